@@ -1,0 +1,24 @@
+# One static library per source folder, built from every .cpp in it.
+#   quor_add_library(<name> [DEPS <libs>...] [SYSTEM_LIBS <libs>...])
+function(quor_add_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM_LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${ARG_SYSTEM_LIBS})
+endfunction()
+
+# One GoogleTest executable per library, built from every .cpp in the test folder.
+#   quor_add_test(<name> DEPS <libs>...)
+function(quor_add_test name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  # Each test gets a hard time bound so that a hang fails instead of stalling CI.
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES TIMEOUT 60
+    DISCOVERY_TIMEOUT 60)
+endfunction()

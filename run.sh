@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds the game and starts it in the bundled game folder.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+build="${QUOR_BUILD_DIR:-$root/build}"
+"$root/tools/build.sh"
+cd "$root/game"
+exec "$build/app/Quor4" "$@"

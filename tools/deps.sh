@@ -10,6 +10,7 @@ QUOR_PACKAGES=(
   pkg-config
   libgtest-dev
   zlib1g-dev
+  libtomcrypt-dev
 )
 
 missing=()

@@ -22,3 +22,7 @@ using BYTE = std::uint8_t;
 using WORD = std::uint16_t;
 using DWORD = std::uint32_t;
 using BOOL = std::int32_t;
+using LONG = std::int32_t;
+
+constexpr BOOL TRUE = 1;
+constexpr BOOL FALSE = 0;

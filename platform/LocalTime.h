@@ -1,0 +1,25 @@
+#pragma once
+// Local wall-clock time for the names of log files. It never reaches the
+// simulation. Tests pin it so that file names are known in advance.
+
+#include "platform/PlatformTypes.h"
+
+namespace Platform {
+
+struct SLocalTime {
+    int32 m_Year = 0;   // e.g. 2024
+    int32 m_Month = 0;  // 1..12
+    int32 m_Day = 0;    // 1..31
+    int32 m_Hour = 0;   // 0..23
+    int32 m_Minute = 0; // 0..59
+    int32 m_Second = 0; // 0..60
+};
+
+// Fills out with the current local time; false when the system can not tell.
+bool GetLocalTime(SLocalTime& out);
+
+// A replacement source for tests; null goes back to the system clock.
+using LocalTimeSource = bool (*)(SLocalTime& out);
+void SetLocalTimeSource(LocalTimeSource source);
+
+} // namespace Platform

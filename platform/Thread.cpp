@@ -1,0 +1,227 @@
+#include "platform/Thread.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include <pthread.h>
+#include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace Platform {
+
+namespace {
+
+// What the creator and the running thread share; it lives until both let go.
+struct SThreadState {
+    std::mutex m_Mutex;
+    std::condition_variable m_Condition;
+    DWORD m_Id = 0;
+    bool m_IdKnown = false;
+    int32 m_SuspendCount = 0;
+    bool m_PendingResume = false;
+    bool m_Finished = false;
+    DWORD m_ExitCode = 0;
+};
+
+void RunThread(std::shared_ptr<SThreadState> state, std::function<DWORD()> body)
+{
+    {
+        std::unique_lock<std::mutex> lock(state->m_Mutex);
+        state->m_Id = GetCurrentThreadId();
+        state->m_IdKnown = true;
+        state->m_Condition.notify_all();
+        // The start gate of a thread created suspended.
+        state->m_Condition.wait(lock, [&] { return state->m_SuspendCount == 0; });
+    }
+    DWORD exitCode = body();
+    std::lock_guard<std::mutex> guard(state->m_Mutex);
+    state->m_ExitCode = exitCode;
+    state->m_Finished = true;
+    state->m_Condition.notify_all();
+}
+
+std::string CommPath(DWORD threadId)
+{
+    char path[64];
+    std::snprintf(path, sizeof(path), "/proc/self/task/%u/comm", static_cast<unsigned>(threadId));
+    return path;
+}
+
+} // namespace
+
+class CThread {
+public:
+    std::shared_ptr<SThreadState> m_State = std::make_shared<SThreadState>();
+    std::thread m_Thread;
+};
+
+ThreadHandle CreateThread(std::function<DWORD()> body, bool suspended, DWORD* threadId)
+{
+    if (!body)
+        return nullptr;
+    auto thread = std::make_unique<CThread>();
+    std::shared_ptr<SThreadState> state = thread->m_State;
+    state->m_SuspendCount = suspended ? 1 : 0;
+    try {
+        thread->m_Thread = std::thread(RunThread, state, std::move(body));
+    } catch (const std::system_error&) {
+        return nullptr;
+    }
+    std::unique_lock<std::mutex> lock(state->m_Mutex);
+    state->m_Condition.wait(lock, [&] { return state->m_IdKnown; });
+    if (threadId)
+        *threadId = state->m_Id;
+    return thread.release();
+}
+
+DWORD ResumeThread(ThreadHandle thread)
+{
+    if (!thread)
+        return kSuspendFailed;
+    SThreadState& state = *thread->m_State;
+    std::lock_guard<std::mutex> guard(state.m_Mutex);
+    if (state.m_Finished)
+        return 0;
+    DWORD previous = static_cast<DWORD>(state.m_SuspendCount);
+    if (state.m_SuspendCount > 0) {
+        if (--state.m_SuspendCount == 0)
+            state.m_Condition.notify_all();
+    } else {
+        state.m_PendingResume = true;
+    }
+    return previous;
+}
+
+DWORD SuspendThread(ThreadHandle thread)
+{
+    if (!thread)
+        return kSuspendFailed;
+    SThreadState& state = *thread->m_State;
+    std::unique_lock<std::mutex> lock(state.m_Mutex);
+    // Another thread can only be stopped at a point it chooses itself.
+    if (state.m_Id != GetCurrentThreadId())
+        return kSuspendFailed;
+    if (state.m_PendingResume) {
+        state.m_PendingResume = false;
+        return 0;
+    }
+    DWORD previous = static_cast<DWORD>(state.m_SuspendCount++);
+    state.m_Condition.wait(lock, [&] { return state.m_SuspendCount == 0; });
+    return previous;
+}
+
+bool WaitForThread(ThreadHandle thread, DWORD timeoutMs)
+{
+    if (!thread)
+        return false;
+    SThreadState& state = *thread->m_State;
+    if (state.m_Id == GetCurrentThreadId())
+        return false;
+    std::unique_lock<std::mutex> lock(state.m_Mutex);
+    auto finished = [&] { return state.m_Finished; };
+    if (timeoutMs == kInfinite) {
+        state.m_Condition.wait(lock, finished);
+        return true;
+    }
+    return state.m_Condition.wait_for(lock, std::chrono::milliseconds(timeoutMs), finished);
+}
+
+bool GetExitCodeThread(ThreadHandle thread, DWORD* exitCode)
+{
+    if (!thread)
+        return false;
+    SThreadState& state = *thread->m_State;
+    std::lock_guard<std::mutex> guard(state.m_Mutex);
+    if (!state.m_Finished)
+        return false;
+    if (exitCode)
+        *exitCode = state.m_ExitCode;
+    return true;
+}
+
+void CloseThreadHandle(ThreadHandle thread)
+{
+    if (!thread)
+        return;
+    if (thread->m_Thread.joinable()) {
+        bool finished;
+        {
+            std::lock_guard<std::mutex> guard(thread->m_State->m_Mutex);
+            finished = thread->m_State->m_Finished;
+        }
+        // A finished thread is past its last use of the state; joining is instant.
+        if (finished && thread->m_Thread.get_id() != std::this_thread::get_id())
+            thread->m_Thread.join();
+        else
+            thread->m_Thread.detach();
+    }
+    delete thread;
+}
+
+DWORD GetThreadId(ThreadHandle thread)
+{
+    return thread ? thread->m_State->m_Id : 0;
+}
+
+DWORD GetCurrentThreadId()
+{
+    thread_local DWORD t_Id = static_cast<DWORD>(syscall(SYS_gettid));
+    return t_Id;
+}
+
+bool SetThreadName(DWORD threadId, const char* name)
+{
+    if (!name)
+        return false;
+    char shortName[kMaxThreadNameLength + 1];
+    std::strncpy(shortName, name, kMaxThreadNameLength);
+    shortName[kMaxThreadNameLength] = '\0';
+    if (threadId == kCurrentThread || threadId == GetCurrentThreadId())
+        return pthread_setname_np(pthread_self(), shortName) == 0;
+    FILE* comm = std::fopen(CommPath(threadId).c_str(), "w");
+    if (!comm)
+        return false;
+    bool written = std::fputs(shortName, comm) >= 0;
+    return std::fclose(comm) == 0 && written;
+}
+
+bool GetThreadName(DWORD threadId, char* buffer, uint32 bufferSize)
+{
+    if (!buffer || bufferSize == 0)
+        return false;
+    buffer[0] = '\0';
+    if (threadId == kCurrentThread)
+        threadId = GetCurrentThreadId();
+    FILE* comm = std::fopen(CommPath(threadId).c_str(), "r");
+    if (!comm)
+        return false;
+    bool read = std::fgets(buffer, static_cast<int>(bufferSize), comm) != nullptr;
+    std::fclose(comm);
+    if (!read)
+        return false;
+    buffer[std::strcspn(buffer, "\n")] = '\0';
+    return true;
+}
+
+uint32 GetProcessorCount()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+        int count = CPU_COUNT(&set);
+        if (count > 0)
+            return static_cast<uint32>(count);
+    }
+    unsigned hardware = std::thread::hardware_concurrency();
+    return hardware > 0 ? hardware : 1;
+}
+
+} // namespace Platform

@@ -1,0 +1,230 @@
+#include "engine/services/DynGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+CDynGridObject MakeObject(int32 x, int32 y, int32 radius)
+{
+    CDynGridObject object;
+    object.SetTile(x, y);
+    object.SetGridRadius(radius);
+    return object;
+}
+
+class DynGridTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_Grid.Init(RECT {0, 0, 64, 64}, 8, 8)); }
+    CDynGrid m_Grid;
+};
+
+TEST(DynGridObject, NewAndResetValues)
+{
+    CDynGridObject object;
+    EXPECT_EQ(object.GetTileX(), 0);
+    EXPECT_EQ(object.GetTileY(), 0);
+    EXPECT_EQ(object.GetGridRadius(), 0);
+    EXPECT_FALSE(object.IsInGrid());
+    EXPECT_FALSE(object.IsQueryMarked());
+    EXPECT_EQ(object.GetSquaredTileDistance(POINT {3, 4}), 25);
+    object.SetTile(10, -2);
+    object.SetGridRadius(3);
+    EXPECT_EQ(object.GetSquaredTileDistance(POINT {7, 2}), 9 + 16);
+    object.ResetGridPosition();
+    EXPECT_EQ(object.GetTileX(), 0);
+    EXPECT_EQ(object.GetGridRadius(), 0);
+    EXPECT_EQ(object.GetMemorySize(), static_cast<int32>(sizeof(CDynGridObject)));
+}
+
+TEST(DynGridSetup, RefusesEmptyRectanglesAndCells)
+{
+    struct SCase {
+        RECT m_Rect;
+        int32 m_Width, m_Height;
+        bool m_Ok;
+        int32 m_Columns, m_Rows;
+    } cases[] = {
+        {{0, 0, 64, 64}, 8, 8, true, 8, 8},
+        {{0, 0, 65, 64}, 8, 8, true, 9, 8}, // a partial cell at the end
+        {{-16, -8, 16, 8}, 8, 8, true, 4, 2},
+        {{0, 0, 1, 1}, 8, 8, true, 1, 1},
+        {{0, 0, 0, 64}, 8, 8, false, 0, 0},
+        {{10, 0, 5, 64}, 8, 8, false, 0, 0},
+        {{0, 0, 64, 64}, 0, 8, false, 0, 0},
+        {{0, 0, 64, 64}, 8, -1, false, 0, 0},
+    };
+    for (const SCase& c : cases) {
+        CDynGrid grid;
+        EXPECT_EQ(grid.Init(c.m_Rect, c.m_Width, c.m_Height), c.m_Ok);
+        EXPECT_EQ(grid.GetCellColumns(), c.m_Columns);
+        EXPECT_EQ(grid.GetCellRows(), c.m_Rows);
+    }
+    CDynGrid unset;
+    CDynGridObject object;
+    EXPECT_FALSE(unset.Insert(&object));
+    EXPECT_FALSE(object.IsInGrid());
+    EXPECT_TRUE(unset.Query(RECT {0, 0, 10, 10}).empty());
+}
+
+TEST_F(DynGridTest, InsertListsObjectInEveryCellItsSquareMeets)
+{
+    CDynGridObject object = MakeObject(8, 15, 1); // x 7..9 -> columns 0, 1; y 14..16 -> rows 1, 2
+    ASSERT_TRUE(m_Grid.Insert(&object));
+    EXPECT_TRUE(object.IsInGrid());
+    EXPECT_FALSE(m_Grid.Insert(&object)) << "already in the grid";
+    for (int32 row = 0; row < 8; ++row)
+        for (int32 column = 0; column < 8; ++column) {
+            bool expected = (column == 0 || column == 1) && (row == 1 || row == 2);
+            EXPECT_EQ(m_Grid.GetCell(column, row)->size(), expected ? 1u : 0u) << column << "," << row;
+        }
+    m_Grid.Remove(&object);
+    EXPECT_FALSE(object.IsInGrid());
+    for (int32 row = 0; row < 8; ++row)
+        for (int32 column = 0; column < 8; ++column)
+            EXPECT_TRUE(m_Grid.GetCell(column, row)->empty());
+    EXPECT_EQ(m_Grid.GetCell(8, 0), nullptr);
+}
+
+TEST_F(DynGridTest, QueryFilterIsStrictOnEverySide)
+{
+    // The square of this object is x 8..12, y 28..32.
+    CDynGridObject object = MakeObject(10, 30, 2);
+    m_Grid.Insert(&object);
+    struct SCase {
+        RECT m_Area;
+        bool m_Found;
+    } cases[] = {
+        {{0, 0, 64, 64}, true},
+        {{0, 0, 8, 64}, false},   // x - radius < right fails at equality
+        {{0, 0, 9, 64}, true},
+        {{12, 0, 64, 64}, false}, // left < x + radius fails at equality
+        {{11, 0, 64, 64}, true},
+        {{0, 0, 64, 28}, false},  // y - radius < bottom
+        {{0, 0, 64, 29}, true},
+        {{0, 32, 64, 64}, false}, // top < y + radius
+        {{0, 31, 64, 64}, true},
+        {{9, 29, 11, 31}, true},  // inside the square
+        {{40, 40, 50, 50}, false},
+    };
+    for (const SCase& c : cases) {
+        const std::vector<CDynGridObject*>& result = m_Grid.Query(c.m_Area);
+        EXPECT_EQ(result.size(), c.m_Found ? 1u : 0u)
+            << c.m_Area.left << "," << c.m_Area.top << "," << c.m_Area.right << "," << c.m_Area.bottom;
+    }
+}
+
+TEST_F(DynGridTest, PointObjectNeedsStrictInterior)
+{
+    CDynGridObject point = MakeObject(5, 5, 0);
+    m_Grid.Insert(&point);
+    EXPECT_TRUE(m_Grid.Query(RECT {4, 4, 6, 6}).size() == 1u);
+    EXPECT_TRUE(m_Grid.Query(RECT {5, 4, 6, 6}).empty()) << "left < x is strict";
+    EXPECT_TRUE(m_Grid.Query(RECT {4, 4, 5, 6}).empty()) << "x < right is strict";
+}
+
+TEST_F(DynGridTest, ObjectInManyCellsReturnedOnceAndMarksCleared)
+{
+    CDynGridObject big = MakeObject(32, 32, 20); // spans most cells
+    CDynGridObject small = MakeObject(3, 3, 1);
+    m_Grid.Insert(&big);
+    m_Grid.Insert(&small);
+    const std::vector<CDynGridObject*>& result = m_Grid.Query(RECT {0, 0, 64, 64});
+    ASSERT_EQ(result.size(), 2u);
+    EXPECT_EQ(std::count(result.begin(), result.end(), &big), 1);
+    EXPECT_EQ(std::count(result.begin(), result.end(), &small), 1);
+    EXPECT_FALSE(big.IsQueryMarked()) << "marks only live while the query collects";
+    // A second query finds them again.
+    EXPECT_EQ(m_Grid.Query(RECT {0, 0, 64, 64}).size(), 2u);
+}
+
+TEST_F(DynGridTest, MultiRectangleQueryCollectsEachObjectOnce)
+{
+    CDynGridObject left = MakeObject(4, 4, 1);
+    CDynGridObject shared = MakeObject(20, 20, 6);
+    CDynGridObject right = MakeObject(40, 40, 1);
+    CDynGridObject outside = MakeObject(60, 4, 1);
+    for (CDynGridObject* object : {&left, &shared, &right, &outside})
+        m_Grid.Insert(object);
+    RECT areas[] = {{0, 0, 24, 24}, {16, 16, 48, 48}};
+    const std::vector<CDynGridObject*>& result = m_Grid.QueryRects(areas, 2);
+    ASSERT_EQ(result.size(), 3u);
+    EXPECT_EQ(result[0], &left);
+    EXPECT_EQ(result[1], &shared);
+    EXPECT_EQ(result[2], &right);
+    EXPECT_EQ(m_Grid.GetResult().size(), 3u);
+
+    EXPECT_TRUE(m_Grid.QueryRects(nullptr, 3).empty());
+    EXPECT_TRUE(m_Grid.QueryRects(areas, 0).empty()) << "a new query replaces the old result";
+}
+
+TEST_F(DynGridTest, ObjectsOutsideTheRectangleGoToBorderCells)
+{
+    CDynGridObject farLeft = MakeObject(-100, 10, 0);
+    CDynGridObject farDown = MakeObject(30, 1000, 2);
+    m_Grid.Insert(&farLeft);
+    m_Grid.Insert(&farDown);
+    EXPECT_EQ(m_Grid.GetCell(0, 1)->size(), 1u);
+    EXPECT_EQ(m_Grid.GetCell(3, 7)->size(), 1u);
+    EXPECT_EQ(m_Grid.Query(RECT {-200, 0, -50, 20}).size(), 1u);
+    EXPECT_EQ(m_Grid.Query(RECT {0, 990, 64, 1010}).size(), 1u);
+    EXPECT_TRUE(m_Grid.Query(RECT {0, 0, 64, 64}).empty()) << "the filter still uses the real squares";
+}
+
+TEST_F(DynGridTest, RemovedObjectIsNotFoundEvenAfterItsTileChanged)
+{
+    auto object = std::make_unique<CDynGridObject>(MakeObject(4, 4, 1));
+    m_Grid.Insert(object.get());
+    m_Grid.Query(RECT {0, 0, 64, 64});
+    object->SetTile(50, 50); // moved without leaving the grid first
+    m_Grid.Remove(object.get());
+    for (int32 row = 0; row < 8; ++row)
+        for (int32 column = 0; column < 8; ++column)
+            EXPECT_TRUE(m_Grid.GetCell(column, row)->empty()) << column << "," << row;
+    object.reset(); // freed after the query that returned it
+    EXPECT_TRUE(m_Grid.Query(RECT {0, 0, 64, 64}).empty());
+}
+
+TEST_F(DynGridTest, NegativeOriginGrid)
+{
+    CDynGrid grid;
+    ASSERT_TRUE(grid.Init(RECT {-32, -32, 32, 32}, 8, 8));
+    CDynGridObject object = MakeObject(-9, -1, 0); // column 2 (-16..-9), row 3 (-8..-1)
+    grid.Insert(&object);
+    EXPECT_EQ(grid.GetCell(2, 3)->size(), 1u);
+    EXPECT_EQ(grid.Query(RECT {-10, -2, -8, 0}).size(), 1u);
+}
+
+TEST_F(DynGridTest, RemoveAllAndDestructorClearFlags)
+{
+    CDynGridObject a = MakeObject(1, 1, 0), b = MakeObject(30, 30, 3);
+    m_Grid.Insert(&a);
+    m_Grid.Insert(&b);
+    m_Grid.RemoveAll();
+    EXPECT_FALSE(a.IsInGrid());
+    EXPECT_FALSE(b.IsInGrid());
+    EXPECT_TRUE(m_Grid.Query(RECT {0, 0, 64, 64}).empty());
+    {
+        CDynGrid grid;
+        grid.Init(RECT {0, 0, 16, 16}, 8, 8);
+        grid.Insert(&a);
+    }
+    EXPECT_FALSE(a.IsInGrid());
+    m_Grid.Insert(&a);
+    EXPECT_TRUE(m_Grid.Init(RECT {0, 0, 32, 32}, 8, 8));
+    EXPECT_FALSE(a.IsInGrid()) << "a new set-up takes the old objects out";
+}
+
+TEST_F(DynGridTest, MemorySizeGrowsWithEntries)
+{
+    int32 empty = m_Grid.GetMemorySize();
+    EXPECT_GE(empty, static_cast<int32>(sizeof(CDynGrid) + 64 * sizeof(std::vector<CDynGridObject*>)));
+    CDynGridObject big = MakeObject(32, 32, 40);
+    m_Grid.Insert(&big);
+    EXPECT_GE(m_Grid.GetMemorySize(), empty + static_cast<int32>(64 * sizeof(CDynGridObject*)));
+}
+
+} // namespace

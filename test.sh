@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds the project and runs every test.
+# Builds the project, runs the bounded fuzz runs, then every test; the test
+# summary comes last.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="${QUOR_BUILD_DIR:-$root/build}"
 "$root/tools/build.sh"
+"$root/tools/fuzz.sh"
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" --timeout 120

@@ -1,0 +1,65 @@
+#pragma once
+// CAccess is the base of every class whose state goes into a savegame or
+// another archive. It holds nothing but one virtual operation that moves the
+// object's members into or out of a CInOut, member by member under the
+// member's name, with one body for both directions; savegames of an older
+// layout still load because a missing member simply keeps its default.
+
+#include "engine/base/InOut.h"
+
+class CAccess {
+public:
+    CAccess() = default;
+    CAccess(const CAccess&) = default;
+    CAccess& operator=(const CAccess&) = default;
+    virtual ~CAccess() = default;
+
+    // Reads or writes every member; true unless an inner object could not be
+    // created while reading.
+    virtual bool Serialize(CInOut& archive) = 0;
+};
+
+template <class T>
+bool CInOut::SerializeObjectVector(const char* name, std::vector<T>& items, int32 optional)
+{
+    static_assert(std::is_base_of_v<CAccess, T>, "items must be serialisable objects");
+    if (!m_bReading) {
+        if (m_pStream == nullptr) {
+            return false;
+        }
+        BeginElement(name);
+        for (T& item : items) {
+            BeginElement("i");
+            item.Serialize(*this);
+            EndElement("i");
+        }
+        EndElement(name);
+        return true;
+    }
+    CXMLNode* element = FindCurrentChild(name);
+    if (element == nullptr) {
+        return optional == OPTIONAL;
+    }
+    EnterNode(element);
+    items.clear();
+    // "arraysize" is only a hint; it is capped by the children really there.
+    int32 reserve = element->GetChildCount();
+    int32 hint = 0;
+    if (SerializeInt("arraysize", hint) && hint >= 0 && hint < reserve) {
+        reserve = hint;
+    }
+    items.reserve(static_cast<size_t>(reserve));
+    int32 position = element->HasChildren() ? 1 : 0;
+    while (position != 0) {
+        CZQString childName;
+        if (EnterChildWithText(position, childName) && childName.GetLength() > 0 &&
+            childName.GetString()[0] == 'i') {
+            T item;
+            item.Serialize(*this);
+            items.push_back(item);
+        }
+        LeaveNode();
+    }
+    LeaveNode();
+    return true;
+}

@@ -1,0 +1,298 @@
+// The tagged binary form: "BIN ", the element records, "MAP " with the name
+// table, "END " and the offset of the map.
+
+#include "engine/base/InOut.h"
+
+#include "engine/files/EngineFile.h"
+
+#include <cstring>
+
+namespace
+{
+
+constexpr uint32 TAG_BIN = 0x204E4942u; // "BIN "
+constexpr uint32 TAG_MAP = 0x2050414Du; // "MAP "
+constexpr uint32 TAG_END = 0x20444E45u; // "END "
+constexpr uint32 END_MARKER = 0xFFFFFFFFu;
+constexpr size_t MAX_NAME_LENGTH = 254;
+
+// Buffered reads over the stream; every count is bounded by what it holds.
+class CBinarySource {
+public:
+    explicit CBinarySource(CEngineFile* stream) : m_pStream(stream) {}
+
+    bool ReadBytes(void* destination, size_t count)
+    {
+        BYTE* out = static_cast<BYTE*>(destination);
+        while (count > 0) {
+            if (m_Position >= m_Filled && !Fill()) {
+                return false;
+            }
+            const size_t take = std::min(count, m_Filled - m_Position);
+            std::memcpy(out, m_Buffer + m_Position, take);
+            m_Position += take;
+            out += take;
+            count -= take;
+        }
+        return true;
+    }
+
+    bool ReadWord(uint32& word)
+    {
+        BYTE bytes[4];
+        if (!ReadBytes(bytes, 4)) {
+            return false;
+        }
+        word = static_cast<uint32>(bytes[0]) | (static_cast<uint32>(bytes[1]) << 8) |
+               (static_cast<uint32>(bytes[2]) << 16) | (static_cast<uint32>(bytes[3]) << 24);
+        return true;
+    }
+
+    // Appends count bytes to the buffer, in pieces, so a crafted size only
+    // costs what the stream really holds.
+    bool CopyTo(CChunkedByteBuffer& buffer, size_t count)
+    {
+        while (count > 0) {
+            if (m_Position >= m_Filled && !Fill()) {
+                return false;
+            }
+            const size_t take = std::min(count, m_Filled - m_Position);
+            if (buffer.GetSize() > 0x7FFFFFFF - static_cast<int32>(take)) {
+                return false;
+            }
+            buffer.Append(m_Buffer + m_Position, static_cast<int32>(take), false);
+            m_Position += take;
+            count -= take;
+        }
+        return true;
+    }
+
+    // Appends the bytes up to and including the next NUL.
+    bool CopyTextTo(CChunkedByteBuffer& buffer)
+    {
+        for (;;) {
+            if (m_Position >= m_Filled && !Fill()) {
+                return false;
+            }
+            const BYTE* start = m_Buffer + m_Position;
+            const void* nul = std::memchr(start, 0, m_Filled - m_Position);
+            const size_t take = nul != nullptr ? static_cast<size_t>(static_cast<const BYTE*>(nul) - start) + 1
+                                               : m_Filled - m_Position;
+            if (buffer.GetSize() > 0x7FFFFFFF - static_cast<int32>(take)) {
+                return false;
+            }
+            buffer.Append(start, static_cast<int32>(take), false);
+            m_Position += take;
+            if (nul != nullptr) {
+                return true;
+            }
+        }
+    }
+
+private:
+    bool Fill()
+    {
+        m_Position = 0;
+        m_Filled = 0;
+        const uint32 got = m_pStream->Read(m_Buffer, sizeof(m_Buffer));
+        m_Filled = got > sizeof(m_Buffer) ? sizeof(m_Buffer) : got;
+        return m_Filled > 0;
+    }
+
+    CEngineFile* m_pStream;
+    BYTE m_Buffer[16384];
+    size_t m_Filled = 0;
+    size_t m_Position = 0;
+};
+
+void AppendWord(CChunkedByteBuffer& buffer, uint32 word, bool mayStartNewChunk)
+{
+    const BYTE bytes[4] = {static_cast<BYTE>(word), static_cast<BYTE>(word >> 8), static_cast<BYTE>(word >> 16),
+                           static_cast<BYTE>(word >> 24)};
+    buffer.Append(bytes, 4, mayStartNewChunk);
+}
+
+} // namespace
+
+int32 CInOut::GetTagId(const char* name)
+{
+    const std::string key = name != nullptr ? name : "";
+    auto found = m_NameToId.find(key);
+    if (found != m_NameToId.end()) {
+        return found->second;
+    }
+    const int32 id = m_NextTagId++;
+    m_NameToId.emplace(key, id);
+    return id;
+}
+
+void CInOut::WriteBinaryHeader()
+{
+    m_BinaryBytesWritten = 0;
+    WriteWord(TAG_BIN);
+    m_bValueWordWritten = true;
+}
+
+void CInOut::WriteBinaryNode(const CXMLNode* node, int32 depth)
+{
+    if (!m_bValueWordWritten) {
+        WriteWord(0);
+        m_bValueWordWritten = true;
+    }
+    if (IsEmptyNode(node)) {
+        return;
+    }
+    WriteWord(static_cast<uint32>(GetTagId(node->GetNamePointer())));
+    const int32 size = node->GetDataSize();
+    if (size == -1 && node->GetData() == nullptr) {
+        // No value at all: the word that says so.
+        WriteWord(0);
+    } else {
+        WriteWord(static_cast<uint32>(size));
+        if (size == -1) {
+            const char* text = static_cast<const char*>(node->GetData());
+            WriteBytes(text, static_cast<uint32>(std::strlen(text) + 1));
+        } else if (size > 0) {
+            WriteBytes(node->GetData(), static_cast<uint32>(size));
+        }
+    }
+    for (int32 i = 0; i < node->GetChildCount(); ++i) {
+        WriteXMLNode(node->GetChildAt(i), depth + 1);
+    }
+    WriteWord(END_MARKER);
+}
+
+void CInOut::WriteBinaryTrailer()
+{
+    const uint32 mapOffset = m_BinaryBytesWritten;
+    WriteWord(TAG_MAP);
+    WriteWord(static_cast<uint32>(m_NameToId.size()));
+    // std::map orders the names byte-wise unsigned, the shorter first.
+    for (const auto& entry : m_NameToId) {
+        // The length byte holds at most 255 (name and NUL); longer names are
+        // cut so the table stays readable.
+        const size_t length = std::min(entry.first.size(), MAX_NAME_LENGTH);
+        const BYTE lengthByte = static_cast<BYTE>(length + 1);
+        WriteBytes(&lengthByte, 1);
+        WriteBytes(entry.first.data(), static_cast<uint32>(length));
+        const BYTE nul = 0;
+        WriteBytes(&nul, 1);
+        WriteWord(static_cast<uint32>(entry.second));
+    }
+    WriteWord(TAG_END);
+    WriteWord(mapOffset);
+}
+
+bool CInOut::ReadBinaryHeader()
+{
+    auto source = std::make_unique<CBinarySource>(m_pStream);
+    uint32 word = 0;
+    if (!source->ReadWord(word) || word != TAG_BIN) {
+        return false;
+    }
+    for (;;) {
+        if (!source->ReadWord(word)) {
+            // The stream ended before the name table: not a binary archive.
+            return false;
+        }
+        if (word == TAG_MAP) {
+            break;
+        }
+        AppendWord(m_ElementBuffer, word, true);
+        if (static_cast<int32>(word) <= 0) {
+            continue;
+        }
+        uint32 valueWord = 0;
+        if (!source->ReadWord(valueWord)) {
+            return false;
+        }
+        AppendWord(m_ElementBuffer, valueWord, false);
+        if (valueWord == END_MARKER) {
+            if (!source->CopyTextTo(m_ElementBuffer)) {
+                return false;
+            }
+        } else if (static_cast<int32>(valueWord) > 0) {
+            if (!source->CopyTo(m_ElementBuffer, valueWord)) {
+                return false;
+            }
+        }
+        // Later words may go to a new chunk; this value stays in one piece.
+        m_ElementBuffer.Append(nullptr, 0, true);
+    }
+    uint32 nameCount = 0;
+    if (!source->ReadWord(nameCount)) {
+        return false;
+    }
+    for (uint32 i = 0; i < nameCount; ++i) {
+        BYTE length = 0;
+        char name[256];
+        uint32 id = 0;
+        if (!source->ReadBytes(&length, 1) || !source->ReadBytes(name, length) || !source->ReadWord(id)) {
+            return false;
+        }
+        // The stored NUL is not trusted: the name ends at its first NUL or
+        // at its length.
+        name[length] = '\0';
+        m_IdToName[static_cast<int32>(id)] = std::string(name);
+    }
+    uint32 endTag = 0;
+    return source->ReadWord(endTag) && endTag == TAG_END;
+}
+
+bool CInOut::ReadBinaryTree(CXMLNode* parent, int32 depth)
+{
+    for (;;) {
+        if (m_ElementBuffer.IsUsedUp()) {
+            return true;
+        }
+        uint32 word = 0;
+        if (m_ElementBuffer.Read(&word, 4) != 4) {
+            m_bBinaryCorrupt = true;
+            return true;
+        }
+        if (word == END_MARKER) {
+            return false;
+        }
+        if (depth >= MAX_DEPTH) {
+            m_bBinaryCorrupt = true;
+            return true;
+        }
+        CXMLNode* node = AllocateNode();
+        parent->AddChild(node);
+        auto name = m_IdToName.find(static_cast<int32>(word));
+        if (name != m_IdToName.end()) {
+            node->SetName(name->second.c_str());
+        }
+        uint32 valueWord = 0;
+        if (m_ElementBuffer.Read(&valueWord, 4) != 4) {
+            m_bBinaryCorrupt = true;
+            return true;
+        }
+        const int32 size = static_cast<int32>(valueWord);
+        if (size > 0) {
+            const BYTE* value = m_ElementBuffer.GetCurrentPointer();
+            if (m_ElementBuffer.Read(nullptr, size) != size) {
+                m_bBinaryCorrupt = true;
+                return true;
+            }
+            node->SetData(value, size);
+        } else if (size == -1) {
+            const BYTE* text = m_ElementBuffer.GetCurrentPointer();
+            const int32 left = m_ElementBuffer.GetRemainingInChunk();
+            const void* nul = text != nullptr ? std::memchr(text, 0, static_cast<size_t>(left)) : nullptr;
+            if (nul == nullptr) {
+                m_bBinaryCorrupt = true;
+                return true;
+            }
+            node->SetText(reinterpret_cast<const char*>(text));
+            m_ElementBuffer.Read(nullptr, static_cast<int32>(static_cast<const BYTE*>(nul) - text) + 1);
+        } else if (size != 0) {
+            m_bBinaryCorrupt = true;
+            return true;
+        }
+        ReadBinaryTree(node, depth + 1);
+        if (m_bBinaryCorrupt) {
+            return true;
+        }
+    }
+}

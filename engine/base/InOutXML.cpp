@@ -1,0 +1,199 @@
+// The text form: streaming writer and the tree builder over the token reader.
+
+#include "engine/base/InOut.h"
+
+#include "engine/files/EngineFile.h"
+
+#include <cstring>
+
+void CInOut::WriteBytes(const void* data, uint32 size)
+{
+    if (m_pStream == nullptr || size == 0) {
+        return;
+    }
+    // Stream errors are not detected by the writer.
+    m_pStream->Write(data, size);
+    m_BinaryBytesWritten += size;
+}
+
+void CInOut::WriteWord(uint32 word)
+{
+    const BYTE bytes[4] = {static_cast<BYTE>(word), static_cast<BYTE>(word >> 8), static_cast<BYTE>(word >> 16),
+                           static_cast<BYTE>(word >> 24)};
+    WriteBytes(bytes, 4);
+}
+
+void CInOut::WriteStartElement(const char* name)
+{
+    if (m_pStream == nullptr) {
+        return;
+    }
+    if (m_bBinary) {
+        if (!m_bValueWordWritten) {
+            WriteWord(0);
+            m_bValueWordWritten = true;
+        }
+        WriteWord(static_cast<uint32>(GetTagId(name)));
+        m_bValueWordWritten = false;
+        return;
+    }
+    WriteBytes("<", 1);
+    WriteBytes(name, static_cast<uint32>(std::strlen(name)));
+    WriteBytes(">", 1);
+}
+
+void CInOut::WriteText(const char* text)
+{
+    if (m_pStream == nullptr) {
+        return;
+    }
+    const char* value = text != nullptr ? text : "";
+    if (m_bBinary) {
+        m_bValueWordWritten = true;
+        WriteWord(0xFFFFFFFFu);
+        WriteBytes(value, static_cast<uint32>(std::strlen(value) + 1));
+        return;
+    }
+    WriteBytes(value, static_cast<uint32>(std::strlen(value)));
+}
+
+void CInOut::WriteRawData(const void* data, int32 size)
+{
+    if (m_pStream == nullptr) {
+        return;
+    }
+    const uint32 count = size > 0 ? static_cast<uint32>(size) : 0u;
+    if (m_bBinary) {
+        m_bValueWordWritten = true;
+        WriteWord(count);
+        WriteBytes(data, count);
+        return;
+    }
+    WriteBytes("CDATA[", 6);
+    WriteWord(count);
+    WriteBytes(data, count);
+    WriteBytes("]", 1);
+}
+
+void CInOut::WriteEndElement(const char* name)
+{
+    if (m_pStream == nullptr) {
+        return;
+    }
+    if (m_bBinary) {
+        if (!m_bValueWordWritten) {
+            WriteWord(0);
+            m_bValueWordWritten = true;
+        }
+        WriteWord(0xFFFFFFFFu);
+        return;
+    }
+    if (m_bShortEndTags) {
+        WriteBytes("</>\r\n", 5);
+        return;
+    }
+    WriteBytes("</", 2);
+    WriteBytes(name, static_cast<uint32>(std::strlen(name)));
+    WriteBytes(">\r\n", 3);
+}
+
+bool CInOut::IsEmptyNode(const CXMLNode* node) const
+{
+    if (node->HasChildren() || node->GetDataSize() >= 1) {
+        return false;
+    }
+    const char* value = static_cast<const char*>(node->GetData());
+    return value == nullptr || *value == '\0';
+}
+
+void CInOut::WriteXMLNode(const CXMLNode* node, int32 depth)
+{
+    if (node == nullptr || m_pStream == nullptr || depth > MAX_DEPTH) {
+        return;
+    }
+    if (m_bBinary) {
+        WriteBinaryNode(node, depth);
+        return;
+    }
+    WriteXMLNodeText(node, depth);
+}
+
+void CInOut::WriteXMLNodeText(const CXMLNode* node, int32 depth)
+{
+    const char* name = node->GetNamePointer() != nullptr ? node->GetNamePointer() : "";
+    const uint32 nameLength = static_cast<uint32>(std::strlen(name));
+    if (IsEmptyNode(node)) {
+        WriteBytes("<", 1);
+        WriteBytes(name, nameLength);
+        WriteBytes("></", 3);
+        WriteBytes(name, nameLength);
+        WriteBytes(">\r\n", 3);
+        return;
+    }
+    WriteBytes("<", 1);
+    WriteBytes(name, nameLength);
+    WriteBytes(">", 1);
+    if (node->HasChildren()) {
+        for (int32 i = 0; i < node->GetChildCount(); ++i) {
+            WriteXMLNode(node->GetChildAt(i), depth + 1);
+        }
+    } else if (node->GetDataSize() == -1) {
+        const char* text = static_cast<const char*>(node->GetData());
+        WriteBytes(text, static_cast<uint32>(std::strlen(text)));
+    } else if (node->GetDataSize() > 0) {
+        WriteRawData(node->GetData(), node->GetDataSize());
+    }
+    if (m_bShortEndTags) {
+        WriteBytes("</>\r\n", 5);
+    } else {
+        WriteBytes("</", 2);
+        WriteBytes(name, nameLength);
+        WriteBytes(">\r\n", 3);
+    }
+}
+
+bool CInOut::ParseXML()
+{
+    CXMLNode* current = m_pRoot;
+    std::vector<CXMLNode*> parents;
+    // Elements beyond MAX_DEPTH are dropped with everything inside them;
+    // this counts the dropped levels still open.
+    int32 droppedDepth = 0;
+    int32 length = -1;
+    bool isTag = false;
+    while (const char* token = m_pTokenizer->NextToken(length, isTag)) {
+        if (!isTag) {
+            if (droppedDepth == 0) {
+                if (length >= 0) {
+                    current->SetData(token, length);
+                } else {
+                    current->SetText(token);
+                }
+            }
+            continue;
+        }
+        if (std::strlen(token) > 4 && std::strncmp(token, "!--", 3) == 0) {
+            continue;
+        }
+        if (token[0] == '/') {
+            if (droppedDepth > 0) {
+                --droppedDepth;
+            } else if (!parents.empty()) {
+                current = parents.back();
+                parents.pop_back();
+            }
+            // An end tag with nothing open is ignored.
+            continue;
+        }
+        if (droppedDepth > 0 || static_cast<int32>(parents.size()) >= MAX_DEPTH) {
+            ++droppedDepth;
+            continue;
+        }
+        CXMLNode* node = AllocateNode();
+        node->SetName(token);
+        current->AddChild(node);
+        parents.push_back(current);
+        current = node;
+    }
+    return true;
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The document tree of the serialiser. Nodes are thin on purpose: a read
+// document has tens of thousands of them, so a node never copies its name or
+// value but points into the buffers of the CInOut that read it, and the nodes
+// themselves come 128 at a time from the archive's pool. Everything a node
+// points at dies with that archive; callers copy what they keep.
+
+#include "platform/PlatformTypes.h"
+
+#include <vector>
+
+class CZQString;
+
+class CXMLNode {
+public:
+    CXMLNode() = default;
+    virtual ~CXMLNode() = default;
+    CXMLNode(const CXMLNode&) = delete;
+    CXMLNode& operator=(const CXMLNode&) = delete;
+
+    // Empties the children array; the children stay in the pool.
+    virtual void ClearChildren() { m_Children.clear(); }
+
+    void SetName(const char* name) { m_pName = name; }
+    // A NUL-terminated text value.
+    void SetText(const char* text)
+    {
+        m_pValue = text;
+        m_ValueSize = -1;
+    }
+    // A raw value of size bytes (size -1 means a NUL-terminated text).
+    void SetData(const void* data, int32 size)
+    {
+        m_pValue = data;
+        m_ValueSize = size;
+    }
+
+    const char* GetNamePointer() const { return m_pName; }
+    CZQString GetName() const;
+    // The text value; a raw value gives "(Binary Data) <n> Bytes".
+    CZQString GetText() const;
+    // The text value, or "(Binary Data)" for a raw value; null without value.
+    const char* GetValueText() const;
+    const void* GetData() const { return m_pValue; }
+    int32 GetDataSize() const { return m_ValueSize; }
+    // True for a raw value of at least one byte.
+    bool HasRawData() const { return m_pValue != nullptr && m_ValueSize > 0; }
+    // True for a null value, a raw value of no bytes or an empty text.
+    bool HasEmptyValue() const;
+
+    bool HasChildren() const { return !m_Children.empty(); }
+    int32 GetChildCount() const { return static_cast<int32>(m_Children.size()); }
+    void AddChild(CXMLNode* child) { m_Children.push_back(child); }
+    // The child at a 0-based index, null when out of range.
+    CXMLNode* GetChildAt(int32 index) const;
+
+    // First child whose name equals the text byte for byte; false leaves
+    // child untouched.
+    bool FindChild(const char* name, CXMLNode*& child) const;
+    bool FindChild(const CZQString& name, CXMLNode*& child) const;
+    CXMLNode* FindChild(const char* name) const;
+
+    // Iteration by a 1-based position: returns child p and advances the
+    // position, which becomes 0 after the last child. A position past the
+    // end, or 0 and below, gives null and the position 0.
+    CXMLNode* GetNextChild(int32& position) const;
+
+private:
+    const char* m_pName = nullptr;
+    const void* m_pValue = nullptr;
+    int32 m_ValueSize = -1;
+    std::vector<CXMLNode*> m_Children;
+};
+
+// Text written by GetValueText for raw values.
+extern const char* const g_XMLBinaryDataText;

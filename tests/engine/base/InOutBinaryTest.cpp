@@ -1,0 +1,366 @@
+#include "engine/base/Access.h"
+#include "engine/base/InOut.h"
+
+#include "InOutTestStream.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace
+{
+
+std::string WriteArchive(bool binary, const std::function<void(CInOut&)>& body)
+{
+    CTestMemoryFile file;
+    {
+        CInOut archive;
+        EXPECT_TRUE(archive.Open(&file, false, true, binary));
+        body(archive);
+    }
+    return file.Text();
+}
+
+std::string Entry(const std::string& name, uint32 id)
+{
+    return std::string(1, static_cast<char>(name.size() + 1)) + name + std::string(1, '\0') + LE32(id);
+}
+
+const std::string kBin = "BIN ";
+const std::string kMap = "MAP ";
+const std::string kEnd = "END ";
+const std::string kNone = LE32(0xFFFFFFFFu);
+
+} // namespace
+
+TEST(InOutBinaryTest, EmptyArchiveIsTwentyBytes)
+{
+    EXPECT_EQ(WriteArchive(true, [](CInOut&) {}), kBin + kMap + LE32(0) + kEnd + LE32(4));
+}
+
+TEST(InOutBinaryTest, CompoundWithOneIntMember)
+{
+    const std::string written = WriteArchive(true, [](CInOut& a) {
+        a.BeginElement("Island");
+        int32 count = 42;
+        a.SerializeInt("m_Count", count);
+        a.EndElement("Island");
+    });
+    const std::string expected = kBin + LE32(1) + LE32(0) + LE32(2) + kNone + std::string("42\0", 3) + kNone + kNone +
+                                 kMap + LE32(2) + Entry("Island", 1) + Entry("m_Count", 2) + kEnd + LE32(31);
+    EXPECT_EQ(written, expected);
+}
+
+TEST(InOutBinaryTest, WideStringEmptyElementAndRepeatedNames)
+{
+    CZQStringW wide(u"\u00e4b");
+    CZQStringW empty;
+    const std::string written = WriteArchive(true, [&](CInOut& a) {
+        a.SerializeStringW("w", wide);
+        a.SerializeStringW("w", empty);
+        int32 one = 1;
+        a.SerializeInt("n", one);
+        a.SerializeInt("n", one);
+    });
+    const std::string elements = LE32(1) + LE32(4) + std::string("\xe4\x00\x62\x00", 4) + kNone + // w: 4 raw bytes
+                                 LE32(1) + LE32(0) + kNone +                                      // empty w
+                                 LE32(2) + kNone + std::string("1\0", 2) + kNone +                // n
+                                 LE32(2) + kNone + std::string("1\0", 2) + kNone;
+    const std::string expected = kBin + elements + kMap + LE32(2) + Entry("n", 2) + Entry("w", 1) + kEnd +
+                                 LE32(static_cast<uint32>(4 + elements.size()));
+    EXPECT_EQ(written, expected);
+}
+
+TEST(InOutBinaryTest, NameTableIsInUnsignedByteOrder)
+{
+    const std::string written = WriteArchive(true, [](CInOut& a) {
+        int32 v = 0;
+        a.SerializeInt("b", v);
+        a.SerializeInt("\xE4", v);
+        a.SerializeInt("ab", v);
+        a.SerializeInt("a", v);
+    });
+    const size_t map = written.find(kMap);
+    ASSERT_NE(map, std::string::npos);
+    const std::string expected = Entry("a", 4) + Entry("ab", 3) + Entry("b", 1) + Entry("\xE4", 2);
+    EXPECT_EQ(written.substr(map + 8, expected.size()), expected);
+}
+
+// Every value kind written and read back, in both forms.
+class InOutRoundTripTest : public ::testing::TestWithParam<bool> {
+};
+
+TEST_P(InOutRoundTripTest, EveryValueKind)
+{
+    const bool binary = GetParam();
+    int32 i = std::numeric_limits<int32>::min();
+    int64 l = -1234567890123LL;
+    uint32 u = 0x80000001u;
+    uint16 u16 = 65535;
+    int16 i16 = -32768;
+    BYTE i8 = 200;
+    bool b = true;
+    float f = -2.25f;
+    CZQString s("a<b> c & d");
+    CZQStringW w(u"\u4e2d\u00e4x");
+    CFixedVector2 v2(1 << 20, -(1 << 12));
+    CFixedVector3 v3(1, 2, 3);
+    std::vector<int32> array = {1, -2, 3};
+    std::vector<std::pair<int32, int32>> pairs = {{1, 2}, {-3, 4}};
+    std::set<int32> set = {9, -1, 4};
+    std::vector<BYTE> flags = {1, 0, 1, 1};
+    std::map<CZQString, int32> smap = {{CZQString("k1"), 1}, {CZQString("k0"), -5}};
+    std::map<int32, int32> imap = {{3, 30}, {-1, 10}};
+    int32 fixed[3] = {7, 8, 9};
+    int64 fixed64[2] = {1LL << 40, -7};
+    int32 blockData[4] = {77, 2, 5, 6};
+    int32* block = blockData;
+    std::string big(1536 * 1024, '\0');
+    for (size_t k = 0; k < big.size(); ++k) {
+        big[k] = static_cast<char>(k * 7);
+    }
+    CByteStream bigStream;
+    bigStream.Write(big.data(), static_cast<int32>(big.size()));
+    float color[4] = {0.5f, 0.25f, 1.0f, 0.0f};
+
+    const std::string written = WriteArchive(binary, [&](CInOut& a) {
+        a.BeginElement("Doc");
+        a.SerializeInt("i", i);
+        a.SerializeInt64("l", l);
+        a.SerializeUIntMember("u", u);
+        a.SerializeUInt16("u16", u16);
+        a.SerializeInt16("i16", i16);
+        a.SerializeInt8("i8", i8);
+        a.SerializeBool("b", b);
+        a.SerializeFloat("f", f);
+        a.SerializeString("s", s);
+        a.SerializeStringW("w", w);
+        a.SerializeVector2Member("v2", v2);
+        a.SerializePosition("v3", v3);
+        a.SerializeArrayMember("array", array);
+        a.SerializePairArrayMember("pairs", pairs);
+        a.SerializeIntSetMember("set", set);
+        a.SerializeBoolListMember("flags", flags);
+        a.SerializeKeyValueMap("smap", smap);
+        a.SerializeKeyValueMap("imap", imap);
+        a.SerializeFixedArrayMember("fixed", fixed, 3);
+        a.SerializeFixedArrayMember("fixed64", fixed64, 2);
+        a.SerializeCountedBlockMember("block", block);
+        a.WriteByteStream("big", bigStream);
+        a.SerializeNamed("color", 0, [&](CXMLNode* node) { return a.SerializeColor(node, color); });
+        int32 after = 99;
+        a.SerializeInt("after", after);
+        a.EndElement("Doc");
+    });
+    EXPECT_EQ(written.substr(0, 4) == "BIN ", binary);
+
+    CTestMemoryFile file(written);
+    CInOut a;
+    ASSERT_TRUE(a.Open(&file, true, true, binary));
+    EXPECT_EQ(a.IsBinary(), binary);
+    ASSERT_TRUE(a.BeginElement("Doc"));
+    int32 ri = 0;
+    int64 rl = 0;
+    uint32 ru = 0;
+    uint16 ru16 = 0;
+    int16 ri16 = 0;
+    BYTE ri8 = 0;
+    bool rb = false;
+    float rf = 0;
+    CZQString rs;
+    CZQStringW rw;
+    CFixedVector2 rv2;
+    CFixedVector3 rv3;
+    std::vector<int32> rarray;
+    std::vector<std::pair<int32, int32>> rpairs;
+    std::set<int32> rset;
+    std::vector<BYTE> rflags;
+    std::map<CZQString, int32> rsmap;
+    std::map<int32, int32> rimap;
+    int32 rfixed[3] = {};
+    int64 rfixed64[2] = {};
+    int32* rblock = nullptr;
+    CByteStream rbig;
+    float rcolor[4] = {};
+    int32 rafter = 0;
+    EXPECT_TRUE(a.SerializeInt("i", ri));
+    EXPECT_TRUE(a.SerializeInt64("l", rl));
+    EXPECT_TRUE(a.SerializeUIntMember("u", ru));
+    EXPECT_TRUE(a.SerializeUInt16("u16", ru16));
+    EXPECT_TRUE(a.SerializeInt16("i16", ri16));
+    EXPECT_TRUE(a.SerializeInt8("i8", ri8));
+    EXPECT_TRUE(a.SerializeBool("b", rb));
+    EXPECT_TRUE(a.SerializeFloat("f", rf));
+    EXPECT_TRUE(a.SerializeString("s", rs));
+    EXPECT_TRUE(a.SerializeStringW("w", rw));
+    EXPECT_TRUE(a.SerializeVector2Member("v2", rv2));
+    EXPECT_TRUE(a.SerializePosition("v3", rv3));
+    EXPECT_TRUE(a.SerializeArrayMember("array", rarray));
+    EXPECT_TRUE(a.SerializePairArrayMember("pairs", rpairs));
+    EXPECT_TRUE(a.SerializeIntSetMember("set", rset));
+    EXPECT_TRUE(a.SerializeBoolListMember("flags", rflags));
+    EXPECT_TRUE(a.SerializeKeyValueMap("smap", rsmap));
+    EXPECT_TRUE(a.SerializeKeyValueMap("imap", rimap));
+    EXPECT_TRUE(a.SerializeFixedArrayMember("fixed", rfixed, 3));
+    EXPECT_TRUE(a.SerializeFixedArrayMember("fixed64", rfixed64, 2));
+    EXPECT_TRUE(a.SerializeCountedBlockMember("block", rblock));
+    EXPECT_EQ(a.ReadByteStream("big", rbig), static_cast<int32>(big.size()));
+    EXPECT_TRUE(a.SerializeNamed("color", 0, [&](CXMLNode* node) { return a.SerializeColor(node, rcolor); }));
+    EXPECT_TRUE(a.SerializeInt("after", rafter));
+    a.EndElement("Doc");
+
+    EXPECT_EQ(ri, i);
+    EXPECT_EQ(rl, l);
+    EXPECT_EQ(ru, u);
+    EXPECT_EQ(ru16, u16);
+    EXPECT_EQ(ri16, i16);
+    EXPECT_EQ(ri8, i8);
+    EXPECT_EQ(rb, b);
+    EXPECT_EQ(rf, f);
+    EXPECT_EQ(rs, s);
+    EXPECT_EQ(rw, w);
+    EXPECT_EQ(rv2, v2);
+    EXPECT_EQ(rv3.m_x, v3.m_x);
+    EXPECT_EQ(rv3.m_y, v3.m_y);
+    EXPECT_EQ(rv3.m_z, v3.m_z);
+    EXPECT_EQ(rarray, array);
+    EXPECT_EQ(rpairs, pairs);
+    EXPECT_EQ(rset, set);
+    EXPECT_EQ(rflags, flags);
+    EXPECT_EQ(rsmap, smap);
+    EXPECT_EQ(rimap, imap);
+    EXPECT_EQ(std::vector<int32>(rfixed, rfixed + 3), std::vector<int32>(fixed, fixed + 3));
+    EXPECT_EQ(rfixed64[0], fixed64[0]);
+    EXPECT_EQ(rfixed64[1], fixed64[1]);
+    ASSERT_NE(rblock, nullptr);
+    EXPECT_EQ(std::vector<int32>(rblock, rblock + 4), std::vector<int32>(blockData, blockData + 4));
+    std::free(rblock);
+    ASSERT_EQ(rbig.GetSize(), static_cast<int32>(big.size()));
+    EXPECT_EQ(std::memcmp(rbig.GetData(), big.data(), big.size()), 0);
+    EXPECT_EQ(std::vector<float>(rcolor, rcolor + 4), std::vector<float>(color, color + 4));
+    EXPECT_EQ(rafter, 99);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothForms, InOutRoundTripTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Binary" : "Text"; });
+
+TEST(InOutBinaryTest, TextFileAskedForAsBinaryIsReadAsText)
+{
+    CTestMemoryFile file("<a>5</a>");
+    CInOut archive;
+    ASSERT_TRUE(archive.Open(&file, true, true, true));
+    EXPECT_FALSE(archive.IsBinary());
+    int32 value = 0;
+    EXPECT_TRUE(archive.SerializeInt("a", value));
+    EXPECT_EQ(value, 5);
+}
+
+TEST(InOutBinaryTest, BinaryFileAskedForAsTextIsNotRecognised)
+{
+    const std::string written = WriteArchive(true, [](CInOut& a) {
+        int32 v = 5;
+        a.SerializeInt("a", v);
+    });
+    CTestMemoryFile file(written);
+    CInOut archive;
+    archive.Open(&file, true, true, false);
+    EXPECT_FALSE(archive.HasElement("a"));
+}
+
+TEST(InOutBinaryTest, ValueAndChildrenBothReadBack)
+{
+    // Element 1 with value word 0 and a child; element 1 with 2 raw bytes and a child.
+    const std::string elements = LE32(1) + LE32(0) + LE32(2) + kNone + std::string("x\0", 2) + kNone + kNone +
+                                 LE32(1) + LE32(2) + "ab" + LE32(2) + kNone + std::string("y\0", 2) + kNone + kNone;
+    const std::string bytes = kBin + elements + kMap + LE32(2) + Entry("c", 2) + Entry("p", 1) + kEnd +
+                              LE32(static_cast<uint32>(4 + elements.size()));
+    CTestMemoryFile file(bytes);
+    CInOut archive;
+    ASSERT_TRUE(archive.Open(&file, true, true, true));
+    CXMLNode* root = archive.GetRoot();
+    ASSERT_EQ(root->GetChildCount(), 2);
+    EXPECT_STREQ(root->GetChildAt(0)->FindChild("c")->GetValueText(), "x");
+    EXPECT_EQ(root->GetChildAt(1)->GetDataSize(), 2);
+    EXPECT_STREQ(root->GetChildAt(1)->FindChild("c")->GetValueText(), "y");
+}
+
+TEST(InOutBinaryTest, UnknownTagIdMakesANamelessNode)
+{
+    const std::string elements = LE32(5) + kNone + std::string("v\0", 2) + kNone;
+    const std::string bytes = kBin + elements + kMap + LE32(0) + kEnd + LE32(16);
+    CTestMemoryFile file(bytes);
+    CInOut archive;
+    ASSERT_TRUE(archive.Open(&file, true, true, true));
+    ASSERT_EQ(archive.GetRoot()->GetChildCount(), 1);
+    EXPECT_EQ(archive.GetRoot()->GetChildAt(0)->GetNamePointer(), nullptr);
+    EXPECT_FALSE(archive.HasElement(""));
+}
+
+TEST(InOutBinaryTest, DamagedBinaryInputs)
+{
+    const std::string valid = WriteArchive(true, [](CInOut& a) {
+        a.BeginElement("Doc");
+        int32 v = 5;
+        a.SerializeInt("a", v);
+        CZQStringW w(u"xy");
+        a.SerializeStringW("w", w);
+        a.EndElement("Doc");
+    });
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    std::vector<Case> cases = {
+        {"header only", kBin},
+        {"crafted raw size", kBin + LE32(1) + LE32(0x7FFFFFF0u) + "abc"},
+        {"text without NUL", kBin + LE32(1) + kNone + "abc"},
+        {"huge name count", kBin + kMap + LE32(0xFFFFFFFFu) + Entry("a", 1)},
+        {"no end tag", kBin + kMap + LE32(0)},
+        {"top-level end marker", kBin + kNone + kMap + LE32(0) + kEnd + LE32(8)},
+        {"negative value word", kBin + LE32(1) + LE32(0xFFFFFFF0u) + kNone + kMap + LE32(0) + kEnd + LE32(16)},
+    };
+    for (size_t cut = 1; cut < valid.size(); cut += 3) {
+        cases.push_back({"truncated", valid.substr(0, cut)});
+    }
+    std::string deep = kBin;
+    for (int32 k = 0; k < CInOut::MAX_DEPTH + 10; ++k) {
+        deep += LE32(1) + LE32(0);
+    }
+    cases.push_back({"too deep", deep + kMap + LE32(0) + kEnd + LE32(4)});
+    for (const Case& c : cases) {
+        CTestMemoryFile file(c.bytes);
+        CInOut archive;
+        archive.Open(&file, true, true, true);
+        // Whatever was read, navigation stays safe.
+        int32 value = 0;
+        archive.SerializeInt("a", value);
+        archive.BeginElement("Doc", -1);
+        SUCCEED() << c.name;
+    }
+    CTestMemoryFile topEnd(kBin + kNone + kMap + LE32(0) + kEnd + LE32(8));
+    CInOut archive;
+    EXPECT_FALSE(archive.Open(&topEnd, true, true, true));
+    CTestMemoryFile tooDeep(deep + kMap + LE32(0) + kEnd + LE32(4));
+    CInOut deepArchive;
+    EXPECT_FALSE(deepArchive.Open(&tooDeep, true, true, true));
+}
+
+TEST(InOutBinaryTest, WriteXMLNodeInBinary)
+{
+    CXMLNode root;
+    root.SetName("r");
+    CXMLNode child;
+    child.SetName("c");
+    child.SetText("v");
+    CXMLNode empty;
+    empty.SetName("e");
+    root.AddChild(&child);
+    root.AddChild(&empty);
+    const std::string written = WriteArchive(true, [&](CInOut& a) { a.WriteXMLNode(&root); });
+    // A node with children and no value gets the value word 0; an empty node
+    // writes nothing.
+    const std::string elements = LE32(1) + LE32(0) + LE32(2) + kNone + std::string("v\0", 2) + kNone + kNone;
+    EXPECT_EQ(written, kBin + elements + kMap + LE32(2) + Entry("c", 2) + Entry("r", 1) + kEnd +
+                           LE32(static_cast<uint32>(4 + elements.size())));
+}

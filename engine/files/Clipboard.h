@@ -1,0 +1,13 @@
+#pragma once
+// Text on the system clipboard for the edit fields: Unicode text in and out,
+// and an 8-bit reading for the narrow callers.
+
+class CZQString;
+class CZQStringW;
+
+// The clipboard's Unicode text; false when there is none or it does not open.
+bool ReadClipboardText(CZQStringW& text);
+// The clipboard's text as 8-bit text (each unit's low 8 bits); false as above.
+bool ReadClipboardTextA(CZQString& text);
+// Empties the clipboard, then puts the text on it as Unicode; false on failure.
+bool WriteClipboardText(const CZQStringW& text);

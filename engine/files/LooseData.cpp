@@ -1,0 +1,3 @@
+#include "engine/files/LooseData.h"
+
+bool g_bLooseDataFlag = false;

@@ -156,6 +156,10 @@ bool NamesEqualNoCase(std::string_view a, std::string_view b)
 
 std::string ResolvePath(std::string_view path)
 {
+    // A drive prefix has no meaning here: C:\x names /x, as in the file layer.
+    if (path.size() >= 2 && path[1] == ':' && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'))) {
+        path.remove_prefix(2);
+    }
     if (path.empty()) {
         return std::string();
     }

@@ -34,7 +34,8 @@ inline bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
 // Compares two names without regard to the case of ASCII letters.
 bool NamesEqualNoCase(std::string_view a, std::string_view b);
 
-// Maps an engine path to the name to hand to the system: "\" becomes "/",
+// Maps an engine path to the name to hand to the system: a drive prefix
+// ("C:") is dropped, "\" becomes "/",
 // doubled separators become one, and each existing component is matched
 // without case (an exact match wins; among several others the first in byte
 // order). Components from the first one that matches nothing keep the

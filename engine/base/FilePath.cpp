@@ -279,7 +279,8 @@ typename CFilePathBase<TChar>::String CFilePathBase<TChar>::GetFolder(bool withF
 template <class TChar>
 typename CFilePathBase<TChar>::String CFilePathBase<TChar>::GetFullPath(bool withFile) const
 {
-    if (m_AbsoluteOutsideBase) {
+    // Joining an empty base would turn the relative folder into a root folder.
+    if (m_AbsoluteOutsideBase || m_Base.empty()) {
         return GetFolder(withFile);
     }
     String out = m_Base;

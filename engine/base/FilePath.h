@@ -71,7 +71,7 @@ public:
     // absolute folder that does not lie below the base.
     String GetFolder(bool withFile) const;
     // Base, separator and GetFolder joined and collapsed; an absolute folder
-    // outside the base is returned on its own.
+    // outside the base, or any folder when there is no base, comes on its own.
     String GetFullPath(bool withFile) const;
 
     const String& GetPath() const { return m_Path; }

@@ -130,6 +130,7 @@ TEST(FileSystemResolve, KeepsTheSpellingFromTheFirstMissingComponent)
     EXPECT_EQ(ResolvePath(temp.Str() + "/data/config/New.xml"), temp.Str() + "/Data/Config/New.xml");
     EXPECT_EQ(ResolvePath(temp.Str() + "/data/config/"), temp.Str() + "/Data/Config/");
     EXPECT_EQ(ResolvePath(""), "");
+    EXPECT_EQ(ResolvePath("C:" + temp.Str() + "\\DATA"), temp.Str() + "/Data");
 }
 
 TEST(FileSystemResolve, RelativePathsStartAtTheCurrentFolder)

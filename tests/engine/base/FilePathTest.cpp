@@ -198,6 +198,13 @@ TEST(FilePathBase, LinuxAbsolutePathsAgainstALinuxBase)
     }
 }
 
+TEST(FilePathBase, WithoutABaseTheFullPathStaysRelative)
+{
+    CFilePath p = WithBase("", "data/a.xml");
+    EXPECT_EQ(p.GetFullPath(true), "data/a.xml");
+    EXPECT_EQ(p.GetFullPath(false), "data");
+}
+
 TEST(FilePathBase, DotTakesTheCurrentFolderWithASeparator)
 {
     const std::string current = Platform::GetCurrentDirectoryString();

@@ -29,7 +29,8 @@ std::string ToNativePath(const WCHAR* path)
 {
     if (!path)
         return std::string();
-    return ToNativePath(Utf16ToUtf8(path).c_str());
+    // Lossless, like the folder walk, so a listed name that is not UTF-8 reopens.
+    return ToNativePath(Utf16ToUtf8(path, -1, EUtfInvalid::Escape).c_str());
 }
 
 int OpenFile(const char* path, bool read, bool write, uint32 disposition)

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the serialiser's libFuzzer targets with clang in their own build
+# Builds the libFuzzer targets of the readers of outside files with clang in their own build
 # folder and runs each for a bounded time; a crash fails the run.
 #   QUOR_FUZZ_SECONDS  time per target (default 20)
 set -euo pipefail
@@ -14,14 +14,15 @@ if [ "$jobs" -gt 6 ]; then jobs=6; fi
 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOR_FUZZ=ON -DQUOR_WERROR=OFF >/dev/null
-ninja -C "$build" -j "$jobs" FuzzInOutText FuzzInOutBinary FuzzSeedWriter
+targets=(FuzzInOutText FuzzInOutBinary FuzzArchive FuzzZipFile)
+ninja -C "$build" -j "$jobs" "${targets[@]}" FuzzSeedWriter
 
 seeds="$build/fuzz-seeds"
 rm -rf "$seeds"
 mkdir -p "$seeds"
 "$build/tests/fuzz/FuzzSeedWriter" "$seeds"
 
-for target in FuzzInOutText FuzzInOutBinary; do
+for target in "${targets[@]}"; do
   corpus="$build/fuzz-corpus/$target"
   mkdir -p "$corpus"
   echo "Fuzzing $target for ${seconds}s"

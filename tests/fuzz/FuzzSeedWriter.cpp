@@ -2,6 +2,8 @@
 // forms, into the folder given as the first argument.
 
 #include "engine/base/Access.h"
+#include "engine/files/ResourceArchive.h"
+#include "engine/files/ZipFile.h"
 
 #include "../engine/base/InOutTestStream.h"
 
@@ -54,6 +56,37 @@ void WriteSeed(const std::string& folder, const char* name, bool binary, bool fu
     }
 }
 
+void WriteBytes(const std::string& folder, const char* name, const std::vector<BYTE>& bytes)
+{
+    const std::string path = folder + "/" + name;
+    if (FILE* out = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
+    }
+}
+
+// An archive with a stored and a compressed member, and a compressed single
+// file, both made by their own writers.
+void WriteFileSeeds(const std::string& folder)
+{
+    const std::string text = "<Doc><m_Count>7</m_Count></Doc>";
+    const BYTE* bytes = reinterpret_cast<const BYTE*>(text.data());
+    const uint32 size = static_cast<uint32>(text.size());
+
+    CResourceArchiveWriter writer;
+    writer.AddMember(u"data/config/a.xml", bytes, size, 1, false);
+    writer.AddMember(u"data/config/b.xml", bytes, size, 2, true);
+    std::vector<BYTE> image;
+    if (writer.BuildImage(image, true)) {
+        WriteBytes(folder, "seed_archive", image);
+    }
+
+    std::vector<BYTE> packed(bytes, bytes + size);
+    if (CZipFile::Pack(packed, 6)) {
+        WriteBytes(folder, "seed_zzzz", packed);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -64,5 +97,6 @@ int main(int argc, char** argv)
     WriteSeed(argv[1], "seed_text_full", false, true);
     WriteSeed(argv[1], "seed_text_short", false, false);
     WriteSeed(argv[1], "seed_binary", true, true);
+    WriteFileSeeds(argv[1]);
     return 0;
 }

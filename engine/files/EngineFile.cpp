@@ -298,13 +298,18 @@ uint32 CEngineFile::Write(const void* buf, uint32 n)
     if (m_Kind == EKind::Disk)
     {
         int64 r = Platform::WriteFile(m_Fd, buf, n);
+        if (r != static_cast<int64>(n))
+            m_WriteFailed = true;
         return r > 0 ? static_cast<uint32>(r) : 0;
     }
     if (m_Kind == EKind::Buffer)
     {
         uint64 end = static_cast<uint64>(m_Position) + n;
         if (end > 0xFFFFFFFFull)
+        {
+            m_WriteFailed = true;
             return 0;
+        }
         if (end > m_Buffer.size())
             m_Buffer.resize(static_cast<size_t>(end));
         std::memcpy(m_Buffer.data() + m_Position, buf, n);
@@ -493,7 +498,7 @@ bool CEngineFile::Close()
     {
         if (m_Kind == EKind::Disk)
         {
-            ok = Platform::SyncFile(m_Fd);
+            ok = !m_WriteFailed && Platform::SyncFile(m_Fd);
             Platform::CloseFile(m_Fd);
             m_Fd = -1;
             if (ok)
@@ -504,7 +509,7 @@ bool CEngineFile::Close()
         }
         else if (m_Kind == EKind::Buffer)
         {
-            ok = CommitBuffer();
+            ok = !m_WriteFailed && CommitBuffer();
         }
         stored = ok;
     }
@@ -533,6 +538,7 @@ void CEngineFile::Reset()
     m_ContainerEntry.clear();
     m_Writable = false;
     m_Dirty = false;
+    m_WriteFailed = false;
     m_Buffer.clear();
     m_Buffer.shrink_to_fit();
     m_Attached = nullptr;

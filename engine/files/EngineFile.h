@@ -170,6 +170,8 @@ private:
     int m_Fd = -1;
     bool m_Writable = false;
     bool m_Dirty = false;
+    // A write came up short (disk full, size limit): Close then keeps the old file.
+    bool m_WriteFailed = false;
     std::vector<BYTE> m_Buffer;
     const BYTE* m_Attached = nullptr;
     uint32 m_AttachedSize = 0;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <sys/resource.h>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -356,6 +358,29 @@ TEST_F(EngineFileTest, CloseReportsFailedCommit)
     std::filesystem::remove_all(Path("gone"));
     EXPECT_FALSE(file.Close());
     EXPECT_FALSE(file.IsOpen());
+}
+
+// A write that comes up short (here: the process's file-size limit, as a full
+// disk would) must not replace the old file with a cut one.
+TEST_F(EngineFileTest, ShortWriteKeepsTheOldFile)
+{
+    const std::string path = Path("engine.ini");
+    WriteText(path, "old settings");
+    auto writeBeyondLimit = [&path] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = 64;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        CEngineFile file;
+        if (!file.OpenA(path.c_str(), ENGINEFILE_WRITE))
+            std::_Exit(2);
+        const std::string big(1000, 'x');
+        file.Write(big.data(), static_cast<uint32>(big.size()));
+        std::_Exit(file.Close() ? 3 : 0);
+    };
+    EXPECT_EXIT(writeBeyondLimit(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(ReadText(path), "old settings");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"engine.ini"});
 }
 
 TEST_F(EngineFileTest, WriteStringAndPrintf)

@@ -11,6 +11,8 @@ QUOR_PACKAGES=(
   libgtest-dev
   zlib1g-dev
   libtomcrypt-dev
+  libpng-dev
+  libsdl2-dev
   clang
   libclang-rt-14-dev
 )

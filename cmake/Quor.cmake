@@ -26,9 +26,10 @@ function(quor_add_test name)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
-  # Each test gets a hard time bound so that a hang fails instead of stalling CI.
+  # Each test gets a hard time bound so that a hang fails instead of stalling CI,
+  # and runs headless, so no window or message box waits for a user.
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES TIMEOUT 60
+    PROPERTIES TIMEOUT 60 ENVIRONMENT QUOR_HEADLESS=1
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -1,0 +1,54 @@
+#include "platform/MessageBox.h"
+
+#include "platform/WideString.h"
+#include "platform/Window.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <string>
+
+namespace Platform
+{
+
+namespace
+{
+
+int32 ShowUtf8(const std::string& text, const std::string& caption, uint32 type)
+{
+    if (MessageBoxShowsDialog()) {
+        Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
+        const uint32 icon = type & 0xF0;
+        if (icon == MB_ICONERROR)
+            flags = SDL_MESSAGEBOX_ERROR;
+        else if (icon == MB_ICONWARNING)
+            flags = SDL_MESSAGEBOX_WARNING;
+        if (SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), nullptr) == 0)
+            return IDOK;
+    }
+    // No dialog: the text must still reach the user.
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    std::fflush(stderr);
+    return IDOK;
+}
+
+} // namespace
+
+bool MessageBoxShowsDialog()
+{
+    return !IsHeadlessEnvironment();
+}
+
+int32 MessageBoxA(const char* text, const char* caption, uint32 type)
+{
+    const std::u16string wideText = Latin1ToWide(text ? text : "");
+    const std::u16string wideCaption = Latin1ToWide(caption ? caption : "");
+    return ShowUtf8(Utf16ToUtf8(wideText.c_str()), Utf16ToUtf8(wideCaption.c_str()), type);
+}
+
+int32 MessageBoxW(const WCHAR* text, const WCHAR* caption, uint32 type)
+{
+    return ShowUtf8(Utf16ToUtf8(text ? text : u""), Utf16ToUtf8(caption ? caption : u""), type);
+}
+
+} // namespace Platform

@@ -1,0 +1,26 @@
+#pragma once
+// Message boxes for the few errors the program reports before or without its
+// own user interface. With a display they are SDL's modal dialog; headless
+// (no display, QUOR_HEADLESS, or headless forced by the window layer) the
+// text goes to standard error and the call returns at once, so a headless run
+// or a test never waits for a click that cannot come.
+
+#include "platform/PlatformTypes.h"
+
+namespace Platform
+{
+
+constexpr uint32 MB_OK = 0x00;
+constexpr uint32 MB_ICONERROR = 0x10;
+constexpr uint32 MB_ICONWARNING = 0x30;
+constexpr uint32 MB_ICONINFORMATION = 0x40;
+constexpr int32 IDOK = 1;
+
+// Narrow texts are Latin-1, as the engine's narrow strings. Returns IDOK.
+int32 MessageBoxA(const char* text, const char* caption, uint32 type);
+int32 MessageBoxW(const WCHAR* text, const WCHAR* caption, uint32 type);
+
+// Whether a message box now would be a dialog (false: standard error).
+bool MessageBoxShowsDialog();
+
+} // namespace Platform

@@ -1,10 +1,11 @@
-#include <cstdio>
+#include "app/GameApp.h"
+#include "app/MyCmd.h"
+#include "platform/Window.h"
 
-// TODO: the program-start issue builds the real entry (single instance,
-// settings, folders, archives, window, frame loop); until then the program
-// only reports that it started and ends.
-int main()
+int main(int argc, char** argv)
 {
-    std::printf("Quor4: started, nothing to show yet, ending.\n");
-    return 0;
+    SetProgramCommandLine(BuildCommandLineText(argc, argv));
+    // The arguments without the program name, as the entry steps receive them.
+    const CZQString arguments = argc > 1 ? BuildCommandLineText(argc - 1, argv + 1) : CZQString();
+    return WinMain(nullptr, nullptr, arguments.GetString(), Platform::SW_SHOWDEFAULT);
 }

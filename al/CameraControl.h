@@ -1,0 +1,14 @@
+#pragma once
+// The camera control: the game's camera on top of the abstraction layer.
+//
+// TODO: least form for the program start, which hands it the layer; camera
+// sequences, presets, field of view and the per-frame step come with the
+// abstraction-layer issue.
+
+class CALImplementation;
+
+class CCameraControl
+{
+public:
+    CALImplementation* m_AL = nullptr;
+};

@@ -1,0 +1,401 @@
+#include "app/GameApp.h"
+
+#include "al/ALImplementation.h"
+#include "al/CameraControl.h"
+#include "app/CrashHandler.h"
+#include "app/GameJobs.h"
+#include "app/InitFile.h"
+#include "app/MainControl.h"
+#include "app/MainFrame.h"
+#include "app/MyCmd.h"
+#include "app/Registry.h"
+#include "app/SingleInstance.h"
+#include "app/UserFolders.h"
+#include "engine/base/FilePath.h"
+#include "engine/files/CryptUtils.h"
+#include "engine/files/FileDatabase.h"
+#include "engine/files/FolderListing.h"
+#include "engine/files/LooseData.h"
+#include "engine/files/ResFile.h"
+#include "engine/services/FileChangeManager.h"
+#include "engine/services/Logger.h"
+#include "engine/services/MemoryLog.h"
+#include "engine/services/SocketManager.h"
+#include "engine/services/ThreadObject.h"
+#include "engine/services/Timer.h"
+#include "engine/services/TimingRecorder.h"
+#include "gui/GUICore.h"
+#include "gui/GUIRenderer.h"
+#include "gui/MousePointer.h"
+#include "gui/TextEngine.h"
+#include "menus/GUIRenderer3DEngine.h"
+#include "platform/Clock.h"
+#include "platform/FileSystem.h"
+#include "platform/MessageBox.h"
+#include "platform/Process.h"
+#include "platform/WideString.h"
+#include "sound/SoundManager.h"
+
+#include <string>
+
+namespace
+{
+
+constexpr uint32 kWindowTitleText = 122046;
+constexpr uint32 kDocumentsFolderText = 1500007;
+constexpr int32 kMasterFadeOutMs = 2000;
+// The pump's pause between two empty passes while no frame loop runs.
+constexpr DWORD kIdlePumpMs = 10;
+
+CZQString s_CommandLine;
+
+void Footprint(const char* text)
+{
+    CMemoryLog::Instance().LogFootprint(text, false);
+}
+
+bool IsSeparator(char c)
+{
+    return c == '/' || c == '\\';
+}
+
+bool MountArchive(CResFile& archives, const CZQString& name, bool& result)
+{
+    if (archives.Mount(name.GetString()))
+        return true;
+    g_bLooseDataFlag = true;
+    result = false;
+    return false;
+}
+
+bool EqualsNoCase(const std::u16string& a, const std::u16string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c; };
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+// The file name without folder and extension, cut at its first decimal digit.
+std::u16string ArchiveStem(const CZQStringW& path)
+{
+    std::u16string name(path.GetString());
+    const size_t slash = name.find_last_of(u"/\\");
+    if (slash != std::u16string::npos)
+        name.erase(0, slash + 1);
+    const size_t dot = name.rfind(u'.');
+    if (dot != std::u16string::npos)
+        name.erase(dot);
+    const size_t digit = name.find_first_of(u"0123456789");
+    if (digit != std::u16string::npos)
+        name.erase(digit);
+    return name;
+}
+
+// The survey page's address.
+CZQStringW SurveyPageAddress()
+{
+    // TODO: the text whose GUID is the "URL" of "TES_SURVEY" in the block
+    // "Links2Web20" of the GUI balancing data; the GUI balancing data is not
+    // loaded at start yet, so there is no address.
+    return CZQStringW();
+}
+
+} // namespace
+
+void SetProgramCommandLine(const CZQString& line)
+{
+    s_CommandLine = line;
+}
+
+const char* GetProgramCommandLine()
+{
+    return s_CommandLine.GetString();
+}
+
+bool IsWebPageAddress(const CZQStringW& address)
+{
+    const std::u16string text(address.GetString());
+    for (const char16_t* prefix : {u"http://", u"https://"}) {
+        const std::u16string scheme(prefix);
+        if (text.size() > scheme.size() && EqualsNoCase(text.substr(0, scheme.size()), scheme))
+            return true;
+    }
+    return false;
+}
+
+bool OpenWebPage(const CZQStringW& address)
+{
+    // The address can come from user content: only web pages, and never
+    // through a shell, so it can not run anything.
+    if (!IsWebPageAddress(address))
+        return false;
+    return Platform::StartProcess({"xdg-open", Platform::Utf16ToUtf8(address.GetString())}, false);
+}
+
+CGameApp::CGameApp()
+{
+    InstallCrashFilters();
+    new CMainControl;
+    m_AL = nullptr;
+    m_GameJob = nullptr;
+    m_GUIJob = nullptr;
+    m_InstanceMutex = nullptr;
+}
+
+CGameApp::~CGameApp()
+{
+    delete g_MainControl;
+    if (m_GameJob != nullptr)
+        delete m_GameJob;
+    if (m_GUIJob != nullptr)
+        delete m_GUIJob;
+    m_GameJob = nullptr;
+    m_GUIJob = nullptr;
+}
+
+CALImplementation* CGameApp::CreateAL()
+{
+    return new CALImplementation;
+}
+
+bool CGameApp::InitInstance(void* instance, int32 showCommand)
+{
+    (void)instance;
+    if (!CreateInstanceMutex(m_InstanceMutex))
+        return false;
+    Footprint("InitInstance");
+
+    if (!Platform::DirectoryExists("data")) {
+        Platform::MessageBoxA("Wrong working directory! Could not load DLLs!", "ERROR", Platform::MB_ICONERROR);
+        return false;
+    }
+
+    new CInitFile;
+    CMyCmd commandLine(this, GetProgramCommandLine());
+
+    CZQStringW settingsFolder;
+    CZQString benchmarkPath;
+    if (commandLine.QueryValue(CMD_KIND_BENCHMARKINITPATH, benchmarkPath)) {
+        if (benchmarkPath.IsEmpty() || !IsSeparator(benchmarkPath.GetAt(benchmarkPath.GetLength() - 1)))
+            benchmarkPath += '\\';
+        settingsFolder = CZQStringW(benchmarkPath);
+    } else {
+        settingsFolder = GetConfigFolder();
+        settingsFolder += u'\\';
+        CreateFolder(GetConfigFolder());
+    }
+
+    Footprint("Load Engine.ini");
+    g_InitFile->Load(settingsFolder + CZQStringW(u"Engine.ini"), CZQStringW(u"engine.ini"));
+
+    Footprint("Load resource files");
+    InitFileSystem();
+
+    uint32 logFlags = 0;
+    if (g_InitFile->m_IsLogFileOn == 1)
+        logFlags |= CLogger::OUTPUT_FILE;
+    else if (g_InitFile->m_IsLogFileOn == 2)
+        logFlags |= CLogger::OUTPUT_FILE | CLogger::OUTPUT_NO_FLUSH;
+    logFlags |= CLogger::OUTPUT_LISTENERS;
+    CLogger::GetInstance()->AddOutputFlags(logFlags);
+
+    // The registry values are read where they are used.
+    Footprint("Read registry entries");
+    Footprint("Logger");
+    CTimer::Instance().Calibrate();
+
+    g_MainControl->InitTextEngine();
+    CTextEngine* textEngine = CGUICore::GetInstance()->GetTextEngine();
+    const CZQStringW title = textEngine->GetText(kWindowTitleText);
+
+    CMainFrame* frame = new CMainFrame;
+    frame->CreateMainWindow(showCommand, title);
+    Footprint("Created Mainframe");
+
+    EnableCrashCallStack();
+    Footprint("Enabled Callstack");
+
+    // The whole folder, also when it is longer than the 260 characters the
+    // engine's paths once allowed.
+    CFilePath::SetDefaultBase(Platform::GetCurrentDirectoryString());
+    m_Accelerators = LoadProgramAccelerators(CMainFrame::kAcceleratorTableId);
+    Footprint("Parse command line");
+
+    if (g_InitFile->m_DisableHPTimer)
+        CTimer::Instance().DisableHPTimer();
+    CMousePointer::Instance().SetBusyDetection(true);
+    // "/zqa" archives mount here, after the regular ones were declared final;
+    // the archive set takes them as late mounts.
+    commandLine.ApplyAll();
+
+    Footprint("Start Init AL");
+    m_AL = CreateAL();
+    CALStartParameters parameters;
+    parameters.m_Window = frame->m_Window;
+    parameters.m_TextureFormat = g_InitFile->m_UseDDSTextures;
+    if (g_InitFile->m_DirectXVersion == 9)
+        parameters.m_DeviceKind = 2;
+    else if (g_InitFile->m_DirectXVersion == 10)
+        parameters.m_DeviceKind = 3;
+    else
+        parameters.m_DeviceKind = 1;
+    g_MainControl->FillRenderStartParameters(m_AL, &parameters);
+
+    CZQStringW error;
+    if (!m_AL->Init(parameters, error, GetConfigFolder())) {
+        Platform::MessageBoxW(error.GetString(), u"Error", Platform::MB_ICONERROR);
+        return false;
+    }
+    Footprint("End Init AL");
+    Footprint("Start InitMainControl");
+
+    g_MainControl->m_AL = m_AL;
+    if (g_MainControl->m_CameraControl != nullptr)
+        g_MainControl->m_CameraControl->m_AL = m_AL;
+
+    // Bound once per process, to the first layer; lives until process exit.
+    static CGUIRenderer3DEngine s_GUIRenderer(m_AL);
+    SetGUIRenderer(&s_GUIRenderer);
+
+    g_MainControl->Init();
+    Footprint("End InitMainControl");
+
+    RegisterUninstallPaths(GetUserSettingsFolder(), GetScreenshotsFolder(textEngine->GetText(kDocumentsFolderText)));
+    g_MainControl->ClearSystemMessages();
+    if (g_InitFile->m_EnableUtilization)
+        g_MainControl->m_TimeKeeperOutput = CTimingRecorder::GetInstance()->RegisterThread("MainThread");
+    g_MainControl->m_ShowFrameRate = g_InitFile->m_EnableFPS;
+    Footprint("End InitInstance");
+
+    frame->ResizeToSettings();
+    return true;
+}
+
+bool CGameApp::SelectLanguageTag(const std::vector<CZQStringW>& archiveNames, CZQString& tag)
+{
+    const std::u16string current(CZQStringW(tag).GetString());
+    std::u16string candidate;
+    for (const CZQStringW& name : archiveNames) {
+        const std::u16string stem = ArchiveStem(name);
+        // A name that starts with a digit has no stem and names no language.
+        if (stem.empty() || EqualsNoCase(stem, u"data") || EqualsNoCase(stem, u"patch"))
+            continue;
+        if (EqualsNoCase(stem, current))
+            return false;
+        candidate = stem;
+    }
+    if (candidate.empty())
+        return false;
+    tag = CZQString(candidate.c_str());
+    return true;
+}
+
+bool CGameApp::InitFileSystem()
+{
+    bool result = true;
+    const bool preferLoose = g_InitFile->m_PreferLocalFiles == 1;
+    if (preferLoose)
+        g_bLooseDataFlag = true;
+    CResFile& archives = *CResFile::GetInstance();
+    archives.SetPreferLooseFiles(preferLoose);
+
+    for (int32 n = 0; n <= 5; ++n) {
+        CZQString name;
+        name.Format("maindata/data%d.zqa", n);
+        MountArchive(archives, name, result);
+    }
+
+    std::vector<CZQStringW> listed;
+    FindFilesInFolder(CZQStringW(u"maindata"), CZQStringW(u"*.zqa"), listed);
+    SelectLanguageTag(listed, g_InitFile->m_LanguageTAG);
+    CZQString language;
+    language.Format("maindata/%s%d.zqa", g_InitFile->m_LanguageTAG.GetString(), 0);
+    MountArchive(archives, language, result);
+
+    for (int32 n = 0; n <= 2; ++n) {
+        CZQString name;
+        name.Format("maindata/patch%d.zqa", n);
+        MountArchive(archives, name, result);
+    }
+
+    if (archives.GetArchiveCount() > 0) {
+        CFileDatabase::GetInstance()->Rebuild();
+        archives.SetIndexed(true);
+    }
+    archives.FinishMounting();
+    return result;
+}
+
+int32 CGameApp::MainLoop()
+{
+    // TODO: the frame loop with the game and GUI jobs; until it exists the
+    // window's messages are pumped until the quit message or a quit request.
+    // A window without a display has no one to close it: after one pass the
+    // program ends by itself.
+    CMainFrame* frame = g_MainFrame;
+    const bool headless = frame == nullptr || frame->m_Window == nullptr || frame->m_Window->IsHeadless();
+    if (frame != nullptr) {
+        while (!frame->PumpMessages(m_Accelerators) && !headless) {
+            if (g_MainControl != nullptr && g_MainControl->m_QuitRequest != 0)
+                break;
+            Platform::Sleep(kIdlePumpMs);
+        }
+    }
+    return ShutDownSequence();
+}
+
+int32 CGameApp::ShutDownSequence()
+{
+    if (m_GameJob != nullptr)
+        m_GameJob->Stop();
+    if (m_GUIJob != nullptr)
+        m_GUIJob->Stop();
+
+    g_MainControl->m_EndWithoutMenu = 1;
+    g_MainControl->EndGameForProgramExit();
+    CSoundManager::GetInstance()->FadeOutMaster(kMasterFadeOutMs);
+
+    if (g_MainFrame != nullptr && g_MainFrame->m_Window != nullptr)
+        g_MainFrame->m_Window->Show(Platform::SW_HIDE);
+
+    if (g_InitFile->m_TesSurveyTime == -2) {
+        g_InitFile->m_TesSurveyTime = -1;
+        OpenWebPage(SurveyPageAddress());
+    }
+    g_InitFile->Save();
+    ReleaseInstanceMutex(m_InstanceMutex);
+
+    g_MainControl->ShutDown();
+    delete m_AL;
+    m_AL = nullptr;
+    // The main control must not keep the deleted layer.
+    g_MainControl->m_AL = nullptr;
+    CSoundManager::GetInstance(true);
+    delete g_InitFile;
+    delete g_MainFrame;
+    CFileChangeManager::ReleaseUnused();
+    return -1;
+}
+
+int32 WinMain(void* instance, void* previousInstance, const char* commandLine, int32 showCommand)
+{
+    // The start-up reads the whole command line (GetProgramCommandLine).
+    (void)previousInstance;
+    (void)commandLine;
+    CMemoryLog::SetLargeAddressAware(sizeof(void*) >= 8);
+    SetThreadName("MainThread");
+    CSocketManager::Instance()->DisableDebugChannels();
+    // Encrypted files (open flag 0x400000) need the cipher before the first open.
+    CCryptUtils::InstallFileCipher();
+    Footprint("Start(Game constructor)");
+
+    CGameApp app;
+    if (!app.InitInstance(instance, showCommand))
+        return -1;
+    return app.MainLoop();
+}

@@ -1,0 +1,268 @@
+#include "app/MainFrame.h"
+
+#include "app/InitFile.h"
+#include "app/MainControl.h"
+#include "engine/services/Timer.h"
+#include "gui/DIEngine.h"
+
+using namespace Platform;
+
+CMainFrame* g_MainFrame = nullptr;
+
+namespace
+{
+
+// Alt+F4 asks for the quit dialog.
+constexpr SAccelerator kProgramAccelerators[] = {
+    {FVIRTKEY | FNOINVERT | FALT, static_cast<WORD>(VK_F4), CMainFrame::kQuitCommand},
+};
+
+int32 ScreenFormat()
+{
+    return g_InitFile ? g_InitFile->m_ScreenFormat : 0;
+}
+
+void RequestQuitDialog()
+{
+    if (g_MainControl)
+        g_MainControl->m_QuitRequest = 2;
+}
+
+int32 LowWord(LPARAM value)
+{
+    return static_cast<int32>(static_cast<uint64>(value) & 0xFFFF);
+}
+
+int32 HighWord(LPARAM value)
+{
+    return static_cast<int32>((static_cast<uint64>(value) >> 16) & 0xFFFF);
+}
+
+int32 SignedLowWord(LPARAM value)
+{
+    return static_cast<int16>(static_cast<uint16>(static_cast<uint64>(value) & 0xFFFF));
+}
+
+int32 SignedHighWord(uint64 value)
+{
+    return static_cast<int16>(static_cast<uint16>((value >> 16) & 0xFFFF));
+}
+
+} // namespace
+
+SAcceleratorTable LoadProgramAccelerators(int32 id)
+{
+    SAcceleratorTable table;
+    if (id == CMainFrame::kAcceleratorTableId) {
+        table.m_Entries = kProgramAccelerators;
+        table.m_Count = static_cast<int32>(sizeof(kProgramAccelerators) / sizeof(kProgramAccelerators[0]));
+    }
+    return table;
+}
+
+CMainFrame::CMainFrame()
+{
+    g_MainFrame = this;
+    m_ScreenSaverWasActive = IsScreenSaverEnabled() ? 1 : 0;
+    SetScreenSaverEnabled(false);
+    // The system's sticky-keys and filter-keys hot keys have no counterpart
+    // here that a program may switch, so nothing else is saved.
+    m_Active = 1;
+    m_Style = kStyleResizable;
+    if (g_InitFile) {
+        if (!g_InitFile->m_ResizableWindow)
+            m_Style = kStyleFixed;
+        if (g_InitFile->m_NoWindowFrame)
+            m_Style = kStyleNoFrame;
+    }
+}
+
+CMainFrame::~CMainFrame()
+{
+    if (m_ScreenSaverWasActive)
+        SetScreenSaverEnabled(true);
+    delete m_Window;
+    m_Window = nullptr;
+    if (g_MainFrame == this)
+        g_MainFrame = nullptr;
+}
+
+CPlatformWindow* CMainFrame::CreateMainWindow(int32 showCommand, const CZQStringW& title, bool headless)
+{
+    SWindowCreateParams params;
+    params.m_Title = title.GetString();
+    params.m_Style = m_Style;
+    params.m_ClientWidth = g_InitFile ? g_InitFile->m_ScreenXSize : 0;
+    params.m_ClientHeight = g_InitFile ? g_InitFile->m_ScreenYSize : 0;
+    params.m_Procedure = &CMainFrame::WindowProcedure;
+    params.m_Headless = headless;
+    m_Window = CPlatformWindow::Create(params);
+    // TODO: the mouse pointer takes the window handle once the GUI input
+    // subsystem exists.
+    if (m_Window)
+        m_Window->Show(showCommand);
+    return m_Window;
+}
+
+void CMainFrame::ClipCursor(bool clip)
+{
+    if (!m_Window)
+        return;
+    int32 width = 0;
+    int32 height = 0;
+    m_Window->GetClientSize(width, height);
+    m_Window->ClipCursor(clip && width >= kMinClipWidth && height >= kMinClipHeight);
+}
+
+void CMainFrame::SetActive(bool active)
+{
+    if (!g_MainControl || !g_MainControl->m_Initialised)
+        return;
+    if ((m_Active != 0) == active)
+        return;
+    const int32 record[3] = {kActivityMessage, 1, active ? 0 : 1};
+    g_MainControl->QueueSystemMessage(record);
+    ClipCursor(active && ScreenFormat() == 0);
+    m_Active = active ? 1 : 0;
+}
+
+bool CMainFrame::RefreshCursor(bool force)
+{
+    if (ScreenFormat() != 0 && m_Window) {
+        int32 x = 0;
+        int32 y = 0;
+        int32 width = 0;
+        int32 height = 0;
+        m_Window->GetClientSize(width, height);
+        if (m_Window->GetCursorPos(x, y) && (x < 0 || y < 0 || x >= width || y >= height))
+            return false;
+    }
+    // TODO: set the shape of the mouse pointer (when forced or changed) once
+    // the GUI input subsystem exists; until then the system arrow stays.
+    (void)force;
+    return true;
+}
+
+void CMainFrame::ResizeToSettings()
+{
+    if (!m_Window || !g_InitFile)
+        return;
+    int32 clientWidth = 0;
+    int32 clientHeight = 0;
+    int32 windowWidth = 0;
+    int32 windowHeight = 0;
+    m_Window->GetClientSize(clientWidth, clientHeight);
+    m_Window->GetWindowSize(windowWidth, windowHeight);
+    int32 frameWidth = windowWidth - clientWidth;
+    int32 frameHeight = windowHeight - clientHeight;
+    if (g_InitFile->m_NoWindowFrame) {
+        frameWidth = 0;
+        frameHeight = 0;
+    }
+    m_Window->SetWindowSize(g_InitFile->m_ScreenXSize + frameWidth, g_InitFile->m_ScreenYSize + frameHeight);
+}
+
+void CMainFrame::OnSize(uint32 sizeType, int32 width, int32 height)
+{
+    bool visible = false;
+    if (sizeType == SIZE_MINIMIZED || sizeType == SIZE_MAXHIDE) {
+        SetActive(false);
+    } else {
+        SetActive(true);
+        visible = true;
+    }
+    // TODO: the GUI screen, the GUI's graphics manager, the abstraction
+    // layer's view and the console take the new size (width / height aspect
+    // for the GUI, height / width for the layer, half the height for the
+    // console), and the GUI lays its windows out again, once those exist.
+    (void)width;
+    (void)height;
+    ClipCursor(visible && ScreenFormat() == 0);
+}
+
+LRESULT CMainFrame::WindowProcedure(CPlatformWindow* window, uint32 message, WPARAM wParam, LPARAM lParam)
+{
+    CMainFrame* frame = g_MainFrame;
+    if (!frame)
+        return DefaultWindowProcedure(window, message, wParam, lParam);
+    switch (message) {
+    case WM_CREATE:
+        // TODO: the mouse pointer loads its shapes and starts its thread here.
+        return 0;
+    case WM_SIZE:
+        frame->OnSize(static_cast<uint32>(wParam), LowWord(lParam), HighWord(lParam));
+        break;
+    case WM_ACTIVATE: {
+        frame->RefreshCursor(true);
+        const uint32 state = static_cast<uint32>(wParam & 0xFFFF);
+        const bool minimised = ((wParam >> 16) & 0xFFFF) != 0;
+        if (ScreenFormat() == 0)
+            frame->SetActive(state != WA_INACTIVE);
+        else
+            frame->SetActive(!minimised);
+        break;
+    }
+    case WM_SETFOCUS:
+        frame->RefreshCursor(true);
+        frame->SetActive(true);
+        break;
+    case WM_CLOSE:
+        // The quit dialog decides; the window stays.
+        RequestQuitDialog();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_SETCURSOR:
+        if (frame->RefreshCursor(false))
+            return 1;
+        break;
+    case WM_SYSCOMMAND:
+        // Alt and F10 must not open the system menu.
+        if ((wParam & 0xFFF0) == SC_KEYMENU)
+            return 0;
+        break;
+    default:
+        break;
+    }
+    return DefaultWindowProcedure(window, message, wParam, lParam);
+}
+
+bool CMainFrame::PumpMessages(const SAcceleratorTable& accelerators)
+{
+    bool quit = false;
+    SWindowMessage message;
+    while (PeekWindowMessage(message, true)) {
+        if (message.m_Message == WM_QUIT) {
+            quit = true;
+            continue;
+        }
+        if (TranslateAccelerator(m_Window, accelerators, message)) {
+            RequestQuitDialog();
+            continue;
+        }
+        if (!(message.m_Message == WM_KEYDOWN && message.m_WParam == kConsoleKey))
+            TranslateWindowMessage(message);
+        uint32 character = 0;
+        SWindowMessage pending;
+        if (PeekWindowMessageOfType(pending, WM_IME_CHAR) || PeekWindowMessageOfType(pending, WM_UNICHAR) ||
+            PeekWindowMessageOfType(pending, WM_CHAR))
+            character = static_cast<uint32>(pending.m_WParam & 0xFFFF);
+        if (message.m_Message != WM_KEYF1)
+            DispatchWindowMessage(message);
+
+        const uint32 type = message.m_Message;
+        const uint32 key = static_cast<uint32>(message.m_WParam);
+        CDIEngine& input = CDIEngine::Instance();
+        if (type == WM_KEYDOWN || type == WM_SYSKEYDOWN || (type == WM_KEYUP && key == VK_SNAPSHOT))
+            input.AddKeyDown(key, message.m_LParam, character, CTimer::Instance().GetTime());
+        if (type == WM_KEYUP || type == WM_SYSKEYUP)
+            input.AddKeyUp(key, message.m_LParam);
+        if (type >= WM_MOUSEMOVE && type <= WM_MBUTTONUP) {
+            input.AddMouse(type, SignedLowWord(message.m_LParam), SignedHighWord(static_cast<uint64>(message.m_LParam)),
+                           CTimer::Instance().GetTime(), m_Window);
+        }
+        if (type == WM_MOUSEWHEEL)
+            input.AddWheel(SignedHighWord(message.m_WParam));
+    }
+    return quit;
+}

@@ -1,0 +1,7 @@
+#include "gui/MousePointer.h"
+
+CMousePointer& CMousePointer::Instance()
+{
+    static CMousePointer s_Pointer;
+    return s_Pointer;
+}

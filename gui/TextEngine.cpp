@@ -1,0 +1,16 @@
+#include "gui/TextEngine.h"
+
+CZQStringW CTextEngine::GetText(uint32 guid) const
+{
+    CZQStringW text;
+    FindText(guid, text);
+    return text;
+}
+
+bool CTextEngine::FindText(uint32 guid, CZQStringW& text) const
+{
+    // TODO: search the loaded text ranges; none are loaded yet.
+    (void)guid;
+    text.Empty();
+    return false;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The text engine: every text the player sees, looked up by its text GUID in
+// the loaded text ranges of the language folder.
+//
+// TODO: least form for the program start (window title, documents folder
+// name): no text range is loaded yet, so every lookup answers the empty text.
+// Reading "localisation.xml" and the text files, fonts, tags, substitutions
+// and processed texts come with the GUI core issue.
+
+#include "engine/base/ZQString.h"
+#include "platform/PlatformTypes.h"
+
+class CTextEngine
+{
+public:
+    // The text of the GUID; empty when no loaded text range holds it.
+    CZQStringW GetText(uint32 guid) const;
+    // True and the text when a loaded text range holds the GUID.
+    bool FindText(uint32 guid, CZQStringW& text) const;
+
+    // The folder the text files are read from ("data/loca/" + language).
+    void SetLanguageFolder(const CZQString& folder) { m_LanguageFolder = folder; }
+    const CZQString& GetLanguageFolder() const { return m_LanguageFolder; }
+
+private:
+    CZQString m_LanguageFolder;
+};

@@ -1,0 +1,89 @@
+#pragma once
+// Test helpers: a temporary folder per test, and environment variables that
+// point the per-user folders into it, so no test touches the real home.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+class CAppTempFolder
+{
+public:
+    CAppTempFolder()
+    {
+        std::random_device random;
+        m_Path = std::filesystem::temp_directory_path() /
+                 ("quor_app_test_" + std::to_string(random()) + std::to_string(random()));
+        std::filesystem::create_directories(m_Path);
+    }
+    ~CAppTempFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(m_Path, ec);
+    }
+    std::string Path(const std::string& name = std::string()) const
+    {
+        return name.empty() ? m_Path.string() : (m_Path / name).string();
+    }
+
+private:
+    std::filesystem::path m_Path;
+};
+
+// Sets (or, with nullopt, removes) a variable and restores it on destruction.
+class CScopedEnv
+{
+public:
+    CScopedEnv(const char* name, const std::optional<std::string>& value) : m_Name(name)
+    {
+        if (const char* old = std::getenv(name)) {
+            m_Old = old;
+        }
+        Apply(value);
+    }
+    ~CScopedEnv() { Apply(m_Old); }
+    CScopedEnv(const CScopedEnv&) = delete;
+    CScopedEnv& operator=(const CScopedEnv&) = delete;
+
+private:
+    void Apply(const std::optional<std::string>& value)
+    {
+        if (value) {
+            ::setenv(m_Name.c_str(), value->c_str(), 1);
+        } else {
+            ::unsetenv(m_Name.c_str());
+        }
+    }
+    std::string m_Name;
+    std::optional<std::string> m_Old;
+};
+
+// A home in a temporary folder with every XDG variable cleared.
+class CTempHome
+{
+public:
+    CTempHome()
+        : m_Home("HOME", m_Folder.Path("home")), m_Data("XDG_DATA_HOME", std::nullopt),
+          m_Config("XDG_CONFIG_HOME", std::nullopt), m_Documents("XDG_DOCUMENTS_DIR", std::nullopt),
+          m_Runtime("XDG_RUNTIME_DIR", m_Folder.Path("run"))
+    {
+        std::filesystem::create_directories(m_Folder.Path("home"));
+        std::filesystem::create_directories(m_Folder.Path("run"));
+    }
+    std::string Home() const { return m_Folder.Path("home"); }
+    std::string Path(const std::string& name) const { return m_Folder.Path(name); }
+
+private:
+    CAppTempFolder m_Folder;
+    CScopedEnv m_Home;
+    CScopedEnv m_Data;
+    CScopedEnv m_Config;
+    CScopedEnv m_Documents;
+    CScopedEnv m_Runtime;
+};

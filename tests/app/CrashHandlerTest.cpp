@@ -1,0 +1,230 @@
+#include "app/CrashHandler.h"
+#include "app/InitFile.h"
+#include "platform/CrashSignals.h"
+#include "tests/app/AppTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Outside the anonymous namespace so that the stack walk can name it.
+__attribute__((noinline)) void CrashHandlerTestRaiseSignal(int signalNumber)
+{
+    raise(signalNumber);
+    // Keeps the call from becoming a tail call that would hide this frame.
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
+namespace
+{
+
+std::string ReadWhole(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::vector<std::filesystem::path> DumpFiles(const std::string& folder)
+{
+    std::vector<std::filesystem::path> files;
+    const std::filesystem::path dumps = std::filesystem::path(folder) / kCrashDumpFolder;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dumps, ec))
+        return files;
+    for (const auto& entry : std::filesystem::directory_iterator(dumps))
+        files.push_back(entry.path());
+    return files;
+}
+
+size_t CountOf(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// Runs in the child of a death test: a game folder in folder, the settings,
+// the filters, the start-up stack walk.
+void PrepareCrash(const std::string& folder, int32 dumpType, bool callStack)
+{
+    if (chdir(folder.c_str()) != 0)
+        _exit(3);
+    CInitFile* settings = new CInitFile();
+    settings->m_WriteMiniDumps = dumpType;
+    settings->m_IsLogFileOn = 2;
+    InstallCrashFilters();
+    if (callStack)
+        EnableCrashCallStack();
+    else
+        g_CallStackAvailable = 0;
+}
+
+TEST(CrashHandlerNames, DumpNamePadsDayAndHourWithSpaces)
+{
+    Platform::SLocalTime time;
+    time.m_Year = 2026;
+    time.m_Month = 2;
+    time.m_Day = 3;
+    time.m_Hour = 5;
+    time.m_Minute = 7;
+    time.m_Second = 9;
+    EXPECT_EQ(FormatCrashDumpName(time), "crashdumps\\Quor4MiniDump_ 3_02_2026__ 5_07_09.dmp");
+    time.m_Day = 28;
+    time.m_Month = 12;
+    time.m_Hour = 23;
+    time.m_Minute = 59;
+    time.m_Second = 58;
+    EXPECT_EQ(FormatCrashDumpName(time), "crashdumps\\Quor4MiniDump_28_12_2026__23_59_58.dmp");
+}
+
+TEST(CrashHandlerNames, LogHeader)
+{
+    Platform::SLocalTime time;
+    time.m_Year = 2026;
+    time.m_Month = 2;
+    time.m_Day = 3;
+    time.m_Hour = 5;
+    time.m_Minute = 7;
+    time.m_Second = 9;
+    EXPECT_EQ(FormatCrashLogHeader(time, 4711, "v1.03.3650", 1),
+              "\r\n\r\n> 3.02.2026  5:07:09] StackTrace (ThreadID 4711, BuildInfo v1.03.3650, LogFile 1):\r\n\r\n");
+}
+
+struct SDumpCase
+{
+    int32 m_DumpType;
+    bool m_DumpFile;
+    bool m_Empty;
+};
+
+TEST(CrashHandlerDeathTest, CrashWritesTheLogWithStackAndTheDumpOfItsType)
+{
+    const SDumpCase cases[] = {
+        {0, false, false}, {1, true, false}, {2, true, false}, {3, true, false}, {4, true, true},
+    };
+    for (const SDumpCase& c : cases) {
+        SCOPED_TRACE(c.m_DumpType);
+        CAppTempFolder folder;
+        EXPECT_EXIT(
+            {
+                PrepareCrash(folder.Path(), c.m_DumpType, true);
+                CrashHandlerTestRaiseSignal(SIGSEGV);
+            },
+            ::testing::ExitedWithCode(255), "");
+
+        const std::string log = ReadWhole(std::filesystem::path(folder.Path()) / "QuorCrash.log");
+        EXPECT_EQ(CountOf(log, "] StackTrace (ThreadID "), 1u);
+        EXPECT_EQ(log.rfind("\r\n\r\n>", 0), 0u);
+        EXPECT_NE(log.find(", BuildInfo v1.03.3650, LogFile 2):\r\n\r\n"), std::string::npos);
+        // The walk names the frames, the crashing function among them.
+        EXPECT_NE(log.find("CrashHandlerTestRaiseSignal"), std::string::npos) << log;
+
+        const std::vector<std::filesystem::path> dumps = DumpFiles(folder.Path());
+        ASSERT_EQ(dumps.size(), c.m_DumpFile ? 1u : 0u);
+        if (!c.m_DumpFile)
+            continue;
+        EXPECT_EQ(dumps[0].filename().string().rfind("Quor4MiniDump_", 0), 0u);
+        EXPECT_EQ(dumps[0].extension(), ".dmp");
+        const std::string bytes = ReadWhole(dumps[0]);
+        if (c.m_Empty) {
+            EXPECT_TRUE(bytes.empty());
+            continue;
+        }
+        Platform::SCrashDumpSummary summary;
+        ASSERT_TRUE(Platform::ReadCrashDump(bytes, summary));
+        EXPECT_EQ(summary.m_DumpType, c.m_DumpType);
+        EXPECT_EQ(summary.m_Signal, SIGSEGV);
+        EXPECT_TRUE(summary.m_HasRegisters);
+        EXPECT_GT(summary.m_FrameCount, 0);
+        EXPECT_GT(summary.m_ModuleCount, 0);
+        EXPECT_EQ(summary.m_MemoryRangeCount > 0, c.m_DumpType >= 2);
+        if (c.m_DumpType == 3) {
+            EXPECT_GT(summary.m_MemoryRangeCount, 1);
+        }
+    }
+}
+
+TEST(CrashHandlerDeathTest, WithoutAStartupStackWalkOnlyTheDumpIsWritten)
+{
+    CAppTempFolder folder;
+    EXPECT_EXIT(
+        {
+            PrepareCrash(folder.Path(), 1, false);
+            CrashHandlerTestRaiseSignal(SIGBUS);
+        },
+        ::testing::ExitedWithCode(255), "");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder.Path()) / "QuorCrash.log"));
+    EXPECT_EQ(DumpFiles(folder.Path()).size(), 1u);
+}
+
+TEST(CrashHandlerDeathTest, RealFaultAndUnhandledExceptionAreHandled)
+{
+    {
+        CAppTempFolder folder;
+        EXPECT_EXIT(
+            {
+                PrepareCrash(folder.Path(), 0, true);
+                volatile int* volatile nowhere = nullptr;
+                *nowhere = 1;
+            },
+            ::testing::ExitedWithCode(255), "");
+        EXPECT_EQ(CountOf(ReadWhole(std::filesystem::path(folder.Path()) / "QuorCrash.log"), "StackTrace"), 1u);
+    }
+    {
+        CAppTempFolder folder;
+        EXPECT_EXIT(
+            {
+                PrepareCrash(folder.Path(), 0, true);
+                std::thread([] { throw 42; }).join();
+            },
+            ::testing::ExitedWithCode(255), "");
+        EXPECT_EQ(CountOf(ReadWhole(std::filesystem::path(folder.Path()) / "QuorCrash.log"), "StackTrace"), 1u);
+    }
+}
+
+TEST(CrashHandlerDeathTest, TwoThreadsCrashingTogetherGiveOneEntryAndOneDump)
+{
+    CAppTempFolder folder;
+    EXPECT_EXIT(
+        {
+            PrepareCrash(folder.Path(), 1, true);
+            std::atomic<int> ready{0};
+            auto crash = [&ready] {
+                ready.fetch_add(1);
+                while (ready.load() < 2) {
+                }
+                CrashHandlerTestRaiseSignal(SIGSEGV);
+            };
+            std::thread first(crash);
+            std::thread second(crash);
+            first.join();
+            second.join();
+        },
+        ::testing::ExitedWithCode(255), "");
+    const std::string log = ReadWhole(std::filesystem::path(folder.Path()) / "QuorCrash.log");
+    EXPECT_EQ(CountOf(log, "] StackTrace (ThreadID "), 1u);
+    // The entry was written to its end: the walk's frames follow the header.
+    EXPECT_NE(log.find("CrashHandlerTestRaiseSignal"), std::string::npos);
+    EXPECT_EQ(DumpFiles(folder.Path()).size(), 1u);
+}
+
+TEST(CrashHandler, StartupStackWalkSetsTheFlag)
+{
+    g_CallStackAvailable = 0;
+    EXPECT_TRUE(EnableCrashCallStack());
+    EXPECT_EQ(g_CallStackAvailable, 1);
+}
+
+} // namespace

@@ -1,0 +1,379 @@
+#include "app/InitFile.h"
+#include "app/MainControl.h"
+#include "app/MainFrame.h"
+#include "gui/DIEngine.h"
+#include "platform/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace Platform;
+
+namespace
+{
+
+class MainFrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetHeadlessForced(true);
+        ClearWindowMessages();
+        CDIEngine::Instance().DiscardEvents();
+        m_Settings = std::make_unique<CInitFile>();
+        m_Settings->m_ScreenXSize = 1024;
+        m_Settings->m_ScreenYSize = 768;
+        m_Settings->m_ScreenFormat = 0;
+        m_Settings->m_ResizableWindow = 1;
+        m_Control = std::make_unique<CMainControl>();
+        m_Control->m_Initialised = 1;
+    }
+    void TearDown() override
+    {
+        m_Frame.reset();
+        m_Control.reset();
+        m_Settings.reset();
+        ClearWindowMessages();
+        CDIEngine::Instance().DiscardEvents();
+        SetHeadlessForced(false);
+    }
+
+    void MakeWindow()
+    {
+        m_Frame = std::make_unique<CMainFrame>();
+        ASSERT_NE(m_Frame->CreateMainWindow(SW_SHOWNORMAL, CZQStringW(u"Quor4"), true), nullptr);
+        m_Control->ClearSystemMessages();
+    }
+    void Inject(EInputEvent kind, uint32 scancode = 0, uint32 modifiers = 0, const std::u16string& text = {})
+    {
+        SInputEvent event;
+        event.m_Kind = kind;
+        event.m_Scancode = scancode;
+        event.m_Modifiers = modifiers;
+        event.m_Text = text;
+        m_Frame->m_Window->InjectInputEvent(event);
+    }
+    void Mouse(EInputEvent kind, int32 button, int32 x, int32 y, int32 clicks = 1)
+    {
+        SInputEvent event;
+        event.m_Kind = kind;
+        event.m_Button = button;
+        event.m_X = x;
+        event.m_Y = y;
+        event.m_Clicks = clicks;
+        m_Frame->m_Window->InjectInputEvent(event);
+    }
+    bool Pump() { return m_Frame->PumpMessages(LoadProgramAccelerators(CMainFrame::kAcceleratorTableId)); }
+    std::vector<SDIEvent> Events() { return CDIEngine::Instance().TakeEvents(); }
+
+    std::unique_ptr<CInitFile> m_Settings;
+    std::unique_ptr<CMainControl> m_Control;
+    std::unique_ptr<CMainFrame> m_Frame;
+};
+
+struct SStyleCase
+{
+    BYTE m_Resizable;
+    BYTE m_NoFrame;
+    uint32 m_Style;
+};
+
+TEST_F(MainFrameTest, StyleFollowsTheSettings)
+{
+    const SStyleCase cases[] = {
+        {1, 0, 0x00CF0000u},
+        {0, 0, 0x00CA0000u},
+        {1, 1, 0x80080000u},
+        {0, 1, 0x80080000u},
+    };
+    for (const SStyleCase& c : cases) {
+        m_Settings->m_ResizableWindow = c.m_Resizable;
+        m_Settings->m_NoWindowFrame = c.m_NoFrame;
+        CMainFrame frame;
+        EXPECT_EQ(frame.m_Style, c.m_Style);
+        EXPECT_EQ(frame.m_Active, 1);
+        EXPECT_EQ(g_MainFrame, &frame);
+    }
+    EXPECT_EQ(g_MainFrame, nullptr);
+}
+
+TEST_F(MainFrameTest, WindowHasTheSettingsSizeAndResizesToThem)
+{
+    m_Settings->m_NoWindowFrame = 1;
+    MakeWindow();
+    EXPECT_EQ(m_Frame->m_Window->GetStyle(), CMainFrame::kStyleNoFrame);
+    int32 width = 0;
+    int32 height = 0;
+    m_Frame->m_Window->GetClientSize(width, height);
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 768);
+    m_Settings->m_ScreenXSize = 800;
+    m_Settings->m_ScreenYSize = 600;
+    m_Frame->ResizeToSettings();
+    m_Frame->m_Window->GetClientSize(width, height);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+}
+
+TEST_F(MainFrameTest, KeysReachTheInputQueueWithVirtualKeyCharacterAndTime)
+{
+    MakeWindow();
+    Inject(EInputEvent::KeyDown, 4, kModShift);
+    Inject(EInputEvent::Text, 0, 0, u"A");
+    Inject(EInputEvent::KeyUp, 4, kModShift);
+    Inject(EInputEvent::KeyDown, 82);
+    EXPECT_FALSE(Pump());
+    std::vector<SDIEvent> events = Events();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].m_Kind, EDIEventKind::KeyDown);
+    EXPECT_EQ(events[0].m_VirtualKey, static_cast<uint32>('A'));
+    EXPECT_EQ(events[0].m_Char, static_cast<uint32>(u'A'));
+    EXPECT_EQ((static_cast<uint32>(events[0].m_LParam) >> 16) & 0xFF, 0x1Eu);
+    EXPECT_EQ(events[1].m_Kind, EDIEventKind::KeyUp);
+    EXPECT_EQ(events[1].m_VirtualKey, static_cast<uint32>('A'));
+    EXPECT_EQ(events[2].m_VirtualKey, VK_UP);
+    EXPECT_EQ(events[2].m_Char, 0u);
+    EXPECT_NE(static_cast<uint32>(events[2].m_LParam) & kKeyExtendedBit, 0u);
+}
+
+TEST_F(MainFrameTest, ConsoleKeyGivesAKeyDownButNoCharacter)
+{
+    MakeWindow();
+    Inject(EInputEvent::KeyDown, 49);
+    Inject(EInputEvent::Text, 0, 0, u"\\");
+    Inject(EInputEvent::KeyUp, 49);
+    Pump();
+    std::vector<SDIEvent> events = Events();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].m_Kind, EDIEventKind::KeyDown);
+    EXPECT_EQ(events[0].m_VirtualKey, CMainFrame::kConsoleKey);
+    EXPECT_EQ(events[0].m_Char, 0u);
+    EXPECT_EQ(events[1].m_Kind, EDIEventKind::KeyUp);
+    SWindowMessage left;
+    EXPECT_FALSE(PeekWindowMessage(left, false));
+}
+
+TEST_F(MainFrameTest, PrintScreenArrivesAsKeyDownAndKeyUpAtItsRelease)
+{
+    MakeWindow();
+    Inject(EInputEvent::KeyDown, 70);
+    Pump();
+    EXPECT_TRUE(Events().empty());
+    Inject(EInputEvent::KeyUp, 70);
+    Pump();
+    std::vector<SDIEvent> events = Events();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].m_Kind, EDIEventKind::KeyDown);
+    EXPECT_EQ(events[0].m_VirtualKey, VK_SNAPSHOT);
+    EXPECT_EQ(events[1].m_Kind, EDIEventKind::KeyUp);
+    EXPECT_EQ(events[1].m_VirtualKey, VK_SNAPSHOT);
+}
+
+TEST_F(MainFrameTest, AltF4AndTheCloseButtonAskForTheQuitDialog)
+{
+    MakeWindow();
+    Inject(EInputEvent::KeyDown, 226, kModAlt);
+    Inject(EInputEvent::KeyDown, 61, kModAlt);
+    EXPECT_FALSE(Pump());
+    EXPECT_EQ(m_Control->m_QuitRequest, 2);
+    std::vector<SDIEvent> events = Events();
+    // Alt reaches the GUI, the F4 that the accelerator took does not.
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].m_VirtualKey, VK_MENU);
+
+    // F4 alone is an ordinary key.
+    m_Control->m_QuitRequest = 0;
+    Inject(EInputEvent::KeyUp, 226);
+    Inject(EInputEvent::KeyDown, 61);
+    Pump();
+    EXPECT_EQ(m_Control->m_QuitRequest, 0);
+
+    Inject(EInputEvent::Close);
+    EXPECT_FALSE(Pump());
+    EXPECT_EQ(m_Control->m_QuitRequest, 2);
+    EXPECT_NE(m_Frame->m_Window, nullptr);
+}
+
+TEST_F(MainFrameTest, QuitMessageEndsThePump)
+{
+    MakeWindow();
+    Inject(EInputEvent::KeyDown, 4);
+    PostQuitMessage(0);
+    EXPECT_TRUE(Pump());
+    EXPECT_EQ(Events().size(), 1u);
+    EXPECT_FALSE(Pump());
+}
+
+TEST_F(MainFrameTest, MouseMessagesKeepSignedPositionsAndSkipTheMiddleDoubleClick)
+{
+    MakeWindow();
+    Mouse(EInputEvent::MouseMove, 0, -1, 300);
+    Mouse(EInputEvent::MouseButtonDown, kMouseLeft, 5, 6);
+    Mouse(EInputEvent::MouseButtonUp, kMouseLeft, 5, 6);
+    Mouse(EInputEvent::MouseButtonDown, kMouseLeft, 5, 6, 2);
+    Mouse(EInputEvent::MouseButtonDown, kMouseRight, 7, 8, 2);
+    Mouse(EInputEvent::MouseButtonDown, kMouseMiddle, 9, 10);
+    Mouse(EInputEvent::MouseButtonUp, kMouseMiddle, 9, 10);
+    Mouse(EInputEvent::MouseButtonDown, kMouseMiddle, 9, 10, 2);
+    Mouse(EInputEvent::MouseButtonDown, kMouseX1, 1, 1);
+    Pump();
+    const uint32 expected[] = {WM_MOUSEMOVE,     WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK,
+                               WM_RBUTTONDBLCLK, WM_MBUTTONDOWN, WM_MBUTTONUP};
+    std::vector<SDIEvent> events = Events();
+    ASSERT_EQ(events.size(), sizeof(expected) / sizeof(expected[0]));
+    for (size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i].m_Kind, EDIEventKind::Mouse);
+        EXPECT_EQ(events[i].m_Message, expected[i]) << i;
+        EXPECT_EQ(events[i].m_Window, m_Frame->m_Window);
+    }
+    EXPECT_EQ(events[0].m_X, -1);
+    EXPECT_EQ(events[0].m_Y, 300);
+    EXPECT_EQ(events[4].m_X, 7);
+}
+
+TEST_F(MainFrameTest, WheelGivesOneEventPerNotch)
+{
+    MakeWindow();
+    SInputEvent wheel;
+    wheel.m_Kind = EInputEvent::MouseWheel;
+    wheel.m_Wheel = 2;
+    m_Frame->m_Window->InjectInputEvent(wheel);
+    wheel.m_Wheel = -1;
+    m_Frame->m_Window->InjectInputEvent(wheel);
+    Pump();
+    std::vector<SDIEvent> events = Events();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].m_WheelStep, 1);
+    EXPECT_EQ(events[1].m_WheelStep, 1);
+    EXPECT_EQ(events[2].m_WheelStep, -1);
+}
+
+struct SActivityCase
+{
+    int32 m_ScreenFormat;
+    EInputEvent m_Event;
+    BYTE m_Active;
+};
+
+TEST_F(MainFrameTest, ActivityFollowsFocusInFullScreenAndMinimisingWhenWindowed)
+{
+    const SActivityCase cases[] = {
+        {0, EInputEvent::FocusLost, 0},
+        {1, EInputEvent::FocusLost, 1},
+        {0, EInputEvent::Minimized, 0},
+        {1, EInputEvent::Minimized, 0},
+    };
+    for (const SActivityCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.m_Event));
+        m_Settings->m_ScreenFormat = c.m_ScreenFormat;
+        MakeWindow();
+        Inject(c.m_Event);
+        Pump();
+        EXPECT_EQ(m_Frame->m_Active, c.m_Active);
+        if (c.m_Active) {
+            EXPECT_TRUE(m_Control->m_SystemMessages.empty());
+        } else {
+            ASSERT_EQ(m_Control->m_SystemMessages.size(), 1u);
+            EXPECT_EQ(m_Control->m_SystemMessages[0], (std::vector<int32>{CMainFrame::kActivityMessage, 1, 1}));
+        }
+        m_Frame.reset();
+        ClearWindowMessages();
+    }
+}
+
+TEST_F(MainFrameTest, RestoringActivatesAgainAndClipsTheCursorInFullScreen)
+{
+    MakeWindow();
+    EXPECT_TRUE(m_Frame->m_Window->IsCursorClipped());
+    Inject(EInputEvent::Minimized);
+    Pump();
+    EXPECT_EQ(m_Frame->m_Active, 0);
+    EXPECT_FALSE(m_Frame->m_Window->IsCursorClipped());
+    Inject(EInputEvent::Restored);
+    Pump();
+    EXPECT_EQ(m_Frame->m_Active, 1);
+    EXPECT_TRUE(m_Frame->m_Window->IsCursorClipped());
+    // Both changes came before the main control served its list: one message
+    // stays, and it tells the latest state.
+    ASSERT_EQ(m_Control->m_SystemMessages.size(), 1u);
+    EXPECT_EQ(m_Control->m_SystemMessages[0], (std::vector<int32>{CMainFrame::kActivityMessage, 1, 0}));
+}
+
+TEST_F(MainFrameTest, SmallClientAreasAndWindowedGamesDoNotClipTheCursor)
+{
+    m_Settings->m_ScreenXSize = 639;
+    m_Settings->m_ScreenYSize = 480;
+    MakeWindow();
+    EXPECT_FALSE(m_Frame->m_Window->IsCursorClipped());
+    m_Frame.reset();
+    m_Settings->m_ScreenXSize = 1024;
+    m_Settings->m_ScreenFormat = 1;
+    MakeWindow();
+    EXPECT_FALSE(m_Frame->m_Window->IsCursorClipped());
+}
+
+TEST_F(MainFrameTest, NothingIsQueuedBeforeTheMainControlIsInitialised)
+{
+    m_Control->m_Initialised = 0;
+    MakeWindow();
+    Inject(EInputEvent::FocusLost);
+    Pump();
+    EXPECT_EQ(m_Frame->m_Active, 1);
+    EXPECT_TRUE(m_Control->m_SystemMessages.empty());
+}
+
+TEST_F(MainFrameTest, WindowProcedureAnswers)
+{
+    MakeWindow();
+    CPlatformWindow* window = m_Frame->m_Window;
+    EXPECT_EQ(window->Send(WM_ERASEBKGND, 0, 0), 1);
+    EXPECT_EQ(window->Send(WM_SYSCOMMAND, SC_KEYMENU, 0), 0);
+    EXPECT_EQ(window->Send(WM_SETCURSOR, 0, 0), 1);
+    EXPECT_EQ(window->Send(WM_CLOSE, 0, 0), 0);
+    EXPECT_EQ(m_Control->m_QuitRequest, 2);
+}
+
+TEST_F(MainFrameTest, WindowedCursorOutsideTheClientAreaIsLeftAlone)
+{
+    m_Settings->m_ScreenFormat = 1;
+    MakeWindow();
+    Mouse(EInputEvent::MouseMove, 0, -1, 10);
+    EXPECT_FALSE(m_Frame->RefreshCursor(true));
+    Mouse(EInputEvent::MouseMove, 0, 0, 10);
+    EXPECT_TRUE(m_Frame->RefreshCursor(true));
+    m_Settings->m_ScreenFormat = 0;
+    Mouse(EInputEvent::MouseMove, 0, -1, 10);
+    EXPECT_TRUE(m_Frame->RefreshCursor(false));
+}
+
+TEST_F(MainFrameTest, LeavingGivesTheScreenSaverBack)
+{
+    SetScreenSaverEnabled(true);
+    {
+        CMainFrame frame;
+        EXPECT_EQ(frame.m_ScreenSaverWasActive, 1);
+        EXPECT_FALSE(IsScreenSaverEnabled());
+    }
+    EXPECT_TRUE(IsScreenSaverEnabled());
+    SetScreenSaverEnabled(false);
+    {
+        CMainFrame frame;
+        EXPECT_EQ(frame.m_ScreenSaverWasActive, 0);
+    }
+    EXPECT_FALSE(IsScreenSaverEnabled());
+    SetScreenSaverEnabled(true);
+}
+
+TEST(ProgramAccelerators, OnlyTheMainTableHoldsAltF4)
+{
+    const SAcceleratorTable table = LoadProgramAccelerators(CMainFrame::kAcceleratorTableId);
+    ASSERT_EQ(table.m_Count, 1);
+    EXPECT_EQ(table.m_Entries[0].m_Key, VK_F4);
+    EXPECT_EQ(table.m_Entries[0].m_Flags, FVIRTKEY | FNOINVERT | FALT);
+    EXPECT_EQ(table.m_Entries[0].m_Command, CMainFrame::kQuitCommand);
+    EXPECT_EQ(LoadProgramAccelerators(0x84).m_Count, 0);
+}
+
+} // namespace

@@ -1,0 +1,79 @@
+#include "data/AssetDefinitions.h"
+#include "data/FeatureDataGroups.h"
+#include "data/FeatureDefinitions.h"
+#include "data/ProfileDefinitions.h"
+#include "data/TextDefinitions.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+// Reads the game folder's own definition files; nothing is written there.
+class BundledDefinitionsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_OldFolder = std::filesystem::current_path();
+        std::filesystem::current_path(QUOR_GAME_DIR);
+    }
+    void TearDown() override { std::filesystem::current_path(m_OldFolder); }
+
+    std::filesystem::path m_OldFolder;
+};
+
+} // namespace
+
+TEST_F(BundledDefinitionsTest, EveryFamilyLoadsInTheStartUpOrder)
+{
+    CAssetDefinitions assets;
+    CProfileDefinitions profiles;
+    CFeatureDefinitions features;
+    CTextDefinitions texts;
+    ASSERT_TRUE(assets.Load());
+    ASSERT_TRUE(profiles.Load());
+    ASSERT_TRUE(features.Load());
+    ASSERT_TRUE(texts.Load());
+
+    ASSERT_NE(assets.FindByGUID(1), nullptr);
+    EXPECT_EQ(g_Balancing, assets.FindByGUID(1)->GetBalancing());
+    EXPECT_NE(g_GUIBalancing, nullptr);
+    EXPECT_NE(assets.FindByGUID(100001), nullptr);
+
+    std::vector<int32> easy;
+    EXPECT_TRUE(profiles.CollectAvailableProfiles(1, {}, easy));
+    EXPECT_EQ(easy, (std::vector<int32>{30001}));
+    EXPECT_EQ(profiles.FindByGUID(30002)->GetStandard()->GetDifficulty(), 3);
+
+    const CFeatureDataContainer* sails = features.GetFeature(20001);
+    ASSERT_NE(sails, nullptr);
+    EXPECT_EQ(sails->GetItem()->GetItemCategory(), 1);
+    EXPECT_TRUE(sails->GetUpgrade()->HasTargetCategory(1));
+    EXPECT_EQ(sails->GetUnitUpgrade()->GetWalkingSpeed(), (UpgradeModifier{true, 15}));
+    ASSERT_EQ(features.GetTalentTrees().size(), 2u);
+    EXPECT_EQ(features.GetTalentTrees()[0]->GetCell(0, 0)->GetTalentGUIDs(), (std::vector<int32>{21001}));
+    EXPECT_EQ(features.GetTalentTrees()[1]->GetCell(0, 0)->GetTalentGUIDs(), (std::vector<int32>{22001}));
+    features.SelectExcludedItems(1);
+    EXPECT_FALSE(features.IsNotExcluded(20002));
+    EXPECT_TRUE(features.IsNotExcluded(20001));
+
+    // Texts with their translations, from all three files.
+    const CTextDataContainer* newGame = texts.FindByGUID(11001);
+    ASSERT_NE(newGame, nullptr);
+    EXPECT_STREQ(newGame->GetText()->GetLocaText(0).m_Text, "Neues Spiel");
+    EXPECT_STREQ(newGame->GetText()->GetLocaText(1).m_Text, "New Game");
+    EXPECT_STREQ(newGame->GetText()->GetLocaText(2).m_Text, "Nouvelle partie");
+    EXPECT_EQ(newGame->GetText()->GetLocaText(0).m_Status, 3);
+    EXPECT_STREQ(newGame->GetText()->GetLocaText(5).m_Text, "");
+    EXPECT_STREQ(newGame->GetLoca()->GetPrefix(1), "MM_");
+    const CTextDataContainer* full = texts.FindByGUID(12001);
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(full->GetIngameMessage()->GetCooldown(), 30000);
+    EXPECT_EQ(full->GetIngameMessage()->GetMinPlayTime(), 60000);
+    EXPECT_STREQ(full->GetIngameMessage()->GetMenuID(), "Warehouse");
+    EXPECT_EQ(full->GetSound()->GetMood(), 2);
+    EXPECT_TRUE(full->GetStandard()->GetLokaFlag());
+    EXPECT_NE(texts.FindByGUID(13001), nullptr);
+    EXPECT_NE(texts.FindByGUID(14001), nullptr);
+}

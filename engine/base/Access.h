@@ -23,43 +23,5 @@ template <class T>
 bool CInOut::SerializeObjectVector(const char* name, std::vector<T>& items, int32 optional)
 {
     static_assert(std::is_base_of_v<CAccess, T>, "items must be serialisable objects");
-    if (!m_bReading) {
-        if (m_pStream == nullptr) {
-            return false;
-        }
-        BeginElement(name);
-        for (T& item : items) {
-            BeginElement("i");
-            item.Serialize(*this);
-            EndElement("i");
-        }
-        EndElement(name);
-        return true;
-    }
-    CXMLNode* element = FindCurrentChild(name);
-    if (element == nullptr) {
-        return optional == OPTIONAL;
-    }
-    EnterNode(element);
-    items.clear();
-    // "arraysize" is only a hint; it is capped by the children really there.
-    int32 reserve = element->GetChildCount();
-    int32 hint = 0;
-    if (SerializeInt("arraysize", hint) && hint >= 0 && hint < reserve) {
-        reserve = hint;
-    }
-    items.reserve(static_cast<size_t>(reserve));
-    int32 position = element->HasChildren() ? 1 : 0;
-    while (position != 0) {
-        CZQString childName;
-        if (EnterChildWithText(position, childName) && childName.GetLength() > 0 &&
-            childName.GetString()[0] == 'i') {
-            T item;
-            item.Serialize(*this);
-            items.push_back(item);
-        }
-        LeaveNode();
-    }
-    LeaveNode();
-    return true;
+    return SerializeNamedMember(name, items, optional);
 }

@@ -922,15 +922,7 @@ bool CInOut::SerializeBool(const char* name, bool& value, int32 optional)
 
 bool CInOut::SerializeBool(const char* name, BYTE& value, int32 optional)
 {
-    bool flag = value != 0;
-    const bool result = SerializeBool(name, flag, optional);
-    if (m_bReading && FindCurrentChild(name) != nullptr) {
-        // Keep the exact byte unless the text said otherwise.
-        if (flag != (value != 0)) {
-            value = flag ? 1 : 0;
-        }
-    }
-    return result;
+    return SerializeNamedMember(name, value, optional);
 }
 
 bool CInOut::SerializeFloat(const char* name, float& value, int32 optional)
@@ -1097,82 +1089,12 @@ bool CInOut::SerializeFixedArrayMember(const char* name, int64* values, int32 co
     });
 }
 
-bool CInOut::SerializeKeyValueMap(const char* name, std::map<CZQString, int32>& map, int32 optional)
-{
-    return SerializeNamed(name, optional, [&](CXMLNode* node) {
-        if (!m_bReading) {
-            for (auto& entry : map) {
-                CZQString key = entry.first;
-                SerializeString("k", key);
-                SerializeInt("v", entry.second);
-            }
-            return true;
-        }
-        // Read entries merge into what the map already holds.
-        CZQString key;
-        int32 position = node->HasChildren() ? 1 : 0;
-        while (position != 0) {
-            CZQString childName;
-            if (EnterChildWithText(position, childName)) {
-                const char first = childName.GetString()[0];
-                if (first == 'k') {
-                    SerializeNodeText(m_pCurrent, key, true);
-                } else if (first == 'v') {
-                    int32 value = 0;
-                    SerializeIntText(m_pCurrent, value);
-                    map[key] = value;
-                }
-            }
-            LeaveNode();
-        }
-        return true;
-    });
-}
-
-bool CInOut::SerializeKeyValueMap(const char* name, std::map<int32, int32>& map, int32 optional)
-{
-    return SerializeNamed(name, optional, [&](CXMLNode* node) {
-        if (!m_bReading) {
-            for (auto& entry : map) {
-                int32 key = entry.first;
-                SerializeInt("k", key);
-                SerializeInt("v", entry.second);
-            }
-            return true;
-        }
-        int32 key = 0;
-        int32 position = node->HasChildren() ? 1 : 0;
-        while (position != 0) {
-            CZQString childName;
-            if (EnterChildWithText(position, childName)) {
-                const char first = childName.GetString()[0];
-                if (first == 'k') {
-                    SerializeIntText(m_pCurrent, key);
-                } else if (first == 'v') {
-                    int32 value = 0;
-                    SerializeIntText(m_pCurrent, value);
-                    map[key] = value;
-                }
-            }
-            LeaveNode();
-        }
-        return true;
-    });
-}
-
 bool CInOut::SerializeNamedInt(const char* name, int32& value, int32 optional)
 {
     uint32 unsignedValue = static_cast<uint32>(value);
     const bool result = SerializeUIntMember(name, unsignedValue, optional);
     value = static_cast<int32>(unsignedValue);
     return result;
-}
-
-bool CInOut::SerializePair(std::pair<int32, int32>& pair)
-{
-    const bool first = SerializeInt("pair1", pair.first);
-    const bool second = SerializeInt("pair2", pair.second);
-    return first && second;
 }
 
 bool CInOut::SerializePositionArray(const char* name, std::vector<CFixedVector3>& positions, int32 optional)

@@ -11,6 +11,9 @@
 // Reading builds the whole node tree first (pooled nodes pointing into the
 // archive's buffers), so the member operations read both forms alike.
 // Writing streams straight to the file, without a tree.
+// Containers, owned pointers and compounds take their shape from their C++
+// type (SerializeNamedMember), so a new member type needs no new operation
+// and nests inside the others.
 //
 // The readers take files from outside, so every length they meet is bounded
 // by what the stream still holds and nesting is bounded by MAX_DEPTH.
@@ -23,10 +26,13 @@
 #include "engine/base/ZQString.h"
 #include "engine/services/FreeingObjectPool.h"
 #include "platform/PlatformTypes.h"
+#include "platform/Rect.h"
 
 #include <algorithm>
 #include <bitset>
+#include <concepts>
 #include <cstring>
+#include <list>
 #include <map>
 #include <memory>
 #include <set>
@@ -37,6 +43,48 @@
 
 class CEngineFile;
 class CAccess;
+class CInOut;
+
+// Type tests that choose a member's shape from its C++ type.
+namespace InOutShape
+{
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T>
+struct IsList : std::false_type {};
+template <class T, class A>
+struct IsList<std::list<T, A>> : std::true_type {};
+template <class T>
+struct IsMap : std::false_type {};
+template <class K, class V, class C, class A>
+struct IsMap<std::map<K, V, C, A>> : std::true_type {};
+template <class T>
+struct IsPair : std::false_type {};
+template <class A, class B>
+struct IsPair<std::pair<A, B>> : std::true_type {};
+template <class T>
+struct IsBitset : std::false_type {};
+template <size_t N>
+struct IsBitset<std::bitset<N>> : std::true_type {};
+template <class T>
+struct IsUniquePtr : std::false_type {};
+template <class T>
+struct IsUniquePtr<std::unique_ptr<T>> : std::true_type {};
+
+// An object or struct with its own member list.
+template <class T>
+concept Compound = requires(T& object, CInOut& archive) { object.Serialize(archive); };
+
+// Shapes made of child elements only, so they can follow a sibling such as
+// "hasValue" in both forms (a value word cannot follow children in the
+// binary form).
+template <class T>
+constexpr bool IsChildShape = Compound<T> || IsVector<T>::value || IsList<T>::value || IsMap<T>::value ||
+                              IsPair<T>::value || IsBitset<T>::value || std::is_same_v<T, POINT> ||
+                              std::is_same_v<T, RECT>;
+} // namespace InOutShape
 
 static_assert(sizeof(CFixedVector2) == 16, "the raw form of a 2D vector is its 16-byte image");
 static_assert(sizeof(CFixedVector3) == 24, "the raw form of a 3D vector is its 24-byte image");
@@ -164,8 +212,14 @@ public:
     bool SerializeFixedArrayMember(const char* name, BYTE* values, int32 count, int32 optional = 0);
     // 64-bit values are always count "i" children.
     bool SerializeFixedArrayMember(const char* name, int64* values, int32 count, int32 optional = 0);
-    bool SerializeKeyValueMap(const char* name, std::map<CZQString, int32>& map, int32 optional = 0);
-    bool SerializeKeyValueMap(const char* name, std::map<int32, int32>& map, int32 optional = 0);
+    bool SerializeKeyValueMap(const char* name, std::map<CZQString, int32>& map, int32 optional = 0)
+    {
+        return SerializeMapMember(name, map, optional);
+    }
+    bool SerializeKeyValueMap(const char* name, std::map<int32, int32>& map, int32 optional = 0)
+    {
+        return SerializeMapMember(name, map, optional);
+    }
     // The text member with escaping always on.
     bool SerializeEscapedString(const char* name, CZQString& text, int32 optional = 0)
     {
@@ -181,8 +235,10 @@ public:
     {
         return SerializeUInt16(name, value, optional);
     }
-    // Two children "pair1" and "pair2" inside the current element.
-    bool SerializePair(std::pair<int32, int32>& pair);
+    // Two children "pair1" and "pair2" inside the current element, each in
+    // the shape of its type; false when one is missing.
+    template <class A, class B>
+    bool SerializePair(std::pair<A, B>& pair);
     // "bitsetString" inside the current element: N characters, the most
     // significant bit first; written only when a bit is set.
     template <size_t N>
@@ -199,6 +255,124 @@ public:
     // A vector of CAccess objects held by value, one "i" child per item.
     template <class T>
     bool SerializeObjectVector(const char* name, std::vector<T>& items, int32 optional = 0);
+    // Any other member type as a named element in the shape of its type.
+    template <class T>
+        requires(!std::is_base_of_v<CAccess, T>)
+    bool SerializeObjectMember(const char* name, T& value, int32 optional = 0)
+    {
+        return SerializeNamedMember(name, value, optional);
+    }
+
+    // Generic shapes. The shape follows from the member's type:
+    // - int32, int64, uint32, int16, uint16, bool, BYTE (a flag), float,
+    //   CZQString / std::string (escaped text), CZQStringW (raw UTF-16),
+    //   CFixedVector2 / CFixedVector3: the value forms above;
+    // - POINT: "x" and "y"; RECT: "left", "top", "right", "bottom";
+    // - std::vector of int32, of int32 pairs and of BYTE, std::set<int32>:
+    //   one raw block (SerializeArray, SerializePairArray, SerializeBoolList,
+    //   SerializeIntSet);
+    // - any other std::vector or std::list: one "i" element per item;
+    // - std::map: "k" / "v" element pairs in key order;
+    // - std::pair: "pair1" and "pair2"; std::bitset: "bitsetString";
+    // - a type with its own Serialize: its members as child elements;
+    // - std::unique_ptr or a raw pointer that owns its object: "hasValue"
+    //   and, when set, the object's members.
+
+    // The value of node (reading) or of the element just started (writing).
+    template <class T>
+    bool SerializeElementValue(CXMLNode* node, T& value);
+    // The named-member step around the value's shape: reading a missing
+    // element keeps the value and answers true only for optional -1.
+    template <class T>
+    bool SerializeNamedMember(const char* name, T& value, int32 optional = 0);
+    // One item as an "i" element: written, or read from the first "i" child.
+    template <class T>
+    bool SerializeItem(T& item);
+    // The items of a vector or list inside the current element. Reading
+    // empties the container first (raw pointers in it are not deleted: their
+    // lifetime is the caller's), then appends one item per child whose name
+    // begins with i; a failing item ends the read with false and keeps the
+    // items read before it.
+    template <class TContainer>
+    bool SerializeOwnedVector(TContainer& items);
+    // An owned object inside the current element: "hasValue" and, when set,
+    // the object's members as its siblings. A missing "hasValue" counts as
+    // set; reading creates the object when there is none and deletes it when
+    // "hasValue" is 0 or when its own read fails (which answers false).
+    template <class T>
+    bool SerializeOptionalObject(T*& object);
+    template <class T>
+    bool SerializeOptionalObject(std::unique_ptr<T>& object);
+    // The "k" / "v" pairs of a map inside the current element. Reading merges
+    // into the map: "k" resets and reads the current key (a "v" before any
+    // "k" goes under the default key), "v" reads a fresh value and stores it
+    // under that key, replacing an existing one. A failing key or value ends
+    // the read with false; so does reading without a current element.
+    template <class K, class V, class C, class A>
+    bool SerializeKeyValuePairs(std::map<K, V, C, A>& map, int32 optional = 0);
+    // A map as a named element holding its "k" / "v" pairs.
+    template <class K, class V, class C, class A>
+    bool SerializeMapMember(const char* name, std::map<K, V, C, A>& map, int32 optional = 0);
+    // An unsigned 32-bit member in its text shape.
+    bool SerializeMapMember(const char* name, uint32& value, int32 optional = 0)
+    {
+        return SerializeUIntMember(name, value, optional);
+    }
+    // Named forms of the shapes above.
+    template <class TPoint>
+    bool SerializeMemberPoint(const char* name, TPoint& point, int32 optional = 0)
+    {
+        return SerializeNamed(name, optional, [&](CXMLNode* node) { return SerializePointXY(node, point); });
+    }
+    template <class TRect>
+    bool SerializeMemberRect(const char* name, TRect& rect, int32 optional = 0)
+    {
+        return SerializeNamed(name, optional, [&](CXMLNode* node) { return SerializeRect(node, rect); });
+    }
+    template <class A, class B>
+    bool SerializeMemberPair(const char* name, std::pair<A, B>& pair, int32 optional = 0)
+    {
+        return SerializeNamedMember(name, pair, optional);
+    }
+    // A vector or list as one "i" element per item, whatever the item type
+    // (also for 32-bit integers, which SerializeNamedMember writes raw).
+    template <class TContainer>
+    bool SerializeMemberList(const char* name, TContainer& items, int32 optional = 0)
+    {
+        return SerializeNamed(name, optional, [&](CXMLNode*) { return SerializeOwnedVector(items); });
+    }
+    // The list form for 2D fixed-point points (a 16-byte value each), 64-bit
+    // and 32-bit integers and integer points.
+    template <class TContainer>
+    bool SerializePointList(const char* name, TContainer& points, int32 optional = 0)
+    {
+        static_assert(std::is_same_v<typename TContainer::value_type, CFixedVector2>);
+        return SerializeMemberList(name, points, optional);
+    }
+    template <class TContainer>
+    bool SerializeInt64List(const char* name, TContainer& values, int32 optional = 0)
+    {
+        static_assert(std::is_same_v<typename TContainer::value_type, int64>);
+        return SerializeMemberList(name, values, optional);
+    }
+    template <class TContainer>
+    bool SerializeIntList(const char* name, TContainer& values, int32 optional = 0)
+    {
+        static_assert(std::is_same_v<typename TContainer::value_type, int32>);
+        return SerializeMemberList(name, values, optional);
+    }
+    template <class TContainer>
+    bool SerializeIntPointList(const char* name, TContainer& points, int32 optional = 0)
+    {
+        static_assert(std::is_same_v<typename TContainer::value_type, POINT>);
+        return SerializeMemberList(name, points, optional);
+    }
+    // 3D positions as "arraysize" and one 24-byte "i" element each; reading
+    // fails at the first item that is not a 24-byte value.
+    bool SerializeVector3ArrayMember(const char* name, std::vector<CFixedVector3>& positions, int32 optional = 0);
+    // The narrow text of node; reading without a node keeps the text and
+    // answers true only for optional -1.
+    bool SerializeNodeTextW(CXMLNode* node, CZQString& text, int32 optional, bool unescape);
 
     // Defaulted members: a missing element gives the default, a value equal
     // to the default is not written.
@@ -248,6 +422,10 @@ public:
     bool SerializeNamed(const char* name, int32 optional, TOp&& op);
 
 private:
+    // The pointee of an owned pointer, in a shape of child elements.
+    template <class T>
+    bool SerializeChildShape(T& value);
+
     CXMLNode* AllocateNode();
     bool IsEmptyNode(const CXMLNode* node) const;
     void WriteBytes(const void* data, uint32 size);
@@ -368,4 +546,258 @@ bool CInOut::SerializeRect(CXMLNode* node, TRect& rect)
     rect.right = values[2];
     rect.bottom = values[3];
     return ok;
+}
+
+template <class A, class B>
+bool CInOut::SerializePair(std::pair<A, B>& pair)
+{
+    const bool first = SerializeNamedMember("pair1", pair.first);
+    const bool second = SerializeNamedMember("pair2", pair.second);
+    return first && second;
+}
+
+template <class T>
+bool CInOut::SerializeElementValue(CXMLNode* node, T& value)
+{
+    using namespace InOutShape;
+    if constexpr (std::is_same_v<T, int32>) {
+        return SerializeIntText(node, value);
+    } else if constexpr (std::is_same_v<T, int64>) {
+        return SerializeInt64Text(node, value);
+    } else if constexpr (std::is_same_v<T, uint32>) {
+        return SerializeUIntText(node, value);
+    } else if constexpr (std::is_same_v<T, int16>) {
+        return SerializeInt16Text(node, value);
+    } else if constexpr (std::is_same_v<T, uint16>) {
+        return SerializeUInt16Text(node, value);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        return SerializeBoolText(node, value);
+    } else if constexpr (std::is_same_v<T, BYTE>) {
+        // Written as the byte's number, read as a flag.
+        if (!m_bReading) {
+            return SerializeInt8Text(node, value);
+        }
+        bool flag = value != 0;
+        const bool result = SerializeBoolText(node, flag);
+        // A byte the text did not change keeps its exact value.
+        if (flag != (value != 0)) {
+            value = flag ? 1 : 0;
+        }
+        return result;
+    } else if constexpr (std::is_same_v<T, float>) {
+        return SerializeFloatText(node, value);
+    } else if constexpr (std::is_same_v<T, CZQString> || std::is_same_v<T, std::string>) {
+        return SerializeNodeText(node, value, true);
+    } else if constexpr (std::is_same_v<T, CZQStringW>) {
+        return SerializeWideText(node, value);
+    } else if constexpr (std::is_same_v<T, CFixedVector2> || std::is_same_v<T, CFixedVector3>) {
+        if constexpr (std::is_same_v<T, CFixedVector2>) {
+            return SerializeVector2(node, value);
+        } else {
+            return SerializeVector3(node, value);
+        }
+    } else if constexpr (std::is_same_v<T, std::vector<int32>>) {
+        return SerializeArray(node, value);
+    } else if constexpr (std::is_same_v<T, std::vector<std::pair<int32, int32>>>) {
+        return SerializePairArray(node, value);
+    } else if constexpr (std::is_same_v<T, std::vector<BYTE>>) {
+        return SerializeBoolList(node, value);
+    } else if constexpr (std::is_same_v<T, std::set<int32>>) {
+        return SerializeIntSet(node, value);
+    } else if constexpr (std::is_same_v<T, POINT>) {
+        return SerializePointXY(node, value);
+    } else if constexpr (std::is_same_v<T, RECT>) {
+        return SerializeRect(node, value);
+    } else if constexpr (IsUniquePtr<T>::value || std::is_pointer_v<T>) {
+        CScopedNode scope(*this, node);
+        return SerializeOptionalObject(value);
+    } else if constexpr (IsChildShape<T>) {
+        CScopedNode scope(*this, node);
+        return SerializeChildShape(value);
+    } else {
+        static_assert(IsChildShape<T>, "this member type has no archive shape");
+        return false;
+    }
+}
+
+template <class T>
+bool CInOut::SerializeChildShape(T& value)
+{
+    using namespace InOutShape;
+    if constexpr (Compound<T>) {
+        if constexpr (std::is_void_v<decltype(value.Serialize(*this))>) {
+            value.Serialize(*this);
+            return true;
+        } else {
+            return static_cast<bool>(value.Serialize(*this));
+        }
+    } else if constexpr (IsVector<T>::value || IsList<T>::value) {
+        return SerializeOwnedVector(value);
+    } else if constexpr (IsMap<T>::value) {
+        return SerializeKeyValuePairs(value);
+    } else if constexpr (IsPair<T>::value) {
+        return SerializePair(value);
+    } else if constexpr (IsBitset<T>::value) {
+        return SerializeBitset(value);
+    } else if constexpr (std::is_same_v<T, POINT> || std::is_same_v<T, RECT>) {
+        return SerializeElementValue(m_pCurrent, value);
+    } else {
+        static_assert(IsChildShape<T>, "an owned object needs a shape of child elements");
+        return false;
+    }
+}
+
+template <class T>
+bool CInOut::SerializeNamedMember(const char* name, T& value, int32 optional)
+{
+    return SerializeNamed(name, optional, [&](CXMLNode* node) { return SerializeElementValue(node, value); });
+}
+
+template <class T>
+bool CInOut::SerializeItem(T& item)
+{
+    return SerializeNamedMember("i", item);
+}
+
+template <class TContainer>
+bool CInOut::SerializeOwnedVector(TContainer& items)
+{
+    using T = typename TContainer::value_type;
+    static_assert(!std::is_same_v<T, bool>, "a vector of bool has no item references; use BYTE");
+    if (!m_bReading) {
+        if (m_pStream == nullptr) {
+            return false;
+        }
+        for (T& item : items) {
+            SerializeItem(item);
+        }
+        return true;
+    }
+    CXMLNode* element = m_pCurrent;
+    if (element == nullptr) {
+        return false;
+    }
+    items.clear();
+    if constexpr (InOutShape::IsVector<TContainer>::value) {
+        // "arraysize" is only a hint; it never reserves beyond the children
+        // really there.
+        int32 reserve = element->GetChildCount();
+        int32 hint = 0;
+        if (HasElement("arraysize") && SerializeInt("arraysize", hint) && hint >= 0 && hint < reserve) {
+            reserve = hint;
+        }
+        items.reserve(static_cast<size_t>(reserve));
+    }
+    int32 position = element->HasChildren() ? 1 : 0;
+    while (position != 0) {
+        CZQString childName;
+        if (!EnterChildWithText(position, childName)) {
+            LeaveNode();
+            break;
+        }
+        if (childName.GetString()[0] == 'i') {
+            T item{};
+            if (!SerializeElementValue(m_pCurrent, item)) {
+                LeaveNode();
+                return false;
+            }
+            items.push_back(std::move(item));
+        }
+        LeaveNode();
+    }
+    return true;
+}
+
+template <class T>
+bool CInOut::SerializeOptionalObject(T*& object)
+{
+    static_assert(InOutShape::IsChildShape<T>, "an owned object needs a shape of child elements");
+    if (!m_bReading) {
+        if (m_pStream == nullptr) {
+            return false;
+        }
+        bool hasValue = object != nullptr;
+        SerializeBool("hasValue", hasValue);
+        return hasValue ? SerializeChildShape(*object) : true;
+    }
+    if (m_pCurrent == nullptr) {
+        return false;
+    }
+    bool hasValue = true;
+    SerializeBool("hasValue", hasValue, OPTIONAL);
+    if (!hasValue) {
+        delete object;
+        object = nullptr;
+        return true;
+    }
+    if (object == nullptr) {
+        object = new T();
+    }
+    if (!SerializeChildShape(*object)) {
+        delete object;
+        object = nullptr;
+        return false;
+    }
+    return true;
+}
+
+template <class T>
+bool CInOut::SerializeOptionalObject(std::unique_ptr<T>& object)
+{
+    T* raw = object.release();
+    const bool result = SerializeOptionalObject(raw);
+    object.reset(raw);
+    return result;
+}
+
+template <class K, class V, class C, class A>
+bool CInOut::SerializeKeyValuePairs(std::map<K, V, C, A>& map, int32 optional)
+{
+    if (!m_bReading) {
+        if (m_pStream == nullptr) {
+            return false;
+        }
+        for (auto& entry : map) {
+            K key = entry.first;
+            SerializeNamedMember("k", key, optional);
+            SerializeNamedMember("v", entry.second, optional);
+        }
+        return true;
+    }
+    CXMLNode* element = m_pCurrent;
+    if (element == nullptr) {
+        return false;
+    }
+    K key{};
+    int32 position = element->HasChildren() ? 1 : 0;
+    while (position != 0) {
+        CZQString childName;
+        if (!EnterChildWithText(position, childName)) {
+            LeaveNode();
+            break;
+        }
+        bool ok = true;
+        const char first = childName.GetString()[0];
+        if (first == 'k') {
+            key = K{};
+            ok = SerializeElementValue(m_pCurrent, key);
+        } else if (first == 'v') {
+            V value{};
+            ok = SerializeElementValue(m_pCurrent, value);
+            if (ok) {
+                map.insert_or_assign(key, std::move(value));
+            }
+        }
+        LeaveNode();
+        if (!ok) {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <class K, class V, class C, class A>
+bool CInOut::SerializeMapMember(const char* name, std::map<K, V, C, A>& map, int32 optional)
+{
+    return SerializeNamed(name, optional, [&](CXMLNode*) { return SerializeKeyValuePairs(map, optional); });
 }

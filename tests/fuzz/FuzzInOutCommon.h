@@ -3,14 +3,33 @@
 // tree, read it through the member operations, and write it out again in both
 // forms, so every reader path and every pointer into the read buffers is used.
 
-#include "engine/base/InOut.h"
+#include "engine/base/Access.h"
 
 #include "../engine/base/InOutTestStream.h"
 
+#include <bitset>
 #include <cstdlib>
+#include <list>
+#include <memory>
 
 namespace FuzzInOut
 {
+
+// A record with owned and container members, read through the generic shapes.
+class CRecord : public CAccess {
+public:
+    bool Serialize(CInOut& archive) override
+    {
+        archive.SerializeString("m_Name", m_Name);
+        archive.SerializeNamedMember("m_List", m_List);
+        archive.SerializeNamedMember("m_Map", m_Map);
+        return archive.SerializeInt("m_id", m_Id);
+    }
+    int32 m_Id = 0;
+    CZQString m_Name;
+    std::vector<int32> m_List;
+    std::map<int32, CZQStringW> m_Map;
+};
 
 inline void Walk(CInOut& archive, CXMLNode* node, int32 depth)
 {
@@ -72,6 +91,20 @@ inline void Walk(CInOut& archive, CXMLNode* node, int32 depth)
                 block = nullptr;
             }
             archive.SerializeNamed(n, 0, [&](CXMLNode* value) { return archive.SerializeColor(value, color); });
+            std::unique_ptr<CRecord> owned;
+            std::vector<std::unique_ptr<CRecord>> records;
+            std::map<int32, std::unique_ptr<CRecord>> recordMap;
+            std::map<std::pair<int32, int32>, CZQString> pairMap;
+            std::list<std::pair<int64, CZQStringW>> pairList;
+            std::vector<CFixedVector3> positions;
+            std::bitset<40> bits;
+            archive.SerializeNamedMember(n, owned);
+            archive.SerializeNamedMember(n, records);
+            archive.SerializeMapMember(n, recordMap);
+            archive.SerializeMapMember(n, pairMap);
+            archive.SerializeNamedMember(n, pairList);
+            archive.SerializeVector3ArrayMember(n, positions);
+            archive.SerializeNamedMember(n, bits);
             archive.ReadByteStream(n, bytes);
             bytes.Clear();
             Walk(archive, child, depth + 1);

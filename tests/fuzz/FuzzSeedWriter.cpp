@@ -8,6 +8,8 @@
 #include "../engine/base/InOutTestStream.h"
 
 #include <cstdio>
+#include <map>
+#include <memory>
 #include <string>
 
 namespace
@@ -47,6 +49,12 @@ void WriteSeed(const std::string& folder, const char* name, bool binary, bool fu
         archive.SerializeCountedBlockMember("m_Block", blockPointer);
         std::vector<CSeedItem> items(2);
         archive.SerializeObjectVector("m_Items", items);
+        std::map<int32, std::unique_ptr<CSeedItem>> owned;
+        owned[1] = std::make_unique<CSeedItem>();
+        owned[2] = nullptr;
+        archive.SerializeMapMember("m_Owned", owned);
+        std::vector<CFixedVector3> positions = {CFixedVector3(1, 2, 3)};
+        archive.SerializeVector3ArrayMember("m_Positions", positions);
         archive.EndElement("Doc");
     }
     const std::string path = folder + "/" + name;

@@ -1,0 +1,157 @@
+#include "app/GameNetEngine.h"
+
+#include "engine/services/Logger.h"
+#include "netcom/IPAddress.h"
+
+#include <stdexcept>
+
+using ZQ::NetComEngine2::CEventMessage;
+using ZQ::NetComEngine2::CIPAddress;
+using ZQ::NetComEngine2::CNetComEngine2;
+using ZQ::NetComEngine2::CSlot;
+
+CZQString CEventMessageFormatterImpl::Format(const CEventMessage& message) const
+{
+    CZQString head;
+    head.Format("slot %d: ", message.GetSenderSlot());
+    switch (message.GetId()) {
+    case NETCMD_START_GAME: {
+        CGameCreateParameters params;
+        if (params.FromIntVector(message.GetData()))
+            return head + "NETCOM_MAIN_STARTGAME\n" + CZQString(params.ToText());
+        break;
+    }
+    case NETCMD_PLAYER_DESCRIPTION: {
+        CLobbySlotRecord record;
+        if (record.Decode(message.GetData()))
+            return head + "NETCOM_MAIN_PLAYERDESCRIPTION\n" + CZQString(record.ToText());
+        break;
+    }
+    case NETCMD_OUT_OF_SYNC: {
+        CSyncTraceRecord record;
+        if (record.Decode(message.GetData()))
+            return head + "NETCOM_MAIN_OUTOFSYNC\n" + CZQString(record.ToText());
+        break;
+    }
+    default:
+        break;
+    }
+    return CEventMessageFormatter::Format(message);
+}
+
+bool CGameNetEngine::SetUpSession(const CGameCreateParameters& params)
+{
+    m_DescriptionSent = false;
+    if (params.m_NetIsHost == 1) {
+        // TODO: joining a host over IPv4 comes with network play.
+        try {
+            const CIPAddress host(params.m_NetHostAdr.GetString());
+            CLogger::GetInstance()->Printf("NetCom", "GameNetEngine", "Session",
+                                           "joining %s is not available in this build", host.ToString().GetString());
+        } catch (const std::invalid_argument& error) {
+            CLogger::GetInstance()->Printf("NetCom", "GameNetEngine", "Session", "host address \"%s\": %s",
+                                           params.m_NetHostAdr.GetString(), error.what());
+        }
+        m_Engine.LeaveSession();
+        return false;
+    }
+    if (params.m_NetIsHost == 2) {
+        m_Engine.CreateSession(4);
+        for (int32 i = 0; i < 4; ++i) {
+            const CPlayerInfo* entry = params.GetPlayerInfo(i);
+            if (!entry || (entry->m_Type != CSlot::SLOT_HUMAN && entry->m_Type != CSlot::SLOT_COMPUTER))
+                continue;
+            m_Engine.GetSessionProtocol().GetSlot(i)->SetType(static_cast<CSlot::ESlotType>(entry->m_Type));
+        }
+        return true;
+    }
+    return m_Engine.CreateSession(1);
+}
+
+void CGameNetEngine::PostEvent(int32 id, const std::vector<int32>& args)
+{
+    m_Engine.GetSyncProtocol().PutEvent(CEventMessage(id, args));
+}
+
+void CGameNetEngine::ResetWithGameCreateParameters()
+{
+    if (m_Engine.GetStatus() != CNetComEngine2::STATUS_IN_GAME)
+        return;
+    m_Engine.LeaveSession();
+    m_DescriptionSent = false;
+    m_ReceivedDescriptions = 0;
+    m_Engine.CreateSession(1);
+    m_Engine.Poll();
+}
+
+bool CGameNetEngine::RunGameTick()
+{
+    if (!m_Engine.HasSession())
+        return true;
+    std::vector<CEventMessage> events;
+    if (!m_Engine.GetNextTickEvents(events))
+        return false;
+    for (const CEventMessage& event : events) {
+        const std::vector<int32> record = event.Serialize();
+        CLogger::GetInstance()->Log("NetCom", "GameNetEngine", "Event", m_Formatter.Format(event).GetString());
+        ++m_EventCount;
+        if (m_Router)
+            m_Router(record.data(), event.GetSenderSlot());
+    }
+    ++m_TickCount;
+    return true;
+}
+
+void CGameNetEngine::UpdateLobby(const SLobbyProfile& profile, CGameCreateParameters& params)
+{
+    if (!m_Engine.HasSession() || m_Engine.GetStatus() != CNetComEngine2::STATUS_LOBBY)
+        return;
+    if (!m_DescriptionSent && !m_Engine.GetSessionProtocol().HasOpenSlot()) {
+        const CLobbySlotRecord own(profile.m_Name, m_Engine.GetOwnSlot(), profile.m_ColorIndex, profile.m_ProfileGUID,
+                                   profile.m_SymbolGUID);
+        PostEvent(NETCMD_PLAYER_DESCRIPTION, own.Encode());
+        m_DescriptionSent = true;
+    }
+    if (m_Engine.IsHost() && !params.GetRandomMapString().IsEmpty() &&
+        m_ReceivedDescriptions == CountHumanSlots()) {
+        m_Engine.StartGame();
+        params.FixPlayerColors();
+        std::vector<int32> networkForm;
+        params.ToIntVector(networkForm);
+        PostEvent(NETCMD_START_GAME, networkForm);
+    }
+}
+
+bool CGameNetEngine::AcceptPlayerDescription(const int32* record, int32 senderSlot, CLobbySlotRecord& description)
+{
+    if (!record || record[0] != NETCMD_PLAYER_DESCRIPTION || record[1] < 0)
+        return false;
+    CLobbySlotRecord read;
+    if (!read.Decode(std::vector<int32>(record + 2, record + 2 + record[1])))
+        return false;
+    // A participant describes its own slot only; another slot's record would
+    // overwrite someone else's entry.
+    if (read.GetSlot() != senderSlot) {
+        CLogger::GetInstance()->Printf("NetCom", "GameNetEngine", "Lobby",
+                                       "description of slot %d from slot %d ignored", read.GetSlot(), senderSlot);
+        return false;
+    }
+    description = read;
+    ++m_ReceivedDescriptions;
+    return true;
+}
+
+int32 CGameNetEngine::CountHumanSlots() const
+{
+    return m_Engine.GetSessionProtocol().CountSlots(CSlot::SLOT_HUMAN);
+}
+
+CZQString CGameNetEngine::WriteNetStatus() const
+{
+    CZQString text;
+    text.Format("Net: status %d, %s, slot %d of %d, humans %d, bundles queued %d, ticks %d, events %d",
+                m_Engine.GetStatus(), m_Engine.IsHost() ? "host" : "client", m_Engine.GetOwnSlot(),
+                m_Engine.GetSessionProtocol().GetSlotCount(), CountHumanSlots(), m_Engine.GetHostSyncQueueLength(),
+                m_TickCount, m_EventCount);
+    return text;
+}

@@ -1,0 +1,106 @@
+#pragma once
+// The game's side of the lock-step network engine, embedded in the main
+// control. It sets up the session the game mode asks for, runs the lobby
+// (each participant describes itself once; the host starts the game once
+// every human slot has described itself), and feeds the events of each game
+// tick, in order and with the slot they came from, to the main control's
+// command router. Single player is a session of one slot, so every command
+// and every game start takes the same road as in a network game.
+
+#include "Game/GameCreateParameters.h"
+#include "engine/base/ZQString.h"
+#include "netcom/NetComEngine2.h"
+#include "netcom/NetPayloads.h"
+#include "platform/PlatformTypes.h"
+
+#include <functional>
+#include <vector>
+
+class CMainControl;
+
+// Main-control commands that travel through the network engine.
+constexpr int32 NETCMD_START_GAME = 0x10000019;
+constexpr int32 NETCMD_PLAYER_DESCRIPTION = 0x1000001A;
+constexpr int32 NETCMD_TICK_CHECKSUM = 0x10000020;
+constexpr int32 NETCMD_OUT_OF_SYNC = 0x10000021;
+
+// The selected player profile's part of the lobby description.
+struct SLobbyProfile {
+    CZQStringW m_Name;
+    int32 m_ColorIndex = 0;
+    int32 m_ProfileGUID = 0;
+    int32 m_SymbolGUID = 0;
+};
+
+// Prints the main control's network events as text for the network log.
+class CEventMessageFormatterImpl : public ZQ::NetComEngine2::CEventMessageFormatter {
+public:
+    CZQString Format(const ZQ::NetComEngine2::CEventMessage& message) const override;
+};
+
+class CGameNetEngine {
+public:
+    // Receives each event of a tick as a command record (id, count,
+    // arguments) with the slot that sent it.
+    using CCommandRouter = std::function<void(const int32* record, int32 senderSlot)>;
+
+    CGameNetEngine() = default;
+    CGameNetEngine(const CGameNetEngine&) = delete;
+    CGameNetEngine& operator=(const CGameNetEngine&) = delete;
+
+    void SetMainControl(CMainControl* mainControl) { m_MainControl = mainControl; }
+    CMainControl* GetMainControl() const { return m_MainControl; }
+    void SetCommandRouter(CCommandRouter router) { m_Router = std::move(router); }
+
+    // By the parameters' network mode: 1 joins the host, 2 hosts four slots
+    // typed from the player entries 0..3, anything else one slot. False when
+    // no session could be set up.
+    bool SetUpSession(const CGameCreateParameters& params);
+
+    // Hands a command to the engine; it comes back at a later tick.
+    void PostEvent(int32 id, const std::vector<int32>& args);
+
+    // With the game-create parameters: after a game, a fresh session of one
+    // slot in the lobby, nothing sent and nothing received yet.
+    void ResetWithGameCreateParameters();
+
+    // The transmission poll with its session step (once per frame).
+    void PollTransmission() { m_Engine.Poll(); }
+
+    // Runs the next tick's events through the router. True at once without
+    // a session; false when the next tick's bundle is not there yet.
+    bool RunGameTick();
+
+    // The lobby step, each frame while the main menu is up.
+    void UpdateLobby(const SLobbyProfile& profile, CGameCreateParameters& params);
+
+    // Reads a received player description. Only a description of the slot
+    // that sent it counts; false for any other, or a broken one.
+    bool AcceptPlayerDescription(const int32* record, int32 senderSlot, CLobbySlotRecord& description);
+
+    int32 GetReceivedDescriptionCount() const { return m_ReceivedDescriptions; }
+    // With the game-create parameters.
+    void ResetReceivedDescriptions() { m_ReceivedDescriptions = 0; }
+    bool IsDescriptionSent() const { return m_DescriptionSent; }
+
+    // Slots of human players; 1 in single player.
+    int32 CountHumanSlots() const;
+    // One line on the session for the game-information output.
+    CZQString WriteNetStatus() const;
+
+    int32 GetTickCount() const { return m_TickCount; }
+    int32 GetEventCount() const { return m_EventCount; }
+
+    ZQ::NetComEngine2::CNetComEngine2& GetEngine() { return m_Engine; }
+    const ZQ::NetComEngine2::CNetComEngine2& GetEngine() const { return m_Engine; }
+
+private:
+    CMainControl* m_MainControl = nullptr;
+    CCommandRouter m_Router;
+    ZQ::NetComEngine2::CNetComEngine2 m_Engine;
+    CEventMessageFormatterImpl m_Formatter;
+    int32 m_ReceivedDescriptions = 0;
+    bool m_DescriptionSent = false;
+    int32 m_TickCount = 0;
+    int32 m_EventCount = 0;
+};

@@ -50,9 +50,4 @@ void FlagSet(CInOut& ar, const char* key, const SEnumNameTable& table, uint32* w
     AddFlagsFromText(text, table, words, wordCount);
 }
 
-bool IsItemName(const CZQString& name)
-{
-    return name.CompareNoCase("Item") == 0 || name.CompareNoCase("Item ") == 0;
-}
-
 } // namespace PropertyRead

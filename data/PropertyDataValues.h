@@ -61,39 +61,18 @@ inline bool HasFlag(const uint32* words, int32 wordCount, int32 index)
 }
 
 // "Item" without regard to case, or so with one trailing blank.
-bool IsItemName(const CZQString& name);
+using DefinitionRead::IsItemName;
 
 // An item list: a present element (tolerant test) empties the list; each
 // "Item" child of the element under its exact name appends a copy of the
 // class default, read by readItem(ar, entry) inside the child. Children of
-// other names are skipped.
+// other names are skipped. Only reads.
 template <class T, class TRead>
 void List(CInOut& ar, const char* key, std::vector<T>& list, const T& classDefault, TRead&& readItem)
 {
-    if (!ar.IsReading()) {
-        return;
+    if (ar.IsReading()) {
+        DefinitionRead::List(ar, key, list, classDefault, readItem);
     }
-    if (ar.HasElementTolerant(key)) {
-        list.clear();
-    }
-    if (!ar.BeginElement(key)) {
-        return;
-    }
-    int32 position = ar.CurrentHasChildren() ? 1 : 0;
-    CZQString childName;
-    while (position > 0) {
-        const bool entered = ar.EnterChildWithText(position, childName);
-        if (entered && IsItemName(childName)) {
-            T entry = classDefault;
-            readItem(ar, entry);
-            list.push_back(entry);
-        }
-        ar.LeaveNode();
-        if (!entered) {
-            break;
-        }
-    }
-    ar.EndElement(key);
 }
 
 // Name-indexed tables: one row per name of the table, read by

@@ -1134,88 +1134,63 @@ bool CInOut::SerializePositionArray(const char* name, std::vector<CFixedVector3>
 // ---------------------------------------------------------------------------
 // Defaulted and other members
 
-bool CInOut::SerializeIntDefault(const char* name, int32& value, int32 defaultValue)
+// A defaulted member: reading takes the default when the element is missing;
+// writing leaves the element out while the value equals the default.
+template <class T, class TSerialize>
+static bool SerializeDefaulted(CInOut& archive, const char* name, T& value, const T& defaultValue,
+                               bool isDefault, TSerialize&& serialize)
 {
-    if (m_bReading) {
-        if (!HasElement(name)) {
+    if (archive.IsReading()) {
+        if (!archive.HasElement(name)) {
             value = defaultValue;
             return true;
         }
-        return SerializeInt(name, value);
+        return serialize();
     }
-    return value == defaultValue ? true : SerializeInt(name, value);
+    return isDefault ? true : serialize();
+}
+
+bool CInOut::SerializeIntDefault(const char* name, int32& value, int32 defaultValue)
+{
+    return SerializeDefaulted(*this, name, value, defaultValue, value == defaultValue,
+                              [&] { return SerializeInt(name, value); });
 }
 
 bool CInOut::SerializeInt64Default(const char* name, int64& value, int64 defaultValue)
 {
-    if (m_bReading) {
-        if (!HasElement(name)) {
-            value = defaultValue;
-            return true;
-        }
-        return SerializeInt64(name, value);
-    }
-    return value == defaultValue ? true : SerializeInt64(name, value);
+    return SerializeDefaulted(*this, name, value, defaultValue, value == defaultValue,
+                              [&] { return SerializeInt64(name, value); });
 }
 
 bool CInOut::SerializeByteDefault(const char* name, bool& value, bool defaultValue)
 {
-    if (m_bReading) {
-        if (!HasElement(name)) {
-            value = defaultValue;
-            return true;
-        }
-        return SerializeBool(name, value);
-    }
-    return value == defaultValue ? true : SerializeBool(name, value);
+    return SerializeDefaulted(*this, name, value, defaultValue, value == defaultValue,
+                              [&] { return SerializeBool(name, value); });
 }
 
 bool CInOut::SerializeByteDefault(const char* name, BYTE& value, BYTE defaultValue)
 {
-    if (m_bReading) {
-        if (!HasElement(name)) {
-            value = defaultValue;
-            return true;
-        }
-        return SerializeBool(name, value);
-    }
-    return value == defaultValue ? true : SerializeBool(name, value);
+    return SerializeDefaulted(*this, name, value, defaultValue, value == defaultValue,
+                              [&] { return SerializeBool(name, value); });
 }
 
 bool CInOut::SerializeFloatDefault(const char* name, float& value, float defaultValue)
 {
-    if (m_bReading) {
-        if (!HasElement(name)) {
-            value = defaultValue;
-            return true;
-        }
-        return SerializeFloat(name, value);
-    }
-    return value == defaultValue ? true : SerializeFloat(name, value);
+    return SerializeDefaulted(*this, name, value, defaultValue, value == defaultValue,
+                              [&] { return SerializeFloat(name, value); });
 }
 
 bool CInOut::SerializeStringDefault(const char* name, CZQString& text, const char* defaultText)
 {
-    if (m_bReading) {
-        if (!HasElement(name)) {
-            text = CZQString(defaultText);
-            return true;
-        }
-        return SerializeString(name, text);
-    }
-    return text.Compare(defaultText != nullptr ? defaultText : "") == 0 ? true : SerializeString(name, text);
+    const CZQString defaultValue(defaultText);
+    return SerializeDefaulted(*this, name, text, defaultValue, text.Compare(defaultValue) == 0,
+                              [&] { return SerializeString(name, text); });
 }
 
 bool CInOut::SerializeWideStringDefault(const char* name, CZQStringW& text)
 {
-    if (m_bReading) {
-        if (!HasElement(name)) {
-            text = CZQStringW();
-            return true;
-        }
-        return SerializeStringW(name, text);
-    }
-    return text.IsEmpty() ? true : SerializeStringW(name, text);
+    return SerializeDefaulted(*this, name, text, CZQStringW(), text.IsEmpty(),
+                              [&] { return SerializeStringW(name, text); });
 }
 
 bool CInOut::SerializeCharBuffer(const char* name, char* buffer, int32 capacity)

@@ -204,6 +204,7 @@ struct SClassDefaultsBlock {
 const SClassDefaultsBlock s_ClassDefaultsBlocks[] = {
     {PROPERTYGROUP_WAREPRODUCTION, &CPropertyDataWareProduction::ReadClassDefaults},
     {PROPERTYGROUP_OBJECT, &CPropertyDataObject::ReadClassDefaults},
+    {PROPERTYGROUP_BALANCING, &CPropertyDataBalancing::ReadClassDefaults},
 };
 
 } // namespace

@@ -208,3 +208,4 @@ extern CPropertyDataGUIBalancing* g_pGUIBalancing;
 #include "data/PropertyGroupsUpgrade.h"
 #include "data/PropertyGroupsObject.h"
 #include "data/PropertyGroupsPending.h"
+#include "data/PropertyGroupsBalancing.h"

@@ -280,12 +280,6 @@ class CPropertyDataThirdpartyObject : public TPropertyDataWithoutKeys<PROPERTYGR
 public:
     using TPropertyDataWithoutKeys<PROPERTYGROUP_THIRDPARTYOBJECT>::TPropertyDataWithoutKeys;
 };
-// TODO: not read yet: the global economy tuning keys, their tables, the upgraded demand, tax and
-//  upgrade getters and the class-level block.
-class CPropertyDataBalancing : public TPropertyDataWithoutKeys<PROPERTYGROUP_BALANCING> {
-public:
-    using TPropertyDataWithoutKeys<PROPERTYGROUP_BALANCING>::TPropertyDataWithoutKeys;
-};
 // TODO: not read yet: the ambient population tuning keys and their class-level block.
 class CPropertyDataFeedbackBalancing : public TPropertyDataWithoutKeys<PROPERTYGROUP_FEEDBACKBALANCING> {
 public:

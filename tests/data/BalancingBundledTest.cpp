@@ -1,0 +1,184 @@
+// The bundled tuning values: the game folder's definition files load and the
+// tuning group the game reads holds what the first playable game needs.
+
+#include "data/AssetDefinitions.h"
+
+#include "tests/data/DefinitionTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace {
+
+class BalancingBundledTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_Saved = CPropertyDataBalancing::GetClassDefaults();
+        m_OldFolder = std::filesystem::current_path();
+        std::filesystem::current_path(QUOR_GAME_DIR);
+        ASSERT_TRUE(m_Assets.Load());
+        ASSERT_NE(g_pBalancing, nullptr);
+    }
+    void TearDown() override
+    {
+        std::filesystem::current_path(m_OldFolder);
+        CPropertyDataBalancing::GetClassDefaults() = m_Saved;
+    }
+
+    SBalancingClassDefaults m_Saved;
+    std::filesystem::path m_OldFolder;
+    CAssetDefinitions m_Assets;
+};
+
+const int32 kResidentLevels[] = {PopulationLevelFromName("Peasant", -1), PopulationLevelFromName("Citizen", -1),
+                                 PopulationLevelFromName("Patrician", -1), PopulationLevelFromName("Nobleman", -1)};
+
+} // namespace
+
+TEST_F(BalancingBundledTest, TheGameReadsTheTuningAsset)
+{
+    const CPropertyDataContainer* asset = m_Assets.FindByGUID(1);
+    ASSERT_NE(asset, nullptr);
+    EXPECT_EQ(g_pBalancing, asset->GetBalancing());
+}
+
+TEST_F(BalancingBundledTest, EveryResidentLevelDemandsGoodsOfItsCategoriesAndPaysTaxes)
+{
+    const CPropertyDataBalancing& balancing = *g_pBalancing;
+    for (int32 level : kResidentLevels) {
+        SCOPED_TRACE(PopulationLevelToName(level));
+        int32 demanded = 0;
+        for (int32 good = 0; good < kProductCount; ++good) {
+            if (balancing.GetDemandAmount(level, good, nullptr) <= 0) {
+                continue;
+            }
+            ++demanded;
+            // A demanded good belongs to a category whose demand list names it.
+            const int32 category = *balancing.GetProductCategory(good);
+            EXPECT_NE(category, 0) << ProductToName(good);
+            bool listed = false;
+            for (const SBalancingDemandItem& item : *balancing.GetCategories(category)) {
+                listed = listed || item.m_Ware == good;
+            }
+            EXPECT_TRUE(listed) << ProductToName(good);
+            EXPECT_GT(balancing.GetDemandEfficiency(level, good), 0) << ProductToName(good);
+        }
+        EXPECT_GE(demanded, 2);
+        const SBalancingTaxData& tax = *balancing.GetTaxData(level);
+        EXPECT_GT(tax.m_TaxPerMinuteAnd100Residents[0], 0);
+        EXPECT_GE(tax.m_TaxPerMinuteAnd100Residents[1], tax.m_TaxPerMinuteAnd100Residents[0]);
+        EXPECT_GT(tax.m_TaxFactor100, tax.m_TaxFactor0);
+        EXPECT_GT(balancing.GetResidenceUpgradeAmountMaxPercent(level, nullptr), 0);
+    }
+    const int32 peasant = PopulationLevelFromName("Peasant", -1);
+    EXPECT_EQ(balancing.GetDemandAmount(peasant, ProductFromName("SaltFish", -1), nullptr), 300);
+    EXPECT_GT(balancing.GetDemandTiming()->m_DemandTime, 0);
+}
+
+TEST_F(BalancingBundledTest, CityLevelsRiseThroughDefinedIntermediateLevels)
+{
+    const CPropertyDataBalancing& balancing = *g_pBalancing;
+    for (int32 settlement = 1; settlement < kSettlementLevelCount; ++settlement) {
+        SCOPED_TRACE(SettlementLevelToName(settlement));
+        const int32 intermediate = balancing.GetCitylevel(settlement)->m_IntermediateLevelOccident;
+        EXPECT_NE(intermediate, 0);
+        EXPECT_GT(balancing.GetIntermediatelevel(intermediate)->m_ResidentCount, 0);
+    }
+    EXPECT_EQ(balancing.GetIntermediatelevel(IntermediateLevelFromName("IntermediateCitizenLevel", -1))->m_Level,
+              PopulationLevelFromName("Citizen", -1));
+}
+
+TEST_F(BalancingBundledTest, BuildMenuNamesBundledBuildingsOnly)
+{
+    const CPropertyDataBalancing& balancing = *g_pBalancing;
+    std::set<int32> listed;
+    for (int32 level = 0; level < kBuildMenuLevelCount; ++level) {
+        for (const SBalancingBuildButton& button : *balancing.GetBuildingConstructionSettings(level)) {
+            EXPECT_NE(m_Assets.FindByGUID(button.m_BuildingGUID), nullptr) << button.m_BuildingGUID;
+            listed.insert(button.m_BuildingGUID);
+        }
+    }
+    // The peasant menu offers the house, the road and the warehouse.
+    for (int32 guid : {102001, 101101, 101001}) {
+        EXPECT_EQ(listed.count(guid), 1u) << guid;
+    }
+    EXPECT_FALSE(balancing.GetBuildingConstructionSettings(BuildMenuLevelFromName("Peasant", -1))->empty());
+    // The warehouse shows goods in its first setting.
+    EXPECT_FALSE(balancing.GetWarehouseGoodsSettings(0)->empty());
+    EXPECT_EQ(*balancing.GetResourceProduct(ResourceTypeFromName("Iron", -1)), ProductFromName("IronOre", -1));
+}
+
+// --- the class-level block in a properties file of its own --------------------
+
+namespace {
+
+class BalancingLoadOrderTest : public CDefinitionFolderTest {
+protected:
+    void SetUp() override
+    {
+        CDefinitionFolderTest::SetUp();
+        m_Saved = CPropertyDataBalancing::GetClassDefaults();
+        CPropertyDataBalancing::GetClassDefaults() = SBalancingClassDefaults();
+    }
+    void TearDown() override
+    {
+        CPropertyDataBalancing::GetClassDefaults() = m_Saved;
+        CDefinitionFolderTest::TearDown();
+    }
+    void Load(const std::string& properties, const std::string& assets)
+    {
+        Write("data/config/game/Properties.xml", "<Properties>" + properties + "</Properties>");
+        Write("data/config/game/Templates.xml",
+              "<Templates><Template><Name>Tuning</Name><Properties><Standard></Standard><Balancing></Balancing>"
+              "</Properties></Template></Templates>");
+        Write("data/config/game/Assets.xml", "<AssetList><Assets>" + assets + "</Assets></AssetList>");
+        ASSERT_TRUE(m_Assets.Load());
+        ASSERT_NE(g_pBalancing, nullptr);
+    }
+
+    SBalancingClassDefaults m_Saved;
+    CAssetDefinitions m_Assets;
+};
+
+const char* const kClassBlock = "<DefaultContainerValues><Balancing><ProductCategory><Category>Drink</Category>"
+                                "</ProductCategory><Twister><Damage>9</Damage></Twister></Balancing>"
+                                "</DefaultContainerValues>";
+const char* const kDefaultValues = "<DefaultValues><Balancing><ProductCategory><Wood><Category>Food</Category></Wood>"
+                                   "</ProductCategory><HarbourSize>4</HarbourSize></Balancing></DefaultValues>";
+
+} // namespace
+
+TEST_F(BalancingLoadOrderTest, DefaultsReadAfterTheClassBlockTakeItsValues)
+{
+    Load(std::string(kClassBlock) + kDefaultValues, "");
+    // No asset holds the group: the game reads the defaults container's.
+    const CPropertyDataBalancing& balancing = *g_pBalancing;
+    EXPECT_EQ(*balancing.GetProductCategory(ProductFromName("Wood", -1)), DemandCategoryFromName("Food", -1));
+    EXPECT_EQ(*balancing.GetProductCategory(ProductFromName("Tools", -1)), DemandCategoryFromName("Drink", -1));
+    EXPECT_EQ(balancing.GetTwister()->m_Damage, 9);
+    EXPECT_EQ(balancing.GetHarbourSize(), 4);
+}
+
+TEST_F(BalancingLoadOrderTest, DefaultsReadBeforeTheClassBlockTakeTheEarlierValues)
+{
+    Load(std::string(kDefaultValues) + kClassBlock,
+         "<Asset><Template>Tuning</Template><Values><Standard><GUID>1</GUID></Standard><Balancing>"
+         "<ProductCategory><Stone><Category>Clothes</Category></Stone></ProductCategory></Balancing></Values></Asset>");
+    const CPropertyDataContainer* asset = m_Assets.FindByGUID(1);
+    ASSERT_NE(asset, nullptr);
+    ASSERT_EQ(g_pBalancing, asset->GetBalancing());
+    const CPropertyDataBalancing* defaults = asset->GetParent()->GetParent()->GetBalancing();
+    // The defaults container was read while the class defaults were still zero.
+    EXPECT_EQ(*defaults->GetProductCategory(ProductFromName("Tools", -1)), 0);
+    EXPECT_EQ(defaults->GetTwister()->m_Damage, 0);
+    // The asset, read after the block, takes the new default rows.
+    EXPECT_EQ(*g_pBalancing->GetProductCategory(ProductFromName("Stone", -1)), DemandCategoryFromName("Clothes", -1));
+    EXPECT_EQ(*g_pBalancing->GetProductCategory(ProductFromName("Tools", -1)), DemandCategoryFromName("Drink", -1));
+    EXPECT_EQ(*g_pBalancing->GetProductCategory(ProductFromName("Wood", -1)), DemandCategoryFromName("Drink", -1));
+    // The template and the asset inherit the scalar through the chain.
+    EXPECT_EQ(g_pBalancing->GetHarbourSize(), 4);
+}

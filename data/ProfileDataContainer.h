@@ -110,7 +110,10 @@ public:
 protected:
     // True when the owning container has no defaults container (the family's
     // property defaults): record arrays then start from their templates.
-    bool HasNoDefaultsContainer() const { return GetContainer() == nullptr || GetContainer()->GetDefaults() == nullptr; }
+    bool HasNoDefaultsContainer() const
+    {
+        return GetContainer() == nullptr || GetContainer()->GetDefaults() == nullptr;
+    }
 };
 
 // Who the character is. Without a defaults group every member becomes zero,
@@ -118,7 +121,10 @@ protected:
 class CProfileDataStandard : public CProfileData {
 public:
     static constexpr int32 GROUP_ID = CProfileDataContainer::GROUP_STANDARD;
-    explicit CProfileDataStandard(CProfileDataContainer* container) : CProfileData(container) {}
+    explicit CProfileDataStandard(CProfileDataContainer* container)
+        : CProfileData(container)
+    {
+    }
     bool Serialize(CInOut& ar) override;
     void CopyFromDefaults() override;
 
@@ -167,7 +173,10 @@ private:
 
 class CProfilePropertyDefinitions : public TPropertyDefinitions<CProfileDataContainer> {
 public:
-    CProfilePropertyDefinitions(DefaultsReader reader) : TPropertyDefinitions<CProfileDataContainer>(reader) {}
+    CProfilePropertyDefinitions(DefaultsReader reader)
+        : TPropertyDefinitions<CProfileDataContainer>(reader)
+    {
+    }
 };
 using CProfileTemplateDefinition = TTemplateDefinition<CProfileDataContainer>;
 class CProfileTemplateDefinitions

@@ -8,7 +8,10 @@
 class CProfileDataBuild : public CProfileData {
 public:
     static constexpr int32 GROUP_ID = CProfileDataContainer::GROUP_BUILD;
-    explicit CProfileDataBuild(CProfileDataContainer* container) : CProfileData(container) {}
+    explicit CProfileDataBuild(CProfileDataContainer* container)
+        : CProfileData(container)
+    {
+    }
     bool Serialize(CInOut& ar) override;
     void CopyFromDefaults() override;
 
@@ -82,7 +85,10 @@ private:
 class CProfileDataTrade : public CProfileData {
 public:
     static constexpr int32 GROUP_ID = CProfileDataContainer::GROUP_TRADE;
-    explicit CProfileDataTrade(CProfileDataContainer* container) : CProfileData(container) {}
+    explicit CProfileDataTrade(CProfileDataContainer* container)
+        : CProfileData(container)
+    {
+    }
     bool Serialize(CInOut& ar) override;
     void CopyFromDefaults() override;
 
@@ -138,7 +144,10 @@ private:
 class CProfileDataShipTrade : public CProfileData {
 public:
     static constexpr int32 GROUP_ID = CProfileDataContainer::GROUP_SHIPTRADE;
-    explicit CProfileDataShipTrade(CProfileDataContainer* container) : CProfileData(container) {}
+    explicit CProfileDataShipTrade(CProfileDataContainer* container)
+        : CProfileData(container)
+    {
+    }
     bool Serialize(CInOut& ar) override;
     void CopyFromDefaults() override;
 
@@ -165,7 +174,10 @@ private:
 class CProfileDataBuyShips : public CProfileData {
 public:
     static constexpr int32 GROUP_ID = CProfileDataContainer::GROUP_BUYSHIPS;
-    explicit CProfileDataBuyShips(CProfileDataContainer* container) : CProfileData(container) {}
+    explicit CProfileDataBuyShips(CProfileDataContainer* container)
+        : CProfileData(container)
+    {
+    }
     bool Serialize(CInOut& ar) override;
     void CopyFromDefaults() override;
 
@@ -181,7 +193,10 @@ private:
 class CProfileDataResearch : public CProfileData {
 public:
     static constexpr int32 GROUP_ID = CProfileDataContainer::GROUP_RESEARCH;
-    explicit CProfileDataResearch(CProfileDataContainer* container) : CProfileData(container) {}
+    explicit CProfileDataResearch(CProfileDataContainer* container)
+        : CProfileData(container)
+    {
+    }
     bool Serialize(CInOut& ar) override;
     void CopyFromDefaults() override;
 
@@ -194,7 +209,10 @@ private:
 class CProfileDataItemUsage : public CProfileData {
 public:
     static constexpr int32 GROUP_ID = CProfileDataContainer::GROUP_ITEMUSAGE;
-    explicit CProfileDataItemUsage(CProfileDataContainer* container) : CProfileData(container) {}
+    explicit CProfileDataItemUsage(CProfileDataContainer* container)
+        : CProfileData(container)
+    {
+    }
     bool Serialize(CInOut& ar) override;
     void CopyFromDefaults() override;
 

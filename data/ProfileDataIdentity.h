@@ -10,7 +10,10 @@
 class CProfileDataAudio : public CProfileData {
 public:
     static constexpr int32 GROUP_ID = CProfileDataContainer::GROUP_AUDIO;
-    explicit CProfileDataAudio(CProfileDataContainer* container) : CProfileData(container) {}
+    explicit CProfileDataAudio(CProfileDataContainer* container)
+        : CProfileData(container)
+    {
+    }
     bool Serialize(CInOut& ar) override;
     void CopyFromDefaults() override;
 
@@ -26,7 +29,10 @@ private:
 class CProfileDataMessages : public CProfileData {
 public:
     static constexpr int32 GROUP_ID = CProfileDataContainer::GROUP_MESSAGES;
-    explicit CProfileDataMessages(CProfileDataContainer* container) : CProfileData(container) {}
+    explicit CProfileDataMessages(CProfileDataContainer* container)
+        : CProfileData(container)
+    {
+    }
     bool Serialize(CInOut& ar) override;
     void CopyFromDefaults() override;
 

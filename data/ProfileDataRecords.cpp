@@ -67,11 +67,11 @@ void Keys(CInOut& ar, ProfileMessage& message)
     Int(ar, "Caption", message.m_Caption);
     Int(ar, "HonourBonus", message.m_HonourBonus);
     DefinitionRead::List(ar, "AudioPools", message.m_AudioPools, templates.m_AudioPoolRef,
-                         [](CInOut& inner, ProfileAudioPoolRef& pool) { Keys(inner, pool); });
+        [](CInOut& inner, ProfileAudioPoolRef& pool) { Keys(inner, pool); });
     DefinitionRead::List(ar, "AudioGUIDs", message.m_AudioGUIDs, templates.m_AudioSound,
-                         [](CInOut& inner, ProfileAudioSound& sound) { Keys(inner, sound); });
+        [](CInOut& inner, ProfileAudioSound& sound) { Keys(inner, sound); });
     DefinitionRead::List(ar, "DisabledAudioGUIDs", message.m_DisabledAudioGUIDs, templates.m_DisabledAudioGUID,
-                         [](CInOut& inner, int32& sound) { Int(inner, "Sound", sound); });
+        [](CInOut& inner, int32& sound) { Int(inner, "Sound", sound); });
     NameSet(ar, "Treaties", message.m_Treaties, TreatyStatusTable());
     Int(ar, "ScenarioID", message.m_ScenarioID);
     Enum(ar, "Mood", message.m_Mood, MoodTable());
@@ -143,7 +143,7 @@ void Keys(CInOut& ar, ProfileLevelTradeData& data)
 {
     const ProfileTemplates& templates = GetProfileTemplates();
     DefinitionRead::List(ar, "Products", data.m_Products, templates.m_TradeProduct,
-                         [](CInOut& inner, ProfileTradeProduct& product) { Keys(inner, product); });
+        [](CInOut& inner, ProfileTradeProduct& product) { Keys(inner, product); });
     Int(ar, "ItemProductionTimeMin", data.m_ItemProductionTimeMin);
     Int(ar, "ItemProductionTimeMax", data.m_ItemProductionTimeMax);
     Int(ar, "ProductAchievement", data.m_ProductAchievement);
@@ -166,7 +166,7 @@ void Keys(CInOut& ar, ProfileFeatureLevel& level)
 {
     Int(ar, "NeededLevelPoints", level.m_NeededLevelPoints);
     DefinitionRead::List(ar, "Features", level.m_Features, GetProfileTemplates().m_FeatureRef,
-                         [](CInOut& inner, ProfileFeatureRef& feature) { Keys(inner, feature); });
+        [](CInOut& inner, ProfileFeatureRef& feature) { Keys(inner, feature); });
     Int(ar, "NeededLevelText", level.m_NeededLevelText);
     Int(ar, "NeededLevelIcon", level.m_NeededLevelIcon);
 }
@@ -194,7 +194,7 @@ void Keys(CInOut& ar, ProfileShipCount& count)
 void Keys(CInOut& ar, ProfileSupportLevel& level)
 {
     DefinitionRead::List(ar, "ShipList", level.m_ShipList, GetProfileTemplates().m_ShipCount,
-                         [](CInOut& inner, ProfileShipCount& count) { Keys(inner, count); });
+        [](CInOut& inner, ProfileShipCount& count) { Keys(inner, count); });
     Int(ar, "SuccessPercentage", level.m_SuccessPercentage);
     Int(ar, "NeededAchievement", level.m_NeededAchievement);
 }
@@ -222,13 +222,13 @@ void Keys(CInOut& ar, ProfileShipRange& range)
 void MessageList(CInOut& ar, std::vector<ProfileMessage>& messages)
 {
     DefinitionRead::List(ar, "Messages", messages, GetProfileTemplates().m_Message,
-                         [](CInOut& inner, ProfileMessage& message) { Keys(inner, message); });
+        [](CInOut& inner, ProfileMessage& message) { Keys(inner, message); });
 }
 
 void RelationList(CInOut& ar, std::vector<int32>& guids)
 {
     DefinitionRead::List(ar, "Profiles", guids, GetProfileTemplates().m_RelationGUID,
-                         [](CInOut& inner, int32& guid) { Int(inner, "ProfileGUID", guid); });
+        [](CInOut& inner, int32& guid) { Int(inner, "ProfileGUID", guid); });
 }
 
 } // namespace ProfileDataRead

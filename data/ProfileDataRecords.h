@@ -16,16 +16,12 @@
 #include <vector>
 
 // A set with one bit per name of a table of N names, stored as names joined by ";".
-template <int32 N>
-struct ProfileNameSet {
+template <int32 N> struct ProfileNameSet {
     static constexpr int32 WORD_COUNT = (N + 31) / 32;
     uint32 m_Words[WORD_COUNT] = {};
 
     // False for an index outside the table.
-    bool Has(int32 index) const
-    {
-        return index >= 0 && index < N && (m_Words[index / 32] & (1u << (index % 32))) != 0;
-    }
+    bool Has(int32 index) const { return index >= 0 && index < N && (m_Words[index / 32] & (1u << (index % 32))) != 0; }
     void Clear()
     {
         for (uint32& word : m_Words) {
@@ -47,8 +43,8 @@ struct ProfileGUIDRange {
 };
 
 struct ProfileAudioPoolRef {
-    int32 m_Pool = 0;      // AudioPool index
-    int32 m_Priority = 0;  // MessagePriority index ("A" to "E")
+    int32 m_Pool = 0; // AudioPool index
+    int32 m_Priority = 0; // MessagePriority index ("A" to "E")
 };
 
 struct ProfileAudioSound {
@@ -100,7 +96,7 @@ struct ProfileBankBook {
 struct ProfileCompetenceRange {
     int32 m_Min = 0;
     int32 m_Max = 0;
-    int32 m_CompetenceType = 0;  // CompetenceType index
+    int32 m_CompetenceType = 0; // CompetenceType index
     int32 m_Percentage = 0;
     int32 m_Cooldown = 0;
 };
@@ -219,13 +215,13 @@ struct ProfileTemplates {
     ProfileAudioSound m_AudioSound;
     int32 m_DisabledAudioGUID = 0;
     ProfileMessage m_Message;
-    std::vector<ProfileMessage> m_DefaultMessages;  // the list every message kind starts with
+    std::vector<ProfileMessage> m_DefaultMessages; // the list every message kind starts with
     ProfileShipCount m_ShipCount;
     ProfileSupportLevel m_SupportLevel;
     ProfileQuestGroup m_QuestGroup;
     int32 m_CheckIntervallOffset = 0;
     int32 m_RelationGUID = 0;
-    std::vector<int32> m_DefaultRelationGUIDs;  // the list every relation kind starts with
+    std::vector<int32> m_DefaultRelationGUIDs; // the list every relation kind starts with
     ProfileSpecialProfile m_SpecialProfile;
     int32 m_Regression = 0;
     ProfileShipRange m_ShipRange;
@@ -239,8 +235,7 @@ namespace ProfileDataRead {
 
 // A present element clears the set; each ";"-separated name of the table
 // sets its bit; empty parts and unknown names are skipped.
-template <int32 N>
-void NameSet(CInOut& ar, const char* name, ProfileNameSet<N>& set, const SEnumNameTable& table)
+template <int32 N> void NameSet(CInOut& ar, const char* name, ProfileNameSet<N>& set, const SEnumNameTable& table)
 {
     if (!ar.IsReading()) {
         return;
@@ -265,7 +260,7 @@ void ValueArray(CInOut& ar, const char* name, int32* values, const SEnumNameTabl
 // template and reads those whose child exists.
 template <class T, class TRead>
 void RecordArray(CInOut& ar, const char* name, T* entries, const SEnumNameTable& table, const T& record,
-                 bool noDefaults, TRead&& readKeys)
+    bool noDefaults, TRead&& readKeys)
 {
     if (noDefaults) {
         for (int32 index = 0; index < table.m_Count; ++index) {

@@ -1,0 +1,120 @@
+#include "data/ProfileDataGroups.h"
+#include "data/ProfileDefinitions.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// Reads the game folder's own AI profile files; nothing is written there.
+class ProfileBundledTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_OldFolder = std::filesystem::current_path();
+        std::filesystem::current_path(QUOR_GAME_DIR);
+        GetProfileTemplates() = ProfileTemplates();
+    }
+    void TearDown() override
+    {
+        GetProfileTemplates() = ProfileTemplates();
+        std::filesystem::current_path(m_OldFolder);
+    }
+    static std::string ReadFile(const char* path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    static size_t Count(const std::string& text, const std::string& part)
+    {
+        size_t count = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+            ++count;
+        }
+        return count;
+    }
+
+    std::filesystem::path m_OldFolder;
+};
+
+} // namespace
+
+TEST_F(ProfileBundledTest, EveryBundledProfileLoadsWithNoneSkipped)
+{
+    CProfileDefinitions profiles;
+    ASSERT_TRUE(profiles.Load());
+    const std::string assets = ReadFile("data/config/ai/AIProfiles.xml");
+    ASSERT_FALSE(assets.empty());
+    EXPECT_EQ(profiles.GetProfiles().size(), Count(assets, "<Asset>"));
+    for (const auto& entry : profiles.GetProfiles()) {
+        const CProfileDataStandard* standard = entry.second->GetStandard();
+        ASSERT_NE(standard, nullptr);
+        EXPECT_EQ(standard->GetGUID(), entry.first);
+        EXPECT_STRNE(standard->GetName(), "") << entry.first;
+        EXPECT_STRNE(standard->GetPortraitFilename(), "") << entry.first;
+        EXPECT_NE(entry.second->GetDiplomacy(), nullptr) << entry.first;
+        EXPECT_NE(entry.second->GetTrade(), nullptr) << entry.first;
+        EXPECT_NE(entry.second->GetMessages(), nullptr) << entry.first;
+    }
+    // The files keep to the reader's subset: no attributes, declarations or empty-element tags.
+    for (const char* path :
+        { "data/config/ai/AIProfiles.xml", "data/config/ai/Properties.xml", "data/config/ai/Templates.xml" }) {
+        const std::string text = ReadFile(path);
+        EXPECT_EQ(Count(text, "/>"), 0u) << path;
+        EXPECT_EQ(Count(text, "<?"), 0u) << path;
+        EXPECT_EQ(Count(text, "="), 0u) << path;
+    }
+}
+
+TEST_F(ProfileBundledTest, CharactersCarryTheirRelationsAndTheSharedDefaults)
+{
+    CProfileDefinitions profiles;
+    ASSERT_TRUE(profiles.Load());
+    for (int32 difficulty : { 1, 2, 3 }) {
+        std::vector<int32> found;
+        EXPECT_TRUE(profiles.CollectAvailableProfiles(difficulty, {}, found)) << difficulty;
+    }
+    const CProfileDataContainer* merchant = profiles.FindByGUID(30001);
+    const CProfileDataContainer* admiral = profiles.FindByGUID(30002);
+    const CProfileDataContainer* scholar = profiles.FindByGUID(30003);
+    const CProfileDataContainer* guild = profiles.FindByGUID(30101);
+    ASSERT_NE(merchant, nullptr);
+    ASSERT_NE(admiral, nullptr);
+    ASSERT_NE(scholar, nullptr);
+    ASSERT_NE(guild, nullptr);
+    const int32 ally = RelationshipFromName("Ally", -1);
+    EXPECT_EQ(merchant->GetRelationships()->GetRelation(ally), (std::vector<int32>{ 30003 }));
+    EXPECT_EQ(scholar->GetRelationships()->GetRelation(ally), (std::vector<int32>{ 30001 }));
+    EXPECT_EQ(admiral->GetRelationships()->GetRelation(RelationshipFromName("War", -1)), (std::vector<int32>{ 30001 }));
+    ASSERT_EQ(admiral->GetRelationships()->GetSpecialProfiles().size(), 1u);
+    EXPECT_TRUE(admiral->GetRelationships()->GetSpecialProfiles()[0].m_FriendState.Has(7));
+
+    // Shared defaults reach the characters through the template.
+    EXPECT_EQ(merchant->GetDiplomacy()->GetStartTreaty(), TreatyStatusFromName("TradeTreaty", -1));
+    EXPECT_EQ(admiral->GetDiplomacy()->GetIceAgeDuration(), 900000);
+    EXPECT_EQ(merchant->GetTrade()->GetSellPrice(), 90);
+    EXPECT_EQ(merchant->GetTrade()->GetBuyPrice(), 100);
+    EXPECT_TRUE(merchant->GetTrade()->GetPreferredWares().Has(ProductFromName("Tools", -1)));
+    EXPECT_EQ(merchant->GetBuild()->GetBankBook(1).m_PercentageOfBalance, 15);
+    EXPECT_EQ(merchant->GetBuild()->GetBankBook(1).m_MaxValuePerLevel[PopulationLevelFromName("Nobleman", -1)], 160000);
+    const int32 firstContact = TriggerEventFromName("FIRST_CONTACT", -1);
+    ASSERT_EQ(admiral->GetMessages()->GetMessages(firstContact).size(), 1u);
+    EXPECT_EQ(admiral->GetMessages()->GetMessages(firstContact)[0].m_Text, 32010);
+    EXPECT_EQ(admiral->GetMessages()->GetMessages(firstContact)[0].m_Percentage, 100);
+    EXPECT_EQ(guild->GetShipSpawner()->GetShipsPerLevel(PopulationLevelFromName("Peasant", -1)).m_Max, 6);
+    EXPECT_EQ(guild->GetShipSpawner()->GetShipsPerLevel(PopulationLevelFromName("Citizen", -1)).m_Max, 2);
+    EXPECT_EQ(guild->GetHonourTradeData()->GetLevelTradeData(8).m_Products.size(), 1u);
+    EXPECT_EQ(guild->GetHonourTradeData()->GetLevelTradeData(8).m_ShuffleItems.m_GoldCost, 2000);
+    EXPECT_EQ(guild->GetStandard()->GetPlayerType(), PlayerTypeFromName("Neutral", -1));
+
+    const CProfileDataBalancing* balancing = profiles.GetPropertyDefinitions()->GetBalancing();
+    EXPECT_EQ(balancing->GetMinBankBookMoney(), 10000);
+    EXPECT_EQ(balancing->GetMessageCategory(firstContact), MessageCategoryFromName("Diplomacy", -1));
+    EXPECT_EQ(balancing->GetMessageCategory(0), 0);
+}

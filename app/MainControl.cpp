@@ -4,6 +4,10 @@
 #include "al/CameraControl.h"
 #include "app/InitFile.h"
 #include "app/MainFrame.h"
+#include "data/AssetDefinitions.h"
+#include "data/FeatureDefinitions.h"
+#include "data/ProfileDefinitions.h"
+#include "data/TextDefinitions.h"
 #include "gui/GUICore.h"
 #include "gui/TextEngine.h"
 
@@ -33,8 +37,14 @@ void CMainControl::InitTextEngine()
     CGUICore* core = CGUICore::GetInstance();
     if (core == nullptr)
         core = new CGUICore;
-    // TODO: load the asset, AI profile, feature and text definitions, make
-    // the text tag processor and read "localisation.xml".
+    // The families in this order: later ones look up names the earlier
+    // ones define. A family that fails to load stays empty; the game then
+    // finds no such definitions rather than stopping here.
+    CAssetDefinitions::GetInstance()->Load();
+    CProfileDefinitions::GetInstance()->Load();
+    CFeatureDefinitions::GetInstance()->Load();
+    CTextDefinitions::GetInstance()->Load();
+    // TODO: make the text tag processor and read "localisation.xml".
     CZQString folder("data/loca/");
     if (g_InitFile != nullptr)
         folder += g_InitFile->m_LanguageTAG;

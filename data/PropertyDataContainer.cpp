@@ -194,17 +194,29 @@ int32 CPropertyDataContainer::GetStandardGUID(bool& hasStandard) const
 
 namespace {
 
-// The class-level blocks, in their reading order. Groups whose keys are not
-// read yet have no block reader either.
+// The class-level blocks, in their reading order (by group id).
 struct SClassDefaultsBlock {
     int32 m_GroupId;
     void (*m_Read)(CInOut& ar);
 };
 
 const SClassDefaultsBlock s_ClassDefaultsBlocks[] = {
+    {PROPERTYGROUP_NORIA, &CPropertyDataNoria::ReadClassDefaults},
+    {PROPERTYGROUP_SHIPPRODUCTION, &CPropertyDataShipProduction::ReadClassDefaults},
     {PROPERTYGROUP_WAREPRODUCTION, &CPropertyDataWareProduction::ReadClassDefaults},
+    {PROPERTYGROUP_CONTEXTMENU, &CPropertyDataContextMenu::ReadClassDefaults},
+    {PROPERTYGROUP_FEEDBACKEVENTEMITTER, &CPropertyDataFeedbackEventEmitter::ReadClassDefaults},
+    {PROPERTYGROUP_PRICEBALANCING, &CPropertyDataPriceBalancing::ReadClassDefaults},
+    {PROPERTYGROUP_TEXTTAG, &CPropertyDataTextTag::ReadClassDefaults},
+    {PROPERTYGROUP_ANIMALHERD, &CPropertyDataAnimalHerd::ReadClassDefaults},
+    {PROPERTYGROUP_FEEDBACKUNITSPAWNER, &CPropertyDataFeedbackUnitSpawner::ReadClassDefaults},
+    {PROPERTYGROUP_WALKING, &CPropertyDataWalking::ReadClassDefaults},
+    {PROPERTYGROUP_MILITARYOBJECT, &CPropertyDataMilitaryObject::ReadClassDefaults},
     {PROPERTYGROUP_OBJECT, &CPropertyDataObject::ReadClassDefaults},
+    {PROPERTYGROUP_TARGET, &CPropertyDataTarget::ReadClassDefaults},
     {PROPERTYGROUP_BALANCING, &CPropertyDataBalancing::ReadClassDefaults},
+    {PROPERTYGROUP_FEEDBACKBALANCING, &CPropertyDataFeedbackBalancing::ReadClassDefaults},
+    {PROPERTYGROUP_GUIBALANCING, &CPropertyDataGUIBalancing::ReadClassDefaults},
 };
 
 } // namespace

@@ -132,3 +132,61 @@ TEST_F(BundledAssetsTest, EveryFactoryIsFedByItsPredecessors)
     EXPECT_EQ(Find(103101).GetWareProduction()->GetProduct(), ProductFromName("IronOre", -1));
     EXPECT_EQ(Find(103101).GetObject()->GetObjectPosition(), PositionTypeFromName("Mine", -1));
 }
+
+// The bundled object types carry the values their groups read, through the
+// templates and the class defaults.
+TEST_F(BundledAssetsTest, BundledTypesReadTheirGroupValues)
+{
+    const SFeatureList none;
+
+    const CPropertyDataContainer& warehouse = Find(101001);
+    ASSERT_NE(warehouse.GetWarehouse(), nullptr);
+    EXPECT_EQ(warehouse.GetWarehouse()->GetCapacity(none), 30);
+    ASSERT_NE(warehouse.GetBuildCost(), nullptr);
+    EXPECT_EQ(warehouse.GetBuildCost()->GetMoneyCost(none), 2000);
+    ASSERT_NE(warehouse.GetHitpoints(), nullptr);
+    EXPECT_EQ(warehouse.GetHitpoints()->GetMaxHitpoints(none), 3000);
+    ASSERT_NE(warehouse.GetInfluence(), nullptr);
+    EXPECT_EQ(warehouse.GetInfluence()->GetInfluenceRadius(none), 16);
+
+    const CPropertyDataContainer& house = Find(102001);
+    ASSERT_NE(house.GetResidenceBuilding(), nullptr);
+    EXPECT_EQ(house.GetResidenceBuilding()->GetMaxResidentCount(none), 8);
+    // Not given by the house itself: the group's defaults.
+    ASSERT_NE(house.GetBuildCost(), nullptr);
+    EXPECT_EQ(house.GetBuildCost()->GetMoneyCost(none), 0);
+
+    const CPropertyDataContainer& farm = Find(103001);
+    ASSERT_NE(farm.GetInfluence(), nullptr);
+    EXPECT_EQ(farm.GetInfluence()->GetInfluenceRadius(none), 10);
+    ASSERT_NE(farm.GetHitpoints(), nullptr);
+    EXPECT_EQ(farm.GetHitpoints()->GetMaxHitpoints(none), 800);
+
+    const CPropertyDataContainer& ship = Find(104001);
+    ASSERT_NE(ship.GetTransport(), nullptr);
+    EXPECT_EQ(ship.GetTransport()->GetSlotCount(none), 2);
+    ASSERT_NE(ship.GetShip(), nullptr);
+    EXPECT_EQ(ship.GetShip()->GetVisionRadius(none), 24);
+    ASSERT_NE(ship.GetWalking(), nullptr);
+    EXPECT_EQ(ship.GetWalking()->GetWalkingSpeed(none), 6144);
+
+    const CPropertyDataContainer& swordsman = Find(105001);
+    ASSERT_NE(swordsman.GetWalking(), nullptr);
+    EXPECT_EQ(swordsman.GetWalking()->GetWalkingSpeed(none), 4096);
+    EXPECT_NE(swordsman.GetMilitaryObject(), nullptr);
+    EXPECT_EQ(swordsman.GetShip(), nullptr);
+
+    // The tuning asset: prices of the bundled goods over the class default,
+    // and the ambient tuning the feedback pointer designates.
+    const CPropertyDataContainer& tuning = Find(1);
+    ASSERT_NE(tuning.GetPriceBalancing(), nullptr);
+    EXPECT_EQ(tuning.GetPriceBalancing()->GetProductPrice(ProductFromName("Wood", -1)).m_BaseGoldPrice, 15);
+    EXPECT_EQ(tuning.GetPriceBalancing()->GetProductPrice(ProductFromName("Iron", -1)).m_MaxTradingPriceFactor, 150);
+    ASSERT_NE(g_pFeedbackBalancing, nullptr);
+    EXPECT_EQ(g_pFeedbackBalancing, tuning.GetFeedbackBalancing());
+    EXPECT_EQ(g_pFeedbackBalancing->GetMaxBeggarCount()->m_MaxBeggarCount, 10);
+    // The street mesh reads four widths.
+    ASSERT_NE(g_pGUIBalancing, nullptr);
+    EXPECT_EQ(g_pGUIBalancing->GetStreetWidthVariation().size(), 4u);
+    EXPECT_EQ(g_pGUIBalancing->GetMaxQuicksaveIndexCount(), 3);
+}

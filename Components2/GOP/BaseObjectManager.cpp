@@ -1,0 +1,287 @@
+#include "Components2/GOP/BaseObjectManager.h"
+
+#include "Components2/GOP/BaseObject.h"
+#include "Components2/GOP/GOPManager.h"
+#include "Components2/GOP/GOPMemPoolManager.h"
+#include "data/PropertyDataContainer.h"
+#include "engine/base/InOut.h"
+#include "engine/base/XMLNode.h"
+
+#include <cstring>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int32 kCellTiles = 8;
+
+} // namespace
+
+CBaseObjectManager::CBaseObjectManager(CGOPManager* manager, int32 index, const char* name)
+    : m_Manager(manager), m_Index(index), m_Name(name)
+{
+}
+
+CBaseObjectManager::~CBaseObjectManager()
+{
+    ReleaseAll();
+}
+
+bool CBaseObjectManager::Init(const RECT& world)
+{
+    return m_Grid.Init(world, kCellTiles, kCellTiles);
+}
+
+void CBaseObjectManager::AddObject(CBaseObject* object)
+{
+    if (!object)
+        return;
+    if (m_Updating) {
+        m_PendingAdd.push_back(object);
+        return;
+    }
+    auto inserted = m_Objects.emplace(object->m_ID, object);
+    if (!inserted.second) {
+        if (inserted.first->second == object)
+            return;
+        // A HID held by a removed entry of this walk is taken over.
+        if (inserted.first->second)
+            EraseFromList(inserted.first->second);
+        inserted.first->second = object;
+    }
+    m_ObjectList.push_back(object);
+    if (m_UseTickList)
+        m_TickList.push_back(object->m_ID);
+}
+
+CBaseObject* CBaseObjectManager::FindObject(int32 hid) const
+{
+    if (m_SwitchedOff)
+        return nullptr;
+    auto found = m_Objects.find(hid);
+    if (found != m_Objects.end() && found->second)
+        return found->second;
+    if (m_Updating) {
+        for (CBaseObject* waiting : m_PendingAdd)
+            if (waiting->m_ID == hid)
+                return waiting;
+    }
+    return nullptr;
+}
+
+void CBaseObjectManager::EraseFromList(CBaseObject* object)
+{
+    auto at = std::find(m_ObjectList.begin(), m_ObjectList.end(), object);
+    if (at != m_ObjectList.end())
+        m_ObjectList.erase(at);
+}
+
+void CBaseObjectManager::FreeObject(CBaseObject* object)
+{
+    CGOPMemPoolManager* pools = m_Manager ? m_Manager->GetPoolManager() : nullptr;
+    if (pools)
+        pools->FreeObject(object);
+}
+
+bool CBaseObjectManager::RemoveObject(int32 hid)
+{
+    auto found = m_Objects.find(hid);
+    if (found == m_Objects.end() || !found->second) {
+        // An object still waiting to be added is dropped from the queue.
+        auto waiting = std::find_if(m_PendingAdd.begin(), m_PendingAdd.end(),
+                                    [hid](CBaseObject* object) { return object->m_ID == hid; });
+        if (waiting == m_PendingAdd.end())
+            return false;
+        CBaseObject* object = *waiting;
+        m_PendingAdd.erase(waiting);
+        object->Remove();
+        m_PendingFree.push_back(object);
+        return true;
+    }
+    CBaseObject* object = found->second;
+    object->Remove();
+    EraseFromList(object);
+    if (m_Updating) {
+        // The walk may still stand inside this object: its memory goes back after the walk.
+        found->second = nullptr;
+        m_PendingRemove.push_back(hid);
+        m_PendingFree.push_back(object);
+        return true;
+    }
+    m_Objects.erase(found);
+    auto tick = std::find(m_TickList.begin(), m_TickList.end(), hid);
+    if (tick != m_TickList.end())
+        m_TickList.erase(tick);
+    FreeObject(object);
+    return true;
+}
+
+void CBaseObjectManager::ReleaseAll()
+{
+    std::vector<CBaseObject*> objects;
+    objects.swap(m_ObjectList);
+    objects.insert(objects.end(), m_PendingAdd.begin(), m_PendingAdd.end());
+    m_PendingAdd.clear();
+    for (CBaseObject* object : m_PendingFree)
+        FreeObject(object);
+    m_PendingFree.clear();
+    for (CBaseObject* object : objects) {
+        object->Release();
+        FreeObject(object);
+    }
+    m_Objects.clear();
+    m_TickList.clear();
+    m_PendingRemove.clear();
+    m_Grid.RemoveAll();
+}
+
+void CBaseObjectManager::Update()
+{
+    m_Updating = true;
+    if (m_UseTickList) {
+        // Indices, not iterators: objects may be added to the tick list meanwhile.
+        for (size_t i = 0; i < m_TickList.size(); ++i) {
+            auto found = m_Objects.find(m_TickList[i]);
+            if (found != m_Objects.end() && found->second)
+                found->second->Update();
+        }
+    } else {
+        for (auto& entry : m_Objects)
+            if (entry.second)
+                entry.second->Update();
+    }
+    m_Updating = false;
+    std::vector<CBaseObject*> added;
+    added.swap(m_PendingAdd);
+    for (CBaseObject* object : added)
+        AddObject(object);
+    std::vector<CBaseObject*> freed;
+    freed.swap(m_PendingFree);
+    for (CBaseObject* object : freed)
+        FreeObject(object);
+    std::vector<int32> removed;
+    removed.swap(m_PendingRemove);
+    for (int32 hid : removed) {
+        auto found = m_Objects.find(hid);
+        if (found != m_Objects.end() && !found->second)
+            m_Objects.erase(found);
+        auto tick = std::find(m_TickList.begin(), m_TickList.end(), hid);
+        if (tick != m_TickList.end())
+            m_TickList.erase(tick);
+    }
+}
+
+bool CBaseObjectManager::RefreshAssetData()
+{
+    for (CBaseObject* object : m_ObjectList)
+        object->RefreshAssetData();
+    return false;
+}
+
+void CBaseObjectManager::RemoveObjectsOfPlayer(int32 player)
+{
+    // TODO: the game's demolish test and the influence, walking, army and ship
+    // groups decide; for now every object of the player is asked to go.
+    for (CBaseObject* object : m_ObjectList)
+        if (object->m_PlayerID == player)
+            object->RequestRemoval();
+}
+
+int32 CBaseObjectManager::CountStoredObjects(CInOut& ar) const
+{
+    CXMLNode* node = ar.GetCurrentNode();
+    if (!node)
+        return 0;
+    int32 count = 0;
+    for (int32 i = 0; i < node->GetChildCount(); ++i) {
+        CXMLNode* child = node->GetChildAt(i);
+        const char* name = child ? child->GetNamePointer() : nullptr;
+        if (!name)
+            continue;
+        if (std::strcmp(name, "Object") == 0) {
+            ++count;
+        } else if (std::strcmp(name, "BinaryObjects") == 0 && child->GetDataSize() > 4 && child->GetData()) {
+            uint32 stored = 0;
+            std::memcpy(&stored, child->GetData(), 4);
+            count += static_cast<int32>(stored);
+        }
+    }
+    return count;
+}
+
+void CBaseObjectManager::SerializeObjects(CInOut& ar, int32 mode, CIslandRecord* island)
+{
+    const bool savegame = (mode & SERIALIZE_SAVEGAME) != 0;
+    if (!ar.IsReading()) {
+        for (CBaseObject* object : m_ObjectList) {
+            if (object->GetProperty(PROPERTYTYPE_BOID))
+                continue;
+            ar.BeginElement("Object");
+            object->Serialize(ar, savegame, island);
+            ar.EndElement("Object");
+            if (m_Manager)
+                m_Manager->StepLoadProgress(2000);
+        }
+        return;
+    }
+    CXMLNode* node = ar.GetCurrentNode();
+    if (!node || !m_Manager)
+        return;
+    for (int32 i = 0; i < node->GetChildCount(); ++i) {
+        CXMLNode* child = node->GetChildAt(i);
+        const char* name = child ? child->GetNamePointer() : nullptr;
+        if (name && std::strcmp(name, "Object") == 0) {
+            ar.EnterNode(child);
+            int32 guid = 0;
+            ar.SerializeInt("m_GUID", guid, CInOut::OPTIONAL);
+            if (CBaseObject* object = m_Manager->CreateObjectForAsset(GetAssetByGUID(guid)))
+                object->Serialize(ar, savegame, island);
+            ar.LeaveNode();
+        }
+        // TODO: "BinaryObjects" blocks are read once the binary object records exist.
+        m_Manager->StepLoadProgress(100);
+    }
+}
+
+void CBaseObjectManager::InsertIntoGrid(CBaseObject* object)
+{
+    if (object && !object->IsInGrid())
+        m_Grid.Insert(object);
+}
+
+void CBaseObjectManager::RemoveFromGrid(CBaseObject* object)
+{
+    if (object && object->IsInGrid())
+        m_Grid.Remove(object);
+}
+
+bool CBaseObjectManager::CollectInRect(const RECT& tiles, std::vector<CBaseObject*>& out)
+{
+    for (CDynGridObject* object : m_Grid.Query(tiles))
+        out.push_back(static_cast<CBaseObject*>(object));
+    return true;
+}
+
+bool CBaseObjectManager::CollectInRects(const std::vector<RECT>& rects, std::vector<CBaseObject*>& out)
+{
+    for (CDynGridObject* object : m_Grid.QueryRects(rects.data(), static_cast<int32>(rects.size())))
+        out.push_back(static_cast<CBaseObject*>(object));
+    return true;
+}
+
+void CBaseObjectManager::CollectAtPosition(const CFixedVector3& position, std::vector<CBaseObject*>& out)
+{
+    const LONG x = static_cast<LONG>(position.m_x >> 12);
+    const LONG y = static_cast<LONG>(position.m_z >> 12);
+    const RECT tile {x, y, x + 1, y + 1};
+    for (CDynGridObject* object : m_Grid.Query(tile)) {
+        CBaseObject* candidate = static_cast<CBaseObject*>(object);
+        if (candidate->CoversPosition(position))
+            out.push_back(candidate);
+    }
+}
+
+int32 CBaseObjectManager::GetMemorySize() const
+{
+    return static_cast<int32>(sizeof(CBaseObjectManager)) + m_Grid.GetMemorySize();
+}

@@ -1,0 +1,100 @@
+#pragma once
+// One object registry of the object manager ("Simple", "Handle", "Nature",
+// "Grass"). Objects are kept in an ordered map by HID and in a list in the
+// order they were registered, so every walk over a registry visits objects
+// in the same order on every machine; a dynamic grid answers area queries.
+// Objects added or removed while the registry updates its objects wait in
+// queues until the walk is over.
+
+#include "engine/base/FixedVector.h"
+#include "engine/services/DynGrid.h"
+#include "platform/PlatformTypes.h"
+#include "platform/Rect.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+class CBaseObject;
+class CGOPManager;
+class CInOut;
+class CIslandRecord;
+
+// TODO: the compact binary object records, the object-position rules of
+// island files and the removal of a player's objects by game rules are not
+// built yet.
+class CBaseObjectManager {
+public:
+    CBaseObjectManager(CGOPManager* manager, int32 index, const char* name);
+    // Releases and frees every object still registered.
+    ~CBaseObjectManager();
+    CBaseObjectManager(const CBaseObjectManager&) = delete;
+    CBaseObjectManager& operator=(const CBaseObjectManager&) = delete;
+
+    // Sizes the spatial grid over the world rectangle with cells of 8 x 8 tiles.
+    bool Init(const RECT& world);
+
+    // Registers the object under its HID (queued while the registry updates).
+    void AddObject(CBaseObject* object);
+    // The registered object; while updating also one waiting to be added;
+    // null when the registry is switched off.
+    CBaseObject* FindObject(int32 hid) const;
+    // The object removes itself and its memory goes back to the pools; false
+    // for a HID that is not registered.
+    bool RemoveObject(int32 hid);
+    // Releases and frees every object and empties the registry.
+    void ReleaseAll();
+    // Each ticked object's Update, then the queued additions and removals.
+    void Update();
+    // Every object re-reads its asset data; answers false.
+    bool RefreshAssetData();
+    // Requests the removal of every object of the player.
+    void RemoveObjectsOfPlayer(int32 player);
+
+    enum : int32 { SERIALIZE_SAVEGAME = 0x01, SERIALIZE_BINARY = 0x02 };
+    // Children "Object" count 1, "BinaryObjects" their leading count word.
+    int32 CountStoredObjects(CInOut& ar) const;
+    // Writes or reads the objects inside the current "Objects" element.
+    void SerializeObjects(CInOut& ar, int32 mode, CIslandRecord* island);
+
+    void InsertIntoGrid(CBaseObject* object);
+    void RemoveFromGrid(CBaseObject* object);
+    bool CollectInRect(const RECT& tiles, std::vector<CBaseObject*>& out);
+    bool CollectInRects(const std::vector<RECT>& rects, std::vector<CBaseObject*>& out);
+    void CollectAtPosition(const CFixedVector3& position, std::vector<CBaseObject*>& out);
+
+    int32 GetObjectCount() const { return static_cast<int32>(m_Objects.size()); }
+    // Objects in the order they were registered.
+    const std::vector<CBaseObject*>& GetObjectList() const { return m_ObjectList; }
+    const std::string& GetName() const { return m_Name; }
+    int32 GetIndex() const { return m_Index; }
+    int32 GetMemorySize() const;
+
+    void SetSwitchedOff(bool off) { m_SwitchedOff = off; }
+    void SetUseTickList(bool use) { m_UseTickList = use; }
+    bool UsesTickList() const { return m_UseTickList; }
+    void SetAllowBinary(bool allow) { m_AllowBinary = allow; }
+    bool AllowsBinary() const { return m_AllowBinary; }
+    bool IsUpdating() const { return m_Updating; }
+
+private:
+    void EraseFromList(CBaseObject* object);
+    void FreeObject(CBaseObject* object);
+
+    CGOPManager* m_Manager;
+    int32 m_Index;
+    std::string m_Name;
+    std::map<int32, CBaseObject*> m_Objects;
+    std::vector<CBaseObject*> m_ObjectList;
+    // HIDs whose objects are ticked, in registration order.
+    std::vector<int32> m_TickList;
+    std::vector<CBaseObject*> m_PendingAdd;
+    std::vector<int32> m_PendingRemove;
+    // Removed during a walk; freed when it ends.
+    std::vector<CBaseObject*> m_PendingFree;
+    CDynGrid m_Grid;
+    bool m_SwitchedOff = false;
+    bool m_UseTickList = false;
+    bool m_AllowBinary = false;
+    bool m_Updating = false;
+};

@@ -1,0 +1,1193 @@
+#include "Components2/GOP/GOPManager.h"
+
+#include "Components2/GOP/BaseObject.h"
+#include "Components2/GOP/BaseObjectManager.h"
+#include "Components2/GOP/GOPMemPoolManager.h"
+#include "Components2/GOP/GRIDManager.h"
+#include "al/ALEnvironment.h"
+#include "pathplanner/FastQuadTopology.h"
+#include "Components2/GOP/GUIDVariation.h"
+#include "data/AssetDefinitions.h"
+#include "data/DefinitionFramework.h"
+#include "data/FeatureDefinitions.h"
+#include "data/ProfileDefinitions.h"
+#include "data/TextDefinitions.h"
+#include "engine/base/InOut.h"
+#include "engine/base/XMLNode.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsObject.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+CGOPManager* CGOPManager::s_Instance = nullptr;
+
+namespace {
+
+const char* const kRegistryNames[CGOPManager::REGISTRY_COUNT] = {"Simple", "Handle", "Nature", "Grass"};
+
+bool InRange(int32 guid, uint32 low, uint32 high)
+{
+    const uint32 value = static_cast<uint32>(guid);
+    return value >= low && value <= high;
+}
+
+} // namespace
+
+int32 MemoryUsageOf(const CZQString& text)
+{
+    return static_cast<int32>(sizeof(CZQString)) + text.GetLength();
+}
+
+CPropertyDataContainer* GetAssetByGUID(int32 guid)
+{
+    CAssetDefinitions* assets = CAssetDefinitions::GetInstance();
+    return assets ? assets->FindByGUID(guid) : nullptr;
+}
+
+int32 GetVariationCount(int32 guid)
+{
+    CPropertyDataContainer* asset = GetAssetByGUID(guid);
+    const CPropertyDataObject* object = asset ? asset->GetObject() : nullptr;
+    return object ? static_cast<int32>(object->GetVariations().size()) : 0;
+}
+
+CGOPManager::CGOPManager(CGameInterface* gameInterface) : m_GameInterface(gameInterface)
+{
+    s_Instance = this;
+    // TODO: the render interface's object layer is not told of the manager yet.
+    m_PlacementCheckMask = 0x17;
+    m_ObjectIDCounter = 1;
+    for (int32 i = 0; i < REGISTRY_COUNT; ++i)
+        m_Registries[i] = new CBaseObjectManager(this, i, kRegistryNames[i]);
+    m_Registries[REGISTRY_SIMPLE]->SetUseTickList(true);
+    m_Registries[REGISTRY_HANDLE]->SetUseTickList(true);
+    m_GRIDManager = new CGRIDManager();
+    m_SingleIslandLoad = false;
+    m_WorldInitialised = false;
+    m_CatchingUp = false;
+    m_ClipperAutoUpdate = true;
+    m_ObjectsChanged = true;
+    m_GameTickCounter = 0;
+    m_InfluenceTimer = 0;
+    m_MaxIslandID = -1;
+    m_NeighbourOffsets = {POINT {1, 0}, POINT {-1, 0}, POINT {0, 1}, POINT {0, -1}};
+    m_GroundTopology = new CFastQuadTopology();
+    m_WaterTopology = new CFastQuadTopology();
+    m_RemapLoadedHIDs = false;
+    m_PoolManager = new CGOPMemPoolManager();
+    m_DefinitionsFromWorld = false;
+    m_WorldFlags = 0;
+}
+
+CGOPManager::~CGOPManager()
+{
+    // Registries first: their objects give their memory back to the pools.
+    for (CBaseObjectManager*& registry : m_Registries) {
+        delete registry;
+        registry = nullptr;
+    }
+    // TODO: render command 91 to the game interface once render commands exist.
+    m_IslandManager.Clear();
+    delete m_GRIDManager;
+    m_GRIDManager = nullptr;
+    m_NextGametickMessages.clear();
+    if (s_Instance == this)
+        s_Instance = nullptr;
+    delete m_GroundTopology;
+    m_GroundTopology = nullptr;
+    delete m_WaterTopology;
+    m_WaterTopology = nullptr;
+    delete m_PoolManager;
+    m_PoolManager = nullptr;
+}
+
+const char* CGOPManager::GetRegistryName(int32 index)
+{
+    return static_cast<uint32>(index) < REGISTRY_COUNT ? kRegistryNames[index] : "";
+}
+
+void CGOPManager::SetPoolManager(CGOPMemPoolManager* poolManager)
+{
+    if (poolManager == m_PoolManager)
+        return;
+    delete m_PoolManager;
+    m_PoolManager = poolManager;
+}
+
+void CGOPManager::SetWorldSize(int32 width, int32 height)
+{
+    m_Width = width;
+    m_Height = height;
+    const RECT world {0, 0, width, height};
+    for (CBaseObjectManager* registry : m_Registries)
+        registry->Init(world);
+    m_HarbourPositions.Resize(width, height);
+    m_GRIDManager->Init(width, height);
+    m_GroundTopology->Resize(width, height);
+    m_WaterTopology->Resize(width, height);
+}
+
+// Hook slots.
+
+void CGOPManager::NotifyObjectEvent(CBaseObject*, int32) {}
+void CGOPManager::OnGameStart() {}
+int32 CGOPManager::GetPlayerCount() { return 8; }
+void CGOPManager::RefreshFarmsInRect(int32, int32, int32, int32) {}
+std::vector<POINT> CGOPManager::GetTilesAroundObject(int32, int64) { return {}; }
+void CGOPManager::OnBlockingChanged(CBaseObject*) {}
+void CGOPManager::NotifyPlayer(int32) {}
+void CGOPManager::ShowObjectRange(int32) {}
+bool CGOPManager::IsHostile(int32, int32) { return true; }
+bool CGOPManager::EnsureGameIsland(int32, int32, int32) { return true; }
+int32 CGOPManager::GetCurrentPlayerID() { return 0; }
+
+const std::vector<int32>& CGOPManager::GetIslandList(int32, int32)
+{
+    static const std::vector<int32> s_Empty;
+    return s_Empty;
+}
+
+void CGOPManager::MarkIslandModified(int32) {}
+
+int32 CGOPManager::GetTypeGroupID(int32 typeId)
+{
+    switch (typeId) {
+    case PROPERTYTYPE_MESH: return PROPERTYGROUP_MESH;
+    case PROPERTYTYPE_INFLUENCE: return PROPERTYGROUP_INFLUENCE;
+    case PROPERTYTYPE_BLOCKING: return PROPERTYGROUP_BLOCKING;
+    case PROPERTYTYPE_NATURE: return PROPERTYGROUP_NATURE;
+    case PROPERTYTYPE_BOID: return PROPERTYGROUP_BOID;
+    case PROPERTYTYPE_BOIDSPAWNER: return PROPERTYGROUP_BOIDSPAWNER;
+    case PROPERTYTYPE_BALLISTICOBJECT: return PROPERTYGROUP_BALLISTICOBJECT;
+    case PROPERTYTYPE_WALL: return PROPERTYGROUP_WALL;
+    default: return kNoGroup;
+    }
+}
+
+void CGOPManager::ReleaseAllObjects()
+{
+    m_ReleasingAll = true;
+    for (CBaseObjectManager* registry : m_Registries)
+        registry->ReleaseAll();
+}
+
+void CGOPManager::SerializeWorldFileName(CInOut& ar)
+{
+    ar.SerializeStringW("m_WorldFileName", m_WorldFileName, ar.IsReading() ? CInOut::OPTIONAL : 0);
+}
+
+bool CGOPManager::ReadWorldSettings(CInOut&) { return true; }
+bool CGOPManager::WriteWorldSettings(CInOut&) { return true; }
+bool CGOPManager::GetInfluenceRange(int32, int32, int32, int32&) { return false; }
+void CGOPManager::UpdatePlayers(bool) {}
+bool CGOPManager::IsKontorAsset(int32) { return false; }
+bool CGOPManager::IsTileDiscovered(int32, int32) { return true; }
+bool CGOPManager::IsTileDiscoveredCoarse(int32, int32) { return true; }
+bool CGOPManager::IsEditorManager() { return true; }
+void CGOPManager::OnIslandExplored(int32, int32, const POINT&) {}
+void CGOPManager::SetLoadingProgress(int32) {}
+bool CGOPManager::IsAtWar(int32, int32) { return false; }
+bool CGOPManager::CanBuildAt(int32, int32, CPropertyDataContainer*, const CFixedVector3&, bool) { return false; }
+bool CGOPManager::IsNearPlayerShips(int32, const CFixedVector3&) { return false; }
+bool CGOPManager::IsScenarioExtension(const char*) { return false; }
+bool CGOPManager::IsUserContentExtension(const char*) { return false; }
+int32 CGOPManager::GetAddonVersion() { return 0; }
+
+RECT CGOPManager::GetBuildArea(RECT& out, int32 x0, int32 y0, int32 x1, int32 y1, int32)
+{
+    out = RECT {x0, y0, x1, y1};
+    return out;
+}
+
+int32 CGOPManager::GetIslandTileValue(int32, const POINT&, int32) { return 0; }
+int32 CGOPManager::GetBanditPlayer() { return 0; }
+
+CBaseObject* CGOPManager::CreateObjectForAsset(CPropertyDataContainer* asset)
+{
+    const CPropertyDataObject* object = asset ? asset->GetObject() : nullptr;
+    if (!object || !m_PoolManager)
+        return nullptr;
+    return m_PoolManager->AllocateObject(object->GetObjectType());
+}
+
+void CGOPManager::CollectObjectHIDs(int32 hid, std::vector<int32>& hids)
+{
+    hids.push_back(hid);
+}
+
+int32 CGOPManager::GetMemorySize()
+{
+    // TODO: the grid manager, topologies, clipper, street builder, harbour
+    // record and path planner add their figures once they report them.
+    int32 size = static_cast<int32>(sizeof(CGOPManager));
+    for (CBaseObjectManager* registry : m_Registries)
+        size += registry->GetMemorySize();
+    size += m_IslandManager.GetMemorySize() + 8;
+    if (m_PoolManager)
+        size += m_PoolManager->GetMemoryUsage();
+    size += m_HarbourPositions.GetMemorySize();
+    size += MemoryUsageOf(m_FileToNewHID) + MemoryUsageOf(m_NewToFileHID) + MemoryUsageOf(SnapPartner);
+    size += MemoryUsageOf(ObjectNames) + MemoryUsageOf(m_NameToHIDMap) + MemoryUsageOf(ObjectGroups);
+    size += MemoryUsageOf(m_ObjectIntValues) + MemoryUsageOf(m_NextGametickMessages);
+    size += MemoryUsageOf(m_LoadedSnapPartner) + MemoryUsageOf(m_LoadedObjectNames);
+    size += MemoryUsageOf(m_LoadedIntValues) + MemoryUsageOf(m_LoadedObjectGroups);
+    size += 48;
+    return size;
+}
+
+bool CGOPManager::ReloadDataDefinitions(bool refreshObjects)
+{
+    CAssetDefinitions* assets = CAssetDefinitions::GetInstance();
+    CProfileDefinitions* profiles = CProfileDefinitions::GetInstance();
+    CFeatureDefinitions* features = CFeatureDefinitions::GetInstance();
+    CTextDefinitions* texts = CTextDefinitions::GetInstance();
+    bool result = assets && assets->Load();
+    result = result && profiles && profiles->Load();
+    result = result && features && features->Load();
+    result = result && texts && texts->Load();
+    if (!m_WorldFileName.IsEmpty()) {
+        if (assets)
+            assets->LoadWorldOverrides(m_WorldFileName.GetString());
+        if (profiles)
+            profiles->LoadWorldOverrides(m_WorldFileName.GetString());
+        if (features)
+            features->LoadWorldOverrides(m_WorldFileName.GetString());
+    }
+    if (result && refreshObjects)
+        RefreshAllAssetData();
+    return result;
+}
+
+bool CGOPManager::ReloadWorldDefinitions(const WCHAR* path)
+{
+    const CZQStringW full(path ? path : u"");
+    // The extension is the last four characters, compared in lower case.
+    char extension[5] = {0, 0, 0, 0, 0};
+    const int32 length = full.GetLength();
+    for (int32 i = 0; i < 4 && length - 4 + i >= 0; ++i) {
+        const WCHAR c = full.GetAt(length - 4 + i);
+        extension[i] = c < 0x80 ? static_cast<char>(std::tolower(static_cast<unsigned char>(c))) : '?';
+    }
+    if (IsUserContentExtension(extension))
+        return LoadDataFiles(path);
+    bool loaded = false;
+    if (CAssetDefinitions* assets = CAssetDefinitions::GetInstance())
+        loaded = assets->LoadWorldOverrides(full.GetString()) || loaded;
+    if (CFeatureDefinitions* features = CFeatureDefinitions::GetInstance())
+        loaded = features->LoadWorldOverrides(full.GetString()) || loaded;
+    if (CProfileDefinitions* profiles = CProfileDefinitions::GetInstance())
+        loaded = profiles->LoadWorldOverrides(full.GetString()) || loaded;
+    if (CTextDefinitions* texts = CTextDefinitions::GetInstance())
+        loaded = texts->LoadWorldOverrides(full.GetString()) || loaded;
+    if (loaded)
+        m_DefinitionsFromWorld = true;
+    return loaded;
+}
+
+bool CGOPManager::LoadDataFiles(const WCHAR*)
+{
+    return false;
+}
+
+// Objects and HIDs.
+
+CBaseObject* CGOPManager::FindObject(int32 hid)
+{
+    for (CBaseObjectManager* registry : m_Registries) {
+        ++m_LookupCount;
+        if (CBaseObject* object = registry->FindObject(hid))
+            return object;
+    }
+    return nullptr;
+}
+
+CBaseObjectManager* CGOPManager::GetRegistry(int32 index) const
+{
+    return static_cast<uint32>(index) < REGISTRY_COUNT ? m_Registries[index] : nullptr;
+}
+
+int32 CGOPManager::GetRegistryObjectCount(int32 index) const
+{
+    CBaseObjectManager* registry = GetRegistry(index);
+    return registry ? registry->GetObjectCount() : 0;
+}
+
+int32 CGOPManager::GetObjectOwner(int32 hid)
+{
+    CBaseObject* object = FindObject(hid);
+    return object ? object->m_PlayerID : -1;
+}
+
+int32 CGOPManager::GetObjectIslandID(int32 hid)
+{
+    CBaseObject* object = FindObject(hid);
+    return object ? object->GetIslandID() : 0;
+}
+
+void CGOPManager::RemoveObject(CBaseObject* object)
+{
+    if (!object)
+        return;
+    const CFixedVector3 position = object->m_Position;
+    CPropertyDataContainer* asset = object->GetPropertyData();
+    bool blocked = object->GetProperty(PROPERTYTYPE_BLOCKING) != nullptr;
+    if (!blocked && object->GetProperty(PROPERTYTYPE_NATURE)) {
+        const CPropertyDataNature* nature = asset ? asset->GetNature() : nullptr;
+        blocked = nature && nature->GetNatureType() == 0;
+    }
+    // The registry the object was entered into, not the one its (possibly
+    // reloaded) asset names now.
+    int32 index = object->GetRegisteredIndex();
+    if (index < 0)
+        index = object->GetRegistryIndex();
+    CBaseObjectManager* registry = GetRegistry(index);
+    if (!registry)
+        return;
+    if (!registry->RemoveObject(object->m_ID))
+        return;
+    if (blocked)
+        NotifyTileChanged(position);
+}
+
+void CGOPManager::RemoveObjectByHID(int32 hid)
+{
+    if (CBaseObject* object = FindObject(hid))
+        RemoveObject(object);
+}
+
+void CGOPManager::NotifyTileChanged(const CFixedVector3& position)
+{
+    const int32 x = static_cast<int32>(position.m_x >> 12);
+    const int32 y = static_cast<int32>(position.m_z >> 12);
+    RefreshFarmsInRect(x, y, x, y);
+}
+
+void CGOPManager::RemovePlayerObjects(int32 player)
+{
+    m_Registries[REGISTRY_HANDLE]->RemoveObjectsOfPlayer(player);
+}
+
+bool CGOPManager::RefreshAllAssetData()
+{
+    for (CBaseObjectManager* registry : m_Registries)
+        registry->RefreshAssetData();
+    return false;
+}
+
+bool CGOPManager::GetObjectsInRect(int32 index, const RECT& tiles, std::vector<CBaseObject*>& out)
+{
+    CBaseObjectManager* registry = GetRegistry(index);
+    return registry ? registry->CollectInRect(tiles, out) : true;
+}
+
+bool CGOPManager::GetObjectsInRects(int32 index, const std::vector<RECT>& rects, std::vector<CBaseObject*>& out)
+{
+    CBaseObjectManager* registry = GetRegistry(index);
+    return registry ? registry->CollectInRects(rects, out) : true;
+}
+
+void CGOPManager::GetObjectsAtPosition(int32 index, const CFixedVector3& position, std::vector<CBaseObject*>& out)
+{
+    if (CBaseObjectManager* registry = GetRegistry(index))
+        registry->CollectAtPosition(position, out);
+}
+
+// Creation.
+
+CBaseObject* CGOPManager::CreateObject(int32 player, int32 guid, int32 variation, const CFixedVector3* position,
+                                       int64 direction, int32 snapPartnerHID)
+{
+    CPropertyDataContainer* asset = GetAssetByGUID(guid);
+    CBaseObject* object = CreateObjectForAsset(asset);
+    if (!object)
+        return nullptr;
+    object->m_ID = NewObjectID();
+    m_ObjectsChanged = true;
+    // TODO: the street builder is told of the new object once it exists (its notification does nothing).
+    if (snapPartnerHID != 0)
+        SetSnapPartners(snapPartnerHID, object->m_ID);
+    const CFixedVector3 at = position ? *position : CFixedVector3();
+    const int32 islandId = GetIslandIDAtPosition(at);
+    object->Initialise(player, guid, variation, at, direction, islandId, false, false);
+    return object;
+}
+
+int32 CGOPManager::CreateObjectHID(const char*, int32, const char*, int32 player, const CFixedVector3* position,
+                                   int64 direction, int32 guid, int32 variation, int32 snapPartnerHID)
+{
+    CBaseObject* object = CreateObject(player, guid, variation, position, direction, snapPartnerHID);
+    return object ? object->m_ID : -1;
+}
+
+// Game time and progress.
+
+void CGOPManager::AdvanceGameTime(int32 step)
+{
+    m_GameTickCounter += step;
+    m_LookupsPerSecond = m_LookupCount * 10;
+    m_LookupCount = 0;
+    m_Registries[REGISTRY_SIMPLE]->Update();
+    m_Registries[REGISTRY_HANDLE]->Update();
+    // TODO: the path planner applies its queued cost changes and updates its requests.
+}
+
+void CGOPManager::SetLoadProgressRange(int32 from, int32 to)
+{
+    m_LoadProgressFrom = from;
+    m_LoadProgressTo = to;
+    m_LoadProgressStep = 0;
+}
+
+void CGOPManager::SerializeRegistries(CInOut& ar, int32 mode, CIslandRecord* island)
+{
+    if (!ar.BeginElement("Objects"))
+        return;
+    int32 total = 1;
+    for (CBaseObjectManager* registry : m_Registries) {
+        if (!ar.IsReading()) {
+            total += registry->GetObjectCount();
+            continue;
+        }
+        if (!ar.HasElement(registry->GetName().c_str()))
+            continue;
+        ar.BeginElement(registry->GetName().c_str());
+        if (ar.HasElement("Objects")) {
+            ar.BeginElement("Objects");
+            total += registry->CountStoredObjects(ar);
+            ar.EndElement("Objects");
+        }
+        ar.EndElement(registry->GetName().c_str());
+    }
+    m_LoadProgressTotal = total;
+    for (CBaseObjectManager* registry : m_Registries) {
+        const char* name = registry->GetName().c_str();
+        if (ar.IsReading() && !ar.HasElement(name))
+            continue;
+        ar.BeginElement(name);
+        if (!ar.IsReading() || ar.HasElement("Objects")) {
+            ar.BeginElement("Objects");
+            registry->SerializeObjects(ar, mode, island);
+            ar.EndElement("Objects");
+        }
+        ar.EndElement(name);
+    }
+    ar.EndElement("Objects");
+}
+
+void CGOPManager::StepLoadProgress(int32 every)
+{
+    ++m_LoadProgressStep;
+    if (every <= 0 || m_LoadProgressStep % every != 0)
+        return;
+    const int32 total = m_LoadProgressTotal != 0 ? m_LoadProgressTotal : 1;
+    const int64 span = static_cast<int64>(m_LoadProgressStep) * (m_LoadProgressTo - m_LoadProgressFrom);
+    SetLoadingProgress(m_LoadProgressFrom + static_cast<int32>(span / total));
+}
+
+// Players.
+
+bool CGOPManager::IsBlockedByOtherPlayers(int32 player, CPropertyDataContainer* asset, int64 x, int64 y,
+                                          int32 islandId, bool noWarTest)
+{
+    const CFixedVector3 position(x, 0, y);
+    std::vector<int32> visited;
+    const int32 count = GetPlayerCount();
+    for (int32 i = 0; i < count; ++i)
+        visited.push_back(i);
+    const int32 bandit = GetBanditPlayer();
+    if (bandit >= count)
+        visited.push_back(bandit);
+    for (int32 other : visited) {
+        if (other == player)
+            continue;
+        if (!IsAllied(player, other) && CanBuildAt(other, islandId, asset, position, noWarTest))
+            return true;
+        if (!noWarTest && IsAtWar(player, other) && IsNearPlayerShips(other, position))
+            return true;
+    }
+    return false;
+}
+
+// Assets and GUID classes.
+
+bool CGOPManager::CollectAssetGUIDs(std::vector<int32>& guids)
+{
+    if (CAssetDefinitions* assets = CAssetDefinitions::GetInstance())
+        assets->CollectGUIDs(guids);
+    return true;
+}
+
+int32 CGOPManager::GetBuildableVariationCount(int32 guid)
+{
+    CPropertyDataContainer* asset = GetAssetByGUID(guid);
+    const CPropertyDataObject* object = asset ? asset->GetObject() : nullptr;
+    if (!object)
+        return 0;
+    const int32 count = static_cast<int32>(object->GetVariations().size());
+    return object->GetVariationAllowedToBuild() || count == 0 ? count : 1;
+}
+
+CGUIDVariation* CGOPManager::GetVariation(const CZQString& name)
+{
+    return CGUIDManager::GetInstance().GetVariation(name);
+}
+
+bool CGOPManager::IsLowGUIDRange(int32 guid) { return InRange(guid, 10, 39); }
+bool CGOPManager::IsSpecialGUIDRange(int32 guid) { return InRange(guid, 40, 89); }
+bool CGOPManager::IsGUIDRange510To520(int32 guid) { return InRange(guid, 510, 520); }
+bool CGOPManager::IsReservedGUIDRange(int32 guid) { return InRange(guid, 39500, 39519); }
+
+bool CGOPManager::IsGUIDOfSpecialSet(int32 guid)
+{
+    static const int32 s_Set[] = {35000, 35010, 35020, 35344, 36026, 38021, 38022, 38023, 39017, 39019, 39021, 39023};
+    return std::find(std::begin(s_Set), std::end(s_Set), guid) != std::end(s_Set);
+}
+
+bool CGOPManager::IsGUIDOfSpecialSetOrRange(int32 guid)
+{
+    return IsGUIDOfSpecialSet(guid) || InRange(guid, 39000, 39023);
+}
+
+// Switches.
+
+void CGOPManager::SetWorldFlags(int32 mask, bool on)
+{
+    m_WorldFlags = on ? (m_WorldFlags | mask) : (m_WorldFlags & ~mask);
+}
+
+// Activity meters.
+
+void CGOPManager::AddActivity(int32 kind, int32 amount, int32 duration)
+{
+    auto found = m_ActivityCounters.find(kind);
+    if (found == m_ActivityCounters.end()) {
+        m_ActivityCounters.emplace(kind, SActivity {amount, amount, m_GameTickCounter + duration});
+        return;
+    }
+    SActivity& activity = found->second;
+    activity.m_Current += amount;
+    activity.m_Maximum = std::max(activity.m_Maximum, activity.m_Current);
+    activity.m_Expiry = m_GameTickCounter + duration;
+}
+
+int32 CGOPManager::GetActivity(int32 kind)
+{
+    return m_ActivityCounters[kind].m_Maximum;
+}
+
+void CGOPManager::ResetActivityCounters()
+{
+    for (auto& entry : m_ActivityCounters) {
+        entry.second.m_Current = 0;
+        if (entry.second.m_Expiry < m_GameTickCounter)
+            entry.second.m_Maximum = 0;
+    }
+}
+
+// Islands.
+
+CIslandRecord* CGOPManager::GetIsland(int32 islandId, bool create)
+{
+    CIslandRecord* record = m_IslandManager.FindIsland(islandId);
+    if (!record && create)
+        record = m_IslandManager.CreateIsland(islandId);
+    return record;
+}
+
+int32 CGOPManager::GetIslandIDAtTile(const POINT& tile)
+{
+    for (const auto& entry : m_IslandManager.GetIslands()) {
+        if (entry.first == 0)
+            continue;
+        if (entry.second->ContainsTile(tile))
+            return entry.first;
+    }
+    return 0;
+}
+
+int32 CGOPManager::GetIslandIDAtPosition(const CFixedVector3& position)
+{
+    return GetIslandIDAtTile(POINT {static_cast<LONG>(position.m_x >> 12), static_cast<LONG>(position.m_z >> 12)});
+}
+
+CIslandRecord* CGOPManager::GetIslandRecordAtPosition(const CFixedVector3& position)
+{
+    const int32 id = GetIslandIDAtPosition(position);
+    return id != 0 ? m_IslandManager.FindIsland(id) : nullptr;
+}
+
+bool CGOPManager::GetIslandRect(int32 islandId, RECT& out)
+{
+    CIslandRecord* record = m_IslandManager.FindIsland(islandId);
+    if (!record)
+        return false;
+    out = record->GetRect();
+    return true;
+}
+
+std::vector<std::pair<int32, CZQString>> CGOPManager::GetIslandNames()
+{
+    std::vector<std::pair<int32, CZQString>> names;
+    for (const auto& entry : m_IslandManager.GetIslands())
+        names.emplace_back(entry.first, entry.second->GetName());
+    return names;
+}
+
+// Next-tick requests.
+
+void CGOPManager::AddNextGametickMessage(const std::vector<int32>& message)
+{
+    m_NextGametickMessages.push_back(message);
+}
+
+std::vector<std::vector<int32>> CGOPManager::TakeNextGametickMessages()
+{
+    std::vector<std::vector<int32>> messages;
+    messages.swap(m_NextGametickMessages);
+    return messages;
+}
+
+// Snap partners.
+
+void CGOPManager::SetSnapPartners(int32 hidA, int32 hidB)
+{
+    // An older pairing of either side is undone first, so no object is left
+    // pointing at a partner that points elsewhere.
+    RemoveSnapPartners(hidA);
+    RemoveSnapPartners(hidB);
+    SnapPartner[hidA] = hidB;
+    SnapPartner[hidB] = hidA;
+}
+
+int32 CGOPManager::GetSnapPartner(int32 hid)
+{
+    if (m_RemapLoadedHIDs) {
+        auto found = m_LoadedSnapPartner.find(MapLoadedHID(hid));
+        return found != m_LoadedSnapPartner.end() ? MapFileHID(found->second) : 0;
+    }
+    auto found = SnapPartner.find(hid);
+    return found != SnapPartner.end() ? found->second : 0;
+}
+
+void CGOPManager::RemoveSnapPartners(int32 hid)
+{
+    auto found = SnapPartner.find(hid);
+    if (found == SnapPartner.end())
+        return;
+    const int32 partner = found->second;
+    SnapPartner.erase(found);
+    auto back = SnapPartner.find(partner);
+    if (back != SnapPartner.end() && back->second == hid)
+        SnapPartner.erase(back);
+}
+
+// Names.
+
+void CGOPManager::SetObjectName(int32 hid, const CZQString& name)
+{
+    auto old = ObjectNames.find(hid);
+    if (name.IsEmpty()) {
+        if (old != ObjectNames.end()) {
+            auto reverse = m_NameToHIDMap.find(old->second);
+            if (reverse != m_NameToHIDMap.end() && reverse->second == hid)
+                m_NameToHIDMap.erase(reverse);
+            ObjectNames.erase(old);
+        }
+        return;
+    }
+    auto bearer = m_NameToHIDMap.find(name);
+    if (bearer != m_NameToHIDMap.end() && bearer->second != hid)
+        SetObjectName(bearer->second, CZQString());
+    old = ObjectNames.find(hid);
+    if (old != ObjectNames.end()) {
+        auto reverse = m_NameToHIDMap.find(old->second);
+        if (reverse != m_NameToHIDMap.end() && reverse->second == hid)
+            m_NameToHIDMap.erase(reverse);
+    }
+    ObjectNames[hid] = name;
+    m_NameToHIDMap[name] = hid;
+}
+
+const CZQString* CGOPManager::GetObjectName(int32 hid)
+{
+    if (m_RemapLoadedHIDs) {
+        auto found = m_LoadedObjectNames.find(MapLoadedHID(hid));
+        return found != m_LoadedObjectNames.end() ? &found->second : nullptr;
+    }
+    auto found = ObjectNames.find(hid);
+    return found != ObjectNames.end() ? &found->second : nullptr;
+}
+
+int32 CGOPManager::FindObjectByName(const CZQString& name) const
+{
+    auto found = m_NameToHIDMap.find(name);
+    return found != m_NameToHIDMap.end() ? found->second : 0;
+}
+
+// Integer value tables.
+
+CGOPManager::IntValueTable* CGOPManager::GetIntValues(int32 hid)
+{
+    if (m_RemapLoadedHIDs) {
+        auto found = m_LoadedIntValues.find(MapLoadedHID(hid));
+        return found != m_LoadedIntValues.end() ? &found->second : nullptr;
+    }
+    auto found = m_ObjectIntValues.find(hid);
+    return found != m_ObjectIntValues.end() ? &found->second : nullptr;
+}
+
+void CGOPManager::MoveIntValues(int32 fromHID, int32 toHID)
+{
+    auto found = m_ObjectIntValues.find(fromHID);
+    if (found == m_ObjectIntValues.end() || fromHID == toHID)
+        return;
+    IntValueTable table = std::move(found->second);
+    m_ObjectIntValues.erase(found);
+    m_ObjectIntValues[toHID] = std::move(table);
+}
+
+// Object groups.
+
+int32 CGOPManager::AddObjectGroup(const std::vector<int32>& hids)
+{
+    if (hids.size() < 2)
+        return -1;
+    ObjectGroups.push_back(hids);
+    return static_cast<int32>(ObjectGroups.size()) - 1;
+}
+
+int32 CGOPManager::GetObjectGroup(int32 hid)
+{
+    const std::vector<ObjectGroup>& groups = m_RemapLoadedHIDs ? m_LoadedObjectGroups : ObjectGroups;
+    const int32 wanted = m_RemapLoadedHIDs ? MapLoadedHID(hid) : hid;
+    for (size_t i = 0; i < groups.size(); ++i)
+        if (std::find(groups[i].begin(), groups[i].end(), wanted) != groups[i].end())
+            return static_cast<int32>(i);
+    return -1;
+}
+
+const CGOPManager::ObjectGroup* CGOPManager::GetObjectGroupMembers(int32 index) const
+{
+    return static_cast<uint32>(index) < ObjectGroups.size() ? &ObjectGroups[static_cast<size_t>(index)] : nullptr;
+}
+
+void CGOPManager::RemoveObjectGroup(int32 index)
+{
+    if (static_cast<uint32>(index) < ObjectGroups.size())
+        ObjectGroups.erase(ObjectGroups.begin() + index);
+}
+
+void CGOPManager::RemoveFromObjectGroups(int32 hid)
+{
+    for (size_t i = 0; i < ObjectGroups.size(); ++i) {
+        auto at = std::find(ObjectGroups[i].begin(), ObjectGroups[i].end(), hid);
+        if (at == ObjectGroups[i].end())
+            continue;
+        ObjectGroups[i].erase(at);
+        if (ObjectGroups[i].size() < 2)
+            ObjectGroups.erase(ObjectGroups.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
+    }
+}
+
+void CGOPManager::PurgeObjectGroups()
+{
+    for (size_t i = ObjectGroups.size(); i-- > 0;) {
+        ObjectGroup& group = ObjectGroups[i];
+        group.erase(std::remove_if(group.begin(), group.end(), [this](int32 hid) { return FindObject(hid) == nullptr; }),
+                    group.end());
+        if (group.size() < 2)
+            ObjectGroups.erase(ObjectGroups.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+// Loading with file HIDs.
+
+int32 CGOPManager::RegisterLoadedHID(int32 fileHID)
+{
+    if (IsEditorManager()) {
+        m_FileToNewHID[fileHID] = fileHID;
+        m_NewToFileHID[fileHID] = fileHID;
+        if (fileHID >= m_ObjectIDCounter)
+            m_ObjectIDCounter = fileHID + 1;
+        return fileHID;
+    }
+    const int32 hid = NewObjectID();
+    m_FileToNewHID[fileHID] = hid;
+    m_NewToFileHID[hid] = fileHID;
+    return hid;
+}
+
+int32 CGOPManager::MapLoadedHID(int32 hid) const
+{
+    auto found = m_NewToFileHID.find(hid);
+    return found != m_NewToFileHID.end() ? found->second : 0;
+}
+
+int32 CGOPManager::MapFileHID(int32 fileHID) const
+{
+    auto found = m_FileToNewHID.find(fileHID);
+    return found != m_FileToNewHID.end() ? found->second : 0;
+}
+
+void CGOPManager::ClearHIDMaps()
+{
+    m_FileToNewHID.clear();
+    m_NewToFileHID.clear();
+}
+
+void CGOPManager::MergeLoadedTables()
+{
+    // The live tables are written directly: the remap switch may still be on.
+    for (const auto& [fileA, fileB] : m_LoadedSnapPartner) {
+        const int32 newA = MapFileHID(fileA);
+        if (newA != 0)
+            SnapPartner[newA] = MapFileHID(fileB);
+    }
+    m_LoadedSnapPartner.clear();
+    for (const auto& [fileHID, name] : m_LoadedObjectNames) {
+        const int32 hid = MapFileHID(fileHID);
+        if (hid != 0)
+            SetObjectName(hid, name);
+    }
+    m_LoadedObjectNames.clear();
+    for (const ObjectGroup& loaded : m_LoadedObjectGroups) {
+        ObjectGroup group;
+        group.reserve(loaded.size());
+        for (int32 fileHID : loaded)
+            group.push_back(MapFileHID(fileHID));
+        ObjectGroups.push_back(std::move(group));
+    }
+    m_LoadedObjectGroups.clear();
+    for (auto& [fileHID, table] : m_LoadedIntValues) {
+        const int32 hid = MapFileHID(fileHID);
+        if (hid != 0)
+            m_ObjectIntValues[hid] = table;
+    }
+    m_LoadedIntValues.clear();
+}
+
+// Terrain and rasters.
+
+int64 CGOPManager::GetTerrainHeight(const CFixedVector3& position, bool clampToZero, bool interpolate) const
+{
+    return m_GRIDManager->GetHeightAt(position, clampToZero, interpolate);
+}
+
+int64 CGOPManager::GetTerrainHeightAtTile(const POINT& tile) const
+{
+    return m_GRIDManager->GetHeightAtTile(tile, false);
+}
+
+void CGOPManager::SetTerrainHeights(const RECT& rect, const float* values)
+{
+    m_GRIDManager->SetHeights(rect, values);
+}
+
+bool CGOPManager::IsRiverAt(const CFixedVector3& position) const
+{
+    return m_GRIDManager->m_RiverBlockerLayer.GetBit(static_cast<int32>(position.m_x >> 12),
+                                                     static_cast<int32>(position.m_z >> 12));
+}
+
+bool CGOPManager::IsPathBlocked(int32 x, int32 y) const
+{
+    return m_GRIDManager->m_PathBlockerLayer.GetBit(x, y);
+}
+
+void CGOPManager::SetPathBlocked(int32 x, int32 y, bool blocked)
+{
+    m_GRIDManager->m_PathBlockerLayer.SetBit(x, y, blocked);
+}
+
+bool CGOPManager::IsOpenWater(int32 x, int32 y) const
+{
+    if (IsPathBlocked(2 * x, 2 * y))
+        return false;
+    return m_GRIDManager->GetHeightAtTile(POINT {x, y}, false) < 0;
+}
+
+bool CGOPManager::IsHarbourPosition(const POINT& tile) const
+{
+    if (m_GRIDManager->GetHeightAtTile(tile, true) > 0)
+        return m_HarbourPositions.GetBit(tile.x, tile.y);
+    return true;
+}
+
+bool CGOPManager::IsDiscovered(int32 playerBit, int32 x, int32 y) const
+{
+    return m_GRIDManager->IsDiscovered(playerBit, x, y);
+}
+
+void CGOPManager::MarkDiscoveryCircle(const POINT& centre, int32 radius, std::vector<BYTE>& map) const
+{
+    const size_t needed = static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height);
+    if (map.size() < needed)
+        return;
+    const int64 limit = static_cast<int64>(radius) * radius;
+    for (int32 y = std::max(0, centre.y - radius + 1); y <= std::min(m_Height - 1, centre.y + radius - 1); ++y) {
+        for (int32 x = std::max(0, centre.x - radius + 1); x <= std::min(m_Width - 1, centre.x + radius - 1); ++x) {
+            const int64 dx = x - centre.x;
+            const int64 dy = y - centre.y;
+            if (dx * dx + dy * dy < limit)
+                map[static_cast<size_t>(y) * static_cast<size_t>(m_Width) + x] = 1;
+        }
+    }
+}
+
+bool PointInPolygon(float x, float y, int32 count, const float* vertices)
+{
+    if (count <= 0 || !vertices)
+        return false;
+    bool inside = false;
+    for (int32 i = 0, j = count - 1; i < count; j = i++) {
+        const float ax = vertices[2 * j], ay = vertices[2 * j + 1];
+        const float bx = vertices[2 * i], by = vertices[2 * i + 1];
+        if (((ay <= y && y < by) || (by <= y && y < ay)) && x < (bx - ax) * (y - ay) / (by - ay) + ax)
+            inside = !inside;
+    }
+    return inside;
+}
+
+// Islands and exploration.
+
+bool CGOPManager::TouchIsland(int32 islandId)
+{
+    (void)GetIsland(islandId, false);
+    return false;
+}
+
+int32 CGOPManager::GetExplorationStatus(int32 islandId, int32 player)
+{
+    CIslandRecord* island = m_IslandManager.FindIsland(islandId);
+    return island ? island->GetExplorationStatus(player) : 0;
+}
+
+void CGOPManager::SetExplorationStatus(int32 islandId, int32 player, int32 status)
+{
+    if (CIslandRecord* island = m_IslandManager.FindIsland(islandId))
+        island->SetExplorationStatus(player, status);
+}
+
+bool CGOPManager::FindLandTileNear(int32 islandId, const POINT& centre, int32 radius, POINT& out)
+{
+    CIslandRecord* island = m_IslandManager.FindIsland(islandId);
+    if (!island)
+        return false;
+    const RECT area = island->GetRect();
+    const int64 limit = static_cast<int64>(radius) * radius;
+    auto test = [&](int32 x, int32 y) {
+        const int64 dx = x - centre.x;
+        const int64 dy = y - centre.y;
+        if (dx * dx + dy * dy > limit)
+            return false;
+        const POINT tile {x, y};
+        if (m_GRIDManager->GetHeightAtTile(tile, false) > 0 && GetIslandIDAtTile(tile) == islandId) {
+            out = tile;
+            return true;
+        }
+        return false;
+    };
+    for (int32 ring = 0; ring < radius; ++ring) {
+        const int32 top = std::max<int32>(area.top, centre.y - ring);
+        const int32 bottom = std::min<int32>(area.bottom - 1, centre.y + ring);
+        const int32 left = std::max<int32>(area.left, centre.x - ring);
+        const int32 right = std::min<int32>(area.right - 1, centre.x + ring);
+        for (int32 y = top; y <= bottom; ++y)
+            if (test(left, y) || test(right, y))
+                return true;
+        for (int32 x = left; x <= right; ++x)
+            if (test(x, top) || test(x, bottom))
+                return true;
+    }
+    return false;
+}
+
+int32 CGOPManager::ExploreAround(int32 player, const POINT& tile, int32 radius, bool refresh, bool reportIslands)
+{
+    if (player < 0 || player > 7)
+        return -1;
+    std::vector<POINT> revealed;
+    m_GRIDManager->RevealCircle(player, tile, radius, revealed);
+    int32 result = -1;
+    if (reportIslands) {
+        for (const auto& entry : m_IslandManager.GetIslands()) {
+            if (entry.first == 0 || entry.second->GetExplorationStatus(player) != 0)
+                continue;
+            for (const POINT& seen : revealed) {
+                if (entry.second->ContainsTile(seen) && m_GRIDManager->GetHeightAtTile(seen, false) >= 0) {
+                    OnIslandExplored(player, entry.first, tile);
+                    result = entry.first;
+                    break;
+                }
+            }
+        }
+    }
+    if (refresh)
+        RefreshEnvironmentTiles(revealed);
+    return result;
+}
+
+int32 CGOPManager::ExploreIsland(int32 player, int32 islandId, bool refresh)
+{
+    const int32 status = GetExplorationStatus(islandId, player);
+    if (status != 0 && status != 1)
+        return status;
+    // TODO: the island record lists the tiles it reveals once its exploration lists exist.
+    std::vector<POINT> tiles;
+    OnIslandExplored(player, islandId, POINT {-1, -1});
+    if (!tiles.empty()) {
+        m_GRIDManager->MarkDiscovered(player, tiles);
+        if (refresh)
+            RefreshEnvironmentTiles(tiles);
+    }
+    return 0;
+}
+
+void CGOPManager::RevealWorldForPlayer(int32 player, bool refresh)
+{
+    if (player < 0 || player > 7)
+        return;
+    if (refresh) {
+        CALEnvironment::GetInstance().ResetRefreshList();
+        CALEnvironment::GetInstance().AddRefreshRect(RECT {0, 0, m_Width, m_Height});
+    }
+    m_GRIDManager->MarkAllDiscovered(player);
+    for (const auto& entry : m_IslandManager.GetIslands())
+        if (entry.second->GetExplorationStatus(player) != 10)
+            OnIslandExplored(player, entry.first, POINT {-1, -1});
+}
+
+void CGOPManager::InitializeUndiscovered(int32 player, bool on)
+{
+    CALEnvironment& environment = CALEnvironment::GetInstance();
+    environment.SetCutsceneFlag(on);
+    if (!on)
+        return;
+    environment.ResetRefreshList();
+    std::vector<RECT> rects;
+    std::vector<POINT> points;
+    for (int32 by = 0; by < m_Height / 16; ++by) {
+        for (int32 bx = 0; bx < m_Width / 16; ++bx) {
+            bool all = true;
+            for (int32 y = by * 16; y < by * 16 + 16 && all; ++y)
+                for (int32 x = bx * 16; x < bx * 16 + 16 && all; ++x)
+                    all = IsDiscovered(player, x, y);
+            if (all) {
+                rects.push_back(RECT {bx * 16, by * 16, bx * 16 + 16, by * 16 + 16});
+                continue;
+            }
+            for (int32 y = by * 16; y < by * 16 + 16; ++y)
+                for (int32 x = bx * 16; x < bx * 16 + 16; ++x)
+                    if (IsDiscovered(player, x, y))
+                        points.push_back(POINT {x, y});
+        }
+    }
+    RefreshEnvironmentRects(rects);
+    RefreshEnvironmentTiles(points);
+}
+
+void CGOPManager::ShareExploration(int32 playerA, int32 playerB, int32 playerC, bool refresh)
+{
+    if (playerA < 0 || playerA > 7 || playerB < 0 || playerB > 7)
+        return;
+    // TODO: the grid manager's merge will take the current player into account.
+    (void)playerC;
+    std::vector<POINT> changed;
+    m_GRIDManager->MergeDiscovery(playerA, playerB, changed);
+    if (refresh)
+        RefreshEnvironmentTiles(changed);
+    for (const auto& entry : m_IslandManager.GetIslands()) {
+        const int32 statusA = GetExplorationStatus(entry.first, playerA);
+        const int32 statusB = GetExplorationStatus(entry.first, playerB);
+        if (statusA == statusB)
+            continue;
+        const int32 raised = std::max(statusA, statusB);
+        const int32 lower = statusA < statusB ? playerA : playerB;
+        SetExplorationStatus(entry.first, lower, raised);
+        if (raised == 10)
+            OnIslandExplored(lower, entry.first, POINT {-1, -1});
+    }
+}
+
+void CGOPManager::RefreshEnvironmentTiles(const std::vector<POINT>& tiles)
+{
+    for (const POINT& tile : tiles)
+        CALEnvironment::GetInstance().AddRefreshRect(RECT {tile.x, tile.y, tile.x + 1, tile.y + 1});
+}
+
+void CGOPManager::RefreshEnvironmentRects(const std::vector<RECT>& rects)
+{
+    for (const RECT& rect : rects)
+        CALEnvironment::GetInstance().AddRefreshRect(rect);
+}
+
+// Path obstacles.
+
+void CGOPManager::BuildPathObstacleTables()
+{
+    static const int32 s_Patterns[16] = {0x8000, 0, 0x2000, 0, 0xC000, 0, 0xC000, 0,
+                                         0x1000, 0, 0x1000, 0, 0x5000, 0, 0x5000, 0};
+    static const int32 s_Layers[4] = {0x8001, 0x2001, 0x4001, 0x9001};
+    for (int32 kind = 0; kind < 16; ++kind) {
+        m_PathObstacleIDs[0][kind] = 0;
+        m_PathObstacleIDs[1][kind] = 0;
+        for (int32 layer = 0; layer < 4; ++layer) {
+            if ((s_Layers[layer] & 1) == 0)
+                continue;
+            if ((s_Layers[layer] & s_Patterns[kind] & 0xF000) != 0)
+                m_PathObstacleIDs[0][kind] |= 1 << layer;
+            else
+                m_PathObstacleIDs[1][kind] |= 1 << layer;
+        }
+    }
+}
+
+int32 CGOPManager::GetBridgeLevel(int64 height, int32& guid)
+{
+    CPropertyDataContainer* asset = GetAssetByGUID(guid);
+    const CPropertyDataObject* object = asset ? asset->GetObject() : nullptr;
+    guid = object ? object->GetBridgeGUID() : 0;
+    const int64 level = (height >> 12) - 3;
+    return static_cast<int32>(level < 0 ? 0 : (level > 3 ? 3 : level));
+}
+
+// Ground occupants.
+
+int32 CGOPManager::GetGroundOccupant(const POINT& tile) const
+{
+    return m_GroundTopology->GetCost(tile.x, tile.y);
+}
+
+int32 CGOPManager::GetGroundOccupantAt(const CFixedVector3& position) const
+{
+    return GetGroundOccupant(POINT {static_cast<LONG>(position.m_x >> 12), static_cast<LONG>(position.m_z >> 12)});
+}
+
+bool CGOPManager::FindGroundOccupantsInRect(const RECT& tiles, std::set<int32>* hids) const
+{
+    bool found = false;
+    for (int32 y = tiles.top; y <= tiles.bottom; ++y) {
+        for (int32 x = tiles.left; x <= tiles.right; ++x) {
+            const int32 hid = GetGroundOccupant(POINT {x, y});
+            if (hid == 0)
+                continue;
+            found = true;
+            if (!hids)
+                return true;
+            hids->insert(hid);
+        }
+    }
+    return found;
+}
+
+bool CGOPManager::HasWaterMarkInRect(const RECT& tiles) const
+{
+    for (int32 y = tiles.top; y <= tiles.bottom; ++y)
+        for (int32 x = tiles.left; x <= tiles.right; ++x)
+            if (m_WaterTopology->GetCost(x, y) == 1)
+                return true;
+    return false;
+}

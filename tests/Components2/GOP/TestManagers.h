@@ -1,0 +1,39 @@
+#pragma once
+// Test doubles of the object manager: a plain (editing) manager that records
+// its hook calls, and a game-like manager that renumbers loaded HIDs, pools
+// game objects and maps the game property types, as the world manager does.
+
+#include "Components2/GOP/GOPManager.h"
+#include "Components2/GOP/GameMemPoolManager.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsObject.h"
+
+#include <vector>
+
+class CRecordingManager : public CGOPManager {
+public:
+    CRecordingManager() : CGOPManager(nullptr) {}
+
+    void RefreshFarmsInRect(int32 x0, int32 y0, int32 x1, int32 y1) override
+    {
+        m_FarmRefreshes.push_back(RECT {x0, y0, x1, y1});
+    }
+    void SetLoadingProgress(int32 value) override { m_Progress.push_back(value); }
+
+    std::vector<RECT> m_FarmRefreshes;
+    std::vector<int32> m_Progress;
+};
+
+class CGameLikeManager : public CRecordingManager {
+public:
+    CGameLikeManager() { SetPoolManager(new CGameMemPoolManager()); }
+
+    bool IsEditorManager() override { return false; }
+    int32 GetTypeGroupID(int32 typeId) override
+    {
+        for (int32 group = 0; group < PROPERTYGROUP_COUNT; ++group)
+            if (typeId >= 8 && CGameMemPoolManager::GetPropertyTypeForGroup(group) == typeId)
+                return group;
+        return CGOPManager::GetTypeGroupID(typeId);
+    }
+};

@@ -1,0 +1,186 @@
+#include "Components2/GOP/PathCellKinds.h"
+
+namespace {
+
+constexpr int64 kCell = 2048;
+// Land whose corners average this much (2500 / 4096 units) or less is shore.
+constexpr int64 kShoreHeightSum = 2500;
+// Street cells keep this margin (a fifth of a tile) inside the area's bounds.
+constexpr int64 kStreetMargin = 4096 / 5;
+
+bool InRect(const RECT& r, int64 x, int64 z)
+{
+    return x >= r.left && x < r.right && z >= r.top && z < r.bottom;
+}
+
+} // namespace
+
+int32 CPathCellKinds::ClassifyCell(const CFixedVector2& position) const
+{
+    const int32 a = static_cast<int32>(position.m_x >> 12);
+    const int32 b = static_cast<int32>(position.m_z >> 12);
+    const int32 hx = 2 * a;
+    const int32 hz = 2 * b;
+    const int64 s = m_Host.GetCornerHeightSum(POINT {a, b});
+    if (s > 0) {
+        if (s <= kShoreHeightSum || m_Host.IsPathBlocked(hx, hz))
+            return PATHCELL_BLOCKED;
+        return m_Host.IsRiverPath(hx, hz) ? PATHCELL_RIVER_PATH : PATHCELL_FREE;
+    }
+    static const int32 kBlockerProbes[9][2] = {{0, 0},  {2, -2},  {2, 0},   {2, 2},  {0, -2},
+                                               {0, 2},  {-2, -2}, {-2, 0},  {-2, 2}};
+    for (const auto& d : kBlockerProbes) {
+        if (m_Host.IsPathBlocked(hx + d[0], hz + d[1]))
+            return PATHCELL_BLOCKED;
+    }
+    static const int32 kNeighbours[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+    for (const auto& d : kNeighbours) {
+        if (m_Host.GetCornerHeightSum(POINT {a + d[0], b + d[1]}) > 0)
+            return PATHCELL_BLOCKED;
+    }
+    return PATHCELL_OPEN_WATER;
+}
+
+void CPathCellKinds::UpdateTileCells(int32 x, int32 z)
+{
+    for (int32 j = 0; j < 2; ++j) {
+        for (int32 i = 0; i < 2; ++i) {
+            const int64 cx = static_cast<int64>(x) * 4096 + 1024 + i * kCell;
+            const int64 cz = static_cast<int64>(z) * 4096 + 1024 + j * kCell;
+            m_Host.SetCellKind(cx, cz, ClassifyCell(CFixedVector2(cx, cz)));
+        }
+    }
+}
+
+void CPathCellKinds::RebuildPathCells(const RECT& rect, const std::vector<CAreaShape*>& blockedShapes,
+                                      const std::vector<CAreaShape*>& streetShapes,
+                                      const std::vector<CAreaShape*>& openShapes, const std::vector<POINT>& openTiles,
+                                      const std::vector<CAreaShape*>& riverShapes)
+{
+    const int32 w = rect.right - rect.left;
+    const int32 h = rect.bottom - rect.top;
+    if (w > 0 && h > 0) {
+        // Tiles within one tile of a blocking footprint's bounds.
+        std::vector<uint8> cover(static_cast<size_t>(w) * h, 0);
+        for (CAreaShape* shape : blockedShapes) {
+            if (!shape)
+                continue;
+            const int64 tx0 = (shape->GetMinX() >> 12) - 1;
+            const int64 tx1 = (shape->GetMaxX() >> 12) + 1;
+            const int64 tz0 = (shape->GetMinZ() >> 12) - 1;
+            const int64 tz1 = (shape->GetMaxZ() >> 12) + 1;
+            for (int64 z = tz0 > rect.top ? tz0 : rect.top; z <= tz1 && z < rect.bottom; ++z)
+                for (int64 x = tx0 > rect.left ? tx0 : rect.left; x <= tx1 && x < rect.right; ++x)
+                    cover[static_cast<size_t>(z - rect.top) * w + static_cast<size_t>(x - rect.left)] = 1;
+        }
+
+        const int32 cw = 2 * w;
+        std::vector<int32> cells(static_cast<size_t>(cw) * 2 * h);
+        for (int32 j = 0; j < 2 * h; ++j) {
+            for (int32 i = 0; i < cw; ++i) {
+                const int64 cx = (static_cast<int64>(2 * rect.left) + i) * kCell + 1024;
+                const int64 cz = (static_cast<int64>(2 * rect.top) + j) * kCell + 1024;
+                cells[static_cast<size_t>(j) * cw + i] = ClassifyCell(CFixedVector2(cx, cz));
+            }
+        }
+        OverlayShapes(rect, blockedShapes, PATHCELL_BLOCKED, cover, cells);
+        OverlayShapes(rect, riverShapes, PATHCELL_RIVER_PATH, cover, cells);
+        for (int32 j = 0; j < 2 * h; ++j) {
+            for (int32 i = 0; i < cw; ++i) {
+                const int64 cx = (static_cast<int64>(2 * rect.left) + i) * kCell + 1024;
+                const int64 cz = (static_cast<int64>(2 * rect.top) + j) * kCell + 1024;
+                m_Host.SetCellKind(cx, cz, cells[static_cast<size_t>(j) * cw + i]);
+            }
+        }
+
+        if (!openShapes.empty()) {
+            CAreaShape probe;
+            for (int32 hz = 2 * rect.top; hz < 2 * rect.bottom; ++hz) {
+                for (int32 hx = 2 * rect.left; hx < 2 * rect.right; ++hx) {
+                    // The cell shrunk by 100 units, so that passages only touching it do not open it.
+                    const int64 x0 = static_cast<int64>(hx) * kCell;
+                    const int64 z0 = static_cast<int64>(hz) * kCell;
+                    probe.SetPoints({CFixedVector2(x0 + 100, z0 + 100), CFixedVector2(x0 + 1948, z0 + 100),
+                                     CFixedVector2(x0 + 1948, z0 + 1948), CFixedVector2(x0 + 100, z0 + 1948)});
+                    for (CAreaShape* shape : openShapes) {
+                        if (shape && probe.Intersects(*shape)) {
+                            if (!m_Host.IsPathBlocked(hx, hz))
+                                m_Host.SetCellKind(x0, z0, PATHCELL_FREE);
+                            break;
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    for (const POINT& t : openTiles) {
+        const int64 x = static_cast<int64>(t.x) * 4096;
+        const int64 z = static_cast<int64>(t.y) * 4096;
+        m_Host.SetCellKind(x, z, PATHCELL_FREE);
+        m_Host.SetCellKind(x + kCell, z, PATHCELL_FREE);
+        m_Host.SetCellKind(x, z + kCell, PATHCELL_FREE);
+        m_Host.SetCellKind(x + kCell, z + kCell, PATHCELL_FREE);
+    }
+    MarkStreetAreas(streetShapes);
+}
+
+void CPathCellKinds::OverlayShapes(const RECT& rect, const std::vector<CAreaShape*>& shapes, int32 kind,
+                                   const std::vector<uint8>& cover, std::vector<int32>& cells) const
+{
+    const int32 w = rect.right - rect.left;
+    const int32 h = rect.bottom - rect.top;
+    if (w <= 0 || h <= 0 || cells.size() < static_cast<size_t>(4) * w * h || cover.size() < static_cast<size_t>(w) * h)
+        return;
+    const int32 cw = 2 * w;
+    // Neighbouring cells usually fall in the same footprint: try the last hit first.
+    size_t lastHit = 0;
+    for (int32 j = 0; j < 2 * h; ++j) {
+        for (int32 i = 0; i < cw; ++i) {
+            const int64 cx = (static_cast<int64>(2 * rect.left) + i) * kCell + 1024;
+            const int64 cz = (static_cast<int64>(2 * rect.top) + j) * kCell + 1024;
+            const CFixedVector2 centre(cx, cz);
+            int32 k = cells[static_cast<size_t>(j) * cw + i];
+            if ((k & kind) == 0 && !shapes.empty()) {
+                for (size_t n = 0; n < shapes.size(); ++n) {
+                    const size_t s = (lastHit + n) % shapes.size();
+                    if (shapes[s] && shapes[s]->ContainsPoint(centre)) {
+                        k = kind;
+                        lastHit = s;
+                        break;
+                    }
+                }
+            }
+            const int64 tx = cx >> 12;
+            const int64 tz = cz >> 12;
+            if (InRect(rect, tx, tz) && cover[static_cast<size_t>(tz - rect.top) * w + static_cast<size_t>(tx - rect.left)] &&
+                (k & PATHCELL_OPEN_WATER) != 0)
+                k = kind;
+            cells[static_cast<size_t>(j) * cw + i] = k;
+        }
+    }
+}
+
+void CPathCellKinds::MarkStreetAreas(const std::vector<CAreaShape*>& shapes)
+{
+    for (CAreaShape* shape : shapes) {
+        if (!shape)
+            continue;
+        m_Host.MarkShapeTiles(*shape, true, true);
+        const int64 hx0 = (shape->GetMinX() + kStreetMargin) / kCell;
+        const int64 hx1 = (shape->GetMaxX() - kStreetMargin + kCell - 1) / kCell;
+        const int64 hz0 = (shape->GetMinZ() + kStreetMargin) / kCell;
+        const int64 hz1 = (shape->GetMaxZ() - kStreetMargin + kCell - 1) / kCell;
+        for (int64 hz = hz0; hz < hz1; ++hz)
+            for (int64 hx = hx0; hx < hx1; ++hx)
+                m_Host.SetCellKindAtCell(static_cast<int32>(hx), static_cast<int32>(hz), PATHCELL_STREET);
+    }
+}
+
+void CPathCellKinds::RefreshRect(const RECT& rect)
+{
+    for (int32 z = rect.top; z < rect.bottom; ++z)
+        for (int32 x = rect.left; x < rect.right; ++x)
+            UpdateTileCells(x, z);
+    m_Host.RepairObjectsInRect(rect);
+}

@@ -411,24 +411,344 @@ struct SBalancingSpecialGUIDs {
     int32 m_SilverShipGUID = 0;
 };
 
-// --- game set-up, achievements, appearance, sound and limits -----------------
-// TODO: the fields of these records (game presets and set-up parameters,
-//  achievements, medals and titles, player appearance lists, music lists,
-//  ambient and feedback sounds, effect configuration, tournament, item target
-//  categories and morale limits) are not read yet; the keys exist in file
-//  order and keep their inherited values.
-struct SBalancingEndlessGamePreset {};
-struct SBalancingGameCreateParameters {};
-struct SBalancingAchievement {};
-struct SBalancingMusicLists {};
-struct SBalancingTournament {};
-struct SBalancingEventAmbients {};
-struct SBalancingDifficultyPoints {};
-struct SBalancingPlayerAppearance {};
-struct SBalancingGlobalSounds {};
-struct SBalancingItemTargetCategory {};
-struct SBalancingInGameAudioFeedback {};
-struct SBalancingMedal {};
-struct SBalancingTitle {};
-struct SBalancingEffectConfig {};
-struct SBalancingMaxMorale {};
+// --- game set-up presets and parameter tables --------------------------------
+
+// A computer player of a preset: difficulty (DifficultyFromName), AI profile
+// GUID (0: one is picked by the difficulty) and start option (StartOption).
+struct SBalancingPresetComputerPlayer {
+    int32 m_Difficulty = 0;
+    int32 m_Profile = 0;
+    int32 m_StartOption = 0;
+};
+
+// One ready-made game set-up; every choice is the position in its option's
+// name list, "Disasters" a bit set of the disaster names.
+struct SBalancingEndlessGamePreset {
+    int32 m_Name = 0;
+    int32 m_Description = 0;
+    CZQString m_Portrait;
+    int32 m_CorsairStrength = 0;
+    int32 m_WorldSize = 0;
+    int32 m_IslandSize = 0;
+    int32 m_Fertilities = 0;
+    int32 m_Resources = 0;
+    int32 m_DemolitionReturn = 0;
+    int32 m_NeutralBuildingAmount = 0;
+    int32 m_IslandDifficulty = 0;
+    int32 m_QuestFrequency = 0;
+    uint32 m_Disasters = 0;
+    int32 m_StartWithWarehouse = 0;
+    int32 m_StartShips = 0;
+    int32 m_StartCredit = 0;
+    int32 m_StartHonour = 0;
+    int32 m_StartItems = 0;
+    bool m_DiscoveredMap = false;
+    int32 m_VCSurvivor = 0;
+    int32 m_VCAllianceWithAllCSP = 0;
+    int32 m_VCAllHonourUnlocks = 0;
+    int32 m_VCMonumentBuilt = 0;
+    int32 m_VCGoldEarned = 0;
+    int32 m_VCInhabitants = 0;
+    int32 m_VCQuestsFinished = 0;
+    int32 m_VCShipsDestroyed = 0;
+    int32 m_VCEnvoys = 0;
+    int32 m_VCNobleman = 0;
+    int32 m_VCEmperorQuestsFinished = 0;
+    int32 m_VCSultanQuestsFinished = 0;
+    int32 m_VCEmperorAndSultanQuestsFinished = 0;
+    int32 m_InitialTreaties = 0;
+    int32 m_NarratorSoundGUID = 0;
+    std::vector<SBalancingPresetComputerPlayer> m_ComputerPlayers;
+};
+
+// Amounts by good (ProductFromName).
+struct SBalancingGoodsLoad {
+    int32 m_Amounts[kProductCount] = {};
+};
+
+// A ship a player starts with and its load.
+struct SBalancingStartShipEntry {
+    int32 m_ShipType = 0;
+    SBalancingGoodsLoad m_ShipLoad;
+};
+
+struct SBalancingStartItemPools {
+    int32 m_ShipItemPool = 0;
+    int32 m_WarehouseItemPool = 0;
+};
+
+// The value behind each choice of each set-up option, indexed by choice.
+struct SBalancingGameCreateParameters {
+    int32 m_IslandSize[kIslandSizeCount] = {};
+    int32 m_Fertilities[kFertilityAmountCount] = {};
+    int32 m_Resources[kResourceAmountCount] = {};
+    int32 m_IslandDifficulty[kIslandDifficultyCount] = {};
+    int32 m_QuestFrequency[kQuestFrequencyCount] = {};
+    uint32 m_Disasters = 0;
+    SBalancingGoodsLoad m_StartWithWarehouse[kStartWithWarehouseCount];
+    std::vector<SBalancingStartShipEntry> m_StartShips[kStartShipsCount];
+    int32 m_StartCredit[kStartCreditCount] = {};
+    int32 m_StartHonour[kStartHonourCount] = {};
+    SBalancingStartItemPools m_StartItems[kStartItemsCount];
+    bool m_DiscoveredMap = false;
+    int32 m_DemolitionReturn[kDemolitionReturnCount] = {};
+    // Victory-condition quest GUIDs by choice.
+    int32 m_VCSurvivor[kVictorySwitchCount] = {};
+    int32 m_VCAllianceWithAllCSPs[kVictorySwitchCount] = {};
+    int32 m_VCAllHonourUnlocks[kVictorySwitchCount] = {};
+    int32 m_VCMonumentBuilt[kVictoryMonumentCount] = {};
+    int32 m_VCGoldEarned[kVictoryAmountCount] = {};
+    int32 m_VCInhabitants[kVictoryAmountCount] = {};
+    int32 m_VCQuestsFinished[kVictoryAmountCount] = {};
+    int32 m_VCShipsDestroyed[kVictoryAmountCount] = {};
+    int32 m_VCEnvoys[kVictoryAmountCount] = {};
+    int32 m_VCNobleman[kVictoryAmountCount] = {};
+    int32 m_VCEmperorQuestsFinished[kVictoryAmountCount] = {};
+    int32 m_VCSultanQuestsFinished[kVictoryAmountCount] = {};
+    int32 m_VCEmperorAndSultanQuestsFinished[kVictoryAmountCount] = {};
+    // AI profile GUIDs of the corsair by strength.
+    int32 m_CorsairStrength[kCorsairStrengthCount] = {};
+    // Treaty (InitialTreaty) by computer player slot.
+    int32 m_InitialTreaty[kComputerPlayerSlotCount] = {};
+};
+
+// The difficulty rating points of every choice, 72 values.
+struct SBalancingDifficultyPoints {
+    int32 m_DiscoveredMap[kBooleanCount] = {};
+    int32 m_IslandSize[kIslandSizeCount] = {};
+    int32 m_Fertilities[kFertilityAmountCount] = {};
+    int32 m_Resources[kResourceAmountCount] = {};
+    int32 m_IslandDifficulty[kIslandDifficultyCount] = {};
+    int32 m_NeutralBuildingAmount[kNeutralBuildingAmountCount] = {};
+    int32 m_WorldSize[kWorldSizeCount] = {};
+    int32 m_ComputerPlayer[kProfileDifficultyCount] = {};
+    int32 m_CorsairStrength[kCorsairStrengthCount] = {};
+    int32 m_InitialPeaceTreaty[kTermLengthCount] = {};
+    int32 m_StartWithWarehouse[kStartWithWarehouseCount] = {};
+    int32 m_StartShips[kStartShipsCount] = {};
+    int32 m_DemolitionReturn[kDemolitionReturnCount] = {};
+    int32 m_StartCredit[kStartCreditCount] = {};
+    int32 m_StartHonour[kStartHonourCount] = {};
+    int32 m_StartItems[kStartItemsCount] = {};
+    int32 m_QuestFrequency[kQuestFrequencyCount] = {};
+    int32 m_Plague[kBooleanCount] = {};
+    int32 m_Fire[kBooleanCount] = {};
+    int32 m_Tornado[kBooleanCount] = {};
+    int32 m_Sandstorm[kBooleanCount] = {};
+    int32 m_Thunderstorm[kBooleanCount] = {};
+    int32 m_InitialTreaties[kInitialTreatyCount] = {};
+};
+
+// --- achievements, medals and titles -----------------------------------------
+
+// One condition on a statistic: value type (QuestCondition), context,
+// relation, difficulty range (AchievementDifficulty).
+struct SBalancingAchievementCondition {
+    int32 m_ValueType = 0;
+    CZQString m_ValueTypeParameter;
+    int32 m_Context = 0;
+    int32 m_Relation = 0;
+    int32 m_Value = 0;
+    int32 m_Difficulty = 0;
+    int32 m_ConditionText = 0;
+};
+
+struct SBalancingMedalLevel {
+    int32 m_Name = 0;
+    CZQString m_Image;
+    int32 m_Points = 0;
+    int32 m_ConditionText = 0;
+    std::vector<SBalancingAchievementCondition> m_Conditions;
+};
+
+// A medal in the levels "Bronze", "Silver", "Gold" (MedalTier); its group
+// is one of the four names of TitleGroup.
+struct SBalancingMedal {
+    int32 m_Type = 0;
+    int32 m_Group = 0;
+    int32 m_Name = 0;
+    int32 m_Description = 0;
+    int32 m_Statistics = 0;
+    int32 m_Tooltip = 0;
+    SBalancingMedalLevel m_Levels[kMedalTierCount];
+};
+
+// A title; its group is one of the six names of MedalGroup.
+struct SBalancingTitle {
+    int32 m_Type = 0;
+    int32 m_Group = 0;
+    int32 m_Name = 0;
+    int32 m_Title = 0;
+    int32 m_Emblem = 0;
+    int32 m_Description = 0;
+    int32 m_Statistics = 0;
+    int32 m_Tooltip = 0;
+    CZQString m_Image;
+    int32 m_Points = 0;
+    int32 m_ConditionText = 0;
+    std::vector<SBalancingAchievementCondition> m_Conditions;
+    int32 m_SubCategory = 0;
+};
+
+struct SBalancingAchievementLevelBase {
+    int32 m_Name = 0;
+    CZQString m_Image;
+    int32 m_Points = 0;
+    int32 m_ConditionText = 0;
+};
+
+struct SBalancingTotalAchievementLevel : SBalancingAchievementLevelBase {
+    int32 m_SumSunkShips = 0;
+    int32 m_SumSolvedQuests = 0;
+    int32 m_MaxHonourGained = 0;
+    int32 m_MaxAmbassadorsCount = 0;
+    int32 m_MaxInhabitantsCount = 0;
+    int32 m_MaxCapitalReached = 0;
+    int32 m_MaxNoblemenCount = 0;
+    int32 m_SumPlayingTime = 0;
+};
+
+struct SBalancingGameAchievementLevel : SBalancingAchievementLevelBase {
+    int32 m_AllGoodsInAWarehouse = 0;
+    bool m_MetropolisStateReached = false;
+    int32 m_PresetCompleted = 0;
+    int32 m_MissionCompleted = 0;
+    int32 m_BeggarsCount = 0;
+};
+
+struct SBalancingMetaAchievementLevel : SBalancingAchievementLevelBase {
+    std::vector<int32> m_AchievementsGained;
+};
+
+// The shared shape of the three further achievement lists (group:
+// AchievementGroup). Meta achievements have no "DifficultyDependent".
+template <class TLevel>
+struct SBalancingAchievementRecord {
+    int32 m_Type = 0;
+    int32 m_Group = 0;
+    int32 m_NameNone = 0;
+    int32 m_Description = 0;
+    int32 m_Statistics = 0;
+    bool m_DifficultyDependent = false;
+    TLevel m_Levels[kMedalTierCount];
+    int32 m_Tooltip = 0;
+};
+using SBalancingTotalAchievement = SBalancingAchievementRecord<SBalancingTotalAchievementLevel>;
+using SBalancingGameAchievement = SBalancingAchievementRecord<SBalancingGameAchievementLevel>;
+using SBalancingMetaAchievement = SBalancingAchievementRecord<SBalancingMetaAchievementLevel>;
+
+// --- player appearance -------------------------------------------------------
+
+struct SBalancingPlayerPortrait {
+    int32 m_Portrait = 0;
+    int32 m_Costs = 0;
+    std::vector<int32> m_Preconditions;
+    int32 m_Tooltip = 0;
+};
+
+struct SBalancingPlayerColor {
+    int32 m_Color = 0;
+    int32 m_Costs = 0;
+    int32 m_Name = 0;
+};
+
+struct SBalancingPlayerEmblem {
+    CZQString m_Emblem;
+    int32 m_Costs = 0;
+    CZQString m_TextureFileName;
+    int32 m_IconGUID = 0;
+};
+
+struct SBalancingPlayerOrnament {
+    int32 m_Ornament = 0;
+    int32 m_Costs = 0;
+    CZQString m_Image;
+};
+
+// --- music, ambient sounds, audio feedback and effects -----------------------
+
+struct SBalancingMusicLists {
+    int32 m_CombatLandMusic = 0;
+    int32 m_CombatWaterMusic = 0;
+    int32 m_EventTwisterMusic = 0;
+    int32 m_EventSandStormMusic = 0;
+    int32 m_EventStormMusic = 0;
+    int32 m_EventPlagueMusic = 0;
+    int32 m_EventFireMusic = 0;
+    int32 m_MusicSelectionTimeout = 0;
+    int32 m_EventFireStartCount = 0;
+    int32 m_EventFireStopCount = 0;
+    int32 m_EventPlagueStartCount = 0;
+    int32 m_EventPlagueStopCount = 0;
+    int32 m_EventMusicChangeTime = 0;
+};
+
+struct SBalancingEventAmbients {
+    int32 m_AmbientPlague = 0;
+    int32 m_AmbientFire = 0;
+    int32 m_AmbientProtest = 0;
+    int32 m_AmbientDemonstration = 0;
+    int32 m_AmbientTwster = 0;
+    int32 m_AmbientSandstorm = 0;
+    int32 m_AmbientThunderstorm = 0;
+    int32 m_AmbientLandCombat = 0;
+    int32 m_AmbientWaterCombat = 0;
+};
+
+struct SBalancingGlobalSounds {
+    int32 m_SoundFireSmall = 0;
+    int32 m_SoundFireMedium = 0;
+    int32 m_SoundFireBig = 0;
+    int32 m_SoundRiverNorth = 0;
+    int32 m_SoundRiverSouth = 0;
+    int32 m_SoundCoastNorth = 0;
+    int32 m_SoundCoastSouth = 0;
+    int32 m_SoundGateOpen = 0;
+    int32 m_SoundGateClose = 0;
+};
+
+// Audio ids of one population level by satisfaction (ResidentSatisfaction).
+struct SBalancingFeedbackLevel {
+    int32 m_AudioID[kResidentSatisfactionCount] = {};
+};
+
+// The residents' spoken feedback; distances and chances are 20.12.
+struct SBalancingInGameAudioFeedback {
+    SBalancingFeedbackLevel m_ResidentFeedback[kPopulationLevelCount];
+    int64 m_MaxDistance = 0;
+    int32 m_MinPause = 0;
+    int32 m_MaxPause = 0;
+    int32 m_FeedbackVolume = 0;
+    int64 m_FeedbackEventChance = 0;
+    int64 m_FeedbackMeshChance = 0;
+    int64 m_FeedbackResidentChance = 0;
+    int64 m_EventRadius = 0;
+};
+
+// One effect (SpecialImpact): its effect file and a sound (0 or less: none).
+struct SBalancingEffectConfig {
+    CZQString m_FileName;
+    int32 m_Sound = 0;
+};
+
+// --- tournament, item targets and limits -------------------------------------
+
+struct SBalancingTournament {
+    int32 m_TournamentRoundCount = 0;
+    int32 m_TournamentCooldown = 0;
+    int32 m_MinHonour = 0;
+    int32 m_MaxHonour = 0;
+    int64 m_HonourPerResident = 0;
+    std::vector<int32> m_TournamentCostGUIDs;
+    int32 m_TournamentDuration = 0;
+};
+
+// The object GUIDs that an item aimed at one category may target.
+struct SBalancingItemTargetCategory {
+    std::vector<int32> m_GUIDs;
+};
+
+// Morale limits of one population level by blocking condition (MoraleBlocker).
+struct SBalancingMaxMorale {
+    int32 m_Limits[kMoraleBlockerCount] = {};
+};

@@ -1,6 +1,7 @@
 #include "data/PropertyGroupsBalancing.h"
 
 #include "data/BalancingReading.h"
+#include "data/BalancingSetupReading.h"
 #include "data/FeatureDataContainer.h"
 #include "data/FeatureDataGroups.h"
 #include "data/PropertyDataContainer.h"
@@ -694,21 +695,55 @@ bool CPropertyDataBalancing::Serialize(CInOut& ar)
                                   ReadThunderstorm);
     BalancingRead::DefaultedBlock(ar, "Sandstorm", m_Sandstorm, defaults.m_Sandstorm, parentless, ReadSandstorm);
 
-    // TODO: not read yet: "EndlessGamePresets", "GameCreateParameters", "TotalAchievements",
-    //  "GameAchievements", "MusicLists", "Tournament", "EventAmbients", "DifficultyPoints",
-    //  "MetaAchievements", "PlayerPortraits", "PlayerColors", "PlayerEmblems" and "PlayerOrnaments"
-    //  (their records are not built yet); they keep their inherited values.
+    BalancingRead::DefaultedTable(ar, "EndlessGamePresets", GameDifficultyPresetTable(), m_EndlessGamePresets,
+                                  defaults.m_EndlessGamePreset, parentless, BalancingSetupRead::EndlessGamePreset);
+    BalancingRead::DefaultedBlock(ar, "GameCreateParameters", m_GameCreateParameters, defaults.m_GameCreateParameters,
+                                  parentless, BalancingSetupRead::GameCreateParameters);
+    BalancingRead::ItemList(ar, "TotalAchievements", m_TotalAchievements, defaults.m_TotalAchievement,
+                            BalancingSetupRead::TotalAchievement);
+    BalancingRead::ItemList(ar, "GameAchievements", m_GameAchievements, defaults.m_GameAchievement,
+                            BalancingSetupRead::GameAchievement);
+    BalancingRead::DefaultedBlock(ar, "MusicLists", m_MusicLists, defaults.m_MusicLists, parentless,
+                                  BalancingSetupRead::MusicLists);
+    BalancingRead::DefaultedBlock(ar, "Tournament", m_Tournament, defaults.m_Tournament, parentless,
+                                  BalancingSetupRead::Tournament);
+    BalancingRead::DefaultedBlock(ar, "EventAmbients", m_EventAmbients, defaults.m_EventAmbients, parentless,
+                                  BalancingSetupRead::EventAmbients);
+    BalancingRead::DefaultedBlock(ar, "DifficultyPoints", m_DifficultyPoints, defaults.m_DifficultyPoints, parentless,
+                                  BalancingSetupRead::DifficultyPoints);
+    BalancingRead::ItemList(ar, "MetaAchievements", m_MetaAchievements, defaults.m_MetaAchievement,
+                            BalancingSetupRead::MetaAchievement);
+    BalancingRead::ItemList(ar, "PlayerPortraits", m_PlayerPortraits, defaults.m_PlayerPortrait,
+                            BalancingSetupRead::PlayerPortrait);
+    BalancingRead::ItemList(ar, "PlayerColors", m_PlayerColors, defaults.m_PlayerColor,
+                            BalancingSetupRead::PlayerColor);
+    BalancingRead::ItemList(ar, "PlayerEmblems", m_PlayerEmblems, defaults.m_PlayerEmblem,
+                            BalancingSetupRead::PlayerEmblem);
+    BalancingRead::ItemList(ar, "PlayerOrnaments", m_PlayerOrnaments, defaults.m_PlayerOrnament,
+                            BalancingSetupRead::PlayerOrnament);
     BalancingRead::Scalar(ar, "EscortGroupRadius", m_EscortGroupRadius);
     BalancingRead::Scalar(ar, "EscortGroupWalkResponse", m_EscortGroupWalkResponse);
     BalancingRead::Scalar(ar, "EscortGroupAttackCancel", m_EscortGroupAttackCancel);
-    // TODO: not read yet: "GlobalSounds" and "ItemTargetCategories".
+    BalancingRead::DefaultedBlock(ar, "GlobalSounds", m_GlobalSounds, defaults.m_GlobalSounds, parentless,
+                                  BalancingSetupRead::GlobalSounds);
+    BalancingRead::DefaultedTable(ar, "ItemTargetCategories", UpgradeTargetTable(), m_ItemTargetCategories,
+                                  defaults.m_ItemTargetCategory, parentless, BalancingSetupRead::ItemTargetCategory);
     BalancingRead::Scalar(ar, "PatrolEnemyWatchDist", m_PatrolEnemyWatchDist);
     BalancingRead::Scalar(ar, "PatrolEnemyFollowDist", m_PatrolEnemyFollowDist);
     BalancingRead::Scalar(ar, "PatrolHelpDist", m_PatrolHelpDist);
-    // TODO: not read yet: "OrientTitles", "InGameAudioFeedback", "Medals", "Titles" and
-    //  "CheckBuildmenuGuids".
+    BalancingRead::ItemList(ar, "OrientTitles", m_OrientTitles, defaults.m_OrientTitle,
+                            [](CInOut& a, int32& guid) { PropertyRead::Int(a, "Achievement", guid); });
+    BalancingRead::DefaultedBlock(ar, "InGameAudioFeedback", m_InGameAudioFeedback, defaults.m_InGameAudioFeedback,
+                                  parentless, BalancingSetupRead::InGameAudioFeedback);
+    BalancingRead::ItemList(ar, "Medals", m_Medals, defaults.m_Medal, BalancingSetupRead::Medal);
+    BalancingRead::ItemList(ar, "Titles", m_Titles, defaults.m_Title, BalancingSetupRead::Title);
+    BalancingRead::ItemList(ar, "CheckBuildmenuGuids", m_CheckBuildmenuGuids, defaults.m_CheckBuildmenuGuid,
+                            [](CInOut& a, int32& guid) { PropertyRead::Int(a, "guid", guid); });
     BalancingRead::ClearedRow(ar, "QuestPoints", QuestDifficultyTable(), m_QuestPoints);
-    // TODO: not read yet: "EffectConfig" and "MaxMorale".
+    BalancingRead::DefaultedTable(ar, "EffectConfig", SpecialImpactTable(), m_EffectConfig, defaults.m_EffectConfig,
+                                  parentless, BalancingSetupRead::EffectConfig);
+    BalancingRead::DefaultedTable(ar, "MaxMorale", PopulationLevelTable(), m_MaxMorale, defaults.m_MaxMorale,
+                                  parentless, BalancingSetupRead::MaxMorale);
     BalancingRead::ClearedRow(ar, "MaxCSPsPerWorldSize", WorldSizeTable(), m_MaxCSPsPerWorldSize);
     BalancingRead::Scalar(ar, "GroupSelectionInterval", m_GroupSelectionInterval);
     return true;
@@ -829,8 +864,7 @@ void CPropertyDataBalancing::ReadClassDefaults(CInOut& ar)
     });
     ClassDefault(ar, "Thunderstorm", d.m_Thunderstorm, ReadThunderstorm);
     ClassDefault(ar, "Sandstorm", d.m_Sandstorm, ReadSandstorm);
-    // TODO: not read yet: the class-level elements "EndlessGamePresets" to "MaxMorale" of the game
-    //  set-up, achievement, appearance, sound and limit keys.
+    BalancingSetupRead::ClassDefaults(ar, d);
 }
 
 int32 CPropertyDataBalancing::GetDemandAmount(int32 level, int32 good, const SFeatureList& features) const

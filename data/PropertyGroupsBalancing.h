@@ -77,6 +77,54 @@ struct SBalancingClassDefaults {
     SBalancingMilitary m_Military;
     SBalancingThunderstorm m_Thunderstorm;
     SBalancingSandstorm m_Sandstorm;
+    // Game set-up.
+    SBalancingEndlessGamePreset m_EndlessGamePreset;
+    SBalancingPresetComputerPlayer m_PresetComputerPlayer;
+    SBalancingGameCreateParameters m_GameCreateParameters;
+    SBalancingGoodsLoad m_StartLoad;
+    SBalancingStartShipEntry m_StartShipEntry;
+    std::vector<SBalancingStartShipEntry> m_StartShipList;
+    SBalancingStartItemPools m_StartItemPools;
+    // Victory quests, in the order of the thirteen victory-condition keys.
+    int32 m_VictoryQuests[13] = {};
+    int32 m_CorsairProfile = 0;
+    int32 m_InitialTreaty = 0;
+    SBalancingDifficultyPoints m_DifficultyPoints;
+    // Achievements, medals and titles.
+    SBalancingTotalAchievement m_TotalAchievement;
+    SBalancingTotalAchievementLevel m_TotalAchievementLevel;
+    SBalancingGameAchievement m_GameAchievement;
+    SBalancingGameAchievementLevel m_GameAchievementLevel;
+    SBalancingMetaAchievement m_MetaAchievement;
+    SBalancingMetaAchievementLevel m_MetaAchievementLevel;
+    int32 m_AchievementGained = 0;
+    SBalancingMedal m_Medal;
+    SBalancingMedalLevel m_MedalLevel;
+    SBalancingAchievementCondition m_MedalCondition;
+    SBalancingTitle m_Title;
+    SBalancingAchievementCondition m_TitleCondition;
+    int32 m_OrientTitle = 0;
+    // Player appearance.
+    SBalancingPlayerPortrait m_PlayerPortrait;
+    int32 m_PortraitPrecondition = 0;
+    SBalancingPlayerColor m_PlayerColor;
+    SBalancingPlayerEmblem m_PlayerEmblem;
+    SBalancingPlayerOrnament m_PlayerOrnament;
+    // Music, sounds and effects.
+    SBalancingMusicLists m_MusicLists;
+    SBalancingEventAmbients m_EventAmbients;
+    SBalancingGlobalSounds m_GlobalSounds;
+    int32 m_FeedbackAudioID = 0;
+    SBalancingFeedbackLevel m_FeedbackLevel;
+    SBalancingInGameAudioFeedback m_InGameAudioFeedback;
+    SBalancingEffectConfig m_EffectConfig;
+    // Tournament, item targets and limits.
+    int32 m_TournamentCostGUID = 0;
+    SBalancingTournament m_Tournament;
+    int32 m_ItemTargetGUID = 0;
+    SBalancingItemTargetCategory m_ItemTargetCategory;
+    int32 m_CheckBuildmenuGuid = 0;
+    SBalancingMaxMorale m_MaxMorale;
 };
 
 class CPropertyDataBalancing : public CPropertyData {
@@ -189,24 +237,25 @@ public:
     const SBalancingSpecialGUIDs* GetSpecialGUIDs() const { return &m_SpecialGUIDs; }
 
     // --- game set-up, achievements, appearance, sound and limits ---
-    // TODO: the records behind these getters are not read yet (see BalancingRecords.h).
+    // By GameDifficultyPreset index (0 "Easy" ... 9 "Custom").
     const SBalancingEndlessGamePreset* GetEndlessGamePreset(int32 preset) const
     {
         return &m_EndlessGamePresets[preset];
     }
     const SBalancingGameCreateParameters* GetGameCreateParameters() const { return &m_GameCreateParameters; }
-    const std::vector<SBalancingAchievement>* GetTotalAchievements() const { return &m_TotalAchievements; }
-    const std::vector<SBalancingAchievement>* GetGameAchievements() const { return &m_GameAchievements; }
+    const std::vector<SBalancingTotalAchievement>* GetTotalAchievements() const { return &m_TotalAchievements; }
+    const std::vector<SBalancingGameAchievement>* GetGameAchievements() const { return &m_GameAchievements; }
     const SBalancingMusicLists* GetMusicLists() const { return &m_MusicLists; }
     const SBalancingTournament* GetTournament() const { return &m_Tournament; }
     const SBalancingEventAmbients* GetEventAmbients() const { return &m_EventAmbients; }
     const SBalancingDifficultyPoints* GetDifficultyPoints() const { return &m_DifficultyPoints; }
-    const std::vector<SBalancingAchievement>* GetMetaAchievements() const { return &m_MetaAchievements; }
-    const std::vector<SBalancingPlayerAppearance>* GetPlayerPortraits() const { return &m_PlayerPortraits; }
-    const std::vector<SBalancingPlayerAppearance>* GetPlayerColors() const { return &m_PlayerColors; }
-    const std::vector<SBalancingPlayerAppearance>* GetPlayerEmblems() const { return &m_PlayerEmblems; }
-    const std::vector<SBalancingPlayerAppearance>* GetPlayerOrnaments() const { return &m_PlayerOrnaments; }
+    const std::vector<SBalancingMetaAchievement>* GetMetaAchievements() const { return &m_MetaAchievements; }
+    const std::vector<SBalancingPlayerPortrait>* GetPlayerPortraits() const { return &m_PlayerPortraits; }
+    const std::vector<SBalancingPlayerColor>* GetPlayerColors() const { return &m_PlayerColors; }
+    const std::vector<SBalancingPlayerEmblem>* GetPlayerEmblems() const { return &m_PlayerEmblems; }
+    const std::vector<SBalancingPlayerOrnament>* GetPlayerOrnaments() const { return &m_PlayerOrnaments; }
     const SBalancingGlobalSounds* GetGlobalSounds() const { return &m_GlobalSounds; }
+    // By UpgradeTarget index (0 to 31).
     const SBalancingItemTargetCategory* GetItemTargetCategory(int32 category) const
     {
         return &m_ItemTargetCategories[category];
@@ -216,6 +265,7 @@ public:
     const std::vector<SBalancingMedal>* GetMedals() const { return &m_Medals; }
     const std::vector<SBalancingTitle>* GetTitles() const { return &m_Titles; }
     const std::vector<int32>* GetCheckBuildmenuGuids() const { return &m_CheckBuildmenuGuids; }
+    // By SpecialImpact index; GetMaxMorale by population level.
     const SBalancingEffectConfig* GetEffectConfig(int32 effect) const { return &m_EffectConfig[effect]; }
     const SBalancingMaxMorale* GetMaxMorale(int32 level) const { return &m_MaxMorale[level]; }
 
@@ -288,17 +338,17 @@ private:
     // Game set-up, achievements, appearance, sound and limits.
     SBalancingEndlessGamePreset m_EndlessGamePresets[kGameDifficultyPresetCount];
     SBalancingGameCreateParameters m_GameCreateParameters;
-    std::vector<SBalancingAchievement> m_TotalAchievements;
-    std::vector<SBalancingAchievement> m_GameAchievements;
+    std::vector<SBalancingTotalAchievement> m_TotalAchievements;
+    std::vector<SBalancingGameAchievement> m_GameAchievements;
     SBalancingMusicLists m_MusicLists;
     SBalancingTournament m_Tournament;
     SBalancingEventAmbients m_EventAmbients;
     SBalancingDifficultyPoints m_DifficultyPoints;
-    std::vector<SBalancingAchievement> m_MetaAchievements;
-    std::vector<SBalancingPlayerAppearance> m_PlayerPortraits;
-    std::vector<SBalancingPlayerAppearance> m_PlayerColors;
-    std::vector<SBalancingPlayerAppearance> m_PlayerEmblems;
-    std::vector<SBalancingPlayerAppearance> m_PlayerOrnaments;
+    std::vector<SBalancingMetaAchievement> m_MetaAchievements;
+    std::vector<SBalancingPlayerPortrait> m_PlayerPortraits;
+    std::vector<SBalancingPlayerColor> m_PlayerColors;
+    std::vector<SBalancingPlayerEmblem> m_PlayerEmblems;
+    std::vector<SBalancingPlayerOrnament> m_PlayerOrnaments;
     int64 m_EscortGroupRadius = 0;
     int64 m_EscortGroupWalkResponse = 0;
     int64 m_EscortGroupAttackCancel = 0;

@@ -112,6 +112,47 @@ TEST_F(BalancingBundledTest, BuildMenuNamesBundledBuildingsOnly)
     EXPECT_EQ(*balancing.GetResourceProduct(ResourceTypeFromName("Iron", -1)), ProductFromName("IronOre", -1));
 }
 
+TEST_F(BalancingBundledTest, ANewGameFindsPresetsAppearanceAndMusic)
+{
+    const CPropertyDataBalancing& balancing = *g_pBalancing;
+    // Every preset the set-up menu lists by name has a name text and a computer
+    // player it can seat within the world size's limit.
+    for (const char* name : {"Easy", "Medium", "Hard", "Custom"}) {
+        SCOPED_TRACE(name);
+        const SBalancingEndlessGamePreset& preset =
+            *balancing.GetEndlessGamePreset(GameDifficultyPresetFromName(name, -1));
+        EXPECT_NE(preset.m_Name, 0);
+        EXPECT_FALSE(preset.m_ComputerPlayers.empty());
+        EXPECT_LE(static_cast<int32>(preset.m_ComputerPlayers.size()),
+                  balancing.GetMaxCSPsPerWorldSize(preset.m_WorldSize));
+        for (const SBalancingPresetComputerPlayer& player : preset.m_ComputerPlayers) {
+            EXPECT_NE(player.m_Difficulty, ProfileDifficultyFromName("None", -1));
+        }
+    }
+    const SBalancingGameCreateParameters& parameters = *balancing.GetGameCreateParameters();
+    for (int32 size = 0; size < kIslandSizeCount; ++size) {
+        EXPECT_GT(parameters.m_IslandSize[size], 0) << size;
+    }
+    for (int32 credit = 1; credit < kStartCreditCount; ++credit) {
+        EXPECT_GT(parameters.m_StartCredit[credit], parameters.m_StartCredit[credit - 1]) << credit;
+    }
+    EXPECT_GE(balancing.GetPlayerColors()->size(), 4u);
+    for (const SBalancingPlayerColor& color : *balancing.GetPlayerColors()) {
+        EXPECT_NE(color.m_Name, 0);
+    }
+    EXPECT_FALSE(balancing.GetPlayerPortraits()->empty());
+    // Colours and portraits free of cost exist for a new profile.
+    EXPECT_EQ((*balancing.GetPlayerColors())[0].m_Costs, 0);
+    EXPECT_EQ((*balancing.GetPlayerPortraits())[0].m_Costs, 0);
+    const SBalancingMusicLists& music = *balancing.GetMusicLists();
+    EXPECT_NE(music.m_CombatLandMusic, 0);
+    EXPECT_NE(music.m_EventFireMusic, 0);
+    // The fire music stops below the count it starts at, so it does not flicker.
+    EXPECT_LE(music.m_EventFireStopCount, music.m_EventFireStartCount);
+    EXPECT_LE(music.m_EventPlagueStopCount, music.m_EventPlagueStartCount);
+    EXPECT_GT(balancing.GetQuestPoints(QuestDifficultyFromName("Hard", -1)), 0);
+}
+
 // --- the class-level block in a properties file of its own --------------------
 
 namespace {

@@ -899,7 +899,7 @@ TEST_F(BalancingRecordsTest, UpgradedGettersApplyTheGlobalUpgrades)
 
 // --- the keys of later themes -----------------------------------------------------
 
-TEST_F(BalancingRecordsTest, LaterKeysInFileOrderReadTheirScalarsAndLeaveTheRestAlone)
+TEST_F(BalancingRecordsTest, LaterKeysInFileOrderReadTheirRecords)
 {
     SPropertyTestChain chain =
         Chain("", "<EndlessGamePresets><Easy></Easy></EndlessGamePresets><PatrolEnemyWatchDist>4096"
@@ -913,6 +913,7 @@ TEST_F(BalancingRecordsTest, LaterKeysInFileOrderReadTheirScalarsAndLeaveTheRest
     EXPECT_EQ(balancing->GetPatrolHelpDist(), -1);
     EXPECT_EQ(balancing->GetEscortGroupWalkResponse(), 2);
     EXPECT_EQ(balancing->GetEscortGroupAttackCancel(), 3);
-    EXPECT_TRUE(balancing->GetOrientTitles()->empty());
-    EXPECT_TRUE(balancing->GetCheckBuildmenuGuids()->empty());
+    // An empty item is one entry of the default GUID (0).
+    EXPECT_EQ(*balancing->GetOrientTitles(), std::vector<int32>{0});
+    EXPECT_EQ(*balancing->GetCheckBuildmenuGuids(), std::vector<int32>{0});
 }

@@ -9,22 +9,56 @@
 #include "engine/base/FixedPoint.h"
 #include "engine/base/InOut.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int32 kGridRadiusAfterReset = 8;
 
+constexpr int32 kUpdateListReserve = 32;
+
+bool UpdatesBefore(const CObjectProperty* a, const CObjectProperty* b)
+{
+    return a->GetUpdateOrder() < b->GetUpdateOrder();
+}
+
+CGOPMemPoolManager* Pools()
+{
+    CGOPManager* manager = CGOPManager::GetInstance();
+    return manager ? manager->GetPoolManager() : nullptr;
+}
+
 } // namespace
+
+thread_local int32 CBaseObject::s_UpdatingHID = 0;
+thread_local bool CBaseObject::s_UpdateListChanged = false;
 
 CBaseObject::CBaseObject()
 {
     ResetProperties();
 }
 
-CBaseObject::~CBaseObject() = default;
+CBaseObject::~CBaseObject()
+{
+    FreeUpdateList();
+}
 
 int32 CBaseObject::GetMemorySize() const
 {
-    return static_cast<int32>(sizeof(CBaseObject));
+    int32 size = static_cast<int32>(sizeof(CBaseObject));
+    for (const CObjectProperty* property : m_Properties)
+        if (property)
+            size += property->GetSize();
+    return size;
+}
+
+void CBaseObject::FreeUpdateList()
+{
+    if (!m_UpdateList)
+        return;
+    if (CGOPMemPoolManager* pools = Pools())
+        pools->FreeUpdateList(m_UpdateList);
+    m_UpdateList = nullptr;
 }
 
 CObjectProperty* CBaseObject::CreateProperty(int32 groupId)
@@ -40,6 +74,7 @@ void CBaseObject::ResetProperties()
     for (CObjectProperty*& slot : m_Properties)
         slot = nullptr;
     m_StaticData = nullptr;
+    FreeUpdateList();
     ResetGridPosition();
     SetGridRadius(kGridRadiusAfterReset);
 }
@@ -55,6 +90,8 @@ int32 CBaseObject::Initialise(int32 player, int32 guid, int32 variation, const C
     m_IslandID = islandId;
     m_StaticData = GetAssetByGUID(guid);
     m_Position = position;
+    // TODO: ObjectPlacement 4 takes the height of the island lake containing
+    // the position once island records keep their lakes.
 
     CGOPManager* manager = CGOPManager::GetInstance();
     if (manager) {
@@ -70,11 +107,14 @@ int32 CBaseObject::Initialise(int32 player, int32 guid, int32 variation, const C
             registry->AddObject(this);
         }
     }
-    CreateProperties();
+    CreateProperties(!loading ? PROPERTYCREATE_NEW : (keepHID ? PROPERTYCREATE_SAVEGAME : PROPERTYCREATE_MAPDATA));
+    RegisterForUpdate();
+    // TODO: engine-only objects whose ObjectPosition group says "CreateGameObject"
+    // false are tinted (0, 0, 1, 0.5) once the mesh property takes colours.
     return m_ID;
 }
 
-void CBaseObject::CreateProperties()
+void CBaseObject::CreateProperties(int32 mode)
 {
     CGOPManager* manager = CGOPManager::GetInstance();
     if (!manager || !m_StaticData)
@@ -92,19 +132,181 @@ void CBaseObject::CreateProperties()
             manager->GetPoolManager()->FreeProperty(property);
             continue;
         }
-        // TODO: properties get Init and Notify once the property base has them.
         m_Properties[typeId] = property;
+        property->Init(this, mode);
     }
+    for (CObjectProperty* property : m_Properties)
+        if (property)
+            property->Notify(mode);
+}
+
+void CBaseObject::AddToUpdateList(CObjectProperty* property)
+{
+    if (!property)
+        return;
+    if (!m_UpdateList) {
+        CGOPMemPoolManager* pools = Pools();
+        if (!pools)
+            return;
+        m_UpdateList = pools->AllocateUpdateList();
+    }
+    if (m_ID != 0 && s_UpdatingHID == m_ID) {
+        s_UpdateListChanged = true;
+        return;
+    }
+    if (std::find(m_UpdateList->begin(), m_UpdateList->end(), property) != m_UpdateList->end())
+        return;
+    auto at = std::lower_bound(m_UpdateList->begin(), m_UpdateList->end(), property, UpdatesBefore);
+    m_UpdateList->insert(at, property);
+    // Only a registered object can be ticked.
+    if (CBaseObjectManager* registry = m_RegisteredIndex >= 0 ? GetRegistry() : nullptr)
+        registry->AddToTickList(this);
+}
+
+bool CBaseObject::RemoveFromUpdateList(CObjectProperty* property)
+{
+    if (!m_UpdateList)
+        return false;
+    if (m_ID != 0 && s_UpdatingHID == m_ID) {
+        s_UpdateListChanged = true;
+        return false;
+    }
+    auto at = std::find(m_UpdateList->begin(), m_UpdateList->end(), property);
+    if (at == m_UpdateList->end())
+        return false;
+    m_UpdateList->erase(at);
+    return true;
+}
+
+void CBaseObject::RegisterForUpdate()
+{
+    for (CObjectProperty* property : m_Properties)
+        if (property && property->NeedsUpdate())
+            AddToUpdateList(property);
+    // Only a registered object can be ticked.
+    if (CBaseObjectManager* registry = m_RegisteredIndex >= 0 ? GetRegistry() : nullptr)
+        registry->AddToTickList(this);
+}
+
+void CBaseObject::RebuildUpdateList()
+{
+    m_UpdateList->clear();
+    m_UpdateList->reserve(kUpdateListReserve);
+    for (CObjectProperty* property : m_Properties)
+        if (property && property->NeedsUpdate())
+            m_UpdateList->push_back(property);
+    std::stable_sort(m_UpdateList->begin(), m_UpdateList->end(), UpdatesBefore);
+    // Only a registered object can be ticked.
+    if (CBaseObjectManager* registry = m_RegisteredIndex >= 0 ? GetRegistry() : nullptr)
+        registry->AddToTickList(this);
+}
+
+bool CBaseObject::NeedsUpdate() const
+{
+    for (const CObjectProperty* property : m_Properties)
+        if (property && property->NeedsUpdate())
+            return true;
+    return false;
+}
+
+void CBaseObject::NotifyWorldStart(bool flag)
+{
+    for (CObjectProperty* property : m_Properties)
+        if (property)
+            property->OnWorldStart(flag);
+}
+
+bool CBaseObject::StopAction(int32 reason)
+{
+    bool agreed = true;
+    for (CObjectProperty* property : m_Properties)
+        if (property && !property->StopAction(reason))
+            agreed = false;
+    return agreed;
+}
+
+void CBaseObject::RefreshVisuals()
+{
+    CGOPManager* manager = CGOPManager::GetInstance();
+    const CPropertyDataMesh* mesh = m_StaticData ? m_StaticData->GetMesh() : nullptr;
+    const bool ignoreUndiscover = mesh && mesh->GetIgnoreUndiscover();
+    if (!ignoreUndiscover &&
+        !(manager && manager->IsTileDiscovered(static_cast<int32>(m_Position.m_x >> 12),
+                                               static_cast<int32>(m_Position.m_z >> 12))))
+        return;
+    for (CObjectProperty* property : m_Properties)
+        if (property)
+            property->RefreshVisuals();
+}
+
+bool CBaseObject::Matches(const CMatchInfo& filter) const
+{
+    if (!filter.IsEngineFilter() && IsEngineObject())
+        return false;
+    const uint32 flags = filter.m_Flags;
+    if (flags & (MATCH_GUID | MATCH_NOT_GUID)) {
+        const bool same = m_GUID == filter.m_GUID;
+        if (same == ((flags & MATCH_NOT_GUID) != 0))
+            return false;
+    }
+    if (flags & (MATCH_OWNER | MATCH_NOT_OWNER)) {
+        // TODO: a nature object's owner is the id of the object manager's area
+        // record under it once area records exist; its player id stands in.
+        const bool same = m_PlayerID == filter.m_PlayerID;
+        if (same == ((flags & MATCH_NOT_OWNER) != 0))
+            return false;
+    }
+    if ((flags & MATCH_EXCLUDE_HID) && m_ID == filter.m_HID)
+        return false;
+    const CPropertyDataNature* nature = m_StaticData ? m_StaticData->GetNature() : nullptr;
+    const int32 natureType = nature ? nature->GetNatureType() : -1;
+    if (flags & MATCH_TREE) {
+        const bool tree = natureType == NATURETYPE_TREE;
+        const bool bush = (flags & MATCH_BUSH) && natureType == NATURETYPE_BUSH;
+        if (!tree && !bush)
+            return false;
+    } else if ((flags & MATCH_BUSH) && natureType != NATURETYPE_BUSH) {
+        return false;
+    }
+    if ((flags & MATCH_GROUND_COVER) && natureType != NATURETYPE_TREE && natureType != NATURETYPE_GRASS &&
+        natureType != NATURETYPE_OVERBUILDABLE)
+        return false;
+    if (flags & MATCH_HAS_GROUP) {
+        if (!m_StaticData || !m_StaticData->HasGroup(filter.m_GroupID))
+            return false;
+    } else if ((flags & MATCH_LACKS_GROUP) && m_StaticData && m_StaticData->HasGroup(filter.m_GroupID)) {
+        return false;
+    }
+    if ((flags & MATCH_REMOVABLE) && !IsRemovable(false))
+        return false;
+    if (flags & MATCH_VARIATION)
+        return m_Variation == filter.m_Variation;
+    return true;
 }
 
 void CBaseObject::Release()
 {
     CGOPManager* manager = CGOPManager::GetInstance();
     CGOPMemPoolManager* pools = manager ? manager->GetPoolManager() : nullptr;
+    for (CObjectProperty* property : m_Properties)
+        if (property)
+            property->OnRelease();
+    for (CObjectProperty* property : m_Properties)
+        if (property)
+            property->Destroy(PROPERTYDESTROY_RELEASED);
     for (CObjectProperty*& slot : m_Properties) {
         if (slot && pools)
             pools->FreeProperty(slot);
         slot = nullptr;
+    }
+    if (m_UpdateList) {
+        if (m_ID != 0 && s_UpdatingHID == m_ID) {
+            // The running walk still reads the list: it skips the cleared entries.
+            std::fill(m_UpdateList->begin(), m_UpdateList->end(), nullptr);
+            s_UpdateListChanged = true;
+        } else {
+            m_UpdateList->clear();
+        }
     }
     if (CBaseObjectManager* registry = GetRegistry())
         registry->RemoveFromGrid(this);
@@ -119,8 +321,7 @@ void CBaseObject::Remove()
 
 bool CBaseObject::Serialize(CInOut& ar, bool savegame, CIslandRecord* island)
 {
-    // TODO: island-local positions of island files and the properties' own
-    // elements follow with the island records and the property classes.
+    // TODO: island-local positions of island files follow with the island records.
     constexpr int64 kQuarterTurn = 90 * 4096;
     if (!ar.IsReading()) {
         ar.SerializeInt("m_ID", m_ID);
@@ -134,6 +335,7 @@ bool CBaseObject::Serialize(CInOut& ar, bool savegame, CIslandRecord* island)
             ar.SerializeInt("islandID", islandId);
         }
         ar.SerializeInt64("m_Orientation", m_Direction);
+        SerializeProperties(ar, savegame);
         return true;
     }
     int32 id = 0;
@@ -164,12 +366,46 @@ bool CBaseObject::Serialize(CInOut& ar, bool savegame, CIslandRecord* island)
     if (islandId == 0 && CGOPManager::GetInstance())
         islandId = CGOPManager::GetInstance()->GetIslandIDAtPosition(position);
     Initialise(player, guid, variation, position, direction, islandId, true, savegame);
+    SerializeProperties(ar, savegame);
     return true;
+}
+
+void CBaseObject::SerializeProperties(CInOut& ar, bool savegame)
+{
+    // Island and map data carry only the engine properties.
+    const int32 slots = savegame ? PROPERTYTYPE_SLOT_COUNT : PROPERTYTYPE_ENGINE_COUNT;
+    std::string name;
+    for (int32 slot = 0; slot < slots; ++slot) {
+        CObjectProperty* property = m_Properties[slot];
+        if (!property)
+            continue;
+        property->GetName(name);
+        if (name.empty())
+            continue;
+        if (ar.IsReading() && !ar.HasElement(name.c_str()))
+            continue;
+        if (!ar.BeginElement(name.c_str()))
+            continue;
+        property->Serialize(ar, savegame);
+        ar.EndElement(name.c_str());
+    }
 }
 
 void CBaseObject::Update()
 {
-    // TODO: the sorted update list of properties; no engine property ticks yet.
+    if (!m_UpdateList)
+        return;
+    s_UpdateListChanged = false;
+    s_UpdatingHID = m_ID;
+    // Indices and a re-read end: a property may stop or release its object.
+    for (size_t i = 0; i < m_UpdateList->size(); ++i)
+        if (CObjectProperty* property = (*m_UpdateList)[i])
+            property->Update();
+    s_UpdatingHID = 0;
+    if (s_UpdateListChanged) {
+        s_UpdateListChanged = false;
+        RebuildUpdateList();
+    }
 }
 
 int32 CBaseObject::GetRegistryIndex() const
@@ -197,8 +433,16 @@ int32 CBaseObject::GetIslandID() const
 
 void CBaseObject::RefreshAssetData()
 {
-    // TODO: the variation record and the properties' re-creation follow the data.
+    // TODO: the variation record is re-read once variations exist.
     m_StaticData = GetAssetByGUID(m_GUID);
+    if (!m_StaticData)
+        return;
+    for (CObjectProperty* property : m_Properties)
+        if (property)
+            property->Create(PROPERTYCREATE_REFRESH);
+    for (CObjectProperty* property : m_Properties)
+        if (property)
+            property->Notify(PROPERTYCREATE_REFRESH);
 }
 
 CBaseObjectManager* CBaseObject::GetRegistry() const
@@ -209,10 +453,10 @@ CBaseObjectManager* CBaseObject::GetRegistry() const
     return manager->GetRegistry(m_RegisteredIndex >= 0 ? m_RegisteredIndex : GetRegistryIndex());
 }
 
-void CBaseObject::SetPosition(const CFixedVector3& position)
+bool CBaseObject::SetPosition(const CFixedVector3& position, bool a, bool keepHeight, bool b)
 {
     if (position.m_x == m_Position.m_x && position.m_z == m_Position.m_z && position.m_y == m_Position.m_y)
-        return;
+        return false;
     const int32 tileX = static_cast<int32>(position.m_x >> 12);
     const int32 tileY = static_cast<int32>(position.m_z >> 12);
     if (tileX != GetTileX() || tileY != GetTileY()) {
@@ -226,7 +470,18 @@ void CBaseObject::SetPosition(const CFixedVector3& position)
         }
     }
     m_Position = position;
-    // TODO: terrain height rule, mesh and blocking footprint updates.
+    const CPropertyDataObject* object = m_StaticData ? m_StaticData->GetObject() : nullptr;
+    if (!keepHeight && object) {
+        if (object->GetObjectPlacement() == 0) {
+            if (CGOPManager* manager = CGOPManager::GetInstance())
+                m_Position.m_y = manager->GetTerrainHeight(m_Position, false, true);
+        } else if (object->GetObjectPlacement() == 1) {
+            m_Position.m_y = 0;
+        }
+    }
+    // TODO: the mesh takes the new render position (flag a) and the blocking
+    // footprint follows once those properties are built.
+    return OnPositionChanged(m_Position, a, b);
 }
 
 bool CBaseObject::ContainsPoint(const CFixedVector3& position) const

@@ -5,11 +5,17 @@
 // and destroyed only through the object manager; their memory belongs to
 // the pools. The registry an object was entered into is remembered with it,
 // so removal finds the object even after its asset's data were reloaded.
+// Properties that need a tick sit in a sorted update list; changes asked for
+// while the object's own update runs are applied by rebuilding the list
+// afterwards, so the walk never sees a list that moves under it.
 
 #include "Components2/GOP/ObjectProperty.h"
+#include "Components2/GOP/ObjectFilter.h"
 #include "engine/base/FixedVector.h"
 #include "engine/services/DynGrid.h"
 #include "platform/PlatformTypes.h"
+
+#include <vector>
 
 class CBaseObjectManager;
 class CIslandRecord;
@@ -36,6 +42,7 @@ public:
     // One object's element; reading ends in Initialise with the loading flag
     // set and the savegame flag as keep-HID flag.
     virtual bool Serialize(CInOut& ar, bool savegame, CIslandRecord* island);
+    // Each listed property's Update in update order.
     virtual void Update();
     // The object type of the asset (0 without asset or object group).
     virtual int32 GetRegistryIndex() const;
@@ -44,11 +51,39 @@ public:
     virtual bool IsRemovable(bool report) const;
     virtual bool IsEngineObject() const { return true; }
     virtual int32 GetIslandID() const;
-    // Re-reads the asset data of the GUID.
+    // Re-reads the asset data of the GUID; properties get Create(3) and Notify(3).
     virtual void RefreshAssetData();
+    // True when any property needs a tick.
+    virtual bool NeedsUpdate() const;
+    // The filter test; the game object overrides it for its own filter.
+    virtual bool Matches(const CMatchInfo& filter) const;
+    // AND of every property's StopAction; all are asked.
+    virtual bool StopAction(int32 reason);
+    // Each property's RefreshVisuals when the tile is discovered.
+    virtual void RefreshVisuals();
 
-    // Moves the object; a new tile moves it between its registry's grid cells.
-    void SetPosition(const CFixedVector3& position);
+    // Adds the property to the update list (sorted by update order) and the
+    // object to its registry's tick list; during the object's own update the
+    // list is rebuilt afterwards instead.
+    void AddToUpdateList(CObjectProperty* property);
+    // False when not listed or while the object's own update runs (the list
+    // is rebuilt afterwards then).
+    bool RemoveFromUpdateList(CObjectProperty* property);
+    // Lists every property that needs updates and asks the registry for ticks.
+    void RegisterForUpdate();
+    // Every property's OnWorldStart.
+    void NotifyWorldStart(bool flag);
+    // The sorted update list, or null before it was first needed.
+    const std::vector<CObjectProperty*>* GetUpdateList() const { return m_UpdateList; }
+    // The HID of the object whose Update runs on this thread; 0 for none.
+    static int32 GetUpdatingHID() { return s_UpdatingHID; }
+
+    // Moves the object; a new tile moves it between its registry's grid cells;
+    // unless the height is kept the asset's height rule applies. Answers the
+    // result of OnPositionChanged; an unchanged position runs no hook.
+    virtual bool SetPosition(const CFixedVector3& position, bool a = false, bool keepHeight = false, bool b = false);
+    // Called at the end of SetPosition; the game object overrides it.
+    virtual bool OnPositionChanged(const CFixedVector3& /*position*/, bool /*a*/, bool /*b*/) { return false; }
     // Blocking footprint contains the point, or for nature the distance is below its radius.
     bool ContainsPoint(const CFixedVector3& position) const;
     bool CoversPosition(const CFixedVector3& position) const { return ContainsPoint(position); }
@@ -74,10 +109,20 @@ public:
     int32 m_PlayerID = 0;
 
 protected:
-    void CreateProperties();
+    void CreateProperties(int32 mode);
+    // Each present property inside the element of its name.
+    void SerializeProperties(CInOut& ar, bool savegame);
+    void FreeUpdateList();
+    void RebuildUpdateList();
 
     CObjectProperty* m_Properties[PROPERTYTYPE_SLOT_COUNT] = {};
     CPropertyDataContainer* m_StaticData = nullptr;
     int32 m_IslandID = 0;
     int32 m_RegisteredIndex = -1;
+    std::vector<CObjectProperty*>* m_UpdateList = nullptr;
+
+    // One updating object per thread: the game job and a loading thread never
+    // share the marker.
+    static thread_local int32 s_UpdatingHID;
+    static thread_local bool s_UpdateListChanged;
 };

@@ -4,6 +4,7 @@
 #include "Components2/GOP/GOPManager.h"
 #include "Components2/GOP/GOPMemPoolManager.h"
 #include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsEstate.h"
 #include "engine/base/InOut.h"
 #include "engine/base/XMLNode.h"
 
@@ -50,13 +51,106 @@ void CBaseObjectManager::AddObject(CBaseObject* object)
         inserted.first->second = object;
     }
     m_ObjectList.push_back(object);
-    if (m_UseTickList)
-        m_TickList.push_back(object->m_ID);
+}
+
+void CBaseObjectManager::AddToTickList(CBaseObject* object)
+{
+    if (!object || !m_UseTickList || !object->NeedsUpdate())
+        return;
+    if (m_Ticked.count(object->m_ID))
+        return;
+    if (m_Updating) {
+        if (std::find(m_PendingTick.begin(), m_PendingTick.end(), object) == m_PendingTick.end())
+            m_PendingTick.push_back(object);
+        return;
+    }
+    m_Ticked.insert(object->m_ID);
+    m_TickList.push_back(object->m_ID);
+}
+
+void CBaseObjectManager::EraseFromTickList(int32 hid)
+{
+    if (m_Ticked.erase(hid) == 0)
+        return;
+    auto tick = std::find(m_TickList.begin(), m_TickList.end(), hid);
+    if (tick != m_TickList.end())
+        m_TickList.erase(tick);
+}
+
+bool CBaseObjectManager::ParkObject(int32 hid)
+{
+    auto found = m_Objects.find(hid);
+    if (found == m_Objects.end() || !found->second)
+        return false;
+    CBaseObject* object = found->second;
+    m_Objects.erase(found);
+    EraseFromList(object);
+    RemoveFromGrid(object);
+    m_Parked[hid] = object;
+    return true;
+}
+
+bool CBaseObjectManager::UnparkObject(int32 hid)
+{
+    auto found = m_Parked.find(hid);
+    if (found == m_Parked.end())
+        return false;
+    CBaseObject* object = found->second;
+    m_Parked.erase(found);
+    AddObject(object);
+    InsertIntoGrid(object);
+    return true;
+}
+
+void CBaseObjectManager::ChangeHID(int32 oldHid, int32 newHid)
+{
+    auto found = m_Objects.find(oldHid);
+    if (found == m_Objects.end() || !found->second)
+        return;
+    CBaseObject* object = found->second;
+    m_Objects.erase(found);
+    m_Objects[newHid] = object;
+    EraseFromTickList(oldHid);
+    AddToTickList(object);
+}
+
+void CBaseObjectManager::NotifyWorldStart(bool flag)
+{
+    // A copy: a start hook may register or remove objects.
+    const std::vector<CBaseObject*> objects = m_ObjectList;
+    for (CBaseObject* object : objects) {
+        object->NotifyWorldStart(flag);
+        if (m_UseTickList)
+            object->RegisterForUpdate();
+    }
+}
+
+void CBaseObjectManager::GetStatistics(std::vector<std::string>& lines) const
+{
+    lines.push_back("ObjectCount: " + std::to_string(m_Objects.size()));
+    lines.push_back("GameTickObjectCount: " + std::to_string(m_TickList.size()));
+    int32 counts[PROPERTYTYPE_SLOT_COUNT] = {};
+    std::string names[PROPERTYTYPE_SLOT_COUNT];
+    for (const auto& entry : m_Objects) {
+        const std::vector<CObjectProperty*>* list = entry.second ? entry.second->GetUpdateList() : nullptr;
+        if (!list)
+            continue;
+        for (const CObjectProperty* property : *list) {
+            const int32 type = property ? property->GetTypeID() : -1;
+            if (type < 0 || type >= PROPERTYTYPE_SLOT_COUNT)
+                continue;
+            if (counts[type]++ == 0)
+                property->GetName(names[type]);
+        }
+    }
+    for (int32 type = 0; type < PROPERTYTYPE_SLOT_COUNT; ++type)
+        if (counts[type] > 0)
+            lines.push_back(names[type] + " : " + std::to_string(counts[type]));
 }
 
 CBaseObject* CBaseObjectManager::FindObject(int32 hid) const
 {
-    if (m_SwitchedOff)
+    if (m_SwitchedOff || m_Clearing)
         return nullptr;
     auto found = m_Objects.find(hid);
     if (found != m_Objects.end() && found->second)
@@ -95,6 +189,7 @@ bool CBaseObjectManager::RemoveObject(int32 hid)
         CBaseObject* object = *waiting;
         m_PendingAdd.erase(waiting);
         object->Remove();
+        m_PendingTick.erase(std::remove(m_PendingTick.begin(), m_PendingTick.end(), object), m_PendingTick.end());
         m_PendingFree.push_back(object);
         return true;
     }
@@ -106,36 +201,43 @@ bool CBaseObjectManager::RemoveObject(int32 hid)
         found->second = nullptr;
         m_PendingRemove.push_back(hid);
         m_PendingFree.push_back(object);
+        m_PendingTick.erase(std::remove(m_PendingTick.begin(), m_PendingTick.end(), object), m_PendingTick.end());
         return true;
     }
     m_Objects.erase(found);
-    auto tick = std::find(m_TickList.begin(), m_TickList.end(), hid);
-    if (tick != m_TickList.end())
-        m_TickList.erase(tick);
+    EraseFromTickList(hid);
     FreeObject(object);
     return true;
 }
 
 void CBaseObjectManager::ReleaseAll()
 {
+    // Objects released here must not find their neighbours any more.
+    m_Clearing = true;
     std::vector<CBaseObject*> objects;
     objects.swap(m_ObjectList);
     objects.insert(objects.end(), m_PendingAdd.begin(), m_PendingAdd.end());
     m_PendingAdd.clear();
+    for (auto& entry : m_Parked)
+        objects.push_back(entry.second);
+    m_Parked.clear();
+    m_PendingTick.clear();
     for (CBaseObject* object : m_PendingFree)
         FreeObject(object);
     m_PendingFree.clear();
     for (CBaseObject* object : objects) {
-        object->Release();
+        object->Remove();
         FreeObject(object);
     }
     m_Objects.clear();
     m_TickList.clear();
+    m_Ticked.clear();
     m_PendingRemove.clear();
     m_Grid.RemoveAll();
+    m_Clearing = false;
 }
 
-void CBaseObjectManager::Update()
+void CBaseObjectManager::Tick()
 {
     m_Updating = true;
     if (m_UseTickList) {
@@ -155,6 +257,10 @@ void CBaseObjectManager::Update()
     added.swap(m_PendingAdd);
     for (CBaseObject* object : added)
         AddObject(object);
+    std::vector<CBaseObject*> ticked;
+    ticked.swap(m_PendingTick);
+    for (CBaseObject* object : ticked)
+        AddToTickList(object);
     std::vector<CBaseObject*> freed;
     freed.swap(m_PendingFree);
     for (CBaseObject* object : freed)
@@ -163,11 +269,10 @@ void CBaseObjectManager::Update()
     removed.swap(m_PendingRemove);
     for (int32 hid : removed) {
         auto found = m_Objects.find(hid);
-        if (found != m_Objects.end() && !found->second)
+        if (found != m_Objects.end() && !found->second) {
             m_Objects.erase(found);
-        auto tick = std::find(m_TickList.begin(), m_TickList.end(), hid);
-        if (tick != m_TickList.end())
-            m_TickList.erase(tick);
+            EraseFromTickList(hid);
+        }
     }
 }
 
@@ -178,12 +283,30 @@ bool CBaseObjectManager::RefreshAssetData()
     return false;
 }
 
-void CBaseObjectManager::RemoveObjectsOfPlayer(int32 player)
+namespace {
+
+bool GoesWithItsPlayer(const CBaseObject* object)
 {
-    // TODO: the game's demolish test and the influence, walking, army and ship
-    // groups decide; for now every object of the player is asked to go.
+    if (object->IsRemovable(false))
+        return true;
+    const CPropertyDataContainer* data = object->GetPropertyData();
+    if (!data)
+        return false;
+    if (data->GetWalking() || data->GetArmy() || data->GetShip())
+        return true;
+    const CPropertyDataInfluence* influence = data->GetInfluence();
+    return influence && influence->GetInfluenceRadiusTypes() != 0;
+}
+
+} // namespace
+
+void CBaseObjectManager::RemovePlayerObjects(int32 player)
+{
     for (CBaseObject* object : m_ObjectList)
-        if (object->m_PlayerID == player)
+        if (object->m_PlayerID == player && GoesWithItsPlayer(object))
+            object->RequestRemoval();
+    for (CBaseObject* object : m_PendingAdd)
+        if (object->m_PlayerID == player && GoesWithItsPlayer(object))
             object->RequestRemoval();
 }
 
@@ -255,28 +378,28 @@ void CBaseObjectManager::RemoveFromGrid(CBaseObject* object)
         m_Grid.Remove(object);
 }
 
-bool CBaseObjectManager::CollectInRect(const RECT& tiles, std::vector<CBaseObject*>& out)
+bool CBaseObjectManager::QueryRect(const RECT& tiles, std::vector<CBaseObject*>& out)
 {
     for (CDynGridObject* object : m_Grid.Query(tiles))
         out.push_back(static_cast<CBaseObject*>(object));
     return true;
 }
 
-bool CBaseObjectManager::CollectInRects(const std::vector<RECT>& rects, std::vector<CBaseObject*>& out)
+bool CBaseObjectManager::QueryCells(const std::vector<RECT>& rects, std::vector<CBaseObject*>& out)
 {
     for (CDynGridObject* object : m_Grid.QueryRects(rects.data(), static_cast<int32>(rects.size())))
         out.push_back(static_cast<CBaseObject*>(object));
     return true;
 }
 
-void CBaseObjectManager::CollectAtPosition(const CFixedVector3& position, std::vector<CBaseObject*>& out)
+void CBaseObjectManager::QueryPoint(const CFixedVector3& position, std::vector<CBaseObject*>& out)
 {
     const LONG x = static_cast<LONG>(position.m_x >> 12);
     const LONG y = static_cast<LONG>(position.m_z >> 12);
     const RECT tile {x, y, x + 1, y + 1};
     for (CDynGridObject* object : m_Grid.Query(tile)) {
         CBaseObject* candidate = static_cast<CBaseObject*>(object);
-        if (candidate->CoversPosition(position))
+        if (candidate->ContainsPoint(position))
             out.push_back(candidate);
     }
 }

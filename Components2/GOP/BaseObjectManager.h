@@ -4,7 +4,9 @@
 // order they were registered, so every walk over a registry visits objects
 // in the same order on every machine; a dynamic grid answers area queries.
 // Objects added or removed while the registry updates its objects wait in
-// queues until the walk is over.
+// queues until the walk is over. Only objects whose properties need ticks
+// are in the tick list, so trees and grass cost nothing per tick; objects can
+// be parked out of the world without losing their HID.
 
 #include "engine/base/FixedVector.h"
 #include "engine/services/DynGrid.h"
@@ -12,6 +14,7 @@
 #include "platform/Rect.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,9 +23,8 @@ class CGOPManager;
 class CInOut;
 class CIslandRecord;
 
-// TODO: the compact binary object records, the object-position rules of
-// island files and the removal of a player's objects by game rules are not
-// built yet.
+// TODO: the compact binary object records and the object-position rules of
+// island files are not built yet.
 class CBaseObjectManager {
 public:
     CBaseObjectManager(CGOPManager* manager, int32 index, const char* name);
@@ -44,12 +46,32 @@ public:
     bool RemoveObject(int32 hid);
     // Releases and frees every object and empties the registry.
     void ReleaseAll();
-    // Each ticked object's Update, then the queued additions and removals.
-    void Update();
+    // Each ticked object's Update, then the queued additions, tick requests
+    // and removals.
+    void Tick();
+    void Update() { Tick(); }
+    // Enters an object whose properties need ticks into the tick list
+    // (queued while ticking); nothing for the other registries.
+    void AddToTickList(CBaseObject* object);
+    // Takes the object out of the world (not found, not in the grid), HID kept.
+    bool ParkObject(int32 hid);
+    // Puts a parked object back into the main map and the grid.
+    bool UnparkObject(int32 hid);
+    // Re-keys a registered object and re-enters it into the tick list; the
+    // object already carries the new HID.
+    void ChangeHID(int32 oldHid, int32 newHid);
+    // Every object's OnWorldStart, then its properties' update registration.
+    void NotifyWorldStart(bool flag);
+    // Object count, ticked count, then per property type the update lists it is in.
+    void GetStatistics(std::vector<std::string>& lines) const;
+    // Releases and frees every object, parked ones too.
+    void Clear() { ReleaseAll(); }
     // Every object re-reads its asset data; answers false.
     bool RefreshAssetData();
-    // Requests the removal of every object of the player.
-    void RemoveObjectsOfPlayer(int32 player);
+    // Requests the removal of the player's removable objects and of its units,
+    // armies, ships and influence holders.
+    void RemovePlayerObjects(int32 player);
+    void RemoveObjectsOfPlayer(int32 player) { RemovePlayerObjects(player); }
 
     enum : int32 { SERIALIZE_SAVEGAME = 0x01, SERIALIZE_BINARY = 0x02 };
     // Children "Object" count 1, "BinaryObjects" their leading count word.
@@ -59,11 +81,26 @@ public:
 
     void InsertIntoGrid(CBaseObject* object);
     void RemoveFromGrid(CBaseObject* object);
-    bool CollectInRect(const RECT& tiles, std::vector<CBaseObject*>& out);
-    bool CollectInRects(const std::vector<RECT>& rects, std::vector<CBaseObject*>& out);
-    void CollectAtPosition(const CFixedVector3& position, std::vector<CBaseObject*>& out);
+    // Objects listed in the grid cells meeting the tile rectangle, each once
+    // (cell-exact, not tile-exact).
+    bool QueryRect(const RECT& tiles, std::vector<CBaseObject*>& out);
+    bool QueryCells(const std::vector<RECT>& rects, std::vector<CBaseObject*>& out);
+    // Objects whose footprint contains the position.
+    void QueryPoint(const CFixedVector3& position, std::vector<CBaseObject*>& out);
+    bool CollectInRect(const RECT& tiles, std::vector<CBaseObject*>& out) { return QueryRect(tiles, out); }
+    bool CollectInRects(const std::vector<RECT>& rects, std::vector<CBaseObject*>& out)
+    {
+        return QueryCells(rects, out);
+    }
+    void CollectAtPosition(const CFixedVector3& position, std::vector<CBaseObject*>& out)
+    {
+        QueryPoint(position, out);
+    }
 
     int32 GetObjectCount() const { return static_cast<int32>(m_Objects.size()); }
+    int32 GetTickCount() const { return static_cast<int32>(m_TickList.size()); }
+    bool IsTicked(int32 hid) const { return m_Ticked.count(hid) != 0; }
+    bool IsParked(int32 hid) const { return m_Parked.count(hid) != 0; }
     // Objects in the order they were registered.
     const std::vector<CBaseObject*>& GetObjectList() const { return m_ObjectList; }
     const std::string& GetName() const { return m_Name; }
@@ -79,6 +116,7 @@ public:
 
 private:
     void EraseFromList(CBaseObject* object);
+    void EraseFromTickList(int32 hid);
     void FreeObject(CBaseObject* object);
 
     CGOPManager* m_Manager;
@@ -86,9 +124,12 @@ private:
     std::string m_Name;
     std::map<int32, CBaseObject*> m_Objects;
     std::vector<CBaseObject*> m_ObjectList;
-    // HIDs whose objects are ticked, in registration order.
+    // HIDs whose objects are ticked, in the order they asked for ticks.
     std::vector<int32> m_TickList;
+    std::set<int32> m_Ticked;
+    std::map<int32, CBaseObject*> m_Parked;
     std::vector<CBaseObject*> m_PendingAdd;
+    std::vector<CBaseObject*> m_PendingTick;
     std::vector<int32> m_PendingRemove;
     // Removed during a walk; freed when it ends.
     std::vector<CBaseObject*> m_PendingFree;
@@ -97,4 +138,5 @@ private:
     bool m_UseTickList = false;
     bool m_AllowBinary = false;
     bool m_Updating = false;
+    bool m_Clearing = false;
 };

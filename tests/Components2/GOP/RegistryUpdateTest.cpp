@@ -20,6 +20,9 @@ public:
     static inline int32 s_Spawn = 0;
     static inline bool s_SpawnSeenDuringTick = false;
 
+    // Stands for a property that needs ticks, so the registries tick it.
+    bool NeedsUpdate() const override { return true; }
+
     void Update() override
     {
         s_Ticked.push_back(m_ID);
@@ -33,6 +36,7 @@ public:
             spawned->m_ID = s_Spawn;
             spawned->SetRegisteredIndex(0);
             manager->GetRegistry(0)->AddObject(spawned);
+            manager->GetRegistry(0)->AddToTickList(spawned);
             s_SpawnSeenDuringTick = manager->FindObject(s_Spawn) == spawned;
             s_Spawn = 0;
         }
@@ -57,6 +61,7 @@ CBaseObject* Add(CGOPManager& manager, int32 hid)
     object->m_ID = hid;
     object->SetRegisteredIndex(0);
     manager.GetRegistry(0)->AddObject(object);
+    manager.GetRegistry(0)->AddToTickList(object);
     return object;
 }
 
@@ -98,6 +103,7 @@ TEST(RegistryUpdateTest, OnlySimpleAndHandleObjectsTick)
         object->m_ID = 10 + registry;
         object->SetRegisteredIndex(registry);
         manager.GetRegistry(registry)->AddObject(object);
+        manager.GetRegistry(registry)->AddToTickList(object);
     }
     CTickingObject::s_Ticked.clear();
     CTickingObject::s_Victim = 0;

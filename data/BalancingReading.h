@@ -10,6 +10,7 @@
 #include "engine/base/InOut.h"
 #include "platform/PlatformTypes.h"
 
+#include <initializer_list>
 #include <vector>
 
 namespace BalancingRead {
@@ -124,6 +125,25 @@ void InElement(CInOut& ar, const char* key, TRead&& read)
         read(ar);
         ar.EndElement(key);
     }
+}
+
+// A run of keys read in order; a missing key keeps its value.
+struct SIntKey {
+    const char* m_Key;
+    int32* m_Value;
+};
+inline void ReadInts(CInOut& ar, std::initializer_list<SIntKey> keys)
+{
+    for (const SIntKey& key : keys) {
+        PropertyRead::Int(ar, key.m_Key, *key.m_Value);
+    }
+}
+
+// The element of inner defaults that a class-level element may start with.
+template <class TRead>
+void ContainerValues(CInOut& ar, TRead&& read)
+{
+    InElement(ar, "ContainerValues", read);
 }
 
 } // namespace BalancingRead

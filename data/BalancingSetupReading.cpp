@@ -8,21 +8,15 @@
 
 namespace {
 
+using BalancingRead::ContainerValues;
+using BalancingRead::ReadInts;
+using BalancingRead::SIntKey;
+
 SBalancingClassDefaults& Defaults()
 {
     return CPropertyDataBalancing::GetClassDefaults();
 }
 
-struct SIntKey {
-    const char* m_Key;
-    int32* m_Value;
-};
-void ReadInts(CInOut& ar, std::initializer_list<SIntKey> keys)
-{
-    for (const SIntKey& key : keys) {
-        PropertyRead::Int(ar, key.m_Key, *key.m_Value);
-    }
-}
 
 // A choice field: the text is looked up in the option's name list.
 struct SChoiceKey {
@@ -35,12 +29,6 @@ void ReadChoices(CInOut& ar, std::initializer_list<SChoiceKey> keys)
     for (const SChoiceKey& key : keys) {
         PropertyRead::Enum(ar, key.m_Key, *key.m_Value, *key.m_Table);
     }
-}
-
-template <class TRead>
-void ContainerValues(CInOut& ar, TRead&& read)
-{
-    BalancingRead::InElement(ar, "ContainerValues", read);
 }
 
 // A list of GUIDs, each item holding one key.

@@ -12,22 +12,15 @@
 
 namespace {
 
+using BalancingRead::ContainerValues;
+using BalancingRead::ReadInts;
+using BalancingRead::SIntKey;
+
 SBalancingClassDefaults& Defaults()
 {
     return CPropertyDataBalancing::GetClassDefaults();
 }
 
-// A run of 32-bit keys read in order; a missing key keeps its value.
-struct SIntKey {
-    const char* m_Key;
-    int32* m_Value;
-};
-void ReadInts(CInOut& ar, std::initializer_list<SIntKey> keys)
-{
-    for (const SIntKey& key : keys) {
-        PropertyRead::Int(ar, key.m_Key, *key.m_Value);
-    }
-}
 struct SFixedKey {
     const char* m_Key;
     int64* m_Value;
@@ -531,13 +524,6 @@ void ReadSpecialGUIDs(CInOut& ar, SBalancingSpecialGUIDs& guids)
                   {"GlobalEnemyProfile", &guids.m_GlobalEnemyProfile},
                   {"GoldenShipGUID", &guids.m_GoldenShipGUID},
                   {"SilverShipGUID", &guids.m_SilverShipGUID}});
-}
-
-// The element of inner defaults that a class-level element may start with.
-template <class TRead>
-void ContainerValues(CInOut& ar, TRead&& read)
-{
-    BalancingRead::InElement(ar, "ContainerValues", read);
 }
 
 // A class-level element that holds only the default row, block or entry.

@@ -1039,7 +1039,7 @@ int32 CGOPManager::ExploreIsland(int32 player, int32 islandId, bool refresh)
     std::vector<POINT> tiles;
     OnIslandExplored(player, islandId, POINT {-1, -1});
     if (!tiles.empty()) {
-        m_GRIDManager->MarkDiscovered(player, tiles);
+        m_GRIDManager->RevealTiles(player, tiles);
         if (refresh)
             RefreshEnvironmentTiles(tiles);
     }
@@ -1054,7 +1054,7 @@ void CGOPManager::RevealWorldForPlayer(int32 player, bool refresh)
         CALEnvironment::GetInstance().ResetRefreshList();
         CALEnvironment::GetInstance().AddRefreshRect(RECT {0, 0, m_Width, m_Height});
     }
-    m_GRIDManager->MarkAllDiscovered(player);
+    m_GRIDManager->RevealAll(player);
     for (const auto& entry : m_IslandManager.GetIslands())
         if (entry.second->GetExplorationStatus(player) != 10)
             OnIslandExplored(player, entry.first, POINT {-1, -1});
@@ -1093,10 +1093,9 @@ void CGOPManager::ShareExploration(int32 playerA, int32 playerB, int32 playerC, 
 {
     if (playerA < 0 || playerA > 7 || playerB < 0 || playerB > 7)
         return;
-    // TODO: the grid manager's merge will take the current player into account.
-    (void)playerC;
+    // Only the tiles new to the local player need redrawing.
     std::vector<POINT> changed;
-    m_GRIDManager->MergeDiscovery(playerA, playerB, changed);
+    m_GRIDManager->ShareDiscovery(playerA, playerB, playerC, changed);
     if (refresh)
         RefreshEnvironmentTiles(changed);
     for (const auto& entry : m_IslandManager.GetIslands()) {

@@ -1,14 +1,30 @@
 #include "Components2/GOP/GRIDManager.h"
 
+CGRIDManager::~CGRIDManager()
+{
+    Release();
+}
+
 void CGRIDManager::Init(int32 width, int32 height)
 {
     m_Width = width > 0 ? width : 0;
     m_Height = height > 0 ? height : 0;
     const size_t tiles = static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height);
     m_Heights.assign(tiles, 0);
-    m_Fog.assign(tiles, 0);
+    m_DiscoveryMap.Init(m_Width, m_Height);
     m_PathBlockerLayer.Resize(m_Width * 2, m_Height * 2);
     m_RiverBlockerLayer.Resize(m_Width, m_Height);
+}
+
+void CGRIDManager::Release()
+{
+    m_Width = 0;
+    m_Height = 0;
+    m_Heights.clear();
+    m_Heights.shrink_to_fit();
+    m_DiscoveryMap.Release();
+    m_PathBlockerLayer.Resize(0, 0);
+    m_RiverBlockerLayer.Resize(0, 0);
 }
 
 int64 CGRIDManager::GetHeightAtTile(const POINT& tile, bool clamp) const
@@ -56,68 +72,6 @@ void CGRIDManager::SetHeights(const RECT& rect, const float* values)
             else
                 stored = static_cast<int16>(value * 1024.0f);
             m_Heights[static_cast<size_t>(y) * static_cast<size_t>(m_Width) + x] = stored;
-        }
-    }
-}
-
-bool CGRIDManager::IsDiscovered(int32 playerBit, int32 x, int32 y) const
-{
-    if (!Inside(x, y) || playerBit < 0 || playerBit > 7)
-        return true;
-    return (m_Fog[static_cast<size_t>(y) * static_cast<size_t>(m_Width) + x] >> playerBit) & 1;
-}
-
-void CGRIDManager::RevealCircle(int32 player, const POINT& centre, int32 radius, std::vector<POINT>& revealed)
-{
-    if (player < 0 || player > 7 || radius < 0)
-        return;
-    const int64 limit = static_cast<int64>(radius) * radius;
-    for (int32 y = centre.y - radius; y <= centre.y + radius; ++y) {
-        for (int32 x = centre.x - radius; x <= centre.x + radius; ++x) {
-            if (!Inside(x, y))
-                continue;
-            const int64 dx = x - centre.x;
-            const int64 dy = y - centre.y;
-            if (dx * dx + dy * dy > limit)
-                continue;
-            BYTE& fog = m_Fog[static_cast<size_t>(y) * static_cast<size_t>(m_Width) + x];
-            if ((fog >> player) & 1)
-                continue;
-            fog = static_cast<BYTE>(fog | (1u << player));
-            revealed.push_back(POINT {x, y});
-        }
-    }
-}
-
-void CGRIDManager::MarkDiscovered(int32 player, const std::vector<POINT>& tiles)
-{
-    if (player < 0 || player > 7)
-        return;
-    for (const POINT& tile : tiles)
-        if (Inside(tile.x, tile.y))
-            m_Fog[static_cast<size_t>(tile.y) * static_cast<size_t>(m_Width) + tile.x] |= static_cast<BYTE>(1u << player);
-}
-
-void CGRIDManager::MarkAllDiscovered(int32 player)
-{
-    if (player < 0 || player > 7)
-        return;
-    for (BYTE& fog : m_Fog)
-        fog = static_cast<BYTE>(fog | (1u << player));
-}
-
-void CGRIDManager::MergeDiscovery(int32 playerA, int32 playerB, std::vector<POINT>& changed)
-{
-    if (playerA < 0 || playerA > 7 || playerB < 0 || playerB > 7)
-        return;
-    const BYTE both = static_cast<BYTE>((1u << playerA) | (1u << playerB));
-    for (int32 y = 0; y < m_Height; ++y) {
-        for (int32 x = 0; x < m_Width; ++x) {
-            BYTE& fog = m_Fog[static_cast<size_t>(y) * static_cast<size_t>(m_Width) + x];
-            if ((fog & both) == 0 || (fog & both) == both)
-                continue;
-            fog = static_cast<BYTE>(fog | both);
-            changed.push_back(POINT {x, y});
         }
     }
 }

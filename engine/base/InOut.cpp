@@ -571,52 +571,54 @@ bool CInOut::SerializeFloatVector3(CXMLNode* node, float* xyz)
     return true;
 }
 
-bool CInOut::SerializeColor(CXMLNode* node, float* rgba)
+namespace
 {
-    CScopedNode scope(*this, node);
-    if (!m_bReading) {
-        WriteRawData(rgba, 16);
+
+struct SFloatKey {
+    const char* m_Name;
+    int32 m_Index;
+};
+
+// Four floats: written as one 16-byte raw value; read from that raw value, or
+// from named children (in the order given) when the node has children or no
+// raw value. A raw value shorter than 16 bytes leaves the floats unchanged.
+bool SerializeFourFloats(CInOut& archive, CXMLNode* node, float* values, const SFloatKey (&keys)[4])
+{
+    CInOut::CScopedNode scope(archive, node);
+    if (!archive.IsReading()) {
+        archive.WriteRawData(values, 16);
         return true;
     }
     if (node == nullptr) {
         return false;
     }
     if (node->HasChildren() || !node->HasRawData()) {
-        bool ok = SerializeFloat("r", rgba[0]);
-        ok = SerializeFloat("g", rgba[1]) && ok;
-        ok = SerializeFloat("b", rgba[2]) && ok;
-        ok = SerializeFloat("a", rgba[3]) && ok;
+        bool ok = true;
+        for (const SFloatKey& key : keys) {
+            ok = archive.SerializeFloat(key.m_Name, values[key.m_Index]) && ok;
+        }
         return ok;
     }
     if (node->GetDataSize() < 16) {
         return false;
     }
-    std::memcpy(rgba, node->GetData(), 16);
+    std::memcpy(values, node->GetData(), 16);
     return true;
+}
+
+} // namespace
+
+bool CInOut::SerializeColor(CXMLNode* node, float* rgba)
+{
+    static const SFloatKey s_Keys[4] = {{"r", 0}, {"g", 1}, {"b", 2}, {"a", 3}};
+    return SerializeFourFloats(*this, node, rgba, s_Keys);
 }
 
 bool CInOut::SerializeQuaternion(CXMLNode* node, float* xyzw)
 {
-    CScopedNode scope(*this, node);
-    if (!m_bReading) {
-        WriteRawData(xyzw, 16);
-        return true;
-    }
-    if (node == nullptr) {
-        return false;
-    }
-    if (node->HasChildren() || !node->HasRawData()) {
-        bool ok = SerializeFloat("w", xyzw[3]);
-        ok = SerializeFloat("x", xyzw[0]) && ok;
-        ok = SerializeFloat("y", xyzw[1]) && ok;
-        ok = SerializeFloat("z", xyzw[2]) && ok;
-        return ok;
-    }
-    if (node->GetDataSize() < 16) {
-        return false;
-    }
-    std::memcpy(xyzw, node->GetData(), 16);
-    return true;
+    // Children give w first.
+    static const SFloatKey s_Keys[4] = {{"w", 3}, {"x", 0}, {"y", 1}, {"z", 2}};
+    return SerializeFourFloats(*this, node, xyzw, s_Keys);
 }
 
 bool CInOut::SerializeFloat4Value(CXMLNode* node, float* xyzw)

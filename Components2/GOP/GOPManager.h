@@ -244,6 +244,10 @@ public:
     void MarkDiscoveryCircle(const POINT& centre, int32 radius, std::vector<BYTE>& map) const;
     CGRIDManager* GetGRIDManager() const { return m_GRIDManager; }
 
+    // Whether a hit box of the variation is hit closer than maxDistance.
+    bool RayHitsVariation(int32 guid, int32 variation, const float origin[3], const float direction[3], float scale,
+                          const int64 position[3], float& distance, float maxDistance, bool measureFromCamera);
+
     // Islands and exploration.
     bool TouchIsland(int32 islandId);
     int32 GetExplorationStatus(int32 islandId, int32 player);
@@ -251,6 +255,8 @@ public:
     bool FindLandTileNear(int32 islandId, const POINT& centre, int32 radius, POINT& out);
     int32 ExploreAround(int32 player, const POINT& tile, int32 radius, bool refresh, bool reportIslands);
     int32 ExploreIsland(int32 player, int32 islandId, bool refresh);
+    // Whether the island has nothing left to reveal for the player from the point.
+    bool ExploreIslandFrom(int32 player, int32 islandId, bool refresh, const POINT& point);
     void RevealWorldForPlayer(int32 player, bool refresh);
     void InitializeUndiscovered(int32 player, bool on);
     // Merges two players' discovery and raises the lower island status to the higher.

@@ -1,0 +1,80 @@
+#pragma once
+// The trigger engine that runs campaign and scenario triggers, its telnet
+// channel, and the state machines the main control steps once per frame.
+//
+// TODO: least forms for the main control, which owns them: no trigger file is
+// read, no action runs and no state machine file is parsed.
+
+#include "engine/base/ZQString.h"
+
+#include <vector>
+
+class CTriggerTelnet;
+
+class CTriggerEngine
+{
+public:
+    // One trigger step at a sync point (nothing while paused).
+    void Step() {}
+    bool IsPaused() const { return m_Paused; }
+    void SetPaused(bool paused) { m_Paused = paused; }
+    // The engine keeps a pointer to its telnet channel.
+    void SetTelnet(CTriggerTelnet* telnet) { m_Telnet = telnet; }
+    CTriggerTelnet* GetTelnet() const { return m_Telnet; }
+
+private:
+    CTriggerTelnet* m_Telnet = nullptr;
+    bool m_Paused = false;
+};
+
+class CTriggerTelnet
+{
+public:
+    explicit CTriggerTelnet(CTriggerEngine* engine) : m_Engine(engine) {}
+    CTriggerEngine* GetEngine() const { return m_Engine; }
+
+private:
+    CTriggerEngine* m_Engine;
+};
+
+class CStateMachine
+{
+public:
+    explicit CStateMachine(const char* fileName) : m_FileName(fileName) {}
+    void Step() {}
+    const CZQString& GetFileName() const { return m_FileName; }
+
+private:
+    CZQString m_FileName;
+};
+
+// Owns its machines and steps each once per frame.
+class CStateMachineContainer
+{
+public:
+    CStateMachineContainer() = default;
+    ~CStateMachineContainer()
+    {
+        for (CStateMachine* machine : m_Machines)
+            delete machine;
+    }
+    CStateMachineContainer(const CStateMachineContainer&) = delete;
+    CStateMachineContainer& operator=(const CStateMachineContainer&) = delete;
+
+    // Reads a machine from the file and keeps it; null when it can not be made.
+    CStateMachine* Load(const char* fileName)
+    {
+        CStateMachine* machine = new CStateMachine(fileName);
+        m_Machines.push_back(machine);
+        return machine;
+    }
+    void Step()
+    {
+        for (CStateMachine* machine : m_Machines)
+            machine->Step();
+    }
+    size_t GetCount() const { return m_Machines.size(); }
+
+private:
+    std::vector<CStateMachine*> m_Machines;
+};

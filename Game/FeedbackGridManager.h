@@ -1,0 +1,38 @@
+#pragma once
+// Feedback grids: the visual feedback of an island (units walking to the
+// events their buildings emit). One grid per island with an id; the manager
+// lives with the world and draws the grids' debug view.
+
+#include "platform/PlatformTypes.h"
+
+class CInOut;
+class CIsland;
+
+// TODO: cells, units, events and their movement are not built; only what the
+// world manager's tick and check-sum dump call is here.
+class CFeedbackGrid {
+public:
+    explicit CFeedbackGrid(CIsland* island) : m_Island(island) {}
+
+    // Moves the events in motion; called by the island's tick.
+    void UpdateMovingEvents();
+    // Rebuilds the event data after the players were re-initialised.
+    void RefreshEventData();
+    // Writes the grid's check state under "FeedBackGrid".
+    void WriteCheckState(CInOut& ar);
+
+    CIsland* GetIsland() const { return m_Island; }
+
+    // The id the next feedback event gets; counts every event made.
+    static int32 s_CurrentEventID;
+
+private:
+    CIsland* m_Island;
+};
+
+// TODO: the statistics and the debug drawing are not built.
+class CFeedbackGridManager {
+public:
+    // Draws the grids' debug view while the developer switch is on.
+    void DrawDebug();
+};

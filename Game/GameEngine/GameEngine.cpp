@@ -1,0 +1,637 @@
+#include "Game/GameEngine/GameEngine.h"
+
+#include "Game/CombatInfoOverlay.h"
+#include "Game/EventManager.h"
+#include "Game/GameEngine/ActiveTransaction.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/GameMessageQueue.h"
+#include "Game/Handle.h"
+#include "Game/IngameMessageFrame.h"
+#include "Game/IntermediatePrices.h"
+#include "Game/KIEngine/Herd.h"
+#include "Game/KIEngine/KIControlEngine.h"
+#include "Game/Player.h"
+#include "Game/QuestLog.h"
+#include "Game/QuestManager/QuestManager.h"
+#include "Game/ThirdMessageList.h"
+#include "Game/TradeIndicator.h"
+#include "app/Dispatcher.h"
+#include "app/DispatcherGameEngine.h"
+#include "app/NeighbourTemplate.h"
+#include "data/AssetDefinitions.h"
+#include "data/ProfileDefinitions.h"
+#include "data/PropertyGroupsBalancing.h"
+#include "data/PropertyGroupsGUIBalancing.h"
+#include "gui/BlinkManager.h"
+#include "menus/MiniMapWrapper.h"
+#include "menus/StrategyMapWrapper.h"
+#include "platform/Clock.h"
+#include "platform/LocalTime.h"
+
+namespace
+{
+constexpr int32 kSeasonalWorldFlag = 0x80;
+constexpr DWORD kSeasonalCheckInterval = 1000;
+// An attacker is named in the defeat message only this long after the attack.
+constexpr int32 kLastAttackWindow = 60000;
+constexpr int32 kFirstProfileSlot = 8;
+constexpr int32 kReservedSlot = 15;
+constexpr int32 kHostilePlayerType = 5;
+constexpr int32 kAutomaticBuildGameType = 6;
+
+constexpr int32 MSG_SHOW_SAVING_BOX = 0x10000041;
+constexpr int32 MSG_SAVE = 0x1000000B;
+constexpr int32 MSG_SAVE_AFTER_CHECKSUM_ERROR = 0x1000001E;
+constexpr int32 MSG_AUTOSAVE = 0x1000003D;
+
+constexpr int32 EVENT_GAME_COMMAND = 252;
+constexpr int32 EVENT_GAME_OBJECT = 253;
+constexpr int32 EVENT_AI_ENGINE = 254;
+constexpr int32 EVENT_WORLD_MANAGER = 255;
+
+// Entry k is the (k+1)-th output of x = x * 214013 + 2531011 (mod 2^32),
+// output (x >> 16) & 0x7FFF, from x = 1: the same table on every machine.
+struct SRandomTable
+{
+    uint16 m_Values[CGameEngine::kRandomTableSize];
+    SRandomTable()
+    {
+        uint32 x = 1;
+        for (uint16& value : m_Values) {
+            x = x * 214013u + 2531011u;
+            value = static_cast<uint16>((x >> 16) & 0x7FFF);
+        }
+    }
+};
+
+const SRandomTable& RandomTable()
+{
+    static const SRandomTable s_Table;
+    return s_Table;
+}
+} // namespace
+
+uint32 RandomTableAt(uint32 n) { return RandomTable().m_Values[n % CGameEngine::kRandomTableSize]; }
+
+int32 TreeGUIDFor(uint32 cell, int32 clime)
+{
+    if (clime != 0)
+        return 40;
+    return (RandomTableAt(cell) & 1) == 0 ? 41 : 42;
+}
+
+const uint16* CGameEngine::GetRandomTable() { return RandomTable().m_Values; }
+
+// --- Lifetime ----------------------------------------------------------------
+
+CGameEngine::CGameEngine(CDispatcher* dispatcher, CGameInterface* gameInterface, IMainControlLink* mainControl)
+    : m_Dispatcher(dispatcher), m_MainControl(mainControl)
+{
+    g_GameEngine = this;
+    m_DispatcherNode = new CDispatcherGameEngine("Game", this);
+    if (m_Dispatcher)
+        CDispatcher::AttachChild(m_DispatcherNode, m_Dispatcher);
+
+    // The players first: the world manager and the AI engine ask for them.
+    for (int32 i = 0; i < kPlayerCount; ++i) {
+        m_Players[i] = new CPlayer(this, i);
+        m_Players[i]->m_selectionGroupManager.InitNames();
+    }
+    m_EventManager = new CEventManager(this);
+    m_WorldManager = new CWorldManager(gameInterface, this, m_DispatcherNode);
+    m_KIEngine = new CKIControlEngine(this, m_DispatcherNode);
+    m_HerdManager = new CHerd();
+    m_ActiveTransaction = new CActiveTransaction();
+    // TODO: the object-menu listeners get the active transaction once the
+    // in-game listeners exist.
+    m_NeighbourTemplate = new CNeighbourTemplate();
+    m_IngameMessageFrame = new CIngameMessageFrame(this);
+    m_TradeIndicator = new CTradeIndicator();
+    if (g_pGUIBalancing)
+        m_TradeIndicator->m_Settings = &g_pGUIBalancing->GetTradeIndicatorConfig();
+    m_ThirdMessageList = new CThirdMessageList();
+    m_QuestLog = new CQuestLog();
+    m_MessageQueue = new CGameMessageQueue(this);
+    m_CombatInfoOverlay = new CCombatInfoOverlay();
+    m_IntermediatePrices = new CIntermediatePrices();
+    m_StrategyMap = new CStrategyMapWrapper();
+    m_StrategyMap->SetGameEngine(this);
+    m_MiniMap = new CMiniMapWrapper(this);
+    // TODO: the named fonts are fetched (CTextEngine::GetFontContainer) once
+    // the text engine has fonts.
+    m_TradeLink.m_State = 4;
+    m_CameraControlEnabled = true;
+    m_SuppressEndScreen = false;
+    m_TriggerFlag1119 = true;
+}
+
+CGameEngine::~CGameEngine()
+{
+    // The AI reads this while it goes: it stops its modules without touching
+    // events or objects.
+    m_ShuttingDown = true;
+    delete m_WorldManager;
+    m_WorldManager = nullptr;
+    delete m_KIEngine;
+    m_KIEngine = nullptr;
+    // Deletes the game node with the nodes still below it ("KI").
+    if (m_Dispatcher)
+        CDispatcher::RemoveChild(m_Dispatcher, "Game");
+    else
+        delete m_DispatcherNode;
+    m_DispatcherNode = nullptr;
+
+    if (m_TradeIndicator)
+        m_TradeIndicator->Release();
+    delete m_TradeIndicator;
+    m_TradeIndicator = nullptr;
+    delete m_EventManager;
+    m_EventManager = nullptr;
+    CBlinkManager::GetInstance().Reset();
+
+    delete m_HerdManager;
+    delete m_ActiveTransaction;
+    delete m_NeighbourTemplate;
+    delete m_IngameMessageFrame;
+    delete m_ThirdMessageList;
+    delete m_QuestLog;
+    delete m_MessageQueue;
+    delete m_CombatInfoOverlay;
+    delete m_IntermediatePrices;
+    delete m_StrategyMap;
+    delete m_MiniMap;
+    for (CPlayer*& player : m_Players) {
+        delete player;
+        player = nullptr;
+    }
+    if (g_GameEngine == this)
+        g_GameEngine = nullptr;
+}
+
+// --- Players -------------------------------------------------------------------
+
+CPlayer* CGameEngine::GetPlayer(int32 id) const { return id >= 0 && id < kPlayerCount ? m_Players[id] : nullptr; }
+
+CPlayer* CGameEngine::GetCurrentPlayer() const { return GetPlayer(m_CurPlayerID); }
+
+int32 CGameEngine::FindPlayerByValue(int32 value) const
+{
+    for (int32 i = 0; i < kPlayerCount; ++i)
+        if (m_Players[i] && m_Players[i]->m_IsPlayerActive && m_Players[i]->m_NationID == value)
+            return i;
+    return -1;
+}
+
+int32 CGameEngine::FindPlayerByProfile(int32 profileGUID) const
+{
+    for (int32 i = 0; i < kPlayerCount; ++i)
+        if (m_Players[i] && m_Players[i]->m_ProfileGUID == profileGUID)
+            return i;
+    return -1;
+}
+
+int32 CGameEngine::GetOrActivateProfilePlayer(int32 profileGUID)
+{
+    for (int32 i = 0; i < kPlayerCount; ++i)
+        if (m_Players[i] && m_Players[i]->m_IsPlayerActive && m_Players[i]->m_ProfileGUID == profileGUID)
+            return i;
+    for (int32 i = kFirstProfileSlot; i < kPlayerCount; ++i) {
+        if (i == kReservedSlot || !m_Players[i] || m_Players[i]->m_IsPlayerActive)
+            continue;
+        m_Players[i]->m_ProfileGUID = profileGUID;
+        m_Players[i]->SetActive(true);
+        // A party that joins a running game needs its quest pool now; at
+        // the start the pools are made for everyone.
+        CQuestManager* quests = m_WorldManager ? m_WorldManager->GetQuestManager() : nullptr;
+        if (quests && GetGameTime() > 0)
+            quests->GetQuestPoolList().CreatePoolForPlayer(i);
+        // TODO: the new pool's CQuestPool::RefreshQuestFlags once quest pools
+        // exist, and the player's set-up from its profile with the players.
+        return i;
+    }
+    return -1;
+}
+
+int32 CGameEngine::GetHostileProfilePlayer()
+{
+    CProfileDefinitions* profiles = CProfileDefinitions::GetInstance();
+    if (!profiles)
+        return -1;
+    for (const auto& entry : profiles->GetProfiles()) {
+        const CProfileDataStandard* standard = entry.second ? entry.second->GetStandard() : nullptr;
+        if (standard && standard->GetPlayerType() == kHostilePlayerType)
+            return GetOrActivateProfilePlayer(entry.first);
+    }
+    return -1;
+}
+
+int32 CGameEngine::GetBanditPlayer()
+{
+    // Only a found player is kept: asked before the bandits are set up, the
+    // answer must not stay -1 for the rest of the game.
+    if (m_BanditPlayer >= 0)
+        return m_BanditPlayer;
+    const int32 guid = g_Balancing ? g_Balancing->GetBeggars()->m_BanditProfileGUID : 0;
+    if (guid == 0)
+        return -1;
+    const int32 player = FindPlayerByProfile(guid);
+    if (player >= 0)
+        m_BanditPlayer = player;
+    return player;
+}
+
+int32 CGameEngine::CountActivePlayers() const
+{
+    int32 count = 0;
+    for (const CPlayer* player : m_Players)
+        if (player && player->m_IsPlayerActive)
+            ++count;
+    return count;
+}
+
+void CGameEngine::ReInitPlayers()
+{
+    for (CPlayer* player : m_Players)
+        if (player)
+            player->ReInit();
+    // TODO: CKIProfile::Refresh and CThirdPartyData::Init come with the AI
+    // engine and the third parties.
+}
+
+uint32 CGameEngine::GetPlayerColour(int32 player, BYTE alpha) const
+{
+    const CPlayer* record = GetPlayer(player);
+    const uint32 colour = record ? record->m_Color : 0xFFFFFFFFu;
+    return (colour & 0x00FFFFFFu) | (static_cast<uint32>(alpha) << 24);
+}
+
+int32 CGameEngine::GetAttitude(int32 player, int32 other) const
+{
+    if (other >= kPlayerCount || other == -1 || other == player)
+        return 2;
+    const CPlayer* self = GetPlayer(player);
+    const CPlayer* them = GetPlayer(other);
+    if (!self || !them)
+        return 2;
+    if (self->m_Type == 1 || them->m_NationID == 1 || them->m_NationID == 2 || them->m_NationID == 4) {
+        const int32 treaty = self->GetTreatyStatus(other);
+        if (treaty == TREATY_WAR)
+            return 1;
+        if (treaty == TREATY_ALLIANCETREATY || treaty == TREATY_ALLIANCEPACT)
+            return 3;
+        return 2;
+    }
+    const int32 level = self->GetReputationLevel(other);
+    if (level == 0)
+        return 1;
+    if (level == 3)
+        return 3;
+    return 2;
+}
+
+int32 CGameEngine::GetTradePricePercentage(int32 trader, int32 partner, int32 key, bool buying) const
+{
+    const CPlayer* player = GetPlayer(trader);
+    return player ? player->GetTradePricePercent(partner, key, buying) : 100;
+}
+
+void CGameEngine::CheckAutomaticBuildDone()
+{
+    if (m_GameType == kAutomaticBuildGameType) {
+        for (int32 i = 0; i < 8; ++i) {
+            const CPlayer* player = m_Players[i];
+            if (player && player->m_IsPlayerActive && player->m_Type == 2 && player->m_IsAutomaticBuild)
+                return;
+        }
+    }
+    if (m_MainControl)
+        m_MainControl->EndAutomaticBuildPhase();
+}
+
+// --- Random numbers ------------------------------------------------------------
+
+uint32 CGameEngine::NextRandom()
+{
+    m_RandomIndex = (m_RandomIndex + 1) % kRandomTableSize;
+    m_CheckSumCounter.Raise("NextRandom");
+    return RandomTable().m_Values[m_RandomIndex];
+}
+
+uint32 CGameEngine::NextAIRandom()
+{
+    m_AIRandomIndex = (m_AIRandomIndex + 1) % kRandomTableSize;
+    m_CheckSumCounter.Raise("NextAIRandom");
+    return RandomTable().m_Values[m_AIRandomIndex];
+}
+
+// A saved index outside the table would read past it; it wraps instead.
+void CGameEngine::SetRandomIndex(int32 index)
+{
+    m_RandomIndex = ((index % kRandomTableSize) + kRandomTableSize) % kRandomTableSize;
+}
+
+void CGameEngine::SetAIRandomIndex(int32 index)
+{
+    m_AIRandomIndex = ((index % kRandomTableSize) + kRandomTableSize) % kRandomTableSize;
+}
+
+// --- Simulation step and frame -------------------------------------------------
+
+int32 CGameEngine::GetGameTime() const { return m_WorldManager ? m_WorldManager->GetGameTime() : 0; }
+
+void CGameEngine::SimulateTick()
+{
+    if (!m_WorldManager)
+        return;
+    for (int32 step = 0; step < TICKSTEP_COUNT; ++step)
+        RunTickStep(step);
+}
+
+void CGameEngine::RunTickStep(int32 step)
+{
+    if (m_TickObserver)
+        m_TickObserver->OnTickStep(step);
+    const int32 now = GetGameTime();
+    switch (step) {
+    case TICKSTEP_WORLD:
+        // Next-tick requests and the islands first, then the objects and the clock.
+        m_WorldManager->Tick();
+        m_WorldManager->AdvanceGameTime(kTickLength);
+        m_CheckSumCounter.SetTick(m_WorldManager->GetTickCounter());
+        break;
+    case TICKSTEP_TIME_EVENTS:
+        if (m_EventManager)
+            m_EventManager->RunTimeEvents(now);
+        break;
+    case TICKSTEP_MODULE_SLEEP_EVENTS:
+        if (m_EventManager)
+            m_EventManager->RunModuleSleepEvents(now);
+        break;
+    case TICKSTEP_AI:
+        if (m_KIEngine)
+            m_KIEngine->Tick();
+        break;
+    case TICKSTEP_HERDS:
+        if (m_HerdManager)
+            m_HerdManager->Tick(now);
+        break;
+    case TICKSTEP_INTERMEDIATE_PRICES:
+        if (m_IntermediatePrices)
+            m_IntermediatePrices->Tick();
+        break;
+    case TICKSTEP_ACTIVITY_COUNTERS:
+        m_WorldManager->ResetActivityCounters();
+        break;
+    case TICKSTEP_EFFECT_ENGINE:
+        if (m_KIEngine)
+            m_KIEngine->TickEffectEngine();
+        break;
+    case TICKSTEP_MESSAGE_QUEUE:
+        if (m_MessageQueue)
+            m_MessageQueue->Tick();
+        break;
+    case TICKSTEP_THIRD_MESSAGES:
+        if (m_ThirdMessageList)
+            m_ThirdMessageList->Update();
+        break;
+    case TICKSTEP_AUTOSAVE:
+        // TODO: when an automatic save is due is not fixed yet; the save uses
+        // the slots 0 to "AutoSaveCount" - 1 and the prefixes "autosave_" and
+        // "autosave_campaign_" through command 0x40000014.
+        break;
+    case TICKSTEP_FRAME_TIME_EVENTS:
+        if (m_EventManager)
+            m_EventManager->RunFrameTimeEvents(now);
+        break;
+    case TICKSTEP_GAME_END:
+        // TODO: the end-of-game conditions come with the players and the
+        // trigger engine; SetGameEnd carries out what they decide.
+        break;
+    default:
+        break;
+    }
+}
+
+void CGameEngine::UpdateFrame()
+{
+    if (!m_MainControl || !m_MainControl->IsRenderEnabled() || !m_MainControl->IsMainFrameActive())
+        return;
+    if (m_TradeIndicator)
+        m_TradeIndicator->UpdatePositions();
+    if (m_CombatInfoOverlay) {
+        if (m_HoverHID != m_LastHoverHID) {
+            m_CombatInfoOverlay->SetHoveredObject(m_HoverHID);
+            m_LastHoverHID = m_HoverHID;
+        }
+        m_CombatInfoOverlay->Update();
+    }
+    // TODO: CGUICore::RefreshMouseOver once a frame comes with the GUI core.
+    if (m_WorldManager)
+        m_WorldManager->UpdateAmbientSounds();
+}
+
+void CGameEngine::UpdateSeasonalFlag(bool force)
+{
+    if (!m_WorldManager)
+        return;
+    const DWORD now = Platform::GetTickCount();
+    if (!force && m_SeasonalChecked && now - m_LastSeasonalCheck < kSeasonalCheckInterval)
+        return;
+    m_SeasonalChecked = true;
+    m_LastSeasonalCheck = now;
+    Platform::SLocalTime date;
+    const bool season = Platform::GetLocalTime(date) && date.m_Month == 12 && date.m_Day >= 24 && date.m_Day <= 30;
+    m_WorldManager->SetWorldFlags(kSeasonalWorldFlag, season);
+}
+
+// --- Pause -----------------------------------------------------------------------
+
+bool CGameEngine::TogglePause()
+{
+    if (m_PauseState == PAUSE_RUNNING) {
+        m_PauseState = PAUSE_BY_PLAYER;
+        if (m_MainControl)
+            m_MainControl->PauseSoundsExceptMusic();
+    } else {
+        if (m_MainControl && m_MainControl->IsExitOrMainMenuVisible())
+            return false;
+        m_PauseState = PAUSE_RUNNING;
+        if (m_MainControl) {
+            m_MainControl->ResumeSounds();
+            m_MainControl->SetFlags(0x1);
+        }
+    }
+    if (m_KIEngine)
+        m_KIEngine->UpdatePauseState();
+    return true;
+}
+
+void CGameEngine::SetPauseState(int32 state)
+{
+    m_PauseState = state;
+    if (m_KIEngine)
+        m_KIEngine->UpdatePauseState();
+}
+
+// --- End of game -----------------------------------------------------------------
+
+void CGameEngine::SetGameEndStatus(int32 player, int32 status)
+{
+    CPlayer* record = GetPlayer(player);
+    if (!record)
+        return;
+    const int32 current = record->m_GameEndStatus;
+    const bool allowed = current == GAMEEND_NONE || (current == GAMEEND_WON && status == GAMEEND_LOST) ||
+                         (status == GAMEEND_LEFT && current != GAMEEND_LEFT);
+    if (!allowed)
+        return;
+    record->m_GameEndStatus = status;
+
+    if (status == GAMEEND_LOST) {
+        const bool recentAttack = record->m_LastAttacker >= 0 && GetPlayer(record->m_LastAttacker) &&
+                                  GetGameTime() - record->m_LastAttackTime <= kLastAttackWindow;
+        (void)recentAttack;
+        // TODO: the game message that names the player (and the recent
+        // attacker) comes with the world manager's game messages.
+        record->SetActive(false);
+    } else if (status == GAMEEND_WON) {
+        // Allies of the winner (above TradePact) win with it; the other
+        // players 0..7 lose.
+        for (int32 i = 0; i < 8; ++i) {
+            CPlayer* other = GetPlayer(i);
+            if (!other || i == player)
+                continue;
+            if (record->GetTreatyStatus(i) > TREATY_TRADEPACT) {
+                if (other->m_GameEndStatus == GAMEEND_NONE)
+                    other->m_GameEndStatus = GAMEEND_WON;
+            } else {
+                SetGameEndStatus(i, GAMEEND_LOST);
+            }
+        }
+    }
+}
+
+void CGameEngine::SetGameEnd(int32 player, int32 kind, int32 questID)
+{
+    (void)questID;
+    if (kind != GAMEEND_LOST && kind != GAMEEND_WON)
+        return;
+    SetGameEndStatus(player, kind);
+    if (player == m_CurPlayerID && GetPlayer(player))
+        m_PendingEndScreen = kind == GAMEEND_WON ? 0 : 1;
+}
+
+bool CGameEngine::AllowsDirectStateChanges() const
+{
+    return !m_MainControl || m_MainControl->CountHumanSlots() == 1;
+}
+
+bool CGameEngine::IsEndGameScreenShown() const
+{
+    return m_MainControl && m_MainControl->IsWindowShown("ENDGAME_SCREEN");
+}
+
+// --- Commands and events ---------------------------------------------------------
+
+bool CGameEngine::IsValidSaveName(const int32* characters, int32 count)
+{
+    if (count < 0 || (count > 0 && !characters))
+        return false;
+    int32 previous = 0;
+    for (int32 i = 0; i < count; ++i) {
+        const int32 c = characters[i];
+        if (c < 0x20 || c == 0x7F || c > 0xFFFF)
+            return false;
+        if (c == '/' || c == '\\' || c == ':')
+            return false;
+        if (c == '.' && previous == '.')
+            return false;
+        previous = c;
+    }
+    return true;
+}
+
+void CGameEngine::ExecuteSaveCommand(const int32* record, int32 followUp)
+{
+    const int32 count = record[1];
+    if (count < 2)
+        return;
+    const int32* name = record + 4;
+    const int32 length = count - 2;
+    // The name comes from any participant of a network game and becomes a
+    // file name: it must stay a plain name inside the savegame folder.
+    if (!IsValidSaveName(name, length))
+        return;
+    if (!m_MainControl)
+        return;
+    std::u16string text;
+    text.reserve(static_cast<size_t>(length));
+    for (int32 i = 0; i < length; ++i)
+        text.push_back(static_cast<WCHAR>(name[i]));
+    m_MainControl->SetSaveName(CZQStringW(text.c_str(), static_cast<int32>(text.size())));
+    m_MainControl->QueueMessage({MSG_SHOW_SAVING_BOX, 0});
+    m_MainControl->QueueMessage({followUp, 2, record[2], record[3]});
+}
+
+void CGameEngine::HandleMessage(const int32* record, int32 senderSlot)
+{
+    // These commands carry no player id; the sender slot has nothing to check.
+    (void)senderSlot;
+    if (!record || record[1] < 0)
+        return;
+    switch (record[0]) {
+    case CMD_SAVE:
+        ExecuteSaveCommand(record, MSG_SAVE);
+        break;
+    case CMD_SAVE_AFTER_CHECKSUM_ERROR:
+        ExecuteSaveCommand(record, MSG_SAVE_AFTER_CHECKSUM_ERROR);
+        break;
+    case CMD_AUTOSAVE:
+        ExecuteSaveCommand(record, MSG_AUTOSAVE);
+        break;
+    case CMD_GAME_SPEED:
+        if (record[1] >= 1) {
+            const int32 level = record[2] < 0 ? 0 : (record[2] > 19 ? 19 : record[2]);
+            m_GameSpeedLevel = level;
+            if (m_MainControl)
+                m_MainControl->StoreGameSpeed(level);
+        }
+        break;
+    case CMD_RESUME:
+        // TODO: what the resumed game's 0x40000004 carries out is not fixed.
+        break;
+    default:
+        break;
+    }
+}
+
+void CGameEngine::DispatchEventMessage(const int32* message)
+{
+    if (!message || message[1] < 0)
+        return;
+    const int32 count = message[1];
+    const int32* args = message + 2;
+    switch (message[0] & 0xFF) {
+    case EVENT_GAME_COMMAND:
+        // The arguments are a whole command record (id, count, words).
+        if (m_MainControl && count >= 2 && args[1] >= 0 && args[1] <= count - 2)
+            m_MainControl->PostGameCommand(std::vector<int32>(args, args + 2 + args[1]));
+        break;
+    case EVENT_GAME_OBJECT:
+        // The object may be gone by now; then the event is dropped.
+        if (count >= 2)
+            if (CHandle* handle = GetHandleByHID(args[0], m_WorldManager))
+                handle->OnTimedEvent(args + 1, count - 1);
+        break;
+    case EVENT_AI_ENGINE:
+        // TODO: the AI engine's message entry comes with the AI engine.
+        break;
+    case EVENT_WORLD_MANAGER:
+        if (m_WorldManager)
+            m_WorldManager->HandleEvent(args, count);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,335 @@
+#pragma once
+// The game engine: the running game. It owns the 30 players, the world
+// manager, the AI control engine, the event manager, the message queues and
+// the checksum counter, runs the 100 ms simulation step, the pause, the end
+// of the game and its own commands (ids 0x4000xxxx).
+//
+// Why it is built this way:
+// - Every participant of a lock-step game runs the same steps in the same
+//   order: random numbers come from one fixed table with saved indices, and
+//   nothing in the step reads the wall clock (the seasonal world flag is the
+//   one visual exception, set outside the step).
+// - Most owned objects belong to later subsystems. They are held through
+//   pointers that may be null and every call goes through a null test, so the
+//   engine runs headless: without render device, GUI or sound.
+// - The game library can not reach the main control's code (the application
+//   links the game, not the other way round), so what the engine asks of the
+//   main control goes through IMainControlLink, which the main control
+//   installs; without one, those requests are dropped.
+// - The simulation step names each of its steps; an optional observer sees
+//   them in order, which is how the order is checked.
+
+#include "Game/GameEngine/CheckSumCounter.h"
+#include "engine/base/ZQString.h"
+#include "platform/PlatformTypes.h"
+
+#include <vector>
+
+class CActiveTransaction;
+class CBlinkManager;
+class CCombatInfoOverlay;
+class CDispatcher;
+class CDispatcherGameEngine;
+class CEventManager;
+class CGameInterface;
+class CGameMessageQueue;
+class CHerd;
+class CIngameMessageFrame;
+class CIntermediatePrices;
+class CKIControlEngine;
+class CMiniMapWrapper;
+class CNeighbourTemplate;
+class CPlayer;
+class CQuestLog;
+class CStrategyMapWrapper;
+class CThirdMessageList;
+class CTradeIndicator;
+class CWorldManager;
+
+// What the game engine asks of the main control (set up by it).
+class IMainControlLink
+{
+public:
+    virtual ~IMainControlLink() = default;
+    // The main control's save name ("m_SaveName").
+    virtual void SetSaveName(const CZQStringW& name) = 0;
+    // Appends a main-control message (type, count, words) to its message list.
+    virtual void QueueMessage(const std::vector<int32>& record) = 0;
+    // Puts a game command on the lock-step command path.
+    virtual void PostGameCommand(const std::vector<int32>& record) = 0;
+    // The render flag and the main frame's activity: the frame update needs both.
+    virtual bool IsRenderEnabled() = 0;
+    virtual bool IsMainFrameActive() = 0;
+    // While the exit menu or the main menu is visible, a pause is not lifted.
+    virtual bool IsExitOrMainMenuVisible() = 0;
+    // Pauses every sound except the music handle under key 0.
+    virtual void PauseSoundsExceptMusic() = 0;
+    virtual void ResumeSounds() = 0;
+    // Sets bits of the main control's flag word.
+    virtual void SetFlags(int32 bits) = 0;
+    // Stores the game speed level back into the "GameSpeed" setting.
+    virtual void StoreGameSpeed(int32 level) = 0;
+    // Ends the automatic build phase; the main control's guard flag lets it run once.
+    virtual void EndAutomaticBuildPhase() = 0;
+    // Whether the GUI window of that name exists and is shown.
+    virtual bool IsWindowShown(const char* name) = 0;
+    // Slots of human players in the session; 1 in single player.
+    virtual int32 CountHumanSlots() = 0;
+};
+
+// Sees the steps of the simulation step as they run.
+class ITickObserver
+{
+public:
+    virtual ~ITickObserver() = default;
+    virtual void OnTickStep(int32 step) = 0;
+};
+
+// The animated link between two objects of a trade (state 4 when made).
+struct STradeLink
+{
+    int32 m_FromHID = 0;
+    int32 m_ToHID = 0;
+    BYTE m_Flag1 = 0;
+    BYTE m_Flag2 = 0;
+    int32 m_StartTime = 0;
+    // 0 running, 2 after an executed trade, 3 after a cancelled one, 4 none yet.
+    int32 m_State = 4;
+};
+
+// The fixed random table's value at n % 1000.
+uint32 RandomTableAt(uint32 n);
+// Tree GUID of a nature cell: 40 for a clime other than 0, else 41 for an
+// even table value of the cell and 42 for an odd one.
+int32 TreeGUIDFor(uint32 cell, int32 clime);
+
+class CGameEngine;
+// The running game engine; null while no game runs.
+inline CGameEngine* g_GameEngine = nullptr;
+
+class CGameEngine
+{
+public:
+    static constexpr int32 kPlayerCount = 30;
+    static constexpr int32 kRandomTableSize = 1000;
+    static constexpr int32 kTickLength = 100;
+
+    enum EPauseState : int32 { PAUSE_RUNNING = 0, PAUSE_BY_PLAYER = 1, PAUSE_OTHER = 2 };
+    enum EGameEndStatus : int32 { GAMEEND_NONE = 0, GAMEEND_LOST = 1, GAMEEND_WON = 2, GAMEEND_LEFT = 3 };
+
+    // The steps of SimulateTick, in their order.
+    enum ETickStep : int32 {
+        TICKSTEP_WORLD = 0,
+        TICKSTEP_TIME_EVENTS,
+        TICKSTEP_MODULE_SLEEP_EVENTS,
+        TICKSTEP_AI,
+        TICKSTEP_HERDS,
+        TICKSTEP_INTERMEDIATE_PRICES,
+        TICKSTEP_ACTIVITY_COUNTERS,
+        TICKSTEP_EFFECT_ENGINE,
+        TICKSTEP_MESSAGE_QUEUE,
+        TICKSTEP_THIRD_MESSAGES,
+        TICKSTEP_AUTOSAVE,
+        TICKSTEP_FRAME_TIME_EVENTS,
+        TICKSTEP_GAME_END,
+        TICKSTEP_COUNT
+    };
+
+    // Game-engine commands executed by HandleMessage.
+    static constexpr int32 CMD_RESUME = 0x40000004;
+    static constexpr int32 CMD_SAVE = 0x40000005;
+    static constexpr int32 CMD_SAVE_AFTER_CHECKSUM_ERROR = 0x40000006;
+    static constexpr int32 CMD_GAME_SPEED = 0x40000007;
+    static constexpr int32 CMD_AUTOSAVE = 0x40000014;
+
+    // Builds the node "Game" under the dispatcher (which may be null), the
+    // world manager and everything else the engine owns. The game interface
+    // and the link may be null (headless).
+    explicit CGameEngine(CDispatcher* dispatcher, CGameInterface* gameInterface = nullptr,
+                         IMainControlLink* mainControl = nullptr);
+    virtual ~CGameEngine();
+    CGameEngine(const CGameEngine&) = delete;
+    CGameEngine& operator=(const CGameEngine&) = delete;
+
+    // --- Players -------------------------------------------------------------
+
+    // Null outside 0..29 and for an empty slot.
+    CPlayer* GetPlayer(int32 id) const;
+    // The local player; null unless m_CurPlayerID is 0..29.
+    CPlayer* GetCurrentPlayer() const;
+    // The first active player whose m_NationID equals the value, else -1.
+    int32 FindPlayerByValue(int32 value) const;
+    // The player 0..29 whose AI profile is that GUID, else -1.
+    int32 FindPlayerByProfile(int32 profileGUID) const;
+    // The player that plays the profile; activates a free slot 8..29 (not 15)
+    // for it when none does. -1 when impossible.
+    int32 GetOrActivateProfilePlayer(int32 profileGUID);
+    // The player of the first AI profile whose "PlayerType" is 5, -1 when none.
+    int32 GetHostileProfilePlayer();
+    // The player of the balancing "BanditProfileGUID" (looked up once), -1 when none.
+    int32 GetBanditPlayer();
+    int32 CountActivePlayers() const;
+    // Re-initialises the 30 players.
+    void ReInitPlayers();
+    // ARGB of the player's colour with that alpha; opaque white for a missing player.
+    uint32 GetPlayerColour(int32 player, BYTE alpha) const;
+    // The mood of a player towards another: 1 bad, 2 neutral, 3 good.
+    int32 GetAttitude(int32 player, int32 other) const;
+    int32 GetPlayerMood(int32 player, int32 other) const { return GetAttitude(player, other); }
+    // In game type 6 nothing happens while an active computer player 0..7
+    // still builds automatically; otherwise the automatic build phase ends.
+    void CheckAutomaticBuildDone();
+    // 100 when the trader is outside 0..29 or absent, else the trader's AI
+    // trade profile percentage towards the partner.
+    int32 GetTradePricePercentage(int32 trader, int32 partner, int32 key, bool buying) const;
+    bool IsSetupFlagSet() const { return m_SetupFlag; }
+
+    // --- Random numbers --------------------------------------------------------
+
+    // The index advances first (999 wraps to 0); the table's value there (0..32767).
+    uint32 NextRandom();
+    // The same over the computer players' own index.
+    uint32 NextAIRandom();
+    int32 GetRandomIndex() const { return m_RandomIndex; }
+    int32 GetAIRandomIndex() const { return m_AIRandomIndex; }
+    // Both indices are part of the saved game.
+    void SetRandomIndex(int32 index);
+    void SetAIRandomIndex(int32 index);
+    static const uint16* GetRandomTable();
+    CCheckSumCounter& GetCheckSumCounter() { return m_CheckSumCounter; }
+
+    // --- Simulation step and frame ---------------------------------------------
+
+    // One 100 ms step of the whole game.
+    void SimulateTick();
+    // The per-frame GUI and selection update.
+    void UpdateFrame();
+    // Sets world flag 0x80 while the local date is 24 to 30 December and
+    // clears it otherwise; unless forced, at most once a second of real time.
+    void UpdateSeasonalFlag(bool force);
+    void SetTickObserver(ITickObserver* observer) { m_TickObserver = observer; }
+
+    // --- Pause -----------------------------------------------------------------
+
+    // Pauses a running game or resumes a paused one; false when nothing changed.
+    bool TogglePause();
+    int32 GetPauseState() const { return m_PauseState; }
+    // Any state (a trigger breakpoint sets 2); the AI engine follows.
+    void SetPauseState(int32 state);
+
+    // --- End of game -----------------------------------------------------------
+
+    // Changes m_GameEndStatus of player 0..29 only from 0, from 2 to 1, or to 3
+    // from anything but 3; see the rules of lost and won.
+    void SetGameEndStatus(int32 player, int32 status);
+    // kind 1 lost, 2 won; leaves the end-screen request when the local player ends.
+    void SetGameEnd(int32 player, int32 kind, int32 questID);
+    // The window "ENDGAME_SCREEN" exists and is shown.
+    bool IsEndGameScreenShown() const;
+
+    // --- Commands and events ---------------------------------------------------
+
+    // Executes a game-engine command (id, count, arguments) at its tick;
+    // senderSlot is the slot the network engine stamped on it.
+    void HandleMessage(const int32* record, int32 senderSlot);
+    // Routes a fired event by the low byte of its type: 252 game command, 253
+    // game object, 254 AI engine, 255 world manager.
+    void DispatchEventMessage(const int32* message);
+    // Whether a save name from a command may become a file name: no path
+    // separators, "..", drive prefixes, control characters or non-UTF-16 units.
+    static bool IsValidSaveName(const int32* characters, int32 count);
+
+    // --- Owned objects (null when absent) --------------------------------------
+
+    CWorldManager* GetWorldManager() const { return m_WorldManager; }
+    CEventManager* GetEventManager() const { return m_EventManager; }
+    CKIControlEngine* GetKIControlEngine() const { return m_KIEngine; }
+    CHerd* GetHerdManager() const { return m_HerdManager; }
+    CGameMessageQueue* GetMessageQueue() const { return m_MessageQueue; }
+    CThirdMessageList* GetThirdMessageList() const { return m_ThirdMessageList; }
+    CQuestLog* GetQuestLog() const { return m_QuestLog; }
+    CTradeIndicator* GetTradeIndicator() const { return m_TradeIndicator; }
+    CIntermediatePrices* GetIntermediatePrices() const { return m_IntermediatePrices; }
+    CCombatInfoOverlay* GetCombatInfoOverlay() const { return m_CombatInfoOverlay; }
+    CActiveTransaction* GetActiveTransaction() const { return m_ActiveTransaction; }
+    CNeighbourTemplate* GetNeighbourTemplate() const { return m_NeighbourTemplate; }
+    CStrategyMapWrapper* GetStrategyMap() const { return m_StrategyMap; }
+    CMiniMapWrapper* GetMiniMap() const { return m_MiniMap; }
+    CIngameMessageFrame* GetIngameMessageFrame() const { return m_IngameMessageFrame; }
+    CDispatcherGameEngine* GetDispatcherNode() const { return m_DispatcherNode; }
+    STradeLink& GetTradeLink() { return m_TradeLink; }
+    IMainControlLink* GetMainControlLink() const { return m_MainControl; }
+    void SetMainControlLink(IMainControlLink* link) { m_MainControl = link; }
+    // Console commands change state at once, outside the lock-step: only a
+    // game of one human player (or one without a main control) allows them.
+    bool AllowsDirectStateChanges() const;
+    // The world manager's game time in milliseconds (0 without one).
+    int32 GetGameTime() const;
+    bool IsShuttingDown() const { return m_ShuttingDown; }
+
+    // --- Fields read by the main control, the GUI and the AI --------------------
+
+    // The local player: 0..29, -1 when none.
+    int32 m_CurPlayerID = 0;
+    bool m_IsSaveGame = false;
+    int32 m_GameType = 0;
+    int32 m_Difficulty = 0;
+    // The global game-set-up flag.
+    bool m_SetupFlag = false;
+    // 0 to 19; 0x40000007 changes it.
+    int32 m_GameSpeedLevel = 0;
+    // The pending end-of-game screen (-1 none, else 0 or 1) and its blocking flag.
+    int32 m_PendingEndScreen = -1;
+    bool m_PendingEndScreenBlocking = false;
+    // While set the end screen is not shown; the request is dropped either way.
+    bool m_SuppressEndScreen = false;
+    // Written only by trigger action 1119.
+    bool m_TriggerFlag1119 = true;
+    // The delayed end action (-1 none, 0 end without menu, 1 end the game) and its stamp.
+    int32 m_DelayedEndAction = -1;
+    DWORD m_DelayedEndActionTime = 0;
+    // The camera controller's enable flag.
+    bool m_CameraControlEnabled = true;
+    int32 m_CurrentIslandID = 0;
+    // Hover, selected and override target HIDs for the frame update.
+    int32 m_HoverHID = -1;
+    int32 m_SelectedHID = -1;
+    int32 m_OverrideTargetHID = -1;
+
+private:
+    void RunTickStep(int32 step);
+    void ExecuteSaveCommand(const int32* record, int32 followUp);
+
+    static constexpr int32 kNoBanditPlayer = -2;
+
+    CDispatcher* m_Dispatcher;
+    IMainControlLink* m_MainControl;
+    CDispatcherGameEngine* m_DispatcherNode = nullptr;
+    CWorldManager* m_WorldManager = nullptr;
+    CKIControlEngine* m_KIEngine = nullptr;
+    CHerd* m_HerdManager = nullptr;
+    CEventManager* m_EventManager = nullptr;
+    CGameMessageQueue* m_MessageQueue = nullptr;
+    CThirdMessageList* m_ThirdMessageList = nullptr;
+    CQuestLog* m_QuestLog = nullptr;
+    CTradeIndicator* m_TradeIndicator = nullptr;
+    CIntermediatePrices* m_IntermediatePrices = nullptr;
+    CCombatInfoOverlay* m_CombatInfoOverlay = nullptr;
+    CActiveTransaction* m_ActiveTransaction = nullptr;
+    CNeighbourTemplate* m_NeighbourTemplate = nullptr;
+    CStrategyMapWrapper* m_StrategyMap = nullptr;
+    CMiniMapWrapper* m_MiniMap = nullptr;
+    CIngameMessageFrame* m_IngameMessageFrame = nullptr;
+    CPlayer* m_Players[kPlayerCount] = {};
+    STradeLink m_TradeLink;
+    CCheckSumCounter m_CheckSumCounter;
+    ITickObserver* m_TickObserver = nullptr;
+    int32 m_RandomIndex = 0;
+    int32 m_AIRandomIndex = 0;
+    int32 m_PauseState = PAUSE_RUNNING;
+    int32 m_BanditPlayer = kNoBanditPlayer;
+    int32 m_LastHoverHID = -1;
+    bool m_ShuttingDown = false;
+    bool m_SeasonalChecked = false;
+    DWORD m_LastSeasonalCheck = 0;
+};

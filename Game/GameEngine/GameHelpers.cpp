@@ -1,0 +1,176 @@
+#include "Game/GameEngine/GameHelpers.h"
+
+#include "Components2/GOP/BaseObject.h"
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/GameProperties.h"
+#include "Game/Handle.h"
+#include "Game/Player.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsUnits.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+CWorldManager* ResolveManager(CWorldManager* worldManager)
+{
+    return worldManager ? worldManager : CWorldManager::GetWorldManager();
+}
+
+// The members of the object's group, else of its snap partner's; null when neither has one.
+const CGOPManager::ObjectGroup* FindGroupOf(CHandle* object, CWorldManager* manager)
+{
+    int32 index = manager->GetObjectGroup(object->m_ID);
+    if (index < 0) {
+        const int32 partner = manager->GetSnapPartner(object->m_ID);
+        if (partner > 0)
+            index = manager->GetObjectGroup(partner);
+    }
+    return index >= 0 ? manager->GetObjectGroupMembers(index) : nullptr;
+}
+
+bool HasSelectionGUIType(CHandle* object)
+{
+    CPropertyDataContainer* data = object->GetPropertyData();
+    CPropertyDataSelection* selection = data ? data->GetSelection() : nullptr;
+    return selection && selection->GetGUIType() != 0;
+}
+
+// The first member of the object's group (in group order) that passes accept.
+template <class TAccept> CHandle* FindGroupMember(CHandle* object, CWorldManager* worldManager, TAccept accept)
+{
+    CWorldManager* manager = ResolveManager(worldManager);
+    if (!object || !manager)
+        return nullptr;
+    const CGOPManager::ObjectGroup* members = FindGroupOf(object, manager);
+    if (!members)
+        return nullptr;
+    for (int32 hid : *members)
+        if (CHandle* member = GetHandleByHID(hid, manager); member && accept(member))
+            return member;
+    return nullptr;
+}
+
+} // namespace
+
+CHandle* GetHandleByHID(int32 hid, CWorldManager* worldManager)
+{
+    if (hid == 0 || hid == -1)
+        return nullptr;
+    CWorldManager* manager = ResolveManager(worldManager);
+    CBaseObject* object = manager ? manager->FindObject(hid) : nullptr;
+    if (!object || object->IsEngineObject())
+        return nullptr;
+    return static_cast<CHandle*>(object);
+}
+
+CHandle* GetGroupMainObject(CHandle* object, CWorldManager* worldManager)
+{
+    return FindGroupMember(object, worldManager, [](CHandle* member) {
+        return HasSelectionGUIType(member) && !member->GetProperty(PROPERTYTYPE_RESOURCE);
+    });
+}
+
+CHandle* ResolveGroupHandle(CHandle* object, CWorldManager* worldManager)
+{
+    CHandle* main = GetGroupMainObject(object, worldManager);
+    return main ? main : object;
+}
+
+CHandle* GetFirstObjectGroupMember(CHandle* object, CWorldManager* worldManager)
+{
+    // A member counts as living while it has hit points left.
+    return FindGroupMember(object, worldManager, [](CHandle* member) { return member->GetHitpoints() > 0; });
+}
+
+POINT PositionToTile(const CFixedVector3& position)
+{
+    return POINT {static_cast<LONG>(position.m_x >> 12), static_cast<LONG>(position.m_z >> 12)};
+}
+
+POINT PositionToTile(const CFixedVector2& position)
+{
+    return POINT {static_cast<LONG>(position.m_x >> 12), static_cast<LONG>(position.m_z >> 12)};
+}
+
+bool IsTileInRadius(const CFixedVector3& position, const CFixedVector3& centre, int64 radius)
+{
+    if (radius < 0)
+        return false;
+    const POINT tile = PositionToTile(position);
+    const int64 left = static_cast<int64>(tile.x) << 12;
+    const int64 top = static_cast<int64>(tile.y) << 12;
+    const int64 limit = radius * radius;
+    for (int64 dx : {left, left + 4096}) {
+        for (int64 dz : {top, top + 4096}) {
+            const int64 x = dx - centre.m_x;
+            const int64 z = dz - centre.m_z;
+            if (x * x + z * z > limit)
+                return false;
+        }
+    }
+    return true;
+}
+
+CZQString NextFreeName(const CZQString& name)
+{
+    const std::string text(name.GetString());
+    const size_t space = text.rfind(' ');
+    if (space != std::string::npos && space + 1 < text.size()) {
+        const std::string tail = text.substr(space + 1);
+        bool digits = tail.size() <= 9;
+        for (char c : tail)
+            digits = digits && c >= '0' && c <= '9';
+        const int32 number = digits ? std::atoi(tail.c_str()) : 0;
+        if (number != 0) {
+            char buffer[32];
+            std::snprintf(buffer, sizeof(buffer), " %d", number + 1);
+            return CZQString((text.substr(0, space) + buffer).c_str());
+        }
+    }
+    return CZQString((text + " 2").c_str());
+}
+
+CZQStringW NextFreeName(const CZQStringW& name)
+{
+    const std::u16string text(name.GetString(), static_cast<size_t>(name.GetLength()));
+    const size_t space = text.rfind(u' ');
+    if (space != std::u16string::npos && space + 1 < text.size()) {
+        const std::u16string tail = text.substr(space + 1);
+        bool digits = tail.size() <= 9;
+        int32 number = 0;
+        for (char16_t c : tail) {
+            digits = digits && c >= u'0' && c <= u'9';
+            if (digits)
+                number = number * 10 + (c - u'0');
+        }
+        if (digits && number != 0) {
+            const std::string suffix = " " + std::to_string(number + 1);
+            std::u16string result = text.substr(0, space);
+            result.append(suffix.begin(), suffix.end());
+            return CZQStringW(result.c_str(), static_cast<int32>(result.size()));
+        }
+    }
+    std::u16string result = text + u" 2";
+    return CZQStringW(result.c_str(), static_cast<int32>(result.size()));
+}
+
+bool IsObjectNameFree(int32 player, const CZQStringW& name, CWorldManager* worldManager)
+{
+    if (player < 0 || player >= CPlayer::kPlayerCount)
+        return true;
+    CWorldManager* manager = ResolveManager(worldManager);
+    CGameEngine* engine = manager ? manager->GetGameEngine() : nullptr;
+    const CPlayer* record = engine ? engine->GetPlayer(player) : nullptr;
+    if (!record)
+        return true;
+    for (int32 hid : record->m_Ships) {
+        const CHandle* ship = GetHandleByHID(hid, manager);
+        if (ship && ship->GetHitpoints() > 0 && ship->m_HandleName == name)
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Free helpers of the game side: HIDs to game objects, object groups,
+// positions to tiles and default names. They read the running world manager
+// unless one is given.
+
+#include "engine/base/FixedVector.h"
+#include "engine/base/ZQString.h"
+#include "platform/PlatformTypes.h"
+#include "platform/Rect.h"
+
+class CBaseObject;
+class CHandle;
+class CWorldManager;
+
+// The game object of a HID; null for -1, 0, HIDs without object, engine-only
+// objects and without a world manager.
+CHandle* GetHandleByHID(int32 hid, CWorldManager* worldManager = nullptr);
+
+// The member of the object's group with a selection GUI type and no resource
+// property; the group is the object's own, else its snap partner's. Null when none.
+CHandle* GetGroupMainObject(CHandle* object, CWorldManager* worldManager = nullptr);
+// The group member that stands for the object, else the object itself.
+CHandle* ResolveGroupHandle(CHandle* object, CWorldManager* worldManager = nullptr);
+// The first living member of the group of the object's snap partner (or of
+// its own group); null when none.
+CHandle* GetFirstObjectGroupMember(CHandle* object, CWorldManager* worldManager = nullptr);
+
+// The tile of a position: (x >> 12, z >> 12), rounding towards minus infinity.
+POINT PositionToTile(const CFixedVector3& position);
+POINT PositionToTile(const CFixedVector2& position);
+// GetShapeTileBounds and GetShapeBounds live with CAreaShape (engine/base/AreaShape.h).
+// True when every corner of the tile at the position lies within the radius
+// (20.12) around the centre.
+bool IsTileInRadius(const CFixedVector3& position, const CFixedVector3& centre, int64 radius);
+
+// "%s %d" with n + 1 when the text after the last space is a number n other
+// than 0; else the name with " 2" appended.
+CZQString NextFreeName(const CZQString& name);
+CZQStringW NextFreeName(const CZQStringW& name);
+
+// True when no live game object of the player's ship list bears the name;
+// always true for a player outside 0..29.
+bool IsObjectNameFree(int32 player, const CZQStringW& name, CWorldManager* worldManager = nullptr);

@@ -1,0 +1,583 @@
+#include "Game/GameEngine/WorldManager.h"
+
+#include "Components2/GOP/BaseObject.h"
+#include "Components2/GOP/BaseObjectManager.h"
+#include "Components2/GOP/GameMemPoolManager.h"
+#include "Game/Actions/GameActionFactory.h"
+#include "Game/EventManager.h"
+#include "Game/FeedbackGridManager.h"
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/Handle.h"
+#include "Game/Player.h"
+#include "Game/Island/GrowingManager.h"
+#include "Game/Island/Island.h"
+#include "Game/KIEngine/AIPatternManager.h"
+#include "Game/QuestManager/QuestManager.h"
+#include "Game/ThirdParty/ThirdPartyManager.h"
+#include "app/Dispatcher.h"
+#include "app/DispatcherWorldManager.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsBuilding.h"
+#include "data/PropertyGroupsEstate.h"
+#include "data/PropertyGroupsObject.h"
+#include "engine/base/AreaShape.h"
+#include "engine/base/InOut.h"
+#include "menus/InfobarListener.h"
+
+#include <cstdio>
+#include <cstring>
+
+CWorldManager* CWorldManager::s_WorldManager = nullptr;
+
+namespace {
+
+constexpr const char* kWatchedDataFiles[] = {"data/config/game/Assets.xml", "data/config/game/Properties.xml",
+                                             "data/config/game/Templates.xml"};
+
+bool ExtensionIs(const char* extension, const char* expected)
+{
+    if (!extension)
+        return false;
+    const size_t length = std::strlen(expected);
+    if (std::strlen(extension) != length)
+        return false;
+    for (size_t i = 0; i < length; ++i) {
+        char c = extension[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != expected[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void CWorldManager::CDataFileWatch::OnFileChanged(const CZQString&, int32)
+{
+    m_Owner->m_DataReloadRequested = true;
+}
+
+CWorldManager::CWorldManager(CGameInterface* gameInterface, CGameEngine* gameEngine, CDispatcher* dispatcher)
+    : CGOPManager(gameInterface), m_GameEngine(gameEngine), m_Dispatcher(dispatcher), m_DataFileWatch(this)
+{
+    // Game objects come from the game pools, so the engine pool manager must
+    // go before the first object is made.
+    SetPoolManager(new CGameMemPoolManager());
+    for (int32 index : {REGISTRY_NATURE, REGISTRY_GRASS})
+        if (CBaseObjectManager* registry = GetRegistry(index))
+            registry->SetAllowBinary(true);
+    s_WorldManager = this;
+    if (m_Dispatcher)
+        CDispatcher::AttachChild(new CDispatcherWorldManager("WM", this), m_Dispatcher);
+    m_AIPatternManager = new CAIPatternManager();
+    m_AIPatternManager->LoadPatterns();
+    m_QuestManager = new CQuestManager();
+    m_FeedbackGridManager = new CFeedbackGridManager();
+    m_GrowingManager = new CGrowingManager();
+}
+
+CWorldManager::~CWorldManager()
+{
+    CGameActionFactory::GetInstance().Clear();
+    m_DataFileWatch.RemoveAll();
+    if (m_Dispatcher)
+        CDispatcher::RemoveChild(m_Dispatcher, "WM");
+    // The objects go first: their tear-down may still ask for their island.
+    ReleaseAllObjects();
+    DeleteIslands();
+    delete m_GrowingManager;
+    delete m_FeedbackGridManager;
+    delete m_ThirdPartyManager;
+    delete m_QuestManager;
+    delete m_AIPatternManager;
+    if (s_WorldManager == this)
+        s_WorldManager = nullptr;
+}
+
+void CWorldManager::SetThirdPartyManager(CThirdPartyManager* manager)
+{
+    if (manager == m_ThirdPartyManager)
+        return;
+    delete m_ThirdPartyManager;
+    m_ThirdPartyManager = manager;
+}
+
+// --- Hooks ------------------------------------------------------------------
+
+bool CWorldManager::IsAllied(int32 playerA, int32 playerB)
+{
+    return GetTreatyStatus(playerA, playerB) > 5;
+}
+
+bool CWorldManager::IsHostile(int32 playerA, int32 playerB)
+{
+    if (playerA < 0 || playerA >= kPlayerCount)
+        return true;
+    // A negative b has no status to read; it counts as hostile like a missing player.
+    if (playerA != playerB && playerB >= 0 && playerB < kPlayerCount && GetTreatyStatus(playerA, playerB) > 1)
+        return false;
+    return true;
+}
+
+bool CWorldManager::IsAtWar(int32 playerA, int32 playerB)
+{
+    return GetTreatyStatus(playerA, playerB) == 1;
+}
+
+bool CWorldManager::IsScenarioExtension(const char* extension)
+{
+    return ExtensionIs(extension, ".sww");
+}
+
+bool CWorldManager::IsUserContentExtension(const char* extension)
+{
+    return ExtensionIs(extension, ".zqu");
+}
+
+int32 CWorldManager::GetTypeGroupID(int32 typeId)
+{
+    if (typeId >= PROPERTYTYPE_ENGINE_COUNT)
+        for (int32 group = 0; group < PROPERTYGROUP_COUNT; ++group)
+            if (CGameMemPoolManager::GetPropertyTypeForGroup(group) == typeId)
+                return group;
+    return CGOPManager::GetTypeGroupID(typeId);
+}
+
+CBaseObject* CWorldManager::CreateObjectForAsset(CPropertyDataContainer* asset)
+{
+    const CPropertyDataObject* object = asset ? asset->GetObject() : nullptr;
+    if (!object)
+        return nullptr;
+    if (object->GetObjectType() == 1 && m_PoolManager)
+        return m_PoolManager->AllocateObject(1);
+    return CGOPManager::CreateObjectForAsset(asset);
+}
+
+void CWorldManager::OnIslandExplored(int32 player, int32 islandId, const POINT& tile)
+{
+    const bool whole = tile.x == -1 && tile.y == -1;
+    SetExplorationStatus(islandId, player, whole ? 10 : 1);
+    // TODO: the game's reactions (messages, quests, statistics) come with their subsystems.
+}
+
+void CWorldManager::OnGameStart()
+{
+    // The watch manager refuses files while watching is switched off.
+    for (const char* file : kWatchedDataFiles)
+        m_DataFileWatch.AddFile(file, true, 0);
+}
+
+bool CWorldManager::IsKontorAsset(int32 guid)
+{
+    CPropertyDataContainer* asset = GetAssetByGUID(guid);
+    CPropertyDataBuilding* building = asset ? asset->GetBuilding() : nullptr;
+    return building && building->GetBuildingType() == CIsland::CATEGORY_KONTOR;
+}
+
+bool CWorldManager::EnsureGameIsland(int32 islandId, int32, int32)
+{
+    if (islandId < 0)
+        return false;
+    if (!GetIsland(islandId)) {
+        RECT area {0, 0, 0, 0};
+        GetIslandRect(islandId, area);
+        RegisterIsland(islandId, area);
+    }
+    return true;
+}
+
+void CWorldManager::ReleaseAllObjects()
+{
+    CGOPManager::ReleaseAllObjects();
+    if (m_GrowingManager)
+        m_GrowingManager->Clear();
+}
+
+bool CWorldManager::GetInfluenceRange(int32 guid, int32, int32, int32& range)
+{
+    CPropertyDataContainer* asset = GetAssetByGUID(guid);
+    CPropertyDataInfluence* influence = asset ? asset->GetInfluence() : nullptr;
+    // TODO: the player's upgrades on the island come with the islands' upgrade lists.
+    range = influence ? influence->GetInfluenceRadius(SFeatureList()) : 0;
+    return range != 0;
+}
+
+bool CWorldManager::CanBuildOverStreets(int32, CAreaShape&)
+{
+    // TODO: needs the street builder's nodes under the shape and the
+    // territory records; without a street network nothing is in the way.
+    return true;
+}
+
+void CWorldManager::ShowInfluenceAreas(int32)
+{
+    // TODO: needs the render layer's influence layers 5-8.
+}
+
+std::vector<POINT> CWorldManager::GetInfluenceTiles(int32, int64)
+{
+    // TODO: needs the object's passability test.
+    return {};
+}
+
+int32 CWorldManager::GetGroundValue(int32, const POINT&, int32)
+{
+    return 0;
+}
+
+CPlayerAssetRecord* CWorldManager::GetPlayerAssetRecord(int32, int32)
+{
+    // TODO: the per-player asset records come with the players' unlocks.
+    return nullptr;
+}
+
+void CWorldManager::UpdateTerritoryDisplay()
+{
+    // TODO: needs the render layer's territory display.
+}
+
+// --- Tick, time and events --------------------------------------------------
+
+void CWorldManager::CarryOutNextGametickMessages()
+{
+    for (const std::vector<int32>& message : TakeNextGametickMessages()) {
+        if (message.size() >= 3 && message[0] == kRemoveObjectMessage && message[1] >= 1)
+            RemoveObjectByHID(message[2]);
+    }
+}
+
+void CWorldManager::Tick()
+{
+    CarryOutNextGametickMessages();
+    // TODO: the military areas of the changed islands come with the military code.
+    m_MilitarilyChangedIslands.clear();
+    if (m_QuestManager)
+        m_QuestManager->GetQuestPoolList().Update();
+    if (m_DataReloadRequested && m_QuestManager) {
+        m_DataReloadRequested = false;
+        m_QuestManager->LoadQuestDefinitions();
+    }
+    // TODO: CPlayer::Update for the active players comes with the players.
+    for (const auto& entry : m_Islands)
+        entry.second->Tick();
+    if (m_PlayersReinitialised) {
+        m_PlayersReinitialised = false;
+        for (const auto& entry : m_Islands)
+            if (CFeedbackGrid* grid = entry.second->GetFeedbackGrid())
+                grid->RefreshEventData();
+    }
+    if (m_FeedbackDebug && m_FeedbackGridManager)
+        m_FeedbackGridManager->DrawDebug();
+    CGameActionFactory::GetInstance().Update();
+    if (m_GrowingManager)
+        m_GrowingManager->Update(m_GameTickCounter);
+    ++m_TickCount;
+}
+
+void CWorldManager::StartGame(bool fromSavegame)
+{
+    if (m_QuestManager) {
+        m_QuestManager->PrepareDefinitions();
+        m_QuestManager->CreatePools();
+        m_QuestManager->GetQuestPoolList().RefreshQuestFlags();
+    }
+    CGameActionFactory::GetInstance().NotifyGameStarted(fromSavegame);
+}
+
+void CWorldManager::HandleEvent(const int32* args, int32 count)
+{
+    if (!args || count < 1)
+        return;
+    // Declared argument counts beyond the record are cut to what is there.
+    const int32 declared = count >= 2 ? args[1] : 0;
+    const int32 available = count - 2;
+    const int32 n = declared < available ? declared : available;
+    const int32* values = args + 2;
+    switch (args[0]) {
+    case 0:
+        if (n >= 1)
+            CGameActionFactory::GetInstance().EndAction(values[0]);
+        break;
+    case 1:
+        if (n >= 2)
+            ResetTalentCooldown(values[0], values[1]);
+        break;
+    case 2:
+        if (n >= 3)
+            StartQuest(values[0], values[1], values[2]);
+        break;
+    case 3:
+        if (n >= 4)
+            SendQuestAction(values[0], values[1], values[2], values[3]);
+        break;
+    default:
+        break;
+    }
+}
+
+bool CWorldManager::StartQuest(int32 owner, int32 player, int32 questGUID)
+{
+    return m_QuestManager && m_QuestManager->StartQuest(owner, player, questGUID) != -1;
+}
+
+void CWorldManager::SendQuestAction(int32 kind, int32 owner, int32 player, int32 questId)
+{
+    if (m_ThirdPartyManager)
+        m_ThirdPartyManager->SendQuestAction(kind, owner, player, questId);
+}
+
+void CWorldManager::WriteCheckState(CInOut& ar)
+{
+    int32 eventCount = CFeedbackGrid::s_CurrentEventID;
+    ar.SerializeInt("FeedBackEventCount", eventCount);
+    for (const auto& entry : m_Islands) {
+        CFeedbackGrid* grid = entry.second->GetFeedbackGrid();
+        if (!grid)
+            continue;
+        char name[32];
+        std::snprintf(name, sizeof(name), "Island%d", entry.first);
+        ar.BeginElement(name);
+        grid->WriteCheckState(ar);
+        ar.EndElement(name);
+    }
+}
+
+// --- Islands ----------------------------------------------------------------
+
+CIsland* CWorldManager::GetIsland(int32 islandId) const
+{
+    const auto found = m_Islands.find(islandId);
+    return found != m_Islands.end() ? found->second : nullptr;
+}
+
+CIsland* CWorldManager::RegisterIsland(int32 islandId, const RECT& area)
+{
+    if (islandId < 0)
+        return nullptr;
+    CIsland*& island = m_Islands[islandId];
+    if (!island) {
+        island = new CIsland(islandId);
+        if (CInfobarListener* infobar = CInfobarListener::GetInstance())
+            infobar->InitIslandWareSlots(islandId);
+    }
+    // The sea (id 0) gets no grids: the island id is the grid flag.
+    island->SetArea(islandId, area.left, area.top, area.right - area.left, area.bottom - area.top);
+    m_IslandBounds[islandId] = area;
+    return island;
+}
+
+void CWorldManager::DeleteIslands()
+{
+    for (auto& entry : m_Islands)
+        delete entry.second;
+    m_Islands.clear();
+    m_IslandBounds.clear();
+}
+
+int32 CWorldManager::GetPlayerMainIsland(int32 player) const
+{
+    if (player < 0 || player >= kPlayerCount)
+        return -1;
+    int32 best = -1;
+    int32 bestValue = 0;
+    for (const auto& entry : m_Islands) {
+        if (entry.first < 1 || entry.second->GetWarehouseHID(player) == -1)
+            continue;
+        const int32 value = entry.second->GetResidentCount(player);
+        if (best == -1 || value > bestValue) {
+            best = entry.first;
+            bestValue = value;
+        }
+    }
+    if (best != -1)
+        return best;
+    for (const auto& entry : m_Islands)
+        if (entry.second->IsSettledBy(player))
+            return entry.first;
+    return -1;
+}
+
+int32 CWorldManager::GetIslandObject(int32 player) const
+{
+    const CIsland* island = GetIsland(GetPlayerMainIsland(player));
+    const int32 hid = island ? island->GetWarehouseHID(player) : -1;
+    return hid > 0 ? hid : 0;
+}
+
+int32 CWorldManager::GetHomeObject(int32 player) const
+{
+    const int32 warehouse = GetIslandObject(player);
+    if (warehouse != 0)
+        return warehouse;
+    for (const auto& entry : m_Islands) {
+        const std::vector<int32>& list = entry.second->GetBuildingList(CIsland::CATEGORY_NATIVE_MAIN_BUILDING, player);
+        if (!list.empty())
+            return list.front();
+    }
+    return 0;
+}
+
+std::vector<int32> CWorldManager::GetIslandsWithPlayer(int32 player) const
+{
+    std::vector<int32> ids;
+    for (const auto& entry : m_Islands)
+        if (entry.second->IsSettledBy(player))
+            ids.push_back(entry.first);
+    return ids;
+}
+
+void CWorldManager::CollectPlayerWarehouses(int32 player, std::vector<int32>& hids) const
+{
+    for (const auto& entry : m_Islands) {
+        const int32 hid = entry.second->GetWarehouseHID(player);
+        if (hid != -1)
+            hids.push_back(hid);
+    }
+}
+
+std::vector<int32> CWorldManager::GetPlayersOnIsland(int32 islandId, int32 player) const
+{
+    std::vector<int32> players;
+    const CIsland* island = GetIsland(islandId);
+    if (!island)
+        return players;
+    for (int32 p = 0; p < kPlayerCount; ++p)
+        if (p != player && island->IsSettledBy(p))
+            players.push_back(p);
+    return players;
+}
+
+bool CWorldManager::IsObjectActive(int32 hid)
+{
+    const CHandle* handle = GetHandleByHID(hid, this);
+    return handle && handle->m_Status != CHandle::STATUS_HIDDEN && handle->m_Status != CHandle::STATUS_REMOVAL_PENDING;
+}
+
+int32 CWorldManager::TakeDefaultNameCounter(int32 pool)
+{
+    if (pool < 0 || pool >= kNamePoolCount)
+        return 0;
+    return m_DefaultNameCounters[pool]++;
+}
+
+bool CWorldManager::GetRandomPointInArea(CAreaShape& area, CFixedVector3& point)
+{
+    if (!m_GameEngine || area.IsEmpty())
+        return false;
+    const int64 minX = area.GetMinX();
+    const int64 minZ = area.GetMinZ();
+    const int64 spanX = area.GetMaxX() - minX + 1;
+    const int64 spanZ = area.GetMaxZ() - minZ + 1;
+    // Two draws of 15 bits make one 30-bit number, enough for any world.
+    auto draw = [this](int64 span) {
+        const int64 high = m_GameEngine->NextRandom();
+        const int64 low = m_GameEngine->NextRandom();
+        return ((high << 15) | low) % span;
+    };
+    for (int32 attempt = 0; attempt < 64; ++attempt) {
+        const int64 x = minX + draw(spanX);
+        const int64 z = minZ + draw(spanZ);
+        if (area.ContainsPoint(CFixedVector2(x, z))) {
+            point = CFixedVector3(x, 0, z);
+            return true;
+        }
+    }
+    const CFixedVector2 centre = area.GetCentre();
+    if (!area.ContainsPoint(centre))
+        return false;
+    point = CFixedVector3(centre.m_x, 0, centre.m_z);
+    return true;
+}
+
+// --- Players ----------------------------------------------------------------
+
+CPlayer* CWorldManager::FindPlayer(int32 player) const
+{
+    return m_GameEngine && player >= 0 && player < kPlayerCount ? m_GameEngine->GetPlayer(player) : nullptr;
+}
+
+int32 CWorldManager::GetTreatyStatus(int32 playerA, int32 playerB) const
+{
+    const CPlayer* a = FindPlayer(playerA);
+    if (!a || playerB < 0 || playerB >= kPlayerCount)
+        return -1;
+    return a->GetTreatyStatus(playerB);
+}
+
+int32 CWorldManager::GetCurrentPlayerID()
+{
+    return m_GameEngine ? m_GameEngine->m_CurPlayerID : CGOPManager::GetCurrentPlayerID();
+}
+
+int32 CWorldManager::GetBanditPlayer()
+{
+    return m_GameEngine ? m_GameEngine->GetBanditPlayer() : -1;
+}
+
+uint32 CWorldManager::GetPlayerColor(int32 player)
+{
+    const CPlayer* record = FindPlayer(player);
+    return record ? record->m_Color : 0xFFFFFFFFu;
+}
+
+int32 CWorldManager::GetPlayerSetting(int32 player)
+{
+    const CPlayer* record = FindPlayer(player);
+    return record ? static_cast<int32>(record->m_Color) : -1;
+}
+
+void CWorldManager::ScheduleObjectEvent(int32 hid, int32 gameTime)
+{
+    CEventManager* events = m_GameEngine ? m_GameEngine->GetEventManager() : nullptr;
+    if (!events)
+        return;
+    // Kind 9 is the object's mesh event; kind 4 would ask for the object's
+    // removal when the sequence timer fires.
+    const int32 message[] = {kObjectEventType, 2, hid, kObjectSequenceEvent};
+    events->AddTimeEvent(message, gameTime, 0);
+}
+
+int32 CWorldManager::CheckBuildCosts(int32 player, const CFixedVector3& position, int32 guid, int32* outHID)
+{
+    CIsland* island = GetIsland(GetIslandIDAtPosition(position));
+    if (!island)
+        return BUILDCOST_NO_ISLAND;
+    if (outHID)
+        *outHID = island->GetWarehouseHID(player);
+    CPropertyDataContainer* asset = GetAssetByGUID(guid);
+    CPropertyDataBuildCost* cost = asset ? asset->GetBuildCost() : nullptr;
+    if (!cost)
+        return BUILDCOST_OK;
+    // TODO: the player's cost upgrades, honour and the goods in the paying
+    // warehouse come with the players' resources and the warehouses.
+    const int32 money = cost->GetMoneyCost(SFeatureList());
+    if (money > 0) {
+        const CPlayer* record = FindPlayer(player);
+        if (!record || record->GetResource(0) < money)
+            return BUILDCOST_NO_MONEY;
+    }
+    return BUILDCOST_OK;
+}
+
+bool CWorldManager::IsTileDiscovered(int32 x, int32 y)
+{
+    if (m_RevealWorld || !m_GRIDManager)
+        return true;
+    return IsDiscovered(GetCurrentPlayerID(), x, y);
+}
+
+bool CWorldManager::IsTileDiscoveredCoarse(int32 x, int32 y)
+{
+    if (m_RevealWorld || !m_GRIDManager)
+        return true;
+    return IsDiscoveredCoarse(GetCurrentPlayerID(), x, y);
+}
+
+void CWorldManager::ResetTalentCooldown(int32 player, int32 talentLevelGUID)
+{
+    // TODO: needs the player's talent manager (CTalentManager::ResetCooldown).
+    (void)player;
+    (void)talentLevelGUID;
+}

@@ -1,0 +1,266 @@
+#pragma once
+// The world manager: the object manager of the running game. It owns every
+// game object (through the game pool manager it installs), the game-side
+// islands and the managers of the later subsystems that live with the world
+// (quests, third parties, feedback grids, growing objects, build patterns).
+//
+// Why it is built this way:
+// - It derives from the plain object manager and answers its hooks with the
+//   game's rules; hooks the plain manager does not declare yet are plain
+//   virtuals here with the same names, so they slot in once the base has them.
+// - The managers of later subsystems are held through pointers that may be
+//   null; every call goes through a null test, so a world without them (a
+//   test, a headless tool) ticks all the same.
+// - Islands sit in an ordered map by id and every walk over them goes in id
+//   order, so the main-island rule and the tick are the same on every machine.
+// - The game time is the object manager's counter; the tick adds 100 ms.
+
+#include "Components2/GOP/GOPManager.h"
+#include "engine/base/FixedVector.h"
+#include "engine/services/FileChangeNotify.h"
+#include "platform/PlatformTypes.h"
+#include "platform/Rect.h"
+
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+class CAIPatternManager;
+class CAreaShape;
+class CBaseObject;
+class CDispatcher;
+class CFeedbackGridManager;
+class CGameEngine;
+class CGameInterface;
+class CGrowingManager;
+class CHandle;
+class CIsland;
+class CPlayer;
+class CPropertyDataContainer;
+class CQuestManager;
+class CThirdPartyManager;
+
+class CWorldManager : public CGOPManager {
+public:
+    // Results of CheckBuildCosts.
+    enum : int32 { BUILDCOST_OK = 0, BUILDCOST_NO_ISLAND = 3, BUILDCOST_NO_MONEY = 4 };
+    // ScheduleObjectEvent's timed object event: type 253 (to the object), kind 9 (its mesh).
+    static constexpr int32 kObjectEventType = 253;
+    static constexpr int32 kObjectSequenceEvent = 9;
+    // Name pools of the default names ("NamePool" 0..10).
+    static constexpr int32 kNamePoolCount = 11;
+    // Type of the event records the event manager hands to HandleEvent.
+    static constexpr int32 kWorldEventType = 255;
+    static constexpr int32 kGameTickLength = 100;
+    static constexpr int32 kPlayerCount = 30;
+
+    // The game engine and the dispatcher may be null (tests, tools); with a
+    // dispatcher the node "WM" hangs below it for the world manager's life.
+    CWorldManager(CGameInterface* gameInterface, CGameEngine* gameEngine, CDispatcher* dispatcher);
+    ~CWorldManager() override;
+
+    // The running world manager (the same object as CGOPManager::GetInstance), or null.
+    static CWorldManager* GetWorldManager() { return s_WorldManager; }
+
+    // --- Hooks of the object manager ----------------------------------------
+
+    // True when a's diplomacy status towards b is above 5.
+    bool IsAllied(int32 playerA, int32 playerB) override;
+    bool IsHostile(int32 playerA, int32 playerB) override;
+    bool IsAtWar(int32 playerA, int32 playerB) override;
+    int32 GetCurrentPlayerID() override;
+    bool IsEditorManager() override { return false; }
+    bool IsScenarioExtension(const char* extension) override;
+    bool IsUserContentExtension(const char* extension) override;
+    int32 GetAddonVersion() override { return 0; }
+    int32 GetBanditPlayer() override;
+    // Game property types map to their asset groups as well.
+    int32 GetTypeGroupID(int32 typeId) override;
+    // A game object (CHandle) for ObjectType 1, else what the plain manager makes.
+    CBaseObject* CreateObjectForAsset(CPropertyDataContainer* asset) override;
+    void OnIslandExplored(int32 player, int32 islandId, const POINT& tile) override;
+    // Watches "Assets.xml", "Properties.xml" and "Templates.xml" so that a
+    // change asks for a data reload (refused while watching is switched off).
+    void OnGameStart() override;
+    bool IsKontorAsset(int32 guid) override;
+    bool IsTileDiscovered(int32 x, int32 y) override;
+    bool IsTileDiscoveredCoarse(int32 x, int32 y) override;
+    // Creates the game-side island when it is missing.
+    bool EnsureGameIsland(int32 islandId, int32 a, int32 b) override;
+    void ReleaseAllObjects() override;
+    // The asset's influence radius in tiles for the player on the island;
+    // whether it is not 0. Without influence data the radius is 0.
+    bool GetInfluenceRange(int32 guid, int32 islandId, int32 player, int32& range) override;
+    bool GetInfluenceRadius(int32 guid, int32 islandId, int32 player, int32& radius)
+    {
+        return GetInfluenceRange(guid, islandId, player, radius);
+    }
+    // The player's colour as the player list value; -1 above 29 or for a missing player.
+    int32 GetPlayerSetting(int32 player) override;
+    // False when a street node under the shape lies in the territory of
+    // another player towards whom the status is above 1.
+    bool CanBuildOverStreets(int32 player, CAreaShape& shape) override;
+    bool MayBuildOverStreets(int32 player, CAreaShape& shape) { return CanBuildOverStreets(player, shape); }
+    // 0 ok, 3 no game-side island at the position, 4 the money does not
+    // cover the cost; outHID (may be null) gets the paying warehouse.
+    int32 CheckBuildCosts(int32 player, const CFixedVector3& position, int32 guid, int32* outHID) override;
+    // The record the player keeps for the GUID; null above 29 and without a record.
+    CPlayerAssetRecord* GetPlayerAssetRecord(int32 player, int32 guid) override;
+
+    // The mesh and influence properties' hooks.
+    bool IsEditMode() override { return false; }
+    // ARGB of player 0..29; 0xFFFFFFFF (-1, opaque white) otherwise.
+    uint32 GetPlayerColor(int32 player) override;
+    // Schedules a timed object event for the object at that game time; when
+    // it fires the object's mesh runs its waiting sequence.
+    void ScheduleObjectEvent(int32 hid, int32 gameTime) override;
+    void ShowInfluenceAreas(int32 hid) override;
+    std::vector<POINT> GetInfluenceTiles(int32 hid, int64 radius) override;
+    int32 GetGroundValue(int32 islandId, const POINT& tile, int32 value) override;
+    // The name the HUD uses for IsKontorAsset.
+    bool IsKontor(int32 guid) { return IsKontorAsset(guid); }
+    // One of the two slots the world manager adds behind the plain manager's.
+    virtual void UpdateTerritoryDisplay();
+
+    // --- Tick, time and events ----------------------------------------------
+
+    // One 100 ms step of the world: next-tick requests first, then the
+    // islands and the managers of the world.
+    void Tick();
+    // Game start: quest definitions and pools, game actions.
+    void StartGame(bool fromSavegame);
+    int32 GetGameTime() const { return m_GameTickCounter; }
+    // Game ticks run so far.
+    int32 GetTickCounter() const { return m_TickCount; }
+    // An event record of type 255: sub-type, count, arguments.
+    void HandleEvent(const int32* args, int32 count);
+    void HandleEvent(const std::vector<int32>& args) { HandleEvent(args.data(), static_cast<int32>(args.size())); }
+    // Starts the quest of the GUID for the player (the path of 0x7000001E);
+    // owner -1 takes the instance's own owner.
+    bool StartQuest(int32 owner, int32 player, int32 questGUID);
+    // A quest message from owner to player through the third party layer.
+    void SendQuestAction(int32 kind, int32 owner, int32 player, int32 questId);
+    // The check-sum dump: "FeedBackEventCount", then "Island%d" with "FeedBackGrid".
+    void WriteCheckState(CInOut& ar);
+    void SetDataReloadRequested(bool requested) { m_DataReloadRequested = requested; }
+    void SetPlayersReinitialised() { m_PlayersReinitialised = true; }
+    void SetFeedbackDebug(bool on) { m_FeedbackDebug = on; }
+    bool IsFeedbackDebug() const { return m_FeedbackDebug; }
+    bool IsDataReloadRequested() const { return m_DataReloadRequested; }
+    // The game setting that reveals the whole world to everyone.
+    void SetRevealWorld(bool reveal) { m_RevealWorld = reveal; }
+    bool IsWorldRevealed() const { return m_RevealWorld; }
+    void MarkIslandMilitarilyChanged(int32 islandId) { m_MilitarilyChangedIslands.insert(islandId); }
+
+    // --- Islands and world geometry -----------------------------------------
+
+    // The game-side island, or null (-1 and unknown ids give null).
+    CIsland* GetIsland(int32 islandId) const;
+    // The engine island record stays reachable by its two-argument form.
+    using CGOPManager::GetIsland;
+    // Makes the island of that id (once) and gives it its area.
+    CIsland* RegisterIsland(int32 islandId, const RECT& area);
+    int32 GetIslandCount() const { return static_cast<int32>(m_Islands.size()); }
+    // The islands by id, walked in id order.
+    const std::map<int32, CIsland*>& GetIslands() const { return m_Islands; }
+    // Of the islands with a warehouse of the player the one with the player's
+    // highest value (earliest on a tie), else the first with anything of the
+    // player; -1 when none.
+    int32 GetPlayerMainIsland(int32 player) const;
+    int32 GetIslandIDOfObject(int32 player) const { return GetPlayerMainIsland(player); }
+    // HID of the player's warehouse on the main island, 0 when none.
+    int32 GetIslandObject(int32 player) const;
+    // That warehouse, else the player's first object of kind 16 (0 none).
+    int32 GetHomeObject(int32 player) const;
+    // Ids of the islands on which the player owns something, in id order.
+    std::vector<int32> GetIslandsWithPlayer(int32 player) const;
+    // Appends the player's first warehouse of every island.
+    void CollectPlayerWarehouses(int32 player, std::vector<int32>& hids) const;
+    // The players other than the given one that own objects on the island.
+    std::vector<int32> GetPlayersOnIsland(int32 islandId, int32 player) const;
+    // True when the HID names a game object that is neither hidden (status
+    // 3) nor waiting for its removal (status 4).
+    bool IsObjectActive(int32 hid);
+    // The default-name counter of the name pool, which then rises by one
+    // (0 for pools outside 0..10).
+    int32 TakeDefaultNameCounter(int32 pool);
+    // World size in tiles (1 tile = 1 world unit).
+    int32 GetWorldWidth() const { return GetWidth(); }
+    int32 GetWorldHeight() const { return GetHeight(); }
+    // A point inside the area drawn with the game's random table (x and z,
+    // height 0): up to 64 draws inside the bounds, then the area's centre
+    // when it lies inside. False for an empty area, without a game engine or
+    // when no point was found.
+    bool GetRandomPointInArea(CAreaShape& area, CFixedVector3& point);
+    bool RandomPointInArea(CAreaShape& area, CFixedVector3& point) { return GetRandomPointInArea(area, point); }
+    const CFixedVector3& GetMouseWorldPosition() const { return m_MouseWorldPosition; }
+    void SetMouseWorldPosition(const CFixedVector3& position) { m_MouseWorldPosition = position; }
+    int32 GetPathLayerValue(int32 player) const
+    {
+        return player >= 0 && player < kPlayerCount ? m_PathLayerValues[player] : 0;
+    }
+    void SetPathLayerValue(int32 player, int32 value)
+    {
+        if (player >= 0 && player < kPlayerCount)
+            m_PathLayerValues[player] = value;
+    }
+
+    // --- Owned managers (null when absent) ----------------------------------
+
+    CGameEngine* GetGameEngine() const { return m_GameEngine; }
+    CQuestManager* GetQuestManager() const { return m_QuestManager; }
+    CThirdPartyManager* GetThirdPartyManager() const { return m_ThirdPartyManager; }
+    // Takes ownership; the former manager is deleted.
+    void SetThirdPartyManager(CThirdPartyManager* manager);
+    CFeedbackGridManager* GetFeedbackGridManager() const { return m_FeedbackGridManager; }
+    CGrowingManager* GetGrowingManager() const { return m_GrowingManager; }
+    CAIPatternManager* GetAIPatternManager() const { return m_AIPatternManager; }
+
+    // World entries, the world setting value (-1 until set) and the islands' bounding values.
+    std::map<int32, std::pair<int32, int32>>& GetWorldEntries() { return m_WorldEntries; }
+    int32 GetWorldSetting() const { return m_WorldSetting; }
+    void SetWorldSetting(int32 value) { m_WorldSetting = value; }
+
+private:
+    // Watches the data files and asks for a reload when one changes.
+    class CDataFileWatch : public CFileChangeNotify {
+    public:
+        explicit CDataFileWatch(CWorldManager* owner) : m_Owner(owner) {}
+        void OnFileChanged(const CZQString& fileName, int32 userValue) override;
+
+    private:
+        CWorldManager* m_Owner;
+    };
+
+    CPlayer* FindPlayer(int32 player) const;
+    // a's treaty status towards b, or -1 without both players.
+    int32 GetTreatyStatus(int32 playerA, int32 playerB) const;
+    void CarryOutNextGametickMessages();
+    void ResetTalentCooldown(int32 player, int32 talentLevelGUID);
+    void DeleteIslands();
+
+    static CWorldManager* s_WorldManager;
+
+    CGameEngine* m_GameEngine;
+    CDispatcher* m_Dispatcher;
+    CQuestManager* m_QuestManager = nullptr;
+    CThirdPartyManager* m_ThirdPartyManager = nullptr;
+    CFeedbackGridManager* m_FeedbackGridManager = nullptr;
+    CGrowingManager* m_GrowingManager = nullptr;
+    CAIPatternManager* m_AIPatternManager = nullptr;
+    std::map<int32, CIsland*> m_Islands;
+    std::set<int32> m_MilitarilyChangedIslands;
+    std::map<int32, std::pair<int32, int32>> m_WorldEntries;
+    int32 m_WorldSetting = -1;
+    std::map<int32, RECT> m_IslandBounds;
+    int32 m_TickCount = 0;
+    bool m_DataReloadRequested = false;
+    bool m_PlayersReinitialised = false;
+    bool m_FeedbackDebug = false;
+    bool m_RevealWorld = false;
+    CDataFileWatch m_DataFileWatch;
+    CFixedVector3 m_MouseWorldPosition;
+    int32 m_PathLayerValues[kPlayerCount] = {};
+    int32 m_DefaultNameCounters[kNamePoolCount] = {};
+};

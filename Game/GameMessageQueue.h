@@ -1,0 +1,26 @@
+#pragma once
+// The in-game message queue: the messages the players see during the game,
+// with the play-time messages that come due as the game runs.
+//
+// TODO: least form for the game engine core: ownership and the tick entry.
+// Messages, the speech table, news and the savegame form come with the
+// events and messages subsystem.
+
+#include "platform/PlatformTypes.h"
+
+class CGameEngine;
+
+class CGameMessageQueue
+{
+public:
+    explicit CGameMessageQueue(CGameEngine* gameEngine) : m_GameEngine(gameEngine) {}
+
+    // Posts the play-time messages that came due.
+    // TODO: no play-time messages exist yet.
+    void Tick() {}
+
+    CGameEngine* GetGameEngine() const { return m_GameEngine; }
+
+private:
+    CGameEngine* m_GameEngine;
+};

@@ -1,0 +1,41 @@
+#pragma once
+// The AI control engine: runs the computer players' script modules, one
+// module engine per player slot, once per game tick.
+//
+// TODO: least form for the game engine core: construction with its console
+// node, the pause state and the two tick entries. The module engines, script
+// loading and hot reload, the native interfaces, messages and the savegame
+// member "m_KIEngine" come with the AI engine subsystem.
+
+#include "platform/PlatformTypes.h"
+
+class CDispatcher;
+class CGameEngine;
+
+class CKIControlEngine
+{
+public:
+    // With a dispatcher the node "KI" hangs below it; it goes with that node.
+    CKIControlEngine(CGameEngine* gameEngine, CDispatcher* dispatcher);
+    virtual ~CKIControlEngine() = default;
+    CKIControlEngine(const CKIControlEngine&) = delete;
+    CKIControlEngine& operator=(const CKIControlEngine&) = delete;
+
+    // Runs the module engines of slots 0 to 30 unless the pause state is 1 or 2.
+    // TODO: no module engine exists yet; only the pause test is made.
+    void Tick();
+    // Runs the effect engine of slot 31 whatever the pause state.
+    // TODO: no effect engine exists yet.
+    void TickEffectEngine();
+    // Follows the game engine's pause flag: 0 to 3 and 1 to 2 when the game
+    // is paused, 3 to 0 and 2 to 1 when it runs. True when the game is paused.
+    bool UpdatePauseState();
+    int32 GetPauseState() const { return m_PauseState; }
+    void SetPauseState(int32 state) { m_PauseState = state; }
+    int32 GetTickCount() const { return m_TickCount; }
+
+private:
+    CGameEngine* m_GameEngine;
+    int32 m_PauseState = 0;
+    int32 m_TickCount = 0;
+};

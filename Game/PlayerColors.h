@@ -1,0 +1,24 @@
+#pragma once
+// The player-colour table: the colours a player may choose, in the order of
+// the balancing's "PlayerColors".
+//
+// TODO: least form for the player descriptions of the lobby: the colour
+// costs and names, and the table of the player profiles, come with the game
+// set-up subsystem.
+
+#include "data/AssetDefinitions.h"
+#include "data/PropertyGroupsBalancing.h"
+#include "platform/PlatformTypes.h"
+
+// The colour of the table entry; false (colour untouched) for an index
+// outside the table or while no balancing is loaded.
+inline bool GetPlayerColorByIndex(int32 index, uint32& colour)
+{
+    if (g_Balancing == nullptr || index < 0)
+        return false;
+    const std::vector<SBalancingPlayerColor>* colours = g_Balancing->GetPlayerColors();
+    if (colours == nullptr || static_cast<size_t>(index) >= colours->size())
+        return false;
+    colour = static_cast<uint32>((*colours)[static_cast<size_t>(index)].m_Color);
+    return true;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The quest manager of the running world: it prepares the quest definitions
+// at game start, builds the quest pools and starts quests on request.
+
+#include "Game/QuestManager/QuestPoolList.h"
+#include "platform/PlatformTypes.h"
+
+// TODO: definitions, pools and quest starts are not built; only the calls of
+// the world manager are here.
+class CQuestManager {
+public:
+    void PrepareDefinitions();
+    void CreatePools();
+    // Reloads the quest definitions after a data reload request.
+    bool LoadQuestDefinitions();
+    // Starts the quest of the GUID for the player from the owner; the
+    // instance id, -1 when it did not start.
+    int32 StartQuest(int32 owner, int32 player, int32 questGUID);
+
+    CQuestPoolList& GetQuestPoolList() { return m_QuestPoolList; }
+
+private:
+    CQuestPoolList m_QuestPoolList;
+};

@@ -1,0 +1,7 @@
+#include "Game/ThirdParty/ThirdPartyManager.h"
+
+int32 CThirdPartyManager::SendQuestAction(int32, int32, int32, int32)
+{
+    // TODO: needs the third party message layer and quest instances.
+    return -1;
+}

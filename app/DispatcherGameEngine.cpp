@@ -1,0 +1,81 @@
+#include "app/DispatcherGameEngine.h"
+
+#include "Game/GameEngine/GameEngine.h"
+
+CDispatcherGameEngine::CDispatcherGameEngine(const char* name, CGameEngine* gameEngine)
+    : CDispatcher(name), m_GameEngine(gameEngine)
+{
+    RegisterCommand("togglepause", CMD_TOGGLEPAUSE, 0);
+    RegisterCommand("ToggleSubtitles", CMD_TOGGLESUBTITLES, 0);
+    RegisterCommand("ShowBuildMenu", CMD_SHOWBUILDMENU, 0);
+    RegisterCommand("ShowStrategyMap", CMD_SHOWSTRATEGYMAP, 0);
+    RegisterCommand("ShowDiplomacyMenu", CMD_SHOWDIPLOMACYMENU, 1);
+    AddParameter(PARAM_INT, "keinAhnung");
+    RegisterCommand("ShowResearchMenu", CMD_SHOWRESEARCHMENU, 0);
+    RegisterCommand("ShowLog", CMD_SHOWLOG, 0);
+    RegisterCommand("ResetMenus", CMD_RESETMENUS, 0);
+    RegisterCommand("StartRelocationMode", CMD_STARTRELOCATIONMODE, 0);
+    RegisterCommand("TogglePostcardView", CMD_TOGGLEPOSTCARDVIEW, 0);
+    RegisterCommand("camToNorth", CMD_CAMTONORTH, 0);
+    RegisterCommand("setcam", CMD_SETCAM, 1);
+    AddParameter(PARAM_STRING, "CamTag (z.B. near, normal, far, postcard)");
+    RegisterCommand("Rotate", CMD_ROTATE, 1);
+    AddParameter(PARAM_INT, "rotation");
+    RegisterCommand("ChangeVariation", CMD_CHANGEVARIATION, 0);
+    RegisterCommand("StartRemoveMode", CMD_STARTREMOVEMODE, 0);
+    RegisterCommand("StartStreetMode", CMD_STARTSTREETMODE, 0);
+    RegisterCommand("StartPipetteMode", CMD_STARTPIPETTEMODE, 0);
+    RegisterCommand("ToggleMilitaryInfoMode", CMD_TOGGLEMILITARYINFOMODE, 0);
+    RegisterCommand("storegroup", CMD_STOREGROUP, 1);
+    AddParameter(PARAM_INT, "groupid");
+    RegisterCommand("selectgroup", CMD_SELECTGROUP, 1);
+    AddParameter(PARAM_INT, "groupid");
+    RegisterCommand("addtogroup", CMD_ADDTOGROUP, 1);
+    AddParameter(PARAM_INT, "groupid");
+}
+
+CZQString CDispatcherGameEngine::Dispatch(int32 commandId)
+{
+    switch (commandId) {
+    case CMD_TOGGLEPAUSE:
+        // The pause reaches the simulation directly; a network game would
+        // part its participants.
+        if (m_GameEngine && m_GameEngine->AllowsDirectStateChanges())
+            m_GameEngine->TogglePause();
+        return CZQString();
+    case CMD_RESETMENUS:
+        return CZQString("ok");
+    case CMD_TOGGLEPOSTCARDVIEW:
+        // TODO: CGameEngine::TogglePostcardView (flag 0) comes with the
+        // camera; it is not called while the end-game screen is shown.
+        return CZQString("Ok");
+    case CMD_TOGGLESUBTITLES:
+        // TODO: the process-wide subtitles switch, the third party texts and
+        // its two replies come with the main control and the third parties.
+        return CZQString();
+    case CMD_SHOWBUILDMENU:
+    case CMD_SHOWSTRATEGYMAP:
+    case CMD_SHOWDIPLOMACYMENU:
+    case CMD_SHOWRESEARCHMENU:
+    case CMD_SHOWLOG:
+    case CMD_STARTRELOCATIONMODE:
+    case CMD_CAMTONORTH:
+    case CMD_SETCAM:
+    case CMD_ROTATE:
+    case CMD_CHANGEVARIATION:
+    case CMD_STARTREMOVEMODE:
+    case CMD_STARTSTREETMODE:
+    case CMD_STARTPIPETTEMODE:
+    case CMD_TOGGLEMILITARYINFOMODE:
+        // TODO: the windows, the tool bar, the camera, the selection and the
+        // object commands these drive come with the GUI, camera and HUD issues.
+        return CZQString("ok");
+    case CMD_STOREGROUP:
+    case CMD_SELECTGROUP:
+    case CMD_ADDTOGROUP:
+        // TODO: the selection-group manager comes with the players subsystem.
+        return CZQString();
+    default:
+        return CZQString("Fehler in CDispatcherGameEngine");
+    }
+}

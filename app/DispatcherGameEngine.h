@@ -1,0 +1,48 @@
+#pragma once
+// The console node "Game" (/game): turns console commands into calls on the
+// running game engine. The engine builds it under the dispatcher it is given
+// and deletes it when it ends; the world manager's and the AI engine's nodes
+// hang below it.
+
+#include "app/Dispatcher.h"
+
+class CGameEngine;
+
+class CDispatcherGameEngine : public CDispatcher
+{
+public:
+    // Command ids as the base hands them to Dispatch.
+    enum ECommand : int32 {
+        CMD_TOGGLEPAUSE = 15,
+        CMD_TOGGLESUBTITLES = 217,
+        CMD_SHOWBUILDMENU = 167,
+        CMD_SHOWSTRATEGYMAP = 26,
+        CMD_SHOWDIPLOMACYMENU = 27,
+        CMD_SHOWRESEARCHMENU = 28,
+        CMD_SHOWLOG = 29,
+        CMD_RESETMENUS = 30,
+        CMD_STARTRELOCATIONMODE = 181,
+        CMD_TOGGLEPOSTCARDVIEW = 60,
+        CMD_CAMTONORTH = 123,
+        CMD_SETCAM = 131,
+        CMD_ROTATE = 176,
+        CMD_CHANGEVARIATION = 178,
+        CMD_STARTREMOVEMODE = 177,
+        CMD_STARTSTREETMODE = 179,
+        CMD_STARTPIPETTEMODE = 180,
+        CMD_TOGGLEMILITARYINFOMODE = 218,
+        CMD_STOREGROUP = 12,
+        CMD_SELECTGROUP = 13,
+        CMD_ADDTOGROUP = 81,
+    };
+
+    // Registers the 21 commands; the engine passes the name "Game".
+    CDispatcherGameEngine(const char* name, CGameEngine* gameEngine);
+
+    CZQString Dispatch(int32 commandId) override;
+
+    CGameEngine* GetGameEngine() const { return m_GameEngine; }
+
+private:
+    CGameEngine* m_GameEngine;
+};

@@ -1,0 +1,3 @@
+#include "app/DispatcherKI.h"
+
+CZQString CDispatcherKI::Dispatch(int32) { return CZQString(); }

@@ -1,0 +1,47 @@
+#pragma once
+// The main control's nodes of the console tree: the root with its general
+// commands and the menu-system node "MENU". Their commands act at once on
+// the main control and the GUI; none changes the simulation.
+
+#include "app/Dispatcher.h"
+
+class CMainControl;
+class CMenuManager;
+
+class CDispatcherRoot : public CDispatcher
+{
+public:
+    enum ECommand : int32 {
+        CMD_QUICKSAVE = 93,
+        CMD_QUICKLOAD = 94,
+        CMD_OPENACTIONARCHIVE = 142,
+        CMD_OPENOBJECTLIST = 143,
+        CMD_TOGGLESIMPLECAMMODE = 53,
+        CMD_BIND = 9,
+        CMD_SHOWBINDS = 10,
+    };
+
+    // Registers the seven commands under the empty name.
+    explicit CDispatcherRoot(CMainControl* mainControl);
+    // TODO: quick save and load, the window toggles, the simple camera mode
+    // and the key binding wait for their subsystems; they answer as the
+    // commands do and change nothing yet.
+    CZQString Dispatch(int32 commandId) override;
+
+    CMainControl* GetMainControl() const { return m_MainControl; }
+
+private:
+    CMainControl* m_MainControl;
+};
+
+class CDispatcherMenuManager : public CDispatcher
+{
+public:
+    enum ECommand : int32 { CMD_TOGGLEALLCHECKVALIDATION = 12 };
+
+    CDispatcherMenuManager(const char* name, CMenuManager* menuManager);
+    CZQString Dispatch(int32 commandId) override;
+
+private:
+    CMenuManager* m_MenuManager;
+};

@@ -1,0 +1,52 @@
+#pragma once
+// Recording stand-ins for the main control and a bare root dispatcher, for
+// the game engine's tests.
+
+#include "Game/GameEngine/GameEngine.h"
+#include "app/Dispatcher.h"
+
+#include <string>
+#include <vector>
+
+class CTestRootDispatcher : public CDispatcher
+{
+public:
+    CTestRootDispatcher() : CDispatcher("") {}
+    CZQString Dispatch(int32) override { return CZQString(); }
+};
+
+class CRecordingMainControl : public IMainControlLink
+{
+public:
+    void SetSaveName(const CZQStringW& name) override
+    {
+        m_SaveName = name;
+        ++m_SaveNameCount;
+    }
+    void QueueMessage(const std::vector<int32>& record) override { m_Messages.push_back(record); }
+    void PostGameCommand(const std::vector<int32>& record) override { m_Commands.push_back(record); }
+    bool IsRenderEnabled() override { return m_RenderEnabled; }
+    bool IsMainFrameActive() override { return m_FrameActive; }
+    bool IsExitOrMainMenuVisible() override { return m_MenuVisible; }
+    void PauseSoundsExceptMusic() override { m_SoundCalls.push_back("pause"); }
+    void ResumeSounds() override { m_SoundCalls.push_back("resume"); }
+    void SetFlags(int32 bits) override { m_Flags |= bits; }
+    void StoreGameSpeed(int32 level) override { m_StoredSpeed = level; }
+    bool IsWindowShown(const char* name) override { return m_ShownWindow == name; }
+    int32 CountHumanSlots() override { return m_HumanSlots; }
+    void EndAutomaticBuildPhase() override { ++m_AutomaticBuildEnds; }
+
+    CZQStringW m_SaveName;
+    int32 m_SaveNameCount = 0;
+    std::vector<std::vector<int32>> m_Messages;
+    std::vector<std::vector<int32>> m_Commands;
+    std::vector<std::string> m_SoundCalls;
+    bool m_RenderEnabled = true;
+    bool m_FrameActive = true;
+    bool m_MenuVisible = false;
+    int32 m_Flags = 0;
+    int32 m_StoredSpeed = -1;
+    std::string m_ShownWindow;
+    int32 m_HumanSlots = 1;
+    int32 m_AutomaticBuildEnds = 0;
+};

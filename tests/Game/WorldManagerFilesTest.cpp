@@ -1,0 +1,480 @@
+// The bundled map, savegames and island files read by the real world manager,
+// side by side with the plain editing manager.
+
+#include "Game/GameEngine/WorldManager.h"
+
+#include "Components2/GOP/BaseObject.h"
+#include "Components2/GOP/BaseObjectManager.h"
+#include "Components2/GOP/GOPManager.h"
+#include "Game/Handle.h"
+#include "Game/Island/Island.h"
+#include "data/AssetDefinitions.h"
+#include "engine/base/InOut.h"
+#include "engine/files/EngineFile.h"
+#include "engine/services/MemoryLog.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int32 kRock = 100001;
+constexpr int32 kWarehouse = 101001;
+constexpr int64 kTile = 4096;
+const WCHAR* const kMap = u"data/maps/FirstIsles.www";
+const char* const kNorthIsland = "data/maps/FirstIsles_North.isd";
+
+// What a player sees of an object: GUID, owner, ground position, turn, island.
+struct SObjectKey {
+    int32 m_GUID;
+    int32 m_Player;
+    int64 m_X;
+    int64 m_Z;
+    int64 m_Direction;
+    int32 m_Island;
+    auto Tie() const { return std::tie(m_GUID, m_Player, m_X, m_Z, m_Direction, m_Island); }
+    bool operator<(const SObjectKey& other) const { return Tie() < other.Tie(); }
+    bool operator==(const SObjectKey& other) const { return Tie() == other.Tie(); }
+};
+
+SObjectKey KeyOf(CBaseObject* object)
+{
+    return SObjectKey {object->m_GUID,          object->m_PlayerID,    object->m_Position.m_x,
+                       object->m_Position.m_z, object->m_Direction, object->GetIslandID()};
+}
+
+std::vector<CBaseObject*> AllObjects(CGOPManager& manager)
+{
+    std::vector<CBaseObject*> objects;
+    for (int32 index = 0; index < CGOPManager::REGISTRY_COUNT; ++index)
+        manager.GetObjectsInRect(index, RECT {0, 0, manager.GetWidth(), manager.GetHeight()}, objects);
+    return objects;
+}
+
+int32 CountObjects(CGOPManager& manager)
+{
+    int32 count = 0;
+    for (int32 index = 0; index < CGOPManager::REGISTRY_COUNT; ++index)
+        count += manager.GetRegistryObjectCount(index);
+    return count;
+}
+
+std::multiset<SObjectKey> Keys(CGOPManager& manager)
+{
+    std::multiset<SObjectKey> keys;
+    for (CBaseObject* object : AllObjects(manager))
+        keys.insert(KeyOf(object));
+    return keys;
+}
+
+// Every member an object stores in a savegame, as the text of its element.
+std::string StoredForm(CBaseObject* object)
+{
+    CMemoryStreamFile file;
+    {
+        CInOut ar;
+        EXPECT_TRUE(ar.Open(&file, false, true, false));
+        ar.BeginElement("Object");
+        object->Serialize(ar, true, nullptr);
+        ar.EndElement("Object");
+    }
+    const std::vector<BYTE>& bytes = file.GetData();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::map<int32, std::string> StoredFormsByHID(CGOPManager& manager)
+{
+    std::map<int32, std::string> forms;
+    for (CBaseObject* object : AllObjects(manager))
+        forms[object->m_ID] = StoredForm(object);
+    return forms;
+}
+
+// The plain manager is the editing one; its objects go while the registries still exist.
+struct SEditingWorld {
+    CGOPManager m_Manager {nullptr};
+    ~SEditingWorld() { m_Manager.ReleaseAllObjects(); }
+};
+
+// Runs in the game folder with its asset files; the memory log and every
+// written file go to a temporary folder of the test's own.
+class WorldManagerFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        static std::atomic<int32> s_Counter {0};
+        m_Folder = std::filesystem::temp_directory_path() /
+                   ("quor_wmfiles_" + std::to_string(::getpid()) + "_" + std::to_string(s_Counter++));
+        std::filesystem::create_directories(m_Folder);
+        CMemoryLog::Instance().SetLogFolder(m_Folder.string());
+        m_OldFolder = std::filesystem::current_path();
+        std::filesystem::current_path(QUOR_GAME_DIR);
+        ASSERT_NE(CAssetDefinitions::GetInstance(), nullptr);
+        ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
+    }
+    void TearDown() override
+    {
+        std::filesystem::current_path(m_OldFolder);
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Folder, ignored);
+    }
+
+    std::string PathOf(const std::string& name) const { return (m_Folder / name).string(); }
+
+    std::filesystem::path m_OldFolder;
+    std::filesystem::path m_Folder;
+};
+
+} // namespace
+
+TEST_F(WorldManagerFilesTest, TheBundledMapSetsUpTheWorldManagersIslandsAndGameObjects)
+{
+    std::multiset<SObjectKey> editing;
+    {
+        SEditingWorld world;
+        ASSERT_TRUE(world.m_Manager.LoadWorldFile(kMap));
+        editing = Keys(world.m_Manager);
+    }
+    CWorldManager manager(nullptr, nullptr, nullptr);
+    ASSERT_TRUE(manager.LoadWorldFile(kMap));
+    EXPECT_TRUE(manager.IsWorldInitialised());
+    EXPECT_EQ(manager.GetWidth(), 128);
+    EXPECT_EQ(manager.GetHeight(), 128);
+
+    // Engine records and game-side islands for the sea and the three islands.
+    EXPECT_EQ(manager.GetIslandManager().GetIslandCount(), 4);
+    const char* const names[] = {"Das weite Meer", "North", "South", "East"};
+    for (int32 id = 0; id <= 3; ++id) {
+        CIslandRecord* record = manager.GetIsland(id, false);
+        ASSERT_NE(record, nullptr) << id;
+        EXPECT_STREQ(record->GetName().GetString(), names[id]) << id;
+        EXPECT_NE(manager.GetIsland(id), nullptr) << id;
+    }
+    EXPECT_EQ(manager.GetIslandIDAtTile(POINT {40, 32}), 1);
+    EXPECT_EQ(manager.GetIslandIDAtTile(POINT {80, 96}), 2);
+    EXPECT_EQ(manager.GetIslandIDAtTile(POINT {104, 32}), 3);
+    EXPECT_EQ(manager.GetIslandIDAtTile(POINT {5, 5}), 0);
+
+    // The same objects as in the editing manager, renumbered from 1.
+    EXPECT_EQ(CountObjects(manager), 11);
+    EXPECT_EQ(Keys(manager), editing);
+    EXPECT_EQ(manager.PeekNextObjectID(), 12);
+    for (int32 hid = 1; hid <= 11; ++hid)
+        EXPECT_NE(manager.FindObject(hid), nullptr) << hid;
+    EXPECT_EQ(manager.FindObject(1001), nullptr);
+
+    // Buildings (object type 1) are the game's own objects; rocks stay engine objects.
+    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 6);
+    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_NATURE), 5);
+    std::vector<CBaseObject*> handles;
+    manager.GetObjectsInRect(CGOPManager::REGISTRY_HANDLE, RECT {0, 0, 128, 128}, handles);
+    ASSERT_EQ(handles.size(), 6u);
+    int32 warehouses = 0;
+    for (CBaseObject* object : handles) {
+        EXPECT_NE(dynamic_cast<CHandle*>(object), nullptr) << object->m_GUID;
+        EXPECT_FALSE(object->IsEngineObject());
+        EXPECT_GE(object->GetIslandID(), 1);
+        warehouses += object->m_GUID == kWarehouse ? 1 : 0;
+    }
+    EXPECT_GE(warehouses, 2);
+    std::vector<CBaseObject*> nature;
+    manager.GetObjectsInRect(CGOPManager::REGISTRY_NATURE, RECT {0, 0, 128, 128}, nature);
+    for (CBaseObject* object : nature) {
+        EXPECT_EQ(dynamic_cast<CHandle*>(object), nullptr);
+        EXPECT_EQ(object->m_GUID, kRock);
+    }
+}
+
+TEST_F(WorldManagerFilesTest, ASavegameOfTheBundledMapComesBackIntoAFreshWorldManagerWithEqualObjects)
+{
+    for (const bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        const std::string path = PathOf(binary ? "save_binary.www" : "save_text.www");
+        const CZQStringW widePath(path.c_str());
+        std::map<int32, std::string> saved;
+        int32 counter = 0;
+        int32 handles = 0;
+        {
+            CWorldManager game(nullptr, nullptr, nullptr);
+            ASSERT_TRUE(game.LoadWorldFile(kMap));
+            saved = StoredFormsByHID(game);
+            counter = game.PeekNextObjectID();
+            handles = game.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE);
+            ASSERT_TRUE(game.SaveWorldFile(widePath.GetString(), true, true, binary, 6, false));
+        }
+        ASSERT_EQ(saved.size(), 11u);
+        CWorldManager loaded(nullptr, nullptr, nullptr);
+        ASSERT_TRUE(loaded.LoadWorldFile(widePath.GetString()));
+        EXPECT_EQ(loaded.PeekNextObjectID(), counter);
+        EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), handles);
+        // The same HIDs with every stored member equal.
+        EXPECT_EQ(StoredFormsByHID(loaded), saved);
+        for (CBaseObject* object : AllObjects(loaded)) {
+            if (object->m_GUID == kWarehouse) {
+                EXPECT_NE(dynamic_cast<CHandle*>(object), nullptr);
+            }
+        }
+        EXPECT_EQ(loaded.GetIslandManager().GetIslandCount(), 4);
+        EXPECT_NE(loaded.GetIsland(2), nullptr);
+    }
+}
+
+TEST_F(WorldManagerFilesTest, TheSavegameSectionAloneRoundTripsIntoAFreshWorldManager)
+{
+    CMemoryStreamFile file;
+    std::map<int32, std::string> saved;
+    {
+        CWorldManager game(nullptr, nullptr, nullptr);
+        ASSERT_TRUE(game.LoadWorldFile(kMap));
+        saved = StoredFormsByHID(game);
+        CInOut ar;
+        ASSERT_TRUE(ar.Open(&file, false, true, false));
+        ar.BeginElement("Save");
+        game.SerializeObjects(ar, true);
+        ar.EndElement("Save");
+    }
+    CWorldManager loaded(nullptr, nullptr, nullptr);
+    loaded.InitWorld(128, 128, 0xffff, 320, 0);
+    const std::vector<BYTE> bytes = file.GetData();
+    CMemoryStreamFile input(bytes.data(), static_cast<uint32>(bytes.size()));
+    CInOut ar;
+    ASSERT_TRUE(ar.Open(&input, true, true, false));
+    ASSERT_TRUE(ar.BeginElement("Save"));
+    loaded.SerializeObjects(ar, true);
+    ar.EndElement("Save");
+    // The island under an object comes from the world's island raster, which
+    // the bare section does not bring; every other member must be equal.
+    const auto withoutIsland = [](std::map<int32, std::string> forms) {
+        for (auto& [hid, text] : forms) {
+            (void)hid;
+            const size_t begin = text.find("<islandID>");
+            if (begin != std::string::npos)
+                text.erase(begin, text.find('\n', begin) - begin);
+        }
+        return forms;
+    };
+    EXPECT_EQ(withoutIsland(StoredFormsByHID(loaded)), withoutIsland(saved));
+    EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 6);
+    EXPECT_EQ(loaded.PeekNextObjectID(), 12);
+}
+
+TEST_F(WorldManagerFilesTest, AnIslandFileKeepsItsHIDsInTheEditorAndIsRenumberedByTheWorldManager)
+{
+    const std::string copy = PathOf("north_copy.isd");
+    std::multiset<SObjectKey> editingKeys;
+    std::vector<int32> fileHIDs;
+    {
+        SEditingWorld world;
+        ASSERT_TRUE(world.m_Manager.LoadWorldFile(CZQStringW(kNorthIsland).GetString()));
+        for (CBaseObject* object : AllObjects(world.m_Manager))
+            fileHIDs.push_back(object->m_ID);
+        ASSERT_EQ(fileHIDs.size(), 6u);
+        editingKeys = Keys(world.m_Manager);
+        ASSERT_TRUE(world.m_Manager.SaveIslandFile(copy.c_str()));
+    }
+    // The editor reads its own file back unchanged, HIDs and all.
+    {
+        SEditingWorld world;
+        ASSERT_TRUE(world.m_Manager.LoadWorldFile(CZQStringW(copy.c_str()).GetString()));
+        EXPECT_EQ(Keys(world.m_Manager), editingKeys);
+        for (int32 hid : fileHIDs)
+            EXPECT_NE(world.m_Manager.FindObject(hid), nullptr) << hid;
+    }
+    // The game puts the island under id 1 and gives its objects new HIDs.
+    CWorldManager game(nullptr, nullptr, nullptr);
+    ASSERT_TRUE(game.LoadWorldFile(CZQStringW(copy.c_str()).GetString()));
+    EXPECT_EQ(game.GetWidth(), 48);
+    EXPECT_EQ(game.GetHeight(), 32);
+    ASSERT_NE(game.GetIsland(1, false), nullptr);
+    EXPECT_NE(game.GetIsland(1), nullptr);
+    EXPECT_EQ(CountObjects(game), 6);
+    for (int32 hid : fileHIDs)
+        EXPECT_EQ(game.FindObject(hid), nullptr) << hid;
+    std::multiset<SObjectKey> gameKeys;
+    for (CBaseObject* object : AllObjects(game)) {
+        EXPECT_GE(object->m_ID, 1);
+        EXPECT_LE(object->m_ID, 6);
+        SObjectKey key = KeyOf(object);
+        key.m_Island = 0;
+        gameKeys.insert(key);
+    }
+    // Same objects at the same places; only the island id differs (0 in the editor, 1 in the game).
+    std::multiset<SObjectKey> editingWithoutIsland;
+    for (SObjectKey key : editingKeys) {
+        key.m_Island = 0;
+        editingWithoutIsland.insert(key);
+    }
+    EXPECT_EQ(gameKeys, editingWithoutIsland);
+}
+
+TEST_F(WorldManagerFilesTest, LoadingASavegameIntoAWorldManagerThatHoldsAWorldShowsNoObjectTwice)
+{
+    const std::string path = PathOf("again.www");
+    const CZQStringW widePath(path.c_str());
+    CWorldManager manager(nullptr, nullptr, nullptr);
+    ASSERT_TRUE(manager.LoadWorldFile(kMap));
+    const std::map<int32, std::string> saved = StoredFormsByHID(manager);
+    ASSERT_TRUE(manager.SaveWorldFile(widePath.GetString(), true, true, false, 6, false));
+    ASSERT_TRUE(manager.LoadWorldFile(widePath.GetString()));
+    EXPECT_EQ(CountObjects(manager), 11);
+    EXPECT_EQ(StoredFormsByHID(manager), saved);
+    // A map over a loaded world: its objects once, renumbered after the ones before.
+    const int32 next = manager.PeekNextObjectID();
+    ASSERT_TRUE(manager.LoadWorldFile(kMap));
+    EXPECT_EQ(CountObjects(manager), 11);
+    EXPECT_EQ(manager.PeekNextObjectID(), next + 11);
+    EXPECT_FALSE(manager.IsReleasingAll());
+}
+
+TEST_F(WorldManagerFilesTest, AnIslandFileNameLeavingTheWorldsFolderIsAMissingFile)
+{
+    std::filesystem::create_directories(m_Folder / "maps");
+    std::filesystem::copy_file(kNorthIsland, m_Folder / "outside.isd");
+    std::filesystem::copy_file(kNorthIsland, m_Folder / "maps" / "inside.isd");
+    const std::string map = PathOf("maps/world.www");
+    for (const auto& [name, objects] : {std::pair<std::string, int32> {"../outside.isd", 0},
+                                        std::pair<std::string, int32> {PathOf("outside.isd"), 0},
+                                        std::pair<std::string, int32> {"inside.isd", 6}}) {
+        SCOPED_TRACE(name);
+        {
+            SEditingWorld editor;
+            editor.m_Manager.InitWorld(128, 128, 0xffff, 320, 0);
+            CIslandRecord* island = editor.m_Manager.GetIsland(1, true);
+            island->Name = "North";
+            island->Filename = name.c_str();
+            island->SetRect(16, 16, 48, 32);
+            ASSERT_TRUE(editor.m_Manager.SaveWorldFile(CZQStringW(map.c_str()).GetString(), false, true, false, 6,
+                                                       false));
+        }
+        CWorldManager game(nullptr, nullptr, nullptr);
+        // A missing island file is no failed load: the island stays empty.
+        ASSERT_TRUE(game.LoadWorldFile(CZQStringW(map.c_str()).GetString()));
+        EXPECT_EQ(CountObjects(game), objects);
+        EXPECT_NE(game.GetIsland(1, false), nullptr);
+    }
+}
+
+TEST_F(WorldManagerFilesTest, ADamagedWorldFileFailsInTheWorldManager)
+{
+    struct SCase {
+        const char* m_Name;
+        const char* m_Text;
+    } cases[] = {
+        {"noconfig.www", "<Islands></Islands>"},
+        {"nosize.www", "<WorldConfig><m_Width>0</m_Width><m_Height>64</m_Height></WorldConfig>"},
+        {"negative.www", "<WorldConfig><Width>-16</Width><Height>-16</Height></WorldConfig>"},
+    };
+    for (const SCase& entry : cases) {
+        SCOPED_TRACE(entry.m_Name);
+        const std::string path = PathOf(entry.m_Name);
+        {
+            CEngineFile file;
+            ASSERT_TRUE(file.OpenA(path.c_str(), 0x4002));
+            const std::string text = entry.m_Text;
+            ASSERT_EQ(file.Write(text.data(), static_cast<uint32>(text.size())), text.size());
+            ASSERT_TRUE(file.Close());
+        }
+        CWorldManager manager(nullptr, nullptr, nullptr);
+        EXPECT_FALSE(manager.LoadWorldFile(CZQStringW(path.c_str()).GetString()));
+        EXPECT_EQ(CountObjects(manager), 0);
+    }
+}
+
+namespace {
+
+// The world manager with its loading progress recorded.
+class CProgressWorldManager : public CWorldManager {
+public:
+    CProgressWorldManager() : CWorldManager(nullptr, nullptr, nullptr) {}
+    void SetLoadingProgress(int32 value) override
+    {
+        m_Progress.push_back(value);
+        CWorldManager::SetLoadingProgress(value);
+    }
+    std::vector<int32> m_Progress;
+};
+
+// The texts of the memory log's lines that are among the wanted ones, in order.
+std::vector<std::string> LoggedSteps(const std::vector<std::string>& wanted)
+{
+    std::vector<std::string> steps;
+    std::ifstream in(CMemoryLog::Instance().GetLogFilePath());
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::string text = line.substr(0, line.find('\t'));
+        if (std::find(wanted.begin(), wanted.end(), text) != wanted.end())
+            steps.push_back(text);
+    }
+    return steps;
+}
+
+const std::vector<std::string> kTail = {"erster Frame gerendert",
+                                        "InitRendering beendet",
+                                        "UpdateSurfLines beendet",
+                                        "UpdateAmbientMap beendet",
+                                        "UpdateLakes beendet",
+                                        "UpdateRivers beendet",
+                                        "UpdateSandbanks beendet",
+                                        "UpdateFogbanks beendet",
+                                        "UpdateTerrainNormalSplines beendet",
+                                        "ComputeDiscoverAreass beendet",
+                                        "Pathplanner: FinishPreGame"};
+
+} // namespace
+
+TEST_F(WorldManagerFilesTest, LoadingTheMapAndItsSavegameReportsTheirProgressAndLogLinesInOrder)
+{
+    std::vector<std::string> wanted = {"Loadworld: ReleaseAll",
+                                       "Island loaded",
+                                       "Islands loaded",
+                                       "m_GRIDManager serialized",
+                                       "CGOPManager::SerializeObjects ausgefuehrt",
+                                       "CGOPManager::Serialize beendet",
+                                       "GOP initialized"};
+    wanted.insert(wanted.end(), kTail.begin(), kTail.end());
+    const std::string path = PathOf("progress.www");
+    {
+        CProgressWorldManager game;
+        ASSERT_TRUE(game.LoadWorldFile(kMap));
+        // Four island records (the sea is skipped): steps of 1200 / 4 from 400 on.
+        EXPECT_EQ(game.m_Progress, (std::vector<int32> {100, 400, 700, 1000, 1300, 1400}));
+        std::vector<std::string> expected = {"Loadworld: ReleaseAll", "Island loaded", "Island loaded",
+                                             "Island loaded", "Islands loaded", "GOP initialized"};
+        expected.insert(expected.end(), kTail.begin(), kTail.end());
+        EXPECT_EQ(LoggedSteps(wanted), expected);
+        ASSERT_TRUE(game.SaveWorldFile(CZQStringW(path.c_str()).GetString(), true, true, false, 6, false));
+    }
+    CMemoryLog::Instance().SetLogFolder((m_Folder / "second").string());
+    std::filesystem::create_directories(m_Folder / "second");
+    CProgressWorldManager loaded;
+    ASSERT_TRUE(loaded.LoadWorldFile(CZQStringW(path.c_str()).GetString()));
+    ASSERT_GE(loaded.m_Progress.size(), 9u);
+    // Savegame: island steps of 200 / 4, the grid 300 to 500, then the objects.
+    EXPECT_EQ(std::vector<int32>(loaded.m_Progress.begin(), loaded.m_Progress.begin() + 7),
+              (std::vector<int32> {100, 150, 200, 250, 300, 400, 500}));
+    EXPECT_EQ(loaded.m_Progress[loaded.m_Progress.size() - 2], 1300);
+    EXPECT_EQ(loaded.m_Progress.back(), 1400);
+    std::vector<std::string> expected = {"Loadworld: ReleaseAll",
+                                         "Island loaded",
+                                         "Island loaded",
+                                         "Island loaded",
+                                         "Islands loaded",
+                                         "m_GRIDManager serialized",
+                                         "CGOPManager::SerializeObjects ausgefuehrt",
+                                         "CGOPManager::Serialize beendet",
+                                         "GOP initialized"};
+    expected.insert(expected.end(), kTail.begin(), kTail.end());
+    EXPECT_EQ(LoggedSteps(wanted), expected);
+}

@@ -1,10 +1,15 @@
 #include "Components2/GOP/BaseObjectManager.h"
 
 #include "Components2/GOP/BaseObject.h"
+#include "Components2/GOP/BinaryObjectRecord.h"
+#include "Components2/GOP/IslandRecord.h"
 #include "Components2/GOP/GOPManager.h"
 #include "Components2/GOP/GOPMemPoolManager.h"
 #include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsBalancing.h"
 #include "data/PropertyGroupsEstate.h"
+#include "data/PropertyGroupsObject.h"
+#include "engine/base/ByteStream.h"
 #include "engine/base/InOut.h"
 #include "engine/base/XMLNode.h"
 
@@ -222,6 +227,9 @@ void CBaseObjectManager::ReleaseAll()
         objects.push_back(entry.second);
     m_Parked.clear();
     m_PendingTick.clear();
+    // Emptied before any object goes back to its pool: an object whose release
+    // could not reach this registry would otherwise stay listed after it died.
+    m_Grid.RemoveAll();
     for (CBaseObject* object : m_PendingFree)
         FreeObject(object);
     m_PendingFree.clear();
@@ -233,7 +241,6 @@ void CBaseObjectManager::ReleaseAll()
     m_TickList.clear();
     m_Ticked.clear();
     m_PendingRemove.clear();
-    m_Grid.RemoveAll();
     m_Clearing = false;
 }
 
@@ -326,44 +333,140 @@ int32 CBaseObjectManager::CountStoredObjects(CInOut& ar) const
         } else if (std::strcmp(name, "BinaryObjects") == 0 && child->GetDataSize() > 4 && child->GetData()) {
             uint32 stored = 0;
             std::memcpy(&stored, child->GetData(), 4);
-            count += static_cast<int32>(stored);
+            // A damaged count never claims more records than the block can hold.
+            const uint32 room = static_cast<uint32>(child->GetDataSize() - 4) / CBinaryObjectRecord::kHeaderSize;
+            count += static_cast<int32>(std::min(stored, room));
         }
     }
     return count;
 }
 
-void CBaseObjectManager::SerializeObjects(CInOut& ar, int32 mode, CIslandRecord* island)
+namespace {
+
+constexpr int64 kQuarterTurn = 90 * 4096;
+constexpr int32 kFishgroundPosition = 3;
+
+int32 ReefGUID()
+{
+    const CPropertyDataBalancing* balancing = g_pBalancing;
+    const SBalancingSpecialGUIDs* special = balancing ? balancing->GetSpecialGUIDs() : nullptr;
+    return special ? special->m_ReefGUID : 0;
+}
+
+// The marker's place in the island file: "m_Position" (zero when missing) and
+// the direction, old data's "m_Direction" turned by a quarter.
+void ReadMarkerPlace(CInOut& ar, CFixedVector3& position, int64& direction)
+{
+    position = CFixedVector3();
+    ar.SerializePosition("m_Position", position, CInOut::OPTIONAL);
+    direction = 0;
+    if (ar.HasElement("m_Direction")) {
+        ar.SerializeInt64("m_Direction", direction, CInOut::OPTIONAL);
+        direction += kQuarterTurn;
+    } else {
+        ar.SerializeInt64("m_Orientation", direction, CInOut::OPTIONAL);
+    }
+}
+
+} // namespace
+
+bool CBaseObjectManager::SerializeObjects(CInOut& ar, int32 mode, CIslandRecord* island)
 {
     const bool savegame = (mode & SERIALIZE_SAVEGAME) != 0;
     if (!ar.IsReading()) {
+        // The stream is this walk's own: each registry starts a fresh block.
+        CByteStream block;
+        const int32 placeholder = 0;
+        block.Write(&placeholder, 4);
+        int32 records = 0;
         for (CBaseObject* object : m_ObjectList) {
+            // Flock animals are spawned again by their spawners.
             if (object->GetProperty(PROPERTYTYPE_BOID))
                 continue;
-            ar.BeginElement("Object");
-            object->Serialize(ar, savegame, island);
-            ar.EndElement("Object");
+            const int32 version = m_AllowBinary && savegame ? CBinaryObjectRecord::GetBinaryVersion(*object) : -1;
+            if (version >= 0 && CBinaryObjectRecord::Write(block, *object, version, savegame, island)) {
+                ++records;
+            } else {
+                ar.BeginElement("Object");
+                object->Serialize(ar, savegame, nullptr);
+                ar.EndElement("Object");
+            }
             if (m_Manager)
                 m_Manager->StepLoadProgress(2000);
         }
-        return;
+        if (block.GetSize() > 4) {
+            const uint32 count = static_cast<uint32>(records);
+            const BYTE bytes[4] = {static_cast<BYTE>(count), static_cast<BYTE>(count >> 8),
+                                   static_cast<BYTE>(count >> 16), static_cast<BYTE>(count >> 24)};
+            std::memcpy(block.GetData(), bytes, 4);
+            ar.WriteByteStream("BinaryObjects", block);
+        }
+        return true;
     }
     CXMLNode* node = ar.GetCurrentNode();
     if (!node || !m_Manager)
-        return;
+        return true;
+    bool ok = true;
     for (int32 i = 0; i < node->GetChildCount(); ++i) {
         CXMLNode* child = node->GetChildAt(i);
         const char* name = child ? child->GetNamePointer() : nullptr;
-        if (name && std::strcmp(name, "Object") == 0) {
-            ar.EnterNode(child);
-            int32 guid = 0;
-            ar.SerializeInt("m_GUID", guid, CInOut::OPTIONAL);
-            if (CBaseObject* object = m_Manager->CreateObjectForAsset(GetAssetByGUID(guid)))
-                object->Serialize(ar, savegame, island);
-            ar.LeaveNode();
+        if (!name)
+            continue;
+        if (std::strcmp(name, "BinaryObjects") == 0) {
+            int32 read = 0;
+            if (!CBinaryObjectRecord::ReadBlock(*m_Manager, child->GetData(), child->GetDataSize(), savegame, island,
+                                                read))
+                ok = false;
+            continue;
         }
-        // TODO: "BinaryObjects" blocks are read once the binary object records exist.
-        m_Manager->StepLoadProgress(100);
+        if (std::strcmp(name, "Object") == 0) {
+            ar.EnterNode(child);
+            ReadObjectElement(ar, savegame, island);
+            ar.LeaveNode();
+            m_Manager->StepLoadProgress(100);
+        }
     }
+    if (!ok)
+        m_ReadFailed = true;
+    return ok;
+}
+
+void CBaseObjectManager::ReadObjectElement(CInOut& ar, bool savegame, CIslandRecord* island)
+{
+    int32 guid = 0;
+    ar.SerializeInt("m_GUID", guid, CInOut::OPTIONAL);
+    CPropertyDataContainer* asset = GetAssetByGUID(guid);
+    if (!asset)
+        return;
+    const bool engineWorld = m_Manager->IsEditorManager();
+    const CPropertyDataObjectPosition* marker = asset->GetObjectPosition();
+    if (!marker || savegame) {
+        if (!savegame && !engineWorld && guid == ReefGUID() && guid != 0) {
+            // A reef of island data lives on only where the island configures it.
+            int32 fileHID = 0;
+            ar.SerializeInt("m_ID", fileHID, CInOut::OPTIONAL);
+            if (!island || island->ObjectConfigs.count(fileHID) == 0)
+                return;
+            if (CBaseObject* object = m_Manager->CreateObjectForAsset(asset))
+                object->Serialize(ar, false, island);
+            CFixedVector3 position;
+            ar.SerializePosition("m_Position", position, CInOut::OPTIONAL);
+            island->AddObjectPosition(kFishgroundPosition, position, 0);
+            return;
+        }
+        if (CBaseObject* object = m_Manager->CreateObjectForAsset(asset))
+            object->Serialize(ar, savegame, island);
+        return;
+    }
+    if (engineWorld || marker->GetCreateGameObject())
+        if (CBaseObject* object = m_Manager->CreateObjectForAsset(asset))
+            object->Serialize(ar, savegame, island);
+    if (engineWorld || !island)
+        return;
+    CFixedVector3 position;
+    int64 direction = 0;
+    ReadMarkerPlace(ar, position, direction);
+    island->AddObjectPosition(marker->GetPositionType(), position, direction);
 }
 
 void CBaseObjectManager::InsertIntoGrid(CBaseObject* object)

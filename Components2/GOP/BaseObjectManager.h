@@ -23,8 +23,6 @@ class CGOPManager;
 class CInOut;
 class CIslandRecord;
 
-// TODO: the compact binary object records and the object-position rules of
-// island files are not built yet.
 class CBaseObjectManager {
 public:
     CBaseObjectManager(CGOPManager* manager, int32 index, const char* name);
@@ -74,10 +72,18 @@ public:
     void RemoveObjectsOfPlayer(int32 player) { RemovePlayerObjects(player); }
 
     enum : int32 { SERIALIZE_SAVEGAME = 0x01, SERIALIZE_BINARY = 0x02 };
-    // Children "Object" count 1, "BinaryObjects" their leading count word.
+    // Children "Object" count 1, "BinaryObjects" their leading count word
+    // (never more records than the block has room for).
     int32 CountStoredObjects(CInOut& ar) const;
     // Writes or reads the objects inside the current "Objects" element.
-    void SerializeObjects(CInOut& ar, int32 mode, CIslandRecord* island);
+    // Savegames of registries that allow it store their compact objects in
+    // one "BinaryObjects" block. Reading island data (no savegame) into the
+    // game turns marker objects into object positions of the island record.
+    // False when a binary block could not be read in full (also kept for
+    // HasReadFailed, since the registry walk does not pass the answer on).
+    bool SerializeObjects(CInOut& ar, int32 mode, CIslandRecord* island);
+    bool HasReadFailed() const { return m_ReadFailed; }
+    void ClearReadFailed() { m_ReadFailed = false; }
 
     void InsertIntoGrid(CBaseObject* object);
     void RemoveFromGrid(CBaseObject* object);
@@ -115,6 +121,8 @@ public:
     bool IsUpdating() const { return m_Updating; }
 
 private:
+    // One "Object" element of the current node (see SerializeObjects).
+    void ReadObjectElement(CInOut& ar, bool savegame, CIslandRecord* island);
     void EraseFromList(CBaseObject* object);
     void EraseFromTickList(int32 hid);
     void FreeObject(CBaseObject* object);
@@ -139,4 +147,5 @@ private:
     bool m_AllowBinary = false;
     bool m_Updating = false;
     bool m_Clearing = false;
+    bool m_ReadFailed = false;
 };

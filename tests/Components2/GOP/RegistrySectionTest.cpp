@@ -6,6 +6,7 @@
 #include "tests/engine/base/InOutTestStream.h"
 
 #include "TestManagers.h"
+#include "WorldFileTestDoubles.h"
 
 #include <gtest/gtest.h>
 
@@ -17,44 +18,9 @@
 
 namespace {
 
-constexpr int32 kRock = 100001;
-constexpr int32 kWarehouse = 101001;
+using namespace WorldFileTest;
 
-std::string Write(bool binary, const std::function<void(CInOut&)>& body)
-{
-    CTestMemoryFile file;
-    {
-        CInOut archive;
-        EXPECT_TRUE(archive.Open(&file, false, true, binary));
-        archive.BeginElement("World");
-        body(archive);
-        archive.EndElement("World");
-    }
-    return file.Text();
-}
-
-void Read(const std::string& bytes, bool binary, const std::function<void(CInOut&)>& body)
-{
-    CTestMemoryFile file(bytes);
-    CInOut archive;
-    ASSERT_TRUE(archive.Open(&file, true, true, binary));
-    ASSERT_TRUE(archive.BeginElement("World"));
-    body(archive);
-    archive.EndElement("World");
-}
-
-class RegistrySectionTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_OldFolder = std::filesystem::current_path();
-        std::filesystem::current_path(QUOR_GAME_DIR);
-        ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
-    }
-    void TearDown() override { std::filesystem::current_path(m_OldFolder); }
-
-    std::filesystem::path m_OldFolder;
-};
+class RegistrySectionTest : public CGameFolderTest {};
 
 // Opens "Objects" / registry / "Objects" while reading and tells how many children stand there.
 std::map<std::string, int32> StoredCounts(const std::string& bytes, bool binary)
@@ -162,9 +128,11 @@ TEST_F(RegistrySectionTest, ReadingReportsProgressPerElementAndAMissingSectionCh
     {
         CRecordingManager manager;
         manager.SetWorldSize(64, 64);
-        const CFixedVector3 at(3 * 4096, 0, 3 * 4096);
-        for (int32 i = 0; i < 3; ++i)
+        // Apart: a new rock clears the nature under its footprint.
+        for (int32 i = 0; i < 3; ++i) {
+            const CFixedVector3 at((3 + 20 * i) * 4096, 0, 3 * 4096);
             manager.CreateObjectHID("f", 1, "g", 0, &at, 0, kRock, 0, 0);
+        }
         bytes = Write(false, [&](CInOut& ar) { manager.SerializeRegistries(ar, 0, nullptr); });
     }
     CRecordingManager loaded;

@@ -1,0 +1,643 @@
+// World files, island files and savegames: what the object manager reads
+// and writes of them, in their fixed order, with the loading progress and
+// the memory-log lines the loading screen and the logs rely on.
+
+#include "Components2/GOP/ArchiveChildren.h"
+#include "Components2/GOP/BaseObjectManager.h"
+#include "Components2/GOP/GOPManager.h"
+#include "Components2/GOP/GRIDManager.h"
+#include "Components2/GOP/WorldFileNames.h"
+#include "Components2/GOP/WorldShapeRecords.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsBalancing.h"
+#include "engine/base/InOut.h"
+#include "engine/files/ZipFile.h"
+#include "engine/services/MemoryLog.h"
+#include "pathplanner/FastQuadTopology.h"
+#include "world/AreaRecord.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr uint32 kReadFlags = 0x8003;
+constexpr uint32 kWriteFlags = 0x4002;
+constexpr uint32 kCompressFlag = 0x80000000u;
+constexpr uint32 kVerifyAndSignFlags = 0x30000000u;
+constexpr int32 kIslandProgressSavegame = 200;
+constexpr int32 kIslandProgressMap = 1200;
+constexpr int32 kFertilitySlots = 19;
+constexpr int32 kSeaFloorPosition = 3;
+constexpr int32 kHarbourPosition = 5;
+constexpr int32 kSeaFloorReach = 7;
+// World sizes beyond this come only from damaged or hostile files; every
+// raster of the world is width x height, so the size must be bounded.
+constexpr int32 kMaxWorldSize = 4096;
+
+void LogLine(const char* text)
+{
+    CMemoryLog::Instance().LogFootprint(text, false);
+}
+
+std::string Narrow(const WCHAR* text)
+{
+    return std::string(CZQString(text ? text : u"").GetString());
+}
+
+// The last 4 characters in lower case.
+std::string ExtensionOf(const std::string& path)
+{
+    std::string extension = path.size() >= 4 ? path.substr(path.size() - 4) : path;
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return extension;
+}
+
+// The first of two alternative keys that stands in the current element.
+const char* PickKey(CInOut& ar, const char* key, const char* other)
+{
+    return ar.HasElement(key) ? key : other;
+}
+
+// The map of per-object integer tables: "k" the HID, "v" holding "IntValues".
+void SerializeObjectConfigs(CInOut& ar, std::map<int32, CGOPManager::IntValueTable>& tables)
+{
+    if (!ar.IsReading()) {
+        ar.BeginElement("ObjectConfigs");
+        for (auto& [hid, table] : tables) {
+            int32 key = hid;
+            ar.SerializeInt("k", key);
+            ar.BeginElement("v");
+            ar.SerializeKeyValueMap("IntValues", table);
+            ar.EndElement("v");
+        }
+        ar.EndElement("ObjectConfigs");
+        return;
+    }
+    if (!ar.HasElement("ObjectConfigs") || !ar.BeginElement("ObjectConfigs"))
+        return;
+    ReadKeyedChildren(ar, [&](int32 hid) {
+        CGOPManager::IntValueTable table;
+        ar.SerializeKeyValueMap("IntValues", table, CInOut::OPTIONAL);
+        tables[hid] = std::move(table);
+        return true;
+    });
+    ar.EndElement("ObjectConfigs");
+}
+
+// "m_NextGametickMessages": one counted block (kind, argument count, arguments) per "i".
+void SerializeNextTickMessages(CInOut& ar, std::vector<std::vector<int32>>& messages)
+{
+    if (!ar.IsReading()) {
+        ar.BeginElement("m_NextGametickMessages");
+        for (const std::vector<int32>& message : messages) {
+            // The count word always tells the arguments really there.
+            std::vector<int32> block(std::max<size_t>(message.size(), 2), 0);
+            std::copy(message.begin(), message.end(), block.begin());
+            block[1] = static_cast<int32>(block.size() - 2);
+            int32* data = block.data();
+            ar.SerializeCountedBlockMember("i", data);
+        }
+        ar.EndElement("m_NextGametickMessages");
+        return;
+    }
+    if (!ar.HasElement("m_NextGametickMessages") || !ar.BeginElement("m_NextGametickMessages"))
+        return;
+    ForEachChildElement(ar, [&](const CZQString& name) {
+        if (name.GetString()[0] == 'i') {
+            int32* block = nullptr;
+            if (ar.SerializeCountedBlock(ar.GetCurrentNode(), block) && block && block[1] >= 0)
+                messages.emplace_back(block, block + 2 + block[1]);
+            std::free(block);
+        }
+        return true;
+    });
+    ar.EndElement("m_NextGametickMessages");
+}
+
+// TODO: the street network's own section ("Streets" and the island part)
+// comes with the street network; the least-form street builder keeps none.
+void SerializeStreetNetwork(CInOut& ar, CIslandRecord* island)
+{
+    (void)ar;
+    (void)island;
+}
+
+// TODO: the render side's terrain (load and store an island's terrain, height
+// patches, its world reset and game time) comes with the abstraction layer;
+// the headless world keeps its heights in the grid manager only.
+void LoadRenderTerrain(const char* fileName, const RECT& rect)
+{
+    (void)fileName;
+    (void)rect;
+}
+void ApplyRenderHeightPatch(const RECT& rect, const std::vector<float>& heights)
+{
+    (void)rect;
+    (void)heights;
+}
+void SaveRenderTerrain(const char* fileName)
+{
+    (void)fileName;
+}
+void SetRenderGameTime(int32 milliseconds)
+{
+    (void)milliseconds;
+}
+
+// TODO: the path planner's per-island tables and its pre-game finish with the
+// water and island topologies come with the path planner.
+void SizePathplannerIslands(CPathplannerEngine& planner, int32 islandCount)
+{
+    (void)planner;
+    (void)islandCount;
+}
+void FinishPathplannerPreGame(CPathplannerEngine& planner, CFastQuadTopology& water)
+{
+    (void)planner;
+    (void)water;
+}
+
+bool AnyRegistryFailed(CGOPManager& manager)
+{
+    bool failed = false;
+    for (int32 index = 0; index < CGOPManager::REGISTRY_COUNT; ++index)
+        if (CBaseObjectManager* registry = manager.GetRegistry(index)) {
+            failed = failed || registry->HasReadFailed();
+            registry->ClearReadFailed();
+        }
+    return failed;
+}
+
+} // namespace
+
+// The savegame section of all objects.
+
+void CGOPManager::SerializeObjects(CInOut& ar, bool savegame)
+{
+    const bool reading = ar.IsReading();
+    const int32 optional = reading ? CInOut::OPTIONAL : 0;
+    if (savegame) {
+        ar.SerializeInt("m_ObjectIDCounter", m_ObjectIDCounter, optional);
+        ar.SerializeNamedMember("m_HarbourPositions", m_HarbourPositions, optional);
+    }
+    SerializeStreetNetwork(ar, nullptr);
+    SerializeRegistries(ar, savegame ? CBaseObjectManager::SERIALIZE_SAVEGAME : 0, nullptr);
+    LogLine("CGOPManager::SerializeObjects ausgefuehrt");
+    ar.SerializeMapMember("m_OwnerData", m_OwnerData, optional);
+    ar.SerializeInt("m_InfluenceTimer", m_InfluenceTimer, optional);
+    ar.SerializeKeyValueMap("SnapPartner", SnapPartner, optional);
+    ar.SerializeMapMember("ObjectNames", ObjectNames, optional);
+    ar.SerializeKeyValueMap("m_NameToHIDMap", m_NameToHIDMap, optional);
+    ar.SerializeMemberList("ObjectGroups", ObjectGroups, optional);
+    SerializeObjectConfigs(ar, m_ObjectIntValues);
+    if (!reading)
+        ar.SerializeStringW("m_WorldFileName", m_WorldFileName);
+    if (reading && savegame)
+        RestoreTerritoryDisplays();
+    // Requests queued before the load stay in front of the stored ones.
+    SerializeNextTickMessages(ar, m_NextGametickMessages);
+    LogLine("CGOPManager::Serialize beendet");
+}
+
+void CGOPManager::SerializeIslandObjects(const char* name, CInOut& ar, CIslandRecord* island, int32 flags)
+{
+    const bool reading = ar.IsReading();
+    if (reading && !ar.HasElement(name))
+        return;
+    ar.BeginElement(name);
+    m_GRIDManager->Serialize("m_GRIDManager", ar, island, false);
+    if (island) {
+        std::vector<RECT> rects;
+        island->GetUsedChunkRects(rects);
+        for (const RECT& rect : rects)
+            RebuildBlockersInRect(rect, false);
+    }
+    if (reading) {
+        m_LoadedSnapPartner.clear();
+        ar.SerializeKeyValueMap("SnapPartner", m_LoadedSnapPartner, CInOut::OPTIONAL);
+        m_LoadedObjectNames.clear();
+        ar.SerializeMapMember("ObjectNames", m_LoadedObjectNames, CInOut::OPTIONAL);
+        m_LoadedObjectGroups.clear();
+        ar.SerializeMemberList("ObjectGroups", m_LoadedObjectGroups, CInOut::OPTIONAL);
+        m_LoadedIntValues.clear();
+        if (island)
+            for (const auto& [hid, config] : island->ObjectConfigs)
+                m_LoadedIntValues[hid] = config.m_IntValues;
+        SerializeStreetNetwork(ar, island);
+        SerializeRegistries(ar, flags, island);
+        MergeLoadedTables();
+        if (island) {
+            island->ObjectConfigs.clear();
+            MarkHarbourPositions(island);
+        }
+    } else {
+        SerializeStreetNetwork(ar, island);
+        SerializeRegistries(ar, flags, island);
+        ar.SerializeKeyValueMap("SnapPartner", SnapPartner);
+        ar.SerializeMapMember("ObjectNames", ObjectNames);
+        ar.SerializeMemberList("ObjectGroups", ObjectGroups);
+    }
+    ar.EndElement(name);
+}
+
+// Loading.
+
+bool CGOPManager::LoadWorldFile(const WCHAR* path)
+{
+    if (!path)
+        return false;
+    CZipFile file;
+    if (!file.Open(path, kReadFlags))
+        return false;
+    CInOut ar;
+    // Asked for as binary: a file without the binary header is read as text.
+    const bool parsed = ar.Open(&file, true, true, true);
+    file.Close();
+    if (!parsed)
+        return false;
+    return LoadWorld(ar, path);
+}
+
+bool CGOPManager::LoadIslandFile(const char* path, CIslandRecord* island)
+{
+    if (!path || !island)
+        return false;
+    CZipFile file;
+    if (!file.OpenA(path, kReadFlags))
+        return false;
+    CInOut ar;
+    if (!ar.Open(&file, true, true, true))
+        return false;
+    constexpr int32 optional = CInOut::OPTIONAL;
+    int32 width = 0;
+    int32 height = 0;
+    ar.SerializeInt("Width", width, optional);
+    ar.SerializeInt("Height", height, optional);
+    if (width < 0 || height < 0 || width > kMaxWorldSize || height > kMaxWorldSize)
+        width = height = 0;
+    RECT& rect = island->m_IslandBounds;
+    if (rect.right == 0 && rect.bottom == 0) {
+        rect.right = rect.left + width;
+        rect.bottom = rect.top + height;
+    }
+    island->UsedChunks.Resize(width / 16, height / 16);
+    island->UsedChunks.Fill(true);
+    ar.SerializeInt("Clime", island->Clime, optional);
+    ar.SerializeInt("Difficulty", island->Difficulty, optional);
+    ar.SerializeNamedMember("UsedChunks", island->UsedChunks, optional);
+    ar.SerializeMemberList("BuildBlockerShapes", island->BuildBlockerShapes, optional);
+    ar.SerializeMemberList("DesertShapes", island->DesertShapes, optional);
+    ar.SerializeMemberList("SurfLines", island->SurfLines, optional);
+    ar.SerializeMemberList("CoastBuildingLines", island->CoastBuildingLines, optional);
+    ar.SerializeMemberList("Lakes", island->Lakes, optional);
+    ar.SerializeMemberList("Rivers", island->Rivers, optional);
+    ar.SerializeMemberList("Sandbanks", island->Sandbanks, optional);
+    ar.SerializeMemberList("Fogbanks", island->Fogbanks, optional);
+    ar.SerializeMemberList("TerrainNormalSplines", island->TerrainNormalSplines, optional);
+    ar.SerializeMemberList(PickKey(ar, "NativeSlots", "ThirdPartySlots"), island->NativeSlots, optional);
+    ar.SerializeMemberList("AIPoints", island->AIPoints, optional);
+    ar.SerializeMemberList("ConstructionRecords", island->ConstructionRecords, optional);
+    island->SendExplorationMessage = 1;
+    ar.SerializeInt("SendExplorationMessage", island->SendExplorationMessage, optional);
+    // The archive keeps the parsed content.
+    file.Close();
+
+    InitIsland(island);
+    island->TransformToWorld();
+    island->RebuildCoastBuildingPositions();
+    island->ComputeWorldPosition();
+
+    if (ar.HasElement("Terrain")) {
+        LoadRenderTerrain(path, island->GetRect());
+    } else {
+        std::vector<float> heights;
+        heights.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+        for (int32 z = 0; z < height; ++z)
+            for (int32 x = 0; x < width; ++x)
+                heights.push_back(static_cast<float>(m_GRIDManager->GetHeightAtTile(POINT {x, z}, false)) / 4096.0f);
+        ApplyRenderHeightPatch(RECT {0, 0, width - 1, height - 1}, heights);
+    }
+
+    SerializeIslandObjects("m_GOPManager", ar, island, 0);
+    return !AnyRegistryFailed(*this);
+}
+
+bool CGOPManager::LoadWorld(CInOut& ar, const WCHAR* path)
+{
+    SetLoadingProgress(100);
+    ResetWorld();
+    LogLine("Loadworld: ReleaseAll");
+    AnyRegistryFailed(*this);
+    bool savegame = false;
+    bool ok = true;
+    const std::string narrowPath = Narrow(path);
+    const std::string extension = ExtensionOf(narrowPath);
+
+    if (extension == ".isd") {
+        m_SingleIslandLoad = true;
+        CIslandRecord* island = GetIsland(IsEditorManager() ? 0 : 1, true);
+        island->InitArea("Lummerland", narrowPath.c_str(), 0, 0);
+        island->m_FertilityV2.clear();
+        for (int32 i = 0; i < kFertilitySlots; ++i)
+            island->m_FertilityV2.push_back(CIslandFertility {i, 0});
+        ClearHIDMaps();
+        // The island is the whole world: without it the load has failed.
+        ok = LoadIslandFile(narrowPath.c_str(), island);
+    } else {
+        if (extension != ".www" && !IsScenarioExtension(extension.c_str()) &&
+            !IsUserContentExtension(extension.c_str()))
+            return false;
+        m_SingleIslandLoad = false;
+        if (!ar.HasElement("WorldConfig") || !ar.BeginElement("WorldConfig"))
+            return false;
+        if (IsScenarioExtension(extension.c_str())) {
+            SerializeWorldFileName(ar);
+            if (m_WorldFileName.IsEmpty()) {
+                CZQString name;
+                ar.SerializeString("m_WorldFileName", name, CInOut::OPTIONAL);
+                if (!name.IsEmpty())
+                    m_WorldFileName = CZQStringW(name);
+            }
+        } else if (m_WorldFileName.IsEmpty()) {
+            m_WorldFileName = CZQStringW(path);
+        }
+        if (!m_DefinitionsFromWorld)
+            ReloadWorldDefinitions(m_WorldFileName.GetString());
+
+        ar.SerializeBool(PickKey(ar, "IsSaveGame", "m_IsSaveGame"), savegame, CInOut::OPTIONAL);
+        int32 width = 0;
+        int32 height = 0;
+        ar.SerializeInt(PickKey(ar, "Width", "m_Width"), width, CInOut::OPTIONAL);
+        ar.SerializeInt(PickKey(ar, "Height", "m_Height"), height, CInOut::OPTIONAL);
+        if (width <= 0 || height <= 0 || width > kMaxWorldSize || height > kMaxWorldSize) {
+            ar.EndElement("WorldConfig");
+            return false;
+        }
+        InitWorld(width, height, 0xffff, 320, 0);
+        // The areas of the world being replaced never stay.
+        m_Areas.clear();
+        SerializeOptionalShapeListNamed(ar, PickKey(ar, "Areas", "m_Areas"), m_Areas, CInOut::OPTIONAL);
+        if (ar.HasElement("WorldLightProfiles") && ar.BeginElement("WorldLightProfiles")) {
+            ar.SerializeString("North", m_LightProfileNorth, CInOut::OPTIONAL);
+            ar.SerializeString("South", m_LightProfileSouth, CInOut::OPTIONAL);
+            ar.EndElement("WorldLightProfiles");
+        }
+        ReadWorldSettings(ar);
+
+        if (ar.HasElement("Islands")) {
+            m_IslandManager.Serialize(ar, savegame);
+            const std::map<int32, CIslandRecord*>& islands = m_IslandManager.GetIslands();
+            m_MaxIslandID = islands.empty() ? -1 : islands.rbegin()->first;
+            SizePathplannerIslands(m_Pathplanner, m_MaxIslandID + 1);
+            m_RemapLoadedHIDs = true;
+            const int32 count = static_cast<int32>(islands.size());
+            // No records, no steps: the step would divide by zero.
+            const int32 step = count > 0 ? (savegame ? kIslandProgressSavegame : kIslandProgressMap) / count : 0;
+            int32 value = step + 100;
+            for (const auto& [id, island] : islands) {
+                if (id == 0)
+                    continue;
+                ClearHIDMaps();
+                if (savegame) {
+                    InitIsland(island);
+                    LoadRenderTerrain(island->Filename.GetString(), island->GetRect());
+                } else if (!island->Filename.IsEmpty()) {
+                    SetLoadProgressRange(value - step, value);
+                    CZQString file;
+                    if (!ResolveIslandFileName(narrowPath.c_str(), island->Filename.GetString(), file)) {
+                        CZQString line;
+                        line.Format("Island file missing or refused: %s", island->Filename.GetString());
+                        LogLine(line.GetString());
+                    } else if (!LoadIslandFile(file.GetString(), island)) {
+                        CZQString line;
+                        line.Format("Island file not loaded: %s", file.GetString());
+                        LogLine(line.GetString());
+                    }
+                    island->CreateNativeSlotObjects();
+                }
+                SetLoadingProgress(value);
+                value += step;
+                LogLine("Island loaded");
+            }
+            m_RemapLoadedHIDs = false;
+            ClearHIDMaps();
+            LogLine("Islands loaded");
+        }
+
+        if (savegame) {
+            SetLoadingProgress(300);
+            if (ar.HasElement("m_GOPManager") && ar.BeginElement("m_GOPManager")) {
+                if (CIslandRecord* sea = GetIsland(0, false))
+                    m_GRIDManager->Serialize("m_GRIDManager", ar, sea, true);
+                SetLoadingProgress(400);
+                RebuildAllBlockers(false);
+                SetLoadingProgress(500);
+                ar.SerializeInt("m_GameTickCounter", m_GameTickCounter, CInOut::OPTIONAL);
+                SetRenderGameTime(m_GameTickCounter);
+                LogLine("m_GRIDManager serialized");
+                ar.EndElement("m_GOPManager");
+            }
+            SetLoadProgressRange(600, 1200);
+            SerializeObjects(ar, true);
+            ok = !AnyRegistryFailed(*this);
+        }
+
+        if (!IsEditorManager())
+            ShapeSeaFloor();
+        LogLine("GOP initialized");
+        ar.EndElement("WorldConfig");
+    }
+
+    SetLoadingProgress(1300);
+    LogLine("erster Frame gerendert");
+    LogLine("InitRendering beendet");
+    UpdateSurfLines();
+    LogLine("UpdateSurfLines beendet");
+    UpdateAmbientMap();
+    LogLine("UpdateAmbientMap beendet");
+    UpdateLakes();
+    LogLine("UpdateLakes beendet");
+    PrepareIslandsAfterLoad();
+    LogLine("UpdateRivers beendet");
+    UpdateSandbanks();
+    LogLine("UpdateSandbanks beendet");
+    UpdateFogbanks();
+    LogLine("UpdateFogbanks beendet");
+    UpdateTerrainNormalSplines();
+    LogLine("UpdateTerrainNormalSplines beendet");
+    ActivateIslandsAfterLoad();
+    LogLine("ComputeDiscoverAreass beendet");
+
+    if (ar.IsReading())
+        PrepareHarbourApproaches();
+
+    SetLoadingProgress(1400);
+    return ok;
+}
+
+void CGOPManager::ShapeSeaFloor()
+{
+    for (const auto& [id, island] : m_IslandManager.GetIslands()) {
+        (void)id;
+        std::vector<CIslandObjectPosition> positions;
+        island->GetObjectPositions(kSeaFloorPosition, positions);
+        for (const CIslandObjectPosition& position : positions) {
+            const int32 cx = static_cast<int32>(position.m_Position.m_x >> 12);
+            const int32 cz = static_cast<int32>(position.m_Position.m_z >> 12);
+            const int32 x0 = std::max(cx - kSeaFloorReach, 0);
+            const int32 z0 = std::max(cz - kSeaFloorReach, 0);
+            const int32 x1 = std::min(cx + kSeaFloorReach, m_Width - 1);
+            const int32 z1 = std::min(cz + kSeaFloorReach, m_Height - 1);
+            if (x1 < x0 || z1 < z0)
+                continue;
+            std::vector<float> heights;
+            heights.reserve(static_cast<size_t>(x1 - x0 + 1) * static_cast<size_t>(z1 - z0 + 1));
+            for (int32 z = z0; z <= z1; ++z) {
+                for (int32 x = x0; x <= x1; ++x) {
+                    const float dx = static_cast<float>(x - cx);
+                    const float dz = static_cast<float>(z - cz);
+                    const float h = std::min(std::sqrt(dx * dx + dz * dz) / 7.0f, 1.0f);
+                    const float f = (3.0f - 2.0f * h) * h * h;
+                    const float terrain = static_cast<float>(GetTerrainHeightAtTile(POINT {x, z})) / 4096.0f;
+                    heights.push_back(std::max(terrain, -1.0f - 3.0f * f));
+                }
+            }
+            ApplyRenderHeightPatch(RECT {x0, z0, x1, z1}, heights);
+        }
+    }
+}
+
+void CGOPManager::PrepareHarbourApproaches()
+{
+    std::vector<BYTE> marks(static_cast<size_t>(std::max(m_Width, 0)) * static_cast<size_t>(std::max(m_Height, 0)),
+                            0);
+    const CPropertyDataBalancing* balancing = g_pBalancing;
+    const int32 radius = balancing ? balancing->GetHarbourSize() : 0;
+    for (const auto& [id, island] : m_IslandManager.GetIslands()) {
+        (void)id;
+        std::vector<CIslandObjectPosition> positions;
+        island->GetObjectPositions(kHarbourPosition, positions);
+        for (const CIslandObjectPosition& position : positions) {
+            const POINT tile {static_cast<LONG>(position.m_Position.m_x >> 12),
+                              static_cast<LONG>(position.m_Position.m_z >> 12)};
+            MarkDiscoveryCircle(tile, radius, marks);
+        }
+    }
+    m_WaterTopology->Resize(m_Width, m_Height);
+    for (int32 z = 0; z < m_Height; ++z)
+        for (int32 x = 0; x < m_Width; ++x)
+            m_WaterTopology->SetCost(x, z, marks[static_cast<size_t>(z) * m_Width + x] != 0 ? 1 : 0);
+    FinishPathplannerPreGame(m_Pathplanner, *m_WaterTopology);
+    LogLine("Pathplanner: FinishPreGame");
+}
+
+// Saving.
+
+bool CGOPManager::SaveWorldFile(const WCHAR* path, bool savegame, bool compress, bool binary, int32 level, bool sign)
+{
+    if (!path)
+        return false;
+    const std::string narrowPath = Narrow(path);
+    const std::string extension = ExtensionOf(narrowPath);
+    if (extension == ".isd")
+        return SaveIslandFile(narrowPath.c_str());
+    if (extension != ".www" && !IsScenarioExtension(extension.c_str()))
+        return false;
+    CZipFile file;
+    file.SetCompressionLevel(level);
+    uint32 flags = kWriteFlags;
+    if (compress)
+        flags |= kCompressFlag;
+    if (savegame && sign)
+        flags |= kVerifyAndSignFlags;
+    if (!file.Open(path, flags))
+        return false;
+    {
+        CInOut ar;
+        if (!ar.Open(&file, false, true, binary))
+            return false;
+        WriteWorldConfig(ar, savegame);
+    }
+    // A file that could not be stored is no saved world.
+    return file.Close();
+}
+
+void CGOPManager::WriteWorldConfig(CInOut& ar, bool savegame)
+{
+    if (!ar.IsReading()) {
+        int32 addonVersion = GetAddonVersion();
+        ar.SerializeInt("AddonVersion", addonVersion);
+    }
+    ar.BeginElement("WorldConfig");
+    if (savegame) {
+        bool isSaveGame = true;
+        ar.SerializeBool("m_IsSaveGame", isSaveGame);
+    }
+    ar.SerializeInt("m_Width", m_Width);
+    ar.SerializeInt("m_Height", m_Height);
+    SerializeOptionalShapeListNamed(ar, "m_Areas", m_Areas);
+    ar.BeginElement("WorldLightProfiles");
+    ar.SerializeString("North", m_LightProfileNorth);
+    ar.SerializeString("South", m_LightProfileSouth);
+    ar.EndElement("WorldLightProfiles");
+    WriteWorldSettings(ar);
+    m_IslandManager.Serialize(ar, false);
+    if (savegame) {
+        ar.BeginElement("m_GOPManager");
+        if (CIslandRecord* sea = GetIsland(0, false))
+            m_GRIDManager->Serialize("m_GRIDManager", ar, sea, true);
+        ar.SerializeInt("m_GameTickCounter", m_GameTickCounter);
+        ar.EndElement("m_GOPManager");
+        SetLoadProgressRange(600, 1700);
+        SerializeObjects(ar, true);
+    }
+    ar.EndElement("WorldConfig");
+}
+
+bool CGOPManager::SaveIslandFile(const char* path)
+{
+    CIslandRecord* island = GetIsland(0, false);
+    if (!island || !path)
+        return false;
+    CEngineFile file;
+    if (!file.OpenA(path, kWriteFlags))
+        return false;
+    {
+        CInOut ar;
+        if (!ar.Open(&file, false, true, false))
+            return false;
+        int32 width = island->GetWidth();
+        int32 height = island->GetHeight();
+        ar.SerializeInt("Width", width);
+        ar.SerializeInt("Height", height);
+        ar.SerializeInt("Clime", island->Clime);
+        ar.SerializeInt("Difficulty", island->Difficulty);
+        ar.SerializeNamedMember("UsedChunks", island->UsedChunks);
+        ar.SerializeMemberList("BuildBlockerShapes", island->BuildBlockerShapes);
+        ar.SerializeMemberList("DesertShapes", island->DesertShapes);
+        ar.SerializeMemberList("SurfLines", island->SurfLines);
+        ar.SerializeMemberList("CoastBuildingLines", island->CoastBuildingLines);
+        ar.SerializeMemberList("Lakes", island->Lakes);
+        ar.SerializeMemberList("Sandbanks", island->Sandbanks);
+        ar.SerializeMemberList("Fogbanks", island->Fogbanks);
+        ar.SerializeMemberList("TerrainNormalSplines", island->TerrainNormalSplines);
+        ar.SerializeMemberList("NativeSlots", island->NativeSlots);
+        island->ComputeAllRiverGeometry();
+        ar.SerializeMemberList("Rivers", island->Rivers);
+        ar.SerializeMemberList("AIPoints", island->AIPoints);
+        island->ComputeWorldPosition();
+        ar.SerializeMemberList("ConstructionRecords", island->ConstructionRecords);
+        ar.SerializeInt("SendExplorationMessage", island->SendExplorationMessage);
+        PurgeObjectGroups();
+        SerializeIslandObjects("m_GOPManager", ar, island, 0);
+    }
+    if (!file.Close())
+        return false;
+    SaveRenderTerrain(path);
+    return true;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Territory records: each object with an influence group spreads a circle of
+// ground for its player. The object manager keeps them per island in the
+// order they were added; that order, and the sequence numbers handed out by
+// the manager's influence timer, decide who owns contested ground, so the
+// records are plain values in vectors and never depend on addresses.
+// A record outlives its object for a while as a lingering record (object
+// HID 0), so ground does not fall back to nobody the moment a building goes.
+
+#include "engine/base/FixedVector.h"
+#include "platform/PlatformTypes.h"
+
+class CInOut;
+
+struct CTerritoryRecord {
+    int32 m_PlayerID = 0;
+    // 0 once the object is gone.
+    int32 m_ObjectID = 0;
+    CFixedVector3 m_Position;
+    int64 m_Radius = 0;
+    // Sequence number of the manager's influence timer; larger is younger.
+    int32 m_Time = 0;
+    // Bit i for influence radius kind i (0..4).
+    int32 m_InfluenceType = 0;
+    // Handle of the circle on the render side; never stored.
+    int32 m_Display = 0;
+
+    bool IsLive() const { return m_ObjectID != 0; }
+    // "PlayerID", "ObjectID", "Position", "Radius", "Time", "InfluenceType";
+    // reading sets the display handle to 0.
+    bool Serialize(CInOut& ar);
+};
+
+// The territory near-range in tiles, for the confirmation of kind bit 4.
+// TODO: the value belongs to the global balancing group, which does not
+// carry it yet; until it does it is kept here (0: never confirmed).
+int32 GetTerritoryNearRange();
+void SetTerritoryNearRange(int32 tiles);

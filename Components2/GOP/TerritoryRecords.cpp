@@ -1,0 +1,238 @@
+// The players' territory: one circle per influence object, kept per island
+// in the order added, with lingering records for objects that are gone.
+
+#include "Components2/GOP/BaseObject.h"
+#include "Components2/GOP/GOPManager.h"
+#include "Components2/GOP/TerritoryRecord.h"
+#include "al/ALTerritory.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsEstate.h"
+#include "engine/base/InOut.h"
+
+#include <set>
+#include <vector>
+
+namespace {
+
+constexpr int32 kKindMask = 0x1F;
+constexpr int32 kNearRangeKind = 0x10;
+constexpr int32 kInfluenceKinds = 5;
+
+int32 s_TerritoryNearRange = 0;
+
+// Squared 2-D distance in raw 20.12 units; exact, so a point on the edge of
+// a circle is never counted inside it.
+int64 SquaredGroundDistance(const CFixedVector3& a, const CFixedVector3& b)
+{
+    const int64 dx = a.m_x - b.m_x;
+    const int64 dz = a.m_z - b.m_z;
+    return dx * dx + dz * dz;
+}
+
+bool IsCloserThan(const CFixedVector3& a, const CFixedVector3& b, int64 distance)
+{
+    return distance > 0 && SquaredGroundDistance(a, b) < distance * distance;
+}
+
+bool IsNotFartherThan(const CFixedVector3& a, const CFixedVector3& b, int64 distance)
+{
+    return distance >= 0 && SquaredGroundDistance(a, b) <= distance * distance;
+}
+
+CALTerritoryLayer& Layer()
+{
+    return CALTerritoryLayer::GetInstance();
+}
+
+} // namespace
+
+int32 GetTerritoryNearRange()
+{
+    return s_TerritoryNearRange;
+}
+
+void SetTerritoryNearRange(int32 tiles)
+{
+    s_TerritoryNearRange = tiles;
+}
+
+bool CTerritoryRecord::Serialize(CInOut& ar)
+{
+    ar.SerializeInt("PlayerID", m_PlayerID, CInOut::OPTIONAL);
+    ar.SerializeInt("ObjectID", m_ObjectID, CInOut::OPTIONAL);
+    ar.SerializePosition("Position", m_Position, CInOut::OPTIONAL);
+    ar.SerializeInt64("Radius", m_Radius, CInOut::OPTIONAL);
+    ar.SerializeInt("Time", m_Time, CInOut::OPTIONAL);
+    ar.SerializeInt("InfluenceType", m_InfluenceType, CInOut::OPTIONAL);
+    if (ar.IsReading())
+        m_Display = 0;
+    return true;
+}
+
+void CGOPManager::AddTerritoryRecord(CBaseObject* object)
+{
+    CPropertyDataContainer* asset = object ? object->GetPropertyData() : nullptr;
+    const CPropertyDataInfluence* influence = asset ? asset->GetInfluence() : nullptr;
+    if (!influence || influence->GetInfluenceRadiusTypes() == 0)
+        return;
+    CTerritoryRecord record;
+    for (int32 kind = 0; kind < kInfluenceKinds; ++kind)
+        if (influence->HasInfluenceRadiusType(kind))
+            record.m_InfluenceType |= 1 << kind;
+    record.m_PlayerID = object->m_PlayerID;
+    record.m_ObjectID = object->m_ID;
+    record.m_Position = object->m_Position;
+    // TODO: the current radius of the object's influence property (with its
+    // upgrades) once that property keeps one; until then the asset's radius.
+    record.m_Radius = static_cast<int64>(influence->GetInfluenceRadius(SFeatureList())) << 12;
+    record.m_Time = m_InfluenceTimer++;
+    record.m_Display = Layer().AddTerritoryCircle(record.m_PlayerID, record.m_Position, record.m_Radius);
+    m_OwnerData[object->GetIslandID()].push_back(record);
+}
+
+void CGOPManager::RemoveTerritoryRecord(CBaseObject* object)
+{
+    if (!object)
+        return;
+    auto found = m_OwnerData.find(object->GetIslandID());
+    if (found == m_OwnerData.end() || found->second.empty())
+        return;
+    TerritoryList& records = found->second;
+
+    // Lingering records with no live record of their owner behind them have
+    // served their purpose.
+    std::set<int32> ownersWithLiveRecord;
+    for (size_t i = records.size(); i-- > 0;) {
+        CTerritoryRecord& record = records[i];
+        if (record.IsLive()) {
+            ownersWithLiveRecord.insert(record.m_PlayerID);
+        } else if (ownersWithLiveRecord.count(record.m_PlayerID) == 0) {
+            Layer().RemoveTerritoryCircle(record.m_PlayerID, record.m_Display);
+            records.erase(records.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+
+    size_t index = 0;
+    while (index < records.size() && records[index].m_ObjectID != object->m_ID)
+        ++index;
+    if (index == records.size())
+        return;
+    CTerritoryRecord& gone = records[index];
+    gone.m_ObjectID = 0;
+    gone.m_Time = m_InfluenceTimer++;
+
+    // The ground stays claimed where another owner's circle meets it and a
+    // live circle of the same owner still overlaps.
+    bool metOtherOwner = false;
+    for (const CTerritoryRecord& other : records) {
+        if (!IsCloserThan(other.m_Position, gone.m_Position, other.m_Radius + gone.m_Radius))
+            continue;
+        if (other.m_PlayerID != gone.m_PlayerID) {
+            metOtherOwner = true;
+        } else if (metOtherOwner && other.IsLive()) {
+            Layer().SetTerritoryCircleLingering(gone.m_PlayerID, gone.m_Display);
+            return;
+        }
+    }
+    Layer().RemoveTerritoryCircle(gone.m_PlayerID, gone.m_Display);
+    records.erase(records.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+int32 CGOPManager::GetTerritoryOwner(const CFixedVector3& position, int32 kindMask, int32 islandId, int32 ignoredHID)
+{
+    if (islandId == 0)
+        islandId = GetIslandIDAtPosition(position);
+    TerritoryList& records = m_OwnerData[islandId];
+
+    std::vector<CTerritoryRecord*> candidates;
+    for (CTerritoryRecord& record : records) {
+        const int64 dx = record.m_Position.m_x - position.m_x;
+        const int64 dz = record.m_Position.m_z - position.m_z;
+        if (dx > record.m_Radius || -dx > record.m_Radius || dz > record.m_Radius || -dz > record.m_Radius)
+            continue;
+        if (!IsCloserThan(record.m_Position, position, record.m_Radius))
+            continue;
+        if (record.IsLive() && !FindObject(record.m_ObjectID))
+            record.m_ObjectID = 0;
+        candidates.push_back(&record);
+    }
+    if (candidates.empty())
+        return -1;
+
+    const CTerritoryRecord* winner = nullptr;
+    for (size_t i = 0; i < candidates.size() && !winner; ++i) {
+        const CTerritoryRecord* candidate = candidates[i];
+        if (candidate->IsLive()) {
+            if (candidate->m_ObjectID != ignoredHID)
+                winner = candidate;
+            continue;
+        }
+        // A lingering circle holds while an older live circle of its owner lies behind it.
+        for (size_t j = i + 1; j < candidates.size(); ++j) {
+            const CTerritoryRecord* later = candidates[j];
+            if (later->IsLive() && later->m_PlayerID == candidate->m_PlayerID && later->m_Time < candidate->m_Time) {
+                winner = candidate;
+                break;
+            }
+        }
+    }
+    if (!winner)
+        return -1;
+    const int32 owner = winner->m_PlayerID;
+    if (kindMask == 0)
+        return owner;
+
+    const int64 nearRange = static_cast<int64>(GetTerritoryNearRange()) << 12;
+    for (const CTerritoryRecord* candidate : candidates) {
+        if (!candidate->IsLive() || candidate->m_PlayerID != owner)
+            continue;
+        if ((candidate->m_InfluenceType & kindMask & kKindMask) == 0)
+            continue;
+        if (kindMask == kNearRangeKind && !IsCloserThan(candidate->m_Position, position, nearRange))
+            continue;
+        return owner;
+    }
+    return -1;
+}
+
+int32 CGOPManager::IsNearOwnTerritory(const CFixedVector3& position, int64 margin, int32 player)
+{
+    auto found = m_OwnerData.find(GetIslandIDAtPosition(position));
+    if (found == m_OwnerData.end())
+        return -1;
+    // The owner query below may add another island's list; map insertions leave this one in place.
+    TerritoryList& records = found->second;
+    for (size_t i = 0; i < records.size(); ++i) {
+        CTerritoryRecord& record = records[i];
+        if (record.m_PlayerID != player || !record.IsLive())
+            continue;
+        if (!IsNotFartherThan(position, record.m_Position, record.m_Radius) &&
+            !IsNotFartherThan(position, record.m_Position, record.m_Radius + margin))
+            continue;
+        if (!FindObject(record.m_ObjectID)) {
+            record.m_ObjectID = 0;
+            continue;
+        }
+        CFixedVector3 middle;
+        middle.m_x = (position.m_x + record.m_Position.m_x) / 2;
+        middle.m_z = (position.m_z + record.m_Position.m_z) / 2;
+        middle.m_y = 0;
+        const int32 owner = GetTerritoryOwnerAt(middle, 0);
+        if (owner == player || owner == -1)
+            return player;
+    }
+    return -1;
+}
+
+void CGOPManager::RestoreTerritoryDisplays()
+{
+    for (auto& entry : m_OwnerData) {
+        for (CTerritoryRecord& record : entry.second) {
+            record.m_Display = Layer().AddTerritoryCircle(record.m_PlayerID, record.m_Position, record.m_Radius);
+            if (record.IsLive() && !FindObject(record.m_ObjectID)) {
+                Layer().SetTerritoryCircleLingering(record.m_PlayerID, record.m_Display);
+                record.m_ObjectID = 0;
+            }
+        }
+    }
+}

@@ -1,0 +1,298 @@
+// quor_mapgen: builds the bundled maps from their readable descriptions with
+// the same set-up and writers the game uses, so no raw block of a map (height
+// maps, bit grids, binary values) is ever typed by hand.
+//
+// Each island is built in an editing manager of its own size as island 0 and
+// written with SaveIslandFile; the world is then set up with its island
+// records and written with SaveWorldFile (compressed, as the game writes
+// maps). The objects of each island get their own HID range (island n from
+// n * 1000 + 1), because the editing manager keeps the HIDs of the files it
+// loads and must be able to load the whole world.
+//
+// The bundled map is made with:
+//   ninja -C build quor_mapgen
+//   build/Components2/GOP/tools/quor_mapgen game Components2/GOP/tools/FirstIsles.map game/data/maps
+// (game folder, description, output folder; the asset definitions are read
+// from the game folder). Run it again after changing the description or a
+// stored form, and commit the written files.
+
+#include "Components2/GOP/BaseObject.h"
+#include "Components2/GOP/GOPManager.h"
+#include "data/AssetDefinitions.h"
+#include "engine/base/AreaShape.h"
+#include "engine/base/FixedPoint.h"
+#include "engine/services/MemoryLog.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32 kHIDRangePerIsland = 1000;
+constexpr float kSeaHeight = -4.0f;
+
+struct SObject {
+    int32 m_GUID = 0;
+    int32 m_Variation = 0;
+    double m_X = 0.0;
+    double m_Z = 0.0;
+    int32 m_Direction = 0;
+    int32 m_Player = 0;
+};
+
+struct SLand {
+    bool m_Ellipse = false;
+    double m_A = 0.0;
+    double m_B = 0.0;
+    double m_C = 0.0;
+    double m_D = 0.0;
+    float m_Height = 0.0f;
+};
+
+struct SIsland {
+    int32 m_ID = 0;
+    std::string m_Name;
+    std::string m_File;
+    int32 m_X = 0;
+    int32 m_Z = 0;
+    int32 m_Width = 0;
+    int32 m_Height = 0;
+    int32 m_Direction = 0;
+    int32 m_Clime = 0;
+    int32 m_Difficulty = 1;
+    std::vector<int32> m_Fertilities;
+    std::vector<SLand> m_Land;
+    std::vector<SObject> m_Objects;
+    std::vector<CIslandAIPoint> m_AIPoints;
+    std::vector<CAreaShape> m_Blockers;
+};
+
+struct SWorld {
+    std::string m_File;
+    int32 m_Width = 0;
+    int32 m_Height = 0;
+    std::vector<SIsland> m_Islands;
+};
+
+int64 ToFixed(double tiles)
+{
+    return static_cast<int64>(std::llround(tiles * 4096.0));
+}
+
+// Output names stay inside the output folder.
+bool IsPlainFileName(const std::string& name)
+{
+    return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+           name.find("..") == std::string::npos && name.find(':') == std::string::npos;
+}
+
+bool Fail(int32 line, const std::string& text)
+{
+    std::fprintf(stderr, "description line %d: %s\n", line, text.c_str());
+    return false;
+}
+
+bool ParseDescription(const std::string& path, SWorld& world)
+{
+    std::ifstream in(path);
+    if (!in)
+        return Fail(0, "cannot open " + path);
+    std::string text;
+    SIsland* island = nullptr;
+    int32 number = 0;
+    while (std::getline(in, text)) {
+        ++number;
+        const size_t comment = text.find('#');
+        if (comment != std::string::npos)
+            text.erase(comment);
+        std::istringstream line(text);
+        std::string keyword;
+        if (!(line >> keyword))
+            continue;
+        if (keyword == "world") {
+            if (!(line >> world.m_File >> world.m_Width >> world.m_Height) || !IsPlainFileName(world.m_File))
+                return Fail(number, "world <file> <width> <height>");
+            if (world.m_Width <= 0 || world.m_Height <= 0 || world.m_Width % 16 != 0 || world.m_Height % 16 != 0)
+                return Fail(number, "world sizes are positive multiples of 16");
+        } else if (keyword == "island") {
+            if (island)
+                return Fail(number, "island inside an island");
+            world.m_Islands.emplace_back();
+            island = &world.m_Islands.back();
+            if (!(line >> island->m_ID >> island->m_Name >> island->m_File >> island->m_X >> island->m_Z >>
+                  island->m_Width >> island->m_Height >> island->m_Direction >> island->m_Clime >>
+                  island->m_Difficulty) ||
+                !IsPlainFileName(island->m_File) || island->m_ID <= 0)
+                return Fail(number, "island <id> <name> <file> <x> <z> <w> <h> <dir> <clime> <difficulty> ...");
+            if (island->m_Width <= 0 || island->m_Height <= 0 || island->m_Width % 16 != 0 ||
+                island->m_Height % 16 != 0)
+                return Fail(number, "island sizes are positive multiples of 16");
+            int32 fertility = 0;
+            while (line >> fertility)
+                island->m_Fertilities.push_back(fertility);
+        } else if (!island) {
+            return Fail(number, keyword + " outside an island");
+        } else if (keyword == "end") {
+            island = nullptr;
+        } else if (keyword == "land") {
+            SLand land;
+            std::string form;
+            if (!(line >> form >> land.m_A >> land.m_B >> land.m_C >> land.m_D >> land.m_Height) ||
+                (form != "rect" && form != "ellipse"))
+                return Fail(number, "land rect|ellipse <4 values> <height>");
+            land.m_Ellipse = form == "ellipse";
+            island->m_Land.push_back(land);
+        } else if (keyword == "object") {
+            SObject object;
+            if (!(line >> object.m_GUID >> object.m_Variation >> object.m_X >> object.m_Z >> object.m_Direction >>
+                  object.m_Player))
+                return Fail(number, "object <GUID> <variation> <x> <z> <direction> <player>");
+            island->m_Objects.push_back(object);
+        } else if (keyword == "aipoint") {
+            CIslandAIPoint point;
+            if (!(line >> point.m_AIPointID >> point.m_RasterPosition.x >> point.m_RasterPosition.y))
+                return Fail(number, "aipoint <id> <x> <z>");
+            island->m_AIPoints.push_back(point);
+        } else if (keyword == "blocker") {
+            double x = 0.0;
+            double z = 0.0;
+            double radius = 0.0;
+            if (!(line >> x >> z >> radius))
+                return Fail(number, "blocker <cx> <cz> <radius>");
+            CAreaShape shape;
+            shape.SetCircle(CFixedVector2(ToFixed(x), ToFixed(z)), ToFixed(radius));
+            island->m_Blockers.push_back(shape);
+        } else {
+            return Fail(number, "unknown keyword " + keyword);
+        }
+    }
+    if (island)
+        return Fail(number, "missing end");
+    if (world.m_File.empty())
+        return Fail(number, "missing world");
+    return true;
+}
+
+std::vector<float> BuildHeights(const SIsland& island)
+{
+    std::vector<float> heights(static_cast<size_t>(island.m_Width) * static_cast<size_t>(island.m_Height),
+                               kSeaHeight);
+    for (const SLand& land : island.m_Land) {
+        for (int32 z = 0; z < island.m_Height; ++z) {
+            for (int32 x = 0; x < island.m_Width; ++x) {
+                bool inside = false;
+                if (land.m_Ellipse) {
+                    const double dx = (x + 0.5 - land.m_A) / land.m_C;
+                    const double dz = (z + 0.5 - land.m_B) / land.m_D;
+                    inside = dx * dx + dz * dz <= 1.0;
+                } else {
+                    inside = x >= land.m_A && x < land.m_C && z >= land.m_B && z < land.m_D;
+                }
+                if (inside)
+                    heights[static_cast<size_t>(z) * island.m_Width + x] = land.m_Height;
+            }
+        }
+    }
+    return heights;
+}
+
+// Objects go before their manager: releasing one may ask the manager about others.
+struct SReleaseObjects {
+    CGOPManager& m_Manager;
+    ~SReleaseObjects() { m_Manager.ReleaseAllObjects(); }
+};
+
+bool WriteIsland(const SIsland& island, int32 index, const std::filesystem::path& folder)
+{
+    CGOPManager manager(nullptr);
+    SReleaseObjects release {manager};
+    for (int32 i = 0; i < index * kHIDRangePerIsland; ++i)
+        manager.NewObjectID();
+    manager.InitWorld(island.m_Width, island.m_Height, 0, 0, 4);
+    CIslandRecord* record = manager.GetIsland(0, false);
+    if (!record)
+        return false;
+    record->Clime = island.m_Clime;
+    record->Difficulty = island.m_Difficulty;
+    record->AIPoints = island.m_AIPoints;
+    record->BuildBlockerShapes = island.m_Blockers;
+    const std::vector<float> heights = BuildHeights(island);
+    manager.SetTerrainHeights(RECT {0, 0, island.m_Width, island.m_Height}, heights.data());
+    for (const SObject& object : island.m_Objects) {
+        const CFixedVector3 position(ToFixed(object.m_X), 0, ToFixed(object.m_Z));
+        const int64 direction = static_cast<int64>(object.m_Direction) << 12;
+        if (!manager.CreateObject(object.m_Player, object.m_GUID, object.m_Variation, &position, direction, 0)) {
+            std::fprintf(stderr, "island %s: object %d could not be created\n", island.m_Name.c_str(),
+                         object.m_GUID);
+            return false;
+        }
+    }
+    const std::string path = (folder / island.m_File).string();
+    if (!manager.SaveIslandFile(path.c_str())) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool WriteWorld(const SWorld& world, const std::filesystem::path& folder)
+{
+    CGOPManager manager(nullptr);
+    manager.InitWorld(world.m_Width, world.m_Height, 0xffff, 320, 0);
+    for (const SIsland& island : world.m_Islands) {
+        CIslandRecord* record = manager.GetIsland(island.m_ID, true);
+        record->Name = CZQString(island.m_Name.c_str());
+        record->Filename = CZQString(island.m_File.c_str());
+        record->SetRect(island.m_X, island.m_Z, island.m_Width, island.m_Height);
+        record->m_IslandDirection = island.m_Direction;
+        record->Clime = island.m_Clime;
+        record->Difficulty = island.m_Difficulty;
+        record->m_FertilityV2.clear();
+        for (int32 fertility : island.m_Fertilities)
+            record->m_FertilityV2.push_back(CIslandFertility {fertility, 0});
+    }
+    const std::string path = (folder / world.m_File).string();
+    const CZQStringW widePath(path.c_str());
+    if (!manager.SaveWorldFile(widePath.GetString(), false, true, false, 9, false)) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: quor_mapgen <game folder> <description> <output folder>\n");
+        return 2;
+    }
+    std::error_code error;
+    const std::filesystem::path description = std::filesystem::absolute(argv[2], error);
+    const std::filesystem::path output = std::filesystem::absolute(argv[3], error);
+    SWorld world;
+    if (!ParseDescription(description.string(), world))
+        return 1;
+    // The loading steps log their footprints; the game folder stays clean.
+    CMemoryLog::Instance().SetLogFolder(std::filesystem::temp_directory_path().string());
+    std::filesystem::current_path(argv[1], error);
+    if (error || !CAssetDefinitions::GetInstance() || !CAssetDefinitions::GetInstance()->Load()) {
+        std::fprintf(stderr, "cannot read the asset definitions of %s\n", argv[1]);
+        return 1;
+    }
+    std::filesystem::create_directories(output, error);
+    for (size_t i = 0; i < world.m_Islands.size(); ++i)
+        if (!WriteIsland(world.m_Islands[i], static_cast<int32>(i) + 1, output))
+            return 1;
+    if (!WriteWorld(world, output))
+        return 1;
+    std::printf("%s: %zu islands written to %s\n", world.m_File.c_str(), world.m_Islands.size(),
+                output.string().c_str());
+    return 0;
+}

@@ -1,0 +1,308 @@
+#include "Components2/GOP/BaseObject.h"
+#include "Components2/GOP/BaseObjectManager.h"
+#include "Components2/GOP/GOPManager.h"
+#include "Components2/GOP/GRIDManager.h"
+#include "al/ALTerritory.h"
+#include "data/AssetDefinitions.h"
+#include "engine/base/InOut.h"
+#include "engine/services/MemoryLog.h"
+#include "tests/engine/base/InOutTestStream.h"
+
+#include "TestManagers.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int32 kRock = 100001;
+constexpr int32 kWarehouse = 101001;
+constexpr int32 kPeasantHouse = 102001;
+constexpr int32 kWheatFarm = 103001;
+constexpr int64 kTile = 4096;
+const WCHAR* const kMap = u"data/maps/FirstIsles.www";
+
+struct SObjectKey {
+    int32 m_GUID;
+    int32 m_Player;
+    int64 m_X;
+    int64 m_Z;
+    bool operator<(const SObjectKey& other) const
+    {
+        return std::tie(m_GUID, m_Player, m_X, m_Z) < std::tie(other.m_GUID, other.m_Player, other.m_X, other.m_Z);
+    }
+    bool operator==(const SObjectKey& other) const
+    {
+        return std::tie(m_GUID, m_Player, m_X, m_Z) == std::tie(other.m_GUID, other.m_Player, other.m_X, other.m_Z);
+    }
+};
+
+// Every object of the four registries by GUID, owner and ground position.
+std::multiset<SObjectKey> CollectObjects(CGOPManager& manager)
+{
+    std::multiset<SObjectKey> keys;
+    std::vector<CBaseObject*> objects;
+    for (int32 index = 0; index < CGOPManager::REGISTRY_COUNT; ++index)
+        manager.GetObjectsInRect(index, RECT {0, 0, manager.GetWidth(), manager.GetHeight()}, objects);
+    for (CBaseObject* object : objects)
+        keys.insert(SObjectKey {object->m_GUID, object->m_PlayerID, object->m_Position.m_x, object->m_Position.m_z});
+    return keys;
+}
+
+int32 CountObjects(CGOPManager& manager)
+{
+    int32 count = 0;
+    for (int32 index = 0; index < CGOPManager::REGISTRY_COUNT; ++index)
+        count += manager.GetRegistryObjectCount(index);
+    return count;
+}
+
+// The bundled map is read from the game folder with the bundled assets;
+// the memory log goes to the temporary folder, never into the game folder.
+class WorldSetupBundledMapTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_OldFolder = std::filesystem::current_path();
+        CMemoryLog::Instance().SetLogFolder(std::filesystem::temp_directory_path().string());
+        std::filesystem::current_path(QUOR_GAME_DIR);
+        ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
+    }
+    void TearDown() override { std::filesystem::current_path(m_OldFolder); }
+
+    std::filesystem::path m_OldFolder;
+};
+
+// Releases the objects before their manager goes.
+template <class TManager>
+struct SWorld {
+    TManager m_Manager;
+    ~SWorld() { m_Manager.ReleaseAllObjects(); }
+};
+
+} // namespace
+
+TEST_F(WorldSetupBundledMapTest, TheMapSetsUpItsWorldAndIslands)
+{
+    SWorld<CRecordingManager> world;
+    CGOPManager& manager = world.m_Manager;
+    ASSERT_TRUE(manager.LoadWorldFile(kMap));
+    EXPECT_TRUE(manager.IsWorldInitialised());
+    EXPECT_EQ(manager.GetWidth(), 128);
+    EXPECT_EQ(manager.GetHeight(), 128);
+    EXPECT_EQ(manager.GetWidth() % 16, 0);
+    ASSERT_FALSE(world.m_Manager.m_Progress.empty());
+    EXPECT_EQ(world.m_Manager.m_Progress.back(), 1400);
+
+    struct SIsland {
+        int32 m_ID;
+        const char* m_Name;
+        RECT m_Rect;
+        int32 m_Direction;
+        int32 m_Clime;
+    } expected[] = {
+        {1, "North", RECT {16, 16, 64, 48}, 0, 0},
+        {2, "South", RECT {64, 80, 96, 112}, 1, 0},
+        {3, "East", RECT {96, 16, 112, 48}, 0, 1},
+    };
+    EXPECT_EQ(manager.GetIslandManager().GetIslandCount(), 4);
+    ASSERT_NE(manager.GetIsland(0, false), nullptr);
+    for (const SIsland& island : expected) {
+        CIslandRecord* record = manager.GetIsland(island.m_ID, false);
+        ASSERT_NE(record, nullptr) << island.m_Name;
+        EXPECT_STREQ(record->GetName().GetString(), island.m_Name);
+        EXPECT_EQ(record->GetRect().left, island.m_Rect.left) << island.m_Name;
+        EXPECT_EQ(record->GetRect().top, island.m_Rect.top) << island.m_Name;
+        EXPECT_EQ(record->GetRect().right, island.m_Rect.right) << island.m_Name;
+        EXPECT_EQ(record->GetRect().bottom, island.m_Rect.bottom) << island.m_Name;
+        EXPECT_EQ(record->m_IslandDirection, island.m_Direction) << island.m_Name;
+        EXPECT_EQ(record->Clime, island.m_Clime) << island.m_Name;
+        // Every chunk of a bundled island carries terrain.
+        const POINT centre {(island.m_Rect.left + island.m_Rect.right) / 2,
+                            (island.m_Rect.top + island.m_Rect.bottom) / 2};
+        EXPECT_EQ(manager.GetIslandIDAtTile(centre), island.m_ID) << island.m_Name;
+        // Land in the middle, sea at the corner of the island's rectangle.
+        EXPECT_GT(manager.GetTerrainHeightAtTile(centre), 0) << island.m_Name;
+        EXPECT_LT(manager.GetTerrainHeightAtTile(POINT {island.m_Rect.left, island.m_Rect.top}), 0)
+            << island.m_Name;
+    }
+    // Open sea between the islands.
+    EXPECT_EQ(manager.GetIslandIDAtTile(POINT {5, 5}), 0);
+    EXPECT_EQ(manager.GetIsland(1, false)->AIPoints.size(), 3u);
+    EXPECT_EQ(manager.GetIsland(1, false)->BuildBlockerShapes.size(), 1u);
+}
+
+TEST_F(WorldSetupBundledMapTest, ItsObjectsStandOnTheirIslandsInTheEditingManagerWithTheirFileHIDs)
+{
+    SWorld<CRecordingManager> world;
+    CGOPManager& manager = world.m_Manager;
+    ASSERT_TRUE(manager.LoadWorldFile(kMap));
+    EXPECT_EQ(CountObjects(manager), 11);
+    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 6);
+    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_NATURE), 5);
+
+    // North lies unturned at (16, 16): its warehouse at local (20.5, 16.5).
+    CBaseObject* warehouse = manager.FindObject(1001);
+    ASSERT_NE(warehouse, nullptr);
+    EXPECT_EQ(warehouse->m_GUID, kWarehouse);
+    EXPECT_EQ(warehouse->m_PlayerID, 0);
+    EXPECT_EQ(warehouse->m_Position.m_x, 36 * kTile + 2048);
+    EXPECT_EQ(warehouse->m_Position.m_z, 32 * kTile + 2048);
+    EXPECT_EQ(warehouse->GetIslandID(), 1);
+    EXPECT_EQ(manager.FindObject(1004)->m_GUID, kWheatFarm);
+    EXPECT_EQ(manager.FindObject(1002)->m_GUID, kPeasantHouse);
+    // Each island has its own HID range; the counter is beyond all of them.
+    EXPECT_EQ(manager.FindObject(2001)->m_GUID, kWarehouse);
+    EXPECT_EQ(manager.FindObject(2001)->m_PlayerID, 1);
+    EXPECT_EQ(manager.FindObject(3002)->m_GUID, kRock);
+    EXPECT_GT(manager.PeekNextObjectID(), 3002);
+
+    std::map<int32, int32> perIsland;
+    for (CBaseObject* object : {manager.FindObject(1001), manager.FindObject(1005), manager.FindObject(2001),
+                                manager.FindObject(2003), manager.FindObject(3001), manager.FindObject(3002)}) {
+        ASSERT_NE(object, nullptr);
+        ++perIsland[object->GetIslandID()];
+    }
+    EXPECT_EQ(perIsland[1], 2);
+    EXPECT_EQ(perIsland[2], 2);
+    EXPECT_EQ(perIsland[3], 2);
+}
+
+TEST_F(WorldSetupBundledMapTest, TheGameRenumbersTheObjectsAndFindsTheSameWorld)
+{
+    // One manager lives at a time.
+    std::multiset<SObjectKey> editingObjects;
+    {
+        SWorld<CRecordingManager> editing;
+        ASSERT_TRUE(editing.m_Manager.LoadWorldFile(kMap));
+        editingObjects = CollectObjects(editing.m_Manager);
+    }
+    SWorld<CGameLikeManager> game;
+    ASSERT_TRUE(game.m_Manager.LoadWorldFile(kMap));
+    EXPECT_EQ(CountObjects(game.m_Manager), 11);
+    EXPECT_EQ(editingObjects.size(), 11u);
+    EXPECT_EQ(CollectObjects(game.m_Manager), editingObjects);
+    // New HIDs from 1, never the file's.
+    EXPECT_EQ(game.m_Manager.FindObject(1001), nullptr);
+    EXPECT_NE(game.m_Manager.FindObject(1), nullptr);
+    EXPECT_EQ(game.m_Manager.PeekNextObjectID(), 12);
+}
+
+TEST_F(WorldSetupBundledMapTest, TheTurnedIslandPlacesItsObjectsTurned)
+{
+    SWorld<CRecordingManager> world;
+    CGOPManager& manager = world.m_Manager;
+    ASSERT_TRUE(manager.LoadWorldFile(kMap));
+    // South (32 x 32 at (64, 80), one quarter turn): local (x, z) goes to (64 + 32 - z, 80 + x).
+    CBaseObject* house = manager.FindObject(2002);
+    ASSERT_NE(house, nullptr);
+    EXPECT_EQ(house->m_GUID, kPeasantHouse);
+    EXPECT_EQ(house->m_Position.m_x, (64 + 32) * kTile - (12 * kTile + 2048));
+    EXPECT_EQ(house->m_Position.m_z, 80 * kTile + 12 * kTile + 2048);
+    EXPECT_EQ(house->GetIslandID(), 2);
+}
+
+TEST_F(WorldSetupBundledMapTest, AnIslandFileOfTheMapLoadsOnItsOwnIntoAWorldOfItsSize)
+{
+    SWorld<CRecordingManager> world;
+    CGOPManager& manager = world.m_Manager;
+    ASSERT_TRUE(manager.LoadWorldFile(u"data/maps/FirstIsles_North.isd"));
+    EXPECT_EQ(manager.GetWidth(), 48);
+    EXPECT_EQ(manager.GetHeight(), 32);
+    EXPECT_EQ(CountObjects(manager), 6);
+    CBaseObject* warehouse = manager.FindObject(1001);
+    ASSERT_NE(warehouse, nullptr);
+    EXPECT_EQ(warehouse->m_Position.m_x, 20 * kTile + 2048);
+}
+
+TEST_F(WorldSetupBundledMapTest, ASavegameOfTheMapLoadsBackWithTheSameObjectsAndHIDs)
+{
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("quor_firstisles_" + std::to_string(::getpid()) + ".www");
+    const CZQStringW widePath(path.string().c_str());
+    std::map<int32, SObjectKey> saved;
+    int32 counter = 0;
+    {
+        SWorld<CGameLikeManager> game;
+        ASSERT_TRUE(game.m_Manager.LoadWorldFile(kMap));
+        for (int32 hid = 1; hid < game.m_Manager.PeekNextObjectID(); ++hid)
+            if (CBaseObject* object = game.m_Manager.FindObject(hid))
+                saved[hid] = SObjectKey {object->m_GUID, object->m_PlayerID, object->m_Position.m_x,
+                                         object->m_Position.m_z};
+        counter = game.m_Manager.PeekNextObjectID();
+        ASSERT_TRUE(game.m_Manager.SaveWorldFile(widePath.GetString(), true, true, false, 6, false));
+    }
+    EXPECT_EQ(saved.size(), 11u);
+    SWorld<CGameLikeManager> loaded;
+    ASSERT_TRUE(loaded.m_Manager.LoadWorldFile(widePath.GetString()));
+    std::filesystem::remove(path);
+    EXPECT_EQ(loaded.m_Manager.PeekNextObjectID(), counter);
+    EXPECT_EQ(CountObjects(loaded.m_Manager), 11);
+    for (const auto& [hid, key] : saved) {
+        CBaseObject* object = loaded.m_Manager.FindObject(hid);
+        ASSERT_NE(object, nullptr) << hid;
+        EXPECT_EQ(object->m_GUID, key.m_GUID) << hid;
+        EXPECT_EQ(object->m_PlayerID, key.m_Player) << hid;
+        EXPECT_EQ(object->m_Position.m_x, key.m_X) << hid;
+        EXPECT_EQ(object->m_Position.m_z, key.m_Z) << hid;
+    }
+    EXPECT_EQ(loaded.m_Manager.GetIslandManager().GetIslandCount(), 4);
+    EXPECT_STREQ(loaded.m_Manager.GetIsland(2, false)->GetName().GetString(), "South");
+}
+
+TEST_F(WorldSetupBundledMapTest, TerritoryOfAWarehouseIsKeptUnderItsIslandAndAskedThere)
+{
+    SWorld<CRecordingManager> world;
+    CGOPManager& manager = world.m_Manager;
+    ASSERT_TRUE(manager.LoadWorldFile(kMap));
+    CBaseObject* north = manager.FindObject(1001);
+    CBaseObject* south = manager.FindObject(2001);
+    ASSERT_NE(north, nullptr);
+    ASSERT_NE(south, nullptr);
+    manager.AddTerritoryRecord(north);
+    manager.AddTerritoryRecord(south);
+    EXPECT_EQ(manager.GetOwnerData()[1].size(), 1u);
+    EXPECT_EQ(manager.GetOwnerData()[2].size(), 1u);
+    // The island under the position decides which list is asked.
+    CFixedVector3 nearNorth = north->m_Position;
+    nearNorth.m_x += 3 * kTile;
+    EXPECT_EQ(manager.GetTerritoryOwnerAt(nearNorth, 0), 0);
+    EXPECT_EQ(manager.GetTerritoryOwnerAt(south->m_Position, 0), 1);
+    // The same spot asked as another island finds nothing there.
+    EXPECT_EQ(manager.GetTerritoryOwner(nearNorth, 0, 3, 0), -1);
+    manager.RemoveTerritoryRecord(north);
+    EXPECT_TRUE(manager.GetOwnerData()[1].empty());
+    EXPECT_EQ(manager.GetTerritoryOwnerAt(nearNorth, 0), -1);
+}
+
+TEST_F(WorldSetupBundledMapTest, LoadingAgainIntoTheSameManagerReplacesTheWorldsObjects)
+{
+    SWorld<CRecordingManager> world;
+    CGOPManager& manager = world.m_Manager;
+    ASSERT_TRUE(manager.LoadWorldFile(kMap));
+    const std::multiset<SObjectKey> first = CollectObjects(manager);
+    const int32 circlesBefore = CALTerritoryLayer::GetInstance().GetCircleCount();
+    manager.AddTerritoryRecord(manager.FindObject(1001));
+    manager.AddObjectGroup({1002, 1003});
+    ASSERT_EQ(manager.GetOwnerData()[1].size(), 1u);
+    ASSERT_EQ(CALTerritoryLayer::GetInstance().GetCircleCount(), circlesBefore + 1);
+
+    ASSERT_TRUE(manager.LoadWorldFile(kMap));
+    // Nothing of the world before stays: no object twice, no stale territory or group.
+    EXPECT_EQ(CountObjects(manager), 11);
+    EXPECT_EQ(CollectObjects(manager), first);
+    EXPECT_TRUE(manager.GetOwnerData()[1].empty());
+    EXPECT_EQ(CALTerritoryLayer::GetInstance().GetCircleCount(), circlesBefore);
+    EXPECT_LT(manager.GetObjectGroup(1002), 0);
+    EXPECT_NE(manager.FindObject(1001), nullptr);
+    // The manager is not left in its releasing state.
+    EXPECT_FALSE(manager.IsReleasingAll());
+}

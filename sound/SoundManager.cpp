@@ -36,4 +36,7 @@ void CSoundManager::Shutdown()
     // TODO: stop the sound thread, unload every sample and stream, close the back end.
     m_MasterFadeDuration = 0;
     m_MasterFadeDirection = 0;
+    m_Running = false;
+    m_Messages.clear();
+    m_HandleStates.clear();
 }

@@ -4,11 +4,24 @@
 // and, asked to shut down, shuts it down, deletes it and forgets it, so a
 // later request starts a new one.
 //
-// TODO: least form for the program's shut-down: the accessor, the master
-// fade-out and the shut-down. The back end, the database, the sound thread,
-// playing, fading and volumes come with the sound issue.
+// TODO: least form for the program's shut-down and the object manager: the
+// accessor, the master fade-out, the shut-down, the request queue of the
+// positional play, move and fade requests, and the ambient counts. The back
+// end, the database, the sound thread, volumes and the other requests come
+// with the sound issue.
 
 #include "platform/PlatformTypes.h"
+
+#include <map>
+#include <vector>
+
+// One request for the sound thread: message type, then its argument words
+// (floats travel bit for bit in their words).
+struct CSoundMessage
+{
+    int32 m_Type = 0;
+    std::vector<int32> m_Arguments;
+};
 
 class CSoundManager
 {
@@ -27,6 +40,44 @@ public:
     // Whether a back end runs: the master fade needs one.
     bool HasBackEnd() const { return m_BackEnd != nullptr; }
 
+    // Starts the sound thread; from then on requests are queued for it. A
+    // negative argument keeps the stored value.
+    bool StartBackEnd(int32 speakerConfiguration, int32 use3D);
+    // While set, play requests hand out ids that never play.
+    void SetSuppressPlay(bool suppress) { m_SuppressPlay = suppress; }
+
+    // Requests, queued for the sound thread. The play requests answer a new
+    // handle id, or -1 while the thread does not run.
+    int32 PlaySound3D(int32 eventID, int32 objectID, int32 variant, const float position[3]);
+    // endAction: 1 stop, 2 pause.
+    void FadeOut(int32 handle, int32 ms, int32 endAction);
+    void SetSoundPosition(int32 handle, float x, float y, float z);
+    // Ear point and look-at point.
+    void SetListener(const float ear[3], const float lookAt[3]);
+
+    // -1 when the id is not known (never handed out, ended or refused), 2
+    // once the thread has started it, else 0.
+    int32 GetSoundState(int32 handle) const;
+    // The state entry of a handle, or -1 when the sound system no longer knows it.
+    int32 IsKnownSound(int32 handle) const;
+    const float* GetListenerPosition() const { return m_ListenerPosition; }
+
+    // Ambient counts: objects with an ambient-sound definition near the
+    // listener, per GUID. A range of 0 counts at any distance; otherwise only
+    // positions within range on the ground (x and z) count.
+    void AddAmbientGuidCount(int32 guid, int32 count, const float position[3], float range);
+    // The name the object manager uses for the same count.
+    void PlayIfInRange(int32 guid, int32 count, const float position[3], float range)
+    {
+        AddAmbientGuidCount(guid, count, position, range);
+    }
+    // Publishes the gathered counts and starts gathering anew.
+    void SwapAmbientGuidCounts();
+    int32 GetAmbientGuidCount(int32 guid) const;
+
+    // The requests waiting for the sound thread, oldest first.
+    const std::vector<CSoundMessage>& GetPendingMessages() const { return m_Messages; }
+
     CSoundManager(const CSoundManager&) = delete;
     CSoundManager& operator=(const CSoundManager&) = delete;
 
@@ -34,10 +85,24 @@ private:
     CSoundManager() = default;
     ~CSoundManager() = default;
 
+    void PostMessage(int32 type, std::vector<int32> arguments);
+
     // TODO: the sound back end; none exists yet.
     void* m_BackEnd = nullptr;
     int32 m_MasterFadeDuration = 0;
     int32 m_MasterFadeDirection = 0;
+    // TODO: the sound thread that executes the queue, the lock around it and
+    // the handle states it updates; until then requests only wait here.
+    bool m_Running = false;
+    bool m_SuppressPlay = false;
+    int32 m_SpeakerConfiguration = 0;
+    bool m_Use3DChannels = true;
+    int32 m_NextHandleID = 1;
+    std::map<int32, int32> m_HandleStates;
+    std::vector<CSoundMessage> m_Messages;
+    float m_ListenerPosition[3] = {0.0f, 0.0f, 0.0f};
+    std::map<int32, int32> m_AmbientGuidCounts[2];
+    int32 m_PublishedAmbientCounts = 0;
 
     static CSoundManager* s_Instance;
 };

@@ -1,11 +1,17 @@
 #include "Components2/GOP/BaseObject.h"
 
 #include "Components2/GOP/BaseObjectManager.h"
+#include "Components2/GOP/BinaryObjectRecord.h"
+#include "Components2/GOP/EngineProperties.h"
 #include "Components2/GOP/GOPManager.h"
 #include "Components2/GOP/GOPMemPoolManager.h"
+#include "Components2/GOP/GUIDVariation.h"
 #include "Components2/GOP/IslandRecord.h"
+#include "Components2/GOP/PropertyBlocking.h"
+#include "Components2/GOP/PropertyBlockingVariation.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsObject.h"
+#include "engine/base/AreaShape.h"
 #include "engine/base/FixedPoint.h"
 #include "engine/base/InOut.h"
 
@@ -16,6 +22,8 @@ namespace {
 constexpr int32 kGridRadiusAfterReset = 8;
 
 constexpr int32 kUpdateListReserve = 32;
+// "ObjectPlacement" of objects that float on an island lake.
+constexpr int32 kPlacementLake = 4;
 
 bool UpdatesBefore(const CObjectProperty* a, const CObjectProperty* b)
 {
@@ -26,6 +34,15 @@ CGOPMemPoolManager* Pools()
 {
     CGOPManager* manager = CGOPManager::GetInstance();
     return manager ? manager->GetPoolManager() : nullptr;
+}
+
+// An object-local offset turned by angle about base and moved there; the
+// heights add.
+CFixedVector3 OffsetAbout(const CFixedVector3& base, const CFixedVector3& offset, int64 angle)
+{
+    const CFixedVector2 turned =
+        CFixedVector2::AddRotated(CFixedVector2(base.m_x, base.m_z), CFixedVector2(offset.m_x, offset.m_z), angle);
+    return CFixedVector3(turned.m_x, FixedWrapAdd(offset.m_y, base.m_y), turned.m_z);
 }
 
 } // namespace
@@ -74,6 +91,7 @@ void CBaseObject::ResetProperties()
     for (CObjectProperty*& slot : m_Properties)
         slot = nullptr;
     m_StaticData = nullptr;
+    m_VariationRecord = nullptr;
     FreeUpdateList();
     ResetGridPosition();
     SetGridRadius(kGridRadiusAfterReset);
@@ -89,18 +107,29 @@ int32 CBaseObject::Initialise(int32 player, int32 guid, int32 variation, const C
     m_Direction = direction;
     m_IslandID = islandId;
     m_StaticData = GetAssetByGUID(guid);
+    m_VariationRecord = GetGUIDVariation(guid, variation);
     m_Position = position;
-    // TODO: ObjectPlacement 4 takes the height of the island lake containing
-    // the position once island records keep their lakes.
 
     CGOPManager* manager = CGOPManager::GetInstance();
+    const CPropertyDataObject* objectData = m_StaticData ? m_StaticData->GetObject() : nullptr;
+    if (manager && objectData && objectData->GetObjectPlacement() == kPlacementLake)
+        if (CIslandRecord* island = manager->GetIsland(manager->GetIslandIDAtPosition(m_Position), false))
+            for (const CLake& lake : island->Lakes) {
+                CAreaShape outline(lake.m_Points);
+                if (outline.ContainsPoint(m_Position)) {
+                    m_Position.m_y = lake.m_WaterHeight;
+                    break;
+                }
+            }
+
     if (manager) {
         if (m_ID == 0)
             m_ID = manager->NewObjectID();
         else if (loading && !keepHID)
             m_ID = manager->RegisterLoadedHID(m_ID);
         if (CBaseObjectManager* registry = manager->GetRegistry(GetRegistryIndex())) {
-            // TODO: the grid radius follows the variation record once variations exist.
+            if (m_VariationRecord)
+                SetGridRadius(static_cast<int32>(m_VariationRecord->GetRadius() >> 12) + 1);
             SetTile(static_cast<int32>(m_Position.m_x >> 12), static_cast<int32>(m_Position.m_z >> 12));
             m_RegisteredIndex = registry->GetIndex();
             registry->InsertIntoGrid(this);
@@ -321,7 +350,6 @@ void CBaseObject::Remove()
 
 bool CBaseObject::Serialize(CInOut& ar, bool savegame, CIslandRecord* island)
 {
-    // TODO: island-local positions of island files follow with the island records.
     constexpr int64 kQuarterTurn = 90 * 4096;
     if (!ar.IsReading()) {
         ar.SerializeInt("m_ID", m_ID);
@@ -358,6 +386,10 @@ bool CBaseObject::Serialize(CInOut& ar, bool savegame, CIslandRecord* island)
     } else {
         ar.SerializeInt64("m_Orientation", direction, CInOut::OPTIONAL);
     }
+    // Island data is stored in the island's own frame; the island may lie
+    // turned and moved in this world.
+    if (!savegame && island)
+        island->LocalToWorld3(position, direction);
     if (variation < 0 || variation >= GetVariationCount(guid))
         variation = 0;
     m_ID = id;
@@ -433,8 +465,8 @@ int32 CBaseObject::GetIslandID() const
 
 void CBaseObject::RefreshAssetData()
 {
-    // TODO: the variation record is re-read once variations exist.
     m_StaticData = GetAssetByGUID(m_GUID);
+    m_VariationRecord = GetGUIDVariation(m_GUID, m_Variation);
     if (!m_StaticData)
         return;
     for (CObjectProperty* property : m_Properties)
@@ -479,19 +511,147 @@ bool CBaseObject::SetPosition(const CFixedVector3& position, bool a, bool keepHe
             m_Position.m_y = 0;
         }
     }
-    // TODO: the mesh takes the new render position (flag a) and the blocking
-    // footprint follows once those properties are built.
+    // TODO: the mesh takes the new render position (flag a), or the nature
+    // property refreshes, once those properties are built.
+    if (CPropertyBlocking* blocking = static_cast<CPropertyBlocking*>(m_Properties[PROPERTYTYPE_BLOCKING]))
+        blocking->UpdateShapes();
     return OnPositionChanged(m_Position, a, b);
 }
 
 bool CBaseObject::ContainsPoint(const CFixedVector3& position) const
 {
-    // TODO: the blocking footprint test once blocking shapes exist.
-    if (m_Properties[PROPERTYTYPE_BLOCKING])
-        return (position.m_x >> 12) == (m_Position.m_x >> 12) && (position.m_z >> 12) == (m_Position.m_z >> 12);
+    if (auto* blocking = static_cast<CPropertyBlocking*>(m_Properties[PROPERTYTYPE_BLOCKING]))
+        return blocking->GetShape().ContainsPoint(position);
     if (m_Properties[PROPERTYTYPE_NATURE] && m_StaticData && m_StaticData->GetNature())
         return GetDistanceTo(position) < m_StaticData->GetNature()->GetBlockingRadius();
     return false;
+}
+
+int64 CBaseObject::GetBlockingRadius() const
+{
+    if (m_Properties[PROPERTYTYPE_BLOCKING])
+        return 4096;
+    if (m_Properties[PROPERTYTYPE_NATURE] && m_StaticData && m_StaticData->GetNature())
+        return m_StaticData->GetNature()->GetBlockingRadius();
+    return 0;
+}
+
+bool CBaseObject::GetBlockingShape(CAreaShape& shape) const
+{
+    if (auto* blocking = static_cast<CPropertyBlocking*>(m_Properties[PROPERTYTYPE_BLOCKING])) {
+        shape = blocking->GetShape();
+        return true;
+    }
+    const CPropertyDataNature* nature = m_StaticData ? m_StaticData->GetNature() : nullptr;
+    if (m_Properties[PROPERTYTYPE_NATURE] && nature && nature->GetBlockingRadius() != 0) {
+        shape.SetCircle(CFixedVector2(m_Position.m_x, m_Position.m_z), nature->GetBlockingRadius());
+        return true;
+    }
+    return false;
+}
+
+bool CBaseObject::BlockingIntersects(const CBaseObject& other) const
+{
+    CAreaShape mine;
+    CAreaShape theirs;
+    return GetBlockingShape(mine) && other.GetBlockingShape(theirs) && mine.Intersects(theirs);
+}
+
+void CBaseObject::SetVariation(int32 index, bool force)
+{
+    if (index == m_Variation && !force)
+        return;
+    if (index < 0 || index >= GetVariationCount(m_GUID))
+        index = 0;
+    // The object layer goes with the footprint, or it would keep the old
+    // variation's tiles.
+    auto* blocking = static_cast<CPropertyBlocking*>(m_Properties[PROPERTYTYPE_BLOCKING]);
+    if (blocking) {
+        blocking->RebuildBlockers(true);
+        blocking->MarkObjectLayer(false);
+    }
+    m_Variation = index;
+    m_VariationRecord = GetGUIDVariation(m_GUID, index);
+    // TODO: the mesh and nature properties take the new variation's model once they are built.
+    if (blocking) {
+        blocking->UpdateShapes();
+        blocking->RebuildBlockers(false);
+        blocking->MarkObjectLayer(true);
+    }
+}
+
+void CBaseObject::SetVisible(bool visible)
+{
+    if (auto* nature = static_cast<CPropertyNature*>(m_Properties[PROPERTYTYPE_NATURE]))
+        nature->SetVisible(visible);
+    else if (auto* mesh = static_cast<CPropertyMesh*>(m_Properties[PROPERTYTYPE_MESH]))
+        mesh->SetVisible(visible);
+}
+
+bool CBaseObject::IsVisible() const
+{
+    // The nature property first, as SetVisible asks it first: an object with
+    // both a mesh and a nature property is hidden through its nature.
+    if (auto* nature = static_cast<CPropertyNature*>(m_Properties[PROPERTYTYPE_NATURE]))
+        return nature->GetInvisibleRefCounter() <= 0;
+    if (auto* mesh = static_cast<CPropertyMesh*>(m_Properties[PROPERTYTYPE_MESH]))
+        return mesh->IsVisible();
+    if (auto* wall = static_cast<CPropertyWall*>(m_Properties[PROPERTYTYPE_WALL]))
+        return !wall->IsInvisible();
+    return false;
+}
+
+void CBaseObject::RotateOffset(CFixedVector3& offset, int64 angle) const
+{
+    offset = OffsetAbout(m_Position, offset, angle);
+}
+
+void RotateOffsetForGUID(CFixedVector3& offset, const CFixedVector3& base, int64 angle, int32 guid)
+{
+    CPropertyDataContainer* asset = GetAssetByGUID(guid);
+    if (asset && asset->HasGroup(PROPERTYGROUP_WALKING))
+        angle = FixedWrapAdd(angle, 90 * 4096);
+    offset = OffsetAbout(base, offset, angle);
+}
+
+bool CBaseObject::GetDummyWorldPosition(const char* name, CFixedVector3& position, int64& direction) const
+{
+    CFixedVector3 local;
+    int64 dummyDirection = 0;
+    if (!GetVariationDummy(m_VariationRecord, name, local, dummyDirection))
+        return false;
+    int64 angle = m_Direction;
+    if (m_StaticData && m_StaticData->HasGroup(PROPERTYGROUP_WALKING))
+        angle = FixedWrapAdd(angle, 90 * 4096);
+    position = OffsetAbout(m_Position, local, angle);
+    constexpr int64 kFullTurn = 360 * 4096;
+    int64 world = FixedWrapAdd(angle, dummyDirection) % kFullTurn;
+    if (world < 0)
+        world += kFullTurn;
+    direction = world;
+    return true;
+}
+
+void CBaseObject::CollectNumberedDummies(const char* stem, std::vector<CFixedVector3>& positions) const
+{
+    for (int32 number = 1;; ++number) {
+        CFixedVector3 local;
+        int64 direction = 0;
+        if (!GetVariationDummy(m_VariationRecord, NumberedDummyName(stem, number), local, direction))
+            return;
+        positions.push_back(local);
+    }
+}
+
+void CBaseObject::CollectDummyNames(std::vector<CZQString>& names) const
+{
+    GetVariationDummyNames(m_VariationRecord, names);
+}
+
+CIslandRecord* CBaseObject::GetIsland() const
+{
+    CGOPManager* manager = CGOPManager::GetInstance();
+    return manager ? manager->GetIsland(GetIslandID(), false) : nullptr;
 }
 
 int64 CBaseObject::GetDistanceTo(const CFixedVector3& position) const
@@ -499,4 +659,14 @@ int64 CBaseObject::GetDistanceTo(const CFixedVector3& position) const
     const int64 dx = position.m_x - m_Position.m_x;
     const int64 dz = position.m_z - m_Position.m_z;
     return FixedSqrt64((dx * dx + dz * dz) >> 12);
+}
+
+int32 CBaseObject::GetBinaryVersion() const
+{
+    return CBinaryObjectRecord::GetBinaryVersion(*this);
+}
+
+bool CBaseObject::BinarySerialize(CByteStream& stream, int32 version, bool savegame, CIslandRecord* island)
+{
+    return CBinaryObjectRecord::Write(stream, *this, version, savegame, island);
 }

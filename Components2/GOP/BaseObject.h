@@ -17,10 +17,18 @@
 
 #include <vector>
 
+class CAreaShape;
 class CBaseObjectManager;
+class CGUIDVariation;
+class CByteStream;
 class CIslandRecord;
 class CInOut;
 class CPropertyDataContainer;
+class CZQString;
+
+// Turns a local offset by the angle (plus 90 degrees for assets with a
+// Walking group) and adds the base position to all three components.
+void RotateOffsetForGUID(CFixedVector3& offset, const CFixedVector3& base, int64 angle, int32 guid);
 
 class CBaseObject : public CDynGridObject {
 public:
@@ -42,6 +50,9 @@ public:
     // One object's element; reading ends in Initialise with the loading flag
     // set and the savegame flag as keep-HID flag.
     virtual bool Serialize(CInOut& ar, bool savegame, CIslandRecord* island);
+    // The compact binary record of a savegame's "BinaryObjects" block.
+    int32 GetBinaryVersion() const;
+    bool BinarySerialize(CByteStream& stream, int32 version, bool savegame, CIslandRecord* island);
     // Each listed property's Update in update order.
     virtual void Update();
     // The object type of the asset (0 without asset or object group).
@@ -61,6 +72,8 @@ public:
     virtual bool StopAction(int32 reason);
     // Each property's RefreshVisuals when the tile is discovered.
     virtual void RefreshVisuals();
+    virtual int32 GetHitpoints() const { return 1; }
+    virtual int32 GetMaxHitpoints() const { return 1; }
 
     // Adds the property to the update list (sorted by update order) and the
     // object to its registry's tick list; during the object's own update the
@@ -86,6 +99,29 @@ public:
     virtual bool OnPositionChanged(const CFixedVector3& /*position*/, bool /*a*/, bool /*b*/) { return false; }
     // Blocking footprint contains the point, or for nature the distance is below its radius.
     bool ContainsPoint(const CFixedVector3& position) const;
+    // Blocking object 4096, nature object its "BlockingRadius", else 0.
+    int64 GetBlockingRadius() const;
+    // The blocking footprint, or a nature object's circle; false for neither.
+    bool GetBlockingShape(CAreaShape& shape) const;
+    // Both blocking shapes exist and overlap.
+    bool BlockingIntersects(const CBaseObject& other) const;
+    // A new variation index (0 when out of range): the footprint leaves the
+    // rasters, the record is replaced and the footprint comes back.
+    void SetVariation(int32 index, bool force);
+    // Delegated to the nature property, else the mesh property.
+    void SetVisible(bool visible);
+    bool IsVisible() const;
+
+    // The offset turned by the angle, then moved by the position (height too).
+    void RotateOffset(CFixedVector3& offset, int64 angle) const;
+    void RotateOffsetByDirection(CFixedVector3& offset) const { RotateOffset(offset, m_Direction); }
+    // The dummy in world coordinates; the direction is normalised to 0-360 degrees.
+    bool GetDummyWorldPosition(const char* name, CFixedVector3& position, int64& direction) const;
+    // Local positions of the dummies stem01, stem02, ... up to the first missing one.
+    void CollectNumberedDummies(const char* stem, std::vector<CFixedVector3>& positions) const;
+    void CollectDummyNames(std::vector<CZQString>& names) const;
+    CGUIDVariation* GetVariationRecord() const { return m_VariationRecord; }
+    CIslandRecord* GetIsland() const;
     bool CoversPosition(const CFixedVector3& position) const { return ContainsPoint(position); }
     // The 2-D distance (20.12).
     int64 GetDistanceTo(const CFixedVector3& position) const;
@@ -117,6 +153,7 @@ protected:
 
     CObjectProperty* m_Properties[PROPERTYTYPE_SLOT_COUNT] = {};
     CPropertyDataContainer* m_StaticData = nullptr;
+    CGUIDVariation* m_VariationRecord = nullptr;
     int32 m_IslandID = 0;
     int32 m_RegisteredIndex = -1;
     std::vector<CObjectProperty*>* m_UpdateList = nullptr;

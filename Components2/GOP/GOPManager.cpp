@@ -3,8 +3,14 @@
 #include "Components2/GOP/BaseObject.h"
 #include "Components2/GOP/BaseObjectManager.h"
 #include "Components2/GOP/GOPMemPoolManager.h"
+#include "Components2/GOP/GRIDClipper.h"
 #include "Components2/GOP/GRIDManager.h"
+#include "Components2/GOP/ObjectPlacement.h"
+#include "Components2/GOP/StreetBuilder.h"
 #include "al/ALEnvironment.h"
+#include "al/GameInterface.h"
+#include "engine/base/AreaShape.h"
+#include "sound/SoundManager.h"
 #include "pathplanner/FastQuadTopology.h"
 #include "Components2/GOP/GUIDVariation.h"
 #include "data/AssetDefinitions.h"
@@ -15,7 +21,9 @@
 #include "engine/base/InOut.h"
 #include "engine/base/XMLNode.h"
 #include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsBalancing.h"
 #include "data/PropertyGroupsObject.h"
+#include "data/PropertyGroupsUnits.h"
 
 #include <algorithm>
 #include <cctype>
@@ -31,6 +39,14 @@ bool InRange(int32 guid, uint32 low, uint32 high)
 {
     const uint32 value = static_cast<uint32>(guid);
     return value >= low && value <= high;
+}
+
+// The inclusive tile rectangle cut to the cells of a width x height raster:
+// cells outside the world hold nothing, so walks stay inside it.
+RECT ClampToCells(const RECT& tiles, int32 width, int32 height)
+{
+    return RECT {std::max<int32>(tiles.left, 0), std::max<int32>(tiles.top, 0), std::min<int32>(tiles.right, width - 1),
+                 std::min<int32>(tiles.bottom, height - 1)};
 }
 
 } // namespace
@@ -56,7 +72,8 @@ int32 GetVariationCount(int32 guid)
 CGOPManager::CGOPManager(CGameInterface* gameInterface) : m_GameInterface(gameInterface)
 {
     s_Instance = this;
-    // TODO: the render interface's object layer is not told of the manager yet.
+    if (m_GameInterface)
+        m_GameInterface->GetObjectLayer().SetObjectManager(this);
     m_PlacementCheckMask = 0x17;
     m_ObjectIDCounter = 1;
     for (int32 i = 0; i < REGISTRY_COUNT; ++i)
@@ -64,6 +81,8 @@ CGOPManager::CGOPManager(CGameInterface* gameInterface) : m_GameInterface(gameIn
     m_Registries[REGISTRY_SIMPLE]->SetUseTickList(true);
     m_Registries[REGISTRY_HANDLE]->SetUseTickList(true);
     m_GRIDManager = new CGRIDManager();
+    m_GRIDClipper = new CGRIDClipper(m_GRIDManager);
+    m_StreetBuilder = new CStreetBuilder();
     m_SingleIslandLoad = false;
     m_WorldInitialised = false;
     m_CatchingUp = false;
@@ -75,26 +94,45 @@ CGOPManager::CGOPManager(CGameInterface* gameInterface) : m_GameInterface(gameIn
     m_NeighbourOffsets = {POINT {1, 0}, POINT {-1, 0}, POINT {0, 1}, POINT {0, -1}};
     m_GroundTopology = new CFastQuadTopology();
     m_WaterTopology = new CFastQuadTopology();
+    // TODO: m_HarbourManager becomes the wall network once that class exists.
     m_RemapLoadedHIDs = false;
     m_PoolManager = new CGOPMemPoolManager();
     m_DefinitionsFromWorld = false;
     m_WorldFlags = 0;
+    if (m_GameInterface)
+        m_GameInterface->GetObjectLayer().NotifyObjectLayerOfManager();
 }
 
 CGOPManager::~CGOPManager()
 {
+    // Objects reach their manager through the instance: while this one is
+    // taken apart they must reach it, not a manager made after it.
+    CGOPManager* const previous = s_Instance;
+    s_Instance = this;
     // Registries first: their objects give their memory back to the pools.
+    // As when the world is released, the properties leave the rasters and
+    // their neighbours alone: later registries are already gone.
+    m_ReleasingAll = true;
     for (CBaseObjectManager*& registry : m_Registries) {
         delete registry;
         registry = nullptr;
     }
-    // TODO: render command 91 to the game interface once render commands exist.
+    if (m_GameInterface) {
+        WriteRenderOpcode(m_GameInterface->GetRenderQueue(), kRenderOpcodeObjectManagerGone);
+        // The layer must not keep a pointer to a manager that is gone.
+        CALObjectLayer& layer = m_GameInterface->GetObjectLayer();
+        if (layer.GetObjectManager() == this)
+            layer.SetObjectManager(nullptr);
+    }
     m_IslandManager.Clear();
+    delete m_StreetBuilder;
+    m_StreetBuilder = nullptr;
+    delete m_GRIDClipper;
+    m_GRIDClipper = nullptr;
     delete m_GRIDManager;
     m_GRIDManager = nullptr;
     m_NextGametickMessages.clear();
-    if (s_Instance == this)
-        s_Instance = nullptr;
+    s_Instance = previous == this ? nullptr : previous;
     delete m_GroundTopology;
     m_GroundTopology = nullptr;
     delete m_WaterTopology;
@@ -127,6 +165,8 @@ void CGOPManager::SetWorldSize(int32 width, int32 height)
     m_GRIDManager->Init(width, height);
     m_GroundTopology->Resize(width, height);
     m_WaterTopology->Resize(width, height);
+    m_GRIDClipper->SetCellGrid(width, height, 8, 8);
+    m_StreetBuilder->Init(16, width, height);
 }
 
 // Hook slots.
@@ -134,12 +174,38 @@ void CGOPManager::SetWorldSize(int32 width, int32 height)
 void CGOPManager::NotifyObjectEvent(CBaseObject*, int32) {}
 void CGOPManager::OnGameStart() {}
 int32 CGOPManager::GetPlayerCount() { return 8; }
+
+void CGOPManager::BuildTempStreet(const std::vector<CStreetPoint>& points, int32 player, int32 guid)
+{
+    // Street GUIDs are the kind index + 10; kinds from 20 on are areas.
+    m_StreetBuilder->SetTempStreet(points, true, true, guid - 10, 0, guid >= 20, player);
+}
+
 void CGOPManager::RefreshFarmsInRect(int32, int32, int32, int32) {}
 std::vector<POINT> CGOPManager::GetTilesAroundObject(int32, int64) { return {}; }
+
+void CGOPManager::RefreshPendingWalls(int32)
+{
+    // TODO: the wall network refreshes the walls of its waiting tiles with
+    // flag 1 and empties its waiting set; there is no wall network yet.
+}
+
 void CGOPManager::OnBlockingChanged(CBaseObject*) {}
 void CGOPManager::NotifyPlayer(int32) {}
 void CGOPManager::ShowObjectRange(int32) {}
+bool CGOPManager::CanBuildOverStreets(int32, CAreaShape&) { return true; }
 bool CGOPManager::IsHostile(int32, int32) { return true; }
+
+int32 CGOPManager::GetPlayerSetting(int32 player)
+{
+    const std::vector<SBalancingPlayerColor>* colours = g_Balancing ? g_Balancing->GetPlayerColors() : nullptr;
+    // An empty list has no entry to clamp to: opaque white.
+    if (!colours || colours->empty())
+        return -1;
+    const int32 last = static_cast<int32>(colours->size()) - 1;
+    const int32 index = player < 0 ? 0 : (player > last ? last : player);
+    return (*colours)[static_cast<size_t>(index)].m_Color;
+}
 bool CGOPManager::EnsureGameIsland(int32, int32, int32) { return true; }
 int32 CGOPManager::GetCurrentPlayerID() { return 0; }
 
@@ -168,9 +234,13 @@ int32 CGOPManager::GetTypeGroupID(int32 typeId)
 
 void CGOPManager::ReleaseAllObjects()
 {
+    // The released objects find their pools and grids through the instance.
+    CGOPManager* const previous = s_Instance;
+    s_Instance = this;
     m_ReleasingAll = true;
     for (CBaseObjectManager* registry : m_Registries)
         registry->ReleaseAll();
+    s_Instance = previous;
 }
 
 void CGOPManager::SerializeWorldFileName(CInOut& ar)
@@ -180,14 +250,32 @@ void CGOPManager::SerializeWorldFileName(CInOut& ar)
 
 bool CGOPManager::ReadWorldSettings(CInOut&) { return true; }
 bool CGOPManager::WriteWorldSettings(CInOut&) { return true; }
+void CGOPManager::OnObjectValue(CBaseObject*, int32) {}
+void CGOPManager::OnWorldValue(int32) {}
 bool CGOPManager::GetInfluenceRange(int32, int32, int32, int32&) { return false; }
+
+int32 CGOPManager::RequestPath(const SPathRequest& request)
+{
+    if (request.m_Kind == 1) {
+        const int32 cellX = static_cast<int32>(request.m_X / 2048);
+        const int32 cellY = static_cast<int32>(request.m_Y / 2048);
+        if (CPathplannerEngine::IsImpassableCost(m_Pathplanner.GetCost(1, cellX, cellY)))
+            return -1;
+    }
+    return m_Pathplanner.RequestPath(request.m_Kind, m_Pathplanner.WorldToCell(request.m_X, request.m_Y));
+}
+
 void CGOPManager::UpdatePlayers(bool) {}
+bool CGOPManager::HasWorldState() { return false; }
+bool CGOPManager::AcceptsValue(int32) { return true; }
+int32 CGOPManager::CheckBuildCosts(int32, const CFixedVector3&, int32, int32*) { return 0; }
 bool CGOPManager::IsKontorAsset(int32) { return false; }
 bool CGOPManager::IsTileDiscovered(int32, int32) { return true; }
 bool CGOPManager::IsTileDiscoveredCoarse(int32, int32) { return true; }
 bool CGOPManager::IsEditorManager() { return true; }
 void CGOPManager::OnIslandExplored(int32, int32, const POINT&) {}
 void CGOPManager::SetLoadingProgress(int32) {}
+bool CGOPManager::AcceptsObject(int32) { return true; }
 bool CGOPManager::IsAtWar(int32, int32) { return false; }
 bool CGOPManager::CanBuildAt(int32, int32, CPropertyDataContainer*, const CFixedVector3&, bool) { return false; }
 bool CGOPManager::IsNearPlayerShips(int32, const CFixedVector3&) { return false; }
@@ -212,6 +300,9 @@ CBaseObject* CGOPManager::CreateObjectForAsset(CPropertyDataContainer* asset)
     return m_PoolManager->AllocateObject(object->GetObjectType());
 }
 
+CPlayerAssetRecord* CGOPManager::GetPlayerAssetRecord(int32, int32) { return nullptr; }
+bool CGOPManager::IslandHasObjectInShape(int32, CAreaShape&) { return false; }
+
 void CGOPManager::CollectObjectHIDs(int32 hid, std::vector<int32>& hids)
 {
     hids.push_back(hid);
@@ -219,9 +310,10 @@ void CGOPManager::CollectObjectHIDs(int32 hid, std::vector<int32>& hids)
 
 int32 CGOPManager::GetMemorySize()
 {
-    // TODO: the grid manager, topologies, clipper, street builder, harbour
-    // record and path planner add their figures once they report them.
+    // TODO: the topologies and the wall network add their figures once they report them.
     int32 size = static_cast<int32>(sizeof(CGOPManager));
+    size += m_GRIDManager->GetMemorySize() + m_GRIDClipper->GetMemorySize() + m_StreetBuilder->GetMemorySize();
+    size += m_Pathplanner.GetMemorySize();
     for (CBaseObjectManager* registry : m_Registries)
         size += registry->GetMemorySize();
     size += m_IslandManager.GetMemorySize() + 8;
@@ -231,6 +323,7 @@ int32 CGOPManager::GetMemorySize()
     size += MemoryUsageOf(m_FileToNewHID) + MemoryUsageOf(m_NewToFileHID) + MemoryUsageOf(SnapPartner);
     size += MemoryUsageOf(ObjectNames) + MemoryUsageOf(m_NameToHIDMap) + MemoryUsageOf(ObjectGroups);
     size += MemoryUsageOf(m_ObjectIntValues) + MemoryUsageOf(m_NextGametickMessages);
+    size += MemoryUsageOf(m_PlayingSounds) + MemoryUsageOf(m_RequestedSounds);
     size += MemoryUsageOf(m_LoadedSnapPartner) + MemoryUsageOf(m_LoadedObjectNames);
     size += MemoryUsageOf(m_LoadedIntValues) + MemoryUsageOf(m_LoadedObjectGroups);
     size += 48;
@@ -297,6 +390,8 @@ CBaseObject* CGOPManager::FindObject(int32 hid)
 {
     for (CBaseObjectManager* registry : m_Registries) {
         ++m_LookupCount;
+        if (!registry)
+            continue;
         if (CBaseObject* object = registry->FindObject(hid))
             return object;
     }
@@ -405,7 +500,7 @@ CBaseObject* CGOPManager::CreateObject(int32 player, int32 guid, int32 variation
         return nullptr;
     object->m_ID = NewObjectID();
     m_ObjectsChanged = true;
-    // TODO: the street builder is told of the new object once it exists (its notification does nothing).
+    m_StreetBuilder->NotifyObjectCreated(object);
     if (snapPartnerHID != 0)
         SetSnapPartners(snapPartnerHID, object->m_ID);
     const CFixedVector3 at = position ? *position : CFixedVector3();
@@ -430,7 +525,8 @@ void CGOPManager::AdvanceGameTime(int32 step)
     m_LookupCount = 0;
     m_Registries[REGISTRY_SIMPLE]->Update();
     m_Registries[REGISTRY_HANDLE]->Update();
-    // TODO: the path planner applies its queued cost changes and updates its requests.
+    m_Pathplanner.ApplyQueuedChanges();
+    m_Pathplanner.UpdateRequests();
 }
 
 void CGOPManager::SetLoadProgressRange(int32 from, int32 to)
@@ -1134,4 +1230,310 @@ bool CGOPManager::HasWaterMarkInRect(const RECT& tiles) const
             if (m_WaterTopology->GetCost(x, y) == 1)
                 return true;
     return false;
+}
+
+void CGOPManager::MarkGroundOccupant(CAreaShape& shape, int32 hid)
+{
+    shape.UpdateBounds();
+    const RECT cells = ClampToCells(GetShapeTileBounds(shape), m_GroundTopology->GetWidth(), m_GroundTopology->GetHeight());
+    for (int32 y = cells.top; y <= cells.bottom; ++y)
+        for (int32 x = cells.left; x <= cells.right; ++x)
+            m_GroundTopology->SetCost(x, y, hid);
+}
+
+void CGOPManager::ClearGroundOccupant(CAreaShape& shape, int32 hid)
+{
+    shape.UpdateBounds();
+    const RECT cells = ClampToCells(GetShapeTileBounds(shape), m_GroundTopology->GetWidth(), m_GroundTopology->GetHeight());
+    for (int32 y = cells.top; y <= cells.bottom; ++y)
+        for (int32 x = cells.left; x <= cells.right; ++x)
+            if (m_GroundTopology->GetCost(x, y) == hid)
+                m_GroundTopology->SetCost(x, y, 0);
+}
+
+// Raster services forwarded to the grid manager.
+
+bool CGOPManager::IsDiscoveredCoarse(int32 playerBit, int32 x, int32 y) const
+{
+    return m_GRIDManager->IsDiscoveredCoarse(playerBit, x, y);
+}
+
+bool CGOPManager::IsTileFree(const POINT& tile) const
+{
+    return !m_GRIDManager->IsTileBlocked(tile, false, false, false);
+}
+
+int32 CGOPManager::ClassifyCell(const CFixedVector3& position) const
+{
+    return m_GRIDManager ? m_GRIDManager->ClassifyCell(position) : 0;
+}
+
+void CGOPManager::RebuildBlockersInRect(const RECT& tiles, bool flag)
+{
+    RECT clamped = tiles;
+    clamped.left = std::clamp<LONG>(clamped.left, 0, m_Width);
+    clamped.right = std::clamp<LONG>(clamped.right, 0, m_Width);
+    clamped.top = std::clamp<LONG>(clamped.top, 0, m_Height);
+    clamped.bottom = std::clamp<LONG>(clamped.bottom, 0, m_Height);
+    m_GRIDManager->RebuildBlockersInRect(clamped, flag);
+}
+
+void CGOPManager::RebuildAllBlockers(bool flag)
+{
+    RebuildBlockersInRect(RECT {0, 0, m_Width, m_Height}, flag);
+}
+
+void CGOPManager::ShrinkWorld(int32 width, int32 height)
+{
+    if (width >= m_Width || height >= m_Height)
+        return;
+    m_Width = width;
+    m_Height = height;
+    if (CIslandRecord* world = m_IslandManager.FindIsland(0)) {
+        world->m_IslandBounds.right = width;
+        world->m_IslandBounds.bottom = height;
+    }
+    m_GRIDManager->ShrinkRasters(width, height);
+    m_GRIDClipper->SetCellGrid(width, height, 8, 8);
+    InitPathplanner(width, height);
+}
+
+// Island services.
+
+bool CGOPManager::HasIslandFertility(int32 islandId, int32 fertility)
+{
+    if (fertility <= 2)
+        return true;
+    CIslandRecord* island = m_IslandManager.FindIsland(islandId);
+    return island && island->HasFertility(fertility);
+}
+
+bool CGOPManager::ResetAlignLineOnIsland(SAlignLine& line)
+{
+    const POINT tile {static_cast<LONG>(line.m_Origin.m_x >> 12), static_cast<LONG>(line.m_Origin.m_z >> 12)};
+    const int32 islandId = GetIslandIDAtTile(tile);
+    CIslandRecord* island = islandId != 0 ? m_IslandManager.FindIsland(islandId) : nullptr;
+    return island && island->ResetLine(line);
+}
+
+int32 CGOPManager::CountAIPoints(int32 islandId, int32 pointId)
+{
+    CIslandRecord* island = m_IslandManager.FindIsland(islandId);
+    if (!island)
+        return 0;
+    return static_cast<int32>(std::count_if(island->AIPoints.begin(), island->AIPoints.end(),
+                                            [pointId](const CIslandAIPoint& point) { return point.m_AIPointID == pointId; }));
+}
+
+bool CGOPManager::GetAIPoint(int32 islandId, int32 pointId, int32 n, POINT& tile, int32& value1, int32& value2,
+                             int32& value3)
+{
+    CIslandRecord* island = m_IslandManager.FindIsland(islandId);
+    if (!island || n < 0)
+        return false;
+    for (const CIslandAIPoint& point : island->AIPoints) {
+        if (point.m_AIPointID != pointId || n-- > 0)
+            continue;
+        tile = point.m_RasterPosition;
+        value1 = point.m_Reserved[0];
+        value2 = point.m_Reserved[1];
+        value3 = point.m_Reserved[2];
+        return true;
+    }
+    return false;
+}
+
+bool CGOPManager::GetAIPointTile(int32 islandId, int32 pointId, int32 n, POINT& tile)
+{
+    int32 values[3] = {0, 0, 0};
+    POINT found {0, 0};
+    if (!GetAIPoint(islandId, pointId, n, found, values[0], values[1], values[2]))
+        return false;
+    tile = found;
+    return true;
+}
+
+bool CGOPManager::GetAIPointTile(int32 islandId, int32 pointId, int32 n, POINT& tile, int32& value3)
+{
+    tile = POINT {0, 0};
+    value3 = -1;
+    int32 first = 0;
+    int32 second = 0;
+    return GetAIPoint(islandId, pointId, n, tile, first, second, value3);
+}
+
+// Path planner.
+
+bool CGOPManager::InitPathplanner(int32 width, int32 height)
+{
+    return m_Pathplanner.Create(width, height, 2);
+}
+
+void CGOPManager::UpdatePathCells(int32 x, int32 y, int32 kind)
+{
+    if (kind < 0 || kind >= 16)
+        return;
+    if (m_PathObstacleIDs[0][kind] != 0)
+        m_Pathplanner.SetLayerCost(m_PathObstacleIDs[0][kind], x, y, 0);
+    if (m_PathObstacleIDs[1][kind] != 0)
+        m_Pathplanner.SetLayerCost(m_PathObstacleIDs[1][kind], x, y, CPathplannerEngine::kImpassable);
+}
+
+void CGOPManager::UpdatePathCellsAt(int64 x, int64 y, int32 kind)
+{
+    if (kind < 0 || kind >= 16)
+        return;
+    if (m_PathObstacleIDs[0][kind] != 0)
+        m_Pathplanner.SetLayerCostAt(m_PathObstacleIDs[0][kind], x, y, 0);
+    if (m_PathObstacleIDs[1][kind] != 0)
+        m_Pathplanner.SetLayerCostAt(m_PathObstacleIDs[1][kind], x, y, CPathplannerEngine::kImpassable);
+}
+
+// Overlays and environment.
+
+void CGOPManager::UpdateSurfLines() { m_GRIDClipper->UpdateSurfLines(); }
+void CGOPManager::UpdateAmbientMap() { m_GRIDClipper->UpdateAmbientMap(); }
+void CGOPManager::UpdateLakes() { m_GRIDClipper->UpdateLakes(); }
+void CGOPManager::UpdateRivers() { m_GRIDClipper->UpdateRivers(); }
+void CGOPManager::UpdateSandbanks() { m_GRIDClipper->UpdateSandbanks(); }
+void CGOPManager::UpdateFogbanks() { m_GRIDClipper->UpdateFogbanks(); }
+void CGOPManager::UpdateTerrainNormalSplines() { m_GRIDClipper->UpdateTerrainNormalSplines(); }
+
+void CGOPManager::UpdateClipper()
+{
+    if (m_WorldInitialised)
+        m_GRIDClipper->UpdateVisibleObjects(m_ObjectsChanged);
+}
+
+void CGOPManager::UpdateClipperFrame()
+{
+    if (!m_WorldInitialised)
+        return;
+    if (m_ClipperAutoUpdate)
+        m_GRIDClipper->RefreshPreviewObjects();
+    m_GRIDClipper->UpdateFrame();
+}
+
+void CGOPManager::ClearBuildPreview()
+{
+    m_GRIDClipper->ResetPreviewState();
+    m_GRIDClipper->SetPreview(-1);
+    m_GRIDClipper->ClearPreviewObjects();
+    m_ObjectsChanged = true;
+}
+
+void CGOPManager::ClearPreviewObjects()
+{
+    m_GRIDClipper->ClearPreviewObjects();
+}
+
+void CGOPManager::SetPreviewValid(bool reset, bool valid)
+{
+    if (reset) {
+        m_GRIDClipper->SetPreview(-1);
+        m_GRIDClipper->ClearPreviewObjects();
+    }
+    m_GRIDClipper->SetPreviewValid(valid);
+}
+
+int32 CGOPManager::GetPreviewGUID() const { return m_GRIDClipper->GetGhostGUID(); }
+int32 CGOPManager::GetPreviewTargetHID() const { return m_GRIDClipper->GetPreviewTargetHID(); }
+int32 CGOPManager::GetPreviewCount() const { return m_GRIDClipper->GetPreviewCount(); }
+void CGOPManager::SetClipperFlag(uint32 mask, bool on) { m_GRIDClipper->SetDisplayFlag(mask, on); }
+bool CGOPManager::HasClipperFlag(uint32 mask) const { return m_GRIDClipper->HasDisplayFlag(mask); }
+void CGOPManager::ToggleClipperFlag(uint32 mask) { m_GRIDClipper->ToggleDisplayFlag(mask); }
+void CGOPManager::SetReachabilityDisplay(int32 mode) { m_GRIDClipper->SetReachabilityDisplay(mode); }
+int32 CGOPManager::GetReachabilityDisplay() const { return m_GRIDClipper->GetReachabilityDisplay(); }
+void CGOPManager::AddHighlight(int32 hid) { m_GRIDClipper->AddToSelection(hid); }
+void CGOPManager::RemoveHighlight(int32 hid) { m_GRIDClipper->RemoveFromSelection(hid); }
+void CGOPManager::ClearHighlights() { m_GRIDClipper->ClearSelection(); }
+
+void CGOPManager::GetHighlights(std::vector<int32>& out) const
+{
+    out = m_GRIDClipper->GetSelection();
+}
+
+void CGOPManager::SetHighlight(int32 hid) { m_GRIDClipper->SelectOnly(hid); }
+void CGOPManager::SetHighlights(const std::vector<int32>& hids) { m_GRIDClipper->SetSelection(hids); }
+std::vector<int32>& CGOPManager::GetClipperEntry(int32 key) { return m_GRIDClipper->GetChunkDecorations(key); }
+void CGOPManager::RemoveClipperEntry(int32 key) { m_GRIDClipper->RemoveChunkDecorations(key); }
+void CGOPManager::SetPreviewTint(bool red) { m_GRIDClipper->SetRedWhenInvalid(red); }
+bool CGOPManager::GetPreviewTint() const { return m_GRIDClipper->GetRedWhenInvalid(); }
+void CGOPManager::SetClipperValue(int32 value) { m_GRIDClipper->SetValue(value); }
+int32 CGOPManager::GetClipperValue() const { return m_GRIDClipper->GetValue(); }
+
+void CGOPManager::RefreshClipperRect(const RECT& tiles, std::vector<CBaseObject*>* objects)
+{
+    if (objects)
+        m_GRIDClipper->ClearTouchedHIDs();
+    m_GRIDClipper->RefreshRect(tiles);
+    if (!objects)
+        return;
+    for (int32 hid : m_GRIDClipper->GetTouchedHIDs())
+        if (CBaseObject* object = FindObject(hid))
+            objects->push_back(object);
+    m_GRIDClipper->ClearTouchedHIDs();
+}
+
+// Sounds.
+
+void CGOPManager::PlayAssetAmbientSound(int32 guid, const float position[3])
+{
+    CPropertyDataContainer* asset = GetAssetByGUID(guid);
+    const CPropertyDataAmbientSound* ambient = asset ? asset->GetAmbientSound() : nullptr;
+    if (!ambient)
+        return;
+    CSoundManager::GetInstance()->PlayIfInRange(guid, 1, position, static_cast<float>(ambient->GetAmbientMaxDistance()));
+}
+
+void CGOPManager::RequestAmbientSound(int32 hid, int32 channel, int32 soundID, const float position[3])
+{
+    if (IsEditorManager())
+        return;
+    CSoundManager* sound = CSoundManager::GetInstance();
+    // Keyed by the pair: a product of HID and sound would let different
+    // objects share one sound.
+    const SoundKey key {hid, soundID};
+    auto playing = m_PlayingSounds.find(key);
+    int32 handle;
+    if (playing != m_PlayingSounds.end() && sound->IsKnownSound(playing->second) != -1) {
+        handle = playing->second;
+        sound->SetSoundPosition(handle, position[0], position[1], position[2]);
+    } else {
+        handle = sound->PlaySound3D(channel, soundID, -1, position);
+    }
+    m_RequestedSounds[key] = handle;
+}
+
+void CGOPManager::UpdateAmbientSounds()
+{
+    if (!m_PlayingSounds.empty()) {
+        CSoundManager* sound = CSoundManager::GetInstance();
+        for (const auto& [key, handle] : m_PlayingSounds)
+            if (handle != -1 && m_RequestedSounds.count(key) == 0)
+                sound->FadeOut(handle, 500, 1);
+    }
+    m_PlayingSounds.swap(m_RequestedSounds);
+    m_RequestedSounds.clear();
+}
+
+uint32 CGOPManager::GetPlayerColor(int32 player)
+{
+    (void)player;
+    return 0xFFFFFFFFu;
+}
+
+std::vector<POINT> CGOPManager::GetInfluenceTiles(int32 hid, int64 radius)
+{
+    (void)hid;
+    (void)radius;
+    return {};
+}
+
+int32 CGOPManager::GetGroundValue(int32 islandId, const POINT& tile, int32 value)
+{
+    (void)islandId;
+    (void)tile;
+    (void)value;
+    return 0;
 }

@@ -17,21 +17,32 @@
 #include "Components2/GOP/BitGrid.h"
 #include "Components2/GOP/IslandRecord.h"
 #include "Components2/GOP/PlayerAllianceInterface.h"
+#include "Components2/GOP/TerritoryRecord.h"
+#include "world/AreaRecord.h"
 #include "engine/base/FixedVector.h"
 #include "engine/base/ZQString.h"
+#include "pathplanner/PathplannerEngine.h"
 #include "platform/PlatformTypes.h"
 #include "platform/Rect.h"
 
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
 
+class CAreaShape;
 class CBaseObject;
 class CBaseObjectManager;
 class CGOPMemPoolManager;
+class CGRIDClipper;
 class CGRIDManager;
 class CFastQuadTopology;
+class CPlayerAssetRecord;
+class CStreetBuilder;
+class CWallNetwork;
+struct CStreetPoint;
+struct SAlignLine;
 class CGUIDVariation;
 class CGameInterface;
 class CInOut;
@@ -42,6 +53,7 @@ class CPropertyDataContainer;
 // its value and the links of one entry.
 constexpr int32 kMapLinkBytes = static_cast<int32>(4 * sizeof(void*));
 inline int32 MemoryUsageOf(int32) { return 4; }
+inline int32 MemoryUsageOf(const std::pair<int32, int32>&) { return 8; }
 int32 MemoryUsageOf(const CZQString& text);
 template <class T>
 int32 MemoryUsageOf(const std::vector<T>& vector)
@@ -68,12 +80,15 @@ CPropertyDataContainer* GetAssetByGUID(int32 guid);
 // Entries of the "Variations" list of the asset's object group; 0 without asset or group.
 int32 GetVariationCount(int32 guid);
 
-// TODO: still missing are the grid clipper and its overlay forwarders, the
-// street builder, the harbour record, the path planner engine, the render
-// interface's opcodes, ambient sound playback, ray picking, the placement
-// check, territory records, world set-up, the world file and savegame
-// sections around the registries, the unnamed hook slots and the hooks that
-// need area shapes or build requests.
+// A path request: a kind and a ground position (20.12).
+struct SPathRequest {
+    int32 m_Kind = 0;
+    int64 m_X = 0;
+    int64 m_Y = 0;
+};
+
+// TODO: still missing is the placement check; the wall network behind
+// m_HarbourManager is not created yet (see RefreshPendingWalls).
 class CGOPManager : public CPlayerAllianceInterface {
 public:
     enum : int32 { REGISTRY_SIMPLE = 0, REGISTRY_HANDLE = 1, REGISTRY_NATURE = 2, REGISTRY_GRASS = 3, REGISTRY_COUNT = 4 };
@@ -101,12 +116,26 @@ public:
     virtual void NotifyObjectEvent(CBaseObject* object, int32 value);
     virtual void OnGameStart();
     virtual int32 GetPlayerCount();
+    // The plain manager lays the street at once; the game posts a command.
+    virtual void BuildTempStreet(const std::vector<CStreetPoint>& points, int32 player, int32 guid);
     virtual void RefreshFarmsInRect(int32 x0, int32 y0, int32 x1, int32 y1);
     virtual std::vector<POINT> GetTilesAroundObject(int32 hid, int64 radius);
+    // Refreshes the walls of the waiting tiles; the argument is not used.
+    virtual void RefreshPendingWalls(int32 value);
     virtual void OnBlockingChanged(CBaseObject* object);
     virtual void NotifyPlayer(int32 player);
     virtual void ShowObjectRange(int32 hid);
+    virtual bool CanBuildOverStreets(int32 player, CAreaShape& shape);
     virtual bool IsHostile(int32 playerA, int32 playerB);
+    // Hooks the mesh and influence properties ask; the engine's own manager answers plainly.
+    virtual bool IsEditMode() { return true; }
+    virtual uint32 GetPlayerColor(int32 player);
+    virtual void ScheduleObjectEvent(int32 hid, int32 gameTime) { (void)hid; (void)gameTime; }
+    virtual void ShowInfluenceAreas(int32 hid) { (void)hid; }
+    virtual std::vector<POINT> GetInfluenceTiles(int32 hid, int64 radius);
+    virtual int32 GetGroundValue(int32 islandId, const POINT& tile, int32 value);
+    // The player's colour (ARGB) from the balancing player list, index clamped to it.
+    virtual int32 GetPlayerSetting(int32 player);
     virtual bool EnsureGameIsland(int32 islandId, int32 a, int32 b);
     virtual int32 GetCurrentPlayerID();
     virtual const std::vector<int32>& GetIslandList(int32 islandId, int32 index);
@@ -119,8 +148,18 @@ public:
     virtual void SerializeWorldFileName(CInOut& ar);
     virtual bool ReadWorldSettings(CInOut& ar);
     virtual bool WriteWorldSettings(CInOut& ar);
+    // Slots 25, 26, 30, 31 and 39 get their meaning from the world manager;
+    // the plain manager gives only the neutral answers.
+    virtual void OnObjectValue(CBaseObject* object, int32 value);
+    virtual void OnWorldValue(int32 value);
     virtual bool GetInfluenceRange(int32 guid, int32 islandId, int32 player, int32& range);
+    // -1 for kind 1 on a blocked half-tile cell, else the path planner's answer.
+    virtual int32 RequestPath(const SPathRequest& request);
     virtual void UpdatePlayers(bool flag);
+    virtual bool HasWorldState();
+    virtual bool AcceptsValue(int32 value);
+    // 0 when nothing stands in the way of the build; outHID may be null.
+    virtual int32 CheckBuildCosts(int32 player, const CFixedVector3& position, int32 guid, int32* outHID);
     virtual bool IsKontorAsset(int32 guid);
     virtual bool IsTileDiscovered(int32 x, int32 y);
     virtual bool IsTileDiscoveredCoarse(int32 x, int32 y);
@@ -128,6 +167,7 @@ public:
     virtual bool IsEditorManager();
     virtual void OnIslandExplored(int32 player, int32 islandId, const POINT& tile);
     virtual void SetLoadingProgress(int32 value);
+    virtual bool AcceptsObject(int32 hid);
     virtual bool IsAtWar(int32 playerA, int32 playerB);
     virtual bool CanBuildAt(int32 player, int32 islandId, CPropertyDataContainer* asset, const CFixedVector3& position,
                             bool noWar);
@@ -141,6 +181,8 @@ public:
     // A raw object of the asset's object type from the pools; null without
     // asset, object group or pool manager.
     virtual CBaseObject* CreateObjectForAsset(CPropertyDataContainer* asset);
+    virtual CPlayerAssetRecord* GetPlayerAssetRecord(int32 player, int32 guid);
+    virtual bool IslandHasObjectInShape(int32 islandId, CAreaShape& shape);
     virtual void CollectObjectHIDs(int32 hid, std::vector<int32>& hids);
     virtual int32 GetMemorySize();
     // Reloads the asset, AI profile, feature and text definitions (stopping at
@@ -150,6 +192,27 @@ public:
     // Loads the definition files next to a world; true when any was loaded.
     virtual bool ReloadWorldDefinitions(const WCHAR* path);
     virtual bool LoadDataFiles(const WCHAR* path);
+    // The savegame section of all objects and the manager's HID tables.
+    virtual void SerializeObjects(CInOut& ar, bool savegame);
+
+    // World files (".www", scenario and user-content worlds), island files
+    // (".isd") and savegames.
+    // Opens the file (plain or "ZZZZ"-compressed, text or tagged binary) and loads it.
+    bool LoadWorldFile(const WCHAR* path);
+    // The whole load from an open archive; the path's extension says what it is.
+    bool LoadWorld(CInOut& ar, const WCHAR* path);
+    // One island's file into its record; false when it does not open or parse.
+    bool LoadIslandFile(const char* path, CIslandRecord* island);
+    // ".isd" goes to SaveIslandFile; maps and savegames are written as
+    // compressed single files when asked.
+    bool SaveWorldFile(const WCHAR* path, bool savegame, bool compress, bool binary, int32 level, bool sign);
+    void WriteWorldConfig(CInOut& ar, bool savegame);
+    // Island 0 as an island file (text).
+    bool SaveIslandFile(const char* path);
+    // The island's object section under the element name; nothing when it is absent on reading.
+    void SerializeIslandObjects(const char* name, CInOut& ar, CIslandRecord* island, int32 flags);
+    bool IsSingleIslandLoad() const { return m_SingleIslandLoad; }
+    int32 GetMaxIslandID() const { return m_MaxIslandID; }
 
     // Objects and HIDs.
     CBaseObject* FindObject(int32 hid);
@@ -240,6 +303,17 @@ public:
     // Water and sea-level tiles always count; land tiles by the harbour bit grid.
     bool IsHarbourPosition(const POINT& tile) const;
     bool IsDiscovered(int32 playerBit, int32 x, int32 y) const;
+    // The same on the fog map reduced to 4 x 4 tiles.
+    bool IsDiscoveredCoarse(int32 playerBit, int32 x, int32 y) const;
+    // No bit in the island, street or building layer (plain and river layers not asked).
+    bool IsTileFree(const POINT& tile) const;
+    // 0, 1 (blocked) or 8; 0 without grid manager.
+    int32 ClassifyCell(const CFixedVector3& position) const;
+    // The rectangle [left, right) x [top, bottom) clamped to the world.
+    void RebuildBlockersInRect(const RECT& tiles, bool flag);
+    void RebuildAllBlockers(bool flag);
+    // Only when both are smaller than the current size.
+    void ShrinkWorld(int32 width, int32 height);
     // Marks 1 in a width x height byte map for tiles strictly inside the radius.
     void MarkDiscoveryCircle(const POINT& centre, int32 radius, std::vector<BYTE>& map) const;
     CGRIDManager* GetGRIDManager() const { return m_GRIDManager; }
@@ -253,6 +327,16 @@ public:
     int32 GetExplorationStatus(int32 islandId, int32 player);
     void SetExplorationStatus(int32 islandId, int32 player, int32 status);
     bool FindLandTileNear(int32 islandId, const POINT& centre, int32 radius, POINT& out);
+    // True for ids up to 2; otherwise the island's fertility list decides.
+    bool HasIslandFertility(int32 islandId, int32 fertility);
+    // Resets the line when its origin lies on an island.
+    bool ResetAlignLineOnIsland(SAlignLine& line);
+    int32 CountAIPoints(int32 islandId, int32 pointId);
+    // The n-th (from 0) AI point of that id.
+    bool GetAIPoint(int32 islandId, int32 pointId, int32 n, POINT& tile, int32& value1, int32& value2, int32& value3);
+    bool GetAIPointTile(int32 islandId, int32 pointId, int32 n, POINT& tile);
+    // Also the third value; the outputs start as (0, 0) and -1.
+    bool GetAIPointTile(int32 islandId, int32 pointId, int32 n, POINT& tile, int32& value3);
     int32 ExploreAround(int32 player, const POINT& tile, int32 radius, bool refresh, bool reportIslands);
     int32 ExploreIsland(int32 player, int32 islandId, bool refresh);
     // Whether the island has nothing left to reveal for the player from the point.
@@ -265,6 +349,9 @@ public:
     void RefreshEnvironmentRects(const std::vector<RECT>& rects);
 
     // Ground occupants: the HID held by each tile of the ground topology (0 none).
+    // Marking covers the shape's tile bounds; clearing leaves other HIDs alone.
+    void MarkGroundOccupant(CAreaShape& shape, int32 hid);
+    void ClearGroundOccupant(CAreaShape& shape, int32 hid);
     int32 GetGroundOccupant(const POINT& tile) const;
     int32 GetGroundOccupantAt(const CFixedVector3& position) const;
     // Tiles of an inclusive rectangle, row by row; without a set the walk stops at the first HID.
@@ -283,6 +370,116 @@ public:
     }
     // Replaces the GUID by its bridge GUID and answers the height class 0..3.
     int32 GetBridgeLevel(int64 height, int32& guid);
+
+    // Path planner: cells are half tiles.
+    bool InitPathplanner(int32 width, int32 height);
+    // Opens and bars the layers of the obstacle kind at a cell.
+    void UpdatePathCells(int32 x, int32 y, int32 kind);
+    void UpdatePathCellsAt(int64 x, int64 y, int32 kind);
+    CPathplannerEngine& GetPathplanner() { return m_Pathplanner; }
+
+    // Overlays and environment (forwarded to the clipper).
+    void UpdateSurfLines();
+    void UpdateAmbientMap();
+    void UpdateLakes();
+    void UpdateRivers();
+    void UpdateSandbanks();
+    void UpdateFogbanks();
+    void UpdateTerrainNormalSplines();
+    // Once per frame of the game process; only while the world is set up.
+    void UpdateClipper();
+    // Once per rendered frame; only while the world is set up.
+    void UpdateClipperFrame();
+    void ClearBuildPreview();
+    void ClearPreviewObjects();
+    // With reset, the preview GUID becomes -1 first.
+    void SetPreviewValid(bool reset, bool valid);
+    int32 GetPreviewGUID() const;
+    int32 GetPreviewTargetHID() const;
+    int32 GetPreviewCount() const;
+    void SetClipperFlag(uint32 mask, bool on);
+    bool HasClipperFlag(uint32 mask) const;
+    void ToggleClipperFlag(uint32 mask);
+    void SetReachabilityDisplay(int32 mode);
+    int32 GetReachabilityDisplay() const;
+    void AddHighlight(int32 hid);
+    void RemoveHighlight(int32 hid);
+    void ClearHighlights();
+    void GetHighlights(std::vector<int32>& out) const;
+    void SetHighlight(int32 hid);
+    void SetHighlights(const std::vector<int32>& hids);
+    // The entry of a key, created when missing.
+    std::vector<int32>& GetClipperEntry(int32 key);
+    void RemoveClipperEntry(int32 key);
+    void SetPreviewTint(bool red);
+    bool GetPreviewTint() const;
+    void SetClipperValue(int32 value);
+    int32 GetClipperValue() const;
+    void SetClipperAutoUpdate(bool on) { m_ClipperAutoUpdate = on; }
+    bool GetClipperAutoUpdate() const { return m_ClipperAutoUpdate; }
+    // Refreshes the clipper over the rectangle; with a list, appends the
+    // objects it touched that still exist.
+    void RefreshClipperRect(const RECT& tiles, std::vector<CBaseObject*>* objects);
+    CGRIDClipper* GetGRIDClipper() const { return m_GRIDClipper; }
+    CStreetBuilder* GetStreetBuilder() const { return m_StreetBuilder; }
+    bool IsWorldInitialised() const { return m_WorldInitialised; }
+
+    // World set-up. The three terrain values go to the terrain unchanged.
+    void InitWorld(int32 width, int32 height, int32 terrain1, int32 terrain2, int32 terrain3);
+    // Sets up a world of the island's size first when there is none.
+    void InitIsland(CIslandRecord* island);
+    // Empties the world before a world file is read.
+    void ResetWorld();
+    // After the islands are read: river geometry (editing only), then the clipper's rivers.
+    void PrepareIslandsAfterLoad();
+    // After the overlays: the discovery zone of every island but the sea.
+    void ActivateIslandsAfterLoad();
+    // Marks the 4 x 4 tiles around each harbour position (kind 5) of the island.
+    void MarkHarbourPositions(CIslandRecord* island);
+    // The world the level starts from and its two values.
+    void SetWorldFile(const CZQStringW& fileName, int32 value1, int32 value2);
+    const int32* GetWorldFileValues() const { return m_WorldFileValues; }
+    // Moves the position so the footprint lies on whole tiles.
+    void SnapToGrid(int32 guid, int32 variation, int64 direction, CFixedVector3& position);
+    // Half-tile offsets for odd footprint sizes; outputs stay as given otherwise.
+    void GetGridOffsets(int32 guid, int32 variation, int64 direction, int64& offsetX, int64& offsetZ);
+
+    // Territory records per island.
+    using TerritoryList = std::vector<CTerritoryRecord>;
+    void AddTerritoryRecord(CBaseObject* object);
+    void RemoveTerritoryRecord(CBaseObject* object);
+    // Player owning the position, or -1. Island 0 means the island at the
+    // position; ignoredHID 0 ignores nothing.
+    int32 GetTerritoryOwner(const CFixedVector3& position, int32 kindMask, int32 islandId, int32 ignoredHID);
+    int32 GetTerritoryOwnerAt(const CFixedVector3& position, int32 kindMask)
+    {
+        return GetTerritoryOwner(position, kindMask, 0, 0);
+    }
+    // The owner as if that object's own live records did not count.
+    int32 GetTerritoryOwnerIgnoring(const CFixedVector3& position, int32 hid)
+    {
+        return GetTerritoryOwner(position, 0, 0, hid);
+    }
+    // The player, or -1.
+    int32 IsNearOwnTerritory(const CFixedVector3& position, int64 margin, int32 player);
+    // After a savegame load: new display circles; records of objects that did not come back linger.
+    void RestoreTerritoryDisplays();
+    std::map<int32, TerritoryList>& GetOwnerData() { return m_OwnerData; }
+    std::vector<std::unique_ptr<AreaRecord>>& GetAreas() { return m_Areas; }
+    int32 GetInfluenceTimer() const { return m_InfluenceTimer; }
+    void SetInfluenceTimer(int32 value) { m_InfluenceTimer = value; }
+
+    // Sounds: the asset's ambient count at a position (render floats).
+    void PlayAssetAmbientSound(int32 guid, const float position[3]);
+    // An object's looping sound for this frame: started once, then moved.
+    // Nothing in the editing manager.
+    void RequestAmbientSound(int32 hid, int32 channel, int32 soundID, const float position[3]);
+    // End of frame: fades out (500 ms) what was not requested again.
+    void UpdateAmbientSounds();
+    // Sounds playing since the last frame and asked for in this one, by (HID, sound).
+    using SoundKey = std::pair<int32, int32>;
+    const std::map<SoundKey, int32>& GetPlayingSounds() const { return m_PlayingSounds; }
+    const std::map<SoundKey, int32>& GetRequestedSounds() const { return m_RequestedSounds; }
 
     // Next-tick requests: blocks of (kind, argument count, arguments).
     void AddNextGametickMessage(const std::vector<int32>& message);
@@ -348,11 +545,20 @@ public:
 
 protected:
     static CGOPManager* s_Instance;
+    // Loading steps: the game's sea floor round the islands' sea-floor
+    // positions, and the water topology marked round the harbour positions.
+    void ShapeSeaFloor();
+    void PrepareHarbourApproaches();
 
     bool m_ReleasingAll = false;
     CGRIDManager* m_GRIDManager = nullptr;
     CGameInterface* m_GameInterface;
+    CGRIDClipper* m_GRIDClipper = nullptr;
     CBaseObjectManager* m_Registries[REGISTRY_COUNT] = {};
+    CStreetBuilder* m_StreetBuilder = nullptr;
+    // The wall network: harbour tiles, its two tile layers and the tiles
+    // whose walls wait for a refresh.
+    CWallNetwork* m_HarbourManager = nullptr;
     int32 m_ObjectIDCounter = 1;
     std::map<int32, int32> m_FileToNewHID;
     bool m_ClipperAutoUpdate = true;
@@ -363,7 +569,10 @@ protected:
     bool m_SingleIslandLoad = false;
     bool m_WorldInitialised = false;
     CIslandManager m_IslandManager;
+    CPathplannerEngine m_Pathplanner;
     std::vector<std::vector<int32>> m_NextGametickMessages;
+    std::map<SoundKey, int32> m_PlayingSounds;
+    std::map<SoundKey, int32> m_RequestedSounds;
     int32 m_LoadProgressTotal = 1;
     int32 m_LoadProgressFrom = 0;
     int32 m_LoadProgressTo = 0;
@@ -399,4 +608,7 @@ protected:
     int32 m_WorldFlags = 0;
     CZQString m_LightProfileNorth;
     CZQString m_LightProfileSouth;
+    std::map<int32, TerritoryList> m_OwnerData;
+    // Named areas of the world; an empty slot stands for a stored record without value.
+    std::vector<std::unique_ptr<AreaRecord>> m_Areas;
 };

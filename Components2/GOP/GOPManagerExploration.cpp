@@ -38,8 +38,9 @@ int32 CGOPManager::ExploreIsland(int32 player, int32 islandId, bool refresh)
     const int32 status = GetExplorationStatus(islandId, player);
     if (status != 0 && status != 1)
         return status;
-    // TODO: the island record lists the tiles it reveals once its exploration lists exist.
     std::vector<POINT> tiles;
+    if (const CIslandRecord* island = m_IslandManager.FindIsland(islandId))
+        island->CollectUndiscoveredZoneTiles(player, tiles);
     OnIslandExplored(player, islandId, POINT {-1, -1});
     if (!tiles.empty()) {
         m_GRIDManager->RevealTiles(player, tiles);
@@ -67,8 +68,13 @@ bool CGOPManager::ExploreIslandFrom(int32 player, int32 islandId, bool refresh, 
 {
     if (GetExplorationStatus(islandId, player) != 1)
         return false;
-    // TODO: the island record lists the tiles it reveals from the point once its exploration lists exist.
-    (void)refresh;
-    (void)point;
-    return true;
+    std::vector<POINT> tiles;
+    if (const CIslandRecord* island = m_IslandManager.FindIsland(islandId))
+        island->CollectNearestUndiscoveredZoneTiles(player, point, tiles);
+    if (tiles.empty())
+        return true;
+    m_GRIDManager->RevealTiles(player, tiles);
+    if (refresh)
+        RefreshEnvironmentTiles(tiles);
+    return false;
 }

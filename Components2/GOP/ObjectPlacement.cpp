@@ -11,6 +11,22 @@ CObjectPlacement::CObjectPlacement(int32 player, const CFixedVector3& position, 
     Init(player, position, direction, guid, variation, checkTerritory, autoAlign);
 }
 
+CObjectPlacement::CObjectPlacement(const CAreaShape& shape, int32 buildBlockPrio, int32 player, int32 guid,
+                                   int32 ignoreGroupID)
+    : m_Footprint(shape)
+{
+    m_Asset = GetAssetByGUID(guid);
+    Reset();
+    m_PlayerID = player;
+    const CFixedVector2 centre = m_Footprint.GetCentre();
+    m_Position = CFixedVector3(centre.m_x, 0, centre.m_z);
+    m_BuildBlockPrio = buildBlockPrio;
+    CGOPManager* manager = CGOPManager::GetInstance();
+    m_Island = manager ? manager->GetIsland(manager->GetIslandIDAtPosition(m_Position), false) : nullptr;
+    m_IgnoreGroupID = ignoreGroupID;
+    ApplyBlockingRules();
+}
+
 void CObjectPlacement::Init(int32 player, const CFixedVector3& position, int64 direction, int32 guid,
                             int32 variation, bool checkTerritory, bool autoAlign)
 {

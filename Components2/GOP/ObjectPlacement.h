@@ -3,6 +3,7 @@
 // (position, direction), for whom and under which placement rules. The
 // placement check fills in its result; creation builds from the same record.
 
+#include "engine/base/AreaShape.h"
 #include "engine/base/FixedVector.h"
 #include "platform/PlatformTypes.h"
 #include "platform/Rect.h"
@@ -20,13 +21,13 @@ struct SAlignLine {
     CFixedVector2 m_Normal {4096, 0};
 };
 
-// TODO: the footprint shape of the second form and the moved footprint
-// shapes the check writes wait for the area shapes; the request keeps the
-// covered tiles only.
 class CObjectPlacement {
 public:
     CObjectPlacement(int32 player, const CFixedVector3& position, int64 direction, int32 guid, int32 variation,
                      bool checkTerritory, bool autoAlign);
+    // From a ready footprint (street planning, some computer-player builders):
+    // the position is the shape's reference point, no variation is set.
+    CObjectPlacement(const CAreaShape& shape, int32 buildBlockPrio, int32 player, int32 guid, int32 ignoreGroupID);
 
     void Init(int32 player, const CFixedVector3& position, int64 direction, int32 guid, int32 variation,
               bool checkTerritory, bool autoAlign);
@@ -39,6 +40,8 @@ public:
     CGUIDVariation* m_Variation = nullptr;
     CIslandRecord* m_Island = nullptr;
     CPropertyDataContainer* m_Asset = nullptr;
+    // The object's own footprint when the variation gives none.
+    CAreaShape m_Footprint;
     int32 m_PlayerID = -1;
     int32 m_BuildBlockPrio = 0;
     int64 m_Direction = 0;
@@ -61,5 +64,11 @@ public:
     int32 m_IgnoreHID = 0;
     int32 m_Result = 0;
     std::vector<POINT> m_Tiles;
+    // The footprint shapes moved to the position and turned by the direction.
+    std::vector<CAreaShape> m_Shapes;
+    // Lets the object test apply the asset's rule "OverCivilBuilding".
     bool m_CheckRule8 = true;
+    // Vegetation under the footprint: 0 nature objects block, -1 grass
+    // blocks, 1 neither vegetation nor streets are tested.
+    int32 m_VegetationMode = 0;
 };

@@ -2,6 +2,7 @@
 #include "Components2/GOP/BaseObjectManager.h"
 #include "Components2/GOP/GOPManager.h"
 #include "Components2/GOP/GOPMemPoolManager.h"
+#include "Components2/GOP/IslandRecord.h"
 #include "engine/base/InOut.h"
 #include "tests/engine/base/InOutTestStream.h"
 
@@ -9,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -48,8 +48,24 @@ public:
     std::vector<CFixedVector3> m_Hooks;
 };
 
+// The walking property's type lies past the engine types, so only savegames keep it.
+constexpr int32 kWalkingType = 12;
+
+// A value property the pools can make: Release gives every attached property
+// back to the pool of its type, so attached properties must come from there.
+template <int32 Type>
+class CPooledValueProperty : public CValueProperty {
+public:
+    CPooledValueProperty() : CValueProperty(Type, Type == PROPERTYTYPE_BLOCKING ? "Blocking" : "Walking") {}
+};
+
 class CMovingPools : public CGOPMemPoolManager {
 public:
+    CMovingPools()
+    {
+        RegisterPool(PROPERTYTYPE_BLOCKING, new CPropertyPool<CPooledValueProperty<PROPERTYTYPE_BLOCKING>>(4));
+        RegisterPool(kWalkingType, new CPropertyPool<CPooledValueProperty<kWalkingType>>(4));
+    }
     CBaseObject* AllocateObject(int32) override { return m_Objects.Allocate(); }
     void FreeObject(CBaseObject* object) override { m_Objects.Free(static_cast<CMovingObject*>(object)); }
     CFreeingRawObjectPool<CMovingObject> m_Objects;
@@ -89,7 +105,6 @@ protected:
         return file.Text();
     }
 
-    std::deque<CValueProperty> m_Properties;
     CRecordingManager m_Manager;
 };
 
@@ -136,10 +151,13 @@ TEST_F(BaseObjectTest, CrossingACellBorderMovesTheObjectInTheGrid)
 TEST_F(BaseObjectTest, MapDataWritesOnlyEnginePropertiesSavegamesAllOfThem)
 {
     CMovingObject* object = Make(CFixedVector3(2 * 4096, 0, 2 * 4096));
-    CValueProperty& blocking = m_Properties.emplace_back(PROPERTYTYPE_BLOCKING, "Blocking");
-    CValueProperty& game = m_Properties.emplace_back(12, "Walking");
-    object->Attach(&blocking);
-    object->Attach(&game);
+    CGOPMemPoolManager* pools = m_Manager.GetPoolManager();
+    CObjectProperty* blocking = pools->CreatePropertyOfType(PROPERTYTYPE_BLOCKING);
+    CObjectProperty* game = pools->CreatePropertyOfType(kWalkingType);
+    ASSERT_NE(blocking, nullptr);
+    ASSERT_NE(game, nullptr);
+    object->Attach(blocking);
+    object->Attach(game);
     const std::string map = Write(*object, false);
     EXPECT_NE(map.find("<Blocking>"), std::string::npos) << map;
     EXPECT_EQ(map.find("<Walking>"), std::string::npos) << map;
@@ -148,6 +166,29 @@ TEST_F(BaseObjectTest, MapDataWritesOnlyEnginePropertiesSavegamesAllOfThem)
     EXPECT_NE(save.find("<Walking>"), std::string::npos) << save;
     EXPECT_LT(save.find("m_Orientation"), save.find("<Blocking>"));
     object->Release();
+    // The pool took the property back: the next one reuses its memory.
+    CObjectProperty* again = pools->CreatePropertyOfType(PROPERTYTYPE_BLOCKING);
+    EXPECT_EQ(again, blocking);
+    pools->FreeProperty(again);
+}
+
+TEST_F(BaseObjectTest, ReleasingAllReachesTheOwnPoolsWhenALaterManagerIsCurrent)
+{
+    CMovingObject* object = Make(CFixedVector3(2 * 4096, 0, 2 * 4096));
+    CGOPMemPoolManager* pools = m_Manager.GetPoolManager();
+    CObjectProperty* blocking = pools->CreatePropertyOfType(PROPERTYTYPE_BLOCKING);
+    ASSERT_NE(blocking, nullptr);
+    object->Attach(blocking);
+    {
+        CRecordingManager later;
+        ASSERT_EQ(CGOPManager::GetInstance(), &later);
+        m_Manager.ReleaseAllObjects();
+        EXPECT_EQ(CGOPManager::GetInstance(), &later);
+    }
+    EXPECT_TRUE(InCell(2, 2).empty());
+    CObjectProperty* again = pools->CreatePropertyOfType(PROPERTYTYPE_BLOCKING);
+    EXPECT_EQ(again, blocking);
+    pools->FreeProperty(again);
 }
 
 TEST_F(BaseObjectTest, AnOldDirectionElementReadsAQuarterTurnOn)
@@ -179,5 +220,43 @@ TEST_F(BaseObjectTest, AnOldDirectionElementReadsAQuarterTurnOn)
         const std::string again = Write(*loaded, true);
         EXPECT_NE(again.find("m_Orientation"), std::string::npos);
         EXPECT_EQ(again.find("m_Direction"), std::string::npos);
+    }
+}
+
+TEST_F(BaseObjectTest, IslandDataIsTurnedIntoTheWorldSavegamesAreNot)
+{
+    // Local island 16 x 8 tiles, turned a quarter and placed at tile (10, 20):
+    // the local corner (3, 5) lies on world tile (10 + 8 - 5, 20 + 3).
+    CIslandRecord island(5);
+    island.m_IslandBounds = RECT {10, 20, 18, 36};
+    island.m_IslandDirection = 1;
+    struct SCase {
+        bool m_Savegame;
+        CIslandRecord* m_Island;
+        CFixedVector3 m_Position;
+        int64 m_Direction;
+    };
+    const CFixedVector3 local(3 * 4096, 700, 5 * 4096);
+    const SCase cases[] = {
+        {false, &island, CFixedVector3(13 * 4096, 700, 23 * 4096), 135 * 4096},
+        {true, &island, local, 45 * 4096},
+        {false, nullptr, local, 45 * 4096},
+    };
+    for (const SCase& c : cases) {
+        CMovingObject* source = Make(local);
+        source->m_Direction = 45 * 4096;
+        CTestMemoryFile file(Write(*source, c.m_Savegame));
+        m_Manager.RemoveObjectByHID(source->m_ID);
+        CInOut archive;
+        ASSERT_TRUE(archive.Open(&file, true, true, false));
+        ASSERT_TRUE(archive.BeginElement("Object"));
+        auto* loaded = static_cast<CMovingObject*>(m_Manager.GetPoolManager()->AllocateObject(0));
+        loaded->Serialize(archive, c.m_Savegame, c.m_Island);
+        archive.EndElement("Object");
+        EXPECT_EQ(loaded->m_Position.m_x, c.m_Position.m_x) << c.m_Savegame << " " << (c.m_Island != nullptr);
+        EXPECT_EQ(loaded->m_Position.m_z, c.m_Position.m_z) << c.m_Savegame << " " << (c.m_Island != nullptr);
+        EXPECT_EQ(loaded->m_Position.m_y, 700);
+        EXPECT_EQ(loaded->m_Direction, c.m_Direction) << c.m_Savegame << " " << (c.m_Island != nullptr);
+        m_Manager.RemoveObjectByHID(loaded->m_ID);
     }
 }

@@ -254,7 +254,7 @@ TEST(GOPManagerTest, IslandsAreFoundByIdAndTileInIdOrder)
 {
     CRecordingManager manager;
     CIslandRecord* world = manager.GetIsland(0, true);
-    world->Setup(CZQString("World"), CZQString(""), 256, 256);
+    world->InitArea(CZQString("World"), CZQString(""), 256, 256);
     CIslandRecord* second = manager.GetIsland(2, true);
     second->SetRect(32, 32, 32, 32);
     second->GetUsedChunks().Fill(true);

@@ -7,6 +7,7 @@
 #include "Game/Handle.h"
 #include "data/AssetDefinitions.h"
 
+#include "GameFolderTest.h"
 #include "TestManagers.h"
 
 #include <gtest/gtest.h>
@@ -27,19 +28,7 @@ CFixedVector3 TileCentre(int32 x, int32 z)
 
 // Loads the game folder's own asset files into the program's definitions;
 // nothing is written there.
-class ObjectCreationTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_OldFolder = std::filesystem::current_path();
-        std::filesystem::current_path(QUOR_GAME_DIR);
-        ASSERT_NE(CAssetDefinitions::GetInstance(), nullptr);
-        ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
-    }
-    void TearDown() override { std::filesystem::current_path(m_OldFolder); }
-
-    std::filesystem::path m_OldFolder;
-};
+class ObjectCreationTest : public CGameFolderTest {};
 
 // An object whose asset can be made to name another registry, as a
 // definition reload may do.
@@ -72,8 +61,9 @@ TEST_F(ObjectCreationTest, ObjectsOfTheBundledAssetsAreCreatedFoundAndDestroyed)
     const SCase cases[] = {{kRock, 2}, {kWarehouse, 1}, {kDirtRoad, 0}};
     int32 expectedHID = 1;
     std::vector<CBaseObject*> made;
+    // Far enough apart that no footprint clears the nature under another.
     for (const SCase& c : cases) {
-        const CFixedVector3 at = TileCentre(10 + expectedHID, 20);
+        const CFixedVector3 at = TileCentre(16 * expectedHID - 5, 20);
         CBaseObject* object = manager.CreateObject(3, c.m_GUID, 0, &at, 90 * 4096, 0);
         ASSERT_NE(object, nullptr) << c.m_GUID;
         EXPECT_EQ(object->m_ID, expectedHID++);
@@ -81,7 +71,7 @@ TEST_F(ObjectCreationTest, ObjectsOfTheBundledAssetsAreCreatedFoundAndDestroyed)
         EXPECT_EQ(object->m_PlayerID, 3);
         EXPECT_EQ(object->m_Direction, 90 * 4096);
         EXPECT_EQ(object->m_Position.m_x, at.m_x);
-        EXPECT_EQ(object->GetTileX(), 10 + object->m_ID);
+        EXPECT_EQ(object->GetTileX(), 16 * object->m_ID - 5);
         EXPECT_EQ(object->GetTileY(), 20);
         EXPECT_EQ(object->GetRegisteredIndex(), c.m_Registry);
         EXPECT_EQ(manager.GetRegistryObjectCount(c.m_Registry), 1);
@@ -227,4 +217,18 @@ TEST_F(ObjectCreationTest, ObjectsRemovedDuringARegistryWalkAreFreedAfterIt)
     for (const auto& message : manager.TakeNextGametickMessages())
         manager.RemoveObjectByHID(message[2]);
     EXPECT_EQ(manager.GetRegistryObjectCount(0), 0);
+}
+
+TEST_F(ObjectCreationTest, AManagerGoesDownWithBlockingObjectsStillStanding)
+{
+    // Each registry goes before the next; the blocking objects of the later
+    // ones must not reach back into those already deleted.
+    for (int32 guid : {kRock, kWarehouse}) {
+        CRecordingManager manager;
+        manager.SetWorldSize(32, 32);
+        const CFixedVector3 at = TileCentre(8, 8);
+        ASSERT_NE(manager.CreateObject(0, kDirtRoad, 0, &at, 0, 0), nullptr);
+        ASSERT_NE(manager.CreateObject(0, guid, 0, &at, 0, 0), nullptr) << guid;
+    }
+    EXPECT_EQ(CGOPManager::GetInstance(), nullptr);
 }

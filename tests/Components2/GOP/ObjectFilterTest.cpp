@@ -3,6 +3,7 @@
 #include "Components2/GOP/ObjectFilter.h"
 #include "data/AssetDefinitions.h"
 
+#include "GameFolderTest.h"
 #include "TestManagers.h"
 
 #include <gtest/gtest.h>
@@ -118,19 +119,7 @@ constexpr int32 kRock = 100001; // nature asset with nature and blocking groups
 constexpr int32 kNatureGroup = 56;
 constexpr int32 kBuildingGroup = 0;
 
-class ObjectFilterAssetTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_OldFolder = std::filesystem::current_path();
-        std::filesystem::current_path(QUOR_GAME_DIR);
-        ASSERT_NE(CAssetDefinitions::GetInstance(), nullptr);
-        ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
-    }
-    void TearDown() override { std::filesystem::current_path(m_OldFolder); }
-
-    std::filesystem::path m_OldFolder;
-};
+class ObjectFilterAssetTest : public CGameFolderTest {};
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsObject.h"
 
+#include "GameFolderTest.h"
 #include "TestManagers.h"
 
 #include <gtest/gtest.h>
@@ -16,18 +17,7 @@ namespace {
 constexpr int32 kRock = 100001;      // two variations, blocking group
 constexpr int32 kWarehouse = 101001; // one variation
 
-class ObjectPlacementTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_OldFolder = std::filesystem::current_path();
-        std::filesystem::current_path(QUOR_GAME_DIR);
-        ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
-    }
-    void TearDown() override { std::filesystem::current_path(m_OldFolder); }
-
-    std::filesystem::path m_OldFolder;
-};
+class ObjectPlacementTest : public CGameFolderTest {};
 
 } // namespace
 
@@ -36,13 +26,13 @@ TEST_F(ObjectPlacementTest, VariationsAreFoundByIndexWithinTheList)
     CRecordingManager manager;
     EXPECT_EQ(GetVariationCount(kRock), 2);
     ASSERT_NE(GetVariationName(kRock, 1), nullptr);
-    EXPECT_EQ(*GetVariationName(kRock, 1), CZQString("data/graphics/nature/rock_02.gr2"));
+    EXPECT_EQ(*GetVariationName(kRock, 1), CZQString("data/graphics/nature/rock_02.cfg"));
     const int32 missing[] = {2, -1};
     for (int32 index : missing)
         EXPECT_EQ(GetGUIDVariation(kRock, index), nullptr) << index;
     CGUIDVariation* second = GetGUIDVariation(kRock, 1);
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(second, manager.GetVariation(CZQString("data/graphics/nature/rock_02.gr2")));
+    EXPECT_EQ(second, manager.GetVariation(CZQString("data/graphics/nature/rock_02.cfg")));
     EXPECT_EQ(GetGUIDVariation(999999, 0), nullptr);
     EXPECT_EQ(GetVariationCount(999999), 0);
     EXPECT_EQ(manager.GetBuildableVariationCount(999999), 0);

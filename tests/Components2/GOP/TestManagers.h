@@ -37,3 +37,26 @@ public:
         return CGOPManager::GetTypeGroupID(typeId);
     }
 };
+
+// Records the island-discovered hook and sets the status as the game does.
+class CExplorationManager : public CRecordingManager {
+public:
+    void OnIslandExplored(int32 player, int32 islandId, const POINT& tile) override
+    {
+        m_Explored.push_back({player, islandId, tile.x, tile.y});
+        SetExplorationStatus(islandId, player, tile.x == -1 && tile.y == -1 ? 10 : 1);
+    }
+    struct SCall {
+        int32 m_Player, m_Island, m_X, m_Y;
+    };
+    std::vector<SCall> m_Explored;
+};
+
+// An island of the given tiles whose chunks are all in use.
+inline CIslandRecord* MakeIsland(CGOPManager& manager, int32 id, int32 x, int32 z, int32 width, int32 height)
+{
+    CIslandRecord* island = manager.GetIsland(id, true);
+    island->SetRect(x, z, width, height);
+    island->GetUsedChunks().Fill(true);
+    return island;
+}

@@ -12,31 +12,9 @@
 
 namespace {
 
-// Records the island-discovered hook and sets the status as the game does.
-class CExplorationManager : public CRecordingManager {
-public:
-    void OnIslandExplored(int32 player, int32 islandId, const POINT& tile) override
-    {
-        m_Explored.push_back({player, islandId, tile.x, tile.y});
-        SetExplorationStatus(islandId, player, tile.x == -1 && tile.y == -1 ? 10 : 1);
-    }
-    struct SCall {
-        int32 m_Player, m_Island, m_X, m_Y;
-    };
-    std::vector<SCall> m_Explored;
-};
-
 void SetHeight(CGOPManager& manager, int32 x, int32 y, float height)
 {
     manager.SetTerrainHeights(RECT {x, y, x + 1, y + 1}, &height);
-}
-
-CIslandRecord* MakeIsland(CGOPManager& manager, int32 id, int32 x, int32 z, int32 width, int32 height)
-{
-    CIslandRecord* island = manager.GetIsland(id, true);
-    island->SetRect(x, z, width, height);
-    island->GetUsedChunks().Fill(true);
-    return island;
 }
 
 } // namespace
@@ -63,6 +41,9 @@ TEST(WorldServicesTest, HarbourPositionsAndOpenWater)
 {
     CRecordingManager manager;
     manager.SetWorldSize(8, 8);
+    // A fresh map lies below sea level; these checks start from the sea surface.
+    const std::vector<float> seaLevel(64, 0.0f);
+    manager.SetTerrainHeights(RECT {0, 0, 8, 8}, seaLevel.data());
     SetHeight(manager, 1, 1, 2.0f);
     SetHeight(manager, 2, 2, -1.0f);
     EXPECT_FALSE(manager.IsHarbourPosition(POINT {1, 1}));
@@ -185,6 +166,8 @@ TEST(ExplorationTest, ExploringAroundReportsEveryNewIslandOnDryLand)
 {
     CExplorationManager manager;
     manager.SetWorldSize(64, 64);
+    const std::vector<float> seaLevel(64 * 64, 0.0f);
+    manager.SetTerrainHeights(RECT {0, 0, 64, 64}, seaLevel.data());
     CALEnvironment::GetInstance().ClearForTests();
     MakeIsland(manager, 1, 0, 0, 16, 16);
     MakeIsland(manager, 2, 16, 0, 16, 16);

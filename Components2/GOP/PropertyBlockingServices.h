@@ -1,0 +1,37 @@
+#pragma once
+// The calls of the footprint and placement code into the object manager,
+// the grid manager, the wall network and the street network, gathered in one
+// place: several of those services are not built yet, and each stand-in
+// below says what it waits for.
+
+#include "engine/base/AreaShape.h"
+#include "engine/base/FixedVector.h"
+#include "platform/PlatformTypes.h"
+#include "platform/Rect.h"
+
+#include <set>
+#include <vector>
+
+class CBaseObject;
+class CMatchInfo;
+
+// The object manager's query: candidates of the filter's registries in the
+// filter's area, each passing the object's own test; appends to the list.
+void QueryObjects(const CMatchInfo& filter, std::vector<CBaseObject*>& out);
+// Rebuilds the building, street and path layers over the rectangle from the
+// blocking objects there, leaving out the excluded ones.
+void RebuildBlockersInRect(const RECT& tiles, const std::set<CBaseObject*>& excluded);
+void RegisterHarbourTiles(CAreaShape& shape, int32 hid);
+void UnregisterHarbourTiles(CAreaShape& shape, int32 hid);
+// Sets or clears the object layer for x0 <= x < x1, z0 <= z < z1.
+void SetObjectLayerRect(const RECT& tiles, bool value);
+// The HID of the wall segment on the tile; 0 when none.
+int32 QueryWallSegmentHID(int32 x, int32 z);
+// Ids of the street nodes whose position lies inside the shape, in scan order.
+void CollectStreetNodesInRect(CAreaShape& shape, std::vector<int32>& ids);
+// False for an id without node.
+bool GetStreetNodePosition(int32 id, CFixedVector2& position);
+// True when a street segment's area overlaps the shape.
+bool IsShapeOnStreet(CAreaShape& shape);
+// The object manager's answer whether the player may build over the streets under the shape.
+bool MayBuildOverStreets(int32 player, CAreaShape& shape);

@@ -20,6 +20,7 @@
 #include "engine/services/FileChangeManager.h"
 #include "engine/services/Logger.h"
 #include "engine/services/MemoryLog.h"
+#include "engine/services/Profiler.h"
 #include "engine/services/SocketManager.h"
 #include "engine/services/ThreadObject.h"
 #include "engine/services/Timer.h"
@@ -36,6 +37,7 @@
 #include "platform/WideString.h"
 #include "sound/SoundManager.h"
 
+#include <memory>
 #include <string>
 
 namespace
@@ -44,8 +46,11 @@ namespace
 constexpr uint32 kWindowTitleText = 122046;
 constexpr uint32 kDocumentsFolderText = 1500007;
 constexpr int32 kMasterFadeOutMs = 2000;
-// The pump's pause between two empty passes while no frame loop runs.
-constexpr DWORD kIdlePumpMs = 10;
+// A run without a display ends after this much time of the frame loop.
+constexpr int32 kHeadlessRunMs = 2000;
+
+// Measures each iteration of the frame loop; made on first use, lives until process exit.
+std::unique_ptr<CProfiler> s_FrameProfiler;
 
 CZQString s_CommandLine;
 
@@ -333,18 +338,58 @@ bool CGameApp::InitFileSystem()
 
 int32 CGameApp::MainLoop()
 {
-    // TODO: the frame loop with the game and GUI jobs; until it exists the
-    // window's messages are pumped until the quit message or a quit request.
-    // A window without a display has no one to close it: after one pass the
-    // program ends by itself.
+    CMainControl* control = g_MainControl;
     CMainFrame* frame = g_MainFrame;
+    // TODO: give the main window the keyboard focus and bring it to the
+    // foreground once the window layer has calls for both; SDL raises a new
+    // window by itself.
+
+    if (s_FrameProfiler == nullptr)
+        s_FrameProfiler = std::make_unique<CProfiler>();
+
+    // The game job's construction runs one game step on this thread.
+    m_GameJob = new CProcessGameJob(control);
+    control->m_GameJob = m_GameJob;
+    m_GUIJob = new CRenderGUIJob(control);
+    control->m_GUIJob = m_GUIJob;
+
+    // Without a display nobody can close the window: the run ends by itself
+    // after a bounded time, through the same quit message as a closed window.
     const bool headless = frame == nullptr || frame->m_Window == nullptr || frame->m_Window->IsHeadless();
-    if (frame != nullptr) {
-        while (!frame->PumpMessages(m_Accelerators) && !headless) {
-            if (g_MainControl != nullptr && g_MainControl->m_QuitRequest != 0)
-                break;
-            Platform::Sleep(kIdlePumpMs);
+    CTimer& timer = CTimer::Instance();
+    const int32 loopStart = timer.GetTime();
+
+    bool quit = false;
+    while (!control->m_EndWithoutMenu && !quit) {
+        CSocketManager::Instance()->PollClients();
+        s_FrameProfiler->Start();
+        if (frame != nullptr && frame->m_Active) {
+            control->SwapRenderQueues();
+            m_GameJob->SignalStart();
+            m_GUIJob->SignalStart();
+            m_GameJob->RunStep();
+            m_GUIJob->RunStep();
+            control->RenderGame();
+            // The GUI's render commands of this frame are complete before the
+            // next swap; the game job is waited for inside the swap.
+            m_GUIJob->WaitDone();
+            // TODO: UpdateMusic, once the main control has its music rules.
+            frame->RefreshCursor(false);
+            // TODO: ApplyDisplayChange, once the main control records display changes.
+        } else {
+            // TODO: the render device's lost-device test and restore, and the
+            // code 17 to the layer's device-state listener after a lost
+            // device, once the layer has a device.
+            control->ProcessNextSystemMessage();
         }
+        if (frame != nullptr)
+            quit = frame->PumpMessages(m_Accelerators);
+        else
+            quit = true;
+        s_FrameProfiler->Stop();
+        Platform::Sleep(1);
+        if (headless && !quit && timer.GetTime() - loopStart >= kHeadlessRunMs)
+            Platform::PostQuitMessage(0);
     }
     return ShutDownSequence();
 }

@@ -1,15 +1,38 @@
 #include "app/MainControl.h"
 
+#include "Components2/GOP/GUIDVariation.h"
+#include "Game/Ablauf/TriggerEngine.h"
+#include "Game/GameCreateParameters.h"
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/SpeachManager.h"
 #include "al/ALImplementation.h"
 #include "al/CameraControl.h"
+#include "app/Console.h"
+#include "app/DispatcherRoot.h"
+#include "app/FrameStatistics.h"
+#include "app/GameInfoDebugOutput.h"
+#include "app/GameJobs.h"
 #include "app/InitFile.h"
+#include "app/KeyFunctionTable.h"
 #include "app/MainFrame.h"
 #include "data/AssetDefinitions.h"
 #include "data/FeatureDefinitions.h"
 #include "data/ProfileDefinitions.h"
+#include "data/QuestDefinitions.h"
 #include "data/TextDefinitions.h"
+#include "engine/services/Logger.h"
+#include "engine/services/MemoryLog.h"
 #include "gui/GUICore.h"
 #include "gui/TextEngine.h"
+#include "gui/ToolTipManager.h"
+#include "menus/MainControlListeners.h"
+#include "menus/TextTagProcessor.h"
+#include "online/OnlineServices.h"
+#include "platform/Clock.h"
+
+#include <cstdlib>
+#include <new>
+#include <utility>
 
 namespace
 {
@@ -17,62 +40,266 @@ namespace
 // Major in bits 24 to 31, minor in 16 to 23, build in 0 to 15.
 constexpr uint32 kVersionWord = 0x01030E42;
 
+constexpr int32 kFlagLevelPending = 0x8;
+constexpr int32 kFlagIntro = 0x40;
+
 } // namespace
 
-int32 CMainControl::GetBuildCounter()
+template <class T, class... TArgs>
+T* CMainControl::Create(const char* part, TArgs&&... args)
 {
-    return 3650;
+    if (m_Observer != nullptr && !m_Observer->OnCreate(part))
+        return nullptr;
+    return new (std::nothrow) T(std::forward<TArgs>(args)...);
 }
 
-void CMainControl::GetBuildCounterString(CZQStringW& out)
+template <class T>
+void CMainControl::Release(const char* part, T*& object)
 {
-    CZQStringW version;
-    version.Format(u"v%d.%02d.%04d", static_cast<int32>(kVersionWord >> 24), static_cast<int32>((kVersionWord >> 16) & 0xFF),
-                   static_cast<int32>(kVersionWord & 0xFFFF));
-    out.Format(u"%s", version.GetString());
+    if (object == nullptr)
+        return;
+    if (m_Observer != nullptr)
+        m_Observer->OnRelease(part);
+    delete object;
+    object = nullptr;
 }
+
+void CMainControl::NotifyInitStep(const char* step)
+{
+    if (m_Observer != nullptr)
+        m_Observer->OnInitStep(step);
+}
+
+CMainControl::CMainControl(IMainControlObserver* observer)
+    : m_Observer(observer), m_CommandReceivers(&CGameCommandReceivers::GetInstance())
+{
+    CMemoryLog::Instance().LogFootprint("Entered Maincontrol constructor", false);
+    g_MainControl = this;
+
+    // The timing output is the main thread's section of the timing
+    // recorder; the application start registers it.
+    m_GameInfoOutput = Create<CGameInfoDebugOutput>("GameInfoOutput");
+    m_FrameStatistics = Create<CFrameStatistics>("FrameStatistics");
+    // TODO: the camera control's constructor argument 1 once it takes one.
+    m_CameraControl = Create<CCameraControl>("CameraControl");
+    m_RootDispatcher = Create<CDispatcherRoot>("RootDispatcher", this);
+
+    m_OnlineService = Create<COnlineServiceWrapper>("OnlineService");
+    m_OnlineStorage = Create<COnlineStorageInterface>("OnlineStorage");
+    m_PlayerProfiles = Create<CPlayerProfiles>("PlayerProfiles", m_OnlineService);
+    m_AccountStore = Create<COnlineAccountStore>("AccountStore");
+    if (m_OnlineService != nullptr && (m_Observer == nullptr || m_Observer->OnCreate("PasswordCollector")))
+        m_PasswordCollector = m_OnlineService->CreatePasswordCollector(m_AccountStore);
+    m_SpeachManager = Create<CSpeachManager>("SpeachManager");
+    m_KeyFilter = Create<SKeyFilter>("KeyFilter");
+    m_Highscores = Create<CHighscoreTable>("Highscores");
+
+    m_GameSpeed = kNormalSpeed;
+    m_EffectiveSpeed = kNormalSpeed;
+
+    m_TriggerEngine = Create<CTriggerEngine>("TriggerEngine");
+    m_TriggerTelnet = Create<CTriggerTelnet>("TriggerTelnet", m_TriggerEngine);
+    if (m_TriggerEngine != nullptr)
+        m_TriggerEngine->SetTelnet(m_TriggerTelnet);
+    m_StateMachines = Create<CStateMachineContainer>("StateMachines");
+    if (m_StateMachines != nullptr && (m_Observer == nullptr || m_Observer->OnCreate("MainStateMachine")))
+        m_MainStateMachine = m_StateMachines->Load("Maincontrol.fsm");
+
+    m_UnitObject = Create<SMainControlUnit>("UnitObject");
+    m_AuxRecord = Create<SMainControlAuxRecord>("AuxRecord");
+    m_AuxRecord2 = Create<SMainControlAuxRecord>("AuxRecord2");
+    m_AuxRecord3 = Create<SMainControlAuxRecord>("AuxRecord3");
+    m_ChecksumExchange = Create<CTickChecksumExchange>("ChecksumExchange");
+    m_NetEngine.SetMainControl(this);
+    m_NetEngine.SetCommandRouter(
+        [this](const int32* record, int32 senderSlot) { DispatchGameCommand(record, this, senderSlot); });
+    m_RenderOK = 1;
+    m_SpeedKeysLocked = 0;
+    m_UploadList = Create<SUploadList>("UploadList");
+
+    CMemoryLog::Instance().LogFootprint("End of Maincontrol constructor", false);
+}
+
+CMainControl::~CMainControl()
+{
+    m_NetEngine.SetCommandRouter(nullptr);
+    if (g_MainControl == this)
+        g_MainControl = nullptr;
+}
+
+// --- Key input --------------------------------------------------------------------
+
+bool CMainControl::HandleKeyFunction(const CKeyDef* keyDefinition)
+{
+    // TODO: the key handling of the main control comes with the key input.
+    (void)keyDefinition;
+    return false;
+}
+
+bool CMainControl::CheckInputFilter(int32 inputKind, int32 unused)
+{
+    (void)unused;
+    // TODO: the game engine's cutscene flag once its game-info record has one;
+    // until then no cutscene runs and nothing is filtered.
+    (void)inputKind;
+    return false;
+}
+
+// --- Program start ----------------------------------------------------------------
 
 void CMainControl::InitTextEngine()
 {
     CGUICore* core = CGUICore::GetInstance();
     if (core == nullptr)
         core = new CGUICore;
+    NotifyInitStep("GUICore");
     // The families in this order: later ones look up names the earlier
     // ones define. A family that fails to load stays empty; the game then
     // finds no such definitions rather than stopping here.
     CAssetDefinitions::GetInstance()->Load();
+    NotifyInitStep("Assets");
     CProfileDefinitions::GetInstance()->Load();
+    NotifyInitStep("AIProfiles");
     CFeatureDefinitions::GetInstance()->Load();
+    NotifyInitStep("Features");
     CTextDefinitions::GetInstance()->Load();
-    // TODO: make the text tag processor and read "localisation.xml".
+    NotifyInitStep("Texts");
+    GetQuestDefinitions()->LoadBase();
+    NotifyInitStep("Quests");
     CZQString folder("data/loca/");
     if (g_InitFile != nullptr)
         folder += g_InitFile->m_LanguageTAG;
     core->GetTextEngine()->SetLanguageFolder(folder);
+    NotifyInitStep("LanguageFolder");
+    if (m_TextTagProcessor == nullptr)
+        m_TextTagProcessor = Create<CTextTagProcessor>("TextTagProcessor");
+    // TODO: hand the tag processor to the text engine and read
+    // "localisation.xml" once the text engine takes them.
+    NotifyInitStep("TextTagProcessor");
+    CLogger::GetInstance()->Log("App", "MainControl", "Init", "Init Textengine");
+}
+
+float CMainControl::ComputeAspectRatio(float aspectRatio, int32 width, int32 height)
+{
+    if (aspectRatio != 0.0f)
+        return aspectRatio;
+    if (height != 0)
+        return static_cast<float>(width) / static_cast<float>(height);
+    return 1.25f;
 }
 
 void CMainControl::Init()
 {
     m_MainFrame = g_MainFrame;
-    // TODO: the GUI screen, the "MENU" dispatcher, the tooltip listener, the
-    // user interface, the profiles, the session, the start step and the intro.
+    int64 counter = 0;
+    Platform::QueryPerformanceCounter(&counter);
+    // Only for values that need not agree between machines.
+    std::srand(static_cast<unsigned>(static_cast<uint32>(counter)));
+    NotifyInitStep("MainFrame");
+
+    // TODO: the GUI screen takes scale mode 2, the screen size and this
+    // aspect ratio once the GUI core has a screen.
+    if (g_InitFile != nullptr)
+        (void)ComputeAspectRatio(g_InitFile->m_AspectRatio, g_InitFile->m_ScreenXSize, g_InitFile->m_ScreenYSize);
+    CLogger::GetInstance()->Log("App", "MainControl", "Init", "Created GUICore");
+    NotifyInitStep("GUIScreen");
+
+    CGUICore* core = CGUICore::GetInstance();
+    if (m_RootDispatcher != nullptr && (m_Observer == nullptr || m_Observer->OnCreate("MenuDispatcher"))) {
+        CDispatcherMenuManager* menu =
+            new (std::nothrow) CDispatcherMenuManager("MENU", core != nullptr ? core->GetMenuManager() : nullptr);
+        if (menu != nullptr)
+            CDispatcher::AttachChild(menu, m_RootDispatcher);
+    }
+    if (m_ToolTipListener == nullptr)
+        m_ToolTipListener = Create<CToolTipListener>("ToolTipListener");
+    // TODO: the layer's environment part, the GUI core's icon list
+    // "data/config/game/icons.xml", its settings and its pointer to the main
+    // control, once the layer and the GUI core have them.
+    NotifyInitStep("Dispatchers");
+
+    InitUserInterface();
+    if (m_OnlineService != nullptr)
+        m_OnlineService->Start();
+    if (m_PlayerProfiles != nullptr)
+        m_PlayerProfiles->Load();
+    m_NetEngine.SetUpSession(g_GameCreateParameters);
+    if (m_PlayerProfiles != nullptr) {
+        m_PlayerProfiles->RefreshList();
+        if (m_PlayerProfiles->GetProfileCount() == 0 && m_MainMenuListener != nullptr)
+            m_MainMenuListener->ShowCard("MAIN_MENU_CARD_FIRST_START");
+    }
+    NotifyInitStep("UserInterface");
+
+    if (m_AccountStore != nullptr)
+        m_AccountStore->Load();
+    // TODO: the text engine's font substitutions of the global defaults.
+    if (m_UploadList != nullptr)
+        m_UploadList->m_OnlineService = m_OnlineService;
+    NotifyInitStep("Accounts");
+
+    RunStartStep();
+    NotifyInitStep("StartStep");
+
+    // TODO: with bit 0x40 the intro video panel ("BLANK", volume 0.5, the
+    // list "data/loca/" + language + "/movies/start_logo_list.txt", both
+    // events raising "SKIP_INTRO") and, for "pol" and "cze", the subtitles,
+    // once the GUI has video panels and the subtitles switch exists.
+    NotifyInitStep("Intro");
+
     m_Initialised = 1;
+    NotifyInitStep("Initialised");
 }
 
-void CMainControl::ShutDown()
+void CMainControl::InitUserInterface()
 {
-    // TODO: free the other owned objects once they exist.
-    delete m_CameraControl;
-    m_CameraControl = nullptr;
-    m_TimeKeeperOutput = nullptr;
-    ClearSystemMessages();
+    // TODO: least form of the user-interface start: the listeners bind no
+    // window yet, no highscore file is read and the render-engine and sound
+    // nodes of the console tree are not hung in.
+    m_MainListener = Create<CMainListener>("MainListener");
+    m_ExitGameMenuListener = Create<CExitGameMenuListener>("ExitGameMenuListener");
+    m_MainMenuListener = Create<CMainMenuListener>("MainMenuListener");
+    m_UploadDialogListener = Create<CUploadDialogListener>("UploadDialogListener");
+    m_DownloadProfilesListener = Create<CMainMenuDownloadProfilesDlgListener>("DownloadProfilesListener");
+    m_OnlineAccountListener = Create<CMainMenuProfileOnlineAccountDlgListener>("OnlineAccountListener");
+    m_ChangePasswordListener = Create<CMainMenuChangePasswordDlgListener>("ChangePasswordListener");
+    m_ChangeNameListener = Create<CMainMenuProfileChangeNameListener>("ChangeNameListener");
+    m_ApplyGraphicsPopup = Create<CPopupApplyGraphicsSettings>("ApplyGraphicsPopup");
+    m_SafetyCheckListener = Create<CSafetyCheckDialogListener>("SafetyCheckListener");
+    m_LoadingScreenListener = Create<CLoadingScreenListener>("LoadingScreenListener");
+    m_SystemMessagesListener = Create<CSystemMessagesListener>("SystemMessagesListener");
+    m_KeyFunctions = Create<CKeyFunctionTable>("KeyFunctions");
+    if (m_Console == nullptr)
+        m_Console = Create<CConsole>("Console", m_RootDispatcher);
+    m_FadeState = 0;
+    m_FadeRemaining = -1;
+    m_Flags |= 0x2 | 0x4 | 0x200;
 }
 
-void CMainControl::EndGameForProgramExit()
+void CMainControl::RunStartStep()
 {
-    if (CGUICore* core = CGUICore::GetInstance())
-        core->SetShuttingDown(true);
-    // TODO: ShutDownGame when a game runs, and delete the console.
+    if (m_NetEngine.GetEngine().IsHost() && g_GameCreateParameters.GetRandomMapString().IsEmpty()) {
+        if (m_Console != nullptr) {
+            if (g_InitFile != nullptr && !g_InitFile->m_ScriptFilename.IsEmpty())
+                m_Console->RunScriptFile(g_InitFile->m_ScriptFilename.GetString());
+            // TODO: the start-up script file of the command line.
+            m_Console->Step();
+        }
+        if (!g_GameCreateParameters.GetRandomMapString().IsEmpty() || (m_Flags & kFlagLevelPending)) {
+            // TODO: the player info of slot 0 from the current profile's
+            // player and the difficulty update, once profiles have players.
+        } else if (g_InitFile != nullptr && g_InitFile->m_PlayVideos != 0) {
+            CLogger::GetInstance()->Log("App", "MainControl", "Init", "Start videos...");
+            m_Flags |= kFlagIntro;
+        }
+    }
+    // TODO: a client, or a host whose parameters name a level, builds the
+    // player info of slot 0 from the current profile.
+    // TODO: the main menu starts levels; until it exists a level named on the
+    // command line is started at once, as the menu would.
+    const CZQString level = g_GameCreateParameters.GetRandomMapString();
+    if (m_NetEngine.GetEngine().IsHost() && !level.IsEmpty() && !(m_Flags & kFlagLevelPending))
+        InitGame(CZQStringW(level.GetString()));
 }
 
 bool CMainControl::FillRenderStartParameters(CALImplementation* layer, CALStartParameters* record)
@@ -89,7 +316,8 @@ bool CMainControl::FillRenderStartParameters(CALImplementation* layer, CALStartP
     const CInitFile& settings = *g_InitFile;
     record->m_Width = settings.m_ScreenXSize;
     record->m_Height = settings.m_ScreenYSize;
-    record->m_InverseAspect = 1.0f / settings.GetAspectRatio();
+    record->m_InverseAspect =
+        1.0f / ComputeAspectRatio(settings.m_AspectRatio, settings.m_ScreenXSize, settings.m_ScreenYSize);
     record->m_ColourDepth = settings.m_ScreenDepth;
     record->m_Windowed = (settings.m_ScreenFormat != 0 || settings.m_EnableFPPPreloading) ? 1 : 0;
     record->m_Gamma = settings.m_Gamma;
@@ -105,4 +333,212 @@ bool CMainControl::FillRenderStartParameters(CALImplementation* layer, CALStartP
     record->m_RenderScheduler = settings.m_EnableRenderEngineScheduler;
     // TODO: the 88-byte render quality block, once the render side defines its layout.
     return true;
+}
+
+// --- Program end ------------------------------------------------------------------
+
+void CMainControl::ShutDown()
+{
+    // TODO: detach the tag processor from the text engine once it holds one.
+    Release("TextTagProcessor", m_TextTagProcessor);
+    Release("ChecksumExchange", m_ChecksumExchange);
+    Release("AuxRecord", m_AuxRecord);
+    Release("AuxRecord2", m_AuxRecord2);
+    Release("AuxRecord3", m_AuxRecord3);
+    Release("UnitObject", m_UnitObject);
+    // The timing output belongs to the timing recorder; only the pointer goes.
+    m_TimeKeeperOutput = nullptr;
+    Release("GameInfoOutput", m_GameInfoOutput);
+    Release("FrameStatistics", m_FrameStatistics);
+    Release("CameraControl", m_CameraControl);
+    ClearSystemMessages();
+    Release("ProfileRecord", m_ProfileRecord);
+    Release("PlayerProfiles", m_PlayerProfiles);
+    Release("OnlineService", m_OnlineService);
+    Release("OnlineStorage", m_OnlineStorage);
+    Release("AccountStore", m_AccountStore);
+    Release("PasswordCollector", m_PasswordCollector);
+    Release("UploadList", m_UploadList);
+    Release("GameEngine", m_GameEngine);
+    Release("ToolTipListener", m_ToolTipListener);
+    Release("ExitGameMenuListener", m_ExitGameMenuListener);
+    Release("MainListener", m_MainListener);
+    Release("MainMenuListener", m_MainMenuListener);
+    Release("DownloadProfilesListener", m_DownloadProfilesListener);
+    Release("OnlineAccountListener", m_OnlineAccountListener);
+    Release("ChangePasswordListener", m_ChangePasswordListener);
+    Release("ChangeNameListener", m_ChangeNameListener);
+    Release("UploadDialogListener", m_UploadDialogListener);
+    Release("SafetyCheckListener", m_SafetyCheckListener);
+    Release("LoadingScreenListener", m_LoadingScreenListener);
+    Release("SystemMessagesListener", m_SystemMessagesListener);
+    Release("ApplyGraphicsPopup", m_ApplyGraphicsPopup);
+    if (g_ToolTipManager != nullptr) {
+        Release("ToolTipManager", g_ToolTipManager);
+        g_ToolTipManagerShutDown = true;
+    }
+    // The console only forwards to the tree; it goes with the root.
+    Release("Console", m_Console);
+    Release("RootDispatcher", m_RootDispatcher);
+    m_MainStateMachine = nullptr;
+    Release("StateMachines", m_StateMachines);
+    if (m_TriggerEngine != nullptr)
+        m_TriggerEngine->SetTelnet(nullptr);
+    Release("TriggerEngine", m_TriggerEngine);
+    Release("TriggerTelnet", m_TriggerTelnet);
+    // TODO: the console's two global tables are cleared once they exist.
+    Release("SpeachManager", m_SpeachManager);
+    Release("KeyFilter", m_KeyFilter);
+    Release("Highscores", m_Highscores);
+    Release("KeyFunctions", m_KeyFunctions);
+    CGUIDManager::GetInstance().Clear();
+    if (m_Observer != nullptr)
+        m_Observer->OnRelease("GUIDManager");
+}
+
+void CMainControl::EndGameForProgramExit()
+{
+    if (CGUICore* core = CGUICore::GetInstance())
+        core->SetShuttingDown(true);
+    ShutDownGame();
+    Release("Console", m_Console);
+}
+
+// --- Small services ----------------------------------------------------------------
+
+bool CMainControl::IsSingleHuman() const
+{
+    return m_NetEngine.CountHumanSlots() == 1;
+}
+
+void CMainControl::ToggleGUIHidden()
+{
+    if (m_GameEngine == nullptr)
+        return;
+    // TODO: the in-game GUI's global flag 0x2 follows the mode once it exists.
+    m_GUIHideMode = m_GUIHideMode == 2 ? 0 : 2;
+}
+
+bool CMainControl::IsRenderActive() const
+{
+    return m_RenderOK != 0 && m_MainFrame != nullptr && m_MainFrame->m_Active != 0;
+}
+
+bool CMainControl::IsWindowActive() const
+{
+    // TODO: compare with the platform's active window once the window layer reports it.
+    return m_MainFrame != nullptr && m_MainFrame->m_Active != 0;
+}
+
+bool CMainControl::AreJobsInline() const
+{
+    if (m_GameJob == nullptr || m_GUIJob == nullptr)
+        return true;
+    return m_GameJob->IsParked() && m_GUIJob->IsParked();
+}
+
+bool CMainControl::IsExitMenuAllowed() const
+{
+    return m_GameEngine == nullptr && m_ExitMenuAllowed != 0;
+}
+
+bool CMainControl::IsExitMenuOpen() const
+{
+    // TODO: "EXIT_GAME_MENU" or "MAIN_MENU" visible, once the GUI core finds windows.
+    return false;
+}
+
+CZQStringW CMainControl::GetProfileName() const
+{
+    return m_PlayerProfiles != nullptr ? m_PlayerProfiles->GetCurrentProfileName() : CZQStringW();
+}
+
+bool CMainControl::IsActionKeyActive(const char* functionName, int32 mode) const
+{
+    return m_KeyFunctions != nullptr && m_KeyFunctions->IsActionKeyActive(functionName, mode);
+}
+
+int32 CMainControl::GetBuildCounter()
+{
+    return 3650;
+}
+
+void CMainControl::GetBuildCounterString(CZQStringW& out)
+{
+    CZQStringW version;
+    version.Format(u"v%d.%02d.%04d", static_cast<int32>(kVersionWord >> 24), static_cast<int32>((kVersionWord >> 16) & 0xFF),
+                   static_cast<int32>(kVersionWord & 0xFFFF));
+    out.Format(u"%s", version.GetString());
+}
+
+// --- The game engine's requests ----------------------------------------------------
+
+void CMainControl::CEngineLink::SetSaveName(const CZQStringW& name)
+{
+    m_Owner->m_SaveName = name;
+}
+
+void CMainControl::CEngineLink::QueueMessage(const std::vector<int32>& record)
+{
+    if (record.size() >= 2)
+        CMainControl::QueueMessage(record.data(), m_Owner);
+}
+
+void CMainControl::CEngineLink::PostGameCommand(const std::vector<int32>& record)
+{
+    if (record.size() >= 2)
+        CMainControl::PostGameCommand(record.data(), m_Owner);
+}
+
+bool CMainControl::CEngineLink::IsRenderEnabled()
+{
+    return m_Owner->m_RenderOK != 0;
+}
+
+bool CMainControl::CEngineLink::IsMainFrameActive()
+{
+    return m_Owner->m_MainFrame != nullptr && m_Owner->m_MainFrame->m_Active != 0;
+}
+
+bool CMainControl::CEngineLink::IsExitOrMainMenuVisible()
+{
+    return m_Owner->IsExitMenuOpen();
+}
+
+void CMainControl::CEngineLink::PauseSoundsExceptMusic()
+{
+    // TODO: the sound manager pauses every sound but the music under key 0.
+}
+
+void CMainControl::CEngineLink::ResumeSounds()
+{
+    // TODO: the sound manager resumes every sound.
+}
+
+void CMainControl::CEngineLink::SetFlags(int32 bits)
+{
+    m_Owner->m_Flags |= bits;
+}
+
+void CMainControl::CEngineLink::StoreGameSpeed(int32 level)
+{
+    if (g_InitFile != nullptr)
+        g_InitFile->m_GameSpeed = level;
+}
+
+void CMainControl::CEngineLink::EndAutomaticBuildPhase()
+{
+    // TODO: the automatic build phase's end with its guard flag (continue step).
+}
+
+bool CMainControl::CEngineLink::IsWindowShown(const char* name)
+{
+    // TODO: the GUI core's window look-up.
+    (void)name;
+    return false;
+}
+
+int32 CMainControl::CEngineLink::CountHumanSlots()
+{
+    return m_Owner->m_NetEngine.CountHumanSlots();
 }

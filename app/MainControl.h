@@ -1,99 +1,543 @@
 #pragma once
-// The main control: the one object that starts and ends games, routes the
-// game commands, queues the user interface's requests and owns the console.
+// The main control: the one object that ties the program together between
+// the application object and the game. It owns the running game's engine,
+// routes every game command, keeps the two message lists, starts and ends
+// games and owns the console with its dispatcher tree.
 //
-// TODO: least form: the build-counter text of the version services, the
-// system message list, and the start and end calls the application object
-// makes. The object itself (construction, Init, the frame steps, the message
-// lists, ShutDown) comes with the main-control issue.
+// Why it is built this way:
+// - Exactly one instance exists; its constructor publishes it through
+//   g_MainControl and its destructor clears it, and every other part reaches
+//   it there.
+// - Many owned objects belong to subsystems that are built later; each is
+//   held through a pointer that may be null (a failed allocation leaves it
+//   null too), and every use tests it, so the program runs headless.
+// - Construction, the start-up steps and the shut-down go through one
+//   optional observer that sees each object made and freed by name, and may
+//   refuse a creation, which is how the fixed orders are checked.
+// - Game commands never act when posted: they travel through the embedded
+//   lock-step network engine and come back at a tick, with the slot that sent
+//   them, to one router (GameCommands.h).
 
+#include "Game/GameEngine/GameEngine.h"
+#include "app/GameCommands.h"
+#include "app/GameNetEngine.h"
+#include "app/SyncCheckState.h"
 #include "engine/base/ZQString.h"
 #include "engine/services/CriticalSection.h"
+#include "gui/DIEngineInterface.h"
 #include "platform/PlatformTypes.h"
 
+#include <deque>
+#include <map>
+#include <atomic>
 #include <vector>
 
 class CALImplementation;
 class CCameraControl;
-class CTimingSection;
-struct CALStartParameters;
 class CConsole;
+class CDispatcherRoot;
+class CExitGameMenuListener;
+class CFontContainer;
+class CFrameStatistics;
+class CGameEngine;
+class CGameInfoDebugOutput;
+class CGUIWndSlideShow;
+class CGUIWndVideoPanel;
+class CHandle;
+class CHighscoreTable;
+class CIsland;
+class CKeyFunctionTable;
+class CLoadingScreenListener;
+class CLoadingThread;
 class CMainFrame;
+class CMainListener;
+class CMainMenuChangePasswordDlgListener;
+class CMainMenuDownloadProfilesDlgListener;
+class CMainMenuListener;
+class CMainMenuProfileChangeNameListener;
+class CMainMenuProfileOnlineAccountDlgListener;
+class COnlineAccountStore;
+class COnlineServiceWrapper;
+class COnlineStorageInterface;
+class CPlayerProfileRecord;
+class CPlayerProfiles;
+class CPopupApplyGraphicsSettings;
+class CProcessGameJob;
+class CRenderGUIJob;
+class CSafetyCheckDialogListener;
+class CSpeachManager;
+class CStateMachine;
+class CStateMachineContainer;
+class CSystemMessagesListener;
+class CTesPasswordCollector;
+class CTextTagProcessor;
+class CTimingSection;
+class CToolTipListener;
+class CTriggerEngine;
+class CTriggerTelnet;
+class CUploadDialogListener;
+class CWorldManager;
+struct CALStartParameters;
 
 class CMainControl;
 // The main control of the process; set by its constructor, cleared by its destructor.
 inline CMainControl* g_MainControl = nullptr;
 
-class CMainControl
+// Sees the main control make and free its objects and run its start-up
+// steps, by name and in order.
+class IMainControlObserver
 {
 public:
-    // TODO: least form for the main window: the global pointer, the
-    // initialised flag, the quit request and the system message list. The
-    // handling of the system messages comes with the main-control issue.
-    CMainControl() { g_MainControl = this; }
-    virtual ~CMainControl()
+    virtual ~IMainControlObserver() = default;
+    // Asked before an owned object is made; false leaves the member null as
+    // a failed allocation would.
+    virtual bool OnCreate(const char* part)
     {
-        if (g_MainControl == this)
-            g_MainControl = nullptr;
+        (void)part;
+        return true;
     }
+    // Just before an owned object is freed.
+    virtual void OnRelease(const char* part) { (void)part; }
+    // Each step of Init and of the text engine's start.
+    virtual void OnInitStep(const char* step) { (void)step; }
+};
+
+// A record without data that the main control makes at construction and
+// frees at shut-down.
+struct SMainControlUnit {
+};
+
+// One of the main control's auxiliary records; no step reads them.
+struct SMainControlAuxRecord {
+    std::vector<int32> m_Values;
+};
+
+// While active, only the listed keys reach the main control's key handling.
+struct SKeyFilter {
+    std::vector<int32> m_Keys;
+    BYTE m_Active = 0;
+};
+
+// The list for the upload dialog; its first field is the online service wrapper.
+struct SUploadList {
+    COnlineServiceWrapper* m_OnlineService = nullptr;
+    std::vector<int32> m_Entries;
+};
+
+class CMainControl : public CDIEngineInterface
+{
+public:
+    // Builds the objects the main control owns in their fixed order and sets
+    // g_MainControl. The observer (may be null) sees every step.
+    explicit CMainControl(IMainControlObserver* observer = nullptr);
+    // Destroys the embedded members and clears g_MainControl.
+    virtual ~CMainControl();
     CMainControl(const CMainControl&) = delete;
     CMainControl& operator=(const CMainControl&) = delete;
 
-    // Under the lock, appends a copy of the record (type, count, count words).
-    // When the last queued system message has the same type, the new record
-    // takes its place instead: one message stays, and it tells the latest
-    // state (a quick deactivate and activate must not leave "inactive").
-    void QueueSystemMessage(const int32* record)
-    {
-        m_MessageLock.Lock();
-        if (!m_SystemMessages.empty() && m_SystemMessages.back()[0] == record[0])
-            m_SystemMessages.back().assign(record, record + 2 + record[1]);
-        else
-            m_SystemMessages.emplace_back(record, record + 2 + record[1]);
-        m_MessageLock.Unlock();
-    }
-    void ClearSystemMessages()
-    {
-        m_MessageLock.Lock();
-        m_SystemMessages.clear();
-        m_MessageLock.Unlock();
-    }
+    // --- Key input (slots of CDIEngineInterface) ------------------------------
 
-    // TODO: least forms for the program start and end: the text engine's
-    // start without the definition families, the tag processor and
-    // "localisation.xml"; Init without the GUI screen, dispatchers, user
-    // interface, profiles, session and start step; ShutDown and
-    // EndGameForProgramExit with only what exists yet.
-    // Before the main window: the GUI core and the text engine's language folder.
+    // The main control's handling of a key event.
+    bool HandleKeyFunction(const CKeyDef* keyDefinition) override;
+    // True when the kind is not 1 and a game engine whose cutscene flag is set exists.
+    bool CheckInputFilter(int32 inputKind, int32 unused) override;
+
+    // --- Program start and end -------------------------------------------------
+
+    // Before the main window: the GUI core, the definition families, the
+    // language folder, the tag processor and "localisation.xml".
     void InitTextEngine();
     // After the abstraction layer exists; sets m_Initialised at its end.
     void Init();
-    // Frees what the main control owns at program end.
+    // Makes the listeners, the key-function registry and the console, and
+    // marks the GUI as started.
+    void InitUserInterface();
+    // Frees what the main control owns at program end, in a fixed order;
+    // each pointer is null afterwards.
     void ShutDown();
     // Marks the GUI core as shutting down, ends a running game, deletes the console.
     void EndGameForProgramExit();
     // Fills the layer's start record from the settings; a null layer means
     // m_AL, a null record the layer's own one. Always true.
     bool FillRenderStartParameters(CALImplementation* layer, CALStartParameters* record);
+    // The aspect ratio of the settings: "AspectRatio", else width / height,
+    // else 1.25 for a height of 0.
+    static float ComputeAspectRatio(float aspectRatio, int32 width, int32 height);
 
-    CCameraControl* m_CameraControl = nullptr;
-    BYTE m_EndWithoutMenu = 0;
-    // The main thread's "root" timing section while "EnableUtilization" is on.
+    // --- Game commands ---------------------------------------------------------
+
+    // Wraps the record (id, count, arguments) in an event message for the
+    // network engine; it comes back at a later tick. Never executes it.
+    static void PostGameCommand(const int32* record, CMainControl* mainControl);
+    void PostGameCommand(const std::vector<int32>& record) { PostGameCommand(record.data(), this); }
+    // Routes a record by the top hex digit of its id. senderSlot is the slot
+    // the network engine stamped; GAMECMD_SENDER_DIRECT for the computer
+    // players, which call it without the network.
+    static void DispatchGameCommand(const int32* record, CMainControl* mainControl,
+                                    int32 senderSlot = GAMECMD_SENDER_DIRECT);
+    // The main control's own commands (ids 0x10000016 to 0x10000021).
+    void HandleCommand(const int32* record, int32 senderSlot = GAMECMD_SENDER_DIRECT);
+    // Posts the save command 0x40000005 for m_SaveName.
+    static void PostSaveCommand(CMainControl* mainControl);
+    // The save command's record: -1, -1, then one UTF-16 unit per argument.
+    static std::vector<int32> BuildSaveCommand(const CZQStringW& saveName);
+    // Where routed commands go; null restores the game's own receivers.
+    void SetCommandReceivers(IGameCommandReceivers* receivers);
+    IGameCommandReceivers* GetCommandReceivers() const { return m_CommandReceivers; }
+
+    // --- Message lists ---------------------------------------------------------
+
+    // Copies the record and appends the copy to the message list.
+    static void QueueMessage(const int32* record, CMainControl* mainControl);
+    // The same, at the front.
+    static void QueueMessageFront(const int32* record, CMainControl* mainControl);
+    // Under the lock, appends a copy of the record (type, count, count words).
+    // When the last queued system message has the same type, the new record
+    // takes its place instead: one message stays, and it tells the latest
+    // state (a quick deactivate and activate must not leave "inactive").
+    void QueueSystemMessage(const int32* record);
+    // Handles and frees the first system message, if any.
+    void ProcessNextSystemMessage();
+    void ClearSystemMessages();
+    void ClearQueuedMessages();
+    // The sync step's part: by wait mode, one message handled or the mode moved on.
+    void ServeMessageList();
+    // Executes one message of either list.
+    void HandleMessage(const int32* record);
+    // False when both jobs are parked (the message may be handled now); else
+    // asks both jobs inline, puts the record back at the front, and true.
+    bool DeferUntilJobsInline(const int32* record);
+
+    // --- Starting and ending a game ---------------------------------------------
+
+    // Prepares a start from a level path or a random-map text; whether a start was prepared.
+    bool InitGame(const CZQStringW& path);
+    // Creates the game engine and starts the level; whether it runs.
+    bool InitGame();
+    // Creates the game engine with the root dispatcher and makes its world ready.
+    bool LoadLevel();
+    // The sync-step part that carries out the second phase of a start.
+    void UpdateStartScreen();
+    void StartLevel();
+    void InitMenu(int32 ownSlot);
+    void ShowLevelReady();
+    // Marks the running game for its end once the loading screen is up.
+    void RequestGameEnd();
+    // Deletes the game engine and goes back to the main menu.
+    void ShutDownGame();
+    void ResetMainMenu(bool reload);
+    // Clears the level and, after a network game, opens a fresh one-slot session; always false.
+    bool ResetGameCreateParameters();
+    void RequestQuitDialog() { m_QuitRequest = 2; }
+    void RequestQuit() { m_QuitRequest = 1; }
+
+    // --- Small services ----------------------------------------------------------
+
+    // True when the session has exactly one human slot.
+    bool IsSingleHuman() const;
+    // With a game running: hides the in-game GUI (mode 2) or shows it again (mode 0).
+    void ToggleGUIHidden();
+    // The last frame reached the device and the main frame is active.
+    bool IsRenderActive() const;
+    // The main frame's window is the active window.
+    bool IsWindowActive() const;
+    // True when a job is missing or both jobs are parked.
+    bool AreJobsInline() const;
+    // False while a game engine exists, else m_ExitMenuAllowed.
+    bool IsExitMenuAllowed() const;
+    // True when "EXIT_GAME_MENU" or "MAIN_MENU" is visible.
+    bool IsExitMenuOpen() const;
+    CZQStringW GetProfileName() const;
+    // Whether the action key bound to the function fires (key-function registry).
+    bool IsActionKeyActive(const char* functionName, int32 mode) const;
+    // The network engine's status line.
+    CZQString WriteNetStatus() const { return m_NetEngine.WriteNetStatus(); }
+    // What the game engine asks of the main control.
+    IMainControlLink* GetEngineLink() { return &m_EngineLink; }
+
+    // The program's build number.
+    static int32 GetBuildCounter();
+    // The version text of the packed version word 1.3.3650: "v1.03.3650".
+    static void GetBuildCounterString(CZQStringW& out);
+
+    // --- Members ----------------------------------------------------------------
+
+    // The main thread's "root" timing section while "EnableUtilization" is
+    // on; set by the application start.
     CTimingSection* m_TimeKeeperOutput = nullptr;
+    CGameInfoDebugOutput* m_GameInfoOutput = nullptr;
+    CFrameStatistics* m_FrameStatistics = nullptr;
+    CCameraControl* m_CameraControl = nullptr;
+    // Cleared by message 0x10000007.
+    BYTE m_Message7Flag = 0;
+    std::vector<void*> m_PointerArray;
+    // Set by the engine's delayed end action 0; ResetMainMenu then does nothing.
+    BYTE m_EndWithoutMenu = 0;
     // Shows the frame-rate overlay; copied from "EnableFPS" at start.
     BYTE m_ShowFrameRate = 0;
     CALImplementation* m_AL = nullptr;
     CMainFrame* m_MainFrame = nullptr;
     // Set at the end of Init; window-activity messages are queued only after it.
     BYTE m_Initialised = 0;
+    CFontContainer* m_ConsoleFont = nullptr;
+    // The save in progress; the game engine writes it when it executes a save command.
+    CZQStringW m_SaveName;
+    // Sound handles of music started per key (key 0: the pause music).
+    std::map<int32, int32> m_MusicHandles;
+    int32 m_MenuMusic = -1;
+    int32 m_MenuMusic2 = 0;
+    int32 m_MenuMusicCount = 0;
+    int32 m_LoadingMusic = -1;
+    int32 m_LoadingMusicId = 0;
+    int32 m_LoadingMusicCount = 0;
+    int32 m_GameMusicId = 0;
+    BYTE m_KeepMusic = 0;
+    SMainControlUnit* m_UnitObject = nullptr;
+    CSpeachManager* m_SpeachManager = nullptr;
+    CPlayerProfileRecord* m_ProfileRecord = nullptr;
+    // The running game's engine; null in the main menu.
+    CGameEngine* m_GameEngine = nullptr;
+    CMainListener* m_MainListener = nullptr;
+    CExitGameMenuListener* m_ExitGameMenuListener = nullptr;
+    CMainMenuListener* m_MainMenuListener = nullptr;
+    CUploadDialogListener* m_UploadDialogListener = nullptr;
+    CMainMenuDownloadProfilesDlgListener* m_DownloadProfilesListener = nullptr;
+    CMainMenuProfileOnlineAccountDlgListener* m_OnlineAccountListener = nullptr;
+    CMainMenuChangePasswordDlgListener* m_ChangePasswordListener = nullptr;
+    CMainMenuProfileChangeNameListener* m_ChangeNameListener = nullptr;
+    CPopupApplyGraphicsSettings* m_ApplyGraphicsPopup = nullptr;
+    CSafetyCheckDialogListener* m_SafetyCheckListener = nullptr;
+    CLoadingScreenListener* m_LoadingScreenListener = nullptr;
+    CSystemMessagesListener* m_SystemMessagesListener = nullptr;
+    COnlineAccountStore* m_AccountStore = nullptr;
+    COnlineStorageInterface* m_OnlineStorage = nullptr;
+    float m_FadeSpeed = 0.0f;
+    int32 m_FadeState = 0;
+    float m_FadeAlpha = 0.0f;
+    int32 m_FadeRemaining = 0;
+    BYTE m_PreInitDone = 0;
+    BYTE m_InGameMenuReady = 0;
+    CKeyFunctionTable* m_KeyFunctions = nullptr;
     CConsole* m_Console = nullptr;
+    CDispatcherRoot* m_RootDispatcher = nullptr;
+    CGameNetEngine m_NetEngine;
+    CTickChecksumExchange* m_ChecksumExchange = nullptr;
+    std::deque<std::vector<int32>> m_Messages;
+    std::deque<std::vector<int32>> m_SystemMessages;
+    CHighscoreTable* m_Highscores = nullptr;
+    int32 m_HighscoreArgs[2] = {};
+    CZQStringW m_LastGameName;
+    BYTE m_HasLastGameName = 0;
+    void* m_VideoList = nullptr;
+    CGUIWndVideoPanel* m_IntroVideo = nullptr;
+    CToolTipListener* m_ToolTipListener = nullptr;
+    SMainControlAuxRecord* m_AuxRecord = nullptr;
+    // 0 ready, 1 wait for modal windows, 2 skip a frame, 3 wait until
+    // m_MessageWaitUntil, 4 hold while a logo shows.
+    int32 m_MessageWaitMode = 0;
+    int32 m_MessageWaitUntil = 0;
+    // Guards both message lists; re-entrant for its holder.
+    CCriticalSection m_MessageLock{"MainControlMsgLock"};
+    CZQString m_NarrowText;
+    int32 m_LogoStart = 0;
+    int32 m_LogoDuration = 0;
+    BYTE m_LogoFlag = 0;
+    BYTE m_ExitMenuAllowed = 1;
+    SKeyFilter* m_KeyFilter = nullptr;
+    // Set by the in-game GUI; enables the pause indicator.
+    BYTE m_PauseIndicatorOn = 0;
+    BYTE m_LevelReadyShown = 0;
+    // 0 idle; 4 after a screenshot request.
+    int32 m_ScreenshotCountdown = 0;
+    int32 m_PendingWidth = 0;
+    int32 m_PendingHeight = 0;
+    int32 m_PendingWindowed = 0;
+    int32 m_PendingDepth = 0;
+    BYTE m_PendingPlacement = 0;
+    BYTE m_DisplayChangePending = 0;
+    // A text that the strategy map reads.
+    CZQString m_StrategyMapText;
+    // Copies of the total tick time at the last save.
+    int64 m_SavedTickTime[2] = {};
+    CTextTagProcessor* m_TextTagProcessor = nullptr;
+    CTriggerEngine* m_TriggerEngine = nullptr;
+    CTriggerTelnet* m_TriggerTelnet = nullptr;
+    CStateMachineContainer* m_StateMachines = nullptr;
+    // Read from "Maincontrol.fsm" into m_StateMachines, which owns it.
+    CStateMachine* m_MainStateMachine = nullptr;
+    CPlayerProfiles* m_PlayerProfiles = nullptr;
+    COnlineServiceWrapper* m_OnlineService = nullptr;
+    CTesPasswordCollector* m_PasswordCollector = nullptr;
     // 0 none, 1 quit at the end of the next render-queue swap, 2 show the quit dialog.
     int32 m_QuitRequest = 0;
-    std::vector<std::vector<int32>> m_SystemMessages;
-    CCriticalSection m_MessageLock{"MainControlMsgLock"};
+    CLoadingThread* m_LoadingThread = nullptr;
+    BYTE m_OpenMenuPage2 = 0;
+    BYTE m_OpenMenuPage6 = 0;
+    SUploadList* m_UploadList = nullptr;
+    CGUIWndSlideShow* m_SlideShow = nullptr;
+    SMainControlAuxRecord* m_AuxRecord2 = nullptr;
+    SMainControlAuxRecord* m_AuxRecord3 = nullptr;
+    CCriticalSection m_Lock{""};
 
-    // The program's build number.
-    static int32 GetBuildCounter();
-    // The version text of the packed version word 1.3.3650: "v1.03.3650".
-    static void GetBuildCounterString(CZQStringW& out);
+    // Frame steps
+    // The frame loop calls, per frame: SwapRenderQueues on the main thread,
+    // ProcessGame and RenderGUI through the two jobs, then RenderGame. Game
+    // time passes in 100 ms ticks through the network engine; speeds are
+    // 20.12 fixed point with 4096 for normal speed.
+public:
+    static constexpr int64 kNormalSpeed = 4096;
+    static constexpr int32 kTickLength = 100;
+    static constexpr int32 kMaxFrameTime = 200;
+    static constexpr int32 kMaxGameAdvance = 250;
+    static constexpr int32 kMaxTickIntervalMs = 5000;
+    static constexpr int32 kTickLogInterval = 300000;
+    // Indexes of m_TickTiming.
+    enum ETickTiming : int32 { TICKTIMING_STAMP = 0, TICKTIMING_LAST, TICKTIMING_TOTAL, TICKTIMING_UNPAUSED };
+    // Shown by the system-messages listener: pause, normal, (none), fast, slow.
+    enum EPauseIndicator : int32 {
+        PAUSEINDICATOR_PAUSE = 0,
+        PAUSEINDICATOR_NORMAL = 1,
+        PAUSEINDICATOR_NONE = 2,
+        PAUSEINDICATOR_FAST = 3,
+        PAUSEINDICATOR_SLOW = 4
+    };
+
+    // The game job's body: elapsed time into game ticks, the delayed end
+    // action, the idle network ticks and the logs.
+    void ProcessGame();
+    // Where the main thread meets the game job: the sync step, the advance
+    // of the shown game time, the threaded-jobs request and the quit.
+    void SwapRenderQueues();
+    // The layer draws the frame.
+    void RenderGame();
+    // The GUI job's body: the GUI's render commands.
+    void RenderGUI();
+
+    // The speed of a frame from the speed keys (unless locked) and the game
+    // speed; a speed key puts gameSpeed back to normal.
+    static int64 SpeedFromKeys(int64& gameSpeed, bool keysLocked, bool speedUp, bool slowDown);
+    // A client's speed with the catch-up of its host-bundle queue.
+    static int64 AddClientCatchUp(int64 speed, int32 queueLength);
+    // The frame time, capped at 200 ms outside benchmark mode.
+    static int32 ClampFrameTime(int32 frameTime, bool benchmark);
+    // Game milliseconds of a frame: the low 32 bits of (speed * frameTime) >> 12,
+    // capped at 250 outside benchmark mode.
+    static int32 GameTimeAdvance(int64 speed, int32 frameTime, bool benchmark);
+    // The pause indicator to show (EPauseIndicator).
+    static int32 ComputePauseIndicator(bool paused, bool indicatorOn, int32 guiHideMode, bool exitMenuOpen,
+                                       int32 pauseState, int64 speed, bool screenshotShown);
+    // "Tick (hh:mm:ss)" of a simulated time in ms.
+    static CZQString FormatTickLog(int32 gameTime);
+
+    // The shown game time in ms.
+    // TODO: the abstraction layer's own game time (GetGameTime and its
+    // advance) once the layer keeps one; until then the main control holds it.
+    // Written by the queue swap while a threaded game job may read it.
+    std::atomic<int32> m_LayerGameTime{0};
+
+    int64 m_GameSpeed = kNormalSpeed;
+    // Written by the game job, read by the queue swap on the main thread.
+    std::atomic<int64> m_EffectiveSpeed{kNormalSpeed};
+    // Raw timer units: stamp of the last tick end, last interval (at most
+    // 5000 ms), total tick time, total tick time while not paused.
+    int64 m_TickTiming[4] = {};
+    int32 m_LastFrameTime = 0;
+    int32 m_GameFrameCount = 0;
+    int32 m_GUIFrameCount = 0;
+    BYTE m_RenderOK = 1;
+    BYTE m_ForceFrameUpdate = 0;
+    BYTE m_FrameUpdatePending = 0;
+    BYTE m_UpdateOnAdvance = 1;
+    BYTE m_SpeedKeysLocked = 0;
+    // Debug switch: each game tick busy-waits 40 ms.
+    BYTE m_SlowTicks = 0;
+    BYTE m_GameRunning = 0;
+    int32 m_Flags = 0;
+    int32 m_GUIHideMode = 0;
+    // Asks the end of SwapRenderQueues to let both jobs run threaded.
+    BYTE m_ResetJobFlags = 0;
+    int32 m_PendingTriggerSteps = 0;
+    int32 m_LoadProgress = 0;
+    // Set by the frame loop; not owned.
+    CProcessGameJob* m_GameJob = nullptr;
+    CRenderGUIJob* m_GUIJob = nullptr;
+
+protected:
+    // With both jobs stopped: everything that must not overlap the
+    // simulation or the GUI build, then the layer's queue swap.
+    void SyncStep();
+    void UpdateNetworkAndMessages();
+    void UpdatePauseIndicator();
+    // While no game runs the network engine still ticks: on the host at
+    // most once per 100 ms, on a client every call.
+    void ProcessNetworkIdle();
+    void UpdateGUITime();
+
+    // State the steps keep between frames.
+    int32 m_PrevLayerGameTime = 0;
+    BYTE m_HavePrevLayerGameTime = 0;
+    int32 m_NextSecondMark = 0;
+    BYTE m_HaveSecondMark = 0;
+    int32 m_LastLoggedTickTime = 0;
+    DWORD m_Last10SecLog = 0;
+    BYTE m_HaveLast10SecLog = 0;
+    int32 m_LastIdleNetTick = 0;
+    BYTE m_HaveIdleNetTick = 0;
+    DWORD m_LastGUITime = 0;
+    BYTE m_HaveGUITime = 0;
+    int32 m_LastPauseIndicator = -1;
+    BYTE m_SyncRanThisFrame = 0;
+    // The world time and the pause state as the game step left them: what
+    // the main thread and the GUI job read while a threaded game job may be
+    // ticking.
+    std::atomic<int32> m_PublishedWorldTime{0};
+    std::atomic<int32> m_PublishedPauseState{0};
+    // Refreshes both from the engine; only while the game job is not ticking.
+    void PublishGameState();
+    // Set while the main thread is at the sync point (jobs stopped).
+    static inline BYTE s_AtSyncPoint = 0;
+    // Grows by one per GUI frame.
+    static inline uint32 s_GUIFrameCounter = 0;
+    // End of frame steps
+
+private:
+    // The game engine's requests, answered by the main control.
+    class CEngineLink : public IMainControlLink
+    {
+    public:
+        explicit CEngineLink(CMainControl* owner) : m_Owner(owner) {}
+        void SetSaveName(const CZQStringW& name) override;
+        void QueueMessage(const std::vector<int32>& record) override;
+        void PostGameCommand(const std::vector<int32>& record) override;
+        bool IsRenderEnabled() override;
+        bool IsMainFrameActive() override;
+        bool IsExitOrMainMenuVisible() override;
+        void PauseSoundsExceptMusic() override;
+        void ResumeSounds() override;
+        void SetFlags(int32 bits) override;
+        void StoreGameSpeed(int32 level) override;
+        void EndAutomaticBuildPhase() override;
+        bool IsWindowShown(const char* name) override;
+        int32 CountHumanSlots() override;
+
+    private:
+        CMainControl* m_Owner;
+    };
+
+    // Makes an owned object unless the observer refuses; null on failure.
+    template <class T, class... TArgs>
+    T* Create(const char* part, TArgs&&... args);
+    // Frees an owned object (nothing for null) and nulls the pointer.
+    template <class T>
+    void Release(const char* part, T*& object);
+    void NotifyInitStep(const char* step);
+    // The main control's part of the start-up: the start script, the player
+    // info of slot 0 and the intro.
+    void RunStartStep();
+    // Empties the list under the lock.
+    void ClearList(std::deque<std::vector<int32>>& list);
+
+    IMainControlObserver* m_Observer;
+    IGameCommandReceivers* m_CommandReceivers;
+    CEngineLink m_EngineLink{this};
 };

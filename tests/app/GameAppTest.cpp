@@ -195,6 +195,10 @@ protected:
     bool m_WasHeadless = false;
 };
 
+// The application object's constructor makes the main control first.
+const std::vector<std::string> kMainControlFootprints = {"Entered Maincontrol constructor",
+                                                         "End of Maincontrol constructor"};
+
 const std::vector<std::string> kStartUpFootprints = {
     "InitInstance",          "Load Engine.ini",       "Load resource files", "Read registry entries", "Logger",
     "Created Mainframe",     "Enabled Callstack",     "Parse command line",  "Start Init AL",         "End Init AL",
@@ -206,10 +210,12 @@ TEST_F(GameAppTest, StartUpWritesItsFootprintsInOrderAndStartsTheLayerBetweenIts
     CTestGameApp app;
     ASSERT_TRUE(app.InitInstance(nullptr, Platform::SW_SHOWNORMAL));
 
-    EXPECT_EQ(ReadFootprintNames(), kStartUpFootprints);
+    std::vector<std::string> expected = kMainControlFootprints;
+    expected.insert(expected.end(), kStartUpFootprints.begin(), kStartUpFootprints.end());
+    EXPECT_EQ(ReadFootprintNames(), expected);
     ASSERT_TRUE(s_LayerRecord.m_Called);
     // After "Start Init AL", before "End Init AL".
-    EXPECT_EQ(s_LayerRecord.m_FootprintsBefore, 9u);
+    EXPECT_EQ(s_LayerRecord.m_FootprintsBefore, 11u);
     EXPECT_EQ(s_LayerRecord.m_ConfigFolder, std::u16string(GetConfigFolder().GetString()));
 
     ASSERT_NE(g_MainControl, nullptr);
@@ -235,7 +241,11 @@ TEST_F(GameAppTest, WholeRunLogsTheConstructorLineFirstAndEndsWithMinusOne)
     GTEST_FLAG_SET(death_test_style, "fast");
     EXPECT_EXIT(std::exit(WinMain(nullptr, nullptr, "", Platform::SW_SHOWNORMAL)), ::testing::ExitedWithCode(255), "");
     std::vector<std::string> expected = {"Start(Game constructor)"};
+    expected.insert(expected.end(), kMainControlFootprints.begin(), kMainControlFootprints.end());
     expected.insert(expected.end(), kStartUpFootprints.begin(), kStartUpFootprints.end());
+    // The end runs the game's shut-down, which logs even without a game.
+    expected.push_back("Shutting Down Game...");
+    expected.push_back("Game was shut down!");
     EXPECT_EQ(ReadFootprintNames(), expected);
 }
 
@@ -277,7 +287,7 @@ TEST_F(GameAppTest, SecondInstanceEndsAtOnceWithoutMessageOrWindow)
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(app.InitInstance(nullptr, Platform::SW_SHOWNORMAL));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-    EXPECT_TRUE(ReadFootprintNames().empty());
+    EXPECT_EQ(ReadFootprintNames(), kMainControlFootprints);
     EXPECT_EQ(g_InitFile, nullptr);
     EXPECT_EQ(g_MainFrame, nullptr);
     EXPECT_EQ(app.m_AL, nullptr);
@@ -291,7 +301,9 @@ TEST_F(GameAppTest, WrongWorkingFolderShowsTheLibraryMessageAndNothingElse)
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(app.InitInstance(nullptr, Platform::SW_SHOWNORMAL));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "ERROR: Wrong working directory! Could not load DLLs!\n");
-    EXPECT_EQ(ReadFootprintNames(), std::vector<std::string>{"InitInstance"});
+    std::vector<std::string> expected = kMainControlFootprints;
+    expected.push_back("InitInstance");
+    EXPECT_EQ(ReadFootprintNames(), expected);
     EXPECT_EQ(g_InitFile, nullptr);
     EXPECT_EQ(g_MainFrame, nullptr);
     ReleaseInstanceMutex(app.m_InstanceMutex);

@@ -1,0 +1,30 @@
+#pragma once
+// The developer console: lines from script files, bound keys, trigger actions
+// and debug channel 1 go to the dispatcher tree once a frame.
+//
+// TODO: least form for the main control: it feeds lines straight into the
+// root dispatcher's queue; the script files, the key bindings, the text ring,
+// the debug channel and the refused-command list are not built.
+
+#include "app/Dispatcher.h"
+#include "engine/base/ZQString.h"
+
+class CConsole
+{
+public:
+    explicit CConsole(CDispatcher* root) : m_Root(root) {}
+
+    // Queues one line for the next step.
+    void ExecuteLine(const char* line)
+    {
+        if (m_Root)
+            m_Root->Enqueue(line);
+    }
+    // Runs the queued lines; the reply of the last one.
+    CZQString Step() { return m_Root ? m_Root->ProcessQueue() : CZQString(); }
+    // Runs the script file when it exists (not read yet).
+    bool RunScriptFile(const char* fileName) { (void)fileName; return false; }
+
+private:
+    CDispatcher* m_Root;
+};

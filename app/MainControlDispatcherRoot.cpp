@@ -1,0 +1,55 @@
+#include "app/DispatcherRoot.h"
+
+#include "Game/GameEngine/GameEngine.h"
+#include "app/MainControl.h"
+
+CDispatcherRoot::CDispatcherRoot(CMainControl* mainControl) : CDispatcher(""), m_MainControl(mainControl)
+{
+    RegisterCommand("quicksave", CMD_QUICKSAVE, 0);
+    RegisterCommand("quickload", CMD_QUICKLOAD, 0);
+    RegisterCommand("openactionarchive", CMD_OPENACTIONARCHIVE, 0);
+    RegisterCommand("openobjectlist", CMD_OPENOBJECTLIST, 0);
+    RegisterCommand("togglesimplecammode", CMD_TOGGLESIMPLECAMMODE, 1);
+    AddParameter(PARAM_INT, "off/on");
+    RegisterCommand("bind", CMD_BIND, 3);
+    AddParameter(PARAM_STRING, "Tastencode");
+    AddParameter(PARAM_STRING, "Konsolenkommando");
+    AddParameter(PARAM_INT, "Keyboardlayout");
+    RegisterCommand("showbinds", CMD_SHOWBINDS, 0);
+}
+
+CZQString CDispatcherRoot::Dispatch(int32 commandId)
+{
+    switch (commandId) {
+    case CMD_QUICKSAVE:
+    case CMD_QUICKLOAD:
+    case CMD_OPENACTIONARCHIVE:
+    case CMD_OPENOBJECTLIST:
+    case CMD_TOGGLESIMPLECAMMODE:
+        return CZQString("ok");
+    case CMD_BIND: {
+        int32 layout = 0;
+        if (!GetIntParam(2, layout) || layout < 0 || layout > 4)
+            return CZQString("unknown Keyboardlayout");
+        return CZQString("ok");
+    }
+    case CMD_SHOWBINDS:
+    default:
+        return CZQString();
+    }
+}
+
+CDispatcherMenuManager::CDispatcherMenuManager(const char* name, CMenuManager* menuManager)
+    : CDispatcher(name), m_MenuManager(menuManager)
+{
+    RegisterCommand("ToggleAllCheckValidation", CMD_TOGGLEALLCHECKVALIDATION, 0);
+}
+
+CZQString CDispatcherMenuManager::Dispatch(int32 commandId)
+{
+    if (commandId != CMD_TOGGLEALLCHECKVALIDATION)
+        return CZQString("unknown command");
+    if (g_MainControl != nullptr)
+        g_MainControl->ToggleGUIHidden();
+    return CZQString("ok");
+}

@@ -1,0 +1,503 @@
+// The main control's frame steps: the game step of the game job, the queue
+// swap where the main thread meets it, the render step and the GUI step.
+
+#include "app/MainControl.h"
+
+#include "Game/Ablauf/TriggerEngine.h"
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "al/ALImplementation.h"
+#include "app/Console.h"
+#include "app/GameJobs.h"
+#include "app/InitFile.h"
+#include "app/MainFrame.h"
+#include "app/SyncCheckState.h"
+#include "engine/base/FixedPoint.h"
+#include "engine/services/MemoryLog.h"
+#include "engine/services/Profiler.h"
+#include "engine/services/SyncTrace.h"
+#include "engine/services/Timer.h"
+#include "gui/ToolTipManager.h"
+#include "platform/Clock.h"
+#include "platform/Window.h"
+
+namespace
+{
+
+constexpr int32 kFlagInGame = 0x1;
+constexpr int32 kFlagGUIBuild = 0x4;
+constexpr int32 kFlagLevelLoading = 0x8;
+constexpr int32 kFlagMainMenu = 0x80;
+constexpr int32 kFlagUIPreload = 0x200;
+constexpr int32 kSlowTickMs = 40;
+constexpr DWORD kDelayedEndActionMs = 4000;
+constexpr int32 kSeasonalCheckMs = 1000;
+constexpr DWORD kIdleLogMs = 10000;
+constexpr int32 kMessageEndGame = 0x1000000E;
+
+bool IsBenchmarkMode()
+{
+    return g_InitFile != nullptr && g_InitFile->m_BenchmarkMode != 0;
+}
+
+bool IsMainFrameActive(const CMainFrame* frame)
+{
+    return frame != nullptr && frame->m_Active != 0;
+}
+
+} // namespace
+
+int64 CMainControl::SpeedFromKeys(int64& gameSpeed, bool keysLocked, bool speedUp, bool slowDown)
+{
+    int64 speed = kNormalSpeed;
+    if (keysLocked)
+        return speed;
+    if (speedUp) {
+        gameSpeed = kNormalSpeed;
+        speed = kNormalSpeed * 10;
+    }
+    if (slowDown) {
+        gameSpeed = kNormalSpeed;
+        speed = speed / 4;
+    }
+    if (gameSpeed != kNormalSpeed)
+        speed = FixedMul64(speed, gameSpeed);
+    return speed;
+}
+
+int64 CMainControl::AddClientCatchUp(int64 speed, int32 queueLength)
+{
+    // Only capped from above: an empty queue makes the speed negative, so the
+    // shown time moves back towards the last simulated tick.
+    int64 g = static_cast<int64>(queueLength) - 3;
+    if (g > 10)
+        g = 10;
+    return speed + (g * g * g * kNormalSpeed) / 10;
+}
+
+int32 CMainControl::ClampFrameTime(int32 frameTime, bool benchmark)
+{
+    if (!benchmark && frameTime > kMaxFrameTime)
+        return kMaxFrameTime;
+    return frameTime;
+}
+
+int32 CMainControl::GameTimeAdvance(int64 speed, int32 frameTime, bool benchmark)
+{
+    const int64 product = speed * static_cast<int64>(frameTime);
+    const int32 advance = static_cast<int32>(static_cast<uint32>(static_cast<uint64>(product >> 12)));
+    if (!benchmark && advance > kMaxGameAdvance)
+        return kMaxGameAdvance;
+    return advance;
+}
+
+int32 CMainControl::ComputePauseIndicator(bool paused, bool indicatorOn, int32 guiHideMode, bool exitMenuOpen,
+                                          int32 pauseState, int64 speed, bool screenshotShown)
+{
+    const bool flag = paused && indicatorOn && guiHideMode != 2 && !exitMenuOpen;
+    const bool running = !flag || pauseState == 2;
+    int32 indicator = PAUSEINDICATOR_PAUSE;
+    if (speed != 0) {
+        indicator = running ? PAUSEINDICATOR_NORMAL : PAUSEINDICATOR_PAUSE;
+        if (speed < kNormalSpeed)
+            indicator *= 4;
+        if (speed > kNormalSpeed && running)
+            indicator = PAUSEINDICATOR_FAST;
+    }
+    if (screenshotShown)
+        indicator = PAUSEINDICATOR_NONE;
+    return indicator;
+}
+
+CZQString CMainControl::FormatTickLog(int32 gameTime)
+{
+    CZQString text;
+    text.Format("Tick (%02d:%02d:%02d)", gameTime / 3600000, gameTime / 60000 % 60, gameTime % 60000 / 1000);
+    return text;
+}
+
+void CMainControl::ProcessGame()
+{
+    CProfilerScope scope("ProcessGame");
+    // TODO: bit 0x800 of the GUI core's mouse-pointer state follows the
+    // global GUI flag, and the speech manager updates, once both exist.
+
+    CGameEngine* engine = m_GameEngine;
+    if (m_GameRunning && (m_Flags & kFlagInGame) && engine != nullptr) {
+        const int32 t = m_LayerGameTime;
+        const int32 advance = m_HavePrevLayerGameTime ? t - m_PrevLayerGameTime : 0;
+        m_PrevLayerGameTime = t;
+        m_HavePrevLayerGameTime = 1;
+        // TODO: the camera control's sequence step takes the advance while its
+        // sequence bit (0x20) is set, once the camera control has sequences.
+        (void)advance;
+
+        bool forceUpdate = engine->GetPauseState() != CGameEngine::PAUSE_RUNNING;
+        if (m_ForceFrameUpdate) {
+            forceUpdate = true;
+            m_ForceFrameUpdate = 0;
+        }
+        // TODO: when the layer reports (once) that the undiscovered areas must
+        // be refreshed, the world manager recomputes them for the local player
+        // with "EnableUndiscovered" and forceUpdate is set; the layer has no
+        // such report yet.
+
+        const bool speedUp = m_SpeedKeysLocked == 0 && IsActionKeyActive("KD_SPEEDUP_GAME", 0);
+        const bool slowDown = m_SpeedKeysLocked == 0 && IsActionKeyActive("KD_SLOWDOWN_GAME", 0);
+        int64 speed = SpeedFromKeys(m_GameSpeed, m_SpeedKeysLocked != 0, speedUp, slowDown);
+        if (engine->GetPauseState() != CGameEngine::PAUSE_RUNNING)
+            speed = 0;
+        if (!m_NetEngine.GetEngine().IsHost() && speed != 0)
+            speed = AddClientCatchUp(speed, m_NetEngine.GetEngine().GetHostSyncQueueLength());
+        m_EffectiveSpeed = speed;
+
+        CTimer& timer = CTimer::Instance();
+        bool ticked = false;
+        int32 h = t - engine->GetGameTime() + kTickLength;
+        while (h > 0) {
+            h -= kTickLength;
+            // TODO: the object manager learns whether more ticks follow in
+            // this frame (h > 0) once it takes that hint.
+            if (engine->GetPauseState() != CGameEngine::PAUSE_RUNNING)
+                break;
+            // No bundle for the next tick yet: the simulation waits, and h is
+            // computed again from the clocks next frame.
+            if (!m_NetEngine.RunGameTick())
+                break;
+            // The tick's commands may have ended the game.
+            if (m_GameEngine != engine)
+                return;
+            if (m_SlowTicks) {
+                const int32 start = timer.GetTime();
+                while (timer.GetTime() - start < kSlowTickMs) {
+                }
+            }
+            engine->SimulateTick();
+            PublishGameState();
+            // TODO: a global flag takes the object manager's debug flag once
+            // the object manager has one.
+            if (m_ChecksumExchange != nullptr) {
+                CWorldManager* world = engine->GetWorldManager();
+                const int32 tick = world != nullptr ? world->GetTickCounter() : 0;
+                SendTickChecksum(*m_ChecksumExchange, m_NetEngine, tick, engine->GetCheckSumCounter().GetValue(),
+                                 *CSyncTrace::GetInstance(), g_InitFile != nullptr && g_InitFile->m_SyncTraceDisabled);
+            }
+            ticked = true;
+
+            const int64 now = timer.GetTicks();
+            int64 interval = now - m_TickTiming[TICKTIMING_STAMP];
+            const int64 cap = kMaxTickIntervalMs * timer.GetUnitsPerMillisecond();
+            if (interval > cap)
+                interval = cap;
+            m_TickTiming[TICKTIMING_STAMP] = now;
+            m_TickTiming[TICKTIMING_LAST] = interval;
+            m_TickTiming[TICKTIMING_TOTAL] += interval;
+            if (engine->GetPauseState() != CGameEngine::PAUSE_RUNNING)
+                m_TickTiming[TICKTIMING_UNPAUSED] = 0;
+            else
+                m_TickTiming[TICKTIMING_UNPAUSED] += interval;
+        }
+        if (engine->GetPauseState() != CGameEngine::PAUSE_RUNNING) {
+            m_TickTiming[TICKTIMING_LAST] = 0;
+            m_TickTiming[TICKTIMING_STAMP] = timer.GetTicks();
+        }
+        if ((ticked || forceUpdate) && m_FrameUpdatePending) {
+            engine->UpdateFrame();
+            m_FrameUpdatePending = 0;
+        }
+        PublishGameState();
+    }
+
+    if (m_GameEngine != nullptr && m_GameEngine->m_DelayedEndAction >= 0) {
+        const DWORD now = Platform::GetTickCount();
+        const DWORD due = m_GameEngine->m_DelayedEndActionTime + kDelayedEndActionMs;
+        // Wrap-safe "later than" on the 32-bit tick count.
+        if (static_cast<int32>(now - due) > 0) {
+            if (m_GameEngine->m_DelayedEndAction == 0) {
+                m_EndWithoutMenu = 1;
+            } else if (m_GameEngine->m_DelayedEndAction == 1) {
+                const int32 record[2] = {kMessageEndGame, 0};
+                QueueMessage(record, this);
+            }
+            m_GameEngine->m_DelayedEndAction = -1;
+        }
+    }
+
+    if (!m_GameRunning)
+        ProcessNetworkIdle();
+
+    if (m_GameEngine != nullptr) {
+        const int32 now = CTimer::Instance().GetTime();
+        if (!m_HaveSecondMark) {
+            m_HaveSecondMark = 1;
+            m_NextSecondMark = now + kSeasonalCheckMs;
+        } else if (now - m_NextSecondMark >= 0) {
+            m_NextSecondMark = now + kSeasonalCheckMs;
+            m_GameEngine->UpdateSeasonalFlag(true);
+        }
+        if (CWorldManager* world = m_GameEngine->GetWorldManager()) {
+            const int32 gameTime = world->GetGameTime();
+            if (gameTime - m_LastLoggedTickTime >= kTickLogInterval) {
+                CMemoryLog::Instance().LogFootprint(FormatTickLog(gameTime).GetString(), false);
+                m_LastLoggedTickTime = gameTime;
+            }
+            return;
+        }
+    }
+    // The first call only sets the mark, as for the one-second mark.
+    const DWORD now = Platform::GetTickCount();
+    if (!m_HaveLast10SecLog) {
+        m_HaveLast10SecLog = 1;
+        m_Last10SecLog = now;
+    } else if (now - m_Last10SecLog >= kIdleLogMs) {
+        CMemoryLog::Instance().LogFootprint("10 sec ProcessGame", false);
+        m_Last10SecLog = now;
+    }
+}
+
+void CMainControl::PublishGameState()
+{
+    if (m_GameEngine == nullptr)
+        return;
+    m_PublishedWorldTime = m_GameEngine->GetGameTime();
+    m_PublishedPauseState = m_GameEngine->GetPauseState();
+}
+
+void CMainControl::ProcessNetworkIdle()
+{
+    if (!m_NetEngine.GetEngine().IsHost()) {
+        m_NetEngine.RunGameTick();
+        return;
+    }
+    const int32 now = CTimer::Instance().GetTime();
+    if (m_HaveIdleNetTick && now - m_LastIdleNetTick < kTickLength)
+        return;
+    m_HaveIdleNetTick = 1;
+    m_LastIdleNetTick = now;
+    m_NetEngine.RunGameTick();
+}
+
+void CMainControl::SwapRenderQueues()
+{
+    CProfilerScope scope("SwapRenderQueues");
+    const bool benchmark = IsBenchmarkMode();
+    const int32 now = CTimer::Instance().GetTime();
+    const int32 frameTime = ClampFrameTime(now - m_LastFrameTime, benchmark);
+    m_LastFrameTime = now;
+    m_GameFrameCount = 0;
+    m_GUIFrameCount = 0;
+    m_SyncRanThisFrame = 0;
+    // TODO: the camera control's sequence step may replace the frame time
+    // while its sequence bit is set, once the camera control has sequences.
+
+    ProcessNextSystemMessage();
+
+    // TODO: with a game engine whose strategy map asks for a refresh, the
+    // request is cleared and the map refreshed, once the strategy map exists.
+
+    // Without a game step running or pending, the engine may be read directly.
+    bool gameJobIdle = m_GameJob == nullptr || !m_GameJob->IsBusy() || m_GameJob->IsParked();
+    if (gameJobIdle) {
+        SyncStep();
+        m_SyncRanThisFrame = 1;
+    }
+
+    if (m_AL != nullptr) {
+        // TODO: the main menu's and the layer environment's per-frame steps
+        // and the swap of the layer's GUI notification buffers, once the
+        // main menu and the layer's environment exist.
+        int32 advance = 0;
+        if (m_GameEngine != nullptr) {
+            // TODO: the layer's camera update, the game engine's camera step
+            // with the frame time (which decides UpdateCurrentIsland and, with
+            // m_UpdateOnAdvance, m_ForceFrameUpdate), and the trigger engine's
+            // state dump into the engine's trigger display, once the camera
+            // and the trigger engine exist.
+            advance = GameTimeAdvance(m_EffectiveSpeed, frameTime, benchmark);
+            // While the game job runs, the state it published last: older
+            // than the engine's at worst, which makes a tick due sooner and
+            // holds the shown time back, never the other way.
+            if (gameJobIdle)
+                PublishGameState();
+            int32 worldTime = m_PublishedWorldTime;
+            const bool tickDue = m_LayerGameTime + advance >= worldTime - kTickLength;
+            if (tickDue || m_PublishedPauseState != CGameEngine::PAUSE_RUNNING) {
+                if (m_GameJob != nullptr && !m_GameJob->IsParked())
+                    m_GameJob->WaitDone();
+                gameJobIdle = true;
+                PublishGameState();
+                worldTime = m_PublishedWorldTime;
+                if (!m_SyncRanThisFrame) {
+                    SyncStep();
+                    m_SyncRanThisFrame = 1;
+                }
+                s_AtSyncPoint = 1;
+                // TODO: mark the GUI core's sync flag once it has one.
+                for (int32 step = 0; step < m_PendingTriggerSteps; ++step) {
+                    if (m_TriggerEngine != nullptr && !m_TriggerEngine->IsPaused())
+                        m_TriggerEngine->Step();
+                }
+                m_PendingTriggerSteps = 0;
+                // TODO: the engine's after-tick step, and RefreshOnMainThread
+                // before the frame update is marked pending, once both exist.
+                if (m_FrameUpdatePending == 0)
+                    m_FrameUpdatePending = 1;
+                s_AtSyncPoint = 0;
+            }
+            // The shown time never runs ahead of the simulation.
+            if (m_LayerGameTime >= worldTime)
+                advance = 0;
+        } else {
+            s_AtSyncPoint = 1;
+            // TODO: RefreshOnMainThread, once the GUI core has it.
+            s_AtSyncPoint = 0;
+            advance = frameTime;
+        }
+        m_LayerGameTime += advance;
+    }
+
+    if (m_ResetJobFlags) {
+        if (m_GameJob != nullptr)
+            m_GameJob->SetInline(false);
+        if (m_GUIJob != nullptr)
+            m_GUIJob->SetInline(false);
+        m_ResetJobFlags = 0;
+    }
+    if (m_QuitRequest == 1)
+        Platform::PostQuitMessage(0);
+}
+
+void CMainControl::SyncStep()
+{
+    s_AtSyncPoint = 1;
+    // TODO: mark the GUI core's sync flag once it has one.
+    if (m_GameEngine != nullptr) {
+        // TODO: the engine's pre-sync step, the action bar's three lists, the
+        // GUI core's clock (CTimer::GetTime), the in-game main listener's
+        // refresh on its change bits 0x2 and 0x4, and the GUI core's three
+        // per-frame updates, once these exist.
+    }
+
+    if (m_QuitRequest == 2) {
+        // TODO: raise the GUI event "QUIT_GAME_TO_DESKTOP" with the text id
+        // "108009" in a game, else "108011", and leave the answer to the quit
+        // dialog. Without the GUI's dialogs nobody could answer: the request
+        // counts as confirmed and the program quits at the next queue swap.
+        m_QuitRequest = 1;
+    }
+
+    if (g_ToolTipManager != nullptr)
+        g_ToolTipManager->Step();
+    if (m_StateMachines != nullptr)
+        m_StateMachines->Step();
+    UpdateStartScreen();
+    if (m_Console != nullptr)
+        m_Console->Step();
+    UpdateNetworkAndMessages();
+    // TODO: with a game engine, the third parties' message list steps; the
+    // GUI core's frame end.
+
+    if (m_GameRunning && m_GameEngine != nullptr) {
+        // TODO: GUI event 406 to the in-game main listener's first window
+        // while its first or second window is visible, and the minimap's four
+        // per-frame steps, once the in-game GUI and the minimap exist.
+        if (m_GameEngine->m_PendingEndScreen != -1) {
+            // TODO: open the end-of-game screen with the request unless the
+            // engine blocks it, once the screen exists.
+            m_GameEngine->m_PendingEndScreen = -1;
+        }
+        // TODO: the object manager's per-frame step.
+    }
+
+    if (m_RenderOK && IsMainFrameActive(m_MainFrame)) {
+        // TODO: the timing output, the game-information output and the frame
+        // statistics draw, once these exist.
+    }
+    // TODO: the layer swaps its five command queues, once it has them.
+    s_AtSyncPoint = 0;
+}
+
+void CMainControl::UpdateNetworkAndMessages()
+{
+    // The transmission poll turns a found session's status into lobby.
+    m_NetEngine.PollTransmission();
+    if (m_Flags & (kFlagMainMenu | kFlagUIPreload)) {
+        // TODO: the lobby step with the selected player profile, once the
+        // player profiles exist.
+    }
+    // TODO: the online service wrapper's step, and the connection of the
+    // online storage to the web companion on "127.0.0.1" while no game runs
+    // and a mutex "Quor4Web" exists, once the online objects exist.
+    ServeMessageList();
+}
+
+void CMainControl::RenderGame()
+{
+    CProfilerScope scope("RenderGame");
+    if (!m_RenderOK || !IsMainFrameActive(m_MainFrame)) {
+        // TODO: the layer's device check; the least layer has no device, so
+        // a started layer counts as usable.
+        m_RenderOK = (m_AL != nullptr && m_AL->IsInitialised()) ? 1 : 0;
+        if (!m_RenderOK || !IsMainFrameActive(m_MainFrame))
+            return;
+    }
+    ++m_GameFrameCount;
+    // TODO: the frame of the layer's environment and command writer,
+    // BeginFrame (1, -1, 0, 0), the camera control's and the engine's render
+    // updates, TakeScreenshotStep, the flush and CALImplementation::Update
+    // (1, 254 in a cutscene else 255, 0) that decides m_RenderOK,
+    // RenderPreviewImage, the camera's sequence render step and the mouse
+    // pointer's frame step, once the render side exists.
+}
+
+void CMainControl::RenderGUI()
+{
+    CProfilerScope scope("RenderGUI");
+    if (!m_RenderOK || !IsMainFrameActive(m_MainFrame))
+        return;
+    ++m_GUIFrameCount;
+    if (m_Flags & kFlagGUIBuild) {
+        // TODO: the GUI core begins the frame.
+        UpdateGUITime();
+        if (m_GUIHideMode == 0) {
+            if (m_Flags & kFlagLevelLoading) {
+                // TODO: the loading screen draws m_LoadProgress.
+            }
+            if (m_GameEngine != nullptr) {
+                UpdatePauseIndicator();
+                // TODO: the players' per-frame step and the action bar's GUI step.
+            }
+            // TODO: the GUI core's refresh flag, its render-command build,
+            // the layer environment's GUI step and the main menu's refresh.
+        }
+    }
+    // TODO: the main menu's GUI step, the console's render step and
+    // DrawVersionOverlay.
+}
+
+void CMainControl::UpdateGUITime()
+{
+    const DWORD now = Platform::GetTickCount();
+    const DWORD elapsed = m_HaveGUITime ? now - m_LastGUITime : 0;
+    m_LastGUITime = now;
+    m_HaveGUITime = 1;
+    // TODO: the GUI core's animation clock takes the elapsed milliseconds.
+    (void)elapsed;
+    ++s_GUIFrameCounter;
+}
+
+void CMainControl::UpdatePauseIndicator()
+{
+    if (m_GameEngine == nullptr)
+        return;
+    const int32 pauseState = m_PublishedPauseState;
+    // TODO: the window "SYSTEMMESSAGE_SCREENSHOT" decides the screenshot case
+    // once the GUI core finds windows by name.
+    const int32 indicator = ComputePauseIndicator(pauseState != CGameEngine::PAUSE_RUNNING, m_PauseIndicatorOn != 0,
+                                                  m_GUIHideMode, IsExitMenuOpen(), pauseState, m_EffectiveSpeed, false);
+    if (indicator != m_LastPauseIndicator) {
+        // TODO: the system-messages listener shows the indicator (0 pause
+        // with the flag, 1 normal, 3 fast, 4 slow; 2 nothing).
+    }
+    m_LastPauseIndicator = indicator;
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The GUI listeners of the main menu and the in-game screens that the main
+// control owns, and the highscore table.
+//
+// TODO: least forms for the main control: the listeners bind no window and
+// handle no event; the highscore table reads and writes no file. They come
+// with the HUD, information-menu and main-menu subsystems.
+
+#include "engine/base/ZQString.h"
+#include "platform/PlatformTypes.h"
+
+#include <vector>
+
+class CMainListener
+{
+};
+
+class CExitGameMenuListener
+{
+};
+
+class CMainMenuListener
+{
+public:
+    // Opens a page of the main menu (0 the start page).
+    void OpenPage(int32 page) { m_Page = page; }
+    // Asks the main menu to show one of its cards.
+    void ShowCard(const char* card) { m_Card = card; }
+    int32 m_Page = -1;
+    CZQString m_Card;
+};
+
+class CUploadDialogListener
+{
+};
+
+class CMainMenuDownloadProfilesDlgListener
+{
+};
+
+class CMainMenuProfileOnlineAccountDlgListener
+{
+};
+
+class CMainMenuChangePasswordDlgListener
+{
+};
+
+class CMainMenuProfileChangeNameListener
+{
+};
+
+class CPopupApplyGraphicsSettings
+{
+};
+
+class CSafetyCheckDialogListener
+{
+};
+
+class CLoadingScreenListener
+{
+public:
+    // 4 while shown for a start, 13 while shown for a shut-down.
+    int32 m_State = 0;
+};
+
+class CSystemMessagesListener
+{
+};
+
+class CHighscoreTable
+{
+public:
+    struct SEntry {
+        CZQStringW m_Name;
+        int32 m_Value1 = 0;
+        int32 m_Value2 = 0;
+    };
+    void AddEntry(const CZQStringW& name, int32 value1, int32 value2) { m_Entries.push_back({name, value1, value2}); }
+    const std::vector<SEntry>& GetEntries() const { return m_Entries; }
+
+private:
+    std::vector<SEntry> m_Entries;
+};

@@ -1,0 +1,84 @@
+#pragma once
+// The game's side of the online services: player profiles, the online
+// account store, the service wrapper with its password collector, the link
+// to the web companion and the player-profile record.
+//
+// TODO: least forms for the main control, which owns one of each: no profile
+// file is read or written, no account is stored and nothing is connected.
+
+#include "engine/base/ZQString.h"
+#include "platform/PlatformTypes.h"
+
+class COnlineAccountStore;
+class CTesPasswordCollector;
+
+// A player-profile record (id and name of a profile).
+class CPlayerProfileRecord
+{
+public:
+    int32 m_ID = -1;
+    CZQStringW m_Name;
+};
+
+// The online accounts by profile name.
+class COnlineAccountStore
+{
+public:
+    // Reads the stored accounts (none yet).
+    bool Load() { return true; }
+};
+
+// Collects the passwords of the online accounts.
+class CTesPasswordCollector
+{
+public:
+    explicit CTesPasswordCollector(COnlineAccountStore* store) : m_Store(store) {}
+    COnlineAccountStore* GetStore() const { return m_Store; }
+
+private:
+    COnlineAccountStore* m_Store;
+};
+
+class COnlineServiceWrapper
+{
+public:
+    void Start() { m_Started = true; }
+    // The per-frame step.
+    void Step() {}
+    bool IsStarted() const { return m_Started; }
+    // Makes the password collector over the account store; the caller owns it.
+    CTesPasswordCollector* CreatePasswordCollector(COnlineAccountStore* store)
+    {
+        return new CTesPasswordCollector(store);
+    }
+
+private:
+    bool m_Started = false;
+};
+
+class CPlayerProfiles
+{
+public:
+    explicit CPlayerProfiles(COnlineServiceWrapper* service) : m_Service(service) {}
+
+    // Reads the profiles of the profiles folder (none yet).
+    bool Load() { return true; }
+    void RefreshList() {}
+    int32 GetProfileCount() const { return 0; }
+    // The selected profile's name; empty while none is selected.
+    CZQStringW GetCurrentProfileName() const { return CZQStringW(); }
+    int32 GetCurrentProfileID() const { return -1; }
+    COnlineServiceWrapper* GetService() const { return m_Service; }
+
+private:
+    COnlineServiceWrapper* m_Service;
+};
+
+// The link to the web companion program.
+class COnlineStorageInterface
+{
+public:
+    // -1 while not connected.
+    int32 m_Connected = -1;
+    bool IsConnected() const { return m_Connected != -1; }
+};

@@ -1,0 +1,252 @@
+#include "AppTestSupport.h"
+
+#include "Game/GameCreateParameters.h"
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "app/GameApp.h"
+#include "app/GameJobs.h"
+#include "app/InitFile.h"
+#include "app/MainControl.h"
+#include "app/MainFrame.h"
+#include "app/Registry.h"
+#include "engine/files/LooseData.h"
+#include "engine/files/ResFile.h"
+#include "engine/services/MemoryLog.h"
+#include "platform/Clock.h"
+#include "platform/Thread.h"
+#include "platform/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+// Time moves only when the program sleeps: each frame's 1 ms sleep is 1 ms
+// of the run, so the headless run's 2000 ms are about 2000 frames.
+class CFrameLoopClock : public Platform::IClock
+{
+public:
+    CFrameLoopClock()
+    {
+        if (!Platform::GetSystemClock().QueryPerformanceFrequency(&m_Frequency) || m_Frequency < 1000)
+            m_Frequency = 1000000;
+    }
+    DWORD GetTickCount() override { return static_cast<DWORD>(m_Ms.load()); }
+    bool QueryPerformanceCounter(int64* count) override
+    {
+        *count = m_Ms.load() * (m_Frequency / 1000);
+        return true;
+    }
+    bool QueryPerformanceFrequency(int64* frequency) override
+    {
+        *frequency = m_Frequency;
+        return true;
+    }
+    void Sleep(DWORD ms) override { m_Ms += ms; }
+
+    std::atomic<int64> m_Ms{5000000};
+    int64 m_Frequency = 0;
+};
+
+// Counts the simulated ticks and the threads they ran on.
+class CTickCounter : public ITickObserver
+{
+public:
+    void OnTickStep(int32 step) override
+    {
+        if (step != CGameEngine::TICKSTEP_WORLD)
+            return;
+        const DWORD thread = Platform::GetCurrentThreadId();
+        if (m_Ticks++ == 0)
+            m_FirstThread = thread;
+        if (thread != g_MainThreadId.load())
+            ++m_OffMainTicks;
+    }
+
+    std::atomic<int32> m_Ticks{0};
+    std::atomic<int32> m_OffMainTicks{0};
+    std::atomic<DWORD> m_FirstThread{0};
+};
+
+class FrameLoopTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_OldFolder = fs::current_path();
+        fs::create_directories(m_Home.Path("game") + "/data");
+        fs::current_path(m_Home.Path("game"));
+        m_WasHeadless = Platform::IsHeadlessForced();
+        Platform::SetHeadlessForced(true);
+        fs::create_directories(m_Home.Path("logs"));
+        CMemoryLog::Instance().SetLogFolder(m_Home.Path("logs"));
+        CResFile::GetInstance()->UnmountAll();
+        g_bLooseDataFlag = false;
+        SetProgramCommandLine(CZQString("Quor4"));
+    }
+
+    void TearDown() override
+    {
+        delete g_MainFrame;
+        delete g_InitFile;
+        CloseRegistryKeys();
+        CResFile::GetInstance()->UnmountAll();
+        CResFile::GetInstance()->SetPreferLooseFiles(false);
+        g_bLooseDataFlag = false;
+        SetProgramCommandLine(CZQString());
+        CMemoryLog::Instance().SetLogFolder(std::string());
+        Platform::ClearWindowMessages();
+        Platform::SetHeadlessForced(m_WasHeadless);
+        fs::current_path(m_OldFolder);
+    }
+
+    // A running single-player game: the engine, the one-slot session, the
+    // in-game flags.
+    // TODO: the main control's own game start (InitGame) once it reads a
+    // level; this is the least a ticking game needs.
+    static CGameEngine* StartOneSlotGame(CMainControl* control, CTickCounter& counter)
+    {
+        CGameEngine* engine = new CGameEngine(nullptr, nullptr, control->GetEngineLink());
+        engine->SetTickObserver(&counter);
+        control->m_GameEngine = engine;
+        EXPECT_TRUE(control->m_NetEngine.SetUpSession(CGameCreateParameters()));
+        control->m_NetEngine.PollTransmission();
+        EXPECT_EQ(control->m_NetEngine.CountHumanSlots(), 1);
+        control->m_GameRunning = 1;
+        control->m_Flags = 0x7;
+        return engine;
+    }
+
+    // Ends the process when the run does not end by itself.
+    static void ArmWatchdog()
+    {
+        std::thread([] {
+            std::this_thread::sleep_for(std::chrono::seconds(40));
+            std::_Exit(9);
+        }).detach();
+    }
+
+    CTempHome m_Home;
+    fs::path m_OldFolder;
+    bool m_WasHeadless = false;
+};
+
+} // namespace
+
+TEST_F(FrameLoopTest, HeadlessRunTicksTheGameThroughTheSessionAndEndsByItself)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ArmWatchdog();
+            CFrameLoopClock clock;
+            Platform::CScopedClock scoped(&clock);
+            CTickCounter counter;
+            int32 result = 0;
+            {
+                CGameApp app;
+                if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+                    std::exit(3);
+                CMainControl* control = g_MainControl;
+                StartOneSlotGame(control, counter);
+                const int64 start = clock.m_Ms.load();
+                result = app.MainLoop();
+                const int64 elapsed = clock.m_Ms.load() - start;
+                // Bounded: about 2000 ms of frames, at 1 ms of shown time each.
+                if (elapsed < 2000 || elapsed > 3000)
+                    std::exit(4);
+                // 2 s of game time at speed 1: one tick per 100 ms, and the
+                // network engine ran every one of them.
+                const int32 ticks = counter.m_Ticks.load();
+                if (ticks < 18 || ticks > 24)
+                    std::exit(10 + ticks % 50);
+                if (control->m_NetEngine.GetTickCount() < ticks)
+                    std::exit(5);
+                // Inline for the whole run: every tick ran on the main thread.
+                if (counter.m_OffMainTicks.load() != 0)
+                    std::exit(6);
+                // Both jobs' threads ended in the shut-down.
+                if (!Platform::WaitForThread(app.m_GameJob->GetThreadHandle(), 0) ||
+                    !Platform::WaitForThread(app.m_GUIJob->GetThreadHandle(), 0))
+                    std::exit(7);
+                if (g_GameThreadId.load() != g_MainThreadId.load() || g_GUIThreadId.load() != g_MainThreadId.load())
+                    std::exit(8);
+            }
+            std::exit(result);
+        },
+        ::testing::ExitedWithCode(255), "");
+}
+
+TEST_F(FrameLoopTest, ThreadedJobsTickTheGameOnTheGameThreadAndStopAtTheEnd)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ArmWatchdog();
+            CFrameLoopClock clock;
+            Platform::CScopedClock scoped(&clock);
+            CTickCounter counter;
+            int32 result = 0;
+            {
+                CGameApp app;
+                if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+                    std::exit(3);
+                CMainControl* control = g_MainControl;
+                StartOneSlotGame(control, counter);
+                // The first swap lets both jobs go to their threads.
+                control->m_ResetJobFlags = 1;
+                result = app.MainLoop();
+                const int32 ticks = counter.m_Ticks.load();
+                if (ticks < 18 || ticks > 24)
+                    std::exit(10 + ticks % 50);
+                // The job's construction ran the first step here; the rest ran
+                // on "GameThread".
+                if (counter.m_FirstThread.load() != g_MainThreadId.load())
+                    std::exit(4);
+                if (counter.m_OffMainTicks.load() < ticks - 1)
+                    std::exit(5);
+                if (!Platform::WaitForThread(app.m_GameJob->GetThreadHandle(), 0) ||
+                    !Platform::WaitForThread(app.m_GUIJob->GetThreadHandle(), 0))
+                    std::exit(7);
+            }
+            std::exit(result);
+        },
+        ::testing::ExitedWithCode(255), "");
+}
+
+TEST_F(FrameLoopTest, EndWithoutMenuEndsTheLoop)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ArmWatchdog();
+            CFrameLoopClock clock;
+            Platform::CScopedClock scoped(&clock);
+            CTickCounter counter;
+            int32 result = 0;
+            {
+                CGameApp app;
+                if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+                    std::exit(3);
+                CGameEngine* engine = StartOneSlotGame(g_MainControl, counter);
+                // The engine's delayed end action 0, due 4 s after its stamp.
+                engine->m_DelayedEndAction = 0;
+                engine->m_DelayedEndActionTime = Platform::GetTickCount() - 3500;
+                const int64 start = clock.m_Ms.load();
+                result = app.MainLoop();
+                const int64 elapsed = clock.m_Ms.load() - start;
+                if (elapsed < 500 || elapsed > 1000)
+                    std::exit(4);
+            }
+            std::exit(result);
+        },
+        ::testing::ExitedWithCode(255), "");
+}

@@ -1,0 +1,528 @@
+#include "app/GameCommands.h"
+
+#include "Components2/GOP/BaseObject.h"
+#include "Game/GameCreateParameters.h"
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/Handle.h"
+#include "Game/Island/Island.h"
+#include "Game/PlayerColors.h"
+#include "app/DispatcherRoot.h"
+#include "app/MainControl.h"
+#include "app/SyncCheckState.h"
+#include "data/AssetDefinitions.h"
+#include "data/PropertyGroupsBalancing.h"
+#include "engine/services/FileChangeManager.h"
+#include "engine/services/SyncTrace.h"
+#include "netcom/NetPayloads.h"
+
+#include "AppTestSupport.h"
+#include "engine/services/MemoryLog.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr int32 kWarehouse = 101001; // game object
+constexpr int32 kDirtRoad = 101101;  // engine-only object
+constexpr int32 kIslandID = 3;
+
+std::filesystem::path GameFolder()
+{
+    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "game";
+}
+
+struct SDelivery {
+    std::string m_To;
+    std::vector<int32> m_Record;
+    int32 m_Slot = 0;
+    const void* m_Target = nullptr;
+};
+
+class CRecordingReceivers : public IGameCommandReceivers
+{
+public:
+    void ToMainControl(CMainControl* mainControl, const int32* record, int32 senderSlot) override
+    {
+        Add("main", mainControl, record, senderSlot);
+    }
+    void ToGameEngine(CGameEngine* engine, const int32* record, int32 senderSlot) override
+    {
+        Add("engine", engine, record, senderSlot);
+    }
+    void ToObject(CHandle* object, const int32* record) override { Add("object", object, record, 0); }
+    void ToIsland(CIsland* island, const int32* record) override { Add("island", island, record, 0); }
+    void ToWorldManager(CWorldManager* worldManager, const int32* record) override
+    {
+        Add("world", worldManager, record, 0);
+    }
+
+    std::vector<SDelivery> m_Deliveries;
+
+private:
+    void Add(const char* to, const void* target, const int32* record, int32 slot)
+    {
+        m_Deliveries.push_back({to, std::vector<int32>(record, record + 2 + record[1]), slot, target});
+    }
+};
+
+int32 s_BoxCount = 0;
+std::string s_BoxCaption;
+int32 CountingBox(const char* text, const char* caption, uint32 type)
+{
+    (void)text;
+    (void)type;
+    ++s_BoxCount;
+    s_BoxCaption = caption;
+    return 1;
+}
+
+CPlayerInfo Human(int32 slot)
+{
+    CPlayerInfo info;
+    info.m_PlayerId = slot;
+    info.m_Type = 1;
+    return info;
+}
+
+class GameCommandsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CMemoryLog::Instance().SetLogFolder(m_Logs.Path());
+        m_OldFolder = std::filesystem::current_path();
+        std::filesystem::current_path(GameFolder());
+        ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
+        g_GameCreateParameters = CGameCreateParameters();
+        m_Control = new CMainControl;
+        m_Control->SetCommandReceivers(&m_Receivers);
+        s_BoxCount = 0;
+        s_BoxCaption.clear();
+        m_OldBox = SetOutOfSyncMessageBox(&CountingBox);
+        CSyncTrace::GetInstance()->SetActive(true);
+        // No watch thread may outlive the test: a later death test forks.
+        m_WatchThreads = CFileChangeManager::IsWatchThreadsEnabled();
+        CFileChangeManager::SetWatchThreadsEnabled(false);
+    }
+    void TearDown() override
+    {
+        delete m_Engine;
+        m_Engine = nullptr;
+        delete m_Control;
+        SetOutOfSyncMessageBox(m_OldBox);
+        g_GameCreateParameters = CGameCreateParameters();
+        std::filesystem::current_path(m_OldFolder);
+        CFileChangeManager::ReleaseUnused();
+        CFileChangeManager::SetWatchThreadsEnabled(m_WatchThreads);
+        CMemoryLog::Instance().SetLogFolder(std::string());
+    }
+
+    // A game engine with an object of player 0, one of player 1, an
+    // engine-only object and island 3.
+    void StartEngine()
+    {
+        m_Engine = new CGameEngine(nullptr, nullptr, m_Control->GetEngineLink());
+        m_Control->m_GameEngine = m_Engine;
+        CWorldManager* world = m_Engine->GetWorldManager();
+        ASSERT_NE(world, nullptr);
+        world->SetWorldSize(32, 32);
+        const CFixedVector3 at(4096 * 5, 0, 4096 * 5);
+        m_ObjectOf0 = world->CreateObjectHID("", 0, "", 0, &at, 0, kWarehouse, 0, 0);
+        m_ObjectOf1 = world->CreateObjectHID("", 0, "", 1, &at, 0, kWarehouse, 0, 0);
+        m_EngineObject = world->CreateObjectHID("", 0, "", 0, &at, 0, kDirtRoad, 0, 0);
+        ASSERT_NE(GetHandleByHID(m_ObjectOf0, world), nullptr);
+        ASSERT_NE(GetHandleByHID(m_ObjectOf1, world), nullptr);
+        ASSERT_EQ(GetHandleByHID(m_ObjectOf1, world)->m_PlayerID, 1);
+        ASSERT_GT(m_EngineObject, 0);
+        m_Island = world->RegisterIsland(kIslandID, RECT {0, 0, 16, 16});
+        ASSERT_NE(m_Island, nullptr);
+    }
+
+    // A hosted session of two human slots, 0 and 1.
+    void TwoHumanSession()
+    {
+        CGameCreateParameters params;
+        params.m_NetIsHost = 2;
+        params.SetPlayerInfo(Human(0));
+        params.SetPlayerInfo(Human(1));
+        ASSERT_TRUE(m_Control->m_NetEngine.SetUpSession(params));
+        ASSERT_EQ(m_Control->m_NetEngine.CountHumanSlots(), 2);
+    }
+
+    void Dispatch(const std::vector<int32>& record, int32 slot)
+    {
+        CMainControl::DispatchGameCommand(record.data(), m_Control, slot);
+    }
+
+    // Runs network ticks until the posted events came back.
+    void RunTicks(int32 count)
+    {
+        for (int32 i = 0; i < count; ++i) {
+            m_Control->m_NetEngine.PollTransmission();
+            m_Control->m_NetEngine.RunGameTick();
+        }
+    }
+
+    std::vector<std::string> Receivers() const
+    {
+        std::vector<std::string> out;
+        for (const SDelivery& delivery : m_Receivers.m_Deliveries)
+            out.push_back(delivery.m_To);
+        return out;
+    }
+
+    CAppTempFolder m_Logs;
+    std::filesystem::path m_OldFolder;
+    CMainControl* m_Control = nullptr;
+    CGameEngine* m_Engine = nullptr;
+    CRecordingReceivers m_Receivers;
+    OutOfSyncMessageBoxFn m_OldBox = nullptr;
+    bool m_WatchThreads = false;
+    int32 m_ObjectOf0 = 0;
+    int32 m_ObjectOf1 = 0;
+    int32 m_EngineObject = 0;
+    CIsland* m_Island = nullptr;
+};
+
+} // namespace
+
+TEST(GameCommandReceiver, TopHexDigitSelectsTheReceiver)
+{
+    struct SCase {
+        uint32 m_Id;
+        EGameCommandReceiver m_Receiver;
+    };
+    const SCase cases[] = {
+        {0x00000001u, GAMECMD_RECEIVER_NONE},         {0x10000016u, GAMECMD_RECEIVER_MAIN_CONTROL},
+        {0x1FFFFFFFu, GAMECMD_RECEIVER_MAIN_CONTROL}, {0x20000001u, GAMECMD_RECEIVER_NONE},
+        {0x30000001u, GAMECMD_RECEIVER_NONE},         {0x40000005u, GAMECMD_RECEIVER_GAME_ENGINE},
+        {0x50000002u, GAMECMD_RECEIVER_OBJECT},       {0x60000010u, GAMECMD_RECEIVER_ISLAND},
+        {0x70000028u, GAMECMD_RECEIVER_WORLD_MANAGER}, {0x80000001u, GAMECMD_RECEIVER_NONE},
+        {0x90000005u, GAMECMD_RECEIVER_NONE},         {0xF0000001u, GAMECMD_RECEIVER_NONE},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(GetGameCommandReceiver(static_cast<int32>(c.m_Id)), c.m_Receiver) << std::hex << c.m_Id;
+}
+
+TEST(GameCommandReceiver, IslandCommandsNameTheirPlayerArgument)
+{
+    EXPECT_EQ(GetIslandCommandPlayerIndex(0x60000002), 1);
+    EXPECT_EQ(GetIslandCommandPlayerIndex(0x60000005), 1);
+    EXPECT_EQ(GetIslandCommandPlayerIndex(0x60000010), 1);
+    EXPECT_EQ(GetIslandCommandPlayerIndex(0x60000006), 2);
+    EXPECT_EQ(GetIslandCommandPlayerIndex(0x60000012), 2);
+    EXPECT_EQ(GetIslandCommandPlayerIndex(0x6000000b), 6);
+    EXPECT_EQ(GetIslandCommandPlayerIndex(0x50000002), -1);
+}
+
+TEST_F(GameCommandsTest, RoutesByTopHexDigitToTheReceiversThatExist)
+{
+    StartEngine();
+    CWorldManager* world = m_Engine->GetWorldManager();
+    struct SCase {
+        std::vector<int32> m_Record;
+        const char* m_To;
+        const void* m_Target;
+    };
+    const SCase cases[] = {
+        {{0x10000016, 0}, "main", m_Control},
+        {{0x40000007, 1, 3}, "engine", m_Engine},
+        {{0x50000002, 1, m_ObjectOf0}, "object", GetHandleByHID(m_ObjectOf0, world)},
+        {{0x50000002, 1, -1}, nullptr, nullptr},
+        {{0x50000002, 1, 0}, nullptr, nullptr},
+        {{0x50000002, 1, m_EngineObject + 1000}, nullptr, nullptr},
+        {{0x50000002, 1, m_EngineObject}, nullptr, nullptr},
+        {{0x50000002, 0}, nullptr, nullptr},
+        {{0x60000005, 2, kIslandID, 0}, "island", m_Island},
+        {{0x60000005, 2, kIslandID + 1, 0}, nullptr, nullptr},
+        {{0x60000005, 2, -1, 0}, nullptr, nullptr},
+        {{0x70000028, 0}, "world", world},
+        {{0x00000001, 0}, nullptr, nullptr},
+        {{0x20000001, 0}, nullptr, nullptr},
+        {{0x30000001, 0}, nullptr, nullptr},
+        {{static_cast<int32>(0x80000001u), 0}, nullptr, nullptr},
+        {{static_cast<int32>(0xF0000005u), 1, m_ObjectOf0}, nullptr, nullptr},
+    };
+    for (const SCase& c : cases) {
+        m_Receivers.m_Deliveries.clear();
+        Dispatch(c.m_Record, 0);
+        if (c.m_To == nullptr) {
+            EXPECT_TRUE(m_Receivers.m_Deliveries.empty()) << std::hex << c.m_Record[0];
+            continue;
+        }
+        ASSERT_EQ(m_Receivers.m_Deliveries.size(), 1u) << std::hex << c.m_Record[0];
+        EXPECT_EQ(m_Receivers.m_Deliveries[0].m_To, c.m_To);
+        EXPECT_EQ(m_Receivers.m_Deliveries[0].m_Target, c.m_Target);
+        EXPECT_EQ(m_Receivers.m_Deliveries[0].m_Record, c.m_Record);
+    }
+}
+
+TEST_F(GameCommandsTest, WithoutGameEngineOnlyTheMainControlReceives)
+{
+    ASSERT_EQ(g_GameEngine, nullptr);
+    Dispatch({0x40000007, 1, 3}, 0);
+    Dispatch({0x50000002, 1, 1}, 0);
+    Dispatch({0x60000005, 2, kIslandID, 0}, 0);
+    Dispatch({0x70000028, 0}, 0);
+    EXPECT_TRUE(m_Receivers.m_Deliveries.empty());
+    Dispatch({0x10000016, 0}, 0);
+    EXPECT_EQ(Receivers(), (std::vector<std::string>{"main"}));
+}
+
+TEST_F(GameCommandsTest, BrokenRecordsReachNoOne)
+{
+    StartEngine();
+    Dispatch({0x10000016, -1}, 0);
+    CMainControl::DispatchGameCommand(nullptr, m_Control, 0);
+    EXPECT_TRUE(m_Receivers.m_Deliveries.empty());
+}
+
+TEST_F(GameCommandsTest, PostedCommandsActOnlyWhenTheirTickComesBack)
+{
+    StartEngine();
+    ASSERT_TRUE(m_Control->m_NetEngine.SetUpSession(CGameCreateParameters()));
+    const std::vector<int32> command {0x40000007, 1, 5};
+    m_Control->PostGameCommand(command);
+    EXPECT_TRUE(m_Receivers.m_Deliveries.empty());
+    RunTicks(3);
+    ASSERT_EQ(m_Receivers.m_Deliveries.size(), 1u);
+    EXPECT_EQ(m_Receivers.m_Deliveries[0].m_To, "engine");
+    EXPECT_EQ(m_Receivers.m_Deliveries[0].m_Record, command);
+    EXPECT_EQ(m_Receivers.m_Deliveries[0].m_Slot, 0);
+}
+
+TEST(GameCommandSave, PacksMinusOneTwiceThenOneUnitPerArgument)
+{
+    struct SCase {
+        std::u16string m_Name;
+        std::vector<int32> m_Record;
+    };
+    const SCase cases[] = {
+        {u"", {GAMECMD_SAVE, 2, -1, -1}},
+        {u"Ab", {GAMECMD_SAVE, 4, -1, -1, 'A', 'b'}},
+        // Units above 0x7FFF stay positive; a surrogate pair is two units.
+        {u"\u20AC\U0001F600", {GAMECMD_SAVE, 5, -1, -1, 0x20AC, 0xD83D, 0xDE00}},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(CMainControl::BuildSaveCommand(CZQStringW(c.m_Name.c_str())), c.m_Record);
+}
+
+TEST_F(GameCommandsTest, SaveCommandTravelsToTheGameEngine)
+{
+    StartEngine();
+    ASSERT_TRUE(m_Control->m_NetEngine.SetUpSession(CGameCreateParameters()));
+    m_Control->m_SaveName = CZQStringW(u"save1");
+    CMainControl::PostSaveCommand(m_Control);
+    RunTicks(3);
+    ASSERT_EQ(m_Receivers.m_Deliveries.size(), 1u);
+    EXPECT_EQ(m_Receivers.m_Deliveries[0].m_To, "engine");
+    EXPECT_EQ(m_Receivers.m_Deliveries[0].m_Record,
+              (std::vector<int32>{GAMECMD_SAVE, 7, -1, -1, 's', 'a', 'v', 'e', '1'}));
+}
+
+TEST_F(GameCommandsTest, PeerObjectCommandsCountOnlyForTheSendersObjects)
+{
+    StartEngine();
+    TwoHumanSession();
+    Dispatch({0x50000002, 1, m_ObjectOf0}, 0);
+    Dispatch({0x50000002, 1, m_ObjectOf0}, 1);
+    Dispatch({0x50000002, 1, m_ObjectOf1}, 1);
+    Dispatch({0x50000002, 1, m_ObjectOf1}, 0);
+    // Computer players call the router directly and may act for anyone.
+    Dispatch({0x50000002, 1, m_ObjectOf1}, GAMECMD_SENDER_DIRECT);
+    ASSERT_EQ(Receivers(), (std::vector<std::string>{"object", "object", "object"}));
+    CWorldManager* world = m_Engine->GetWorldManager();
+    EXPECT_EQ(m_Receivers.m_Deliveries[0].m_Target, GetHandleByHID(m_ObjectOf0, world));
+    EXPECT_EQ(m_Receivers.m_Deliveries[1].m_Target, GetHandleByHID(m_ObjectOf1, world));
+    EXPECT_EQ(m_Receivers.m_Deliveries[2].m_Target, GetHandleByHID(m_ObjectOf1, world));
+}
+
+TEST_F(GameCommandsTest, PeerIslandCommandsCountOnlyForTheSendersPlayer)
+{
+    StartEngine();
+    TwoHumanSession();
+    struct SCase {
+        std::vector<int32> m_Record;
+        int32 m_Slot;
+        bool m_Delivered;
+    };
+    const SCase cases[] = {
+        {{0x60000005, 2, kIslandID, 1}, 1, true},
+        {{0x60000005, 2, kIslandID, 1}, 0, false},
+        {{0x60000006, 5, kIslandID, 0, 1, 2, -1}, 1, true},
+        {{0x60000006, 5, kIslandID, 1, 0, 2, -1}, 1, false},
+        {{0x6000000b, 7, kIslandID, 2, 0, 0, 0, 0, 0}, 0, true},
+        {{0x6000000b, 7, kIslandID, 0, 0, 0, 0, 0, 1}, 0, false},
+        {{0x60000012, 4, kIslandID, 10, 1, 0}, 1, true},
+        // Too short to name its player: not taken from a peer.
+        {{0x60000005, 1, kIslandID}, 0, false},
+        {{0x60000005, 2, kIslandID, 0}, GAMECMD_SENDER_DIRECT, true},
+        {{0x60000005, 1, kIslandID}, GAMECMD_SENDER_DIRECT, true},
+    };
+    for (const SCase& c : cases) {
+        m_Receivers.m_Deliveries.clear();
+        Dispatch(c.m_Record, c.m_Slot);
+        EXPECT_EQ(m_Receivers.m_Deliveries.size(), c.m_Delivered ? 1u : 0u)
+            << std::hex << c.m_Record[0] << std::dec << " from slot " << c.m_Slot;
+    }
+}
+
+TEST_F(GameCommandsTest, SingleHumanActsForAnyPlayer)
+{
+    StartEngine();
+    ASSERT_TRUE(m_Control->m_NetEngine.SetUpSession(CGameCreateParameters()));
+    Dispatch({0x50000002, 1, m_ObjectOf1}, 0);
+    Dispatch({0x60000005, 2, kIslandID, 1}, 0);
+    EXPECT_EQ(Receivers(), (std::vector<std::string>{"object", "island"}));
+}
+
+TEST_F(GameCommandsTest, ConsolePauseActsOnlyInSinglePlayer)
+{
+    m_Control->SetCommandReceivers(nullptr);
+    ASSERT_NE(m_Control->m_RootDispatcher, nullptr);
+    m_Engine = new CGameEngine(m_Control->m_RootDispatcher, nullptr, m_Control->GetEngineLink());
+    m_Control->m_GameEngine = m_Engine;
+    TwoHumanSession();
+    m_Control->m_RootDispatcher->Enqueue("game/togglepause()");
+    m_Control->m_RootDispatcher->ProcessQueue();
+    EXPECT_EQ(m_Engine->GetPauseState(), CGameEngine::PAUSE_RUNNING);
+
+    ASSERT_TRUE(m_Control->m_NetEngine.SetUpSession(CGameCreateParameters()));
+    m_Control->m_NetEngine.PollTransmission();
+    ASSERT_TRUE(m_Control->IsSingleHuman());
+    m_Control->m_RootDispatcher->Enqueue("game/togglepause()");
+    m_Control->m_RootDispatcher->ProcessQueue();
+    EXPECT_NE(m_Engine->GetPauseState(), CGameEngine::PAUSE_RUNNING);
+}
+
+TEST_F(GameCommandsTest, PauseCommandNeverResumes)
+{
+    m_Control->SetCommandReceivers(nullptr);
+    StartEngine();
+    Dispatch({GAMECMD_PAUSE, 0}, 0);
+    EXPECT_EQ(m_Engine->GetPauseState(), CGameEngine::PAUSE_BY_PLAYER);
+    Dispatch({GAMECMD_PAUSE, 0}, 0);
+    EXPECT_EQ(m_Engine->GetPauseState(), CGameEngine::PAUSE_BY_PLAYER);
+    m_Engine->SetPauseState(CGameEngine::PAUSE_OTHER);
+    Dispatch({GAMECMD_PAUSE, 0}, 0);
+    EXPECT_EQ(m_Engine->GetPauseState(), CGameEngine::PAUSE_OTHER);
+}
+
+TEST_F(GameCommandsTest, EqualChecksumsCauseNothingAndTheFirstMismatchOneReport)
+{
+    m_Control->SetCommandReceivers(nullptr);
+    ASSERT_TRUE(m_Control->m_NetEngine.SetUpSession(CGameCreateParameters()));
+    Dispatch({GAMECMD_TICK_CHECKSUM, 2, 5, 111}, 0);
+    Dispatch({GAMECMD_TICK_CHECKSUM, 2, 5, 111}, 0);
+    EXPECT_EQ(s_BoxCount, 0);
+    m_Control->SetCommandReceivers(&m_Receivers);
+    RunTicks(3);
+    EXPECT_TRUE(m_Receivers.m_Deliveries.empty());
+
+    m_Control->SetCommandReceivers(nullptr);
+    Dispatch({GAMECMD_TICK_CHECKSUM, 2, 5, 222}, 0);
+    Dispatch({GAMECMD_TICK_CHECKSUM, 2, 5, 333}, 0);
+    Dispatch({GAMECMD_TICK_CHECKSUM, 2, 6, 1}, 0);
+    Dispatch({GAMECMD_TICK_CHECKSUM, 2, 6, 2}, 0);
+    EXPECT_EQ(s_BoxCount, 1);
+    EXPECT_EQ(s_BoxCaption, "Error - Out of Sync");
+    m_Control->SetCommandReceivers(&m_Receivers);
+    RunTicks(3);
+    ASSERT_EQ(Receivers(), (std::vector<std::string>{"main"}));
+    EXPECT_EQ(m_Receivers.m_Deliveries[0].m_Record[0], GAMECMD_OUT_OF_SYNC);
+    CSyncTraceRecord report;
+    const std::vector<int32>& record = m_Receivers.m_Deliveries[0].m_Record;
+    ASSERT_TRUE(report.Decode(std::vector<int32>(record.begin() + 2, record.end())));
+    EXPECT_EQ(report.GetSlot(), 0);
+}
+
+TEST_F(GameCommandsTest, PeerChecksumTicksFarFromTheLocalTickAreIgnored)
+{
+    m_Control->SetCommandReceivers(nullptr);
+    ASSERT_NE(m_Control->m_ChecksumExchange, nullptr);
+    Dispatch({GAMECMD_TICK_CHECKSUM, 2, -1, 1}, 1);
+    Dispatch({GAMECMD_TICK_CHECKSUM, 2, 0x7FFFFFFF, 1}, 1);
+    Dispatch({GAMECMD_TICK_CHECKSUM, 2, CSyncCheckState::kTickWindow + 1, 1}, 1);
+    EXPECT_TRUE(m_Control->m_ChecksumExchange->m_Checksums.empty());
+    Dispatch({GAMECMD_TICK_CHECKSUM, 2, 10, 1}, 1);
+    EXPECT_EQ(m_Control->m_ChecksumExchange->m_Checksums.size(),
+              static_cast<size_t>(10 + CSyncCheckState::kTickWindow));
+    EXPECT_EQ(s_BoxCount, 0);
+}
+
+TEST_F(GameCommandsTest, PlayerDescriptionReplacesTheSlotsPlayerInfo)
+{
+    m_Control->SetCommandReceivers(nullptr);
+    ASSERT_NE(g_Balancing, nullptr);
+    ASSERT_GE(g_Balancing->GetPlayerColors()->size(), 2u);
+    uint32 colour = 0;
+    ASSERT_TRUE(GetPlayerColorByIndex(1, colour));
+    TwoHumanSession();
+    CPlayerInfo old = Human(1);
+    old.m_Name = CZQStringW(u"old");
+    g_GameCreateParameters.SetPlayerInfo(old);
+
+    const CLobbySlotRecord description(CZQStringW(u"Bea"), 1, 1, 700, 800);
+    std::vector<int32> record {GAMECMD_PLAYER_DESCRIPTION, 0};
+    const std::vector<int32> payload = description.Encode();
+    record.insert(record.end(), payload.begin(), payload.end());
+    record[1] = static_cast<int32>(payload.size());
+    Dispatch(record, 1);
+
+    EXPECT_EQ(m_Control->m_NetEngine.GetReceivedDescriptionCount(), 1);
+    const CPlayerInfo* info = g_GameCreateParameters.GetPlayerInfo(1);
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->m_Name == CZQStringW(u"Bea"));
+    EXPECT_EQ(info->m_Type, 1);
+    EXPECT_EQ(info->m_Team, 1);
+    EXPECT_EQ(info->m_Profile, 700);
+    EXPECT_EQ(info->m_SymbolGUID, 800);
+    EXPECT_EQ(info->m_Color, colour);
+    EXPECT_EQ(info->m_StartOption, 0);
+    EXPECT_EQ(g_GameCreateParameters.m_PlayerInfos.size(), 1u);
+}
+
+TEST_F(GameCommandsTest, PlayerDescriptionWithAColourOutsideTheTableIsRefused)
+{
+    m_Control->SetCommandReceivers(nullptr);
+    TwoHumanSession();
+    const int32 size = static_cast<int32>(g_Balancing->GetPlayerColors()->size());
+    for (int32 index : {-1, size, size + 1000, 0x7FFFFFFF}) {
+        const CLobbySlotRecord description(CZQStringW(u"Eve"), 1, index, 700, 800);
+        std::vector<int32> record {GAMECMD_PLAYER_DESCRIPTION, 0};
+        const std::vector<int32> payload = description.Encode();
+        record.insert(record.end(), payload.begin(), payload.end());
+        record[1] = static_cast<int32>(payload.size());
+        Dispatch(record, 1);
+        EXPECT_EQ(g_GameCreateParameters.GetPlayerInfo(1), nullptr) << index;
+    }
+    EXPECT_EQ(m_Control->m_NetEngine.GetReceivedDescriptionCount(), 0);
+}
+
+TEST_F(GameCommandsTest, NetworkGameStartPreparesTheLevelOfTheParameters)
+{
+    m_Control->SetCommandReceivers(nullptr);
+    CGameCreateParameters params;
+    params.ParseRandomMapString("RandomMap(1,2,3,4,5,6,7,8,9)");
+    params.SetPlayerInfo(Human(0));
+    std::vector<int32> payload;
+    params.ToIntVector(payload);
+    std::vector<int32> record {GAMECMD_START_NETWORK_GAME, static_cast<int32>(payload.size())};
+    record.insert(record.end(), payload.begin(), payload.end());
+    // Only the host (slot 0) starts the game.
+    Dispatch(record, 1);
+    EXPECT_EQ(m_Control->m_GameRunning, 0);
+    EXPECT_TRUE(g_GameCreateParameters.GetRandomMapString().IsEmpty());
+    Dispatch(record, 0);
+    EXPECT_EQ(m_Control->m_GameRunning, 1);
+    EXPECT_STREQ(g_GameCreateParameters.GetRandomMapString().GetString(), "RandomMap(1,2,3,4,5,6,7,8,9)");
+    ASSERT_EQ(g_GameCreateParameters.m_PlayerInfos.size(), 1u);
+    EXPECT_NE(m_Control->m_Flags & 0x8, 0);
+}

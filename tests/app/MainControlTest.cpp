@@ -1,0 +1,348 @@
+#include "app/MainControl.h"
+
+#include "Game/Ablauf/TriggerEngine.h"
+#include "Game/GameCreateParameters.h"
+#include "Game/GameEngine/GameEngine.h"
+#include "app/DispatcherRoot.h"
+#include "app/InitFile.h"
+#include "gui/GUICore.h"
+#include "gui/TextEngine.h"
+#include "gui/ToolTipManager.h"
+#include "menus/MainControlListeners.h"
+#include "menus/TextTagProcessor.h"
+#include "online/OnlineServices.h"
+
+#include "AppTestSupport.h"
+#include "engine/services/MemoryLog.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// Records every step by name: "+part" made, "-part" freed, "step" of Init.
+class CRecordingObserver : public IMainControlObserver
+{
+public:
+    bool OnCreate(const char* part) override
+    {
+        if (m_Refused.count(part) != 0)
+            return false;
+        m_Created.push_back(part);
+        m_All.push_back(std::string("+") + part);
+        return true;
+    }
+    void OnRelease(const char* part) override { m_Released.push_back(part); }
+    void OnInitStep(const char* step) override { m_All.push_back(step); }
+
+    std::set<std::string> m_Refused;
+    std::vector<std::string> m_Created;
+    std::vector<std::string> m_Released;
+    std::vector<std::string> m_All;
+};
+
+const std::vector<std::string> kConstructionOrder = {
+    "GameInfoOutput", "FrameStatistics", "CameraControl", "RootDispatcher",   "OnlineService",
+    "OnlineStorage",  "PlayerProfiles",  "AccountStore",  "PasswordCollector", "SpeachManager",
+    "KeyFilter",      "Highscores",      "TriggerEngine", "TriggerTelnet",     "StateMachines",
+    "MainStateMachine", "UnitObject",    "AuxRecord",     "AuxRecord2",        "AuxRecord3",
+    "ChecksumExchange", "UploadList",
+};
+
+const std::vector<std::string> kShutDownOrder = {
+    "TextTagProcessor",
+    "ChecksumExchange",
+    "AuxRecord",
+    "AuxRecord2",
+    "AuxRecord3",
+    "UnitObject",
+    "GameInfoOutput",
+    "FrameStatistics",
+    "CameraControl",
+    "ProfileRecord",
+    "PlayerProfiles",
+    "OnlineService",
+    "OnlineStorage",
+    "AccountStore",
+    "PasswordCollector",
+    "UploadList",
+    "GameEngine",
+    "ToolTipListener",
+    "ExitGameMenuListener",
+    "MainListener",
+    "MainMenuListener",
+    "DownloadProfilesListener",
+    "OnlineAccountListener",
+    "ChangePasswordListener",
+    "ChangeNameListener",
+    "UploadDialogListener",
+    "SafetyCheckListener",
+    "LoadingScreenListener",
+    "SystemMessagesListener",
+    "ApplyGraphicsPopup",
+    "ToolTipManager",
+    "Console",
+    "RootDispatcher",
+    "StateMachines",
+    "TriggerEngine",
+    "TriggerTelnet",
+    "SpeachManager",
+    "KeyFilter",
+    "Highscores",
+    "KeyFunctions",
+    "GUIDManager",
+};
+
+class MainControlTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CMemoryLog::Instance().SetLogFolder(m_Logs.Path());
+        g_GameCreateParameters = CGameCreateParameters();
+        g_ToolTipManagerShutDown = false;
+    }
+    void TearDown() override
+    {
+        CMemoryLog::Instance().SetLogFolder(std::string());
+        g_GameCreateParameters = CGameCreateParameters();
+        delete g_ToolTipManager;
+        g_ToolTipManager = nullptr;
+    }
+
+    CAppTempFolder m_Logs;
+    CRecordingObserver m_Observer;
+};
+
+} // namespace
+
+TEST_F(MainControlTest, ConstructorMakesItsPartsInOrderAndPublishesItself)
+{
+    {
+        CMainControl control(&m_Observer);
+        EXPECT_EQ(g_MainControl, &control);
+        EXPECT_EQ(m_Observer.m_Created, kConstructionOrder);
+
+        EXPECT_EQ(control.m_GameSpeed, 4096);
+        EXPECT_EQ(control.m_EffectiveSpeed, 4096);
+        EXPECT_EQ(control.m_RenderOK, 1);
+        EXPECT_EQ(control.m_SpeedKeysLocked, 0);
+        EXPECT_EQ(control.m_UpdateOnAdvance, 1);
+        EXPECT_EQ(control.m_ExitMenuAllowed, 1);
+        EXPECT_EQ(control.m_MenuMusic, -1);
+        EXPECT_EQ(control.m_LoadingMusic, -1);
+        EXPECT_EQ(control.m_GameEngine, nullptr);
+        EXPECT_EQ(control.m_NetEngine.GetMainControl(), &control);
+        // The telnet channel and the trigger engine know each other.
+        ASSERT_NE(control.m_TriggerEngine, nullptr);
+        EXPECT_EQ(control.m_TriggerEngine->GetTelnet(), control.m_TriggerTelnet);
+        EXPECT_EQ(control.m_TriggerTelnet->GetEngine(), control.m_TriggerEngine);
+        ASSERT_NE(control.m_MainStateMachine, nullptr);
+        EXPECT_STREQ(control.m_MainStateMachine->GetFileName().GetString(), "Maincontrol.fsm");
+        EXPECT_EQ(control.m_StateMachines->GetCount(), 1u);
+        ASSERT_NE(control.m_PlayerProfiles, nullptr);
+        EXPECT_EQ(control.m_PlayerProfiles->GetService(), control.m_OnlineService);
+        EXPECT_EQ(control.m_PasswordCollector->GetStore(), control.m_AccountStore);
+        ASSERT_NE(control.m_ChecksumExchange, nullptr);
+        EXPECT_EQ(control.m_ChecksumExchange->m_Prefix.Find("sync_traces_"), 0);
+        EXPECT_EQ(control.m_RootDispatcher->GetMainControl(), &control);
+    }
+    EXPECT_EQ(g_MainControl, nullptr);
+}
+
+TEST_F(MainControlTest, ShutDownFreesEverythingInItsFixedOrder)
+{
+    CMainControl control(&m_Observer);
+    control.InitUserInterface();
+    control.m_TextTagProcessor = new CTextTagProcessor;
+    control.m_ProfileRecord = new CPlayerProfileRecord;
+    control.m_ToolTipListener = new CToolTipListener;
+    control.m_GameEngine = new CGameEngine(control.m_RootDispatcher, nullptr, control.GetEngineLink());
+    ASSERT_NE(control.m_RootDispatcher->FindChild("game"), nullptr);
+    g_ToolTipManager = new CToolTipManager;
+
+    control.ShutDown();
+    EXPECT_EQ(m_Observer.m_Released, kShutDownOrder);
+    EXPECT_EQ(g_GameEngine, nullptr);
+    EXPECT_EQ(g_ToolTipManager, nullptr);
+    EXPECT_TRUE(g_ToolTipManagerShutDown);
+    EXPECT_EQ(control.m_RootDispatcher, nullptr);
+    EXPECT_EQ(control.m_GameEngine, nullptr);
+    EXPECT_EQ(control.m_KeyFunctions, nullptr);
+    EXPECT_EQ(control.m_MainStateMachine, nullptr);
+    EXPECT_EQ(control.m_TimeKeeperOutput, nullptr);
+
+    // A second shut-down finds nothing left to free.
+    m_Observer.m_Released.clear();
+    control.ShutDown();
+    EXPECT_EQ(m_Observer.m_Released, std::vector<std::string>{"GUIDManager"});
+}
+
+TEST_F(MainControlTest, FailedCreationsLeaveMembersNullAndShutDownFreesOnlyTheOthers)
+{
+    m_Observer.m_Refused = {"OnlineService", "TriggerEngine", "RootDispatcher", "ChecksumExchange", "StateMachines",
+                            "Console"};
+    CMainControl control(&m_Observer);
+    EXPECT_EQ(control.m_OnlineService, nullptr);
+    EXPECT_EQ(control.m_RootDispatcher, nullptr);
+    EXPECT_EQ(control.m_ChecksumExchange, nullptr);
+    EXPECT_EQ(control.m_MainStateMachine, nullptr);
+    // What needs a refused object is not made or goes without it.
+    EXPECT_EQ(control.m_PasswordCollector, nullptr);
+    ASSERT_NE(control.m_PlayerProfiles, nullptr);
+    EXPECT_EQ(control.m_PlayerProfiles->GetService(), nullptr);
+    ASSERT_NE(control.m_TriggerTelnet, nullptr);
+    EXPECT_EQ(control.m_TriggerTelnet->GetEngine(), nullptr);
+
+    control.Init();
+    EXPECT_EQ(control.m_Initialised, 1);
+    EXPECT_EQ(control.m_Console, nullptr);
+    // A checksum command with no exchange is dropped.
+    const int32 checksum[] = {GAMECMD_TICK_CHECKSUM, 2, 1, 1};
+    CMainControl::DispatchGameCommand(checksum, &control, 0);
+
+    control.ShutDown();
+    std::vector<std::string> expected;
+    for (const std::string& part : kShutDownOrder) {
+        if (part == "GUIDManager" || std::find(m_Observer.m_Created.begin(), m_Observer.m_Created.end(), part) != m_Observer.m_Created.end())
+            expected.push_back(part);
+    }
+    EXPECT_EQ(m_Observer.m_Released, expected);
+    for (const std::string& refused : m_Observer.m_Refused)
+        EXPECT_EQ(std::count(m_Observer.m_Released.begin(), m_Observer.m_Released.end(), refused), 0) << refused;
+}
+
+TEST_F(MainControlTest, InitRunsItsStepsInOrder)
+{
+    CMainControl control(&m_Observer);
+    m_Observer.m_All.clear();
+    control.Init();
+    const std::vector<std::string> expected = {
+        "MainFrame",
+        "GUIScreen",
+        "+MenuDispatcher",
+        "+ToolTipListener",
+        "Dispatchers",
+        "+MainListener",
+        "+ExitGameMenuListener",
+        "+MainMenuListener",
+        "+UploadDialogListener",
+        "+DownloadProfilesListener",
+        "+OnlineAccountListener",
+        "+ChangePasswordListener",
+        "+ChangeNameListener",
+        "+ApplyGraphicsPopup",
+        "+SafetyCheckListener",
+        "+LoadingScreenListener",
+        "+SystemMessagesListener",
+        "+KeyFunctions",
+        "+Console",
+        "UserInterface",
+        "Accounts",
+        "StartStep",
+        "Intro",
+        "Initialised",
+    };
+    EXPECT_EQ(m_Observer.m_All, expected);
+    EXPECT_EQ(control.m_Initialised, 1);
+    ASSERT_NE(control.m_RootDispatcher->FindChild("menu"), nullptr);
+    EXPECT_TRUE(control.m_OnlineService->IsStarted());
+    EXPECT_EQ(control.m_UploadList->m_OnlineService, control.m_OnlineService);
+    // The game mode of the parameters asked for one slot: single player.
+    EXPECT_TRUE(control.IsSingleHuman());
+    EXPECT_EQ(control.m_Flags & 0x206, 0x206);
+    EXPECT_EQ(control.m_FadeState, 0);
+    EXPECT_EQ(control.m_FadeRemaining, -1);
+    // No profile yet: the first-start card.
+    EXPECT_STREQ(control.m_MainMenuListener->m_Card.GetString(), "MAIN_MENU_CARD_FIRST_START");
+    control.ShutDown();
+}
+
+TEST_F(MainControlTest, StartStepShowsTheIntroOnlyWhenVideosPlayAndNoLevelIsNamed)
+{
+    CInitFile settings;
+    struct SCase {
+        BYTE m_PlayVideos;
+        const char* m_Level;
+        bool m_Intro;
+    };
+    const SCase cases[] = {{1, "", true}, {0, "", false}, {1, "levels/one.www", false}};
+    for (const SCase& c : cases) {
+        settings.m_PlayVideos = c.m_PlayVideos;
+        g_GameCreateParameters = CGameCreateParameters();
+        g_GameCreateParameters.ParseRandomMapString(CZQString(c.m_Level));
+        CMainControl control;
+        control.Init();
+        EXPECT_EQ((control.m_Flags & 0x40) != 0, c.m_Intro) << c.m_Level << " " << int(c.m_PlayVideos);
+        control.ShutDown();
+    }
+}
+
+TEST(MainControlAspect, FallsBackToWidthByHeightThenToOnePointTwoFive)
+{
+    EXPECT_FLOAT_EQ(CMainControl::ComputeAspectRatio(0.0f, 800, 0), 1.25f);
+    EXPECT_FLOAT_EQ(CMainControl::ComputeAspectRatio(0.0f, 1024, 768), 1024.0f / 768.0f);
+    EXPECT_FLOAT_EQ(CMainControl::ComputeAspectRatio(1.6f, 1024, 768), 1.6f);
+}
+
+TEST(MainControlVersion, BuildCounterIs3650AndTheVersionTextCarriesIt)
+{
+    EXPECT_EQ(CMainControl::GetBuildCounter(), 3650);
+    CZQStringW text;
+    CMainControl::GetBuildCounterString(text);
+    EXPECT_TRUE(text == CZQStringW(u"v1.03.3650"));
+}
+
+TEST_F(MainControlTest, SmallServices)
+{
+    CMainControl control;
+    EXPECT_TRUE(control.AreJobsInline());
+    EXPECT_TRUE(control.IsExitMenuAllowed());
+    control.m_ExitMenuAllowed = 0;
+    EXPECT_FALSE(control.IsExitMenuAllowed());
+    control.m_ExitMenuAllowed = 1;
+
+    // The GUI hides only while a game runs.
+    control.ToggleGUIHidden();
+    EXPECT_EQ(control.m_GUIHideMode, 0);
+    control.m_GameEngine = new CGameEngine(nullptr, nullptr, control.GetEngineLink());
+    EXPECT_FALSE(control.IsExitMenuAllowed());
+    control.ToggleGUIHidden();
+    EXPECT_EQ(control.m_GUIHideMode, 2);
+    control.ToggleGUIHidden();
+    EXPECT_EQ(control.m_GUIHideMode, 0);
+
+    // The engine's requests reach the main control.
+    IMainControlLink* link = control.GetEngineLink();
+    link->SetSaveName(CZQStringW(u"slot"));
+    EXPECT_TRUE(control.m_SaveName == CZQStringW(u"slot"));
+    link->SetFlags(0x1);
+    EXPECT_EQ(control.m_Flags & 0x1, 0x1);
+    link->QueueMessage({0x10000039, 0});
+    ASSERT_EQ(control.m_Messages.size(), 1u);
+    EXPECT_EQ(control.m_Messages[0], (std::vector<int32>{0x10000039, 0}));
+    control.ShutDown();
+}
+
+TEST_F(MainControlTest, TextEngineStartLoadsTheFamiliesInOrderAndPointsAtTheLanguage)
+{
+    CInitFile settings;
+    settings.m_LanguageTAG = CZQString("pol");
+    CMainControl control(&m_Observer);
+    m_Observer.m_All.clear();
+    control.InitTextEngine();
+    const std::vector<std::string> expected = {"GUICore", "Assets",         "AIProfiles",        "Features",
+                                               "Texts",   "Quests",         "LanguageFolder",    "+TextTagProcessor",
+                                               "TextTagProcessor"};
+    EXPECT_EQ(m_Observer.m_All, expected);
+    ASSERT_NE(CGUICore::GetInstance(), nullptr);
+    EXPECT_STREQ(CGUICore::GetInstance()->GetTextEngine()->GetLanguageFolder().GetString(), "data/loca/pol");
+    EXPECT_NE(control.m_TextTagProcessor, nullptr);
+    control.ShutDown();
+    EXPECT_EQ(control.m_TextTagProcessor, nullptr);
+}

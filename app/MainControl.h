@@ -272,7 +272,7 @@ public:
     BYTE m_Message7Flag = 0;
     std::vector<void*> m_PointerArray;
     // Set by the engine's delayed end action 0; ResetMainMenu then does nothing.
-    BYTE m_EndWithoutMenu = 0;
+    std::atomic<BYTE> m_EndWithoutMenu {0};
     // Shows the frame-rate overlay; copied from "EnableFPS" at start.
     BYTE m_ShowFrameRate = 0;
     CALImplementation* m_AL = nullptr;
@@ -444,7 +444,7 @@ public:
     int32 m_LastFrameTime = 0;
     int32 m_GameFrameCount = 0;
     int32 m_GUIFrameCount = 0;
-    BYTE m_RenderOK = 1;
+    std::atomic<BYTE> m_RenderOK {1};
     BYTE m_ForceFrameUpdate = 0;
     BYTE m_FrameUpdatePending = 0;
     BYTE m_UpdateOnAdvance = 1;

@@ -16,6 +16,8 @@
 #include "platform/Thread.h"
 #include "platform/Window.h"
 
+#include "tests/platform/ManualClock.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -28,33 +30,6 @@ namespace
 {
 
 namespace fs = std::filesystem;
-
-// Time moves only when the program sleeps: each frame's 1 ms sleep is 1 ms
-// of the run, so the headless run's 2000 ms are about 2000 frames.
-class CFrameLoopClock : public Platform::IClock
-{
-public:
-    CFrameLoopClock()
-    {
-        if (!Platform::GetSystemClock().QueryPerformanceFrequency(&m_Frequency) || m_Frequency < 1000)
-            m_Frequency = 1000000;
-    }
-    DWORD GetTickCount() override { return static_cast<DWORD>(m_Ms.load()); }
-    bool QueryPerformanceCounter(int64* count) override
-    {
-        *count = m_Ms.load() * (m_Frequency / 1000);
-        return true;
-    }
-    bool QueryPerformanceFrequency(int64* frequency) override
-    {
-        *frequency = m_Frequency;
-        return true;
-    }
-    void Sleep(DWORD ms) override { m_Ms += ms; }
-
-    std::atomic<int64> m_Ms{5000000};
-    int64 m_Frequency = 0;
-};
 
 // Counts the simulated ticks and the threads they ran on.
 class CTickCounter : public ITickObserver
@@ -147,7 +122,9 @@ TEST_F(FrameLoopTest, HeadlessRunTicksTheGameThroughTheSessionAndEndsByItself)
     EXPECT_EXIT(
         {
             ArmWatchdog();
-            CFrameLoopClock clock;
+            // Time moves only when the program sleeps: each frame's 1 ms sleep
+            // is 1 ms of the run, so the headless 2000 ms are about 2000 frames.
+            CManualClock clock(5000000);
             Platform::CScopedClock scoped(&clock);
             CTickCounter counter;
             int32 result = 0;
@@ -191,7 +168,7 @@ TEST_F(FrameLoopTest, ThreadedJobsTickTheGameOnTheGameThreadAndStopAtTheEnd)
     EXPECT_EXIT(
         {
             ArmWatchdog();
-            CFrameLoopClock clock;
+            CManualClock clock(5000000);
             Platform::CScopedClock scoped(&clock);
             CTickCounter counter;
             int32 result = 0;
@@ -228,7 +205,7 @@ TEST_F(FrameLoopTest, EndWithoutMenuEndsTheLoop)
     EXPECT_EXIT(
         {
             ArmWatchdog();
-            CFrameLoopClock clock;
+            CManualClock clock(5000000);
             Platform::CScopedClock scoped(&clock);
             CTickCounter counter;
             int32 result = 0;

@@ -11,6 +11,8 @@
 #include "platform/Clock.h"
 #include "platform/Window.h"
 
+#include "tests/platform/ManualClock.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -22,34 +24,6 @@
 
 namespace
 {
-
-// A clock that moves only when told to (or when slept on); the counter runs
-// at the system's frequency so the process timer needs no new calibration.
-class CFrameStepClock : public Platform::IClock
-{
-public:
-    CFrameStepClock()
-    {
-        if (!Platform::GetSystemClock().QueryPerformanceFrequency(&m_Frequency) || m_Frequency < 1000)
-            m_Frequency = 1000000;
-    }
-    DWORD GetTickCount() override { return static_cast<DWORD>(m_Ms.load()); }
-    bool QueryPerformanceCounter(int64* count) override
-    {
-        *count = m_Ms.load() * (m_Frequency / 1000);
-        return true;
-    }
-    bool QueryPerformanceFrequency(int64* frequency) override
-    {
-        *frequency = m_Frequency;
-        return true;
-    }
-    void Sleep(DWORD ms) override { m_Ms += ms; }
-    void Advance(int64 ms) { m_Ms += ms; }
-
-    std::atomic<int64> m_Ms{1000000};
-    int64 m_Frequency = 0;
-};
 
 class FrameStepTest : public ::testing::Test
 {
@@ -94,7 +68,7 @@ protected:
 
     int32 Ticks() const { return m_Control->m_NetEngine.GetTickCount(); }
 
-    CFrameStepClock m_Clock;
+    CManualClock m_Clock {1000000};
     Platform::CScopedClock m_ScopedClock{&m_Clock};
     CInitFile* m_Settings = nullptr;
     CMainControl* m_Control = nullptr;

@@ -9,39 +9,14 @@
 #include "AppTestSupport.h"
 #include "engine/services/MemoryLog.h"
 
+#include "tests/platform/ManualClock.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace
 {
-
-// The process timer keeps the counter frequency it first sees, so this
-// clock reports the system's.
-class CManualClock : public Platform::IClock
-{
-public:
-    CManualClock()
-    {
-        if (!Platform::GetSystemClock().QueryPerformanceFrequency(&m_Frequency) || m_Frequency < 1000)
-            m_Frequency = 1000000;
-    }
-    DWORD GetTickCount() override { return m_Ms; }
-    bool QueryPerformanceCounter(int64* count) override
-    {
-        *count = static_cast<int64>(m_Ms) * (m_Frequency / 1000);
-        return true;
-    }
-    bool QueryPerformanceFrequency(int64* frequency) override
-    {
-        *frequency = m_Frequency;
-        return true;
-    }
-    void Sleep(DWORD ms) override { m_Ms += ms; }
-
-    DWORD m_Ms = 50000;
-    int64 m_Frequency = 0;
-};
 
 class MainControlMessagesTest : public ::testing::Test
 {
@@ -64,7 +39,7 @@ protected:
 
     void Queue(const std::vector<int32>& record) { CMainControl::QueueMessage(record.data(), &m_Control); }
 
-    CManualClock m_Clock;
+    CManualClock m_Clock {50000};
     Platform::CScopedClock m_ScopedClock {&m_Clock};
     CMainControl m_Control;
 };

@@ -4,6 +4,7 @@
 
 #include "data/PropertyDataContainer.h"
 
+#include "tests/data/BalancingTestSupport.h"
 #include "tests/data/PropertyDataTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,31 +14,7 @@
 
 namespace {
 
-class BalancingRecordsTest : public ::testing::Test {
-protected:
-    void SetUp() override { m_Saved = CPropertyDataBalancing::GetClassDefaults(); }
-    void TearDown() override { CPropertyDataBalancing::GetClassDefaults() = m_Saved; }
-
-    static void ReadClassDefaults(const std::string& inner)
-    {
-        CPropertyTestDocument document("<Balancing>" + inner + "</Balancing>");
-        ASSERT_TRUE(document.IsOpen());
-        CPropertyDataContainer::ReadClassDefaults(document.Archive());
-    }
-    // An asset whose parent (the defaults container) gives parentKeys.
-    static SPropertyTestChain Chain(const std::string& parentKeys, const std::string& assetKeys)
-    {
-        return MakeChain("<Balancing>" + parentKeys + "</Balancing>", "<Balancing>" + assetKeys + "</Balancing>");
-    }
-    static std::unique_ptr<CPropertyDataContainer> Parentless(const std::string& keys)
-    {
-        auto container = std::make_unique<CPropertyDataContainer>(nullptr, false);
-        ReadGroups(*container, "<Balancing>" + keys + "</Balancing>");
-        return container;
-    }
-
-    SBalancingClassDefaults m_Saved;
-};
+using BalancingRecordsTest = CBalancingGroupTest;
 
 int32 Level(const char* name)
 {

@@ -4,6 +4,7 @@
 
 #include "data/PropertyDataContainer.h"
 
+#include "tests/data/BalancingTestSupport.h"
 #include "tests/data/PropertyDataTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,33 +14,14 @@
 
 namespace {
 
-class BalancingSetupTest : public ::testing::Test {
+// These tests start from the built-in class defaults.
+class BalancingSetupTest : public CBalancingGroupTest {
 protected:
     void SetUp() override
     {
-        m_Saved = CPropertyDataBalancing::GetClassDefaults();
+        CBalancingGroupTest::SetUp();
         CPropertyDataBalancing::GetClassDefaults() = SBalancingClassDefaults();
     }
-    void TearDown() override { CPropertyDataBalancing::GetClassDefaults() = m_Saved; }
-
-    static void ReadClassDefaults(const std::string& inner)
-    {
-        CPropertyTestDocument document("<Balancing>" + inner + "</Balancing>");
-        ASSERT_TRUE(document.IsOpen());
-        CPropertyDataContainer::ReadClassDefaults(document.Archive());
-    }
-    static SPropertyTestChain Chain(const std::string& parentKeys, const std::string& assetKeys)
-    {
-        return MakeChain("<Balancing>" + parentKeys + "</Balancing>", "<Balancing>" + assetKeys + "</Balancing>");
-    }
-    static std::unique_ptr<CPropertyDataContainer> Parentless(const std::string& keys)
-    {
-        auto container = std::make_unique<CPropertyDataContainer>(nullptr, false);
-        ReadGroups(*container, "<Balancing>" + keys + "</Balancing>");
-        return container;
-    }
-
-    SBalancingClassDefaults m_Saved;
 };
 
 int32 Preset(const char* name)

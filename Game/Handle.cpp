@@ -1,6 +1,7 @@
 #include "Game/Handle.h"
 
 #include "Components2/GOP/ObjectProperty.h"
+#include "Components2/GOP/PropertyMesh.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "data/PropertyDataContainer.h"
@@ -24,8 +25,11 @@ bool CHandle::OnTimedEvent(const int32* args, int32 count)
     switch (args[0]) {
     case TIMEDEVENT_MESH:
         // A waiting sequence of the mesh is due.
-        // TODO: CPropertyMesh::OnSequenceTimer once the mesh property plays sequences.
-        return GetProperty(PROPERTYTYPE_MESH) != nullptr;
+        if (auto* mesh = static_cast<CPropertyMesh*>(GetProperty(PROPERTYTYPE_MESH))) {
+            mesh->OnSequenceTimer();
+            return true;
+        }
+        return false;
     default:
         // TODO: item effects and cooldowns, cultivation, fleeing, removal,
         // fire and plague events come with the game objects' properties.

@@ -4,6 +4,7 @@
 // only by writing commands into its queue, so neither side waits for the
 // other; the object part of the layer keeps a pointer back to the manager.
 
+#include "al/ALObjectPoolManager.h"
 #include "platform/PlatformTypes.h"
 
 #include <vector>
@@ -49,14 +50,17 @@ private:
     bool m_ManagerNotified = false;
 };
 
-// TODO: least form: the render command queue and the object layer only.
+// TODO: least form: the render command queue, the object layer and the
+// render objects only.
 class CGameInterface
 {
 public:
     CMessageQueue& GetRenderQueue() { return m_RenderQueue; }
     CALObjectLayer& GetObjectLayer() { return m_ObjectLayer; }
+    CALObjectPoolManager& GetObjectPoolManager() { return m_ObjectPoolManager; }
 
 private:
     CMessageQueue m_RenderQueue;
     CALObjectLayer m_ObjectLayer;
+    CALObjectPoolManager m_ObjectPoolManager;
 };

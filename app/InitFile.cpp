@@ -7,6 +7,7 @@
 #include "engine/base/InOut.h"
 #include "engine/files/EngineFile.h"
 #include "platform/Thread.h"
+#include "platform/Window.h"
 
 CInitFile* g_InitFile = nullptr;
 
@@ -216,13 +217,13 @@ constexpr int32 kDefaultQualityLevel = 2;
 constexpr int32 kRenderQualityOrder[19] = {2, 19, 13, 14, 16, 6, 17, 18, 7, 3, 15, 12, 10, 11, 1, 0, 8, 4, 5};
 constexpr int32 kObjectLODIndex = 9;
 
-// The size of the primary display.
-// TODO: the window layer does not answer the display's size yet; until it
-// does, the defaults are the smallest mode the menus lay out for.
+// The size of the primary display; without one (headless runs) the
+// smallest mode the menus lay out for.
 void GetPrimaryDisplaySize(int32& width, int32& height)
 {
     width = 1024;
     height = 768;
+    Platform::GetPrimaryDisplaySize(width, height);
 }
 
 bool IsBlank(char c)

@@ -63,6 +63,26 @@ public:
         return POINT {static_cast<LONG>((x * m_CellFactor) >> 12), static_cast<LONG>((y * m_CellFactor) >> 12)};
     }
 
+    // Whether every cell of the layer whose centre lies within the radius of
+    // the ground position (x, z; 20.12) is passable; cells outside the grid are not.
+    bool IsAreaPassable(int64 groundX, int64 groundZ, int64 radius, int32 layer) const
+    {
+        const int64 cellSize = 4096 / m_CellFactor;
+        const POINT low = WorldToCell(groundX - radius, groundZ - radius);
+        const POINT high = WorldToCell(groundX + radius, groundZ + radius);
+        for (int32 y = low.y; y <= high.y; ++y) {
+            for (int32 x = low.x; x <= high.x; ++x) {
+                const int64 dx = x * cellSize + cellSize / 2 - groundX;
+                const int64 dz = y * cellSize + cellSize / 2 - groundZ;
+                if (dx * dx + dz * dz > radius * radius)
+                    continue;
+                if (IsImpassableCost(GetCost(layer, x, y)))
+                    return false;
+            }
+        }
+        return true;
+    }
+
     // Answers a path request of a kind at a cell.
     int32 RequestPath(int32 kind, const POINT& cell)
     {

@@ -1,7 +1,8 @@
 #pragma once
-// The system clipboard's text. TODO: the window layer (SDL2) is not built yet;
-// until it is, the clipboard is kept in this process's memory, which is also
-// the fallback the headless tests use.
+// The system clipboard's text, through SDL2 while the program's video
+// session is open (the window layer opens it). Without one (headless runs
+// and tests) there is no system clipboard, and the text is kept in this
+// process so copy and paste inside the program still work.
 
 #include <string>
 

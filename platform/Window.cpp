@@ -271,6 +271,20 @@ bool IsHeadlessForced()
     return s_HeadlessForced;
 }
 
+bool GetPrimaryDisplaySize(int32& width, int32& height)
+{
+    if (IsHeadlessEnvironment() || !InitVideo())
+        return false;
+    SDL_DisplayMode mode;
+    const bool known = SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0;
+    QuitVideo();
+    if (!known)
+        return false;
+    width = mode.w;
+    height = mode.h;
+    return true;
+}
+
 CPlatformWindow* CPlatformWindow::Create(const SWindowCreateParams& params)
 {
     CPlatformWindow* window = new CPlatformWindow();

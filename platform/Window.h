@@ -243,6 +243,9 @@ bool IsHeadlessEnvironment();
 // Forces every later window and message box headless (tests, switches).
 void SetHeadlessForced(bool forced);
 bool IsHeadlessForced();
+// The size of the primary display in pixels; false without a display (also
+// in a headless environment), leaving the outputs alone.
+bool GetPrimaryDisplaySize(int32& width, int32& height);
 
 class CPlatformWindow
 {

@@ -16,6 +16,7 @@
 #include "engine/base/InOut.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -44,6 +45,28 @@ CFixedVector3 OffsetAbout(const CFixedVector3& base, const CFixedVector3& offset
         CFixedVector2::AddRotated(CFixedVector2(base.m_x, base.m_z), CFixedVector2(offset.m_x, offset.m_z), angle);
     return CFixedVector3(turned.m_x, FixedWrapAdd(offset.m_y, base.m_y), turned.m_z);
 }
+
+constexpr int64 kQuarterTurnAngle = 90 * 4096;
+constexpr int64 kFullTurnAngle = 360 * 4096;
+
+int64 NormaliseAngle(int64 angle)
+{
+    angle %= kFullTurnAngle;
+    return angle < 0 ? angle + kFullTurnAngle : angle;
+}
+
+float AngleToRadians(int64 angle)
+{
+    return D3DXToRadian(static_cast<float>(angle) / 4096.0f);
+}
+
+// The harbour points a ship may be sent to.
+constexpr const char* kHarbourRandomDummy = "harbourrand";
+constexpr int32 kHarbourRandomDummyCount = 50;
+constexpr int32 kShipLayer = 1;
+// The tint of engine objects that stand in for a game object.
+constexpr float kPlaceholderTint[4] = {0.0f, 0.0f, 1.0f, 0.5f};
+constexpr float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
 } // namespace
 
@@ -138,8 +161,9 @@ int32 CBaseObject::Initialise(int32 player, int32 guid, int32 variation, const C
     }
     CreateProperties(!loading ? PROPERTYCREATE_NEW : (keepHID ? PROPERTYCREATE_SAVEGAME : PROPERTYCREATE_MAPDATA));
     RegisterForUpdate();
-    // TODO: engine-only objects whose ObjectPosition group says "CreateGameObject"
-    // false are tinted (0, 0, 1, 0.5) once the mesh property takes colours.
+    const CPropertyDataObjectPosition* placeholder = m_StaticData ? m_StaticData->GetObjectPosition() : nullptr;
+    if (placeholder && !placeholder->GetCreateGameObject() && IsEngineObject())
+        SetColour(kPlaceholderTint);
     return m_ID;
 }
 
@@ -279,9 +303,12 @@ bool CBaseObject::Matches(const CMatchInfo& filter) const
             return false;
     }
     if (flags & (MATCH_OWNER | MATCH_NOT_OWNER)) {
-        // TODO: a nature object's owner is the id of the object manager's area
-        // record under it once area records exist; its player id stands in.
-        const bool same = m_PlayerID == filter.m_PlayerID;
+        // Nature belongs to whoever holds the territory it stands on.
+        int32 owner = m_PlayerID;
+        if (m_Properties[PROPERTYTYPE_NATURE])
+            if (CGOPManager* manager = CGOPManager::GetInstance())
+                owner = manager->GetTerritoryOwnerAt(m_Position, 0);
+        const bool same = owner == filter.m_PlayerID;
         if (same == ((flags & MATCH_NOT_OWNER) != 0))
             return false;
     }
@@ -511,8 +538,12 @@ bool CBaseObject::SetPosition(const CFixedVector3& position, bool a, bool keepHe
             m_Position.m_y = 0;
         }
     }
-    // TODO: the mesh takes the new render position (flag a), or the nature
-    // property refreshes, once those properties are built.
+    if (auto* mesh = static_cast<CPropertyMesh*>(m_Properties[PROPERTYTYPE_MESH])) {
+        const D3DXVECTOR3 render = GetRenderPosition();
+        mesh->SetPosition(&render.x, a);
+    } else if (auto* nature = static_cast<CPropertyNature*>(m_Properties[PROPERTYTYPE_NATURE])) {
+        nature->Refresh();
+    }
     if (CPropertyBlocking* blocking = static_cast<CPropertyBlocking*>(m_Properties[PROPERTYTYPE_BLOCKING]))
         blocking->UpdateShapes();
     return OnPositionChanged(m_Position, a, b);
@@ -572,11 +603,16 @@ void CBaseObject::SetVariation(int32 index, bool force)
     }
     m_Variation = index;
     m_VariationRecord = GetGUIDVariation(m_GUID, index);
-    // TODO: the mesh and nature properties take the new variation's model once they are built.
+    if (auto* mesh = static_cast<CPropertyMesh*>(m_Properties[PROPERTYTYPE_MESH]))
+        mesh->RecreateRenderObject();
+    if (auto* nature = static_cast<CPropertyNature*>(m_Properties[PROPERTYTYPE_NATURE]))
+        nature->Refresh();
     if (blocking) {
         blocking->UpdateShapes();
         blocking->RebuildBlockers(false);
         blocking->MarkObjectLayer(true);
+        if (CGOPManager* manager = CGOPManager::GetInstance())
+            manager->OnBlockingChanged(this);
     }
 }
 
@@ -620,15 +656,9 @@ bool CBaseObject::GetDummyWorldPosition(const char* name, CFixedVector3& positio
     int64 dummyDirection = 0;
     if (!GetVariationDummy(m_VariationRecord, name, local, dummyDirection))
         return false;
-    int64 angle = m_Direction;
-    if (m_StaticData && m_StaticData->HasGroup(PROPERTYGROUP_WALKING))
-        angle = FixedWrapAdd(angle, 90 * 4096);
+    const int64 angle = GetWorldAngle();
     position = OffsetAbout(m_Position, local, angle);
-    constexpr int64 kFullTurn = 360 * 4096;
-    int64 world = FixedWrapAdd(angle, dummyDirection) % kFullTurn;
-    if (world < 0)
-        world += kFullTurn;
-    direction = world;
+    direction = NormaliseAngle(FixedWrapAdd(angle, dummyDirection));
     return true;
 }
 
@@ -669,4 +699,266 @@ int32 CBaseObject::GetBinaryVersion() const
 bool CBaseObject::BinarySerialize(CByteStream& stream, int32 version, bool savegame, CIslandRecord* island)
 {
     return CBinaryObjectRecord::Write(stream, *this, version, savegame, island);
+}
+
+int64 CBaseObject::GetWorldAngle() const
+{
+    // Walking models are built facing along the other axis.
+    if (m_StaticData && m_StaticData->HasGroup(PROPERTYGROUP_WALKING))
+        return FixedWrapAdd(m_Direction, kQuarterTurnAngle);
+    return m_Direction;
+}
+
+SObjectInfo& CBaseObject::GetInfo(SObjectInfo& info) const
+{
+    info.m_GUID = m_GUID;
+    info.m_PlayerID = m_PlayerID;
+    info.m_HID = m_ID;
+    info.m_Position = m_Position;
+    return info;
+}
+
+D3DXVECTOR3 CBaseObject::GetRenderPosition() const
+{
+    D3DXVECTOR3 render;
+    m_Position.ToFloat(&render.x);
+    return render;
+}
+
+D3DXQUATERNION CBaseObject::YawRotation(int64 angle)
+{
+    D3DXQUATERNION rotation;
+    D3DXQuaternionRotationYawPitchRoll(&rotation, AngleToRadians(angle), 0.0f, 0.0f);
+    return rotation;
+}
+
+D3DXQUATERNION CBaseObject::GetOrientation() const
+{
+    if (auto* mesh = static_cast<CPropertyMesh*>(m_Properties[PROPERTYTYPE_MESH]))
+        return mesh->GetRotation();
+    if (auto* nature = static_cast<CPropertyNature*>(m_Properties[PROPERTYTYPE_NATURE]))
+        return nature->GetRotation();
+    return YawRotation(-m_Direction);
+}
+
+void CBaseObject::UpdateMeshTransform(int64 yaw, int64 pitch, int64 roll, int64 yawOffset, bool flag)
+{
+    if (auto* mesh = static_cast<CPropertyMesh*>(m_Properties[PROPERTYTYPE_MESH])) {
+        D3DXQUATERNION rotation;
+        D3DXQuaternionRotationYawPitchRoll(&rotation, AngleToRadians(-(yaw + yawOffset)), AngleToRadians(pitch),
+                                           AngleToRadians(roll));
+        mesh->SetRotation(rotation, false);
+    }
+    if (yaw == m_Direction)
+        return;
+    if (auto* nature = static_cast<CPropertyNature*>(m_Properties[PROPERTYTYPE_NATURE]))
+        nature->Refresh();
+    m_Direction = yaw;
+    OnDirectionChanged(yaw, flag);
+}
+
+void CBaseObject::SetRotation(const D3DXQUATERNION& rotation)
+{
+    D3DXQUATERNION normalised;
+    D3DXQuaternionNormalize(&normalised, &rotation);
+    if (auto* mesh = static_cast<CPropertyMesh*>(m_Properties[PROPERTYTYPE_MESH]))
+        mesh->SetRotation(normalised, false);
+    else if (auto* nature = static_cast<CPropertyNature*>(m_Properties[PROPERTYTYPE_NATURE]))
+        nature->SetRotation(normalised);
+}
+
+void CBaseObject::SetHeight(int64 height)
+{
+    SetPosition(CFixedVector3(m_Position.m_x, height, m_Position.m_z), false, false, false);
+}
+
+float CBaseObject::GetScale() const
+{
+    if (auto* mesh = static_cast<CPropertyMesh*>(m_Properties[PROPERTYTYPE_MESH]))
+        return mesh->GetScale();
+    if (auto* nature = static_cast<CPropertyNature*>(m_Properties[PROPERTYTYPE_NATURE]))
+        return nature->GetScale();
+    return 1.0f;
+}
+
+void CBaseObject::SetMeshScale(float scale)
+{
+    if (auto* mesh = static_cast<CPropertyMesh*>(m_Properties[PROPERTYTYPE_MESH]))
+        mesh->SetScale(scale, false);
+    else if (auto* nature = static_cast<CPropertyNature*>(m_Properties[PROPERTYTYPE_NATURE]))
+        nature->SetScale(scale);
+}
+
+void CBaseObject::SetRenderValue(float alpha)
+{
+    if (auto* nature = static_cast<CPropertyNature*>(m_Properties[PROPERTYTYPE_NATURE]))
+        nature->SetRenderValue(alpha);
+    else if (auto* mesh = static_cast<CPropertyMesh*>(m_Properties[PROPERTYTYPE_MESH]))
+        mesh->SetRenderValue(alpha, false);
+}
+
+void CBaseObject::SetColour(const float colour[4])
+{
+    if (auto* mesh = static_cast<CPropertyMesh*>(m_Properties[PROPERTYTYPE_MESH]))
+        mesh->SetColour(colour);
+    else if (auto* nature = static_cast<CPropertyNature*>(m_Properties[PROPERTYTYPE_NATURE]))
+        nature->SetColour(colour);
+    else if (auto* wall = static_cast<CPropertyWall*>(m_Properties[PROPERTYTYPE_WALL]))
+        wall->SetColour(colour);
+}
+
+uint32 CBaseObject::GetPlayerColour() const
+{
+    CGOPManager* manager = CGOPManager::GetInstance();
+    return manager ? manager->GetPlayerColor(m_PlayerID) : 0xFFFFFFFFu;
+}
+
+void CBaseObject::UpdateMeshColour()
+{
+    if (auto* mesh = static_cast<CPropertyMesh*>(m_Properties[PROPERTYTYPE_MESH])) {
+        const uint32 argb = GetPlayerColour();
+        const float colour[4] = {static_cast<float>((argb >> 16) & 0xFF) / 255.0f,
+                                 static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
+                                 static_cast<float>(argb & 0xFF) / 255.0f,
+                                 static_cast<float>((argb >> 24) & 0xFF) / 255.0f};
+        mesh->SetPlayerColour(colour);
+    } else if (auto* nature = static_cast<CPropertyNature*>(m_Properties[PROPERTYTYPE_NATURE])) {
+        nature->SetColour(kWhite);
+    } else if (auto* wall = static_cast<CPropertyWall*>(m_Properties[PROPERTYTYPE_WALL])) {
+        wall->SetColour(kWhite);
+    }
+}
+
+void CBaseObject::SetMeshSequence(int32 sequence, float speed, int32 mode)
+{
+    if (auto* mesh = static_cast<CPropertyMesh*>(m_Properties[PROPERTYTYPE_MESH]))
+        mesh->PlaySequence(sequence, true, speed, mode != 0);
+}
+
+int32 CBaseObject::GetSequenceValue(int32 id) const
+{
+    return m_VariationRecord ? m_VariationRecord->GetSequenceValue(id) : 0;
+}
+
+int32 CBaseObject::GetRemainingSequenceTime() const
+{
+    auto* mesh = static_cast<CPropertyMesh*>(m_Properties[PROPERTYTYPE_MESH]);
+    if (!mesh || !m_VariationRecord)
+        return 0;
+    const int32 length = m_VariationRecord->GetSequenceValue(mesh->GetCurSequenceID());
+    if (length <= 0)
+        return 0;
+    CGOPManager* manager = CGOPManager::GetInstance();
+    const int32 now = manager ? manager->GetGameTickCounter() : 0;
+    // The remainder keeps the sign of the elapsed time, as C++'s % does.
+    const int32 remaining = length - (now - mesh->GetCurSequenceStartTime()) % length - 100;
+    return std::max(remaining, 0);
+}
+
+bool CBaseObject::GetSplineWorldPoints(const char* name, std::vector<CFixedVector3>& points) const
+{
+    std::vector<CFixedVector3> local;
+    if (!m_VariationRecord || !m_VariationRecord->GetSpline(name, local))
+        return false;
+    const int64 angle = GetWorldAngle();
+    for (const CFixedVector3& point : local)
+        points.push_back(OffsetAbout(m_Position, point, angle));
+    return true;
+}
+
+bool CBaseObject::GetSplineStartWorld(const char* name, CFixedVector3& position, int64& direction) const
+{
+    CFixedVector3 local;
+    int64 localDirection = 0;
+    if (!m_VariationRecord || !m_VariationRecord->GetSplineStart(name, local, localDirection))
+        return false;
+    const int64 angle = GetWorldAngle();
+    position = OffsetAbout(m_Position, local, angle);
+    direction = NormaliseAngle(FixedWrapAdd(angle, localDirection));
+    return true;
+}
+
+bool CBaseObject::GetSplineEndWorld(const char* name, CFixedVector3& position, int64& direction) const
+{
+    CFixedVector3 local;
+    int64 localDirection = 0;
+    if (!m_VariationRecord || !m_VariationRecord->GetSplineEnd(name, local, localDirection))
+        return false;
+    const int64 angle = GetWorldAngle();
+    position = OffsetAbout(m_Position, local, angle);
+    direction = NormaliseAngle(FixedWrapAdd(angle, localDirection));
+    return true;
+}
+
+int32 CBaseObject::CountDummies(const char* base, int32 sub) const
+{
+    return m_VariationRecord ? m_VariationRecord->CountDummies(base, sub) : 0;
+}
+
+bool CBaseObject::HasDummy(const char* base, int32 index, int32 sub) const
+{
+    CFixedVector3 position;
+    int64 direction = 0;
+    return m_VariationRecord && m_VariationRecord->GetDummy(FormatDummyName(base, index, sub), position, direction);
+}
+
+int32 CBaseObject::FindNearestDummy(const CFixedVector3& position, const char* base, int32 sub) const
+{
+    int32 nearest = -1;
+    int64 best = 0;
+    for (int32 index = 0; HasDummy(base, index, sub); ++index) {
+        CFixedVector3 world;
+        int64 direction = 0;
+        if (!GetDummyWorldPosition(FormatDummyName(base, index, sub), world, direction))
+            break;
+        const int64 dx = world.m_x - position.m_x;
+        const int64 dz = world.m_z - position.m_z;
+        const int64 distance = FixedSqrt64((dx * dx + dz * dz) >> 12);
+        if (nearest < 0 || distance < best) {
+            nearest = index;
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
+CFixedVector3 CBaseObject::GetRandomHarbourPosition(int32 random) const
+{
+    CGOPManager* manager = CGOPManager::GetInstance();
+    std::vector<CFixedVector3> passable;
+    for (int32 index = 0; index < kHarbourRandomDummyCount; ++index) {
+        CFixedVector3 world;
+        int64 direction = 0;
+        if (!GetDummyWorldPosition(FormatDummyName(kHarbourRandomDummy, index, -1), world, direction))
+            break;
+        if (manager && manager->GetPathplanner().IsAreaPassable(world.m_x, world.m_z, 4096, kShipLayer))
+            passable.push_back(world);
+    }
+    if (passable.empty())
+        return m_Position;
+    return passable[static_cast<uint32>(random) % passable.size()];
+}
+
+CBaseObject* CBaseObject::SpawnLumberObject()
+{
+    CGOPManager* manager = CGOPManager::GetInstance();
+    const CPropertyDataNature* nature = m_StaticData ? m_StaticData->GetNature() : nullptr;
+    if (!manager || !m_Properties[PROPERTYTYPE_NATURE] || !nature || nature->GetLumberObject() == 0)
+        return nullptr;
+    CBaseObject* lumber =
+        manager->CreateObject(m_PlayerID, nature->GetLumberObject(), m_Variation, &m_Position, m_Direction, 0);
+    if (lumber)
+        lumber->SetMeshScale(GetScale());
+    return lumber;
+}
+
+void CBaseObject::ReplaceHIDLinks(int32 oldHID)
+{
+    CGOPManager* manager = CGOPManager::GetInstance();
+    if (!manager || oldHID == m_ID)
+        return;
+    manager->MoveIntValues(oldHID, m_ID);
+    manager->ReplaceInObjectGroups(oldHID, m_ID);
+    if (const int32 partner = manager->GetSnapPartner(oldHID))
+        manager->SetSnapPartners(m_ID, partner);
 }

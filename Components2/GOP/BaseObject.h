@@ -13,12 +13,14 @@
 #include "Components2/GOP/ObjectFilter.h"
 #include "engine/base/FixedVector.h"
 #include "engine/services/DynGrid.h"
+#include "platform/D3DXMath.h"
 #include "platform/PlatformTypes.h"
 
 #include <vector>
 
 class CAreaShape;
 class CBaseObjectManager;
+class CFeatureContainer;
 class CGUIDVariation;
 class CByteStream;
 class CIslandRecord;
@@ -29,6 +31,14 @@ class CZQString;
 // Turns a local offset by the angle (plus 90 degrees for assets with a
 // Walking group) and adds the base position to all three components.
 void RotateOffsetForGUID(CFixedVector3& offset, const CFixedVector3& base, int64 angle, int32 guid);
+
+// What GetInfo fills; the game side reads it (and may derive from it).
+struct SObjectInfo {
+    int32 m_GUID = 0;
+    int32 m_PlayerID = 0;
+    int32 m_HID = 0;
+    CFixedVector3 m_Position;
+};
 
 class CBaseObject : public CDynGridObject {
 public:
@@ -74,6 +84,27 @@ public:
     virtual void RefreshVisuals();
     virtual int32 GetHitpoints() const { return 1; }
     virtual int32 GetMaxHitpoints() const { return 1; }
+    // Hooks the game object fills; an engine object answers plainly.
+    virtual void RequestOwnerChange(int32 /*player*/, int32 /*a*/, int32 /*b*/) {}
+    // Called by UpdateMeshTransform when the direction changed.
+    virtual void OnDirectionChanged(int64 /*direction*/, bool /*flag*/) {}
+    virtual bool AdjustToGround() { return false; }
+    virtual bool IsSelectable() const { return true; }
+    // Writes GUID, player, HID and position into the caller's record.
+    virtual SObjectInfo& GetInfo(SObjectInfo& info) const;
+    virtual bool AcceptsBuildingAt(const CFixedVector3& /*position*/, int32 /*guid*/, int32 /*player*/) const
+    {
+        return false;
+    }
+    virtual bool AcceptsFieldAt(const CFixedVector3& /*position*/, int32 /*guid*/, int32 /*player*/,
+                                bool /*flag*/) const
+    {
+        return false;
+    }
+    virtual void SetWalkMode(int32 /*mode*/) {}
+    // The active feature upgrades; an engine object has none (null).
+    virtual const std::vector<CFeatureContainer*>* GetUpgradeList() const { return nullptr; }
+    virtual bool HasWalkTarget(int32 /*hid*/) const { return false; }
 
     // Adds the property to the update list (sorted by update order) and the
     // object to its registry's tick list; during the object's own update the
@@ -125,6 +156,57 @@ public:
     bool CoversPosition(const CFixedVector3& position) const { return ContainsPoint(position); }
     // The 2-D distance (20.12).
     int64 GetDistanceTo(const CFixedVector3& position) const;
+    // The 2-D distance is strictly below the limit (20.12).
+    bool IsWithinDistance(const CFixedVector3& position, int64 limit) const { return GetDistanceTo(position) < limit; }
+
+    // Render side: floats and quaternions, never read back by the simulation.
+    D3DXVECTOR3 GetRenderPosition() const;
+    // The mesh's rotation, else the nature's, else the turn by -direction.
+    D3DXQUATERNION GetOrientation() const;
+    // The turn about the vertical axis by the angle (20.12 degrees).
+    static D3DXQUATERNION YawRotation(int64 angle);
+    // Angles in 20.12 degrees; a new yaw becomes the object's direction.
+    void UpdateMeshTransform(int64 yaw, int64 pitch, int64 roll, int64 yawOffset, bool flag);
+    // Normalised, to the mesh, else the nature property.
+    void SetRotation(const D3DXQUATERNION& rotation);
+    // SetPosition with the same ground position and the new height.
+    void SetHeight(int64 height);
+    float GetScale() const;
+    void SetMeshScale(float scale);
+    // The alpha: to the nature, else the mesh property.
+    void SetRenderValue(float alpha);
+    // RGBA: to the mesh, else the nature, else the wall property.
+    void SetColour(const float colour[4]);
+    // The object manager's ARGB colour of the owner; white without manager.
+    uint32 GetPlayerColour() const;
+    // The mesh takes the player colour; nature and wall white.
+    void UpdateMeshColour();
+    // Mode 0 starts the sequence looped at once; any other mode after the
+    // current cycle.
+    void SetMeshSequence(int32 sequence, float speed, int32 mode);
+    // The variation's value of a sequence id; 0 without variation record.
+    int32 GetSequenceValue(int32 id) const;
+    // Milliseconds until one tick before the mesh's current cycle ends; 0
+    // without mesh or duration.
+    int32 GetRemainingSequenceTime() const;
+
+    // Spline points of the variation turned and moved into the world.
+    bool GetSplineWorldPoints(const char* name, std::vector<CFixedVector3>& points) const;
+    bool GetSplineStartWorld(const char* name, CFixedVector3& position, int64& direction) const;
+    bool GetSplineEndWorld(const char* name, CFixedVector3& position, int64& direction) const;
+    int32 CountDummies(const char* base, int32 sub) const;
+    // The dummy FormatDummyName(base, index, sub) exists.
+    bool HasDummy(const char* base, int32 index, int32 sub) const;
+    // Index of the numbered dummy (0, 1, ... while present) nearest to the
+    // position in the world; the first of equal distances; -1 for none.
+    int32 FindNearestDummy(const CFixedVector3& position, const char* base, int32 sub) const;
+    // A "harbourrand" dummy whose ship cells are passable, chosen by the
+    // random number; the object's position when there is none.
+    CFixedVector3 GetRandomHarbourPosition(int32 random) const;
+    // The nature's "LumberObject" at the object's place and scale, or null.
+    CBaseObject* SpawnLumberObject();
+    // The manager's tables of the old HID (values, groups, snap partner) move to this object.
+    void ReplaceHIDLinks(int32 oldHID);
 
     CPropertyDataContainer* GetPropertyData() const { return m_StaticData; }
     // The registry the object was entered into, or null.
@@ -146,6 +228,8 @@ public:
 
 protected:
     void CreateProperties(int32 mode);
+    // The direction that turns the variation's local points into the world.
+    int64 GetWorldAngle() const;
     // Each present property inside the element of its name.
     void SerializeProperties(CInOut& ar, bool savegame);
     void FreeUpdateList();

@@ -4,28 +4,16 @@
 
 #include "Components2/GOP/ObjectProperty.h"
 #include "Components2/GOP/PropertyBlocking.h"
+#include "Components2/GOP/PropertyMesh.h"
+#include "platform/D3DXMath.h"
 
 #include <string>
 
-// TODO: meshes, influence areas, nature, boids, ballistic objects and walls
-// have no behaviour yet; each class is only the pooled shell with its type
-// id, element name and update need (the mesh's need follows its Mesh group's
-// "MovementInterpolation" flag once meshes exist). The mesh and nature shells
-// keep their visibility state and the wall shell its child HID and hidden
-// flag, without telling the render side.
-class CPropertyMesh : public CObjectProperty {
-public:
-    void GetName(std::string& name) const override { name = "PropertyMesh"; }
-    bool NeedsUpdate() const override { return false; }
-    int32 GetTypeID() const override { return PROPERTYTYPE_MESH; }
-
-    void SetVisible(bool visible) { m_Visible = visible; }
-    bool IsVisible() const { return m_Visible; }
-
-private:
-    bool m_Visible = true;
-};
-
+// TODO: influence areas, nature, boids, ballistic objects and walls have no
+// behaviour yet; each class is only the pooled shell with its type id,
+// element name and update need. The nature shell records the visibility,
+// rotation, scale and colour it is given and the wall shell its child HID
+// and hidden flag, without telling the render side.
 class CPropertyInfluence : public CObjectProperty {
 public:
     void GetName(std::string& name) const override { name = "PropertyInfluence"; }
@@ -49,8 +37,28 @@ public:
     }
     int32 GetInvisibleRefCounter() const { return m_InvisibleRefCounter; }
 
+    void SetRotation(const D3DXQUATERNION& rotation) { m_Rotation = rotation; }
+    const D3DXQUATERNION& GetRotation() const { return m_Rotation; }
+    void SetScale(float scale) { m_Scale = scale; }
+    float GetScale() const { return m_Scale; }
+    // RGBA.
+    void SetColour(const float colour[4])
+    {
+        for (int32 i = 0; i < 4; ++i)
+            m_Colour[i] = colour[i];
+    }
+    const float* GetColour() const { return m_Colour; }
+    void SetRenderValue(float alpha) { m_Colour[3] = alpha; }
+    // The owner's position, direction or variation changed.
+    void Refresh() { ++m_RefreshCount; }
+    int32 GetRefreshCount() const { return m_RefreshCount; }
+
 private:
     int32 m_InvisibleRefCounter = 0;
+    D3DXQUATERNION m_Rotation {0.0f, 0.0f, 0.0f, 1.0f};
+    float m_Scale = 1.0f;
+    float m_Colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    int32 m_RefreshCount = 0;
 };
 
 class CPropertyBoid : public CObjectProperty {
@@ -85,8 +93,16 @@ public:
     int32 GetChildHID() const { return m_ChildHID; }
     void SetInvisible(bool invisible) { m_Invisible = invisible; }
     bool IsInvisible() const { return m_Invisible; }
+    // RGBA.
+    void SetColour(const float colour[4])
+    {
+        for (int32 i = 0; i < 4; ++i)
+            m_Colour[i] = colour[i];
+    }
+    const float* GetColour() const { return m_Colour; }
 
 private:
+    float m_Colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     int32 m_ChildHID = 0;
     bool m_Invisible = false;
 };

@@ -62,6 +62,12 @@ CPropertyDataContainer* GetAssetByGUID(int32 guid)
     return assets ? assets->FindByGUID(guid) : nullptr;
 }
 
+CPropertyDefinitions* GetAssetTable()
+{
+    CAssetDefinitions* assets = CAssetDefinitions::GetInstance();
+    return assets ? assets->GetPropertyDefinitions() : nullptr;
+}
+
 int32 GetVariationCount(int32 guid)
 {
     CPropertyDataContainer* asset = GetAssetByGUID(guid);
@@ -873,6 +879,20 @@ void CGOPManager::RemoveObjectGroup(int32 index)
 {
     if (static_cast<uint32>(index) < ObjectGroups.size())
         ObjectGroups.erase(ObjectGroups.begin() + index);
+}
+
+AreaRecord* CGOPManager::FindArea(const CZQString& name) const
+{
+    for (const std::unique_ptr<AreaRecord>& area : m_Areas)
+        if (area && area->m_Name == name)
+            return area.get();
+    return nullptr;
+}
+
+void CGOPManager::ReplaceInObjectGroups(int32 oldHID, int32 newHID)
+{
+    for (ObjectGroup& group : ObjectGroups)
+        std::replace(group.begin(), group.end(), oldHID, newHID);
 }
 
 void CGOPManager::RemoveFromObjectGroups(int32 hid)

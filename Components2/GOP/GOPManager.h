@@ -47,6 +47,7 @@ class CGUIDVariation;
 class CGameInterface;
 class CInOut;
 class CPropertyDataContainer;
+class CPropertyDefinitions;
 
 // Memory figures of the side tables: a vector counts itself, its elements
 // and its spare capacity; an ordered map counts itself and per entry its key,
@@ -77,6 +78,8 @@ bool PointInPolygon(float x, float y, int32 count, const float* vertices);
 
 // The asset of a GUID from the global asset definitions, or null.
 CPropertyDataContainer* GetAssetByGUID(int32 guid);
+// The global asset definitions' property-definition table, or null.
+CPropertyDefinitions* GetAssetTable();
 // Entries of the "Variations" list of the asset's object group; 0 without asset or group.
 int32 GetVariationCount(int32 guid);
 
@@ -466,6 +469,8 @@ public:
     void RestoreTerritoryDisplays();
     std::map<int32, TerritoryList>& GetOwnerData() { return m_OwnerData; }
     std::vector<std::unique_ptr<AreaRecord>>& GetAreas() { return m_Areas; }
+    // The first area of that exact name, or null.
+    AreaRecord* FindArea(const CZQString& name) const;
     int32 GetInfluenceTimer() const { return m_InfluenceTimer; }
     void SetInfluenceTimer(int32 value) { m_InfluenceTimer = value; }
 
@@ -508,6 +513,8 @@ public:
     const ObjectGroup* GetObjectGroupMembers(int32 index) const;
     void RemoveObjectGroup(int32 index);
     void RemoveFromObjectGroups(int32 hid);
+    // Every group membership of the old HID passes to the new one.
+    void ReplaceInObjectGroups(int32 oldHID, int32 newHID);
     void PurgeObjectGroups();
 
     // Loading with file HIDs.

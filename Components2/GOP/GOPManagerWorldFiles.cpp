@@ -424,10 +424,11 @@ bool CGOPManager::LoadWorld(CInOut& ar, const WCHAR* path)
                 value += step;
                 LogLine("Island loaded");
             }
-            m_RemapLoadedHIDs = false;
-            ClearHIDMaps();
-            LogLine("Islands loaded");
         }
+        // A world without islands still closes the island step.
+        m_RemapLoadedHIDs = false;
+        ClearHIDMaps();
+        LogLine("Islands loaded");
 
         if (savegame) {
             SetLoadingProgress(300);

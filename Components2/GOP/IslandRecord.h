@@ -25,6 +25,8 @@
 #include <utility>
 #include <vector>
 
+class CBaseObject;
+class CGOPManager;
 class CInOut;
 class CObjectPlacement;
 struct SAlignLine;
@@ -359,6 +361,8 @@ public:
 
 private:
     void SerializeFertilities(CInOut& ar);
+    // Removes the objects standing inside a new native building's footprint.
+    static void ClearFootprint(CGOPManager& manager, CBaseObject& building, CAreaShape& footprint);
 };
 
 class CIslandManager {

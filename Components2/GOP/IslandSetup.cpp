@@ -1,10 +1,18 @@
 // Island set-up: what runs when an island file's content is placed in the
 // world, and the discovery questions asked of an island's zone.
 
+#include "Components2/GOP/BaseObject.h"
 #include "Components2/GOP/GOPManager.h"
 #include "Components2/GOP/IslandRecord.h"
+#include "Components2/GOP/ObjectFilter.h"
+#include "Components2/GOP/PropertyBlockingServices.h"
+#include "Components2/GOP/StreetBuilder.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsUnits.h"
+#include "engine/base/FixedPoint.h"
 
 #include <cstdlib>
+#include <deque>
 #include <limits>
 
 namespace {
@@ -15,24 +23,141 @@ bool IsInsideWorld(const CGOPManager& manager, int32 x, int32 z)
     return x >= 0 && z >= 0 && x < manager.GetWidth() && z < manager.GetHeight();
 }
 
+// The margin of the discovery zone round the island, in tiles.
+constexpr int32 kZoneMargin = 16;
+// Sea further than this chamfer distance from the island stays outside the zone.
+constexpr int32 kZoneSeaReach = -47;
+// Native settlements belong to this player.
+constexpr int32 kNativePlayer = 15;
+// Objects of this asset group (flocks) stand over everything.
+constexpr int32 kBoidGroup = 35;
+
+void MovePoints(const CIslandRecord& island, std::vector<CFixedVector2>& points)
+{
+    for (CFixedVector2& point : points)
+        point = island.LocalToWorld(point);
+}
+
+// A circle has no polygon points and stays where it is.
+void MoveShape(const CIslandRecord& island, CAreaShape& shape)
+{
+    if (shape.GetPoints().empty())
+        return;
+    std::vector<CFixedVector2> points = shape.GetPoints();
+    MovePoints(island, points);
+    shape.SetPoints(points);
+}
+
 } // namespace
 
 void CIslandRecord::TransformToWorld()
 {
-    // TODO: the island file's geometry lists are not moved into the world yet.
+    for (CAreaShape& shape : BuildBlockerShapes)
+        MoveShape(*this, shape);
+    for (CAreaShape& shape : DesertShapes)
+        MoveShape(*this, shape);
+    for (CSurfLine& line : SurfLines)
+        for (CSurfLinePoint& point : line.m_SurfLinePoints)
+            LocalToWorldFloat(point.m_Position.m_Values);
+    const int64 turn = static_cast<int64>(m_IslandDirection) * kFixedDegrees90;
+    for (CCoastBuildingLine& line : CoastBuildingLines) {
+        MovePoints(*this, line.m_Points);
+        for (int64& direction : line.m_Directions)
+            direction = FixedNormalizeAngle(direction + turn);
+    }
+    for (CLake& lake : Lakes)
+        MovePoints(*this, lake.m_Points);
+    for (CRiver& river : Rivers) {
+        for (CRiverPoint& point : river.m_Points)
+            LocalToWorldFloat(point.m_Position.m_Values);
+        MoveShape(*this, river.m_BuildBlocking);
+        MovePoints(*this, river.m_PathBlockings);
+    }
+    for (CSandbank& sandbank : Sandbanks)
+        for (CSandbankPoint& point : sandbank.m_Points)
+            LocalToWorldFloat(point.m_Position.m_Values);
+    for (CFogbank& fogbank : Fogbanks)
+        fogbank.m_Rect = LocalToWorldRect(fogbank.m_Rect);
+    for (CTerrainNormalSpline& spline : TerrainNormalSplines)
+        for (CTerrainNormalSplinePoint& point : spline.m_Points)
+            LocalToWorldFloat(point.m_Position.m_Values);
+    for (CNativeSlot& slot : NativeSlots) {
+        if (slot.m_BuildingSet)
+            LocalToWorld3(slot.m_BuildingPosition, slot.m_BuildingDirection);
+        if (slot.m_GateSet)
+            LocalToWorld3(slot.m_GatePosition, slot.m_GateDirection);
+        MovePoints(*this, slot.m_StreetPoints);
+    }
+    for (CIslandAIPoint& point : AIPoints)
+        point.m_RasterPosition = LocalToWorldCorner(point.m_RasterPosition);
+    for (CConstructionRecord& record : ConstructionRecords) {
+        for (CConstructionBuildEntry& entry : record.m_BuildList) {
+            LocalToWorld3(entry.m_Position, entry.m_Direction);
+            MovePoints(*this, entry.m_Positions);
+            for (CConstructionMultiObject& part : entry.m_MultiObject)
+                LocalToWorld3(part.m_Position, part.m_Direction);
+        }
+    }
 }
 
 void CIslandRecord::RebuildCoastBuildingPositions()
 {
-    // TODO: the coast building positions are not generated from the coast lines yet.
+    std::erase_if(m_ObjectPositions, [](const CIslandObjectPosition& entry) {
+        return entry.m_PositionType == kCoastBuildingPositionKind;
+    });
+    for (const CCoastBuildingLine& line : CoastBuildingLines) {
+        const size_t count = line.m_Points.size();
+        if (count == 1 || line.m_Directions.size() + 1 != count)
+            continue;
+        for (size_t j = 0; j + 1 < count; ++j)
+            AddCoastPositionsAlongSegment(line.m_Points[j], line.m_Points[j + 1], line.m_Directions[j]);
+    }
 }
 
 void CIslandRecord::AddCoastPositionsAlongSegment(const CFixedVector2& start, const CFixedVector2& end, int64 direction)
 {
-    // TODO: the tiles of the segment are not walked yet.
-    (void)start;
-    (void)end;
-    (void)direction;
+    int64 x = (start.m_x + 2048) >> 12;
+    int64 z = (start.m_z + 2048) >> 12;
+    const int64 ex = (end.m_x + 2048) >> 12;
+    const int64 ez = (end.m_z + 2048) >> 12;
+    auto append = [&]() {
+        m_ObjectPositions.push_back(
+            CIslandObjectPosition {kCoastBuildingPositionKind, CFixedVector3(x * 4096, kCoastHeight, z * 4096),
+                                   direction});
+    };
+    const int64 ax = 2 * std::llabs(ex - x);
+    const int64 az = 2 * std::llabs(ez - z);
+    const int64 stepX = ex >= x ? 1 : -1;
+    const int64 stepZ = ez >= z ? 1 : -1;
+    append();
+    if (az < ax) {
+        if (x == ex)
+            return;
+        int64 error = az - ax / 2;
+        for (;;) {
+            const int64 next = az + (error < 0 ? error : error - ax);
+            x += stepX;
+            if (error >= 0)
+                z += stepZ;
+            append();
+            if (x == ex)
+                return;
+            error = next;
+        }
+    }
+    if (z == ez)
+        return;
+    int64 error = ax - az / 2;
+    for (;;) {
+        const int64 next = ax + (error < 0 ? error : error - az);
+        if (error >= 0)
+            x += stepX;
+        z += stepZ;
+        append();
+        if (z == ez)
+            return;
+        error = next;
+    }
 }
 
 void CIslandRecord::ComputeWorldPosition()
@@ -63,8 +188,87 @@ void CIslandRecord::ComputeWorldPosition()
 
 void CIslandRecord::BuildDiscoveryZone()
 {
-    // TODO: the sea flood and the distance spread over the terrain heights
-    // are not built yet; the zone stays as it is.
+    const int32 width = GetWidth() + 2 * kZoneMargin;
+    const int32 height = GetHeight() + 2 * kZoneMargin;
+    m_DiscoveryZone.Resize(width, height);
+    m_DiscoveryZone.Clear();
+    if (width <= 0 || height <= 0)
+        return;
+    const CGOPManager* manager = CGOPManager::GetInstance();
+    const int32 originX = m_IslandBounds.left - kZoneMargin;
+    const int32 originZ = m_IslandBounds.top - kZoneMargin;
+    auto isLand = [&](int32 i, int32 j) {
+        const POINT tile {originX + i, originZ + j};
+        if (!manager || !manager->GetGRIDManager() || !IsInsideWorld(*manager, tile.x, tile.y))
+            return false;
+        return IsInUsedChunk(tile) && manager->GetTerrainHeightAtTile(tile) >= 0;
+    };
+    auto index = [width](int32 i, int32 j) { return static_cast<size_t>(j) * static_cast<size_t>(width) + i; };
+    // 1 marks the margin and open sea; land and enclosed water stay 0.
+    std::vector<int32> cells(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    const int32 first = kZoneMargin;
+    const int32 lastI = width - kZoneMargin - 1;
+    const int32 lastJ = height - kZoneMargin - 1;
+    auto insideIsland = [&](int32 i, int32 j) { return i >= first && i <= lastI && j >= first && j <= lastJ; };
+    for (int32 j = 0; j < height; ++j)
+        for (int32 i = 0; i < width; ++i)
+            if (!insideIsland(i, j))
+                cells[index(i, j)] = 1;
+
+    std::deque<POINT> queue;
+    auto seed = [&](int32 i, int32 j) {
+        if (cells[index(i, j)] == 0 && !isLand(i, j)) {
+            cells[index(i, j)] = 1;
+            queue.push_back(POINT {i, j});
+        }
+    };
+    if (lastI >= first && lastJ >= first) {
+        for (int32 i = first; i <= lastI; ++i)
+            seed(i, first);
+        for (int32 i = first; i <= lastI; ++i)
+            seed(i, lastJ);
+        for (int32 j = first + 1; j < lastJ; ++j)
+            seed(first, j);
+        for (int32 j = first + 1; j < lastJ; ++j)
+            seed(lastI, j);
+    }
+    static const int32 kFourNeighbours[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    while (!queue.empty()) {
+        const POINT cell = queue.front();
+        queue.pop_front();
+        for (const auto& step : kFourNeighbours) {
+            const int32 i = cell.x + step[0];
+            const int32 j = cell.y + step[1];
+            if (insideIsland(i, j) && cells[index(i, j)] == 0 && !isLand(i, j)) {
+                cells[index(i, j)] = 1;
+                queue.push_back(POINT {i, j});
+            }
+        }
+    }
+
+    // Chamfer distance out from the island: 3 a straight step, 4 a diagonal one.
+    for (int32 j = first; j <= lastJ; ++j)
+        for (int32 i = first; i <= lastI; ++i)
+            if (cells[index(i, j)] == 0)
+                queue.push_back(POINT {i, j});
+    static const int32 kEightNeighbours[8][3] = {{-1, -1, 4}, {-1, 1, 4}, {-1, 0, 3}, {1, -1, 4},
+                                                 {1, 1, 4},   {1, 0, 3},  {0, -1, 3}, {0, 1, 3}};
+    while (!queue.empty()) {
+        const POINT cell = queue.front();
+        queue.pop_front();
+        const int32 value = cells[index(cell.x, cell.y)];
+        if (value < kZoneSeaReach)
+            continue;
+        m_DiscoveryZone.SetBit(cell.x, cell.y, true);
+        for (const auto& step : kEightNeighbours) {
+            const int32 i = cell.x + step[0];
+            const int32 j = cell.y + step[1];
+            if (i < 0 || j < 0 || i >= width || j >= height || cells[index(i, j)] <= 0)
+                continue;
+            cells[index(i, j)] = value - step[2];
+            queue.push_back(POINT {i, j});
+        }
+    }
 }
 
 void CIslandRecord::CollectUndiscoveredZoneTiles(int32 player, std::vector<POINT>& out) const
@@ -166,7 +370,60 @@ void CIslandRecord::CollectNearestUndiscoveredZoneTiles(int32 player, const POIN
 
 void CIslandRecord::CreateNativeSlotObjects()
 {
-    // TODO: the native settlements (buildings, gates, streets) are not created yet.
+    CGOPManager* manager = CGOPManager::GetInstance();
+    if (!manager)
+        return;
+    for (const auto& [slotIndex, slotGUID] : NativeSlotConfigs) {
+        const CPropertyDataContainer* asset = GetAssetByGUID(slotGUID);
+        const CPropertyDataNativeSlot* definition = asset ? asset->GetNativeSlot() : nullptr;
+        if (!definition || slotIndex < 0 || static_cast<size_t>(slotIndex) >= NativeSlots.size())
+            continue;
+        CNativeSlot& slot = NativeSlots[static_cast<size_t>(slotIndex)];
+        if (slot.m_BuildingSet) {
+            CBaseObject* building = manager->CreateObject(kNativePlayer, definition->GetBuilding(), 0,
+                                                          &slot.m_BuildingPosition, slot.m_BuildingDirection, 0);
+            CAreaShape footprint;
+            if (building) {
+                slot.m_BuildingID = building->m_ID;
+                if (building->GetBlockingShape(footprint))
+                    ClearFootprint(*manager, *building, footprint);
+            }
+        }
+        const int32 gateOwner = manager->GetTerritoryOwnerAt(slot.m_GatePosition, 0);
+        if (slot.m_GateSet)
+            if (CBaseObject* gate = manager->CreateObject(gateOwner == -1 ? kNativePlayer : gateOwner,
+                                                          definition->GetGate(), 0, &slot.m_GatePosition,
+                                                          slot.m_GateDirection, 0))
+                slot.m_GateID = gate->m_ID;
+        if (slot.m_StreetPoints.size() % 2 != 0)
+            slot.m_StreetPoints.pop_back();
+        CStreetBuilder* streets = manager->GetStreetBuilder();
+        for (size_t i = 0; streets && i + 1 < slot.m_StreetPoints.size(); i += 2) {
+            std::vector<CStreetPoint> points(2);
+            points[0].m_Position = slot.m_StreetPoints[i];
+            points[1].m_Position = slot.m_StreetPoints[i + 1];
+            streets->SnapPointsToNodes(points);
+            const int32 street = definition->GetStreet();
+            streets->SetTempStreet(points, true, true, street - 10, 0, IsAreaStreet(street), kNativePlayer);
+        }
+    }
+}
+
+void CIslandRecord::ClearFootprint(CGOPManager& manager, CBaseObject& building, CAreaShape& footprint)
+{
+    const CFixedVector2 centre = footprint.GetCentre();
+    const int64 reach = footprint.GetRadius() + 4096;
+    CMatchInfo filter;
+    filter.m_Flags = MATCH_RECT | MATCH_LACKS_GROUP;
+    filter.m_GroupID = kBoidGroup;
+    filter.m_Registries = MATCHREG_SIMPLE | MATCHREG_HANDLE | MATCHREG_NATURE | MATCHREG_GRASS;
+    filter.m_Rect = RECT {static_cast<LONG>((centre.m_x - reach) >> 12), static_cast<LONG>((centre.m_z - reach) >> 12),
+                          static_cast<LONG>((centre.m_x + reach) >> 12), static_cast<LONG>((centre.m_z + reach) >> 12)};
+    std::vector<CBaseObject*> found;
+    QueryObjects(filter, found);
+    for (CBaseObject* object : found)
+        if (object != &building && footprint.ContainsPoint(object->m_Position))
+            manager.RemoveObject(object);
 }
 
 void CIslandRecord::ComputeRiverGeometry(CRiver& river, const RECT& islandRect)

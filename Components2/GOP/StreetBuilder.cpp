@@ -21,3 +21,10 @@ int32 CStreetBuilder::SetTempStreet(const std::vector<CStreetPoint>& points, boo
     (void)points; (void)commit; (void)clearFirst; (void)kind; (void)list; (void)area; (void)player;
     return 0;
 }
+
+void CStreetBuilder::SnapPointsToNodes(std::vector<CStreetPoint>& points) const
+{
+    // TODO: snapping to the nearest node (radius 32) once the network keeps nodes;
+    // without nodes no point is near one.
+    (void)points;
+}

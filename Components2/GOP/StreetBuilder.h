@@ -11,6 +11,12 @@
 
 class CBaseObject;
 
+// Street asset GUIDs from 20 on are area streets (places laid as filled rectangles).
+inline bool IsAreaStreet(int32 guid)
+{
+    return guid >= 20;
+}
+
 // One point of a planned street; 32 bytes, the position at bytes 8 to 23.
 struct CStreetPoint
 {
@@ -46,6 +52,9 @@ public:
     // street is built, otherwise planned. The result carries no meaning.
     int32 SetTempStreet(const std::vector<CStreetPoint>& points, bool commit, bool clearFirst, int32 kind, int32 list,
                         bool area, int32 player);
+
+    // Each point within 1/128 tile of a node becomes that existing node.
+    void SnapPointsToNodes(std::vector<CStreetPoint>& points) const;
 
     // A new object exists; streets need nothing of it.
     void NotifyObjectCreated(CBaseObject* object) { (void)object; }

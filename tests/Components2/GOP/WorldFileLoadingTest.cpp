@@ -1,6 +1,7 @@
 #include "Components2/GOP/GRIDManager.h"
 #include "Components2/GOP/WorldFileNames.h"
 #include "engine/files/ZipFile.h"
+#include "engine/services/MemoryLog.h"
 #include "data/PropertyDataContainer.h"
 #include "world/AreaRecord.h"
 
@@ -126,7 +127,9 @@ TEST_F(WorldFileLoadingTest, AMapWithAnIslandFileLoadsInBothManagers)
     EXPECT_EQ(island->Difficulty, 2);
     EXPECT_EQ(island->SendExplorationMessage, 0);
     ASSERT_EQ(island->AIPoints.size(), 1u);
-    EXPECT_EQ(island->AIPoints[0].m_RasterPosition.x, 5);
+    // Moved from the island file's frame to the island's place at (16, 16).
+    EXPECT_EQ(island->AIPoints[0].m_RasterPosition.x, 5 + 16);
+    EXPECT_EQ(island->AIPoints[0].m_RasterPosition.y, 6 + 16);
     EXPECT_EQ(ObjectCount(editor), 3);
     for (int32 hid : fileHIDs)
         EXPECT_NE(editor.FindObject(hid), nullptr) << hid;
@@ -525,4 +528,25 @@ TEST_F(WorldFileLoadingTest, ACompressedIslandFileIsReadLikeAPlainOne)
     for (int32 hid : fileHIDs)
         EXPECT_NE(editor.FindObject(hid), nullptr) << hid;
     EXPECT_EQ(editor.GetIsland(1, false)->Clime, 1);
+}
+
+TEST_F(WorldFileLoadingTest, AWorldWithoutIslandsStillClosesTheIslandStep)
+{
+    CMemoryLog::Instance().SetLogFolder(m_Folder.string());
+    WriteText("bare.www", "<WorldConfig><m_Width>32</m_Width><m_Height>32</m_Height></WorldConfig>");
+    CGameDouble manager;
+    // Left over from an earlier load: the island step must not carry it on.
+    manager.RegisterLoadedHID(5);
+    manager.SetRemapLoadedHIDs(true);
+    ASSERT_TRUE(manager.LoadWorldFile(Wide(PathOf("bare.www")).GetString()));
+    EXPECT_FALSE(manager.IsRemappingLoadedHIDs());
+    EXPECT_EQ(manager.MapFileHID(5), 0);
+    std::ifstream in(CMemoryLog::Instance().GetLogFilePath());
+    std::vector<std::string> steps;
+    for (std::string line; std::getline(in, line);) {
+        const std::string text = line.substr(0, line.find('\t'));
+        if (text == "Loadworld: ReleaseAll" || text == "Island loaded" || text == "Islands loaded")
+            steps.push_back(text);
+    }
+    EXPECT_EQ(steps, (std::vector<std::string> {"Loadworld: ReleaseAll", "Islands loaded"}));
 }

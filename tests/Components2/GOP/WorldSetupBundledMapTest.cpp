@@ -306,3 +306,33 @@ TEST_F(WorldSetupBundledMapTest, LoadingAgainIntoTheSameManagerReplacesTheWorlds
     // The manager is not left in its releasing state.
     EXPECT_FALSE(manager.IsReleasingAll());
 }
+
+TEST_F(WorldSetupBundledMapTest, ExploringAnIslandRevealsItsLandAndTheSeaRoundIt)
+{
+    SWorld<CRecordingManager> world;
+    CGOPManager& manager = world.m_Manager;
+    ASSERT_TRUE(manager.LoadWorldFile(kMap));
+    CIslandRecord* island = manager.GetIsland(1, false);
+    ASSERT_NE(island, nullptr);
+    // The zone covers the island with a margin of 16 tiles.
+    EXPECT_EQ(island->m_DiscoveryZone.GetXSize(), 48 + 32);
+    EXPECT_EQ(island->m_DiscoveryZone.GetYSize(), 32 + 32);
+    const POINT centre {40, 32};
+    const POINT nearSea {10, 32};
+    const POINT farSea {5, 100};
+    for (const POINT& tile : {centre, nearSea, farSea})
+        EXPECT_FALSE(manager.IsDiscovered(0, tile.x, tile.y)) << tile.x << " " << tile.y;
+
+    std::vector<POINT> hidden;
+    island->CollectUndiscoveredZoneTiles(0, hidden);
+    ASSERT_FALSE(hidden.empty());
+    EXPECT_EQ(manager.ExploreIsland(0, 1, false), 0);
+    EXPECT_TRUE(manager.IsDiscovered(0, centre.x, centre.y));
+    EXPECT_TRUE(manager.IsDiscovered(0, nearSea.x, nearSea.y));
+    EXPECT_FALSE(manager.IsDiscovered(0, farSea.x, farSea.y));
+    // Another player has seen nothing.
+    EXPECT_FALSE(manager.IsDiscovered(1, centre.x, centre.y));
+    std::vector<POINT> left;
+    island->CollectUndiscoveredZoneTiles(0, left);
+    EXPECT_TRUE(left.empty());
+}

@@ -1,0 +1,102 @@
+#include "al/ALObjectPoolManager.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+uint32 ChannelByte(float value)
+{
+    return static_cast<uint32>(std::clamp(value, 0.0f, 1.0f) * 255.0f);
+}
+
+} // namespace
+
+uint32 CALObjectPoolManager::PackColour(const float colour[4])
+{
+    return ChannelByte(colour[3]) << 24 | ChannelByte(colour[0]) << 16 | ChannelByte(colour[1]) << 8 |
+           ChannelByte(colour[2]);
+}
+
+int32 CALObjectPoolManager::AddStaticObject(const CZQString& configuration, const float position[3],
+                                            const float rotation[4], float scale, int32 lifetime)
+{
+    // TODO: a lifetime above 0 schedules the removal once the layer keeps game time.
+    (void)lifetime;
+    const int32 id = m_NextID++;
+    SStaticObject& object = m_StaticObjects[id];
+    object.m_Configuration = configuration;
+    MoveStaticObject(id, position, rotation, scale);
+    return id;
+}
+
+void CALObjectPoolManager::RemoveStaticObject(int32 id)
+{
+    m_StaticObjects.erase(id);
+}
+
+CALObjectPoolManager::SStaticObject* CALObjectPoolManager::Find(int32 id)
+{
+    auto found = m_StaticObjects.find(id);
+    return found != m_StaticObjects.end() ? &found->second : nullptr;
+}
+
+const CALObjectPoolManager::SStaticObject* CALObjectPoolManager::FindStaticObject(int32 id) const
+{
+    auto found = m_StaticObjects.find(id);
+    return found != m_StaticObjects.end() ? &found->second : nullptr;
+}
+
+void CALObjectPoolManager::MoveStaticObject(int32 id, const float position[3], const float rotation[4], float scale)
+{
+    if (SStaticObject* object = Find(id)) {
+        std::memcpy(object->m_Position, position, sizeof(object->m_Position));
+        std::memcpy(object->m_Rotation, rotation, sizeof(object->m_Rotation));
+        object->m_Scale = scale;
+    }
+}
+
+void CALObjectPoolManager::SetObjectRenderFlags(int32 id, int32 flags)
+{
+    if (SStaticObject* object = Find(id))
+        object->m_RenderFlags = flags;
+}
+
+void CALObjectPoolManager::SetObjectState1(int32 id, const float colour[4])
+{
+    if (SStaticObject* object = Find(id))
+        object->m_Colour = PackColour(colour);
+}
+
+void CALObjectPoolManager::SetObjectState2(int32 id, int32 conditions)
+{
+    if (SStaticObject* object = Find(id))
+        object->m_Conditions = conditions;
+}
+
+void CALObjectPoolManager::SetObjectState3(int32 id, uint8 damage)
+{
+    if (SStaticObject* object = Find(id))
+        object->m_Damage = damage;
+}
+
+void CALObjectPoolManager::SetObjectGlyph(int32 id, uint8 glyph)
+{
+    if (SStaticObject* object = Find(id))
+        object->m_Glyph = glyph;
+}
+
+void CALObjectPoolManager::PlayObjectSequence(int32 id, int32 sequence, float speed)
+{
+    if (SStaticObject* object = Find(id)) {
+        object->m_SequenceID = sequence;
+        object->m_SequenceSpeed = speed;
+    }
+}
+
+void CALObjectPoolManager::SetObjectSequenceSpeed(int32 id, int32 sequence, float speed)
+{
+    SStaticObject* object = Find(id);
+    if (object && object->m_SequenceID == sequence)
+        object->m_SequenceSpeed = speed;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The render objects of the world as the game sees them: every call names an
+// object by its id and only queues what the render side is to show, so the
+// simulation never waits for a frame. Ids the layer does not hold are
+// dropped, which lets a caller send to an object that is already gone.
+
+#include "engine/base/ZQString.h"
+#include "platform/PlatformTypes.h"
+
+#include <map>
+
+// TODO: least form for the mesh property: each command is applied at once
+// to a record kept per id (configuration, transform, colour, flags, states,
+// glyph, sequence), so callers and tests see what was asked for. The command
+// queue, the pooled and render-pooled objects, lifetimes, the parameter
+// blocks and the drawing itself come with the abstraction layer.
+class CALObjectPoolManager
+{
+public:
+    struct SStaticObject
+    {
+        CZQString m_Configuration;
+        float m_Position[3] = {0.0f, 0.0f, 0.0f};
+        float m_Rotation[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        float m_Scale = 1.0f;
+        // Packed as the bytes A, R, G, B.
+        uint32 m_Colour = 0xFFFFFFFFu;
+        int32 m_RenderFlags = 0;
+        int32 m_Conditions = 0;
+        uint8 m_Damage = 0;
+        uint8 m_Glyph = 255;
+        int32 m_SequenceID = -1;
+        float m_SequenceSpeed = 1.0f;
+    };
+
+    // A new static object; answers its id (0 and up).
+    int32 AddStaticObject(const CZQString& configuration, const float position[3], const float rotation[4],
+                          float scale, int32 lifetime);
+    void RemoveStaticObject(int32 id);
+    void MoveStaticObject(int32 id, const float position[3], const float rotation[4], float scale);
+    void SetObjectRenderFlags(int32 id, int32 flags);
+    // RGBA floats, each clamped to 0..1 and truncated to a byte.
+    void SetObjectState1(int32 id, const float colour[4]);
+    void SetObjectState2(int32 id, int32 conditions);
+    void SetObjectState3(int32 id, uint8 damage);
+    void SetObjectGlyph(int32 id, uint8 glyph);
+    void PlayObjectSequence(int32 id, int32 sequence, float speed);
+    void SetObjectSequenceSpeed(int32 id, int32 sequence, float speed);
+
+    // The record of a live id, or null.
+    const SStaticObject* FindStaticObject(int32 id) const;
+    int32 GetStaticObjectCount() const { return static_cast<int32>(m_StaticObjects.size()); }
+
+    // The colour as the layer packs it: A, R, G, B bytes of channel x 255.
+    static uint32 PackColour(const float colour[4]);
+
+private:
+    SStaticObject* Find(int32 id);
+
+    int32 m_NextID = 0;
+    std::map<int32, SStaticObject> m_StaticObjects;
+};

@@ -35,7 +35,7 @@ constexpr int32 kIslandID = 3;
 
 std::filesystem::path GameFolder()
 {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "game";
+    return std::filesystem::path(QUOR_GAME_DIR);
 }
 
 struct SDelivery {

@@ -1,0 +1,801 @@
+#include "csl/CSLCode.h"
+
+#include "csl/CSLExecutor.h"
+#include "engine/base/InOut.h"
+
+#include <string>
+
+namespace
+{
+
+const ICSLFunctionRoots* g_pCurrentCodeModule = nullptr;
+
+template <class T>
+void ReplaceChild(GpeExecutable* parent, T*& member, T* child, int32 index)
+{
+    if (member != child)
+        delete member;
+    member = child;
+    parent->Adopt(child, index);
+}
+
+bool WriteChild(CInOut& archive, const char* name, GpeExecutable* child)
+{
+    archive.BeginElement(name);
+    bool ok = child->Serialize(archive);
+    archive.EndElement(name);
+    return ok;
+}
+
+// Reads the element name into node, made by the caller, which then takes
+// child's place; a failed read deletes node and keeps child.
+template <class T>
+bool ReadChild(CInOut& archive, GpeExecutable* parent, const char* name, T*& child, T* node)
+{
+    if (!node)
+        return false;
+    bool ok = archive.BeginElement(name);
+    if (ok) {
+        ok = node->Serialize(archive);
+        archive.EndElement(name);
+    }
+    if (!ok) {
+        delete node;
+        return false;
+    }
+    delete child;
+    child = node;
+    node->m_pParent = parent;
+    return true;
+}
+
+// "<name>Type" with the child's kind, then the child's members inside
+// "<name>"; reading creates the child by its kind.
+bool SerializeKindChild(CInOut& archive, GpeExecutable* parent, const char* name, GpeExecutable*& child)
+{
+    std::string kindName = std::string(name) + "Type";
+    if (!archive.IsReading()) {
+        if (!child)
+            return true;
+        int32 kind = child->GetKind();
+        archive.SerializeInt(kindName.c_str(), kind);
+        return WriteChild(archive, name, child);
+    }
+    if (!archive.HasElement(name))
+        return true;
+    int32 kind = -1;
+    if (!archive.SerializeInt(kindName.c_str(), kind))
+        return false;
+    return ReadChild(archive, parent, name, child, CreateCodeObject(kind));
+}
+
+// A child of a function, whose class its member fixes.
+template <class T>
+bool SerializeTypedChild(CInOut& archive, GpeExecutable* parent, const char* name, T*& child)
+{
+    if (!archive.IsReading())
+        return !child || WriteChild(archive, name, child);
+    return !archive.HasElement(name) || ReadChild(archive, parent, name, child, new T());
+}
+
+int32 TreeSize(const GpeExecutable* node)
+{
+    return node ? node->GetTreeSize() : 0;
+}
+
+// Local and native calls record where their arguments begin, then evaluate them.
+void StepArguments(CCSLExecutor& executor, GpeExecutable* arguments)
+{
+    executor.SetPhase(1);
+    executor.MarkArguments();
+    if (arguments)
+        executor.Descend(1, arguments);
+}
+
+} // namespace
+
+const ICSLFunctionRoots* SetCurrentCodeModule(const ICSLFunctionRoots* roots)
+{
+    const ICSLFunctionRoots* previous = g_pCurrentCodeModule;
+    g_pCurrentCodeModule = roots;
+    return previous;
+}
+
+const ICSLFunctionRoots* GetCurrentCodeModule()
+{
+    return g_pCurrentCodeModule;
+}
+
+GpeExecutable* CreateCodeObject(int32 kind)
+{
+    switch (kind) {
+    case CSL_NODE_STATEMENT:
+        return new CCSLStatement();
+    case CSL_NODE_EXPRESSION:
+        return new CCSLExpression();
+    case CSL_NODE_FUNCTION:
+        return new CCSLFunction();
+    default:
+        return nullptr;
+    }
+}
+
+const CCSLStatement* AsStatement(const GpeExecutable* node)
+{
+    if (!node)
+        return nullptr;
+    int32 kind = node->GetKind();
+    return kind == CSL_NODE_STATEMENT || kind == CSL_NODE_TRANSFER_STATEMENT ? static_cast<const CCSLStatement*>(node)
+                                                                             : nullptr;
+}
+
+const CCSLExpression* AsExpression(const GpeExecutable* node)
+{
+    return node && node->GetKind() == CSL_NODE_EXPRESSION ? static_cast<const CCSLExpression*>(node) : nullptr;
+}
+
+bool IsInterruptableFunction(const GpeExecutable* node)
+{
+    return node && node->IsFunction() && static_cast<const CCSLFunction*>(node)->m_interruptable;
+}
+
+// ---------------------------------------------------------------- functions
+
+CCSLFunction::CCSLFunction(int32 line, int32 id, int32 paramCount, CCSLFunction* params, CCSLStatement* declarations,
+                           CCSLStatement* statements, bool interruptable)
+    : m_id(id), m_paramCount(paramCount), m_interruptable(interruptable)
+{
+    m_line = line;
+    SetParams(params);
+    SetDeclarations(declarations);
+    SetStatements(statements);
+}
+
+CCSLFunction::~CCSLFunction()
+{
+    delete m_params;
+    delete m_declarations;
+    delete m_statements;
+}
+
+void CCSLFunction::SetParams(CCSLFunction* params)
+{
+    ReplaceChild(this, m_params, params, CSL_CHILD_FIRST);
+}
+
+void CCSLFunction::SetDeclarations(CCSLStatement* declarations)
+{
+    ReplaceChild(this, m_declarations, declarations, CSL_CHILD_SECOND);
+}
+
+void CCSLFunction::SetStatements(CCSLStatement* statements)
+{
+    ReplaceChild(this, m_statements, statements, CSL_CHILD_THIRD);
+}
+
+void CCSLFunction::Step(CCSLExecutor& executor)
+{
+    const int32 phase = executor.GetPhase();
+    if (m_id == CSL_FUNCTION_PARAMETER) {
+        // The chain binds from the last parameter back, so the last one takes the top value.
+        if (phase == 0 && m_params) {
+            executor.Descend(1, m_params);
+            return;
+        }
+        executor.AssignVariable(CSL_ASSIGN, m_paramCount, executor.Pop());
+        executor.PopFrame();
+        return;
+    }
+    if (phase == 0 && m_params) {
+        executor.Descend(1, m_params);
+    } else if (phase <= 1 && m_declarations) {
+        executor.Descend(2, m_declarations);
+    } else if (phase < 3) {
+        if (m_statements)
+            executor.Descend(3, m_statements);
+        else
+            executor.SetPhase(3);
+    } else {
+        // The result of a function that ends without return.
+        executor.Push(0);
+        executor.PopFrame();
+    }
+}
+
+void CCSLFunction::Trace(CCSLSwapPoint&)
+{
+}
+
+GpeExecutable* CCSLFunction::GetChild(int32 index) const
+{
+    switch (index) {
+    case CSL_CHILD_FIRST:
+        return m_params;
+    case CSL_CHILD_SECOND:
+        return m_declarations;
+    case CSL_CHILD_THIRD:
+        return m_statements;
+    default:
+        if (index >= CSL_CHILD_FUNCTION_BASE && g_pCurrentCodeModule)
+            return g_pCurrentCodeModule->GetFunctionRoot(index - CSL_CHILD_FUNCTION_BASE);
+        return nullptr;
+    }
+}
+
+bool CCSLFunction::Serialize(CInOut& archive)
+{
+    archive.SerializeInt("m_line", m_line, CInOut::OPTIONAL);
+    archive.SerializeInt("m_parentIndex", m_parentIndex, CInOut::OPTIONAL);
+    archive.SerializeInt("m_id", m_id, CInOut::OPTIONAL);
+    archive.SerializeInt("m_paramCount", m_paramCount, CInOut::OPTIONAL);
+    archive.SerializeBool("m_interruptable", m_interruptable, CInOut::OPTIONAL);
+    if (m_id < CSL_FUNCTION_PARAMETER)
+        return false;
+    return SerializeTypedChild(archive, this, "m_params", m_params) &&
+           SerializeTypedChild(archive, this, "m_declarations", m_declarations) &&
+           SerializeTypedChild(archive, this, "m_statements", m_statements);
+}
+
+int32 CCSLFunction::GetTreeSize() const
+{
+    return CSL_FUNCTION_RECORD_SIZE + TreeSize(m_params) + TreeSize(m_declarations) + TreeSize(m_statements);
+}
+
+// --------------------------------------------------------------- statements
+
+CCSLStatement::CCSLStatement(int32 line, int32 type, int32 id, GpeExecutable* expr, GpeExecutable* statements,
+                             GpeExecutable* rest, int32 arraySize)
+    : m_type(type), m_id(id), m_arraySize(arraySize)
+{
+    m_line = line;
+    SetExpr(expr);
+    SetStatements(statements);
+    SetRest(rest);
+}
+
+CCSLStatement::~CCSLStatement()
+{
+    delete m_next;
+    delete m_expr;
+    delete m_statements;
+    delete m_rest;
+}
+
+void CCSLStatement::SetNext(GpeExecutable* next)
+{
+    ReplaceChild(this, m_next, next, CSL_CHILD_FIRST);
+}
+
+void CCSLStatement::SetExpr(GpeExecutable* expr)
+{
+    ReplaceChild(this, m_expr, expr, CSL_CHILD_SECOND);
+}
+
+void CCSLStatement::SetStatements(GpeExecutable* statements)
+{
+    ReplaceChild(this, m_statements, statements, CSL_CHILD_THIRD);
+}
+
+void CCSLStatement::SetRest(GpeExecutable* rest)
+{
+    ReplaceChild(this, m_rest, rest, CSL_CHILD_FOURTH);
+}
+
+void CCSLStatement::Leave(CCSLExecutor& executor) const
+{
+    if (m_next)
+        executor.SetCurrent(m_next, 0);
+    else
+        executor.PopFrame();
+}
+
+void CCSLStatement::Step(CCSLExecutor& executor)
+{
+    const int32 phase = executor.GetPhase();
+    switch (m_type) {
+    case STMT_RETURN_VALUE:
+        if (phase == 0) {
+            if (m_expr) {
+                executor.Descend(1, m_expr);
+            } else {
+                executor.Push(0);
+                executor.SetPhase(1);
+            }
+        } else {
+            // The value stays on the stack as the function's result.
+            executor.PopFrames(false);
+        }
+        return;
+    case STMT_RETURN:
+        executor.Push(0);
+        executor.PopFrames(false);
+        return;
+    case STMT_BREAK:
+        if (executor.PopFrames(true)) {
+            const CCSLStatement* loop = AsStatement(executor.GetCurrent());
+            if (loop && loop->m_next)
+                executor.SetCurrent(loop->m_next, 0);
+            else
+                executor.PopFrame();
+        }
+        return;
+    case STMT_CONTINUE:
+        // The loop resumes at its saved phase and tests its condition again.
+        executor.PopFrames(true);
+        return;
+    case STMT_CALL_MODULE:
+        if (phase == 0) {
+            executor.SetPhase(1);
+            if (m_expr)
+                executor.Descend(1, m_expr);
+        } else if (phase == 1) {
+            executor.SetPhase(2);
+            executor.CallModule(m_id, false);
+            executor.RequestStop();
+        } else {
+            // The called module's result.
+            if (executor.HasValues())
+                executor.Pop();
+            Leave(executor);
+        }
+        return;
+    case STMT_START_MODULE:
+        if (phase == 0) {
+            executor.BeginDetachedArguments();
+            executor.SetPhase(1);
+            if (m_expr)
+                executor.Descend(1, m_expr);
+        } else {
+            executor.EndDetachedArguments(executor.CallModule(m_id, true));
+            Leave(executor);
+        }
+        return;
+    case STMT_ASSIGN:
+    case STMT_ADD_ASSIGN:
+    case STMT_SUB_ASSIGN:
+    case STMT_MUL_ASSIGN:
+    case STMT_DIV_ASSIGN:
+    case STMT_ASSIGN_GLOBAL:
+        if (phase == 0) {
+            if (m_expr) {
+                executor.Descend(1, m_expr);
+            } else {
+                executor.Push(0);
+                executor.SetPhase(1);
+            }
+        } else {
+            int32 value = executor.Pop();
+            if (m_type == STMT_ASSIGN_GLOBAL)
+                executor.SetGlobal(m_id, value);
+            else
+                executor.AssignVariable(m_type, m_id, value);
+            Leave(executor);
+        }
+        return;
+    case STMT_ASSIGN_ELEMENT:
+        if (phase < 2) {
+            GpeExecutable* child = phase == 0 ? m_expr : m_statements;
+            if (child) {
+                executor.Descend(phase + 1, child);
+            } else {
+                executor.Push(0);
+                executor.SetPhase(phase + 1);
+            }
+        } else {
+            int32 index = executor.Pop();
+            int32 value = executor.Pop();
+            if (index >= 0 && index < m_arraySize)
+                executor.AssignVariable(CSL_ASSIGN, CCSLExecutor::ElementId(m_id, index), value);
+            Leave(executor);
+        }
+        return;
+    case STMT_INCREMENT:
+    case STMT_DECREMENT:
+        executor.AssignVariable(m_type, m_id, 0);
+        Leave(executor);
+        return;
+    case STMT_CALL_API:
+    case STMT_CALL_API_SET:
+        if (phase == 0) {
+            StepArguments(executor, m_expr);
+        } else if (phase == 1) {
+            executor.SetPhase(2);
+            executor.CallAPI(m_id, executor.ArgumentCount(), m_type == STMT_CALL_API_SET);
+            executor.RequestStop();
+        } else {
+            if (executor.HasValues())
+                executor.Pop();
+            Leave(executor);
+        }
+        return;
+    case STMT_CALL_FUNCTION:
+        if (phase == 0) {
+            StepArguments(executor, m_expr);
+        } else if (phase == 1) {
+            executor.SetPhase(2);
+            executor.PushFrame();
+            executor.EnterFunction(m_id);
+            executor.ArgumentCount();
+        } else {
+            if (executor.HasValues())
+                executor.Pop();
+            executor.LeaveFunction();
+            Leave(executor);
+        }
+        return;
+    case STMT_IF:
+    case STMT_IF_ELSE:
+    case STMT_IF_ELSEIF:
+    case STMT_WHILE:
+        StepCondition(executor);
+        return;
+    case STMT_SWITCH:
+        StepSwitch(executor);
+        return;
+    case STMT_SWAP_POINT:
+        if (phase == 0) {
+            executor.SetPhase(1);
+            executor.SwapPoint();
+        } else {
+            Leave(executor);
+        }
+        return;
+    case STMT_CASE:
+    case STMT_DEFAULT:
+        // Case entries are never current in a well-formed tree.
+        executor.SetCurrent(nullptr, 0);
+        executor.Push(0);
+        return;
+    default:
+        Leave(executor);
+        return;
+    }
+}
+
+void CCSLStatement::StepCondition(CCSLExecutor& executor) const
+{
+    const int32 phase = executor.GetPhase();
+    if (phase < 3) {
+        executor.Descend(3, m_expr);
+        return;
+    }
+    if (phase > 3) {
+        Leave(executor);
+        return;
+    }
+    // An empty value stack gives -1, which counts as true.
+    if (executor.Pop() != 0) {
+        const bool isWhile = m_type == STMT_WHILE;
+        bool continues = isWhile;
+        if (isWhile) {
+            executor.SetPhase(0);
+        } else if (m_next) {
+            executor.SetCurrent(m_next, 0);
+            continues = true;
+        }
+        if (m_statements) {
+            if (continues)
+                executor.PushFrame();
+            executor.SetCurrent(m_statements, 0);
+        } else if (continues) {
+            executor.RequestStop();
+        } else {
+            executor.PopFrame();
+        }
+        return;
+    }
+    if ((m_type == STMT_IF_ELSE || m_type == STMT_IF_ELSEIF) && m_rest) {
+        if (m_next) {
+            executor.SetCurrent(m_next, 0);
+            executor.PushFrame();
+        }
+        executor.SetCurrent(m_rest, 0);
+        return;
+    }
+    Leave(executor);
+}
+
+void CCSLStatement::StepSwitch(CCSLExecutor& executor) const
+{
+    const int32 phase = executor.GetPhase();
+    if (phase == 0) {
+        executor.Descend(1, m_expr);
+        return;
+    }
+    if (phase == 1) {
+        const int32 selector = executor.Pop();
+        const CCSLStatement* entry = AsStatement(m_statements);
+        while (entry && entry->m_type != STMT_DEFAULT && entry->m_id != selector)
+            entry = AsStatement(entry->m_statements);
+        // Labels without a body share the next body; there is no fall-through after it.
+        while (entry && !entry->m_expr)
+            entry = AsStatement(entry->m_statements);
+        if (entry) {
+            executor.Descend(2, entry->m_expr);
+            return;
+        }
+    }
+    Leave(executor);
+}
+
+void CCSLStatement::Trace(CCSLSwapPoint&)
+{
+}
+
+GpeExecutable* CCSLStatement::GetChild(int32 index) const
+{
+    switch (index) {
+    case CSL_CHILD_FIRST:
+        return m_next;
+    case CSL_CHILD_SECOND:
+        return m_expr;
+    case CSL_CHILD_THIRD:
+        return m_statements;
+    case CSL_CHILD_FOURTH:
+        return m_rest;
+    default:
+        return nullptr;
+    }
+}
+
+bool CCSLStatement::Serialize(CInOut& archive)
+{
+    archive.SerializeInt("m_line", m_line, CInOut::OPTIONAL);
+    archive.SerializeInt("m_parentIndex", m_parentIndex, CInOut::OPTIONAL);
+    archive.SerializeInt("m_type", m_type, CInOut::OPTIONAL);
+    archive.SerializeInt("m_arraySize", m_arraySize, CInOut::OPTIONAL);
+    if (m_type < 0 || m_type >= STMT_TYPE_COUNT)
+        return false;
+    if (!SerializeKindChild(archive, this, "m_next", m_next) || !SerializeKindChild(archive, this, "m_expr", m_expr))
+        return false;
+    archive.SerializeInt("m_id", m_id, CInOut::OPTIONAL);
+    return SerializeKindChild(archive, this, "m_statements", m_statements) &&
+           SerializeKindChild(archive, this, "m_rest", m_rest);
+}
+
+int32 CCSLStatement::GetTreeSize() const
+{
+    return CSL_STATEMENT_RECORD_SIZE + TreeSize(m_next) + TreeSize(m_expr) + TreeSize(m_statements) +
+           TreeSize(m_rest);
+}
+
+// -------------------------------------------------------------- expressions
+
+CCSLExpression::CCSLExpression(int32 line, int32 type, int32 value, GpeExecutable* operand, GpeExecutable* operand2,
+                               int32 arraySize)
+    : m_value(value), m_type(type), m_arraySize(arraySize)
+{
+    m_line = line;
+    SetOperand(operand);
+    SetOperand2(operand2);
+}
+
+CCSLExpression::~CCSLExpression()
+{
+    delete m_operand;
+    delete m_operand2;
+}
+
+void CCSLExpression::SetOperand(GpeExecutable* operand)
+{
+    ReplaceChild(this, m_operand, operand, CSL_CHILD_FIRST);
+}
+
+void CCSLExpression::SetOperand2(GpeExecutable* operand2)
+{
+    ReplaceChild(this, m_operand2, operand2, CSL_CHILD_SECOND);
+}
+
+void CCSLExpression::Step(CCSLExecutor& executor)
+{
+    const int32 phase = executor.GetPhase();
+    switch (m_type) {
+    case EXPR_CONSTANT:
+        executor.Push(m_value);
+        break;
+    case EXPR_VARIABLE:
+        if (!m_operand) {
+            executor.Push(executor.GetVariable(m_value));
+            break;
+        }
+        if (phase == 0) {
+            executor.Descend(1, m_operand);
+            return;
+        } else {
+            int32 index = executor.Pop();
+            executor.Push(index >= 0 && index < m_arraySize ? executor.GetArrayElement(m_value, index)
+                                                            : CSL_INVALID_VALUE);
+        }
+        break;
+    case EXPR_GLOBAL:
+        executor.Push(executor.GetGlobal(m_value, true));
+        break;
+    case EXPR_CALL_FUNCTION:
+    case EXPR_CALL_API:
+    case EXPR_CALL_API_SET:
+    case EXPR_CALL_MODULE:
+        if (phase == 0) {
+            StepArguments(executor, m_operand);
+            return;
+        }
+        if (phase == 1) {
+            executor.SetPhase(2);
+            if (m_type == EXPR_CALL_FUNCTION) {
+                executor.PushFrame();
+                executor.EnterFunction(m_value);
+                executor.ArgumentCount();
+            } else if (m_type == EXPR_CALL_MODULE) {
+                executor.CallModule(m_value, false);
+                executor.RequestStop();
+                executor.ArgumentCount();
+            } else {
+                executor.CallAPI(m_value, executor.ArgumentCount(), m_type == EXPR_CALL_API_SET);
+                executor.RequestStop();
+            }
+            return;
+        }
+        // The result is on the stack.
+        if (m_type == EXPR_CALL_FUNCTION)
+            executor.LeaveFunction();
+        break;
+    case EXPR_NEGATE:
+    case EXPR_NOT:
+        if (phase == 0) {
+            executor.Descend(1, m_operand);
+            return;
+        } else {
+            int32 a = executor.Pop();
+            executor.Push(m_type == EXPR_NEGATE ? CSLArithmetic::Negate(a) : (a == 0 ? 1 : 0));
+        }
+        break;
+    case EXPR_AND:
+    case EXPR_OR:
+        if (phase == 0) {
+            executor.Descend(1, m_operand);
+            return;
+        } else {
+            // The deciding operand is the result; the right one runs only when needed,
+            // in this node's place so that its value is the result.
+            int32 a = executor.Pop();
+            if ((a != 0) == (m_type == EXPR_AND)) {
+                executor.SetCurrent(m_operand2, 0);
+                return;
+            }
+            executor.Push(a);
+        }
+        break;
+    case EXPR_SEQUENCE:
+        if (phase == 0)
+            executor.Descend(1, m_operand);
+        else
+            executor.SetCurrent(m_operand2, 0);
+        return;
+    case EXPR_REFERENCE:
+        executor.Push(executor.GetVariableReference(m_value));
+        break;
+    default:
+        if (m_type < EXPR_DIV || m_type > EXPR_MOD)
+            break;
+        if (phase == 0) {
+            // Left operand first, then the right one, then this node again.
+            executor.SetPhase(1);
+            executor.PushFrame();
+            executor.SetCurrent(m_operand2, 0);
+            executor.PushFrame();
+            executor.SetCurrent(m_operand, 0);
+            return;
+        } else {
+            int32 r = executor.Pop();
+            int32 l = executor.Pop();
+            executor.Push(CSLArithmetic::Binary(m_type, l, r));
+        }
+        break;
+    }
+    executor.PopFrame();
+}
+
+void CCSLExpression::Trace(CCSLSwapPoint&)
+{
+}
+
+GpeExecutable* CCSLExpression::GetChild(int32 index) const
+{
+    switch (index) {
+    case CSL_CHILD_FIRST:
+        return m_operand;
+    case CSL_CHILD_SECOND:
+        return m_operand2;
+    default:
+        return nullptr;
+    }
+}
+
+bool CCSLExpression::Serialize(CInOut& archive)
+{
+    archive.SerializeInt("m_line", m_line, CInOut::OPTIONAL);
+    archive.SerializeInt("m_parentIndex", m_parentIndex, CInOut::OPTIONAL);
+    archive.SerializeInt("m_value", m_value, CInOut::OPTIONAL);
+    archive.SerializeInt("m_type", m_type, CInOut::OPTIONAL);
+    archive.SerializeInt("m_arraySize", m_arraySize, CInOut::OPTIONAL);
+    if (m_type < 0 || m_type >= EXPR_TYPE_COUNT)
+        return false;
+    return SerializeKindChild(archive, this, "m_operand", m_operand) &&
+           SerializeKindChild(archive, this, "m_operand2", m_operand2);
+}
+
+int32 CCSLExpression::GetTreeSize() const
+{
+    return CSL_EXPRESSION_RECORD_SIZE + TreeSize(m_operand) + TreeSize(m_operand2);
+}
+
+// --------------------------------------------------------------- arithmetic
+
+namespace CSLArithmetic {
+
+int32 Add(int32 l, int32 r)
+{
+    return static_cast<int32>(static_cast<uint32>(l) + static_cast<uint32>(r));
+}
+
+int32 Sub(int32 l, int32 r)
+{
+    return static_cast<int32>(static_cast<uint32>(l) - static_cast<uint32>(r));
+}
+
+int32 Mul(int32 l, int32 r)
+{
+    return static_cast<int32>(static_cast<uint32>(l) * static_cast<uint32>(r));
+}
+
+int32 Div(int32 l, int32 r)
+{
+    if (r == 0)
+        return 0;
+    if (r == -1)
+        return Negate(l);
+    return l / r;
+}
+
+int32 Mod(int32 l, int32 r)
+{
+    if (r == 0 || r == -1)
+        return 0;
+    return l % r;
+}
+
+int32 Negate(int32 a)
+{
+    return static_cast<int32>(0u - static_cast<uint32>(a));
+}
+
+int32 Binary(int32 kind, int32 l, int32 r)
+{
+    switch (kind) {
+    case EXPR_DIV:
+        return Div(l, r);
+    case EXPR_MUL:
+        return Mul(l, r);
+    case EXPR_SUB:
+        return Sub(l, r);
+    case EXPR_ADD:
+        return Add(l, r);
+    case EXPR_LESS_EQUAL:
+        return l <= r;
+    case EXPR_LESS:
+        return l < r;
+    case EXPR_GREATER_EQUAL:
+        return l >= r;
+    case EXPR_GREATER:
+        return l > r;
+    case EXPR_NOT_EQUAL:
+        return l != r;
+    case EXPR_EQUAL:
+        return l == r;
+    case EXPR_MOD:
+        return Mod(l, r);
+    default:
+        return 0;
+    }
+}
+
+} // namespace CSLArithmetic

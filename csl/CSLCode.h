@@ -1,0 +1,125 @@
+#pragma once
+// The ordinary code objects: functions (a local function, the module body or
+// one parameter), statements (one statement of a list) and expressions (one
+// node of an expression). Each node owns its children; the constructors and
+// setters link a child to its parent under its child number, the number that
+// GetChild maps back to it and that code positions are stored by.
+
+#include "csl/GpeExecutable.h"
+
+class CCSLStatement;
+
+class CCSLFunction : public GpeExecutable {
+public:
+    CCSLFunction() = default;
+    CCSLFunction(int32 line, int32 id, int32 paramCount, CCSLFunction* params, CCSLStatement* declarations,
+                 CCSLStatement* statements, bool interruptable = false);
+    ~CCSLFunction() override;
+
+    void Step(CCSLExecutor& executor) override;
+    // TODO: the swap-point search step comes with the code-images issue; until then it visits nothing.
+    void Trace(CCSLSwapPoint& search) override;
+    int32 GetKind() const override { return CSL_NODE_FUNCTION; }
+    bool IsFunction() const override { return true; }
+    // 1 parameters, 2 declarations, 3 statements; 10 + F the root of local
+    // function F of the current module for code positions.
+    GpeExecutable* GetChild(int32 index) const override;
+    bool Serialize(CInOut& archive) override;
+    int32 GetTreeSize() const override;
+
+    void SetParams(CCSLFunction* params);
+    void SetDeclarations(CCSLStatement* declarations);
+    void SetStatements(CCSLStatement* statements);
+
+    // Function index, CSL_FUNCTION_MODULE_ROOT or CSL_FUNCTION_PARAMETER.
+    int32 m_id = -1;
+    // Parameters of a function or the module; for a parameter node the
+    // variable id that receives the argument.
+    int32 m_paramCount = -1;
+    CCSLFunction* m_params = nullptr;
+    CCSLStatement* m_declarations = nullptr;
+    CCSLStatement* m_statements = nullptr;
+    bool m_interruptable = false;
+};
+
+class CCSLStatement : public GpeExecutable {
+public:
+    CCSLStatement() = default;
+    CCSLStatement(int32 line, int32 type, int32 id = -1, GpeExecutable* expr = nullptr,
+                  GpeExecutable* statements = nullptr, GpeExecutable* rest = nullptr, int32 arraySize = 0);
+    ~CCSLStatement() override;
+
+    void Step(CCSLExecutor& executor) override;
+    // TODO: the swap-point search step comes with the code-images issue; until then it visits nothing.
+    void Trace(CCSLSwapPoint& search) override;
+    int32 GetKind() const override { return CSL_NODE_STATEMENT; }
+    bool IsLoop() const override { return m_type == STMT_WHILE; }
+    // 1 next, 2 expression, 3 block, 4 else part.
+    GpeExecutable* GetChild(int32 index) const override;
+    bool Serialize(CInOut& archive) override;
+    int32 GetTreeSize() const override;
+
+    void SetNext(GpeExecutable* next);
+    void SetExpr(GpeExecutable* expr);
+    void SetStatements(GpeExecutable* statements);
+    void SetRest(GpeExecutable* rest);
+
+    int32 m_type = -1;
+    // The following statement of the same list.
+    GpeExecutable* m_next = nullptr;
+    // The statement's expression, or the body of a case entry.
+    GpeExecutable* m_expr = nullptr;
+    // The block; for a case entry the next entry; for an element assignment the index.
+    GpeExecutable* m_statements = nullptr;
+    // The else part.
+    GpeExecutable* m_rest = nullptr;
+    // Variable id, function index, module hash, native id or case value, by kind.
+    int32 m_id = -1;
+    // Declared size of the assigned array.
+    int32 m_arraySize = 0;
+
+protected:
+    // Continues with m_next, or pops a frame at the end of the list.
+    void Leave(CCSLExecutor& executor) const;
+    void StepCondition(CCSLExecutor& executor) const;
+    void StepSwitch(CCSLExecutor& executor) const;
+};
+
+class CCSLExpression : public GpeExecutable {
+public:
+    CCSLExpression() = default;
+    CCSLExpression(int32 line, int32 type, int32 value = -1, GpeExecutable* operand = nullptr,
+                   GpeExecutable* operand2 = nullptr, int32 arraySize = 0);
+    ~CCSLExpression() override;
+
+    void Step(CCSLExecutor& executor) override;
+    // TODO: the swap-point search step comes with the code-images issue; until then it visits nothing.
+    void Trace(CCSLSwapPoint& search) override;
+    int32 GetKind() const override { return CSL_NODE_EXPRESSION; }
+    // 1 operand, 2 second operand.
+    GpeExecutable* GetChild(int32 index) const override;
+    bool Serialize(CInOut& archive) override;
+    int32 GetTreeSize() const override;
+
+    void SetOperand(GpeExecutable* operand);
+    void SetOperand2(GpeExecutable* operand2);
+
+    // Constant, variable id, global id, function index, native id or module hash, by kind.
+    int32 m_value = -1;
+    int32 m_type = -1;
+    // Left, single or index operand, or the argument list.
+    GpeExecutable* m_operand = nullptr;
+    // Right operand or the rest of an argument list.
+    GpeExecutable* m_operand2 = nullptr;
+    // Declared size of the read array.
+    int32 m_arraySize = 0;
+};
+
+// A default node of a kind, for reading saved trees; null for an unknown kind.
+// TODO: kinds 3 and 4 (the transfer statement and function of the hot swap) are not built yet and give null.
+GpeExecutable* CreateCodeObject(int32 kind);
+// The statement a node is, when it is one (a transfer statement counts).
+const CCSLStatement* AsStatement(const GpeExecutable* node);
+const CCSLExpression* AsExpression(const GpeExecutable* node);
+// Whether node is a function declared interruptable.
+bool IsInterruptableFunction(const GpeExecutable* node);

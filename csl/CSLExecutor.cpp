@@ -1,0 +1,251 @@
+#include "csl/CSLExecutor.h"
+
+#include "csl/CSLCode.h"
+#include "csl/CSLMemoryPool.h"
+
+#include <algorithm>
+
+CCSLExecutor::CCSLExecutor() = default;
+
+CCSLExecutor::~CCSLExecutor() = default;
+
+bool CCSLExecutor::Run()
+{
+    GpeExecutable* node = m_State.m_pCode;
+    if (!node)
+        return false;
+    const int32 line = node->m_line;
+    for (int32 steps = 0; steps < MAX_STEPS_PER_RUN && !m_bStop; ++steps) {
+        node->Step(*this);
+        node = m_State.m_pCode;
+        if (!node || node->m_line != line)
+            break;
+    }
+    m_bStop = false;
+    return m_State.m_pCode != nullptr;
+}
+
+void CCSLExecutor::PopFrame()
+{
+    if (m_ExecutionStack.empty()) {
+        m_State = {};
+        return;
+    }
+    m_State = m_ExecutionStack.back();
+    m_ExecutionStack.pop_back();
+}
+
+void CCSLExecutor::Descend(int32 resumePhase, GpeExecutable* child)
+{
+    m_State.m_Processed = resumePhase;
+    // A missing child (only in a damaged tree) is skipped.
+    if (!child)
+        return;
+    PushFrame();
+    m_State = {child, 0};
+}
+
+bool CCSLExecutor::PopFrames(bool toLoop)
+{
+    if (!m_State.m_pCode)
+        return false;
+    const int32 line = m_State.m_pCode->m_line;
+    while (!m_ExecutionStack.empty()) {
+        Abandon(m_State);
+        PopFrame();
+        const GpeExecutable* node = m_State.m_pCode;
+        if (!node || node->m_line >= line)
+            continue;
+        if (toLoop && node->IsLoop())
+            return true;
+        if (!toLoop && node->IsFunction()) {
+            // The caller's saved position resumes; with none the script has ended.
+            PopFrame();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CCSLExecutor::Interrupt(int32 value)
+{
+    size_t oldest = 0;
+    while (oldest < m_ExecutionStack.size() && !IsInterruptableFunction(m_ExecutionStack[oldest].m_pCode))
+        ++oldest;
+    if (oldest == m_ExecutionStack.size())
+        return false;
+    Abandon(m_State);
+    for (size_t i = m_ExecutionStack.size(); i-- > oldest;)
+        Abandon(m_ExecutionStack[i]);
+    m_ExecutionStack.resize(oldest);
+    PopFrame();
+    if (m_pStack)
+        m_pStack->clear();
+    Push(value);
+    return true;
+}
+
+bool CCSLExecutor::IsInInterruptableFunction() const
+{
+    return std::any_of(m_ExecutionStack.begin(), m_ExecutionStack.end(),
+                       [](const CCSLCodePosition& frame) { return IsInterruptableFunction(frame.m_pCode); });
+}
+
+int32 CCSLExecutor::MarkArguments()
+{
+    int32 size = m_pStack ? static_cast<int32>(m_pStack->size()) : 0;
+    m_ExpressionCountStack.push_back(size);
+    return size;
+}
+
+int32 CCSLExecutor::ArgumentCount()
+{
+    int32 size = m_pStack ? static_cast<int32>(m_pStack->size()) : 0;
+    if (m_ExpressionCountStack.empty())
+        return size;
+    int32 mark = m_ExpressionCountStack.back();
+    m_ExpressionCountStack.pop_back();
+    return std::max(0, size - mark);
+}
+
+void CCSLExecutor::BeginDetachedArguments()
+{
+    m_pBackupExpressionStack = m_pStack;
+    m_pStack = CCSLMemoryPool::GetInstance()->Allocate();
+    m_pStack->reserve(DETACHED_STACK_RESERVE);
+}
+
+void CCSLExecutor::EndDetachedArguments(bool handedOver)
+{
+    if (!m_pBackupExpressionStack)
+        return;
+    if (!handedOver)
+        CCSLMemoryPool::GetInstance()->Free(m_pStack);
+    m_pStack = m_pBackupExpressionStack;
+    m_pBackupExpressionStack = nullptr;
+}
+
+void CCSLExecutor::Abandon(const CCSLCodePosition& position)
+{
+    const int32 phase = position.m_Processed;
+    int32 type = -1;
+    bool localCall = false;
+    bool marksArguments = false;
+    if (const CCSLStatement* statement = AsStatement(position.m_pCode)) {
+        type = statement->m_type;
+        localCall = type == STMT_CALL_FUNCTION;
+        marksArguments = localCall || type == STMT_CALL_API || type == STMT_CALL_API_SET;
+        if (type == STMT_START_MODULE && phase == 1)
+            EndDetachedArguments(false);
+    } else if (const CCSLExpression* expression = AsExpression(position.m_pCode)) {
+        type = expression->m_type;
+        localCall = type == EXPR_CALL_FUNCTION;
+        marksArguments = type >= EXPR_CALL_FUNCTION && type <= EXPR_CALL_MODULE;
+    }
+    // Phase 1: its arguments are being evaluated under a mark; phase 2 of a
+    // local call: the function was entered and has raised the level.
+    if (marksArguments && phase == 1 && !m_ExpressionCountStack.empty())
+        m_ExpressionCountStack.pop_back();
+    if (localCall && phase >= 2)
+        --m_curFunctionLevel;
+}
+
+int32 CCSLExecutor::ElementId(int32 variableId, int32 index)
+{
+    if (variableId == -1 || index < 0)
+        return -1;
+    int64 id = variableId >= 0 ? static_cast<int64>(variableId) + index : static_cast<int64>(variableId) - index;
+    return id > INT32_MAX || id < INT32_MIN ? -1 : static_cast<int32>(id);
+}
+
+int32* CCSLExecutor::GetVariableCell(int32 variableId)
+{
+    if (variableId >= 0)
+        return m_VarValues.GetCell(variableId);
+    if (variableId == -1 || m_curFunctionLevel < 0)
+        return nullptr;
+    int64 slot = -static_cast<int64>(variableId) - 2;
+    return slot > INT32_MAX ? nullptr : m_LocalVarValues.GetCell(static_cast<int32>(slot));
+}
+
+int32 CCSLExecutor::ReadVariableCell(int32 variableId)
+{
+    const int32* cell = GetVariableCell(variableId);
+    return cell ? *cell : CSL_INVALID_VALUE;
+}
+
+void CCSLExecutor::AssignVariableCell(int32 kind, int32 variableId, int32 value)
+{
+    int32* cell = GetVariableCell(variableId);
+    if (!cell)
+        return;
+    switch (kind) {
+    case CSL_ASSIGN:
+        *cell = value;
+        break;
+    case CSL_ASSIGN_ADD:
+        *cell = CSLArithmetic::Add(*cell, value);
+        break;
+    case CSL_ASSIGN_SUB:
+        *cell = CSLArithmetic::Sub(*cell, value);
+        break;
+    case CSL_ASSIGN_MUL:
+        *cell = CSLArithmetic::Mul(*cell, value);
+        break;
+    case CSL_ASSIGN_DIV:
+        *cell = CSLArithmetic::Div(*cell, value);
+        break;
+    case CSL_ASSIGN_INCREMENT:
+        *cell = CSLArithmetic::Add(*cell, 1);
+        break;
+    case CSL_ASSIGN_DECREMENT:
+        *cell = CSLArithmetic::Sub(*cell, 1);
+        break;
+    default:
+        break;
+    }
+}
+
+int32 CCSLExecutor::ReadArrayElement(int32 variableId, int32 index)
+{
+    if (index < 0)
+        return CSL_INVALID_VALUE;
+    return GetVariable(ElementId(variableId, index));
+}
+
+int32 CCSLExecutor::MakeVariableReference(int32 variableId)
+{
+    if (variableId >= 0)
+        return m_VarValues.MakeReference(variableId);
+    if (!GetVariableCell(variableId))
+        return CSL_INVALID_VALUE;
+    return m_LocalVarValues.MakeReference(static_cast<int32>(-static_cast<int64>(variableId) - 2));
+}
+
+int32* CCSLExecutor::ResolveReference(int32 handle) const
+{
+    if (int32* cell = m_VarValues.Resolve(handle))
+        return cell;
+    return m_LocalVarValues.Resolve(handle);
+}
+
+int32 CCSLExecutor::ReadReference(int32 handle) const
+{
+    const int32* cell = ResolveReference(handle);
+    return cell ? *cell : CSL_INVALID_VALUE;
+}
+
+void CCSLExecutor::WriteReference(int32 handle, int32 value) const
+{
+    if (int32* cell = ResolveReference(handle))
+        *cell = value;
+}
+
+int32 CCSLExecutor::ReadLocalValue(int32 slot, int32 offset) const
+{
+    if (offset < 0)
+        return CSL_INVALID_VALUE;
+    int64 index = static_cast<int64>(slot) + offset;
+    const int32* cell = index > INT32_MAX ? nullptr : m_LocalVarValues.GetCell(static_cast<int32>(index));
+    return cell ? *cell : CSL_INVALID_VALUE;
+}

@@ -1,0 +1,33 @@
+#include "csl/CSLOutput.h"
+
+#include "engine/services/Logger.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+void CCSLOutput::Print(const char* format, ...)
+{
+    char text[MESSAGE_SIZE];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof(text), format ? format : "", args);
+    va_end(args);
+    CLogger::GetInstance()->Log("CSL", "Output", "Message", text);
+}
+
+void CCSLOutput::Print(int32 line, const char* format, ...)
+{
+    char text[MESSAGE_SIZE];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof(text), format ? format : "", args);
+    va_end(args);
+    CLogger::GetInstance()->Printf("CSL", "Output", "Message", "line %d: %s", line, text);
+}
+
+CCSLOutput* CCSLOutput::GetDefault()
+{
+    // Never destroyed, so modules torn down at exit can still print.
+    static CCSLOutput* s_Default = new CCSLOutput();
+    return s_Default;
+}

@@ -9,6 +9,8 @@
 #include "app/Dispatcher.h"
 #include "engine/base/ZQString.h"
 
+#include <vector>
+
 class CConsole
 {
 public:
@@ -22,6 +24,9 @@ public:
     }
     // Runs the queued lines; the reply of the last one.
     CZQString Step() { return m_Root ? m_Root->ProcessQueue() : CZQString(); }
+    // Appends the line of every row that holds one, top row first (the crash
+    // log shows them). TODO: no text ring is kept yet, so no row holds a line.
+    void GetVisibleLines(std::vector<CZQString>& lines) const { (void)lines; }
     // Runs the script file when it exists (not read yet).
     bool RunScriptFile(const char* fileName) { (void)fileName; return false; }
 

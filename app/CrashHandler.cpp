@@ -1,6 +1,7 @@
 #include "app/CrashHandler.h"
 
 #include "app/InitFile.h"
+#include "app/Console.h"
 #include "app/MainControl.h"
 #include "engine/services/ZQStackWalker.h"
 #include "platform/CrashSignals.h"
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 int32 g_CallStackAvailable = 1;
 
@@ -54,6 +56,14 @@ std::string VersionText()
     return Platform::WideToLatin1(text.GetString());
 }
 
+std::vector<CZQString> VisibleConsoleLines()
+{
+    std::vector<CZQString> lines;
+    if (g_MainControl && g_MainControl->m_Console)
+        g_MainControl->m_Console->GetVisibleLines(lines);
+    return lines;
+}
+
 bool WriteText(int file, const std::string& text)
 {
     return Platform::WriteFile(file, text.data(), text.size()) == static_cast<int64>(text.size());
@@ -69,8 +79,8 @@ void WriteCrashLog(const Platform::SCrashInfo* info)
     const DWORD threadId = info ? info->m_ThreadId : Platform::GetCurrentThreadId();
     const int32 logFile = g_InitFile ? g_InitFile->m_IsLogFileOn : 0;
     bool ok = WriteText(file, FormatCrashLogHeader(CrashTime(), threadId, VersionText().c_str(), logFile));
-    // TODO: the console's visible lines (each followed by "\r\n", the last
-    // by "\r\n\r\n") go here once the console exists.
+    if (ok)
+        ok = WriteText(file, FormatConsoleLines(VisibleConsoleLines()));
     if (ok)
         ok = CZQStackWalker::Instance()->WriteCallstackToFile(file, info ? info->m_Context : nullptr);
     (void)ok;
@@ -85,6 +95,16 @@ std::string FormatCrashDumpName(const Platform::SLocalTime& time)
     std::snprintf(name, sizeof(name), "%s\\Quor4MiniDump_%2d_%02d_%4d__%2d_%02d_%02d.dmp", kCrashDumpFolder, time.m_Day,
                   time.m_Month, time.m_Year, time.m_Hour, time.m_Minute, time.m_Second);
     return name;
+}
+
+std::string FormatConsoleLines(const std::vector<CZQString>& lines)
+{
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        text += lines[i].GetString();
+        text += i + 1 < lines.size() ? "\r\n" : "\r\n\r\n";
+    }
+    return text;
 }
 
 std::string FormatCrashLogHeader(const Platform::SLocalTime& time, DWORD threadId, const char* version, int32 logFile)

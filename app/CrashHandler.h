@@ -12,10 +12,12 @@
 // while it is being written waits for it (bounded) before the process ends,
 // so the entry being written is not cut off.
 
+#include "engine/base/ZQString.h"
 #include "platform/LocalTime.h"
 #include "platform/PlatformTypes.h"
 
 #include <string>
+#include <vector>
 
 namespace Platform
 {
@@ -43,5 +45,8 @@ void WriteMiniDump(const Platform::SCrashInfo* info, int32 dumpType);
 
 // "crashdumps\Quor4MiniDump_ 3_02_2026__ 5_07_09.dmp" for that local time.
 std::string FormatCrashDumpName(const Platform::SLocalTime& time);
+// The console's lines as the crash log shows them: each followed by "\r\n",
+// the last by "\r\n\r\n"; nothing without lines.
+std::string FormatConsoleLines(const std::vector<CZQString>& lines);
 // The crash log's entry header.
 std::string FormatCrashLogHeader(const Platform::SLocalTime& time, DWORD threadId, const char* version, int32 logFile);

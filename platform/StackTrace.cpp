@@ -2,12 +2,15 @@
 
 #include <cstdlib>
 #include <cxxabi.h>
+#include <elfutils/libdwfl.h>
+#include <ucontext.h>
 #include <dlfcn.h>
 #include <execinfo.h>
 #include <link.h>
 #include <pwd.h>
 #include <unistd.h>
 
+#include <mutex>
 #include <vector>
 
 namespace Platform {
@@ -23,7 +26,125 @@ std::string ExecutablePath()
     return std::string(buffer, static_cast<size_t>(n));
 }
 
+// One debug-information session for the process; its module list is read
+// again when an address lies in no module it knows (a library loaded later).
+class CDebugInfo
+{
+public:
+    static CDebugInfo& Instance()
+    {
+        static CDebugInfo s_Instance;
+        return s_Instance;
+    }
+
+    // Fills the function (with its start) and the source line of the address
+    // from the debug information, each where it is known; false when no
+    // module of the process holds the address.
+    bool LookUp(uint64 address, SStackFrameInfo& info)
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        if (!m_Session && !Open())
+            return false;
+        Dwfl_Module* module = dwfl_addrmodule(m_Session, address);
+        if (!module) {
+            Report();
+            module = dwfl_addrmodule(m_Session, address);
+        }
+        if (!module)
+            return false;
+        // The symbol table also names functions that are not exported.
+        GElf_Off offset = 0;
+        GElf_Sym symbol;
+        if (const char* name = dwfl_module_addrinfo(module, address, &offset, &symbol, nullptr, nullptr, nullptr)) {
+            info.m_Function = DemangleSymbol(name);
+            info.m_SymbolAddress = address - offset;
+        }
+        int lineNumber = 0;
+        Dwfl_Line* source = dwfl_module_getsrc(module, address);
+        const char* fileName = source ? dwfl_lineinfo(source, nullptr, &lineNumber, nullptr, nullptr, nullptr) : nullptr;
+        if (fileName) {
+            info.m_SourceFile = fileName;
+            info.m_SourceLine = lineNumber;
+        }
+        return true;
+    }
+
+private:
+    CDebugInfo()
+    {
+        m_Callbacks.find_elf = dwfl_linux_proc_find_elf;
+        m_Callbacks.find_debuginfo = dwfl_standard_find_debuginfo;
+        m_Callbacks.section_address = nullptr;
+        m_Callbacks.debuginfo_path = nullptr;
+    }
+    // Kept for the whole process: a crash may need it at any time.
+    ~CDebugInfo() = default;
+
+    bool Open()
+    {
+        m_Session = dwfl_begin(&m_Callbacks);
+        if (!m_Session)
+            return false;
+        Report();
+        return true;
+    }
+    void Report()
+    {
+        dwfl_report_begin(m_Session);
+        dwfl_linux_proc_report(m_Session, getpid());
+        dwfl_report_end(m_Session, nullptr, nullptr);
+    }
+
+    std::mutex m_Lock;
+    Dwfl_Callbacks m_Callbacks {};
+    Dwfl* m_Session = nullptr;
+};
+
+uint64 InstructionPointer(const void* context)
+{
+#if defined(__x86_64__)
+    return static_cast<uint64>(static_cast<const ucontext_t*>(context)->uc_mcontext.gregs[REG_RIP]);
+#elif defined(__aarch64__)
+    return static_cast<uint64>(static_cast<const ucontext_t*>(context)->uc_mcontext.pc);
+#else
+    (void)context;
+    return 0;
+#endif
+}
+
 } // namespace
+
+int32 CaptureStackTraceFromContext(const void* context, void** frames, int32 maxFrames, bool& exact)
+{
+    exact = false;
+    if (!frames || maxFrames <= 0)
+        return 0;
+    if (maxFrames > kMaxStackFrames)
+        maxFrames = kMaxStackFrames;
+    void* raw[kMaxStackFrames + 64];
+    const int32 count = backtrace(raw, static_cast<int32>(sizeof(raw) / sizeof(raw[0])));
+    const uint64 interrupted = context ? InstructionPointer(context) : 0;
+    if (interrupted == 0) {
+        int32 stored = 0;
+        for (int32 i = 1; i < count && stored < maxFrames; ++i)
+            frames[stored++] = raw[i];
+        return stored;
+    }
+    // The unwinder steps through the signal frame, so the interrupted
+    // instruction is among the addresses; the handler's frames lie before it.
+    int32 first = -1;
+    for (int32 i = 0; i < count && first < 0; ++i)
+        if (reinterpret_cast<uint64>(raw[i]) == interrupted)
+            first = i;
+    exact = true;
+    int32 stored = 0;
+    frames[stored++] = reinterpret_cast<void*>(interrupted);
+    if (first < 0)
+        return stored;
+    for (int32 i = first + 1; i < count && stored < maxFrames; ++i)
+        frames[stored++] = raw[i];
+    return stored;
+}
 
 int32 CaptureStackTrace(void** frames, int32 maxFrames, int32 skip)
 {
@@ -75,6 +196,7 @@ bool ResolveStackFrame(const void* address, SStackFrameInfo& info)
         info.m_Function = DemangleSymbol(dl.dli_sname);
         info.m_SymbolAddress = reinterpret_cast<uint64>(dl.dli_saddr);
     }
+    CDebugInfo::Instance().LookUp(info.m_Address, info);
     return true;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // Call stacks of the running process, for the crash log. The C library's
 // backtrace gives the return addresses, dladdr the module and the nearest
-// exported symbol, and the C++ runtime demangles the name. Symbols of the
-// executable are found only because executables are linked with their symbols
-// exported (see platform/CMakeLists.txt); source lines would need the debug
-// information parsed and are not offered.
+// exported symbol, and the C++ runtime demangles the name. The debug
+// information (read with libdw of elfutils) adds the source file and line,
+// and names functions that are not exported; without debug information a
+// frame keeps what dladdr found. Executables are linked with their symbols
+// exported (see platform/CMakeLists.txt), so their functions have names
+// even in a build without debug information.
 
 #include "platform/PlatformTypes.h"
 
@@ -21,6 +23,13 @@ constexpr int32 kMaxStackFrames = 128;
 // included). Returns the number stored.
 int32 CaptureStackTrace(void** frames, int32 maxFrames, int32 skip);
 
+// The interrupted thread's stack from a signal handler's machine context
+// (a ucontext_t): the first frame is the interrupted instruction itself, the
+// others are return addresses of its callers. Without a usable context it
+// is CaptureStackTrace of the caller. Returns the number stored; exact is
+// set when the first frame is an instruction address, not a return address.
+int32 CaptureStackTraceFromContext(const void* context, void** frames, int32 maxFrames, bool& exact);
+
 struct SStackFrameInfo
 {
     uint64 m_Address = 0;
@@ -30,9 +39,13 @@ struct SStackFrameInfo
     // Demangled name of the nearest symbol below the address, empty when none.
     std::string m_Function;
     uint64 m_SymbolAddress = 0;
+    // From the debug information: the source file (as compiled) and line; empty and 0 when unknown.
+    std::string m_SourceFile;
+    int32 m_SourceLine = 0;
 };
 
-// Module and symbol of one address. False when no module holds it.
+// Module, symbol and source line of one address (give a return address
+// minus one, so the call's line is found). False when no module holds it.
 bool ResolveStackFrame(const void* address, SStackFrameInfo& info);
 
 // Demangles a C++ symbol name; other names come back unchanged.

@@ -13,6 +13,7 @@ QUOR_PACKAGES=(
   libtomcrypt-dev
   libpng-dev
   libsdl2-dev
+  libdw-dev
   clang
   libclang-rt-14-dev
 )

@@ -47,7 +47,7 @@ StackWalker::StackWalker(int32 options, const char* symbolPath, DWORD processId,
 
 StackWalker::~StackWalker() = default;
 
-__attribute__((noinline)) bool StackWalker::ShowCallstack(DWORD threadId, const void*)
+__attribute__((noinline)) bool StackWalker::ShowCallstack(DWORD threadId, const void* context)
 {
     if (threadId != 0 && threadId != Platform::GetCurrentThreadId()) {
         OnDbgHelpErr("ShowCallstack: only the calling thread can be walked", 0, 0);
@@ -59,10 +59,12 @@ __attribute__((noinline)) bool StackWalker::ShowCallstack(DWORD threadId, const 
     }
 
     void* frames[Platform::kMaxStackFrames];
-    // Skip this function: the first frame reported is our caller.
-    int32 count = Platform::CaptureStackTrace(frames, Platform::kMaxStackFrames, 1);
+    // Without a context: skip this function, so the first frame reported is our caller.
+    bool exact = false;
+    const int32 count = context ? Platform::CaptureStackTraceFromContext(context, frames, Platform::kMaxStackFrames, exact)
+                                : Platform::CaptureStackTrace(frames, Platform::kMaxStackFrames, 1);
 
-    std::string searchPath = m_SymbolPath.empty() ? std::string("(exported symbols)") : m_SymbolPath;
+    std::string searchPath = m_SymbolPath.empty() ? std::string("(debug information and exported symbols)") : m_SymbolPath;
     OnSymInit(searchPath.c_str(), static_cast<DWORD>(m_Options), Platform::GetCurrentUserName().c_str());
 
     if (m_Options & STACKWALK_MODULES) {
@@ -81,16 +83,23 @@ __attribute__((noinline)) bool StackWalker::ShowCallstack(DWORD threadId, const 
     for (int32 i = 0; i < count; ++i) {
         SCallstackEntry entry;
         entry.m_Offset = reinterpret_cast<uint64>(frames[i]);
-        // A return address may already lie in the next function; look one byte back.
+        // A return address may already lie in the next function or line; look
+        // one byte back. The interrupted instruction itself is looked up as it is.
         Platform::SStackFrameInfo info;
         const char* lookup = static_cast<const char*>(frames[i]);
-        if (Platform::ResolveStackFrame(lookup ? lookup - 1 : lookup, info)) {
+        if (lookup && !(exact && i == 0))
+            --lookup;
+        if (Platform::ResolveStackFrame(lookup, info)) {
             entry.m_LoadedImageName = info.m_ModulePath;
             entry.m_ModuleName = BaseName(info.m_ModulePath);
             entry.m_BaseOfImage = info.m_ModuleBase;
             if ((m_Options & STACKWALK_SYMBOLS) && !info.m_Function.empty()) {
                 entry.m_Name = info.m_Function;
                 entry.m_OffsetFromSymbol = entry.m_Offset - info.m_SymbolAddress;
+            }
+            if ((m_Options & STACKWALK_LINES) && !info.m_SourceFile.empty()) {
+                entry.m_LineFileName = info.m_SourceFile;
+                entry.m_LineNumber = info.m_SourceLine;
             }
         } else {
             OnDbgHelpErr("ResolveStackFrame", 0, entry.m_Offset);

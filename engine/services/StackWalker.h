@@ -5,8 +5,10 @@
 // text goes by overriding OnOutput alone (the crash walker writes to its log).
 //
 // On Linux the stack comes from platform/StackTrace: return addresses, the
-// module and the nearest exported symbol of each. Only the calling thread can
-// be walked; source lines and file versions are not available and stay empty.
+// module, the function and, from the debug information, the source line of
+// each. Only the calling thread can be walked (a crash is walked on the
+// crashing thread, from its signal context); file versions are not
+// available and stay empty.
 
 #include "platform/PlatformTypes.h"
 
@@ -45,11 +47,9 @@ public:
 
     // Walks the stack of the calling thread: the set-up line, one line per
     // loaded module (with STACKWALK_MODULES) and one per frame, the caller of
-    // ShowCallstack first. threadId must be 0 or the caller's own thread id.
-    // TODO: context (a signal handler's machine context) is not used yet; the
-    // walk starts at the caller, which in a signal handler includes the
-    // interrupted frames through the signal trampoline.
-    // False when nothing could be walked.
+    // ShowCallstack first, or with a context (a signal handler's machine
+    // context) the interrupted instruction first. threadId must be 0 or the
+    // caller's own thread id. False when nothing could be walked.
     bool ShowCallstack(DWORD threadId = 0, const void* context = nullptr);
 
     int32 GetOptions() const { return m_Options; }

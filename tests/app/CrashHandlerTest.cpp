@@ -24,6 +24,17 @@ __attribute__((noinline)) void CrashHandlerTestRaiseSignal(int signalNumber)
     std::atomic_signal_fence(std::memory_order_seq_cst);
 }
 
+// A pointer the compiler cannot see through, so the store below is a real fault.
+int* volatile g_CrashHandlerTestTarget = nullptr;
+
+// The faulting store is on line 34.
+__attribute__((noinline)) void CrashHandlerTestFault()
+{
+    int* target = g_CrashHandlerTestTarget;
+    *target = 1;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
 namespace
 {
 
@@ -228,3 +239,30 @@ TEST(CrashHandler, StartupStackWalkSetsTheFlag)
 }
 
 } // namespace
+
+TEST(CrashHandlerDeathTest, TheLogNamesTheSourceLineOfTheFaultFirst)
+{
+    CAppTempFolder folder;
+    EXPECT_EXIT(
+        {
+            PrepareCrash(folder.Path(), 0, true);
+            CrashHandlerTestFault();
+        },
+        ::testing::ExitedWithCode(255), "");
+    const std::string log = ReadWhole(std::filesystem::path(folder.Path()) / "QuorCrash.log");
+    // The walk starts at the faulting instruction of the signal's context:
+    // the handler's own frames do not come before it.
+    const size_t fault = log.find("CrashHandlerTest.cpp (34): CrashHandlerTestFault");
+    ASSERT_NE(fault, std::string::npos) << log;
+    EXPECT_EQ(log.find("HandleCrash"), std::string::npos) << log;
+    EXPECT_EQ(log.find("OnCrashSignal"), std::string::npos) << log;
+    // The caller follows with the line of its call.
+    EXPECT_NE(log.find("CrashHandlerTest.cpp (", fault + 1), std::string::npos) << log;
+}
+
+TEST(CrashHandlerNames, ConsoleLinesEndWithOneBlankLine)
+{
+    EXPECT_EQ(FormatConsoleLines({}), "");
+    EXPECT_EQ(FormatConsoleLines({CZQString("one")}), "one\r\n\r\n");
+    EXPECT_EQ(FormatConsoleLines({CZQString("one"), CZQString("two")}), "one\r\ntwo\r\n\r\n");
+}

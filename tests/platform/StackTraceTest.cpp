@@ -92,3 +92,32 @@ TEST(StackTrace, ModulesListTheProgramFirstAndTheCLibrary)
     }
     EXPECT_TRUE(libc);
 }
+
+namespace {
+
+// A function the linker does not export: only the debug information names it.
+__attribute__((noinline)) int32 HiddenProbe(void** frames)
+{
+    int32 count = StackTraceProbeInner(frames, 2, 0);
+    asm volatile("" ::: "memory");
+    return count;
+}
+
+} // namespace
+
+TEST(StackTrace, FramesNameTheirSourceFileAndLine)
+{
+    void* frames[4];
+    // The call of StackTraceProbeInner in StackTraceProbeOuter is on line 18.
+    ASSERT_GE(StackTraceProbeOuter(frames, 4, 0), 2);
+    Platform::SStackFrameInfo info;
+    ASSERT_TRUE(Platform::ResolveStackFrame(static_cast<char*>(frames[1]) - 1, info));
+    EXPECT_NE(info.m_SourceFile.find("StackTraceTest.cpp"), std::string::npos) << info.m_SourceFile;
+    EXPECT_EQ(info.m_SourceLine, 18);
+    EXPECT_NE(info.m_Function.find("StackTraceProbeOuter"), std::string::npos);
+
+    ASSERT_EQ(HiddenProbe(frames), 2);
+    ASSERT_TRUE(Platform::ResolveStackFrame(static_cast<char*>(frames[1]) - 1, info));
+    EXPECT_NE(info.m_Function.find("HiddenProbe"), std::string::npos) << info.m_Function;
+    EXPECT_LE(info.m_SymbolAddress, info.m_Address);
+}

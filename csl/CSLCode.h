@@ -116,7 +116,7 @@ public:
 };
 
 // A default node of a kind, for reading saved trees; null for an unknown kind.
-// TODO: kinds 3 and 4 (the transfer statement and function of the hot swap) are not built yet and give null.
+// TODO: kinds 3 and 4 (the hot swap's transfer statement and function) come with the code-images issue; until then they give null.
 GpeExecutable* CreateCodeObject(int32 kind);
 // The statement a node is, when it is one (a transfer statement counts).
 const CCSLStatement* AsStatement(const GpeExecutable* node);

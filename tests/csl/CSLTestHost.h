@@ -103,6 +103,11 @@ public:
     bool CallModule(int32 moduleHash, bool detached) override
     {
         CCall call{moduleHash, {}, detached};
+        if (detached && !m_RecordStarts) {
+            ++m_UnrecordedStarts;
+            CCSLMemoryPool::GetInstance()->Free(GetStack());
+            return true;
+        }
         if (detached) {
             call.m_Args = *GetStack();
             m_DetachedStacks.push_back(GetStack());
@@ -142,6 +147,9 @@ public:
     std::map<int32, int32> m_ModuleParameters;
     int32 m_ModuleResult = 0;
     bool m_ModuleStarts = true;
+    // Off: detached starts are only counted (recording them allocates).
+    bool m_RecordStarts = true;
+    int32 m_UnrecordedStarts = 0;
     int32 m_SwapPoints = 0;
 
 private:

@@ -6,11 +6,8 @@ void CCheckSumCounter::Raise(const char* what)
 {
     ++m_Value;
     CSyncTrace* trace = m_Trace ? m_Trace : CSyncTrace::GetInstance();
-    if (!trace->IsActive())
-        return;
-    CZQString line;
-    line.Format("%s %d", what ? what : "", m_Value);
-    trace->AddLine(m_Tick, CZQStringW(line));
+    // Kept raw: every random draw counts, so the line is formatted only when listed.
+    trace->AddCount(m_Tick, what, m_Value);
 }
 
 bool CCheckSumCounter::Serialize(CInOut& archive)

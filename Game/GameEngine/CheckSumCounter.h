@@ -22,7 +22,8 @@ public:
     void SetTick(int32 tick) { m_Tick = tick; }
     int32 GetTick() const { return m_Tick; }
 
-    // Counts one event; what names it in the trace line.
+    // Counts one event; what names it in the trace line and must outlive the
+    // trace (a literal).
     void Raise(const char* what);
 
     int32 GetValue() const { return m_Value; }

@@ -54,8 +54,8 @@ constexpr int32 EVENT_WORLD_MANAGER = 255;
 // output (x >> 16) & 0x7FFF, from x = 1: the same table on every machine.
 struct SRandomTable
 {
-    uint16 m_Values[CGameEngine::kRandomTableSize];
-    SRandomTable()
+    uint16 m_Values[CGameEngine::kRandomTableSize] = {};
+    constexpr SRandomTable()
     {
         uint32 x = 1;
         for (uint16& value : m_Values) {
@@ -65,10 +65,18 @@ struct SRandomTable
     }
 };
 
+// Made by the compiler: a draw reads it without a first-use check.
+constexpr SRandomTable kRandomTable;
+
 const SRandomTable& RandomTable()
 {
-    static const SRandomTable s_Table;
-    return s_Table;
+    return kRandomTable;
+}
+
+// The index after index, which is always inside the table.
+int32 NextTableIndex(int32 index)
+{
+    return index + 1 < CGameEngine::kRandomTableSize ? index + 1 : 0;
 }
 } // namespace
 
@@ -313,14 +321,14 @@ void CGameEngine::CheckAutomaticBuildDone()
 
 uint32 CGameEngine::NextRandom()
 {
-    m_RandomIndex = (m_RandomIndex + 1) % kRandomTableSize;
+    m_RandomIndex = NextTableIndex(m_RandomIndex);
     m_CheckSumCounter.Raise("NextRandom");
     return RandomTable().m_Values[m_RandomIndex];
 }
 
 uint32 CGameEngine::NextAIRandom()
 {
-    m_AIRandomIndex = (m_AIRandomIndex + 1) % kRandomTableSize;
+    m_AIRandomIndex = NextTableIndex(m_AIRandomIndex);
     m_CheckSumCounter.Raise("NextAIRandom");
     return RandomTable().m_Values[m_AIRandomIndex];
 }

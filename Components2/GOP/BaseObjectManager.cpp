@@ -21,6 +21,14 @@ namespace {
 
 constexpr int32 kCellTiles = 8;
 
+// Lists are closed up once they hold this many holes and the holes are half of them.
+constexpr size_t kMinHolesToCompact = 64;
+
+bool WorthCompacting(size_t holes, size_t size)
+{
+    return holes >= kMinHolesToCompact && holes * 2 >= size;
+}
+
 } // namespace
 
 CBaseObjectManager::CBaseObjectManager(CGOPManager* manager, int32 index, const char* name)
@@ -52,34 +60,63 @@ void CBaseObjectManager::AddObject(CBaseObject* object)
             return;
         // A HID held by a removed entry of this walk is taken over.
         if (inserted.first->second)
-            EraseFromList(inserted.first->second);
+            UnindexObject(object->m_ID);
         inserted.first->second = object;
     }
-    m_ObjectList.push_back(object);
+    IndexObject(object->m_ID, object);
+}
+
+void CBaseObjectManager::IndexObject(int32 hid, CBaseObject* object)
+{
+    m_HidIndex.Set(hid, object);
+    m_ObjectList.Append(hid, object);
+}
+
+void CBaseObjectManager::UnindexObject(int32 hid)
+{
+    if (m_HidIndex.Erase(hid))
+        m_ObjectList.Remove(hid);
 }
 
 void CBaseObjectManager::AddToTickList(CBaseObject* object)
 {
     if (!object || !m_UseTickList || !object->NeedsUpdate())
         return;
-    if (m_Ticked.count(object->m_ID))
+    if (m_Ticked.Contains(object->m_ID))
         return;
     if (m_Updating) {
         if (std::find(m_PendingTick.begin(), m_PendingTick.end(), object) == m_PendingTick.end())
             m_PendingTick.push_back(object);
         return;
     }
-    m_Ticked.insert(object->m_ID);
-    m_TickList.push_back(object->m_ID);
+    m_Ticked.Set(object->m_ID, static_cast<int32>(m_TickList.size()));
+    m_TickList.push_back(STickEntry {object->m_ID, true});
 }
 
 void CBaseObjectManager::EraseFromTickList(int32 hid)
 {
-    if (m_Ticked.erase(hid) == 0)
+    const int32* position = m_Ticked.Find(hid);
+    if (!position)
         return;
-    auto tick = std::find(m_TickList.begin(), m_TickList.end(), hid);
-    if (tick != m_TickList.end())
-        m_TickList.erase(tick);
+    m_TickList[*position].m_Live = false;
+    ++m_TickHoles;
+    m_Ticked.Erase(hid);
+    // The tick walk goes by index: its list closes up when the walk is over.
+    if (!m_Updating && WorthCompacting(m_TickHoles, m_TickList.size()))
+        CompactTickList();
+}
+
+void CBaseObjectManager::CompactTickList()
+{
+    size_t kept = 0;
+    for (const STickEntry& entry : m_TickList) {
+        if (!entry.m_Live)
+            continue;
+        *m_Ticked.Find(entry.m_Hid) = static_cast<int32>(kept);
+        m_TickList[kept++] = entry;
+    }
+    m_TickList.resize(kept);
+    m_TickHoles = 0;
 }
 
 bool CBaseObjectManager::ParkObject(int32 hid)
@@ -89,7 +126,7 @@ bool CBaseObjectManager::ParkObject(int32 hid)
         return false;
     CBaseObject* object = found->second;
     m_Objects.erase(found);
-    EraseFromList(object);
+    UnindexObject(hid);
     RemoveFromGrid(object);
     m_Parked[hid] = object;
     return true;
@@ -115,6 +152,10 @@ void CBaseObjectManager::ChangeHID(int32 oldHid, int32 newHid)
     CBaseObject* object = found->second;
     m_Objects.erase(found);
     m_Objects[newHid] = object;
+    // The object keeps its place in the registration list under its new HID.
+    m_HidIndex.Erase(oldHid);
+    m_HidIndex.Set(newHid, object);
+    m_ObjectList.Rekey(oldHid, newHid);
     EraseFromTickList(oldHid);
     AddToTickList(object);
 }
@@ -122,7 +163,7 @@ void CBaseObjectManager::ChangeHID(int32 oldHid, int32 newHid)
 void CBaseObjectManager::NotifyWorldStart(bool flag)
 {
     // A copy: a start hook may register or remove objects.
-    const std::vector<CBaseObject*> objects = m_ObjectList;
+    const std::vector<CBaseObject*> objects = m_ObjectList.ToVector();
     for (CBaseObject* object : objects) {
         object->NotifyWorldStart(flag);
         if (m_UseTickList)
@@ -157,22 +198,14 @@ CBaseObject* CBaseObjectManager::FindObject(int32 hid) const
 {
     if (m_SwitchedOff || m_Clearing)
         return nullptr;
-    auto found = m_Objects.find(hid);
-    if (found != m_Objects.end() && found->second)
-        return found->second;
+    if (CBaseObject* const* object = m_HidIndex.Find(hid))
+        return *object;
     if (m_Updating) {
         for (CBaseObject* waiting : m_PendingAdd)
             if (waiting->m_ID == hid)
                 return waiting;
     }
     return nullptr;
-}
-
-void CBaseObjectManager::EraseFromList(CBaseObject* object)
-{
-    auto at = std::find(m_ObjectList.begin(), m_ObjectList.end(), object);
-    if (at != m_ObjectList.end())
-        m_ObjectList.erase(at);
 }
 
 void CBaseObjectManager::FreeObject(CBaseObject* object)
@@ -200,7 +233,7 @@ bool CBaseObjectManager::RemoveObject(int32 hid)
     }
     CBaseObject* object = found->second;
     object->Remove();
-    EraseFromList(object);
+    UnindexObject(hid);
     if (m_Updating) {
         // The walk may still stand inside this object: its memory goes back after the walk.
         found->second = nullptr;
@@ -219,8 +252,9 @@ void CBaseObjectManager::ReleaseAll()
 {
     // Objects released here must not find their neighbours any more.
     m_Clearing = true;
-    std::vector<CBaseObject*> objects;
-    objects.swap(m_ObjectList);
+    std::vector<CBaseObject*> objects = m_ObjectList.ToVector();
+    m_ObjectList.Clear();
+    m_HidIndex.Clear();
     objects.insert(objects.end(), m_PendingAdd.begin(), m_PendingAdd.end());
     m_PendingAdd.clear();
     for (auto& entry : m_Parked)
@@ -239,7 +273,8 @@ void CBaseObjectManager::ReleaseAll()
     }
     m_Objects.clear();
     m_TickList.clear();
-    m_Ticked.clear();
+    m_Ticked.Clear();
+    m_TickHoles = 0;
     m_PendingRemove.clear();
     m_Clearing = false;
 }
@@ -250,9 +285,10 @@ void CBaseObjectManager::Tick()
     if (m_UseTickList) {
         // Indices, not iterators: objects may be added to the tick list meanwhile.
         for (size_t i = 0; i < m_TickList.size(); ++i) {
-            auto found = m_Objects.find(m_TickList[i]);
-            if (found != m_Objects.end() && found->second)
-                found->second->Update();
+            if (!m_TickList[i].m_Live)
+                continue;
+            if (CBaseObject* const* object = m_HidIndex.Find(m_TickList[i].m_Hid))
+                (*object)->Update();
         }
     } else {
         for (auto& entry : m_Objects)
@@ -281,6 +317,8 @@ void CBaseObjectManager::Tick()
             EraseFromTickList(hid);
         }
     }
+    if (WorthCompacting(m_TickHoles, m_TickList.size()))
+        CompactTickList();
 }
 
 bool CBaseObjectManager::RefreshAssetData()

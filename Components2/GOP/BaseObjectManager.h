@@ -7,7 +7,14 @@
 // queues until the walk is over. Only objects whose properties need ticks
 // are in the tick list, so trees and grass cost nothing per tick; objects can
 // be parked out of the world without losing their HID.
+//
+// Look-ups go through a hash index beside the ordered map. Removing an object
+// leaves a hole in the registration list and in the tick list that walks
+// skip; the lists are closed up once holes are half of them, so removing is
+// constant time and both orders stay as registered.
 
+#include "Components2/GOP/HidMap.h"
+#include "Components2/GOP/ObjectOrder.h"
 #include "engine/base/FixedVector.h"
 #include "engine/services/DynGrid.h"
 #include "platform/PlatformTypes.h"
@@ -104,11 +111,11 @@ public:
     }
 
     int32 GetObjectCount() const { return static_cast<int32>(m_Objects.size()); }
-    int32 GetTickCount() const { return static_cast<int32>(m_TickList.size()); }
-    bool IsTicked(int32 hid) const { return m_Ticked.count(hid) != 0; }
+    int32 GetTickCount() const { return static_cast<int32>(m_Ticked.Size()); }
+    bool IsTicked(int32 hid) const { return m_Ticked.Contains(hid); }
     bool IsParked(int32 hid) const { return m_Parked.count(hid) != 0; }
     // Objects in the order they were registered.
-    const std::vector<CBaseObject*>& GetObjectList() const { return m_ObjectList; }
+    const CObjectOrder& GetObjectList() const { return m_ObjectList; }
     const std::string& GetName() const { return m_Name; }
     int32 GetIndex() const { return m_Index; }
     int32 GetMemorySize() const;
@@ -123,18 +130,34 @@ public:
 private:
     // One "Object" element of the current node (see SerializeObjects).
     void ReadObjectElement(CInOut& ar, bool savegame, CIslandRecord* island);
-    void EraseFromList(CBaseObject* object);
+    // Lists the object under hid at the end of the registration list.
+    void IndexObject(int32 hid, CBaseObject* object);
+    // Takes the object under hid out of the index and the registration list.
+    void UnindexObject(int32 hid);
     void EraseFromTickList(int32 hid);
+    // Closes the holes of the tick list (outside its walk).
+    void CompactTickList();
     void FreeObject(CBaseObject* object);
+
+    struct STickEntry {
+        int32 m_Hid;
+        bool m_Live;
+    };
 
     CGOPManager* m_Manager;
     int32 m_Index;
     std::string m_Name;
+    // Every registered HID in order; null for one removed during the walk.
     std::map<int32, CBaseObject*> m_Objects;
-    std::vector<CBaseObject*> m_ObjectList;
-    // HIDs whose objects are ticked, in the order they asked for ticks.
-    std::vector<int32> m_TickList;
-    std::set<int32> m_Ticked;
+    // The non-null entries of m_Objects.
+    CHidMap<CBaseObject*> m_HidIndex;
+    // The same objects in registration order.
+    CObjectOrder m_ObjectList;
+    // HIDs whose objects are ticked, in the order they asked for ticks (an
+    // entry whose object left is no longer live), and each one's place in it.
+    std::vector<STickEntry> m_TickList;
+    CHidMap<int32> m_Ticked;
+    size_t m_TickHoles = 0;
     std::map<int32, CBaseObject*> m_Parked;
     std::vector<CBaseObject*> m_PendingAdd;
     std::vector<CBaseObject*> m_PendingTick;

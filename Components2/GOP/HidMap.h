@@ -1,0 +1,122 @@
+#pragma once
+// A hash map from HID to a small value, for the registries' look-ups (the
+// most used look-up of the system). Open addressing with linear probing and
+// a power-of-two table at most half full; removal shifts the following
+// entries back instead of leaving markers, so a registry that creates and
+// removes objects all game long keeps short probes. Never iterated: every
+// walk goes over the registries' ordered containers.
+
+#include "platform/PlatformTypes.h"
+
+#include <cstddef>
+#include <vector>
+
+template <class TValue>
+class CHidMap {
+public:
+    // The value stored under hid, or null.
+    TValue* Find(int32 hid)
+    {
+        if (m_Count == 0)
+            return nullptr;
+        for (size_t slot = Home(hid);; slot = (slot + 1) & m_Mask) {
+            SSlot& entry = m_Slots[slot];
+            if (!entry.m_Used)
+                return nullptr;
+            if (entry.m_Hid == hid)
+                return &entry.m_Value;
+        }
+    }
+    const TValue* Find(int32 hid) const { return const_cast<CHidMap*>(this)->Find(hid); }
+    bool Contains(int32 hid) const { return Find(hid) != nullptr; }
+
+    // Stores value under hid, replacing an earlier one.
+    void Set(int32 hid, const TValue& value)
+    {
+        if ((m_Count + 1) * 2 > m_Slots.size())
+            Grow();
+        for (size_t slot = Home(hid);; slot = (slot + 1) & m_Mask) {
+            SSlot& entry = m_Slots[slot];
+            if (!entry.m_Used) {
+                entry = SSlot {hid, true, value};
+                ++m_Count;
+                return;
+            }
+            if (entry.m_Hid == hid) {
+                entry.m_Value = value;
+                return;
+            }
+        }
+    }
+
+    // False when hid was not stored.
+    bool Erase(int32 hid)
+    {
+        if (m_Count == 0)
+            return false;
+        size_t hole = Home(hid);
+        for (;; hole = (hole + 1) & m_Mask) {
+            if (!m_Slots[hole].m_Used)
+                return false;
+            if (m_Slots[hole].m_Hid == hid)
+                break;
+        }
+        // Entries after the hole whose home lies at or before it move into it.
+        for (size_t next = (hole + 1) & m_Mask;; next = (next + 1) & m_Mask) {
+            SSlot& entry = m_Slots[next];
+            if (!entry.m_Used)
+                break;
+            const size_t home = Home(entry.m_Hid);
+            if (((next - home) & m_Mask) >= ((next - hole) & m_Mask)) {
+                m_Slots[hole] = entry;
+                hole = next;
+            }
+        }
+        m_Slots[hole].m_Used = false;
+        --m_Count;
+        return true;
+    }
+
+    void Clear()
+    {
+        m_Slots.clear();
+        m_Mask = 0;
+        m_Count = 0;
+    }
+    size_t Size() const { return m_Count; }
+    size_t GetMemorySize() const { return m_Slots.capacity() * sizeof(SSlot); }
+
+private:
+    struct SSlot {
+        int32 m_Hid;
+        bool m_Used;
+        TValue m_Value;
+    };
+
+    // Fibonacci hashing: HIDs are handed out in runs, which it spreads evenly.
+    size_t Home(int32 hid) const
+    {
+        return static_cast<size_t>((static_cast<uint32>(hid) * 0x9E3779B9u) >> m_Shift) & m_Mask;
+    }
+
+    void Grow()
+    {
+        std::vector<SSlot> old;
+        old.swap(m_Slots);
+        const size_t size = old.empty() ? 16 : old.size() * 2;
+        m_Slots.assign(size, SSlot {0, false, TValue {}});
+        m_Mask = size - 1;
+        m_Shift = 32;
+        for (size_t bits = size; bits > 1; bits >>= 1)
+            --m_Shift;
+        m_Count = 0;
+        for (const SSlot& entry : old)
+            if (entry.m_Used)
+                Set(entry.m_Hid, entry.m_Value);
+    }
+
+    std::vector<SSlot> m_Slots;
+    size_t m_Mask = 0;
+    uint32 m_Shift = 28;
+    size_t m_Count = 0;
+};

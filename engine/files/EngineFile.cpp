@@ -19,6 +19,9 @@ namespace
 SEngineFileCipher s_Cipher;
 SEngineFileVersionControl s_VersionControl;
 
+// Collected writes of a disk file go out at this size; larger writes go straight out.
+constexpr size_t kDiskWriteBlock = 64 * 1024;
+
 uint32 DispositionOf(uint32 flags)
 {
     uint32 disposition = flags & ENGINEFILE_DISPOSITION_MASK;
@@ -269,7 +272,7 @@ uint32 CEngineFile::Read(void* buf, uint32 n)
     {
     case EKind::Disk:
     {
-        if (!IsReadMode(m_Flags))
+        if (!IsReadMode(m_Flags) || !FlushPending())
             return 0;
         int64 r = Platform::ReadFile(m_Fd, buf, n);
         return r > 0 ? static_cast<uint32>(r) : 0;
@@ -297,6 +300,16 @@ uint32 CEngineFile::Write(const void* buf, uint32 n)
         return 0;
     if (m_Kind == EKind::Disk)
     {
+        if (m_Pending.size() + n > kDiskWriteBlock && !FlushPending())
+            return 0;
+        if (n < kDiskWriteBlock)
+        {
+            if (m_Pending.capacity() < kDiskWriteBlock)
+                m_Pending.reserve(kDiskWriteBlock);
+            const BYTE* bytes = static_cast<const BYTE*>(buf);
+            m_Pending.insert(m_Pending.end(), bytes, bytes + n);
+            return n;
+        }
         int64 r = Platform::WriteFile(m_Fd, buf, n);
         if (r != static_cast<int64>(n))
             m_WriteFailed = true;
@@ -323,6 +336,8 @@ uint32 CEngineFile::Seek(int32 offset, int32 origin)
 {
     if (m_Kind == EKind::Disk)
     {
+        if (!FlushPending())
+            return 0;
         int64 r = Platform::SeekFile(m_Fd, offset, origin);
         return r > 0 ? static_cast<uint32>(r) : 0;
     }
@@ -357,6 +372,8 @@ uint32 CEngineFile::GetSize()
     {
     case EKind::Disk:
     {
+        if (!FlushPending())
+            return 0;
         int64 size = Platform::GetOpenFileSize(m_Fd);
         return size > 0 ? static_cast<uint32>(size) : 0;
     }
@@ -376,7 +393,7 @@ uint32 CEngineFile::GetPosition() const
     case EKind::Disk:
     {
         int64 r = Platform::SeekFile(m_Fd, 0, 1);
-        return r > 0 ? static_cast<uint32>(r) : 0;
+        return r >= 0 ? static_cast<uint32>(r + static_cast<int64>(m_Pending.size())) : 0;
     }
     case EKind::Buffer:
     case EKind::Attached:
@@ -468,8 +485,20 @@ uint32 CEngineFile::AttachMemory(const void* data, uint32 n)
 bool CEngineFile::Flush()
 {
     if (m_Kind == EKind::Disk && m_Writable)
-        return Platform::SyncFile(m_Fd);
+        return FlushPending() && Platform::SyncFile(m_Fd);
     return IsOpen();
+}
+
+bool CEngineFile::FlushPending()
+{
+    if (m_Pending.empty())
+        return true;
+    const int64 r = Platform::WriteFile(m_Fd, m_Pending.data(), m_Pending.size());
+    const bool ok = r == static_cast<int64>(m_Pending.size());
+    m_Pending.clear();
+    if (!ok)
+        m_WriteFailed = true;
+    return ok;
 }
 
 bool CEngineFile::CommitBuffer()
@@ -498,7 +527,7 @@ bool CEngineFile::Close()
     {
         if (m_Kind == EKind::Disk)
         {
-            ok = !m_WriteFailed && Platform::SyncFile(m_Fd);
+            ok = FlushPending() && !m_WriteFailed && Platform::SyncFile(m_Fd);
             Platform::CloseFile(m_Fd);
             m_Fd = -1;
             if (ok)
@@ -530,6 +559,7 @@ void CEngineFile::Reset()
     if (!m_TempPath.empty())
         Platform::DeleteFile(m_TempPath);
     m_Fd = -1;
+    m_Pending.clear();
     m_TempPath.clear();
     m_Kind = EKind::Closed;
     m_Flags = 0;

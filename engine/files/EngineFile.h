@@ -159,6 +159,9 @@ private:
     bool OpenDisk(const std::string& path, uint32 flags);
     bool OpenDiskBuffered(const std::string& path, uint32 flags);
     bool CommitBuffer();
+    // Sends the collected writes of a disk file; false (and the write marked
+    // failed) when they did not all go out.
+    bool FlushPending();
     void Reset();
 
     EKind m_Kind = EKind::Closed;
@@ -173,6 +176,10 @@ private:
     // A write came up short (disk full, size limit): Close then keeps the old file.
     bool m_WriteFailed = false;
     std::vector<BYTE> m_Buffer;
+    // Writes to a disk file collect here and go out in large blocks: the
+    // serialiser writes every tag and value on its own. Reading, seeking,
+    // asking the size, flushing and closing send them first.
+    std::vector<BYTE> m_Pending;
     const BYTE* m_Attached = nullptr;
     uint32 m_AttachedSize = 0;
     uint32 m_Position = 0; // for Buffer and Attached

@@ -659,3 +659,57 @@ TEST(EngineMemoryFileTest, FileDirectOverCallerStream)
 }
 
 } // namespace
+
+namespace
+{
+
+// Disk writes are collected before they go out: every way of looking at the
+// file in between (read, seek, size, position) must see them, in order.
+TEST_F(EngineFileTest, CollectedDiskWritesAreSeenByReadSeekSizeAndPosition)
+{
+    CEngineFile file;
+    ASSERT_TRUE(file.OpenA(Path("rw").c_str(), ENGINEFILE_READWRITE));
+    EXPECT_EQ(file.Write("hello", 5), 5u);
+    EXPECT_EQ(file.GetPosition(), 5u);
+    EXPECT_EQ(file.GetSize(), 5u);
+    EXPECT_EQ(file.Seek(1, ENGINEFILE_SEEK_SET), 1u);
+    EXPECT_EQ(file.Write("E", 1), 1u);
+    EXPECT_EQ(file.GetPosition(), 2u);
+    char rest[8] = {};
+    EXPECT_EQ(file.Read(rest, sizeof(rest)), 3u);
+    EXPECT_EQ(std::string(rest, 3), "llo");
+    // A write larger than the collecting block goes straight out, after what was collected.
+    EXPECT_EQ(file.Write("!", 1), 1u);
+    const std::string big(200000, 'b');
+    EXPECT_EQ(file.Write(big.data(), static_cast<uint32>(big.size())), big.size());
+    EXPECT_EQ(file.Write("end", 3), 3u);
+    EXPECT_EQ(file.GetPosition(), 6u + big.size() + 3u);
+    EXPECT_EQ(file.Seek(0, ENGINEFILE_SEEK_SET), 0u);
+    char head[6] = {};
+    EXPECT_EQ(file.Read(head, 6), 6u);
+    EXPECT_EQ(std::string(head, 6), "hEllo!");
+    ASSERT_TRUE(file.Close());
+    EXPECT_EQ(ReadText(Path("rw")), "hEllo!" + big + "end");
+}
+
+// Many small writes, as the serialiser makes them, reach the file whole on
+// Close, and nothing of them reaches the target before.
+TEST_F(EngineFileTest, ManySmallDiskWritesArriveWholeOnClose)
+{
+    WriteText(Path("many"), "old");
+    std::string expected;
+    CEngineFile file;
+    ASSERT_TRUE(file.OpenA(Path("many").c_str(), ENGINEFILE_WRITE));
+    for (int32 i = 0; i < 50000; ++i)
+    {
+        const std::string piece = "<" + std::to_string(i) + ">";
+        ASSERT_EQ(file.WriteString(piece.c_str()), piece.size());
+        expected += piece;
+    }
+    EXPECT_EQ(ReadText(Path("many")), "old");
+    ASSERT_TRUE(file.Flush());
+    ASSERT_TRUE(file.Close());
+    EXPECT_EQ(ReadText(Path("many")), expected);
+}
+
+} // namespace

@@ -37,7 +37,9 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -445,6 +447,12 @@ private:
     void WriteBinaryTrailer();
     bool ReadBinaryHeader();
     bool ReadBinaryTree(CXMLNode* parent, int32 depth);
+    // ReadBinaryTree's loop: the nodes of one level go to the open children.
+    bool ReadBinaryChildren(int32 depth);
+    // The name of a read tag id, null when the table has none.
+    const char* GetTagName(uint32 id) const;
+    // Gives the node the open children from start on and drops them from the list.
+    void CloseChildren(CXMLNode* node, size_t start);
 
     CEngineFile* m_pStream = nullptr;
     bool m_bReading = false;
@@ -460,8 +468,17 @@ private:
     std::unique_ptr<CXMLTokenizer> m_pTokenizer;
 
     int32 m_NextTagId = 1;
+    // Written names and their tag ids, in the name table's order; the hash
+    // index finds them by the text without building a string per element.
     std::map<std::string, int32> m_NameToId;
+    std::unordered_map<std::string_view, int32> m_TagIdIndex;
+    // Read tag ids and their names; the small ids, as writers hand them out,
+    // also in a table indexed by id (null for an id without a name).
     std::map<int32, std::string> m_IdToName;
+    std::vector<const char*> m_IdNames;
+    // Children of the nodes still being read, innermost last: a node gets
+    // its children in one piece when it ends.
+    std::vector<CXMLNode*> m_OpenChildren;
     uint32 m_BinaryBytesWritten = 0;
     bool m_bValueWordWritten = true;
     CChunkedByteBuffer m_ElementBuffer;

@@ -116,14 +116,31 @@ void AppendWord(CChunkedByteBuffer& buffer, uint32 word, bool mayStartNewChunk)
 
 int32 CInOut::GetTagId(const char* name)
 {
-    const std::string key = name != nullptr ? name : "";
-    auto found = m_NameToId.find(key);
-    if (found != m_NameToId.end()) {
+    const std::string_view key = name != nullptr ? std::string_view(name) : std::string_view();
+    auto found = m_TagIdIndex.find(key);
+    if (found != m_TagIdIndex.end()) {
         return found->second;
     }
     const int32 id = m_NextTagId++;
-    m_NameToId.emplace(key, id);
+    // The index views the map's own copy of the name, which lives as long as the map.
+    auto stored = m_NameToId.emplace(std::string(key), id).first;
+    m_TagIdIndex.emplace(std::string_view(stored->first), id);
     return id;
+}
+
+const char* CInOut::GetTagName(uint32 id) const
+{
+    if (id < m_IdNames.size()) {
+        return m_IdNames[id];
+    }
+    auto name = m_IdToName.find(static_cast<int32>(id));
+    return name != m_IdToName.end() ? name->second.c_str() : nullptr;
+}
+
+void CInOut::CloseChildren(CXMLNode* node, size_t start)
+{
+    node->SetChildren(m_OpenChildren.data() + start, m_OpenChildren.size() - start);
+    m_OpenChildren.resize(start);
 }
 
 void CInOut::WriteBinaryHeader()
@@ -235,11 +252,31 @@ bool CInOut::ReadBinaryHeader()
         name[length] = '\0';
         m_IdToName[static_cast<int32>(id)] = std::string(name);
     }
+    // Writers number their names from 1; a crafted large id stays in the map only.
+    constexpr uint32 kIdTableLimit = 0x10000;
+    for (const auto& [id, name] : m_IdToName) {
+        const uint32 index = static_cast<uint32>(id);
+        if (index >= kIdTableLimit) {
+            continue;
+        }
+        if (index >= m_IdNames.size()) {
+            m_IdNames.resize(index + 1, nullptr);
+        }
+        m_IdNames[index] = name.c_str();
+    }
     uint32 endTag = 0;
     return source->ReadWord(endTag) && endTag == TAG_END;
 }
 
 bool CInOut::ReadBinaryTree(CXMLNode* parent, int32 depth)
+{
+    const size_t start = m_OpenChildren.size();
+    const bool ended = ReadBinaryChildren(depth);
+    CloseChildren(parent, start);
+    return ended;
+}
+
+bool CInOut::ReadBinaryChildren(int32 depth)
 {
     for (;;) {
         if (m_ElementBuffer.IsUsedUp()) {
@@ -258,10 +295,9 @@ bool CInOut::ReadBinaryTree(CXMLNode* parent, int32 depth)
             return true;
         }
         CXMLNode* node = AllocateNode();
-        parent->AddChild(node);
-        auto name = m_IdToName.find(static_cast<int32>(word));
-        if (name != m_IdToName.end()) {
-            node->SetName(name->second.c_str());
+        m_OpenChildren.push_back(node);
+        if (const char* name = GetTagName(word)) {
+            node->SetName(name);
         }
         uint32 valueWord = 0;
         if (m_ElementBuffer.Read(&valueWord, 4) != 4) {

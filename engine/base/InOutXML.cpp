@@ -156,6 +156,9 @@ bool CInOut::ParseXML()
 {
     CXMLNode* current = m_pRoot;
     std::vector<CXMLNode*> parents;
+    // Where each open element's children begin in m_OpenChildren (the root's at 0).
+    std::vector<size_t> starts;
+    m_OpenChildren.clear();
     // Elements beyond MAX_DEPTH are dropped with everything inside them;
     // this counts the dropped levels still open.
     int32 droppedDepth = 0;
@@ -172,13 +175,16 @@ bool CInOut::ParseXML()
             }
             continue;
         }
-        if (std::strlen(token) > 4 && std::strncmp(token, "!--", 3) == 0) {
+        const size_t size = length >= 0 ? static_cast<size_t>(length) : std::strlen(token);
+        if (size > 4 && std::strncmp(token, "!--", 3) == 0) {
             continue;
         }
         if (token[0] == '/') {
             if (droppedDepth > 0) {
                 --droppedDepth;
             } else if (!parents.empty()) {
+                CloseChildren(current, starts.back());
+                starts.pop_back();
                 current = parents.back();
                 parents.pop_back();
             }
@@ -191,9 +197,18 @@ bool CInOut::ParseXML()
         }
         CXMLNode* node = AllocateNode();
         node->SetName(token);
-        current->AddChild(node);
+        m_OpenChildren.push_back(node);
         parents.push_back(current);
+        starts.push_back(m_OpenChildren.size());
         current = node;
     }
+    // Elements still open at the end of the input keep what they hold.
+    while (!parents.empty()) {
+        CloseChildren(current, starts.back());
+        starts.pop_back();
+        current = parents.back();
+        parents.pop_back();
+    }
+    CloseChildren(m_pRoot, 0);
     return true;
 }

@@ -51,6 +51,9 @@ public:
     bool HasChildren() const { return !m_Children.empty(); }
     int32 GetChildCount() const { return static_cast<int32>(m_Children.size()); }
     void AddChild(CXMLNode* child) { m_Children.push_back(child); }
+    // Replaces the children with count given ones (the readers collect a
+    // node's children first, so each node allocates its array once).
+    void SetChildren(CXMLNode* const* children, size_t count) { m_Children.assign(children, children + count); }
     // The child at a 0-based index, null when out of range.
     CXMLNode* GetChildAt(int32 index) const;
 

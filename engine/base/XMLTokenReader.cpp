@@ -18,6 +18,35 @@ bool IsBlank(TChar c)
     return c == TChar(' ') || c == TChar('\t') || c == TChar('\r') || c == TChar('\n');
 }
 
+// The first stop character or NUL in [from, to), else to.
+template <class TChar>
+const TChar* FindStop(const TChar* from, const TChar* to, TChar stop)
+{
+    if constexpr (sizeof(TChar) == 1) {
+        const void* found = std::memchr(from, stop, static_cast<size_t>(to - from));
+        const TChar* end = found != nullptr ? static_cast<const TChar*>(found) : to;
+        const void* nul = std::memchr(from, 0, static_cast<size_t>(end - from));
+        return nul != nullptr ? static_cast<const TChar*>(nul) : end;
+    } else {
+        while (from < to && *from != stop && *from != TChar(0)) {
+            ++from;
+        }
+        return from;
+    }
+}
+
+template <class TChar>
+bool StartsRawBlock(const TChar* text)
+{
+    static const char s_RawIntro[] = "CDATA[";
+    for (size_t i = 0; i < 6; ++i) {
+        if (text[i] != TChar(s_RawIntro[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 template <class TChar>
@@ -169,6 +198,16 @@ const TChar* CXMLTokenReaderT<TChar>::ReadRawBlock(int32& length)
         m_bEndOfInput = true;
         return nullptr;
     }
+    if constexpr (sizeof(TChar) == 1) {
+        // A block that lies in the input already goes to the arena in one step.
+        if (size < static_cast<uint32>(m_Filled - m_Position)) {
+            const TChar* stored = Store(m_Input + m_Position, static_cast<int32>(size));
+            // The closing "]" is skipped unchecked.
+            m_Position += static_cast<int32>(size) + 1;
+            length = static_cast<int32>(size);
+            return stored;
+        }
+    }
     // Grow only with bytes that arrive; a short stream ends the input.
     std::vector<TChar> content;
     content.reserve(size < RAW_READ_PIECE ? size : RAW_READ_PIECE);
@@ -210,53 +249,80 @@ const TChar* CXMLTokenReaderT<TChar>::NextToken(int32& length, bool& isTag)
         }
     } while (IsBlank(c));
 
+    // Tokens are taken from the input as a whole where they lie in it; only
+    // one that runs over the end of the buffer is collected in m_Token.
     m_Token.clear();
     if (c == TChar('<')) {
         for (;;) {
-            if (!GetChar(c)) {
+            if (m_Position >= m_Filled && !FillBuffer()) {
                 // The end of the input inside a tag drops the tag.
+                m_bEndOfInput = true;
                 return nullptr;
             }
-            if (c == TChar('>') || c == TChar(0)) {
-                break;
+            const TChar* start = m_Input + m_Position;
+            const TChar* end = m_Input + m_Filled;
+            const TChar* stop = FindStop(start, end, TChar('>'));
+            if (stop == end) {
+                m_Token.append(start, end);
+                m_Position = m_Filled;
+                continue;
             }
-            m_Token.push_back(c);
+            m_Position = static_cast<int32>(stop - m_Input) + 1;
+            isTag = true;
+            if (m_Token.empty()) {
+                int32 count = static_cast<int32>(stop - start);
+                if (count > 1 && start[count - 1] == TChar('/')) {
+                    --count;
+                    m_bPendingEnd = true;
+                }
+                length = count;
+                return Store(start, count);
+            }
+            m_Token.append(start, stop);
+            break;
         }
         if (m_Token.size() > 1 && m_Token.back() == TChar('/')) {
             m_Token.pop_back();
             m_bPendingEnd = true;
         }
-        isTag = true;
         length = static_cast<int32>(m_Token.size());
         return Store(m_Token.data(), length);
     }
 
-    static const char s_RawIntro[] = "CDATA[";
+    // A text runs up to the next "<" (left for the next token) or a NUL
+    // (taken); one that starts with "CDATA[" is a counted raw block.
     isTag = false;
+    --m_Position;
     for (;;) {
-        if (c == TChar(0)) {
-            break;
-        }
-        m_Token.push_back(c);
-        if (m_Token.size() == 6) {
-            bool raw = true;
+        const TChar* start = m_Input + m_Position;
+        const TChar* end = m_Input + m_Filled;
+        const TChar* stop = FindStop(start, end, TChar('<'));
+        const size_t before = m_Token.size();
+        if (before < 6 && before + static_cast<size_t>(stop - start) >= 6) {
+            TChar head[6];
             for (size_t i = 0; i < 6; ++i) {
-                raw = raw && m_Token[i] == TChar(s_RawIntro[i]);
+                head[i] = i < before ? m_Token[i] : start[i - before];
             }
-            if (raw) {
+            if (StartsRawBlock(head)) {
+                m_Position += static_cast<int32>(6 - before);
                 return ReadRawBlock(length);
             }
         }
-        if (m_Position >= m_Filled && !FillBuffer()) {
+        if (stop != end) {
+            m_Position = static_cast<int32>(stop - m_Input) + (*stop == TChar(0) ? 1 : 0);
+            if (before == 0) {
+                return Store(start, static_cast<int32>(stop - start));
+            }
+            m_Token.append(start, stop);
+            break;
+        }
+        m_Token.append(start, end);
+        m_Position = m_Filled;
+        if (!FillBuffer()) {
             // A text that runs to the end of the input is still a text.
             m_bEndOfInput = true;
             break;
         }
-        c = m_Input[m_Position];
-        if (c == TChar('<')) {
-            break;
-        }
-        ++m_Position;
     }
     return Store(m_Token.data(), static_cast<int32>(m_Token.size()));
 }

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds the benchmark programs in Release (into build-bench/, or
+# $QUOR_BENCH_DIR) and runs them. They print min / median / max over several
+# repetitions (QUOR_BENCH_REPS, 7 by default) and, where a peer exists, the
+# peer's figure from the same run and the ratio. QUOR_BENCH_MB sets the size of
+# the serialiser's document (50 by default). Arguments name the programs to
+# run (game, gop, engine_base, level); none runs them all.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${QUOR_BENCH_DIR:-$root/build-bench}"
+"$root/tools/deps.sh"
+# The peers of the benchmarks only.
+if ! dpkg-query -W -f='${Status}' libpugixml-dev 2>/dev/null | grep -q "install ok installed"; then
+  echo "Installing: libpugixml-dev"
+  export DEBIAN_FRONTEND=noninteractive
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends libpugixml-dev
+fi
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUOR_BENCH=ON >/dev/null
+jobs="${QUOR_BENCH_JOBS:-$(nproc)}"
+programs=("$@")
+if [ ${#programs[@]} -eq 0 ]; then programs=(game gop engine_base level); fi
+targets=()
+for program in "${programs[@]}"; do targets+=("bench_$program"); done
+cmake --build "$build" -j "$jobs" --target "${targets[@]}"
+cd "$build"
+for program in "${programs[@]}"; do
+  echo
+  echo "### bench_$program"
+  "$build/bench/bench_$program"
+done

@@ -1,6 +1,10 @@
 #include "al/ALImplementation.h"
 
+#include "platform/WideString.h"
+#include "platform/Window.h"
+
 #include <cstring>
+#include <string>
 
 CALStartParameters::CALStartParameters()
     : m_Width(0), m_Height(0), m_InverseAspect(1.0f), m_ColourDepth(0), m_Windowed(1), m_Gamma(1.0f), m_Window(nullptr),
@@ -17,9 +21,14 @@ CALImplementation::~CALImplementation() = default;
 bool CALImplementation::Init(const CALStartParameters& parameters, CZQStringW& error, const CZQStringW& configFolder)
 {
     // TODO: start the render engine on the window of the record (device,
-    // shaders, render queues); until it exists there is nothing that can fail.
+    // shaders, render queues); until it exists only a missing window fails.
     (void)configFolder;
     error.Empty();
+    if (parameters.m_Window == nullptr) {
+        const std::string reason = "The main window could not be created (" + Platform::GetLastWindowError() + ").";
+        error = CZQStringW(Platform::Utf8ToUtf16(reason.c_str()).c_str());
+        return false;
+    }
     m_StartParameters = parameters;
     m_Initialised = true;
     return true;

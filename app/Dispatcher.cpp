@@ -66,6 +66,8 @@ void SetConsoleHold(bool hold) { s_ConsoleHold = hold; }
 bool IsConsoleHeld() { return s_ConsoleHold; }
 void ClearConsoleHold() { s_ConsoleHold = false; }
 
+CZQString NotAvailableReply() { return CZQString("not available"); }
+
 CDispatcher::CDispatcher(const char* name) : m_Name(Lowered(name)) {}
 
 CDispatcher::~CDispatcher()

@@ -106,6 +106,10 @@ private:
     float m_FloatArgs[kMaxParameters] = {};
 };
 
+// The reply of a command whose work this program does not have yet: such a
+// command does nothing and must not answer as if it had done its work.
+CZQString NotAvailableReply();
+
 // The global console hold flag: while set, queued lines wait.
 void SetConsoleHold(bool hold);
 bool IsConsoleHeld();

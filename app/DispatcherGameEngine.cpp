@@ -45,20 +45,14 @@ CZQString CDispatcherGameEngine::Dispatch(int32 commandId)
         return CZQString();
     case CMD_RESETMENUS:
         return CZQString("ok");
-    case CMD_TOGGLEPOSTCARDVIEW:
-        // TODO: CGameEngine::TogglePostcardView (flag 0) comes with the
-        // camera; it is not called while the end-game screen is shown.
-        return CZQString("Ok");
     case CMD_TOGGLESUBTITLES:
-        // TODO: the process-wide subtitles switch, the third party texts and
-        // its two replies come with the main control and the third parties.
-        return CZQString();
     case CMD_SHOWBUILDMENU:
     case CMD_SHOWSTRATEGYMAP:
     case CMD_SHOWDIPLOMACYMENU:
     case CMD_SHOWRESEARCHMENU:
     case CMD_SHOWLOG:
     case CMD_STARTRELOCATIONMODE:
+    case CMD_TOGGLEPOSTCARDVIEW:
     case CMD_CAMTONORTH:
     case CMD_SETCAM:
     case CMD_ROTATE:
@@ -67,14 +61,15 @@ CZQString CDispatcherGameEngine::Dispatch(int32 commandId)
     case CMD_STARTSTREETMODE:
     case CMD_STARTPIPETTEMODE:
     case CMD_TOGGLEMILITARYINFOMODE:
-        // TODO: the windows, the tool bar, the camera, the selection and the
-        // object commands these drive come with the GUI, camera and HUD issues.
-        return CZQString("ok");
     case CMD_STOREGROUP:
     case CMD_SELECTGROUP:
     case CMD_ADDTOGROUP:
-        // TODO: the selection-group manager comes with the players subsystem.
-        return CZQString();
+        // TODO: least form (issue "Main control, last Parts"): the subtitles
+        // switch with the third parties' texts, the in-game menus, the tool
+        // bar's modes, the camera, the selection's object commands, the
+        // military information mode and the selection groups these commands
+        // drive do not exist yet, so each does nothing and says so.
+        return NotAvailableReply();
     default:
         return CZQString("Fehler in CDispatcherGameEngine");
     }

@@ -18,22 +18,19 @@ CDispatcherWorldManager::CDispatcherWorldManager(const char* name, CWorldManager
 
 CZQString CDispatcherWorldManager::Dispatch(int32 commandId)
 {
-    // TODO: the message queue's jump, the cycling, the object commands and
-    // the demolition come with the selection, camera and command path; until
-    // then nothing is ever selected and no list has entries, so every command
-    // gives the answer of that state.
     switch (commandId) {
     case CMD_SET_CAMERA_TO_LAST_EVENT:
     case CMD_TOGGLE_TROOPS:
     case CMD_TOGGLE_WAREHOUSES:
     case CMD_TOGGLE_SHIPS:
-        return CZQString("ok");
     case CMD_KILL_LAST_FARM_FIELD:
-        return CZQString("OK");
     case CMD_UPGRADE_BUILDING:
-        return CZQString("failed");
     case CMD_KILL_SELECTED:
-        return CZQString("no handle selected");
+        // TODO: least form (issue "Main control, last Parts"): the game
+        // message queue's jump, the cycling over the player's troops,
+        // warehouses and ships, the selection with its object commands and
+        // the demolition do not exist yet, so each does nothing and says so.
+        return NotAvailableReply();
     default:
         return CZQString("");
     }

@@ -424,7 +424,9 @@ int32 CGameApp::ShutDownSequence()
     delete g_InitFile;
     delete g_MainFrame;
     CFileChangeManager::ReleaseUnused();
-    return -1;
+    // A normal end is status 0, so that a script can tell it from the
+    // failures of the start, which keep -1.
+    return 0;
 }
 
 int32 WinMain(void* instance, void* previousInstance, const char* commandLine, int32 showCommand)

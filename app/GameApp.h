@@ -6,9 +6,9 @@
 // footprint log, so a start that stops half-way shows where. The shut-down
 // runs the same objects down in its own fixed order once the frame loop ends.
 //
-// Every start-up failure and every normal end give the exit code -1; only
-// the command-line switches that compile the GUI or show the build end the
-// process earlier, with 0.
+// Every start-up failure gives the exit code -1 (a window that can not be
+// opened included); a normal end gives 0, as do the command-line switches
+// that compile the GUI or show the build and end the process earlier.
 //
 // The platform's start libraries are our own layers linked into the program,
 // so the start-up checks instead that the working folder is a game folder
@@ -37,7 +37,7 @@ public:
 
     // The start-up sequence; true when the program may enter the frame loop.
     virtual bool InitInstance(void* instance, int32 showCommand);
-    // The frame loop, then the shut-down sequence; always -1.
+    // The frame loop, then the shut-down sequence; 0.
     virtual int32 MainLoop();
 
     // The stem of each archive file name (the name without extension, cut at
@@ -58,7 +58,7 @@ protected:
     bool InitFileSystem();
     // The abstraction layer of the start-up.
     virtual CALImplementation* CreateAL();
-    // Runs the objects down after the frame loop; -1.
+    // Runs the objects down after the frame loop; 0.
     int32 ShutDownSequence();
 };
 

@@ -239,6 +239,10 @@ void CMainControl::HandleCommand(const int32* record, int32 senderSlot)
             break;
         }
         m_GameRunning = 1;
+        // The new game's ticks count from 0 again: the old game's checksums
+        // would be compared with them.
+        if (m_ChecksumExchange != nullptr)
+            ClearTickChecksums(*m_ChecksumExchange);
         g_GameCreateParameters = params;
         InitGame(CZQStringW(g_GameCreateParameters.GetRandomMapString().GetString()));
         break;

@@ -295,11 +295,8 @@ void CMainControl::RunStartStep()
     }
     // TODO: a client, or a host whose parameters name a level, builds the
     // player info of slot 0 from the current profile.
-    // TODO: the main menu starts levels; until it exists a level named on the
-    // command line is started at once, as the menu would.
-    const CZQString level = g_GameCreateParameters.GetRandomMapString();
-    if (m_NetEngine.GetEngine().IsHost() && !level.IsEmpty() && !(m_Flags & kFlagLevelPending))
-        InitGame(CZQStringW(level.GetString()));
+    // A level named here (command line, start-up script) is started by the
+    // host's lobby step, as every game is, once the descriptions are in.
 }
 
 bool CMainControl::FillRenderStartParameters(CALImplementation* layer, CALStartParameters* record)
@@ -451,6 +448,16 @@ bool CMainControl::IsExitMenuOpen() const
 CZQStringW CMainControl::GetProfileName() const
 {
     return m_PlayerProfiles != nullptr ? m_PlayerProfiles->GetCurrentProfileName() : CZQStringW();
+}
+
+SLobbyProfile CMainControl::GetLobbyProfile() const
+{
+    SLobbyProfile profile;
+    profile.m_Name = GetProfileName();
+    // TODO: the colour index, the profile value and the symbol GUID of the
+    // current profile, once the player profiles hold them; until then the
+    // description names the first colour and no profile or symbol (0).
+    return profile;
 }
 
 bool CMainControl::IsActionKeyActive(const char* functionName, int32 mode) const

@@ -248,6 +248,8 @@ public:
     // True when "EXIT_GAME_MENU" or "MAIN_MENU" is visible.
     bool IsExitMenuOpen() const;
     CZQStringW GetProfileName() const;
+    // What the lobby step describes this participant with: the current profile.
+    SLobbyProfile GetLobbyProfile() const;
     // Whether the action key bound to the function fires (key-function registry).
     bool IsActionKeyActive(const char* functionName, int32 mode) const;
     // The network engine's status line.

@@ -26,12 +26,16 @@ CZQString CDispatcherRoot::Dispatch(int32 commandId)
     case CMD_OPENACTIONARCHIVE:
     case CMD_OPENOBJECTLIST:
     case CMD_TOGGLESIMPLECAMMODE:
-        return CZQString("ok");
+        // TODO: least form: the quick save and quick load (issue "Savegames
+        // on the main control's side"), the in-game windows and the camera's
+        // simple mode these commands drive do not exist yet.
+        return NotAvailableReply();
     case CMD_BIND: {
         int32 layout = 0;
         if (!GetIntParam(2, layout) || layout < 0 || layout > 4)
             return CZQString("unknown Keyboardlayout");
-        return CZQString("ok");
+        // TODO: least form: the console's key bindings do not exist yet.
+        return NotAvailableReply();
     }
     case CMD_SHOWBINDS:
     default:

@@ -4,6 +4,7 @@
 #include "app/MainControl.h"
 
 #include "Game/Ablauf/TriggerEngine.h"
+#include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "al/ALImplementation.h"
@@ -421,10 +422,8 @@ void CMainControl::UpdateNetworkAndMessages()
 {
     // The transmission poll turns a found session's status into lobby.
     m_NetEngine.PollTransmission();
-    if (m_Flags & (kFlagMainMenu | kFlagUIPreload)) {
-        // TODO: the lobby step with the selected player profile, once the
-        // player profiles exist.
-    }
+    if (m_Flags & (kFlagMainMenu | kFlagUIPreload))
+        m_NetEngine.UpdateLobby(GetLobbyProfile(), g_GameCreateParameters);
     // TODO: the online service wrapper's step, and the connection of the
     // online storage to the web companion on "127.0.0.1" while no game runs
     // and a mutex "Quor4Web" exists, once the online objects exist.

@@ -177,6 +177,15 @@ SQueueState& State()
 
 bool s_HeadlessForced = false;
 
+std::mutex s_WindowErrorLock;
+std::string s_WindowError;
+
+void SetLastWindowError(const char* what)
+{
+    std::lock_guard<std::mutex> guard(s_WindowErrorLock);
+    s_WindowError = std::string(what) + ": " + SDL_GetError();
+}
+
 void PushMessage(CPlatformWindow* window, uint32 message, WPARAM wParam, LPARAM lParam, const std::u16string& text = {},
                  bool front = false)
 {
@@ -285,6 +294,12 @@ bool GetPrimaryDisplaySize(int32& width, int32& height)
     return true;
 }
 
+std::string GetLastWindowError()
+{
+    std::lock_guard<std::mutex> guard(s_WindowErrorLock);
+    return s_WindowError;
+}
+
 CPlatformWindow* CPlatformWindow::Create(const SWindowCreateParams& params)
 {
     CPlatformWindow* window = new CPlatformWindow();
@@ -295,25 +310,26 @@ CPlatformWindow* CPlatformWindow::Create(const SWindowCreateParams& params)
     window->m_Headless = params.m_Headless || IsHeadlessEnvironment();
     if (!window->m_Headless) {
         if (!InitVideo()) {
-            std::fprintf(stderr, "Window: no video (%s), running headless\n", SDL_GetError());
-            window->m_Headless = true;
-        } else {
-            Uint32 flags = SDL_WINDOW_HIDDEN;
-            if (params.m_Style & WS_POPUP)
-                flags |= SDL_WINDOW_BORDERLESS;
-            else if (params.m_Style & WS_THICKFRAME)
-                flags |= SDL_WINDOW_RESIZABLE;
-            std::string title = Utf16ToUtf8(params.m_Title.c_str());
-            SDL_Window* sdl = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                               params.m_ClientWidth, params.m_ClientHeight, flags);
-            if (!sdl) {
-                QuitVideo();
-                delete window;
-                return nullptr;
-            }
-            window->m_SdlWindow = sdl;
-            SDL_StartTextInput();
+            SetLastWindowError("no video");
+            delete window;
+            return nullptr;
         }
+        Uint32 flags = SDL_WINDOW_HIDDEN;
+        if (params.m_Style & WS_POPUP)
+            flags |= SDL_WINDOW_BORDERLESS;
+        else if (params.m_Style & WS_THICKFRAME)
+            flags |= SDL_WINDOW_RESIZABLE;
+        std::string title = Utf16ToUtf8(params.m_Title.c_str());
+        SDL_Window* sdl = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                           params.m_ClientWidth, params.m_ClientHeight, flags);
+        if (!sdl) {
+            SetLastWindowError("the window was refused");
+            QuitVideo();
+            delete window;
+            return nullptr;
+        }
+        window->m_SdlWindow = sdl;
+        SDL_StartTextInput();
     }
     {
         SQueueState& state = State();

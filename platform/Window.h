@@ -246,12 +246,16 @@ bool IsHeadlessForced();
 // The size of the primary display in pixels; false without a display (also
 // in a headless environment), leaving the outputs alone.
 bool GetPrimaryDisplaySize(int32& width, int32& height);
+// Why the last CPlatformWindow::Create failed, in the video library's words.
+std::string GetLastWindowError();
 
 class CPlatformWindow
 {
 public:
     // Creates the window and sends WM_CREATE to its procedure before
-    // returning; null when SDL can not make a window.
+    // returning; null when SDL can not make a window (GetLastWindowError
+    // says why). With a display a window that is refused stays refused: a
+    // headless window is never the fallback.
     static CPlatformWindow* Create(const SWindowCreateParams& params);
     ~CPlatformWindow();
     CPlatformWindow(const CPlatformWindow&) = delete;

@@ -144,7 +144,9 @@ bool GetStreetNodePosition(int32 /*id*/, CFixedVector2& /*position*/)
     return false;
 }
 
-// TODO: the street planner's segment areas once they exist.
+// TODO: least form (issue "Streets: the street network and its queries"):
+// the street planner's answer from the segments touching the shape. Without
+// a street network no street is known, so none is found under any shape.
 bool IsShapeOnStreet(CAreaShape& /*shape*/)
 {
     return false;

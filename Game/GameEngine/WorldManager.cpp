@@ -206,8 +206,10 @@ bool CWorldManager::GetInfluenceRange(int32 guid, int32, int32, int32& range)
 
 bool CWorldManager::CanBuildOverStreets(int32, CAreaShape&)
 {
-    // TODO: needs the street builder's nodes under the shape and the
-    // territory records; without a street network nothing is in the way.
+    // TODO: least form (issue "Streets: the street network and its
+    // queries"): false when a street node under the shape lies in the
+    // territory of a player towards whom this one's diplomacy status is
+    // above 1. Without a street network no node is known to be in the way.
     return true;
 }
 
@@ -298,7 +300,7 @@ void CWorldManager::HandleEvent(const int32* args, int32 count)
     switch (args[0]) {
     case 0:
         if (n >= 1)
-            CGameActionFactory::GetInstance().EndAction(values[0]);
+            EndGameAction(values[0]);
         break;
     case 1:
         if (n >= 2)
@@ -317,13 +319,25 @@ void CWorldManager::HandleEvent(const int32* args, int32 count)
     }
 }
 
+void CWorldManager::EndGameAction(int32 actionId)
+{
+    // TODO: least form (issue "Game actions and talents"): the action
+    // factory ends the timed action of the id; no action exists yet.
+    CGameActionFactory::GetInstance().EndAction(actionId);
+}
+
 bool CWorldManager::StartQuest(int32 owner, int32 player, int32 questGUID)
 {
+    // TODO: least form (issues "Quest instances and third-party reactions"
+    // and "Quests from start to reward"): the quest manager starts nothing
+    // yet, so the answer is always false.
     return m_QuestManager && m_QuestManager->StartQuest(owner, player, questGUID) != -1;
 }
 
 void CWorldManager::SendQuestAction(int32 kind, int32 owner, int32 player, int32 questId)
 {
+    // TODO: least form (issue "Quest instances and third-party reactions"):
+    // the third party layer's quest message; it sends nothing yet.
     if (m_ThirdPartyManager)
         m_ThirdPartyManager->SendQuestAction(kind, owner, player, questId);
 }
@@ -577,7 +591,9 @@ bool CWorldManager::IsTileDiscoveredCoarse(int32 x, int32 y)
 
 void CWorldManager::ResetTalentCooldown(int32 player, int32 talentLevelGUID)
 {
-    // TODO: needs the player's talent manager (CTalentManager::ResetCooldown).
+    // TODO: least form (issue "Game actions and talents"): the player's talent
+    // manager resets the cooldown (CTalentManager::ResetCooldown); nothing is
+    // reset yet.
     (void)player;
     (void)talentLevelGUID;
 }

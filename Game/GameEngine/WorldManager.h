@@ -133,14 +133,17 @@ public:
     int32 GetGameTime() const { return m_GameTickCounter; }
     // Game ticks run so far.
     int32 GetTickCounter() const { return m_TickCount; }
-    // An event record of type 255: sub-type, count, arguments.
+    // An event record of type 255: sub-type, count, arguments. Sub-type 0
+    // ends a game action, 1 resets a talent's cooldown, 2 starts a quest and
+    // 3 sends a quest message; a record shorter than its sub-type needs, or
+    // of another sub-type, reaches no receiver.
     void HandleEvent(const int32* args, int32 count);
     void HandleEvent(const std::vector<int32>& args) { HandleEvent(args.data(), static_cast<int32>(args.size())); }
     // Starts the quest of the GUID for the player (the path of 0x7000001E);
     // owner -1 takes the instance's own owner.
-    bool StartQuest(int32 owner, int32 player, int32 questGUID);
+    virtual bool StartQuest(int32 owner, int32 player, int32 questGUID);
     // A quest message from owner to player through the third party layer.
-    void SendQuestAction(int32 kind, int32 owner, int32 player, int32 questId);
+    virtual void SendQuestAction(int32 kind, int32 owner, int32 player, int32 questId);
     // The check-sum dump: "FeedBackEventCount", then "Island%d" with "FeedBackGrid".
     void WriteCheckState(CInOut& ar);
     void SetDataReloadRequested(bool requested) { m_DataReloadRequested = requested; }
@@ -222,6 +225,11 @@ public:
     int32 GetWorldSetting() const { return m_WorldSetting; }
     void SetWorldSetting(int32 value) { m_WorldSetting = value; }
 
+protected:
+    // The receivers of the event sub-types 0 and 1.
+    virtual void EndGameAction(int32 actionId);
+    virtual void ResetTalentCooldown(int32 player, int32 talentLevelGUID);
+
 private:
     // Watches the data files and asks for a reload when one changes.
     class CDataFileWatch : public CFileChangeNotify {
@@ -237,7 +245,6 @@ private:
     // a's treaty status towards b, or -1 without both players.
     int32 GetTreatyStatus(int32 playerA, int32 playerB) const;
     void CarryOutNextGametickMessages();
-    void ResetTalentCooldown(int32 player, int32 talentLevelGUID);
     void DeleteIslands();
 
     static CWorldManager* s_WorldManager;

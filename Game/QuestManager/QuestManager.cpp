@@ -2,22 +2,30 @@
 
 void CQuestManager::PrepareDefinitions()
 {
-    // TODO: needs the quest definitions family.
+    // TODO: least form (issue "Quests from start to reward"): once per
+    // manager, the follow-up and sub-quest sets from the quest definitions
+    // and a reward pool for each reward-pool definition. Nothing is prepared.
 }
 
 void CQuestManager::CreatePools()
 {
-    // TODO: pools come with the quest engine.
+    // TODO: least form (issue "Quests from start to reward"): the players of
+    // the special AI profiles are activated and each player 0..29 gets its
+    // quest pool. No pool is made.
 }
 
 bool CQuestManager::LoadQuestDefinitions()
 {
-    // TODO: needs the quest definitions family.
+    // TODO: least form (issue "Quests from start to reward"): the reload of
+    // the quest definitions file after a data reload request. Nothing is
+    // reloaded, so the answer is a failure.
     return false;
 }
 
 int32 CQuestManager::StartQuest(int32, int32, int32)
 {
-    // TODO: quest instances come with the quest engine.
+    // TODO: least form (issues "Quest instances and third-party reactions"
+    // and "Quests from start to reward"): the pool list starts the quest
+    // instance. No quest starts.
     return -1;
 }

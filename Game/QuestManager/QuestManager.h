@@ -5,8 +5,9 @@
 #include "Game/QuestManager/QuestPoolList.h"
 #include "platform/PlatformTypes.h"
 
-// TODO: definitions, pools and quest starts are not built; only the calls of
-// the world manager are here.
+// TODO: least form (issue "Quests from start to reward"): the definitions'
+// preparation, the pools and the quest starts are not built; only the calls
+// of the world manager are here, and none of them does its work yet.
 class CQuestManager {
 public:
     void PrepareDefinitions();

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -87,11 +88,6 @@ TEST_F(WorldManagerTest, NodeWMHangsBelowTheGivenDispatcherForTheManagersLife)
         EXPECT_EQ(node->GetWorldManager(), &manager);
         EXPECT_EQ(node->GetSignature("togglewarehouses"), CZQString("ToggleWarehouses(int CenterCam)"));
         EXPECT_EQ(node->GetSignature("upgradebuilding"), CZQString("UpgradeBuilding(int force)"));
-        // Nothing can be selected yet: the answers of an empty selection.
-        EXPECT_EQ(node->Dispatch(CDispatcherWorldManager::CMD_KILL_SELECTED), CZQString("no handle selected"));
-        EXPECT_EQ(node->Dispatch(CDispatcherWorldManager::CMD_UPGRADE_BUILDING), CZQString("failed"));
-        EXPECT_EQ(node->Dispatch(CDispatcherWorldManager::CMD_KILL_LAST_FARM_FIELD), CZQString("OK"));
-        EXPECT_EQ(node->Dispatch(CDispatcherWorldManager::CMD_TOGGLE_SHIPS), CZQString("ok"));
         EXPECT_EQ(node->Dispatch(999), CZQString(""));
     }
     EXPECT_EQ(game.FindChild("WM"), nullptr);
@@ -332,17 +328,66 @@ TEST_F(WorldManagerTest, EnsureGameIslandCreatesAMissingIslandOnce)
     EXPECT_EQ(manager.GetIsland(4), island);
 }
 
-TEST_F(WorldManagerTest, EventsOfType255WithShortRecordsAreIgnored)
+namespace {
+
+// Records what each receiver of the type-255 events is handed.
+class CRecordingWorldManager : public CWorldManager {
+public:
+    CRecordingWorldManager() : CWorldManager(nullptr, nullptr, nullptr) {}
+
+    bool StartQuest(int32 owner, int32 player, int32 questGUID) override
+    {
+        m_Calls.push_back({2, owner, player, questGUID});
+        return true;
+    }
+    void SendQuestAction(int32 kind, int32 owner, int32 player, int32 questId) override
+    {
+        m_Calls.push_back({3, kind, owner, player, questId});
+    }
+
+    std::vector<std::vector<int32>> m_Calls;
+
+protected:
+    void EndGameAction(int32 actionId) override { m_Calls.push_back({0, actionId}); }
+    void ResetTalentCooldown(int32 player, int32 talentLevelGUID) override
+    {
+        m_Calls.push_back({1, player, talentLevelGUID});
+    }
+};
+
+} // namespace
+
+TEST_F(WorldManagerTest, EventsOfType255ReachTheReceiverOfTheirSubTypeWithTheirArguments)
 {
-    CWorldManager manager(nullptr, nullptr, nullptr);
-    // A count that promises more than the record holds must not read past it.
-    const int32 shortQuestStart[] = {2, 3, -1};
-    manager.HandleEvent(shortQuestStart, 3);
+    struct SCase {
+        const char* m_Name;
+        std::vector<int32> m_Record;
+        std::vector<std::vector<int32>> m_Expected;
+    };
+    const SCase cases[] = {
+        {"end action", {0, 1, 17}, {{0, 17}}},
+        {"talent cooldown", {1, 2, 4, 900}, {{1, 4, 900}}},
+        {"quest start, any owner", {2, 3, -1, 5, 123}, {{2, -1, 5, 123}}},
+        {"quest message", {3, 4, 7, 2, 5, 99}, {{3, 7, 2, 5, 99}}},
+        // Arguments beyond those of the sub-type are not read.
+        {"extra arguments", {0, 3, 8, 9, 10}, {{0, 8}}},
+        // A count that promises more than the record holds must not read past it.
+        {"count beyond the record", {2, 3, -1}, {}},
+        {"count below the sub-type's", {3, 3, 1, 2, 3, 4}, {}},
+        {"no count", {1}, {}},
+        {"unknown sub-type", {9, 0}, {}},
+        {"negative sub-type", {-1, 1, 5}, {}},
+    };
+    for (const SCase& c : cases) {
+        CRecordingWorldManager manager;
+        manager.HandleEvent(c.m_Record);
+        EXPECT_EQ(manager.m_Calls, c.m_Expected) << c.m_Name;
+    }
+    CRecordingWorldManager manager;
     manager.HandleEvent(nullptr, 4);
-    manager.HandleEvent(std::vector<int32> {3, 4, 1, 0, 1, 99});
-    manager.HandleEvent(std::vector<int32> {0, 1, 17});
-    manager.HandleEvent(std::vector<int32> {9, 0});
-    SUCCEED();
+    const int32 cut[] = {2, 3, -1, 5, 123};
+    manager.HandleEvent(cut, 4);
+    EXPECT_TRUE(manager.m_Calls.empty());
 }
 
 TEST_F(WorldManagerTest, OnIslandExploredSetsTheExplorationStatus)

@@ -1,6 +1,8 @@
+#include "Game/GameEngine/GameEngine.h"
 #include "app/Dispatcher.h"
 #include "app/DispatcherGameEngine.h"
 #include "app/DispatcherKI.h"
+#include "app/DispatcherRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -315,4 +317,71 @@ TEST(DispatcherKI, HasNoCommands)
     CDispatcherKI node(nullptr);
     EXPECT_TRUE(node.GetName() == "ki");
     EXPECT_TRUE(RunLine(node, "anything()") == "Methode nicht vorhanden");
+}
+
+// Through the tree a running game hangs below the root: a command whose work
+// this program does not have answers so, and never "ok" for nothing done.
+TEST(DispatcherTree, CommandsWithoutTheirWorkAnswerNotAvailable)
+{
+    CDispatcherRoot root(nullptr);
+    CGameEngine engine(&root);
+    ASSERT_NE(root.FindChild("game"), nullptr);
+    ASSERT_NE(root.FindChild("game")->FindChild("wm"), nullptr);
+    struct SCase {
+        const char* m_Line;
+        const char* m_Reply;
+    };
+    const SCase cases[] = {
+        {"/quicksave", "not available"},
+        {"/quickload", "not available"},
+        {"/openactionarchive", "not available"},
+        {"/openobjectlist", "not available"},
+        {"/togglesimplecammode(1)", "not available"},
+        {"/bind(\"F5\", \"/quicksave\", 0)", "not available"},
+        {"/bind(\"F5\", \"/quicksave\", 7)", "unknown Keyboardlayout"},
+        {"/showbinds", ""},
+        {"game/ToggleSubtitles", "not available"},
+        {"game/ShowBuildMenu", "not available"},
+        {"game/ShowStrategyMap", "not available"},
+        {"game/ShowDiplomacyMenu(0)", "not available"},
+        {"game/ShowResearchMenu", "not available"},
+        {"game/ShowLog", "not available"},
+        {"game/ResetMenus", "ok"},
+        {"game/StartRelocationMode", "not available"},
+        {"game/TogglePostcardView", "not available"},
+        {"game/camToNorth", "not available"},
+        {"game/setcam(\"near\")", "not available"},
+        {"game/Rotate(5)", "not available"},
+        {"game/ChangeVariation", "not available"},
+        {"game/StartRemoveMode", "not available"},
+        {"game/StartStreetMode", "not available"},
+        {"game/StartPipetteMode", "not available"},
+        {"game/ToggleMilitaryInfoMode", "not available"},
+        {"game/storegroup(3)", "not available"},
+        {"game/selectgroup(3)", "not available"},
+        {"game/addtogroup(3)", "not available"},
+        {"game/ki/anything()", "Methode nicht vorhanden"},
+        {"game/wm/SetCameraToLastEvent", "not available"},
+        {"game/wm/ToggleTroops(1)", "not available"},
+        {"game/wm/ToggleWarehouses(0)", "not available"},
+        {"game/wm/ToggleShips(3)", "not available"},
+        {"game/wm/killlastfarmfield", "not available"},
+        {"game/wm/UpgradeBuilding(1)", "not available"},
+        {"game/wm/killselected", "not available"},
+    };
+    for (const SCase& c : cases)
+        EXPECT_STREQ(RunLine(root, c.m_Line).GetString(), c.m_Reply) << c.m_Line;
+}
+
+// The pause is built: the console's line pauses and resumes a one-player game at once.
+TEST(DispatcherTree, TogglePauseActsOnTheRunningGame)
+{
+    CDispatcherRoot root(nullptr);
+    CGameEngine engine(&root);
+    ASSERT_TRUE(engine.AllowsDirectStateChanges());
+    ASSERT_EQ(engine.GetPauseState(), CGameEngine::PAUSE_RUNNING);
+    EXPECT_TRUE(RunLine(root, "game/togglepause").IsEmpty());
+    EXPECT_NE(engine.GetPauseState(), CGameEngine::PAUSE_RUNNING);
+    EXPECT_TRUE(RunLine(root, "game/togglepause").IsEmpty());
+    EXPECT_EQ(engine.GetPauseState(), CGameEngine::PAUSE_RUNNING);
 }

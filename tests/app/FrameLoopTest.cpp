@@ -4,6 +4,7 @@
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "app/GameApp.h"
+#include "app/GameCommands.h"
 #include "app/GameJobs.h"
 #include "app/InitFile.h"
 #include "app/MainControl.h"
@@ -51,6 +52,55 @@ public:
     std::atomic<DWORD> m_FirstThread{0};
 };
 
+// Passes every routed command on to the game's own receivers and notes the
+// main control's commands with their sender, and the world each tick's
+// checksum arrived in.
+class CRoutedCommandLog : public IGameCommandReceivers
+{
+public:
+    struct SEntry
+    {
+        int32 m_Id = 0;
+        int32 m_Slot = 0;
+        int32 m_Tick = -1;
+        int32 m_WorldWidth = 0;
+        int32 m_Islands = 0;
+    };
+
+    void ToMainControl(CMainControl* mainControl, const int32* record, int32 senderSlot) override
+    {
+        SEntry entry;
+        entry.m_Id = record[0];
+        entry.m_Slot = senderSlot;
+        if (record[0] == GAMECMD_TICK_CHECKSUM && record[1] >= 2)
+            entry.m_Tick = record[2];
+        if (g_GameEngine != nullptr && g_GameEngine->GetWorldManager() != nullptr) {
+            entry.m_WorldWidth = g_GameEngine->GetWorldManager()->GetWorldWidth();
+            entry.m_Islands = g_GameEngine->GetWorldManager()->GetIslandCount();
+        }
+        m_Entries.push_back(entry);
+        CGameCommandReceivers::GetInstance().ToMainControl(mainControl, record, senderSlot);
+    }
+    void ToGameEngine(CGameEngine* engine, const int32* record, int32 senderSlot) override
+    {
+        CGameCommandReceivers::GetInstance().ToGameEngine(engine, record, senderSlot);
+    }
+    void ToObject(CHandle* object, const int32* record) override
+    {
+        CGameCommandReceivers::GetInstance().ToObject(object, record);
+    }
+    void ToIsland(CIsland* island, const int32* record) override
+    {
+        CGameCommandReceivers::GetInstance().ToIsland(island, record);
+    }
+    void ToWorldManager(CWorldManager* worldManager, const int32* record) override
+    {
+        CGameCommandReceivers::GetInstance().ToWorldManager(worldManager, record);
+    }
+
+    std::vector<SEntry> m_Entries;
+};
+
 class FrameLoopTest : public ::testing::Test
 {
 protected:
@@ -83,10 +133,9 @@ protected:
         fs::current_path(m_OldFolder);
     }
 
-    // A running single-player game: the engine, the one-slot session, the
-    // in-game flags.
-    // TODO: the main control's own game start (InitGame) once it reads a
-    // level; this is the least a ticking game needs.
+    // A running single-player game made here, so that the test can watch its
+    // ticks: the engine, the one-slot session, the in-game flags. The start
+    // through the lobby has its own test below.
     static CGameEngine* StartOneSlotGame(CMainControl* control, CTickCounter& counter)
     {
         CGameEngine* engine = new CGameEngine(nullptr, nullptr, control->GetEngineLink());
@@ -159,7 +208,7 @@ TEST_F(FrameLoopTest, HeadlessRunTicksTheGameThroughTheSessionAndEndsByItself)
             }
             std::exit(result);
         },
-        ::testing::ExitedWithCode(255), "");
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(FrameLoopTest, ThreadedJobsTickTheGameOnTheGameThreadAndStopAtTheEnd)
@@ -196,7 +245,7 @@ TEST_F(FrameLoopTest, ThreadedJobsTickTheGameOnTheGameThreadAndStopAtTheEnd)
             }
             std::exit(result);
         },
-        ::testing::ExitedWithCode(255), "");
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(FrameLoopTest, EndWithoutMenuEndsTheLoop)
@@ -225,5 +274,54 @@ TEST_F(FrameLoopTest, EndWithoutMenuEndsTheLoop)
             }
             std::exit(result);
         },
-        ::testing::ExitedWithCode(255), "");
+        ::testing::ExitedWithCode(0), "");
+}
+
+// The bundled map as ./run.sh starts it: the level named on the command line
+// goes through the lobby (the one slot's description, then the host's game
+// start, both through the command router), loads, and ticks in lock-step
+// until the headless run ends with status 0.
+TEST_F(FrameLoopTest, BundledLevelStartsThroughTheLobbyHandshakeAndTicks)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const fs::path gameFolder(QUOR_GAME_DIR);
+    EXPECT_EXIT(
+        {
+            ArmWatchdog();
+            CManualClock clock(5000000);
+            Platform::CScopedClock scoped(&clock);
+            fs::current_path(gameFolder);
+            SetProgramCommandLine(CZQString("Quor4 /level data/maps/FirstIsles.www"));
+            CRoutedCommandLog log;
+            int32 result = 0;
+            {
+                CGameApp app;
+                if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+                    std::exit(3);
+                g_MainControl->SetCommandReceivers(&log);
+                result = app.MainLoop();
+                g_MainControl->SetCommandReceivers(nullptr);
+            }
+            // The handshake: one description from slot 0, then one start from
+            // slot 0, before anything else reached the main control.
+            const std::vector<CRoutedCommandLog::SEntry>& entries = log.m_Entries;
+            if (entries.size() < 2 || entries[0].m_Id != GAMECMD_PLAYER_DESCRIPTION || entries[0].m_Slot != 0 ||
+                entries[1].m_Id != GAMECMD_START_NETWORK_GAME || entries[1].m_Slot != 0)
+                std::exit(4);
+            // Then every simulated tick's checksum, tick after tick, in the
+            // loaded world.
+            int32 ticks = 0;
+            for (size_t i = 2; i < entries.size(); ++i) {
+                if (entries[i].m_Id != GAMECMD_TICK_CHECKSUM || entries[i].m_Tick != ticks + 1)
+                    std::exit(5);
+                if (entries[i].m_WorldWidth <= 0 || entries[i].m_Islands <= 0)
+                    std::exit(6);
+                ++ticks;
+            }
+            // 2 s of the run, less the frames of the lobby, at one tick per 100 ms.
+            if (ticks < 15 || ticks > 24)
+                std::exit(10 + ticks % 50);
+            std::exit(result);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

@@ -232,14 +232,14 @@ TEST_F(GameAppTest, StartUpWritesItsFootprintsInOrderAndStartsTheLayerBetweenIts
     // The settings file of a first start, in the per-user Config folder.
     EXPECT_TRUE(fs::exists(NativePath(GetConfigFolder()) + "/Engine.ini"));
 
-    EXPECT_EQ(app.MainLoop(), -1);
+    EXPECT_EQ(app.MainLoop(), 0);
 }
 
-TEST_F(GameAppTest, WholeRunLogsTheConstructorLineFirstAndEndsWithMinusOne)
+TEST_F(GameAppTest, WholeRunLogsTheConstructorLineFirstAndEndsWithZero)
 {
     // A forked child shares this test's folders, so its footprint log is read here.
     GTEST_FLAG_SET(death_test_style, "fast");
-    EXPECT_EXIT(std::exit(WinMain(nullptr, nullptr, "", Platform::SW_SHOWNORMAL)), ::testing::ExitedWithCode(255), "");
+    EXPECT_EXIT(std::exit(WinMain(nullptr, nullptr, "", Platform::SW_SHOWNORMAL)), ::testing::ExitedWithCode(0), "");
     std::vector<std::string> expected = {"Start(Game constructor)"};
     expected.insert(expected.end(), kMainControlFootprints.begin(), kMainControlFootprints.end());
     expected.insert(expected.end(), kStartUpFootprints.begin(), kStartUpFootprints.end());
@@ -257,7 +257,7 @@ TEST_F(GameAppTest, ShutDownReleasesEverythingAndWritesTheSettingsBack)
         CTestGameApp app;
         ASSERT_TRUE(app.InitInstance(nullptr, Platform::SW_SHOWNORMAL));
         ASSERT_EQ(g_InitFile->m_TesSurveyTime, -2);
-        EXPECT_EQ(app.MainLoop(), -1);
+        EXPECT_EQ(app.MainLoop(), 0);
         EXPECT_EQ(app.m_AL, nullptr);
         EXPECT_EQ(g_InitFile, nullptr);
         EXPECT_EQ(g_MainFrame, nullptr);
@@ -345,7 +345,7 @@ TEST_F(GameAppTest, BenchmarkInitPathReadsTheSettingsThereAndCreatesNoConfigFold
             Platform::Utf8ToUtf16((folder + item.m_Suffix).c_str()) + item.m_Separator + u"Engine.ini";
         EXPECT_EQ(std::u16string(g_InitFile->m_FilePath.GetString()), expectedPath);
         EXPECT_FALSE(fs::exists(NativePath(GetConfigFolder())));
-        EXPECT_EQ(app.MainLoop(), -1);
+        EXPECT_EQ(app.MainLoop(), 0);
     }
 }
 
@@ -379,7 +379,7 @@ TEST_F(GameAppTest, StartRecordTakesDeviceKindAndTextureFormatFromTheSettings)
         EXPECT_EQ(record.m_Height, 600);
         EXPECT_FLOAT_EQ(record.m_InverseAspect, 0.75f);
         EXPECT_EQ(record.m_Value100, 100);
-        EXPECT_EQ(app.MainLoop(), -1);
+        EXPECT_EQ(app.MainLoop(), 0);
     }
 }
 
@@ -406,7 +406,7 @@ TEST_F(GameAppTest, LoggerOutputFollowsIsLogFileOn)
         CTestGameApp app;
         ASSERT_TRUE(app.InitInstance(nullptr, Platform::SW_SHOWNORMAL));
         EXPECT_EQ(CLogger::GetInstance()->GetOutputFlags(), item.m_Flags);
-        EXPECT_EQ(app.MainLoop(), -1);
+        EXPECT_EQ(app.MainLoop(), 0);
     }
     CLogger::GetInstance()->SetOutputFlags(previous);
 }
@@ -430,7 +430,7 @@ TEST_F(GameAppTest, MainControlSwitchesFollowTheSettings)
         ASSERT_TRUE(app.InitInstance(nullptr, Platform::SW_SHOWNORMAL));
         EXPECT_EQ(g_MainControl->m_ShowFrameRate, item.m_EnableFPS);
         EXPECT_EQ(g_MainControl->m_TimeKeeperOutput != nullptr, item.m_EnableUtilization != 0);
-        EXPECT_EQ(app.MainLoop(), -1);
+        EXPECT_EQ(app.MainLoop(), 0);
     }
 }
 
@@ -498,15 +498,48 @@ TEST_F(GameAppTest, WindowedRunEndsWhenTheWindowIsClosed)
             g_MainFrame->m_Window->InjectInputEvent(close);
             std::exit(app.MainLoop());
         },
-        ::testing::ExitedWithCode(255), "");
+        ::testing::ExitedWithCode(0), "");
 }
 
-// Exit codes: -1 (255) after a normal run and every start-up failure, 0 only
-// after the GUI compile and the build information.
+// With a display, a window the video library refuses (wider than it allows)
+// ends the start with the layer's message and -1; it never falls back to a
+// headless run. SDL's dummy video driver stands for the display.
+TEST_F(GameAppTest, WindowThatCannotBeOpenedShowsTheErrorAndEndsTheProgram)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    WriteSettings(m_Home.Path("bench"), [](CInitFile& settings) {
+        settings.m_ScreenXSize = 20000;
+        settings.m_ScreenYSize = 768;
+    });
+    const std::string line = "Quor4 /benchmarkinitpath " + m_Home.Path("bench");
+    EXPECT_EXIT(
+        {
+            ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+            ::setenv("DISPLAY", ":0", 1);
+            ::unsetenv("QUOR_HEADLESS");
+            Platform::SetHeadlessForced(false);
+            SetProgramCommandLine(CZQString(line.c_str()));
+            std::exit(WinMain(nullptr, nullptr, "", Platform::SW_SHOWNORMAL));
+        },
+        ::testing::ExitedWithCode(255), "Error: The main window could not be created \\(the window was refused: .+\\)\\.");
+    // A display whose video can not be started is no reason to run headless either.
+    EXPECT_EXIT(
+        {
+            ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+            ::setenv("DISPLAY", ":0", 1);
+            ::unsetenv("QUOR_HEADLESS");
+            Platform::SetHeadlessForced(false);
+            std::exit(WinMain(nullptr, nullptr, "", Platform::SW_SHOWNORMAL));
+        },
+        ::testing::ExitedWithCode(255), "Error: The main window could not be created \\(no video: .+\\)\\.");
+}
+
+// Exit codes: 0 after a normal run, the GUI compile and the build
+// information; -1 (255) after every start-up failure.
 TEST_F(GameAppTest, ExitCodes)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::exit(WinMain(nullptr, nullptr, "", Platform::SW_SHOWNORMAL)), ::testing::ExitedWithCode(255), "");
+    EXPECT_EXIT(std::exit(WinMain(nullptr, nullptr, "", Platform::SW_SHOWNORMAL)), ::testing::ExitedWithCode(0), "");
     EXPECT_EXIT(
         {
             SetProgramCommandLine(CZQString("Quor4 /getbuildinfo"));
@@ -657,7 +690,7 @@ TEST_F(GameAppTest, CommandLineArchivesMountAfterTheRegularOnesAndAreFound)
     EXPECT_FALSE(g_bLooseDataFlag);
     EXPECT_TRUE(CResFile::GetInstance()->HasEntry("data/test/extra.zqa.txt"));
     EXPECT_TRUE(CFileDatabase::GetInstance()->Contains("data/test/extra.zqa.txt"));
-    EXPECT_EQ(app.MainLoop(), -1);
+    EXPECT_EQ(app.MainLoop(), 0);
 }
 
 TEST(GameAppLanguageTag, StemRule)

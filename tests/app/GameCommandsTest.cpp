@@ -526,3 +526,38 @@ TEST_F(GameCommandsTest, NetworkGameStartPreparesTheLevelOfTheParameters)
     ASSERT_EQ(g_GameCreateParameters.m_PlayerInfos.size(), 1u);
     EXPECT_NE(m_Control->m_Flags & 0x8, 0);
 }
+
+// Each game counts its ticks from the start: a second game in the same run
+// must not be compared with the checksums the first one left.
+TEST_F(GameCommandsTest, NewGameStartClearsTheChecksumsOfTheLastGame)
+{
+    m_Control->SetCommandReceivers(nullptr);
+    ASSERT_TRUE(m_Control->m_NetEngine.SetUpSession(CGameCreateParameters()));
+    CGameCreateParameters params;
+    params.ParseRandomMapString("RandomMap(1,2,3,4,5,6,7,8,9)");
+    params.SetPlayerInfo(Human(0));
+    std::vector<int32> start {GAMECMD_START_NETWORK_GAME, 0};
+    std::vector<int32> payload;
+    params.ToIntVector(payload);
+    start.insert(start.end(), payload.begin(), payload.end());
+    start[1] = static_cast<int32>(payload.size());
+    const auto post = [&](const std::vector<int32>& record) {
+        CMainControl::PostGameCommand(record.data(), m_Control);
+        RunTicks(2);
+    };
+
+    post(start);
+    post({GAMECMD_TICK_CHECKSUM, 2, 5, 111});
+    ASSERT_EQ(m_Control->m_ChecksumExchange->m_Checksums.at(5), 111);
+    post(start);
+    EXPECT_TRUE(m_Control->m_ChecksumExchange->m_Checksums.empty());
+    post({GAMECMD_TICK_CHECKSUM, 2, 5, 222});
+    EXPECT_EQ(s_BoxCount, 0);
+    EXPECT_EQ(m_Control->m_ChecksumExchange->m_Checking, 1);
+    EXPECT_EQ(m_Control->m_ChecksumExchange->m_Checksums.at(5), 222);
+    // Within one game the check still bites. (Dispatched here: the report it
+    // posts must not come back, or its trace file would land in the game folder.)
+    Dispatch({GAMECMD_TICK_CHECKSUM, 2, 5, 333}, 0);
+    EXPECT_EQ(s_BoxCount, 1);
+    EXPECT_EQ(m_Control->m_ChecksumExchange->m_Checking, 0);
+}

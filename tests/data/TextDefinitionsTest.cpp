@@ -317,9 +317,18 @@ TEST_F(TextDefinitionsTest, MalformedFilesNeverBreakTheLoad)
     nested += "<Assets>" + Asset("Plain", 9) + "</Assets>";
     Write("data/config/TextEditor/Texts.xml", nested);
     m_Texts.Load();
+    // Nesting beyond the reader's depth limit is dropped, with the asset in it.
+    EXPECT_EQ(m_Texts.FindByGUID(9), nullptr);
     Write("data/config/TextEditor/Texts.xml", deep);
     m_Texts.Load();
+    EXPECT_TRUE(m_Texts.GetTexts().empty());
     Write("data/config/TextEditor/Templates.xml", "<Templates><Template><Name>Plain");
     m_Texts.Load();
-    SUCCEED();
+    // After all that, good files load as ever.
+    WriteSchema();
+    Write("data/config/TextEditor/news.xml", AssetList(""));
+    Write("data/config/TextEditor/Texts.xml", AssetList(Asset("Plain", 9)));
+    EXPECT_TRUE(m_Texts.Load());
+    EXPECT_NE(m_Texts.FindByGUID(9), nullptr);
+    EXPECT_EQ(m_Texts.GetTexts().size(), 1u);
 }

@@ -40,7 +40,6 @@ TEST(GOPManagerSlotsTest, PlainAnswersOfTheLaterSlots)
     // The hooks without an answer change nothing.
     manager.OnObjectValue(nullptr, 3);
     manager.OnWorldValue(4);
-    manager.RefreshPendingWalls(1);
     manager.BuildTempStreet({CStreetPoint {}, CStreetPoint {}}, 0, 10);
     manager.BuildTempStreet({}, 0, 20);
     EXPECT_TRUE(manager.GetNextGametickMessages().empty());

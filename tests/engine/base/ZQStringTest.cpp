@@ -686,12 +686,13 @@ TEST(ZQString, SideBufferNeverPassesToCopies)
     EXPECT_EQ(Bytes(s), "zz");
 }
 
+// The pending side buffer goes with the string (the sanitizer runs see a leak).
 TEST(ZQString, DestroyWithPendingBuffer)
 {
     auto* s = new CZQString("abc");
-    s->GetBuffer(100);
+    std::memcpy(s->GetBuffer(100), "written", 8);
+    EXPECT_EQ(Bytes(*s), "abc");
     delete s;
-    SUCCEED();
 }
 
 TEST(ZQString, MemoryUsageFormula)

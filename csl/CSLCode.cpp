@@ -601,7 +601,8 @@ void CCSLExpression::Step(CCSLExecutor& executor)
         if (phase == 0) {
             executor.Descend(1, m_operand);
             return;
-        } else {
+        }
+        {
             int32 index = executor.Pop();
             executor.Push(index >= 0 && index < m_arraySize ? executor.GetArrayElement(m_value, index)
                                                             : CSL_INVALID_VALUE);
@@ -643,7 +644,8 @@ void CCSLExpression::Step(CCSLExecutor& executor)
         if (phase == 0) {
             executor.Descend(1, m_operand);
             return;
-        } else {
+        }
+        {
             int32 a = executor.Pop();
             executor.Push(m_type == EXPR_NEGATE ? CSLArithmetic::Negate(a) : (a == 0 ? 1 : 0));
         }
@@ -653,7 +655,8 @@ void CCSLExpression::Step(CCSLExecutor& executor)
         if (phase == 0) {
             executor.Descend(1, m_operand);
             return;
-        } else {
+        }
+        {
             // The deciding operand is the result; the right one runs only when needed,
             // in this node's place so that its value is the result.
             int32 a = executor.Pop();
@@ -684,7 +687,8 @@ void CCSLExpression::Step(CCSLExecutor& executor)
             executor.PushFrame();
             executor.SetCurrent(m_operand, 0);
             return;
-        } else {
+        }
+        {
             int32 r = executor.Pop();
             int32 l = executor.Pop();
             executor.Push(CSLArithmetic::Binary(m_type, l, r));

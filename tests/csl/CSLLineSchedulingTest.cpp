@@ -279,3 +279,40 @@ TEST(CSLLineScheduling, AOneLineEndlessLoopReturnsFromEveryRunAndContinuesOnTheN
     EXPECT_EQ(host.GetCurrent()->m_line, 2);
     EXPECT_EQ(host.GetExecutionStack().size() <= 3, true);
 }
+
+TEST(CSLLineScheduling, BreakInAFunctionDoesNotReachItsCallersLoop)
+{
+    // function f() {          line 2
+    //   break; }              line 3
+    // while (v0 < 3)          line 5
+    //   v0 += 1; f()          line 6
+    // v1 = 1                  line 7
+    CTestHost host;
+    host.AddFunction(Function(2, 0, {}, Stmt(3, STMT_BREAK)));
+    auto root = Module({While(5, Less(5, 0, 3), List({AddTo(6, 0, 1), Stmt(6, STMT_CALL_FUNCTION, 0)})),
+                        Assign(7, 1, Const(7, 1))});
+    host.Start(root.get());
+    host.RunToEnd();
+    // The caller's loop starts on a later line, so the unwinding runs down to the root's frame.
+    EXPECT_EQ(host.m_Vars[0], 1);
+    EXPECT_EQ(host.m_Vars[1], 0);
+    EXPECT_EQ(host.m_curFunctionLevel, -1);
+    EXPECT_EQ(host.GetCurrent(), nullptr);
+}
+
+TEST(CSLLineScheduling, ALocalCallOnTheSameLineRequestsNoStop)
+{
+    // function g() { v1 = 3; }  v0 = g() + 1; v2 = 4     all on line 2
+    CTestHost host;
+    host.AddFunction(Function(2, 0, {}, Assign(2, 1, Const(2, 3))));
+    auto root = Module({Assign(2, 0, Expr(2, EXPR_ADD, CallFn(2, 0), Const(2, 1))), Assign(2, 2, Const(2, 4)),
+                        Assign(3, 3, Const(3, 5))});
+    host.Start(root.get());
+    EXPECT_TRUE(host.Run());
+    EXPECT_TRUE(host.Run());
+    EXPECT_EQ(host.m_Vars[1], 3);
+    EXPECT_EQ(host.m_Vars[0], 1);
+    EXPECT_EQ(host.m_Vars[2], 4);
+    EXPECT_EQ(host.m_Vars[3], 0);
+    EXPECT_EQ(host.GetCurrent()->m_line, 3);
+}

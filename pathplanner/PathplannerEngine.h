@@ -1,66 +1,71 @@
 #pragma once
 // The path planner embedded in the object manager: a grid of half-tile
-// cells with four layers of costs (one per kind of mover) over which path
-// requests are answered.
+// cells with four layers (one per kind of mover), the area graph of the
+// player-owned connectors between their areas and the per-island street
+// graphs.
 //
-// TODO: least form: the layered cost grid only. The planner objects, the
-// slot list, the queued cost changes, the topologies taken from the world,
-// the per-island tables and the path search itself come with the path
-// planner; until then a path request answers 0.
+// TODO: least form of the engine itself: the layers, the cell changes in
+// set-up mode, the area graph and the street graphs with their route search
+// are real; the queued cell changes and their per-tick flush with the
+// relabelling, the end of world loading, the region map, the grid and direct
+// route searches, the units and the way steps come with the path planner
+// engine. Until then a path request answers 0.
 
+#include "pathplanner/AreaGraph.h"
+#include "pathplanner/PathplannerObject.h"
+#include "pathplanner/StreetGraph.h"
 #include "platform/PlatformTypes.h"
 #include "platform/Rect.h"
 
+#include <memory>
 #include <vector>
 
 class CPathplannerEngine
 {
 public:
-    static constexpr int32 kLayerCount = 4;
+    static constexpr int32 kLayerCount = kPathLayerCount;
     // Cost of a cell no mover may enter; also the answer outside the grid.
     static constexpr int32 kImpassable = -1;
+    // Street searches run in slices of this many expanded nodes.
+    static constexpr int32 kStreetBudget = 200;
 
-    // A grid of width x factor by height x factor cells on every layer, all passable.
-    bool Create(int32 width, int32 height, int32 cellFactor)
-    {
-        m_CellsX = width > 0 && cellFactor > 0 ? width * cellFactor : 0;
-        m_CellsY = height > 0 && cellFactor > 0 ? height * cellFactor : 0;
-        m_CellFactor = cellFactor > 0 ? cellFactor : 1;
-        for (std::vector<int32>& layer : m_Costs)
-            layer.assign(static_cast<size_t>(m_CellsX) * static_cast<size_t>(m_CellsY), 0);
-        return true;
-    }
-    int32 GetCellCountX() const { return m_CellsX; }
-    int32 GetCellCountY() const { return m_CellsY; }
+    CPathplannerEngine();
+    ~CPathplannerEngine();
+    CPathplannerEngine(const CPathplannerEngine&) = delete;
+    CPathplannerEngine& operator=(const CPathplannerEngine&) = delete;
 
-    // Sets the cost on every layer whose bit is in the mask; cells outside are ignored.
-    void SetLayerCost(int32 layerMask, int32 cellX, int32 cellY, int32 cost)
+    // The four layers for a world of width x height units: layer 1 starts
+    // passable, the others blocked.
+    bool Init(int32 width, int32 height, int32 cellsPerTile);
+    // TODO: the object manager's grid of all-passable layers until its
+    // blocking objects write through Init's layers with the engine.
+    bool Create(int32 width, int32 height, int32 cellFactor);
+    int32 GetCellCountX() const { return m_GridWidth; }
+    int32 GetCellCountY() const { return m_GridHeight; }
+    // Null before Init and for layers outside 0..3.
+    CPathplannerObject* GetLayer(int32 layer) const
     {
-        if (!Inside(cellX, cellY))
-            return;
-        for (int32 layer = 0; layer < kLayerCount; ++layer)
-            if ((layerMask & (1 << layer)) != 0)
-                m_Costs[layer][Index(cellX, cellY)] = cost;
+        return layer >= 0 && layer < kLayerCount ? m_Layers[layer].get() : nullptr;
     }
+    CAreaGraph& GetAreaGraph() { return *m_pAreaGraph; }
+
+    // Sets the cell in every layer whose bit is in the mask; cells outside are ignored.
+    // TODO: outside set-up mode the change is queued for the per-tick flush.
+    void NotifyCellChange(int32 layerMask, int32 cellX, int32 cellY, uint32 value);
     // The same for the cell under a world position (20.12).
-    void SetLayerCostAt(int32 layerMask, int64 x, int64 y, int32 cost)
-    {
-        const POINT cell = WorldToCell(x, y);
-        SetLayerCost(layerMask, cell.x, cell.y, cost);
-    }
+    void NotifyCellChangeAt(int32 layerMask, const CFixedVector2& position, uint32 value);
+    // Labels and the area graph must be refreshed.
+    void MarkDirty() { m_bDirty = true; }
+    bool IsDirty() const { return m_bDirty; }
+
     // Impassable outside the grid and for unknown layers.
-    int32 GetCost(int32 layer, int32 cellX, int32 cellY) const
-    {
-        if (layer < 0 || layer >= kLayerCount || !Inside(cellX, cellY))
-            return kImpassable;
-        return m_Costs[layer][Index(cellX, cellY)];
-    }
+    int32 GetCost(int32 layer, int32 cellX, int32 cellY) const;
     // Costs of 0xFFFFFFDF and above (unsigned) bar every mover.
-    static bool IsImpassableCost(int32 cost) { return static_cast<uint32>(cost) >= 0xFFFFFFDFu; }
+    static bool IsImpassableCost(int32 cost) { return static_cast<uint32>(cost) >= kFirstBlockedCost; }
     // The cell under a world position (20.12): one tile holds factor x factor cells.
     POINT WorldToCell(int64 x, int64 y) const
     {
-        return POINT {static_cast<LONG>((x * m_CellFactor) >> 12), static_cast<LONG>((y * m_CellFactor) >> 12)};
+        return POINT {static_cast<LONG>((x * m_CellsPerTile) >> 12), static_cast<LONG>((y * m_CellsPerTile) >> 12)};
     }
 
     // Whether every cell of the layer whose centre lies within the radius of
@@ -96,20 +101,41 @@ public:
     // TODO: updates every registered path request; none are kept yet.
     void UpdateRequests() {}
 
-    int32 GetMemorySize() const
-    {
-        int32 size = static_cast<int32>(sizeof(*this));
-        for (const std::vector<int32>& layer : m_Costs)
-            size += static_cast<int32>(layer.capacity() * sizeof(int32));
-        return size;
-    }
+    // Street graphs, one per island number; the forwarders answer the empty
+    // graph's values for an island without graph.
+    bool ResizeStreetGraphs(int32 count);
+    int32 GetStreetGraphCount() const { return static_cast<int32>(m_StreetGraphs.size()); }
+    CStreetGraph* GetStreetGraph(int32 island) const;
+    void UpdateStreetGraphs();
+    void AddStreetNode(int32 island, int32 key, const CFixedVector2& position, std::vector<int32>& neighbours);
+    void RemoveStreetNode(int32 island, int32 key);
+    CFixedVector2 GetStreetNodePosition(int32 island, int32 index) const;
+    CFixedVector2 GetStreetPositionByKey(int32 island, int32 key) const;
+    uint32 GetStreetComponentByKey(int32 island, int32 key) const;
+    bool AreStreetNodesConnected(int32 island, int32 keyA, int32 keyB) const;
+    void FilterStreetKeys(int32 island, std::vector<int32>& a, std::vector<int32>& b);
+    // Appends the node positions of a street route to out; false (out unchanged) without route.
+    bool FindStreetPath(int32 island, const std::vector<int32>& startNodes, const std::vector<int32>& goalNodes,
+                        const CFixedVector2& target, std::vector<CFixedVector2>& out);
+    bool FindStreetPathBetween(int32 island, int32 startNode, int32 goalNode, const CFixedVector2& target,
+                               std::vector<CFixedVector2>& out);
+
+    int32 GetMemorySize() const;
 
 private:
-    bool Inside(int32 x, int32 y) const { return x >= 0 && y >= 0 && x < m_CellsX && y < m_CellsY; }
-    size_t Index(int32 x, int32 y) const { return static_cast<size_t>(y) * static_cast<size_t>(m_CellsX) + x; }
+    bool Inside(int32 x, int32 y) const { return x >= 0 && y >= 0 && x < m_GridWidth && y < m_GridHeight; }
+    void MakeLayers(int32 width, int32 height, int32 cellsPerTile, bool allPassable);
 
-    int32 m_CellsX = 0;
-    int32 m_CellsY = 0;
-    int32 m_CellFactor = 1;
-    std::vector<int32> m_Costs[kLayerCount];
+    int32 m_GridWidth = 0;
+    int32 m_GridHeight = 0;
+    bool m_bInitialised = false;
+    std::unique_ptr<CPathplannerObject> m_Layers[kLayerCount];
+    bool m_bDirty = false;
+    int32 m_CellsPerTile = 1;
+    std::vector<std::unique_ptr<CStreetGraph>> m_StreetGraphs;
+    CStreetRouteSearch m_StreetSearch;
+    std::unique_ptr<CAreaGraph> m_pAreaGraph;
+    // The one-element lists of FindStreetPathBetween, reused between calls.
+    std::vector<int32> m_StreetStarts;
+    std::vector<int32> m_StreetGoals;
 };

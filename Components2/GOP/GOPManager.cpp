@@ -98,8 +98,14 @@ CGOPManager::CGOPManager(CGameInterface* gameInterface) : m_GameInterface(gameIn
     m_InfluenceTimer = 0;
     m_MaxIslandID = -1;
     m_NeighbourOffsets = {POINT {1, 0}, POINT {-1, 0}, POINT {0, 1}, POINT {0, -1}};
+    // Both grids read 0 (no occupant, no mark) where nothing was written,
+    // outside the world included.
     m_GroundTopology = new CFastQuadTopology();
     m_WaterTopology = new CFastQuadTopology();
+    for (CFastQuadTopology* topology : {m_GroundTopology, m_WaterTopology}) {
+        topology->SetDefaultCost(0);
+        topology->SetOutsideCost(0);
+    }
     // TODO: m_HarbourManager becomes the wall network once that class exists.
     m_RemapLoadedHIDs = false;
     m_PoolManager = new CGOPMemPoolManager();
@@ -169,8 +175,8 @@ void CGOPManager::SetWorldSize(int32 width, int32 height)
         registry->Init(world);
     m_HarbourPositions.Resize(width, height);
     m_GRIDManager->Init(width, height);
-    m_GroundTopology->Resize(width, height);
-    m_WaterTopology->Resize(width, height);
+    m_GroundTopology->Create(width, height);
+    m_WaterTopology->Create(width, height);
     m_GRIDClipper->SetCellGrid(width, height, 8, 8);
     m_StreetBuilder->Init(16, width, height);
 }
@@ -532,6 +538,7 @@ void CGOPManager::AdvanceGameTime(int32 step)
     m_Registries[REGISTRY_SIMPLE]->Update();
     m_Registries[REGISTRY_HANDLE]->Update();
     m_Pathplanner.ApplyQueuedChanges();
+    m_Pathplanner.UpdateStreetGraphs();
     m_Pathplanner.UpdateRequests();
 }
 
@@ -1218,7 +1225,7 @@ int32 CGOPManager::GetBridgeLevel(int64 height, int32& guid)
 
 int32 CGOPManager::GetGroundOccupant(const POINT& tile) const
 {
-    return m_GroundTopology->GetCost(tile.x, tile.y);
+    return static_cast<int32>(m_GroundTopology->GetCost(tile.x, tile.y));
 }
 
 int32 CGOPManager::GetGroundOccupantAt(const CFixedVector3& position) const
@@ -1258,7 +1265,7 @@ void CGOPManager::MarkGroundOccupant(CAreaShape& shape, int32 hid)
     const RECT cells = ClampToCells(GetShapeTileBounds(shape), m_GroundTopology->GetWidth(), m_GroundTopology->GetHeight());
     for (int32 y = cells.top; y <= cells.bottom; ++y)
         for (int32 x = cells.left; x <= cells.right; ++x)
-            m_GroundTopology->SetCost(x, y, hid);
+            m_GroundTopology->SetCost(x, y, static_cast<uint32>(hid));
 }
 
 void CGOPManager::ClearGroundOccupant(CAreaShape& shape, int32 hid)
@@ -1267,7 +1274,7 @@ void CGOPManager::ClearGroundOccupant(CAreaShape& shape, int32 hid)
     const RECT cells = ClampToCells(GetShapeTileBounds(shape), m_GroundTopology->GetWidth(), m_GroundTopology->GetHeight());
     for (int32 y = cells.top; y <= cells.bottom; ++y)
         for (int32 x = cells.left; x <= cells.right; ++x)
-            if (m_GroundTopology->GetCost(x, y) == hid)
+            if (m_GroundTopology->GetCost(x, y) == static_cast<uint32>(hid))
                 m_GroundTopology->SetCost(x, y, 0);
 }
 
@@ -1394,9 +1401,9 @@ void CGOPManager::UpdatePathCells(int32 x, int32 y, int32 kind)
     if (kind < 0 || kind >= 16)
         return;
     if (m_PathObstacleIDs[0][kind] != 0)
-        m_Pathplanner.SetLayerCost(m_PathObstacleIDs[0][kind], x, y, 0);
+        m_Pathplanner.NotifyCellChange(m_PathObstacleIDs[0][kind], x, y, 0);
     if (m_PathObstacleIDs[1][kind] != 0)
-        m_Pathplanner.SetLayerCost(m_PathObstacleIDs[1][kind], x, y, CPathplannerEngine::kImpassable);
+        m_Pathplanner.NotifyCellChange(m_PathObstacleIDs[1][kind], x, y, kBlockedCost);
 }
 
 void CGOPManager::UpdatePathCellsAt(int64 x, int64 y, int32 kind)
@@ -1404,9 +1411,9 @@ void CGOPManager::UpdatePathCellsAt(int64 x, int64 y, int32 kind)
     if (kind < 0 || kind >= 16)
         return;
     if (m_PathObstacleIDs[0][kind] != 0)
-        m_Pathplanner.SetLayerCostAt(m_PathObstacleIDs[0][kind], x, y, 0);
+        m_Pathplanner.NotifyCellChangeAt(m_PathObstacleIDs[0][kind], CFixedVector2(x, y), 0);
     if (m_PathObstacleIDs[1][kind] != 0)
-        m_Pathplanner.SetLayerCostAt(m_PathObstacleIDs[1][kind], x, y, CPathplannerEngine::kImpassable);
+        m_Pathplanner.NotifyCellChangeAt(m_PathObstacleIDs[1][kind], CFixedVector2(x, y), kBlockedCost);
 }
 
 // Overlays and environment.

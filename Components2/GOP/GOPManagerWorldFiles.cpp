@@ -149,13 +149,12 @@ void SetRenderGameTime(int32 milliseconds)
     (void)milliseconds;
 }
 
-// TODO: the path planner's per-island tables and its pre-game finish with the
-// water and island topologies come with the path planner.
 void SizePathplannerIslands(CPathplannerEngine& planner, int32 islandCount)
 {
-    (void)planner;
-    (void)islandCount;
+    planner.ResizeStreetGraphs(islandCount);
 }
+// TODO: the path planner's pre-game finish with the water and island
+// topologies comes with the path planner.
 void FinishPathplannerPreGame(CPathplannerEngine& planner, CFastQuadTopology& water)
 {
     (void)planner;
@@ -529,7 +528,7 @@ void CGOPManager::PrepareHarbourApproaches()
             MarkDiscoveryCircle(tile, radius, marks);
         }
     }
-    m_WaterTopology->Resize(m_Width, m_Height);
+    m_WaterTopology->Create(m_Width, m_Height);
     for (int32 z = 0; z < m_Height; ++z)
         for (int32 x = 0; x < m_Width; ++x)
             m_WaterTopology->SetCost(x, z, marks[static_cast<size_t>(z) * m_Width + x] != 0 ? 1 : 0);

@@ -90,13 +90,12 @@ void CGOPManager::InitWorld(int32 width, int32 height, int32 terrain1, int32 ter
         InitIsland(sea);
     }
 
-    // TODO: the planner-slot list of the path planner grows to at least 2
-    // entries here once the planner keeps one.
     InitPathplanner(width, height);
+    m_Pathplanner.ResizeStreetGraphs(2);
     LogFootprint("CGOPManager::InitWorld");
 
     OnGameStart();
-    m_GroundTopology->Resize(width, height);
+    m_GroundTopology->Create(width, height);
 }
 
 void CGOPManager::InitIsland(CIslandRecord* island)

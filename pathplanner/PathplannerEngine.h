@@ -54,6 +54,15 @@ public:
     void NotifyCellChange(int32 layerMask, int32 cellX, int32 cellY, uint32 value);
     // The same for the cell under a world position (20.12).
     void NotifyCellChangeAt(int32 layerMask, const CFixedVector2& position, uint32 value);
+    // The object manager's names for the two above, with its signed costs.
+    void SetLayerCost(int32 layerMask, int32 cellX, int32 cellY, int32 cost)
+    {
+        NotifyCellChange(layerMask, cellX, cellY, static_cast<uint32>(cost));
+    }
+    void SetLayerCostAt(int32 layerMask, int64 x, int64 y, int32 cost)
+    {
+        NotifyCellChangeAt(layerMask, CFixedVector2(x, y), static_cast<uint32>(cost));
+    }
     // Labels and the area graph must be refreshed.
     void MarkDirty() { m_bDirty = true; }
     bool IsDirty() const { return m_bDirty; }
@@ -72,7 +81,7 @@ public:
     // the ground position (x, z; 20.12) is passable; cells outside the grid are not.
     bool IsAreaPassable(int64 groundX, int64 groundZ, int64 radius, int32 layer) const
     {
-        const int64 cellSize = 4096 / m_CellFactor;
+        const int64 cellSize = 4096 / m_CellsPerTile;
         const POINT low = WorldToCell(groundX - radius, groundZ - radius);
         const POINT high = WorldToCell(groundX + radius, groundZ + radius);
         for (int32 y = low.y; y <= high.y; ++y) {

@@ -130,10 +130,8 @@ void CPathplannerObject::RelabelAll()
 
 bool CPathplannerObject::FindNearestAreaIn(std::set<uint32> areas, int32& x, int32& y, int32 maxRadius) const
 {
-    const int64 width = m_pTopology->GetWidth();
-    const int64 height = m_pTopology->GetHeight();
-    const int64 right = m_pTopology->GetOriginX() + width - 1;
-    const int64 bottom = m_pTopology->GetOriginY() + height;
+    const int64 right = static_cast<int64>(m_pTopology->GetOriginX()) + m_pTopology->GetWidth() - 1;
+    const int64 bottom = static_cast<int64>(m_pTopology->GetOriginY()) + m_pTopology->GetHeight();
     const int64 cx0 = x;
     const int64 cy0 = y;
     // The last ring covers the far edge on both axes, so a tall grid is searched to its end.
@@ -151,20 +149,8 @@ bool CPathplannerObject::FindNearestAreaIn(std::set<uint32> areas, int32& x, int
             found = true;
         }
     };
-    for (int64 ring = 1; ring <= lastRing && !found; ++ring) {
-        for (int64 cx = std::max<int64>(cx0 - ring, 0); cx <= std::min(right, cx0 + ring); ++cx) {
-            if (cy0 - ring >= 0)
-                test(cx, cy0 - ring);
-            if (cy0 + ring < bottom)
-                test(cx, cy0 + ring);
-        }
-        for (int64 cy = std::max<int64>(cy0 - ring + 1, 0); cy <= std::min(bottom, cy0 + ring) - 1; ++cy) {
-            if (cx0 - ring >= 0)
-                test(cx0 - ring, cy);
-            if (cx0 + ring <= right)
-                test(cx0 + ring, cy);
-        }
-    }
+    for (int64 ring = 1; ring <= lastRing && !found; ++ring)
+        m_pTopology->ScanRing(cx0, cy0, ring, test);
     x = static_cast<int32>(hitX);
     y = static_cast<int32>(hitY);
     return found;

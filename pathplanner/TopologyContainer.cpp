@@ -26,8 +26,6 @@ template <typename TPredicate>
 bool CTopologyContainer::FindNearest(int32& x, int32& y, int32 lastRing, int32 fallbackX, int32 fallbackY,
                                      TPredicate test) const
 {
-    const int64 right = static_cast<int64>(m_OriginX) + m_Width - 1;
-    const int64 bottom = static_cast<int64>(m_OriginY) + m_Height;
     const int64 cx0 = x;
     const int64 cy0 = y;
     bool found = false;
@@ -43,20 +41,8 @@ bool CTopologyContainer::FindNearest(int32& x, int32& y, int32 lastRing, int32 f
             found = true;
         }
     };
-    for (int64 ring = 0; ring <= lastRing && !found; ++ring) {
-        for (int64 cx = std::max<int64>(0, cx0 - ring); cx <= std::min(right, cx0 + ring); ++cx) {
-            if (cy0 - ring >= 0)
-                consider(cx, cy0 - ring);
-            if (cy0 + ring < bottom)
-                consider(cx, cy0 + ring);
-        }
-        for (int64 cy = std::max<int64>(cy0 - ring + 1, 0); cy <= std::min(bottom, cy0 + ring) - 1; ++cy) {
-            if (cx0 - ring >= 0)
-                consider(cx0 - ring, cy);
-            if (cx0 + ring <= right)
-                consider(cx0 + ring, cy);
-        }
-    }
+    for (int64 ring = 0; ring <= lastRing && !found; ++ring)
+        ScanRing(cx0, cy0, ring, consider);
     x = static_cast<int32>(bestX);
     y = static_cast<int32>(bestY);
     return found;

@@ -75,6 +75,28 @@ public:
     bool FindNearestCostInDirection(int32& x, int32& y, int32 dx, int32 dy, uint32 cost) const;
     bool FindNearestCostInSet(int32& x, int32& y, const std::set<uint32>& costs) const;
 
+    // Calls visit(cx, cy) for the cells of one square ring around (x, y) in
+    // the ring searches' order: the upper and lower rows left to right, then
+    // the side columns top to bottom, clipped to the grid.
+    template <typename TVisit>
+    void ScanRing(int64 x, int64 y, int64 ring, TVisit visit) const
+    {
+        const int64 right = static_cast<int64>(m_OriginX) + m_Width - 1;
+        const int64 bottom = static_cast<int64>(m_OriginY) + m_Height;
+        for (int64 cx = x - ring > 0 ? x - ring : 0; cx <= (right < x + ring ? right : x + ring); ++cx) {
+            if (y - ring >= 0)
+                visit(cx, y - ring);
+            if (y + ring < bottom)
+                visit(cx, y + ring);
+        }
+        for (int64 cy = y - ring + 1 > 0 ? y - ring + 1 : 0; cy <= (bottom < y + ring ? bottom : y + ring) - 1; ++cy) {
+            if (x - ring >= 0)
+                visit(x - ring, cy);
+            if (x + ring <= right)
+                visit(x + ring, cy);
+        }
+    }
+
 protected:
     void SetStorageKind(int32 kind) { m_StorageKind = kind; }
     // The covered rectangle: x in [originX, originX + width), y likewise.

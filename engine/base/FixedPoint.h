@@ -88,6 +88,11 @@ int64 FixedCos(int64 angle);
 
 // Arc cosine of a 20.12 value in 20.12 degrees, 0 to 180.
 int64 FixedAcos(int64 c);
+// The name the movement code calls; the same table lookup.
+inline int64 FixedArcCos(int64 c)
+{
+    return FixedAcos(c);
+}
 
 // Direction of (x, y) in 20.12 degrees, in (-180, 180].
 int64 FixedAtan2(int64 y, int64 x);

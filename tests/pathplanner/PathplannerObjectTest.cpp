@@ -87,6 +87,16 @@ TEST(PathplannerObject, InitialValueOneIsOneArea)
     EXPECT_EQ(layer.GetNextArea(), 1u) << "no cell held 0";
 }
 
+TEST(PathplannerObject, SmallDenseRectanglesAreNumberedAfresh)
+{
+    // The same start on a small grid: the whole grid is one small, densely
+    // changed rectangle, its numbers are cleared and the area numbered anew.
+    CPathplannerObject layer(6, 4, 1, nullptr);
+    layer.UpdateAreas();
+    EXPECT_EQ(At(layer, 5, 3), 1u);
+    EXPECT_EQ(layer.GetNextArea(), 2u);
+}
+
 TEST(PathplannerObject, SetCellOpensNeighboursAndGrowsTheRectangle)
 {
     const auto layer = MakeLayer({".....", ".....", "....."});

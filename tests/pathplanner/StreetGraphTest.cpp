@@ -163,7 +163,7 @@ TEST(StreetGraph, FilterKeepsSharedComponents)
     EXPECT_TRUE(other.empty());
 }
 
-TEST(StreetRouteSearch, FindsTheShorterWayAndStepsWithBudgetOne)
+TEST(StreetGraphRouteSearch, FindsTheShorterWayAndStepsWithBudgetOne)
 {
     // 1 - 2 - 3 along the bottom, 1 - 4 - 3 over a high detour.
     CStreetGraph graph;
@@ -201,7 +201,7 @@ TEST(StreetRouteSearch, FindsTheShorterWayAndStepsWithBudgetOne)
     EXPECT_TRUE(search.GetRoute().empty());
 }
 
-TEST(StreetRouteSearch, TheEngineForwardsToTheIslandsGraph)
+TEST(StreetGraphRouteSearch, TheEngineForwardsToTheIslandsGraph)
 {
     CPathplannerEngine engine;
     ASSERT_TRUE(engine.ResizeStreetGraphs(2));

@@ -68,14 +68,12 @@ void CBaseObjectManager::AddObject(CBaseObject* object)
 
 void CBaseObjectManager::IndexObject(int32 hid, CBaseObject* object)
 {
-    m_HidIndex.Set(hid, object);
     m_ObjectList.Append(hid, object);
 }
 
 void CBaseObjectManager::UnindexObject(int32 hid)
 {
-    if (m_HidIndex.Erase(hid))
-        m_ObjectList.Remove(hid);
+    m_ObjectList.Remove(hid);
 }
 
 void CBaseObjectManager::AddToTickList(CBaseObject* object)
@@ -153,8 +151,6 @@ void CBaseObjectManager::ChangeHID(int32 oldHid, int32 newHid)
     m_Objects.erase(found);
     m_Objects[newHid] = object;
     // The object keeps its place in the registration list under its new HID.
-    m_HidIndex.Erase(oldHid);
-    m_HidIndex.Set(newHid, object);
     m_ObjectList.Rekey(oldHid, newHid);
     EraseFromTickList(oldHid);
     AddToTickList(object);
@@ -198,8 +194,8 @@ CBaseObject* CBaseObjectManager::FindObject(int32 hid) const
 {
     if (m_SwitchedOff || m_Clearing)
         return nullptr;
-    if (CBaseObject* const* object = m_HidIndex.Find(hid))
-        return *object;
+    if (CBaseObject* object = m_ObjectList.Find(hid))
+        return object;
     if (m_Updating) {
         for (CBaseObject* waiting : m_PendingAdd)
             if (waiting->m_ID == hid)
@@ -254,7 +250,6 @@ void CBaseObjectManager::ReleaseAll()
     m_Clearing = true;
     std::vector<CBaseObject*> objects = m_ObjectList.ToVector();
     m_ObjectList.Clear();
-    m_HidIndex.Clear();
     objects.insert(objects.end(), m_PendingAdd.begin(), m_PendingAdd.end());
     m_PendingAdd.clear();
     for (auto& entry : m_Parked)
@@ -287,8 +282,8 @@ void CBaseObjectManager::Tick()
         for (size_t i = 0; i < m_TickList.size(); ++i) {
             if (!m_TickList[i].m_Live)
                 continue;
-            if (CBaseObject* const* object = m_HidIndex.Find(m_TickList[i].m_Hid))
-                (*object)->Update();
+            if (CBaseObject* object = m_ObjectList.Find(m_TickList[i].m_Hid))
+                object->Update();
         }
     } else {
         for (auto& entry : m_Objects)

@@ -149,9 +149,7 @@ private:
     std::string m_Name;
     // Every registered HID in order; null for one removed during the walk.
     std::map<int32, CBaseObject*> m_Objects;
-    // The non-null entries of m_Objects.
-    CHidMap<CBaseObject*> m_HidIndex;
-    // The same objects in registration order.
+    // The non-null entries of m_Objects in registration order, found by HID.
     CObjectOrder m_ObjectList;
     // HIDs whose objects are ticked, in the order they asked for ticks (an
     // entry whose object left is no longer live), and each one's place in it.

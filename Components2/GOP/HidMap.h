@@ -93,10 +93,15 @@ private:
         TValue m_Value;
     };
 
-    // Fibonacci hashing: HIDs are handed out in runs, which it spreads evenly.
+    // HIDs are handed out in runs: eight neighbouring HIDs share a group of
+    // neighbouring slots (so look-ups of neighbours share cache lines), and
+    // the groups are spread by Fibonacci hashing, so no run of HIDs, however
+    // long, piles up in one stretch of the table.
     size_t Home(int32 hid) const
     {
-        return static_cast<size_t>((static_cast<uint32>(hid) * 0x9E3779B9u) >> m_Shift) & m_Mask;
+        const uint32 key = static_cast<uint32>(hid);
+        const uint64 group = (static_cast<uint64>(key >> 3) * 0x9E3779B97F4A7C15ull) >> 32;
+        return static_cast<size_t>((group << 3) | (key & 7u)) & m_Mask;
     }
 
     void Grow()
@@ -106,9 +111,6 @@ private:
         const size_t size = old.empty() ? 16 : old.size() * 2;
         m_Slots.assign(size, SSlot {0, false, TValue {}});
         m_Mask = size - 1;
-        m_Shift = 32;
-        for (size_t bits = size; bits > 1; bits >>= 1)
-            --m_Shift;
         m_Count = 0;
         for (const SSlot& entry : old)
             if (entry.m_Used)
@@ -117,6 +119,5 @@ private:
 
     std::vector<SSlot> m_Slots;
     size_t m_Mask = 0;
-    uint32 m_Shift = 28;
     size_t m_Count = 0;
 };

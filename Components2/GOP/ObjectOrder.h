@@ -3,7 +3,7 @@
 // constant time: a removed entry leaves a hole that counting and walking
 // skip, and the holes are closed up once they are half of the list (or when
 // an entry is asked for by its index). Entries are found by the HID they
-// were listed under.
+// were listed under: the one hash look-up serves finding and removing.
 
 #include "Components2/GOP/HidMap.h"
 #include "platform/PlatformTypes.h"
@@ -59,22 +59,29 @@ public:
         return objects;
     }
 
+    // The object listed under hid, null when there is none.
+    CBaseObject* Find(int32 hid) const
+    {
+        const SEntry* entry = m_Index.Find(hid);
+        return entry ? entry->m_Object : nullptr;
+    }
+
     // Lists the object last under hid (an earlier entry under hid is no
     // longer found by it, but stays listed).
     void Append(int32 hid, CBaseObject* object)
     {
-        m_Positions.Set(hid, m_Items.size());
+        m_Index.Set(hid, SEntry {object, m_Items.size()});
         m_Items.push_back(object);
         m_Hids.push_back(hid);
     }
     // Takes the entry listed under hid out; false when there is none.
     bool Remove(int32 hid)
     {
-        const size_t* position = m_Positions.Find(hid);
-        if (!position)
+        const SEntry* entry = m_Index.Find(hid);
+        if (!entry)
             return false;
-        m_Items[*position] = nullptr;
-        m_Positions.Erase(hid);
+        m_Items[entry->m_Position] = nullptr;
+        m_Index.Erase(hid);
         ++m_Holes;
         if (m_Holes >= kMinHolesToCompact && m_Holes * 2 >= m_Items.size())
             Compact();
@@ -83,24 +90,29 @@ public:
     // The entry under oldHid keeps its place and is found by newHid from now on.
     void Rekey(int32 oldHid, int32 newHid)
     {
-        const size_t* position = m_Positions.Find(oldHid);
-        if (!position)
+        const SEntry* entry = m_Index.Find(oldHid);
+        if (!entry)
             return;
-        const size_t at = *position;
-        m_Positions.Erase(oldHid);
-        m_Positions.Set(newHid, at);
-        m_Hids[at] = newHid;
+        const SEntry moved = *entry;
+        m_Index.Erase(oldHid);
+        m_Index.Set(newHid, moved);
+        m_Hids[moved.m_Position] = newHid;
     }
     void Clear()
     {
         m_Items.clear();
         m_Hids.clear();
-        m_Positions.Clear();
+        m_Index.Clear();
         m_Holes = 0;
     }
 
 private:
     static constexpr size_t kMinHolesToCompact = 64;
+
+    struct SEntry {
+        CBaseObject* m_Object;
+        size_t m_Position;
+    };
 
     const CBaseObject* const* Data() const { return const_cast<const CBaseObject* const*>(m_Items.data()); }
 
@@ -111,9 +123,9 @@ private:
             if (!m_Items[i])
                 continue;
             // Only the entry its HID finds moves its position along.
-            size_t* position = m_Positions.Find(m_Hids[i]);
-            if (position && *position == i)
-                *position = kept;
+            SEntry* entry = m_Index.Find(m_Hids[i]);
+            if (entry && entry->m_Position == i)
+                entry->m_Position = kept;
             m_Items[kept] = m_Items[i];
             m_Hids[kept] = m_Hids[i];
             ++kept;
@@ -125,6 +137,6 @@ private:
 
     mutable std::vector<CBaseObject*> m_Items;
     mutable std::vector<int32> m_Hids;
-    mutable CHidMap<size_t> m_Positions;
+    mutable CHidMap<SEntry> m_Index;
     mutable size_t m_Holes = 0;
 };

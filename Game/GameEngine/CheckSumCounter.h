@@ -9,9 +9,8 @@
 
 #include "engine/base/Access.h"
 #include "engine/base/ZQString.h"
+#include "engine/services/SyncTrace.h"
 #include "platform/PlatformTypes.h"
-
-class CSyncTrace;
 
 class CCheckSumCounter : public CAccess {
 public:
@@ -24,7 +23,16 @@ public:
 
     // Counts one event; what names it in the trace line and must outlive the
     // trace (a literal).
-    void Raise(const char* what);
+    // Inline: every random draw counts, and with the trace inactive a count
+    // costs no more than the check.
+    void Raise(const char* what)
+    {
+        ++m_Value;
+        CSyncTrace* trace = m_Trace ? m_Trace : CSyncTrace::GetInstance();
+        // Kept raw: the line is formatted only when the trace is listed.
+        if (trace->IsActive())
+            trace->AddCount(m_Tick, what, m_Value);
+    }
 
     int32 GetValue() const { return m_Value; }
     void Reset() { m_Value = 0; }

@@ -1,57 +1,37 @@
 #include "engine/base/ChunkedByteBuffer.h"
 
-#include <cstring>
+#include <algorithm>
+
+namespace {
+
+// A chunk starts small (most documents are small) and doubles up to the
+// limit plus room for the value that crosses it.
+constexpr int64 kFirstCapacity = 0x4000;
+constexpr int64 kFullCapacity = CChunkedByteBuffer::CHUNK_LIMIT + 0x10000;
+
+} // namespace
 
 CChunkedByteBuffer::CChunkedByteBuffer()
     : m_Chunks(1)
 {
 }
 
-int32 CChunkedByteBuffer::Append(const void* bytes, int32 count, bool mayStartNewChunk)
+void CChunkedByteBuffer::Grow(SChunk& chunk, int32 count)
 {
-    if (count > 0) {
-        std::vector<BYTE>& chunk = m_Chunks[m_AppendChunk];
-        const BYTE* source = static_cast<const BYTE*>(bytes);
-        chunk.insert(chunk.end(), source, source + count);
-        m_TotalSize += count;
-    }
-    if (mayStartNewChunk && m_Chunks[m_AppendChunk].size() > static_cast<size_t>(CHUNK_LIMIT)) {
-        m_Chunks.emplace_back();
-        m_AppendChunk = m_Chunks.size() - 1;
-    }
-    return count;
+    const int64 needed = static_cast<int64>(chunk.m_Size) + count;
+    int64 capacity = std::max<int64>(chunk.m_Capacity, kFirstCapacity);
+    while (capacity < needed)
+        capacity = capacity < kFullCapacity ? std::min(capacity * 2, kFullCapacity) : needed;
+    capacity = std::min<int64>(capacity, 0x7FFFFFFF);
+    std::unique_ptr<BYTE[]> data(new BYTE[static_cast<size_t>(capacity)]);
+    if (chunk.m_Size > 0)
+        std::memcpy(data.get(), chunk.m_Data.get(), static_cast<size_t>(chunk.m_Size));
+    chunk.m_Data = std::move(data);
+    chunk.m_Capacity = static_cast<int32>(capacity);
 }
 
-int32 CChunkedByteBuffer::GetRemainingInChunk() const
+void CChunkedByteBuffer::StartChunk()
 {
-    if (m_ReadChunk >= m_Chunks.size()) {
-        return 0;
-    }
-    return static_cast<int32>(m_Chunks[m_ReadChunk].size()) - m_ReadOffset;
-}
-
-int32 CChunkedByteBuffer::Read(void* destination, int32 count)
-{
-    if (count < 0 || GetRemainingInChunk() < count) {
-        return 0;
-    }
-    const std::vector<BYTE>& chunk = m_Chunks[m_ReadChunk];
-    if (destination != nullptr && count > 0) {
-        std::memcpy(destination, chunk.data() + m_ReadOffset, static_cast<size_t>(count));
-    }
-    m_ReadOffset += count;
-    m_TotalRead += count;
-    if (static_cast<size_t>(m_ReadOffset) == chunk.size() && m_ReadChunk + 1 < m_Chunks.size()) {
-        ++m_ReadChunk;
-        m_ReadOffset = 0;
-    }
-    return count;
-}
-
-const BYTE* CChunkedByteBuffer::GetCurrentPointer() const
-{
-    if (m_ReadChunk >= m_Chunks.size() || m_Chunks[m_ReadChunk].empty()) {
-        return nullptr;
-    }
-    return m_Chunks[m_ReadChunk].data() + m_ReadOffset;
+    m_Chunks.emplace_back();
+    m_AppendChunk = m_Chunks.size() - 1;
 }

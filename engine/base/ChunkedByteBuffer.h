@@ -3,9 +3,13 @@
 // 1 MiB so a large savegame never needs one huge block, while every value
 // stays in one piece (an append may start a new chunk only where the caller
 // allows it, i.e. between values), so nodes can point straight into it.
+// Appending and reading run a few times per element of a document, so their
+// common case is inline: a copy into (or out of) room the chunk already has.
 
 #include "platform/PlatformTypes.h"
 
+#include <cstring>
+#include <memory>
 #include <vector>
 
 class CChunkedByteBuffer {
@@ -17,20 +21,65 @@ public:
     // Appends count bytes to the current chunk; afterwards, when
     // mayStartNewChunk is set and the chunk holds more than 1 MiB, later
     // appends go to a new chunk. Returns count.
-    int32 Append(const void* bytes, int32 count, bool mayStartNewChunk);
+    int32 Append(const void* bytes, int32 count, bool mayStartNewChunk)
+    {
+        if (count > 0) {
+            SChunk& chunk = m_Chunks[m_AppendChunk];
+            if (chunk.m_Capacity - chunk.m_Size < count)
+                Grow(chunk, count);
+            std::memcpy(chunk.m_Data.get() + chunk.m_Size, bytes, static_cast<size_t>(count));
+            chunk.m_Size += count;
+            m_TotalSize += count;
+        }
+        if (mayStartNewChunk && m_Chunks[m_AppendChunk].m_Size > CHUNK_LIMIT)
+            StartChunk();
+        return count;
+    }
     // Copies count bytes (skips them for a null destination) when the current
     // read chunk still holds that many, else returns 0 and changes nothing.
-    int32 Read(void* destination, int32 count);
+    int32 Read(void* destination, int32 count)
+    {
+        if (count < 0 || GetRemainingInChunk() < count)
+            return 0;
+        const SChunk& chunk = m_Chunks[m_ReadChunk];
+        if (destination != nullptr && count > 0)
+            std::memcpy(destination, chunk.m_Data.get() + m_ReadOffset, static_cast<size_t>(count));
+        m_ReadOffset += count;
+        m_TotalRead += count;
+        if (m_ReadOffset == chunk.m_Size && m_ReadChunk + 1 < m_Chunks.size()) {
+            ++m_ReadChunk;
+            m_ReadOffset = 0;
+        }
+        return count;
+    }
     // The next unread byte of the current read chunk.
-    const BYTE* GetCurrentPointer() const;
+    const BYTE* GetCurrentPointer() const
+    {
+        if (m_ReadChunk >= m_Chunks.size() || m_Chunks[m_ReadChunk].m_Size == 0)
+            return nullptr;
+        return m_Chunks[m_ReadChunk].m_Data.get() + m_ReadOffset;
+    }
     // Bytes left in the current read chunk.
-    int32 GetRemainingInChunk() const;
+    int32 GetRemainingInChunk() const
+    {
+        return m_ReadChunk < m_Chunks.size() ? m_Chunks[m_ReadChunk].m_Size - m_ReadOffset : 0;
+    }
     int32 GetPosition() const { return m_TotalRead; }
     int32 GetSize() const { return m_TotalSize; }
     bool IsUsedUp() const { return m_TotalRead >= m_TotalSize; }
 
 private:
-    std::vector<std::vector<BYTE>> m_Chunks;
+    struct SChunk {
+        std::unique_ptr<BYTE[]> m_Data;
+        int32 m_Size = 0;
+        int32 m_Capacity = 0;
+    };
+
+    // Makes room for count more bytes in the chunk, keeping what it holds.
+    static void Grow(SChunk& chunk, int32 count);
+    void StartChunk();
+
+    std::vector<SChunk> m_Chunks;
     size_t m_AppendChunk = 0;
     size_t m_ReadChunk = 0;
     int32 m_ReadOffset = 0;

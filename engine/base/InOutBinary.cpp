@@ -40,7 +40,11 @@ public:
     bool ReadWord(uint32& word)
     {
         BYTE bytes[4];
-        if (!ReadBytes(bytes, 4)) {
+        if (m_Filled - m_Position >= 4) {
+            // The common case: the word lies in the buffer.
+            std::memcpy(bytes, m_Buffer + m_Position, 4);
+            m_Position += 4;
+        } else if (!ReadBytes(bytes, 4)) {
             return false;
         }
         word = static_cast<uint32>(bytes[0]) | (static_cast<uint32>(bytes[1]) << 8) |

@@ -14,16 +14,6 @@ CSyncTrace::CSpinGuard::CSpinGuard(std::atomic<bool>& lock) : m_Lock(lock)
 
 CSyncTrace::CSyncTrace() = default;
 
-bool CSyncTrace::IsActive() const
-{
-    return m_Active.load(std::memory_order_relaxed);
-}
-
-void CSyncTrace::SetActive(bool active)
-{
-    m_Active.store(active, std::memory_order_relaxed);
-}
-
 void CSyncTrace::Clear()
 {
     CSpinGuard lock(m_Lock);

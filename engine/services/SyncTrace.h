@@ -28,8 +28,8 @@ public:
     ~CSyncTrace() override = default;
 
     // An inactive trace records nothing (and the checksum exchange sends nothing).
-    bool IsActive() const;
-    void SetActive(bool active);
+    bool IsActive() const { return m_Active.load(std::memory_order_relaxed); }
+    void SetActive(bool active) { m_Active.store(active, std::memory_order_relaxed); }
 
     // Drops every line.
     void Clear();

@@ -1,5 +1,7 @@
 #include "Components2/GOP/PathCellKinds.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int64 kCell = 2048;
@@ -41,13 +43,60 @@ int32 CPathCellKinds::ClassifyCell(const CFixedVector2& position) const
     return PATHCELL_OPEN_WATER;
 }
 
+// A cell's kind depends on its tile only, so the four cells of a tile share one classification.
+void CPathCellKinds::ClassifyTiles(const RECT& rect, std::vector<int32>& kinds) const
+{
+    const int32 w = rect.right - rect.left;
+    const int32 h = rect.bottom - rect.top;
+    kinds.assign(static_cast<size_t>(w) * h, 0);
+    // The rectangle and a ring of one tile: ClassifyCell's neighbours.
+    const int32 ew = w + 2;
+    const int32 eh = h + 2;
+    std::vector<int64> sums(static_cast<size_t>(ew) * eh);
+    std::vector<uint8> blocked(static_cast<size_t>(ew) * eh);
+    for (int32 z = 0; z < eh; ++z) {
+        for (int32 x = 0; x < ew; ++x) {
+            const int32 a = rect.left + x - 1;
+            const int32 b = rect.top + z - 1;
+            sums[static_cast<size_t>(z) * ew + x] = m_Host.GetCornerHeightSum(POINT {a, b});
+            blocked[static_cast<size_t>(z) * ew + x] = m_Host.IsPathBlocked(2 * a, 2 * b) ? 1 : 0;
+        }
+    }
+    for (int32 z = 0; z < h; ++z) {
+        for (int32 x = 0; x < w; ++x) {
+            const size_t at = static_cast<size_t>(z + 1) * ew + (x + 1);
+            const int64 s = sums[at];
+            int32 kind = PATHCELL_OPEN_WATER;
+            if (s > 0) {
+                const int32 hx = 2 * (rect.left + x);
+                const int32 hz = 2 * (rect.top + z);
+                if (s <= kShoreHeightSum || blocked[at])
+                    kind = PATHCELL_BLOCKED;
+                else
+                    kind = m_Host.IsRiverPath(hx, hz) ? PATHCELL_RIVER_PATH : PATHCELL_FREE;
+            } else {
+                // The tile's own corner cell and those of its eight neighbours, then the neighbours' land.
+                for (int32 dz = -1; dz <= 1 && kind != PATHCELL_BLOCKED; ++dz)
+                    for (int32 dx = -1; dx <= 1; ++dx)
+                        if (blocked[at + static_cast<ptrdiff_t>(dz) * ew + dx] ||
+                            ((dx != 0 || dz != 0) && sums[at + static_cast<ptrdiff_t>(dz) * ew + dx] > 0)) {
+                            kind = PATHCELL_BLOCKED;
+                            break;
+                        }
+            }
+            kinds[static_cast<size_t>(z) * w + x] = kind;
+        }
+    }
+}
+
 void CPathCellKinds::UpdateTileCells(int32 x, int32 z)
 {
+    const int32 kind = ClassifyCell(CFixedVector2(static_cast<int64>(x) * 4096 + 1024, static_cast<int64>(z) * 4096 + 1024));
     for (int32 j = 0; j < 2; ++j) {
         for (int32 i = 0; i < 2; ++i) {
             const int64 cx = static_cast<int64>(x) * 4096 + 1024 + i * kCell;
             const int64 cz = static_cast<int64>(z) * 4096 + 1024 + j * kCell;
-            m_Host.SetCellKind(cx, cz, ClassifyCell(CFixedVector2(cx, cz)));
+            m_Host.SetCellKind(cx, cz, kind);
         }
     }
 }
@@ -74,13 +123,15 @@ void CPathCellKinds::RebuildPathCells(const RECT& rect, const std::vector<CAreaS
                     cover[static_cast<size_t>(z - rect.top) * w + static_cast<size_t>(x - rect.left)] = 1;
         }
 
+        // Cell (i, j) lies in tile (left + i / 2, top + j / 2), whose classification its four cells share.
         const int32 cw = 2 * w;
+        std::vector<int32> tiles;
+        ClassifyTiles(rect, tiles);
         std::vector<int32> cells(static_cast<size_t>(cw) * 2 * h);
-        for (int32 j = 0; j < 2 * h; ++j) {
-            for (int32 i = 0; i < cw; ++i) {
-                const int64 cx = (static_cast<int64>(2 * rect.left) + i) * kCell + 1024;
-                const int64 cz = (static_cast<int64>(2 * rect.top) + j) * kCell + 1024;
-                cells[static_cast<size_t>(j) * cw + i] = ClassifyCell(CFixedVector2(cx, cz));
+        for (int32 z = 0; z < h; ++z) {
+            for (int32 x = 0; x < w; ++x) {
+                int32* row = cells.data() + static_cast<size_t>(2 * z) * cw + 2 * x;
+                row[0] = row[1] = row[cw] = row[cw + 1] = tiles[static_cast<size_t>(z) * w + x];
             }
         }
         OverlayShapes(rect, blockedShapes, PATHCELL_BLOCKED, cover, cells);
@@ -133,6 +184,18 @@ void CPathCellKinds::OverlayShapes(const RECT& rect, const std::vector<CAreaShap
     if (w <= 0 || h <= 0 || cells.size() < static_cast<size_t>(4) * w * h || cover.size() < static_cast<size_t>(w) * h)
         return;
     const int32 cw = 2 * w;
+    // The bounds of all shapes together: a centre outside them is in none.
+    int64 minX = 0, minZ = 0, maxX = -1, maxZ = -1;
+    bool anyShape = false;
+    for (CAreaShape* shape : shapes) {
+        if (!shape || shape->IsEmpty())
+            continue;
+        minX = anyShape ? std::min(minX, shape->GetMinX()) : shape->GetMinX();
+        minZ = anyShape ? std::min(minZ, shape->GetMinZ()) : shape->GetMinZ();
+        maxX = anyShape ? std::max(maxX, shape->GetMaxX()) : shape->GetMaxX();
+        maxZ = anyShape ? std::max(maxZ, shape->GetMaxZ()) : shape->GetMaxZ();
+        anyShape = true;
+    }
     // Neighbouring cells usually fall in the same footprint: try the last hit first.
     size_t lastHit = 0;
     for (int32 j = 0; j < 2 * h; ++j) {
@@ -141,9 +204,9 @@ void CPathCellKinds::OverlayShapes(const RECT& rect, const std::vector<CAreaShap
             const int64 cz = (static_cast<int64>(2 * rect.top) + j) * kCell + 1024;
             const CFixedVector2 centre(cx, cz);
             int32 k = cells[static_cast<size_t>(j) * cw + i];
-            if ((k & kind) == 0 && !shapes.empty()) {
+            if ((k & kind) == 0 && anyShape && cx >= minX && cx <= maxX && cz >= minZ && cz <= maxZ) {
                 for (size_t n = 0; n < shapes.size(); ++n) {
-                    const size_t s = (lastHit + n) % shapes.size();
+                    const size_t s = lastHit + n < shapes.size() ? lastHit + n : lastHit + n - shapes.size();
                     if (shapes[s] && shapes[s]->ContainsPoint(centre)) {
                         k = kind;
                         lastHit = s;

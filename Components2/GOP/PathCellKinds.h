@@ -72,5 +72,9 @@ public:
     void RefreshRect(const RECT& rect);
 
 private:
+    // ClassifyCell for every tile of the rectangle (row-major), each height
+    // sum and tile-corner layer bit read once instead of once per neighbour.
+    void ClassifyTiles(const RECT& rect, std::vector<int32>& kinds) const;
+
     IPathCellHost& m_Host;
 };

@@ -285,3 +285,35 @@ TEST(PathCellKinds, RefreshRectReclassifiesAndRepairs)
     EXPECT_EQ(host.m_Repaired[0].left, 1);
     EXPECT_EQ(host.m_Repaired[0].bottom, 2);
 }
+
+namespace {
+
+// The rebuild classifies a whole rectangle at once: on a mixed world (land,
+// shore, water, path and river-path cells, the world's edges) and without
+// footprints, every cell it sends is ClassifyCell's kind for that cell.
+TEST(PathCellKinds, RebuildWithoutShapesSendsClassifyCellsKinds)
+{
+    CTestPathHost host(12, 10, 0);
+    uint32 x = 99;
+    for (int32 z = 0; z < 10; ++z)
+        for (int32 i = 0; i < 12; ++i) {
+            x = x * 1664525u + 1013904223u;
+            // Sea, shore and land samples.
+            static const int16 kSamples[] = {0, 0, -40, 500, 700, 2000};
+            host.SetSample(i, z, kSamples[(x >> 16) % 6]);
+            if ((x >> 8) % 7 == 0)
+                host.m_Path.insert({2 * i, 2 * z});
+            if ((x >> 12) % 9 == 0)
+                host.m_River.insert({2 * i, 2 * z});
+        }
+    CPathCellKinds kinds(host);
+    const RECT rect {0, 0, 12, 10};
+    kinds.RebuildPathCells(rect, {}, {}, {}, {}, {});
+    for (int32 hz = 0; hz < 20; ++hz)
+        for (int32 hx = 0; hx < 24; ++hx) {
+            const CFixedVector2 centre(static_cast<int64>(hx) * 2048 + 1024, static_cast<int64>(hz) * 2048 + 1024);
+            EXPECT_EQ(host.Kind(hx, hz), kinds.ClassifyCell(centre)) << "cell " << hx << ", " << hz;
+        }
+}
+
+} // namespace

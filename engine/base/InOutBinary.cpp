@@ -143,7 +143,29 @@ const char* CInOut::GetTagName(uint32 id) const
 
 void CInOut::CloseChildren(CXMLNode* node, size_t start)
 {
-    node->SetChildren(m_OpenChildren.data() + start, m_OpenChildren.size() - start);
+    constexpr size_t kChildBlock = 0x4000;
+    const size_t count = m_OpenChildren.size() - start;
+    if (count == 0) {
+        node->SetChildren(nullptr, 0);
+        return;
+    }
+    CXMLNode** children = nullptr;
+    if (count > kChildBlock / 4) {
+        // A long list gets a block of its own; the current block stays current.
+        m_ChildBlocks.emplace_back(new CXMLNode*[count]);
+        children = m_ChildBlocks.back().get();
+    } else {
+        if (m_ChildBlockLeft < count) {
+            m_ChildBlocks.emplace_back(new CXMLNode*[kChildBlock]);
+            m_pChildBlock = m_ChildBlocks.back().get();
+            m_ChildBlockLeft = kChildBlock;
+        }
+        children = m_pChildBlock;
+        m_pChildBlock += count;
+        m_ChildBlockLeft -= count;
+    }
+    std::memcpy(children, m_OpenChildren.data() + start, count * sizeof(CXMLNode*));
+    node->SetChildren(children, static_cast<int32>(count));
     m_OpenChildren.resize(start);
 }
 

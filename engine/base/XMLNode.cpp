@@ -41,12 +41,23 @@ bool CXMLNode::HasEmptyValue() const
     return m_ValueSize < 1;
 }
 
+void CXMLNode::AddChild(CXMLNode* child)
+{
+    if (m_pChildren != m_OwnChildren.data()) {
+        // Children given by a reader become the node's own first.
+        m_OwnChildren.assign(m_pChildren, m_pChildren + m_ChildCount);
+    }
+    m_OwnChildren.push_back(child);
+    m_pChildren = m_OwnChildren.data();
+    m_ChildCount = static_cast<int32>(m_OwnChildren.size());
+}
+
 CXMLNode* CXMLNode::GetChildAt(int32 index) const
 {
     if (index < 0 || index >= GetChildCount()) {
         return nullptr;
     }
-    return m_Children[static_cast<size_t>(index)];
+    return m_pChildren[index];
 }
 
 bool CXMLNode::FindChild(const char* name, CXMLNode*& child) const
@@ -54,7 +65,8 @@ bool CXMLNode::FindChild(const char* name, CXMLNode*& child) const
     if (name == nullptr) {
         return false;
     }
-    for (CXMLNode* node : m_Children) {
+    for (int32 i = 0; i < m_ChildCount; ++i) {
+        CXMLNode* node = m_pChildren[i];
         // A node without a name (an unknown binary tag id) matches nothing.
         if (node->m_pName != nullptr && std::strcmp(node->m_pName, name) == 0) {
             child = node;
@@ -83,7 +95,7 @@ CXMLNode* CXMLNode::GetNextChild(int32& position) const
         position = 0;
         return nullptr;
     }
-    CXMLNode* child = m_Children[static_cast<size_t>(position - 1)];
+    CXMLNode* child = m_pChildren[position - 1];
     position = position == count ? 0 : position + 1;
     return child;
 }

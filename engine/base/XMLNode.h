@@ -19,7 +19,12 @@ public:
     CXMLNode& operator=(const CXMLNode&) = delete;
 
     // Empties the children array; the children stay in the pool.
-    virtual void ClearChildren() { m_Children.clear(); }
+    virtual void ClearChildren()
+    {
+        m_OwnChildren.clear();
+        m_pChildren = nullptr;
+        m_ChildCount = 0;
+    }
 
     void SetName(const char* name) { m_pName = name; }
     // A NUL-terminated text value.
@@ -48,12 +53,18 @@ public:
     // True for a null value, a raw value of no bytes or an empty text.
     bool HasEmptyValue() const;
 
-    bool HasChildren() const { return !m_Children.empty(); }
-    int32 GetChildCount() const { return static_cast<int32>(m_Children.size()); }
-    void AddChild(CXMLNode* child) { m_Children.push_back(child); }
-    // Replaces the children with count given ones (the readers collect a
-    // node's children first, so each node allocates its array once).
-    void SetChildren(CXMLNode* const* children, size_t count) { m_Children.assign(children, children + count); }
+    bool HasChildren() const { return m_ChildCount != 0; }
+    int32 GetChildCount() const { return m_ChildCount; }
+    void AddChild(CXMLNode* child);
+    // Makes the count children at children the node's children, without a
+    // copy: the readers keep every node's children in one block of their
+    // archive, which must outlive the node (as everything a node points at).
+    void SetChildren(CXMLNode* const* children, int32 count)
+    {
+        m_OwnChildren.clear();
+        m_pChildren = children;
+        m_ChildCount = count;
+    }
     // The child at a 0-based index, null when out of range.
     CXMLNode* GetChildAt(int32 index) const;
 
@@ -72,7 +83,10 @@ private:
     const char* m_pName = nullptr;
     const void* m_pValue = nullptr;
     int32 m_ValueSize = -1;
-    std::vector<CXMLNode*> m_Children;
+    // The children: the archive's block or, for nodes built by AddChild, m_OwnChildren.
+    CXMLNode* const* m_pChildren = nullptr;
+    int32 m_ChildCount = 0;
+    std::vector<CXMLNode*> m_OwnChildren;
 };
 
 // Text written by GetValueText for raw values.

@@ -18,21 +18,15 @@ bool IsBlank(TChar c)
     return c == TChar(' ') || c == TChar('\t') || c == TChar('\r') || c == TChar('\n');
 }
 
-// The first stop character or NUL in [from, to), else to.
+// The first stop character or NUL in [from, to), else to. Tokens are short:
+// a plain loop beats two library searches.
 template <class TChar>
 const TChar* FindStop(const TChar* from, const TChar* to, TChar stop)
 {
-    if constexpr (sizeof(TChar) == 1) {
-        const void* found = std::memchr(from, stop, static_cast<size_t>(to - from));
-        const TChar* end = found != nullptr ? static_cast<const TChar*>(found) : to;
-        const void* nul = std::memchr(from, 0, static_cast<size_t>(end - from));
-        return nul != nullptr ? static_cast<const TChar*>(nul) : end;
-    } else {
-        while (from < to && *from != stop && *from != TChar(0)) {
-            ++from;
-        }
-        return from;
+    while (from < to && *from != stop && *from != TChar(0)) {
+        ++from;
     }
+    return from;
 }
 
 template <class TChar>
@@ -243,11 +237,17 @@ const TChar* CXMLTokenReaderT<TChar>::NextToken(int32& length, bool& isTag)
         return m_EndToken;
     }
     TChar c;
-    do {
+    for (;;) {
+        while (m_Position < m_Filled && IsBlank(m_Input[m_Position])) {
+            ++m_Position;
+        }
         if (!GetChar(c)) {
             return nullptr;
         }
-    } while (IsBlank(c));
+        if (!IsBlank(c)) {
+            break;
+        }
+    }
 
     // Tokens are taken from the input as a whole where they lie in it; only
     // one that runs over the end of the buffer is collected in m_Token.

@@ -167,3 +167,26 @@ TEST(ChunkedByteBufferTest, NewChunkOnlyWherePermitted)
     EXPECT_EQ(out[0], 'z');
     EXPECT_EQ(buffer.GetPosition(), buffer.GetSize());
 }
+
+// Readers hand a node its children as a block they keep; a child added
+// later joins them without touching the block.
+TEST(XMLNodeTest, AChildAddedAfterGivenChildrenKeepsThemInOrder)
+{
+    CXMLNode parent;
+    CXMLNode a, b, c;
+    a.SetName("a");
+    b.SetName("b");
+    c.SetName("c");
+    CXMLNode* const block[] = {&a, &b};
+    parent.SetChildren(block, 2);
+    ASSERT_EQ(parent.GetChildCount(), 2);
+    EXPECT_EQ(parent.FindChild("b"), &b);
+    parent.AddChild(&c);
+    ASSERT_EQ(parent.GetChildCount(), 3);
+    EXPECT_EQ(parent.GetChildAt(0), &a);
+    EXPECT_EQ(parent.GetChildAt(2), &c);
+    EXPECT_EQ(block[1], &b);
+    parent.ClearChildren();
+    EXPECT_FALSE(parent.HasChildren());
+    EXPECT_EQ(parent.GetChildAt(0), nullptr);
+}

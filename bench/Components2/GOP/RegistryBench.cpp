@@ -163,12 +163,19 @@ private:
 
 } // namespace
 
-int main()
+void RunBlockingBench();
+
+// "blocking" as the argument runs the blocking objects only.
+int main(int argc, char** argv)
 {
-    Bench::Heading("object registries");
-    for (const int32 count : {10000, 30000, 100000}) {
-        CRegistryCase registryCase(count);
-        registryCase.Run();
+    const bool blockingOnly = argc > 1 && std::string(argv[1]) == "blocking";
+    if (!blockingOnly) {
+        Bench::Heading("object registries");
+        for (const int32 count : {10000, 30000, 100000}) {
+            CRegistryCase registryCase(count);
+            registryCase.Run();
+        }
     }
+    RunBlockingBench();
     return 0;
 }

@@ -24,8 +24,9 @@
 
 namespace {
 
-// One object of the document; withRaw adds a 64-byte raw member (its counted
-// text form is no XML, so the document read by pugixml leaves it out).
+// One object of the document; withRaw adds a position and a 64-byte raw
+// member (their counted text form is no XML, so the document read by pugixml
+// leaves them out).
 void SerializeObject(CInOut& ar, int32 index, bool withRaw, int64& checksum)
 {
     int32 guid = 100000 + index % 700;
@@ -38,8 +39,9 @@ void SerializeObject(CInOut& ar, int32 index, bool withRaw, int64& checksum)
     ar.SerializeInt("m_ID", id);
     ar.SerializeInt64("m_Direction", direction);
     ar.SerializeString("m_Name", name);
-    ar.SerializePosition("m_Position", position);
     if (withRaw) {
+        // Vectors are raw members as well.
+        ar.SerializePosition("m_Position", position);
         CByteStream raw;
         if (!ar.IsReading()) {
             BYTE bytes[64];
@@ -71,10 +73,11 @@ void SerializeObject(CInOut& ar, int32 index, bool withRaw, int64& checksum)
     checksum += guid + id + direction + name.GetLength() + position.m_x;
 }
 
+// Without raw members the text form is plain XML (with full end tags).
 void WriteDocument(CEngineFile& file, bool binary, int32 objects, bool withRaw)
 {
     CInOut ar;
-    ar.Open(&file, false, false, binary);
+    ar.Open(&file, false, !withRaw, binary);
     int64 checksum = 0;
     ar.BeginElement("World");
     for (int32 i = 0; i < objects; ++i) {

@@ -20,7 +20,18 @@ protected:
         m_Parser = LoadTable(GenerateTable(ReadTextFile(GrammarPath("arith.grm"))));
         ASSERT_TRUE(m_Parser);
     }
+    // Restarts the parser on text; the stream lives until the next Begin.
+    GpeIStream& Begin(const std::string& text)
+    {
+        m_Text = text;
+        m_Stream = std::make_unique<GpeIStream>(reinterpret_cast<const BYTE*>(m_Text.data()),
+                                                static_cast<uint32>(m_Text.size()));
+        m_Parser->Restart();
+        return *m_Stream;
+    }
     std::unique_ptr<GpeParser> m_Parser;
+    std::string m_Text;
+    std::unique_ptr<GpeIStream> m_Stream;
 };
 
 TEST_F(CArithmetic, ParsesWithTheExpectedReductionsTrimmedAndNot)
@@ -49,9 +60,7 @@ TEST_F(CArithmetic, ParsesWithTheExpectedReductionsTrimmedAndNot)
 
 TEST_F(CArithmetic, TrimmedReductionKeepsTheChildSymbol)
 {
-    std::string text = "print 5;";
-    GpeIStream stream(reinterpret_cast<const BYTE*>(text.data()), static_cast<uint32>(text.size()));
-    m_Parser->Restart();
+    GpeIStream& stream = Begin("print 5;");
     while (true)
     {
         int32 message = m_Parser->Step(stream);
@@ -71,9 +80,7 @@ TEST_F(CArithmetic, TrimmedReductionKeepsTheChildSymbol)
 
 TEST_F(CArithmetic, CaseIsFoldedForMatchingAndKeptInTheText)
 {
-    std::string text = "LeT AbC = 1;";
-    GpeIStream stream(reinterpret_cast<const BYTE*>(text.data()), static_cast<uint32>(text.size()));
-    m_Parser->Restart();
+    GpeIStream& stream = Begin("LeT AbC = 1;");
     ASSERT_EQ(m_Parser->Step(stream), PARSE_TOKEN_READ);
     EXPECT_EQ(m_Parser->GetInputToken()->m_Name, "let");
     EXPECT_EQ(m_Parser->GetInputToken()->GetText(), "LeT");
@@ -84,41 +91,27 @@ TEST_F(CArithmetic, CaseIsFoldedForMatchingAndKeptInTheText)
 
 TEST_F(CArithmetic, LexicalErrorAndRecovery)
 {
-    std::string text = "print 1 # ;";
-    GpeIStream stream(reinterpret_cast<const BYTE*>(text.data()), static_cast<uint32>(text.size()));
-    m_Parser->Restart();
-    int32 message;
-    while ((message = m_Parser->Step(stream)) == PARSE_TOKEN_READ || message == PARSE_REDUCTION)
-    {
-    }
+    GpeIStream& stream = Begin("print 1 # ;");
+    int32 message = StepToReport(*m_Parser, stream);
     ASSERT_EQ(message, PARSE_LEXICAL_ERROR);
     EXPECT_EQ(m_Parser->GetInputToken()->GetText(), "#");
     EXPECT_EQ(m_Parser->GetInputToken()->m_Kind, GPE_SYMBOL_ERROR);
     ASSERT_TRUE(m_Parser->Recover(stream, message));
-    while ((message = m_Parser->Step(stream)) == PARSE_TOKEN_READ || message == PARSE_REDUCTION)
-    {
-    }
+    message = StepToReport(*m_Parser, stream);
     EXPECT_EQ(message, PARSE_ACCEPT);
 }
 
 TEST_F(CArithmetic, SyntaxErrorListsTheExpectedTerminalsAndRecovers)
 {
-    std::string text = "print ;\nprint 2 3;\nprint 4;";
-    GpeIStream stream(reinterpret_cast<const BYTE*>(text.data()), static_cast<uint32>(text.size()));
-    m_Parser->Restart();
-    int32 message;
-    while ((message = m_Parser->Step(stream)) == PARSE_TOKEN_READ || message == PARSE_REDUCTION)
-    {
-    }
+    GpeIStream& stream = Begin("print ;\nprint 2 3;\nprint 4;");
+    int32 message = StepToReport(*m_Parser, stream);
     ASSERT_EQ(message, PARSE_SYNTAX_ERROR);
     EXPECT_EQ(m_Parser->GetInputToken()->GetText(), ";");
     EXPECT_EQ(ExpectedNames(*m_Parser), (std::vector<std::string>{"Number", "Float", "Ident", "("}));
     // The rest of line 1 is skipped; line 2 has a second error.
     ASSERT_TRUE(m_Parser->Recover(stream, message));
     std::vector<int> reductions;
-    while ((message = m_Parser->Step(stream)) == PARSE_TOKEN_READ || message == PARSE_REDUCTION)
-        if (message == PARSE_REDUCTION)
-            reductions.push_back(m_Parser->GetTopToken()->GetReduction()->GetRuleIndex());
+    message = StepToReport(*m_Parser, stream, &reductions);
     ASSERT_EQ(message, PARSE_SYNTAX_ERROR);
     EXPECT_EQ(m_Parser->GetInputToken()->GetText(), "3");
     // The LALR state after a number reduces on every lookahead of its merged
@@ -126,22 +119,28 @@ TEST_F(CArithmetic, SyntaxErrorListsTheExpectedTerminalsAndRecovers)
     EXPECT_EQ(ExpectedNames(*m_Parser), (std::vector<std::string>{";", "+", "-", "*", ")"}));
     ASSERT_TRUE(m_Parser->Recover(stream, message));
     reductions.clear();
-    while ((message = m_Parser->Step(stream)) == PARSE_TOKEN_READ || message == PARSE_REDUCTION)
-        if (message == PARSE_REDUCTION)
-            reductions.push_back(m_Parser->GetTopToken()->GetReduction()->GetRuleIndex());
+    message = StepToReport(*m_Parser, stream, &reductions);
+    EXPECT_EQ(message, PARSE_ACCEPT);
+    EXPECT_EQ(reductions, (std::vector<int>{9, 3}));
+}
+
+TEST_F(CArithmetic, RecoveryGoesPastABadCharacterOnTheNextLine)
+{
+    GpeIStream& stream = Begin("print 1 2\n#print 3;");
+    int32 message = StepToReport(*m_Parser, stream);
+    ASSERT_EQ(message, PARSE_SYNTAX_ERROR);
+    ASSERT_TRUE(m_Parser->Recover(stream, message));
+    EXPECT_EQ(m_Parser->GetInputToken()->GetText(), "print");
+    std::vector<int> reductions;
+    message = StepToReport(*m_Parser, stream, &reductions);
     EXPECT_EQ(message, PARSE_ACCEPT);
     EXPECT_EQ(reductions, (std::vector<int>{9, 3}));
 }
 
 TEST_F(CArithmetic, RecoveryGivesUpAtTheEndOfTheInput)
 {
-    std::string text = "print 1 2";
-    GpeIStream stream(reinterpret_cast<const BYTE*>(text.data()), static_cast<uint32>(text.size()));
-    m_Parser->Restart();
-    int32 message;
-    while ((message = m_Parser->Step(stream)) == PARSE_TOKEN_READ || message == PARSE_REDUCTION)
-    {
-    }
+    GpeIStream& stream = Begin("print 1 2");
+    int32 message = StepToReport(*m_Parser, stream);
     ASSERT_EQ(message, PARSE_SYNTAX_ERROR);
     EXPECT_FALSE(m_Parser->Recover(stream, message));
     EXPECT_FALSE(m_Parser->Recover(stream, PARSE_ACCEPT));
@@ -153,18 +152,10 @@ TEST_F(CArithmetic, BlockCommentsCloseAtTheFirstEndAndFailAtTheEndOfInput)
     EXPECT_EQ(closed.m_Message, PARSE_ACCEPT);
     EXPECT_EQ(closed.m_Reductions, (std::vector<int>{9, 3}));
 
-    std::string text = "print 1; /* never closed";
-    GpeIStream stream(reinterpret_cast<const BYTE*>(text.data()), static_cast<uint32>(text.size()));
-    m_Parser->Restart();
-    int32 message;
-    std::vector<int32> messages;
-    while ((message = m_Parser->Step(stream)) == PARSE_TOKEN_READ || message == PARSE_REDUCTION)
-        messages.push_back(message);
-    EXPECT_EQ(message, PARSE_COMMENT_ERROR);
+    GpeIStream& stream = Begin("print 1; /* never closed");
+    EXPECT_EQ(StepToReport(*m_Parser, stream), PARSE_COMMENT_ERROR);
 
-    std::string commented = "/* x */print 2;";
-    GpeIStream second(reinterpret_cast<const BYTE*>(commented.data()), static_cast<uint32>(commented.size()));
-    m_Parser->Restart();
+    GpeIStream& second = Begin("/* x */print 2;");
     EXPECT_EQ(m_Parser->Step(second), PARSE_COMMENT_CLOSED);
     EXPECT_EQ(m_Parser->Step(second), PARSE_TOKEN_READ);
     EXPECT_EQ(m_Parser->GetInputToken()->GetText(), "print");
@@ -180,9 +171,7 @@ TEST_F(CArithmetic, LineCommentSkipsToTheLineEnd)
 
 TEST_F(CArithmetic, LinesCountLfAndCrLfButNotALoneCr)
 {
-    std::string text = "print 1;\r\n\r\nprint 2;\r\rprint 3;\nprint\n4;";
-    GpeIStream stream(reinterpret_cast<const BYTE*>(text.data()), static_cast<uint32>(text.size()));
-    m_Parser->Restart();
+    GpeIStream& stream = Begin("print 1;\r\n\r\nprint 2;\r\rprint 3;\nprint\n4;");
     std::vector<int32> printLines;
     std::vector<int32> statementLines;
     int32 message;
@@ -203,19 +192,13 @@ TEST_F(CArithmetic, ScannerFallsBackToTheLastAcceptedLength)
 {
     // "1.x" passes the accepting "1" and fails inside a Float: the token is
     // "1" and ".x" is scanned again, where "." alone is an error.
-    std::string text = "print 1.x";
-    GpeIStream stream(reinterpret_cast<const BYTE*>(text.data()), static_cast<uint32>(text.size()));
-    m_Parser->Restart();
+    GpeIStream& stream = Begin("print 1.x");
     ASSERT_EQ(m_Parser->Step(stream), PARSE_TOKEN_READ);
     ASSERT_EQ(m_Parser->Step(stream), PARSE_TOKEN_READ);
     EXPECT_EQ(m_Parser->GetInputToken()->GetText(), "1");
     EXPECT_EQ(m_Parser->GetInputToken()->m_Name, "Number");
     EXPECT_EQ(stream.GetPosition(), 7u);
-    int32 message;
-    while ((message = m_Parser->Step(stream)) == PARSE_REDUCTION || message == PARSE_TOKEN_READ)
-    {
-    }
-    ASSERT_EQ(message, PARSE_LEXICAL_ERROR);
+    ASSERT_EQ(StepToReport(*m_Parser, stream), PARSE_LEXICAL_ERROR);
     EXPECT_EQ(m_Parser->GetInputToken()->GetText(), ".");
     EXPECT_EQ(stream.GetPosition(), 8u);
 }
@@ -223,9 +206,7 @@ TEST_F(CArithmetic, ScannerFallsBackToTheLastAcceptedLength)
 TEST_F(CArithmetic, PartialTokenAtTheEndGivesTheEndTokenUnconsumed)
 {
     // "/" starts only comments and accepts nothing on its own.
-    std::string text = "print 1; /";
-    GpeIStream stream(reinterpret_cast<const BYTE*>(text.data()), static_cast<uint32>(text.size()));
-    m_Parser->Restart();
+    GpeIStream& stream = Begin("print 1; /");
     int32 message;
     while ((message = m_Parser->Step(stream)) == PARSE_REDUCTION ||
            (message == PARSE_TOKEN_READ && m_Parser->GetInputToken()->m_Kind != GPE_SYMBOL_END))
@@ -242,9 +223,7 @@ TEST_F(CArithmetic, PartialTokenAtTheEndGivesTheEndTokenUnconsumed)
 
 TEST_F(CArithmetic, EmptyInputReadsTheEndTokenFirst)
 {
-    std::string text;
-    GpeIStream stream(reinterpret_cast<const BYTE*>(text.data()), 0);
-    m_Parser->Restart();
+    GpeIStream& stream = Begin("");
     ASSERT_EQ(m_Parser->Step(stream), PARSE_TOKEN_READ);
     EXPECT_EQ(m_Parser->GetInputToken()->m_Kind, GPE_SYMBOL_END);
     ASSERT_EQ(m_Parser->Step(stream), PARSE_SYNTAX_ERROR);

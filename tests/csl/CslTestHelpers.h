@@ -56,6 +56,16 @@ struct SParseRun
     std::string m_Token; // the input token's text when the parse ended
 };
 
+// Steps past token and reduction messages; returns the next other message.
+inline int32 StepToReport(GpeParser& parser, GpeIStream& stream, std::vector<int>* reductions = nullptr)
+{
+    int32 message;
+    while ((message = parser.Step(stream)) == PARSE_TOKEN_READ || message == PARSE_REDUCTION)
+        if (message == PARSE_REDUCTION && reductions)
+            reductions->push_back(parser.GetTopToken()->GetReduction()->GetRuleIndex());
+    return message;
+}
+
 // Steps until accept or an error (at most a bound of steps).
 inline SParseRun RunParse(GpeParser& parser, const std::string& text, bool trim = true)
 {

@@ -888,9 +888,9 @@ void CGOPManager::RemoveObjectGroup(int32 index)
         ObjectGroups.erase(ObjectGroups.begin() + index);
 }
 
-AreaRecord* CGOPManager::FindArea(const CZQString& name) const
+CWorldArea* CGOPManager::FindArea(const CZQString& name) const
 {
-    for (const std::unique_ptr<AreaRecord>& area : m_Areas)
+    for (const std::unique_ptr<CWorldArea>& area : m_Areas)
         if (area && area->m_Name == name)
             return area.get();
     return nullptr;

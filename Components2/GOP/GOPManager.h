@@ -18,7 +18,8 @@
 #include "Components2/GOP/IslandRecord.h"
 #include "Components2/GOP/PlayerAllianceInterface.h"
 #include "Components2/GOP/TerritoryRecord.h"
-#include "world/AreaRecord.h"
+#include "world/IntValueMap.h"
+#include "world/WorldArea.h"
 #include "engine/base/FixedVector.h"
 #include "engine/base/ZQString.h"
 #include "pathplanner/PathplannerEngine.h"
@@ -56,6 +57,7 @@ constexpr int32 kMapLinkBytes = static_cast<int32>(4 * sizeof(void*));
 inline int32 MemoryUsageOf(int32) { return 4; }
 inline int32 MemoryUsageOf(const std::pair<int32, int32>&) { return 8; }
 int32 MemoryUsageOf(const CZQString& text);
+inline int32 MemoryUsageOf(const CIntValueMap& map) { return map.GetMemoryUsage(); }
 template <class T>
 int32 MemoryUsageOf(const std::vector<T>& vector)
 {
@@ -103,7 +105,8 @@ public:
         int32 m_Maximum = 0;
         int32 m_Expiry = 0;
     };
-    using IntValueTable = std::map<int32, int32>;
+    // Per-object configuration tables (resource type, amount, capacity by key).
+    using IntValueTable = CIntValueMap;
     using ObjectGroup = std::vector<int32>;
 
     explicit CGOPManager(CGameInterface* gameInterface);
@@ -468,9 +471,9 @@ public:
     // After a savegame load: new display circles; records of objects that did not come back linger.
     void RestoreTerritoryDisplays();
     std::map<int32, TerritoryList>& GetOwnerData() { return m_OwnerData; }
-    std::vector<std::unique_ptr<AreaRecord>>& GetAreas() { return m_Areas; }
+    std::vector<std::unique_ptr<CWorldArea>>& GetAreas() { return m_Areas; }
     // The first area of that exact name, or null.
-    AreaRecord* FindArea(const CZQString& name) const;
+    CWorldArea* FindArea(const CZQString& name) const;
     int32 GetInfluenceTimer() const { return m_InfluenceTimer; }
     void SetInfluenceTimer(int32 value) { m_InfluenceTimer = value; }
 
@@ -617,5 +620,5 @@ protected:
     CZQString m_LightProfileSouth;
     std::map<int32, TerritoryList> m_OwnerData;
     // Named areas of the world; an empty slot stands for a stored record without value.
-    std::vector<std::unique_ptr<AreaRecord>> m_Areas;
+    std::vector<std::unique_ptr<CWorldArea>> m_Areas;
 };

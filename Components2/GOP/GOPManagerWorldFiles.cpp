@@ -7,14 +7,13 @@
 #include "Components2/GOP/GOPManager.h"
 #include "Components2/GOP/GRIDManager.h"
 #include "Components2/GOP/WorldFileNames.h"
-#include "Components2/GOP/WorldShapeRecords.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBalancing.h"
 #include "engine/base/InOut.h"
 #include "engine/files/ZipFile.h"
 #include "engine/services/MemoryLog.h"
 #include "pathplanner/FastQuadTopology.h"
-#include "world/AreaRecord.h"
+#include "world/WorldArea.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,7 +71,7 @@ void SerializeObjectConfigs(CInOut& ar, std::map<int32, CGOPManager::IntValueTab
             int32 key = hid;
             ar.SerializeInt("k", key);
             ar.BeginElement("v");
-            ar.SerializeKeyValueMap("IntValues", table);
+            table.Serialize(ar);
             ar.EndElement("v");
         }
         ar.EndElement("ObjectConfigs");
@@ -226,7 +225,7 @@ void CGOPManager::SerializeIslandObjects(const char* name, CInOut& ar, CIslandRe
         m_LoadedIntValues.clear();
         if (island)
             for (const auto& [hid, config] : island->ObjectConfigs)
-                m_LoadedIntValues[hid] = config.m_IntValues;
+                m_LoadedIntValues[hid] = config;
         SerializeStreetNetwork(ar, island);
         SerializeRegistries(ar, flags, island);
         MergeLoadedTables();
@@ -380,7 +379,7 @@ bool CGOPManager::LoadWorld(CInOut& ar, const WCHAR* path)
         InitWorld(width, height, 0xffff, 320, 0);
         // The areas of the world being replaced never stay.
         m_Areas.clear();
-        SerializeOptionalShapeListNamed(ar, PickKey(ar, "Areas", "m_Areas"), m_Areas, CInOut::OPTIONAL);
+        SerializeAreaList(ar, PickKey(ar, "Areas", "m_Areas"), m_Areas, CInOut::OPTIONAL);
         if (ar.HasElement("WorldLightProfiles") && ar.BeginElement("WorldLightProfiles")) {
             ar.SerializeString("North", m_LightProfileNorth, CInOut::OPTIONAL);
             ar.SerializeString("South", m_LightProfileSouth, CInOut::OPTIONAL);
@@ -580,7 +579,7 @@ void CGOPManager::WriteWorldConfig(CInOut& ar, bool savegame)
     }
     ar.SerializeInt("m_Width", m_Width);
     ar.SerializeInt("m_Height", m_Height);
-    SerializeOptionalShapeListNamed(ar, "m_Areas", m_Areas);
+    SerializeAreaList(ar, "m_Areas", m_Areas);
     ar.BeginElement("WorldLightProfiles");
     ar.SerializeString("North", m_LightProfileNorth);
     ar.SerializeString("South", m_LightProfileSouth);

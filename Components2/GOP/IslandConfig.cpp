@@ -73,20 +73,6 @@ bool CIslandAIPoint::Serialize(CInOut& ar)
     return true;
 }
 
-bool CIslandObjectConfig::Serialize(CInOut& ar)
-{
-    ar.SerializeKeyValueMap("IntValues", m_IntValues, kOptional);
-    return true;
-}
-
-bool CIslandAutoBuildConfig::Serialize(CInOut& ar)
-{
-    ar.SerializeInt("PlayerID", m_PlayerID, kOptional);
-    ar.SerializeInt("IslandType", m_IslandType, kOptional);
-    ar.SerializePairArrayMember("BuildingList", m_BuildingList, kOptional);
-    return true;
-}
-
 bool CIslandFloat3::Serialize(CInOut& ar)
 {
     // The value of the element the caller is in: a raw 12-byte block.
@@ -366,9 +352,9 @@ int32 CIslandRecord::GetMemoryUsage() const
     size += VectorBytes(m_FertilityV2) + VectorBytes(ExplorationStatus) + VectorBytes(AIPoints) +
             VectorBytes(m_ObjectPositions) + VectorBytes(m_Quests);
     // Map nodes: links, key and value.
-    size += ObjectConfigs.size() * (4 * sizeof(void*) + sizeof(std::pair<const int32, CIslandObjectConfig>));
+    size += ObjectConfigs.size() * (4 * sizeof(void*) + sizeof(int32));
     for (const auto& entry : ObjectConfigs)
-        size += entry.second.m_IntValues.size() * (4 * sizeof(void*) + 8);
+        size += static_cast<size_t>(entry.second.GetMemoryUsage());
     size += NativeSlotConfigs.size() * (4 * sizeof(void*) + 8);
     size += VectorBytes(AutoBuildConfig.m_BuildingList);
     size += DynamicBuildBlockerShapes.size() * (4 * sizeof(void*) + sizeof(std::pair<const int32, CAreaShape>));

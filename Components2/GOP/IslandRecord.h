@@ -20,6 +20,8 @@
 #include "platform/D3DXMath.h"
 #include "platform/PlatformTypes.h"
 #include "platform/Rect.h"
+#include "world/AutoBuildConfig.h"
+#include "world/IntValueMap.h"
 
 #include <map>
 #include <utility>
@@ -64,18 +66,6 @@ struct CIslandAIPoint {
     POINT m_RasterPosition {0, 0};
     // Carried with the entry, never stored.
     int32 m_Reserved[3] = {0, 0, 0};
-    bool Serialize(CInOut& ar);
-};
-
-struct CIslandObjectConfig {
-    std::map<int32, int32> m_IntValues;
-    bool Serialize(CInOut& ar);
-};
-
-struct CIslandAutoBuildConfig {
-    int32 m_PlayerID = 0;
-    int32 m_IslandType = 0;
-    std::vector<std::pair<int32, int32>> m_BuildingList;
     bool Serialize(CInOut& ar);
 };
 
@@ -331,9 +321,9 @@ public:
     CFixedVector2 m_WorldPosition;
     std::vector<CIslandFertility> m_FertilityV2;
     CZQString LightProfile;
-    std::map<int32, CIslandObjectConfig> ObjectConfigs;
+    std::map<int32, CIntValueMap> ObjectConfigs;
     std::map<int32, int32> NativeSlotConfigs;
-    CIslandAutoBuildConfig AutoBuildConfig;
+    CAutoBuildConfig AutoBuildConfig;
     std::vector<int32> ExplorationStatus;
     std::map<int32, CAreaShape> DynamicBuildBlockerShapes;
     int32 Clime = 0;

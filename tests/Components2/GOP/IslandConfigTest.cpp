@@ -202,12 +202,12 @@ TEST(IslandConfigTest, WorldFileSetUpMembersAreRead)
         ASSERT_TRUE(archive.Open(&file, false, true, false));
         archive.BeginElement("Root");
         archive.BeginElement("IslandConfig");
-        std::map<int32, CIslandObjectConfig> configs;
-        configs[12].m_IntValues[1] = 5;
+        std::map<int32, CIntValueMap> configs;
+        configs[12][1] = 5;
         archive.SerializeMapMember("ObjectConfigs", configs);
         std::map<int32, int32> slots {{0, 9100}, {2, 9200}};
         archive.SerializeKeyValueMap("NativeSlotConfigs", slots);
-        CIslandAutoBuildConfig build;
+        CAutoBuildConfig build;
         build.m_PlayerID = 3;
         build.m_IslandType = 2;
         build.m_BuildingList = {{101001, 2}, {102001, 4}};
@@ -218,7 +218,7 @@ TEST(IslandConfigTest, WorldFileSetUpMembersAreRead)
     CIslandRecord island(0);
     ReadRecord(file.Text(), false, island);
     ASSERT_EQ(island.ObjectConfigs.size(), 1u);
-    EXPECT_EQ(island.ObjectConfigs[12].m_IntValues[1], 5);
+    EXPECT_EQ(island.ObjectConfigs[12][1], 5);
     EXPECT_EQ(island.NativeSlotConfigs, (std::map<int32, int32> {{0, 9100}, {2, 9200}}));
     EXPECT_EQ(island.AutoBuildConfig.m_PlayerID, 3);
     EXPECT_EQ(island.AutoBuildConfig.m_IslandType, 2);

@@ -128,7 +128,7 @@ inline void FillIslandRecord(CIslandRecord& island)
     island.Type = 6;
     island.LightProfile = "North";
     island.m_FertilityV2 = {{3, 0}, {18, 7}};
-    island.ObjectConfigs[12].m_IntValues[1] = 5;
+    island.ObjectConfigs[12][1] = 5;
     island.NativeSlotConfigs[0] = 9100;
     island.AutoBuildConfig.m_PlayerID = 4;
     island.AutoBuildConfig.m_BuildingList = {{1, 2}};

@@ -3,7 +3,7 @@
 #include "engine/files/ZipFile.h"
 #include "engine/services/MemoryLog.h"
 #include "data/PropertyDataContainer.h"
-#include "world/AreaRecord.h"
+#include "world/WorldArea.h"
 
 #include "WorldFileTestDoubles.h"
 
@@ -87,7 +87,7 @@ protected:
         island->Name = "Testinsel";
         island->Filename = islandFile.c_str();
         island->SetRect(16, 16, 32, 32);
-        editor.GetAreas().push_back(std::make_unique<AreaRecord>());
+        editor.GetAreas().push_back(std::make_unique<CWorldArea>());
         editor.GetAreas().back()->m_Name = "Hafenbucht";
         editor.GetAreas().push_back(nullptr);
         EXPECT_TRUE(editor.SaveWorldFile(Wide(PathOf(name)).GetString(), false, true, false, 6, false));

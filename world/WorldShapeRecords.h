@@ -10,8 +10,9 @@
 //   beyond the children really there), every child whose name begins with
 //   "i" is one entry, other children are skipped; a missing list element
 //   leaves the list as it was;
-// - owned optional records: each "i" holds "hasValue" and, when set, the
-//   record's keys; an empty slot stands for each unset one.
+// - owned optional records (the area list, world/WorldArea.h): each "i"
+//   holds "hasValue" and, when set, the record's keys; an empty slot stands
+//   for each unset one.
 // The records keep their keys in their own Serialize (the island records in
 // IslandRecord.h, the territory record in TerritoryRecord.h); older key
 // forms ("Points" of surf lines, a single "Width" of spline points) are read
@@ -19,7 +20,6 @@
 
 #include "engine/base/InOut.h"
 
-#include <memory>
 #include <vector>
 
 // One record inside the current element; optional is the archive's marker.
@@ -51,14 +51,6 @@ bool SerializeShapeList(CInOut& ar, std::vector<TRecord>& records, int32 optiona
 // reading is accepted when the marker says it is optional.
 template <class TRecord>
 bool SerializeShapeListNamed(CInOut& ar, const char* name, std::vector<TRecord>& records, int32 optional = 0)
-{
-    return ar.SerializeMemberList(name, records, optional);
-}
-
-// A list of owned optional records ("hasValue" per entry; null for an empty slot).
-template <class TRecord>
-bool SerializeOptionalShapeListNamed(CInOut& ar, const char* name, std::vector<std::unique_ptr<TRecord>>& records,
-                                     int32 optional = 0)
 {
     return ar.SerializeMemberList(name, records, optional);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Way steps: the closed-form pieces a motion is made of. Each answers where
+// Way steps: the closed-form segments a motion is made of. Each answers where
 // the mover is, which way it faces and how fast it goes at any millisecond of
 // its own length, in 20.12 integer arithmetic only, so every participant of
 // the lock-step game computes the same bits. A step's members are absolute

@@ -128,21 +128,31 @@ void CWayStepFactory::Keep(CWayStepList& list, CWayStep* step)
     list.Append(step);
 }
 
-bool CWayStepFactory::BeginChain(CWayStepList& list, std::vector<CFixedVector3>& route, int64 turnSpeed,
-                                 int64 startDir, int64 finalDir)
+const std::vector<CFixedVector3>* CWayStepFactory::BeginChain(CWayStepList& list,
+                                                              const std::vector<CFixedVector3>& given,
+                                                              std::vector<CFixedVector3>& filtered, int64 turnSpeed,
+                                                              int64 startDir, int64 finalDir)
 {
     // Filtered again until no segment is short: a drop can make a new short one.
-    for (std::vector<CFixedVector3> shorter; RemoveShortSegments(route, shorter, kMinimumSegment); shorter.clear())
-        route.swap(shorter);
+    const std::vector<CFixedVector3>* route = &given;
+    std::vector<CFixedVector3> shorter;
+    while (RemoveShortSegments(*route, shorter, kMinimumSegment)) {
+        filtered.swap(shorter);
+        shorter.clear();
+        route = &filtered;
+    }
     list.Clear();
-    if (route.size() != 1)
-        return route.size() > 1;
+    if (route->size() > 1)
+        return route;
+    if (route->empty())
+        return nullptr;
     // One point: standing, or turning on the spot to the final facing.
+    const CFixedVector3& point = route->front();
     if (finalDir == startDir)
-        Keep(list, CreateStill(route[0], startDir));
+        Keep(list, CreateStill(point, startDir));
     else
-        Keep(list, CreateTurnCos(route[0], startDir, finalDir, turnSpeed));
-    return false;
+        Keep(list, CreateTurnCos(point, startDir, finalDir, turnSpeed));
+    return nullptr;
 }
 
 void CWayStepFactory::BuildChain(const CMotionParams& params, CWayStepList& list,
@@ -151,9 +161,11 @@ void CWayStepFactory::BuildChain(const CMotionParams& params, CWayStepList& list
 {
     const int64 velocity = params.m_Velocity;
     const int64 turnSpeed = params.m_TurnSpeed;
-    std::vector<CFixedVector3> route = given;
-    if (!BeginChain(list, route, turnSpeed, startDir, finalDir))
+    std::vector<CFixedVector3> filtered;
+    const std::vector<CFixedVector3>* kept = BeginChain(list, given, filtered, turnSpeed, startDir, finalDir);
+    if (kept == nullptr)
         return;
+    const std::vector<CFixedVector3>& route = *kept;
 
     int64 current = Direction(CFixedVector3::Subtract(route[1], route[0]));
     Keep(list, CreateTurnCos(route[0], startDir, current, turnSpeed));
@@ -201,9 +213,11 @@ void CWayStepFactory::BuildCurvedChain(const CMotionParams& params, CWayStepList
     m_CornerPoints.clear();
     m_CornerDirections.clear();
     m_CornerSpeeds.clear();
-    std::vector<CFixedVector3> route = given;
-    if (!BeginChain(list, route, turnSpeed, startDir, finalDir))
+    std::vector<CFixedVector3> filtered;
+    const std::vector<CFixedVector3>* kept = BeginChain(list, given, filtered, turnSpeed, startDir, finalDir);
+    if (kept == nullptr)
         return;
+    const std::vector<CFixedVector3>& route = *kept;
 
     // Every inner point three times: the arc's start, its centre and its end.
     const size_t count = route.size();

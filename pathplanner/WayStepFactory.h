@@ -95,10 +95,12 @@ public:
 private:
     // Appends a valid step; an invalid one goes back to this factory's pool.
     void Keep(CWayStepList& list, CWayStep* step);
-    // Filters the route, clears the list and answers whether the route has
-    // two points or more to move along; a one-point route gets its step here.
-    bool BeginChain(CWayStepList& list, std::vector<CFixedVector3>& route, int64 turnSpeed, int64 startDir,
-                    int64 finalDir);
+    // Filters the route (into filtered when it drops points) and clears the
+    // list. Answers the route to move along when it has two points or more,
+    // else null; a one-point route gets its step here.
+    const std::vector<CFixedVector3>* BeginChain(CWayStepList& list, const std::vector<CFixedVector3>& given,
+                                                 std::vector<CFixedVector3>& filtered, int64 turnSpeed,
+                                                 int64 startDir, int64 finalDir);
 
     // In the order they are built; destroyed in reverse.
     CFreeingObjectPool<CWayStepTurnCos> m_TurnCosPool;

@@ -439,6 +439,15 @@ TEST_F(ChainBuilderTest, CornerClassesOfTheCurvedChain)
         EXPECT_EQ(m_List.GetStep(corner + 1)->GetVelocity(0), v);
     }
     {
+        SCOPED_TRACE("entering at cruise speed: no acceleration, braking to the end");
+        m_Factory.BuildCurvedChain(params, m_List, {Units(0, 0), Units(20, 0)}, v, 0, 0, 0, 0);
+        ASSERT_EQ(m_List.GetCount(), 3);
+        EXPECT_EQ(m_List.GetStep(0)->GetType(), WAYSTEP_CONSTANT);
+        EXPECT_EQ(m_List.GetStep(0)->GetVelocity(0), v);
+        EXPECT_EQ(m_List.GetStep(1)->GetType(), WAYSTEP_ACCELERATED);
+        EXPECT_EQ(m_List.GetStep(1)->GetVelocity(m_List.GetStep(1)->m_iTimelength), 0);
+    }
+    {
         SCOPED_TRACE("too little room for the minimum radius: a turn on the spot");
         CMotionParams roomy = params;
         roomy.m_TurnRadiusMinimum = 8 * kUnit;

@@ -97,3 +97,9 @@ public:
 };
 
 extern CGameCreateParameters g_GameCreateParameters;
+
+// The process-wide start switch that makes all players known to each other
+// (the players' first contacts read it).
+// TODO: the command-line parser and the game settings of the application
+// shell set it; until then it stays off.
+inline bool s_AllPlayersKnown = false;

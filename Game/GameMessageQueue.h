@@ -8,6 +8,8 @@
 
 #include "platform/PlatformTypes.h"
 
+#include <vector>
+
 class CGameEngine;
 
 class CGameMessageQueue
@@ -20,6 +22,12 @@ public:
     void Tick() {}
 
     CGameEngine* GetGameEngine() const { return m_GameEngine; }
+    // Removes the messages that belong to a player.
+    // TODO: no messages exist yet.
+    void RemovePlayerMessages(int32 /*player*/) {}
+    // Queues a game message of a text id with its values for the local player.
+    // TODO: no messages exist yet; nothing is queued.
+    void AddMessage(int32 /*textID*/, const std::vector<int32>& /*values*/) {}
 
 private:
     CGameEngine* m_GameEngine;

@@ -1,38 +1,71 @@
 #pragma once
-// One player or party of the running game. The game engine holds 30 of them
-// (ids 0 to 29); every per-player rule of the game reads its state here.
+// One player slot of the running game. The game engine holds exactly 30 of
+// them (ids 0 to 29) and every per-player rule of the game reads its state
+// here: identity, the three resource counters, the diplomacy towards every
+// other slot, counters, statistics and the per-player managers it owns.
 //
-// TODO: least form for the game engine core: identity, the active flag, the
-// game end state, treaties, the reputation level, the selection-group names,
-// the last attack, the resource counters and the ship list. Changing the
-// resources with their side effects, statistics, third party data, the AI
-// profile, trade routes, talents, the selection groups' contents and the
-// savegame members come with the players subsystem.
+// Why it is built this way:
+// - Every per-player table is a fixed array of 30 indexed by the other
+//   player's id; every operation checks the id and answers a fixed value
+//   (War, -1, 0, false) outside 0..29, so a savegame or a script can never
+//   reach outside the tables.
+// - Maps and sets are ordered, so walks and saved forms are the same on
+//   every machine of a lock-step game.
+// - Effects that only concern the local player (offer messages, sounds, the
+//   honour sequences, the profile's statistics) are view state: they never
+//   feed a decision of the simulation.
+// - The savegame form is one member list for both directions and both
+//   encodings; its order and names are part of the file format.
 
+#include "Game/DiplomacyBehaviour.h"
+#include "Game/GameStats.h"
+#include "Game/TalentManager.h"
+#include "Game/TradeRouteManager.h"
+#include "Game/UpgradeList.h"
+#include "engine/base/FixedVector.h"
 #include "engine/base/ZQString.h"
 #include "platform/PlatformTypes.h"
 
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 class CGameEngine;
+class CInOut;
 class CThirdPartyData;
+class CKIProfile;
+class CCataclysmObjects;
+class CProfileDataContainer;
+class CQuestInstance;
+class CWorldManager;
 
 // The ten selection groups (fleets) of a player.
-// TODO: least form: the names only; the groups' HIDs, storing, selecting and
-// the default names from the "Fleet" text come with the players subsystem.
+// TODO: least form: ten groups with their HID lists and names and their saved
+// form; storing and recalling the selection, the default names from the
+// "Fleet" text and the console commands come with the selection groups.
 class CSelectionGroupManager
 {
 public:
     static constexpr int32 kGroupCount = 10;
 
+    struct SGroup {
+        std::vector<int32> m_hidList;
+        CZQStringW m_groupName;
+        bool Serialize(CInOut& ar);
+    };
+
     // Gives all ten groups their default names.
     // TODO: the default name is the "Fleet" text and the group number; until
-    // the text definitions reach the players the names stay empty.
+    // the text definitions reach the groups the names stay empty.
     void InitNames();
     const CZQStringW& GetGroupName(int32 group) const;
+    // "m_Groups" with one element per group; reading takes at most ten and
+    // fails when there are more.
+    bool Serialize(CInOut& ar);
 
-private:
-    CZQStringW m_groupName[kGroupCount];
+    SGroup m_Groups[kGroupCount];
 };
 
 // Treaty values between two players.
@@ -47,75 +80,336 @@ enum ETreaty : int32 {
     TREATY_ALLIANCEPACT = 7,
 };
 
+// Player action times (the PlayerAction names).
+enum EPlayerAction : int32 {
+    PLAYERACTION_MOVEDSHIP = 0,
+    PLAYERACTION_GOTHONOUR = 5,
+    PLAYERACTION_BOUGHTACHIEVEMENT = 9,
+    PLAYERACTION_HONOURSPEND = 16,
+    PLAYERACTION_ORIENTDISCOVERED = 18,
+    PLAYERACTION_COUNT = 21,
+};
+
+// Player counters (the PlayerCounter names, 41 values).
+enum EPlayerCounter : int32 {
+    PLAYERCOUNTER_BURNINGHOUSES = 0,
+    PLAYERCOUNTER_TRANSPORTROUTES = 4,
+    PLAYERCOUNTER_SOLVEDQUESTS = 5,
+    PLAYERCOUNTER_GOLD = 8,
+    PLAYERCOUNTER_HONOUR = 9,
+    PLAYERCOUNTER_DISCOVEREDISLANDS = 14,
+    PLAYERCOUNTER_OTHERLIVINGPLAYERS = 15,
+    PLAYERCOUNTER_NONALLIEDPLAYERS = 16,
+    PLAYERCOUNTER_COLONIZEDISLANDS = 17,
+    PLAYERCOUNTER_SHIPS = 18,
+    PLAYERCOUNTER_TROOPS = 19,
+    PLAYERCOUNTER_BALANCE = 22,
+    PLAYERCOUNTER_TITLES = 23,
+    PLAYERCOUNTER_MEDALS = 24,
+    PLAYERCOUNTER_REWARDACHIEVEMENTS = 25,
+    PLAYERCOUNTER_RESIDENTS = 26,
+    PLAYERCOUNTER_AMBASSADORS = 27,
+    PLAYERCOUNTER_NOBLEMAN = 28,
+    PLAYERCOUNTER_SOLVEDEMPERORQUESTS = 29,
+    PLAYERCOUNTER_SOLVEDSULTANQUESTS = 30,
+    PLAYERCOUNTER_SOLVEDMETROPOLISQUESTS = 31,
+    PLAYERCOUNTER_PRESTIGELEVEL = 32,
+    PLAYERCOUNTER_PRESTIGE = 33,
+    PLAYERCOUNTER_WARSHIPS = 34,
+    PLAYERCOUNTER_ENEMIES = 36,
+    PLAYERCOUNTER_GLOBALENEMYCOUNT = 37,
+    PLAYERCOUNTER_MILITARYPOINTS = 38,
+    PLAYERCOUNTER_MILITARYPOINTSLEFT = 39,
+    PLAYERCOUNTER_ALLFLAGSHIPS = 40,
+    PLAYERCOUNTER_COUNT = 41,
+};
+
+// Player types (the profiles' "PlayerType" names).
+enum EPlayerType : int32 {
+    PLAYERTYPE_EMPTY = 0,
+    PLAYERTYPE_HUMAN = 1,
+    PLAYERTYPE_COMPUTER = 2,
+    PLAYERTYPE_HARBOUR = 3,
+    PLAYERTYPE_NEUTRAL = 4,
+    PLAYERTYPE_DISCONNECTED = 5,
+};
+
+// The title count, last title and price of the next one (GetUnlockedLevelInfo).
+struct SUnlockedLevelInfo {
+    int32 m_Count = -1;
+    int32 m_LastGUID = 0;
+    int32 m_NextPrice = 0;
+};
+
 class CPlayer
 {
 public:
     static constexpr int32 kPlayerCount = 30;
+    static constexpr int32 kResourceCount = 3;
+    static constexpr int32 kIntermediateLevelCount = 108;
+    static constexpr int32 kMissionCount = 17;
+    // +-999,999,999 whole units in 22.10.
+    static constexpr int64 kResourceLimit = 999999999LL * 1024;
 
     CPlayer(CGameEngine* gameEngine, int32 playerID);
-    virtual ~CPlayer() = default;
+    virtual ~CPlayer();
     CPlayer(const CPlayer&) = delete;
     CPlayer& operator=(const CPlayer&) = delete;
 
     CGameEngine* GetGameEngine() const { return m_GameEngine; }
 
     // Resets the player to its state before a game is set up (game end 0).
-    // TODO: the rest of the re-initialisation comes with the players subsystem.
     void ReInit();
 
-    void SetActive(bool active) { m_IsPlayerActive = active; }
+    // --- Identity and profile ------------------------------------------------
+
+    // Activation and deactivation (see the .cpp); nothing when unchanged.
+    void SetActive(bool active);
     bool IsActive() const { return m_IsPlayerActive; }
+    // Type 1 gets its own third party data, other types lose it.
+    void SetType(int32 type);
+    void EnsureOwnThirdPartyData();
+    // Takes identity, relations and reputations from the AI profile.
+    void SetProfile(int32 profileGUID);
+    // The AI profile of m_KIProfile, else for type 1 that of m_ProfileGUID.
+    CProfileDataContainer* GetProfileData() const;
+    // Own third party data, else that of m_KIProfile, else null.
+    CThirdPartyData* GetThirdPartyData() const;
+    void SetColor(uint32 argb);
+    // An empty text never replaces a name.
+    void SetName(const CZQStringW& name);
+    CZQStringW GetDescriptionText() const;
+    // The texture is that of the first coat of arms with the GUID.
+    void SetSymbol(int32 symbolGUID);
+    // Both clamped to 1..5.
+    void SetMorale(int32 minMorale, int32 maxMorale);
+    void NoteAttack(int32 attackerHID);
+    void SetUsingPlayer(int32 player);
+    bool IsAttackable() const;
+    // Type 4 and a nation other than 15, 16 and 17.
+    bool IsPlainNeutral() const;
+    bool IsNativeParty() const { return IsPlainNeutral(); }
+    int32 GetWaresTraded(int32 player) const;
+    int32 AddWaresTraded(int32 player, int32 amount);
+    void AddTriggerPair(int32 a, int32 b) { m_TriggerPairs.insert({a, b}); }
+    void RemoveTriggerPair(int32 a, int32 b) { m_TriggerPairs.erase({a, b}); }
+    bool HasTriggerPair(int32 a, int32 b) const { return m_TriggerPairs.count({a, b}) != 0; }
+    void AddUsedItem(int32 guid) { m_UsedItems.insert(guid); }
+    bool HasUsedGUID(int32 guid) const { return m_UsedGUIDs.count(guid) != 0; }
+    bool HasBuiltGUID(int32 guid) const { return HasUsedGUID(guid); }
 
-    // The treaty towards another player 0..29; None for other ids.
+    // Savegame form; always true.
+    bool Serialize(CInOut& ar);
+    // Appends the debug lines.
+    void WriteDebugInfo(std::vector<CZQString>& lines) const;
+
+    // Rewrites this player's word of the alliance masks.
+    void UpdateAllianceMask();
+    void UpdateAllyMasks() { UpdateAllianceMask(); }
+    // Bit p and the allies of player p (0..31); 0 outside.
+    static uint32 GetAllianceMask(int32 player);
+
+    // --- Resources (0 gold, 1 honour, 2 prestige) -----------------------------
+
+    // Whole units (arithmetic shift, so -1 raw gives -1); 0 for other indices.
+    int64 GetResource(int32 index) const;
+    // Stores the raw 22.10 value clamped to the limit.
+    void SetResourceRaw(int32 index, int64 raw);
+    void SetResource(int32 index, int64 whole);
+    // Saturating addition; additions to prestige buy titles.
+    void AddResourceRaw(int32 index, int64 raw);
+    void AddResource(int32 index, int64 whole);
+    SUnlockedLevelInfo GetUnlockedLevelInfo() const;
+    void AddHonorAchievement(int32 guid) { HonorAchievementGUIDs.push_back(guid); }
+
+    // --- Treaties and diplomacy ----------------------------------------------
+
+    // War outside 0..29.
     int32 GetTreatyStatus(int32 other) const;
-    void SetTreatyStatus(int32 other, int32 status);
-    // TODO: the reputation level is kept as a level until the reputation
-    // values and their balancing thresholds come with the players subsystem.
-    int32 GetReputationLevel(int32 other) const;
-    void SetReputationToLevel(int32 other, int32 level);
-
-    // The price percentage of this trader towards the partner for a key (a
-    // good 0..67 or an item), buying when the direction is set; 100 without
-    // an AI trade profile.
-    // TODO: players have no AI trade profile until the players subsystem
-    // reads it, so every player answers 100 for now.
+    bool HasTreatyWith(int32 other) const { return GetTreatyStatus(other) > TREATY_WAR; }
+    bool HasTradeTreatyWith(int32 other) const { return GetTreatyStatus(other) > TREATY_PEACEPACT; }
+    bool HasAllianceWith(int32 other) const { return GetTreatyStatus(other) > TREATY_TRADEPACT; }
+    bool IsPact(int32 other) const;
+    // PeacePact, TradePact or AlliancePact towards 0..29.
+    bool HasPactWith(int32 other) const;
+    // Sets this player's side only; a pact with duration 0 gets the default.
+    void SetTreatyStatus(int32 other, int32 status, bool adjustReputation = false, int32 duration = 0);
+    bool HasTreatyEnded(int32 other) const;
+    int32 GetTreatyDuration(int32 other) const;
+    void StartIceAge(int32 other);
+    bool IsInIceAge(int32 other) const;
+    void StartCallForHelp(int32 other);
+    bool IsCallForHelpActive(int32 other) const;
+    bool IsCallingForHelp(int32 other) const { return IsCallForHelpActive(other); }
+    void SetTreatyOffer(int32 other, int32 treaty, int32 messageID);
+    void SetTributeOrder(int32 other, int32 amount, int32 messageID);
+    void ClearTreatyOffer(int32 other);
+    void NoteTributePaid(int32 amount, int32 other);
+    // Whether m_DemandedAssistancePlayer of other records player.
+    bool IsDemandedAssistancePlayer(int32 other, int32 player) const;
+    int32 GetRelation(int32 other) const;
+    bool IsFriendOf(int32 other) const;
+    bool IsEnemyOf(int32 other) const;
+    bool IsRivalOf(int32 other) const { return IsEnemyOf(other); }
+    int32 CountEnemies(bool occidentOnly) const;
+    int32 CountAlliesInFirstEight() const;
+    bool HasForeignTroopsOnIsland(int32 other) const;
+    // The price percentage asked from the partner for a ware 0..67 or an item.
     int32 GetTradePricePercent(int32 partner, int32 key, bool buying) const;
 
-    // Whole units of counter 0 gold, 1 honour or 2 prestige (the raw value
-    // shifted right by 10, so -1 raw gives -1); 0 for other indices.
-    int64 GetResource(int32 index) const;
-    // Stores the raw 22.10 value clamped to +-999,999,999 whole units;
-    // nothing for other indices.
-    void SetResourceRaw(int32 index, int64 raw);
+    // --- Reputation (scaled by 100) -------------------------------------------
 
-    // The player's own third party data, or null.
-    // TODO: third party data comes with the third parties subsystem.
-    CThirdPartyData* GetThirdPartyData() const { return nullptr; }
+    // -1 without m_KIProfile or outside 0..29.
+    int32 GetReputation(int32 other) const;
+    int32 GetReputationLevel(int32 other) const;
+    static int32 GetReputationLimit(const CProfileDataContainer* profile, int32 level);
+    void ChangeReputation(int32 other, int32 delta);
+    void SetReputation(int32 value, int32 other);
+    // A rise lands on the lower limit of the level; a fall lands on T(level),
+    // which GetReputationLevel reads as one level higher.
+    void SetReputationToLevel(int32 other, int32 level);
+    void ResetReputation(int32 other);
 
-    int32 m_PlayerID;
-    bool m_IsPlayerActive = false;
-    // 1 human, 2 computer, 4 third party or neutral.
-    int32 m_Type = 0;
-    // 0 players, 1 Orient, 2 Okzident, 4 Corsair.
-    int32 m_NationID = 0;
-    int32 m_ProfileGUID = 0;
-    uint32 m_Color = 0xFFFFFFFF;
-    CZQStringW m_Name;
-    // 0 playing, 1 lost, 2 won, 3 left.
-    int32 m_GameEndStatus = 0;
-    int32 m_TreatyStatus[kPlayerCount] = {};
-    // The last player that attacked this one (-1 none) and the game time of it.
-    int32 m_LastAttacker = -1;
-    int32 m_LastAttackTime = 0;
-    // A computer player still in its automatic build phase.
-    bool m_IsAutomaticBuild = false;
-    CSelectionGroupManager m_selectionGroupManager;
-    // Resource counters in 22.10 fixed point: 0 gold, 1 honour, 2 prestige.
-    int64 m_Resource[3] = {};
-    // HIDs of the player's ships.
+    // --- Met players ------------------------------------------------------------
+
+    bool HasFoundPlayer(int32 other) const;
+    // Meeting and forgetting are mutual.
+    void SetFoundPlayer(int32 other, const CFixedVector3& position, bool found);
+    bool HasMetNation(int32 nation) const;
+
+    // --- Counters, actions and statistics ---------------------------------------
+
+    void NoteActionUsed(int32 action);
+    // -1 when never used.
+    int32 GetFirstActionTime(int32 action) const;
+    // A stored entry wins over the worked-out value.
+    int32 GetPlayerCounter(int32 counter) const;
+    void AddPlayerCounter(int32 counter, int32 delta);
+    void AddStatistic(int32 type, int32 subId, int64 value);
+    void AddStatistic64(int32 type, int64 value) { AddStatistic(type, 0, value); }
+    void SetStatisticMin(int32 type, int32 subId, int64 value);
+    void SetStatisticMax(int32 type, int32 subId, int64 value);
+    void CountStatistic(int32 subId, int32 type, int64 value);
+    void NoteQuestStarted(const CQuestInstance* quest);
+    void NoteQuestSolved(const CQuestInstance* quest);
+    void CountStartedMission(const CQuestInstance* quest) { NoteQuestStarted(quest); }
+    void CountSolvedQuest(const CQuestInstance* quest) { NoteQuestSolved(quest); }
+
+    // --- Members (declaration order of the player's table) ---------------------
+
+    std::vector<int32> m_Troops;
     std::vector<int32> m_Ships;
+    std::vector<int32> m_Towers;
+    std::vector<int32> m_Forts;
+    CKIProfile* m_KIProfile = nullptr;
+    std::vector<CCataclysmObjects*> m_CurrentCataclysms;
+    BYTE m_WasKontorActivatedByPlayer[kPlayerCount] = {};
+    CZQStringW m_Name;
+    int32 m_Handicap = 0;
+    // ARGB.
+    uint32 m_Color = 0xFFFFFFFF;
+    int32 m_Team = 0;
+    bool m_IsPlayerActive = false;
+    // 22.10 fixed point: 0 gold, 1 honour, 2 prestige.
+    int64 m_Resource[kResourceCount] = {};
+    int32 m_PlayerID = -1;
+    int32 m_Type = PLAYERTYPE_EMPTY;
+    int32 m_NationID = 0;
+    CSelectionGroupManager* m_selectionGroupManager = nullptr;
+    // 3 not taking part, 0 playing, 1 lost, 2 won; the game engine's.
+    int32 m_GameEndStatus = 3;
+    int32 m_ChatMask = 0;
+    int32 m_TreatyStatus[kPlayerCount];
+    int32 m_Reputation[kPlayerCount];
+    BYTE m_FoundPlayer[kPlayerCount];
+    int32 m_OfferTreaty[kPlayerCount];
+    // Local player's entries only: view state.
+    int32 m_OfferID[kPlayerCount];
+    int32 m_TributeOrder[kPlayerCount] = {};
+    int32 m_symbolGUID = 0;
+    CZQString m_symbolTextureFileName;
+    int32 m_minMorale = 1;
+    int32 m_maxMorale = 5;
+    int32 m_ProfileNameText = -1;
+    int32 m_ProfileDescriptionText = 0;
+    CZQStringW m_Description;
+    int32 m_IceAgeStopTime[kPlayerCount] = {};
+    CThirdPartyData* m_OwnThirdPartyData = nullptr;
+    int32 m_LastAttackTime = 0;
+    bool m_ReputationEnabled = true;
+    int32 m_TributePaidCount[kPlayerCount] = {};
+    int32 m_DemandedAssistancePlayer[kPlayerCount] = {};
+    int32 m_TributeOrderCount[kPlayerCount] = {};
+    int32 m_CallForHelpEndTime[kPlayerCount] = {};
+    int32 m_TreatyEndTime[kPlayerCount] = {};
+    int32 m_LastWarTime = 0;
+    int32 m_endOfLastWarTime = 0;
+    int32 m_KontorCount = 0;
+    int32 m_LastAttackingPlayer = -1;
+    int32 m_LastAttackedHID = 0;
+    int32 m_KillCount = 0;
+    bool m_ThirdPartyTriggerEnabled = true;
+    int32 m_DiplomacyDetected[kPlayerCount] = {};
+    // Relation values towards each player, 0 none set (the profiles decide).
+    int32 m_Relations[kPlayerCount] = {};
+    int32 m_ReputationMin = 0;
+    int32 m_ReputationMax = 10000;
+    int32 m_ProfileGUID = 0;
+    BYTE m_IntermediateLevels[kIntermediateLevelCount] = {1};
+    int32 m_WaresTraded[kPlayerCount] = {};
+    std::map<int32, std::unique_ptr<CUpgradeList>> m_GlobalGUIDUpgrades;
+    std::set<int32> m_UsedItems;
+    std::set<int32> m_UsedGUIDs;
+    CUpgradeList m_GlobalUpgrades;
+    CTradeRouteManager m_tradeRouteManager;
+    CTalentManager m_TalentManager;
+    int32 m_DiplomacySuccessBonus = 0;
+    int32 m_CheckDamageIntervalTime = 0;
+    int32 m_CheckFireCataclysmLastTime = 0;
+    int32 m_CheckInfectionIntervallTime = 0;
+    int32 m_CheckPlagueCataclysmLastTime = 0;
+    int32 m_CurrentTreatyStartTime[kPlayerCount] = {};
+    int32 m_UsingPlayer = -1;
+    // Pairs of the trigger actions; not saved.
+    std::set<std::pair<int32, int32>> m_TriggerPairs;
+    CDiplomacyBehaviour m_DiplomacyBehaviour;
+    int32 m_highestCityStatusEver = 1;
+    std::map<int32, int32> m_FirstTimeActionUsed;
+    std::map<int32, int32> m_LastTimeActionUsed;
+    std::map<int32, int32> m_PlayerCounter;
+    CGameStats GameStats;
+    int32 m_FleetStrength = 0;
+    bool m_PlagueEnabled = true;
+    bool m_FireEnabled = true;
+    std::vector<int32> HonorAchievementGUIDs;
+    int32 m_lastTradeIslandID = -1;
+    int32 m_SolvedQuestsByPlayer[kPlayerCount] = {};
+    int32 m_StartedQuestMissions[kMissionCount] = {};
+    int32 m_SolvedQuestMissions[kMissionCount] = {};
+
+    // A computer player still in its automatic build phase (the game
+    // engine's end test of that phase reads it); not saved.
+    bool m_IsAutomaticBuild = false;
 
 private:
+    // Game time, local player, players and world of the owning game engine;
+    // neutral answers without one.
+    int32 Now() const;
+    bool IsLocalPlayer() const;
+    CPlayer* OtherPlayer(int32 id) const;
+    CWorldManager* World() const;
+    // The effective difficulty of the running game.
+    int32 GetStatisticDifficulty() const;
+    // Prestige titles bought after an addition to counter 2.
+    void BuyPrestigeTitles(int64 oldWhole, int64 added);
+    // The price of a title, or -1 when it has no asset or build cost group.
+    int32 GetTitlePrice(int32 guid) const;
+    bool HoldsTitle(int32 guid) const;
+    void SendPlayerAction(int32 action, int32 from, int32 to) const;
+    // Tells the third party diplomacy that the reputation level towards other changed.
+    void NotifyReputationChanged(int32 other);
+    void SerializeCataclysms(CInOut& ar);
+    void SerializeTreatyStatus(CInOut& ar);
+
     CGameEngine* m_GameEngine;
-    int32 m_ReputationLevel[kPlayerCount] = {};
 };

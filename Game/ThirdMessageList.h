@@ -16,6 +16,9 @@ public:
     void Update() {}
 
     void SetChanged() { m_Changed = true; }
+    // Makes the message of that id current.
+    // TODO: no third party messages exist yet, so there is nothing to show.
+    void ShowMessageByID(int32 /*messageID*/) {}
 
     // -1 none.
     int32 m_SelectedThirdParty = -1;

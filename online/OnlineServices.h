@@ -6,8 +6,11 @@
 // TODO: least forms for the main control, which owns one of each: no profile
 // file is read or written, no account is stored and nothing is connected.
 
+#include "Game/GameStats.h"
 #include "engine/base/ZQString.h"
 #include "platform/PlatformTypes.h"
+
+#include <map>
 
 class COnlineAccountStore;
 class CTesPasswordCollector;
@@ -56,10 +59,28 @@ private:
     bool m_Started = false;
 };
 
+// One player profile of this machine.
+// TODO: least form for the players' statistics: the profile's name, account,
+// achievements, its saved form and its authenticity test come with the online
+// profiles; only the lifetime statistics are here.
+struct CPlayerProfile {
+    CGameStats m_GameStats;
+};
+
 class CPlayerProfiles
 {
 public:
-    explicit CPlayerProfiles(COnlineServiceWrapper* service) : m_Service(service) {}
+    explicit CPlayerProfiles(COnlineServiceWrapper* service) : m_Service(service) { s_Instance = this; }
+    ~CPlayerProfiles()
+    {
+        if (s_Instance == this)
+            s_Instance = nullptr;
+    }
+    CPlayerProfiles(const CPlayerProfiles&) = delete;
+    CPlayerProfiles& operator=(const CPlayerProfiles&) = delete;
+
+    // The program's profiles (the last one made), or null.
+    static CPlayerProfiles* GetInstance() { return s_Instance; }
 
     // Reads the profiles of the profiles folder (none yet).
     bool Load() { return true; }
@@ -67,10 +88,22 @@ public:
     int32 GetProfileCount() const { return 0; }
     // The selected profile's name; empty while none is selected.
     CZQStringW GetCurrentProfileName() const { return CZQStringW(); }
-    int32 GetCurrentProfileID() const { return -1; }
+    int32 GetCurrentProfileID() const { return m_CurrentProfileID; }
     COnlineServiceWrapper* GetService() const { return m_Service; }
+    // The profile of an id, or null.
+    CPlayerProfile* FindProfile(int32 profileID)
+    {
+        const auto found = m_Profiles.find(profileID);
+        return found == m_Profiles.end() ? nullptr : &found->second;
+    }
+
+    // TODO: the profiles are read from the profiles folder and selected in
+    // the main menu once the online profiles exist; -1 while none is selected.
+    std::map<int32, CPlayerProfile> m_Profiles;
+    int32 m_CurrentProfileID = -1;
 
 private:
+    inline static CPlayerProfiles* s_Instance = nullptr;
     COnlineServiceWrapper* m_Service;
 };
 

@@ -48,6 +48,9 @@ public:
 
     // Requests, queued for the sound thread. The play requests answer a new
     // handle id, or -1 while the thread does not run.
+    // Plays a user-interface sound of the balancing's "UISounds".
+    // TODO: the 2D interface sounds come with the sound events; nothing is played yet.
+    void PlayUISound(int32 /*soundID*/) {}
     int32 PlaySound3D(int32 eventID, int32 objectID, int32 variant, const float position[3]);
     // endAction: 1 stop, 2 pause.
     void FadeOut(int32 handle, int32 ms, int32 endAction);

@@ -12,6 +12,7 @@
 #include "Game/KIEngine/Herd.h"
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/Player.h"
+#include "Game/PlayerColors.h"
 #include "Game/QuestLog.h"
 #include "Game/QuestManager/QuestManager.h"
 #include "Game/ThirdMessageList.h"
@@ -20,6 +21,7 @@
 #include "app/DispatcherGameEngine.h"
 #include "app/NeighbourTemplate.h"
 #include "data/AssetDefinitions.h"
+#include "data/ProfileDataGroups.h"
 #include "data/ProfileDefinitions.h"
 #include "data/PropertyGroupsBalancing.h"
 #include "data/PropertyGroupsGUIBalancing.h"
@@ -38,6 +40,9 @@ constexpr int32 kLastAttackWindow = 60000;
 constexpr int32 kFirstProfileSlot = 8;
 constexpr int32 kReservedSlot = 15;
 constexpr int32 kHostilePlayerType = 5;
+// A party at war with everybody, and one that everybody knows.
+constexpr int32 kHostileNation = 5;
+constexpr int32 kKnownToAllNation = 15;
 constexpr int32 kAutomaticBuildGameType = 6;
 
 constexpr int32 MSG_SHOW_SAVING_BOX = 0x10000041;
@@ -104,8 +109,10 @@ CGameEngine::CGameEngine(CDispatcher* dispatcher, CGameInterface* gameInterface,
     // The players first: the world manager and the AI engine ask for them.
     for (int32 i = 0; i < kPlayerCount; ++i) {
         m_Players[i] = new CPlayer(this, i);
-        m_Players[i]->m_selectionGroupManager.InitNames();
+        m_Players[i]->m_selectionGroupManager->InitNames();
     }
+    for (CPlayer* player : m_Players)
+        player->UpdateAllianceMask();
     m_EventManager = new CEventManager(this);
     m_WorldManager = new CWorldManager(gameInterface, this, m_DispatcherNode);
     m_KIEngine = new CKIControlEngine(this, m_DispatcherNode);
@@ -207,18 +214,56 @@ int32 CGameEngine::GetOrActivateProfilePlayer(int32 profileGUID)
     for (int32 i = kFirstProfileSlot; i < kPlayerCount; ++i) {
         if (i == kReservedSlot || !m_Players[i] || m_Players[i]->m_IsPlayerActive)
             continue;
-        m_Players[i]->m_ProfileGUID = profileGUID;
-        m_Players[i]->SetActive(true);
+        SetUpProfileParty(i, profileGUID);
         // A party that joins a running game needs its quest pool now; at
         // the start the pools are made for everyone.
         CQuestManager* quests = m_WorldManager ? m_WorldManager->GetQuestManager() : nullptr;
         if (quests && GetGameTime() > 0)
             quests->GetQuestPoolList().CreatePoolForPlayer(i);
         // TODO: the new pool's CQuestPool::RefreshQuestFlags once quest pools
-        // exist, and the player's set-up from its profile with the players.
+        // exist.
         return i;
     }
     return -1;
+}
+
+void CGameEngine::SetUpProfileParty(int32 slot, int32 profileGUID)
+{
+    CPlayer* party = m_Players[slot];
+    CProfileDefinitions* profiles = CProfileDefinitions::GetInstance();
+    const CProfileDataContainer* profile = profiles ? profiles->FindByGUID(profileGUID) : nullptr;
+    const CProfileDataStandard* standard = profile ? profile->GetStandard() : nullptr;
+    uint32 colour = 0;
+    if (standard && GetPlayerColorByIndex(standard->GetProfileColor(), colour))
+        party->SetColor(colour);
+    party->SetProfile(profileGUID);
+    party->m_GameEndStatus = GAMEEND_NONE;
+    party->SetActive(true);
+
+    const CFixedVector3 nowhere;
+    if (party->m_NationID == kHostileNation) {
+        for (int32 i = 0; i < kPlayerCount; ++i) {
+            if (i == slot || !m_Players[i])
+                continue;
+            party->SetTreatyStatus(i, TREATY_WAR);
+            m_Players[i]->SetTreatyStatus(slot, TREATY_WAR);
+            party->SetFoundPlayer(i, nowhere, true);
+        }
+    } else if (party->m_NationID == kKnownToAllNation) {
+        for (int32 i = 0; i < kPlayerCount; ++i)
+            if (i != slot && m_Players[i] && m_Players[i]->m_IsPlayerActive)
+                party->SetFoundPlayer(i, nowhere, true);
+    }
+    const CProfileDataDiplomacy* diplomacy = profile ? profile->GetDiplomacy() : nullptr;
+    const int32 startTreaty = diplomacy ? diplomacy->GetStartTreaty() : TREATY_NONE;
+    if (startTreaty != TREATY_NONE) {
+        for (int32 i = 0; i < kPlayerCount; ++i) {
+            if (i == slot || !m_Players[i] || m_Players[i]->m_NationID != 0)
+                continue;
+            party->SetTreatyStatus(i, startTreaty);
+            m_Players[i]->SetTreatyStatus(slot, startTreaty);
+        }
+    }
 }
 
 int32 CGameEngine::GetHostileProfilePlayer()
@@ -497,7 +542,7 @@ void CGameEngine::SetGameEndStatus(int32 player, int32 status)
     record->m_GameEndStatus = status;
 
     if (status == GAMEEND_LOST) {
-        const bool recentAttack = record->m_LastAttacker >= 0 && GetPlayer(record->m_LastAttacker) &&
+        const bool recentAttack = record->m_LastAttackingPlayer >= 0 && GetPlayer(record->m_LastAttackingPlayer) &&
                                   GetGameTime() - record->m_LastAttackTime <= kLastAttackWindow;
         (void)recentAttack;
         // TODO: the game message that names the player (and the recent
@@ -642,4 +687,10 @@ void CGameEngine::DispatchEventMessage(const int32* message)
     default:
         break;
     }
+}
+
+void CGameEngine::RemovePlayerMessages(int32 player)
+{
+    if (m_MessageQueue)
+        m_MessageQueue->RemovePlayerMessages(player);
 }

@@ -19,6 +19,7 @@
 // - The simulation step names each of its steps; an optional observer sees
 //   them in order, which is how the order is checked.
 
+#include "Game/ActivationManager.h"
 #include "Game/GameEngine/CheckSumCounter.h"
 #include "engine/base/ZQString.h"
 #include "platform/PlatformTypes.h"
@@ -265,6 +266,25 @@ public:
     bool AllowsDirectStateChanges() const;
     // The world manager's game time in milliseconds (0 without one).
     int32 GetGameTime() const;
+
+    // The difficulty the players record their statistics under: the mission
+    // difficulty in game type 4, else the difficulty.
+    int32 GetEffectiveDifficulty() const { return m_GameType == 4 ? m_MissionDifficulty : m_Difficulty; }
+    CActivationManager* GetActivationManager() { return &m_activationManager; }
+    // Removes the messages of a player from the message list; null-safe.
+    void RemovePlayerMessages(int32 player);
+    // Refreshes the diplomacy and information views of the local player.
+    // TODO: the views come with the diplomacy and information menus; nothing
+    // is refreshed yet.
+    void RefreshDiplomacyView() {}
+    void RefreshInformationView() {}
+    // Hands a player's colour (red, green, blue, alpha as 0..1) and coat of
+    // arms texture to the render side.
+    // TODO: the render side's player colours and coat-of-arms textures come
+    // with the game-to-render layer; nothing is handed over yet.
+    bool HasRenderLink() const { return false; }
+    void SetRenderPlayerColor(int32 /*player*/, const float* /*rgba*/) {}
+    void SetRenderCoatOfArms(int32 /*player*/, const CZQString& /*texture*/) {}
     bool IsShuttingDown() const { return m_ShuttingDown; }
 
     // --- Fields read by the main control, the GUI and the AI --------------------
@@ -274,6 +294,7 @@ public:
     bool m_IsSaveGame = false;
     int32 m_GameType = 0;
     int32 m_Difficulty = 0;
+    int32 m_MissionDifficulty = 0;
     // The global game-set-up flag.
     bool m_SetupFlag = false;
     // 0 to 19; 0x40000007 changes it.
@@ -298,6 +319,9 @@ public:
 
 private:
     void RunTickStep(int32 step);
+    // Colour, profile, end status, activation and the first treaties of a
+    // party that takes a free slot.
+    void SetUpProfileParty(int32 slot, int32 profileGUID);
     void ExecuteSaveCommand(const int32* record, int32 followUp);
 
     static constexpr int32 kNoBanditPlayer = -2;
@@ -323,6 +347,7 @@ private:
     CPlayer* m_Players[kPlayerCount] = {};
     STradeLink m_TradeLink;
     CCheckSumCounter m_CheckSumCounter;
+    CActivationManager m_activationManager;
     ITickObserver* m_TickObserver = nullptr;
     int32 m_RandomIndex = 0;
     int32 m_AIRandomIndex = 0;

@@ -597,3 +597,59 @@ void CWorldManager::ResetTalentCooldown(int32 player, int32 talentLevelGUID)
     (void)player;
     (void)talentLevelGUID;
 }
+
+// --- Per-player counts ---------------------------------------------------------
+
+int32 CWorldManager::GetGuidCount(int32 player, int32 guid) const
+{
+    if (player < 0 || player >= kPlayerCount)
+        return 0;
+    const auto found = m_GuidCounts[player].find(guid);
+    return found == m_GuidCounts[player].end() ? 0 : found->second;
+}
+
+void CWorldManager::ChangeGuidCount(int32 player, int32 guid, int32 delta, bool notify)
+{
+    if (player < 0 || player >= kPlayerCount)
+        return;
+    int32& count = m_GuidCounts[player][guid];
+    const int32 before = count;
+    count += delta;
+    if (notify && before == 0 && count > 0 && m_ThirdPartyManager)
+        m_ThirdPartyManager->NotifyThirdPartiesOfGUID(guid);
+}
+
+int32 CWorldManager::CountWarehouseIslands(int32 player) const
+{
+    int32 count = 0;
+    for (const auto& island : m_Islands)
+        if (island.second && island.second->GetWarehouseHID(player) != -1)
+            ++count;
+    return count;
+}
+
+int32 CWorldManager::CountDiscoveredIslands(int32 player)
+{
+    int32 count = 0;
+    for (const auto& island : m_Islands)
+        if (island.first != 0 && GetExplorationStatus(island.first, player) == 1)
+            ++count;
+    return count;
+}
+
+int32 CWorldManager::GetResidentCount(int32 player) const
+{
+    int32 count = 0;
+    for (const auto& island : m_Islands)
+        if (island.second)
+            count += island.second->GetResidentCount(player);
+    return count;
+}
+
+int32 CWorldManager::GetResidentCountOfLevel(int32 player, int32) const { return player >= 0 && player < 8 ? -1 : 0; }
+
+int32 CWorldManager::GetPlayerBalance(int32) const { return -1; }
+
+int64 CWorldManager::GetMilitaryClaimTotal(int32) const { return -1; }
+
+int64 CWorldManager::GetMilitaryClaimUsed(int32) const { return -1; }

@@ -209,6 +209,42 @@ public:
             m_PathLayerValues[player] = value;
     }
 
+    // --- Per-player counts -----------------------------------------------------
+
+    // The number of the player's objects of a GUID; 0 outside 0..29.
+    int32 GetGuidCount(int32 player, int32 guid) const;
+    // Adds delta to that count; with notify, a count that rises from 0 tells
+    // the third parties.
+    void ChangeGuidCount(int32 player, int32 guid, int32 delta, bool notify);
+    // Islands with a warehouse of the player.
+    int32 CountWarehouseIslands(int32 player) const;
+    // Islands whose exploration status for the player is exactly 1.
+    // TODO: the island record's flag that marks islands to be counted comes
+    // with the world data; until then every game-side island but the sea counts.
+    int32 CountDiscoveredIslands(int32 player);
+    // Residents of player 0..7 over all islands; 0 for others.
+    int32 GetResidentCount(int32 player) const;
+    // Residents of one level (0..10) of player 0..7; -1 while unknown.
+    // TODO: the islands keep residents per level with the residents and
+    // taxes; until then the count is unknown.
+    int32 GetResidentCountOfLevel(int32 player, int32 level) const;
+    // The player's balance; -1 while unknown.
+    // TODO: the balance comes with the islands' income and maintenance.
+    int32 GetPlayerBalance(int32 player) const;
+    // The player's military claim and the claim used (20.12); -1 while unknown.
+    // TODO: the military claims come with the islands' military bookkeeping.
+    int64 GetMilitaryClaimTotal(int32 player) const;
+    int64 GetMilitaryClaimUsed(int32 player) const;
+
+    // A game message of the world manager (text id, player, other player);
+    // the message id, -1 when the message layer is missing.
+    // TODO: the game messages come with the events and messages; none is sent yet.
+    int32 SendGameMessage(int32 /*textID*/, int32 /*player*/, int32 /*other*/) { return -1; }
+    // Explores an area around a position for a player.
+    // TODO: the exploration of areas comes with the world's exploration
+    // records; nothing is explored yet.
+    void ExploreArea(int32 /*player*/, const CFixedVector3& /*position*/, int32 /*radius*/, bool /*display*/) {}
+
     // --- Owned managers (null when absent) ----------------------------------
 
     CGameEngine* GetGameEngine() const { return m_GameEngine; }
@@ -269,5 +305,6 @@ private:
     CDataFileWatch m_DataFileWatch;
     CFixedVector3 m_MouseWorldPosition;
     int32 m_PathLayerValues[kPlayerCount] = {};
+    std::map<int32, int32> m_GuidCounts[kPlayerCount];
     int32 m_DefaultNameCounters[kNamePoolCount] = {};
 };

@@ -106,3 +106,10 @@ void CIsland::SetResidentCount(int32 player, int32 count)
     if (player >= 0 && player < RESIDENT_PLAYER_COUNT)
         m_ResidentCount[player] = count;
 }
+
+int32 CIsland::GetCombatTroopCount(int32 player) const
+{
+    if (player < 0 || player >= PLAYER_COUNT)
+        return 0;
+    return m_RangeCombatTroopCount[player] + m_CloseCombatTroopCount[player];
+}

@@ -62,6 +62,14 @@ public:
     int32 GetResidentCount(int32 player) const;
     void SetResidentCount(int32 player, int32 count);
 
+    // Range-combat plus close-combat troops of player 0..29 on the island; 0 outside.
+    // TODO: the military lists that keep these counters come with the
+    // island's military bookkeeping; until then no troop is counted.
+    int32 GetCombatTroopCount(int32 player) const;
+    // Recomputes the siege lists of the island's trade buildings.
+    // TODO: the sieges come with the island's building rules; nothing is besieged yet.
+    void UpdateSieges() {}
+
 private:
     int32 m_IslandID;
     int32 m_Left = 0;
@@ -70,5 +78,7 @@ private:
     int32 m_Height = 0;
     std::vector<int32> m_BuildingLists[CATEGORY_COUNT][PLAYER_COUNT];
     int32 m_ResidentCount[RESIDENT_PLAYER_COUNT] = {};
+    int32 m_RangeCombatTroopCount[PLAYER_COUNT] = {};
+    int32 m_CloseCombatTroopCount[PLAYER_COUNT] = {};
     CFeedbackGrid* m_FeedBackGrid = nullptr;
 };

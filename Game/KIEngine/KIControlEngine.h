@@ -27,6 +27,9 @@ public:
     // Runs the effect engine of slot 31 whatever the pause state.
     // TODO: no effect engine exists yet.
     void TickEffectEngine();
+    // Gives a deactivated player a new, empty script engine.
+    // TODO: no script engine exists per player yet; nothing is replaced.
+    void ReplaceScriptEngine(int32 /*player*/) {}
     // Follows the game engine's pause flag: 0 to 3 and 1 to 2 when the game
     // is paused, 3 to 0 and 2 to 1 when it runs. True when the game is paused.
     bool UpdatePauseState();

@@ -9,4 +9,13 @@ class CThirdPartyManager {
 public:
     // Quest messages of a quest from its owner to a player; the first message id, else -1.
     int32 SendQuestAction(int32 kind, int32 owner, int32 player, int32 questId);
+    // A player action from one player to a party (-1: to every party).
+    // TODO: the parties' reactions come with the message layer; nothing is sent yet.
+    void SendPlayerAction(int32 /*action*/, int32 /*from*/, int32 /*to*/) {}
+    // The report of a treaty change to the other parties.
+    // TODO: the parties' reactions come with the message layer; nothing is reported yet.
+    // A player built the first object of a GUID.
+    // TODO: the parties' reactions come with the message layer; nothing is told yet.
+    void NotifyThirdPartiesOfGUID(int32 /*guid*/) {}
+    void ReportTreatyChange(int32 /*player*/, int32 /*other*/, int32 /*oldTreaty*/, int32 /*newTreaty*/) {}
 };

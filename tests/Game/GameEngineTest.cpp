@@ -1,4 +1,5 @@
 #include "GameEngineTestSupport.h"
+#include "PlayerTestSupport.h"
 
 #include "Game/CombatInfoOverlay.h"
 #include "Game/EventManager.h"
@@ -148,7 +149,13 @@ TEST_F(GameEngineTest, ProfilePlayerIsFoundOrActivatedInAFreeSlotFromEight)
     EXPECT_EQ(m_Engine->FindPlayerByProfile(12345), -1);
 }
 
-TEST_F(GameEngineTest, AttitudeTable)
+// The reputation levels come from the bundled corsair profile (limits 20,
+// 40, 60 in reputation units; the values are scaled by 100).
+class GameEngineAttitudeTest : public CBundledGameTest
+{
+};
+
+TEST_F(GameEngineAttitudeTest, AttitudeTable)
 {
     CPlayer* human = Player(0);
     human->m_Type = 1;
@@ -158,15 +165,20 @@ TEST_F(GameEngineTest, AttitudeTable)
     human->SetTreatyStatus(4, TREATY_TRADEPACT);
     // A computer player facing players: the reputation level decides.
     CPlayer* computer = Player(5);
-    computer->m_Type = 2;
-    computer->SetReputationToLevel(6, 0);
-    computer->SetReputationToLevel(7, 3);
-    computer->SetReputationToLevel(8, 1);
+    computer->SetProfile(30004);
+    ASSERT_EQ(computer->m_Type, 2);
+    computer->SetReputation(1000, 6);
+    computer->SetReputation(6000, 7);
+    computer->SetReputation(2000, 8);
+    computer->SetReputation(500, 10);
+    ASSERT_EQ(computer->GetReputationLevel(6), 0);
+    ASSERT_EQ(computer->GetReputationLevel(7), 3);
+    ASSERT_EQ(computer->GetReputationLevel(8), 1);
     computer->SetTreatyStatus(6, TREATY_ALLIANCEPACT);
     // ... and facing a faction: the treaty decides.
     Player(9)->m_NationID = 2;
     computer->SetTreatyStatus(9, TREATY_WAR);
-    computer->SetReputationToLevel(9, 3);
+    computer->SetReputation(6000, 9);
 
     struct SCase
     {
@@ -181,6 +193,9 @@ TEST_F(GameEngineTest, AttitudeTable)
     for (const SCase& c : cases)
         EXPECT_EQ(m_Engine->GetAttitude(c.player, c.other), c.expected) << c.player << " -> " << c.other;
     EXPECT_EQ(m_Engine->GetPlayerMood(0, 2), 3);
+    // Without an AI profile there is no reputation level: neither war nor alliance.
+    EXPECT_EQ(Player(3)->GetReputationLevel(4), -1);
+    EXPECT_EQ(m_Engine->GetAttitude(3, 4), 2);
 }
 
 TEST_F(GameEngineTest, AutomaticBuildPhaseEndsOnlyWhenNoComputerPlayerStillBuilds)
@@ -412,6 +427,8 @@ TEST_F(GameEngineTest, GameEndStatusTransitions)
 
 TEST_F(GameEngineTest, LosingDeactivatesThePlayer)
 {
+    // A game sets its players up first: they start outside it (status 3).
+    m_Engine->ReInitPlayers();
     Player(4)->SetActive(true);
     m_Engine->SetGameEndStatus(4, CGameEngine::GAMEEND_LOST);
     EXPECT_FALSE(Player(4)->m_IsPlayerActive);
@@ -419,6 +436,8 @@ TEST_F(GameEngineTest, LosingDeactivatesThePlayer)
 
 TEST_F(GameEngineTest, VictoryGoesToAlliesAboveTradePactAndTheOthersLose)
 {
+    // A game sets its players up first: they start outside it (status 3).
+    m_Engine->ReInitPlayers();
     for (int32 i = 0; i < 10; ++i)
         Player(i)->SetActive(true);
     Player(0)->SetTreatyStatus(1, TREATY_ALLIANCETREATY);
@@ -437,6 +456,8 @@ TEST_F(GameEngineTest, VictoryGoesToAlliesAboveTradePactAndTheOthersLose)
 
 TEST_F(GameEngineTest, GameEndOfTheLocalPlayerLeavesTheEndScreenRequest)
 {
+    // A game sets its players up first: they start outside it (status 3).
+    m_Engine->ReInitPlayers();
     m_Engine->m_CurPlayerID = 1;
     m_Engine->SetGameEnd(0, CGameEngine::GAMEEND_LOST, 77);
     EXPECT_EQ(m_Engine->m_PendingEndScreen, -1);

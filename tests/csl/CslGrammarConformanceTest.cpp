@@ -8,6 +8,8 @@
 #include "csl/CSLGrammarRules.h"
 
 #include <filesystem>
+#include <algorithm>
+#include <map>
 #include <set>
 
 namespace
@@ -290,6 +292,104 @@ TEST_F(CShippedTable, FixtureScriptWithOneWrongTokenIsASyntaxError)
     EXPECT_EQ(s_Parser->GetInputToken()->m_Name, "VarID");
     EXPECT_EQ(s_Parser->GetInputToken()->m_Line, 7);
     EXPECT_EQ(ExpectedNames(*s_Parser), (std::vector<std::string>{"NewLine", "[", "="}));
+}
+
+// A node's line is that of the first token of its production; a NewLine
+// token with blank lines and comments never moves a statement's line.
+TEST_F(CShippedTable, ReductionsCarryTheLineOfTheirFirstToken)
+{
+    const std::string text = "module Lines()\n"            // 1
+                             "{\n"                         // 2
+                             "    var a\n"                 // 3
+                             "    a = 1\n"                 // 4
+                             "\n"                          // 5
+                             "    // a comment line\n"     // 6
+                             "    /* and a block\n"        // 7
+                             "       comment */\n"         // 8
+                             "    a = 2 /* inline */\n"    // 9
+                             "    if (a == 2)\r\n"         // 10
+                             "    {\r\n"                   // 11
+                             "        a = 3\r\n"           // 12
+                             "    }\r\n"                   // 13
+                             "}\n";                        // 14
+    GpeIStream stream(reinterpret_cast<const BYTE*>(text.data()), static_cast<uint32>(text.size()));
+    s_Parser->Restart();
+    std::map<int, std::vector<int32>> lines;
+    int32 message;
+    while ((message = s_Parser->Step(stream)) != PARSE_ACCEPT)
+    {
+        ASSERT_TRUE(message == PARSE_TOKEN_READ || message == PARSE_REDUCTION) << message;
+        if (message == PARSE_REDUCTION)
+        {
+            const GpeReduction* reduction = s_Parser->GetTopToken()->GetReduction();
+            lines[reduction->GetRuleIndex()].push_back(reduction->m_Line);
+        }
+    }
+    EXPECT_EQ(lines[CSL_RULE_MODULE], (std::vector<int32>{1}));
+    EXPECT_EQ(lines[CSL_RULE_DECLARATION], (std::vector<int32>{3}));
+    EXPECT_EQ(lines[CSL_RULE_ASSIGN], (std::vector<int32>{4, 9, 12}));
+    EXPECT_EQ(lines[CSL_RULE_IF], (std::vector<int32>{10}));
+    EXPECT_EQ(lines[CSL_RULE_EQUAL], (std::vector<int32>{10}));
+    EXPECT_EQ(s_Parser->GetCurrentLine(), 15);
+}
+
+// Deep nesting is bounded by the input alone, and the tree it leaves is
+// copied and deleted without recursion.
+TEST_F(CShippedTable, DeeplyNestedExpressionParsesAndIsFreed)
+{
+    const size_t depth = 100000;
+    std::string text = "module Deep()\n{\n    x = " + std::string(depth, '(') + "1" + std::string(depth, ')') + "\n}\n";
+    GpeIStream stream(reinterpret_cast<const BYTE*>(text.data()), static_cast<uint32>(text.size()));
+    s_Parser->Restart();
+    std::vector<int> reductions;
+    ASSERT_EQ(StepToReport(*s_Parser, stream, &reductions), PARSE_ACCEPT);
+    EXPECT_EQ(std::count(reductions.begin(), reductions.end(), CSL_RULE_PARENTHESES), static_cast<long>(depth));
+    GpeToken* top = s_Parser->GetTopToken();
+    ASSERT_TRUE(top && top->GetReduction());
+    GpeReduction copy(*top->GetReduction());
+    EXPECT_EQ(copy.GetRuleIndex(), top->GetReduction()->GetRuleIndex());
+    s_Parser->Restart(); // deletes the tree
+}
+
+// Damaged tables and arbitrary text: every load either refuses or gives a
+// parser whose parse ends, without reading outside the data.
+TEST_F(CShippedTable, DamagedTablesAndRandomTextNeverLoop)
+{
+    std::string table = ReadTextFile(std::string(QUOR_GAME_DIR) + "/data/ai/csl.cgt");
+    uint32 x = 12345;
+    auto next = [&x] {
+        x = x * 1103515245u + 12345u;
+        return x >> 8;
+    };
+    for (int round = 0; round < 60; ++round)
+    {
+        std::string damaged = table;
+        for (int flips = 0; flips < 4; ++flips)
+            damaged[next() % damaged.size()] = static_cast<char>(next());
+        std::vector<uint8_t> bytes(damaged.begin(), damaged.end());
+        std::unique_ptr<GpeParser> parser = LoadTable(bytes);
+        std::string text;
+        for (uint32 i = next() % 200; i > 0; --i)
+            text += "module{}()=+-*/%!<>\n _aZ0\"$[]:,."[next() % 32];
+        for (GpeParser* p : {parser.get(), s_Parser})
+        {
+            if (!p)
+                continue;
+            GpeIStream stream(reinterpret_cast<const BYTE*>(text.data()), static_cast<uint32>(text.size()));
+            p->Restart();
+            int32 message = PARSE_TOKEN_READ;
+            size_t steps = 0;
+            while ((message == PARSE_TOKEN_READ || message == PARSE_REDUCTION || message == PARSE_COMMENT_CLOSED) &&
+                   steps++ < 100000)
+            {
+                message = p->Step(stream);
+                if (message == PARSE_LEXICAL_ERROR || message == PARSE_SYNTAX_ERROR)
+                    message = p->Recover(stream, message) ? PARSE_TOKEN_READ : message;
+            }
+            EXPECT_LT(steps, 100000u) << "round " << round;
+            EXPECT_LE(stream.GetPosition(), stream.GetSize());
+        }
+    }
 }
 
 } // namespace

@@ -109,6 +109,7 @@ CInOut::~CInOut()
 {
     if (m_bOpened && !m_bReading && m_bBinary && m_pStream != nullptr) {
         WriteBinaryTrailer();
+        FlushBinaryOut();
     }
 }
 

@@ -432,6 +432,7 @@ private:
     bool IsEmptyNode(const CXMLNode* node) const;
     void WriteBytes(const void* data, uint32 size);
     void WriteWord(uint32 word);
+    void FlushBinaryOut();
     int32 GetTagId(const char* name);
     const char* GetNodeText(CXMLNode* node) const;
     // Raw bytes of a node, else of its child "data"; null when neither has any.
@@ -484,6 +485,11 @@ private:
     CXMLNode** m_pChildBlock = nullptr;
     size_t m_ChildBlockLeft = 0;
     uint32 m_BinaryBytesWritten = 0;
+    // The binary writer's small writes (a few words per element), given to
+    // the stream in blocks and at the latest when the archive ends, before
+    // its file is closed.
+    std::vector<BYTE> m_BinaryOut;
+    size_t m_BinaryOutUsed = 0;
     bool m_bValueWordWritten = true;
     CChunkedByteBuffer m_ElementBuffer;
 };

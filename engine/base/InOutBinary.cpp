@@ -241,15 +241,20 @@ bool CInOut::ReadBinaryHeader()
         if (word == TAG_MAP) {
             break;
         }
-        AppendWord(m_ElementBuffer, word, true);
         if (static_cast<int32>(word) <= 0) {
+            AppendWord(m_ElementBuffer, word, true);
             continue;
         }
         uint32 valueWord = 0;
         if (!source->ReadWord(valueWord)) {
             return false;
         }
-        AppendWord(m_ElementBuffer, valueWord, false);
+        // The tag and value words in one step; the element stays in one chunk.
+        const BYTE words[8] = {static_cast<BYTE>(word), static_cast<BYTE>(word >> 8), static_cast<BYTE>(word >> 16),
+                               static_cast<BYTE>(word >> 24), static_cast<BYTE>(valueWord),
+                               static_cast<BYTE>(valueWord >> 8), static_cast<BYTE>(valueWord >> 16),
+                               static_cast<BYTE>(valueWord >> 24)};
+        m_ElementBuffer.Append(words, 8, false);
         if (valueWord == END_MARKER) {
             if (!source->CopyTextTo(m_ElementBuffer)) {
                 return false;

@@ -6,14 +6,42 @@
 
 #include <cstring>
 
+namespace
+{
+
+constexpr size_t kBinaryOutBlock = 0x10000;
+
+} // namespace
+
 void CInOut::WriteBytes(const void* data, uint32 size)
 {
     if (m_pStream == nullptr || size == 0) {
         return;
     }
+    m_BinaryBytesWritten += size;
+    if (m_bBinary) {
+        if (m_BinaryOutUsed + size > kBinaryOutBlock) {
+            FlushBinaryOut();
+        }
+        if (size < kBinaryOutBlock) {
+            if (m_BinaryOut.empty()) {
+                m_BinaryOut.resize(kBinaryOutBlock);
+            }
+            std::memcpy(m_BinaryOut.data() + m_BinaryOutUsed, data, size);
+            m_BinaryOutUsed += size;
+            return;
+        }
+    }
     // Stream errors are not detected by the writer.
     m_pStream->Write(data, size);
-    m_BinaryBytesWritten += size;
+}
+
+void CInOut::FlushBinaryOut()
+{
+    if (m_BinaryOutUsed > 0 && m_pStream != nullptr) {
+        m_pStream->Write(m_BinaryOut.data(), static_cast<uint32>(m_BinaryOutUsed));
+    }
+    m_BinaryOutUsed = 0;
 }
 
 void CInOut::WriteWord(uint32 word)

@@ -364,3 +364,36 @@ TEST(InOutBinaryTest, WriteXMLNodeInBinary)
     EXPECT_EQ(written, kBin + elements + kMap + LE32(2) + Entry("c", 2) + Entry("r", 1) + kEnd +
                            LE32(static_cast<uint32>(4 + elements.size())));
 }
+
+// The binary writer collects its small writes and sends large raw values
+// straight on: the bytes still reach the file in their order, the map
+// offset counts them all, and the reader gets every value back.
+TEST(InOutBinaryTest, LargeRawValuesBetweenSmallWritesKeepTheirOrder)
+{
+    std::string big(200000, 'r');
+    big[0] = 'A';
+    big[big.size() - 1] = 'Z';
+    const std::string written = WriteArchive(true, [&](CInOut& a) {
+        for (int32 i = 0; i < 3; ++i) {
+            int32 before = i;
+            a.SerializeInt("before", before);
+            CByteStream raw;
+            raw.Write(big.data(), static_cast<int32>(big.size()));
+            a.WriteByteStream("raw", raw);
+            CZQString after("after");
+            a.SerializeString("after", after);
+        }
+    });
+    const uint32 mapOffset = static_cast<uint32>(written.find(kMap, written.size() - 64));
+    EXPECT_EQ(written.substr(written.size() - 4), LE32(mapOffset));
+    CTestMemoryFile file(written);
+    CInOut reader;
+    ASSERT_TRUE(reader.Open(&file, true, true, true));
+    CByteStream raw;
+    EXPECT_EQ(reader.ReadByteStream("raw", raw), static_cast<int32>(big.size()));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(raw.GetData()), static_cast<size_t>(raw.GetSize())), big);
+    int32 before = -1;
+    EXPECT_TRUE(reader.SerializeInt("before", before));
+    EXPECT_EQ(before, 0);
+    EXPECT_EQ(reader.GetChildCount(), 9);
+}

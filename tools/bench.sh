@@ -4,7 +4,7 @@
 # repetitions (QUOR_BENCH_REPS, 7 by default) and, where a peer exists, the
 # peer's figure from the same run and the ratio. QUOR_BENCH_MB sets the size of
 # the serialiser's document (50 by default). Arguments name the programs to
-# run (game, gop, engine_base); none runs them all.
+# run (game, gop, engine_base, level); none runs them all.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QUOR_BENCH_DIR:-$root/build-bench}"
@@ -21,7 +21,7 @@ fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUOR_BENCH=ON >/dev/null
 jobs="${QUOR_BENCH_JOBS:-$(nproc)}"
 programs=("$@")
-if [ ${#programs[@]} -eq 0 ]; then programs=(game gop engine_base); fi
+if [ ${#programs[@]} -eq 0 ]; then programs=(game gop engine_base level); fi
 targets=()
 for program in "${programs[@]}"; do targets+=("bench_$program"); done
 cmake --build "$build" -j "$jobs" --target "${targets[@]}"

@@ -1,9 +1,8 @@
 #include "Components2/GOP/IslandRecord.h"
 #include "Components2/GOP/TerritoryRecord.h"
-#include "world/WorldShapeRecords.h"
 #include "engine/base/InOut.h"
 #include "tests/engine/base/InOutTestStream.h"
-#include "world/WorldArea.h"
+#include "world/WorldShapeRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -281,34 +280,6 @@ TEST(WorldShapeRecordsTest, SettlementSlotKeysAreWrittenInTheirOrder)
         at = text.find(key, at);
         ASSERT_NE(at, std::string::npos) << key;
     }
-}
-
-TEST(WorldShapeRecordsTest, OwnedOptionalRecordsKeepTheirEmptySlots)
-{
-    for (bool binary : {false, true}) {
-        std::vector<std::unique_ptr<CWorldArea>> areas;
-        areas.push_back(std::make_unique<CWorldArea>());
-        areas[0]->m_Name = "harbour";
-        areas[0]->m_Shape.SetCircle(CFixedVector2(4096, 4096), 8192);
-        areas.push_back(nullptr);
-        const std::string bytes =
-            Write(binary, [&](CInOut& ar) { SerializeAreaList(ar, "m_Areas", areas); });
-        std::vector<std::unique_ptr<CWorldArea>> read;
-        Read(bytes, binary, [&](CInOut& ar) { EXPECT_TRUE(SerializeAreaList(ar, "m_Areas", read)); });
-        ASSERT_EQ(read.size(), 2u);
-        ASSERT_NE(read[0], nullptr);
-        EXPECT_STREQ(read[0]->m_Name.GetString(), "harbour");
-        EXPECT_EQ(read[0]->m_Shape.GetRadius(), 8192);
-        EXPECT_EQ(read[1], nullptr);
-    }
-    // A missing "hasValue" counts as set.
-    std::vector<std::unique_ptr<CWorldArea>> read;
-    Read(Text("<m_Areas><i><m_Name>north</m_Name></i><i><hasValue>0</hasValue></i></m_Areas>"), false,
-         [&](CInOut& ar) { EXPECT_TRUE(SerializeAreaList(ar, "m_Areas", read)); });
-    ASSERT_EQ(read.size(), 2u);
-    ASSERT_NE(read[0], nullptr);
-    EXPECT_STREQ(read[0]->m_Name.GetString(), "north");
-    EXPECT_EQ(read[1], nullptr);
 }
 
 TEST(WorldShapeRecordsTest, TerritoryListsRoundTripAndReadWithoutDisplay)

@@ -1,0 +1,130 @@
+#include "world/WorldIslandData.h"
+
+#include "engine/base/InOut.h"
+
+namespace {
+
+constexpr int32 kOptional = CInOut::OPTIONAL;
+// Fertility ids from this one on name no fertility.
+constexpr int32 kFertilityCount = 19;
+
+// The current name, else the older one when only that is there.
+const char* ReadKey(CInOut& ar, const char* key, const char* olderKey)
+{
+    return !ar.HasElement(key) && ar.HasElement(olderKey) ? olderKey : key;
+}
+
+// The first "no fertility" entry goes, then every id beyond the fertility
+// table from the end backwards until a valid one is met.
+void CleanFertilities(std::vector<int32>& fertilities)
+{
+    for (auto it = fertilities.begin(); it != fertilities.end(); ++it)
+        if (*it == 0) {
+            fertilities.erase(it);
+            break;
+        }
+    while (!fertilities.empty() && fertilities.back() >= kFertilityCount)
+        fertilities.pop_back();
+}
+
+} // namespace
+
+void CWorldIslandData::Reset()
+{
+    Name = "";
+    Filename = "";
+    Direction = 0;
+    m_Rect = RECT {0, 0, 0, 0};
+    Clime = 0;
+    SendExplorationMessage = true;
+    Fertilities.clear();
+}
+
+bool CWorldIslandData::Serialize(CInOut& ar)
+{
+    const bool reading = ar.IsReading();
+    if (reading)
+        Reset();
+    if (!ar.BeginElement("IslandConfig"))
+        return true;
+    if (reading) {
+        ar.SerializeString(ReadKey(ar, "Name", "m_Name"), Name, kOptional);
+        ar.SerializeString(ReadKey(ar, "Filename", "m_GOPFilename"), Filename, kOptional);
+        ar.SerializeInt(ReadKey(ar, "Direction", "m_IslandDirection"), Direction, kOptional);
+        int32 left = 0;
+        int32 top = 0;
+        ar.SerializeInt(ReadKey(ar, "PositionX", "m_XPosition"), left, kOptional);
+        ar.SerializeInt(ReadKey(ar, "PositionZ", "m_ZPosition"), top, kOptional);
+        // The stored width and height are not read: the island file's size counts.
+        m_Rect = RECT {left, top, left, top};
+        ar.SerializeInt("Type", Type, kOptional);
+        // TODO: load the island file named by Filename and take its size,
+        // clime, exploration message, used chunks, objects, object names,
+        // native slots, construction records, river object count and frames
+        // (the island data and island files).
+        ar.SerializeArrayMember(ReadKey(ar, "Fertility", "m_Fertility"), Fertilities, kOptional);
+        CleanFertilities(Fertilities);
+        ar.SerializeString("LightProfile", LightProfile, kOptional);
+        // TODO: configurations whose object the island file lacks or whose
+        // resource type does not fit the object's kind, and native slot
+        // configurations beyond the file's native slots, are removed once the
+        // island file is taken in.
+        ar.SerializeMapMember("ObjectConfigs", ObjectConfigs, kOptional);
+        ar.SerializeKeyValueMap("NativeSlotConfigs", NativeSlotConfigs, kOptional);
+        ar.SerializeNamedMember("AutoBuildConfig", AutoBuildConfig, kOptional);
+    } else {
+        ar.SerializeString("Name", Name);
+        ar.SerializeString("Filename", Filename);
+        ar.SerializeInt("Direction", Direction);
+        int32 values[4] = {m_Rect.left, m_Rect.top, GetWidth(), GetHeight()};
+        ar.SerializeInt("PositionX", values[0]);
+        ar.SerializeInt("PositionZ", values[1]);
+        ar.SerializeInt("Width", values[2]);
+        ar.SerializeInt("Height", values[3]);
+        ar.SerializeInt("Type", Type);
+        ar.SerializeArrayMember("Fertility", Fertilities);
+        ar.SerializeString("LightProfile", LightProfile);
+        ar.SerializeMapMember("ObjectConfigs", ObjectConfigs);
+        ar.SerializeKeyValueMap("NativeSlotConfigs", NativeSlotConfigs);
+        ar.SerializeNamedMember("AutoBuildConfig", AutoBuildConfig);
+    }
+    ar.EndElement("IslandConfig");
+    return true;
+}
+
+const CIslandObject* CWorldIslandData::FindObject(int32 id) const
+{
+    // TODO: the objects are taken from the island file (island data and
+    // island files); a placement holds none until then.
+    (void)id;
+    return nullptr;
+}
+
+const CZQString* CWorldIslandData::FindObjectName(int32 id) const
+{
+    auto found = ObjectNames.find(id);
+    return found != ObjectNames.end() ? &found->second : nullptr;
+}
+
+const CIntValueMap* CWorldIslandData::FindObjectConfig(int32 id) const
+{
+    auto found = ObjectConfigs.find(id);
+    return found != ObjectConfigs.end() ? &found->second : nullptr;
+}
+
+CIntValueMap* CWorldIslandData::FindObjectConfig(int32 id)
+{
+    auto found = ObjectConfigs.find(id);
+    return found != ObjectConfigs.end() ? &found->second : nullptr;
+}
+
+int32 CWorldIslandData::GetNativeSlotConfig(int32 slot) const
+{
+    auto found = NativeSlotConfigs.find(slot);
+    return found != NativeSlotConfigs.end() ? found->second : 0;
+}
+
+bool SerializeOptionalIsland(CInOut& ar, std::unique_ptr<CWorldIslandData>& island)
+{
+    return ar.SerializeOptionalObject(island);
+}

@@ -1,0 +1,94 @@
+#pragma once
+// One island placed on a world: the island file it names, where its tile
+// (0, 0) lies, its quarter turns and type, and what the designer or the
+// random-map generator decided for it (fertilities, light profile, object
+// and native slot configurations, the automatic building set-up). The world
+// description keeps these by key and stores each as its "IslandConfig"
+// element; the keys shared with the engine island record
+// (Components2/GOP/IslandRecord.h) are written exactly as it reads them, so
+// the world loader reads what the world description writes.
+
+#include "engine/base/ZQString.h"
+#include "platform/PlatformTypes.h"
+#include "platform/Rect.h"
+#include "world/AutoBuildConfig.h"
+#include "world/IntValueMap.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class CInOut;
+// TODO: the island file's object record comes with the island data and island files.
+class CIslandObject;
+
+class CWorldIslandData {
+public:
+    // An empty placement: no file, rectangle 0, direction 0, no preset player.
+    CWorldIslandData() = default;
+    CWorldIslandData(const CWorldIslandData&) = default;
+    // Copies every member, the key too.
+    CWorldIslandData& operator=(const CWorldIslandData&) = default;
+    virtual ~CWorldIslandData() = default;
+
+    // The "IslandConfig" element. Reading resets the placement first, takes
+    // the older element names where the current ones are missing, and keeps
+    // the defaults for what is absent; always true.
+    virtual bool Serialize(CInOut& ar);
+
+    // Name and file name empty, direction 0, rectangle 0, clime 0, the
+    // exploration message on, no fertilities.
+    void Reset();
+
+    // The island file's object under id, or null.
+    const CIslandObject* FindObject(int32 id) const;
+    // The name given to an object id, or null.
+    const CZQString* FindObjectName(int32 id) const;
+    // The configuration of an object id, or null.
+    const CIntValueMap* FindObjectConfig(int32 id) const;
+    CIntValueMap* FindObjectConfig(int32 id);
+    // Stores a copy, replacing one present.
+    void SetObjectConfig(int32 id, const CIntValueMap& config) { ObjectConfigs[id] = config; }
+    void RemoveObjectConfig(int32 id) { ObjectConfigs.erase(id); }
+    // The value of a native slot, 0 when none is set.
+    int32 GetNativeSlotConfig(int32 slot) const;
+    void SetNativeSlotConfig(int32 slot, int32 value) { NativeSlotConfigs[slot] = value; }
+    void RemoveNativeSlotConfig(int32 slot) { NativeSlotConfigs.erase(slot); }
+
+    int32 GetWidth() const { return m_Rect.right - m_Rect.left; }
+    int32 GetHeight() const { return m_Rect.bottom - m_Rect.top; }
+
+    // The owning world's key; not stored in the element.
+    int32 m_IslandID = 0;
+    CZQString Name;
+    CZQString Filename;
+    // Quarter turns 0 to 3.
+    int32 Direction = 0;
+    // The footprint in world tiles: (left, top) is where the island's tile
+    // (0, 0) lies for direction 0; its size is the island file's.
+    RECT m_Rect {0, 0, 0, 0};
+    int32 Type = 0;
+    // TODO: taken from the island file when the placement is read (with the
+    // used chunks, objects, native slots, construction records and frames),
+    // which comes with the island data and island files; until then they
+    // keep these values and a read placement's rectangle stays empty.
+    int32 Clime = 0;
+    bool SendExplorationMessage = true;
+    int32 RiverObjectCount = 0;
+    std::map<int32, CZQString> ObjectNames;
+    // Fertility GUIDs.
+    std::vector<int32> Fertilities;
+    CZQString LightProfile;
+    // Object id to its configuration (key 0 resource type, 1 amount, 2 capacity).
+    std::map<int32, CIntValueMap> ObjectConfigs;
+    // Native slot index to its value.
+    std::map<int32, int32> NativeSlotConfigs;
+    CAutoBuildConfig AutoBuildConfig {-1, 0, {}};
+};
+
+// One optional island inside the current element: "hasValue" and, when set,
+// the island's "IslandConfig". Reading makes the record when none is held,
+// empties the pointer for "hasValue" "0" (a missing "hasValue" counts as
+// set, as in every owned list of the world files) and deletes the record
+// when its read fails, which answers false.
+bool SerializeOptionalIsland(CInOut& ar, std::unique_ptr<CWorldIslandData>& island);

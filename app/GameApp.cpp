@@ -34,6 +34,7 @@
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
+#include "platform/TerminationSignals.h"
 #include "platform/WideString.h"
 #include "sound/SoundManager.h"
 
@@ -161,6 +162,10 @@ CGameApp::~CGameApp()
         delete m_GUIJob;
     m_GameJob = nullptr;
     m_GUIJob = nullptr;
+    // The shut-down only released the guard; its handle closes with the
+    // application, as the system would close it at process end.
+    Platform::CloseInstanceLock(m_InstanceMutex);
+    m_InstanceMutex = nullptr;
 }
 
 CALImplementation* CGameApp::CreateAL()
@@ -171,7 +176,8 @@ CALImplementation* CGameApp::CreateAL()
 bool CGameApp::InitInstance(void* instance, int32 showCommand)
 {
     (void)instance;
-    if (!CreateInstanceMutex(m_InstanceMutex))
+    // WinMain may hold the guard already (it checks before its first log line).
+    if (m_InstanceMutex == nullptr && !CreateInstanceMutex(m_InstanceMutex))
         return false;
     Footprint("InitInstance");
 
@@ -439,9 +445,16 @@ int32 WinMain(void* instance, void* previousInstance, const char* commandLine, i
     CSocketManager::Instance()->DisableDebugChannels();
     // Encrypted files (open flag 0x400000) need the cipher before the first open.
     CCryptUtils::InstallFileCipher();
+    Platform::InstallTerminationSignals();
+    // The guard comes before the first footprint: the footprint log starts a
+    // new file, and a refused second start must not wipe the running one's.
+    Platform::InstanceLockHandle guard = nullptr;
+    if (!CreateInstanceMutex(guard))
+        return -1;
     Footprint("Start(Game constructor)");
 
     CGameApp app;
+    app.m_InstanceMutex = guard;
     if (!app.InitInstance(instance, showCommand))
         return -1;
     return app.MainLoop();

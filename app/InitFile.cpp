@@ -2,10 +2,17 @@
 
 #include <cctype>
 #include <climits>
+#include <fstream>
+#include <iterator>
 
 #include "app/Registry.h"
 #include "engine/base/InOut.h"
 #include "engine/files/EngineFile.h"
+#include "engine/files/FileQueries.h"
+#include "engine/services/Logger.h"
+#include "engine/services/MemoryLog.h"
+#include "platform/File.h"
+#include "platform/WideString.h"
 #include "platform/Thread.h"
 #include "platform/Window.h"
 
@@ -341,11 +348,35 @@ bool CInitFile::ReadFile(const CZQStringW& name)
     return ok;
 }
 
+void CInitFile::KeepUnreadableFile(const std::string& path)
+{
+    // The defaults are written over the file later; a copy of the user's own
+    // settings stays beside it, and a newer unreadable file replaces an older copy.
+    const std::string kept = path + kUnreadableSuffix;
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const bool copied = !in.bad() && Platform::WriteFileAtomically(kept, bytes.data(), bytes.size());
+    CZQString text;
+    text.Format(copied ? "%s could not be read; it was kept as %s and the defaults replace it"
+                       : "%s could not be read, and keeping it as %s failed; the defaults replace it",
+                path.c_str(), kept.c_str());
+    CLogger::GetInstance()->Log("App", "InitFile", "Load", text.GetString());
+    CMemoryLog::Instance().LogFootprint(text.GetString(), false);
+}
+
 void CInitFile::Load(const CZQStringW& path, const CZQStringW& fallback)
 {
     m_FilePath = path;
     SetDefaults();
-    if (ReadFile(path) || ReadFile(fallback)) {
+    const bool read = ReadFile(path);
+    if (!read) {
+        // Save writes here, at the latest at the program's end.
+        const std::string written = ResolveWritePath(Platform::Utf16ToUtf8(path.GetString()).c_str());
+        if (!written.empty() && Platform::IsRegularFile(written)) {
+            KeepUnreadableFile(written);
+        }
+    }
+    if (read || ReadFile(fallback)) {
         // A level beyond the presets is taken as "the file's own values".
         if (m_QualityLevel > static_cast<uint32>(kCurrentColumn)) {
             m_QualityLevel = kCurrentColumn;

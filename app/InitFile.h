@@ -15,6 +15,7 @@
 // old one and renames it over it when closed: a crash while saving keeps the
 // previous settings.
 
+#include <string>
 #include <vector>
 
 #include "engine/base/ZQString.h"
@@ -225,7 +226,13 @@ public:
     int32 m_EnableEasyStreet = 0;
     CZQString m_GUIDefinitionFolder;
 
+    // Where a copy of an unreadable settings file is kept before the
+    // defaults replace it: "Engine.ini" beside "Engine.ini.bad".
+    static constexpr const char* kUnreadableSuffix = ".bad";
+
 private:
+    // Copies the file beside itself and logs it.
+    static void KeepUnreadableFile(const std::string& path);
     // Opens name as an existing file and reads the document; false when it
     // does not open or holds no "InitFile" element.
     bool ReadFile(const CZQStringW& name);

@@ -122,6 +122,13 @@ CMainControl::CMainControl(IMainControlObserver* observer)
 
 CMainControl::~CMainControl()
 {
+    // A main control whose program never reached the shut-down (a start-up
+    // that failed, a test) still frees what it owns, in the same order. The
+    // observer may be gone by now and hears nothing.
+    if (!m_ShutDownDone) {
+        m_Observer = nullptr;
+        ShutDown();
+    }
     m_NetEngine.SetCommandRouter(nullptr);
     if (g_MainControl == this)
         g_MainControl = nullptr;
@@ -336,6 +343,7 @@ bool CMainControl::FillRenderStartParameters(CALImplementation* layer, CALStartP
 
 void CMainControl::ShutDown()
 {
+    m_ShutDownDone = true;
     // TODO: detach the tag processor from the text engine once it holds one.
     Release("TextTagProcessor", m_TextTagProcessor);
     Release("ChecksumExchange", m_ChecksumExchange);

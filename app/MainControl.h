@@ -130,7 +130,8 @@ public:
     // Builds the objects the main control owns in their fixed order and sets
     // g_MainControl. The observer (may be null) sees every step.
     explicit CMainControl(IMainControlObserver* observer = nullptr);
-    // Destroys the embedded members and clears g_MainControl.
+    // Frees what the main control owns (ShutDown, unless it ran already),
+    // destroys the embedded members and clears g_MainControl.
     virtual ~CMainControl();
     CMainControl(const CMainControl&) = delete;
     CMainControl& operator=(const CMainControl&) = delete;
@@ -541,5 +542,7 @@ private:
 
     IMainControlObserver* m_Observer;
     IGameCommandReceivers* m_CommandReceivers;
+    // Set by ShutDown; the destructor runs it otherwise.
+    bool m_ShutDownDone = false;
     CEngineLink m_EngineLink{this};
 };

@@ -27,6 +27,14 @@ constexpr size_t kAlternateStackSize = 256 * 1024;
 // Stack bytes above the stack pointer that a type-2 dump keeps.
 constexpr uint64 kStackDumpLimit = 256 * 1024;
 constexpr uint64 kChunk = 64 * 1024;
+// The sanitizers keep their own marks in stack memory and their shadow among
+// the writable mappings: a sanitized build neither scans the crashing stack
+// nor writes memory ranges.
+#if defined(QUOR_SANITIZED)
+constexpr bool kDumpsMemory = false;
+#else
+constexpr bool kDumpsMemory = true;
+#endif
 
 std::atomic<CrashFilter> s_Filter{nullptr};
 std::atomic<bool> s_HandlerInstalled{false};
@@ -242,7 +250,7 @@ bool WriteCrashDump(int file, const SCrashInfo* info, int32 dumpType)
     // The stack of the crashing thread, from its stack pointer upwards.
     uint64 stackStart = 0;
     uint64 stackEnd = 0;
-    if (dumpType >= 2) {
+    if (dumpType >= 2 && kDumpsMemory) {
         const uint64 sp = StackPointer(info) & ~uint64(15);
         for (const SMapping& mapping : mappings) {
             if (mapping.m_Readable && sp >= mapping.m_Start && sp < mapping.m_End) {
@@ -293,7 +301,7 @@ bool WriteCrashDump(int file, const SCrashInfo* info, int32 dumpType)
     };
     if (dumpType == 2 && stackEnd > stackStart && !writeRange(stackStart, stackEnd))
         return false;
-    if (dumpType == 3) {
+    if (dumpType == 3 && kDumpsMemory) {
         for (const SMapping& mapping : mappings) {
             if (mapping.m_Readable && mapping.m_Writable && !mapping.m_Special &&
                 !writeRange(mapping.m_Start, mapping.m_End))

@@ -18,7 +18,9 @@
 //            "END " empty, last
 // Type 1 holds registers, frames and every module; type 2 adds the crashing
 // thread's stack memory and keeps only the modules that memory refers to;
-// type 3 adds every writable memory range of the process.
+// type 3 adds every writable memory range of the process. A sanitizer build
+// writes no memory ranges (the sanitizers' own marks and shadow memory lie
+// there); its type 2 keeps the modules its frames refer to.
 
 #include "platform/PlatformTypes.h"
 

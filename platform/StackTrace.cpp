@@ -146,7 +146,7 @@ int32 CaptureStackTraceFromContext(const void* context, void** frames, int32 max
     return stored;
 }
 
-int32 CaptureStackTrace(void** frames, int32 maxFrames, int32 skip)
+__attribute__((noinline)) int32 CaptureStackTrace(void** frames, int32 maxFrames, int32 skip)
 {
     if (!frames || maxFrames <= 0)
         return 0;
@@ -154,15 +154,27 @@ int32 CaptureStackTrace(void** frames, int32 maxFrames, int32 skip)
         skip = 0;
     if (maxFrames > kMaxStackFrames)
         maxFrames = kMaxStackFrames;
-    // One more for this function's own frame.
+    // Room for this function's own frame and a sanitizer's.
     void* raw[kMaxStackFrames + 64];
-    int32 wanted = maxFrames + skip + 1;
+    int32 wanted = maxFrames + skip + 2;
     int32 capacity = static_cast<int32>(sizeof(raw) / sizeof(raw[0]));
     if (wanted > capacity)
         wanted = capacity;
     int32 count = backtrace(raw, wanted);
+    // The caller's frame is the one holding this function's return address;
+    // frames inside the capture (a sanitizer's wrapper of backtrace) come
+    // before it. Only when it is not found is this function's frame the
+    // only one skipped.
+    void* const caller = __builtin_extract_return_addr(__builtin_return_address(0));
+    int32 first = 1;
+    for (int32 i = 0; i < count; ++i) {
+        if (raw[i] == caller) {
+            first = i;
+            break;
+        }
+    }
     int32 stored = 0;
-    for (int32 i = skip + 1; i < count && stored < maxFrames; ++i)
+    for (int32 i = first + skip; i < count && stored < maxFrames; ++i)
         frames[stored++] = raw[i];
     return stored;
 }

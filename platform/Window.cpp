@@ -1,6 +1,7 @@
 #include "platform/Window.h"
 
 #include "platform/Clock.h"
+#include "platform/TerminationSignals.h"
 #include "platform/WideString.h"
 
 #include <SDL.h>
@@ -756,6 +757,12 @@ void PumpPlatformEvents()
 bool PeekWindowMessage(SWindowMessage& out, bool remove)
 {
     PumpPlatformEvents();
+    // A termination signal ends the program as a closed session would: by
+    // the quit message, through the normal end.
+    if (const int signalNumber = TakeTerminationSignal()) {
+        std::fprintf(stderr, "Ending on signal %d (%s)\n", signalNumber, strsignal(signalNumber));
+        PostQuitMessage(0);
+    }
     SQueueState& state = State();
     std::lock_guard<std::mutex> guard(state.m_Lock);
     if (state.m_Queue.empty())

@@ -1,37 +1,91 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of the readers of outside files with clang in their own build
-# folder and runs each for a bounded time; a crash fails the run.
-#   QUOR_FUZZ_SECONDS  time per target (default 20)
+# Builds the libFuzzer targets of every reader of outside input (clang, with
+# the address and undefined-behaviour sanitizers) and runs each for a bounded
+# time; a crash, a hang, a leak, too much memory or a failed check fails the run.
+#   tools/fuzz.sh [SECONDS [MAX_LEN]] [TARGET...]
+#   tools/fuzz.sh --list           names the targets and stops
+#   tools/fuzz.sh 600 1048576      a long run: ten minutes per target, inputs up to 1 MiB
+#   QUOR_FUZZ_SECONDS   time per target when no SECONDS is given (default 5)
+#   QUOR_FUZZ_MAX_LEN   largest input when no MAX_LEN is given (default 65536)
+#   QUOR_FUZZ_JOBS      targets fuzzed at once (default: a third of the processors, at most 4)
+#   QUOR_FUZZ_BUILD_DIR build folder (default: the one tools/sanitize.sh uses
+#                       for address,undefined, which builds the same way)
+# Finds go to build-folder/fuzz-corpus/TARGET, crashes to build-folder/fuzz-crashes.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${QUOR_FUZZ_BUILD_DIR:-$root/build-fuzz}"
-seconds="${QUOR_FUZZ_SECONDS:-20}"
-jobs="$(nproc)"
-if [ "$jobs" -gt 6 ]; then jobs=6; fi
+build="${QUOR_FUZZ_BUILD_DIR:-$root/build-sanitize-address-undefined}"
 
-# Other folders' code is built too, and clang warns differently from gcc:
-# warnings are the gcc build's business.
-cmake -S "$root" -B "$build" -G Ninja \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOR_FUZZ=ON -DQUOR_WERROR=OFF >/dev/null
-targets=(FuzzInOutText FuzzInOutBinary FuzzArchive FuzzZipFile)
-ninja -C "$build" -j "$jobs" "${targets[@]}" FuzzSeedWriter
+list_only=0
+seconds="${QUOR_FUZZ_SECONDS:-5}"
+max_len="${QUOR_FUZZ_MAX_LEN:-65536}"
+wanted=()
+numbers=0
+for argument in "$@"; do
+  case "$argument" in
+    --list) list_only=1 ;;
+    [0-9]*)
+      if [ "$numbers" -eq 0 ]; then seconds="$argument"; else max_len="$argument"; fi
+      numbers=$((numbers + 1)) ;;
+    *) wanted+=("$argument") ;;
+  esac
+done
+
+jobs="${QUOR_FUZZ_JOBS:-$(( $(nproc) / 3 ))}"
+if [ "$jobs" -lt 1 ]; then jobs=1; fi
+if [ "$jobs" -gt 4 ]; then jobs=4; fi
+
+# The same configuration as tools/sanitize.sh address,undefined, so one build
+# serves the sanitizer suite and the fuzzing.
+QUOR_SANITIZE_BUILD_DIR="$build" "$root/tools/sanitize.sh" --configure-only address,undefined
+mapfile -t targets < "$build/fuzz-targets.txt"
+if [ "$list_only" -eq 1 ]; then
+  printf '%s\n' "${targets[@]}"
+  exit 0
+fi
+if [ "${#wanted[@]}" -gt 0 ]; then targets=("${wanted[@]}"); fi
+build_jobs="${QUOR_SANITIZE_JOBS:-$(nproc)}"
+cmake --build "$build" -j "$build_jobs" --target "${targets[@]}" FuzzSeedWriter
 
 seeds="$build/fuzz-seeds"
 rm -rf "$seeds"
 mkdir -p "$seeds"
-"$build/tests/fuzz/FuzzSeedWriter" "$seeds"
+(cd "$build" && "$build/tests/fuzz/FuzzSeedWriter" "$seeds")
+# The bundled files are seeds of their readers.
+copy_seeds() {
+  local target="$1"; shift
+  mkdir -p "$seeds/$target"
+  find "$@" -type f -exec cp {} "$seeds/$target/" \;
+}
+game="$root/game/data"
+copy_seeds FuzzWorldFile "$game/maps" -name '*.www'
+copy_seeds FuzzIslandFile "$game/maps" -name '*.isd'
+copy_seeds FuzzAssetDefinitions "$game/config/game" -name '*.xml'
+copy_seeds FuzzProfileDefinitions "$game/config/ai" -name '*.xml'
+copy_seeds FuzzQuestDefinitions "$game/config/questconfig" -name '*.xml'
+copy_seeds FuzzTextDefinitions "$game/config/TextEditor" -name '*.xml'
+copy_seeds FuzzFeatureDefinitions "$game/config/features" -name '*.xml'
+copy_seeds FuzzVariation "$game/graphics" -name '*.ifo'
 
-for target in "${targets[@]}"; do
-  corpus="$build/fuzz-corpus/$target"
-  mkdir -p "$corpus"
-  echo "Fuzzing $target for ${seconds}s"
+run_target() {
+  local target="$1" seconds="$2" max_len="$3" build="$4" seeds="$5"
+  local corpus="$build/fuzz-corpus/$target" log="$build/fuzz-logs/$target.log"
+  local own="$seeds/$target"
+  # The serialiser and archive targets share the seeds at the top.
+  if [ ! -d "$own" ]; then own="$seeds"; fi
+  mkdir -p "$corpus" "$build/fuzz-crashes"
   # The corpus folder comes first so that new finds are kept there.
-  (cd "$build" && "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-     -max_len=65536 -print_final_stats=0 "$corpus" "$seeds" 2>"$build/$target.log") || {
-    tail -n 60 "$build/$target.log"
-    echo "$target failed"
-    exit 1
-  }
-  echo "$target: $(grep -c '' "$build/$target.log") log lines, no crash"
-done
+  if (cd "$build" && "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        -malloc_limit_mb=1024 -max_len="$max_len" -print_final_stats=0 \
+        -artifact_prefix="$build/fuzz-crashes/$target-" "$corpus" "$own" >"$log" 2>&1); then
+    echo "$target: ${seconds}s, $(grep -c '' "$log") log lines, no finding"
+  else
+    tail -n 60 "$log"
+    echo "$target: FINDING (log $log)"
+    return 1
+  fi
+}
+export -f run_target
+mkdir -p "$build/fuzz-logs"
+echo "Fuzzing ${#targets[@]} targets, ${seconds}s each, inputs up to $max_len bytes, $jobs at once"
+printf '%s\n' "${targets[@]}" |
+  xargs -P "$jobs" -I{} bash -c 'run_target "$@"' _ {} "$seconds" "$max_len" "$build" "$seeds"

@@ -130,6 +130,11 @@ std::string ShortFunctionName(const char* prettyFunction)
     if (!prettyFunction)
         return std::string();
     std::string full = prettyFunction;
+    // clang spells the unnamed namespace with brackets that would read as a
+    // parameter list; gcc's spelling has none.
+    static const std::string kClangAnonymous = "(anonymous namespace)";
+    for (size_t at = full.find(kClangAnonymous); at != std::string::npos; at = full.find(kClangAnonymous, at))
+        full.replace(at, kClangAnonymous.size(), "{anonymous}");
 
     // The parameter list starts at the first '(' outside template brackets;
     // an operator's own symbol ("operator()", "operator<") is stepped over.

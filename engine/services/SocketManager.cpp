@@ -288,26 +288,38 @@ bool CSocketManager::ReadClient(SClient& client, int32 channel, CSocketMsgHandle
         readNow += static_cast<uint32>(n);
     }
 
-    // Cut every complete message; the header is checked before any payload is kept waiting.
+    std::vector<std::vector<int32>> messages;
+    const bool valid = CutMessages(client.m_In, messages);
+    for (std::vector<int32>& message : messages)
+        out.push_back(SDelivery{channel, handler, client.m_Id, std::move(message)});
+    return valid && open;
+}
+
+bool CSocketManager::CutMessages(std::vector<BYTE>& in, std::vector<std::vector<int32>>& out)
+{
+    // The header is checked before any payload is kept waiting.
     size_t used = 0;
-    while (client.m_In.size() - used >= 8) {
-        const BYTE* header = client.m_In.data() + used;
+    bool valid = true;
+    while (in.size() - used >= 8) {
+        const BYTE* header = in.data() + used;
         int32 type = GetWord(header);
         int32 words = GetWord(header + 4);
-        if (IsControlType(type) || words < 0 || static_cast<uint32>(words) > kMaxMessageBytes / 4)
-            return false;
-        size_t total = 8 + static_cast<size_t>(words) * 4;
-        if (client.m_In.size() - used < total)
+        if (IsControlType(type) || words < 0 || static_cast<uint32>(words) > kMaxMessageBytes / 4) {
+            valid = false;
             break;
-        SDelivery delivery{channel, handler, client.m_Id, std::vector<int32>(2 + static_cast<size_t>(words))};
-        for (size_t i = 0; i < delivery.m_Message.size(); ++i)
-            delivery.m_Message[i] = GetWord(header + i * 4);
-        out.push_back(std::move(delivery));
+        }
+        size_t total = 8 + static_cast<size_t>(words) * 4;
+        if (in.size() - used < total)
+            break;
+        std::vector<int32> message(2 + static_cast<size_t>(words));
+        for (size_t i = 0; i < message.size(); ++i)
+            message[i] = GetWord(header + i * 4);
+        out.push_back(std::move(message));
         used += total;
     }
     if (used > 0)
-        client.m_In.erase(client.m_In.begin(), client.m_In.begin() + static_cast<std::ptrdiff_t>(used));
-    return open;
+        in.erase(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(used));
+    return valid;
 }
 
 int32 CSocketManager::PollClients()

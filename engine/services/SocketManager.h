@@ -95,6 +95,10 @@ public:
     int32 PollClients();
     int32 GetClientCount() const;
 
+    // Cuts the complete messages (type, count, payload words) off the front
+    // of received bytes; a cut-short one stays in in. False on a header that
+    // drops its peer (the messages before it are cut).
+    static bool CutMessages(std::vector<BYTE>& in, std::vector<std::vector<int32>>& out);
     // Builds the wire form of one message: the payload padded to whole words.
     static bool BuildMessage(int32 type, const void* payload, uint32 bytes, std::vector<BYTE>& out);
 

@@ -12,6 +12,7 @@
 #include "engine/base/InOut.h"
 #include "engine/files/EngineFile.h"
 #include "engine/services/MemoryLog.h"
+#include "tests/platform/TempGameFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +121,7 @@ protected:
         std::filesystem::create_directories(m_Folder);
         CMemoryLog::Instance().SetLogFolder(m_Folder.string());
         m_OldFolder = std::filesystem::current_path();
-        std::filesystem::current_path(QUOR_GAME_DIR);
+        QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
         ASSERT_NE(CAssetDefinitions::GetInstance(), nullptr);
         ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
     }

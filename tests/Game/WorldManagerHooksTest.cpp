@@ -6,6 +6,7 @@
 #include "Game/Player.h"
 #include "data/AssetDefinitions.h"
 #include "engine/base/AreaShape.h"
+#include "tests/platform/TempGameFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ protected:
     void SetUp() override
     {
         m_OldFolder = std::filesystem::current_path();
-        std::filesystem::current_path(QUOR_GAME_DIR);
+        QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
         ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
         m_Engine = new CGameEngine(nullptr);
         m_World = m_Engine->GetWorldManager();

@@ -120,6 +120,12 @@ struct SDumpCase
     bool m_Empty;
 };
 
+#if defined(QUOR_SANITIZED)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 TEST(CrashHandlerDeathTest, CrashWritesTheLogWithStackAndTheDumpOfItsType)
 {
     const SDumpCase cases[] = {
@@ -160,6 +166,10 @@ TEST(CrashHandlerDeathTest, CrashWritesTheLogWithStackAndTheDumpOfItsType)
         EXPECT_TRUE(summary.m_HasRegisters);
         EXPECT_GT(summary.m_FrameCount, 0);
         EXPECT_GT(summary.m_ModuleCount, 0);
+        // A sanitizer build leaves the memory ranges out: the sanitizers
+        // keep their marks in the stack and their shadow among the ranges.
+        if (kSanitized)
+            continue;
         EXPECT_EQ(summary.m_MemoryRangeCount > 0, c.m_DumpType >= 2);
         if (c.m_DumpType == 3) {
             EXPECT_GT(summary.m_MemoryRangeCount, 1);

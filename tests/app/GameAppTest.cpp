@@ -22,11 +22,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -271,11 +273,44 @@ TEST_F(GameAppTest, ShutDownReleasesEverythingAndWritesTheSettingsBack)
     Platform::InstanceLockHandle handle = nullptr;
     EXPECT_TRUE(CreateInstanceMutex(handle));
     ReleaseInstanceMutex(handle);
+    Platform::CloseInstanceLock(handle);
 
     // The survey is offered once: the value written back is -1.
     CInitFile settings;
     settings.Load(CZQStringW(CZQString((m_Home.Path("bench") + "/Engine.ini").c_str())), CZQStringW(u"none.ini"));
     EXPECT_EQ(settings.m_TesSurveyTime, -1);
+}
+
+// The settings of the user survive a damaged root element: the start keeps
+// the file beside the defaults it writes, and says so in its footprints.
+TEST_F(GameAppTest, UnreadableSettingsAreKeptBesideTheNewFile)
+{
+    const std::string folder = NativePath(GetConfigFolder());
+    WriteSettings(folder, [](CInitFile& settings) { settings.m_GameSpeed = 3; });
+    std::string text;
+    {
+        std::ifstream in(folder + "/Engine.ini", std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const size_t root = text.find("InitFile");
+    ASSERT_NE(root, std::string::npos);
+    text[root + 2] = static_cast<char>(text[root + 2] ^ 0x01);
+    std::ofstream(folder + "/Engine.ini", std::ios::binary) << text;
+
+    CTestGameApp app;
+    ASSERT_TRUE(app.InitInstance(nullptr, Platform::SW_SHOWNORMAL));
+    EXPECT_EQ(g_InitFile->m_GameSpeed, 14) << "the defaults are in use";
+    app.MainLoop();
+
+    std::ifstream kept(folder + "/Engine.ini.bad", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), text);
+    CInitFile written;
+    written.Load(CZQStringW(CZQString((folder + "/Engine.ini").c_str())), CZQStringW(u"none.ini"));
+    EXPECT_EQ(written.m_GameSpeed, 14);
+    const std::vector<std::string> footprints = ReadFootprintNames();
+    EXPECT_EQ(std::count_if(footprints.begin(), footprints.end(),
+                            [](const std::string& line) { return line.find("Engine.ini.bad") != std::string::npos; }),
+              1);
 }
 
 TEST_F(GameAppTest, SecondInstanceEndsAtOnceWithoutMessageOrWindow)
@@ -292,6 +327,7 @@ TEST_F(GameAppTest, SecondInstanceEndsAtOnceWithoutMessageOrWindow)
     EXPECT_EQ(g_MainFrame, nullptr);
     EXPECT_EQ(app.m_AL, nullptr);
     ReleaseInstanceMutex(first);
+    Platform::CloseInstanceLock(first);
 }
 
 TEST_F(GameAppTest, WrongWorkingFolderShowsTheLibraryMessageAndNothingElse)
@@ -490,13 +526,18 @@ TEST_F(GameAppTest, WindowedRunEndsWhenTheWindowIsClosed)
             ::setenv("DISPLAY", ":0", 1);
             ::unsetenv("QUOR_HEADLESS");
             Platform::SetHeadlessForced(false);
-            CTestGameApp app;
-            if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL) || g_MainFrame->m_Window->IsHeadless())
-                std::exit(3);
-            Platform::SInputEvent close;
-            close.m_Kind = Platform::EInputEvent::Close;
-            g_MainFrame->m_Window->InjectInputEvent(close);
-            std::exit(app.MainLoop());
+            int32 code = 3;
+            {
+                // The application object goes before the exit: its end joins the job threads.
+                CTestGameApp app;
+                if (app.InitInstance(nullptr, Platform::SW_SHOWNORMAL) && !g_MainFrame->m_Window->IsHeadless()) {
+                    Platform::SInputEvent close;
+                    close.m_Kind = Platform::EInputEvent::Close;
+                    g_MainFrame->m_Window->InjectInputEvent(close);
+                    code = app.MainLoop();
+                }
+            }
+            std::exit(code);
         },
         ::testing::ExitedWithCode(0), "");
 }
@@ -569,8 +610,13 @@ TEST_F(GameAppTest, ExitCodes)
     EXPECT_EXIT(
         {
             s_LayerFails = true;
-            CTestGameApp app;
-            std::exit(app.InitInstance(nullptr, Platform::SW_SHOWNORMAL) ? app.MainLoop() : -1);
+            int32 code = -1;
+            {
+                CTestGameApp app;
+                if (app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+                    code = app.MainLoop();
+            }
+            std::exit(code);
         },
         ::testing::ExitedWithCode(255), "Error: No render device");
 }

@@ -19,6 +19,7 @@
 
 #include "AppTestSupport.h"
 #include "engine/services/MemoryLog.h"
+#include "tests/platform/TempGameFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +99,7 @@ protected:
     {
         CMemoryLog::Instance().SetLogFolder(m_Logs.Path());
         m_OldFolder = std::filesystem::current_path();
-        std::filesystem::current_path(GameFolder());
+        QuorTest::EnterGameFolderCopy(GameFolder());
         ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
         g_GameCreateParameters = CGameCreateParameters();
         m_Control = new CMainControl;
@@ -113,6 +114,8 @@ protected:
     }
     void TearDown() override
     {
+        // The engine is the test's, not the main control's to free.
+        m_Control->m_GameEngine = nullptr;
         delete m_Engine;
         m_Engine = nullptr;
         delete m_Control;

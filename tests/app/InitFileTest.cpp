@@ -567,9 +567,36 @@ TEST_F(InitFileTest, UnreadableFileFallsBackAndKeepsThePathForSaving)
         EXPECT_TRUE(settings.m_FilePath == Wide(m_Path)) << "[" << text << "]";
         // A file read from the fallback is not written at start.
         EXPECT_EQ(ReadAll(m_Path), text);
+        EXPECT_EQ(ReadAll(m_Path + ".bad"), text) << "the copy is kept before the end's save";
         ASSERT_TRUE(settings.Save());
         EXPECT_EQ(ElementText(ReadAll(m_Path), "GameSpeed"), "9");
         EXPECT_EQ(ReadAll(m_Fallback), "<InitFile><GameSpeed>9</GameSpeed></InitFile>");
+    }
+}
+
+// One flipped byte in the root element would cost every setting: the file
+// is kept beside the new one first, replacing an older copy. A missing or a
+// readable file leaves no copy.
+TEST_F(InitFileTest, UnreadableFileIsKeptBesideTheDefaults)
+{
+    const std::string saved = "<InitFile><GameSpeed>3</GameSpeed></InitFile>";
+    std::string flipped = saved;
+    flipped[1] = static_cast<char>(flipped[1] ^ 0x20);
+    WriteAll(m_Path + ".bad", "an older unreadable file");
+    CInitFile settings;
+    LoadText(settings, flipped);
+    EXPECT_EQ(ReadAll(m_Path + ".bad"), flipped);
+    EXPECT_EQ(ElementText(ReadAll(m_Path), "GameSpeed"), "14") << "the defaults replace it, as before";
+
+    for (const std::string* text : {static_cast<const std::string*>(nullptr), &saved}) {
+        std::filesystem::remove(m_Path + ".bad");
+        std::filesystem::remove(m_Path);
+        CInitFile other;
+        if (text != nullptr)
+            LoadText(other, *text);
+        else
+            other.Load(Wide(m_Path), Wide(m_Fallback));
+        EXPECT_FALSE(std::filesystem::exists(m_Path + ".bad")) << (text != nullptr ? *text : "no file");
     }
 }
 

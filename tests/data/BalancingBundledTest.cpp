@@ -4,6 +4,7 @@
 #include "data/AssetDefinitions.h"
 
 #include "tests/data/DefinitionTestSupport.h"
+#include "tests/platform/TempGameFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ protected:
     {
         m_Saved = CPropertyDataBalancing::GetClassDefaults();
         m_OldFolder = std::filesystem::current_path();
-        std::filesystem::current_path(QUOR_GAME_DIR);
+        QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
         ASSERT_TRUE(m_Assets.Load());
         ASSERT_NE(g_pBalancing, nullptr);
     }

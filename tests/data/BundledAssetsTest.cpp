@@ -1,4 +1,5 @@
 #include "data/AssetDefinitions.h"
+#include "tests/platform/TempGameFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ protected:
     void SetUp() override
     {
         m_OldFolder = std::filesystem::current_path();
-        std::filesystem::current_path(QUOR_GAME_DIR);
+        QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
         ASSERT_TRUE(m_Assets.Load());
     }
     void TearDown() override { std::filesystem::current_path(m_OldFolder); }

@@ -3,6 +3,7 @@
 #include "data/FeatureDefinitions.h"
 #include "data/ProfileDefinitions.h"
 #include "data/TextDefinitions.h"
+#include "tests/platform/TempGameFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ protected:
     void SetUp() override
     {
         m_OldFolder = std::filesystem::current_path();
-        std::filesystem::current_path(QUOR_GAME_DIR);
+        QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
     }
     void TearDown() override { std::filesystem::current_path(m_OldFolder); }
 

@@ -1,5 +1,6 @@
 #include "data/ProfileDataGroups.h"
 #include "data/ProfileDefinitions.h"
+#include "tests/platform/TempGameFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ protected:
     void SetUp() override
     {
         m_OldFolder = std::filesystem::current_path();
-        std::filesystem::current_path(QUOR_GAME_DIR);
+        QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
         GetProfileTemplates() = ProfileTemplates();
     }
     void TearDown() override

@@ -1,6 +1,7 @@
 #include "tests/data/QuestTestSupport.h"
 
 #include "engine/files/ResourceArchive.h"
+#include "tests/platform/TempGameFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -235,7 +236,7 @@ TEST_F(QuestDefinitionsTest, TheGlobalInstanceIsTheFirstOne)
 TEST(QuestBundledTest, BundledQuestConfigLoads)
 {
     const std::filesystem::path old = std::filesystem::current_path();
-    std::filesystem::current_path(QUOR_GAME_DIR);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
     ResetQuestItemDefaults();
     CQuestDefinitions quests;
     const bool loaded = quests.LoadBase();

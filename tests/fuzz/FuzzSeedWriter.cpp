@@ -1,13 +1,26 @@
-// Writes the fuzzers' seed archives with the serialiser itself, in both
-// forms, into the folder given as the first argument.
+// Writes the fuzzers' seeds into the folder given as the first argument:
+// the serialiser's and the archives' seeds at its top, shared by their four
+// targets, and one sub-folder per further target, each seed made by the
+// writer of its format. The bundled files that also serve as seeds are
+// copied by tools/fuzz.sh.
 
+#include "FuzzWorldCommon.h"
+
+#include "app/InitFile.h"
 #include "engine/base/Access.h"
 #include "engine/files/ResourceArchive.h"
 #include "engine/files/ZipFile.h"
+#include "engine/services/SocketManager.h"
+#include "engine/services/SocketMsgHandler.h"
+#include "netcom/EventMessage.h"
+#include "netcom/NetPayloads.h"
+#include "netcom/VarIntCoding.h"
 
 #include "../engine/base/InOutTestStream.h"
 
+#include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -95,6 +108,109 @@ void WriteFileSeeds(const std::string& folder)
     }
 }
 
+void WriteText(const std::string& folder, const char* name, const std::string& text)
+{
+    WriteBytes(folder, name, std::vector<BYTE>(text.begin(), text.end()));
+}
+
+std::string TargetFolder(const std::string& folder, const char* target)
+{
+    const std::string path = folder + "/" + target;
+    std::filesystem::create_directories(path);
+    return path;
+}
+
+void WriteSettingsSeeds(const std::string& folder)
+{
+    CInitFile settings;
+    settings.SetDefaults();
+    settings.m_FilePath = CZQStringW(CZQString((folder + "/seed_defaults").c_str()));
+    settings.Save();
+    WriteText(folder, "seed_few_keys",
+              "<InitFile><ScreenXSize>1024</ScreenXSize><Gamma>1.500000</Gamma><LanguageTAG>ger</LanguageTAG>"
+              "<RE_Water>1;2;3;4;0</RE_Water><QualityLevel>4</QualityLevel></InitFile>");
+}
+
+void WriteCommandLineSeeds(const std::string& folder)
+{
+    WriteText(folder, "seed_level", "/level data/maps/FirstIsles.www /novideo");
+    WriteText(folder, "seed_benchmark", "/benchmark /benchmarkinitpath \"C:\\bench folder\" /benchmarkquality 2");
+    WriteText(folder, "seed_mixed", "/zqa maindata/extra0.zqa /script start.txt /BENCHMARKDXVERSION 10 x");
+}
+
+void WriteSavegameSeeds(const std::string& folder)
+{
+    FuzzWorld::Prepare();
+    FuzzWorld::CEditorManager manager;
+    manager.SetWorldSize(64, 64);
+    manager.NewObjectID();
+    const CFixedVector3 a(5 * 4096 + 3, 0, 7 * 4096);
+    const CFixedVector3 b(20 * 4096, 0, 22 * 4096 + 9);
+    const CFixedVector3 c(30 * 4096, 0, 31 * 4096);
+    const int32 rock = manager.CreateObjectHID("f", 1, "g", 0, &a, 45 * 4096, 100001, 1, 0);
+    const int32 warehouse = manager.CreateObjectHID("f", 1, "g", 3, &b, 90 * 4096, 101001, 0, 0);
+    const int32 house = manager.CreateObjectHID("f", 1, "g", 3, &c, 0, 102001, 0, 0);
+    manager.SetSnapPartners(warehouse, house);
+    manager.SetObjectName(warehouse, CZQString("Kontor"));
+    manager.AddObjectGroup({rock, house});
+    manager.GetOrCreateIntValues(rock) = {{0, 4}, {1, 250}};
+    manager.AddNextGametickMessage({CGOPManager::kRemoveObjectMessage, 1, rock});
+    for (bool binary : {false, true}) {
+        CTestMemoryFile file;
+        {
+            CInOut archive;
+            archive.Open(&file, false, true, binary);
+            archive.BeginElement("World");
+            manager.SerializeObjects(archive, true);
+            archive.EndElement("World");
+        }
+        // The target's first byte chooses the form.
+        std::vector<BYTE> bytes(1, binary ? 1 : 0);
+        bytes.insert(bytes.end(), file.Bytes().begin(), file.Bytes().end());
+        WriteBytes(folder, binary ? "seed_binary" : "seed_text", bytes);
+    }
+}
+
+void WriteNetworkSeeds(const std::string& events, const std::string& varints)
+{
+    using namespace ZQ::NetComEngine2;
+    std::vector<BYTE> frames;
+    const CLobbySlotRecord lobby(CZQStringW(u"Spieler \u00e4"), 1, 3, 700001, 800002);
+    EncodeFrame(CEventMessage(0x1000001A, lobby.Encode()).Serialize(), frames);
+    const CSyncTraceRecord trace(42, 2, {CZQStringW(u"a b"), CZQStringW()});
+    EncodeFrame(CEventMessage(0x10000021, trace.Encode()).Serialize(), frames);
+    EncodeFrame(CEventMessage(0x40000005, {-1, -1, 's', 'a', 'v'}).Serialize(), frames);
+    WriteBytes(events, "seed_frames", frames);
+
+    std::vector<BYTE> numbers;
+    EncodeFrame({0, -1, 1, 63, -64, 64, INT_MAX, INT_MIN}, numbers);
+    for (int32 value : {300, -300, 1 << 20})
+        EncodeVarInt(value, numbers);
+    WriteBytes(varints, "seed_values", numbers);
+}
+
+void WriteDebugChannelSeeds(const std::string& folder)
+{
+    std::vector<BYTE> payload;
+    CSocketMsgHandler::AppendField(payload, "run script.txt", 14);
+    CSocketMsgHandler::AppendField(payload, "", 0);
+    const BYTE number[4] = {7, 0, 0, 0};
+    payload.insert(payload.end(), number, number + 4);
+    std::vector<BYTE> wire;
+    CSocketManager::BuildMessage(3, payload.data(), static_cast<uint32>(payload.size()), wire);
+    std::vector<BYTE> second;
+    CSocketManager::BuildMessage(9, nullptr, 0, second);
+    wire.insert(wire.end(), second.begin(), second.end());
+    WriteBytes(folder, "seed_messages", wire);
+}
+
+void WriteRegistrySeeds(const std::string& folder)
+{
+    WriteText(folder, "seed_key",
+              "[HKEY_LOCAL_MACHINE\\Software\\Tessaly\\Quorvessa]\n\"LANGUAGE\"=\"eng\"\n"
+              "\"selectedProfile\"=dword:00000003\n\"Path \\\"quoted\\\"\"=\"a\\\\b\\nc\"\r\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -102,9 +218,17 @@ int main(int argc, char** argv)
     if (argc < 2) {
         return 1;
     }
-    WriteSeed(argv[1], "seed_text_full", false, true);
-    WriteSeed(argv[1], "seed_text_short", false, false);
-    WriteSeed(argv[1], "seed_binary", true, true);
-    WriteFileSeeds(argv[1]);
+    const std::string folder = std::filesystem::absolute(argv[1]).string();
+    WriteSeed(folder, "seed_text_full", false, true);
+    WriteSeed(folder, "seed_text_short", false, false);
+    WriteSeed(folder, "seed_binary", true, true);
+    WriteFileSeeds(folder);
+    WriteSettingsSeeds(TargetFolder(folder, "FuzzSettings"));
+    WriteCommandLineSeeds(TargetFolder(folder, "FuzzCommandLine"));
+    WriteNetworkSeeds(TargetFolder(folder, "FuzzEventMessage"), TargetFolder(folder, "FuzzVarInt"));
+    WriteDebugChannelSeeds(TargetFolder(folder, "FuzzDebugChannel"));
+    WriteRegistrySeeds(TargetFolder(folder, "FuzzRegistry"));
+    // Last: it enters the copy of the game folder.
+    WriteSavegameSeeds(TargetFolder(folder, "FuzzSavegame"));
     return 0;
 }

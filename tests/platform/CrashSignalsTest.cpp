@@ -38,6 +38,12 @@ struct STypeCase
     bool m_Memory;
 };
 
+#if defined(QUOR_SANITIZED)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 TEST(CrashDump, EachTypeWritesItsSectionsAndOtherTypesNothing)
 {
     const STypeCase cases[] = {
@@ -67,7 +73,9 @@ TEST(CrashDump, EachTypeWritesItsSectionsAndOtherTypesNothing)
         EXPECT_FALSE(summary.m_HasRegisters);
         EXPECT_GT(summary.m_FrameCount, 0);
         EXPECT_GT(summary.m_ModuleCount, 0);
-        EXPECT_EQ(summary.m_MemoryRangeCount > 0, c.m_Memory);
+        // A sanitizer build leaves the memory ranges out: the sanitizers
+        // keep their marks in the stack and their shadow among the ranges.
+        EXPECT_EQ(summary.m_MemoryRangeCount > 0, c.m_Memory && !kSanitized);
         // Only the stack-only dump leaves modules out, and names each one.
         if (c.m_Type == 2) {
             EXPECT_EQ(excluded.rfind("Excluding module: ", 0), 0u) << excluded;

@@ -12,6 +12,7 @@
 #include "data/PropertyGroupsObject.h"
 
 #include "PlacementTestWorld.h"
+#include "tests/platform/TempGameFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ protected:
     void SetUp() override
     {
         m_OldFolder = std::filesystem::current_path();
-        std::filesystem::current_path(QUOR_GAME_DIR);
+        QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
         ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
         // Other tests load their own files into the shared records.
         CGUIDManager::GetInstance().Clear();

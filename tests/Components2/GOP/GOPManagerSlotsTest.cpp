@@ -5,6 +5,7 @@
 #include "engine/base/AreaShape.h"
 
 #include "TestManagers.h"
+#include "tests/platform/TempGameFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ TEST(GOPManagerSlotsTest, PlainAnswersOfTheLaterSlots)
 TEST(GOPManagerSlotsTest, PlayerSettingsComeFromTheBalancingColoursClampedToTheList)
 {
     const std::filesystem::path oldFolder = std::filesystem::current_path();
-    std::filesystem::current_path(QUOR_GAME_DIR);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
     ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
     std::filesystem::current_path(oldFolder);
     ASSERT_NE(g_Balancing, nullptr);

@@ -7,6 +7,7 @@
 
 #include "GUIDVariationFixture.h"
 #include "TestManagers.h"
+#include "tests/platform/TempGameFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -171,7 +172,7 @@ TEST_F(GUIDVariationRayTest, WithoutVariationNothingIsHit)
     EXPECT_FALSE(RayHitsVariationBoxes(nullptr, kOrigin, kAlongX, 1.0f, kAtOrigin, distance, 1e9f, false));
 
     const std::filesystem::path oldFolder = std::filesystem::current_path();
-    std::filesystem::current_path(QUOR_GAME_DIR);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
     ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
     CRecordingManager manager;
     const float start[3] = {-5.0f, 0.0f, 0.0f};

@@ -3,6 +3,7 @@
 // game folder with its own asset files loaded, and nothing is written there.
 
 #include "data/AssetDefinitions.h"
+#include "tests/platform/TempGameFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ protected:
     void SetUp() override
     {
         m_OldFolder = std::filesystem::current_path();
-        std::filesystem::current_path(QUOR_GAME_DIR);
+        QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
         ASSERT_NE(CAssetDefinitions::GetInstance(), nullptr);
         ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
     }

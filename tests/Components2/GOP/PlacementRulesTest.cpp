@@ -5,6 +5,7 @@
 
 #include "PlacementTestVariation.h"
 #include "PlacementTestWorld.h"
+#include "tests/platform/TempGameFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ protected:
     void SetUp() override
     {
         m_OldFolder = std::filesystem::current_path();
-        std::filesystem::current_path(QUOR_GAME_DIR);
+        QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
         ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
         const std::string assets =
             "<Groups><Group><Name>Test</Name><Assets>" + BuildingAsset(kWallBuilding, "WallBuilding") +

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(QUOR_SANITIZED)
 // The address sanitizer stops the program on an allocation no heap can serve;
 // these tests need the heap's ordinary answer to it (null, so bad_alloc) instead.
 extern "C" const char* __asan_default_options()

@@ -9,6 +9,7 @@
 #include "tests/engine/base/InOutTestStream.h"
 
 #include "TestManagers.h"
+#include "tests/platform/TempGameFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,7 @@ protected:
     {
         m_OldFolder = std::filesystem::current_path();
         CMemoryLog::Instance().SetLogFolder(std::filesystem::temp_directory_path().string());
-        std::filesystem::current_path(QUOR_GAME_DIR);
+        QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
         ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
     }
     void TearDown() override { std::filesystem::current_path(m_OldFolder); }

@@ -9,6 +9,7 @@
 
 #include "PlacementTestVariation.h"
 #include "TestManagers.h"
+#include "tests/platform/TempGameFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -209,7 +210,7 @@ protected:
     void SetUp() override
     {
         m_OldFolder = std::filesystem::current_path();
-        std::filesystem::current_path(QUOR_GAME_DIR);
+        QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
         ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
         placementtest::CVariationFileBuilder()
             .Rect("BuildBlocker", -3 * 2048, -kTile, 3 * 2048, kTile)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -16,9 +17,17 @@ CDynGridObject MakeObject(int32 x, int32 y, int32 radius)
     return object;
 }
 
+// The grid's destructor takes its objects out, so they must outlive it: the
+// fixture owns them, declared before the grid.
 class DynGridTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_Grid.Init(RECT {0, 0, 64, 64}, 8, 8)); }
+    CDynGridObject& Object(int32 x, int32 y, int32 radius)
+    {
+        m_Objects.push_back(MakeObject(x, y, radius));
+        return m_Objects.back();
+    }
+    std::deque<CDynGridObject> m_Objects;
     CDynGrid m_Grid;
 };
 
@@ -72,7 +81,7 @@ TEST(DynGridSetup, RefusesEmptyRectanglesAndCells)
 
 TEST_F(DynGridTest, InsertListsObjectInEveryCellItsSquareMeets)
 {
-    CDynGridObject object = MakeObject(8, 15, 1); // x 7..9 -> columns 0, 1; y 14..16 -> rows 1, 2
+    CDynGridObject& object = Object(8, 15, 1); // x 7..9 -> columns 0, 1; y 14..16 -> rows 1, 2
     ASSERT_TRUE(m_Grid.Insert(&object));
     EXPECT_TRUE(object.IsInGrid());
     EXPECT_FALSE(m_Grid.Insert(&object)) << "already in the grid";
@@ -92,7 +101,7 @@ TEST_F(DynGridTest, InsertListsObjectInEveryCellItsSquareMeets)
 TEST_F(DynGridTest, QueryFilterIsStrictOnEverySide)
 {
     // The square of this object is x 8..12, y 28..32.
-    CDynGridObject object = MakeObject(10, 30, 2);
+    CDynGridObject& object = Object(10, 30, 2);
     m_Grid.Insert(&object);
     struct SCase {
         RECT m_Area;
@@ -119,7 +128,7 @@ TEST_F(DynGridTest, QueryFilterIsStrictOnEverySide)
 
 TEST_F(DynGridTest, PointObjectNeedsStrictInterior)
 {
-    CDynGridObject point = MakeObject(5, 5, 0);
+    CDynGridObject& point = Object(5, 5, 0);
     m_Grid.Insert(&point);
     EXPECT_TRUE(m_Grid.Query(RECT {4, 4, 6, 6}).size() == 1u);
     EXPECT_TRUE(m_Grid.Query(RECT {5, 4, 6, 6}).empty()) << "left < x is strict";
@@ -128,8 +137,8 @@ TEST_F(DynGridTest, PointObjectNeedsStrictInterior)
 
 TEST_F(DynGridTest, ObjectInManyCellsReturnedOnceAndMarksCleared)
 {
-    CDynGridObject big = MakeObject(32, 32, 20); // spans most cells
-    CDynGridObject small = MakeObject(3, 3, 1);
+    CDynGridObject& big = Object(32, 32, 20); // spans most cells
+    CDynGridObject& small = Object(3, 3, 1);
     m_Grid.Insert(&big);
     m_Grid.Insert(&small);
     const std::vector<CDynGridObject*>& result = m_Grid.Query(RECT {0, 0, 64, 64});
@@ -143,10 +152,10 @@ TEST_F(DynGridTest, ObjectInManyCellsReturnedOnceAndMarksCleared)
 
 TEST_F(DynGridTest, MultiRectangleQueryCollectsEachObjectOnce)
 {
-    CDynGridObject left = MakeObject(4, 4, 1);
-    CDynGridObject shared = MakeObject(20, 20, 6);
-    CDynGridObject right = MakeObject(40, 40, 1);
-    CDynGridObject outside = MakeObject(60, 4, 1);
+    CDynGridObject& left = Object(4, 4, 1);
+    CDynGridObject& shared = Object(20, 20, 6);
+    CDynGridObject& right = Object(40, 40, 1);
+    CDynGridObject& outside = Object(60, 4, 1);
     for (CDynGridObject* object : {&left, &shared, &right, &outside})
         m_Grid.Insert(object);
     RECT areas[] = {{0, 0, 24, 24}, {16, 16, 48, 48}};
@@ -163,8 +172,8 @@ TEST_F(DynGridTest, MultiRectangleQueryCollectsEachObjectOnce)
 
 TEST_F(DynGridTest, ObjectsOutsideTheRectangleGoToBorderCells)
 {
-    CDynGridObject farLeft = MakeObject(-100, 10, 0);
-    CDynGridObject farDown = MakeObject(30, 1000, 2);
+    CDynGridObject& farLeft = Object(-100, 10, 0);
+    CDynGridObject& farDown = Object(30, 1000, 2);
     m_Grid.Insert(&farLeft);
     m_Grid.Insert(&farDown);
     EXPECT_EQ(m_Grid.GetCell(0, 1)->size(), 1u);
@@ -192,7 +201,7 @@ TEST_F(DynGridTest, NegativeOriginGrid)
 {
     CDynGrid grid;
     ASSERT_TRUE(grid.Init(RECT {-32, -32, 32, 32}, 8, 8));
-    CDynGridObject object = MakeObject(-9, -1, 0); // column 2 (-16..-9), row 3 (-8..-1)
+    CDynGridObject& object = Object(-9, -1, 0); // column 2 (-16..-9), row 3 (-8..-1)
     grid.Insert(&object);
     EXPECT_EQ(grid.GetCell(2, 3)->size(), 1u);
     EXPECT_EQ(grid.Query(RECT {-10, -2, -8, 0}).size(), 1u);
@@ -200,7 +209,8 @@ TEST_F(DynGridTest, NegativeOriginGrid)
 
 TEST_F(DynGridTest, RemoveAllAndDestructorClearFlags)
 {
-    CDynGridObject a = MakeObject(1, 1, 0), b = MakeObject(30, 30, 3);
+    CDynGridObject& a = Object(1, 1, 0);
+    CDynGridObject& b = Object(30, 30, 3);
     m_Grid.Insert(&a);
     m_Grid.Insert(&b);
     m_Grid.RemoveAll();
@@ -222,7 +232,7 @@ TEST_F(DynGridTest, MemorySizeGrowsWithEntries)
 {
     int32 empty = m_Grid.GetMemorySize();
     EXPECT_GE(empty, static_cast<int32>(sizeof(CDynGrid) + 64 * sizeof(std::vector<CDynGridObject*>)));
-    CDynGridObject big = MakeObject(32, 32, 40);
+    CDynGridObject& big = Object(32, 32, 40);
     m_Grid.Insert(&big);
     EXPECT_GE(m_Grid.GetMemorySize(), empty + static_cast<int32>(64 * sizeof(CDynGridObject*)));
 }

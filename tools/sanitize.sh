@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Builds the project with sanitizers (clang) into its own folder and runs the
+# tests there; any sanitizer report fails the test that caused it.
+#   tools/sanitize.sh [address,undefined | thread] [ctest arguments...]
+# "address,undefined" (the default) runs every test with leak checking on.
+# Its build is also the fuzzing build (tools/fuzz.sh): the libraries carry
+# libFuzzer's coverage hooks as well, so CI compiles the sources once for both.
+# "thread" runs the suites of the code that shares data between threads: job
+# scheduler, file watching, debug channels, frame loop, threads and locks,
+# network engine.
+#   --configure-only          configures the build folder and stops
+#   QUOR_SANITIZE_BUILD_DIR   build folder (default build-sanitize-<sanitizers>)
+#   QUOR_SANITIZE_JOBS        parallel compile and test jobs (default nproc)
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+configure_only=0
+if [ "${1:-}" = "--configure-only" ]; then
+  configure_only=1
+  shift
+fi
+sanitizers="${1:-address,undefined}"
+shift || true
+build="${QUOR_SANITIZE_BUILD_DIR:-$root/build-sanitize-${sanitizers//,/-}}"
+jobs="${QUOR_SANITIZE_JOBS:-$(nproc)}"
+
+fuzz=OFF
+case "$sanitizers" in
+  address,undefined | undefined,address) fuzz=ON ;;
+esac
+
+"$root/tools/deps.sh"
+# Other folders' code is built too, and clang warns differently from gcc:
+# warnings are the gcc build's business.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQUOR_WERROR=OFF \
+  -DQUOR_SANITIZE="$sanitizers" -DQUOR_FUZZ="$fuzz" >/dev/null
+if [ "$configure_only" -eq 1 ]; then
+  exit 0
+fi
+
+# exitcode: a report turns a test's own success into a failure.
+export ASAN_OPTIONS="detect_leaks=1:exitcode=86:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+export LSAN_OPTIONS="exitcode=86:suppressions=$root/tools/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:exitcode=86${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+export TSAN_OPTIONS="halt_on_error=1:exitcode=86:second_deadlock_stack=1${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
+
+case "$sanitizers" in
+  thread)
+    targets=(test_platform test_engine_services test_app test_netcom)
+    filter='JobScheduler|FileChange|DirWatch|SocketChannel|SocketMessage|Socket\.|FrameLoop|GameJobs|Thread|CriticalSection|Event\.|Mutex|NetCom|GameNetEngine'
+    cmake --build "$build" -j "$jobs" --target "${targets[@]}"
+    cd "$build"
+    ctest --output-on-failure -j "$jobs" --timeout 300 -R "$filter" "$@"
+    ;;
+  *)
+    cmake --build "$build" -j "$jobs"
+    cd "$build"
+    ctest --output-on-failure -j "$jobs" --timeout 300 "$@"
+    ;;
+esac

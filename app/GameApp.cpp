@@ -162,6 +162,11 @@ CGameApp::~CGameApp()
         delete m_GUIJob;
     m_GameJob = nullptr;
     m_GUIJob = nullptr;
+    // After a start-up that failed the layer is still here (the shut-down
+    // deletes it otherwise); it goes with the application, as the process
+    // end would take it.
+    delete m_AL;
+    m_AL = nullptr;
     // The shut-down only released the guard; its handle closes with the
     // application, as the system would close it at process end.
     Platform::CloseInstanceLock(m_InstanceMutex);

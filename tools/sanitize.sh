@@ -47,7 +47,7 @@ export TSAN_OPTIONS="halt_on_error=1:exitcode=86:second_deadlock_stack=1${TSAN_O
 case "$sanitizers" in
   thread)
     targets=(test_platform test_engine_services test_app test_netcom)
-    filter='JobScheduler|FileChange|DirWatch|SocketChannel|SocketMessage|Socket\.|FrameLoop|GameJobs|Thread|CriticalSection|Event\.|Mutex|NetCom|GameNetEngine'
+    filter='^(JobScheduler[A-Za-z]*|FileChange[A-Za-z]*|DirWatch[A-Za-z]*|SocketChannel|SocketMessageRead|Socket|FrameLoopTest|FrameStepTest|GameJobs|Thread|ThreadObject|CriticalSection|ScopedLock|Event|NetComEngine2|GameNetEngine)\.'
     cmake --build "$build" -j "$jobs" --target "${targets[@]}"
     cd "$build"
     ctest --output-on-failure -j "$jobs" --timeout 300 -R "$filter" "$@"

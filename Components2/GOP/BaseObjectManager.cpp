@@ -9,6 +9,7 @@
 #include "data/PropertyGroupsBalancing.h"
 #include "data/PropertyGroupsEstate.h"
 #include "data/PropertyGroupsObject.h"
+#include "engine/services/Logger.h"
 #include "engine/base/ByteStream.h"
 #include "engine/base/InOut.h"
 #include "engine/base/XMLNode.h"
@@ -472,6 +473,18 @@ void CBaseObjectManager::ReadObjectElement(CInOut& ar, bool savegame, CIslandRec
     if (!asset)
         return;
     const bool engineWorld = m_Manager->IsEditorManager();
+    if (savegame) {
+        // A savegame keeps the HIDs of its file: a second object under an HID
+        // in use would take the first one's place and leave it orphaned. A
+        // damaged savegame keeps its first object of each HID.
+        int32 fileHID = 0;
+        ar.SerializeInt("m_ID", fileHID, CInOut::OPTIONAL);
+        if (fileHID != 0 && m_Manager->FindObject(fileHID) != nullptr) {
+            CLogger::GetInstance()->Printf("GOP", "Objects", "Load", "object %d is there twice; the second is skipped",
+                                           fileHID);
+            return;
+        }
+    }
     const CPropertyDataObjectPosition* marker = asset->GetObjectPosition();
     if (!marker || savegame) {
         if (!savegame && !engineWorld && guid == ReefGUID() && guid != 0) {

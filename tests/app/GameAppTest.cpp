@@ -356,7 +356,8 @@ TEST_F(GameAppTest, LayerThatFailsToStartShowsItsOwnErrorText)
     ASSERT_FALSE(names.empty());
     EXPECT_EQ(names.back(), "Start Init AL");
     EXPECT_EQ(g_MainControl->m_Initialised, 0);
-    delete app.m_AL;
+    // The application frees the layer that was left when it goes.
+    EXPECT_NE(app.m_AL, nullptr);
     ReleaseInstanceMutex(app.m_InstanceMutex);
 }
 

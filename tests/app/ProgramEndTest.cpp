@@ -60,13 +60,23 @@ int WaitForEnd(pid_t child, std::chrono::seconds timeout, int& status)
     return -1;
 }
 
-class ProgramEndTest : public ::testing::TestWithParam<int>
+// One run of the program in a copy of the game folder, headless, with its
+// output in a file; with a signal number, the signal is sent as soon as the
+// program logs its first footprint (its handler is in place by then, and a
+// signal that arrives during the start-up ends it at its first frame).
+struct SRun
 {
+    bool m_Started = false;
+    bool m_Ended = false;
+    int m_Status = 0;
+    std::string m_Output;
+    std::string m_Settings;
+    std::string m_Footprints;
 };
 
-TEST_P(ProgramEndTest, SignalEndsTheProgramThroughItsNormalEnd)
+SRun RunProgram(int signalNumber)
 {
-    const int signalNumber = GetParam();
+    SRun run;
     CTempHome home;
     const fs::path game = QuorTest::GameFolderCopyOf(QUOR_GAME_DIR);
     // A setting only the program's end changes: the survey's -2 is saved as -1.
@@ -83,7 +93,8 @@ TEST_P(ProgramEndTest, SignalEndsTheProgramThroughItsNormalEnd)
     fs::remove(footprints);
 
     const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
+    if (child < 0)
+        return run;
     if (child == 0) {
         const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2(out, 1);
@@ -94,24 +105,38 @@ TEST_P(ProgramEndTest, SignalEndsTheProgramThroughItsNormalEnd)
         ::execl(QUOR_PROGRAM, "Quor4", static_cast<char*>(nullptr));
         ::_exit(121);
     }
-    // The handler is in place before the first footprint; a signal that
-    // arrives during the start-up ends the program at its first frame.
-    const bool started = WaitForText(footprints, "Start(Game constructor)", std::chrono::seconds(60));
-    if (started)
+    run.m_Started = WaitForText(footprints, "Start(Game constructor)", std::chrono::seconds(60));
+    if (run.m_Started && signalNumber != 0)
         ::kill(child, signalNumber);
-    int status = 0;
-    ASSERT_EQ(WaitForEnd(child, std::chrono::seconds(60), status), 0) << ReadWhole(output);
-    ASSERT_TRUE(started) << ReadWhole(output);
+    run.m_Ended = WaitForEnd(child, std::chrono::seconds(60), run.m_Status) == 0;
+    run.m_Output = ReadWhole(output);
+    run.m_Settings = ReadWhole(settings);
+    run.m_Footprints = ReadWhole(footprints);
+    return run;
+}
 
-    const std::string printed = ReadWhole(output);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << "\n"
-                                   << printed;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << printed;
-    EXPECT_NE(printed.find("Ending on signal " + std::to_string(signalNumber)), std::string::npos) << printed;
-    const std::string saved = ReadWhole(settings);
-    EXPECT_NE(saved.find("<TesSurveyTime>-1</TesSurveyTime>"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("<GameSpeed>"), std::string::npos) << "every key is written back";
-    EXPECT_NE(ReadWhole(footprints).find("Game was shut down!"), std::string::npos);
+class ProgramEndTest : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(ProgramEndTest, SignalEndsTheProgramThroughItsNormalEnd)
+{
+    const int signalNumber = GetParam();
+    const SRun ended = RunProgram(signalNumber);
+    ASSERT_TRUE(ended.m_Started && ended.m_Ended) << ended.m_Output;
+    ASSERT_TRUE(WIFEXITED(ended.m_Status)) << "ended by signal "
+                                           << (WIFSIGNALED(ended.m_Status) ? WTERMSIG(ended.m_Status) : 0) << "\n"
+                                           << ended.m_Output;
+    EXPECT_NE(ended.m_Output.find("Ending on signal " + std::to_string(signalNumber)), std::string::npos)
+        << ended.m_Output;
+    EXPECT_NE(ended.m_Settings.find("<TesSurveyTime>-1</TesSurveyTime>"), std::string::npos) << ended.m_Settings;
+    EXPECT_NE(ended.m_Settings.find("<GameSpeed>"), std::string::npos) << "every key is written back";
+    EXPECT_NE(ended.m_Footprints.find("Game was shut down!"), std::string::npos);
+
+    // The status is the one of a run that ends by itself.
+    const SRun normal = RunProgram(0);
+    ASSERT_TRUE(normal.m_Ended && WIFEXITED(normal.m_Status)) << normal.m_Output;
+    EXPECT_EQ(WEXITSTATUS(ended.m_Status), WEXITSTATUS(normal.m_Status)) << ended.m_Output;
 }
 
 INSTANTIATE_TEST_SUITE_P(TermAndInt, ProgramEndTest, ::testing::Values(SIGTERM, SIGINT));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace WorldFileTest;
@@ -99,6 +100,30 @@ TEST_F(SaveGameSectionTest, AllObjectsAndTheirTablesComeBackWithTheirHIDs)
         EXPECT_EQ(records[1].m_ObjectID, 0);
         EXPECT_EQ(records[1].m_Radius, 8 * 4096);
     }
+}
+
+// A damaged savegame with two objects under one HID keeps the first: the
+// second would take its place in the registry and leave it orphaned.
+TEST_F(SaveGameSectionTest, ASecondObjectUnderTheSameHIDIsSkipped)
+{
+    std::vector<SObjectImage> images;
+    int32 nextID = 0;
+    std::string bytes = WriteSavegameSection(images, nextID);
+    ASSERT_EQ(images.size(), 3u);
+    const std::string rock = "<m_ID>" + std::to_string(images[0].m_ID) + "</m_ID>";
+    const std::string warehouse = "<m_ID>" + std::to_string(images[1].m_ID) + "</m_ID>";
+    const size_t at = bytes.find(warehouse);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, warehouse.size(), rock);
+
+    CGameDouble loaded;
+    loaded.SetWorldSize(64, 64);
+    Read(bytes, false, [&](CInOut& ar) { loaded.SerializeObjects(ar, true); });
+    const std::vector<SObjectImage> back = ImagesOf(loaded);
+    // Which of the two comes first depends on the registry order of the file.
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0].m_ID, images[0].m_ID);
+    EXPECT_EQ(back[1], images[2]);
 }
 
 TEST_F(SaveGameSectionTest, MessagesQueuedBeforeTheLoadStayInFront)

@@ -27,8 +27,8 @@ __attribute__((noinline)) void CrashHandlerTestRaiseSignal(int signalNumber)
 // A pointer the compiler cannot see through, so the store below is a real fault.
 int* volatile g_CrashHandlerTestTarget = nullptr;
 
-// The faulting store is on line 34.
-__attribute__((noinline)) void CrashHandlerTestFault()
+// The faulting store is on line 34; the sanitizers must not stop it first.
+__attribute__((noinline, no_sanitize("address", "undefined"))) void CrashHandlerTestFault()
 {
     int* target = g_CrashHandlerTestTarget;
     *target = 1;
@@ -237,7 +237,7 @@ TEST(CrashHandlerDeathTest, TwoThreadsCrashingTogetherGiveOneEntryAndOneDump)
     const std::string log = ReadWhole(std::filesystem::path(folder.Path()) / "QuorCrash.log");
     EXPECT_EQ(CountOf(log, "] StackTrace (ThreadID "), 1u);
     // The entry was written to its end: the walk's frames follow the header.
-    EXPECT_NE(log.find("CrashHandlerTestRaiseSignal"), std::string::npos);
+    EXPECT_NE(log.find("CrashHandlerTestRaiseSignal"), std::string::npos) << log;
     EXPECT_EQ(DumpFiles(folder.Path()).size(), 1u);
 }
 

@@ -26,6 +26,7 @@
 #include "data/QuestDataQuest.h"
 #include "engine/base/InOut.h"
 #include "gui/GUICore.h"
+#include "gui/GUISequenceManager.h"
 #include "gui/TextEngine.h"
 #include "online/OnlineServices.h"
 #include "sound/SoundManager.h"
@@ -462,12 +463,14 @@ void CPlayer::AddResourceRaw(int32 index, int64 raw)
     const int64 old = m_Resource[index];
     const int64 oldWhole = old >> 10;
     const int64 sum = static_cast<int64>(static_cast<uint64>(old) + static_cast<uint64>(raw));
-    if (sum > kResourceLimit || (old > 0 && raw > 0 && sum <= 0))
+    // The wrapped sums first: a negative overflow wraps above +L and must
+    // still saturate to the side of the addend.
+    if (old > 0 && raw > 0 && sum <= 0)
         m_Resource[index] = kResourceLimit;
-    else if (sum < -kResourceLimit || (old <= 0 && raw < 0 && sum > 0))
+    else if (old <= 0 && raw < 0 && sum > 0)
         m_Resource[index] = -kResourceLimit;
     else
-        m_Resource[index] = sum;
+        m_Resource[index] = std::clamp(sum, -kResourceLimit, kResourceLimit);
     if (index == 2)
         BuyPrestigeTitles(oldWhole, raw);
 }
@@ -499,9 +502,11 @@ void CPlayer::AddResource(int32 index, int64 whole)
     }
     if (m_GameEngine)
         m_GameEngine->GetActivationManager()->m_Changed = true;
-    // TODO: the local player's honour sequences ("INFOBAR_HONOUR_ICON", then
-    // "DIPLOMACY_HONOUR_ICON" from "data/config/gui/sequences/firstTimeVisible.xml",
-    // end event "complete") come with the GUI sequence manager.
+    if (IsLocalPlayer()) {
+        const char* sequence = "data/config/gui/sequences/firstTimeVisible.xml";
+        CGUISequenceManager::StartSequence(sequence, "INFOBAR_HONOUR_ICON", "complete");
+        CGUISequenceManager::StartSequence(sequence, "DIPLOMACY_HONOUR_ICON", "complete");
+    }
 }
 
 bool CPlayer::HoldsTitle(int32 guid) const
@@ -733,22 +738,17 @@ uint32 TreatyMask(const CProfileDataContainer* profile, int32 otherProfile, bool
 }
 } // namespace
 
-bool CPlayer::IsFriendOf(int32 other) const
-{
-    const CPlayer* them = OtherPlayer(other);
-    if (!them || !them->m_IsPlayerActive || them->m_NationID != kNationPlayers)
-        return false;
-    const int32 status = GetTreatyStatus(other);
-    return status >= 0 && status < 8 && (TreatyMask(GetProfileData(), them->m_ProfileGUID, true) >> status & 1) != 0;
-}
+bool CPlayer::IsFriendOf(int32 other) const { return TreatyInMask(other, true); }
 
-bool CPlayer::IsEnemyOf(int32 other) const
+bool CPlayer::IsEnemyOf(int32 other) const { return TreatyInMask(other, false); }
+
+bool CPlayer::TreatyInMask(int32 other, bool friendly) const
 {
     const CPlayer* them = OtherPlayer(other);
     if (!them || !them->m_IsPlayerActive || them->m_NationID != kNationPlayers)
         return false;
     const int32 status = GetTreatyStatus(other);
-    return status >= 0 && status < 8 && (TreatyMask(GetProfileData(), them->m_ProfileGUID, false) >> status & 1) != 0;
+    return status >= 0 && status < 8 && (TreatyMask(GetProfileData(), them->m_ProfileGUID, friendly) >> status & 1) != 0;
 }
 
 int32 CPlayer::CountEnemies(bool occidentOnly) const

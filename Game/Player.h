@@ -406,6 +406,9 @@ private:
     int32 GetTitlePrice(int32 guid) const;
     bool HoldsTitle(int32 guid) const;
     void SendPlayerAction(int32 action, int32 from, int32 to) const;
+    // Whether the treaty towards an active nation-0 player is in the profile's
+    // friendly (or hostile) mask for that player's profile.
+    bool TreatyInMask(int32 other, bool friendly) const;
     // Tells the third party diplomacy that the reputation level towards other changed.
     void NotifyReputationChanged(int32 other);
     void SerializeCataclysms(CInOut& ar);

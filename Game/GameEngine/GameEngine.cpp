@@ -240,6 +240,17 @@ void CGameEngine::SetUpProfileParty(int32 slot, int32 profileGUID)
     party->m_GameEndStatus = GAMEEND_NONE;
     party->SetActive(true);
 
+    const CProfileDataDiplomacy* diplomacy = profile ? profile->GetDiplomacy() : nullptr;
+    const int32 startTreaty = diplomacy ? diplomacy->GetStartTreaty() : TREATY_NONE;
+    if (startTreaty != TREATY_NONE) {
+        for (int32 i = 0; i < kPlayerCount; ++i) {
+            if (i == slot || !m_Players[i] || m_Players[i]->m_NationID != 0)
+                continue;
+            party->SetTreatyStatus(i, startTreaty);
+            m_Players[i]->SetTreatyStatus(slot, startTreaty);
+        }
+    }
+    // A party at war with everybody stays so whatever its start treaty says.
     const CFixedVector3 nowhere;
     if (party->m_NationID == kHostileNation) {
         for (int32 i = 0; i < kPlayerCount; ++i) {
@@ -253,16 +264,6 @@ void CGameEngine::SetUpProfileParty(int32 slot, int32 profileGUID)
         for (int32 i = 0; i < kPlayerCount; ++i)
             if (i != slot && m_Players[i] && m_Players[i]->m_IsPlayerActive)
                 party->SetFoundPlayer(i, nowhere, true);
-    }
-    const CProfileDataDiplomacy* diplomacy = profile ? profile->GetDiplomacy() : nullptr;
-    const int32 startTreaty = diplomacy ? diplomacy->GetStartTreaty() : TREATY_NONE;
-    if (startTreaty != TREATY_NONE) {
-        for (int32 i = 0; i < kPlayerCount; ++i) {
-            if (i == slot || !m_Players[i] || m_Players[i]->m_NationID != 0)
-                continue;
-            party->SetTreatyStatus(i, startTreaty);
-            m_Players[i]->SetTreatyStatus(slot, startTreaty);
-        }
     }
 }
 

@@ -32,6 +32,11 @@ void CChunkedByteBuffer::Grow(SChunk& chunk, int32 count)
 
 void CChunkedByteBuffer::StartChunk()
 {
+    // A buffer that filled a chunk is a large one: the next chunk gets its
+    // full size at once instead of growing (and copying) step by step.
     m_Chunks.emplace_back();
     m_AppendChunk = m_Chunks.size() - 1;
+    SChunk& chunk = m_Chunks.back();
+    chunk.m_Data.reset(new BYTE[static_cast<size_t>(kFullCapacity)]);
+    chunk.m_Capacity = static_cast<int32>(kFullCapacity);
 }

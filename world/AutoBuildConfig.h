@@ -16,5 +16,8 @@ struct CAutoBuildConfig {
     int32 m_IslandType = 0;
     std::vector<std::pair<int32, int32>> m_BuildingList;
     // "PlayerID", "IslandType", "BuildingList" inside the current element.
+    // TODO: the island data's written form (the three elements only for a
+    // preset player with a building list) comes with the island data and
+    // island files; until then all three are always written.
     bool Serialize(CInOut& ar);
 };

@@ -22,6 +22,12 @@ class CInOut;
 // TODO: the island file's object record comes with the island data and island files.
 class CIslandObject;
 
+// TODO: left for the island data and island files: the refresh from the
+// island file on reading (below), the construction from an island's data,
+// the chunk and frame queries (IsChunkUsedAt, IsChunkUsedAtPlacement,
+// GetFramesAt, GetFrames), the island-to-world mappings, the configuration
+// counts (CountObjectConfigs, SumObjectConfigAmounts) and the fertility
+// queries (CountFertility, HasFertility).
 class CWorldIslandData {
 public:
     // An empty placement: no file, rectangle 0, direction 0, no preset player.

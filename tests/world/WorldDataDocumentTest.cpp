@@ -164,6 +164,14 @@ TEST(WorldDataDocumentTest, AnEmptyWorldWritesEveryElementEmpty)
     EXPECT_EQ(WriteText([&](CInOut& ar) { EXPECT_TRUE(world.Serialize(ar, 0)); }), kEmptyWorld);
 }
 
+TEST(WorldDataDocumentTest, WriteAnswersFalseWhenWorldConfigCannotBegin)
+{
+    CWorldData world(16, 16);
+    CInOut unbound;
+    EXPECT_FALSE(world.Write(unbound));
+    EXPECT_TRUE(world.Serialize(unbound, 0));
+}
+
 TEST(WorldDataDocumentTest, AFullWorldWritesThePartsFormElementByElement)
 {
     CWorldData world(128, 96);

@@ -226,11 +226,17 @@ TEST(WorldDataFilesTest, AWorldWithoutInfoRecordStillLoadsFromItsContainer)
     ASSERT_TRUE(CResFile::WriteContainerEntry((folder.Path() / "maps.zqa").string().c_str(), "bare.www",
                                               reinterpret_cast<const BYTE*>(text.data()),
                                               static_cast<uint32>(text.size()), 0));
+    const std::string junk = "no element here";
+    ASSERT_TRUE(CResFile::WriteContainerEntry((folder.Path() / "maps.zqa").string().c_str(), "junk.www",
+                                              reinterpret_cast<const BYTE*>(junk.data()),
+                                              static_cast<uint32>(junk.size()), 0));
     CWorldData world;
     world.GetWorldInfo().Difficulty = 3;
     ASSERT_TRUE(world.LoadFromContainer(W(folder.Wide("maps.zqa")), u"bare.www", 0));
     EXPECT_EQ(world.GetWidth(), 32);
     EXPECT_EQ(world.GetWorldInfo().Difficulty, 3);
+    EXPECT_FALSE(world.LoadFromContainer(W(folder.Wide("maps.zqa")), u"junk.www", 0));
+    EXPECT_EQ(world.GetWidth(), 0);
 }
 
 TEST(WorldDataFilesTest, AContainerThatCannotBeRewrittenKeepsItsOldEntriesAndTheSaveAnswersFalse)

@@ -179,3 +179,11 @@ void ExtendRect(RECT* rect, int32 x, int32 y)
     rect->top = Min(rect->top, y);
     rect->bottom = Max(rect->bottom, y);
 }
+
+void ResetRect(RECT* rect)
+{
+    if (!rect)
+        return;
+    rect->left = rect->top = 0x7FFFFFFF;
+    rect->right = rect->bottom = static_cast<LONG>(0x80000000u);
+}

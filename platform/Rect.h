@@ -49,3 +49,6 @@ BOOL PtInRect(const RECT* rect, POINT pt);
 // left = min(left, x), right = max(right, x), top = min(top, y),
 // bottom = max(bottom, y).
 void ExtendRect(RECT* rect, int32 x, int32 y);
+// The inverted empty rectangle (left = top = 0x7FFFFFFF, right = bottom =
+// 0x80000000), so that the first ExtendRect sets all four bounds.
+void ResetRect(RECT* rect);

@@ -1,6 +1,22 @@
 #include "pathplanner/PathplannerEngine.h"
 
-CPathplannerEngine::CPathplannerEngine() : m_pAreaGraph(std::make_unique<CAreaGraph>(this)) {}
+CPathplannerEngine::CPathplannerEngine()
+    : m_pAreaGraph(std::make_unique<CAreaGraph>(this)), m_pAStar(std::make_unique<CAStarExt>())
+{
+    m_RoutePlanner.SetEngine(this);
+    m_RoutePlanner.SetPathfinder(new CPFAStar());
+    m_RoutePlanner.SetPreProcessor(new CPPOverWelzl());
+}
+
+void CPathplannerEngine::SmoothPathRange2D(CTopologyContainer* topology, const std::vector<POINT>& route, int32 from,
+                                           int32 to, std::vector<POINT>& out) const
+{
+    (void)topology;
+    from = from < 0 ? 0 : from;
+    to = to > static_cast<int32>(route.size()) ? static_cast<int32>(route.size()) : to;
+    for (int32 i = from; i < to; ++i)
+        out.push_back(route[i]);
+}
 
 CPathplannerEngine::~CPathplannerEngine() = default;
 

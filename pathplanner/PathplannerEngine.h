@@ -11,8 +11,10 @@
 // route searches, the units and the way steps come with the path planner
 // engine. Until then a path request answers 0.
 
+#include "pathplanner/AStar.h"
 #include "pathplanner/AreaGraph.h"
 #include "pathplanner/PathplannerObject.h"
+#include "pathplanner/PolygonRoutePlanner.h"
 #include "pathplanner/StreetGraph.h"
 #include "platform/PlatformTypes.h"
 #include "platform/Rect.h"
@@ -48,6 +50,22 @@ public:
         return layer >= 0 && layer < kLayerCount ? m_Layers[layer].get() : nullptr;
     }
     CAreaGraph& GetAreaGraph() { return *m_pAreaGraph; }
+    // The grid search object that the route planner's escapes out of frames use.
+    IAStarInterface* GetAStar() const { return m_pAStar.get(); }
+    // The topology of a layer; null before Init and for unknown layers.
+    CTopologyContainer* GetLayerTopology(int32 layer) const
+    {
+        CPathplannerObject* object = GetLayer(layer);
+        return object != nullptr ? object->GetTopology() : nullptr;
+    }
+    // The world's polygon route planner for ships and the world-corner diamond.
+    CPolygonRoutePlanner& GetRoutePlanner() { return m_RoutePlanner; }
+    const CPolygonRoutePlanner& GetRoutePlanner() const { return m_RoutePlanner; }
+    // Appends the smoothed points from .. to - 1 of the route against the topology.
+    // TODO: the smoothing of the route search comes with the engine's route
+    // searches; until then the points of the range are appended unchanged.
+    void SmoothPathRange2D(CTopologyContainer* topology, const std::vector<POINT>& route, int32 from, int32 to,
+                           std::vector<POINT>& out) const;
 
     // Sets the cell in every layer whose bit is in the mask; cells outside are ignored.
     // TODO: outside set-up mode the change is queued for the per-tick flush.
@@ -144,6 +162,8 @@ private:
     std::vector<std::unique_ptr<CStreetGraph>> m_StreetGraphs;
     CStreetRouteSearch m_StreetSearch;
     std::unique_ptr<CAreaGraph> m_pAreaGraph;
+    std::unique_ptr<CAStarExt> m_pAStar;
+    CPolygonRoutePlanner m_RoutePlanner;
     // The one-element lists of FindStreetPathBetween, reused between calls.
     std::vector<int32> m_StreetStarts;
     std::vector<int32> m_StreetGoals;

@@ -21,6 +21,15 @@ void CFeedbackGrid::WriteCheckState(CInOut& ar)
         ar.EndElement("FeedBackGrid");
 }
 
+int32 CFeedbackGrid::RemoveEvent(int32 eventId, bool deleteEvent)
+{
+    (void)eventId;
+    (void)deleteEvent;
+    return -1;
+}
+
+void CFeedbackGrid::TimeOutEvent(int32 eventId) { (void)eventId; }
+
 void CFeedbackGridManager::DrawDebug()
 {
     // TODO: the debug view needs the render layer's debug drawing.

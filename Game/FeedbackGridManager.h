@@ -13,6 +13,7 @@ class CIsland;
 class CFeedbackGrid {
 public:
     explicit CFeedbackGrid(CIsland* island) : m_Island(island) {}
+    virtual ~CFeedbackGrid() = default;
 
     // Moves the events in motion; called by the island's tick.
     void UpdateMovingEvents();
@@ -20,6 +21,14 @@ public:
     void RefreshEventData();
     // Writes the grid's check state under "FeedBackGrid".
     void WriteCheckState(CInOut& ar);
+    // Ends an ambient event (deleting it with the flag); the event's module
+    // id, -1 for an unknown id. The event manager's forced end of a link.
+    // TODO: least form (issue "Ambient population"): the grid holds no
+    // events yet, so every id is unknown.
+    virtual int32 RemoveEvent(int32 eventId, bool deleteEvent);
+    // The module of a pending link gave up waiting for the ambient event.
+    // TODO: least form (issue "Ambient population"): no event to time out.
+    virtual void TimeOutEvent(int32 eventId);
 
     CIsland* GetIsland() const { return m_Island; }
 

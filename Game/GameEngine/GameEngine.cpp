@@ -679,7 +679,8 @@ void CGameEngine::DispatchEventMessage(const int32* message)
                 handle->OnTimedEvent(args + 1, count - 1);
         break;
     case EVENT_AI_ENGINE:
-        // TODO: the AI engine's message entry comes with the AI engine.
+        if (m_KIEngine)
+            m_KIEngine->OnMessage(args, count);
         break;
     case EVENT_WORLD_MANAGER:
         if (m_WorldManager)

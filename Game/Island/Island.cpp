@@ -27,6 +27,12 @@ void CIsland::SetArea(int32 gridFlag, int32 left, int32 top, int32 width, int32 
         m_FeedBackGrid = new CFeedbackGrid(this);
 }
 
+void CIsland::ReplaceFeedbackGrid(CFeedbackGrid* grid)
+{
+    delete m_FeedBackGrid;
+    m_FeedBackGrid = grid;
+}
+
 void CIsland::Tick()
 {
     // TODO: upgrade charges, downgrades, norias, queued scripts and the

@@ -43,6 +43,8 @@ public:
     int32 GetIslandID() const { return m_IslandID; }
     RECT GetArea() const { return RECT {m_Left, m_Top, m_Left + m_Width, m_Top + m_Height}; }
     CFeedbackGrid* GetFeedbackGrid() const { return m_FeedBackGrid; }
+    // Takes the grid over in place of the island's own (null for none).
+    void ReplaceFeedbackGrid(CFeedbackGrid* grid);
 
     // Nothing for a category above 23 or a player outside 0..29.
     void RegisterObject(int32 category, int32 player, int32 hid);

@@ -35,3 +35,11 @@ bool CKIControlEngine::UpdatePauseState()
     }
     return paused;
 }
+
+void CKIControlEngine::OnMessage(const int32* message, int32 count)
+{
+    if (!message || count < 0)
+        return;
+    ++m_MessageCount;
+    m_LastMessage.assign(message, message + count);
+}

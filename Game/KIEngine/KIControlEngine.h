@@ -9,6 +9,8 @@
 
 #include "platform/PlatformTypes.h"
 
+#include <vector>
+
 class CDispatcher;
 class CGameEngine;
 
@@ -37,8 +39,20 @@ public:
     void SetPauseState(int32 state) { m_PauseState = state; }
     int32 GetTickCount() const { return m_TickCount; }
 
+    // The message entry of the game's events (type 254): the words behind the
+    // record's type and count ({message type, n, n values}), count words.
+    // TODO: least form (issue "AI control engine, AI modules, module engines
+    // and the native dispatcher with its first families"): no module wakes
+    // or learns of its feedback yet; the entry only keeps the last message
+    // and counts them.
+    void OnMessage(const int32* message, int32 count);
+    int32 GetMessageCount() const { return m_MessageCount; }
+    const std::vector<int32>& GetLastMessage() const { return m_LastMessage; }
+
 private:
     CGameEngine* m_GameEngine;
     int32 m_PauseState = 0;
     int32 m_TickCount = 0;
+    int32 m_MessageCount = 0;
+    std::vector<int32> m_LastMessage;
 };

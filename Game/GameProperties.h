@@ -2,6 +2,7 @@
 // The 23 game property classes, pooled by the game pool manager under the
 // property type ids 8 to 30.
 
+#include "Components2/GOP/BaseObject.h"
 #include "Components2/GOP/ObjectProperty.h"
 
 enum EGamePropertyType : int32 {
@@ -29,6 +30,8 @@ enum EGamePropertyType : int32 {
     PROPERTYTYPE_DISASTER = 29,
     PROPERTYTYPE_MILITARYCLAIMDEMAND = 30,
 };
+static_assert(PROPERTYTYPE_FARM == CBaseObject::kFarmPropertyType && PROPERTYTYPE_FACTORY == CBaseObject::kFactoryPropertyType,
+              "the base object's production slots are the game's farm and factory types");
 
 // TODO: the game rules of each property class are not built; each class is
 // only the pooled shell with its type id.

@@ -218,6 +218,19 @@ public:
     {
         return typeId >= 0 && typeId < PROPERTYTYPE_SLOT_COUNT ? m_Properties[typeId] : nullptr;
     }
+    // The slot of the type id is filled; false for ids outside 0..31.
+    bool HasProperty(int32 typeId) const
+    {
+        return static_cast<uint32>(typeId) < PROPERTYTYPE_SLOT_COUNT && m_Properties[typeId] != nullptr;
+    }
+    // The farm property (game type 16), else the factory property (17), else
+    // null; whatever class fills the slot.
+    CObjectProperty* GetProductionProperty() const
+    {
+        return m_Properties[kFarmPropertyType] ? m_Properties[kFarmPropertyType] : m_Properties[kFactoryPropertyType];
+    }
+    static constexpr int32 kFarmPropertyType = 16;
+    static constexpr int32 kFactoryPropertyType = 17;
 
     int32 m_ID = 0;
     int32 m_GUID = 0;

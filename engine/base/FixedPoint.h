@@ -63,6 +63,12 @@ constexpr int64 FixedDiv(int64 a, int64 b)
     return b == 0 ? kFixedMax : FixedTruncDiv(FixedWrapShl(a, 12), b);
 }
 
+// v := FixedDiv(v, d): the quotient of two 20.12 values, in place.
+constexpr void FixedDivInPlace(int64& v, int64 d)
+{
+    v = FixedDiv(v, d);
+}
+
 // (a * b) / c with the product taken modulo 2^64. A divisor of 0 gives
 // kFixedMax as FixedDiv does, instead of trapping.
 constexpr int64 MulDiv64(int64 a, int64 b, int64 c)

@@ -159,6 +159,11 @@ public:
     void CopyFrom(const CFixedVector3& v) { *this = v; }
     // x and z from the ground vector, height 0.
     void FromVector2(const CFixedVector2& v) { Set(v.m_x, 0, v.m_z); }
+    // All three coordinates are equal.
+    static bool Equals(const CFixedVector3& a, const CFixedVector3& b)
+    {
+        return a.m_x == b.m_x && a.m_z == b.m_z && a.m_y == b.m_y;
+    }
 
     // In place.
     CFixedVector3& Add(const CFixedVector3& v)
@@ -228,6 +233,13 @@ public:
     void FromFloat(const float* xyz);
     void ToFloat(float* xyz) const;
 };
+
+// out := the point's x and z at height 0; returns out.
+inline CFixedVector3& Point3FromPoint2(CFixedVector3& out, const CFixedVector2& point)
+{
+    out.FromVector2(point);
+    return out;
+}
 
 static_assert(sizeof(CFixedVector2) == 16, "two 64-bit components");
 static_assert(sizeof(CFixedVector3) == 24, "three 64-bit components");

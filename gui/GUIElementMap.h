@@ -1,0 +1,100 @@
+#pragma once
+// The GUI element map: every window of the loaded dialogs under its access id,
+// and per widget kind a typed map, so that menu code finds its elements by
+// name. The typed look-up reports unknown and mistyped names in the GUI
+// warning log, which helps find dialogs and code that no longer agree.
+//
+// TODO: least form (issue "GUI core and text engine"): windows carry only
+// their access id; the dialogs do not register their windows yet, the
+// look-ups with dummy fallbacks and the other widget kinds come with the
+// GUI core.
+
+#include "engine/base/ZQString.h"
+#include "platform/PlatformTypes.h"
+
+#include <map>
+#include <string>
+
+class CGUIWnd
+{
+public:
+    explicit CGUIWnd(const char* accessId) : m_AccessID(accessId ? accessId : "") {}
+    virtual ~CGUIWnd() = default;
+    CGUIWnd(const CGUIWnd&) = delete;
+    CGUIWnd& operator=(const CGUIWnd&) = delete;
+    const std::string& GetAccessID() const { return m_AccessID; }
+
+private:
+    std::string m_AccessID;
+};
+
+class CGUIWndButton : public CGUIWnd
+{
+public:
+    using CGUIWnd::CGUIWnd;
+};
+
+class CGUIWndCardLayout : public CGUIWnd
+{
+public:
+    using CGUIWnd::CGUIWnd;
+};
+
+class CGUIElementMap
+{
+public:
+    template <class T>
+    using TypedMap = std::map<std::string, T*>;
+
+    CGUIElementMap() = default;
+    // Closes the GUI warning log.
+    ~CGUIElementMap();
+    CGUIElementMap(const CGUIElementMap&) = delete;
+    CGUIElementMap& operator=(const CGUIElementMap&) = delete;
+
+    // Enters a window (not owned) under its access id, and into the typed map
+    // of its kind; a later window of the same id replaces the earlier one.
+    void Register(CGUIWnd* window);
+    void Unregister(CGUIWnd* window);
+    // The window of the access id in the general registry, or null.
+    CGUIWnd* FindWnd(const char* accessId) const;
+
+    // The typed look-up: true with the element when the typed map holds the
+    // id; else null, false and the warnings of the GUI warning log.
+    template <class T>
+    static bool GetElement(const CGUIElementMap& map, const CZQString& accessId, const TypedMap<T>& typed, T*& out)
+    {
+        const auto found = typed.find(accessId.GetString());
+        if (found != typed.end()) {
+            out = found->second;
+            return true;
+        }
+        out = nullptr;
+        map.ReportMissing(accessId.GetString());
+        return false;
+    }
+    // The button registered under the id, or null.
+    CGUIWndButton* GetButton(const CZQString& accessId) const;
+
+    const TypedMap<CGUIWndButton>& GetButtons() const { return m_Buttons; }
+    const TypedMap<CGUIWndCardLayout>& GetCardLayouts() const { return m_CardLayouts; }
+
+private:
+    void ReportMissing(const char* accessId) const;
+
+    TypedMap<CGUIWnd> m_Windows;
+    TypedMap<CGUIWndButton> m_Buttons;
+    TypedMap<CGUIWndCardLayout> m_CardLayouts;
+};
+
+// The process-wide element map.
+CGUIElementMap& GetGUIElementMap();
+
+// A printf-style message into "GUI_Warnings.log" in the working folder while
+// the GUI warning switch is on (off at start; nothing in the game turns it
+// on). The first message of a run truncates the file; line feeds are stored
+// as CR LF; a message is cut to 499 characters. Returns the characters
+// written, 0 while the switch is off, -1 when the file does not open.
+int32 WriteGUIWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void SetGUIWarningsEnabled(bool enabled);
+bool AreGUIWarningsEnabled();

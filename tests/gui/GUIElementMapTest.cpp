@@ -1,0 +1,99 @@
+#include "gui/GUIElementMap.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+// Runs in a temporary working folder, removed afterwards; the map of each
+// test closes the warning log when it goes.
+class GUIElementMapTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        static std::atomic<int32> s_Counter {0};
+        m_Folder = std::filesystem::temp_directory_path() /
+                   ("quor_guiwarn_" + std::to_string(::getpid()) + "_" + std::to_string(s_Counter++));
+        std::filesystem::create_directories(m_Folder);
+        m_Old = std::filesystem::current_path();
+        std::filesystem::current_path(m_Folder);
+        m_Map = std::make_unique<CGUIElementMap>();
+        m_Map->Register(&m_Button);
+        m_Map->Register(&m_Cards);
+        m_Map->Register(&m_Plain);
+    }
+    void TearDown() override
+    {
+        m_Map.reset();
+        SetGUIWarningsEnabled(false);
+        std::filesystem::current_path(m_Old);
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Folder, ignored);
+    }
+    std::string Log()
+    {
+        m_Map.reset(); // closes the log
+        std::ifstream in(m_Folder / "GUI_Warnings.log", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    bool LogExists() const { return std::filesystem::exists(m_Folder / "GUI_Warnings.log"); }
+
+    std::filesystem::path m_Folder;
+    std::filesystem::path m_Old;
+    CGUIWndButton m_Button {"OK_BUTTON"};
+    CGUIWndCardLayout m_Cards {"CARDS"};
+    CGUIWnd m_Plain {"LABEL"};
+    std::unique_ptr<CGUIElementMap> m_Map;
+};
+} // namespace
+
+TEST_F(GUIElementMapTest, TheTypedLookUpFindsOnlyElementsOfItsKind)
+{
+    CGUIWndCardLayout* cards = nullptr;
+    EXPECT_TRUE(CGUIElementMap::GetElement(*m_Map, CZQString("CARDS"), m_Map->GetCardLayouts(), cards));
+    EXPECT_EQ(cards, &m_Cards);
+    EXPECT_EQ(m_Map->GetButton(CZQString("OK_BUTTON")), &m_Button);
+    EXPECT_EQ(m_Map->GetButton(CZQString("CARDS")), nullptr);
+    EXPECT_EQ(m_Map->FindWnd("LABEL"), &m_Plain);
+    m_Map->Unregister(&m_Button);
+    EXPECT_EQ(m_Map->GetButton(CZQString("OK_BUTTON")), nullptr);
+    EXPECT_EQ(m_Map->FindWnd("OK_BUTTON"), nullptr);
+    // With the switch off no log is made.
+    EXPECT_FALSE(LogExists());
+}
+
+TEST_F(GUIElementMapTest, FailedLookUpsWriteTheirGermanWarningsWhileWarningsAreOn)
+{
+    SetGUIWarningsEnabled(true);
+    CGUIWndCardLayout* cards = &m_Cards;
+    EXPECT_FALSE(CGUIElementMap::GetElement(*m_Map, CZQString("OK_BUTTON"), m_Map->GetCardLayouts(), cards));
+    EXPECT_EQ(cards, nullptr);
+    EXPECT_EQ(m_Map->GetButton(CZQString("")), nullptr);
+    EXPECT_EQ(m_Map->GetButton(CZQString("MISSING")), nullptr);
+    EXPECT_EQ(Log(), "Warning: Es wurde ein Element referenziert, das nicht gefunden werden kann (OK_BUTTON).\r\n"
+                     "Error: Das Element OK_BUTTON existiert, aber es wurde ein anderer Typ erwartet.\r\n"
+                     "Warning: Es wurde ein Leerstring als AccessID \xFC" "bergeben.\r\n"
+                     "Warning: Es wurde ein Element referenziert, das nicht gefunden werden kann (MISSING).\r\n");
+}
+
+TEST_F(GUIElementMapTest, TheFirstWarningOfARunReplacesTheOldLogAndLongMessagesAreCut)
+{
+    {
+        std::ofstream old(m_Folder / "GUI_Warnings.log");
+        old << "left from before\n";
+    }
+    SetGUIWarningsEnabled(true);
+    EXPECT_EQ(WriteGUIWarning("%s", std::string(600, 'x').c_str()), 499);
+    SetGUIWarningsEnabled(false);
+    EXPECT_EQ(WriteGUIWarning("dropped\n"), 0);
+    EXPECT_EQ(Log(), std::string(499, 'x'));
+}

@@ -1,6 +1,5 @@
+#include "EventManagerTestSupport.h"
 #include "GameEngineTestSupport.h"
-
-#include "../engine/base/InOutTestStream.h"
 
 #include "Game/EventManager.h"
 #include "Game/FeedbackGridManager.h"
@@ -102,32 +101,6 @@ std::string MessageElement(const std::vector<uint32>& words)
     for (const uint32 word : words)
         bytes += LE32(word);
     return "<msg>CDATA[" + LE32(static_cast<uint32>(bytes.size())) + bytes + "]</msg>";
-}
-
-std::string WriteManager(CEventManager& events, bool binary)
-{
-    CTestMemoryFile file;
-    {
-        CInOut archive;
-        EXPECT_TRUE(archive.Open(&file, false, true, binary));
-        archive.BeginElement("save");
-        EXPECT_TRUE(events.Serialize(archive));
-        archive.EndElement("save");
-    }
-    return file.Text();
-}
-
-bool ReadManager(CEventManager& events, const std::string& bytes, bool binary)
-{
-    CTestMemoryFile file(bytes);
-    CInOut archive;
-    if (!archive.Open(&file, true, true, binary))
-        return false;
-    if (!archive.BeginElement("save"))
-        return false;
-    const bool result = events.Serialize(archive);
-    archive.EndElement("save");
-    return result;
 }
 
 // A temporary working folder, removed afterwards.

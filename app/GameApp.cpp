@@ -9,6 +9,7 @@
 #include "app/MainFrame.h"
 #include "app/MyCmd.h"
 #include "app/Registry.h"
+#include "app/ServiceSettings.h"
 #include "app/SingleInstance.h"
 #include "app/UserFolders.h"
 #include "engine/base/FilePath.h"
@@ -208,6 +209,8 @@ bool CGameApp::InitInstance(void* instance, int32 showCommand)
 
     Footprint("Load Engine.ini");
     g_InitFile->Load(settingsFolder + CZQStringW(u"Engine.ini"), CZQStringW(u"engine.ini"));
+    // Before the archives' signatures are checked and any channel or watch opens.
+    ApplyServiceSettings(*g_InitFile, *GetMachineRegistryKey());
 
     Footprint("Load resource files");
     InitFileSystem();

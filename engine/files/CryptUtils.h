@@ -45,9 +45,9 @@ enum class ECryptTrailer
 class CCryptUtils
 {
 public:
-    // Key settings. Until the settings file provides them, the defaults are
-    // the project's values. TODO: the settings reader sets them from
-    // "engine.ini" at start.
+    // Key settings; the defaults are the project's values. The program's
+    // start sets them from the installation's values before any archive is
+    // checked.
     static void SetSignatureKey(const BYTE* key, uint32 size);
     static void SetFileKey(const BYTE key[CRYPT_FILE_KEY_SIZE]);
     // Back to the project defaults.

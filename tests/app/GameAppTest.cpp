@@ -12,6 +12,7 @@
 #include "engine/files/LooseData.h"
 #include "engine/files/ResFile.h"
 #include "engine/files/ResourceArchive.h"
+#include "engine/services/FileChangeManager.h"
 #include "engine/services/Logger.h"
 #include "engine/services/MemoryLog.h"
 #include "engine/services/Timer.h"
@@ -454,21 +455,26 @@ TEST_F(GameAppTest, MainControlSwitchesFollowTheSettings)
     {
         BYTE m_EnableUtilization;
         BYTE m_EnableFPS;
+        BYTE m_EnableWatchThreads;
     };
-    const SCase cases[] = {{0, 0}, {1, 1}, {0, 1}, {1, 0}};
+    const SCase cases[] = {{0, 0, 1}, {1, 1, 0}, {0, 1, 0}, {1, 0, 1}};
     for (const SCase& item : cases) {
-        SCOPED_TRACE(::testing::Message() << int(item.m_EnableUtilization) << int(item.m_EnableFPS));
+        SCOPED_TRACE(::testing::Message() << int(item.m_EnableUtilization) << int(item.m_EnableFPS)
+                                          << int(item.m_EnableWatchThreads));
         WriteSettings(m_Home.Path("bench"), [&](CInitFile& settings) {
             settings.m_EnableUtilization = item.m_EnableUtilization;
             settings.m_EnableFPS = item.m_EnableFPS;
+            settings.m_EnableWatchThreads = item.m_EnableWatchThreads;
         });
         SetProgramCommandLine(CZQString(("Quor4 /benchmarkinitpath " + m_Home.Path("bench")).c_str()));
         CTestGameApp app;
         ASSERT_TRUE(app.InitInstance(nullptr, Platform::SW_SHOWNORMAL));
         EXPECT_EQ(g_MainControl->m_ShowFrameRate, item.m_EnableFPS);
         EXPECT_EQ(g_MainControl->m_TimeKeeperOutput != nullptr, item.m_EnableUtilization != 0);
+        EXPECT_EQ(CFileChangeManager::IsWatchThreadsEnabled(), item.m_EnableWatchThreads != 0);
         EXPECT_EQ(app.MainLoop(), 0);
     }
+    CFileChangeManager::SetWatchThreadsEnabled(true);
 }
 
 TEST_F(GameAppTest, DisableHPTimerSwitchesTheTimerToTheTickCount)

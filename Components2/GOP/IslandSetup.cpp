@@ -11,6 +11,8 @@
 #include "data/PropertyGroupsUnits.h"
 #include "engine/base/FixedPoint.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <limits>
@@ -426,11 +428,119 @@ void CIslandRecord::ClearFootprint(CGOPManager& manager, CBaseObject& building, 
             manager.RemoveObject(object);
 }
 
+namespace {
+
+// Samples this close to a river bank (in tiles) count as river.
+constexpr float kRiverEdgeReach = 0.225f;
+
+
+// The side offset at b between its neighbours a and c, scaled by f: the
+// vertical axis crossed with the direction of the river there.
+D3DXVECTOR3 SideOffset(const D3DXVECTOR3& a, const D3DXVECTOR3& b, const D3DXVECTOR3& c, float f)
+{
+    D3DXVECTOR3 direction;
+    if (a == b) {
+        const D3DXVECTOR3 forward = c - b;
+        D3DXVec3Normalize(&direction, &forward);
+    } else if (b == c) {
+        const D3DXVECTOR3 forward = b - a;
+        D3DXVec3Normalize(&direction, &forward);
+    } else {
+        D3DXVECTOR3 ahead;
+        D3DXVECTOR3 behind;
+        const D3DXVECTOR3 toNext = c - b;
+        const D3DXVECTOR3 toPrevious = a - b;
+        D3DXVec3Normalize(&ahead, &toNext);
+        D3DXVec3Normalize(&behind, &toPrevious);
+        const D3DXVECTOR3 sum = ahead - behind;
+        D3DXVec3Normalize(&direction, &sum);
+    }
+    return D3DXVECTOR3(direction.z * f, 0.0f, -direction.x * f);
+}
+
+
+float DistanceToEdge(float px, float pz, const D3DXVECTOR3& from, const D3DXVECTOR3& to)
+{
+    const float ex = to.x - from.x;
+    const float ez = to.z - from.z;
+    const float lengthSquared = ex * ex + ez * ez;
+    float t = 0.0f;
+    if (lengthSquared > 0.0f)
+        t = std::clamp(((px - from.x) * ex + (pz - from.z) * ez) / lengthSquared, 0.0f, 1.0f);
+    const float dx = px - (from.x + t * ex);
+    const float dz = pz - (from.z + t * ez);
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+} // namespace
+
 void CIslandRecord::ComputeRiverGeometry(CRiver& river, const RECT& islandRect)
 {
-    // TODO: the river outline and its path-blocking points are not computed yet.
-    (void)river;
-    (void)islandRect;
+    const size_t count = river.m_Points.size();
+    auto at = [&](size_t i) { return D3DXVECTOR3(river.m_Points[i].m_Position.m_Values); };
+    auto offsetAt = [&](size_t i, float f) {
+        const size_t before = i == 0 ? 0 : i - 1;
+        const size_t after = i + 1 < count ? i + 1 : count - 1;
+        return SideOffset(at(before), at(i), at(after), f);
+    };
+    auto fixed = [](const D3DXVECTOR3& p) {
+        return CFixedVector2(static_cast<int64>(p.x * 4096.0f), static_cast<int64>(p.z * 4096.0f));
+    };
+    river.m_PathBlockings.clear();
+    if (count < 2)
+        return;
+
+    std::vector<CFixedVector2> outline;
+    for (size_t i = 0; i < count; ++i)
+        outline.push_back(fixed(at(i) + offsetAt(i, river.m_Points[i].m_Width / 2.0f)));
+    for (size_t i = count; i-- > 0;)
+        outline.push_back(fixed(at(i) + offsetAt(i, -river.m_Points[i].m_Width / 2.0f)));
+    river.m_BuildBlocking.SetPoints(outline);
+
+    const float width = static_cast<float>(islandRect.right - islandRect.left);
+    const float height = static_cast<float>(islandRect.bottom - islandRect.top);
+    auto range = [](float a, float b, float limit, int32& from, int32& to) {
+        from = static_cast<int32>(std::max(0.0f, std::min(a, b) - 1.0f));
+        const float high = std::max(a, b) + 2.0f;
+        to = high > limit ? static_cast<int32>(limit) : static_cast<int32>(high);
+    };
+    static const float kSamples[4][2] = {{0.25f, 0.25f}, {0.25f, 0.75f}, {0.75f, 0.75f}, {0.75f, 0.25f}};
+    for (size_t i = 0; i + 1 < count; ++i) {
+        const D3DXVECTOR3 start = at(i);
+        const D3DXVECTOR3 end = at(i + 1);
+        const D3DXVECTOR3 o1 = offsetAt(i, river.m_Points[i].m_Width / 2.0f);
+        const D3DXVECTOR3 o2 = offsetAt(i + 1, river.m_Points[i + 1].m_Width / 2.0f);
+        const D3DXVECTOR3 corners[4] = {start + o1, start - o1, end - o2, end + o2};
+        const float quad[8] = {corners[0].x, corners[0].z, corners[1].x, corners[1].z,
+                               corners[2].x, corners[2].z, corners[3].x, corners[3].z};
+        int32 x0 = 0;
+        int32 x1 = 0;
+        int32 z0 = 0;
+        int32 z1 = 0;
+        range(start.x, end.x, width, x0, x1);
+        range(start.z, end.z, height, z0, z1);
+        for (int32 tz = z0; tz < z1; ++tz) {
+            for (int32 tx = x0; tx < x1; ++tx) {
+                for (const auto& sample : kSamples) {
+                    const float px = static_cast<float>(tx) + sample[0];
+                    const float pz = static_cast<float>(tz) + sample[1];
+                    bool blocked = PointInPolygon(px, pz, 4, quad);
+                    for (int32 edge = 0; edge < 4 && !blocked; ++edge)
+                        blocked = DistanceToEdge(px, pz, corners[edge], corners[(edge + 1) % 4]) < kRiverEdgeReach;
+                    if (blocked)
+                        river.m_PathBlockings.push_back(
+                            CFixedVector2(static_cast<int64>(tx) * 4096 + static_cast<int64>(sample[0] * 4096.0f),
+                                          static_cast<int64>(tz) * 4096 + static_cast<int64>(sample[1] * 4096.0f)));
+                }
+            }
+        }
+    }
+    std::sort(river.m_PathBlockings.begin(), river.m_PathBlockings.end(),
+              [](const CFixedVector2& a, const CFixedVector2& b) {
+                  return a.m_x != b.m_x ? a.m_x < b.m_x : a.m_z < b.m_z;
+              });
+    river.m_PathBlockings.erase(std::unique(river.m_PathBlockings.begin(), river.m_PathBlockings.end()),
+                                river.m_PathBlockings.end());
 }
 
 void CIslandRecord::ComputeAllRiverGeometry()

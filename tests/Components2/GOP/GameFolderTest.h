@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 class CGameFolderTest : public ::testing::Test {
 protected:
@@ -22,3 +26,25 @@ protected:
 
     std::filesystem::path m_OldFolder;
 };
+
+// Loads the bundled definitions and then the assets of an asset file body
+// ("<Groups>...</Groups>") as a world's override file would; false when
+// either fails. Reload the bundled ones afterwards (Load) to drop them.
+inline bool LoadBundledAndTestAssets(const std::string& groups)
+{
+    if (!CAssetDefinitions::GetInstance()->Load())
+        return false;
+    static int32 s_Count = 0;
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("quor_assets_" + std::to_string(getpid()) + "_" +
+                                        std::to_string(s_Count++) + "_Assets.xml");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << groups;
+    }
+    const std::string narrow = path.string();
+    const std::u16string wide(narrow.begin(), narrow.end());
+    const bool loaded = CAssetDefinitions::GetInstance()->LoadOverrideFile(wide.c_str());
+    std::filesystem::remove(path);
+    return loaded;
+}

@@ -3,15 +3,14 @@
 #include "Components2/GOP/PlacementTest.h"
 #include "Components2/GOP/PropertyBlocking.h"
 
+#include "GameFolderTest.h"
 #include "PlacementTestVariation.h"
 #include "PlacementTestWorld.h"
 #include "tests/platform/TempGameFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 using namespace placementtest;
 
@@ -52,7 +51,6 @@ protected:
     {
         m_OldFolder = std::filesystem::current_path();
         QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
-        ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
         const std::string assets =
             "<Groups><Group><Name>Test</Name><Assets>" + BuildingAsset(kWallBuilding, "WallBuilding") +
             BuildingAsset(kOverRiver, "OverRiver") + BuildingAsset(kCivil, "CivilBuilding") +
@@ -69,16 +67,7 @@ protected:
             "</GUID></Standard><Object><ObjectType>Grass</ObjectType></Object><Nature><NatureType>Grass</NatureType>"
             "<BlockingRadius>2048</BlockingRadius></Nature></Values></Asset>"
             "</Assets></Group></Groups>";
-        const std::filesystem::path path =
-            std::filesystem::temp_directory_path() / ("quor_block_" + std::to_string(getpid()) + "_Assets.xml");
-        {
-            std::ofstream out(path, std::ios::binary);
-            out << assets;
-        }
-        const std::string narrow = path.string();
-        const std::u16string wide(narrow.begin(), narrow.end());
-        ASSERT_TRUE(CAssetDefinitions::GetInstance()->LoadOverrideFile(wide.c_str()));
-        std::filesystem::remove(path);
+        ASSERT_TRUE(LoadBundledAndTestAssets(assets));
         for (int32 guid : {kWallBuilding, kOverRiver, kCivil, kOverCivil, kOverWall})
             CVariationFileBuilder().Rect("BuildBlocker", -kTile, -kTile, kTile, kTile).LoadInto(GetGUIDVariation(guid, 0),
                                                                                               "rules");

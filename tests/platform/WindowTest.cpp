@@ -462,3 +462,15 @@ TEST(SdlWindow, DummyDriverWindowKeepsSizeClipAndScreenSaver)
 }
 
 } // namespace
+
+TEST(WindowDisplayTest, WithoutADisplayItsSizeIsUnknownAndTheOutputsStay)
+{
+    const bool forced = Platform::IsHeadlessForced();
+    Platform::SetHeadlessForced(true);
+    int32 width = 7;
+    int32 height = 9;
+    EXPECT_FALSE(Platform::GetPrimaryDisplaySize(width, height));
+    EXPECT_EQ(width, 7);
+    EXPECT_EQ(height, 9);
+    Platform::SetHeadlessForced(forced);
+}

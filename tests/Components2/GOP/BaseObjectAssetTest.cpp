@@ -135,7 +135,7 @@ TEST_F(BaseObjectAssetTest, AreasAreFoundByTheirExactNameAndTheAssetTableIsTheDe
 {
     m_Manager.GetAreas().push_back(nullptr);
     for (const char* name : {"Bay", "bay", "Bay"}) {
-        m_Manager.GetAreas().push_back(std::make_unique<AreaRecord>());
+        m_Manager.GetAreas().push_back(std::make_unique<CWorldArea>());
         m_Manager.GetAreas().back()->m_Name = name;
     }
     EXPECT_EQ(m_Manager.FindArea(CZQString("Bay")), m_Manager.GetAreas()[1].get());

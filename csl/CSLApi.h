@@ -7,6 +7,9 @@
 #include "engine/base/ZQString.h"
 #include "platform/PlatformTypes.h"
 
+// Most arguments a native function may declare; entries above are refused.
+constexpr int32 MAX_API_PARAMETERS = 64;
+
 class API : public CAccess {
 public:
     API() = default;
@@ -16,6 +19,9 @@ public:
 
     // "Value", "pathID", "path", "id"; the name is never saved.
     bool Serialize(CInOut& archive) override;
+    // Whether path begins with "/Properties": such a native also takes one
+    // argument more, its set form.
+    bool IsInPropertiesFolder() const;
 
     int32 Value = 0;
     CZQString name;

@@ -22,7 +22,7 @@ void CCSLOutput::Print(int32 line, const char* format, ...)
     va_start(args, format);
     std::vsnprintf(text, sizeof(text), format ? format : "", args);
     va_end(args);
-    CLogger::GetInstance()->Printf("CSL", "Output", "Message", "line %d: %s", line, text);
+    CLogger::GetInstance()->Printf("CSL", "Output", "Message", "%s line %d: %s", m_FileName.c_str(), line, text);
 }
 
 CCSLOutput* CCSLOutput::GetDefault()

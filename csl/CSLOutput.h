@@ -5,6 +5,8 @@
 
 #include "platform/PlatformTypes.h"
 
+#include <string>
+
 class CCSLOutput {
 public:
     // Longest message text; longer ones are cut.
@@ -17,6 +19,13 @@ public:
     virtual void Print(const char* format, ...) __attribute__((format(printf, 2, 3)));
     virtual void Print(int32 line, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
+    // The script file the following messages concern ("Attack.csl").
+    void SetFileName(const char* name) { m_FileName = name ? name : ""; }
+    const std::string& GetFileName() const { return m_FileName; }
+
     // The shared default, alive for the whole program.
     static CCSLOutput* GetDefault();
+
+private:
+    std::string m_FileName;
 };

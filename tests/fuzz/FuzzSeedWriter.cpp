@@ -15,6 +15,7 @@
 #include "netcom/EventMessage.h"
 #include "netcom/NetPayloads.h"
 #include "netcom/VarIntCoding.h"
+#include "platform/fx/EffectCompiler.h"
 
 #include "../engine/base/InOutTestStream.h"
 
@@ -211,6 +212,30 @@ void WriteRegistrySeeds(const std::string& folder)
               "\"selectedProfile\"=dword:00000003\n\"Path \\\"quoted\\\"\"=\"a\\\\b\\nc\"\r\n");
 }
 
+// Compiled effects for the blob reader: a pool and an effect with every table.
+void WriteEffectSeeds(const std::string& folder)
+{
+    const char* source =
+        "struct S { float4 a; };\nS cS;\ncbuffer B { float4 cB; }\ntexture cT < string n = \"x\"; >;\n"
+        "sampler2D sT = sampler_state { Texture = <cT>; MinFilter = LINEAR; };\n"
+        "vertex_shader VS {\nin float3 p : POSITION;\nvoid main() { gl_Position = vec4(p, 1.0) + cS.a; }\n}\n"
+        "pixel_shader PS {\nout float4 c : COLOR0;\nvoid main() { c = tex2D(sT, vec2(0.0)) * cB; }\n}\n"
+        "technique T < string VertexDecl = \"p4\"; > { pass P { VertexShader = VS; PixelShader = PS; CullMode = CCW; } }\n";
+    const std::pair<const char*, bool> seeds[] = {{source, false}, {"shared float4 a; shared texture t;\n", true}};
+    int number = 0;
+    for (const auto& [text, pool] : seeds) {
+        fx::CompileOptions options;
+        options.pool = pool;
+        fx::Effect effect;
+        std::vector<std::string> errors;
+        if (fx::CompileEffectSource(text, options, effect, errors)) {
+            std::vector<uint8_t> blob = fx::WriteEffectBlob(effect);
+            WriteBytes(folder, ("seed_effect" + std::to_string(number)).c_str(), std::vector<BYTE>(blob.begin(), blob.end()));
+        }
+        ++number;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -228,6 +253,7 @@ int main(int argc, char** argv)
     WriteNetworkSeeds(TargetFolder(folder, "FuzzEventMessage"), TargetFolder(folder, "FuzzVarInt"));
     WriteDebugChannelSeeds(TargetFolder(folder, "FuzzDebugChannel"));
     WriteRegistrySeeds(TargetFolder(folder, "FuzzRegistry"));
+    WriteEffectSeeds(TargetFolder(folder, "FuzzEffectBlob"));
     // Last: it enters the copy of the game folder.
     WriteSavegameSeeds(TargetFolder(folder, "FuzzSavegame"));
     return 0;

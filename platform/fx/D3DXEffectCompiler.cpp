@@ -10,15 +10,11 @@
 
 namespace {
 
-// One buffer for both families; they differ only in the size's type.
-template <typename Interface, typename Size>
-class Buffer final : public Interface
+// The reference count of every object handed out; the last Release deletes.
+template <typename Interface>
+class Counted : public Interface
 {
 public:
-    explicit Buffer(std::vector<uint8_t> bytes) : m_bytes(std::move(bytes)) {}
-
-    LPVOID GetBufferPointer() override { return m_bytes.data(); }
-    Size GetBufferSize() override { return Size(m_bytes.size()); }
     ULONG AddRef() override { return ++m_references; }
     ULONG Release() override
     {
@@ -27,10 +23,25 @@ public:
         return left;
     }
 
+protected:
+    virtual ~Counted() = default;
+
 private:
-    ~Buffer() = default;
-    std::vector<uint8_t> m_bytes;
     std::atomic<ULONG> m_references{1};
+};
+
+// One buffer for both families; they differ only in the size's type.
+template <typename Interface, typename Size>
+class Buffer final : public Counted<Interface>
+{
+public:
+    explicit Buffer(std::vector<uint8_t> bytes) : m_bytes(std::move(bytes)) {}
+
+    LPVOID GetBufferPointer() override { return m_bytes.data(); }
+    Size GetBufferSize() override { return Size(m_bytes.size()); }
+
+private:
+    std::vector<uint8_t> m_bytes;
 };
 
 template <typename Interface, typename Size>
@@ -87,7 +98,7 @@ std::vector<fx::Macro> Macros(const MacroT* defines)
     return macros;
 }
 
-class EffectCompiler9 final : public ID3DXEffectCompiler
+class EffectCompiler9 final : public Counted<ID3DXEffectCompiler>
 {
 public:
     fx::EffectCompiler compiler;
@@ -105,18 +116,6 @@ public:
         Hand<ID3DXBuffer, DWORD>(effect, fx::WriteEffectBlob(compiled));
         return S_OK;
     }
-
-    ULONG AddRef() override { return ++m_references; }
-    ULONG Release() override
-    {
-        ULONG left = --m_references;
-        if (left == 0) delete this;
-        return left;
-    }
-
-private:
-    ~EffectCompiler9() = default;
-    std::atomic<ULONG> m_references{1};
 };
 
 } // namespace

@@ -65,6 +65,16 @@ bool StartsWith(const std::string& text, const char* prefix)
     return text.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
+// The table index of the entry with that name, or kNone.
+template <typename T>
+uint32_t FindNamed(const std::vector<T>& list, const std::string& name)
+{
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].name == name) return uint32_t(i);
+    }
+    return kNone;
+}
+
 } // namespace
 
 struct ParsedEffect
@@ -598,23 +608,8 @@ private:
         return true;
     }
 
-    uint32_t FindParameter(const std::string& name) const
-    {
-        const auto& list = m_parsed.tables.parameters;
-        for (size_t i = 0; i < list.size(); ++i) {
-            if (list[i].name == name) return uint32_t(i);
-        }
-        return kNone;
-    }
-
-    uint32_t FindStructure(const std::string& name) const
-    {
-        const auto& list = m_parsed.tables.structures;
-        for (size_t i = 0; i < list.size(); ++i) {
-            if (list[i].name == name) return uint32_t(i);
-        }
-        return kNone;
-    }
+    uint32_t FindParameter(const std::string& name) const { return FindNamed(m_parsed.tables.parameters, name); }
+    uint32_t FindStructure(const std::string& name) const { return FindNamed(m_parsed.tables.structures, name); }
 
     // Tokens ------------------------------------------------------------------
 
@@ -901,10 +896,7 @@ private:
     template <typename T>
     static uint32_t Find(const std::vector<T>& list, const std::string& name)
     {
-        for (size_t i = 0; i < list.size(); ++i) {
-            if (list[i].name == name) return uint32_t(i);
-        }
-        return kNone;
+        return FindNamed(list, name);
     }
 
     static std::string RenameMain(const std::vector<Token>& tokens, const std::string& text)

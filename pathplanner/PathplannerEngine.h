@@ -59,6 +59,9 @@ public:
         return object != nullptr ? object->GetTopology() : nullptr;
     }
     // The world's polygon route planner for ships and the world-corner diamond.
+    // TODO: the engine rebuilds it (BuildGrids, BuildOutlines, BuildGraph) when
+    // its world topology changes and routes ships through it; until then it
+    // holds no outlines and its world size is 0 x 0.
     CPolygonRoutePlanner& GetRoutePlanner() { return m_RoutePlanner; }
     const CPolygonRoutePlanner& GetRoutePlanner() const { return m_RoutePlanner; }
     // Appends the smoothed points from .. to - 1 of the route against the topology.

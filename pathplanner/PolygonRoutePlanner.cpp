@@ -421,6 +421,7 @@ void CPolygonRoutePlanner::BuildGraph(bool useFrameOutlines, bool reduceEdges)
     const std::vector<COutlinePolygon>& outlines = useFrameOutlines ? m_FrameOutlines : m_LandOutlines;
     m_Graph.Clear();
     m_StartNode = m_TargetNode = -1;
+    m_bGraphRefused = false;
     size_t corners = 0;
     for (const COutlinePolygon& outline : outlines)
         corners += outline.m_Points.size();
@@ -429,6 +430,7 @@ void CPolygonRoutePlanner::BuildGraph(bool useFrameOutlines, bool reduceEdges)
         CLogger::GetInstance()->Printf("Pathplanner", "PolygonRoutePlanner", "BuildGraph",
                                        "%zu outline corners exceed the graph's %d nodes; no graph built", corners,
                                        CVisibilityGraph::kMaxNodes);
+        m_bGraphRefused = true;
         return;
     }
     const bool checkWorld = m_Width > m_Margin && m_Height > m_Margin;
@@ -724,6 +726,9 @@ void CPolygonRoutePlanner::FindRoute(bool useOutlines, POINT& start, POINT& targ
     if (!m_pPathfinder)
         return;
     m_Route.clear();
+    // Without its graph a route could only be a straight line through land.
+    if (m_bGraphRefused)
+        return;
     CFixedVector3 clamped;
     ClampToWorldCorners(clamped, CFixedVector3(target.x, 0, target.y));
     target = POINT {static_cast<LONG>(clamped.m_x), static_cast<LONG>(clamped.m_z)};

@@ -91,6 +91,10 @@ public:
 
     const std::vector<COutlinePolygon>& GetLandOutlines() const { return m_LandOutlines; }
     const std::vector<COutlinePolygon>& GetFrameOutlines() const { return m_FrameOutlines; }
+    std::vector<COutlinePolygon>& GetLandOutlines() { return m_LandOutlines; }
+    std::vector<COutlinePolygon>& GetFrameOutlines() { return m_FrameOutlines; }
+    // Whether the last BuildGraph refused its outlines; route requests then find nothing.
+    bool IsGraphRefused() const { return m_bGraphRefused; }
     const std::vector<int32>& GetLandToFrame() const { return m_LandToFrame; }
     const std::vector<std::vector<int32>>& GetFrameToLand() const { return m_FrameToLand; }
     CVisibilityGraph& GetGraph() { return m_Graph; }
@@ -148,6 +152,7 @@ private:
     int32 m_BlockerDistance = 0;
     int32 m_Margin = 0;
     int32 m_Layers = 0;
+    bool m_bGraphRefused = false;
     struct SNeighbour
     {
         int32 m_Offset;

@@ -1,5 +1,6 @@
 #include "WayStepTestSupport.h"
 
+#include "BundledAssets.h"
 #include "data/AssetDefinitions.h"
 #include "engine/services/Assert.h"
 
@@ -459,12 +460,8 @@ TEST_F(ChainBuilderTest, CornerClassesOfTheCurvedChain)
 
 TEST_F(ChainBuilderTest, TheBundledShipWalksARightAngle)
 {
-    const std::filesystem::path oldFolder = std::filesystem::current_path();
-    std::filesystem::current_path(QUOR_GAME_DIR);
     CAssetDefinitions assets;
-    const bool loaded = assets.Load();
-    std::filesystem::current_path(oldFolder);
-    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(LoadBundledAssets(assets));
     const CPropertyDataContainer* ship = assets.FindByGUID(104001);
     ASSERT_NE(ship, nullptr);
     const auto* walking = ship->GetWalking();

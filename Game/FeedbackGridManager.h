@@ -31,6 +31,12 @@ public:
     virtual void TimeOutEvent(int32 eventId);
 
     CIsland* GetIsland() const { return m_Island; }
+    // The grid's members inside the island's "m_FeedBackGrid" element.
+    // TODO: the cells, units and events and their stored form come with the
+    // issue "Ambient population"; nothing is written yet.
+    bool Serialize(CInOut& /*ar*/) { return true; }
+    // Points the grid back at its island after reading.
+    void Attach(CIsland* island) { m_Island = island; }
 
     // The id the next feedback event gets; counts every event made.
     static int32 s_CurrentEventID;

@@ -166,6 +166,10 @@ public:
     // Activation and deactivation (see the .cpp); nothing when unchanged.
     void SetActive(bool active);
     bool IsActive() const { return m_IsPlayerActive; }
+    // Starts the quest an item names when the player receives it.
+    // TODO: the item quests come with the player's objects and effects
+    // (issue "Player objects, effects, goals"); no quest is started yet.
+    void UseItemStartsQuest(int32 /*itemGuid*/) {}
     // Type 1 gets its own third party data, other types lose it.
     void SetType(int32 type);
     void EnsureOwnThirdPartyData();

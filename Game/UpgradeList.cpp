@@ -28,8 +28,8 @@ bool CUpgradeList::Add(const CObjectEffect& effect)
     if (!feature)
         return false;
     m_Upgrades.push_back(effect);
-    if (feature->GetStandard())
-        m_Features.push_back(feature);
+    m_Features.push_back(feature->GetStandard() ? feature : nullptr);
+    CompactFeatures();
     return true;
 }
 
@@ -43,10 +43,11 @@ bool CUpgradeList::Remove(const CObjectEffect& effect)
 
 bool CUpgradeList::RemoveAt(int32 index)
 {
-    if (index < 0 || static_cast<size_t>(index) >= m_Upgrades.size() || static_cast<size_t>(index) >= m_Features.size())
+    if (index < 0 || static_cast<size_t>(index) >= m_Upgrades.size())
         return false;
     m_Upgrades.erase(m_Upgrades.begin() + index);
     m_Features.erase(m_Features.begin() + index);
+    CompactFeatures();
     return true;
 }
 
@@ -55,6 +56,7 @@ bool CUpgradeList::Clear()
     const bool had = !m_Upgrades.empty();
     m_Upgrades.clear();
     m_Features.clear();
+    m_CachedFeatures.clear();
     return had;
 }
 
@@ -63,12 +65,21 @@ void CUpgradeList::RebuildFeatureCache()
     m_Features.clear();
     for (auto it = m_Upgrades.begin(); it != m_Upgrades.end();) {
         if (CFeatureDataContainer* feature = FindFeature(it->m_UpgradeGUID)) {
-            m_Features.push_back(feature);
+            m_Features.push_back(feature->GetStandard() ? feature : nullptr);
             ++it;
         } else {
             it = m_Upgrades.erase(it);
         }
     }
+    CompactFeatures();
+}
+
+void CUpgradeList::CompactFeatures()
+{
+    m_CachedFeatures.clear();
+    for (CFeatureDataContainer* feature : m_Features)
+        if (feature)
+            m_CachedFeatures.push_back(feature);
 }
 
 bool CUpgradeList::Serialize(CInOut& ar)

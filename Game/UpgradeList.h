@@ -31,7 +31,7 @@ public:
     virtual ~CUpgradeList() = default;
 
     // False when the GUID is not a feature; otherwise the record is appended
-    // (and the feature cached when it has a standard group).
+    // (with its cache entry: the feature when it has a standard group, else empty).
     bool Add(const CObjectEffect& effect);
     // Removes the first record equal in all four fields.
     bool Remove(const CObjectEffect& effect);
@@ -44,10 +44,17 @@ public:
     bool Serialize(CInOut& ar);
 
     const std::vector<CObjectEffect>& GetUpgrades() const { return m_Upgrades; }
-    SFeatureList GetFeatures() const { return SFeatureList(m_Features); }
+    // The cached features, each once, without the empty entries.
+    SFeatureList GetFeatures() const { return SFeatureList(m_CachedFeatures); }
+    // One entry per record, null where the feature has no standard group.
+    const std::vector<CFeatureDataContainer*>& GetFeatureCache() const { return m_Features; }
     bool IsEmpty() const { return m_Upgrades.empty(); }
 
 private:
     std::vector<CObjectEffect> m_Upgrades;
+    void CompactFeatures();
+
+    // Parallel to m_Upgrades by index, so RemoveAt drops the record's own entry.
     std::vector<CFeatureDataContainer*> m_Features;
+    std::vector<CFeatureDataContainer*> m_CachedFeatures;
 };

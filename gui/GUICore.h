@@ -6,6 +6,10 @@
 // start (text engine, shutting-down flag); windows, events,
 // listeners, input, text engine and drawing come with the GUI subsystem.
 
+#include "platform/PlatformTypes.h"
+
+#include <vector>
+
 class CMenuManager;
 class CTextEngine;
 
@@ -13,7 +17,7 @@ class CGUICore
 {
 public:
     CGUICore();
-    ~CGUICore();
+    virtual ~CGUICore();
     CGUICore(const CGUICore&) = delete;
     CGUICore& operator=(const CGUICore&) = delete;
 
@@ -24,6 +28,10 @@ public:
     // Set by the program's shut-down before the GUI's objects go away.
     void SetShuttingDown(bool shuttingDown) { m_ShuttingDown = shuttingDown; }
     bool IsShuttingDown() const { return m_ShuttingDown; }
+    // Posts a window notification with its arguments to the open windows.
+    // TODO: windows and their listeners come with the GUI subsystem; nothing
+    // receives the notification yet.
+    virtual void PostWindowMessage(int32 /*id*/, const std::vector<int32>& /*args*/) {}
 
 private:
     static CGUICore* s_Instance;

@@ -10,4 +10,6 @@ class CGUISequenceManager
 {
 public:
     static void StartSequence(const char* /*file*/, const char* /*element*/, const char* /*endEvent*/) {}
+    // Plays the named sequence of a sequence file on an element.
+    static void PlaySequence(const char* /*file*/, const char* /*element*/, const char* /*sequence*/) {}
 };

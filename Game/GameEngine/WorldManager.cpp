@@ -272,9 +272,10 @@ void CWorldManager::Tick()
     }
     if (m_FeedbackDebug && m_FeedbackGridManager)
         m_FeedbackGridManager->DrawDebug();
-    CGameActionFactory::GetInstance().Update();
+    // The growing objects change before the game actions act on them.
     if (m_GrowingManager)
         m_GrowingManager->Update(m_GameTickCounter);
+    CGameActionFactory::GetInstance().Update();
     ++m_TickCount;
 }
 
@@ -372,7 +373,7 @@ CIsland* CWorldManager::RegisterIsland(int32 islandId, const RECT& area)
         return nullptr;
     CIsland*& island = m_Islands[islandId];
     if (!island) {
-        island = new CIsland(islandId);
+        island = new CIsland(islandId, this);
         if (CInfobarListener* infobar = CInfobarListener::GetInstance())
             infobar->InitIslandWareSlots(islandId);
     }

@@ -218,6 +218,16 @@ public:
     void ChangeGuidCount(int32 player, int32 guid, int32 delta, bool notify);
     // Islands with a warehouse of the player.
     int32 CountWarehouseIslands(int32 player) const;
+    // The local player has stored the product 0..67 (view state, not saved).
+    void SetProductStored(int32 product)
+    {
+        if (product >= 0 && product < kProductFlagCount)
+            m_ProductStored[product] = 1;
+    }
+    bool IsProductStored(int32 product) const
+    {
+        return product >= 0 && product < kProductFlagCount && m_ProductStored[product] != 0;
+    }
     // Islands whose exploration status for the player is exactly 1.
     // TODO: the island record's flag that marks islands to be counted comes
     // with the world data; until then every game-side island but the sea counts.
@@ -306,5 +316,7 @@ private:
     CFixedVector3 m_MouseWorldPosition;
     int32 m_PathLayerValues[kPlayerCount] = {};
     std::map<int32, int32> m_GuidCounts[kPlayerCount];
+    static constexpr int32 kProductFlagCount = 68;
+    BYTE m_ProductStored[kProductFlagCount] = {};
     int32 m_DefaultNameCounters[kNamePoolCount] = {};
 };

@@ -1,86 +1,296 @@
 #pragma once
 // The game-side state of one island: per player its objects by building
-// category, its residents and its feedback grid. The world manager makes one
-// per island id (0 is the open sea) and ticks it.
+// category, its warehouse, its residents and taxes, and island-wide the
+// norias, fertility, tendencies, grids, military lists and queued scripts.
+// The world manager makes one per island id (0 is the open sea) and ticks it.
 //
 // Why it is built this way:
-// - Every per-player table checks the player id against its own width (30
-//   for objects, 8 for residents) and answers a neutral value outside it.
+// - Per-player tables come in three widths: 30 (every player slot), 8 (the
+//   players that can have residents) and 9 (military lists, slot 8 for every
+//   other owner). Every accessor checks the player id against its own table's
+//   width and answers a neutral value outside it.
 // - Object lists keep registration order, so "the first warehouse" is the
-//   same on every machine.
+//   same on every machine; every other saved or walked container is ordered.
+// - The local player's view state (tendencies, m_ResidentLevelReached,
+//   m_HighestCityStatusEver) is saved but read by no simulation rule.
 
+#include "Game/Island/IslandParts.h"
+#include "Game/Island/Warehouse.h"
+#include "Game/UpgradeList.h"
+#include "engine/base/Access.h"
+#include "engine/base/ZQString.h"
 #include "platform/PlatformTypes.h"
 #include "platform/Rect.h"
 
+#include <list>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 class CFeedbackGrid;
+class CWorldManager;
 
-// TODO: warehouses, residents and taxes, upgrades, norias, fertility, GUID
-// counts, military lists, scripts, the animal grid and the savegame members
-// are not built; only the object lists, the resident counts the main-island
-// rule reads, the area and the feedback grid pointer are here.
-class CIsland {
+// A residence building waiting for an upgrade or downgrade.
+struct SUpgradeQueueEntry {
+    int32 hid = 0;
+    int32 gametick = 0;
+    int32 estateValue = 0;
+
+    bool operator==(const SUpgradeQueueEntry&) const = default;
+    bool Serialize(CInOut& ar);
+};
+
+// A script queued to start at the island's next tick.
+struct SScriptStart {
+    int32 hid = -1;
+    CZQString script;
+    int32 playerID = 0;
+
+    bool Serialize(CInOut& ar);
+};
+
+class CIsland : public CAccess
+{
 public:
     enum : int32 {
         CATEGORY_KONTOR = 1,
+        CATEGORY_FARM = 4,
+        CATEGORY_FACTORY = 5,
+        CATEGORY_MILITARY = 10,
+        CATEGORY_FORT = 13,
+        CATEGORY_MONUMENT = 15,
         CATEGORY_NATIVE_MAIN_BUILDING = 16,
+        CATEGORY_HARBOUR_MASTER = 18,
         CATEGORY_COUNT = 24,
         PLAYER_COUNT = 30,
-        RESIDENT_PLAYER_COUNT = 8
+        RESIDENT_PLAYER_COUNT = 8,
+        MILITARY_SLOT_COUNT = 9,
+        LEVEL_COUNT = 11,
+        MAINTENANCE_COUNT = 3,
+        COOLDOWN_COUNT = 5
     };
+    // The per-level tables of 11 levels by 8 players.
+    enum ELevelTable : int32 {
+        LEVEL_LAST_UPGRADE_TIME,
+        LEVEL_UPGRADE_CHARGES,
+        LEVEL_TAX_SCREW_PIN,
+        LEVEL_RESIDENT_COUNT,
+        LEVEL_MORALE,
+        LEVEL_TAX,
+        LEVEL_GOODS_SUPPLY_QUOTE,
+        LEVEL_MISSING_GOODS,
+        LEVEL_MORALE_MALUS,
+        LEVEL_MORALE_BONUS,
+        LEVEL_MORALE_DEMANDS_MISSING,
+        LEVEL_TABLE_COUNT
+    };
+    using LevelTable = int32[LEVEL_COUNT][RESIDENT_PLAYER_COUNT];
 
-    explicit CIsland(int32 islandId);
-    ~CIsland();
+    explicit CIsland(int32 islandId, CWorldManager* world = nullptr);
+    ~CIsland() override;
     CIsland(const CIsland&) = delete;
     CIsland& operator=(const CIsland&) = delete;
 
-    // Stores the rectangle; a non-zero grid flag (the island id) makes the feedback grid.
+    // Stores the rectangle; a non-zero grid flag (the island id) makes the grids.
     void SetArea(int32 gridFlag, int32 left, int32 top, int32 width, int32 height);
-    // One step of the island; the sea (id 0) gets no feedback update.
+    // One step of the island; the sea (id 0) only starts scripts and refreshes walkers.
     void Tick();
+    bool Serialize(CInOut& ar) override;
 
     int32 GetIslandID() const { return m_IslandID; }
+    CWorldManager* GetWorld() const { return m_World; }
     RECT GetArea() const { return RECT {m_Left, m_Top, m_Left + m_Width, m_Top + m_Height}; }
     CFeedbackGrid* GetFeedbackGrid() const { return m_FeedBackGrid; }
     // Takes the grid over in place of the island's own (null for none).
     void ReplaceFeedbackGrid(CFeedbackGrid* grid);
+    CAnimalGrid* GetAnimalGrid() const { return m_AnimalGrid; }
+    CIslandGameFertility* GetIslandFertility() const { return m_IslandFertility; }
 
-    // Nothing for a category above 23 or a player outside 0..29.
+    // --- Objects ---------------------------------------------------------------
+    // Nothing for a category above 23 or a player outside 0..29; military
+    // bases also join the military lists.
     void RegisterObject(int32 category, int32 player, int32 hid);
     // Removes the first occurrence; the same bounds.
     void UnregisterObject(int32 category, int32 player, int32 hid);
+    static bool IsMilitaryBase(int32 category) { return category == CATEGORY_MILITARY || category == CATEGORY_FORT; }
     // The list of a category and player; empty outside the bounds.
     const std::vector<int32>& GetBuildingList(int32 category, int32 player) const;
+    CWarehouse* GetWarehouse(int32 player) const;
     // First HID of the player's "Kontor" list, -1 when none.
     int32 GetWarehouseHID(int32 player) const;
+    int32 GetFortHID(int32 player) const;
+    int32 GetHarbourMasterHID(int32 player) const;
     // Objects of a player over all categories; -1 sums all 30 players.
     int32 CountObjects(int32 player) const;
     // Appends the HIDs of a player's objects (all players for -1).
     void CollectObjects(int32 player, std::vector<int32>& hids) const;
     bool IsSettledBy(int32 player) const;
+    const CZQStringW& GetCityName(int32 player) const;
+    void SetCityName(int32 player, const CZQStringW& name, bool temporary);
 
-    // Residents of player 0..7 (0 for others); the main-island rule weighs them.
-    int32 GetResidentCount(int32 player) const;
-    void SetResidentCount(int32 player, int32 count);
+    // --- Counts ----------------------------------------------------------------
+    int32 GetPlayerMapValue(int32 player, int32 guid) const;
+    // Adds to the player's count of a GUID and tells the world manager.
+    void AddGuidCount(int32 player, int32 guid, int32 delta);
+    int32 SumGuidCount(int32 guid) const;
+    int32 GetTroopCount(int32 player) const;
+    int32 GetCombatTroopCount(int32 player) const { return GetTroopCount(player); }
+    int32 GetRangeCombatTroopCount(int32 player) const;
+    int32 GetCloseCombatTroopCount(int32 player) const;
+    void ChangeTroopCount(int32 player, bool rangeCombat, int32 delta);
 
-    // Range-combat plus close-combat troops of player 0..29 on the island; 0 outside.
-    // TODO: the military lists that keep these counters come with the
-    // island's military bookkeeping; until then no troop is counted.
-    int32 GetCombatTroopCount(int32 player) const;
+    // --- Military ----------------------------------------------------------------
+    // Owner 0..7 its own slot, any other owner slot 8.
+    static int32 MilitarySlot(int32 owner) { return owner >= 0 && owner < RESIDENT_PLAYER_COUNT ? owner : 8; }
+    void AddMilitaryBase(int32 owner, int32 hid);
+    void RemoveMilitaryBase(int32 owner, int32 hid);
+    const std::vector<int32>& GetMilitaryBases(int32 slot) const;
+    void AddMarchingArmy(int32 owner, int32 hid);
+    // An army that is no longer marching also refreshes its way next tick.
+    void RemoveMarchingArmy(int32 owner, int32 hid, bool stillMoving);
+    const std::vector<int32>& GetMarchingArmies(int32 slot) const;
+    std::vector<std::vector<int32>>& GetMilitaryTopologyLookup() { return m_MilitaryTopologyLookup; }
+    void AddHarbourObject(int32 player, int32 hid);
+    void RemoveHarbourObject(int32 player, int32 hid);
+    const std::vector<int32>& GetHarbourObjects(int32 player) const;
+    void AddHarbourOrigin(int32 player, int32 hid);
+    void RemoveHarbourOrigin(int32 player, int32 hid);
+    void AddAreaBlocker(int32 hid);
+    void RemoveAreaBlocker(int32 hid);
+    const std::vector<int32>& GetAreaBlockers() const { return m_AreaBlockers; }
+    void AddWalkingUpdate(int32 hid) { m_WalkingUpdateHIDs.insert(hid); }
+    void SetWalkingUpdatePending() { m_WalkingUpdatePending = true; }
+    const std::set<int32>& GetWalkingUpdateHIDs() const { return m_WalkingUpdateHIDs; }
+
+    // --- Production ----------------------------------------------------------------
+    // TODO: the farm and production properties come with the object layer;
+    // the objects are collected but nothing is refreshed or filled yet.
+    void RefreshFarms();
     // Recomputes the siege lists of the island's trade buildings.
     // TODO: the sieges come with the island's building rules; nothing is besieged yet.
     void UpdateSieges() {}
+    void FillProductionBuildings(bool withoutMonuments);
+
+    // --- Residents and taxes (players 0..7) ------------------------------------------
+    int32 GetResidentCount(int32 player) const;
+    void SetResidentCount(int32 player, int32 count);
+    int32 GetCurLevel(int32 player) const;
+    // One of the 11 x 8 level tables; 0 outside the bounds.
+    int32 GetLevelValue(ELevelTable table, int32 player, int32 level) const;
+    void SetLevelValue(ELevelTable table, int32 player, int32 level, int32 value);
+    int32 GetResidentCountPerLevel(int32 player, int32 level) const
+    {
+        return GetLevelValue(LEVEL_RESIDENT_COUNT, player, level);
+    }
+    int32 GetTaxPerLevel(int32 player, int32 level) const { return GetLevelValue(LEVEL_TAX, player, level); }
+    // The upgrade queue of a level; empty for players 8..29.
+    const std::list<SUpgradeQueueEntry>& GetUpgradeList(int32 player, int32 level) const;
+    std::list<SUpgradeQueueEntry>* GetUpgradeListForChange(int32 player, int32 level);
+    std::list<SUpgradeQueueEntry>* GetDowngradeListForChange(int32 player);
+    // The maintenance sum of a kind; -1 for owners above 7.
+    int64 GetMaintenance(int32 player, int32 kind) const;
+    void SetMaintenance(int32 player, int32 kind, int64 value);
+    // TODO: the income comes with the residents and taxes (issue 39); until
+    // then the island reports no income.
+    int32 GetTotalIncome(int32 /*player*/) const { return 0; }
+    int32 GetHighestCityStatus(int32 player) const;
+    bool GetAutomaticUpgrade(int32 player) const;
+
+    // --- Tendencies, scripts, cooldowns --------------------------------------------------
+    // Queues a script ("Module" or "Module(1,2)") for the next tick.
+    void QueueScriptStart(int32 hid, const std::string& script, int32 player);
+    const std::list<SScriptStart>& GetScriptStartList() const { return m_ScriptStartList; }
+    int64 GetTendency(int32 product) const;
+    void AddTendency(int32 product, int64 delta);
+    // TODO: the tendency decay comes with the ware tendencies (issue 51);
+    // the values are not decayed yet.
+    void DecayTendency(int32 /*product*/) {}
+    int32 GetTendencyBorder() const { return m_TendencyBorder; }
+    void SetTendencyBorder(int32 border) { m_TendencyBorder = border; }
+    int32 GetCooldown(int32 index) const { return index >= 0 && index < COOLDOWN_COUNT ? m_Cooldown[index] : -1; }
+    int32 GetStreetChangeTime() const { return m_StreetChangeTime; }
+    int32 GetObjectChangeTime() const { return m_ObjectChangeTime; }
+    const std::map<std::pair<int32, int32>, SNoriaInfluence>& GetNoriaInfluence() const { return m_NoriaInfluence; }
+    void SetNoriaInfluence(int32 x, int32 y, const SNoriaInfluence& influence) { m_NoriaInfluence[{x, y}] = influence; }
+
+    // --- Upgrades --------------------------------------------------------------
+    // The island-wide upgrades of player 0..29; null outside.
+    CUpgradeList* GetPlayerUpgrades(int32 player);
+    // The player's upgrades of one object type; null when none or outside.
+    CUpgradeList* GetPlayerGUIDUpgrades(int32 player, int32 guid);
+    bool AddGUIDEffect(int32 player, int32 guid, const CObjectEffect& effect);
+    bool RemoveGUIDEffect(int32 player, int32 guid, const CObjectEffect& effect);
+    bool AddIslandEffect(int32 player, const CObjectEffect& effect);
+    bool RemoveIslandEffect(int32 player, const CObjectEffect& effect);
 
 private:
+    int32 Now() const;
+    void SerializeLevelTables(CInOut& ar);
+    void SerializeNoriaInfluence(CInOut& ar);
+    void SerializeHidSlots(CInOut& ar, const char* name, std::vector<int32>* slots, int32 count);
+    void SerializeUpgrades(CInOut& ar);
+    void ReapplyEffects(int32 player, int32 guid);
+
+    CWorldManager* m_World;
+    std::list<SScriptStart> m_ScriptStartList;
+    std::vector<int32> m_BuildingLists[CATEGORY_COUNT][PLAYER_COUNT];
+    int32 m_StreetChangeTime = 200;
+    int32 m_ObjectChangeTime = 200;
+    std::list<SUpgradeQueueEntry> m_UpgradeList[LEVEL_COUNT][RESIDENT_PLAYER_COUNT];
+    std::list<SUpgradeQueueEntry> m_DowngradeList[RESIDENT_PLAYER_COUNT];
+    // The level tables, in the order of ELevelTable.
+    LevelTable m_LevelTables[LEVEL_TABLE_COUNT] = {};
+    // Not saved.
+    int32 m_LastDowngradeTime[RESIDENT_PLAYER_COUNT] = {};
+    BYTE m_automaticUpgrade[RESIDENT_PLAYER_COUNT];
+    int32 m_NextUpgradeChargeUsable[RESIDENT_PLAYER_COUNT] = {};
+    // Not saved: the buildings register again when loaded.
+    // TODO: the residence properties come with the object layer; the lists stay empty.
+    std::vector<int32> m_ResidenceBuildings[LEVEL_COUNT][RESIDENT_PLAYER_COUNT];
+    int64 m_Maintenance[MAINTENANCE_COUNT][RESIDENT_PLAYER_COUNT] = {};
+    int32 m_ResidentCount[RESIDENT_PLAYER_COUNT] = {};
+    int32 m_CurLevel[RESIDENT_PLAYER_COUNT] = {};
+    // View state of the local player.
+    BYTE m_ResidentLevelReached[LEVEL_COUNT] = {};
+    CZQStringW m_CityName[PLAYER_COUNT];
+    BYTE m_temporaryCityName[PLAYER_COUNT] = {};
+    CWarehouse* m_Warehouses[PLAYER_COUNT] = {};
+    // View state of the local player.
+    int64 m_Tendency[kWareCount] = {};
+    int32 m_TendencyTick[kWareCount] = {};
     int32 m_IslandID;
     int32 m_Left = 0;
     int32 m_Top = 0;
     int32 m_Width = 0;
     int32 m_Height = 0;
-    std::vector<int32> m_BuildingLists[CATEGORY_COUNT][PLAYER_COUNT];
-    int32 m_ResidentCount[RESIDENT_PLAYER_COUNT] = {};
+    CFeedbackGrid* m_FeedBackGrid = nullptr;
+    CAnimalGrid* m_AnimalGrid = nullptr;
+    std::map<int32, int32> m_GuidCount[PLAYER_COUNT];
     int32 m_RangeCombatTroopCount[PLAYER_COUNT] = {};
     int32 m_CloseCombatTroopCount[PLAYER_COUNT] = {};
-    CFeedbackGrid* m_FeedBackGrid = nullptr;
+    std::vector<int32> m_ResourceObjectList;
+    CIslandGameFertility* m_IslandFertility = nullptr;
+    std::vector<SNoriaRecord*> m_Norias;
+    // Ordered by tile, so every machine writes the same bytes.
+    std::map<std::pair<int32, int32>, SNoriaInfluence> m_NoriaInfluence;
+    std::vector<int32> m_MilitaryBases[MILITARY_SLOT_COUNT];
+    std::vector<int32> m_MarchingArmies[MILITARY_SLOT_COUNT];
+    std::vector<std::vector<int32>> m_MilitaryTopologyLookup;
+    // Not saved.
+    std::vector<int32> m_AreaBlockers;
+    std::map<int32, std::unique_ptr<CUpgradeList>> m_PlayerGUIDUpgrades[PLAYER_COUNT];
+    CUpgradeList m_PlayerUpgrades[PLAYER_COUNT];
+    int32 m_Cooldown[COOLDOWN_COUNT] = {-1, -1, -1, -1, -1};
+    // Not saved.
+    std::vector<int32> m_HarbourObjects[PLAYER_COUNT];
+    std::set<int32> m_HarbourOrigins[PLAYER_COUNT];
+    std::set<int32> m_WalkingUpdateHIDs;
+    bool m_WalkingUpdatePending = false;
+    // View state of the local player.
+    int32 m_HighestCityStatusEver = 0;
+    int32 m_HighestCityStatus[RESIDENT_PLAYER_COUNT] = {};
+    int32 m_TendencyBorder = 1600;
 };

@@ -35,6 +35,10 @@ public:
     // Follows the game engine's pause flag: 0 to 3 and 1 to 2 when the game
     // is paused, 3 to 0 and 2 to 1 when it runs. True when the game is paused.
     bool UpdatePauseState();
+    // Starts a module ("Name" or "Name(1,2)") for a player with an object HID;
+    // false when it cannot start.
+    // TODO: no module engine exists yet; every start fails.
+    virtual bool StartKIModuleFromString(int32 /*player*/, const char* /*text*/, int32 /*hid*/) { return false; }
     int32 GetPauseState() const { return m_PauseState; }
     void SetPauseState(int32 state) { m_PauseState = state; }
     int32 GetTickCount() const { return m_TickCount; }

@@ -166,6 +166,10 @@ public:
     // Activation and deactivation (see the .cpp); nothing when unchanged.
     void SetActive(bool active);
     bool IsActive() const { return m_IsPlayerActive; }
+    // The player's step of a world tick.
+    // TODO: fire and plague risk, counters and the rest of the player's
+    // update come with the issue "The player's update"; nothing runs yet.
+    void Update() {}
     // Starts the quest an item names when the player receives it.
     // TODO: the item quests come with the player's objects and effects
     // (issue "Player objects, effects, goals"); no quest is started yet.

@@ -261,7 +261,11 @@ void CWorldManager::Tick()
         m_DataReloadRequested = false;
         m_QuestManager->LoadQuestDefinitions();
     }
-    // TODO: CPlayer::Update for the active players comes with the players.
+    // Players first, then the islands that their state feeds.
+    if (m_GameEngine)
+        for (int32 id = 0; id < kPlayerCount; ++id)
+            if (CPlayer* player = m_GameEngine->GetPlayer(id); player && player->IsActive())
+                player->Update();
     for (const auto& entry : m_Islands)
         entry.second->Tick();
     if (m_PlayersReinitialised) {

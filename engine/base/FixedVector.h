@@ -246,3 +246,9 @@ static_assert(sizeof(CFixedVector3) == 24, "three 64-bit components");
 // Raw members of savegames copy the bytes directly.
 static_assert(std::is_trivially_copyable_v<CFixedVector2> && std::is_standard_layout_v<CFixedVector2>);
 static_assert(std::is_trivially_copyable_v<CFixedVector3> && std::is_standard_layout_v<CFixedVector3>);
+
+// The length of the difference of two world positions, in 20.12 units.
+inline int64 FixedDistance2D(const CFixedVector2& a, const CFixedVector2& b)
+{
+    return CFixedVector2::Subtract(a, b).Length();
+}

@@ -1,6 +1,7 @@
 #include "engine/base/InOut.h"
 
 #include "engine/base/Access.h"
+#include "engine/base/EnumNames.h"
 #include "engine/files/EngineFile.h"
 #include "platform/TextFormat.h"
 
@@ -1090,6 +1091,15 @@ bool CInOut::SerializeFixedArrayMember(const char* name, int64* values, int32 co
         }
         return children <= count;
     });
+}
+
+bool CInOut::SerializeProduct(int32& product)
+{
+    CZQString name(m_bReading ? "" : ProductToName(product));
+    SerializeString("Product", name);
+    if (m_bReading)
+        product = ProductFromName(name.GetString(), 0);
+    return true;
 }
 
 bool CInOut::SerializeNamedInt(const char* name, int32& value, int32 optional)

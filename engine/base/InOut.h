@@ -233,6 +233,9 @@ public:
     }
     // A 32-bit member read as an unsigned decimal number.
     bool SerializeNamedInt(const char* name, int32& value, int32 optional = 0);
+    // A goods id 0..67 as the element "Product" holding its name; reading a
+    // name that is no goods name (case aside) gives 0 ("NoProduct").
+    bool SerializeProduct(int32& product);
     bool SerializeUShort(const char* name, uint16& value, int32 optional = 0)
     {
         return SerializeUInt16(name, value, optional);

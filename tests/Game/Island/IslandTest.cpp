@@ -5,6 +5,7 @@
 #include "Game/FeedbackGridManager.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBalancing.h"
+#include "data/PropertyGroupsEstate.h"
 #include "engine/base/EnumNames.h"
 
 #include <gtest/gtest.h>
@@ -406,4 +407,46 @@ TEST_F(WarehouseTest, TheUpgradeListCacheStaysParallel)
     EXPECT_EQ(list.GetUpgrades().size(), 1u);
     ASSERT_NE(list.GetFeatureCache()[0], nullptr);
     EXPECT_FALSE(list.GetFeatures().IsEmpty());
+}
+
+// --- The islands of the bundled map --------------------------------------------------
+
+TEST_F(IslandSavegameTest, TheBundledMapGivesEveryIslandItsObjectAndTheWarehousesTheirCapacity)
+{
+    CWorldManager manager(nullptr, nullptr, nullptr);
+    ASSERT_TRUE(manager.LoadWorldFile(u"data/maps/FirstIsles.www"));
+    EXPECT_EQ(manager.GetIslandCount(), 4);
+    for (int32 id = 0; id <= 3; ++id) {
+        CIsland* island = manager.GetIsland(id);
+        ASSERT_NE(island, nullptr) << id;
+        EXPECT_EQ(island->GetIslandID(), id);
+        RECT rect {};
+        ASSERT_TRUE(manager.GetIslandRect(id, rect)) << id;
+        EXPECT_EQ(island->GetArea().left, rect.left) << id;
+        EXPECT_EQ(island->GetArea().top, rect.top) << id;
+        EXPECT_EQ(island->GetArea().right, rect.right) << id;
+        EXPECT_EQ(island->GetArea().bottom, rect.bottom) << id;
+        EXPECT_EQ(island->GetFeedbackGrid() != nullptr, id != 0) << id;
+    }
+    CWarehouse& warehouse = *manager.GetIsland(1)->GetWarehouse(0);
+    EXPECT_TRUE(warehouse.GetProducts().empty());
+    EXPECT_EQ(warehouse.GetCapacity(), 999);
+    // The storage of the bundled storehouse, as the building property hands it over.
+    const CPropertyDataContainer* storehouse = CAssetDefinitions::GetInstance()->FindByGUID(101002);
+    ASSERT_NE(storehouse, nullptr);
+    ASSERT_NE(storehouse->GetWarehouse(), nullptr);
+    const int32 storage = storehouse->GetWarehouse()->GetCapacity(SFeatureList()) * 1000;
+    EXPECT_EQ(storage, 20000);
+    warehouse.AddStorageBuilding(9001, storage);
+    EXPECT_EQ(warehouse.GetCapacity(), 999 + storage + g_pBalancing->GetBaseStorage() * 1000);
+    warehouse.ChangeStock(3, 7000);
+    warehouse.ChangeStock(3, -2500);
+    EXPECT_EQ(warehouse.GetStock(3), 4500);
+
+    const std::string bytes = WriteMember("Island", *manager.GetIsland(1), true);
+    CIsland back(1, &manager);
+    back.SetArea(1, 0, 0, 1, 1);
+    ASSERT_TRUE(ReadMember(bytes, "Island", back, true));
+    EXPECT_EQ(back.GetWarehouse(0)->GetStock(3), 4500);
+    EXPECT_EQ(back.GetWarehouse(0)->GetCapacity(), warehouse.GetCapacity());
 }

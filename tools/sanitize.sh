@@ -39,7 +39,10 @@ if [ "$configure_only" -eq 1 ]; then
 fi
 
 # exitcode: a report turns a test's own success into a failure.
-export ASAN_OPTIONS="detect_leaks=1:exitcode=86:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# use_sigaltstack=0: the program keeps its own alternate signal stack for the
+# crash handler; the one the address sanitizer gives every thread breaks the
+# crash handler's walk of another thread's stack.
+export ASAN_OPTIONS="detect_leaks=1:use_sigaltstack=0:exitcode=86:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export LSAN_OPTIONS="exitcode=86:suppressions=$root/tools/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:exitcode=86${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 export TSAN_OPTIONS="halt_on_error=1:exitcode=86:second_deadlock_stack=1${TSAN_OPTIONS:+:$TSAN_OPTIONS}"

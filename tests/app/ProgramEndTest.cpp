@@ -61,9 +61,9 @@ int WaitForEnd(pid_t child, std::chrono::seconds timeout, int& status)
 }
 
 // One run of the program in a copy of the game folder, headless, with its
-// output in a file; with a signal number, the signal is sent as soon as the
-// program logs its first footprint (its handler is in place by then, and a
-// signal that arrives during the start-up ends it at its first frame).
+// output in a file; the signal is sent as soon as the program logs its first
+// footprint (its handler is in place by then, and a signal that arrives
+// during the start-up ends it at its first frame).
 struct SRun
 {
     bool m_Started = false;
@@ -106,7 +106,7 @@ SRun RunProgram(int signalNumber)
         ::_exit(121);
     }
     run.m_Started = WaitForText(footprints, "Start(Game constructor)", std::chrono::seconds(60));
-    if (run.m_Started && signalNumber != 0)
+    if (run.m_Started)
         ::kill(child, signalNumber);
     run.m_Ended = WaitForEnd(child, std::chrono::seconds(60), run.m_Status) == 0;
     run.m_Output = ReadWhole(output);
@@ -132,11 +132,8 @@ TEST_P(ProgramEndTest, SignalEndsTheProgramThroughItsNormalEnd)
     EXPECT_NE(ended.m_Settings.find("<TesSurveyTime>-1</TesSurveyTime>"), std::string::npos) << ended.m_Settings;
     EXPECT_NE(ended.m_Settings.find("<GameSpeed>"), std::string::npos) << "every key is written back";
     EXPECT_NE(ended.m_Footprints.find("Game was shut down!"), std::string::npos);
-
-    // The status is the one of a run that ends by itself.
-    const SRun normal = RunProgram(0);
-    ASSERT_TRUE(normal.m_Ended && WIFEXITED(normal.m_Status)) << normal.m_Output;
-    EXPECT_EQ(WEXITSTATUS(ended.m_Status), WEXITSTATUS(normal.m_Status)) << ended.m_Output;
+    // The status of a normal end.
+    EXPECT_EQ(WEXITSTATUS(ended.m_Status), 0) << ended.m_Output;
 }
 
 INSTANTIATE_TEST_SUITE_P(TermAndInt, ProgramEndTest, ::testing::Values(SIGTERM, SIGINT));

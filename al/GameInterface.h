@@ -6,33 +6,10 @@
 
 #include "al/ALObjectPoolManager.h"
 #include "platform/PlatformTypes.h"
-
-#include <vector>
+#include "render/core/MessageQueue.h"
+#include "render/core/RenderCommands.h"
 
 class CGOPManager;
-
-// Render commands as 32-bit words: opcode, then its arguments.
-// TODO: least form: the words are only kept; the double-buffered queues, their
-// swap and the render engine's interpreter come with the render core.
-class CMessageQueue
-{
-public:
-    void WriteWord(int32 word) { m_Words.push_back(word); }
-    const std::vector<int32>& GetWords() const { return m_Words; }
-    void Clear() { m_Words.clear(); }
-
-private:
-    std::vector<int32> m_Words;
-};
-
-// Writes a render command without arguments.
-inline void WriteRenderOpcode(CMessageQueue& queue, int32 opcode)
-{
-    queue.WriteWord(opcode);
-}
-
-// The opcode the object manager posts when it goes away.
-constexpr int32 kRenderOpcodeObjectManagerGone = 91;
 
 // TODO: least form: the layer's object part keeps the manager pointer and
 // whether it was told of a manager; what it draws comes with the layer.

@@ -1,8 +1,14 @@
 # One static library per source folder, built from every .cpp in it.
-#   quor_add_library(<name> [DEPS <libs>...] [SYSTEM_LIBS <libs>...])
+#   quor_add_library(<name> [RECURSIVE] [DEPS <libs>...] [SYSTEM_LIBS <libs>...])
+# RECURSIVE takes the .cpp files of the subfolders too, for a folder whose
+# parts call each other in both directions.
 function(quor_add_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM_LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "RECURSIVE" "" "DEPS;SYSTEM_LIBS" ${ARGN})
+  if(ARG_RECURSIVE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})

@@ -130,7 +130,7 @@ CGOPManager::~CGOPManager()
         registry = nullptr;
     }
     if (m_GameInterface) {
-        WriteRenderOpcode(m_GameInterface->GetRenderQueue(), kRenderOpcodeObjectManagerGone);
+        WriteRenderOpcode(&m_GameInterface->GetRenderQueue(), RC_DESTROY_TERRAIN);
         // The layer must not keep a pointer to a manager that is gone.
         CALObjectLayer& layer = m_GameInterface->GetObjectLayer();
         if (layer.GetObjectManager() == this)

@@ -85,8 +85,11 @@ TEST(GOPManagerSlotsTest, TheGameInterfaceKnowsTheManagerAndHearsOfItsEnd)
         CGOPManager manager(&gameInterface);
         EXPECT_EQ(gameInterface.GetObjectLayer().GetObjectManager(), &manager);
         EXPECT_TRUE(gameInterface.GetObjectLayer().WasNotifiedOfManager());
-        EXPECT_TRUE(gameInterface.GetRenderQueue().GetWords().empty());
+        EXPECT_EQ(gameInterface.GetRenderQueue().GetCount(), 0u);
     }
-    EXPECT_EQ(gameInterface.GetRenderQueue().GetWords(), std::vector<int32>({91}));
+    const CMessageQueue& queue = gameInterface.GetRenderQueue();
+    ASSERT_EQ(queue.GetCount(), 1u);
+    ASSERT_EQ(queue.GetCursor(), 4u);
+    EXPECT_EQ(std::vector<uint8>(queue.GetBytes(), queue.GetBytes() + 4), std::vector<uint8>({0x5B, 0, 0, 0}));
     EXPECT_EQ(gameInterface.GetObjectLayer().GetObjectManager(), nullptr);
 }

@@ -30,6 +30,7 @@ bool CALImplementation::Init(const CALStartParameters& parameters, CZQStringW& e
         return false;
     }
     m_StartParameters = parameters;
+    CreateQueues();
     m_Initialised = true;
     return true;
 }

@@ -9,8 +9,12 @@
 // window binding, shaders, render queues, frames, the world parts, the camera
 // and the GUI part) comes with the abstraction-layer issue.
 
+#include "al/ALObjectLayer.h"
+#include "al/ALObjectPoolManager.h"
 #include "engine/base/ZQString.h"
 #include "platform/PlatformTypes.h"
+#include "render/core/GameInterface.h"
+#include "render/core/RenderSettingsRecord.h"
 
 namespace Platform
 {
@@ -47,14 +51,14 @@ struct CALStartParameters
     BYTE m_RenderOptions[88];
 };
 
-class CALImplementation
+// The layer is the render side's command interface: the game writes render
+// commands into its inherited writer queue and its receivers get the replies.
+class CALImplementation : public CGameInterface
 {
 public:
     // Created empty; nothing starts before Init.
     CALImplementation();
-    virtual ~CALImplementation();
-    CALImplementation(const CALImplementation&) = delete;
-    CALImplementation& operator=(const CALImplementation&) = delete;
+    ~CALImplementation() override;
 
     // Starts the render side from the record; false with error filled when
     // it can not. configFolder is the per-user settings folder.
@@ -64,7 +68,26 @@ public:
     CALStartParameters& GetStartParameters() { return m_StartParameters; }
     bool IsInitialised() const { return m_Initialised; }
 
+    CALObjectLayer& GetObjectLayer() { return m_ObjectLayer; }
+    CALObjectPoolManager& GetObjectPoolManager() { return m_ObjectPoolManager; }
+
+    // TODO: the layer's receivers of these replies and its own reply slot
+    // behind them come with the abstraction-layer issue.
+    void OnReply1(int32, int32) override {}
+    void OnReply11(int32, const uint8*) override {}
+    void OnReply15(int32, const uint8*) override {}
+    void OnReply16(int32, int32, int32, int32) override {}
+    void OnReply17() override {}
+    void OnReply18(int32) override {}
+    void OnReply19(int32, const uint8*) override {}
+    void OnReply21(int32, const uint8*) override {}
+    void OnReply23(int32) override {}
+
 private:
     CALStartParameters m_StartParameters;
     bool m_Initialised = false;
+    // The quality settings handed to the render side at its start.
+    RenderSettingsRecord m_RenderSettings;
+    CALObjectLayer m_ObjectLayer;
+    CALObjectPoolManager m_ObjectPoolManager;
 };

@@ -391,9 +391,10 @@ int32 CGameApp::MainLoop()
             frame->RefreshCursor(false);
             // TODO: ApplyDisplayChange, once the main control records display changes.
         } else {
-            // TODO: the render device's lost-device test and restore, and the
-            // code 17 to the layer's device-state listener after a lost
-            // device, once the layer has a device.
+            // The device's lost-device test and restore, with reply 17 after a
+            // reset; without a render engine the layer answers false.
+            if (m_AL)
+                m_AL->IsDeviceReady();
             control->ProcessNextSystemMessage();
         }
         if (frame != nullptr)

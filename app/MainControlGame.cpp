@@ -11,6 +11,8 @@
 
 #include "app/MainControl.h"
 
+#include "al/ALImplementation.h"
+
 #include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
@@ -68,7 +70,12 @@ bool CMainControl::InitGame()
     CMemoryLog::Instance().LogFootprint("Start to init Game", false);
     m_LoadProgress = 0;
     m_PendingTriggerSteps = 0;
+    // No visible objects are submitted while the game initialises.
+    if (m_AL)
+        m_AL->FreezeSceneUpdate();
     const bool result = LoadLevel();
+    if (m_AL)
+        m_AL->ResumeSceneUpdate();
     if (result) {
         StartLevel();
     } else {

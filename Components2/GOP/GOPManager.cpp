@@ -8,7 +8,8 @@
 #include "Components2/GOP/ObjectPlacement.h"
 #include "Components2/GOP/StreetBuilder.h"
 #include "al/ALEnvironment.h"
-#include "al/GameInterface.h"
+#include "al/ALImplementation.h"
+#include "render/core/RenderCommands.h"
 #include "engine/base/AreaShape.h"
 #include "sound/SoundManager.h"
 #include "pathplanner/FastQuadTopology.h"
@@ -75,7 +76,7 @@ int32 GetVariationCount(int32 guid)
     return object ? static_cast<int32>(object->GetVariations().size()) : 0;
 }
 
-CGOPManager::CGOPManager(CGameInterface* gameInterface) : m_GameInterface(gameInterface)
+CGOPManager::CGOPManager(CALImplementation* gameInterface) : m_GameInterface(gameInterface)
 {
     s_Instance = this;
     if (m_GameInterface)
@@ -130,7 +131,7 @@ CGOPManager::~CGOPManager()
         registry = nullptr;
     }
     if (m_GameInterface) {
-        WriteRenderOpcode(&m_GameInterface->GetRenderQueue(), RC_DESTROY_TERRAIN);
+        WriteRenderOpcode(m_GameInterface->GetWriterQueue(), RC_DESTROY_TERRAIN);
         // The layer must not keep a pointer to a manager that is gone.
         CALObjectLayer& layer = m_GameInterface->GetObjectLayer();
         if (layer.GetObjectManager() == this)

@@ -45,7 +45,7 @@ class CWallNetwork;
 struct CStreetPoint;
 struct SAlignLine;
 class CGUIDVariation;
-class CGameInterface;
+class CALImplementation;
 class CInOut;
 class CPropertyDataContainer;
 class CPropertyDefinitions;
@@ -109,7 +109,7 @@ public:
     using IntValueTable = CIntValueMap;
     using ObjectGroup = std::vector<int32>;
 
-    explicit CGOPManager(CGameInterface* gameInterface);
+    explicit CGOPManager(CALImplementation* gameInterface);
     ~CGOPManager() override;
     CGOPManager(const CGOPManager&) = delete;
     CGOPManager& operator=(const CGOPManager&) = delete;
@@ -541,7 +541,7 @@ public:
     CGOPMemPoolManager* GetPoolManager() const { return m_PoolManager; }
     // Replaces (and deletes) the pool manager; the world manager installs its own.
     void SetPoolManager(CGOPMemPoolManager* poolManager);
-    CGameInterface* GetGameInterface() const { return m_GameInterface; }
+    CALImplementation* GetGameInterface() const { return m_GameInterface; }
     bool IsReleasingAll() const { return m_ReleasingAll; }
     bool GetObjectsChanged() const { return m_ObjectsChanged; }
     void SetObjectsChanged(bool changed) { m_ObjectsChanged = changed; }
@@ -562,7 +562,7 @@ protected:
 
     bool m_ReleasingAll = false;
     CGRIDManager* m_GRIDManager = nullptr;
-    CGameInterface* m_GameInterface;
+    CALImplementation* m_GameInterface;
     CGRIDClipper* m_GRIDClipper = nullptr;
     CBaseObjectManager* m_Registries[REGISTRY_COUNT] = {};
     CStreetBuilder* m_StreetBuilder = nullptr;

@@ -3,7 +3,7 @@
 #include "Components2/GOP/BaseObject.h"
 #include "Components2/GOP/GOPManager.h"
 #include "Components2/GOP/GUIDVariation.h"
-#include "al/GameInterface.h"
+#include "al/ALImplementation.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsObject.h"
 
@@ -32,7 +32,7 @@ CPropertyMesh::~CPropertyMesh() = default;
 CALObjectPoolManager* CPropertyMesh::Layer()
 {
     CGOPManager* manager = CGOPManager::GetInstance();
-    CGameInterface* layer = manager ? manager->GetGameInterface() : nullptr;
+    CALImplementation* layer = manager ? manager->GetGameInterface() : nullptr;
     return layer ? &layer->GetObjectPoolManager() : nullptr;
 }
 

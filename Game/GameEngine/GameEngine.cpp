@@ -98,7 +98,7 @@ const uint16* CGameEngine::GetRandomTable() { return RandomTable().m_Values; }
 
 // --- Lifetime ----------------------------------------------------------------
 
-CGameEngine::CGameEngine(CDispatcher* dispatcher, CGameInterface* gameInterface, IMainControlLink* mainControl)
+CGameEngine::CGameEngine(CDispatcher* dispatcher, CALImplementation* gameInterface, IMainControlLink* mainControl)
     : m_Dispatcher(dispatcher), m_MainControl(mainControl)
 {
     g_GameEngine = this;

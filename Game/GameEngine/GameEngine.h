@@ -32,7 +32,7 @@ class CCombatInfoOverlay;
 class CDispatcher;
 class CDispatcherGameEngine;
 class CEventManager;
-class CGameInterface;
+class CALImplementation;
 class CGameMessageQueue;
 class CHerd;
 class CIngameMessageFrame;
@@ -146,7 +146,7 @@ public:
     // Builds the node "Game" under the dispatcher (which may be null), the
     // world manager and everything else the engine owns. The game interface
     // and the link may be null (headless).
-    explicit CGameEngine(CDispatcher* dispatcher, CGameInterface* gameInterface = nullptr,
+    explicit CGameEngine(CDispatcher* dispatcher, CALImplementation* gameInterface = nullptr,
                          IMainControlLink* mainControl = nullptr);
     virtual ~CGameEngine();
     CGameEngine(const CGameEngine&) = delete;

@@ -59,7 +59,7 @@ void CWorldManager::CDataFileWatch::OnFileChanged(const CZQString&, int32)
     m_Owner->m_DataReloadRequested = true;
 }
 
-CWorldManager::CWorldManager(CGameInterface* gameInterface, CGameEngine* gameEngine, CDispatcher* dispatcher)
+CWorldManager::CWorldManager(CALImplementation* gameInterface, CGameEngine* gameEngine, CDispatcher* dispatcher)
     : CGOPManager(gameInterface), m_GameEngine(gameEngine), m_Dispatcher(dispatcher), m_DataFileWatch(this)
 {
     // Game objects come from the game pools, so the engine pool manager must

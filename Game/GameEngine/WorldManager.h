@@ -32,7 +32,7 @@ class CBaseObject;
 class CDispatcher;
 class CFeedbackGridManager;
 class CGameEngine;
-class CGameInterface;
+class CALImplementation;
 class CGrowingManager;
 class CHandle;
 class CIsland;
@@ -57,7 +57,7 @@ public:
 
     // The game engine and the dispatcher may be null (tests, tools); with a
     // dispatcher the node "WM" hangs below it for the world manager's life.
-    CWorldManager(CGameInterface* gameInterface, CGameEngine* gameEngine, CDispatcher* dispatcher);
+    CWorldManager(CALImplementation* gameInterface, CGameEngine* gameEngine, CDispatcher* dispatcher);
     ~CWorldManager() override;
 
     // The running world manager (the same object as CGOPManager::GetInstance), or null.

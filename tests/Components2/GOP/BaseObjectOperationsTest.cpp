@@ -3,7 +3,7 @@
 #include "Components2/GOP/GOPManager.h"
 #include "Components2/GOP/GUIDVariation.h"
 #include "Components2/GOP/PropertyMesh.h"
-#include "al/GameInterface.h"
+#include "al/ALImplementation.h"
 #include "engine/base/FixedPoint.h"
 
 #include "GUIDVariationFixture.h"
@@ -332,7 +332,7 @@ class BaseObjectRenderTest : public BaseObjectOperationsTest {
 protected:
     BaseObjectRenderTest() : m_LayerManager(&m_Layer) {}
 
-    CGameInterface m_Layer;
+    CALImplementation m_Layer;
     CGOPManager m_LayerManager;
 };
 

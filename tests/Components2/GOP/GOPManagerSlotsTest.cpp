@@ -1,6 +1,6 @@
 #include "Components2/GOP/GOPManager.h"
 #include "Components2/GOP/StreetBuilder.h"
-#include "al/GameInterface.h"
+#include "al/ALImplementation.h"
 #include "data/AssetDefinitions.h"
 #include "engine/base/AreaShape.h"
 
@@ -80,14 +80,16 @@ TEST(GOPManagerSlotsTest, KindOneRequestsOnABlockedHalfTileCellAnswerMinusOne)
 
 TEST(GOPManagerSlotsTest, TheGameInterfaceKnowsTheManagerAndHearsOfItsEnd)
 {
-    CGameInterface gameInterface;
+    CALImplementation gameInterface;
+    // The layer's queues as the start makes them.
+    gameInterface.CreateQueues();
     {
         CGOPManager manager(&gameInterface);
         EXPECT_EQ(gameInterface.GetObjectLayer().GetObjectManager(), &manager);
         EXPECT_TRUE(gameInterface.GetObjectLayer().WasNotifiedOfManager());
-        EXPECT_EQ(gameInterface.GetRenderQueue().GetCount(), 0u);
+        EXPECT_EQ(gameInterface.GetWriterQueue()->GetCount(), 0u);
     }
-    const CMessageQueue& queue = gameInterface.GetRenderQueue();
+    const CMessageQueue& queue = *gameInterface.GetWriterQueue();
     ASSERT_EQ(queue.GetCount(), 1u);
     ASSERT_EQ(queue.GetCursor(), 4u);
     EXPECT_EQ(std::vector<uint8>(queue.GetBytes(), queue.GetBytes() + 4), std::vector<uint8>({0x5B, 0, 0, 0}));

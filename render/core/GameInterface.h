@@ -1,0 +1,144 @@
+#pragma once
+// The render side's command interface. The game side writes render commands
+// into the writer queue; once a frame the thread that owns the render device
+// calls ProcessFrame, which swaps the queues, runs last frame's deferred
+// commands and then this frame's through the interpreter, and dispatches the
+// replies the render side wrote to the receivers a derived class overrides.
+// Nothing here takes a lock: no writer writes while ProcessFrame runs.
+
+#include "engine/services/SocketMsgHandler.h"
+#include "engine/services/UniqueIDManager.h"
+#include "platform/PlatformTypes.h"
+#include "render/core/MessageQueue.h"
+#include "render/device/Direct3D.h"
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <vector>
+
+class CRenderEngine;
+
+// What command 15 reports of the device; handed to OnDeviceInfo by value.
+struct DeviceInfoRecord
+{
+    uint32 m_VideoMemoryMB;
+    float m_Direct3DVersion;
+    float m_ShaderModel;
+    // UTF-16, at most 512 units written.
+    char16_t m_AdapterDescription[1024];
+};
+static_assert(sizeof(DeviceInfoRecord) == 12 + 2048, "device information record layout");
+static_assert(offsetof(DeviceInfoRecord, m_AdapterDescription) == 12, "device information record layout");
+
+// One element of reply 14: its 32-bit words.
+struct SReplyElement
+{
+    uint32 m_WordCount;
+    const uint8* m_Data;
+};
+
+class CGameInterface : public CSocketMsgHandler
+{
+public:
+    using ReplyCallback = void (*)(int32 type, void* userValue);
+
+    CGameInterface();
+    ~CGameInterface() override;
+
+    void OnMessage(int32 clientId, const int32* message) override;
+    // True when the derived class handled the reply itself.
+    virtual bool InterceptReply(int32 type);
+    virtual void OnReply0(int32, int32, int32) {}
+    virtual void OnReply1(int32, int32) {}
+    virtual void OnReply3(int32, int32, const uint8*) {}
+    virtual void OnReply4(int32, int32, int32, const uint8*) {}
+    virtual void OnReply5(int32, int32, int32, int32, int32, const uint8*) {}
+    virtual void OnReply6(int32, int32) {}
+    virtual void OnReply7(int32, const uint8*) {}
+    virtual void OnReply8(int32, const uint8*) {}
+    virtual void OnReply9(int32, int32) {}
+    virtual void OnReply10(int32, int32) {}
+    virtual void OnReply11(int32, const uint8*) {}
+    virtual void OnReply12(int32, const uint8*) {}
+    virtual void OnReply13(int32, const uint8*) {}
+    virtual void OnReply14(int32, const std::vector<SReplyElement>&) {}
+    virtual void OnReply15(int32, const uint8*) {}
+    virtual void OnReply16(int32, int32, int32, int32) {}
+    virtual void OnReply17() {}
+    virtual void OnReply18(int32) {}
+    virtual void OnReply19(int32, const uint8*) {}
+    virtual void OnReply20(int32, int32) {}
+    virtual void OnDeviceInfo(DeviceInfoRecord) {}
+    virtual void OnReply21(int32, const uint8*) {}
+    virtual void OnReply22(int32, int32, const uint8*) {}
+    virtual void OnReply23(int32) {}
+
+    // Makes the six queues (the start-up's queue step); single-buffered, the
+    // writer and execute slots, and the two reply slots, share one queue.
+    void CreateQueues();
+    // The frame step; false while the device is not usable.
+    bool ProcessFrame(bool rotateIds);
+    // Runs the execute queue through the interpreter and keeps its count.
+    void ExecuteQueue();
+    void ProcessReplies();
+    // Whether the device is usable; tells the game of a reset (reply 17).
+    bool IsDeviceReady();
+    void SetWindow(HWND window) { m_Window = window; }
+    // Runs one command, reading its arguments from the execute queue.
+    void ExecuteCommands(int32 opcode);
+
+    void SetReplyCallback(ReplyCallback callback, void* userValue);
+    void RewindReplyArguments();
+
+    // The queue the game side writes into; null before CreateQueues.
+    CMessageQueue* GetWriterQueue() const { return m_WriterQueue; }
+    CExtendedMessageQueue* GetDeferredWriteQueue() const { return m_DeferredWriteQueue; }
+    CMessageQueue* GetExecuteQueue() const { return m_ExecuteQueue; }
+    CMessageQueue* GetReplyWriteQueue() const { return m_ReplyWriteQueue; }
+    CMessageQueue* GetReplyReadQueue() const { return m_ReplyReadQueue; }
+    CRenderEngine* GetEngine() const { return m_Engine; }
+    CUniqueIDManager& GetIDManager() { return m_IDManager; }
+    bool IsToolConnected() const { return m_ToolConnected; }
+
+    // The freeze of the scene while a game initialises.
+    void FreezeSceneUpdate();
+    void ResumeSceneUpdate();
+
+protected:
+    // Steps 5 and 6 of the shut-down: the queues, each once, and the client queues.
+    void ReleaseQueues();
+
+    bool m_DoubleBuffered = true;
+    CRenderEngine* m_Engine = nullptr;
+    CMessageQueue* m_WriterQueue = nullptr;
+    CMessageQueue* m_ExecuteQueue = nullptr;
+    CMessageQueue* m_ReplyWriteQueue = nullptr;
+    CMessageQueue* m_ReplyReadQueue = nullptr;
+    CExtendedMessageQueue* m_DeferredWriteQueue = nullptr;
+    CExtendedMessageQueue* m_DeferredRunQueue = nullptr;
+    HWND m_Window = 0;
+    std::map<int32, CMessageQueue*> m_ClientQueues;
+    CMessageQueue* m_CaptureQueue = nullptr;
+    bool m_Replay = false;
+    bool m_ToolConnected = false;
+    int32 m_StatisticsRequest[2] = {-1, -1};
+    uint32 m_StatisticsCounters[2] = {0, 0};
+    // Set by command 33: the scene grid draws what the camera sees at end frame.
+    bool m_GridUpdateRequested = false;
+    CUniqueIDManager m_IDManager{true};
+
+private:
+    // Moves the reply read cursor past the arguments of a reply of this
+    // type; false for a type whose arguments can not be known.
+    bool SkipReplyArguments(int32 type);
+
+    ReplyCallback m_ReplyCallback = nullptr;
+    void* m_ReplyUserValue = nullptr;
+};
+
+// Reply writers (into the reply write queue; mirrored to a connected tool).
+void WriteReply(CGameInterface* gameInterface, int32 type, int32 value);
+void WriteReplyData(CGameInterface* gameInterface, const void* data, uint32 length);
+void WriteDeviceResetReply(CGameInterface* gameInterface);
+uint32 ReadReplyArgument(CGameInterface* gameInterface, const uint8*& data);

@@ -1,0 +1,341 @@
+#include "render/core/RenderCommands.h"
+
+#include "render/core/GameInterface.h"
+#include "render/core/RenderEngine.h"
+
+#include <cstring>
+
+namespace
+{
+// One row per opcode, in opcode order.
+constexpr SRenderCommandRow kRenderCommandTable[kRenderCommandCount] = {
+    {0, "RC_SET_GAMMA", 1, {4}},
+    {1, "RC_TRIM_RESOURCES", 0, {}},
+    {2, "RC_RENDER_FRAME", 0, {}},
+    {3, "RC_SET_STARTUP_WORD1", 1, {4}},
+    {4, "RC_QUERY_PRIMITIVE_COUNT", 2, {4, 4}},
+    {5, "RC_QUERY_PENDING_CREATIONS", 1, {4}},
+    {6, "RC_MEASURE_GPU_TIME", 0, {}},
+    {7, "RC_SET_RENDER_SWITCH", 2, {4, 4}},
+    {8, "RC_CLEAR_RENDER_SWITCH", 2, {4, 4}},
+    {9, "RC_TOGGLE_RENDER_SWITCH", 2, {4, 4}},
+    {10, "RC_ADVANCE_TIME", 1, {4}},
+    {11, "RC_BEGIN_FRAME", 2, {4, 4}},
+    {12, "RC_END_FRAME", 0, {}},
+    {13, "RC_SET_CLEAR_COLOUR", 1, {16}},
+    {14, "RC_QUERY_MULTISAMPLE_COUNT", 1, {4}},
+    {15, "RC_QUERY_DEVICE_INFO", 0, {}},
+    {16, "RC_ENABLE_DRAW_STEP", 1, {4}},
+    {17, "RC_DISABLE_DRAW_STEP", 1, {4}},
+    {18, "RC_CREATE_RENDER_TARGET", 4, {4, 4, 4, 4}},
+    {19, "RC_RELEASE_RENDER_TARGET", 1, {4}},
+    {20, "RC_SAVE_SCREENSHOT", 4, {4, kArgWideString, 4, 4}},
+    {21, "RC_CREATE_CAMERA", 3, {4, 52, 24}},
+    {22, "RC_DELETE_CAMERA", 1, {4}},
+    {23, "RC_UPDATE_CAMERA", 3, {4, 52, 24}},
+    {24, "RC_SET_CURRENT_CAMERA", 1, {4}},
+    {25, "RC_CREATE_LIGHT", 2, {4, 108}},
+    {26, "RC_DELETE_LIGHT", 1, {4}},
+    {27, "RC_UPDATE_LIGHT", 2, {4, 108}},
+    {28, "RC_SWITCH_LIGHT_ON", 1, {4}},
+    {29, "RC_SWITCH_LIGHT_OFF", 1, {4}},
+    {30, "RC_SET_LIGHT_MANAGER_PARAMETERS", 1, {24}},
+    {31, "RC_DETACH_OBJECT", 1, {4}},
+    {32, "RC_ATTACH_OBJECT", 1, {4}},
+    {33, "RC_REQUEST_GRID_UPDATE", 0, {}},
+    {34, "RC_CREATE_OBJECT", 2, {4, kArgString}},
+    {35, "RC_CREATE_POOLED_OBJECT", 2, {4, kArgString}},
+    {36, "RC_CREATE_PLACED_OBJECT", 5, {4, kArgString, 12, 16, 4}},
+    {37, "RC_CREATE_PLACED_POOLED_OBJECT", 5, {4, kArgString, 12, 16, 4}},
+    {38, "RC_DELETE_OBJECT", 1, {4}},
+    {39, "RC_REMOVE_OBJECT", 1, {4}},
+    {40, "RC_DRAW_OBJECT", 1, {4}},
+    {41, "RC_SET_OBJECT_POSITION", 2, {4, 12}},
+    {42, "RC_SET_OBJECT_ROTATION", 2, {4, 16}},
+    {43, "RC_SET_OBJECT_SCALE", 2, {4, 4}},
+    {44, "RC_SET_OBJECT_TRANSFORM", 4, {4, 12, 16, 4}},
+    {45, "RC_SET_OBJECT_COLOUR", 2, {4, 4}},
+    {46, "RC_SET_OBJECT_FLAGS", 2, {4, 4}},
+    {47, "RC_ADD_OBJECT_FLAGS", 2, {4, 4}},
+    {48, "RC_REMOVE_OBJECT_FLAGS", 2, {4, 4}},
+    {49, "RC_SET_OBJECT_CONDITIONS", 2, {4, 4}},
+    {50, "RC_SET_OBJECT_STATE_BYTE", 2, {4, 1}},
+    {51, "RC_SET_OBJECT_STATE", 2, {4, 48}},
+    {52, "RC_START_SEQUENCE", 3, {4, 4, 8}},
+    {53, "RC_START_SEQUENCE_AT", 3, {4, 4, 8}},
+    {54, "RC_STOP_SEQUENCE", 3, {4, 4, 4}},
+    {55, "RC_SET_SEQUENCE_SPEED", 3, {4, 4, 4}},
+    {56, "RC_SET_INSTANCING_CORNERS", 2, {4, 8}},
+    {57, "RC_SET_CLOTH_TEXTURE", 2, {4, kArgString}},
+    {58, "RC_PUSH_CONFIG_DATA", 3, {4, 4, kArgVariable}},
+    {59, "RC_PICK_OBJECT", 3, {4, 4, 8}},
+    {60, "RC_CREATE_FONT", 2, {4, 116}},
+    {61, "RC_RELEASE_FONT", 1, {4}},
+    {62, "RC_SET_FONT_WORD", 2, {4, 4}},
+    {63, "RC_SET_GUI_MODE", 1, {4}},
+    {64, "RC_SET_GUI_COLOUR", 1, {4}},
+    {65, "RC_SET_GUI_TEXTURE", 1, {4}},
+    {66, "RC_SET_GUI_TEXTURE_WITH_PREVIOUS", 1, {4}},
+    {67, "RC_SET_GUI_RENDER_TARGET", 1, {4}},
+    {68, "RC_SET_GUI_RENDER_TARGET_AND_TEXTURE", 2, {4, 4}},
+    {69, "RC_ADD_GUI_QUAD", 1, {128}},
+    {70, "RC_DRAW_TEXT", 4, {4, kArgWideString, 8, 4}},
+    {71, "RC_DRAW_TEXT_SCALED", 6, {4, kArgWideString, 8, 4, 4, 4}},
+    {72, "RC_DRAW_GUI_LINES", 6, {4, kArgList, 4, 4, 4, 4}},
+    {73, "RC_DRAW_TEXT_AT_WORLD_POSITION", 4, {4, kArgWideString, 12, 4}},
+    {74, "RC_SET_GUI_CLIP_RECT", 1, {16}},
+    {75, "RC_RESET_GUI_CLIP_RECT", 0, {}},
+    {76, "RC_DRAW_MINIMAP", 9, {4, 4, 4, 4, 1, 4, 1, 1, 16}},
+    {77, "RC_UPDATE_MINIMAP_ENTRIES", 3, {4, kArgList, kArgList}},
+    {78, "RC_CLEAR_MINIMAP_ENTRIES", 2, {4, kArgList}},
+    {79, "RC_CREATE_VIDEO", 4, {4, kArgString, 4, 4}},
+    {80, "RC_RELEASE_VIDEO", 1, {4}},
+    {81, "RC_DRAW_VIDEO", 8, {4, 4, 4, 4, 4, 8, 8, 4}},
+    {82, "RC_PAUSE_VIDEO", 2, {4, 1}},
+    {83, "RC_QUERY_VIDEO_INFO", 2, {4, 4}},
+    {84, "RC_LOAD_TEXTURE", 2, {4, kArgString}},
+    {85, "RC_LOAD_TEXTURE_W", 2, {4, kArgWideString}},
+    {86, "RC_RELEASE_TEXTURE", 1, {4}},
+    {87, "RC_QUERY_TEXTURE_SIZE", 2, {4, 4}},
+    {88, "RC_CREATE_TERRAIN", 1, {24}},
+    {89, "RC_LOAD_TERRAIN", 1, {kArgString}},
+    {90, "RC_INSERT_TERRAIN_PATCH", 3, {kArgString, 8, 4}},
+    {91, "RC_DESTROY_TERRAIN", 0, {}},
+    {92, "RC_LOAD_TERRAIN_DATA", 1, {kArgString}},
+    {93, "RC_LOAD_GROUND_TEXTURES", 1, {kArgString}},
+    {94, "RC_SET_TERRAIN_TILE", 2, {8, 4}},
+    {95, "RC_SET_TERRAIN_TILE_ATTRIBUTE", 2, {8, 4}},
+    {96, "RC_ADD_TERRAIN_TILE_ATTRIBUTE", 2, {8, 4}},
+    {97, "RC_REMOVE_TERRAIN_TILE_ATTRIBUTE", 2, {8, 4}},
+    {98, "RC_SET_TERRAIN_HEIGHTS", 3, {16, kArgVariable, 4}},
+    {99, "RC_PAINT_TERRAIN_TEXTURE", 3, {16, 2, kArgVariable}},
+    {100, "RC_SET_TERRAIN_TEXTURE_IDS", 2, {16, kArgVariable}},
+    {101, "RC_QUERY_TILE_RESOLUTION", 2, {4, 8}},
+    {102, "RC_QUERY_TILE_ATTRIBUTE", 2, {4, 8}},
+    {103, "RC_QUERY_TERRAIN_HEIGHTS", 3, {4, 16, 4}},
+    {104, "RC_QUERY_TEXTURE_WEIGHTS", 3, {4, 2, 16}},
+    {105, "RC_QUERY_TEXTURE_IDS", 2, {4, 16}},
+    {106, "RC_QUERY_TEXTURE_LISTS", 2, {4, 16}},
+    {107, "RC_PICK_TERRAIN", 2, {4, 8}},
+    {108, "RC_SET_GROUND_TEXTURE_FLAGS", 2, {2, 4}},
+    {109, "RC_CREATE_TERRAIN_OUTLINE", 1, {4}},
+    {110, "RC_RELEASE_TERRAIN_OUTLINE", 1, {4}},
+    {111, "RC_SET_TERRAIN_OUTLINE", 3, {4, 4, kArgList}},
+    {112, "RC_CREATE_DEBUG_OBJECT", 1, {4}},
+    {113, "RC_RELEASE_DEBUG_OBJECT", 1, {4}},
+    {114, "RC_DRAW_DEBUG_OBJECT", 1, {4}},
+    {115, "RC_SET_DEBUG_OBJECT_FLAGS", 2, {4, 4}},
+    {116, "RC_SET_DEBUG_OBJECT_POSITION", 2, {4, 12}},
+    {117, "RC_SET_DEBUG_OBJECT_ROTATION", 2, {4, 16}},
+    {118, "RC_SET_DEBUG_OBJECT_SCALE", 2, {4, 12}},
+    {119, "RC_SET_DEBUG_OBJECT_TRANSFORM", 4, {4, 12, 16, 12}},
+    {120, "RC_SET_DEBUG_OBJECT_COLOUR", 2, {4, 16}},
+    {121, "RC_SET_DEBUG_LINES", 2, {4, kArgList}},
+    {122, "RC_SET_DEBUG_TRIANGLES", 2, {4, kArgList}},
+    {123, "RC_SET_DEBUG_INDEXED_LINES", 3, {4, kArgList, kArgList}},
+    {124, "RC_SET_DEBUG_INDEXED_TRIANGLES", 3, {4, kArgList, kArgList}},
+    {125, "RC_SET_DEBUG_SPHERE", 4, {4, 4, 1, 4}},
+    {126, "RC_SET_DEBUG_BOX", 2, {4, 12}},
+    {127, "RC_SET_DEBUG_CIRCLE", 3, {4, 4, 1}},
+    {128, "RC_SET_DEBUG_POLYGON", 2, {4, kArgList}},
+    {129, "RC_SET_DEBUG_VOLUME_LINES", 3, {4, kArgList, 4}},
+    {130, "RC_SET_DEBUG_SPRITES", 2, {4, kArgList}},
+    {131, "RC_SET_DEBUG_TEXTURE", 2, {4, kArgString}},
+    {132, "RC_ADD_DEBUG_LINES", 2, {kArgList, 60}},
+    {133, "RC_ADD_DEBUG_TRIANGLES", 2, {kArgList, 60}},
+    {134, "RC_ADD_DEBUG_INDEXED_LINES", 3, {kArgList, kArgList, 60}},
+    {135, "RC_ADD_DEBUG_INDEXED_TRIANGLES", 3, {kArgList, kArgList, 60}},
+    {136, "RC_ADD_DEBUG_SPHERE", 1, {68}},
+    {137, "RC_ADD_DEBUG_BOX", 1, {72}},
+    {138, "RC_ADD_DEBUG_CIRCLE", 1, {68}},
+    {139, "RC_ADD_DEBUG_POLYGON", 2, {kArgList, 60}},
+    {140, "RC_REQUEST_STATISTICS", 2, {4, 4}},
+    {141, "RC_UNPROJECT_POINTS", 3, {4, 4, kArgList}},
+    {142, "RC_WAIT_FOR_OBJECT", 1, {4}},
+    {143, "RC_SAVE_OBJECT_CONFIG", 2, {4, 4}},
+    {144, "RC_SAVE_OBJECT_CONFIG_AS", 3, {4, 4, kArgString}},
+    {145, "RC_UNLOAD_CONFIG_FILE", 1, {kArgString}},
+    {146, "RC_QUERY_OBJECT_PROPERTY", 3, {4, 4, 4}},
+    {147, "RC_SET_OBJECT_ROOT_PROPERTY", 3, {4, 4, kArgVariable}},
+    {148, "RC_QUERY_OBJECT_CHILD_PROPERTY", 5, {4, 4, 4, 4, 4}},
+    {149, "RC_SET_OBJECT_CHILD_PROPERTY", 5, {4, 4, 4, 4, kArgVariable}},
+    {150, "RC_SET_WATER_SETTINGS", 1, {12}},
+    {151, "RC_SET_WAVE_PARAMETERS", 1, {40}},
+    {152, "RC_ADD_LAKE", 4, {4, 32, 4, kArgList}},
+    {153, "RC_UPDATE_LAKE", 4, {4, 32, 4, kArgList}},
+    {154, "RC_REMOVE_LAKE", 1, {4}},
+    {155, "RC_ADD_RIVER", 4, {4, 16, 4, kArgList}},
+    {156, "RC_UPDATE_RIVER", 4, {4, 16, 4, kArgList}},
+    {157, "RC_REMOVE_RIVER", 1, {4}},
+    {158, "RC_ADD_COAST", 5, {4, 4, 44, 4, kArgList}},
+    {159, "RC_REMOVE_COAST", 1, {4}},
+    {160, "RC_UPDATE_COAST", 4, {4, 44, 4, kArgList}},
+    {161, "RC_SET_SKY_TEXTURE", 1, {kArgString}},
+    {162, "RC_SET_SKY_PARAMETERS", 1, {32}},
+    {163, "RC_SET_SHADOW_SETTINGS", 1, {32}},
+    {164, "RC_SET_FORCE_PARAMETERS", 1, {12}},
+    {165, "RC_ADD_SANDBANK", 5, {4, 4, 8, 4, kArgList}},
+    {166, "RC_REMOVE_SANDBANK", 1, {4}},
+    {167, "RC_SET_SANDBANK_TEXTURE", 1, {kArgString}},
+    {168, "RC_BLOCK_SANDBANKS", 3, {8, 4, 1}},
+    {169, "RC_ADD_FOGBANK", 4, {4, 4, 16, 52}},
+    {170, "RC_REMOVE_FOGBANK", 1, {4}},
+    {171, "RC_SET_FOGBANK_TEXTURE", 1, {kArgString}},
+    {172, "RC_CREATE_INFLUENCE_AREA", 2, {4, 76}},
+    {173, "RC_RELEASE_INFLUENCE_AREA", 1, {4}},
+    {174, "RC_UPDATE_INFLUENCE_AREA", 2, {4, 76}},
+    {175, "RC_DRAW_INFLUENCE_AREA", 1, {4}},
+    {176, "RC_LINK_INFLUENCE_AREAS", 4, {4, 4, 4, 4}},
+    {177, "RC_CLEAR_INFLUENCE_LINKS", 1, {4}},
+    {178, "RC_CREATE_INFLUENCE_SHAPE_SET", 2, {4, 4}},
+    {179, "RC_RELEASE_INFLUENCE_SHAPE_SET", 1, {4}},
+    {180, "RC_SET_INFLUENCE_CIRCLE", 5, {4, 4, 8, 4, 8}},
+    {181, "RC_SET_INFLUENCE_POLYGON", 4, {4, 4, kArgList, 8}},
+    {182, "RC_SET_INFLUENCE_TILE_LIST", 5, {4, 4, kArgList, 4, 8}},
+    {183, "RC_REMOVE_INFLUENCE_SHAPE", 2, {4, 4}},
+    {184, "RC_SET_INFLUENCE_SHAPE_VALUE", 3, {4, 4, 8}},
+    {185, "RC_SET_INFLUENCE_MASK_CIRCLE", 4, {4, 4, 8, 4}},
+    {186, "RC_SET_INFLUENCE_MASK_POLYGON", 3, {4, 4, kArgList}},
+    {187, "RC_SET_INFLUENCE_MASK_TILE_LIST", 4, {4, 4, kArgList, 4}},
+    {188, "RC_ADD_INFLUENCE_TILES", 1, {kArgList}},
+    {189, "RC_CLEAR_INFLUENCE_TILES", 0, {}},
+    {190, "RC_INFLUENCE_CHANGED", 0, {}},
+    {191, "RC_SET_INFLUENCE_RENDER_VALUE", 1, {4}},
+    {192, "RC_SET_INFLUENCE_VERTICES", 1, {kArgList}},
+    {193, "RC_SET_STREET_TYPE", 8, {4, kArgString, kArgString, kArgString, kArgString, 4, 4, 1}},
+    {194, "RC_CLEAR_STREET_TYPES", 0, {}},
+    {195, "RC_SET_STREET_PIECE", 2, {4, 48}},
+    {196, "RC_SET_STREET_PIECES", 3, {4, kArgList, kArgList}},
+    {197, "RC_REMOVE_STREET_PIECES", 2, {4, kArgList}},
+    {198, "RC_REQUEST_STREET_RESORT", 0, {}},
+    {199, "RC_SET_STREET_HIGHLIGHT", 2, {4, kArgList}},
+    {200, "RC_APPLY_SETTINGS", 1, {144}},
+    {201, "RC_NOP_201", 1, {4}},
+    {202, "RC_SET_STARTUP_WORDS", 1, {kArgVariable}},
+    {203, "RC_SET_CLEAR_COLOUR_FROM_SETTINGS", 1, {kArgVariable}},
+    {204, "RC_SET_AMBIENT_MAP_ENABLED", 1, {1}},
+    {205, "RC_ADD_AMBIENT_AREA", 2, {4, 248}},
+    {206, "RC_REMOVE_AMBIENT_AREA", 1, {4}},
+    {207, "RC_UPDATE_AMBIENT_AREA", 2, {4, 220}},
+    {208, "RC_CREATE_BORDER_LINE", 2, {4, 20}},
+    {209, "RC_RELEASE_BORDER_LINE", 1, {4}},
+    {210, "RC_UPDATE_BORDER_LINE", 2, {4, 20}},
+    {211, "RC_DRAW_BORDER_LINE", 1, {4}},
+    {212, "RC_CLEAR_BORDER_LINE_CIRCLES", 1, {4}},
+    {213, "RC_ADD_BORDER_LINE_CIRCLES", 2, {4, kArgList}},
+    {214, "RC_SET_BORDER_LINE_STYLE", 6, {4, kArgString, 1, 4, kArgString, 1}},
+    {215, "RC_ADD_BORDER_LINE_ITEM_A", 1, {48}},
+    {216, "RC_ADD_BORDER_LINE_ITEM_B", 1, {40}},
+    {217, "RC_ADD_BORDER_LINE_ITEM_C", 1, {28}},
+    {218, "RC_UPDATE_UNDISCOVERED", 3, {4, 4, kArgList}},
+    {219, "RC_SET_RENDER_TARGET_RENDERER_VALUE", 1, {4}},
+    {220, "RC_SET_POST_EFFECT_SEQUENCE", 2, {4, kArgString}},
+    {221, "RC_SHOW_MIPMAP_LEVELS", 1, {1}},
+    {222, "RC_SET_DISASTER_PARAMETERS", 1, {20}},
+    {223, "RC_DRAW_TERRAIN_PATH", 3, {kArgList, 28, 4}},
+    {224, "RC_DRAW_TERRAIN_MARKER", 2, {32, 4}},
+    {225, "RC_CREATE_ROPE", 1, {4}},
+    {226, "RC_RELEASE_ROPE", 1, {4}},
+    {227, "RC_DRAW_ROPE", 1, {4}},
+    {228, "RC_SET_ROPE", 4, {4, 36, 12, 12}},
+    {229, "RC_ATTACH_ROPE_START", 2, {4, 4}},
+    {230, "RC_ATTACH_ROPE_END", 2, {4, 4}},
+    {231, "RC_SET_ROPE_START_POINT", 2, {4, 12}},
+    {232, "RC_SET_ROPE_END_POINT", 2, {4, 12}},
+    {233, "RC_QUERY_RESOURCE_COUNT", 0, {}},
+};
+
+constexpr bool TableIsInOpcodeOrder()
+{
+    for (int32 i = 0; i < kRenderCommandCount; ++i)
+        if (kRenderCommandTable[i].m_Opcode != i)
+            return false;
+    return true;
+}
+static_assert(TableIsInOpcodeOrder(), "the command table is indexed by opcode");
+} // namespace
+
+const SRenderCommandRow* GetRenderCommandRow(int32 opcode)
+{
+    if (static_cast<uint32>(opcode) >= static_cast<uint32>(kRenderCommandCount))
+        return nullptr;
+    return &kRenderCommandTable[opcode];
+}
+
+namespace
+{
+struct SArgument
+{
+    const uint8* m_Data;
+    uint32 m_Length;
+};
+
+int32 IntArgument(const SArgument& argument)
+{
+    int32 value = 0;
+    std::memcpy(&value, argument.m_Data, 4);
+    return value;
+}
+} // namespace
+
+void CGameInterface::ExecuteCommands(int32 opcode)
+{
+    const SRenderCommandRow* row = GetRenderCommandRow(opcode);
+    if (!row)
+        return;
+    // Every argument of the row is consumed first, whatever happens after.
+    SArgument arguments[kMaxRenderCommandArguments] = {};
+    bool complete = true;
+    for (int32 i = 0; i < row->m_ArgumentCount; ++i) {
+        SArgument& argument = arguments[i];
+        argument.m_Length = ReadRenderArgument(this, argument.m_Data);
+        if (!argument.m_Data)
+            complete = false;
+    }
+    // A missing or short argument would make the handler read past its blob.
+    if (!complete)
+        return;
+    for (int32 i = 0; i < row->m_ArgumentCount; ++i)
+        if (IsFixedArgumentSize(row->m_Sizes[i]) && arguments[i].m_Length < row->m_Sizes[i])
+            return;
+
+    switch (opcode) {
+    case RC_SET_STARTUP_WORD1:
+        if (m_Engine)
+            m_Engine->m_StartupParameters[1] = IntArgument(arguments[0]);
+        break;
+    case RC_SET_RENDER_SWITCH:
+        if (m_Engine)
+            m_Engine->SetRenderSwitch(IntArgument(arguments[0]), static_cast<uint32>(IntArgument(arguments[1])));
+        break;
+    case RC_CLEAR_RENDER_SWITCH:
+        if (m_Engine)
+            m_Engine->ClearRenderSwitch(IntArgument(arguments[0]), static_cast<uint32>(IntArgument(arguments[1])));
+        break;
+    case RC_TOGGLE_RENDER_SWITCH:
+        if (m_Engine)
+            m_Engine->ToggleRenderSwitch(static_cast<uint32>(IntArgument(arguments[1])), IntArgument(arguments[0]));
+        break;
+    case RC_REQUEST_GRID_UPDATE:
+        m_GridUpdateRequested = true;
+        break;
+    case RC_REQUEST_STATISTICS:
+        m_StatisticsRequest[0] = IntArgument(arguments[0]);
+        m_StatisticsRequest[1] = IntArgument(arguments[1]);
+        break;
+    case RC_NOP_201:
+        break;
+    case RC_SET_STARTUP_WORDS:
+        // Words 1 and 3 of the record; the rest is not used.
+        if (m_Engine && arguments[0].m_Length >= 16) {
+            std::memcpy(&m_Engine->m_StartupParameters[1], arguments[0].m_Data + 4, 4);
+            std::memcpy(&m_Engine->m_StartupParameters[3], arguments[0].m_Data + 12, 4);
+        }
+        break;
+    default:
+        // TODO: the handlers of the other commands come with the device
+        // abstraction, frame and command set issue and with the issues of
+        // their receivers (terrain, water, GUI, influence, debug objects).
+        break;
+    }
+}

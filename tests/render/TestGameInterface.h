@@ -1,0 +1,109 @@
+#pragma once
+// Test doubles of the render side: a device whose state the test sets, an
+// engine holding it, and an interface that reaches its protected queues and
+// records every reply it receives.
+
+#include "render/core/GameInterface.h"
+#include "render/core/RenderEngine.h"
+
+#include <string>
+#include <vector>
+
+class CTestDevice : public CDirect3D
+{
+public:
+    int32 CheckDevice() override { return m_State; }
+    void SetWindow(HWND window) override
+    {
+        m_Window = window;
+        ++m_WindowChanges;
+    }
+    int32 GetDeviceType() const override { return 2; }
+
+    int32 m_State = 1;
+    HWND m_Window = 0;
+    int32 m_WindowChanges = 0;
+};
+
+class CTestGameInterface : public CGameInterface
+{
+public:
+    explicit CTestGameInterface(bool doubleBuffered = true, bool withEngine = true)
+    {
+        m_DoubleBuffered = doubleBuffered;
+        if (withEngine) {
+            m_TestEngine.m_pDevice = &m_Device;
+            m_Engine = &m_TestEngine;
+        }
+        CreateQueues();
+    }
+
+    CMessageQueue* Writer() { return m_WriterQueue; }
+    CMessageQueue* Execute() { return m_ExecuteQueue; }
+    CExtendedMessageQueue* DeferredWrite() { return m_DeferredWriteQueue; }
+    CMessageQueue* ReplyWrite() { return m_ReplyWriteQueue; }
+    CMessageQueue* ReplyRead() { return m_ReplyReadQueue; }
+    void SetExecuteQueue(CMessageQueue* queue) { m_ExecuteQueue = queue; }
+    const int32* StatisticsRequest() const { return m_StatisticsRequest; }
+    bool GridUpdateRequested() const { return m_GridUpdateRequested; }
+    int32 Word1() const { return m_TestEngine.m_StartupParameters[1]; }
+
+    bool InterceptReply(int32 type) override
+    {
+        if (type == m_InterceptedType) {
+            Record("intercepted " + std::to_string(type));
+            return true;
+        }
+        return false;
+    }
+    void OnReply0(int32 a, int32 b, int32 c) override { Record("0", {a, b, c}); }
+    void OnReply1(int32 a, int32 b) override { Record("1", {a, b}); }
+    void OnReply3(int32 a, int32 b, const uint8* d) override { Record("3", {a, b}, d); }
+    void OnReply4(int32 a, int32 b, int32 c, const uint8* d) override { Record("4", {a, b, c}, d); }
+    void OnReply5(int32 a, int32 b, int32 c, int32 e, int32 f, const uint8* d) override
+    {
+        Record("5", {a, b, c, e, f}, d);
+    }
+    void OnReply6(int32 a, int32 b) override { Record("6", {a, b}); }
+    void OnReply7(int32 a, const uint8* d) override { Record("7", {a}, d); }
+    void OnReply8(int32 a, const uint8* d) override { Record("8", {a}, d); }
+    void OnReply9(int32 a, int32 b) override { Record("9", {a, b}); }
+    void OnReply10(int32 a, int32 b) override { Record("10", {a, b}); }
+    void OnReply11(int32 a, const uint8* d) override { Record("11", {a}, d); }
+    void OnReply12(int32 a, const uint8* d) override { Record("12", {a}, d); }
+    void OnReply13(int32 a, const uint8* d) override { Record("13", {a}, d); }
+    void OnReply14(int32 a, const std::vector<SReplyElement>& list) override
+    {
+        std::vector<int32> values{a, static_cast<int32>(list.size())};
+        for (const SReplyElement& element : list)
+            values.push_back(static_cast<int32>(element.m_WordCount));
+        Record("14", values);
+    }
+    void OnReply15(int32 a, const uint8* d) override { Record("15", {a}, d); }
+    void OnReply16(int32 a, int32 b, int32 c, int32 e) override { Record("16", {a, b, c, e}); }
+    void OnReply17() override { Record("17", {}); }
+    void OnReply18(int32 a) override { Record("18", {a}); }
+    void OnReply19(int32 a, const uint8* d) override { Record("19", {a}, d); }
+    void OnReply20(int32 a, int32 b) override { Record("20", {a, b}); }
+    void OnReply21(int32 a, const uint8* d) override { Record("21", {a}, d); }
+    void OnReply22(int32 a, int32 b, const uint8* d) override { Record("22", {a, b}, d); }
+    void OnReply23(int32 a) override { Record("23", {a}); }
+
+    // "type:v1,v2,...[:first data byte]" per received reply.
+    std::vector<std::string> m_Received;
+    int32 m_InterceptedType = -1;
+    CRenderEngine m_TestEngine;
+    CTestDevice m_Device;
+
+private:
+    void Record(const std::string& type, const std::vector<int32>& values, const uint8* data = nullptr)
+    {
+        std::string text = type + ":";
+        for (size_t i = 0; i < values.size(); ++i)
+            text += (i ? "," : "") + std::to_string(values[i]);
+        if (data)
+            text += ":" + std::string(1, static_cast<char>(data[0]));
+        m_Received.push_back(text);
+    }
+    void Record(const std::string& text) { m_Received.push_back(text); }
+};

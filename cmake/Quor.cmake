@@ -22,9 +22,11 @@ function(quor_add_library name)
 endfunction()
 
 # One GoogleTest executable per library, built from every .cpp in the test folder.
-#   quor_add_test(<name> DEPS <libs>...)
+#   quor_add_test(<name> [GL] DEPS <libs>...)
+# GL tests render with Mesa's llvmpipe on every machine, two rasteriser threads
+# each so that many test processes run side by side.
 function(quor_add_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GL" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -34,8 +36,12 @@ function(quor_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   # Each test gets a hard time bound so that a hang fails instead of stalling CI,
   # and runs headless, so no window or message box waits for a user.
+  set(environment QUOR_HEADLESS=1)
+  if(ARG_GL)
+    list(APPEND environment LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe LP_NUM_THREADS=2)
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES TIMEOUT 60 ENVIRONMENT QUOR_HEADLESS=1
+    PROPERTIES TIMEOUT 60 ENVIRONMENT "${environment}"
     DISCOVERY_TIMEOUT 60)
 endfunction()

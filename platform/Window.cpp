@@ -166,6 +166,7 @@ struct SQueueState
     std::u16string m_RemovedKeyText;
     bool m_KeyDown[256] = {};
     std::vector<CPlatformWindow*> m_Windows;
+    HWND m_LastHandle = 0;
     bool m_ScreenSaverEnabled = true;
     int32 m_VideoUsers = 0;
 };
@@ -315,7 +316,15 @@ CPlatformWindow* CPlatformWindow::Create(const SWindowCreateParams& params)
             delete window;
             return nullptr;
         }
-        Uint32 flags = SDL_WINDOW_HIDDEN;
+        // The render layer draws into the window through a GL context; its
+        // default framebuffer is colour only (the back buffer is offscreen).
+        // A video driver without GL (SDL's dummy driver) still gets its
+        // window; the render layer then says that it has no GL.
+        bool withGL = SDL_GL_LoadLibrary(nullptr) == 0;
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+        Uint32 flags = SDL_WINDOW_HIDDEN | (withGL ? SDL_WINDOW_OPENGL : 0);
         if (params.m_Style & WS_POPUP)
             flags |= SDL_WINDOW_BORDERLESS;
         else if (params.m_Style & WS_THICKFRAME)
@@ -323,6 +332,9 @@ CPlatformWindow* CPlatformWindow::Create(const SWindowCreateParams& params)
         std::string title = Utf16ToUtf8(params.m_Title.c_str());
         SDL_Window* sdl = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                            params.m_ClientWidth, params.m_ClientHeight, flags);
+        // The window holds the GL library for itself from here on.
+        if (withGL)
+            SDL_GL_UnloadLibrary();
         if (!sdl) {
             SetLastWindowError("the window was refused");
             QuitVideo();
@@ -335,6 +347,10 @@ CPlatformWindow* CPlatformWindow::Create(const SWindowCreateParams& params)
     {
         SQueueState& state = State();
         std::lock_guard<std::mutex> guard(state.m_Lock);
+        // Handles are never reused, so a stale one finds no window.
+        if (++state.m_LastHandle == 0)
+            ++state.m_LastHandle;
+        window->m_Handle = state.m_LastHandle;
         state.m_Windows.push_back(window);
     }
     window->Send(WM_CREATE, 0, 0);
@@ -363,6 +379,24 @@ CPlatformWindow::~CPlatformWindow()
         SDL_DestroyWindow(static_cast<SDL_Window*>(m_SdlWindow));
         QuitVideo();
     }
+}
+
+HWND GetWindowHandle(CPlatformWindow& window)
+{
+    return window.m_Handle;
+}
+
+CPlatformWindow* GetWindowFromHandle(HWND handle)
+{
+    if (handle == 0)
+        return nullptr;
+    SQueueState& state = State();
+    std::lock_guard<std::mutex> guard(state.m_Lock);
+    for (CPlatformWindow* window : state.m_Windows) {
+        if (window->m_Handle == handle)
+            return window;
+    }
+    return nullptr;
 }
 
 void CPlatformWindow::Show(int32 showCommand)

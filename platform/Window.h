@@ -162,6 +162,14 @@ constexpr uint32 kKeyReleasedBit = 1u << 31;
 
 class CPlatformWindow;
 
+// A window as the records of the render side carry it: 32 bits, 0 for none.
+using HWND = uint32;
+// The window's handle, fixed for its life.
+HWND GetWindowHandle(CPlatformWindow& window);
+// The window of a handle; null for 0, for a destroyed window and for values
+// no window had.
+CPlatformWindow* GetWindowFromHandle(HWND handle);
+
 struct SWindowMessage
 {
     CPlatformWindow* m_Window = nullptr;
@@ -289,7 +297,12 @@ public:
     // Turns an input event into queued messages, as for a real SDL event.
     void InjectInputEvent(const SInputEvent& event);
 
+    // The SDL window for the render layer's GL context; null when headless.
+    void* GetSdlWindow() const { return m_SdlWindow; }
+
 private:
+    friend HWND GetWindowHandle(CPlatformWindow& window);
+    friend CPlatformWindow* GetWindowFromHandle(HWND handle);
     CPlatformWindow() = default;
     void QueueKey(const SInputEvent& event, bool down);
     void QueueMouseButton(const SInputEvent& event, bool down);
@@ -297,6 +310,7 @@ private:
 
 
     void* m_SdlWindow = nullptr;
+    HWND m_Handle = 0;
     bool m_Headless = true;
     uint32 m_Style = 0;
     WindowProcedure m_Procedure = nullptr;

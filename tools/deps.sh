@@ -12,6 +12,10 @@ QUOR_PACKAGES=(
   zlib1g-dev
   libtomcrypt-dev
   libpng-dev
+  libegl-dev
+  libgl-dev
+  libegl-mesa0
+  libgl1-mesa-dri
   libsdl2-dev
   libdw-dev
   clang

@@ -474,3 +474,25 @@ TEST(WindowDisplayTest, WithoutADisplayItsSizeIsUnknownAndTheOutputsStay)
     EXPECT_EQ(height, 9);
     Platform::SetHeadlessForced(forced);
 }
+
+TEST_F(WindowTest, HandleTurnsIntoTheWindowAndDiesWithIt)
+{
+    HWND handle = GetWindowHandle(*m_Window);
+    EXPECT_NE(handle, 0u);
+    EXPECT_EQ(GetWindowFromHandle(handle), m_Window);
+    EXPECT_EQ(GetWindowHandle(*m_Window), handle);
+
+    SWindowCreateParams params;
+    params.m_ClientWidth = 64;
+    params.m_ClientHeight = 64;
+    CPlatformWindow* second = CPlatformWindow::Create(params);
+    ASSERT_NE(second, nullptr);
+    HWND secondHandle = GetWindowHandle(*second);
+    EXPECT_NE(secondHandle, handle);
+    EXPECT_EQ(GetWindowFromHandle(secondHandle), second);
+    delete second;
+    EXPECT_EQ(GetWindowFromHandle(secondHandle), nullptr);
+    EXPECT_EQ(GetWindowFromHandle(handle), m_Window);
+    EXPECT_EQ(GetWindowFromHandle(0), nullptr);
+    EXPECT_EQ(GetWindowFromHandle(0xFFFFFFF0u), nullptr);
+}

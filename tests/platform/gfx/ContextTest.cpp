@@ -1,0 +1,179 @@
+#include "GfxTestContext.h"
+
+#include "platform/gfx/Caps.h"
+#include "platform/gfx/PNG.h"
+#include "platform/gfx/TestHooks.h"
+
+#include <png.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+using namespace Platform::Gfx;
+
+TEST(GfxContext, HeadlessCoreContextAndProbe)
+{
+    QUOR_GFX_CONTEXT(context);
+    EXPECT_TRUE(context->IsHeadless());
+    const SCaps& caps = ProbeCaps();
+    ASSERT_TRUE(caps.m_Valid) << caps.m_Error;
+    EXPECT_GE(caps.m_MajorVersion * 10 + caps.m_MinorVersion, 45) << caps.m_Version;
+    EXPECT_TRUE(caps.m_CoreProfile);
+    EXPECT_FALSE(caps.m_Renderer.empty());
+    EXPECT_FALSE(caps.m_Vendor.empty());
+    EXPECT_GE(caps.m_MaxTextureSize, 2048);
+    EXPECT_GT(caps.m_Max3DTextureSize, 0);
+    EXPECT_GT(caps.m_MaxCubeTextureSize, 0);
+    EXPECT_GT(caps.m_MaxVertexUniformVectors, 0);
+    EXPECT_GE(caps.m_MaxDrawBuffers, 1);
+    EXPECT_GE(caps.m_MaxColourAttachments, 1);
+    EXPECT_GT(caps.m_MaxUniformBlockSize, 0);
+    EXPECT_GT(caps.m_MaxTextureUnits, 0);
+    EXPECT_EQ(caps.m_Samples.size(), 4u);
+    EXPECT_TRUE(caps.m_Missing.empty()) << caps.m_Missing.front();
+    std::printf("probe: %s | %s | %s | RGBA8 samples", caps.m_Version.c_str(), caps.m_Renderer.c_str(),
+                caps.m_Vendor.c_str());
+    for (int32 count : caps.SampleCounts(5))
+        std::printf(" %d", count);
+    std::printf(" | anisotropy %g | S3TC %s\n", caps.m_MaxAnisotropy, caps.m_S3tc ? "yes" : "no");
+}
+
+TEST(GfxContext, FrontAvailabilityAndItsOverride)
+{
+    std::vector<std::string> missing;
+    EXPECT_TRUE(IsFrontAvailable(EFront::D3D9, &missing));
+    EXPECT_TRUE(missing.empty());
+    EXPECT_TRUE(IsFrontAvailable(EFront::D3D10));
+    STestHooks hooks = MakeDefaultHooks();
+    hooks.m_Fronts.m_D3D10 = EAvailability::Unavailable;
+    {
+        CScopedTestHooks scoped(&hooks);
+        EXPECT_TRUE(IsFrontAvailable(EFront::D3D9));
+        EXPECT_FALSE(IsFrontAvailable(EFront::D3D10, &missing));
+        EXPECT_FALSE(missing.empty());
+    }
+    EXPECT_TRUE(IsFrontAvailable(EFront::D3D10));
+}
+
+TEST(GfxContext, DefaultHooksDescribeTheProbedAdapter)
+{
+    const STestHooks& hooks = GetTestHooks();
+    EXPECT_EQ(hooks.m_Adapter.m_Description, ProbeCaps().m_Renderer);
+    EXPECT_EQ(hooks.m_Adapter.m_VendorId, 0u);
+    EXPECT_EQ(hooks.m_Adapter.m_TextureMemory, 512ull << 20);
+    ASSERT_EQ(hooks.m_DisplayModes.size(), 6u);
+    EXPECT_EQ(hooks.m_DisplayModes.front().m_Width, 640u);
+    EXPECT_EQ(hooks.m_DisplayModes.back().m_Height, 1080u);
+    EXPECT_EQ(hooks.m_DisplayModes.back().m_RefreshRate, 60u);
+}
+
+// A clear from a thread that does not hold the context fails and leaves the
+// target alone; once released, the other thread's clear goes through.
+TEST(GfxContext, OnlyTheHoldingThreadRenders)
+{
+    QUOR_GFX_CONTEXT(context);
+    QuorTest::SGfxTarget target = QuorTest::MakeTarget(8, 8);
+    ASSERT_NE(target.m_Framebuffer, nullptr);
+    const float red[4] = {1, 0, 0, 1};
+    const float blue[4] = {0, 0, 1, 1};
+    ASSERT_TRUE(Clear(*context, *target.m_Framebuffer, nullptr, red, 1, 0, kClearColour));
+    bool cleared = true;
+    std::thread([&] { cleared = Clear(*context, *target.m_Framebuffer, nullptr, blue, 1, 0, kClearColour); })
+        .join();
+    EXPECT_FALSE(cleared);
+    EXPECT_EQ(QuorTest::ReadAll(*target.m_Framebuffer, EFront::D3D10)[0], 255);
+
+    context->ReleaseContextOnThisThread();
+    EXPECT_FALSE(context->IsOwnedByThisThread());
+    std::thread([&] {
+        cleared = Clear(*context, *target.m_Framebuffer, nullptr, blue, 1, 0, kClearColour);
+        context->ReleaseContextOnThisThread();
+    }).join();
+    EXPECT_TRUE(cleared);
+    ASSERT_TRUE(context->TakeOnThisThread());
+    std::vector<uint8> bytes = QuorTest::ReadAll(*target.m_Framebuffer, EFront::D3D10);
+    EXPECT_EQ(bytes[0], 0);
+    EXPECT_EQ(bytes[2], 255);
+}
+
+TEST(GfxContext, FenceSignalsAfterTheWork)
+{
+    QUOR_GFX_CONTEXT(context);
+    QuorTest::SGfxTarget target = QuorTest::MakeTarget(8, 8);
+    const float grey[4] = {0.5f, 0.5f, 0.5f, 1};
+    ASSERT_TRUE(Clear(*context, *target.m_Framebuffer, nullptr, grey, 1, 0, kClearColour));
+    std::unique_ptr<CFence> fence = CFence::Insert(*context);
+    ASSERT_NE(fence, nullptr);
+    EXPECT_TRUE(fence->Wait(5'000'000'000ull));
+    EXPECT_TRUE(fence->Poll());
+}
+
+namespace
+{
+
+struct SDecoded
+{
+    uint32 m_Width = 0;
+    uint32 m_Height = 0;
+    int m_ColourType = -1;
+    std::vector<uint8> m_Pixels;
+};
+
+SDecoded Decode(const std::vector<uint8>& file)
+{
+    SDecoded decoded;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, file.data(), file.size()))
+        return decoded;
+    decoded.m_ColourType = (image.format & PNG_FORMAT_FLAG_ALPHA) ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
+    image.format = PNG_FORMAT_RGBA;
+    decoded.m_Width = image.width;
+    decoded.m_Height = image.height;
+    decoded.m_Pixels.resize(PNG_IMAGE_SIZE(image));
+    png_image_finish_read(&image, nullptr, decoded.m_Pixels.data(), 0, nullptr);
+    return decoded;
+}
+
+} // namespace
+
+TEST(GfxPNG, ClearReadbackWritesAndDecodes)
+{
+    QUOR_GFX_CONTEXT(context);
+    QuorTest::SGfxTarget target = QuorTest::MakeTarget(64, 64);
+    const float colour[4] = {0.2f, 0.4f, 1.0f, 1.0f};
+    ASSERT_TRUE(Clear(*context, *target.m_Framebuffer, nullptr, colour, 1, 0, kClearColour));
+    const struct
+    {
+        EFront m_Front;
+        EChannelOrder m_Order;
+        bool m_Alpha;
+    } cases[] = {{EFront::D3D10, EChannelOrder::RGBA, false},
+                 {EFront::D3D9, EChannelOrder::BGRA, false},
+                 {EFront::D3D9, EChannelOrder::BGRA, true}};
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("quor-gfx-png-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    for (const auto& c : cases) {
+        std::vector<uint8> pixels = QuorTest::ReadAll(*target.m_Framebuffer, c.m_Front);
+        std::string path = (folder / "shot.png").string();
+        ASSERT_TRUE(WritePNG(pixels.data(), 64, 64, c.m_Order, c.m_Alpha, path));
+        std::ifstream in(path, std::ios::binary);
+        std::vector<uint8> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<uint8> memory;
+        ASSERT_TRUE(WritePNG(pixels.data(), 64, 64, c.m_Order, c.m_Alpha, memory));
+        EXPECT_EQ(memory, file);
+        SDecoded decoded = Decode(file);
+        EXPECT_EQ(decoded.m_Width, 64u);
+        EXPECT_EQ(decoded.m_Height, 64u);
+        EXPECT_EQ(decoded.m_ColourType, c.m_Alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB);
+        int wrong = 0;
+        for (size_t i = 0; i + 3 < decoded.m_Pixels.size(); i += 4)
+            wrong += decoded.m_Pixels[i] != 51 || decoded.m_Pixels[i + 1] != 102 || decoded.m_Pixels[i + 2] != 255;
+        EXPECT_EQ(decoded.m_Pixels.size(), 64u * 64u * 4u);
+        EXPECT_EQ(wrong, 0);
+    }
+    std::filesystem::remove_all(folder);
+    std::vector<uint8> memory;
+    EXPECT_FALSE(WritePNG(nullptr, 4, 4, EChannelOrder::RGBA, false, memory));
+}

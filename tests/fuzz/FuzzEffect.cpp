@@ -60,10 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!fx::ReadEffectBlob(blob.data(), blob.size(), back) || !(back == effect)) std::abort();
     }
 #else
+    // The writer keeps only the strings it uses, in first-use order, so an
+    // accepted blob need not come back byte for byte; what it holds must.
     fx::Effect effect;
     if (fx::ReadEffectBlob(data, size, effect)) {
         std::vector<uint8_t> blob = fx::WriteEffectBlob(effect);
-        if (blob.size() != size || !std::equal(blob.begin(), blob.end(), data)) std::abort();
+        fx::Effect back;
+        if (!fx::ReadEffectBlob(blob.data(), blob.size(), back) || !(back == effect)) std::abort();
+        if (fx::WriteEffectBlob(back) != blob) std::abort();
     }
 #endif
     return 0;

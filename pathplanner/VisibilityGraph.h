@@ -89,7 +89,7 @@ public:
     // The cost rule of restricted edges (connectors x 1.5; secondary corners weighted).
     void WeightEdgeCost(int32 source, CGraphEdge& edge) const;
 
-    // Part 15.107's tests; the meeting point's low 32 bits and its distance from s's start.
+    // The planar segment tests; the meeting point's low 32 bits and its distance from s's start.
     static bool IntersectSegments(const CFixedSegment2& s, const CFixedSegment2& t, POINT* at, int64* dist);
     bool NodeSegmentsIntersect(int32 a, int32 b, int32 c, int32 d, int32 flags, POINT* at, int64* dist) const;
     bool RayHitsNodeSegment(const POINT& origin, const POINT& delta, int32 a, int32 b, POINT* at, int64* dist) const;

@@ -12,6 +12,7 @@
 #include "data/ProfileDefinitions.h"
 #include "engine/base/InOut.h"
 #include "tests/engine/base/InOutTestStream.h"
+#include "tests/platform/TempGameFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,8 @@ protected:
     void SetUp() override
     {
         m_OldFolder = std::filesystem::current_path();
-        std::filesystem::current_path(QUOR_GAME_DIR);
+        // A copy of the game folder: what the game writes never lands in the source tree.
+        QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
         // The program's own instances, which the game code asks for.
         ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
         ASSERT_TRUE(CProfileDefinitions::GetInstance()->Load());

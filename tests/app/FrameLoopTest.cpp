@@ -18,6 +18,7 @@
 #include "platform/Window.h"
 
 #include "tests/platform/ManualClock.h"
+#include "tests/platform/TempGameFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -284,13 +285,13 @@ TEST_F(FrameLoopTest, EndWithoutMenuEndsTheLoop)
 TEST_F(FrameLoopTest, BundledLevelStartsThroughTheLobbyHandshakeAndTicks)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const fs::path gameFolder(QUOR_GAME_DIR);
     EXPECT_EXIT(
         {
             ArmWatchdog();
             CManualClock clock(5000000);
             Platform::CScopedClock scoped(&clock);
-            fs::current_path(gameFolder);
+            // A copy of the game folder: the run writes its footprint log there.
+            QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
             SetProgramCommandLine(CZQString("Quor4 /level data/maps/FirstIsles.www"));
             CRoutedCommandLog log;
             int32 result = 0;

@@ -343,8 +343,11 @@ TEST(FxCompiler, FourThreadsGiveTheSingleThreadBytes)
     includes.files["common.fxh"] = "float4 cShared;\n";
     std::string source = std::string("#include \"common.fxh\"\n") + kStructured;
     auto compile = [&](std::vector<uint8_t>& out) {
+        // Each thread its own include source: the test double records its calls unguarded.
+        FakeIncludes threadIncludes;
+        threadIncludes.files = includes.files;
         fx::CompileOptions options;
-        options.includes = &includes;
+        options.includes = &threadIncludes;
         options.macros = {{"DEVICE_FLAG", "1"}};
         fx::Effect effect;
         std::vector<std::string> errors;

@@ -227,6 +227,8 @@ TEST_F(EventManagerTest, TimeEventsFireInHeapOrderAndTiesGoToTheLeftChild)
         {{{1, 900}, {2, 300}, {3, 600}, {4, 300}, {5, 100}}, {5, 4, 2, 3, 1}},
     };
     for (const SCase& c : cases) {
+        // The old engine leaves the dispatcher tree before the new one joins it.
+        m_Engine.reset();
         m_Engine = std::make_unique<CGameEngine>(&m_Root, nullptr, &m_MainControl);
         m_Events = m_Engine->GetEventManager();
         m_MainControl.m_Commands.clear();
@@ -579,7 +581,9 @@ TEST_F(EventManagerTest, BothSavegameFormsKeepGeneratorsIdsAndHeapPositions)
     ASSERT_EQ(m_Events->GetRecycledCount(), 1u);
     const std::vector<CTimeEvent> frames(m_Events->GetFrameTimeEvents().begin(), m_Events->GetFrameTimeEvents().end());
     for (const bool binary : {false, true}) {
-        CGameEngine fresh(&m_Root, nullptr, &m_MainControl);
+        // A tree of its own: two engines cannot share one "Game" node.
+        CTestRootDispatcher freshRoot;
+        CGameEngine fresh(&freshRoot, nullptr, &m_MainControl);
         CEventManager& loaded = *fresh.GetEventManager();
         ASSERT_TRUE(ReadManager(loaded, WriteManager(*m_Events, binary), binary)) << binary;
         EXPECT_EQ(loaded.GetEventIDGenerator(), m_Events->GetEventIDGenerator());

@@ -1,6 +1,7 @@
 #include "al/ALImplementation.h"
 
 #include "platform/WideString.h"
+#include "render/core/RenderCommands.h"
 #include "platform/Window.h"
 
 #include <cstring>
@@ -30,7 +31,23 @@ bool CALImplementation::Init(const CALStartParameters& parameters, CZQStringW& e
         return false;
     }
     m_StartParameters = parameters;
+    SetWindow(Platform::GetWindowHandle(*parameters.m_Window));
     CreateQueues();
     m_Initialised = true;
+    return true;
+}
+
+bool CALImplementation::Update(bool processFrame, uint32 partFlags, bool force)
+{
+    // TODO: the gamma command, the parts' per-frame steps (terrain, streets,
+    // environment, ropes, influence, selection markers by bit 0 of the part
+    // flags, object pools, overlays, rope attachments), the scene update
+    // request, the deferred release and the loading poll come with the
+    // abstraction-layer issue.
+    (void)partFlags;
+    (void)force;
+    WriteRenderOpcode(GetWriterQueue(), RC_END_FRAME);
+    if (processFrame)
+        return ProcessFrame(true);
     return true;
 }

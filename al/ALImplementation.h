@@ -68,6 +68,10 @@ public:
     CALStartParameters& GetStartParameters() { return m_StartParameters; }
     bool IsInitialised() const { return m_Initialised; }
 
+    // The frame's end: writes the frame-end commands and, when processFrame
+    // is set, runs the frame step; true when the frame reached the device.
+    bool Update(bool processFrame, uint32 partFlags, bool force);
+
     CALObjectLayer& GetObjectLayer() { return m_ObjectLayer; }
     CALObjectPoolManager& GetObjectPoolManager() { return m_ObjectPoolManager; }
 

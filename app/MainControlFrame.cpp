@@ -434,19 +434,20 @@ void CMainControl::RenderGame()
 {
     CProfilerScope scope("RenderGame");
     if (!m_RenderOK || !IsMainFrameActive(m_MainFrame)) {
-        // TODO: the layer's device check; the least layer has no device, so
-        // a started layer counts as usable.
-        m_RenderOK = (m_AL != nullptr && m_AL->IsInitialised()) ? 1 : 0;
+        m_RenderOK = (m_AL != nullptr && m_AL->IsDeviceReady()) ? 1 : 0;
         if (!m_RenderOK || !IsMainFrameActive(m_MainFrame))
             return;
     }
     ++m_GameFrameCount;
     // TODO: the frame of the layer's environment and command writer,
     // BeginFrame (1, -1, 0, 0), the camera control's and the engine's render
-    // updates, TakeScreenshotStep, the flush and CALImplementation::Update
-    // (1, 254 in a cutscene else 255, 0) that decides m_RenderOK,
-    // RenderPreviewImage, the camera's sequence render step and the mouse
-    // pointer's frame step, once the render side exists.
+    // updates, TakeScreenshotStep and the command writer's flush, once the
+    // render side has them.
+    // TODO: 254 while the camera control plays a camera sequence, once it has sequences.
+    const uint32 layerMask = 255;
+    m_RenderOK = (m_AL != nullptr && m_AL->Update(true, layerMask, false)) ? 1 : 0;
+    // TODO: RenderPreviewImage, the camera's sequence render step and the
+    // mouse pointer's frame step, once the render side exists.
 }
 
 void CMainControl::RenderGUI()

@@ -89,7 +89,7 @@ bool CMainControl::InitGame()
 bool CMainControl::LoadLevel()
 {
     delete m_GameEngine;
-    m_GameEngine = new CGameEngine(m_RootDispatcher, nullptr, &m_EngineLink);
+    m_GameEngine = new CGameEngine(m_RootDispatcher, m_AL, &m_EngineLink);
     bool result = true;
     if (CWorldManager* world = m_GameEngine->GetWorldManager()) {
         // A level that is not a savegame brings its world file.

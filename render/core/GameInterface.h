@@ -84,7 +84,7 @@ public:
     void ProcessReplies();
     // Whether the device is usable; tells the game of a reset (reply 17).
     bool IsDeviceReady();
-    void SetWindow(HWND window) { m_Window = window; }
+    void SetWindow(Platform::HWND window) { m_Window = window; }
     // Runs one command, reading its arguments from the execute queue.
     void ExecuteCommands(int32 opcode);
 
@@ -117,7 +117,7 @@ protected:
     CMessageQueue* m_ReplyReadQueue = nullptr;
     CExtendedMessageQueue* m_DeferredWriteQueue = nullptr;
     CExtendedMessageQueue* m_DeferredRunQueue = nullptr;
-    HWND m_Window = 0;
+    Platform::HWND m_Window = 0;
     std::map<int32, CMessageQueue*> m_ClientQueues;
     CMessageQueue* m_CaptureQueue = nullptr;
     bool m_Replay = false;

@@ -47,7 +47,7 @@ bool CRenderEngine::CheckDevice()
     return m_DeviceState == 1;
 }
 
-void CRenderEngine::SetWindow(HWND window)
+void CRenderEngine::SetWindow(Platform::HWND window)
 {
     if (!m_pDevice || (m_WindowKnown && window == m_Window))
         return;

@@ -25,7 +25,7 @@ public:
     // Asks the device for its state; true when frames may render.
     bool CheckDevice();
     // Moves the device to the window when it renders elsewhere.
-    void SetWindow(HWND window);
+    void SetWindow(Platform::HWND window);
 
     int32 m_StartupParameters[139] = {};
     uint32 m_RenderSwitches[kRenderSwitchWords] = {};
@@ -36,6 +36,6 @@ public:
     int32 m_DeviceState = 0;
 
 private:
-    HWND m_Window = 0;
+    Platform::HWND m_Window = 0;
     bool m_WindowKnown = false;
 };

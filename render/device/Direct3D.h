@@ -7,9 +7,7 @@
 // drawing and the back ends come with the device abstraction issue.
 
 #include "platform/PlatformTypes.h"
-
-// The platform window the device renders into (the window layer's handle).
-using HWND = uint32;
+#include "platform/Window.h"
 
 class CDirect3D
 {
@@ -19,7 +17,7 @@ public:
     // 1 usable, 2 lost and not yet resettable, 3 lost and resettable.
     virtual int32 CheckDevice() = 0;
     // Moves the device to another window.
-    virtual void SetWindow(HWND window) = 0;
+    virtual void SetWindow(Platform::HWND window) = 0;
     // 2 for the ninth interface version, 3 for the tenth.
     virtual int32 GetDeviceType() const = 0;
 

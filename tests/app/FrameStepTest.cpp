@@ -6,12 +6,15 @@
 #include "app/GameJobs.h"
 #include "app/InitFile.h"
 #include "app/MainControl.h"
+#include "app/MainFrame.h"
 #include "engine/services/MemoryLog.h"
 #include "engine/services/Timer.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
 
 #include "tests/platform/ManualClock.h"
+#include "render/core/RenderCommands.h"
+#include "tests/render/TestGameInterface.h"
 
 #include <gtest/gtest.h>
 
@@ -502,6 +505,89 @@ TEST_F(FrameStepTest, RenderStepsCountTheirFramesOnlyWhileRenderingIsPossible)
     m_Control->RenderGUI();
     EXPECT_EQ(m_Control->m_GameFrameCount, 0);
     EXPECT_EQ(m_Control->m_GUIFrameCount, 0);
+}
+
+namespace
+{
+
+// A layer whose render engine holds a device the test sets.
+class CEngineLayer : public CALImplementation
+{
+public:
+    CEngineLayer()
+    {
+        m_TestEngine.m_pDevice = &m_Device;
+        m_Engine = &m_TestEngine;
+        CreateQueues();
+    }
+    ~CEngineLayer() override { m_Engine = nullptr; }
+
+    // Command 3 sets the engine's start-up word 1: it shows which frame ran.
+    void WriteMarker(int32 value)
+    {
+        WriteRenderCommand(GetWriterQueue(), RC_SET_STARTUP_WORD1, value);
+    }
+    int32 Word1() const { return m_TestEngine.m_StartupParameters[1]; }
+
+    CRenderEngine m_TestEngine;
+    CTestDevice m_Device;
+};
+
+} // namespace
+
+TEST_F(FrameStepTest, RenderGameRunsTheLayersFrameStepAndWaitsForALostDevice)
+{
+    CEngineLayer layer;
+    CMainFrame frame;
+    m_Control->m_AL = &layer;
+    m_Control->m_MainFrame = &frame;
+
+    layer.WriteMarker(1);
+    m_Control->RenderGame();
+    EXPECT_EQ(layer.Word1(), 1);
+    EXPECT_EQ(m_Control->m_RenderOK, 1);
+    m_Control->RenderGUI();
+    EXPECT_EQ(m_Control->m_GUIFrameCount, 1);
+
+    // A lost device: the frame step answers false and the commands wait.
+    layer.m_Device.m_State = 2;
+    layer.WriteMarker(2);
+    m_Control->RenderGame();
+    EXPECT_EQ(m_Control->m_RenderOK, 0);
+    EXPECT_EQ(layer.Word1(), 1);
+    layer.WriteMarker(3);
+    m_Control->RenderGame();
+    m_Control->RenderGUI();
+    EXPECT_EQ(m_Control->m_GameFrameCount, 2);
+    EXPECT_EQ(m_Control->m_GUIFrameCount, 1);
+
+    // Back: the device check lets the frame run, with everything written meanwhile.
+    layer.m_Device.m_State = 1;
+    layer.WriteMarker(4);
+    m_Control->RenderGame();
+    EXPECT_EQ(m_Control->m_RenderOK, 1);
+    EXPECT_EQ(layer.Word1(), 4);
+    EXPECT_EQ(m_Control->m_GameFrameCount, 3);
+    EXPECT_EQ(layer.GetWriterQueue()->GetCount(), 0u);
+
+    m_Control->m_MainFrame = nullptr;
+    m_Control->m_AL = m_Layer;
+}
+
+TEST_F(FrameStepTest, WithoutARenderEngineNothingRendersAfterTheFirstFrame)
+{
+    CMainFrame frame;
+    m_Layer->CreateQueues();
+    m_Control->m_MainFrame = &frame;
+    m_Control->RenderGame();
+    EXPECT_EQ(m_Control->m_RenderOK, 0);
+    m_Control->RenderGame();
+    m_Control->RenderGUI();
+    EXPECT_EQ(m_Control->m_GameFrameCount, 1);
+    EXPECT_EQ(m_Control->m_GUIFrameCount, 0);
+    // The first frame's end command stays in the queue: no frame step ran it.
+    EXPECT_EQ(m_Layer->GetWriterQueue()->GetCount(), 1u);
+    m_Control->m_MainFrame = nullptr;
 }
 
 namespace

@@ -3,6 +3,7 @@
 #include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "al/ALImplementation.h"
 #include "app/DispatcherRoot.h"
 #include "platform/Clock.h"
 
@@ -167,4 +168,26 @@ TEST_F(MainControlMessagesTest, GameStartCreatesTheEngineUnderTheRootAndItsEndRe
     EXPECT_EQ(m_Control.m_RootDispatcher->FindChild("game"), nullptr);
     EXPECT_EQ(m_Control.m_Flags, 150);
     EXPECT_EQ(m_Control.m_GameSpeed, 4096);
+}
+
+TEST_F(MainControlMessagesTest, TheGameEngineGetsTheLayerAndItsObjectManagerTellsItOfItsEnd)
+{
+    CALImplementation layer;
+    layer.CreateQueues();
+    m_Control.m_AL = &layer;
+    ASSERT_TRUE(m_Control.m_NetEngine.SetUpSession(CGameCreateParameters()));
+    ASSERT_TRUE(m_Control.InitGame(CZQStringW(u"RandomMap(1,2,3,4,5,6,7,8,9)")));
+    ASSERT_TRUE(m_Control.InitGame());
+    CWorldManager* world = m_Control.m_GameEngine->GetWorldManager();
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ(world->GetGameInterface(), &layer);
+    EXPECT_EQ(layer.GetObjectLayer().GetObjectManager(), world);
+    EXPECT_EQ(layer.GetWriterQueue()->GetCount(), 0u);
+
+    m_Control.ShutDownGame();
+    EXPECT_EQ(layer.GetObjectLayer().GetObjectManager(), nullptr);
+    const CMessageQueue& queue = *layer.GetWriterQueue();
+    ASSERT_EQ(queue.GetCount(), 1u);
+    EXPECT_EQ(std::vector<uint8>(queue.GetBytes(), queue.GetBytes() + 4), std::vector<uint8>({0x5B, 0, 0, 0}));
+    m_Control.m_AL = nullptr;
 }

@@ -13,7 +13,7 @@ class CTestDevice : public CDirect3D
 {
 public:
     int32 CheckDevice() override { return m_State; }
-    void SetWindow(HWND window) override
+    void SetWindow(Platform::HWND window) override
     {
         m_Window = window;
         ++m_WindowChanges;
@@ -21,7 +21,7 @@ public:
     int32 GetDeviceType() const override { return 2; }
 
     int32 m_State = 1;
-    HWND m_Window = 0;
+    Platform::HWND m_Window = 0;
     int32 m_WindowChanges = 0;
 };
 

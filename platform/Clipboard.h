@@ -2,7 +2,8 @@
 // The system clipboard's text, through SDL2 while the program's video
 // session is open (the window layer opens it). Without one (headless runs
 // and tests) there is no system clipboard, and the text is kept in this
-// process so copy and paste inside the program still work.
+// process so copy and paste inside the program still work. Built in
+// Window.cpp with the window layer's other SDL calls.
 
 #include <string>
 

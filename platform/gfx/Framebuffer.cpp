@@ -4,6 +4,7 @@
 #include "platform/gfx/GLFunctions.h"
 #include "platform/gfx/TestHooks.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace Platform::Gfx
@@ -310,6 +311,31 @@ bool ReadPixels(CContext& context, const CTexture& source, int32 level, const SR
     set.m_Colour[0].m_Level = level;
     CFramebuffer* framebuffer = context.Framebuffers().Get(set);
     return framebuffer && ReadPixels(context, *framebuffer, rect, front, out);
+}
+
+bool ReadWindowPixels(CContext& context, const SRect& rect, EFront front, std::vector<uint8>& out)
+{
+    CPlatformWindow* window = GetWindowFromHandle(context.GetWindow());
+    if (context.IsHeadless() || !window || !context.CheckOwner())
+        return false;
+    int32 width = 0;
+    int32 height = 0;
+    window->GetClientSize(width, height);
+    if (!InsideTarget(rect, width, height))
+        return false;
+    const SGLFunctions& gl = context.GL();
+    gl.Finish();
+    const size_t rowBytes = size_t(rect.m_Width) * 4;
+    std::vector<uint8> bottomUp(rowBytes * size_t(rect.m_Height));
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // The window keeps GL's bottom-up rows (the present flipped into it).
+    gl.ReadPixels(rect.m_X, height - rect.m_Y - rect.m_Height, rect.m_Width, rect.m_Height,
+                  front == EFront::D3D9 ? GL_BGRA : GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    out.resize(bottomUp.size());
+    for (int32 row = 0; row < rect.m_Height; ++row)
+        std::copy_n(bottomUp.data() + size_t(rect.m_Height - 1 - row) * rowBytes, rowBytes,
+                    out.data() + size_t(row) * rowBytes);
+    return gl.GetError() == GL_NO_ERROR;
 }
 
 } // namespace Platform::Gfx

@@ -130,5 +130,11 @@ bool ReadPixels(CContext& context, const CFramebuffer& source, const SRect& rect
 // The same of a single-sample RGBA8 texture level.
 bool ReadPixels(CContext& context, const CTexture& source, int32 level, const SRect& rect, EFront front,
                 std::vector<uint8>& out);
+// The picture the last present drew into the window, in the same order and
+// top row first; false for a headless context or a rectangle outside the
+// window's client area. It reads the window's back buffer after the swap:
+// Mesa's software rasteriser swaps by copying and keeps it (it has no front
+// buffer to read), other drivers need not, so this is for tests.
+bool ReadWindowPixels(CContext& context, const SRect& rect, EFront front, std::vector<uint8>& out);
 
 } // namespace Platform::Gfx

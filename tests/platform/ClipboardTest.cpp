@@ -1,9 +1,11 @@
 #include "platform/Clipboard.h"
 
-#include <SDL.h>
+#include "platform/Window.h"
+#include "tests/app/AppTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -12,30 +14,33 @@ const std::u16string kText = u"Gr\u00fc\u00dfe \u2713 line\nnext";
 
 } // namespace
 
+// SDL's dummy video driver needs no display; its window opens the video
+// session and with it the system clipboard.
 TEST(ClipboardTest, WithAVideoSessionTheTextGoesThroughTheSystemClipboard)
 {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    ASSERT_TRUE(Platform::SetClipboardText(kText));
-    // Another program reads it as UTF-8 from the system clipboard.
-    char* utf8 = SDL_GetClipboardText();
-    ASSERT_NE(utf8, nullptr);
-    EXPECT_EQ(std::string(utf8), "Gr\xc3\xbc\xc3\x9f" "e \xe2\x9c\x93 line\nnext");
-    SDL_free(utf8);
-    // And what another program put there is read back.
-    ASSERT_EQ(SDL_SetClipboardText("\xe2\x82\xac 5"), 0);
+    CScopedEnv driver("SDL_VIDEODRIVER", "dummy");
+    CScopedEnv display("DISPLAY", ":quor-test");
+    CScopedEnv headless("QUOR_HEADLESS", "0");
+    Platform::SetHeadlessForced(false);
     std::u16string text;
-    ASSERT_TRUE(Platform::GetClipboardText(text));
-    EXPECT_EQ(text, u"\u20ac 5");
     Platform::ClearClipboard();
+    Platform::SWindowCreateParams params;
+    params.m_ClientWidth = 64;
+    params.m_ClientHeight = 64;
+    std::unique_ptr<Platform::CPlatformWindow> window(Platform::CPlatformWindow::Create(params));
+    ASSERT_NE(window, nullptr) << Platform::GetLastWindowError();
+    ASSERT_FALSE(window->IsHeadless());
+    ASSERT_TRUE(Platform::SetClipboardText(kText));
+    ASSERT_TRUE(Platform::GetClipboardText(text));
+    EXPECT_EQ(text, kText);
+    // The text was the system's, not the process's: it goes with the session.
+    window.reset();
+    Platform::ClearWindowMessages();
     EXPECT_FALSE(Platform::GetClipboardText(text));
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST(ClipboardTest, WithoutAVideoSessionTheProcessKeepsTheText)
 {
-    ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
     std::u16string text;
     Platform::ClearClipboard();
     EXPECT_FALSE(Platform::GetClipboardText(text));

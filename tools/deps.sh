@@ -20,6 +20,7 @@ QUOR_PACKAGES=(
   libdw-dev
   clang
   libclang-rt-14-dev
+  glslang-dev
 )
 
 missing=()

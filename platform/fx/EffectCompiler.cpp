@@ -2,6 +2,7 @@
 
 #include "platform/fx/EffectStates.h"
 #include "platform/fx/EffectTokens.h"
+#include "platform/fx/GlslValidation.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -789,14 +790,21 @@ class StageBuilder
 public:
     StageBuilder(const ParsedEffect& parsed, std::vector<std::string>& errors) : m_parsed(parsed), m_errors(errors) {}
 
-    // Builds the stage text of one block with one define list.
-    bool Build(const BlockDecl& block, const std::vector<Macro>& defines, Shader& shader, UsedLists& used)
+    // Builds the stage text of one block with one define list, and the same
+    // text with file numbers on its "#line" lines for the GLSL check.
+    bool Build(const BlockDecl& block, const std::vector<Macro>& defines, Shader& shader, UsedLists& used,
+               GlslCheck& check)
     {
         const Effect& tables = m_parsed.tables;
         shader = Shader();
         shader.stage = block.stage;
-        std::string body;
+        std::string body, checkBody;
         uint32_t nextLine = 0;
+        size_t currentFile = 0;
+        check = GlslCheck();
+        check.stage = block.stage;
+        check.blockFile = block.where.file;
+        check.blockLine = block.where.line;
         int depth = 0;
         std::set<uint32_t> parameters, samplers;
         std::set<std::pair<uint32_t, uint32_t>> members;
@@ -833,7 +841,14 @@ public:
             }
             if (block.stage == Stage::Pixel) text = RenameMain(tokens, text);
             if (line.line != nextLine) body += "#line " + std::to_string(line.line) + "\n";
+            if (line.line != nextLine || currentFile == 0 || check.files[currentFile - 1] != line.file) {
+                auto file = std::find(check.files.begin(), check.files.end(), line.file);
+                if (file == check.files.end()) file = check.files.insert(file, line.file);
+                currentFile = size_t(file - check.files.begin()) + 1;
+                checkBody += "#line " + std::to_string(line.line) + " " + std::to_string(currentFile) + "\n";
+            }
             body += text + "\n";
+            checkBody += text + "\n";
             nextLine = line.line + 1;
         }
         for (uint32_t s : samplers) {
@@ -872,7 +887,8 @@ public:
             text += "layout(binding = " + std::to_string(sampler.stage) + ") uniform " +
                     samplerTypes[uint32_t(sampler.type)] + " " + sampler.name + ";\n";
         }
-        text += body;
+        std::string header = std::move(text);
+        text.clear();
         if (block.stage == Stage::Pixel) {
             text += "void main()\n{\n    fx_main();\n";
             if (!color0.empty()) {
@@ -888,7 +904,8 @@ public:
             }
             text += "}\n";
         }
-        shader.text = text;
+        shader.text = header + body + text;
+        check.text = header + checkBody + text;
         return true;
     }
 
@@ -1003,6 +1020,7 @@ bool EffectCompiler::Compile(Effect& out, std::vector<std::string>& errors) cons
     StageBuilder builder(parsed, errors);
     std::map<std::pair<size_t, std::string>, std::pair<uint32_t, UsedLists>> built;
     std::set<size_t> failedBlocks;
+    std::vector<GlslCheck> checks;
     bool ok = true;
     for (const TechniqueDecl& decl : parsed.techniques) {
         Technique technique = decl.technique;
@@ -1047,7 +1065,8 @@ bool EffectCompiler::Compile(Effect& out, std::vector<std::string>& errors) cons
                 if (found == built.end()) {
                     Shader shader;
                     UsedLists used;
-                    if (!builder.Build(block, use.defines, shader, used)) {
+                    GlslCheck check;
+                    if (!builder.Build(block, use.defines, shader, used, check)) {
                         failedBlocks.insert(blockIndex);
                         ok = false;
                         continue;
@@ -1055,6 +1074,7 @@ bool EffectCompiler::Compile(Effect& out, std::vector<std::string>& errors) cons
                     found = built.emplace(std::make_pair(blockIndex, key),
                                           std::make_pair(uint32_t(effect.shaders.size()), used)).first;
                     effect.shaders.push_back(std::move(shader));
+                    checks.push_back(std::move(check));
                 }
                 pass.shaders[s] = found->second.first;
                 pass.used[s] = found->second.second;
@@ -1064,6 +1084,7 @@ bool EffectCompiler::Compile(Effect& out, std::vector<std::string>& errors) cons
         effect.techniques.push_back(std::move(technique));
     }
     if (!ok) return false;
+    if (parsed.options.checkGlsl && !ValidateGlsl(checks, errors)) return false;
     out = std::move(effect);
     return true;
 }

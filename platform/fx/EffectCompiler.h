@@ -29,6 +29,8 @@ struct CompileOptions
     std::string fileName; // empty: "effect"
     std::vector<Macro> macros;
     IIncludeSource* includes = nullptr;
+    // Compile every stage text with glslang where the build has it.
+    bool checkGlsl = true;
 };
 
 struct ParsedEffect;

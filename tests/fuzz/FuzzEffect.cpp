@@ -48,6 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fx::CompileOptions options;
         options.front = front;
         options.includes = &includes;
+        // glslang is fuzzed by its own project; this target fuzzes ours.
+        options.checkGlsl = false;
         options.macros = {{"DX_VERSION", front == 9 ? "9" : "10"}, {"MRT_DEPTH", ""}};
         fx::Effect effect;
         std::vector<std::string> errors;

@@ -1,4 +1,5 @@
 #include "platform/fx/EffectCompiler.h"
+#include "platform/fx/GlslValidation.h"
 
 #include "tests/platform/fx/FxTestIncludes.h"
 
@@ -335,6 +336,56 @@ TEST(FxBlob, ReaderRefusesDamagedBlobs)
     std::vector<uint8_t> longer = good;
     longer.push_back(0);
     EXPECT_FALSE(fx::ReadEffectBlob(longer.data(), longer.size(), effect));
+}
+
+// With glslang in the build a GLSL error fails the compile at the effect
+// file's line (or the included file's); without it the same sources compile
+// and the error waits for the runtime's link.
+TEST(FxCompiler, GlslErrorsFailAtTheirLine)
+{
+    const char* const pass = "technique T {\n pass P { VertexShader = VS; PixelShader = PS; }\n}\n";
+    const char* const skinned = "technique T {\n pass P { VertexShader = VS; PixelShader = PS(SKINNED=1); }\n}\n";
+    const struct
+    {
+        std::string source;
+        const char* error;
+    } cases[] = {
+        {std::string("float4 cColor;\nvertex_shader VS {\nin float3 inPosition : POSITION;\n"
+                     "void main() { gl_Position = vec4(inPosition, 1.0); }\n}\n"
+                     "pixel_shader PS {\nout float4 outColor : COLOR0;\nvoid main() { outColor = cColour; }\n}\n") +
+             pass,
+         "effect(8): error: GLSL: "},
+        {std::string(kMinimal) + "pixel_shader P2 {\n#include \"helpers.fxh\"\nout float4 c : COLOR0;\n"
+                                 "void main() { c = Helper(); }\n}\n" +
+             "technique T {\n pass P { VertexShader = VS; PixelShader = P2; }\n}\n",
+         "helpers.fxh(2): error: GLSL: "},
+        {std::string("vertex_shader VS {\nvoid main() { gl_Position = vec4(0.0); }\n}\n"
+                     "pixel_shader PS {\nout float4 c : COLOR0;\nvoid main() {\n#if SKINNED\n"
+                     "    c = float3(1.0);\n#else\n    c = float4(1.0);\n#endif\n}\n}\n") +
+             skinned,
+         "effect(8): error: GLSL: "},
+    };
+    FakeIncludes includes;
+    includes.files["helpers.fxh"] = "vec4 Helper()\n{ return vec4(1.0) + undefinedThing; }\n";
+    for (const auto& c : cases) {
+        fx::CompileOptions options;
+        options.includes = &includes;
+        fx::Effect effect;
+        std::vector<std::string> errors;
+        bool compiled = fx::CompileEffectSource(c.source, options, effect, errors);
+        if (!fx::CanValidateGlsl()) {
+            EXPECT_TRUE(compiled) << c.source;
+            continue;
+        }
+        EXPECT_FALSE(compiled) << c.source;
+        ASSERT_FALSE(errors.empty()) << c.source;
+        EXPECT_EQ(errors[0].rfind(c.error, 0), 0u) << errors[0];
+    }
+    // The same text without the faulty branch passes the check.
+    std::string fine = std::string(kMinimal) + "technique T {\n pass P { VertexShader = VS; PixelShader = PS; }\n}\n";
+    std::vector<std::string> errors;
+    fx::Effect effect;
+    EXPECT_TRUE(fx::CompileEffectSource(fine, {}, effect, errors)) << (errors.empty() ? "" : errors[0]);
 }
 
 TEST(FxCompiler, FourThreadsGiveTheSingleThreadBytes)

@@ -156,7 +156,7 @@ bool CPathplannerObject::FindNearestAreaIn(std::set<uint32> areas, int32& x, int
     return found;
 }
 
-void CPathplannerObject::DumpToFile(const std::string& fileName) const
+bool CPathplannerObject::DumpToFile(const std::string& fileName) const
 {
     std::vector<uint8> bytes;
     const size_t cells = static_cast<size_t>(std::max(m_Width, 0)) * static_cast<size_t>(std::max(m_Height, 0));
@@ -171,7 +171,7 @@ void CPathplannerObject::DumpToFile(const std::string& fileName) const
         for (int32 x = 0; x < m_Width; ++x)
             put(Cell(x, y));
     // A failed write leaves any earlier dump in place.
-    Platform::WriteFileAtomically(fileName, bytes.data(), bytes.size());
+    return Platform::WriteFileAtomically(fileName, bytes.data(), bytes.size());
 }
 
 int32 CPathplannerObject::GetMemoryUsage() const

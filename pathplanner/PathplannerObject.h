@@ -60,8 +60,8 @@ public:
     // A cell near (x, y) whose value is in the set, within maxRadius rings (-1: no limit);
     // the last hit of the first ring with any wins. False when (x, y) itself is in the set.
     bool FindNearestAreaIn(std::set<uint32> areas, int32& x, int32& y, int32 maxRadius) const;
-    // Writes width, height and every cell as little-endian 32-bit integers.
-    void DumpToFile(const std::string& fileName) const;
+    // Writes width, height and every cell as little-endian 32-bit integers; false when the file was not written.
+    bool DumpToFile(const std::string& fileName) const;
     // The object's own storage; the topology is counted by the engine.
     int32 GetMemoryUsage() const;
 

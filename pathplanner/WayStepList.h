@@ -40,6 +40,7 @@ public:
     int32 GetTimeLength() const { return m_TimeLength; }
     int32 GetCount() const { return static_cast<int32>(m_Steps.size()); }
     bool IsEmpty() const { return m_Steps.empty(); }
+    int32 GetCapacity() const { return static_cast<int32>(m_Steps.capacity()); }
     CWayStep* GetStep(int32 index) const { return m_Steps[static_cast<size_t>(index)]; }
 
 private:

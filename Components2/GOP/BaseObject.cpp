@@ -931,7 +931,7 @@ CFixedVector3 CBaseObject::GetRandomHarbourPosition(int32 random) const
         int64 direction = 0;
         if (!GetDummyWorldPosition(FormatDummyName(kHarbourRandomDummy, index, -1), world, direction))
             break;
-        if (manager && manager->GetPathplanner().IsAreaPassable(world.m_x, world.m_z, 4096, kShipLayer))
+        if (manager && manager->GetPathplanner().IsDiscFree(CFixedVector2(world.m_x, world.m_z), 4096, kShipLayer))
             passable.push_back(world);
     }
     if (passable.empty())

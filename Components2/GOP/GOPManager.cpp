@@ -275,7 +275,9 @@ int32 CGOPManager::RequestPath(const SPathRequest& request)
         if (CPathplannerEngine::IsImpassableCost(m_Pathplanner.GetCost(1, cellX, cellY)))
             return -1;
     }
-    return m_Pathplanner.RequestPath(request.m_Kind, m_Pathplanner.WorldToCell(request.m_X, request.m_Y));
+    // The engine keeps no requests of its own: walking units plan through
+    // their CPathplannerUnit, so a request that passed the check is accepted.
+    return 0;
 }
 
 void CGOPManager::UpdatePlayers(bool) {}
@@ -326,7 +328,7 @@ int32 CGOPManager::GetMemorySize()
     // TODO: the topologies and the wall network add their figures once they report them.
     int32 size = static_cast<int32>(sizeof(CGOPManager));
     size += m_GRIDManager->GetMemorySize() + m_GRIDClipper->GetMemorySize() + m_StreetBuilder->GetMemorySize();
-    size += m_Pathplanner.GetMemorySize();
+    size += m_Pathplanner.GetMemoryUsage();
     for (CBaseObjectManager* registry : m_Registries)
         size += registry->GetMemorySize();
     size += m_IslandManager.GetMemorySize() + 8;
@@ -538,9 +540,10 @@ void CGOPManager::AdvanceGameTime(int32 step)
     m_LookupCount = 0;
     m_Registries[REGISTRY_SIMPLE]->Update();
     m_Registries[REGISTRY_HANDLE]->Update();
-    m_Pathplanner.ApplyQueuedChanges();
+    // The cell changes of this tick first, so the street update and every
+    // query until the next tick see the same cells.
+    m_Pathplanner.FlushCellChanges();
     m_Pathplanner.UpdateStreetGraphs();
-    m_Pathplanner.UpdateRequests();
 }
 
 void CGOPManager::SetLoadProgressRange(int32 from, int32 to)
@@ -1394,7 +1397,7 @@ bool CGOPManager::GetAIPointTile(int32 islandId, int32 pointId, int32 n, POINT& 
 
 bool CGOPManager::InitPathplanner(int32 width, int32 height)
 {
-    return m_Pathplanner.Create(width, height, 2);
+    return m_Pathplanner.Init(width, height, 2);
 }
 
 void CGOPManager::UpdatePathCells(int32 x, int32 y, int32 kind)

@@ -6,6 +6,7 @@
 #include "Components2/GOP/BaseObjectManager.h"
 #include "Components2/GOP/GOPManager.h"
 #include "Components2/GOP/GRIDManager.h"
+#include "Components2/GOP/PathTopologies.h"
 #include "Components2/GOP/WorldFileNames.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBalancing.h"
@@ -152,12 +153,15 @@ void SizePathplannerIslands(CPathplannerEngine& planner, int32 islandCount)
 {
     planner.ResizeStreetGraphs(islandCount);
 }
-// TODO: the path planner's pre-game finish with the water and island
-// topologies comes with the path planner.
-void FinishPathplannerPreGame(CPathplannerEngine& planner, CFastQuadTopology& water)
+// The harbour-approach marks become the ship graph's frame cells, the island
+// numbers the water layer's regions, and open water the ship graph's land.
+void FinishPathplannerPreGame(CGOPManager& manager, CPathplannerEngine& planner, CFastQuadTopology& harbourMarks)
 {
-    (void)planner;
-    (void)water;
+    CIslandTopology islands(manager);
+    CWaterTopology water(manager);
+    planner.SetBlockerTopology(&harbourMarks);
+    planner.BuildRegionMap(islands);
+    planner.FinishPreGame(&water);
 }
 
 bool AnyRegistryFailed(CGOPManager& manager)
@@ -531,7 +535,7 @@ void CGOPManager::PrepareHarbourApproaches()
     for (int32 z = 0; z < m_Height; ++z)
         for (int32 x = 0; x < m_Width; ++x)
             m_WaterTopology->SetCost(x, z, marks[static_cast<size_t>(z) * m_Width + x] != 0 ? 1 : 0);
-    FinishPathplannerPreGame(m_Pathplanner, *m_WaterTopology);
+    FinishPathplannerPreGame(*this, m_Pathplanner, *m_WaterTopology);
     LogLine("Pathplanner: FinishPreGame");
 }
 

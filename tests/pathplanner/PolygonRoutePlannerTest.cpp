@@ -195,16 +195,20 @@ TEST(PolygonRoutePlannerTest, IsolatedCellGivesNoOutlineAndGrowthIsOneCellPerPas
 
 TEST(PolygonRoutePlannerTest, RoutesAcrossOpenWaterCrossNoLand)
 {
-    const SWorld* worlds[] = {&kSquare, &kLShape, &kRing, &kChannel, &kEdge};
-    for (const SWorld* world : worlds) {
-        CPlannerWorld w(*world);
+    // The land at the edge leaves the straight line free: smoothing keeps its two ends only.
+    const struct {
+        const SWorld* world;
+        size_t leastPoints;
+    } cases[] = {{&kSquare, 3}, {&kLShape, 3}, {&kRing, 3}, {&kChannel, 3}, {&kEdge, 2}};
+    for (const auto& c : cases) {
+        CPlannerWorld w(*c.world);
         CPolygonRoutePlanner& planner = w.Planner();
         POINT start = At(20, 5);
         POINT target = At(20, 35);
         planner.RemoveTemporaryNodes();
         planner.FindRoute(true, start, target, 0);
         const std::vector<POINT>& route = planner.GetRoute();
-        ASSERT_GE(route.size(), 3u);
+        ASSERT_GE(route.size(), c.leastPoints);
         EXPECT_TRUE(SamePoint(route.front(), At(20, 5)));
         EXPECT_TRUE(SamePoint(route.back(), At(20, 35)));
         EXPECT_FALSE(CrossesLand(route, planner.GetLandOutlines()));

@@ -229,14 +229,14 @@ TEST_F(BaseObjectOperationsTest, RandomHarbourPositionsSkipBlockedWaterAndStopAt
                                       .Dummy("harbourrand02", At(8 * kOne, 0, 0))
                                       .Dummy("harbourrand03", At(12 * kOne, 0, 0))
                                       .Dummy("harbourrand05", At(16 * kOne, 0, 0))));
-    // Without a path grid every cell is outside it, so nothing is passable.
-    EXPECT_EQ(object.GetRandomHarbourPosition(0), object.m_Position);
+    // Without path layers the engine answers every disc free.
+    EXPECT_EQ(object.GetRandomHarbourPosition(0), CFixedVector3(54 * kOne, 0, 50 * kOne));
 
     ASSERT_TRUE(m_Manager.InitPathplanner(256, 256));
     CPathplannerEngine& planner = m_Manager.GetPathplanner();
     // One half-tile cell next to the second point bars it; the land layer does not count.
-    planner.SetLayerCostAt(1 << 1, 58 * kOne + 2048, 50 * kOne, CPathplannerEngine::kImpassable);
-    planner.SetLayerCostAt(1 << 0, 62 * kOne, 50 * kOne, CPathplannerEngine::kImpassable);
+    planner.NotifyCellChangeAt(1 << 1, CFixedVector2(58 * kOne + 2048, 50 * kOne), kBlockedCost);
+    planner.NotifyCellChangeAt(1 << 0, CFixedVector2(62 * kOne, 50 * kOne), kBlockedCost);
     const CFixedVector3 first(54 * kOne, 0, 50 * kOne);
     const CFixedVector3 third(62 * kOne, 0, 50 * kOne);
     const struct {
@@ -247,7 +247,7 @@ TEST_F(BaseObjectOperationsTest, RandomHarbourPositionsSkipBlockedWaterAndStopAt
         EXPECT_EQ(object.GetRandomHarbourPosition(c.m_Random), c.m_Expected) << c.m_Random;
 
     // A blocked cell further than a tile away does not matter.
-    planner.SetLayerCostAt(1 << 1, 54 * kOne + 2 * kOne, 50 * kOne + kOne + 2048, CPathplannerEngine::kImpassable);
+    planner.NotifyCellChangeAt(1 << 1, CFixedVector2(54 * kOne + 2 * kOne, 50 * kOne + kOne + 2048), kBlockedCost);
     EXPECT_EQ(object.GetRandomHarbourPosition(0), first);
 
     CTestObject bare;

@@ -88,7 +88,7 @@ TEST_F(BlockerRebuildTest, PathCellsUnderAFootprintCloseAndOpenAgainWhenItGoes)
     auto openMask = [&](int32 hx, int32 hz) {
         int32 mask = 0;
         for (int32 layer = 0; layer < 4; ++layer)
-            mask |= m_Manager.GetPathplanner().GetCost(layer, hx, hz) == 0 ? 1 << layer : 0;
+            mask |= m_Manager.GetPathplanner().GetCost(layer, hx, hz) == 0u ? 1 << layer : 0;
         return mask;
     };
     const int32 blocked = m_Manager.GetPathObstacleOpenMask(1);

@@ -145,21 +145,23 @@ TEST(GOPManagerServicesTest, PathCellsOpenAndBarTheLayersOfTheirKind)
     CPathplannerEngine& planner = manager.GetPathplanner();
     // Kind 0 opens layers 0 and 3 and bars 1 and 2.
     manager.UpdatePathCells(3, 4, 0);
-    EXPECT_EQ(planner.GetCost(0, 3, 4), 0);
-    EXPECT_EQ(planner.GetCost(1, 3, 4), -1);
-    EXPECT_EQ(planner.GetCost(2, 3, 4), -1);
-    EXPECT_EQ(planner.GetCost(3, 3, 4), 0);
+    EXPECT_EQ(planner.GetCost(0, 3, 4), 0u);
+    EXPECT_EQ(planner.GetCost(1, 3, 4), kBlockedCost);
+    EXPECT_EQ(planner.GetCost(2, 3, 4), kBlockedCost);
+    EXPECT_EQ(planner.GetCost(3, 3, 4), 0u);
     // An odd kind bars every layer; kind 8 then opens layer 3 only.
     manager.UpdatePathCellsAt(5 * 2048 + 10, 6 * 2048, 1);
     for (int32 layer = 0; layer < 4; ++layer)
-        EXPECT_EQ(planner.GetCost(layer, 5, 6), -1) << layer;
+        EXPECT_EQ(planner.GetCost(layer, 5, 6), kBlockedCost) << layer;
     manager.UpdatePathCellsAt(5 * 2048, 6 * 2048 + 2047, 8);
-    EXPECT_EQ(planner.GetCost(3, 5, 6), 0);
-    EXPECT_EQ(planner.GetCost(0, 5, 6), -1);
+    EXPECT_EQ(planner.GetCost(3, 5, 6), 0u);
+    EXPECT_EQ(planner.GetCost(0, 5, 6), kBlockedCost);
     // Unknown kinds and cells outside do nothing.
     manager.UpdatePathCells(0, 0, 16);
     manager.UpdatePathCells(99, 0, 0);
-    EXPECT_EQ(planner.GetCost(1, 0, 0), 0);
+    // Layer 1 starts passable as one area, the others blocked.
+    EXPECT_EQ(planner.GetCost(1, 0, 0), 1u);
+    EXPECT_EQ(planner.GetCost(0, 0, 0), kBlockedCost);
 }
 
 TEST(GOPManagerServicesTest, ShrinkingTheWorldNeedsBothSidesSmaller)

@@ -68,7 +68,7 @@ TEST(GOPManagerSlotsTest, KindOneRequestsOnABlockedHalfTileCellAnswerMinusOne)
     manager.SetWorldSize(8, 8);
     ASSERT_TRUE(manager.InitPathplanner(8, 8));
     EXPECT_EQ(manager.GetPathplanner().GetCellCountX(), 16);
-    manager.GetPathplanner().SetLayerCost(0b0010, 5, 3, CPathplannerEngine::kImpassable);
+    manager.GetPathplanner().NotifyCellChange(0b0010, 5, 3, kBlockedCost);
     const SPathRequest blocked {1, 5 * 2048 + 100, 3 * 2048};
     EXPECT_EQ(manager.RequestPath(blocked), -1);
     // Other kinds do not ask the cell.

@@ -20,7 +20,7 @@ SLayerCosts Costs(CGOPManager& manager, int32 hx, int32 hz)
 {
     SLayerCosts costs {};
     for (int32 layer = 0; layer < 4; ++layer)
-        costs.m_Open[layer] = manager.GetPathplanner().GetCost(layer, hx, hz) == 0;
+        costs.m_Open[layer] = manager.GetPathplanner().GetCost(layer, hx, hz) == 0u;
     return costs;
 }
 

@@ -1,10 +1,35 @@
 #include "Game/GUITargets.h"
 
 #include "Components2/GOP/BaseObject.h"
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/GameProperties.h"
+#include "Game/Handle.h"
 #include "Game/Island/Island.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBuilding.h"
+#include "gui/GUICore.h"
+#include "gui/TextEngine.h"
+#include "menus/GUIListenerHelper.h"
+#include "menus/UnitSuffixText.h"
+
+CBaseObject* GetListenerTargetObject(CGUIListenerHelper& helper, CWorldManager* world)
+{
+    if (!world)
+        return nullptr;
+    CBaseObject* selected = helper.GetSelectedObject(world);
+    const CGameEngine* engine = world->GetGameEngine();
+    if (engine && engine->m_OverrideTargetHID != -1)
+        return GetHandleByHID(engine->m_OverrideTargetHID, world);
+    return selected;
+}
+
+CPropertyShip* GetListenerTargetShip(CGUIListenerHelper& helper, CWorldManager* world)
+{
+    CBaseObject* target = GetListenerTargetObject(helper, world);
+    return target ? static_cast<CPropertyShip*>(target->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
+}
 
 CBaseObject* GetWarehouseObjectFor(CWorldManager* world, CBaseObject* object)
 {
@@ -26,6 +51,21 @@ CWarehouse* GetIslandWarehouse(CWorldManager* world, int32 islandId, int32 playe
 {
     const CIsland* island = world ? world->GetIsland(islandId) : nullptr;
     return island ? island->GetWarehouse(player) : nullptr;
+}
+
+void FormatSuffixAndGUIDText(CZQStringW& out, bool flag, uint32 textGUID)
+{
+    SelectUnitSuffixText(out, flag, 2, 0);
+    CGUICore* gui = CGUICore::GetInstance();
+    if (CTextEngine* texts = gui ? gui->GetTextEngine() : nullptr)
+        out += texts->GetText(textGUID);
+}
+
+void FormatColoredPercent(CZQStringW& out, int32 value)
+{
+    CZQStringW suffix;
+    GetUnitSuffixText(suffix, value <= 32 ? 0 : value <= 65 ? 6 : 2);
+    out.Format(u"%s%d%%[DEFAULTCOLOR]", suffix.GetString(), value);
 }
 
 void FormatSignedValue(int32 value, CZQStringW& out, bool percent)

@@ -24,7 +24,7 @@ public:
     // The core of the process, null before it is made.
     static CGUICore* GetInstance();
     CMenuManager* GetMenuManager();
-    CTextEngine* GetTextEngine();
+    virtual CTextEngine* GetTextEngine();
     // Set by the program's shut-down before the GUI's objects go away.
     void SetShuttingDown(bool shuttingDown) { m_ShuttingDown = shuttingDown; }
     bool IsShuttingDown() const { return m_ShuttingDown; }

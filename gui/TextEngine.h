@@ -13,10 +13,15 @@
 class CTextEngine
 {
 public:
+    CTextEngine() = default;
+    virtual ~CTextEngine() = default;
+    CTextEngine(const CTextEngine&) = delete;
+    CTextEngine& operator=(const CTextEngine&) = delete;
+
     // The text of the GUID; empty when no loaded text range holds it.
     CZQStringW GetText(uint32 guid) const;
     // True and the text when a loaded text range holds the GUID.
-    bool FindText(uint32 guid, CZQStringW& text) const;
+    virtual bool FindText(uint32 guid, CZQStringW& text) const;
 
     // The folder the text files are read from ("data/loca/" + language).
     void SetLanguageFolder(const CZQString& folder) { m_LanguageFolder = folder; }

@@ -696,3 +696,11 @@ void CGameEngine::RemovePlayerMessages(int32 player)
     if (m_MessageQueue)
         m_MessageQueue->RemovePlayerMessages(player);
 }
+
+void CGameEngine::ReplaceKIControlEngine(CKIControlEngine* engine)
+{
+    if (engine == m_KIEngine)
+        return;
+    delete m_KIEngine;
+    m_KIEngine = engine;
+}

@@ -245,6 +245,8 @@ public:
     CWorldManager* GetWorldManager() const { return m_WorldManager; }
     CEventManager* GetEventManager() const { return m_EventManager; }
     CKIControlEngine* GetKIControlEngine() const { return m_KIEngine; }
+    // Takes ownership; the former AI engine is deleted.
+    void ReplaceKIControlEngine(CKIControlEngine* engine);
     CHerd* GetHerdManager() const { return m_HerdManager; }
     CGameMessageQueue* GetMessageQueue() const { return m_MessageQueue; }
     CThirdMessageList* GetThirdMessageList() const { return m_ThirdMessageList; }

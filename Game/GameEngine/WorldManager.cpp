@@ -25,6 +25,7 @@
 #include "engine/base/InOut.h"
 #include "menus/InfobarListener.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -261,11 +262,25 @@ void CWorldManager::Tick()
         m_DataReloadRequested = false;
         m_QuestManager->LoadQuestDefinitions();
     }
-    // Players first, then the islands that their state feeds.
+    // Players first, then the islands that their state feeds; the growing
+    // objects change before the game actions act on them.
+    UpdateActivePlayers();
+    TickIslands();
+    UpdateGrowingManager();
+    UpdateGameActions();
+    ++m_TickCount;
+}
+
+void CWorldManager::UpdateActivePlayers()
+{
     if (m_GameEngine)
         for (int32 id = 0; id < kPlayerCount; ++id)
             if (CPlayer* player = m_GameEngine->GetPlayer(id); player && player->IsActive())
                 player->Update();
+}
+
+void CWorldManager::TickIslands()
+{
     for (const auto& entry : m_Islands)
         entry.second->Tick();
     if (m_PlayersReinitialised) {
@@ -276,11 +291,27 @@ void CWorldManager::Tick()
     }
     if (m_FeedbackDebug && m_FeedbackGridManager)
         m_FeedbackGridManager->DrawDebug();
-    // The growing objects change before the game actions act on them.
+}
+
+void CWorldManager::UpdateGrowingManager()
+{
     if (m_GrowingManager)
         m_GrowingManager->Update(m_GameTickCounter);
-    CGameActionFactory::GetInstance().Update();
-    ++m_TickCount;
+}
+
+void CWorldManager::UpdateGameActions() { CGameActionFactory::GetInstance().Update(); }
+
+void CWorldManager::SelectByHID(int32 hid)
+{
+    if (hid == 0 || hid == -1 || !FindObject(hid))
+        return;
+    if (std::find(m_Selection.begin(), m_Selection.end(), hid) == m_Selection.end())
+        m_Selection.push_back(hid);
+}
+
+CBaseObject* CWorldManager::GetFirstSelected()
+{
+    return m_Selection.empty() ? nullptr : FindObject(m_Selection.front());
 }
 
 void CWorldManager::StartGame(bool fromSavegame)
@@ -385,6 +416,47 @@ CIsland* CWorldManager::RegisterIsland(int32 islandId, const RECT& area)
     island->SetArea(islandId, area.left, area.top, area.right - area.left, area.bottom - area.top);
     m_IslandBounds[islandId] = area;
     return island;
+}
+
+bool CWorldManager::SerializeIslands(CInOut& ar)
+{
+    if (!ar.IsReading()) {
+        ar.BeginElement("m_Islands");
+        for (const auto& [id, island] : m_Islands) {
+            int32 key = id;
+            ar.SerializeInt("k", key);
+            ar.SerializeObjectMember("v", *island);
+        }
+        ar.EndElement("m_Islands");
+        return true;
+    }
+    if (!ar.HasElement("m_Islands"))
+        return true;
+    if (!ar.BeginElement("m_Islands"))
+        return false;
+    bool ok = true;
+    int32 id = -1;
+    int32 position = ar.CurrentHasChildren() ? 1 : 0;
+    while (position != 0) {
+        CZQString name;
+        if (!ar.EnterChildWithText(position, name)) {
+            ar.LeaveNode();
+            break;
+        }
+        const char first = name.GetString()[0];
+        if (first == 'k') {
+            ok = ar.SerializeIntText(ar.GetCurrentNode(), id);
+        } else if (first == 'v') {
+            EnsureGameIsland(id, 0, 0);
+            CIsland* island = GetIsland(id);
+            ok = island && island->Serialize(ar);
+        }
+        ar.LeaveNode();
+        if (!ok)
+            break;
+    }
+    ar.EndElement("m_Islands");
+    return ok;
 }
 
 void CWorldManager::DeleteIslands()

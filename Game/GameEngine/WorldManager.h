@@ -156,6 +156,19 @@ public:
     bool IsWorldRevealed() const { return m_RevealWorld; }
     void MarkIslandMilitarilyChanged(int32 islandId) { m_MilitarilyChangedIslands.insert(islandId); }
 
+    // --- Selection ----------------------------------------------------------
+
+    // TODO: the rectangle selection, marking and the selection display come
+    // with the issue "Object queries and placement"; only the list of
+    // selected HIDs in selection order is here.
+    void ClearSelection() { m_Selection.clear(); }
+    // Adds the object of the HID once; nothing when no object has it.
+    void SelectByHID(int32 hid);
+    // The first selected object that still exists, or null.
+    CBaseObject* GetFirstSelected();
+    const std::vector<int32>& GetSelection() const { return m_Selection; }
+    int32 GetSelectionCount() const { return static_cast<int32>(m_Selection.size()); }
+
     // --- Islands and world geometry -----------------------------------------
 
     // The game-side island, or null (-1 and unknown ids give null).
@@ -167,6 +180,10 @@ public:
     int32 GetIslandCount() const { return static_cast<int32>(m_Islands.size()); }
     // The islands by id, walked in id order.
     const std::map<int32, CIsland*>& GetIslands() const { return m_Islands; }
+    // The game-side islands with their warehouses as "m_Islands": a "k" (the
+    // id) and a "v" (the island) per island in id order. Reading fills the
+    // islands of the world's records, making one that is missing.
+    bool SerializeIslands(CInOut& ar);
     // Of the islands with a warehouse of the player the one with the player's
     // highest value (earliest on a tie), else the first with anything of the
     // player; -1 when none.
@@ -272,6 +289,13 @@ public:
     void SetWorldSetting(int32 value) { m_WorldSetting = value; }
 
 protected:
+    // The steps of the tick after the world's own bookkeeping, in this
+    // order: the active players, the islands, the growing manager, the game
+    // actions.
+    virtual void UpdateActivePlayers();
+    virtual void TickIslands();
+    virtual void UpdateGrowingManager();
+    virtual void UpdateGameActions();
     // The receivers of the event sub-types 0 and 1.
     virtual void EndGameAction(int32 actionId);
     virtual void ResetTalentCooldown(int32 player, int32 talentLevelGUID);
@@ -303,6 +327,7 @@ private:
     CGrowingManager* m_GrowingManager = nullptr;
     CAIPatternManager* m_AIPatternManager = nullptr;
     std::map<int32, CIsland*> m_Islands;
+    std::vector<int32> m_Selection;
     std::set<int32> m_MilitarilyChangedIslands;
     std::map<int32, std::pair<int32, int32>> m_WorldEntries;
     int32 m_WorldSetting = -1;

@@ -368,7 +368,7 @@ void CIsland::CollectObjects(int32 player, std::vector<int32>& hids) const
         if (player != -1 && p != player)
             continue;
         for (int32 category = 0; category < CATEGORY_COUNT; ++category)
-            hids.insert(hids.end(), m_BuildingLists[category][p].begin(), m_BuildingLists[category][p].end());
+            ForEachObject(category, p, [&hids](int32 hid) { hids.push_back(hid); });
     }
 }
 

@@ -123,6 +123,17 @@ public:
     int32 GetWarehouseHID(int32 player) const;
     int32 GetFortHID(int32 player) const;
     int32 GetHarbourMasterHID(int32 player) const;
+    // Applies op(hid) to the objects of one category (0..23) and one player
+    // (0..29), or of all players in slot order for -1; nothing otherwise.
+    template <typename Op>
+    void ForEachObject(int32 category, int32 player, Op&& op) const
+    {
+        if (category < 0 || category >= CATEGORY_COUNT || (player != -1 && (player < 0 || player >= PLAYER_COUNT)))
+            return;
+        for (int32 p = player == -1 ? 0 : player; p < (player == -1 ? PLAYER_COUNT : player + 1); ++p)
+            for (const int32 hid : m_BuildingLists[category][p])
+                op(hid);
+    }
     // Objects of a player over all categories; -1 sums all 30 players.
     int32 CountObjects(int32 player) const;
     // Appends the HIDs of a player's objects (all players for -1).

@@ -1,0 +1,31 @@
+#pragma once
+// The part of a menu listener that finds what the menu acts on: it keeps a
+// copy of the current selection.
+
+#include "Game/GameEngine/WorldManager.h"
+#include "platform/PlatformTypes.h"
+
+#include <vector>
+
+class CBaseObject;
+
+// TODO: least form: the listener helpers' other members (menu ids, element
+// look-ups, the update of their windows) come with the in-game panels; only
+// the selection copy of the target routines is here.
+class CGUIListenerHelper {
+public:
+    // Copies the HIDs of the world's current selection into the list and
+    // returns the first selected object, or null.
+    CBaseObject* GetSelectedObject(CWorldManager* world)
+    {
+        m_SelectedHIDs.clear();
+        if (!world)
+            return nullptr;
+        m_SelectedHIDs = world->GetSelection();
+        return world->GetFirstSelected();
+    }
+    const std::vector<int32>& GetSelectedHIDs() const { return m_SelectedHIDs; }
+
+private:
+    std::vector<int32> m_SelectedHIDs;
+};

@@ -1,0 +1,66 @@
+#pragma once
+// Recording doubles of the GUI core (with a table of texts) and of the AI
+// control engine for the game's tests.
+
+#include "Game/KIEngine/KIControlEngine.h"
+#include "gui/GUICore.h"
+#include "gui/TextEngine.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+class CTableTextEngine : public CTextEngine
+{
+public:
+    bool FindText(uint32 guid, CZQStringW& text) const override
+    {
+        const auto found = m_Texts.find(guid);
+        if (found == m_Texts.end()) {
+            text.Empty();
+            return false;
+        }
+        text = CZQStringW(found->second.c_str());
+        return true;
+    }
+    std::map<uint32, std::string> m_Texts;
+};
+
+// Becomes the process's GUI core for its lifetime.
+class CRecordingGUICore : public CGUICore
+{
+public:
+    struct SWindowMessage {
+        int32 id;
+        std::vector<int32> args;
+        bool operator==(const SWindowMessage&) const = default;
+    };
+    CTextEngine* GetTextEngine() override { return &m_Texts; }
+    void PostWindowMessage(int32 id, const std::vector<int32>& args) override { m_Messages.push_back({id, args}); }
+
+    CTableTextEngine m_Texts;
+    std::vector<SWindowMessage> m_Messages;
+};
+
+// Records every module start; the starts of the listed texts fail.
+class CRecordingKIControlEngine : public CKIControlEngine
+{
+public:
+    struct SStart {
+        int32 player;
+        std::string text;
+        int32 hid;
+        bool operator==(const SStart&) const = default;
+    };
+    CRecordingKIControlEngine() : CKIControlEngine(nullptr, nullptr) {}
+    bool StartKIModuleFromString(int32 player, const char* text, int32 hid) override
+    {
+        m_Starts.push_back({player, text, hid});
+        for (const std::string& failing : m_Failing)
+            if (failing == text)
+                return false;
+        return true;
+    }
+    std::vector<SStart> m_Starts;
+    std::vector<std::string> m_Failing;
+};

@@ -291,6 +291,52 @@ TEST(CSLCompiler, SyntaxErrorHeaderModeAndRecompile)
     EXPECT_EQ(head.GetParameterCount(), 2) << "a broken new text keeps the old count";
 }
 
+TEST(CSLCompiler, ParseDriverMessages)
+{
+    struct SCase {
+        const char* m_Text;
+        int32 m_Line;
+        const char* m_Start; // the first message begins with this
+        const char* m_Found; // and holds this, if given
+    };
+    const SCase cases[] = {
+        {"module Lex()\n{\n    var x\n    x = 1 # 2\n}\n", 4, "Lexical error. Found '#'.", nullptr},
+        {"module Eof()\n{\n    var x\n", 4, "Syntax error. Expected to find ", "\n    Found 'end of file'."},
+        // A token's line is counted after its own text, so a line end's is the next line.
+        {"module Eol()\r\n{\r\n    var x\r\n    x =\r\n}\r\n", 5, "Syntax error. Expected to find ",
+         "\n    Found 'end of line'."},
+        // The open comment runs to the end: the current line is then the last one.
+        {"module Cmt()\n{\n    var x\n    /* never closed\n}\n", 6, "Error in comment", nullptr},
+    };
+    for (const SCase& c : cases) {
+        CScriptFolder folder;
+        CCSLDir dir("ai", "ai/cslapi.xml", true);
+        CRecordingOutput output;
+        auto module = CompileText(folder, dir, output, "Parse.csl", c.m_Text);
+        EXPECT_FALSE(module->IsCompiled()) << c.m_Text;
+        EXPECT_EQ(module->GetParameterCount(), -1) << c.m_Text;
+        ASSERT_FALSE(output.m_Messages.empty()) << c.m_Text;
+        const SMessage& first = output.m_Messages[0];
+        EXPECT_EQ(first.m_Line, c.m_Line) << c.m_Text;
+        EXPECT_EQ(first.m_Text.rfind(c.m_Start, 0), 0u) << first.m_Text;
+        if (c.m_Found) {
+            EXPECT_NE(first.m_Text.find(c.m_Found), std::string::npos) << first.m_Text;
+        }
+    }
+    // One expected symbol is named without "one of ".
+    CScriptFolder folder;
+    CCSLDir dir("ai", "ai/cslapi.xml", true);
+    CRecordingOutput output;
+    auto module = CompileText(folder, dir, output, "One.csl", "module One()\n{\n    var x\n    x = 1\n}\n}\n");
+    ASSERT_FALSE(output.m_Messages.empty());
+    EXPECT_EQ(output.m_Messages[0], (SMessage{6, "Syntax error. Expected to find (EOF).\n    Found '}'."}));
+    // A missing file is reported without a line.
+    CRecordingOutput missing;
+    CCSLModule absent(&missing, "ai/Absent.csl", &dir, 3, false);
+    EXPECT_EQ(missing.m_Messages, (std::vector<SMessage>{{-1, "Unable to load the file ai/Absent.csl."}}));
+    EXPECT_EQ(absent.GetParameterCount(), -1);
+}
+
 namespace {
 
 // The test host over a compiled module's function trees.

@@ -1,6 +1,7 @@
 #include "CSLDirTestSupport.h"
 
 #include "csl/CSLTransfer.h"
+#include "engine/services/Logger.h"
 
 TEST(CSLDirNames, CapitalizeFirstLetterAndHashString)
 {
@@ -136,6 +137,40 @@ TEST(CSLDirModules, NamesIdsOrderAndDuplicates)
 
     CCSLDir empty("nothing", "ai/cslapi.xml", true);
     EXPECT_FALSE(empty.LoadModules(false, nullptr));
+}
+
+namespace {
+
+class CLogRecorder : public CConsoleTemplate {
+public:
+    CLogRecorder() { CLogger::GetInstance()->AddListener(this); }
+    ~CLogRecorder() override { CLogger::GetInstance()->RemoveListener(this); }
+    void Output(const char* text, const char*, const char*, const char*) override { m_Lines.push_back(text); }
+    std::vector<std::string> m_Lines;
+};
+
+} // namespace
+
+TEST(CSLDirModules, SecondNameOfOneHashIsSkippedAndLogged)
+{
+    ASSERT_EQ(HashString("Ak3vu"), HashString("A5tea"));
+    CScriptFolder folder;
+    folder.Write("ai/ak3vu.csl", "module Ak3vu(a)\n{\n}\n");
+    folder.Write("ai/sub/a5tea.csl", "module A5tea(a, b)\n{\n}\n");
+    CCSLDir dir("ai", "ai/cslapi.xml", true);
+    CLogRecorder log;
+    ASSERT_TRUE(dir.LoadModules(false, nullptr));
+    ASSERT_EQ(dir.GetModules().size(), 1u);
+    // "ai/ak3vu.csl" sorts before "ai/sub/a5tea.csl" and is loaded first.
+    ASSERT_NE(dir.GetModule("Ak3vu"), nullptr);
+    EXPECT_EQ(dir.GetModule("A5tea"), nullptr);
+    bool logged = false;
+    for (const std::string& line : log.m_Lines)
+        logged |= line.find("module A5tea skipped: its name hash equals that of Ak3vu") != std::string::npos;
+    EXPECT_TRUE(logged);
+    CCSLModule* found = nullptr;
+    EXPECT_FALSE(dir.FindModule("a5tea", found, true, false));
+    EXPECT_EQ(found, nullptr);
 }
 
 TEST(CSLDirModules, StringsAndModuleNames)

@@ -14,6 +14,12 @@ class CBaseObject;
 // the selection copy of the target routines is here.
 class CGUIListenerHelper {
 public:
+    // The helper the menus share, made on first use.
+    static CGUIListenerHelper& GetInstance()
+    {
+        static CGUIListenerHelper s_Helper;
+        return s_Helper;
+    }
     // Copies the HIDs of the world's current selection into the list and
     // returns the first selected object, or null.
     CBaseObject* GetSelectedObject(CWorldManager* world)

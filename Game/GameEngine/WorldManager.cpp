@@ -418,6 +418,21 @@ CIsland* CWorldManager::RegisterIsland(int32 islandId, const RECT& area)
     return island;
 }
 
+CUpgradeList* CWorldManager::GetPlayerUpgrades(int32 player) const
+{
+    CPlayer* found = FindPlayer(player);
+    return found ? &found->m_GlobalUpgrades : nullptr;
+}
+
+CUpgradeList* CWorldManager::GetPlayerGUIDUpgrades(int32 player, int32 guid) const
+{
+    CPlayer* found = FindPlayer(player);
+    if (!found)
+        return nullptr;
+    const auto list = found->m_GlobalGUIDUpgrades.find(guid);
+    return list != found->m_GlobalGUIDUpgrades.end() ? list->second.get() : nullptr;
+}
+
 bool CWorldManager::SerializeIslands(CInOut& ar)
 {
     if (!ar.IsReading()) {

@@ -27,6 +27,8 @@
 #include <vector>
 
 class CAIPatternManager;
+class CUpgradeList;
+struct CObjectEffect;
 class CAreaShape;
 class CBaseObject;
 class CDispatcher;
@@ -233,6 +235,19 @@ public:
     // Adds delta to that count; with notify, a count that rises from 0 tells
     // the third parties.
     void ChangeGuidCount(int32 player, int32 guid, int32 delta, bool notify);
+    // After an island's GUID effect changed: the player's objects of those
+    // GUIDs on the island take their upgraded values again.
+    // TODO: the objects' upgraded values come with the object layer
+    // (issue "Game objects: the game property base, CHandle and the object
+    // commands"); nothing is re-applied yet.
+    void ReapplyGUIDEffects(const CObjectEffect& /*effect*/, int32 /*player*/, const std::vector<int32>& /*guids*/,
+                            int32 /*islandId*/, int32 /*value*/, bool /*added*/)
+    {
+    }
+    // The player's global upgrades, or those of one object type; null when
+    // the player (or the type's list) does not exist.
+    CUpgradeList* GetPlayerUpgrades(int32 player) const;
+    CUpgradeList* GetPlayerGUIDUpgrades(int32 player, int32 guid) const;
     // Islands with a warehouse of the player.
     int32 CountWarehouseIslands(int32 player) const;
     // The local player has stored the product 0..67 (view state, not saved).

@@ -139,7 +139,7 @@ CIsland::CIsland(int32 islandId, CWorldManager* world) : m_World(world), m_Islan
 {
     std::fill(std::begin(m_automaticUpgrade), std::end(m_automaticUpgrade), BYTE {1});
     // TODO: the tax steps and the percentages they give come with the taxes
-    // (issue 39); until then the six taxed levels get step 5 and every tax stays 50.
+    // (issue "Building and residents"); until then the six taxed levels get step 5 and every tax stays 50.
     for (auto& level : m_LevelTables[LEVEL_TAX])
         std::fill(std::begin(level), std::end(level), 50);
     for (int32 level : kTaxedLevels)
@@ -193,8 +193,8 @@ void CIsland::ReplaceFeedbackGrid(CFeedbackGrid* grid)
 void CIsland::Tick()
 {
     if (m_IslandID != 0) {
-        // TODO: the upgrade charges and downgrades come with issue 39, the
-        // noria greening with issue 51.
+        // TODO: the upgrade charges and downgrades come with the issue "Building and
+        // residents", the noria greening with "Farms, fields, foresters and norias".
         if (m_FeedBackGrid)
             m_FeedBackGrid->UpdateMovingEvents();
     }
@@ -248,7 +248,7 @@ void CIsland::AddMilitaryBase(int32 owner, int32 hid)
         return;
     m_MilitaryBases[MilitarySlot(owner)].push_back(hid);
     // TODO: the world manager recomputes the military areas and the topology
-    // lookup of marked islands with issue 39; the area watchers and the
+    // lookup of marked islands with the issue "Building and residents"; the area watchers and the
     // selection's influence display come with the object layer.
     if (m_World)
         m_World->MarkIslandMilitarilyChanged(m_IslandID);
@@ -539,26 +539,34 @@ CUpgradeList* CIsland::GetPlayerGUIDUpgrades(int32 player, int32 guid)
     return found != m_PlayerGUIDUpgrades[player].end() ? found->second.get() : nullptr;
 }
 
-bool CIsland::AddGUIDEffect(int32 player, int32 guid, const CObjectEffect& effect)
+void CIsland::AddGUIDEffect(const CObjectEffect& effect, int32 player, const std::vector<int32>& guids, int32 value)
 {
     if (!IsSlot(player))
-        return false;
-    std::unique_ptr<CUpgradeList>& list = m_PlayerGUIDUpgrades[player][guid];
-    if (!list)
-        list = std::make_unique<CUpgradeList>();
-    const bool added = list->Add(effect);
-    if (added)
-        ReapplyEffects(player, guid);
-    return added;
+        return;
+    for (const int32 guid : guids) {
+        std::unique_ptr<CUpgradeList>& list = m_PlayerGUIDUpgrades[player][guid];
+        if (!list)
+            list = std::make_unique<CUpgradeList>();
+        list->Add(effect);
+    }
+    if (m_World)
+        m_World->ReapplyGUIDEffects(effect, player, guids, m_IslandID, value, true);
 }
 
-bool CIsland::RemoveGUIDEffect(int32 player, int32 guid, const CObjectEffect& effect)
+void CIsland::RemoveGUIDEffect(const CObjectEffect& effect, int32 player, const std::vector<int32>& guids, int32 value)
 {
-    CUpgradeList* list = GetPlayerGUIDUpgrades(player, guid);
-    const bool removed = list && list->Remove(effect);
-    if (removed)
-        ReapplyEffects(player, guid);
-    return removed;
+    if (!IsSlot(player))
+        return;
+    for (const int32 guid : guids) {
+        const auto found = m_PlayerGUIDUpgrades[player].find(guid);
+        if (found == m_PlayerGUIDUpgrades[player].end())
+            continue;
+        found->second->Remove(effect);
+        if (found->second->IsEmpty())
+            m_PlayerGUIDUpgrades[player].erase(found);
+    }
+    if (m_World)
+        m_World->ReapplyGUIDEffects(effect, player, guids, m_IslandID, value, false);
 }
 
 bool CIsland::AddIslandEffect(int32 player, const CObjectEffect& effect)
@@ -571,11 +579,6 @@ bool CIsland::RemoveIslandEffect(int32 player, const CObjectEffect& effect)
     return IsSlot(player) && m_PlayerUpgrades[player].Remove(effect);
 }
 
-void CIsland::ReapplyEffects(int32 /*player*/, int32 /*guid*/)
-{
-    // TODO: the player's objects of the GUID on the island take their
-    // upgraded values again once the object layer applies effects.
-}
 
 // --- Savegame form -----------------------------------------------------------------------
 

@@ -204,7 +204,7 @@ public:
     // The maintenance sum of a kind; -1 for owners above 7.
     int64 GetMaintenance(int32 player, int32 kind) const;
     void SetMaintenance(int32 player, int32 kind, int64 value);
-    // TODO: the income comes with the residents and taxes (issue 39); until
+    // TODO: the income comes with the residents and taxes (issue "Building and residents"); until
     // then the island reports no income.
     int32 GetTotalIncome(int32 /*player*/) const { return 0; }
     int32 GetHighestCityStatus(int32 player) const;
@@ -216,7 +216,7 @@ public:
     const std::list<SScriptStart>& GetScriptStartList() const { return m_ScriptStartList; }
     int64 GetTendency(int32 product) const;
     void AddTendency(int32 product, int64 delta);
-    // TODO: the tendency decay comes with the ware tendencies (issue 51);
+    // TODO: the tendency decay comes with the ware tendencies (issue "Farms, fields, foresters and norias");
     // the values are not decayed yet.
     void DecayTendency(int32 /*product*/) {}
     int32 GetTendencyBorder() const { return m_TendencyBorder; }
@@ -232,8 +232,12 @@ public:
     CUpgradeList* GetPlayerUpgrades(int32 player);
     // The player's upgrades of one object type; null when none or outside.
     CUpgradeList* GetPlayerGUIDUpgrades(int32 player, int32 guid);
-    bool AddGUIDEffect(int32 player, int32 guid, const CObjectEffect& effect);
-    bool RemoveGUIDEffect(int32 player, int32 guid, const CObjectEffect& effect);
+    // Adds the effect to the player's list of every GUID (made when absent)
+    // and has the world manager re-apply the upgrades of those objects;
+    // nothing for a player outside 0..29.
+    void AddGUIDEffect(const CObjectEffect& effect, int32 player, const std::vector<int32>& guids, int32 value);
+    // Removes the effect from the GUIDs' lists; a list left empty is dropped.
+    void RemoveGUIDEffect(const CObjectEffect& effect, int32 player, const std::vector<int32>& guids, int32 value);
     bool AddIslandEffect(int32 player, const CObjectEffect& effect);
     bool RemoveIslandEffect(int32 player, const CObjectEffect& effect);
 
@@ -243,7 +247,6 @@ private:
     void SerializeNoriaInfluence(CInOut& ar);
     void SerializeHidSlots(CInOut& ar, const char* name, std::vector<int32>* slots, int32 count);
     void SerializeUpgrades(CInOut& ar);
-    void ReapplyEffects(int32 player, int32 guid);
 
     CWorldManager* m_World;
     std::list<SScriptStart> m_ScriptStartList;

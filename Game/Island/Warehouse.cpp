@@ -14,6 +14,7 @@
 #include "engine/base/InOut.h"
 #include "gui/GUICore.h"
 #include "gui/GUISequenceManager.h"
+#include "menus/GUIListenerHelper.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -406,5 +407,6 @@ void ShowInfoBarMaterialIcon(int32 material)
                                          "INFOBAR_GLASS_ICON", "INFOBAR_MOSAIC_ICON"};
     if (material < 0 || material >= 5)
         return;
+    CGUIListenerHelper::GetInstance();
     CGUISequenceManager::PlaySequence("data/config/gui/sequences/firstTimeVisible.xml", kIcons[material], "complete");
 }

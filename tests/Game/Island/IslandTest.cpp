@@ -1,6 +1,7 @@
 #include "Game/Island/Island.h"
 
 #include "tests/Game/PlayerTestSupport.h"
+#include "tests/Game/RecordingDoubles.h"
 
 #include "Game/FeedbackGridManager.h"
 #include "data/PropertyDataContainer.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -194,7 +196,7 @@ TEST_P(IslandSavegameForms, AFullyPopulatedIslandRoundTripsInTheOrderOfTheForm)
     source.SetTendencyBorder(2000);
     CObjectEffect effect;
     effect.m_UpgradeGUID = 20003;
-    ASSERT_TRUE(source.AddGUIDEffect(1, 106002, effect));
+    source.AddGUIDEffect(effect, 1, {106002}, 0);
     ASSERT_TRUE(source.AddIslandEffect(1, effect));
     CWarehouse& warehouse = *source.GetWarehouse(1);
     warehouse.AddStorageBuilding(800, 2000);
@@ -391,24 +393,6 @@ TEST_F(WarehouseTest, TheDebugDumpIsLatin1)
     EXPECT_EQ(lines, expected);
 }
 
-TEST_F(WarehouseTest, TheUpgradeListCacheStaysParallel)
-{
-    CUpgradeList list;
-    CObjectEffect noStandard;
-    // 21001 is a talent feature without a standard group; 20003 has one.
-    noStandard.m_UpgradeGUID = 21001;
-    CObjectEffect standard;
-    standard.m_UpgradeGUID = 20003;
-    ASSERT_TRUE(list.Add(noStandard));
-    ASSERT_TRUE(list.Add(standard));
-    EXPECT_EQ(list.GetFeatureCache().size(), list.GetUpgrades().size());
-    ASSERT_TRUE(list.RemoveAt(0));
-    EXPECT_EQ(list.GetFeatureCache().size(), 1u);
-    EXPECT_EQ(list.GetUpgrades().size(), 1u);
-    ASSERT_NE(list.GetFeatureCache()[0], nullptr);
-    EXPECT_FALSE(list.GetFeatures().IsEmpty());
-}
-
 // --- The islands of the bundled map --------------------------------------------------
 
 TEST_F(IslandSavegameTest, TheBundledMapGivesEveryIslandItsObjectAndTheWarehousesTheirCapacity)
@@ -449,4 +433,322 @@ TEST_F(IslandSavegameTest, TheBundledMapGivesEveryIslandItsObjectAndTheWarehouse
     ASSERT_TRUE(ReadMember(bytes, "Island", back, true));
     EXPECT_EQ(back.GetWarehouse(0)->GetStock(3), 4500);
     EXPECT_EQ(back.GetWarehouse(0)->GetCapacity(), warehouse.GetCapacity());
+}
+
+// --- Objects, tick and the world's tick order -------------------------------------
+
+TEST(IslandTest, ForEachObjectVisitsOneCategoryOfOneOrAllPlayers)
+{
+    CIsland island(1);
+    island.RegisterObject(CIsland::CATEGORY_FARM, 4, 40);
+    island.RegisterObject(CIsland::CATEGORY_FARM, 2, 20);
+    island.RegisterObject(CIsland::CATEGORY_FARM, 2, 21);
+    island.RegisterObject(CIsland::CATEGORY_KONTOR, 2, 22);
+    struct Case {
+        int32 category;
+        int32 player;
+        std::vector<int32> hids;
+    };
+    for (const Case& c : {Case {CIsland::CATEGORY_FARM, 2, {20, 21}}, Case {CIsland::CATEGORY_FARM, -1, {20, 21, 40}},
+                          Case {CIsland::CATEGORY_KONTOR, 4, {}}, Case {CIsland::CATEGORY_FARM, 30, {}},
+                          Case {24, -1, {}}, Case {-1, 2, {}}}) {
+        std::vector<int32> seen;
+        island.ForEachObject(c.category, c.player, [&seen](int32 hid) { seen.push_back(hid); });
+        EXPECT_EQ(seen, c.hids) << c.category << " " << c.player;
+    }
+}
+
+TEST_F(IslandSavegameTest, TheTickHandsEveryQueuedScriptToTheAIEngineAndDropsVanishedWalkers)
+{
+    auto* ki = new CRecordingKIControlEngine;
+    ki->m_Failing = {"Broken(1)"};
+    m_Engine->ReplaceKIControlEngine(ki);
+    ASSERT_TRUE(World()->LoadWorldFile(u"data/maps/FirstIsles.www"));
+    const CFixedVector3 sea(4096 * 2, 0, 4096 * 2);
+    const int32 living = World()->CreateObjectHID("", 0, "", 0, &sea, 0, 104001, 0, 0);
+    ASSERT_GT(living, 0);
+    for (int32 id : {0, 2}) {
+        SCOPED_TRACE(id);
+        ki->m_Starts.clear();
+        CIsland& island = *World()->GetIsland(id);
+        island.QueueScriptStart(-1, "Kontor(2)", 1);
+        island.QueueScriptStart(5, "Broken(1)", 3);
+        island.QueueScriptStart(7, "Patrol", 4);
+        // A dead army's HID names no object any more.
+        island.RemoveMarchingArmy(1, living + 500, false);
+        island.AddWalkingUpdate(living);
+        island.SetWalkingUpdatePending();
+        island.Tick();
+        using SStart = CRecordingKIControlEngine::SStart;
+        EXPECT_EQ(ki->m_Starts, (std::vector<SStart> {{1, "Kontor(2)", -1}, {3, "Broken(1)", 5}, {4, "Patrol", 7}}));
+        EXPECT_TRUE(island.GetScriptStartList().empty());
+        EXPECT_EQ(island.GetWalkingUpdateHIDs(), (std::set<int32> {living}));
+    }
+}
+
+namespace
+{
+// Records the steps of the world's tick.
+class CTickOrderWorld : public CWorldManager
+{
+public:
+    CTickOrderWorld() : CWorldManager(nullptr, nullptr, nullptr) {}
+    std::vector<std::string> m_Steps;
+
+protected:
+    void UpdateActivePlayers() override
+    {
+        m_Steps.push_back("players");
+        CWorldManager::UpdateActivePlayers();
+    }
+    void TickIslands() override
+    {
+        m_Steps.push_back("islands");
+        CWorldManager::TickIslands();
+    }
+    void UpdateGrowingManager() override
+    {
+        m_Steps.push_back("growing manager");
+        CWorldManager::UpdateGrowingManager();
+    }
+    void UpdateGameActions() override
+    {
+        m_Steps.push_back("game actions");
+        CWorldManager::UpdateGameActions();
+    }
+};
+} // namespace
+
+TEST(IslandTest, TheWorldTicksPlayersIslandsGrowingManagerAndThenTheGameActions)
+{
+    CTickOrderWorld world;
+    world.RegisterIsland(1, RECT {0, 0, 8, 8});
+    world.Tick();
+    EXPECT_EQ(world.m_Steps,
+              (std::vector<std::string> {"players", "islands", "growing manager", "game actions"}));
+}
+
+TEST_F(WarehouseTest, AStockBelowATonIsNotifiedWithTheFirstFullWare)
+{
+    CRecordingGUICore gui;
+    CIsland island(2, World());
+    CWarehouse& warehouse = *island.GetWarehouse(1);
+    warehouse.AddStorageBuilding(1, 5000);
+    using SMessage = CRecordingGUICore::SWindowMessage;
+    // Nothing while no good holds a ton.
+    warehouse.ChangeStock(3, 500);
+    EXPECT_TRUE(gui.m_Messages.empty());
+    warehouse.ChangeStock(4, 2000);
+    EXPECT_TRUE(gui.m_Messages.empty());
+    warehouse.ChangeStock(3, 100);
+    warehouse.ChangeStock(4, -2000);
+    EXPECT_EQ(gui.m_Messages, (std::vector<SMessage> {{100013, {2, 1, 3, 4}}}));
+    // A warehouse without an island posts nothing.
+    CWarehouse loose(nullptr, 1);
+    loose.AddStorageBuilding(1, 5000);
+    loose.ChangeStock(4, 2000);
+    loose.ChangeStock(3, 100);
+    EXPECT_EQ(gui.m_Messages.size(), 1u);
+}
+
+// --- Upgrade lists and object effects ---------------------------------------------
+
+namespace
+{
+constexpr int32 kStandardFeature = 20003;
+constexpr int32 kTalentFeature = 21001;
+constexpr int32 kGrouplessFeature = 29001;
+
+// Every feature read from the definitions has a standard group (its GUID
+// lives there); one without any group is entered by hand.
+void AddGrouplessFeature()
+{
+    CFeatureDefinitions::GetInstance()->StoreAsset(new CFeatureDataContainer(nullptr, false), kGrouplessFeature,
+                                                    SDefinitionCursor {});
+}
+
+CObjectEffect Effect(int32 guid, int32 endTime = 0)
+{
+    CObjectEffect effect;
+    effect.m_UpgradeGUID = guid;
+    effect.m_EffectEndTime = endTime;
+    return effect;
+}
+} // namespace
+
+using UpgradeListTest = CBundledGameTest;
+
+TEST_F(UpgradeListTest, AddAndRemoveFollowTheRecords)
+{
+    CUpgradeList list;
+    // 104101 is an asset, not a feature.
+    EXPECT_FALSE(list.Add(Effect(104101)));
+    EXPECT_TRUE(list.IsEmpty());
+    EXPECT_TRUE(list.GetFeatureCache().empty());
+    ASSERT_TRUE(list.Add(Effect(kStandardFeature, 10)));
+    ASSERT_TRUE(list.Add(Effect(kStandardFeature, 10)));
+    EXPECT_EQ(list.GetUpgrades().size(), 2u);
+    // All four fields must match.
+    EXPECT_FALSE(list.Remove(Effect(kStandardFeature, 11)));
+    CObjectEffect hidden = Effect(kStandardFeature, 10);
+    hidden.m_ShowItemEffect = false;
+    EXPECT_FALSE(list.Remove(hidden));
+    EXPECT_TRUE(list.Remove(Effect(kStandardFeature, 10)));
+    EXPECT_EQ(list.GetUpgrades().size(), 1u);
+    EXPECT_EQ(list.GetFeatureCache().size(), 1u);
+    EXPECT_TRUE(list.Clear());
+    EXPECT_FALSE(list.Clear());
+}
+
+TEST_F(UpgradeListTest, TheCacheKeepsOneEntryPerUpgrade)
+{
+    AddGrouplessFeature();
+    CUpgradeList list;
+    ASSERT_TRUE(list.Add(Effect(kGrouplessFeature)));
+    ASSERT_TRUE(list.Add(Effect(kStandardFeature)));
+    ASSERT_EQ(list.GetFeatureCache().size(), list.GetUpgrades().size());
+    EXPECT_EQ(list.GetFeatureCache()[0], nullptr);
+    ASSERT_TRUE(list.RemoveAt(0));
+    EXPECT_EQ(list.GetFeatureCache().size(), 1u);
+    EXPECT_EQ(list.GetUpgrades(), (std::vector<CObjectEffect> {Effect(kStandardFeature)}));
+    ASSERT_NE(list.GetFeatureCache()[0], nullptr);
+    EXPECT_FALSE(list.GetFeatures().IsEmpty());
+    EXPECT_FALSE(list.RemoveAt(1));
+    EXPECT_FALSE(list.RemoveAt(-1));
+}
+
+TEST_F(UpgradeListTest, SavegameFormDropsRemovedFeaturesAndEmptyLists)
+{
+    CUpgradeList empty;
+    const std::string none = WriteMember("List", empty, false);
+    EXPECT_EQ(none.find("m_Upgrades"), std::string::npos);
+    CUpgradeList back;
+    back.Add(Effect(kStandardFeature));
+    ASSERT_TRUE(ReadMember(none, "List", back, false));
+    EXPECT_TRUE(back.IsEmpty());
+
+    CUpgradeList list;
+    list.Add(Effect(kStandardFeature, 500));
+    list.Add(Effect(kTalentFeature));
+    for (bool binary : {false, true}) {
+        CUpgradeList again;
+        ASSERT_TRUE(ReadMember(WriteMember("List", list, binary), "List", again, binary));
+        EXPECT_EQ(again.GetUpgrades(), list.GetUpgrades());
+        EXPECT_EQ(again.GetFeatureCache().size(), 2u);
+    }
+    // A feature the definitions no longer hold is gone after loading.
+    const std::string text = Replace(WriteMember("List", list, false), std::to_string(kTalentFeature), "29999");
+    CUpgradeList loaded;
+    ASSERT_TRUE(ReadMember(text, "List", loaded, false));
+    EXPECT_EQ(loaded.GetUpgrades(), (std::vector<CObjectEffect> {Effect(kStandardFeature, 500)}));
+}
+
+using ObjectEffectTest = CBundledGameTest;
+
+TEST_F(ObjectEffectTest, DefaultValuesWriteAnEmptyElement)
+{
+    for (bool binary : {false, true}) {
+        SCOPED_TRACE(binary);
+        CObjectEffect effect;
+        const std::string bytes = WriteMember("E", effect, binary);
+        EXPECT_TRUE(ChildNames(bytes, "E", binary).empty());
+        // Missing members read as their defaults: positive and shown.
+        CObjectEffect back = Effect(5, 6);
+        back.m_IsPositiveEffect = false;
+        back.m_ShowItemEffect = false;
+        ASSERT_TRUE(ReadMember(bytes, "E", back, binary));
+        EXPECT_EQ(back, CObjectEffect {});
+        CObjectEffect full = Effect(kStandardFeature, 900);
+        full.m_IsPositiveEffect = false;
+        EXPECT_EQ(ChildNames(WriteMember("E", full, binary), "E", binary),
+                  (std::vector<std::string> {"m_UpgradeGUID", "m_IsPositiveEffect", "m_EffectEndTime"}));
+        CObjectEffect fullBack;
+        ASSERT_TRUE(ReadMember(WriteMember("E", full, binary), "E", fullBack, binary));
+        EXPECT_EQ(fullBack, full);
+    }
+}
+
+TEST_F(ObjectEffectTest, GUIDEffectsKeepOneListPerTypeWhileItHoldsEffects)
+{
+    CIsland island(1, World());
+    const CObjectEffect effect = Effect(kStandardFeature);
+    island.AddGUIDEffect(effect, 2, {106002, 106003}, 0);
+    island.AddGUIDEffect(effect, 2, {106002}, 0);
+    ASSERT_NE(island.GetPlayerGUIDUpgrades(2, 106002), nullptr);
+    EXPECT_EQ(island.GetPlayerGUIDUpgrades(2, 106002)->GetUpgrades().size(), 2u);
+    island.RemoveGUIDEffect(effect, 2, {106002, 106003}, 0);
+    ASSERT_NE(island.GetPlayerGUIDUpgrades(2, 106002), nullptr);
+    EXPECT_EQ(island.GetPlayerGUIDUpgrades(2, 106002)->GetUpgrades().size(), 1u);
+    // The last effect of a type takes its list away.
+    EXPECT_EQ(island.GetPlayerGUIDUpgrades(2, 106003), nullptr);
+    island.RemoveGUIDEffect(effect, 2, {106002}, 0);
+    EXPECT_EQ(island.GetPlayerGUIDUpgrades(2, 106002), nullptr);
+    // Player 30 changes nothing.
+    island.AddGUIDEffect(effect, 30, {106002}, 0);
+    EXPECT_EQ(island.GetPlayerGUIDUpgrades(30, 106002), nullptr);
+    EXPECT_FALSE(island.AddIslandEffect(30, effect));
+    EXPECT_EQ(island.GetPlayerUpgrades(30), nullptr);
+    EXPECT_TRUE(island.AddIslandEffect(29, effect));
+    EXPECT_EQ(island.GetPlayerUpgrades(29)->GetUpgrades().size(), 1u);
+    EXPECT_TRUE(island.RemoveIslandEffect(29, effect));
+    EXPECT_TRUE(island.GetPlayerUpgrades(29)->IsEmpty());
+    // The world manager hands out the player's global lists.
+    if (CPlayer* player = Player(0)) {
+        EXPECT_EQ(World()->GetPlayerUpgrades(0), &player->m_GlobalUpgrades);
+    }
+    EXPECT_EQ(World()->GetPlayerUpgrades(30), nullptr);
+}
+
+// --- The islands through the world manager's archive -----------------------------
+
+TEST_F(IslandSavegameTest, TheWorldManagerArchivesItsIslandsWithTheirWarehouses)
+{
+    ASSERT_TRUE(World()->LoadWorldFile(u"data/maps/FirstIsles.www"));
+    CWarehouse& warehouse = *World()->GetIsland(1)->GetWarehouse(0);
+    warehouse.AddStorageBuilding(9001, 20000);
+    warehouse.ChangeStock(3, 7000);
+    World()->GetIsland(3)->SetCityName(5, CZQStringW(u"Haven"), false);
+    for (bool binary : {false, true}) {
+        SCOPED_TRACE(binary);
+        CTestMemoryFile file;
+        {
+            CInOut archive;
+            ASSERT_TRUE(archive.Open(&file, false, true, binary));
+            archive.BeginElement("save");
+            ASSERT_TRUE(World()->SerializeIslands(archive));
+            archive.EndElement("save");
+        }
+        CWorldManager loaded(nullptr, nullptr, nullptr);
+        ASSERT_TRUE(loaded.LoadWorldFile(u"data/maps/FirstIsles.www"));
+        CTestMemoryFile in(file.Text());
+        CInOut archive;
+        ASSERT_TRUE(archive.Open(&in, true, true, binary));
+        ASSERT_TRUE(archive.BeginElement("save"));
+        ASSERT_TRUE(loaded.SerializeIslands(archive));
+        archive.EndElement("save");
+        EXPECT_EQ(loaded.GetIslandCount(), 4);
+        EXPECT_EQ(loaded.GetIsland(1)->GetWarehouse(0)->GetStock(3), 7000);
+        EXPECT_EQ(loaded.GetIsland(1)->GetWarehouse(0)->GetCapacity(), warehouse.GetCapacity());
+        EXPECT_EQ(loaded.GetIsland(3)->GetCityName(5), CZQStringW(u"Haven"));
+        EXPECT_NE(loaded.GetIsland(2)->GetFeedbackGrid(), nullptr);
+    }
+}
+
+TEST_F(WarehouseTest, WareGUIDsComeFromTheGUIBalancing)
+{
+    struct Case {
+        int32 product;
+        int32 guid;
+    };
+    // The bundled icon GUIDs are 130000 plus the product index.
+    for (const Case& c : {Case {1, 130001}, Case {8, 130008}, Case {67, 130067}}) {
+        EXPECT_EQ(GetWareGUID(c.product), c.guid) << c.product;
+        EXPECT_EQ(GetWareIndex(c.guid), c.product) << c.product;
+    }
+    // Beyond the 68 products the argument is a GUID already.
+    EXPECT_EQ(GetWareGUID(20001), 20001);
+    EXPECT_EQ(GetWareIndex(20001), -1);
+    CIsland island(1, World());
+    EXPECT_EQ(island.GetWarehouse(0)->GetTradeSlotCount(), g_pGUIBalancing->GetMaxPassiveTradeSlots());
+    EXPECT_EQ(island.GetWarehouse(0)->GetTradeSlotCount(), 6);
 }

@@ -516,7 +516,6 @@ class CEngineLayer : public CALImplementation
 public:
     CEngineLayer()
     {
-        m_TestEngine.m_pDevice = &m_Device;
         m_Engine = &m_TestEngine;
         CreateQueues();
     }
@@ -529,8 +528,8 @@ public:
     }
     int32 Word1() const { return m_TestEngine.m_StartupParameters[1]; }
 
-    CRenderEngine m_TestEngine;
     CTestDevice m_Device;
+    CTestRenderEngine m_TestEngine {&m_Device};
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "render/core/GameInterface.h"
 #include "render/core/RenderEngine.h"
+#include "tests/platform/ManualClock.h"
 
 #include <string>
 #include <vector>
@@ -13,10 +14,11 @@ class CTestDevice : public CDirect3D
 {
 public:
     int32 CheckDevice() override { return m_State; }
-    void SetWindow(Platform::HWND window) override
+    int32 SetWindow(Platform::HWND window) override
     {
         m_Window = window;
         ++m_WindowChanges;
+        return CDirect3D::SetWindow(window);
     }
     int32 GetDeviceType() const override { return 2; }
 
@@ -25,16 +27,23 @@ public:
     int32 m_WindowChanges = 0;
 };
 
+// An engine whose device belongs to the test: the engine's shut-down must not
+// delete it. The manual clock makes the timer calibration cost no time.
+class CTestRenderEngine : public CRenderEngine
+{
+public:
+    explicit CTestRenderEngine(CDirect3D* device) { m_pDevice = device; }
+    ~CTestRenderEngine() override { m_pDevice = nullptr; }
+};
+
 class CTestGameInterface : public CGameInterface
 {
 public:
     explicit CTestGameInterface(bool doubleBuffered = true, bool withEngine = true)
     {
         m_DoubleBuffered = doubleBuffered;
-        if (withEngine) {
-            m_TestEngine.m_pDevice = &m_Device;
+        if (withEngine)
             m_Engine = &m_TestEngine;
-        }
         CreateQueues();
     }
 
@@ -92,8 +101,10 @@ public:
     // "type:v1,v2,...[:first data byte]" per received reply.
     std::vector<std::string> m_Received;
     int32 m_InterceptedType = -1;
-    CRenderEngine m_TestEngine;
     CTestDevice m_Device;
+    CManualClock m_Clock {0};
+    Platform::CScopedClock m_ScopedClock {&m_Clock};
+    CTestRenderEngine m_TestEngine {&m_Device};
 
 private:
     void Record(const std::string& type, const std::vector<int32>& values, const uint8* data = nullptr)

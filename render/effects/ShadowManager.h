@@ -1,0 +1,11 @@
+#pragma once
+// The shadow manager (cascades, shadow maps and their passes), one of the render engine's managers.
+//
+// TODO: least form: made by the render engine's table and started with the
+// base's Init; the shadow manager (cascades, shadow maps and their passes) comes with the effects, render-object configurations, lights and streets issue.
+
+#include "render/device/Manager.h"
+
+class CShadowManager : public CManager
+{
+};

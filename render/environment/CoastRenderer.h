@@ -1,0 +1,11 @@
+#pragma once
+// The coast renderer, one of the render engine's renderers.
+//
+// TODO: least form: made by the render engine's table and started with the
+// base's Init; the coast renderer comes with the environment rendering issue.
+
+#include "render/renderers/Renderer.h"
+
+class CCoastRenderer : public CRenderer
+{
+};

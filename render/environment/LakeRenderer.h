@@ -1,0 +1,11 @@
+#pragma once
+// The lake renderer, one of the render engine's renderers.
+//
+// TODO: least form: made by the render engine's table and started with the
+// base's Init; the lake renderer comes with the environment rendering issue.
+
+#include "render/renderers/Renderer.h"
+
+class CLakeRenderer : public CRenderer
+{
+};

@@ -1,0 +1,11 @@
+#pragma once
+// The model renderer (its job queue, the model draw steps), one of the render engine's renderers.
+//
+// TODO: least form: made by the render engine's table and started with the
+// base's Init; the model renderer (its job queue, the model draw steps) comes with the models, animation, cloth and collision issue.
+
+#include "render/renderers/Renderer.h"
+
+class CModelRenderer : public CRenderer
+{
+};

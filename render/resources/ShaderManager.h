@@ -1,0 +1,18 @@
+#pragma once
+// The shader manager (manager 2): loaded effects, the compiled-shader cache
+// and its index. Only the back ends make one.
+//
+// TODO: least form: the two operations the render engine's start-up and
+// settings step call, doing nothing yet; the effects, the cache and the
+// back ends' managers come with the shader issue.
+
+#include "render/device/Manager.h"
+
+class CShaderManager : public CManager
+{
+public:
+    // Compiles the shaders of the cache index ahead of their first use.
+    virtual void PrecompileCachedShaders() {}
+    // Reloads and recompiles every loaded shader.
+    virtual void ReloadAllShaders() {}
+};

@@ -1,0 +1,285 @@
+#pragma once
+// A test back end of the render engine: a scripted device with a real define
+// set, settings that allow what is asked, and recording objects for the
+// numbers only back ends make (managers 2 and 30, renderers 7 and 17). Every
+// other number comes from the engine's own table. Everything that happens is
+// appended to one log, in order.
+
+#include "render/core/EngineSettings.h"
+#include "render/core/RenderEngine.h"
+#include "render/device/Direct3D.h"
+#include "render/resources/ResourceLoader.h"
+#include "render/resources/ShaderDefines.h"
+#include "render/resources/ShaderManager.h"
+#include "render/terrain/TerrainRenderer.h"
+#include "tests/platform/ManualClock.h"
+
+#include <string>
+#include <vector>
+
+using RenderLog = std::vector<std::string>;
+
+class CScriptedDevice : public CDirect3D
+{
+public:
+    explicit CScriptedDevice(RenderLog& log) : m_Log(log) {}
+    ~CScriptedDevice() override { m_Log.push_back("device deleted"); }
+
+    int32 GetDeviceType() const override { return m_Type; }
+    int32 Create(const DeviceSettings& settings, CRenderEngine* renderEngine) override
+    {
+        const int32 base = CDirect3D::Create(settings, renderEngine);
+        return base == 1 ? m_CreateResult : base;
+    }
+    int32 Reset() override
+    {
+        m_Log.push_back("device reset");
+        return m_ResetResult;
+    }
+    int32 CheckDevice() override { return m_State; }
+    int32 SelectMultisampleMode(int32 index) override
+    {
+        m_Log.push_back("multisample " + std::to_string(index));
+        return m_SelectResult;
+    }
+    int32 SetMaxAnisotropy(int32 level) override
+    {
+        m_Log.push_back("anisotropy " + std::to_string(level));
+        return 1;
+    }
+    CShaderDefines* NewShaderDefines() override
+    {
+        CShaderDefines9* defines = new CShaderDefines9;
+        defines->device = this;
+        defines->Rebuild();
+        return defines;
+    }
+    bool NeedsDepthTarget() override { return m_NeedsDepthTarget; }
+    bool IsDepthTextureEnabled() override { return m_DepthTexture; }
+
+    void AddMultisampleMode(const char* name) { m_MultisampleModes.push_back(MultisampleMode {name, 1, 0, 1}); }
+
+    RenderLog& m_Log;
+    int32 m_Type = 2;
+    int32 m_CreateResult = 1;
+    int32 m_ResetResult = 1;
+    int32 m_State = 1;
+    int32 m_SelectResult = 1;
+    bool m_NeedsDepthTarget = false;
+    bool m_DepthTexture = false;
+};
+
+class CTestEngineSettings : public CEngineSettings
+{
+public:
+    explicit CTestEngineSettings(RenderLog* log = nullptr) : m_Log(log) {}
+    ~CTestEngineSettings() override
+    {
+        if (m_Log)
+            m_Log->push_back("settings deleted");
+    }
+    int32 Validate(int32 index, int32 requested) override
+    {
+        (void)index;
+        return requested;
+    }
+    bool IsSupported(int32 feature) override { return feature >= 0 && feature < 2 && m_Supported[feature]; }
+
+    RenderLog* m_Log;
+    bool m_Supported[2] = {false, false};
+};
+
+// Records its life; the name tells manager or renderer and its number.
+class CRecorder
+{
+public:
+    CRecorder(RenderLog& log, std::string name) : m_Log(log), m_Name(std::move(name)) {}
+
+    void Note(const std::string& what) { m_Log.push_back(m_Name + " " + what); }
+
+    RenderLog& m_Log;
+    std::string m_Name;
+};
+
+class CRecordingShaderManager : public CShaderManager, public CRecorder
+{
+public:
+    CRecordingShaderManager(RenderLog& log, int32 resources)
+        : CRecorder(log, "manager 2"), m_Resources(resources)
+    {
+    }
+    ~CRecordingShaderManager() override
+    {
+        Note(std::string("deleted") + (engine->m_pResourceLoader && engine->m_pResourceLoader->IsStopped()
+                                           ? " after the loader stopped"
+                                           : ""));
+    }
+    int32 Init() override
+    {
+        Note(engine ? "init with engine" : "init without engine");
+        return 1;
+    }
+    void OnDeviceLost() override { Note("lost"); }
+    void OnDeviceReset() override { Note("reset"); }
+    void ApplySettings(int32* flags) override
+    {
+        Note("settings");
+        *flags |= m_SettingsFlag;
+    }
+    int32 GetResourceCount() override { return m_Resources; }
+    void PrecompileCachedShaders() override { Note("precompile"); }
+    void ReloadAllShaders() override { Note("reload"); }
+
+    int32 m_Resources;
+    int32 m_SettingsFlag = 0;
+};
+
+class CRecordingManager : public CManager, public CRecorder
+{
+public:
+    CRecordingManager(RenderLog& log, int32 number, int32 initResult, int32 resources)
+        : CRecorder(log, "manager " + std::to_string(number)), m_InitResult(initResult), m_Resources(resources)
+    {
+    }
+    ~CRecordingManager() override { Note("deleted"); }
+    int32 Init() override
+    {
+        Note(engine ? "init with engine" : "init without engine");
+        return m_InitResult;
+    }
+    void OnDeviceLost() override { Note("lost"); }
+    void OnDeviceReset() override { Note("reset"); }
+    void ApplySettings(int32* flags) override
+    {
+        (void)flags;
+        Note("settings");
+    }
+    int32 GetResourceCount() override { return m_Resources; }
+
+    int32 m_InitResult;
+    int32 m_Resources;
+};
+
+class CRecordingTerrainRenderer : public CTerrainRenderer, public CRecorder
+{
+public:
+    CRecordingTerrainRenderer(RenderLog& log, int32 mode) : CRecorder(log, "renderer 7"), m_Mode(mode) {}
+    ~CRecordingTerrainRenderer() override
+    {
+        Note(std::string("deleted") + (GetEngine()->m_pJobScheduler ? "" : " after the scheduler"));
+    }
+    int32 Init() override
+    {
+        Note(GetEngine() ? "init with engine" : "init without engine");
+        return CTerrainRenderer::Init();
+    }
+    int32 Release() override
+    {
+        Note("release");
+        return CTerrainRenderer::Release();
+    }
+    void OnLostDevice() override { Note("lost"); }
+    void OnResetDevice() override { Note("reset"); }
+    void ApplySettings(int32* flags) override
+    {
+        (void)flags;
+        Note("settings");
+    }
+    int32 GetTerrainRenderMode() const override { return m_Mode; }
+
+    int32 m_Mode;
+};
+
+class CRecordingRenderer : public CRenderer, public CRecorder
+{
+public:
+    CRecordingRenderer(RenderLog& log, int32 number, int32 initResult)
+        : CRecorder(log, "renderer " + std::to_string(number)), m_InitResult(initResult)
+    {
+    }
+    ~CRecordingRenderer() override { Note("deleted"); }
+    int32 Init() override
+    {
+        Note(GetEngine() ? "init with engine" : "init without engine");
+        return m_InitResult;
+    }
+    void OnLostDevice() override { Note("lost"); }
+    void OnResetDevice() override { Note("reset"); }
+    void ApplySettings(int32* flags) override
+    {
+        (void)flags;
+        Note("settings");
+    }
+
+    int32 m_InitResult;
+};
+
+class CTestBackEnd : public CRenderEngine
+{
+public:
+    explicit CTestBackEnd(RenderLog& log) : m_Log(log) {}
+    ~CTestBackEnd() override { Shutdown(); }
+
+    CDirect3D* CreateDevice() override
+    {
+        m_Device = new CScriptedDevice(m_Log);
+        m_Device->m_Type = m_DeviceType;
+        m_Device->m_NeedsDepthTarget = m_NeedsDepthTarget;
+        m_Device->m_DepthTexture = m_DepthTexture;
+        return m_Device;
+    }
+    CEngineSettings* CreateEngineSettings() override
+    {
+        m_Settings = new CTestEngineSettings(&m_Log);
+        return m_Settings;
+    }
+    CManager* CreateManager(int32 number) override
+    {
+        CManager* manager = nullptr;
+        if (number == m_FailingManager)
+            manager = StartManager(new CRecordingManager(m_Log, number, 2, 0));
+        else if (number == MANAGER_SHADER)
+            manager = StartManager(m_ShaderManager = new CRecordingShaderManager(m_Log, m_ShaderResources));
+        else if (number == MANAGER_POSTEFFECT)
+            manager = StartManager(new CRecordingManager(m_Log, number, 1, m_PostEffectResources));
+        else
+            manager = CRenderEngine::CreateManager(number);
+        m_Log.push_back("made manager " + std::to_string(number) + (manager ? "" : " failed") +
+                        (manager && manager->engine != this ? " without engine" : ""));
+        return manager;
+    }
+    CRenderer* CreateRenderer(int32 number) override
+    {
+        CRenderer* renderer = nullptr;
+        if (number == RENDERER_TERRAIN)
+            renderer = StartRenderer(new CRecordingTerrainRenderer(m_Log, m_TerrainMode));
+        else if (number == RENDERER_INSTANCING)
+            renderer = StartRenderer(new CRecordingRenderer(m_Log, number, 1));
+        else
+            renderer = CRenderEngine::CreateRenderer(number);
+        m_Log.push_back("made renderer " + std::to_string(number) + (renderer ? "" : " failed") +
+                        (renderer && renderer->GetEngine() != this ? " without engine" : ""));
+        return renderer;
+    }
+
+    RenderLog& m_Log;
+    CScriptedDevice* m_Device = nullptr;
+    CTestEngineSettings* m_Settings = nullptr;
+    CRecordingShaderManager* m_ShaderManager = nullptr;
+    int32 m_DeviceType = 2;
+    bool m_NeedsDepthTarget = false;
+    bool m_DepthTexture = false;
+    int32 m_FailingManager = -1;
+    int32 m_TerrainMode = 0;
+    int32 m_ShaderResources = 0;
+    int32 m_PostEffectResources = 0;
+};
+
+// The start-up block with the words the tests use; word 7 0 keeps the job
+// scheduler without threads.
+inline std::vector<int32> TestStartupWords()
+{
+    std::vector<int32> words(CRenderEngine::kStartupWords, 0);
+    words[2] = 1;
+    return words;
+}

@@ -233,7 +233,10 @@ void CMainControl::HandleCommand(const int32* record, int32 senderSlot)
             LogDropped("game start from a client", record, senderSlot);
             break;
         }
-        CGameCreateParameters params;
+        // Decoded into a copy of the own set-up: what the form does not carry
+        // (build stamp, network role, profile ids, user maps) stays this
+        // machine's, and a broken message changes nothing.
+        CGameCreateParameters params = g_GameCreateParameters;
         if (!params.FromIntVector(std::vector<int32>(record + 2, record + 2 + count))) {
             LogDropped("unreadable game start", record, senderSlot);
             break;
@@ -244,7 +247,7 @@ void CMainControl::HandleCommand(const int32* record, int32 senderSlot)
         if (m_ChecksumExchange != nullptr)
             ClearTickChecksums(*m_ChecksumExchange);
         g_GameCreateParameters = params;
-        InitGame(CZQStringW(g_GameCreateParameters.GetRandomMapString().GetString()));
+        InitGame(g_GameCreateParameters.GetRandomMapString());
         break;
     }
     case GAMECMD_PLAYER_DESCRIPTION: {

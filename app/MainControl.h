@@ -229,6 +229,9 @@ public:
     void ResetMainMenu(bool reload);
     // Clears the level and, after a network game, opens a fresh one-slot session; always false.
     bool ResetGameCreateParameters();
+    // The start text names the map: a random-map string sets the random map
+    // and its settings, any other text the level file.
+    static void SetStartMap(const CZQStringW& text);
     void RequestQuitDialog() { m_QuitRequest = 2; }
     void RequestQuit() { m_QuitRequest = 1; }
 

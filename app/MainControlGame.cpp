@@ -49,13 +49,12 @@ bool CMainControl::InitGame(const CZQStringW& path)
         CSyncTrace::GetInstance()->Clear();
     if (path.GetLength() == 0)
         return false;
-    const CZQString level(path);
     if (m_Flags & kFlagInGame) {
         RequestGameEnd();
-        g_GameCreateParameters.ParseRandomMapString(level);
+        SetStartMap(path);
         return true;
     }
-    g_GameCreateParameters.ParseRandomMapString(level);
+    SetStartMap(path);
     m_Flags |= kFlagGUIStarted | kFlagLevelPending;
     return true;
 }
@@ -93,7 +92,7 @@ bool CMainControl::LoadLevel()
     bool result = true;
     if (CWorldManager* world = m_GameEngine->GetWorldManager()) {
         // A level that is not a savegame brings its world file.
-        const CZQString level = g_GameCreateParameters.GetRandomMapString();
+        const CZQString level(g_GameCreateParameters.GetRandomMapString());
         const int32 length = level.GetLength();
         const bool savegame = length >= 4 && CZQString(level.GetString() + length - 4).CompareNoCase(".sww") == 0;
         if (!savegame && !g_GameCreateParameters.m_RandomMap) {
@@ -205,10 +204,16 @@ void CMainControl::ResetMainMenu(bool reload)
     m_OpenMenuPage6 = 0;
 }
 
+void CMainControl::SetStartMap(const CZQStringW& text)
+{
+    g_GameCreateParameters.m_RandomMap = CGameCreateParameters::IsRandomMapString(text);
+    g_GameCreateParameters.ParseRandomMapString(text);
+}
+
 bool CMainControl::ResetGameCreateParameters()
 {
     g_GameCreateParameters.m_RandomMap = false;
-    g_GameCreateParameters.ParseRandomMapString(CZQString());
+    g_GameCreateParameters.ParseRandomMapString(CZQStringW());
     m_NetEngine.ResetWithGameCreateParameters();
     m_GameRunning = 0;
     return false;

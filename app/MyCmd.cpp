@@ -195,7 +195,7 @@ void CMyCmd::ParseParam(const CZQString& token)
     case CMD_KIND_LEVEL: {
         CZQString level(token);
         level.TrimSet("\"");
-        g_GameCreateParameters.ParseRandomMapString(level);
+        CMainControl::SetStartMap(CZQStringW(level));
         break;
     }
     case CMD_KIND_ZQA:

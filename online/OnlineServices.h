@@ -7,6 +7,8 @@
 // file is read or written, no account is stored and nothing is connected.
 
 #include "Game/GameStats.h"
+#include "data/AssetDefinitions.h"
+#include "data/PropertyGroupsBalancing.h"
 #include "engine/base/ZQString.h"
 #include "platform/PlatformTypes.h"
 
@@ -60,11 +62,19 @@ private:
 };
 
 // One player profile of this machine.
-// TODO: least form for the players' statistics: the profile's name, account,
-// achievements, its saved form and its authenticity test come with the online
-// profiles; only the lifetime statistics are here.
+// TODO: least form for the players' statistics and the game set-up: the
+// profile's account, achievements, activations, its saved form and its
+// authenticity test come with the online profiles; only the lifetime
+// statistics and what the local player's entry is made from are here.
 struct CPlayerProfile {
     CGameStats m_GameStats;
+    CZQStringW m_Name;
+    // The portrait (an AI profile GUID).
+    int32 m_PlayerProfileGUID = 0;
+    // An index of the player-colour table.
+    int32 m_ColorIndex = 0;
+    int32 m_SymbolGUID = 0;
+    CZQStringW m_OnlineID;
 };
 
 class CPlayerProfiles
@@ -86,8 +96,32 @@ public:
     bool Load() { return true; }
     void RefreshList() {}
     int32 GetProfileCount() const { return 0; }
+    // The selected profile, or null.
+    const CPlayerProfile* GetCurrentProfile() const
+    {
+        const auto found = m_Profiles.find(m_CurrentProfileID);
+        return found == m_Profiles.end() ? nullptr : &found->second;
+    }
     // The selected profile's name; empty while none is selected.
-    CZQStringW GetCurrentProfileName() const { return CZQStringW(); }
+    CZQStringW GetCurrentProfileName() const
+    {
+        const CPlayerProfile* profile = GetCurrentProfile();
+        return profile != nullptr ? profile->m_Name : CZQStringW();
+    }
+    // The selected profile's portrait when the balancing's portrait table
+    // holds it. TODO: the default portrait of the online profiles; until
+    // then 0 (no portrait) for a portrait outside the table or no profile.
+    int32 GetCurrentPortraitGUID() const
+    {
+        const CPlayerProfile* profile = GetCurrentProfile();
+        if (profile == nullptr || g_Balancing == nullptr)
+            return 0;
+        for (const SBalancingPlayerPortrait& entry : *g_Balancing->GetPlayerPortraits()) {
+            if (entry.m_Portrait == profile->m_PlayerProfileGUID)
+                return entry.m_Portrait;
+        }
+        return 0;
+    }
     int32 GetCurrentProfileID() const { return m_CurrentProfileID; }
     COnlineServiceWrapper* GetService() const { return m_Service; }
     // The profile of an id, or null.

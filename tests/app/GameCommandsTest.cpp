@@ -513,7 +513,8 @@ TEST_F(GameCommandsTest, NetworkGameStartPreparesTheLevelOfTheParameters)
 {
     m_Control->SetCommandReceivers(nullptr);
     CGameCreateParameters params;
-    params.ParseRandomMapString("RandomMap(1,2,3,4,5,6,7,8,9)");
+    params.m_RandomMap = true;
+    params.ParseRandomMapString(CZQStringW(u"RandomMap(1,2,3,4,5,6,7,8,9)"));
     params.SetPlayerInfo(Human(0));
     std::vector<int32> payload;
     params.ToIntVector(payload);
@@ -525,7 +526,8 @@ TEST_F(GameCommandsTest, NetworkGameStartPreparesTheLevelOfTheParameters)
     EXPECT_TRUE(g_GameCreateParameters.GetRandomMapString().IsEmpty());
     Dispatch(record, 0);
     EXPECT_EQ(m_Control->m_GameRunning, 1);
-    EXPECT_STREQ(g_GameCreateParameters.GetRandomMapString().GetString(), "RandomMap(1,2,3,4,5,6,7,8,9)");
+    EXPECT_TRUE(g_GameCreateParameters.GetRandomMapString() == params.GetRandomMapString());
+    EXPECT_TRUE(g_GameCreateParameters.m_RandomMap);
     ASSERT_EQ(g_GameCreateParameters.m_PlayerInfos.size(), 1u);
     EXPECT_NE(m_Control->m_Flags & 0x8, 0);
 }
@@ -537,7 +539,8 @@ TEST_F(GameCommandsTest, NewGameStartClearsTheChecksumsOfTheLastGame)
     m_Control->SetCommandReceivers(nullptr);
     ASSERT_TRUE(m_Control->m_NetEngine.SetUpSession(CGameCreateParameters()));
     CGameCreateParameters params;
-    params.ParseRandomMapString("RandomMap(1,2,3,4,5,6,7,8,9)");
+    params.m_RandomMap = true;
+    params.ParseRandomMapString(CZQStringW(u"RandomMap(1,2,3,4,5,6,7,8,9)"));
     params.SetPlayerInfo(Human(0));
     std::vector<int32> start {GAMECMD_START_NETWORK_GAME, 0};
     std::vector<int32> payload;

@@ -139,7 +139,8 @@ TEST(GameNetEngine, SinglePlayerStartGoesThroughTheLobby)
     CGameNetEngine net;
     CRouterDouble router(net);
     CGameCreateParameters params;
-    params.ParseRandomMapString("RandomMap(1,2,3,4,5,6,7,8,9)");
+    params.m_RandomMap = true;
+    params.ParseRandomMapString(CZQStringW(u"RandomMap(1,2,3,4,5,6,7,8,9)"));
     params.SetPlayerInfo(Player(0, 1, 0xff112233u));
     ASSERT_TRUE(net.SetUpSession(params));
 
@@ -161,7 +162,8 @@ TEST(GameNetEngine, SinglePlayerStartGoesThroughTheLobby)
 
     EXPECT_EQ(net.GetEngine().GetStatus(), CNetComEngine2::STATUS_IN_GAME);
     ASSERT_TRUE(router.m_Started);
-    EXPECT_STREQ(router.m_StartParameters.GetRandomMapString().GetString(), "RandomMap(1,2,3,4,5,6,7,8,9)");
+    EXPECT_TRUE(router.m_StartParameters.GetRandomMapString() == params.GetRandomMapString());
+    EXPECT_TRUE(router.m_StartParameters.m_RandomMap);
     EXPECT_TRUE(router.m_StartParameters.m_playerColorsFixed);
     ASSERT_EQ(router.m_StartParameters.m_PlayerInfos.size(), 1u);
     EXPECT_EQ(router.m_StartParameters.m_PlayerInfos[0].m_Color, 0xff112233u);
@@ -172,7 +174,7 @@ TEST(GameNetEngine, ResetAfterAGameOpensAFreshLobby)
     CGameNetEngine net;
     CRouterDouble router(net);
     CGameCreateParameters params;
-    params.ParseRandomMapString("level.www");
+    params.ParseRandomMapString(CZQStringW(u"level.www"));
     ASSERT_TRUE(net.SetUpSession(params));
     // Outside a game the reset leaves the session alone.
     net.PostEvent(0x10000016, {});
@@ -220,7 +222,7 @@ TEST(GameNetEngine, HostWaitsForTheLevelAndForEveryHumanDescription)
     EXPECT_EQ(net.GetEngine().GetStatus(), CNetComEngine2::STATUS_LOBBY);
 
     // The level is named, but the counted descriptions do not match the humans.
-    params.ParseRandomMapString("level.www");
+    params.ParseRandomMapString(CZQStringW(u"level.www"));
     net.ResetReceivedDescriptions();
     net.UpdateLobby(Profile(), params);
     net.RunGameTick();
@@ -235,7 +237,7 @@ TEST(GameNetEngine, NoDescriptionWhileASlotIsOpen)
     CGameCreateParameters params;
     params.m_NetIsHost = 2;
     params.SetPlayerInfo(Player(1, CSlot::SLOT_COMPUTER));
-    params.ParseRandomMapString("level.www");
+    params.ParseRandomMapString(CZQStringW(u"level.www"));
     ASSERT_TRUE(net.SetUpSession(params));
     for (int32 frame = 0; frame < 3; ++frame) {
         net.PollTransmission();
@@ -279,7 +281,7 @@ TEST(GameNetEngine, FormatterPrintsTheRecordsTextForms)
     EXPECT_NE(t.find("no traces"), std::string::npos) << t;
 
     CGameCreateParameters params;
-    params.ParseRandomMapString("island.www");
+    params.ParseRandomMapString(CZQStringW(u"island.www"));
     std::vector<int32> form;
     params.ToIntVector(form);
     const std::string s = formatter.Format(CEventMessage(NETCMD_START_GAME, form)).GetString();
@@ -323,7 +325,7 @@ TEST(GameNetEngine, HeadlessOneSlotSessionPlaysManyTicks)
             ++mismatches;
     });
     CGameCreateParameters params;
-    params.ParseRandomMapString("level.www");
+    params.ParseRandomMapString(CZQStringW(u"level.www"));
     ASSERT_TRUE(net.SetUpSession(params));
     // The lobby: the description goes out and comes back, then the start.
     for (int32 frame = 0; frame < 2; ++frame) {

@@ -275,7 +275,7 @@ TEST_F(MainControlTest, StartStepShowsTheIntroOnlyWhenVideosPlayAndNoLevelIsName
     for (const SCase& c : cases) {
         settings.m_PlayVideos = c.m_PlayVideos;
         g_GameCreateParameters = CGameCreateParameters();
-        g_GameCreateParameters.ParseRandomMapString(CZQString(c.m_Level));
+        g_GameCreateParameters.ParseRandomMapString(CZQStringW(c.m_Level));
         CMainControl control;
         control.Init();
         EXPECT_EQ((control.m_Flags & 0x40) != 0, c.m_Intro) << c.m_Level << " " << int(c.m_PlayVideos);

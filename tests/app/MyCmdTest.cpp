@@ -263,7 +263,7 @@ TEST(MyCmdLevel, LevelValuesGoToTheGameCreateParameters)
         CMyCmd cmd(nullptr, "game /level first.www second.www");
         cmd.ApplyAll();
     }
-    EXPECT_STREQ(g_GameCreateParameters.m_LevelFilename.GetString(), "second.www");
+    EXPECT_TRUE(g_GameCreateParameters.m_LevelFilename == CZQStringW(u"second.www"));
     EXPECT_FALSE(g_GameCreateParameters.m_RandomMap);
 
     {
@@ -271,19 +271,22 @@ TEST(MyCmdLevel, LevelValuesGoToTheGameCreateParameters)
         cmd.ApplyAll();
     }
     EXPECT_TRUE(g_GameCreateParameters.m_RandomMap);
-    for (int32 i = 0; i < 9; ++i) {
-        EXPECT_EQ(g_GameCreateParameters.m_RandomMapValues[i], i + 1);
-    }
+    // The settings the text carries as they are: world size, seed, corsairs
+    // and neutral buildings.
+    EXPECT_EQ(g_GameCreateParameters.m_WorldSize, 2);
+    EXPECT_EQ(g_GameCreateParameters.m_Seed, 4);
+    EXPECT_EQ(g_GameCreateParameters.m_CorsairStrength, 8);
+    EXPECT_EQ(g_GameCreateParameters.m_NeutralBuildingAmount, 9);
 
     // Quotes around the value are dropped before the text is read.
     CMyCmd cmd(nullptr, "");
     cmd.ParseParam("/level");
     cmd.ParseParam("\"RandomMap(9,8,7,6,5,4,3,2,1)\"");
     EXPECT_TRUE(g_GameCreateParameters.m_RandomMap);
-    EXPECT_EQ(g_GameCreateParameters.m_RandomMapValues[0], 9);
+    EXPECT_EQ(g_GameCreateParameters.m_WorldSize, 8);
     cmd.ParseParam("\"maps\\quoted.www\"");
     EXPECT_FALSE(g_GameCreateParameters.m_RandomMap);
-    EXPECT_STREQ(g_GameCreateParameters.m_LevelFilename.GetString(), "maps\\quoted.www");
+    EXPECT_TRUE(g_GameCreateParameters.m_LevelFilename == CZQStringW(u"maps\\quoted.www"));
     g_GameCreateParameters = CGameCreateParameters();
 }
 

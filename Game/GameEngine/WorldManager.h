@@ -114,6 +114,13 @@ public:
     bool IsEditMode() override { return false; }
     // ARGB of player 0..29; 0xFFFFFFFF (-1, opaque white) otherwise.
     uint32 GetPlayerColor(int32 player) override;
+    // Inside "WorldConfig": a level's player block goes into the global game
+    // set-up (the third parties' colours reset, the human entries made from
+    // the selected profile); writing stores the global set-up's members.
+    // TODO: the game engine's other world members join these slots with the
+    // level start (issue 47).
+    bool ReadWorldSettings(CInOut& ar) override;
+    bool WriteWorldSettings(CInOut& ar) override;
     // Schedules a timed object event for the object at that game time; when
     // it fires the object's mesh runs its waiting sequence.
     void ScheduleObjectEvent(int32 hid, int32 gameTime) override;

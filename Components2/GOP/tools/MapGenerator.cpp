@@ -18,6 +18,7 @@
 
 #include "Components2/GOP/BaseObject.h"
 #include "Components2/GOP/GOPManager.h"
+#include "al/MapPlayerInfo.h"
 #include "data/AssetDefinitions.h"
 #include "engine/base/AreaShape.h"
 #include "engine/base/FixedPoint.h"
@@ -27,6 +28,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -77,6 +79,27 @@ struct SWorld {
     int32 m_Width = 0;
     int32 m_Height = 0;
     std::vector<SIsland> m_Islands;
+    // The level's player block ("GameData"/"PlayerInfos") by player id.
+    std::map<int32, CMapPlayerInfo> m_Players;
+};
+
+// The world writer with the level's player block in its settings slot.
+class CMapWorldWriter : public CGOPManager
+{
+public:
+    explicit CMapWorldWriter(const std::map<int32, CMapPlayerInfo>& players) : CGOPManager(nullptr), m_Players(players) {}
+    bool WriteWorldSettings(CInOut& ar) override
+    {
+        if (m_Players.empty())
+            return true;
+        ar.BeginElement("GameData");
+        SerializePlayerInfos(ar, "PlayerInfos", m_Players);
+        ar.EndElement("GameData");
+        return true;
+    }
+
+private:
+    std::map<int32, CMapPlayerInfo> m_Players;
 };
 
 int64 ToFixed(double tiles)
@@ -119,6 +142,14 @@ bool ParseDescription(const std::string& path, SWorld& world)
                 return Fail(number, "world <file> <width> <height>");
             if (world.m_Width <= 0 || world.m_Height <= 0 || world.m_Width % 16 != 0 || world.m_Height % 16 != 0)
                 return Fail(number, "world sizes are positive multiples of 16");
+        } else if (keyword == "player") {
+            int32 id = 0;
+            CMapPlayerInfo player;
+            if (!(line >> id >> player.m_Type >> player.m_Profile >> player.m_Color[0] >> player.m_Color[1] >>
+                  player.m_Color[2]) ||
+                id < 0 || id > 29 || world.m_Players.count(id) != 0)
+                return Fail(number, "player <id 0..29, once> <type> <profile> <r> <g> <b>");
+            world.m_Players[id] = player;
         } else if (keyword == "island") {
             if (island)
                 return Fail(number, "island inside an island");
@@ -242,7 +273,7 @@ bool WriteIsland(const SIsland& island, int32 index, const std::filesystem::path
 
 bool WriteWorld(const SWorld& world, const std::filesystem::path& folder)
 {
-    CGOPManager manager(nullptr);
+    CMapWorldWriter manager(world.m_Players);
     manager.InitWorld(world.m_Width, world.m_Height, 0xffff, 320, 0);
     for (const SIsland& island : world.m_Islands) {
         CIslandRecord* record = manager.GetIsland(island.m_ID, true);

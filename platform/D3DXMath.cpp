@@ -1,6 +1,7 @@
 #include "platform/D3DXMath.h"
 
 #include <cmath>
+#include <initializer_list>
 
 D3DXVECTOR2& D3DXVECTOR2::operator+=(const D3DXVECTOR2& v)
 {
@@ -261,6 +262,51 @@ D3DXVECTOR3* D3DXVec3TransformCoord(D3DXVECTOR3* out, const D3DXVECTOR3* v, cons
     D3DXVec3Transform(&r, v, m);
     // A point at infinity keeps its direction rather than turning into infinities.
     *out = r.w == 0.0f ? D3DXVECTOR3(r.x, r.y, r.z) : D3DXVECTOR3(r.x / r.w, r.y / r.w, r.z / r.w);
+    return out;
+}
+
+namespace
+{
+
+// world x view x projection with null taken as identity.
+D3DXMATRIX Combined(const D3DXMATRIX* projection, const D3DXMATRIX* view, const D3DXMATRIX* world)
+{
+    D3DXMATRIX result;
+    D3DXMatrixIdentity(&result);
+    for (const D3DXMATRIX* m : {world, view, projection}) {
+        if (m)
+            D3DXMatrixMultiply(&result, &result, m);
+    }
+    return result;
+}
+
+} // namespace
+
+D3DXVECTOR3* D3DXVec3Project(D3DXVECTOR3* out, const D3DXVECTOR3* v, const D3DVIEWPORT9* viewport,
+                             const D3DXMATRIX* projection, const D3DXMATRIX* view, const D3DXMATRIX* world)
+{
+    const D3DXMATRIX m = Combined(projection, view, world);
+    D3DXVECTOR3 p;
+    D3DXVec3TransformCoord(&p, v, &m);
+    *out = D3DXVECTOR3(float(viewport->X) + (1.0f + p.x) * float(viewport->Width) / 2.0f,
+                       float(viewport->Y) + (1.0f - p.y) * float(viewport->Height) / 2.0f,
+                       viewport->MinZ + p.z * (viewport->MaxZ - viewport->MinZ));
+    return out;
+}
+
+D3DXVECTOR3* D3DXVec3Unproject(D3DXVECTOR3* out, const D3DXVECTOR3* v, const D3DVIEWPORT9* viewport,
+                               const D3DXMATRIX* projection, const D3DXMATRIX* view, const D3DXMATRIX* world)
+{
+    const D3DXMATRIX m = Combined(projection, view, world);
+    D3DXMATRIX inverse;
+    if (!D3DXMatrixInverse(&inverse, nullptr, &m))
+        return nullptr;
+    const float depth = viewport->MaxZ - viewport->MinZ;
+    const D3DXVECTOR3 clip(
+        (v->x - float(viewport->X)) * 2.0f / float(viewport->Width) - 1.0f,
+        1.0f - (v->y - float(viewport->Y)) * 2.0f / float(viewport->Height),
+        depth != 0.0f ? (v->z - viewport->MinZ) / depth : 0.0f);
+    D3DXVec3TransformCoord(out, &clip, &inverse);
     return out;
 }
 

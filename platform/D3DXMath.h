@@ -11,6 +11,7 @@
 // Functions take and return pointers, as their callers expect; out may be
 // the same object as an input.
 
+#include "platform/D3D9Viewport.h"
 #include "platform/PlatformTypes.h"
 
 constexpr float D3DX_PI = 3.141592654f;
@@ -170,6 +171,13 @@ D3DXVECTOR3* D3DXVec3TransformCoord(D3DXVECTOR3* out, const D3DXVECTOR3* v, cons
 D3DXVECTOR3* D3DXVec3TransformNormal(D3DXVECTOR3* out, const D3DXVECTOR3* v, const D3DXMATRIX* m);
 // (x, y, z, 1) x M.
 D3DXVECTOR4* D3DXVec3Transform(D3DXVECTOR4* out, const D3DXVECTOR3* v, const D3DXMATRIX* m);
+// Screen position of a point: v x world x view x projection, then the
+// viewport (x right, y down, z from MinZ to MaxZ). Null matrices are identity.
+D3DXVECTOR3* D3DXVec3Project(D3DXVECTOR3* out, const D3DXVECTOR3* v, const D3DVIEWPORT9* viewport,
+                             const D3DXMATRIX* projection, const D3DXMATRIX* view, const D3DXMATRIX* world);
+// The exact inverse of D3DXVec3Project; null when the matrices are singular.
+D3DXVECTOR3* D3DXVec3Unproject(D3DXVECTOR3* out, const D3DXVECTOR3* v, const D3DVIEWPORT9* viewport,
+                               const D3DXMATRIX* projection, const D3DXMATRIX* view, const D3DXMATRIX* world);
 
 // 4D vectors.
 float D3DXVec4Dot(const D3DXVECTOR4* a, const D3DXVECTOR4* b);

@@ -297,6 +297,21 @@ bool GetPrimaryDisplaySize(int32& width, int32& height)
     return true;
 }
 
+bool GetDisplayModes(std::vector<SDisplayModeInfo>& modes)
+{
+    modes.clear();
+    if (IsHeadlessEnvironment() || !InitVideo())
+        return false;
+    const int count = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(0, i, &mode) == 0 && SDL_BITSPERPIXEL(mode.format) >= 24)
+            modes.push_back({mode.w, mode.h, mode.refresh_rate});
+    }
+    QuitVideo();
+    return count >= 0;
+}
+
 std::string GetLastWindowError()
 {
     std::lock_guard<std::mutex> guard(s_WindowErrorLock);
@@ -475,6 +490,33 @@ void CPlatformWindow::SetWindowSize(int32 width, int32 height)
     m_ClientWidth = newWidth;
     m_ClientHeight = newHeight;
     Send(WM_SIZE, m_Minimised ? SIZE_MINIMIZED : SIZE_RESTORED, PackPoint(newWidth, newHeight));
+}
+
+bool CPlatformWindow::SetFullscreen(bool fullscreen, int32 width, int32 height, int32 refreshRate)
+{
+    if (fullscreen == m_Fullscreen && !fullscreen)
+        return true;
+    if (fullscreen && !m_Fullscreen)
+        GetClientSize(m_WindowedWidth, m_WindowedHeight);
+    if (m_SdlWindow) {
+        SDL_Window* sdl = static_cast<SDL_Window*>(m_SdlWindow);
+        if (fullscreen) {
+            SDL_DisplayMode mode{SDL_PIXELFORMAT_RGB888, width, height, refreshRate, nullptr};
+            if (SDL_SetWindowDisplayMode(sdl, &mode) != 0 || SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN) != 0)
+                return false;
+        } else {
+            if (SDL_SetWindowFullscreen(sdl, 0) != 0)
+                return false;
+            SDL_SetWindowSize(sdl, m_WindowedWidth, m_WindowedHeight);
+        }
+        m_Fullscreen = fullscreen;
+        return true;
+    }
+    m_Fullscreen = fullscreen;
+    m_ClientWidth = fullscreen ? width : m_WindowedWidth;
+    m_ClientHeight = fullscreen ? height : m_WindowedHeight;
+    Send(WM_SIZE, SIZE_RESTORED, PackPoint(m_ClientWidth, m_ClientHeight));
+    return true;
 }
 
 void CPlatformWindow::ClipCursor(bool clip)

@@ -21,6 +21,7 @@
 #include "platform/PlatformTypes.h"
 
 #include <string>
+#include <vector>
 
 namespace Platform
 {
@@ -257,6 +258,17 @@ bool GetPrimaryDisplaySize(int32& width, int32& height);
 // Why the last CPlatformWindow::Create failed, in the video library's words.
 std::string GetLastWindowError();
 
+struct SDisplayModeInfo
+{
+    int32 m_Width = 0;
+    int32 m_Height = 0;
+    // Hertz; 0 when the display does not say.
+    int32 m_RefreshRate = 0;
+};
+// The modes of display 0 at 32 bits per pixel, as the display lists them;
+// false without a display (also in a headless environment).
+bool GetDisplayModes(std::vector<SDisplayModeInfo>& modes);
+
 class CPlatformWindow
 {
 public:
@@ -284,6 +296,12 @@ public:
     void GetWindowSize(int32& width, int32& height) const;
     // Sets the size with the frame; the client area gets what is left.
     void SetWindowSize(int32 width, int32 height);
+
+    // Fullscreen at a display mode (its size becomes the client size), or
+    // back to a window of the size it had. Headless only the state changes.
+    // False when the display refuses the mode.
+    bool SetFullscreen(bool fullscreen, int32 width, int32 height, int32 refreshRate);
+    bool IsFullscreen() const { return m_Fullscreen; }
 
     // Keeps the pointer inside the client area, or releases it.
     void ClipCursor(bool clip);
@@ -322,6 +340,9 @@ private:
     bool m_Visible = false;
     bool m_Minimised = false;
     bool m_CursorClipped = false;
+    bool m_Fullscreen = false;
+    int32 m_WindowedWidth = 0;
+    int32 m_WindowedHeight = 0;
     uint32 m_Buttons = 0;
 };
 

@@ -5,21 +5,7 @@
 // only the front tag differs. Failure is E_FAIL with an error buffer of
 // "file(line): error: message" lines, also written to standard error.
 
-#include "platform/PlatformTypes.h"
-
-#include <cstddef>
-
-using HRESULT = std::int32_t;
-using UINT = std::uint32_t;
-using ULONG = std::uint32_t;
-using SIZE_T = std::size_t;
-using LPCSTR = const char*;
-using LPCVOID = const void*;
-using LPVOID = void*;
-
-constexpr HRESULT S_OK = 0;
-constexpr HRESULT E_FAIL = HRESULT(0x80004005u);
-constexpr HRESULT E_INVALIDARG = HRESULT(0x80070057u);
+#include "platform/Results.h"
 
 // Flags the game passes; the matrix convention of the compiler holds with the first.
 constexpr DWORD D3DXSHADER_PACKMATRIX_COLUMNMAJOR = 0x10;

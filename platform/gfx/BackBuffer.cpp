@@ -96,6 +96,16 @@ bool CBackBuffer::Build()
     return m_Resolved && m_DrawTarget;
 }
 
+SAttachment CBackBuffer::GetColourAttachment() const
+{
+    SAttachment attachment;
+    if (m_MultisampledColour)
+        attachment.m_Renderbuffer = m_MultisampledColour.get();
+    else
+        attachment.m_Texture = m_Colour.get();
+    return attachment;
+}
+
 bool CBackBuffer::Resize(int32 width, int32 height)
 {
     if (width < 1 || height < 1)

@@ -41,6 +41,11 @@ public:
     uint64 GetPresentedFrames() const { return m_Presented; }
     // Where the device draws: the multisampled buffer when there is one.
     CFramebuffer* GetDrawTarget() const { return m_DrawTarget; }
+    // What a front attaches to draw into the back buffer: the multisampled
+    // colour when there is one, else the texture, and the depth (null for
+    // none).
+    SAttachment GetColourAttachment() const;
+    const CRenderbuffer* GetDepth() const { return m_Depth.get(); }
     // The single-sample texture and its framebuffer, valid after Resolve.
     const CTexture& GetColourTexture() const { return *m_Colour; }
     CFramebuffer* GetResolved() const { return m_Resolved; }

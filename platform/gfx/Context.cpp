@@ -80,6 +80,9 @@ bool AllLoaded(const SGLFunctions& gl, std::string& error)
     return true;
 }
 
+// The context current on this thread (one of those it holds).
+thread_local CContext* t_Current = nullptr;
+
 void SetError(std::string* out, const std::string& text)
 {
     if (out)
@@ -178,6 +181,7 @@ std::unique_ptr<CContext> CContext::CreateForWindow(HWND window, std::string* er
         return nullptr;
     }
     context->m_Owner.store(std::this_thread::get_id());
+    t_Current = context.get();
     LoadFunctions(*context->m_GL, [](const char* name) { return SDL_GL_GetProcAddress(name); });
     std::string failure;
     if (!AllLoaded(*context->m_GL, failure)) {
@@ -196,6 +200,8 @@ CContext::~CContext()
     m_Framebuffers.reset();
     if (m_EmptyVertexArray && IsOwnedByThisThread())
         m_GL->DeleteVertexArrays(1, &m_EmptyVertexArray);
+    if (t_Current == this)
+        t_Current = nullptr;
     if (m_SdlContext) {
         SDL_GL_MakeCurrent(static_cast<SDL_Window*>(m_SdlWindow), nullptr);
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_SdlContext));
@@ -223,14 +229,22 @@ bool CContext::TakeOnThisThread()
 {
     std::thread::id self = std::this_thread::get_id();
     std::thread::id none{};
-    if (m_Owner.load() == self)
+    if (m_Owner.load() == self) {
+        // A thread may hold several contexts; GL goes to the current one.
+        if (t_Current == this)
+            return true;
+        if (!MakeCurrent(true))
+            return false;
+        t_Current = this;
         return true;
+    }
     if (!m_Owner.compare_exchange_strong(none, self))
         return false;
     if (!MakeCurrent(true)) {
         m_Owner.store(std::thread::id{});
         return false;
     }
+    t_Current = this;
     return true;
 }
 
@@ -240,8 +254,11 @@ void CContext::ReleaseContextOnThisThread()
         return;
     // Work queued on this thread must reach the context before another
     // thread draws with it.
-    m_GL->Flush();
-    MakeCurrent(false);
+    if (t_Current == this) {
+        m_GL->Flush();
+        MakeCurrent(false);
+        t_Current = nullptr;
+    }
     m_Owner.store(std::thread::id{});
 }
 

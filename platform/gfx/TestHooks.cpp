@@ -2,6 +2,7 @@
 
 #include "platform/gfx/Caps.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace Platform::Gfx
@@ -26,7 +27,11 @@ STestHooks MakeDefaultHooks()
     STestHooks hooks;
     const SCaps& caps = ProbeCaps();
     hooks.m_Adapter.m_Description = caps.m_Renderer.empty() ? "unknown" : caps.m_Renderer;
-    hooks.m_Caps.m_MaxAnisotropy = uint32(caps.m_MaxAnisotropy);
+    hooks.m_Caps.m_MaxAnisotropy = std::min(16u, uint32(caps.m_MaxAnisotropy));
+    // The shader constants the engine's vertex stages may use, as far as the
+    // driver holds them.
+    if (caps.m_MaxVertexUniformVectors > 0)
+        hooks.m_Caps.m_MaxVertexShaderConst = std::min(256u, uint32(caps.m_MaxVertexUniformVectors));
     hooks.m_Caps.m_NumSimultaneousRTs = uint32(std::min(caps.m_MaxDrawBuffers, 4));
     for (const SFormatSamples& format : caps.m_Samples) {
         for (int32 count : format.m_Counts)

@@ -42,9 +42,11 @@ struct SCapsProfile
     uint32 m_NumSimultaneousRTs = 4;
     uint32 m_MaxAnisotropy = 16;
     bool m_FullScreenGamma = true;
-    // Device format indices refused as textures and as render targets.
+    // Device format indices refused as textures, as render targets and as
+    // depth-stencil surfaces.
     std::vector<uint32> m_RefusedTextureFormats;
     std::vector<uint32> m_RefusedRenderTargetFormats;
+    std::vector<uint32> m_RefusedDepthStencilFormats;
 };
 
 struct SDisplayMode

@@ -461,6 +461,29 @@ TEST(SdlWindow, DummyDriverWindowKeepsSizeClipAndScreenSaver)
     ClearWindowMessages();
 }
 
+// The display's modes and fullscreen at one of them, through SDL.
+TEST(SdlWindow, DummyDriverListsModesAndGoesFullscreen)
+{
+    CEnvOverride driver("SDL_VIDEODRIVER", "dummy");
+    CEnvOverride display("DISPLAY", ":quor-test");
+    CEnvOverride headless("QUOR_HEADLESS", "0");
+    SetHeadlessForced(false);
+    std::vector<SDisplayModeInfo> modes;
+    ASSERT_TRUE(GetDisplayModes(modes));
+    ASSERT_FALSE(modes.empty());
+    SWindowCreateParams params;
+    params.m_ClientWidth = 320;
+    params.m_ClientHeight = 240;
+    CPlatformWindow* window = CPlatformWindow::Create(params);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->SetFullscreen(true, modes[0].m_Width, modes[0].m_Height, modes[0].m_RefreshRate));
+    EXPECT_TRUE(window->IsFullscreen());
+    ASSERT_TRUE(window->SetFullscreen(false, 0, 0, 0));
+    EXPECT_FALSE(window->IsFullscreen());
+    delete window;
+    ClearWindowMessages();
+}
+
 } // namespace
 
 TEST(WindowDisplayTest, WithoutADisplayItsSizeIsUnknownAndTheOutputsStay)
@@ -473,6 +496,24 @@ TEST(WindowDisplayTest, WithoutADisplayItsSizeIsUnknownAndTheOutputsStay)
     EXPECT_EQ(width, 7);
     EXPECT_EQ(height, 9);
     Platform::SetHeadlessForced(forced);
+}
+
+TEST_F(WindowTest, HeadlessFullscreenKeepsTheStateAndTheWindowedSize)
+{
+    std::vector<SDisplayModeInfo> modes;
+    EXPECT_FALSE(GetDisplayModes(modes));
+    ASSERT_TRUE(m_Window->SetFullscreen(true, 1024, 768, 60));
+    EXPECT_TRUE(m_Window->IsFullscreen());
+    int32 width = 0;
+    int32 height = 0;
+    m_Window->GetClientSize(width, height);
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 768);
+    ASSERT_TRUE(m_Window->SetFullscreen(false, 0, 0, 0));
+    EXPECT_FALSE(m_Window->IsFullscreen());
+    m_Window->GetClientSize(width, height);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
 }
 
 TEST_F(WindowTest, HandleTurnsIntoTheWindowAndDiesWithIt)

@@ -1,10 +1,10 @@
 #include "GfxTestContext.h"
+#include "PngDecode.h"
 
 #include "platform/gfx/Caps.h"
 #include "platform/gfx/PNG.h"
 #include "platform/gfx/TestHooks.h"
 
-#include <png.h>
 
 #include <filesystem>
 #include <fstream>
@@ -109,35 +109,6 @@ TEST(GfxContext, FenceSignalsAfterTheWork)
     EXPECT_TRUE(fence->Poll());
 }
 
-namespace
-{
-
-struct SDecoded
-{
-    uint32 m_Width = 0;
-    uint32 m_Height = 0;
-    int m_ColourType = -1;
-    std::vector<uint8> m_Pixels;
-};
-
-SDecoded Decode(const std::vector<uint8>& file)
-{
-    SDecoded decoded;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, file.data(), file.size()))
-        return decoded;
-    decoded.m_ColourType = (image.format & PNG_FORMAT_FLAG_ALPHA) ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
-    image.format = PNG_FORMAT_RGBA;
-    decoded.m_Width = image.width;
-    decoded.m_Height = image.height;
-    decoded.m_Pixels.resize(PNG_IMAGE_SIZE(image));
-    png_image_finish_read(&image, nullptr, decoded.m_Pixels.data(), 0, nullptr);
-    return decoded;
-}
-
-} // namespace
-
 TEST(GfxPNG, ClearReadbackWritesAndDecodes)
 {
     QUOR_GFX_CONTEXT(context);
@@ -163,7 +134,7 @@ TEST(GfxPNG, ClearReadbackWritesAndDecodes)
         std::vector<uint8> memory;
         ASSERT_TRUE(WritePNG(pixels.data(), 64, 64, c.m_Order, c.m_Alpha, memory));
         EXPECT_EQ(memory, file);
-        SDecoded decoded = Decode(file);
+        QuorTest::SDecodedPNG decoded = QuorTest::DecodePNG(file);
         EXPECT_EQ(decoded.m_Width, 64u);
         EXPECT_EQ(decoded.m_Height, 64u);
         EXPECT_EQ(decoded.m_ColourType, c.m_Alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB);
@@ -176,4 +147,43 @@ TEST(GfxPNG, ClearReadbackWritesAndDecodes)
     std::filesystem::remove_all(folder);
     std::vector<uint8> memory;
     EXPECT_FALSE(WritePNG(nullptr, 4, 4, EChannelOrder::RGBA, false, memory));
+}
+
+// One thread may hold several contexts (a device per test, two fronts): each
+// call goes to the context it names.
+TEST(GfxContext, OneThreadSwitchesBetweenItsContexts)
+{
+    QUOR_GFX_CONTEXT(first);
+    std::string error;
+    std::unique_ptr<CContext> second = CContext::CreateHeadless(&error);
+    ASSERT_NE(second, nullptr) << error;
+    auto target = [](CContext& context) {
+        QuorTest::SGfxTarget made;
+        made.m_Texture = CTexture::Create(context, ETextureKind::Tex2D, 5, EFront::D3D10, 4, 4, 1, 1);
+        SAttachmentSet set;
+        set.m_Colour[0].m_Texture = made.m_Texture.get();
+        made.m_Framebuffer = made.m_Texture ? context.Framebuffers().Get(set) : nullptr;
+        return made;
+    };
+    QuorTest::SGfxTarget onSecond = target(*second);
+    QuorTest::SGfxTarget onFirst = target(*first);
+    ASSERT_TRUE(onFirst.m_Framebuffer && onSecond.m_Framebuffer);
+    const float red[4] = {1, 0, 0, 1};
+    const float blue[4] = {0, 0, 1, 1};
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(Clear(*second, *onSecond.m_Framebuffer, nullptr, blue, 1, 0, kClearColour));
+        ASSERT_TRUE(Clear(*first, *onFirst.m_Framebuffer, nullptr, red, 1, 0, kClearColour));
+        std::vector<uint8> bytes;
+        ASSERT_TRUE(ReadPixels(*second, *onSecond.m_Framebuffer, SRect{0, 0, 4, 4}, EFront::D3D10, bytes));
+        EXPECT_EQ(bytes[0], 0);
+        EXPECT_EQ(bytes[2], 255);
+        ASSERT_TRUE(ReadPixels(*first, *onFirst.m_Framebuffer, SRect{0, 0, 4, 4}, EFront::D3D10, bytes));
+        EXPECT_EQ(bytes[0], 255);
+        EXPECT_EQ(bytes[2], 0);
+    }
+    onSecond = {};
+    second.reset();
+    // The first keeps working after the second is gone.
+    EXPECT_TRUE(Clear(*first, *onFirst.m_Framebuffer, nullptr, blue, 1, 0, kClearColour));
+    EXPECT_EQ(QuorTest::ReadAll(*onFirst.m_Framebuffer, EFront::D3D10)[2], 255);
 }

@@ -1,0 +1,330 @@
+#pragma once
+// The Direct3D 9 front of the render layer: the names the engine's Direct3D 9
+// back end calls, as plain C++ interfaces with reference counts, on the GL
+// core (platform/gfx). No file of this front calls GL; every GPU step is a
+// call into the core. Devices render offscreen: the back buffer is the core's
+// and a present copies it into the window.
+//
+// Values the engine relies on are Direct3D's (SDK version 32, the "NULL"
+// four-character format); the others are this layer's own, defined here once.
+// Where the front answers differently from Windows on purpose, the comment at
+// the call says so.
+
+#include "platform/D3D9Viewport.h"
+#include "platform/Rect.h"
+#include "platform/Results.h"
+#include "platform/Window.h"
+
+// Windows as the records carry them (the window layer's handles).
+using HWND = Platform::HWND;
+using D3DCOLOR = DWORD;
+
+constexpr D3DCOLOR D3DCOLOR_ARGB(uint32 a, uint32 r, uint32 g, uint32 b)
+{
+    return ((a & 0xFF) << 24) | ((r & 0xFF) << 16) | ((g & 0xFF) << 8) | (b & 0xFF);
+}
+
+constexpr UINT D3D_SDK_VERSION = 32;
+constexpr UINT D3DADAPTER_DEFAULT = 0;
+
+constexpr DWORD MakeD3D9FourCC(char a, char b, char c, char d)
+{
+    return DWORD(uint8(a)) | (DWORD(uint8(b)) << 8) | (DWORD(uint8(c)) << 16) | (DWORD(uint8(d)) << 24);
+}
+
+enum D3DFORMAT : uint32
+{
+    D3DFMT_UNKNOWN = 0,
+    D3DFMT_A8R8G8B8 = 21,
+    D3DFMT_X8R8G8B8 = 22,
+    D3DFMT_R5G6B5 = 23,
+    D3DFMT_A1R5G5B5 = 25,
+    D3DFMT_A8 = 28,
+    D3DFMT_A8L8 = 51,
+    D3DFMT_D32 = 71,
+    D3DFMT_D24S8 = 75,
+    D3DFMT_D16 = 80,
+    D3DFMT_R16F = 111,
+    D3DFMT_G16R16F = 112,
+    D3DFMT_A16B16G16R16F = 113,
+    D3DFMT_R32F = 114,
+    D3DFMT_G32R32F = 115,
+    D3DFMT_A32B32G32R32F = 116,
+    D3DFMT_DXT1 = MakeD3D9FourCC('D', 'X', 'T', '1'),
+    D3DFMT_DXT5 = MakeD3D9FourCC('D', 'X', 'T', '5'),
+    // A render target without colour storage (depth-only rendering).
+    D3DFMT_NULL = 0x4C4C554E,
+};
+
+enum D3DDEVTYPE : uint32
+{
+    D3DDEVTYPE_HAL = 1,
+    D3DDEVTYPE_REF = 2,
+};
+
+enum D3DPOOL : uint32
+{
+    D3DPOOL_DEFAULT = 0,
+    D3DPOOL_MANAGED = 1,
+    D3DPOOL_SYSTEMMEM = 2,
+    D3DPOOL_SCRATCH = 3,
+};
+
+enum D3DRESOURCETYPE : uint32
+{
+    D3DRTYPE_SURFACE = 1,
+    D3DRTYPE_VOLUME = 2,
+    D3DRTYPE_TEXTURE = 3,
+    D3DRTYPE_VOLUMETEXTURE = 4,
+    D3DRTYPE_CUBETEXTURE = 5,
+    D3DRTYPE_VERTEXBUFFER = 6,
+    D3DRTYPE_INDEXBUFFER = 7,
+};
+
+// The sample count; 1 (non-maskable) is never offered.
+enum D3DMULTISAMPLE_TYPE : uint32
+{
+    D3DMULTISAMPLE_NONE = 0,
+    D3DMULTISAMPLE_NONMASKABLE = 1,
+    D3DMULTISAMPLE_2_SAMPLES = 2,
+    D3DMULTISAMPLE_4_SAMPLES = 4,
+    D3DMULTISAMPLE_8_SAMPLES = 8,
+    D3DMULTISAMPLE_16_SAMPLES = 16,
+};
+
+enum D3DSWAPEFFECT : uint32
+{
+    D3DSWAPEFFECT_DISCARD = 1,
+    D3DSWAPEFFECT_FLIP = 2,
+    D3DSWAPEFFECT_COPY = 3,
+};
+
+enum D3DBACKBUFFER_TYPE : uint32
+{
+    D3DBACKBUFFER_TYPE_MONO = 0,
+    D3DBACKBUFFER_TYPE_LEFT = 1,
+    D3DBACKBUFFER_TYPE_RIGHT = 2,
+};
+
+enum D3DTEXTUREFILTERTYPE : uint32
+{
+    D3DTEXF_NONE = 0,
+    D3DTEXF_POINT = 1,
+    D3DTEXF_LINEAR = 2,
+};
+
+enum D3DQUERYTYPE : uint32
+{
+    D3DQUERYTYPE_EVENT = 8,
+    D3DQUERYTYPE_OCCLUSION = 9,
+};
+
+constexpr DWORD D3DISSUE_END = 1;
+constexpr DWORD D3DISSUE_BEGIN = 2;
+constexpr DWORD D3DGETDATA_FLUSH = 1;
+
+constexpr DWORD D3DUSAGE_RENDERTARGET = 0x1;
+constexpr DWORD D3DUSAGE_DEPTHSTENCIL = 0x2;
+constexpr DWORD D3DUSAGE_WRITEONLY = 0x8;
+constexpr DWORD D3DUSAGE_DYNAMIC = 0x200;
+constexpr DWORD D3DUSAGE_QUERY_FILTER = 0x20000;
+
+constexpr DWORD D3DCREATE_MULTITHREADED = 0x4;
+constexpr DWORD D3DCREATE_SOFTWARE_VERTEXPROCESSING = 0x20;
+constexpr DWORD D3DCREATE_HARDWARE_VERTEXPROCESSING = 0x40;
+
+constexpr DWORD D3DPRESENTFLAG_LOCKABLE_BACKBUFFER = 0x1;
+constexpr UINT D3DPRESENT_INTERVAL_DEFAULT = 0;
+constexpr UINT D3DPRESENT_INTERVAL_IMMEDIATE = 0x80000000u;
+
+constexpr DWORD D3DCLEAR_TARGET = 0x1;
+constexpr DWORD D3DCLEAR_ZBUFFER = 0x2;
+constexpr DWORD D3DCLEAR_STENCIL = 0x4;
+
+constexpr DWORD D3DSGR_NO_CALIBRATION = 0;
+constexpr DWORD D3DSGR_CALIBRATE = 1;
+
+constexpr DWORD D3DCAPS2_FULLSCREENGAMMA = 0x20000;
+
+constexpr DWORD D3DVS_VERSION(uint32 major, uint32 minor) { return 0xFFFE0000u | (major << 8) | minor; }
+constexpr DWORD D3DPS_VERSION(uint32 major, uint32 minor) { return 0xFFFF0000u | (major << 8) | minor; }
+constexpr uint32 D3DSHADER_VERSION_MAJOR(DWORD version) { return (version >> 8) & 0xFF; }
+constexpr uint32 D3DSHADER_VERSION_MINOR(DWORD version) { return version & 0xFF; }
+
+constexpr HRESULT D3DERR_NOTFOUND = HRESULT(0x88760866u);
+constexpr HRESULT D3DERR_DEVICELOST = HRESULT(0x88760868u);
+constexpr HRESULT D3DERR_DEVICENOTRESET = HRESULT(0x88760869u);
+constexpr HRESULT D3DERR_NOTAVAILABLE = HRESULT(0x8876086Au);
+constexpr HRESULT D3DERR_INVALIDCALL = HRESULT(0x8876086Cu);
+
+struct D3DRECT
+{
+    LONG x1;
+    LONG y1;
+    LONG x2;
+    LONG y2;
+};
+
+struct D3DDISPLAYMODE
+{
+    UINT Width;
+    UINT Height;
+    UINT RefreshRate;
+    D3DFORMAT Format;
+};
+
+struct D3DPRESENT_PARAMETERS
+{
+    UINT BackBufferWidth;
+    UINT BackBufferHeight;
+    D3DFORMAT BackBufferFormat;
+    UINT BackBufferCount;
+    D3DMULTISAMPLE_TYPE MultiSampleType;
+    DWORD MultiSampleQuality;
+    D3DSWAPEFFECT SwapEffect;
+    HWND hDeviceWindow;
+    BOOL Windowed;
+    BOOL EnableAutoDepthStencil;
+    D3DFORMAT AutoDepthStencilFormat;
+    DWORD Flags;
+    UINT FullScreen_RefreshRateInHz;
+    UINT PresentationInterval;
+};
+
+struct D3DADAPTER_IDENTIFIER9
+{
+    char Driver[512];
+    char Description[512];
+    char DeviceName[32];
+    uint64 DriverVersion;
+    DWORD VendorId;
+    DWORD DeviceId;
+    DWORD SubSysId;
+    DWORD Revision;
+    DWORD WHQLLevel;
+};
+
+struct D3DCAPS9
+{
+    D3DDEVTYPE DeviceType;
+    UINT AdapterOrdinal;
+    DWORD Caps;
+    DWORD Caps2;
+    DWORD MaxTextureWidth;
+    DWORD MaxTextureHeight;
+    DWORD MaxVolumeExtent;
+    DWORD MaxAnisotropy;
+    DWORD VertexShaderVersion;
+    DWORD MaxVertexShaderConst;
+    DWORD PixelShaderVersion;
+    DWORD NumSimultaneousRTs;
+};
+
+struct D3DSURFACE_DESC
+{
+    D3DFORMAT Format;
+    D3DRESOURCETYPE Type;
+    DWORD Usage;
+    D3DPOOL Pool;
+    D3DMULTISAMPLE_TYPE MultiSampleType;
+    DWORD MultiSampleQuality;
+    UINT Width;
+    UINT Height;
+};
+
+struct D3DGAMMARAMP
+{
+    WORD red[256];
+    WORD green[256];
+    WORD blue[256];
+};
+
+class IDirect3DDevice9;
+
+// Every object goes when its count reaches 0; AddRef and Release answer the
+// new count.
+class IUnknown9
+{
+public:
+    virtual ULONG AddRef() = 0;
+    virtual ULONG Release() = 0;
+
+protected:
+    virtual ~IUnknown9() = default;
+};
+
+class IDirect3DSurface9 : public IUnknown9
+{
+public:
+    virtual HRESULT GetDesc(D3DSURFACE_DESC* desc) = 0;
+};
+
+class IDirect3DQuery9 : public IUnknown9
+{
+public:
+    virtual D3DQUERYTYPE GetType() = 0;
+    virtual HRESULT Issue(DWORD flags) = 0;
+    // S_FALSE while the commands before the issue are not done, S_OK after
+    // (and before the first issue); with room for a BOOL it stores the answer.
+    virtual HRESULT GetData(void* data, DWORD size, DWORD flags) = 0;
+};
+
+class IDirect3DDevice9 : public IUnknown9
+{
+public:
+    virtual HRESULT GetDeviceCaps(D3DCAPS9* caps) = 0;
+    virtual HRESULT TestCooperativeLevel() = 0;
+    virtual HRESULT Reset(D3DPRESENT_PARAMETERS* parameters) = 0;
+    virtual HRESULT GetBackBuffer(UINT swapChain, UINT backBuffer, D3DBACKBUFFER_TYPE type,
+                                  IDirect3DSurface9** surface) = 0;
+    virtual HRESULT GetDepthStencilSurface(IDirect3DSurface9** surface) = 0;
+    virtual HRESULT GetRenderTarget(DWORD index, IDirect3DSurface9** surface) = 0;
+    virtual HRESULT SetRenderTarget(DWORD index, IDirect3DSurface9* surface) = 0;
+    virtual HRESULT SetDepthStencilSurface(IDirect3DSurface9* surface) = 0;
+    virtual HRESULT SetViewport(const D3DVIEWPORT9* viewport) = 0;
+    virtual HRESULT GetViewport(D3DVIEWPORT9* viewport) = 0;
+    virtual HRESULT Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR colour, float z,
+                          DWORD stencil) = 0;
+    virtual HRESULT BeginScene() = 0;
+    virtual HRESULT EndScene() = 0;
+    virtual HRESULT Present(const RECT* sourceRect, const RECT* destRect, HWND destWindow,
+                            const void* dirtyRegion) = 0;
+    virtual HRESULT CreateRenderTarget(UINT width, UINT height, D3DFORMAT format, D3DMULTISAMPLE_TYPE multiSample,
+                                       DWORD quality, BOOL lockable, IDirect3DSurface9** surface,
+                                       void** sharedHandle) = 0;
+    virtual HRESULT CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT format,
+                                              D3DMULTISAMPLE_TYPE multiSample, DWORD quality, BOOL discard,
+                                              IDirect3DSurface9** surface, void** sharedHandle) = 0;
+    virtual HRESULT StretchRect(IDirect3DSurface9* source, const RECT* sourceRect, IDirect3DSurface9* dest,
+                                const RECT* destRect, D3DTEXTUREFILTERTYPE filter) = 0;
+    virtual HRESULT CreateQuery(D3DQUERYTYPE type, IDirect3DQuery9** query) = 0;
+    virtual void SetGammaRamp(UINT swapChain, DWORD flags, const D3DGAMMARAMP* ramp) = 0;
+    virtual void GetGammaRamp(UINT swapChain, D3DGAMMARAMP* ramp) = 0;
+    virtual UINT GetAvailableTextureMem() = 0;
+    virtual HRESULT EvictManagedResources() = 0;
+};
+
+class IDirect3D9 : public IUnknown9
+{
+public:
+    virtual UINT GetAdapterCount() = 0;
+    virtual HRESULT GetAdapterIdentifier(UINT adapter, DWORD flags, D3DADAPTER_IDENTIFIER9* identifier) = 0;
+    virtual HRESULT CheckDeviceFormat(UINT adapter, D3DDEVTYPE deviceType, D3DFORMAT adapterFormat, DWORD usage,
+                                      D3DRESOURCETYPE resourceType, D3DFORMAT format) = 0;
+    virtual HRESULT CheckDeviceMultiSampleType(UINT adapter, D3DDEVTYPE deviceType, D3DFORMAT format, BOOL windowed,
+                                               D3DMULTISAMPLE_TYPE type, DWORD* qualityLevels) = 0;
+    virtual UINT GetAdapterModeCount(UINT adapter, D3DFORMAT format) = 0;
+    virtual HRESULT EnumAdapterModes(UINT adapter, D3DFORMAT format, UINT mode, D3DDISPLAYMODE* displayMode) = 0;
+    virtual HRESULT CreateDevice(UINT adapter, D3DDEVTYPE deviceType, HWND focusWindow, DWORD behaviourFlags,
+                                 D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice9** device) = 0;
+};
+
+// A new Direct3D object; null for another SDK version or when the GL core
+// cannot carry the Direct3D 9 front (probe or test override).
+IDirect3D9* Direct3DCreate9(UINT sdkVersion);
+
+// The device format index of a Direct3D 9 format (the first index that maps
+// to it, so R16F gives 10 and UNKNOWN 0); -1 for a format without one.
+int32 GetDeviceFormatIndex(D3DFORMAT format);
+// The Direct3D 9 format of a device format index (UNKNOWN outside 0 to 20).
+D3DFORMAT GetD3D9Format(uint32 formatIndex);

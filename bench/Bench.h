@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
+
 namespace Bench {
 
 struct SFigures {
@@ -29,9 +31,25 @@ inline int Repetitions()
     return reps < 1 ? 1 : reps;
 }
 
-inline double Seconds(std::chrono::steady_clock::time_point since)
+// The clock: wall time, or with QUOR_BENCH_CPU=1 the process's CPU time
+// (user and system), which a machine loaded by other work disturbs less.
+inline double Now()
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+    static const bool cpu = [] {
+        const char* text = std::getenv("QUOR_BENCH_CPU");
+        return text && std::atoi(text) != 0;
+    }();
+    if (cpu) {
+        timespec time {};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+        return double(time.tv_sec) + double(time.tv_nsec) * 1e-9;
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+inline double Seconds(double since)
+{
+    return Now() - since;
 }
 
 inline SFigures Summarise(std::vector<double> samples)
@@ -52,7 +70,7 @@ SFigures TimePerOp(TSetup&& setup, TRun&& run)
     std::vector<double> samples;
     for (int rep = 0; rep < Repetitions(); ++rep) {
         setup();
-        const auto start = std::chrono::steady_clock::now();
+        const double start = Now();
         const double ops = static_cast<double>(run());
         samples.push_back(Seconds(start) * 1e9 / (ops > 0 ? ops : 1));
     }
@@ -73,7 +91,7 @@ SFigures Throughput(TSetup&& setup, TRun&& run)
     std::vector<double> samples;
     for (int rep = 0; rep < Repetitions(); ++rep) {
         setup();
-        const auto start = std::chrono::steady_clock::now();
+        const double start = Now();
         const double bytes = static_cast<double>(run());
         const double seconds = Seconds(start);
         samples.push_back(bytes / 1e6 / (seconds > 0 ? seconds : 1e-9));

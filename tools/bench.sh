@@ -3,7 +3,8 @@
 # $QUOR_BENCH_DIR) and runs them. They print min / median / max over several
 # repetitions (QUOR_BENCH_REPS, 7 by default) and, where a peer exists, the
 # peer's figure from the same run and the ratio. QUOR_BENCH_MB sets the size of
-# the serialiser's document (50 by default). Arguments name the programs to
+# the serialiser's document (50 by default). QUOR_BENCH_CPU=1 times by the
+# process's CPU time instead of the wall clock, for a machine loaded by other work. Arguments name the programs to
 # run (game, gop, engine_base, level); none runs them all.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

@@ -191,17 +191,11 @@ void CBaseObjectManager::GetStatistics(std::vector<std::string>& lines) const
             lines.push_back(names[type] + " : " + std::to_string(counts[type]));
 }
 
-CBaseObject* CBaseObjectManager::FindObject(int32 hid) const
+CBaseObject* CBaseObjectManager::FindPending(int32 hid) const
 {
-    if (m_SwitchedOff || m_Clearing)
-        return nullptr;
-    if (CBaseObject* object = m_ObjectList.Find(hid))
-        return object;
-    if (m_Updating) {
-        for (CBaseObject* waiting : m_PendingAdd)
-            if (waiting->m_ID == hid)
-                return waiting;
-    }
+    for (CBaseObject* waiting : m_PendingAdd)
+        if (waiting->m_ID == hid)
+            return waiting;
     return nullptr;
 }
 

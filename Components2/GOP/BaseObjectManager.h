@@ -45,7 +45,14 @@ public:
     void AddObject(CBaseObject* object);
     // The registered object; while updating also one waiting to be added;
     // null when the registry is switched off.
-    CBaseObject* FindObject(int32 hid) const;
+    CBaseObject* FindObject(int32 hid) const
+    {
+        if (m_SwitchedOff || m_Clearing)
+            return nullptr;
+        if (CBaseObject* object = m_ObjectList.Find(hid))
+            return object;
+        return m_Updating ? FindPending(hid) : nullptr;
+    }
     // The object removes itself and its memory goes back to the pools; false
     // for a HID that is not registered.
     bool RemoveObject(int32 hid);
@@ -128,6 +135,8 @@ public:
     bool IsUpdating() const { return m_Updating; }
 
 private:
+    // An object waiting to be added while the registry updates.
+    CBaseObject* FindPending(int32 hid) const;
     // One "Object" element of the current node (see SerializeObjects).
     void ReadObjectElement(CInOut& ar, bool savegame, CIslandRecord* island);
     // Lists the object under hid at the end of the registration list.

@@ -401,18 +401,6 @@ bool CGOPManager::LoadDataFiles(const WCHAR*)
 
 // Objects and HIDs.
 
-CBaseObject* CGOPManager::FindObject(int32 hid)
-{
-    for (CBaseObjectManager* registry : m_Registries) {
-        ++m_LookupCount;
-        if (!registry)
-            continue;
-        if (CBaseObject* object = registry->FindObject(hid))
-            return object;
-    }
-    return nullptr;
-}
-
 CBaseObjectManager* CGOPManager::GetRegistry(int32 index) const
 {
     return static_cast<uint32>(index) < REGISTRY_COUNT ? m_Registries[index] : nullptr;

@@ -14,6 +14,7 @@
 //   every machine of a lock-step game.
 // - One manager exists at a time; GetInstance reaches it.
 
+#include "Components2/GOP/BaseObjectManager.h"
 #include "Components2/GOP/BitGrid.h"
 #include "Components2/GOP/IslandRecord.h"
 #include "Components2/GOP/PlayerAllianceInterface.h"
@@ -221,7 +222,22 @@ public:
     int32 GetMaxIslandID() const { return m_MaxIslandID; }
 
     // Objects and HIDs.
-    CBaseObject* FindObject(int32 hid);
+    // Inline, as the registries' look-up: the most used look-up of the
+    // system, whose cost is the probe's memory access.
+    CBaseObject* FindObject(int32 hid)
+    {
+        // Counted once per call: a member raised in the loop would chain the
+        // probes of one look-up through memory.
+        int32 visited = 0;
+        CBaseObject* found = nullptr;
+        for (CBaseObjectManager* registry : m_Registries) {
+            ++visited;
+            if (registry && (found = registry->FindObject(hid)) != nullptr)
+                break;
+        }
+        m_LookupCount += visited;
+        return found;
+    }
     int32 NewObjectID() { return m_ObjectIDCounter++; }
     int32 PeekNextObjectID() const { return m_ObjectIDCounter; }
     CBaseObjectManager* GetRegistry(int32 index) const;

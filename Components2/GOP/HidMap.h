@@ -81,6 +81,7 @@ public:
     {
         m_Slots.clear();
         m_Mask = 0;
+        m_Shift = 63;
         m_Count = 0;
     }
     size_t Size() const { return m_Count; }
@@ -93,15 +94,14 @@ private:
         TValue m_Value;
     };
 
-    // HIDs are handed out in runs: eight neighbouring HIDs share a group of
-    // neighbouring slots (so look-ups of neighbours share cache lines), and
-    // the groups are spread by Fibonacci hashing, so no run of HIDs, however
-    // long, piles up in one stretch of the table.
+    // Fibonacci hashing of each HID on its own: the runs in which HIDs are
+    // handed out spread over the whole table, so clusters stay as short as
+    // the load allows and a HID that is not stored (the manager asks each
+    // registry in turn) meets an empty slot after a probe or two.
     size_t Home(int32 hid) const
     {
-        const uint32 key = static_cast<uint32>(hid);
-        const uint64 group = (static_cast<uint64>(key >> 3) * 0x9E3779B97F4A7C15ull) >> 32;
-        return static_cast<size_t>((group << 3) | (key & 7u)) & m_Mask;
+        const uint64 key = static_cast<uint32>(hid);
+        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> m_Shift);
     }
 
     void Grow()
@@ -111,6 +111,7 @@ private:
         const size_t size = old.empty() ? 16 : old.size() * 2;
         m_Slots.assign(size, SSlot {0, false, TValue {}});
         m_Mask = size - 1;
+        m_Shift = 64 - static_cast<uint32>(__builtin_ctzll(size));
         m_Count = 0;
         for (const SSlot& entry : old)
             if (entry.m_Used)
@@ -119,5 +120,6 @@ private:
 
     std::vector<SSlot> m_Slots;
     size_t m_Mask = 0;
+    uint32 m_Shift = 63;
     size_t m_Count = 0;
 };

@@ -196,12 +196,42 @@ void CPathCellKinds::OverlayShapes(const RECT& rect, const std::vector<CAreaShap
         maxZ = anyShape ? std::max(maxZ, shape->GetMaxZ()) : shape->GetMaxZ();
         anyShape = true;
     }
+    // Only cells whose centre lies in the shapes' bounds or whose tile is
+    // covered can change: the loop runs over the box around both.
+    auto centreX = [&](int32 i) { return (static_cast<int64>(2 * rect.left) + i) * kCell + 1024; };
+    auto centreZ = [&](int32 j) { return (static_cast<int64>(2 * rect.top) + j) * kCell + 1024; };
+    int32 i0 = cw, i1 = -1, j0 = 2 * h, j1 = -1;
+    auto widen = [](int32& low, int32& high, int32 from, int32 to) {
+        low = std::min(low, from);
+        high = std::max(high, to);
+    };
+    if (anyShape) {
+        for (int32 i = 0; i < cw; ++i)
+            if (centreX(i) >= minX && centreX(i) <= maxX)
+                widen(i0, i1, i, i);
+        for (int32 j = 0; j < 2 * h; ++j)
+            if (centreZ(j) >= minZ && centreZ(j) <= maxZ)
+                widen(j0, j1, j, j);
+        // Bounds meeting no centre in one direction hold no centre at all.
+        if (i1 < 0 || j1 < 0) {
+            i0 = cw;
+            i1 = -1;
+            j0 = 2 * h;
+            j1 = -1;
+        }
+    }
+    for (int32 z = 0; z < h; ++z)
+        for (int32 x = 0; x < w; ++x)
+            if (cover[static_cast<size_t>(z) * w + x]) {
+                widen(i0, i1, 2 * x, 2 * x + 1);
+                widen(j0, j1, 2 * z, 2 * z + 1);
+            }
     // Neighbouring cells usually fall in the same footprint: try the last hit first.
     size_t lastHit = 0;
-    for (int32 j = 0; j < 2 * h; ++j) {
-        for (int32 i = 0; i < cw; ++i) {
-            const int64 cx = (static_cast<int64>(2 * rect.left) + i) * kCell + 1024;
-            const int64 cz = (static_cast<int64>(2 * rect.top) + j) * kCell + 1024;
+    for (int32 j = j0; j <= j1; ++j) {
+        for (int32 i = i0; i <= i1; ++i) {
+            const int64 cx = centreX(i);
+            const int64 cz = centreZ(j);
             const CFixedVector2 centre(cx, cz);
             int32 k = cells[static_cast<size_t>(j) * cw + i];
             if ((k & kind) == 0 && anyShape && cx >= minX && cx <= maxX && cz >= minZ && cz <= maxZ) {

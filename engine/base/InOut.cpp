@@ -151,6 +151,7 @@ bool CInOut::Open(CEngineFile* stream, bool reading, bool fullEndTags, bool bina
     }
     m_pTokenizer = std::make_unique<CXMLTokenizer>();
     m_pTokenizer->Attach(stream);
+    m_pTokenizer->SetKeepEndTags(false);
     return ParseXML();
 }
 

@@ -276,6 +276,12 @@ const TChar* CXMLTokenReaderT<TChar>::NextToken(int32& length, bool& isTag)
                     m_bPendingEnd = true;
                 }
                 length = count;
+                if (!m_bKeepEndTags && count > 0 && start[0] == TChar('/')) {
+                    // What follows the end tag's text ("/" or ">") is consumed,
+                    // so the text ends in the input buffer itself.
+                    m_Input[(start - m_Input) + count] = TChar(0);
+                    return start;
+                }
                 return Store(start, count);
             }
             m_Token.append(start, stop);
@@ -286,6 +292,8 @@ const TChar* CXMLTokenReaderT<TChar>::NextToken(int32& length, bool& isTag)
             m_bPendingEnd = true;
         }
         length = static_cast<int32>(m_Token.size());
+        if (!m_bKeepEndTags && m_Token[0] == TChar('/'))
+            return m_Token.c_str();
         return Store(m_Token.data(), length);
     }
 

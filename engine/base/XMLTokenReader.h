@@ -38,6 +38,10 @@ public:
     // input. length: characters of a tag's text, the byte count of a raw
     // block, -1 for a text token and for the end token of a self-closing tag.
     const TChar* NextToken(int32& length, bool& isTag);
+    // With false, end tags ("/name") are not kept in the arena: their text
+    // is valid only until the next token (the tree builder, which keeps
+    // nothing of them, saves the copy).
+    void SetKeepEndTags(bool keep) { m_bKeepEndTags = keep; }
 
     // count characters from the arena.
     TChar* Allocate(int32 count);
@@ -67,6 +71,7 @@ private:
     bool m_bPendingEnd = false;
     TChar m_EndToken[3];
     std::basic_string<TChar> m_Token;
+    bool m_bKeepEndTags = true;
 };
 
 // Narrow input: one byte a character.

@@ -157,8 +157,10 @@ std::string TempFolder()
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    // "reader" runs the comparison with pugixml alone.
+    const bool readerOnly = argc > 1 && std::string(argv[1]) == "reader";
     const char* sizeText = std::getenv("QUOR_BENCH_MB");
     const double megabytes = sizeText ? std::atof(sizeText) : 50.0;
     // One object is about 430 bytes in the text form with its raw member.
@@ -166,81 +168,83 @@ int main()
     const int32 objects = static_cast<int32>(megabytes * 1e6 / (double(probe.size()) / 1000));
     const std::string folder = TempFolder();
 
-    Bench::Heading("serialiser");
-    const std::vector<BYTE> text = WriteToMemory(false, objects, true);
-    const std::vector<BYTE> binary = WriteToMemory(true, objects, true);
-    std::printf("document: %d objects, text %.1f MB, binary %.1f MB\n", objects, text.size() / 1e6,
-                binary.size() / 1e6);
+    if (!readerOnly) {
+        Bench::Heading("serialiser");
+        const std::vector<BYTE> text = WriteToMemory(false, objects, true);
+        const std::vector<BYTE> binary = WriteToMemory(true, objects, true);
+        std::printf("document: %d objects, text %.1f MB, binary %.1f MB\n", objects, text.size() / 1e6,
+                    binary.size() / 1e6);
 
-    Bench::SFigures textRate[2][3];
-    for (const bool isBinary : {false, true}) {
-        const char* form = isBinary ? "binary" : "text";
-        const double size = double(isBinary ? binary.size() : text.size());
-        const std::vector<BYTE>& bytes = isBinary ? binary : text;
-        // Writing (the rate counts the bytes of the text form's document in
-        // both forms, so the two forms compare on the same document).
-        const double textSize = double(text.size());
-        const Bench::SFigures toMemory = Bench::Throughput([&] {
-            Bench::Keep(WriteToMemory(isBinary, objects, true).size());
-            return textSize;
-        });
-        const std::string zipPath = folder + "/doc.zip";
-        const Bench::SFigures toZip = Bench::Throughput([&] {
-            CZipFile file;
-            file.OpenA(zipPath.c_str(), ENGINEFILE_WRITE);
-            WriteDocument(file, isBinary, objects, true);
-            file.Close();
-            return textSize;
-        });
-        const std::string loosePath = folder + "/doc.xml";
-        const Bench::SFigures toLoose = Bench::Throughput([&] {
-            CEngineFile file;
-            file.OpenA(loosePath.c_str(), ENGINEFILE_WRITE);
-            WriteDocument(file, isBinary, objects, true);
-            file.Close();
-            return textSize;
-        });
-        Bench::PrintRate(std::string("write ") + form + ", memory", toMemory);
-        Bench::PrintRate(std::string("write ") + form + ", CZipFile", toZip);
-        Bench::PrintRate(std::string("write ") + form + ", loose CEngineFile", toLoose, "CZipFile", toZip);
-        textRate[isBinary][0] = toMemory;
+        Bench::SFigures textRate[2][3];
+        for (const bool isBinary : {false, true}) {
+            const char* form = isBinary ? "binary" : "text";
+            const double size = double(isBinary ? binary.size() : text.size());
+            const std::vector<BYTE>& bytes = isBinary ? binary : text;
+            // Writing (the rate counts the bytes of the text form's document in
+            // both forms, so the two forms compare on the same document).
+            const double textSize = double(text.size());
+            const Bench::SFigures toMemory = Bench::Throughput([&] {
+                Bench::Keep(WriteToMemory(isBinary, objects, true).size());
+                return textSize;
+            });
+            const std::string zipPath = folder + "/doc.zip";
+            const Bench::SFigures toZip = Bench::Throughput([&] {
+                CZipFile file;
+                file.OpenA(zipPath.c_str(), ENGINEFILE_WRITE);
+                WriteDocument(file, isBinary, objects, true);
+                file.Close();
+                return textSize;
+            });
+            const std::string loosePath = folder + "/doc.xml";
+            const Bench::SFigures toLoose = Bench::Throughput([&] {
+                CEngineFile file;
+                file.OpenA(loosePath.c_str(), ENGINEFILE_WRITE);
+                WriteDocument(file, isBinary, objects, true);
+                file.Close();
+                return textSize;
+            });
+            Bench::PrintRate(std::string("write ") + form + ", memory", toMemory);
+            Bench::PrintRate(std::string("write ") + form + ", CZipFile", toZip);
+            Bench::PrintRate(std::string("write ") + form + ", loose CEngineFile", toLoose, "CZipFile", toZip);
+            textRate[isBinary][0] = toMemory;
 
-        // Reading.
-        const Bench::SFigures tree = Bench::Throughput([&] {
-            CEngineFile file;
-            file.AttachMemory(bytes.data(), static_cast<uint32>(bytes.size()));
-            Bench::Keep(ReadDocument(file, isBinary, false, true));
-            return textSize;
-        });
-        const Bench::SFigures all = Bench::Throughput([&] {
-            CEngineFile file;
-            file.AttachMemory(bytes.data(), static_cast<uint32>(bytes.size()));
-            Bench::Keep(ReadDocument(file, isBinary, true, true));
-            return textSize;
-        });
-        const Bench::SFigures fromZip = Bench::Throughput([&] {
-            CZipFile file;
-            file.OpenA(zipPath.c_str(), ENGINEFILE_READ);
-            Bench::Keep(ReadDocument(file, isBinary, true, true));
-            return textSize;
-        });
-        const Bench::SFigures fromLoose = Bench::Throughput([&] {
-            CEngineFile file;
-            file.OpenA(loosePath.c_str(), ENGINEFILE_READ);
-            Bench::Keep(ReadDocument(file, isBinary, true, true));
-            return textSize;
-        });
-        Bench::PrintRate(std::string("read ") + form + " tree, memory", tree);
-        Bench::PrintRate(std::string("read ") + form + " tree and values, memory", all);
-        Bench::PrintRate(std::string("read ") + form + " tree and values, CZipFile", fromZip);
-        Bench::PrintRate(std::string("read ") + form + " tree and values, loose CEngineFile", fromLoose);
-        textRate[isBinary][1] = tree;
-        textRate[isBinary][2] = all;
-        std::printf("  (%s form: %.1f MB; rates count the text form's %.1f MB)\n", form, size / 1e6, textSize / 1e6);
+            // Reading.
+            const Bench::SFigures tree = Bench::Throughput([&] {
+                CEngineFile file;
+                file.AttachMemory(bytes.data(), static_cast<uint32>(bytes.size()));
+                Bench::Keep(ReadDocument(file, isBinary, false, true));
+                return textSize;
+            });
+            const Bench::SFigures all = Bench::Throughput([&] {
+                CEngineFile file;
+                file.AttachMemory(bytes.data(), static_cast<uint32>(bytes.size()));
+                Bench::Keep(ReadDocument(file, isBinary, true, true));
+                return textSize;
+            });
+            const Bench::SFigures fromZip = Bench::Throughput([&] {
+                CZipFile file;
+                file.OpenA(zipPath.c_str(), ENGINEFILE_READ);
+                Bench::Keep(ReadDocument(file, isBinary, true, true));
+                return textSize;
+            });
+            const Bench::SFigures fromLoose = Bench::Throughput([&] {
+                CEngineFile file;
+                file.OpenA(loosePath.c_str(), ENGINEFILE_READ);
+                Bench::Keep(ReadDocument(file, isBinary, true, true));
+                return textSize;
+            });
+            Bench::PrintRate(std::string("read ") + form + " tree, memory", tree);
+            Bench::PrintRate(std::string("read ") + form + " tree and values, memory", all);
+            Bench::PrintRate(std::string("read ") + form + " tree and values, CZipFile", fromZip);
+            Bench::PrintRate(std::string("read ") + form + " tree and values, loose CEngineFile", fromLoose);
+            textRate[isBinary][1] = tree;
+            textRate[isBinary][2] = all;
+            std::printf("  (%s form: %.1f MB; rates count the text form's %.1f MB)\n", form, size / 1e6, textSize / 1e6);
+        }
+        std::printf("binary / text on the same document: write %.2f, read tree %.2f, read tree and values %.2f\n",
+                    textRate[1][0].m_Median / textRate[0][0].m_Median, textRate[1][1].m_Median / textRate[0][1].m_Median,
+                    textRate[1][2].m_Median / textRate[0][2].m_Median);
     }
-    std::printf("binary / text on the same document: write %.2f, read tree %.2f, read tree and values %.2f\n",
-                textRate[1][0].m_Median / textRate[0][0].m_Median, textRate[1][1].m_Median / textRate[0][1].m_Median,
-                textRate[1][2].m_Median / textRate[0][2].m_Median);
 
     Bench::Heading("text reader against pugixml (document without raw members)");
     const std::vector<BYTE> plain = WriteToMemory(false, objects, false);

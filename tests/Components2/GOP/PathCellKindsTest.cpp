@@ -317,3 +317,61 @@ TEST(PathCellKinds, RebuildWithoutShapesSendsClassifyCellsKinds)
 }
 
 } // namespace
+
+namespace {
+
+// The overlay against its rule applied to every cell of the rectangle: cells
+// whose centre a shape contains, and open-water cells of covered tiles, take
+// the kind; everything else stays. Shapes lie inside, across and outside the
+// rectangle, and the covered tiles are scattered.
+TEST(PathCellKinds, OverlayMatchesItsRuleOnEveryCell)
+{
+    CTestPathHost host(16, 16, 2000);
+    CPathCellKinds kinds(host);
+    CAreaShape inside = Square(5 * T + 300, 6 * T, 7 * T, 8 * T + 700);
+    CAreaShape across = Square(-2 * T, 10 * T, 1 * T + 1500, 11 * T);
+    CAreaShape outside = Square(20 * T, 20 * T, 22 * T, 22 * T);
+    CAreaShape circle;
+    circle.SetCircle(CFixedVector2(9 * T, 3 * T), 3000);
+    CAreaShape empty;
+    const RECT rect {2, 1, 12, 13};
+    const int32 w = rect.right - rect.left;
+    const int32 h = rect.bottom - rect.top;
+    const std::vector<std::vector<CAreaShape*>> shapeSets = {
+        {}, {&inside}, {&across, nullptr, &circle}, {&outside}, {&empty, &inside, &across, &circle}};
+    uint32 x = 5;
+    for (const std::vector<CAreaShape*>& shapes : shapeSets) {
+        for (int32 round = 0; round < 3; ++round) {
+            std::vector<uint8> cover(static_cast<size_t>(w) * h, 0);
+            std::vector<int32> cells(static_cast<size_t>(4) * w * h);
+            for (uint8& tile : cover) {
+                x = x * 1664525u + 1013904223u;
+                tile = round > 0 && (x >> 20) % 9 == 0 ? 1 : 0;
+            }
+            for (int32& cell : cells) {
+                x = x * 1664525u + 1013904223u;
+                static const int32 kKinds[] = {PATHCELL_FREE, PATHCELL_BLOCKED, PATHCELL_OPEN_WATER, PATHCELL_STREET,
+                                               PATHCELL_RIVER_PATH};
+                cell = kKinds[(x >> 16) % 5];
+            }
+            std::vector<int32> expected = cells;
+            for (int32 j = 0; j < 2 * h; ++j)
+                for (int32 i = 0; i < 2 * w; ++i) {
+                    const CFixedVector2 centre((int64(2 * rect.left) + i) * 2048 + 1024,
+                                               (int64(2 * rect.top) + j) * 2048 + 1024);
+                    int32& k = expected[static_cast<size_t>(j) * 2 * w + i];
+                    bool contained = false;
+                    for (CAreaShape* shape : shapes)
+                        contained = contained || (shape && shape->ContainsPoint(centre));
+                    if ((k & PATHCELL_BLOCKED) == 0 && contained)
+                        k = PATHCELL_BLOCKED;
+                    if (cover[static_cast<size_t>(j / 2) * w + i / 2] && (k & PATHCELL_OPEN_WATER) != 0)
+                        k = PATHCELL_BLOCKED;
+                }
+            kinds.OverlayShapes(rect, shapes, PATHCELL_BLOCKED, cover, cells);
+            EXPECT_EQ(cells, expected) << "shapes " << shapes.size() << " round " << round;
+        }
+    }
+}
+
+} // namespace

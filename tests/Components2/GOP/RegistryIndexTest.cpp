@@ -8,13 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <vector>
 
 namespace {
 
 // The hash map against an ordered map under a long run of mixed operations,
-// on keys that crowd into few home slots so removal has to shift runs back.
+// with the table up to half full, so probe runs form and removal has to
+// shift them back; negative keys and the extremes of int32 among them.
 TEST(HidMapTest, AgreesWithAnOrderedMapThroughInsertsRemovalsAndReuse)
 {
     CHidMap<int32> map;
@@ -22,8 +24,10 @@ TEST(HidMapTest, AgreesWithAnOrderedMapThroughInsertsRemovalsAndReuse)
     uint32 x = 7;
     for (int32 step = 0; step < 200000; ++step) {
         x = x * 1103515245u + 12345u;
-        // Keys 64 apart share their low bits: long probe runs in a small table.
-        const int32 key = static_cast<int32>((x >> 8) % 700) * 64 - 20000;
+        const uint32 pick = (x >> 8) % 702;
+        const int32 key = pick == 700 ? std::numeric_limits<int32>::min()
+                          : pick == 701 ? std::numeric_limits<int32>::max()
+                                        : static_cast<int32>(pick) * 64 - 20000;
         switch ((x >> 4) % 3) {
         case 0:
             map.Set(key, step);

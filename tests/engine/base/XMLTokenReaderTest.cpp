@@ -25,12 +25,13 @@ std::ostream& operator<<(std::ostream& out, const Token& token)
     return out << (token.isTag ? "tag '" : "text '") << token.text << "' " << token.length;
 }
 
-std::vector<Token> Tokenize(const std::string& input, size_t maxRead = 0)
+std::vector<Token> Tokenize(const std::string& input, size_t maxRead = 0, bool keepEndTags = true)
 {
     CTestMemoryFile file(input);
     file.SetMaxRead(maxRead);
     CXMLTokenReader reader;
     reader.Reset(&file);
+    reader.SetKeepEndTags(keepEndTags);
     std::vector<Token> tokens;
     int32 length = 0;
     bool isTag = false;
@@ -65,6 +66,8 @@ TEST(XMLTokenReaderTest, TokenSequences)
         {"self-closing", "<a/>", {Tag("a"), kEnd}},
         {"self-closing with blank", "<a />", {Tag("a "), kEnd}},
         {"lone slash is an end tag", "</>", {Tag("/")}},
+        {"self-closing end tag ends twice", "<a></a/>", {Tag("a"), Tag("/a"), kEnd}},
+        {"end tags in a row", "<a><b>x</b ></a>", {Tag("a"), Tag("b"), Text("x"), Tag("/b "), Tag("/a")}},
         {"trailing blanks kept", "<a>\r\n  x y  </a>", {Tag("a"), Text("x y  "), Tag("/a")}},
         {"comment is one tag", "<!-- note -->", {Tag("!-- note --")}},
         {"attributes are part of the tag", "<a b=\"1\">", {Tag("a b=\"1\"")}},
@@ -76,9 +79,12 @@ TEST(XMLTokenReaderTest, TokenSequences)
         {"empty", "", {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Tokenize(c.input), c.expected) << c.name;
-        // The same tokens when the stream hands out one byte at a time.
-        EXPECT_EQ(Tokenize(c.input, 1), c.expected) << c.name << " (byte reads)";
+        // End tags kept in the arena or not, read whole or one byte at a time
+        // (so that every tag runs over a refill of the input): the same tokens.
+        for (const bool keep : {true, false}) {
+            EXPECT_EQ(Tokenize(c.input, 0, keep), c.expected) << c.name << " keep " << keep;
+            EXPECT_EQ(Tokenize(c.input, 1, keep), c.expected) << c.name << " keep " << keep << " (byte reads)";
+        }
     }
 }
 

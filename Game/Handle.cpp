@@ -1,14 +1,35 @@
 #include "Game/Handle.h"
 
+#include "Components2/GOP/BaseObjectManager.h"
+#include "Components2/GOP/GOPManager.h"
+#include "Components2/GOP/GOPMemPoolManager.h"
+#include "Components2/GOP/GUIDVariation.h"
 #include "Components2/GOP/ObjectProperty.h"
 #include "Components2/GOP/PropertyMesh.h"
+#include "Game/EventManager.h"
+#include "Game/GameEngine/ActiveTransaction.h"
+#include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/GameObjectProperty.h"
+#include "Game/IngameMessageFrame.h"
+#include "Game/Island/Island.h"
+#include "Game/Island/PropertyShip.h"
+#include "Game/KIEngine/KIControlEngine.h"
+#include "Game/Player.h"
 #include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsBuilding.h"
+#include "data/PropertyGroupsEstate.h"
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "data/PropertyGroupsObject.h"
+#include "data/PropertyGroupsUnits.h"
+#include "engine/base/InOut.h"
+#include "engine/services/Logger.h"
 #include "gui/GUICore.h"
 #include "gui/TextEngine.h"
+
+#include <algorithm>
+#include <string>
 
 namespace
 {
@@ -16,13 +37,225 @@ constexpr int32 kNameAttempts = 1000;
 // Warehouse and ship pools: their names must differ from the owner's ships.
 constexpr int32 kFirstRenumberedPool = 1;
 constexpr int32 kLastRenumberedPool = 5;
+constexpr int32 kSenderDirect = CHandle::kSenderDirect;
+constexpr int64 kQuarterTurn = 0x5A000;
+constexpr int64 kFullTurn = 4 * kQuarterTurn;
+// Refusal texts of CanDemolish.
+constexpr int32 kTextHeld = 145021;
+// Script module codes.
+constexpr int32 kModulesTypeChanged = 101;
+constexpr int32 kModulesActionStopped = 100;
+constexpr int32 kModulesRemoved = 6;
+// Owner-change reasons up to this one leave an info-layer entry.
+constexpr int32 kLastInfoReason = 83;
+
+CWorldManager* World()
+{
+    return CWorldManager::GetWorldManager();
+}
+
+CGameEngine* Engine()
+{
+    CWorldManager* world = World();
+    return world ? world->GetGameEngine() : nullptr;
+}
+
+int32 GameTime()
+{
+    CWorldManager* world = World();
+    return world ? world->GetGameTime() : 0;
+}
+
+// The name of text arguments: one UTF-16 unit per argument (the low 16 bits),
+// at most 127 of them.
+CZQStringW NameFromArguments(const int32* args, int32 count)
+{
+    std::vector<WCHAR> units;
+    for (int32 i = 0; i < count; ++i)
+        units.push_back(static_cast<WCHAR>(static_cast<uint16>(args[i])));
+    return CZQStringW(units.data(), static_cast<int32>(units.size()));
+}
+
+CZQStringW CutName(const CZQStringW& name)
+{
+    if (name.GetLength() <= CHandle::kMaxNameLength)
+        return name;
+    return CZQStringW(name.GetString(), CHandle::kMaxNameLength);
+}
+
+bool HasGroup(const CPropertyDataContainer* asset, int32 group)
+{
+    return asset && asset->HasGroup(group);
+}
+
+uint32 InfluenceMask(const CPropertyDataContainer* asset)
+{
+    const CPropertyDataInfluence* influence = asset ? asset->GetInfluence() : nullptr;
+    return influence ? influence->GetInfluenceRadiusTypes() : 0;
+}
+
+int32 BuildingTypeOf(const CPropertyDataContainer* asset)
+{
+    const CPropertyDataBuilding* building = asset ? asset->GetBuilding() : nullptr;
+    return building ? building->GetBuildingType() : -1;
+}
+
 } // namespace
+
+// --- Creation and removal -----------------------------------------------------------
+
+int32 CHandle::GetMemorySize() const
+{
+    int32 size = static_cast<int32>(sizeof(CHandle));
+    for (const CObjectProperty* property : m_Properties)
+        if (property)
+            size += property->GetSize() + static_cast<int32>(sizeof(CObjectProperty*));
+    size += static_cast<int32>(m_KIModules.size() * sizeof(int32) + m_Quests.capacity() * sizeof(int32) +
+                               m_OccupiedDummies.size() * (sizeof(CZQString) + sizeof(int32)));
+    return size;
+}
+
+int32 CHandle::Initialise(int32 player, int32 guid, int32 variation, const CFixedVector3& position, int64 direction,
+                          int32 islandId, bool loading, bool keepHID)
+{
+    const bool savegame = loading && keepHID;
+    CWorldManager* world = World();
+    m_Island = world ? world->GetIsland(islandId) : nullptr;
+    if (!m_Island && world)
+        m_Island = world->GetIsland(0);
+    if (!savegame) {
+        // TODO: the owner named by the asset's third party profile comes with
+        // the third party object (issue "The player's update"); the island's
+        // object effects are applied with the islands' upgrade lists (issue
+        // "Islands and warehouses").
+        m_BirthTime = GameTime();
+    }
+    const int32 hid = CBaseObject::Initialise(player, guid, variation, position, direction, islandId, loading, keepHID);
+    if (!savegame) {
+        // Every participant creates the same objects in the same tick: a
+        // different creation shows in the tick's checksum.
+        if (CGameEngine* engine = Engine())
+            engine->GetCheckSumCounter().Raise("object created");
+        if (CGOPManager* manager = CGOPManager::GetInstance())
+            if (const CZQString* stored = manager->GetObjectName(m_ID))
+                SetHandleName(CZQStringW(*stored));
+        // TODO: revealing the area for the owner and its allies, the city
+        // name and trade offers of a warehouse, herds and the island's
+        // building notice come with the exploration records, the islands and
+        // the herds (issues "Islands and warehouses" and "Level start").
+    }
+    StartKIModules(savegame ? 2 : (loading ? 1 : 0));
+    return hid;
+}
+
+void CHandle::StartKIModules(int32 mode)
+{
+    (void)mode;
+    const CPropertyDataKIModule* modules = m_StaticData ? m_StaticData->GetKIModule() : nullptr;
+    CGameEngine* engine = Engine();
+    CKIControlEngine* ai = engine ? engine->GetKIControlEngine() : nullptr;
+    if (!modules || !ai)
+        return;
+    // Modules named by the asset, separated by ";".
+    const std::string calls = modules->GetModuleCall().GetString();
+    size_t start = 0;
+    while (start <= calls.size()) {
+        const size_t end = calls.find(';', start);
+        std::string call = calls.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        call.erase(0, call.find_first_not_of(' '));
+        if (!call.empty())
+            // TODO: the module ids that the AI engine hands out join
+            // m_KIModules, and the spawner lines, the monument count and the
+            // computer players' warehouses start here, with the AI engine
+            // (issue "AI control engine, AI modules, module engines and the
+            // native dispatcher with its first families").
+            ai->StartKIModuleFromString(m_PlayerID, call.c_str(), m_ID);
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+}
+
+void CHandle::StopKIModules(int32 code)
+{
+    // TODO: the modules stop (and the object effects end) with the AI engine
+    // (issue "AI control engine, AI modules, module engines and the native
+    // dispatcher with its first families").
+    (void)code;
+}
+
+void CHandle::NotifyKIModules(int32 code)
+{
+    // TODO: the modules learn of the code with the AI engine (issue "AI
+    // control engine, AI modules, module engines and the native dispatcher
+    // with its first families").
+    (void)code;
+}
+
+void CHandle::RequestRemoval()
+{
+    if (m_Status == STATUS_REMOVAL_PENDING)
+        return;
+    const bool wasHidden = m_Status == STATUS_HIDDEN;
+    m_Status = STATUS_REMOVAL_PENDING;
+    // TODO: the deselection comes with the selection property (issue
+    // "Buildings, residences, resources and selection").
+    if (wasHidden)
+        SetVisible(true);
+    CBaseObject::RequestRemoval();
+}
+
+void CHandle::Remove()
+{
+    CGameEngine* engine = Engine();
+    if (engine && engine->IsShuttingDown()) {
+        Release();
+        return;
+    }
+    const bool wasHidden = m_Status == STATUS_HIDDEN;
+    m_Status = STATUS_REMOVAL_PENDING;
+    if (wasHidden)
+        SetVisible(true);
+    StopKIModules(kModulesRemoved);
+    // TODO: the quest reward bound to the object (issue "Quests"), the
+    // warehouse item container of flag bit 3 (issue "Items, cargo, trade and
+    // ships") and the island's military notice (issue "Military objects and
+    // armies") come with their owners.
+    Release();
+}
+
+void CHandle::PlayDestroyEffects(bool tellIsland)
+{
+    if (m_Status == STATUS_REMOVAL_PENDING)
+        return;
+    RequestRemoval();
+    // TODO: the sinking and destruction effects, sounds and audio messages
+    // play through the game-to-render layer and the sound layer (issue
+    // "Game-to-render abstraction layer"); the island's removal bookkeeping
+    // with tell island comes with the islands (issue "Islands and
+    // warehouses").
+    (void)tellIsland;
+}
+
+void CHandle::ScheduleRemoval(int32 delay, bool hide)
+{
+    CGameEngine* engine = Engine();
+    if (CEventManager* events = engine ? engine->GetEventManager() : nullptr) {
+        const int32 message[] = {CWorldManager::kObjectEventType, 2, m_ID, TIMEDEVENT_REQUEST_REMOVAL};
+        events->AddTimeEventIn(delay, message);
+    }
+    if (hide && m_Status != STATUS_HIDDEN)
+        SetStatus(STATUS_HIDDEN);
+}
 
 bool CHandle::OnTimedEvent(const int32* args, int32 count)
 {
     if (!args || count < 1)
         return false;
     switch (args[0]) {
+    case TIMEDEVENT_REQUEST_REMOVAL:
+        RequestRemoval();
+        return true;
     case TIMEDEVENT_MESH:
         // A waiting sequence of the mesh is due.
         if (auto* mesh = static_cast<CPropertyMesh*>(GetProperty(PROPERTYTYPE_MESH))) {
@@ -30,12 +263,856 @@ bool CHandle::OnTimedEvent(const int32* args, int32 count)
             return true;
         }
         return false;
+    case TIMEDEVENT_ITEM_EFFECT_END:
+    case TIMEDEVENT_ITEM_COOLDOWN_END:
+        // TODO: the item effects and sockets (issue "Items, cargo, trade and ships").
+        return false;
+    case TIMEDEVENT_CULTIVATION_END:
+        // TODO: the farm field's cultivation (issue "Farms, fields, foresters and norias").
+        return false;
+    case TIMEDEVENT_FEEDBACK_FLEE:
+        // TODO: the feedback unit's flight (issue "Ambient population").
+        return false;
+    case TIMEDEVENT_EXTINGUISH:
+    case TIMEDEVENT_REPORT_FIRE:
+        // TODO: fire (issue "Info layer, upkeep and military claim, hitpoints, production").
+        return false;
+    case TIMEDEVENT_PLAGUE_END:
+    case TIMEDEVENT_INCUBATION_END:
+        // TODO: the residence's plague (issue "Buildings, residences, resources and selection").
+        return false;
     default:
-        // TODO: item effects and cooldowns, cultivation, fleeing, removal,
-        // fire and plague events come with the game objects' properties.
         return false;
     }
 }
+
+// --- Savegame -----------------------------------------------------------------------
+
+CZQString CHandle::FlagsToText(int32 flags)
+{
+    std::string text;
+    for (int32 bit = kFlagBitCount - 1; bit >= 0; --bit)
+        text += (flags >> bit) & 1 ? '1' : '0';
+    return CZQString(text.c_str());
+}
+
+bool CHandle::FlagsFromText(const CZQString& text, int32& flags)
+{
+    flags = 0;
+    if (text.GetLength() != kFlagBitCount)
+        return false;
+    int32 value = 0;
+    for (int32 i = 0; i < kFlagBitCount; ++i) {
+        const char c = text.GetString()[i];
+        if (c != '0' && c != '1')
+            return false;
+        value = (value << 1) | (c == '1' ? 1 : 0);
+    }
+    flags = value;
+    return true;
+}
+
+void CHandle::SerializeFlags(CInOut& ar)
+{
+    constexpr const char* kElement = "m_HandleFlags";
+    if (!ar.IsReading()) {
+        // Flags 0 are an empty element.
+        if (!ar.BeginElement(kElement))
+            return;
+        if ((m_HandleFlags & ((1 << kFlagBitCount) - 1)) != 0) {
+            CZQString text = FlagsToText(m_HandleFlags);
+            ar.SerializeString("bitsetString", text);
+        }
+        ar.EndElement(kElement);
+        return;
+    }
+    m_HandleFlags = 0;
+    if (!ar.HasElement(kElement) || !ar.BeginElement(kElement))
+        return;
+    CZQString text;
+    if (ar.HasElement("bitsetString") && ar.SerializeString("bitsetString", text, CInOut::OPTIONAL) &&
+        !FlagsFromText(text, m_HandleFlags))
+        // A damaged text must not stop the load.
+        CLogger::GetInstance()->Printf("Game", "CHandle", "Serialize", "object %d: unreadable flags \"%s\" read as 0",
+                                       m_ID, text.GetString());
+    ar.EndElement(kElement);
+}
+
+void CHandle::SerializeGameMembers(CInOut& ar)
+{
+    const bool reading = ar.IsReading();
+    if (reading) {
+        m_Status = STATUS_NORMAL;
+        m_KIModules.clear();
+    }
+    ar.SerializeIntMember("m_Status", m_Status, CInOut::OPTIONAL);
+    if (reading || !m_KIModules.empty())
+        ar.SerializeObjectMember("m_KIModules", m_KIModules, CInOut::OPTIONAL);
+    ar.SerializeIntMember("m_BirthTime", m_BirthTime, CInOut::OPTIONAL);
+    ar.SerializeStringW("m_HandleName", m_HandleName, CInOut::OPTIONAL);
+    if (reading)
+        m_HandleName = CutName(m_HandleName);
+    ar.SerializeObjectMember("m_Quests", m_Quests, CInOut::OPTIONAL);
+    m_Upgrades.Serialize(ar);
+    ar.SerializeKeyValueMap("m_OccupiedDummies", m_OccupiedDummies, CInOut::OPTIONAL);
+    ar.SerializeIntMember("m_RepairHID", m_RepairHID, CInOut::OPTIONAL);
+    ar.SerializeIntMember("m_HandleEffects", m_HandleEffects, CInOut::OPTIONAL);
+    SerializeFlags(ar);
+    if (reading && m_Status != STATUS_NORMAL && m_Status != STATUS_HIDDEN && m_Status != STATUS_REMOVAL_PENDING)
+        m_Status = STATUS_NORMAL;
+}
+
+bool CHandle::Serialize(CInOut& ar, bool savegame, CIslandRecord* island)
+{
+    const bool ok = CBaseObject::Serialize(ar, savegame, island);
+    // Map files carry nothing of the game object after the base members.
+    if (savegame)
+        SerializeGameMembers(ar);
+    if (ar.IsReading() && savegame && m_Status == STATUS_HIDDEN)
+        SetVisible(false);
+    return ok;
+}
+
+// --- Update and queries -------------------------------------------------------------
+
+void CHandle::Update()
+{
+    CBaseObject::Update();
+    // TODO: the repair of ships and the healing of armies every 1000 ms
+    // (issue "Buildings, residences, resources and selection") and the
+    // influence refresh (issue "Islands and warehouses").
+}
+
+bool CHandle::NeedsUpdate() const
+{
+    // TODO: the RepairShips, HealArmies and influence steps of Update join
+    // with their issues; until then only the properties need updates.
+    return CBaseObject::NeedsUpdate();
+}
+
+int32 CHandle::GetIslandID() const
+{
+    return m_Island ? m_Island->GetIslandID() : 0;
+}
+
+bool CHandle::StopAction(int32 reason)
+{
+    const bool agreed = CBaseObject::StopAction(reason);
+    NotifyKIModules(kModulesActionStopped);
+    // TODO: the game's military bookkeeping learns of the stop (issue
+    // "Military objects and armies").
+    return agreed;
+}
+
+int32 CHandle::GetHitpoints() const
+{
+    // TODO: the hitpoints property's value (issue "Info layer, upkeep and
+    // military claim, hitpoints, production"); -1 without one.
+    return -1;
+}
+
+int32 CHandle::GetMaxHitpoints() const
+{
+    // TODO: 0 without hitpoints data, else the data's maximum (issue "Info
+    // layer, upkeep and military claim, hitpoints, production"); -1 without
+    // a hitpoints property.
+    return -1;
+}
+
+bool CHandle::IsBurning() const
+{
+    // TODO: the hitpoints property's fire (issue "Info layer, upkeep and
+    // military claim, hitpoints, production"); without one nothing burns.
+    return false;
+}
+
+bool CHandle::IsSmoking() const
+{
+    // TODO: the hitpoints property's smoking time (issue "Info layer, upkeep
+    // and military claim, hitpoints, production").
+    return false;
+}
+
+bool CHandle::IsDamaged() const
+{
+    // TODO: the hitpoints property's share (issue "Info layer, upkeep and
+    // military claim, hitpoints, production").
+    return false;
+}
+
+bool CHandle::IsUnderAttack(bool ignoreMilitary) const
+{
+    // TODO: the attacker lists of the military object (issue "Military
+    // objects and armies") unless ignoreMilitary, and the hitpoints' last
+    // damage (issue "Info layer, upkeep and military claim, hitpoints,
+    // production"). Without both properties nothing attacks the object.
+    (void)ignoreMilitary;
+    return false;
+}
+
+bool CHandle::IsInCombat() const
+{
+    // TODO: the ship combat's busy state (issue "Items, cargo, trade and
+    // ships") and the military object's targets (issue "Military objects and
+    // armies"); without both the object is not in combat.
+    return false;
+}
+
+void CHandle::RemoveInfo(int32 infoType)
+{
+    // TODO: the info layer (issue "Info layer, upkeep and military claim,
+    // hitpoints, production"); nothing without one.
+    (void)infoType;
+}
+
+void CHandle::SetMilitaryInfo(int32 type, int32 duration, int32 sequenceId)
+{
+    // TODO: the info layer's military entry (issue "Info layer, upkeep and
+    // military claim, hitpoints, production"); nothing without one.
+    (void)type;
+    (void)duration;
+    (void)sequenceId;
+}
+
+void CHandle::UpdateMonumentState(bool start)
+{
+    // TODO: the monument bookkeeping (issue "Info layer, upkeep and military
+    // claim, hitpoints, production").
+    (void)start;
+}
+
+void CHandle::NotifyComputerPlayer(int32 reason)
+{
+    // TODO: CAIComputer::OnObjectRemoved for an owner of player kind 2 comes
+    // with the computer player (issue "Computer player object, native-function
+    // table and building patterns").
+    (void)reason;
+}
+
+bool CHandle::CanAttack(int32 attackerHID, const CHandle* target)
+{
+    // TODO: the ship-state rules (issue "Items, cargo, trade and ships"):
+    // without ship states any live attacker may attack a live target.
+    const CHandle* attacker = GetHandleByHID(attackerHID);
+    return attacker && target && attacker != target && target->m_Status != STATUS_REMOVAL_PENDING;
+}
+
+void CHandle::RefreshAssetData()
+{
+    m_Upgrades.RebuildFeatureCache();
+    StopKIModules(3);
+    StartKIModules(3);
+    CBaseObject::RefreshAssetData();
+}
+
+// --- Shared state -------------------------------------------------------------------
+
+void CHandle::SetStatus(int32 status)
+{
+    if (status != STATUS_NORMAL && status != STATUS_HIDDEN)
+        return;
+    if (m_Status == STATUS_REMOVAL_PENDING || m_Status == status)
+        return;
+    m_Status = status;
+    // TODO: a walking object is made transparent instead (issue "The walking
+    // property"), and the world is told.
+    SetVisible(status == STATUS_NORMAL);
+}
+
+void CHandle::SetHandleName(const CZQStringW& name)
+{
+    m_HandleName = CutName(name);
+}
+
+void CHandle::AddQuest(int32 questId)
+{
+    if (std::find(m_Quests.begin(), m_Quests.end(), questId) == m_Quests.end())
+        m_Quests.push_back(questId);
+}
+
+void CHandle::RemoveQuest(int32 questId)
+{
+    m_Quests.erase(std::remove(m_Quests.begin(), m_Quests.end(), questId), m_Quests.end());
+}
+
+void CHandle::AddKIModule(int32 moduleId)
+{
+    if (std::find(m_KIModules.begin(), m_KIModules.end(), moduleId) == m_KIModules.end())
+        m_KIModules.push_back(moduleId);
+}
+
+void CHandle::RemoveKIModule(int32 moduleId)
+{
+    m_KIModules.remove(moduleId);
+}
+
+void CHandle::ApplyEffect(const CObjectEffect& effect)
+{
+    m_Upgrades.Add(effect);
+}
+
+void CHandle::RemoveEffect(const CObjectEffect& effect)
+{
+    m_Upgrades.Remove(effect);
+}
+
+void CHandle::OccupyDummy(const CZQString& dummy, int32 occupant)
+{
+    m_OccupiedDummies[dummy] = occupant;
+}
+
+void CHandle::ReleaseDummy(const CZQString& dummy)
+{
+    m_OccupiedDummies.erase(dummy);
+}
+
+int32 CHandle::GetDummyOccupant(const CZQString& dummy) const
+{
+    auto found = m_OccupiedDummies.find(dummy);
+    return found != m_OccupiedDummies.end() ? found->second : 0;
+}
+
+void CHandle::SetHeld(bool held)
+{
+    m_HandleFlags = held ? (m_HandleFlags | HANDLEFLAG_HELD) : (m_HandleFlags & ~HANDLEFLAG_HELD);
+}
+
+CWarehouse* CHandle::GetCity() const
+{
+    if (m_PlayerID < 0 || m_PlayerID > kLastPlayerWithPlayer || !m_Island)
+        return nullptr;
+    return m_Island->GetWarehouse(m_PlayerID);
+}
+
+bool CHandle::IsWarehouse() const
+{
+    return HasGroup(m_StaticData, PROPERTYGROUP_WAREHOUSE);
+}
+
+int32 CHandle::GetBuildingLevel() const
+{
+    const CPropertyDataBuilding* building = m_StaticData ? m_StaticData->GetBuilding() : nullptr;
+    return building ? building->GetBuildingLevel() : -1;
+}
+
+int32 CHandle::GetBuildingType() const
+{
+    return BuildingTypeOf(m_StaticData);
+}
+
+CPlayer* CHandle::GetOwnerPlayer() const
+{
+    CGameEngine* engine = Engine();
+    return engine && m_PlayerID >= 0 && m_PlayerID <= kLastPlayerWithPlayer ? engine->GetPlayer(m_PlayerID) : nullptr;
+}
+
+// --- Owner change -------------------------------------------------------------------
+
+void CHandle::RequestOwnerChange(int32 player, int32 force, int32 reason)
+{
+    // TODO: unless forced, a tower keeps its owner (issue "Military objects
+    // and armies") and so does an object whose influence does not allow the
+    // change (issue "Islands and warehouses"); ships always change.
+    (void)force;
+    if (m_Status == STATUS_REMOVAL_PENDING)
+        return;
+    CGOPManager* manager = CGOPManager::GetInstance();
+    if (player == -2)
+        player = manager ? manager->GetTerritoryOwnerAt(m_Position, 0) : -1;
+    if (player == -1)
+        player = kNeutralPlayer;
+    if (player < 0 || player == m_PlayerID || !manager)
+        return;
+    manager->AddNextGametickMessage({kOwnerChangeMessage, 3, m_ID, player, reason});
+}
+
+void CHandle::ChangeOwner(int32 player, int32 reason)
+{
+    CGOPManager* manager = CGOPManager::GetInstance();
+    if (m_Status == STATUS_REMOVAL_PENDING || player == m_PlayerID || player < 0 || !manager)
+        return;
+    // TODO: flag bit 3 leaves the warehouse item container (issue "Items,
+    // cargo, trade and ships").
+    m_BirthTime = GameTime();
+    StopKIModules(5);
+    for (CObjectProperty* property : m_Properties)
+        if (property)
+            property->Destroy(PROPERTYDESTROY_OWNERCHANGED);
+
+    const int32 oldHID = m_ID;
+    const int32 oldPlayer = m_PlayerID;
+    m_ID = manager->NewObjectID();
+    m_PlayerID = player;
+    if (CBaseObjectManager* registry = GetRegistry())
+        registry->ChangeHID(oldHID, m_ID);
+    ReplaceHIDLinks(oldHID);
+    if (const CZQString* name = manager->GetObjectName(oldHID)) {
+        const CZQString kept = *name;
+        manager->SetObjectName(m_ID, kept);
+    }
+    if (m_Island)
+        for (int32 category = 0; category < CIsland::CATEGORY_COUNT; ++category) {
+            const std::vector<int32>& listed = m_Island->GetBuildingList(category, oldPlayer);
+            if (std::find(listed.begin(), listed.end(), oldHID) == listed.end())
+                continue;
+            m_Island->UnregisterObject(category, oldPlayer, oldHID);
+            m_Island->RegisterObject(category, player, m_ID);
+        }
+
+    StartKIModules(5);
+    for (CObjectProperty* property : m_Properties)
+        if (property)
+            property->Create(PROPERTYCREATE_OWNERCHANGED);
+    for (CObjectProperty* property : m_Properties)
+        if (property)
+            property->Notify(PROPERTYCREATE_OWNERCHANGED);
+    RegisterForUpdate();
+    // TODO: the info-layer entry of reasons up to 83 (issue "Info layer,
+    // upkeep and military claim, hitpoints, production") and the GUI's
+    // object list (issue "HUD and in-game panels").
+    (void)kLastInfoReason;
+    (void)reason;
+}
+
+// --- Type change ----------------------------------------------------------------------
+
+bool CHandle::CanUpgrade(int32 targetGUID) const
+{
+    // TODO: the burning refusal and the monument rule (issue "Info layer,
+    // upkeep and military claim, hitpoints, production"), the infection and
+    // public-building rules (issue "Buildings, residences, resources and
+    // selection") and the world's building rights (issue "Islands and
+    // warehouses").
+    if (m_Status == STATUS_REMOVAL_PENDING)
+        return false;
+    return GetAssetByGUID(targetGUID) != nullptr;
+}
+
+int32 CHandle::ChangeGUID(bool payCosts, int32 targetGUID, bool checkCosts, bool rebuild)
+{
+    CGOPManager* manager = CGOPManager::GetInstance();
+    CPropertyDataContainer* target = GetAssetByGUID(targetGUID);
+    const int32 targetVariations = GetVariationCount(targetGUID);
+    // 1. Only a building changes its type, and only into a placeable asset.
+    if (!manager || !HasProperty(PROPERTYTYPE_BUILDING) || !target || targetVariations <= 0)
+        return 0;
+    CPropertyDataContainer* old = m_StaticData;
+    // 2. The upgrade must keep what the world counts the building as.
+    if (!rebuild && (HasGroup(old, PROPERTYGROUP_PUBLICBUILDING) != HasGroup(target, PROPERTYGROUP_PUBLICBUILDING) ||
+                     InfluenceMask(old) != InfluenceMask(target) || BuildingTypeOf(old) != BuildingTypeOf(target)))
+        return 0;
+    // 3. The costs.
+    if (payCosts && checkCosts) {
+        // TODO: the island checks and takes the upgrade costs (issue
+        // "Building and residents"); until it can, an upgrade that must pay
+        // is refused rather than given for free.
+        return 0;
+    }
+    // 4. TODO: the residence's variation from the city level (issue
+    // "Buildings, residences, resources and selection") and the monument
+    // trigger (issue "Info layer, upkeep and military claim, hitpoints,
+    // production").
+
+    // 5. Properties the new type lacks go (all of them with rebuild).
+    bool kept[PROPERTYTYPE_SLOT_COUNT] = {};
+    for (int32 slot = 0; slot < PROPERTYTYPE_SLOT_COUNT; ++slot) {
+        CObjectProperty* property = m_Properties[slot];
+        if (!property)
+            continue;
+        if (!rebuild && target->HasGroup(manager->GetTypeGroupID(slot))) {
+            kept[slot] = true;
+            continue;
+        }
+        property->OnRelease();
+        property->Destroy(PROPERTYDESTROY_RELEASED);
+        RemoveFromUpdateList(property);
+        if (manager->GetPoolManager())
+            manager->GetPoolManager()->FreeProperty(property);
+        m_Properties[slot] = nullptr;
+    }
+    if (m_UpdateList)
+        m_UpdateList->erase(std::remove(m_UpdateList->begin(), m_UpdateList->end(), nullptr), m_UpdateList->end());
+
+    // 6. The new type.
+    StopKIModules(4);
+    if (!rebuild)
+        NotifyKIModules(kModulesTypeChanged);
+    m_GUID = targetGUID;
+    m_Variation = m_Variation % targetVariations;
+    m_StaticData = target;
+    m_VariationRecord = GetGUIDVariation(m_GUID, m_Variation);
+    StartKIModules(4);
+    // TODO: the upgrade statistics with pay costs (issue "Building and residents").
+
+    // 7. Kept properties adapt; new groups create theirs.
+    if (rebuild) {
+        CreateProperties(PROPERTYCREATE_NEW);
+    } else {
+        for (int32 slot = 0; slot < PROPERTYTYPE_SLOT_COUNT; ++slot)
+            if (kept[slot])
+                m_Properties[slot]->Create(PROPERTYCREATE_OTHER);
+        for (int32 slot = 0; slot < PROPERTYTYPE_SLOT_COUNT; ++slot)
+            if (kept[slot])
+                m_Properties[slot]->Notify(PROPERTYCREATE_OTHER);
+        std::vector<CObjectProperty*> created;
+        for (int32 slot = 0; slot < PROPERTYTYPE_SLOT_COUNT; ++slot) {
+            const int32 group = manager->GetTypeGroupID(slot);
+            if (m_Properties[slot] || !target->HasGroup(group) || HasGroup(old, group))
+                continue;
+            CObjectProperty* property = CreateProperty(group);
+            if (!property)
+                continue;
+            if (property->GetTypeID() != slot) {
+                manager->GetPoolManager()->FreeProperty(property);
+                continue;
+            }
+            m_Properties[slot] = property;
+            property->Init(this, PROPERTYCREATE_NEW);
+            created.push_back(property);
+        }
+        for (CObjectProperty* property : created)
+            property->Notify(PROPERTYCREATE_NEW);
+    }
+    RegisterForUpdate();
+    // 8. TODO: the upgrade message 145022/145017 for the local player, the
+    // re-selection (issue "Buildings, residences, resources and selection")
+    // and the world's statistics hook.
+    return 1;
+}
+
+// --- Demolition ---------------------------------------------------------------------
+
+void CHandle::ReportRefusal(int32 textId) const
+{
+    CGameEngine* engine = Engine();
+    if (!engine || engine->m_CurPlayerID != m_PlayerID)
+        return;
+    if (CIngameMessageFrame* frame = engine->GetIngameMessageFrame())
+        frame->AddMessage(textId, m_Position);
+}
+
+bool CHandle::CanDemolish(bool report) const
+{
+    // TODO: burning (145012, issue "Info layer, upkeep and military claim,
+    // hitpoints, production") and residents (145013, issue "Buildings,
+    // residences, resources and selection") come first.
+    if (IsHeld()) {
+        if (report)
+            ReportRefusal(kTextHeld);
+        return false;
+    }
+    // TODO: the placement test of objects without hitpoints and farm field
+    // (145020, issue "Object queries and placement") and the fighting and
+    // attacked military objects (145028, 145040, issue "Military objects and
+    // armies").
+    CGOPManager* manager = CGOPManager::GetInstance();
+    if (manager && manager->GetObjectGroup(m_ID) >= 0)
+        return false;
+    // TODO: an object in an active trade of a computer player (issue
+    // "Computer player object, native-function table and building patterns").
+    return true;
+}
+
+// --- Third party purchase -----------------------------------------------------------
+
+void CHandle::ThirdPartyExchange(int32 buyer, const int32* pairs, int32 pairCount)
+{
+    CGameEngine* engine = Engine();
+    // 1. Whatever happens next.
+    if (engine && engine->GetActiveTransaction())
+        engine->GetActiveTransaction()->Reset();
+    // 2. A selling third party with a storage and two players.
+    CGameEngine* players = engine;
+    CPlayer* buying = players && buyer >= 0 && buyer <= kLastPlayerWithPlayer ? players->GetPlayer(buyer) : nullptr;
+    CPlayer* owner = GetOwnerPlayer();
+    CWarehouse* storage = GetCity();
+    if (!m_StaticData || !m_StaticData->GetThirdPartyTrade() || !HasProperty(PROPERTYTYPE_THIRDPARTYOBJECT) ||
+        !owner || !buying || !storage)
+        return;
+    // 3. TODO: the price pairs of the wares (ComputeWarePrice and
+    // ScalePricePair with the game engine's price table, issue "Trade:
+    // warehouse trade settings, trade log and demand, ware and market
+    // prices"): while no price is known nothing is bought, so no pair is paid
+    // for or taken from the storage.
+    (void)pairs;
+    (void)pairCount;
+    // 4. TODO: the cooldown, the caravan and the player action of a purchase
+    // (issue "The player's update").
+}
+
+// --- Trade route --------------------------------------------------------------------
+
+bool CHandle::AssignTradeRoute(const int32* record)
+{
+    if (!record || record[1] < 2)
+        return false;
+    const int32 routeHID = record[3];
+    if (routeHID == -1 || routeHID == 0 || m_Status == STATUS_REMOVAL_PENDING || !GetHandleByHID(m_ID))
+        return false;
+    auto* ship = dynamic_cast<CPropertyShip*>(GetProperty(PROPERTYTYPE_SHIP));
+    if (!ship)
+        return false;
+    ship->SetTradeRoute(record);
+    return true;
+}
+
+// --- Matching ---------------------------------------------------------------------
+
+bool CHandle::MatchesGameFlags(const CHandleMatchInfo& filter) const
+{
+    const uint32 flags = filter.m_GameFlags;
+    CGameEngine* engine = Engine();
+    const CPlayer* owner = GetOwnerPlayer();
+    if (flags & (CHandleMatchInfo::GAMEMATCH_TEAM | CHandleMatchInfo::GAMEMATCH_TEAM_OR_RELATION)) {
+        // TODO: the owner relation value 26 of flag 0x1000000 (issue "Players").
+        const bool sameTeam = filter.m_Team >= 0 && owner && owner->m_Team == filter.m_Team;
+        if (!sameTeam && m_PlayerID != filter.m_Team)
+            return false;
+    }
+    if (flags & CHandleMatchInfo::GAMEMATCH_LOCAL_OR_ALLY) {
+        CWorldManager* world = World();
+        const int32 local = engine ? engine->m_CurPlayerID : -1;
+        if (m_PlayerID != local && !(world && world->IsAllied(local, m_PlayerID)))
+            return false;
+    }
+    if ((flags & CHandleMatchInfo::GAMEMATCH_NEUTRAL) && m_PlayerID != kNeutralPlayer)
+        return false;
+    // TODO: flags 0x10, 0x80, 0x400, 0x800, 0x20000, 0x100000, 0x80000,
+    // 0x4000000 and 0x800000 ask the players, the walking property, the
+    // islands, the world and the transports (issues "Players", "The walking
+    // property", "Islands and warehouses", "Items, cargo, trade and ships");
+    // they do not filter yet.
+    // TODO: the military flags 0x100, 0x200, 0x200000 and 0x400000 need a
+    // military object (issue "Military objects and armies"); without one no
+    // object has a combat type.
+    if (flags & (CHandleMatchInfo::GAMEMATCH_CLOSE_COMBAT | CHandleMatchInfo::GAMEMATCH_ATTACKS_DIRECTLY |
+                 CHandleMatchInfo::GAMEMATCH_SPECIAL_FORCES | CHandleMatchInfo::GAMEMATCH_SPECIAL_FORCES_MODE))
+        if (!HasProperty(PROPERTYTYPE_MILITARYOBJECT))
+            return false;
+    // TODO: burning (issue "Info layer, upkeep and military claim, hitpoints,
+    // production"): without hitpoints nothing burns.
+    if ((flags & CHandleMatchInfo::GAMEMATCH_BURNING) && !IsBurning())
+        return false;
+    if ((flags & CHandleMatchInfo::GAMEMATCH_NOT_BURNING) && IsBurning())
+        return false;
+    if ((flags & CHandleMatchInfo::GAMEMATCH_BUILDING_TYPE) && GetBuildingType() != filter.m_BuildingType)
+        return false;
+    // TODO: a residence without residents (issue "Buildings, residences,
+    // resources and selection").
+    if ((flags & CHandleMatchInfo::GAMEMATCH_NO_RESIDENTS) && !HasProperty(PROPERTYTYPE_RESIDENCEBUILDING))
+        return false;
+    // TODO: the army tests of 0x10000 and the military tests of 0x2000000 and
+    // 0x10000000 (issue "Military objects and armies"); objects without
+    // those properties pass, as the filter says, and a ship fails 0x10000.
+    if ((flags & CHandleMatchInfo::GAMEMATCH_FREE_ARMY) && HasProperty(PROPERTYTYPE_SHIP))
+        return false;
+    if ((flags & CHandleMatchInfo::GAMEMATCH_NOT_HELD) && IsHeld())
+        return false;
+    return true;
+}
+
+bool CHandle::Matches(const CMatchInfo& filter) const
+{
+    bool result = CBaseObject::Matches(filter);
+    const auto* game = dynamic_cast<const CHandleMatchInfo*>(&filter);
+    if (!game)
+        return result;
+    if (result)
+        result = MatchesGameFlags(*game);
+    if (!game->m_Next)
+        return result;
+    const uint32 chain = game->m_GameFlags;
+    if (chain & CHandleMatchInfo::CHAIN_AND)
+        return result && Matches(*game->m_Next);
+    if (chain & CHandleMatchInfo::CHAIN_AND_NOT)
+        return result && !Matches(*game->m_Next);
+    if (chain & CHandleMatchInfo::CHAIN_OR)
+        return result || Matches(*game->m_Next);
+    if (chain & CHandleMatchInfo::CHAIN_OR_NOT)
+        return result || !Matches(*game->m_Next);
+    return result;
+}
+
+// --- Commands -----------------------------------------------------------------------
+
+void CHandle::CollectCityObjects(std::vector<CHandle*>& objects, bool sameGUID) const
+{
+    if (!m_Island)
+        return;
+    std::vector<int32> hids;
+    m_Island->CollectObjects(m_PlayerID, hids);
+    for (int32 hid : hids)
+        if (CHandle* other = GetHandleByHID(hid); other && other != this && (!sameGUID || other->m_GUID == m_GUID))
+            objects.push_back(other);
+}
+
+void CHandle::HandleUpgradeCommand(const int32* args, int32 count)
+{
+    const int32 target = count > 1 ? args[1] : -1;
+    const bool free = count > 3 && args[3] != 0;
+    const bool rebuild = count > 4 && args[4] != 0;
+    if (target == -1)
+        return;
+    if (!free && !CanUpgrade(target))
+        return;
+    // TODO: with "all of the city", every residence of the owner and level
+    // on the island (issue "Buildings, residences, resources and selection").
+    ChangeGUID(!free, target, true, rebuild);
+}
+
+void CHandle::HandleRotateCommand(int32 mode)
+{
+    if (mode == 0) {
+        const int32 count = GetVariationCount(m_GUID);
+        if (count > 1)
+            m_Variation = (m_Variation + 1) % count;
+    } else if (mode == 1 || mode == 2) {
+        int64 direction = m_Direction + (mode == 1 ? kQuarterTurn : -kQuarterTurn);
+        direction %= kFullTurn;
+        if (direction < 0)
+            direction += kFullTurn;
+        UpdateMeshTransform(direction, 0, 0, 0, false);
+        m_Direction = direction;
+    }
+    SetVariation(m_Variation, true);
+}
+
+void CHandle::HandleCityNameCommand(const int32* args, int32 count, int32 senderSlot)
+{
+    if (count < 2 || !m_Island)
+        return;
+    const int32 player = args[1];
+    // A peer renames only its own city.
+    if (senderSlot != kSenderDirect && player != senderSlot)
+        return;
+    const CZQStringW name = NameFromArguments(args + 2, count - 2);
+    if (name == m_Island->GetCityName(player))
+        return;
+    // TODO: the info panels refresh (issue "Culture, diplomacy and information menus").
+    m_Island->SetCheckedCityName(player, name);
+}
+
+void CHandle::HandleFarmRequestCommand(bool allOfCity)
+{
+    CGOPManager* manager = CGOPManager::GetInstance();
+    if (!manager)
+        return;
+    if (HasProperty(PROPERTYTYPE_FARM))
+        manager->AddNextGametickMessage({kFarmRequestMessage, 3, m_ID, 0, 1});
+    if (!allOfCity)
+        return;
+    std::vector<CHandle*> city;
+    CollectCityObjects(city, true);
+    for (CHandle* other : city)
+        if (other->HasProperty(PROPERTYTYPE_FARM))
+            manager->AddNextGametickMessage({kFarmRequestMessage, 3, other->m_ID, 0, 0});
+}
+
+void CHandle::HandleMessage(const int32* record, int32 senderSlot)
+{
+    if (!record || record[1] < 1 || record[2] != m_ID)
+        return;
+    const int32 count = record[1];
+    const int32* args = record + 2;
+    auto arg = [&](int32 n) { return n < count ? args[n] : 0; };
+    switch (record[0]) {
+    case OBJECTCMD_UPGRADE:
+        HandleUpgradeCommand(args, count);
+        break;
+    case OBJECTCMD_DEMOLISH:
+        if (m_Status != STATUS_REMOVAL_PENDING)
+            PlayDestroyEffects(true);
+        break;
+    case OBJECTCMD_TAX_SCREW_PIN:
+        // TODO: the residence's tax screw pin (issue "Buildings, residences,
+        // resources and selection"); nothing without a residence.
+        break;
+    case OBJECTCMD_PRODUCTION_STOP:
+        // TODO: stop and resume of the farm or factory (issue "Info layer,
+        // upkeep and military claim, hitpoints, production"); nothing
+        // without either.
+        break;
+    case OBJECTCMD_FARM_REFILL:
+        // TODO: the farm's refill (issue "Farms, fields, foresters and
+        // norias"); nothing without a farm.
+        break;
+    case OBJECTCMD_SET_NAME:
+        SetHandleName(NameFromArguments(args + 1, count - 1));
+        break;
+    case OBJECTCMD_CITY_NAME:
+        HandleCityNameCommand(args, count, senderSlot);
+        break;
+    case OBJECTCMD_ROTATE:
+        HandleRotateCommand(arg(1));
+        break;
+    case OBJECTCMD_FIGHT_MODE:
+    case OBJECTCMD_DROP_FLOTSAM:
+    case OBJECTCMD_ITEM_SLOT:
+    case OBJECTCMD_PICKUP:
+    case OBJECTCMD_USE_ITEM:
+    case OBJECTCMD_TRADE:
+    case OBJECTCMD_WAREHOUSE_LOAD:
+    case OBJECTCMD_TRADE_ROUTE_ACTIVE:
+    case OBJECTCMD_ESCORT:
+    case OBJECTCMD_CLEAR_PATROL:
+    case OBJECTCMD_PATROL_POINT:
+    case OBJECTCMD_PATROL_PAUSE:
+    case OBJECTCMD_ASSEMBLY_POINT:
+    case OBJECTCMD_ITEM_TRANSFER:
+    case OBJECTCMD_TRANSPORT_TRANSFER:
+    case OBJECTCMD_MERGE_SLOTS:
+        // TODO: fight mode, flotsam, items, cargo, trade, routes, escort,
+        // patrol and the shipyard's assembly point (issue "Items, cargo,
+        // trade and ships"); nothing without their properties.
+        break;
+    case OBJECTCMD_MILITARY_ORDER:
+    case OBJECTCMD_MILITARY_STOP:
+    case OBJECTCMD_ATTACK:
+    case OBJECTCMD_SUPPORT:
+    case OBJECTCMD_AUTOMATISM:
+    case OBJECTCMD_AUTO_SUPPORT:
+    case OBJECTCMD_BLOCK_SUPPLIES:
+    case OBJECTCMD_CAMOUFLAGE:
+        // TODO: the military orders (issue "Military objects and armies");
+        // nothing without a military object.
+        break;
+    case OBJECTCMD_FARM_REQUEST:
+        HandleFarmRequestCommand(arg(1) != 0);
+        break;
+    case OBJECTCMD_CALL_TRANSPORTER:
+        // TODO: the building's transporter call (issue "Buildings,
+        // residences, resources and selection"); nothing without a building.
+        break;
+    case OBJECTCMD_THIRD_PARTY_PURCHASE:
+        // The object is the seller's: a peer buys only for itself.
+        if (count < 2 || (senderSlot != kSenderDirect && args[1] != senderSlot))
+            break;
+        ThirdPartyExchange(args[1], args + 2, (count - 2) / 2);
+        break;
+    case OBJECTCMD_TRADE_ROUTE:
+        // Run at the tick on every participant, not deferred to the strategy
+        // map's window: the route must be the same everywhere.
+        AssignTradeRoute(record);
+        break;
+    case OBJECTCMD_SCHEDULE_REMOVAL:
+        // A non-owner may only make a quest object vanish on its selection.
+        // TODO: the quest objects that vanish on selection (issue "Quests");
+        // until they are known a non-owner's request is refused.
+        if (senderSlot != kSenderDirect && senderSlot != m_PlayerID)
+            break;
+        ScheduleRemoval(arg(1), arg(2) != 0);
+        break;
+    case OBJECTCMD_STOP_WALKING:
+        // TODO: the walking property stops (issue "The walking property").
+        break;
+    case OBJECTCMD_IGNORED_4:
+    case OBJECTCMD_IGNORED_C:
+    default:
+        break;
+    }
+}
+
+// --- Default names ------------------------------------------------------------------
 
 void CHandle::AssignDefaultName(CHandle* object, CZQStringW& name)
 {

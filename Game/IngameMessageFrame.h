@@ -6,6 +6,9 @@
 // engine. Posting, the labels and their movement come with the players and
 // economy subsystems.
 
+#include "engine/base/FixedVector.h"
+#include "platform/PlatformTypes.h"
+
 class CGameEngine;
 
 class CIngameMessageFrame
@@ -13,7 +16,19 @@ class CIngameMessageFrame
 public:
     explicit CIngameMessageFrame(CGameEngine* gameEngine) : m_GameEngine(gameEngine) {}
     CGameEngine* GetGameEngine() const { return m_GameEngine; }
+    // Shows the text of the text id at a world position.
+    // TODO: the label itself comes with the players and economy subsystems;
+    // only the last request is kept.
+    void AddMessage(int32 textId, const CFixedVector3& position)
+    {
+        m_LastTextId = textId;
+        m_LastPosition = position;
+    }
+    // The text id of the last message, -1 before the first.
+    int32 GetLastTextId() const { return m_LastTextId; }
 
 private:
     CGameEngine* m_GameEngine;
+    int32 m_LastTextId = -1;
+    CFixedVector3 m_LastPosition;
 };

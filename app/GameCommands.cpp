@@ -13,6 +13,8 @@
 #include "engine/services/SyncTrace.h"
 #include "netcom/NetPayloads.h"
 
+static_assert(GAMECMD_SENDER_DIRECT == CHandle::kSenderDirect, "the object trusts what the router trusts");
+
 namespace
 {
 
@@ -97,10 +99,9 @@ void CGameCommandReceivers::ToGameEngine(CGameEngine* engine, const int32* recor
     engine->HandleMessage(record, senderSlot);
 }
 
-void CGameCommandReceivers::ToObject(CHandle* object, const int32* record)
+void CGameCommandReceivers::ToObject(CHandle* object, const int32* record, int32 senderSlot)
 {
-    (void)object;
-    (void)record;
+    object->HandleMessage(record, senderSlot);
 }
 
 void CGameCommandReceivers::ToIsland(CIsland* island, const int32* record)
@@ -180,11 +181,13 @@ void CMainControl::DispatchGameCommand(const int32* record, CMainControl* mainCo
         CHandle* object = GetHandleByHID(record[2], g_GameEngine->GetWorldManager());
         if (object == nullptr)
             break;
-        if (MustActForSender(mainControl, senderSlot) && object->m_PlayerID != senderSlot) {
+        const bool checked = MustActForSender(mainControl, senderSlot);
+        const bool mayNameOthers = record[0] == GAMECMD_THIRD_PARTY_PURCHASE || record[0] == GAMECMD_SCHEDULE_REMOVAL;
+        if (checked && !mayNameOthers && object->m_PlayerID != senderSlot) {
             LogDropped("object of another player", record, senderSlot);
             break;
         }
-        receivers->ToObject(object, record);
+        receivers->ToObject(object, record, checked ? senderSlot : GAMECMD_SENDER_DIRECT);
         break;
     }
     case GAMECMD_RECEIVER_ISLAND: {

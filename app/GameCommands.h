@@ -25,6 +25,10 @@ class CWorldManager;
 // The sender of a command that did not come through the network (computer players).
 constexpr int32 GAMECMD_SENDER_DIRECT = -2;
 
+// Object commands that may name another player's object.
+constexpr int32 GAMECMD_THIRD_PARTY_PURCHASE = 0x50000017;
+constexpr int32 GAMECMD_SCHEDULE_REMOVAL = 0x5000001B;
+
 // Main-control commands (0x1000xxxx) the router hands to HandleCommand.
 constexpr int32 GAMECMD_PAUSE = 0x10000016;
 constexpr int32 GAMECMD_START_NETWORK_GAME = 0x10000019;
@@ -59,7 +63,9 @@ public:
     virtual ~IGameCommandReceivers() = default;
     virtual void ToMainControl(CMainControl* mainControl, const int32* record, int32 senderSlot) = 0;
     virtual void ToGameEngine(CGameEngine* engine, const int32* record, int32 senderSlot) = 0;
-    virtual void ToObject(CHandle* object, const int32* record) = 0;
+    // senderSlot is the stamped slot when the router's sender checks apply,
+    // else GAMECMD_SENDER_DIRECT.
+    virtual void ToObject(CHandle* object, const int32* record, int32 senderSlot) = 0;
     virtual void ToIsland(CIsland* island, const int32* record) = 0;
     virtual void ToWorldManager(CWorldManager* worldManager, const int32* record) = 0;
 };
@@ -72,10 +78,8 @@ public:
 
     void ToMainControl(CMainControl* mainControl, const int32* record, int32 senderSlot) override;
     void ToGameEngine(CGameEngine* engine, const int32* record, int32 senderSlot) override;
-    // TODO: CHandle::HandleMessage (object commands 0x50000001 to 0x50000028)
-    // is not declared by the game objects yet; until then the command is
-    // dropped here, after the router's look-up and checks.
-    void ToObject(CHandle* object, const int32* record) override;
+    // CHandle::HandleMessage.
+    void ToObject(CHandle* object, const int32* record, int32 senderSlot) override;
     // TODO: CIsland::HandleMessage (island commands 0x60000002 to
     // 0x60000013) is not declared by the islands yet; dropped here.
     void ToIsland(CIsland* island, const int32* record) override;

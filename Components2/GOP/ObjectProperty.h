@@ -72,10 +72,9 @@ public:
     // Interrupts the property's action; answers whether it agrees.
     virtual bool StopAction(int32 /*reason*/) { return true; }
     virtual bool Accepts2(int32 /*argument*/) { return true; }
-    // The element name under which the property is stored.
-    // TODO: pure once the game's property shells name themselves; until then
-    // an unnamed property is neither written nor read.
-    virtual void GetName(std::string& name) const { name.clear(); }
+    // The element name under which the property is stored; an empty name is
+    // neither written nor read.
+    virtual void GetName(std::string& name) const = 0;
     // The name followed by a line break.
     virtual void GetDebugText(std::string& text) const
     {
@@ -88,8 +87,7 @@ public:
     // The type id under which the class's pool is registered and the slot it takes.
     virtual int32 GetTypeID() const = 0;
     // Whether Update must run each tick.
-    // TODO: pure once the game's property shells answer it themselves.
-    virtual bool NeedsUpdate() const { return false; }
+    virtual bool NeedsUpdate() const = 0;
     virtual bool IsBlockingQuery() const { return false; }
     // Sort key of the owner's update list.
     virtual int32 GetUpdateOrder() const { return GetTypeID(); }

@@ -80,10 +80,15 @@ CHandle* ResolveGroupHandle(CHandle* object, CWorldManager* worldManager)
     return main ? main : object;
 }
 
+bool IsLivingObject(const CHandle* object)
+{
+    // -1: no hitpoints property, and what has no hit points cannot lose them.
+    return object && object->m_Status != CHandle::STATUS_REMOVAL_PENDING && object->GetHitpoints() != 0;
+}
+
 CHandle* GetFirstObjectGroupMember(CHandle* object, CWorldManager* worldManager)
 {
-    // A member counts as living while it has hit points left.
-    return FindGroupMember(object, worldManager, [](CHandle* member) { return member->GetHitpoints() > 0; });
+    return FindGroupMember(object, worldManager, [](CHandle* member) { return IsLivingObject(member); });
 }
 
 POINT PositionToTile(const CFixedVector3& position)
@@ -169,7 +174,7 @@ bool IsObjectNameFree(int32 player, const CZQStringW& name, CWorldManager* world
         return true;
     for (int32 hid : record->m_Ships) {
         const CHandle* ship = GetHandleByHID(hid, manager);
-        if (ship && ship->GetHitpoints() > 0 && ship->m_HandleName == name)
+        if (IsLivingObject(ship) && ship->m_HandleName == name)
             return false;
     }
     return true;

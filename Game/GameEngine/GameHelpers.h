@@ -15,6 +15,9 @@ class CWorldManager;
 // The game object of a HID; null for -1, 0, HIDs without object, engine-only
 // objects and without a world manager.
 CHandle* GetHandleByHID(int32 hid, CWorldManager* worldManager = nullptr);
+// A game object that is not being removed and has hit points left (an object
+// without a hitpoints property cannot lose them).
+bool IsLivingObject(const CHandle* object);
 
 // The member of the object's group with a selection GUI type and no resource
 // property; the group is the object's own, else its snap partner's. Null when none.

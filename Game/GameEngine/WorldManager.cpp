@@ -2,12 +2,13 @@
 
 #include "Components2/GOP/BaseObject.h"
 #include "Components2/GOP/BaseObjectManager.h"
-#include "Components2/GOP/GameMemPoolManager.h"
+#include "Game/GameMemPoolManager.h"
 #include "Game/Actions/GameActionFactory.h"
 #include "Game/EventManager.h"
 #include "Game/FeedbackGridManager.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
+#include "Game/GameObjectProperty.h"
 #include "Game/Handle.h"
 #include "Game/Player.h"
 #include "Game/Island/GrowingManager.h"
@@ -139,10 +140,8 @@ bool CWorldManager::IsUserContentExtension(const char* extension)
 
 int32 CWorldManager::GetTypeGroupID(int32 typeId)
 {
-    if (typeId >= PROPERTYTYPE_ENGINE_COUNT)
-        for (int32 group = 0; group < PROPERTYGROUP_COUNT; ++group)
-            if (CGameMemPoolManager::GetPropertyTypeForGroup(group) == typeId)
-                return group;
+    if (CGameObjectProperty::FindType(typeId))
+        return CGameObjectProperty::GetGroupOfType(typeId);
     return CGOPManager::GetTypeGroupID(typeId);
 }
 
@@ -248,6 +247,9 @@ void CWorldManager::CarryOutNextGametickMessages()
     for (const std::vector<int32>& message : TakeNextGametickMessages()) {
         if (message.size() >= 3 && message[0] == kRemoveObjectMessage && message[1] >= 1)
             RemoveObjectByHID(message[2]);
+        else if (message.size() >= 5 && message[0] == CHandle::kOwnerChangeMessage && message[1] >= 3)
+            if (CHandle* object = GetHandleByHID(message[2], this))
+                object->ChangeOwner(message[3], message[4]);
     }
 }
 

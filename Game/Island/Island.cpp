@@ -384,6 +384,15 @@ void CIsland::SetCityName(int32 player, const CZQStringW& name, bool temporary)
     m_temporaryCityName[player] = temporary ? 1 : 0;
 }
 
+bool CIsland::SetCheckedCityName(int32 player, const CZQStringW& name)
+{
+    constexpr int32 kMaxCityName = 127;
+    if (!IsSlot(player) || name.IsEmpty() || name.GetLength() > kMaxCityName)
+        return false;
+    SetCityName(player, name, false);
+    return true;
+}
+
 // --- Counts --------------------------------------------------------------------------
 
 int32 CIsland::GetPlayerMapValue(int32 player, int32 guid) const

@@ -141,6 +141,9 @@ public:
     bool IsSettledBy(int32 player) const;
     const CZQStringW& GetCityName(int32 player) const;
     void SetCityName(int32 player, const CZQStringW& name, bool temporary);
+    // A city name from a command: accepted only with 1 to 127 characters.
+    // TODO: the world's name test comes with the city names (issue "Game set-up").
+    bool SetCheckedCityName(int32 player, const CZQStringW& name);
 
     // --- Counts ----------------------------------------------------------------
     int32 GetPlayerMapValue(int32 player, int32 guid) const;

@@ -8,6 +8,8 @@
 #include "Components2/GOP/GOPManager.h"
 #include "Components2/GOP/GUIDVariation.h"
 #include "data/AssetDefinitions.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsBuilding.h"
 #include "Components2/GOP/PropertyMesh.h"
 #include "Game/EventManager.h"
 #include "Game/GameEngine/WorldManager.h"
@@ -214,7 +216,8 @@ TEST_F(EventManagerMapTest, AnObjectEventReachesItsBuildingInTheTickThatReachesI
         world->GetObjectsInRect(index, RECT {0, 0, world->GetWidth(), world->GetHeight()}, objects);
     for (CBaseObject* object : objects) {
         auto* handle = dynamic_cast<CHandle*>(object);
-        if (handle && handle->HasProperty(8) && handle->GetProperty(PROPERTYTYPE_MESH) && handle->GetVariationRecord()) {
+        if (handle && handle->GetPropertyData()->GetBuilding() && handle->GetProperty(PROPERTYTYPE_MESH) &&
+            handle->GetVariationRecord()) {
             building = handle;
             break;
         }

@@ -2,7 +2,7 @@
 
 #include "Components2/GOP/BaseObject.h"
 #include "Components2/GOP/BaseObjectManager.h"
-#include "Components2/GOP/GameMemPoolManager.h"
+#include "Game/GameMemPoolManager.h"
 #include "Game/FeedbackGridManager.h"
 #include "Game/GameProperties.h"
 #include "Game/Handle.h"

@@ -86,9 +86,9 @@ public:
     {
         CGameCommandReceivers::GetInstance().ToGameEngine(engine, record, senderSlot);
     }
-    void ToObject(CHandle* object, const int32* record) override
+    void ToObject(CHandle* object, const int32* record, int32 senderSlot) override
     {
-        CGameCommandReceivers::GetInstance().ToObject(object, record);
+        CGameCommandReceivers::GetInstance().ToObject(object, record, senderSlot);
     }
     void ToIsland(CIsland* island, const int32* record) override
     {

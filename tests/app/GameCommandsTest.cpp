@@ -57,7 +57,10 @@ public:
     {
         Add("engine", engine, record, senderSlot);
     }
-    void ToObject(CHandle* object, const int32* record) override { Add("object", object, record, 0); }
+    void ToObject(CHandle* object, const int32* record, int32 senderSlot) override
+    {
+        Add("object", object, record, senderSlot);
+    }
     void ToIsland(CIsland* island, const int32* record) override { Add("island", island, record, 0); }
     void ToWorldManager(CWorldManager* worldManager, const int32* record) override
     {

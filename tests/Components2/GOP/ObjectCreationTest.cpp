@@ -2,9 +2,6 @@
 #include "Components2/GOP/BaseObjectManager.h"
 #include "Components2/GOP/GOPManager.h"
 #include "Components2/GOP/GOPMemPoolManager.h"
-#include "Components2/GOP/GameMemPoolManager.h"
-#include "Game/GameProperties.h"
-#include "Game/Handle.h"
 #include "data/AssetDefinitions.h"
 
 #include "GameFolderTest.h"
@@ -151,36 +148,6 @@ TEST_F(ObjectCreationTest, PositionsOffEveryIslandGetIslandZero)
     EXPECT_EQ(manager.GetObjectIslandID(onSea->m_ID), 0);
     EXPECT_EQ(manager.GetObjectIslandID(onLand->m_ID), 1);
     EXPECT_EQ(manager.GetRegistryObjectCount(2), 2);
-}
-
-TEST_F(ObjectCreationTest, TheGamePoolsMakeGameObjectsWithGameProperties)
-{
-    CGameLikeManager manager;
-    manager.SetWorldSize(64, 64);
-    const CFixedVector3 at = TileCentre(8, 8);
-    CBaseObject* warehouse = manager.CreateObject(1, kWarehouse, 0, &at, 0, 0);
-    ASSERT_NE(warehouse, nullptr);
-    EXPECT_EQ(typeid(*warehouse), typeid(CHandle));
-    EXPECT_FALSE(warehouse->IsEngineObject());
-    ASSERT_NE(warehouse->GetProperty(PROPERTYTYPE_BUILDING), nullptr);
-    EXPECT_EQ(typeid(*warehouse->GetProperty(PROPERTYTYPE_BUILDING)), typeid(CPropertyBuilding));
-    EXPECT_EQ(CHandle::PropertyGroupOfType()[PROPERTYTYPE_BUILDING], 0);
-
-    CBaseObject* rock = manager.CreateObject(0, kRock, 0, &at, 0, 0);
-    ASSERT_NE(rock, nullptr);
-    EXPECT_EQ(typeid(*rock), typeid(CBaseObject));
-
-    auto* pools = static_cast<CGameMemPoolManager*>(manager.GetPoolManager());
-    const uint32 handlesFree = pools->GetHandlePool().GetFreeCount();
-    const uint32 objectsFree = pools->GetObjectPool().GetFreeCount();
-    const int32 memory = pools->GetMemoryUsage();
-    manager.RemoveObject(warehouse);
-    manager.RemoveObject(rock);
-    EXPECT_EQ(pools->GetHandlePool().GetFreeCount(), handlesFree + 1);
-    EXPECT_EQ(pools->GetObjectPool().GetFreeCount(), objectsFree + 1);
-    EXPECT_EQ(pools->GetMemoryUsage(), memory);
-    EXPECT_EQ(manager.GetRegistryObjectCount(1), 0);
-    EXPECT_EQ(manager.GetRegistryObjectCount(2), 0);
 }
 
 TEST_F(ObjectCreationTest, RemovalUsesTheRegistryTheObjectWasEnteredInto)

@@ -25,6 +25,8 @@ namespace {
 // Too big for any heap once a block holds as many as a pool may ask for.
 struct SHugeProperty : public CObjectProperty {
     int32 GetTypeID() const override { return 98; }
+    void GetName(std::string& name) const override { name = "Huge"; }
+    bool NeedsUpdate() const override { return false; }
     char m_Pad[1 << 20] = {};
 };
 
@@ -35,6 +37,8 @@ struct SHugeObject : public CBaseObject {
 // A property whose type id no pool is registered under.
 struct SUnpooled : public CObjectProperty {
     int32 GetTypeID() const override { return 31; }
+    void GetName(std::string& name) const override { name = "Unpooled"; }
+    bool NeedsUpdate() const override { return false; }
 };
 
 class CRecordingSink : public CConsoleTemplate {

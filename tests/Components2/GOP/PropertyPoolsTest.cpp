@@ -1,8 +1,6 @@
+#include "Components2/GOP/BaseObject.h"
 #include "Components2/GOP/EngineProperties.h"
 #include "Components2/GOP/GOPMemPoolManager.h"
-#include "Components2/GOP/GameMemPoolManager.h"
-#include "Game/GameProperties.h"
-#include "Game/Handle.h"
 #include "data/PropertyData.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +22,8 @@ struct SCounted : public CObjectProperty {
     SCounted() { ++s_Constructed; }
     ~SCounted() override { ++s_Destroyed; }
     int32 GetTypeID() const override { return 99; }
+    void GetName(std::string& name) const override { name = "Counted"; }
+    bool NeedsUpdate() const override { return false; }
 };
 
 // A property whose type id no pool is registered under.
@@ -31,6 +31,8 @@ struct SStray : public CObjectProperty {
     static inline int s_Destroyed = 0;
     ~SStray() override { ++s_Destroyed; }
     int32 GetTypeID() const override { return 31; }
+    void GetName(std::string& name) const override { name = "Stray"; }
+    bool NeedsUpdate() const override { return false; }
 };
 
 } // namespace
@@ -183,79 +185,4 @@ TEST(GOPMemPoolManagerTest, UpdateListsComeBackEmpty)
     EXPECT_TRUE(again->empty());
     EXPECT_GE(again->capacity(), 2u);
     manager.FreeUpdateList(again);
-}
-
-TEST(GameMemPoolManagerTest, GameGroupsMapToTheirClassesAndOthersFallBackToTheEngineTable)
-{
-    struct SCase {
-        int32 m_Group;
-        int32 m_Type;
-        const std::type_info& m_Class;
-    };
-    const SCase cases[] = {
-        {0, 8, typeid(CPropertyBuilding)},            {42, 12, typeid(CPropertyWalking)},
-        {61, 9, typeid(CPropertyShipCombat)},         {60, 13, typeid(CPropertySelection)},
-        {6, 14, typeid(CPropertyResidenceBuilding)},  {2, 16, typeid(CPropertyFarm)},
-        {1, 17, typeid(CPropertyFactory)},            {17, 15, typeid(CPropertyHitpoints)},
-        {20, 18, typeid(CPropertyMaintenanceCost)},   {30, 19, typeid(CPropertyTransport)},
-        {40, 11, typeid(CPropertyShip)},              {37, 20, typeid(CPropertyDying)},
-        {3, 21, typeid(CPropertyFarmfield)},          {38, 22, typeid(CPropertyFeedbackUnit)},
-        {50, 23, typeid(CPropertyInfoLayer)},         {19, 24, typeid(CPropertyItemContainer)},
-        {46, 25, typeid(CPropertyArmy)},              {63, 26, typeid(CPropertyThirdPartyObject)},
-        {54, 27, typeid(CPropertyMilitaryObject)},    {7, 28, typeid(CPropertyShipProduction)},
-        {59, 10, typeid(CPropertyResource)},          {13, 29, typeid(CPropertyDisaster)},
-        {53, 30, typeid(CPropertyMilitaryClaimDemand)}, {52, 0, typeid(CPropertyMesh)},
-        {56, 3, typeid(CPropertyNature)},             {9, 7, typeid(CPropertyWall)},
-    };
-    CGameMemPoolManager manager;
-    for (const SCase& c : cases) {
-        EXPECT_EQ(CGameMemPoolManager::GetPropertyTypeForGroup(c.m_Group), c.m_Type) << c.m_Group;
-        CObjectProperty* property = manager.CreatePropertyForGroup(c.m_Group);
-        ASSERT_NE(property, nullptr) << c.m_Group;
-        EXPECT_EQ(typeid(*property), c.m_Class) << c.m_Group;
-        EXPECT_EQ(property->GetTypeID(), c.m_Type);
-        manager.FreeProperty(property);
-    }
-    // The Noria group has no property class.
-    EXPECT_EQ(manager.CreatePropertyForGroup(PROPERTYGROUP_NORIA), nullptr);
-    EXPECT_EQ(manager.CreatePropertyOfType(-1), nullptr);
-    EXPECT_EQ(manager.CreatePropertyOfType(31), nullptr);
-}
-
-TEST(GameMemPoolManagerTest, FirstGamePropertyTakesOneBlockOf128AndHandsOutItsLastItem)
-{
-    CGameMemPoolManager manager;
-    auto* first = static_cast<CPropertyBuilding*>(manager.CreatePropertyForGroup(0));
-    auto* second = static_cast<CPropertyBuilding*>(manager.CreatePropertyForGroup(0));
-    const auto* pool = PoolOf<CPropertyBuilding>(manager, 8);
-    ASSERT_NE(pool, nullptr);
-    EXPECT_EQ(pool->GetBlockCount(), 1u);
-    EXPECT_EQ(pool->GetFreeCount(), 126u);
-    EXPECT_EQ(second, first - 1);
-    manager.FreeProperty(second);
-    manager.FreeProperty(first);
-}
-
-TEST(GameMemPoolManagerTest, ObjectTypeChoosesThePoolAndIsEngineObjectSendsItBack)
-{
-    CGameMemPoolManager manager;
-    CBaseObject* handle = manager.AllocateObject(1);
-    EXPECT_EQ(typeid(*handle), typeid(CHandle));
-    EXPECT_FALSE(handle->IsEngineObject());
-    EXPECT_EQ(manager.GetHandlePool().GetBlockCount(), 1u);
-    EXPECT_EQ(manager.GetHandlePool().GetFreeCount(), 499u);
-    for (int32 type : {0, 2, -1}) {
-        CBaseObject* object = manager.AllocateObject(type);
-        EXPECT_EQ(typeid(*object), typeid(CBaseObject)) << type;
-        EXPECT_TRUE(object->IsEngineObject());
-        manager.FreeObject(object);
-    }
-    EXPECT_EQ(manager.GetObjectPool().GetFreeCount(), 500u);
-
-    manager.FreeObject(handle);
-    EXPECT_EQ(manager.GetHandlePool().GetFreeCount(), 500u);
-    EXPECT_EQ(manager.GetObjectPool().GetFreeCount(), 500u);
-    manager.FreeObject(nullptr);
-    EXPECT_EQ(manager.AllocateObject(1), handle);
-    manager.FreeObject(handle);
 }

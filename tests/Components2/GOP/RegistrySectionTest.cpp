@@ -86,7 +86,7 @@ TEST_F(RegistrySectionTest, ASavegameSectionKeepsEveryHIDAndPosition)
         EXPECT_EQ(rock->GetRegisteredIndex(), 2);
         CBaseObject* warehouse = loaded.FindObject(warehouseHID);
         ASSERT_NE(warehouse, nullptr);
-        EXPECT_FALSE(warehouse->IsEngineObject());
+        EXPECT_EQ(warehouse->GetRegisteredIndex(), 1);
         EXPECT_EQ(loaded.GetRegistryObjectCount(1), 1);
     }
 }

@@ -1,10 +1,10 @@
 #pragma once
 // Test doubles of the object manager: a plain (editing) manager that records
-// its hook calls, and a game-like manager that renumbers loaded HIDs, pools
-// game objects and maps the game property types, as the world manager does.
+// its hook calls, and a game-like manager that renumbers loaded HIDs as the
+// world manager does. The game's pools and property types are the game
+// library's; their tests live with the game's (tests/Game).
 
 #include "Components2/GOP/GOPManager.h"
-#include "Components2/GOP/GameMemPoolManager.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsObject.h"
 
@@ -26,16 +26,7 @@ public:
 
 class CGameLikeManager : public CRecordingManager {
 public:
-    CGameLikeManager() { SetPoolManager(new CGameMemPoolManager()); }
-
     bool IsEditorManager() override { return false; }
-    int32 GetTypeGroupID(int32 typeId) override
-    {
-        for (int32 group = 0; group < PROPERTYGROUP_COUNT; ++group)
-            if (typeId >= 8 && CGameMemPoolManager::GetPropertyTypeForGroup(group) == typeId)
-                return group;
-        return CGOPManager::GetTypeGroupID(typeId);
-    }
 };
 
 // Records the island-discovered hook and sets the status as the game does.

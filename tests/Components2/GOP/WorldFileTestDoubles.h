@@ -58,6 +58,7 @@ class CTestBinaryNature : public CObjectProperty {
 public:
     int32 GetTypeID() const override { return PROPERTYTYPE_NATURE; }
     void GetName(std::string& name) const override { name = "Nature"; }
+    bool NeedsUpdate() const override { return false; }
     int32 GetBinaryVersion() const override { return m_Version; }
     // An empty stream is written to, a filled one read from.
     bool BinarySerialize(CByteStream& stream, int32, bool, CIslandRecord*) override

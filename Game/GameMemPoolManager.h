@@ -15,7 +15,11 @@ public:
     CBaseObject* AllocateObject(int32 objectType) override;
     // The object's IsEngineObject chooses the pool; null is ignored.
     void FreeObject(CBaseObject* object) override;
+    // Null for a group whose class is gated (not complete yet).
     CObjectProperty* CreatePropertyForGroup(int32 groupId) override;
+    // The issue whose completion opens a game type's gate; null when the
+    // type is not gated.
+    static const char* GetGatingIssue(int32 typeId);
 
     // Game groups first, then the engine table; -1 for groups without a class.
     static int32 GetPropertyTypeForGroup(int32 groupId);

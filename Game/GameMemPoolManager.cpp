@@ -1,0 +1,114 @@
+#include "Game/GameMemPoolManager.h"
+
+#include "Game/GameProperties.h"
+#include "data/PropertyData.h"
+#include "engine/services/Assert.h"
+
+#include <new>
+
+CGameMemPoolManager::CGameMemPoolManager() : m_HandlePool(128)
+{
+    RegisterPool(PROPERTYTYPE_BUILDING, new CPropertyPool<CPropertyBuilding>(128));
+    RegisterPool(PROPERTYTYPE_WALKING, new CPropertyPool<CPropertyWalking>(128));
+    RegisterPool(PROPERTYTYPE_SHIPCOMBAT, new CPropertyPool<CPropertyShipCombat>(128));
+    RegisterPool(PROPERTYTYPE_SELECTION, new CPropertyPool<CPropertySelection>(128));
+    RegisterPool(PROPERTYTYPE_RESIDENCEBUILDING, new CPropertyPool<CPropertyResidenceBuilding>(128));
+    RegisterPool(PROPERTYTYPE_FARM, new CPropertyPool<CPropertyFarm>(128));
+    RegisterPool(PROPERTYTYPE_FACTORY, new CPropertyPool<CPropertyFactory>(128));
+    RegisterPool(PROPERTYTYPE_HITPOINTS, new CPropertyPool<CPropertyHitpoints>(128));
+    RegisterPool(PROPERTYTYPE_MAINTENANCECOST, new CPropertyPool<CPropertyMaintenanceCost>(128));
+    RegisterPool(PROPERTYTYPE_TRANSPORT, new CPropertyPool<CPropertyTransport>(128));
+    RegisterPool(PROPERTYTYPE_SHIP, new CPropertyPool<CPropertyShip>(128));
+    RegisterPool(PROPERTYTYPE_DYING, new CPropertyPool<CPropertyDying>(128));
+    RegisterPool(PROPERTYTYPE_FARMFIELD, new CPropertyPool<CPropertyFarmfield>(128));
+    RegisterPool(PROPERTYTYPE_FEEDBACKUNIT, new CPropertyPool<CPropertyFeedbackUnit>(128));
+    RegisterPool(PROPERTYTYPE_INFOLAYER, new CPropertyPool<CPropertyInfoLayer>(128));
+    RegisterPool(PROPERTYTYPE_ITEMCONTAINER, new CPropertyPool<CPropertyItemContainer>(128));
+    RegisterPool(PROPERTYTYPE_ARMY, new CPropertyPool<CPropertyArmy>(128));
+    RegisterPool(PROPERTYTYPE_THIRDPARTYOBJECT, new CPropertyPool<CPropertyThirdPartyObject>(128));
+    RegisterPool(PROPERTYTYPE_MILITARYOBJECT, new CPropertyPool<CPropertyMilitaryObject>(128));
+    RegisterPool(PROPERTYTYPE_SHIPPRODUCTION, new CPropertyPool<CPropertyShipProduction>(128));
+    RegisterPool(PROPERTYTYPE_RESOURCE, new CPropertyPool<CPropertyResource>(128));
+    RegisterPool(PROPERTYTYPE_DISASTER, new CPropertyPool<CPropertyDisaster>(128));
+    RegisterPool(PROPERTYTYPE_MILITARYCLAIMDEMAND, new CPropertyPool<CPropertyMilitaryClaimDemand>(128));
+    m_HandlePool.SetBlockSize(500);
+}
+
+CGameMemPoolManager::~CGameMemPoolManager()
+{
+    m_HandlePool.ReleaseAll();
+}
+
+CBaseObject* CGameMemPoolManager::AllocateObject(int32 objectType)
+{
+    if (objectType == 1)
+        return AllocateFromPoolOrDie(m_HandlePool, "CGameMemPoolManager: out of memory for a block of game objects");
+    return CGOPMemPoolManager::AllocateObject(objectType);
+}
+
+void CGameMemPoolManager::FreeObject(CBaseObject* object)
+{
+    if (!object)
+        return;
+    if (object->IsEngineObject())
+        m_ObjectPool.Free(object);
+    else
+        m_HandlePool.Free(static_cast<CHandle*>(object));
+}
+
+namespace
+{
+
+// The completing issue of each game class, by type id; a class stays gated
+// (its group makes nothing) until that issue completes it, so no running
+// game and no savegame ever holds a half-built property.
+// TODO: every game class is gated; each entry names the issue that
+// completes the class and opens its gate.
+const char* const kGatedBy[PROPERTYTYPE_GAME_LAST - PROPERTYTYPE_GAME_FIRST + 1] = {
+    "Buildings, residences, resources and selection",                 // 8 Building
+    "Items, cargo, trade and ships",                                  // 9 ShipCombat
+    "Buildings, residences, resources and selection",                 // 10 Resource
+    "Items, cargo, trade and ships",                                  // 11 Ship
+    "The walking property",                                           // 12 Walking
+    "Buildings, residences, resources and selection",                 // 13 Selection
+    "Buildings, residences, resources and selection",                 // 14 ResidenceBuilding
+    "Info layer, upkeep and military claim, hitpoints, production",   // 15 Hitpoints
+    "Farms, fields, foresters and norias",                            // 16 Farm
+    "Info layer, upkeep and military claim, hitpoints, production",   // 17 Factory
+    "Info layer, upkeep and military claim, hitpoints, production",   // 18 MaintenanceCost
+    "Items, cargo, trade and ships",                                  // 19 Transport
+    "Farms, fields, foresters and norias",                            // 20 Dying
+    "Farms, fields, foresters and norias",                            // 21 Farmfield
+    "Ambient population",                                             // 22 FeedbackUnit
+    "Info layer, upkeep and military claim, hitpoints, production",   // 23 InfoLayer
+    "Items, cargo, trade and ships",                                  // 24 ItemContainer
+    "Military objects and armies",                                    // 25 Army
+    "The player's update",                                            // 26 ThirdPartyObject
+    "Military objects and armies",                                    // 27 MilitaryObject
+    "Items, cargo, trade and ships",                                  // 28 ShipProduction
+    "Farms, fields, foresters and norias",                            // 29 Disaster
+    "Info layer, upkeep and military claim, hitpoints, production",   // 30 MilitaryClaimDemand
+};
+
+} // namespace
+
+const char* CGameMemPoolManager::GetGatingIssue(int32 typeId)
+{
+    if (typeId < PROPERTYTYPE_GAME_FIRST || typeId > PROPERTYTYPE_GAME_LAST)
+        return nullptr;
+    return kGatedBy[typeId - PROPERTYTYPE_GAME_FIRST];
+}
+
+CObjectProperty* CGameMemPoolManager::CreatePropertyForGroup(int32 groupId)
+{
+    const int32 typeId = GetPropertyTypeForGroup(groupId);
+    if (GetGatingIssue(typeId))
+        return nullptr;
+    return CreatePropertyOfType(typeId);
+}
+
+int32 CGameMemPoolManager::GetPropertyTypeForGroup(int32 groupId)
+{
+    const int32 typeId = CGameObjectProperty::GetTypeOfGroup(groupId);
+    return typeId >= 0 ? typeId : CGOPMemPoolManager::GetPropertyTypeForGroup(groupId);
+}

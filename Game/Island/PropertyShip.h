@@ -1,0 +1,27 @@
+#pragma once
+// The ship property (type 11): trade routes, speed, fleets and harbours.
+//
+// TODO: least form (issue "Items, cargo, trade and ships"): the pooled shell
+// with the route assignment that the object commands call; the ship's data,
+// its update and its savegame come with that issue, which opens its gate.
+
+#include "Game/GameObjectProperty.h"
+
+#include <vector>
+
+class CPropertyShip : public CGameObjectProperty {
+public:
+    int32 GetTypeID() const override { return PROPERTYTYPE_SHIP; }
+    bool NeedsUpdate() const override { return false; }
+
+    // The route assignment of command 0x50000018 (the whole command record).
+    // TODO: the route side comes with issue "Streets" and the ship's own
+    // route state with issue "Items, cargo, trade and ships"; the record is
+    // only kept.
+    void SetTradeRoute(const int32* record);
+    // The last assignment's record (empty before the first).
+    const std::vector<int32>& GetAssignedRoute() const { return m_AssignedRoute; }
+
+private:
+    std::vector<int32> m_AssignedRoute;
+};

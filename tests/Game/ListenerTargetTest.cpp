@@ -10,6 +10,8 @@
 #include "menus/GUIListenerHelper.h"
 #include "menus/UnitSuffixText.h"
 
+#include "GamePropertyTestDoubles.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -39,6 +41,9 @@ protected:
     void SetUp() override
     {
         CBundledGameTest::SetUp();
+        // The ship property is gated until its class is complete; the
+        // listener's ship is the ship property's least form.
+        World()->SetPoolManager(new GamePropertyTest::CTestGamePools({PROPERTYTYPE_SHIP}));
         ASSERT_TRUE(World()->LoadWorldFile(u"data/maps/FirstIsles.www"));
     }
     int32 Create(int32 guid, int32 player, const CFixedVector3& at)

@@ -14,6 +14,8 @@
 #include "engine/services/MemoryLog.h"
 #include "tests/platform/TempGameFolder.h"
 
+#include "StoredFormSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -56,14 +58,6 @@ SObjectKey KeyOf(CBaseObject* object)
                        object->m_Position.m_z, object->m_Direction, object->GetIslandID()};
 }
 
-std::vector<CBaseObject*> AllObjects(CGOPManager& manager)
-{
-    std::vector<CBaseObject*> objects;
-    for (int32 index = 0; index < CGOPManager::REGISTRY_COUNT; ++index)
-        manager.GetObjectsInRect(index, RECT {0, 0, manager.GetWidth(), manager.GetHeight()}, objects);
-    return objects;
-}
-
 int32 CountObjects(CGOPManager& manager)
 {
     int32 count = 0;
@@ -78,29 +72,6 @@ std::multiset<SObjectKey> Keys(CGOPManager& manager)
     for (CBaseObject* object : AllObjects(manager))
         keys.insert(KeyOf(object));
     return keys;
-}
-
-// Every member an object stores in a savegame, as the text of its element.
-std::string StoredForm(CBaseObject* object)
-{
-    CMemoryStreamFile file;
-    {
-        CInOut ar;
-        EXPECT_TRUE(ar.Open(&file, false, true, false));
-        ar.BeginElement("Object");
-        object->Serialize(ar, true, nullptr);
-        ar.EndElement("Object");
-    }
-    const std::vector<BYTE>& bytes = file.GetData();
-    return std::string(bytes.begin(), bytes.end());
-}
-
-std::map<int32, std::string> StoredFormsByHID(CGOPManager& manager)
-{
-    std::map<int32, std::string> forms;
-    for (CBaseObject* object : AllObjects(manager))
-        forms[object->m_ID] = StoredForm(object);
-    return forms;
 }
 
 // The plain manager is the editing one; its objects go while the registries still exist.

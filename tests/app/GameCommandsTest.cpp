@@ -2,6 +2,7 @@
 
 #include "Components2/GOP/BaseObject.h"
 #include "Game/GameCreateParameters.h"
+#include "Game/GameEngine/ActiveTransaction.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
@@ -569,4 +570,58 @@ TEST_F(GameCommandsTest, NewGameStartClearsTheChecksumsOfTheLastGame)
     Dispatch({GAMECMD_TICK_CHECKSUM, 2, 5, 333}, 0);
     EXPECT_EQ(s_BoxCount, 1);
     EXPECT_EQ(m_Control->m_ChecksumExchange->m_Checking, 0);
+}
+
+TEST_F(GameCommandsTest, HandleRouterLetsTheTwoOthersObjectCommandsReachTheObjectWithTheSender)
+{
+    StartEngine();
+    TwoHumanSession();
+    Dispatch({GAMECMD_THIRD_PARTY_PURCHASE, 2, m_ObjectOf0, 1}, 1);
+    Dispatch({GAMECMD_SCHEDULE_REMOVAL, 3, m_ObjectOf0, 500, 1}, 1);
+    Dispatch({0x50000007, 2, m_ObjectOf0, 'A'}, 1);
+    ASSERT_EQ(Receivers(), (std::vector<std::string> {"object", "object"}));
+    EXPECT_EQ(m_Receivers.m_Deliveries[0].m_Record[0], GAMECMD_THIRD_PARTY_PURCHASE);
+    EXPECT_EQ(m_Receivers.m_Deliveries[1].m_Record[0], GAMECMD_SCHEDULE_REMOVAL);
+    EXPECT_EQ(m_Receivers.m_Deliveries[0].m_Slot, 1);
+    // An owner's command in a checked session carries its slot; a direct one
+    // carries the direct sender.
+    Dispatch({0x50000007, 2, m_ObjectOf1, 'A'}, 1);
+    Dispatch({0x50000007, 2, m_ObjectOf1, 'A'}, GAMECMD_SENDER_DIRECT);
+    ASSERT_EQ(m_Receivers.m_Deliveries.size(), 4u);
+    EXPECT_EQ(m_Receivers.m_Deliveries[2].m_Slot, 1);
+    EXPECT_EQ(m_Receivers.m_Deliveries[3].m_Slot, GAMECMD_SENDER_DIRECT);
+}
+
+TEST_F(GameCommandsTest, HandleThirdPartyPurchaseActsOnlyForTheIssuingBuyer)
+{
+    StartEngine();
+    TwoHumanSession();
+    m_Control->SetCommandReceivers(nullptr);
+    CActiveTransaction* trade = m_Engine->GetActiveTransaction();
+    ASSERT_NE(trade, nullptr);
+    // Slot 1 buys from player 0's object: refused for buyer 0, taken for buyer 1
+    // (the purchase first puts the active trade back into its empty state).
+    trade->m_PartnerHID = 77;
+    Dispatch({GAMECMD_THIRD_PARTY_PURCHASE, 2, m_ObjectOf0, 0}, 1);
+    EXPECT_EQ(trade->m_PartnerHID, 77);
+    Dispatch({GAMECMD_THIRD_PARTY_PURCHASE, 2, m_ObjectOf0, 1}, 1);
+    EXPECT_EQ(trade->m_PartnerHID, -1);
+    // An ordinary command for another slot's object is still dropped.
+    Dispatch({0x50000007, 2, m_ObjectOf0, 'B'}, 1);
+    EXPECT_TRUE(GetHandleByHID(m_ObjectOf0, m_Engine->GetWorldManager())->GetHandleName().IsEmpty());
+}
+
+TEST_F(GameCommandsTest, HandleCommandsPostedInASingleSlotSessionActAtTheNextTick)
+{
+    StartEngine();
+    m_Control->SetCommandReceivers(nullptr);
+    ASSERT_TRUE(m_Control->m_NetEngine.SetUpSession(CGameCreateParameters()));
+    CHandle* object = GetHandleByHID(m_ObjectOf1, m_Engine->GetWorldManager());
+    ASSERT_NE(object, nullptr);
+    m_Control->PostGameCommand(std::vector<int32> {0x50000007, 3, m_ObjectOf1, 'H', 'i'});
+    m_Control->PostGameCommand(std::vector<int32> {0x50000009, 2, m_ObjectOf1, 1});
+    EXPECT_TRUE(object->GetHandleName().IsEmpty());
+    RunTicks(3);
+    EXPECT_EQ(object->GetHandleName(), CZQStringW("Hi"));
+    EXPECT_EQ(object->m_Direction, 90 * 4096);
 }

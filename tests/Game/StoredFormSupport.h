@@ -1,0 +1,46 @@
+#pragma once
+// The stored forms of objects: an object's element as the savegame (or map)
+// writes it, and those of a whole world by HID, to compare worlds after a
+// save and a load.
+
+#include "Components2/GOP/BaseObject.h"
+#include "Components2/GOP/GOPManager.h"
+#include "engine/base/InOut.h"
+#include "engine/files/EngineFile.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+inline std::vector<CBaseObject*> AllObjects(CGOPManager& manager)
+{
+    std::vector<CBaseObject*> objects;
+    for (int32 index = 0; index < CGOPManager::REGISTRY_COUNT; ++index)
+        manager.GetObjectsInRect(index, RECT {0, 0, manager.GetWidth(), manager.GetHeight()}, objects);
+    return objects;
+}
+
+// Every member the object stores, as the text of its "Object" element.
+inline std::string StoredForm(CBaseObject* object, bool savegame = true)
+{
+    CMemoryStreamFile file;
+    {
+        CInOut ar;
+        EXPECT_TRUE(ar.Open(&file, false, true, false));
+        ar.BeginElement("Object");
+        object->Serialize(ar, savegame, nullptr);
+        ar.EndElement("Object");
+    }
+    const std::vector<BYTE>& bytes = file.GetData();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+inline std::map<int32, std::string> StoredFormsByHID(CGOPManager& manager)
+{
+    std::map<int32, std::string> forms;
+    for (CBaseObject* object : AllObjects(manager))
+        forms[object->m_ID] = StoredForm(object);
+    return forms;
+}

@@ -239,8 +239,8 @@ TEST_F(RenderEngineStartupTest, ASecondStartDeletesEverythingOfTheFirstBeforeItC
     const auto firstMade = std::find_if(m_Log.begin(), m_Log.end(),
                                         [](const std::string& line) { return line.rfind("made ", 0) == 0; });
     for (const char* line : {"renderer 17 deleted", "renderer 7 deleted after the scheduler",
-                             "manager 30 deleted", "manager 2 deleted after the loader stopped", "device deleted",
-                             "settings deleted"}) {
+                             "manager 30 deleted after the loader stopped", "manager 2 deleted after the loader stopped",
+                             "device deleted", "settings deleted"}) {
         const auto at = std::find(m_Log.begin(), m_Log.end(), line);
         EXPECT_LT(at, firstMade) << line;
     }
@@ -253,7 +253,9 @@ TEST_F(RenderEngineStartupTest, TheShutDownOrder)
     ASSERT_EQ(Start(engine), 1);
     m_Log.clear();
     EXPECT_EQ(engine.Shutdown(), 1);
-    EXPECT_EQ(m_Log, (RenderLog {"renderer 17 deleted", "renderer 7 deleted after the scheduler", "manager 30 deleted",
+    // The loader stops before the first manager goes, the scheduler before the renderers.
+    EXPECT_EQ(m_Log, (RenderLog {"renderer 17 deleted", "renderer 7 deleted after the scheduler",
+                                 "manager 30 deleted after the loader stopped",
                                  "manager 2 deleted after the loader stopped", "device deleted", "settings deleted"}));
     EXPECT_EQ(engine.m_pDevice, nullptr);
     EXPECT_EQ(engine.m_pResourceLoader, nullptr);

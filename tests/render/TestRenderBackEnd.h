@@ -141,7 +141,12 @@ public:
         : CRecorder(log, "manager " + std::to_string(number)), m_InitResult(initResult), m_Resources(resources)
     {
     }
-    ~CRecordingManager() override { Note("deleted"); }
+    ~CRecordingManager() override
+    {
+        Note(std::string("deleted") + (engine->m_pResourceLoader && engine->m_pResourceLoader->IsStopped()
+                                           ? " after the loader stopped"
+                                           : ""));
+    }
     int32 Init() override
     {
         Note(engine ? "init with engine" : "init without engine");

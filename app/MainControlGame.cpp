@@ -18,6 +18,7 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "app/Dispatcher.h"
 #include "app/DispatcherRoot.h"
+#include "app/UserFolders.h"
 #include "data/AssetDefinitions.h"
 #include "data/FeatureDefinitions.h"
 #include "data/ProfileDefinitions.h"
@@ -25,6 +26,7 @@
 #include "engine/services/SyncTrace.h"
 #include "engine/services/Timer.h"
 #include "platform/Clock.h"
+#include "platform/File.h"
 
 namespace
 {
@@ -91,6 +93,10 @@ bool CMainControl::LoadLevel()
     m_GameEngine = new CGameEngine(m_RootDispatcher, m_AL, &m_EngineLink);
     bool result = true;
     if (CWorldManager* world = m_GameEngine->GetWorldManager()) {
+        // The developer console's layer dumps go below the per-user log folder only.
+        CZQStringW dumps = GetLogsFolder();
+        dumps += u"\\PathplannerDumps";
+        world->GetPathplanner().SetDumpFolder(Platform::ToNativePath(dumps.GetString()));
         // A level that is not a savegame brings its world file.
         const CZQString level(g_GameCreateParameters.GetRandomMapString());
         const int32 length = level.GetLength();

@@ -94,6 +94,14 @@ bool CPathplannerEngine::Init(int32 width, int32 height, int32 cellsPerTile)
         m_Layers[layer] = std::make_unique<CPathplannerObject>(m_GridWidth, m_GridHeight, initial, this);
     }
     m_pAStar->SetTopology(m_Layers[0]->GetTopology());
+    // A new world starts its own set-up: cells go straight in again, and the
+    // queue and the region map of an earlier world on this engine are gone,
+    // so that its FinishPreGame builds this world's ship graph.
+    m_PendingChanges.clear();
+    m_pRegionMap.reset();
+    m_RegionMapStride = 0;
+    m_bSetupMode = true;
+    m_bDirty = false;
     m_bInitialised = true;
     return true;
 }

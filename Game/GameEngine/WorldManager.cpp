@@ -67,6 +67,8 @@ CWorldManager::CWorldManager(CALImplementation* gameInterface, CGameEngine* game
     // Game objects come from the game pools, so the engine pool manager must
     // go before the first object is made.
     SetPoolManager(new CGameMemPoolManager());
+    // Which path layers each kind of cell opens and bars, before any world writes its cells.
+    BuildPathObstacleTables();
     for (int32 index : {REGISTRY_NATURE, REGISTRY_GRASS})
         if (CBaseObjectManager* registry = GetRegistry(index))
             registry->SetAllowBinary(true);

@@ -2,6 +2,8 @@
 // Path planner engines whose layers are drawn as rows of cells for the
 // engine, route and unit tests: '.' free, '#' blocked, two cells per unit.
 
+#include "data/BalancingRecords.h"
+#include "pathplanner/GridTopology.h"
 #include "pathplanner/PathplannerEngine.h"
 
 #include <string>
@@ -32,3 +34,32 @@ inline void InitDrawn(CPathplannerEngine& engine, const std::vector<std::string>
     if (finish)
         engine.FinishPreGame(nullptr);
 }
+
+// A 64 x 64 sea with one square island (tiles [at, at + side) both ways) on
+// the water topology and layer 1, its ship graph built by FinishPreGame with
+// a frame of three tiles round the land, as the bundled tuning gives.
+class CSeaWorld
+{
+public:
+    CSeaWorld(int32 at, int32 side)
+    {
+        m_Engine.Init(64, 64, 2);
+        m_Water.SetDefaultCost(1);
+        m_Water.Create(64, 64);
+        for (int32 y = at; y < at + side; ++y)
+            for (int32 x = at; x < at + side; ++x) {
+                m_Water.SetCost(x, y, kFirstBlockedCost);
+                for (int32 c = 0; c < 4; ++c)
+                    m_Engine.NotifyCellChange(2, 2 * x + c % 2, 2 * y + c / 2, kBlockedCost);
+            }
+        SBalancingShipValues values;
+        values.m_InnerIslandFrameDistance = 1;
+        values.m_OuterIslandFrameDistance = 2;
+        values.m_OuterIslandBlockerDistance = 1;
+        m_Engine.GetRoutePlanner().SetShipValues(values);
+        m_Engine.FinishPreGame(&m_Water);
+    }
+
+    CPathplannerEngine m_Engine;
+    CGridTopology m_Water;
+};

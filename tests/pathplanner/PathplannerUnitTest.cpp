@@ -5,9 +5,9 @@
 #include "pathplanner/PathplannerEngine.h"
 #include "pathplanner/PathplannerUnit.h"
 #include "pathplanner/WayStep.h"
-#include "tests/engine/base/InOutTestStream.h"
 
 #include "EngineFixture.h"
+#include "UnitArchive.h"
 
 #include <gtest/gtest.h>
 
@@ -42,33 +42,6 @@ CMotionParams Walking(int64 turnRadius)
 
 CFixedVector3 At3(const CFixedVector2& p) { return CFixedVector3(p.m_x, 0, p.m_z); }
 
-// A 64 x 64 sea with one island of 4 x 4 tiles at (50, 50), its ship graph built.
-class CSea
-{
-public:
-    CSea()
-    {
-        m_Engine.Init(64, 64, 2);
-        m_Water.SetDefaultCost(1);
-        m_Water.Create(64, 64);
-        for (int32 y = 50; y < 54; ++y)
-            for (int32 x = 50; x < 54; ++x) {
-                m_Water.SetCost(x, y, kFirstBlockedCost);
-                for (int32 c = 0; c < 4; ++c)
-                    m_Engine.NotifyCellChange(2, 2 * x + c % 2, 2 * y + c / 2, kBlockedCost);
-            }
-        SBalancingShipValues values;
-        values.m_InnerIslandFrameDistance = 1;
-        values.m_OuterIslandFrameDistance = 2;
-        values.m_OuterIslandBlockerDistance = 1;
-        m_Engine.GetRoutePlanner().SetShipValues(values);
-        m_Engine.FinishPreGame(&m_Water);
-    }
-
-    CPathplannerEngine m_Engine;
-    CGridTopology m_Water;
-};
-
 // Two rooms of layer 0 with a gate of player 3 between them.
 class CRooms
 {
@@ -85,30 +58,6 @@ public:
     CPathplannerEngine m_Engine;
     CPathplannerUnit* m_pUnit = nullptr;
 };
-
-std::string Save(CPathplannerUnit& unit)
-{
-    CTestMemoryFile file;
-    {
-        CInOut archive;
-        EXPECT_TRUE(archive.Open(&file, false, true, false));
-        archive.BeginElement("Unit");
-        EXPECT_TRUE(unit.Serialize(archive));
-        archive.EndElement("Unit");
-    }
-    return file.Text();
-}
-
-bool Load(const std::string& text, CPathplannerUnit& unit)
-{
-    CTestMemoryFile file(text);
-    CInOut archive;
-    if (!archive.Open(&file, true, true, false) || !archive.BeginElement("Unit"))
-        return false;
-    const bool ok = unit.Serialize(archive);
-    archive.EndElement("Unit");
-    return ok;
-}
 
 } // namespace
 
@@ -331,7 +280,7 @@ TEST(PathplannerUnit, PathEndDirections)
 
 TEST(PathplannerUnit, AShipLeadsInAlongItsFacingAndFitsItsArrival)
 {
-    CSea sea;
+    CSeaWorld sea(50, 4);
     CPathplannerUnit& ship = *sea.m_Engine.CreateUnit();
     ship.SetLayer(0x2001);
     const CFixedVector2 start = Units(10, 10);
@@ -392,12 +341,12 @@ TEST(PathplannerUnit, AMotionSavedAndReadIntoAFreshEngineEvaluatesIdentically)
     unit.SetMotionParams(Walking(kUnit));
     ASSERT_TRUE(unit.PlanAndMove(Units(2, 3), 30 * kDeg, Units(15, 17), 90 * kDeg, 1000, true, 0, 0));
     ASSERT_TRUE(unit.AdvanceTo(700));
-    const std::string saved = Save(unit);
+    const std::string saved = SaveUnit(unit);
     EXPECT_NE(saved.find("m_ReturnPath"), std::string::npos);
 
     CPathplannerEngine second;
     CPathplannerUnit& loaded = *second.CreateUnit();
-    ASSERT_TRUE(Load(saved, loaded));
+    ASSERT_TRUE(LoadUnit(saved, loaded));
     EXPECT_EQ(loaded.GetWayStart(), 1000);
     EXPECT_EQ(loaded.GetPosition(), unit.GetPosition());
     EXPECT_EQ(loaded.GetDirection(), unit.GetDirection());
@@ -416,14 +365,14 @@ TEST(PathplannerUnit, AMotionSavedAndReadIntoAFreshEngineEvaluatesIdentically)
         ASSERT_EQ(d1, d2) << t;
         ASSERT_EQ(v1, v2) << t;
     }
-    EXPECT_EQ(Save(loaded), saved) << "written again byte for byte";
+    EXPECT_EQ(SaveUnit(loaded), saved) << "written again byte for byte";
 }
 
 TEST(PathplannerUnit, RequestDefaultsAreNotWritten)
 {
     CPathplannerEngine engine;
     CPathplannerUnit& unit = *engine.CreateUnit();
-    const std::string text = Save(unit);
+    const std::string text = SaveUnit(unit);
     EXPECT_NE(text.find("<m_PPLayer>"), std::string::npos) << "-1 differs from the stored default 0";
     for (const char* name : {"m_PPLayerPreferred", "m_StartHID", "m_TargetHID", "<m_Start>", "<m_Target>",
                              "m_StartDir", "m_FinalDir", "m_SearchRadius"})
@@ -431,12 +380,12 @@ TEST(PathplannerUnit, RequestDefaultsAreNotWritten)
     // Missing elements read as the defaults.
     CPathplannerUnit& onGround = *engine.CreateUnit();
     onGround.SetLayer(0x8001);
-    const std::string groundText = Save(onGround);
+    const std::string groundText = SaveUnit(onGround);
     EXPECT_EQ(groundText.find("m_PPLayer"), std::string::npos);
     CPathplannerUnit& other = *engine.CreateUnit();
     other.SetLayer(0x9001);
     other.SetUsePreferredLayer(true);
-    ASSERT_TRUE(Load(groundText, other));
+    ASSERT_TRUE(LoadUnit(groundText, other));
     EXPECT_EQ(other.GetRequest().m_PPLayer, 0);
     EXPECT_EQ(other.GetRequest().m_PPLayerPreferred, -1);
     EXPECT_EQ(other.GetRequest().m_Start, CFixedVector2(-666, -666));

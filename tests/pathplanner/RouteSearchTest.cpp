@@ -246,34 +246,6 @@ TEST(RouteSearch, PreferredLayerSmoothingSwitchesBackAfterNineFreePoints)
 
 namespace {
 
-// A 64 x 64 sea with a square island of 8 x 8 tiles, its ship graph built by FinishPreGame.
-class CShipWorld
-{
-public:
-    CShipWorld()
-    {
-        m_Engine.Init(64, 64, 2);
-        m_Water.SetDefaultCost(1);
-        m_Water.Create(64, 64);
-        for (int32 y = 28; y < 36; ++y)
-            for (int32 x = 28; x < 36; ++x) {
-                m_Water.SetCost(x, y, kFirstBlockedCost);
-                for (int32 c = 0; c < 4; ++c)
-                    m_Engine.NotifyCellChange(2, 2 * x + c % 2, 2 * y + c / 2, kBlockedCost);
-            }
-        // A frame of three tiles round the land, as the bundled tuning gives.
-        SBalancingShipValues values;
-        values.m_InnerIslandFrameDistance = 1;
-        values.m_OuterIslandFrameDistance = 2;
-        values.m_OuterIslandBlockerDistance = 1;
-        m_Engine.GetRoutePlanner().SetShipValues(values);
-        m_Engine.FinishPreGame(&m_Water);
-    }
-
-    CPathplannerEngine m_Engine;
-    CGridTopology m_Water;
-};
-
 bool CrossesOutline(const std::vector<POINT>& route, const std::vector<COutlinePolygon>& outlines)
 {
     for (size_t i = 1; i < route.size(); ++i) {
@@ -293,7 +265,7 @@ bool CrossesOutline(const std::vector<POINT>& route, const std::vector<COutlineP
 
 TEST(DirectRoute, GoesRoundTheIslandAndTrimsToTheToleranceCircle)
 {
-    CShipWorld world;
+    CSeaWorld world(28, 8);
     CPathplannerEngine& engine = world.m_Engine;
     ASSERT_FALSE(engine.GetRoutePlanner().GetLandOutlines().empty());
     const CFixedVector2 start = Units(10, 32);

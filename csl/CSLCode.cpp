@@ -1,6 +1,8 @@
 #include "csl/CSLCode.h"
 
 #include "csl/CSLExecutor.h"
+#include "csl/CSLSwapPoint.h"
+#include "csl/CSLTransfer.h"
 #include "engine/base/InOut.h"
 
 #include <string>
@@ -49,26 +51,6 @@ bool ReadChild(CInOut& archive, GpeExecutable* parent, const char* name, T*& chi
     return true;
 }
 
-// "<name>Type" with the child's kind, then the child's members inside
-// "<name>"; reading creates the child by its kind.
-bool SerializeKindChild(CInOut& archive, GpeExecutable* parent, const char* name, GpeExecutable*& child)
-{
-    std::string kindName = std::string(name) + "Type";
-    if (!archive.IsReading()) {
-        if (!child)
-            return true;
-        int32 kind = child->GetKind();
-        archive.SerializeInt(kindName.c_str(), kind);
-        return WriteChild(archive, name, child);
-    }
-    if (!archive.HasElement(name))
-        return true;
-    int32 kind = -1;
-    if (!archive.SerializeInt(kindName.c_str(), kind))
-        return false;
-    return ReadChild(archive, parent, name, child, CreateCodeObject(kind));
-}
-
 // A child of a function, whose class its member fixes.
 template <class T>
 bool SerializeTypedChild(CInOut& archive, GpeExecutable* parent, const char* name, T*& child)
@@ -94,6 +76,24 @@ void StepArguments(CCSLExecutor& executor, GpeExecutable* arguments)
 
 } // namespace
 
+bool SerializeCodeChild(CInOut& archive, GpeExecutable* parent, const char* name, GpeExecutable*& child)
+{
+    std::string kindName = std::string(name) + "Type";
+    if (!archive.IsReading()) {
+        if (!child)
+            return true;
+        int32 kind = child->GetKind();
+        archive.SerializeInt(kindName.c_str(), kind);
+        return WriteChild(archive, name, child);
+    }
+    if (!archive.HasElement(name))
+        return true;
+    int32 kind = -1;
+    if (!archive.SerializeInt(kindName.c_str(), kind))
+        return false;
+    return ReadChild(archive, parent, name, child, CreateCodeObject(kind));
+}
+
 const ICSLFunctionRoots* SetCurrentCodeModule(const ICSLFunctionRoots* roots)
 {
     const ICSLFunctionRoots* previous = g_pCurrentCodeModule;
@@ -115,6 +115,10 @@ GpeExecutable* CreateCodeObject(int32 kind)
         return new CCSLExpression();
     case CSL_NODE_FUNCTION:
         return new CCSLFunction();
+    case CSL_NODE_TRANSFER_STATEMENT:
+        return new CCSLTransferStatement();
+    case CSL_NODE_TRANSFER_FUNCTION:
+        return new CCSLTransferFunction();
     default:
         return nullptr;
     }
@@ -186,24 +190,42 @@ void CCSLFunction::Step(CCSLExecutor& executor)
         executor.PopFrame();
         return;
     }
-    if (phase == 0 && m_params) {
-        executor.Descend(1, m_params);
-    } else if (phase <= 1 && m_declarations) {
-        executor.Descend(2, m_declarations);
-    } else if (phase < 3) {
-        if (m_statements)
-            executor.Descend(3, m_statements);
-        else
-            executor.SetPhase(3);
-    } else {
+    if (!StepParts(executor)) {
         // The result of a function that ends without return.
         executor.Push(0);
         executor.PopFrame();
     }
 }
 
-void CCSLFunction::Trace(CCSLSwapPoint&)
+template <class TWalker>
+bool CCSLFunction::StepParts(TWalker& walker)
 {
+    const int32 phase = walker.GetPhase();
+    if (phase == 0 && m_params)
+        walker.Descend(1, m_params);
+    else if (phase <= 1 && m_declarations)
+        walker.Descend(2, m_declarations);
+    else if (phase < 3 && m_statements)
+        walker.Descend(3, m_statements);
+    else if (phase < 3)
+        walker.SetPhase(3);
+    else
+        return false;
+    return true;
+}
+
+void CCSLFunction::Trace(CCSLSwapPoint& search)
+{
+    const int32 phase = search.GetPhase();
+    if (m_id == CSL_FUNCTION_PARAMETER) {
+        if (phase == 0 && m_params)
+            search.Descend(1, m_params);
+        else
+            search.PopFrame();
+        return;
+    }
+    if (!StepParts(search))
+        search.PopFrame();
 }
 
 GpeExecutable* CCSLFunction::GetChild(int32 index) const
@@ -373,15 +395,7 @@ void CCSLStatement::Step(CCSLExecutor& executor)
         }
         return;
     case STMT_ASSIGN_ELEMENT:
-        if (phase < 2) {
-            GpeExecutable* child = phase == 0 ? m_expr : m_statements;
-            if (child) {
-                executor.Descend(phase + 1, child);
-            } else {
-                executor.Push(0);
-                executor.SetPhase(phase + 1);
-            }
-        } else {
+        if (!StepValueThenIndex(executor, m_statements)) {
             int32 index = executor.Pop();
             int32 value = executor.Pop();
             if (index >= 0 && index < m_arraySize)
@@ -452,6 +466,21 @@ void CCSLStatement::Step(CCSLExecutor& executor)
     }
 }
 
+bool CCSLStatement::StepValueThenIndex(CCSLExecutor& executor, GpeExecutable* index) const
+{
+    const int32 phase = executor.GetPhase();
+    if (phase >= 2)
+        return false;
+    GpeExecutable* child = phase == 0 ? m_expr : index;
+    if (child) {
+        executor.Descend(phase + 1, child);
+    } else {
+        executor.Push(0);
+        executor.SetPhase(phase + 1);
+    }
+    return true;
+}
+
 void CCSLStatement::StepCondition(CCSLExecutor& executor) const
 {
     const int32 phase = executor.GetPhase();
@@ -518,8 +547,126 @@ void CCSLStatement::StepSwitch(CCSLExecutor& executor) const
     Leave(executor);
 }
 
-void CCSLStatement::Trace(CCSLSwapPoint&)
+// Every branch in turn, with the executor's own frames recorded beside the walk's.
+void CCSLStatement::Trace(CCSLSwapPoint& search)
 {
+    const int32 phase = search.GetPhase();
+    switch (m_type) {
+    case STMT_RETURN_VALUE:
+    case STMT_ASSIGN:
+    case STMT_ADD_ASSIGN:
+    case STMT_SUB_ASSIGN:
+    case STMT_MUL_ASSIGN:
+    case STMT_DIV_ASSIGN:
+    case STMT_ASSIGN_GLOBAL:
+        if (phase == 0 && m_expr)
+            search.Descend(1, m_expr);
+        else
+            search.LeaveStatement(m_next);
+        return;
+    case STMT_ASSIGN_ELEMENT:
+        if (phase == 0 && m_expr)
+            search.Descend(1, m_expr);
+        else if (phase <= 1 && m_statements)
+            search.Descend(2, m_statements);
+        else
+            search.LeaveStatement(m_next);
+        return;
+    case STMT_CALL_FUNCTION:
+        if (phase == 0) {
+            search.SetPhase(1);
+            if (m_expr)
+                search.Descend(1, m_expr);
+        } else if (phase == 1) {
+            search.SetPhase(2);
+            search.PushFrame(2, {this, 2});
+            search.EnterFunction(m_id);
+        } else {
+            search.LeaveFunction();
+            search.LeaveStatement(m_next);
+        }
+        return;
+    case STMT_IF:
+    case STMT_IF_ELSE:
+    case STMT_IF_ELSEIF:
+    case STMT_WHILE:
+        if (phase == 0) {
+            // The executor tests the condition under (this, 3).
+            search.PushFrame(1, {this, 3});
+            search.SetCurrent(m_expr, 0);
+            if (!m_expr)
+                search.PopFrame();
+        } else if (phase == 1) {
+            if (!m_statements) {
+                search.SetPhase(2);
+                return;
+            }
+            // Inside the block the executor holds the loop itself, the
+            // statement after the if, or nothing.
+            CCSLCodePosition held;
+            if (m_type == STMT_WHILE)
+                held = {this, 0};
+            else if (m_next)
+                held = {m_next, 0};
+            search.PushFrame(2, held);
+            search.SetCurrent(m_statements, 0);
+        } else if (phase == 2 && (m_type == STMT_IF_ELSE || m_type == STMT_IF_ELSEIF) && m_rest) {
+            CCSLCodePosition held;
+            if (m_next)
+                held = {m_next, 0};
+            search.PushFrame(3, held);
+            search.SetCurrent(m_rest, 0);
+        } else {
+            search.LeaveStatement(m_next);
+        }
+        return;
+    case STMT_SWITCH:
+        if (phase == 0 && m_expr) {
+            search.Descend(1, m_expr);
+        } else if (phase <= 1) {
+            search.SetPhase(2);
+        } else {
+            // Phase 2 + k: entries from the k-th on are still to be visited.
+            int32 index = 0;
+            const CCSLStatement* entry = AsStatement(m_statements);
+            for (; entry && index < phase - 2; ++index)
+                entry = AsStatement(entry->m_statements);
+            while (entry && !entry->m_expr) {
+                entry = AsStatement(entry->m_statements);
+                ++index;
+            }
+            if (!entry) {
+                search.LeaveStatement(m_next);
+                return;
+            }
+            // The executor runs every body under (this, 2).
+            search.PushFrame(index + 3, {this, 2});
+            search.SetCurrent(entry->m_expr, 0);
+        }
+        return;
+    case STMT_SWAP_POINT:
+        if (phase == 0) {
+            search.SetPhase(1);
+            search.Found(m_line);
+        }
+        search.LeaveStatement(m_next);
+        return;
+    case STMT_RETURN:
+    case STMT_BREAK:
+    case STMT_CONTINUE:
+    case STMT_INCREMENT:
+    case STMT_DECREMENT:
+    case STMT_EMPTY:
+    case STMT_CALL_MODULE:
+    case STMT_START_MODULE:
+    case STMT_CALL_API:
+    case STMT_CALL_API_SET:
+        search.LeaveStatement(m_next);
+        return;
+    default:
+        search.SetCurrent(nullptr, 0);
+        return;
+    }
 }
 
 GpeExecutable* CCSLStatement::GetChild(int32 index) const
@@ -546,11 +693,11 @@ bool CCSLStatement::Serialize(CInOut& archive)
     archive.SerializeInt("m_arraySize", m_arraySize, CInOut::OPTIONAL);
     if (m_type < 0 || m_type >= STMT_TYPE_COUNT)
         return false;
-    if (!SerializeKindChild(archive, this, "m_next", m_next) || !SerializeKindChild(archive, this, "m_expr", m_expr))
+    if (!SerializeCodeChild(archive, this, "m_next", m_next) || !SerializeCodeChild(archive, this, "m_expr", m_expr))
         return false;
     archive.SerializeInt("m_id", m_id, CInOut::OPTIONAL);
-    return SerializeKindChild(archive, this, "m_statements", m_statements) &&
-           SerializeKindChild(archive, this, "m_rest", m_rest);
+    return SerializeCodeChild(archive, this, "m_statements", m_statements) &&
+           SerializeCodeChild(archive, this, "m_rest", m_rest);
 }
 
 int32 CCSLStatement::GetTreeSize() const
@@ -698,8 +845,73 @@ void CCSLExpression::Step(CCSLExecutor& executor)
     executor.PopFrame();
 }
 
-void CCSLExpression::Trace(CCSLSwapPoint&)
+void CCSLExpression::Trace(CCSLSwapPoint& search)
 {
+    const int32 phase = search.GetPhase();
+    switch (m_type) {
+    case EXPR_VARIABLE:
+    case EXPR_NEGATE:
+    case EXPR_NOT:
+        if (phase == 0 && m_operand)
+            search.Descend(1, m_operand);
+        else
+            search.PopFrame();
+        return;
+    case EXPR_CALL_FUNCTION:
+        if (phase == 0) {
+            search.CheckCall(m_value, m_line);
+            search.SetPhase(1);
+            if (m_operand)
+                search.Descend(1, m_operand);
+        } else if (phase == 1) {
+            search.SetPhase(2);
+            search.PushFrame(2, {this, 2});
+            search.EnterFunction(m_value);
+        } else {
+            search.LeaveFunction();
+            search.PopFrame();
+        }
+        return;
+    case EXPR_AND:
+    case EXPR_OR:
+    case EXPR_SEQUENCE:
+        // The executor runs the second operand in this node's place, with no frame of its own.
+        if (phase == 0 && m_operand) {
+            search.Descend(1, m_operand);
+        } else if (phase <= 1 && m_operand2) {
+            search.ChangeExpressionDepth(1);
+            search.PushFrame(2, {});
+            search.SetCurrent(m_operand2, 0);
+        } else {
+            if (phase == 2)
+                search.ChangeExpressionDepth(-1);
+            search.PopFrame();
+        }
+        return;
+    default:
+        if (m_type < EXPR_DIV || m_type > EXPR_MOD) {
+            search.PopFrame();
+            return;
+        }
+        // The executor evaluates the left operand under (this, 1) and
+        // (right operand, 0), then the right one under (this, 1).
+        if (phase == 0) {
+            search.PushFrame(2, {this, 1});
+            search.PushFrame(1, {m_operand2, 0});
+            search.SetCurrent(m_operand, 0);
+            if (!m_operand)
+                search.PopFrame();
+        } else if (phase == 1) {
+            search.ChangeExpressionDepth(1);
+            search.SetCurrent(m_operand2, 0);
+            if (!m_operand2)
+                search.PopFrame();
+        } else {
+            search.ChangeExpressionDepth(-1);
+            search.PopFrame();
+        }
+        return;
+    }
 }
 
 GpeExecutable* CCSLExpression::GetChild(int32 index) const
@@ -723,8 +935,8 @@ bool CCSLExpression::Serialize(CInOut& archive)
     archive.SerializeInt("m_arraySize", m_arraySize, CInOut::OPTIONAL);
     if (m_type < 0 || m_type >= EXPR_TYPE_COUNT)
         return false;
-    return SerializeKindChild(archive, this, "m_operand", m_operand) &&
-           SerializeKindChild(archive, this, "m_operand2", m_operand2);
+    return SerializeCodeChild(archive, this, "m_operand", m_operand) &&
+           SerializeCodeChild(archive, this, "m_operand2", m_operand2);
 }
 
 int32 CCSLExpression::GetTreeSize() const

@@ -17,7 +17,7 @@ public:
     ~CCSLFunction() override;
 
     void Step(CCSLExecutor& executor) override;
-    // TODO: the swap-point search step comes with the code-images issue; until then it visits nothing.
+    // One step of the swap-point search.
     void Trace(CCSLSwapPoint& search) override;
     int32 GetKind() const override { return CSL_NODE_FUNCTION; }
     bool IsFunction() const override { return true; }
@@ -40,6 +40,11 @@ public:
     CCSLStatement* m_declarations = nullptr;
     CCSLStatement* m_statements = nullptr;
     bool m_interruptable = false;
+
+private:
+    // Parameters, declarations, statements in turn; false once all have run.
+    template <class TWalker>
+    bool StepParts(TWalker& walker);
 };
 
 class CCSLStatement : public GpeExecutable {
@@ -50,7 +55,7 @@ public:
     ~CCSLStatement() override;
 
     void Step(CCSLExecutor& executor) override;
-    // TODO: the swap-point search step comes with the code-images issue; until then it visits nothing.
+    // One step of the swap-point search.
     void Trace(CCSLSwapPoint& search) override;
     int32 GetKind() const override { return CSL_NODE_STATEMENT; }
     bool IsLoop() const override { return m_type == STMT_WHILE; }
@@ -82,6 +87,9 @@ protected:
     // Continues with m_next, or pops a frame at the end of the list.
     void Leave(CCSLExecutor& executor) const;
     void StepCondition(CCSLExecutor& executor) const;
+    // Evaluates m_expr, then index (a missing one gives 0); false once both
+    // values are on the stack.
+    bool StepValueThenIndex(CCSLExecutor& executor, GpeExecutable* index) const;
     void StepSwitch(CCSLExecutor& executor) const;
 };
 
@@ -93,7 +101,7 @@ public:
     ~CCSLExpression() override;
 
     void Step(CCSLExecutor& executor) override;
-    // TODO: the swap-point search step comes with the code-images issue; until then it visits nothing.
+    // One step of the swap-point search.
     void Trace(CCSLSwapPoint& search) override;
     int32 GetKind() const override { return CSL_NODE_EXPRESSION; }
     // 1 operand, 2 second operand.
@@ -116,8 +124,10 @@ public:
 };
 
 // A default node of a kind, for reading saved trees; null for an unknown kind.
-// TODO: kinds 3 and 4 (the hot swap's transfer statement and function) come with the code-images issue; until then they give null.
 GpeExecutable* CreateCodeObject(int32 kind);
+// "<name>Type" with the child's kind, then the child's members inside
+// "<name>"; reading creates the child by its kind.
+bool SerializeCodeChild(CInOut& archive, GpeExecutable* parent, const char* name, GpeExecutable*& child);
 // The statement a node is, when it is one (a transfer statement counts).
 const CCSLStatement* AsStatement(const GpeExecutable* node);
 const CCSLExpression* AsExpression(const GpeExecutable* node);

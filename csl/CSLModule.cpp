@@ -2,15 +2,19 @@
 
 #include "csl/CSLDir.h"
 #include "csl/CSLOutput.h"
+#include "csl/CSLSwapPoint.h"
 #include "csl/CSLTransfer.h"
 #include "csl/GpeParser.h"
 #include "engine/base/InOut.h"
 #include "engine/files/EngineFile.h"
 #include "engine/files/FileQueries.h"
 
+#include <algorithm>
+#include <bitset>
+
 CCSLFunctionData::CCSLFunctionData(CCSLFunctionData&& other) noexcept
     : m_Executable(other.m_Executable), m_LocalVars(std::move(other.m_LocalVars)),
-      m_LocalVarArraySize(std::move(other.m_LocalVarArraySize))
+      m_LocalVarArraySize(std::move(other.m_LocalVarArraySize)), m_Image(std::move(other.m_Image))
 {
     other.m_Executable = nullptr;
 }
@@ -23,6 +27,7 @@ CCSLFunctionData& CCSLFunctionData::operator=(CCSLFunctionData&& other) noexcept
         other.m_Executable = nullptr;
         m_LocalVars = std::move(other.m_LocalVars);
         m_LocalVarArraySize = std::move(other.m_LocalVarArraySize);
+        m_Image = std::move(other.m_Image);
     }
     return *this;
 }
@@ -31,6 +36,80 @@ CCSLFunctionData::~CCSLFunctionData()
 {
     delete m_Executable;
 }
+
+bool CCSLFunctionData::Serialize(CInOut& archive)
+{
+    archive.SerializeKeyValueMap("m_LocalVars", m_LocalVars, CInOut::OPTIONAL);
+    archive.SerializeKeyValueMap("m_LocalVarArraySize", m_LocalVarArraySize, CInOut::OPTIONAL);
+    const bool image = archive.IsReading() ? archive.HasElement("binTreeSize") : !m_Image.IsEmpty();
+    if (image)
+        return m_Image.Serialize(archive);
+    return archive.SerializeObjectMember("m_Executable", m_Executable, CInOut::OPTIONAL);
+}
+
+namespace
+{
+
+CCSLModule* g_pCurrentModule = nullptr;
+
+// Writes tree into a fresh image and puts the nodes rebuilt from it in its
+// place; the tree stays when that fails.
+template <class T>
+bool CompactTree(T*& tree, CCSLCodeImage& image, int32 kind)
+{
+    CCSLMemoryRelocator relocator;
+    CCSLCodeImage fresh;
+    GpeExecutable* rebuilt = nullptr;
+    std::string error;
+    if (!tree || !relocator.Copy(tree, fresh) || !CCSLMemoryRelocator::Load(fresh, rebuilt, error))
+        return false;
+    if (rebuilt->GetKind() != kind) {
+        delete rebuilt;
+        return false;
+    }
+    delete tree;
+    tree = static_cast<T*>(rebuilt);
+    image = std::move(fresh);
+    return true;
+}
+
+template <class T>
+bool CompactTree(std::unique_ptr<T>& tree, CCSLCodeImage& image, int32 kind)
+{
+    T* raw = tree.release();
+    const bool done = CompactTree(raw, image, kind);
+    tree.reset(raw);
+    return done;
+}
+
+// Rebuilds the nodes of a stored image into tree.
+template <class T>
+bool RestoreTree(CCSLCodeImage& image, T*& tree, int32 kind, std::string& error)
+{
+    GpeExecutable* rebuilt = nullptr;
+    if (!CCSLMemoryRelocator::Load(image, rebuilt, error))
+        return false;
+    if (rebuilt->GetKind() != kind) {
+        delete rebuilt;
+        error = "the root has the wrong kind";
+        return false;
+    }
+    delete tree;
+    tree = static_cast<T*>(rebuilt);
+    return true;
+}
+
+// One position of a stored execution stack in element form.
+struct SPositionItem {
+    CCSLCodePosition m_Position;
+    bool Serialize(CInOut& archive)
+    {
+        const CCSLModule* module = CCSLModule::GetCurrentModule();
+        return module && module->SerializePosition(archive, m_Position);
+    }
+};
+
+} // namespace
 
 CCSLModule::CCSLModule() : m_Output(CCSLOutput::GetDefault()) {}
 
@@ -63,17 +142,267 @@ void CCSLModule::FreeCode()
     m_PendingNodes.clear();
     delete m_Code;
     m_Code = nullptr;
+    m_Image.Clear();
     m_FunctionData.clear();
     m_TransferFunctions.clear();
+    m_TransferImages.clear();
+    m_SwapState = CCSLSwapState();
 }
 
 bool CCSLModule::Serialize(CInOut& archive)
 {
+    const bool reading = archive.IsReading();
+    archive.SerializeInt("m_Revision", m_Revision, CInOut::OPTIONAL);
+    bool treeForm = false;
+    if (!reading) {
+        if (!m_Code)
+            return false;
+        if (IsCompacted())
+            m_Image.Serialize(archive);
+        else
+            treeForm = true;
+    } else {
+        FreeCode();
+        m_Compiled = false;
+        if (archive.HasElement("binTreeSize")) {
+            if (!m_Image.Serialize(archive) || m_Image.IsEmpty()) {
+                m_Image.Clear();
+                m_Output->Print("Module %s: the stored code image is damaged.", m_ModuleName.GetString());
+                return false;
+            }
+        } else {
+            m_Code = new CCSLFunction();
+            treeForm = true;
+        }
+    }
     archive.SerializeString("m_Filename", m_Filename, CInOut::OPTIONAL);
     archive.SerializeString("m_ModuleName", m_ModuleName, CInOut::OPTIONAL);
     archive.SerializeInt("m_Hash", m_Hash, CInOut::OPTIONAL);
+    bool ok = true;
+    if (treeForm && !m_ModuleName.IsEmpty()) {
+        const char* name = m_ModuleName.GetString();
+        if (!reading || archive.HasElement(name)) {
+            archive.BeginElement(name);
+            ok = m_Code->Serialize(archive);
+            archive.EndElement(name);
+        }
+    }
     archive.SerializeInt("m_ParameterCount", m_ParameterCount, CInOut::OPTIONAL);
-    archive.SerializeInt("m_Revision", m_Revision, CInOut::OPTIONAL);
+    archive.SerializeBool("m_FrameModule", m_FrameModule, CInOut::OPTIONAL);
+    archive.SerializeInt64("m_FileTime", m_FileTime, CInOut::OPTIONAL);
+    archive.SerializeKeyValueMap("m_Vars", m_Vars, CInOut::OPTIONAL);
+    archive.SerializeKeyValueMap("m_VarArraySize", m_VarArraySize, CInOut::OPTIONAL);
+    archive.SerializeInt("m_FunctionParameterCount", m_FunctionParameterCount, CInOut::OPTIONAL);
+    archive.SerializeInt("m_VarCount", m_VarCount, CInOut::OPTIONAL);
+    archive.SerializeInt("m_LocalVarCount", m_LocalVarCount, CInOut::OPTIONAL);
+    ok = archive.SerializeObjectMember("m_FunctionData", m_FunctionData, CInOut::OPTIONAL) && ok;
+    archive.SerializeKeyValueMap("m_Functions", m_Functions, CInOut::OPTIONAL);
+    archive.SerializeBool("m_IsInterruptable", m_IsInterruptable, CInOut::OPTIONAL);
+    std::bitset<4> tags(static_cast<unsigned long>(m_MetaTags & 0xF));
+    archive.SerializeObjectMember("m_MetaTags", tags, CInOut::OPTIONAL);
+    m_MetaTags = static_cast<int32>(tags.to_ulong());
+    if (!reading) {
+        // Patch functions always travel as images; a tree is written into one here.
+        std::map<std::pair<int32, int32>, CCSLCodeImage> images;
+        for (const auto& [key, function] : m_TransferFunctions) {
+            auto stored = m_TransferImages.find(key);
+            if (stored != m_TransferImages.end())
+                images[key] = stored->second;
+            else
+                CCSLMemoryRelocator().Copy(function.get(), images[key]);
+        }
+        archive.SerializeObjectMember("BinTransferFunctions", images, CInOut::OPTIONAL);
+    } else {
+        ok = archive.SerializeObjectMember("BinTransferFunctions", m_TransferImages, CInOut::OPTIONAL) && ok;
+    }
+    if (reading && (!ok || !FixUpImages())) {
+        if (!ok)
+            m_Output->Print("Module %s: the stored code is damaged.", m_ModuleName.GetString());
+        FreeCode();
+        m_ParameterCount = -1;
+        return false;
+    }
+
+    CCSLModule* previous = SetCurrentModule(this);
+    archive.SerializeInt("m_SwapRevision", m_SwapRevision, CInOut::OPTIONAL);
+    ok = SerializeSwapState(archive);
+    archive.SerializeBool("m_SwapPointSearched", m_SwapPointSearched, CInOut::OPTIONAL);
+    SetCurrentModule(previous);
+    if (!reading)
+        return true;
+    if (!ok) {
+        m_Output->Print("Module %s: the stored swap state is damaged.", m_ModuleName.GetString());
+        FreeCode();
+        m_ParameterCount = -1;
+        return false;
+    }
+    m_Compiled = true;
+    if (treeForm) {
+        CompactCode();
+        SearchSwapPoint();
+    }
+    return true;
+}
+
+bool CCSLModule::SerializeSwapState(CInOut& archive)
+{
+    const char* const element = "m_SwapState";
+    if (!archive.IsReading()) {
+        archive.BeginElement(element);
+        std::vector<int32> position(3);
+        EncodePosition(m_SwapState.m_Position, position.data());
+        archive.SerializeArrayMember("BinSwapState", position);
+        int32 count = static_cast<int32>(m_SwapState.m_ExecutionStack.size());
+        archive.SerializeInt("binStackSize", count);
+        std::vector<int32> stack(static_cast<size_t>(count) * 3);
+        for (size_t i = 0; i < m_SwapState.m_ExecutionStack.size(); ++i)
+            EncodePosition(m_SwapState.m_ExecutionStack[i], stack.data() + i * 3);
+        archive.SerializeArrayMember("BinSwapExecutionStack", stack);
+        archive.SerializeArrayMember("m_SwapFunctionStack", m_SwapState.m_FunctionStack);
+        archive.EndElement(element);
+        return true;
+    }
+    m_SwapState = CCSLSwapState();
+    if (!archive.HasElement(element))
+        return true;
+    archive.BeginElement(element);
+    CCSLSwapState state;
+    bool ok = true;
+    if (archive.HasElement("BinSwapState")) {
+        std::vector<int32> position;
+        archive.SerializeArrayMember("BinSwapState", position);
+        ok = position.size() == 3;
+        if (ok)
+            state.m_Position = DecodePosition(position.data());
+    } else {
+        SerializePosition(archive, state.m_Position);
+    }
+    if (archive.HasElement("BinSwapExecutionStack")) {
+        int32 count = -1;
+        std::vector<int32> stack;
+        archive.SerializeInt("binStackSize", count, CInOut::OPTIONAL);
+        archive.SerializeArrayMember("BinSwapExecutionStack", stack);
+        ok = ok && count >= 0 && stack.size() == static_cast<size_t>(count) * 3;
+        for (size_t i = 0; ok && i < static_cast<size_t>(count); ++i)
+            state.m_ExecutionStack.push_back(DecodePosition(stack.data() + i * 3));
+    } else if (archive.HasElement("m_SwapExecutionStack")) {
+        std::vector<SPositionItem> items;
+        archive.SerializeObjectMember("m_SwapExecutionStack", items);
+        for (const SPositionItem& item : items)
+            state.m_ExecutionStack.push_back(item.m_Position);
+    }
+    archive.SerializeArrayMember("m_SwapFunctionStack", state.m_FunctionStack, CInOut::OPTIONAL);
+    archive.EndElement(element);
+    if (!ok)
+        return false;
+    // A position that does not resolve, or a function that does not exist,
+    // leaves the module without a swap state.
+    bool resolved = state.m_Position.m_pCode != nullptr;
+    for (const CCSLCodePosition& frame : state.m_ExecutionStack)
+        resolved = resolved && frame.m_pCode;
+    for (int32 index : state.m_FunctionStack)
+        resolved = resolved && GetFunctionRoot(index);
+    if (resolved)
+        m_SwapState = std::move(state);
+    return true;
+}
+
+void CCSLModule::SetOutput(CCSLOutput* output)
+{
+    m_Output = output ? output : CCSLOutput::GetDefault();
+}
+
+CCSLModule* CCSLModule::SetCurrentModule(CCSLModule* module)
+{
+    CCSLModule* previous = g_pCurrentModule;
+    g_pCurrentModule = module;
+    SetCurrentCodeModule(module);
+    return previous;
+}
+
+CCSLModule* CCSLModule::GetCurrentModule()
+{
+    return g_pCurrentModule;
+}
+
+const GpeExecutable* CCSLModule::FindRoot(const GpeExecutable* node, int32& functionId) const
+{
+    functionId = -1;
+    if (!node)
+        return nullptr;
+    while (node->m_pParent)
+        node = node->m_pParent;
+    if (node != m_Code)
+        functionId = node->m_parentIndex - CSL_CHILD_FUNCTION_BASE;
+    return node;
+}
+
+const CCSLCodeImage* CCSLModule::GetFunctionImage(int32 functionId) const
+{
+    if (functionId >= 0 && functionId < static_cast<int32>(m_FunctionData.size()))
+        return &m_FunctionData[static_cast<size_t>(functionId)].m_Image;
+    return &m_Image;
+}
+
+void CCSLModule::EncodePosition(const CCSLCodePosition& position, int32 out[3]) const
+{
+    int32 functionId = -1;
+    FindRoot(position.m_pCode, functionId);
+    const int32 offset = position.m_pCode ? GetFunctionImage(functionId)->GetOffset(position.m_pCode) : 0;
+    out[0] = functionId;
+    out[1] = offset < 0 ? 0 : offset;
+    out[2] = position.m_Processed;
+}
+
+CCSLCodePosition CCSLModule::DecodePosition(const int32 in[3]) const
+{
+    CCSLCodePosition position;
+    position.m_Processed = in[2];
+    if (IsCompacted())
+        position.m_pCode = GetFunctionImage(in[0])->GetNode(in[1]);
+    return position;
+}
+
+bool CCSLModule::SerializePosition(CInOut& archive, CCSLCodePosition& position) const
+{
+    if (!archive.IsReading()) {
+        if (IsCompacted()) {
+            int32 values[3];
+            EncodePosition(position, values);
+            archive.SerializeInt("functionID", values[0]);
+            archive.SerializeInt("pointerOffset", values[1]);
+        } else {
+            // The child numbers from the module root down to the node.
+            std::vector<int32> path;
+            for (const GpeExecutable* node = position.m_pCode; node && node != m_Code; node = node->m_pParent)
+                path.push_back(node->m_parentIndex);
+            std::reverse(path.begin(), path.end());
+            archive.SerializeArrayMember("ExecutableCode", path);
+        }
+        archive.SerializeInt("m_Processed", position.m_Processed);
+        return true;
+    }
+    position = CCSLCodePosition();
+    archive.SerializeInt("m_Processed", position.m_Processed, CInOut::OPTIONAL);
+    if (archive.HasElement("functionID") && archive.HasElement("pointerOffset")) {
+        int32 values[3] = {-1, 0, position.m_Processed};
+        archive.SerializeInt("functionID", values[0]);
+        archive.SerializeInt("pointerOffset", values[1]);
+        position.m_pCode = DecodePosition(values).m_pCode;
+        return true;
+    }
+    std::vector<int32> path;
+    if (!archive.SerializeArrayMember("ExecutableCode", path, CInOut::OPTIONAL))
+        return true;
+    const ICSLFunctionRoots* previous = SetCurrentCodeModule(this);
+    GpeExecutable* node = m_Code;
+    for (int32 index : path) {
+        if (!node)
+            break;
+        node = node->GetChild(index);
+    }
+    SetCurrentCodeModule(previous);
+    position.m_pCode = node;
     return true;
 }
 
@@ -312,12 +641,48 @@ void CCSLModule::ReportParseMessage(int32 message)
     }
 }
 
-void CCSLModule::CompactCode() {}
+void CCSLModule::CompactCode()
+{
+    // Positions into the trees would dangle; the swap-point search follows.
+    m_SwapState = CCSLSwapState();
+    CompactTree(m_Code, m_Image, CSL_NODE_FUNCTION);
+    for (CCSLFunctionData& data : m_FunctionData)
+        CompactTree(data.m_Executable, data.m_Image, CSL_NODE_FUNCTION);
+    for (auto& [key, function] : m_TransferFunctions)
+        CompactTree(function, m_TransferImages[key], CSL_NODE_TRANSFER_FUNCTION);
+}
+
+bool CCSLModule::FixUpImages()
+{
+    std::string error;
+    bool ok = m_Image.IsEmpty() || RestoreTree(m_Image, m_Code, CSL_NODE_FUNCTION, error);
+    for (size_t i = 0; ok && i < m_FunctionData.size(); ++i) {
+        CCSLFunctionData& data = m_FunctionData[i];
+        if (!data.m_Image.IsEmpty())
+            ok = RestoreTree(data.m_Image, data.m_Executable, CSL_NODE_FUNCTION, error);
+        // Each function root sits under the module root by its index.
+        if (ok && data.m_Executable)
+            data.m_Executable->m_parentIndex = CSL_CHILD_FUNCTION_BASE + static_cast<int32>(i);
+    }
+    for (auto& [key, image] : m_TransferImages) {
+        if (!ok)
+            break;
+        if (image.IsEmpty())
+            continue;
+        CCSLTransferFunction* function = nullptr;
+        ok = RestoreTree(image, function, CSL_NODE_TRANSFER_FUNCTION, error);
+        if (ok)
+            m_TransferFunctions[key].reset(function);
+    }
+    if (!ok)
+        m_Output->Print("Module %s: a stored code image is damaged: %s.", m_ModuleName.GetString(), error.c_str());
+    return ok;
+}
 
 bool CCSLModule::SearchSwapPoint()
 {
     m_SwapPointSearched = true;
-    return false;
+    return CCSLSwapPoint(*this, m_Output).Search() > 0;
 }
 
 int32 CCSLModule::GetVariableId(const CZQString& name, int32 functionIndex, bool localsOnly) const
@@ -404,16 +769,19 @@ CCSLSwapState CCSLModule::TakeSwapState()
     return state;
 }
 
-void CCSLModule::CollectTransferFunctions(int32 fromRevision, int32 toRevision,
+bool CCSLModule::CollectTransferFunctions(int32 fromRevision, int32 toRevision,
                                           std::vector<CCSLTransferFunction*>& out) const
 {
     int32 revision = fromRevision;
+    bool linked = true;
     for (const auto& [key, function] : m_TransferFunctions) {
         if (key.first >= revision && key.second <= toRevision) {
+            linked = linked && key.first == revision;
             out.push_back(function.get());
             revision = key.second;
         }
     }
+    return linked && revision == toRevision;
 }
 
 GpeExecutable* CCSLModule::GetFunctionRoot(int32 index) const

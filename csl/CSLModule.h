@@ -12,6 +12,7 @@
 // every one of them.
 
 #include "csl/CSLCode.h"
+#include "csl/CSLImage.h"
 #include "engine/base/Access.h"
 #include "engine/base/ZQString.h"
 #include "platform/PlatformTypes.h"
@@ -39,9 +40,13 @@ public:
     CCSLFunctionData& operator=(const CCSLFunctionData&) = delete;
     ~CCSLFunctionData();
 
-    CCSLFunction* m_Executable = nullptr; // owned
+    // "m_LocalVars", "m_LocalVarArraySize", then the image or the tree.
+    bool Serialize(CInOut& archive);
+
+    CCSLFunction* m_Executable = nullptr; // owned; rebuilt from m_Image once compacted
     std::map<CZQString, int32> m_LocalVars;
     std::map<CZQString, int32> m_LocalVarArraySize;
+    CCSLCodeImage m_Image;
 };
 
 // What the hot swap captures of a running instance.
@@ -72,7 +77,9 @@ public:
     CCSLModule(const CCSLModule&) = delete;
     CCSLModule& operator=(const CCSLModule&) = delete;
 
-    // TODO: the savegame form of modules comes with the code-images issue; until then it keeps the identity only.
+    // The savegame form: identity, tables, code as images (or trees), the
+    // patch functions and the swap state. False for a module without code
+    // or when stored code is damaged; the module then stays uncompiled.
     bool Serialize(CInOut& archive) override;
 
     // Header mode reads only the parameter list.
@@ -86,10 +93,25 @@ public:
     void ReportParseMessage(int32 message);
     void GetModuleNameFromFile();
 
-    // TODO: packing the trees into code images comes with the code-images issue; until then the code stays in tree form.
+    // Writes every tree into its image and runs from nodes rebuilt from it.
     void CompactCode();
-    // TODO: the swap-point search comes with the code-images issue; until then no swap point is found.
+    // Rebuilds the nodes of images read from a savegame; false, with a
+    // message, when one of them is damaged.
+    bool FixUpImages();
+    bool IsCompacted() const { return !m_Image.IsEmpty(); }
     bool SearchSwapPoint();
+
+    // Code positions relative to the current module: (function id, offset
+    // in that function's image, phase); -1 is the module root. A position
+    // that does not resolve gives no node.
+    static CCSLModule* SetCurrentModule(CCSLModule* module);
+    static CCSLModule* GetCurrentModule();
+    void EncodePosition(const CCSLCodePosition& position, int32 out[3]) const;
+    CCSLCodePosition DecodePosition(const int32 in[3]) const;
+    // The element form inside the current element: "functionID" and
+    // "pointerOffset" once compacted, else "ExecutableCode", then "m_Processed".
+    bool SerializePosition(CInOut& archive, CCSLCodePosition& position) const;
+    const CCSLCodeImage& GetImage() const { return m_Image; }
 
     // The compiler: one reduction, bottom-up. False after it reported an error.
     bool CompileReduction(GpeReduction& reduction);
@@ -108,10 +130,12 @@ public:
     CCSLFunction* GetCode() const { return m_Code; }
     int32 GetSwapRevision() const { return m_SwapRevision; }
     CCSLSwapState TakeSwapState();
+    const CCSLSwapState& GetSwapState() const { return m_SwapState; }
     void SetSwapState(CCSLSwapState state) { m_SwapState = std::move(state); }
     bool HasSwapState() const { return !m_SwapState.m_ExecutionStack.empty(); }
-    // The patch functions that move an instance from one revision up to the other, in order.
-    void CollectTransferFunctions(int32 fromRevision, int32 toRevision,
+    // The patch functions that move an instance from one revision up to the
+    // other, in order; true when they link the one to the other without a gap.
+    bool CollectTransferFunctions(int32 fromRevision, int32 toRevision,
                                   std::vector<CCSLTransferFunction*>& out) const;
     const std::map<std::pair<int32, int32>, std::unique_ptr<CCSLTransferFunction>>& GetTransferFunctions() const
     {
@@ -134,6 +158,8 @@ public:
     CCSLDir* GetDir() const { return m_Dir; }
     void SetDir(CCSLDir* dir) { m_Dir = dir; }
     CCSLOutput* GetOutput() const { return m_Output; }
+    // Where messages go; null gives the default output.
+    void SetOutput(CCSLOutput* output);
 
 private:
     // Compiler helpers (CSLCompiler.cpp).
@@ -157,6 +183,10 @@ private:
     // The child's reduction rule, or -1 for a terminal.
     int32 ChildRule(GpeReduction& reduction, uint32 child) const;
     void FreeCode();
+    bool SerializeSwapState(CInOut& archive);
+    // The root of the tree that holds node, and that root's function id.
+    const GpeExecutable* FindRoot(const GpeExecutable* node, int32& functionId) const;
+    const CCSLCodeImage* GetFunctionImage(int32 functionId) const;
 
     CCSLDir* m_Dir = nullptr;
     CZQString m_Filename;
@@ -181,6 +211,8 @@ private:
     bool m_ReportAllErrors = false;
     CCSLSwapState m_SwapState;
     std::map<std::pair<int32, int32>, std::unique_ptr<CCSLTransferFunction>> m_TransferFunctions;
+    std::map<std::pair<int32, int32>, CCSLCodeImage> m_TransferImages;
+    CCSLCodeImage m_Image;
     int32 m_SwapRevision = -1;
     std::unique_ptr<std::string> m_Source;
     bool m_SwapPointSearched = false;

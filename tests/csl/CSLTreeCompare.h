@@ -2,6 +2,7 @@
 // Node-by-node comparison of two code trees and the tree archive round trip.
 
 #include "csl/CSLCode.h"
+#include "csl/CSLTransfer.h"
 #include "engine/base/InOut.h"
 #include "tests/engine/base/InOutTestStream.h"
 
@@ -25,8 +26,20 @@ inline void ExpectSameTree(const GpeExecutable* a, const GpeExecutable* b, const
         EXPECT_EQ(fa->m_id, fb->m_id) << path;
         EXPECT_EQ(fa->m_paramCount, fb->m_paramCount) << path;
         EXPECT_EQ(fa->m_interruptable, fb->m_interruptable) << path;
+    } else if (a->GetKind() == CSL_NODE_TRANSFER_FUNCTION) {
+        auto fa = static_cast<const CCSLTransferFunction*>(a);
+        auto fb = static_cast<const CCSLTransferFunction*>(b);
+        EXPECT_EQ(fa->m_oldVersion, fb->m_oldVersion) << path;
+        EXPECT_EQ(fa->m_newVersion, fb->m_newVersion) << path;
     } else if (const CCSLStatement* sa = AsStatement(a)) {
         const CCSLStatement* sb = AsStatement(b);
+        if (a->GetKind() == CSL_NODE_TRANSFER_STATEMENT) {
+            auto ta = static_cast<const CCSLTransferStatement*>(a);
+            auto tb = static_cast<const CCSLTransferStatement*>(b);
+            EXPECT_EQ(ta->m_VariableName, tb->m_VariableName) << path;
+            EXPECT_EQ(ta->m_FunctionName, tb->m_FunctionName) << path;
+            EXPECT_EQ(ta->m_VarValue, tb->m_VarValue) << path;
+        }
         EXPECT_EQ(sa->m_type, sb->m_type) << path;
         EXPECT_EQ(sa->m_id, sb->m_id) << path;
         EXPECT_EQ(sa->m_arraySize, sb->m_arraySize) << path;
@@ -46,7 +59,8 @@ inline void ExpectSameTree(const GpeExecutable* a, const GpeExecutable* b, const
 }
 
 // The tree written as the element name.
-inline std::string WriteTree(GpeExecutable& root, const char* name, bool binary = false)
+template <class T>
+std::string WriteTree(T& root, const char* name, bool binary = false)
 {
     CTestMemoryFile file;
     {
@@ -60,7 +74,8 @@ inline std::string WriteTree(GpeExecutable& root, const char* name, bool binary 
 }
 
 // Reads the element name of bytes into root; false when it is missing or broken.
-inline bool ReadTree(const std::string& bytes, const char* name, GpeExecutable& root, bool binary = false)
+template <class T>
+bool ReadTree(const std::string& bytes, const char* name, T& root, bool binary = false)
 {
     CTestMemoryFile file(bytes);
     CInOut archive;

@@ -150,6 +150,8 @@ void CCSLCodeImage::Index(const std::map<int32, GpeExecutable*>& nodes)
 
 bool CCSLCodeImage::Serialize(CInOut& archive)
 {
+    if (archive.IsReading())
+        Clear();
     int32 size = GetSize();
     if (!archive.SerializeInt("binTreeSize", size, CInOut::OPTIONAL))
         return false;
@@ -158,8 +160,15 @@ bool CCSLCodeImage::Serialize(CInOut& archive)
     archive.SerializeBoolListMember("binTree", m_Block, CInOut::OPTIONAL);
     if (!m_TransferNames.empty() || archive.IsReading())
         archive.SerializeObjectMember("binTransferNames", m_TransferNames, CInOut::OPTIONAL);
-    if (archive.IsReading() && size != GetSize()) {
-        m_Block.clear();
+    if (!archive.IsReading())
+        return true;
+    // A missing or empty block leaves no image; one of another size is damaged.
+    if (m_Block.empty()) {
+        Clear();
+        return true;
+    }
+    if (size != GetSize()) {
+        Clear();
         return false;
     }
     return true;

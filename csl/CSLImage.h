@@ -41,7 +41,8 @@ public:
     void Index(const std::map<int32, GpeExecutable*>& nodes);
 
     // "binTreeSize", "binPointerFixList", "binNodeList", "binTree" and the
-    // transfer names; reading checks only the shapes and sizes, Load the rest.
+    // transfer names; reading checks only the shapes and sizes, Load the
+    // rest. A missing or empty "binTree" reads as no image.
     bool Serialize(CInOut& archive);
 
     std::vector<BYTE> m_Block;

@@ -418,3 +418,29 @@ TEST(CSLImage, BundledScriptSavedMidwayRunsOnLikeAnUnsavedRun)
     }
     std::filesystem::current_path(previous);
 }
+
+TEST(CSLImage, AStoredRecordWithoutBlockIsNoImage)
+{
+    struct SRecord {
+        int32 m_Size;
+        bool Serialize(CInOut& archive) { return archive.SerializeInt("binTreeSize", m_Size); }
+    };
+    SRecord withoutBlock{44};
+    const std::string text = WriteTree(withoutBlock, "R");
+    CCSLCodeImage image;
+    image.m_Block.assign(8, 1);
+    ASSERT_TRUE(ReadTree(text, "R", image));
+    EXPECT_TRUE(image.IsEmpty());
+
+    // A block of another size than recorded is damaged.
+    CCSLStatement statement(1, STMT_EMPTY);
+    CCSLCodeImage good;
+    ASSERT_TRUE(CCSLMemoryRelocator().Copy(&statement, good));
+    std::string stored = WriteTree(good, "R");
+    const size_t at = stored.find("<binTreeSize>44<");
+    ASSERT_NE(at, std::string::npos);
+    stored.replace(at, 16, "<binTreeSize>48<");
+    CCSLCodeImage damaged;
+    EXPECT_FALSE(ReadTree(stored, "R", damaged));
+    EXPECT_TRUE(damaged.IsEmpty());
+}

@@ -249,3 +249,28 @@ TEST(CSLHotSwap, ChainsMissingLinksSavegamesAndEndlessPatches)
             << c.m_Name << ::testing::PrintToString(output.m_Messages);
     }
 }
+
+TEST(CSLTransferNodes, SavedFormSwapsTheTwoNamesAndReadsBack)
+{
+    auto* element = new CCSLTransferStatement(3, XFER_ASSIGN_ELEMENT, "cells", "", CSLTree::Const(3, 7),
+                                              CSLTree::Const(3, 2));
+    element->SetNext(new CCSLTransferStatement(4, XFER_ASSIGN, "done", "step",
+                                               new CCSLTransferStatement(4, XFER_VARIABLE, "done", "step")));
+    CCSLTransferFunction patch(2, 1, 2, element);
+    for (bool binary : {false, true}) {
+        const std::string text = WriteTree(patch, "P", binary);
+        if (!binary) {
+            EXPECT_NE(text.find("<varName>_global</varName>"), std::string::npos) << text;
+            EXPECT_NE(text.find("<funcName>cells</funcName>"), std::string::npos) << text;
+            EXPECT_LT(text.find("<m_newVersion>"), text.find("<m_oldVersion>"));
+            EXPECT_NE(text.find("<m_statementsType>3<"), std::string::npos);
+        }
+        CCSLTransferFunction copy;
+        ASSERT_TRUE(ReadTree(text, "P", copy, binary)) << binary;
+        EXPECT_EQ(copy.m_line, 0) << "a patch function's line is not saved";
+        copy.m_line = patch.m_line;
+        ExpectSameTree(&patch, &copy);
+    }
+    EXPECT_EQ(element->m_FunctionName, CZQString("_global"));
+    EXPECT_EQ(element->m_rest->m_parentIndex, CSL_CHILD_FOURTH) << "the index stands in the else slot";
+}

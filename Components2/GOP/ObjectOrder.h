@@ -62,25 +62,26 @@ public:
     // The object listed under hid, null when there is none.
     CBaseObject* Find(int32 hid) const
     {
-        const SEntry* entry = m_Index.Find(hid);
-        return entry ? entry->m_Object : nullptr;
+        // The index holds positions only, so its slots stay small.
+        const uint32* position = m_Index.Find(hid);
+        return position ? m_Items[*position] : nullptr;
     }
 
     // Lists the object last under hid (an earlier entry under hid is no
     // longer found by it, but stays listed).
     void Append(int32 hid, CBaseObject* object)
     {
-        m_Index.Set(hid, SEntry {object, m_Items.size()});
+        m_Index.Set(hid, static_cast<uint32>(m_Items.size()));
         m_Items.push_back(object);
         m_Hids.push_back(hid);
     }
     // Takes the entry listed under hid out; false when there is none.
     bool Remove(int32 hid)
     {
-        const SEntry* entry = m_Index.Find(hid);
-        if (!entry)
+        const uint32* position = m_Index.Find(hid);
+        if (!position)
             return false;
-        m_Items[entry->m_Position] = nullptr;
+        m_Items[*position] = nullptr;
         m_Index.Erase(hid);
         ++m_Holes;
         if (m_Holes >= kMinHolesToCompact && m_Holes * 2 >= m_Items.size())
@@ -90,13 +91,13 @@ public:
     // The entry under oldHid keeps its place and is found by newHid from now on.
     void Rekey(int32 oldHid, int32 newHid)
     {
-        const SEntry* entry = m_Index.Find(oldHid);
-        if (!entry)
+        const uint32* position = m_Index.Find(oldHid);
+        if (!position)
             return;
-        const SEntry moved = *entry;
+        const uint32 moved = *position;
         m_Index.Erase(oldHid);
         m_Index.Set(newHid, moved);
-        m_Hids[moved.m_Position] = newHid;
+        m_Hids[moved] = newHid;
     }
     void Clear()
     {
@@ -109,11 +110,6 @@ public:
 private:
     static constexpr size_t kMinHolesToCompact = 64;
 
-    struct SEntry {
-        CBaseObject* m_Object;
-        size_t m_Position;
-    };
-
     const CBaseObject* const* Data() const { return const_cast<const CBaseObject* const*>(m_Items.data()); }
 
     void Compact() const
@@ -123,9 +119,9 @@ private:
             if (!m_Items[i])
                 continue;
             // Only the entry its HID finds moves its position along.
-            SEntry* entry = m_Index.Find(m_Hids[i]);
-            if (entry && entry->m_Position == i)
-                entry->m_Position = kept;
+            uint32* position = m_Index.Find(m_Hids[i]);
+            if (position && *position == i)
+                *position = static_cast<uint32>(kept);
             m_Items[kept] = m_Items[i];
             m_Hids[kept] = m_Hids[i];
             ++kept;
@@ -137,6 +133,7 @@ private:
 
     mutable std::vector<CBaseObject*> m_Items;
     mutable std::vector<int32> m_Hids;
-    mutable CHidMap<SEntry> m_Index;
+    // Each HID's place in m_Items.
+    mutable CHidMap<uint32> m_Index;
     mutable size_t m_Holes = 0;
 };

@@ -34,14 +34,16 @@ function(quor_add_test name)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  # The GL programs set llvmpipe's variables themselves before any GL runs
+  # (a list in the discovered tests' properties loses all but its first
+  # entry), so running such a program by hand renders the same way.
+  if(ARG_GL)
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/GLTestEnvironment.cpp)
+  endif()
   # Each test gets a hard time bound so that a hang fails instead of stalling CI,
   # and runs headless, so no window or message box waits for a user.
-  set(environment QUOR_HEADLESS=1)
-  if(ARG_GL)
-    list(APPEND environment LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe LP_NUM_THREADS=2)
-  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES TIMEOUT 60 ENVIRONMENT "${environment}"
+    PROPERTIES TIMEOUT 60 ENVIRONMENT QUOR_HEADLESS=1
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -20,7 +20,8 @@ TEST(GfxContext, HeadlessCoreContextAndProbe)
     ASSERT_TRUE(caps.m_Valid) << caps.m_Error;
     EXPECT_GE(caps.m_MajorVersion * 10 + caps.m_MinorVersion, 45) << caps.m_Version;
     EXPECT_TRUE(caps.m_CoreProfile);
-    EXPECT_FALSE(caps.m_Renderer.empty());
+    // Every machine renders with the software rasteriser.
+    EXPECT_NE(caps.m_Renderer.find("llvmpipe"), std::string::npos) << caps.m_Renderer;
     EXPECT_FALSE(caps.m_Vendor.empty());
     EXPECT_GE(caps.m_MaxTextureSize, 2048);
     EXPECT_GT(caps.m_Max3DTextureSize, 0);

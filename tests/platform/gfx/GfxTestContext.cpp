@@ -10,10 +10,13 @@ using namespace Platform::Gfx;
 CContext* GetGfxContext()
 {
     static std::string error;
-    static std::unique_ptr<CContext> context = CContext::CreateHeadless(&error);
+    // Kept to the end of the process: destroyed by the static destructors,
+    // the driver's threads would still be winding down while the leak
+    // checker of the sanitizer builds looks at every thread.
+    static CContext* const context = CContext::CreateHeadless(&error).release();
     if (!context)
         ADD_FAILURE() << "no headless GL context: " << error << "; tools/deps.sh installs " << GetGfxPackageNames();
-    return context.get();
+    return context;
 }
 
 SGfxTarget MakeTarget(int32 width, int32 height, uint32 formatIndex, EFront front)

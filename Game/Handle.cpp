@@ -505,6 +505,92 @@ void CHandle::RefreshAssetData()
     CBaseObject::RefreshAssetData();
 }
 
+bool CHandle::OnPositionChanged(const CFixedVector3& position, bool moved, bool teleported)
+{
+    // TODO: the feedback unit's position (issue "Ambient population") and,
+    // on a move, the walking property and the ship's stored position (issue
+    // "The walking property").
+    return CBaseObject::OnPositionChanged(position, moved, teleported);
+}
+
+void CHandle::OnDirectionChanged(int64 direction, bool flag)
+{
+    // TODO: with the flag the walking property takes the direction (issue
+    // "The walking property").
+    CBaseObject::OnDirectionChanged(direction, flag);
+}
+
+void CHandle::SetWalkMode(int32 mode)
+{
+    // TODO: the walking property's mode (issue "The walking property").
+    CBaseObject::SetWalkMode(mode);
+}
+
+bool CHandle::HasWalkTarget(int32 hid) const
+{
+    // TODO: the walking property's target (issue "The walking property");
+    // without one the object walks to nothing.
+    return CBaseObject::HasWalkTarget(hid);
+}
+
+bool CHandle::AdjustToGround()
+{
+    // TODO: the terrain placements "Terrain" and "TerrainOnRender" keep the
+    // mesh on the ground, height and tilt (issue "The walking property").
+    return CBaseObject::AdjustToGround();
+}
+
+void CHandle::MilitaryOrder(int32 armyGUID, int32 x, int32 z)
+{
+    // TODO: recruiting and relocating (issue "Military objects and armies").
+    (void)armyGUID;
+    (void)x;
+    (void)z;
+}
+
+void CHandle::MilitaryStopAction()
+{
+    // TODO: the army returns home or pitches its camp, the building drops its
+    // cooldowns, target and support (issue "Military objects and armies").
+}
+
+void CHandle::SetMilitaryTarget(int32 targetHID)
+{
+    // TODO: the attack order (issue "Military objects and armies").
+    (void)targetHID;
+}
+
+void CHandle::SetMilitarySupportTarget(int32 targetHID)
+{
+    // TODO: the support order (issue "Military objects and armies").
+    (void)targetHID;
+}
+
+void CHandle::SetBlockSupplies(int32 value, bool all)
+{
+    // TODO: "m_BlockSupplies" of the military objects (issue "Military objects and armies").
+    (void)value;
+    (void)all;
+}
+
+bool CHandle::IsTargetOfLastAttacker() const
+{
+    // TODO: the hitpoints' last attacker (issue "Info layer, upkeep and
+    // military claim, hitpoints, production") and its targets (issue
+    // "Military objects and armies"); without them nothing targets the object.
+    return false;
+}
+
+bool CHandle::SharesInfluenceWith(int32 guid) const
+{
+    if (guid == m_GUID)
+        return true;
+    const uint32 own = InfluenceMask(m_StaticData);
+    const CPropertyDataContainer* other = GetAssetByGUID(guid);
+    return other && other->GetInfluence() && m_StaticData && m_StaticData->GetInfluence() &&
+           (own & InfluenceMask(other)) != 0;
+}
+
 // --- Shared state -------------------------------------------------------------------
 
 void CHandle::SetStatus(int32 status)
@@ -1066,14 +1152,25 @@ void CHandle::HandleMessage(const int32* record, int32 senderSlot)
         // trade and ships"); nothing without their properties.
         break;
     case OBJECTCMD_MILITARY_ORDER:
+        MilitaryOrder(arg(1), arg(2), arg(3));
+        break;
     case OBJECTCMD_MILITARY_STOP:
+        MilitaryStopAction();
+        break;
     case OBJECTCMD_ATTACK:
+        SetMilitaryTarget(arg(1));
+        break;
     case OBJECTCMD_SUPPORT:
+        SetMilitarySupportTarget(arg(1));
+        break;
+    case OBJECTCMD_BLOCK_SUPPLIES:
+        SetBlockSupplies(arg(1), arg(2) == 1);
+        break;
     case OBJECTCMD_AUTOMATISM:
     case OBJECTCMD_AUTO_SUPPORT:
-    case OBJECTCMD_BLOCK_SUPPLIES:
     case OBJECTCMD_CAMOUFLAGE:
-        // TODO: the military orders (issue "Military objects and armies");
+        // TODO: the military object's automatism, automatic support and
+        // camouflage cooldown (issue "Military objects and armies");
         // nothing without a military object.
         break;
     case OBJECTCMD_FARM_REQUEST:

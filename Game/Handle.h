@@ -193,6 +193,15 @@ public:
     // keep their owner; -2 is the territory's owner, -1 the neutral player.
     void RequestOwnerChange(int32 player, int32 force, int32 reason) override;
     void RefreshAssetData() override;
+    // The walking property and the feedback unit follow the position.
+    bool OnPositionChanged(const CFixedVector3& position, bool moved, bool teleported) override;
+    // With the flag the walking property takes the direction.
+    void OnDirectionChanged(int64 direction, bool flag) override;
+    void SetWalkMode(int32 mode) override;
+    // The walking property's target is that HID.
+    bool HasWalkTarget(int32 hid) const override;
+    // Keeps a terrain object that does not walk on the ground; whether it changed.
+    bool AdjustToGround() override;
 
     // --- Commands --------------------------------------------------------------
 
@@ -226,6 +235,16 @@ public:
     // The third party purchase: the buyer pays, the owner's city storage
     // gives up the wares. pairs holds (ware GUID, amount) pairs.
     void ThirdPartyExchange(int32 buyer, const int32* pairs, int32 pairCount);
+    // The military orders of the object commands; nothing without a military object.
+    void MilitaryOrder(int32 armyGUID, int32 x, int32 z);
+    void MilitaryStopAction();
+    void SetMilitaryTarget(int32 targetHID);
+    void SetMilitarySupportTarget(int32 targetHID);
+    void SetBlockSupplies(int32 value, bool all);
+    // The object the hitpoints name as last attacker targets this one.
+    bool IsTargetOfLastAttacker() const;
+    // Its own GUID, or both assets' influence areas share a bit.
+    bool SharesInfluenceWith(int32 guid) const;
     // Whether the attacker may attack the target.
     static bool CanAttack(int32 attackerHID, const CHandle* target);
 

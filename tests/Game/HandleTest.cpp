@@ -712,3 +712,16 @@ TEST_F(HandleTest, HandleCreationRaisesTheChecksumOutsideSavegameLoads)
     ReadObject(map, false);
     EXPECT_EQ(counter.GetValue(), start + 2);
 }
+
+TEST_F(HandleTest, HandleSharesInfluenceWithItsOwnGUIDAndOverlappingAreas)
+{
+    CHandle* warehouse = Make(kWarehouse, 0);
+    CHandle* house = Make(kHouse, 0);
+    ASSERT_NE(warehouse, nullptr);
+    ASSERT_NE(house, nullptr);
+    EXPECT_TRUE(house->SharesInfluenceWith(kHouse));
+    // The house has no influence group.
+    EXPECT_FALSE(house->SharesInfluenceWith(kWarehouse));
+    EXPECT_FALSE(warehouse->SharesInfluenceWith(kHouse));
+    EXPECT_FALSE(warehouse->SharesInfluenceWith(999999));
+}

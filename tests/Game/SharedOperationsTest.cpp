@@ -80,6 +80,13 @@ TEST(SharedOperationsTest, SmallOperations)
     EXPECT_EQ(text, CZQStringW("harbour"));
     text = CZQStringW();
     EXPECT_TRUE(text.IsEmpty());
+    // Assignment copies the whole text; appending stops both sides at their first NUL.
+    const CZQStringW withNul(u"p\0q", 3);
+    text = withNul;
+    EXPECT_EQ(text.GetLength(), 3);
+    CZQStringW joined(u"ab\0c", 4);
+    joined += CZQStringW(u"x\0y", 3);
+    EXPECT_EQ(joined, CZQStringW("abx"));
 
     CBaseObject object;
     EXPECT_EQ(object.GetProperty(32), nullptr);

@@ -139,7 +139,8 @@ CIsland::CIsland(int32 islandId, CWorldManager* world) : m_World(world), m_Islan
 {
     std::fill(std::begin(m_automaticUpgrade), std::end(m_automaticUpgrade), BYTE {1});
     // TODO: the tax steps and the percentages they give come with the taxes
-    // (issue "Building and residents"); until then the six taxed levels get step 5 and every tax stays 50.
+    // (issue "Building and residents"); until then the six taxed levels get
+    // step 5 and every tax stays 50.
     for (auto& level : m_LevelTables[LEVEL_TAX])
         std::fill(std::begin(level), std::end(level), 50);
     for (int32 level : kTaxedLevels)
@@ -193,8 +194,9 @@ void CIsland::ReplaceFeedbackGrid(CFeedbackGrid* grid)
 void CIsland::Tick()
 {
     if (m_IslandID != 0) {
-        // TODO: the upgrade charges and downgrades come with the issue "Building and
-        // residents", the noria greening with "Farms, fields, foresters and norias".
+        // TODO: the upgrade charges and downgrades come with the issue
+        // "Building and residents", the noria greening with "Farms, fields,
+        // foresters and norias".
         if (m_FeedBackGrid)
             m_FeedBackGrid->UpdateMovingEvents();
     }
@@ -210,8 +212,9 @@ void CIsland::Tick()
     if (m_WalkingUpdatePending) {
         m_WalkingUpdatePending = false;
         for (auto it = m_WalkingUpdateHIDs.begin(); it != m_WalkingUpdateHIDs.end();) {
-            // TODO: the walking property's way refresh and the dying state
-            // come with the object layer; a living object stays in the set.
+            // TODO: the way refresh comes with the issue "The walking
+            // property", the dying state with the game objects; a living
+            // object stays in the set.
             if (m_World && m_World->FindObject(*it))
                 ++it;
             else
@@ -248,8 +251,9 @@ void CIsland::AddMilitaryBase(int32 owner, int32 hid)
         return;
     m_MilitaryBases[MilitarySlot(owner)].push_back(hid);
     // TODO: the world manager recomputes the military areas and the topology
-    // lookup of marked islands with the issue "Building and residents"; the area watchers and the
-    // selection's influence display come with the object layer.
+    // lookup of marked islands with the issue "Building and residents"; the
+    // area watchers and the selection's influence display come with the
+    // object layer.
     if (m_World)
         m_World->MarkIslandMilitarilyChanged(m_IslandID);
 }
@@ -444,7 +448,7 @@ void CIsland::RefreshFarms()
         farms.insert(farms.end(), m_BuildingLists[CATEGORY_FARM][player].begin(),
                      m_BuildingLists[CATEGORY_FARM][player].end());
     // TODO: each living farm's farm property refreshes its productivity once
-    // the farm property exists (object layer).
+    // the farm property exists (issue "Farms, fields, foresters and norias").
 }
 
 void CIsland::FillProductionBuildings(bool withoutMonuments)
@@ -459,7 +463,8 @@ void CIsland::FillProductionBuildings(bool withoutMonuments)
         }
     }
     // TODO: each living building's production property gets 10000 added to
-    // its store once the production property exists (object layer).
+    // its store once the production property exists (issue "Info layer,
+    // upkeep and military claim, hitpoints, production base and factory").
 }
 
 // --- Residents -----------------------------------------------------------------------

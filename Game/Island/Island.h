@@ -180,11 +180,14 @@ public:
     const std::set<int32>& GetWalkingUpdateHIDs() const { return m_WalkingUpdateHIDs; }
 
     // --- Production ----------------------------------------------------------------
-    // TODO: the farm and production properties come with the object layer;
-    // the objects are collected but nothing is refreshed or filled yet.
+    // TODO: the farm property comes with the issue "Farms, fields, foresters
+    // and norias", the production property with "Info layer, upkeep and
+    // military claim, hitpoints, production base and factory"; the objects
+    // are collected but nothing is refreshed or filled yet.
     void RefreshFarms();
     // Recomputes the siege lists of the island's trade buildings.
-    // TODO: the sieges come with the island's building rules; nothing is besieged yet.
+    // TODO: the sieges come with the military areas (issue "Building and
+    // residents"); nothing is besieged yet.
     void UpdateSieges() {}
     void FillProductionBuildings(bool withoutMonuments);
 
@@ -207,8 +210,8 @@ public:
     // The maintenance sum of a kind; -1 for owners above 7.
     int64 GetMaintenance(int32 player, int32 kind) const;
     void SetMaintenance(int32 player, int32 kind, int64 value);
-    // TODO: the income comes with the residents and taxes (issue "Building and residents"); until
-    // then the island reports no income.
+    // TODO: the income comes with the residents and taxes (issue "Building
+    // and residents"); until then the island reports no income.
     int32 GetTotalIncome(int32 /*player*/) const { return 0; }
     int32 GetHighestCityStatus(int32 player) const;
     bool GetAutomaticUpgrade(int32 player) const;
@@ -219,8 +222,8 @@ public:
     const std::list<SScriptStart>& GetScriptStartList() const { return m_ScriptStartList; }
     int64 GetTendency(int32 product) const;
     void AddTendency(int32 product, int64 delta);
-    // TODO: the tendency decay comes with the ware tendencies (issue "Farms, fields, foresters and norias");
-    // the values are not decayed yet.
+    // TODO: the tendency decay comes with the ware tendencies (issue "Farms,
+    // fields, foresters and norias"); the values are not decayed yet.
     void DecayTendency(int32 /*product*/) {}
     int32 GetTendencyBorder() const { return m_TendencyBorder; }
     void SetTendencyBorder(int32 border) { m_TendencyBorder = border; }
@@ -265,7 +268,8 @@ private:
     BYTE m_automaticUpgrade[RESIDENT_PLAYER_COUNT];
     int32 m_NextUpgradeChargeUsable[RESIDENT_PLAYER_COUNT] = {};
     // Not saved: the buildings register again when loaded.
-    // TODO: the residence properties come with the object layer; the lists stay empty.
+    // TODO: the residence properties come with the issue "Buildings,
+    // residences, resources and selection"; the lists stay empty.
     std::vector<int32> m_ResidenceBuildings[LEVEL_COUNT][RESIDENT_PLAYER_COUNT];
     int64 m_Maintenance[MAINTENANCE_COUNT][RESIDENT_PLAYER_COUNT] = {};
     int32 m_ResidentCount[RESIDENT_PLAYER_COUNT] = {};

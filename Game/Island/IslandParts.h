@@ -31,7 +31,8 @@ private:
 // The island's fertility (the island record's CIslandFertility is the
 // map's per-entry record, hence the name).
 // TODO: the fertility values and their savegame members come with the
-// norias and the island fertility (issue "Farms, fields, foresters and norias"); nothing is kept yet.
+// norias and the island fertility (issue "Farms, fields, foresters and
+// norias"); nothing is kept yet.
 class CIslandGameFertility : public CAccess
 {
 public:
@@ -44,7 +45,8 @@ private:
 };
 
 // One noria and the greening it spreads.
-// TODO: its members come with the norias (issue "Farms, fields, foresters and norias"); it saves nothing yet.
+// TODO: its members come with the norias (issue "Farms, fields, foresters
+// and norias"); it saves nothing yet.
 struct SNoriaRecord {
     bool Serialize(CInOut& /*ar*/) { return true; }
 };

@@ -31,6 +31,22 @@ CPropertyShip* GetListenerTargetShip(CGUIListenerHelper& helper, CWorldManager* 
     return target ? static_cast<CPropertyShip*>(target->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
 }
 
+CBaseObject* GetListenerTargetFirstShip(CGUIListenerHelper& helper, CWorldManager* world)
+{
+    CPropertyShip* ship = GetListenerTargetShip(helper, world);
+    if (!ship)
+        return nullptr;
+    const CBaseObject* owner = ship->GetOwner();
+    if (owner && !owner->IsEngineObject() && static_cast<const CHandle*>(owner)->IsHeld())
+        return nullptr;
+    const std::vector<int32>& partners = ship->GetTradePartners();
+    if (partners.empty())
+        return nullptr;
+    // GetHandleByHID answers null for -1 and 0.
+    CHandle* first = GetHandleByHID(partners.front(), world);
+    return first && first->GetStatus() != CHandle::STATUS_REMOVAL_PENDING ? first : nullptr;
+}
+
 CBaseObject* GetWarehouseObjectFor(CWorldManager* world, CBaseObject* object)
 {
     const CPropertyDataContainer* data = object ? object->GetPropertyData() : nullptr;

@@ -17,6 +17,10 @@ class CWorldManager;
 CBaseObject* GetListenerTargetObject(CGUIListenerHelper& helper, CWorldManager* world);
 // The ship property of that object, or null.
 CPropertyShip* GetListenerTargetShip(CGUIListenerHelper& helper, CWorldManager* world);
+// The object of the first HID of the target ship's trade partners; null
+// without a ship, for a held ship, an empty list, a HID of -1 or 0, or an
+// object that is missing or being destroyed.
+CBaseObject* GetListenerTargetFirstShip(CGUIListenerHelper& helper, CWorldManager* world);
 // The object that stands for a building in trade menus: the owner's
 // warehouse on the object's island for a secondary warehouse building,
 // otherwise the object itself.

@@ -22,6 +22,19 @@ public:
     // The last assignment's record (empty before the first).
     const std::vector<int32>& GetAssignedRoute() const { return m_AssignedRoute; }
 
+    // The first trade partner in range; 0 when there is none or the owner is held.
+    int32 GetFirstTradePartner() const;
+    // The trade partners in range; emptied first when the owner is held.
+    const std::vector<int32>& GetTradePartners();
+
+    // The warehouses and harbour masters of the owner or of trade partners
+    // within trading distance.
+    // TODO: collected by the ship's update (issue "Items, cargo, trade and
+    // ships"); until then the list holds what was put into it.
+    std::vector<int32> m_TradePartners;
+
 private:
+    bool IsOwnerHeld() const;
+
     std::vector<int32> m_AssignedRoute;
 };

@@ -5,8 +5,11 @@
 
 #include "Components2/GOP/BaseObject.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameProperties.h"
+#include "Game/Handle.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/PropertyShip.h"
 #include "menus/GUIListenerHelper.h"
 #include "menus/UnitSuffixText.h"
 
@@ -164,4 +167,41 @@ TEST_F(ListenerTargetTest, WarehouseObjectForFollowsItsFourRules)
     // A warehouse of another owner does not count.
     storehouse->m_PlayerID = 3;
     EXPECT_EQ(GetWarehouseObjectFor(World(), storehouse), storehouse);
+}
+
+TEST_F(ListenerTargetTest, TheFirstShipIsTheTargetShipsFirstLivingTradePartner)
+{
+    CGUIListenerHelper helper;
+    const CFixedVector3 sea(4096 * 2, 0, 4096 * 2);
+    const int32 shipHID = Create(kShip, 0, sea);
+    const int32 partnerHID = Create(kShip, 0, sea);
+    CHandle* ship = GetHandleByHID(shipHID, World());
+    CHandle* partner = GetHandleByHID(partnerHID, World());
+    ASSERT_NE(ship, nullptr);
+    ASSERT_NE(partner, nullptr);
+    EXPECT_EQ(GetListenerTargetFirstShip(helper, World()), nullptr);
+    World()->SelectByHID(shipHID);
+    auto* property = static_cast<CPropertyShip*>(ship->GetProperty(PROPERTYTYPE_SHIP));
+    ASSERT_NE(property, nullptr);
+    EXPECT_EQ(GetListenerTargetFirstShip(helper, World()), nullptr);
+    struct Case {
+        std::vector<int32> partners;
+        bool found;
+    };
+    for (const Case& c : {Case {{partnerHID, shipHID}, true}, Case {{0, partnerHID}, false},
+                          Case {{-1}, false}, Case {{partnerHID + 1000}, false}}) {
+        property->m_TradePartners = c.partners;
+        EXPECT_EQ(GetListenerTargetFirstShip(helper, World()), c.found ? partner : nullptr) << c.partners.front();
+    }
+    property->m_TradePartners = {partnerHID};
+    partner->m_Status = CHandle::STATUS_REMOVAL_PENDING;
+    EXPECT_EQ(GetListenerTargetFirstShip(helper, World()), nullptr);
+    partner->m_Status = CHandle::STATUS_NORMAL;
+    // A held ship hands out no partner and empties its list.
+    ship->SetHeld(true);
+    EXPECT_EQ(GetListenerTargetFirstShip(helper, World()), nullptr);
+    EXPECT_EQ(property->GetFirstTradePartner(), 0);
+    EXPECT_TRUE(property->GetTradePartners().empty());
+    ship->SetHeld(false);
+    EXPECT_EQ(GetListenerTargetFirstShip(helper, World()), nullptr);
 }

@@ -244,9 +244,10 @@ public:
     void ChangeGuidCount(int32 player, int32 guid, int32 delta, bool notify);
     // After an island's GUID effect changed: the player's objects of those
     // GUIDs on the island take their upgraded values again.
-    // TODO: the objects' upgraded values come with the object layer
-    // (issue "Game objects: the game property base, CHandle and the object
-    // commands"); nothing is re-applied yet.
+    // TODO: the properties' upgraded values come with the property issues
+    // ("Info layer, upkeep and military claim, hitpoints, production base and
+    // factory", "Buildings, residences, resources and selection"); nothing is
+    // re-applied yet.
     void ReapplyGUIDEffects(const CObjectEffect& /*effect*/, int32 /*player*/, const std::vector<int32>& /*guids*/,
                             int32 /*islandId*/, int32 /*value*/, bool /*added*/)
     {

@@ -6,8 +6,9 @@
 #include "engine/base/FixedVector.h"
 #include "platform/PlatformTypes.h"
 
-// TODO: the cell look-up (WorldToGrid, SnapToCell), the frame alignment and
-// the path topologies built on the frame are not built yet.
+// TODO: the cell look-up (WorldToGrid, SnapToCell, IsWithinTolerance), the
+// frame alignment (AlignFrame) and the street topology built on the frame
+// come with the street network.
 class CGridFrame {
 public:
     // The direction need not be unit length; it must not be zero.

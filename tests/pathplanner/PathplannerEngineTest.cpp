@@ -381,3 +381,31 @@ TEST(PathplannerEngine, SaveLayerWritesPlainNamesIntoTheDumpFolderOnly)
     EXPECT_EQ(std::filesystem::file_size(dumps / "layer.bin"), 8u + 4u * 4u * 2u);
     std::filesystem::remove_all(user);
 }
+
+TEST(PathplannerEngine, InitStartsTheSetupOfANewWorld)
+{
+    // A second world on one engine: its cells go straight in again and its
+    // FinishPreGame builds its own ship graph.
+    CPathplannerEngine engine;
+    InitDrawn(engine, OpenRows(8, 8), 1);
+    EXPECT_FALSE(engine.IsSetupMode());
+    engine.NotifyCellChange(1, 1, 1, kBlockedCost);
+    EXPECT_EQ(engine.GetPendingChangeCount(), 1);
+    CGridTopology islands;
+    islands.Create(4, 4);
+    ASSERT_TRUE(engine.BuildRegionMap(islands));
+    ASSERT_TRUE(engine.Init(16, 16, 2));
+    EXPECT_TRUE(engine.IsSetupMode());
+    EXPECT_EQ(engine.GetPendingChangeCount(), 0);
+    EXPECT_EQ(engine.GetRegionMap(), nullptr);
+    engine.NotifyCellChange(1, 1, 1, 0);
+    EXPECT_EQ(engine.GetCost(0, 1, 1), 0u) << "at once";
+    CGridTopology water;
+    water.SetDefaultCost(1);
+    water.Create(16, 16);
+    for (int32 y = 6; y < 10; ++y)
+        for (int32 x = 6; x < 10; ++x)
+            water.SetCost(x, y, kFirstBlockedCost);
+    engine.FinishPreGame(&water);
+    EXPECT_FALSE(engine.GetRoutePlanner().GetLandOutlines().empty());
+}

@@ -12,6 +12,10 @@ class CStrategyMapWrapper
 public:
     void SetGameEngine(CGameEngine* gameEngine) { m_GameEngine = gameEngine; }
     CGameEngine* GetGameEngine() const { return m_GameEngine; }
+    // The player of the selected entry; -1 when none is selected.
+    // TODO: the map's entries come with the strategy map subsystem; until
+    // then nothing is selected.
+    int32 GetSelectedPlayer() const { return -1; }
 
 private:
     CGameEngine* m_GameEngine = nullptr;

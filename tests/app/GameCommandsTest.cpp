@@ -20,6 +20,7 @@
 
 #include "AppTestSupport.h"
 #include "engine/services/MemoryLog.h"
+#include "tests/Game/GameCreateParametersTestSupport.h"
 #include "tests/platform/TempGameFolder.h"
 
 #include <gtest/gtest.h>
@@ -624,4 +625,47 @@ TEST_F(GameCommandsTest, HandleCommandsPostedInASingleSlotSessionActAtTheNextTic
     RunTicks(3);
     EXPECT_EQ(object->GetHandleName(), CZQStringW("Hi"));
     EXPECT_EQ(object->m_Direction, 90 * 4096);
+}
+
+// The host's whole set-up travels as the start command through the local
+// session and the main control into every participant's global instance;
+// what the form does not carry stays the receiver's.
+TEST_F(GameCommandsTest, TheStartCommandCarriesTheHostsSetUpIntoTheGlobalInstance)
+{
+    m_Control->SetCommandReceivers(nullptr);
+    ASSERT_TRUE(m_Control->m_NetEngine.SetUpSession(CGameCreateParameters()));
+    CGameCreateParameters host = GameSetupTest::FullySet();
+    std::vector<int32> start {GAMECMD_START_NETWORK_GAME, 0};
+    const std::vector<int32> payload = CGameCreateParameters::ToIntList(host);
+    start.insert(start.end(), payload.begin(), payload.end());
+    start[1] = static_cast<int32>(payload.size());
+    g_GameCreateParameters.m_NetIsHost = 1;
+    g_GameCreateParameters.m_InitialProfileID = 5;
+    CMainControl::PostGameCommand(start.data(), m_Control);
+    RunTicks(2);
+    EXPECT_EQ(m_Control->m_GameRunning, 1);
+    GameSetupTest::ExpectEqualNetworkMembers(g_GameCreateParameters, host);
+    EXPECT_EQ(g_GameCreateParameters.m_NetIsHost, 1);
+    EXPECT_EQ(g_GameCreateParameters.m_InitialProfileID, 5);
+    EXPECT_TRUE(g_GameCreateParameters.m_ZQUFiles.GetEntries().empty());
+
+    // A cut start changes nothing.
+    CGameCreateParameters other;
+    other.m_Seed = 777;
+    std::vector<int32> cut {GAMECMD_START_NETWORK_GAME, 0};
+    const std::vector<int32> otherPayload = CGameCreateParameters::ToIntList(other);
+    cut.insert(cut.end(), otherPayload.begin(), otherPayload.end() - 1);
+    cut[1] = static_cast<int32>(otherPayload.size() - 1);
+    Dispatch(cut, 0);
+    EXPECT_EQ(g_GameCreateParameters.m_Seed, host.m_Seed);
+}
+
+// The game library keeps this program's build stamp beside the set-up; it
+// must be the main control's build.
+TEST(GameSetupBuildStamp, TheStampIsTheMainControlsBuild)
+{
+    EXPECT_EQ(kGameBuildStamp[3], CMainControl::GetBuildCounter());
+    EXPECT_EQ(kGameBuildStamp[6], CMainControl::GetBuildCounter());
+    CGameCreateParameters params;
+    EXPECT_TRUE(params.IsBuildCounterSupported());
 }

@@ -6,6 +6,7 @@
 
 #include "FuzzWorldCommon.h"
 
+#include "Game/GameCreateParameters.h"
 #include "app/InitFile.h"
 #include "engine/base/Access.h"
 #include "engine/files/ResourceArchive.h"
@@ -236,6 +237,27 @@ void WriteEffectSeeds(const std::string& folder)
     }
 }
 
+// The game set-up's network form: two players, one named, and the settings
+// away from their defaults, as little-endian 32-bit words.
+void WriteGameSetupSeeds(const std::string& folder)
+{
+    CGameCreateParameters params;
+    params.m_LevelName = CZQStringW(u"Isle");
+    params.StorePlayerInfo(0, CPlayerInfo(0, 1, 30001, CZQStringW(u"Al"), 0, 0xff00ff00u, 44001, 0));
+    params.StorePlayerInfo(1, CPlayerInfo(1, 2, 30002, CZQStringW(), 1, 0xffff0000u, 2, 3));
+    params.m_UnlockedGUIDs = {7, 8};
+    params.m_RandomMap = true;
+    params.m_Disasters = 0x12;
+    std::vector<int32> words;
+    params.ToIntVector(words);
+    std::vector<BYTE> bytes;
+    for (int32 word : words) {
+        for (int32 shift = 0; shift < 32; shift += 8)
+            bytes.push_back(static_cast<BYTE>(static_cast<uint32>(word) >> shift));
+    }
+    WriteBytes(folder, "seed_two_players", bytes);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -254,6 +276,7 @@ int main(int argc, char** argv)
     WriteDebugChannelSeeds(TargetFolder(folder, "FuzzDebugChannel"));
     WriteRegistrySeeds(TargetFolder(folder, "FuzzRegistry"));
     WriteEffectSeeds(TargetFolder(folder, "FuzzEffectBlob"));
+    WriteGameSetupSeeds(TargetFolder(folder, "FuzzGameCreateParameters"));
     // Last: it enters the copy of the game folder.
     WriteSavegameSeeds(TargetFolder(folder, "FuzzSavegame"));
     return 0;

@@ -13,7 +13,8 @@ struct SGLTestEnvironment
     {
         ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
         ::setenv("GALLIUM_DRIVER", "llvmpipe", 1);
-        ::setenv("LP_NUM_THREADS", "2", 1);
+        // A run may ask for fewer (the leak checker's run asks for none).
+        ::setenv("LP_NUM_THREADS", "2", 0);
     }
 };
 

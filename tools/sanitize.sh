@@ -45,6 +45,10 @@ fi
 export ASAN_OPTIONS="detect_leaks=1:use_sigaltstack=0:exitcode=86:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export LSAN_OPTIONS="exitcode=86:suppressions=$root/tools/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:exitcode=86${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+# llvmpipe renders on worker threads that the leak checker's stop-the-world
+# tracer can catch half-ended (it then fails with a signal 11 of its own):
+# the software renderer draws on the calling thread instead.
+export LP_NUM_THREADS=0
 export TSAN_OPTIONS="halt_on_error=1:exitcode=86:second_deadlock_stack=1${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
 
 case "$sanitizers" in

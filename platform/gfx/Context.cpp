@@ -258,6 +258,11 @@ void CContext::ReleaseContextOnThisThread()
         m_GL->Flush();
         MakeCurrent(false);
         t_Current = nullptr;
+        // The video library keeps per-thread records for threads it did not
+        // start and frees them only on request; a thread that hands the
+        // context over may end without another call into it.
+        if (m_SdlContext)
+            SDL_TLSCleanup();
     }
     m_Owner.store(std::thread::id{});
 }

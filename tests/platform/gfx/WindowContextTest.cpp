@@ -9,14 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#if defined(QUOR_SANITIZED) && defined(__has_include)
-#if __has_include(<sanitizer/lsan_interface.h>)
-#include <sanitizer/lsan_interface.h>
-#define QUOR_LSAN_SCOPE 1
-#endif
-#endif
-
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <link.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -49,6 +44,21 @@ bool FindOnPath(const char* program)
         start = end + 1;
     }
     return false;
+}
+
+// Mesa's DRI driver keeps a few small blocks past the display's close and is
+// unloaded with it, so the leak checker would see them without a module name
+// to suppress: pin every loaded driver so its name stays in the stacks.
+void PinLoadedDrivers()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const std::string name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.find("/dri/") != std::string::npos)
+                ::dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
 }
 
 // An Xvfb server on a free display number, which it reports once it accepts
@@ -120,22 +130,6 @@ private:
     std::string m_Display;
 };
 
-// The X and GLX libraries keep what they allocate for a display connection
-// until they are unloaded; those are not the program's leaks.
-class CLeakCheckPause
-{
-public:
-#ifdef QUOR_LSAN_SCOPE
-    CLeakCheckPause() { __lsan_disable(); }
-    ~CLeakCheckPause() { __lsan_enable(); }
-#else
-    CLeakCheckPause() {}
-    ~CLeakCheckPause() {}
-#endif
-    CLeakCheckPause(const CLeakCheckPause&) = delete;
-    CLeakCheckPause& operator=(const CLeakCheckPause&) = delete;
-};
-
 class GfxWindowContext : public ::testing::Test
 {
 protected:
@@ -143,7 +137,6 @@ protected:
     {
         if (!FindOnPath("Xvfb"))
             GTEST_SKIP() << "Xvfb is not installed; the window context needs a display";
-        m_LeakCheckPause.emplace();
         std::string error;
         ASSERT_TRUE(m_Server.Start(error)) << error;
         m_DisplayEnv.emplace("DISPLAY", m_Server.Display());
@@ -161,13 +154,13 @@ protected:
         m_Window->Show(SW_SHOWNORMAL);
         m_Context = CContext::CreateForWindow(GetWindowHandle(*m_Window), &error);
         ASSERT_NE(m_Context, nullptr) << error;
+        PinLoadedDrivers();
     }
     void TearDown() override
     {
         m_Context.reset();
         m_Window.reset();
         ClearWindowMessages();
-        m_LeakCheckPause.reset();
     }
 
     std::vector<uint8> ReadWindow()
@@ -192,7 +185,6 @@ protected:
         return back;
     }
 
-    std::optional<CLeakCheckPause> m_LeakCheckPause;
     CXvfb m_Server;
     std::optional<CScopedEnv> m_DisplayEnv;
     std::optional<CScopedEnv> m_HeadlessEnv;
@@ -261,8 +253,6 @@ TEST_F(GfxWindowContext, AnotherThreadRendersAfterTheRelease)
     m_Context->ReleaseContextOnThisThread();
     bool presented = false;
     std::thread([&] {
-        // SDL keeps a current-context record per thread for the thread's life.
-        CLeakCheckPause pause;
         presented = back->Present(nullptr, false);
         m_Context->ReleaseContextOnThisThread();
     }).join();

@@ -35,7 +35,7 @@ public:
     int32 GetXSize() const { return m_XSize; }
     int32 GetYSize() const { return m_YSize; }
     int32 GetIntXSize() const { return m_IntXSize; }
-    const uint32* GetWords() const { return m_BitGrid; }
+    const uint32* GetBits() const { return m_BitGrid; }
 
     static int32 WordsPerRow(int32 width) { return width / 32 + (width % 32 != 0 ? 1 : 0); }
 

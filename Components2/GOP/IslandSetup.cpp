@@ -556,7 +556,7 @@ void CIslandRecord::MarkRiverPoints(CBitGrid& halfTileGrid, CBitGrid& tileGrid) 
             const int32 hx = static_cast<int32>((2 * point.m_x) >> 12);
             const int32 hz = static_cast<int32>((2 * point.m_z) >> 12);
             halfTileGrid.SetBit(hx, hz, true);
-            if (tileGrid.GetWords())
+            if (tileGrid.GetBits())
                 tileGrid.SetBit(hx / 2, hz / 2, true);
         }
     }

@@ -181,7 +181,7 @@ bool CInOut::BeginElement(const char* name, int32 optional)
     }
     WriteStartElement(name);
     if (m_bBinary) {
-        WriteWord(0);
+        WriteRawUInt32(0);
         m_bValueWordWritten = true;
     }
     return true;

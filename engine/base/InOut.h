@@ -434,7 +434,7 @@ private:
     CXMLNode* AllocateNode();
     bool IsEmptyNode(const CXMLNode* node) const;
     void WriteBytes(const void* data, uint32 size);
-    void WriteWord(uint32 word);
+    void WriteRawUInt32(uint32 word);
     void FlushBinaryOut();
     int32 GetTagId(const char* name);
     const char* GetNodeText(CXMLNode* node) const;

@@ -172,26 +172,26 @@ void CInOut::CloseChildren(CXMLNode* node, size_t start)
 void CInOut::WriteBinaryHeader()
 {
     m_BinaryBytesWritten = 0;
-    WriteWord(TAG_BIN);
+    WriteRawUInt32(TAG_BIN);
     m_bValueWordWritten = true;
 }
 
 void CInOut::WriteBinaryNode(const CXMLNode* node, int32 depth)
 {
     if (!m_bValueWordWritten) {
-        WriteWord(0);
+        WriteRawUInt32(0);
         m_bValueWordWritten = true;
     }
     if (IsEmptyNode(node)) {
         return;
     }
-    WriteWord(static_cast<uint32>(GetTagId(node->GetNamePointer())));
+    WriteRawUInt32(static_cast<uint32>(GetTagId(node->GetNamePointer())));
     const int32 size = node->GetDataSize();
     if (size == -1 && node->GetData() == nullptr) {
         // No value at all: the word that says so.
-        WriteWord(0);
+        WriteRawUInt32(0);
     } else {
-        WriteWord(static_cast<uint32>(size));
+        WriteRawUInt32(static_cast<uint32>(size));
         if (size == -1) {
             const char* text = static_cast<const char*>(node->GetData());
             WriteBytes(text, static_cast<uint32>(std::strlen(text) + 1));
@@ -202,14 +202,14 @@ void CInOut::WriteBinaryNode(const CXMLNode* node, int32 depth)
     for (int32 i = 0; i < node->GetChildCount(); ++i) {
         WriteXMLNode(node->GetChildAt(i), depth + 1);
     }
-    WriteWord(END_MARKER);
+    WriteRawUInt32(END_MARKER);
 }
 
 void CInOut::WriteBinaryTrailer()
 {
     const uint32 mapOffset = m_BinaryBytesWritten;
-    WriteWord(TAG_MAP);
-    WriteWord(static_cast<uint32>(m_NameToId.size()));
+    WriteRawUInt32(TAG_MAP);
+    WriteRawUInt32(static_cast<uint32>(m_NameToId.size()));
     // std::map orders the names byte-wise unsigned, the shorter first.
     for (const auto& entry : m_NameToId) {
         // The length byte holds at most 255 (name and NUL); longer names are
@@ -220,10 +220,10 @@ void CInOut::WriteBinaryTrailer()
         WriteBytes(entry.first.data(), static_cast<uint32>(length));
         const BYTE nul = 0;
         WriteBytes(&nul, 1);
-        WriteWord(static_cast<uint32>(entry.second));
+        WriteRawUInt32(static_cast<uint32>(entry.second));
     }
-    WriteWord(TAG_END);
-    WriteWord(mapOffset);
+    WriteRawUInt32(TAG_END);
+    WriteRawUInt32(mapOffset);
 }
 
 bool CInOut::ReadBinaryHeader()

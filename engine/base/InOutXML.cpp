@@ -44,7 +44,7 @@ void CInOut::FlushBinaryOut()
     m_BinaryOutUsed = 0;
 }
 
-void CInOut::WriteWord(uint32 word)
+void CInOut::WriteRawUInt32(uint32 word)
 {
     const BYTE bytes[4] = {static_cast<BYTE>(word), static_cast<BYTE>(word >> 8), static_cast<BYTE>(word >> 16),
                            static_cast<BYTE>(word >> 24)};
@@ -58,10 +58,10 @@ void CInOut::WriteStartElement(const char* name)
     }
     if (m_bBinary) {
         if (!m_bValueWordWritten) {
-            WriteWord(0);
+            WriteRawUInt32(0);
             m_bValueWordWritten = true;
         }
-        WriteWord(static_cast<uint32>(GetTagId(name)));
+        WriteRawUInt32(static_cast<uint32>(GetTagId(name)));
         m_bValueWordWritten = false;
         return;
     }
@@ -78,7 +78,7 @@ void CInOut::WriteText(const char* text)
     const char* value = text != nullptr ? text : "";
     if (m_bBinary) {
         m_bValueWordWritten = true;
-        WriteWord(0xFFFFFFFFu);
+        WriteRawUInt32(0xFFFFFFFFu);
         WriteBytes(value, static_cast<uint32>(std::strlen(value) + 1));
         return;
     }
@@ -93,12 +93,12 @@ void CInOut::WriteRawData(const void* data, int32 size)
     const uint32 count = size > 0 ? static_cast<uint32>(size) : 0u;
     if (m_bBinary) {
         m_bValueWordWritten = true;
-        WriteWord(count);
+        WriteRawUInt32(count);
         WriteBytes(data, count);
         return;
     }
     WriteBytes("CDATA[", 6);
-    WriteWord(count);
+    WriteRawUInt32(count);
     WriteBytes(data, count);
     WriteBytes("]", 1);
 }
@@ -110,10 +110,10 @@ void CInOut::WriteEndElement(const char* name)
     }
     if (m_bBinary) {
         if (!m_bValueWordWritten) {
-            WriteWord(0);
+            WriteRawUInt32(0);
             m_bValueWordWritten = true;
         }
-        WriteWord(0xFFFFFFFFu);
+        WriteRawUInt32(0xFFFFFFFFu);
         return;
     }
     if (m_bShortEndTags) {

@@ -35,12 +35,12 @@ TEST(SharedOperationsTest, BitGridEdges)
     ASSERT_TRUE(grid.Resize(33, 2));
     EXPECT_EQ(grid.GetIntXSize(), 2);
     grid.SetBit(32, 1, true);
-    EXPECT_EQ(grid.GetWords()[3], 1u);
+    EXPECT_EQ(grid.GetBits()[3], 1u);
     for (const auto& [x, y] : std::vector<std::pair<int32, int32>> {{33, 0}, {-1, 0}, {0, 2}, {0, -1}}) {
         grid.SetBit(x, y, true);
         EXPECT_FALSE(grid.GetBit(x, y));
     }
-    EXPECT_EQ(grid.GetWords()[0] | grid.GetWords()[1] | grid.GetWords()[2], 0u);
+    EXPECT_EQ(grid.GetBits()[0] | grid.GetBits()[1] | grid.GetBits()[2], 0u);
 }
 
 TEST(SharedOperationsTest, ProductNamesIgnoreCase)

@@ -43,7 +43,7 @@ TEST(BitGridTest, CellsArePackedLowBitFirstRowAfterRow)
     grid.SetBit(32, 1, true);
     grid.SetBit(0, 0, true);
     grid.SetBit(31, 0, true);
-    const uint32* words = grid.GetWords();
+    const uint32* words = grid.GetBits();
     EXPECT_EQ(words[0], 0x80000001u);
     EXPECT_EQ(words[1], 0u);
     EXPECT_EQ(words[2], 0u);
@@ -65,10 +65,10 @@ TEST(BitGridTest, ResizeToTheSameSizeClearsAndKeepsTheStorage)
 {
     CBitGrid grid;
     grid.Resize(40, 3);
-    const uint32* storage = grid.GetWords();
+    const uint32* storage = grid.GetBits();
     grid.SetBit(5, 2, true);
     EXPECT_TRUE(grid.Resize(40, 3));
-    EXPECT_EQ(grid.GetWords(), storage);
+    EXPECT_EQ(grid.GetBits(), storage);
     EXPECT_FALSE(grid.GetBit(5, 2));
     EXPECT_TRUE(grid.Resize(41, 3));
     EXPECT_EQ(grid.GetXSize(), 41);
@@ -91,7 +91,7 @@ TEST(BitGridTest, OutsideCellsAndGridsWithoutStorageReadClear)
         EXPECT_FALSE(grid.GetBit(at[0], at[1]));
     }
     for (int32 y = 0; y < 10; ++y)
-        EXPECT_EQ(grid.GetWords()[y], 0u);
+        EXPECT_EQ(grid.GetBits()[y], 0u);
 }
 
 TEST(BitGridTest, FillSetsThePaddingBitsToo)
@@ -100,7 +100,7 @@ TEST(BitGridTest, FillSetsThePaddingBitsToo)
     grid.Resize(33, 2);
     grid.Fill(true);
     for (int32 i = 0; i < 4; ++i)
-        EXPECT_EQ(grid.GetWords()[i], 0xFFFFFFFFu);
+        EXPECT_EQ(grid.GetBits()[i], 0xFFFFFFFFu);
     EXPECT_TRUE(grid.GetBit(32, 1));
     grid.Fill(false);
     EXPECT_FALSE(grid.GetBit(0, 0));
@@ -109,7 +109,7 @@ TEST(BitGridTest, FillSetsThePaddingBitsToo)
     grid.Fill(true);
     copy.CopyFrom(grid);
     EXPECT_EQ(copy.GetXSize(), 33);
-    EXPECT_EQ(std::memcmp(copy.GetWords(), grid.GetWords(), 16), 0);
+    EXPECT_EQ(std::memcmp(copy.GetBits(), grid.GetBits(), 16), 0);
 }
 
 TEST(BitGridTest, StampScaledClampsItsSizeAndOnlySetsBits)
@@ -176,8 +176,8 @@ TEST(BitGridTest, ARecordReadsBackWithTheSameSizesAndBits)
         EXPECT_EQ(read.GetXSize(), 33);
         EXPECT_EQ(read.GetYSize(), 3);
         EXPECT_EQ(read.GetIntXSize(), 2);
-        ASSERT_NE(read.GetWords(), nullptr);
-        EXPECT_EQ(std::memcmp(read.GetWords(), grid.GetWords(), 24), 0) << binary;
+        ASSERT_NE(read.GetBits(), nullptr);
+        EXPECT_EQ(std::memcmp(read.GetBits(), grid.GetBits(), 24), 0) << binary;
         EXPECT_TRUE(read.GetBit(32, 2));
         EXPECT_TRUE(read.GetBit(7, 1));
     }

@@ -439,9 +439,107 @@ void CPlatformWindow::Show(int32 showCommand)
     const uint32 sizeType = minimise ? SIZE_MINIMIZED : (showCommand == SW_SHOWMAXIMIZED ? SIZE_MAXIMIZED : SIZE_RESTORED);
     Send(WM_SIZE, sizeType, minimise ? 0 : PackPoint(m_ClientWidth, m_ClientHeight));
     if (!minimise) {
+        m_Focused = true;
         Send(WM_ACTIVATE, WA_ACTIVE, 0);
         Send(WM_SETFOCUS, 0, 0);
     }
+}
+
+void CPlatformWindow::SetStyle(uint32 style)
+{
+    m_Style = style;
+    if (SDL_Window* sdl = static_cast<SDL_Window*>(m_SdlWindow)) {
+        SDL_SetWindowBordered(sdl, (style & WS_POPUP) ? SDL_FALSE : SDL_TRUE);
+        SDL_SetWindowResizable(sdl, (style & WS_THICKFRAME) && !(style & WS_POPUP) ? SDL_TRUE : SDL_FALSE);
+    }
+}
+
+bool CPlatformWindow::GetPlacement(WINDOWPLACEMENT& placement) const
+{
+    if (placement.length != sizeof(WINDOWPLACEMENT))
+        return false;
+    placement = m_Placement;
+    RECT rect;
+    GetWindowRect(rect);
+    placement.rcNormalPosition = rect;
+    placement.showCmd = !m_Visible ? SW_HIDE : (m_Minimised ? SW_SHOWMINIMIZED : SW_SHOWNORMAL);
+    return true;
+}
+
+bool CPlatformWindow::SetPlacement(const WINDOWPLACEMENT& placement)
+{
+    if (placement.length != sizeof(WINDOWPLACEMENT))
+        return false;
+    m_Placement.flags = placement.flags;
+    const RECT& rect = placement.rcNormalPosition;
+    Move(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    Show(placement.showCmd);
+    return true;
+}
+
+bool CPlatformWindow::GetClientRect(RECT& rect) const
+{
+    int32 width = 0;
+    int32 height = 0;
+    GetClientSize(width, height);
+    SetRect(&rect, 0, 0, width, height);
+    return true;
+}
+
+bool CPlatformWindow::GetWindowRect(RECT& rect) const
+{
+    int32 x = m_X;
+    int32 y = m_Y;
+    int32 width = 0;
+    int32 height = 0;
+    if (SDL_Window* sdl = static_cast<SDL_Window*>(m_SdlWindow)) {
+        int top = 0;
+        int left = 0;
+        SDL_GetWindowPosition(sdl, &x, &y);
+        if (SDL_GetWindowBordersSize(sdl, &top, &left, nullptr, nullptr) == 0) {
+            x -= left;
+            y -= top;
+        }
+    }
+    GetWindowSize(width, height);
+    SetRect(&rect, x, y, x + width, y + height);
+    return true;
+}
+
+void CPlatformWindow::Move(int32 x, int32 y, int32 width, int32 height)
+{
+    if (SDL_Window* sdl = static_cast<SDL_Window*>(m_SdlWindow)) {
+        int top = 0;
+        int left = 0;
+        if (SDL_GetWindowBordersSize(sdl, &top, &left, nullptr, nullptr) != 0) {
+            top = 0;
+            left = 0;
+        }
+        SDL_SetWindowPosition(sdl, x + left, y + top);
+    }
+    m_X = x;
+    m_Y = y;
+    SetWindowSize(width, height);
+}
+
+void CPlatformWindow::SetFocus()
+{
+    if (SDL_Window* sdl = static_cast<SDL_Window*>(m_SdlWindow)) {
+        SDL_RaiseWindow(sdl);
+        SDL_SetWindowInputFocus(sdl);
+        return;
+    }
+    if (!m_Focused) {
+        m_Focused = true;
+        Send(WM_SETFOCUS, 0, 0);
+    }
+}
+
+bool CPlatformWindow::HasFocus() const
+{
+    if (SDL_Window* sdl = static_cast<SDL_Window*>(m_SdlWindow))
+        return (SDL_GetWindowFlags(sdl) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    return m_Focused;
 }
 
 void CPlatformWindow::GetClientSize(int32& width, int32& height) const
@@ -681,10 +779,12 @@ void CPlatformWindow::InjectInputEvent(const SInputEvent& event)
         break;
     }
     case EInputEvent::FocusGained:
+        m_Focused = true;
         PushMessage(this, WM_ACTIVATE, WA_ACTIVE | (m_Minimised ? (WPARAM(1) << 16) : 0), 0);
         PushMessage(this, WM_SETFOCUS, 0, 0);
         break;
     case EInputEvent::FocusLost:
+        m_Focused = false;
         PushMessage(this, WM_ACTIVATE, WA_INACTIVE | (m_Minimised ? (WPARAM(1) << 16) : 0), 0);
         PushMessage(this, WM_KILLFOCUS, 0, 0);
         break;
@@ -1004,6 +1104,13 @@ void SetScreenSaverEnabled(bool enabled)
         else
             SDL_DisableScreenSaver();
     }
+}
+
+uint32 SetThreadExecutionState(uint32 flags)
+{
+    const uint32 previous = ES_CONTINUOUS | (IsScreenSaverEnabled() ? 0 : ES_DISPLAY_REQUIRED);
+    SetScreenSaverEnabled((flags & ES_DISPLAY_REQUIRED) == 0);
+    return previous;
 }
 
 // The clipboard is here because it is SDL's: the system clipboard exists

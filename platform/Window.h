@@ -19,6 +19,7 @@
 // produces no character, as the game expects.
 
 #include "platform/PlatformTypes.h"
+#include "platform/Rect.h"
 
 #include <string>
 #include <vector>
@@ -103,7 +104,23 @@ constexpr int32 SW_SHOWMAXIMIZED = 3;
 constexpr int32 SW_SHOW = 5;
 constexpr int32 SW_MINIMIZE = 6;
 constexpr int32 SW_SHOWMINNOACTIVE = 7;
+constexpr int32 SW_RESTORE = 9;
 constexpr int32 SW_SHOWDEFAULT = 10;
+
+// Placement flag: a minimised window comes back maximised.
+constexpr uint32 WPF_RESTORETOMAXIMIZED = 0x0002;
+struct WINDOWPLACEMENT
+{
+    uint32 length = sizeof(WINDOWPLACEMENT);
+    uint32 flags = 0;
+    int32 showCmd = SW_SHOWNORMAL;
+    POINT ptMinPosition = {-1, -1};
+    POINT ptMaxPosition = {-1, -1};
+    // The restored window's rectangle, frame included.
+    RECT rcNormalPosition = {0, 0, 0, 0};
+};
+// A window has no menu here; the handle type keeps the callers' shape.
+using HMENU = uint32;
 
 // Virtual-key codes used by name in the program.
 constexpr uint32 VK_BACK = 0x08;
@@ -283,6 +300,24 @@ public:
 
     bool IsHeadless() const { return m_Headless; }
     uint32 GetStyle() const { return m_Style; }
+    // WS_POPUP makes the window borderless, WS_THICKFRAME resizable.
+    void SetStyle(uint32 style);
+    HMENU GetMenu() const { return 0; }
+    void SetMenu(HMENU menu) { (void)menu; }
+    bool GetPlacement(WINDOWPLACEMENT& placement) const;
+    // Moves and sizes the window to the normal rectangle and applies the show command.
+    bool SetPlacement(const WINDOWPLACEMENT& placement);
+    // The client rectangle at (0, 0); the window rectangle in screen coordinates.
+    bool GetClientRect(RECT& rect) const;
+    bool GetWindowRect(RECT& rect) const;
+    // Moves and sizes the window, frame included; the frame is recomputed
+    // for the present style.
+    void Move(int32 x, int32 y, int32 width, int32 height);
+    // Keyboard focus; a headless window takes it at once.
+    void SetFocus();
+    bool HasFocus() const;
+    // Tests: a headless window losing the focus to another program.
+    void DropFocusForTest() { m_Focused = false; }
 
     // The show command of the process: shows, hides, minimises or maximises.
     // Headless, showing sends WM_SIZE, WM_ACTIVATE and WM_SETFOCUS at once, as
@@ -344,6 +379,10 @@ private:
     int32 m_WindowedWidth = 0;
     int32 m_WindowedHeight = 0;
     uint32 m_Buttons = 0;
+    int32 m_X = 0;
+    int32 m_Y = 0;
+    bool m_Focused = false;
+    WINDOWPLACEMENT m_Placement;
 };
 
 // The main thread's queue. Peeking first moves SDL's pending events into it.
@@ -396,5 +435,13 @@ std::string GetKeyNameFromLParam(LPARAM lParam);
 // Screen saver switch; headless there is none and the calls only keep the value.
 bool IsScreenSaverEnabled();
 void SetScreenSaverEnabled(bool enabled);
+
+// Thread execution state; keeping the display on is the screen saver switched off.
+constexpr uint32 ES_SYSTEM_REQUIRED = 0x00000001u;
+constexpr uint32 ES_DISPLAY_REQUIRED = 0x00000002u;
+constexpr uint32 ES_CONTINUOUS = 0x80000000u;
+// The state before the call (ES_CONTINUOUS, with ES_DISPLAY_REQUIRED while the
+// display is kept on).
+uint32 SetThreadExecutionState(uint32 flags);
 
 } // namespace Platform

@@ -25,9 +25,9 @@ struct SAdapterProfile
     uint32 m_VendorId = 0;
     uint32 m_DeviceId = 0;
     uint64 m_TextureMemory = 512ull << 20;
-    // DirectDraw's available video memory per capability set (index 0 is
-    // the plain video-memory query).
-    std::vector<uint64> m_DirectDrawMemory = {512ull << 20};
+    // The available video memory per capability set, in the order of
+    // Platform::EVidMemCaps; a set past the end answers 0.
+    std::vector<uint64> m_DirectDrawMemory = {512ull << 20, 512ull << 20, 512ull << 20, 512ull << 20};
     uint64 m_DxgiDedicatedMemory = 512ull << 20;
     uint64 m_DxgiSharedMemory = 0;
     // A second adapter's description (one containing "PerfHUD"); empty for none.

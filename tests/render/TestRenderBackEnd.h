@@ -5,11 +5,14 @@
 // other number comes from the engine's own table. Everything that happens is
 // appended to one log, in order.
 
+#include "render/core/ConstantsCache.h"
 #include "render/core/EngineSettings.h"
 #include "render/core/RenderEngine.h"
 #include "render/device/Direct3D.h"
+#include "render/resources/Constant.h"
 #include "render/resources/ResourceLoader.h"
 #include "render/resources/ShaderDefines.h"
+#include "render/resources/ShaderInclude.h"
 #include "render/resources/ShaderManager.h"
 #include "render/terrain/TerrainRenderer.h"
 #include "tests/platform/ManualClock.h"
@@ -18,6 +21,13 @@
 #include <vector>
 
 using RenderLog = std::vector<std::string>;
+
+// A constants cache whose constants keep their values in memory.
+class CTestConstantsCache : public CConstantsCache
+{
+public:
+    CConstant* CreateConstant() override { return new CConstant; }
+};
 
 class CScriptedDevice : public CDirect3D
 {
@@ -47,6 +57,24 @@ public:
         m_Log.push_back("anisotropy " + std::to_string(level));
         return 1;
     }
+    CConstantsCache* NewConstantsCache() override
+    {
+        if (!m_WithConstantsCache)
+            return nullptr;
+        CConstantsCache* cache = new CTestConstantsCache;
+        cache->device = this;
+        if (cache->Init() != 1) {
+            delete cache;
+            return nullptr;
+        }
+        return cache;
+    }
+    CShaderInclude* NewShaderInclude() override
+    {
+        CShaderInclude* include = new CShaderInclude;
+        include->device = this;
+        return include;
+    }
     CShaderDefines* NewShaderDefines() override
     {
         CShaderDefines9* defines = new CShaderDefines9;
@@ -58,6 +86,27 @@ public:
     bool IsDepthTextureEnabled() override { return m_DepthTexture; }
 
     void AddMultisampleMode(const char* name) { m_MultisampleModes.push_back(MultisampleMode {name, 1, 0, 1}); }
+    using CDirect3D::AddMultisampleMode;
+    using CDirect3D::WriteImageFile;
+    int32 GetViewport(Viewport& viewport) override
+    {
+        if (!m_ViewportReadable)
+            return 0;
+        viewport = m_Viewport;
+        return 1;
+    }
+    int32 SetViewport(const Viewport& viewport) override
+    {
+        m_Viewport = viewport;
+        return CDirect3D::SetViewport(viewport);
+    }
+    void GetDisplayModes(std::vector<DisplayMode>& modes) override { modes = m_DisplayModes; }
+    uint32 PackColour(const float colour[4]) override { return PackColourARGB(colour); }
+
+    bool m_WithConstantsCache = true;
+    bool m_ViewportReadable = true;
+    Viewport m_Viewport;
+    std::vector<DisplayMode> m_DisplayModes;
 
     RenderLog& m_Log;
     int32 m_Type = 2;

@@ -5,6 +5,7 @@
 #include "engine/services/Timer.h"
 #include "platform/granny/GrannyRuntime.h"
 #include "render/core/EngineSettings.h"
+#include "render/core/RenderTarget.h"
 #include "render/device/Manager.h"
 #include "render/renderers/Renderer.h"
 #include "render/resources/ResourceLoader.h"
@@ -20,6 +21,7 @@
 #include "render/effects/EffectManager.h"
 #include "render/effects/EffectRenderer.h"
 #include "render/effects/LightManager.h"
+#include "render/effects/PostEffectManager.h"
 #include "render/effects/ShadowManager.h"
 #include "render/effects/StreetManager.h"
 #include "render/environment/CameraManager.h"
@@ -612,4 +614,220 @@ CManager* CRenderEngine::GetManager(int32 number) const
 CRenderer* CRenderEngine::GetRenderer(int32 number) const
 {
     return number >= 0 && number < RENDERER_COUNT ? m_Renderers[number] : nullptr;
+}
+
+bool CRenderEngine::IsManagerMasked(int32 number) const
+{
+    return number >= 0 && number < MANAGER_COUNT && (m_FrameMask & kManagerMaskBits[number]) != 0;
+}
+
+bool CRenderEngine::IsRendererMasked(int32 number) const
+{
+    return number >= 0 && number < RENDERER_COUNT && (m_FrameMask & kRendererMaskBits[number]) != 0;
+}
+
+void CRenderEngine::BeginTarget(CRenderTarget* target)
+{
+    m_pDevice->PushViewport();
+    target->Activate();
+    target->Bind(0, nullptr, 0);
+}
+
+void CRenderEngine::EndTarget()
+{
+    m_pFrameTarget->Finish();
+    m_pFrameTarget = nullptr;
+    m_pDevice->PopViewport();
+}
+
+void CRenderEngine::BeginFrame(uint32 frameMask, CRenderTarget* target)
+{
+    if (!m_pDevice || m_DeviceState != 1)
+        return;
+    m_FrameMask = frameMask;
+    if (!target)
+        ++m_FrameCounter;
+    CPostEffectManager* postEffects = dynamic_cast<CPostEffectManager*>(m_Managers[MANAGER_POSTEFFECT]);
+    if (target != m_pPostEffectTarget && postEffects && postEffects->GetLevel() != 0 && !(frameMask & 0x200u)) {
+        m_pPostEffectTarget = target;
+        postEffects->OnTargetChanged(target);
+    }
+    m_SceneBeginMode = 1;
+    if (!target && m_pDevice->NeedsDepthTarget() && m_pDevice->IsDepthTextureEnabled())
+        m_SceneBeginMode = 2;
+    m_MainPassTaken = 0;
+    m_pFrameTarget = target;
+    if (target)
+        BeginTarget(target);
+    for (CRenderer* renderer : m_Renderers) {
+        if (renderer)
+            renderer->NewFrame();
+    }
+    for (int32 number = 0; number < MANAGER_COUNT; ++number) {
+        if (m_Managers[number] && !IsManagerMasked(number))
+            m_Managers[number]->BeginFrame();
+    }
+}
+
+void CRenderEngine::PrepareFrame()
+{
+    for (int32 number = 0; number < MANAGER_COUNT; ++number) {
+        if (m_Managers[number] && !IsManagerMasked(number))
+            m_Managers[number]->Update();
+    }
+    // Each step for every renderer before the next: jobs started in the
+    // first are collected in the last.
+    for (int32 number = 0; number < RENDERER_COUNT; ++number) {
+        if (m_Renderers[number] && !IsRendererMasked(number))
+            m_Renderers[number]->BeginFrame();
+    }
+    for (int32 number = 0; number < RENDERER_COUNT; ++number) {
+        if (m_Renderers[number] && !IsRendererMasked(number))
+            m_Renderers[number]->PrepareObjects();
+    }
+    for (int32 number = 0; number < RENDERER_COUNT; ++number) {
+        if (m_Renderers[number] && !IsRendererMasked(number))
+            m_Renderers[number]->EndPrepare();
+    }
+}
+
+void CRenderEngine::RenderFrame(int32 noPresent)
+{
+    if (m_DeviceState != 1 || !m_pDevice)
+        return;
+    PrepareFrame();
+    for (PRERENDERTARGET* entry : m_PrePasses)
+        m_PrePassPool.Free(entry);
+    m_PrePasses.clear();
+    for (PRERENDERTARGET* entry : m_PostPasses)
+        m_PostPassPool.Free(entry);
+    m_PostPasses.clear();
+    if (m_GpuTimingRequested) {
+        m_pDevice->Flush();
+        m_GpuTimingStart = CTimer::Instance().GetTicks();
+        m_GpuTime = 0;
+    }
+    m_pDevice->BeginFrame(m_SceneBeginMode);
+    for (int32 number = 0; number < MANAGER_COUNT; ++number) {
+        if (m_Managers[number] && !IsManagerMasked(number))
+            m_Managers[number]->PreRender();
+    }
+    uint32& passFlags = m_RenderSwitches[kPassFlagsWord];
+    if (!m_PrePasses.empty()) {
+        passFlags &= ~1u;
+        RenderPassList(m_PrePasses.data(), m_PrePasses.size());
+        passFlags |= 1u;
+    }
+    if (!m_MainPassTaken) {
+        m_pDevice->ClearDepthStencil(1.0f, 0);
+        RenderPass();
+    }
+    if (m_RenderSwitches[3] & 1u) {
+        for (int32 number = 0; number < RENDERER_COUNT; ++number) {
+            if (m_Renderers[number] && !IsRendererMasked(number))
+                m_Renderers[number]->RenderDebug();
+        }
+    }
+    passFlags &= ~1u;
+    if (!m_PostPasses.empty())
+        RenderPassList(m_PostPasses.data(), m_PostPasses.size());
+    passFlags |= 1u;
+    for (int32 number = 0; number < MANAGER_COUNT; ++number) {
+        if (m_Managers[number] && !IsManagerMasked(number))
+            m_Managers[number]->PostRender();
+    }
+    const bool present = noPresent == 0 && !m_pFrameTarget;
+    if (present && m_ScreenshotPending) {
+        m_pDevice->SaveRenderTargetToFile(nullptr, m_ScreenshotFile.GetString(), m_ScreenshotArgs[0],
+                                          static_cast<uint32>(m_ScreenshotArgs[1]));
+        m_ScreenshotPending = 0;
+    }
+    m_pDevice->EndFrame(present ? 1 : 0);
+    if (m_pFrameTarget)
+        EndTarget();
+    if (m_GpuTimingRequested) {
+        m_pDevice->Flush();
+        const CTimer& timer = CTimer::Instance();
+        m_GpuTime = static_cast<int32>(timer.TicksToMilliseconds(timer.GetTicks() - m_GpuTimingStart));
+        m_GpuTimingRequested = 0;
+    }
+    m_SceneBeginMode = 0;
+}
+
+void CRenderEngine::AddPass(int32 flags, CManager* manager)
+{
+    if (flags == 1)
+        m_MainPassTaken = 1;
+    PRERENDERTARGET* entry = m_PrePassPool.Allocate();
+    entry->m_Flags = flags;
+    entry->m_Manager = manager;
+    m_PrePasses.push_back(entry);
+}
+
+void CRenderEngine::AddPostPass(int32 flags, CManager* manager)
+{
+    PRERENDERTARGET* entry = m_PostPassPool.Allocate();
+    entry->m_Flags = flags;
+    entry->m_Manager = manager;
+    m_PostPasses.push_back(entry);
+}
+
+void CRenderEngine::RenderPassList(PRERENDERTARGET* const* entries, size_t count)
+{
+    uint32& passFlags = m_RenderSwitches[kPassFlagsWord];
+    for (size_t i = 0; i < count; ++i) {
+        const PRERENDERTARGET& entry = *entries[i];
+        passFlags = static_cast<uint32>(entry.m_Flags);
+        if (entry.m_Manager && entry.m_Manager->BeginPass() == 1) {
+            RenderPass();
+            entry.m_Manager->EndPass();
+            passFlags = 0;
+        } else {
+            passFlags &= ~static_cast<uint32>(entry.m_Flags);
+        }
+    }
+}
+
+void CRenderEngine::RenderPass()
+{
+    for (size_t i = 0; i < m_DrawOrder.size(); ++i) {
+        const SDrawStep& step = m_DrawOrder[i];
+        m_DrawParameter = step.m_Parameter;
+        if (IsDrawStepDisabled(static_cast<int32>(i)) || IsRendererMasked(step.m_Renderer))
+            continue;
+        if (CRenderer* renderer = GetRenderer(step.m_Renderer))
+            renderer->Render();
+    }
+    m_DrawParameter = 0;
+}
+
+void CRenderEngine::EnableDrawStep(int32 step)
+{
+    if (step >= 0 && step < 64 && step < static_cast<int32>(m_DrawOrder.size()))
+        m_DisabledDrawSteps &= ~(uint64(1) << step);
+}
+
+void CRenderEngine::DisableDrawStep(int32 step)
+{
+    if (step >= 0 && step < 64 && step < static_cast<int32>(m_DrawOrder.size()))
+        m_DisabledDrawSteps |= uint64(1) << step;
+}
+
+bool CRenderEngine::IsDrawStepDisabled(int32 step) const
+{
+    return step >= 0 && step < 64 && (m_DisabledDrawSteps & (uint64(1) << step)) != 0;
+}
+
+void CRenderEngine::RequestScreenshot(const WCHAR* fileName, int32 sign, int32 openFlags)
+{
+    m_ScreenshotPending = 1;
+    m_ScreenshotFile = fileName ? fileName : u"";
+    m_ScreenshotArgs[0] = sign;
+    m_ScreenshotArgs[1] = openFlags;
+}
+
+void CRenderEngine::SaveTargetScreenshot(CRenderTarget* target, const WCHAR* fileName, int32 sign, int32 openFlags)
+{
+    if (m_pDevice)
+        m_pDevice->SaveRenderTargetToFile(target, fileName, sign, static_cast<uint32>(openFlags));
 }

@@ -6,8 +6,10 @@
 // engine of the chosen back end, starts it once and then drives it only
 // through render commands, all on the thread that runs them.
 //
-// TODO: the frame (BeginFrame, RenderFrame, passes, draw steps, frame
-// target, screenshots, GPU timing) comes with the render frame issue.
+// A frame: BeginFrame sets the frame mask and the optional target, then
+// RenderFrame prepares, collects the passes the managers ask for, renders
+// each through the fixed draw order, the main scene the same way, and ends
+// the scene on the device.
 
 #include "engine/base/ZQString.h"
 #include "engine/services/FreeingObjectPool.h"
@@ -155,6 +157,31 @@ public:
     // Clears all the bits when any is set, else sets them all.
     void ToggleRenderSwitch(uint32 bits, int32 word);
     uint32 GetPassFlags() const { return m_RenderSwitches[kPassFlagsWord]; }
+    void SetPassFlags(uint32 flags) { m_RenderSwitches[kPassFlagsWord] = flags; }
+
+    // Starts a frame (nothing without a usable device); a null target counts a frame.
+    void BeginFrame(uint32 frameMask, CRenderTarget* target);
+    // Renders the frame begun last; presents only for 0 and without a frame target.
+    void RenderFrame(int32 noPresent);
+    void PrepareFrame();
+    // Managers ask for their passes from PreRender; flags exactly 1 takes the main pass.
+    void AddPass(int32 flags, CManager* manager);
+    void AddPostPass(int32 flags, CManager* manager);
+    void RenderPassList(PRERENDERTARGET* const* entries, size_t count);
+    void RenderPass();
+    // Steps at or past 64 or past the draw order can not be disabled.
+    void EnableDrawStep(int32 step);
+    void DisableDrawStep(int32 step);
+    bool IsDrawStepDisabled(int32 step) const;
+    int32 GetDrawParameter() const { return m_DrawParameter; }
+    void SetDrawParameter(int32 value) { m_DrawParameter = value; }
+    bool IsDrawParameter(int32 value) const { return m_DrawParameter == value; }
+    int32 GetFrameCounter() const { return m_FrameCounter; }
+    bool IsManagerMasked(int32 number) const;
+    bool IsRendererMasked(int32 number) const;
+    // The back buffer is saved at the end of the next presenting frame without target.
+    void RequestScreenshot(const WCHAR* fileName, int32 sign, int32 openFlags);
+    void SaveTargetScreenshot(CRenderTarget* target, const WCHAR* fileName, int32 sign, int32 openFlags);
 
     void TrimResources();
     // The resources of all 32 managers.
@@ -209,6 +236,8 @@ protected:
     CRenderer* StartRenderer(CRenderer* renderer);
 
 private:
+    void BeginTarget(CRenderTarget* target);
+    void EndTarget();
     void TellDeviceLost();
     void TellDeviceReset();
     // The lost / reset / back sequence; 1 when the reset succeeded.

@@ -1,0 +1,23 @@
+#pragma once
+// Manager 30: the chain of full-screen effects run over the rendered image.
+//
+// TODO: least form (post effects): the post-effect level and the render-target
+// set's reaction to a new frame target, which the frame calls; the effect
+// file, sequences, chain and passes are missing.
+
+#include "platform/PlatformTypes.h"
+#include "render/device/Manager.h"
+
+class CRenderTarget;
+
+class CPostEffectManager : public CManager
+{
+public:
+    // 0 off, 1 normal, 2 high dynamic range.
+    int32 GetLevel() const { return m_Level; }
+    // The render-target set adapts to the frame's new target.
+    virtual void OnTargetChanged(CRenderTarget* target) { (void)target; }
+
+protected:
+    int32 m_Level = 0;
+};

@@ -62,8 +62,8 @@ namespace
 // The completing issue of each game class, by type id; a class stays gated
 // (its group makes nothing) until that issue completes it, so no running
 // game and no savegame ever holds a half-built property.
-// TODO: every game class is gated; each entry names the issue that
-// completes the class and opens its gate.
+// TODO: each non-null entry names the issue that completes the class and
+// opens its gate.
 const char* const kGatedBy[PROPERTYTYPE_GAME_LAST - PROPERTYTYPE_GAME_FIRST + 1] = {
     "Buildings, residences, resources and selection",                 // 8 Building
     "Items, cargo, trade and ships",                                  // 9 ShipCombat
@@ -75,7 +75,7 @@ const char* const kGatedBy[PROPERTYTYPE_GAME_LAST - PROPERTYTYPE_GAME_FIRST + 1]
     "Info layer, upkeep and military claim, hitpoints, production",   // 15 Hitpoints
     "Farms, fields, foresters and norias",                            // 16 Farm
     "Info layer, upkeep and military claim, hitpoints, production",   // 17 Factory
-    "Info layer, upkeep and military claim, hitpoints, production",   // 18 MaintenanceCost
+    nullptr,                                                          // 18 MaintenanceCost
     "Items, cargo, trade and ships",                                  // 19 Transport
     "Farms, fields, foresters and norias",                            // 20 Dying
     "Farms, fields, foresters and norias",                            // 21 Farmfield
@@ -87,7 +87,7 @@ const char* const kGatedBy[PROPERTYTYPE_GAME_LAST - PROPERTYTYPE_GAME_FIRST + 1]
     "Military objects and armies",                                    // 27 MilitaryObject
     "Items, cargo, trade and ships",                                  // 28 ShipProduction
     "Farms, fields, foresters and norias",                            // 29 Disaster
-    "Info layer, upkeep and military claim, hitpoints, production",   // 30 MilitaryClaimDemand
+    nullptr,                                                          // 30 MilitaryClaimDemand
 };
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "Components2/GOP/BaseObject.h"
 #include "Components2/GOP/ObjectProperty.h"
 #include "Game/GameObjectProperty.h"
+#include "Game/Island/PropertyMaintenanceCost.h"
+#include "Game/Island/PropertyMilitaryClaimDemand.h"
 #include "Game/Island/PropertyShip.h"
 
 static_assert(PROPERTYTYPE_FARM == CBaseObject::kFarmPropertyType && PROPERTYTYPE_FACTORY == CBaseObject::kFactoryPropertyType,
@@ -39,8 +41,6 @@ class CPropertyFarm : public TGamePropertyShell<PROPERTYTYPE_FARM> {};
 
 class CPropertyFactory : public TGamePropertyShell<PROPERTYTYPE_FACTORY> {};
 
-class CPropertyMaintenanceCost : public TGamePropertyShell<PROPERTYTYPE_MAINTENANCECOST> {};
-
 class CPropertyTransport : public TGamePropertyShell<PROPERTYTYPE_TRANSPORT> {};
 
 class CPropertyDying : public TGamePropertyShell<PROPERTYTYPE_DYING> {};
@@ -62,5 +62,3 @@ class CPropertyMilitaryObject : public TGamePropertyShell<PROPERTYTYPE_MILITARYO
 class CPropertyShipProduction : public TGamePropertyShell<PROPERTYTYPE_SHIPPRODUCTION> {};
 
 class CPropertyDisaster : public TGamePropertyShell<PROPERTYTYPE_DISASTER> {};
-
-class CPropertyMilitaryClaimDemand : public TGamePropertyShell<PROPERTYTYPE_MILITARYCLAIMDEMAND> {};

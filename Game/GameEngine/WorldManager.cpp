@@ -748,4 +748,13 @@ int32 CWorldManager::GetPlayerBalance(int32) const { return -1; }
 
 int64 CWorldManager::GetMilitaryClaimTotal(int32) const { return -1; }
 
-int64 CWorldManager::GetMilitaryClaimUsed(int32) const { return -1; }
+int64 CWorldManager::GetMilitaryClaimUsed(int32 player) const
+{
+    return player >= 0 && player < kClaimPlayerCount ? m_MilitaryClaimUsed[player] : 0;
+}
+
+void CWorldManager::AddMilitaryClaimUsed(int32 player, int64 amount)
+{
+    if (player >= 0 && player < kClaimPlayerCount)
+        m_MilitaryClaimUsed[player] += amount;
+}

@@ -281,10 +281,15 @@ public:
     // The player's balance; -1 while unknown.
     // TODO: the balance comes with the islands' income and maintenance.
     int32 GetPlayerBalance(int32 player) const;
-    // The player's military claim and the claim used (20.12); -1 while unknown.
-    // TODO: the military claims come with the islands' military bookkeeping.
+    // The player's military claim (20.12); -1 while unknown.
+    // TODO: the claim the residents provide comes with the islands' military
+    // bookkeeping.
     int64 GetMilitaryClaimTotal(int32 player) const;
+    // The claim the objects of player 0..7 use: the sum of the counted
+    // demands (derived state, rebuilt by the loaded objects); 0 for others.
     int64 GetMilitaryClaimUsed(int32 player) const;
+    // A demand counted in (or out, negative); players outside 0..7 are ignored.
+    void AddMilitaryClaimUsed(int32 player, int64 amount);
 
     // A game message of the world manager (text id, player, other player);
     // the message id, -1 when the message layer is missing.
@@ -367,4 +372,6 @@ private:
     static constexpr int32 kProductFlagCount = 68;
     BYTE m_ProductStored[kProductFlagCount] = {};
     int32 m_DefaultNameCounters[kNamePoolCount] = {};
+    static constexpr int32 kClaimPlayerCount = 8;
+    int64 m_MilitaryClaimUsed[kClaimPlayerCount] = {};
 };

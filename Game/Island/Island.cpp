@@ -520,6 +520,12 @@ void CIsland::SetMaintenance(int32 player, int32 kind, int64 value)
         m_Maintenance[kind][player] = value;
 }
 
+void CIsland::AddLevelAmount(int32 kind, int32 player, int64 amount)
+{
+    if (IsResidentPlayer(player) && kind >= 0 && kind < MAINTENANCE_COUNT)
+        m_Maintenance[kind][player] += amount;
+}
+
 int32 CIsland::GetHighestCityStatus(int32 player) const { return IsResidentPlayer(player) ? m_HighestCityStatus[player] : 0; }
 
 bool CIsland::GetAutomaticUpgrade(int32 player) const { return IsResidentPlayer(player) && m_automaticUpgrade[player] != 0; }

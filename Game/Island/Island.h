@@ -210,6 +210,11 @@ public:
     // The maintenance sum of a kind; -1 for owners above 7.
     int64 GetMaintenance(int32 player, int32 kind) const;
     void SetMaintenance(int32 player, int32 kind, int64 value);
+    // Books an amount (20.12) into the total of maintenance kind 0..2 of
+    // player 0..7; other kinds and players are ignored.
+    // TODO: the refresh of the player's warehouse comes with the warehouses'
+    // balance (issue "Islands and warehouses").
+    void AddLevelAmount(int32 kind, int32 player, int64 amount);
     // TODO: the income comes with the residents and taxes (issue "Building
     // and residents"); until then the island reports no income.
     int32 GetTotalIncome(int32 /*player*/) const { return 0; }

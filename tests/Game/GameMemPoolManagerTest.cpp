@@ -104,11 +104,21 @@ TEST(GameMemPoolManagerTest, TheTypeTableAnswersBothWaysWithTheElementNames)
 TEST(GameMemPoolManagerTest, EveryIncompleteClassIsGatedAndNamesItsIssue)
 {
     CGameMemPoolManager manager;
+    // The complete classes are made from their groups.
+    const std::set<int32> complete = {PROPERTYTYPE_MAINTENANCECOST, PROPERTYTYPE_MILITARYCLAIMDEMAND};
     for (int32 type = PROPERTYTYPE_GAME_FIRST; type <= PROPERTYTYPE_GAME_LAST; ++type) {
         const char* issue = CGameMemPoolManager::GetGatingIssue(type);
+        CObjectProperty* made = manager.CreatePropertyForGroup(CGameObjectProperty::GetGroupOfType(type));
+        if (complete.count(type)) {
+            EXPECT_EQ(issue, nullptr) << type;
+            ASSERT_NE(made, nullptr) << type;
+            EXPECT_EQ(made->GetTypeID(), type);
+            manager.FreeProperty(made);
+            continue;
+        }
         ASSERT_NE(issue, nullptr) << type;
         EXPECT_GT(std::strlen(issue), 0u);
-        EXPECT_EQ(manager.CreatePropertyForGroup(CGameObjectProperty::GetGroupOfType(type)), nullptr) << type;
+        EXPECT_EQ(made, nullptr) << type;
     }
     // Engine groups are not gated.
     EXPECT_EQ(CGameMemPoolManager::GetGatingIssue(PROPERTYTYPE_WALL), nullptr);
@@ -168,8 +178,12 @@ TEST_F(GameMemPoolManagerObjectTest, TheGamePoolsMakeGameObjectsWithoutGatedProp
     // The asset has a Building group, but its class is not complete: the
     // running game holds no half-built property.
     ASSERT_TRUE(warehouse->GetPropertyData()->HasGroup(PROPERTYGROUP_BUILDING));
-    for (int32 type = PROPERTYTYPE_GAME_FIRST; type <= PROPERTYTYPE_GAME_LAST; ++type)
-        EXPECT_EQ(warehouse->GetProperty(type), nullptr) << type;
+    for (int32 type = PROPERTYTYPE_GAME_FIRST; type <= PROPERTYTYPE_GAME_LAST; ++type) {
+        if (type != PROPERTYTYPE_MAINTENANCECOST) {
+            EXPECT_EQ(warehouse->GetProperty(type), nullptr) << type;
+        }
+    }
+    EXPECT_NE(warehouse->GetProperty(PROPERTYTYPE_MAINTENANCECOST), nullptr);
     EXPECT_NE(warehouse->GetProperty(PROPERTYTYPE_MESH), nullptr);
 
     CBaseObject* rock = manager.CreateObject(0, kRock, 0, &at, 0, 0);

@@ -1,5 +1,7 @@
 #include "render/core/GameInterface.h"
 
+#include "render/core/RenderObjects.h"
+
 #include "engine/services/FileChangeManager.h"
 #include "engine/services/Logger.h"
 #include "platform/Thread.h"
@@ -39,7 +41,10 @@ const uint8* ReadReplyPointer(CGameInterface* gameInterface)
 }
 } // namespace
 
-CGameInterface::CGameInterface() = default;
+CGameInterface::CGameInterface()
+{
+    InitObjectTable();
+}
 
 CGameInterface::~CGameInterface()
 {

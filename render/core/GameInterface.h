@@ -6,6 +6,7 @@
 // replies the render side wrote to the receivers a derived class overrides.
 // Nothing here takes a lock: no writer writes while ProcessFrame runs.
 
+#include "engine/services/Job.h"
 #include "engine/services/SocketMsgHandler.h"
 #include "engine/services/UniqueIDManager.h"
 #include "platform/PlatformTypes.h"
@@ -18,6 +19,11 @@
 #include <vector>
 
 class CRenderEngine;
+class CRenderTarget;
+namespace RENDERENGINE
+{
+class CObject;
+}
 
 // What command 15 reports of the device; handed to OnDeviceInfo by value.
 struct DeviceInfoRecord
@@ -101,6 +107,28 @@ public:
     CUniqueIDManager& GetIDManager() { return m_IDManager; }
     bool IsToolConnected() const { return m_ToolConnected; }
 
+    // The object table (ObjectTable.cpp): per id an object and its kind byte.
+    static constexpr uint32 kInitialObjectSlots = 5000;
+    static constexpr int32 kObjectsPerPacket = 200;
+    static constexpr size_t kInitialJobPackets = 100;
+    static constexpr size_t kJobPacketGrowth = 10;
+    // Stores the object, growing the table to id + 1 when needed; the id.
+    int32 SetObjectSlot(int32 id, void* object, uint8 kind);
+    bool IsObjectSlotFree(int32 id) const;
+    // Null outside the table, for a free entry and for another kind.
+    void* GetObjectOfKind(int32 id, uint8 kind) const;
+    // Empties the entry when the kind matches and keeps the deferred commands
+    // of the id from running; the object, which the caller releases.
+    void* TakeObjectSlot(int32 id, uint8 kind);
+    size_t GetObjectSlotCount() const { return m_Objects.size(); }
+    // The frame's objects go to the workers in packets of 200.
+    void BeginObjectBatch();
+    // Cascade value -1: the shadow manager's cascades of the object.
+    void AddObjectToBatch(int32 cascadeValue, RENDERENGINE::CObject* object);
+    void EndObjectBatch();
+    size_t GetJobPacketCount() const { return m_JobPackets.size(); }
+    const std::vector<RENDERENGINE::CObject*>& GetFrameObjects() const { return m_FrameObjects; }
+
     // The freeze of the scene while a game initialises.
     void FreezeSceneUpdate();
     void ResumeSceneUpdate();
@@ -127,8 +155,36 @@ protected:
     // Set by command 33: the scene grid draws what the camera sees at end frame.
     bool m_GridUpdateRequested = false;
     CUniqueIDManager m_IDManager{true};
+    // Set by command 11, cleared by 12; the camera and light changes wait for it.
+    bool m_FrameOpen = false;
+    bool m_StreetResortRequested = false;
+    // While the remote tool holds the render clock, time steps are 0.
+    bool m_RenderClockHeld = false;
+    struct SReleaseEntry
+    {
+        void* m_Object;
+        uint8 m_Kind;
+    };
+    // Freed by the end-of-frame command after the frame has been rendered.
+    std::vector<SReleaseEntry> m_ReleaseList;
+
+    std::vector<void*> m_Objects;
+    std::vector<uint8> m_Kinds;
+    std::vector<RENDERENGINE::CObject*> m_FrameObjects;
+    std::vector<std::unique_ptr<CJobPacket<RENDERENGINE::CObject>>> m_JobPackets;
+    size_t m_CurrentPacket = 0;
+    // Tells one frame's batch from the next.
+    uint32 m_BatchSerial = 0;
+
+    void ProcessReleaseList();
+    CRenderTarget* GetPooledRenderTarget(int32 id) const;
 
 private:
+    void AdvanceTime(int32 elapsed);
+    void BeginFrameCommand(int32 targetId, uint32 mask);
+    void EndFrameCommand();
+    void InitObjectTable();
+    bool ShadowCascadesWanted() const;
     // Moves the reply read cursor past the arguments of a reply of this
     // type; false for a type whose arguments can not be known.
     bool SkipReplyArguments(int32 type);

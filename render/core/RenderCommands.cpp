@@ -1,9 +1,16 @@
 #include "render/core/RenderCommands.h"
 
+#include "render/core/ConstantsCache.h"
 #include "render/core/GameInterface.h"
 #include "render/core/RenderEngine.h"
+#include "render/core/RenderTarget.h"
+#include "render/resources/Constant.h"
 
+#include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <initializer_list>
+#include <string>
 
 namespace
 {
@@ -276,7 +283,93 @@ int32 IntArgument(const SArgument& argument)
     std::memcpy(&value, argument.m_Data, 4);
     return value;
 }
+
+float FloatArgument(const SArgument& argument)
+{
+    float value = 0.0f;
+    std::memcpy(&value, argument.m_Data, 4);
+    return value;
+}
+
+void WriteReplyWords(CGameInterface* gameInterface, int32 type, std::initializer_list<int32> words)
+{
+    auto word = words.begin();
+    WriteReply(gameInterface, type, *word);
+    for (++word; word != words.end(); ++word)
+        WriteReplyData(gameInterface, &*word, 4);
+}
 } // namespace
+
+void CGameInterface::AdvanceTime(int32 elapsed)
+{
+    const int32 dt = m_RenderClockHeld ? 0 : elapsed;
+    m_Engine->m_TotalTime += dt;
+    m_Engine->m_FrameTime = dt;
+    CDirect3D* device = m_Engine->m_pDevice;
+    CConstantsCache* cache = device ? device->GetConstantsCache() : nullptr;
+    if (!cache)
+        return;
+    float& seconds = m_Engine->m_Time[0];
+    seconds += static_cast<float>(dt) * 0.001f;
+    if (seconds > 3600.0f)
+        seconds -= std::floor(seconds / 3600.0f) * 3600.0f;
+    CConstant* timer = cache->m_Constants.empty() ? nullptr : cache->GetConstant(kConstantTimer);
+    if (!timer || timer->m_Count != 1)
+        return;
+    const float* present = timer->GetFloats();
+    if (!present || std::memcmp(present, m_Engine->m_Time, sizeof(m_Engine->m_Time)) != 0)
+        timer->SetVectors(m_Engine->m_Time, 1);
+}
+
+void CGameInterface::BeginFrameCommand(int32 targetId, uint32 mask)
+{
+    m_FrameOpen = true;
+    if (targetId == -1) {
+        m_Engine->BeginFrame(mask, nullptr);
+    } else if (CRenderTarget* target = GetPooledRenderTarget(targetId)) {
+        m_Engine->BeginFrame(mask, target);
+    }
+    BeginObjectBatch();
+}
+
+void CGameInterface::EndFrameCommand()
+{
+    m_FrameOpen = false;
+    // TODO: the street objects are re-filed in the scene grid and the grid
+    // submits what the camera sees once the scene grid exists; both
+    // requests are only cleared here.
+    m_StreetResortRequested = false;
+    m_GridUpdateRequested = false;
+    EndObjectBatch();
+    m_Engine->RenderFrame(0);
+    // TODO: the working instances of the pooled-object groups go back to
+    // their groups once the groups exist.
+    const int32 gpuTime = m_Engine->m_GpuTime;
+    m_Engine->m_GpuTimingStart = 0;
+    m_Engine->m_GpuTime = 0;
+    if (gpuTime != 0)
+        WriteReply(this, 2, gpuTime);
+    ProcessReleaseList();
+}
+
+CRenderTarget* CGameInterface::GetPooledRenderTarget(int32 id) const
+{
+    // TODO: a kind-5 entry is the texture manager's pooled render target,
+    // which comes with the texture manager; here the entry is the target.
+    return static_cast<CRenderTarget*>(GetObjectOfKind(id, 5));
+}
+
+void CGameInterface::ProcessReleaseList()
+{
+    // TODO: fonts, file textures and videos go back to their owners, and a
+    // pooled render target's entry to the texture manager, once those
+    // exist; until then only the device deletes a render target.
+    for (const SReleaseEntry& entry : m_ReleaseList) {
+        if (entry.m_Kind == 5 && m_Engine && m_Engine->m_pDevice && entry.m_Object)
+            m_Engine->m_pDevice->DeleteResource(static_cast<CRenderTarget*>(entry.m_Object));
+    }
+    m_ReleaseList.clear();
+}
 
 void CGameInterface::ExecuteCommands(int32 opcode)
 {
@@ -299,7 +392,114 @@ void CGameInterface::ExecuteCommands(int32 opcode)
         if (IsFixedArgumentSize(row->m_Sizes[i]) && arguments[i].m_Length < row->m_Sizes[i])
             return;
 
+    CDirect3D* device = m_Engine ? m_Engine->m_pDevice : nullptr;
     switch (opcode) {
+    case RC_SET_GAMMA: {
+        const float gamma = FloatArgument(arguments[0]);
+        if (device)
+            device->SetGamma(&gamma);
+        break;
+    }
+    case RC_RENDER_FRAME:
+        if (m_Engine)
+            m_Engine->RenderFrame(1);
+        break;
+    case RC_QUERY_PRIMITIVE_COUNT: {
+        // The type indexes the device's counters: one outside them reads none.
+        const int32 type = IntArgument(arguments[1]);
+        if (device && type >= 0 && type < kPrimitiveTypeCount) {
+            const int32 count = static_cast<int32>(device->m_PrimitiveCounters[type]);
+            device->m_PrimitiveCounters[type] = 0;
+            WriteReplyWords(this, 0, {IntArgument(arguments[0]), type, count});
+        }
+        break;
+    }
+    case RC_MEASURE_GPU_TIME:
+        if (m_Engine) {
+            m_Engine->m_GpuTimingRequested = 1;
+            m_Engine->m_GpuTimingStart = 0;
+            m_Engine->m_GpuTime = 0;
+        }
+        break;
+    case RC_ADVANCE_TIME:
+        if (m_Engine)
+            AdvanceTime(IntArgument(arguments[0]));
+        break;
+    case RC_BEGIN_FRAME:
+        if (m_Engine)
+            BeginFrameCommand(IntArgument(arguments[0]), static_cast<uint32>(IntArgument(arguments[1])));
+        break;
+    case RC_END_FRAME:
+        if (m_Engine)
+            EndFrameCommand();
+        break;
+    case RC_SET_CLEAR_COLOUR: {
+        float colour[4];
+        std::memcpy(colour, arguments[0].m_Data, sizeof(colour));
+        if (device)
+            device->SetClearColour(colour);
+        break;
+    }
+    case RC_QUERY_MULTISAMPLE_COUNT:
+        if (device)
+            WriteReplyWords(this, 20, {IntArgument(arguments[0]),
+                                       static_cast<int32>(device->GetMultisampleModes().size())});
+        break;
+    case RC_QUERY_DEVICE_INFO:
+        if (device) {
+            DeviceInfoRecord info;
+            std::memset(&info, 0, sizeof(info));
+            info.m_VideoMemoryMB = GetVideoMemoryMB();
+            const int32 type = device->GetDeviceType();
+            info.m_Direct3DVersion = type == 2 ? 9.0f : (type == 3 ? 10.0f : 0.0f);
+            info.m_ShaderModel = static_cast<float>(static_cast<uint32>(device->GetShaderModel()));
+            device->GetAdapterDescription(info.m_AdapterDescription);
+            OnDeviceInfo(info);
+        }
+        break;
+    case RC_ENABLE_DRAW_STEP:
+        if (m_Engine)
+            m_Engine->EnableDrawStep(IntArgument(arguments[0]));
+        break;
+    case RC_DISABLE_DRAW_STEP:
+        if (m_Engine)
+            m_Engine->DisableDrawStep(IntArgument(arguments[0]));
+        break;
+    case RC_RELEASE_RENDER_TARGET: {
+        const int32 id = IntArgument(arguments[0]);
+        // Freed after the frame command, which may still draw into it.
+        if (void* target = TakeObjectSlot(id, 5))
+            m_ReleaseList.push_back({target, 5});
+        break;
+    }
+    case RC_SAVE_SCREENSHOT: {
+        const int32 id = IntArgument(arguments[0]);
+        std::u16string file(arguments[1].m_Length / 2, u'\0');
+        std::memcpy(file.data(), arguments[1].m_Data, file.size() * 2);
+        // The text ends at its terminating 0.
+        const std::u16string name(file.c_str());
+        const int32 sign = IntArgument(arguments[2]);
+        const int32 openFlags = IntArgument(arguments[3]);
+        if (!m_Engine)
+            break;
+        if (id == -1)
+            m_Engine->RequestScreenshot(name.c_str(), sign, openFlags);
+        else if (CRenderTarget* target = GetPooledRenderTarget(id))
+            m_Engine->SaveTargetScreenshot(target, name.c_str(), sign, openFlags);
+        break;
+    }
+    case RC_SET_CLEAR_COLOUR_FROM_SETTINGS:
+        // The clear colour of a device settings record, at bytes 40 to 55.
+        if (device && arguments[0].m_Length >= offsetof(DeviceSettings, ClearColour) + 16) {
+            float colour[4];
+            std::memcpy(colour, arguments[0].m_Data + offsetof(DeviceSettings, ClearColour), sizeof(colour));
+            device->SetClearColour(colour);
+        }
+        break;
+    case RC_QUERY_RESOURCE_COUNT:
+        if (m_Engine)
+            WriteReply(this, 23, m_Engine->GetResourceCount());
+        break;
     case RC_SET_STARTUP_WORD1:
         if (m_Engine)
             m_Engine->m_StartupParameters[1] = IntArgument(arguments[0]);

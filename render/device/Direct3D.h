@@ -383,6 +383,12 @@ public:
     CConstantsCache* GetConstantsCache() const { return m_ConstantsCache; }
     CShaderInclude* GetShaderInclude() const { return m_ShaderInclude; }
     const DeviceSettings& GetSettings() const { return m_Settings; }
+    // Used by the clear of the next BeginFrame.
+    void SetClearColour(const float colour[4])
+    {
+        for (int32 i = 0; i < 4; ++i)
+            m_Settings.ClearColour[i] = colour[i];
+    }
     CRenderEngine* GetRenderEngine() const { return m_RenderEngine; }
     const std::vector<MultisampleMode>& GetMultisampleModes() const { return m_MultisampleModes; }
     size_t GetViewportDepth() const { return m_Viewports.size(); }

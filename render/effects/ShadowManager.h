@@ -8,4 +8,10 @@
 
 class CShadowManager : public CManager
 {
+public:
+    // Bits 0 to 2: the cascades are computed for the objects of a frame.
+    uint32 GetFlags() const { return m_Flags; }
+
+protected:
+    uint32 m_Flags = 0;
 };

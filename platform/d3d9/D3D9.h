@@ -44,6 +44,8 @@ enum D3DFORMAT : uint32
     D3DFMT_D32 = 71,
     D3DFMT_D24S8 = 75,
     D3DFMT_D16 = 80,
+    D3DFMT_INDEX16 = 101,
+    D3DFMT_INDEX32 = 102,
     D3DFMT_R16F = 111,
     D3DFMT_G16R16F = 112,
     D3DFMT_A16B16G16R16F = 113,
@@ -128,6 +130,11 @@ constexpr DWORD D3DUSAGE_DEPTHSTENCIL = 0x2;
 constexpr DWORD D3DUSAGE_WRITEONLY = 0x8;
 constexpr DWORD D3DUSAGE_DYNAMIC = 0x200;
 constexpr DWORD D3DUSAGE_QUERY_FILTER = 0x20000;
+
+constexpr DWORD D3DLOCK_READONLY = 0x10;
+constexpr DWORD D3DLOCK_NOSYSLOCK = 0x800;
+constexpr DWORD D3DLOCK_NOOVERWRITE = 0x1000;
+constexpr DWORD D3DLOCK_DISCARD = 0x2000;
 
 constexpr DWORD D3DCREATE_MULTITHREADED = 0x4;
 constexpr DWORD D3DCREATE_SOFTWARE_VERTEXPROCESSING = 0x20;
@@ -239,6 +246,25 @@ struct D3DGAMMARAMP
     WORD blue[256];
 };
 
+struct D3DVERTEXBUFFER_DESC
+{
+    D3DFORMAT Format;
+    D3DRESOURCETYPE Type;
+    DWORD Usage;
+    D3DPOOL Pool;
+    UINT Size;
+    DWORD FVF;
+};
+
+struct D3DINDEXBUFFER_DESC
+{
+    D3DFORMAT Format;
+    D3DRESOURCETYPE Type;
+    DWORD Usage;
+    D3DPOOL Pool;
+    UINT Size;
+};
+
 class IDirect3DDevice9;
 
 // Every object goes when its count reaches 0; AddRef and Release answer the
@@ -257,6 +283,26 @@ class IDirect3DSurface9 : public IUnknown9
 {
 public:
     virtual HRESULT GetDesc(D3DSURFACE_DESC* desc) = 0;
+};
+
+// Buffers keep a CPU copy of their whole content: Lock hands out that memory
+// (which any thread may write until Unlock), Unlock uploads the locked range
+// on the render thread. A size of 0 locks to the end; a second Lock before
+// Unlock is refused.
+class IDirect3DVertexBuffer9 : public IUnknown9
+{
+public:
+    virtual HRESULT Lock(UINT offset, UINT size, void** data, DWORD flags) = 0;
+    virtual HRESULT Unlock() = 0;
+    virtual HRESULT GetDesc(D3DVERTEXBUFFER_DESC* desc) = 0;
+};
+
+class IDirect3DIndexBuffer9 : public IUnknown9
+{
+public:
+    virtual HRESULT Lock(UINT offset, UINT size, void** data, DWORD flags) = 0;
+    virtual HRESULT Unlock() = 0;
+    virtual HRESULT GetDesc(D3DINDEXBUFFER_DESC* desc) = 0;
 };
 
 class IDirect3DQuery9 : public IUnknown9
@@ -302,6 +348,13 @@ public:
     virtual void GetGammaRamp(UINT swapChain, D3DGAMMARAMP* ramp) = 0;
     virtual UINT GetAvailableTextureMem() = 0;
     virtual HRESULT EvictManagedResources() = 0;
+    // Length above 0, FVF 0, usage 0 or WRITEONLY (DYNAMIC only in the default
+    // pool), pool MANAGED or DEFAULT.
+    virtual HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
+                                       IDirect3DVertexBuffer9** buffer, void** sharedHandle) = 0;
+    // As vertex buffers, in INDEX16 or INDEX32; other formats are refused.
+    virtual HRESULT CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                                      IDirect3DIndexBuffer9** buffer, void** sharedHandle) = 0;
 };
 
 class IDirect3D9 : public IUnknown9

@@ -129,6 +129,7 @@ private:
 };
 
 class CDirect3D9Object;
+class CBufferStorage9;
 
 class CDevice9 final : public IDirect3DDevice9
 {
@@ -169,6 +170,10 @@ public:
     void GetGammaRamp(UINT swapChain, D3DGAMMARAMP* ramp) override;
     UINT GetAvailableTextureMem() override;
     HRESULT EvictManagedResources() override;
+    HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool, IDirect3DVertexBuffer9** buffer,
+                               void** sharedHandle) override;
+    HRESULT CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                              IDirect3DIndexBuffer9** buffer, void** sharedHandle) override;
 
     // Test hooks.
     void Lose(UINT lostCalls);

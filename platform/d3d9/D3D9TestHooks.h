@@ -30,3 +30,8 @@ HRESULT SaveSurfacePNG(IDirect3DSurface9* surface, const std::string& path);
 // Every event query issued from now on answers S_FALSE for this many polls
 // before it asks its fence; 0 puts the normal behaviour back.
 void SetQueryPendingPolls(UINT polls);
+
+// What the GPU holds of a vertex or index buffer (not its CPU copy);
+// D3DERR_INVALIDCALL for another object or a buffer whose storage a loss
+// dropped.
+HRESULT ReadBufferContent(IUnknown9* buffer, std::vector<uint8>& bytes);

@@ -89,6 +89,8 @@ namespace Platform::Gfx
     X(PFNGLCREATEBUFFERSPROC, CreateBuffers)                                                                           \
     X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                                                                           \
     X(PFNGLNAMEDBUFFERDATAPROC, NamedBufferData)                                                                       \
+    X(PFNGLNAMEDBUFFERSUBDATAPROC, NamedBufferSubData)                                                                 \
+    X(PFNGLGETNAMEDBUFFERSUBDATAPROC, GetNamedBufferSubData)                                                           \
     X(PFNGLBINDBUFFERBASEPROC, BindBufferBase)                                                                         \
     X(PFNGLCREATEVERTEXARRAYSPROC, CreateVertexArrays)                                                                 \
     X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                                                                 \

@@ -6,6 +6,8 @@
 
 #include "platform/PlatformTypes.h"
 
+#include <cstddef>
+
 enum ERenderCommand : int32
 {
     RC_SET_GAMMA = 0,
@@ -243,6 +245,57 @@ enum ERenderCommand : int32
     RC_SET_ROPE_END_POINT = 232,
     RC_QUERY_RESOURCE_COUNT = 233,
 };
+
+// The fixed records some commands carry, in their 32-bit wire layout.
+
+// Opcodes 21 and 23: the camera's eye and look-at point, then seven words
+// the camera defines; it replaces the last three by its viewing direction.
+struct SCameraPlacement
+{
+    float m_Eye[3];
+    float m_LookAt[3];
+    uint32 m_Words[7];
+};
+static_assert(sizeof(SCameraPlacement) == 52, "camera placement record layout");
+
+// Opcodes 21 and 23: six words copied into the camera's projection.
+struct SCameraProjection
+{
+    float m_Words[6];
+};
+static_assert(sizeof(SCameraProjection) == 24, "camera projection record layout");
+
+// Opcodes 25 and 27.
+struct SLightDescription
+{
+    // 0 point light, 1 directional light.
+    int32 m_Type;
+    uint8 m_Light4[12];
+    float m_Direction[3];
+    float m_Colours[2][4];
+    uint8 m_Light60[16];
+    float m_Range;
+    uint8 m_Light80[16];
+    float m_ConstantAttenuation;
+    float m_LinearAttenuation;
+    float m_QuadraticAttenuation;
+};
+static_assert(sizeof(SLightDescription) == 108, "light record layout");
+static_assert(offsetof(SLightDescription, m_Direction) == 16, "light record layout");
+static_assert(offsetof(SLightDescription, m_Colours) == 28, "light record layout");
+static_assert(offsetof(SLightDescription, m_Range) == 76, "light record layout");
+static_assert(offsetof(SLightDescription, m_ConstantAttenuation) == 96, "light record layout");
+
+// Opcode 60: the font's creation record, passed to the GUI manager
+// unchanged; opcode 62 overwrites the word at bytes 88 to 91 of its copy.
+struct SFontDescription
+{
+    uint8 m_Font0[88];
+    uint32 m_Word;
+    uint8 m_Font92[24];
+};
+static_assert(sizeof(SFontDescription) == 116, "font description record layout");
+static_assert(offsetof(SFontDescription, m_Word) == 88, "font description record layout");
 
 constexpr int32 kRenderCommandCount = 234;
 constexpr int32 kMaxRenderCommandArguments = 9;

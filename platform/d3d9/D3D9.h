@@ -18,6 +18,7 @@
 // Windows as the records carry them (the window layer's handles).
 using HWND = Platform::HWND;
 using D3DCOLOR = DWORD;
+using INT = int32;
 
 constexpr D3DCOLOR D3DCOLOR_ARGB(uint32 a, uint32 r, uint32 g, uint32 b)
 {
@@ -265,6 +266,54 @@ struct D3DINDEXBUFFER_DESC
     UINT Size;
 };
 
+struct D3DVERTEXELEMENT9
+{
+    WORD Stream;
+    WORD Offset;
+    BYTE Type;
+    BYTE Method;
+    BYTE Usage;
+    BYTE UsageIndex;
+};
+
+enum D3DDECLTYPE : BYTE
+{
+    D3DDECLTYPE_FLOAT1 = 0,
+    D3DDECLTYPE_FLOAT2 = 1,
+    D3DDECLTYPE_FLOAT3 = 2,
+    D3DDECLTYPE_FLOAT4 = 3,
+    D3DDECLTYPE_D3DCOLOR = 4,
+    D3DDECLTYPE_UNUSED = 17,
+};
+
+constexpr BYTE D3DDECLMETHOD_DEFAULT = 0;
+
+enum D3DDECLUSAGE : BYTE
+{
+    D3DDECLUSAGE_POSITION = 0,
+    D3DDECLUSAGE_BLENDWEIGHT = 1,
+    D3DDECLUSAGE_BLENDINDICES = 2,
+    D3DDECLUSAGE_NORMAL = 3,
+    D3DDECLUSAGE_TEXCOORD = 5,
+    D3DDECLUSAGE_TANGENT = 6,
+    D3DDECLUSAGE_BINORMAL = 7,
+    D3DDECLUSAGE_COLOR = 10,
+};
+
+constexpr D3DVERTEXELEMENT9 D3DDECL_END() { return D3DVERTEXELEMENT9{0xFF, 0, D3DDECLTYPE_UNUSED, 0, 0, 0}; }
+
+enum D3DPRIMITIVETYPE : uint32
+{
+    D3DPT_POINTLIST = 1,
+    D3DPT_LINELIST = 2,
+    D3DPT_LINESTRIP = 3,
+    D3DPT_TRIANGLELIST = 4,
+    D3DPT_TRIANGLESTRIP = 5,
+};
+
+constexpr UINT D3DSTREAMSOURCE_INDEXEDDATA = 1u << 30;
+constexpr UINT D3DSTREAMSOURCE_INSTANCEDATA = 2u << 30;
+
 class IDirect3DDevice9;
 
 // Every object goes when its count reaches 0; AddRef and Release answer the
@@ -303,6 +352,13 @@ public:
     virtual HRESULT Lock(UINT offset, UINT size, void** data, DWORD flags) = 0;
     virtual HRESULT Unlock() = 0;
     virtual HRESULT GetDesc(D3DINDEXBUFFER_DESC* desc) = 0;
+};
+
+class IDirect3DVertexDeclaration9 : public IUnknown9
+{
+public:
+    // The elements with the end marker; with null elements only the count.
+    virtual HRESULT GetDeclaration(D3DVERTEXELEMENT9* elements, UINT* count) = 0;
 };
 
 class IDirect3DQuery9 : public IUnknown9
@@ -355,6 +411,20 @@ public:
     // As vertex buffers, in INDEX16 or INDEX32; other formats are refused.
     virtual HRESULT CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                                       IDirect3DIndexBuffer9** buffer, void** sharedHandle) = 0;
+    virtual HRESULT CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements,
+                                            IDirect3DVertexDeclaration9** declaration) = 0;
+    virtual HRESULT SetVertexDeclaration(IDirect3DVertexDeclaration9* declaration) = 0;
+    // Streams 0 to 15; a null buffer empties the stream.
+    virtual HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer, UINT offset, UINT stride) = 0;
+    // 1, INDEXEDDATA | n on stream 0 (n instances), INSTANCEDATA | 1 on an
+    // instance stream.
+    virtual HRESULT SetStreamSourceFreq(UINT stream, UINT setting) = 0;
+    virtual HRESULT SetIndices(IDirect3DIndexBuffer9* buffer) = 0;
+    // Draws outside the scene, without a program or declaration, with an
+    // empty stream or with a range past a buffer are refused and draw nothing.
+    virtual HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) = 0;
+    virtual HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertex, UINT minIndex, UINT vertexCount,
+                                         UINT startIndex, UINT primitiveCount) = 0;
 };
 
 class IDirect3D9 : public IUnknown9

@@ -24,6 +24,8 @@ public:
 
     UINT GetLength() const { return UINT(m_Cpu.size()); }
     bool IsLocked() const { return m_Locked; }
+    // The CPU copy (what the draws' index checks read).
+    const uint8* GetCpu() const { return m_Cpu.data(); }
     // Null after a loss.
     const CBuffer* GetStorage() const { return m_Gpu.get(); }
 

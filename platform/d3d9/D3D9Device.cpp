@@ -1,4 +1,4 @@
-#include "platform/d3d9/D3D9Internal.h"
+#include "platform/d3d9/D3D9Draw.h"
 
 #include "platform/DebugOutput.h"
 #include "platform/gfx/Caps.h"
@@ -60,7 +60,7 @@ void Log(const std::string& text)
 } // namespace
 
 CDevice9::CDevice9(CDirect3D9Object& direct3D, std::shared_ptr<SDeviceCore> core)
-    : m_Direct3D(direct3D), m_Core(std::move(core))
+    : m_Direct3D(direct3D), m_Core(std::move(core)), m_Draw(std::make_unique<SDrawState9>(*m_Core->m_Context))
 {
     m_Direct3D.AddRef();
     for (int i = 0; i < 256; ++i)
@@ -95,6 +95,7 @@ CDevice9* CDevice9::Create(CDirect3D9Object& direct3D, HWND window, D3DPRESENT_P
 CDevice9::~CDevice9()
 {
     Enter();
+    m_Draw.reset();
     for (CSurface9*& target : m_Targets)
         Bind(target, nullptr);
     Bind(m_Depth, nullptr);
@@ -121,14 +122,7 @@ bool CDevice9::Enter()
 
 void CDevice9::Bind(CSurface9*& slot, CSurface9* surface)
 {
-    if (slot == surface)
-        return;
-    if (surface)
-        surface->AddDeviceRef();
-    CSurface9* previous = slot;
-    slot = surface;
-    if (previous)
-        previous->ReleaseDeviceRef();
+    RebindDeviceRef(slot, surface);
 }
 
 CSurface9* CDevice9::Owned(IDirect3DSurface9* surface) const
@@ -227,6 +221,7 @@ HRESULT CDevice9::Apply(D3DPRESENT_PARAMETERS& parameters)
     Bind(m_Depth, m_AutoDepthSurface);
     m_Viewport = D3DVIEWPORT9{0, 0, p.BackBufferWidth, p.BackBufferHeight, 0.0f, 1.0f};
     m_InScene = false;
+    m_Draw->Clear();
     m_Parameters = p;
     parameters = p;
     return S_OK;

@@ -66,6 +66,19 @@ private:
     bool m_Tracked = false;
 };
 
+// Moves a device binding from one object to another.
+template <typename TObject> void RebindDeviceRef(TObject*& slot, TObject* object)
+{
+    if (slot == object)
+        return;
+    if (object)
+        object->AddDeviceRef();
+    TObject* previous = slot;
+    slot = object;
+    if (previous)
+        previous->ReleaseDeviceRef();
+}
+
 enum class ESurfaceKind : uint8
 {
     BackBuffer,
@@ -130,6 +143,8 @@ private:
 
 class CDirect3D9Object;
 class CBufferStorage9;
+struct SDrawState9;
+struct SDrawRequest9;
 
 class CDevice9 final : public IDirect3DDevice9
 {
@@ -174,12 +189,25 @@ public:
                                void** sharedHandle) override;
     HRESULT CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                               IDirect3DIndexBuffer9** buffer, void** sharedHandle) override;
+    HRESULT CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements,
+                                    IDirect3DVertexDeclaration9** declaration) override;
+    HRESULT SetVertexDeclaration(IDirect3DVertexDeclaration9* declaration) override;
+    HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer, UINT offset, UINT stride) override;
+    HRESULT SetStreamSourceFreq(UINT stream, UINT setting) override;
+    HRESULT SetIndices(IDirect3DIndexBuffer9* buffer) override;
+    HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) override;
+    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertex, UINT minIndex, UINT vertexCount,
+                                 UINT startIndex, UINT primitiveCount) override;
+    // Binds a linked program of the core for the following draws (the
+    // effect runtime's shaders); the caller keeps it alive while bound.
+    HRESULT SetPassProgram(const CProgram* program);
 
     // Test hooks.
     void Lose(UINT lostCalls);
     UINT CountApplicationDefaultPoolObjects() const;
     const std::shared_ptr<SDeviceCore>& GetCore() const { return m_Core; }
     CBackBuffer& GetBackBufferStorage() { return *m_BackBuffer; }
+    size_t GetVertexArrayCount() const;
 
 private:
     CDevice9(CDirect3D9Object& direct3D, std::shared_ptr<SDeviceCore> core);
@@ -193,6 +221,8 @@ private:
     // whose sample counts differ or that the core refuses.
     CFramebuffer* BoundFramebuffer(HRESULT& result);
     CSurface9* Owned(IDirect3DSurface9* surface) const;
+    // Checks a draw and draws it (nothing during a loss).
+    HRESULT Draw(D3DPRIMITIVETYPE type, const SDrawRequest9& request);
 
     std::atomic<ULONG> m_Refs{1};
     CDirect3D9Object& m_Direct3D;
@@ -208,6 +238,8 @@ private:
     D3DVIEWPORT9 m_Viewport{};
     bool m_InScene = false;
     D3DGAMMARAMP m_Gamma{};
+    // Declaration, streams, indices and program of the draws.
+    std::unique_ptr<SDrawState9> m_Draw;
 };
 
 class CDirect3D9Object final : public IDirect3D9

@@ -86,6 +86,7 @@ std::unique_ptr<CProgram> CProgram::Create(CContext& context, const SProgramSour
         program->m_Name = gl.CreateProgram();
         for (GLuint shader : shaders)
             gl.AttachShader(program->m_Name, shader);
+        program->m_Inputs = source.m_Inputs;
         for (size_t i = 0; i < source.m_Inputs.size(); ++i)
             gl.BindAttribLocation(program->m_Name, GLuint(i), source.m_Inputs[i].m_GlslName.c_str());
         gl.LinkProgram(program->m_Name);

@@ -77,6 +77,9 @@ public:
     bool SetBlockBinding(uint32 blockIndex, uint32 binding);
 
     bool Use();
+    // The vertex inputs, at the attribute locations of their place.
+    const std::vector<SProgramInput>& GetInputs() const { return m_Inputs; }
+    uint32 GetName() const { return m_Name; }
 
 private:
     explicit CProgram(CContext& context) : m_Context(context) {}
@@ -87,6 +90,7 @@ private:
     std::vector<SUniformInfo> m_Uniforms;
     std::vector<SUniformInfo> m_Samplers;
     std::vector<SUniformBlockInfo> m_Blocks;
+    std::vector<SProgramInput> m_Inputs;
 };
 
 // Direct3D primitive types.

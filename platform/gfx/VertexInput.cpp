@@ -1,0 +1,118 @@
+#include "platform/gfx/VertexInput.h"
+
+#include "platform/gfx/Buffer.h"
+#include "platform/gfx/Context.h"
+#include "platform/gfx/GLFunctions.h"
+#include "platform/gfx/TestHooks.h"
+
+namespace Platform::Gfx
+{
+
+uint32 GetAttributeSize(EAttributeType type)
+{
+    switch (type) {
+    case EAttributeType::Float1:
+        return 4;
+    case EAttributeType::Float2:
+        return 8;
+    case EAttributeType::Float3:
+        return 12;
+    case EAttributeType::Float4:
+        return 16;
+    case EAttributeType::ColourBGRA:
+        return 4;
+    }
+    return 0;
+}
+
+CVertexArrayCache::~CVertexArrayCache()
+{
+    if (!m_Context.CheckOwner())
+        return;
+    for (auto& [layout, name] : m_Arrays)
+        m_Context.GL().DeleteVertexArrays(1, &name);
+}
+
+uint32 CVertexArrayCache::Get(const SVertexLayout& layout)
+{
+    auto found = m_Arrays.find(layout);
+    if (found != m_Arrays.end())
+        return found->second;
+    if (!m_Context.CheckOwner())
+        return 0;
+    const SGLFunctions& gl = m_Context.GL();
+    GLuint name = 0;
+    gl.CreateVertexArrays(1, &name);
+    for (const SAttributeFormat& attribute : layout.m_Attributes) {
+        if (attribute.m_Type == EAttributeType::ColourBGRA)
+            gl.VertexArrayAttribFormat(name, attribute.m_Location, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE,
+                                       attribute.m_Offset);
+        else
+            gl.VertexArrayAttribFormat(name, attribute.m_Location, GLint(GetAttributeSize(attribute.m_Type) / 4),
+                                       GL_FLOAT, GL_FALSE, attribute.m_Offset);
+        gl.VertexArrayAttribBinding(name, attribute.m_Location, attribute.m_Stream);
+        gl.EnableVertexArrayAttrib(name, attribute.m_Location);
+    }
+    for (uint32 stream = 0; stream < kMaxVertexStreams; ++stream)
+        gl.VertexArrayBindingDivisor(name, stream, layout.m_Divisors[stream]);
+    m_Arrays.emplace(layout, name);
+    return name;
+}
+
+bool DrawVertices(CContext& context, CVertexArrayCache& arrays, const CProgram& program, const SVertexLayout& layout,
+                  const std::array<SStreamSource, kMaxVertexStreams>& streams, const SDrawCall& draw)
+{
+    static const GLenum modes[] = {0,           GL_POINTS,         GL_LINES,       GL_LINE_STRIP,
+                                   GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN};
+    const uint32 mode = static_cast<uint32>(draw.m_Primitive);
+    if (mode < 1 || mode > 6 || !context.CheckOwner())
+        return false;
+    const GLuint array = arrays.Get(layout);
+    if (!array)
+        return false;
+    const SGLFunctions& gl = context.GL();
+    for (uint32 stream = 0; stream < kMaxVertexStreams; ++stream) {
+        const SStreamSource& source = streams[stream];
+        gl.VertexArrayVertexBuffer(array, stream, source.m_Buffer ? source.m_Buffer->GetName() : 0,
+                                   GLintptr(source.m_Offset), GLsizei(layout.m_Strides[stream]));
+    }
+    gl.VertexArrayElementBuffer(array, draw.m_Indices ? draw.m_Indices->GetName() : 0);
+    GLint previous = 0;
+    gl.GetIntegerv(GL_VERTEX_ARRAY_BINDING, &previous);
+    gl.BindVertexArray(array);
+    gl.UseProgram(program.GetName());
+    GetCounters().m_Draws[mode]++;
+    if (draw.m_Indices) {
+        const GLenum type = draw.m_IndexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
+        gl.DrawElementsInstancedBaseVertex(modes[mode], GLsizei(draw.m_Count), type,
+                                           reinterpret_cast<const void*>(uintptr_t(draw.m_First) * draw.m_IndexSize),
+                                           GLsizei(draw.m_Instances), draw.m_BaseVertex);
+    } else {
+        gl.DrawArraysInstanced(modes[mode], GLint(draw.m_First), GLsizei(draw.m_Count), GLsizei(draw.m_Instances));
+    }
+    // The core's own draws use the context's empty array.
+    gl.BindVertexArray(GLuint(previous));
+    return true;
+}
+
+uint64 GetPrimitiveVertexCount(EPrimitive primitive, uint32 count)
+{
+    if (count == 0)
+        return 0;
+    switch (primitive) {
+    case EPrimitive::PointList:
+        return count;
+    case EPrimitive::LineList:
+        return 2 * uint64(count);
+    case EPrimitive::LineStrip:
+        return uint64(count) + 1;
+    case EPrimitive::TriangleList:
+        return 3 * uint64(count);
+    case EPrimitive::TriangleStrip:
+    case EPrimitive::TriangleFan:
+        return uint64(count) + 2;
+    }
+    return 0;
+}
+
+} // namespace Platform::Gfx

@@ -496,6 +496,19 @@ void CGameInterface::ExecuteCommands(int32 opcode)
             device->SetClearColour(colour);
         }
         break;
+    case RC_TRIM_RESOURCES:
+        // TODO: the pooled-object groups drop their working instances first
+        // once the groups exist.
+        if (m_Engine)
+            m_Engine->TrimResources();
+        break;
+    case RC_APPLY_SETTINGS:
+        if (m_Engine) {
+            RenderSettingsRecord record;
+            std::memcpy(&record, arguments[0].m_Data, sizeof(record));
+            m_Engine->ApplySettings(record, 1);
+        }
+        break;
     case RC_QUERY_RESOURCE_COUNT:
         if (m_Engine)
             WriteReply(this, 23, m_Engine->GetResourceCount());

@@ -4,6 +4,7 @@
 #include "render/resources/Constant.h"
 #include "render/resources/ShaderInclude.h"
 #include "tests/render/TestGameInterface.h"
+#include "tests/render/TestRenderBackEnd.h"
 
 #include <gtest/gtest.h>
 
@@ -254,4 +255,27 @@ TEST(RenderCommandSetTest, EveryOpcodeWithItsArgumentsKeepsTheStreamInStep)
         ASSERT_TRUE(gi.ProcessFrame(false));
         ASSERT_EQ(gi.Word1(), 1000 + opcode) << GetRenderCommandRow(opcode)->m_Name;
     }
+}
+
+TEST(RenderCommandSetTest, SettingsAndTrimmingReachTheEngine)
+{
+    struct CTrimmed : CManager
+    {
+        void TrimResources() override { ++m_Trims; }
+        int32 m_Trims = 0;
+    };
+    CCommandInterface gi;
+    CTrimmed* manager = new CTrimmed;
+    gi.m_TestEngine.m_Managers[MANAGER_LIGHT] = manager;
+    CTestEngineSettings* settings = new CTestEngineSettings;
+    settings->SetEngine(&gi.m_TestEngine);
+    gi.m_TestEngine.m_pSettings = settings;
+    RenderSettingsRecord record;
+    const int32 other = settings->GetRecord().m_Settings[5] == 0 ? 1 : 0;
+    record.m_Settings[5] = other;
+    WriteRenderCommandData(gi.Writer(), RC_APPLY_SETTINGS, sizeof(record), &record);
+    WriteRenderOpcode(gi.Writer(), RC_TRIM_RESOURCES);
+    ASSERT_TRUE(gi.ProcessFrame(false));
+    EXPECT_EQ(settings->GetRecord().m_Settings[5], other);
+    EXPECT_EQ(manager->m_Trims, 1);
 }

@@ -348,3 +348,55 @@ TEST_F(D3D9Instancing, IndexedDataDrawsOneQuadPerInstance)
     EXPECT_EQ(GetCounters().m_Draws[D3DPT_TRIANGLELIST].load(), 1u);
     EXPECT_EQ(GetVertexArrayCount(m_Device.get()), 2u);
 }
+
+TEST_F(D3D9Declaration, TwoStreamsDrawTheSameAsOneInterleavedStream)
+{
+    const std::vector<SProgramInput> inputs = {{"POSITION", 0, 4, "a_Position"}, {"TEXCOORD", 0, 4, "a_Uv"}};
+    CProgram* program = Program(inputs, "gl_Position = a_Position; v = vec4(a_Uv.xy, 0.5, 1);", "o = v;");
+    const float positions[4][4] = {{-2, 2, 0.5f, 1}, {2, 2, 0.5f, 1}, {-2, -2, 0.5f, 1}, {2, -2, 0.5f, 1}};
+    const float uvs[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    float interleaved[4][6];
+    for (int v = 0; v < 4; ++v) {
+        std::memcpy(interleaved[v], positions[v], 16);
+        std::memcpy(interleaved[v] + 4, uvs[v], 8);
+    }
+    TRef<IDirect3DVertexBuffer9> one = Vertices(interleaved, sizeof(interleaved));
+    TRef<IDirect3DVertexBuffer9> positionBuffer = Vertices(positions, sizeof(positions));
+    TRef<IDirect3DVertexBuffer9> uvBuffer = Vertices(uvs, sizeof(uvs));
+    TRef<IDirect3DVertexDeclaration9> oneStream = Declaration(
+        {{0, 0, D3DDECLTYPE_FLOAT4, 0, D3DDECLUSAGE_POSITION, 0}, {0, 16, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 0}});
+    TRef<IDirect3DVertexDeclaration9> twoStreams = Declaration(
+        {{0, 0, D3DDECLTYPE_FLOAT4, 0, D3DDECLUSAGE_POSITION, 0}, {1, 0, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 0}});
+    ASSERT_EQ(SetPassProgram(m_Device.get(), program), S_OK);
+
+    Clear();
+    ASSERT_EQ(m_Device->SetVertexDeclaration(oneStream.get()), S_OK);
+    ASSERT_EQ(m_Device->SetStreamSource(0, one.get(), 0, 24), S_OK);
+    EXPECT_EQ(InScene([&] { return m_Device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2); }), S_OK);
+    const std::vector<uint8> interleavedScreen = Screen();
+
+    Clear();
+    ASSERT_EQ(m_Device->SetVertexDeclaration(twoStreams.get()), S_OK);
+    ASSERT_EQ(m_Device->SetStreamSource(0, positionBuffer.get(), 0, 16), S_OK);
+    ASSERT_EQ(m_Device->SetStreamSource(1, uvBuffer.get(), 0, 8), S_OK);
+    EXPECT_EQ(InScene([&] { return m_Device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2); }), S_OK);
+    EXPECT_EQ(Screen(), interleavedScreen);
+    // A gradient, not one colour.
+    EXPECT_NE(Pixel(interleavedScreen, 64, 5, 5), Pixel(interleavedScreen, 64, 60, 60));
+}
+
+TEST_F(D3D9Draw, DuringALossADrawAnswersOkAndDrawsNothing)
+{
+    CProgram* program = Program(kColourInputs, "gl_Position = a_Position; v = a_Colour;", "o = v;");
+    TRef<IDirect3DVertexBuffer9> vertices = Vertices(kScreen, sizeof(kScreen));
+    TRef<IDirect3DVertexDeclaration9> declaration = Declaration(kColourElements);
+    const std::vector<uint8> cleared = Clear();
+    ASSERT_EQ(SetPassProgram(m_Device.get(), program), S_OK);
+    ASSERT_EQ(m_Device->SetVertexDeclaration(declaration.get()), S_OK);
+    ASSERT_EQ(m_Device->SetStreamSource(0, vertices.get(), 0, 20), S_OK);
+    ASSERT_EQ(LoseDevice(m_Device.get(), 0), S_OK);
+    ResetCounters();
+    EXPECT_EQ(InScene([&] { return m_Device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2); }), S_OK);
+    EXPECT_EQ(GetCounters().m_Draws[D3DPT_TRIANGLESTRIP].load(), 0u);
+    EXPECT_EQ(Screen(), cleared);
+}

@@ -150,6 +150,11 @@ int32 CBaseObject::Initialise(int32 player, int32 guid, int32 variation, const C
             m_ID = manager->NewObjectID();
         else if (loading && !keepHID)
             m_ID = manager->RegisterLoadedHID(m_ID);
+        // A file that lists one HID twice must not push the first object out
+        // of its registry (it would never be released): the second one gets
+        // a HID of its own.
+        if (manager->FindObject(m_ID))
+            m_ID = manager->NewObjectID();
         if (CBaseObjectManager* registry = manager->GetRegistry(GetRegistryIndex())) {
             if (m_VariationRecord)
                 SetGridRadius(static_cast<int32>(m_VariationRecord->GetRadius() >> 12) + 1);

@@ -223,6 +223,25 @@ TEST_F(BaseObjectTest, AnOldDirectionElementReadsAQuarterTurnOn)
     }
 }
 
+TEST_F(BaseObjectTest, AHIDReadTwiceKeepsBothObjects)
+{
+    for (const bool savegame : {true, false}) {
+        CMovingObject* first = Make(CFixedVector3(2 * 4096, 0, 2 * 4096));
+        const std::string text = Write(*first, savegame);
+        CTestMemoryFile file(text);
+        CInOut archive;
+        ASSERT_TRUE(archive.Open(&file, true, true, false));
+        ASSERT_TRUE(archive.BeginElement("Object"));
+        auto* second = static_cast<CMovingObject*>(m_Manager.GetPoolManager()->AllocateObject(0));
+        second->Serialize(archive, savegame, nullptr);
+        archive.EndElement("Object");
+        // Both stay registered (the manager releases both at its end).
+        EXPECT_NE(second->m_ID, first->m_ID) << savegame;
+        EXPECT_EQ(m_Manager.FindObject(first->m_ID), first) << savegame;
+        EXPECT_EQ(m_Manager.FindObject(second->m_ID), second) << savegame;
+    }
+}
+
 TEST_F(BaseObjectTest, IslandDataIsTurnedIntoTheWorldSavegamesAreNot)
 {
     // Local island 16 x 8 tiles, turned a quarter and placed at tile (10, 20):

@@ -142,7 +142,8 @@ public:
     const CZQStringW& GetCityName(int32 player) const;
     void SetCityName(int32 player, const CZQStringW& name, bool temporary);
     // A city name from a command: accepted only with 1 to 127 characters.
-    // TODO: the world's name test comes with the city names (issue "Game set-up").
+    // TODO: the world's name test comes with the city names (issue "Building and
+    // residents").
     bool SetCheckedCityName(int32 player, const CZQStringW& name);
 
     // --- Counts ----------------------------------------------------------------

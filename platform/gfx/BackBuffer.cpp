@@ -154,7 +154,8 @@ bool CBackBuffer::Present(const SGammaRamp* ramp, bool vsync)
     gl.Disable(GL_BLEND);
     gl.Disable(GL_CULL_FACE);
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    gl.ViewportIndexedf(0, 0, 0, float(width), float(height));
+    // The copy moves no pixel, whatever the front's centres.
+    SetViewport(m_Context, 0, 0, float(width), float(height), 0, 1, EPixelCentres::D3D10);
     int32 useRamp = ramp ? 1 : 0;
     m_PresentProgram->SetInts(m_PresentProgram->FindUniform("uUseRamp"), &useRamp, 1);
     if (ramp) {

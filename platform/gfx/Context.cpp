@@ -8,6 +8,7 @@
 #include <EGL/eglext.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cstdio>
 #include <cstring>
@@ -301,6 +302,9 @@ void CContext::ApplyConventions()
     gl.Disable(GL_FRAMEBUFFER_SRGB);
     gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    GLint subpixelBits = 4;
+    gl.GetIntegerv(GL_SUBPIXEL_BITS, &subpixelBits);
+    m_SubpixelStep = 1.0f / float(1 << std::clamp(subpixelBits, 4, 16));
     // The core profile draws only with a vertex array bound; attribute-less
     // draws use this empty one.
     gl.CreateVertexArrays(1, &m_EmptyVertexArray);

@@ -21,6 +21,7 @@ namespace Platform::Gfx
 
 struct SGLFunctions;
 class CFramebufferCache;
+class CProgram;
 
 class CContext
 {
@@ -60,6 +61,20 @@ public:
     // The number of presents this context has done (headless ones included).
     uint64 CountPresent() { return ++m_Presents; }
 
+    // The move of every vertex in clip units per w that the viewport's pixel
+    // centres ask for (SetViewport sets it); draws hand it to their program.
+    void SetPixelShift(float x, float y)
+    {
+        m_PixelShift[0] = x;
+        m_PixelShift[1] = y;
+    }
+    const float* GetPixelShift() const { return m_PixelShift; }
+    // The rasteriser's subpixel step in pixels.
+    float GetSubpixelStep() const { return m_SubpixelStep; }
+    // The program CProgram::Use bound last (null once it is destroyed).
+    void SetCurrentProgram(const CProgram* program) { m_CurrentProgram = program; }
+    const CProgram* GetCurrentProgram() const { return m_CurrentProgram; }
+
 private:
     CContext();
     bool MakeCurrent(bool current);
@@ -76,6 +91,9 @@ private:
     std::atomic<std::thread::id> m_Owner{};
     std::atomic<bool> m_ForeignCallLogged{false};
     uint64 m_Presents = 0;
+    float m_PixelShift[2] = {0, 0};
+    float m_SubpixelStep = 1.0f / 16;
+    const CProgram* m_CurrentProgram = nullptr;
 };
 
 // The names of the packages tools/deps.sh installs for the GL core, for

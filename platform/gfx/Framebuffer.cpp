@@ -229,10 +229,19 @@ void SetViewport(CContext& context, float x, float y, float width, float height,
 {
     if (!context.CheckOwner())
         return;
-    // Direct3D 9 centres pixels on integer coordinates: moving the viewport
-    // half a pixel right and down puts its pixel centres where GL samples.
-    float shift = centres == EPixelCentres::D3D9 ? 0.5f : 0.0f;
-    context.GL().ViewportIndexedf(0, x + shift, y + shift, width, height);
+    // Direct3D 9 centres pixels on integer coordinates: the geometry moves
+    // half a pixel right and down so that they lie where GL samples. The
+    // viewport itself stays, so clipping still cuts at the target's edges.
+    // GL's rasteriser gives a centre on an edge by its own lower-left rule,
+    // and in its window coordinates memory row 0 is the bottom, so it takes
+    // centres on bottom edges where Direct3D takes those on top edges:
+    // moving down by one subpixel step less than half a pixel puts a centre
+    // of a top edge just inside and one of a bottom edge just outside.
+    if (centres == EPixelCentres::D3D9 && width > 0 && height > 0)
+        context.SetPixelShift(1.0f / width, -(1.0f - 2.0f * context.GetSubpixelStep()) / height);
+    else
+        context.SetPixelShift(0, 0);
+    context.GL().ViewportIndexedf(0, x, y, width, height);
     context.GL().DepthRange(minZ, maxZ);
 }
 

@@ -105,6 +105,8 @@ enum class EPixelCentres : uint8
 };
 
 void BindForDrawing(CContext& context, const CFramebuffer& target);
+// The viewport in top-left pixel coordinates; Direct3D 9 centres move the
+// geometry of the following draws half a pixel right and down.
 void SetViewport(CContext& context, float x, float y, float width, float height, float minZ, float maxZ,
                  EPixelCentres centres);
 // A scissor rectangle in top-left pixel coordinates; null turns it off.

@@ -5,6 +5,9 @@
 #include "platform/gfx/TestHooks.h"
 #include "platform/gfx/Texture.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace Platform::Gfx
 {
 
@@ -51,6 +54,46 @@ GLuint CompileStage(const SGLFunctions& gl, GLenum stage, const std::string& tex
     return shader;
 }
 
+constexpr const char* kPixelShift = "fx_PixelShift";
+
+// Where text may go after the leading "#version" and "#extension" lines
+// (blank and comment lines may come between them).
+size_t AfterLeadingDirectives(const std::string& text)
+{
+    size_t insert = 0;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        std::string_view line(text.data() + at, end - at);
+        line.remove_prefix(std::min(line.find_first_not_of(" \t\r\n"), line.size()));
+        if (line.starts_with("#version") || line.starts_with("#extension"))
+            insert = end;
+        else if (!line.empty() && !line.starts_with("//"))
+            break;
+        at = end;
+    }
+    return insert;
+}
+
+// The stage text with the pixel shift added to every position it writes:
+// the vertex stage's main or each vertex a geometry stage emits.
+std::string WithPixelShift(const std::string& text, bool geometry)
+{
+    const size_t insert = AfterLeadingDirectives(text);
+    std::string head = text.substr(0, insert);
+    if (insert > 0 && head.back() != '\n')
+        head += '\n';
+    // Error logs keep the owner's line numbers.
+    const std::string line = "#line " + std::to_string(std::count(head.begin(), head.end(), '\n') + 1) + "\n";
+    const std::string apply = std::string("gl_Position.xy += ") + kPixelShift + " * gl_Position.w;";
+    if (geometry)
+        return head + "void fx_EmitVertex();\n#define EmitVertex fx_EmitVertex\n" + line + text.substr(insert) +
+               "\n#undef EmitVertex\nuniform vec2 " + kPixelShift + ";\nvoid fx_EmitVertex() { " + apply +
+               " EmitVertex(); }\n";
+    return head + "#define main fx_VertexMain\n" + line + text.substr(insert) + "\n#undef main\nuniform vec2 " +
+           kPixelShift + ";\nvoid main() { fx_VertexMain(); " + apply + " }\n";
+}
+
 } // namespace
 
 std::unique_ptr<CProgram> CProgram::Create(CContext& context, const SProgramSource& source, std::string* log)
@@ -65,14 +108,17 @@ std::unique_ptr<CProgram> CProgram::Create(CContext& context, const SProgramSour
         const std::string* m_Text;
         const char* m_Label;
     };
-    const SStage stages[] = {{GL_VERTEX_SHADER, &source.m_Vertex, "vertex"},
-                             {GL_GEOMETRY_SHADER, &source.m_Geometry, "geometry"},
-                             {GL_FRAGMENT_SHADER, &source.m_Fragment, "fragment"}};
+    const bool geometry = !source.m_Geometry.empty();
+    const std::string vertex = geometry ? source.m_Vertex : WithPixelShift(source.m_Vertex, false);
+    const std::string geometryText = geometry ? WithPixelShift(source.m_Geometry, true) : std::string();
+    const SStage shifted[] = {{GL_VERTEX_SHADER, &vertex, "vertex"},
+                              {GL_GEOMETRY_SHADER, &geometryText, "geometry"},
+                              {GL_FRAGMENT_SHADER, &source.m_Fragment, "fragment"}};
     std::vector<GLuint> shaders;
     bool compiled = !source.m_Vertex.empty() && !source.m_Fragment.empty();
     if (!compiled)
         messages = "a program needs a vertex and a fragment stage";
-    for (const SStage& stage : stages) {
+    for (const SStage& stage : shifted) {
         if (!compiled || stage.m_Text->empty())
             continue;
         GLuint shader = CompileStage(gl, stage.m_Stage, *stage.m_Text, stage.m_Label, messages);
@@ -128,6 +174,10 @@ std::unique_ptr<CProgram> CProgram::Create(CContext& context, const SProgramSour
         // Members of blocks have no location.
         if (info.m_Location < 0)
             continue;
+        if (info.m_Name == kPixelShift) {
+            program->m_PixelShiftLocation = info.m_Location;
+            continue;
+        }
         if (info.m_Name.size() > 3 && info.m_Name.compare(info.m_Name.size() - 3, 3, "[0]") == 0)
             info.m_Name.resize(info.m_Name.size() - 3);
         program->m_Uniforms.push_back(info);
@@ -152,6 +202,8 @@ std::unique_ptr<CProgram> CProgram::Create(CContext& context, const SProgramSour
 
 CProgram::~CProgram()
 {
+    if (m_Context.GetCurrentProgram() == this)
+        m_Context.SetCurrentProgram(nullptr);
     if (m_Name && m_Context.CheckOwner())
         m_Context.GL().DeleteProgram(m_Name);
 }
@@ -215,6 +267,20 @@ bool CProgram::Use()
     if (!m_Context.CheckOwner())
         return false;
     m_Context.GL().UseProgram(m_Name);
+    m_Context.SetCurrentProgram(this);
+    return true;
+}
+
+bool CProgram::ApplyPixelShift() const
+{
+    if (!m_Context.CheckOwner())
+        return false;
+    const float* shift = m_Context.GetPixelShift();
+    if (m_PixelShiftLocation < 0 || (shift[0] == m_PixelShift[0] && shift[1] == m_PixelShift[1]))
+        return true;
+    m_Context.GL().ProgramUniform2fv(m_Name, m_PixelShiftLocation, 1, shift);
+    m_PixelShift[0] = shift[0];
+    m_PixelShift[1] = shift[1];
     return true;
 }
 
@@ -225,6 +291,8 @@ bool DrawArrays(CContext& context, EPrimitive primitive, int32 first, int32 coun
     uint32 index = static_cast<uint32>(primitive);
     if (index < 1 || index > 6 || first < 0 || count < 0 || !context.CheckOwner())
         return false;
+    if (const CProgram* program = context.GetCurrentProgram())
+        program->ApplyPixelShift();
     GetCounters().m_Draws[index]++;
     context.GL().DrawArrays(modes[index], first, count);
     return true;

@@ -49,6 +49,10 @@ struct SUniformBlockInfo
     int32 m_Size = 0;
 };
 
+// The last vertex stage (the geometry stage when there is one) gets the
+// core's pixel shift added to its positions: Direct3D 9 puts pixel centres on
+// integer coordinates, and moving the geometry rather than the viewport keeps
+// the clip rectangle on the target's edges, so no row or column is lost.
 class CProgram
 {
 public:
@@ -58,8 +62,8 @@ public:
     CProgram(const CProgram&) = delete;
     CProgram& operator=(const CProgram&) = delete;
 
-    // Active uniforms outside blocks, samplers among them; block members are
-    // not listed.
+    // Active uniforms outside blocks, samplers among them; block members and
+    // the core's own pixel shift are not listed.
     const std::vector<SUniformInfo>& GetUniforms() const { return m_Uniforms; }
     const std::vector<SUniformInfo>& GetSamplers() const { return m_Samplers; }
     const std::vector<SUniformBlockInfo>& GetBlocks() const { return m_Blocks; }
@@ -76,7 +80,11 @@ public:
     // Binds a block to a uniform buffer binding point.
     bool SetBlockBinding(uint32 blockIndex, uint32 binding);
 
+    // Binds the program for the following draws.
     bool Use();
+    // Hands the context's pixel shift to the program when it changed; the
+    // core's draws call it.
+    bool ApplyPixelShift() const;
     // The vertex inputs, at the attribute locations of their place.
     const std::vector<SProgramInput>& GetInputs() const { return m_Inputs; }
     uint32 GetName() const { return m_Name; }
@@ -91,6 +99,9 @@ private:
     std::vector<SUniformInfo> m_Samplers;
     std::vector<SUniformBlockInfo> m_Blocks;
     std::vector<SProgramInput> m_Inputs;
+    int32 m_PixelShiftLocation = -1;
+    // What the program was last given.
+    mutable float m_PixelShift[2] = {0, 0};
 };
 
 // Direct3D primitive types.

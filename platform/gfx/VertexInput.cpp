@@ -81,6 +81,8 @@ bool DrawVertices(CContext& context, CVertexArrayCache& arrays, const CProgram& 
     gl.GetIntegerv(GL_VERTEX_ARRAY_BINDING, &previous);
     gl.BindVertexArray(array);
     gl.UseProgram(program.GetName());
+    context.SetCurrentProgram(&program);
+    program.ApplyPixelShift();
     GetCounters().m_Draws[mode]++;
     if (draw.m_Indices) {
         const GLenum type = draw.m_IndexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;

@@ -103,13 +103,6 @@ protected:
         TRef<IDirect3DSurface9> back = BackBuffer();
         return Read(back.get());
     }
-    // Row 0 lies on the edge of the core's half-pixel-shifted viewport, so
-    // whole-target draws are checked from row 1 on.
-    int CountOtherBelowRow0(D3DCOLOR colour)
-    {
-        std::vector<uint8> screen = Screen();
-        return CountOther(std::vector<uint8>(screen.begin() + 64 * 4, screen.end()), colour);
-    }
     HRESULT InScene(const std::function<HRESULT()>& draw)
     {
         EXPECT_EQ(m_Device->BeginScene(), S_OK);
@@ -137,12 +130,13 @@ struct SColourVertex
 };
 static_assert(sizeof(SColourVertex) == 20);
 
-// A strip past every edge of the target (the half-pixel shift of Direct3D's
-// pixel centres leaves no row uncovered).
-const SColourVertex kScreen[4] = {{{-2, 2, 0.5f, 1}, {0x00, 0x00, 0xFF, 0xFF}},
-                                  {{2, 2, 0.5f, 1}, {0x00, 0x00, 0xFF, 0xFF}},
-                                  {{-2, -2, 0.5f, 1}, {0x00, 0x00, 0xFF, 0xFF}},
-                                  {{2, -2, 0.5f, 1}, {0x00, 0x00, 0xFF, 0xFF}}};
+// A strip over exactly the whole target: on Direct3D 9 it runs from screen
+// 0 to 64, so the top-left rule gives it every pixel, row 0 and column 0
+// among them.
+const SColourVertex kScreen[4] = {{{-1, 1, 0.5f, 1}, {0x00, 0x00, 0xFF, 0xFF}},
+                                  {{1, 1, 0.5f, 1}, {0x00, 0x00, 0xFF, 0xFF}},
+                                  {{-1, -1, 0.5f, 1}, {0x00, 0x00, 0xFF, 0xFF}},
+                                  {{1, -1, 0.5f, 1}, {0x00, 0x00, 0xFF, 0xFF}}};
 
 const std::vector<SProgramInput> kColourInputs = {{"POSITION", 0, 4, "a_Position"}, {"COLOR", 0, 4, "a_Colour"}};
 const std::vector<D3DVERTEXELEMENT9> kColourElements = {
@@ -161,7 +155,7 @@ TEST_F(D3D9Declaration, ColourBytesBGRAReachTheShaderAsRed)
     ASSERT_EQ(m_Device->SetVertexDeclaration(declaration.get()), S_OK);
     ASSERT_EQ(m_Device->SetStreamSource(0, vertices.get(), 0, 20), S_OK);
     EXPECT_EQ(InScene([&] { return m_Device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2); }), S_OK);
-    EXPECT_EQ(CountOtherBelowRow0(kRed), 0);
+    EXPECT_EQ(CountOther(Screen(), kRed), 0);
 }
 
 TEST_F(D3D9Declaration, AnInputNoElementGivesReadsZeroZeroZeroOne)
@@ -178,7 +172,7 @@ TEST_F(D3D9Declaration, AnInputNoElementGivesReadsZeroZeroZeroOne)
     ASSERT_EQ(m_Device->SetVertexDeclaration(declaration.get()), S_OK);
     ASSERT_EQ(m_Device->SetStreamSource(0, vertices.get(), 0, 20), S_OK);
     EXPECT_EQ(InScene([&] { return m_Device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2); }), S_OK);
-    EXPECT_EQ(CountOtherBelowRow0(kRed), 0);
+    EXPECT_EQ(CountOther(Screen(), kRed), 0);
 }
 
 TEST_F(D3D9Declaration, CreationRefusesBadStreamsTypesAndRepeatedUsages)

@@ -81,10 +81,11 @@ TEST(GfxOrientation, TextureRowZeroIsSampledAtVZero)
     EXPECT_EQ(bytes[2], 0);
 }
 
-// A quad from screen (8.25, 8.25) to (24.25, 24.25) on 64 x 64: Direct3D 9
-// puts pixel centres on integers, so it covers 9 to 24; Direct3D 10 covers
-// 8 to 23.
-TEST(GfxPixelCentres, QuarterPixelQuadInBothModes)
+// Quads between screen coordinates on 64 x 64. Direct3D 9 puts pixel centres
+// on integers and takes a centre on a top or left edge, so (8.25, 24.25)
+// covers 9 to 24, (8, 24) covers 8 to 23 and the whole target keeps row and
+// column 0; Direct3D 10 centres lie on halves.
+TEST(GfxPixelCentres, QuadsInBothModes)
 {
     QUOR_GFX_CONTEXT(context);
     QuorTest::SGfxTarget target = MakeTarget(64, 64);
@@ -96,27 +97,34 @@ TEST(GfxPixelCentres, QuarterPixelQuadInBothModes)
     const struct
     {
         EPixelCentres m_Mode;
+        float m_From;
+        float m_To;
         int m_First;
         int m_Last;
-    } cases[] = {{EPixelCentres::D3D9, 9, 24}, {EPixelCentres::D3D10, 8, 23}};
+    } cases[] = {{EPixelCentres::D3D9, 8.25f, 24.25f, 9, 24},  {EPixelCentres::D3D10, 8.25f, 24.25f, 8, 23},
+                 {EPixelCentres::D3D9, 7.75f, 23.75f, 8, 23},  {EPixelCentres::D3D9, 8, 24, 8, 23},
+                 {EPixelCentres::D3D10, 8, 24, 8, 23},         {EPixelCentres::D3D9, 0, 64, 0, 63},
+                 {EPixelCentres::D3D10, 0, 64, 0, 63},         {EPixelCentres::D3D9, 63, 64, 63, 63}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << int(c.m_Mode) << " from " << c.m_From << " to " << c.m_To);
         ASSERT_TRUE(Clear(*context, *target.m_Framebuffer, nullptr, kBlack, 1, 0, kClearColour));
-        DrawQuad(*context, *flat, *target.m_Framebuffer, clipX(8.25f), clipY(8.25f), clipX(24.25f), clipY(24.25f),
-                 c.m_Mode);
+        DrawQuad(*context, *flat, *target.m_Framebuffer, clipX(c.m_From), clipY(c.m_From), clipX(c.m_To),
+                 clipY(c.m_To), c.m_Mode);
         std::vector<uint8> bytes = ReadAll(*target.m_Framebuffer, EFront::D3D10);
         std::vector<int> expected;
         for (int line = c.m_First; line <= c.m_Last; ++line)
             expected.push_back(line);
-        // The middle row and column of the quad.
+        // A row and a column through the quad.
+        const int middle = c.m_First;
         std::vector<int> rows, columns;
         for (int line = 0; line < 64; ++line) {
-            if (bytes[(line * 64 + 16) * 4] == 255)
+            if (bytes[(line * 64 + middle) * 4] == 255)
                 rows.push_back(line);
-            if (bytes[(16 * 64 + line) * 4] == 255)
+            if (bytes[(middle * 64 + line) * 4] == 255)
                 columns.push_back(line);
         }
-        EXPECT_EQ(rows, expected) << "mode " << int(c.m_Mode);
-        EXPECT_EQ(columns, expected) << "mode " << int(c.m_Mode);
+        EXPECT_EQ(rows, expected);
+        EXPECT_EQ(columns, expected);
     }
 }
 

@@ -23,13 +23,15 @@ const SUniformInfo* Find(const std::vector<SUniformInfo>& list, const std::strin
 
 } // namespace
 
-// A geometry stage turns one point into a quad over the upper left quarter.
+// A geometry stage turns one point into a quad over the upper left quarter,
+// moved a quarter pixel right and down; Direct3D 9 centres move what the
+// geometry stage emits, so the quad covers 1 to 32 instead of 0 to 31.
 TEST(GfxProgram, GeometryStageExpandsAPoint)
 {
     QUOR_GFX_CONTEXT(context);
     SProgramSource source;
     source.m_Vertex = R"(#version 450 core
-void main() { gl_Position = vec4(0.0, 0.0, 0.0, 1.0); }
+void main() { gl_Position = vec4(1.0 / 128.0, -1.0 / 128.0, 0.0, 1.0); }
 )";
     source.m_Geometry = R"(#version 450 core
 layout(points) in;
@@ -54,23 +56,32 @@ void main() { fColour = vec4(0.0, 1.0, 0.0, 1.0); }
     QuorTest::SGfxTarget target = MakeTarget(64, 64);
     ASSERT_NE(target.m_Framebuffer, nullptr);
     const float black[4] = {0, 0, 0, 1};
-    ASSERT_TRUE(Clear(*context, *target.m_Framebuffer, nullptr, black, 1, 0, kClearColour));
-    BindForDrawing(*context, *target.m_Framebuffer);
-    SetViewport(*context, 0, 0, 64, 64, 0, 1, EPixelCentres::D3D10);
-    SetCullMode(*context, ECullMode::None);
-    ASSERT_TRUE(program->Use());
-    ASSERT_TRUE(DrawArrays(*context, EPrimitive::PointList, 0, 1));
-    std::vector<uint8> bytes = ReadAll(*target.m_Framebuffer, EFront::D3D10);
-    int wrong = 0;
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x)
-            wrong += bytes[size_t(y * 64 + x) * 4 + 1] != (x < 32 && y < 32 ? 255 : 0);
-    EXPECT_EQ(wrong, 0);
+    for (EPixelCentres centres : {EPixelCentres::D3D10, EPixelCentres::D3D9}) {
+        ASSERT_TRUE(Clear(*context, *target.m_Framebuffer, nullptr, black, 1, 0, kClearColour));
+        BindForDrawing(*context, *target.m_Framebuffer);
+        SetViewport(*context, 0, 0, 64, 64, 0, 1, centres);
+        SetCullMode(*context, ECullMode::None);
+        ASSERT_TRUE(program->Use());
+        ASSERT_TRUE(DrawArrays(*context, EPrimitive::PointList, 0, 1));
+        std::vector<uint8> bytes = ReadAll(*target.m_Framebuffer, EFront::D3D10);
+        const int first = centres == EPixelCentres::D3D9 ? 1 : 0;
+        int wrong = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                wrong += bytes[size_t(y * 64 + x) * 4 + 1] !=
+                         (x >= first && x < first + 32 && y >= first && y < first + 32 ? 255 : 0);
+        EXPECT_EQ(wrong, 0) << "mode " << int(centres);
+    }
 
     // A geometry stage that does not compile names its stage.
     source.m_Geometry = "#version 450 core\nnot glsl\n";
     EXPECT_EQ(CProgram::Create(*context, source, &log), nullptr);
     EXPECT_NE(log.find("geometry"), std::string::npos) << log;
+    // A vertex stage's errors keep its own line numbers.
+    source.m_Geometry.clear();
+    source.m_Vertex = "#version 450 core\n\nnot glsl\n";
+    EXPECT_EQ(CProgram::Create(*context, source, &log), nullptr);
+    EXPECT_NE(log.find("0:3("), std::string::npos) << log;
 }
 
 TEST(GfxProgram, ReflectionOfUniformsSamplersAndBlocks)
@@ -111,6 +122,9 @@ void main()
     // Block members are the block's, not loose uniforms.
     EXPECT_EQ(Find(program->GetUniforms(), "uTint"), nullptr);
     EXPECT_EQ(program->FindUniform("uTint"), -1);
+    // The core's pixel shift is its own.
+    EXPECT_EQ(program->FindUniform("fx_PixelShift"), -1);
+    EXPECT_EQ(program->GetUniforms().size(), 4u);
 
     ASSERT_EQ(program->GetSamplers().size(), 2u);
     const SUniformInfo* diffuse = Find(program->GetSamplers(), "uDiffuse");

@@ -1,6 +1,7 @@
 #include "render/core/GameInterface.h"
 
 #include "render/core/RenderObjects.h"
+#include "render/core/SceneGrid.h"
 
 #include "engine/services/FileChangeManager.h"
 #include "engine/services/Logger.h"

@@ -6,24 +6,39 @@
 // replies the render side wrote to the receivers a derived class overrides.
 // Nothing here takes a lock: no writer writes while ProcessFrame runs.
 
+#include "engine/services/FreeingObjectPool.h"
 #include "engine/services/Job.h"
 #include "engine/services/SocketMsgHandler.h"
 #include "engine/services/UniqueIDManager.h"
 #include "platform/PlatformTypes.h"
 #include "render/core/MessageQueue.h"
+#include "render/core/RenderObjects.h"
 #include "render/device/Direct3D.h"
 
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CRenderEngine;
 class CRenderTarget;
-namespace RENDERENGINE
+class CSceneGrid;
+struct SRenderArgument;
+
+// The working instances that the pooled entries of one configuration file
+// share: an instance is given out for a command or a frame and comes back.
+struct SPooledGroup
 {
-class CObject;
-}
+    static constexpr uint32 kInstancesPerBlock = 32;
+    SPooledGroup();
+    ~SPooledGroup();
+    CFreeingObjectPool<RENDERENGINE::CObject> m_Instances {kInstancesPerBlock};
+    // Given out with the frame's batch, returned at end frame.
+    std::vector<RENDERENGINE::CObject*> m_FrameInstances;
+    // Every instance the group's storage made, for trimming.
+    std::vector<RENDERENGINE::CObject*> m_Made;
+};
 
 // What command 15 reports of the device; handed to OnDeviceInfo by value.
 struct DeviceInfoRecord
@@ -121,6 +136,18 @@ public:
     // of the id from running; the object, which the caller releases.
     void* TakeObjectSlot(int32 id, uint8 kind);
     size_t GetObjectSlotCount() const { return m_Objects.size(); }
+    // A kind-0 entry that belongs to no group.
+    RENDERENGINE::CObject* GetPlainObject(int32 id) const;
+    // A kind-0 entry; a pooled entry answers a working instance of its group.
+    RENDERENGINE::CObject* GetRenderObject(int32 id);
+    // The entry draws its working instances from the group of that file.
+    void JoinPooledGroup(RENDERENGINE::CBaseObject* entry, const char* file);
+    RENDERENGINE::CObject* GetWorkingInstance(RENDERENGINE::CBaseObject* entry);
+    void ReturnWorkingInstance(int32 id, RENDERENGINE::CObject* instance);
+    size_t GetPooledGroupCount() const { return m_PooledGroups.size(); }
+    // The visible objects of the scene grid go to the frame's batch.
+    void SubmitVisibleObjects();
+    CSceneGrid* GetSceneGrid() const { return m_SceneGrid.get(); }
     // The frame's objects go to the workers in packets of 200.
     void BeginObjectBatch();
     // Cascade value -1: the shadow manager's cascades of the object.
@@ -176,10 +203,33 @@ protected:
     // Tells one frame's batch from the next.
     uint32 m_BatchSerial = 0;
 
+    // Configuration objects: plain objects, pooled entries and their records.
+    static constexpr uint32 kPlainObjectsPerBlock = 16384;
+    static constexpr uint32 kPooledEntriesPerBlock = 128;
+    static constexpr uint32 kRecordsPerBlock = 128;
+    CFreeingObjectPool<RENDERENGINE::CObject> m_PlainObjectPool {kPlainObjectsPerBlock};
+    CFreeingObjectPool<RENDERENGINE::CBaseObject> m_PooledEntryPool {kPooledEntriesPerBlock};
+    CFreeingObjectPool<RENDERENGINE::SStateRecord> m_RecordPool {kRecordsPerBlock};
+    std::map<std::string, std::unique_ptr<SPooledGroup>> m_PooledGroups;
+    std::map<const SPooledGroup*, std::string> m_GroupNames;
+    std::unique_ptr<CSceneGrid> m_SceneGrid;
+    // The wait of command 142 for a configuration, in ms.
+    int32 m_ObjectWaitLimitMs = 10000;
+
     void ProcessReleaseList();
     CRenderTarget* GetPooledRenderTarget(int32 id) const;
 
 private:
+    // The whole command again into the deferred write queue under the key.
+    void DeferCommand(int32 opcode, int32 key, const SRenderArgument* arguments, int32 count);
+    void ExecuteObjectCommand(int32 opcode, const SRenderArgument* arguments);
+    void ExecuteCameraLightCommand(int32 opcode, const SRenderArgument* arguments);
+    void ExecuteOutputCommand(int32 opcode, const SRenderArgument* arguments);
+    void CreateObjectCommand(int32 opcode, const SRenderArgument* arguments);
+    void AttachObject(int32 id, const SRenderArgument& idArgument);
+    void DeleteObject(int32 id);
+    void ReturnFrameInstances();
+    void TrimPooledGroups();
     void AdvanceTime(int32 elapsed);
     void BeginFrameCommand(int32 targetId, uint32 mask);
     void EndFrameCommand();

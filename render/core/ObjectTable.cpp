@@ -5,7 +5,19 @@
 #include "render/core/GameInterface.h"
 #include "render/core/RenderEngine.h"
 #include "render/core/RenderObjects.h"
+#include "render/core/RenderTarget.h"
+#include "render/core/SceneGrid.h"
 #include "render/effects/ShadowManager.h"
+#include "render/output/Font.h"
+#include "render/output/GUIManager.h"
+#include "render/output/VideoTexture.h"
+#include "render/resources/Texture.h"
+#include "render/resources/TextureManager.h"
+
+#include <algorithm>
+
+SPooledGroup::SPooledGroup() = default;
+SPooledGroup::~SPooledGroup() = default;
 
 void CGameInterface::InitObjectTable()
 {
@@ -15,6 +27,10 @@ void CGameInterface::InitObjectTable()
     for (size_t i = 0; i < kInitialJobPackets; ++i)
         m_JobPackets.push_back(std::make_unique<CJobPacket<RENDERENGINE::CObject>>());
     m_CurrentPacket = 0;
+    // Layer 0 holds render objects and collects their cascades, layer 1 street objects.
+    m_SceneGrid = std::make_unique<CSceneGrid>();
+    m_SceneGrid->EnsureLayer(0, true);
+    m_SceneGrid->EnsureLayer(1, false);
 }
 
 int32 CGameInterface::SetObjectSlot(int32 id, void* object, uint8 kind)
@@ -128,4 +144,154 @@ void CGameInterface::EndObjectBatch()
         m_Engine->m_pJobScheduler->WaitForQueue(m_Engine->m_JobQueue);
     for (RENDERENGINE::CObject* object : m_FrameObjects)
         object->FinishFrame();
+}
+
+RENDERENGINE::CObject* CGameInterface::GetPlainObject(int32 id) const
+{
+    auto* entry = static_cast<RENDERENGINE::CBaseObject*>(GetObjectOfKind(id, 0));
+    if (!entry || entry->m_pGroup)
+        return nullptr;
+    return static_cast<RENDERENGINE::CObject*>(entry);
+}
+
+RENDERENGINE::CObject* CGameInterface::GetRenderObject(int32 id)
+{
+    auto* entry = static_cast<RENDERENGINE::CBaseObject*>(GetObjectOfKind(id, 0));
+    if (!entry)
+        return nullptr;
+    if (!entry->m_pGroup)
+        return static_cast<RENDERENGINE::CObject*>(entry);
+    return GetWorkingInstance(entry);
+}
+
+void CGameInterface::JoinPooledGroup(RENDERENGINE::CBaseObject* entry, const char* file)
+{
+    if (!entry)
+        return;
+    const std::string name = file ? file : "";
+    std::unique_ptr<SPooledGroup>& group = m_PooledGroups[name];
+    if (!group) {
+        group = std::make_unique<SPooledGroup>();
+        m_GroupNames[group.get()] = name;
+    }
+    entry->m_pGroup = group.get();
+}
+
+RENDERENGINE::CObject* CGameInterface::GetWorkingInstance(RENDERENGINE::CBaseObject* entry)
+{
+    if (!entry || !entry->m_pGroup)
+        return nullptr;
+    auto* group = static_cast<SPooledGroup*>(entry->m_pGroup);
+    RENDERENGINE::CObject* instance = group->m_Instances.Allocate();
+    if (!instance)
+        return nullptr;
+    // A fresh instance has no engine yet.
+    if (!instance->m_pEngine)
+        group->m_Made.push_back(instance);
+    if (!instance->m_pConfig) {
+        instance->SetEngine(m_Engine);
+        instance->SetConfig(m_GroupNames[group].c_str());
+    }
+    instance->m_pState = entry->m_pState;
+    return instance;
+}
+
+void CGameInterface::ReturnWorkingInstance(int32 id, RENDERENGINE::CObject* instance)
+{
+    auto* entry = static_cast<RENDERENGINE::CBaseObject*>(GetObjectOfKind(id, 0));
+    if (!entry || !entry->m_pGroup || !instance || instance == entry)
+        return;
+    instance->m_pState = nullptr;
+    static_cast<SPooledGroup*>(entry->m_pGroup)->m_Instances.Free(instance);
+}
+
+void CGameInterface::ReturnFrameInstances()
+{
+    for (auto& [name, group] : m_PooledGroups) {
+        for (RENDERENGINE::CObject* instance : group->m_FrameInstances) {
+            instance->m_pState = nullptr;
+            group->m_Instances.Free(instance);
+        }
+        group->m_FrameInstances.clear();
+    }
+}
+
+void CGameInterface::TrimPooledGroups()
+{
+    for (auto& [name, group] : m_PooledGroups) {
+        for (RENDERENGINE::CObject* instance : group->m_Made) {
+            instance->m_pState = nullptr;
+            instance->ReleaseConfig();
+        }
+        group->m_Made.clear();
+        group->m_FrameInstances.clear();
+        group->m_Instances.FreeAll();
+    }
+}
+
+void CGameInterface::SubmitVisibleObjects()
+{
+    if (!m_SceneGrid || !m_Engine || m_Engine->m_StreamingPaused != 0)
+        return;
+    m_SceneGrid->Update();
+    const CSceneGrid::SLayer* layer = m_SceneGrid->GetLayer(0);
+    if (!layer)
+        return;
+    for (size_t i = 0; i < layer->m_Visible.size(); ++i) {
+        auto* entry = static_cast<RENDERENGINE::CBaseObject*>(layer->m_Visible[i]);
+        RENDERENGINE::CObject* object = nullptr;
+        if (entry->m_pGroup) {
+            object = GetWorkingInstance(entry);
+            if (object)
+                static_cast<SPooledGroup*>(entry->m_pGroup)->m_FrameInstances.push_back(object);
+        } else {
+            object = static_cast<RENDERENGINE::CObject*>(entry);
+        }
+        const uint32 mask = i < layer->m_CascadeMasks.size() ? layer->m_CascadeMasks[i] : CSceneGrid::kUnknownCascades;
+        AddObjectToBatch(mask == CSceneGrid::kUnknownCascades ? -1 : static_cast<int32>(mask), object);
+        ++m_StatisticsCounters[1];
+    }
+    // TODO: the visible street objects of layer 1 go to the street renderer
+    // once street objects and the street renderer's list exist.
+}
+
+void CGameInterface::ProcessReleaseList()
+{
+    CGUIManager* gui = m_Engine ? dynamic_cast<CGUIManager*>(m_Engine->GetManager(MANAGER_GUI)) : nullptr;
+    CTextureManager* textures =
+        m_Engine ? dynamic_cast<CTextureManager*>(m_Engine->GetManager(MANAGER_TEXTURE)) : nullptr;
+    for (const SReleaseEntry& entry : m_ReleaseList) {
+        if (!entry.m_Object)
+            continue;
+        switch (entry.m_Kind) {
+        case 3:
+            if (gui)
+                gui->ReleaseFont(static_cast<CFont*>(entry.m_Object));
+            break;
+        case 5:
+            if (textures)
+                textures->ReleasePooledRenderTarget(static_cast<SPooledRenderTarget*>(entry.m_Object));
+            break;
+        case 6:
+            if (textures)
+                textures->ReleaseTexture(static_cast<CTexture*>(entry.m_Object));
+            break;
+        case 17: {
+            auto* video = static_cast<CVideoTexture*>(entry.m_Object);
+            video->Close();
+            if (gui)
+                gui->ReleaseVideo(video);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    m_ReleaseList.clear();
+}
+
+CRenderTarget* CGameInterface::GetPooledRenderTarget(int32 id) const
+{
+    auto* entry = static_cast<SPooledRenderTarget*>(GetObjectOfKind(id, 5));
+    return entry ? entry->m_pRenderTarget : nullptr;
 }

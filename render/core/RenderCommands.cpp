@@ -1,16 +1,31 @@
 #include "render/core/RenderCommands.h"
 
+#include "engine/services/Logger.h"
+#include "render/config/ConfigManager.h"
+#include "render/config/RootConfig.h"
 #include "render/core/ConstantsCache.h"
 #include "render/core/GameInterface.h"
 #include "render/core/RenderEngine.h"
+#include "render/core/RenderObjects.h"
 #include "render/core/RenderTarget.h"
+#include "render/core/SceneGrid.h"
+#include "render/effects/LightManager.h"
+#include "render/environment/CameraManager.h"
+#include "render/output/Font.h"
+#include "render/output/GUIManager.h"
+#include "render/output/MiniMap.h"
+#include "render/output/VideoTexture.h"
 #include "render/resources/Constant.h"
+#include "render/resources/Texture.h"
+#include "render/resources/TextureManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -271,17 +286,20 @@ const SRenderCommandRow* GetRenderCommandRow(int32 opcode)
 
 namespace
 {
-struct SArgument
-{
-    const uint8* m_Data;
-    uint32 m_Length;
-};
+using SArgument = SRenderArgument;
+
+constexpr float kLargestFloat = 3.4028235e38f;
 
 int32 IntArgument(const SArgument& argument)
 {
     int32 value = 0;
     std::memcpy(&value, argument.m_Data, 4);
     return value;
+}
+
+uint32 UIntArgument(const SArgument& argument)
+{
+    return static_cast<uint32>(IntArgument(argument));
 }
 
 float FloatArgument(const SArgument& argument)
@@ -291,12 +309,43 @@ float FloatArgument(const SArgument& argument)
     return value;
 }
 
+void FloatsArgument(const SArgument& argument, float* values, size_t count, size_t offset = 0)
+{
+    std::memcpy(values, argument.m_Data + offset, count * sizeof(float));
+}
+
+// A narrow text ends at its first 0 or at the end of its blob.
+std::string TextArgument(const SArgument& argument)
+{
+    const char* text = reinterpret_cast<const char*>(argument.m_Data);
+    return std::string(text, strnlen(text, argument.m_Length));
+}
+
+// A wide text may lie unaligned in the stream: copied out.
+std::u16string WideTextArgument(const SArgument& argument)
+{
+    std::u16string text(argument.m_Length / 2, u'\0');
+    std::memcpy(text.data(), argument.m_Data, text.size() * 2);
+    return std::u16string(text.c_str());
+}
+
 void WriteReplyWords(CGameInterface* gameInterface, int32 type, std::initializer_list<int32> words)
 {
     auto word = words.begin();
     WriteReply(gameInterface, type, *word);
     for (++word; word != words.end(); ++word)
         WriteReplyData(gameInterface, &*word, 4);
+}
+
+template <class T>
+T* EngineManager(CRenderEngine* engine, int32 number)
+{
+    return engine ? dynamic_cast<T*>(engine->GetManager(number)) : nullptr;
+}
+
+uint32 MergeRenderFlags(uint32 old, uint32 flags)
+{
+    return (flags & RENDERENGINE::kSettableRenderFlags) | (old & RENDERENGINE::kKeptRenderFlags);
 }
 } // namespace
 
@@ -335,15 +384,16 @@ void CGameInterface::BeginFrameCommand(int32 targetId, uint32 mask)
 void CGameInterface::EndFrameCommand()
 {
     m_FrameOpen = false;
-    // TODO: the street objects are re-filed in the scene grid and the grid
-    // submits what the camera sees once the scene grid exists; both
-    // requests are only cleared here.
+    // TODO: the street objects are re-filed in the scene grid once the
+    // street manager's changed objects exist; the request is only cleared.
     m_StreetResortRequested = false;
-    m_GridUpdateRequested = false;
+    if (m_GridUpdateRequested) {
+        SubmitVisibleObjects();
+        m_GridUpdateRequested = false;
+    }
     EndObjectBatch();
     m_Engine->RenderFrame(0);
-    // TODO: the working instances of the pooled-object groups go back to
-    // their groups once the groups exist.
+    ReturnFrameInstances();
     const int32 gpuTime = m_Engine->m_GpuTime;
     m_Engine->m_GpuTimingStart = 0;
     m_Engine->m_GpuTime = 0;
@@ -352,23 +402,561 @@ void CGameInterface::EndFrameCommand()
     ProcessReleaseList();
 }
 
-CRenderTarget* CGameInterface::GetPooledRenderTarget(int32 id) const
+void CGameInterface::DeferCommand(int32 opcode, int32 key, const SRenderArgument* arguments, int32 count)
 {
-    // TODO: a kind-5 entry is the texture manager's pooled render target,
-    // which comes with the texture manager; here the entry is the target.
-    return static_cast<CRenderTarget*>(GetObjectOfKind(id, 5));
+    if (!m_DeferredWriteQueue || count < 1)
+        return;
+    WriteDeferredCommandData(m_DeferredWriteQueue, opcode, key, arguments[0].m_Length, arguments[0].m_Data);
+    for (int32 i = 1; i < count; ++i)
+        WriteRenderData(m_DeferredWriteQueue, arguments[i].m_Length, arguments[i].m_Data);
 }
 
-void CGameInterface::ProcessReleaseList()
+void CGameInterface::AttachObject(int32 id, const SRenderArgument& idArgument)
 {
-    // TODO: fonts, file textures and videos go back to their owners, and a
-    // pooled render target's entry to the texture manager, once those
-    // exist; until then only the device deletes a render target.
-    for (const SReleaseEntry& entry : m_ReleaseList) {
-        if (entry.m_Kind == 5 && m_Engine && m_Engine->m_pDevice && entry.m_Object)
-            m_Engine->m_pDevice->DeleteResource(static_cast<CRenderTarget*>(entry.m_Object));
+    auto* entry = static_cast<RENDERENGINE::CBaseObject*>(GetObjectOfKind(id, 0));
+    RENDERENGINE::CObject* object = GetRenderObject(id);
+    if (!entry || !object)
+        return;
+    if (object->m_pConfig) {
+        if (!object->m_pConfig->IsValid()) {
+            DeferCommand(RC_ATTACH_OBJECT, id, &idArgument, 1);
+        } else if (entry->m_pState && !(entry->m_pState->m_InternalState & RENDERENGINE::kStateInGrid)) {
+            RENDERENGINE::SBounds bounds;
+            object->GetWorldBounds(bounds);
+            entry->m_pState->m_InternalState |= RENDERENGINE::kStateInGrid;
+            m_SceneGrid->Insert(bounds.m_Centre, entry, 0, bounds.m_HalfExtents);
+        }
     }
-    m_ReleaseList.clear();
+    ReturnWorkingInstance(id, object);
+}
+
+void CGameInterface::DeleteObject(int32 id)
+{
+    auto* entry = static_cast<RENDERENGINE::CBaseObject*>(TakeObjectSlot(id, 0));
+    if (!entry)
+        return;
+    m_RecordPool.Free(entry->m_pState);
+    entry->m_pState = nullptr;
+    if (entry->m_pGroup) {
+        entry->m_pGroup = nullptr;
+        m_PooledEntryPool.Free(entry);
+        return;
+    }
+    auto* object = static_cast<RENDERENGINE::CObject*>(entry);
+    object->ReleaseConfig();
+    m_PlainObjectPool.Free(object);
+}
+
+void CGameInterface::CreateObjectCommand(int32 opcode, const SRenderArgument* arguments)
+{
+    const int32 id = IntArgument(arguments[0]);
+    const std::string file = TextArgument(arguments[1]);
+    const bool pooled = opcode == RC_CREATE_POOLED_OBJECT || opcode == RC_CREATE_PLACED_POOLED_OBJECT;
+    RENDERENGINE::CBaseObject* entry = nullptr;
+    if (pooled)
+        entry = m_PooledEntryPool.Allocate();
+    else
+        entry = m_PlainObjectPool.Allocate();
+    entry->m_pGroup = nullptr;
+    entry->SetEngine(m_Engine);
+    entry->m_pState = m_RecordPool.Allocate();
+    entry->Reset();
+    entry->m_pState->m_InternalState = 0;
+    entry->SetConfig(file.c_str());
+    if (pooled)
+        JoinPooledGroup(entry, file.c_str());
+    // Written without a free test: the ids come from the interface's id manager.
+    SetObjectSlot(id, entry, 0);
+    if (opcode == RC_CREATE_OBJECT || opcode == RC_CREATE_POOLED_OBJECT)
+        return;
+    RENDERENGINE::SStateRecord& record = *entry->m_pState;
+    FloatsArgument(arguments[2], record.m_Position, 3);
+    FloatsArgument(arguments[3], record.m_Rotation, 4);
+    record.m_Scale = FloatArgument(arguments[4]);
+    AttachObject(id, arguments[0]);
+}
+
+void CGameInterface::ExecuteObjectCommand(int32 opcode, const SRenderArgument* arguments)
+{
+    const int32 id = IntArgument(arguments[0]);
+    auto* entry = static_cast<RENDERENGINE::CBaseObject*>(GetObjectOfKind(id, 0));
+    RENDERENGINE::SStateRecord* record = entry ? entry->m_pState : nullptr;
+    switch (opcode) {
+    case RC_DETACH_OBJECT: {
+        RENDERENGINE::CObject* object = GetRenderObject(id);
+        if (!object)
+            break;
+        if (object->m_pConfig) {
+            if (!object->m_pConfig->IsValid()) {
+                DeferCommand(opcode, id, arguments, 1);
+            } else {
+                RENDERENGINE::SBounds bounds;
+                object->GetWorldBounds(bounds);
+                m_SceneGrid->Remove(bounds.m_Centre, entry, 0);
+                if (record)
+                    record->m_InternalState &= ~RENDERENGINE::kStateInGrid;
+            }
+        }
+        ReturnWorkingInstance(id, object);
+        break;
+    }
+    case RC_ATTACH_OBJECT:
+        AttachObject(id, arguments[0]);
+        break;
+    case RC_CREATE_OBJECT:
+    case RC_CREATE_POOLED_OBJECT:
+    case RC_CREATE_PLACED_OBJECT:
+    case RC_CREATE_PLACED_POOLED_OBJECT:
+        CreateObjectCommand(opcode, arguments);
+        break;
+    case RC_DELETE_OBJECT:
+        DeleteObject(id);
+        break;
+    case RC_REMOVE_OBJECT: {
+        RENDERENGINE::CObject* object = GetRenderObject(id);
+        if (!object)
+            break;
+        RENDERENGINE::SBounds bounds;
+        object->GetWorldBounds(bounds);
+        ReturnWorkingInstance(id, object);
+        // Whatever its in-grid bit says.
+        m_SceneGrid->Remove(bounds.m_Centre, entry, 0);
+        DeleteObject(id);
+        break;
+    }
+    case RC_DRAW_OBJECT: {
+        if (!entry)
+            break;
+        RENDERENGINE::CObject* object = nullptr;
+        if (entry->m_pGroup) {
+            // The instance stays with the frame's batch until end frame.
+            object = GetWorkingInstance(entry);
+            if (object)
+                static_cast<SPooledGroup*>(entry->m_pGroup)->m_FrameInstances.push_back(object);
+        } else {
+            object = static_cast<RENDERENGINE::CObject*>(entry);
+        }
+        AddObjectToBatch(-1, object);
+        ++m_StatisticsCounters[0];
+        break;
+    }
+    case RC_SET_OBJECT_POSITION:
+        if (record)
+            FloatsArgument(arguments[1], record->m_Position, 3);
+        break;
+    case RC_SET_OBJECT_ROTATION:
+        if (record)
+            FloatsArgument(arguments[1], record->m_Rotation, 4);
+        break;
+    case RC_SET_OBJECT_SCALE:
+        if (record)
+            record->m_Scale = FloatArgument(arguments[1]);
+        break;
+    case RC_SET_OBJECT_TRANSFORM:
+        if (record) {
+            FloatsArgument(arguments[1], record->m_Position, 3);
+            FloatsArgument(arguments[2], record->m_Rotation, 4);
+            record->m_Scale = FloatArgument(arguments[3]);
+        }
+        break;
+    case RC_SET_OBJECT_COLOUR:
+        if (record)
+            record->m_Colour = UIntArgument(arguments[1]);
+        break;
+    case RC_SET_OBJECT_FLAGS:
+        if (record)
+            record->m_RenderFlags = MergeRenderFlags(record->m_RenderFlags, UIntArgument(arguments[1]));
+        break;
+    case RC_ADD_OBJECT_FLAGS:
+        if (record)
+            record->m_RenderFlags |= UIntArgument(arguments[1]) & RENDERENGINE::kSettableRenderFlags;
+        break;
+    case RC_REMOVE_OBJECT_FLAGS:
+        if (record)
+            record->m_RenderFlags &= ~(UIntArgument(arguments[1]) & RENDERENGINE::kSettableRenderFlags);
+        break;
+    case RC_SET_OBJECT_CONDITIONS:
+        if (record)
+            record->m_Conditions = UIntArgument(arguments[1]);
+        break;
+    case RC_SET_OBJECT_STATE_BYTE:
+        if (record)
+            record->m_StateByte = arguments[1].m_Data[0];
+        break;
+    case RC_SET_OBJECT_STATE:
+        if (record) {
+            const uint8* prefix = arguments[1].m_Data;
+            std::memcpy(record->m_Position, prefix, 12);
+            std::memcpy(record->m_Rotation, prefix + 12, 16);
+            std::memcpy(&record->m_Scale, prefix + 28, 4);
+            uint32 flags = 0;
+            std::memcpy(&flags, prefix + 32, 4);
+            record->m_RenderFlags = MergeRenderFlags(record->m_RenderFlags, flags);
+            std::memcpy(&record->m_Colour, prefix + 36, 4);
+            std::memcpy(&record->m_Conditions, prefix + 40, 4);
+            record->m_StateByte = prefix[44];
+        }
+        break;
+    case RC_START_SEQUENCE:
+    case RC_START_SEQUENCE_AT:
+    case RC_STOP_SEQUENCE:
+    case RC_SET_SEQUENCE_SPEED: {
+        RENDERENGINE::CObject* object = GetPlainObject(id);
+        if (!object || !object->m_pConfig)
+            break;
+        if (!object->m_Ready || !object->m_pConfig->IsDataLoaded()) {
+            DeferCommand(opcode, id, arguments, 3);
+            break;
+        }
+        const int32 sequence = IntArgument(arguments[1]);
+        if (opcode == RC_STOP_SEQUENCE) {
+            const int32 delay = IntArgument(arguments[2]);
+            object->m_pConfig->StopSequence(sequence, &delay);
+        } else if (opcode == RC_SET_SEQUENCE_SPEED) {
+            object->m_pConfig->SetSequenceSpeed(sequence, FloatArgument(arguments[2]));
+        } else {
+            int32 time = 0;
+            float factor = 0.0f;
+            std::memcpy(&time, arguments[2].m_Data, 4);
+            std::memcpy(&factor, arguments[2].m_Data + 4, 4);
+            if (opcode == RC_START_SEQUENCE)
+                time += m_Engine ? m_Engine->m_TotalTime : 0;
+            object->m_pConfig->StartSequence(sequence, std::max(0, time), factor);
+        }
+        break;
+    }
+    case RC_SET_INSTANCING_CORNERS: {
+        RENDERENGINE::CObject* object = GetPlainObject(id);
+        uint32 length = 0;
+        const uint8* data = nullptr;
+        if (!object || !object->GetProperty(29, length, data) || length < 4 || !data)
+            break;
+        int32 children = 0;
+        std::memcpy(&children, data, 4);
+        const uint8* b = arguments[1].m_Data;
+        // Neighbours NW, N, NE, W, E, SW, S, SE; one byte per corner.
+        const uint8 corners[4] = {std::max({b[0], b[1], b[3]}), std::max({b[1], b[2], b[4]}),
+                                  std::max({b[3], b[5], b[6]}), std::max({b[4], b[6], b[7]})};
+        for (int32 child = 0; child < children; ++child)
+            object->SetChildProperty(138, 6, child, corners, 4);
+        break;
+    }
+    case RC_SET_CLOTH_TEXTURE: {
+        RENDERENGINE::CObject* object = GetPlainObject(id);
+        if (!object || !object->m_pConfig)
+            break;
+        if (object->m_pConfig->IsValid())
+            object->m_pConfig->SetClothTexture(TextArgument(arguments[1]).c_str());
+        else
+            DeferCommand(opcode, id, arguments, 2);
+        break;
+    }
+    case RC_PUSH_CONFIG_DATA: {
+        RENDERENGINE::CObject* object = GetPlainObject(id);
+        if (object && object->m_pConfig && arguments[2].m_Length > 0)
+            object->m_pConfig->PushData(IntArgument(arguments[1]), arguments[2].m_Data, arguments[2].m_Length);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CGameInterface::ExecuteCameraLightCommand(int32 opcode, const SRenderArgument* arguments)
+{
+    const int32 id = IntArgument(arguments[0]);
+    // Cameras and lights stay as they are while a frame is open.
+    const bool ignoredInFrame = opcode != RC_CREATE_CAMERA && opcode != RC_CREATE_LIGHT &&
+                                opcode != RC_SET_LIGHT_MANAGER_PARAMETERS;
+    if (ignoredInFrame && m_FrameOpen)
+        return;
+    CCameraManager* cameras = EngineManager<CCameraManager>(m_Engine, MANAGER_CAMERA);
+    CLightManager* lights = EngineManager<CLightManager>(m_Engine, MANAGER_LIGHT);
+    switch (opcode) {
+    case RC_CREATE_CAMERA:
+        if (cameras && IsObjectSlotFree(id)) {
+            CCamera* camera = cameras->TakeCamera();
+            SCameraPlacement placement;
+            SCameraProjection projection;
+            std::memcpy(&placement, arguments[1].m_Data, sizeof(placement));
+            std::memcpy(&projection, arguments[2].m_Data, sizeof(projection));
+            camera->SetPlacement(placement);
+            camera->SetProjection(projection);
+            SetObjectSlot(id, camera, 14);
+        }
+        break;
+    case RC_DELETE_CAMERA: {
+        auto* camera = static_cast<CCamera*>(TakeObjectSlot(id, 14));
+        if (camera && camera->m_pManager)
+            camera->m_pManager->ReturnCamera(camera);
+        break;
+    }
+    case RC_UPDATE_CAMERA:
+        if (auto* camera = static_cast<CCamera*>(GetObjectOfKind(id, 14))) {
+            SCameraPlacement placement;
+            SCameraProjection projection;
+            std::memcpy(&placement, arguments[1].m_Data, sizeof(placement));
+            std::memcpy(&projection, arguments[2].m_Data, sizeof(projection));
+            camera->SetPlacement(placement);
+            camera->SetProjection(projection);
+        }
+        break;
+    case RC_SET_CURRENT_CAMERA:
+        if (auto* camera = static_cast<CCamera*>(GetObjectOfKind(id, 14)); camera && cameras)
+            cameras->m_pSceneCamera = camera;
+        break;
+    case RC_CREATE_LIGHT:
+        if (lights && IsObjectSlotFree(id)) {
+            CLight* light = lights->TakeLight();
+            SLightDescription description;
+            std::memcpy(&description, arguments[1].m_Data, sizeof(description));
+            light->SetDescription(description);
+            SetObjectSlot(id, light, 13);
+        }
+        break;
+    case RC_DELETE_LIGHT: {
+        auto* light = static_cast<CLight*>(TakeObjectSlot(id, 13));
+        if (light && light->m_pManager) {
+            CLightManager* owner = light->m_pManager;
+            owner->SwitchOff(light);
+            owner->ReturnLight(light);
+        }
+        break;
+    }
+    case RC_UPDATE_LIGHT:
+        if (auto* light = static_cast<CLight*>(GetObjectOfKind(id, 13)); light && light->m_pManager) {
+            SLightDescription description;
+            std::memcpy(&description, arguments[1].m_Data, sizeof(description));
+            if (light->m_Lit) {
+                light->m_pManager->SwitchOff(light);
+                light->SetDescription(description);
+                light->m_pManager->SwitchOn(light);
+            } else {
+                light->SetDescription(description);
+            }
+        }
+        break;
+    case RC_SWITCH_LIGHT_ON:
+        if (auto* light = static_cast<CLight*>(GetObjectOfKind(id, 13)); light && light->m_pManager)
+            light->m_pManager->SwitchOn(light);
+        break;
+    case RC_SWITCH_LIGHT_OFF:
+        if (auto* light = static_cast<CLight*>(GetObjectOfKind(id, 13)); light && light->m_pManager)
+            light->m_pManager->SwitchOff(light);
+        break;
+    case RC_SET_LIGHT_MANAGER_PARAMETERS:
+        if (lights)
+            std::memcpy(lights->m_Parameters, arguments[0].m_Data, sizeof(lights->m_Parameters));
+        break;
+    default:
+        break;
+    }
+}
+
+void CGameInterface::ExecuteOutputCommand(int32 opcode, const SRenderArgument* arguments)
+{
+    CGUIManager* gui = EngineManager<CGUIManager>(m_Engine, MANAGER_GUI);
+    CTextureManager* textures = EngineManager<CTextureManager>(m_Engine, MANAGER_TEXTURE);
+    // 75 has no argument.
+    const int32 id = arguments[0].m_Data ? IntArgument(arguments[0]) : 0;
+    switch (opcode) {
+    case RC_CREATE_FONT:
+        if (gui && IsObjectSlotFree(id)) {
+            SFontDescription description;
+            std::memcpy(&description, arguments[1].m_Data, sizeof(description));
+            if (CFont* font = gui->CreateFont(description))
+                SetObjectSlot(id, font, 3);
+        }
+        break;
+    case RC_RELEASE_FONT:
+    case RC_RELEASE_VIDEO:
+    case RC_RELEASE_TEXTURE: {
+        // Freed after the frame command, which may still draw with it.
+        const uint8 kind = opcode == RC_RELEASE_FONT ? 3 : (opcode == RC_RELEASE_VIDEO ? 17 : 6);
+        if (void* object = TakeObjectSlot(id, kind))
+            m_ReleaseList.push_back({object, kind});
+        break;
+    }
+    case RC_SET_FONT_WORD:
+        if (auto* font = static_cast<CFont*>(GetObjectOfKind(id, 3)))
+            font->m_Description.m_Word = UIntArgument(arguments[1]);
+        break;
+    case RC_SET_GUI_MODE:
+        if (gui)
+            gui->SetMode(id);
+        break;
+    case RC_SET_GUI_COLOUR:
+        if (gui)
+            gui->SetColor(UIntArgument(arguments[0]));
+        break;
+    case RC_SET_GUI_TEXTURE:
+        if (gui)
+            gui->SetTexture(static_cast<CTexture*>(GetObjectOfKind(id, 6)));
+        break;
+    case RC_SET_GUI_TEXTURE_WITH_PREVIOUS:
+        if (auto* texture = static_cast<CTexture*>(GetObjectOfKind(id, 6)); texture && gui)
+            gui->SetTextureWithPrevious(texture);
+        break;
+    case RC_SET_GUI_RENDER_TARGET:
+        if (CRenderTarget* target = GetPooledRenderTarget(id); target && gui)
+            gui->SetRenderTarget(target);
+        break;
+    case RC_SET_GUI_RENDER_TARGET_AND_TEXTURE: {
+        CRenderTarget* target = GetPooledRenderTarget(id);
+        auto* texture = static_cast<CTexture*>(GetObjectOfKind(IntArgument(arguments[1]), 6));
+        if (gui && target && texture)
+            gui->SetRenderTargetAndTexture(target, texture);
+        break;
+    }
+    case RC_ADD_GUI_QUAD:
+        if (gui)
+            gui->AddQuad(arguments[0].m_Data);
+        break;
+    case RC_DRAW_TEXT:
+    case RC_DRAW_TEXT_SCALED:
+    case RC_DRAW_TEXT_AT_WORLD_POSITION: {
+        auto* font = static_cast<CFont*>(GetObjectOfKind(id, 3));
+        if (!gui || !font)
+            break;
+        const std::u16string text = WideTextArgument(arguments[1]);
+        const uint32 colour = UIntArgument(arguments[3]);
+        float position[3] = {0.0f, 0.0f, 0.0f};
+        if (opcode == RC_DRAW_TEXT_AT_WORLD_POSITION) {
+            float world[3];
+            FloatsArgument(arguments[2], world, 3);
+            if (m_Engine && m_Engine->m_pDevice)
+                m_Engine->m_pDevice->Project(world, position);
+        } else {
+            FloatsArgument(arguments[2], position, 2);
+        }
+        if (opcode == RC_DRAW_TEXT_SCALED)
+            gui->DrawTextScaled(font, text.c_str(), position[0], position[1], colour, FloatArgument(arguments[4]),
+                                FloatArgument(arguments[5]));
+        else
+            gui->DrawText(font, text.c_str(), position[0], position[1], colour);
+        break;
+    }
+    case RC_DRAW_GUI_LINES: {
+        if (!gui)
+            break;
+        // The count is trusted only as far as the list reaches.
+        const int32 count = std::min(std::max(id, 0), static_cast<int32>(arguments[1].m_Length / 32));
+        CTexture* texture =
+            IntArgument(arguments[3]) != 0 ? static_cast<CTexture*>(GetObjectOfKind(IntArgument(arguments[4]), 6))
+                                           : nullptr;
+        gui->DrawLines(count, arguments[1].m_Data, texture, IntArgument(arguments[2]), IntArgument(arguments[5]));
+        break;
+    }
+    case RC_SET_GUI_CLIP_RECT:
+        if (gui)
+            gui->SetClipRect(arguments[0].m_Data);
+        break;
+    case RC_RESET_GUI_CLIP_RECT:
+        if (gui)
+            gui->ResetClipRect();
+        break;
+    case RC_DRAW_MINIMAP:
+        if (gui)
+            gui->DrawMiniMap(FloatArgument(arguments[0]), FloatArgument(arguments[1]), FloatArgument(arguments[2]),
+                             FloatArgument(arguments[3]), arguments[4].m_Data[0], FloatArgument(arguments[5]),
+                             arguments[6].m_Data[0], arguments[7].m_Data[0], arguments[8].m_Data);
+        break;
+    case RC_UPDATE_MINIMAP_ENTRIES: {
+        CMiniMap* miniMap = gui ? gui->GetMiniMap() : nullptr;
+        if (!miniMap)
+            break;
+        const uint32 count = std::min({static_cast<uint32>(std::max(id, 0)), arguments[1].m_Length / 4,
+                                       arguments[2].m_Length / 24});
+        for (uint32 i = 0; i < count; ++i) {
+            int32 entryId = 0;
+            std::memcpy(&entryId, arguments[1].m_Data + i * 4, 4);
+            const uint8* record = arguments[2].m_Data + i * 24;
+            int32 action = 0;
+            std::memcpy(&action, record + 20, 4);
+            if (action == 0) {
+                if (IsObjectSlotFree(entryId))
+                    SetObjectSlot(entryId, miniMap->AddEntry(record), 16);
+            } else if (action == 1) {
+                miniMap->UpdateEntry(static_cast<SMiniMapEntry*>(GetObjectOfKind(entryId, 16)), record);
+            } else if (action == 2) {
+                if (void* entry = TakeObjectSlot(entryId, 16))
+                    miniMap->RemoveEntry(static_cast<SMiniMapEntry*>(entry));
+            }
+        }
+        break;
+    }
+    case RC_CLEAR_MINIMAP_ENTRIES: {
+        CMiniMap* miniMap = gui ? gui->GetMiniMap() : nullptr;
+        if (!miniMap)
+            break;
+        const uint32 count = std::min(static_cast<uint32>(std::max(id, 0)), arguments[1].m_Length / 4);
+        for (uint32 i = 0; i < count; ++i) {
+            int32 entryId = 0;
+            std::memcpy(&entryId, arguments[1].m_Data + i * 4, 4);
+            TakeObjectSlot(entryId, 16);
+        }
+        miniMap->Reset();
+        break;
+    }
+    case RC_CREATE_VIDEO:
+        if (gui && IsObjectSlotFree(id)) {
+            if (CVideoTexture* video = gui->CreateVideo(TextArgument(arguments[1]).c_str(), IntArgument(arguments[2]),
+                                                        FloatArgument(arguments[3])))
+                SetObjectSlot(id, video, 17);
+        }
+        break;
+    case RC_DRAW_VIDEO:
+        if (auto* video = static_cast<CVideoTexture*>(GetObjectOfKind(id, 17)); video && gui) {
+            float rectangle[4];
+            float uv0[2];
+            float uv1[2];
+            for (int32 i = 0; i < 4; ++i)
+                rectangle[i] = FloatArgument(arguments[1 + i]);
+            FloatsArgument(arguments[5], uv0, 2);
+            FloatsArgument(arguments[6], uv1, 2);
+            if (!gui->DrawVideo(video, rectangle, uv0, uv1, UIntArgument(arguments[7])))
+                WriteReply(this, 18, id);
+        }
+        break;
+    case RC_PAUSE_VIDEO:
+        if (auto* video = static_cast<CVideoTexture*>(GetObjectOfKind(id, 17)); video && video->IsOpen())
+            video->Pause(arguments[1].m_Data[0] != 0);
+        break;
+    case RC_QUERY_VIDEO_INFO: {
+        const int32 videoId = IntArgument(arguments[1]);
+        if (auto* video = static_cast<CVideoTexture*>(GetObjectOfKind(videoId, 17))) {
+            int32 info[3] = {0, 0, 0};
+            if (video->IsOpen()) {
+                info[0] = video->m_Width;
+                info[1] = video->m_Height;
+                info[2] = video->GetDurationMs();
+            }
+            WriteReply(this, 19, id);
+            WriteReplyData(this, info, sizeof(info));
+        }
+        break;
+    }
+    case RC_LOAD_TEXTURE:
+    case RC_LOAD_TEXTURE_W:
+        if (textures && IsObjectSlotFree(id)) {
+            CTexture* texture = opcode == RC_LOAD_TEXTURE ? textures->LoadTexture(TextArgument(arguments[1]).c_str())
+                                                          : textures->LoadTexture(WideTextArgument(arguments[1]).c_str());
+            if (texture)
+                SetObjectSlot(id, texture, 6);
+        }
+        break;
+    case RC_QUERY_TEXTURE_SIZE: {
+        const int32 textureId = IntArgument(arguments[1]);
+        auto* texture = static_cast<CTexture*>(GetObjectOfKind(textureId, 6));
+        if (textures && texture && textures->IsTextureReady(texture))
+            WriteReplyWords(this, 16, {id, textureId, texture->m_Width, texture->m_Height});
+        else
+            DeferCommand(opcode, textureId, arguments, 2);
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 void CGameInterface::ExecuteCommands(int32 opcode)
@@ -392,7 +980,21 @@ void CGameInterface::ExecuteCommands(int32 opcode)
         if (IsFixedArgumentSize(row->m_Sizes[i]) && arguments[i].m_Length < row->m_Sizes[i])
             return;
 
+    if (opcode >= RC_CREATE_CAMERA && opcode <= RC_SET_LIGHT_MANAGER_PARAMETERS) {
+        ExecuteCameraLightCommand(opcode, arguments);
+        return;
+    }
+    if (opcode >= RC_DETACH_OBJECT && opcode <= RC_PUSH_CONFIG_DATA && opcode != RC_REQUEST_GRID_UPDATE) {
+        ExecuteObjectCommand(opcode, arguments);
+        return;
+    }
+    if (opcode >= RC_CREATE_FONT && opcode <= RC_QUERY_TEXTURE_SIZE) {
+        ExecuteOutputCommand(opcode, arguments);
+        return;
+    }
+
     CDirect3D* device = m_Engine ? m_Engine->m_pDevice : nullptr;
+    CConfigManager* configs = EngineManager<CConfigManager>(m_Engine, MANAGER_CONFIG);
     switch (opcode) {
     case RC_SET_GAMMA: {
         const float gamma = FloatArgument(arguments[0]);
@@ -400,9 +1002,18 @@ void CGameInterface::ExecuteCommands(int32 opcode)
             device->SetGamma(&gamma);
         break;
     }
+    case RC_TRIM_RESOURCES:
+        TrimPooledGroups();
+        if (m_Engine)
+            m_Engine->TrimResources();
+        break;
     case RC_RENDER_FRAME:
         if (m_Engine)
             m_Engine->RenderFrame(1);
+        break;
+    case RC_SET_STARTUP_WORD1:
+        if (m_Engine)
+            m_Engine->m_StartupParameters[1] = IntArgument(arguments[0]);
         break;
     case RC_QUERY_PRIMITIVE_COUNT: {
         // The type indexes the device's counters: one outside them reads none.
@@ -414,6 +1025,10 @@ void CGameInterface::ExecuteCommands(int32 opcode)
         }
         break;
     }
+    case RC_QUERY_PENDING_CREATIONS:
+        if (configs)
+            WriteReplyWords(this, 1, {IntArgument(arguments[0]), configs->GetPendingCreations()});
+        break;
     case RC_MEASURE_GPU_TIME:
         if (m_Engine) {
             m_Engine->m_GpuTimingRequested = 1;
@@ -421,13 +1036,25 @@ void CGameInterface::ExecuteCommands(int32 opcode)
             m_Engine->m_GpuTime = 0;
         }
         break;
+    case RC_SET_RENDER_SWITCH:
+        if (m_Engine)
+            m_Engine->SetRenderSwitch(IntArgument(arguments[0]), UIntArgument(arguments[1]));
+        break;
+    case RC_CLEAR_RENDER_SWITCH:
+        if (m_Engine)
+            m_Engine->ClearRenderSwitch(IntArgument(arguments[0]), UIntArgument(arguments[1]));
+        break;
+    case RC_TOGGLE_RENDER_SWITCH:
+        if (m_Engine)
+            m_Engine->ToggleRenderSwitch(UIntArgument(arguments[1]), IntArgument(arguments[0]));
+        break;
     case RC_ADVANCE_TIME:
         if (m_Engine)
             AdvanceTime(IntArgument(arguments[0]));
         break;
     case RC_BEGIN_FRAME:
         if (m_Engine)
-            BeginFrameCommand(IntArgument(arguments[0]), static_cast<uint32>(IntArgument(arguments[1])));
+            BeginFrameCommand(IntArgument(arguments[0]), UIntArgument(arguments[1]));
         break;
     case RC_END_FRAME:
         if (m_Engine)
@@ -435,7 +1062,7 @@ void CGameInterface::ExecuteCommands(int32 opcode)
         break;
     case RC_SET_CLEAR_COLOUR: {
         float colour[4];
-        std::memcpy(colour, arguments[0].m_Data, sizeof(colour));
+        FloatsArgument(arguments[0], colour, 4);
         if (device)
             device->SetClearColour(colour);
         break;
@@ -465,19 +1092,26 @@ void CGameInterface::ExecuteCommands(int32 opcode)
         if (m_Engine)
             m_Engine->DisableDrawStep(IntArgument(arguments[0]));
         break;
+    case RC_CREATE_RENDER_TARGET: {
+        const int32 id = IntArgument(arguments[0]);
+        CTextureManager* textures = EngineManager<CTextureManager>(m_Engine, MANAGER_TEXTURE);
+        if (textures && IsObjectSlotFree(id)) {
+            if (SPooledRenderTarget* entry = textures->CreatePooledRenderTarget(
+                    IntArgument(arguments[1]), IntArgument(arguments[2]), IntArgument(arguments[3])))
+                SetObjectSlot(id, entry, 5);
+        }
+        break;
+    }
     case RC_RELEASE_RENDER_TARGET: {
         const int32 id = IntArgument(arguments[0]);
         // Freed after the frame command, which may still draw into it.
-        if (void* target = TakeObjectSlot(id, 5))
-            m_ReleaseList.push_back({target, 5});
+        if (void* entry = TakeObjectSlot(id, 5))
+            m_ReleaseList.push_back({entry, 5});
         break;
     }
     case RC_SAVE_SCREENSHOT: {
         const int32 id = IntArgument(arguments[0]);
-        std::u16string file(arguments[1].m_Length / 2, u'\0');
-        std::memcpy(file.data(), arguments[1].m_Data, file.size() * 2);
-        // The text ends at its terminating 0.
-        const std::u16string name(file.c_str());
+        const std::u16string name = WideTextArgument(arguments[1]);
         const int32 sign = IntArgument(arguments[2]);
         const int32 openFlags = IntArgument(arguments[3]);
         if (!m_Engine)
@@ -488,53 +1122,128 @@ void CGameInterface::ExecuteCommands(int32 opcode)
             m_Engine->SaveTargetScreenshot(target, name.c_str(), sign, openFlags);
         break;
     }
-    case RC_SET_CLEAR_COLOUR_FROM_SETTINGS:
-        // The clear colour of a device settings record, at bytes 40 to 55.
-        if (device && arguments[0].m_Length >= offsetof(DeviceSettings, ClearColour) + 16) {
-            float colour[4];
-            std::memcpy(colour, arguments[0].m_Data + offsetof(DeviceSettings, ClearColour), sizeof(colour));
-            device->SetClearColour(colour);
+    case RC_REQUEST_GRID_UPDATE:
+        m_GridUpdateRequested = true;
+        break;
+    case RC_PICK_OBJECT: {
+        const int32 id = IntArgument(arguments[1]);
+        RENDERENGINE::CObject* object = GetRenderObject(id);
+        if (!object)
+            break;
+        float point[2];
+        FloatsArgument(arguments[2], point, 2);
+        float hit[3] = {kLargestFloat, kLargestFloat, kLargestFloat};
+        if (!object->PickRay(point[0], point[1], hit))
+            hit[0] = hit[1] = hit[2] = kLargestFloat;
+        ReturnWorkingInstance(id, object);
+        WriteReplyWords(this, 22, {IntArgument(arguments[0]), id});
+        WriteReplyData(this, hit, sizeof(hit));
+        break;
+    }
+    case RC_REQUEST_STATISTICS:
+        m_StatisticsRequest[0] = IntArgument(arguments[0]);
+        m_StatisticsRequest[1] = IntArgument(arguments[1]);
+        break;
+    case RC_UNPROJECT_POINTS: {
+        if (!device)
+            break;
+        // The count is trusted only as far as the list reaches.
+        const int32 count =
+            std::min(std::max(IntArgument(arguments[1]), 0), static_cast<int32>(arguments[2].m_Length / 8));
+        std::vector<float> points(static_cast<size_t>(count) * 6, 0.0f);
+        for (int32 i = 0; i < count; ++i) {
+            float screen[2];
+            std::memcpy(screen, arguments[2].m_Data + i * 8, 8);
+            const float x = std::trunc(screen[0]);
+            const float y = std::trunc(screen[1]);
+            const float nearPoint[3] = {x, y, 0.0f};
+            const float farPoint[3] = {x, y, 1.0f};
+            device->Unproject(nearPoint, &points[static_cast<size_t>(i) * 6]);
+            device->Unproject(farPoint, &points[static_cast<size_t>(i) * 6 + 3]);
+        }
+        WriteReplyWords(this, 3, {IntArgument(arguments[0]), count});
+        WriteReplyData(this, points.data(), static_cast<uint32>(points.size() * sizeof(float)));
+        break;
+    }
+    case RC_WAIT_FOR_OBJECT: {
+        const int32 id = IntArgument(arguments[0]);
+        RENDERENGINE::CObject* object = GetRenderObject(id);
+        if (!object)
+            break;
+        // Bounded: a configuration that never becomes valid must not hang the render thread.
+        if (object->m_pConfig && !object->WaitUntilLoaded(m_ObjectWaitLimitMs))
+            CLogger::GetInstance()->Printf("Render", "GameInterface", "WaitForObject",
+                                           "Object %i: its configuration did not become valid in %i ms\n", id,
+                                           m_ObjectWaitLimitMs);
+        ReturnWorkingInstance(id, object);
+        break;
+    }
+    case RC_SAVE_OBJECT_CONFIG:
+    case RC_SAVE_OBJECT_CONFIG_AS: {
+        const int32 id = IntArgument(arguments[1]);
+        if (RENDERENGINE::CObject* object = GetRenderObject(id)) {
+            const std::string file = opcode == RC_SAVE_OBJECT_CONFIG_AS ? TextArgument(arguments[2]) : std::string();
+            object->SaveConfig(opcode == RC_SAVE_OBJECT_CONFIG_AS ? file.c_str() : nullptr);
+            ReturnWorkingInstance(id, object);
+        }
+        // Answered whether or not anything was saved.
+        WriteReplyWords(this, 6, {IntArgument(arguments[0]), id});
+        break;
+    }
+    case RC_UNLOAD_CONFIG_FILE:
+        if (configs)
+            configs->UnloadFile(TextArgument(arguments[0]).c_str());
+        break;
+    case RC_QUERY_OBJECT_PROPERTY:
+    case RC_QUERY_OBJECT_CHILD_PROPERTY: {
+        const int32 id = IntArgument(arguments[1]);
+        RENDERENGINE::CObject* object = GetRenderObject(id);
+        if (!object)
+            break;
+        const int32 tag = IntArgument(arguments[0]);
+        uint32 length = 0;
+        const uint8* value = nullptr;
+        if (opcode == RC_QUERY_OBJECT_PROPERTY) {
+            const int32 property = IntArgument(arguments[2]);
+            if (object->GetProperty(property, length, value)) {
+                WriteReplyWords(this, 4, {tag, id, property});
+                WriteReplyData(this, value, length);
+            }
+        } else {
+            const int32 kind = IntArgument(arguments[2]);
+            const int32 index = IntArgument(arguments[3]);
+            const int32 property = IntArgument(arguments[4]);
+            if (object->GetChildProperty(property, kind, index, length, value)) {
+                WriteReplyWords(this, 5, {tag, id, kind, index, property});
+                WriteReplyData(this, value, length);
+            }
+        }
+        ReturnWorkingInstance(id, object);
+        break;
+    }
+    case RC_SET_OBJECT_ROOT_PROPERTY: {
+        const int32 id = IntArgument(arguments[0]);
+        if (RENDERENGINE::CObject* object = GetRenderObject(id)) {
+            object->SetRootProperty(IntArgument(arguments[1]), arguments[2].m_Data, arguments[2].m_Length);
+            ReturnWorkingInstance(id, object);
         }
         break;
-    case RC_TRIM_RESOURCES:
-        // TODO: the pooled-object groups drop their working instances first
-        // once the groups exist.
-        if (m_Engine)
-            m_Engine->TrimResources();
+    }
+    case RC_SET_OBJECT_CHILD_PROPERTY: {
+        const int32 id = IntArgument(arguments[0]);
+        if (RENDERENGINE::CObject* object = GetRenderObject(id)) {
+            object->SetChildProperty(IntArgument(arguments[3]), IntArgument(arguments[1]), IntArgument(arguments[2]),
+                                     arguments[4].m_Data, arguments[4].m_Length);
+            ReturnWorkingInstance(id, object);
+        }
         break;
+    }
     case RC_APPLY_SETTINGS:
         if (m_Engine) {
             RenderSettingsRecord record;
             std::memcpy(&record, arguments[0].m_Data, sizeof(record));
             m_Engine->ApplySettings(record, 1);
         }
-        break;
-    case RC_QUERY_RESOURCE_COUNT:
-        if (m_Engine)
-            WriteReply(this, 23, m_Engine->GetResourceCount());
-        break;
-    case RC_SET_STARTUP_WORD1:
-        if (m_Engine)
-            m_Engine->m_StartupParameters[1] = IntArgument(arguments[0]);
-        break;
-    case RC_SET_RENDER_SWITCH:
-        if (m_Engine)
-            m_Engine->SetRenderSwitch(IntArgument(arguments[0]), static_cast<uint32>(IntArgument(arguments[1])));
-        break;
-    case RC_CLEAR_RENDER_SWITCH:
-        if (m_Engine)
-            m_Engine->ClearRenderSwitch(IntArgument(arguments[0]), static_cast<uint32>(IntArgument(arguments[1])));
-        break;
-    case RC_TOGGLE_RENDER_SWITCH:
-        if (m_Engine)
-            m_Engine->ToggleRenderSwitch(static_cast<uint32>(IntArgument(arguments[1])), IntArgument(arguments[0]));
-        break;
-    case RC_REQUEST_GRID_UPDATE:
-        m_GridUpdateRequested = true;
-        break;
-    case RC_REQUEST_STATISTICS:
-        m_StatisticsRequest[0] = IntArgument(arguments[0]);
-        m_StatisticsRequest[1] = IntArgument(arguments[1]);
         break;
     case RC_NOP_201:
         break;
@@ -545,10 +1254,29 @@ void CGameInterface::ExecuteCommands(int32 opcode)
             std::memcpy(&m_Engine->m_StartupParameters[3], arguments[0].m_Data + 12, 4);
         }
         break;
+    case RC_SET_CLEAR_COLOUR_FROM_SETTINGS:
+        // The clear colour of a device settings record, at bytes 40 to 55.
+        if (device && arguments[0].m_Length >= offsetof(DeviceSettings, ClearColour) + 16) {
+            float colour[4];
+            FloatsArgument(arguments[0], colour, 4, offsetof(DeviceSettings, ClearColour));
+            device->SetClearColour(colour);
+        }
+        break;
+    case RC_SET_AMBIENT_MAP_ENABLED: {
+        CLightManager* lights = EngineManager<CLightManager>(m_Engine, MANAGER_LIGHT);
+        if (CAmbientMap* ambientMap = lights ? lights->GetAmbientMap() : nullptr)
+            ambientMap->m_Enabled = arguments[0].m_Data[0] != 0;
+        break;
+    }
+    case RC_QUERY_RESOURCE_COUNT:
+        if (m_Engine)
+            WriteReply(this, 23, m_Engine->GetResourceCount());
+        break;
     default:
-        // TODO: the handlers of the other commands come with the device
-        // abstraction, frame and command set issue and with the issues of
-        // their receivers (terrain, water, GUI, influence, debug objects).
+        // TODO: the world and environment commands (terrain, debug drawing,
+        // water, sky, shadows, forces, ground effects, influence, streets,
+        // ambient areas, border lines, fog, post effects, disasters, ropes)
+        // come with the issues of their receivers; they are decoded only.
         break;
     }
 }

@@ -320,5 +320,12 @@ struct SRenderCommandRow
     uint32 m_Sizes[kMaxRenderCommandArguments];
 };
 
+// One argument of a command, in place in the queue's buffer.
+struct SRenderArgument
+{
+    const uint8* m_Data;
+    uint32 m_Length;
+};
+
 // The row of an opcode, null for one outside 0-233.
 const SRenderCommandRow* GetRenderCommandRow(int32 opcode);

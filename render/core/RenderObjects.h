@@ -6,10 +6,12 @@
 // object is a job, and objects travel in packets) and a closing step on the
 // render thread after the wait.
 //
-// TODO: least form (render objects): the state record, the bases and the
-// batch's three calls; the configuration binding, world bounds, the frame
-// copy with ground and water, the transform, picking, properties and the
-// configuration root's drawing are missing.
+// TODO: least form (render objects): the frame copy's ground and water
+// adaptation and the reflection and water tests (ComputeTransform) are
+// missing: they need the terrain, water, lake and camera managers of the
+// terrain and environment rendering issues. The root property and child
+// property edits go to the configuration root unchanged until the
+// configuration tree exists.
 
 #include "engine/services/Job.h"
 #include "platform/PlatformTypes.h"
@@ -47,13 +49,25 @@ static_assert(offsetof(SStateRecord, m_InternalState) == 52, "state record layou
 
 constexpr uint32 kRenderFlagHidden = 0x10;
 constexpr uint32 kRenderFlagCastsShadows = 0x80;
+// The render flags commands may set, and those a replacement keeps.
+constexpr uint32 kSettableRenderFlags = 0xF000187Fu;
+constexpr uint32 kKeptRenderFlags = 0x003E0780u;
 constexpr uint32 kStateInGrid = 0x8;
 constexpr uint32 kStateCascadeMask = 0x1E000;
+
+// The bounds of an object: centre and half extents.
+struct SBounds
+{
+    float m_Centre[3] = {0.0f, 0.0f, 0.0f};
+    float m_HalfExtents[3] = {0.0f, 0.0f, 0.0f};
+};
 
 class CBaseObject
 {
 public:
     virtual ~CBaseObject() = default;
+    // Base: the record position and (1, 1, 1).
+    virtual void GetWorldBounds(SBounds& bounds) const;
     virtual void SetEngine(CRenderEngine* renderEngine) { (void)renderEngine; }
     virtual int32 SetConfig(const char* file)
     {
@@ -71,18 +85,47 @@ public:
 class CObject : public CBaseObject, public CJob
 {
 public:
+    void GetWorldBounds(SBounds& bounds) const override;
     void SetEngine(CRenderEngine* renderEngine) override { m_pEngine = renderEngine; }
+    // Gives the old configuration back and asks the configuration manager
+    // for the file's; the object has none when that fails. Always 1.
+    int32 SetConfig(const char* file) override;
+    // The first steps of SetConfig without a new configuration; 1.
+    int32 ReleaseConfig();
+    void Reset() override;
     // 1 when the object is to be drawn this frame.
     virtual int32 Prepare();
-    // The update on a worker thread.
-    void Execute(int32 value) override { (void)value; }
+    // The update on a worker thread: the configuration gets a transformed copy of the record.
+    void Execute(int32 value) override;
     // The closing step on the render thread, after the batch's wait.
     virtual void FinishFrame();
+    void ComputeTransform(SStateRecord& copy);
+    // The hit point in the world of the ray through the screen point.
+    bool PickRay(float x, float y, float hit[3]);
+    // Blocks until the configuration is valid, sleeping 10 ms between tests,
+    // at most timeoutMs; then the configuration manager's PreRender once.
+    // False when the configuration never became valid.
+    bool WaitUntilLoaded(int32 timeoutMs);
+    int32 SaveConfig(const char* file);
+    bool GetProperty(int32 property, uint32& length, const uint8*& data);
+    bool SetRootProperty(int32 property, const uint8* value, uint32 length);
+    bool GetChildProperty(int32 property, int32 kind, int32 index, uint32& length, const uint8*& data);
+    bool SetChildProperty(int32 property, int32 kind, int32 index, const uint8* value, uint32 length);
+    // The configuration exists, is valid and its data has loaded.
+    bool IsConfigReady() const;
 
     CRenderEngine* m_pEngine = nullptr;
     CRootConfig* m_pConfig = nullptr;
     bool m_Ready = false;
     uint32 m_SavedConditions = 0;
+    float m_SmoothedHeight = 0.0f;
+    float m_SmoothedNormal[3] = {0.0f, 0.0f, 0.0f};
+
+private:
+    bool HasRootConfig() const;
 };
+
+// The quaternion q applied to v: q v q^-1.
+void RotateByQuaternion(const float q[4], const float v[3], float out[3]);
 
 } // namespace RENDERENGINE

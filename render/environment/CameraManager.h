@@ -1,11 +1,58 @@
 #pragma once
-// The camera manager (camera pool, scene camera, default camera), one of the render engine's managers.
+// The camera manager, manager 4 of the render engine: its pool of cameras,
+// the scene camera the game makes current and a default camera.
 //
-// TODO: least form: made by the render engine's table and started with the
-// base's Init; the camera manager (camera pool, scene camera, default camera) comes with the environment rendering issue.
+// TODO: least form (environment rendering, cameras): the pool, the scene and
+// default cameras and the camera's placement and projection copies; the view
+// and projection matrices, the frustum, the zoom factor and the camera
+// passes come with the environment rendering issue.
 
+#include "platform/PlatformTypes.h"
 #include "render/device/Manager.h"
+
+#include <deque>
+#include <vector>
+
+struct SCameraPlacement;
+struct SCameraProjection;
+class CCameraManager;
+
+class CCamera
+{
+public:
+    static constexpr uint32 kPlacementDirty = 0x1 | 0x4 | 0x8;
+    static constexpr uint32 kProjectionDirty = 0x2 | 0x4 | 0x8 | 0x10;
+
+    // Copies the placement; the last three words become the viewing direction.
+    void SetPlacement(const SCameraPlacement& placement);
+    void SetProjection(const SCameraProjection& projection);
+    const float* GetPosition() const { return m_Placement; }
+    const float* GetDirection() const { return m_Placement + 10; }
+
+    CCameraManager* m_pManager = nullptr;
+    // Eye, look-at point and seven words, as the placement record lays them out.
+    float m_Placement[13] = {};
+    float m_Projection[6] = {0.0f, 0.75f, 1.0f, 1000.0f, 0.0f, 0.0f};
+    uint32 m_DirtyBits = 0;
+};
 
 class CCameraManager : public CManager
 {
+public:
+    int32 Init() override;
+    // A camera of the pool with its manager set.
+    CCamera* TakeCamera();
+    void ReturnCamera(CCamera* camera);
+    // The scene camera, else the default camera.
+    CCamera* GetCurrentCamera() const { return m_pSceneCamera ? m_pSceneCamera : m_pDefaultCamera; }
+    size_t GetCamerasInUse() const { return m_InUse; }
+
+    // Made current by the game; may be null.
+    CCamera* m_pSceneCamera = nullptr;
+    CCamera* m_pDefaultCamera = nullptr;
+
+private:
+    std::deque<CCamera> m_Store;
+    std::vector<CCamera*> m_Free;
+    size_t m_InUse = 0;
 };

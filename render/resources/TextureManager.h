@@ -1,11 +1,55 @@
 #pragma once
-// The texture manager (texture loading, variants, the streamer), one of the render engine's managers.
+// The texture manager (texture loading, variants, the streamer), one of the
+// render engine's managers. The render commands reach it for file textures
+// and for the pool of unnamed render targets.
 //
-// TODO: least form: made by the render engine's table and started with the
-// base's Init; the texture manager (texture loading, variants, the streamer) comes with the texture issue.
+// TODO: least form (texture manager): the pool of unnamed render targets is
+// built; file textures are not: loads answer no texture, and the registry,
+// variants, settings files, the loader thread, reloads and the streamer come
+// with the texture issue.
 
+#include "platform/PlatformTypes.h"
 #include "render/device/Manager.h"
+
+#include <deque>
+#include <vector>
+
+class CRenderTarget;
+class CTexture;
+
+// An entry of the pool of unnamed render targets: its index in the live
+// list and its device render target.
+struct SPooledRenderTarget
+{
+    int32 m_Index = -1;
+    CRenderTarget* m_pRenderTarget = nullptr;
+};
 
 class CTextureManager : public CManager
 {
+public:
+    static constexpr size_t kPooledTargetsPerBlock = 128;
+
+    ~CTextureManager() override;
+    int32 Release() override;
+
+    // A pool entry holding a new device render target; null when the device
+    // makes none (the entry then goes back at once).
+    virtual SPooledRenderTarget* CreatePooledRenderTarget(int32 width, int32 height, int32 colourFormat);
+    // The device deletes the render target, the entry goes back to the pool.
+    virtual void ReleasePooledRenderTarget(SPooledRenderTarget* entry);
+    size_t GetPooledRenderTargetCount() const { return m_LivePooledTargets.size(); }
+
+    // Narrow and wide file names with the default description, not at once.
+    virtual CTexture* LoadTexture(const char* file);
+    virtual CTexture* LoadTexture(const WCHAR* file);
+    // Non-zero once the texture was deleted; 0 while others hold it.
+    virtual int32 ReleaseTexture(CTexture* texture);
+    // False for null; true when no load of the texture is pending.
+    virtual bool IsTextureReady(CTexture* texture);
+
+private:
+    std::deque<SPooledRenderTarget> m_PooledTargetStore;
+    std::vector<SPooledRenderTarget*> m_FreePooledTargets;
+    std::vector<SPooledRenderTarget*> m_LivePooledTargets;
 };

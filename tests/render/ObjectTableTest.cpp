@@ -1,4 +1,5 @@
 #include "engine/services/JobScheduler.h"
+#include "render/config/RootConfig.h"
 #include "render/core/RenderCommands.h"
 #include "render/core/RenderObjects.h"
 #include "render/effects/ShadowManager.h"
@@ -14,12 +15,21 @@
 namespace
 {
 
+// A configuration that is valid from the start.
+class CValidRoot : public CRootConfig
+{
+public:
+    bool IsValid() const override { return true; }
+    bool IsDataLoaded() const override { return true; }
+};
+
 class CCountingObject : public RENDERENGINE::CObject
 {
 public:
     CCountingObject()
     {
         m_pState = &m_Record;
+        m_pConfig = &m_Root;
         m_Ready = true;
     }
     void Execute(int32) override
@@ -35,6 +45,7 @@ public:
     }
 
     static std::thread::id s_Caller;
+    CValidRoot m_Root;
     RENDERENGINE::SStateRecord m_Record;
     std::atomic<int32> m_Updates {0};
     bool m_OnCaller = false;

@@ -3,6 +3,7 @@
 #include "render/core/RenderTarget.h"
 #include "render/resources/Constant.h"
 #include "render/resources/ShaderInclude.h"
+#include "render/resources/TextureManager.h"
 #include "tests/render/TestGameInterface.h"
 #include "tests/render/TestRenderBackEnd.h"
 
@@ -14,6 +15,19 @@
 
 namespace
 {
+
+class CLoggingTarget : public CRenderTarget
+{
+public:
+    explicit CLoggingTarget(std::vector<std::string>& log) : m_Log(log) {}
+    ~CLoggingTarget() override { m_Log.push_back("target deleted"); }
+    int32 Finish() override
+    {
+        m_Log.push_back("target finished");
+        return 1;
+    }
+    std::vector<std::string>& m_Log;
+};
 
 class CCommandDevice : public CTestDevice
 {
@@ -44,24 +58,21 @@ public:
                           std::to_string(sign) + " " + std::to_string(flags));
     }
     void Add(const char* name) { AddMultisampleMode(MultisampleMode {name, 0, 0, 0}); }
+    CRenderTarget* NewRenderTarget(const void*) override
+    {
+        if (!m_TargetLog)
+            return nullptr;
+        CLoggingTarget* target = new CLoggingTarget(*m_TargetLog);
+        target->device = this;
+        return target;
+    }
 
     float m_Gamma = 0.0f;
     int32 m_Flushes = 0;
     CManualClock* m_Clock = nullptr;
     std::vector<std::string> m_Saved;
-};
-
-class CLoggingTarget : public CRenderTarget
-{
-public:
-    explicit CLoggingTarget(std::vector<std::string>& log) : m_Log(log) {}
-    ~CLoggingTarget() override { m_Log.push_back("target deleted"); }
-    int32 Finish() override
-    {
-        m_Log.push_back("target finished");
-        return 1;
-    }
-    std::vector<std::string>& m_Log;
+    // Render targets are made only while there is a log for them.
+    std::vector<std::string>* m_TargetLog = nullptr;
 };
 
 class CCommandInterface : public CTestGameInterface
@@ -82,6 +93,14 @@ public:
     }
     bool FrameOpen() const { return m_FrameOpen; }
     size_t ReleaseListSize() const { return m_ReleaseList.size(); }
+    // The texture manager that keeps the pooled render targets.
+    void AddTextureManager(std::vector<std::string>& targetLog)
+    {
+        m_CommandDevice.m_TargetLog = &targetLog;
+        CTextureManager* textures = new CTextureManager;
+        textures->engine = &m_TestEngine;
+        m_TestEngine.m_Managers[MANAGER_TEXTURE] = textures;
+    }
 
     CCommandDevice m_CommandDevice;
     DeviceInfoRecord m_Info {};
@@ -190,17 +209,19 @@ TEST(RenderCommandSetTest, TheFrameBracketMeasuresAndReportsTheGpuTime)
 
 TEST(RenderCommandSetTest, AReleasedRenderTargetLivesUntilTheEndOfTheFrame)
 {
-    CCommandInterface gi;
     std::vector<std::string> log;
-    CLoggingTarget* target = new CLoggingTarget(log);
-    target->device = &gi.m_CommandDevice;
-    gi.SetObjectSlot(30, target, 5);
+    CCommandInterface gi;
+    gi.AddTextureManager(log);
+    Write(gi.Writer(), RC_CREATE_RENDER_TARGET, {30, 64, 32, 1});
+    // A taken id makes no second target.
+    Write(gi.Writer(), RC_CREATE_RENDER_TARGET, {30, 64, 32, 1});
     Write(gi.Writer(), RC_BEGIN_FRAME, {30, 0});
     Write(gi.Writer(), RC_RELEASE_RENDER_TARGET, {30});
     // A second release finds no entry.
     Write(gi.Writer(), RC_RELEASE_RENDER_TARGET, {30});
     ASSERT_TRUE(gi.ProcessFrame(false));
     EXPECT_TRUE(log.empty());
+    EXPECT_EQ(gi.m_TestEngine.m_pFrameTarget != nullptr, true) << "the frame draws into the released target";
     EXPECT_EQ(gi.ReleaseListSize(), 1u);
     EXPECT_TRUE(gi.IsObjectSlotFree(30));
     WriteRenderOpcode(gi.Writer(), RC_END_FRAME);
@@ -211,11 +232,12 @@ TEST(RenderCommandSetTest, AReleasedRenderTargetLivesUntilTheEndOfTheFrame)
 
 TEST(RenderCommandSetTest, ScreenshotsOfTheBackBufferAndOfATarget)
 {
-    CCommandInterface gi;
     std::vector<std::string> log;
-    CLoggingTarget target(log);
-    gi.SetObjectSlot(31, &target, 5);
-    gi.SetObjectSlot(32, &target, 6);
+    CCommandInterface gi;
+    gi.AddTextureManager(log);
+    Write(gi.Writer(), RC_CREATE_RENDER_TARGET, {31, 64, 32, 1});
+    int32 texture = 0;
+    gi.SetObjectSlot(32, &texture, 6);
     const std::u16string file = u"shot.png";
     for (int32 id : {-1, 31, 32, 7}) {
         WriteRenderCommand(gi.Writer(), RC_SAVE_SCREENSHOT, id);
@@ -237,7 +259,7 @@ TEST(RenderCommandSetTest, ScreenshotsOfTheBackBufferAndOfATarget)
     ASSERT_TRUE(gi.ProcessFrame(false));
     EXPECT_EQ(gi.m_CommandDevice.m_Saved,
               (std::vector<std::string> {"target 8 1 32", "back buffer 8 1 32"}));
-    gi.SetObjectSlot(31, nullptr, 0);
+    gi.SetObjectSlot(32, nullptr, 0);
 }
 
 TEST(RenderCommandSetTest, EveryOpcodeWithItsArgumentsKeepsTheStreamInStep)

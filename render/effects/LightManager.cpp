@@ -1,0 +1,100 @@
+#include "render/effects/LightManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+CLightManager::~CLightManager() = default;
+
+float CLight::ComputeRange(const SLightDescription& description)
+{
+    const float* a = description.m_Colours[0];
+    const float* b = description.m_Colours[1];
+    const float brightness = (a[0] + a[1] + a[2]) / 3.0f + (b[0] + b[1] + b[2]) / 3.0f;
+    const float threshold = 0.05f;
+    const float c = description.m_ConstantAttenuation;
+    const float l = description.m_LinearAttenuation;
+    const float q = description.m_QuadraticAttenuation;
+    if (q != 0.0f && l != 0.0f) {
+        const float root = std::sqrt(brightness * 0.2f * q - 0.2f * q * threshold * c + (threshold * l) * (threshold * l));
+        return (root - threshold * l) / (0.1f * q);
+    }
+    if (q != 0.0f)
+        return std::sqrt(brightness / (threshold * q) - c / q);
+    if (l != 0.0f)
+        return (brightness - threshold * c) / (threshold * l);
+    return 0.0f;
+}
+
+void CLight::SetDescription(const SLightDescription& description)
+{
+    m_Description = description;
+    float* direction = m_Description.m_Direction;
+    const float length = std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2]);
+    if (length > 0.0f) {
+        for (int32 i = 0; i < 3; ++i)
+            direction[i] /= length;
+    }
+    m_Description.m_Range = ComputeRange(m_Description);
+}
+
+CLight* CLightManager::TakeLight()
+{
+    CLight* light = nullptr;
+    if (m_Free.empty()) {
+        m_Store.emplace_back();
+        light = &m_Store.back();
+    } else {
+        light = m_Free.back();
+        m_Free.pop_back();
+        *light = CLight();
+    }
+    light->m_pManager = this;
+    return light;
+}
+
+void CLightManager::ReturnLight(CLight* light)
+{
+    if (!light)
+        return;
+    light->m_pManager = nullptr;
+    m_Free.push_back(light);
+}
+
+int32 CLightManager::SwitchOn(CLight* light)
+{
+    if (!light || light->m_Lit)
+        return 0;
+    if (light->m_Description.m_Type == 0) {
+        m_PointLights.push_back(light);
+        light->m_Lit = true;
+        ++m_PointLightChanges;
+        return 1;
+    }
+    if (light->m_Description.m_Type == 1) {
+        if (m_pDirectionalLight)
+            m_pDirectionalLight->m_Lit = false;
+        m_pDirectionalLight = light;
+        light->m_Lit = true;
+        return 1;
+    }
+    return 0;
+}
+
+int32 CLightManager::SwitchOff(CLight* light)
+{
+    if (!light || !light->m_Lit)
+        return 0;
+    light->m_Lit = false;
+    if (m_pDirectionalLight == light)
+        m_pDirectionalLight = nullptr;
+    if (light->m_Description.m_Type == 0) {
+        m_PointLights.erase(std::remove(m_PointLights.begin(), m_PointLights.end(), light), m_PointLights.end());
+        ++m_PointLightChanges;
+    }
+    return 1;
+}
+
+void CLightManager::SetAmbientMap(std::unique_ptr<CAmbientMap> ambientMap)
+{
+    m_pAmbientMap = std::move(ambientMap);
+}

@@ -1,0 +1,20 @@
+#pragma once
+// A texture of the render engine: the shared, reference-counted image the
+// texture manager hands out by file name.
+//
+// TODO: least form (texture base): only the size of the current image that
+// the texture-size query reads; the description, the current and pending
+// images, reference counting and loading come with the texture issue.
+
+#include "platform/PlatformTypes.h"
+#include "render/device/Resource.h"
+
+class CTexture : public CResource
+{
+public:
+    int32 GetResourceType() override { return 0; }
+
+    // The size of the image the texture currently shows.
+    int32 m_Width = 0;
+    int32 m_Height = 0;
+};

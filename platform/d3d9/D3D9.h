@@ -114,6 +114,155 @@ enum D3DTEXTUREFILTERTYPE : uint32
     D3DTEXF_NONE = 0,
     D3DTEXF_POINT = 1,
     D3DTEXF_LINEAR = 2,
+    D3DTEXF_ANISOTROPIC = 3,
+};
+
+enum D3DTEXTUREADDRESS : uint32
+{
+    D3DTADDRESS_WRAP = 1,
+    D3DTADDRESS_MIRROR = 2,
+    D3DTADDRESS_CLAMP = 3,
+    D3DTADDRESS_BORDER = 4,
+    D3DTADDRESS_MIRRORONCE = 5,
+};
+
+enum D3DSAMPLERSTATETYPE : uint32
+{
+    D3DSAMP_ADDRESSU = 1,
+    D3DSAMP_ADDRESSV = 2,
+    D3DSAMP_ADDRESSW = 3,
+    D3DSAMP_BORDERCOLOR = 4,
+    D3DSAMP_MAGFILTER = 5,
+    D3DSAMP_MINFILTER = 6,
+    D3DSAMP_MIPFILTER = 7,
+    D3DSAMP_MIPMAPLODBIAS = 8,
+    D3DSAMP_MAXMIPLEVEL = 9,
+    D3DSAMP_MAXANISOTROPY = 10,
+};
+
+enum D3DRENDERSTATETYPE : uint32
+{
+    D3DRS_ZENABLE = 7,
+    D3DRS_FILLMODE = 8,
+    D3DRS_ZWRITEENABLE = 14,
+    D3DRS_ALPHATESTENABLE = 15,
+    D3DRS_SRCBLEND = 19,
+    D3DRS_DESTBLEND = 20,
+    D3DRS_CULLMODE = 22,
+    D3DRS_ZFUNC = 23,
+    D3DRS_ALPHAREF = 24,
+    D3DRS_ALPHAFUNC = 25,
+    D3DRS_ALPHABLENDENABLE = 27,
+    D3DRS_STENCILENABLE = 52,
+    D3DRS_STENCILFAIL = 53,
+    D3DRS_STENCILZFAIL = 54,
+    D3DRS_STENCILPASS = 55,
+    D3DRS_STENCILFUNC = 56,
+    D3DRS_STENCILREF = 57,
+    D3DRS_STENCILMASK = 58,
+    D3DRS_STENCILWRITEMASK = 59,
+    D3DRS_MULTISAMPLEANTIALIAS = 161,
+    D3DRS_COLORWRITEENABLE = 168,
+    D3DRS_BLENDOP = 171,
+    D3DRS_SCISSORTESTENABLE = 174,
+    D3DRS_SLOPESCALEDEPTHBIAS = 175,
+    D3DRS_COLORWRITEENABLE1 = 190,
+    D3DRS_COLORWRITEENABLE2 = 191,
+    D3DRS_COLORWRITEENABLE3 = 192,
+    D3DRS_DEPTHBIAS = 195,
+    D3DRS_SEPARATEALPHABLENDENABLE = 206,
+    D3DRS_SRCBLENDALPHA = 207,
+    D3DRS_DESTBLENDALPHA = 208,
+    D3DRS_BLENDOPALPHA = 209,
+    // The layer's own switch (Direct3D 9 drivers offered it by other means).
+    D3DRS_ALPHATOCOVERAGEENABLE = 256,
+};
+
+enum D3DZBUFFERTYPE : uint32
+{
+    D3DZB_FALSE = 0,
+    D3DZB_TRUE = 1,
+};
+
+enum D3DFILLMODE : uint32
+{
+    D3DFILL_POINT = 1,
+    D3DFILL_WIREFRAME = 2,
+    D3DFILL_SOLID = 3,
+};
+
+enum D3DCULL : uint32
+{
+    D3DCULL_NONE = 1,
+    D3DCULL_CW = 2,
+    D3DCULL_CCW = 3,
+};
+
+enum D3DCMPFUNC : uint32
+{
+    D3DCMP_NEVER = 1,
+    D3DCMP_LESS = 2,
+    D3DCMP_EQUAL = 3,
+    D3DCMP_LESSEQUAL = 4,
+    D3DCMP_GREATER = 5,
+    D3DCMP_NOTEQUAL = 6,
+    D3DCMP_GREATEREQUAL = 7,
+    D3DCMP_ALWAYS = 8,
+};
+
+enum D3DBLEND : uint32
+{
+    D3DBLEND_ZERO = 1,
+    D3DBLEND_ONE = 2,
+    D3DBLEND_SRCCOLOR = 3,
+    D3DBLEND_INVSRCCOLOR = 4,
+    D3DBLEND_SRCALPHA = 5,
+    D3DBLEND_INVSRCALPHA = 6,
+    D3DBLEND_DESTALPHA = 7,
+    D3DBLEND_INVDESTALPHA = 8,
+    D3DBLEND_DESTCOLOR = 9,
+    D3DBLEND_INVDESTCOLOR = 10,
+    D3DBLEND_SRCALPHASAT = 11,
+    D3DBLEND_BOTHSRCALPHA = 12,
+    D3DBLEND_BOTHINVSRCALPHA = 13,
+    D3DBLEND_BLENDFACTOR = 14,
+    D3DBLEND_INVBLENDFACTOR = 15,
+};
+
+enum D3DBLENDOP : uint32
+{
+    D3DBLENDOP_ADD = 1,
+    D3DBLENDOP_SUBTRACT = 2,
+    D3DBLENDOP_REVSUBTRACT = 3,
+    D3DBLENDOP_MIN = 4,
+    D3DBLENDOP_MAX = 5,
+};
+
+enum D3DSTENCILOP : uint32
+{
+    D3DSTENCILOP_KEEP = 1,
+    D3DSTENCILOP_ZERO = 2,
+    D3DSTENCILOP_REPLACE = 3,
+    D3DSTENCILOP_INCRSAT = 4,
+    D3DSTENCILOP_DECRSAT = 5,
+    D3DSTENCILOP_INVERT = 6,
+    D3DSTENCILOP_INCR = 7,
+    D3DSTENCILOP_DECR = 8,
+};
+
+constexpr DWORD D3DCOLORWRITEENABLE_RED = 1;
+constexpr DWORD D3DCOLORWRITEENABLE_GREEN = 2;
+constexpr DWORD D3DCOLORWRITEENABLE_BLUE = 4;
+constexpr DWORD D3DCOLORWRITEENABLE_ALPHA = 8;
+
+enum D3DCUBEMAP_FACES : uint32
+{
+    D3DCUBEMAP_FACE_POSITIVE_X = 0,
+    D3DCUBEMAP_FACE_NEGATIVE_X = 1,
+    D3DCUBEMAP_FACE_POSITIVE_Y = 2,
+    D3DCUBEMAP_FACE_NEGATIVE_Y = 3,
+    D3DCUBEMAP_FACE_POSITIVE_Z = 4,
+    D3DCUBEMAP_FACE_NEGATIVE_Z = 5,
 };
 
 enum D3DQUERYTYPE : uint32
@@ -130,6 +279,7 @@ constexpr DWORD D3DUSAGE_RENDERTARGET = 0x1;
 constexpr DWORD D3DUSAGE_DEPTHSTENCIL = 0x2;
 constexpr DWORD D3DUSAGE_WRITEONLY = 0x8;
 constexpr DWORD D3DUSAGE_DYNAMIC = 0x200;
+constexpr DWORD D3DUSAGE_AUTOGENMIPMAP = 0x400;
 constexpr DWORD D3DUSAGE_QUERY_FILTER = 0x20000;
 
 constexpr DWORD D3DLOCK_READONLY = 0x10;
@@ -240,6 +390,40 @@ struct D3DSURFACE_DESC
     UINT Height;
 };
 
+struct D3DVOLUME_DESC
+{
+    D3DFORMAT Format;
+    D3DRESOURCETYPE Type;
+    DWORD Usage;
+    D3DPOOL Pool;
+    UINT Width;
+    UINT Height;
+    UINT Depth;
+};
+
+struct D3DLOCKED_RECT
+{
+    INT Pitch;
+    void* pBits;
+};
+
+struct D3DLOCKED_BOX
+{
+    INT RowPitch;
+    INT SlicePitch;
+    void* pBits;
+};
+
+struct D3DBOX
+{
+    UINT Left;
+    UINT Top;
+    UINT Right;
+    UINT Bottom;
+    UINT Front;
+    UINT Back;
+};
+
 struct D3DGAMMARAMP
 {
     WORD red[256];
@@ -332,6 +516,51 @@ class IDirect3DSurface9 : public IUnknown9
 {
 public:
     virtual HRESULT GetDesc(D3DSURFACE_DESC* desc) = 0;
+    // Only the levels of lockable textures lock (as their texture's
+    // LockRect); other surfaces answer D3DERR_INVALIDCALL.
+    virtual HRESULT LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) = 0;
+    virtual HRESULT UnlockRect() = 0;
+};
+
+class IDirect3DBaseTexture9 : public IUnknown9
+{
+public:
+    virtual D3DRESOURCETYPE GetType() = 0;
+    virtual DWORD GetLevelCount() = 0;
+};
+
+// Managed textures keep a CPU copy of every level and dynamic ones a staging
+// copy: LockRect hands out that memory at the rectangle with the level's
+// pitch, UnlockRect uploads the rectangle. Render-target and depth textures
+// and default-pool textures without DYNAMIC do not lock.
+class IDirect3DTexture9 : public IDirect3DBaseTexture9
+{
+public:
+    virtual HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) = 0;
+    // A new reference; the surface keeps its texture alive.
+    virtual HRESULT GetSurfaceLevel(UINT level, IDirect3DSurface9** surface) = 0;
+    virtual HRESULT LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) = 0;
+    virtual HRESULT UnlockRect(UINT level) = 0;
+};
+
+// Slices of RowPitch x height bytes, slice 0 first.
+class IDirect3DVolumeTexture9 : public IDirect3DBaseTexture9
+{
+public:
+    virtual HRESULT GetLevelDesc(UINT level, D3DVOLUME_DESC* desc) = 0;
+    virtual HRESULT LockBox(UINT level, D3DLOCKED_BOX* locked, const D3DBOX* box, DWORD flags) = 0;
+    virtual HRESULT UnlockBox(UINT level) = 0;
+};
+
+// Faces +X, -X, +Y, -Y, +Z, -Z, sampled as on Direct3D.
+class IDirect3DCubeTexture9 : public IDirect3DBaseTexture9
+{
+public:
+    virtual HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) = 0;
+    virtual HRESULT GetCubeMapSurface(D3DCUBEMAP_FACES face, UINT level, IDirect3DSurface9** surface) = 0;
+    virtual HRESULT LockRect(D3DCUBEMAP_FACES face, UINT level, D3DLOCKED_RECT* locked, const RECT* rect,
+                             DWORD flags) = 0;
+    virtual HRESULT UnlockRect(D3DCUBEMAP_FACES face, UINT level) = 0;
 };
 
 // Buffers keep a CPU copy of their whole content: Lock hands out that memory
@@ -425,6 +654,28 @@ public:
     virtual HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) = 0;
     virtual HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertex, UINT minIndex, UINT vertexCount,
                                          UINT startIndex, UINT primitiveCount) = 0;
+    // Levels 0 make the full chain. Usage 0, DYNAMIC (default pool only),
+    // RENDERTARGET or DEPTHSTENCIL (default pool only, D16, D24S8 or D32);
+    // AUTOGENMIPMAP is refused.
+    virtual HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                                  IDirect3DTexture9** texture, void** sharedHandle) = 0;
+    // Usage 0 or DYNAMIC, uncompressed colour formats.
+    virtual HRESULT CreateVolumeTexture(UINT width, UINT height, UINT depth, UINT levels, DWORD usage,
+                                        D3DFORMAT format, D3DPOOL pool, IDirect3DVolumeTexture9** texture,
+                                        void** sharedHandle) = 0;
+    // Usage 0, DYNAMIC or RENDERTARGET.
+    virtual HRESULT CreateCubeTexture(UINT edge, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                                      IDirect3DCubeTexture9** texture, void** sharedHandle) = 0;
+    // Stages 0 to 15 (the units the effect's samplers are bound to).
+    virtual HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) = 0;
+    virtual HRESULT GetTexture(DWORD stage, IDirect3DBaseTexture9** texture) = 0;
+    virtual HRESULT SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value) = 0;
+    virtual HRESULT GetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD* value) = 0;
+    // The states the effects set; others are refused.
+    virtual HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) = 0;
+    virtual HRESULT GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) = 0;
+    virtual HRESULT SetScissorRect(const RECT* rect) = 0;
+    virtual HRESULT GetScissorRect(RECT* rect) = 0;
 };
 
 class IDirect3D9 : public IUnknown9

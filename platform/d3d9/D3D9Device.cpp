@@ -223,6 +223,7 @@ HRESULT CDevice9::Apply(D3DPRESENT_PARAMETERS& parameters)
     m_InScene = false;
     m_Draw->Clear();
     m_Parameters = p;
+    ResetStates();
     parameters = p;
     return S_OK;
 }
@@ -316,9 +317,12 @@ HRESULT CDevice9::SetRenderTarget(DWORD index, IDirect3DSurface9* surface)
     if (!own && index == 0)
         return D3DERR_INVALIDCALL;
     Bind(m_Targets[index], own);
-    // As on Direct3D 9, a new first target takes the viewport to its size.
-    if (index == 0)
+    // As on Direct3D 9, a new first target takes the viewport and the
+    // scissor rectangle to its size.
+    if (index == 0) {
         m_Viewport = D3DVIEWPORT9{0, 0, own->Desc().Width, own->Desc().Height, 0.0f, 1.0f};
+        m_Draw->m_Scissor = RECT{0, 0, LONG(own->Desc().Width), LONG(own->Desc().Height)};
+    }
     return S_OK;
 }
 

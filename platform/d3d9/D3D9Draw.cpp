@@ -123,6 +123,8 @@ void SDrawState9::Clear()
         stream = SStream9{};
     }
     RebindDeviceRef<CIndexBuffer9>(m_Indices, nullptr);
+    for (CTexture9Base*& texture : m_Textures)
+        RebindDeviceRef(texture, static_cast<CTexture9Base*>(nullptr));
     m_Program = nullptr;
 }
 
@@ -320,8 +322,10 @@ HRESULT CDevice9::Draw(D3DPRIMITIVETYPE type, const SDrawRequest9& request)
         }
     }
     HRESULT result = S_OK;
-    if (!BoundFramebuffer(result))
+    CFramebuffer* framebuffer = BoundFramebuffer(result);
+    if (!framebuffer)
         return result;
+    ApplyDrawState(*framebuffer);
     SDrawCall call;
     call.m_Primitive = primitive;
     call.m_First = request.m_First;

@@ -2,6 +2,8 @@
 // Vertex declarations, streams and the state of the device's draws.
 
 #include "platform/d3d9/D3D9Buffer.h"
+#include "platform/d3d9/D3D9Texture.h"
+#include "platform/gfx/States.h"
 #include "platform/gfx/VertexInput.h"
 
 #include <array>
@@ -36,9 +38,15 @@ struct SStream9
 
 // The bindings hold device references (which do not block a reset) and a
 // counted reference of the declaration.
+constexpr DWORD kTextureStages = 16;
+// D3DSAMP_ADDRESSU to D3DSAMP_MAXANISOTROPY.
+constexpr DWORD kSamplerStateCount = 11;
+// Every render state number up to the layer's own.
+constexpr DWORD kRenderStateCount = D3DRS_ALPHATOCOVERAGEENABLE + 1;
+
 struct SDrawState9
 {
-    explicit SDrawState9(CContext& context) : m_Arrays(context) {}
+    explicit SDrawState9(CContext& context) : m_Arrays(context), m_Samplers(context) {}
     ~SDrawState9() { Clear(); }
     SDrawState9(const SDrawState9&) = delete;
     SDrawState9& operator=(const SDrawState9&) = delete;
@@ -50,6 +58,11 @@ struct SDrawState9
     CIndexBuffer9* m_Indices = nullptr;
     const CProgram* m_Program = nullptr;
     CVertexArrayCache m_Arrays;
+    std::array<CTexture9Base*, kTextureStages> m_Textures = {};
+    std::array<std::array<DWORD, kSamplerStateCount>, kTextureStages> m_SamplerStates = {};
+    CSamplerCache m_Samplers;
+    std::array<DWORD, kRenderStateCount> m_RenderStates = {};
+    RECT m_Scissor{};
 };
 
 struct SDrawRequest9

@@ -53,6 +53,7 @@ public:
     virtual void DropStorage() = 0;
 
     SDeviceCore& Core() const { return *m_Core; }
+    const std::shared_ptr<SDeviceCore>& CoreShared() const { return m_Core; }
     // The device is alive and the calling thread holds its context.
     bool IsUsable() const;
 
@@ -85,7 +86,11 @@ enum class ESurfaceKind : uint8
     AutoDepth,
     RenderTarget,
     DepthStencil,
+    // A level of a texture that is no target (it only locks).
+    Texture,
 };
+
+class CTexture9Base;
 
 class CSurface9 final : public IDirect3DSurface9, public CDefaultPoolObject
 {
@@ -98,10 +103,16 @@ public:
     // format gets none.
     CSurface9(std::shared_ptr<SDeviceCore> core, ESurfaceKind kind, const D3DSURFACE_DESC& desc,
               std::unique_ptr<CRenderbuffer> storage);
+    // A face's level of a texture, which it keeps alive; it counts in the
+    // reset rule when the texture does.
+    CSurface9(CTexture9Base& texture, ESurfaceKind kind, const D3DSURFACE_DESC& desc, UINT face, UINT level);
+    ~CSurface9() override;
 
     ULONG AddRef() override { return AddApplicationRef(); }
     ULONG Release() override { return ReleaseApplicationRef(); }
     HRESULT GetDesc(D3DSURFACE_DESC* desc) override;
+    HRESULT LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override;
+    HRESULT UnlockRect() override;
 
     void DropStorage() override;
 
@@ -110,8 +121,10 @@ public:
     bool IsColour() const { return m_Kind == ESurfaceKind::BackBuffer || m_Kind == ESurfaceKind::RenderTarget; }
     bool IsNullColour() const { return m_Desc.Format == D3DFMT_NULL; }
     // The storage to attach; empty for the "NULL" format and after a loss.
-    const SAttachment& Attachment() const { return m_Attachment; }
-    bool HasStorage() const { return m_Attachment.Object() != nullptr; }
+    SAttachment Attachment() const;
+    bool HasStorage() const { return Attachment().Object() != nullptr; }
+    // The texture whose level the surface is; null for the others.
+    const CTexture9Base* GetTexture() const { return m_Texture; }
     // The stored sample count (0 for none).
     int32 GetSamples() const;
 
@@ -120,6 +133,9 @@ private:
     D3DSURFACE_DESC m_Desc;
     std::unique_ptr<CRenderbuffer> m_Storage;
     SAttachment m_Attachment;
+    CTexture9Base* m_Texture = nullptr;
+    UINT m_Face = 0;
+    UINT m_Level = 0;
 };
 
 class CQuery9 final : public IDirect3DQuery9, public CDefaultPoolObject
@@ -198,6 +214,20 @@ public:
     HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) override;
     HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertex, UINT minIndex, UINT vertexCount,
                                  UINT startIndex, UINT primitiveCount) override;
+    HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                          IDirect3DTexture9** texture, void** sharedHandle) override;
+    HRESULT CreateVolumeTexture(UINT width, UINT height, UINT depth, UINT levels, DWORD usage, D3DFORMAT format,
+                                D3DPOOL pool, IDirect3DVolumeTexture9** texture, void** sharedHandle) override;
+    HRESULT CreateCubeTexture(UINT edge, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                              IDirect3DCubeTexture9** texture, void** sharedHandle) override;
+    HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) override;
+    HRESULT GetTexture(DWORD stage, IDirect3DBaseTexture9** texture) override;
+    HRESULT SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value) override;
+    HRESULT GetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD* value) override;
+    HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override;
+    HRESULT GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) override;
+    HRESULT SetScissorRect(const RECT* rect) override;
+    HRESULT GetScissorRect(RECT* rect) override;
     // Binds a linked program of the core for the following draws (the
     // effect runtime's shaders); the caller keeps it alive while bound.
     HRESULT SetPassProgram(const CProgram* program);
@@ -223,6 +253,12 @@ private:
     CSurface9* Owned(IDirect3DSurface9* surface) const;
     // Checks a draw and draws it (nothing during a loss).
     HRESULT Draw(D3DPRIMITIVETYPE type, const SDrawRequest9& request);
+    // The states, samplers, textures and scissor of the draw about to be
+    // made into the framebuffer.
+    void ApplyDrawState(const CFramebuffer& framebuffer);
+    // Render and sampler states as after CreateDevice, no textures, the
+    // scissor over the first target.
+    void ResetStates();
 
     std::atomic<ULONG> m_Refs{1};
     CDirect3D9Object& m_Direct3D;

@@ -1,4 +1,4 @@
-#include "platform/d3d9/D3D9Internal.h"
+#include "platform/d3d9/D3D9Texture.h"
 
 #include <algorithm>
 
@@ -60,6 +60,36 @@ CSurface9::CSurface9(std::shared_ptr<SDeviceCore> core, ESurfaceKind kind, const
     m_Attachment.m_Renderbuffer = m_Storage.get();
 }
 
+CSurface9::CSurface9(CTexture9Base& texture, ESurfaceKind kind, const D3DSURFACE_DESC& desc, UINT face, UINT level)
+    : CDefaultPoolObject(texture.CoreShared(), desc.Pool == D3DPOOL_DEFAULT),
+      m_Kind(kind), m_Desc(desc), m_Texture(&texture), m_Face(face), m_Level(level)
+{
+    m_Texture->AddDeviceRef();
+}
+
+CSurface9::~CSurface9()
+{
+    if (m_Texture) {
+        m_Texture->ForgetSurface(m_Face, m_Level);
+        m_Texture->ReleaseDeviceRef();
+    }
+}
+
+SAttachment CSurface9::Attachment() const
+{
+    return m_Texture ? m_Texture->LevelAttachment(m_Face, m_Level) : m_Attachment;
+}
+
+HRESULT CSurface9::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags)
+{
+    return m_Texture ? m_Texture->LockFaceRect(m_Face, m_Level, locked, rect, flags) : D3DERR_INVALIDCALL;
+}
+
+HRESULT CSurface9::UnlockRect()
+{
+    return m_Texture ? m_Texture->UnlockFaceRect(m_Face, m_Level) : D3DERR_INVALIDCALL;
+}
+
 HRESULT CSurface9::GetDesc(D3DSURFACE_DESC* desc)
 {
     if (!desc)
@@ -71,8 +101,8 @@ HRESULT CSurface9::GetDesc(D3DSURFACE_DESC* desc)
 void CSurface9::DropStorage()
 {
     // The back buffer and its depth surface are the device's own: they
-    // survive the loss.
-    if (m_Kind == ESurfaceKind::BackBuffer || m_Kind == ESurfaceKind::AutoDepth)
+    // survive the loss. A texture's level goes with its texture.
+    if (m_Kind == ESurfaceKind::BackBuffer || m_Kind == ESurfaceKind::AutoDepth || m_Texture)
         return;
     m_Attachment = SAttachment();
     m_Storage.reset();
@@ -80,7 +110,7 @@ void CSurface9::DropStorage()
 
 int32 CSurface9::GetSamples() const
 {
-    const CStorageObject* object = m_Attachment.Object();
+    const CStorageObject* object = Attachment().Object();
     return object ? object->GetSamples() : 0;
 }
 

@@ -35,3 +35,8 @@ void SetQueryPendingPolls(UINT polls);
 // D3DERR_INVALIDCALL for another object or a buffer whose storage a loss
 // dropped.
 HRESULT ReadBufferContent(IUnknown9* buffer, std::vector<uint8>& bytes);
+
+// What the GPU holds of a texture's level (of a cube's face; every slice of
+// a volume, slice 0 first), in the front's byte order; D3DERR_INVALIDCALL for
+// another object, a level outside the texture or a storage a loss dropped.
+HRESULT ReadTextureLevel(IDirect3DBaseTexture9* texture, UINT face, UINT level, std::vector<uint8>& bytes);

@@ -149,10 +149,14 @@ bool CBackBuffer::Present(const SGammaRamp* ramp, bool vsync)
     if (window)
         window->GetClientSize(width, height);
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    m_Context.InvalidateRenderState();
     gl.Disable(GL_SCISSOR_TEST);
     gl.Disable(GL_DEPTH_TEST);
     gl.Disable(GL_BLEND);
     gl.Disable(GL_CULL_FACE);
+    gl.Disable(GL_STENCIL_TEST);
+    gl.Disable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+    gl.PolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     // The copy moves no pixel, whatever the front's centres.
     SetViewport(m_Context, 0, 0, float(width), float(height), 0, 1, EPixelCentres::D3D10);
@@ -171,6 +175,8 @@ bool CBackBuffer::Present(const SGammaRamp* ramp, bool vsync)
     m_PresentProgram->SetInts(m_PresentProgram->FindUniform("uBackBuffer"), &unit, 1);
     m_PresentProgram->Use();
     BindTexture(m_Context, 0, m_Colour.get());
+    // The texture's own point sampling, whatever sampler a front left there.
+    gl.BindSampler(0, 0);
     DrawArrays(m_Context, EPrimitive::TriangleList, 0, 3);
     return m_Context.SwapWindow(vsync ? 1 : 0);
 }

@@ -3,6 +3,7 @@
 #include "platform/DebugOutput.h"
 #include "platform/gfx/Framebuffer.h"
 #include "platform/gfx/GLFunctions.h"
+#include "platform/gfx/States.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -290,6 +291,22 @@ bool CContext::SwapWindow(int32 interval)
     SDL_GL_SetSwapInterval(interval);
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_SdlWindow));
     return true;
+}
+
+bool CContext::IsRenderStateApplied(const SRenderState& state, int32 depthBits) const
+{
+    return m_AppliedState && *m_AppliedState == state && m_AppliedDepthBits == depthBits;
+}
+
+void CContext::SetAppliedRenderState(const SRenderState& state, int32 depthBits)
+{
+    m_AppliedState = std::make_unique<SRenderState>(state);
+    m_AppliedDepthBits = depthBits;
+}
+
+void CContext::InvalidateRenderState()
+{
+    m_AppliedState.reset();
 }
 
 void CContext::ApplyConventions()

@@ -22,6 +22,7 @@ namespace Platform::Gfx
 struct SGLFunctions;
 class CFramebufferCache;
 class CProgram;
+struct SRenderState;
 
 class CContext
 {
@@ -69,6 +70,11 @@ public:
         m_PixelShift[1] = y;
     }
     const float* GetPixelShift() const { return m_PixelShift; }
+    // Whether GL holds this render state (ApplyRenderState's cache); every
+    // core call that sets GL state behind it invalidates it.
+    bool IsRenderStateApplied(const SRenderState& state, int32 depthBits) const;
+    void SetAppliedRenderState(const SRenderState& state, int32 depthBits);
+    void InvalidateRenderState();
     // The rasteriser's subpixel step in pixels.
     float GetSubpixelStep() const { return m_SubpixelStep; }
     // The program CProgram::Use bound last (null once it is destroyed).
@@ -93,6 +99,8 @@ private:
     uint64 m_Presents = 0;
     float m_PixelShift[2] = {0, 0};
     float m_SubpixelStep = 1.0f / 16;
+    std::unique_ptr<SRenderState> m_AppliedState;
+    int32 m_AppliedDepthBits = 0;
     const CProgram* m_CurrentProgram = nullptr;
 };
 

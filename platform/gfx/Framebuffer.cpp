@@ -163,6 +163,7 @@ bool Clear(CContext& context, const CFramebuffer& target, const SRect* rect, con
         return false;
     const SGLFunctions& gl = context.GL();
     GetCounters().m_Clears++;
+    context.InvalidateRenderState();
     // Clears obey the scissor and the write masks: both are set for the clear
     // and left as a later draw sets them.
     if (rect) {
@@ -210,6 +211,7 @@ bool Blit(CContext& context, const CFramebuffer& source, const SRect& from, cons
         return false;
     const SGLFunctions& gl = context.GL();
     GetCounters().m_Blits++;
+    context.InvalidateRenderState();
     gl.Disable(GL_SCISSOR_TEST);
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl.BlitNamedFramebuffer(source.GetName(), destination.GetName(), from.m_X, from.m_Y, from.m_X + from.m_Width,
@@ -262,6 +264,7 @@ void SetCullMode(CContext& context, ECullMode mode)
 {
     if (!context.CheckOwner())
         return;
+    context.InvalidateRenderState();
     const SGLFunctions& gl = context.GL();
     if (mode == ECullMode::None) {
         gl.Disable(GL_CULL_FACE);
@@ -279,6 +282,7 @@ void SetDepthState(CContext& context, bool test, bool write)
 {
     if (!context.CheckOwner())
         return;
+    context.InvalidateRenderState();
     const SGLFunctions& gl = context.GL();
     // GL writes no depth while its test is off, so writes alone run the test
     // with a comparison that always passes.

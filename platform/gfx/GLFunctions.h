@@ -109,7 +109,24 @@ namespace Platform::Gfx
     X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                                                                         \
     X(PFNGLGETSYNCIVPROC, GetSynciv)                                                                                   \
     X(PFNGLFLUSHPROC, Flush)                                                                                           \
-    X(PFNGLFINISHPROC, Finish)
+    X(PFNGLFINISHPROC, Finish)                                                                                         \
+    X(PFNGLENABLEIPROC, Enablei)                                                                                       \
+    X(PFNGLDISABLEIPROC, Disablei)                                                                                     \
+    X(PFNGLCOLORMASKIPROC, ColorMaski)                                                                                 \
+    X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                                                                   \
+    X(PFNGLBLENDEQUATIONSEPARATEPROC, BlendEquationSeparate)                                                           \
+    X(PFNGLBLENDCOLORPROC, BlendColor)                                                                                 \
+    X(PFNGLSTENCILFUNCPROC, StencilFunc)                                                                               \
+    X(PFNGLSTENCILOPPROC, StencilOp)                                                                                   \
+    X(PFNGLPOLYGONMODEPROC, PolygonMode)                                                                               \
+    X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)                                                                           \
+    X(PFNGLCLEARTEXIMAGEPROC, ClearTexImage)                                                                           \
+    X(PFNGLCREATESAMPLERSPROC, CreateSamplers)                                                                         \
+    X(PFNGLDELETESAMPLERSPROC, DeleteSamplers)                                                                         \
+    X(PFNGLBINDSAMPLERPROC, BindSampler)                                                                               \
+    X(PFNGLSAMPLERPARAMETERIPROC, SamplerParameteri)                                                                   \
+    X(PFNGLSAMPLERPARAMETERFPROC, SamplerParameterf)                                                                   \
+    X(PFNGLSAMPLERPARAMETERFVPROC, SamplerParameterfv)
 
 struct SGLFunctions
 {

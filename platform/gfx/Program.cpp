@@ -216,13 +216,13 @@ int32 CProgram::FindUniform(const std::string& name) const
     return -1;
 }
 
-bool CProgram::Upload()
+bool CProgram::Upload() const
 {
     GetCounters().m_UniformUploads++;
     return true;
 }
 
-bool CProgram::SetInts(int32 location, const int32* values, int32 count)
+bool CProgram::SetInts(int32 location, const int32* values, int32 count) const
 {
     if (location < 0 || !m_Context.CheckOwner())
         return false;
@@ -230,7 +230,7 @@ bool CProgram::SetInts(int32 location, const int32* values, int32 count)
     return Upload();
 }
 
-bool CProgram::SetFloats(int32 location, const float* values, int32 count)
+bool CProgram::SetFloats(int32 location, const float* values, int32 count) const
 {
     if (location < 0 || !m_Context.CheckOwner())
         return false;
@@ -238,7 +238,7 @@ bool CProgram::SetFloats(int32 location, const float* values, int32 count)
     return Upload();
 }
 
-bool CProgram::SetVectors(int32 location, const float* values, int32 count)
+bool CProgram::SetVectors(int32 location, const float* values, int32 count) const
 {
     if (location < 0 || !m_Context.CheckOwner())
         return false;
@@ -246,7 +246,7 @@ bool CProgram::SetVectors(int32 location, const float* values, int32 count)
     return Upload();
 }
 
-bool CProgram::SetMatrices(int32 location, const float* values, int32 count)
+bool CProgram::SetMatrices(int32 location, const float* values, int32 count) const
 {
     if (location < 0 || !m_Context.CheckOwner())
         return false;

@@ -73,10 +73,10 @@ public:
 
     // Setters of count elements at a location; false for location -1 or a
     // context held by another thread. Matrices go up as given, row by row.
-    bool SetInts(int32 location, const int32* values, int32 count);
-    bool SetFloats(int32 location, const float* values, int32 count);
-    bool SetVectors(int32 location, const float* values, int32 count);
-    bool SetMatrices(int32 location, const float* values, int32 count);
+    bool SetInts(int32 location, const int32* values, int32 count) const;
+    bool SetFloats(int32 location, const float* values, int32 count) const;
+    bool SetVectors(int32 location, const float* values, int32 count) const;
+    bool SetMatrices(int32 location, const float* values, int32 count) const;
     // Binds a block to a uniform buffer binding point.
     bool SetBlockBinding(uint32 blockIndex, uint32 binding);
 
@@ -91,7 +91,7 @@ public:
 
 private:
     explicit CProgram(CContext& context) : m_Context(context) {}
-    bool Upload();
+    bool Upload() const;
 
     CContext& m_Context;
     uint32 m_Name = 0;

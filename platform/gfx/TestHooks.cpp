@@ -76,6 +76,7 @@ void ResetCounters()
     counters.m_ProgramLinks = 0;
     counters.m_UniformUploads = 0;
     counters.m_EffectCompiles = 0;
+    counters.m_SelfSampledDraws = 0;
 }
 
 } // namespace Platform::Gfx

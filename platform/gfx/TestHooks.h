@@ -82,6 +82,8 @@ struct SCounters
     std::atomic<uint64> m_ProgramLinks{0};
     std::atomic<uint64> m_UniformUploads{0};
     std::atomic<uint64> m_EffectCompiles{0};
+    // Draws that sampled a texture bound as one of their own targets.
+    std::atomic<uint64> m_SelfSampledDraws{0};
 };
 
 struct STestHooks

@@ -41,7 +41,9 @@ GLint SwizzleOf(ESwizzle swizzle)
     return names[static_cast<int>(swizzle)];
 }
 
-int32 FullChain(int32 width, int32 height, int32 depth)
+} // namespace
+
+int32 GetFullChainLevels(int32 width, int32 height, int32 depth)
 {
     int32 largest = std::max({width, height, depth});
     int32 levels = 1;
@@ -51,8 +53,6 @@ int32 FullChain(int32 width, int32 height, int32 depth)
     }
     return levels;
 }
-
-} // namespace
 
 CStorageObject::CStorageObject(CContext& context) : m_Context(context), m_Id(s_NextId++) {}
 
@@ -97,7 +97,7 @@ std::unique_ptr<CTexture> CTexture::Create(CContext& context, ETextureKind kind,
         return nullptr;
     if (width < 1 || height < 1 || depth < 1)
         return nullptr;
-    int32 full = FullChain(width, height, kind == ETextureKind::Tex3D ? depth : 1);
+    int32 full = GetFullChainLevels(width, height, kind == ETextureKind::Tex3D ? depth : 1);
     if (kind == ETextureKind::Tex2DMultisample)
         full = 1;
     if (levels == 0)
@@ -149,6 +149,19 @@ std::unique_ptr<CTexture> CTexture::Create(CContext& context, ETextureKind kind,
         gl.TextureParameteri(name, GL_TEXTURE_MAX_LEVEL, levels - 1);
         // Mips come from their owners; the driver never makes them.
         texture->SetFilter(false);
+        // Storage starts zeroed, so what its owner never writes reads the
+        // same on every machine.
+        for (int32 level = 0; level < levels; ++level) {
+            if (!info.m_Compressed) {
+                gl.ClearTexImage(name, level, info.m_Format, info.m_Type, nullptr);
+                continue;
+            }
+            const int32 layers = kind == ETextureKind::Cube ? 6 : depth;
+            const SRect whole{0, 0, texture->GetLevelWidth(level), texture->GetLevelHeight(level)};
+            std::vector<uint8> zeros(GetImageBytes(info, whole.m_Width, whole.m_Height), 0);
+            for (int32 layer = 0; layer < layers; ++layer)
+                texture->Upload(level, layer, whole, zeros.data());
+        }
     }
     return texture;
 }

@@ -62,6 +62,10 @@ protected:
     int32 m_Samples = 0;
 };
 
+// The levels of a full chain down to 1 x 1 (x 1): one more than the times the
+// largest side halves.
+int32 GetFullChainLevels(int32 width, int32 height, int32 depth);
+
 // The largest sample count the driver offers for the format that is not above
 // the request, the smallest offered when none is; 0 for a request of 0 or 1.
 int32 ClampSampleCount(CContext& context, uint32 internalFormat, int32 requested);

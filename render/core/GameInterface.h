@@ -234,7 +234,8 @@ private:
     void BeginFrameCommand(int32 targetId, uint32 mask);
     void EndFrameCommand();
     void InitObjectTable();
-    bool ShadowCascadesWanted() const;
+    // The shadow manager when its cascades are switched on.
+    const class CShadowManager* GetCascadeShadowManager() const;
     // Moves the reply read cursor past the arguments of a reply of this
     // type; false for a type whose arguments can not be known.
     bool SkipReplyArguments(int32 type);

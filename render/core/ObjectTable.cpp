@@ -2,6 +2,7 @@
 // and the batches in which the frame's objects go to the worker threads.
 
 #include "engine/services/JobScheduler.h"
+#include "render/config/RootConfig.h"
 #include "render/core/GameInterface.h"
 #include "render/core/RenderEngine.h"
 #include "render/core/RenderObjects.h"
@@ -84,11 +85,11 @@ void CGameInterface::BeginObjectBatch()
     m_JobPackets[0]->Clear();
 }
 
-bool CGameInterface::ShadowCascadesWanted() const
+const CShadowManager* CGameInterface::GetCascadeShadowManager() const
 {
     const CShadowManager* shadows =
         m_Engine ? dynamic_cast<const CShadowManager*>(m_Engine->GetManager(MANAGER_SHADOW)) : nullptr;
-    return shadows && (shadows->GetFlags() & 7u) != 0;
+    return shadows && (shadows->GetFlags() & 7u) != 0 ? shadows : nullptr;
 }
 
 void CGameInterface::AddObjectToBatch(int32 cascadeValue, RENDERENGINE::CObject* object)
@@ -104,13 +105,29 @@ void CGameInterface::AddObjectToBatch(int32 cascadeValue, RENDERENGINE::CObject*
         return;
     if (state)
         state->m_SubmittedBatch = m_BatchSerial;
-    // TODO: the value -1 asks the shadow manager for the cascades of the
-    // object's bounding sphere, which comes with the shadow manager and the
-    // configuration root; such objects keep the cascades they have.
-    if (state && cascadeValue != -1 && ShadowCascadesWanted()) {
-        state->m_InternalState &= ~RENDERENGINE::kStateCascadeMask;
-        if (state->m_RenderFlags & RENDERENGINE::kRenderFlagCastsShadows)
-            state->m_InternalState |= static_cast<uint32>(cascadeValue) & RENDERENGINE::kStateCascadeMask;
+    const CShadowManager* shadows = state ? GetCascadeShadowManager() : nullptr;
+    if (shadows) {
+        const bool caster = (state->m_RenderFlags & RENDERENGINE::kRenderFlagCastsShadows) != 0;
+        uint32 mask = static_cast<uint32>(cascadeValue);
+        if (cascadeValue == -1) {
+            // The bounding sphere of the object where it stands.
+            mask = CShadowManager::kCascadesUnknown;
+            if (caster) {
+                const CRootConfig* root = object->m_pConfig && object->m_pConfig->GetType() == CRootConfig::kRootType
+                                              ? object->m_pConfig
+                                              : nullptr;
+                float centre[3];
+                for (int32 i = 0; i < 3; ++i)
+                    centre[i] = (root ? root->m_Center[i] : 0.0f) + state->m_Position[i];
+                mask = shadows->GetCascadeMask(centre, (root ? root->m_Radius : 0.0f) * state->m_Scale);
+            }
+        }
+        // -1 sets the cascades of casters only, and an unknown answer none.
+        if (cascadeValue != -1 || (caster && mask != CShadowManager::kCascadesUnknown)) {
+            state->m_InternalState &= ~RENDERENGINE::kStateCascadeMask;
+            if (caster)
+                state->m_InternalState |= mask & RENDERENGINE::kStateCascadeMask;
+        }
     }
     m_FrameObjects.push_back(object);
     CJobPacket<RENDERENGINE::CObject>& packet = *m_JobPackets[m_CurrentPacket];

@@ -57,7 +57,27 @@ std::thread::id CCountingObject::s_Caller;
 class CShadowsOn : public CShadowManager
 {
 public:
-    explicit CShadowsOn(uint32 flags) { m_Flags = flags; }
+    explicit CShadowsOn(uint32 flags, int32 mode = 0)
+    {
+        m_Flags = flags;
+        m_ShadowMode = mode;
+    }
+};
+
+// Shadow mode 2: the sphere's cascades are 0x8000, and the sphere is kept.
+class CSphereShadows : public CShadowsOn
+{
+public:
+    CSphereShadows() : CShadowsOn(1, 2) {}
+    uint32 GetCascadeMask(const float centre[3], float radius) const override
+    {
+        for (int32 i = 0; i < 3; ++i)
+            m_Centre[i] = centre[i];
+        m_Radius = radius;
+        return 0x8000;
+    }
+    mutable float m_Centre[3] = {};
+    mutable float m_Radius = 0.0f;
 };
 
 class CBatchInterface : public CTestGameInterface
@@ -219,4 +239,45 @@ TEST(ObjectTableTest, ShadowCascadeBitsAreSetOnlyForShadowCasters)
         gi.EndObjectBatch();
         EXPECT_EQ(object.m_Record.m_InternalState, c.after) << c.shadowFlags << " " << c.value;
     }
+}
+
+TEST(ObjectTableTest, ADrawnObjectAsksForTheCascadesOfItsBoundingSphere)
+{
+    const struct
+    {
+        int32 mode;
+        uint32 renderFlags;
+        uint32 after;
+    } cases[] = {
+        {0, 0x80, 0x2008}, // shadow mode 0: the first cascade alone
+        {1, 0x80, 0x1E008}, // cascades not known yet: kept
+        {0, 0x00, 0x1E008}, // not a caster: untouched
+    };
+    for (const auto& c : cases) {
+        CBatchInterface gi(false);
+        gi.m_TestEngine.m_Managers[MANAGER_SHADOW] = new CShadowsOn(1, c.mode);
+        CCountingObject object;
+        object.m_Record.m_RenderFlags = c.renderFlags;
+        object.m_Record.m_InternalState = 0x1E008;
+        gi.BeginObjectBatch();
+        gi.AddObjectToBatch(-1, &object);
+        gi.EndObjectBatch();
+        EXPECT_EQ(object.m_Record.m_InternalState, c.after) << c.mode << " " << c.renderFlags;
+    }
+    CBatchInterface gi(false);
+    CSphereShadows* shadows = new CSphereShadows;
+    gi.m_TestEngine.m_Managers[MANAGER_SHADOW] = shadows;
+    CCountingObject object;
+    object.m_Root.m_Center[1] = 2.0f;
+    object.m_Root.m_Radius = 3.0f;
+    object.m_Record.m_Position[0] = 10.0f;
+    object.m_Record.m_Scale = 2.0f;
+    object.m_Record.m_RenderFlags = 0x80;
+    gi.BeginObjectBatch();
+    gi.AddObjectToBatch(-1, &object);
+    gi.EndObjectBatch();
+    EXPECT_EQ(object.m_Record.m_InternalState, 0x8000u);
+    EXPECT_EQ(shadows->m_Centre[0], 10.0f);
+    EXPECT_EQ(shadows->m_Centre[1], 2.0f);
+    EXPECT_EQ(shadows->m_Radius, 6.0f);
 }

@@ -6,23 +6,6 @@
 
 #include <vector>
 
-namespace
-{
-// Writes opcode with one blob per row argument of its fixed size (variable
-// ones get 8 bytes), then opcode 3 with marker.
-void WriteRowThenMarker(CMessageQueue* queue, int32 opcode, int32 marker)
-{
-    const std::vector<uint8> bytes(256, 0x11);
-    WriteRenderOpcode(queue, opcode);
-    if (const SRenderCommandRow* row = GetRenderCommandRow(opcode))
-        for (int32 i = 0; i < row->m_ArgumentCount; ++i) {
-            const uint32 size = row->m_Sizes[i];
-            WriteRenderData(queue, IsFixedArgumentSize(size) ? size : 8, bytes.data());
-        }
-    WriteRenderCommand(queue, RC_SET_STARTUP_WORD1, marker);
-}
-} // namespace
-
 TEST(RenderCommandDecoderTest, TheTableHasOneRowPerOpcode)
 {
     for (int32 opcode = 0; opcode < kRenderCommandCount; ++opcode) {

@@ -2,6 +2,7 @@
 // textures and videos, each through the command stream against recording
 // receivers.
 
+#include "engine/services/JobScheduler.h"
 #include "render/core/RenderCommands.h"
 #include "render/core/SceneGrid.h"
 #include "render/effects/LightManager.h"
@@ -66,6 +67,14 @@ public:
     }
     ~CReceiverInterface() override
     {
+        // What the table still holds goes back to its owners first.
+        for (int32 id = 0; id < static_cast<int32>(GetObjectSlotCount()); ++id) {
+            for (uint8 kind : {3, 5, 6, 17}) {
+                if (void* object = TakeObjectSlot(id, kind))
+                    m_ReleaseList.push_back({object, kind});
+            }
+        }
+        ProcessReleaseList();
         // The receivers log into this object's log: they go before it does.
         for (int32 number : {MANAGER_TEXTURE, MANAGER_GUI, MANAGER_CAMERA, MANAGER_LIGHT}) {
             delete m_TestEngine.m_Managers[number];
@@ -965,4 +974,46 @@ TEST(RenderCommandSetTest, APooledRenderTargetStaysUsableUntilTheEndOfTheFrame)
     CCommand(gi, RC_CREATE_RENDER_TARGET).Int(8).Int(16).Int(16).Int(1);
     gi.Frame();
     EXPECT_EQ(gi.m_Textures->GetPooledRenderTargetCount(), 1u);
+}
+
+TEST(RenderCommandSetTest, DrawnObjectsGiveTheSameResultsWithAndWithoutWorkerThreads)
+{
+    for (bool threads : {false, true}) {
+        CReceiverInterface gi;
+        // What start-up word 7 chooses.
+        gi.m_TestEngine.m_pJobScheduler = new CJobScheduler(threads, 0);
+        gi.m_TestEngine.m_JobQueue = gi.m_TestEngine.m_pJobScheduler->CreateQueue(-1, 0);
+        const int32 count = 450;
+        for (int32 id = 0; id < count; ++id)
+            CCommand(gi, RC_CREATE_OBJECT).Int(id).Text("unit.cfg");
+        gi.Frame();
+        for (int32 frame = 1; frame <= 2; ++frame) {
+            BeginFrame(gi);
+            for (int32 id = 0; id < count; ++id) {
+                CCommand(gi, RC_SET_OBJECT_CONDITIONS).Int(id).Int(frame);
+                CCommand(gi, RC_DRAW_OBJECT).Int(id);
+            }
+            EndFrame(gi);
+            gi.Frame();
+            ASSERT_EQ(gi.GetFrameObjects().size(), static_cast<size_t>(count));
+            for (int32 id = 0; id < count; ++id) {
+                ASSERT_EQ(gi.GetFrameObjects()[static_cast<size_t>(id)], gi.GetPlainObject(id)) << id;
+                ASSERT_EQ(gi.Root(id)->m_Updates, frame) << threads << " " << id;
+                ASSERT_EQ(gi.Root(id)->m_Renders, frame) << threads << " " << id;
+            }
+        }
+        EXPECT_EQ(gi.DrawnCount(), 2u * count);
+    }
+}
+
+TEST(RenderCommandSetTest, EveryOpcodeKeepsTheStreamInStepWithEveryReceiverInPlace)
+{
+    CReceiverInterface gi;
+    gi.m_Gui->SetMiniMap(std::make_unique<CMiniMap>());
+    gi.m_Lights->SetAmbientMap(std::make_unique<CAmbientMap>());
+    for (int32 opcode = 0; opcode < kRenderCommandCount; ++opcode) {
+        WriteRowThenMarker(gi.GetWriterQueue(), opcode, 1000 + opcode);
+        gi.Frame();
+        ASSERT_EQ(gi.Word1(), 1000 + opcode) << GetRenderCommandRow(opcode)->m_Name;
+    }
 }

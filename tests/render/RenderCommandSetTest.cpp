@@ -265,15 +265,8 @@ TEST(RenderCommandSetTest, ScreenshotsOfTheBackBufferAndOfATarget)
 TEST(RenderCommandSetTest, EveryOpcodeWithItsArgumentsKeepsTheStreamInStep)
 {
     CCommandInterface gi;
-    const std::vector<uint8> bytes(256, 0);
     for (int32 opcode = 0; opcode < kRenderCommandCount; ++opcode) {
-        WriteRenderOpcode(gi.Writer(), opcode);
-        const SRenderCommandRow* row = GetRenderCommandRow(opcode);
-        for (int32 i = 0; i < row->m_ArgumentCount; ++i) {
-            const uint32 size = row->m_Sizes[i];
-            WriteRenderData(gi.Writer(), IsFixedArgumentSize(size) ? size : 8, bytes.data());
-        }
-        WriteRenderCommand(gi.Writer(), RC_SET_STARTUP_WORD1, 1000 + opcode);
+        WriteRowThenMarker(gi.Writer(), opcode, 1000 + opcode);
         ASSERT_TRUE(gi.ProcessFrame(false));
         ASSERT_EQ(gi.Word1(), 1000 + opcode) << GetRenderCommandRow(opcode)->m_Name;
     }

@@ -4,6 +4,7 @@
 // records every reply it receives.
 
 #include "render/core/GameInterface.h"
+#include "render/core/RenderCommands.h"
 #include "render/core/RenderEngine.h"
 #include "tests/platform/ManualClock.h"
 
@@ -118,3 +119,18 @@ private:
     }
     void Record(const std::string& text) { m_Received.push_back(text); }
 };
+
+// Writes opcode with one zero-filled blob per row argument of its fixed size
+// (variable ones get 8 bytes), then opcode 3 with marker. Zeros keep every
+// id argument small: a create grows the object table to its id.
+inline void WriteRowThenMarker(CMessageQueue* queue, int32 opcode, int32 marker)
+{
+    const std::vector<uint8> bytes(256, 0);
+    WriteRenderOpcode(queue, opcode);
+    if (const SRenderCommandRow* row = GetRenderCommandRow(opcode))
+        for (int32 i = 0; i < row->m_ArgumentCount; ++i) {
+            const uint32 size = row->m_Sizes[i];
+            WriteRenderData(queue, IsFixedArgumentSize(size) ? size : 8, bytes.data());
+        }
+    WriteRenderCommand(queue, RC_SET_STARTUP_WORD1, marker);
+}

@@ -69,7 +69,7 @@ const char* const kGatedBy[PROPERTYTYPE_GAME_LAST - PROPERTYTYPE_GAME_FIRST + 1]
     "Items, cargo, trade and ships",                                  // 9 ShipCombat
     "Buildings, residences, resources and selection",                 // 10 Resource
     "Items, cargo, trade and ships",                                  // 11 Ship
-    "The walking property",                                           // 12 Walking
+    nullptr,                                                          // 12 Walking
     "Buildings, residences, resources and selection",                 // 13 Selection
     "Buildings, residences, resources and selection",                 // 14 ResidenceBuilding
     "Info layer, upkeep and military claim, hitpoints, production",   // 15 Hitpoints

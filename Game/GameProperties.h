@@ -5,9 +5,13 @@
 #include "Components2/GOP/BaseObject.h"
 #include "Components2/GOP/ObjectProperty.h"
 #include "Game/GameObjectProperty.h"
+#include "Game/Island/PropertyBuilding.h"
 #include "Game/Island/PropertyMaintenanceCost.h"
 #include "Game/Island/PropertyMilitaryClaimDemand.h"
+#include "Game/Island/PropertyFarm.h"
 #include "Game/Island/PropertyShip.h"
+#include "Game/Island/PropertyShipCombat.h"
+#include "Game/Island/PropertyWalking.h"
 
 static_assert(PROPERTYTYPE_FARM == CBaseObject::kFarmPropertyType && PROPERTYTYPE_FACTORY == CBaseObject::kFactoryPropertyType,
               "the base object's production slots are the game's farm and factory types");
@@ -23,21 +27,13 @@ public:
     bool NeedsUpdate() const override { return false; }
 };
 
-class CPropertyBuilding : public TGamePropertyShell<PROPERTYTYPE_BUILDING> {};
-
-class CPropertyShipCombat : public TGamePropertyShell<PROPERTYTYPE_SHIPCOMBAT> {};
-
 class CPropertyResource : public TGamePropertyShell<PROPERTYTYPE_RESOURCE> {};
-
-class CPropertyWalking : public TGamePropertyShell<PROPERTYTYPE_WALKING> {};
 
 class CPropertySelection : public TGamePropertyShell<PROPERTYTYPE_SELECTION> {};
 
 class CPropertyResidenceBuilding : public TGamePropertyShell<PROPERTYTYPE_RESIDENCEBUILDING> {};
 
 class CPropertyHitpoints : public TGamePropertyShell<PROPERTYTYPE_HITPOINTS> {};
-
-class CPropertyFarm : public TGamePropertyShell<PROPERTYTYPE_FARM> {};
 
 class CPropertyFactory : public TGamePropertyShell<PROPERTYTYPE_FACTORY> {};
 

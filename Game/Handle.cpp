@@ -15,6 +15,7 @@
 #include "Game/IngameMessageFrame.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyShip.h"
+#include "Game/Island/PropertyWalking.h"
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/Player.h"
 #include "data/PropertyDataContainer.h"
@@ -27,6 +28,7 @@
 #include "engine/services/Logger.h"
 #include "gui/GUICore.h"
 #include "gui/TextEngine.h"
+#include "pathplanner/PathplannerUnit.h"
 
 #include <algorithm>
 #include <string>
@@ -507,37 +509,66 @@ void CHandle::RefreshAssetData()
 
 bool CHandle::OnPositionChanged(const CFixedVector3& position, bool moved, bool teleported)
 {
-    // TODO: the feedback unit's position (issue "Ambient population") and,
-    // on a move, the walking property and the ship's stored position (issue
-    // "The walking property").
+    // TODO: the feedback unit's position (issue "Ambient population").
+    if (moved)
+        if (auto* walking = static_cast<CPropertyWalking*>(GetProperty(PROPERTYTYPE_WALKING)))
+            walking->OnOwnerMoved(position);
     return CBaseObject::OnPositionChanged(position, moved, teleported);
 }
 
 void CHandle::OnDirectionChanged(int64 direction, bool flag)
 {
-    // TODO: with the flag the walking property takes the direction (issue
-    // "The walking property").
+    if (flag)
+        if (auto* walking = static_cast<CPropertyWalking*>(GetProperty(PROPERTYTYPE_WALKING)))
+            walking->SetDirection(direction);
     CBaseObject::OnDirectionChanged(direction, flag);
 }
 
 void CHandle::SetWalkMode(int32 mode)
 {
-    // TODO: the walking property's mode (issue "The walking property").
+    // TODO: the walking property keeps no walking mode (its members have
+    // none); the value is passed on once a walking mode is named (issue
+    // "Military objects and armies", which sets it).
     CBaseObject::SetWalkMode(mode);
 }
 
 bool CHandle::HasWalkTarget(int32 hid) const
 {
-    // TODO: the walking property's target (issue "The walking property");
-    // without one the object walks to nothing.
-    return CBaseObject::HasWalkTarget(hid);
+    const auto* walking = static_cast<const CPropertyWalking*>(GetProperty(PROPERTYTYPE_WALKING));
+    if (!walking)
+        return CBaseObject::HasWalkTarget(hid);
+    const int32 target = walking->GetRequest().m_FinalHID;
+    return target != SPathRequestRecord::kNoNode && target == hid;
 }
 
 bool CHandle::AdjustToGround()
 {
+    if (auto* walking = static_cast<CPropertyWalking*>(GetProperty(PROPERTYTYPE_WALKING)))
+        return walking->AdaptToGround();
     // TODO: the terrain placements "Terrain" and "TerrainOnRender" keep the
-    // mesh on the ground, height and tilt (issue "The walking property").
+    // mesh of an object that does not walk on the ground, height and tilt
+    // (issue "Object queries and placement").
     return CBaseObject::AdjustToGround();
+}
+
+void CHandle::WakeWaitingScripts()
+{
+    CWorldManager* world = CWorldManager::GetWorldManager();
+    CGameEngine* engine = world ? world->GetGameEngine() : nullptr;
+    if (CKIControlEngine* ai = engine ? engine->GetKIControlEngine() : nullptr)
+        ai->WakeWaitingScripts(m_ID);
+}
+
+bool CHandle::IsSelected() const
+{
+    // TODO: the selection property's mark (issue "Buildings, residences,
+    // resources and selection"); until it exists the world's selection list
+    // of the local player says it.
+    CWorldManager* world = CWorldManager::GetWorldManager();
+    if (!world)
+        return false;
+    const std::vector<int32>& selection = world->GetSelection();
+    return std::find(selection.begin(), selection.end(), m_ID) != selection.end();
 }
 
 void CHandle::MilitaryOrder(int32 armyGUID, int32 x, int32 z)
@@ -600,9 +631,11 @@ void CHandle::SetStatus(int32 status)
     if (m_Status == STATUS_REMOVAL_PENDING || m_Status == status)
         return;
     m_Status = status;
-    // TODO: a walking object is made transparent instead (issue "The walking
-    // property"), and the world is told.
-    SetVisible(status == STATUS_NORMAL);
+    // A walking object fades through its walking property's update instead.
+    // TODO: the world is told (issue "Buildings, residences, resources and
+    // selection").
+    if (!HasProperty(PROPERTYTYPE_WALKING))
+        SetVisible(status == STATUS_NORMAL);
 }
 
 void CHandle::SetHandleName(const CZQStringW& name)
@@ -963,11 +996,16 @@ bool CHandle::MatchesGameFlags(const CHandleMatchInfo& filter) const
     }
     if ((flags & CHandleMatchInfo::GAMEMATCH_NEUTRAL) && m_PlayerID != kNeutralPlayer)
         return false;
-    // TODO: flags 0x10, 0x80, 0x400, 0x800, 0x20000, 0x100000, 0x80000,
-    // 0x4000000 and 0x800000 ask the players, the walking property, the
-    // islands, the world and the transports (issues "Players", "The walking
-    // property", "Islands and warehouses", "Items, cargo, trade and ships");
-    // they do not filter yet.
+    // The walking object is on its way.
+    if (flags & CHandleMatchInfo::GAMEMATCH_WALKING_ON_WAY) {
+        const auto* walking = static_cast<const CPropertyWalking*>(GetProperty(PROPERTYTYPE_WALKING));
+        if (!walking || !walking->IsMoving())
+            return false;
+    }
+    // TODO: flags 0x10, 0x400, 0x800, 0x20000, 0x100000, 0x80000, 0x4000000
+    // and 0x800000 ask the players, the islands, the world and the transports
+    // (issues "Players", "Islands and warehouses", "Items, cargo, trade and
+    // ships"); they do not filter yet.
     // TODO: the military flags 0x100, 0x200, 0x200000 and 0x400000 need a
     // military object (issue "Military objects and armies"); without one no
     // object has a combat type.
@@ -1200,7 +1238,8 @@ void CHandle::HandleMessage(const int32* record, int32 senderSlot)
         ScheduleRemoval(arg(1), arg(2) != 0);
         break;
     case OBJECTCMD_STOP_WALKING:
-        // TODO: the walking property stops (issue "The walking property").
+        if (auto* walking = static_cast<CPropertyWalking*>(GetProperty(PROPERTYTYPE_WALKING)))
+            walking->Stop();
         break;
     case OBJECTCMD_IGNORED_4:
     case OBJECTCMD_IGNORED_C:

@@ -260,6 +260,10 @@ public:
     void RemoveQuest(int32 questId);
     void AddKIModule(int32 moduleId);
     void RemoveKIModule(int32 moduleId);
+    // Wakes the script modules that wait on this object.
+    void WakeWaitingScripts();
+    // The owner's selection marks the object selected.
+    bool IsSelected() const;
     // Passes a code to the attached script modules.
     void NotifyKIModules(int32 code);
     void ApplyEffect(const CObjectEffect& effect);

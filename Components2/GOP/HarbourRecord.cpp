@@ -1,5 +1,9 @@
 #include "Components2/GOP/HarbourRecord.h"
 
+#include "Components2/GOP/GOPManager.h"
+
+#include <algorithm>
+
 #include "engine/base/InOut.h"
 
 bool CHarbourDock::Serialize(CInOut& ar)
@@ -63,4 +67,59 @@ int32 CHarbourRecord::GetMemorySize() const
 {
     return static_cast<int32>(sizeof(CHarbourRecord) + m_HarbourDock.capacity() * sizeof(CHarbourDock) +
                               m_RegisteredShips.capacity() * sizeof(int32));
+}
+
+void CHarbourRecord::RegisterShip(int32 hid)
+{
+    if (std::find(m_RegisteredShips.begin(), m_RegisteredShips.end(), hid) == m_RegisteredShips.end())
+        m_RegisteredShips.push_back(hid);
+}
+
+bool CHarbourRecord::AssignDock(int32 hid, CFixedVector2& position, int64& direction)
+{
+    CGOPManager* manager = CGOPManager::GetInstance();
+    while (!m_RegisteredShips.empty() && m_RegisteredShips.front() != hid &&
+           (!manager || !manager->FindObject(m_RegisteredShips.front())))
+        m_RegisteredShips.erase(m_RegisteredShips.begin());
+    if (m_RegisteredShips.empty() || m_RegisteredShips.front() != hid)
+        return false;
+    m_DockOccupants.resize(m_HarbourDock.size(), 0);
+    for (size_t i = 0; i < m_HarbourDock.size(); ++i) {
+        if (!m_HarbourDock[i].m_bEnabled || (m_DockOccupants[i] != 0 && m_DockOccupants[i] != hid))
+            continue;
+        m_DockOccupants[i] = hid;
+        position = m_HarbourDock[i].m_ptPosition;
+        direction = m_HarbourDock[i].m_Direction;
+        m_RegisteredShips.erase(m_RegisteredShips.begin());
+        return true;
+    }
+    return false;
+}
+
+void CHarbourRecord::UnregisterShip(int32 hid)
+{
+    m_RegisteredShips.erase(std::remove(m_RegisteredShips.begin(), m_RegisteredShips.end(), hid),
+                            m_RegisteredShips.end());
+}
+
+bool CHarbourRecord::ReleaseDock(int32 hid)
+{
+    bool released = false;
+    for (int32& occupant : m_DockOccupants)
+        if (occupant == hid) {
+            occupant = 0;
+            released = true;
+        }
+    return released;
+}
+
+bool CHarbourRecord::HasEnabledDock() const
+{
+    return std::any_of(m_HarbourDock.begin(), m_HarbourDock.end(),
+                       [](const CHarbourDock& dock) { return dock.m_bEnabled; });
+}
+
+int32 CHarbourRecord::GetDockOccupant(int32 index) const
+{
+    return index >= 0 && index < static_cast<int32>(m_DockOccupants.size()) ? m_DockOccupants[index] : 0;
 }

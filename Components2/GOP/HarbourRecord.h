@@ -53,6 +53,22 @@ public:
     std::vector<int32>& GetRegisteredShips() { return m_RegisteredShips; }
     int32 GetReservedShip() const { return m_HIDReserved; }
     void SetReservedShip(int32 hid) { m_HIDReserved = hid; }
+    // The ship queue and the dock points.
+    // TODO: least form (issue "Walls: the wall tile network with wall
+    // planning and the harbour-access test"), which builds the harbour's
+    // ship assignment in this record and keeps these names: the queue rule
+    // only (the first HID of the queue gets a free enabled dock; a head that
+    // no longer exists is dropped); docks are taken in index order.
+    // Appends the ship when it is not queued.
+    void RegisterShip(int32 hid);
+    // The queue's head takes a free enabled dock; false for any other ship or without a free dock.
+    bool AssignDock(int32 hid, CFixedVector2& position, int64& direction);
+    void UnregisterShip(int32 hid);
+    // Frees the dock the ship holds; false when it holds none.
+    bool ReleaseDock(int32 hid);
+    bool HasEnabledDock() const;
+    // The ship holding the dock, 0 for a free one.
+    int32 GetDockOccupant(int32 index) const;
     // "m_HarbourDock", "m_RegisteredShips", "m_HIDReserved" inside the current element.
     bool Serialize(CInOut& ar);
     int32 GetMemorySize() const;
@@ -66,4 +82,6 @@ private:
     CMoleCell m_MoleCells[kMoleGridSize * kMoleGridSize];
     std::vector<int32> m_RegisteredShips;
     int32 m_HIDReserved = 0;
+    // Parallel to the docks; the ships re-take their docks after a load.
+    std::vector<int32> m_DockOccupants;
 };

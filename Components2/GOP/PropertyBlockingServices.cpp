@@ -145,6 +145,14 @@ bool GetStreetNodePosition(int32 /*id*/, CFixedVector2& /*position*/)
 }
 
 // TODO: least form (issue "Streets: the street network and its queries"):
+// the street grid's nearest node and its street type. Without a street
+// network no node is known, so no street speeds a walker up.
+bool HasSpeedupStreetNear(const CFixedVector2& /*point*/, int64 /*distance*/)
+{
+    return false;
+}
+
+// TODO: least form (issue "Streets: the street network and its queries"):
 // the street planner's answer from the segments touching the shape. Without
 // a street network no street is known, so none is found under any shape.
 bool IsShapeOnStreet(CAreaShape& /*shape*/)

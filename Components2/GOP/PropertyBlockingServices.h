@@ -31,6 +31,9 @@ int32 QueryWallSegmentHID(int32 x, int32 z);
 void CollectStreetNodesInRect(CAreaShape& shape, std::vector<int32>& ids);
 // False for an id without node.
 bool GetStreetNodePosition(int32 id, CFixedVector2& position);
+// A street node within the distance of the point whose street type is neither
+// of the two exception types of the street network.
+bool HasSpeedupStreetNear(const CFixedVector2& point, int64 distance);
 // True when a street segment's area overlaps the shape.
 bool IsShapeOnStreet(CAreaShape& shape);
 // The object manager's answer whether the player may build over the streets under the shape.

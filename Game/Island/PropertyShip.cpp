@@ -26,3 +26,8 @@ const std::vector<int32>& CPropertyShip::GetTradePartners()
         m_TradePartners.clear();
     return m_TradePartners;
 }
+
+bool CPropertyShip::HasActiveTradeRoute() const
+{
+    return false;
+}

@@ -6,6 +6,7 @@
 // its update and its savegame come with that issue, which opens its gate.
 
 #include "Game/GameObjectProperty.h"
+#include "engine/base/FixedVector.h"
 
 #include <vector>
 
@@ -32,6 +33,25 @@ public:
     // TODO: collected by the ship's update (issue "Items, cargo, trade and
     // ships"); until then the list holds what was put into it.
     std::vector<int32> m_TradePartners;
+
+    // The route of m_tradeRouteID exists, is active and has more than one waypoint.
+    // TODO: the owner's trade routes come with issue "Items, cargo, trade and
+    // ships"; until then no player has a route, so none is active.
+    bool HasActiveTradeRoute() const;
+
+    // Written and read only by the walking property's drift; not saved.
+    // TODO: the ship's update and savegame (issue "Items, cargo, trade and
+    // ships") keep these members as they are.
+    CFixedVector2 m_AnchorPosition;
+    int64 m_LastDirection = 0;
+    int64 m_AnchorDirection = 0;
+    // Set while the ship boards an enemy ship; the ship does not drift then.
+    // TODO: set by the boarding action (issue "Items, cargo, trade and ships").
+    bool m_IsBoardingEnemyShip = false;
+    // The owner's route the ship sails (-1 none) and its activity.
+    // TODO: set by the route assignment (issue "Items, cargo, trade and ships").
+    int32 m_tradeRouteID = -1;
+    bool m_isTradeRouteActive = false;
 
 private:
     bool IsOwnerHeld() const;

@@ -39,6 +39,12 @@ public:
     // false when it cannot start.
     // TODO: no module engine exists yet; every start fails.
     virtual bool StartKIModuleFromString(int32 /*player*/, const char* /*text*/, int32 /*hid*/) { return false; }
+    // Wakes the script modules that wait on the object (wait time -1).
+    // TODO: least form (issue "AI control engine, AI modules, module engines
+    // and the native dispatcher with its first families"): no module waits
+    // yet; the call is only counted.
+    virtual void WakeWaitingScripts(int32 /*hid*/) { ++m_WakeCount; }
+    int32 GetWakeCount() const { return m_WakeCount; }
     int32 GetPauseState() const { return m_PauseState; }
     void SetPauseState(int32 state) { m_PauseState = state; }
     int32 GetTickCount() const { return m_TickCount; }
@@ -58,5 +64,6 @@ private:
     int32 m_PauseState = 0;
     int32 m_TickCount = 0;
     int32 m_MessageCount = 0;
+    int32 m_WakeCount = 0;
     std::vector<int32> m_LastMessage;
 };

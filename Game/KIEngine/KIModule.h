@@ -9,10 +9,27 @@
 
 #include "platform/PlatformTypes.h"
 
+#include <string>
+#include <vector>
+
 class CKIModule {
 public:
     // The module's own object; 0 for none.
     int32 m_HID = 0;
     // The module's island; -1 means the island of its object.
     int32 m_IslandID = -1;
+    // Set by a native call that makes the module wait; -1 waits without a
+    // time limit, until the object wakes its waiting modules.
+    bool m_bWaiting = false;
+    int32 m_WaitTime = 0;
+    // The module's strings by id; a native call gets a name as its id.
+    // TODO: filled by the script loader (issue "AI control engine, AI
+    // modules, module engines and the native dispatcher with its first
+    // families").
+    std::vector<std::string> m_Strings;
+    // The string of an id; null for an id the module does not hold.
+    const char* GetString(int32 id) const
+    {
+        return id >= 0 && id < static_cast<int32>(m_Strings.size()) ? m_Strings[id].c_str() : nullptr;
+    }
 };

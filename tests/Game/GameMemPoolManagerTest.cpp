@@ -85,7 +85,8 @@ TEST(GameMemPoolManagerTest, TheTypeTableAnswersBothWaysWithTheElementNames)
         EXPECT_EQ(typeid(*property), c.m_Class) << c.m_Type;
         EXPECT_EQ(property->GetTypeID(), c.m_Type);
         EXPECT_EQ(property->GetNameString(), c.m_Name);
-        EXPECT_FALSE(property->NeedsUpdate());
+        // Of the built classes only the walking property ticks.
+        EXPECT_EQ(property->NeedsUpdate(), c.m_Type == PROPERTYTYPE_WALKING) << c.m_Type;
         EXPECT_NE(dynamic_cast<CGameObjectProperty*>(property), nullptr);
         manager.FreeProperty(property);
     }
@@ -105,7 +106,8 @@ TEST(GameMemPoolManagerTest, EveryIncompleteClassIsGatedAndNamesItsIssue)
 {
     CGameMemPoolManager manager;
     // The complete classes are made from their groups.
-    const std::set<int32> complete = {PROPERTYTYPE_MAINTENANCECOST, PROPERTYTYPE_MILITARYCLAIMDEMAND};
+    const std::set<int32> complete = {PROPERTYTYPE_WALKING, PROPERTYTYPE_MAINTENANCECOST,
+                                      PROPERTYTYPE_MILITARYCLAIMDEMAND};
     for (int32 type = PROPERTYTYPE_GAME_FIRST; type <= PROPERTYTYPE_GAME_LAST; ++type) {
         const char* issue = CGameMemPoolManager::GetGatingIssue(type);
         CObjectProperty* made = manager.CreatePropertyForGroup(CGameObjectProperty::GetGroupOfType(type));

@@ -1,0 +1,29 @@
+#pragma once
+// The ship combat property (type 9): a ship's battle state, its target and
+// its attack range.
+//
+// TODO: least form (issue "Items, cargo, trade and ships"): the pooled shell
+// with the members the walking property reads and sets; the combat itself,
+// its update and its savegame come with that issue, which opens its gate.
+
+#include "Game/GameObjectProperty.h"
+
+class CPropertyShipCombat : public CGameObjectProperty {
+public:
+    int32 GetTypeID() const override { return PROPERTYTYPE_SHIPCOMBAT; }
+    bool NeedsUpdate() const override { return false; }
+
+    // Ends the running battle.
+    // TODO: the battle's end (target, attackers, fight mode) comes with issue
+    // "Items, cargo, trade and ships"; here only the battle state goes to 0.
+    void ResetBattle() { m_BattleState = 0; }
+
+    // Set by move orders; the next stop makes the ship forget its attacker.
+    bool m_FightModeSuspended = false;
+    // 0 none; 1 and 2 are fighting states.
+    int32 m_BattleState = 0;
+    bool m_AttackComradeLeader = false;
+    // The ship attacked (0 none) and the range it keeps to it (20.12).
+    int32 m_TargetHID = 0;
+    int64 m_AttackRange = 0;
+};

@@ -1,0 +1,160 @@
+#pragma once
+// A running game on the bundled map for the walking property's tests, with
+// walkers made where the path planner's land layer is passable.
+
+#include "tests/Game/GameEngineTestSupport.h"
+
+#include "Components2/GOP/GOPManager.h"
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/Handle.h"
+#include "Game/Island/PropertyWalking.h"
+#include "Game/KIEngine/KIControlEngine.h"
+#include "data/AssetDefinitions.h"
+#include "engine/base/InOut.h"
+#include "pathplanner/PathplannerEngine.h"
+#include "pathplanner/PathplannerUnit.h"
+#include "tests/engine/base/InOutTestStream.h"
+#include "tests/platform/TempGameFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace WalkingTest
+{
+
+constexpr int32 kSwordsman = 105001;
+constexpr int32 kWalker = 105002;
+constexpr int32 kCart = 105003;
+constexpr int32 kTrailer = 105004;
+constexpr int32 kScout = 105005;
+constexpr int32 kWaypost = 105006;
+constexpr int32 kChicken = 105007;
+constexpr int32 kShip = 104001;
+constexpr int32 kWarehouse = 101001;
+constexpr int32 kWheatFarm = 103001;
+constexpr int64 kTile = 4096;
+constexpr int32 kLandLayer = 0;
+
+// The AI engine's wake-ups, by object.
+class CRecordingAI : public CKIControlEngine
+{
+public:
+    explicit CRecordingAI(CGameEngine* engine) : CKIControlEngine(engine, nullptr) {}
+    void WakeWaitingScripts(int32 hid) override { m_Woken.push_back(hid); }
+    std::vector<int32> m_Woken;
+};
+
+inline CPropertyWalking* Walking(CBaseObject* object)
+{
+    return object ? static_cast<CPropertyWalking*>(object->GetProperty(PROPERTYTYPE_WALKING)) : nullptr;
+}
+
+inline std::string SaveWalking(CPropertyWalking& walking)
+{
+    CTestMemoryFile file;
+    {
+        CInOut archive;
+        EXPECT_TRUE(archive.Open(&file, false, true, false));
+        archive.BeginElement("Walking");
+        walking.Serialize(archive, true);
+        archive.EndElement("Walking");
+    }
+    return file.Text();
+}
+
+inline bool LoadWalking(const std::string& text, CPropertyWalking& walking)
+{
+    CTestMemoryFile file(text);
+    CInOut archive;
+    if (!archive.Open(&file, true, true, false) || !archive.BeginElement("Walking"))
+        return false;
+    const bool ok = walking.Serialize(archive, true);
+    archive.EndElement("Walking");
+    return ok;
+}
+
+class CWalkingWorld : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_OldFolder = std::filesystem::current_path();
+        QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+        ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
+        StartMap();
+    }
+    void TearDown() override
+    {
+        m_Engine.reset();
+        std::filesystem::current_path(m_OldFolder);
+    }
+    void StartMap()
+    {
+        m_Engine.reset();
+        m_Engine = std::make_unique<CGameEngine>(&m_Root, nullptr, &m_MainControl);
+        m_AI = new CRecordingAI(m_Engine.get());
+        m_Engine->ReplaceKIControlEngine(m_AI);
+        m_World = m_Engine->GetWorldManager();
+        ASSERT_TRUE(m_World->LoadWorldFile(u"data/maps/FirstIsles.www"));
+    }
+    CPathplannerEngine& Planner() { return m_World->GetPathplanner(); }
+    // The centre of the n-th passable land cell of island 1 in scan order.
+    CFixedVector2 LandCell(int32 n)
+    {
+        for (int32 y = 2 * 20; y < 2 * 44; ++y)
+            for (int32 x = 2 * 20; x < 2 * 60; ++x)
+                if (Planner().IsPassableCell(kLandLayer, x, y) &&
+                    !CPathplannerEngine::IsImpassableCost(Planner().GetCost(kLandLayer, x, y)) && n-- == 0)
+                    return CFixedVector2(x * 2048 + 1024, y * 2048 + 1024);
+        ADD_FAILURE() << "no land cell";
+        return CFixedVector2();
+    }
+    // A land cell connected to the point, at least the distance away.
+    CFixedVector2 ConnectedCell(const CFixedVector2& from, int64 distance)
+    {
+        for (int32 y = 2 * 20; y < 2 * 44; ++y)
+            for (int32 x = 2 * 20; x < 2 * 60; ++x) {
+                const CFixedVector2 p(x * 2048 + 1024, y * 2048 + 1024);
+                if (CFixedVector2::Distance(p, from) >= distance && Planner().AreConnected(from, p, kLandLayer, 0xFFFFFFFFu))
+                    return p;
+            }
+        ADD_FAILURE() << "no connected cell";
+        return from;
+    }
+    CHandle* Make(int32 guid, const CFixedVector2& at, int32 player = 0, int64 direction = 0)
+    {
+        const CFixedVector3 position(at.m_x, 0, at.m_z);
+        const int32 hid = m_World->CreateObjectHID("", 0, "", player, &position, direction, guid, 0, 0);
+        return GetHandleByHID(hid, m_World);
+    }
+    CHandle* FindObject(int32 guid, int32 player)
+    {
+        std::vector<CBaseObject*> objects;
+        m_World->GetObjectsInRect(CGOPManager::REGISTRY_HANDLE, RECT {0, 0, m_World->GetWidth(), m_World->GetHeight()},
+                                  objects);
+        for (CBaseObject* object : objects)
+            if (object->m_GUID == guid && object->m_PlayerID == player)
+                return GetHandleByHID(object->m_ID, m_World);
+        return nullptr;
+    }
+    void Tick(int32 count = 1)
+    {
+        for (int32 i = 0; i < count; ++i)
+            m_Engine->SimulateTick();
+    }
+
+    std::filesystem::path m_OldFolder;
+    CTestRootDispatcher m_Root;
+    CRecordingMainControl m_MainControl;
+    std::unique_ptr<CGameEngine> m_Engine;
+    CRecordingAI* m_AI = nullptr;
+    CWorldManager* m_World = nullptr;
+};
+
+} // namespace WalkingTest

@@ -243,6 +243,11 @@ TEST_F(BundledVariationTest, EveryInfoFileBelongsToANamedConfiguration)
     std::set<std::string> named;
     for (const auto& entry : Configurations())
         named.insert(InfoName(entry.second));
+    // The cursor effects are named by the code that shows them (the walking
+    // property's waypoint splash), with the data's backslashes.
+    CZQString splash("data\\graphics\\ui\\cursoreffect\\waypoint_splash.cfg");
+    splash.Replace("\\", "/");
+    named.insert(InfoName(splash));
     int32 files = 0;
     for (const auto& file : std::filesystem::recursive_directory_iterator("data/graphics")) {
         if (file.path().extension() != ".ifo")

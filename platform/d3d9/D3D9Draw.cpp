@@ -217,6 +217,11 @@ size_t CDevice9::GetVertexArrayCount() const
     return m_Draw->m_Arrays.GetCount();
 }
 
+size_t CDevice9::GetSamplerObjectCount() const
+{
+    return m_Draw->m_Samplers.GetCount();
+}
+
 HRESULT CDevice9::SetPassProgram(const CProgram* program)
 {
     if (!Enter())
@@ -355,4 +360,10 @@ size_t GetVertexArrayCount(IDirect3DDevice9* device)
 {
     D3D9Front::CDevice9* own = dynamic_cast<D3D9Front::CDevice9*>(device);
     return own ? own->GetVertexArrayCount() : 0;
+}
+
+size_t GetSamplerObjectCount(IDirect3DDevice9* device)
+{
+    D3D9Front::CDevice9* own = dynamic_cast<D3D9Front::CDevice9*>(device);
+    return own ? own->GetSamplerObjectCount() : 0;
 }

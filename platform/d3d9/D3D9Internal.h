@@ -238,6 +238,7 @@ public:
     const std::shared_ptr<SDeviceCore>& GetCore() const { return m_Core; }
     CBackBuffer& GetBackBufferStorage() { return *m_BackBuffer; }
     size_t GetVertexArrayCount() const;
+    size_t GetSamplerObjectCount() const;
 
 private:
     CDevice9(CDirect3D9Object& direct3D, std::shared_ptr<SDeviceCore> core);

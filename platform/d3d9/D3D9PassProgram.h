@@ -11,3 +11,5 @@ HRESULT SetPassProgram(IDirect3DDevice9* device, const Platform::Gfx::CProgram* 
 
 // The vertex-array objects the device's draws made (a test hook).
 size_t GetVertexArrayCount(IDirect3DDevice9* device);
+// The sampler objects the device's draws made (a test hook).
+size_t GetSamplerObjectCount(IDirect3DDevice9* device);

@@ -1,11 +1,6 @@
-#include "D3D9TestSupport.h"
+#include "D3D9DrawSupport.h"
 
-#include "platform/d3d9/D3D9Internal.h"
-#include "platform/d3d9/D3D9PassProgram.h"
 #include "platform/gfx/TestHooks.h"
-
-#include <cstring>
-#include <functional>
 
 using namespace Platform::Gfx;
 using QuorTest::TRef;
@@ -14,108 +9,10 @@ namespace
 {
 
 const D3DCOLOR kRed = D3DCOLOR_ARGB(255, 255, 0, 0);
-const D3DCOLOR kBlack = D3DCOLOR_ARGB(255, 0, 0, 0);
-
-const char* kVertexHeader = "#version 450\n";
-
-// Draws with a program of the core built in the test and buffers filled
-// through locks.
-class D3D9DrawFixture : public QuorTest::D3D9Fixture
-{
-protected:
-    void SetUp() override
-    {
-        QuorTest::D3D9Fixture::SetUp();
-        ASSERT_EQ(MakeDevice(Parameters(D3DFMT_UNKNOWN)), S_OK);
-    }
-    void TearDown() override
-    {
-        if (m_Device)
-            SetPassProgram(m_Device.get(), nullptr);
-        m_Programs.clear();
-        QuorTest::D3D9Fixture::TearDown();
-    }
-
-    // A program on the device's context; vertex gets the inputs declared
-    // before its text.
-    CProgram* Program(const std::vector<SProgramInput>& inputs, const std::string& vertexBody,
-                      const std::string& fragmentBody)
-    {
-        SProgramSource source;
-        source.m_Inputs = inputs;
-        std::string declarations;
-        for (const SProgramInput& input : inputs)
-            declarations += "in vec4 " + input.m_GlslName + ";\n";
-        source.m_Vertex = std::string(kVertexHeader) + declarations + "out vec4 v;\nvoid main() {\n" + vertexBody +
-                          "\n}\n";
-        source.m_Fragment = std::string(kVertexHeader) + "in vec4 v;\nout vec4 o;\nvoid main() {\n" + fragmentBody +
-                            "\n}\n";
-        std::string log;
-        std::unique_ptr<CProgram> program = CProgram::Create(DeviceContext(), source, &log);
-        EXPECT_NE(program, nullptr) << log;
-        m_Programs.push_back(std::move(program));
-        return m_Programs.back().get();
-    }
-
-    CContext& DeviceContext()
-    {
-        return *dynamic_cast<D3D9Front::CDevice9*>(m_Device.get())->GetCore()->m_Context;
-    }
-
-    TRef<IDirect3DVertexBuffer9> Vertices(const void* data, UINT size)
-    {
-        IDirect3DVertexBuffer9* buffer = nullptr;
-        EXPECT_EQ(m_Device->CreateVertexBuffer(size, D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED, &buffer, nullptr), S_OK);
-        void* memory = nullptr;
-        EXPECT_EQ(buffer->Lock(0, 0, &memory, 0), S_OK);
-        std::memcpy(memory, data, size);
-        EXPECT_EQ(buffer->Unlock(), S_OK);
-        return TRef<IDirect3DVertexBuffer9>(buffer);
-    }
-
-    TRef<IDirect3DIndexBuffer9> Indices(const void* data, UINT size, D3DFORMAT format)
-    {
-        IDirect3DIndexBuffer9* buffer = nullptr;
-        EXPECT_EQ(m_Device->CreateIndexBuffer(size, D3DUSAGE_WRITEONLY, format, D3DPOOL_MANAGED, &buffer, nullptr),
-                  S_OK);
-        void* memory = nullptr;
-        EXPECT_EQ(buffer->Lock(0, 0, &memory, 0), S_OK);
-        std::memcpy(memory, data, size);
-        EXPECT_EQ(buffer->Unlock(), S_OK);
-        return TRef<IDirect3DIndexBuffer9>(buffer);
-    }
-
-    TRef<IDirect3DVertexDeclaration9> Declaration(std::vector<D3DVERTEXELEMENT9> elements)
-    {
-        elements.push_back(D3DDECL_END());
-        IDirect3DVertexDeclaration9* declaration = nullptr;
-        EXPECT_EQ(m_Device->CreateVertexDeclaration(elements.data(), &declaration), S_OK);
-        return TRef<IDirect3DVertexDeclaration9>(declaration);
-    }
-
-    std::vector<uint8> Clear()
-    {
-        EXPECT_EQ(m_Device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1, 0), S_OK);
-        return Screen();
-    }
-    std::vector<uint8> Screen()
-    {
-        TRef<IDirect3DSurface9> back = BackBuffer();
-        return Read(back.get());
-    }
-    HRESULT InScene(const std::function<HRESULT()>& draw)
-    {
-        EXPECT_EQ(m_Device->BeginScene(), S_OK);
-        HRESULT result = draw();
-        EXPECT_EQ(m_Device->EndScene(), S_OK);
-        return result;
-    }
-
-    std::vector<std::unique_ptr<CProgram>> m_Programs;
-};
 
 } // namespace
 
+using D3D9DrawFixture = QuorTest::D3D9DrawFixture;
 using D3D9Declaration = D3D9DrawFixture;
 using D3D9Draw = D3D9DrawFixture;
 using D3D9Instancing = D3D9DrawFixture;

@@ -352,20 +352,11 @@ bool CGameApp::InitFileSystem()
 
 int32 CGameApp::MainLoop()
 {
-    CMainControl* control = g_MainControl;
     CMainFrame* frame = g_MainFrame;
     // TODO: give the main window the keyboard focus and bring it to the
     // foreground once the window layer has calls for both; SDL raises a new
     // window by itself.
-
-    if (s_FrameProfiler == nullptr)
-        s_FrameProfiler = std::make_unique<CProfiler>();
-
-    // The game job's construction runs one game step on this thread.
-    m_GameJob = new CProcessGameJob(control);
-    control->m_GameJob = m_GameJob;
-    m_GUIJob = new CRenderGUIJob(control);
-    control->m_GUIJob = m_GUIJob;
+    BeginFrameLoop();
 
     // Without a display nobody can close the window: the run ends by itself
     // after a bounded time, through the same quit message as a closed window.
@@ -374,39 +365,61 @@ int32 CGameApp::MainLoop()
     const int32 loopStart = timer.GetTime();
 
     bool quit = false;
-    while (!control->m_EndWithoutMenu && !quit) {
-        CSocketManager::Instance()->PollClients();
-        s_FrameProfiler->Start();
-        if (frame != nullptr && frame->m_Active) {
-            control->SwapRenderQueues();
-            m_GameJob->SignalStart();
-            m_GUIJob->SignalStart();
-            m_GameJob->RunStep();
-            m_GUIJob->RunStep();
-            control->RenderGame();
-            // The GUI's render commands of this frame are complete before the
-            // next swap; the game job is waited for inside the swap.
-            m_GUIJob->WaitDone();
-            // TODO: UpdateMusic, once the main control has its music rules.
-            frame->RefreshCursor(false);
-            // TODO: ApplyDisplayChange, once the main control records display changes.
-        } else {
-            // The device's lost-device test and restore, with reply 17 after a
-            // reset; without a render engine the layer answers false.
-            if (m_AL)
-                m_AL->IsDeviceReady();
-            control->ProcessNextSystemMessage();
-        }
-        if (frame != nullptr)
-            quit = frame->PumpMessages(m_Accelerators);
-        else
-            quit = true;
-        s_FrameProfiler->Stop();
+    while (!g_MainControl->m_EndWithoutMenu && !quit) {
+        quit = RunFrame();
         Platform::Sleep(1);
         if (headless && !quit && timer.GetTime() - loopStart >= kHeadlessRunMs)
             Platform::PostQuitMessage(0);
     }
     return ShutDownSequence();
+}
+
+void CGameApp::BeginFrameLoop()
+{
+    CMainControl* control = g_MainControl;
+    if (s_FrameProfiler == nullptr)
+        s_FrameProfiler = std::make_unique<CProfiler>();
+
+    // The game job's construction runs one game step on this thread.
+    m_GameJob = new CProcessGameJob(control);
+    control->m_GameJob = m_GameJob;
+    m_GUIJob = new CRenderGUIJob(control);
+    control->m_GUIJob = m_GUIJob;
+}
+
+bool CGameApp::RunFrame()
+{
+    CMainControl* control = g_MainControl;
+    CMainFrame* frame = g_MainFrame;
+    bool quit = false;
+    CSocketManager::Instance()->PollClients();
+    s_FrameProfiler->Start();
+    if (frame != nullptr && frame->m_Active) {
+        control->SwapRenderQueues();
+        m_GameJob->SignalStart();
+        m_GUIJob->SignalStart();
+        m_GameJob->RunStep();
+        m_GUIJob->RunStep();
+        control->RenderGame();
+        // The GUI's render commands of this frame are complete before the
+        // next swap; the game job is waited for inside the swap.
+        m_GUIJob->WaitDone();
+        // TODO: UpdateMusic, once the main control has its music rules.
+        frame->RefreshCursor(false);
+        // TODO: ApplyDisplayChange, once the main control records display changes.
+    } else {
+        // The device's lost-device test and restore, with reply 17 after a
+        // reset; without a render engine the layer answers false.
+        if (m_AL)
+            m_AL->IsDeviceReady();
+        control->ProcessNextSystemMessage();
+    }
+    if (frame != nullptr)
+        quit = frame->PumpMessages(m_Accelerators);
+    else
+        quit = true;
+    s_FrameProfiler->Stop();
+    return quit;
 }
 
 int32 CGameApp::ShutDownSequence()

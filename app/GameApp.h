@@ -39,6 +39,10 @@ public:
     virtual bool InitInstance(void* instance, int32 showCommand);
     // The frame loop, then the shut-down sequence; 0.
     virtual int32 MainLoop();
+    // MainLoop's parts: the jobs before the first frame, then one frame
+    // (true when the quit message came); the loop paces and bounds them.
+    void BeginFrameLoop();
+    bool RunFrame();
 
     // The stem of each archive file name (the name without extension, cut at
     // its first decimal digit) decides the language: "data" and "patch"

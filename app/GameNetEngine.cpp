@@ -3,6 +3,7 @@
 #include "engine/services/Logger.h"
 #include "netcom/IPAddress.h"
 
+#include <bit>
 #include <stdexcept>
 
 using ZQ::NetComEngine2::CEventMessage;
@@ -39,15 +40,28 @@ CZQString CEventMessageFormatterImpl::Format(const CEventMessage& message) const
     return CEventMessageFormatter::Format(message);
 }
 
+void CGameNetEngine::SetHostEndpoint(const char* listenAddress, uint16 port)
+{
+    m_ListenAddress = listenAddress != nullptr ? listenAddress : "";
+    m_Port = port;
+}
+
+void CGameNetEngine::SetWaitForPlayerTimeout(int32 ms)
+{
+    m_Engine.SetWaitForPlayerTimeout(ms > 0 ? static_cast<uint32>(ms) : 0u);
+}
+
 bool CGameNetEngine::SetUpSession(const CGameCreateParameters& params)
 {
     m_DescriptionSent = false;
+    m_DescribedSlots = 0;
     if (params.m_NetIsHost == 1) {
-        // TODO: joining a host over IPv4 comes with network play.
         try {
             const CIPAddress host(params.m_NetHostAdr.GetString());
-            CLogger::GetInstance()->Printf("NetCom", "GameNetEngine", "Session",
-                                           "joining %s is not available in this build", host.ToString().GetString());
+            const WCHAR* name = m_PlayerName.GetString();
+            if (m_Engine.JoinSession(host.ToString().GetString(), m_Port,
+                                     std::u16string(name, static_cast<size_t>(m_PlayerName.GetLength()))))
+                return true;
         } catch (const std::invalid_argument& error) {
             CLogger::GetInstance()->Printf("NetCom", "GameNetEngine", "Session", "host address \"%s\": %s",
                                            params.m_NetHostAdr.GetString(), error.what());
@@ -56,7 +70,8 @@ bool CGameNetEngine::SetUpSession(const CGameCreateParameters& params)
         return false;
     }
     if (params.m_NetIsHost == 2) {
-        m_Engine.CreateSession(4);
+        if (!m_Engine.HostSession(4, m_ListenAddress.c_str(), m_Port))
+            return false;
         for (int32 i = 0; i < 4; ++i) {
             const CPlayerInfo* entry = params.GetPlayerInfo(i);
             if (!entry || (entry->m_Type != CSlot::SLOT_HUMAN && entry->m_Type != CSlot::SLOT_COMPUTER))
@@ -68,6 +83,17 @@ bool CGameNetEngine::SetUpSession(const CGameCreateParameters& params)
     return m_Engine.CreateSession(1);
 }
 
+void CGameNetEngine::PollTransmission()
+{
+    m_Engine.Poll();
+    std::string reason;
+    if (m_Engine.TakeSessionLost(reason)) {
+        CLogger::GetInstance()->Printf("NetCom", "GameNetEngine", "Session", "session lost: %s", reason.c_str());
+        if (m_OnSessionLost)
+            m_OnSessionLost(reason);
+    }
+}
+
 void CGameNetEngine::PostEvent(int32 id, const std::vector<int32>& args)
 {
     m_Engine.GetSyncProtocol().PutEvent(CEventMessage(id, args));
@@ -75,11 +101,11 @@ void CGameNetEngine::PostEvent(int32 id, const std::vector<int32>& args)
 
 void CGameNetEngine::ResetWithGameCreateParameters()
 {
-    if (m_Engine.GetStatus() != CNetComEngine2::STATUS_IN_GAME)
+    if (m_Engine.GetStatus() != CNetComEngine2::STATUS_IN_GAME && !m_Engine.IsSessionLost())
         return;
     m_Engine.LeaveSession();
     m_DescriptionSent = false;
-    m_ReceivedDescriptions = 0;
+    m_DescribedSlots = 0;
     m_Engine.CreateSession(1);
     m_Engine.Poll();
 }
@@ -112,8 +138,16 @@ void CGameNetEngine::UpdateLobby(const SLobbyProfile& profile, CGameCreateParame
         PostEvent(NETCMD_PLAYER_DESCRIPTION, own.Encode());
         m_DescriptionSent = true;
     }
-    if (m_Engine.IsHost() && !params.GetRandomMapString().IsEmpty() &&
-        m_ReceivedDescriptions == CountHumanSlots()) {
+    if (!m_Engine.IsHost())
+        return;
+    // A participant that left the lobby takes its description with it; one
+    // that joins in its place describes itself anew.
+    const auto& session = m_Engine.GetSessionProtocol();
+    for (int32 i = 0; i < session.GetSlotCount(); ++i) {
+        if (session.GetSlot(i)->GetHolder() != CSlot::HOLDER_PRESENT)
+            m_DescribedSlots &= ~(1u << i);
+    }
+    if (!params.GetRandomMapString().IsEmpty() && GetReceivedDescriptionCount() == CountHumanSlots()) {
         m_Engine.StartGame();
         params.FixPlayerColors();
         std::vector<int32> networkForm;
@@ -136,9 +170,16 @@ bool CGameNetEngine::AcceptPlayerDescription(const int32* record, int32 senderSl
                                        "description of slot %d from slot %d ignored", read.GetSlot(), senderSlot);
         return false;
     }
+    if (senderSlot < 0 || senderSlot >= ZQ::NetComEngine2::kMaxSessionSlots)
+        return false;
     description = read;
-    ++m_ReceivedDescriptions;
+    m_DescribedSlots |= 1u << senderSlot;
     return true;
+}
+
+int32 CGameNetEngine::GetReceivedDescriptionCount() const
+{
+    return std::popcount(m_DescribedSlots);
 }
 
 int32 CGameNetEngine::CountHumanSlots() const

@@ -14,6 +14,7 @@
 #include "platform/PlatformTypes.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class CMainControl;
@@ -51,21 +52,36 @@ public:
     void SetMainControl(CMainControl* mainControl) { m_MainControl = mainControl; }
     CMainControl* GetMainControl() const { return m_MainControl; }
     void SetCommandRouter(CCommandRouter router) { m_Router = std::move(router); }
+    // Told once when a client lost its host or could not join, with why.
+    using CSessionLostHandler = std::function<void(const std::string& reason)>;
+    void SetSessionLostHandler(CSessionLostHandler handler) { m_OnSessionLost = std::move(handler); }
 
-    // By the parameters' network mode: 1 joins the host, 2 hosts four slots
-    // typed from the player entries 0..3, anything else one slot. False when
-    // no session could be set up.
+    // Where a host listens and which port a client joins; the engine's
+    // port on every interface unless set.
+    void SetHostEndpoint(const char* listenAddress, uint16 port);
+    // The name a joining client gives the host.
+    void SetPlayerName(const CZQStringW& name) { m_PlayerName = name; }
+    // How long a participant waits for its peers (the settings' player
+    // wait time-out) before it treats them as gone.
+    void SetWaitForPlayerTimeout(int32 ms);
+
+    // By the parameters' network mode: 1 joins the host at m_NetHostAdr,
+    // 2 hosts four slots typed from the player entries 0..3, anything else
+    // one slot. False when no session could be set up (a join: when the
+    // connection cannot start; its outcome comes with later polls).
     bool SetUpSession(const CGameCreateParameters& params);
 
     // Hands a command to the engine; it comes back at a later tick.
     void PostEvent(int32 id, const std::vector<int32>& args);
 
-    // With the game-create parameters: after a game, a fresh session of one
-    // slot in the lobby, nothing sent and nothing received yet.
+    // With the game-create parameters: after a game, or after the host was
+    // lost, a fresh session of one slot in the lobby, nothing sent and
+    // nothing received yet.
     void ResetWithGameCreateParameters();
 
-    // The transmission poll with its session step (once per frame).
-    void PollTransmission() { m_Engine.Poll(); }
+    // The transmission poll with its session step (once per frame); tells
+    // the session-lost handler when the host was lost.
+    void PollTransmission();
 
     // Runs the next tick's events through the router. True at once without
     // a session; false when the next tick's bundle is not there yet.
@@ -78,9 +94,11 @@ public:
     // that sent it counts; false for any other, or a broken one.
     bool AcceptPlayerDescription(const int32* record, int32 senderSlot, CLobbySlotRecord& description);
 
-    int32 GetReceivedDescriptionCount() const { return m_ReceivedDescriptions; }
+    // The slots that described themselves: a slot counts once, however
+    // often it sends.
+    int32 GetReceivedDescriptionCount() const;
     // With the game-create parameters.
-    void ResetReceivedDescriptions() { m_ReceivedDescriptions = 0; }
+    void ResetReceivedDescriptions() { m_DescribedSlots = 0; }
     bool IsDescriptionSent() const { return m_DescriptionSent; }
 
     // Slots of human players; 1 in single player.
@@ -99,7 +117,12 @@ private:
     CCommandRouter m_Router;
     ZQ::NetComEngine2::CNetComEngine2 m_Engine;
     CEventMessageFormatterImpl m_Formatter;
-    int32 m_ReceivedDescriptions = 0;
+    CSessionLostHandler m_OnSessionLost;
+    std::string m_ListenAddress = "0.0.0.0";
+    uint16 m_Port = ZQ::NetComEngine2::CNetComEngine2::kDefaultHostPort;
+    CZQStringW m_PlayerName;
+    // Bit i: slot i described itself.
+    uint32 m_DescribedSlots = 0;
     bool m_DescriptionSent = false;
     int32 m_TickCount = 0;
     int32 m_EventCount = 0;

@@ -29,6 +29,7 @@
 #include "menus/TextTagProcessor.h"
 #include "online/OnlineServices.h"
 #include "platform/Clock.h"
+#include "platform/MessageBox.h"
 
 #include <cstdlib>
 #include <new>
@@ -42,6 +43,7 @@ constexpr uint32 kVersionWord = 0x01030E42;
 
 constexpr int32 kFlagLevelPending = 0x8;
 constexpr int32 kFlagIntro = 0x40;
+constexpr int32 kMsgEndGame = 0x1000000E;
 
 } // namespace
 
@@ -113,6 +115,7 @@ CMainControl::CMainControl(IMainControlObserver* observer)
     m_NetEngine.SetMainControl(this);
     m_NetEngine.SetCommandRouter(
         [this](const int32* record, int32 senderSlot) { DispatchGameCommand(record, this, senderSlot); });
+    m_NetEngine.SetSessionLostHandler([this](const std::string& reason) { OnNetworkSessionLost(reason); });
     m_RenderOK = 1;
     m_SpeedKeysLocked = 0;
     m_UploadList = Create<SUploadList>("UploadList");
@@ -130,6 +133,7 @@ CMainControl::~CMainControl()
         ShutDown();
     }
     m_NetEngine.SetCommandRouter(nullptr);
+    m_NetEngine.SetSessionLostHandler(nullptr);
     if (g_MainControl == this)
         g_MainControl = nullptr;
 }
@@ -230,6 +234,9 @@ void CMainControl::Init()
         m_OnlineService->Start();
     if (m_PlayerProfiles != nullptr)
         m_PlayerProfiles->Load();
+    m_NetEngine.SetPlayerName(GetProfileName());
+    if (g_InitFile != nullptr)
+        m_NetEngine.SetWaitForPlayerTimeout(g_InitFile->m_waitForPlayerTimeout);
     m_NetEngine.SetUpSession(g_GameCreateParameters);
     if (m_PlayerProfiles != nullptr) {
         m_PlayerProfiles->RefreshList();
@@ -407,6 +414,19 @@ void CMainControl::EndGameForProgramExit()
         core->SetShuttingDown(true);
     ShutDownGame();
     Release("Console", m_Console);
+}
+
+void CMainControl::OnNetworkSessionLost(const std::string& reason)
+{
+    CZQString text("The connection to the network game was lost: ");
+    text += reason.c_str();
+    text += ".";
+    CLogger::GetInstance()->Log("App", "MainControl", "Network", text.GetString());
+    Platform::MessageBoxA(text.GetString(), "Network game ended", Platform::MB_OK | Platform::MB_ICONERROR);
+    // The end of a game's own message: the game ends at the next sync step
+    // and the main menu comes back; outside a game only the lobby is reset.
+    const int32 record[2] = {kMsgEndGame, 0};
+    QueueMessage(record, this);
 }
 
 // --- Small services ----------------------------------------------------------------

@@ -229,6 +229,9 @@ public:
     void ResetMainMenu(bool reload);
     // Clears the level and, after a network game, opens a fresh one-slot session; always false.
     bool ResetGameCreateParameters();
+    // The host of this client is gone or refused it: tells the player why
+    // and ends the game (or the lobby) on the way back to the main menu.
+    void OnNetworkSessionLost(const std::string& reason);
     // The start text names the map: a random-map string sets the random map
     // and its settings, any other text the level file.
     static void SetStartMap(const CZQStringW& text);

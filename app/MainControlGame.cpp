@@ -119,12 +119,19 @@ bool CMainControl::LoadLevel()
 
 void CMainControl::UpdateStartScreen()
 {
-    // TODO: the start-up screen (bit 0x40), the loading screen's states and
-    // the end of a game (bit 0x10); without a loading screen a pending start
-    // is carried out at the next sync step.
+    // TODO: the start-up screen (bit 0x40) and the loading screen's states;
+    // without a loading screen a pending start or end is carried out at the
+    // next sync step, as if the screen had reached its state.
     if ((m_Flags & kFlagLevelPending) && m_GameEngine == nullptr && !InitGame()) {
         ResetGameCreateParameters();
         m_Flags |= kFlagMainMenu;
+    }
+    if (m_Flags & kFlagEndPending) {
+        // A next level requested with the end survives the shut-down.
+        const CZQStringW level = g_GameCreateParameters.GetRandomMapString();
+        ShutDownGame();
+        m_Flags &= ~kFlagEndPending;
+        SetStartMap(level);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "ForwardingReceivers.h"
 
 #include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
@@ -56,7 +57,7 @@ public:
 // Passes every routed command on to the game's own receivers and notes the
 // main control's commands with their sender, and the world each tick's
 // checksum arrived in.
-class CRoutedCommandLog : public IGameCommandReceivers
+class CRoutedCommandLog : public CForwardingReceivers
 {
 public:
     struct SEntry
@@ -80,23 +81,7 @@ public:
             entry.m_Islands = g_GameEngine->GetWorldManager()->GetIslandCount();
         }
         m_Entries.push_back(entry);
-        CGameCommandReceivers::GetInstance().ToMainControl(mainControl, record, senderSlot);
-    }
-    void ToGameEngine(CGameEngine* engine, const int32* record, int32 senderSlot) override
-    {
-        CGameCommandReceivers::GetInstance().ToGameEngine(engine, record, senderSlot);
-    }
-    void ToObject(CHandle* object, const int32* record, int32 senderSlot) override
-    {
-        CGameCommandReceivers::GetInstance().ToObject(object, record, senderSlot);
-    }
-    void ToIsland(CIsland* island, const int32* record) override
-    {
-        CGameCommandReceivers::GetInstance().ToIsland(island, record);
-    }
-    void ToWorldManager(CWorldManager* worldManager, const int32* record) override
-    {
-        CGameCommandReceivers::GetInstance().ToWorldManager(worldManager, record);
+        CForwardingReceivers::ToMainControl(mainControl, record, senderSlot);
     }
 
     std::vector<SEntry> m_Entries;

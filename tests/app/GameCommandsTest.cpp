@@ -160,6 +160,7 @@ protected:
         params.m_NetIsHost = 2;
         params.SetPlayerInfo(Human(0));
         params.SetPlayerInfo(Human(1));
+        m_Control->m_NetEngine.SetHostEndpoint("127.0.0.1", 0);
         ASSERT_TRUE(m_Control->m_NetEngine.SetUpSession(params));
         ASSERT_EQ(m_Control->m_NetEngine.CountHumanSlots(), 2);
     }

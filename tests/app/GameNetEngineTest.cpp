@@ -1,9 +1,11 @@
 #include "app/GameNetEngine.h"
 #include "app/SyncCheckState.h"
 #include "engine/services/SyncTrace.h"
+#include "platform/Clock.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 using ZQ::NetComEngine2::CEventMessage;
@@ -35,6 +37,7 @@ public:
                 m_Descriptions.push_back(description);
         } else if (record[0] == NETCMD_START_GAME) {
             m_Started = m_StartParameters.FromIntVector(std::vector<int32>(record + 2, record + 2 + record[1]));
+            m_StartTick = m_Net.GetTickCount();
         }
     }
 
@@ -51,6 +54,7 @@ public:
     std::vector<CLobbySlotRecord> m_Descriptions;
     CGameCreateParameters m_StartParameters;
     bool m_Started = false;
+    int32 m_StartTick = -1;
 };
 
 SLobbyProfile Profile()
@@ -109,6 +113,7 @@ TEST(GameNetEngine, SetUpSessionByNetworkMode)
 
     CGameCreateParameters host;
     host.m_NetIsHost = 2;
+    net.SetHostEndpoint("127.0.0.1", 0);
     host.SetPlayerInfo(Player(1, CSlot::SLOT_COMPUTER));
     host.SetPlayerInfo(Player(2, 5)); // no slot type: left as it is
     host.SetPlayerInfo(Player(3, CSlot::SLOT_HUMAN));
@@ -123,8 +128,10 @@ TEST(GameNetEngine, SetUpSessionByNetworkMode)
     EXPECT_EQ(net.CountHumanSlots(), 2);
     EXPECT_TRUE(net.GetEngine().IsHost());
 
-    // Joining is not possible on one machine: no session, whatever the address.
-    for (const char* address : {"192.168.0.2", "not an address", ""}) {
+    EXPECT_NE(net.GetEngine().GetListenPort(), 0);
+
+    // A host address that is no IPv4 address sets up nothing.
+    for (const char* address : {"not an address", "", "127.0.0.01", "host.example"}) {
         CGameCreateParameters join;
         join.m_NetIsHost = 1;
         join.m_NetHostAdr = address;
@@ -238,6 +245,7 @@ TEST(GameNetEngine, NoDescriptionWhileASlotIsOpen)
     params.m_NetIsHost = 2;
     params.SetPlayerInfo(Player(1, CSlot::SLOT_COMPUTER));
     params.ParseRandomMapString(CZQStringW(u"level.www"));
+    net.SetHostEndpoint("127.0.0.1", 0);
     ASSERT_TRUE(net.SetUpSession(params));
     for (int32 frame = 0; frame < 3; ++frame) {
         net.PollTransmission();
@@ -359,4 +367,127 @@ TEST(GameNetEngine, HeadlessOneSlotSessionPlaysManyTicks)
     EXPECT_EQ(mismatches, 0);
     EXPECT_EQ(state.m_Checking, 1);
     EXPECT_EQ(net.GetEngine().GetStatus(), CNetComEngine2::STATUS_IN_GAME);
+}
+
+namespace {
+
+// Frames of two participants in one process, each with the lobby and tick
+// steps of the main control's frame, until done() holds or the bound passes.
+bool RunFrames(const std::vector<CGameNetEngine*>& nets, const std::vector<CGameCreateParameters*>& params,
+               const std::function<bool()>& done)
+{
+    const uint32 start = Platform::GetSystemClock().GetTickCount();
+    while (Platform::GetSystemClock().GetTickCount() - start < 5000) {
+        for (size_t i = 0; i < nets.size(); ++i) {
+            nets[i]->PollTransmission();
+            nets[i]->UpdateLobby(Profile(), *params[i]);
+            nets[i]->RunGameTick();
+        }
+        if (done())
+            return true;
+        nets[0]->GetEngine().WaitForTraffic(1);
+    }
+    return false;
+}
+
+} // namespace
+
+// The lobby over the wire: the host hosts two humans, the client joins the
+// host's loopback address; each describes itself once, the host starts, and
+// both read the same start at the same tick; afterwards a command of the
+// client reaches both at the same tick with the client's slot.
+TEST(GameNetEngine, HostAndClientGoThroughTheLobbyOverTheWire)
+{
+    CGameNetEngine host;
+    CRouterDouble hostRouter(host);
+    CGameCreateParameters hostParams;
+    hostParams.m_NetIsHost = 2;
+    hostParams.SetPlayerInfo(Player(0, CSlot::SLOT_HUMAN));
+    hostParams.SetPlayerInfo(Player(1, CSlot::SLOT_HUMAN));
+    hostParams.SetPlayerInfo(Player(2, CSlot::SLOT_COMPUTER));
+    hostParams.SetPlayerInfo(Player(3, CSlot::SLOT_COMPUTER));
+    hostParams.ParseRandomMapString(CZQStringW(u"data/maps/FirstIsles.www"));
+    host.SetHostEndpoint("127.0.0.1", 0);
+    ASSERT_TRUE(host.SetUpSession(hostParams));
+
+    CGameNetEngine client;
+    CRouterDouble clientRouter(client);
+    CGameCreateParameters clientParams;
+    clientParams.m_NetIsHost = 1;
+    clientParams.m_NetHostAdr = "127.0.0.1";
+    client.SetHostEndpoint("127.0.0.1", host.GetEngine().GetListenPort());
+    ASSERT_TRUE(client.SetUpSession(clientParams));
+
+    ASSERT_TRUE(RunFrames({&host, &client}, {&hostParams, &clientParams},
+                          [&] { return hostRouter.m_Started && clientRouter.m_Started; }));
+    const std::vector<int32> lobby = {NETCMD_PLAYER_DESCRIPTION, NETCMD_PLAYER_DESCRIPTION, NETCMD_START_GAME};
+    EXPECT_EQ(hostRouter.Ids(), lobby);
+    EXPECT_EQ(clientRouter.Ids(), lobby);
+    for (const CRouterDouble* router : {&hostRouter, &clientRouter}) {
+        ASSERT_EQ(router->m_Descriptions.size(), 2u);
+        EXPECT_EQ(router->m_Descriptions[0].GetSlot() + router->m_Descriptions[1].GetSlot(), 1);
+        EXPECT_EQ(router->m_Routed[2].slot, 0);
+        EXPECT_TRUE(router->m_StartParameters.GetRandomMapString() == CZQStringW(u"data/maps/FirstIsles.www"));
+    }
+    EXPECT_EQ(client.GetEngine().GetOwnSlot(), 1);
+    EXPECT_EQ(client.CountHumanSlots(), 2);
+    EXPECT_EQ(host.GetEngine().GetStatus(), CNetComEngine2::STATUS_IN_GAME);
+    ASSERT_TRUE(RunFrames({&host, &client}, {&hostParams, &clientParams},
+                          [&] { return client.GetEngine().GetStatus() == CNetComEngine2::STATUS_IN_GAME; }));
+
+    // The tick (bundle) each side ran the command in.
+    int32 hostTick = -1;
+    int32 clientTick = -1;
+    int32 hostSlot = -1;
+    int32 clientSlot = -1;
+    host.SetCommandRouter([&](const int32* record, int32 slot) {
+        if (record[0] == 0x40000007) {
+            hostTick = host.GetTickCount();
+            hostSlot = slot;
+        }
+    });
+    client.SetCommandRouter([&](const int32* record, int32 slot) {
+        if (record[0] == 0x40000007) {
+            clientTick = client.GetTickCount();
+            clientSlot = slot;
+        }
+    });
+    client.PostEvent(0x40000007, {3});
+    ASSERT_TRUE(RunFrames({&host, &client}, {&hostParams, &clientParams}, [&] { return clientTick >= 0; }));
+    // The client joined after the first bundles: count from the start's bundle.
+    EXPECT_EQ(hostSlot, 1);
+    EXPECT_EQ(clientSlot, 1);
+    EXPECT_EQ(hostTick - hostRouter.m_StartTick, clientTick - clientRouter.m_StartTick);
+    EXPECT_GT(hostTick, hostRouter.m_StartTick);
+}
+
+TEST(GameNetEngine, AClientThatLosesItsHostIsToldOnceAndResetsToOneSlot)
+{
+    CGameNetEngine host;
+    CGameCreateParameters hostParams;
+    hostParams.m_NetIsHost = 2;
+    hostParams.SetPlayerInfo(Player(1, CSlot::SLOT_HUMAN));
+    host.SetHostEndpoint("127.0.0.1", 0);
+    ASSERT_TRUE(host.SetUpSession(hostParams));
+
+    CGameNetEngine client;
+    std::vector<std::string> lost;
+    client.SetSessionLostHandler([&](const std::string& reason) { lost.push_back(reason); });
+    CGameCreateParameters clientParams;
+    clientParams.m_NetIsHost = 1;
+    clientParams.m_NetHostAdr = "127.0.0.1";
+    client.SetHostEndpoint("127.0.0.1", host.GetEngine().GetListenPort());
+    ASSERT_TRUE(client.SetUpSession(clientParams));
+    ASSERT_TRUE(RunFrames({&host, &client}, {&hostParams, &clientParams}, [&] { return client.GetEngine().HasSession(); }));
+
+    host.GetEngine().LeaveSession();
+    ASSERT_TRUE(RunFrames({&client}, {&clientParams}, [&] { return !lost.empty(); }));
+    client.PollTransmission();
+    ASSERT_EQ(lost.size(), 1u);
+    EXPECT_FALSE(client.RunGameTick());
+
+    client.ResetWithGameCreateParameters();
+    EXPECT_TRUE(client.GetEngine().IsHost());
+    EXPECT_EQ(client.GetEngine().GetSessionProtocol().GetSlotCount(), 1);
+    EXPECT_FALSE(client.GetEngine().IsSessionLost());
 }

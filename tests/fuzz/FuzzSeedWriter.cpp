@@ -16,6 +16,7 @@
 #include "netcom/EventMessage.h"
 #include "netcom/NetPayloads.h"
 #include "netcom/VarIntCoding.h"
+#include "netcom/WireFrame.h"
 #include "platform/fx/EffectCompiler.h"
 
 #include "../engine/base/InOutTestStream.h"
@@ -191,6 +192,28 @@ void WriteNetworkSeeds(const std::string& events, const std::string& varints)
     WriteBytes(varints, "seed_values", numbers);
 }
 
+// One frame of each kind, back to back, as a session's stream carries them.
+void WriteWireFrameSeeds(const std::string& folder)
+{
+    using namespace ZQ::NetComEngine2;
+    CEventMessage checksum(0x10000020, {12, -5});
+    checksum.SetSenderSlot(1);
+    const CWireFrame frames[] = {
+        CWireFrame::JoinRequest(u"Spieler \u00e4"),
+        CWireFrame::JoinAccepted(1, 4, 9),
+        CWireFrame::JoinRefused(JOIN_REFUSED_STARTED),
+        CWireFrame::Event(CEventMessage(0x40000007, {3})),
+        CWireFrame::Bundle(9, {checksum}),
+        CWireFrame::OfKind(FRAME_LEAVE),
+        CWireFrame::OfKind(FRAME_KEEP_ALIVE),
+        CWireFrame::SessionState(1, {CSlot(CSlot::SLOT_HUMAN, CSlot::HOLDER_PRESENT), CSlot(CSlot::SLOT_COMPUTER)}),
+    };
+    std::vector<BYTE> stream;
+    for (const CWireFrame& frame : frames)
+        EncodeWireFrame(frame, stream);
+    WriteBytes(folder, "seed_stream", stream);
+}
+
 void WriteDebugChannelSeeds(const std::string& folder)
 {
     std::vector<BYTE> payload;
@@ -273,6 +296,7 @@ int main(int argc, char** argv)
     WriteSettingsSeeds(TargetFolder(folder, "FuzzSettings"));
     WriteCommandLineSeeds(TargetFolder(folder, "FuzzCommandLine"));
     WriteNetworkSeeds(TargetFolder(folder, "FuzzEventMessage"), TargetFolder(folder, "FuzzVarInt"));
+    WriteWireFrameSeeds(TargetFolder(folder, "FuzzWireFrame"));
     WriteDebugChannelSeeds(TargetFolder(folder, "FuzzDebugChannel"));
     WriteRegistrySeeds(TargetFolder(folder, "FuzzRegistry"));
     WriteEffectSeeds(TargetFolder(folder, "FuzzEffectBlob"));

@@ -1,0 +1,287 @@
+// Two processes of the game over loopback TCP (tests/app/netpeer/NetPeer.cpp):
+// one hosts, one joins; both go through the lobby and run the bundled map
+// in lock-step. The driver compares what each wrote, and kills one of them
+// to see what the other does. Every wait is bounded; a peer still running
+// at the end is killed.
+
+#include "AppTestSupport.h"
+
+#include "platform/PlatformTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int32 kRunTicks = 10000;
+
+class CPeer
+{
+public:
+    CPeer(const fs::path& root, const std::string& name) : m_Folder(root / name)
+    {
+        fs::create_directories(m_Folder);
+        fs::copy(QUOR_GAME_DIR, m_Folder / "game", fs::copy_options::recursive);
+    }
+    ~CPeer()
+    {
+        if (m_Pid > 0 && !m_Ended) {
+            ::kill(m_Pid, SIGKILL);
+            ::waitpid(m_Pid, nullptr, 0);
+        }
+    }
+
+    // Starts the peer with its role's argument (the port file or the port).
+    bool Start(const std::string& role, const std::string& port, int32 ticks, int32 desyncTick)
+    {
+        const std::vector<std::string> args = {QUOR_NET_PEER,
+                                               m_Folder.string(),
+                                               role,
+                                               port,
+                                               std::to_string(ticks),
+                                               std::to_string(desyncTick),
+                                               Result().string(),
+                                               Progress().string()};
+        std::vector<char*> argv;
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, (m_Folder / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&actions, 2, (m_Folder / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        const int result = posix_spawn(&m_Pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        return result == 0;
+    }
+
+    // Waits until the peer ended, at most until the deadline; its exit status or -1.
+    int32 Wait(Clock::time_point deadline)
+    {
+        while (!m_Ended) {
+            int status = 0;
+            const pid_t done = ::waitpid(m_Pid, &status, WNOHANG);
+            if (done == m_Pid) {
+                m_Ended = true;
+                m_Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                break;
+            }
+            if (Clock::now() > deadline)
+                return -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return m_Status;
+    }
+    bool IsRunning()
+    {
+        return Wait(Clock::now()) == -1;
+    }
+    void Kill()
+    {
+        ::kill(m_Pid, SIGKILL);
+        Wait(Clock::now() + std::chrono::seconds(10));
+    }
+
+    // The tick the peer last reported, -1 before its game.
+    int32 ProgressTick() const
+    {
+        std::ifstream in(Progress());
+        int32 tick = -1;
+        in >> tick;
+        return in ? tick : -1;
+    }
+    // Waits until the peer's game reached tick; false when it ended or the deadline passed.
+    bool WaitForTick(int32 tick, Clock::time_point deadline)
+    {
+        while (ProgressTick() < tick) {
+            if (!IsRunning() || Clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    }
+
+    std::vector<std::string> ResultLines(const char* kind) const
+    {
+        std::ifstream in(Result());
+        std::vector<std::string> lines;
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.rfind(kind, 0) == 0)
+                lines.push_back(line.substr(std::string(kind).size()));
+        }
+        return lines;
+    }
+    std::map<int32, int32> Checksums() const
+    {
+        std::map<int32, int32> checksums;
+        for (const std::string& line : ResultLines("checksum ")) {
+            std::istringstream in(line);
+            int32 tick = 0;
+            int32 value = 0;
+            in >> tick >> value;
+            checksums[tick] = value;
+        }
+        return checksums;
+    }
+    std::string Errors() const
+    {
+        std::ifstream in(m_Folder / "err.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // The number of times text stands in the peer's error output.
+    int32 CountInErrors(const std::string& text) const
+    {
+        const std::string errors = Errors();
+        int32 count = 0;
+        for (size_t at = errors.find(text); at != std::string::npos; at = errors.find(text, at + 1))
+            ++count;
+        return count;
+    }
+    std::vector<std::string> TraceFiles() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_Folder / "game")) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("sync_traces_", 0) == 0)
+                names.push_back(name.substr(name.rfind('_') + 1));
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path Result() const { return m_Folder / "result.txt"; }
+    fs::path Progress() const { return m_Folder / "progress.txt"; }
+
+private:
+    fs::path m_Folder;
+    pid_t m_Pid = -1;
+    bool m_Ended = false;
+    int32 m_Status = -1;
+};
+
+class NetPlayTest : public ::testing::Test
+{
+protected:
+    // Starts the host, waits for its port, starts the client.
+    void StartBoth(int32 hostTicks, int32 clientTicks, int32 clientDesyncTick)
+    {
+        const fs::path portFile = m_Root.Path("port");
+        ASSERT_TRUE(m_Host.Start("host", portFile.string(), hostTicks, 0));
+        std::string port;
+        const Clock::time_point deadline = Clock::now() + std::chrono::seconds(20);
+        while (port.empty()) {
+            ASSERT_TRUE(m_Host.IsRunning()) << m_Host.Errors();
+            ASSERT_LT(Clock::now(), deadline);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::ifstream in(portFile);
+            std::getline(in, port);
+        }
+        ASSERT_TRUE(m_Client.Start("join", port, clientTicks, clientDesyncTick));
+    }
+    static Clock::time_point In(int32 seconds) { return Clock::now() + std::chrono::seconds(seconds); }
+
+    CAppTempFolder m_Root;
+    CPeer m_Host{m_Root.Path(), "host"};
+    CPeer m_Client{m_Root.Path(), "client"};
+};
+
+} // namespace
+
+TEST_F(NetPlayTest, HostAndClientRunTheBundledMapInLockStep)
+{
+    StartBoth(kRunTicks, kRunTicks, 0);
+    const Clock::time_point deadline = In(55);
+    ASSERT_EQ(m_Client.Wait(deadline), 0) << m_Client.Errors();
+    ASSERT_EQ(m_Host.Wait(deadline), 0) << m_Host.Errors();
+
+    const std::map<int32, int32> host = m_Host.Checksums();
+    const std::map<int32, int32> client = m_Client.Checksums();
+    // The last ticks' checksums may still be on their way when the run ends.
+    for (int32 tick = 1; tick <= kRunTicks - 10; ++tick) {
+        ASSERT_TRUE(host.count(tick) && client.count(tick)) << tick;
+        ASSERT_EQ(host.at(tick), client.at(tick)) << tick;
+    }
+    EXPECT_EQ(m_Host.CountInErrors("Error - Out of Sync"), 0) << m_Host.Errors();
+    EXPECT_EQ(m_Client.CountInErrors("Error - Out of Sync"), 0) << m_Client.Errors();
+    EXPECT_TRUE(m_Host.ResultLines("report ").empty());
+    EXPECT_TRUE(m_Client.TraceFiles().empty());
+}
+
+TEST_F(NetPlayTest, ARandomDrawMoreOnTheClientIsReportedOnceAtItsTick)
+{
+    constexpr int32 kTicks = 6000;
+    constexpr int32 kDesyncTick = 5000;
+    StartBoth(kTicks, kTicks, kDesyncTick);
+    const Clock::time_point deadline = In(55);
+    ASSERT_EQ(m_Client.Wait(deadline), 0) << m_Client.Errors();
+    ASSERT_EQ(m_Host.Wait(deadline), 0) << m_Host.Errors();
+
+    for (CPeer* peer : {&m_Host, &m_Client}) {
+        EXPECT_EQ(peer->CountInErrors("Error - Out of Sync"), 1) << peer->Errors();
+        // Both participants found the mismatch at the same tick and each sent its trace.
+        const std::vector<std::string> reports = peer->ResultLines("report ");
+        ASSERT_EQ(reports.size(), 2u) << (peer == &m_Host ? "host" : "client");
+        for (const std::string& report : reports) {
+            std::istringstream in(report);
+            int32 slot = -1;
+            int32 tick = -1;
+            in >> slot >> tick;
+            EXPECT_TRUE(tick == kDesyncTick || tick == kDesyncTick + 1) << report;
+        }
+        EXPECT_EQ(peer->TraceFiles(), (std::vector<std::string>{"0.log", "1.log"}));
+    }
+    // Until the tick the two ran alike.
+    const std::map<int32, int32> host = m_Host.Checksums();
+    const std::map<int32, int32> client = m_Client.Checksums();
+    for (int32 tick = 1; tick < kDesyncTick; ++tick)
+        ASSERT_EQ(host.at(tick), client.at(tick)) << tick;
+}
+
+TEST_F(NetPlayTest, AClientKilledDuringTheGameLeavesTheHostRunning)
+{
+    StartBoth(3000, 100000, 0);
+    ASSERT_TRUE(m_Client.WaitForTick(500, In(40))) << m_Client.Errors();
+    m_Client.Kill();
+    // The host goes on to its last tick and ends by itself.
+    ASSERT_EQ(m_Host.Wait(In(40)), 0) << m_Host.Errors();
+    EXPECT_EQ(m_Host.ResultLines("ended").size(), 0u);
+    EXPECT_EQ(m_Host.ResultLines("left "), (std::vector<std::string>{"1"}));
+    EXPECT_GE(m_Host.Checksums().rbegin()->first, 2990);
+}
+
+TEST_F(NetPlayTest, AHostKilledEndsTheClientsGameWithItsMessage)
+{
+    StartBoth(100000, 100000, 0);
+    ASSERT_TRUE(m_Client.WaitForTick(500, In(40))) << m_Client.Errors();
+    m_Host.Kill();
+    ASSERT_EQ(m_Client.Wait(In(20)), 0) << m_Client.Errors();
+    EXPECT_EQ(m_Client.ResultLines("ended").size(), 1u);
+    EXPECT_EQ(m_Client.CountInErrors("Network game ended: The connection to the network game was lost"), 1)
+        << m_Client.Errors();
+}

@@ -1,0 +1,341 @@
+// Sessions between engines in one process over real loopback TCP on free
+// ports: joins, slots, events and bundles, leaving, and peers that break the
+// rules. Every wait is bounded.
+
+#include "netcom/NetComEngine2.h"
+#include "netcom/WireFrame.h"
+#include "platform/Clock.h"
+#include "platform/Socket.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace ZQ::NetComEngine2;
+
+namespace {
+
+constexpr uint32 kBoundMs = 5000;
+
+using Engines = std::vector<CNetComEngine2*>;
+
+// Polls every engine until done() holds; false when the bound passed first.
+bool PumpUntil(const Engines& engines, const std::function<bool()>& done, uint32 boundMs = kBoundMs)
+{
+    const uint32 start = Platform::GetSystemClock().GetTickCount();
+    for (;;) {
+        for (CNetComEngine2* engine : engines)
+            engine->Poll();
+        if (done())
+            return true;
+        if (Platform::GetSystemClock().GetTickCount() - start > boundMs)
+            return false;
+        for (CNetComEngine2* engine : engines)
+            engine->WaitForTraffic(1);
+    }
+}
+
+// A host of four slots on a free loopback port: 0 is its own, the other
+// slots typed as given.
+std::unique_ptr<CNetComEngine2> MakeHost(CSlot::ESlotType t1, CSlot::ESlotType t2, CSlot::ESlotType t3)
+{
+    auto host = std::make_unique<CNetComEngine2>();
+    EXPECT_TRUE(host->HostSession(4, "127.0.0.1", 0));
+    EXPECT_NE(host->GetListenPort(), 0);
+    host->GetSessionProtocol().GetSlot(1)->SetType(t1);
+    host->GetSessionProtocol().GetSlot(2)->SetType(t2);
+    host->GetSessionProtocol().GetSlot(3)->SetType(t3);
+    return host;
+}
+
+std::unique_ptr<CNetComEngine2> Join(CNetComEngine2& host)
+{
+    auto client = std::make_unique<CNetComEngine2>();
+    EXPECT_TRUE(client->JoinSession("127.0.0.1", host.GetListenPort(), u"Client"));
+    return client;
+}
+
+std::vector<int32> Ids(const std::vector<CEventMessage>& events)
+{
+    std::vector<int32> ids;
+    for (const CEventMessage& e : events)
+        ids.push_back(e.GetId());
+    return ids;
+}
+
+// A peer that speaks raw bytes: connects, or listens and takes one connection.
+class CRawPeer {
+public:
+    ~CRawPeer()
+    {
+        Platform::CloseSocket(m_Socket);
+        Platform::CloseSocket(m_Listener);
+    }
+    void Connect(uint16 port) { m_Socket = Platform::ConnectTcp("127.0.0.1", port, 2000); }
+    uint16 Listen()
+    {
+        uint16 port = 0;
+        m_Listener = Platform::CreateLoopbackListener(0, &port);
+        return port;
+    }
+    bool Accept(const Engines& engines)
+    {
+        return PumpUntil(engines, [&] { return (m_Socket = Platform::AcceptConnection(m_Listener)) >= 0; });
+    }
+    void Send(const std::vector<BYTE>& bytes) { ASSERT_EQ(Platform::SendSocket(m_Socket, bytes.data(), bytes.size()), static_cast<int64>(bytes.size())); }
+    void Send(const CWireFrame& frame)
+    {
+        std::vector<BYTE> coded;
+        EncodeWireFrame(frame, coded);
+        Send(coded);
+    }
+    // Whether the other side closed (reads and drops what came first).
+    bool IsClosed()
+    {
+        BYTE buffer[4096];
+        for (;;) {
+            const int64 n = Platform::ReceiveSocket(m_Socket, buffer, sizeof(buffer));
+            if (n == Platform::kSocketClosed)
+                return true;
+            if (n == Platform::kSocketWouldBlock)
+                return false;
+        }
+    }
+
+    int m_Socket = -1;
+    int m_Listener = -1;
+};
+
+} // namespace
+
+TEST(NetSession, JoinsTakeTheLowestFreeHumanSlotAndAreRefusedWhenFullOrStarted)
+{
+    auto host = MakeHost(CSlot::SLOT_HUMAN, CSlot::SLOT_HUMAN, CSlot::SLOT_COMPUTER);
+    auto a = Join(*host);
+    auto b = Join(*host);
+    ASSERT_TRUE(PumpUntil({host.get(), a.get()}, [&] { return a->HasSession(); }));
+    ASSERT_TRUE(PumpUntil({host.get(), a.get(), b.get()}, [&] { return b->HasSession(); }));
+    EXPECT_FALSE(a->IsHost());
+    EXPECT_EQ(a->GetOwnSlot(), 1);
+    EXPECT_EQ(b->GetOwnSlot(), 2);
+    EXPECT_EQ(host->GetClientCount(), 2);
+    EXPECT_EQ(a->GetStatus(), CNetComEngine2::STATUS_LOBBY);
+    // Every participant sees the full table: nobody waits for a slot.
+    ASSERT_TRUE(PumpUntil({host.get(), a.get(), b.get()}, [&] { return !a->GetSessionProtocol().HasOpenSlot(); }));
+    EXPECT_FALSE(host->GetSessionProtocol().HasOpenSlot());
+    EXPECT_EQ(a->GetSessionProtocol().GetSlots(), host->GetSessionProtocol().GetSlots());
+    EXPECT_EQ(a->GetSessionProtocol().CountSlots(CSlot::SLOT_HUMAN), 3);
+
+    // A fifth participant finds no slot.
+    auto c = Join(*host);
+    std::string reason;
+    ASSERT_TRUE(PumpUntil({host.get(), a.get(), b.get(), c.get()}, [&] { return c->TakeSessionLost(reason); }));
+    EXPECT_NE(reason.find("no slot is open"), std::string::npos) << reason;
+    EXPECT_FALSE(c->HasSession());
+    EXPECT_EQ(host->GetClientCount(), 2);
+
+    // Leaving the lobby frees the slot for everybody.
+    b->LeaveSession();
+    ASSERT_TRUE(PumpUntil({host.get(), a.get()}, [&] { return a->GetSessionProtocol().HasOpenSlot(); }));
+    EXPECT_TRUE(host->GetSessionProtocol().GetSlot(2)->IsFreeHuman());
+    EXPECT_EQ(host->GetClientCount(), 1);
+
+    // After the start nobody joins, although a slot is free.
+    host->StartGame();
+    ASSERT_TRUE(PumpUntil({host.get(), a.get()}, [&] { return a->GetStatus() == CNetComEngine2::STATUS_IN_GAME; }));
+    auto d = Join(*host);
+    ASSERT_TRUE(PumpUntil({host.get(), a.get(), d.get()}, [&] { return d->TakeSessionLost(reason); }));
+    EXPECT_NE(reason.find("the game has started"), std::string::npos) << reason;
+    EXPECT_EQ(host->GetClientCount(), 1);
+}
+
+TEST(NetSession, AClientsEventReachesEveryoneAtTheSameTickWithTheClientsSlot)
+{
+    auto host = MakeHost(CSlot::SLOT_HUMAN, CSlot::SLOT_COMPUTER, CSlot::SLOT_COMPUTER);
+    auto client = std::make_unique<CNetComEngine2>();
+    // Put before the session exists: it waits for the join.
+    client->GetSyncProtocol().PutEvent(CEventMessage(0x1000001A, {1}));
+    ASSERT_TRUE(client->JoinSession("127.0.0.1", host->GetListenPort(), u"Client"));
+    ASSERT_TRUE(PumpUntil({host.get(), client.get()}, [&] { return host->GetSyncProtocol().GetPendingEventCount() == 1; }));
+
+    // A payload that names another slot changes nothing: the connection says who sent it.
+    CEventMessage forged(0x50000002, {7, 8});
+    forged.SetSenderSlot(3);
+    client->GetSyncProtocol().PutEvent(forged);
+    ASSERT_TRUE(PumpUntil({host.get(), client.get()}, [&] { return host->GetSyncProtocol().GetPendingEventCount() == 2; }));
+    host->GetSyncProtocol().PutEvent(CEventMessage(0x10000016, {}));
+
+    std::vector<CEventMessage> onHost;
+    ASSERT_TRUE(host->GetNextTickEvents(onHost));
+    ASSERT_EQ(Ids(onHost), (std::vector<int32>{0x1000001A, 0x50000002, 0x10000016}));
+    EXPECT_EQ(onHost[0].GetSenderSlot(), 1);
+    EXPECT_EQ(onHost[1].GetSenderSlot(), 1);
+    EXPECT_EQ(onHost[1].GetData(), (std::vector<int32>{7, 8}));
+    EXPECT_EQ(onHost[2].GetSenderSlot(), 0);
+
+    ASSERT_TRUE(PumpUntil({host.get(), client.get()}, [&] { return client->GetHostSyncQueueLength() == 1; }));
+    std::vector<CEventMessage> onClient;
+    ASSERT_TRUE(client->GetNextTickEvents(onClient));
+    EXPECT_EQ(onClient, onHost);
+    EXPECT_FALSE(client->GetNextTickEvents(onClient));
+}
+
+TEST(NetSession, BundlesQueueOnAClientThatIsBehind)
+{
+    auto host = MakeHost(CSlot::SLOT_HUMAN, CSlot::SLOT_COMPUTER, CSlot::SLOT_COMPUTER);
+    // Bundles packed before the join are not the client's.
+    host->Poll();
+    std::vector<CEventMessage> events;
+    ASSERT_TRUE(host->GetNextTickEvents(events));
+    auto client = Join(*host);
+    ASSERT_TRUE(PumpUntil({host.get(), client.get()}, [&] { return client->HasSession(); }));
+    for (int32 tick = 0; tick < 5; ++tick) {
+        host->GetSyncProtocol().PutEvent(CEventMessage(0x40000007, {tick}));
+        ASSERT_TRUE(host->GetNextTickEvents(events));
+    }
+    ASSERT_TRUE(PumpUntil({host.get(), client.get()}, [&] { return client->GetHostSyncQueueLength() == 5; }));
+    for (int32 tick = 0; tick < 5; ++tick) {
+        ASSERT_TRUE(client->GetNextTickEvents(events));
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].GetData(), (std::vector<int32>{tick}));
+        EXPECT_EQ(client->GetHostSyncQueueLength(), 4 - tick);
+    }
+    EXPECT_FALSE(client->GetNextTickEvents(events));
+}
+
+TEST(NetSession, LeavingARunningGameLeavesTheSlotGoneAndAHostThatLeavesEndsTheClients)
+{
+    auto host = MakeHost(CSlot::SLOT_HUMAN, CSlot::SLOT_HUMAN, CSlot::SLOT_COMPUTER);
+    auto a = Join(*host);
+    auto b = Join(*host);
+    ASSERT_TRUE(PumpUntil({host.get(), a.get(), b.get()}, [&] { return a->HasSession() && b->HasSession(); }));
+    host->StartGame();
+    ASSERT_TRUE(PumpUntil({host.get(), a.get(), b.get()}, [&] {
+        return a->GetStatus() == CNetComEngine2::STATUS_IN_GAME && b->GetStatus() == CNetComEngine2::STATUS_IN_GAME;
+    }));
+
+    b->LeaveSession();
+    ASSERT_TRUE(PumpUntil({host.get(), a.get()}, [&] {
+        return a->GetSessionProtocol().GetSlot(2)->GetHolder() == CSlot::HOLDER_GONE;
+    }));
+    EXPECT_EQ(host->GetSessionProtocol().GetSlot(2)->GetHolder(), CSlot::HOLDER_GONE);
+    EXPECT_EQ(host->GetSessionProtocol().CountSlots(CSlot::SLOT_HUMAN), 3);
+    // The game goes on with the others.
+    std::vector<CEventMessage> events;
+    host->GetSyncProtocol().PutEvent(CEventMessage(0x10000016, {}));
+    ASSERT_TRUE(host->GetNextTickEvents(events));
+    ASSERT_TRUE(PumpUntil({host.get(), a.get()}, [&] { return a->GetHostSyncQueueLength() == 1; }));
+
+    host->LeaveSession();
+    std::string reason;
+    ASSERT_TRUE(PumpUntil({a.get()}, [&] { return a->TakeSessionLost(reason); }));
+    EXPECT_NE(reason.find("host left"), std::string::npos) << reason;
+    EXPECT_TRUE(a->IsSessionLost());
+    EXPECT_FALSE(a->TakeSessionLost(reason));
+}
+
+TEST(NetSession, ABrokenFrameEndsOnlyItsConnection)
+{
+    auto host = MakeHost(CSlot::SLOT_HUMAN, CSlot::SLOT_HUMAN, CSlot::SLOT_COMPUTER);
+    auto good = Join(*host);
+    ASSERT_TRUE(PumpUntil({host.get(), good.get()}, [&] { return good->HasSession(); }));
+
+    struct SCase {
+        const char* m_What;
+        std::vector<BYTE> m_Bytes;
+    };
+    std::vector<BYTE> event;
+    EncodeWireFrame(CWireFrame::Event(CEventMessage(1, {})), event);
+    std::vector<BYTE> bundle;
+    EncodeWireFrame(CWireFrame::Bundle(0, {}), bundle);
+    const SCase cases[] = {
+        {"too long", {0x00, 0x00, 0x20, 0x00}},
+        {"unknown kind", {0x01, 0x00, 0x00, 0x00, 0x7E}},
+        {"an event before the join", event},
+        {"a host's frame", bundle},
+    };
+    for (const SCase& c : cases) {
+        CRawPeer raw;
+        raw.Connect(host->GetListenPort());
+        ASSERT_GE(raw.m_Socket, 0);
+        raw.Send(c.m_Bytes);
+        ASSERT_TRUE(PumpUntil({host.get(), good.get()}, [&] { return raw.IsClosed(); })) << c.m_What;
+    }
+    // The joined client was served all along.
+    std::vector<CEventMessage> events;
+    host->GetSyncProtocol().PutEvent(CEventMessage(0x10000016, {}));
+    ASSERT_TRUE(host->GetNextTickEvents(events));
+    ASSERT_TRUE(PumpUntil({host.get(), good.get()}, [&] { return good->GetHostSyncQueueLength() == 1; }));
+    EXPECT_FALSE(good->IsSessionLost());
+    EXPECT_EQ(host->GetClientCount(), 1);
+}
+
+TEST(NetSession, AClientDropsAHostThatBreaksTheRules)
+{
+    struct SCase {
+        const char* m_What;
+        std::vector<CWireFrame> m_Frames;
+        const char* m_Reason;
+    };
+    const SCase cases[] = {
+        {"a bundle for a later tick", {CWireFrame::JoinAccepted(1, 2, 4), CWireFrame::Bundle(5, {})},
+         "a bundle for a tick that is not the next one"},
+        {"a bundle before the join", {CWireFrame::Bundle(0, {})}, "a bundle before the join"},
+        {"a slot table of another size",
+         {CWireFrame::JoinAccepted(1, 2, 0), CWireFrame::SessionState(1, {CSlot(CSlot::SLOT_HUMAN)})},
+         "a session state that does not fit"},
+        {"a client's frame", {CWireFrame::JoinAccepted(1, 2, 0), CWireFrame::Event(CEventMessage(1, {}))},
+         "a frame only a client sends"},
+    };
+    for (const SCase& c : cases) {
+        CRawPeer fakeHost;
+        const uint16 port = fakeHost.Listen();
+        CNetComEngine2 client;
+        ASSERT_TRUE(client.JoinSession("127.0.0.1", port, u"Client"));
+        ASSERT_TRUE(fakeHost.Accept({&client})) << c.m_What;
+        for (const CWireFrame& frame : c.m_Frames)
+            fakeHost.Send(frame);
+        std::string reason;
+        ASSERT_TRUE(PumpUntil({&client}, [&] { return client.TakeSessionLost(reason); })) << c.m_What;
+        EXPECT_EQ(reason, c.m_Reason) << c.m_What;
+        EXPECT_EQ(client.GetHostSyncQueueLength(), 0) << c.m_What;
+    }
+}
+
+TEST(NetSession, ASilentHostIsLostAfterTheWaitTimeOut)
+{
+    CRawPeer fakeHost;
+    const uint16 port = fakeHost.Listen();
+    CNetComEngine2 client;
+    client.SetWaitForPlayerTimeout(300);
+    ASSERT_TRUE(client.JoinSession("127.0.0.1", port, u"Client"));
+    ASSERT_TRUE(fakeHost.Accept({&client}));
+    fakeHost.Send(CWireFrame::JoinAccepted(1, 2, 0));
+    ASSERT_TRUE(PumpUntil({&client}, [&] { return client.HasSession(); }));
+    const uint32 joined = Platform::GetSystemClock().GetTickCount();
+    std::string reason;
+    ASSERT_TRUE(PumpUntil({&client}, [&] { return client.TakeSessionLost(reason); }));
+    EXPECT_GE(Platform::GetSystemClock().GetTickCount() - joined, 250u);
+    EXPECT_NE(reason.find("time-out"), std::string::npos) << reason;
+    // It kept its side alive meanwhile.
+    EXPECT_TRUE(client.IsSessionLost());
+}
+
+TEST(NetSession, AJoinToNoHostIsLost)
+{
+    CRawPeer closed;
+    const uint16 port = closed.Listen();
+    Platform::CloseSocket(closed.m_Listener);
+    closed.m_Listener = -1;
+    CNetComEngine2 client;
+    // Loopback may refuse at once; otherwise the poll finds it.
+    if (client.JoinSession("127.0.0.1", port, u"Client")) {
+        std::string reason;
+        ASSERT_TRUE(PumpUntil({&client}, [&] { return client.TakeSessionLost(reason); }));
+    }
+    EXPECT_FALSE(client.HasSession());
+    EXPECT_FALSE(client.JoinSession("not an address", port, u"Client"));
+}

@@ -68,7 +68,8 @@ public:
     }
     void OnReply0(int32 a, int32 b, int32 c) override { Record("0", {a, b, c}); }
     void OnReply1(int32 a, int32 b) override { Record("1", {a, b}); }
-    void OnReply3(int32 a, int32 b, const uint8* d) override { Record("3", {a, b}, d); }
+    // An empty list carries no byte to show.
+    void OnReply3(int32 a, int32 b, const uint8* d) override { Record("3", {a, b}, b > 0 ? d : nullptr); }
     void OnReply4(int32 a, int32 b, int32 c, const uint8* d) override { Record("4", {a, b, c}, d); }
     void OnReply5(int32 a, int32 b, int32 c, int32 e, int32 f, const uint8* d) override
     {

@@ -72,7 +72,7 @@ const char* const kGatedBy[PROPERTYTYPE_GAME_LAST - PROPERTYTYPE_GAME_FIRST + 1]
     nullptr,                                                          // 12 Walking
     "Buildings, residences, resources and selection",                 // 13 Selection
     "Buildings, residences, resources and selection",                 // 14 ResidenceBuilding
-    "Info layer, upkeep and military claim, hitpoints, production",   // 15 Hitpoints
+    nullptr,                                                          // 15 Hitpoints
     "Farms, fields, foresters and norias",                            // 16 Farm
     "Info layer, upkeep and military claim, hitpoints, production",   // 17 Factory
     nullptr,                                                          // 18 MaintenanceCost

@@ -6,6 +6,7 @@
 #include "Components2/GOP/ObjectProperty.h"
 #include "Game/GameObjectProperty.h"
 #include "Game/Island/PropertyBuilding.h"
+#include "Game/Island/PropertyHitpoints.h"
 #include "Game/Island/PropertyMaintenanceCost.h"
 #include "Game/Island/PropertyMilitaryClaimDemand.h"
 #include "Game/Island/PropertyFarm.h"
@@ -32,8 +33,6 @@ class CPropertyResource : public TGamePropertyShell<PROPERTYTYPE_RESOURCE> {};
 class CPropertySelection : public TGamePropertyShell<PROPERTYTYPE_SELECTION> {};
 
 class CPropertyResidenceBuilding : public TGamePropertyShell<PROPERTYTYPE_RESIDENCEBUILDING> {};
-
-class CPropertyHitpoints : public TGamePropertyShell<PROPERTYTYPE_HITPOINTS> {};
 
 class CPropertyFactory : public TGamePropertyShell<PROPERTYTYPE_FACTORY> {};
 

@@ -14,6 +14,7 @@
 #include "Game/GameObjectProperty.h"
 #include "Game/IngameMessageFrame.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/PropertyHitpoints.h"
 #include "Game/Island/PropertyShip.h"
 #include "Game/Island/PropertyWalking.h"
 #include "Game/KIEngine/KIControlEngine.h"
@@ -43,6 +44,7 @@ constexpr int32 kSenderDirect = CHandle::kSenderDirect;
 constexpr int64 kQuarterTurn = 0x5A000;
 constexpr int64 kFullTurn = 4 * kQuarterTurn;
 // Refusal texts of CanDemolish.
+constexpr int32 kTextBurning = 145012;
 constexpr int32 kTextHeld = 145021;
 // Script module codes.
 constexpr int32 kModulesTypeChanged = 101;
@@ -276,8 +278,21 @@ bool CHandle::OnTimedEvent(const int32* args, int32 count)
         // TODO: the feedback unit's flight (issue "Ambient population").
         return false;
     case TIMEDEVENT_EXTINGUISH:
+        if (CPropertyHitpoints* hitpoints = GetHitpointsProperty()) {
+            if (hitpoints->IsBurning())
+                hitpoints->Extinguish();
+            return true;
+        }
+        return false;
     case TIMEDEVENT_REPORT_FIRE:
-        // TODO: fire (issue "Info layer, upkeep and military claim, hitpoints, production").
+        // Only the report of the fire that still burns.
+        if (CPropertyHitpoints* hitpoints = GetHitpointsProperty()) {
+            if (hitpoints->IsBurning() && count > 1 && args[1] == hitpoints->m_FireIncubationTime) {
+                // TODO: the owner's player checks the fire cataclysm for the
+                // house (issue "The player's update").
+            }
+            return true;
+        }
         return false;
     case TIMEDEVENT_PLAGUE_END:
     case TIMEDEVENT_INCUBATION_END:
@@ -406,50 +421,48 @@ bool CHandle::StopAction(int32 reason)
     return agreed;
 }
 
+CPropertyHitpoints* CHandle::GetHitpointsProperty() const
+{
+    return dynamic_cast<CPropertyHitpoints*>(GetProperty(PROPERTYTYPE_HITPOINTS));
+}
+
 int32 CHandle::GetHitpoints() const
 {
-    // TODO: the hitpoints property's value (issue "Info layer, upkeep and
-    // military claim, hitpoints, production"); -1 without one.
-    return -1;
+    const CPropertyHitpoints* hitpoints = GetHitpointsProperty();
+    return hitpoints ? hitpoints->GetHitpoints() : -1;
 }
 
 int32 CHandle::GetMaxHitpoints() const
 {
-    // TODO: 0 without hitpoints data, else the data's maximum (issue "Info
-    // layer, upkeep and military claim, hitpoints, production"); -1 without
-    // a hitpoints property.
-    return -1;
+    const CPropertyHitpoints* hitpoints = GetHitpointsProperty();
+    return hitpoints ? hitpoints->GetMaxHitpoints() : -1;
 }
 
 bool CHandle::IsBurning() const
 {
-    // TODO: the hitpoints property's fire (issue "Info layer, upkeep and
-    // military claim, hitpoints, production"); without one nothing burns.
-    return false;
+    const CPropertyHitpoints* hitpoints = GetHitpointsProperty();
+    return hitpoints && hitpoints->IsBurning();
 }
 
 bool CHandle::IsSmoking() const
 {
-    // TODO: the hitpoints property's smoking time (issue "Info layer, upkeep
-    // and military claim, hitpoints, production").
-    return false;
+    const CPropertyHitpoints* hitpoints = GetHitpointsProperty();
+    return hitpoints && hitpoints->IsSmoking();
 }
 
 bool CHandle::IsDamaged() const
 {
-    // TODO: the hitpoints property's share (issue "Info layer, upkeep and
-    // military claim, hitpoints, production").
-    return false;
+    const CPropertyHitpoints* hitpoints = GetHitpointsProperty();
+    return hitpoints && hitpoints->IsDamaged();
 }
 
 bool CHandle::IsUnderAttack(bool ignoreMilitary) const
 {
-    // TODO: the attacker lists of the military object (issue "Military
-    // objects and armies") unless ignoreMilitary, and the hitpoints' last
-    // damage (issue "Info layer, upkeep and military claim, hitpoints,
-    // production"). Without both properties nothing attacks the object.
+    // TODO: unless ignoreMilitary, the attacker lists of the military object
+    // come first (issue "Military objects and armies"); no object has one yet.
     (void)ignoreMilitary;
-    return false;
+    const CPropertyHitpoints* hitpoints = GetHitpointsProperty();
+    return hitpoints && hitpoints->WasRecentlyAttacked();
 }
 
 bool CHandle::IsInCombat() const
@@ -606,9 +619,9 @@ void CHandle::SetBlockSupplies(int32 value, bool all)
 
 bool CHandle::IsTargetOfLastAttacker() const
 {
-    // TODO: the hitpoints' last attacker (issue "Info layer, upkeep and
-    // military claim, hitpoints, production") and its targets (issue
-    // "Military objects and armies"); without them nothing targets the object.
+    // TODO: the targets of the last attacker's military object or ship
+    // combat (issues "Military objects and armies", "Items, cargo, trade and
+    // ships"); without them the last attacker targets nothing.
     return false;
 }
 
@@ -797,12 +810,12 @@ void CHandle::ChangeOwner(int32 player, int32 reason)
 
 bool CHandle::CanUpgrade(int32 targetGUID) const
 {
-    // TODO: the burning refusal and the monument rule (issue "Info layer,
-    // upkeep and military claim, hitpoints, production"), the infection and
+    // TODO: the monument rule of building type 15 (issue "Info layer, upkeep
+    // and military claim, hitpoints, production"), the infection and
     // public-building rules (issue "Buildings, residences, resources and
     // selection") and the world's building rights (issue "Islands and
     // warehouses").
-    if (m_Status == STATUS_REMOVAL_PENDING)
+    if (IsBurning() || m_Status == STATUS_REMOVAL_PENDING)
         return false;
     return GetAssetByGUID(targetGUID) != nullptr;
 }
@@ -912,9 +925,13 @@ void CHandle::ReportRefusal(int32 textId) const
 
 bool CHandle::CanDemolish(bool report) const
 {
-    // TODO: burning (145012, issue "Info layer, upkeep and military claim,
-    // hitpoints, production") and residents (145013, issue "Buildings,
-    // residences, resources and selection") come first.
+    if (IsBurning()) {
+        if (report)
+            ReportRefusal(kTextBurning);
+        return false;
+    }
+    // TODO: residents (145013, issue "Buildings, residences, resources and
+    // selection") come next.
     if (IsHeld()) {
         if (report)
             ReportRefusal(kTextHeld);
@@ -1013,8 +1030,6 @@ bool CHandle::MatchesGameFlags(const CHandleMatchInfo& filter) const
                  CHandleMatchInfo::GAMEMATCH_SPECIAL_FORCES | CHandleMatchInfo::GAMEMATCH_SPECIAL_FORCES_MODE))
         if (!HasProperty(PROPERTYTYPE_MILITARYOBJECT))
             return false;
-    // TODO: burning (issue "Info layer, upkeep and military claim, hitpoints,
-    // production"): without hitpoints nothing burns.
     if ((flags & CHandleMatchInfo::GAMEMATCH_BURNING) && !IsBurning())
         return false;
     if ((flags & CHandleMatchInfo::GAMEMATCH_NOT_BURNING) && IsBurning())

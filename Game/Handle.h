@@ -22,6 +22,7 @@
 #include <vector>
 
 class CIsland;
+class CPropertyHitpoints;
 class CPlayer;
 class CWarehouse;
 
@@ -288,6 +289,8 @@ public:
     // The info layer's entries and the hitpoints' states.
     void RemoveInfo(int32 infoType);
     void SetMilitaryInfo(int32 type, int32 duration, int32 sequenceId);
+    // The hitpoints property, or null.
+    CPropertyHitpoints* GetHitpointsProperty() const;
     bool IsSmoking() const;
     bool IsDamaged() const;
     bool IsBurning() const;

@@ -7,7 +7,10 @@
 // economy subsystems.
 
 #include "engine/base/FixedVector.h"
+#include "engine/base/ZQString.h"
 #include "platform/PlatformTypes.h"
+
+#include <vector>
 
 class CGameEngine;
 
@@ -26,9 +29,17 @@ public:
     }
     // The text id of the last message, -1 before the first.
     int32 GetLastTextId() const { return m_LastTextId; }
+    // Floats a text at a world position (hid: the object concerned).
+    // TODO: the label comes with the floating messages; only the texts are kept.
+    void AddFloatingText(const CZQStringW& text, const CFixedVector3& /*position*/, int32 /*hid*/)
+    {
+        m_FloatingTexts.push_back(text);
+    }
+    const std::vector<CZQStringW>& GetFloatingTexts() const { return m_FloatingTexts; }
 
 private:
     CGameEngine* m_GameEngine;
     int32 m_LastTextId = -1;
     CFixedVector3 m_LastPosition;
+    std::vector<CZQStringW> m_FloatingTexts;
 };

@@ -33,6 +33,21 @@ int32 CALObjectPoolManager::AddStaticObject(const CZQString& configuration, cons
 void CALObjectPoolManager::RemoveStaticObject(int32 id)
 {
     m_StaticObjects.erase(id);
+    m_RemovalDelays.erase(id);
+}
+
+void CALObjectPoolManager::RemoveStaticObjectLater(int32 id, int32 delay)
+{
+    // TODO: the removal runs once the layer keeps game time; until then the
+    // object stays with its delay noted.
+    if (m_StaticObjects.count(id))
+        m_RemovalDelays[id] = delay;
+}
+
+int32 CALObjectPoolManager::GetRemovalDelay(int32 id) const
+{
+    const auto found = m_RemovalDelays.find(id);
+    return found != m_RemovalDelays.end() ? found->second : -1;
 }
 
 CALObjectPoolManager::SStaticObject* CALObjectPoolManager::Find(int32 id)

@@ -37,6 +37,10 @@ public:
     int32 AddStaticObject(const CZQString& configuration, const float position[3], const float rotation[4],
                           float scale, int32 lifetime);
     void RemoveStaticObject(int32 id);
+    // Removes the object once the delay (ms) has passed.
+    void RemoveStaticObjectLater(int32 id, int32 delay);
+    // The delay of a removal asked for later; -1 when none was.
+    int32 GetRemovalDelay(int32 id) const;
     void MoveStaticObject(int32 id, const float position[3], const float rotation[4], float scale);
     void SetObjectRenderFlags(int32 id, int32 flags);
     // RGBA floats, each clamped to 0..1 and truncated to a byte.
@@ -59,4 +63,5 @@ private:
 
     int32 m_NextID = 0;
     std::map<int32, SStaticObject> m_StaticObjects;
+    std::map<int32, int32> m_RemovalDelays;
 };

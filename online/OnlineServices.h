@@ -75,6 +75,10 @@ struct CPlayerProfile {
     int32 m_ColorIndex = 0;
     int32 m_SymbolGUID = 0;
     CZQStringW m_OnlineID;
+    // The user's options by id (7: info icons 0 none, 1 reduced, other all).
+    // TODO: read from and written to the profile file with the online
+    // profiles; until then set only by the program (and tests).
+    std::map<int32, int32> m_Options;
 };
 
 class CPlayerProfiles
@@ -129,6 +133,15 @@ public:
     {
         const auto found = m_Profiles.find(profileID);
         return found == m_Profiles.end() ? nullptr : &found->second;
+    }
+
+    // The option of the profile; 0 when the profile or the option is absent.
+    static int32 GetProfileOption(const CPlayerProfile* profile, int32 option)
+    {
+        if (profile == nullptr)
+            return 0;
+        const auto found = profile->m_Options.find(option);
+        return found == profile->m_Options.end() ? 0 : found->second;
     }
 
     // TODO: the profiles are read from the profiles folder and selected in

@@ -246,6 +246,21 @@ void CBaseObject::RegisterForUpdate()
         registry->AddToTickList(this);
 }
 
+void CBaseObject::RefreshUpdateList()
+{
+    if (m_ID != 0 && s_UpdatingHID == m_ID) {
+        s_UpdateListChanged = true;
+        return;
+    }
+    if (!m_UpdateList) {
+        CGOPMemPoolManager* pools = NeedsUpdate() ? Pools() : nullptr;
+        if (!pools)
+            return;
+        m_UpdateList = pools->AllocateUpdateList();
+    }
+    RebuildUpdateList();
+}
+
 void CBaseObject::RebuildUpdateList()
 {
     m_UpdateList->clear();

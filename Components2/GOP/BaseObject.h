@@ -115,6 +115,9 @@ public:
     bool RemoveFromUpdateList(CObjectProperty* property);
     // Lists every property that needs updates and asks the registry for ticks.
     void RegisterForUpdate();
+    // Rebuilds the update list after a property's NeedsUpdate changed (after
+    // the object's own update when it runs now).
+    void RefreshUpdateList();
     // Every property's OnWorldStart.
     void NotifyWorldStart(bool flag);
     // The sorted update list, or null before it was first needed.

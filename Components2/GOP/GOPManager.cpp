@@ -7,6 +7,7 @@
 #include "Components2/GOP/GRIDManager.h"
 #include "Components2/GOP/ObjectPlacement.h"
 #include "Components2/GOP/StreetBuilder.h"
+#include "Components2/GOP/WallNetwork.h"
 #include "al/ALEnvironment.h"
 #include "al/ALImplementation.h"
 #include "render/core/RenderCommands.h"
@@ -107,7 +108,7 @@ CGOPManager::CGOPManager(CALImplementation* gameInterface) : m_GameInterface(gam
         topology->SetDefaultCost(0);
         topology->SetOutsideCost(0);
     }
-    // TODO: m_HarbourManager becomes the wall network once that class exists.
+    m_HarbourManager = new CWallNetwork();
     m_RemapLoadedHIDs = false;
     m_PoolManager = new CGOPMemPoolManager();
     m_DefinitionsFromWorld = false;
@@ -146,6 +147,8 @@ CGOPManager::~CGOPManager()
     m_GRIDManager = nullptr;
     m_NextGametickMessages.clear();
     s_Instance = previous == this ? nullptr : previous;
+    delete m_HarbourManager;
+    m_HarbourManager = nullptr;
     delete m_GroundTopology;
     m_GroundTopology = nullptr;
     delete m_WaterTopology;
@@ -178,6 +181,7 @@ void CGOPManager::SetWorldSize(int32 width, int32 height)
     m_GRIDManager->Init(width, height);
     m_GroundTopology->Create(width, height);
     m_WaterTopology->Create(width, height);
+    m_HarbourManager->SetWorldSize(width, height);
     m_GRIDClipper->SetCellGrid(width, height, 8, 8);
     m_StreetBuilder->Init(16, width, height);
 }
@@ -199,8 +203,8 @@ std::vector<POINT> CGOPManager::GetTilesAroundObject(int32, int64) { return {}; 
 
 void CGOPManager::RefreshPendingWalls(int32)
 {
-    // TODO: the wall network refreshes the walls of its waiting tiles with
-    // flag 1 and empties its waiting set; there is no wall network yet.
+    if (m_HarbourManager)
+        m_HarbourManager->UpdateDirtyTiles(true);
 }
 
 void CGOPManager::OnBlockingChanged(CBaseObject*) {}

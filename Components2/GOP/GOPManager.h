@@ -93,8 +93,7 @@ struct SPathRequest {
     int64 m_Y = 0;
 };
 
-// TODO: still missing is the placement check; the wall network behind
-// m_HarbourManager is not created yet (see RefreshPendingWalls).
+// TODO: still missing is the placement check.
 class CGOPManager : public CPlayerAllianceInterface {
 public:
     enum : int32 { REGISTRY_SIMPLE = 0, REGISTRY_HANDLE = 1, REGISTRY_NATURE = 2, REGISTRY_GRASS = 3, REGISTRY_COUNT = 4 };
@@ -444,6 +443,7 @@ public:
     void RefreshClipperRect(const RECT& tiles, std::vector<CBaseObject*>* objects);
     CGRIDClipper* GetGRIDClipper() const { return m_GRIDClipper; }
     CStreetBuilder* GetStreetBuilder() const { return m_StreetBuilder; }
+    CWallNetwork* GetWallNetwork() const { return m_HarbourManager; }
     bool IsWorldInitialised() const { return m_WorldInitialised; }
 
     // World set-up. The three terrain values go to the terrain unchanged.

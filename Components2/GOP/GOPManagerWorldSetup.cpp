@@ -8,6 +8,7 @@
 #include "Components2/GOP/GRIDManager.h"
 #include "Components2/GOP/GUIDVariation.h"
 #include "Components2/GOP/StreetBuilder.h"
+#include "Components2/GOP/WallNetwork.h"
 #include "Components2/GOP/TerritoryRecord.h"
 #include "al/ALTerrain.h"
 #include "al/ALTerritory.h"
@@ -78,8 +79,7 @@ void CGOPManager::InitWorld(int32 width, int32 height, int32 terrain1, int32 ter
     m_GRIDManager->Init(width, height);
     m_GRIDClipper->SetCellGrid(width, height, kRegistryCellTiles, kRegistryCellTiles);
     m_StreetBuilder->Init(kStreetCellTiles, width, height);
-    // TODO: m_HarbourManager (the wall network) is sized to width and height
-    // here, with its two topologies, once that class exists.
+    m_HarbourManager->SetWorldSize(width, height);
     m_HarbourPositions.Resize(width, height);
     LogFootprint("InitWorld");
 

@@ -6,6 +6,7 @@
 #include "Components2/GOP/GRIDManager.h"
 #include "Components2/GOP/ObjectFilter.h"
 #include "Components2/GOP/PropertyBlocking.h"
+#include "Components2/GOP/WallNetwork.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsObject.h"
 
@@ -129,10 +130,11 @@ void SetObjectLayerRect(const RECT& tiles, bool value)
         grid->SetObjectLayerRect(tiles, value);
 }
 
-// TODO: the object manager's wall network (its HID layer) once it holds one.
-int32 QueryWallSegmentHID(int32 /*x*/, int32 /*z*/)
+int32 QueryWallSegmentHID(int32 x, int32 z)
 {
-    return 0;
+    CGOPManager* manager = CGOPManager::GetInstance();
+    CWallNetwork* walls = manager ? manager->GetWallNetwork() : nullptr;
+    return walls ? walls->QueryTopologyTile(x, z) : 0;
 }
 
 // TODO: the street planner of the object manager's street builder once it exists.

@@ -138,6 +138,13 @@ void CPropertyMesh::SetRenderFlag(int32 bits, bool on)
         layer->SetObjectRenderFlags(m_RenderObjectID, m_RenderFlags);
 }
 
+void CPropertyMesh::SetConditionValue(int32 value)
+{
+    m_ConditionValue = value < 0 ? 0 : (value > 255 ? 255 : value);
+    if (CALObjectPoolManager* layer = Layer())
+        layer->SetObjectState3(m_RenderObjectID, static_cast<uint8>(m_ConditionValue));
+}
+
 void CPropertyMesh::SetVisible(bool visible)
 {
     m_ShowMode = visible ? 1 : 0;

@@ -43,6 +43,9 @@ public:
     // RGBA; clears the tinted flag and marks the player colour as applied.
     void SetPlayerColour(const float colour[4]);
     void SetRenderFlag(int32 bits, bool on);
+    // The damage look, 0 (whole) to 255 (fallen).
+    void SetConditionValue(int32 value);
+    int32 GetConditionValue() const { return m_ConditionValue; }
     // Starts the sequence at the start time (game milliseconds).
     void StartSequence(int32 sequence, int32 startTime, float speed);
     // A sequence of the owner's variation: looped, or once and then back to
@@ -90,6 +93,7 @@ private:
     float m_Colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     int32 m_RenderFlags = 0;
     int32 m_Conditions = 0;
+    int32 m_ConditionValue = 0;
     int32 m_RenderObjectID = -1;
     int32 m_CurSequenceID = -1;
     int32 m_CurSequenceStartTime = 0;

@@ -5,6 +5,8 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GameProperties.h"
 #include "Game/Handle.h"
+#include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
+#include "Game/KIEngine/KIControlEngine.h"
 #include "Game/Player.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsUnits.h"
@@ -78,6 +80,18 @@ CHandle* ResolveGroupHandle(CHandle* object, CWorldManager* worldManager)
 {
     CHandle* main = GetGroupMainObject(object, worldManager);
     return main ? main : object;
+}
+
+void ReportDestruction(int32 destroyedHID, int32 attackerHID)
+{
+    CWorldManager* world = CWorldManager::GetWorldManager();
+    const CHandle* object = GetHandleByHID(destroyedHID, world);
+    CGameEngine* engine = world ? world->GetGameEngine() : nullptr;
+    CKIControlEngine* ai = engine ? engine->GetKIControlEngine() : nullptr;
+    if (!object || !ai || object->m_PlayerID < 0 || object->m_PlayerID > CHandle::kLastPlayerWithPlayer)
+        return;
+    if (CAIComputer* computer = ai->GetComputerPlayer(object->m_PlayerID))
+        computer->OnObjectDestroyed(destroyedHID, attackerHID);
 }
 
 bool IsLivingObject(const CHandle* object)

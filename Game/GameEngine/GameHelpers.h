@@ -19,6 +19,10 @@ CHandle* GetHandleByHID(int32 hid, CWorldManager* worldManager = nullptr);
 // without a hitpoints property cannot lose them).
 bool IsLivingObject(const CHandle* object);
 
+// Tells the computer player of the destroyed object's player that the
+// attacker (a HID or 0) destroyed it.
+void ReportDestruction(int32 destroyedHID, int32 attackerHID);
+
 // The member of the object's group with a selection GUI type and no resource
 // property; the group is the object's own, else its snap partner's. Null when none.
 CHandle* GetGroupMainObject(CHandle* object, CWorldManager* worldManager = nullptr);

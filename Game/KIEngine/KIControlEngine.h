@@ -11,6 +11,7 @@
 
 #include <vector>
 
+class CAIComputer;
 class CDispatcher;
 class CGameEngine;
 
@@ -45,6 +46,11 @@ public:
     // yet; the call is only counted.
     virtual void WakeWaitingScripts(int32 /*hid*/) { ++m_WakeCount; }
     int32 GetWakeCount() const { return m_WakeCount; }
+    // The computer player of a player's module engine; null outside 0..29
+    // and without one.
+    // TODO: no module engine holds a computer player yet (issue "AI control
+    // engine, AI modules, module engines and the native dispatcher").
+    virtual CAIComputer* GetComputerPlayer(int32 /*player*/) { return nullptr; }
     int32 GetPauseState() const { return m_PauseState; }
     void SetPauseState(int32 state) { m_PauseState = state; }
     int32 GetTickCount() const { return m_TickCount; }

@@ -106,7 +106,7 @@ TEST(GameMemPoolManagerTest, EveryIncompleteClassIsGatedAndNamesItsIssue)
 {
     CGameMemPoolManager manager;
     // The complete classes are made from their groups.
-    const std::set<int32> complete = {PROPERTYTYPE_WALKING, PROPERTYTYPE_MAINTENANCECOST,
+    const std::set<int32> complete = {PROPERTYTYPE_WALKING, PROPERTYTYPE_HITPOINTS, PROPERTYTYPE_MAINTENANCECOST,
                                       PROPERTYTYPE_MILITARYCLAIMDEMAND};
     for (int32 type = PROPERTYTYPE_GAME_FIRST; type <= PROPERTYTYPE_GAME_LAST; ++type) {
         const char* issue = CGameMemPoolManager::GetGatingIssue(type);
@@ -181,11 +181,12 @@ TEST_F(GameMemPoolManagerObjectTest, TheGamePoolsMakeGameObjectsWithoutGatedProp
     // running game holds no half-built property.
     ASSERT_TRUE(warehouse->GetPropertyData()->HasGroup(PROPERTYGROUP_BUILDING));
     for (int32 type = PROPERTYTYPE_GAME_FIRST; type <= PROPERTYTYPE_GAME_LAST; ++type) {
-        if (type != PROPERTYTYPE_MAINTENANCECOST) {
+        if (type != PROPERTYTYPE_MAINTENANCECOST && type != PROPERTYTYPE_HITPOINTS) {
             EXPECT_EQ(warehouse->GetProperty(type), nullptr) << type;
         }
     }
     EXPECT_NE(warehouse->GetProperty(PROPERTYTYPE_MAINTENANCECOST), nullptr);
+    EXPECT_NE(warehouse->GetProperty(PROPERTYTYPE_HITPOINTS), nullptr);
     EXPECT_NE(warehouse->GetProperty(PROPERTYTYPE_MESH), nullptr);
 
     CBaseObject* rock = manager.CreateObject(0, kRock, 0, &at, 0, 0);

@@ -396,7 +396,7 @@ TEST_F(HandleTest, HandleChangeGUIDKeepsDropsAndCreatesProperties)
 {
     OpenGates({PROPERTYTYPE_BUILDING, PROPERTYTYPE_HITPOINTS, PROPERTYTYPE_FACTORY, PROPERTYTYPE_MAINTENANCECOST});
     // A house (Building, Hitpoints) becomes the factory (Building, Factory,
-    // MaintenanceCost) by a rebuild-free change that skips the type check
+    // MaintenanceCost, Hitpoints) by a change that skips the type check
     // only with rebuild; the test asset pair of the same type is the house's.
     CHandle* house = Make(kHouse, 0);
     ASSERT_NE(house, nullptr);
@@ -414,21 +414,22 @@ TEST_F(HandleTest, HandleChangeGUIDKeepsDropsAndCreatesProperties)
     EXPECT_EQ(house->m_GUID, kFactory);
     EXPECT_EQ(Sequence(),
               (std::vector<std::string> {"OnRelease8:0", "Destroy8:6", "OnRelease15:0", "Destroy15:6", "Create8:0",
-                                         "Create17:0", "Create18:0", "Notify8:0", "Notify17:0", "Notify18:0"}));
-    EXPECT_EQ(house->GetProperty(PROPERTYTYPE_HITPOINTS), nullptr);
+                                         "Create15:0", "Create17:0", "Create18:0", "Notify8:0", "Notify15:0",
+                                         "Notify17:0", "Notify18:0"}));
+    EXPECT_NE(house->GetProperty(PROPERTYTYPE_HITPOINTS), nullptr);
     EXPECT_NE(house->GetProperty(PROPERTYTYPE_FACTORY), nullptr);
 }
 
 TEST_F(HandleTest, HandleChangeGUIDWithoutRebuildCreatesTheNewGroupsOnly)
 {
     OpenGates({PROPERTYTYPE_BUILDING, PROPERTYTYPE_HITPOINTS, PROPERTYTYPE_FACTORY, PROPERTYTYPE_MAINTENANCECOST});
-    CHandle* producer = Make(103101, 0); // Building, MaintenanceCost
+    CHandle* producer = Make(103101, 0); // Building, MaintenanceCost, Hitpoints
     ASSERT_NE(producer, nullptr);
     Calls().clear();
     // The smelter is a factory of the same building type: its Factory group is new.
     ASSERT_EQ(producer->ChangeGUID(false, kFactory, false, false), 1);
-    EXPECT_EQ(Sequence(), (std::vector<std::string> {"Create8:4", "Create18:4", "Notify8:4", "Notify18:4",
-                                                      "Create17:0", "Notify17:0"}));
+    EXPECT_EQ(Sequence(), (std::vector<std::string> {"Create8:4", "Create15:4", "Create18:4", "Notify8:4",
+                                                      "Notify15:4", "Notify18:4", "Create17:0", "Notify17:0"}));
 }
 
 // --- Removal --------------------------------------------------------------------------

@@ -19,9 +19,22 @@ public:
     // The object goes (reason: why); nothing for another player's object.
     // TODO: the object leaves the computer player's lists and planning.
     void OnObjectRemoved(int32 reason, CHandle* object);
+    // An object of the player was destroyed by the attacker (0 or a HID).
+    // TODO: the computer player's reaction (its lists, planning and revenge)
+    // comes with the computer player; the last report is kept.
+    virtual void OnObjectDestroyed(int32 hid, int32 attackerHID)
+    {
+        m_LastDestroyed = hid;
+        m_LastDestroyer = attackerHID;
+    }
+    // The last report; 0 before the first.
+    int32 GetLastDestroyed() const { return m_LastDestroyed; }
+    int32 GetLastDestroyer() const { return m_LastDestroyer; }
 
     int32 GetPlayerID() const { return m_PlayerID; }
 
 private:
     int32 m_PlayerID;
+    int32 m_LastDestroyed = 0;
+    int32 m_LastDestroyer = 0;
 };

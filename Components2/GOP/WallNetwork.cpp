@@ -1,0 +1,90 @@
+#include "Components2/GOP/WallNetwork.h"
+
+#include "Components2/GOP/BaseObject.h"
+#include "Components2/GOP/EngineProperties.h"
+#include "Components2/GOP/GOPManager.h"
+#include "pathplanner/FastQuadTopology.h"
+
+CWallNetwork::CWallNetwork() : m_CodeLayer(new CFastQuadTopology()), m_HIDLayer(new CFastQuadTopology())
+{
+    for (CFastQuadTopology* layer : {m_CodeLayer.get(), m_HIDLayer.get()}) {
+        layer->SetDefaultCost(0);
+        layer->SetOutsideCost(0);
+    }
+}
+
+CWallNetwork::~CWallNetwork() = default;
+
+int32 CWallNetwork::GetWallKindForGUID(int32 guid)
+{
+    return guid >= kFirstWallGUID && guid <= kLastWallGUID ? guid - (kFirstWallGUID - 1) : 0;
+}
+
+uint32 CWallNetwork::MakeCode(int32 kind, int32 shape, int32 rotation, int32 flags)
+{
+    return (static_cast<uint32>(flags) & 0xFFu) | ((static_cast<uint32>(kind) & 0xFu) << 8) |
+           ((static_cast<uint32>(shape) & 0xFu) << 12) | ((static_cast<uint32>(rotation) & 0xFu) << 16);
+}
+
+uint32 CWallNetwork::TileKey(int32 x, int32 y)
+{
+    return (static_cast<uint32>(x) & 0xFFFFu) | (static_cast<uint32>(y) << 16);
+}
+
+void CWallNetwork::SetWorldSize(int32 width, int32 height)
+{
+    m_CodeLayer->Create(width, height);
+    m_HIDLayer->Create(width, height);
+    m_DirtyTiles.clear();
+}
+
+void CWallNetwork::SetTileCode(int32 x, int32 y, uint32 code)
+{
+    m_CodeLayer->SetCost(x, y, code);
+    MarkTilesDirty(x, y);
+}
+
+void CWallNetwork::SetTileHID(int32 x, int32 y, int32 hid)
+{
+    m_HIDLayer->SetCost(x, y, static_cast<uint32>(hid));
+}
+
+SWallTileInfo CWallNetwork::GetTileInfo(int32 x, int32 y) const
+{
+    const uint32 code = m_CodeLayer->GetCost(x, y);
+    SWallTileInfo info;
+    info.m_Flags = static_cast<int32>(code & 0xFFu);
+    info.m_Kind = static_cast<int32>((code >> 8) & 0xFu);
+    info.m_Shape = static_cast<int32>((code >> 12) & 0xFu);
+    info.m_Rotation = static_cast<int32>((code >> 16) & 0xFu);
+    return info;
+}
+
+int32 CWallNetwork::QueryTopologyTile(int32 x, int32 y) const
+{
+    return static_cast<int32>(m_HIDLayer->GetCost(x, y));
+}
+
+void CWallNetwork::MarkTilesDirty(int32 x, int32 y)
+{
+    for (int32 dy = -1; dy <= 1; ++dy)
+        for (int32 dx = -1; dx <= 1; ++dx)
+            if (m_CodeLayer->GetCost(x + dx, y + dy) != 0)
+                m_DirtyTiles.insert(TileKey(x + dx, y + dy));
+}
+
+void CWallNetwork::UpdateDirtyTiles(bool /*turnOwner*/)
+{
+    // TODO: each dirty tile first chooses its shape from the templates, and
+    // the segment's ApplyShape turns the owner (issue "Walls").
+    CGOPManager* manager = CGOPManager::GetInstance();
+    const std::set<uint32> dirty = std::move(m_DirtyTiles);
+    m_DirtyTiles.clear();
+    for (uint32 key : dirty) {
+        const int32 x = static_cast<int32>(key & 0xFFFFu);
+        const int32 y = static_cast<int32>(key >> 16);
+        CBaseObject* segment = manager ? manager->FindObject(QueryTopologyTile(x, y)) : nullptr;
+        if (auto* wall = segment ? static_cast<CPropertyWall*>(segment->GetProperty(PROPERTYTYPE_WALL)) : nullptr)
+            wall->UpdatePiece();
+    }
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The wall network: one object of the object manager that knows, tile by
+// tile, which wall code lies there and which segment object stands on it.
+// Segments register themselves through their wall property; every change
+// of a segment (its code, its hitpoints) marks the tile and its neighbours
+// for a shape update.
+//
+// A wall code packs flags (bits 0-7: bit 0 a segment is registered, bit 1
+// the tile is closed to ships), the kind (bits 8-11, 1 to 3), the shape
+// (bits 12-15, the segment's variation) and the rotation in quarter turns
+// (bits 16-19). Tile keys hold x in the low and y in the high 16 bits.
+
+#include "platform/PlatformTypes.h"
+
+#include <memory>
+#include <set>
+
+class CFastQuadTopology;
+
+// The built state of one tile.
+struct SWallTileInfo
+{
+    int32 m_Kind = 0;
+    int32 m_Shape = 0;
+    int32 m_Rotation = 0;
+    int32 m_Flags = 0;
+};
+
+// TODO: least form of the wall network (issue "Walls" builds it in place):
+// the code and HID layers, the tile info and the dirty tiles only. Planned
+// tiles, the shape templates and the shape update of the dirty tiles, the
+// decorations, the previews, the wall topology and the harbour-access test
+// come with the walls; until then a dirty segment only refreshes its piece.
+class CWallNetwork
+{
+public:
+    static constexpr int32 kFirstWallGUID = 39500;
+    static constexpr int32 kLastWallGUID = 39502;
+    static constexpr int32 kFlagRegistered = 1;
+    static constexpr int32 kFlagClosedToShips = 2;
+
+    CWallNetwork();
+    ~CWallNetwork();
+    CWallNetwork(const CWallNetwork&) = delete;
+    CWallNetwork& operator=(const CWallNetwork&) = delete;
+
+    // 1, 2, 3 for the GUIDs 39500, 39501, 39502, else 0.
+    static int32 GetWallKindForGUID(int32 guid);
+    static uint32 MakeCode(int32 kind, int32 shape, int32 rotation, int32 flags);
+    static uint32 TileKey(int32 x, int32 y);
+
+    // Tiles outside the size read 0 and ignore writes.
+    void SetWorldSize(int32 width, int32 height);
+    // Stores the code; the tile and its neighbours holding a code get dirty.
+    void SetTileCode(int32 x, int32 y, uint32 code);
+    void SetTileHID(int32 x, int32 y, int32 hid);
+    SWallTileInfo GetTileInfo(int32 x, int32 y) const;
+    // The HID of the segment on the tile, 0 when none.
+    int32 QueryTopologyTile(int32 x, int32 y) const;
+    // The tile and each of its 8 neighbours that holds a code get dirty.
+    void MarkTilesDirty(int32 x, int32 y);
+    // Every dirty tile's segment shows its piece again; the set is emptied.
+    void UpdateDirtyTiles(bool turnOwner);
+    // Keys of the tiles waiting for their shape update.
+    const std::set<uint32>& GetDirtyTiles() const { return m_DirtyTiles; }
+
+private:
+    std::unique_ptr<CFastQuadTopology> m_CodeLayer;
+    std::unique_ptr<CFastQuadTopology> m_HIDLayer;
+    std::set<uint32> m_DirtyTiles;
+};

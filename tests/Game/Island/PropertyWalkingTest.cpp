@@ -12,7 +12,6 @@ using namespace WalkingTest;
 namespace
 {
 constexpr int64 kCurrent = SPathRequestRecord::kCurrent;
-constexpr int64 kNone = SPathRequestRecord::kNone;
 constexpr int32 kNoNode = SPathRequestRecord::kNoNode;
 
 class PropertyWalkingTest : public CWalkingWorld {};
@@ -318,7 +317,6 @@ TEST_F(PropertyWalkingTest, PrepareRequestAcceptsAndRefusesByTheKindOfStartAndTa
         EXPECT_NE(walking->GetRequest().m_StartPos.m_x, kCurrent);
         EXPECT_NE(walking->GetRequest().m_StartDir, kCurrent);
     }
-    (void)kNone;
 }
 
 TEST_F(PropertyWalkingTest, AStreetRequestWithoutABuildableWayFailsAndLeavesTheMovement)

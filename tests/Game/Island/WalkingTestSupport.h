@@ -6,6 +6,8 @@
 
 #include "Components2/GOP/GOPManager.h"
 #include "Game/GameEngine/GameEngine.h"
+#include "Game/GameMemPoolManager.h"
+#include "al/ALImplementation.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
@@ -48,6 +50,25 @@ public:
     explicit CRecordingAI(CGameEngine* engine) : CKIControlEngine(engine, nullptr) {}
     void WakeWaitingScripts(int32 hid) override { m_Woken.push_back(hid); }
     std::vector<int32> m_Woken;
+};
+
+// The game pools with the gates of the chosen types open for the game's own
+// classes (least forms included), so that the map's objects carry them.
+class COpenGatePools : public CGameMemPoolManager
+{
+public:
+    explicit COpenGatePools(std::vector<int32> types) : m_Open(std::move(types)) {}
+    CObjectProperty* CreatePropertyForGroup(int32 groupId) override
+    {
+        const int32 type = GetPropertyTypeForGroup(groupId);
+        for (int32 open : m_Open)
+            if (open == type)
+                return CreatePropertyOfType(type);
+        return CGameMemPoolManager::CreatePropertyForGroup(groupId);
+    }
+
+private:
+    std::vector<int32> m_Open;
 };
 
 inline CPropertyWalking* Walking(CBaseObject* object)
@@ -94,14 +115,17 @@ protected:
         m_Engine.reset();
         std::filesystem::current_path(m_OldFolder);
     }
-    void StartMap()
+    // A new game of the map (or a world file), with the gates of the types open.
+    void StartMap(const std::vector<int32>& openGates = {}, const WCHAR* file = u"data/maps/FirstIsles.www")
     {
         m_Engine.reset();
-        m_Engine = std::make_unique<CGameEngine>(&m_Root, nullptr, &m_MainControl);
+        m_Engine = std::make_unique<CGameEngine>(&m_Root, &m_Layer, &m_MainControl);
         m_AI = new CRecordingAI(m_Engine.get());
         m_Engine->ReplaceKIControlEngine(m_AI);
         m_World = m_Engine->GetWorldManager();
-        ASSERT_TRUE(m_World->LoadWorldFile(u"data/maps/FirstIsles.www"));
+        if (!openGates.empty())
+            m_World->SetPoolManager(new COpenGatePools(openGates));
+        ASSERT_TRUE(m_World->LoadWorldFile(file));
     }
     CPathplannerEngine& Planner() { return m_World->GetPathplanner(); }
     // The centre of the n-th passable land cell of island 1 in scan order.
@@ -151,6 +175,7 @@ protected:
 
     std::filesystem::path m_OldFolder;
     CTestRootDispatcher m_Root;
+    CALImplementation m_Layer;
     CRecordingMainControl m_MainControl;
     std::unique_ptr<CGameEngine> m_Engine;
     CRecordingAI* m_AI = nullptr;

@@ -275,3 +275,38 @@ TEST_F(D3D9State, ColourWriteEnableMasksChannels)
     EXPECT_EQ(Quad(flat, Everywhere(1, 1, 1, 1)), S_OK);
     EXPECT_EQ(CountOther(Screen(), D3DCOLOR_ARGB(255, 0x10, 0xFF, 0x30)), 0);
 }
+
+// A quad over the left half writes 1 into the stencil; a second quad over
+// everything passes only where the stencil equals 1.
+TEST_F(D3D9State, StencilReplaceThenEqual)
+{
+    CProgram* flat = Flat();
+    ASSERT_EQ(m_Device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, kBlack, 1, 0), S_OK);
+    ASSERT_EQ(m_Device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE), S_OK);
+    ASSERT_EQ(m_Device->SetRenderState(D3DRS_STENCILENABLE, TRUE), S_OK);
+    ASSERT_EQ(m_Device->SetRenderState(D3DRS_STENCILREF, 1), S_OK);
+    ASSERT_EQ(m_Device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_REPLACE), S_OK);
+    ASSERT_EQ(m_Device->SetRenderState(D3DRS_COLORWRITEENABLE, 0), S_OK);
+    EXPECT_EQ(Quad(flat, Everywhere(1, 0, 0, 1), -1, 1, 0, -1), S_OK);
+    ASSERT_EQ(m_Device->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF), S_OK);
+    ASSERT_EQ(m_Device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_EQUAL), S_OK);
+    ASSERT_EQ(m_Device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_KEEP), S_OK);
+    EXPECT_EQ(Quad(flat, Everywhere(0, 1, 0, 1)), S_OK);
+    const std::vector<uint8> screen = Screen();
+    EXPECT_EQ(CountOther(screen, kBlack), 32 * 64);
+    EXPECT_EQ(Pixel(screen, 64, 31, 40), kGreen);
+    EXPECT_EQ(Pixel(screen, 64, 32, 40), kBlack);
+}
+
+TEST_F(D3D9State, WireframeDrawsOnlyEdges)
+{
+    CProgram* flat = Flat();
+    Clear();
+    ASSERT_EQ(m_Device->SetRenderState(D3DRS_FILLMODE, D3DFILL_WIREFRAME), S_OK);
+    EXPECT_EQ(Quad(flat, Everywhere(1, 0, 0, 1), -0.5f, 0.5f, 0.5f, -0.5f), S_OK);
+    const std::vector<uint8> screen = Screen();
+    const int drawn = 64 * 64 - CountOther(screen, kRed);
+    EXPECT_GT(drawn, 0);
+    EXPECT_LT(drawn, 32 * 32 / 2);
+    EXPECT_EQ(Pixel(screen, 64, 40, 30), kBlack) << "inside the quad, off its edges and diagonal";
+}

@@ -60,7 +60,18 @@ bool CompareTickChecksum(CSyncCheckState& state, CGameNetEngine& net, const int3
     }
     if (known == checksum)
         return false;
-    const CSyncTraceRecord report(tick, net.GetEngine().GetOwnSlot(), trace.GetTickLines(tick));
+    // A report too long for a bundle would be dropped whole; the first lines
+    // are the ones that matter.
+    std::vector<CZQStringW> lines = trace.GetTickLines(tick);
+    size_t ints = 0;
+    size_t keep = 0;
+    for (; keep < lines.size(); ++keep) {
+        ints += 1 + static_cast<size_t>(lines[keep].GetLength());
+        if (ints > CSyncCheckState::kMaxReportTraceInts)
+            break;
+    }
+    lines.resize(keep);
+    const CSyncTraceRecord report(tick, net.GetEngine().GetOwnSlot(), lines);
     net.PostEvent(NETCMD_OUT_OF_SYNC, report.Encode());
     state.m_Checking = 0;
     ShowOutOfSyncMessage(state);

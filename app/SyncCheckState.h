@@ -25,6 +25,10 @@ public:
     static constexpr int32 kTickWindow = 36000;
     // The most bytes a received trace file gets.
     static constexpr size_t kMaxTraceFileBytes = 1u << 20;
+    // The most integers of the trace a report sends: the report is one event
+    // of a host bundle, a frame of at most 1 MiB, with 3 bytes a character
+    // at most.
+    static constexpr size_t kMaxReportTraceInts = 128 * 1024;
 
     // The prefix from the current calendar time.
     CSyncCheckState();
@@ -50,8 +54,9 @@ bool SendTickChecksum(CSyncCheckState& state, CGameNetEngine& net, int32 tick, i
 
 // Handles a received 0x10000020 command record. Keeps the first checksum of
 // a tick and compares later ones with it; the first difference posts the
-// local trace of that tick as 0x10000021, switches checking off, shows the
-// out-of-sync message and clears the trace. Ticks more than the window away
+// local trace of that tick as 0x10000021 (the lines that fit into
+// kMaxReportTraceInts), switches checking off, shows the out-of-sync message
+// and clears the trace. Ticks more than the window away
 // from localTick are ignored. True when this call found the mismatch.
 bool CompareTickChecksum(CSyncCheckState& state, CGameNetEngine& net, const int32* record, int32 localTick,
                          CSyncTrace& trace);

@@ -180,6 +180,23 @@ TEST_F(SyncCheckStateTest, FirstMismatchSendsTheTraceOnceAndShowsOneMessage)
     EXPECT_FALSE(SendTickChecksum(m_State, m_Net, 10, 1, m_Trace, false));
 }
 
+// A trace longer than a bundle may carry goes out cut after the lines that
+// fit, so the report still reaches everybody.
+TEST_F(SyncCheckStateTest, ALongTraceIsCutToTheLinesThatFitIntoTheReport)
+{
+    const std::u16string text(999, u'\u4e2d');
+    const int32 lines = static_cast<int32>(CSyncCheckState::kMaxReportTraceInts / 1000) + 5;
+    for (int32 i = 0; i < lines; ++i)
+        m_Trace.AddLine(3, CZQStringW(text.c_str(), static_cast<int32>(text.size())));
+    EXPECT_FALSE(Compare(3, 1, 3));
+    EXPECT_TRUE(Compare(3, 2, 3));
+    const auto posted = Deliver();
+    ASSERT_EQ(posted.size(), 1u);
+    CSyncTraceRecord report;
+    ASSERT_TRUE(report.Decode(std::vector<int32>(posted[0].begin() + 2, posted[0].end())));
+    EXPECT_EQ(report.GetTraces().size(), CSyncCheckState::kMaxReportTraceInts / 1000);
+}
+
 TEST_F(SyncCheckStateTest, PeerTicksOutsideTheWindowAreIgnored)
 {
     const int32 local = 50000;

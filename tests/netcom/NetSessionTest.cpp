@@ -113,35 +113,41 @@ public:
 
 TEST(NetSession, JoinsTakeTheLowestFreeHumanSlotAndAreRefusedWhenFullOrStarted)
 {
-    auto host = MakeHost(CSlot::SLOT_HUMAN, CSlot::SLOT_HUMAN, CSlot::SLOT_COMPUTER);
+    auto host = MakeHost(CSlot::SLOT_HUMAN, CSlot::SLOT_HUMAN, CSlot::SLOT_HUMAN);
     auto a = Join(*host);
-    auto b = Join(*host);
     ASSERT_TRUE(PumpUntil({host.get(), a.get()}, [&] { return a->HasSession(); }));
+    auto b = Join(*host);
     ASSERT_TRUE(PumpUntil({host.get(), a.get(), b.get()}, [&] { return b->HasSession(); }));
+    auto c = Join(*host);
+    ASSERT_TRUE(PumpUntil({host.get(), a.get(), b.get(), c.get()}, [&] { return c->HasSession(); }));
     EXPECT_FALSE(a->IsHost());
     EXPECT_EQ(a->GetOwnSlot(), 1);
     EXPECT_EQ(b->GetOwnSlot(), 2);
-    EXPECT_EQ(host->GetClientCount(), 2);
+    EXPECT_EQ(c->GetOwnSlot(), 3);
+    EXPECT_EQ(host->GetClientCount(), 3);
     EXPECT_EQ(a->GetStatus(), CNetComEngine2::STATUS_LOBBY);
     // Every participant sees the full table: nobody waits for a slot.
-    ASSERT_TRUE(PumpUntil({host.get(), a.get(), b.get()}, [&] { return !a->GetSessionProtocol().HasOpenSlot(); }));
+    const Engines all = {host.get(), a.get(), b.get(), c.get()};
+    ASSERT_TRUE(PumpUntil(all, [&] { return !a->GetSessionProtocol().HasOpenSlot(); }));
     EXPECT_FALSE(host->GetSessionProtocol().HasOpenSlot());
     EXPECT_EQ(a->GetSessionProtocol().GetSlots(), host->GetSessionProtocol().GetSlots());
-    EXPECT_EQ(a->GetSessionProtocol().CountSlots(CSlot::SLOT_HUMAN), 3);
+    EXPECT_EQ(a->GetSessionProtocol().CountSlots(CSlot::SLOT_HUMAN), 4);
 
     // A fifth participant finds no slot.
-    auto c = Join(*host);
+    auto e = Join(*host);
     std::string reason;
-    ASSERT_TRUE(PumpUntil({host.get(), a.get(), b.get(), c.get()}, [&] { return c->TakeSessionLost(reason); }));
+    ASSERT_TRUE(PumpUntil({host.get(), a.get(), b.get(), c.get(), e.get()}, [&] { return e->TakeSessionLost(reason); }));
     EXPECT_NE(reason.find("no slot is open"), std::string::npos) << reason;
-    EXPECT_FALSE(c->HasSession());
-    EXPECT_EQ(host->GetClientCount(), 2);
+    EXPECT_FALSE(e->HasSession());
+    EXPECT_EQ(host->GetClientCount(), 3);
+    c->LeaveSession();
 
     // Leaving the lobby frees the slot for everybody.
     b->LeaveSession();
     ASSERT_TRUE(PumpUntil({host.get(), a.get()}, [&] { return a->GetSessionProtocol().HasOpenSlot(); }));
+    ASSERT_TRUE(PumpUntil({host.get(), a.get()}, [&] { return host->GetClientCount() == 1; }));
     EXPECT_TRUE(host->GetSessionProtocol().GetSlot(2)->IsFreeHuman());
-    EXPECT_EQ(host->GetClientCount(), 1);
+    EXPECT_TRUE(host->GetSessionProtocol().GetSlot(3)->IsFreeHuman());
 
     // After the start nobody joins, although a slot is free.
     host->StartGame();

@@ -74,13 +74,13 @@ const char* const kGatedBy[PROPERTYTYPE_GAME_LAST - PROPERTYTYPE_GAME_FIRST + 1]
     "Buildings, residences, resources and selection",                 // 14 ResidenceBuilding
     nullptr,                                                          // 15 Hitpoints
     "Farms, fields, foresters and norias",                            // 16 Farm
-    "Info layer, upkeep and military claim, hitpoints, production",   // 17 Factory
+    nullptr,                                                          // 17 Factory
     nullptr,                                                          // 18 MaintenanceCost
     "Items, cargo, trade and ships",                                  // 19 Transport
     "Farms, fields, foresters and norias",                            // 20 Dying
     "Farms, fields, foresters and norias",                            // 21 Farmfield
     "Ambient population",                                             // 22 FeedbackUnit
-    "Info layer, upkeep and military claim, hitpoints, production",   // 23 InfoLayer
+    nullptr,                                                          // 23 InfoLayer
     "Items, cargo, trade and ships",                                  // 24 ItemContainer
     "Military objects and armies",                                    // 25 Army
     "The player's update",                                            // 26 ThirdPartyObject

@@ -6,6 +6,7 @@
 // Messages, the speech table, news and the savegame form come with the
 // events and messages subsystem.
 
+#include "Game/SharedRecords.h"
 #include "platform/PlatformTypes.h"
 
 #include <vector>
@@ -28,7 +29,13 @@ public:
     // Queues a game message of a text id with its values for the local player.
     // TODO: no messages exist yet; nothing is queued.
     void AddMessage(int32 /*textID*/, const std::vector<int32>& /*values*/) {}
+    // Queues a game message record for its player.
+    // TODO: least form: the records are kept in order; showing them, their
+    // speech, news and the savegame form come with the events and messages.
+    void AddMessage(const CGameMessage& message) { m_Messages.push_back(message); }
+    const std::vector<CGameMessage>& GetMessages() const { return m_Messages; }
 
 private:
     CGameEngine* m_GameEngine;
+    std::vector<CGameMessage> m_Messages;
 };

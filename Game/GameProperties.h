@@ -7,6 +7,8 @@
 #include "Game/GameObjectProperty.h"
 #include "Game/Island/PropertyBuilding.h"
 #include "Game/Island/PropertyHitpoints.h"
+#include "Game/Island/PropertyFactory.h"
+#include "Game/Island/PropertyInfoLayer.h"
 #include "Game/Island/PropertyMaintenanceCost.h"
 #include "Game/Island/PropertyMilitaryClaimDemand.h"
 #include "Game/Island/PropertyFarm.h"
@@ -34,7 +36,6 @@ class CPropertySelection : public TGamePropertyShell<PROPERTYTYPE_SELECTION> {};
 
 class CPropertyResidenceBuilding : public TGamePropertyShell<PROPERTYTYPE_RESIDENCEBUILDING> {};
 
-class CPropertyFactory : public TGamePropertyShell<PROPERTYTYPE_FACTORY> {};
 
 class CPropertyTransport : public TGamePropertyShell<PROPERTYTYPE_TRANSPORT> {};
 
@@ -43,8 +44,6 @@ class CPropertyDying : public TGamePropertyShell<PROPERTYTYPE_DYING> {};
 class CPropertyFarmfield : public TGamePropertyShell<PROPERTYTYPE_FARMFIELD> {};
 
 class CPropertyFeedbackUnit : public TGamePropertyShell<PROPERTYTYPE_FEEDBACKUNIT> {};
-
-class CPropertyInfoLayer : public TGamePropertyShell<PROPERTYTYPE_INFOLAYER> {};
 
 class CPropertyItemContainer : public TGamePropertyShell<PROPERTYTYPE_ITEMCONTAINER> {};
 

@@ -15,6 +15,8 @@
 #include "Game/IngameMessageFrame.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyHitpoints.h"
+#include "Game/Island/PropertyFactory.h"
+#include "Game/Island/PropertyInfoLayer.h"
 #include "Game/Island/PropertyShip.h"
 #include "Game/Island/PropertyWalking.h"
 #include "Game/KIEngine/KIControlEngine.h"
@@ -52,6 +54,7 @@ constexpr int32 kModulesActionStopped = 100;
 constexpr int32 kModulesRemoved = 6;
 // Owner-change reasons up to this one leave an info-layer entry.
 constexpr int32 kLastInfoReason = 83;
+constexpr int32 kBuildingTypeMonument = 15;
 
 CWorldManager* World()
 {
@@ -473,27 +476,62 @@ bool CHandle::IsInCombat() const
     return false;
 }
 
+void CHandle::AddInfo(const InfoLayerData& info, bool forOwner)
+{
+    auto* layer = dynamic_cast<CPropertyInfoLayer*>(GetProperty(PROPERTYTYPE_INFOLAYER));
+    if (!layer)
+        return;
+    InfoLayerData entry = info;
+    if (forOwner) {
+        int32 player = m_PlayerID;
+        if (const CPlayer* owner = GetOwnerPlayer(); owner && owner->m_UsingPlayer != -1)
+            player = owner->m_UsingPlayer;
+        if (player >= 0 && player < kNeutralPlayer)
+            entry.m_ShowToPlayerID |= 1 << player;
+    }
+    if (entry.m_GameTickStart < 0)
+        entry.m_GameTickStart = GameTime();
+    layer->AddInfo(entry);
+}
+
 void CHandle::RemoveInfo(int32 infoType)
 {
-    // TODO: the info layer (issue "Info layer, upkeep and military claim,
-    // hitpoints, production"); nothing without one.
-    (void)infoType;
+    if (auto* layer = dynamic_cast<CPropertyInfoLayer*>(GetProperty(PROPERTYTYPE_INFOLAYER)))
+        layer->RemoveInfo(infoType);
 }
 
 void CHandle::SetMilitaryInfo(int32 type, int32 duration, int32 sequenceId)
 {
-    // TODO: the info layer's military entry (issue "Info layer, upkeep and
-    // military claim, hitpoints, production"); nothing without one.
-    (void)type;
-    (void)duration;
-    (void)sequenceId;
+    auto* layer = dynamic_cast<CPropertyInfoLayer*>(GetProperty(PROPERTYTYPE_INFOLAYER));
+    if (!layer)
+        return;
+    MilitaryInfoLayerData data;
+    data.m_Type = type;
+    data.m_GameTickStart = GameTime() + duration;
+    data.m_GameTickEnd = -1;
+    data.m_SequenceID = sequenceId;
+    layer->SetMilitaryInfoData(data);
 }
 
 void CHandle::UpdateMonumentState(bool start)
 {
-    // TODO: the monument bookkeeping (issue "Info layer, upkeep and military
-    // claim, hitpoints, production").
-    (void)start;
+    // A monument with a start trigger tells its owner (and the player of its
+    // profile) that construction starts; the check without start only
+    // confirms the monument.
+    const CPropertyDataMonument* monument = m_StaticData ? m_StaticData->GetMonument() : nullptr;
+    CWorldManager* world = World();
+    if (!start || !monument || monument->GetStartedTrigger() == 0 || !world)
+        return;
+    const CGameEngine* engine = world->GetGameEngine();
+    const int32 other = engine ? engine->FindPlayerByProfile(monument->GetProfile()) : -1;
+    world->SendGameMessage(monument->GetStartedTrigger(), m_PlayerID, other);
+}
+
+bool CHandle::IsBlockedByOtherPlayers() const
+{
+    CGOPManager* manager = CGOPManager::GetInstance();
+    return manager && manager->IsBlockedByOtherPlayers(m_PlayerID, m_StaticData, m_Position.m_x, m_Position.m_z,
+                                                       GetIslandID(), false);
 }
 
 void CHandle::NotifyComputerPlayer(int32 reason)
@@ -799,24 +837,31 @@ void CHandle::ChangeOwner(int32 player, int32 reason)
         if (property)
             property->Notify(PROPERTYCREATE_OWNERCHANGED);
     RegisterForUpdate();
-    // TODO: the info-layer entry of reasons up to 83 (issue "Info layer,
-    // upkeep and military claim, hitpoints, production") and the GUI's
-    // object list (issue "HUD and in-game panels").
-    (void)kLastInfoReason;
-    (void)reason;
+    // The reason names the info the new owner sees (for example a takeover).
+    if (reason >= 0 && reason <= kLastInfoReason) {
+        InfoLayerData info;
+        info.m_Type = reason;
+        AddInfo(info, true);
+    }
+    // TODO: the GUI's object list (issue "HUD and in-game panels").
 }
 
 // --- Type change ----------------------------------------------------------------------
 
 bool CHandle::CanUpgrade(int32 targetGUID) const
 {
-    // TODO: the monument rule of building type 15 (issue "Info layer, upkeep
-    // and military claim, hitpoints, production"), the infection and
+    // TODO: the infection and
     // public-building rules (issue "Buildings, residences, resources and
     // selection") and the world's building rights (issue "Islands and
     // warehouses").
     if (IsBurning() || m_Status == STATUS_REMOVAL_PENDING)
         return false;
+    // A monument upgrades only once its construction is complete.
+    if (GetBuildingType() == kBuildingTypeMonument) {
+        const auto* factory = dynamic_cast<const CPropertyFactory*>(GetProperty(PROPERTYTYPE_FACTORY));
+        if (factory && factory->m_Goods < factory->GetProductionValue())
+            return false;
+    }
     return GetAssetByGUID(targetGUID) != nullptr;
 }
 
@@ -1147,6 +1192,44 @@ void CHandle::HandleFarmRequestCommand(bool allOfCity)
             manager->AddNextGametickMessage({kFarmRequestMessage, 3, other->m_ID, 0, 0});
 }
 
+namespace
+{
+// The farm's production, else the factory's; null without either.
+// TODO: the farm is not a production yet (issue "Farms, fields, foresters
+// and norias"); until it is, only factories answer.
+CPropertyProduction* ProductionOf(const CHandle* object)
+{
+    if (auto* farm = dynamic_cast<CPropertyProduction*>(object->GetProperty(PROPERTYTYPE_FARM)))
+        return farm;
+    return dynamic_cast<CPropertyProduction*>(object->GetProperty(PROPERTYTYPE_FACTORY));
+}
+} // namespace
+
+void CHandle::HandleProductionStopCommand(bool stop, bool allOfCity)
+{
+    constexpr int32 kStatStoppedByGUID = 82;
+    constexpr int32 kStatStopped = 83;
+    std::vector<CHandle*> objects {this};
+    if (allOfCity)
+        CollectCityObjects(objects, true);
+    for (CHandle* object : objects) {
+        CPropertyProduction* production = ProductionOf(object);
+        if (!production)
+            continue;
+        production->SetProductionStopped(stop);
+        if (stop) {
+            if (CPlayer* player = object->GetOwnerPlayer()) {
+                player->AddStatistic(kStatStoppedByGUID, object->m_GUID, 1);
+                player->AddStatistic(kStatStopped, 0, 1);
+            }
+            continue;
+        }
+        const CPropertyDataMonument* monument = object->m_StaticData ? object->m_StaticData->GetMonument() : nullptr;
+        if (monument && monument->GetStartedTrigger() != 0)
+            object->UpdateMonumentState(true);
+    }
+}
+
 void CHandle::HandleMessage(const int32* record, int32 senderSlot)
 {
     if (!record || record[1] < 1 || record[2] != m_ID)
@@ -1167,9 +1250,7 @@ void CHandle::HandleMessage(const int32* record, int32 senderSlot)
         // resources and selection"); nothing without a residence.
         break;
     case OBJECTCMD_PRODUCTION_STOP:
-        // TODO: stop and resume of the farm or factory (issue "Info layer,
-        // upkeep and military claim, hitpoints, production"); nothing
-        // without either.
+        HandleProductionStopCommand(arg(1) == 1, arg(2) == 1);
         break;
     case OBJECTCMD_FARM_REFILL:
         // TODO: the farm's refill (issue "Farms, fields, foresters and

@@ -25,6 +25,7 @@ class CIsland;
 class CPropertyHitpoints;
 class CPlayer;
 class CWarehouse;
+struct InfoLayerData;
 
 // Object command ids (argument 0 is always the object's HID).
 enum EObjectCommand : int32 {
@@ -286,7 +287,10 @@ public:
     int32 GetBuildingType() const;
     // The CPlayer of the owner (0..29), else null.
     CPlayer* GetOwnerPlayer() const;
-    // The info layer's entries and the hitpoints' states.
+    // The info layer's entries and the hitpoints' states; nothing without
+    // an info layer. With forOwner the owner (after its alias player) sees
+    // the info when below 15; a negative start becomes the game time.
+    void AddInfo(const InfoLayerData& info, bool forOwner);
     void RemoveInfo(int32 infoType);
     void SetMilitaryInfo(int32 type, int32 duration, int32 sequenceId);
     // The hitpoints property, or null.
@@ -299,6 +303,9 @@ public:
     // The owner's computer player is told that the object goes.
     void NotifyComputerPlayer(int32 reason);
     void UpdateMonumentState(bool start);
+    // The asset at the object's position is blocked by the territory or
+    // claim of a player that is not allied with the owner.
+    bool IsBlockedByOtherPlayers() const;
 
     // The next default name of the object's name pool (its "NamePool"): the
     // text of first + counter mod (last - first + 1) of the pool's text GUID
@@ -346,6 +353,7 @@ private:
     void HandleRotateCommand(int32 mode);
     void HandleCityNameCommand(const int32* args, int32 count, int32 senderSlot);
     void HandleFarmRequestCommand(bool allOfCity);
+    void HandleProductionStopCommand(bool stop, bool allOfCity);
 
     // Derived state: the island of the id given at creation.
     CIsland* m_Island = nullptr;

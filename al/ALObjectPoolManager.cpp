@@ -115,3 +115,36 @@ void CALObjectPoolManager::SetObjectSequenceSpeed(int32 id, int32 sequence, floa
     if (object && object->m_SequenceID == sequence)
         object->m_SequenceSpeed = speed;
 }
+
+int32 CALObjectPoolManager::AddPooledObject(const CZQString& configuration)
+{
+    const int32 id = m_NextID++;
+    m_PooledObjects[id].m_Configuration = configuration;
+    return id;
+}
+
+void CALObjectPoolManager::SetObjectParameters(int32 id, const CRenderParameters& parameters)
+{
+    auto found = m_PooledObjects.find(id);
+    if (found != m_PooledObjects.end() && !m_ReleaseQueue.count(id))
+        found->second.m_Parameters = parameters;
+}
+
+void CALObjectPoolManager::ReleasePooledObject(int32 id)
+{
+    if (m_PooledObjects.count(id))
+        m_ReleaseQueue.insert(id);
+}
+
+void CALObjectPoolManager::ReleaseQueued()
+{
+    for (int32 id : m_ReleaseQueue)
+        m_PooledObjects.erase(id);
+    m_ReleaseQueue.clear();
+}
+
+const CALObjectPoolManager::SPooledObject* CALObjectPoolManager::FindPooledObject(int32 id) const
+{
+    auto found = m_PooledObjects.find(id);
+    return found != m_PooledObjects.end() ? &found->second : nullptr;
+}

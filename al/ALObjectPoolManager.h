@@ -4,10 +4,12 @@
 // simulation never waits for a frame. Ids the layer does not hold are
 // dropped, which lets a caller send to an object that is already gone.
 
+#include "al/RenderParameters.h"
 #include "engine/base/ZQString.h"
 #include "platform/PlatformTypes.h"
 
 #include <map>
+#include <set>
 
 // TODO: least form for the mesh property: each command is applied at once
 // to a record kept per id (configuration, transform, colour, flags, states,
@@ -53,6 +55,28 @@ public:
 
     // The record of a live id, or null.
     const SStaticObject* FindStaticObject(int32 id) const;
+
+    // TODO: least form for the info layer's icons: a pooled object is a
+    // record of its configuration and the last parameters handed over; a
+    // release puts the id into the set of ids to release, which the layer's
+    // frame applies (here ReleaseQueued). The render-side pool comes with
+    // the abstraction layer.
+    struct SPooledObject
+    {
+        CZQString m_Configuration;
+        CRenderParameters m_Parameters;
+    };
+    // A new pooled object of the configuration; answers its id.
+    int32 AddPooledObject(const CZQString& configuration);
+    void SetObjectParameters(int32 id, const CRenderParameters& parameters);
+    // Queues the id for release.
+    void ReleasePooledObject(int32 id);
+    // Drops every queued pooled object (the frame's release step).
+    void ReleaseQueued();
+    const SPooledObject* FindPooledObject(int32 id) const;
+    // Live pooled objects, queued ones included.
+    int32 GetPooledObjectCount() const { return static_cast<int32>(m_PooledObjects.size()); }
+    const std::set<int32>& GetReleaseQueue() const { return m_ReleaseQueue; }
     int32 GetStaticObjectCount() const { return static_cast<int32>(m_StaticObjects.size()); }
 
     // The colour as the layer packs it: A, R, G, B bytes of channel x 255.
@@ -64,4 +88,6 @@ private:
     int32 m_NextID = 0;
     std::map<int32, SStaticObject> m_StaticObjects;
     std::map<int32, int32> m_RemovalDelays;
+    std::map<int32, SPooledObject> m_PooledObjects;
+    std::set<int32> m_ReleaseQueue;
 };

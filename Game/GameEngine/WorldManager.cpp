@@ -509,6 +509,11 @@ int32 CWorldManager::GetPlayerMainIsland(int32 player) const
     return -1;
 }
 
+bool CWorldManager::CanPlayerBuild(int32 guid, int32 /*player*/, int32 /*islandId*/) const
+{
+    return GetAssetByGUID(guid) != nullptr;
+}
+
 int32 CWorldManager::GetIslandObject(int32 player) const
 {
     const CIsland* island = GetIsland(GetPlayerMainIsland(player));

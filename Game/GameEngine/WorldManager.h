@@ -295,6 +295,12 @@ public:
     // the message id, -1 when the message layer is missing.
     // TODO: the game messages come with the events and messages; none is sent yet.
     int32 SendGameMessage(int32 /*textID*/, int32 /*player*/, int32 /*other*/) { return -1; }
+    // Whether the player may build the asset on the island.
+    // TODO: least form for the monuments and upgrades: any existing asset;
+    // the player's building rights (civilisation level, build menu, scenario
+    // locks) come with the islands' building rules (issue "Building and
+    // residents").
+    bool CanPlayerBuild(int32 guid, int32 player, int32 islandId) const;
     // Explores an area around a position for a player.
     // TODO: the exploration of areas comes with the world's exploration
     // records; nothing is explored yet.

@@ -107,7 +107,7 @@ TEST(GameMemPoolManagerTest, EveryIncompleteClassIsGatedAndNamesItsIssue)
     CGameMemPoolManager manager;
     // The complete classes are made from their groups.
     const std::set<int32> complete = {PROPERTYTYPE_WALKING, PROPERTYTYPE_HITPOINTS, PROPERTYTYPE_MAINTENANCECOST,
-                                      PROPERTYTYPE_MILITARYCLAIMDEMAND};
+                                      PROPERTYTYPE_MILITARYCLAIMDEMAND, PROPERTYTYPE_INFOLAYER, PROPERTYTYPE_FACTORY};
     for (int32 type = PROPERTYTYPE_GAME_FIRST; type <= PROPERTYTYPE_GAME_LAST; ++type) {
         const char* issue = CGameMemPoolManager::GetGatingIssue(type);
         CObjectProperty* made = manager.CreatePropertyForGroup(CGameObjectProperty::GetGroupOfType(type));
@@ -181,12 +181,13 @@ TEST_F(GameMemPoolManagerObjectTest, TheGamePoolsMakeGameObjectsWithoutGatedProp
     // running game holds no half-built property.
     ASSERT_TRUE(warehouse->GetPropertyData()->HasGroup(PROPERTYGROUP_BUILDING));
     for (int32 type = PROPERTYTYPE_GAME_FIRST; type <= PROPERTYTYPE_GAME_LAST; ++type) {
-        if (type != PROPERTYTYPE_MAINTENANCECOST && type != PROPERTYTYPE_HITPOINTS) {
+        if (type != PROPERTYTYPE_MAINTENANCECOST && type != PROPERTYTYPE_HITPOINTS && type != PROPERTYTYPE_INFOLAYER) {
             EXPECT_EQ(warehouse->GetProperty(type), nullptr) << type;
         }
     }
     EXPECT_NE(warehouse->GetProperty(PROPERTYTYPE_MAINTENANCECOST), nullptr);
     EXPECT_NE(warehouse->GetProperty(PROPERTYTYPE_HITPOINTS), nullptr);
+    EXPECT_NE(warehouse->GetProperty(PROPERTYTYPE_INFOLAYER), nullptr);
     EXPECT_NE(warehouse->GetProperty(PROPERTYTYPE_MESH), nullptr);
 
     CBaseObject* rock = manager.CreateObject(0, kRock, 0, &at, 0, 0);

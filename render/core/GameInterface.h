@@ -185,6 +185,8 @@ protected:
     // Set by command 11, cleared by 12; the camera and light changes wait for it.
     bool m_FrameOpen = false;
     bool m_StreetResortRequested = false;
+    // Command 1 inside the frame bracket: done at end frame.
+    bool m_TrimRequested = false;
     // While the remote tool holds the render clock, time steps are 0.
     bool m_RenderClockHeld = false;
     struct SReleaseEntry
@@ -230,6 +232,8 @@ private:
     void DeleteObject(int32 id);
     void ReturnFrameInstances();
     void TrimPooledGroups();
+    void TrimResourcesCommand();
+    void WaitForObjectBatchJobs();
     void AdvanceTime(int32 elapsed);
     void BeginFrameCommand(int32 targetId, uint32 mask);
     void EndFrameCommand();

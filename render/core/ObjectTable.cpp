@@ -150,6 +150,12 @@ void CGameInterface::AddObjectToBatch(int32 cascadeValue, RENDERENGINE::CObject*
     m_JobPackets[m_CurrentPacket]->Clear();
 }
 
+void CGameInterface::WaitForObjectBatchJobs()
+{
+    if (m_Engine && m_Engine->m_pJobScheduler)
+        m_Engine->m_pJobScheduler->WaitForQueue(m_Engine->m_JobQueue);
+}
+
 void CGameInterface::EndObjectBatch()
 {
     if (m_JobPackets.empty())
@@ -157,10 +163,10 @@ void CGameInterface::EndObjectBatch()
     CJobPacket<RENDERENGINE::CObject>& packet = *m_JobPackets[m_CurrentPacket];
     if (packet.GetCount() > 0)
         packet.Execute(0);
-    if (m_Engine && m_Engine->m_pJobScheduler)
-        m_Engine->m_pJobScheduler->WaitForQueue(m_Engine->m_JobQueue);
+    WaitForObjectBatchJobs();
     for (RENDERENGINE::CObject* object : m_FrameObjects)
-        object->FinishFrame();
+        if (object)
+            object->FinishFrame();
 }
 
 RENDERENGINE::CObject* CGameInterface::GetPlainObject(int32 id) const

@@ -394,12 +394,23 @@ void CGameInterface::EndFrameCommand()
     EndObjectBatch();
     m_Engine->RenderFrame(0);
     ReturnFrameInstances();
+    if (m_TrimRequested) {
+        m_TrimRequested = false;
+        TrimResourcesCommand();
+    }
     const int32 gpuTime = m_Engine->m_GpuTime;
     m_Engine->m_GpuTimingStart = 0;
     m_Engine->m_GpuTime = 0;
     if (gpuTime != 0)
         WriteReply(this, 2, gpuTime);
     ProcessReleaseList();
+}
+
+void CGameInterface::TrimResourcesCommand()
+{
+    TrimPooledGroups();
+    if (m_Engine)
+        m_Engine->TrimResources();
 }
 
 void CGameInterface::DeferCommand(int32 opcode, int32 key, const SRenderArgument* arguments, int32 count)
@@ -435,7 +446,23 @@ void CGameInterface::DeleteObject(int32 id)
     auto* entry = static_cast<RENDERENGINE::CBaseObject*>(TakeObjectSlot(id, 0));
     if (!entry)
         return;
-    m_RecordPool.Free(entry->m_pState);
+    RENDERENGINE::SStateRecord* record = entry->m_pState;
+    if (record && m_FrameOpen && record->m_SubmittedBatch == m_BatchSerial) {
+        // Drawn in this frame: the workers may still read the object, its
+        // record and its configuration, and end frame would finish it.
+        WaitForObjectBatchJobs();
+        // Not finished at end frame: the pools may hand the object and its
+        // record out again in this frame.
+        for (RENDERENGINE::CObject*& drawn : m_FrameObjects)
+            if (drawn && drawn->m_pState == record)
+                drawn = nullptr;
+        if (entry->m_pGroup) {
+            for (RENDERENGINE::CObject* instance : static_cast<SPooledGroup*>(entry->m_pGroup)->m_FrameInstances)
+                if (instance->m_pState == record)
+                    instance->m_pState = nullptr;
+        }
+    }
+    m_RecordPool.Free(record);
     entry->m_pState = nullptr;
     if (entry->m_pGroup) {
         entry->m_pGroup = nullptr;
@@ -1003,9 +1030,11 @@ void CGameInterface::ExecuteCommands(int32 opcode)
         break;
     }
     case RC_TRIM_RESOURCES:
-        TrimPooledGroups();
-        if (m_Engine)
-            m_Engine->TrimResources();
+        // The frame's batch still holds working instances: it waits for end frame.
+        if (m_FrameOpen)
+            m_TrimRequested = true;
+        else
+            TrimResourcesCommand();
         break;
     case RC_RENDER_FRAME:
         if (m_Engine)

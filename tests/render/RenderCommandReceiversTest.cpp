@@ -107,6 +107,12 @@ public:
         RENDERENGINE::CObject* object = GetPlainObject(id);
         return object ? static_cast<CTestRoot*>(object->m_pConfig) : nullptr;
     }
+    // What start-up word 7 chooses: a job scheduler with or without worker threads.
+    void UseJobScheduler(bool threads)
+    {
+        m_TestEngine.m_pJobScheduler = new CJobScheduler(threads, 0);
+        m_TestEngine.m_JobQueue = m_TestEngine.m_pJobScheduler->CreateQueue(-1, 0);
+    }
     bool FrameOpen() const { return m_FrameOpen; }
     // Commands deferred in the last frame, to be retried in the next.
     uint32 DeferredCount() const { return m_DeferredRunQueue->GetCount(); }
@@ -980,9 +986,7 @@ TEST(RenderCommandSetTest, DrawnObjectsGiveTheSameResultsWithAndWithoutWorkerThr
 {
     for (bool threads : {false, true}) {
         CReceiverInterface gi;
-        // What start-up word 7 chooses.
-        gi.m_TestEngine.m_pJobScheduler = new CJobScheduler(threads, 0);
-        gi.m_TestEngine.m_JobQueue = gi.m_TestEngine.m_pJobScheduler->CreateQueue(-1, 0);
+        gi.UseJobScheduler(threads);
         const int32 count = 450;
         for (int32 id = 0; id < count; ++id)
             CCommand(gi, RC_CREATE_OBJECT).Int(id).Text("unit.cfg");
@@ -1015,5 +1019,51 @@ TEST(RenderCommandSetTest, EveryOpcodeKeepsTheStreamInStepWithEveryReceiverInPla
         WriteRowThenMarker(gi.GetWriterQueue(), opcode, 1000 + opcode);
         gi.Frame();
         ASSERT_EQ(gi.Word1(), 1000 + opcode) << GetRenderCommandRow(opcode)->m_Name;
+    }
+}
+
+TEST(RenderCommandSetTest, TrimmingInsideTheFrameBracketWaitsForTheEndOfTheFrame)
+{
+    CReceiverInterface gi;
+    gi.m_Configs->m_LogRenders = true;
+    CCommand(gi, RC_CREATE_POOLED_OBJECT).Int(5).Text("tree.cfg");
+    gi.Frame();
+    BeginFrame(gi);
+    CCommand(gi, RC_DRAW_OBJECT).Int(5);
+    CCommand(gi, RC_TRIM_RESOURCES);
+    gi.Frame();
+    EXPECT_EQ(gi.TakeLog(), (CallLog {"create tree.cfg"})) << "the frame's instance is still in use";
+    EndFrame(gi);
+    gi.Frame();
+    EXPECT_EQ(gi.TakeLog(), (CallLog {"tree.cfg render", "release tree.cfg", "root destroyed tree.cfg"}));
+}
+
+TEST(RenderCommandSetTest, AnObjectDeletedAfterItsDrawIsNotFinishedByTheFrame)
+{
+    for (bool threads : {false, true}) {
+        CReceiverInterface gi;
+        gi.UseJobScheduler(threads);
+        const int32 count = 450;
+        for (int32 id = 0; id < count; ++id)
+            CCommand(gi, RC_CREATE_OBJECT).Int(id).Text(id == 10 ? "old.cfg" : "unit.cfg");
+        gi.Frame();
+        RENDERENGINE::CObject* deleted = gi.GetPlainObject(10);
+        BeginFrame(gi);
+        for (int32 id = 0; id < count; ++id)
+            CCommand(gi, RC_DRAW_OBJECT).Int(id);
+        // The pools hand the deleted object and its record to the next create.
+        CCommand(gi, RC_DELETE_OBJECT).Int(10);
+        CCommand(gi, RC_CREATE_OBJECT).Int(1000).Text("new.cfg");
+        CCommand(gi, RC_DRAW_OBJECT).Int(1000);
+        EndFrame(gi);
+        gi.Frame();
+        CallLog log = gi.TakeLog();
+        EXPECT_NE(std::find(log.begin(), log.end(), "release old.cfg"), log.end()) << threads;
+        ASSERT_EQ(gi.GetPlainObject(1000), deleted) << "the object came back from the pool";
+        EXPECT_EQ(gi.GetFrameObjects()[10], nullptr);
+        EXPECT_EQ(gi.GetFrameObjects().back(), deleted);
+        EXPECT_EQ(gi.Root(1000)->m_Renders, 1) << threads << ": finished once, for its own draw";
+        EXPECT_EQ(gi.Root(1000)->m_Updates, 1) << threads;
+        EXPECT_EQ(gi.Root(11)->m_Renders, 1) << threads;
     }
 }

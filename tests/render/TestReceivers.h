@@ -32,6 +32,8 @@ public:
     void Update(const RENDERENGINE::SStateRecord&) override { ++m_Updates; }
     void Render(const RENDERENGINE::SStateRecord& state) override
     {
+        if (m_LogRenders)
+            Log("render");
         ++m_Renders;
         m_LastRenderFlags = state.m_RenderFlags;
     }
@@ -100,6 +102,7 @@ public:
     bool m_Valid = true;
     bool m_Loaded = true;
     bool m_Hits = false;
+    bool m_LogRenders = false;
     int32 m_Updates = 0;
     int32 m_Renders = 0;
     uint32 m_LastRenderFlags = 0;
@@ -120,6 +123,7 @@ public:
         CTestRoot* root = new CTestRoot(m_Log, file);
         root->m_Valid = m_NewRootsValid;
         root->m_Loaded = m_NewRootsValid;
+        root->m_LogRenders = m_LogRenders;
         m_Roots.push_back(root);
         return root;
     }
@@ -144,6 +148,7 @@ public:
     std::vector<CTestRoot*> m_Roots;
     CallLog& m_Log;
     bool m_NewRootsValid = true;
+    bool m_LogRenders = false;
     int32 m_Pending = 0;
 };
 

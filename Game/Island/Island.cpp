@@ -4,6 +4,7 @@
 #include "Game/FeedbackGridManager.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/Island/PropertyWalking.h"
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/SaveShapes.h"
 #include "engine/base/EnumNames.h"
@@ -212,13 +213,17 @@ void CIsland::Tick()
     if (m_WalkingUpdatePending) {
         m_WalkingUpdatePending = false;
         for (auto it = m_WalkingUpdateHIDs.begin(); it != m_WalkingUpdateHIDs.end();) {
-            // TODO: the way refresh comes with the issue "The walking
-            // property", the dying state with the game objects; a living
-            // object stays in the set.
-            if (m_World && m_World->FindObject(*it))
+            // TODO: the dying state comes with the dying property (issue
+            // "Farms, fields, foresters and norias"); a living object stays
+            // in the set and plans its way to its present goal again.
+            CBaseObject* object = m_World ? m_World->FindObject(*it) : nullptr;
+            if (object) {
+                if (auto* walking = static_cast<CPropertyWalking*>(object->GetProperty(PROPERTYTYPE_WALKING)))
+                    walking->ReplanToTarget(0);
                 ++it;
-            else
+            } else {
                 it = m_WalkingUpdateHIDs.erase(it);
+            }
         }
     }
 }

@@ -38,7 +38,6 @@ constexpr int64 kLandingRadius = 6 * kTile;
 constexpr int64 kFormationRadius = 10240; // 2.5 tiles
 constexpr int32 kInfoGoodsTraded = 27;
 constexpr int32 kInfoWaitForDocking = 28;
-constexpr int32 kCataclysmPlague = 2;
 const char* const kSplashConfig = "data\\graphics\\ui\\cursoreffect\\waypoint_splash.cfg";
 constexpr int32 kSplashSequence = 1000;
 
@@ -108,14 +107,19 @@ void CPropertyWalking::Undock()
 
 bool CPropertyWalking::DockAt(int32 hid)
 {
+    // The state the order found: releasing a reserved slot sets 0, but an
+    // approach that was under way (1 or 3) goes on without a new move.
+    const int32 entryStatus = m_DockStatus;
     ReleaseDockSlot();
     m_iDockedHID = hid;
     CHandle* target = GetHandleByHID(hid);
     const CFixedVector2 position = target ? Ground(target->m_Position) : CFixedVector2();
     const int64 d = Distance2D(Ground(m_Owner->m_Position), position);
     if (d >= kFarDock) {
-        if (m_DockStatus != DOCK_NONE && m_DockStatus != DOCK_WAITING)
+        if (entryStatus == DOCK_FAR || entryStatus == DOCK_TO_SLOT) {
+            m_DockStatus = DOCK_FAR;
             return true;
+        }
         m_DockStatus = DOCK_FAR;
         return MoveTo(position.m_x, position.m_z);
     }
@@ -125,12 +129,9 @@ bool CPropertyWalking::DockAt(int32 hid)
     CGameEngine* engine = Engine();
     const CPlayer* owner = engine ? engine->GetPlayer(target->m_PlayerID) : nullptr;
     if (owner) {
-        const CPlayer* player = engine->GetPlayer(m_Owner->m_PlayerID);
-        (void)player;
-        // TODO: the type 2 cataclysm of the target's player on the target's
-        // island (CPlayer::HasCataclysmOnIsland, issue "Building and
-        // residents"): no cataclysm is known yet.
-        (void)kCataclysmPlague;
+        // TODO: the refusal by a type 2 cataclysm of the target's player on
+        // the target's island (CPlayer::HasCataclysmOnIsland, issue "Building
+        // and residents"); the players know no cataclysm by island yet.
         if (target->m_PlayerID != m_Owner->m_PlayerID && !owner->HasTreatyWith(m_Owner->m_PlayerID)) {
             Stop();
             Undock();

@@ -29,13 +29,7 @@ struct STrace {
 class PropertyWalkingWorldTest : public CWalkingWorld
 {
 protected:
-    void SetUp() override
-    {
-        m_OldFolder = std::filesystem::current_path();
-        QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
-        ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
-        StartMap({PROPERTYTYPE_BUILDING});
-    }
+    PropertyWalkingWorldTest() { m_OpenGates = {PROPERTYTYPE_BUILDING}; }
     CHandle* Farm() { return FindObject(kWheatFarm, 0); }
     CHandle* Warehouse() { return FindObject(kWarehouse, 0); }
     // The farm's unit for the warehouse, its prepared walk started through the script-call entry.

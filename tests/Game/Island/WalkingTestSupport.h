@@ -108,7 +108,7 @@ protected:
         m_OldFolder = std::filesystem::current_path();
         QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
         ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
-        StartMap();
+        StartMap(m_OpenGates);
     }
     void TearDown() override
     {
@@ -178,6 +178,8 @@ protected:
     CALImplementation m_Layer;
     CRecordingMainControl m_MainControl;
     std::unique_ptr<CGameEngine> m_Engine;
+    // The gates a fixture opens in every game it starts.
+    std::vector<int32> m_OpenGates;
     CRecordingAI* m_AI = nullptr;
     CWorldManager* m_World = nullptr;
 };

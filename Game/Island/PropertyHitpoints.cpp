@@ -221,8 +221,23 @@ void CPropertyHitpoints::Create(int32 mode)
         m_IngameMessageDelayDamage = data ? data->GetIngameMessageDelayDamage() : 0;
         m_IngameMessageDelayRegeneration = data ? data->GetIngameMessageDelayRegeneration() : 0;
     }
+    // The new owner counts what the old one gave up in Destroy.
+    if (mode == PROPERTYCREATE_OWNERCHANGED && GetPlayer())
+        CountState(1);
     // TODO: the in-game GUI listener's entry for the owner (issue "HUD and
     // in-game panels").
+}
+
+void CPropertyHitpoints::CountState(int32 delta) const
+{
+    if (m_Burning && IsBuilding())
+        AddCounter(kCounterBurningBuildings, delta);
+    if (IsDamaged()) {
+        if (IsBuilding())
+            AddCounter(kCounterDamagedBuildings, delta);
+        else if (IsShip())
+            AddCounter(kCounterDamagedShips, delta);
+    }
 }
 
 void CPropertyHitpoints::Notify(int32 mode)
@@ -244,14 +259,7 @@ void CPropertyHitpoints::Destroy(int32 reason)
     if (!engine || engine->IsShuttingDown())
         return;
     if (GetPlayer()) {
-        if (m_Burning && IsBuilding())
-            AddCounter(kCounterBurningBuildings, -1);
-        if (IsDamaged()) {
-            if (IsBuilding())
-                AddCounter(kCounterDamagedBuildings, -1);
-            else if (IsShip())
-                AddCounter(kCounterDamagedShips, -1);
-        }
+        CountState(-1);
         if (reason != PROPERTYDESTROY_OWNERCHANGED) {
             RemoveFireEffect();
             RemoveSmokeEffect(false);

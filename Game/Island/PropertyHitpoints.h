@@ -110,6 +110,8 @@ private:
     bool IsBuilding() const;
     bool IsShip() const;
     void AddCounter(int32 key, int32 delta) const;
+    // Adds the burning and damaged state to the owner's counters (or takes it off).
+    void CountState(int32 delta) const;
     // Steps of ChangeHitpoints.
     void NoteAttacker(CHandle* attacker, int32 attackerHID, int32 amount);
     void EqualiseWalls(int32 period, int32 attackerHID, int32 oldHitpoints, int32 newHitpoints);

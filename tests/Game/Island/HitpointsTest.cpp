@@ -8,7 +8,10 @@
 #include "../PlayerTestSupport.h"
 #include "../StoredFormSupport.h"
 
+#include "Components2/GOP/EngineProperties.h"
 #include "Components2/GOP/GOPManager.h"
+#include "Components2/GOP/WallNetwork.h"
+#include "data/AssetDefinitions.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/Handle.h"
 #include "Game/IngameMessageFrame.h"
@@ -23,7 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace
@@ -211,6 +216,70 @@ TEST_F(HitpointsTest, IgniteAndExtinguishOnBothSidesOfTheThreshold)
     // Whole again: the damaged count goes.
     hitpoints->ChangeHitpoints(2000, 1, 0, false);
     EXPECT_EQ(Counter(3), 0);
+}
+
+TEST_F(HitpointsTest, DamagedShipsCountUnderKeyTwoAndLeaveTheCountWhenTheyGo)
+{
+    World()->SetPoolManager(new GamePropertyTest::CTestGamePools({PROPERTYTYPE_BUILDING, PROPERTYTYPE_SHIP}));
+    CHandle* ship = Make(104001, 0, 4);
+    CHandle* other = Make(104001, 0, 12);
+    ASSERT_NE(Hitpoints(ship), nullptr);
+    ASSERT_TRUE(ship->HasProperty(PROPERTYTYPE_SHIP));
+    const struct {
+        CHandle* m_Object;
+        int32 m_Amount;
+        int32 m_Ships;
+    } steps[] = {{ship, -10, 1}, {ship, -10, 1}, {other, -1, 2}, {ship, 20, 1}, {ship, -1, 2}};
+    for (const auto& step : steps) {
+        Hitpoints(step.m_Object)->ChangeHitpoints(step.m_Amount, 1, 0, false);
+        EXPECT_EQ(Counter(2), step.m_Ships) << step.m_Amount;
+        EXPECT_EQ(Counter(3), 0);
+    }
+    // A damaged ship that goes takes its count with it.
+    const int32 id = ship->m_ID;
+    World()->RemoveObjectByHID(id);
+    EXPECT_EQ(GetHandleByHID(id), nullptr);
+    EXPECT_EQ(Counter(2), 1);
+}
+
+TEST_F(HitpointsTest, TheCountersFollowTheBurningAndDamagedBuildingsThroughOwnerChangesAndRemoval)
+{
+    CHandle* a = Make(kWarehouse, 0, 4);
+    CHandle* b = Make(kWarehouse, 0, 12);
+    CHandle* c = Make(kHouse, 1, 20);
+    std::vector<int32> ids = {a->m_ID, b->m_ID, c->m_ID};
+    const auto expectCounted = [&](const char* step) {
+        int32 burning[2] = {};
+        int32 damaged[2] = {};
+        for (int32& id : ids) {
+            const CHandle* object = GetHandleByHID(id);
+            if (!object)
+                continue;
+            burning[object->m_PlayerID] += object->IsBurning() ? 1 : 0;
+            damaged[object->m_PlayerID] += object->IsDamaged() ? 1 : 0;
+        }
+        for (int32 player = 0; player < 2; ++player) {
+            EXPECT_EQ(Counter(0, player), burning[player]) << step << " player " << player;
+            EXPECT_EQ(Counter(3, player), damaged[player]) << step << " player " << player;
+        }
+    };
+    Hitpoints(a)->ChangeHitpoints(-100, 1, 0, false);
+    Hitpoints(b)->Ignite(0, false);
+    Hitpoints(c)->Ignite(0, false);
+    expectCounted("damaged and burning");
+    // An owner change gives the object a new HID and its state to the new owner.
+    b->ChangeOwner(1, 0);
+    ids[1] = b->m_ID;
+    expectCounted("owner change");
+    Hitpoints(b)->Extinguish();
+    expectCounted("extinguished");
+    Hitpoints(b)->ChangeHitpoints(3000, 1, 0, false);
+    expectCounted("repaired");
+    a->ChangeOwner(1, 0);
+    ids[0] = a->m_ID;
+    expectCounted("second owner change");
+    World()->RemoveObjectByHID(c->m_ID);
+    expectCounted("removed");
 }
 
 TEST_F(HitpointsTest, FireDamageGrowsForEveryWholeInterval)
@@ -505,4 +574,103 @@ TEST_F(HitpointsTest, TheSavegameFormWritesWhatDiffersAndReadsTheOldForm)
     EXPECT_EQ(Hitpoints(old)->m_HitpointsR, kFull);
     EXPECT_EQ(Hitpoints(old)->m_IngameMessageDelayDamage, 2000);
     EXPECT_EQ(Hitpoints(old)->m_LastDamageTakenByAttackerTimestamp, CPropertyHitpoints::kNever);
+}
+
+namespace
+{
+
+// The bundled data has no wall segment: the fixture gives its copy of the
+// game folder a wall template and the kind-1 segment (GUID 39500) for the
+// duration of the test.
+class WallHitpointsTest : public HitpointsTest {
+protected:
+    void SetUp() override
+    {
+        HitpointsTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_Templates = ReadFile(kTemplatesPath);
+        m_Assets = ReadFile(kAssetsPath);
+        std::string templates = m_Templates;
+        templates.insert(templates.find("<Template>"),
+                         "<Template><Name>WallSegment</Name><Properties><Standard></Standard>"
+                         "<Object><ObjectType>Handle</ObjectType></Object><Wall></Wall><Hitpoints></Hitpoints>"
+                         "</Properties></Template>\n");
+        std::string assets = m_Assets;
+        assets.insert(assets.find("</Assets>"),
+                      "<Asset><Template>WallSegment</Template><Values><Standard><Name>Wall</Name><GUID>39500</GUID>"
+                      "</Standard><Object><Variations><Item><Filename>data/graphics/buildings/warehouse_01.cfg"
+                      "</Filename></Item></Variations></Object><Hitpoints><MaxHitpoints>1000</MaxHitpoints>"
+                      "<BurnThresholdPercentage>-1</BurnThresholdPercentage><IsWall>1</IsWall></Hitpoints>"
+                      "</Values></Asset>\n");
+        WriteFile(kTemplatesPath, templates);
+        WriteFile(kAssetsPath, assets);
+        ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
+    }
+    void TearDown() override
+    {
+        WriteFile(kTemplatesPath, m_Templates);
+        WriteFile(kAssetsPath, m_Assets);
+        HitpointsTest::TearDown();
+    }
+    static std::string ReadFile(const char* path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    static void WriteFile(const char* path, const std::string& text)
+    {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    }
+    CHandle* Segment(int32 x, int32 z)
+    {
+        const CFixedVector3 at(4096 * x + 2048, 0, 4096 * z + 2048);
+        return GetHandleByHID(World()->CreateObjectHID("", 0, "", 0, &at, 0, 39500, 0, 0));
+    }
+
+    static constexpr const char* kTemplatesPath = "data/config/game/Templates.xml";
+    static constexpr const char* kAssetsPath = "data/config/game/Assets.xml";
+    std::string m_Templates;
+    std::string m_Assets;
+};
+
+} // namespace
+
+TEST_F(WallHitpointsTest, AWallPieceLowersItsNeighboursToAQuarterAboveItself)
+{
+    CHandle* west = Segment(10, 8);
+    CHandle* middle = Segment(11, 8);
+    CHandle* east = Segment(12, 8);
+    CHandle* farNorth = Segment(11, 10);
+    ASSERT_NE(west, nullptr);
+    ASSERT_NE(east, nullptr);
+    ASSERT_NE(farNorth, nullptr);
+    ASSERT_NE(Hitpoints(middle), nullptr);
+    CWallNetwork* walls = World()->GetWallNetwork();
+    ASSERT_EQ(walls->QueryTopologyTile(11, 8), middle->m_ID);
+    walls->UpdateDirtyTiles(false);
+    // 600 of 1000 off: the neighbours fall from 10000 to 4000 + 2500.
+    Hitpoints(middle)->ChangeHitpoints(-600, 1, 0, true);
+    EXPECT_EQ(Hitpoints(middle)->GetShare(), 4000);
+    EXPECT_EQ(Hitpoints(west)->GetShare(), 6500);
+    EXPECT_EQ(Hitpoints(east)->GetShare(), 6500);
+    // Two tiles away is no neighbour.
+    EXPECT_EQ(Hitpoints(farNorth)->GetShare(), 10000);
+    // The pieces around show the damage: own 4000 of 10000, west and east 6500.
+    auto* wall = static_cast<CPropertyWall*>(middle->GetProperty(PROPERTYTYPE_WALL));
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(wall->GetDamageBytes()[0], (400 * 255 / 1000) ^ 0xFF);
+    EXPECT_EQ(wall->GetDamageBytes()[4], (650 * 255 / 1000) ^ 0xFF);
+    // A neighbour within the margin keeps its health.
+    Hitpoints(west)->ChangeHitpoints(-100, 1, 0, true);
+    EXPECT_EQ(Hitpoints(middle)->GetShare(), 4000);
+    // A wall does not fall at 0: it stays, and its tiles wait for their shape.
+    walls->UpdateDirtyTiles(false);
+    Hitpoints(middle)->ChangeHitpoints(-1000, 1, 0, true);
+    EXPECT_EQ(Hitpoints(middle)->GetHitpoints(), 0);
+    EXPECT_NE(middle->GetStatus(), CHandle::STATUS_REMOVAL_PENDING);
+    EXPECT_EQ(Hitpoints(east)->GetShare(), 2500);
+    EXPECT_TRUE(walls->GetDirtyTiles().count(CWallNetwork::TileKey(11, 8)));
 }

@@ -282,6 +282,44 @@ TEST_F(HitpointsTest, TheCountersFollowTheBurningAndDamagedBuildingsThroughOwner
     expectCounted("removed");
 }
 
+TEST_F(HitpointsTest, ANeutralBuildingDecaysByItsBuildingType)
+{
+    // "NeutralBuildingsDamagePerMinute" of a residence: 10.
+    CHandle* house = Make(kHouse, CHandle::kNeutralPlayer, 4);
+    CHandle* owned = Make(kHouse, 0, 12);
+    EXPECT_TRUE(Hitpoints(house)->NeedsUpdate());
+    EXPECT_FALSE(Hitpoints(owned)->NeedsUpdate());
+    Hitpoints(house)->Update();
+    EXPECT_EQ(Hitpoints(house)->m_HitpointsR, kFull + ((static_cast<int64>(-10) << 12) / 600) * 10000 / 500);
+}
+
+TEST_F(HitpointsTest, TheFireSoundFollowsTheShareBelowTheThreshold)
+{
+    CHandle* object = Make(kWarehouse);
+    CPropertyHitpoints* hitpoints = Hitpoints(object);
+    const auto requested = [&]() {
+        const auto& sounds = World()->GetRequestedSounds();
+        for (const auto& [key, channel] : sounds)
+            if (key.first == object->m_ID)
+                return key.second;
+        return -1;
+    };
+    hitpoints->RefreshVisuals();
+    EXPECT_EQ(requested(), -1);
+    // p = share * 100 / (10000 - 5000): 99 small, 50 medium, 20 big.
+    const struct {
+        int32 m_Hitpoints;
+        int32 m_Sound;
+    } rows[] = {{1499, 7101}, {750, 7102}, {300, 7103}};
+    for (const auto& row : rows) {
+        hitpoints->ChangeHitpoints(row.m_Hitpoints - hitpoints->GetHitpoints(), 1, 0, false);
+        ASSERT_TRUE(object->IsBurning());
+        hitpoints->RefreshVisuals();
+        EXPECT_EQ(requested(), row.m_Sound) << row.m_Hitpoints;
+        World()->UpdateAmbientSounds();
+    }
+}
+
 TEST_F(HitpointsTest, FireDamageGrowsForEveryWholeInterval)
 {
     // FireDamagePerMinute 60, FireDamageIncreasePercentage 10, FireDamageIncreaseInterval 30000.

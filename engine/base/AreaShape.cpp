@@ -163,6 +163,7 @@ void CAreaShape::UpdateBounds()
             m_MinZ = p.m_z < m_MinZ ? p.m_z : m_MinZ;
             m_MaxZ = p.m_z > m_MaxZ ? p.m_z : m_MaxZ;
         }
+        m_IsBoundsBox = IsBoundsBox();
     } else if (IsCircle()) {
         m_MinX = FixedWrapSub(m_Centre.m_x, m_Radius);
         m_MaxX = FixedWrapAdd(m_Centre.m_x, m_Radius);
@@ -219,7 +220,27 @@ bool CAreaShape::ContainsPoint(const CFixedVector2& point)
         return false;
     if (IsCircle())
         return SquaredDistance(point, m_Centre) <= static_cast<int128>(m_Radius) * m_Radius;
-    return PolygonContains(point);
+    return m_IsBoundsBox || PolygonContains(point);
+}
+
+bool CAreaShape::IsBoundsBox() const
+{
+    if (m_Points.size() != 4)
+        return false;
+    // Every corner of the bounds among the points (so no corner is cut
+    // off), every edge along an axis (so no edge crosses the box).
+    unsigned corners = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        const CFixedVector2& a = m_Points[i];
+        const CFixedVector2& b = m_Points[(i + 1) % 4];
+        if (a.m_x != b.m_x && a.m_z != b.m_z)
+            return false;
+        if ((a.m_x != m_MinX && a.m_x != m_MaxX) || (a.m_z != m_MinZ && a.m_z != m_MaxZ))
+            return false;
+        corners |= 1u << ((a.m_x == m_MaxX ? 1 : 0) + (a.m_z == m_MaxZ ? 2 : 0));
+    }
+    // A box of no width or depth is a segment that the edges run along.
+    return corners == 0xF || m_MinX == m_MaxX || m_MinZ == m_MaxZ;
 }
 
 bool CAreaShape::Intersects(CAreaShape& other)
@@ -364,6 +385,7 @@ void CAreaShape::MakeBoundingRectangle()
                 CFixedVector2(m_MaxX, m_MinZ)};
     m_Radius = 0;
     m_CentreStale = true;
+    m_IsBoundsBox = true;
 }
 
 int32 CAreaShape::GetMemoryUsage() const

@@ -99,6 +99,7 @@ private:
         m_CentreStale = true;
     }
     bool PolygonContains(const CFixedVector2& point) const;
+    bool IsBoundsBox() const;
 
     std::vector<CFixedVector2> m_Points;
     int64 m_MinX = 0;
@@ -109,6 +110,10 @@ private:
     int64 m_Radius = 0;
     bool m_BoundsStale = false;
     bool m_CentreStale = false;
+    // Derived with the bounds: a polygon that is its bounding box (four
+    // axis-parallel edges through all four corners) contains exactly the
+    // points of its bounds, so the containment test needs no edge walk.
+    bool m_IsBoundsBox = false;
 };
 
 // The refreshed bounds as the lower and upper corner.

@@ -102,6 +102,48 @@ TEST(AreaShape, NegativeCoordinates)
     EXPECT_EQ(tiles.bottom, 1);
 }
 
+// A four-point polygon that is its own bounding box takes a short way; it
+// must answer as the same outline given with a fifth point on an edge (which
+// walks the edges) on a grid through, around and on every border.
+TEST(AreaShape, BoxPolygonsContainAsTheirEdgeWalkDoes)
+{
+    struct SCase {
+        const char* m_What;
+        std::vector<CFixedVector2> m_Box;
+    };
+    const SCase cases[] = {
+        {"counter-clockwise", {P(0, 0), P(3 * T, 0), P(3 * T, 2 * T), P(0, 2 * T)}},
+        {"clockwise from another corner", {P(3 * T, 2 * T), P(3 * T, 0), P(0, 0), P(0, 2 * T)}},
+        {"negative", {P(-T, -2 * T), P(T, -2 * T), P(T, -T), P(-T, -T)}},
+        {"no width", {P(T, 0), P(T, 2 * T), P(T, 2 * T), P(T, 0)}},
+        {"three corners and a doubled one", {P(0, 0), P(3 * T, 0), P(3 * T, 2 * T), P(3 * T, 0)}},
+        {"a corner cut", {P(0, 0), P(3 * T, 0), P(3 * T, 2 * T), P(T, 2 * T)}},
+        {"edges crossing", {P(0, 0), P(3 * T, 2 * T), P(3 * T, 0), P(0, 2 * T)}},
+    };
+    for (const SCase& c : cases) {
+        CAreaShape box(c.m_Box);
+        // The same outline with the middle of its first edge added.
+        std::vector<CFixedVector2> five = c.m_Box;
+        five.insert(five.begin() + 1, P((c.m_Box[0].m_x + c.m_Box[1].m_x) / 2, (c.m_Box[0].m_z + c.m_Box[1].m_z) / 2));
+        CAreaShape walked(five);
+        for (int64 z = -3 * T; z <= 3 * T; z += T / 2) {
+            for (int64 x = -2 * T; x <= 4 * T; x += T / 2) {
+                for (int64 d : {int64(-1), int64(0), int64(1)}) {
+                    const CFixedVector2 point(x + d, z - d);
+                    EXPECT_EQ(box.ContainsPoint(point), walked.ContainsPoint(point))
+                        << c.m_What << " at " << point.m_x << ", " << point.m_z;
+                }
+            }
+        }
+    }
+    // A box made from another shape's bounds answers as a box too.
+    CAreaShape made = LShape();
+    made.MakeBoundingRectangle();
+    EXPECT_TRUE(made.ContainsPoint(P(2 * T, 2 * T)));
+    EXPECT_TRUE(made.ContainsPoint(P(3 * T / 2, 3 * T / 2)));
+    EXPECT_FALSE(made.ContainsPoint(P(2 * T + 1, T)));
+}
+
 TEST(AreaShape, CircleContains)
 {
     CAreaShape c = Circle(T, T, T);

@@ -886,9 +886,10 @@ int32 CHandle::ChangeGUID(bool payCosts, int32 targetGUID, bool checkCosts, bool
         return 0;
     }
     // 4. TODO: the residence's variation from the city level (issue
-    // "Buildings, residences, resources and selection") and the monument
-    // trigger (issue "Info layer, upkeep and military claim, hitpoints,
-    // production").
+    // "Buildings, residences, resources and selection") and, for a monument
+    // with a start trigger, the trigger's start and its faction's diplomacy
+    // towards the owner (the trigger engine and the factions, issue "Quests
+    // and triggers").
 
     // 5. Properties the new type lacks go (all of them with rebuild).
     bool kept[PROPERTYTYPE_SLOT_COUNT] = {};

@@ -9,9 +9,14 @@
 #include "Game/Island/PropertyWalking.h"
 #include "Game/Player.h"
 
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
 namespace
 {
 constexpr int32 kSpawnLine = 1116;
+constexpr int32 kMarketPlaceCategory = 11;
 
 CGameEngine* Engine()
 {
@@ -112,4 +117,67 @@ int32 CPropertyBuilding::SpawnUnit(int32 guid, int32 targetHID, int32 player, in
     if (targetHID == -1)
         walking->ExecuteRequest();
     return hid;
+}
+
+int32 CPropertyBuilding::SpawnMarketWalker(int32 guid)
+{
+    CGOPManager* manager = CGOPManager::GetInstance();
+    CGameEngine* engine = Engine();
+    CIsland* island = GetIsland();
+    if (!manager || !engine || !island)
+        return 0;
+    const int32 count = manager->GetBuildableVariationCount(guid);
+    const int32 variation = count > 0 ? static_cast<int32>(engine->NextRandom() % static_cast<uint32>(count)) : 0;
+    const int32 player = m_Owner->m_PlayerID;
+    CBaseObject* created = manager->CreateObject(player, guid, variation, &m_Owner->m_Position, m_Owner->m_Direction, 0);
+    if (!created)
+        return 0;
+    CHandle* walker = created->IsEngineObject() ? nullptr : static_cast<CHandle*>(created);
+    auto* walking = walker ? static_cast<CPropertyWalking*>(walker->GetProperty(PROPERTYTYPE_WALKING)) : nullptr;
+    if (!walking) {
+        created->RequestRemoval();
+        return 0;
+    }
+    if (island->GetObjectChangeTime() > m_MarketTargetTime) {
+        m_MarketTargetTime = island->GetObjectChangeTime();
+        m_MarketTarget = CFixedVector2();
+        // Nearest first; objects that no longer exist come last, by HID.
+        struct SCandidate {
+            bool m_Missing;
+            int64 m_Distance;
+            int32 m_HID;
+            bool operator<(const SCandidate& other) const
+            {
+                return std::tie(m_Missing, m_Distance, m_HID) < std::tie(other.m_Missing, other.m_Distance, other.m_HID);
+            }
+        };
+        std::vector<SCandidate> candidates;
+        for (int32 hid : island->GetBuildingList(kMarketPlaceCategory, player)) {
+            const CBaseObject* market = manager->FindObject(hid);
+            int64 distance = 0;
+            if (market) {
+                const int64 dx = market->m_Position.m_x - m_Owner->m_Position.m_x;
+                const int64 dy = market->m_Position.m_y - m_Owner->m_Position.m_y;
+                const int64 dz = market->m_Position.m_z - m_Owner->m_Position.m_z;
+                distance = std::min<int64>((FixedWrapMul(dx, dx) + FixedWrapMul(dy, dy) + FixedWrapMul(dz, dz)) >> 12,
+                                           2147483647);
+            }
+            candidates.push_back({market == nullptr, market ? distance : 0, hid});
+        }
+        std::sort(candidates.begin(), candidates.end());
+        for (const SCandidate& candidate : candidates) {
+            CFixedVector2 own;
+            CFixedVector2 market;
+            if (!candidate.m_Missing && walking->FindClosestPointPair(GetOwnerHID(), candidate.m_HID, own, market)) {
+                m_MarketTarget = own;
+                break;
+            }
+        }
+    }
+    if (!(m_MarketTarget == CFixedVector2()))
+        walker->SetPosition(CFixedVector3(m_MarketTarget.m_x, walker->m_Position.m_y, m_MarketTarget.m_z), true, false, false);
+    else
+        walking->PlaceOnObjectArea(GetOwnerHID());
+    CycleStatus(walker);
+    return walker->m_ID;
 }

@@ -10,6 +10,7 @@
 // with that issue, which opens its gate.
 
 #include "Game/GameObjectProperty.h"
+#include "engine/base/FixedVector.h"
 
 #include <unordered_map>
 
@@ -26,6 +27,10 @@ public:
     // made, cannot walk or cannot prepare its walk to the target. Without a
     // target its walk to the building starts at once; with one it stays prepared.
     int32 SpawnUnit(int32 guid, int32 targetHID, int32 player, int32 spawnMode);
+    // A walker of the owner's player put where the building meets its nearest
+    // reachable marketplace (else on the building's first passable area
+    // point); 0 when it cannot be made or cannot walk.
+    int32 SpawnMarketWalker(int32 guid);
 
 private:
     struct SReachCache {
@@ -40,4 +45,8 @@ private:
     // Derived state, rebuilt on demand; never saved.
     SReachCache m_ReachCache;
     SReachCache m_PathCache;
+    // The building's point toward its marketplace, (0, 0) none, and the
+    // island change time it was found at.
+    CFixedVector2 m_MarketTarget;
+    int32 m_MarketTargetTime = -1;
 };

@@ -11,6 +11,7 @@
 #include "Components2/GOP/PropertyBlockingServices.h"
 #include "Components2/GOP/PropertyMesh.h"
 #include "Game/Island/PropertyShip.h"
+#include "Game/Island/PropertyInfoLayer.h"
 #include "Game/Island/PropertyShipCombat.h"
 #include "Game/Island/PropertyWalkingInternal.h"
 #include "Game/Island/TouringCompany.h"
@@ -38,6 +39,7 @@ constexpr int64 kLandingRadius = 6 * kTile;
 constexpr int64 kFormationRadius = 10240; // 2.5 tiles
 constexpr int32 kInfoGoodsTraded = 27;
 constexpr int32 kInfoWaitForDocking = 28;
+constexpr int32 kDockInfoDuration = 500;
 const char* const kSplashConfig = "data\\graphics\\ui\\cursoreffect\\waypoint_splash.cfg";
 constexpr int32 kSplashSequence = 1000;
 
@@ -180,13 +182,16 @@ void CPropertyWalking::UpdateDocking(bool moving)
         else if (m_DockStatus == DOCK_FAR)
             DockAt(m_iDockedHID);
     }
-    // TODO: the info entries "GoodsTraded" (27) while docked and
-    // "WaitForDocking" (28) while waiting, from now until 500 ms after the
-    // game time, go to CHandle::AddInfo once the info layer exists (issue
-    // "Info layer, upkeep and military claim, hitpoints, production base and
-    // factory").
-    (void)kInfoGoodsTraded;
-    (void)kInfoWaitForDocking;
+    // "GoodsTraded" while docked, "WaitForDocking" while waiting: from now
+    // until 500 ms after the game time, renewed every tick the state lasts.
+    if (m_DockStatus == DOCK_DOCKED || m_DockStatus == DOCK_WAITING) {
+        InfoLayerData info;
+        info.m_Type = m_DockStatus == DOCK_DOCKED ? kInfoGoodsTraded : kInfoWaitForDocking;
+        info.m_GameTickStart = -1;
+        info.m_GameTickEnd = GetGameTime() + kDockInfoDuration;
+        if (CHandle* handle = GetHandle())
+            handle->AddInfo(info, true);
+    }
 }
 
 bool CPropertyWalking::FindLandingPoint(CFixedVector2& position, int64& direction) const

@@ -7,6 +7,9 @@
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsUnits.h"
 
+#include <fstream>
+#include <iterator>
+
 using namespace WalkingTest;
 
 namespace
@@ -14,7 +17,20 @@ namespace
 constexpr int64 kCurrent = SPathRequestRecord::kCurrent;
 constexpr int32 kNoNode = SPathRequestRecord::kNoNode;
 
-class PropertyWalkingTest : public CWalkingWorld {};
+class PropertyWalkingTest : public CWalkingWorld
+{
+protected:
+    // A walker on its way to a land cell at least the distance away; the cell is its target.
+    CPropertyWalking* WalkerOnItsWay(int64 distance, CFixedVector2& target, CHandle** object = nullptr)
+    {
+        CHandle* walker = Make(kWalker, LandCell(0));
+        if (object)
+            *object = walker;
+        target = ConnectedCell(LandCell(0), distance);
+        EXPECT_TRUE(Walking(walker)->MoveTo(target.m_x, target.m_z));
+        return Walking(walker);
+    }
+};
 } // namespace
 
 TEST(PropertyWalkingMasks, TheWalkingTypeGivesTheUnitItsMask)
@@ -342,10 +358,9 @@ TEST_F(PropertyWalkingTest, AStreetRequestWithoutABuildableWayFailsAndLeavesTheM
 
 TEST_F(PropertyWalkingTest, AWalkEndsWithTheWakeOfTheWaitingScriptsAndTheIdleAnimation)
 {
-    CHandle* walker = Make(kWalker, LandCell(0));
-    CPropertyWalking* walking = Walking(walker);
-    const CFixedVector2 target = ConnectedCell(LandCell(0), 4 * kTile);
-    ASSERT_TRUE(walking->MoveTo(target.m_x, target.m_z));
+    CHandle* walker = nullptr;
+    CFixedVector2 target;
+    CPropertyWalking* walking = WalkerOnItsWay(4 * kTile, target, &walker);
     walking->m_IsMoving = true;
     Tick();
     EXPECT_EQ(walking->m_SequenceStatus, CPropertyWalking::SEQUENCE_WALK);
@@ -418,4 +433,24 @@ TEST_F(PropertyWalkingTest, ASimpleWalkerRunsOnlyTheReducedUpdate)
     // No waypoint list and no docking step ran.
     EXPECT_EQ(walking->m_CommandList.m_Status, CPropertyWalking::COMMAND_NEXT_DUE);
     EXPECT_EQ(walking->m_DockStatus, CPropertyWalking::DOCK_FAR);
+}
+
+namespace
+{
+std::string GoldenPath() { return std::string(QUOR_GAME_DIR) + "/../tests/Game/Island/WalkingGolden.xml"; }
+} // namespace
+
+TEST_F(PropertyWalkingTest, TheStoredFormOfAWalkInTheMiddleIsPinned)
+{
+    CFixedVector2 target;
+    CPropertyWalking* walking = WalkerOnItsWay(12 * kTile, target);
+    walking->m_IsMoving = true;
+    walking->m_CommandList.m_Status = CPropertyWalking::COMMAND_WALKING;
+    walking->m_CommandList.m_Waypoints = {target};
+    Tick(7);
+    const std::string text = SaveWalking(*walking);
+    std::ifstream file(GoldenPath(), std::ios::binary);
+    ASSERT_TRUE(file.good()) << GoldenPath();
+    const std::string golden((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, golden);
 }

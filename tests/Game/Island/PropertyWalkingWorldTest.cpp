@@ -232,3 +232,43 @@ TEST_F(PropertyWalkingWorldTest, TheReachCachesAnswerAsTheFreshQueries)
     // The farm and the warehouse of island 1 are connected over land.
     EXPECT_TRUE(CPropertyWalking::CanReachObject(warehouse->m_ID, farm, mask));
 }
+
+TEST_F(PropertyWalkingWorldTest, AMarketWalkerWithoutAMarketplaceStandsOnTheBuildingsArea)
+{
+    CHandle* farm = Farm();
+    auto* building = static_cast<CPropertyBuilding*>(farm->GetProperty(PROPERTYTYPE_BUILDING));
+    const int32 hid = building->SpawnMarketWalker(kWalker);
+    CHandle* walker = GetHandleByHID(hid, m_World);
+    ASSERT_NE(walker, nullptr);
+    EXPECT_EQ(walker->GetStatus(), CHandle::STATUS_NORMAL);
+    const CFixedVector2 at(walker->m_Position.m_x, walker->m_Position.m_z);
+    EXPECT_TRUE(Planner().IsPassableAt(at, kLandLayer));
+    std::vector<CFixedVector2> area;
+    CPropertyWalking::CollectObjectAreaPoints(farm, area, true);
+    EXPECT_NE(std::find(area.begin(), area.end(), at), area.end());
+    // An asset that cannot walk gives 0 and leaves nothing behind.
+    const int32 next = m_World->PeekNextObjectID();
+    EXPECT_EQ(building->SpawnMarketWalker(kWheatFarm), 0);
+    ASSERT_NE(GetHandleByHID(next, m_World), nullptr);
+    EXPECT_EQ(GetHandleByHID(next, m_World)->GetStatus(), CHandle::STATUS_REMOVAL_PENDING);
+}
+
+TEST_F(PropertyWalkingWorldTest, ReachabilityAnObjectOnAnotherIslandIsNotReachedOverLand)
+{
+    CHandle* farm = Farm();
+    CHandle* far = nullptr;
+    std::vector<CBaseObject*> objects;
+    m_World->GetObjectsInRect(CGOPManager::REGISTRY_HANDLE, RECT {0, 0, m_World->GetWidth(), m_World->GetHeight()},
+                              objects);
+    for (CBaseObject* object : objects)
+        if (object->GetIslandID() > 0 && object->GetIslandID() != farm->GetIslandID() && !object->IsEngineObject())
+            far = GetHandleByHID(object->m_ID, m_World);
+    ASSERT_NE(far, nullptr);
+    const uint32 mask = CPlayer::GetAllianceMask(0);
+    EXPECT_FALSE(CPropertyWalking::CanReachObject(far->m_ID, farm, mask));
+    EXPECT_TRUE(CPropertyWalking::CanReachObject(Warehouse()->m_ID, farm, mask));
+    EXPECT_FALSE(CPropertyWalking::CanReachObjectFrom(far, CFixedVector2(farm->m_Position.m_x, farm->m_Position.m_z), mask));
+    // Missing objects reach nothing.
+    EXPECT_FALSE(CPropertyWalking::CanReachObject(0, farm, mask));
+    EXPECT_FALSE(CPropertyWalking::CanReachByStreet(farm->m_ID, 0));
+}

@@ -8,6 +8,7 @@
 #include "Components2/GOP/HarbourRecord.h"
 #include "Components2/GOP/PropertyBlocking.h"
 #include "Components2/GOP/PropertyMesh.h"
+#include "Game/Island/PropertyInfoLayer.h"
 #include "Game/Island/PropertyShip.h"
 #include "Game/Player.h"
 #include "data/PropertyDataContainer.h"
@@ -151,6 +152,15 @@ TEST_F(WalkingShipWorld, WalkingDockingATargetWithoutDockCountsOnlyStandingWithi
     // "ShipTradingDistance" is 12 tiles.
     EXPECT_EQ(Walking(near)->m_DockStatus, CPropertyWalking::DOCK_DOCKED);
     EXPECT_EQ(Walking(far)->m_DockStatus, CPropertyWalking::DOCK_WAITING);
+    // The states show as "GoodsTraded" (27) and "WaitForDocking" (28), each until 500 ms from now.
+    auto* nearInfo = static_cast<CPropertyInfoLayer*>(near->GetProperty(PROPERTYTYPE_INFOLAYER));
+    auto* farInfo = static_cast<CPropertyInfoLayer*>(far->GetProperty(PROPERTYTYPE_INFOLAYER));
+    ASSERT_NE(nearInfo, nullptr);
+    ASSERT_NE(farInfo, nullptr);
+    EXPECT_TRUE(nearInfo->HasInfo(27));
+    EXPECT_FALSE(nearInfo->HasInfo(28));
+    EXPECT_TRUE(farInfo->HasInfo(28));
+    EXPECT_EQ(farInfo->GetInfos().at(28).m_GameTickEnd, m_Engine->GetGameTime() + 500);
     // A target being removed ends the docking.
     target->RequestRemoval();
     Tick();

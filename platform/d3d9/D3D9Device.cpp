@@ -266,7 +266,7 @@ HRESULT CDevice9::TestCooperativeLevel()
 UINT CDevice9::CountApplicationDefaultPoolObjects() const
 {
     return UINT(std::count_if(m_Core->m_DefaultPool.begin(), m_Core->m_DefaultPool.end(),
-                              [](const CDefaultPoolObject* object) { return object->GetApplicationRefs() > 0; }));
+                              [](const CDefaultPoolObject* object) { return object->BlocksReset(); }));
 }
 
 HRESULT CDevice9::Reset(D3DPRESENT_PARAMETERS* parameters)

@@ -230,6 +230,11 @@ HRESULT CDevice9::SetPassProgram(const CProgram* program)
     return S_OK;
 }
 
+const CProgram* CDevice9::GetPassProgram() const
+{
+    return m_Draw->m_Program;
+}
+
 HRESULT CDevice9::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount)
 {
     SDrawRequest9 request;

@@ -51,6 +51,8 @@ public:
     ULONG GetApplicationRefs() const { return m_ApplicationRefs; }
     // Drops the GPU storage (a device loss).
     virtual void DropStorage() = 0;
+    // Whether the object makes Reset fail: while the application holds it.
+    virtual bool BlocksReset() const { return m_ApplicationRefs > 0; }
 
     SDeviceCore& Core() const { return *m_Core; }
     const std::shared_ptr<SDeviceCore>& CoreShared() const { return m_Core; }
@@ -231,6 +233,9 @@ public:
     // Binds a linked program of the core for the following draws (the
     // effect runtime's shaders); the caller keeps it alive while bound.
     HRESULT SetPassProgram(const CProgram* program);
+    const CProgram* GetPassProgram() const;
+    // The calling thread holds the context (taking it when free).
+    bool Enter();
 
     // Test hooks.
     void Lose(UINT lostCalls);
@@ -245,8 +250,6 @@ private:
     // Checks and completes the parameters (a windowed size of 0 becomes the
     // window's client size) and makes the back buffer and its surfaces.
     HRESULT Apply(D3DPRESENT_PARAMETERS& parameters);
-    // The calling thread holds the context (taking it when free).
-    bool Enter();
     void Bind(CSurface9*& slot, CSurface9* surface);
     // The framebuffer of the bound targets; null with the result for a set
     // whose sample counts differ or that the core refuses.

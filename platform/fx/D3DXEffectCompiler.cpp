@@ -189,3 +189,8 @@ HRESULT D3DX10CompileFromMemory(LPCSTR source, SIZE_T length, LPCSTR fileName, c
     if (result) *result = answer;
     return answer;
 }
+
+ID3DXBuffer* fx::MakeErrorBuffer(const std::vector<std::string>& lines)
+{
+    return new Buffer<ID3DXBuffer, DWORD>(ErrorText(lines));
+}

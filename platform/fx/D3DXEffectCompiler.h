@@ -7,6 +7,9 @@
 
 #include "platform/Results.h"
 
+#include <string>
+#include <vector>
+
 // Flags the game passes; the matrix convention of the compiler holds with the first.
 constexpr DWORD D3DXSHADER_PACKMATRIX_COLUMNMAJOR = 0x10;
 constexpr DWORD D3D10_SHADER_PACK_MATRIX_COLUMN_MAJOR = 0x10;
@@ -105,6 +108,10 @@ HRESULT D3DX10CompileFromMemory(LPCSTR source, SIZE_T length, LPCSTR fileName, c
                                 HRESULT* result);
 
 namespace fx {
+
+// An error buffer of the lines (each ending in a newline), also written to
+// standard error; the effect runtimes report with it.
+ID3DXBuffer* MakeErrorBuffer(const std::vector<std::string>& lines);
 
 // The Direct3D 10 compile; pool set compiles an effect pool (parameters only,
 // front tag 0) for the Direct3D 10 front's pool creation.

@@ -86,6 +86,17 @@ namespace Platform::Gfx
     X(PFNGLPROGRAMUNIFORM3FVPROC, ProgramUniform3fv)                                                                   \
     X(PFNGLPROGRAMUNIFORM4FVPROC, ProgramUniform4fv)                                                                   \
     X(PFNGLPROGRAMUNIFORMMATRIX4FVPROC, ProgramUniformMatrix4fv)                                                       \
+    X(PFNGLPROGRAMUNIFORM2IVPROC, ProgramUniform2iv)                                                                   \
+    X(PFNGLPROGRAMUNIFORM3IVPROC, ProgramUniform3iv)                                                                   \
+    X(PFNGLPROGRAMUNIFORM4IVPROC, ProgramUniform4iv)                                                                   \
+    X(PFNGLPROGRAMUNIFORMMATRIX2FVPROC, ProgramUniformMatrix2fv)                                                       \
+    X(PFNGLPROGRAMUNIFORMMATRIX3FVPROC, ProgramUniformMatrix3fv)                                                       \
+    X(PFNGLPROGRAMUNIFORMMATRIX2X3FVPROC, ProgramUniformMatrix2x3fv)                                                   \
+    X(PFNGLPROGRAMUNIFORMMATRIX3X2FVPROC, ProgramUniformMatrix3x2fv)                                                   \
+    X(PFNGLPROGRAMUNIFORMMATRIX2X4FVPROC, ProgramUniformMatrix2x4fv)                                                   \
+    X(PFNGLPROGRAMUNIFORMMATRIX4X2FVPROC, ProgramUniformMatrix4x2fv)                                                   \
+    X(PFNGLPROGRAMUNIFORMMATRIX3X4FVPROC, ProgramUniformMatrix3x4fv)                                                   \
+    X(PFNGLPROGRAMUNIFORMMATRIX4X3FVPROC, ProgramUniformMatrix4x3fv)                                                   \
     X(PFNGLCREATEBUFFERSPROC, CreateBuffers)                                                                           \
     X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                                                                           \
     X(PFNGLNAMEDBUFFERDATAPROC, NamedBufferData)                                                                       \

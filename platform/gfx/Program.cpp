@@ -254,6 +254,40 @@ bool CProgram::SetMatrices(int32 location, const float* values, int32 count) con
     return Upload();
 }
 
+bool CProgram::SetTyped(int32 location, uint32 glType, const void* values, int32 count) const
+{
+    if (location < 0 || !m_Context.CheckOwner())
+        return false;
+    const SGLFunctions& gl = m_Context.GL();
+    const float* f = static_cast<const float*>(values);
+    const GLint* i = static_cast<const GLint*>(values);
+    switch (glType) {
+    case GL_FLOAT: gl.ProgramUniform1fv(m_Name, location, count, f); break;
+    case GL_FLOAT_VEC2: gl.ProgramUniform2fv(m_Name, location, count, f); break;
+    case GL_FLOAT_VEC3: gl.ProgramUniform3fv(m_Name, location, count, f); break;
+    case GL_FLOAT_VEC4: gl.ProgramUniform4fv(m_Name, location, count, f); break;
+    case GL_INT:
+    case GL_BOOL: gl.ProgramUniform1iv(m_Name, location, count, i); break;
+    case GL_INT_VEC2:
+    case GL_BOOL_VEC2: gl.ProgramUniform2iv(m_Name, location, count, i); break;
+    case GL_INT_VEC3:
+    case GL_BOOL_VEC3: gl.ProgramUniform3iv(m_Name, location, count, i); break;
+    case GL_INT_VEC4:
+    case GL_BOOL_VEC4: gl.ProgramUniform4iv(m_Name, location, count, i); break;
+    case GL_FLOAT_MAT2: gl.ProgramUniformMatrix2fv(m_Name, location, count, GL_FALSE, f); break;
+    case GL_FLOAT_MAT3: gl.ProgramUniformMatrix3fv(m_Name, location, count, GL_FALSE, f); break;
+    case GL_FLOAT_MAT4: gl.ProgramUniformMatrix4fv(m_Name, location, count, GL_FALSE, f); break;
+    case GL_FLOAT_MAT2x3: gl.ProgramUniformMatrix2x3fv(m_Name, location, count, GL_FALSE, f); break;
+    case GL_FLOAT_MAT3x2: gl.ProgramUniformMatrix3x2fv(m_Name, location, count, GL_FALSE, f); break;
+    case GL_FLOAT_MAT2x4: gl.ProgramUniformMatrix2x4fv(m_Name, location, count, GL_FALSE, f); break;
+    case GL_FLOAT_MAT4x2: gl.ProgramUniformMatrix4x2fv(m_Name, location, count, GL_FALSE, f); break;
+    case GL_FLOAT_MAT3x4: gl.ProgramUniformMatrix3x4fv(m_Name, location, count, GL_FALSE, f); break;
+    case GL_FLOAT_MAT4x3: gl.ProgramUniformMatrix4x3fv(m_Name, location, count, GL_FALSE, f); break;
+    default: return false;
+    }
+    return Upload();
+}
+
 bool CProgram::SetBlockBinding(uint32 blockIndex, uint32 binding)
 {
     if (blockIndex >= m_Blocks.size() || !m_Context.CheckOwner())

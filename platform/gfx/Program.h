@@ -77,6 +77,11 @@ public:
     bool SetFloats(int32 location, const float* values, int32 count) const;
     bool SetVectors(int32 location, const float* values, int32 count) const;
     bool SetMatrices(int32 location, const float* values, int32 count) const;
+    // Count elements of a uniform of the reflected GL type (SUniformInfo::
+    // m_Type): floats for float types, 32-bit integers for int and bool
+    // types, matrices column by column as GL takes them untransposed. False
+    // for a sampler or unknown type, location -1 or another thread.
+    bool SetTyped(int32 location, uint32 glType, const void* values, int32 count) const;
     // Binds a block to a uniform buffer binding point.
     bool SetBlockBinding(uint32 blockIndex, uint32 binding);
 

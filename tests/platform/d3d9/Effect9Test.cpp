@@ -307,6 +307,26 @@ TEST_F(Effect9, BeginSavesWhatThePassesAssignAndEndRestoresIt)
     }
 }
 
+TEST_F(Effect9, EndGivesBackTheProgramBoundBeforeBegin)
+{
+    ASSERT_EQ(Create(Compile(kColour)), S_OK);
+    Platform::Gfx::CProgram* own = Program({{"POSITION", 0, 4, "a_Position"}}, "gl_Position = a_Position;", "o = v;");
+    ASSERT_EQ(SetPassProgram(m_Device.get(), own), S_OK);
+    auto* device = dynamic_cast<D3D9Front::CDevice9*>(m_Device.get());
+    UINT passes = 0;
+    ASSERT_EQ(m_Effect->Begin(&passes, 0), S_OK);
+    ASSERT_EQ(m_Effect->BeginPass(0), S_OK);
+    EXPECT_NE(device->GetPassProgram(), own);
+    EXPECT_EQ(m_Effect->EndPass(), S_OK);
+    EXPECT_EQ(m_Effect->End(), S_OK);
+    EXPECT_EQ(device->GetPassProgram(), own);
+    // Released while its pass is bound, the effect leaves no program behind.
+    ASSERT_EQ(m_Effect->Begin(&passes, D3DXFX_DONOTSAVESTATE), S_OK);
+    ASSERT_EQ(m_Effect->BeginPass(0), S_OK);
+    m_Effect.reset();
+    EXPECT_EQ(device->GetPassProgram(), nullptr);
+}
+
 const char* const kMatrices = R"(float4x4 cMtxWorldViewProj;
 float4x4 cMtxPair[2];
 float4 cColor = {1, 1, 1, 1};

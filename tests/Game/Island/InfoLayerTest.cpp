@@ -12,6 +12,7 @@
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/PropertyFactory.h"
 #include "Game/KIEngine/KIAPI.h"
 #include "Components2/GOP/PropertyMesh.h"
 #include "al/ALCameraHandle.h"
@@ -544,4 +545,35 @@ TEST_F(InfoLayerTest, RemovingTheStartShipMarksTheHarbourOfThePlayerOfValueTwo)
     Layer(m_Mine)->RemoveInfo(58);
     ASSERT_TRUE(Layer(harbour)->HasInfo(24));
     EXPECT_EQ(Layer(harbour)->GetInfos().at(24).m_ShowToPlayerID, CPropertyInfoLayer::kAllPlayers);
+}
+
+TEST_F(InfoLayerTest, TheProductivityConditionAndTheAnimationEnd)
+{
+    // "ProductivityNull" holds while the factory's productivity is below 1.
+    CHandle* smelter = Make(kSmelter, 0, 24);
+    CPropertyInfoLayer* layer = Layer(smelter);
+    auto* factory = dynamic_cast<CPropertyFactory*>(smelter->GetProperty(PROPERTYTYPE_FACTORY));
+    ASSERT_NE(factory, nullptr);
+    layer->AddInfo(Info(18));
+    int32 symbol = 0;
+    int32 tooltip = 0;
+    int32 quest = 0;
+    factory->m_Productivity = 0;
+    EXPECT_EQ(layer->GetCurrentInfo(symbol, tooltip, quest, 0), 18);
+    EXPECT_EQ(tooltip, g_pGUIBalancing->GetInfoLayerTooltipGUID(18));
+    factory->m_Productivity = 1;
+    EXPECT_EQ(layer->GetCurrentInfo(symbol, tooltip, quest, 0), -1);
+    // The mine has no production: the condition never holds there.
+    Layer(m_Mine)->AddInfo(Info(18));
+    EXPECT_EQ(Current(), -1);
+
+    // The end from the symbol's animation: the status icon's sequence lasts 3000 ms.
+    AdvanceTime(700);
+    InfoLayerData timed = Info(9);
+    layer->SetInfoEndFromAnimation(timed);
+    EXPECT_EQ(timed.m_GameTickEnd, World()->GetGameTime() + 3000);
+    // A type without a symbol variation ends after 5000 ms.
+    InfoLayerData plain = Info(20);
+    layer->SetInfoEndFromAnimation(plain);
+    EXPECT_EQ(plain.m_GameTickEnd, World()->GetGameTime() + 5000);
 }

@@ -127,9 +127,16 @@ public:
     static constexpr int32 kObjectsPerPacket = 200;
     static constexpr size_t kInitialJobPackets = 100;
     static constexpr size_t kJobPacketGrowth = 10;
-    // Stores the object, growing the table to id + 1 when needed; the id.
+    // The id manager hands out dense ids, so a larger id is a damaged
+    // command; growing the table to it would take gigabytes.
+    static constexpr int32 kMaxObjectId = (1 << 22) - 1;
+    static bool IsObjectIdStorable(int32 id) { return id >= 0 && id <= kMaxObjectId; }
+    // Stores the object, growing the table to id + 1 when needed; the id, or
+    // -1 (nothing stored) for an id outside 0..kMaxObjectId.
     int32 SetObjectSlot(int32 id, void* object, uint8 kind);
     bool IsObjectSlotFree(int32 id) const;
+    // A create command makes its object only when it can be stored.
+    bool CanStoreObject(int32 id) const { return IsObjectIdStorable(id) && IsObjectSlotFree(id); }
     // Null outside the table, for a free entry and for another kind.
     void* GetObjectOfKind(int32 id, uint8 kind) const;
     // Empties the entry when the kind matches and keeps the deferred commands

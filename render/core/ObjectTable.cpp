@@ -36,8 +36,8 @@ void CGameInterface::InitObjectTable()
 
 int32 CGameInterface::SetObjectSlot(int32 id, void* object, uint8 kind)
 {
-    if (id < 0)
-        return id;
+    if (!IsObjectIdStorable(id))
+        return -1;
     const size_t slot = static_cast<size_t>(id);
     if (slot >= m_Objects.size()) {
         m_Objects.resize(slot + 1, nullptr);

@@ -477,6 +477,10 @@ void CGameInterface::DeleteObject(int32 id)
 void CGameInterface::CreateObjectCommand(int32 opcode, const SRenderArgument* arguments)
 {
     const int32 id = IntArgument(arguments[0]);
+    if (!IsObjectIdStorable(id)) {
+        CLogger::GetInstance()->Printf("Render", "GameInterface", "CreateObject", "object id %d out of range\n", id);
+        return;
+    }
     const std::string file = TextArgument(arguments[1]);
     const bool pooled = opcode == RC_CREATE_POOLED_OBJECT || opcode == RC_CREATE_PLACED_POOLED_OBJECT;
     RENDERENGINE::CBaseObject* entry = nullptr;
@@ -701,7 +705,7 @@ void CGameInterface::ExecuteCameraLightCommand(int32 opcode, const SRenderArgume
     CLightManager* lights = EngineManager<CLightManager>(m_Engine, MANAGER_LIGHT);
     switch (opcode) {
     case RC_CREATE_CAMERA:
-        if (cameras && IsObjectSlotFree(id)) {
+        if (cameras && CanStoreObject(id)) {
             CCamera* camera = cameras->TakeCamera();
             SCameraPlacement placement;
             SCameraProjection projection;
@@ -733,7 +737,7 @@ void CGameInterface::ExecuteCameraLightCommand(int32 opcode, const SRenderArgume
             cameras->m_pSceneCamera = camera;
         break;
     case RC_CREATE_LIGHT:
-        if (lights && IsObjectSlotFree(id)) {
+        if (lights && CanStoreObject(id)) {
             CLight* light = lights->TakeLight();
             SLightDescription description;
             std::memcpy(&description, arguments[1].m_Data, sizeof(description));
@@ -788,7 +792,7 @@ void CGameInterface::ExecuteOutputCommand(int32 opcode, const SRenderArgument* a
     const int32 id = arguments[0].m_Data ? IntArgument(arguments[0]) : 0;
     switch (opcode) {
     case RC_CREATE_FONT:
-        if (gui && IsObjectSlotFree(id)) {
+        if (gui && CanStoreObject(id)) {
             SFontDescription description;
             std::memcpy(&description, arguments[1].m_Data, sizeof(description));
             if (CFont* font = gui->CreateFont(description))
@@ -901,7 +905,7 @@ void CGameInterface::ExecuteOutputCommand(int32 opcode, const SRenderArgument* a
             int32 action = 0;
             std::memcpy(&action, record + 20, 4);
             if (action == 0) {
-                if (IsObjectSlotFree(entryId))
+                if (CanStoreObject(entryId))
                     SetObjectSlot(entryId, miniMap->AddEntry(record), 16);
             } else if (action == 1) {
                 miniMap->UpdateEntry(static_cast<SMiniMapEntry*>(GetObjectOfKind(entryId, 16)), record);
@@ -926,7 +930,7 @@ void CGameInterface::ExecuteOutputCommand(int32 opcode, const SRenderArgument* a
         break;
     }
     case RC_CREATE_VIDEO:
-        if (gui && IsObjectSlotFree(id)) {
+        if (gui && CanStoreObject(id)) {
             if (CVideoTexture* video = gui->CreateVideo(TextArgument(arguments[1]).c_str(), IntArgument(arguments[2]),
                                                         FloatArgument(arguments[3])))
                 SetObjectSlot(id, video, 17);
@@ -965,7 +969,7 @@ void CGameInterface::ExecuteOutputCommand(int32 opcode, const SRenderArgument* a
     }
     case RC_LOAD_TEXTURE:
     case RC_LOAD_TEXTURE_W:
-        if (textures && IsObjectSlotFree(id)) {
+        if (textures && CanStoreObject(id)) {
             CTexture* texture = opcode == RC_LOAD_TEXTURE ? textures->LoadTexture(TextArgument(arguments[1]).c_str())
                                                           : textures->LoadTexture(WideTextArgument(arguments[1]).c_str());
             if (texture)
@@ -1124,7 +1128,7 @@ void CGameInterface::ExecuteCommands(int32 opcode)
     case RC_CREATE_RENDER_TARGET: {
         const int32 id = IntArgument(arguments[0]);
         CTextureManager* textures = EngineManager<CTextureManager>(m_Engine, MANAGER_TEXTURE);
-        if (textures && IsObjectSlotFree(id)) {
+        if (textures && CanStoreObject(id)) {
             if (SPooledRenderTarget* entry = textures->CreatePooledRenderTarget(
                     IntArgument(arguments[1]), IntArgument(arguments[2]), IntArgument(arguments[3])))
                 SetObjectSlot(id, entry, 5);

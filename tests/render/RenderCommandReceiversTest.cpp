@@ -298,6 +298,32 @@ TEST(RenderCommandSetTest, ObjectsAreCreatedEvenWhenTheirConfigurationFails)
     EXPECT_NE(gi.Root(7), nullptr);
 }
 
+// A damaged id would grow the table to gigabytes (found by fuzzing); a
+// negative one would make an object that no entry keeps.
+TEST(RenderCommandSetTest, CreatesWithAnIdOutsideTheTableRangeMakeNothing)
+{
+    CReceiverInterface gi;
+    const SCameraProjection projection {{0.0f, 0.75f, 1.0f, 1000.0f, 0.0f, 0.0f}};
+    const SCameraPlacement placement = Placement(3.0f, 4.0f);
+    const SLightDescription point = Light(0);
+    const size_t slots = gi.GetObjectSlotCount();
+    for (int32 id : {-1, CGameInterface::kMaxObjectId + 1, 0x7FFFFFFF}) {
+        CCommand(gi, RC_CREATE_OBJECT).Int(id).Text("house.cfg");
+        CCommand(gi, RC_CREATE_CAMERA).Int(id).Bytes(&placement, 52).Bytes(&projection, 24);
+        CCommand(gi, RC_CREATE_LIGHT).Int(id).Bytes(&point, 108);
+        gi.Frame();
+        EXPECT_EQ(gi.GetObjectSlotCount(), slots) << id;
+        EXPECT_EQ(gi.GetObjectOfKind(id, 0), nullptr) << id;
+        EXPECT_EQ(gi.TakeLog(), CallLog {}) << id;
+    }
+    EXPECT_EQ(gi.SetObjectSlot(CGameInterface::kMaxObjectId + 1, &gi, 6), -1);
+    // The largest id still works.
+    CCommand(gi, RC_CREATE_LIGHT).Int(CGameInterface::kMaxObjectId).Bytes(&point, 108);
+    gi.Frame();
+    EXPECT_NE(gi.GetObjectOfKind(CGameInterface::kMaxObjectId, 13), nullptr);
+    EXPECT_EQ(gi.GetObjectSlotCount(), static_cast<size_t>(CGameInterface::kMaxObjectId) + 1);
+}
+
 TEST(RenderCommandSetTest, StateRecordCommandsWriteTheRecord)
 {
     CReceiverInterface gi;

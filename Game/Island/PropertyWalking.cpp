@@ -3,6 +3,7 @@
 #include "Components2/GOP/GUIDVariation.h"
 #include "Components2/GOP/PropertyBlockingServices.h"
 #include "Components2/GOP/PropertyMesh.h"
+#include "Game/Island/PropertyHitpoints.h"
 #include "Game/Island/PropertyShip.h"
 #include "Game/Island/PropertyShipCombat.h"
 #include "Game/Island/PropertyWalkingInternal.h"
@@ -703,9 +704,8 @@ void CPropertyWalking::Update()
         auto* combat = static_cast<CPropertyShipCombat*>(m_Owner->GetProperty(PROPERTYTYPE_SHIPCOMBAT));
         if (CPropertyShip* ship = GetShip(); ship && combat && !ship->HasActiveTradeRoute() &&
                                              combat->m_FightModeSuspended) {
-            // TODO: the hit points forget their attacker (attacker HID -1)
-            // once the hitpoints property keeps one (issue "Info layer,
-            // upkeep and military claim, hitpoints, production").
+            if (auto* hitpoints = static_cast<CPropertyHitpoints*>(m_Owner->GetProperty(PROPERTYTYPE_HITPOINTS)))
+                hitpoints->m_LastAttackerHID = -1;
             combat->m_FightModeSuspended = false;
         }
         m_UserActionRunning = false;

@@ -73,8 +73,9 @@ CFixedVector2 AlongAngle(int64 angle, int64 length)
 }
 
 // The line effects of the way display, for the local player's view only.
-// TODO: least form (issue "Game-to-render abstraction layer"): the effect
-// manager that draws line effects does not exist; the lines are dropped.
+// TODO: least form (the effect manager of the game-to-render abstraction
+// layer, whose issue is not filed yet): no effect manager draws line effects,
+// so the lines are dropped.
 void PostLineEffect(const float /*from*/[2], const float /*to*/[2], const float /*colour*/[3])
 {
 }

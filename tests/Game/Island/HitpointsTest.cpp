@@ -12,6 +12,7 @@
 #include "Components2/GOP/GOPManager.h"
 #include "Components2/GOP/WallNetwork.h"
 #include "data/AssetDefinitions.h"
+#include "Game/EventManager.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/Handle.h"
 #include "Game/IngameMessageFrame.h"
@@ -318,6 +319,41 @@ TEST_F(HitpointsTest, TheFireSoundFollowsTheShareBelowTheThreshold)
         EXPECT_EQ(requested(), row.m_Sound) << row.m_Hitpoints;
         World()->UpdateAmbientSounds();
     }
+}
+
+TEST_F(HitpointsTest, AFireWithoutForeignAttackerDropsTheFirefightersEventsOfTheOwnersIsland)
+{
+    CEventManager* events = m_Engine->GetEventManager();
+    const int32 message[] = {254, 0};
+    const auto fireEvent = [&](int32 player) {
+        CGenericEventTarget target;
+        target.m_EventType = GENERICEVENT_FIRESTARTED;
+        target.m_IslandID = 0;
+        target.m_PlayerID = player;
+        events->AddGenericEvent(target, message);
+    };
+    fireEvent(0);
+    fireEvent(1);
+    CHandle* attacker = Make(kHouse, 1, 30);
+    CHandle* byForeigner = Make(kWarehouse, 0, 4);
+    Hitpoints(byForeigner)->Ignite(attacker->m_ID, false);
+    ASSERT_TRUE(byForeigner->IsBurning());
+    EXPECT_EQ(events->GetGenericEventCount(), 2u);
+    CHandle* own = Make(kWarehouse, 0, 12);
+    Hitpoints(own)->Ignite(0, false);
+    EXPECT_EQ(events->GetGenericEventCount(), 1u);
+}
+
+TEST_F(HitpointsTest, SmokeSchedulesItsEndAndALoadedSmokeDoesNotScheduleItAgain)
+{
+    CHandle* object = Make(kWarehouse);
+    CEventManager* events = m_Engine->GetEventManager();
+    const size_t before = events->GetTimeEventCount();
+    Hitpoints(object)->AddSmoke(15);
+    EXPECT_EQ(events->GetTimeEventCount(), before + 1);
+    Hitpoints(object)->StartSmoking(0);
+    EXPECT_EQ(events->GetTimeEventCount(), before + 1);
+    EXPECT_EQ(Hitpoints(object)->m_SmokingTime, 30000);
 }
 
 TEST_F(HitpointsTest, FireDamageGrowsForEveryWholeInterval)

@@ -7,6 +7,7 @@
 #include "../GamePropertyTestDoubles.h"
 #include "../PlayerTestSupport.h"
 #include "../StoredFormSupport.h"
+#include "GameFolderEdit.h"
 
 #include "Components2/GOP/EngineProperties.h"
 #include "Components2/GOP/GOPManager.h"
@@ -27,9 +28,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 namespace
@@ -663,40 +662,24 @@ protected:
         HitpointsTest::SetUp();
         if (HasFatalFailure())
             return;
-        m_Templates = ReadFile(kTemplatesPath);
-        m_Assets = ReadFile(kAssetsPath);
-        std::string templates = m_Templates;
-        templates.insert(templates.find("<Template>"),
-                         "<Template><Name>WallSegment</Name><Properties><Standard></Standard>"
-                         "<Object><ObjectType>Handle</ObjectType></Object><Wall></Wall><Hitpoints></Hitpoints>"
-                         "</Properties></Template>\n");
-        std::string assets = m_Assets;
-        assets.insert(assets.find("</Assets>"),
-                      "<Asset><Template>WallSegment</Template><Values><Standard><Name>Wall</Name><GUID>39500</GUID>"
-                      "</Standard><Object><Variations><Item><Filename>data/graphics/buildings/warehouse_01.cfg"
-                      "</Filename></Item></Variations></Object><Hitpoints><MaxHitpoints>1000</MaxHitpoints>"
-                      "<BurnThresholdPercentage>-1</BurnThresholdPercentage><IsWall>1</IsWall></Hitpoints>"
-                      "</Values></Asset>\n");
-        WriteFile(kTemplatesPath, templates);
-        WriteFile(kAssetsPath, assets);
+        m_Edit = std::make_unique<CGameFolderEdit>();
+        ASSERT_TRUE(m_Edit->InsertBefore(CGameFolderEdit::kTemplates, "<Templates>", "<Template>",
+                                         "<Template><Name>WallSegment</Name><Properties><Standard></Standard>"
+                                         "<Object><ObjectType>Handle</ObjectType></Object><Wall></Wall>"
+                                         "<Hitpoints></Hitpoints></Properties></Template>\n"));
+        ASSERT_TRUE(m_Edit->InsertBefore(
+            CGameFolderEdit::kAssets, "<AssetList>", "</Assets>",
+            "<Asset><Template>WallSegment</Template><Values><Standard><Name>Wall</Name><GUID>39500</GUID>"
+            "</Standard><Object><Variations><Item><Filename>data/graphics/buildings/warehouse_01.cfg"
+            "</Filename></Item></Variations></Object><Hitpoints><MaxHitpoints>1000</MaxHitpoints>"
+            "<BurnThresholdPercentage>-1</BurnThresholdPercentage><IsWall>1</IsWall></Hitpoints>"
+            "</Values></Asset>\n"));
         ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
     }
     void TearDown() override
     {
-        WriteFile(kTemplatesPath, m_Templates);
-        WriteFile(kAssetsPath, m_Assets);
+        m_Edit.reset();
         HitpointsTest::TearDown();
-    }
-    static std::string ReadFile(const char* path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    static void WriteFile(const char* path, const std::string& text)
-    {
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
     }
     CHandle* Segment(int32 x, int32 z)
     {
@@ -704,10 +687,7 @@ protected:
         return GetHandleByHID(World()->CreateObjectHID("", 0, "", 0, &at, 0, 39500, 0, 0));
     }
 
-    static constexpr const char* kTemplatesPath = "data/config/game/Templates.xml";
-    static constexpr const char* kAssetsPath = "data/config/game/Assets.xml";
-    std::string m_Templates;
-    std::string m_Assets;
+    std::unique_ptr<CGameFolderEdit> m_Edit;
 };
 
 } // namespace

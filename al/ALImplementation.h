@@ -11,6 +11,7 @@
 
 #include "al/ALObjectLayer.h"
 #include "al/ALObjectPoolManager.h"
+#include "al/ALStreetInterface.h"
 #include "engine/base/ZQString.h"
 #include "platform/PlatformTypes.h"
 #include "render/core/GameInterface.h"
@@ -74,6 +75,7 @@ public:
 
     CALObjectLayer& GetObjectLayer() { return m_ObjectLayer; }
     CALObjectPoolManager& GetObjectPoolManager() { return m_ObjectPoolManager; }
+    CALStreetInterface& GetStreetInterface() { return m_StreetInterface; }
 
     // TODO: the layer's receivers of these replies and its own reply slot
     // behind them come with the abstraction-layer issue.
@@ -94,4 +96,5 @@ private:
     RenderSettingsRecord m_RenderSettings;
     CALObjectLayer m_ObjectLayer;
     CALObjectPoolManager m_ObjectPoolManager;
+    CALStreetInterface m_StreetInterface;
 };

@@ -78,6 +78,8 @@ public:
     int32 GetPooledObjectCount() const { return static_cast<int32>(m_PooledObjects.size()); }
     const std::set<int32>& GetReleaseQueue() const { return m_ReleaseQueue; }
     int32 GetStaticObjectCount() const { return static_cast<int32>(m_StaticObjects.size()); }
+    // Objects created so far, removed ones included.
+    int32 GetCreatedCount() const { return m_NextID; }
 
     // The colour as the layer packs it: A, R, G, B bytes of channel x 255.
     static uint32 PackColour(const float colour[4]);

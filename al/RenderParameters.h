@@ -1,14 +1,13 @@
 #pragma once
 // The parameters of one render object as the game hands them to the layer:
-// two movement records (the render side interpolates from the first to the
-// second in movement mode 2), a fill byte, a flag word and the animation.
+// two movement records (the render side interpolates from the second, the
+// start, to the first, the target, in movement mode 2), a fill byte, a flag
+// word, conditions, damage, glyph and the animation.
 // Floats: render-side state, never read back by the simulation.
-//
-// TODO: least form for the info layer's pooled icons: the record only. The
-// layer's own parameter block with its interpolation, GetPositionAt and the
-// copy into the render queue come with the abstraction layer.
 
 #include "platform/PlatformTypes.h"
+
+class CInOut;
 
 struct CRenderMovement
 {
@@ -23,8 +22,14 @@ struct CRenderMovement
     int32 m_Time = 0;
 
     bool operator==(const CRenderMovement&) const = default;
+    bool Serialize(CInOut& ar);
 };
 
+// TODO: least form of the layer's parameter block: the record, the movement
+// modes, the values at a time (linear between the two records, clamped at
+// the target) and a stored form of every field. The layer's own
+// interpolation of rotations and the copy into the render queue come with
+// the abstraction layer.
 struct CRenderParameters
 {
     // The colour flag of the flag word: the colours apply.
@@ -40,6 +45,14 @@ struct CRenderParameters
     int32 m_SequenceID = -1;
     int32 m_SequenceStartTime = 0;
     float m_SequenceFactor = 1.0f;
+    int32 m_Conditions = 0;
+    uint8 m_Damage = 0;
+    // 255: none.
+    uint8 m_GlyphIndex = 255;
+    // Game milliseconds the values are shown for.
+    int32 m_RenderTime = 0;
+    // A copy of the render object's id.
+    int32 m_ObjectID = 0;
 
     void SetColour(int32 record, const float rgba[4])
     {
@@ -58,5 +71,18 @@ struct CRenderParameters
     }
     void SetScale(int32 record, float scale) { m_Movement[record].m_Scale = scale; }
 
+    // 1: one record; 2: the target is copied into the start and both are kept.
+    void SetMovementMode(int32 mode);
+    void CopyMovementInfo() { m_Movement[1] = m_Movement[0]; }
+    float GetScaleAt(int32 time) const;
+    void GetColorAt(int32 time, float colour[4]) const;
+    void GetPositionAt(int32 time, float position[3]) const;
+
+    bool Serialize(CInOut& ar);
+
     bool operator==(const CRenderParameters&) const = default;
+
+private:
+    // 0 at the start record's time, 1 at the target's time and after.
+    float Weight(int32 time) const;
 };

@@ -74,6 +74,19 @@ public:
     {
         AddAmbientGuidCount(guid, count, position, range);
     }
+    // TODO: least forms for the mesh property: the sound database's id of a
+    // sound description file answers -1 (not known) until the database
+    // exists, and the animation sounds of a sequence window play nothing.
+    static int32 GetSoundDescriptionID(const char* fileName)
+    {
+        (void)fileName;
+        return -1;
+    }
+    static void PlayAnimationSounds(int32 descriptionID, int32 sequence, int32 from, int32 to, const float position[3],
+                                    float speed)
+    {
+        (void)descriptionID, (void)sequence, (void)from, (void)to, (void)position, (void)speed;
+    }
     // Publishes the gathered counts and starts gathering anew.
     void SwapAmbientGuidCounts();
     int32 GetAmbientGuidCount(int32 guid) const;

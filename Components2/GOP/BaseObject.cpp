@@ -641,7 +641,7 @@ void CBaseObject::SetVisible(bool visible)
     if (auto* nature = static_cast<CPropertyNature*>(m_Properties[PROPERTYTYPE_NATURE]))
         nature->SetVisible(visible);
     else if (auto* mesh = static_cast<CPropertyMesh*>(m_Properties[PROPERTYTYPE_MESH]))
-        mesh->SetVisible(visible);
+        mesh->SetShowMode(visible ? 1 : 0);
 }
 
 bool CBaseObject::IsVisible() const

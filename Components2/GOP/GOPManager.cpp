@@ -90,7 +90,7 @@ CGOPManager::CGOPManager(CALImplementation* gameInterface) : m_GameInterface(gam
     m_Registries[REGISTRY_HANDLE]->SetUseTickList(true);
     m_GRIDManager = new CGRIDManager();
     m_GRIDClipper = new CGRIDClipper(m_GRIDManager);
-    m_StreetBuilder = new CStreetBuilder();
+    m_StreetBuilder = new CStreetBuilder(this);
     m_SingleIslandLoad = false;
     m_WorldInitialised = false;
     m_CatchingUp = false;
@@ -507,7 +507,7 @@ CBaseObject* CGOPManager::CreateObject(int32 player, int32 guid, int32 variation
         return nullptr;
     object->m_ID = NewObjectID();
     m_ObjectsChanged = true;
-    m_StreetBuilder->NotifyObjectCreated(object);
+    m_StreetBuilder->OnObjectCreated(object);
     if (snapPartnerHID != 0)
         SetSnapPartners(snapPartnerHID, object->m_ID);
     const CFixedVector3 at = position ? *position : CFixedVector3();

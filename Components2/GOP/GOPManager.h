@@ -41,6 +41,7 @@ class CGRIDClipper;
 class CGRIDManager;
 class CFastQuadTopology;
 class CPlayerAssetRecord;
+class CObjectPlacement;
 class CStreetBuilder;
 class CWallNetwork;
 struct CStreetPoint;
@@ -166,6 +167,12 @@ public:
     virtual bool AcceptsValue(int32 value);
     // 0 when nothing stands in the way of the build; outHID may be null.
     virtual int32 CheckBuildCosts(int32 player, const CFixedVector3& position, int32 guid, int32* outHID);
+    // The placement check of a request: writes its result code; true when
+    // the object may stand there.
+    bool CanPlaceObject(CObjectPlacement& request);
+    // guid in: the street asset GUID, out: its "BridgeGUID" (0 without asset
+    // or object group); answers the variation clamp((length >> 12) - 3, 0, 3).
+    static int32 GetBridgeForGap(int64 length, int32& guid);
     virtual bool IsKontorAsset(int32 guid);
     virtual bool IsTileDiscovered(int32 x, int32 y);
     virtual bool IsTileDiscoveredCoarse(int32 x, int32 y);

@@ -5,6 +5,7 @@
 #include "Components2/GOP/ArchiveChildren.h"
 #include "Components2/GOP/BaseObjectManager.h"
 #include "Components2/GOP/GOPManager.h"
+#include "Components2/GOP/StreetBuilder.h"
 #include "Components2/GOP/GRIDManager.h"
 #include "Components2/GOP/PathTopologies.h"
 #include "Components2/GOP/WorldFileNames.h"
@@ -119,12 +120,18 @@ void SerializeNextTickMessages(CInOut& ar, std::vector<std::vector<int32>>& mess
     ar.EndElement("m_NextGametickMessages");
 }
 
-// TODO: the street network's own section ("Streets" and the island part)
-// comes with the street network; the least-form street builder keeps none.
+// "Streets": savegames keep world positions; island and world files keep
+// island positions, which reading moves by the island's transform.
 void SerializeStreetNetwork(CInOut& ar, CIslandRecord* island)
 {
-    (void)ar;
-    (void)island;
+    CGOPManager* manager = CGOPManager::GetInstance();
+    CStreetBuilder* streets = manager ? manager->GetStreetBuilder() : nullptr;
+    if (!streets)
+        return;
+    if (island && ar.IsReading())
+        streets->LoadIslandStreets(ar, *island);
+    else
+        streets->Serialize(ar);
 }
 
 // TODO: the render side's terrain (load and store an island's terrain, height

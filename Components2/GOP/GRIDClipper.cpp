@@ -1,5 +1,7 @@
 #include "Components2/GOP/GRIDClipper.h"
 
+#include "Components2/GOP/StreetBuilder.h"
+
 #include <algorithm>
 
 void CGRIDClipper::SetCellGrid(int32 worldWidth, int32 worldHeight, int32 cellWidth, int32 cellHeight)
@@ -106,4 +108,22 @@ int32 CGRIDClipper::GetMemorySize() const
     for (const auto& entry : m_ChunkDecorations)
         size += static_cast<int32>(sizeof(entry) + entry.second.capacity() * sizeof(int32));
     return size;
+}
+
+// TODO: the bridge preview objects come with the placement preview (this
+// issue's next step); the count is kept.
+void CGRIDClipper::SetStreetBridgePreviews(const std::vector<CStreetBridgeRecord>& bridges)
+{
+    m_StreetBridgeCount = static_cast<int32>(bridges.size());
+}
+
+void CGRIDClipper::RemoveStreetBridgePreviews()
+{
+    m_StreetBridgeCount = 0;
+}
+
+// TODO: the influence tints come with the placement preview (this next step).
+void CGRIDClipper::ShowInfluenceHighlight(CBaseObject* object)
+{
+    (void)object;
 }

@@ -12,7 +12,9 @@
 #include <map>
 #include <vector>
 
+class CBaseObject;
 class CGRIDManager;
+struct CStreetBridgeRecord;
 
 // TODO: least form for the object manager. Built: the cell grid, the display
 // flags, the debug layer, the selection list, the preview state the manager
@@ -106,6 +108,14 @@ public:
     void RemoveChunkDecorations(int32 key) { m_ChunkDecorations.erase(key); }
     bool HasChunkDecorations(int32 key) const { return m_ChunkDecorations.count(key) != 0; }
 
+    // The bridges of the planned street; an empty list removes them.
+    void SetStreetBridgePreviews(const std::vector<CStreetBridgeRecord>& bridges);
+    void RemoveStreetBridgePreviews();
+    int32 GetStreetBridgePreviewCount() const { return m_StreetBridgeCount; }
+
+    // Tints the object when the ghost's influence reaches it.
+    void ShowInfluenceHighlight(CBaseObject* object);
+
     int32 GetMemorySize() const;
 
 private:
@@ -128,4 +138,5 @@ private:
     int32 m_Value = 0;
     int32 m_ReachabilityDisplay = -1;
     std::map<int32, std::vector<int32>> m_ChunkDecorations;
+    int32 m_StreetBridgeCount = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "Components2/GOP/GOPManager.h"
 #include "Components2/GOP/GRIDManager.h"
+#include "Components2/GOP/ObjectPlacement.h"
 
 #include <algorithm>
 
@@ -38,4 +39,40 @@ CIslandTopology::CIslandTopology(CGOPManager& manager) : m_Manager(manager)
 uint32 CIslandTopology::GetCost(int32 x, int32 y) const
 {
     return static_cast<uint32>(m_Manager.GetIslandIDAtTile(POINT {x, y}));
+}
+
+CStreetTopology::CStreetTopology(CGRIDManager* grid) : m_GRIDManager(grid)
+{
+    m_Frame.m_Origin = CFixedVector2(0, 0);
+    m_Frame.m_AxisU = CFixedVector2(0, 0);
+    m_Frame.m_AxisV = CFixedVector2(0, 0);
+}
+
+void CStreetTopology::SetSearch(const CGridFrame& frame, int32 player, int32 guid, int32 parameter)
+{
+    m_Frame = frame;
+    m_PlayerID = player;
+    m_StreetGUID = guid;
+    m_Parameter = parameter;
+}
+
+uint32 CStreetTopology::GetCost(int32 i, int32 j) const
+{
+    CGOPManager* manager = CGOPManager::GetInstance();
+    if (!manager)
+        return kBlockedCost;
+    const CFixedVector2 c = m_Frame.GridToWorld(i, j);
+    // The square through the points halfway to the four diagonal neighbours.
+    const int32 corners[4][2] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1}};
+    std::vector<CFixedVector2> points;
+    points.reserve(4);
+    for (const auto& corner : corners) {
+        const CFixedVector2 n = m_Frame.GridToWorld(i + corner[0], j + corner[1]);
+        points.push_back(CFixedVector2::Scale(CFixedVector2::Add(c, n), 2048));
+    }
+    CObjectPlacement request(CAreaShape(points), 1, m_PlayerID, m_StreetGUID, -1);
+    request.m_VegetationMode = m_Parameter;
+    if (!manager->CanPlaceObject(request))
+        return kBlockedCost;
+    return manager->IsRiverAt(CFixedVector3(c.m_x, 0, c.m_z)) ? kRiverCost : 0u;
 }

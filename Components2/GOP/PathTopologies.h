@@ -4,9 +4,11 @@
 // manager, so they are built on the stack for the planner's set-up and
 // dropped right after it.
 
+#include "Components2/GOP/GridFrame.h"
 #include "pathplanner/TopologyContainer.h"
 
 class CGOPManager;
+class CGRIDManager;
 
 // Open water per tile: 1, else the first blocked cost.
 class CWaterTopology : public CTopologyContainer
@@ -41,6 +43,32 @@ private:
     CGOPManager& m_Manager;
 };
 
-// TODO: the street topology (the street planner's turned grid of placement
-// checks) and the wall topology (blocks of wall placement checks) come with
-// the street and wall networks; the grid frame's cell look-up with them.
+// Where a street may be built, cell (i, j) of a turned frame: 0 placeable,
+// 0xFFFFFFDE placeable over a river (the dearest passable cost, which the
+// street layout search jumps over), 0xFFFFFFFF not placeable. Each query is
+// one placement check of the cell's square.
+class CStreetTopology : public CTopologyContainer
+{
+public:
+    static constexpr uint32 kRiverCost = 0xFFFFFFDEu;
+
+    explicit CStreetTopology(CGRIDManager* grid);
+
+    void SetSearch(const CGridFrame& frame, int32 player, int32 guid, int32 parameter);
+    void Create(int32, int32) override {}
+    uint32 GetCost(int32 i, int32 j) const override;
+    void SetCost(int32, int32, uint32) override {}
+    int32 GetMemorySize() const override { return 104; }
+
+    const CGridFrame& GetFrame() const { return m_Frame; }
+
+private:
+    CGRIDManager* m_GRIDManager;
+    CGridFrame m_Frame;
+    int32 m_PlayerID = 0;
+    int32 m_StreetGUID = 0;
+    int32 m_Parameter = 0;
+};
+
+// TODO: the wall topology (blocks of wall placement checks) comes with the
+// wall network (issue 46).

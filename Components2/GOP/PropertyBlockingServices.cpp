@@ -6,6 +6,8 @@
 #include "Components2/GOP/GRIDManager.h"
 #include "Components2/GOP/ObjectFilter.h"
 #include "Components2/GOP/PropertyBlocking.h"
+#include "Components2/GOP/StreetBuilder.h"
+#include "Components2/GOP/StreetPlanner.h"
 #include "Components2/GOP/WallNetwork.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsObject.h"
@@ -137,29 +139,45 @@ int32 QueryWallSegmentHID(int32 x, int32 z)
     return walls ? walls->QueryTopologyTile(x, z) : 0;
 }
 
-// TODO: the street planner of the object manager's street builder once it exists.
-void CollectStreetNodesInRect(CAreaShape& /*shape*/, std::vector<int32>& /*ids*/) {}
+namespace {
 
-// TODO: the street builder's node table once it exists.
-bool GetStreetNodePosition(int32 /*id*/, CFixedVector2& /*position*/)
+CStreetPlanner* StreetPlanner()
 {
-    return false;
+    CGOPManager* manager = CGOPManager::GetInstance();
+    CStreetBuilder* builder = manager ? manager->GetStreetBuilder() : nullptr;
+    return builder ? builder->GetPlanner() : nullptr;
 }
 
-// TODO: least form (issue "Streets: the street network and its queries"):
-// the street grid's nearest node and its street type. Without a street
-// network no node is known, so no street speeds a walker up.
+} // namespace
+
+// TODO: least form: the street network exists, but the two street types it
+// keeps as exceptions to the speed-up are named by none of its parts, so no
+// street is known to speed a walker up.
 bool HasSpeedupStreetNear(const CFixedVector2& /*point*/, int64 /*distance*/)
 {
     return false;
 }
 
-// TODO: least form (issue "Streets: the street network and its queries"):
-// the street planner's answer from the segments touching the shape. Without
-// a street network no street is known, so none is found under any shape.
-bool IsShapeOnStreet(CAreaShape& /*shape*/)
+void CollectStreetNodesInRect(CAreaShape& shape, std::vector<int32>& ids)
 {
-    return false;
+    if (CStreetPlanner* planner = StreetPlanner())
+        planner->CollectStreetNodesInRect(shape, ids);
+}
+
+bool GetStreetNodePosition(int32 id, CFixedVector2& position)
+{
+    CGOPManager* manager = CGOPManager::GetInstance();
+    CStreetBuilder* builder = manager ? manager->GetStreetBuilder() : nullptr;
+    if (!builder || !builder->IsNodeLive(id))
+        return false;
+    position = builder->GetStreetNode(id)->GetPosition();
+    return true;
+}
+
+bool IsShapeOnStreet(CAreaShape& shape)
+{
+    CStreetPlanner* planner = StreetPlanner();
+    return planner && planner->IsShapeOnStreet(shape);
 }
 
 bool MayBuildOverStreets(int32 player, CAreaShape& shape)

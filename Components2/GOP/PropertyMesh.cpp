@@ -2,25 +2,54 @@
 
 #include "Components2/GOP/BaseObject.h"
 #include "Components2/GOP/GOPManager.h"
+#include "Components2/GOP/GRIDClipper.h"
 #include "Components2/GOP/GUIDVariation.h"
+#include "Components2/GOP/IslandRecord.h"
 #include "al/ALImplementation.h"
 #include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsBalancing.h"
 #include "data/PropertyGroupsObject.h"
+#include "engine/base/InOut.h"
+#include "sound/SoundManager.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
 constexpr int32 kRenderFlagOverrideInfluence = 0x800;
+constexpr int32 kRenderFlagSavegameClear = 0x10000000 | 0x20000000;
 constexpr int32 kPlacementWater = 1;
 constexpr int32 kPlacementCoastAnimal = 3;
 constexpr int32 kRenderFlagWater = 7;
 constexpr int32 kRenderFlagCoastAnimal = 3;
+// "idle01" in the balancing table "SequenceIDs".
+constexpr int32 kIdleSequenceKind = 6;
+constexpr int32 kWorldFlagMask = 0x80;
+constexpr int64 kDegrees90 = 90 * 4096;
 
 int32 GameTime()
 {
     CGOPManager* manager = CGOPManager::GetInstance();
     return manager ? manager->GetGameTickCounter() : 0;
+}
+
+bool IsEditMode()
+{
+    CGOPManager* manager = CGOPManager::GetInstance();
+    return !manager || manager->IsEditMode();
+}
+
+bool IsWhite(const float colour[4])
+{
+    return colour[0] == 1.0f && colour[1] == 1.0f && colour[2] == 1.0f && colour[3] == 1.0f;
+}
+
+template <class T>
+void SetBits(T& field, int32 bits, bool on)
+{
+    const T mask = static_cast<T>(bits);
+    field = on ? (field | mask) : (field & ~mask);
 }
 
 } // namespace
@@ -36,128 +65,11 @@ CALObjectPoolManager* CPropertyMesh::Layer()
     return layer ? &layer->GetObjectPoolManager() : nullptr;
 }
 
-void CPropertyMesh::Create(int32 mode)
+bool CPropertyMesh::IsInterpolated() const
 {
     const CPropertyDataContainer* data = GetOwnerPropertyData();
     const CPropertyDataMesh* meshData = data ? data->GetMesh() : nullptr;
-    if (mode != PROPERTYCREATE_REFRESH && m_Owner) {
-        for (float& channel : m_Colour)
-            channel = 1.0f;
-        m_ShowMode = 1;
-        CGOPManager* manager = CGOPManager::GetInstance();
-        if (meshData && meshData->GetEditModeOnly() && !(manager && manager->IsEditMode()))
-            m_ShowMode = 0;
-        m_Owner->m_Position.ToFloat(m_Position);
-        m_Rotation = CBaseObject::YawRotation(-m_Owner->m_Direction);
-        m_Scale = 1.0f;
-        // Loaded objects get theirs once their stored state has been read.
-        if (mode != PROPERTYCREATE_MAPDATA && mode != PROPERTYCREATE_SAVEGAME)
-            CreateRenderObject();
-    }
-    if (mode == PROPERTYCREATE_OTHER)
-        m_StartSequenceAfterCurrent = -1;
-    if (meshData && meshData->GetOverrideInfluence())
-        SetRenderFlag(kRenderFlagOverrideInfluence, true);
-}
-
-void CPropertyMesh::Notify(int32 /*mode*/)
-{
-    const CPropertyDataContainer* data = GetOwnerPropertyData();
-    const CPropertyDataObject* objectData = data ? data->GetObject() : nullptr;
-    if (objectData && objectData->GetObjectPlacement() == kPlacementWater)
-        SetRenderFlag(kRenderFlagWater, true);
-    else if (objectData && objectData->GetObjectPlacement() == kPlacementCoastAnimal)
-        SetRenderFlag(kRenderFlagCoastAnimal, true);
-    if (m_Owner)
-        m_Owner->UpdateMeshColour();
-}
-
-void CPropertyMesh::Destroy(int32 /*reason*/)
-{
-    ReleaseRenderObject();
-}
-
-void CPropertyMesh::SetPosition(const float position[3], bool /*both*/)
-{
-    std::memcpy(m_Position, position, sizeof(m_Position));
-    if (CALObjectPoolManager* layer = Layer())
-        layer->MoveStaticObject(m_RenderObjectID, m_Position, &m_Rotation.x, m_Scale);
-}
-
-void CPropertyMesh::SetRotation(const D3DXQUATERNION& rotation, bool /*both*/)
-{
-    m_Rotation = rotation;
-    if (CALObjectPoolManager* layer = Layer())
-        layer->MoveStaticObject(m_RenderObjectID, m_Position, &m_Rotation.x, m_Scale);
-}
-
-void CPropertyMesh::SetScale(float scale, bool /*both*/)
-{
-    m_Scale = scale;
-    if (CALObjectPoolManager* layer = Layer())
-        layer->MoveStaticObject(m_RenderObjectID, m_Position, &m_Rotation.x, m_Scale);
-}
-
-void CPropertyMesh::SetRenderValue(float alpha, bool /*both*/)
-{
-    m_Colour[3] = alpha;
-    if (CALObjectPoolManager* layer = Layer())
-        layer->SetObjectState1(m_RenderObjectID, m_Colour);
-}
-
-void CPropertyMesh::SendColour()
-{
-    if (CALObjectPoolManager* layer = Layer()) {
-        layer->SetObjectState1(m_RenderObjectID, m_Colour);
-        layer->SetObjectRenderFlags(m_RenderObjectID, m_RenderFlags);
-    }
-}
-
-void CPropertyMesh::SetColour(const float colour[4])
-{
-    std::memcpy(m_Colour, colour, sizeof(m_Colour));
-    const bool white = colour[0] == 1.0f && colour[1] == 1.0f && colour[2] == 1.0f && colour[3] == 1.0f;
-    m_RenderFlags = white ? (m_RenderFlags & ~kRenderFlagTinted) : (m_RenderFlags | kRenderFlagTinted);
-    SendColour();
-}
-
-void CPropertyMesh::SetPlayerColour(const float colour[4])
-{
-    std::memcpy(m_Colour, colour, sizeof(m_Colour));
-    m_RenderFlags &= ~kRenderFlagTinted;
-    m_Conditions |= kConditionPlayerColour;
-    SendColour();
-    if (CALObjectPoolManager* layer = Layer())
-        layer->SetObjectState2(m_RenderObjectID, m_Conditions);
-}
-
-void CPropertyMesh::SetRenderFlag(int32 bits, bool on)
-{
-    m_RenderFlags = on ? (m_RenderFlags | bits) : (m_RenderFlags & ~bits);
-    if (CALObjectPoolManager* layer = Layer())
-        layer->SetObjectRenderFlags(m_RenderObjectID, m_RenderFlags);
-}
-
-void CPropertyMesh::SetConditionValue(int32 value)
-{
-    m_ConditionValue = value < 0 ? 0 : (value > 255 ? 255 : value);
-    if (CALObjectPoolManager* layer = Layer())
-        layer->SetObjectState3(m_RenderObjectID, static_cast<uint8>(m_ConditionValue));
-}
-
-void CPropertyMesh::SetVisible(bool visible)
-{
-    m_ShowMode = visible ? 1 : 0;
-    SetRenderFlag(kRenderFlagHidden, m_ShowMode == 0);
-}
-
-void CPropertyMesh::StartSequence(int32 sequence, int32 startTime, float speed)
-{
-    m_CurSequenceID = sequence;
-    m_CurSequenceStartTime = startTime;
-    m_CurSequenceSpeed = speed;
-    if (CALObjectPoolManager* layer = Layer())
-        layer->PlayObjectSequence(m_RenderObjectID, sequence, speed);
+    return meshData && meshData->GetMovementInterpolation();
 }
 
 int32 CPropertyMesh::GetSequenceDuration(int32 sequence) const
@@ -166,10 +78,257 @@ int32 CPropertyMesh::GetSequenceDuration(int32 sequence) const
     return variation ? variation->GetSequenceValue(sequence) : 0;
 }
 
+const float* CPropertyMesh::GetColour() const
+{
+    m_RenderParameters.GetColorAt(m_RenderParameters.m_RenderTime, m_ColourAt);
+    return m_ColourAt;
+}
+
+// Creation.
+
+void CPropertyMesh::InitRenderState()
+{
+    const CPropertyDataContainer* data = GetOwnerPropertyData();
+    const CPropertyDataMesh* meshData = data ? data->GetMesh() : nullptr;
+    for (CRenderMovement& info : m_RenderParameters.m_Movement)
+        std::fill(info.m_Colour, info.m_Colour + 4, 1.0f);
+    m_ShowMode = meshData && meshData->GetEditModeOnly() && !IsEditMode() ? 0 : 1;
+    m_RenderParameters.m_GlyphIndex = 255;
+    if (meshData && meshData->GetShowGlyph() && m_Owner)
+        m_RenderParameters.m_GlyphIndex = static_cast<uint8>(m_Owner->m_PlayerID);
+    m_IdleSequenceID = -1;
+    if (meshData && g_pBalancing)
+        m_IdleSequenceID = g_pBalancing->GetSequenceID(meshData->GetDefaultIdleSequence());
+    m_LastSequenceID = 0;
+    m_LastLoopedSequenceID = 0;
+    m_LastLoopedSequenceSpeed = 1.0f;
+    m_SoundDescriptionID = -1;
+}
+
+void CPropertyMesh::Create(int32 mode)
+{
+    const CPropertyDataContainer* data = GetOwnerPropertyData();
+    const CPropertyDataMesh* meshData = data ? data->GetMesh() : nullptr;
+    float remembered[4];
+    std::memcpy(remembered, GetColour(), sizeof(remembered));
+    const bool tinted = (m_RenderParameters.m_Flags & static_cast<uint32>(kRenderFlagTinted)) != 0;
+    if (mode != PROPERTYCREATE_REFRESH && m_Owner) {
+        InitRenderState();
+        CRenderMovement& target = Target();
+        m_Owner->m_Position.ToFloat(target.m_Position);
+        const D3DXQUATERNION rotation = CBaseObject::YawRotation(-m_Owner->m_Direction);
+        target.m_Rotation[0] = rotation.x;
+        target.m_Rotation[1] = rotation.y;
+        target.m_Rotation[2] = rotation.z;
+        target.m_Rotation[3] = rotation.w;
+        target.m_Scale = 1.0f;
+        if (IsInterpolated()) {
+            target.m_Time = GameTime();
+            m_RenderParameters.SetMovementMode(2);
+            m_Owner->AddToUpdateList(this);
+        } else {
+            m_RenderParameters.SetMovementMode(1);
+        }
+        // Loaded objects get theirs once their stored state has been read.
+        if (mode != PROPERTYCREATE_MAPDATA && mode != PROPERTYCREATE_SAVEGAME)
+            CreateRenderObject();
+    }
+    if (mode == PROPERTYCREATE_OTHER) {
+        if (tinted)
+            SetColour(remembered);
+        m_StartSequenceAfterCurrent = -1;
+    }
+    if (meshData && meshData->GetOverrideInfluence())
+        SetRenderFlag(kRenderFlagOverrideInfluence, true);
+}
+
+void CPropertyMesh::ApplyOwnerPlayerColour()
+{
+    CGOPManager* manager = CGOPManager::GetInstance();
+    if (!m_Owner || !manager)
+        return;
+    const uint32 argb = manager->GetPlayerColor(m_Owner->m_PlayerID);
+    const float colour[4] = {static_cast<float>((argb >> 16) & 0xFF) / 255.0f,
+                             static_cast<float>((argb >> 8) & 0xFF) / 255.0f, static_cast<float>(argb & 0xFF) / 255.0f,
+                             static_cast<float>((argb >> 24) & 0xFF) / 255.0f};
+    SetPlayerColour(colour);
+}
+
+void CPropertyMesh::Notify(int32 mode)
+{
+    const CPropertyDataContainer* data = GetOwnerPropertyData();
+    const CPropertyDataObject* objectData = data ? data->GetObject() : nullptr;
+    if (objectData && objectData->GetObjectPlacement() == kPlacementWater)
+        SetRenderFlag(kRenderFlagWater, true);
+    else if (objectData && objectData->GetObjectPlacement() == kPlacementCoastAnimal)
+        SetRenderFlag(kRenderFlagCoastAnimal, true);
+    float remembered[4];
+    std::memcpy(remembered, GetColour(), sizeof(remembered));
+    const bool tinted = (m_RenderParameters.m_Flags & static_cast<uint32>(kRenderFlagTinted)) != 0;
+    ApplyOwnerPlayerColour();
+    if (mode != PROPERTYCREATE_MAPDATA && mode != PROPERTYCREATE_SAVEGAME && mode != PROPERTYCREATE_REFRESH)
+        PlayIdleSequence(1.0f, false);
+    if (mode == PROPERTYCREATE_OTHER && tinted)
+        SetColour(remembered);
+    if (IsEditMode() && m_Owner && data && data->HasGroup(PROPERTYGROUP_WALKING))
+        m_Owner->UpdateMeshTransform(m_Owner->m_Direction, 0, 0, kDegrees90, false);
+}
+
+void CPropertyMesh::OnWorldStart(bool /*flag*/)
+{
+    ApplyOwnerPlayerColour();
+}
+
+void CPropertyMesh::Destroy(int32 /*reason*/)
+{
+    ReleaseRenderObject();
+}
+
+// Setters: a static mesh sends at once, an interpolated one waits for its refresh.
+
+void CPropertyMesh::SendTransform()
+{
+    if (IsInterpolated())
+        return;
+    CALObjectPoolManager* layer = Layer();
+    if (!layer)
+        return;
+    const int32 time = m_RenderParameters.m_RenderTime;
+    float position[3];
+    m_RenderParameters.GetPositionAt(time, position);
+    layer->MoveStaticObject(m_RenderObjectID, position, Target().m_Rotation, m_RenderParameters.GetScaleAt(time));
+}
+
+void CPropertyMesh::SendColour(const float colour[4])
+{
+    if (CALObjectPoolManager* layer = IsInterpolated() ? nullptr : Layer())
+        layer->SetObjectState1(m_RenderObjectID, colour);
+}
+
+void CPropertyMesh::SetPosition(const float position[3], bool both)
+{
+    std::memcpy(Target().m_Position, position, sizeof(Target().m_Position));
+    if (both && m_RenderParameters.m_MovementMode > 1)
+        std::memcpy(Start().m_Position, position, sizeof(Start().m_Position));
+    SendTransform();
+}
+
+void CPropertyMesh::SetRotation(const D3DXQUATERNION& rotation, bool both)
+{
+    const float values[4] = {rotation.x, rotation.y, rotation.z, rotation.w};
+    std::memcpy(Target().m_Rotation, values, sizeof(values));
+    if (both && m_RenderParameters.m_MovementMode > 1)
+        std::memcpy(Start().m_Rotation, values, sizeof(values));
+    SendTransform();
+}
+
+void CPropertyMesh::SetScale(float scale, bool both)
+{
+    Target().m_Scale = scale;
+    if (both && m_RenderParameters.m_MovementMode > 1)
+        Start().m_Scale = scale;
+    SendTransform();
+}
+
+void CPropertyMesh::SetRenderValue(float alpha, bool both)
+{
+    Target().m_Colour[3] = alpha;
+    if (both && m_RenderParameters.m_MovementMode > 1)
+        Start().m_Colour[3] = alpha;
+    SendColour(GetColour());
+}
+
+void CPropertyMesh::SetColour(const float colour[4])
+{
+    std::memcpy(Target().m_Colour, colour, sizeof(Target().m_Colour));
+    SetBits(m_RenderParameters.m_Flags, kRenderFlagTinted, !IsWhite(colour));
+    if (CALObjectPoolManager* layer = IsInterpolated() ? nullptr : Layer()) {
+        layer->SetObjectState1(m_RenderObjectID, colour);
+        layer->SetObjectRenderFlags(m_RenderObjectID, static_cast<int32>(m_RenderParameters.m_Flags));
+    }
+}
+
+void CPropertyMesh::SetPlayerColour(const float colour[4])
+{
+    std::memcpy(Target().m_Colour, colour, sizeof(Target().m_Colour));
+    m_RenderParameters.m_Flags &= ~static_cast<uint32>(kRenderFlagTinted);
+    m_RenderParameters.m_Conditions |= kConditionPlayerColour;
+    if (CALObjectPoolManager* layer = IsInterpolated() ? nullptr : Layer()) {
+        layer->SetObjectState1(m_RenderObjectID, colour);
+        layer->SetObjectRenderFlags(m_RenderObjectID, static_cast<int32>(m_RenderParameters.m_Flags));
+        layer->SetObjectState2(m_RenderObjectID, m_RenderParameters.m_Conditions);
+    }
+}
+
+void CPropertyMesh::SetRenderFlag(int32 bits, bool on)
+{
+    SetBits(m_RenderParameters.m_Flags, bits, on);
+    if (CALObjectPoolManager* layer = IsInterpolated() ? nullptr : Layer())
+        layer->SetObjectRenderFlags(m_RenderObjectID, static_cast<int32>(m_RenderParameters.m_Flags));
+}
+
+void CPropertyMesh::SetCondition(int32 bits, bool on)
+{
+    const bool any = (m_RenderParameters.m_Conditions & bits) != 0;
+    if (on == any)
+        return;
+    SetBits(m_RenderParameters.m_Conditions, bits, on);
+    if (CALObjectPoolManager* layer = IsInterpolated() ? nullptr : Layer())
+        layer->SetObjectState2(m_RenderObjectID, m_RenderParameters.m_Conditions);
+}
+
+void CPropertyMesh::SetDamage(uint8 damage)
+{
+    m_RenderParameters.m_Damage = damage;
+    if (CALObjectPoolManager* layer = IsInterpolated() ? nullptr : Layer())
+        layer->SetObjectState3(m_RenderObjectID, damage);
+}
+
+void CPropertyMesh::SetSequenceSpeed(float speed)
+{
+    m_RenderParameters.m_SequenceFactor = speed;
+    if (CALObjectPoolManager* layer = IsInterpolated() ? nullptr : Layer())
+        layer->SetObjectSequenceSpeed(m_RenderObjectID, m_RenderParameters.m_SequenceID, speed);
+}
+
+void CPropertyMesh::SetShowMode(int32 mode)
+{
+    m_ShowMode = mode;
+    if (!IsInterpolated())
+        SetRenderFlag(kRenderFlagHidden, mode == 0);
+}
+
+void CPropertyMesh::SetStartHeight(float height)
+{
+    if (m_RenderParameters.m_MovementMode > 1)
+        Start().m_Position[1] = height;
+}
+
+void CPropertyMesh::Fade(bool fadeOut, bool fadeIn, int32 elapsed)
+{
+    float& alpha = Target().m_Colour[3];
+    if (fadeOut) {
+        if (alpha > 0.0f)
+            alpha = std::max(0.0f, alpha - static_cast<float>(elapsed) * 0.002f);
+    } else if (fadeIn && alpha < 1.0f) {
+        alpha = std::min(1.0f, alpha + static_cast<float>(elapsed) * 0.001f);
+    }
+}
+
+// Sequences.
+
+void CPropertyMesh::StartSequence(int32 sequence, int32 startTime, float speed)
+{
+    m_RenderParameters.m_SequenceID = sequence;
+    m_RenderParameters.m_SequenceStartTime = startTime;
+    m_RenderParameters.m_SequenceFactor = speed;
+    if (CALObjectPoolManager* layer = IsInterpolated() ? nullptr : Layer())
+        layer->PlayObjectSequence(m_RenderObjectID, sequence, speed);
+}
+
 void CPropertyMesh::PlaySequence(int32 sequence, bool looped, float speed, bool afterCurrent)
 {
-    // A one-shot sequence queues the last looped one behind itself; the
-    // loop ends at the latest there.
+    // A one-shot sequence queues the last looped one behind itself.
     for (;;) {
         if (sequence == m_LastSequenceID || GetSequenceDuration(sequence) <= 0)
             return;
@@ -180,9 +339,9 @@ void CPropertyMesh::PlaySequence(int32 sequence, bool looped, float speed, bool 
         const int32 now = GameTime();
         if (afterCurrent) {
             int32 due = now;
-            const int32 duration = GetSequenceDuration(m_CurSequenceID);
+            const int32 duration = GetSequenceDuration(m_RenderParameters.m_SequenceID);
             if (duration > 0)
-                due += duration - (now - m_CurSequenceStartTime) % duration - 100;
+                due += duration - (now - m_RenderParameters.m_SequenceStartTime) % duration - 100;
             if (CGOPManager* manager = CGOPManager::GetInstance())
                 manager->ScheduleObjectEvent(GetOwnerHID(), due);
             m_StartSequenceAfterCurrent = sequence;
@@ -202,6 +361,25 @@ void CPropertyMesh::PlaySequence(int32 sequence, bool looped, float speed, bool 
     }
 }
 
+int32 CPropertyMesh::PlayIdleSequence(float speed, bool afterCurrent)
+{
+    if (m_IdleSequenceID == -1)
+        return -1;
+    PlaySequence(m_IdleSequenceID, true, speed, afterCurrent);
+    return 0;
+}
+
+bool CPropertyMesh::SetIdleSequence(int32 sequence, float speed, bool afterCurrent)
+{
+    if (sequence == m_IdleSequenceID || GetSequenceDuration(sequence) <= 0)
+        return false;
+    const bool idlePlaying = m_LastSequenceID == m_IdleSequenceID;
+    m_IdleSequenceID = sequence;
+    if (idlePlaying)
+        PlayIdleSequence(speed, afterCurrent);
+    return true;
+}
+
 int32 CPropertyMesh::OnSequenceTimer()
 {
     const int32 sequence = m_StartSequenceAfterCurrent;
@@ -212,21 +390,57 @@ int32 CPropertyMesh::OnSequenceTimer()
     return 0;
 }
 
+int32 CPropertyMesh::GetRemainingSequenceTime() const
+{
+    const int32 duration = GetSequenceDuration(m_RenderParameters.m_SequenceID);
+    if (duration <= 0)
+        return 0;
+    const int32 remaining = duration - (GameTime() - m_RenderParameters.m_SequenceStartTime) % duration - 100;
+    return std::max(remaining, 0);
+}
+
+// The render object.
+
 void CPropertyMesh::CreateRenderObject()
 {
     const CGUIDVariation* variation = m_Owner ? m_Owner->GetVariationRecord() : nullptr;
     if (!variation)
         return;
     ReleaseRenderObject();
+    if (GetSequenceDuration(m_IdleSequenceID) <= 0) {
+        const int32 idle01 = g_pBalancing ? g_pBalancing->GetSequenceID(kIdleSequenceKind) : -1;
+        const std::map<int32, int32>& sequences = variation->GetSequenceDurations();
+        auto lowest = std::find_if(sequences.begin(), sequences.end(), [](const auto& s) { return s.second > 0; });
+        if (idle01 != -1 && GetSequenceDuration(idle01) > 0)
+            m_IdleSequenceID = idle01;
+        else
+            m_IdleSequenceID = lowest != sequences.end() ? lowest->first : -1;
+    }
     CALObjectPoolManager* layer = Layer();
-    if (!layer)
-        return;
-    m_RenderObjectID =
-        layer->AddStaticObject(variation->GetConfigurationName(), m_Position, &m_Rotation.x, m_Scale, 0);
-    m_RenderFlags = m_ShowMode == 0 ? (m_RenderFlags | kRenderFlagHidden) : (m_RenderFlags & ~kRenderFlagHidden);
-    layer->SetObjectState1(m_RenderObjectID, m_Colour);
-    layer->SetObjectRenderFlags(m_RenderObjectID, m_RenderFlags);
-    layer->SetObjectState2(m_RenderObjectID, m_Conditions);
+    if (layer && IsInterpolated()) {
+        m_RenderObjectID = layer->AddPooledObject(variation->GetConfigurationName());
+    } else if (layer) {
+        const int32 time = m_RenderParameters.m_RenderTime;
+        m_RenderObjectID = layer->AddStaticObject(variation->GetConfigurationName(), Target().m_Position,
+                                                  Target().m_Rotation, m_RenderParameters.GetScaleAt(time), 0);
+        SetBits(m_RenderParameters.m_Flags, kRenderFlagHidden, m_ShowMode == 0);
+        layer->SetObjectState1(m_RenderObjectID, GetColour());
+        layer->SetObjectRenderFlags(m_RenderObjectID, static_cast<int32>(m_RenderParameters.m_Flags));
+        layer->SetObjectState3(m_RenderObjectID, m_RenderParameters.m_Damage);
+        layer->SetObjectState2(m_RenderObjectID, m_RenderParameters.m_Conditions);
+        if (m_RenderParameters.m_GlyphIndex != 255)
+            layer->SetObjectGlyph(m_RenderObjectID, m_RenderParameters.m_GlyphIndex);
+        if (m_IdleSequenceID != -1) {
+            layer->PlayObjectSequence(m_RenderObjectID, m_IdleSequenceID, 1.0f);
+            m_RenderParameters.m_SequenceID = m_IdleSequenceID;
+            m_LastSequenceID = m_IdleSequenceID;
+            m_LastLoopedSequenceID = m_IdleSequenceID;
+        }
+    }
+    std::string sound = variation->GetConfigurationName().GetString();
+    if (sound.size() >= 3)
+        sound.replace(sound.size() - 3, 3, "snd");
+    m_SoundDescriptionID = CSoundManager::GetSoundDescriptionID(sound.c_str());
 }
 
 void CPropertyMesh::ReleaseRenderObject()
@@ -234,13 +448,112 @@ void CPropertyMesh::ReleaseRenderObject()
     CALObjectPoolManager* layer = Layer();
     if (!layer || m_RenderObjectID == -1)
         return;
-    layer->RemoveStaticObject(m_RenderObjectID);
+    if (IsInterpolated())
+        layer->ReleasePooledObject(m_RenderObjectID);
+    else
+        layer->RemoveStaticObject(m_RenderObjectID);
     m_RenderObjectID = -1;
 }
 
 void CPropertyMesh::RecreateRenderObject()
 {
-    // TODO: the idle sequence starts again when nothing was playing, once
-    // the mesh keeps its idle sequence.
     CreateRenderObject();
+    if (m_RenderParameters.m_SequenceID == -1) {
+        const int32 sequence = m_IdleSequenceID;
+        m_IdleSequenceID = -1;
+        PlaySequence(sequence, true, 1.0f, false);
+    }
+}
+
+// Per tick and per frame.
+
+void CPropertyMesh::Update()
+{
+    CGOPManager* manager = CGOPManager::GetInstance();
+    const bool catchingUp = manager && manager->IsCatchingUp();
+    const bool afterCatchUp = m_LastTickCatchingUp;
+    m_LastTickCatchingUp = catchingUp;
+    if (!IsInterpolated() || catchingUp)
+        return;
+    const float height = Start().m_Position[1];
+    m_RenderParameters.CopyMovementInfo();
+    Target().m_Time = GameTime();
+    if (afterCatchUp)
+        Start().m_Position[1] = height;
+}
+
+void CPropertyMesh::RefreshVisuals()
+{
+    if (m_ShowMode != 1 || Target().m_Colour[3] <= 0.1f)
+        return;
+    CGOPManager* manager = CGOPManager::GetInstance();
+    const CPropertyDataContainer* data = GetOwnerPropertyData();
+    const CPropertyDataMesh* meshData = data ? data->GetMesh() : nullptr;
+    const int32 now = GameTime();
+    if (manager && !manager->IsEditMode() && meshData && meshData->GetAmbient() > 0)
+        manager->PlayAssetAmbientSound(meshData->GetAmbient(), Target().m_Position);
+    if (m_SoundDescriptionID != -1 && m_RenderParameters.m_SequenceID != -1)
+        CSoundManager::PlayAnimationSounds(m_SoundDescriptionID, m_RenderParameters.m_SequenceID,
+                                           m_RenderParameters.m_RenderTime - m_RenderParameters.m_SequenceStartTime,
+                                           now - m_RenderParameters.m_SequenceStartTime, Target().m_Position,
+                                           m_RenderParameters.m_SequenceFactor);
+    m_RenderParameters.m_RenderTime = now;
+    SetCondition(kConditionWorldFlag, manager && (manager->GetWorldFlags() & kWorldFlagMask) != 0);
+    if (IsInterpolated()) {
+        if (m_Owner)
+            m_Owner->AdjustToGround();
+        if (CALObjectPoolManager* layer = Layer())
+            layer->SetObjectParameters(m_RenderObjectID, m_RenderParameters);
+    }
+    if (CGRIDClipper* clipper = manager ? manager->GetGRIDClipper() : nullptr)
+        if (m_Owner)
+            clipper->ShowInfluenceHighlight(m_Owner);
+}
+
+// Stored form.
+
+bool CPropertyMesh::Serialize(CInOut& ar, bool savegame)
+{
+    const bool reading = ar.IsReading();
+    ar.SerializeObjectMember("m_RenderParameters", m_RenderParameters);
+    if (reading && !savegame) {
+        const int32 now = GameTime();
+        m_RenderParameters.m_SequenceStartTime = now;
+        Target().m_Time = now + 100;
+        Start().m_Time = now;
+    }
+    ar.SerializeIntDefault("m_IdleSequenceID", m_IdleSequenceID, -1);
+    if (savegame) {
+        ar.SerializeIntDefault("m_LastSequenceID", m_LastSequenceID, 0);
+        ar.SerializeIntDefault("m_LastLoopedSequenceID", m_LastLoopedSequenceID, 0);
+        ar.SerializeFloatDefault("m_LastLoopedSequenceSpeed", m_LastLoopedSequenceSpeed, 1.0f);
+        ar.SerializeIntDefault("m_StartSequenceAfterCurrent", m_StartSequenceAfterCurrent, -1);
+        ar.SerializeIntDefault("m_ShowMode", m_ShowMode, 1);
+    }
+    if (!reading)
+        return true;
+    if (!savegame) {
+        CGOPManager* manager = CGOPManager::GetInstance();
+        CIslandRecord* island =
+            manager && m_Owner ? manager->GetIsland(manager->GetIslandIDAtPosition(m_Owner->m_Position), false)
+                               : nullptr;
+        if (island && island->GetID() != 0)
+            for (CRenderMovement& info : m_RenderParameters.m_Movement) {
+                D3DXQUATERNION rotation(info.m_Rotation);
+                island->LocalToWorldRotation(info.m_Position, rotation);
+                info.m_Rotation[0] = rotation.x;
+                info.m_Rotation[1] = rotation.y;
+                info.m_Rotation[2] = rotation.z;
+                info.m_Rotation[3] = rotation.w;
+            }
+        const CPropertyDataContainer* data = GetOwnerPropertyData();
+        if (m_Owner && data && data->HasGroup(PROPERTYGROUP_WALKING))
+            m_Owner->UpdateMeshTransform(m_Owner->m_Direction, 0, 0, kDegrees90, false);
+    } else {
+        m_RenderParameters.m_Flags &= ~static_cast<uint32>(kRenderFlagSavegameClear);
+    }
+    CreateRenderObject();
+    if (!savegame)
+        PlayIdleSequence(1.0f, false);
+    return true;
 }

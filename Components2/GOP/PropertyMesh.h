@@ -1,38 +1,52 @@
 #pragma once
 // The mesh property: the object's visible model. It keeps the object's
-// render state (transform, colour, flags, conditions, current sequence) and
-// hands every change to the abstraction layer's render object at once, so
-// the render side never reads simulation state.
+// render state (transform, colour, flags, conditions, damage, glyph, the
+// current sequence) in render parameters and owns the object's render
+// object in the abstraction layer's object pool.
+//
+// Why it is built this way:
+// - Two kinds by the asset's "MovementInterpolation": a static mesh sends
+//   every change at once as a queued object command; an interpolated mesh
+//   only changes its parameters and sends the whole block per refresh, the
+//   render side gliding from the start info to the target info by time.
+// - Floats are render values only; sequence timing is game time in ms.
+// - The render side never reads simulation state back.
 
 #include "Components2/GOP/ObjectProperty.h"
+#include "al/RenderParameters.h"
 #include "platform/D3DXMath.h"
 
 #include <string>
 
 class CALObjectPoolManager;
 
-// TODO: least form: a static render object only. It records what it is
-// given and hands it to the layer's object pool; interpolated meshes with
-// their two movement infos and parameter blocks, the idle sequence from the
-// balancing table, fades, glyphs, damage, animation and ambient sounds, the
-// stored form and the render object of loaded objects come with the mesh
-// property.
 class CPropertyMesh : public CObjectProperty {
 public:
+    static constexpr int32 kRenderFlagHidden = 0x10;
+    static constexpr int32 kRenderFlagTinted = static_cast<int32>(0x80000000u);
+    static constexpr int32 kConditionPlayerColour = 0x8000;
+    static constexpr int32 kConditionWorldFlag = 0x80;
+
     CPropertyMesh();
     ~CPropertyMesh() override;
 
     void Create(int32 mode) override;
-    // Placement render flags and the owner's player colour.
     void Notify(int32 mode) override;
+    void OnWorldStart(bool flag) override;
     void Destroy(int32 reason) override;
+    // The interpolation step of an interpolated mesh.
+    void Update() override;
     void GetName(std::string& name) const override { name = "PropertyMesh"; }
-    bool NeedsUpdate() const override { return false; }
+    void RefreshVisuals() override;
+    bool Serialize(CInOut& ar, bool savegame) override;
     int32 GetTypeID() const override { return PROPERTYTYPE_MESH; }
+    bool NeedsUpdate() const override { return IsInterpolated(); }
     int32 GetSize() const override { return static_cast<int32>(sizeof(CPropertyMesh)); }
 
-    // Render floats (x, height, z); "both" also sets the start of a glide,
-    // which a static mesh does not have.
+    // White colour, show mode, glyph and idle sequence from the asset.
+    void InitRenderState();
+
+    // Render floats (x, height, z); "both" also sets the start of a glide.
     void SetPosition(const float position[3], bool both);
     void SetRotation(const D3DXQUATERNION& rotation, bool both);
     void SetScale(float scale, bool both);
@@ -43,64 +57,81 @@ public:
     // RGBA; clears the tinted flag and marks the player colour as applied.
     void SetPlayerColour(const float colour[4]);
     void SetRenderFlag(int32 bits, bool on);
-    // The damage look, 0 (whole) to 255 (fallen).
-    void SetConditionValue(int32 value);
-    int32 GetConditionValue() const { return m_ConditionValue; }
+    // Only a change is applied and sent.
+    void SetCondition(int32 bits, bool on);
+    void SetDamage(uint8 damage);
+    void SetSequenceSpeed(float speed);
     // Starts the sequence at the start time (game milliseconds).
     void StartSequence(int32 sequence, int32 startTime, float speed);
     // A sequence of the owner's variation: looped, or once and then back to
     // the last looped one; after current waits for the end of the cycle.
     void PlaySequence(int32 sequence, bool looped, float speed, bool afterCurrent);
+    // -1 without an idle sequence, else 0.
+    int32 PlayIdleSequence(float speed, bool afterCurrent);
+    // False when unchanged or the variation lacks the sequence.
+    bool SetIdleSequence(int32 sequence, float speed, bool afterCurrent);
     // The waiting sequence is due: -1 when none waited, else 0.
     int32 OnSequenceTimer();
 
-    // A static render object of the owner's variation, replacing any older one.
+    // The render object of the owner's variation, replacing any older one.
     void CreateRenderObject();
     void ReleaseRenderObject();
     // After a variation change.
     void RecreateRenderObject();
-
-    void SetVisible(bool visible);
+    // Fades by 0.002 (out) or 0.001 (in) per elapsed ms; nothing is sent.
+    void Fade(bool fadeOut, bool fadeIn, int32 elapsed);
+    void SetStartHeight(float height);
+    // 1 shown, 0 hidden.
+    void SetShowMode(int32 mode);
+    int32 GetShowMode() const { return m_ShowMode; }
     bool IsVisible() const { return m_ShowMode == 1; }
+    // Ms left of the current cycle (less one tick), 0 when unknown.
+    int32 GetRemainingSequenceTime() const;
 
-    const float* GetPosition() const { return m_Position; }
-    const D3DXQUATERNION& GetRotation() const { return m_Rotation; }
-    float GetScale() const { return m_Scale; }
-    const float* GetColour() const { return m_Colour; }
-    int32 GetRenderFlags() const { return m_RenderFlags; }
-    int32 GetConditions() const { return m_Conditions; }
+    const float* GetPosition() const { return m_RenderParameters.m_Movement[0].m_Position; }
+    D3DXQUATERNION GetRotation() const { return D3DXQUATERNION(m_RenderParameters.m_Movement[0].m_Rotation); }
+    float GetScale() const { return m_RenderParameters.GetScaleAt(m_RenderParameters.m_RenderTime); }
+    // The colour at the render time.
+    const float* GetColour() const;
+    CRenderParameters* GetRenderParameters() { return &m_RenderParameters; }
     int32 GetRenderObjectID() const { return m_RenderObjectID; }
-    int32 GetCurSequenceID() const { return m_CurSequenceID; }
-    int32 GetCurSequenceStartTime() const { return m_CurSequenceStartTime; }
-    float GetCurSequenceSpeed() const { return m_CurSequenceSpeed; }
-    int32 GetLastSequenceID() const { return m_LastSequenceID; }
-    int32 GetStartSequenceAfterCurrent() const { return m_StartSequenceAfterCurrent; }
+    void CopyObjectIDToParameters() { m_RenderParameters.m_ObjectID = m_RenderObjectID; }
+    void ClearParametersObjectID() { m_RenderParameters.m_ObjectID = 0; }
 
-    static constexpr int32 kRenderFlagHidden = 0x10;
-    static constexpr int32 kRenderFlagTinted = static_cast<int32>(0x80000000u);
-    static constexpr int32 kConditionPlayerColour = 0x8000;
+    int32 GetRenderFlags() const { return static_cast<int32>(m_RenderParameters.m_Flags); }
+    int32 GetConditions() const { return m_RenderParameters.m_Conditions; }
+    int32 GetCurSequenceID() const { return m_RenderParameters.m_SequenceID; }
+    int32 GetCurSequenceStartTime() const { return m_RenderParameters.m_SequenceStartTime; }
+    float GetCurSequenceSpeed() const { return m_RenderParameters.m_SequenceFactor; }
+    int32 GetIdleSequenceID() const { return m_IdleSequenceID; }
+    int32 GetLastSequenceID() const { return m_LastSequenceID; }
+    int32 GetLastLoopedSequenceID() const { return m_LastLoopedSequenceID; }
+    float GetLastLoopedSequenceSpeed() const { return m_LastLoopedSequenceSpeed; }
+    int32 GetStartSequenceAfterCurrent() const { return m_StartSequenceAfterCurrent; }
+    bool IsInterpolated() const;
 
 private:
     // The layer's object pool, or null without a layer.
     static CALObjectPoolManager* Layer();
     // Sequence durations of the owner's variation; 0 when it lacks the sequence.
     int32 GetSequenceDuration(int32 sequence) const;
-    void SendColour();
+    CRenderMovement& Target() { return m_RenderParameters.m_Movement[0]; }
+    CRenderMovement& Start() { return m_RenderParameters.m_Movement[1]; }
+    void SendTransform();
+    void SendColour(const float colour[4]);
+    void ApplyOwnerPlayerColour();
 
-    float m_Position[3] = {0.0f, 0.0f, 0.0f};
-    D3DXQUATERNION m_Rotation {0.0f, 0.0f, 0.0f, 1.0f};
-    float m_Scale = 1.0f;
-    float m_Colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    int32 m_RenderFlags = 0;
-    int32 m_Conditions = 0;
-    int32 m_ConditionValue = 0;
+    CRenderParameters m_RenderParameters;
     int32 m_RenderObjectID = -1;
-    int32 m_CurSequenceID = -1;
-    int32 m_CurSequenceStartTime = 0;
-    float m_CurSequenceSpeed = 1.0f;
+    int32 m_IdleSequenceID = -1;
     int32 m_LastSequenceID = 0;
     int32 m_LastLoopedSequenceID = 0;
     float m_LastLoopedSequenceSpeed = 1.0f;
-    int32 m_StartSequenceAfterCurrent = -1;
     int32 m_ShowMode = 1;
+    int32 m_SoundDescriptionID = -1;
+    int32 m_StartSequenceAfterCurrent = -1;
+    // Local: whether the last tick ran as a catch-up tick of its frame.
+    bool m_LastTickCatchingUp = false;
+    // Local answer buffer of GetColour.
+    mutable float m_ColourAt[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 };

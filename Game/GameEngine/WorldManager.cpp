@@ -2,6 +2,8 @@
 
 #include "Components2/GOP/BaseObject.h"
 #include "Components2/GOP/BaseObjectManager.h"
+#include "Components2/GOP/StreetBuilder.h"
+#include "Components2/GOP/StreetPlanner.h"
 #include "Game/GameMemPoolManager.h"
 #include "Game/Actions/GameActionFactory.h"
 #include "Game/EventManager.h"
@@ -206,12 +208,20 @@ bool CWorldManager::GetInfluenceRange(int32 guid, int32, int32, int32& range)
     return range != 0;
 }
 
-bool CWorldManager::CanBuildOverStreets(int32, CAreaShape&)
+bool CWorldManager::CanBuildOverStreets(int32 player, CAreaShape& shape)
 {
-    // TODO: least form (issue "Streets: the street network and its
-    // queries"): false when a street node under the shape lies in the
-    // territory of a player towards whom this one's diplomacy status is
-    // above 1. Without a street network no node is known to be in the way.
+    CStreetBuilder* streets = GetStreetBuilder();
+    if (!streets)
+        return true;
+    std::vector<int32> nodes;
+    streets->GetPlanner()->CollectStreetNodesInRect(shape, nodes);
+    for (int32 id : nodes) {
+        const CFixedVector2 position = streets->GetStreetNode(id)->GetPosition();
+        const int32 owner = GetTerritoryOwnerAt(CFixedVector3(position.m_x, 0, position.m_z), 0);
+        // Streets of players at peace or better are theirs to keep.
+        if (owner >= 0 && owner < kPlayerCount && owner != player && GetTreatyStatus(player, owner) > 1)
+            return false;
+    }
     return true;
 }
 

@@ -434,7 +434,7 @@ void CPropertyHitpoints::UpdateDamageLook() const
     // From 0 at full health to the start value at the threshold, then on to 255 at 0.
     const int64 look = share > threshold ? (10000 - share) * start / (10000 - threshold)
                                          : 255 - (255 - start) * share / threshold;
-    mesh->SetConditionValue(static_cast<int32>(look));
+    mesh->SetDamage(static_cast<uint8>(std::clamp<int64>(look, 0, 255)));
 }
 
 void CPropertyHitpoints::StartFire(CHandle* attacker, bool notify)

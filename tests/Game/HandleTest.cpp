@@ -10,6 +10,7 @@
 
 #include "Components2/GOP/BaseObjectManager.h"
 #include "Components2/GOP/GOPManager.h"
+#include "Components2/GOP/GUIDVariation.h"
 #include "Game/EventManager.h"
 #include "Game/GameEngine/ActiveTransaction.h"
 #include "Game/GameEngine/GameEngine.h"
@@ -106,6 +107,8 @@ protected:
     static void SetEveryMember(CHandle& object)
     {
         object.m_Status = CHandle::STATUS_HIDDEN;
+        // A hidden handle's mesh is hidden as reading makes it.
+        object.SetVisible(false);
         object.m_KIModules = {4, 9};
         object.m_BirthTime = 1200;
         object.SetHandleName(CZQStringW("Anna"));
@@ -225,6 +228,9 @@ TEST_F(HandleTest, GameObjectPropertyOfUpdateOrder32RunsAfterEveryOther)
 
 TEST_F(HandleTest, HandleSavegameGoldenTextAndRoundTrip)
 {
+    // The mesh stores its sequences: the variation comes fresh from its file,
+    // not with sequences an earlier test gave it.
+    CGUIDManager::GetInstance().Clear();
     CHandle* object = Make(kWarehouse, 1);
     ASSERT_NE(object, nullptr);
     SetEveryMember(*object);

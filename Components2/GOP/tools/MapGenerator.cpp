@@ -18,6 +18,7 @@
 
 #include "Components2/GOP/BaseObject.h"
 #include "Components2/GOP/GOPManager.h"
+#include "Components2/GOP/StreetBuilder.h"
 #include "al/MapPlayerInfo.h"
 #include "data/AssetDefinitions.h"
 #include "engine/base/AreaShape.h"
@@ -47,6 +48,16 @@ struct SObject {
     int32 m_Player = 0;
 };
 
+// A straight or L-shaped street run over island-local tile centres: along x
+// from (x0, z0) to (x1, z0), then along z to (x1, z1).
+struct SStreet {
+    int32 m_GUID = 10;
+    int32 m_X0 = 0;
+    int32 m_Z0 = 0;
+    int32 m_X1 = 0;
+    int32 m_Z1 = 0;
+};
+
 struct SLand {
     bool m_Ellipse = false;
     double m_A = 0.0;
@@ -72,6 +83,7 @@ struct SIsland {
     std::vector<SObject> m_Objects;
     std::vector<CIslandAIPoint> m_AIPoints;
     std::vector<CAreaShape> m_Blockers;
+    std::vector<SStreet> m_Streets;
 };
 
 struct SWorld {
@@ -189,6 +201,12 @@ bool ParseDescription(const std::string& path, SWorld& world)
             if (!(line >> point.m_AIPointID >> point.m_RasterPosition.x >> point.m_RasterPosition.y))
                 return Fail(number, "aipoint <id> <x> <z>");
             island->m_AIPoints.push_back(point);
+        } else if (keyword == "street") {
+            SStreet street;
+            if (!(line >> street.m_GUID >> street.m_X0 >> street.m_Z0 >> street.m_X1 >> street.m_Z1) ||
+                street.m_GUID < 10 || street.m_GUID > 25)
+                return Fail(number, "street <GUID 10..25> <x0> <z0> <x1> <z1>");
+            island->m_Streets.push_back(street);
         } else if (keyword == "blocker") {
             double x = 0.0;
             double z = 0.0;
@@ -238,6 +256,41 @@ struct SReleaseObjects {
     ~SReleaseObjects() { m_Manager.ReleaseAllObjects(); }
 };
 
+// Each run is laid and committed as the game lays a street.
+bool LayStreets(CGOPManager& manager, const SIsland& island)
+{
+    CStreetBuilder* streets = manager.GetStreetBuilder();
+    for (const SStreet& street : island.m_Streets) {
+        std::vector<CStreetPoint> points;
+        auto add = [&](int32 x, int32 z) {
+            CStreetPoint point;
+            point.m_Position = CFixedVector2(static_cast<int64>(x) * 4096 + 2048, static_cast<int64>(z) * 4096 + 2048);
+            points.push_back(point);
+        };
+        const int32 dx = street.m_X1 >= street.m_X0 ? 1 : -1;
+        const int32 dz = street.m_Z1 >= street.m_Z0 ? 1 : -1;
+        for (int32 x = street.m_X0;; x += dx) {
+            add(x, street.m_Z0);
+            if (x == street.m_X1)
+                break;
+        }
+        for (int32 z = street.m_Z0; z != street.m_Z1;) {
+            z += dz;
+            add(street.m_X1, z);
+        }
+        for (const CStreetPoint& point : points)
+            if (point.m_Position.m_x >= static_cast<int64>(island.m_Width) * 4096 ||
+                point.m_Position.m_z >= static_cast<int64>(island.m_Height) * 4096 || point.m_Position.m_x < 0 ||
+                point.m_Position.m_z < 0) {
+                std::fprintf(stderr, "island %s: a street leaves the island\n", island.m_Name.c_str());
+                return false;
+            }
+        streets->SnapPointsToNodes(points);
+        streets->SetTempStreet(points, true, true, street.m_GUID - 10, 0, IsAreaStreet(street.m_GUID), 0);
+    }
+    return true;
+}
+
 bool WriteIsland(const SIsland& island, int32 index, const std::filesystem::path& folder)
 {
     CGOPManager manager(nullptr);
@@ -263,6 +316,8 @@ bool WriteIsland(const SIsland& island, int32 index, const std::filesystem::path
             return false;
         }
     }
+    if (!LayStreets(manager, island))
+        return false;
     const std::string path = (folder / island.m_File).string();
     if (!manager.SaveIslandFile(path.c_str())) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());

@@ -344,10 +344,12 @@ TEST_F(BaseObjectRenderTest, TheMeshHandsTransformColourAndSequenceToItsRenderOb
     CALObjectPoolManager& pool = m_Layer.GetObjectPoolManager();
     CTestObject object;
     Place(object, 4 * kOne, 6 * kOne, 90 * kDegree);
-    object.UseVariation(Variation(CIfoBuilder().Sequence(5, 1000)));
+    object.UseVariation(Variation(CIfoBuilder().Sequence(5, 1000).Sequence(7, 1000)));
     CPropertyMesh mesh;
     object.Attach(&mesh);
     ASSERT_GE(mesh.GetRenderObjectID(), 0);
+    // Without an idle sequence of the asset the lowest sequence idles.
+    EXPECT_EQ(mesh.GetIdleSequenceID(), 5);
     const CALObjectPoolManager::SStaticObject* render = pool.FindStaticObject(mesh.GetRenderObjectID());
     ASSERT_NE(render, nullptr);
     EXPECT_FLOAT_EQ(render->m_Position[0], 4.0f);
@@ -380,12 +382,13 @@ TEST_F(BaseObjectRenderTest, TheMeshHandsTransformColourAndSequenceToItsRenderOb
     EXPECT_FLOAT_EQ(object.GetOrientation().y, 1.0f);
     EXPECT_FLOAT_EQ(render->m_Rotation[1], 1.0f);
 
-    object.SetMeshSequence(5, 1.5f, 0);
     EXPECT_EQ(render->m_SequenceID, 5);
+    object.SetMeshSequence(7, 1.5f, 0);
+    EXPECT_EQ(render->m_SequenceID, 7);
     EXPECT_FLOAT_EQ(render->m_SequenceSpeed, 1.5f);
     // A sequence the variation does not hold is ignored.
     object.SetMeshSequence(9, 1.0f, 0);
-    EXPECT_EQ(render->m_SequenceID, 5);
+    EXPECT_EQ(render->m_SequenceID, 7);
 
     object.SetVisible(false);
     EXPECT_FALSE(object.IsVisible());

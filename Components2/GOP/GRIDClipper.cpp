@@ -1,8 +1,63 @@
 #include "Components2/GOP/GRIDClipper.h"
 
+#include "Components2/GOP/BaseObject.h"
+#include "Components2/GOP/BaseObjectManager.h"
+#include "Components2/GOP/GOPManager.h"
 #include "Components2/GOP/StreetBuilder.h"
+#include "al/ALImplementation.h"
 
 #include <algorithm>
+
+namespace {
+
+const char* const kSettingsFiles[6] = {
+    "data/config/engine/AmbientMap.xml",      "data/config/engine/SurfSettings.xml",
+    "data/config/engine/LakeSettings.xml",    "data/config/engine/RiverSettings.xml",
+    "data/config/engine/SandbankSettings.xml", "data/config/engine/FogbankSettings.xml",
+};
+
+} // namespace
+
+CGRIDClipper::CGRIDClipper(CGRIDManager* gridManager) : m_GRIDManager(gridManager)
+{
+    CGOPManager* manager = CGOPManager::GetInstance();
+    m_RenderLayer = manager ? manager->GetGameInterface() : nullptr;
+    for (int32 i = 0; i < 6; ++i)
+        m_SettingsFiles[i] = CZQString(kSettingsFiles[i]);
+    // TODO: the render layer's environment reading of the six files and the
+    // clipper's own reading of AmbientMap.xml (issue 50); until then the
+    // default island settings and the global areas stay empty.
+    std::fill(m_GhostColour, m_GhostColour + 4, 1.0f);
+    m_SingleCellMode = false;
+    m_RedWhenInvalid = true;
+}
+
+CGRIDClipper::~CGRIDClipper()
+{
+    ReleaseAllPreviewObjects();
+}
+
+CALObjectPoolManager* CGRIDClipper::Pool() const
+{
+    return m_RenderLayer ? &m_RenderLayer->GetObjectPoolManager() : nullptr;
+}
+
+void CGRIDClipper::ReleaseAllPreviewObjects()
+{
+    CALObjectPoolManager* pool = Pool();
+    if (!pool)
+        return;
+    // Each id once: the pooled ones and the ones out of their pools.
+    std::set<int32> ids;
+    for (const auto& entry : m_PreviewPools)
+        ids.insert(entry.second.begin(), entry.second.end());
+    for (const auto& entry : m_PoolOfID)
+        ids.insert(entry.first);
+    for (int32 id : ids)
+        pool->RemoveStaticObject(id);
+    m_PreviewPools.clear();
+    m_PoolOfID.clear();
+}
 
 void CGRIDClipper::SetCellGrid(int32 worldWidth, int32 worldHeight, int32 cellWidth, int32 cellHeight)
 {
@@ -22,27 +77,31 @@ void CGRIDClipper::ToggleDisplayFlag(uint32 bits)
     SetDisplayFlag(bits, !HasDisplayFlag(bits));
 }
 
-void CGRIDClipper::UpdateVisibleObjects(bool objectsChanged)
+void CGRIDClipper::UpdateVisibleObjects(bool /*objectsChanged*/)
 {
-    (void)objectsChanged;
     ++m_FrameCounter;
-    // TODO: the render layer's visible tile rectangles, the refresh of the
-    // objects inside them and the debug overlays; no camera exists yet, so
-    // nothing is visible.
-    m_VisibleObjectCount = 0;
-}
-
-void CGRIDClipper::RefreshPreviewObjects()
-{
-    // TODO: the preview upkeep (street previews, frame previews, ghost, pulse).
+    CGOPManager* manager = CGOPManager::GetInstance();
+    m_VisibleRects.clear();
+    m_VisibleObjects.clear();
+    if (m_RenderLayer && manager)
+        m_RenderLayer->GetObjectLayer().GetVisibleTileRects(RECT {0, 0, manager->GetWidth(), manager->GetHeight()},
+                                                           m_VisibleRects);
+    // TODO: the debug overlays of the display flags (issue 50).
+    if (manager && !m_VisibleRects.empty())
+        for (int32 index : {CGOPManager::REGISTRY_HANDLE, CGOPManager::REGISTRY_SIMPLE})
+            if (CBaseObjectManager* registry = manager->GetRegistry(index))
+                registry->QueryCells(m_VisibleRects, m_VisibleObjects);
+    for (CBaseObject* object : m_VisibleObjects)
+        object->RefreshVisuals();
+    m_VisibleObjectCount = static_cast<int32>(m_VisibleObjects.size());
 }
 
 void CGRIDClipper::UpdateFrame()
 {
-    // TODO: the drag rectangle and the per-frame debug drawing.
+    // TODO: the drag rectangle and the per-frame debug drawing (issue 50).
 }
 
-// TODO: the environment hand-over to the render layer; no render layer exists yet.
+// TODO: the environment hand-over to the render layer (issue 50).
 void CGRIDClipper::UpdateSurfLines() {}
 void CGRIDClipper::UpdateAmbientMap() {}
 void CGRIDClipper::UpdateLakes() {}
@@ -54,27 +113,27 @@ void CGRIDClipper::UpdateTerrainNormalSplines() {}
 void CGRIDClipper::RefreshRect(const RECT& tiles)
 {
     // TODO: refresh the environment regions and preview objects that meet
-    // the rectangle and list the objects touched; no region exists yet.
+    // the rectangle and list the objects touched (issue 50).
     (void)tiles;
 }
 
 void CGRIDClipper::ResetPreviewState()
 {
     m_PreviewTargetHID = 0;
-    m_PreviewCount = 0;
     m_PreviewValid = true;
 }
 
 void CGRIDClipper::SetPreview(int32 guid)
 {
-    // TODO: the ghost's render object and placement request.
+    if (guid == -1)
+        CancelPlacement();
     m_GhostGUID = guid;
 }
 
 void CGRIDClipper::ClearPreviewObjects()
 {
-    // TODO: release the preview render objects once they exist.
-    m_PreviewCount = 0;
+    ReleaseGhostObjects(true);
+    m_PreviewRecords.clear();
 }
 
 void CGRIDClipper::AddToSelection(int32 hid)
@@ -101,29 +160,27 @@ void CGRIDClipper::SelectOnly(int32 hid)
     m_Selection.push_back(hid);
 }
 
+void CGRIDClipper::MarkObject(int32 hid, bool front)
+{
+    if (std::find(m_MarkedObjects.begin(), m_MarkedObjects.end(), hid) != m_MarkedObjects.end())
+        return;
+    m_MarkedObjects.insert(front ? m_MarkedObjects.begin() : m_MarkedObjects.end(), hid);
+}
+
 int32 CGRIDClipper::GetMemorySize() const
 {
-    int32 size = static_cast<int32>(sizeof(*this));
-    size += static_cast<int32>((m_Selection.capacity() + m_TouchedHIDs.capacity()) * sizeof(int32));
+    size_t size = sizeof(*this);
+    size += (m_Selection.capacity() + m_TouchedHIDs.capacity() + m_MarkedObjects.capacity() +
+             m_GhostParts.capacity() + m_FramePreviews.capacity()) *
+            sizeof(int32);
+    size += (m_PreviewRecords.capacity() + m_CombinedRecords.capacity()) * sizeof(SPreviewRecord);
+    size += (m_VisibleRects.capacity()) * sizeof(RECT) +
+            (m_VisibleObjects.capacity() + m_ScratchObjects.capacity()) * sizeof(void*);
     for (const auto& entry : m_ChunkDecorations)
-        size += static_cast<int32>(sizeof(entry) + entry.second.capacity() * sizeof(int32));
-    return size;
-}
-
-// TODO: the bridge preview objects come with the placement preview (this
-// issue's next step); the count is kept.
-void CGRIDClipper::SetStreetBridgePreviews(const std::vector<CStreetBridgeRecord>& bridges)
-{
-    m_StreetBridgeCount = static_cast<int32>(bridges.size());
-}
-
-void CGRIDClipper::RemoveStreetBridgePreviews()
-{
-    m_StreetBridgeCount = 0;
-}
-
-// TODO: the influence tints come with the placement preview (this issue's next step).
-void CGRIDClipper::ShowInfluenceHighlight(CBaseObject* object)
-{
-    (void)object;
+        size += sizeof(entry) + entry.second.capacity() * sizeof(int32);
+    for (const auto& entry : m_PreviewPools)
+        size += sizeof(entry) + entry.second.capacity() * sizeof(int32);
+    size += m_PoolOfID.size() * (sizeof(int32) + sizeof(void*) + 4 * sizeof(void*));
+    size += m_HiddenObjects.size() * (sizeof(int32) + 1 + 4 * sizeof(void*));
+    return static_cast<int32>(size);
 }

@@ -2,34 +2,76 @@
 // The grid clipper: the object manager's companion between the world grid
 // and what the player sees and does. It clips the world to the camera each
 // frame, hands the islands' environment features to the render layer, keeps
-// the selection, the placement preview and the debug display flags. Nothing
-// of it is saved with a game; the object manager owns exactly one and
-// forwards most calls to it.
+// the selection and shows the placement preview (the ghost, area fills,
+// bridge and wall previews, decorations). Nothing of it is saved with a
+// game; the object manager owns exactly one and forwards most calls to it.
+//
+// Why it is built this way:
+// - Preview objects are pooled per model name and hidden when released, so
+//   moving the cursor creates no render objects once the pools are filled.
+// - The preview changes no simulation state: its random numbers come from
+//   the run-time generator, its pulse from the render layer's game time.
+// - Working lists (visible rectangles, visible objects, combined preview
+//   records) are members reused from frame to frame.
 
+#include "Components2/GOP/ObjectPlacement.h"
+#include "engine/base/AreaShape.h"
+#include "engine/base/FixedVector.h"
+#include "engine/base/ZQString.h"
 #include "platform/PlatformTypes.h"
 #include "platform/Rect.h"
 
 #include <map>
+#include <random>
+#include <set>
 #include <vector>
 
+class CALImplementation;
+class CALObjectPoolManager;
+class CAreaShape;
 class CBaseObject;
 class CGRIDManager;
 struct CStreetBridgeRecord;
 
-// TODO: least form for the object manager. Built: the cell grid, the display
-// flags, the debug layer, the selection list, the preview state the manager
-// reads and writes, the reachability display mode, the chunk decorations
-// table and the list of HIDs touched by a refresh. Missing: the render layer
-// link, the per-frame clip to the camera, the environment hand-over and the
-// ambient map, area drags and marking, the placement ghost with its preview
-// objects, the region refresh behind RefreshRect and the debug overlays.
+// One previewed object.
+struct SPreviewRecord
+{
+    int32 m_GUID = 0;
+    int32 m_Variation = 0;
+    CFixedVector3 m_Position;
+    int64 m_Direction = 0;
+    int32 m_RenderObjectID = -1;
+    float m_Colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+};
+
+// What the placement window asks the ghost for.
+struct SPlacementObjectRequest
+{
+    int32 m_IslandID = 0;
+    int32 m_PlayerID = 0;
+    int32 m_GUID = -1;
+    CFixedVector3 m_Position;
+    int64 m_Direction = 0;
+    int32 m_Variation = 0;
+    bool m_Flag = false;
+    bool m_AutoRotate = false;
+    int32 m_Value = 0;
+    POINT m_StartTile {-1, -1};
+};
+
+// TODO: least form for the object manager in parts still to come: the
+// environment hand-over and the ambient map (issue 50), area drags and
+// marking beyond the recorded HIDs (issue 49), the region refresh behind
+// RefreshRect and the debug overlays (issue 50).
 class CGRIDClipper
 {
 public:
     static constexpr uint32 kInitialDisplayFlags = 0x17F;
+    static constexpr int32 kPreviewRenderFlags = static_cast<int32>(0x80000000u);
+    static constexpr int32 kHiddenRenderFlags = 16;
 
-    explicit CGRIDClipper(CGRIDManager* gridManager) : m_GRIDManager(gridManager) {}
-    virtual ~CGRIDClipper() = default;
+    explicit CGRIDClipper(CGRIDManager* gridManager);
+    virtual ~CGRIDClipper();
     CGRIDClipper(const CGRIDClipper&) = delete;
     CGRIDClipper& operator=(const CGRIDClipper&) = delete;
 
@@ -40,6 +82,7 @@ public:
     int32 GetCellSizeX() const { return m_CellSizeX; }
     int32 GetCellSizeY() const { return m_CellSizeY; }
     CGRIDManager* GetGRIDManager() const { return m_GRIDManager; }
+    CALImplementation* GetRenderLayer() const { return m_RenderLayer; }
 
     void SetDisplayFlag(uint32 bits, bool on);
     // True when any of the bits is set.
@@ -50,13 +93,19 @@ public:
     void SetDebugLayer(int32 layer) { m_DebugLayer = layer; }
     int32 GetDebugLayer() const { return m_DebugLayer; }
 
-    // Once per frame of the game process.
+    // Once per frame of the game process: every object inside the camera's
+    // tile rectangles refreshes its visuals.
     void UpdateVisibleObjects(bool objectsChanged);
     int32 GetFrameCounter() const { return m_FrameCounter; }
     int32 GetVisibleObjectCount() const { return m_VisibleObjectCount; }
     // Once per rendered frame, at the swap of the render queues.
-    void RefreshPreviewObjects();
+    void RefreshPreviewObjects() { UpdatePreviews(); }
     void UpdateFrame();
+
+    // The six settings files and what AmbientMap.xml gave.
+    const CZQString& GetSettingsFileName(int32 index) const { return m_SettingsFiles[index]; }
+    const CZQString& GetDefaultNorthIslandSetting() const { return m_DefaultNorthSetting; }
+    const CZQString& GetDefaultSouthIslandSetting() const { return m_DefaultSouthSetting; }
 
     // Environment hand-over after a world load, in this order.
     void UpdateSurfLines();
@@ -73,14 +122,14 @@ public:
     std::vector<int32>& GetTouchedHIDs() { return m_TouchedHIDs; }
     void ClearTouchedHIDs() { m_TouchedHIDs.clear(); }
 
-    // Preview (the placement ghost): GUID -1 means none.
+    // Preview state the object manager reads and writes.
     void ResetPreviewState();
     void SetPreview(int32 guid);
     void ClearPreviewObjects();
     int32 GetGhostGUID() const { return m_GhostGUID; }
     int32 GetPreviewTargetHID() const { return m_PreviewTargetHID; }
     void SetPreviewTargetHID(int32 hid) { m_PreviewTargetHID = hid; }
-    int32 GetPreviewCount() const { return m_PreviewCount; }
+    int32 GetPreviewCount() const { return static_cast<int32>(m_PreviewRecords.size()); }
     bool IsPreviewValid() const { return m_PreviewValid; }
     void SetPreviewValid(bool valid) { m_PreviewValid = valid; }
     // Draw the ghost red while it can not be placed.
@@ -103,23 +152,87 @@ public:
     void SetSelection(const std::vector<int32>& hids) { m_Selection = hids; }
     const std::vector<int32>& GetSelection() const { return m_Selection; }
 
-    // Decoration objects per chunk key; a missing key gets an empty entry.
+    // TODO: the marking of area drags (issue 49): the HIDs are recorded only.
+    void MarkObject(int32 hid, bool front);
+    void ClearMarkedObjects() { m_MarkedObjects.clear(); }
+    const std::vector<int32>& GetMarkedObjects() const { return m_MarkedObjects; }
+
+    // Preview objects: pooled per model name.
+    int32 AcquirePreviewObject(const CZQString& model, const float position[3], const float rotation[4], float alpha);
+    void ReleasePreviewObject(int32 id);
+    void AddGhostPart(const CZQString& model, const float position[3], const float rotation[4], float alpha);
+    void ReleaseGhostObjects(bool keepGhost);
+    const std::vector<int32>& GetGhostParts() const { return m_GhostParts; }
+    int32 GetGhostRenderObject() const { return m_GhostRenderObject; }
+
+    // Decorations of one 16 x 16-tile chunk by its chunk coordinates.
+    void SetChunkDecorations(int32 a, int32 b, const std::vector<CStreetBridgeRecord>& items);
+    void RemoveChunkDecorations(int32 key);
+    static int32 ChunkKey(int32 a, int32 b);
+    // A missing key gets an empty entry.
     std::vector<int32>& GetChunkDecorations(int32 key) { return m_ChunkDecorations[key]; }
-    void RemoveChunkDecorations(int32 key) { m_ChunkDecorations.erase(key); }
     bool HasChunkDecorations(int32 key) const { return m_ChunkDecorations.count(key) != 0; }
 
-    // The bridges of the planned street; an empty list removes them.
+    // The own records, or with combined those of the registered lists after them.
+    const std::vector<SPreviewRecord>& GetPreviewRecords(bool combined);
+    // A list of at least one item is registered, an empty one unregistered.
     void SetStreetBridgePreviews(const std::vector<CStreetBridgeRecord>& bridges);
-    void RemoveStreetBridgePreviews();
-    int32 GetStreetBridgePreviewCount() const { return m_StreetBridgeCount; }
+    void RemoveStreetBridgePreviews(const std::vector<CStreetBridgeRecord>& bridges);
+    int32 GetRegisteredListCount() const { return static_cast<int32>(m_RegisteredLists.size()); }
+    void AddFramePreview(const CZQString& model, const float position[3], const float rotation[4], int32 guid,
+                         int32 variation, const float colour[4]);
+    void ReleaseFramePreviews();
+    const std::vector<int32>& GetFramePreviews() const { return m_FramePreviews; }
+
+    // Ghost and area placement; true when placeable.
+    bool SetPlacementObject(SPlacementObjectRequest& request);
+    bool SetAreaPlacement(int32 player, int32 guid, int32 variation, const CFixedVector3& corner1,
+                          const CFixedVector3& corner2);
+    void UpdateAreaPlacement();
+    void CancelPlacement();
+    void ShowWallPreview(bool showInvalid);
+    void SetGhostColour(const float colour[4]);
+    bool GetGhostShape(CAreaShape& shape);
+    bool CanPlaceGhost();
+    const CFixedVector3& GetGhostPosition() const { return m_StartPosition; }
+    int64 GetGhostDirection() const { return m_GhostDirection; }
+    float GetGhostAlpha() const { return m_GhostAlpha; }
+    bool GetPlacementResult() const { return m_PlacementResult; }
+
+    // Per frame.
+    void UpdatePreviews();
+    void UpdateGhost();
+    void UpdatePreviewPulse();
+    // The pulse of the render layer's game time: ghost 0.2 .. 0.9, preview.
+    static float GhostPulseAlpha(int32 time);
+    static float PreviewPulseAlpha(int32 time);
+
+    // Objects under the ghost: hidden (fade false) or faded to 0.4.
+    void HideObjectUnderGhost(CBaseObject* object, bool fade);
+    void HideObjectsUnderGhost();
+    void RestoreHiddenObjects();
+    const std::map<int32, bool>& GetHiddenObjects() const { return m_HiddenObjects; }
 
     // Tints the object when the ghost's influence reaches it.
     void ShowInfluenceHighlight(CBaseObject* object);
+    void AddInfluenceHighlight(CBaseObject* object, const float colour[4]);
+    void RemoveInfluenceHighlight(CBaseObject* object);
+    const std::set<int32>& GetInfluenceHighlighted() const { return m_InfluenceHighlighted; }
 
     int32 GetMemorySize() const;
 
 private:
+    CALObjectPoolManager* Pool() const;
+    void ReleaseAllPreviewObjects();
+    // Position floats and the yaw quaternion of a direction.
+    static void ToRender(const CFixedVector3& position, int64 direction, float out[3], float rotation[4]);
+    void ColourObject(int32 id, const float colour[4], bool previewFlags);
+    // Tests a candidate; on success appends a ghost part and a record.
+    bool AddAreaCandidate(CFixedVector3 position, int64 direction, int32 variation, bool switchesOff);
+    bool TestPlacement(CObjectPlacement& request);
+
     CGRIDManager* m_GRIDManager;
+    CALImplementation* m_RenderLayer = nullptr;
     int32 m_CellCountX = 0;
     int32 m_CellCountY = 0;
     int32 m_CellSizeX = 1;
@@ -129,14 +242,50 @@ private:
     int32 m_VisibleObjectCount = 0;
     int32 m_DebugLayer = 0;
     std::vector<int32> m_Selection;
+    std::vector<int32> m_MarkedObjects;
+    std::set<int32> m_InfluenceHighlighted;
     std::vector<int32> m_TouchedHIDs;
+
+    CObjectPlacement m_PlacementRequest {CAreaShape(), 0, -1, -1, -1};
+    int32 m_PlayerID = 0;
     int32 m_GhostGUID = -1;
-    int32 m_PreviewTargetHID = 0;
-    int32 m_PreviewCount = 0;
-    bool m_PreviewValid = true;
+    CFixedVector3 m_StartPosition;
+    CFixedVector3 m_EndPosition;
+    int64 m_GhostDirection = 0;
+    int32 m_GhostVariation = 0;
+    int32 m_GhostRenderObject = -1;
+    std::vector<int32> m_GhostParts;
+    bool m_PlacementResult = false;
+    float m_GhostAlpha = 1.0f;
+    float m_GhostColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     bool m_RedWhenInvalid = true;
+    bool m_SingleCellMode = false;
+    std::vector<SPreviewRecord> m_PreviewRecords;
+    std::vector<int32> m_FramePreviews;
+    // In registration order, so the combined records come in a fixed order.
+    std::vector<const std::vector<CStreetBridgeRecord>*> m_RegisteredLists;
+    std::map<int32, std::vector<int32>> m_ChunkDecorations;
+    std::map<int32, bool> m_HiddenObjects;
+    std::map<CZQString, std::vector<int32>> m_PreviewPools;
+    std::map<int32, std::vector<int32>*> m_PoolOfID;
+
+    CZQString m_SettingsFiles[6];
+    CZQString m_DefaultNorthSetting;
+    CZQString m_DefaultSouthSetting;
+
+    // Preview state the object manager reads and writes.
+    int32 m_PreviewTargetHID = 0;
+    bool m_PreviewValid = true;
     int32 m_Value = 0;
     int32 m_ReachabilityDisplay = -1;
-    std::map<int32, std::vector<int32>> m_ChunkDecorations;
-    int32 m_StreetBridgeCount = 0;
+    // The last world tick the street tool's preview saw.
+    int32 m_LastPreviewTick = -1;
+
+    // Working lists reused from frame to frame.
+    std::vector<RECT> m_VisibleRects;
+    std::vector<CBaseObject*> m_VisibleObjects;
+    std::vector<SPreviewRecord> m_CombinedRecords;
+    std::vector<CBaseObject*> m_ScratchObjects;
+    // The area fill's candidates are local to the player: never the game's table.
+    std::minstd_rand m_LocalRandom;
 };

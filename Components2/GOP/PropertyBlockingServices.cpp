@@ -77,9 +77,8 @@ void QueryObjects(const CMatchInfo& filter, std::vector<CBaseObject*>& out)
         out.push_back(best);
 }
 
-// TODO: the street segment areas of the rectangle (the street builder's
-// CollectSegmentAreasInRect) join as street shapes once the street network
-// exists; until then no street area is re-marked here.
+// The layers are cleared first, so the street areas of the rectangle are
+// marked again with the footprints.
 void RebuildBlockersInRect(const RECT& tiles, const std::set<CBaseObject*>& excluded)
 {
     constexpr int32 kRuleHarbourBuilding = 2;
@@ -118,7 +117,12 @@ void RebuildBlockersInRect(const RECT& tiles, const std::set<CBaseObject*>& excl
         else
             blockedShapes.push_back(&footprint);
     }
-    grid->RebuildPathCells(area, blockedShapes, {}, {}, {}, riverShapes);
+    std::vector<CAreaShape*> streetShapes;
+    if (CStreetBuilder* streets = manager->GetStreetBuilder()) {
+        const int32 rect[4] = {area.left, area.top, area.right, area.bottom};
+        streets->CollectSegmentAreasInRect(rect, streetShapes);
+    }
+    grid->RebuildPathCells(area, blockedShapes, streetShapes, {}, {}, riverShapes);
 }
 
 // TODO: the object manager's harbour tile map once it keeps one.

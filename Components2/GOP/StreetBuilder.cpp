@@ -56,9 +56,8 @@ CStreetBuilder::CStreetBuilder(CGOPManager* manager) : m_Manager(manager)
 
 CStreetBuilder::~CStreetBuilder()
 {
-    if (m_Manager && !m_Bridges[0].empty())
-        if (CGRIDClipper* clipper = m_Manager->GetGRIDClipper())
-            clipper->SetStreetBridgePreviews(std::vector<CStreetBridgeRecord>());
+    if (CGRIDClipper* clipper = m_Manager ? m_Manager->GetGRIDClipper() : nullptr)
+        clipper->RemoveStreetBridgePreviews(m_Bridges[0]);
     if (CALStreetInterface* render = StreetInterfaceOf(m_Manager)) {
         std::vector<int32> ids;
         CollectAllNodeIDs(ids);

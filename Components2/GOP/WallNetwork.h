@@ -12,10 +12,14 @@
 
 #include "platform/PlatformTypes.h"
 
+#include "platform/Rect.h"
+
 #include <memory>
 #include <set>
+#include <vector>
 
 class CFastQuadTopology;
+class CGRIDClipper;
 
 // The built state of one tile.
 struct SWallTileInfo
@@ -64,8 +68,31 @@ public:
     // Keys of the tiles waiting for their shape update.
     const std::set<uint32>& GetDirtyTiles() const { return m_DirtyTiles; }
 
+    // TODO: least forms of the placement preview's calls (issue 46 builds
+    // them with the planned walls): no tile is planned, so the list is
+    // empty, no marking is made or refused, no segment waits to be
+    // replaced, every half tile counts as open and no GUID has a marking kind.
+    const std::vector<POINT>& GetPlannedTilePoints() const { return m_PlannedTiles; }
+    bool MarkPlannedTiles(const std::vector<POINT>& tiles, int32 mode, bool blocking)
+    {
+        (void)tiles, (void)mode, (void)blocking;
+        return true;
+    }
+    void MarkSegmentsToReplace(CGRIDClipper& clipper) { (void)clipper; }
+    bool HasOpenHalfTile(int32 x, int32 y) const
+    {
+        (void)x, (void)y;
+        return true;
+    }
+    static int32 GetMarkModeForGUID(int32 guid)
+    {
+        (void)guid;
+        return 0;
+    }
+
 private:
     std::unique_ptr<CFastQuadTopology> m_CodeLayer;
     std::unique_ptr<CFastQuadTopology> m_HIDLayer;
     std::set<uint32> m_DirtyTiles;
+    std::vector<POINT> m_PlannedTiles;
 };

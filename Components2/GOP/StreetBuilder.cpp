@@ -522,3 +522,25 @@ void CStreetBuilder::RemoveStreetsInRect(const CFixedVector2& cornerA, const CFi
     m_pPlanner->CollectRemovableNodes(cornerA, cornerB, removed, player, blocked);
     RemoveStreets(removed, removedPerKind);
 }
+
+void CStreetBuilder::RemoveStreetsInRect(int32 player, const CFixedVector2& first, const CFixedVector2& second,
+                                         std::vector<POINT>& removed, std::vector<POINT>& failed,
+                                         int32 perType[kKindCount])
+{
+    std::vector<int32> removedIDs;
+    std::vector<int32> blockedIDs;
+    std::fill(perType, perType + kKindCount, 0);
+    RemoveStreetsInRect(first, second, player, removedIDs, blockedIDs, perType);
+    // Deleted nodes keep their positions until they are used again.
+    auto tileOf = [this](int32 id) {
+        const CStreetNode* node = GetStreetNode(id);
+        return POINT {static_cast<LONG>(node->m_x >> 12), static_cast<LONG>(node->m_z >> 12)};
+    };
+    removed.clear();
+    failed.clear();
+    for (int32 id : removedIDs)
+        if (!m_pPlanner->IsProtected(id))
+            removed.push_back(tileOf(id));
+    for (int32 id : blockedIDs)
+        failed.push_back(tileOf(id));
+}

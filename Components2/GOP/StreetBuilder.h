@@ -18,6 +18,7 @@
 #include "engine/base/AreaShape.h"
 #include "engine/base/FixedVector.h"
 #include "platform/PlatformTypes.h"
+#include "platform/Rect.h"
 
 #include <map>
 #include <memory>
@@ -223,6 +224,23 @@ public:
                              std::vector<int32>& removed, std::vector<int32>& blocked,
                              int32 removedPerKind[kKindCount]);
 
+    // The island's street command in the names it uses. The working tile
+    // list is one per builder (and so per world), overwritten by each command.
+    std::vector<CStreetPoint>& GetWorkingTiles() { return m_WorkingTiles; }
+    // Snaps the tiles onto existing streets: a snapped tile is no longer new
+    // and names the existing street's node.
+    void PrepareTiles(std::vector<CStreetPoint>& tiles) { SnapPointsToNodes(tiles); }
+    // The street kind 0..15 of a node; -1 for no node.
+    int32 GetNodeStreetType(int32 nodeID) const { return IsNodeLive(nodeID) ? GetStreetKindOfNode(nodeID) - 10 : -1; }
+    int32 CountTilesToPay(const std::vector<CStreetPoint>& tiles, int32 type)
+    {
+        return CountPointsToBuild(tiles, type);
+    }
+    // The removal for a player as tiles: those removed and those blocked by
+    // other players.
+    void RemoveStreetsInRect(int32 player, const CFixedVector2& first, const CFixedVector2& second,
+                             std::vector<POINT>& removed, std::vector<POINT>& failed, int32 perType[kKindCount]);
+
     // "Streets" of savegames; a missing element reads as success.
     bool Serialize(CInOut& ar);
     // "Streets" of an island or world file, moved by the island's
@@ -272,4 +290,6 @@ private:
     std::vector<CAreaShape*> m_KeptAreas;
     std::set<int32> m_RefreshSet;
     std::vector<CStreetNodeRecord> m_Records;
+    // The street command's working tiles (local to the command that fills them).
+    std::vector<CStreetPoint> m_WorkingTiles;
 };

@@ -49,6 +49,7 @@ struct SAlignLine;
 class CGUIDVariation;
 class CALImplementation;
 class CInOut;
+class CMatchInfo;
 class CPropertyDataContainer;
 class CPropertyDefinitions;
 
@@ -258,6 +259,13 @@ public:
     bool GetObjectsInRect(int32 index, const RECT& tiles, std::vector<CBaseObject*>& out);
     bool GetObjectsInRects(int32 index, const std::vector<RECT>& rects, std::vector<CBaseObject*>& out);
     void GetObjectsAtPosition(int32 index, const CFixedVector3& position, std::vector<CBaseObject*>& out);
+    // The filter's candidates (its area, or the objects covering its point,
+    // registry by registry, with the members of their object groups under
+    // 0x100) that pass the objects' own test and the distance rules; appends
+    // to the list and never empties it. Not re-entrant from inside Matches.
+    void QueryObjects(const CMatchInfo& filter, std::vector<CBaseObject*>& out);
+    // The nearest match or null; sets 0x4 in the caller's filter for good.
+    CBaseObject* FindObjectAt(CMatchInfo& filter);
 
     // Creation; null (or -1) for an unknown GUID or when no object could be made.
     CBaseObject* CreateObject(int32 player, int32 guid, int32 variation, const CFixedVector3* position, int64 direction,
@@ -644,4 +652,9 @@ protected:
     std::map<int32, TerritoryList> m_OwnerData;
     // Named areas of the world; an empty slot stands for a stored record without value.
     std::vector<std::unique_ptr<CWorldArea>> m_Areas;
+    // Scratch of the queries, kept per manager (worlds also load on the
+    // loading thread); they only grow.
+    std::vector<CBaseObject*> m_QueryCandidates;
+    std::vector<int32> m_QueryGroups;
+    std::vector<CBaseObject*> m_FindResults;
 };

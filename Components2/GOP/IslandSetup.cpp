@@ -422,7 +422,7 @@ void CIslandRecord::ClearFootprint(CGOPManager& manager, CBaseObject& building, 
     filter.m_Rect = RECT {static_cast<LONG>((centre.m_x - reach) >> 12), static_cast<LONG>((centre.m_z - reach) >> 12),
                           static_cast<LONG>((centre.m_x + reach) >> 12), static_cast<LONG>((centre.m_z + reach) >> 12)};
     std::vector<CBaseObject*> found;
-    QueryObjects(filter, found);
+    manager.QueryObjects(filter, found);
     for (CBaseObject* object : found)
         if (object != &building && footprint.ContainsPoint(object->m_Position))
             manager.RemoveObject(object);

@@ -55,7 +55,8 @@ void QueryNatureUnder(CAreaShape& shape, int32 registries, std::vector<CBaseObje
     filter.m_GroupID = PROPERTYGROUP_NATURE;
     filter.m_Registries = registries;
     filter.m_Rect = TilesAround(centre.m_x, centre.m_z, shape.GetRadius() + 4096);
-    QueryObjects(filter, found);
+    if (CGOPManager* manager = CGOPManager::GetInstance())
+        manager->QueryObjects(filter, found);
 }
 
 bool BlockingShapeMeets(const CBaseObject* object, CAreaShape& shape)
@@ -158,7 +159,8 @@ bool CheckPlacement(CGRIDManager& grid, CObjectPlacement& request)
         shapes.push_back(&shape);
 
     std::vector<CBaseObject*> found;
-    QueryObjects(filter, found);
+    if (CGOPManager* manager = CGOPManager::GetInstance())
+        manager->QueryObjects(filter, found);
     for (CBaseObject* other : found) {
         if (other->m_ID == request.m_IgnoreHID)
             continue;
@@ -194,7 +196,8 @@ bool CheckPlacement(CGRIDManager& grid, CObjectPlacement& request)
         filter.m_GroupID = PROPERTYGROUP_NATURE;
         filter.m_Registries = request.m_VegetationMode == 0 ? MATCHREG_NATURE : MATCHREG_GRASS;
         found.clear();
-        QueryObjects(filter, found);
+        if (CGOPManager* manager = CGOPManager::GetInstance())
+            manager->QueryObjects(filter, found);
         for (CBaseObject* plant : found) {
             CPropertyDataContainer* asset = plant->GetPropertyData();
             const CPropertyDataNature* nature = asset ? asset->GetNature() : nullptr;
@@ -257,7 +260,8 @@ void SetGrassVisibleAround(CGRIDManager& /*grid*/, CBaseObject& object, bool vis
     filter.m_Rect = RECT {object.GetTileX() - r, object.GetTileY() - r, object.GetTileX() + r + 1,
                           object.GetTileY() + r + 1};
     std::vector<CBaseObject*> found;
-    QueryObjects(filter, found);
+    if (CGOPManager* manager = CGOPManager::GetInstance())
+        manager->QueryObjects(filter, found);
     for (CBaseObject* grass : found)
         if (grass != &object && grass->BlockingIntersects(object))
             grass->SetVisible(visible);

@@ -118,7 +118,8 @@ void RefreshHarboursAround(const CFixedVector3& centre, int64 radius, bool check
     filter.m_Center = centre;
     filter.m_Radius = radius;
     std::vector<CBaseObject*> found;
-    QueryObjects(filter, found);
+    if (CGOPManager* manager = CGOPManager::GetInstance())
+        manager->QueryObjects(filter, found);
     for (CBaseObject* object : found) {
         CPropertyBlocking* blocking = BlockingOf(object);
         if (!blocking)
@@ -335,7 +336,8 @@ void CPropertyBlocking::MarkObjectLayer(bool markOnly)
     filter.m_Registries = MATCHREG_SIMPLE | MATCHREG_HANDLE;
     filter.m_Rect = RECT {tiles.left - 2, tiles.top - 2, tiles.right + 2, tiles.bottom + 2};
     std::vector<CBaseObject*> found;
-    QueryObjects(filter, found);
+    if (CGOPManager* manager = CGOPManager::GetInstance())
+        manager->QueryObjects(filter, found);
     for (CBaseObject* object : found) {
         if (object == m_Owner)
             continue;
@@ -356,7 +358,8 @@ void CPropertyBlocking::SwitchRiverMarkers(bool on)
     filter.m_Center = m_Owner->m_Position;
     filter.m_Radius = kRiverMarkerRadius;
     std::vector<CBaseObject*> found;
-    QueryObjects(filter, found);
+    if (CGOPManager* manager = CGOPManager::GetInstance())
+        manager->QueryObjects(filter, found);
     for (CBaseObject* marker : found) {
         CPropertyDataContainer* data = marker->GetPropertyData();
         const CPropertyDataObjectPosition* position = data ? data->GetObjectPosition() : nullptr;

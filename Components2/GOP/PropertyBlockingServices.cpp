@@ -14,67 +14,10 @@
 
 #include <algorithm>
 
-// TODO: the object manager's own query (with object groups) once it offers one;
-// this one runs the same steps without the groups bit.
 void QueryObjects(const CMatchInfo& filter, std::vector<CBaseObject*>& out)
 {
-    CGOPManager* manager = CGOPManager::GetInstance();
-    if (!manager)
-        return;
-    RECT area {0, 0, manager->GetWidth(), manager->GetHeight()};
-    const uint32 flags = filter.m_Flags;
-    if (flags & MATCH_CIRCLE) {
-        const int32 reach = static_cast<int32>(filter.m_Radius >> 12) + 1;
-        const int32 cx = static_cast<int32>(filter.m_Center.m_x >> 12);
-        const int32 cz = static_cast<int32>(filter.m_Center.m_z >> 12);
-        area = RECT {cx - reach, cz - reach, cx + reach + 1, cz + reach + 1};
-    } else if (flags & MATCH_RECT) {
-        area = filter.m_Rect;
-    } else if ((flags & MATCH_SHAPE) && filter.m_Shape) {
-        CAreaShape shape = *filter.m_Shape;
-        const RECT bounds = GetShapeTileBounds(shape);
-        area = RECT {bounds.left, bounds.top, bounds.right + 1, bounds.bottom + 1};
-    }
-    std::vector<CBaseObject*> candidates;
-    for (int32 index = 0; index < CGOPManager::REGISTRY_COUNT; ++index) {
-        if ((filter.m_Registries & (1 << index)) == 0)
-            continue;
-        CBaseObjectManager* registry = manager->GetRegistry(index);
-        if (!registry)
-            continue;
-        if (flags & MATCH_POINT)
-            registry->QueryPoint(filter.m_Center, candidates);
-        else
-            registry->QueryRect(area, candidates);
-    }
-    const bool nearest = (flags & MATCH_NEAREST) != 0;
-    CBaseObject* best = nullptr;
-    int64 bestDistance = static_cast<int64>(manager->GetWidth()) << 12;
-    for (CBaseObject* candidate : candidates) {
-        if (!candidate->Matches(filter))
-            continue;
-        if (flags & (MATCH_CIRCLE | MATCH_NEAREST)) {
-            const int64 distance = candidate->GetDistanceTo(filter.m_Center);
-            if (nearest) {
-                if ((flags & MATCH_CIRCLE) && distance >= filter.m_Radius)
-                    continue;
-                if (distance < bestDistance) {
-                    bestDistance = distance;
-                    best = candidate;
-                }
-                continue;
-            }
-            if (distance > filter.m_Radius)
-                continue;
-        } else if ((flags & MATCH_SHAPE) && filter.m_Shape) {
-            CAreaShape shape = *filter.m_Shape;
-            if (!shape.ContainsPoint(candidate->m_Position))
-                continue;
-        }
-        out.push_back(candidate);
-    }
-    if (nearest && best)
-        out.push_back(best);
+    if (CGOPManager* manager = CGOPManager::GetInstance())
+        manager->QueryObjects(filter, out);
 }
 
 // The layers are cleared first, so the street areas of the rectangle are

@@ -15,8 +15,8 @@
 class CBaseObject;
 class CMatchInfo;
 
-// The object manager's query: candidates of the filter's registries in the
-// filter's area, each passing the object's own test; appends to the list.
+// CGOPManager::QueryObjects on the current manager; nothing without one.
+// Kept for callers on branches that still use the free form.
 void QueryObjects(const CMatchInfo& filter, std::vector<CBaseObject*>& out);
 // Rebuilds the building, street and path layers over the rectangle from the
 // blocking objects there, leaving out the excluded ones.

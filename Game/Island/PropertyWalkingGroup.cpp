@@ -5,6 +5,7 @@
 #include "Game/Island/PropertyWalking.h"
 
 #include "Components2/GOP/GUIDVariation.h"
+#include "Components2/GOP/GOPManager.h"
 #include "Components2/GOP/HarbourRecord.h"
 #include "Components2/GOP/ObjectFilter.h"
 #include "Components2/GOP/PropertyBlocking.h"
@@ -203,7 +204,8 @@ bool CPropertyWalking::FindLandingPoint(CFixedVector2& position, int64& directio
     filter.m_Center = CFixedVector3(position.m_x, 0, position.m_z);
     filter.m_Radius = kLandingRadius;
     std::vector<CBaseObject*> objects;
-    QueryObjects(filter, objects);
+    if (CGOPManager* manager = CGOPManager::GetInstance())
+        manager->QueryObjects(filter, objects);
     int64 best = kLandingRadius;
     bool found = false;
     for (CBaseObject* object : objects) {
@@ -596,7 +598,8 @@ void CPropertyWalking::UpdateShipDrift(bool moving, CFixedVector3& position, int
         filter.m_Center = position;
         filter.m_Radius = maxDist;
         std::vector<CBaseObject*> objects;
-        QueryObjects(filter, objects);
+        if (CGOPManager* manager = CGOPManager::GetInstance())
+            manager->QueryObjects(filter, objects);
         const CFixedVector2 heading(FixedCos(d), FixedSin(d));
         CFixedVector2 push;
         int64 turn = 0;

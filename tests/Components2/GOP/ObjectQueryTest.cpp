@@ -107,7 +107,8 @@ TEST_F(ObjectQueryTest, AreaChoiceAndItsPrecedence)
         {"rectangle", rect, {3}},
         {"circle over rectangle", circleOverRect, {1}},
         {"shape keeps the positions it contains", shape, {1, 2}},
-        {"rectangle over shape", rectOverShape, {3}},
+        // The rectangle chooses the candidates; the shape still keeps only what it contains.
+        {"rectangle over shape", rectOverShape, {}},
         {"radius 0 keeps distance 0 only", Circle(c, c, 0), {1}},
         {"circle keeps an object exactly on the radius", Circle(c, c, 3 * kTile), {1, 2}},
         {"registries in bit order", bothRegistries, {4, 1}},
@@ -156,24 +157,32 @@ TEST_F(ObjectQueryTest, GroupMembersJoinFromOutsideTheAreaAndAreFiltered)
     Add(2, 50 * kTile, 50 * kTile, CGOPManager::REGISTRY_HANDLE, 9); // far, other GUID
     Add(3, 40 * kTile, 40 * kTile);                                   // far, same GUID
     Add(4, 30 * kTile, 30 * kTile);                                   // in no group of a candidate
+    Add(5, c, c + kTile);
+    m_Manager.AddObjectGroup({2, 5});
     m_Manager.AddObjectGroup({3, 1});
-    m_Manager.AddObjectGroup({2, 1});
 
     CMatchInfo filter;
     filter.m_Flags = MATCH_RECT | MATCH_GROUPS;
     filter.m_Rect = RECT {8, 8, 12, 12};
-    EXPECT_EQ(Query(filter), (std::vector<int32> {1, 3, 2}));
+    // Groups in ascending index: group 0 (of 5) before group 1 (of 1).
+    EXPECT_EQ(Query(filter), (std::vector<int32> {1, 5, 2, 3}));
 
     // The members pass the object's own test...
     filter.m_Flags |= MATCH_GUID;
     filter.m_GUID = 1;
-    EXPECT_EQ(Query(filter), (std::vector<int32> {1, 3}));
+    EXPECT_EQ(Query(filter), (std::vector<int32> {1, 5, 3}));
 
     // ...and the circle's distance test.
-    EXPECT_EQ(Query(Circle(c, c, kTile, MATCH_GROUPS)), (std::vector<int32> {1}));
+    EXPECT_EQ(Query(Circle(c, c, kTile, MATCH_GROUPS)), (std::vector<int32> {1, 5}));
 
     // A nearest circle query with groups is not bound by the radius.
     CMatchInfo nearest = Circle(c, c, kTile, MATCH_GROUPS | MATCH_NEAREST | MATCH_NOT_GUID);
     nearest.m_GUID = 1;
-    EXPECT_EQ(Query(nearest), (std::vector<int32> {3}));
+    EXPECT_EQ(Query(nearest), (std::vector<int32> {2}));
+    nearest.m_Flags = MATCH_CIRCLE | MATCH_GROUPS | MATCH_NEAREST | MATCH_GUID | MATCH_EXCLUDE_HID;
+    nearest.m_HID = 1;
+    EXPECT_EQ(Query(nearest), (std::vector<int32> {5}));
+    // Object 5 lies exactly on the radius: without groups it is out.
+    nearest.m_Flags &= ~static_cast<uint32>(MATCH_GROUPS);
+    EXPECT_TRUE(Query(nearest).empty());
 }

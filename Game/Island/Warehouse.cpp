@@ -60,6 +60,16 @@ bool SItemRecord::Serialize(CInOut& ar)
     return true;
 }
 
+bool SerializeTradeSlot(CInOut& ar, STradeSlot& slot)
+{
+    // Optional: a field the file lacks keeps the slot's 0.
+    ar.SerializeInt("m_productType", slot.m_productType, -1);
+    ar.SerializeInt("m_tradeType", slot.m_tradeType, -1);
+    ar.SerializeInt("m_quantity", slot.m_quantity, -1);
+    ar.SerializeInt("m_priceThreshold", slot.m_priceThreshold, -1);
+    return true;
+}
+
 CWarehouse::CWarehouse(CIsland* island, int32 playerId) : m_Island(island), m_PlayerID(playerId)
 {
     int32 historySize = g_pBalancing ? g_pBalancing->GetDemandTiming()->m_DemandHistorySize : 0;

@@ -35,12 +35,26 @@ struct SItemRecord {
     bool Serialize(CInOut& ar);
 };
 
-// One passive trade slot.
-// TODO: the slot's members and their operations come with the warehouse's
-// trade settings (issue "Warehouse trade settings, trade log and demand").
+// One passive trade slot; all zero is a free slot.
+// TODO: the warehouse's operations on its slots (setting with clamping, the
+// fixed slots, details, trade amount) come with the warehouse's trade
+// settings (issue "Warehouse trade settings, trade log and demand").
 struct STradeSlot {
+    // Product index 0..67 or item GUID; 0 in a free slot.
+    int32 m_productType = 0;
+    // 1 buy up to the quantity, -1 sell what exceeds it, 0 none.
+    int32 m_tradeType = 0;
+    // Tons: the stock to reach (buy) or to keep (sell).
+    int32 m_quantity = 0;
+    // Gold: the highest price paid (buy) or the lowest accepted (sell).
+    int32 m_priceThreshold = 0;
+
     bool operator==(const STradeSlot&) const = default;
 };
+
+// The four fields of a slot as 32-bit integers in record order; a missing
+// field reads as 0. Warehouses and trade route waypoints share this form.
+bool SerializeTradeSlot(CInOut& ar, STradeSlot& slot);
 
 class CWarehouse : public CAccess
 {

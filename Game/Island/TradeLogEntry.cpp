@@ -1,0 +1,43 @@
+#include "Game/Island/TradeLogEntry.h"
+
+#include "Game/Island/Warehouse.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+void CTradeLogEntry::AddTrade(int32 ware, int32 amount, bool kind, int32 gold, int32 honour)
+{
+    if ((ware == 0 || amount == 0) && gold == 0 && honour == 0)
+        return;
+    m_Gold += gold;
+    m_Honour += honour;
+    for (STradeLine& line : m_Lines) {
+        if (line.ware == ware && line.kind == kind) {
+            line.amount += amount;
+            line.gold += gold;
+            line.honour += honour;
+            return;
+        }
+    }
+    m_Lines.push_back(STradeLine {amount, ware, gold, honour, kind});
+}
+
+int32 CTradeLogEntry::GetTotalAmount() const
+{
+    int32 total = 0;
+    for (const STradeLine& line : m_Lines)
+        total += std::abs(line.amount);
+    return total;
+}
+
+int32 GetTradeSlotOpenAmount(int32 capacity, const STradeSlot& slot, int32 ware, int32 stock)
+{
+    if (slot.m_tradeType == 0 || slot.m_productType != ware)
+        return 0;
+    const int32 d = std::min(capacity, slot.m_quantity) - stock;
+    if (slot.m_tradeType == 1)
+        return d > 0 ? d : 0;
+    if (slot.m_tradeType == -1)
+        return d < 0 ? -d : 0;
+    return 0;
+}

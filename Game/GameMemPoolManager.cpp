@@ -65,7 +65,7 @@ namespace
 // TODO: each non-null entry names the issue that completes the class and
 // opens its gate.
 const char* const kGatedBy[PROPERTYTYPE_GAME_LAST - PROPERTYTYPE_GAME_FIRST + 1] = {
-    "Buildings, residences, resources and selection",                 // 8 Building
+    nullptr,                                                          // 8 Building
     "Items, cargo, trade and ships",                                  // 9 ShipCombat
     "Buildings, residences, resources and selection",                 // 10 Resource
     "Items, cargo, trade and ships",                                  // 11 Ship

@@ -486,6 +486,12 @@ bool CGOPManager::LoadWorld(CInOut& ar, const WCHAR* path)
     if (ar.IsReading())
         PrepareHarbourApproaches();
 
+    // Every object hears once that the world is complete (links between
+    // objects need all of them loaded).
+    for (int32 index : {REGISTRY_SIMPLE, REGISTRY_HANDLE})
+        if (CBaseObjectManager* registry = GetRegistry(index))
+            registry->NotifyWorldStart(savegame);
+
     SetLoadingProgress(1400);
     return ok;
 }

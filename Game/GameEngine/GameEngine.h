@@ -24,6 +24,7 @@
 #include "engine/base/ZQString.h"
 #include "platform/PlatformTypes.h"
 
+#include <algorithm>
 #include <vector>
 
 class CActiveTransaction;
@@ -197,6 +198,10 @@ public:
     void SetRandomIndex(int32 index);
     void SetAIRandomIndex(int32 index);
     static const uint16* GetRandomTable();
+
+    // The largest influence radius in tiles of any building seen; only grows.
+    int32 GetMaxInfluenceRadius() const { return g_maxInfluenceRadius; }
+    void RaiseMaxInfluenceRadius(int32 radius) { g_maxInfluenceRadius = std::max(g_maxInfluenceRadius, radius); }
     CCheckSumCounter& GetCheckSumCounter() { return m_CheckSumCounter; }
 
     // --- Simulation step and frame ---------------------------------------------
@@ -352,6 +357,10 @@ private:
     CActivationManager m_activationManager;
     ITickObserver* m_TickObserver = nullptr;
     int32 m_RandomIndex = 0;
+    // The largest influence radius in tiles of any building seen; only grows.
+    // Saved state under this name.
+    // TODO: written into "save" by the savegame issue ("Savegames").
+    int32 g_maxInfluenceRadius = 0;
     int32 m_AIRandomIndex = 0;
     int32 m_PauseState = PAUSE_RUNNING;
     int32 m_BanditPlayer = kNoBanditPlayer;

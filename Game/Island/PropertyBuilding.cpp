@@ -1,27 +1,87 @@
 #include "Game/Island/PropertyBuilding.h"
 
 #include "Components2/GOP/GOPManager.h"
+#include "Components2/GOP/ObjectFilter.h"
+#include "Components2/GOP/PropertyBlockingServices.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/PropertyFactory.h"
+#include "Game/Island/PropertyHitpoints.h"
 #include "Game/Island/PropertyWalking.h"
 #include "Game/Player.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsBalancing.h"
+#include "data/PropertyGroupsBuilding.h"
+#include "data/PropertyGroupsEstate.h"
+#include "data/PropertyGroupsObject.h"
+#include "engine/base/InOut.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <limits>
 #include <tuple>
-#include <vector>
+
+int32 CPropertyBuilding::s_MaxFarmRadius = 25;
 
 namespace
 {
 constexpr int32 kSpawnLine = 1116;
-constexpr int32 kMarketPlaceCategory = 11;
+constexpr int32 kMarketPlaceCategory = CPropertyBuilding::TYPE_MARKETPLACE;
+constexpr int64 kTile = 4096;
+// The fertility values a noria never waters: none, "Bees" and "Clay".
+constexpr int32 kNoFertility = 0;
+constexpr int32 kFertilityBees = 10;
+constexpr int32 kFertilityClay = 11;
+constexpr int32 kMonumentWithoutResidents = 5;
 
 CGameEngine* Engine()
 {
     CWorldManager* world = CWorldManager::GetWorldManager();
     return world ? world->GetGameEngine() : nullptr;
+}
+
+CPropertyDataContainer* AssetOf(int32 guid)
+{
+    return guid != 0 ? GetAssetByGUID(guid) : nullptr;
+}
+
+CPropertyBuilding* BuildingOf(CBaseObject* object)
+{
+    return object && !object->IsEngineObject()
+               ? static_cast<CPropertyBuilding*>(object->GetProperty(PROPERTYTYPE_BUILDING))
+               : nullptr;
+}
+
+// A game object by HID; engine-only objects count as gone.
+CHandle* ObjectOf(int32 hid)
+{
+    return GetHandleByHID(hid);
+}
+
+int32 TypeOf(const CPropertyDataContainer* asset)
+{
+    const CPropertyDataBuilding* building = asset ? asset->GetBuilding() : nullptr;
+    return building ? building->GetBuildingType() : 0;
+}
+
+int32 ProductOf(const CPropertyDataContainer* asset)
+{
+    const CPropertyDataWareProduction* production = asset ? asset->GetWareProduction() : nullptr;
+    return production ? production->GetProduct() : 0;
+}
+
+bool IsRawMaterialOf(const CPropertyDataContainer* asset, int32 product)
+{
+    const CPropertyDataFactory* factory = asset ? asset->GetFactory() : nullptr;
+    return factory && product != 0 && (product == factory->GetRawMaterial1() || product == factory->GetRawMaterial2());
+}
+
+CFixedVector2 Flat(const CFixedVector3& position)
+{
+    return CFixedVector2(position.m_x, position.m_z);
 }
 
 // Hidden while 3, shown again when leaving 3.
@@ -33,6 +93,411 @@ void CycleStatus(CHandle* unit)
     unit->SetStatus(CHandle::STATUS_NORMAL);
 }
 } // namespace
+
+// --- Asset values ------------------------------------------------------------
+
+int32 CPropertyBuilding::GetBuildingType() const
+{
+    return TypeOf(m_Owner ? m_Owner->GetPropertyData() : nullptr);
+}
+
+int32 CPropertyBuilding::GetBuildingLevel() const
+{
+    const CPropertyDataContainer* asset = m_Owner ? m_Owner->GetPropertyData() : nullptr;
+    const CPropertyDataBuilding* building = asset ? asset->GetBuilding() : nullptr;
+    return building ? building->GetBuildingLevel() : 1;
+}
+
+int32 CPropertyBuilding::GetProduct() const
+{
+    return ProductOf(m_Owner ? m_Owner->GetPropertyData() : nullptr);
+}
+
+int32 CPropertyBuilding::GetRawMaterial1() const
+{
+    const CPropertyDataContainer* asset = m_Owner ? m_Owner->GetPropertyData() : nullptr;
+    const CPropertyDataFactory* factory = asset ? asset->GetFactory() : nullptr;
+    return factory ? factory->GetRawMaterial1() : 0;
+}
+
+int32 CPropertyBuilding::GetRawMaterial2() const
+{
+    const CPropertyDataContainer* asset = m_Owner ? m_Owner->GetPropertyData() : nullptr;
+    const CPropertyDataFactory* factory = asset ? asset->GetFactory() : nullptr;
+    return factory ? factory->GetRawMaterial2() : 0;
+}
+
+int32 CPropertyBuilding::GetAvailableWorkers(bool total) const
+{
+    const CPropertyDataContainer* asset = m_Owner ? m_Owner->GetPropertyData() : nullptr;
+    const CPropertyDataBuilding* building = asset ? asset->GetBuilding() : nullptr;
+    if (!building)
+        return 0;
+    const CHandle* handle = m_Owner->IsEngineObject() ? nullptr : static_cast<const CHandle*>(m_Owner);
+    const int32 workers = building->GetWorkerCount(handle ? handle->m_Upgrades.GetFeatures() : SFeatureList());
+    return total ? workers : workers - m_SentWorkerCount;
+}
+
+int32 CPropertyBuilding::GetInfluenceRadius() const
+{
+    if (!m_Owner || !m_Owner->GetProperty(PROPERTYTYPE_INFLUENCE))
+        return 0;
+    CWorldManager* world = CWorldManager::GetWorldManager();
+    int32 radius = 0;
+    if (world)
+        world->GetInfluenceRadius(m_Owner->m_GUID, m_Owner->GetIslandID(), m_Owner->m_PlayerID, radius);
+    return radius;
+}
+
+CFixedVector2 CPropertyBuilding::Position2D() const
+{
+    return Flat(m_Owner->m_Position);
+}
+
+// --- The influence rule --------------------------------------------------------
+
+bool CPropertyBuilding::Influences(const CPropertyDataContainer* asset, int32 radius, const CFixedVector2& from,
+                                   int32 guid, int32 type, const CFixedVector2& position, int32 product)
+{
+    if (!asset || radius <= 0)
+        return false;
+    const int64 distance = CFixedVector2::Distance(from, position);
+    if (distance >= static_cast<int64>(radius) * kTile)
+        return false;
+    const CPropertyDataContainer* candidate = AssetOf(guid);
+    switch (TypeOf(asset)) {
+    case TYPE_KONTOR:
+        if (type == TYPE_FARM || type == TYPE_FACTORY)
+            return true;
+        if (type == TYPE_PIER && g_pBalancing)
+            return distance < static_cast<int64>(g_pBalancing->GetShipValues()->m_ShipTradingDistance) * kTile;
+        return false;
+    case TYPE_MARKETHOUSE:
+        return type == TYPE_FARM || type == TYPE_FACTORY;
+    case TYPE_FARM: {
+        const CPropertyDataFarm* farm = asset->GetFarm();
+        return type == TYPE_FARMFIELD && farm && guid == farm->GetFarmFieldGUID();
+    }
+    case TYPE_FACTORY:
+        if (type == TYPE_KONTOR || type == TYPE_MARKETHOUSE)
+            return true;
+        return (type == TYPE_FARM || type == TYPE_FACTORY) && IsRawMaterialOf(asset, product);
+    case TYPE_PUBLIC_BUILDING:
+    case TYPE_MARKETPLACE:
+        return type == TYPE_RESIDENCE;
+    case TYPE_NORIA: {
+        const CPropertyDataFarm* farm = candidate ? candidate->GetFarm() : nullptr;
+        if (type != TYPE_FARM || !farm)
+            return false;
+        const int32 fertility = farm->GetFertility();
+        return fertility != kNoFertility && fertility != kFertilityBees && fertility != kFertilityClay;
+    }
+    case TYPE_SUPPORT: {
+        if (type == TYPE_NONE || !candidate || candidate->GetResource())
+            return false;
+        const CPropertyDataHitpoints* hitpoints = candidate->GetHitpoints();
+        // TODO: the player's upgrades of the maximum (the feature lists of the
+        // player's GUID upgrades); the asset's own maximum decides until then.
+        return hitpoints && !hitpoints->GetInvulnerable() && hitpoints->GetMaxHitpoints(SFeatureList()) != 0;
+    }
+    case TYPE_MONUMENT: {
+        if (type == TYPE_KONTOR || type == TYPE_MARKETHOUSE || type == TYPE_HARBOUR_MASTER)
+            return true;
+        if (type == TYPE_FARM || type == TYPE_FACTORY)
+            return IsRawMaterialOf(asset, product);
+        const CPropertyDataObject* object = asset->GetObject();
+        return type == TYPE_RESIDENCE && !(object && object->GetObjectPosition() == kMonumentWithoutResidents);
+    }
+    case TYPE_HARBOUR_MASTER:
+        return type == TYPE_PIER;
+    case TYPE_SHIP_REPAIR:
+        return candidate && !candidate->GetArmy();
+    default:
+        return false;
+    }
+}
+
+bool CPropertyBuilding::InfluencesObject(int32 guid, int32 type, const CFixedVector2& position, int32 product) const
+{
+    if (!m_Owner)
+        return false;
+    return Influences(m_Owner->GetPropertyData(), GetInfluenceRadius(), Position2D(), guid, type, position, product);
+}
+
+bool CPropertyBuilding::WouldBeInfluencedBy(const CFixedVector2& position, int32 guid) const
+{
+    CWorldManager* world = CWorldManager::GetWorldManager();
+    const CPropertyDataContainer* planned = AssetOf(guid);
+    if (!m_Owner || !world || !planned)
+        return false;
+    int32 radius = 0;
+    if (!world->GetInfluenceRadius(guid, m_Owner->GetIslandID(), m_Owner->m_PlayerID, radius))
+        return false;
+    const int32 ownGuid = m_Owner->m_GUID;
+    const int32 type = GetBuildingType();
+    const int32 product = GetProduct();
+    if (Influences(planned, radius, position, ownGuid, type, Position2D(), product))
+        return true;
+    CHandle* self = m_Owner->IsEngineObject() ? nullptr : static_cast<CHandle*>(m_Owner);
+    CHandle* main = self ? GetGroupMainObject(self) : nullptr;
+    return main && Influences(planned, radius, position, ownGuid, type, Flat(main->m_Position), product);
+}
+
+CHandle* CPropertyBuilding::GetInfluencingBuildingObject() const
+{
+    return m_InfluencingBuildings.empty() ? nullptr : ObjectOf(*m_InfluencingBuildings.begin());
+}
+
+// --- Links ----------------------------------------------------------------------
+
+void CPropertyBuilding::LinkInfluencing(CHandle* influencing)
+{
+    CPropertyBuilding* other = BuildingOf(influencing);
+    m_InfluencingBuildings.insert(influencing->m_ID);
+    other->m_AffectedBuildings.insert(GetOwnerHID());
+}
+
+void CPropertyBuilding::LinkAffected(CHandle* affected)
+{
+    CPropertyBuilding* other = BuildingOf(affected);
+    m_AffectedBuildings.insert(affected->m_ID);
+    other->m_InfluencingBuildings.insert(GetOwnerHID());
+    // TODO: a noria's linked farm refreshes its productivity (the farm
+    // property, issue "Farms, fields, foresters and norias").
+}
+
+void CPropertyBuilding::UpdateInfluenceLinks(int32 /*code*/)
+{
+    CGameEngine* engine = Engine();
+    CGOPManager* manager = CGOPManager::GetInstance();
+    if (!m_Owner || m_Owner->IsEngineObject() || !manager)
+        return;
+    // 1.
+    const int32 radius = GetInfluenceRadius();
+    int32 maxRadius = radius;
+    if (engine) {
+        engine->RaiseMaxInfluenceRadius(radius);
+        maxRadius = engine->GetMaxInfluenceRadius();
+    }
+    if (m_Owner->GetProperty(PROPERTYTYPE_FARM))
+        s_MaxFarmRadius = std::max(s_MaxFarmRadius, radius);
+    // 2.
+    ClearInfluenceLinks();
+    const bool remapping = manager->IsRemappingLoadedHIDs();
+    const int32 x = static_cast<int32>(m_Owner->m_Position.m_x >> 12);
+    const int32 z = static_cast<int32>(m_Owner->m_Position.m_z >> 12);
+    auto query = [&](int32 half, std::vector<CBaseObject*>& found) {
+        CMatchInfo filter;
+        filter.m_Flags = remapping ? kRemapLinkQueryFlags : kLinkQueryFlags;
+        filter.m_Registries = MATCHREG_HANDLE;
+        filter.m_PlayerID = m_Owner->m_PlayerID;
+        filter.m_GroupID = PROPERTYGROUP_BUILDING;
+        filter.m_Rect = RECT {x - half, z - half, x + half + 1, z + half + 1};
+        QueryObjects(filter, found);
+    };
+    CHandle* self = static_cast<CHandle*>(m_Owner);
+    const int32 ownGuid = m_Owner->m_GUID;
+    const int32 ownType = GetBuildingType();
+    const int32 ownProduct = GetProduct();
+    const CFixedVector2 ownPosition = Position2D();
+    // 3. The buildings whose influence covers this one.
+    std::vector<CBaseObject*> found;
+    query(maxRadius, found);
+    CHandle* main = remapping ? nullptr : GetGroupMainObject(self);
+    for (CBaseObject* object : found) {
+        CPropertyBuilding* other = BuildingOf(object);
+        if (object == m_Owner || !other || object->m_PlayerID != m_Owner->m_PlayerID)
+            continue;
+        if (other->InfluencesObject(ownGuid, ownType, ownPosition, ownProduct))
+            LinkInfluencing(static_cast<CHandle*>(object));
+        else if (main && main != object && main != self &&
+                 other->InfluencesObject(ownGuid, ownType, Flat(main->m_Position), ownProduct))
+            LinkInfluencing(static_cast<CHandle*>(object));
+    }
+    // 4. The buildings this one's influence covers.
+    if (radius <= 0)
+        return;
+    found.clear();
+    query(radius, found);
+    for (CBaseObject* object : found) {
+        if (object == m_Owner || object->IsEngineObject() || object->m_PlayerID != m_Owner->m_PlayerID)
+            continue;
+        CHandle* candidate = static_cast<CHandle*>(object);
+        if (CPropertyBuilding* other = BuildingOf(object)) {
+            if (InfluencesObject(object->m_GUID, other->GetBuildingType(), Flat(object->m_Position), other->GetProduct())) {
+                LinkAffected(candidate);
+                continue;
+            }
+        }
+        if (remapping)
+            continue;
+        CHandle* group = ResolveGroupHandle(candidate);
+        CPropertyBuilding* groupBuilding = BuildingOf(group);
+        if (!group || group == candidate || group == self || !groupBuilding)
+            continue;
+        if (InfluencesObject(group->m_GUID, groupBuilding->GetBuildingType(), Flat(object->m_Position),
+                             groupBuilding->GetProduct()))
+            LinkAffected(group);
+    }
+    // 5.
+    // TODO: the farm fields' attachment and LinkFarmfields (the farm and
+    // farm field properties, issue "Farms, fields, foresters and norias").
+}
+
+void CPropertyBuilding::ClearInfluenceLinks()
+{
+    const int32 own = GetOwnerHID();
+    for (const int32 hid : m_InfluencingBuildings)
+        if (CPropertyBuilding* other = BuildingOf(ObjectOf(hid)))
+            other->m_AffectedBuildings.erase(own);
+    m_InfluencingBuildings.clear();
+    for (const int32 hid : m_AffectedBuildings)
+        if (CPropertyBuilding* other = BuildingOf(ObjectOf(hid)))
+            other->m_InfluencingBuildings.erase(own);
+    // TODO: a noria's farms refresh their productivity (issue "Farms,
+    // fields, foresters and norias").
+    m_AffectedBuildings.clear();
+}
+
+void CPropertyBuilding::CollectPiers(std::vector<int32>& hids) const
+{
+    hids.push_back(GetOwnerHID());
+    for (const int32 hid : m_AffectedBuildings) {
+        CPropertyBuilding* other = BuildingOf(ObjectOf(hid));
+        if (other && other->GetBuildingType() == TYPE_PIER)
+            hids.push_back(hid);
+    }
+}
+
+// --- Lifecycle -------------------------------------------------------------------
+
+void CPropertyBuilding::Create(int32 mode)
+{
+    const CPropertyDataContainer* asset = m_Owner ? m_Owner->GetPropertyData() : nullptr;
+    const CPropertyDataBuilding* data = asset ? asset->GetBuilding() : nullptr;
+    if (!data)
+        return;
+    // 1. TODO: a new fort's player action 98 towards the other players on the
+    // island (the third party manager, issue "The player's update").
+    // 2.
+    if (mode == PROPERTYCREATE_NEW || mode == PROPERTYCREATE_MAPDATA || mode == PROPERTYCREATE_OWNERCHANGED) {
+        m_ReachCache = SReachCache();
+        m_PathCache = SReachCache();
+        m_MarketTarget = CFixedVector2();
+        m_MarketTargetTime = -1;
+        m_SentWorkerCount = 0;
+        m_FeedbackStateFlags = 0;
+    }
+    // 3. TODO: the building placement window's refresh (the HUD, issue "HUD
+    // and in-game panels").
+    // 4.
+    if (mode == PROPERTYCREATE_NEW || mode == PROPERTYCREATE_MAPDATA || mode == PROPERTYCREATE_SAVEGAME ||
+        mode == PROPERTYCREATE_OWNERCHANGED) {
+        // TODO: the public-building and danger grids (the island's feedback
+        // and danger grids, issue "Building and residents").
+        CIsland* island = GetIsland();
+        if (island && data->GetHarbourOrigin())
+            island->AddHarbourOrigin(m_Owner->m_PlayerID, GetOwnerHID());
+    }
+    // 5.
+    if (mode == PROPERTYCREATE_REFRESH && data->GetBuildingType() != TYPE_NORIA)
+        UpdateInfluenceLinks(mode);
+    // 6. TODO: the city name of a first Kontor and the first-settlement
+    // handling (OnSettlementFounded, issue "Main control, last Parts").
+    // 7. TODO: the gates' passages and street anchors (the path topology's
+    // passages, issue "Path planner").
+}
+
+void CPropertyBuilding::Notify(int32 mode)
+{
+    if (mode == PROPERTYCREATE_NEW || mode == PROPERTYCREATE_MAPDATA || mode == PROPERTYCREATE_OWNERCHANGED) {
+        UpdateInfluenceLinks(mode);
+        // TODO: a noria's record on the island (CIsland::AddNoria, issue
+        // "Farms, fields, foresters and norias").
+        if (CIsland* island = GetIsland())
+            island->RegisterObject(GetBuildingType(), m_Owner->m_PlayerID, GetOwnerHID());
+    } else if (mode == PROPERTYCREATE_REFRESH && GetBuildingType() == TYPE_NORIA) {
+        UpdateInfluenceLinks(mode);
+    }
+    // TODO: the surgery's events of kind 8 for codes 3 and 5 (the residence's
+    // plague, same issue).
+}
+
+void CPropertyBuilding::OnWorldStart(bool fromSavegame)
+{
+    if (!fromSavegame)
+        UpdateInfluenceLinks(PROPERTYCREATE_SAVEGAME);
+    if (m_SentWorkerCount == 0 && m_Owner) {
+        if (auto* factory = static_cast<CPropertyFactory*>(m_Owner->GetProperty(PROPERTYTYPE_FACTORY))) {
+            factory->m_ReservedCapacity1 = 0;
+            factory->m_ReservedCapacity2 = 0;
+        }
+    }
+}
+
+void CPropertyBuilding::Destroy(int32 reason)
+{
+    CGameEngine* engine = Engine();
+    if (!m_Owner || (engine && engine->IsShuttingDown()))
+        return;
+    // 1.
+    CHandle* self = m_Owner->IsEngineObject() ? nullptr : static_cast<CHandle*>(m_Owner);
+    if (self)
+        self->NotifyComputerPlayer(reason);
+    // 2.
+    const CPropertyDataContainer* asset = m_Owner->GetPropertyData();
+    CIsland* island = GetIsland();
+    if (island && asset && asset->GetBuilding())
+        island->UnregisterObject(GetBuildingType(), m_Owner->m_PlayerID, GetOwnerHID());
+    // The HID leaves the harbour origins (the set would fill with dead HIDs).
+    if (island)
+        island->RemoveHarbourOrigin(m_Owner->m_PlayerID, GetOwnerHID());
+    // 3. TODO: the public-building and danger grids (issue "Building and residents").
+    // 4.
+    ClearInfluenceLinks();
+    // 5. TODO: the gates' removal (issue "Path planner").
+    // 6. TODO: the trade routes' stops (CTradeRouteManager::ReplaceStop, issue
+    // "Items, cargo, trade and ships").
+}
+
+void CPropertyBuilding::GetDebugText(std::string& text) const
+{
+    char line[128];
+    std::snprintf(line, sizeof(line), "Building: %d Worker, influenced by %d , %d affected\n",
+                  GetAvailableWorkers(false), static_cast<int32>(m_InfluencingBuildings.size()),
+                  static_cast<int32>(m_AffectedBuildings.size()));
+    text += line;
+}
+
+bool CPropertyBuilding::Serialize(CInOut& ar, bool /*savegame*/)
+{
+    for (auto [name, set] : {std::pair {"m_InfluencingBuildings", &m_InfluencingBuildings},
+                             std::pair {"m_AffectedBuildings", &m_AffectedBuildings}}) {
+        if (ar.IsReading()) {
+            set->clear();
+            if (ar.HasElement(name))
+                ar.SerializeIntSetMember(name, *set, CInOut::OPTIONAL);
+        } else if (!set->empty()) {
+            ar.SerializeIntSetMember(name, *set);
+        }
+    }
+    ar.SerializeIntDefault("m_SentWorkerCount", m_SentWorkerCount, 0);
+    int32 flags = static_cast<int32>(m_FeedbackStateFlags);
+    ar.SerializeIntDefault("m_FeedbackStateFlags", flags, 0);
+    m_FeedbackStateFlags = static_cast<uint32>(flags);
+    return true;
+}
+
+int32 CPropertyBuilding::GetSize() const
+{
+    // A tree node and a hash entry each carry about four words beside the value.
+    constexpr int32 kNode = static_cast<int32>(sizeof(int32) + 4 * sizeof(void*));
+    const size_t entries = m_InfluencingBuildings.size() + m_AffectedBuildings.size() +
+                           m_ReachCache.m_Answers.size() + m_PathCache.m_Answers.size();
+    return static_cast<int32>(sizeof(*this)) + static_cast<int32>(entries) * kNode;
+}
+
+// --- Reachability ------------------------------------------------------------------
 
 template <typename TCompute>
 bool CPropertyBuilding::Cached(SReachCache& cache, int32 changeTime, int32 hid, TCompute compute)
@@ -67,6 +532,124 @@ bool CPropertyBuilding::CanReachByPath(int32 hid)
         return CPropertyWalking::CanReachObject(hid, m_Owner, CPlayer::GetAllianceMask(m_Owner->m_PlayerID));
     });
 }
+
+// --- Support services ----------------------------------------------------------------
+
+bool CPropertyBuilding::IsRepairTarget(CHandle* target, bool respectFlags)
+{
+    if (!target)
+        return false;
+    CPropertyHitpoints* hitpoints = target->GetHitpointsProperty();
+    if (hitpoints && hitpoints->IsBurning())
+        return false;
+    CPropertyBuilding* building = BuildingOf(target);
+    if (!building || target->GetProperty(PROPERTYTYPE_ARMY))
+        return false;
+    if (respectFlags && (building->m_FeedbackStateFlags & kRepairServiceBit))
+        return false;
+    if (!target->IsDamaged() && !target->IsSmoking())
+        return false;
+    if (target->IsInCombat() || target->IsUnderAttack(false))
+        return false;
+    if (!GetWorkerState(target->m_ID))
+        return false;
+    const CHandle* self = static_cast<const CHandle*>(m_Owner);
+    if (self->IsUnderAttack(false))
+        return false;
+    return m_AffectedBuildings.count(target->m_ID) != 0;
+}
+
+bool CPropertyBuilding::IsFireTarget(CHandle* target, bool respectFlags)
+{
+    if (!target)
+        return false;
+    CPropertyHitpoints* hitpoints = target->GetHitpointsProperty();
+    if (!hitpoints || !hitpoints->IsBurning())
+        return false;
+    CPropertyBuilding* building = BuildingOf(target);
+    if (!building || (respectFlags && (building->m_FeedbackStateFlags & kFireServiceBit)))
+        return false;
+    const bool own = target == m_Owner;
+    if (!own && !GetWorkerState(target->m_ID))
+        return false;
+    // The military part of the under-attack test, and the damage within the
+    // repair delay (a never-set time passes).
+    if (target->GetProperty(PROPERTYTYPE_MILITARYOBJECT) && target->IsUnderAttack(false))
+        return false;
+    const CPropertyDataContainer* asset = target->GetPropertyData();
+    const CPropertyDataHitpoints* data = asset ? asset->GetHitpoints() : nullptr;
+    CGameEngine* engine = Engine();
+    if (data && engine && hitpoints->m_LastDamageTakenByAttackerTimestamp != CPropertyHitpoints::kNever &&
+        engine->GetGameTime() - hitpoints->m_LastDamageTakenByAttackerTimestamp < data->GetOnDamageRepairDelay())
+        return false;
+    if (target->IsInCombat())
+        return false;
+    if (static_cast<const CHandle*>(m_Owner)->IsUnderAttack(false))
+        return false;
+    return own || m_AffectedBuildings.count(target->m_ID) != 0;
+}
+
+bool CPropertyBuilding::IsInfectionTarget(CHandle* target, bool respectFlags)
+{
+    if (!target)
+        return false;
+    // TODO: the residence's infection time (the residence property, same
+    // issue); no house is known to be infected until then.
+    (void)respectFlags;
+    return false;
+}
+
+template <typename TTest>
+int32 CPropertyBuilding::FindNearestTarget(int32 referenceHID, TTest test)
+{
+    const CHandle* reference = ObjectOf(referenceHID);
+    if (!reference || m_AffectedBuildings.empty())
+        return -1;
+    CGameEngine* engine = Engine();
+    const int64 radius = static_cast<int64>(engine ? engine->GetMaxInfluenceRadius() : 0) * kTile;
+    const CFixedVector2 from = Flat(reference->m_Position);
+    int32 best = -1;
+    int64 bestDistance = radius;
+    for (const int32 hid : m_AffectedBuildings) {
+        CHandle* candidate = ObjectOf(hid);
+        if (!candidate || !test(candidate))
+            continue;
+        const int64 distance = CFixedVector2::Distance(Flat(candidate->m_Position), from);
+        if (distance < bestDistance) {
+            best = hid;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+int32 CPropertyBuilding::FindRepairTarget(int32 referenceHID)
+{
+    int32 damaged = FindNearestTarget(referenceHID, [&](CHandle* candidate) {
+        return IsRepairTarget(candidate, true) && candidate->IsDamaged();
+    });
+    const int32 smoking = FindNearestTarget(referenceHID, [&](CHandle* candidate) {
+        return IsRepairTarget(candidate, true) && candidate->IsSmoking();
+    });
+    return smoking != -1 ? smoking : damaged;
+}
+
+int32 CPropertyBuilding::FindFireTarget(int32 referenceHID)
+{
+    if (!ObjectOf(referenceHID) || m_AffectedBuildings.empty())
+        return -1;
+    CHandle* self = static_cast<CHandle*>(m_Owner);
+    if (IsFireTarget(self, true))
+        return GetOwnerHID();
+    return FindNearestTarget(referenceHID, [&](CHandle* candidate) { return IsFireTarget(candidate, true); });
+}
+
+int32 CPropertyBuilding::FindInfectionTarget(int32 referenceHID)
+{
+    return FindNearestTarget(referenceHID, [&](CHandle* candidate) { return IsInfectionTarget(candidate, true); });
+}
+
+// --- Units ------------------------------------------------------------------------
 
 int32 CPropertyBuilding::SpawnUnit(int32 guid, int32 targetHID, int32 player, int32 spawnMode)
 {
@@ -180,4 +763,119 @@ int32 CPropertyBuilding::SpawnMarketWalker(int32 guid)
         walking->PlaceOnObjectArea(GetOwnerHID());
     CycleStatus(walker);
     return walker->m_ID;
+}
+
+// --- Scripts -------------------------------------------------------------------------
+
+bool CPropertyBuilding::CallFunction(CKIModule* /*module*/, int32 functionId, CScriptStack& stack,
+                                     int32 /*argumentCount*/, int32* result)
+{
+    // TODO: the calling module's player (the modules' players, issue "AI
+    // control engine, AI modules, module engines and the native dispatcher
+    // with its first families"); the owner's player stands for it.
+    const int32 scriptPlayer = m_Owner ? m_Owner->m_PlayerID : -1;
+    auto pop = [&] { return PopScriptValue(stack); };
+    switch (functionId) {
+    case FN_GET_PUBLIC_BUILDING_EFFICIENCY: {
+        pop();
+        pop();
+        // TODO: GetPublicBuildingEfficiency (the residence, same issue); no
+        // public building is known to serve yet.
+        *result = 0;
+        return true;
+    }
+    case FN_SPAWN_MARKET_WALKER:
+        *result = SpawnMarketWalker(pop());
+        return true;
+    case FN_LIST_INFLUENCING:
+    case FN_LIST_AFFECTED:
+        // TODO: the players' script lists (issue "AI control engine ..."); no
+        // list exists, so nothing is appended.
+        pop();
+        return true;
+    case FN_FIND_INFECTION_TARGET:
+        *result = FindInfectionTarget(pop());
+        return true;
+    case FN_SET_FEEDBACK_FLAG: {
+        const int32 on = pop();
+        const uint32 bit = 1u << (static_cast<uint32>(pop()) & 31u);
+        m_FeedbackStateFlags = on != 0 ? (m_FeedbackStateFlags | bit) : (m_FeedbackStateFlags & ~bit);
+        return true;
+    }
+    case FN_GET_SENT_WORKERS:
+        *result = m_SentWorkerCount;
+        return true;
+    case FN_SPAWN_UNIT_TO_TARGET: {
+        const int32 target = pop();
+        const int32 guid = pop();
+        *result = SpawnUnit(guid, target, scriptPlayer, -1);
+        return true;
+    }
+    case FN_GET_BUILDING_LEVEL: {
+        const CPropertyDataContainer* asset = m_Owner ? m_Owner->GetPropertyData() : nullptr;
+        *result = asset && asset->GetBuilding() ? GetBuildingLevel() : -1;
+        return true;
+    }
+    case FN_FIND_FIRE_TARGET:
+        *result = FindFireTarget(pop());
+        return true;
+    case FN_IS_REPAIR_TARGET: {
+        const int32 respect = pop();
+        *result = IsRepairTarget(ObjectOf(pop()), respect != 0) ? 1 : 0;
+        return true;
+    }
+    case FN_SPAWN_UNIT_PLACED: {
+        int32 player = pop();
+        const int32 guid = pop();
+        if (player == -1)
+            player = m_Owner ? m_Owner->m_PlayerID : -1;
+        *result = SpawnUnit(guid, -1, player, 1);
+        return true;
+    }
+    case FN_FIND_REPAIR_TARGET:
+        pop();
+        *result = FindRepairTarget(pop());
+        return true;
+    case FN_HAS_FEEDBACK_FLAG:
+        *result = (m_FeedbackStateFlags >> (static_cast<uint32>(pop()) & 31u)) & 1u;
+        return true;
+    case FN_IS_FIRE_TARGET: {
+        const int32 respect = pop();
+        *result = IsFireTarget(ObjectOf(pop()), respect != 0) ? 1 : 0;
+        return true;
+    }
+    case FN_CAN_REACH_BY_PATH:
+        *result = CanReachByPath(pop()) ? 1 : 0;
+        return true;
+    case FN_GET_WORKER_STATE:
+        *result = GetWorkerState(pop()) ? 1 : 0;
+        return true;
+    case FN_SPAWN_UNIT:
+        *result = SpawnUnit(pop(), -1, scriptPlayer, -1);
+        return true;
+    case FN_RETURN_WORKERS: {
+        const int32 count = pop();
+        const int32 former = m_SentWorkerCount;
+        m_SentWorkerCount -= count;
+        if (count == former && m_Owner) {
+            if (auto* factory = static_cast<CPropertyFactory*>(m_Owner->GetProperty(PROPERTYTYPE_FACTORY))) {
+                factory->m_ReservedCapacity1 = 0;
+                factory->m_ReservedCapacity2 = 0;
+            }
+        }
+        // TODO: with count 1 or more the event manager drops the owner's
+        // pending worker events (issue "Game events, messages and third parties").
+        return true;
+    }
+    case FN_IS_INFECTION_TARGET: {
+        const int32 respect = pop();
+        *result = IsInfectionTarget(ObjectOf(pop()), respect != 0) ? 1 : 0;
+        return true;
+    }
+    case FN_GET_AVAILABLE_WORKERS:
+        *result = GetAvailableWorkers(false);
+        return true;
+    default:
+        return false;
+    }
 }

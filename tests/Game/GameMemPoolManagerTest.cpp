@@ -106,7 +106,8 @@ TEST(GameMemPoolManagerTest, EveryIncompleteClassIsGatedAndNamesItsIssue)
 {
     CGameMemPoolManager manager;
     // The complete classes are made from their groups.
-    const std::set<int32> complete = {PROPERTYTYPE_WALKING, PROPERTYTYPE_HITPOINTS, PROPERTYTYPE_MAINTENANCECOST,
+    const std::set<int32> complete = {PROPERTYTYPE_BUILDING, PROPERTYTYPE_WALKING, PROPERTYTYPE_HITPOINTS,
+                                      PROPERTYTYPE_MAINTENANCECOST,
                                       PROPERTYTYPE_MILITARYCLAIMDEMAND, PROPERTYTYPE_INFOLAYER, PROPERTYTYPE_FACTORY};
     for (int32 type = PROPERTYTYPE_GAME_FIRST; type <= PROPERTYTYPE_GAME_LAST; ++type) {
         const char* issue = CGameMemPoolManager::GetGatingIssue(type);
@@ -177,14 +178,15 @@ TEST_F(GameMemPoolManagerObjectTest, TheGamePoolsMakeGameObjectsWithoutGatedProp
     ASSERT_NE(warehouse, nullptr);
     EXPECT_EQ(typeid(*warehouse), typeid(CHandle));
     EXPECT_FALSE(warehouse->IsEngineObject());
-    // The asset has a Building group, but its class is not complete: the
+    // The asset has a Selection group, but its class is not complete: the
     // running game holds no half-built property.
-    ASSERT_TRUE(warehouse->GetPropertyData()->HasGroup(PROPERTYGROUP_BUILDING));
     for (int32 type = PROPERTYTYPE_GAME_FIRST; type <= PROPERTYTYPE_GAME_LAST; ++type) {
-        if (type != PROPERTYTYPE_MAINTENANCECOST && type != PROPERTYTYPE_HITPOINTS && type != PROPERTYTYPE_INFOLAYER) {
+        if (type != PROPERTYTYPE_MAINTENANCECOST && type != PROPERTYTYPE_HITPOINTS && type != PROPERTYTYPE_INFOLAYER &&
+            type != PROPERTYTYPE_BUILDING) {
             EXPECT_EQ(warehouse->GetProperty(type), nullptr) << type;
         }
     }
+    EXPECT_NE(warehouse->GetProperty(PROPERTYTYPE_BUILDING), nullptr);
     EXPECT_NE(warehouse->GetProperty(PROPERTYTYPE_MAINTENANCECOST), nullptr);
     EXPECT_NE(warehouse->GetProperty(PROPERTYTYPE_HITPOINTS), nullptr);
     EXPECT_NE(warehouse->GetProperty(PROPERTYTYPE_INFOLAYER), nullptr);

@@ -370,10 +370,11 @@ TEST_F(HandleTest, HandleOwnerChangeToMinusOneGivesTheNeutralPlayer)
 TEST_F(HandleTest, HandleChangeGUIDRefusesBeforeItsFifthStepAndLeavesTheObject)
 {
     // Without a building property nothing changes its type.
-    CHandle* plain = Make(kHouse, 0);
+    CHandle* plain = Make(kShip, 0);
     ASSERT_NE(plain, nullptr);
+    ASSERT_EQ(plain->GetProperty(PROPERTYTYPE_BUILDING), nullptr);
     EXPECT_EQ(plain->ChangeGUID(false, kHouseLevel2, false, false), 0);
-    EXPECT_EQ(plain->m_GUID, kHouse);
+    EXPECT_EQ(plain->m_GUID, kShip);
     World()->RemoveObjectByHID(plain->m_ID);
 
     OpenGates({PROPERTYTYPE_BUILDING, PROPERTYTYPE_HITPOINTS});

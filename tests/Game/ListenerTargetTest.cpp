@@ -152,17 +152,17 @@ TEST_F(ListenerTargetTest, WarehouseObjectForFollowsItsFourRules)
     const CFixedVector3 onIsland = CentreOf(*World(), 1);
     CBaseObject* storehouse = World()->FindObject(Create(kStorehouse, 2, onIsland));
     CBaseObject* ship = World()->FindObject(Create(kShip, 2, CFixedVector3(4096 * 2, 0, 4096 * 2)));
-    CBaseObject* warehouse = World()->FindObject(Create(kWarehouse, 2, onIsland));
     ASSERT_NE(storehouse, nullptr);
     ASSERT_NE(ship, nullptr);
-    ASSERT_NE(warehouse, nullptr);
     ASSERT_EQ(storehouse->GetIslandID(), 1);
-    // No "Warehouse" group, the warehouse's own building type, and the
-    // owner without a warehouse on the island: each stands for itself.
+    // No "Warehouse" group and the owner without a warehouse on the island:
+    // each stands for itself.
     EXPECT_EQ(GetWarehouseObjectFor(World(), ship), ship);
-    EXPECT_EQ(GetWarehouseObjectFor(World(), warehouse), warehouse);
     EXPECT_EQ(GetWarehouseObjectFor(World(), storehouse), storehouse);
-    World()->GetIsland(1)->RegisterObject(CIsland::CATEGORY_KONTOR, 2, warehouse->m_ID);
+    // The warehouse registers with its island; it stands for itself by its building type.
+    CBaseObject* warehouse = World()->FindObject(Create(kWarehouse, 2, onIsland));
+    ASSERT_NE(warehouse, nullptr);
+    EXPECT_EQ(GetWarehouseObjectFor(World(), warehouse), warehouse);
     EXPECT_EQ(GetWarehouseObjectFor(World(), storehouse), warehouse);
     // A warehouse of another owner does not count.
     storehouse->m_PlayerID = 3;

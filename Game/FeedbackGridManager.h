@@ -30,6 +30,10 @@ public:
     // TODO: least form (issue "Ambient population"): no event to time out.
     virtual void TimeOutEvent(int32 eventId);
 
+    // The beggar units of a player the grid shows now.
+    // TODO: least form (issue "Ambient population"): the grid holds no
+    // units yet, so it shows none.
+    virtual int32 CountBeggarUnits(int32 /*player*/) const { return 0; }
     CIsland* GetIsland() const { return m_Island; }
     // The grid's members inside the island's "m_FeedBackGrid" element.
     // TODO: the cells, units and events and their stored form come with the

@@ -34,24 +34,79 @@ class CPropertyResource : public TGamePropertyShell<PROPERTYTYPE_RESOURCE> {};
 
 class CPropertySelection : public TGamePropertyShell<PROPERTYTYPE_SELECTION> {};
 
-class CPropertyResidenceBuilding : public TGamePropertyShell<PROPERTYTYPE_RESIDENCEBUILDING> {};
+// TODO: least form for the island's taxes and upgrades (issue "Buildings,
+// residences, resources and selection" completes it): the estate value is
+// kept, the refresh does nothing and the demand cap is unknown.
+class CPropertyResidenceBuilding : public TGamePropertyShell<PROPERTYTYPE_RESIDENCEBUILDING> {
+public:
+    // Refreshes the building's satisfaction and tax after a tax change.
+    virtual void RefreshSatisfactionAndTax() {}
+    // The highest satisfaction step its demands allow; -1 while unknown.
+    virtual int32 GetDemandCap() const { return -1; }
+    // Whether it reports critical goods missing; false while unknown.
+    virtual bool IsCriticalMissing() const { return false; }
+    int32 m_EstateValue = 0;
+};
 
 
-class CPropertyTransport : public TGamePropertyShell<PROPERTYTYPE_TRANSPORT> {};
+// TODO: least form for the island's build command (issue "Items, cargo, trade
+// and ships" completes it): without cargo it cannot pay, so every payment is
+// refused, and nothing is unloaded.
+class CPropertyTransport : public TGamePropertyShell<PROPERTYTYPE_TRANSPORT> {
+public:
+    // Pays one object of the type from the cargo; with check only tests it.
+    // 0 when paid (or payable), nonzero when refused.
+    virtual int32 PayObjectCosts(int32 /*guid*/, bool /*checkOnly*/) { return 1; }
+    // Unloads every cargo slot into the player's warehouse on the island.
+    virtual void UnloadAllInto(int32 /*player*/, int32 /*islandId*/) {}
+};
 
 class CPropertyDying : public TGamePropertyShell<PROPERTYTYPE_DYING> {};
 
-class CPropertyFarmfield : public TGamePropertyShell<PROPERTYTYPE_FARMFIELD> {};
+// TODO: least form for the island's build command (issue "Farms, fields,
+// foresters and norias" completes it): the link is only kept.
+class CPropertyFarmfield : public TGamePropertyShell<PROPERTYTYPE_FARMFIELD> {
+public:
+    virtual void SetFarm(int32 farmHID) { m_FarmHID = farmHID; }
+    int32 GetFarmHID() const { return m_FarmHID; }
+
+private:
+    int32 m_FarmHID = 0;
+};
 
 class CPropertyFeedbackUnit : public TGamePropertyShell<PROPERTYTYPE_FEEDBACKUNIT> {};
 
-class CPropertyItemContainer : public TGamePropertyShell<PROPERTYTYPE_ITEMCONTAINER> {};
+// TODO: least form for the island's build command (issue "Items, cargo, trade
+// and ships" completes it): no slot holds an item yet, so none is used up.
+class CPropertyItemContainer : public TGamePropertyShell<PROPERTYTYPE_ITEMCONTAINER> {
+public:
+    // Uses up the item of the slot for the new object when the slot is
+    // valid and its item's game action targets the GUID; whether it did.
+    virtual bool UseUpItemFor(int32 /*slot*/, int32 /*guid*/, int32 /*targetHID*/) { return false; }
+};
 
 class CPropertyArmy : public TGamePropertyShell<PROPERTYTYPE_ARMY> {};
 
 class CPropertyThirdPartyObject : public TGamePropertyShell<PROPERTYTYPE_THIRDPARTYOBJECT> {};
 
-class CPropertyMilitaryObject : public TGamePropertyShell<PROPERTYTYPE_MILITARYOBJECT> {};
+// TODO: least form for the islands' military areas (issue "Military objects
+// and armies" completes it): no state, targets or ranges yet.
+class CPropertyMilitaryObject : public TGamePropertyShell<PROPERTYTYPE_MILITARYOBJECT> {
+public:
+    // The military state is neither 0 nor 7.
+    virtual bool IsBusy() const { return false; }
+    // A target in either of its two target lists.
+    virtual bool HasTargets() const { return false; }
+    // The passive flag (it never blocks building).
+    virtual bool IsPassive() const { return false; }
+    // Minimum and maximum attack range (20.12); false while unknown.
+    virtual bool GetRange(int64& minimum, int64& maximum) const
+    {
+        minimum = 0;
+        maximum = 0;
+        return false;
+    }
+};
 
 class CPropertyShipProduction : public TGamePropertyShell<PROPERTYTYPE_SHIPPRODUCTION> {};
 

@@ -880,10 +880,14 @@ int32 CHandle::ChangeGUID(bool payCosts, int32 targetGUID, bool checkCosts, bool
         return 0;
     // 3. The costs.
     if (payCosts && checkCosts) {
-        // TODO: the island checks and takes the upgrade costs (issue
-        // "Building and residents"); until it can, an upgrade that must pay
-        // is refused rather than given for free.
-        return 0;
+        // The target's costs less this building's own; no island, no upgrade.
+        CIsland* island = m_Island;
+        int32 money = 0;
+        int32 honor = 0;
+        std::map<int32, int32> goods;
+        if (!island || island->CheckBuildCosts(this, m_PlayerID, targetGUID, money, honor, goods, 1, false, false) != 0)
+            return 0;
+        island->PayBuildCosts(m_PlayerID, money, honor, goods);
     }
     // 4. TODO: the residence's variation from the city level (issue
     // "Buildings, residences, resources and selection") and, for a monument
@@ -920,7 +924,8 @@ int32 CHandle::ChangeGUID(bool payCosts, int32 targetGUID, bool checkCosts, bool
     m_StaticData = target;
     m_VariationRecord = GetGUIDVariation(m_GUID, m_Variation);
     StartKIModules(4);
-    // TODO: the upgrade statistics with pay costs (issue "Building and residents").
+    // TODO: the upgrade statistics with pay costs (their game statistics
+    // come with the issue "Game statistics in play").
 
     // 7. Kept properties adapt; new groups create theirs.
     if (rebuild) {

@@ -36,6 +36,8 @@ class CGameEngine;
 class CInOut;
 class CThirdPartyData;
 class CKIProfile;
+class CHandle;
+class CIsland;
 class CCataclysmObjects;
 class CProfileDataContainer;
 class CQuestInstance;
@@ -84,8 +86,10 @@ enum ETreaty : int32 {
 enum EPlayerAction : int32 {
     PLAYERACTION_MOVEDSHIP = 0,
     PLAYERACTION_GOTHONOUR = 5,
+    PLAYERACTION_UPGRADERIGHTSEXHAUSTED = 7,
     PLAYERACTION_BOUGHTACHIEVEMENT = 9,
     PLAYERACTION_HONOURSPEND = 16,
+    PLAYERACTION_TURNEDOFFAUTOMATICUPGRADE = 17,
     PLAYERACTION_ORIENTDISCOVERED = 18,
     PLAYERACTION_COUNT = 21,
 };
@@ -97,6 +101,8 @@ enum EPlayerCounter : int32 {
     PLAYERCOUNTER_SOLVEDQUESTS = 5,
     PLAYERCOUNTER_GOLD = 8,
     PLAYERCOUNTER_HONOUR = 9,
+    PLAYERCOUNTER_BEGGARSKICKED = 11,
+    PLAYERCOUNTER_FREEUPGRADERIGHTS = 13,
     PLAYERCOUNTER_DISCOVEREDISLANDS = 14,
     PLAYERCOUNTER_OTHERLIVINGPLAYERS = 15,
     PLAYERCOUNTER_NONALLIEDPLAYERS = 16,
@@ -171,9 +177,70 @@ public:
     // update come with the issue "The player's update"; nothing runs yet.
     void Update() {}
     // Starts the quest an item names when the player receives it.
-    // TODO: the item quests come with the player's objects and effects
-    // (issue "Player objects, effects, goals"); no quest is started yet.
-    void UseItemStartsQuest(int32 /*itemGuid*/) {}
+    void UseItemStartsQuest(int32 itemGuid);
+
+    // --- Objects, effects and goals -----------------------------------------
+
+    void AddTroop(int32 hid);
+    void RemoveTroop(int32 hid, int32 islandId);
+    // Each HID once.
+    void AddTower(int32 hid);
+    void AddFort(int32 hid);
+    void RemoveTower(int32 hid);
+    void RemoveFort(int32 hid);
+    // The fleet strength follows the ships' "SeaStrength".
+    void AddShip(int32 hid);
+    // Removes every entry of the HID.
+    void RemoveShip(int32 hid);
+    int32 CountFreeShips() const;
+    void PassShipToAI(CHandle* object, int32 task);
+    int32 GetAIShipState(int32 hid) const;
+    void RefreshAI();
+    // This player, then every active player whose status with it is above TradePact.
+    template <typename Visit>
+    void ForEachAllyAndSelf(Visit&& visit)
+    {
+        visit(this);
+        for (int32 id = 0; id < kPlayerCount; ++id)
+            if (CPlayer* other = OtherPlayer(id); other && other != this && other->IsActive() &&
+                                                  GetTreatyStatus(id) > TREATY_TRADEPACT)
+                visit(other);
+    }
+    void GetShips(std::vector<int32>& hids) const { hids.insert(hids.end(), m_Ships.begin(), m_Ships.end()); }
+    void AddGUIDEffect(const CObjectEffect& effect, const std::vector<int32>& guids, int32 value);
+    void RemoveGUIDEffect(const CObjectEffect& effect, const std::vector<int32>& guids, int32 value);
+    CUpgradeList* GetGUIDUpgrades(int32 guid) const;
+    void AddGlobalEffect(const CObjectEffect& effect);
+    void RemoveGlobalEffect(const CObjectEffect& effect);
+    // Marks every goal of that kind whose amount is at most the amount; true when one was new.
+    bool UpdateIntermediateLevels(int32 kind, int32 amount);
+    bool IsIntermediateLevelReached(int32 goal) const;
+    bool HasIntermediateLevel(int32 goal) const { return IsIntermediateLevelReached(goal); }
+    void SetIntermediateLevel(bool reached, int32 goal);
+    // The goal's (level, count) against the player's residents on the island.
+    bool MeetsResidentRequirement(int32 goal, const CIsland* island, int32 player) const;
+    void NoteCityStatus(int32 status);
+
+    // --- Diplomatic actions (this player acts on the target) -------------------
+
+    bool Ingratiate(int32 target, int32 probability, int32 successModifier, int32 failureModifier);
+    bool Intimidate(int32 target, int32 probability, int32 successModifier, int32 failureModifier);
+    bool Denigrate(int32 target, int32 probability, int32 successModifier, int32 failureModifier);
+    int32 GetDiplomacyChance(int32 action, int32 player, int32 level) const;
+    int32 GetDiplomacyBaseChance(int32 action, int32 player, int32 level) const;
+    int32 GetDiplomacyActionFactor(int32 /*action*/, int32 /*player*/) const { return 100; }
+    int32 GetDiplomacyCooldownLeft(int32 action, int32 player) const;
+    bool IsDiplomacyActionReady(int32 action, int32 player) const;
+
+    // --- Third party forwarding (-1: no third party data, or no answer) -------
+
+    int32 HandlePlayerAction(int32 action, int32 from, int32 to, const std::vector<int32>& values, int32 hid);
+    int32 HandleQuestAction(int32 questId, int32 from, int32 to, const std::vector<int32>& values);
+    int32 HandleDiplomacyAction(int32 action, int32 from, int32 to, int32 treaty, const std::vector<int32>& values);
+    int32 HandleTreatyAction(int32 action, int32 from, int32 to, int32 treaty, const std::vector<int32>& values)
+    {
+        return HandleDiplomacyAction(action, from, to, treaty, values);
+    }
     // Type 1 gets its own third party data, other types lose it.
     void SetType(int32 type);
     void EnsureOwnThirdPartyData();
@@ -394,6 +461,11 @@ public:
     int32 m_SolvedQuestsByPlayer[kPlayerCount] = {};
     int32 m_StartedQuestMissions[kMissionCount] = {};
     int32 m_SolvedQuestMissions[kMissionCount] = {};
+
+    // The costs the player reserves while placing objects (island commands
+    // 0x60000004 and 0x60000005), whole units, 0 stored as -1; not saved.
+    int32 m_ReservedMoney = 0;
+    int32 m_ReservedHonor = 0;
 
     // A computer player still in its automatic build phase (the game
     // engine's end test of that phase reads it); not saved.

@@ -104,11 +104,7 @@ void CGameCommandReceivers::ToObject(CHandle* object, const int32* record, int32
     object->HandleMessage(record, senderSlot);
 }
 
-void CGameCommandReceivers::ToIsland(CIsland* island, const int32* record)
-{
-    (void)island;
-    (void)record;
-}
+void CGameCommandReceivers::ToIsland(CIsland* island, const int32* record) { island->HandleMessage(record); }
 
 void CGameCommandReceivers::ToWorldManager(CWorldManager* worldManager, const int32* record)
 {

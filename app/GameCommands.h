@@ -80,8 +80,7 @@ public:
     void ToGameEngine(CGameEngine* engine, const int32* record, int32 senderSlot) override;
     // CHandle::HandleMessage.
     void ToObject(CHandle* object, const int32* record, int32 senderSlot) override;
-    // TODO: CIsland::HandleMessage (island commands 0x60000002 to
-    // 0x60000013) is not declared by the islands yet; dropped here.
+    // CIsland::HandleMessage (island commands 0x60000002 to 0x60000013).
     void ToIsland(CIsland* island, const int32* record) override;
     // TODO: CWorldManager::HandleMessage (world commands 0x7000xxxx) is not
     // declared by the world manager yet; dropped here.

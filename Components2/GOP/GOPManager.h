@@ -47,6 +47,7 @@ class CWallNetwork;
 struct CStreetPoint;
 struct SAlignLine;
 class CGUIDVariation;
+class CObjectPlacement;
 class CALImplementation;
 class CInOut;
 class CMatchInfo;

@@ -14,6 +14,20 @@ class CTriggerTelnet;
 class CTriggerEngine
 {
 public:
+    CTriggerEngine() { s_Instance = this; }
+    ~CTriggerEngine()
+    {
+        if (s_Instance == this)
+            s_Instance = nullptr;
+    }
+    CTriggerEngine(const CTriggerEngine&) = delete;
+    CTriggerEngine& operator=(const CTriggerEngine&) = delete;
+    // The running trigger engine (the main control's), or null.
+    static CTriggerEngine* GetInstance() { return s_Instance; }
+    // While set, no upgrade charge or downgrade advances on the islands.
+    // TODO: the trigger actions set it with the issue "Trigger engine and
+    // trigger file"; until then it stays off.
+    bool m_upgradeblocked = false;
     // One trigger step at a sync point (nothing while paused).
     void Step() {}
     bool IsPaused() const { return m_Paused; }
@@ -23,6 +37,7 @@ public:
     CTriggerTelnet* GetTelnet() const { return m_Telnet; }
 
 private:
+    inline static CTriggerEngine* s_Instance = nullptr;
     CTriggerTelnet* m_Telnet = nullptr;
     bool m_Paused = false;
 };

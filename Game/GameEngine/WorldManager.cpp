@@ -81,7 +81,7 @@ CWorldManager::CWorldManager(CALImplementation* gameInterface, CGameEngine* game
     m_AIPatternManager->LoadPatterns();
     m_QuestManager = new CQuestManager();
     m_FeedbackGridManager = new CFeedbackGridManager();
-    m_GrowingManager = new CGrowingManager();
+    m_GrowingManager = new CGrowingManager(this);
 }
 
 CWorldManager::~CWorldManager()
@@ -268,8 +268,7 @@ void CWorldManager::CarryOutNextGametickMessages()
 void CWorldManager::Tick()
 {
     CarryOutNextGametickMessages();
-    // TODO: the military areas of the changed islands come with the military code.
-    m_MilitarilyChangedIslands.clear();
+    ProcessMilitarilyChangedIslands();
     if (m_QuestManager)
         m_QuestManager->GetQuestPoolList().Update();
     if (m_DataReloadRequested && m_QuestManager) {
@@ -310,7 +309,7 @@ void CWorldManager::TickIslands()
 void CWorldManager::UpdateGrowingManager()
 {
     if (m_GrowingManager)
-        m_GrowingManager->Update(m_GameTickCounter);
+        m_GrowingManager->Update();
 }
 
 void CWorldManager::UpdateGameActions() { CGameActionFactory::GetInstance().Update(); }
@@ -671,19 +670,11 @@ int32 CWorldManager::CheckBuildCosts(int32 player, const CFixedVector3& position
         return BUILDCOST_NO_ISLAND;
     if (outHID)
         *outHID = island->GetWarehouseHID(player);
-    CPropertyDataContainer* asset = GetAssetByGUID(guid);
-    CPropertyDataBuildCost* cost = asset ? asset->GetBuildCost() : nullptr;
-    if (!cost)
-        return BUILDCOST_OK;
-    // TODO: the player's cost upgrades, honour and the goods in the paying
-    // warehouse come with the players' resources and the warehouses.
-    const int32 money = cost->GetMoneyCost(SFeatureList());
-    if (money > 0) {
-        const CPlayer* record = FindPlayer(player);
-        if (!record || record->GetResource(0) < money)
-            return BUILDCOST_NO_MONEY;
-    }
-    return BUILDCOST_OK;
+    SBuildCosts totals;
+    // Honour and goods come short like the money: the object manager's
+    // callers only tell "no island" from "cannot pay".
+    return island->CheckBuildCosts(player, guid, totals, 1, false, false) == COSTCHECK_OK ? BUILDCOST_OK
+                                                                                         : BUILDCOST_NO_MONEY;
 }
 
 bool CWorldManager::IsTileDiscovered(int32 x, int32 y)
@@ -757,9 +748,6 @@ int32 CWorldManager::GetResidentCount(int32 player) const
     return count;
 }
 
-int32 CWorldManager::GetResidentCountOfLevel(int32 player, int32) const { return player >= 0 && player < 8 ? -1 : 0; }
-
-int32 CWorldManager::GetPlayerBalance(int32) const { return -1; }
 
 int64 CWorldManager::GetMilitaryClaimTotal(int32) const { return -1; }
 

@@ -104,9 +104,13 @@ public:
     // another player towards whom the status is above 1.
     bool CanBuildOverStreets(int32 player, CAreaShape& shape) override;
     bool MayBuildOverStreets(int32 player, CAreaShape& shape) { return CanBuildOverStreets(player, shape); }
-    // 0 ok, 3 no game-side island at the position, 4 the money does not
-    // cover the cost; outHID (may be null) gets the paying warehouse.
+    // 0 ok, 3 no game-side island at the position, 4 the island's cost check
+    // found the money, honour or goods short; outHID (may be null) gets the
+    // paying warehouse.
     int32 CheckBuildCosts(int32 player, const CFixedVector3& position, int32 guid, int32* outHID) override;
+    // The plain manager's objects, then in a savegame the element
+    // "GrowingManager" with the running growths.
+    void SerializeObjects(CInOut& ar, bool savegame) override;
     // The record the player keeps for the GUID; null above 29 and without a record.
     CPlayerAssetRecord* GetPlayerAssetRecord(int32 player, int32 guid) override;
 
@@ -252,6 +256,11 @@ public:
                             int32 /*islandId*/, int32 /*value*/, bool /*added*/)
     {
     }
+    // After a player's global effect changed: the player's objects take
+    // their upgraded values again.
+    // TODO: the properties' upgraded values come with the property issues;
+    // nothing is re-applied yet.
+    void RefreshPlayerObjectsForEffect(int32 /*player*/, const CObjectEffect& /*effect*/, bool /*added*/) {}
     // The player's global upgrades, or those of one object type; null when
     // the player (or the type's list) does not exist.
     CUpgradeList* GetPlayerUpgrades(int32 player) const;
@@ -274,13 +283,75 @@ public:
     int32 CountDiscoveredIslands(int32 player);
     // Residents of player 0..7 over all islands; 0 for others.
     int32 GetResidentCount(int32 player) const;
-    // Residents of one level (0..10) of player 0..7; -1 while unknown.
-    // TODO: the islands keep residents per level with the residents and
-    // taxes; until then the count is unknown.
+    // Residents of one level (0..10, negative: all) of player 0..7 over all
+    // islands; 0 for others.
     int32 GetResidentCountOfLevel(int32 player, int32 level) const;
-    // The player's balance; -1 while unknown.
-    // TODO: the balance comes with the islands' income and maintenance.
+    // The highest level 1..10 in which player 0..7 has residents, 0 when none.
+    int32 GetHighestResidentLevel(int32 player) const;
+    // The average highest level of the active players 0..7 (of nation 0 only
+    // with the flag), 0 when none.
+    int32 GetAverageResidentLevel(bool humansOnly) const;
+    // The world totals of residents (step 4 of an island's resident change)
+    // and their maxima, which only rise; players 0..29.
+    void AddResidentTotal(int32 player, int32 delta);
+    int32 GetResidentTotal(int32 player) const;
+    int32 GetMaxResidentTotal(int32 player) const;
+    // The highest resident level a player has reached (recorded by the goals).
+    void RecordResidentLevelReached(int32 player, int32 level);
+    int32 GetHighestResidentLevelReached(int32 player) const;
+    // Income minus upkeep per minute over all islands; income and upkeep alone.
     int32 GetPlayerBalance(int32 player) const;
+    int32 GetPlayerIncome(int32 player) const;
+    int32 GetPlayerUpkeep(int32 player) const;
+    // The player's ambassadors on all islands divided by
+    // "AmbassadorPerUpgraderight" (changed by the player's upgrades); 0 for
+    // a divisor of 0.
+    int32 GetAmbassadorUpgradeRightBonus(int32 player) const;
+    // Local-player view state: the two upgrade-right messages were shown.
+    bool m_AmbassadorBonusUpgradeRightsMessageSent = false;
+    bool m_BeggarBonusUpgradeRightsMessageSent = false;
+    // The developer switch that counts every intermediate goal as reached.
+    void SetAllIntermediateLevelsReached(bool on) { m_AllIntermediateLevelsReached = on; }
+    bool AreAllIntermediateLevelsReached() const { return m_AllIntermediateLevelsReached; }
+    // A city name of 1..127 characters without control characters.
+    static bool AcceptsCityName(const CZQStringW& name);
+    // Hands the city status of a player on an island to the third party data
+    // of every active player; nothing when no player has the sender id.
+    void SendCityStatusNotification(int32 sender, int32 player, int32 status, int32 islandId);
+    // Queues a game message for the local player (text id, values).
+    void QueueGameMessage(int32 textID, const std::vector<int32>& values);
+
+    // --- Military areas -------------------------------------------------------
+    // The area id of a tile (an index + 1 into its island's topology lookup), 0 for none.
+    int32 GetMilitaryAreaID(const POINT& tile) const;
+    void SetMilitaryAreaID(const POINT& tile, int32 area);
+    // Tiles that military objects block outside any area.
+    void AddBlockedMilitaryPoint(const POINT& tile) { m_BlockedMilitaryPoints.insert({tile.x, tile.y}); }
+    void RemoveBlockedMilitaryPoint(const POINT& tile) { m_BlockedMilitaryPoints.erase({tile.x, tile.y}); }
+    bool IsBlockedMilitaryPoint(const POINT& tile) const { return m_BlockedMilitaryPoints.count({tile.x, tile.y}) != 0; }
+    // The besiegers of a trade building (made when missing).
+    std::vector<int32>& GetSiegeList(int32 hid) { return m_SiegeLists[hid]; }
+    bool IsSieged(int32 hid) const;
+    // Recomputes the areas of the marked islands, then their sieges.
+    void ProcessMilitarilyChangedIslands();
+    const std::set<int32>& GetMilitarilyChangedIslands() const { return m_MilitarilyChangedIslands; }
+
+    // --- Bandit camps -----------------------------------------------------------
+    struct SBanditCamp {
+        int32 m_Player = -1;
+        int32 m_IslandID = -1;
+        int32 m_CampHID = -1;
+        int32 m_CampIslandID = -1;
+    };
+    void AddBanditCamp(const SBanditCamp& camp) { m_BanditCamps.push_back(camp); }
+    const std::vector<SBanditCamp>& GetBanditCamps() const { return m_BanditCamps; }
+    // Removes the player's camp records of the island and starts the
+    // "BeggarSpawner" for each camp still standing there (once with no camp
+    // when none matched).
+    void DismissBanditCamps(int32 player, int32 islandId);
+    // Removes an object by HID through the game engine: a game object is
+    // removed with its destroy effects; false when there is none.
+    bool RemoveObjectThroughEngine(int32 hid);
     // The player's military claim (20.12); -1 while unknown.
     // TODO: the claim the residents provide comes with the islands' military
     // bookkeeping.
@@ -363,6 +434,15 @@ private:
     std::map<int32, CIsland*> m_Islands;
     std::vector<int32> m_Selection;
     std::set<int32> m_MilitarilyChangedIslands;
+    // Derived state, rebuilt from the objects: the military area per tile.
+    std::vector<int32> m_MilitaryAreaGrid;
+    std::set<std::pair<int32, int32>> m_BlockedMilitaryPoints;
+    std::map<int32, std::vector<int32>> m_SiegeLists;
+    std::vector<SBanditCamp> m_BanditCamps;
+    bool m_AllIntermediateLevelsReached = false;
+    int32 m_ResidentTotals[kPlayerCount] = {};
+    int32 m_MaxResidentTotals[kPlayerCount] = {};
+    int32 m_HighestResidentLevelReached[kPlayerCount] = {};
     std::map<int32, std::pair<int32, int32>> m_WorldEntries;
     int32 m_WorldSetting = -1;
     std::map<int32, RECT> m_IslandBounds;

@@ -139,14 +139,12 @@ bool SNoriaInfluence::Serialize(CInOut& ar)
 CIsland::CIsland(int32 islandId, CWorldManager* world) : m_World(world), m_IslandID(islandId)
 {
     std::fill(std::begin(m_automaticUpgrade), std::end(m_automaticUpgrade), BYTE {1});
-    // TODO: the tax steps and the percentages they give come with the taxes
-    // (issue "Building and residents"); until then the six taxed levels get
-    // step 5 and every tax stays 50.
     for (auto& level : m_LevelTables[LEVEL_TAX])
         std::fill(std::begin(level), std::end(level), 50);
-    for (int32 level : kTaxedLevels)
-        std::fill(std::begin(m_LevelTables[LEVEL_TAX_SCREW_PIN][level]),
-                  std::end(m_LevelTables[LEVEL_TAX_SCREW_PIN][level]), 5);
+    // The six taxed levels start at step 5 with the tax that step gives.
+    for (int32 player = 0; player < RESIDENT_PLAYER_COUNT; ++player)
+        for (int32 level : kTaxedLevels)
+            SetTaxScrewPin(player, level, 5);
     std::fill(std::begin(m_TendencyTick), std::end(m_TendencyTick), Now() / 100);
     for (int32 player = 0; player < PLAYER_COUNT; ++player)
         m_Warehouses[player] = new CWarehouse(this, player);
@@ -195,8 +193,9 @@ void CIsland::ReplaceFeedbackGrid(CFeedbackGrid* grid)
 void CIsland::Tick()
 {
     if (m_IslandID != 0) {
-        // TODO: the upgrade charges and downgrades come with the issue
-        // "Building and residents", the noria greening with "Farms, fields,
+        GrantUpgradeCharges();
+        ProcessDowngrades();
+        // TODO: the noria greening comes with the issue "Farms, fields,
         // foresters and norias".
         if (m_FeedBackGrid)
             m_FeedBackGrid->UpdateMovingEvents();
@@ -255,10 +254,8 @@ void CIsland::AddMilitaryBase(int32 owner, int32 hid)
     if (owner == kNoMilitaryBaseOwner)
         return;
     m_MilitaryBases[MilitarySlot(owner)].push_back(hid);
-    // TODO: the world manager recomputes the military areas and the topology
-    // lookup of marked islands with the issue "Building and residents"; the
-    // area watchers and the selection's influence display come with the
-    // object layer.
+    // TODO: the area watchers and the selection's influence display come
+    // with the object layer.
     if (m_World)
         m_World->MarkIslandMilitarilyChanged(m_IslandID);
 }
@@ -385,22 +382,6 @@ bool CIsland::IsSettledBy(int32 player) const { return IsSlot(player) && CountOb
 
 const CZQStringW& CIsland::GetCityName(int32 player) const { return IsSlot(player) ? m_CityName[player] : s_EmptyName; }
 
-void CIsland::SetCityName(int32 player, const CZQStringW& name, bool temporary)
-{
-    if (!IsSlot(player))
-        return;
-    m_CityName[player] = name;
-    m_temporaryCityName[player] = temporary ? 1 : 0;
-}
-
-bool CIsland::SetCheckedCityName(int32 player, const CZQStringW& name)
-{
-    constexpr int32 kMaxCityName = 127;
-    if (!IsSlot(player) || name.IsEmpty() || name.GetLength() > kMaxCityName)
-        return false;
-    SetCityName(player, name, false);
-    return true;
-}
 
 // --- Counts --------------------------------------------------------------------------
 

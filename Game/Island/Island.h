@@ -14,10 +14,12 @@
 // - The local player's view state (tendencies, m_ResidentLevelReached,
 //   m_HighestCityStatusEver) is saved but read by no simulation rule.
 
+#include "Game/Island/BuildCosts.h"
 #include "Game/Island/IslandParts.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/UpgradeList.h"
 #include "engine/base/Access.h"
+#include "engine/base/FixedVector.h"
 #include "engine/base/ZQString.h"
 #include "platform/PlatformTypes.h"
 #include "platform/Rect.h"
@@ -30,7 +32,11 @@
 #include <utility>
 #include <vector>
 
+class CBaseObject;
 class CFeedbackGrid;
+class CHandle;
+class CObjectPlacement;
+class CPlayer;
 class CWorldManager;
 
 // A residence building waiting for an upgrade or downgrade.
@@ -57,9 +63,12 @@ class CIsland : public CAccess
 public:
     enum : int32 {
         CATEGORY_KONTOR = 1,
+        CATEGORY_MARKETHOUSE = 2,
+        CATEGORY_RESIDENCE = 3,
         CATEGORY_FARM = 4,
         CATEGORY_FACTORY = 5,
         CATEGORY_MILITARY = 10,
+        CATEGORY_MARKETPLACE = 11,
         CATEGORY_FORT = 13,
         CATEGORY_MONUMENT = 15,
         CATEGORY_NATIVE_MAIN_BUILDING = 16,
@@ -140,11 +149,76 @@ public:
     void CollectObjects(int32 player, std::vector<int32>& hids) const;
     bool IsSettledBy(int32 player) const;
     const CZQStringW& GetCityName(int32 player) const;
+    // Stores a name the world accepts (1..127 characters) and renames the
+    // player's warehouse building; other names change nothing.
     void SetCityName(int32 player, const CZQStringW& name, bool temporary);
-    // A city name from a command: accepted only with 1 to 127 characters.
-    // TODO: the world's name test comes with the city names (issue "Building and
-    // residents").
+    // A city name from a command: false when the world refuses it.
     bool SetCheckedCityName(int32 player, const CZQStringW& name);
+
+
+    // --- Island commands ------------------------------------------------------------
+    // One island command (id, count, args; args[0] is this island's id).
+    void HandleMessage(const int32* record);
+    // 0x60000002: demolishes the listed objects of args[1] with their refund.
+    void DemolishObjects(const int32* record);
+    // 0x60000011: removes the player's streets in a rectangle, with the refund.
+    void RemoveStreetsInRect(const int32* record);
+    void SetAutomaticUpgrade(int32 player, bool on);
+    int32 GetBanditInvitationCost(int32 player) const;
+    int32 GetBeggarsToShow(int32 player) const;
+    // The game-wide refund mode of demolitions (EDemolitionRefund); full by default.
+    static int32 GetDemolitionRefundMode();
+    static void SetDemolitionRefundMode(int32 mode);
+    // The refund mode a campaign mission's difficulty gives: 1 half, 2 none, else full.
+    static int32 RefundModeForDifficulty(int32 difficulty);
+
+    // --- Build costs -----------------------------------------------------------------
+    // The costs of one object of the GUID at the percentage (special GUIDs
+    // 40..89 cost the first "SpecialGUIDS" entry); out is left alone without
+    // an asset or build costs.
+    void GetAssetCosts(SBuildCosts& out, int32 player, int32 percent, int32 guid) const;
+    // The total of the request; with round every goods amount goes away from
+    // zero to whole tons.
+    void SumRequestCosts(SBuildCosts& out, const SBuildCostRequest& request, bool roundToTons) const;
+    int32 CheckCosts(int32 player, const SBuildCosts& costs, bool excludeReserved) const;
+    // count objects of the GUID (less the replaced object's costs); the
+    // totals are written whatever the result.
+    int32 CheckBuildCosts(const CBaseObject* replaced, int32 player, int32 guid, int32& money, int32& honor,
+                          std::map<int32, int32>& goods, int32 count, bool excludeReserved, bool roundToTons) const;
+    int32 CheckBuildCosts(int32 player, int32 guid, SBuildCosts& totals, int32 count, bool excludeReserved,
+                          bool roundToTons) const;
+    // Charges the player (negative values credit); nothing for a player
+    // outside 0..29 or without a warehouse here.
+    void PayBuildCosts(int32 player, int32 money, int32 honor, const std::map<int32, int32>& goods);
+    void PayBuildCosts(int32 player, const SBuildCosts& costs) { PayBuildCosts(player, costs.money, costs.honor, costs.goods); }
+    // Adds the object's refund (negative costs) under the refund mode.
+    void AddDemolitionRefund(const CBaseObject* object, SBuildCosts& refund) const;
+    // Health rounded down to quarters: the percentage of the costs refunded.
+    static int32 DemolitionRefundPercent(int32 hitpoints, int32 maxHitpoints);
+    void PayDemolitionRefund(const SBuildCosts& refund, int32 player, const CFixedVector3& position);
+
+    // --- Building ----------------------------------------------------------------------
+    // 0x60000010 and 0x60000012.
+    void MsgBuildObjects(const int32* record);
+    void MsgBuildStreets(const int32* record);
+    // The 23 words of a placement request, as the placement window sends
+    // them, and back (sign-extending the low words).
+    static constexpr int32 kPlacementTemplateWords = 23;
+    static void EncodePlacementTemplate(const CObjectPlacement& request, int32 words[kPlacementTemplateWords]);
+    static void DecodePlacementTemplate(const int32 words[kPlacementTemplateWords], int32 variation,
+                                        CObjectPlacement& request);
+    bool CanBuildAt(const CFixedVector3& position, int32 player, int32 guid, int32 ignoredHID, bool flag);
+    bool CanBuildAtSnapped(const CFixedVector3& position, int32 guid, int32 player, bool flag);
+    bool FindFreePlaceNear(int32 player, int32 guid, CFixedVector3& position, int64 radius);
+    bool IsBlockedByMilitary(int32 player, int32 guid, const CFixedVector3& position, int32 other, bool widen);
+    bool AreInSameMilitaryArea(int32 targetHID, int32 otherHID) const;
+    bool HasFightingAreaMate(int32 hid) const;
+    void CollectMilitaryAreaMates(int32 hid, std::vector<int32>& out) const;
+    bool HasNoHumanObjects() const;
+    // Regroups the island's tiles into military areas: 4-connected land tiles
+    // outside the area blockers' footprints, numbered in scan order from 1;
+    // each area lists the military bases and marching armies standing in it.
+    void RecomputeMilitaryAreas();
 
     // --- Counts ----------------------------------------------------------------
     int32 GetPlayerMapValue(int32 player, int32 guid) const;
@@ -187,9 +261,7 @@ public:
     // are collected but nothing is refreshed or filled yet.
     void RefreshFarms();
     // Recomputes the siege lists of the island's trade buildings.
-    // TODO: the sieges come with the military areas (issue "Building and
-    // residents"); nothing is besieged yet.
-    void UpdateSieges() {}
+    void UpdateSieges();
     void FillProductionBuildings(bool withoutMonuments);
 
     // --- Residents and taxes (players 0..7) ------------------------------------------
@@ -212,13 +284,83 @@ public:
     int64 GetMaintenance(int32 player, int32 kind) const;
     void SetMaintenance(int32 player, int32 kind, int64 value);
     // Books an amount (20.12) into the total of maintenance kind 0..2 of
-    // player 0..7; other kinds and players are ignored.
-    // TODO: the refresh of the player's warehouse comes with the warehouses'
-    // balance (issue "Islands and warehouses").
+    // player 0..7; other kinds and players are ignored. The warehouse reads
+    // the balance when asked, so nothing is left to refresh.
     void AddLevelAmount(int32 kind, int32 player, int64 amount);
-    // TODO: the income comes with the residents and taxes (issue "Building
-    // and residents"); until then the island reports no income.
-    int32 GetTotalIncome(int32 /*player*/) const { return 0; }
+    // Whole maintenance per minute of kind 0..2 (above 2: all three); -1 above player 7.
+    int32 GetWholeMaintenance(int32 kind, int32 player) const;
+    // Residents of player 0..7 at a level (negative: all).
+    int32 GetResidents(int32 player, int32 level) const;
+    // Residents of a level move in (delta > 0) or out with a satisfaction factor.
+    void ChangeResidents(int32 player, int32 level, int32 delta, int32 factor);
+    int32 GetCurrentLevel(int32 player, bool nomadLine) const;
+    // City status 0..9; textGUID gets the status's name (unchanged at 0).
+    int32 GetCityStatus(int32 player, int32* textGUID = nullptr) const;
+    int32 GetSatisfaction(int32 level, int32 player) const;
+    int32 GetAverageSatisfaction(int32 player) const;
+    int32 GetTaxPercent(int32 player, int32 level) const { return GetLevelValue(LEVEL_TAX, player, level); }
+    int32 GetTaxScrewPin(int32 player, int32 level) const { return GetLevelValue(LEVEL_TAX_SCREW_PIN, player, level); }
+    // The tax percentage 0..100 that keeps the level at that satisfaction step.
+    int32 GetTaxForStep(int32 player, int32 level, int32 step, bool preview) const;
+    void SetTaxScrewPin(int32 player, int32 level, int32 step);
+    void SetTax(bool stepFlag, int32 player, int32 level, int32 percent, bool adjust);
+    int32 GetQuoteAfterTaxes(int32 level, int32 player) const;
+    // Income per minute of a level; summed over the levels (-1 above player 29).
+    int32 GetIncome(int32 level, int32 player) const;
+    int32 GetTotalIncome(int32 player) const;
+    // Credits income minus maintenance for the elapsed game time.
+    void PayBalance(int32 player, int32 milliseconds);
+    void SetSupplyQuote(int32 player, int32 level, int32 quote);
+    void SetSupplyValues(int32 player, int32 level, int32 quote, int32 missing, int32 malus, int32 bonus,
+                         int32 demandsMissing);
+    int32 GetExpectedStreetBeggars(int32 player) const;
+    // Beggars sheltered in the player's hospice here.
+    // TODO: the hospice's residents come with the public buildings (issue
+    // "Buildings, residences, resources and selection"); none yet.
+    int32 GetHospiceBeggars(int32 /*player*/) const { return 0; }
+    CZQStringW GetDisplayCityName() const;
+    void EnsureCityName(CHandle* object);
+    int32 GetCooldownSecondsLeft(int32 index) const;
+    // Sets a cooldown's start (view state for entries 1..3, see the tournament).
+    void SetCooldown(int32 index, int32 start)
+    {
+        if (index >= 0 && index < COOLDOWN_COUNT)
+            m_Cooldown[index] = start;
+    }
+    int32 GetRequirementGatedValue(int32 level, int32 product, int32 player) const;
+    void WriteEconomyDebugInfo(int32 player, int32 levelFilter, std::vector<std::string>& lines) const;
+    // The level's summed satisfaction divided by its residents, halves going
+    // up; 0 without residents.
+    int32 GetLevelRating(int32 player, int32 level) const;
+    // The busy and the other military objects of the player here.
+    std::pair<int32, int32> GetPlayerCounterPair(int32 player) const;
+    // Trigger action 901: the tax screw pin of a level.
+    // TODO: the trigger engine's use of this setting is to be confirmed with
+    // the issue "Trigger conditions and actions".
+    void SetLevelSetting(int32 player, int32 level, int32 value);
+    // Whether the player meets the intermediate goal on this island.
+    bool MeetsRequirement(int32 goal, int32 player) const;
+
+    // --- Upgrade pacing (players 0..7) -------------------------------------------------
+    void GrantUpgradeCharges();
+    void ProcessDowngrades();
+    void AddUpgradeCharges(int32 player, int32 level, int32 delta);
+    bool UpgradeOneBuilding(int32 level, int32 player, bool forced);
+    bool GetUpgradeRights(int32 level, int32 player, int32& used, int32& total) const;
+    int32 GetBeggarUpgradeRightBonus(int32 player) const;
+    int32 GetUpgradeCharges(int32 player, int32 level) const;
+    bool GetPlayerFlag(int32 player) const { return GetAutomaticUpgrade(player); }
+    void SetLastUpgradeTime(int32 player, int32 level);
+    void SetLastDowngradeTime(int32 player);
+    int32 CountPerLevelList(int32 level, int32 player) const;
+    const std::vector<int32>& GetResidenceBuildingList(int32 level, int32 player) const;
+    void AddResidenceBuilding(int32 level, int32 player, int32 hid);
+    void RemoveResidenceBuilding(int32 level, int32 player, int32 hid);
+    // Queueing by the residence building: an upgrade entry of its level, a
+    // downgrade entry in ascending estate value; a leaving building's entries go.
+    void QueueUpgrade(int32 level, int32 player, int32 hid, int32 estateValue);
+    void QueueDowngrade(int32 player, int32 hid, int32 estateValue);
+    void RemoveFromQueues(int32 hid);
     int32 GetHighestCityStatus(int32 player) const;
     bool GetAutomaticUpgrade(int32 player) const;
 
@@ -255,6 +397,13 @@ public:
 
 private:
     int32 Now() const;
+    void HandleBeggars(bool group, int32 player, int32 count, int32 hid);
+    void HoldTournament(int32 player, int32 index, int32 local);
+    // Human players of the game (game state, the same on every machine).
+    int32 CountHumanPlayers() const;
+    bool MeetsStatusRequirements(int32 player, int32 status, bool& a, bool& b) const;
+    // Every residence building of (level, player) refreshes its satisfaction and tax.
+    void RefreshResidences(int32 level, int32 player);
     void SerializeLevelTables(CInOut& ar);
     void SerializeNoriaInfluence(CInOut& ar);
     void SerializeHidSlots(CInOut& ar, const char* name, std::vector<int32>* slots, int32 count);

@@ -17,4 +17,8 @@ public:
     // TODO: the fields and the random choice come with issue "Farms, fields,
     // foresters and norias"; until then the position is unknown.
     bool GetRandomFarmfieldPosition(CFixedVector2& /*position*/) const { return false; }
+    // Registers a new object that the farm placed (the island's build command).
+    // TODO: the fields come with issue "Farms, fields, foresters and
+    // norias"; nothing is registered yet.
+    virtual void RegisterObject(int32 /*hid*/) {}
 };

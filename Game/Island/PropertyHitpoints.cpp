@@ -760,7 +760,7 @@ void CPropertyHitpoints::ShowFloatingNumber(int32& total, int32& timestamp, int3
         char text[64];
         std::snprintf(text, sizeof(text), damage ? "[COLOR 0xffff0000]%i[DEFAULTCOLOR]" : "[COLOR 0xff00ff00]+%i[DEFAULTCOLOR]",
                       total / 1000);
-        frame->AddFloatingText(CZQStringW(text), m_Owner->m_Position, m_Owner->m_ID);
+        frame->AddTextMessage(CZQStringW(text), m_Owner->m_Position, m_Owner->m_ID);
     }
     total = 0;
     timestamp = now;

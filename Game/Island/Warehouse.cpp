@@ -226,6 +226,57 @@ void CWarehouse::SetReservedStock(int32 product, int32 kg)
         m_ReservedStock[product] = kg;
 }
 
+namespace
+{
+constexpr int32 kBlockLevels = 11;
+constexpr int32 kBlockFade = 60000;
+bool BlockKey(int32 level, int32 product, int32& key)
+{
+    if (level < 0 || level >= kBlockLevels || product < 0 || product >= kWareCount)
+        return false;
+    key = level * kWareCount + product;
+    return true;
+}
+} // namespace
+
+bool CWarehouse::IsGoodBlocked(int32 level, int32 product) const
+{
+    int32 key = 0;
+    if (!BlockKey(level, product, key))
+        return false;
+    const auto found = m_GoodsBlockedPerLevelMap.find(key);
+    return found != m_GoodsBlockedPerLevelMap.end() && found->second > 0;
+}
+
+void CWarehouse::SetGoodBlocked(int32 level, int32 product, bool blocked)
+{
+    int32 key = 0;
+    if (!BlockKey(level, product, key))
+        return;
+    CWorldManager* world = m_Island ? m_Island->GetWorld() : nullptr;
+    const int32 now = world ? world->GetGameTime() : 0;
+    const auto found = m_GoodsBlockedPerLevelMap.find(key);
+    const int32 current = found != m_GoodsBlockedPerLevelMap.end() ? found->second : 0;
+    const int32 remaining = current == 0 ? 0 : std::clamp(std::abs(current) - now + kBlockFade, 0, kBlockFade);
+    const int32 start = std::max(now - remaining, 1);
+    m_GoodsBlockedPerLevelMap[key] = blocked ? start : -start;
+}
+
+void CWarehouse::ResetDemandHistory()
+{
+    m_DemandSums.clear();
+    int32 historySize = g_pBalancing ? g_pBalancing->GetDemandTiming()->m_DemandHistorySize : 0;
+    if (historySize == 0)
+        historySize = 20;
+    for (int32 product = 0; product < kWareCount; ++product) {
+        std::vector<int32>& history = m_demandHistory[product];
+        const int32 last = history.empty() ? 0 : history.back();
+        history.assign(historySize, last);
+        if (last != 0)
+            m_DemandSums[product] = historySize * last;
+    }
+}
+
 int32 CWarehouse::GetReservedStock(int32 product) const
 {
     const auto found = m_ReservedStock.find(product);
@@ -322,9 +373,7 @@ void CWarehouse::DumpDebugInfo(std::vector<std::string>& lines) const
     if (!m_Island)
         return;
     const int32 income = m_Island->GetTotalIncome(m_PlayerID);
-    int64 maintenance = 0;
-    for (int32 kind = 0; kind < kMaintenanceTypeCount; ++kind)
-        maintenance += m_Island->GetMaintenance(m_PlayerID, kind);
+    const int64 maintenance = m_Island->GetWholeMaintenance(kMaintenanceTypeCount, m_PlayerID);
     lines.push_back(Format("Einkommen: %d", income));
     lines.push_back(Format("Bilanz: %d", static_cast<int32>(income - maintenance)));
     lines.push_back(kDumpRule);

@@ -76,6 +76,16 @@ public:
     void RemoveStorageBuilding(int32 hid, bool cutStock, int32 kg);
     void SetReservedStock(int32 product, int32 kg);
     void ClearReservedStock() { m_ReservedStock.clear(); }
+    // Whether the level's supply of the product is blocked (levels 0..10, products 0..67).
+    bool IsGoodBlocked(int32 level, int32 product) const;
+    // Blocks or unblocks it, keeping the fade of a recent toggle continuous.
+    void SetGoodBlocked(int32 level, int32 product, bool blocked);
+    // Every product's history refilled with its last entry.
+    void ResetDemandHistory();
+    // Sets passive trade slot n from the four values of the command.
+    // TODO: the slot's members come with the warehouse's trade settings
+    // (issue "Warehouse trade settings, trade log and demand"); nothing is set yet.
+    void SetTradeSlot(int32 /*slot*/, int32 /*product*/, int32 /*type*/, int32 /*quantity*/, int32 /*price*/) {}
     int32 GetReservedStock(int32 product) const;
     void RemoveWare(int32 product);
     void RemoveQuestItems(int32 questId);

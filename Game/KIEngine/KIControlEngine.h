@@ -51,6 +51,14 @@ public:
     // TODO: no module engine holds a computer player yet (issue "AI control
     // engine, AI modules, module engines and the native dispatcher").
     virtual CAIComputer* GetComputerPlayer(int32 /*player*/) { return nullptr; }
+    // Starts a named module for a player with its integer parameters (passed
+    // count-prefixed) and an object HID (-1 none); false when it cannot start.
+    // TODO: no module engine exists yet; every start fails.
+    virtual bool StartKIModule(int32 /*player*/, const char* /*name*/, const std::vector<int32>& /*parameters*/,
+                               int32 /*hid*/)
+    {
+        return false;
+    }
     int32 GetPauseState() const { return m_PauseState; }
     void SetPauseState(int32 state) { m_PauseState = state; }
     int32 GetTickCount() const { return m_TickCount; }

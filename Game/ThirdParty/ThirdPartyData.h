@@ -4,6 +4,8 @@
 
 #include "platform/PlatformTypes.h"
 
+#include <vector>
+
 class CInOut;
 class CThirdPartyDiplomacy;
 
@@ -21,6 +23,28 @@ public:
     }
     bool Serialize(CInOut&) { return true; }
     CThirdPartyDiplomacy* GetDiplomacy() const { return nullptr; }
+    // A player's city reached a status on an island (sender: the party that tells it).
+    // TODO: the parties' reactions come with the third party diplomacy (issue
+    // "Third parties"); nothing reacts yet.
+    void OnCityStatusReached(int32 /*sender*/, int32 /*player*/, int32 /*status*/, int32 /*islandId*/) {}
+    // A player, quest or diplomacy action handed to the party; the message
+    // it answers with, -1 for none.
+    // TODO: the parties' answers come with the third party diplomacy (issue
+    // "Third parties"); none answers yet.
+    int32 HandlePlayerAction(int32 /*action*/, int32 /*from*/, int32 /*to*/, const std::vector<int32>& /*values*/,
+                             int32 /*hid*/)
+    {
+        return -1;
+    }
+    int32 HandleQuestAction(int32 /*questId*/, int32 /*from*/, int32 /*to*/, const std::vector<int32>& /*values*/)
+    {
+        return -1;
+    }
+    int32 HandleDiplomacyAction(int32 /*action*/, int32 /*from*/, int32 /*to*/, int32 /*treaty*/,
+                                const std::vector<int32>& /*values*/)
+    {
+        return -1;
+    }
 
     int32 m_PlayerID = -1;
     int32 m_ProfileGUID = 0;

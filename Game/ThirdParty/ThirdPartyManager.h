@@ -17,5 +17,8 @@ public:
     // A player built the first object of a GUID.
     // TODO: the parties' reactions come with the message layer; nothing is told yet.
     void NotifyThirdPartiesOfGUID(int32 /*guid*/) {}
+    // A faction message of a type (177, 178, 182, 187) from a profile to a player.
+    // TODO: the messages come with the message layer; none is shown yet.
+    void SendFactionMessage(int32 /*type*/, int32 /*profileGUID*/, int32 /*player*/) {}
     void ReportTreatyChange(int32 /*player*/, int32 /*other*/, int32 /*oldTreaty*/, int32 /*newTreaty*/) {}
 };

@@ -280,7 +280,11 @@ TEST_F(GameObjectStateTest, ResourcesAreWholeUnitsOfTheRawCounters)
 
 TEST_F(GameObjectStateTest, BuildCostsAreCoveredByTheWholeGold)
 {
-    m_World->RegisterIsland(0, RECT {0, 0, 32, 32});
+    CIsland* sea = m_World->RegisterIsland(0, RECT {0, 0, 32, 32});
+    // The paying warehouse holds the goods, so only the gold decides.
+    sea->RegisterObject(CIsland::CATEGORY_KONTOR, 1, 77);
+    sea->GetWarehouse(1)->ChangeStock(ProductFromName("Wood", -1), 4);
+    sea->GetWarehouse(1)->ChangeStock(ProductFromName("Tools", -1), 3);
     CPropertyDataContainer* asset = GetAssetByGUID(kWarehouse);
     ASSERT_NE(asset, nullptr);
     ASSERT_NE(asset->GetBuildCost(), nullptr);

@@ -189,8 +189,9 @@ TEST_F(WorldManagerTest, CheckBuildCostsNeedsAGameIslandAndTheMoney)
     // Without a game engine nobody can pay the warehouse's 2000.
     EXPECT_EQ(manager.CheckBuildCosts(0, at, kWarehouse, &paying), CWorldManager::BUILDCOST_NO_MONEY);
     EXPECT_EQ(paying, 77);
-    // Nothing to pay: nothing in the way; the out pointer may be null.
-    EXPECT_EQ(manager.CheckBuildCosts(0, at, kRock, nullptr), CWorldManager::BUILDCOST_OK);
+    // Without a player even a free object is not payable (the island's
+    // check answers 3); the out pointer may be null.
+    EXPECT_EQ(manager.CheckBuildCosts(0, at, kRock, nullptr), CWorldManager::BUILDCOST_NO_MONEY);
 }
 
 TEST_F(WorldManagerTest, NextTickMessagesAreCarriedOutAtTickStart)

@@ -222,13 +222,36 @@ TEST(GameCommandReceiver, TopHexDigitSelectsTheReceiver)
 
 TEST(GameCommandReceiver, IslandCommandsNameTheirPlayerArgument)
 {
-    EXPECT_EQ(GetIslandCommandPlayerIndex(0x60000002), 1);
-    EXPECT_EQ(GetIslandCommandPlayerIndex(0x60000005), 1);
-    EXPECT_EQ(GetIslandCommandPlayerIndex(0x60000010), 1);
-    EXPECT_EQ(GetIslandCommandPlayerIndex(0x60000006), 2);
-    EXPECT_EQ(GetIslandCommandPlayerIndex(0x60000012), 2);
-    EXPECT_EQ(GetIslandCommandPlayerIndex(0x6000000b), 6);
-    EXPECT_EQ(GetIslandCommandPlayerIndex(0x50000002), -1);
+    // Every id of the island's switch: the acting player's argument.
+    struct SCase {
+        int32 m_Id;
+        int32 m_Index;
+    };
+    const SCase cases[] = {
+        {0x60000002, 1}, {0x60000004, 1}, {0x60000005, 1}, {0x60000006, 2}, {0x60000007, 1}, {0x60000008, 1},
+        {0x60000009, 1}, {0x6000000b, 6}, {0x6000000c, 1}, {0x6000000f, 1}, {0x60000010, 1}, {0x60000011, 1},
+        {0x60000012, 2}, {0x60000013, 1}, {0x50000002, -1},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(GetIslandCommandPlayerIndex(c.m_Id), c.m_Index) << std::hex << c.m_Id;
+}
+
+TEST_F(GameCommandsTest, EveryIslandCommandOfAPeerMustActForTheSendersPlayer)
+{
+    StartEngine();
+    TwoHumanSession();
+    const int32 ids[] = {0x60000002, 0x60000004, 0x60000005, 0x60000006, 0x60000007, 0x60000008, 0x60000009,
+                         0x6000000b, 0x6000000c, 0x6000000f, 0x60000010, 0x60000011, 0x60000012, 0x60000013};
+    for (const int32 id : ids) {
+        const int32 index = GetIslandCommandPlayerIndex(id);
+        for (const int32 player : {0, 1}) {
+            std::vector<int32> record {id, 7, kIslandID, 0, 0, 0, 0, 0, 0};
+            record[2 + index] = player;
+            m_Receivers.m_Deliveries.clear();
+            Dispatch(record, 1);
+            EXPECT_EQ(m_Receivers.m_Deliveries.size(), player == 1 ? 1u : 0u) << std::hex << id << " for " << player;
+        }
+    }
 }
 
 TEST_F(GameCommandsTest, RoutesByTopHexDigitToTheReceiversThatExist)

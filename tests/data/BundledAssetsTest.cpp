@@ -153,9 +153,11 @@ TEST_F(BundledAssetsTest, BundledTypesReadTheirGroupValues)
     const CPropertyDataContainer& house = Find(102001);
     ASSERT_NE(house.GetResidenceBuilding(), nullptr);
     EXPECT_EQ(house.GetResidenceBuilding()->GetMaxResidentCount(none), 8);
-    // Not given by the house itself: the group's defaults.
-    ASSERT_NE(house.GetBuildCost(), nullptr);
-    EXPECT_EQ(house.GetBuildCost()->GetMoneyCost(none), 0);
+    // Not given by the second-level house itself: the group's defaults.
+    const CPropertyDataContainer& second = Find(102002);
+    ASSERT_NE(second.GetBuildCost(), nullptr);
+    EXPECT_EQ(second.GetBuildCost()->GetMoneyCost(none), 0);
+    EXPECT_EQ(house.GetBuildCost()->GetMoneyCost(none), 50);
 
     const CPropertyDataContainer& farm = Find(103001);
     ASSERT_NE(farm.GetInfluence(), nullptr);

@@ -483,7 +483,16 @@ TEST_F(HitpointsTest, ADamageTotalThatWaitedTwiceTheDelayIsDroppedWithoutAFloati
     profiles.m_CurrentProfileID = 1;
     CHandle* object = Make(kWarehouse);
     CPropertyHitpoints* hitpoints = Hitpoints(object);
-    const auto& texts = m_Engine->GetIngameMessageFrame()->GetFloatingTexts();
+    // The texts that reached the frame so far (each frame's swap and update).
+    CIngameMessageFrame* frame = m_Engine->GetIngameMessageFrame();
+    std::vector<CZQStringW> texts;
+    auto refresh = [&] {
+        frame->SwapQueues();
+        frame->Update();
+        texts.clear();
+        for (const CIngameMessage& message : frame->GetActiveMessages())
+            texts.push_back(message.m_Text);
+    };
     // IngameMessageDelayDamage 2000: at 2000 ms the total of -25 hitpoints floats.
     // Totals are in 1/1000 hitpoints: over a period of 1000 the amount is the total.
     AdvanceTime(2000);
@@ -492,6 +501,7 @@ TEST_F(HitpointsTest, ADamageTotalThatWaitedTwiceTheDelayIsDroppedWithoutAFloati
     hitpoints->ChangeHitpoints(-25, 1, 0, true);
     EXPECT_EQ(hitpoints->m_IngameMessageTotalDamage, -25005);
     hitpoints->RefreshVisuals();
+    refresh();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0], CZQStringW("[COLOR 0xffff0000]-25[DEFAULTCOLOR]"));
     EXPECT_EQ(hitpoints->m_IngameMessageTotalDamage, 0);
@@ -500,9 +510,11 @@ TEST_F(HitpointsTest, ADamageTotalThatWaitedTwiceTheDelayIsDroppedWithoutAFloati
     hitpoints->ChangeHitpoints(5, 1, 0, true);
     EXPECT_EQ(hitpoints->m_IngameMessageTotalRegeneration, 5000);
     hitpoints->RefreshVisuals();
+    refresh();
     EXPECT_EQ(texts.size(), 1u);
     AdvanceTime(2000);
     hitpoints->RefreshVisuals();
+    refresh();
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[1], CZQStringW("[COLOR 0xff00ff00]+5[DEFAULTCOLOR]"));
     // Before the delay nothing floats; after twice the delay the total is dropped.
@@ -512,6 +524,7 @@ TEST_F(HitpointsTest, ADamageTotalThatWaitedTwiceTheDelayIsDroppedWithoutAFloati
     EXPECT_EQ(hitpoints->m_IngameMessageTotalDamage, -7000);
     AdvanceTime(2100);
     hitpoints->RefreshVisuals();
+    refresh();
     EXPECT_EQ(texts.size(), 2u);
     EXPECT_EQ(hitpoints->m_IngameMessageTotalDamage, 0);
     EXPECT_EQ(hitpoints->m_LastIngameMessageDamageTimestamp, 8000);

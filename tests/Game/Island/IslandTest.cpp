@@ -70,8 +70,10 @@ TEST(IslandTest, ConstructionDefaults)
     CIsland island(2);
     for (int32 player = 0; player < 8; ++player) {
         for (int32 level = 0; level < 11; ++level) {
-            EXPECT_EQ(island.GetTaxPerLevel(player, level), 50);
             const bool taxed = level == 4 || level == 5 || level >= 7;
+            // Step 5 of a taxed level: no supply yet, so the steps down to 1
+            // give 0 until the player's minimum step, which allows any tax.
+            EXPECT_EQ(island.GetTaxPerLevel(player, level), taxed ? 100 : 50);
             EXPECT_EQ(island.GetLevelValue(CIsland::LEVEL_TAX_SCREW_PIN, player, level), taxed ? 5 : 0);
         }
         EXPECT_TRUE(island.GetAutomaticUpgrade(player));
@@ -104,7 +106,7 @@ TEST(IslandTest, AccessorsCheckTheirTableWidth)
         island.AddGuidCount(c.player, 104101, 2);
         EXPECT_EQ(island.GetResidentCount(c.player), c.resident ? 40 : 0);
         EXPECT_EQ(island.GetResidentCountPerLevel(c.player, 7), c.resident ? 12 : 0);
-        EXPECT_EQ(island.GetTaxPerLevel(c.player, 7), c.resident ? 50 : 0);
+        EXPECT_EQ(island.GetTaxPerLevel(c.player, 7), c.resident ? 100 : 0);
         EXPECT_TRUE(island.GetUpgradeList(c.player, 7).empty());
         EXPECT_EQ(island.GetMaintenance(c.player, 0), c.resident ? 0 : -1);
         EXPECT_EQ(island.GetWarehouse(c.player) != nullptr, c.slot);
@@ -261,7 +263,7 @@ TEST_F(IslandSavegameTest, AMissingResidentLevelsElementKeepsTheDefaults)
     const std::string text = Cut(WriteMember("Island", source, false), "ResidentLevels");
     CIsland back(1, World());
     ASSERT_TRUE(ReadMember(text, "Island", back, false));
-    EXPECT_EQ(back.GetTaxPerLevel(2, 8), 50);
+    EXPECT_EQ(back.GetTaxPerLevel(2, 8), 100);
     EXPECT_EQ(back.GetLevelValue(CIsland::LEVEL_TAX_SCREW_PIN, 2, 8), 5);
 }
 
@@ -388,7 +390,8 @@ TEST_F(WarehouseTest, TheDebugDumpIsLatin1)
     const std::string rule = "-----------------------------";
     const std::vector<std::string> expected = {
         "Warenhaus f\xFCr Spieler 1 auf Insel 2", "StorageLimit: 0t", rule, "folgende Waren sind im Lager:",
-        "Wood 500kg", rule, "Einkommen: 0", "Bilanz: 0", rule, "Peasant:", "Anzahl: 30",
+        // 30 peasants at the tax of step 5: (30 x 8 x 150 + 5000) / 10000 = 4.
+        "Wood 500kg", rule, "Einkommen: 4", "Bilanz: 4", rule, "Peasant:", "Anzahl: 30",
         "Fehlende Bed\xFCrfnisse: 2", "MoralMalus: 0", "Fehlende Metropolenwaren: 0", rule};
     EXPECT_EQ(lines, expected);
 }

@@ -1,0 +1,241 @@
+// The world manager's share of the islands' economy: resident totals, the
+// players' balance over all islands, the military areas, the bandit camps.
+
+#include "Game/GameEngine/WorldManager.h"
+
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/GameMessageQueue.h"
+#include "Game/Handle.h"
+#include "Game/Island/GrowingManager.h"
+#include "Game/Island/Island.h"
+#include "Game/KIEngine/KIControlEngine.h"
+#include "Game/Player.h"
+#include "Game/ThirdParty/ThirdPartyData.h"
+#include "data/FeatureDataContainer.h"
+#include "data/FeatureDataGroups.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsBalancing.h"
+#include "engine/base/InOut.h"
+
+namespace
+{
+constexpr int32 kResidentPlayers = 8;
+constexpr int32 kLevels = 11;
+constexpr int32 kAmbassador = 5;
+constexpr int32 kMaxCityName = 127;
+
+bool IsResidentPlayer(int32 player) { return player >= 0 && player < kResidentPlayers; }
+bool IsSlot(int32 player) { return player >= 0 && player < CWorldManager::kPlayerCount; }
+} // namespace
+
+int32 CWorldManager::GetResidentCountOfLevel(int32 player, int32 level) const
+{
+    if (!IsResidentPlayer(player) || level >= kLevels)
+        return 0;
+    int32 count = 0;
+    for (const auto& entry : m_Islands)
+        count += entry.second->GetResidents(player, level);
+    return count;
+}
+
+int32 CWorldManager::GetHighestResidentLevel(int32 player) const
+{
+    if (!IsResidentPlayer(player))
+        return 0;
+    for (int32 level = kLevels - 1; level >= 1; --level)
+        if (GetResidentCountOfLevel(player, level) > 0)
+            return level;
+    return 0;
+}
+
+int32 CWorldManager::GetAverageResidentLevel(bool humansOnly) const
+{
+    int32 sum = 0;
+    int32 count = 0;
+    for (int32 player = 0; player < kResidentPlayers; ++player) {
+        const CPlayer* record = FindPlayer(player);
+        if (!record || !record->IsActive() || (humansOnly && record->m_NationID != 0))
+            continue;
+        sum += GetHighestResidentLevel(player);
+        ++count;
+    }
+    return count > 0 ? sum / count : 0;
+}
+
+void CWorldManager::AddResidentTotal(int32 player, int32 delta)
+{
+    if (!IsSlot(player))
+        return;
+    m_ResidentTotals[player] += delta;
+    m_MaxResidentTotals[player] = std::max(m_MaxResidentTotals[player], m_ResidentTotals[player]);
+}
+
+int32 CWorldManager::GetResidentTotal(int32 player) const { return IsSlot(player) ? m_ResidentTotals[player] : 0; }
+
+int32 CWorldManager::GetMaxResidentTotal(int32 player) const { return IsSlot(player) ? m_MaxResidentTotals[player] : 0; }
+
+void CWorldManager::RecordResidentLevelReached(int32 player, int32 level)
+{
+    if (IsSlot(player))
+        m_HighestResidentLevelReached[player] = std::max(m_HighestResidentLevelReached[player], level);
+}
+
+int32 CWorldManager::GetHighestResidentLevelReached(int32 player) const
+{
+    return IsSlot(player) ? m_HighestResidentLevelReached[player] : 0;
+}
+
+int32 CWorldManager::GetPlayerIncome(int32 player) const
+{
+    int32 income = 0;
+    for (const auto& entry : m_Islands)
+        income += std::max(0, entry.second->GetTotalIncome(player));
+    return income;
+}
+
+int32 CWorldManager::GetPlayerUpkeep(int32 player) const
+{
+    if (!IsResidentPlayer(player))
+        return 0;
+    int32 upkeep = 0;
+    for (const auto& entry : m_Islands)
+        upkeep += entry.second->GetWholeMaintenance(CIsland::MAINTENANCE_COUNT, player);
+    return upkeep;
+}
+
+int32 CWorldManager::GetPlayerBalance(int32 player) const { return GetPlayerIncome(player) - GetPlayerUpkeep(player); }
+
+int32 CWorldManager::GetAmbassadorUpgradeRightBonus(int32 player) const
+{
+    if (!g_pBalancing || !IsResidentPlayer(player))
+        return 0;
+    const CUpgradeList* upgrades = GetPlayerUpgrades(player);
+    const int32 divisor = UpgradeInt(g_pBalancing->GetUpgradeSystem()->m_AmbassadorPerUpgraderight,
+                                     upgrades ? upgrades->GetFeatures() : SFeatureList(),
+                                     &CFeatureDataContainer::GetGlobalUpgrade,
+                                     &CFeatureDataGlobalUpgrade::GetAmbassadorUpgradeRightBonus);
+    if (divisor == 0)
+        return 0;
+    return GetResidentCountOfLevel(player, kAmbassador) / divisor;
+}
+
+bool CWorldManager::AcceptsCityName(const CZQStringW& name)
+{
+    if (name.IsEmpty() || name.GetLength() > kMaxCityName)
+        return false;
+    for (int32 i = 0; i < name.GetLength(); ++i)
+        if (name.GetString()[i] < 0x20)
+            return false;
+    return true;
+}
+
+void CWorldManager::SendCityStatusNotification(int32 sender, int32 player, int32 status, int32 islandId)
+{
+    if (!m_GameEngine || !m_GameEngine->GetPlayer(sender))
+        return;
+    for (int32 id = 0; id < kPlayerCount; ++id) {
+        CPlayer* receiver = m_GameEngine->GetPlayer(id);
+        if (!receiver || !receiver->IsActive())
+            continue;
+        if (CThirdPartyData* data = receiver->GetThirdPartyData())
+            data->OnCityStatusReached(sender, player, status, islandId);
+    }
+}
+
+void CWorldManager::QueueGameMessage(int32 textID, const std::vector<int32>& values)
+{
+    if (CGameMessageQueue* queue = m_GameEngine ? m_GameEngine->GetMessageQueue() : nullptr)
+        queue->AddMessage(textID, values);
+}
+
+// --- Military areas ---------------------------------------------------------------
+
+int32 CWorldManager::GetMilitaryAreaID(const POINT& tile) const
+{
+    const int32 width = GetWidth();
+    if (tile.x < 0 || tile.y < 0 || tile.x >= width || tile.y >= GetHeight() || m_MilitaryAreaGrid.empty())
+        return 0;
+    return m_MilitaryAreaGrid[static_cast<size_t>(tile.y) * width + tile.x];
+}
+
+void CWorldManager::SetMilitaryAreaID(const POINT& tile, int32 area)
+{
+    const int32 width = GetWidth();
+    const int32 height = GetHeight();
+    if (tile.x < 0 || tile.y < 0 || tile.x >= width || tile.y >= height)
+        return;
+    if (m_MilitaryAreaGrid.size() != static_cast<size_t>(width) * height)
+        m_MilitaryAreaGrid.assign(static_cast<size_t>(width) * height, 0);
+    m_MilitaryAreaGrid[static_cast<size_t>(tile.y) * width + tile.x] = area;
+}
+
+bool CWorldManager::IsSieged(int32 hid) const
+{
+    const auto found = m_SiegeLists.find(hid);
+    return found != m_SiegeLists.end() && !found->second.empty();
+}
+
+void CWorldManager::ProcessMilitarilyChangedIslands()
+{
+    // Taken first: a recompute may mark the island again for the next tick.
+    const std::set<int32> changed = std::move(m_MilitarilyChangedIslands);
+    m_MilitarilyChangedIslands.clear();
+    for (const int32 id : changed)
+        if (CIsland* island = GetIsland(id)) {
+            island->RecomputeMilitaryAreas();
+            island->UpdateSieges();
+        }
+}
+
+// --- Savegame ----------------------------------------------------------------------
+
+void CWorldManager::SerializeObjects(CInOut& ar, bool savegame)
+{
+    CGOPManager::SerializeObjects(ar, savegame);
+    if (!savegame || !m_GrowingManager)
+        return;
+    if (ar.IsReading()) {
+        m_GrowingManager->Clear();
+        if (!ar.HasElement("GrowingManager"))
+            return;
+    }
+    ar.BeginElement("GrowingManager");
+    m_GrowingManager->Serialize(ar);
+    ar.EndElement("GrowingManager");
+}
+
+// --- Bandit camps -------------------------------------------------------------------
+
+void CWorldManager::DismissBanditCamps(int32 player, int32 islandId)
+{
+    CKIControlEngine* ki = m_GameEngine ? m_GameEngine->GetKIControlEngine() : nullptr;
+    bool matched = false;
+    for (auto it = m_BanditCamps.begin(); it != m_BanditCamps.end();) {
+        if (it->m_Player != player || it->m_IslandID != islandId) {
+            ++it;
+            continue;
+        }
+        matched = true;
+        CHandle* camp = GetHandleByHID(it->m_CampHID, this);
+        if (ki && camp && camp->GetIslandID() == islandId)
+            ki->StartKIModule(player, "BeggarSpawner", {islandId, it->m_CampIslandID, 2}, it->m_CampHID);
+        it = m_BanditCamps.erase(it);
+    }
+    if (!matched && ki)
+        ki->StartKIModule(player, "BeggarSpawner", {islandId, islandId, 2}, -1);
+}
+
+bool CWorldManager::RemoveObjectThroughEngine(int32 hid)
+{
+    CHandle* object = GetHandleByHID(hid, this);
+    if (object) {
+        object->PlayDestroyEffects(true);
+        return true;
+    }
+    if (CBaseObject* plain = FindObject(hid)) {
+        RemoveObject(plain);
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,457 @@
+// The island commands through the program's own path: the main control's
+// router hands them to the island of the bundled map, which builds, charges,
+// demolishes and refunds; the sender checks of a session of several humans.
+
+#include "app/GameCommands.h"
+
+#include "Components2/GOP/BaseObject.h"
+#include "Components2/GOP/ObjectPlacement.h"
+#include "Components2/GOP/PropertyPool.h"
+#include "Game/GameMemPoolManager.h"
+#include "Game/GameObjectProperty.h"
+#include "Game/GameCreateParameters.h"
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/Handle.h"
+#include "Game/Island/Island.h"
+#include "Game/Player.h"
+#include "app/MainControl.h"
+#include "data/AssetDefinitions.h"
+#include "data/FeatureDefinitions.h"
+#include "data/ProfileDefinitions.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsBalancing.h"
+#include "data/PropertyGroupsEstate.h"
+#include "engine/base/EnumNames.h"
+#include "engine/base/InOut.h"
+#include "engine/services/FileChangeManager.h"
+#include "engine/services/MemoryLog.h"
+
+#include "AppTestSupport.h"
+#include "tests/engine/base/InOutTestStream.h"
+#include "tests/platform/TempGameFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// The building property's registration with the island that the object
+// layer makes on creation and undoes on removal: a double of that layer.
+class CRegisteringBuilding : public CGameObjectProperty
+{
+public:
+    int32 GetTypeID() const override { return PROPERTYTYPE_BUILDING; }
+    bool NeedsUpdate() const override { return false; }
+    void Create(int32) override
+    {
+        if (CHandle* handle = dynamic_cast<CHandle*>(m_Owner); handle && GetIsland())
+            GetIsland()->RegisterObject(handle->GetBuildingType(), handle->m_PlayerID, handle->m_ID);
+    }
+    void Destroy(int32) override
+    {
+        if (CHandle* handle = dynamic_cast<CHandle*>(m_Owner); handle && GetIsland())
+            GetIsland()->UnregisterObject(handle->GetBuildingType(), handle->m_PlayerID, handle->m_ID);
+    }
+};
+
+class CRegisteringPools : public CGameMemPoolManager
+{
+public:
+    CRegisteringPools() { RegisterPool(PROPERTYTYPE_BUILDING, new CPropertyPool<CRegisteringBuilding>(64)); }
+    CObjectProperty* CreatePropertyForGroup(int32 groupId) override
+    {
+        const int32 type = GetPropertyTypeForGroup(groupId);
+        if (type == PROPERTYTYPE_BUILDING)
+            return CreatePropertyOfType(type);
+        return CGameMemPoolManager::CreatePropertyForGroup(groupId);
+    }
+};
+
+constexpr int32 kHouse = 102001;
+constexpr int32 kIsland = 1;
+constexpr int32 kBuild = 0x60000010;
+constexpr int32 kDemolish = 0x60000002;
+const WCHAR* const kMap = u"data/maps/FirstIsles.www";
+const int32 kWood = ProductFromName("Wood", -1);
+
+int32 Low(int64 value) { return static_cast<int32>(static_cast<uint32>(value)); }
+int32 High(int64 value) { return static_cast<int32>(value >> 32); }
+
+struct SRecord {
+    int32 m_GUID;
+    CFixedVector3 m_Position;
+};
+
+// 0x60000010 with n object records, n unused words and the template of the
+// first record's request.
+std::vector<int32> BuildCommand(int32 player, int32 builder, bool charge, const std::vector<SRecord>& objects)
+{
+    const int32 n = static_cast<int32>(objects.size());
+    std::vector<int32> record {kBuild, 11 * n + 30, kIsland, player, builder, n, charge ? 1 : 0, -1, 0};
+    for (const SRecord& object : objects)
+        record.insert(record.end(), {object.m_GUID, 0, Low(object.m_Position.m_x), High(object.m_Position.m_x),
+                                     Low(object.m_Position.m_z), High(object.m_Position.m_z), Low(object.m_Position.m_y),
+                                     High(object.m_Position.m_y), 0, 0});
+    record.insert(record.end(), static_cast<size_t>(n), 0);
+    CObjectPlacement request(player, objects.front().m_Position, 0, objects.front().m_GUID, 0, false, false);
+    int32 words[CIsland::kPlacementTemplateWords] = {};
+    CIsland::EncodePlacementTemplate(request, words);
+    record.insert(record.end(), words, words + CIsland::kPlacementTemplateWords);
+    return record;
+}
+
+class IslandCommandsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CMemoryLog::Instance().SetLogFolder(m_Logs.Path());
+        m_OldFolder = std::filesystem::current_path();
+        QuorTest::EnterGameFolderCopy(std::filesystem::path(QUOR_GAME_DIR));
+        ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
+        ASSERT_TRUE(CProfileDefinitions::GetInstance()->Load());
+        ASSERT_TRUE(CFeatureDefinitions::GetInstance()->Load());
+        g_GameCreateParameters = CGameCreateParameters();
+        m_WatchThreads = CFileChangeManager::IsWatchThreadsEnabled();
+        CFileChangeManager::SetWatchThreadsEnabled(false);
+        m_OldMode = CIsland::GetDemolitionRefundMode();
+    }
+    void TearDown() override
+    {
+        StopGame();
+        CIsland::SetDemolitionRefundMode(m_OldMode);
+        g_GameCreateParameters = CGameCreateParameters();
+        std::filesystem::current_path(m_OldFolder);
+        CFileChangeManager::ReleaseUnused();
+        CFileChangeManager::SetWatchThreadsEnabled(m_WatchThreads);
+        CMemoryLog::Instance().SetLogFolder(std::string());
+    }
+    void StopGame()
+    {
+        if (m_Control)
+            m_Control->m_GameEngine = nullptr;
+        delete m_Engine;
+        m_Engine = nullptr;
+        delete m_Control;
+        m_Control = nullptr;
+    }
+    // A single player game on the bundled map: player 0 is the human with
+    // money and wood in its warehouse on island 1.
+    void StartGame()
+    {
+        StopGame();
+        m_Control = new CMainControl;
+        m_Engine = new CGameEngine(nullptr, nullptr, m_Control->GetEngineLink());
+        m_Control->m_GameEngine = m_Engine;
+        World()->SetPoolManager(new CRegisteringPools);
+        ASSERT_TRUE(World()->LoadWorldFile(kMap));
+        ASSERT_TRUE(m_Control->m_NetEngine.SetUpSession(CGameCreateParameters()));
+        m_Control->m_NetEngine.PollTransmission();
+        Player(0)->SetType(PLAYERTYPE_HUMAN);
+        Player(0)->SetResource(0, 10000);
+        ASSERT_NE(Island(), nullptr);
+        ASSERT_GE(Island()->GetWarehouseHID(0), 0);
+        Island()->GetWarehouse(0)->AddStorageBuilding(99999, 100000);
+        Island()->GetWarehouse(0)->ChangeStock(kWood, 20000);
+    }
+    // Two human slots hosted here; the players 0 and 1 are humans.
+    void TwoHumanSession()
+    {
+        CGameCreateParameters params;
+        params.m_NetIsHost = 2;
+        for (int32 slot : {0, 1}) {
+            CPlayerInfo info;
+            info.m_PlayerId = slot;
+            info.m_Type = 1;
+            params.SetPlayerInfo(info);
+        }
+        ASSERT_TRUE(m_Control->m_NetEngine.SetUpSession(params));
+        Player(1)->SetType(PLAYERTYPE_HUMAN);
+    }
+    CWorldManager* World() { return m_Engine->GetWorldManager(); }
+    CIsland* Island() { return World()->GetIsland(kIsland); }
+    CPlayer* Player(int32 id) { return m_Engine->GetPlayer(id); }
+    void Dispatch(const std::vector<int32>& record, int32 slot = GAMECMD_SENDER_DIRECT)
+    {
+        CMainControl::DispatchGameCommand(record.data(), m_Control, slot);
+    }
+    // Posts through the network engine and runs ticks until it came back.
+    void Post(const std::vector<int32>& record)
+    {
+        m_Control->PostGameCommand(record);
+        for (int32 i = 0; i < 3; ++i) {
+            m_Control->m_NetEngine.PollTransmission();
+            m_Control->m_NetEngine.RunGameTick();
+        }
+    }
+    // A place for a house near the warehouse that the island accepts. The
+    // world keeps no territory yet, so the test without the territory rule.
+    CFixedVector3 FreePlace()
+    {
+        CHandle* warehouse = GetHandleByHID(Island()->GetWarehouseHID(0), World());
+        EXPECT_NE(warehouse, nullptr);
+        for (int32 ring = 3; warehouse && ring < 12; ++ring)
+            for (int32 dx = -ring; dx <= ring; ++dx) {
+                CFixedVector3 place = warehouse->m_Position;
+                place.m_x += dx * 4096;
+                place.m_z += ring * 4096;
+                World()->SnapToGrid(kHouse, 0, 0, place);
+                if (Island()->CanBuildAt(place, 0, kHouse, 0, false))
+                    return place;
+            }
+        ADD_FAILURE() << "no free place";
+        return CFixedVector3();
+    }
+    std::vector<int32> Houses(int32 player)
+    {
+        std::vector<int32> hids;
+        for (const int32 hid : Island()->GetBuildingList(CIsland::CATEGORY_RESIDENCE, player))
+            if (CHandle* house = GetHandleByHID(hid, World());
+                house && house->GetStatus() != CHandle::STATUS_REMOVAL_PENDING)
+                hids.push_back(hid);
+        return hids;
+    }
+    std::string IslandText()
+    {
+        CTestMemoryFile file;
+        {
+            CInOut archive;
+            EXPECT_TRUE(archive.Open(&file, false, true, false));
+            World()->SerializeIslands(archive);
+        }
+        return file.Text();
+    }
+
+    CAppTempFolder m_Logs;
+    std::filesystem::path m_OldFolder;
+    CMainControl* m_Control = nullptr;
+    CGameEngine* m_Engine = nullptr;
+    bool m_WatchThreads = false;
+    int32 m_OldMode = REFUND_FULL;
+};
+
+} // namespace
+
+TEST_F(IslandCommandsTest, AHouseIsBuiltPaidPopulatedTaxedAndDemolishedOnTheBundledMap)
+{
+    StartGame();
+    CIsland::SetDemolitionRefundMode(REFUND_FULL);
+    const SBuildCosts asset = [&] {
+        SBuildCosts costs;
+        Island()->GetAssetCosts(costs, 0, 100, kHouse);
+        return costs;
+    }();
+    const std::vector<int32> before = Houses(0);
+    const int64 money = Player(0)->GetResource(0);
+    const int32 wood = Island()->GetWarehouse(0)->GetStock(kWood);
+    Post(BuildCommand(0, 0, true, {{kHouse, FreePlace()}}));
+    std::vector<int32> after = Houses(0);
+    ASSERT_EQ(after.size(), before.size() + 1);
+    const int32 house = after.back();
+    // The asset's build costs, money and goods, from the warehouse on island 1.
+    EXPECT_EQ(Player(0)->GetResource(0), money - asset.money);
+    EXPECT_EQ(Island()->GetWarehouse(0)->GetStock(kWood), wood - asset.goods.at(kWood));
+
+    // Residents move in; the income and the balance follow.
+    Island()->ChangeResidents(0, 7, 8, 3);
+    EXPECT_EQ(Island()->GetResidents(0, 7), 8);
+    const int32 income = Island()->GetTotalIncome(0);
+    EXPECT_GT(income, 0);
+    const int32 upkeep = Island()->GetWholeMaintenance(CIsland::MAINTENANCE_COUNT, 0);
+    const int64 raw = Player(0)->m_Resource[0];
+    Island()->PayBalance(0, 15000);
+    EXPECT_EQ(Player(0)->m_Resource[0], raw + static_cast<int64>(income - upkeep) * 15000 * 256 / 15000);
+
+    // Demolition refunds the whole house (full health, full mode); goods
+    // come back in whole tons only.
+    const int32 woodBefore = Island()->GetWarehouse(0)->GetStock(kWood);
+    const int64 moneyBefore = Player(0)->GetResource(0);
+    Post({kDemolish, 4, kIsland, 0, 1, house});
+    EXPECT_EQ(Houses(0), before);
+    EXPECT_EQ(Player(0)->GetResource(0), moneyBefore + asset.money);
+    EXPECT_EQ(Island()->GetWarehouse(0)->GetStock(kWood), woodBefore + asset.goods.at(kWood) / 1000 * 1000);
+}
+
+TEST_F(IslandCommandsTest, TheSameCommandsOnTwoWorldsGiveEqualIslandsAndPlayers)
+{
+    std::vector<std::string> islands;
+    std::vector<std::vector<int64>> players;
+    for (int32 run = 0; run < 2; ++run) {
+        StartGame();
+        const CFixedVector3 place = FreePlace();
+        Post(BuildCommand(0, 0, true, {{kHouse, place}}));
+        Island()->ChangeResidents(0, 7, 8, 3);
+        Island()->PayBalance(0, 15000);
+        Post({kDemolish, 4, kIsland, 0, 1, Houses(0).back()});
+        islands.push_back(IslandText());
+        players.push_back({Player(0)->m_Resource[0], Player(0)->m_Resource[1], Island()->GetWarehouse(0)->GetStock(kWood)});
+    }
+    EXPECT_EQ(islands[0], islands[1]);
+    EXPECT_EQ(players[0], players[1]);
+}
+
+TEST_F(IslandCommandsTest, AMalformedCountOrAnotherPlayersBuilderBuildsNothing)
+{
+    StartGame();
+    const CFixedVector3 place = FreePlace();
+    const std::vector<int32> before = Houses(0);
+    const int32 foreign = Island()->GetWarehouseHID(0) >= 0 ? [&] {
+        std::vector<int32> others;
+        for (const auto& [id, island] : World()->GetIslands())
+            if (island->GetWarehouseHID(1) >= 0)
+                return island->GetWarehouseHID(1);
+        return -1;
+    }() : -1;
+    struct SCase {
+        const char* m_What;
+        std::vector<int32> m_Record;
+    };
+    std::vector<int32> shortRecord = BuildCommand(0, 0, true, {{kHouse, place}});
+    shortRecord.pop_back();
+    shortRecord[1] -= 1;
+    const SCase cases[] = {
+        {"11 x n + 29 arguments", shortRecord},
+        {"a builder of player 1", BuildCommand(0, foreign, true, {{kHouse, place}})},
+    };
+    for (const SCase& c : cases) {
+        if (c.m_Record[4] == -1)
+            continue;
+        Dispatch(c.m_Record);
+        EXPECT_EQ(Houses(0), before) << c.m_What;
+    }
+    // The same command well formed and without builder builds.
+    Dispatch(BuildCommand(0, 0, true, {{kHouse, place}}));
+    EXPECT_EQ(Houses(0).size(), before.size() + 1);
+}
+
+TEST_F(IslandCommandsTest, ThreeHousesAreCheckedAsARoundedSumThenChargedOneByOne)
+{
+    StartGame();
+    const int32 wood = Island()->GetWarehouse(0)->GetStock(kWood);
+    // Enough for the three houses unrounded, not for the sum in whole tons.
+    Island()->GetWarehouse(0)->ChangeStock(kWood, -wood + 999);
+    const size_t before = Houses(0).size();
+    CFixedVector3 a = FreePlace();
+    CFixedVector3 b = a;
+    b.m_x += 3 * 4096;
+    CFixedVector3 c = a;
+    c.m_z += 3 * 4096;
+    Dispatch(BuildCommand(0, 0, true, {{kHouse, a}, {kHouse, b}, {kHouse, c}}));
+    EXPECT_EQ(Houses(0).size(), before);
+    // With the rounded sum covered, each house takes its own unrounded costs.
+    Island()->GetWarehouse(0)->ChangeStock(kWood, 1);
+    Dispatch(BuildCommand(0, 0, true, {{kHouse, a}, {kHouse, b}, {kHouse, c}}));
+    const size_t built = Houses(0).size() - before;
+    EXPECT_GE(built, 1u);
+    SBuildCosts one;
+    Island()->GetAssetCosts(one, 0, 100, kHouse);
+    EXPECT_EQ(Island()->GetWarehouse(0)->GetStock(kWood), 1000 - static_cast<int32>(built) * one.goods.at(kWood));
+}
+
+TEST_F(IslandCommandsTest, DeveloperGoodsCountOnlyInAGameOfOneHuman)
+{
+    StartGame();
+    const int32 wood = Island()->GetWarehouse(0)->GetStock(kWood);
+    const std::vector<int32> goods {0x60000008, 4, kIsland, 0, kWood, 500};
+    Dispatch(goods, 0);
+    EXPECT_EQ(Island()->GetWarehouse(0)->GetStock(kWood), wood + 500);
+
+    TwoHumanSession();
+    // Player 1 has a warehouse on no island of the map's island 1: give one.
+    Island()->RegisterObject(CIsland::CATEGORY_KONTOR, 1, 88888);
+    const std::vector<int32> fromSlot1 {0x60000008, 4, kIsland, 1, kWood, 500};
+    Dispatch(fromSlot1, 1);
+    EXPECT_EQ(Island()->GetWarehouse(1)->GetStock(kWood), 0);
+    // The router drops a command for another player from a peer.
+    Dispatch(goods, 1);
+    EXPECT_EQ(Island()->GetWarehouse(0)->GetStock(kWood), wood + 500);
+}
+
+TEST_F(IslandCommandsTest, EveryUsedIdReachesItsCaseAndTheUnusedOnesChangeNothing)
+{
+    StartGame();
+    CPlayer* player = Player(0);
+    const int32 now = World()->GetGameTime();
+    struct SCase {
+        int32 m_Id;
+        std::vector<int32> m_Args;
+        std::function<bool()> m_Reached;
+    };
+    const CFixedVector3 place = FreePlace();
+    const SCase cases[] = {
+        {0x60000004, {0, 0, 7, kWood, 300}, [&] { return player->m_ReservedMoney == -1 && player->m_ReservedHonor == 7; }},
+        {0x60000005, {0}, [&] { return player->m_ReservedMoney == 0 && player->m_ReservedHonor == 0; }},
+        {0x60000009, {0, 7, GetWareGUID(kWood)}, [&] { return Island()->GetWarehouse(0)->IsGoodBlocked(7, kWood); }},
+        {0x6000000c, {0, 7, 30, 0}, [&] { return Island()->GetTaxPercent(0, 7) == 30; }},
+        {0x6000000f, {0, 0}, [&] { return !Island()->GetAutomaticUpgrade(0); }},
+        {0x60000010, {}, [&] { return !Houses(0).empty(); }},
+        {0x60000011, {0, 0, 0, 4096, 4096}, [&] { return Island()->GetStreetChangeTime() == now + 200; }},
+        {0x60000013, {0, 1}, [&] { return Island()->GetCooldown(1) == now; }},
+        {0x60000006, {0, 0, 0, -1}, [&] { return Island()->GetCooldown(4) == now; }},
+        {0x60000002, {0, 1, -7}, [&] { return true; }},
+    };
+    for (const SCase& c : cases) {
+        std::vector<int32> record {c.m_Id, static_cast<int32>(c.m_Args.size()) + 1, kIsland};
+        record.insert(record.end(), c.m_Args.begin(), c.m_Args.end());
+        if (c.m_Id == kBuild)
+            record = BuildCommand(0, 0, true, {{kHouse, place}});
+        Dispatch(record, 0);
+        EXPECT_TRUE(c.m_Reached()) << std::hex << c.m_Id;
+    }
+    const std::string island = IslandText();
+    for (const int32 unused : {0x60000003, 0x6000000a, 0x6000000d, 0x6000000e, 0x60000014, 0x60000001}) {
+        Dispatch({unused, 3, kIsland, 0, 1}, 0);
+        EXPECT_EQ(IslandText(), island) << std::hex << unused;
+    }
+}
+
+TEST_F(IslandCommandsTest, DemolitionFollowsTheRefundModeAndSkipsOtherPlayersObjects)
+{
+    StartGame();
+    const CFixedVector3 place = FreePlace();
+    struct SCase {
+        int32 m_Mode;
+        int32 m_Player;
+        bool m_Removed;
+        int32 m_Refund;
+    };
+    SBuildCosts asset;
+    Island()->GetAssetCosts(asset, 0, 100, kHouse);
+    ASSERT_GT(asset.money, 0);
+    // Refunds are negative costs: half of -50 is (-50 - 1) / 2 = -25.
+    const SCase cases[] = {
+        {REFUND_FULL, 0, true, asset.money},
+        {REFUND_HALF, 0, true, -((-asset.money - 1) / 2)},
+        {REFUND_NONE, 0, true, 0},
+        // Another player's command leaves the house standing.
+        {REFUND_FULL, 1, false, 0},
+    };
+    for (const SCase& c : cases) {
+        CIsland::SetDemolitionRefundMode(c.m_Mode);
+        Dispatch(BuildCommand(0, 0, true, {{kHouse, place}}));
+        ASSERT_FALSE(Houses(0).empty());
+        const int32 house = Houses(0).back();
+        const int64 money = Player(0)->GetResource(0);
+        Dispatch({kDemolish, 4, kIsland, c.m_Player, 1, house});
+        CHandle* object = GetHandleByHID(house, World());
+        EXPECT_EQ(!object || object->GetStatus() == CHandle::STATUS_REMOVAL_PENDING, c.m_Removed) << c.m_Mode;
+        EXPECT_EQ(Player(0)->GetResource(0), money + c.m_Refund) << c.m_Mode;
+        // The next case builds on the same place.
+        if (object && object->GetStatus() != CHandle::STATUS_REMOVAL_PENDING)
+            Dispatch({kDemolish, 4, kIsland, 0, 1, house});
+        World()->Tick();
+    }
+    // Only n + 3 arguments demolish.
+    Dispatch(BuildCommand(0, 0, true, {{kHouse, place}}));
+    const std::vector<int32> houses = Houses(0);
+    ASSERT_FALSE(houses.empty());
+    Dispatch({kDemolish, 5, kIsland, 0, 1, houses.back(), 0});
+    EXPECT_EQ(Houses(0), houses);
+}

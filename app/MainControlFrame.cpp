@@ -7,6 +7,7 @@
 #include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/IngameMessageFrame.h"
 #include "al/ALImplementation.h"
 #include "app/Console.h"
 #include "app/GameJobs.h"
@@ -414,6 +415,11 @@ void CMainControl::SyncStep()
         // TODO: the timing output, the game-information output and the frame
         // statistics draw, once these exist.
     }
+    // The floating messages posted during the frame become readable; the
+    // game and GUI jobs stand still here.
+    if (m_GameEngine != nullptr)
+        if (CIngameMessageFrame* frame = m_GameEngine->GetIngameMessageFrame())
+            frame->SwapQueues();
     // TODO: the layer swaps its five command queues, once it has them.
     s_AtSyncPoint = 0;
 }
@@ -465,6 +471,8 @@ void CMainControl::RenderGUI()
             }
             if (m_GameEngine != nullptr) {
                 UpdatePauseIndicator();
+                if (CIngameMessageFrame* frame = m_GameEngine->GetIngameMessageFrame())
+                    frame->Update();
                 // TODO: the players' per-frame step and the action bar's GUI step.
             }
             // TODO: the GUI core's refresh flag, its render-command build,

@@ -16,8 +16,10 @@
 #include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/IngameMessageFrame.h"
 #include "app/Dispatcher.h"
 #include "app/DispatcherRoot.h"
+#include "app/GameJobs.h"
 #include "app/UserFolders.h"
 #include "data/AssetDefinitions.h"
 #include "data/FeatureDefinitions.h"
@@ -91,6 +93,9 @@ bool CMainControl::LoadLevel()
 {
     delete m_GameEngine;
     m_GameEngine = new CGameEngine(m_RootDispatcher, m_AL, &m_EngineLink);
+    // Floating messages go to the queue of the thread that posts them.
+    if (CIngameMessageFrame* frame = m_GameEngine->GetIngameMessageFrame())
+        frame->SetThreadIds(&g_GameThreadId, &g_MainThreadId);
     bool result = true;
     if (CWorldManager* world = m_GameEngine->GetWorldManager()) {
         // The developer console's layer dumps go below the per-user log folder only.

@@ -122,6 +122,19 @@ SObjectRecord ReadObjectRecord(const int32* args, int32 index)
     return record;
 }
 
+// The 20.12 length of a 20.12 difference, exact (floor): the squares carry
+// 24 fraction bits, so their root carries 12.
+int64 ExactLength(int64 dx, int64 dz)
+{
+    const uint64 square = static_cast<uint64>(dx * dx) + static_cast<uint64>(dz * dz);
+    uint64 root = static_cast<uint64>(std::sqrt(static_cast<long double>(square)));
+    while (root * root > square)
+        --root;
+    while ((root + 1) * (root + 1) <= square)
+        ++root;
+    return static_cast<int64>(root);
+}
+
 POINT TileOf(const CFixedVector3& position)
 {
     return POINT {static_cast<LONG>(position.m_x >> kTileShift), static_cast<LONG>(position.m_z >> kTileShift)};
@@ -845,7 +858,7 @@ void CIsland::MsgBuildStreets(const int32* record)
         const CFixedVector2 from = tiles[i - 1].m_Position;
         const int64 dx = tiles[i].m_Position.m_x - from.m_x;
         const int64 dz = tiles[i].m_Position.m_z - from.m_z;
-        const int64 length = FixedSqrt64(((dx * dx) >> 12) + ((dz * dz) >> 12));
+        const int64 length = ExactLength(dx, dz);
         if (length < 2 * kTile)
             continue;
         CFixedVector3 middle(from.m_x + dx / 2, 0, from.m_z + dz / 2);

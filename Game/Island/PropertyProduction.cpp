@@ -245,7 +245,7 @@ void CPropertyProduction::ShowProducedAmount(int32 amount, int32 product) const
     CIngameMessageFrame* frame = engine ? engine->GetIngameMessageFrame() : nullptr;
     if (text.IsEmpty() || !frame || !m_Owner)
         return;
-    frame->AddFloatingText(text, m_Owner->m_Position, -1);
+    frame->AddTextMessage(text, m_Owner->m_Position, -1);
 }
 
 void CPropertyProduction::SetProductionStopped(bool stop)

@@ -113,7 +113,17 @@ protected:
         archive.EndElement("Factory");
         return ok;
     }
-    const std::vector<CZQStringW>& FloatingTexts() { return m_Engine->GetIngameMessageFrame()->GetFloatingTexts(); }
+    // The texts that reached the floating messages so far (one frame's swap and update per call).
+    std::vector<CZQStringW> FloatingTexts()
+    {
+        CIngameMessageFrame* frame = m_Engine->GetIngameMessageFrame();
+        frame->SwapQueues();
+        frame->Update();
+        std::vector<CZQStringW> texts;
+        for (const CIngameMessage& message : frame->GetActiveMessages())
+            texts.push_back(message.m_Text);
+        return texts;
+    }
 
     CIsland* m_Island = nullptr;
     CHandle* m_Smelter = nullptr;

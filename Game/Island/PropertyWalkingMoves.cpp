@@ -12,6 +12,7 @@
 #include "engine/base/AreaShape.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <limits>
 
 using namespace WalkingDetail;
@@ -86,6 +87,20 @@ int64 PathLength(const std::vector<CFixedVector2>& path)
     for (size_t i = 1; i < path.size(); ++i)
         length += Distance2D(path[i - 1], path[i]);
     return length;
+}
+
+// The ground points of the named dummies in the given order; false when one is missing.
+bool CollectGroundDummies(CBaseObject& object, std::initializer_list<const char*> names,
+                          std::vector<CFixedVector2>& points)
+{
+    for (const char* name : names) {
+        CFixedVector3 position;
+        int64 direction = 0;
+        if (!object.GetDummyWorldPosition(name, position, direction))
+            return false;
+        points.push_back(Ground(position));
+    }
+    return true;
 }
 } // namespace
 
@@ -515,13 +530,8 @@ bool CPropertyWalking::LeaveObject(int32 hid, int64 x, int64 z, int64 finalDir)
     if (!object || !m_pUnit)
         return false;
     std::vector<CFixedVector2> exits;
-    for (const char* name : {"exitwaypoint01", "exitwaypoint02"}) {
-        CFixedVector3 position;
-        int64 direction = 0;
-        if (!object->GetDummyWorldPosition(name, position, direction))
-            return false;
-        exits.push_back(Ground(position));
-    }
+    if (!CollectGroundDummies(*object, {"exitwaypoint01", "exitwaypoint02"}, exits))
+        return false;
     return MoveViaPoints(exits, x, z, finalDir);
 }
 
@@ -531,13 +541,8 @@ bool CPropertyWalking::EnterObject(int32 hid, int64 x, int64 z, int64 finalDir)
     if (!object || !m_pUnit)
         return false;
     std::vector<CFixedVector2> entries;
-    for (const char* name : {"exitwaypoint02", "exitwaypoint01"}) {
-        CFixedVector3 position;
-        int64 direction = 0;
-        if (!object->GetDummyWorldPosition(name, position, direction))
-            return false;
-        entries.push_back(Ground(position));
-    }
+    if (!CollectGroundDummies(*object, {"exitwaypoint02", "exitwaypoint01"}, entries))
+        return false;
     CFixedVector2 free = GetUnitPosition2D();
     if (!m_pUnit->SnapToPassable(free))
         return false;

@@ -129,9 +129,14 @@ void CPropertyMesh::Create(int32 mode)
         } else {
             m_RenderParameters.SetMovementMode(1);
         }
-        // Loaded objects get theirs once their stored state has been read.
+        // Loaded objects get theirs once their stored state has been read. An
+        // object stored without its mesh element is never read, so its idle
+        // sequence is settled here as the render object would settle it;
+        // otherwise its next save would differ from what it loaded.
         if (mode != PROPERTYCREATE_MAPDATA && mode != PROPERTYCREATE_SAVEGAME)
             CreateRenderObject();
+        else
+            ResolveIdleSequence();
     }
     if (mode == PROPERTYCREATE_OTHER) {
         if (tinted)
@@ -401,21 +406,27 @@ int32 CPropertyMesh::GetRemainingSequenceTime() const
 
 // The render object.
 
+void CPropertyMesh::ResolveIdleSequence()
+{
+    const CGUIDVariation* variation = m_Owner ? m_Owner->GetVariationRecord() : nullptr;
+    if (!variation || GetSequenceDuration(m_IdleSequenceID) > 0)
+        return;
+    const int32 idle01 = g_pBalancing ? g_pBalancing->GetSequenceID(kIdleSequenceKind) : -1;
+    const std::map<int32, int32>& sequences = variation->GetSequenceDurations();
+    auto lowest = std::find_if(sequences.begin(), sequences.end(), [](const auto& s) { return s.second > 0; });
+    if (idle01 != -1 && GetSequenceDuration(idle01) > 0)
+        m_IdleSequenceID = idle01;
+    else
+        m_IdleSequenceID = lowest != sequences.end() ? lowest->first : -1;
+}
+
 void CPropertyMesh::CreateRenderObject()
 {
     const CGUIDVariation* variation = m_Owner ? m_Owner->GetVariationRecord() : nullptr;
     if (!variation)
         return;
     ReleaseRenderObject();
-    if (GetSequenceDuration(m_IdleSequenceID) <= 0) {
-        const int32 idle01 = g_pBalancing ? g_pBalancing->GetSequenceID(kIdleSequenceKind) : -1;
-        const std::map<int32, int32>& sequences = variation->GetSequenceDurations();
-        auto lowest = std::find_if(sequences.begin(), sequences.end(), [](const auto& s) { return s.second > 0; });
-        if (idle01 != -1 && GetSequenceDuration(idle01) > 0)
-            m_IdleSequenceID = idle01;
-        else
-            m_IdleSequenceID = lowest != sequences.end() ? lowest->first : -1;
-    }
+    ResolveIdleSequence();
     CALObjectPoolManager* layer = Layer();
     if (layer && IsInterpolated()) {
         m_RenderObjectID = layer->AddPooledObject(variation->GetConfigurationName());

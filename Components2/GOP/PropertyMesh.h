@@ -74,6 +74,9 @@ public:
     int32 OnSequenceTimer();
 
     // The render object of the owner's variation, replacing any older one.
+    // An idle sequence the variation cannot play gives way to "idle01", then
+    // the lowest sequence it plays, then none.
+    void ResolveIdleSequence();
     void CreateRenderObject();
     void ReleaseRenderObject();
     // After a variation change.

@@ -472,6 +472,9 @@ public:
     bool m_IsAutomaticBuild = false;
 
 private:
+    // Ingratiate and Intimidate: one draw against the target's chance, then the reputation change.
+    bool TryReputationAction(int32 target, int32 probability, int32 successModifier, int32 failureModifier,
+                             bool intimidate);
     // Game time, local player, players and world of the owning game engine;
     // neutral answers without one.
     int32 Now() const;

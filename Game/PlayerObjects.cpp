@@ -281,54 +281,45 @@ void CPlayer::UseItemStartsQuest(int32 itemGuid)
 
 bool CPlayer::Ingratiate(int32 target, int32 probability, int32 successModifier, int32 failureModifier)
 {
-    CPlayer* other = target >= 0 && target < kPlayerCount ? OtherPlayer(target) : nullptr;
-    if (!HasDiplomacyProfile(other) || !m_GameEngine)
-        return false;
-    const int32 chance = other->m_DiplomacyBehaviour.GetChance(DIPLOMACYACTION_INGRATIATE, m_PlayerID);
-    other->m_DiplomacyBehaviour.SetStartTime(DIPLOMACYACTION_INGRATIATE, m_PlayerID);
-    const int32 draw = static_cast<int32>(m_GameEngine->NextRandom() % 100);
-    CWorldManager* world = World();
-    if (std::min(chance, 100) * probability / 100 >= draw) {
-        if (world)
-            world->SendGameMessage(kMessageIngratiated, m_PlayerID, target);
-        const int32 bonus = UpgradeInt(successModifier, m_GlobalUpgrades.GetFeatures(),
-                                       &CFeatureDataContainer::GetDiplomacyUpgrade,
-                                       &CFeatureDataDiplomacyUpgrade::GetIngratiateReputationBonus);
-        other->ChangeReputation(m_PlayerID, bonus * 100);
-        AddStatistic(kStatIngratiated, 1, 1);
-        return true;
-    }
-    if (world)
-        world->SendGameMessage(kMessageIngratiateFailed, m_PlayerID, target);
-    other->ChangeReputation(m_PlayerID, failureModifier * 100);
-    AddStatistic(kStatIngratiated, 0, 1);
-    return false;
+    return TryReputationAction(target, probability, successModifier, failureModifier, false);
 }
 
 bool CPlayer::Intimidate(int32 target, int32 probability, int32 successModifier, int32 failureModifier)
 {
+    return TryReputationAction(target, probability, successModifier, failureModifier, true);
+}
+
+bool CPlayer::TryReputationAction(int32 target, int32 probability, int32 successModifier, int32 failureModifier,
+                                  bool intimidate)
+{
     CPlayer* other = target >= 0 && target < kPlayerCount ? OtherPlayer(target) : nullptr;
     if (!HasDiplomacyProfile(other) || !m_GameEngine)
         return false;
+    const int32 action = intimidate ? DIPLOMACYACTION_INTIMIDATE : DIPLOMACYACTION_INGRATIATE;
+    const int32 statistic = intimidate ? kStatIntimidated : kStatIngratiated;
     // The chance grows back over the cooldown since the last use.
-    const int32 chance = other->m_DiplomacyBehaviour.GetChance(DIPLOMACYACTION_INTIMIDATE, m_PlayerID);
-    other->m_DiplomacyBehaviour.SetStartTime(DIPLOMACYACTION_INTIMIDATE, m_PlayerID);
+    const int32 chance = other->m_DiplomacyBehaviour.GetChance(action, m_PlayerID);
+    other->m_DiplomacyBehaviour.SetStartTime(action, m_PlayerID);
     const int32 draw = static_cast<int32>(m_GameEngine->NextRandom() % 100);
     CWorldManager* world = World();
     if (std::min(chance, 100) * probability / 100 >= draw) {
         if (world)
-            world->SendGameMessage(kMessageIntimidated, m_PlayerID, target);
-        const int32 bonus = UpgradeInt(successModifier, m_GlobalUpgrades.GetFeatures(),
-                                       &CFeatureDataContainer::GetDiplomacyUpgrade,
-                                       &CFeatureDataDiplomacyUpgrade::GetIntimidateReputationBonus);
+            world->SendGameMessage(intimidate ? kMessageIntimidated : kMessageIngratiated, m_PlayerID, target);
+        const int32 bonus =
+            intimidate ? UpgradeInt(successModifier, m_GlobalUpgrades.GetFeatures(),
+                                    &CFeatureDataContainer::GetDiplomacyUpgrade,
+                                    &CFeatureDataDiplomacyUpgrade::GetIntimidateReputationBonus)
+                       : UpgradeInt(successModifier, m_GlobalUpgrades.GetFeatures(),
+                                    &CFeatureDataContainer::GetDiplomacyUpgrade,
+                                    &CFeatureDataDiplomacyUpgrade::GetIngratiateReputationBonus);
         other->ChangeReputation(m_PlayerID, bonus * 100);
-        AddStatistic(kStatIntimidated, 1, 1);
+        AddStatistic(statistic, 1, 1);
         return true;
     }
     if (world)
-        world->SendGameMessage(kMessageIntimidateFailed, m_PlayerID, target);
+        world->SendGameMessage(intimidate ? kMessageIntimidateFailed : kMessageIngratiateFailed, m_PlayerID, target);
     other->ChangeReputation(m_PlayerID, failureModifier * 100);
-    AddStatistic(kStatIntimidated, 0, 1);
+    AddStatistic(statistic, 0, 1);
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/base/ZQString.h"
 #include "platform/PlatformTypes.h"
 
+#include <algorithm>
 #include <vector>
 
 class CInOut;
@@ -25,7 +26,14 @@ public:
     // A cataclysm of a known class type, else null.
     static CCataclysmObjects* Create(int32 classType);
 
+    // Whether the object is one of the cataclysm's houses.
+    // TODO: the spreading over the island (the player's update) adds the
+    // houses; until then only those added here belong to it.
+    bool HoldsObject(int32 hid) const { return std::find(m_Objects.begin(), m_Objects.end(), hid) != m_Objects.end(); }
+
     int32 m_OwnerPlayerID = -1;
+    // Not saved yet (see above).
+    std::vector<int32> m_Objects;
 };
 
 class CFireCataclysm : public CCataclysmObjects

@@ -71,7 +71,7 @@ const char* const kGatedBy[PROPERTYTYPE_GAME_LAST - PROPERTYTYPE_GAME_FIRST + 1]
     "Items, cargo, trade and ships",                                  // 11 Ship
     nullptr,                                                          // 12 Walking
     "Buildings, residences, resources and selection",                 // 13 Selection
-    "Buildings, residences, resources and selection",                 // 14 ResidenceBuilding
+    nullptr,                                                          // 14 ResidenceBuilding
     nullptr,                                                          // 15 Hitpoints
     "Farms, fields, foresters and norias",                            // 16 Farm
     nullptr,                                                          // 17 Factory

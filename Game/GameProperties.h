@@ -11,6 +11,7 @@
 #include "Game/Island/PropertyInfoLayer.h"
 #include "Game/Island/PropertyMaintenanceCost.h"
 #include "Game/Island/PropertyMilitaryClaimDemand.h"
+#include "Game/Island/PropertyResidenceBuilding.h"
 #include "Game/Island/PropertyFarm.h"
 #include "Game/Island/PropertyShip.h"
 #include "Game/Island/PropertyShipCombat.h"
@@ -33,21 +34,6 @@ public:
 class CPropertyResource : public TGamePropertyShell<PROPERTYTYPE_RESOURCE> {};
 
 class CPropertySelection : public TGamePropertyShell<PROPERTYTYPE_SELECTION> {};
-
-// TODO: least form for the island's taxes and upgrades (issue "Buildings,
-// residences, resources and selection" completes it): the estate value is
-// kept, the refresh does nothing and the demand cap is unknown.
-class CPropertyResidenceBuilding : public TGamePropertyShell<PROPERTYTYPE_RESIDENCEBUILDING> {
-public:
-    // Refreshes the building's satisfaction and tax after a tax change.
-    virtual void RefreshSatisfactionAndTax() {}
-    // The highest satisfaction step its demands allow; -1 while unknown.
-    virtual int32 GetDemandCap() const { return -1; }
-    // Whether it reports critical goods missing; false while unknown.
-    virtual bool IsCriticalMissing() const { return false; }
-    int32 m_EstateValue = 0;
-};
-
 
 // TODO: least form for the island's build command (issue "Items, cargo, trade
 // and ships" completes it): without cargo it cannot pay, so every payment is

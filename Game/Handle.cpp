@@ -17,6 +17,7 @@
 #include "Game/Island/PropertyHitpoints.h"
 #include "Game/Island/PropertyFactory.h"
 #include "Game/Island/PropertyInfoLayer.h"
+#include "Game/Island/PropertyResidenceBuilding.h"
 #include "Game/Island/PropertyShip.h"
 #include "Game/Island/PropertyWalking.h"
 #include "Game/KIEngine/KIControlEngine.h"
@@ -48,6 +49,7 @@ constexpr int64 kFullTurn = 4 * kQuarterTurn;
 // Refusal texts of CanDemolish.
 constexpr int32 kTextBurning = 145012;
 constexpr int32 kTextHeld = 145021;
+constexpr int32 kTextResidents = 145013;
 // Script module codes.
 constexpr int32 kModulesTypeChanged = 101;
 constexpr int32 kModulesActionStopped = 100;
@@ -298,9 +300,19 @@ bool CHandle::OnTimedEvent(const int32* args, int32 count)
         }
         return false;
     case TIMEDEVENT_PLAGUE_END:
-    case TIMEDEVENT_INCUBATION_END:
-        // TODO: the residence's plague (issue "Buildings, residences, resources and selection").
-        return false;
+    case TIMEDEVENT_INCUBATION_END: {
+        // Only the event of the plague that still runs acts: an earlier
+        // plague's event comes at another time.
+        auto* residence = static_cast<CPropertyResidenceBuilding*>(GetProperty(PROPERTYTYPE_RESIDENCEBUILDING));
+        if (!residence)
+            return false;
+        const int32 now = GameTime();
+        if (args[0] == TIMEDEVENT_PLAGUE_END && residence->GetInfectionTime() == now)
+            residence->Cure(false);
+        // TODO: at the end of the incubation the owner's player takes up the
+        // infected house (its plague handling, issue "The player's update").
+        return true;
+    }
     default:
         return false;
     }
@@ -850,11 +862,13 @@ void CHandle::ChangeOwner(int32 player, int32 reason)
 
 bool CHandle::CanUpgrade(int32 targetGUID) const
 {
-    // TODO: the infection and
-    // public-building rules (issue "Buildings, residences, resources and
-    // selection") and the world's building rights (issue "Islands and
-    // warehouses").
+    // TODO: the public buildings' check (the public-building rules of the
+    // world's building rights, issue "Islands and warehouses").
     if (IsBurning() || m_Status == STATUS_REMOVAL_PENDING)
+        return false;
+    const auto* residence =
+        static_cast<const CPropertyResidenceBuilding*>(GetProperty(PROPERTYTYPE_RESIDENCEBUILDING));
+    if (residence && residence->GetInfectionTime() > 0)
         return false;
     // A monument upgrades only once its construction is complete.
     if (GetBuildingType() == kBuildingTypeMonument) {
@@ -981,8 +995,13 @@ bool CHandle::CanDemolish(bool report) const
             ReportRefusal(kTextBurning);
         return false;
     }
-    // TODO: residents (145013, issue "Buildings, residences, resources and
-    // selection") come next.
+    const auto* residence =
+        static_cast<const CPropertyResidenceBuilding*>(GetProperty(PROPERTYTYPE_RESIDENCEBUILDING));
+    if (residence && residence->GetResidentCount() > 0) {
+        if (report)
+            ReportRefusal(kTextResidents);
+        return false;
+    }
     if (IsHeld()) {
         if (report)
             ReportRefusal(kTextHeld);
@@ -1087,10 +1106,12 @@ bool CHandle::MatchesGameFlags(const CHandleMatchInfo& filter) const
         return false;
     if ((flags & CHandleMatchInfo::GAMEMATCH_BUILDING_TYPE) && GetBuildingType() != filter.m_BuildingType)
         return false;
-    // TODO: a residence without residents (issue "Buildings, residences,
-    // resources and selection").
-    if ((flags & CHandleMatchInfo::GAMEMATCH_NO_RESIDENTS) && !HasProperty(PROPERTYTYPE_RESIDENCEBUILDING))
-        return false;
+    if (flags & CHandleMatchInfo::GAMEMATCH_NO_RESIDENTS) {
+        const auto* residence =
+            static_cast<const CPropertyResidenceBuilding*>(GetProperty(PROPERTYTYPE_RESIDENCEBUILDING));
+        if (!residence || residence->GetResidentCount() != 0)
+            return false;
+    }
     // TODO: the army tests of 0x10000 and the military tests of 0x2000000 and
     // 0x10000000 (issue "Military objects and armies"); objects without
     // those properties pass, as the filter says, and a ship fails 0x10000.
@@ -1143,11 +1164,25 @@ void CHandle::HandleUpgradeCommand(const int32* args, int32 count)
     const bool rebuild = count > 4 && args[4] != 0;
     if (target == -1)
         return;
+    const bool allOfCity = count > 2 && args[2] != 0;
     if (!free && !CanUpgrade(target))
         return;
-    // TODO: with "all of the city", every residence of the owner and level
-    // on the island (issue "Buildings, residences, resources and selection").
-    ChangeGUID(!free, target, true, rebuild);
+    std::vector<int32> list {m_ID};
+    if (allOfCity && HasProperty(PROPERTYTYPE_RESIDENCEBUILDING) && m_Island) {
+        const int32 level = GetBuildingLevel();
+        m_Island->ForEachObject(CIsland::CATEGORY_RESIDENCE, m_PlayerID, [&](int32 hid) {
+            const CHandle* other = GetHandleByHID(hid);
+            if (other && other != this && other->HasProperty(PROPERTYTYPE_RESIDENCEBUILDING) &&
+                other->GetBuildingLevel() == level)
+                list.push_back(hid);
+        });
+    }
+    // Each upgrade may change the island's lists, so the objects are found again.
+    for (const int32 hid : list) {
+        CHandle* object = GetHandleByHID(hid);
+        if (object && (free || object->CanUpgrade(target)))
+            object->ChangeGUID(!free, target, true, rebuild);
+    }
 }
 
 void CHandle::HandleRotateCommand(int32 mode)
@@ -1252,8 +1287,8 @@ void CHandle::HandleMessage(const int32* record, int32 senderSlot)
             PlayDestroyEffects(true);
         break;
     case OBJECTCMD_TAX_SCREW_PIN:
-        // TODO: the residence's tax screw pin (issue "Buildings, residences,
-        // resources and selection"); nothing without a residence.
+        if (auto* residence = static_cast<CPropertyResidenceBuilding*>(GetProperty(PROPERTYTYPE_RESIDENCEBUILDING)))
+            residence->ToggleTaxScrewPin(arg(1) != 0);
         break;
     case OBJECTCMD_PRODUCTION_STOP:
         HandleProductionStopCommand(arg(1) == 1, arg(2) == 1);

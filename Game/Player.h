@@ -97,6 +97,7 @@ enum EPlayerAction : int32 {
 // Player counters (the PlayerCounter names, 41 values).
 enum EPlayerCounter : int32 {
     PLAYERCOUNTER_BURNINGHOUSES = 0,
+    PLAYERCOUNTER_INFECTEDHOUSES = 1,
     PLAYERCOUNTER_TRANSPORTROUTES = 4,
     PLAYERCOUNTER_SOLVEDQUESTS = 5,
     PLAYERCOUNTER_GOLD = 8,

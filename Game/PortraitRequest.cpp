@@ -1,6 +1,9 @@
 #include "Game/PortraitRequest.h"
 
 #include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/Handle.h"
+#include "Game/Island/PropertyResidenceBuilding.h"
 #include "Game/KIEngine/KIProfile.h"
 #include "Game/Player.h"
 #include "Game/SpeachManager.h"
@@ -10,6 +13,7 @@
 #include "data/ProfileDefinitions.h"
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "menus/DiplomacyMenuSlots.h"
+#include "menus/GUIListenerHelper.h"
 #include "menus/StrategyMapWrapper.h"
 
 namespace {
@@ -129,9 +133,14 @@ void CPortraitRequest::Resolve(CPortraitRequest& request)
     const CGameEngine* engine = g_GameEngine;
     const int32 type = request.m_ContentType;
     if (type == 0) {
-        // TODO: the selected residence's tax morale and building level come
-        // with the residence property (issue 41); until then the portrait
-        // stays as it is (ApplyResidentPortrait is the step it will run).
+        CWorldManager* world = CWorldManager::GetWorldManager();
+        CBaseObject* selected = world ? CGUIListenerHelper::GetInstance().GetSelectedObject(world) : nullptr;
+        const CHandle* object = selected && !selected->IsEngineObject() ? static_cast<const CHandle*>(selected) : nullptr;
+        const auto* residence = object ? static_cast<const CPropertyResidenceBuilding*>(
+                                             object->GetProperty(PROPERTYTYPE_RESIDENCEBUILDING))
+                                       : nullptr;
+        if (residence && object->GetGameIsland())
+            ApplyResidentPortrait(residence->GetTaxMorale(), object->GetBuildingLevel(), request);
     } else if (type == 1 && engine != nullptr) {
         if (IsWindowShown(*engine, "STRATEGYMAP")) {
             const CStrategyMapWrapper* map = engine->GetStrategyMap();

@@ -315,9 +315,7 @@ public:
                          int32 demandsMissing);
     int32 GetExpectedStreetBeggars(int32 player) const;
     // Beggars sheltered in the player's hospice here.
-    // TODO: the hospice's residents come with the public buildings (issue
-    // "Buildings, residences, resources and selection"); none yet.
-    int32 GetHospiceBeggars(int32 /*player*/) const { return 0; }
+    int32 GetHospiceBeggars(int32 player) const { return GetResidents(player, 2); }
     CZQStringW GetDisplayCityName() const;
     void EnsureCityName(CHandle* object);
     int32 GetCooldownSecondsLeft(int32 index) const;
@@ -423,8 +421,6 @@ private:
     BYTE m_automaticUpgrade[RESIDENT_PLAYER_COUNT];
     int32 m_NextUpgradeChargeUsable[RESIDENT_PLAYER_COUNT] = {};
     // Not saved: the buildings register again when loaded.
-    // TODO: the residence properties come with the issue "Buildings,
-    // residences, resources and selection"; the lists stay empty.
     std::vector<int32> m_ResidenceBuildings[LEVEL_COUNT][RESIDENT_PLAYER_COUNT];
     int64 m_Maintenance[MAINTENANCE_COUNT][RESIDENT_PLAYER_COUNT] = {};
     int32 m_ResidentCount[RESIDENT_PLAYER_COUNT] = {};

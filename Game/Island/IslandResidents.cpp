@@ -266,9 +266,8 @@ int32 CIsland::GetTaxForStep(int32 player, int32 level, int32 step, bool preview
         residence = selected ? dynamic_cast<const CPropertyResidenceBuilding*>(
                                    selected->GetProperty(PROPERTYTYPE_RESIDENCEBUILDING))
                              : nullptr;
-        // An unknown cap (-1) caps nothing.
-        if (residence && residence->GetDemandCap() >= 0)
-            high = std::min(high, residence->GetDemandCap());
+        if (residence)
+            high = std::min(high, residence->GetMoraleBuildingDemandCap());
     }
     if (missing != 0 && high >= caps[BLOCKER_DEMAND_MISSING])
         high = caps[BLOCKER_DEMAND_MISSING];
@@ -277,10 +276,9 @@ int32 CIsland::GetTaxForStep(int32 player, int32 level, int32 step, bool preview
     if (high < step)
         return 0;
     if (selected) {
-        // TODO: the infection of a residence comes with the residences (issue
-        // "Buildings, residences, resources and selection"); none is infected yet.
         const bool conditions[] = {
-            residence && residence->IsCriticalMissing(), selected->IsBurning(), false,
+            residence && residence->GetCriticalMissing() != 0, selected->IsBurning(),
+            residence && residence->IsInfected(),
             (selected->m_HandleEffects & 1) != 0,
             m_World->IsBlockedByOtherPlayers(player, selected->GetPropertyData(), selected->m_Position.m_x,
                                              selected->m_Position.m_z, m_IslandID, false)};
@@ -349,7 +347,7 @@ void CIsland::RefreshResidences(int32 level, int32 player)
         if (auto* residence = building ? dynamic_cast<CPropertyResidenceBuilding*>(
                                              building->GetProperty(PROPERTYTYPE_RESIDENCEBUILDING))
                                        : nullptr)
-            residence->RefreshSatisfactionAndTax();
+            residence->UpdateMorale();
     }
 }
 

@@ -53,7 +53,7 @@ int32 EstateValueOf(const CHandle* building)
 {
     const auto* residence = dynamic_cast<const CPropertyResidenceBuilding*>(
         building->GetProperty(PROPERTYTYPE_RESIDENCEBUILDING));
-    return residence ? residence->m_EstateValue : 0;
+    return residence ? residence->GetEstateValue() : 0;
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyFactory.h"
 #include "Game/Island/PropertyHitpoints.h"
+#include "Game/Island/PropertyResidenceBuilding.h"
+#include "Game/Island/PropertyServices.h"
 #include "Game/Island/PropertyWalking.h"
 #include "Game/Player.h"
 #include "data/PropertyDataContainer.h"
@@ -26,6 +28,8 @@
 
 int32 CPropertyBuilding::s_MaxFarmRadius = 25;
 
+using namespace PropertyServices;
+
 namespace
 {
 constexpr int32 kSpawnLine = 1116;
@@ -36,12 +40,6 @@ constexpr int32 kNoFertility = 0;
 constexpr int32 kFertilityBees = 10;
 constexpr int32 kFertilityClay = 11;
 constexpr int32 kMonumentWithoutResidents = 5;
-
-CGameEngine* Engine()
-{
-    CWorldManager* world = CWorldManager::GetWorldManager();
-    return world ? world->GetGameEngine() : nullptr;
-}
 
 CPropertyDataContainer* AssetOf(int32 guid)
 {
@@ -591,12 +589,17 @@ bool CPropertyBuilding::IsFireTarget(CHandle* target, bool respectFlags)
 
 bool CPropertyBuilding::IsInfectionTarget(CHandle* target, bool respectFlags)
 {
-    if (!target)
+    const auto* residence =
+        target ? static_cast<const CPropertyResidenceBuilding*>(target->GetProperty(PROPERTYTYPE_RESIDENCEBUILDING))
+               : nullptr;
+    if (!residence || residence->GetInfectionTime() <= 0)
         return false;
-    // TODO: the residence's infection time (the residence property, same
-    // issue); no house is known to be infected until then.
-    (void)respectFlags;
-    return false;
+    CPropertyBuilding* building = BuildingOf(target);
+    if (!building || (respectFlags && (building->m_FeedbackStateFlags & kInfectionServiceBit)))
+        return false;
+    if (!GetWorkerState(target->m_ID))
+        return false;
+    return m_AffectedBuildings.count(target->m_ID) != 0;
 }
 
 template <typename TTest>

@@ -1,5 +1,7 @@
 #include "Game/Island/PropertyInfoLayer.h"
 
+#include "Game/Island/PropertyResidenceBuilding.h"
+
 #include "Components2/GOP/BaseObject.h"
 #include "Components2/GOP/GOPManager.h"
 #include "Components2/GOP/GUIDVariation.h"
@@ -10,6 +12,7 @@
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyProduction.h"
+#include "Game/Island/PropertyResidenceBuilding.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/Player.h"
 #include "al/ALCameraHandle.h"
@@ -182,11 +185,12 @@ bool CPropertyInfoLayer::ConditionHolds(int32 type) const
         // (CPlayer::HasCataclysmOnIsland, issue "Building and residents");
         // until cataclysms know their islands no quarantine shows.
         return false;
-    case INFO_RESIDENTS_LEAVING:
-        // TODO: the residence's "m_TaxMorale" below 3 and no fire (issue
-        // "Building and residents"); without a residence property the
-        // residents cannot leave.
-        return false;
+    case INFO_RESIDENTS_LEAVING: {
+        const auto* residence = object ? static_cast<const CPropertyResidenceBuilding*>(
+                                             object->GetProperty(PROPERTYTYPE_RESIDENCEBUILDING))
+                                       : nullptr;
+        return residence && residence->GetTaxMorale() < 3 && !object->IsBurning();
+    }
     case INFO_UPGRADE_READY: {
         CIsland* island = object ? object->GetGameIsland() : nullptr;
         const int32 player = object ? object->m_PlayerID : -1;

@@ -259,9 +259,10 @@ TEST_F(IslandCommandsTest, AHouseIsBuiltPaidPopulatedTaxedAndDemolishedOnTheBund
     EXPECT_EQ(Player(0)->GetResource(0), money - asset.money);
     EXPECT_EQ(Island()->GetWarehouse(0)->GetStock(kWood), wood - asset.goods.at(kWood));
 
-    // Residents move in; the income and the balance follow.
+    // Residents move in (beside the houses' own); the income and the balance follow.
+    const int32 residents = Island()->GetResidents(0, 7);
     Island()->ChangeResidents(0, 7, 8, 3);
-    EXPECT_EQ(Island()->GetResidents(0, 7), 8);
+    EXPECT_EQ(Island()->GetResidents(0, 7), residents + 8);
     const int32 income = Island()->GetTotalIncome(0);
     EXPECT_GT(income, 0);
     const int32 upkeep = Island()->GetWholeMaintenance(CIsland::MAINTENANCE_COUNT, 0);

@@ -3,7 +3,7 @@
 // mirror sets through level, savegame and owner change, the influence rule,
 // the stored form and the script functions of the group by id.
 
-#include "tests/Game/Island/WalkingTestSupport.h"
+#include "tests/Game/Island/BuildingTestSupport.h"
 
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyBuilding.h"
@@ -14,101 +14,10 @@
 
 #include <algorithm>
 
-using namespace WalkingTest;
+using namespace BuildingTest;
 
 namespace
 {
-
-constexpr int32 kPeasantHouse = 102001;
-
-CPropertyBuilding* Building(CBaseObject* object)
-{
-    return object ? static_cast<CPropertyBuilding*>(object->GetProperty(PROPERTYTYPE_BUILDING)) : nullptr;
-}
-
-class BuildingWorld : public CWalkingWorld
-{
-protected:
-    CHandle* Warehouse() { return FindObject(kWarehouse, 0); }
-    CHandle* Farm() { return FindObject(kWheatFarm, 0); }
-    std::vector<CHandle*> Houses()
-    {
-        std::vector<CHandle*> houses;
-        std::vector<CBaseObject*> objects;
-        m_World->GetObjectsInRect(CGOPManager::REGISTRY_HANDLE, RECT {0, 0, m_World->GetWidth(), m_World->GetHeight()},
-                                  objects);
-        for (CBaseObject* object : objects)
-            if (object->m_GUID == kPeasantHouse && object->m_PlayerID == 0)
-                houses.push_back(GetHandleByHID(object->m_ID, m_World));
-        return houses;
-    }
-    // Every building's sets are mirror images; no building is in its own sets.
-    void ExpectMirrorSets()
-    {
-        std::vector<CBaseObject*> objects;
-        m_World->GetObjectsInRect(CGOPManager::REGISTRY_HANDLE, RECT {0, 0, m_World->GetWidth(), m_World->GetHeight()},
-                                  objects);
-        for (CBaseObject* object : objects) {
-            CPropertyBuilding* building = Building(object);
-            if (!building)
-                continue;
-            EXPECT_EQ(building->GetAffectedBuildings().count(object->m_ID), 0u);
-            EXPECT_EQ(building->GetInfluencingBuildings().count(object->m_ID), 0u);
-            for (int32 hid : building->GetAffectedBuildings()) {
-                CPropertyBuilding* other = Building(GetHandleByHID(hid, m_World));
-                ASSERT_NE(other, nullptr) << hid;
-                EXPECT_EQ(other->GetInfluencingBuildings().count(object->m_ID), 1u) << object->m_ID << " " << hid;
-            }
-            for (int32 hid : building->GetInfluencingBuildings()) {
-                CPropertyBuilding* other = Building(GetHandleByHID(hid, m_World));
-                ASSERT_NE(other, nullptr) << hid;
-                EXPECT_EQ(other->GetAffectedBuildings().count(object->m_ID), 1u) << object->m_ID << " " << hid;
-            }
-        }
-    }
-    void SaveAndLoad()
-    {
-        const std::string path = (std::filesystem::current_path() / "building.www").string();
-        ASSERT_TRUE(m_World->SaveWorldFile(CZQStringW(path.c_str()).GetString(), true, true, false, 6, false));
-        StartMap({}, CZQStringW(path.c_str()).GetString());
-        std::filesystem::remove(path);
-    }
-    std::string Save(CPropertyBuilding& building)
-    {
-        CTestMemoryFile file;
-        {
-            CInOut archive;
-            EXPECT_TRUE(archive.Open(&file, false, true, false));
-            archive.BeginElement("Building");
-            building.Serialize(archive, true);
-            archive.EndElement("Building");
-        }
-        return file.Text();
-    }
-    bool Load(const std::string& text, CPropertyBuilding& building)
-    {
-        CTestMemoryFile file(text);
-        CInOut archive;
-        if (!archive.Open(&file, true, true, false) || !archive.BeginElement("Building"))
-            return false;
-        const bool ok = building.Serialize(archive, true);
-        archive.EndElement("Building");
-        return ok;
-    }
-    // One call through the script-call entry on the object; the result.
-    int32 Call(CHandle* object, int32 id, std::vector<int32> arguments, bool* handled = nullptr)
-    {
-        CKIModule module;
-        module.m_HID = object->m_ID;
-        CScriptStack stack {object->m_ID};
-        stack.insert(stack.end(), arguments.begin(), arguments.end());
-        const bool taken = CKIAPI::Dispatch(&module, id, static_cast<int32>(arguments.size()), true, stack);
-        if (handled)
-            *handled = taken;
-        EXPECT_EQ(stack.size(), 1u);
-        return stack.empty() ? 0 : stack.back();
-    }
-};
 
 using IslandRegistrationTest = BuildingWorld;
 using InfluenceTest = BuildingWorld;

@@ -49,7 +49,26 @@ class CRecordingAI : public CKIControlEngine
 public:
     explicit CRecordingAI(CGameEngine* engine) : CKIControlEngine(engine, nullptr) {}
     void WakeWaitingScripts(int32 hid) override { m_Woken.push_back(hid); }
+    // Module starts by text, and by name with their parameters.
+    struct SStart {
+        int32 m_Player;
+        std::string m_Text;
+        std::vector<int32> m_Parameters;
+        int32 m_HID;
+        bool operator==(const SStart&) const = default;
+    };
+    bool StartKIModuleFromString(int32 player, const char* text, int32 hid) override
+    {
+        m_Starts.push_back({player, text, {}, hid});
+        return true;
+    }
+    bool StartKIModule(int32 player, const char* name, const std::vector<int32>& parameters, int32 hid) override
+    {
+        m_Starts.push_back({player, name, parameters, hid});
+        return true;
+    }
     std::vector<int32> m_Woken;
+    std::vector<SStart> m_Starts;
 };
 
 // The game pools with the gates of the chosen types open for the game's own

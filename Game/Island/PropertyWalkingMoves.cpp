@@ -110,9 +110,12 @@ void CPropertyWalking::CollectObjectNodes(CBaseObject* object, std::vector<int32
 {
     if (!object)
         return;
+    // Streets run beside a building, never under it: its street nodes are
+    // those of its side band (the footprint grown by two thirds of a tile on
+    // each side), where its connection points lie.
     for (CBaseObject* member : WithPartners(object))
         if (CPropertyBlocking* blocking = BlockingOf(member)) {
-            CAreaShape shape = blocking->GetShape();
+            CAreaShape shape = blocking->GetOuterShape();
             CollectStreetNodesInRect(shape, nodes);
         }
 }

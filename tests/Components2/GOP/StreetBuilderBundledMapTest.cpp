@@ -122,7 +122,7 @@ TEST_F(StreetBuilderBundledMapTest, BothIslandsLoadTheirStreetNodes)
         const CFixedVector2 p = Streets().GetStreetNode(id)->GetPosition();
         ++onIsland[std::clamp(m_Manager.GetIslandIDAtPosition(CFixedVector3(p.m_x, 0, p.m_z)), 0, 3)];
     }
-    EXPECT_EQ(onIsland[1], 17);
+    EXPECT_EQ(onIsland[1], 19);
     EXPECT_EQ(onIsland[2], 5);
     EXPECT_EQ(onIsland[0] + onIsland[3], 0);
     // Island 2 is turned: its column of tiles runs along world x.

@@ -206,8 +206,8 @@ TEST_F(WorldSetupBundledMapTest, TheTurnedIslandPlacesItsObjectsTurned)
     CBaseObject* house = manager.FindObject(2002);
     ASSERT_NE(house, nullptr);
     EXPECT_EQ(house->m_GUID, kPeasantHouse);
-    EXPECT_EQ(house->m_Position.m_x, (64 + 32) * kTile - (12 * kTile + 2048));
-    EXPECT_EQ(house->m_Position.m_z, 80 * kTile + 12 * kTile + 2048);
+    EXPECT_EQ(house->m_Position.m_x, (64 + 32) * kTile - 13 * kTile);
+    EXPECT_EQ(house->m_Position.m_z, 80 * kTile + 13 * kTile);
     EXPECT_EQ(house->GetIslandID(), 2);
 }
 

@@ -316,6 +316,24 @@ TEST_F(PropertyWalkingTest, PrepareRequestAcceptsAndRefusesByTheKindOfStartAndTa
         r.m_StartHID = startHID;
         return r;
     };
+    CHandle* house = FindObject(102001, 0);
+    CHandle* abroad = FindObject(kWarehouse, 1);
+    CHandle* smelter = FindObject(103102, 0);
+    ASSERT_NE(house, nullptr);
+    ASSERT_NE(abroad, nullptr);
+    ASSERT_NE(smelter, nullptr);
+    std::vector<int32> nodes;
+    CPropertyWalking::CollectObjectNodes(warehouse, nodes);
+    ASSERT_FALSE(nodes.empty());
+    const int32 node = nodes.front();
+    std::vector<int32> none;
+    CPropertyWalking::CollectObjectNodes(smelter, none);
+    EXPECT_TRUE(none.empty());
+    auto street = [&](int32 startNode, int32 finalHID) {
+        SPathRequestRecord r = request(near, 0, finalHID, kNoNode);
+        r.m_StartNode = startNode;
+        return r;
+    };
     const SCase cases[] = {
         {"free to free", request(near, 0, kNoNode, kNoNode), true},
         {"free to the sea", request(sea, 0, kNoNode, kNoNode), false},
@@ -323,8 +341,11 @@ TEST_F(PropertyWalkingTest, PrepareRequestAcceptsAndRefusesByTheKindOfStartAndTa
         {"free to the sea, small target distance", request(sea, kTile, kNoNode, kNoNode), false},
         {"free start, final object", request(near, 0, warehouse->m_ID, kNoNode), false},
         {"street start, final position only", request(near, 0, kNoNode, warehouse->m_ID), false},
-        // Without street nodes under either building no start node remains.
-        {"street start and final object without nodes", request(near, 0, warehouse->m_ID, warehouse->m_ID), false},
+        // Street nodes beside the buildings, filtered by the street topology of the walker's island.
+        {"street between the warehouse and a house", request(near, 0, house->m_ID, warehouse->m_ID), true},
+        {"street from a node to a house", street(node, house->m_ID), true},
+        {"street to a building of another island", request(near, 0, abroad->m_ID, warehouse->m_ID), false},
+        {"street from a building without a street", request(near, 0, house->m_ID, smelter->m_ID), false},
     };
     for (const SCase& c : cases) {
         EXPECT_EQ(walking->PrepareRequest(c.m_Request), c.m_Ok) << c.m_Name;

@@ -6,6 +6,9 @@
 
 #include "tests/Game/Island/WalkingTestSupport.h"
 
+#include "Components2/GOP/IslandRecord.h"
+#include "Components2/GOP/StreetBuilder.h"
+#include "Components2/GOP/StreetPlanner.h"
 #include "Game/Island/PropertyBuilding.h"
 #include "Game/KIEngine/KIAPI.h"
 #include "Game/Island/Island.h"
@@ -271,4 +274,77 @@ TEST_F(PropertyWalkingWorldTest, ReachabilityAnObjectOnAnotherIslandIsNotReached
     // Missing objects reach nothing.
     EXPECT_FALSE(CPropertyWalking::CanReachObject(0, farm, mask));
     EXPECT_FALSE(CPropertyWalking::CanReachByStreet(farm->m_ID, 0));
+}
+
+TEST_F(PropertyWalkingWorldTest, AHouseAndTheWarehouseReachEachOtherByStreetUntilTheRowBetweenThemIsCut)
+{
+    CHandle* warehouse = Warehouse();
+    CHandle* farm = Farm();
+    CHandle* house = FindObject(102001, 0);
+    ASSERT_NE(house, nullptr);
+    // The bundled streets run beside the buildings, never under them.
+    for (CHandle* building : {warehouse, farm, house}) {
+        std::vector<int32> nodes;
+        CPropertyWalking::CollectObjectNodes(building, nodes);
+        EXPECT_FALSE(nodes.empty()) << building->m_GUID;
+    }
+    EXPECT_TRUE(CPropertyWalking::CanReachByStreet(house->m_ID, warehouse->m_ID));
+    EXPECT_TRUE(CPropertyWalking::CanReachByStreet(warehouse->m_ID, house->m_ID));
+    EXPECT_TRUE(CPropertyWalking::CanReachByStreet(farm->m_ID, warehouse->m_ID));
+    auto* building = static_cast<CPropertyBuilding*>(farm->GetProperty(PROPERTYTYPE_BUILDING));
+    EXPECT_TRUE(building->GetWorkerState(warehouse->m_ID));
+
+    // Island 1's row runs over local tiles 18 to 30 of row 14; the warehouse
+    // ends at 22, the street to the farm and the houses begin at 24.
+    CIslandRecord* island = m_World->GetIsland(1, false);
+    ASSERT_NE(island, nullptr);
+    const CFixedVector2 cut = island->LocalToWorld(CFixedVector2(23 * kTile + 2048, 14 * kTile + 2048));
+    // No territory is drawn on this map yet: the removal takes the nodes outside every area.
+    std::vector<int32> removed;
+    std::vector<int32> blocked;
+    int32 perKind[16] = {};
+    m_World->GetStreetBuilder()->RemoveStreetsInRect(CFixedVector2(cut.m_x - 100, cut.m_z - 100),
+                                                     CFixedVector2(cut.m_x + 100, cut.m_z + 100), -1, removed,
+                                                     blocked, perKind);
+    ASSERT_EQ(removed.size(), 1u);
+    Tick();
+    EXPECT_FALSE(CPropertyWalking::CanReachByStreet(house->m_ID, warehouse->m_ID));
+    EXPECT_FALSE(CPropertyWalking::CanReachByStreet(farm->m_ID, warehouse->m_ID));
+    EXPECT_TRUE(CPropertyWalking::CanReachByStreet(farm->m_ID, house->m_ID));
+}
+
+TEST_F(PropertyWalkingWorldTest, ABuildingsStreetNodesAreThoseBesideItsSidesNotThoseOffItsCorners)
+{
+    // A warehouse over local tiles 33 to 35 and 22 to 24 of island 1, on free land.
+    CIslandRecord* island = m_World->GetIsland(1, false);
+    ASSERT_NE(island, nullptr);
+    auto centre = [&](int32 x, int32 z) {
+        return island->LocalToWorld(CFixedVector2(x * kTile + 2048, z * kTile + 2048));
+    };
+    CHandle* building = Make(kWarehouse, centre(34, 23));
+    ASSERT_NE(building, nullptr);
+    struct SCase {
+        const char* m_Name;
+        int32 m_X, m_Z;
+        bool m_Belongs;
+    };
+    const SCase cases[] = {
+        {"beside the left side", 32, 23, true},
+        {"beside the upper side", 34, 25, true},
+        {"beside the lower side's end", 35, 21, true},
+        {"a tile off the side", 31, 23, false},
+        {"off the lower left corner", 32, 21, false},
+        {"off the upper right corner", 36, 25, false},
+    };
+    CStreetBuilder* streets = m_World->GetStreetBuilder();
+    for (const SCase& c : cases) {
+        CStreetPoint point;
+        point.m_Position = centre(c.m_X, c.m_Z);
+        streets->SetTempStreet({point}, true, true, 0, 0, false, 0);
+        const int32 id = streets->GetPlanner()->FindNodeAt(point.m_Position);
+        ASSERT_NE(id, -1) << c.m_Name;
+        std::vector<int32> nodes;
+        CPropertyWalking::CollectObjectNodes(building, nodes);
+        EXPECT_EQ(std::find(nodes.begin(), nodes.end(), id) != nodes.end(), c.m_Belongs) << c.m_Name;
+    }
 }

@@ -351,10 +351,10 @@ bool CGRIDClipper::SetPlacementObject(SPlacementObjectRequest& request)
         ComputeFootprintTiles(request.m_GUID, request.m_Variation, request.m_Position, request.m_Direction, required,
                               blocking, true, request.m_StartTile);
         for (const POINT& tile : required)
-            if ((walls->GetTileInfo(tile.x, tile.y).m_Flags & kWallFlagClosed) == 0)
+            if ((walls->GetLayerTileInfo(tile.x, tile.y).m_Flags & kWallFlagClosed) == 0)
                 result = false;
         for (const POINT& tile : blocking)
-            if ((walls->GetTileInfo(tile.x, tile.y).m_Flags & kWallFlagClosed) != 0)
+            if ((walls->GetLayerTileInfo(tile.x, tile.y).m_Flags & kWallFlagClosed) != 0)
                 result = false;
     }
     if (result && m_GhostRenderObject != -1) {
@@ -495,7 +495,7 @@ void CGRIDClipper::ShowWallPreview(bool showInvalid)
     CAreaShape ghost;
     const bool hasGhost = GetGhostShape(ghost);
     for (const POINT& tile : planned) {
-        const SWallTileInfo info = walls->GetTileInfo(tile.x, tile.y);
+        const SWallTileInfo info = walls->GetLayerTileInfo(tile.x, tile.y);
         const int32 hid = walls->QueryTopologyTile(tile.x, tile.y);
         CBaseObject* segment = hid != 0 ? manager->FindObject(hid) : nullptr;
         const CFixedVector2 centre(static_cast<int64>(tile.x) * kTile + 2048, static_cast<int64>(tile.y) * kTile + 2048);

@@ -5,6 +5,8 @@
 #include "Components2/GOP/GOPManager.h"
 #include "pathplanner/FastQuadTopology.h"
 
+#include <algorithm>
+
 CWallNetwork::CWallNetwork() : m_CodeLayer(new CFastQuadTopology()), m_HIDLayer(new CFastQuadTopology())
 {
     for (CFastQuadTopology* layer : {m_CodeLayer.get(), m_HIDLayer.get()}) {
@@ -40,6 +42,8 @@ void CWallNetwork::SetWorldSize(int32 width, int32 height)
 
 void CWallNetwork::SetTileCode(int32 x, int32 y, uint32 code)
 {
+    if (auto planned = m_Planned.find(TileKey(x, y)); planned != m_Planned.end())
+        planned->second = code;
     m_CodeLayer->SetCost(x, y, code);
     MarkTilesDirty(x, y);
 }
@@ -49,15 +53,75 @@ void CWallNetwork::SetTileHID(int32 x, int32 y, int32 hid)
     m_HIDLayer->SetCost(x, y, static_cast<uint32>(hid));
 }
 
-SWallTileInfo CWallNetwork::GetTileInfo(int32 x, int32 y) const
+namespace {
+SWallTileInfo DecodeTile(uint32 code)
 {
-    const uint32 code = m_CodeLayer->GetCost(x, y);
     SWallTileInfo info;
     info.m_Flags = static_cast<int32>(code & 0xFFu);
     info.m_Kind = static_cast<int32>((code >> 8) & 0xFu);
     info.m_Shape = static_cast<int32>((code >> 12) & 0xFu);
     info.m_Rotation = static_cast<int32>((code >> 16) & 0xFu);
     return info;
+}
+} // namespace
+
+SWallTileInfo CWallNetwork::GetTileInfo(int32 x, int32 y) const
+{
+    if (auto planned = m_Planned.find(TileKey(x, y)); planned != m_Planned.end())
+        return DecodeTile(planned->second);
+    return GetLayerTileInfo(x, y);
+}
+
+SWallTileInfo CWallNetwork::GetLayerTileInfo(int32 x, int32 y) const
+{
+    return DecodeTile(m_CodeLayer->GetCost(x, y));
+}
+
+void CWallNetwork::SetPlannedTiles(const std::vector<POINT>& tiles, int32 kind, bool noCost, int32 player,
+                                   bool /*keepShips*/)
+{
+    m_NoCost = noCost;
+    m_PlanPlayer = player;
+    m_PlannedKind = noCost ? 0 : kind;
+    ClearPlannedTiles();
+    for (const POINT& tile : tiles) {
+        const uint32 key = TileKey(tile.x, tile.y);
+        if (m_Planned.count(key) != 0)
+            continue;
+        const int32 built = GetLayerTileInfo(tile.x, tile.y).m_Kind;
+        if (noCost ? built != kind : built != 0 && built != kind)
+            continue;
+        m_Planned[key] = m_CodeLayer->GetCost(tile.x, tile.y);
+        m_PlannedOrder.push_back(key);
+        m_CodeLayer->SetCost(tile.x, tile.y, MakeCode(kind, 0, 0, noCost ? 0 : kFlagClosedToShips));
+    }
+}
+
+void CWallNetwork::ClearPlannedTiles()
+{
+    for (const auto& [key, code] : m_Planned) {
+        const int32 x = static_cast<int32>(key & 0xFFFFu);
+        const int32 y = static_cast<int32>(key >> 16);
+        if ((m_CodeLayer->GetCost(x, y) & kFlagRegistered) == 0)
+            m_CodeLayer->SetCost(x, y, code);
+    }
+    m_Planned.clear();
+    m_PlannedOrder.clear();
+}
+
+void CWallNetwork::RemovePlannedTile(int32 x, int32 y)
+{
+    const uint32 key = TileKey(x, y);
+    m_Planned.erase(key);
+    m_PlannedOrder.erase(std::remove(m_PlannedOrder.begin(), m_PlannedOrder.end(), key), m_PlannedOrder.end());
+}
+
+const std::vector<POINT>& CWallNetwork::GetPlannedTilePoints()
+{
+    m_PlannedTiles.clear();
+    for (uint32 key : m_PlannedOrder)
+        m_PlannedTiles.push_back(POINT {static_cast<LONG>(key & 0xFFFFu), static_cast<LONG>(key >> 16)});
+    return m_PlannedTiles;
 }
 
 int32 CWallNetwork::QueryTopologyTile(int32 x, int32 y) const

@@ -14,6 +14,7 @@
 
 #include "platform/Rect.h"
 
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -58,7 +59,6 @@ public:
     // Stores the code; the tile and its neighbours holding a code get dirty.
     void SetTileCode(int32 x, int32 y, uint32 code);
     void SetTileHID(int32 x, int32 y, int32 hid);
-    SWallTileInfo GetTileInfo(int32 x, int32 y) const;
     // The HID of the segment on the tile, 0 when none.
     int32 QueryTopologyTile(int32 x, int32 y) const;
     // The tile and each of its 8 neighbours that holds a code get dirty.
@@ -68,11 +68,26 @@ public:
     // Keys of the tiles waiting for their shape update.
     const std::set<uint32>& GetDirtyTiles() const { return m_DirtyTiles; }
 
-    // TODO: least forms of the placement preview's calls (issue 46 builds
-    // them with the planned walls): no tile is planned, so the list is
-    // empty, no marking is made or refused, no segment waits to be
-    // replaced, every half tile counts as open and no GUID has a marking kind.
-    const std::vector<POINT>& GetPlannedTilePoints() const { return m_PlannedTiles; }
+    // The built state: a planned tile answers the code it had before planning.
+    SWallTileInfo GetTileInfo(int32 x, int32 y) const;
+    // The code layer alone: a planned tile answers its planned code.
+    SWallTileInfo GetLayerTileInfo(int32 x, int32 y) const;
+
+    // TODO: least form of the planning (issue 49 builds it with the planned
+    // walls): the tiles are dropped or planned as given (steps 1 to 4); the
+    // validation of the closed bits, the harbour access, the decorations and
+    // the preview rebuild of steps 5 to 9 are not made.
+    void SetPlannedTiles(const std::vector<POINT>& tiles, int32 kind, bool noCost, int32 player, bool keepShips);
+    // Unregistered planned tiles get their remembered codes back.
+    void ClearPlannedTiles();
+    void RemovePlannedTile(int32 x, int32 y);
+    // The planned tiles in planning order, refilled on each call.
+    const std::vector<POINT>& GetPlannedTilePoints();
+
+    // TODO: least forms of the placement preview's calls (issue 49 builds
+    // them with the planned walls): no marking is made or refused, no
+    // segment waits to be replaced, every half tile counts as open and no
+    // GUID has a marking kind.
     bool MarkPlannedTiles(const std::vector<POINT>& tiles, int32 mode, bool blocking)
     {
         (void)tiles, (void)mode, (void)blocking;
@@ -94,5 +109,11 @@ private:
     std::unique_ptr<CFastQuadTopology> m_CodeLayer;
     std::unique_ptr<CFastQuadTopology> m_HIDLayer;
     std::set<uint32> m_DirtyTiles;
+    // Planned tile key -> the code it had before planning, and the keys in planning order.
+    std::map<uint32, uint32> m_Planned;
+    std::vector<uint32> m_PlannedOrder;
+    int32 m_PlannedKind = 0;
+    int32 m_PlanPlayer = 0;
+    bool m_NoCost = false;
     std::vector<POINT> m_PlannedTiles;
 };

@@ -4,6 +4,8 @@
 #include "Components2/GOP/GUIDVariation.h"
 #include "Components2/GOP/IslandRecord.h"
 #include "Components2/GOP/StreetBuilder.h"
+#include "Components2/GOP/WallNetwork.h"
+#include "data/AssetDefinitions.h"
 #include "al/ALImplementation.h"
 
 #include "GameFolderTest.h"
@@ -14,12 +16,22 @@ using placementtest::CVariationFileBuilder;
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr int64 kTile = 4096;
 constexpr int32 kRock = 100001;
+constexpr int32 kWall = 39501;
+constexpr int32 kSpecial = 40;
+
+// A game's object manager: not the editor.
+class CGameModeManager : public CGOPManager {
+public:
+    using CGOPManager::CGOPManager;
+    bool IsEditMode() override { return false; }
+};
 
 // The bundled assets, a 32 x 32 world with island 1 of land over tiles 8
 // to 23, and a render layer whose records the tests read.
@@ -30,7 +42,12 @@ protected:
         CGameFolderTest::SetUp();
         if (HasFatalFailure())
             return;
-        m_Manager = std::make_unique<CGOPManager>(&m_Layer);
+        MakeWorld(true);
+    }
+    void MakeWorld(bool editor)
+    {
+        m_Manager.reset();
+        m_Manager = editor ? std::make_unique<CGOPManager>(&m_Layer) : std::make_unique<CGameModeManager>(&m_Layer);
         m_Manager->SetWorldSize(32, 32);
         CIslandRecord* island = m_Manager->GetIsland(1, true);
         island->SetRect(8, 8, 16, 16);
@@ -42,10 +59,28 @@ protected:
         CVariationFileBuilder().Rect("BuildBlocker", -kTile / 2, -kTile / 2, kTile / 2, kTile / 2)
             .LoadInto(GetGUIDVariation(kRock, 1), "rock1");
     }
+    // A wall asset of kind 2 with its fourteen shapes and an asset of the special GUID range.
+    void LoadWallAndSpecialAssets()
+    {
+        std::string walls;
+        for (int32 shape = 0; shape < 14; ++shape)
+            walls += "<Item><Filename>data/test/wall_" + std::to_string(shape) + ".cfg</Filename></Item>";
+        ASSERT_TRUE(LoadBundledAndTestAssets(
+            "<Groups><Group><Name>Test</Name><Assets>"
+            "<Asset><Template>SimpleObject</Template><Values><Standard><Name>wall</Name><GUID>" +
+            std::to_string(kWall) + "</GUID></Standard><Object><Variations>" + walls +
+            "</Variations></Object></Values></Asset>"
+            "<Asset><Template>SimpleObject</Template><Values><Standard><Name>tree</Name><GUID>" +
+            std::to_string(kSpecial) + "</GUID></Standard><Object><Variations><Item><Filename>data/test/tree.cfg"
+            "</Filename></Item></Variations></Object></Values></Asset></Assets></Group></Groups>"));
+        CVariationFileBuilder().Rect("BuildBlocker", -kTile / 2, -kTile / 2, kTile / 2, kTile / 2)
+            .LoadInto(GetGUIDVariation(kSpecial, 0), "tree0");
+    }
     void TearDown() override
     {
         m_Manager.reset();
         CGUIDManager::GetInstance().Clear();
+        CAssetDefinitions::GetInstance()->Load();
         CGameFolderTest::TearDown();
     }
     CGRIDClipper& Clipper() { return *m_Manager->GetGRIDClipper(); }
@@ -204,6 +239,61 @@ TEST_F(PlacementPreviewTest, VisibleObjectsComeFromTheLayersRectangles)
     EXPECT_STREQ(Clipper().GetSettingsFileName(0).GetString(), "data/config/engine/AmbientMap.xml");
     EXPECT_TRUE(Clipper().GetDefaultNorthIslandSetting().IsEmpty());
     m_Manager->ReleaseAllObjects();
+}
+
+TEST_F(PlacementPreviewTest, APlannedWallTileOfKindTwoAndShapeSixInsideTheGhostIsShownAsShapeThirteen)
+{
+    LoadWallAndSpecialAssets();
+    SPlacementObjectRequest request;
+    request.m_IslandID = 1;
+    request.m_GUID = kRock;
+    request.m_Position = At(12.5, 12.5);
+    ASSERT_TRUE(Clipper().SetPlacementObject(request));
+    CWallNetwork& walls = *m_Manager->GetWallNetwork();
+    walls.SetPlannedTiles({{12, 12}, {14, 12}, {15, 12}}, 2, false, 0, false);
+    // The shape update of the plan (the walls' own) gives the tiles their shapes.
+    walls.SetTileCode(12, 12, CWallNetwork::MakeCode(2, 6, 1, 2));
+    walls.SetTileCode(14, 12, CWallNetwork::MakeCode(2, 6, 0, 2));
+    walls.SetTileCode(15, 12, CWallNetwork::MakeCode(2, 1, 0, 0));
+    Clipper().ShowWallPreview(true);
+    const std::vector<SPreviewRecord>& records = Clipper().GetPreviewRecords(false);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].m_GUID, kWall);
+    EXPECT_EQ(records[0].m_Variation, 13);
+    EXPECT_EQ(records[0].m_Direction, 90 * 4096);
+    EXPECT_EQ(records[1].m_Variation, 6);
+    // Not closed to ships: red while invalid tiles are shown, left out otherwise.
+    EXPECT_EQ(records[2].m_Variation, 1);
+    EXPECT_FLOAT_EQ(records[2].m_Colour[1], 0.0f);
+    Clipper().ShowWallPreview(false);
+    EXPECT_EQ(Clipper().GetPreviewRecords(false).size(), 2u);
+    walls.ClearPlannedTiles();
+    Clipper().ShowWallPreview(true);
+    EXPECT_TRUE(Clipper().GetPreviewRecords(false).empty());
+}
+
+TEST_F(PlacementPreviewTest, TheSpecialGUIDRangeGivesTheGhostHalfAlphaOutsideTheEditor)
+{
+    LoadWallAndSpecialAssets();
+    struct SCase {
+        bool m_Editor;
+        int32 m_GUID;
+        float m_Alpha;
+    };
+    const SCase cases[] = {{false, kSpecial, 0.5f}, {true, kSpecial, 1.0f}, {false, kRock, 1.0f}};
+    for (const SCase& c : cases) {
+        MakeWorld(c.m_Editor);
+        SPlacementObjectRequest request;
+        request.m_IslandID = 1;
+        request.m_GUID = c.m_GUID;
+        request.m_Position = At(12.5, 12.5);
+        Clipper().SetPlacementObject(request);
+        EXPECT_EQ(Clipper().GetGhostAlpha(), c.m_Alpha) << c.m_Editor << " " << c.m_GUID;
+        // An area placement halves it in the editor too.
+        Clipper().CancelPlacement();
+        Clipper().SetAreaPlacement(0, c.m_GUID, 0, At(12.5, 12.5), At(13.5, 12.5));
+        EXPECT_EQ(Clipper().GetGhostAlpha(), c.m_GUID == kSpecial ? 0.5f : 1.0f) << c.m_Editor << " " << c.m_GUID;
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Components2/GOP/StreetPlanner.h"
 
 #include "GameFolderTest.h"
+#include "PlacementTestVariation.h"
 #include "StreetTestWorld.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@ namespace {
 
 constexpr int32 kStreet = 10;
 constexpr int32 kBridge = 990201;
+constexpr int32 kPost = 990202;
+constexpr int32 kArch = 990203;
 
 class StreetBuilderBridgeTest : public CGameFolderTest {
 protected:
@@ -32,7 +35,9 @@ protected:
             "<Asset><Template>SimpleObject</Template><Values><Standard><Name>road</Name><GUID>10</GUID></Standard>"
             "<Object><BridgeGUID>" + std::to_string(kBridge) + "</BridgeGUID></Object></Values></Asset>"
             "<Asset><Template>SimpleObject</Template><Values><Standard><Name>bridge</Name><GUID>" +
-            std::to_string(kBridge) + "</GUID></Standard></Values></Asset></Assets></Group></Groups>";
+            std::to_string(kBridge) + "</GUID></Standard></Values></Asset>" +
+            StreetObject(kPost, "post", "") + StreetObject(kArch, "arch", "OverStreetAndOrnament") +
+            "</Assets></Group></Groups>";
         ASSERT_TRUE(LoadBundledAndTestAssets(assets));
         m_World = std::make_unique<CStreetWorld>();
     }
@@ -41,8 +46,17 @@ protected:
         if (m_World)
             m_World->m_Manager.ReleaseAllObjects();
         m_World.reset();
+        CGUIDManager::GetInstance().Clear();
         CAssetDefinitions::GetInstance()->Load();
         CGameFolderTest::TearDown();
+    }
+    // A building of the street-object type, with the blocking rules given.
+    static std::string StreetObject(int32 guid, const char* name, const char* rules)
+    {
+        return std::string("<Asset><Template>Building</Template><Values><Standard><Name>") + name +
+               "</Name><GUID>" + std::to_string(guid) + "</GUID></Standard><Object><Variations><Item><Filename>data/test/" +
+               name + ".cfg</Filename></Item></Variations></Object><Blocking><BlockingRules>" + rules +
+               "</BlockingRules></Blocking><Building><BuildingType>Bridge</BuildingType></Building></Values></Asset>";
     }
     std::unique_ptr<CStreetWorld> m_World;
 };
@@ -93,6 +107,35 @@ TEST_F(StreetBuilderBridgeTest, TheComputerPlayersStreetsBuildTheirBridges)
     EXPECT_EQ(after, before + 1);
     EXPECT_TRUE(m_World->Streets().GetTempNodeIDs(1).empty());
     EXPECT_NE(m_World->Planner().FindNodeAt(Centre(23, 30)), -1);
+}
+
+TEST_F(StreetBuilderBridgeTest, RemovingAStreetTakesTheStreetObjectsOnItUnlessTheyMayStandOverStreets)
+{
+    CGOPManager& manager = m_World->m_Manager;
+    for (int32 guid : {kPost, kArch})
+        placementtest::CVariationFileBuilder().Rect("BuildBlocker", -kTile / 4, -kTile / 4, kTile / 4, kTile / 4)
+            .LoadInto(GetGUIDVariation(guid, 0), guid == kPost ? "post" : "arch");
+    const std::vector<int32> ids = m_World->Commit(Row(20, 22, 30));
+    // One object halfway along each of the two pieces of the middle node.
+    const CFixedVector3 left(21 * kTile, 0, 30 * kTile + 2048);
+    const CFixedVector3 right(22 * kTile, 0, 30 * kTile + 2048);
+    CBaseObject* post = manager.CreateObject(0, kPost, 0, &left, 0, 0);
+    CBaseObject* arch = manager.CreateObject(0, kArch, 0, &right, 0, 0);
+    ASSERT_NE(post, nullptr);
+    ASSERT_NE(arch, nullptr);
+    manager.TakeNextGametickMessages();
+    int32 removed[16] = {};
+    m_World->Streets().RemoveStreets({ids[1]}, removed);
+    EXPECT_EQ(removed[0], 1);
+    int32 postRemovals = 0;
+    int32 archRemovals = 0;
+    for (const std::vector<int32>& message : manager.TakeNextGametickMessages())
+        if (message.size() == 3 && message[0] == CGOPManager::kRemoveObjectMessage) {
+            postRemovals += message[2] == post->m_ID;
+            archRemovals += message[2] == arch->m_ID;
+        }
+    EXPECT_EQ(postRemovals, 1);
+    EXPECT_EQ(archRemovals, 0);
 }
 
 } // namespace

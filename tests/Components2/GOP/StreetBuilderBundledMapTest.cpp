@@ -186,3 +186,24 @@ TEST_F(StreetBuilderBundledMapTest, APeasantHouseIsRefusedOnTheStreetAndAllowedB
     m_Manager.CanPlaceObject(again);
     EXPECT_TRUE(CheckPlacement(*m_Manager.GetGRIDManager(), again));
 }
+
+TEST_F(StreetBuilderBundledMapTest, ABuildingConnectsAtAPointOfItsSideBandOrAnswersZeroWithoutOne)
+{
+    CBaseObject* warehouse = Find(101001, 1);
+    ASSERT_NE(warehouse, nullptr);
+    CStreetPlanner& planner = *Streets().GetPlanner();
+    const CFixedVector2 centre(warehouse->m_Position.m_x, warehouse->m_Position.m_z);
+    // Aimed from far above the warehouse the nearest free point of its upper side wins.
+    const CFixedVector2 target(centre.m_x, centre.m_z + 20 * kTile);
+    CFixedVector2 point;
+    int64 dist = 0;
+    EXPECT_EQ(planner.FindBuildingConnectionPoint(warehouse, point, dist, 0, target), warehouse->m_ID);
+    EXPECT_EQ(point.m_x, centre.m_x);
+    EXPECT_EQ(point.m_z, centre.m_z + 2 * kTile);
+    EXPECT_EQ(dist, 18 * kTile);
+    // The same building out at sea has no point where a street could be built.
+    const CFixedVector3 sea(4 * kTile + 2048, 0, 4 * kTile + 2048);
+    CBaseObject* adrift = m_Manager.CreateObject(0, 101001, 0, &sea, 0, 0);
+    ASSERT_NE(adrift, nullptr);
+    EXPECT_EQ(planner.FindBuildingConnectionPoint(adrift, point, dist, 0, target), 0);
+}

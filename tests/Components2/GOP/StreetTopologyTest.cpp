@@ -28,6 +28,10 @@ TEST(StreetTopologyTest, CellsOfATurnedFrameCostZeroOnLandAndBlockOffIt)
         EXPECT_EQ(topology.GetCost(c.m_I, c.m_J), c.m_Cost) << c.m_I << " " << c.m_J;
         EXPECT_EQ(topology.IsPassable(c.m_I, c.m_J), c.m_Cost == 0u);
     }
+    // Over a river a street may still be built, at the dearest passable cost.
+    world.Grid().m_RiverBlockerLayer.SetBit(13, 11, true);
+    EXPECT_EQ(topology.GetCost(1, 3), CStreetTopology::kRiverCost);
+    EXPECT_TRUE(topology.IsPassable(1, 3));
     // A built street tile is no place for another street.
     world.Commit({NewPoint(Centre(12, 10))});
     EXPECT_EQ(topology.GetCost(0, 2), kBlockedCost);

@@ -71,6 +71,44 @@ TEST(WallNetworkCodeTest, KindsAndCodesPackAsTheTileInfoReadsThem)
     EXPECT_EQ(walls.QueryTopologyTile(5, 5), 0);
 }
 
+TEST(WallNetworkCodeTest, PlannedTilesShowTheirPlanInTheLayerAndKeepTheirBuiltCode)
+{
+    CWallNetwork walls;
+    walls.SetWorldSize(16, 16);
+    const uint32 otherKind = CWallNetwork::MakeCode(1, 3, 0, 3);
+    const uint32 sameKind = CWallNetwork::MakeCode(2, 5, 1, 3);
+    walls.SetTileCode(6, 2, otherKind);
+    walls.SetTileCode(7, 2, sameKind);
+    walls.SetPlannedTiles({{5, 2}, {6, 2}, {7, 2}, {5, 2}}, 2, false, 1, false);
+    // The tile of another kind is dropped, a repeated one planned once, in planning order.
+    const std::vector<POINT>& planned = walls.GetPlannedTilePoints();
+    ASSERT_EQ(planned.size(), 2u);
+    EXPECT_EQ(planned[0].x, 5);
+    EXPECT_EQ(planned[1].x, 7);
+    EXPECT_EQ(walls.GetLayerTileInfo(5, 2).m_Kind, 2);
+    EXPECT_EQ(walls.GetLayerTileInfo(5, 2).m_Flags, CWallNetwork::kFlagClosedToShips);
+    EXPECT_EQ(walls.GetTileInfo(5, 2).m_Kind, 0);
+    EXPECT_EQ(walls.GetLayerTileInfo(7, 2).m_Shape, 0);
+    EXPECT_EQ(walls.GetTileInfo(7, 2).m_Shape, 5);
+    // A code written into a planned tile becomes its remembered code too.
+    walls.SetTileCode(5, 2, CWallNetwork::MakeCode(2, 6, 0, 2));
+    EXPECT_EQ(walls.GetTileInfo(5, 2).m_Shape, 6);
+    walls.RemovePlannedTile(5, 2);
+    EXPECT_EQ(walls.GetPlannedTilePoints().size(), 1u);
+    // Clearing gives the unregistered tiles their codes back; a registered one keeps its layer code.
+    walls.SetTileCode(7, 2, CWallNetwork::MakeCode(2, 9, 0, 3));
+    walls.SetPlannedTiles({{8, 2}}, 2, false, 1, false);
+    EXPECT_EQ(walls.GetLayerTileInfo(7, 2).m_Shape, 9);
+    EXPECT_EQ(walls.GetLayerTileInfo(8, 2).m_Kind, 2);
+    walls.ClearPlannedTiles();
+    EXPECT_TRUE(walls.GetPlannedTilePoints().empty());
+    EXPECT_EQ(walls.GetLayerTileInfo(8, 2).m_Kind, 0);
+    // Without cost only tiles already of the kind are planned, open to ships.
+    walls.SetPlannedTiles({{7, 2}, {9, 2}}, 2, true, 1, false);
+    ASSERT_EQ(walls.GetPlannedTilePoints().size(), 1u);
+    EXPECT_EQ(walls.GetLayerTileInfo(7, 2).m_Flags, 0);
+}
+
 TEST(WallNetworkCodeTest, MarkingATileMarksItsCodedNeighboursOnly)
 {
     CWallNetwork walls;

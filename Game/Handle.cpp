@@ -22,6 +22,7 @@
 #include "Game/Island/PropertyWalking.h"
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/Player.h"
+#include "Game/TradeRouteManager.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBuilding.h"
 #include "data/PropertyGroupsEstate.h"
@@ -32,6 +33,7 @@
 #include "engine/services/Logger.h"
 #include "gui/GUICore.h"
 #include "gui/TextEngine.h"
+#include "menus/StrategyMapWrapper.h"
 #include "pathplanner/PathplannerUnit.h"
 
 #include <algorithm>
@@ -1052,13 +1054,29 @@ bool CHandle::AssignTradeRoute(const int32* record)
 {
     if (!record || record[1] < 2)
         return false;
-    const int32 routeHID = record[3];
-    if (routeHID == -1 || routeHID == 0 || m_Status == STATUS_REMOVAL_PENDING || !GetHandleByHID(m_ID))
+    const int32 shipHID = record[2];
+    if (shipHID == -1 || shipHID == 0 || m_Status == STATUS_REMOVAL_PENDING || !GetHandleByHID(m_ID))
         return false;
+    return AssignTradeRoute(record[3]);
+}
+
+bool CHandle::AssignTradeRoute(int32 routeId)
+{
     auto* ship = dynamic_cast<CPropertyShip*>(GetProperty(PROPERTYTYPE_SHIP));
     if (!ship)
         return false;
-    ship->SetTradeRoute(record);
+    const int32 oldRoute = ship->m_tradeRouteID;
+    const CTradeRoute* left = ship->GetTradeRoute(oldRoute);
+    const int32 shipIndex = left ? left->GetShipIndex(m_ID) : -1;
+    ship->SetTradeRoute(routeId);
+    if (oldRoute == routeId)
+        return true;
+    if (CStrategyMapWrapper* map = GetRouteMapToNotify(Engine(), m_PlayerID)) {
+        if (oldRoute != -1)
+            map->OnShipLeftRoute(oldRoute, shipIndex, m_ID);
+        if (routeId != -1)
+            map->OnShipJoinedRoute(routeId, m_ID);
+    }
     return true;
 }
 

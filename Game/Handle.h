@@ -230,10 +230,13 @@ public:
     // A timed object event came due; args are the event's words after the
     // HID, its kind first. False when the kind was not handled.
     bool OnTimedEvent(const int32* args, int32 count);
-    // A ship's route assignment (command 0x50000018), run at the tick on every
-    // participant: the route HID is neither -1 nor 0, the object exists and is
-    // not being removed. False when refused.
+    // A ship's route assignment (command 0x50000018: ship HID, route id or
+    // -1), run at the tick on every participant: the ship HID is neither -1
+    // nor 0, the object exists and is not being removed. False when refused.
     bool AssignTradeRoute(const int32* record);
+    // Gives the ship the route (-1: none) and tells the local player's map;
+    // false without a ship property.
+    bool AssignTradeRoute(int32 routeId);
     // The third party purchase: the buyer pays, the owner's city storage
     // gives up the wares. pairs holds (ware GUID, amount) pairs.
     void ThirdPartyExchange(int32 buyer, const int32* pairs, int32 pairCount);

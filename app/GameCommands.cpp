@@ -27,6 +27,9 @@ constexpr int32 kHostSlot = 0;
 constexpr int32 kIslandCmdBeggars = 0x60000006;
 constexpr int32 kIslandCmdTradeSlot = 0x6000000b;
 constexpr int32 kIslandCmdBuildStreets = 0x60000012;
+// The trade-route commands, whose a0 is the acting player.
+constexpr int32 kWorldCmdFirstRoute = 0x70000021;
+constexpr int32 kWorldCmdLastRoute = 0x70000028;
 
 // Whether a command from that sender must act only for the sender's own
 // player: it came through the network in a session of several humans. A
@@ -80,6 +83,11 @@ int32 GetIslandCommandPlayerIndex(int32 id)
     }
 }
 
+int32 GetWorldCommandPlayerIndex(int32 id)
+{
+    return id >= kWorldCmdFirstRoute && id <= kWorldCmdLastRoute ? 0 : -1;
+}
+
 // --- The game's own receivers -------------------------------------------------------
 
 CGameCommandReceivers& CGameCommandReceivers::GetInstance()
@@ -106,10 +114,9 @@ void CGameCommandReceivers::ToObject(CHandle* object, const int32* record, int32
 
 void CGameCommandReceivers::ToIsland(CIsland* island, const int32* record) { island->HandleMessage(record); }
 
-void CGameCommandReceivers::ToWorldManager(CWorldManager* worldManager, const int32* record)
+void CGameCommandReceivers::ToWorldManager(CWorldManager* worldManager, const int32* record, int32 senderSlot)
 {
-    (void)worldManager;
-    (void)record;
+    worldManager->HandleMessage(record, senderSlot);
 }
 
 // --- Posting ------------------------------------------------------------------------
@@ -203,10 +210,19 @@ void CMainControl::DispatchGameCommand(const int32* record, CMainControl* mainCo
         receivers->ToIsland(island, record);
         break;
     }
-    case GAMECMD_RECEIVER_WORLD_MANAGER:
-        if (g_GameEngine != nullptr && g_GameEngine->GetWorldManager() != nullptr)
-            receivers->ToWorldManager(g_GameEngine->GetWorldManager(), record);
+    case GAMECMD_RECEIVER_WORLD_MANAGER: {
+        CWorldManager* world = g_GameEngine != nullptr ? g_GameEngine->GetWorldManager() : nullptr;
+        if (world == nullptr)
+            break;
+        const bool checked = MustActForSender(mainControl, senderSlot);
+        const int32 index = GetWorldCommandPlayerIndex(record[0]);
+        if (checked && index >= 0 && (index >= record[1] || record[2 + index] != senderSlot)) {
+            LogDropped("world command for another player", record, senderSlot);
+            break;
+        }
+        receivers->ToWorldManager(world, record, checked ? senderSlot : GAMECMD_SENDER_DIRECT);
         break;
+    }
     case GAMECMD_RECEIVER_NONE:
     default:
         break;

@@ -54,6 +54,9 @@ EGameCommandReceiver GetGameCommandReceiver(int32 id);
 // The index of the argument that names the player an island command acts
 // for; -1 for ids that name none.
 int32 GetIslandCommandPlayerIndex(int32 id);
+// The same for world commands: a0 for the trade-route commands 0x70000021
+// to 0x70000028, -1 for the others.
+int32 GetWorldCommandPlayerIndex(int32 id);
 
 // Where the router delivers; the default hands each record to the game's own
 // handler. Tests put recording receivers in.
@@ -67,7 +70,7 @@ public:
     // else GAMECMD_SENDER_DIRECT.
     virtual void ToObject(CHandle* object, const int32* record, int32 senderSlot) = 0;
     virtual void ToIsland(CIsland* island, const int32* record) = 0;
-    virtual void ToWorldManager(CWorldManager* worldManager, const int32* record) = 0;
+    virtual void ToWorldManager(CWorldManager* worldManager, const int32* record, int32 senderSlot) = 0;
 };
 
 // The game's own receivers.
@@ -82,7 +85,6 @@ public:
     void ToObject(CHandle* object, const int32* record, int32 senderSlot) override;
     // CIsland::HandleMessage (island commands 0x60000002 to 0x60000013).
     void ToIsland(CIsland* island, const int32* record) override;
-    // TODO: CWorldManager::HandleMessage (world commands 0x7000xxxx) is not
-    // declared by the world manager yet; dropped here.
-    void ToWorldManager(CWorldManager* worldManager, const int32* record) override;
+    // CWorldManager::HandleMessage (world commands 0x7000xxxx).
+    void ToWorldManager(CWorldManager* worldManager, const int32* record, int32 senderSlot) override;
 };

@@ -704,3 +704,13 @@ void CGameEngine::ReplaceKIControlEngine(CKIControlEngine* engine)
     delete m_KIEngine;
     m_KIEngine = engine;
 }
+
+void CGameEngine::ReplaceStrategyMap(CStrategyMapWrapper* map)
+{
+    if (map == m_StrategyMap)
+        return;
+    delete m_StrategyMap;
+    m_StrategyMap = map;
+    if (m_StrategyMap)
+        m_StrategyMap->SetGameEngine(this);
+}

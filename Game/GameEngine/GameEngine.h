@@ -262,6 +262,8 @@ public:
     CActiveTransaction* GetActiveTransaction() const { return m_ActiveTransaction; }
     CNeighbourTemplate* GetNeighbourTemplate() const { return m_NeighbourTemplate; }
     CStrategyMapWrapper* GetStrategyMap() const { return m_StrategyMap; }
+    // Takes ownership; the former map is deleted.
+    void ReplaceStrategyMap(CStrategyMapWrapper* map);
     CMiniMapWrapper* GetMiniMap() const { return m_MiniMap; }
     CIngameMessageFrame* GetIngameMessageFrame() const { return m_IngameMessageFrame; }
     CDispatcherGameEngine* GetDispatcherNode() const { return m_DispatcherNode; }

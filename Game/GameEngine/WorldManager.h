@@ -377,6 +377,30 @@ public:
     // records; nothing is explored yet.
     void ExploreArea(int32 /*player*/, const CFixedVector3& /*position*/, int32 /*radius*/, bool /*display*/) {}
 
+    // --- Trade routes -----------------------------------------------------------
+    // The world commands 0x70000021..0x70000028 (id, count, args; a0 is the
+    // acting player, which the router checked against the sender). They act
+    // here at the tick on every participant; the strategy map is only told.
+    // Other ids and short records change nothing.
+    void HandleMessage(const int32* record, int32 senderSlot);
+    // Refused (-1) once the player has "MaxPlayerTraderouteCount" routes.
+    int32 CreateTradeRoute(int32 player);
+    // A waypoint id the route lacks inserts a new one after afterId (clearing
+    // the free positions around it with the flag); the waypoint takes the
+    // position, then the target, and is a free position for target -1.
+    // Route -1 creates a route first.
+    void AddOrMoveWaypoint(int32 player, int32 routeId, int32 waypointId, int32 afterId, int32 targetHID,
+                           const CFixedVector3& position, bool clearFreePositions);
+    // The ships that still live leave the route first.
+    void DeleteTradeRoute(int32 player, int32 routeId);
+    // A stop's free positions go first.
+    void DeleteWaypoint(int32 waypointId, int32 player, int32 routeId);
+    void RenameTradeRoute(const CZQStringW& name, int32 player, int32 routeId);
+    // Slot 0..5 takes {ware, direction, |amount|}; a negative slot takes the
+    // first free one; ware -1 removes the slot.
+    void SetWaypointWareSlot(int32 slot, int32 ware, int32 player, int32 routeId, int32 waypointId, int32 amount,
+                             int32 direction);
+
     // --- Owned managers (null when absent) ----------------------------------
 
     CGameEngine* GetGameEngine() const { return m_GameEngine; }

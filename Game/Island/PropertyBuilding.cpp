@@ -14,6 +14,7 @@
 #include "Game/Island/PropertyServices.h"
 #include "Game/Island/PropertyWalking.h"
 #include "Game/Player.h"
+#include "Game/TradeRouteManager.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBalancing.h"
 #include "data/PropertyGroupsBuilding.h"
@@ -412,8 +413,12 @@ void CPropertyBuilding::Notify(int32 mode)
         UpdateInfluenceLinks(mode);
         // TODO: a noria's record on the island (CIsland::AddNoria, issue
         // "Farms, fields, foresters and norias").
-        if (CIsland* island = GetIsland())
+        if (CIsland* island = GetIsland()) {
             island->RegisterObject(GetBuildingType(), m_Owner->m_PlayerID, GetOwnerHID());
+            // Stops that lost their warehouse on the island find the new one.
+            if (mode == PROPERTYCREATE_NEW && GetBuildingType() == TYPE_KONTOR)
+                RetargetLostWaypointsOfAllPlayers(island->GetIslandID());
+        }
     } else if (mode == PROPERTYCREATE_REFRESH && GetBuildingType() == TYPE_NORIA) {
         UpdateInfluenceLinks(mode);
     }
@@ -454,8 +459,10 @@ void CPropertyBuilding::Destroy(int32 reason)
     // 4.
     ClearInfluenceLinks();
     // 5. TODO: the gates' removal (issue "Path planner").
-    // 6. TODO: the trade routes' stops (CTradeRouteManager::ReplaceStop, issue
-    // "Items, cargo, trade and ships").
+    // 6. The routes of every player follow the owner's other warehouse there.
+    constexpr int32 kTypeChange = 4;
+    if (island && (reason == kTypeChange || (reason == PROPERTYDESTROY_RELEASED && asset && asset->GetWarehouse())))
+        ReplaceLostBuildingForAllPlayers(m_Owner->m_PlayerID, island->GetIslandID(), GetOwnerHID());
 }
 
 void CPropertyBuilding::GetDebugText(std::string& text) const

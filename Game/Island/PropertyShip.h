@@ -10,18 +10,20 @@
 
 #include <vector>
 
+class CTradeRoute;
+
 class CPropertyShip : public CGameObjectProperty {
 public:
     int32 GetTypeID() const override { return PROPERTYTYPE_SHIP; }
     bool NeedsUpdate() const override { return false; }
 
-    // The route assignment of command 0x50000018 (the whole command record).
-    // TODO: the route side comes with issue "Streets" and the ship's own
-    // route state with issue "Items, cargo, trade and ships"; the record is
-    // only kept.
-    void SetTradeRoute(const int32* record);
-    // The last assignment's record (empty before the first).
-    const std::vector<int32>& GetAssignedRoute() const { return m_AssignedRoute; }
+    // The owner's route of that id; null for a negative id, an owner above
+    // 29 or a route the owner does not have.
+    CTradeRoute* GetTradeRoute(int32 routeId) const;
+    // The route assignment (command 0x50000018): the ship leaves its old
+    // route (undocking) and joins the new one at its first waypoint; -1
+    // only takes it off its route.
+    void SetTradeRoute(int32 routeId);
 
     // The first trade partner in range; 0 when there is none or the owner is held.
     int32 GetFirstTradePartner() const;
@@ -35,8 +37,6 @@ public:
     std::vector<int32> m_TradePartners;
 
     // The route of m_tradeRouteID exists, is active and has more than one waypoint.
-    // TODO: the owner's trade routes come with issue "Items, cargo, trade and
-    // ships"; until then no player has a route, so none is active.
     bool HasActiveTradeRoute() const;
 
     // Written and read only by the walking property's drift; not saved.
@@ -48,13 +48,14 @@ public:
     // Set while the ship boards an enemy ship; the ship does not drift then.
     // TODO: set by the boarding action (issue "Items, cargo, trade and ships").
     bool m_IsBoardingEnemyShip = false;
-    // The owner's route the ship sails (-1 none) and its activity.
-    // TODO: set by the route assignment (issue "Items, cargo, trade and ships").
+    // The owner's route the ship sails (-1 none), its activity and the
+    // waypoint it sails to.
+    // TODO: the activity's switch (0x5000001A), the stop handling and the
+    // ship's savegame come with issue "Items, cargo, trade and ships".
     int32 m_tradeRouteID = -1;
     bool m_isTradeRouteActive = false;
+    int32 m_currentWaypointOnTradeRoute = -1;
 
 private:
     bool IsOwnerHeld() const;
-
-    std::vector<int32> m_AssignedRoute;
 };

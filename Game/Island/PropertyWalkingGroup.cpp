@@ -17,6 +17,7 @@
 #include "Game/Island/PropertyWalkingInternal.h"
 #include "Game/Island/TouringCompany.h"
 #include "Game/Player.h"
+#include "Game/TradeRouteManager.h"
 #include "al/ALImplementation.h"
 #include "al/ALObjectPoolManager.h"
 #include "data/AssetDefinitions.h"
@@ -227,15 +228,22 @@ bool CPropertyWalking::FindLandingPoint(CFixedVector2& position, int64& directio
     return found;
 }
 
-bool CPropertyWalking::MoveToTradeRouteWaypoint(int32 /*waypointId*/)
+bool CPropertyWalking::MoveToTradeRouteWaypoint(int32 waypointId)
 {
     CPropertyShip* ship = GetShip();
     if (!ship || !ship->HasActiveTradeRoute() || ship->m_tradeRouteID < 0)
         return false;
-    // TODO: the route and its waypoint (CTradeRouteManager::FindRoute,
-    // CTradeRoute::FindWaypoint) come with issue "Items, cargo, trade and
-    // ships"; no route is known before, so no waypoint is found.
-    return false;
+    const CTradeRoute* route = ship->GetTradeRoute(ship->m_tradeRouteID);
+    const CTradeRouteWaypoint* waypoint = route ? route->FindWaypoint(waypointId) : nullptr;
+    if (!waypoint)
+        return false;
+    // A warehouse stop sails to the player's warehouse of today.
+    const int32 target = waypoint->GetTarget(true);
+    if (GetHandleByHID(target) && waypoint->m_waypointType != CTradeRouteWaypoint::TYPE_POSITION)
+        return DockAt(target);
+    CFixedVector3 position;
+    waypoint->GetPosition(position);
+    return MoveTo(position.m_x, position.m_z);
 }
 
 // ---------------------------------------------------------------- trailers

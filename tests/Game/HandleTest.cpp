@@ -3,6 +3,7 @@
 // properties it drives are the recording doubles of GamePropertyTestDoubles.h.
 
 #include "Game/Handle.h"
+#include "Game/TradeRouteManager.h"
 
 #include "GamePropertyTestDoubles.h"
 #include "PlayerTestSupport.h"
@@ -668,18 +669,30 @@ TEST_F(HandleTest, HandleTradeRouteIsAssignedAtTheTickWithItsChecks)
     ASSERT_NE(house, nullptr);
     auto* property = dynamic_cast<CPropertyShip*>(ship->GetProperty(PROPERTYTYPE_SHIP));
     ASSERT_NE(property, nullptr);
-    for (int32 route : {0, -1}) {
-        const std::vector<int32> record = Command(OBJECTCMD_TRADE_ROUTE, ship->m_ID, {route, 1});
-        ship->HandleMessage(record.data(), CHandle::kSenderDirect);
-        EXPECT_TRUE(property->GetAssignedRoute().empty()) << route;
-    }
-    EXPECT_FALSE(house->AssignTradeRoute(Command(OBJECTCMD_TRADE_ROUTE, house->m_ID, {5, 1}).data()));
-    const std::vector<int32> record = Command(OBJECTCMD_TRADE_ROUTE, ship->m_ID, {5, 1});
-    ship->HandleMessage(record.data(), CHandle::kSenderDirect);
-    EXPECT_EQ(property->GetAssignedRoute(), record);
+    CTradeRouteManager& routes = Player(0)->m_tradeRouteManager;
+    const int32 first = routes.CreateRoute();
+    const int32 second = routes.CreateRoute();
+    routes.FindRoute(second)->InsertWaypoint(-1);
+
+    EXPECT_FALSE(house->AssignTradeRoute(Command(OBJECTCMD_TRADE_ROUTE, house->m_ID, {first}).data()));
+    EXPECT_FALSE(ship->AssignTradeRoute(Command(OBJECTCMD_TRADE_ROUTE, 0, {first}).data())) << "ship HID 0";
+    ship->HandleMessage(Command(OBJECTCMD_TRADE_ROUTE, ship->m_ID, {first}).data(), CHandle::kSenderDirect);
+    EXPECT_EQ(property->m_tradeRouteID, first);
+    EXPECT_EQ(property->m_currentWaypointOnTradeRoute, -1) << "a route without waypoints";
+    EXPECT_EQ(routes.FindRoute(first)->m_Ships, (std::vector<int32> {ship->m_ID}));
+    // Joining another route leaves the first one.
+    ship->HandleMessage(Command(OBJECTCMD_TRADE_ROUTE, ship->m_ID, {second}).data(), CHandle::kSenderDirect);
+    EXPECT_TRUE(routes.FindRoute(first)->m_Ships.empty());
+    EXPECT_EQ(routes.FindRoute(second)->m_Ships, (std::vector<int32> {ship->m_ID}));
+    EXPECT_EQ(property->m_currentWaypointOnTradeRoute, routes.FindRoute(second)->m_Waypoints.front().m_id);
+    // -1 only takes the ship off its route.
+    ship->HandleMessage(Command(OBJECTCMD_TRADE_ROUTE, ship->m_ID, {-1}).data(), CHandle::kSenderDirect);
+    EXPECT_EQ(property->m_tradeRouteID, -1);
+    EXPECT_TRUE(routes.FindRoute(second)->m_Ships.empty());
     // Not for an object that is being removed.
     ship->RequestRemoval();
-    EXPECT_FALSE(ship->AssignTradeRoute(Command(OBJECTCMD_TRADE_ROUTE, ship->m_ID, {6, 1}).data()));
+    EXPECT_FALSE(ship->AssignTradeRoute(Command(OBJECTCMD_TRADE_ROUTE, ship->m_ID, {first}).data()));
+    EXPECT_TRUE(routes.FindRoute(first)->m_Ships.empty());
 }
 
 TEST_F(HandleTest, HandleCityNameActsOnlyForTheIssuingPlayer)

@@ -24,8 +24,8 @@ public:
     {
         CGameCommandReceivers::GetInstance().ToIsland(island, record);
     }
-    void ToWorldManager(CWorldManager* worldManager, const int32* record) override
+    void ToWorldManager(CWorldManager* worldManager, const int32* record, int32 senderSlot) override
     {
-        CGameCommandReceivers::GetInstance().ToWorldManager(worldManager, record);
+        CGameCommandReceivers::GetInstance().ToWorldManager(worldManager, record, senderSlot);
     }
 };

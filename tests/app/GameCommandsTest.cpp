@@ -64,9 +64,9 @@ public:
         Add("object", object, record, senderSlot);
     }
     void ToIsland(CIsland* island, const int32* record) override { Add("island", island, record, 0); }
-    void ToWorldManager(CWorldManager* worldManager, const int32* record) override
+    void ToWorldManager(CWorldManager* worldManager, const int32* record, int32 senderSlot) override
     {
-        Add("world", worldManager, record, 0);
+        Add("world", worldManager, record, senderSlot);
     }
 
     std::vector<SDelivery> m_Deliveries;

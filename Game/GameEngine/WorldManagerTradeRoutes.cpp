@@ -1,0 +1,213 @@
+// The world manager's trade-route commands. They run at the game tick on
+// every participant, so every machine ends with the same routes; the
+// strategy map window is told afterwards and only redraws (handing the
+// commands to the window to execute between frames would let the
+// participants' routes differ).
+
+#include "Game/GameEngine/WorldManager.h"
+
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/Handle.h"
+#include "Game/Player.h"
+#include "Game/TradeRouteManager.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsBalancing.h"
+#include "engine/services/Logger.h"
+#include "menus/StrategyMapWrapper.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace
+{
+
+constexpr int32 kCmdAddStop = 0x70000021;
+constexpr int32 kCmdAddPosition = 0x70000022;
+constexpr int32 kCmdCreateRoute = 0x70000023;
+constexpr int32 kCmdDeleteRoute = 0x70000024;
+constexpr int32 kCmdDeleteWaypoint = 0x70000026;
+constexpr int32 kCmdRenameRoute = 0x70000027;
+constexpr int32 kCmdWareSlot = 0x70000028;
+
+// The fewest arguments each command reads.
+int32 MinimumArguments(int32 id)
+{
+    switch (id) {
+    case kCmdAddStop: return 5;
+    case kCmdAddPosition: return 6;
+    case kCmdCreateRoute: return 1;
+    case kCmdDeleteRoute: return 2;
+    case kCmdDeleteWaypoint: return 3;
+    case kCmdRenameRoute: return 3;
+    case kCmdWareSlot: return 7;
+    default: return -1;
+    }
+}
+
+} // namespace
+
+void CWorldManager::HandleMessage(const int32* record, int32 /*senderSlot*/)
+{
+    if (!record || record[1] < 0)
+        return;
+    const int32 id = record[0];
+    const int32 count = record[1];
+    const int32* a = record + 2;
+    const int32 minimum = MinimumArguments(id);
+    if (minimum < 0)
+        return;
+    if (count < minimum) {
+        CLogger::GetInstance()->Printf("Game", "WorldManager", "Commands", "command 0x%08x: %d arguments, %d needed",
+                                       static_cast<uint32>(id), count, minimum);
+        return;
+    }
+    switch (id) {
+    case kCmdAddStop:
+        AddOrMoveWaypoint(a[0], a[1], a[2], a[3], a[4], CFixedVector3(), true);
+        break;
+    case kCmdAddPosition:
+        // x and z, each widened with its sign; a free position lies at height 0.
+        AddOrMoveWaypoint(a[0], a[1], a[2], a[3], -1, CFixedVector3(int64 {a[4]}, 0, int64 {a[5]}), false);
+        break;
+    case kCmdCreateRoute:
+        CreateTradeRoute(a[0]);
+        break;
+    case kCmdDeleteRoute:
+        DeleteTradeRoute(a[0], a[1]);
+        break;
+    case kCmdDeleteWaypoint:
+        DeleteWaypoint(a[2], a[0], a[1]);
+        break;
+    case kCmdRenameRoute: {
+        // a2 .. a(count-2), one UTF-16 unit each; the last argument is the terminating 0.
+        CZQStringW name;
+        for (int32 i = 2; i <= count - 2 && a[i] != 0; ++i)
+            name += static_cast<WCHAR>(static_cast<uint16>(a[i]));
+        RenameTradeRoute(name, a[0], a[1]);
+        break;
+    }
+    case kCmdWareSlot:
+        SetWaypointWareSlot(a[3], a[4], a[0], a[1], a[2], a[5], a[6]);
+        break;
+    default:
+        break;
+    }
+}
+
+int32 CWorldManager::CreateTradeRoute(int32 player)
+{
+    CPlayer* owner = FindPlayer(player);
+    if (!owner)
+        return -1;
+    // Without the balancing the limit is unknown: no route is made.
+    const int32 limit = g_pBalancing ? g_pBalancing->GetMaxPlayerTraderouteCount() : 0;
+    CTradeRouteManager& routes = owner->m_tradeRouteManager;
+    if (routes.GetRouteCount() >= limit)
+        return -1;
+    const int32 routeId = routes.CreateRoute();
+    if (CStrategyMapWrapper* map = GetRouteMapToNotify(m_GameEngine, player))
+        map->OnRouteCreated(routeId);
+    return routeId;
+}
+
+void CWorldManager::AddOrMoveWaypoint(int32 player, int32 routeId, int32 waypointId, int32 afterId, int32 targetHID,
+                                      const CFixedVector3& position, bool clearFreePositions)
+{
+    CPlayer* owner = FindPlayer(player);
+    if (!owner)
+        return;
+    if (routeId == -1)
+        routeId = CreateTradeRoute(player);
+    CTradeRoute* route = owner->m_tradeRouteManager.FindRoute(routeId);
+    if (!route)
+        return;
+    if (!route->FindWaypoint(waypointId)) {
+        waypointId = route->InsertWaypoint(afterId);
+        if (clearFreePositions)
+            route->RemoveFreePositionsAround(waypointId);
+    }
+    CTradeRouteWaypoint* waypoint = route->FindWaypoint(waypointId);
+    if (!waypoint)
+        return;
+    waypoint->m_waypointLocation = position;
+    waypoint->SetTarget(targetHID);
+    waypoint->m_waypointType = targetHID == -1 ? CTradeRouteWaypoint::TYPE_POSITION : CTradeRouteWaypoint::TYPE_STOP;
+    if (CStrategyMapWrapper* map = GetRouteMapToNotify(m_GameEngine, player))
+        map->OnStopChanged(waypointId, routeId);
+}
+
+void CWorldManager::DeleteTradeRoute(int32 player, int32 routeId)
+{
+    CPlayer* owner = FindPlayer(player);
+    CTradeRoute* route = owner ? owner->m_tradeRouteManager.FindRoute(routeId) : nullptr;
+    if (!route)
+        return;
+    // Directly, in this tick: a posted 0x50000018 would be sent again by
+    // every participant.
+    const std::vector<int32> ships = route->m_Ships;
+    for (const int32 hid : ships)
+        if (CHandle* ship = GetHandleByHID(hid, this); IsLivingObject(ship))
+            ship->AssignTradeRoute(-1);
+    const int32 index = owner->m_tradeRouteManager.GetRouteIndex(routeId);
+    owner->m_tradeRouteManager.DeleteRoute(routeId);
+    if (CStrategyMapWrapper* map = GetRouteMapToNotify(m_GameEngine, player))
+        map->OnRouteDeleted(index, routeId);
+}
+
+void CWorldManager::DeleteWaypoint(int32 waypointId, int32 player, int32 routeId)
+{
+    CPlayer* owner = FindPlayer(player);
+    CTradeRoute* route = owner ? owner->m_tradeRouteManager.FindRoute(routeId) : nullptr;
+    const CTradeRouteWaypoint* waypoint = route ? route->FindWaypoint(waypointId) : nullptr;
+    if (!waypoint)
+        return;
+    const int32 stopIndex = route->GetStopIndex(waypointId);
+    if (waypoint->m_waypointType == CTradeRouteWaypoint::TYPE_STOP)
+        route->RemoveFreePositionsAround(waypointId);
+    route->RemoveWaypoint(waypointId);
+    if (CStrategyMapWrapper* map = GetRouteMapToNotify(m_GameEngine, player))
+        map->OnStopsRemoved(routeId, stopIndex);
+}
+
+void CWorldManager::RenameTradeRoute(const CZQStringW& name, int32 player, int32 routeId)
+{
+    CPlayer* owner = FindPlayer(player);
+    CTradeRoute* route = owner ? owner->m_tradeRouteManager.FindRoute(routeId) : nullptr;
+    if (!route)
+        return;
+    route->m_Name = name;
+    if (CStrategyMapWrapper* map = GetRouteMapToNotify(m_GameEngine, player))
+        map->UpdateRouteEntry(owner->m_tradeRouteManager.GetRouteIndex(routeId));
+}
+
+void CWorldManager::SetWaypointWareSlot(int32 slot, int32 ware, int32 player, int32 routeId, int32 waypointId,
+                                        int32 amount, int32 direction)
+{
+    CPlayer* owner = FindPlayer(player);
+    CTradeRouteWaypoint* waypoint = owner ? owner->m_tradeRouteManager.FindWaypoint(routeId, waypointId) : nullptr;
+    if (!waypoint)
+        return;
+    if (slot < 0) {
+        if (ware == -1)
+            return;
+        for (int32 free = 0; free < CTradeRouteWaypoint::kSlotCount && slot < 0; ++free)
+            if (CTradeRouteWaypoint::IsFreeSlot(*waypoint->GetTradeSlot(free)))
+                slot = free;
+        if (slot < 0)
+            return;
+    }
+    STradeSlot* setting = waypoint->GetTradeSlot(slot);
+    if (!setting)
+        return;
+    if (ware == -1) {
+        waypoint->RemoveTradeSlot(slot);
+    } else {
+        setting->m_productType = ware;
+        setting->m_tradeType = direction;
+        // INT_MIN has no absolute value in 32 bits: it saturates.
+        setting->m_quantity = amount == INT32_MIN ? INT32_MAX : std::abs(amount);
+    }
+    if (CStrategyMapWrapper* map = GetRouteMapToNotify(m_GameEngine, player))
+        map->OnWareSlotChanged(slot, waypointId, routeId);
+}

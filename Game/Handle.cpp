@@ -603,7 +603,14 @@ bool CHandle::HasWalkTarget(int32 hid) const
     if (!walking)
         return CBaseObject::HasWalkTarget(hid);
     const int32 target = walking->GetRequest().m_FinalHID;
-    return target != SPathRequestRecord::kNoNode && target == hid;
+    if (target != SPathRequestRecord::kNoNode && target == hid)
+        return true;
+    // A ship on its way to a harbour or waiting for a dock there heads for
+    // it, though its path may end short of it; else the ships of a queue
+    // would drop each other from its head and none would ever dock.
+    const int32 status = walking->m_DockStatus;
+    return hid != 0 && walking->m_iDockedHID == hid &&
+           (status == CPropertyWalking::DOCK_FAR || status == CPropertyWalking::DOCK_WAITING);
 }
 
 bool CHandle::AdjustToGround()

@@ -17,6 +17,9 @@
 #include "render/core/GameInterface.h"
 #include "render/core/RenderSettingsRecord.h"
 
+#include <functional>
+#include <utility>
+
 namespace Platform
 {
 class CPlatformWindow;
@@ -77,6 +80,17 @@ public:
     CALObjectPoolManager& GetObjectPoolManager() { return m_ObjectPoolManager; }
     CALStreetInterface& GetStreetInterface() { return m_StreetInterface; }
 
+    // A world point in render units to the screen; false when it does not project.
+    // TODO: least form: the camera's projection comes with the render layer;
+    // until then the projection is set from outside (tests), and without
+    // one nothing projects.
+    using ScreenProjection = std::function<bool(const float world[3], float screen[2])>;
+    void SetWorldToScreen(ScreenProjection projection) { m_WorldToScreen = std::move(projection); }
+    bool WorldToScreen(const float world[3], float screen[2]) const
+    {
+        return m_WorldToScreen && m_WorldToScreen(world, screen);
+    }
+
     // TODO: the layer's receivers of these replies and its own reply slot
     // behind them come with the abstraction-layer issue.
     void OnReply1(int32, int32) override {}
@@ -96,5 +110,6 @@ private:
     RenderSettingsRecord m_RenderSettings;
     CALObjectLayer m_ObjectLayer;
     CALObjectPoolManager m_ObjectPoolManager;
+    ScreenProjection m_WorldToScreen;
     CALStreetInterface m_StreetInterface;
 };

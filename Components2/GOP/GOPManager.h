@@ -199,6 +199,13 @@ public:
     virtual CPlayerAssetRecord* GetPlayerAssetRecord(int32 player, int32 guid);
     virtual bool IslandHasObjectInShape(int32 islandId, CAreaShape& shape);
     virtual void CollectObjectHIDs(int32 hid, std::vector<int32>& hids);
+    // The position of the player's nearest building to the position; the
+    // plain manager answers the position.
+    // TODO: the world manager answers from the island's per-player building
+    // list within 99 tiles (its override is not built yet).
+    virtual void GetNearestBuildingPosition(CFixedVector3& out, const CFixedVector3& position, int32 player);
+    // The objects whose harbour records serve one harbour; nothing for HID 0 or -1.
+    virtual void CollectHarbourGroup(int32 hid, std::vector<int32>& hids);
     virtual int32 GetMemorySize();
     // Reloads the asset, AI profile, feature and text definitions (stopping at
     // the first failure), then the world's own files on top; with the flag,
@@ -445,6 +452,9 @@ public:
     void GetHighlights(std::vector<int32>& out) const;
     void SetHighlight(int32 hid);
     void SetHighlights(const std::vector<int32>& hids);
+    // The clipper's rectangle selection; with a list, the selection is used
+    // only for this call and the selected objects are appended to the list.
+    void SelectInScreenRect(const RECT& screenRect, std::vector<CBaseObject*>* out);
     // The entry of a key, created when missing.
     std::vector<int32>& GetClipperEntry(int32 key);
     void RemoveClipperEntry(int32 key);

@@ -160,13 +160,6 @@ void CGRIDClipper::SelectOnly(int32 hid)
     m_Selection.push_back(hid);
 }
 
-void CGRIDClipper::MarkObject(int32 hid, bool front)
-{
-    if (std::find(m_MarkedObjects.begin(), m_MarkedObjects.end(), hid) != m_MarkedObjects.end())
-        return;
-    m_MarkedObjects.insert(front ? m_MarkedObjects.begin() : m_MarkedObjects.end(), hid);
-}
-
 int32 CGRIDClipper::GetMemorySize() const
 {
     size_t size = sizeof(*this);

@@ -14,6 +14,7 @@
 // - Working lists (visible rectangles, visible objects, combined preview
 //   records) are members reused from frame to frame.
 
+#include "Components2/GOP/ObjectFilter.h"
 #include "Components2/GOP/ObjectPlacement.h"
 #include "engine/base/AreaShape.h"
 #include "engine/base/FixedVector.h"
@@ -60,8 +61,7 @@ struct SPlacementObjectRequest
 };
 
 // TODO: least form for the object manager in parts still to come: the
-// environment hand-over and the ambient map (issue 50), area drags and
-// marking beyond the recorded HIDs (issue 49), the region refresh behind
+// environment hand-over and the ambient map (issue 50), the region refresh behind
 // RefreshRect and the debug overlays (issue 50).
 class CGRIDClipper
 {
@@ -152,10 +152,35 @@ public:
     void SetSelection(const std::vector<int32>& hids) { m_Selection = hids; }
     const std::vector<int32>& GetSelection() const { return m_Selection; }
 
-    // TODO: the marking of area drags (issue 49): the HIDs are recorded only.
-    void MarkObject(int32 hid, bool front);
-    void ClearMarkedObjects() { m_MarkedObjects.clear(); }
+    // Selects the objects the screen rectangle hits in the visible tile
+    // rectangles (see GRIDClipperSelection.cpp); nothing without a render layer.
+    void SelectInScreenRect(const RECT& screenRect);
+
+    // Marking: marked objects are tinted red until cleared; the list keeps
+    // its order and has no duplicates.
+    void MarkObject(CBaseObject* object, bool atFront);
+    // The object of the HID, when it exists.
+    void MarkObject(int32 hid, bool atFront);
+    void HighlightObject(CBaseObject* object, const float colour[4]);
+    // Restores the colour of every marked object that still exists.
+    void ClearMarkedObjects();
+    void ClearInfluenceHighlights();
     const std::vector<int32>& GetMarkedObjects() const { return m_MarkedObjects; }
+    // Marks the wall tiles from the lower corner's tile up to and including
+    // the upper corner's, with the drag's wall kind.
+    void MarkTilesInRect(const CFixedVector3& upper, const CFixedVector3& lower);
+    void ClearTileMarks();
+
+    // The area drag over objects or wall tiles.
+    void BeginAreaDrag(int32 player, const CFixedVector3& position, bool keepTileMarks);
+    void UpdateAreaDrag(const CFixedVector3& position);
+    // Component-wise minimum and maximum of the drag's start and end.
+    void GetDragRect(CFixedVector3& lower, CFixedVector3& upper) const;
+    void ResetDragState();
+    int32 GetDragObjectHID() const { return m_DragObjectHID; }
+    bool IsWallDrag() const { return m_WallDragMode; }
+    bool IsDragOnStreet() const { return m_DragOnStreetNode; }
+    const CMatchInfo& GetDragFilter() const { return m_DragFilter; }
 
     // Preview objects: pooled per model name.
     int32 AcquirePreviewObject(const CZQString& model, const float position[3], const float rotation[4], float alpha);
@@ -196,6 +221,7 @@ public:
     bool CanPlaceGhost();
     const CFixedVector3& GetGhostPosition() const { return m_StartPosition; }
     int64 GetGhostDirection() const { return m_GhostDirection; }
+    int32 GetGhostVariation() const { return m_GhostVariation; }
     float GetGhostAlpha() const { return m_GhostAlpha; }
     bool GetPlacementResult() const { return m_PlacementResult; }
 
@@ -260,6 +286,14 @@ private:
     float m_GhostColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     bool m_RedWhenInvalid = true;
     bool m_SingleCellMode = false;
+    // The area drag (GRIDClipperSelection.cpp).
+    CMatchInfo m_DragFilter;
+    bool m_DragRectMode = false;
+    bool m_WallDragMode = false;
+    int32 m_DragWallKind = 0;
+    int32 m_DragObjectHID = 0;
+    bool m_DragOnStreetNode = false;
+    std::vector<CBaseObject*> m_SelectionScratch;
     std::vector<SPreviewRecord> m_PreviewRecords;
     std::vector<int32> m_FramePreviews;
     // In registration order, so the combined records come in a fixed order.

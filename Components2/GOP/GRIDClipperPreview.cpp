@@ -69,19 +69,6 @@ int64 WrapDegrees(int64 angle)
 
 } // namespace
 
-// The least forms the preview calls (see FootprintTiles.h).
-void ComputeFootprintTiles(int32, int32, const CFixedVector3&, int64, std::vector<POINT>& required,
-                           std::vector<POINT>& blocking, bool, const POINT&)
-{
-    required.clear();
-    blocking.clear();
-}
-
-bool CheckHarbourPlacement(bool, int32, int32, const CFixedVector3&, int64)
-{
-    return true;
-}
-
 void CGRIDClipper::ToRender(const CFixedVector3& position, int64 direction, float out[3], float rotation[4])
 {
     position.ToFloat(out);
@@ -348,6 +335,8 @@ bool CGRIDClipper::SetPlacementObject(SPlacementObjectRequest& request)
     const bool exempt = std::find(std::begin(kWallCodeExempt), std::end(kWallCodeExempt), request.m_GUID) !=
                         std::end(kWallCodeExempt);
     if (!exempt && walls) {
+        required.clear();
+        blocking.clear();
         ComputeFootprintTiles(request.m_GUID, request.m_Variation, request.m_Position, request.m_Direction, required,
                               blocking, true, request.m_StartTile);
         for (const POINT& tile : required)

@@ -1,10 +1,40 @@
 #include "Components2/GOP/HarbourRecord.h"
 
 #include "Components2/GOP/GOPManager.h"
+#include "Components2/GOP/GRIDManager.h"
+#include "Components2/GOP/WallNetwork.h"
+#include "al/ALImplementation.h"
+#include "al/RenderParameters.h"
+#include "engine/base/InOut.h"
+#include "platform/D3DXMath.h"
 
 #include <algorithm>
 
-#include "engine/base/InOut.h"
+namespace {
+
+const char* const kPierModels[4] = {
+    "data/graphics/buildings/public/north/pier_system/1x1_end_pier.cfg",
+    "data/graphics/buildings/public/north/pier_system/1x1_start_pier.cfg",
+    "data/graphics/buildings/public/north/pier_system/1x1_middle_pier.cfg",
+    "data/graphics/buildings/public/north/pier_system/1x1_corner_pier.cfg",
+};
+
+// (model, rotation) by the four neighbour flags.
+const uint8 kMoleTable[16][2] = {
+    {0, 0}, {2, 3}, {1, 0}, {4, 1}, {2, 0}, {4, 2}, {3, 0}, {3, 0},
+    {1, 3}, {3, 3}, {4, 0}, {3, 3}, {4, 3}, {3, 3}, {3, 0}, {3, 3},
+};
+
+CALObjectPoolManager* PoolManager()
+{
+    CGOPManager* manager = CGOPManager::GetInstance();
+    CALImplementation* layer = manager ? manager->GetGameInterface() : nullptr;
+    return layer ? &layer->GetObjectPoolManager() : nullptr;
+}
+
+int64 TileCentre(int32 tile) { return (static_cast<int64>(tile) << 12) + 2048; }
+
+} // namespace
 
 bool CHarbourDock::Serialize(CInOut& ar)
 {
@@ -13,14 +43,129 @@ bool CHarbourDock::Serialize(CInOut& ar)
     return ar.SerializeInt64("m_Direction", m_Direction) && ok;
 }
 
+void CMoleCell::CreateRenderObject()
+{
+    if (m_Model < MODEL_END || m_Model > MODEL_CORNER)
+        return;
+    if (CALObjectPoolManager* pool = PoolManager())
+        m_RenderID = pool->AddPooledObject(kPierModels[m_Model - 1]);
+}
+
+void CMoleCell::Render(const CFixedVector3& position)
+{
+    if (!m_Active)
+        return;
+    if (m_RenderID == -1)
+        CreateRenderObject();
+    CALObjectPoolManager* pool = PoolManager();
+    if (m_RenderID == -1 || !pool)
+        return;
+    CRenderParameters parameters;
+    D3DXQUATERNION rotation;
+    D3DXQuaternionRotationYawPitchRoll(&rotation, static_cast<float>(m_Rotation * 90) * -0.017453292f, 0.0f, 0.0f);
+    for (CRenderMovement& movement : parameters.m_Movement) {
+        position.ToFloat(movement.m_Position);
+        movement.m_Rotation[0] = rotation.x;
+        movement.m_Rotation[1] = rotation.y;
+        movement.m_Rotation[2] = rotation.z;
+        movement.m_Rotation[3] = rotation.w;
+        movement.m_Scale = 1.0f;
+        std::fill(movement.m_Colour, movement.m_Colour + 4, 1.0f);
+    }
+    parameters.m_ObjectID = m_RenderID;
+    pool->SetObjectParameters(m_RenderID, parameters);
+}
+
+void CMoleCell::ReleaseRenderObject()
+{
+    if (m_RenderID == -1)
+        return;
+    if (CALObjectPoolManager* pool = PoolManager())
+        pool->ReleasePooledObject(m_RenderID);
+    m_RenderID = -1;
+}
+
 CHarbourRecord::CHarbourRecord() = default;
 
-// TODO: releases the cells' render objects once mole models are drawn.
-CHarbourRecord::~CHarbourRecord() = default;
+CHarbourRecord::~CHarbourRecord()
+{
+    for (CMoleCell& cell : m_MoleCells)
+        cell.ReleaseRenderObject();
+}
 
-// TODO: enables the docks on dock water and activates their mole cells once
-// the wall network answers the dock-water test.
-void CHarbourRecord::Refresh() {}
+void CHarbourRecord::Refresh() { RefreshDocks(false, RECT {0, 0, 0, 0}); }
+
+void CHarbourRecord::RefreshDocks(bool blocked, const RECT& rectangle)
+{
+    RECT rect = rectangle;
+    if (blocked)
+        rect = RECT {rectangle.left - 1, rectangle.top + 1, rectangle.right + 1, rectangle.bottom - 1};
+    CGOPManager* manager = CGOPManager::GetInstance();
+    CWallNetwork* walls = manager ? manager->GetWallNetwork() : nullptr;
+    CGRIDManager* grid = manager ? manager->GetGRIDManager() : nullptr;
+    for (CHarbourDock& dock : m_HarbourDock) {
+        const int32 x = static_cast<int32>(dock.m_ptPosition.m_x >> 12);
+        const int32 z = static_cast<int32>(dock.m_ptPosition.m_z >> 12);
+        dock.m_bEnabled = walls && walls->IsDockWater(x, z);
+        if (blocked && x >= rect.left && x < rect.right && z >= rect.top && z < rect.bottom)
+            dock.m_bEnabled = false;
+    }
+    const int32 docks = std::min<int32>(static_cast<int32>(m_HarbourDock.size()), 8);
+    for (int32 dx = 0; dx < kMoleGridSize; ++dx) {
+        for (int32 dz = 0; dz < kMoleGridSize; ++dz) {
+            CMoleCell& cell = m_MoleCells[dz * kMoleGridSize + dx];
+            cell.m_Active = 0;
+            // Without a grid the tile's state is unknown: no mole shows.
+            if (!grid || grid->IsTileBlocked(POINT {m_MoleOriginX + dx, m_MoleOriginZ + dz}, false, false, false))
+                continue;
+            for (int32 i = 0; i < docks; ++i)
+                if (m_HarbourDock[static_cast<size_t>(i)].m_bEnabled && (cell.m_DockMask & (1u << i)) != 0) {
+                    cell.m_Active = 1;
+                    break;
+                }
+        }
+    }
+    for (int32 dx = 0; dx < kMoleGridSize; ++dx) {
+        for (int32 dz = 0; dz < kMoleGridSize; ++dz) {
+            const int32 x = m_MoleOriginX + dx;
+            const int32 z = m_MoleOriginZ + dz;
+            int32 flags = 0;
+            flags |= GetMoleCell(x, z - 1).m_Active ? 1 : 0;
+            flags |= GetMoleCell(x - 1, z).m_Active ? 2 : 0;
+            flags |= GetMoleCell(x + 1, z).m_Active ? 4 : 0;
+            flags |= GetMoleCell(x, z + 1).m_Active ? 8 : 0;
+            uint8 model = 0;
+            uint8 rotation = 0;
+            ChooseMoleModel(flags, dx, dz, model, rotation);
+            CMoleCell& cell = m_MoleCells[dz * kMoleGridSize + dx];
+            if (cell.m_Model != model || cell.m_Rotation != rotation)
+                cell.ReleaseRenderObject();
+            cell.m_Model = model;
+            cell.m_Rotation = rotation;
+        }
+    }
+}
+
+void CHarbourRecord::ChooseMoleModel(int32 flags, int32 offsetX, int32 offsetZ, uint8& model, uint8& rotation)
+{
+    model = kMoleTable[flags & 15][0];
+    rotation = kMoleTable[flags & 15][1];
+    if (offsetX != 0 && offsetZ != 0 && model == CMoleCell::MODEL_MIDDLE) {
+        rotation = static_cast<uint8>((rotation + 2) % 4);
+        return;
+    }
+    if (model != CMoleCell::MODEL_END && model != CMoleCell::MODEL_START)
+        return;
+    // End and start pieces face the other way on the inner rows and columns.
+    if (offsetZ != 0 && rotation % 2 == 0) {
+        model = static_cast<uint8>(3 - model);
+        rotation = static_cast<uint8>((rotation + 2) % 4);
+    }
+    if (offsetX != 0 && rotation % 2 == 1) {
+        model = static_cast<uint8>(3 - model);
+        rotation = static_cast<uint8>((rotation + 2) % 4);
+    }
+}
 
 void CHarbourRecord::SetMoleRect(int32 originX, int32 originZ, int32 endX, int32 endZ)
 {
@@ -30,23 +175,38 @@ void CHarbourRecord::SetMoleRect(int32 originX, int32 originZ, int32 endX, int32
     m_MoleEndZ = endZ;
 }
 
-void CHarbourRecord::SetMoleCell(int32 x, int32 z, const CMoleCell& cell)
+CMoleCell* CHarbourRecord::Cell(int32 x, int32 z)
 {
     const int32 dx = x - m_MoleOriginX;
     const int32 dz = z - m_MoleOriginZ;
     if (dx < 0 || dz < 0 || dx >= kMoleGridSize || dz >= kMoleGridSize || x >= m_MoleEndX || z >= m_MoleEndZ)
+        return nullptr;
+    return &m_MoleCells[dz * kMoleGridSize + dx];
+}
+
+void CHarbourRecord::SetMoleCell(int32 x, int32 z, const CMoleCell& cell)
+{
+    CMoleCell* target = Cell(x, z);
+    if (!target)
         return;
-    m_MoleCells[dz * kMoleGridSize + dx] = cell;
+    if (target->m_RenderID != cell.m_RenderID)
+        target->ReleaseRenderObject();
+    *target = cell;
 }
 
 const CMoleCell& CHarbourRecord::GetMoleCell(int32 x, int32 z) const
 {
     static const CMoleCell s_Empty;
-    const int32 dx = x - m_MoleOriginX;
-    const int32 dz = z - m_MoleOriginZ;
-    if (dx < 0 || dz < 0 || dx >= kMoleGridSize || dz >= kMoleGridSize || x >= m_MoleEndX || z >= m_MoleEndZ)
-        return s_Empty;
-    return m_MoleCells[dz * kMoleGridSize + dx];
+    const CMoleCell* cell = const_cast<CHarbourRecord*>(this)->Cell(x, z);
+    return cell ? *cell : s_Empty;
+}
+
+void CHarbourRecord::RenderMoleCells(int64 height)
+{
+    for (int32 dx = 0; dx < kMoleGridSize; ++dx)
+        for (int32 dz = 0; dz < kMoleGridSize; ++dz)
+            m_MoleCells[dz * kMoleGridSize + dx].Render(
+                CFixedVector3(TileCentre(m_MoleOriginX + dx), height, TileCentre(m_MoleOriginZ + dz)));
 }
 
 const CHarbourDock& CHarbourRecord::GetDock(int32 index) const
@@ -54,6 +214,12 @@ const CHarbourDock& CHarbourRecord::GetDock(int32 index) const
     static const CHarbourDock s_Empty;
     return index >= 0 && static_cast<size_t>(index) < m_HarbourDock.size() ? m_HarbourDock[static_cast<size_t>(index)]
                                                                              : s_Empty;
+}
+
+bool CHarbourRecord::HasEnabledDock() const
+{
+    return std::any_of(m_HarbourDock.begin(), m_HarbourDock.end(),
+                       [](const CHarbourDock& dock) { return dock.m_bEnabled; });
 }
 
 bool CHarbourRecord::Serialize(CInOut& ar)
@@ -67,59 +233,4 @@ int32 CHarbourRecord::GetMemorySize() const
 {
     return static_cast<int32>(sizeof(CHarbourRecord) + m_HarbourDock.capacity() * sizeof(CHarbourDock) +
                               m_RegisteredShips.capacity() * sizeof(int32));
-}
-
-void CHarbourRecord::RegisterShip(int32 hid)
-{
-    if (std::find(m_RegisteredShips.begin(), m_RegisteredShips.end(), hid) == m_RegisteredShips.end())
-        m_RegisteredShips.push_back(hid);
-}
-
-bool CHarbourRecord::AssignDock(int32 hid, CFixedVector2& position, int64& direction)
-{
-    CGOPManager* manager = CGOPManager::GetInstance();
-    while (!m_RegisteredShips.empty() && m_RegisteredShips.front() != hid &&
-           (!manager || !manager->FindObject(m_RegisteredShips.front())))
-        m_RegisteredShips.erase(m_RegisteredShips.begin());
-    if (m_RegisteredShips.empty() || m_RegisteredShips.front() != hid)
-        return false;
-    m_DockOccupants.resize(m_HarbourDock.size(), 0);
-    for (size_t i = 0; i < m_HarbourDock.size(); ++i) {
-        if (!m_HarbourDock[i].m_bEnabled || (m_DockOccupants[i] != 0 && m_DockOccupants[i] != hid))
-            continue;
-        m_DockOccupants[i] = hid;
-        position = m_HarbourDock[i].m_ptPosition;
-        direction = m_HarbourDock[i].m_Direction;
-        m_RegisteredShips.erase(m_RegisteredShips.begin());
-        return true;
-    }
-    return false;
-}
-
-void CHarbourRecord::UnregisterShip(int32 hid)
-{
-    m_RegisteredShips.erase(std::remove(m_RegisteredShips.begin(), m_RegisteredShips.end(), hid),
-                            m_RegisteredShips.end());
-}
-
-bool CHarbourRecord::ReleaseDock(int32 hid)
-{
-    bool released = false;
-    for (int32& occupant : m_DockOccupants)
-        if (occupant == hid) {
-            occupant = 0;
-            released = true;
-        }
-    return released;
-}
-
-bool CHarbourRecord::HasEnabledDock() const
-{
-    return std::any_of(m_HarbourDock.begin(), m_HarbourDock.end(),
-                       [](const CHarbourDock& dock) { return dock.m_bEnabled; });
-}
-
-int32 CHarbourRecord::GetDockOccupant(int32 index) const
-{
-    return index >= 0 && index < static_cast<int32>(m_DockOccupants.size()) ? m_DockOccupants[index] : 0;
 }

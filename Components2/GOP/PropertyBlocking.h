@@ -20,12 +20,14 @@
 #include "platform/PlatformTypes.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class CBaseObject;
 class CGUIDVariation;
 class CGridFrame;
 class CHarbourRecord;
+class CZQString;
 
 // Where a footprint is placed: the owner's position and direction, the side
 // band to fill (may be null) and the snap partner whose footprint widens it.
@@ -95,6 +97,24 @@ public:
     // Docks and mole cells of the harbour from the owner's dummies.
     void FillHarbourRecord(CHarbourRecord& target);
 
+    // The dock queue over the harbour group (the object manager's
+    // CollectHarbourGroup of the owner). Appends the ship unless it waits already.
+    void RegisterShip(int32 ship);
+    void UnregisterShip(int32 ship);
+    // Only the queue's head gets a dock: the strictly nearest enabled dock of
+    // a group record that holds no ship. A head that is gone or no longer
+    // heads here is dropped (and the answer is false).
+    bool AssignDock(CFixedVector2& position, int64& direction, int32 ship);
+    // The first group record that the ship holds is freed; false when none.
+    bool ReleaseDock(int32 ship);
+    bool HasEnabledDock();
+    // 0 without record.
+    int32 GetReservedShip() const;
+    // The centre of the nearest active mole tile; false when none is active.
+    bool FindNearestMoleTile(const CFixedVector2& point, CFixedVector2& centre) const;
+    // The centres of the active mole tiles, nearest first.
+    void GetMoleTilesByDistance(const CFixedVector2& point, std::vector<CFixedVector2>& tiles) const;
+
 private:
     // Sets every wall segment on the half-tile-shifted footprint tiles to the child HID.
     void BindWallSegments(int32 childHID);
@@ -102,6 +122,10 @@ private:
     bool OwnerHasHarbourDummy() const;
     // The mole cells of the "mole" dummies, into the record's mole grid.
     void ReadMoleCells(CHarbourRecord& target);
+    // The harbour records of the owner's harbour group, in its order.
+    void CollectGroupRecords(std::vector<CHarbourRecord*>& records);
+    // (squared distance to the point, centre) of the active mole tiles, x offset outer, z offset inner.
+    void CollectActiveMoleTiles(std::vector<std::pair<int64, CFixedVector2>>& tiles, const CFixedVector2& point) const;
 
     std::vector<CAreaShape> m_BuildBlockers;
     CAreaShape m_Shape;
@@ -123,5 +147,8 @@ int32 ScoreStreetSide(int32 kind, bool blocked, bool street);
 // FixedSqrt64 of (x x + z z) >> 12.
 int64 FixedLength2D(const CFixedVector2& v);
 int64 FixedLengthSquared2D(const CFixedVector2& v);
+// The bits of the docks a mole dummy belongs to: the digits 1-8 among the
+// eight characters after "mole", up to the first '_'.
+uint8 MoleDockMask(const CZQString& name);
 // Origin (2048, 2048), axis (0, 4096): the frame of tile centres.
 void InitTileCentreFrame(CGridFrame& frame);

@@ -152,3 +152,15 @@ void CWallNetwork::UpdateDirtyTiles(bool /*turnOwner*/)
             wall->UpdatePiece();
     }
 }
+
+bool CWallNetwork::IsDockWater(int32 x, int32 y) const
+{
+    CGOPManager* manager = CGOPManager::GetInstance();
+    if (!manager || !manager->GetGRIDManager())
+        return false;
+    for (int32 dy = -1; dy <= 1; ++dy)
+        for (int32 dx = -1; dx <= 1; ++dx)
+            if (!manager->IsOpenWater(x + dx, y + dy))
+                return false;
+    return true;
+}

@@ -104,6 +104,12 @@ public:
         (void)guid;
         return 0;
     }
+    // Whether a ship can lie at the tile.
+    // TODO: least form for the harbour docks: the tile and its eight
+    // neighbours are open water of the object manager; the shore test over
+    // the path planner's reference points and connected areas comes with the
+    // walls.
+    bool IsDockWater(int32 x, int32 y) const;
 
 private:
     std::unique_ptr<CFastQuadTopology> m_CodeLayer;

@@ -45,9 +45,16 @@ constexpr int32 kDockInfoDuration = 500;
 const char* const kSplashConfig = "data\\graphics\\ui\\cursoreffect\\waypoint_splash.cfg";
 constexpr int32 kSplashSequence = 1000;
 
-CHarbourRecord* HarbourOf(CBaseObject* object)
+// The blocking property of a harbour (it keeps the dock queue), or null.
+CPropertyBlocking* DockQueueOf(CBaseObject* object)
 {
     auto* blocking = object ? static_cast<CPropertyBlocking*>(object->GetProperty(PROPERTYTYPE_BLOCKING)) : nullptr;
+    return blocking && blocking->HasHarbour() ? blocking : nullptr;
+}
+
+CHarbourRecord* HarbourOf(CBaseObject* object)
+{
+    CPropertyBlocking* blocking = DockQueueOf(object);
     return blocking ? blocking->GetHarbour() : nullptr;
 }
 
@@ -90,7 +97,7 @@ void CPropertyWalking::ReleaseDockSlot()
     if (m_DockStatus != DOCK_TO_SLOT && m_DockStatus != DOCK_DOCKED)
         return;
     if (CGOPManager* manager = Manager())
-        if (CHarbourRecord* harbour = HarbourOf(manager->FindObject(m_iDockedHID))) {
+        if (CPropertyBlocking* harbour = DockQueueOf(manager->FindObject(m_iDockedHID))) {
             harbour->UnregisterShip(GetOwnerHID());
             harbour->ReleaseDock(GetOwnerHID());
         }
@@ -102,7 +109,7 @@ void CPropertyWalking::Undock()
 {
     if (m_iDockedHID != 0 && m_Owner)
         if (CGOPManager* manager = Manager())
-            if (CHarbourRecord* harbour = HarbourOf(manager->FindObject(m_iDockedHID))) {
+            if (CPropertyBlocking* harbour = DockQueueOf(manager->FindObject(m_iDockedHID))) {
                 harbour->UnregisterShip(GetOwnerHID());
                 harbour->ReleaseDock(GetOwnerHID());
             }
@@ -128,7 +135,7 @@ bool CPropertyWalking::DockAt(int32 hid)
         m_DockStatus = DOCK_FAR;
         return MoveTo(position.m_x, position.m_z);
     }
-    CHarbourRecord* harbour = HarbourOf(target);
+    CPropertyBlocking* harbour = DockQueueOf(target);
     if (!target || !target->HasProperty(PROPERTYTYPE_BLOCKING))
         return false;
     CGameEngine* engine = Engine();
@@ -147,7 +154,7 @@ bool CPropertyWalking::DockAt(int32 hid)
     int64 slotDirection = 0;
     if (harbour) {
         harbour->RegisterShip(GetOwnerHID());
-        if (harbour->AssignDock(GetOwnerHID(), slot, slotDirection)) {
+        if (harbour->AssignDock(slot, slotDirection, GetOwnerHID())) {
             SPathRequestRecord request;
             request.m_FinalPos = slot;
             request.m_FinalDir = slotDirection;
@@ -168,7 +175,7 @@ void CPropertyWalking::UpdateDocking(bool moving)
         Undock();
         return;
     }
-    CHarbourRecord* harbour = HarbourOf(target);
+    CPropertyBlocking* harbour = DockQueueOf(target);
     if (harbour && harbour->HasEnabledDock()) {
         if (m_DockStatus == DOCK_FAR || m_DockStatus == DOCK_WAITING)
             DockAt(m_iDockedHID);

@@ -93,7 +93,7 @@ TEST_F(WalkingShipWorld, WalkingDockingAFarTargetIsApproachedThenItsSlotIsTaken)
     walking->m_DockStatus = CPropertyWalking::DOCK_FAR;
     Tick();
     EXPECT_EQ(walking->m_DockStatus, CPropertyWalking::DOCK_TO_SLOT);
-    EXPECT_EQ(Harbour(pier)->GetDockOccupant(0), ship->m_ID);
+    EXPECT_EQ(Harbour(pier)->GetReservedShip(), ship->m_ID);
     EXPECT_EQ(walking->GetRequest().m_FinalPos, Harbour(pier)->GetDock(0).m_ptPosition);
     EXPECT_TRUE(walking->IsDockedAt(pier->m_ID));
     // Far targets in state 3 answer true without a new move too.
@@ -103,7 +103,7 @@ TEST_F(WalkingShipWorld, WalkingDockingAFarTargetIsApproachedThenItsSlotIsTaken)
     EXPECT_TRUE(walking->DockAt(far->m_ID));
     EXPECT_EQ(walking->GetUnit()->GetDestination(), destination);
     // The slot of the first pier was given back.
-    EXPECT_EQ(Harbour(pier)->GetDockOccupant(0), 0);
+    EXPECT_EQ(Harbour(pier)->GetReservedShip(), 0);
 }
 
 TEST_F(WalkingShipWorld, WalkingDockingASecondShipWaitsAndStopsOnlyWhenClose)
@@ -141,7 +141,7 @@ TEST_F(WalkingShipWorld, WalkingDockingATargetWithoutDockCountsOnlyStandingWithi
 {
     const CFixedVector2 sea = Sea(0, 30 * kTile);
     // A building without a harbour dummy has no dock.
-    CHandle* target = Make(kWarehouse, sea);
+    CHandle* target = Make(kWheatFarm, sea);
     ASSERT_NE(target->GetProperty(PROPERTYTYPE_BLOCKING), nullptr);
     CHandle* near = Make(kShip, Offset(sea, 10 * kTile, 0));
     CHandle* far = Make(kShip, Offset(sea, 0, 14 * kTile));

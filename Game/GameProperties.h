@@ -45,6 +45,15 @@ public:
     virtual int32 PayObjectCosts(int32 /*guid*/, bool /*checkOnly*/) { return 1; }
     // Unloads every cargo slot into the player's warehouse on the island.
     virtual void UnloadAllInto(int32 /*player*/, int32 /*islandId*/) {}
+    // Cargo slot i: its good (or GUID) and amount; false when the slot holds nothing.
+    // TODO: the cargo slots come with the transport property (issue "Items,
+    // cargo, trade and ships"); until then no slot holds cargo.
+    virtual bool GetSlot(int32 /*slot*/, int32& ware, int32& amount) const
+    {
+        ware = 0;
+        amount = 0;
+        return false;
+    }
 };
 
 class CPropertyDying : public TGamePropertyShell<PROPERTYTYPE_DYING> {};
@@ -69,6 +78,11 @@ public:
     // Uses up the item of the slot for the new object when the slot is
     // valid and its item's game action targets the GUID; whether it did.
     virtual bool UseUpItemFor(int32 /*slot*/, int32 /*guid*/, int32 /*targetHID*/) { return false; }
+    // TODO: the item slots come with the item container (issue "Items, cargo,
+    // trade and ships"); until then it has no slot.
+    virtual int32 GetSlotCount() const { return 0; }
+    // The item GUID of slot i; 0 for an empty slot.
+    virtual int32 GetSlotItem(int32 /*slot*/) const { return 0; }
 };
 
 class CPropertyArmy : public TGamePropertyShell<PROPERTYTYPE_ARMY> {};

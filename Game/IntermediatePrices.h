@@ -1,14 +1,42 @@
 #pragma once
-// The intermediate ware prices of the running game.
-//
-// TODO: least form for the game engine core: ownership and the tick entry.
-// The prices, their update rule and the savegame members come with the
-// islands and economy subsystem.
+// The market prices of the running game: per key (a product 1..67, or the
+// GUID of an item or tradable asset) the current price pair. Items and
+// assets keep their base prices; the goods are recomputed at a fixed
+// interval of game time from what the warehouses offer for sale. The game
+// engine owns one, ticks it every simulation step and saves it.
+
+#include "Game/Island/PricePair.h"
+
+#include <map>
+
+class CGameEngine;
+class CInOut;
 
 class CIntermediatePrices
 {
 public:
-    // Once per game tick.
-    // TODO: no prices exist yet.
-    void Tick() {}
+    explicit CIntermediatePrices(CGameEngine* engine = nullptr);
+
+    // Base prices of every item and tradable asset, then the goods.
+    void Init();
+    // Once per game tick (100 ms of game time).
+    void Tick();
+    // The goods 1..67 from the sell slots' supply; nothing without price balancing data.
+    void Recompute();
+    // (0, 0) for a key without entry.
+    CPricePair Lookup(int32 key) const;
+    // Writes the element "m_intermediatePrices" itself, its "k" / "v" pairs in
+    // key order; reading merges into the table and restarts the schedule at 0.
+    bool Serialize(CInOut& ar);
+
+    CGameEngine* GetGameEngine() const { return m_Engine; }
+    const std::map<int32, CPricePair>& GetPrices() const { return m_Prices; }
+    int64 GetCounter() const { return m_Counter; }
+
+private:
+    CGameEngine* m_Engine;
+    // Saved state.
+    std::map<int32, CPricePair> m_Prices;
+    // Game time since creation or loading (ms); local to the schedule, not saved.
+    int64 m_Counter = 0;
 };

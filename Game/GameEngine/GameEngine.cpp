@@ -129,7 +129,7 @@ CGameEngine::CGameEngine(CDispatcher* dispatcher, CALImplementation* gameInterfa
     m_QuestLog = new CQuestLog();
     m_MessageQueue = new CGameMessageQueue(this);
     m_CombatInfoOverlay = new CCombatInfoOverlay();
-    m_IntermediatePrices = new CIntermediatePrices();
+    m_IntermediatePrices = new CIntermediatePrices(this);
     m_StrategyMap = new CStrategyMapWrapper();
     m_StrategyMap->SetGameEngine(this);
     m_MiniMap = new CMiniMapWrapper(this);

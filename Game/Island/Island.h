@@ -130,6 +130,7 @@ public:
     CWarehouse* GetWarehouse(int32 player) const;
     // First HID of the player's "Kontor" list, -1 when none.
     int32 GetWarehouseHID(int32 player) const;
+    const std::vector<int32>& GetResourceObjectList() const { return m_ResourceObjectList; }
     int32 GetFortHID(int32 player) const;
     int32 GetHarbourMasterHID(int32 player) const;
     // Applies op(hid) to the objects of one category (0..23) and one player

@@ -157,7 +157,7 @@ void CIsland::HandleMessage(const int32* record)
     case CMD_TRADE_SLOT:
         if (count >= 7 && IsSlotValue(args[6]))
             if (CWarehouse* warehouse = GetWarehouse(args[6]))
-                warehouse->SetTradeSlot(args[1], args[2], args[3], args[4], args[5]);
+                warehouse->SetTradeSlot(args[1], STradeSlot {args[2], args[3], args[4], args[5]});
         break;
     case CMD_TAX:
         if (count >= 5)

@@ -2,12 +2,13 @@
 // What one trade action moved between a warehouse and one partner: the
 // goods per (ware, kind) line, the gold and the honour. A plain value built
 // by the trading code and handed to the warehouse's trade log; it is never
-// saved by itself (the log writes its members).
+// saved by itself (the log writes its members with Serialize).
 
 #include "platform/PlatformTypes.h"
 
 #include <list>
 
+class CInOut;
 struct STradeSlot;
 
 class CTradeLogEntry
@@ -24,6 +25,8 @@ public:
         bool kind = false;
 
         bool operator==(const STradeLine&) const = default;
+        // "m_tradeAmount", "m_tradedProductType", "m_transferredMoney", "m_isTradeToll".
+        bool Serialize(CInOut& ar);
     };
 
     CTradeLogEntry() = default;
@@ -42,6 +45,9 @@ public:
     int32 GetHonour() const { return m_Honour; }
     int32 GetTradePartner() const { return m_TradePartner; }
     const std::list<STradeLine>& GetLines() const { return m_Lines; }
+    // The trade log's form: "m_totalTransferredMoney", "m_tradePartnerID"
+    // and "m_tradeActionList"; reading empties the lines first.
+    bool Serialize(CInOut& ar);
 
 private:
     int32 m_Gold = 0;

@@ -72,9 +72,7 @@ bool SerializeTradeSlot(CInOut& ar, STradeSlot& slot)
 
 CWarehouse::CWarehouse(CIsland* island, int32 playerId) : m_Island(island), m_PlayerID(playerId)
 {
-    int32 historySize = g_pBalancing ? g_pBalancing->GetDemandTiming()->m_DemandHistorySize : 0;
-    if (historySize == 0)
-        historySize = 20;
+    const int32 historySize = HistorySize();
     for (int32 product = 0; product < kWareCount; ++product)
         m_demandHistory[product].assign(historySize, product == kSaltFish ? 100 : 0);
     m_DemandSums[kSaltFish] = historySize * 100;
@@ -226,57 +224,6 @@ void CWarehouse::SetReservedStock(int32 product, int32 kg)
         m_ReservedStock[product] = kg;
 }
 
-namespace
-{
-constexpr int32 kBlockLevels = 11;
-constexpr int32 kBlockFade = 60000;
-bool BlockKey(int32 level, int32 product, int32& key)
-{
-    if (level < 0 || level >= kBlockLevels || product < 0 || product >= kWareCount)
-        return false;
-    key = level * kWareCount + product;
-    return true;
-}
-} // namespace
-
-bool CWarehouse::IsGoodBlocked(int32 level, int32 product) const
-{
-    int32 key = 0;
-    if (!BlockKey(level, product, key))
-        return false;
-    const auto found = m_GoodsBlockedPerLevelMap.find(key);
-    return found != m_GoodsBlockedPerLevelMap.end() && found->second > 0;
-}
-
-void CWarehouse::SetGoodBlocked(int32 level, int32 product, bool blocked)
-{
-    int32 key = 0;
-    if (!BlockKey(level, product, key))
-        return;
-    CWorldManager* world = m_Island ? m_Island->GetWorld() : nullptr;
-    const int32 now = world ? world->GetGameTime() : 0;
-    const auto found = m_GoodsBlockedPerLevelMap.find(key);
-    const int32 current = found != m_GoodsBlockedPerLevelMap.end() ? found->second : 0;
-    const int32 remaining = current == 0 ? 0 : std::clamp(std::abs(current) - now + kBlockFade, 0, kBlockFade);
-    const int32 start = std::max(now - remaining, 1);
-    m_GoodsBlockedPerLevelMap[key] = blocked ? start : -start;
-}
-
-void CWarehouse::ResetDemandHistory()
-{
-    m_DemandSums.clear();
-    int32 historySize = g_pBalancing ? g_pBalancing->GetDemandTiming()->m_DemandHistorySize : 0;
-    if (historySize == 0)
-        historySize = 20;
-    for (int32 product = 0; product < kWareCount; ++product) {
-        std::vector<int32>& history = m_demandHistory[product];
-        const int32 last = history.empty() ? 0 : history.back();
-        history.assign(historySize, last);
-        if (last != 0)
-            m_DemandSums[product] = historySize * last;
-    }
-}
-
 int32 CWarehouse::GetReservedStock(int32 product) const
 {
     const auto found = m_ReservedStock.find(product);
@@ -405,10 +352,7 @@ bool CWarehouse::Serialize(CInOut& ar)
     ar.SerializeMapMember("m_productsMap", m_productsMap, CInOut::OPTIONAL);
     if (!reading || ar.HasElement("m_Items"))
         ar.SerializeMemberList("m_Items", m_Items, CInOut::OPTIONAL);
-    // TODO: "m_demandHistory", "m_DemandsPerLevel", "m_TradeData",
-    // "m_HasFixedTradeData", "m_FixedTradeData", "m_GoodsBlockedPerLevelMap"
-    // and "m_tradeLog" come with the warehouse's trade settings (issue
-    // "Warehouse trade settings, trade log and demand").
+    SerializeTradeMembers(ar);
     if (reading) {
         std::erase_if(m_productsMap, [](const auto& entry) { return entry.second <= 0 || !IsWare(entry.first); });
         m_DemandSums.clear();

@@ -11,16 +11,20 @@
 //   same bytes.
 // - The savegame form always writes every member (see Serialize).
 
+#include "Game/Island/PricePair.h"
+#include "Game/Island/TradeLogEntry.h"
 #include "engine/base/Access.h"
 #include "engine/base/EnumNames.h"
 #include "platform/PlatformTypes.h"
 
+#include <list>
 #include <map>
 #include <string>
 #include <vector>
 
 class CInOut;
 class CIsland;
+class CPlayer;
 
 inline constexpr int32 kWareCount = kProductCount;
 
@@ -36,9 +40,6 @@ struct SItemRecord {
 };
 
 // One passive trade slot; all zero is a free slot.
-// TODO: the warehouse's operations on its slots (setting with clamping, the
-// fixed slots, details, trade amount) come with the warehouse's trade
-// settings (issue "Warehouse trade settings, trade log and demand").
 struct STradeSlot {
     // Product index 0..67 or item GUID; 0 in a free slot.
     int32 m_productType = 0;
@@ -50,11 +51,32 @@ struct STradeSlot {
     int32 m_priceThreshold = 0;
 
     bool operator==(const STradeSlot&) const = default;
+    // SerializeTradeSlot.
+    bool Serialize(CInOut& ar);
 };
 
 // The four fields of a slot as 32-bit integers in record order; a missing
 // field reads as 0. Warehouses and trade route waypoints share this form.
 bool SerializeTradeSlot(CInOut& ar, STradeSlot& slot);
+
+// One demand of a population level that the island's economy script
+// records every demand period; the names are the savegame's.
+struct SLevelDemand {
+    // Need category 0..12.
+    int32 categoryID = 0;
+    int32 critical = 0;
+    int32 downgradeQuote = 0;
+    int32 minQuote = 0;
+    int32 upgradeQuote = 0;
+    // Percent, at most 100.
+    int32 quote = 0;
+    // 0 not rated, 1 at or below the minimum quote, 2 above it, 3 reaching the upgrade quote.
+    int32 fulfillment = -1;
+
+    bool operator==(const SLevelDemand&) const = default;
+    // Each field only when it differs from its default.
+    bool Serialize(CInOut& ar);
+};
 
 class CWarehouse : public CAccess
 {
@@ -80,12 +102,63 @@ public:
     bool IsGoodBlocked(int32 level, int32 product) const;
     // Blocks or unblocks it, keeping the fade of a recent toggle continuous.
     void SetGoodBlocked(int32 level, int32 product, bool blocked);
+    // Percent 0..100 of the level's satisfaction that the block leaves: it
+    // fades over 60 s of game time either way.
+    int32 GetBlockFactor(int32 level, int32 product) const;
+    // The game time since which the good is blocked for the level; 0 when it is not.
+    int32 GetLevelWareValue(int32 level, int32 product) const;
     // Every product's history refilled with its last entry.
     void ResetDemandHistory();
-    // Sets passive trade slot n from the four values of the command.
-    // TODO: the slot's members come with the warehouse's trade settings
-    // (issue "Warehouse trade settings, trade log and demand"); nothing is set yet.
-    void SetTradeSlot(int32 /*slot*/, int32 /*product*/, int32 /*type*/, int32 /*quantity*/, int32 /*price*/) {}
+
+    // --- Passive trade slots ---------------------------------------------------
+
+    // "PassiveTradeSlots" of the owner's warehouse building on the island; 0 without one.
+    int32 GetUsableTradeSlotCount() const;
+    // Sets slot n (the price clamped to the good's range) or, for trade type
+    // 0, removes it; the slots above the usable count are cleared always.
+    void SetTradeSlot(int32 slot, const STradeSlot& trade);
+    // The active slot n; a shared all-zero record outside the slot count.
+    const STradeSlot& GetTradeSlot(int32 slot) const;
+    // Product, type, min(quantity, capacity in tons) and {threshold, 0} of slot n; false past the slot count.
+    bool GetTradeSlotDetails(int32 slot, int32& product, int32& type, int32& amountLimit, CPricePair& price) const;
+    // The first usable slot trading the product; -1 when none.
+    int32 FindActiveTradeSlot(int32 product) const;
+    // Tons slot n wants to trade now: positive to buy, negative to sell.
+    int32 GetTradeAmount(int32 slot) const;
+    // A trigger's slot; from then on every slot query reads the fixed slots.
+    void SetFixedTradeSlot(int32 slot, int32 product, int32 type, int32 quantity, int32 price);
+    const STradeSlot& GetFixedTradeSlot(int32 slot) const;
+    bool HasFixedTradeData() const { return m_HasFixedTradeData; }
+
+    // --- Trade log ---------------------------------------------------------------
+
+    // Newest first, at most "TradeLogLimit" entries.
+    void AddTradeLogEntry(const CTradeLogEntry& entry);
+    // The newest entry of the partner; an empty entry when it has none.
+    CTradeLogEntry GetTradeLogEntry(int32 partner) const;
+    const std::list<CTradeLogEntry>& GetTradeLog() const { return m_tradeLog; }
+
+    // --- Demand --------------------------------------------------------------------
+
+    // Adds kg to the product's request of the demand period.
+    void AddConsumptionRequest(int32 product, int32 kg);
+    // Consumes every request in ascending product order.
+    void ProcessConsumptionRequests();
+    int32 GetConsumptionPerMinute(int32 product);
+    // Takes kg from the stock and moves the product's history window by the
+    // satisfaction reached; products above 67 are ignored.
+    void ConsumeWare(int32 product, int32 kg);
+    // Percent: the history's average times the level's block factor.
+    int32 GetDemandSatisfaction(int32 product, int32 level) const;
+    void AddLevelDemand(int32 level, int32 categoryID, int32 critical, int32 downgradeQuote, int32 minQuote,
+                        int32 upgradeQuote, int32 quote);
+    // Empties the levels' demands and the consumption requests.
+    void ClearLevelDemands();
+    // The quote of the level's first record of the category; 0 with fulfillment -1 when none.
+    int32 FindListEntry(int32 level, int32 categoryID, int32& fulfillment) const;
+    int32 GetLevelDemandMinQuote(int32 level, int32 categoryID) const;
+    int32 GetLevelDemandUpgradeQuote(int32 level, int32 categoryID) const;
+    const std::vector<SLevelDemand>& GetLevelDemands(int32 level) const;
     int32 GetReservedStock(int32 product) const;
     void RemoveWare(int32 product);
     void RemoveQuestItems(int32 questId);
@@ -117,6 +190,18 @@ public:
 private:
     bool IsItem(int32 guid, bool* questItem = nullptr) const;
     int32 LocalPlayer() const;
+    int32 GameTime() const;
+    CPlayer* Owner() const;
+    const SLevelDemand* FindLevelDemand(int32 level, int32 categoryID) const;
+    std::vector<STradeSlot>& ActiveSlots() { return m_HasFixedTradeData ? m_FixedTradeData : m_TradeData; }
+    const std::vector<STradeSlot>& ActiveSlots() const
+    {
+        return m_HasFixedTradeData ? m_FixedTradeData : m_TradeData;
+    }
+    // "DemandHistorySize", 20 when 0.
+    static int32 HistorySize();
+    // The demand and trade members of the savegame, in their order.
+    void SerializeTradeMembers(CInOut& ar);
     void ChangeItems(int32 guid, int32 amount, int32 questId);
 
     CIsland* m_Island;
@@ -126,10 +211,11 @@ private:
     std::map<int32, int32> m_productsMap;
     // Derived from m_demandHistory; not saved.
     std::map<int32, int32> m_DemandSums;
-    // TODO: the consumption requests, the levels' demands and the blocked
-    // goods come with the warehouse's demand bookkeeping (issue "Warehouse
-    // trade settings, trade log and demand"); they stay empty until then.
+    // Kg per product for the current demand period; not saved.
     std::map<int32, int32> m_ConsumptionRequests;
+    // Saved state.
+    std::vector<SLevelDemand> m_DemandsPerLevel[kPopulationLevelCount];
+    std::list<CTradeLogEntry> m_tradeLog;
     std::vector<SItemRecord> m_Items;
     std::vector<int32> m_demandHistory[kWareCount];
     // Held back while the player places objects; not saved.

@@ -23,6 +23,20 @@ public:
     }
     bool Serialize(CInOut&) { return true; }
     CThirdPartyDiplomacy* GetDiplomacy() const { return nullptr; }
+    // One entry of the party's trade-ware lists.
+    struct STradeWare {
+        int32 m_Ware = 0;
+        // The party offers the ware for sale.
+        bool m_Offer = false;
+    };
+    // Searches the ware lists under the keys 7 to 10 for the ware; false when none lists it.
+    // TODO: the ware lists come with the party's wares (issue "Third
+    // parties"); none is held yet, so no ware is found.
+    bool FindTradeWare(int32 /*ware*/, STradeWare& entry) const
+    {
+        entry = STradeWare {};
+        return false;
+    }
     // A player's city reached a status on an island (sender: the party that tells it).
     // TODO: the parties' reactions come with the third party diplomacy (issue
     // "Third parties"); nothing reacts yet.

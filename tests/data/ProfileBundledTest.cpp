@@ -100,7 +100,8 @@ TEST_F(ProfileBundledTest, CharactersCarryTheirRelationsAndTheSharedDefaults)
     EXPECT_EQ(merchant->GetDiplomacy()->GetStartTreaty(), TreatyStatusFromName("TradeTreaty", -1));
     EXPECT_EQ(admiral->GetDiplomacy()->GetIceAgeDuration(), 900000);
     EXPECT_EQ(merchant->GetTrade()->GetSellPrice(), 90);
-    EXPECT_EQ(merchant->GetTrade()->GetBuyPrice(), 100);
+    EXPECT_EQ(merchant->GetTrade()->GetBuyPrice(), 150);
+    EXPECT_EQ(merchant->GetTrade()->GetAllyBuyPrice(), 110);
     EXPECT_TRUE(merchant->GetTrade()->GetPreferredWares().Has(ProductFromName("Tools", -1)));
     EXPECT_EQ(merchant->GetBuild()->GetBankBook(1).m_PercentageOfBalance, 15);
     EXPECT_EQ(merchant->GetBuild()->GetBankBook(1).m_MaxValuePerLevel[PopulationLevelFromName("Nobleman", -1)], 160000);

@@ -376,3 +376,38 @@ TEST_F(TradeRouteTest, AStopReadsAtMostSixSettingsAndKeepsTheRestFree)
     EXPECT_EQ(short_.m_waypointType, Waypoint::TYPE_POSITION);
     EXPECT_EQ(short_.m_kontorID, CKontorIdentifier());
 }
+
+TEST_F(TradeRouteTest, TheObjectLayerKeepsStopsOnTheOwnersWarehouses)
+{
+    const int32 w1 = Warehouse(2, 1);
+    CTradeRoute& route = Routes(0).m_TradeRoutes.emplace_back(MakeRoute({{1, 1}, {2, 1}}));
+    route.m_id = 1;
+    route.m_Waypoints[0].SetTarget(w1);
+    route.m_Waypoints[1].m_kontorID.islandID = 2;
+    route.m_Waypoints[1].m_kontorID.playerID = 1;
+    route.m_Waypoints[1].m_kontorID.HID = 515151;
+    // A new trading post on the island: the lost stop finds the player's first warehouse.
+    CHandle* second = MakeNear(kWarehouse, 1, w1, 0, 8);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(Routes(0).m_TradeRoutes[0].m_Waypoints[1].m_kontorID.HID, w1);
+    // The first warehouse goes: every stop at it follows the second.
+    World()->RemoveObjectByHID(w1);
+    for (const CTradeRouteWaypoint& waypoint : Routes(0).m_TradeRoutes[0].m_Waypoints)
+        EXPECT_EQ(waypoint.m_kontorID.HID, second->m_ID);
+}
+
+TEST_F(TradeRouteTest, ATradingShipSailsToItsStopsWarehouseOrFreePosition)
+{
+    CHandle* ship = MakeNear(kShip, 0, Warehouse(1, 0), 12, 12);
+    ASSERT_NE(ShipOf(ship), nullptr);
+    CTradeRouteManager& routes = Routes(0);
+    const int32 routeId = routes.CreateRoute();
+    CTradeRoute* route = routes.FindRoute(routeId);
+    route->InsertWaypoint(-1);
+    route->InsertWaypoint(-1);
+    ASSERT_TRUE(ship->AssignTradeRoute(routeId));
+    EXPECT_FALSE(WalkingOf(ship)->MoveToTradeRouteWaypoint(1)) << "not trading";
+    ShipOf(ship)->m_isTradeRouteActive = true;
+    EXPECT_TRUE(ShipOf(ship)->HasActiveTradeRoute());
+    EXPECT_FALSE(WalkingOf(ship)->MoveToTradeRouteWaypoint(9)) << "no such waypoint";
+}

@@ -11,10 +11,15 @@ void CrtSrand(uint32 seed)
     t_State = seed;
 }
 
+int32 CrtRandStep(uint32& state)
+{
+    state = state * 214013u + 2531011u;
+    return static_cast<int32>((state >> 16) & 0x7FFF);
+}
+
 int32 CrtRand()
 {
-    t_State = t_State * 214013u + 2531011u;
-    return static_cast<int32>((t_State >> 16) & 0x7FFF);
+    return CrtRandStep(t_State);
 }
 
 } // namespace Platform

@@ -11,5 +11,8 @@ constexpr int32 kCrtRandMax = 0x7FFF;
 
 void CrtSrand(uint32 seed);
 int32 CrtRand();
+// One step of the same generator on a caller's own state, for sequences
+// that must not disturb the thread's generator.
+int32 CrtRandStep(uint32& state);
 
 } // namespace Platform

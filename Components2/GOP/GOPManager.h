@@ -96,7 +96,6 @@ struct SPathRequest {
     int64 m_Y = 0;
 };
 
-// TODO: still missing is the placement check.
 class CGOPManager : public CPlayerAllianceInterface {
 public:
     enum : int32 { REGISTRY_SIMPLE = 0, REGISTRY_HANDLE = 1, REGISTRY_NATURE = 2, REGISTRY_GRASS = 3, REGISTRY_COUNT = 4 };
@@ -169,9 +168,21 @@ public:
     virtual bool AcceptsValue(int32 value);
     // 0 when nothing stands in the way of the build; outHID may be null.
     virtual int32 CheckBuildCosts(int32 player, const CFixedVector3& position, int32 guid, int32* outHID);
-    // The placement check of a request: writes its result code; true when
-    // the object may stand there.
+    // The placement check of a request: may snap, align or move it to a
+    // coast spot, writes its result code, tiles and shapes; true when the
+    // object may stand where the request is left. The world is not changed.
     bool CanPlaceObject(CObjectPlacement& request);
+    // The core test at the request's position: territory, the island's own
+    // objects, the shapes and tiles, land, blocked tiles and other objects.
+    bool CheckPlacementAt(CObjectPlacement& request);
+    // Placement kind 6: a harbour tile, the core test without land tests,
+    // then the harbour and mole dummies against the water.
+    bool CheckHarbourPlacement(CObjectPlacement& request);
+    // Renews the building, street and path layers of the tiles x0..x1,
+    // y0..y1 (with a margin) from the blocking objects there, leaving out
+    // the excluded ones.
+    void RebuildObjectBlockingInRect(int32 x0, int32 y0, int32 x1, int32 y1,
+                                     const std::set<CBaseObject*>& excluded);
     // guid in: the street asset GUID, out: its "BridgeGUID" (0 without asset
     // or object group); answers the variation clamp((length >> 12) - 3, 0, 3).
     static int32 GetBridgeForGap(int64 length, int32& guid);
@@ -597,6 +608,15 @@ public:
 
 protected:
     static CGOPManager* s_Instance;
+    // The steps of the placement check.
+    bool PlaceWithVariation(CObjectPlacement& request);
+    bool SnapToTarget(CObjectPlacement& request, int32 snapGUID, int64 radius);
+    bool PlaceOnCoastSpot(CObjectPlacement& request, int32 kind, int64 radius);
+    void AutoAlign(CObjectPlacement& request, bool treeLike);
+    bool CheckTerritoryAt(CObjectPlacement& request, int32 islandId);
+    void PlaceRequestFootprint(CObjectPlacement& request, int64 radius);
+    // The harbour and mole dummies at the request's position; code 10 when they do not fit.
+    bool RunHarbourTest(CObjectPlacement& request);
     // Loading steps: the game's sea floor round the islands' sea-floor
     // positions, and the water topology marked round the harbour positions.
     void ShapeSeaFloor();

@@ -122,6 +122,9 @@ public:
     std::vector<int32>& GetTouchedHIDs() { return m_TouchedHIDs; }
     void ClearTouchedHIDs() { m_TouchedHIDs.clear(); }
 
+    // TODO: the preview layer's hand-over of a checked placement request
+    // (comes with the placement preview's request); nothing is taken yet.
+    void TakePlacementRequest(const CObjectPlacement& request) { (void)request; }
     // Preview state the object manager reads and writes.
     void ResetPreviewState();
     void SetPreview(int32 guid);

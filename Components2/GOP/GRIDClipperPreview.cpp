@@ -648,7 +648,8 @@ void CGRIDClipper::HideObjectsUnderGhost()
         filter.m_Registries = query.m_Registries;
         filter.m_Rect = RECT {tiles.left - 1, tiles.top - 1, tiles.right + 2, tiles.bottom + 2};
         m_ScratchObjects.clear();
-        QueryObjects(filter, m_ScratchObjects);
+        if (CGOPManager* queries = CGOPManager::GetInstance())
+            queries->QueryObjects(filter, m_ScratchObjects);
         for (CBaseObject* object : m_ScratchObjects) {
             const int32 tx = static_cast<int32>(object->m_Position.m_x >> 12);
             const int32 tz = static_cast<int32>(object->m_Position.m_z >> 12);

@@ -129,6 +129,19 @@ void SetPlacementHeight(CGRIDManager& /*grid*/, CObjectPlacement& request)
     request.m_Position.m_y = lowest;
 }
 
+bool IsOnLand(CGRIDManager& /*grid*/, CObjectPlacement& request)
+{
+    return request.m_Island && request.m_Island->GetID() != 0;
+}
+
+bool HasBlockedTile(CGRIDManager& grid, CObjectPlacement& request)
+{
+    for (const POINT& tile : request.m_Tiles)
+        if (grid.IsTileBlocked(tile, false, false, false))
+            return true;
+    return false;
+}
+
 bool CheckPlacement(CGRIDManager& grid, CObjectPlacement& request)
 {
     if (request.m_CheckIsland && request.m_Island && RasterTestsBlock(grid, request))

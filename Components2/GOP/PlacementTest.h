@@ -57,6 +57,10 @@ bool IsFootprintSloped(CGRIDManager& grid, CObjectPlacement& request);
 // The lowest terrain height under the footprint's corners; a building at
 // least the minimum building height. Nothing changes without corners.
 void SetPlacementHeight(CGRIDManager& grid, CObjectPlacement& request);
+// The land test: the footprint stands on an island, not on the open sea.
+bool IsOnLand(CGRIDManager& grid, CObjectPlacement& request);
+// The blocked-tile test: a footprint tile in the island, street or building layer.
+bool HasBlockedTile(CGRIDManager& grid, CObjectPlacement& request);
 // True when the object is blocked; the request's result code says why.
 bool CheckPlacement(CGRIDManager& grid, CObjectPlacement& request);
 // Removes the nature objects whose blocking shape meets the shape; the

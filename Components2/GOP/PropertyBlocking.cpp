@@ -313,10 +313,12 @@ void CPropertyBlocking::RebuildBlockers(bool withoutSelf)
     std::set<CBaseObject*> excluded;
     if (withoutSelf)
         excluded.insert(m_Owner);
-    RebuildBlockersInRect(tiles, excluded);
+    CGOPManager* manager = CGOPManager::GetInstance();
+    if (!manager)
+        return;
+    manager->RebuildObjectBlockingInRect(tiles.left, tiles.top, tiles.right, tiles.bottom, excluded);
     if (!withoutSelf)
-        if (CGOPManager* manager = CGOPManager::GetInstance())
-            manager->MarkIslandModified(m_Owner->GetIslandID());
+        manager->MarkIslandModified(m_Owner->GetIslandID());
 }
 
 void CPropertyBlocking::MarkObjectLayer(bool markOnly)

@@ -14,60 +14,6 @@
 
 #include <algorithm>
 
-void QueryObjects(const CMatchInfo& filter, std::vector<CBaseObject*>& out)
-{
-    if (CGOPManager* manager = CGOPManager::GetInstance())
-        manager->QueryObjects(filter, out);
-}
-
-// The layers are cleared first, so the street areas of the rectangle are
-// marked again with the footprints.
-void RebuildBlockersInRect(const RECT& tiles, const std::set<CBaseObject*>& excluded)
-{
-    constexpr int32 kRuleHarbourBuilding = 2;
-    constexpr int32 kRuleNoRiverBlocking = 12;
-    CGOPManager* manager = CGOPManager::GetInstance();
-    CGRIDManager* grid = manager ? manager->GetGRIDManager() : nullptr;
-    if (!grid)
-        return;
-    // The layers are rebuilt with a margin: two tiles on the low sides, three
-    // on the high ones, clipped to the world.
-    RECT area {std::max<LONG>(tiles.left - 2, 0), std::max<LONG>(tiles.top - 2, 0),
-               std::min<LONG>(tiles.right + 3, grid->GetWidth()), std::min<LONG>(tiles.bottom + 3, grid->GetHeight())};
-    if (area.left >= area.right || area.top >= area.bottom)
-        return;
-    grid->SetBuildingAndStreetLayers(area, false);
-
-    std::vector<CBaseObject*> candidates;
-    for (int32 index : {CGOPManager::REGISTRY_SIMPLE, CGOPManager::REGISTRY_HANDLE, CGOPManager::REGISTRY_NATURE})
-        if (CBaseObjectManager* registry = manager->GetRegistry(index))
-            registry->QueryRect(area, candidates);
-    std::vector<CAreaShape*> blockedShapes;
-    std::vector<CAreaShape*> riverShapes;
-    for (CBaseObject* object : candidates) {
-        if (excluded.count(object) != 0)
-            continue;
-        auto* blocking = static_cast<CPropertyBlocking*>(object->GetProperty(PROPERTYTYPE_BLOCKING));
-        if (!blocking || blocking->GetShape().IsEmpty())
-            continue;
-        CPropertyDataContainer* asset = object->GetPropertyData();
-        const CPropertyDataBlocking* rules = asset ? asset->GetBlocking() : nullptr;
-        CAreaShape& footprint = blocking->GetShape();
-        if (!rules || !rules->HasBlockingRule(kRuleHarbourBuilding))
-            grid->MarkShapeTiles(footprint, true, false);
-        if (rules && rules->HasBlockingRule(kRuleNoRiverBlocking))
-            riverShapes.push_back(&footprint);
-        else
-            blockedShapes.push_back(&footprint);
-    }
-    std::vector<CAreaShape*> streetShapes;
-    if (CStreetBuilder* streets = manager->GetStreetBuilder()) {
-        const int32 rect[4] = {area.left, area.top, area.right, area.bottom};
-        streets->CollectSegmentAreasInRect(rect, streetShapes);
-    }
-    grid->RebuildPathCells(area, blockedShapes, streetShapes, {}, {}, riverShapes);
-}
-
 // TODO: the object manager's harbour tile map once it keeps one.
 void RegisterHarbourTiles(CAreaShape& /*shape*/, int32 /*hid*/) {}
 void UnregisterHarbourTiles(CAreaShape& /*shape*/, int32 /*hid*/) {}

@@ -15,12 +15,6 @@
 class CBaseObject;
 class CMatchInfo;
 
-// CGOPManager::QueryObjects on the current manager; nothing without one.
-// Kept for callers on branches that still use the free form.
-void QueryObjects(const CMatchInfo& filter, std::vector<CBaseObject*>& out);
-// Rebuilds the building, street and path layers over the rectangle from the
-// blocking objects there, leaving out the excluded ones.
-void RebuildBlockersInRect(const RECT& tiles, const std::set<CBaseObject*>& excluded);
 void RegisterHarbourTiles(CAreaShape& shape, int32 hid);
 void UnregisterHarbourTiles(CAreaShape& shape, int32 hid);
 // Sets or clears the object layer for x0 <= x < x1, z0 <= z < z1.

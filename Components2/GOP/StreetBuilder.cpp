@@ -429,7 +429,8 @@ void CStreetBuilder::RemoveStreets(const std::vector<int32>& ids, int32 removedP
             filter.m_Center = Ground(midpoint);
             filter.m_Radius = 0;
             std::vector<CBaseObject*> found;
-            QueryObjects(filter, found);
+            if (CGOPManager* queries = CGOPManager::GetInstance())
+                queries->QueryObjects(filter, found);
             if (!found.empty()) {
                 CBaseObject* object = found.front();
                 CPropertyDataContainer* asset = object->GetPropertyData();

@@ -199,7 +199,8 @@ int32 CStreetPlanner::FindStreetObjectAt(const CFixedVector2& position)
     filter.m_Center = Ground(position);
     filter.m_Radius = 0;
     m_ScratchObjects.clear();
-    QueryObjects(filter, m_ScratchObjects);
+    if (CGOPManager* queries = CGOPManager::GetInstance())
+        queries->QueryObjects(filter, m_ScratchObjects);
     if (m_ScratchObjects.empty())
         return 0;
     const int32 guid = m_ScratchObjects.front()->m_GUID;
@@ -291,7 +292,8 @@ int32 CStreetPlanner::FindNearestConnectionPoint(CFixedVector2& position, int64 
     filter.m_Registries = MATCHREG_HANDLE;
     filter.m_Rect = RECT {tx - grow, tz - grow, tx + grow, tz + grow};
     m_ScratchObjects.clear();
-    QueryObjects(filter, m_ScratchObjects);
+    if (CGOPManager* queries = CGOPManager::GetInstance())
+        queries->QueryObjects(filter, m_ScratchObjects);
     int32 bestHID = 0;
     CFixedVector2 bestPoint;
     for (CBaseObject* object : m_ScratchObjects) {

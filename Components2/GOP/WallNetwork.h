@@ -111,6 +111,15 @@ public:
     // walls.
     bool IsDockWater(int32 x, int32 y) const;
 
+    // TODO: least form of the stone-base cell test for an island and a
+    // player (the wall network's stone bases come with the walls): whether
+    // the cells can take a stone base is unknown, so they are refused.
+    bool AcceptsStoneBaseCells(const std::vector<POINT>& cells, int32 islandId, int32 player) const
+    {
+        (void)cells, (void)islandId, (void)player;
+        return false;
+    }
+
 private:
     std::unique_ptr<CFastQuadTopology> m_CodeLayer;
     std::unique_ptr<CFastQuadTopology> m_HIDLayer;

@@ -873,7 +873,8 @@ void CIsland::MsgBuildStreets(const int32* record)
         filter.m_Center = middle;
         filter.m_Radius = kTile;
         std::vector<CBaseObject*> standing;
-        QueryObjects(filter, standing);
+        if (CGOPManager* queries = CGOPManager::GetInstance())
+            queries->QueryObjects(filter, standing);
         if (!standing.empty())
             continue;
         middle.m_y = world->GetTerrainHeight(middle, false, true);

@@ -292,7 +292,8 @@ void CPropertyBuilding::UpdateInfluenceLinks(int32 /*code*/)
         filter.m_PlayerID = m_Owner->m_PlayerID;
         filter.m_GroupID = PROPERTYGROUP_BUILDING;
         filter.m_Rect = RECT {x - half, z - half, x + half + 1, z + half + 1};
-        QueryObjects(filter, found);
+        if (CGOPManager* queries = CGOPManager::GetInstance())
+            queries->QueryObjects(filter, found);
     };
     CHandle* self = static_cast<CHandle*>(m_Owner);
     const int32 ownGuid = m_Owner->m_GUID;

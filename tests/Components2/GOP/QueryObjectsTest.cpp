@@ -17,9 +17,9 @@ namespace {
 constexpr int64 kTile = 4096;
 
 // A 64 x 64 world whose objects the test places by hand in a registry.
-class ObjectQueryTest : public ::testing::Test {
+class QueryObjectsTest : public ::testing::Test {
 protected:
-    ObjectQueryTest()
+    QueryObjectsTest()
     {
         m_Manager.SetWorldSize(64, 64);
         m_Pools = new CPools();
@@ -72,7 +72,7 @@ protected:
 
 } // namespace
 
-TEST_F(ObjectQueryTest, AreaChoiceAndItsPrecedence)
+TEST_F(QueryObjectsTest, AreaChoiceAndItsPrecedence)
 {
     const int64 c = 10 * kTile + 2048;
     Add(1, c, c);                      // the centre
@@ -117,7 +117,7 @@ TEST_F(ObjectQueryTest, AreaChoiceAndItsPrecedence)
         EXPECT_EQ(Query(test.m_Filter), test.m_Expected) << test.m_Name;
 }
 
-TEST_F(ObjectQueryTest, NearestRulesTiesAndTheRadius)
+TEST_F(QueryObjectsTest, NearestRulesTiesAndTheRadius)
 {
     const int64 c = 10 * kTile + 2048;
     Add(1, c + 2 * kTile, c);
@@ -134,7 +134,7 @@ TEST_F(ObjectQueryTest, NearestRulesTiesAndTheRadius)
     EXPECT_EQ(Query(Circle(c, c, 2 * kTile + 1, MATCH_NEAREST)), (std::vector<int32> {1}));
 }
 
-TEST_F(ObjectQueryTest, FindObjectAtOnAnEmptyWorldAndAppendingTwice)
+TEST_F(QueryObjectsTest, FindObjectAtOnAnEmptyWorldAndAppendingTwice)
 {
     CMatchInfo filter;
     EXPECT_EQ(m_Manager.FindObjectAt(filter), nullptr);
@@ -150,7 +150,7 @@ TEST_F(ObjectQueryTest, FindObjectAtOnAnEmptyWorldAndAppendingTwice)
     EXPECT_EQ(found, (std::vector<CBaseObject*> {object, object, object}));
 }
 
-TEST_F(ObjectQueryTest, GroupMembersJoinFromOutsideTheAreaAndAreFiltered)
+TEST_F(QueryObjectsTest, GroupMembersJoinFromOutsideTheAreaAndAreFiltered)
 {
     const int64 c = 10 * kTile + 2048;
     Add(1, c, c);

@@ -10,18 +10,22 @@
 #include "Components2/GOP/ObjectPlacement.h"
 #include "Components2/GOP/PlacementTest.h"
 #include "Components2/GOP/PropertyBlocking.h"
+#include "Components2/GOP/StreetBuilder.h"
 #include "data/PropertyDataContainer.h"
 #include "engine/base/EnumNames.h"
 
 #include "GameFolderTest.h"
 #include "PlacementTestVariation.h"
 #include "PlacementTestWorld.h"
+#include "StreetTestWorld.h"
 #include "TestManagers.h"
 #include "tests/platform/TempGameFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -478,4 +482,59 @@ TEST_F(CanPlaceObjectBundledMapTest, APeasantHouseInPlayerZerosTerritory)
                 EXPECT_EQ(again.m_Result, 1);
             }
     EXPECT_TRUE(found);
+}
+
+namespace {
+
+// A world with streets and the bundled assets; the street is laid on the
+// island, whose chunks are then cleared, so the line from a street node is
+// not taken back to the island's default line.
+class CanPlaceObjectStreetTest : public CGameFolderTest {
+protected:
+    void SetUp() override
+    {
+        CGameFolderTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_World = std::make_unique<streettest::CStreetWorld>();
+        GiveHousesTwoByTwoFootprints();
+    }
+    void TearDown() override
+    {
+        m_World.reset();
+        CGUIDManager::GetInstance().Clear();
+        CGameFolderTest::TearDown();
+    }
+
+    std::unique_ptr<streettest::CStreetWorld> m_World;
+};
+
+} // namespace
+
+TEST_F(CanPlaceObjectStreetTest, AutoAlignmentTakesTheLineOfADirectedStreetNode)
+{
+    std::vector<CStreetPoint> diagonal;
+    for (int32 i = 20; i <= 26; ++i)
+        diagonal.push_back(streettest::NewPoint(streettest::Centre(i, i)));
+    const std::vector<int32> ids = m_World->Commit(diagonal);
+    ASSERT_GE(ids[3], 0);
+    m_World->m_Manager.GetIsland(1, false)->UsedChunks.Fill(false);
+
+    const CFixedVector2 node = streettest::Centre(23, 23);
+    CObjectPlacement house(0, At(node.m_x + 1229, node.m_z - 819, kTile), 10 * kDegrees, kPeasantHouse, 0, false, true);
+    house.m_CheckLand = house.m_CheckObjects = house.m_CheckBlockedTiles = false;
+    m_World->m_Manager.CanPlaceObject(house);
+    // The line runs from the node along the diagonal street; 10 degrees turn onto it.
+    EXPECT_EQ(house.m_AlignLine.m_Origin, node);
+    EXPECT_EQ(std::abs(house.m_AlignLine.m_Direction.m_x), std::abs(house.m_AlignLine.m_Direction.m_z));
+    EXPECT_NE(house.m_AlignLine.m_Direction.m_x, 0);
+    // The line's angle comes from the fixed-point arc tangent: 45 degrees within its rounding.
+    EXPECT_NEAR(static_cast<double>(house.m_Direction), 45.0 * kDegrees, 32.0);
+
+    // Far from any node the default line stays: the same request turns to 0 degrees.
+    CObjectPlacement far(0, At(40 * kTile, 12 * kTile, kTile), 10 * kDegrees, kPeasantHouse, 0, false, true);
+    far.m_CheckLand = far.m_CheckObjects = far.m_CheckBlockedTiles = false;
+    m_World->m_Manager.CanPlaceObject(far);
+    EXPECT_EQ(far.m_Direction, 0);
+    EXPECT_EQ(far.m_AlignLine.m_Origin, CFixedVector2(2048, 2048));
 }

@@ -8,12 +8,17 @@
 #include "Components2/GOP/GUIDVariation.h"
 #include "Components2/GOP/HarbourRecord.h"
 #include "Components2/GOP/PropertyBlocking.h"
+#include "Components2/GOP/GRIDClipper.h"
+#include "al/ALImplementation.h"
 #include "engine/base/ZQString.h"
 
 #include "PlacementTestVariation.h"
 #include "PlacementTestWorld.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
 
 using namespace placementtest;
 
@@ -38,6 +43,22 @@ public:
     CFreeingRawObjectPool<CShipDouble> m_Objects;
 };
 
+// A harbour whose docks lie 5 and 4 tiles east of it (in the sea) and,
+// with land, one more dock on the island.
+void LoadHarbourVariation(bool withLandDock)
+{
+    CVariationFileBuilder builder;
+    builder.Rect("BuildBlocker", -kTile, -kTile, kTile, kTile)
+        .Dummy("harbour01", 5 * kTile, 0, 0)
+        .Dummy("harbour02", 4 * kTile, 2 * kTile, 0)
+        .Dummy("mole1", 2 * kTile, 0, 0)
+        .Dummy("mole1_b", 3 * kTile, 0, 0)
+        .Dummy("mole2", 2 * kTile, kTile, 0);
+    if (withLandDock)
+        builder.Dummy("harbour03", -kTile, 0, 0);
+    builder.LoadInto(GetGUIDVariation(kWarehouse, 0), "dock");
+}
+
 class HarbourDockTest : public CPlacementWorld {
 protected:
     void SetUp() override
@@ -56,21 +77,7 @@ protected:
         CGUIDManager::GetInstance().Clear();
         CPlacementWorld::TearDown();
     }
-    // A harbour whose docks lie 5 and 4 tiles east of it (in the sea) and,
-    // with land, one more dock on the island.
-    void LoadHarbour(bool withLandDock = false)
-    {
-        CVariationFileBuilder builder;
-        builder.Rect("BuildBlocker", -kTile, -kTile, kTile, kTile)
-            .Dummy("harbour01", 5 * kTile, 0, 0)
-            .Dummy("harbour02", 4 * kTile, 2 * kTile, 0)
-            .Dummy("mole1", 2 * kTile, 0, 0)
-            .Dummy("mole1_b", 3 * kTile, 0, 0)
-            .Dummy("mole2", 2 * kTile, kTile, 0);
-        if (withLandDock)
-            builder.Dummy("harbour03", -kTile, 0, 0);
-        builder.LoadInto(GetGUIDVariation(kWarehouse, 0), "dock");
-    }
+    void LoadHarbour(bool withLandDock = false) { LoadHarbourVariation(withLandDock); }
     CBaseObject* Harbour()
     {
         const CFixedVector3 at = At(kX, kZ);
@@ -96,7 +103,86 @@ protected:
     CShipPools* m_Pools = nullptr;
 };
 
+// The same sea and island with a render layer that records pooled objects.
+class HarbourDockDrawTest : public CGameFolderTest {
+protected:
+    void SetUp() override
+    {
+        CGameFolderTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_Manager = std::make_unique<CGOPManager>(&m_Layer);
+        m_Manager->SetWorldSize(kWorldSize, kWorldSize);
+        CIslandRecord* island = m_Manager->GetIsland(kIslandID, true);
+        island->SetRect(kIslandOrigin, kIslandOrigin, kIslandSize, kIslandSize);
+        island->GetUsedChunks().Fill(true);
+        const std::vector<float> sea(kWorldSize * kWorldSize, -1.0f);
+        m_Manager->SetTerrainHeights(RECT {0, 0, kWorldSize, kWorldSize}, sea.data());
+        const std::vector<float> land(kIslandSize * kIslandSize, 1.0f);
+        m_Manager->SetTerrainHeights(
+            RECT {kIslandOrigin, kIslandOrigin, kIslandOrigin + kIslandSize, kIslandOrigin + kIslandSize}, land.data());
+        LoadHarbourVariation(false);
+    }
+    void TearDown() override
+    {
+        m_Manager.reset();
+        CGUIDManager::GetInstance().Clear();
+        CGameFolderTest::TearDown();
+    }
+    CALObjectPoolManager& Pool() { return m_Layer.GetObjectPoolManager(); }
+    std::string ConfigurationOf(int32 id)
+    {
+        const CALObjectPoolManager::SPooledObject* object = Pool().FindPooledObject(id);
+        return object ? std::string(object->m_Configuration.GetString()) : std::string("none");
+    }
+
+    CALImplementation m_Layer;
+    std::unique_ptr<CGOPManager> m_Manager;
+};
+
 } // namespace
+
+TEST_F(HarbourDockDrawTest, HarbourDockMolesAreDrawnAsPooledPiersAndGhostRecordsLetThemGo)
+{
+    const CFixedVector3 at = At(kX, kZ);
+    CBaseObject* harbour = m_Manager->CreateObject(0, kWarehouse, 0, &at, 0, 0);
+    ASSERT_NE(harbour, nullptr);
+    auto* blocking = static_cast<CPropertyBlocking*>(harbour->GetProperty(PROPERTYTYPE_BLOCKING));
+    ASSERT_NE(blocking, nullptr);
+    CHarbourRecord* record = blocking->GetHarbour();
+    ASSERT_NE(record, nullptr);
+    // Placing the harbour refreshed its docks.
+    EXPECT_TRUE(record->GetDock(0).m_bEnabled);
+    blocking->RefreshVisuals();
+    EXPECT_EQ(Pool().GetPooledObjectCount(), 3);
+    const std::string pier = "data/graphics/buildings/public/north/pier_system/1x1_";
+    // (24, 16) has active neighbours east and south: a corner; (25, 16) a start turned half; (24, 17) an end.
+    const CMoleCell& corner = record->GetMoleCell(24, 16);
+    EXPECT_EQ(ConfigurationOf(corner.m_RenderID), pier + "corner_pier.cfg");
+    EXPECT_EQ(ConfigurationOf(record->GetMoleCell(25, 16).m_RenderID), pier + "start_pier.cfg");
+    EXPECT_EQ(record->GetMoleCell(25, 16).m_Rotation, 2);
+    EXPECT_EQ(ConfigurationOf(record->GetMoleCell(24, 17).m_RenderID), pier + "end_pier.cfg");
+    const CRenderParameters& parameters = Pool().FindPooledObject(corner.m_RenderID)->m_Parameters;
+    EXPECT_FLOAT_EQ(parameters.m_Movement[0].m_Position[0], 24.5f);
+    EXPECT_FLOAT_EQ(parameters.m_Movement[0].m_Position[2], 16.5f);
+    // Drawn again: the same objects.
+    blocking->RefreshVisuals();
+    EXPECT_EQ(Pool().GetPooledObjectCount(), 3);
+    EXPECT_TRUE(Pool().GetReleaseQueue().empty());
+
+    // A placement ghost elsewhere: a temporary record draws and lets its own pieces go.
+    m_Manager->GetGRIDClipper()->SetPreview(kWarehouse);
+    blocking->RefreshVisuals();
+    EXPECT_EQ(Pool().GetPooledObjectCount(), 6);
+    EXPECT_EQ(Pool().GetReleaseQueue().size(), 3u);
+    EXPECT_EQ(Pool().GetReleaseQueue().count(corner.m_RenderID), 0u);
+    // The harbour placement test with its pieces shown does the same.
+    EXPECT_TRUE(CheckHarbourPlacement(true, kWarehouse, 0, At(kX, kZ), 0));
+    EXPECT_EQ(Pool().GetReleaseQueue().size(), 6u);
+    // Removing the harbour lets its pieces go.
+    m_Manager->RemoveObject(harbour);
+    EXPECT_EQ(Pool().GetReleaseQueue().size(), 9u);
+}
 
 TEST(HarbourDockMoles, ModelTableWithItsRotationFixUps)
 {

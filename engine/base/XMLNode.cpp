@@ -43,13 +43,16 @@ bool CXMLNode::HasEmptyValue() const
 
 void CXMLNode::AddChild(CXMLNode* child)
 {
-    if (m_pChildren != m_OwnChildren.data()) {
+    if (!m_pOwnChildren)
+        m_pOwnChildren = std::make_unique<std::vector<CXMLNode*>>();
+    std::vector<CXMLNode*>& own = *m_pOwnChildren;
+    if (m_pChildren != own.data()) {
         // Children given by a reader become the node's own first.
-        m_OwnChildren.assign(m_pChildren, m_pChildren + m_ChildCount);
+        own.assign(m_pChildren, m_pChildren + m_ChildCount);
     }
-    m_OwnChildren.push_back(child);
-    m_pChildren = m_OwnChildren.data();
-    m_ChildCount = static_cast<int32>(m_OwnChildren.size());
+    own.push_back(child);
+    m_pChildren = own.data();
+    m_ChildCount = static_cast<int32>(own.size());
 }
 
 CXMLNode* CXMLNode::GetChildAt(int32 index) const

@@ -7,6 +7,7 @@
 
 #include "platform/PlatformTypes.h"
 
+#include <memory>
 #include <vector>
 
 class CZQString;
@@ -21,7 +22,8 @@ public:
     // Empties the children array; the children stay in the pool.
     virtual void ClearChildren()
     {
-        m_OwnChildren.clear();
+        if (m_pOwnChildren)
+            m_pOwnChildren->clear();
         m_pChildren = nullptr;
         m_ChildCount = 0;
     }
@@ -61,7 +63,8 @@ public:
     // archive, which must outlive the node (as everything a node points at).
     void SetChildren(CXMLNode* const* children, int32 count)
     {
-        m_OwnChildren.clear();
+        if (m_pOwnChildren)
+            m_pOwnChildren->clear();
         m_pChildren = children;
         m_ChildCount = count;
     }
@@ -82,11 +85,12 @@ public:
 private:
     const char* m_pName = nullptr;
     const void* m_pValue = nullptr;
-    int32 m_ValueSize = -1;
-    // The children: the archive's block or, for nodes built by AddChild, m_OwnChildren.
+    // The children: the archive's block or, for nodes built by AddChild, m_pOwnChildren.
     CXMLNode* const* m_pChildren = nullptr;
+    int32 m_ValueSize = -1;
     int32 m_ChildCount = 0;
-    std::vector<CXMLNode*> m_OwnChildren;
+    // Made by the first AddChild only: a read document's nodes stay small.
+    std::unique_ptr<std::vector<CXMLNode*>> m_pOwnChildren;
 };
 
 // Text written by GetValueText for raw values.

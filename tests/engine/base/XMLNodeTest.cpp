@@ -189,4 +189,13 @@ TEST(XMLNodeTest, AChildAddedAfterGivenChildrenKeepsThemInOrder)
     parent.ClearChildren();
     EXPECT_FALSE(parent.HasChildren());
     EXPECT_EQ(parent.GetChildAt(0), nullptr);
+    // Cleared own children leave nothing behind; a given block then replaces them.
+    parent.AddChild(&b);
+    ASSERT_EQ(parent.GetChildCount(), 1);
+    EXPECT_EQ(parent.GetChildAt(0), &b);
+    parent.SetChildren(block, 2);
+    parent.AddChild(&c);
+    ASSERT_EQ(parent.GetChildCount(), 3);
+    EXPECT_EQ(parent.GetChildAt(1), &b);
+    EXPECT_EQ(parent.GetChildAt(2), &c);
 }

@@ -6,6 +6,7 @@
 // Messages, the speech table, news and the savegame form come with the
 // events and messages subsystem.
 
+#include "engine/base/InOut.h"
 #include "Game/SharedRecords.h"
 #include "platform/PlatformTypes.h"
 
@@ -23,6 +24,13 @@ public:
     void Tick() {}
 
     CGameEngine* GetGameEngine() const { return m_GameEngine; }
+    // The speech table of the level's messages.
+    // TODO: no speech exists yet (events and messages subsystem).
+    void BuildSpeechTable() {}
+    // The savegame form of the queue.
+    // TODO: the messages' stored form comes with the events and messages;
+    // nothing is kept yet.
+    bool Serialize(CInOut& /*ar*/) { return true; }
     // Removes the messages that belong to a player.
     // TODO: no messages exist yet.
     void RemovePlayerMessages(int32 /*player*/) {}

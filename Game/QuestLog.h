@@ -4,6 +4,11 @@
 // TODO: least form for the game engine core: ownership only. Entries and the
 // savegame form come with the quests subsystem.
 
+#include "engine/base/InOut.h"
+
 class CQuestLog
 {
+public:
+    // No entries yet: the element is written empty.
+    bool Serialize(CInOut& /*ar*/) { return true; }
 };

@@ -78,6 +78,7 @@ public:
 
     CALObjectLayer& GetObjectLayer() { return m_ObjectLayer; }
     CALObjectPoolManager& GetObjectPoolManager() { return m_ObjectPoolManager; }
+    CALPreloadConfigRecorder& GetPreloadConfigRecorder() { return m_ObjectPoolManager.GetPreloadConfigRecorder(); }
     CALStreetInterface& GetStreetInterface() { return m_StreetInterface; }
 
     // A world point in render units to the screen; false when it does not project.

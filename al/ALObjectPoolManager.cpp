@@ -27,6 +27,7 @@ int32 CALObjectPoolManager::AddStaticObject(const CZQString& configuration, cons
     SStaticObject& object = m_StaticObjects[id];
     object.m_Configuration = configuration;
     MoveStaticObject(id, position, rotation, scale);
+    m_Recorder.Record(configuration);
     return id;
 }
 
@@ -120,6 +121,7 @@ int32 CALObjectPoolManager::AddPooledObject(const CZQString& configuration)
 {
     const int32 id = m_NextID++;
     m_PooledObjects[id].m_Configuration = configuration;
+    m_Recorder.Record(configuration);
     return id;
 }
 

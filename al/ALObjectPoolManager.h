@@ -4,6 +4,7 @@
 // simulation never waits for a frame. Ids the layer does not hold are
 // dropped, which lets a caller send to an object that is already gone.
 
+#include "al/ALPreloadConfigRecorder.h"
 #include "al/RenderParameters.h"
 #include "engine/base/ZQString.h"
 #include "platform/PlatformTypes.h"
@@ -81,6 +82,13 @@ public:
     // Objects created so far, removed ones included.
     int32 GetCreatedCount() const { return m_NextID; }
 
+    // The recorder sees every configuration the pool creates.
+    CALPreloadConfigRecorder& GetPreloadConfigRecorder() { return m_Recorder; }
+    // Hands the queued creations to the render side.
+    // TODO: the command queue comes with the abstraction layer; creations
+    // are applied at once, so nothing is queued.
+    void PublishQueued() {}
+
     // The colour as the layer packs it: A, R, G, B bytes of channel x 255.
     static uint32 PackColour(const float colour[4]);
 
@@ -88,6 +96,7 @@ private:
     SStaticObject* Find(int32 id);
 
     int32 m_NextID = 0;
+    CALPreloadConfigRecorder m_Recorder;
     std::map<int32, SStaticObject> m_StaticObjects;
     std::map<int32, int32> m_RemovalDelays;
     std::map<int32, SPooledObject> m_PooledObjects;

@@ -50,6 +50,7 @@ constexpr uint32 kDocumentsFolderText = 1500007;
 constexpr int32 kMasterFadeOutMs = 2000;
 // A run without a display ends after this much time of the frame loop.
 constexpr int32 kHeadlessRunMs = 2000;
+constexpr int32 kStartFailedStatus = 2;
 
 // Measures each iteration of the frame loop; made on first use, lives until process exit.
 std::unique_ptr<CProfiler> s_FrameProfiler;
@@ -371,7 +372,11 @@ int32 CGameApp::MainLoop()
         if (headless && !quit && timer.GetTime() - loopStart >= kHeadlessRunMs)
             Platform::PostQuitMessage(0);
     }
-    return ShutDownSequence();
+    // Headless nobody sees the main menu that a failed start returns to: the
+    // run tells the failure by its status.
+    const bool startFailed = headless && g_MainControl->m_StartFailed != 0;
+    const int32 status = ShutDownSequence();
+    return startFailed ? kStartFailedStatus : status;
 }
 
 void CGameApp::BeginFrameLoop()

@@ -261,8 +261,18 @@ void CMainControl::HandleCommand(const int32* record, int32 senderSlot)
         // would be compared with them.
         if (m_ChecksumExchange != nullptr)
             ClearTickChecksums(*m_ChecksumExchange);
+        // The level text names the file every participant opens: it must not
+        // reach outside the game folder. The host's own copy is refused
+        // alike, so that no participant starts what the others refuse.
+        if (!IsSafeLevelString(params.GetRandomMapString())) {
+            LogDropped("game start with a level outside the game folder", record, senderSlot);
+            RunStartFailure();
+            break;
+        }
         g_GameCreateParameters = params;
-        InitGame(g_GameCreateParameters.GetRandomMapString());
+        // A start that cannot even be prepared is a failed start.
+        if (!InitGame(g_GameCreateParameters.GetRandomMapString()))
+            RunStartFailure();
         break;
     }
     case GAMECMD_PLAYER_DESCRIPTION: {

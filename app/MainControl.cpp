@@ -15,6 +15,7 @@
 #include "app/InitFile.h"
 #include "app/KeyFunctionTable.h"
 #include "app/MainFrame.h"
+#include "app/UserFolders.h"
 #include "data/AssetDefinitions.h"
 #include "data/FeatureDefinitions.h"
 #include "data/ProfileDefinitions.h"
@@ -576,4 +577,47 @@ bool CMainControl::CEngineLink::IsWindowShown(const char* name)
 int32 CMainControl::CEngineLink::CountHumanSlots()
 {
     return m_Owner->m_NetEngine.CountHumanSlots();
+}
+
+CTriggerEngine* CMainControl::CEngineLink::InstallNewTriggerEngine()
+{
+    CTriggerEngine* engine = m_Owner->NewTriggerEngine();
+    m_Owner->SetTriggerEngine(engine);
+    return engine;
+}
+
+bool CMainControl::CEngineLink::IsAIEnabled()
+{
+    return g_InitFile == nullptr || g_InitFile->m_EnableAI != 0;
+}
+
+CZQStringW CMainControl::CEngineLink::GetOutputFolder()
+{
+    return GetConfigFolder();
+}
+
+// --- Trigger engine -------------------------------------------------------------------
+
+CTriggerEngine* CMainControl::NewTriggerEngine()
+{
+    if (m_TriggerEngine != nullptr)
+        m_TriggerEngine->SetTelnet(nullptr);
+    delete m_TriggerEngine;
+    m_TriggerEngine = new CTriggerEngine;
+    m_TriggerEngine->SetTelnet(m_TriggerTelnet);
+    if (m_TriggerTelnet != nullptr)
+        m_TriggerTelnet->SetEngine(m_TriggerEngine);
+    return m_TriggerEngine;
+}
+
+void CMainControl::SetTriggerEngine(CTriggerEngine* engine)
+{
+    if (engine != m_TriggerEngine) {
+        if (m_TriggerEngine != nullptr)
+            m_TriggerEngine->SetTelnet(nullptr);
+        delete m_TriggerEngine;
+        m_TriggerEngine = engine;
+    }
+    if (m_GameEngine != nullptr)
+        m_GameEngine->SetTriggerEngine(engine);
 }

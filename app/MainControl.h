@@ -100,6 +100,8 @@ public:
     virtual void OnRelease(const char* part) { (void)part; }
     // Each step of Init and of the text engine's start.
     virtual void OnInitStep(const char* step) { (void)step; }
+    // Each progress value a loading step reports.
+    virtual void OnLoadingProgress(int32 progress) { (void)progress; }
 };
 
 // A record without data that the main control makes at construction and
@@ -215,10 +217,30 @@ public:
     bool InitGame(const CZQStringW& path);
     // Creates the game engine and starts the level; whether it runs.
     bool InitGame();
-    // Creates the game engine with the root dispatcher and makes its world ready.
+    // Creates the game engine with the root dispatcher and starts the level
+    // through its InitLevel; the level's preload follows. InitLevel's result.
     bool LoadLevel();
+    // LoadLevel on the loading thread while this thread keeps the frames going.
+    bool LoadOnLoadingThread();
+    // One forced frame with a progress value (0 to 2000); the loaders' callback.
+    void RenderLoadingStep(int32 progress);
     // The sync-step part that carries out the second phase of a start.
     void UpdateStartScreen();
+    // A start that failed: no engine, the parameters reset, bit 0x80, the
+    // main menu and the popup with text 124309.
+    void RunStartFailure();
+    // The information popup with a text id.
+    void ShowPopupInfo(int32 textId);
+    // The in-game interface is prepared once before the first start.
+    void PreInitGame();
+    // The preload caches: the default list at start-up, the level's list
+    // while it loads (progress 1400 to 1500), and their release.
+    void PreloadDefaultObjects();
+    void PreloadLevelObjects();
+    void ReleasePreloadObjects();
+    // Whether a level text from a peer may name the file this machine opens:
+    // no absolute path, drive prefix or ".." segment; random-map texts pass.
+    static bool IsSafeLevelString(const CZQStringW& level);
     void StartLevel();
     void InitMenu(int32 ownSlot);
     void ShowLevelReady();
@@ -235,6 +257,12 @@ public:
     // The start text names the map: a random-map string sets the random map
     // and its settings, any other text the level file.
     static void SetStartMap(const CZQStringW& text);
+    // A fresh trigger engine, linked to the running game; the former one is deleted.
+    // TODO: least form (issue 46, "Main-control services"): the console's
+    // link to the engine is not renewed.
+    CTriggerEngine* NewTriggerEngine();
+    // Installs the engine as the running one and links it to the game engine.
+    void SetTriggerEngine(CTriggerEngine* engine);
     void RequestQuitDialog() { m_QuitRequest = 2; }
     void RequestQuit() { m_QuitRequest = 1; }
 
@@ -380,6 +408,13 @@ public:
     // 0 none, 1 quit at the end of the next render-queue swap, 2 show the quit dialog.
     int32 m_QuitRequest = 0;
     CLoadingThread* m_LoadingThread = nullptr;
+    // Set by the failure path of a start, cleared when a level starts; a
+    // headless run ends with a failure status while it is set.
+    BYTE m_StartFailed = 0;
+    // The text of the last information popup; 0 when none was shown.
+    int32 m_LastPopupTextId = 0;
+    // The render objects of the preload caches, in creation order.
+    std::vector<int32> m_PreloadObjects;
     BYTE m_OpenMenuPage2 = 0;
     BYTE m_OpenMenuPage6 = 0;
     SUploadList* m_UploadList = nullptr;
@@ -503,6 +538,8 @@ protected:
     std::atomic<int32> m_PublishedPauseState{0};
     // Refreshes both from the engine; only while the game job is not ticking.
     void PublishGameState();
+    // The loading screen is in the state (4 start page, 13 shut-down page).
+    bool IsLoadingScreenAt(int32 state) const;
     // Set while the main thread is at the sync point (jobs stopped).
     static inline BYTE s_AtSyncPoint = 0;
     // Grows by one per GUI frame.
@@ -528,6 +565,9 @@ private:
         void EndAutomaticBuildPhase() override;
         bool IsWindowShown(const char* name) override;
         int32 CountHumanSlots() override;
+        CTriggerEngine* InstallNewTriggerEngine() override;
+        bool IsAIEnabled() override;
+        CZQStringW GetOutputFolder() override;
 
     private:
         CMainControl* m_Owner;

@@ -1,34 +1,44 @@
 // Starting a game and returning to the main menu: a start is prepared from a
 // level text, then the sync step creates the game engine and starts the
-// level; the end marks the game, then the sync step deletes the engine.
-//
-// TODO: least form. The savegame and user-map paths of the start, the
-// loading screen and its pages, the loading thread, the level's file load
-// (the engine's InitLevel), the preload caches, the music, the statistics,
-// the highscore entry and the main menu's pages are not built; a start
-// creates the engine with the root dispatcher, makes its world manager
-// ready and lets its ticks run.
+// level; the end marks the game, then the sync step deletes the engine. A
+// start that cannot load runs the failure path: no engine stays, the
+// parameters are reset, the main menu comes back and the player is told.
 
 #include "app/MainControl.h"
 
 #include "al/ALImplementation.h"
 
+#include "Game/ActivationManager.h"
 #include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/IngameMessageFrame.h"
+#include "Game/Player.h"
 #include "app/Dispatcher.h"
 #include "app/DispatcherRoot.h"
 #include "app/GameJobs.h"
+#include "app/GameStatistics.h"
+#include "app/InitFile.h"
+#include "app/LoadingThread.h"
 #include "app/UserFolders.h"
 #include "data/AssetDefinitions.h"
 #include "data/FeatureDefinitions.h"
 #include "data/ProfileDefinitions.h"
+#include "engine/files/EngineFile.h"
+#include "engine/files/FileQueries.h"
+#include "engine/services/Logger.h"
 #include "engine/services/MemoryLog.h"
 #include "engine/services/SyncTrace.h"
 #include "engine/services/Timer.h"
+#include "gui/GUICore.h"
+#include "gui/TextEngine.h"
+#include "menus/MainControlListeners.h"
+#include "online/OnlineServices.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
+
+#include <cstdio>
+#include <string>
 
 namespace
 {
@@ -42,22 +52,101 @@ constexpr int32 kFlagsInGame = 7;
 constexpr int32 kFlagsLevelReady = 39;
 constexpr int32 kFlagsAfterGame = 150;
 constexpr int32 kLoadingMusicId = 2481;
+constexpr int32 kTextLevelNotLoaded = 124309;
+constexpr int32 kUserMapGameType = 6;
+constexpr int32 kProgressBeforePreload = 1400;
+constexpr int32 kProgressReady = 2000;
+
+// The file name of a path without its folders.
+CZQStringW FileNameOf(const CZQStringW& path)
+{
+    const std::u16string text(path.GetString());
+    const size_t slash = text.find_last_of(u"/\\");
+    return CZQStringW(slash == std::u16string::npos ? text.c_str() : text.substr(slash + 1).c_str());
+}
+
+bool LevelFileExists(const CZQStringW& path)
+{
+    return FileExists(path.GetString(), 0) || FileExists(path.GetString(), ENGINEFILE_LOOSE_ONLY);
+}
+
+bool StartsWith(const CZQStringW& text, const char16_t* prefix)
+{
+    const std::u16string value(text.GetString());
+    return value.rfind(prefix, 0) == 0;
+}
 
 } // namespace
 
-bool CMainControl::InitGame(const CZQStringW& path)
+bool CMainControl::InitGame(const CZQStringW& levelPath)
 {
+    CGameCreateParameters& params = g_GameCreateParameters;
+    CZQStringW path = levelPath;
+    // 1.
+    if (CPlayerProfiles* profiles = CPlayerProfiles::GetInstance()) {
+        params.m_InitialProfileID = profiles->GetCurrentProfileID();
+        const CPlayerProfile* profile = profiles->GetCurrentProfile();
+        params.m_InitialOnlineID = profile ? profile->m_OnlineID : CZQStringW();
+    }
+    // 2.
+    const std::u16string extension = CGameEngine::LowerExtension(path.GetString());
+    if (extension == u".zqu") {
+        params.m_ZQUFiles.Clear();
+        params.m_ZQUFiles.AddFile(FileNameOf(path));
+        params.m_GameType = kUserMapGameType;
+    }
+    // 3.
+    bool start = true;
+    bool randomMap = false;
     m_LoadingMusicId = kLoadingMusicId;
     m_MenuMusicCount = 0;
     if (IsSingleHuman())
         CSyncTrace::GetInstance()->Clear();
-    if (path.GetLength() == 0)
+    // 4.
+    if (path.GetLength() == 0 || !LevelFileExists(path)) {
+        randomMap = StartsWith(path, u"RandomMap");
+        if (!randomMap)
+            start = false;
+        params.MakeRandomSeed();
+    }
+    // 5.
+    if (start && extension == u".sww") {
+        if (params.LoadFromFile(path, CZQStringW(u"game2.xml")) || params.LoadFromFile(path, CZQStringW(u"game.xml")))
+            params.m_RandomMap = false;
+        else
+            start = false;
+        if (start && !params.IsBuildCounterSupported())
+            start = false;
+        CZQStringW inner = path;
+        inner += u"|save";
+        inner += CZQStringW(extension.c_str());
+        path = inner;
+    }
+    // 6.
+    const CPlayerProfiles* profiles = CPlayerProfiles::GetInstance();
+    const CPlayerProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+    if ((profiles && params.m_InitialProfileID != profiles->GetCurrentProfileID()) ||
+        (profile && !(params.m_InitialOnlineID == profile->m_OnlineID)) || params.m_GameType == kUserMapGameType)
+        params.DisallowAchievements();
+    // 7.
+    PreInitGame();
+    if (!start) {
+        CLogger::GetInstance()->Log("App", "MainControl", "InitGame", "No level to start");
         return false;
+    }
+    // 8.
     if (m_Flags & kFlagInGame) {
         RequestGameEnd();
         SetStartMap(path);
+        params.m_RandomMap = randomMap;
         return true;
     }
+    if (m_LoadingScreenListener)
+        m_LoadingScreenListener->BeginStartPage();
+    // A savegame keeps the difficulty it was played with: recomputed from
+    // its player list it would differ from the game that was saved.
+    if (extension != u".sww")
+        params.UpdateDifficulty();
     SetStartMap(path);
     m_Flags |= kFlagGUIStarted | kFlagLevelPending;
     return true;
@@ -65,6 +154,7 @@ bool CMainControl::InitGame(const CZQStringW& path)
 
 bool CMainControl::InitGame()
 {
+    PreInitGame();
     if (g_GameCreateParameters.GetRandomMapString().IsEmpty())
         return false;
     m_Flags |= kFlagGUIStarted | kFlagLevelPending;
@@ -73,10 +163,15 @@ bool CMainControl::InitGame()
     CMemoryLog::Instance().LogFootprint("Start to init Game", false);
     m_LoadProgress = 0;
     m_PendingTriggerSteps = 0;
+    if (m_LoadingScreenListener)
+        m_LoadingScreenListener->ShowLoadingPage(0);
+    // The recorder collects the names of the objects the level creates.
+    if (m_AL)
+        m_AL->GetPreloadConfigRecorder().StartRecording();
     // No visible objects are submitted while the game initialises.
     if (m_AL)
         m_AL->FreezeSceneUpdate();
-    const bool result = LoadLevel();
+    const bool result = (g_InitFile && g_InitFile->m_EnableSmoothLoading) ? LoadOnLoadingThread() : LoadLevel();
     if (m_AL)
         m_AL->ResumeSceneUpdate();
     if (result) {
@@ -84,8 +179,10 @@ bool CMainControl::InitGame()
     } else {
         delete m_GameEngine;
         m_GameEngine = nullptr;
-        m_Flags &= ~kFlagLevelPending;
     }
+    ReleasePreloadObjects();
+    if (result)
+        GameStatistics::SendLevelStart(m_GameEngine->m_IsSaveGame);
     return result;
 }
 
@@ -96,48 +193,105 @@ bool CMainControl::LoadLevel()
     // Floating messages go to the queue of the thread that posts them.
     if (CIngameMessageFrame* frame = m_GameEngine->GetIngameMessageFrame())
         frame->SetThreadIds(&g_GameThreadId, &g_MainThreadId);
-    bool result = true;
-    if (CWorldManager* world = m_GameEngine->GetWorldManager()) {
+    CWorldManager* world = m_GameEngine->GetWorldManager();
+    if (world) {
         // The developer console's layer dumps go below the per-user log folder only.
         CZQStringW dumps = GetLogsFolder();
         dumps += u"\\PathplannerDumps";
         world->GetPathplanner().SetDumpFolder(Platform::ToNativePath(dumps.GetString()));
-        // A level that is not a savegame brings its world file.
-        const CZQString level(g_GameCreateParameters.GetRandomMapString());
-        const int32 length = level.GetLength();
-        const bool savegame = length >= 4 && CZQString(level.GetString() + length - 4).CompareNoCase(".sww") == 0;
-        if (!savegame && !g_GameCreateParameters.m_RandomMap) {
-            // TODO: the game types 1, 4 and 6 and the world set-up of the
-            // others follow with the game set-up; InitLevel's result with
-            // the level start of the game engine.
-            const CZQStringW path(level.GetString());
-            result = world->LoadWorldFile(path.GetString());
-        }
-        world->StartGame(false);
     }
     CMemoryLog::Instance().LogFootprint("new GameEngine", false);
     const int32 ownSlot = m_NetEngine.GetEngine().GetOwnSlot();
     if (ownSlot >= 0 && ownSlot < CGameEngine::kPlayerCount)
         m_GameEngine->m_CurPlayerID = ownSlot;
+    CActivationManager::GetInstance()->Reset();
+    const bool result = m_GameEngine->InitLevel(g_GameCreateParameters.GetRandomMapString(),
+                                                g_GameCreateParameters.m_RandomMap, false);
+    if (world)
+        world->SetLoadingProgress(kProgressBeforePreload);
+    CMemoryLog::Instance().LogFootprint("Before Preload", false);
+    PreloadLevelObjects();
+    CMemoryLog::Instance().LogFootprint("After Preload", false);
     return result;
+}
+
+bool CMainControl::LoadOnLoadingThread()
+{
+    // TODO: least form (issue 46, "Loading thread"): the loading thread, its
+    // frame loop and the swap handshake; the load runs inline here.
+    CLoadingThread thread(this);
+    thread.Run();
+    return thread.GetResult();
+}
+
+void CMainControl::RenderLoadingStep(int32 progress)
+{
+    if ((m_Flags & (kFlagLevelPending | kFlagEndPending | 0x40 | 0x100 | 0x200)) == 0)
+        return;
+    m_LoadProgress = progress;
+    if (m_Observer)
+        m_Observer->OnLoadingProgress(progress);
+    if (m_LoadingScreenListener && (m_Flags & kFlagLevelPending))
+        m_LoadingScreenListener->SetProgress(progress);
+    // TODO: the forced frame (the GUI core's frame, the layer's BeginFrame
+    // and Update) comes with the loading screen and the GUI core; headless
+    // nothing is drawn.
+}
+
+bool CMainControl::IsLoadingScreenAt(int32 state) const
+{
+    // Without the loading screen's window the state is reached at once.
+    return m_LoadingScreenListener == nullptr || m_LoadingScreenListener->m_State == state;
 }
 
 void CMainControl::UpdateStartScreen()
 {
-    // TODO: the start-up screen (bit 0x40) and the loading screen's states;
-    // without a loading screen a pending start or end is carried out at the
-    // next sync step, as if the screen had reached its state.
-    if ((m_Flags & kFlagLevelPending) && m_GameEngine == nullptr && !InitGame()) {
-        ResetGameCreateParameters();
-        m_Flags |= kFlagMainMenu;
-    }
-    if (m_Flags & kFlagEndPending) {
+    // TODO: the start-up screen of bit 0x40 (intro video and its stages)
+    // comes with the user-interface start.
+    if ((m_Flags & kFlagLevelPending) && m_GameEngine == nullptr &&
+        IsLoadingScreenAt(CLoadingScreenListener::STATE_START_SHOWN) && !InitGame())
+        RunStartFailure();
+    if ((m_Flags & kFlagEndPending) && IsLoadingScreenAt(CLoadingScreenListener::STATE_SHUTDOWN_SHOWN)) {
         // A next level requested with the end survives the shut-down.
         const CZQStringW level = g_GameCreateParameters.GetRandomMapString();
+        const bool randomMap = g_GameCreateParameters.m_RandomMap;
         ShutDownGame();
         m_Flags &= ~kFlagEndPending;
+        if (m_LoadingScreenListener)
+            m_LoadingScreenListener->EndPage();
         SetStartMap(level);
+        g_GameCreateParameters.m_RandomMap = randomMap;
     }
+}
+
+void CMainControl::RunStartFailure()
+{
+    delete m_GameEngine;
+    m_GameEngine = nullptr;
+    m_Flags &= ~kFlagLevelPending;
+    ResetGameCreateParameters();
+    if (m_LoadingScreenListener)
+        m_LoadingScreenListener->ShowFailurePage();
+    m_Flags |= kFlagMainMenu;
+    ResetMainMenu(true);
+    ShowPopupInfo(kTextLevelNotLoaded);
+    m_StartFailed = 1;
+}
+
+void CMainControl::ShowPopupInfo(int32 textId)
+{
+    // TODO: least form (issue 46, "Screenshots, fades, popups"): the
+    // information popup; the text id and its text go to the log and stderr.
+    CZQStringW text;
+    if (CGUICore* core = CGUICore::GetInstance())
+        if (CTextEngine* engine = core->GetTextEngine())
+            text = engine->GetText(static_cast<uint32>(textId));
+    const std::string narrow = Platform::Utf16ToUtf8(text.GetString());
+    CZQString line;
+    line.Format("Popup %d: %s", textId, narrow.c_str());
+    CLogger::GetInstance()->Log("App", "MainControl", "Popup", line.GetString());
+    std::fprintf(stderr, "%s\n", line.GetString());
+    m_LastPopupTextId = textId;
 }
 
 void CMainControl::StartLevel()
@@ -151,22 +305,30 @@ void CMainControl::StartLevel()
     m_TickTiming[TICKTIMING_UNPAUSED] = 0;
     m_SavedTickTime[0] = 0;
     m_SavedTickTime[1] = 0;
+    m_StartFailed = 0;
 }
 
 void CMainControl::InitMenu(int32 ownSlot)
 {
     (void)ownSlot;
     m_LevelReadyShown = 0;
+    if (m_GameEngine != nullptr) {
+        const int32 local = m_GameEngine->m_CurPlayerID;
+        CPlayer* player = m_GameEngine->GetPlayer(local);
+        if (player && g_InitFile && !g_InitFile->m_ProfileName.IsEmpty())
+            player->m_Name = CZQStringW(g_InitFile->m_ProfileName);
+    }
     CMemoryLog::Instance().LogFootprint("InitMenu", false);
     m_InGameMenuReady = 1;
     m_MusicHandles[0] = m_LoadingMusic;
     m_LoadingMusic = -1;
     m_Flags = kFlagsInGame;
     m_GameRunning = 1;
-    // TODO: a scenario computer player may hold the start; the loading
-    // screen's ready page waits for the player (BeginLoadedGame). Until they
-    // exist the level is ready at once and runs.
+    // TODO: a scenario computer player may hold the start (issue "AI control
+    // engine"); until one can, the level is ready at once.
     ShowLevelReady();
+    // TODO: the loading screen's ready page waits for the player
+    // (BeginLoadedGame, issue 46); until it exists the game runs on.
     m_Flags = kFlagsInGame;
 }
 
@@ -175,7 +337,12 @@ void CMainControl::ShowLevelReady()
     if (m_LevelReadyShown)
         return;
     m_LevelReadyShown = 1;
+    if (m_GameEngine != nullptr)
+        if (CWorldManager* world = m_GameEngine->GetWorldManager())
+            world->SetLoadingProgress(kProgressReady);
     m_Flags = kFlagsLevelReady;
+    if (m_LoadingScreenListener)
+        m_LoadingScreenListener->ShowReadyPage();
 }
 
 void CMainControl::RequestGameEnd()
@@ -183,6 +350,8 @@ void CMainControl::RequestGameEnd()
     CMemoryLog::Instance().LogFootprint("Game shut down requested!", false);
     if (m_Flags & kFlagInGame) {
         m_Flags |= kFlagEndPending;
+        if (m_LoadingScreenListener)
+            m_LoadingScreenListener->BeginShutDownPage();
         ResetGameCreateParameters();
     }
 }
@@ -200,13 +369,26 @@ void CMainControl::ShutDownGame()
     }
     if (m_GameEngine != nullptr) {
         CGameEngine* engine = m_GameEngine;
+        // TODO: the collected end statistics and the achieved medal come
+        // with the game's end statistics (issue "Statistics"); 0 until then.
+        const CPlayer* first = engine->GetPlayer(0);
+        GameStatistics::SendLevelStop(first && first->m_GameEndStatus == 2, 0, 0);
+        if (g_InitFile && g_InitFile->m_PreloadAll == 0 && g_InitFile->m_RecordCFGCache && m_AL)
+            m_AL->GetPreloadConfigRecorder().WriteBack();
         m_GameEngine = nullptr;
         m_Flags = kFlagsAfterGame;
         m_InGameMenuReady = 0;
         CMemoryLog::Instance().LogFootprint("Before delete GameEngine...", false);
         delete engine;
         CMemoryLog::Instance().LogFootprint("After delete GameEngine...", false);
+        RenderLoadingStep(0);
+        CMemoryLog::Instance().LogFootprint("Render after delete GameEngine...", false);
+        CMemoryLog::Instance().LogFootprint("After releasing all objects...", false);
+        RenderLoadingStep(0);
+        CMemoryLog::Instance().LogFootprint("Render after releasing all objects...", false);
         ResetMainMenu(true);
+        CMemoryLog::Instance().LogFootprint("After reload UI...", false);
+        CMemoryLog::Instance().LogFootprint("Render after reload UI...", false);
     }
     m_GameSpeed = kNormalSpeed;
     CMemoryLog::Instance().LogFootprint("Game was shut down!", false);
@@ -222,10 +404,42 @@ void CMainControl::ResetMainMenu(bool reload)
     m_OpenMenuPage6 = 0;
 }
 
+void CMainControl::PreInitGame()
+{
+    // TODO: least form (user-interface start, no issue yet): the in-game
+    // windows, fonts and music are prepared once; headless nothing is.
+    m_PreInitDone = 1;
+}
+
 void CMainControl::SetStartMap(const CZQStringW& text)
 {
     g_GameCreateParameters.m_RandomMap = CGameCreateParameters::IsRandomMapString(text);
     g_GameCreateParameters.ParseRandomMapString(text);
+}
+
+bool CMainControl::IsSafeLevelString(const CZQStringW& level)
+{
+    if (CGameCreateParameters::IsRandomMapString(level))
+        return true;
+    const std::u16string text(level.GetString());
+    if (text.empty())
+        return true;
+    if (text[0] == u'/' || text[0] == u'\\')
+        return false;
+    if (text.size() >= 2 && text[1] == u':')
+        return false;
+    // Segments between separators: ".." leaves the game folder.
+    size_t begin = 0;
+    while (begin <= text.size()) {
+        const size_t end = text.find_first_of(u"/\\|", begin);
+        const std::u16string segment = text.substr(begin, end == std::u16string::npos ? std::u16string::npos : end - begin);
+        if (segment == u"..")
+            return false;
+        if (end == std::u16string::npos)
+            break;
+        begin = end + 1;
+    }
+    return true;
 }
 
 bool CMainControl::ResetGameCreateParameters()

@@ -1,10 +1,13 @@
 #pragma once
 // The GUI's blink manager: makes buttons blink to guide the player.
 //
-// TODO: least form for the game engine core: the process-wide instance and
-// Reset. Blink entries, sequences and the savegame member "m_BlinkManager"
-// come with the GUI widgets subsystem.
+// TODO: least form for the game engine core: the process-wide instance,
+// Reset, the sequence file name, the build-menu tab asked to blink and an
+// empty savegame member "m_BlinkManager". Blink entries, the sequence's
+// steps and their stored form come with the GUI widgets subsystem.
 
+#include "engine/base/InOut.h"
+#include "engine/base/ZQString.h"
 #include "platform/PlatformTypes.h"
 
 class CBlinkManager
@@ -16,9 +19,23 @@ public:
         return s_Instance;
     }
     // Stops every blink.
-    void Reset() { ++m_ResetCount; }
+    void Reset()
+    {
+        ++m_ResetCount;
+        m_BlinkTab = -1;
+    }
     int32 GetResetCount() const { return m_ResetCount; }
+    // The sequence file the blinks follow.
+    void SetBlinkSequence(const char* file) { m_Sequence = file ? file : ""; }
+    const CZQString& GetBlinkSequence() const { return m_Sequence; }
+    // The build menu's button of a tab blinks.
+    void BlinkBuildMenuTab(int32 tab) { m_BlinkTab = tab; }
+    int32 GetBlinkingBuildMenuTab() const { return m_BlinkTab; }
+    // No blink entry is kept yet: the element is written empty and read as such.
+    bool Serialize(CInOut& /*ar*/) { return true; }
 
 private:
     int32 m_ResetCount = 0;
+    int32 m_BlinkTab = -1;
+    CZQString m_Sequence;
 };

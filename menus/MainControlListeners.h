@@ -58,11 +58,32 @@ class CSafetyCheckDialogListener
 {
 };
 
+// TODO: least form (issue "Loading screen"): the pages are states only; the
+// window, its fade-in and its bar are not built, so a page is reached at once
+// (headless the start and the shut-down run through).
 class CLoadingScreenListener
 {
 public:
+    static constexpr int32 STATE_START_SHOWN = 4;
+    static constexpr int32 STATE_SHUTDOWN_SHOWN = 13;
+    static constexpr int32 STATE_FAILED = 14;
+    static constexpr int32 STATE_READY = 15;
+
+    void BeginStartPage() { m_State = STATE_START_SHOWN; }
+    void ShowLoadingPage(int32 progress) { m_Progress = progress; }
+    void SetProgress(int32 progress)
+    {
+        if (m_Progress < progress)
+            m_Progress = progress;
+    }
+    void ShowReadyPage() { m_State = STATE_READY; }
+    void ShowFailurePage() { m_State = STATE_FAILED; }
+    void BeginShutDownPage() { m_State = STATE_SHUTDOWN_SHOWN; }
+    void EndPage() { m_State = 0; }
+
     // 4 while shown for a start, 13 while shown for a shut-down.
     int32 m_State = 0;
+    int32 m_Progress = 0;
 };
 
 class CSystemMessagesListener

@@ -24,6 +24,14 @@ public:
     // TODO: the map's entries come with the strategy map subsystem; until
     // then nothing is selected.
     int32 GetSelectedPlayer() const { return -1; }
+    // TODO: the map's level start, its route binding after a savegame read
+    // and its panel come with the strategy map subsystem; the calls are
+    // counted only.
+    void OnLevelStarted() { ++m_LevelStarts; }
+    void BindTradeRoutes() { ++m_RouteBindings; }
+    void RebuildPanel() { ++m_PanelRebuilds; }
+    int32 GetLevelStartCount() const { return m_LevelStarts; }
+    int32 GetRouteBindingCount() const { return m_RouteBindings; }
 
     // --- Route notifications (after the change, at the tick) ---------------------
     virtual void OnRouteCreated(int32 /*routeId*/) {}
@@ -41,4 +49,7 @@ public:
 
 private:
     CGameEngine* m_GameEngine = nullptr;
+    int32 m_LevelStarts = 0;
+    int32 m_RouteBindings = 0;
+    int32 m_PanelRebuilds = 0;
 };

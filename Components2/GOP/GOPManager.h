@@ -154,8 +154,11 @@ public:
     virtual void ReleaseAllObjects();
     // The world file a savegame was started from, as "m_WorldFileName".
     virtual void SerializeWorldFileName(CInOut& ar);
+    // The game side's part of the world file; IsSavegameSettings tells the
+    // slots whether the archive is a savegame's.
     virtual bool ReadWorldSettings(CInOut& ar);
     virtual bool WriteWorldSettings(CInOut& ar);
+    bool IsSavegameSettings() const { return m_SavegameSettings; }
     // Slots 25, 26, 30, 31 and 39 get their meaning from the world manager;
     // the plain manager gives only the neutral answers.
     virtual void OnObjectValue(CBaseObject* object, int32 value);
@@ -639,6 +642,8 @@ protected:
     int32 m_Width = 0;
     int32 m_Height = 0;
     bool m_SingleIslandLoad = false;
+    // Set while the world-settings slots run for a savegame.
+    bool m_SavegameSettings = false;
     bool m_WorldInitialised = false;
     CIslandManager m_IslandManager;
     CPathplannerEngine m_Pathplanner;

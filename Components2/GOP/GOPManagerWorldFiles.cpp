@@ -396,7 +396,9 @@ bool CGOPManager::LoadWorld(CInOut& ar, const WCHAR* path)
             ar.SerializeString("South", m_LightProfileSouth, CInOut::OPTIONAL);
             ar.EndElement("WorldLightProfiles");
         }
+        m_SavegameSettings = savegame;
         ReadWorldSettings(ar);
+        m_SavegameSettings = false;
 
         if (ar.HasElement("Islands")) {
             m_IslandManager.Serialize(ar, savegame);
@@ -601,7 +603,9 @@ void CGOPManager::WriteWorldConfig(CInOut& ar, bool savegame)
     ar.SerializeString("North", m_LightProfileNorth);
     ar.SerializeString("South", m_LightProfileSouth);
     ar.EndElement("WorldLightProfiles");
+    m_SavegameSettings = savegame;
     WriteWorldSettings(ar);
+    m_SavegameSettings = false;
     m_IslandManager.Serialize(ar, false);
     if (savegame) {
         ar.BeginElement("m_GOPManager");

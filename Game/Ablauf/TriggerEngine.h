@@ -5,6 +5,7 @@
 // TODO: least forms for the main control, which owns them: no trigger file is
 // read, no action runs and no state machine file is parsed.
 
+#include "engine/base/InOut.h"
 #include "engine/base/ZQString.h"
 
 #include <vector>
@@ -34,6 +35,13 @@ public:
     void SetPaused(bool paused) { m_Paused = paused; }
     // The engine keeps a pointer to its telnet channel.
     void SetTelnet(CTriggerTelnet* telnet) { m_Telnet = telnet; }
+    // Reads the trigger file; false when it does not open.
+    // TODO: the file's triggers are not read (issue "Trigger engine and
+    // trigger file"); an existing file loads as an engine without triggers.
+    bool LoadFromFile(const CZQStringW& file);
+    // The savegame members (none are kept yet, issue "Trigger engine and
+    // trigger file").
+    bool Serialize(CInOut& /*ar*/) { return true; }
     CTriggerTelnet* GetTelnet() const { return m_Telnet; }
 
 private:
@@ -47,6 +55,7 @@ class CTriggerTelnet
 public:
     explicit CTriggerTelnet(CTriggerEngine* engine) : m_Engine(engine) {}
     CTriggerEngine* GetEngine() const { return m_Engine; }
+    void SetEngine(CTriggerEngine* engine) { m_Engine = engine; }
 
 private:
     CTriggerEngine* m_Engine;

@@ -28,6 +28,7 @@
 #include "gui/BlinkManager.h"
 #include "menus/MiniMapWrapper.h"
 #include "menus/StrategyMapWrapper.h"
+#include "world/RandomMapGenerator.h"
 #include "platform/Clock.h"
 #include "platform/LocalTime.h"
 
@@ -176,6 +177,7 @@ CGameEngine::~CGameEngine()
     delete m_IntermediatePrices;
     delete m_StrategyMap;
     delete m_MiniMap;
+    delete m_RandomMapGenerator;
     for (CPlayer*& player : m_Players) {
         delete player;
         player = nullptr;

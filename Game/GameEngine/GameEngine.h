@@ -25,6 +25,7 @@
 #include "platform/PlatformTypes.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 class CActiveTransaction;
@@ -37,6 +38,7 @@ class CALImplementation;
 class CGameMessageQueue;
 class CHerd;
 class CIngameMessageFrame;
+class CInOut;
 class CIntermediatePrices;
 class CKIControlEngine;
 class CMiniMapWrapper;
@@ -44,7 +46,9 @@ class CNeighbourTemplate;
 class CPlayer;
 class CQuestLog;
 class CStrategyMapWrapper;
+class CRandomMapGenerator;
 class CThirdMessageList;
+class CTriggerEngine;
 class CTradeIndicator;
 class CWorldManager;
 
@@ -77,6 +81,13 @@ public:
     virtual bool IsWindowShown(const char* name) = 0;
     // Slots of human players in the session; 1 in single player.
     virtual int32 CountHumanSlots() = 0;
+    // Installs a fresh trigger engine as the running one and answers it
+    // (null: none can be made); the former one is deleted.
+    virtual CTriggerEngine* InstallNewTriggerEngine() { return nullptr; }
+    // The setting "EnableAI".
+    virtual bool IsAIEnabled() { return true; }
+    // The folder generated maps are written to (the per-user config folder).
+    virtual CZQStringW GetOutputFolder() { return CZQStringW(); }
 };
 
 // Sees the steps of the simulation step as they run.
@@ -85,6 +96,14 @@ class ITickObserver
 public:
     virtual ~ITickObserver() = default;
     virtual void OnTickStep(int32 step) = 0;
+};
+
+// Sees the named steps of a level start and of a savegame's after-read, in order.
+class ILevelStartObserver
+{
+public:
+    virtual ~ILevelStartObserver() = default;
+    virtual void OnLevelStep(const char* step) = 0;
 };
 
 // The animated link between two objects of a trade (state 4 when made).
@@ -215,6 +234,30 @@ public:
     void UpdateSeasonalFlag(bool force);
     void SetTickObserver(ITickObserver* observer) { m_TickObserver = observer; }
 
+    // --- Level start and savegame members -------------------------------------
+
+    // Starts a level file, a savegame's inner entry ("x.sww|save.sww") or,
+    // with randomMap, a random map from the level text; the level-start steps
+    // of every subsystem follow the load. False when nothing could be loaded.
+    bool InitLevel(const CZQStringW& level, bool randomMap, bool regenerate);
+    // The level's trigger file ("<level>.abl"): a fresh trigger engine is
+    // installed, linked and loads the file; false installs a fresh one again.
+    bool LoadTriggerEngine(const CZQStringW& file);
+    // The game engine's members inside the savegame's "save" section, in
+    // their fixed order; reading accepts missing members.
+    bool SerializeSaveMembers(CInOut& ar);
+    // After the whole record was read.
+    void AfterSaveRead();
+    void SetLevelStartObserver(ILevelStartObserver* observer) { m_LevelObserver = observer; }
+    // The players of a new game from the game-create parameters' entries
+    // (the world manager's reading of a level's world data calls it).
+    void SetUpPlayersFromParameters();
+    // The world file names: a level text with an inner entry ("x.sww|save.sww").
+    static bool IsSavegameLevel(const CZQStringW& level);
+    // The text from its last "." on in lower case; empty when the last "."
+    // lies before the last separator ("/", "\\" or "|").
+    static std::u16string LowerExtension(const std::u16string& text);
+
     // --- Pause -----------------------------------------------------------------
 
     // Pauses a running game or resumes a paused one; false when nothing changed.
@@ -279,7 +322,10 @@ public:
     // The difficulty the players record their statistics under: the mission
     // difficulty in game type 4, else the difficulty.
     int32 GetEffectiveDifficulty() const { return m_GameType == 4 ? m_MissionDifficulty : m_Difficulty; }
-    CActivationManager* GetActivationManager() { return &m_activationManager; }
+    // The process-wide activation manager (view state of the local player).
+    CActivationManager* GetActivationManager() { return CActivationManager::GetInstance(); }
+    CTriggerEngine* GetTriggerEngine() const { return m_TriggerEngine; }
+    void SetTriggerEngine(CTriggerEngine* engine) { m_TriggerEngine = engine; }
     // Removes the messages of a player from the message list; null-safe.
     void RemovePlayerMessages(int32 player);
     // Refreshes the diplomacy and information views of the local player.
@@ -328,6 +374,11 @@ public:
 
 private:
     void RunTickStep(int32 step);
+    void NotifyLevelStep(const char* step);
+    bool SerializeTriggerEngine(CInOut& ar);
+    bool SerializeGUIState(CInOut& ar);
+    // The steps of every subsystem after the world is there.
+    void RunLevelStartSteps(const CZQStringW& level, bool savegame);
     // Colour, profile, end status, activation and the first treaties of a
     // party that takes a free slot.
     void SetUpProfileParty(int32 slot, int32 profileGUID);
@@ -356,12 +407,25 @@ private:
     CPlayer* m_Players[kPlayerCount] = {};
     STradeLink m_TradeLink;
     CCheckSumCounter m_CheckSumCounter;
-    CActivationManager m_activationManager;
     ITickObserver* m_TickObserver = nullptr;
+    ILevelStartObserver* m_LevelObserver = nullptr;
+    // The in-game GUI's saved state ("m_gameGUIState"), kept for its
+    // listeners: saved state.
+    struct SGUIState
+    {
+        CZQString m_DefaultBackgroundFile;
+        int32 m_LastDropSlotCandidate = -1;
+        std::vector<int32> m_ButtonBarConfig;
+        std::vector<int32> m_WareSlotIDList;
+    };
+    SGUIState m_GUIState;
+    // Kept while the game runs once a random map was asked for.
+    CRandomMapGenerator* m_RandomMapGenerator = nullptr;
+    // The running trigger engine, owned by the main control; null without one.
+    CTriggerEngine* m_TriggerEngine = nullptr;
     int32 m_RandomIndex = 0;
     // The largest influence radius in tiles of any building seen; only grows.
     // Saved state under this name.
-    // TODO: written into "save" by the savegame issue ("Savegames").
     int32 g_maxInfluenceRadius = 0;
     int32 m_AIRandomIndex = 0;
     int32 m_PauseState = PAUSE_RUNNING;

@@ -299,6 +299,9 @@ public:
     // The highest resident level a player has reached (recorded by the goals).
     void RecordResidentLevelReached(int32 player, int32 level);
     int32 GetHighestResidentLevelReached(int32 player) const;
+    // The player has reached the resident level that the product's
+    // "ProductLevel" entry requires; false for a product without an entry.
+    bool HasReachedRequiredLevel(int32 player, int32 product) const;
     // Income minus upkeep per minute over all islands; income and upkeep alone.
     int32 GetPlayerBalance(int32 player) const;
     int32 GetPlayerIncome(int32 player) const;

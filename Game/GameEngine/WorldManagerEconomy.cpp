@@ -18,6 +18,8 @@
 #include "data/PropertyGroupsBalancing.h"
 #include "engine/base/InOut.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr int32 kResidentPlayers = 8;
@@ -47,6 +49,17 @@ int32 CWorldManager::GetHighestResidentLevel(int32 player) const
         if (GetResidentCountOfLevel(player, level) > 0)
             return level;
     return 0;
+}
+
+bool CWorldManager::HasReachedRequiredLevel(int32 player, int32 product) const
+{
+    if (!g_pBalancing || product < 0 || product >= kProductFlagCount)
+        return false;
+    const int32 required = g_pBalancing->GetProductLevel(product)->m_Level;
+    // Level 0 is the entry's default: the product names no level.
+    if (required <= 0)
+        return false;
+    return std::max(GetHighestResidentLevel(player), GetHighestResidentLevelReached(player)) >= required;
 }
 
 int32 CWorldManager::GetAverageResidentLevel(bool humansOnly) const
@@ -193,16 +206,21 @@ void CWorldManager::ProcessMilitarilyChangedIslands()
 void CWorldManager::SerializeObjects(CInOut& ar, bool savegame)
 {
     CGOPManager::SerializeObjects(ar, savegame);
-    if (!savegame || !m_GrowingManager)
+    if (!savegame)
         return;
-    if (ar.IsReading()) {
-        m_GrowingManager->Clear();
-        if (!ar.HasElement("GrowingManager"))
-            return;
+    if (m_GrowingManager) {
+        if (ar.IsReading())
+            m_GrowingManager->Clear();
+        if (!ar.IsReading() || ar.HasElement("GrowingManager")) {
+            ar.BeginElement("GrowingManager");
+            m_GrowingManager->Serialize(ar);
+            ar.EndElement("GrowingManager");
+        }
     }
-    ar.BeginElement("GrowingManager");
-    m_GrowingManager->Serialize(ar);
-    ar.EndElement("GrowingManager");
+    // The game-side islands with their warehouses come after the objects:
+    // the island records that make them are read only after the world
+    // settings, and the objects a savegame re-creates book nothing on them.
+    SerializeIslands(ar);
 }
 
 // --- Bandit camps -------------------------------------------------------------------

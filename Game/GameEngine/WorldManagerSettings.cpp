@@ -1,6 +1,7 @@
 #include "Game/GameEngine/WorldManager.h"
 
 #include "Game/GameCreateParameters.h"
+#include "Game/GameEngine/GameEngine.h"
 #include "Game/Player.h"
 #include "online/OnlineServices.h"
 
@@ -31,10 +32,19 @@ bool CWorldManager::ReadWorldSettings(CInOut& ar)
                                      entry.m_SymbolGUID, entry.m_StartOption);
         }
     }
+    // A savegame's game-engine members follow; a level's players are set up
+    // from its entries now, before its objects are made in their colours.
+    if (IsSavegameSettings() && m_GameEngine)
+        return m_GameEngine->SerializeSaveMembers(ar);
+    if (m_GameEngine)
+        m_GameEngine->SetUpPlayersFromParameters();
     return true;
 }
 
 bool CWorldManager::WriteWorldSettings(CInOut& ar)
 {
-    return g_GameCreateParameters.Serialize(ar);
+    const bool ok = g_GameCreateParameters.Serialize(ar);
+    if (IsSavegameSettings() && m_GameEngine)
+        return m_GameEngine->SerializeSaveMembers(ar) && ok;
+    return ok;
 }

@@ -6,6 +6,7 @@
 // members, grazing, fleeing and the savegame member "m_HerdManager" come
 // with the AI engine subsystem.
 
+#include "engine/base/InOut.h"
 #include "platform/PlatformTypes.h"
 
 class CHerd
@@ -15,6 +16,8 @@ public:
     // TODO: no herd groups exist yet.
     void Tick(int32 now) { m_LastTickTime = now; }
     int32 GetLastTickTime() const { return m_LastTickTime; }
+    // The savegame member "m_HerdManager"; no group exists yet.
+    bool Serialize(CInOut& /*ar*/) { return true; }
 
 private:
     int32 m_LastTickTime = 0;

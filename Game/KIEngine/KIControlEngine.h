@@ -7,6 +7,7 @@
 // loading and hot reload, the native interfaces, messages and the savegame
 // member "m_KIEngine" come with the AI engine subsystem.
 
+#include "engine/base/InOut.h"
 #include "platform/PlatformTypes.h"
 
 #include <vector>
@@ -59,6 +60,18 @@ public:
     {
         return false;
     }
+    // Starts the computer-player control of a player for a new game.
+    // TODO: no module engine exists yet (issue "AI control engine"); the
+    // start is only counted.
+    virtual void StartKIControl(int32 /*player*/) { ++m_ControlStarts; }
+    int32 GetControlStartCount() const { return m_ControlStarts; }
+    // After a savegame was read: the modules whose object is gone wake.
+    // TODO: no module exists yet (issue "AI control engine").
+    virtual void WakeOrphanedModules() {}
+    // The savegame member "m_KIEngine".
+    // TODO: the module engines' state comes with the AI engine; nothing is
+    // kept yet.
+    bool Serialize(CInOut& /*ar*/) { return true; }
     int32 GetPauseState() const { return m_PauseState; }
     void SetPauseState(int32 state) { m_PauseState = state; }
     int32 GetTickCount() const { return m_TickCount; }
@@ -79,5 +92,6 @@ private:
     int32 m_TickCount = 0;
     int32 m_MessageCount = 0;
     int32 m_WakeCount = 0;
+    int32 m_ControlStarts = 0;
     std::vector<int32> m_LastMessage;
 };

@@ -10,6 +10,7 @@
 #include "Game/Island/Island.h"
 #include "Game/PlayerColors.h"
 #include "app/DispatcherRoot.h"
+#include "online/OnlineServices.h"
 #include "app/MainControl.h"
 #include "app/SyncCheckState.h"
 #include "data/AssetDefinitions.h"
@@ -668,9 +669,14 @@ TEST_F(GameCommandsTest, TheStartCommandCarriesTheHostsSetUpIntoTheGlobalInstanc
     CMainControl::PostGameCommand(start.data(), m_Control);
     RunTicks(2);
     EXPECT_EQ(m_Control->m_GameRunning, 1);
-    GameSetupTest::ExpectEqualNetworkMembers(g_GameCreateParameters, host);
+    // The start prepares the level: the difficulty follows its set-up, and
+    // the initial profile is this machine's current one.
+    CGameCreateParameters expected = host;
+    expected.UpdateDifficulty();
+    GameSetupTest::ExpectEqualNetworkMembers(g_GameCreateParameters, expected);
     EXPECT_EQ(g_GameCreateParameters.m_NetIsHost, 1);
-    EXPECT_EQ(g_GameCreateParameters.m_InitialProfileID, 5);
+    ASSERT_NE(CPlayerProfiles::GetInstance(), nullptr);
+    EXPECT_EQ(g_GameCreateParameters.m_InitialProfileID, CPlayerProfiles::GetInstance()->GetCurrentProfileID());
     EXPECT_TRUE(g_GameCreateParameters.m_ZQUFiles.GetEntries().empty());
 
     // A cut start changes nothing.

@@ -10,7 +10,11 @@
 #include "AppTestSupport.h"
 #include "engine/services/MemoryLog.h"
 
+#include "data/AssetDefinitions.h"
 #include "tests/platform/ManualClock.h"
+#include "tests/platform/TempGameFolder.h"
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +43,16 @@ protected:
     SLogFolder m_LogFolder {m_Logs};
 
     void Queue(const std::vector<int32>& record) { CMainControl::QueueMessage(record.data(), &m_Control); }
+    // The bundled map's folder as the working folder, for a start that loads it.
+    struct SGameFolder {
+        SGameFolder() : m_Old(std::filesystem::current_path())
+        {
+            QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+            CAssetDefinitions::GetInstance()->Load();
+        }
+        ~SGameFolder() { std::filesystem::current_path(m_Old); }
+        std::filesystem::path m_Old;
+    };
 
     CManualClock m_Clock {50000};
     Platform::CScopedClock m_ScopedClock {&m_Clock};
@@ -143,8 +157,9 @@ TEST_F(MainControlMessagesTest, GameStartCreatesTheEngineUnderTheRootAndItsEndRe
     EXPECT_FALSE(m_Control.InitGame());
     EXPECT_EQ(m_Control.m_GameEngine, nullptr);
 
+    SGameFolder folder;
     ASSERT_TRUE(m_Control.m_NetEngine.SetUpSession(CGameCreateParameters()));
-    EXPECT_TRUE(m_Control.InitGame(CZQStringW(u"RandomMap(1,2,3,4,5,6,7,8,9)")));
+    EXPECT_TRUE(m_Control.InitGame(CZQStringW(u"data/maps/FirstIsles.www")));
     EXPECT_EQ(m_Control.m_Flags & 0xA, 0xA);
     ASSERT_TRUE(m_Control.InitGame());
     ASSERT_NE(m_Control.m_GameEngine, nullptr);
@@ -175,14 +190,16 @@ TEST_F(MainControlMessagesTest, TheGameEngineGetsTheLayerAndItsObjectManagerTell
     CALImplementation layer;
     layer.CreateQueues();
     m_Control.m_AL = &layer;
+    SGameFolder folder;
     ASSERT_TRUE(m_Control.m_NetEngine.SetUpSession(CGameCreateParameters()));
-    ASSERT_TRUE(m_Control.InitGame(CZQStringW(u"RandomMap(1,2,3,4,5,6,7,8,9)")));
+    ASSERT_TRUE(m_Control.InitGame(CZQStringW(u"data/maps/FirstIsles.www")));
     ASSERT_TRUE(m_Control.InitGame());
     CWorldManager* world = m_Control.m_GameEngine->GetWorldManager();
     ASSERT_NE(world, nullptr);
     EXPECT_EQ(world->GetGameInterface(), &layer);
     EXPECT_EQ(layer.GetObjectLayer().GetObjectManager(), world);
-    EXPECT_EQ(layer.GetWriterQueue()->GetCount(), 0u);
+    // What the level's objects sent is not this test's subject.
+    layer.GetWriterQueue()->Reset();
 
     m_Control.ShutDownGame();
     EXPECT_EQ(layer.GetObjectLayer().GetObjectManager(), nullptr);

@@ -77,4 +77,12 @@ TEST_F(BundledDefinitionsTest, EveryFamilyLoadsInTheStartUpOrder)
     EXPECT_TRUE(full->GetStandard()->GetLokaFlag());
     EXPECT_NE(texts.FindByGUID(13001), nullptr);
     EXPECT_NE(texts.FindByGUID(14001), nullptr);
+    // The texts of the level start, its popups and the saving messages.
+    for (const int32 guid : {124303, 124304, 124305, 124306, 124307, 124308, 124309, 302017, 304500, 304521}) {
+        const CTextDataContainer* text = texts.FindByGUID(guid);
+        ASSERT_NE(text, nullptr) << guid;
+        EXPECT_STRNE(text->GetText()->GetLocaText(0).m_Text, "") << guid;
+        EXPECT_STRNE(text->GetText()->GetLocaText(1).m_Text, "") << guid;
+    }
+    EXPECT_STREQ(texts.FindByGUID(124309)->GetText()->GetLocaText(0).m_Text, "Die Karte konnte nicht geladen werden.");
 }

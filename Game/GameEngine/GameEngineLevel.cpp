@@ -1,0 +1,237 @@
+// The level start: the world of a level file, a savegame or a random map,
+// then the level-start steps of every subsystem in one fixed order.
+
+#include "Game/GameEngine/GameEngine.h"
+
+#include "Game/Ablauf/TriggerEngine.h"
+#include "Game/ActivationManager.h"
+#include "Game/GameCreateParameters.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/GameMessageQueue.h"
+#include "Game/KIEngine/KIControlEngine.h"
+#include "Game/Player.h"
+#include "data/PropertyGroupsBalancing.h"
+#include "engine/files/FileQueries.h"
+#include "engine/services/Logger.h"
+#include "engine/services/MemoryLog.h"
+#include "gui/BlinkManager.h"
+#include "menus/StrategyMapWrapper.h"
+#include "online/OnlineServices.h"
+#include "platform/File.h"
+#include "world/RandomMapGenerator.h"
+
+#include <string>
+
+namespace
+{
+
+constexpr int32 kUserMapPreset = 9;
+constexpr int32 kUserMapGameType = 6;
+constexpr int32 kAutorunPlayer = 15;
+constexpr int32 kComputerType = 2;
+constexpr int32 kExcludedNation = 5;
+constexpr int32 kAIStateDisabled = 1;
+constexpr const char* kBlinkSequence = "data/config/gui/sequences/ButtonHighlight.xml";
+
+} // namespace
+
+std::u16string CGameEngine::LowerExtension(const std::u16string& text)
+{
+    const size_t dot = text.rfind(u'.');
+    const size_t bar = text.find_last_of(u"/\\|");
+    if (dot == std::u16string::npos || (bar != std::u16string::npos && bar > dot))
+        return std::u16string();
+    std::u16string extension = text.substr(dot);
+    for (char16_t& c : extension)
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c - u'A' + u'a');
+    return extension;
+}
+
+namespace
+{
+
+void LogLine(const char* text)
+{
+    CLogger::GetInstance()->Log("Game", "GameEngine", "InitLevel", text);
+}
+
+} // namespace
+
+bool CGameEngine::IsSavegameLevel(const CZQStringW& level)
+{
+    const std::u16string text(level.GetString());
+    const size_t bar = text.find(u'|');
+    return bar != std::u16string::npos && LowerExtension(text.substr(0, bar)) == u".sww";
+}
+
+void CGameEngine::NotifyLevelStep(const char* step)
+{
+    if (m_LevelObserver)
+        m_LevelObserver->OnLevelStep(step);
+}
+
+bool CGameEngine::InitLevel(const CZQStringW& level, bool randomMap, bool regenerate)
+{
+    CWorldManager* world = m_WorldManager;
+    if (!world || level.GetLength() == 0)
+        return false;
+    CGameCreateParameters& params = g_GameCreateParameters;
+    const bool savegame = IsSavegameLevel(level);
+    m_IsSaveGame = savegame;
+    CZQStringW path = level;
+    const std::u16string text(level.GetString());
+
+    if (!savegame && LowerExtension(text) == u".zqu") {
+        // A user map: the endless-game preset, the local player from the
+        // profile, and its own map or a random one from its text.
+        NotifyLevelStep("UserMap");
+        if (g_pBalancing)
+            if (const SBalancingEndlessGamePreset* preset = g_pBalancing->GetEndlessGamePreset(kUserMapPreset))
+                params.ApplyEndlessGamePreset(*preset);
+        params.SetLocalPlayerFromProfile(CPlayerProfiles::GetInstance());
+        params.m_GameType = kUserMapGameType;
+        CZQStringW inner = level;
+        inner += u"|Map.www";
+        if (FileExists(inner.GetString(), 0) || FileExists(inner.GetString(), 0x8000000)) {
+            randomMap = false;
+            params.m_RandomMap = false;
+            path = inner;
+        } else {
+            randomMap = true;
+        }
+    }
+
+    bool temporaryMap = false;
+    if (randomMap) {
+        // One generator while the game runs; anew when asked.
+        if (!m_RandomMapGenerator || regenerate) {
+            delete m_RandomMapGenerator;
+            const CZQStringW folder = m_MainControl ? m_MainControl->GetOutputFolder() : CZQStringW();
+            m_RandomMapGenerator = new CRandomMapGenerator(folder);
+        }
+        const bool multiplayer = m_MainControl && m_MainControl->CountHumanSlots() != 1;
+        path = m_RandomMapGenerator->GenerateFromName(params.GetRandomMapString(), multiplayer);
+        CMemoryLog::Instance().LogFootprint("Created Randommap", false);
+        if (path.GetLength() == 0) {
+            LogLine("The random map was not generated");
+            return false;
+        }
+        temporaryMap = true;
+    }
+
+    NotifyLevelStep("LoadWorld");
+    const bool loaded = world->LoadWorldFile(path.GetString());
+    if (temporaryMap)
+        Platform::DeleteFile(Platform::ToNativePath(path.GetString()));
+    if (!loaded) {
+        CZQString line;
+        line.Format("Level not loaded: %s", Platform::Utf16ToUtf8(path.GetString()).c_str());
+        LogLine(line.GetString());
+        return false;
+    }
+    m_IsSaveGame = savegame;
+    if (savegame)
+        AfterSaveRead();
+    world->StartGame(savegame);
+    RunLevelStartSteps(level, savegame);
+    return true;
+}
+
+void CGameEngine::SetUpPlayersFromParameters()
+{
+    NotifyLevelStep("SetUpPlayers");
+    const CGameCreateParameters& params = g_GameCreateParameters;
+    m_GameType = params.m_GameType;
+    m_Difficulty = params.m_Difficulty;
+    m_MissionDifficulty = params.m_MissionDifficulty;
+    for (const CPlayerInfo& info : params.m_PlayerInfos) {
+        CPlayer* player = GetPlayer(info.m_PlayerId);
+        if (!player || info.m_Type == 0)
+            continue;
+        player->SetType(info.m_Type);
+        if (info.m_Profile != 0 && info.m_Type != 1)
+            player->SetProfile(info.m_Profile);
+        if (info.m_Name.GetLength() > 0)
+            player->m_Name = info.m_Name;
+        player->m_Team = info.m_Team;
+        if (info.m_Color != 0)
+            player->SetColor(info.m_Color);
+        player->m_GameEndStatus = GAMEEND_NONE;
+        player->SetActive(true);
+    }
+}
+
+void CGameEngine::RunLevelStartSteps(const CZQStringW& level, bool savegame)
+{
+    const std::u16string text(level.GetString());
+    // TODO: the in-game listener set (CIngameListenerSet) with the build
+    // menu's blink sequence, the action bar's drop listener, the diplomacy
+    // menu's layout and the level's own texts and icons come with the GUI
+    // issues; they have no classes yet.
+    NotifyLevelStep("BlinkManager");
+    CBlinkManager& blink = CBlinkManager::GetInstance();
+    blink.Reset();
+    CMemoryLog::Instance().LogFootprint("Cleared Blinkmanager", false);
+    blink.SetBlinkSequence(kBlinkSequence);
+
+    NotifyLevelStep("StrategyMap");
+    if (m_StrategyMap)
+        m_StrategyMap->OnLevelStarted();
+
+    NotifyLevelStep("ActivationManager");
+    CActivationManager::GetInstance()->InitBuildingLists();
+
+    NotifyLevelStep("SpeechTable");
+    if (m_MessageQueue)
+        m_MessageQueue->BuildSpeechTable();
+
+    // A savegame brings its own trigger engine.
+    if (!savegame) {
+        NotifyLevelStep("TriggerEngine");
+        // The level's name: its file without the extension.
+        const size_t nameLength = text.size() - LowerExtension(text).size();
+        CZQStringW triggers = CZQStringW(text.substr(0, nameLength).c_str());
+        triggers += u".abl";
+        if (!LoadTriggerEngine(triggers))
+            LogLine("The level starts without triggers");
+    }
+
+    NotifyLevelStep("Undiscovered");
+    if (m_WorldManager && m_CurPlayerID >= 0 && m_CurPlayerID < kPlayerCount)
+        m_WorldManager->InitializeUndiscovered(m_CurPlayerID, !g_GameCreateParameters.m_DiscoveredMap);
+    UpdateSeasonalFlag(true);
+
+    NotifyLevelStep("AI");
+    if (m_KIEngine) {
+        if (!savegame) {
+            for (int32 player = 0; player < kPlayerCount; ++player)
+                m_KIEngine->StartKIControl(player);
+            m_KIEngine->StartKIModuleFromString(kAutorunPlayer, "Autorun()", -1);
+        }
+        const bool enabled = !m_MainControl || m_MainControl->IsAIEnabled();
+        m_KIEngine->SetPauseState(enabled ? PAUSE_RUNNING : kAIStateDisabled);
+        if (!savegame) {
+            for (int32 id = 0; id < kPlayerCount; ++id) {
+                const CPlayer* player = GetPlayer(id);
+                if (player && player->m_IsPlayerActive && player->m_Type == kComputerType &&
+                    player->m_NationID != kExcludedNation)
+                    m_KIEngine->StartKIModuleFromString(id, "AIMain()", -1);
+            }
+        }
+    }
+}
+
+bool CGameEngine::LoadTriggerEngine(const CZQStringW& file)
+{
+    CTriggerEngine* engine = m_MainControl ? m_MainControl->InstallNewTriggerEngine() : nullptr;
+    m_TriggerEngine = engine;
+    if (!engine)
+        return false;
+    if (engine->LoadFromFile(file)) {
+        engine->SetPaused(false);
+        return true;
+    }
+    m_TriggerEngine = m_MainControl->InstallNewTriggerEngine();
+    return false;
+}

@@ -1,0 +1,141 @@
+// The game engine's members inside a savegame's "save" section. They are
+// written through the world manager's world-settings slot, right after the
+// game-create parameters, in one fixed order; the game-side islands follow
+// the objects (the world manager's object section). Reading accepts every
+// member missing: a member that is not there keeps its new-game value.
+
+#include "Game/GameEngine/GameEngine.h"
+
+#include "Game/Ablauf/TriggerEngine.h"
+#include "Game/ActivationManager.h"
+#include "Game/EventManager.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/GameMessageQueue.h"
+#include "Game/KIEngine/Herd.h"
+#include "Game/KIEngine/KIControlEngine.h"
+#include "Game/Player.h"
+#include "Game/QuestLog.h"
+#include "engine/base/InOut.h"
+#include "engine/services/MemoryLog.h"
+#include "gui/BlinkManager.h"
+#include "menus/StrategyMapWrapper.h"
+
+#include <cstdio>
+
+namespace
+{
+
+// One member element: written always, read only when present.
+template <class F>
+bool Member(CInOut& ar, const char* name, F&& body)
+{
+    if (ar.IsReading() && !ar.HasElement(name))
+        return true;
+    if (!ar.BeginElement(name))
+        return false;
+    const bool ok = body();
+    ar.EndElement(name);
+    return ok;
+}
+
+} // namespace
+
+bool CGameEngine::SerializeSaveMembers(CInOut& ar)
+{
+    const bool reading = ar.IsReading();
+    const int32 optional = reading ? CInOut::OPTIONAL : 0;
+    bool ok = true;
+    ok &= Member(ar, "m_GameEngine", [&] {
+        bool inner = true;
+        // 1. The players.
+        for (int32 id = 0; id < kPlayerCount; ++id) {
+            char name[16];
+            std::snprintf(name, sizeof(name), "Player%d", id);
+            if (CPlayer* player = m_Players[id])
+                inner &= Member(ar, name, [&] { return player->Serialize(ar); });
+        }
+        // 2. The largest influence radius and both random indices.
+        ar.SerializeInt("g_maxInfluenceRadius", g_maxInfluenceRadius, optional);
+        ar.SerializeInt("m_RandomIndex", m_RandomIndex, optional);
+        ar.SerializeInt("m_AIRandomIndex", m_AIRandomIndex, optional);
+        if (reading) {
+            SetRandomIndex(m_RandomIndex);
+            SetAIRandomIndex(m_AIRandomIndex);
+        }
+        // 3. The AI engine and the herds.
+        inner &= Member(ar, "m_KIEngine", [&] { return !m_KIEngine || m_KIEngine->Serialize(ar); });
+        inner &= Member(ar, "m_HerdManager", [&] { return !m_HerdManager || m_HerdManager->Serialize(ar); });
+        // 4. The trigger engine: "hasValue", then its members.
+        inner &= Member(ar, "m_TriggerEngine", [&] { return SerializeTriggerEngine(ar); });
+        // 5. The quest log, the events and the message queue.
+        inner &= Member(ar, "m_QuestLog", [&] { return !m_QuestLog || m_QuestLog->Serialize(ar); });
+        inner &= Member(ar, "m_EventManager", [&] { return !m_EventManager || m_EventManager->Serialize(ar); });
+        inner &= Member(ar, "m_MessageQueue", [&] { return !m_MessageQueue || m_MessageQueue->Serialize(ar); });
+        // 6. The activation manager, the game actions and the prices.
+        inner &= Member(ar, "m_activationManager", [&] { return CActivationManager::GetInstance()->Serialize(ar); });
+        // TODO: the running actions' stored form comes with the game actions
+        // (issue "Game actions and talents"); the element stays empty.
+        inner &= Member(ar, "m_GameActionFactory", [] { return true; });
+        // TODO: CIntermediatePrices::Serialize comes with the prices (issue
+        // 46, "Trade slots and prices"); the element stays empty until then.
+        inner &= Member(ar, "m_intermediatePrices", [] { return true; });
+        // 7. The GUI's saved state.
+        inner &= Member(ar, "m_BlinkManager", [&] { return CBlinkManager::GetInstance().Serialize(ar); });
+        inner &= Member(ar, "m_gameGUIState", [&] { return SerializeGUIState(ar); });
+        // TODO: the named areas ("m_NamedAreas", an empty CNamedAreaShape
+        // made before each is read) come with the issue "Island data and
+        // island files, ..., and named area shapes"; the element stays empty.
+        inner &= Member(ar, "m_NamedAreas", [] { return true; });
+        return inner;
+    });
+    return ok;
+}
+
+bool CGameEngine::SerializeTriggerEngine(CInOut& ar)
+{
+    if (!ar.IsReading()) {
+        bool hasValue = m_TriggerEngine != nullptr;
+        ar.SerializeBool("hasValue", hasValue);
+        return !hasValue || m_TriggerEngine->Serialize(ar);
+    }
+    CMemoryLog::Instance().LogFootprint("Before TriggerEngine", false);
+    bool hasValue = false;
+    ar.SerializeBool("hasValue", hasValue, CInOut::OPTIONAL);
+    // The read engine, or a fresh one when none was saved, is the game's.
+    m_TriggerEngine = m_MainControl ? m_MainControl->InstallNewTriggerEngine() : nullptr;
+    bool ok = true;
+    if (hasValue && m_TriggerEngine)
+        ok = m_TriggerEngine->Serialize(ar);
+    CMemoryLog::Instance().LogFootprint("TriggerEngineLoaded", false);
+    return ok;
+}
+
+bool CGameEngine::SerializeGUIState(CInOut& ar)
+{
+    // TODO: the action bar's and the info bar's listeners come with the GUI
+    // issues; their elements are kept with their member names, and reading
+    // keeps what was read for the listeners to take once they exist.
+    const int32 optional = ar.IsReading() ? CInOut::OPTIONAL : 0;
+    bool ok = Member(ar, "m_actionBarListener", [&] {
+        ar.SerializeString("m_defaultBackgroundFile", m_GUIState.m_DefaultBackgroundFile, optional);
+        ar.SerializeInt("m_lastDropSlotCandidate", m_GUIState.m_LastDropSlotCandidate, optional);
+        ar.SerializeArrayMember("m_buttonBarConfig", m_GUIState.m_ButtonBarConfig, optional);
+        return true;
+    });
+    ok &= Member(ar, "m_infoBarListener", [&] {
+        ar.SerializeArrayMember("m_wareSlotIDList", m_GUIState.m_WareSlotIDList, optional);
+        return true;
+    });
+    return ok;
+}
+
+void CGameEngine::AfterSaveRead()
+{
+    NotifyLevelStep("AfterSaveRead");
+    if (m_KIEngine)
+        m_KIEngine->WakeOrphanedModules();
+    if (m_StrategyMap) {
+        m_StrategyMap->BindTradeRoutes();
+        m_StrategyMap->RebuildPanel();
+    }
+}

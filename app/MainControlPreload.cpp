@@ -1,0 +1,93 @@
+// The render-object preload caches: one static object per configuration
+// the coming scene needs, so that the render side loads their models and
+// textures up front; they are removed again once they have served.
+
+#include "app/MainControl.h"
+
+#include "al/ALImplementation.h"
+#include "Game/GameCreateParameters.h"
+#include "app/InitFile.h"
+#include "data/AssetDefinitions.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsObject.h"
+
+#include <set>
+#include <string>
+
+namespace
+{
+
+constexpr const char* kDefaultCache = "data/config/game/defaultpreload.cfgcache";
+constexpr const char* kRandomMapCache = "data/config/game/randommappreload.cfgcache";
+constexpr uint32 kCacheReadFlags = 0x8003;
+constexpr uint32 kCacheRecordFlags = 0x258003;
+constexpr int32 kProgressFirst = 1400;
+constexpr int32 kProgressSpan = 100;
+constexpr int32 kProgressDone = 1500;
+constexpr int32 kReportEvery = 10;
+constexpr float kDefaultPosition[3] = {0.0f, 0.0f, 0.0f};
+constexpr float kLevelPosition[3] = {1.0f, 1.0f, 1.0f};
+constexpr float kNoRotation[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+
+} // namespace
+
+void CMainControl::PreloadDefaultObjects()
+{
+    if (m_AL) {
+        CALPreloadConfigRecorder& recorder = m_AL->GetPreloadConfigRecorder();
+        recorder.Read(kDefaultCache, kCacheReadFlags);
+        m_PreloadObjects.clear();
+        for (const std::string& name : recorder.GetNames())
+            m_PreloadObjects.push_back(m_AL->GetObjectPoolManager().AddStaticObject(
+                CZQString(name.c_str()), kDefaultPosition, kNoRotation, 1.0f, 0));
+    }
+    RenderLoadingStep(0);
+}
+
+void CMainControl::PreloadLevelObjects()
+{
+    std::set<std::string> names;
+    const int32 mode = g_InitFile ? g_InitFile->m_PreloadAll : 0;
+    if (mode == 1) {
+        for (const auto& [guid, asset] : CAssetDefinitions::GetInstance()->GetAssets()) {
+            (void)guid;
+            if (const CPropertyDataObject* object = asset ? asset->GetObject() : nullptr)
+                for (const CZQString& variation : object->GetVariations())
+                    names.insert(variation.GetString());
+        }
+    } else if (mode == 0 && m_AL) {
+        CALPreloadConfigRecorder& recorder = m_AL->GetPreloadConfigRecorder();
+        const uint32 flags = (g_InitFile && g_InitFile->m_RecordCFGCache) ? kCacheRecordFlags : kCacheReadFlags;
+        std::string file;
+        if (g_GameCreateParameters.m_RandomMap) {
+            file = kRandomMapCache;
+        } else {
+            file = Platform::Utf16ToUtf8(g_GameCreateParameters.GetRandomMapString().GetString());
+            file += ".cfgcache";
+        }
+        recorder.Read(file.c_str(), flags);
+        names = recorder.GetNames();
+    }
+    m_PreloadObjects.clear();
+    const int32 count = static_cast<int32>(names.size());
+    int32 index = 0;
+    for (const std::string& name : names) {
+        if (m_AL)
+            m_PreloadObjects.push_back(m_AL->GetObjectPoolManager().AddStaticObject(
+                CZQString(name.c_str()), kLevelPosition, kNoRotation, 1.0f, 0));
+        ++index;
+        if (index % kReportEvery == 0)
+            RenderLoadingStep(kProgressFirst + index * kProgressSpan / count);
+    }
+    if (m_AL)
+        m_AL->GetObjectPoolManager().PublishQueued();
+    RenderLoadingStep(kProgressDone);
+}
+
+void CMainControl::ReleasePreloadObjects()
+{
+    if (m_AL)
+        for (int32 id : m_PreloadObjects)
+            m_AL->GetObjectPoolManager().RemoveStaticObject(id);
+    m_PreloadObjects.clear();
+}

@@ -1,0 +1,177 @@
+// The preload caches: which cache a level reads, the objects made for its
+// names in name order, the exact progress values, their release, and the
+// recorder's write-back of what a level created.
+
+#include "AppTestSupport.h"
+
+#include "Game/GameCreateParameters.h"
+#include "al/ALImplementation.h"
+#include "app/InitFile.h"
+#include "app/MainControl.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+class CProgressLog : public IMainControlObserver
+{
+public:
+    void OnLoadingProgress(int32 progress) override { m_Values.push_back(progress); }
+    std::vector<int32> m_Values;
+};
+
+class PreloadCacheTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_OldFolder = fs::current_path();
+        fs::create_directories(m_Folder.Path("data/config/game"));
+        fs::create_directories(m_Folder.Path("maps"));
+        fs::current_path(m_Folder.Path());
+        m_Settings = new CInitFile;
+        m_Settings->SetDefaults();
+        m_Settings->m_PreloadAll = 0;
+        m_Settings->m_RecordCFGCache = 0;
+        g_GameCreateParameters = CGameCreateParameters();
+        m_Control = new CMainControl(&m_Progress);
+        m_Control->m_AL = &m_Layer;
+        // The loading screen is up for a start: progress reports count.
+        m_Control->m_Flags = 0x8;
+    }
+    void TearDown() override
+    {
+        m_Control->m_AL = nullptr;
+        delete m_Control;
+        delete g_InitFile;
+        g_GameCreateParameters = CGameCreateParameters();
+        fs::current_path(m_OldFolder);
+    }
+    static std::set<std::string> Names(const char* prefix, int32 count)
+    {
+        std::set<std::string> names;
+        for (int32 i = 0; i < count; ++i)
+            names.insert(std::string(prefix) + std::to_string(100 + i));
+        return names;
+    }
+    std::vector<std::string> CreatedConfigurations()
+    {
+        std::vector<std::string> out;
+        for (int32 id : m_Control->m_PreloadObjects) {
+            const CALObjectPoolManager::SStaticObject* object = m_Layer.GetObjectPoolManager().FindStaticObject(id);
+            out.push_back(object ? object->m_Configuration.GetString() : "?");
+        }
+        return out;
+    }
+
+    CAppTempFolder m_Folder;
+    fs::path m_OldFolder;
+    CInitFile* m_Settings = nullptr;
+    CProgressLog m_Progress;
+    CALImplementation m_Layer;
+    CMainControl* m_Control = nullptr;
+};
+
+} // namespace
+
+TEST_F(PreloadCacheTest, TwentyFiveNamesReportAfterEveryTenthObjectThenFifteenHundred)
+{
+    const std::set<std::string> names = Names("level_", 25);
+    ASSERT_TRUE(CALPreloadConfigRecorder::Write("maps/Level.www.cfgcache", names));
+    g_GameCreateParameters.ParseRandomMapString(CZQStringW(u"maps/Level.www"));
+    m_Control->PreloadLevelObjects();
+    EXPECT_EQ(m_Progress.m_Values, (std::vector<int32>{1440, 1480, 1500}));
+    EXPECT_EQ(CreatedConfigurations(), std::vector<std::string>(names.begin(), names.end()));
+    const CALObjectPoolManager::SStaticObject* first =
+        m_Layer.GetObjectPoolManager().FindStaticObject(m_Control->m_PreloadObjects[0]);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->m_Position[0], 1.0f);
+    EXPECT_EQ(first->m_Position[2], 1.0f);
+    EXPECT_EQ(first->m_Rotation[3], 1.0f);
+
+    m_Control->ReleasePreloadObjects();
+    EXPECT_TRUE(m_Control->m_PreloadObjects.empty());
+    EXPECT_EQ(m_Layer.GetObjectPoolManager().GetStaticObjectCount(), 0);
+}
+
+TEST_F(PreloadCacheTest, ARandomMapAlwaysUsesTheSharedCache)
+{
+    ASSERT_TRUE(CALPreloadConfigRecorder::Write("data/config/game/randommappreload.cfgcache", Names("random_", 3)));
+    ASSERT_TRUE(CALPreloadConfigRecorder::Write("RandomMap(1,2,3).cfgcache", Names("wrong_", 3)));
+    g_GameCreateParameters.ParseRandomMapString(CZQStringW(u"RandomMap(1,2,3)"));
+    g_GameCreateParameters.m_RandomMap = true;
+    m_Control->PreloadLevelObjects();
+    EXPECT_EQ(CreatedConfigurations(), (std::vector<std::string>{"random_100", "random_101", "random_102"}));
+    EXPECT_EQ(m_Progress.m_Values, (std::vector<int32>{1500}));
+}
+
+TEST_F(PreloadCacheTest, PreloadAllTwoPreloadsNothingAndStillReportsFifteenHundred)
+{
+    ASSERT_TRUE(CALPreloadConfigRecorder::Write("maps/Level.www.cfgcache", Names("level_", 12)));
+    g_GameCreateParameters.ParseRandomMapString(CZQStringW(u"maps/Level.www"));
+    m_Settings->m_PreloadAll = 2;
+    m_Control->PreloadLevelObjects();
+    EXPECT_TRUE(m_Control->m_PreloadObjects.empty());
+    EXPECT_EQ(m_Progress.m_Values, (std::vector<int32>{1500}));
+}
+
+TEST_F(PreloadCacheTest, AMissingCacheKeepsTheRecordedNamesAndTheWriteBackAddsWhatTheLevelMade)
+{
+    fs::create_directories("maps");
+    ASSERT_TRUE(CALPreloadConfigRecorder::Write("maps/Level.www.cfgcache", {"old_model"}));
+    CALPreloadConfigRecorder& recorder = m_Layer.GetPreloadConfigRecorder();
+    recorder.StartRecording();
+    // An object the world made before the preload is in the set.
+    const float at[3] = {0, 0, 0};
+    const float turn[4] = {0, 0, 0, 1};
+    m_Layer.GetObjectPoolManager().AddStaticObject(CZQString("world_model"), at, turn, 1.0f, 0);
+    g_GameCreateParameters.ParseRandomMapString(CZQStringW(u"maps/Level.www"));
+    m_Settings->m_RecordCFGCache = 1;
+    m_Control->PreloadLevelObjects();
+    EXPECT_EQ(CreatedConfigurations(), (std::vector<std::string>{"old_model", "world_model"}));
+    EXPECT_TRUE(recorder.WriteBack());
+    EXPECT_TRUE(recorder.GetNames().empty());
+    EXPECT_FALSE(recorder.IsRecording());
+    CALPreloadConfigRecorder reader;
+    ASSERT_TRUE(reader.Read("maps/Level.www.cfgcache", 0x8003));
+    EXPECT_EQ(reader.GetNames(), (std::set<std::string>{"old_model", "world_model"}));
+
+    // A cache that does not open leaves the set as it was.
+    recorder.StartRecording();
+    recorder.Record(CZQString("kept"));
+    EXPECT_FALSE(recorder.Read("maps/Missing.www.cfgcache", 0x8003));
+    EXPECT_EQ(recorder.GetNames(), (std::set<std::string>{"kept"}));
+}
+
+TEST_F(PreloadCacheTest, TheDefaultCacheMakesObjectsAtTheOrigin)
+{
+    ASSERT_TRUE(CALPreloadConfigRecorder::Write("data/config/game/defaultpreload.cfgcache", Names("menu_", 2)));
+    m_Control->PreloadDefaultObjects();
+    EXPECT_EQ(CreatedConfigurations(), (std::vector<std::string>{"menu_100", "menu_101"}));
+    const CALObjectPoolManager::SStaticObject* first =
+        m_Layer.GetObjectPoolManager().FindStaticObject(m_Control->m_PreloadObjects[0]);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->m_Position[0], 0.0f);
+    EXPECT_EQ(m_Progress.m_Values, (std::vector<int32>{0}));
+}
+
+TEST_F(PreloadCacheTest, TheBundledDefaultCacheNamesConfigurationsOfTheBundledAssets)
+{
+    CALPreloadConfigRecorder reader;
+    ASSERT_TRUE(reader.Read((std::string(QUOR_GAME_DIR) + "/data/config/game/defaultpreload.cfgcache").c_str(), 0x8003));
+    ASSERT_FALSE(reader.GetNames().empty());
+    std::ifstream assets(fs::path(QUOR_GAME_DIR) / "data/config/game/Assets.xml");
+    const std::string text((std::istreambuf_iterator<char>(assets)), std::istreambuf_iterator<char>());
+    for (const std::string& name : reader.GetNames())
+        EXPECT_NE(text.find("<Filename>" + name + "</Filename>"), std::string::npos) << name;
+}

@@ -13,6 +13,7 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GameObjectProperty.h"
 #include "Game/IngameMessageFrame.h"
+#include "Game/IntermediatePrices.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyHitpoints.h"
 #include "Game/Island/PropertyFactory.h"
@@ -20,6 +21,8 @@
 #include "Game/Island/PropertyResidenceBuilding.h"
 #include "Game/Island/PropertyShip.h"
 #include "Game/Island/PropertyWalking.h"
+#include "Game/Island/Warehouse.h"
+#include "Game/Island/WarePrices.h"
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/Player.h"
 #include "Game/TradeRouteManager.h"
@@ -1044,13 +1047,24 @@ void CHandle::ThirdPartyExchange(int32 buyer, const int32* pairs, int32 pairCoun
     if (!m_StaticData || !m_StaticData->GetThirdPartyTrade() || !HasProperty(PROPERTYTYPE_THIRDPARTYOBJECT) ||
         !owner || !buying || !storage)
         return;
-    // 3. TODO: the price pairs of the wares (ComputeWarePrice and
-    // ScalePricePair with the game engine's price table, issue "Trade:
-    // warehouse trade settings, trade log and demand, ware and market
-    // prices"): while no price is known nothing is bought, so no pair is paid
-    // for or taken from the storage.
-    (void)pairs;
-    (void)pairCount;
+    // 3. Each pair the buyer can pay for in both currencies: the buyer pays,
+    // the owner is paid, and the owner's storage gives the goods up.
+    CIntermediatePrices* prices = engine->GetIntermediatePrices();
+    for (int32 i = 0; prices && i < pairCount; ++i) {
+        const int32 ware = pairs[2 * i];
+        const int32 amount = pairs[2 * i + 1];
+        if (ware < 0 || amount <= 0)
+            continue;
+        const CPricePair price =
+            ScalePricePair(ComputeWarePrice(ware, *prices, buyer, m_PlayerID, true), amount);
+        if (buying->GetResource(0) < price.m_goldPrice || buying->GetResource(1) < price.m_honourPrice)
+            continue;
+        buying->AddResourceRaw(0, -static_cast<int64>(price.m_goldPrice) * 1024);
+        buying->AddResource(1, -price.m_honourPrice);
+        owner->AddResourceRaw(0, static_cast<int64>(price.m_goldPrice) * 1024);
+        owner->AddResource(1, price.m_honourPrice);
+        storage->ChangeStock(ware, static_cast<int32>(std::clamp<int64>(-static_cast<int64>(amount) * 1000, INT32_MIN, 0)));
+    }
     // 4. TODO: the cooldown, the caravan and the player action of a purchase
     // (issue "The player's update").
 }

@@ -39,7 +39,9 @@ bool CPricePair::Serialize(CInOut& ar)
     return true;
 }
 
-CPricePair ScalePricePair(const CPricePair& price, int32 percent)
+CPricePair ScalePricePair(const CPricePair& price, int32 factor) { return price * factor; }
+
+CPricePair ScalePricePairPercent(const CPricePair& price, int32 percent)
 {
     return {SaturateToInt32(static_cast<int64>(price.m_goldPrice) * percent / 100),
             SaturateToInt32(static_cast<int64>(price.m_honourPrice) * percent / 100)};

@@ -16,7 +16,7 @@ public:
     CPricePair operator-(const CPricePair& other) const;
     CPricePair& operator+=(const CPricePair& other) { return *this = *this + other; }
     CPricePair& operator-=(const CPricePair& other) { return *this = *this - other; }
-    // Both components times the factor.
+    // Both components times the factor, saturated to the 32-bit range.
     CPricePair operator*(int32 factor) const;
     // Both components divided by 100, truncating towards zero.
     CPricePair DividedBy100() const { return {m_goldPrice / 100, m_honourPrice / 100}; }
@@ -32,8 +32,10 @@ public:
     int32 m_honourPrice = 0;
 };
 
+// Both components times the factor (an amount of units), saturated.
+CPricePair ScalePricePair(const CPricePair& price, int32 factor);
 // p x percent / 100 per component, the product in 64 bits and the result
 // saturated to the 32-bit range (extreme data would overflow 32 bits).
-CPricePair ScalePricePair(const CPricePair& price, int32 percent);
+CPricePair ScalePricePairPercent(const CPricePair& price, int32 percent);
 // The int32 nearest to a 64-bit value.
 int32 SaturateToInt32(int64 value);

@@ -91,7 +91,7 @@ CPricePair GetWareScaledPrices(int32 key)
     const CPropertyDataPriceBalancing* balancing = GetPriceBalancing();
     if (!balancing || !IsProduct(key))
         return base;
-    return ScalePricePair(base, balancing->GetProductPrice(key).m_PassiveTradeBasePriceFactor);
+    return ScalePricePairPercent(base, balancing->GetProductPrice(key).m_PassiveTradeBasePriceFactor);
 }
 
 void GetWarePriceRange(int32 key, int32& minGold, int32& maxGold)
@@ -130,7 +130,7 @@ CPricePair ComputeWarePrice(int32 key, const CIntermediatePrices& table, int32 p
     }
     const CGameEngine* engine = EngineOf(table);
     const int32 percent = engine ? engine->GetTradePricePercentage(trader, partner, key, direction) : 100;
-    CPricePair price = ScalePricePair(table.Lookup(key), percent);
+    CPricePair price = ScalePricePairPercent(table.Lookup(key), percent);
     // Both currencies share the one range.
     if (base.m_goldPrice != 0)
         price.m_goldPrice = CPricePair::Clamp(price.m_goldPrice, low, high);

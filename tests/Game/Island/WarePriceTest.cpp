@@ -77,9 +77,10 @@ TEST(PricePairTest, ArithmeticClampAndSaturation)
     for (const Case& c : {Case {5, 10, 40, 10}, Case {100, 10, 40, 40}, Case {25, 10, 40, 25}, Case {25, 40, 10, 40}})
         EXPECT_EQ(CPricePair::Clamp(c.value, c.lo, c.hi), c.expected) << c.value;
     // Extreme data saturates instead of wrapping.
-    EXPECT_EQ(ScalePricePair(CPricePair(INT32_MAX, INT32_MIN), 150), CPricePair(INT32_MAX, INT32_MIN));
-    EXPECT_EQ(ScalePricePair(CPricePair(30, 7), 150), CPricePair(45, 10));
+    EXPECT_EQ(ScalePricePairPercent(CPricePair(INT32_MAX, INT32_MIN), 150), CPricePair(INT32_MAX, INT32_MIN));
+    EXPECT_EQ(ScalePricePairPercent(CPricePair(30, 7), 150), CPricePair(45, 10));
     EXPECT_EQ(CPricePair(INT32_MAX, 0) * 2, CPricePair(INT32_MAX, 0));
+    EXPECT_EQ(ScalePricePair(CPricePair(30, 7), -3), CPricePair(-90, -21));
 }
 
 TEST_F(WarePriceTest, BaseScaledAndRangeOfGoodsItemsAndAssets)

@@ -10,6 +10,7 @@
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
+#include "Game/IntermediatePrices.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyShip.h"
 #include "Game/Player.h"
@@ -194,7 +195,7 @@ TEST_F(RouteCommandsTest, RouteCommandsActOnlyForTheSendersOwnPlayer)
     EXPECT_EQ(GetWorldCommandPlayerIndex(0x70000029), -1);
 }
 
-TEST_F(RouteCommandsTest, ATwoStopRouteWithSettingsAndAShipSurvivesTheSavegame)
+TEST_F(RouteCommandsTest, ATwoStopRouteWithSettingsAndAShipSurvivesTheSavegameWithTheMarketTable)
 {
     StartGame();
     CHandle* ship = MakeShip();
@@ -215,6 +216,11 @@ TEST_F(RouteCommandsTest, ATwoStopRouteWithSettingsAndAShipSurvivesTheSavegame)
     EXPECT_EQ(route.m_Ships, (std::vector<int32> {ship->m_ID}));
     EXPECT_EQ(property->m_tradeRouteID, 1);
     EXPECT_EQ(property->m_currentWaypointOnTradeRoute, 1);
+    CIntermediatePrices* prices = m_Engine->GetIntermediatePrices();
+    ASSERT_NE(prices, nullptr);
+    prices->Init();
+    prices->Recompute();
+    ASSERT_FALSE(prices->GetPrices().empty());
 
     for (const bool binary : {false, true}) {
         CTestMemoryFile file;
@@ -226,6 +232,7 @@ TEST_F(RouteCommandsTest, ATwoStopRouteWithSettingsAndAShipSurvivesTheSavegame)
                 name.Format("Player%d", i);
                 archive.SerializeNamedMember(name.GetString(), *Player(i));
             }
+            prices->Serialize(archive);
         }
         CGameEngine other(nullptr, nullptr, nullptr);
         {
@@ -237,8 +244,11 @@ TEST_F(RouteCommandsTest, ATwoStopRouteWithSettingsAndAShipSurvivesTheSavegame)
                 name.Format("Player%d", i);
                 ASSERT_TRUE(archive.SerializeNamedMember(name.GetString(), *other.GetPlayer(i)));
             }
+            ASSERT_TRUE(other.GetIntermediatePrices()->Serialize(archive));
         }
         EXPECT_EQ(other.GetPlayer(0)->m_tradeRouteManager, Routes(0)) << binary;
+        EXPECT_EQ(other.GetIntermediatePrices()->GetPrices(), prices->GetPrices()) << "the market table";
+        EXPECT_EQ(other.GetIntermediatePrices()->GetCounter(), 0);
         EXPECT_EQ(other.GetPlayer(0)->m_tradeRouteManager.m_idCounter, 1);
         EXPECT_EQ(other.GetPlayer(0)->m_tradeRouteManager.m_TradeRoutes[0].m_Waypoints[1].m_id, 2);
         g_GameEngine = m_Engine;

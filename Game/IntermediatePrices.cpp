@@ -118,5 +118,5 @@ bool CIntermediatePrices::Serialize(CInOut& ar)
 {
     if (ar.IsReading())
         m_Counter = 0;
-    return ar.SerializeMapMember("m_intermediatePrices", m_Prices, CInOut::OPTIONAL);
+    return ar.SerializeKeyValuePairs(m_Prices);
 }

@@ -25,8 +25,9 @@ public:
     void Recompute();
     // (0, 0) for a key without entry.
     CPricePair Lookup(int32 key) const;
-    // Writes the element "m_intermediatePrices" itself, its "k" / "v" pairs in
-    // key order; reading merges into the table and restarts the schedule at 0.
+    // The "k" / "v" pairs in key order inside the current element (the game
+    // engine's "m_intermediatePrices"); reading merges into the table and
+    // restarts the schedule at 0.
     bool Serialize(CInOut& ar);
 
     CGameEngine* GetGameEngine() const { return m_Engine; }

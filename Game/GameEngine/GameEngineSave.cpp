@@ -11,6 +11,7 @@
 #include "Game/EventManager.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GameMessageQueue.h"
+#include "Game/IntermediatePrices.h"
 #include "Game/KIEngine/Herd.h"
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/Player.h"
@@ -76,9 +77,8 @@ bool CGameEngine::SerializeSaveMembers(CInOut& ar)
         // TODO: the running actions' stored form comes with the game actions
         // (issue "Game actions and talents"); the element stays empty.
         inner &= Member(ar, "m_GameActionFactory", [] { return true; });
-        // TODO: CIntermediatePrices::Serialize comes with the prices (issue
-        // 46, "Trade slots and prices"); the element stays empty until then.
-        inner &= Member(ar, "m_intermediatePrices", [] { return true; });
+        inner &= Member(ar, "m_intermediatePrices",
+                        [&] { return !m_IntermediatePrices || m_IntermediatePrices->Serialize(ar); });
         // 7. The GUI's saved state.
         inner &= Member(ar, "m_BlinkManager", [&] { return CBlinkManager::GetInstance().Serialize(ar); });
         inner &= Member(ar, "m_gameGUIState", [&] { return SerializeGUIState(ar); });

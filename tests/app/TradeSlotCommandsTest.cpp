@@ -161,7 +161,7 @@ TEST_F(TradeSlotCommandsTest, ASellSettingLowersTheMarketPriceAndSurvivesASavega
 
     // Saved and read back: the warehouse's members and the market table are equal.
     const std::string island = Write(*Island(), "Island");
-    const std::string table = Write(prices, "Prices");
+    const std::string table = Write(prices, "m_intermediatePrices");
     CIsland back(kIsland, World());
     back.SetArea(kIsland, 0, 0, 1, 1);
     ASSERT_TRUE(Read(island, "Island", back));
@@ -171,7 +171,7 @@ TEST_F(TradeSlotCommandsTest, ASellSettingLowersTheMarketPriceAndSurvivesASavega
     EXPECT_EQ(back.GetWarehouse(0)->GetDemandHistory(kFlour), Warehouse().GetDemandHistory(kFlour));
     EXPECT_EQ(Write(back, "Island"), island);
     CIntermediatePrices loaded(m_Engine);
-    ASSERT_TRUE(Read(table, "Prices", loaded));
+    ASSERT_TRUE(Read(table, "m_intermediatePrices", loaded));
     EXPECT_EQ(loaded.GetPrices(), prices.GetPrices());
     EXPECT_EQ(loaded.GetCounter(), 0);
 }

@@ -50,7 +50,7 @@ protected:
     // Replaces table entries as a savegame would.
     void SetMarket(const std::string& pairs)
     {
-        ASSERT_TRUE(ReadMember("<Prices><m_intermediatePrices>" + pairs + "</m_intermediatePrices></Prices>", "Prices",
+        ASSERT_TRUE(ReadMember("<m_intermediatePrices>" + pairs + "</m_intermediatePrices>", "m_intermediatePrices",
                                Table(), false));
     }
     static std::string Pair(int32 key, int32 gold, int32 honour)
@@ -226,11 +226,11 @@ TEST_F(IntermediatePricesTest, TheTickRecomputesEveryIntervalAndLoadingRestartsT
         Table().Tick();
     // A savegame round trip: the table is equal and the count starts again.
     SetMarket(Pair(kFlour, 66, 0));
-    const std::string bytes = WriteMember("Prices", Table(), true);
+    const std::string bytes = WriteMember("m_intermediatePrices", Table(), true);
     CIntermediatePrices loaded(m_Engine.get());
     for (int32 tick = 0; tick < 30; ++tick)
         loaded.Tick();
-    ASSERT_TRUE(ReadMember(bytes, "Prices", loaded, true));
+    ASSERT_TRUE(ReadMember(bytes, "m_intermediatePrices", loaded, true));
     EXPECT_EQ(loaded.GetPrices(), Table().GetPrices());
     EXPECT_EQ(loaded.GetCounter(), 0);
     for (int32 tick = 1; tick < 100; ++tick)
@@ -243,15 +243,15 @@ TEST_F(IntermediatePricesTest, TheTickRecomputesEveryIntervalAndLoadingRestartsT
 TEST_F(IntermediatePricesTest, TheSavedFormIsKeyValuePairsInKeyOrder)
 {
     CIntermediatePrices table(m_Engine.get());
-    std::string text = WriteMember("Prices", table, false);
+    std::string text = WriteMember("m_intermediatePrices", table, false);
     std::erase(text, '\n');
     std::erase(text, '\r');
     const size_t first = text.find("<m_intermediatePrices><k>1</k><v><m_goldPrice>15</m_goldPrice><m_honourPrice>0</m_honourPrice></v><k>2</k>");
     EXPECT_NE(first, std::string::npos) << text.substr(0, 400);
     // A "v" before any "k" goes under key 0; reading merges.
-    ASSERT_TRUE(ReadMember("<Prices><m_intermediatePrices><v><m_goldPrice>4</m_goldPrice></v>" + Pair(kFlour, 9, 2) +
-                               "</m_intermediatePrices></Prices>",
-                           "Prices", table, false));
+    ASSERT_TRUE(ReadMember("<m_intermediatePrices><v><m_goldPrice>4</m_goldPrice></v>" + Pair(kFlour, 9, 2) +
+                               "</m_intermediatePrices>",
+                           "m_intermediatePrices", table, false));
     EXPECT_EQ(table.Lookup(0), CPricePair(4, 0));
     EXPECT_EQ(table.Lookup(kFlour), CPricePair(9, 2));
     EXPECT_EQ(table.Lookup(kShip), CPricePair(2000, 0));

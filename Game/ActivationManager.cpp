@@ -4,6 +4,7 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GameMessageQueue.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/Warehouse.h"
 #include "Game/Player.h"
 #include "Game/SharedRecords.h"
 #include "Game/TradeRouteManager.h"
@@ -23,6 +24,7 @@ constexpr int32 kOldDemandCategories[] = {1, 7};
 // A product of that resident level is always shown.
 constexpr int32 kAlwaysActiveProductLevel = 7;
 constexpr int32 kIgnoredWareMenuTab = 11;
+constexpr int32 kCmdWareSlot = 0x70000028;
 
 CWorldManager* World()
 {
@@ -154,11 +156,18 @@ void CActivationManager::UpdateStrategymapLoadAmount(int32 amount)
     if (m_strategymapLoadAmount >= amount)
         return;
     CPlayer* player = g_GameEngine ? g_GameEngine->GetCurrentPlayer() : nullptr;
-    if (player) {
-        // TODO: the routes' waypoints and their six ware slots come with the
-        // trade routes (issue 46, "Trade routes"); the players' route manager
-        // holds no route yet, so no slot is changed through 0x70000028.
-        (void)player->m_tradeRouteManager.GetRouteCount();
+    IMainControlLink* link = g_GameEngine ? g_GameEngine->GetMainControlLink() : nullptr;
+    if (player && link) {
+        // Slots set to the full load stay full; the change goes through the
+        // command path like the player's own.
+        for (const CTradeRoute& route : player->m_tradeRouteManager.m_TradeRoutes)
+            for (const CTradeRouteWaypoint& waypoint : route.m_Waypoints)
+                for (int32 index = 0; index < CTradeRouteWaypoint::kSlotCount; ++index) {
+                    const STradeSlot& slot = waypoint.m_ware[static_cast<size_t>(index)];
+                    if (slot.m_quantity == m_strategymapLoadAmount)
+                        link->PostGameCommand({kCmdWareSlot, 7, player->m_PlayerID, route.m_id, waypoint.m_id, index,
+                                               slot.m_productType, amount, slot.m_tradeType});
+                }
     }
     m_strategymapLoadAmount = amount;
 }

@@ -8,6 +8,8 @@
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GameMessageQueue.h"
+#include "Game/Player.h"
+#include "Game/TradeRouteManager.h"
 #include "data/AssetDefinitions.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBalancing.h"
@@ -156,14 +158,37 @@ TEST_F(ActivationManagerTest, ProductsAndWareBits)
         EXPECT_EQ(manager.IsWareInIntermediateLevel(c.m_Bit), c.m_Expected) << c.m_Bit;
 }
 
-TEST_F(ActivationManagerTest, TheLoadAmountOnlyRises)
+TEST_F(ActivationManagerTest, RaisingTheLoadAmountChangesOnlyTheFullSlots)
 {
+    StartBundledMap();
+    CTradeRouteManager& routes = m_Engine->GetPlayer(0)->m_tradeRouteManager;
+    const int32 routeId = routes.CreateRoute();
+    CTradeRoute* route = routes.FindRoute(routeId);
+    ASSERT_NE(route, nullptr);
+    const int32 first = route->InsertWaypoint(-1);
+    const int32 second = route->InsertWaypoint(first);
+    CTradeRouteWaypoint* a = route->FindWaypoint(first);
+    CTradeRouteWaypoint* b = route->FindWaypoint(second);
+    ASSERT_TRUE(a && b);
+    a->GetTradeSlot(0)->m_productType = 5;
+    a->GetTradeSlot(0)->m_tradeType = 1;
+    a->GetTradeSlot(0)->m_quantity = 20;
+    a->GetTradeSlot(1)->m_quantity = 15;
+    b->GetTradeSlot(4)->m_productType = 9;
+    b->GetTradeSlot(4)->m_tradeType = -1;
+    b->GetTradeSlot(4)->m_quantity = 20;
     CActivationManager& manager = Manager();
     manager.m_strategymapLoadAmount = 20;
     manager.UpdateStrategymapLoadAmount(30);
     EXPECT_EQ(manager.m_strategymapLoadAmount, 30);
+    EXPECT_EQ(m_Link.m_Commands, (std::vector<std::vector<int32>>{
+                                     {0x70000028, 7, 0, routeId, first, 0, 5, 30, 1},
+                                     {0x70000028, 7, 0, routeId, second, 4, 9, 30, -1},
+                                 }));
+    // Lowering changes nothing.
     manager.UpdateStrategymapLoadAmount(25);
     EXPECT_EQ(manager.m_strategymapLoadAmount, 30);
+    EXPECT_EQ(m_Link.m_Commands.size(), 2u);
 }
 
 TEST_F(ActivationManagerTest, TheSavegameMemberRoundTripsInBothForms)

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +14,28 @@
 #include <random>
 #include <string>
 #include <vector>
+
+// Starts the program headless in the folder, its output going to the file,
+// with the arguments after its name; the child's id, -1 when none started.
+inline pid_t StartProgramHeadless(const char* program, const std::string& folder, const std::string& output,
+                                  const std::vector<std::string>& arguments)
+{
+    const pid_t child = ::fork();
+    if (child != 0)
+        return child;
+    const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(out, 1);
+    ::dup2(out, 2);
+    if (::chdir(folder.c_str()) != 0)
+        ::_exit(120);
+    ::setenv("QUOR_HEADLESS", "1", 1);
+    std::vector<char*> argv {const_cast<char*>("Quor4")};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    ::execv(program, argv.data());
+    ::_exit(121);
+}
 
 class CAppTempFolder
 {

@@ -92,19 +92,9 @@ SRun RunProgram(int signalNumber)
     const fs::path footprints = game / "MemoryLog.txt";
     fs::remove(footprints);
 
-    const pid_t child = ::fork();
+    const pid_t child = StartProgramHeadless(QUOR_PROGRAM, game.string(), output.string(), {});
     if (child < 0)
         return run;
-    if (child == 0) {
-        const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(out, 1);
-        ::dup2(out, 2);
-        if (::chdir(game.c_str()) != 0)
-            ::_exit(120);
-        ::setenv("QUOR_HEADLESS", "1", 1);
-        ::execl(QUOR_PROGRAM, "Quor4", static_cast<char*>(nullptr));
-        ::_exit(121);
-    }
     run.m_Started = WaitForText(footprints, "Start(Game constructor)", std::chrono::seconds(60));
     if (run.m_Started)
         ::kill(child, signalNumber);

@@ -190,13 +190,14 @@ void CGRIDClipper::MarkTilesInRect(const CFixedVector3& upper, const CFixedVecto
         for (int32 z = TileOf(lower.m_z); z <= TileOf(upper.m_z); ++z)
             if (walls->GetTileInfo(x, z).m_Kind != 0)
                 tiles.push_back(POINT {x, z});
-    walls->MarkPlannedTiles(tiles, m_DragWallKind, false);
+    // Walls that stand already: a marking without costs.
+    walls->SetPlannedTiles(tiles, m_DragWallKind, true, m_PlayerID, false);
 }
 
 void CGRIDClipper::ClearTileMarks()
 {
     if (CWallNetwork* walls = Walls())
-        walls->MarkPlannedTiles({}, m_DragWallKind, false);
+        walls->SetPlannedTiles({}, m_DragWallKind, true, m_PlayerID, false);
 }
 
 void CGRIDClipper::BeginAreaDrag(int32 player, const CFixedVector3& position, bool keepTileMarks)

@@ -8,6 +8,7 @@
 #include "Components2/GOP/GUIDVariation.h"
 #include "Components2/GOP/IslandRecord.h"
 #include "Components2/GOP/PropertyMesh.h"
+#include "Components2/GOP/WallNetwork.h"
 #include "al/ALImplementation.h"
 
 #include "GameFolderTest.h"
@@ -202,4 +203,44 @@ TEST_F(SelectionTest, SelectionDragStartedOnAnExcludedGUIDTakesItWithoutMarkingI
     EXPECT_EQ(Clipper().GetDragObjectHID(), 0);
     EXPECT_TRUE(Clipper().GetMarkedObjects().empty());
     EXPECT_EQ(Clipper().GetDragFilter().m_Registries, MATCHREG_NATURE | MATCHREG_GRASS);
+}
+
+TEST_F(SelectionTest, SelectionDragOnAnOwnWallMarksTheWallTilesOfTheRectangle)
+{
+    CBaseObject* house = Make(kPeasantHouse, 20.5, 20.5, 0);
+    ASSERT_NE(house, nullptr);
+    // Player 0 owns the ground around the house.
+    CTerritoryRecord territory;
+    territory.m_PlayerID = 0;
+    territory.m_ObjectID = house->m_ID;
+    territory.m_Position = house->m_Position;
+    territory.m_Radius = 16 * kTile;
+    territory.m_Time = 1;
+    territory.m_InfluenceType = 1;
+    m_Manager->GetOwnerData()[1].push_back(territory);
+    CWallNetwork& walls = *m_Manager->GetWallNetwork();
+    for (int32 x = 10; x <= 14; ++x)
+        walls.SetTileCode(x, 12, CWallNetwork::MakeCode(2, 0, 0, CWallNetwork::kFlagRegistered));
+    const CFixedVector3 start(10 * kTile + 2048, 0, 12 * kTile + 2048);
+    ASSERT_EQ(m_Manager->GetTerritoryOwnerAt(start, 0), 0);
+
+    Clipper().BeginAreaDrag(0, start, false);
+    EXPECT_TRUE(Clipper().IsWallDrag());
+    EXPECT_EQ(walls.GetPlannedTilePoints().size(), 1u);
+    // Three tiles along: the walled tiles 10 to 13 of row 12.
+    Clipper().UpdateAreaDrag(CFixedVector3(13 * kTile + 2048, 0, 13 * kTile + 2048));
+    const std::vector<POINT>& planned = walls.GetPlannedTilePoints();
+    ASSERT_EQ(planned.size(), 4u);
+    EXPECT_EQ(planned.front().x, 10);
+    EXPECT_EQ(planned.back().x, 13);
+    EXPECT_TRUE(Clipper().GetMarkedObjects().empty());
+    Clipper().ResetDragState();
+    EXPECT_FALSE(Clipper().IsWallDrag());
+    EXPECT_TRUE(walls.GetPlannedTilePoints().empty());
+    // The marking took nothing from the walls.
+    EXPECT_EQ(walls.GetLayerTileInfo(12, 12).m_Kind, 2);
+
+    // On foreign ground the wall is not the player's: no wall drag.
+    Clipper().BeginAreaDrag(1, start, false);
+    EXPECT_FALSE(Clipper().IsWallDrag());
 }

@@ -48,6 +48,7 @@ constexpr int32 kJetty = 107103;
 constexpr int32 kOak = 107104;
 constexpr int32 kPost = 107105;
 constexpr int32 kShed = 107106;
+constexpr int32 kQuay = 107107;
 
 std::string TestAsset(int32 guid, const char* templateName, const char* model, const std::string& groups,
                       const char* objectValues = "")
@@ -89,11 +90,18 @@ protected:
                       "<ObjectType>Nature</ObjectType>") +
             TestAsset(kPost, "Building", "data/graphics/test/post.cfg", "") +
             // The bundled defaults give every blocking object path-blocking priority 1.
-            TestAsset(kShed, "Building", house, "<Blocking><PathblockingPrio>0</PathblockingPrio></Blocking>") + "</Assets></Group></Groups>";
+            TestAsset(kShed, "Building", house, "<Blocking><PathblockingPrio>0</PathblockingPrio></Blocking>") +
+            // A coast building with a dock.
+            TestAsset(kQuay, "Building", "data/graphics/test/quay.cfg", "",
+                      "<ObjectPosition>Coast</ObjectPosition>") + "</Assets></Group></Groups>";
         ASSERT_TRUE(LoadBundledAndTestAssets(assets));
         GiveHousesTwoByTwoFootprints();
         CVariationFileBuilder().Rect("BuildBlocker", -kTile / 2, -kTile / 2, kTile / 2, kTile / 2)
             .LoadInto(GetGUIDVariation(kPost, 0), "post");
+        CVariationFileBuilder()
+            .Rect("BuildBlocker", -kTile, -kTile, kTile, kTile)
+            .Dummy("harbour01", 0, 3 * kTile, 0)
+            .LoadInto(GetGUIDVariation(kQuay, 0), "quay");
     }
     void TearDown() override
     {
@@ -296,6 +304,15 @@ TEST_F(CanPlaceObjectTest, CoastBuildingsTakeTheIslandsCoastSpots)
     EXPECT_EQ(coast.m_Position.m_x, spot.m_x);
     EXPECT_EQ(coast.m_Position.m_z, spot.m_z);
     EXPECT_EQ(coast.m_Direction, 90 * kDegrees);
+
+    // A spot in the island's middle passes the core test, but the quay's dock
+    // would lie on land: code 10.
+    m_Island->AddObjectPosition(5, TileAt(16 - kIslandOrigin, 16 - kIslandOrigin), 90 * kDegrees);
+    CObjectPlacement quay = Request(0, kQuay, TileAt(16, 14));
+    quay.m_CheckCoast = true;
+    EXPECT_FALSE(m_Manager.CanPlaceObject(quay));
+    EXPECT_EQ(quay.m_Result, 10);
+    EXPECT_EQ(quay.m_Position.m_z, TileAt(16, 14).m_z);
 
     // A spot that fails the core test gives the core test's code.
     CObjectPlacement foreign = Request(1, kFisherHut, TileAt(20, 20));

@@ -3,6 +3,7 @@
 #include "Components2/GOP/GOPManager.h"
 #include "Components2/GOP/GRIDManager.h"
 #include "Components2/GOP/ObjectPlacement.h"
+#include "Components2/GOP/WallNetwork.h"
 
 #include <algorithm>
 
@@ -75,4 +76,35 @@ uint32 CStreetTopology::GetCost(int32 i, int32 j) const
     if (!manager->CanPlaceObject(request))
         return kBlockedCost;
     return manager->IsRiverAt(CFixedVector3(c.m_x, 0, c.m_z)) ? kRiverCost : 0u;
+}
+
+CWallTopology::CWallTopology(CGRIDManager* grid, CWallNetwork* owner) : m_GRIDManager(grid), m_Owner(owner) {}
+
+void CWallTopology::SetParameters(int32 player, int32 wallGUID, int32 islandId)
+{
+    m_PlayerID = player;
+    m_WallGUID = wallGUID;
+    m_IslandID = islandId;
+}
+
+uint32 CWallTopology::GetCost(int32 x, int32 y) const
+{
+    for (int32 i = 0; i < m_BlockSize; ++i)
+        for (int32 j = 0; j < m_BlockSize; ++j)
+            if (!CanPlaceWallAt(x + j, y + i))
+                return kBlockedCost;
+    return 0;
+}
+
+bool CWallTopology::CanPlaceWallAt(int32 x, int32 y) const
+{
+    if (m_Owner && m_Owner->GetTileInfo(x, y).m_Kind != 0)
+        return true;
+    CGOPManager* manager = CGOPManager::GetInstance();
+    if (!manager)
+        return false;
+    const CFixedVector3 centre((static_cast<int64>(x) << 12) + 2048, 0, (static_cast<int64>(y) << 12) + 2048);
+    const bool territory = (manager->GetWorldFlags() & 4) == 0;
+    CObjectPlacement request(m_PlayerID, centre, 0, m_WallGUID, 0, territory, false);
+    return manager->CanPlaceObject(request) && manager->GetIslandIDAtPosition(centre) == m_IslandID;
 }

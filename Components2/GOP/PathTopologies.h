@@ -70,5 +70,33 @@ private:
     int32 m_Parameter = 0;
 };
 
-// TODO: the wall topology (blocks of wall placement checks) comes with the
-// wall network (issue 46).
+class CWallNetwork;
+
+// Where a wall may be built, in blocks of n x n tiles with the lower corner
+// at the cell: 0 when every tile of the block may take a wall piece, else
+// 0xFFFFFFFF. The wall network that made it owns it and sets the search's
+// player, wall GUID and island before each search.
+class CWallTopology : public CTopologyContainer
+{
+public:
+    CWallTopology(CGRIDManager* grid, CWallNetwork* owner);
+
+    void SetParameters(int32 player, int32 wallGUID, int32 islandId);
+    void SetBlockSize(int32 size) { m_BlockSize = size; }
+    int32 GetBlockSize() const { return m_BlockSize; }
+    void Create(int32, int32) override {}
+    // Rows outer; the first tile that fails ends the test.
+    uint32 GetCost(int32 x, int32 y) const override;
+    void SetCost(int32, int32, uint32) override {}
+    // A tile holding a wall piece passes; any other tile needs the placement
+    // check of the wall GUID at its centre on the search's island.
+    bool CanPlaceWallAt(int32 x, int32 y) const;
+
+private:
+    CGRIDManager* m_GRIDManager;
+    CWallNetwork* m_Owner;
+    int32 m_PlayerID = 0;
+    int32 m_WallGUID = 0;
+    int32 m_IslandID = 0;
+    int32 m_BlockSize = 2;
+};

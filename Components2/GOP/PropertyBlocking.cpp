@@ -10,6 +10,7 @@
 #include "Components2/GOP/PlacementTest.h"
 #include "Components2/GOP/PropertyBlockingServices.h"
 #include "Components2/GOP/PropertyBlockingVariation.h"
+#include "Components2/GOP/WallNetwork.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsObject.h"
 #include "engine/base/FixedPoint.h"
@@ -38,6 +39,14 @@ RECT HalfShiftedTiles(CAreaShape& shape)
 {
     return RECT {static_cast<LONG>((shape.GetMinX() + 2048) >> 12), static_cast<LONG>((shape.GetMinZ() + 2048) >> 12),
                  static_cast<LONG>((shape.GetMaxX() + 2048) >> 12), static_cast<LONG>((shape.GetMaxZ() + 2048) >> 12)};
+}
+
+// The wall property of the segment the wall network keeps on the tile.
+CPropertyWall* WallSegmentAt(CGOPManager& manager, int32 x, int32 z)
+{
+    CWallNetwork* walls = manager.GetWallNetwork();
+    CBaseObject* segment = walls ? manager.FindObject(walls->QueryTopologyTile(x, z)) : nullptr;
+    return segment ? static_cast<CPropertyWall*>(segment->GetProperty(PROPERTYTYPE_WALL)) : nullptr;
 }
 
 CPropertyBlocking* BlockingOf(CBaseObject* object)
@@ -157,8 +166,7 @@ CPropertyBlocking::~CPropertyBlocking()
         const RECT tiles = HalfShiftedTiles(m_Shape);
         for (int32 z = tiles.top; z < tiles.bottom; ++z) {
             for (int32 x = tiles.left; x < tiles.right; ++x) {
-                CBaseObject* segment = manager ? manager->FindObject(QueryWallSegmentHID(x, z)) : nullptr;
-                auto* wall = segment ? static_cast<CPropertyWall*>(segment->GetProperty(PROPERTYTYPE_WALL)) : nullptr;
+                CPropertyWall* wall = manager ? WallSegmentAt(*manager, x, z) : nullptr;
                 if (!wall)
                     continue;
                 wall->SetInvisible(false);
@@ -297,8 +305,7 @@ void CPropertyBlocking::BindWallSegments(int32 childHID)
     const RECT tiles = HalfShiftedTiles(m_Shape);
     for (int32 x = tiles.left; x < tiles.right; ++x) {
         for (int32 z = tiles.top; z < tiles.bottom; ++z) {
-            CBaseObject* segment = manager->FindObject(QueryWallSegmentHID(x, z));
-            if (auto* wall = segment ? static_cast<CPropertyWall*>(segment->GetProperty(PROPERTYTYPE_WALL)) : nullptr)
+            if (CPropertyWall* wall = WallSegmentAt(*manager, x, z))
                 wall->SetChildHID(childHID);
         }
     }

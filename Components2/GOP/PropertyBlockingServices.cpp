@@ -25,13 +25,6 @@ void SetObjectLayerRect(const RECT& tiles, bool value)
         grid->SetObjectLayerRect(tiles, value);
 }
 
-int32 QueryWallSegmentHID(int32 x, int32 z)
-{
-    CGOPManager* manager = CGOPManager::GetInstance();
-    CWallNetwork* walls = manager ? manager->GetWallNetwork() : nullptr;
-    return walls ? walls->QueryTopologyTile(x, z) : 0;
-}
-
 namespace {
 
 CStreetPlanner* StreetPlanner()

@@ -19,8 +19,6 @@ void RegisterHarbourTiles(CAreaShape& shape, int32 hid);
 void UnregisterHarbourTiles(CAreaShape& shape, int32 hid);
 // Sets or clears the object layer for x0 <= x < x1, z0 <= z < z1.
 void SetObjectLayerRect(const RECT& tiles, bool value);
-// The HID of the wall segment on the tile; 0 when none.
-int32 QueryWallSegmentHID(int32 x, int32 z);
 // Ids of the street nodes whose position lies inside the shape, in scan order.
 void CollectStreetNodesInRect(CAreaShape& shape, std::vector<int32>& ids);
 // False for an id without node.

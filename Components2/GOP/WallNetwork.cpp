@@ -3,11 +3,14 @@
 #include "Components2/GOP/BaseObject.h"
 #include "Components2/GOP/EngineProperties.h"
 #include "Components2/GOP/GOPManager.h"
+#include "Components2/GOP/PathTopologies.h"
 #include "pathplanner/FastQuadTopology.h"
 
 #include <algorithm>
 
-CWallNetwork::CWallNetwork() : m_CodeLayer(new CFastQuadTopology()), m_HIDLayer(new CFastQuadTopology())
+CWallNetwork::CWallNetwork()
+    : m_CodeLayer(new CFastQuadTopology()), m_HIDLayer(new CFastQuadTopology()),
+      m_WallTopology(new CWallTopology(nullptr, this))
 {
     for (CFastQuadTopology* layer : {m_CodeLayer.get(), m_HIDLayer.get()}) {
         layer->SetDefaultCost(0);

@@ -21,6 +21,7 @@
 
 class CFastQuadTopology;
 class CGRIDClipper;
+class CWallTopology;
 
 // The built state of one tile.
 struct SWallTileInfo
@@ -120,6 +121,9 @@ public:
         return false;
     }
 
+    // The path topology of the wall searches, owned.
+    CWallTopology& GetWallTopology() { return *m_WallTopology; }
+
 private:
     std::unique_ptr<CFastQuadTopology> m_CodeLayer;
     std::unique_ptr<CFastQuadTopology> m_HIDLayer;
@@ -131,4 +135,5 @@ private:
     int32 m_PlanPlayer = 0;
     bool m_NoCost = false;
     std::vector<POINT> m_PlannedTiles;
+    std::unique_ptr<CWallTopology> m_WallTopology;
 };

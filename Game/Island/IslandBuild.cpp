@@ -873,8 +873,7 @@ void CIsland::MsgBuildStreets(const int32* record)
         filter.m_Center = middle;
         filter.m_Radius = kTile;
         std::vector<CBaseObject*> standing;
-        if (CGOPManager* queries = CGOPManager::GetInstance())
-            queries->QueryObjects(filter, standing);
+        world->QueryObjects(filter, standing);
         if (!standing.empty())
             continue;
         middle.m_y = world->GetTerrainHeight(middle, false, true);

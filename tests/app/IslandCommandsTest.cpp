@@ -7,14 +7,16 @@
 #include "Components2/GOP/BaseObject.h"
 #include "Components2/GOP/ObjectPlacement.h"
 #include "Components2/GOP/PropertyPool.h"
-#include "Game/GameMemPoolManager.h"
-#include "Game/GameObjectProperty.h"
+#include "Components2/GOP/StreetBuilder.h"
 #include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/GameMemPoolManager.h"
+#include "Game/GameProperties.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/PropertyFarm.h"
 #include "Game/Player.h"
 #include "app/MainControl.h"
 #include "data/AssetDefinitions.h"
@@ -29,7 +31,7 @@
 #include "engine/services/MemoryLog.h"
 
 #include "AppTestSupport.h"
-#include "RegisteringBuildings.h"
+#include "tests/Game/Island/GameFolderEdit.h"
 #include "tests/engine/base/InOutTestStream.h"
 #include "tests/platform/TempGameFolder.h"
 
@@ -43,7 +45,107 @@
 namespace
 {
 
+// The builder's properties that later issues complete, as recording doubles
+// of the object layer: what the build command asks of a builder.
+std::vector<std::vector<int32>>& BuilderCalls()
+{
+    static std::vector<std::vector<int32>> s_Calls;
+    return s_Calls;
+}
+enum : int32 { CALL_CHECK = 1, CALL_PAY, CALL_UNLOAD, CALL_REGISTER, CALL_SET_FARM, CALL_USE_ITEM };
+
+class CRecordingTransport : public CPropertyTransport
+{
+public:
+    static int32& CheckResult()
+    {
+        static int32 s_Result = 0;
+        return s_Result;
+    }
+    int32 PayObjectCosts(int32 guid, bool checkOnly) override
+    {
+        BuilderCalls().push_back({checkOnly ? CALL_CHECK : CALL_PAY, guid});
+        return checkOnly ? CheckResult() : 0;
+    }
+    void UnloadAllInto(int32 player, int32 islandId) override { BuilderCalls().push_back({CALL_UNLOAD, player, islandId}); }
+};
+class CRecordingFarm : public CPropertyFarm
+{
+public:
+    void RegisterObject(int32 hid) override { BuilderCalls().push_back({CALL_REGISTER, hid}); }
+};
+class CRecordingFarmfield : public CPropertyFarmfield
+{
+public:
+    void SetFarm(int32 farmHID) override { BuilderCalls().push_back({CALL_SET_FARM, farmHID}); }
+};
+class CRecordingItems : public CPropertyItemContainer
+{
+public:
+    bool UseUpItemFor(int32 slot, int32 guid, int32 targetHID) override
+    {
+        BuilderCalls().push_back({CALL_USE_ITEM, slot, guid, targetHID});
+        return true;
+    }
+};
+
+// The game pools with the doubles above and an army shell; every other
+// property is the game's own.
+class CBuilderPools : public CGameMemPoolManager
+{
+public:
+    CBuilderPools()
+    {
+        RegisterPool(PROPERTYTYPE_TRANSPORT, new CPropertyPool<CRecordingTransport>(8));
+        RegisterPool(PROPERTYTYPE_FARM, new CPropertyPool<CRecordingFarm>(8));
+        RegisterPool(PROPERTYTYPE_FARMFIELD, new CPropertyPool<CRecordingFarmfield>(8));
+        RegisterPool(PROPERTYTYPE_ITEMCONTAINER, new CPropertyPool<CRecordingItems>(8));
+        RegisterPool(PROPERTYTYPE_ARMY, new CPropertyPool<CPropertyArmy>(8));
+    }
+    CObjectProperty* CreatePropertyForGroup(int32 groupId) override
+    {
+        switch (const int32 type = GetPropertyTypeForGroup(groupId)) {
+        case PROPERTYTYPE_TRANSPORT:
+        case PROPERTYTYPE_FARM:
+        case PROPERTYTYPE_FARMFIELD:
+        case PROPERTYTYPE_ITEMCONTAINER:
+        case PROPERTYTYPE_ARMY:
+            return CreatePropertyOfType(type);
+        default:
+            return CGameMemPoolManager::CreatePropertyForGroup(groupId);
+        }
+    }
+};
+
+// Builders of one property each, for the test's copy of the game folder.
+constexpr int32 kCarrier = 990001;
+constexpr int32 kItemBearer = 990002;
+constexpr int32 kArmy = 990003;
+constexpr int32 kFarm = 103001;
+constexpr int32 kField = 103002;
+
+void AddBuilderAssets(CGameFolderEdit& edit)
+{
+    const struct {
+        int32 m_GUID;
+        const char* m_Group;
+    } builders[] = {{kCarrier, "Transport"}, {kItemBearer, "ItemContainer"}, {kArmy, "Army"}};
+    for (const auto& builder : builders) {
+        const std::string name = std::string("TestBuilder") + builder.m_Group;
+        const std::string group = std::string("<") + builder.m_Group + "></" + builder.m_Group + ">";
+        ASSERT_TRUE(edit.InsertBefore(CGameFolderEdit::kTemplates, "<Templates>", "<Template>",
+                                      "<Template><Name>" + name + "</Name><Properties><Standard></Standard>"
+                                      "<Object><ObjectType>Handle</ObjectType></Object>" + group +
+                                      "</Properties></Template>\n"));
+        ASSERT_TRUE(edit.InsertBefore(CGameFolderEdit::kAssets, "<AssetList>", "</Assets>",
+                                      "<Asset><Template>" + name + "</Template><Values><Standard><Name>" + name +
+                                      "</Name><GUID>" + std::to_string(builder.m_GUID) + "</GUID></Standard>"
+                                      "</Values></Asset>\n"));
+    }
+}
+
 constexpr int32 kHouse = 102001;
+constexpr int32 kUpgradedHouse = 102002;
 constexpr int32 kIsland = 1;
 constexpr int32 kBuild = 0x60000010;
 constexpr int32 kDemolish = 0x60000002;
@@ -60,10 +162,11 @@ struct SRecord {
 
 // 0x60000010 with n object records, n unused words and the template of the
 // first record's request.
-std::vector<int32> BuildCommand(int32 player, int32 builder, bool charge, const std::vector<SRecord>& objects)
+std::vector<int32> BuildCommand(int32 player, int32 builder, bool charge, const std::vector<SRecord>& objects,
+                                 int32 itemSlot = -1)
 {
     const int32 n = static_cast<int32>(objects.size());
-    std::vector<int32> record {kBuild, 11 * n + 30, kIsland, player, builder, n, charge ? 1 : 0, -1, 0};
+    std::vector<int32> record {kBuild, 11 * n + 30, kIsland, player, builder, n, charge ? 1 : 0, itemSlot, 0};
     for (const SRecord& object : objects)
         record.insert(record.end(), {object.m_GUID, 0, Low(object.m_Position.m_x), High(object.m_Position.m_x),
                                      Low(object.m_Position.m_z), High(object.m_Position.m_z), Low(object.m_Position.m_y),
@@ -113,13 +216,14 @@ protected:
     }
     // A single player game on the bundled map: player 0 is the human with
     // money and wood in its warehouse on island 1.
-    void StartGame()
+    void StartGame(CGameMemPoolManager* pools = nullptr)
     {
         StopGame();
         m_Control = new CMainControl;
         m_Engine = new CGameEngine(nullptr, nullptr, m_Control->GetEngineLink());
         m_Control->m_GameEngine = m_Engine;
-        World()->SetPoolManager(new CRegisteringPools);
+        if (pools)
+            World()->SetPoolManager(pools);
         ASSERT_TRUE(World()->LoadWorldFile(kMap));
         ASSERT_TRUE(m_Control->m_NetEngine.SetUpSession(CGameCreateParameters()));
         m_Control->m_NetEngine.PollTransmission();
@@ -162,7 +266,7 @@ protected:
     }
     // A place for a house near the warehouse that the island accepts. The
     // world keeps no territory yet, so the test without the territory rule.
-    CFixedVector3 FreePlace()
+    CFixedVector3 FreePlace(int32 guid = kHouse)
     {
         CHandle* warehouse = GetHandleByHID(Island()->GetWarehouseHID(0), World());
         EXPECT_NE(warehouse, nullptr);
@@ -171,8 +275,8 @@ protected:
                 CFixedVector3 place = warehouse->m_Position;
                 place.m_x += dx * 4096;
                 place.m_z += ring * 4096;
-                World()->SnapToGrid(kHouse, 0, 0, place);
-                if (Island()->CanBuildAt(place, 0, kHouse, 0, false))
+                World()->SnapToGrid(guid, 0, 0, place);
+                if (Island()->CanBuildAt(place, 0, guid, 0, false))
                     return place;
             }
         ADD_FAILURE() << "no free place";
@@ -424,4 +528,116 @@ TEST_F(IslandCommandsTest, DemolitionFollowsTheRefundModeAndSkipsOtherPlayersObj
     ASSERT_FALSE(houses.empty());
     Dispatch({kDemolish, 5, kIsland, 0, 1, houses.back(), 0});
     EXPECT_EQ(Houses(0), houses);
+}
+
+TEST_F(IslandCommandsTest, UpgradeChargesAreSpentThroughTheRouterAtTheTick)
+{
+    StartGame();
+    Island()->SetAutomaticUpgrade(0, false);
+    Post(BuildCommand(0, 0, true, {{kHouse, FreePlace()}}));
+    ASSERT_FALSE(Houses(0).empty());
+    CHandle* house = GetHandleByHID(Houses(0).back(), World());
+    ASSERT_NE(house, nullptr);
+    // The residence's part: the house waits in the level's queue with a charge.
+    constexpr int32 kLevel = 5;
+    Island()->QueueUpgrade(kLevel, 0, house->m_ID, 1);
+    Island()->AddUpgradeCharges(0, kLevel, 1);
+    ASSERT_EQ(Island()->GetUpgradeCharges(0, kLevel), 1);
+    EXPECT_EQ(house->m_GUID, kHouse);
+    // A player outside 0..7 or a level outside 1..9 spends nothing.
+    Post({0x60000007, 4, kIsland, 8, kLevel, 1});
+    Post({0x60000007, 4, kIsland, 0, 10, 1});
+    EXPECT_EQ(house->m_GUID, kHouse);
+    Post({0x60000007, 4, kIsland, 0, kLevel, 1});
+    EXPECT_EQ(house->m_GUID, kUpgradedHouse);
+    EXPECT_EQ(Island()->GetUpgradeCharges(0, kLevel), 0);
+    EXPECT_TRUE(Island()->GetUpgradeList(0, kLevel).empty());
+}
+
+TEST_F(IslandCommandsTest, StreetsAreBuiltAndPaidThroughTheRouterAtTheTick)
+{
+    StartGame();
+    std::vector<int32> nodes;
+    World()->GetStreetBuilder()->CollectAllNodeIDs(nodes);
+    const size_t before = nodes.size();
+    const CFixedVector3 start = FreePlace();
+    constexpr int32 kTiles = 3;
+    std::vector<int32> record {0x60000012, 4 + 8 * kTiles, kIsland, 10, 0, kTiles};
+    for (int32 i = 0; i < kTiles; ++i) {
+        const int64 x = (start.m_x & ~int64 {4095}) + i * 4096 + 2048;
+        const int64 z = (start.m_z & ~int64 {4095}) + 2048;
+        record.insert(record.end(), {0x101, 0, Low(x), High(x), Low(z), High(z), 0, 0});
+    }
+    SBuildCosts road;
+    Island()->GetAssetCosts(road, 0, 100, 10);
+    ASSERT_GT(road.money, 0);
+    const int64 money = Player(0)->GetResource(0);
+    Post(record);
+    EXPECT_EQ(Player(0)->GetResource(0), money - kTiles * road.money);
+    nodes.clear();
+    World()->GetStreetBuilder()->CollectAllNodeIDs(nodes);
+    EXPECT_GT(nodes.size(), before);
+}
+
+TEST_F(IslandCommandsTest, TheBuilderPaysFarmsUsesItsItemOrBecomesTheBuilding)
+{
+    CGameFolderEdit edit;
+    AddBuilderAssets(edit);
+    ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
+    StartGame(new CBuilderPools);
+    BuilderCalls().clear();
+    CHandle* warehouse = GetHandleByHID(Island()->GetWarehouseHID(0), World());
+    ASSERT_NE(warehouse, nullptr);
+    auto builder = [&](int32 guid) {
+        return World()->CreateObjectHID("", 0, "", 0, &warehouse->m_Position, 0, guid, 0, 0);
+    };
+    const int64 money = Player(0)->GetResource(0);
+    const int32 wood = Island()->GetWarehouse(0)->GetStock(kWood);
+    using SCalls = std::vector<std::vector<int32>>;
+
+    // A carrier pays from its cargo: checked, then paid; the warehouse keeps its goods.
+    const int32 carrier = builder(kCarrier);
+    size_t houses = Houses(0).size();
+    Post(BuildCommand(0, carrier, true, {{kHouse, FreePlace()}}));
+    EXPECT_EQ(Houses(0).size(), ++houses);
+    EXPECT_EQ(BuilderCalls(), (SCalls {{CALL_CHECK, kHouse}, {CALL_PAY, kHouse}}));
+    EXPECT_EQ(Player(0)->GetResource(0), money);
+    EXPECT_EQ(Island()->GetWarehouse(0)->GetStock(kWood), wood);
+    // A cargo that cannot pay ends the command before anything is built.
+    BuilderCalls().clear();
+    CRecordingTransport::CheckResult() = 1;
+    Post(BuildCommand(0, carrier, true, {{kHouse, FreePlace()}}));
+    CRecordingTransport::CheckResult() = 0;
+    EXPECT_EQ(Houses(0).size(), houses);
+    EXPECT_EQ(BuilderCalls(), (SCalls {{CALL_CHECK, kHouse}}));
+
+    // A farm registers what it placed, and a field learns its farm.
+    BuilderCalls().clear();
+    const int32 farm = builder(kFarm);
+    Post(BuildCommand(0, farm, true, {{kField, FreePlace(kField)}}));
+    ASSERT_EQ(BuilderCalls().size(), 2u);
+    EXPECT_EQ(BuilderCalls()[0][0], CALL_REGISTER);
+    const CHandle* field = GetHandleByHID(BuilderCalls()[0][1], World());
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->m_GUID, kField);
+    EXPECT_EQ(BuilderCalls()[1], (std::vector<int32> {CALL_SET_FARM, farm}));
+
+    // The item of the named slot is used up for the new object; slot -1 names none.
+    BuilderCalls().clear();
+    const int32 bearer = builder(kItemBearer);
+    Post(BuildCommand(0, bearer, true, {{kHouse, FreePlace()}}, 2));
+    ASSERT_EQ(Houses(0).size(), ++houses);
+    EXPECT_EQ(BuilderCalls(), (SCalls {{CALL_USE_ITEM, 2, kHouse, Houses(0).back()}}));
+    BuilderCalls().clear();
+    Post(BuildCommand(0, bearer, true, {{kHouse, FreePlace()}}, -1));
+    EXPECT_EQ(Houses(0).size(), ++houses);
+    EXPECT_TRUE(BuilderCalls().empty());
+
+    // An army turns into the building: it is gone after the command.
+    const int32 army = builder(kArmy);
+    Post(BuildCommand(0, army, true, {{kHouse, FreePlace()}}));
+    EXPECT_EQ(Houses(0).size(), ++houses);
+    World()->Tick();
+    EXPECT_EQ(World()->FindObject(army), nullptr);
+    EXPECT_NE(World()->FindObject(bearer), nullptr);
 }

@@ -1,10 +1,14 @@
 // The island commands of beggars, bandits, the soul hunter, tournaments and
-// automatic upgrades, straight at the island.
+// automatic upgrades and demolition in foreign territory, straight at the
+// island.
 
 #include "Game/Island/Island.h"
 
 #include "tests/Game/PlayerTestSupport.h"
 
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/Handle.h"
+#include "Game/IngameMessageFrame.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBalancing.h"
 
@@ -123,4 +127,52 @@ TEST_F(IslandCommandTest, AutomaticUpgradeOffIsNotedForPlayersUpToSeven)
     EXPECT_TRUE(m_Island->GetAutomaticUpgrade(0));
     Send({8, 0}, 0x6000000f);
     EXPECT_FALSE(m_Island->GetAutomaticUpgrade(8));
+}
+
+namespace
+{
+// The territory of player 1 covers the tiles from a column on: the object
+// layer's hook that the world manager fills once territories exist.
+class CTerritoryWorld : public CWorldManager
+{
+public:
+    explicit CTerritoryWorld(CGameEngine* engine) : CWorldManager(nullptr, engine, nullptr) {}
+    bool CanBuildAt(int32 player, int32, CPropertyDataContainer*, const CFixedVector3& position, bool) override
+    {
+        return player == 1 && position.m_x >= m_FirstColumn * 4096;
+    }
+    int64 m_FirstColumn = 20;
+};
+} // namespace
+
+TEST_F(IslandCommandTest, DemolitionStopsAtTheFirstBuildingInAnotherPlayersTerritory)
+{
+    constexpr int32 kHouse = 102001;
+    CTerritoryWorld world(m_Engine.get());
+    world.SetWorldSize(64, 64);
+    CIsland* island = world.RegisterIsland(0, RECT {0, 0, 64, 64});
+    island->RegisterObject(CIsland::CATEGORY_KONTOR, 0, 9000);
+    island->GetWarehouse(0)->AddStorageBuilding(9100, 100000);
+    auto house = [&](int32 column) {
+        const CFixedVector3 at(4096 * column + 2048, 0, 4096 * 8 + 2048);
+        return world.CreateObjectHID("", 0, "", 0, &at, 0, kHouse, 0, 0);
+    };
+    const int32 free = house(4);
+    const int32 blocked = house(24);
+    const int32 after = house(10);
+    SBuildCosts costs;
+    island->GetAssetCosts(costs, 0, 100, kHouse);
+    const int64 money = Player(0)->GetResource(0);
+    const std::vector<int32> record {0x60000002, 6, 0, 0, 3, free, blocked, after};
+    island->HandleMessage(record.data());
+    auto standing = [&](int32 hid) {
+        const CHandle* object = GetHandleByHID(hid, &world);
+        return object && object->GetStatus() != CHandle::STATUS_REMOVAL_PENDING;
+    };
+    // The first goes with its refund; the loop stops at the blocked one.
+    EXPECT_FALSE(standing(free));
+    EXPECT_TRUE(standing(blocked));
+    EXPECT_TRUE(standing(after));
+    EXPECT_EQ(Player(0)->GetResource(0), money + costs.money);
+    EXPECT_EQ(m_Engine->GetIngameMessageFrame()->GetLastTextId(), 145020);
 }

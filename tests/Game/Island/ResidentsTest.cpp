@@ -265,3 +265,28 @@ TEST_F(ResidentsTest, TheLevelRatingRoundsHalvesUp)
     EXPECT_EQ(m_Island->GetLevelRating(0, kCitizen), 0);
     EXPECT_EQ(m_Island->GetLevelRating(9, kPeasant), 0);
 }
+
+TEST_F(ResidentsTest, TheEconomyReportListsTheCityAndEachLevelAsked)
+{
+    m_Island->SetCityName(0, CZQStringW(u"Quorport"), false);
+    m_Island->ChangeResidents(0, kPeasant, 10, 3);
+    m_Island->AddResidenceBuilding(kPeasant, 0, 500);
+    m_Island->AddResidenceBuilding(kPeasant, 0, 501);
+    m_Island->QueueUpgrade(kPeasant, 0, 500, 1);
+    std::vector<std::string> lines;
+    m_Island->WriteEconomyDebugInfo(0, kPeasant, lines);
+    const std::string rule = "------------------------------";
+    EXPECT_EQ(lines, (std::vector<std::string> {"Cityname Quorport IsInWorldCorners:0", "CityStatus Camp()", rule,
+                                                "For Player(0) ResidentLevel(7):", "CurrentTax is 100 ,Income 1",
+                                                "ResidenceBuildingCount 2",
+                                                "UpgradeRights 0, UpgradeCharges 0, UpgradeQueueSize 1",
+                                                "Zufriedenheit: 3 (Versorgungsquote 0, QuoteNachSteuern 0)", rule}));
+    // A filter above 10 as unsigned lists every level: five lines each, one
+    // more for the upgrade levels 3, 6, 7, 8 and 9.
+    std::vector<std::string> all;
+    m_Island->WriteEconomyDebugInfo(0, -1, all);
+    ASSERT_EQ(all.size(), 3u + 11 * 5 + 5);
+    EXPECT_EQ(all[3], "For Player(0) ResidentLevel(0):");
+    EXPECT_EQ(all[3 + 3 * 5 + 3], "UpgradeCharges 0, UpgradeQueueSize 0");
+    EXPECT_EQ(all.back(), rule);
+}

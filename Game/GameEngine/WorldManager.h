@@ -353,7 +353,8 @@ public:
     // when none matched).
     void DismissBanditCamps(int32 player, int32 islandId);
     // Removes an object by HID through the game engine: a game object is
-    // removed with its destroy effects; false when there is none.
+    // removed with its destroy effects; false when there is none or when it
+    // may not be demolished now.
     bool RemoveObjectThroughEngine(int32 hid);
     // The player's military claim (20.12); -1 while unknown.
     // TODO: the claim the residents provide comes with the islands' military

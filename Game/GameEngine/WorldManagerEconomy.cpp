@@ -248,6 +248,9 @@ bool CWorldManager::RemoveObjectThroughEngine(int32 hid)
 {
     CHandle* object = GetHandleByHID(hid, this);
     if (object) {
+        // What may not be demolished now (residents, fire) stays.
+        if (!object->CanDemolish(false))
+            return false;
         object->PlayDestroyEffects(true);
         return true;
     }

@@ -17,6 +17,7 @@
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyFarm.h"
+#include "Game/Island/PropertyResidenceBuilding.h"
 #include "Game/Player.h"
 #include "app/MainControl.h"
 #include "data/AssetDefinitions.h"
@@ -291,6 +292,18 @@ protected:
                 hids.push_back(hid);
         return hids;
     }
+    CPropertyResidenceBuilding* Residence(int32 house)
+    {
+        CHandle* object = GetHandleByHID(house, World());
+        return object ? dynamic_cast<CPropertyResidenceBuilding*>(object->GetProperty(PROPERTYTYPE_RESIDENCEBUILDING))
+                      : nullptr;
+    }
+    // The residents leave, so that the house may be demolished.
+    void Vacate(int32 house)
+    {
+        if (CPropertyResidenceBuilding* residence = Residence(house))
+            residence->SetResidentCount(0, true);
+    }
     std::string IslandText()
     {
         CTestMemoryFile file;
@@ -332,9 +345,12 @@ TEST_F(IslandCommandsTest, AHouseIsBuiltPaidPopulatedTaxedAndDemolishedOnTheBund
     EXPECT_EQ(Player(0)->GetResource(0), money - asset.money);
     EXPECT_EQ(Island()->GetWarehouse(0)->GetStock(kWood), wood - asset.goods.at(kWood));
 
-    // Residents move in (beside the houses' own); the income and the balance follow.
-    const int32 residents = Island()->GetResidents(0, 7);
-    Island()->ChangeResidents(0, 7, 8, 3);
+    // Residents move in through the house's residence, which books them on
+    // the island (ChangeResidents); the income and the balance follow.
+    CPropertyResidenceBuilding* residence = Residence(house);
+    ASSERT_NE(residence, nullptr);
+    const int32 residents = Island()->GetResidents(0, 7) - residence->GetResidentCount();
+    residence->SetResidentCount(8, false);
     EXPECT_EQ(Island()->GetResidents(0, 7), residents + 8);
     const int32 income = Island()->GetTotalIncome(0);
     EXPECT_GT(income, 0);
@@ -343,10 +359,16 @@ TEST_F(IslandCommandsTest, AHouseIsBuiltPaidPopulatedTaxedAndDemolishedOnTheBund
     Island()->PayBalance(0, 15000);
     EXPECT_EQ(Player(0)->m_Resource[0], raw + static_cast<int64>(income - upkeep) * 15000 * 256 / 15000);
 
-    // Demolition refunds the whole house (full health, full mode); goods
-    // come back in whole tons only.
+    // An inhabited house may not be demolished; once its residents left,
+    // demolition refunds the whole house (full health, full mode), goods in
+    // whole tons only.
     const int32 woodBefore = Island()->GetWarehouse(0)->GetStock(kWood);
     const int64 moneyBefore = Player(0)->GetResource(0);
+    Post({kDemolish, 4, kIsland, 0, 1, house});
+    EXPECT_EQ(Houses(0), after);
+    EXPECT_EQ(Player(0)->GetResource(0), moneyBefore);
+    residence->SetResidentCount(0, true);
+    EXPECT_EQ(Island()->GetResidents(0, 7), residents);
     Post({kDemolish, 4, kIsland, 0, 1, house});
     EXPECT_EQ(Houses(0), before);
     EXPECT_EQ(Player(0)->GetResource(0), moneyBefore + asset.money);
@@ -361,9 +383,12 @@ TEST_F(IslandCommandsTest, TheSameCommandsOnTwoWorldsGiveEqualIslandsAndPlayers)
         StartGame();
         const CFixedVector3 place = FreePlace();
         Post(BuildCommand(0, 0, true, {{kHouse, place}}));
-        Island()->ChangeResidents(0, 7, 8, 3);
+        const int32 house = Houses(0).back();
+        ASSERT_NE(Residence(house), nullptr);
+        Residence(house)->SetResidentCount(8, false);
         Island()->PayBalance(0, 15000);
-        Post({kDemolish, 4, kIsland, 0, 1, Houses(0).back()});
+        Vacate(house);
+        Post({kDemolish, 4, kIsland, 0, 1, house});
         islands.push_back(IslandText());
         players.push_back({Player(0)->m_Resource[0], Player(0)->m_Resource[1], Island()->GetWarehouse(0)->GetStock(kWood)});
     }
@@ -512,6 +537,7 @@ TEST_F(IslandCommandsTest, DemolitionFollowsTheRefundModeAndSkipsOtherPlayersObj
         Dispatch(BuildCommand(0, 0, true, {{kHouse, place}}));
         ASSERT_FALSE(Houses(0).empty());
         const int32 house = Houses(0).back();
+        Vacate(house);
         const int64 money = Player(0)->GetResource(0);
         Dispatch({kDemolish, 4, kIsland, c.m_Player, 1, house});
         CHandle* object = GetHandleByHID(house, World());
@@ -526,6 +552,7 @@ TEST_F(IslandCommandsTest, DemolitionFollowsTheRefundModeAndSkipsOtherPlayersObj
     Dispatch(BuildCommand(0, 0, true, {{kHouse, place}}));
     const std::vector<int32> houses = Houses(0);
     ASSERT_FALSE(houses.empty());
+    Vacate(houses.back());
     Dispatch({kDemolish, 5, kIsland, 0, 1, houses.back(), 0});
     EXPECT_EQ(Houses(0), houses);
 }

@@ -147,32 +147,47 @@ public:
 
 TEST_F(IslandCommandTest, DemolitionStopsAtTheFirstBuildingInAnotherPlayersTerritory)
 {
+    constexpr int32 kFarm = 103001;
     constexpr int32 kHouse = 102001;
     CTerritoryWorld world(m_Engine.get());
     world.SetWorldSize(64, 64);
     CIsland* island = world.RegisterIsland(0, RECT {0, 0, 64, 64});
     island->RegisterObject(CIsland::CATEGORY_KONTOR, 0, 9000);
     island->GetWarehouse(0)->AddStorageBuilding(9100, 100000);
-    auto house = [&](int32 column) {
+    auto build = [&](int32 guid, int32 column) {
         const CFixedVector3 at(4096 * column + 2048, 0, 4096 * 8 + 2048);
-        return world.CreateObjectHID("", 0, "", 0, &at, 0, kHouse, 0, 0);
+        return world.CreateObjectHID("", 0, "", 0, &at, 0, guid, 0, 0);
     };
-    const int32 free = house(4);
-    const int32 blocked = house(24);
-    const int32 after = house(10);
-    SBuildCosts costs;
-    island->GetAssetCosts(costs, 0, 100, kHouse);
-    const int64 money = Player(0)->GetResource(0);
-    const std::vector<int32> record {0x60000002, 6, 0, 0, 3, free, blocked, after};
-    island->HandleMessage(record.data());
     auto standing = [&](int32 hid) {
         const CHandle* object = GetHandleByHID(hid, &world);
         return object && object->GetStatus() != CHandle::STATUS_REMOVAL_PENDING;
     };
+    auto demolish = [&](const std::vector<int32>& hids) {
+        std::vector<int32> record {0x60000002, static_cast<int32>(hids.size()) + 3, 0, 0,
+                                   static_cast<int32>(hids.size())};
+        record.insert(record.end(), hids.begin(), hids.end());
+        island->HandleMessage(record.data());
+    };
+    const int32 free = build(kFarm, 4);
+    const int32 blocked = build(kFarm, 24);
+    const int32 after = build(kFarm, 10);
+    SBuildCosts costs;
+    island->GetAssetCosts(costs, 0, 100, kFarm);
+    const int64 money = Player(0)->GetResource(0);
+    demolish({free, blocked, after});
     // The first goes with its refund; the loop stops at the blocked one.
     EXPECT_FALSE(standing(free));
     EXPECT_TRUE(standing(blocked));
     EXPECT_TRUE(standing(after));
     EXPECT_EQ(Player(0)->GetResource(0), money + costs.money);
     EXPECT_EQ(m_Engine->GetIngameMessageFrame()->GetLastTextId(), 145020);
+
+    // A house with residents may not be demolished: the loop stops there too.
+    const int32 house = build(kHouse, 14);
+    const CHandle* inhabited = GetHandleByHID(house, &world);
+    ASSERT_NE(inhabited, nullptr);
+    ASSERT_FALSE(inhabited->CanDemolish(false)) << "a new house moves its first residents in";
+    demolish({house, after});
+    EXPECT_TRUE(standing(house));
+    EXPECT_TRUE(standing(after));
 }

@@ -206,6 +206,10 @@ void CMyCmd::ParseParam(const CZQString& token)
             g_InitFile->ApplyQualityPreset(ReadDecimal(token));
         }
         break;
+    case CMD_KIND_DEMOLITIONRETURN:
+        // The game-wide demolition refund mode (0 none, 1 half, 2 full).
+        g_GameCreateParameters.m_DemolitionReturn = ReadDecimal(token);
+        break;
     case CMD_KIND_BENCHMARKDXVERSION:
         if (g_InitFile != nullptr) {
             g_InitFile->m_DirectXVersion = ReadDecimal(token);

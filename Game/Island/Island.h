@@ -167,11 +167,10 @@ public:
     void SetAutomaticUpgrade(int32 player, bool on);
     int32 GetBanditInvitationCost(int32 player) const;
     int32 GetBeggarsToShow(int32 player) const;
-    // The game-wide refund mode of demolitions (EDemolitionRefund); full by default.
+    // The game-wide refund mode of demolitions (EDemolitionRefund): the
+    // "DemolitionReturn" of the game's create parameters, full by default.
     static int32 GetDemolitionRefundMode();
     static void SetDemolitionRefundMode(int32 mode);
-    // The refund mode a campaign mission's difficulty gives: 1 half, 2 none, else full.
-    static int32 RefundModeForDifficulty(int32 difficulty);
 
     // --- Build costs -----------------------------------------------------------------
     // The costs of one object of the GUID at the percentage (special GUIDs

@@ -11,6 +11,7 @@
 #include "Components2/GOP/PropertyBlockingServices.h"
 #include "Game/ActivationManager.h"
 #include "Game/EventManager.h"
+#include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
@@ -57,8 +58,6 @@ constexpr int32 kStatSpecial = 53;
 // Street types are the GUIDs 10..25 (type = GUID - 10).
 constexpr int32 kFirstStreetGUID = 10;
 constexpr int32 kLastStreetGUID = 25;
-
-int32 s_DemolitionRefundMode = REFUND_FULL;
 
 bool IsSlotValue(int32 player) { return player >= 0 && player < CIsland::PLAYER_COUNT; }
 
@@ -142,14 +141,11 @@ POINT TileOf(const CFixedVector3& position)
 
 } // namespace
 
-int32 CIsland::GetDemolitionRefundMode() { return s_DemolitionRefundMode; }
+// The game's set-up carries the mode: the host hands it to every participant
+// with the start, and a savegame keeps it.
+int32 CIsland::GetDemolitionRefundMode() { return g_GameCreateParameters.m_DemolitionReturn; }
 
-void CIsland::SetDemolitionRefundMode(int32 mode) { s_DemolitionRefundMode = mode; }
-
-int32 CIsland::RefundModeForDifficulty(int32 difficulty)
-{
-    return difficulty == 1 ? REFUND_HALF : difficulty == 2 ? REFUND_NONE : REFUND_FULL;
-}
+void CIsland::SetDemolitionRefundMode(int32 mode) { g_GameCreateParameters.m_DemolitionReturn = mode; }
 
 // --- Costs ---------------------------------------------------------------------------
 

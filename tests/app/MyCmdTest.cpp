@@ -2,6 +2,7 @@
 
 #include "AppTestSupport.h"
 #include "Game/GameCreateParameters.h"
+#include "Game/Island/Island.h"
 #include "app/InitFile.h"
 #include "app/MainControl.h"
 #include "engine/files/ResFile.h"
@@ -287,6 +288,23 @@ TEST(MyCmdLevel, LevelValuesGoToTheGameCreateParameters)
     cmd.ParseParam("\"maps\\quoted.www\"");
     EXPECT_FALSE(g_GameCreateParameters.m_RandomMap);
     EXPECT_TRUE(g_GameCreateParameters.m_LevelFilename == CZQStringW(u"maps\\quoted.www"));
+    g_GameCreateParameters = CGameCreateParameters();
+}
+
+TEST(MyCmdDemolitionReturn, TheValueSetsTheGamesRefundMode)
+{
+    g_GameCreateParameters = CGameCreateParameters();
+    EXPECT_EQ(CIsland::GetDemolitionRefundMode(), REFUND_FULL);
+    {
+        CMyCmd cmd(nullptr, "game /DemolitionReturn 1");
+        cmd.ApplyAll();
+    }
+    EXPECT_EQ(CIsland::GetDemolitionRefundMode(), REFUND_HALF);
+    {
+        CMyCmd cmd(nullptr, "game /demolitionreturn 0 /level x.www");
+        cmd.ApplyAll();
+    }
+    EXPECT_EQ(CIsland::GetDemolitionRefundMode(), REFUND_NONE);
     g_GameCreateParameters = CGameCreateParameters();
 }
 

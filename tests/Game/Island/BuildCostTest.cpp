@@ -250,11 +250,3 @@ TEST_F(BuildCostTest, AWholeHouseRefundsItsCostsAndModeNoneRefundsNothing)
     m_Island->AddDemolitionRefund(nullptr, none);
     EXPECT_EQ(none, SBuildCosts());
 }
-
-TEST(BuildCostRefund, CampaignDifficultiesSetTheRefundMode)
-{
-    EXPECT_EQ(CIsland::RefundModeForDifficulty(1), REFUND_HALF);
-    EXPECT_EQ(CIsland::RefundModeForDifficulty(2), REFUND_NONE);
-    EXPECT_EQ(CIsland::RefundModeForDifficulty(0), REFUND_FULL);
-    EXPECT_EQ(CIsland::RefundModeForDifficulty(3), REFUND_FULL);
-}

@@ -488,6 +488,8 @@ TEST_F(IslandCommandsTest, EveryUsedIdReachesItsCaseAndTheUnusedOnesChangeNothin
         {0x60000004, {0, 0, 7, kWood, 300}, [&] { return player->m_ReservedMoney == -1 && player->m_ReservedHonor == 7; }},
         {0x60000005, {0}, [&] { return player->m_ReservedMoney == 0 && player->m_ReservedHonor == 0; }},
         {0x60000009, {0, 7, GetWareGUID(kWood)}, [&] { return Island()->GetWarehouse(0)->IsGoodBlocked(7, kWood); }},
+        {0x6000000b, {0, kWood, -1, 10, 20, 0},
+         [&] { return Island()->GetWarehouse(0)->GetTradeSlot(0).m_productType == kWood; }},
         {0x6000000c, {0, 7, 30, 0}, [&] { return Island()->GetTaxPercent(0, 7) == 30; }},
         {0x6000000f, {0, 0}, [&] { return !Island()->GetAutomaticUpgrade(0); }},
         {0x60000010, {}, [&] { return !Houses(0).empty(); }},

@@ -76,7 +76,7 @@ const char* const kGatedBy[PROPERTYTYPE_GAME_LAST - PROPERTYTYPE_GAME_FIRST + 1]
     "Farms, fields, foresters and norias",                            // 16 Farm
     nullptr,                                                          // 17 Factory
     nullptr,                                                          // 18 MaintenanceCost
-    "Items, cargo, trade and ships",                                  // 19 Transport
+    nullptr,                                                          // 19 Transport
     "Farms, fields, foresters and norias",                            // 20 Dying
     "Farms, fields, foresters and norias",                            // 21 Farmfield
     "Ambient population",                                             // 22 FeedbackUnit

@@ -15,6 +15,7 @@
 #include "Game/Island/PropertyFarm.h"
 #include "Game/Island/PropertyShip.h"
 #include "Game/Island/PropertyShipCombat.h"
+#include "Game/Island/PropertyTransport.h"
 #include "Game/Island/PropertyWalking.h"
 
 static_assert(PROPERTYTYPE_FARM == CBaseObject::kFarmPropertyType && PROPERTYTYPE_FACTORY == CBaseObject::kFactoryPropertyType,
@@ -34,27 +35,6 @@ public:
 class CPropertyResource : public TGamePropertyShell<PROPERTYTYPE_RESOURCE> {};
 
 class CPropertySelection : public TGamePropertyShell<PROPERTYTYPE_SELECTION> {};
-
-// TODO: least form for the island's build command (issue "Items, cargo, trade
-// and ships" completes it): without cargo it cannot pay, so every payment is
-// refused, and nothing is unloaded.
-class CPropertyTransport : public TGamePropertyShell<PROPERTYTYPE_TRANSPORT> {
-public:
-    // Pays one object of the type from the cargo; with check only tests it.
-    // 0 when paid (or payable), nonzero when refused.
-    virtual int32 PayObjectCosts(int32 /*guid*/, bool /*checkOnly*/) { return 1; }
-    // Unloads every cargo slot into the player's warehouse on the island.
-    virtual void UnloadAllInto(int32 /*player*/, int32 /*islandId*/) {}
-    // Cargo slot i: its good (or GUID) and amount; false when the slot holds nothing.
-    // TODO: the cargo slots come with the transport property (issue "Items,
-    // cargo, trade and ships"); until then no slot holds cargo.
-    virtual bool GetSlot(int32 /*slot*/, int32& ware, int32& amount) const
-    {
-        ware = 0;
-        amount = 0;
-        return false;
-    }
-};
 
 class CPropertyDying : public TGamePropertyShell<PROPERTYTYPE_DYING> {};
 

@@ -89,7 +89,7 @@ int32 CWarehouse::LocalPlayer() const
     return engine ? engine->m_CurPlayerID : -1;
 }
 
-bool CWarehouse::IsItem(int32 guid, bool* questItem) const
+bool CWarehouse::IsItem(int32 guid, bool* questItem)
 {
     if (guid < kWareCount)
         return false;

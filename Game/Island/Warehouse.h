@@ -187,8 +187,10 @@ public:
     const std::vector<int32>& GetDemandHistory(int32 product) const { return m_demandHistory[product]; }
     int32 GetDemandSum(int32 product) const;
 
+    // Whether the GUID is an item of the feature definitions (and a quest item).
+    static bool IsItem(int32 guid, bool* questItem = nullptr);
+
 private:
-    bool IsItem(int32 guid, bool* questItem = nullptr) const;
     int32 LocalPlayer() const;
     int32 GameTime() const;
     CPlayer* Owner() const;

@@ -108,7 +108,8 @@ TEST(GameMemPoolManagerTest, EveryIncompleteClassIsGatedAndNamesItsIssue)
     // The complete classes are made from their groups.
     const std::set<int32> complete = {PROPERTYTYPE_BUILDING, PROPERTYTYPE_WALKING, PROPERTYTYPE_HITPOINTS,
                                       PROPERTYTYPE_MAINTENANCECOST, PROPERTYTYPE_RESIDENCEBUILDING,
-                                      PROPERTYTYPE_MILITARYCLAIMDEMAND, PROPERTYTYPE_INFOLAYER, PROPERTYTYPE_FACTORY};
+                                      PROPERTYTYPE_MILITARYCLAIMDEMAND, PROPERTYTYPE_INFOLAYER, PROPERTYTYPE_FACTORY,
+                                      PROPERTYTYPE_TRANSPORT};
     for (int32 type = PROPERTYTYPE_GAME_FIRST; type <= PROPERTYTYPE_GAME_LAST; ++type) {
         const char* issue = CGameMemPoolManager::GetGatingIssue(type);
         CObjectProperty* made = manager.CreatePropertyForGroup(CGameObjectProperty::GetGroupOfType(type));

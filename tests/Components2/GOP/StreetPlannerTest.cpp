@@ -10,7 +10,7 @@ using namespace streettest;
 
 namespace {
 
-class StreetPlannerTest : public ::testing::Test {
+class StreetPlannerTest : public ::testing::Test, private SNoAssetDefinitions {
 protected:
     CStreetWorld m_World;
     CStreetBuilder& m_Streets = m_World.Streets();

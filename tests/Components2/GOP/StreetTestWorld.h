@@ -9,10 +9,39 @@
 #include "Components2/GOP/StreetBuilder.h"
 #include "Components2/GOP/StreetPlanner.h"
 #include "al/ALImplementation.h"
+#include "data/AssetDefinitions.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace streettest {
+
+// The street rules of these tests are those of objects without definitions:
+// a test that ran earlier in the same process may have left the bundled ones
+// loaded, whose road may not be laid on this world. Loading from a folder
+// without definition files empties them.
+inline void DropAssetDefinitions()
+{
+    CAssetDefinitions* definitions = CAssetDefinitions::GetInstance();
+    if (!definitions)
+        return;
+    const std::filesystem::path old = std::filesystem::current_path();
+    const std::filesystem::path empty =
+        std::filesystem::temp_directory_path() / ("quor_no_assets_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(empty);
+    std::filesystem::current_path(empty);
+    definitions->Load();
+    std::filesystem::current_path(old);
+    std::filesystem::remove_all(empty);
+}
+
+// A fixture base that drops the definitions before its members are made.
+struct SNoAssetDefinitions {
+    SNoAssetDefinitions() { DropAssetDefinitions(); }
+};
 
 constexpr int64 kTile = 4096;
 constexpr int32 kWorldSize = 64;

@@ -9,7 +9,12 @@ using namespace streettest;
 
 namespace {
 
-TEST(StreetTopologyTest, CellsOfATurnedFrameCostZeroOnLandAndBlockOffIt)
+class StreetTopologyTest : public ::testing::Test {
+protected:
+    void SetUp() override { DropAssetDefinitions(); }
+};
+
+TEST_F(StreetTopologyTest, CellsOfATurnedFrameCostZeroOnLandAndBlockOffIt)
 {
     CStreetWorld world;
     CStreetTopology& topology = *world.Planner().GetTopology();
@@ -37,7 +42,7 @@ TEST(StreetTopologyTest, CellsOfATurnedFrameCostZeroOnLandAndBlockOffIt)
     EXPECT_EQ(topology.GetCost(0, 2), kBlockedCost);
 }
 
-TEST(StreetTopologyTest, AStreetPathGoesAroundAnObstacleAndFailsBeyondTheWindow)
+TEST_F(StreetTopologyTest, AStreetPathGoesAroundAnObstacleAndFailsBeyondTheWindow)
 {
     CStreetWorld world;
     // A built column at x 23 from z 17 to 23 stands between start and target.

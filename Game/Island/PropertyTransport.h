@@ -78,7 +78,8 @@ public:
     // Every slot, last first, into the target object's player's storage on its island.
     void UnloadAllTo(int32 targetHID);
     // Every slot into the player's warehouse on the island.
-    void UnloadAllInto(int32 player, int32 islandId);
+    // Virtual so the island command tests can record the call.
+    virtual void UnloadAllInto(int32 player, int32 islandId);
     // Command 0x50000027: up to amount of the slot into the receiver; what moved.
     int32 TransferTo(CPropertyTransport* receiver, int32 slot, int32 amount);
     // Takes over the cargo of the source object; false for no such object.

@@ -67,10 +67,10 @@ namespace
 const char* const kGatedBy[PROPERTYTYPE_GAME_LAST - PROPERTYTYPE_GAME_FIRST + 1] = {
     nullptr,                                                          // 8 Building
     "Items, cargo, trade and ships",                                  // 9 ShipCombat
-    "Buildings, residences, resources and selection",                 // 10 Resource
+    nullptr,                                                          // 10 Resource
     "Items, cargo, trade and ships",                                  // 11 Ship
     nullptr,                                                          // 12 Walking
-    "Buildings, residences, resources and selection",                 // 13 Selection
+    nullptr,                                                          // 13 Selection
     nullptr,                                                          // 14 ResidenceBuilding
     nullptr,                                                          // 15 Hitpoints
     "Farms, fields, foresters and norias",                            // 16 Farm

@@ -12,6 +12,8 @@
 #include "Game/Island/PropertyMaintenanceCost.h"
 #include "Game/Island/PropertyMilitaryClaimDemand.h"
 #include "Game/Island/PropertyResidenceBuilding.h"
+#include "Game/Island/PropertyResource.h"
+#include "Game/Island/PropertySelection.h"
 #include "Game/Island/PropertyFarm.h"
 #include "Game/Island/PropertyShip.h"
 #include "Game/Island/PropertyShipCombat.h"
@@ -32,9 +34,6 @@ public:
     bool NeedsUpdate() const override { return false; }
 };
 
-class CPropertyResource : public TGamePropertyShell<PROPERTYTYPE_RESOURCE> {};
-
-class CPropertySelection : public TGamePropertyShell<PROPERTYTYPE_SELECTION> {};
 
 class CPropertyDying : public TGamePropertyShell<PROPERTYTYPE_DYING> {};
 

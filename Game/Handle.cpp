@@ -18,7 +18,9 @@
 #include "Game/Island/PropertyHitpoints.h"
 #include "Game/Island/PropertyFactory.h"
 #include "Game/Island/PropertyInfoLayer.h"
+#include "Game/Island/PropertyBuilding.h"
 #include "Game/Island/PropertyResidenceBuilding.h"
+#include "Game/Island/PropertySelection.h"
 #include "Game/Island/PropertyShip.h"
 #include "Game/Island/PropertyWalking.h"
 #include "Game/Island/Warehouse.h"
@@ -211,9 +213,8 @@ void CHandle::RequestRemoval()
     if (m_Status == STATUS_REMOVAL_PENDING)
         return;
     const bool wasHidden = m_Status == STATUS_HIDDEN;
+    SetSelected(false, false);
     m_Status = STATUS_REMOVAL_PENDING;
-    // TODO: the deselection comes with the selection property (issue
-    // "Buildings, residences, resources and selection").
     if (wasHidden)
         SetVisible(true);
     CBaseObject::RequestRemoval();
@@ -636,14 +637,43 @@ void CHandle::WakeWaitingScripts()
 
 bool CHandle::IsSelected() const
 {
-    // TODO: the selection property's mark (issue "Buildings, residences,
-    // resources and selection"); until it exists the world's selection list
-    // of the local player says it.
-    CWorldManager* world = CWorldManager::GetWorldManager();
-    if (!world)
-        return false;
-    const std::vector<int32>& selection = world->GetSelection();
-    return std::find(selection.begin(), selection.end(), m_ID) != selection.end();
+    const auto* selection = static_cast<const CPropertySelection*>(GetProperty(PROPERTYTYPE_SELECTION));
+    return selection && selection->IsSelected();
+}
+
+bool CHandle::CanBeSelected() const
+{
+    const auto* selection = static_cast<const CPropertySelection*>(GetProperty(PROPERTYTYPE_SELECTION));
+    return selection && selection->CanBeSelected();
+}
+
+void CHandle::SetSelected(bool on, bool report)
+{
+    auto* selection = static_cast<CPropertySelection*>(GetProperty(PROPERTYTYPE_SELECTION));
+    if (!selection || selection->IsSelected() == on)
+        return;
+    CGameEngine* engine = Engine();
+    const bool local = engine && engine->m_CurPlayerID == m_PlayerID;
+    auto* building = static_cast<CPropertyBuilding*>(GetProperty(PROPERTYTYPE_BUILDING));
+    if (!on) {
+        // TODO: the object's panels and info sounds close (issue "HUD and
+        // in-game panels").
+        selection->Deselect();
+        if (building)
+            building->ShowInfluence(false);
+        return;
+    }
+    // TODO: the marker grid, the trade route editor, the quest marker and the
+    // bound quest (command 0x5000001B {HID, 500, 1} for a quest object that
+    // vanishes on selection, issue "Quests"), the notices by building type
+    // and the third parties' offers (commands 0x60000006, 0x7000001C and
+    // 0x7000002B, issue "Game events, messages and third parties"), the info
+    // icons' refresh and the selection sound and highlighting (issue "HUD and
+    // in-game panels").
+    (void)report;
+    selection->Select();
+    if (local && building)
+        building->ShowInfluence(true);
 }
 
 void CHandle::MilitaryOrder(int32 armyGUID, int32 x, int32 z)

@@ -267,8 +267,14 @@ public:
     void RemoveKIModule(int32 moduleId);
     // Wakes the script modules that wait on this object.
     void WakeWaitingScripts();
-    // The owner's selection marks the object selected.
+    // The selection property marks the object selected.
     bool IsSelected() const;
+    // The selection property allows it.
+    bool CanBeSelected() const;
+    // Selects or deselects through the selection property; nothing without
+    // one or when the state stays. A local owner's building shows its
+    // influence while selected.
+    void SetSelected(bool on, bool report);
     // Passes a code to the attached script modules.
     void NotifyKIModules(int32 code);
     void ApplyEffect(const CObjectEffect& effect);

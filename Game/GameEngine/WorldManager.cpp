@@ -12,6 +12,7 @@
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameObjectProperty.h"
 #include "Game/Handle.h"
+#include "Game/Island/PropertySelection.h"
 #include "Game/Player.h"
 #include "Game/Island/GrowingManager.h"
 #include "Game/Island/Island.h"
@@ -318,8 +319,24 @@ void CWorldManager::SelectByHID(int32 hid)
 {
     if (hid == 0 || hid == -1 || !FindObject(hid))
         return;
-    if (std::find(m_Selection.begin(), m_Selection.end(), hid) == m_Selection.end())
-        m_Selection.push_back(hid);
+    if (std::find(m_Selection.begin(), m_Selection.end(), hid) != m_Selection.end())
+        return;
+    m_Selection.push_back(hid);
+    CHandle* object = GetHandleByHID(hid, this);
+    auto* selection = object ? static_cast<CPropertySelection*>(object->GetProperty(PROPERTYTYPE_SELECTION)) : nullptr;
+    if (!selection)
+        return;
+    object->SetSelected(true, true);
+    selection->PlaySelectFeedback();
+}
+
+void CWorldManager::ClearSelection()
+{
+    const std::vector<int32> selection = std::move(m_Selection);
+    m_Selection.clear();
+    for (const int32 hid : selection)
+        if (CHandle* object = GetHandleByHID(hid, this))
+            object->SetSelected(false, false);
 }
 
 CBaseObject* CWorldManager::GetFirstSelected()

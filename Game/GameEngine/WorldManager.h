@@ -174,8 +174,10 @@ public:
     // TODO: the rectangle selection, marking and the selection display come
     // with the issue "Object queries and placement"; only the list of
     // selected HIDs in selection order is here.
-    void ClearSelection() { m_Selection.clear(); }
-    // Adds the object of the HID once; nothing when no object has it.
+    // Every selected object is deselected.
+    void ClearSelection();
+    // Adds the object of the HID once and selects it with its feedback;
+    // nothing when no object has it.
     void SelectByHID(int32 hid);
     // The first selected object that still exists, or null.
     CBaseObject* GetFirstSelected();

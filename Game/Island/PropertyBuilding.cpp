@@ -6,6 +6,7 @@
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/GameProperties.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyFactory.h"
@@ -19,6 +20,7 @@
 #include "data/PropertyGroupsBalancing.h"
 #include "data/PropertyGroupsBuilding.h"
 #include "data/PropertyGroupsEstate.h"
+#include "data/PropertyGroupsGUIBalancing.h"
 #include "data/PropertyGroupsObject.h"
 #include "engine/base/InOut.h"
 
@@ -83,13 +85,13 @@ CFixedVector2 Flat(const CFixedVector3& position)
     return CFixedVector2(position.m_x, position.m_z);
 }
 
-// Hidden while 3, shown again when leaving 3.
-// TODO: out of the selection each time (the selection property, issue
-// "Buildings, residences, resources and selection").
+// Hidden while 3, shown again when leaving 3, out of the selection each time.
 void CycleStatus(CHandle* unit)
 {
     unit->SetStatus(CHandle::STATUS_HIDDEN);
+    unit->SetSelected(false, false);
     unit->SetStatus(CHandle::STATUS_NORMAL);
+    unit->SetSelected(false, false);
 }
 } // namespace
 
@@ -366,6 +368,51 @@ void CPropertyBuilding::CollectPiers(std::vector<int32>& hids) const
         CPropertyBuilding* other = BuildingOf(ObjectOf(hid));
         if (other && other->GetBuildingType() == TYPE_PIER)
             hids.push_back(hid);
+    }
+}
+
+void CPropertyBuilding::ShowInfluence(bool on)
+{
+    const uint32 argb = g_pGUIBalancing ? static_cast<uint32>(g_pGUIBalancing->GetInfluenceColors().m_Highlight) : 0;
+    const float colour[4] = {static_cast<float>((argb >> 16) & 0xFF) / 255.0f,
+                             static_cast<float>((argb >> 8) & 0xFF) / 255.0f, static_cast<float>(argb & 0xFF) / 255.0f,
+                             static_cast<float>((argb >> 24) & 0xFF) / 255.0f};
+    auto paint = [&](CHandle* object) {
+        if (on)
+            object->SetColour(colour);
+        else
+            object->UpdateMeshColour();
+    };
+    auto farmOf = [](const CHandle* object) {
+        const auto* field = static_cast<const CPropertyFarmfield*>(object->GetProperty(PROPERTYTYPE_FARMFIELD));
+        return field ? field->GetFarmHID() : -1;
+    };
+    const int32 own = GetOwnerHID();
+    const int32 type = GetBuildingType();
+    for (const int32 hid : m_AffectedBuildings) {
+        CHandle* affected = ObjectOf(hid);
+        if (!affected)
+            continue;
+        if (affected->GetProperty(PROPERTYTYPE_FARMFIELD)) {
+            if (farmOf(affected) == own)
+                paint(affected);
+            continue;
+        }
+        const CPropertyBuilding* other = BuildingOf(affected);
+        if (!other || other->GetBuildingType() == TYPE_PIER || type == TYPE_FACTORY || type == TYPE_NORIA ||
+            type == TYPE_SHIP_REPAIR || GetWorkerState(hid))
+            paint(affected);
+    }
+    if (type != TYPE_RESIDENCE && type != TYPE_FARMFIELD && type != TYPE_PIER)
+        return;
+    for (const int32 hid : m_InfluencingBuildings) {
+        CHandle* influencing = ObjectOf(hid);
+        if (!influencing)
+            continue;
+        const bool shown = type == TYPE_PIER || (type == TYPE_FARMFIELD ? farmOf(static_cast<CHandle*>(m_Owner)) == hid
+                                                                         : GetWorkerState(hid));
+        if (shown)
+            paint(influencing);
     }
 }
 

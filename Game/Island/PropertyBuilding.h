@@ -117,6 +117,9 @@ public:
     uint32 GetFeedbackStateFlags() const { return m_FeedbackStateFlags; }
     // Appends the owner's HID and then its piers in set order.
     void CollectPiers(std::vector<int32>& hids) const;
+    // Colours the linked buildings the selection shows in "Highlight", or
+    // gives them their own colour back.
+    void ShowInfluence(bool on);
 
     // Whether this building's walkers can walk from it to the object by street; cached.
     bool GetWorkerState(int32 hid);

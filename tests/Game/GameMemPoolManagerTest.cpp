@@ -108,8 +108,8 @@ TEST(GameMemPoolManagerTest, EveryIncompleteClassIsGatedAndNamesItsIssue)
     // The complete classes are made from their groups.
     const std::set<int32> complete = {PROPERTYTYPE_BUILDING, PROPERTYTYPE_WALKING, PROPERTYTYPE_HITPOINTS,
                                       PROPERTYTYPE_MAINTENANCECOST, PROPERTYTYPE_RESIDENCEBUILDING,
-                                      PROPERTYTYPE_MILITARYCLAIMDEMAND, PROPERTYTYPE_INFOLAYER, PROPERTYTYPE_FACTORY,
-                                      PROPERTYTYPE_TRANSPORT};
+                                      PROPERTYTYPE_RESOURCE, PROPERTYTYPE_SELECTION, PROPERTYTYPE_MILITARYCLAIMDEMAND,
+                                      PROPERTYTYPE_INFOLAYER, PROPERTYTYPE_FACTORY, PROPERTYTYPE_TRANSPORT};
     for (int32 type = PROPERTYTYPE_GAME_FIRST; type <= PROPERTYTYPE_GAME_LAST; ++type) {
         const char* issue = CGameMemPoolManager::GetGatingIssue(type);
         CObjectProperty* made = manager.CreatePropertyForGroup(CGameObjectProperty::GetGroupOfType(type));
@@ -179,15 +179,16 @@ TEST_F(GameMemPoolManagerObjectTest, TheGamePoolsMakeGameObjectsWithoutGatedProp
     ASSERT_NE(warehouse, nullptr);
     EXPECT_EQ(typeid(*warehouse), typeid(CHandle));
     EXPECT_FALSE(warehouse->IsEngineObject());
-    // The asset has a Selection group, but its class is not complete: the
-    // running game holds no half-built property.
+    // Only the complete classes of the asset's groups are made: the running
+    // game holds no half-built property.
     for (int32 type = PROPERTYTYPE_GAME_FIRST; type <= PROPERTYTYPE_GAME_LAST; ++type) {
         if (type != PROPERTYTYPE_MAINTENANCECOST && type != PROPERTYTYPE_HITPOINTS && type != PROPERTYTYPE_INFOLAYER &&
-            type != PROPERTYTYPE_BUILDING) {
+            type != PROPERTYTYPE_BUILDING && type != PROPERTYTYPE_SELECTION) {
             EXPECT_EQ(warehouse->GetProperty(type), nullptr) << type;
         }
     }
     EXPECT_NE(warehouse->GetProperty(PROPERTYTYPE_BUILDING), nullptr);
+    EXPECT_NE(warehouse->GetProperty(PROPERTYTYPE_SELECTION), nullptr);
     EXPECT_NE(warehouse->GetProperty(PROPERTYTYPE_MAINTENANCECOST), nullptr);
     EXPECT_NE(warehouse->GetProperty(PROPERTYTYPE_HITPOINTS), nullptr);
     EXPECT_NE(warehouse->GetProperty(PROPERTYTYPE_INFOLAYER), nullptr);

@@ -1,0 +1,116 @@
+#include "Game/Island/PropertySelection.h"
+
+#include "Components2/GOP/PropertyMesh.h"
+#include "Components2/GOP/StreetBuilder.h"
+#include "Game/Handle.h"
+#include "Game/Island/PropertyServices.h"
+#include "al/ALStreetInterface.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsUnits.h"
+#include "engine/base/InOut.h"
+
+#include <vector>
+
+using namespace PropertyServices;
+
+const CPropertyDataSelection* CPropertySelection::GetData() const
+{
+    const CPropertyDataContainer* asset = GetOwnerPropertyData();
+    return asset ? asset->GetSelection() : nullptr;
+}
+
+bool CPropertySelection::IsLocalOwner() const
+{
+    CGameEngine* engine = Engine();
+    return engine && m_Owner && m_Owner->m_PlayerID == engine->m_CurPlayerID;
+}
+
+void CPropertySelection::SetMeshFlags(int32 flags, bool on)
+{
+    if (auto* mesh = m_Owner ? static_cast<CPropertyMesh*>(m_Owner->GetProperty(PROPERTYTYPE_MESH)) : nullptr)
+        mesh->SetRenderFlag(flags, on);
+}
+
+void CPropertySelection::Create(int32 mode)
+{
+    if (mode == PROPERTYCREATE_NEW || mode == PROPERTYCREATE_MAPDATA || mode == PROPERTYCREATE_SAVEGAME) {
+        m_Selected = false;
+        m_EnableOutlineEffect = false;
+    }
+    if (mode == PROPERTYCREATE_NEW || mode == PROPERTYCREATE_MAPDATA)
+        m_Selectable = true;
+}
+
+bool CPropertySelection::Serialize(CInOut& ar, bool /*savegame*/)
+{
+    ar.SerializeByteDefault("m_EnableOutlineEffect", m_EnableOutlineEffect, false);
+    ar.SerializeByteDefault("m_Selectable", m_Selectable, true);
+    if (ar.IsReading() && m_EnableOutlineEffect)
+        EnableOutline();
+    return true;
+}
+
+bool CPropertySelection::CanBeSelected() const
+{
+    const CPropertyDataSelection* data = GetData();
+    if (!m_Selectable || !m_Owner)
+        return false;
+    if (!(data && data->GetAllowForeignSelection()) && !IsLocalOwner())
+        return false;
+    const CHandle* handle = m_Owner->IsEngineObject() ? nullptr : static_cast<const CHandle*>(m_Owner);
+    return !handle || handle->GetStatus() != CHandle::STATUS_HIDDEN;
+}
+
+void CPropertySelection::Select()
+{
+    const CPropertyDataSelection* data = GetData();
+    // TODO: a local owner's portrait shows the owner's player in the third
+    // party message list (CThirdMessageList::SelectThirdParty, issue "Game
+    // events, messages and third parties"); the list has no selection yet.
+    m_Selected = true;
+    if (data && data->GetEnableSelectionOutline())
+        SetMeshFlags(kSelectedRenderFlag, true);
+}
+
+void CPropertySelection::Deselect()
+{
+    if (!m_Selected)
+        return;
+    const CPropertyDataSelection* data = GetData();
+    // TODO: a local owner's portrait leaves the third party message list
+    // (issue "Game events, messages and third parties") and "DeSelectSoundGuid"
+    // plays on sound channel 30 (issue "Sound").
+    CGOPManager* manager = CGOPManager::GetInstance();
+    if (CStreetBuilder* streets = manager ? manager->GetStreetBuilder() : nullptr)
+        streets->StoreHighlightLines({}, kStreetHighlightKey);
+    if (data && data->GetEnableSelectionOutline())
+        SetMeshFlags(kSelectedRenderFlag, false);
+    m_Selected = false;
+}
+
+void CPropertySelection::PlaySelectFeedback()
+{
+    // TODO: the local owner's "SelectionAudioFeedback" speech
+    // (CGameMessageQueue::PlayMessageSpeech, issue "Game events, messages and
+    // third parties") and "SelectSoundGuid" on sound channel 30 (issue
+    // "Sound"); nothing is heard until then.
+}
+
+void CPropertySelection::EnableOutline()
+{
+    // TODO: the mesh's outline colour (0.051, 0.325, 0.6, 1.0) (the render
+    // side's outline, issue "Game-to-render abstraction layer"); the flags
+    // are set.
+    SetMeshFlags(kOutlineRenderFlags, true);
+    m_EnableOutlineEffect = true;
+}
+
+void CPropertySelection::RefreshVisuals()
+{
+    // TODO: the frame's mouse hit test with "HittestPriority" (the game
+    // engine's hover test) and, while selected, the selection rectangle, the
+    // street-connection lines of "NeedsStreetHighlights" and the selection
+    // circle (the abstraction layer's selection display, issue "Game-to-render
+    // abstraction layer"); the layer draws none of them yet, so nothing is
+    // sent.
+}

@@ -1,0 +1,227 @@
+// The resource and selection properties on the bundled map: a deposit's
+// amount over the object manager's table, its messages to the local player,
+// its refill for money with the statistics, the deposit that never changes;
+// the selection's rules, the world's selection of an object with its mesh
+// outline and the influence display, the stored form and a headless frame.
+
+#include "tests/Game/Island/BuildingTestSupport.h"
+
+#include "Components2/GOP/PropertyMesh.h"
+#include "Game/GameMessageQueue.h"
+#include "Game/Island/PropertyResource.h"
+#include "Game/Island/PropertySelection.h"
+#include "data/PropertyGroupsGUIBalancing.h"
+
+using namespace BuildingTest;
+
+namespace
+{
+
+constexpr int32 kDeposit = 107101;
+constexpr int32 kReef = 107102;
+constexpr int32 kStone = 0;
+
+CPropertyResource* Resource(CBaseObject* object)
+{
+    return object ? static_cast<CPropertyResource*>(object->GetProperty(PROPERTYTYPE_RESOURCE)) : nullptr;
+}
+
+CPropertySelection* Selection(CBaseObject* object)
+{
+    return object ? static_cast<CPropertySelection*>(object->GetProperty(PROPERTYTYPE_SELECTION)) : nullptr;
+}
+
+class ResourceWorld : public BuildingWorld
+{
+protected:
+    // A deposit beside the warehouse with its record.
+    CHandle* Deposit(int32 guid, int32 amount, int32 maximum, int32 player = 0)
+    {
+        const CFixedVector3& at = Warehouse()->m_Position;
+        CHandle* deposit = Make(guid, CFixedVector2(at.m_x + 6 * kTile, at.m_z + 2 * kTile), player);
+        if (!deposit)
+            return nullptr;
+        CGOPManager::IntValueTable& record = m_World->GetOrCreateIntValues(deposit->m_ID);
+        record[CPropertyResource::KEY_KIND] = kStone;
+        record[CPropertyResource::KEY_AMOUNT] = amount;
+        record[CPropertyResource::KEY_MAXIMUM] = maximum;
+        return deposit;
+    }
+    std::vector<int32> Messages()
+    {
+        std::vector<int32> ids;
+        for (const CGameMessage& message : m_Engine->GetMessageQueue()->GetMessages())
+            ids.push_back(message.m_MsgId);
+        return ids;
+    }
+};
+
+using PropertyResourceTest = ResourceWorld;
+using PropertySelectionTest = ResourceWorld;
+
+TEST_F(PropertyResourceTest, ADepositReadsItsRecordAndWithoutOneIsOfNoKind)
+{
+    CHandle* deposit = Deposit(kDeposit, 2500, 12000);
+    ASSERT_NE(deposit, nullptr);
+    CPropertyResource& resource = *Resource(deposit);
+    EXPECT_EQ(resource.GetResourceKind(), kStone);
+    EXPECT_EQ(resource.GetAmount(), 2500);
+    EXPECT_EQ(resource.GetMaxAmount(), 12000);
+    EXPECT_TRUE(resource.CanRefill());
+    const int32 perTon = *g_pBalancing->GetRefillResourceData(kStone);
+    ASSERT_GT(perTon, 0);
+    EXPECT_EQ(resource.GetRefillCost(), 9500 * perTon / 1000);
+    // Missing only part of a ton: nothing to refill.
+    m_World->GetOrCreateIntValues(deposit->m_ID)[CPropertyResource::KEY_AMOUNT] = 12000;
+    m_World->GetOrCreateIntValues(deposit->m_ID)[CPropertyResource::KEY_MAXIMUM] = 12900;
+    EXPECT_FALSE(resource.CanRefill());
+    EXPECT_EQ(resource.GetRefillCost(), 900 * perTon / 1000);
+    // The record is the object manager's: the property writes nothing.
+    EXPECT_EQ(Save(resource), "<Resource></Resource>\r\n");
+
+    const CFixedVector3& at = Warehouse()->m_Position;
+    CPropertyResource& bare = *Resource(Make(kDeposit, CFixedVector2(at.m_x - 6 * kTile, at.m_z)));
+    EXPECT_EQ(bare.GetResourceKind(), CPropertyResource::kNoKind);
+    EXPECT_EQ(bare.GetAmount(), 0);
+    EXPECT_EQ(bare.GetRefillCost(), 0);
+    EXPECT_FALSE(bare.Refill());
+}
+
+TEST_F(PropertyResourceTest, DrawingPostsTheThresholdMessageOnceAndTheEmptyMessageEveryTime)
+{
+    const int32 threshold = g_pBalancing->GetRefillResourceThreshold() * 1000;
+    ASSERT_GT(threshold, 1000);
+    CHandle* deposit = Deposit(kDeposit, threshold, threshold + 5000);
+    CPropertyResource& resource = *Resource(deposit);
+    resource.ChangeAmount(-100);
+    EXPECT_EQ(resource.GetAmount(), threshold - 100);
+    resource.ChangeAmount(-100);
+    EXPECT_EQ(Messages(), std::vector<int32> {CPropertyResource::kThresholdMessage});
+    EXPECT_EQ(m_Engine->GetMessageQueue()->GetMessages()[0].m_islandID, deposit->GetIslandID());
+    m_World->GetOrCreateIntValues(deposit->m_ID)[CPropertyResource::KEY_AMOUNT] = 900;
+    resource.ChangeAmount(-100);
+    resource.ChangeAmount(-100);
+    EXPECT_EQ(Messages(), (std::vector<int32> {CPropertyResource::kThresholdMessage, CPropertyResource::kFewMessage,
+                                               CPropertyResource::kFewMessage}));
+    // Another player's deposit tells the local player nothing.
+    CPropertyResource& foreign = *Resource(Deposit(kDeposit, 900, 5000, 1));
+    foreign.ChangeAmount(-100);
+    EXPECT_EQ(Messages().size(), 3u);
+    EXPECT_EQ(foreign.GetAmount(), 800);
+}
+
+TEST_F(PropertyResourceTest, ARefillChargesTheMissingTonsAndNeedsTheMoney)
+{
+    CHandle* deposit = Deposit(kDeposit, 2000, 12000);
+    CPropertyResource& resource = *Resource(deposit);
+    CPlayer* player = m_Engine->GetPlayer(0);
+    const int32 cost = resource.GetRefillCost();
+    ASSERT_GT(cost, 0);
+    // Without the money nothing changes.
+    player->SetResource(0, cost - 1);
+    EXPECT_FALSE(resource.Refill());
+    EXPECT_EQ(resource.GetAmount(), 2000);
+    EXPECT_EQ(player->GetResource(0), cost - 1);
+    player->SetResource(0, cost + 50);
+    EXPECT_TRUE(resource.Refill());
+    EXPECT_EQ(resource.GetAmount(), 12000);
+    EXPECT_EQ(player->GetResource(0), 50);
+    // A full deposit costs nothing and adds nothing.
+    EXPECT_FALSE(resource.Refill());
+    EXPECT_EQ(player->GetResource(0), 50);
+}
+
+TEST_F(PropertyResourceTest, TheSpecialDepositNeverChanges)
+{
+    ASSERT_EQ(g_pBalancing->GetSpecialGUIDs()->m_ReefGUID, kReef);
+    CPropertyResource& reef = *Resource(Deposit(kReef, 900, 5000));
+    reef.ChangeAmount(-100);
+    reef.ChangeAmount(300);
+    EXPECT_EQ(reef.GetAmount(), 900);
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(PropertySelectionTest, TheBundledBuildingsCarryTheirPropertyClasses)
+{
+    CHandle* warehouse = Warehouse();
+    CHandle* house = Houses().front();
+    ASSERT_NE(warehouse, nullptr);
+    EXPECT_EQ(typeid(*warehouse->GetProperty(PROPERTYTYPE_BUILDING)), typeid(CPropertyBuilding));
+    EXPECT_EQ(typeid(*warehouse->GetProperty(PROPERTYTYPE_SELECTION)), typeid(CPropertySelection));
+    EXPECT_EQ(typeid(*house->GetProperty(PROPERTYTYPE_BUILDING)), typeid(CPropertyBuilding));
+    EXPECT_NE(house->GetProperty(PROPERTYTYPE_RESIDENCEBUILDING), nullptr);
+    EXPECT_EQ(typeid(*house->GetProperty(PROPERTYTYPE_SELECTION)), typeid(CPropertySelection));
+    EXPECT_EQ(typeid(*Deposit(kDeposit, 1, 1)->GetProperty(PROPERTYTYPE_RESOURCE)), typeid(CPropertyResource));
+}
+
+TEST_F(PropertySelectionTest, WhoMaySelectAnObject)
+{
+    CHandle* warehouse = Warehouse();
+    CPropertySelection& selection = *Selection(warehouse);
+    EXPECT_TRUE(warehouse->CanBeSelected());
+    // Another participant sees a foreign object that its asset does not open.
+    m_Engine->m_CurPlayerID = 1;
+    EXPECT_FALSE(warehouse->CanBeSelected());
+    m_Engine->m_CurPlayerID = 0;
+    warehouse->SetStatus(CHandle::STATUS_HIDDEN);
+    EXPECT_FALSE(warehouse->CanBeSelected());
+    warehouse->SetStatus(CHandle::STATUS_NORMAL);
+    selection.SetSelectable(false);
+    EXPECT_FALSE(warehouse->CanBeSelected());
+    // An object without selection data is not selectable.
+    EXPECT_FALSE(Deposit(kDeposit, 1, 1)->CanBeSelected());
+}
+
+TEST_F(PropertySelectionTest, TheWorldSelectsWithTheOutlineAndTheInfluenceAndDeselectsOnce)
+{
+    CHandle* warehouse = Warehouse();
+    CHandle* farm = Farm();
+    auto* mesh = static_cast<CPropertyMesh*>(warehouse->GetProperty(PROPERTYTYPE_MESH));
+    auto* farmMesh = static_cast<CPropertyMesh*>(farm->GetProperty(PROPERTYTYPE_MESH));
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_NE(farmMesh, nullptr);
+    ASSERT_EQ(Building(warehouse)->GetAffectedBuildings().count(farm->m_ID), 1u);
+    EXPECT_FALSE(warehouse->IsSelected());
+    m_World->SelectByHID(warehouse->m_ID);
+    EXPECT_TRUE(warehouse->IsSelected());
+    EXPECT_NE(mesh->GetRenderFlags() & CPropertySelection::kSelectedRenderFlag, 0);
+    // The farm is linked but not reached by street: it keeps its colour.
+    EXPECT_EQ(CPropertyWalking::CanReachByStreet(warehouse->m_ID, farm->m_ID), false);
+    EXPECT_FLOAT_EQ(farmMesh->GetRenderParameters()->m_Movement[0].m_Colour[0], 1.0f);
+    m_World->ClearSelection();
+    EXPECT_FALSE(warehouse->IsSelected());
+    EXPECT_EQ(mesh->GetRenderFlags() & CPropertySelection::kSelectedRenderFlag, 0);
+    // Deselecting what is not selected changes nothing; a frame without a
+    // render layer shows nothing and fails nothing.
+    Selection(warehouse)->Deselect();
+    EXPECT_FALSE(warehouse->IsSelected());
+    Selection(warehouse)->RefreshVisuals();
+    // A removed object leaves the selection.
+    m_World->SelectByHID(farm->m_ID);
+    m_World->SelectByHID(warehouse->m_ID);
+    warehouse->RequestRemoval();
+    EXPECT_FALSE(warehouse->IsSelected());
+}
+
+TEST_F(PropertySelectionTest, TheStoredFormWritesOnlyWhatDiffersFromTheDefaults)
+{
+    CPropertySelection& selection = *Selection(Warehouse());
+    EXPECT_EQ(Save(selection), "<Selection></Selection>\r\n");
+    selection.SetSelectable(false);
+    selection.EnableOutline();
+    const std::string saved = Save(selection);
+    EXPECT_NE(saved.find("m_EnableOutlineEffect"), std::string::npos);
+    EXPECT_NE(saved.find("m_Selectable"), std::string::npos);
+    CPropertySelection copy;
+    ASSERT_TRUE(Load(saved, copy));
+    EXPECT_FALSE(copy.IsSelectable());
+    EXPECT_TRUE(copy.IsOutlineEnabled());
+    EXPECT_EQ(Save(copy), saved);
+    // Loaded with the outline, the mesh shows it again.
+    auto* mesh = static_cast<CPropertyMesh*>(Warehouse()->GetProperty(PROPERTYTYPE_MESH));
+    mesh->SetRenderFlag(CPropertySelection::kOutlineRenderFlags, false);
+    ASSERT_TRUE(Load(saved, selection));
+    EXPECT_EQ(mesh->GetRenderFlags() & CPropertySelection::kOutlineRenderFlags, CPropertySelection::kOutlineRenderFlags);
+}
+
+} // namespace

@@ -185,12 +185,18 @@ TEST_F(PropertySelectionTest, TheWorldSelectsWithTheOutlineAndTheInfluenceAndDes
     m_World->SelectByHID(warehouse->m_ID);
     EXPECT_TRUE(warehouse->IsSelected());
     EXPECT_NE(mesh->GetRenderFlags() & CPropertySelection::kSelectedRenderFlag, 0);
-    // The farm is linked but not reached by street: it keeps its colour.
-    EXPECT_EQ(CPropertyWalking::CanReachByStreet(warehouse->m_ID, farm->m_ID), false);
-    EXPECT_FLOAT_EQ(farmMesh->GetRenderParameters()->m_Movement[0].m_Colour[0], 1.0f);
+    // The affected farm, reached by its street, shows in "Highlight".
+    ASSERT_TRUE(CPropertyWalking::CanReachByStreet(warehouse->m_ID, farm->m_ID));
+    const uint32 argb = static_cast<uint32>(g_pGUIBalancing->GetInfluenceColors().m_Highlight);
+    const float* colour = farmMesh->GetRenderParameters()->m_Movement[0].m_Colour;
+    EXPECT_FLOAT_EQ(colour[0], static_cast<float>((argb >> 16) & 0xFF) / 255.0f);
+    EXPECT_FLOAT_EQ(colour[1], static_cast<float>((argb >> 8) & 0xFF) / 255.0f);
+    EXPECT_FLOAT_EQ(colour[2], static_cast<float>(argb & 0xFF) / 255.0f);
+    EXPECT_FLOAT_EQ(colour[3], static_cast<float>((argb >> 24) & 0xFF) / 255.0f);
     m_World->ClearSelection();
     EXPECT_FALSE(warehouse->IsSelected());
     EXPECT_EQ(mesh->GetRenderFlags() & CPropertySelection::kSelectedRenderFlag, 0);
+    EXPECT_FLOAT_EQ(farmMesh->GetRenderParameters()->m_Movement[0].m_Colour[0], 1.0f);
     // Deselecting what is not selected changes nothing; a frame without a
     // render layer shows nothing and fails nothing.
     Selection(warehouse)->Deselect();

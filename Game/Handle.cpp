@@ -309,7 +309,7 @@ bool CHandle::OnTimedEvent(const int32* args, int32 count)
     case TIMEDEVENT_INCUBATION_END: {
         // Only the event of the plague that still runs acts: an earlier
         // plague's event comes at another time.
-        auto* residence = static_cast<CPropertyResidenceBuilding*>(GetProperty(PROPERTYTYPE_RESIDENCEBUILDING));
+        auto* residence = dynamic_cast<CPropertyResidenceBuilding*>(GetProperty(PROPERTYTYPE_RESIDENCEBUILDING));
         if (!residence)
             return false;
         const int32 now = GameTime();
@@ -637,24 +637,24 @@ void CHandle::WakeWaitingScripts()
 
 bool CHandle::IsSelected() const
 {
-    const auto* selection = static_cast<const CPropertySelection*>(GetProperty(PROPERTYTYPE_SELECTION));
+    const auto* selection = dynamic_cast<const CPropertySelection*>(GetProperty(PROPERTYTYPE_SELECTION));
     return selection && selection->IsSelected();
 }
 
 bool CHandle::CanBeSelected() const
 {
-    const auto* selection = static_cast<const CPropertySelection*>(GetProperty(PROPERTYTYPE_SELECTION));
+    const auto* selection = dynamic_cast<const CPropertySelection*>(GetProperty(PROPERTYTYPE_SELECTION));
     return selection && selection->CanBeSelected();
 }
 
 void CHandle::SetSelected(bool on, bool report)
 {
-    auto* selection = static_cast<CPropertySelection*>(GetProperty(PROPERTYTYPE_SELECTION));
+    auto* selection = dynamic_cast<CPropertySelection*>(GetProperty(PROPERTYTYPE_SELECTION));
     if (!selection || selection->IsSelected() == on)
         return;
     CGameEngine* engine = Engine();
     const bool local = engine && engine->m_CurPlayerID == m_PlayerID;
-    auto* building = static_cast<CPropertyBuilding*>(GetProperty(PROPERTYTYPE_BUILDING));
+    auto* building = dynamic_cast<CPropertyBuilding*>(GetProperty(PROPERTYTYPE_BUILDING));
     if (!on) {
         // TODO: the object's panels and info sounds close (issue "HUD and
         // in-game panels").
@@ -909,7 +909,7 @@ bool CHandle::CanUpgrade(int32 targetGUID) const
     if (IsBurning() || m_Status == STATUS_REMOVAL_PENDING)
         return false;
     const auto* residence =
-        static_cast<const CPropertyResidenceBuilding*>(GetProperty(PROPERTYTYPE_RESIDENCEBUILDING));
+        dynamic_cast<const CPropertyResidenceBuilding*>(GetProperty(PROPERTYTYPE_RESIDENCEBUILDING));
     if (residence && residence->GetInfectionTime() > 0)
         return false;
     // A monument upgrades only once its construction is complete.
@@ -1038,7 +1038,7 @@ bool CHandle::CanDemolish(bool report) const
         return false;
     }
     const auto* residence =
-        static_cast<const CPropertyResidenceBuilding*>(GetProperty(PROPERTYTYPE_RESIDENCEBUILDING));
+        dynamic_cast<const CPropertyResidenceBuilding*>(GetProperty(PROPERTYTYPE_RESIDENCEBUILDING));
     if (residence && residence->GetResidentCount() > 0) {
         if (report)
             ReportRefusal(kTextResidents);
@@ -1177,7 +1177,7 @@ bool CHandle::MatchesGameFlags(const CHandleMatchInfo& filter) const
         return false;
     if (flags & CHandleMatchInfo::GAMEMATCH_NO_RESIDENTS) {
         const auto* residence =
-            static_cast<const CPropertyResidenceBuilding*>(GetProperty(PROPERTYTYPE_RESIDENCEBUILDING));
+            dynamic_cast<const CPropertyResidenceBuilding*>(GetProperty(PROPERTYTYPE_RESIDENCEBUILDING));
         if (!residence || residence->GetResidentCount() != 0)
             return false;
     }
@@ -1356,7 +1356,7 @@ void CHandle::HandleMessage(const int32* record, int32 senderSlot)
             PlayDestroyEffects(true);
         break;
     case OBJECTCMD_TAX_SCREW_PIN:
-        if (auto* residence = static_cast<CPropertyResidenceBuilding*>(GetProperty(PROPERTYTYPE_RESIDENCEBUILDING)))
+        if (auto* residence = dynamic_cast<CPropertyResidenceBuilding*>(GetProperty(PROPERTYTYPE_RESIDENCEBUILDING)))
             residence->ToggleTaxScrewPin(arg(1) != 0);
         break;
     case OBJECTCMD_PRODUCTION_STOP:
@@ -1421,8 +1421,8 @@ void CHandle::HandleMessage(const int32* record, int32 senderSlot)
         HandleFarmRequestCommand(arg(1) != 0);
         break;
     case OBJECTCMD_CALL_TRANSPORTER:
-        // TODO: the building's transporter call (issue "Buildings,
-        // residences, resources and selection"); nothing without a building.
+        if (auto* building = dynamic_cast<CPropertyBuilding*>(GetProperty(PROPERTYTYPE_BUILDING)))
+            building->CallTransporter();
         break;
     case OBJECTCMD_THIRD_PARTY_PURCHASE:
         // The object is the seller's: a peer buys only for itself.

@@ -136,7 +136,7 @@ void CPortraitRequest::Resolve(CPortraitRequest& request)
         CWorldManager* world = CWorldManager::GetWorldManager();
         CBaseObject* selected = world ? CGUIListenerHelper::GetInstance().GetSelectedObject(world) : nullptr;
         const CHandle* object = selected && !selected->IsEngineObject() ? static_cast<const CHandle*>(selected) : nullptr;
-        const auto* residence = object ? static_cast<const CPropertyResidenceBuilding*>(
+        const auto* residence = object ? dynamic_cast<const CPropertyResidenceBuilding*>(
                                              object->GetProperty(PROPERTYTYPE_RESIDENCEBUILDING))
                                        : nullptr;
         if (residence && object->GetGameIsland())

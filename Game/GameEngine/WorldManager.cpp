@@ -12,6 +12,7 @@
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameObjectProperty.h"
 #include "Game/Handle.h"
+#include "Game/Island/PropertyBuilding.h"
 #include "Game/Island/PropertySelection.h"
 #include "Game/Player.h"
 #include "Game/Island/GrowingManager.h"
@@ -323,11 +324,36 @@ void CWorldManager::SelectByHID(int32 hid)
         return;
     m_Selection.push_back(hid);
     CHandle* object = GetHandleByHID(hid, this);
-    auto* selection = object ? static_cast<CPropertySelection*>(object->GetProperty(PROPERTYTYPE_SELECTION)) : nullptr;
+    auto* selection = object ? dynamic_cast<CPropertySelection*>(object->GetProperty(PROPERTYTYPE_SELECTION)) : nullptr;
     if (!selection)
         return;
     object->SetSelected(true, true);
     selection->PlaySelectFeedback();
+}
+
+int32 CWorldManager::FindNearestKindObject(int32 player, int32 buildingHID, bool usableOnly)
+{
+    CHandle* building = GetHandleByHID(buildingHID, this);
+    auto* property = building ? dynamic_cast<CPropertyBuilding*>(building->GetProperty(PROPERTYTYPE_BUILDING)) : nullptr;
+    CIsland* island = building ? building->GetGameIsland() : nullptr;
+    if (!property || !island)
+        return 0;
+    int32 best = 0;
+    int64 bestDistance = 0;
+    for (const int32 category : {CIsland::CATEGORY_KONTOR, CIsland::CATEGORY_MARKETHOUSE})
+        island->ForEachObject(category, player, [&](int32 hid) {
+            const CHandle* candidate = GetHandleByHID(hid, this);
+            if (!candidate || (usableOnly && !property->GetWorkerState(hid)))
+                return;
+            const int64 dx = (candidate->m_Position.m_x - building->m_Position.m_x) >> 12;
+            const int64 dz = (candidate->m_Position.m_z - building->m_Position.m_z) >> 12;
+            const int64 distance = dx * dx + dz * dz;
+            if (best == 0 || distance < bestDistance) {
+                best = hid;
+                bestDistance = distance;
+            }
+        });
+    return best;
 }
 
 void CWorldManager::ClearSelection()

@@ -169,6 +169,12 @@ public:
     bool IsWorldRevealed() const { return m_RevealWorld; }
     void MarkIslandMilitarilyChanged(int32 islandId) { m_MilitarilyChangedIslands.insert(islandId); }
 
+    // The nearest Kontor or market house of the player on the building's
+    // island (squared 2D distance, the first found wins a tie); with usable
+    // only among those the building reaches by street. 0 when there is none
+    // or the building, its building property or its island is missing.
+    int32 FindNearestKindObject(int32 player, int32 buildingHID, bool usableOnly);
+
     // --- Selection ----------------------------------------------------------
 
     // TODO: the rectangle selection, marking and the selection display come

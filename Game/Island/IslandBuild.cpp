@@ -480,8 +480,9 @@ void CIsland::MsgBuildObjects(const int32* record)
             continue;
         lastCreated = hid;
         CHandle* created = LivingHandle(hid, world);
-        // 7.5 TODO: the construction effect of a new building (the render
-        // layer's temporary object of 5000 ms, issue "Game-to-render layer").
+        // 7.5 The construction effect of a new building.
+        if (CPropertyBuilding* building = PropertyOf<CPropertyBuilding>(created, PROPERTYTYPE_BUILDING))
+            building->PlayBuildEffect();
         // 7.6 A farm's new field.
         if (CPropertyFarm* farm = PropertyOf<CPropertyFarm>(builder, PROPERTYTYPE_FARM)) {
             farm->RegisterObject(hid);

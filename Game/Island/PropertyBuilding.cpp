@@ -1,16 +1,21 @@
 #include "Game/Island/PropertyBuilding.h"
 
 #include "Components2/GOP/GOPManager.h"
+#include "Components2/GOP/GUIDVariation.h"
 #include "Components2/GOP/ObjectFilter.h"
 #include "Components2/GOP/PropertyBlockingServices.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GameProperties.h"
+#include "Game/EventManager.h"
 #include "Game/Handle.h"
+#include "Game/IngameMessageFrame.h"
+#include "Game/KIEngine/KIControlEngine.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyFactory.h"
 #include "Game/Island/PropertyHitpoints.h"
+#include "Game/Island/PropertyProduction.h"
 #include "Game/Island/PropertyResidenceBuilding.h"
 #include "Game/Island/PropertyServices.h"
 #include "Game/Island/PropertyWalking.h"
@@ -23,6 +28,7 @@
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "data/PropertyGroupsObject.h"
 #include "engine/base/InOut.h"
+#include "menus/SetWindowListener.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -43,6 +49,13 @@ constexpr int32 kNoFertility = 0;
 constexpr int32 kFertilityBees = 10;
 constexpr int32 kFertilityClay = 11;
 constexpr int32 kMonumentWithoutResidents = 5;
+constexpr int32 kTransporterLevel = 4;
+constexpr int32 kTransporterFar = 10839;
+constexpr int32 kTransporterNear = 10000;
+constexpr int32 kTransporterCalledText = 145019;
+constexpr int32 kTransporterStatistic = 81;
+constexpr int32 kBuildEffectSequence = 5000;
+constexpr int32 kPlagueSearchEvent = GENERICEVENT_SEARCHPLAGUE;
 
 CPropertyDataContainer* AssetOf(int32 guid)
 {
@@ -52,7 +65,7 @@ CPropertyDataContainer* AssetOf(int32 guid)
 CPropertyBuilding* BuildingOf(CBaseObject* object)
 {
     return object && !object->IsEngineObject()
-               ? static_cast<CPropertyBuilding*>(object->GetProperty(PROPERTYTYPE_BUILDING))
+               ? dynamic_cast<CPropertyBuilding*>(object->GetProperty(PROPERTYTYPE_BUILDING))
                : nullptr;
 }
 
@@ -416,6 +429,136 @@ void CPropertyBuilding::ShowInfluence(bool on)
     }
 }
 
+bool CPropertyBuilding::IsServedBy(int32 guid)
+{
+    if (guid == 0)
+        return false;
+    for (const int32 hid : m_InfluencingBuildings) {
+        const CHandle* other = ObjectOf(hid);
+        if (other && other->GetStatus() != CHandle::STATUS_REMOVAL_PENDING && other->m_GUID == guid &&
+            GetWorkerState(hid))
+            return true;
+    }
+    return false;
+}
+
+void CPropertyBuilding::CallTransporter()
+{
+    CWorldManager* world = CWorldManager::GetWorldManager();
+    CGameEngine* engine = Engine();
+    if (!world || !m_Owner)
+        return;
+    const int32 player = m_Owner->m_PlayerID;
+    CHandle* warehouse = GetHandleByHID(world->FindNearestKindObject(player, GetOwnerHID(), true));
+    if (!warehouse)
+        return;
+    const CPropertyBuilding* store = BuildingOf(warehouse);
+    const int32 level = store ? store->GetBuildingLevel() : 1;
+    if (CKIControlEngine* ai = engine ? engine->GetKIControlEngine() : nullptr)
+        ai->StartKIModule(player, "Transporter", {GetOwnerHID(), level == kTransporterLevel ? kTransporterFar : kTransporterNear},
+                          warehouse->m_ID);
+    if (engine && player == engine->m_CurPlayerID)
+        if (CIngameMessageFrame* frame = engine->GetIngameMessageFrame())
+            frame->AddMessage(kTransporterCalledText, m_Owner->m_Position);
+    if (CPlayer* record = GetPlayer())
+        record->AddStatistic(kTransporterStatistic, 0, 1);
+}
+
+int32 CPropertyBuilding::GetPublicBuildingEfficiency(int32 guid, int32 residentGroup)
+{
+    const CPropertyDataContainer* asset = AssetOf(guid);
+    const CPropertyDataPublicBuilding* data = asset ? asset->GetPublicBuilding() : nullptr;
+    if (!data || !m_Owner)
+        return 0;
+    const CHandle* self = m_Owner->IsEngineObject() ? nullptr : static_cast<const CHandle*>(m_Owner);
+    const int32 efficiency =
+        data->GetBuildingDemandEfficiency(GetBuildingLevel(), self ? self->m_Upgrades.GetFeatures() : SFeatureList());
+    if (efficiency == 0)
+        return 0;
+    // TODO: with a resident group the GUID joins the island's list of the
+    // public buildings that group demands (the island's city records, issue
+    // "Building and residents"); no such list is kept yet.
+    (void)residentGroup;
+    auto* residence =
+        dynamic_cast<CPropertyResidenceBuilding*>(m_Owner->GetProperty(PROPERTYTYPE_RESIDENCEBUILDING));
+    for (const int32 hid : m_InfluencingBuildings) {
+        const CHandle* other = ObjectOf(hid);
+        if (!other || other->m_GUID != guid || !GetWorkerState(hid))
+            continue;
+        if (asset->GetMonument() && residence)
+            residence->SetMoraleBuildingDemandCap(CPropertyResidenceBuilding::kMaxTaxMorale);
+        return efficiency;
+    }
+    // The residence's own player decides, not the local one: the cap is
+    // simulation state and must be the same on every participant.
+    const CPropertyDataBuildCost* cost = asset->GetBuildCost();
+    CPlayer* owner = GetPlayer();
+    if (residence && cost && owner &&
+        owner->MeetsResidentRequirement(cost->GetNeedsIntermediateLevel(), GetIsland(), m_Owner->m_PlayerID)) {
+        const int32 cap = data->GetBuildingDemandMoralCap();
+        if (cap != 0 && cap < residence->GetMoraleBuildingDemandCap())
+            residence->SetMoraleBuildingDemandCap(cap);
+    }
+    return 0;
+}
+
+namespace
+{
+// The production base (its farm, else its factory) of a live noria; null
+// for any other object.
+CPropertyProduction* NoriaProduction(int32 hid)
+{
+    CHandle* noria = ObjectOf(hid);
+    const CPropertyBuilding* building = BuildingOf(noria);
+    if (!building || building->GetBuildingType() != CPropertyBuilding::TYPE_NORIA)
+        return nullptr;
+    if (auto* farm = dynamic_cast<CPropertyProduction*>(noria->GetProperty(PROPERTYTYPE_FARM)))
+        return farm;
+    return dynamic_cast<CPropertyProduction*>(noria->GetProperty(PROPERTYTYPE_FACTORY));
+}
+} // namespace
+
+int32 CPropertyBuilding::CountActiveNorias() const
+{
+    int32 count = 0;
+    for (const int32 hid : m_InfluencingBuildings) {
+        const CPropertyProduction* production = NoriaProduction(hid);
+        if (production && !production->IsProductionStopped() && production->GetGoods(false) != 0)
+            ++count;
+    }
+    return count;
+}
+
+void CPropertyBuilding::DrawFromNorias()
+{
+    CPlayer* player = GetPlayer();
+    if (!player || player->m_Type == PLAYERTYPE_COMPUTER)
+        return;
+    for (const int32 hid : m_InfluencingBuildings) {
+        CPropertyProduction* production = NoriaProduction(hid);
+        if (production && !production->IsProductionStopped())
+            production->ChangeGoods(-1);
+    }
+}
+
+void CPropertyBuilding::PlayBuildEffect()
+{
+    const CPropertyDataContainer* asset = m_Owner ? m_Owner->GetPropertyData() : nullptr;
+    const CPropertyDataBuilding* data = asset ? asset->GetBuilding() : nullptr;
+    CGOPManager* manager = CGOPManager::GetInstance();
+    CALObjectPoolManager* layer = StaticObjects();
+    if (!data || !manager || !layer || data->GetBuildEffect().IsEmpty())
+        return;
+    const CGUIDVariation* effect = manager->GetVariation(data->GetBuildEffect());
+    const int32 duration = effect ? effect->GetSequenceValue(kBuildEffectSequence) : 0;
+    if (duration <= 0)
+        return;
+    const D3DXVECTOR3 position = m_Owner->GetRenderPosition();
+    const D3DXQUATERNION rotation = m_Owner->GetOrientation();
+    const int32 id = layer->AddStaticObject(data->GetBuildEffect(), &position.x, &rotation.x, 1.0f, duration);
+    layer->PlayObjectSequence(id, kBuildEffectSequence, 1.0f);
+}
+
 // --- Lifecycle -------------------------------------------------------------------
 
 void CPropertyBuilding::Create(int32 mode)
@@ -435,8 +578,11 @@ void CPropertyBuilding::Create(int32 mode)
         m_SentWorkerCount = 0;
         m_FeedbackStateFlags = 0;
     }
-    // 3. TODO: the building placement window's refresh (the HUD, issue "HUD
-    // and in-game panels").
+    // 3. The placement window refreshes its ghost for the new building.
+    if (mode == PROPERTYCREATE_NEW)
+        if (CSetWindowListener* placement = CSetWindowListener::GetCurrent();
+            placement && placement->GetMode() != CSetWindowListener::kModeIdle)
+            placement->RequestRefresh();
     // 4.
     if (mode == PROPERTYCREATE_NEW || mode == PROPERTYCREATE_MAPDATA || mode == PROPERTYCREATE_SAVEGAME ||
         mode == PROPERTYCREATE_OWNERCHANGED) {
@@ -470,8 +616,18 @@ void CPropertyBuilding::Notify(int32 mode)
     } else if (mode == PROPERTYCREATE_REFRESH && GetBuildingType() == TYPE_NORIA) {
         UpdateInfluenceLinks(mode);
     }
-    // TODO: the surgery's events of kind 8 for codes 3 and 5 (the residence's
-    // plague, same issue).
+    // A surgery that changes stops the plague search of its island and player.
+    if ((mode == PROPERTYCREATE_REFRESH || mode == PROPERTYCREATE_OWNERCHANGED) && g_pBalancing &&
+        m_Owner->m_GUID == g_pBalancing->GetSpecialGUIDs()->m_SurgeryGUID) {
+        CGameEngine* engine = Engine();
+        if (CEventManager* events = engine ? engine->GetEventManager() : nullptr) {
+            CGenericEventTarget filter;
+            filter.m_EventType = kPlagueSearchEvent;
+            filter.m_IslandID = m_Owner->GetIslandID();
+            filter.m_PlayerID = m_Owner->m_PlayerID;
+            events->RemoveEvents(filter, 0);
+        }
+    }
 }
 
 void CPropertyBuilding::OnWorldStart(bool fromSavegame)
@@ -645,7 +801,7 @@ bool CPropertyBuilding::IsFireTarget(CHandle* target, bool respectFlags)
 bool CPropertyBuilding::IsInfectionTarget(CHandle* target, bool respectFlags)
 {
     const auto* residence =
-        target ? static_cast<const CPropertyResidenceBuilding*>(target->GetProperty(PROPERTYTYPE_RESIDENCEBUILDING))
+        target ? dynamic_cast<const CPropertyResidenceBuilding*>(target->GetProperty(PROPERTYTYPE_RESIDENCEBUILDING))
                : nullptr;
     if (!residence || residence->GetInfectionTime() <= 0)
         return false;
@@ -835,11 +991,8 @@ bool CPropertyBuilding::CallFunction(CKIModule* /*module*/, int32 functionId, CS
     auto pop = [&] { return PopScriptValue(stack); };
     switch (functionId) {
     case FN_GET_PUBLIC_BUILDING_EFFICIENCY: {
-        pop();
-        pop();
-        // TODO: GetPublicBuildingEfficiency (the residence, same issue); no
-        // public building is known to serve yet.
-        *result = 0;
+        const int32 group = pop();
+        *result = GetPublicBuildingEfficiency(pop(), group);
         return true;
     }
     case FN_SPAWN_MARKET_WALKER:
@@ -921,8 +1074,11 @@ bool CPropertyBuilding::CallFunction(CKIModule* /*module*/, int32 functionId, CS
                 factory->m_ReservedCapacity2 = 0;
             }
         }
-        // TODO: with count 1 or more the event manager drops the owner's
-        // pending worker events (issue "Game events, messages and third parties").
+        if (count >= 1) {
+            CGameEngine* engine = Engine();
+            if (CEventManager* events = engine ? engine->GetEventManager() : nullptr)
+                events->FireWorkerEvents(GetOwnerHID());
+        }
         return true;
     }
     case FN_IS_INFECTION_TARGET: {

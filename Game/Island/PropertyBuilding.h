@@ -120,6 +120,20 @@ public:
     // Colours the linked buildings the selection shows in "Highlight", or
     // gives them their own colour back.
     void ShowInfluence(bool on);
+    // A live building of the GUID among the influencing ones that this
+    // building reaches by street (a fire station, a surgery).
+    bool IsServedBy(int32 guid);
+    // Object command 0x50000014: the script "Transporter" with the nearest
+    // usable warehouse as its object.
+    void CallTransporter();
+    // For a residence: what a public building of the GUID yields; a missing
+    // one may lower the residence's demand cap.
+    int32 GetPublicBuildingEfficiency(int32 guid, int32 residentGroup);
+    int32 CountActiveNorias() const;
+    // Each running noria that waters this building gives up one unit.
+    void DrawFromNorias();
+    // The "BuildEffect" render object of a building the island places.
+    void PlayBuildEffect();
 
     // Whether this building's walkers can walk from it to the object by street; cached.
     bool GetWorkerState(int32 hid);

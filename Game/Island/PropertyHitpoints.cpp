@@ -1,5 +1,7 @@
 #include "Game/Island/PropertyHitpoints.h"
 
+#include "Game/Island/PropertyBuilding.h"
+
 #include "Components2/GOP/BaseObject.h"
 #include "Components2/GOP/EngineProperties.h"
 #include "Components2/GOP/GOPManager.h"
@@ -598,10 +600,10 @@ void CPropertyHitpoints::StartBurning(bool notify)
     }
     if (!notify || m_Owner->m_PlayerID != LocalPlayer() || !IsBuilding())
         return;
-    // TODO: no message when a fire station among the building's influencing
-    // buildings reaches it by street (issue "Buildings, residences,
-    // resources and selection"); until the building property lists them none
-    // is known.
+    // A fire station that the building reaches by street sees the fire itself.
+    auto* building = dynamic_cast<CPropertyBuilding*>(m_Owner->GetProperty(PROPERTYTYPE_BUILDING));
+    if (building && g_Balancing && building->IsServedBy(g_Balancing->GetSpecialGUIDs()->m_FireStationGUID))
+        return;
     QueueGameMessage(301000, {3, m_Owner->GetIslandID(), m_Owner->m_PlayerID, m_Owner->m_ID, 1});
 }
 

@@ -186,7 +186,7 @@ bool CPropertyInfoLayer::ConditionHolds(int32 type) const
         // until cataclysms know their islands no quarantine shows.
         return false;
     case INFO_RESIDENTS_LEAVING: {
-        const auto* residence = object ? static_cast<const CPropertyResidenceBuilding*>(
+        const auto* residence = object ? dynamic_cast<const CPropertyResidenceBuilding*>(
                                              object->GetProperty(PROPERTYTYPE_RESIDENCEBUILDING))
                                        : nullptr;
         return residence && residence->GetTaxMorale() < 3 && !object->IsBurning();

@@ -1,5 +1,7 @@
 #include "Game/Island/PropertyProduction.h"
 
+#include "Game/Island/PropertyBuilding.h"
+
 #include "Components2/GOP/GOPManager.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
@@ -210,8 +212,8 @@ void CPropertyProduction::Produce()
     CHandle* handle = GetHandle();
     if (data && handle && IsLocalPlayer(handle->m_PlayerID))
         ShowProducedAmount(amount, data->GetProduct());
-    // TODO: the building's norias give up their water (CPropertyBuilding::
-    // DrawFromNorias, issue "Building and residents").
+    if (auto* building = handle ? dynamic_cast<CPropertyBuilding*>(handle->GetProperty(PROPERTYTYPE_BUILDING)) : nullptr)
+        building->DrawFromNorias();
     m_LastProduction = Now();
     if (m_Goods >= GetProductionValue()) {
         if (toStreet) {

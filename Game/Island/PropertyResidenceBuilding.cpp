@@ -562,7 +562,7 @@ void CPropertyResidenceBuilding::NotifyFeedbackUnits()
 
 int32 CPropertyResidenceBuilding::SpawnResidentUnit()
 {
-    auto* building = m_Owner ? static_cast<CPropertyBuilding*>(m_Owner->GetProperty(PROPERTYTYPE_BUILDING)) : nullptr;
+    auto* building = m_Owner ? dynamic_cast<CPropertyBuilding*>(m_Owner->GetProperty(PROPERTYTYPE_BUILDING)) : nullptr;
     CGameEngine* engine = Engine();
     if (!building || !engine)
         return 0;
@@ -632,16 +632,10 @@ void CPropertyResidenceBuilding::Infect(int32 duration, int32 incubation)
     ScheduleInfectionEvents();
     // 6. A local house without a working surgery attached is reported.
     CHandle* handle = GetHandle();
-    auto* building = handle ? static_cast<CPropertyBuilding*>(handle->GetProperty(PROPERTYTYPE_BUILDING)) : nullptr;
+    auto* building = handle ? dynamic_cast<CPropertyBuilding*>(handle->GetProperty(PROPERTYTYPE_BUILDING)) : nullptr;
     if (m_InfectionIncubationTime > 0 && building && engine && m_Owner->m_PlayerID == engine->m_CurPlayerID) {
         const int32 surgery = g_pBalancing ? g_pBalancing->GetSpecialGUIDs()->m_SurgeryGUID : 0;
-        bool served = false;
-        for (const int32 hid : building->GetInfluencingBuildings()) {
-            CHandle* other = GetHandleByHID(hid);
-            if (other && other->m_GUID == surgery && building->GetWorkerState(hid))
-                served = true;
-        }
-        if (!served)
+        if (!building->IsServedBy(surgery))
             if (CGameMessageQueue* queue = engine->GetMessageQueue()) {
                 CGameMessage message;
                 message.m_MsgId = kDoctorMissingMessage;

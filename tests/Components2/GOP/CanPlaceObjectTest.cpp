@@ -37,13 +37,13 @@ namespace {
 constexpr int64 kTile = 4096;
 constexpr int64 kDegrees = 4096;
 constexpr int32 kWheatFarm = 103001;
-constexpr int32 kDeposit = 107001;
-constexpr int32 kIronPit = 107002;
-constexpr int32 kFisherHut = 107003;
-constexpr int32 kMarketStall = 107004;
+constexpr int32 kDeposit = 108001;
+constexpr int32 kIronPit = 108002;
+constexpr int32 kFisherHut = 108003;
+constexpr int32 kMarketStall = 108004;
 // Test assets.
-constexpr int32 kDrillGround = 107101;
-constexpr int32 kGate = 107102;
+constexpr int32 kDrillGround = 108101;
+constexpr int32 kGate = 108102;
 constexpr int32 kJetty = 107103;
 constexpr int32 kOak = 107104;
 constexpr int32 kPost = 107105;

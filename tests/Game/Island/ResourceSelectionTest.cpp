@@ -196,7 +196,10 @@ TEST_F(PropertySelectionTest, TheWorldSelectsWithTheOutlineAndTheInfluenceAndDes
     m_World->ClearSelection();
     EXPECT_FALSE(warehouse->IsSelected());
     EXPECT_EQ(mesh->GetRenderFlags() & CPropertySelection::kSelectedRenderFlag, 0);
-    EXPECT_FLOAT_EQ(farmMesh->GetRenderParameters()->m_Movement[0].m_Colour[0], 1.0f);
+    // The farm goes back to its player's colour.
+    const uint32 own = farm->GetPlayerColour();
+    EXPECT_FLOAT_EQ(farmMesh->GetRenderParameters()->m_Movement[0].m_Colour[0],
+                    static_cast<float>((own >> 16) & 0xFF) / 255.0f);
     // Deselecting what is not selected changes nothing; a frame without a
     // render layer shows nothing and fails nothing.
     Selection(warehouse)->Deselect();

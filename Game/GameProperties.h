@@ -34,7 +34,6 @@ public:
     bool NeedsUpdate() const override { return false; }
 };
 
-
 class CPropertyDying : public TGamePropertyShell<PROPERTYTYPE_DYING> {};
 
 // TODO: least form for the island's build command (issue "Farms, fields,

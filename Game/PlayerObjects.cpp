@@ -33,6 +33,19 @@ constexpr int32 kMessageIngratiateFailed = 30;
 constexpr int32 kMessageIntimidated = 87;
 constexpr int32 kMessageIntimidateFailed = 88;
 
+// A tribute's or credit's chance scaled by the intensity level's success percentage, at most 100.
+int32 ScaleDiplomacyChance(int32 action, int32 level, int32 chance)
+{
+    const SBalancingDiplomacy* diplomacy = g_pBalancing ? g_pBalancing->GetDiplomacy() : nullptr;
+    if (diplomacy && level >= 0 && level < kIntensityCount) {
+        if (action == DIPLOMACYACTION_ORDERTRIBUTE)
+            chance = chance * diplomacy->m_TributeSuccessPercentage[level] / 100;
+        else if (action == DIPLOMACYACTION_OFFERCREDIT)
+            chance = chance * diplomacy->m_CreditSuccessPercentage[level] / 100;
+    }
+    return std::min(chance, 100);
+}
+
 int32 SeaStrengthOf(const CBaseObject* object)
 {
     CPropertyDataContainer* asset = object ? object->GetPropertyData() : nullptr;
@@ -350,28 +363,12 @@ bool CPlayer::Denigrate(int32 target, int32 probability, int32 successModifier, 
 
 int32 CPlayer::GetDiplomacyChance(int32 action, int32 player, int32 level) const
 {
-    int32 chance = m_DiplomacyBehaviour.GetChance(action, player);
-    const SBalancingDiplomacy* diplomacy = g_pBalancing ? g_pBalancing->GetDiplomacy() : nullptr;
-    if (diplomacy && level >= 0 && level < kIntensityCount) {
-        if (action == DIPLOMACYACTION_ORDERTRIBUTE)
-            chance = chance * diplomacy->m_TributeSuccessPercentage[level] / 100;
-        else if (action == DIPLOMACYACTION_OFFERCREDIT)
-            chance = chance * diplomacy->m_CreditSuccessPercentage[level] / 100;
-    }
-    return std::min(chance, 100);
+    return ScaleDiplomacyChance(action, level, m_DiplomacyBehaviour.GetChance(action, player));
 }
 
 int32 CPlayer::GetDiplomacyBaseChance(int32 action, int32 player, int32 level) const
 {
-    int32 chance = m_DiplomacyBehaviour.GetBaseChance(action, player);
-    const SBalancingDiplomacy* diplomacy = g_pBalancing ? g_pBalancing->GetDiplomacy() : nullptr;
-    if (diplomacy && level >= 0 && level < kIntensityCount) {
-        if (action == DIPLOMACYACTION_ORDERTRIBUTE)
-            chance = chance * diplomacy->m_TributeSuccessPercentage[level] / 100;
-        else if (action == DIPLOMACYACTION_OFFERCREDIT)
-            chance = chance * diplomacy->m_CreditSuccessPercentage[level] / 100;
-    }
-    return std::min(chance, 100);
+    return ScaleDiplomacyChance(action, level, m_DiplomacyBehaviour.GetBaseChance(action, player));
 }
 
 int32 CPlayer::GetDiplomacyCooldownLeft(int32 action, int32 player) const

@@ -60,11 +60,11 @@ CEventManager* Events()
     return engine ? engine->GetEventManager() : nullptr;
 }
 
-// The plague's timed object event {253, 4, HID, kind, 1}.
+// The plague's timed object event: HID, kind and 1 after the type and the word count.
 void ScheduleObjectEvent(int32 hid, int32 kind, int32 time)
 {
     if (CEventManager* events = Events()) {
-        const int32 message[] = {CWorldManager::kObjectEventType, 4, hid, kind, 1};
+        const int32 message[] = {CWorldManager::kObjectEventType, 3, hid, kind, 1};
         events->AddTimeEvent(message, time, 0);
     }
 }

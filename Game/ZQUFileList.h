@@ -26,7 +26,7 @@ public:
     static bool ReadBytes(const std::vector<BYTE>& data, size_t& pos, CZQUFileEntry& entry);
     // Fills the size and signature from the local file of the entry's name.
     // TODO: the savegame folder's map file is read with the user-map check
-    // list of the main control (issue 48); until then it fails and the entry
+    // list of the main control (issue 51); until then it fails and the entry
     // stays unchanged.
     static bool ReadFromFile(CZQUFileEntry& entry);
 

@@ -2,7 +2,7 @@
 // The loading thread: runs the level load while the main thread keeps the
 // loading screen's frames going.
 //
-// TODO: least form (issue 46, "Loading thread"): no thread is started and no
+// TODO: least form (issue 51, "Loading thread"): no thread is started and no
 // swap handshake exists; Run loads inline on the calling thread.
 
 #include "platform/PlatformTypes.h"

@@ -258,7 +258,7 @@ public:
     // and its settings, any other text the level file.
     static void SetStartMap(const CZQStringW& text);
     // A fresh trigger engine, linked to the running game; the former one is deleted.
-    // TODO: least form (issue 46, "Main-control services"): the console's
+    // TODO: least form (issue 51, "Main-control services"): the console's
     // link to the engine is not renewed.
     CTriggerEngine* NewTriggerEngine();
     // Installs the engine as the running one and links it to the game engine.

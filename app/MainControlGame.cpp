@@ -217,7 +217,7 @@ bool CMainControl::LoadLevel()
 
 bool CMainControl::LoadOnLoadingThread()
 {
-    // TODO: least form (issue 46, "Loading thread"): the loading thread, its
+    // TODO: least form (issue 51, "Loading thread"): the loading thread, its
     // frame loop and the swap handshake; the load runs inline here.
     CLoadingThread thread(this);
     thread.Run();
@@ -280,7 +280,7 @@ void CMainControl::RunStartFailure()
 
 void CMainControl::ShowPopupInfo(int32 textId)
 {
-    // TODO: least form (issue 46, "Screenshots, fades, popups"): the
+    // TODO: least form (issue 51, "Screenshots, fades, popups"): the
     // information popup; the text id and its text go to the log and stderr.
     CZQStringW text;
     if (CGUICore* core = CGUICore::GetInstance())
@@ -328,7 +328,7 @@ void CMainControl::InitMenu(int32 ownSlot)
     // engine"); until one can, the level is ready at once.
     ShowLevelReady();
     // TODO: the loading screen's ready page waits for the player
-    // (BeginLoadedGame, issue 46); until it exists the game runs on.
+    // (BeginLoadedGame, issue 51); until it exists the game runs on.
     m_Flags = kFlagsInGame;
 }
 

@@ -4,6 +4,7 @@
 
 #include "GameEngineTestSupport.h"
 
+#include "Components2/GOP/GOPManager.h"
 #include "Game/ActivationManager.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
@@ -114,6 +115,27 @@ TEST_F(ActivationManagerTest, BuildableAtLevelStartGoesSilentlyAndALaterOneGives
     EXPECT_EQ(manager.GetBuildingList(2), std::vector<int32>{999999});
     manager.ReportNewBuildings(true);
     EXPECT_EQ(Messages().size(), 1u);
+}
+
+TEST_F(ActivationManagerTest, TheBundledBalancingFillsAllFiveListsAtLevelStart)
+{
+    // A player without objects checks nothing, so the lists keep what the data names.
+    StartBundledMap();
+    m_Engine->m_CurPlayerID = 20;
+    Manager().InitBuildingLists();
+    const std::vector<int32> expected[CActivationManager::kBuildingListCount] = {
+        {102001, 101101, 101001},
+        {107001, 107002, 101002, 108003},
+        {107003, 107004, 101005, 101102},
+        {107005, 102101, 101006, 103201},
+        {101003, 108004, 103301, 108002, 103002},
+    };
+    for (int32 list = 0; list < CActivationManager::kBuildingListCount; ++list) {
+        EXPECT_EQ(Manager().GetBuildingList(list), expected[list]) << list;
+        for (int32 guid : expected[list])
+            EXPECT_NE(GetAssetByGUID(guid), nullptr) << guid;
+    }
+    ASSERT_EQ(g_pBalancing->GetFactionBuildingConstructionSettings()->size(), 5u);
 }
 
 TEST_F(ActivationManagerTest, APlayerWithoutObjectsChecksNothing)

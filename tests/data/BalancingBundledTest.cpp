@@ -103,6 +103,17 @@ TEST_F(BalancingBundledTest, BuildMenuNamesBundledBuildingsOnly)
             listed.insert(button.m_BuildingGUID);
         }
     }
+    // The faction rows: three of the nomads, then two of the ambassador.
+    const std::vector<SBalancingFactionBuildMenu>& rows = *balancing.GetFactionBuildingConstructionSettings();
+    ASSERT_EQ(rows.size(), 5u);
+    for (size_t row = 0; row < rows.size(); ++row) {
+        EXPECT_EQ(rows[row].m_Level, BuildMenuLevelFromName(row < 3 ? "Nomad" : "Ambassador", -1)) << row;
+        ASSERT_FALSE(rows[row].m_Buildings.empty()) << row;
+        for (const SBalancingBuildButton& button : rows[row].m_Buildings)
+            EXPECT_NE(m_Assets.FindByGUID(button.m_BuildingGUID), nullptr) << button.m_BuildingGUID;
+    }
+    for (const char* level : {"Citizen", "Patrician", "Nobleman"})
+        EXPECT_FALSE(balancing.GetBuildingConstructionSettings(BuildMenuLevelFromName(level, -1))->empty()) << level;
     // The peasant menu offers the house, the road and the warehouse.
     for (int32 guid : {102001, 101101, 101001}) {
         EXPECT_EQ(listed.count(guid), 1u) << guid;

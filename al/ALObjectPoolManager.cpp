@@ -96,6 +96,12 @@ void CALObjectPoolManager::SetObjectState3(int32 id, uint8 damage)
         object->m_Damage = damage;
 }
 
+void CALObjectPoolManager::SetObjectDamage(int32 id, const uint8 damage[9])
+{
+    if (SStaticObject* object = Find(id))
+        std::copy(damage, damage + 9, object->m_NeighbourDamage);
+}
+
 void CALObjectPoolManager::SetObjectGlyph(int32 id, uint8 glyph)
 {
     if (SStaticObject* object = Find(id))

@@ -31,6 +31,8 @@ public:
         int32 m_RenderFlags = 0;
         int32 m_Conditions = 0;
         uint8 m_Damage = 0;
+        // A wall piece's own damage, then its eight neighbours' (0 whole, 255 fallen).
+        uint8 m_NeighbourDamage[9] = {};
         uint8 m_Glyph = 255;
         int32 m_SequenceID = -1;
         float m_SequenceSpeed = 1.0f;
@@ -50,6 +52,8 @@ public:
     void SetObjectState1(int32 id, const float colour[4]);
     void SetObjectState2(int32 id, int32 conditions);
     void SetObjectState3(int32 id, uint8 damage);
+    // Own damage first, then the eight neighbours'.
+    void SetObjectDamage(int32 id, const uint8 damage[9]);
     void SetObjectGlyph(int32 id, uint8 glyph);
     void PlayObjectSequence(int32 id, int32 sequence, float speed);
     void SetObjectSequenceSpeed(int32 id, int32 sequence, float speed);

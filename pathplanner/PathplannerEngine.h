@@ -102,6 +102,17 @@ public:
     bool AreCostsConnected(uint32 costA, uint32 costB, int32 layer, uint32 passMask) const;
     bool AreCellsConnected(int32 x0, int32 y0, int32 x1, int32 y1, int32 layer, uint32 passMask) const;
     bool AreConnected(const CFixedVector2& a, const CFixedVector2& b, int32 layer, uint32 passMask) const;
+    // The nearest reference point to the world point, by squared distance in
+    // whole tiles, among the lists whose rectangles contain it; (-1, -1) when
+    // none does. False when the planner keeps no reference point lists.
+    // TODO: least form: the planner's reference point lists are not built
+    // yet, so the answer is always unknown (false) and out is left alone.
+    bool GetNearestReferencePoint(const CFixedVector2& point, CFixedVector2& out) const
+    {
+        (void)point;
+        (void)out;
+        return false;
+    }
     void ClampToGrid(int64& x, int64& y) const;
 
     // Cells are 1/cellsPerTile of a unit; world to cell floors, cell to world gives the lower corner.

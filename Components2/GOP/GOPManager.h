@@ -84,6 +84,8 @@ bool PointInPolygon(float x, float y, int32 count, const float* vertices);
 
 // The asset of a GUID from the global asset definitions, or null.
 CPropertyDataContainer* GetAssetByGUID(int32 guid);
+// Thomas Wang's 32-bit hash of x + 45247 x salt + (y << 16): the same scatter on every participant.
+uint32 TileHash(int32 x, int32 y, int32 salt);
 // The global asset definitions' property-definition table, or null.
 CPropertyDefinitions* GetAssetTable();
 // Entries of the "Variations" list of the asset's object group; 0 without asset or group.
@@ -130,6 +132,13 @@ public:
     virtual std::vector<POINT> GetTilesAroundObject(int32 hid, int64 radius);
     // Refreshes the walls of the waiting tiles; the argument is not used.
     virtual void RefreshPendingWalls(int32 value);
+    // A wall segment entered or left the island: the plain manager re-shapes
+    // the dirty wall tiles at once, the game once per tick.
+    virtual void NotifyWallsChanged(int32 islandId);
+    // True in the plain (engine) manager, false in the game's world manager.
+    virtual bool IsEngineWorld() { return true; }
+    // The HIDs of the player's objects on the island; the plain manager has none.
+    virtual const std::vector<int32>& GetPlayerObjectsOnIsland(int32 islandId, int32 player);
     virtual void OnBlockingChanged(CBaseObject* object);
     virtual void NotifyPlayer(int32 player);
     virtual void ShowObjectRange(int32 hid);

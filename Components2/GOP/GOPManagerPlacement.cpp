@@ -200,8 +200,9 @@ bool CGOPManager::CanPlaceObject(CObjectPlacement& request)
         if (result && !required.empty() && !IsReservedGUIDRange(guid) && IsGUIDOfSpecialSetOrRange(guid)) {
             const int32 islandId =
                 request.m_Island ? request.m_Island->GetID() : GetIslandIDAtPosition(request.m_Position);
-            result = m_HarbourManager && m_HarbourManager->AcceptsStoneBaseCells(required, islandId,
-                                                                                   request.m_PlayerID);
+            // The harbour-access test of the cells; an island without harbour building refuses them.
+            result = m_HarbourManager &&
+                     m_HarbourManager->CheckHarbourAccess(required, request.m_PlayerID, islandId, true);
         }
         if (result)
             result = RunHarbourTest(request);

@@ -227,6 +227,9 @@ public:
     int32 GetGhostVariation() const { return m_GhostVariation; }
     float GetGhostAlpha() const { return m_GhostAlpha; }
     bool GetPlacementResult() const { return m_PlacementResult; }
+    // The placement window's state code; the wall plan sets 10 when it would cut a harbour off.
+    int32 GetPlacementState() const { return m_PlacementState; }
+    void SetPlacementState(int32 state) { m_PlacementState = state; }
 
     // Per frame.
     void UpdatePreviews();
@@ -277,6 +280,7 @@ private:
 
     CObjectPlacement m_PlacementRequest {CAreaShape(), 0, -1, -1, -1};
     int32 m_PlayerID = 0;
+    int32 m_PlacementState = 0;
     int32 m_GhostGUID = -1;
     CFixedVector3 m_StartPosition;
     CFixedVector3 m_EndPosition;

@@ -321,15 +321,15 @@ bool CGRIDClipper::SetPlacementObject(SPlacementObjectRequest& request)
     } else if (walls) {
         const int32 mode = CWallNetwork::GetMarkModeForGUID(request.m_GUID);
         if (!required.empty()) {
-            result = walls->MarkPlannedTiles(required, mode, false) && result;
+            result = walls->MarkPlannedTiles(required, mode, false, request.m_PlayerID) && result;
         } else if (!blocking.empty()) {
             ClearMarkedObjects();
             for (int32 hid : std::vector<int32>(m_InfluenceHighlighted.begin(), m_InfluenceHighlighted.end()))
                 if (CBaseObject* tinted = manager->FindObject(hid))
                     RemoveInfluenceHighlight(tinted);
-            result = walls->MarkPlannedTiles(blocking, mode, true) && result;
+            result = walls->MarkPlannedTiles(blocking, mode, true, request.m_PlayerID) && result;
         } else {
-            walls->MarkPlannedTiles({}, mode, false);
+            walls->MarkPlannedTiles({}, mode, false, request.m_PlayerID);
         }
     }
     const bool exempt = std::find(std::begin(kWallCodeExempt), std::end(kWallCodeExempt), request.m_GUID) !=
@@ -360,7 +360,7 @@ bool CGRIDClipper::SetPlacementObject(SPlacementObjectRequest& request)
     if (!result) {
         ColourObject(m_GhostRenderObject, kRed, false);
         if (walls)
-            walls->MarkPlannedTiles({}, 0, false);
+            walls->MarkPlannedTiles({}, 0, false, request.m_PlayerID);
     }
     return m_PlacementResult = result;
 }
@@ -480,7 +480,7 @@ void CGRIDClipper::ShowWallPreview(bool showInvalid)
     const std::vector<POINT>& planned = walls->GetPlannedTilePoints();
     if (planned.empty())
         return;
-    walls->MarkSegmentsToReplace(*this);
+    walls->MarkBlockedHarbours();
     CAreaShape ghost;
     const bool hasGhost = GetGhostShape(ghost);
     for (const POINT& tile : planned) {

@@ -34,13 +34,6 @@ void WidenBox(int64& minX, int64& minZ, int64& maxX, int64& maxZ, CAreaShape& bo
     maxZ = std::max(maxZ, box.GetMaxZ());
 }
 
-// Tiles of the footprint shifted by half a tile: the tiles whose centres it covers.
-RECT HalfShiftedTiles(CAreaShape& shape)
-{
-    return RECT {static_cast<LONG>((shape.GetMinX() + 2048) >> 12), static_cast<LONG>((shape.GetMinZ() + 2048) >> 12),
-                 static_cast<LONG>((shape.GetMaxX() + 2048) >> 12), static_cast<LONG>((shape.GetMaxZ() + 2048) >> 12)};
-}
-
 // The wall property of the segment the wall network keeps on the tile.
 CPropertyWall* WallSegmentAt(CGOPManager& manager, int32 x, int32 z)
 {
@@ -55,6 +48,12 @@ CPropertyBlocking* BlockingOf(CBaseObject* object)
 }
 
 } // namespace
+
+RECT GetHalfShiftedTiles(CAreaShape& shape)
+{
+    return RECT {static_cast<LONG>((shape.GetMinX() + 2048) >> 12), static_cast<LONG>((shape.GetMinZ() + 2048) >> 12),
+                 static_cast<LONG>((shape.GetMaxX() + 2048) >> 12), static_cast<LONG>((shape.GetMaxZ() + 2048) >> 12)};
+}
 
 int64 FixedLength2D(const CFixedVector2& v)
 {
@@ -163,7 +162,7 @@ CPropertyBlocking::~CPropertyBlocking()
         return;
     RefreshNearbyHarbours(true);
     if (m_bStoneBaseCreated) {
-        const RECT tiles = HalfShiftedTiles(m_Shape);
+        const RECT tiles = GetHalfShiftedTiles(m_Shape);
         for (int32 z = tiles.top; z < tiles.bottom; ++z) {
             for (int32 x = tiles.left; x < tiles.right; ++x) {
                 CPropertyWall* wall = manager ? WallSegmentAt(*manager, x, z) : nullptr;
@@ -302,7 +301,7 @@ void CPropertyBlocking::BindWallSegments(int32 childHID)
     CGOPManager* manager = CGOPManager::GetInstance();
     if (!manager)
         return;
-    const RECT tiles = HalfShiftedTiles(m_Shape);
+    const RECT tiles = GetHalfShiftedTiles(m_Shape);
     for (int32 x = tiles.left; x < tiles.right; ++x) {
         for (int32 z = tiles.top; z < tiles.bottom; ++z) {
             if (CPropertyWall* wall = WallSegmentAt(*manager, x, z))

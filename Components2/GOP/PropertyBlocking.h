@@ -18,6 +18,7 @@
 #include "engine/base/AreaShape.h"
 #include "engine/base/FixedVector.h"
 #include "platform/PlatformTypes.h"
+#include "platform/Rect.h"
 
 #include <string>
 #include <utility>
@@ -145,6 +146,9 @@ void RefreshHarboursAround(const CFixedVector3& centre, int64 radius, bool check
 // The score of a house side of kind 0-3 for the orientation chooser.
 int32 ScoreStreetSide(int32 kind, bool blocked, bool street);
 // FixedSqrt64 of (x x + z z) >> 12.
+// The tiles whose centres the shape's bounds cover: x from (minX + 2048) >> 12
+// up to but excluding (maxX + 2048) >> 12, z likewise.
+RECT GetHalfShiftedTiles(CAreaShape& shape);
 int64 FixedLength2D(const CFixedVector2& v);
 int64 FixedLengthSquared2D(const CFixedVector2& v);
 // The bits of the docks a mole dummy belongs to: the digits 1-8 among the

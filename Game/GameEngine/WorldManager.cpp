@@ -270,6 +270,7 @@ void CWorldManager::CarryOutNextGametickMessages()
 void CWorldManager::Tick()
 {
     CarryOutNextGametickMessages();
+    UpdateWalls();
     ProcessMilitarilyChangedIslands();
     if (m_QuestManager)
         m_QuestManager->GetQuestPoolList().Update();

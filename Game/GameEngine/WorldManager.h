@@ -135,6 +135,12 @@ public:
     bool IsKontor(int32 guid) { return IsKontorAsset(guid); }
     // One of the two slots the world manager adds behind the plain manager's.
     virtual void UpdateTerritoryDisplay();
+    // Walls: the island is recorded and its tiles re-shaped by the next tick.
+    void NotifyWallsChanged(int32 islandId) override;
+    bool IsEngineWorld() override { return false; }
+    // The player's objects of every category on the game-side island.
+    const std::vector<int32>& GetPlayerObjectsOnIsland(int32 islandId, int32 player) override;
+    const std::set<int32>& GetWallsChangedIslands() const { return m_WallsChangedIslands; }
 
     // --- Tick, time and events ----------------------------------------------
 
@@ -345,6 +351,8 @@ public:
     bool IsSieged(int32 hid) const;
     // Recomputes the areas of the marked islands, then their sieges.
     void ProcessMilitarilyChangedIslands();
+    // The wall network re-shapes its dirty tiles and rebuilds its decorations.
+    void UpdateWalls();
     const std::set<int32>& GetMilitarilyChangedIslands() const { return m_MilitarilyChangedIslands; }
 
     // --- Bandit camps -----------------------------------------------------------
@@ -470,6 +478,10 @@ private:
     std::map<int32, CIsland*> m_Islands;
     std::vector<int32> m_Selection;
     std::set<int32> m_MilitarilyChangedIslands;
+    // Local to the tick: islands whose walls changed since the last wall update.
+    std::set<int32> m_WallsChangedIslands;
+    // The list GetPlayerObjectsOnIsland answers, refilled on each call.
+    std::vector<int32> m_PlayerObjectsOnIsland;
     // Derived state, rebuilt from the objects: the military area per tile.
     std::vector<int32> m_MilitaryAreaGrid;
     std::set<std::pair<int32, int32>> m_BlockedMilitaryPoints;

@@ -414,13 +414,16 @@ void CPropertyHitpoints::EqualiseWalls(int32 period, int32 attackerHID, int32 ol
         for (int32 dx = -1; dx <= 1; ++dx) {
             const int32 hid = walls->QueryTopologyTile(x + dx, z + dz);
             CBaseObject* segment = hid != 0 && manager ? manager->FindObject(hid) : nullptr;
-            if (auto* wall = segment ? static_cast<CPropertyWall*>(segment->GetProperty(PROPERTYTYPE_WALL)) : nullptr)
+            if (auto* wall = segment ? static_cast<CPropertyWall*>(segment->GetProperty(PROPERTYTYPE_WALL)) : nullptr) {
+                // The piece shows its shape again and the new damage around it.
                 wall->UpdatePiece();
+                wall->UpdateNeighbourDamage();
+            }
         }
     if (m_Owner->HasProperty(PROPERTYTYPE_WALL) && (newHitpoints == 0) != (oldHitpoints == 0)) {
         walls->MarkTilesDirty(x, z);
-        // TODO: the object manager's refresh of the owner's island after a
-        // wall fell or rose (issue "Walls").
+        if (CGOPManager* manager = CGOPManager::GetInstance())
+            manager->NotifyWallsChanged(m_Owner->GetIslandID());
     }
 }
 

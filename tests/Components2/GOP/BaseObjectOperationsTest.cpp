@@ -409,13 +409,13 @@ TEST_F(BaseObjectRenderTest, WithoutMeshTheNatureOrWallPropertyTakesTheValues)
     const D3DXQUATERNION yaw = CBaseObject::YawRotation(-90 * kDegree);
     EXPECT_EQ(object.GetOrientation(), yaw);
 
+    // A wall without render object has nothing to tint (its own test follows the colour to the layer).
     CPropertyWall wall;
     object.Attach(&wall);
     const float grey[4] = {0.5f, 0.5f, 0.5f, 1.0f};
     object.SetColour(grey);
-    EXPECT_FLOAT_EQ(wall.GetColour()[0], 0.5f);
     object.UpdateMeshColour();
-    EXPECT_FLOAT_EQ(wall.GetColour()[0], 1.0f);
+    EXPECT_EQ(wall.GetRenderObjectID(), -1);
 
     CPropertyNature nature;
     object.Attach(&nature);
@@ -425,7 +425,6 @@ TEST_F(BaseObjectRenderTest, WithoutMeshTheNatureOrWallPropertyTakesTheValues)
     EXPECT_FLOAT_EQ(nature.GetColour()[3], 0.25f);
     object.SetColour(grey);
     EXPECT_FLOAT_EQ(nature.GetColour()[0], 0.5f);
-    EXPECT_FLOAT_EQ(wall.GetColour()[0], 1.0f);
     object.Detach(PROPERTYTYPE_NATURE);
     object.Detach(PROPERTYTYPE_WALL);
 }

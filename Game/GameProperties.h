@@ -11,6 +11,7 @@
 #include "Game/Island/PropertyInfoLayer.h"
 #include "Game/Island/PropertyMaintenanceCost.h"
 #include "Game/Island/PropertyMilitaryClaimDemand.h"
+#include "Game/Island/PropertyMilitaryObject.h"
 #include "Game/Island/PropertyResidenceBuilding.h"
 #include "Game/Island/PropertyResource.h"
 #include "Game/Island/PropertySelection.h"
@@ -63,28 +64,16 @@ public:
     virtual int32 GetSlotItem(int32 /*slot*/) const { return 0; }
 };
 
-class CPropertyArmy : public TGamePropertyShell<PROPERTYTYPE_ARMY> {};
+// TODO: least form of the army (issue "Military objects and armies", its
+// army part, moves it into its own file): only the home object and the
+// relocation placeholder that the military object reads.
+class CPropertyArmy : public TGamePropertyShell<PROPERTYTYPE_ARMY> {
+public:
+    int32 m_HomeBase = 0;
+    int32 m_RelocationPlaceholder = 0;
+};
 
 class CPropertyThirdPartyObject : public TGamePropertyShell<PROPERTYTYPE_THIRDPARTYOBJECT> {};
-
-// TODO: least form for the islands' military areas (issue "Military objects
-// and armies" completes it): no state, targets or ranges yet.
-class CPropertyMilitaryObject : public TGamePropertyShell<PROPERTYTYPE_MILITARYOBJECT> {
-public:
-    // The military state is neither 0 nor 7.
-    virtual bool IsBusy() const { return false; }
-    // A target in either of its two target lists.
-    virtual bool HasTargets() const { return false; }
-    // The passive flag (it never blocks building).
-    virtual bool IsPassive() const { return false; }
-    // Minimum and maximum attack range (20.12); false while unknown.
-    virtual bool GetRange(int64& minimum, int64& maximum) const
-    {
-        minimum = 0;
-        maximum = 0;
-        return false;
-    }
-};
 
 class CPropertyShipProduction : public TGamePropertyShell<PROPERTYTYPE_SHIPPRODUCTION> {};
 

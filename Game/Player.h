@@ -251,6 +251,11 @@ public:
     CProfileDataContainer* GetProfileData() const;
     // Own third party data, else that of m_KIProfile, else null.
     CThirdPartyData* GetThirdPartyData() const;
+    // A third party of the kind works for this player with its production on
+    // (kind 10: the inventor).
+    // TODO: least form: the third parties' boosts come with the third-party
+    // work for players (issue "Third parties"); no boost is active yet.
+    bool IsThirdPartyBoostActive(int32 /*kind*/) const { return false; }
     void SetColor(uint32 argb);
     // An empty text never replaces a name.
     void SetName(const CZQStringW& name);

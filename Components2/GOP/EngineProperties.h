@@ -80,4 +80,23 @@ public:
     void GetName(std::string& name) const override { name = "PropertyBallisticObject"; }
     bool NeedsUpdate() const override { return true; }
     int32 GetTypeID() const override { return PROPERTYTYPE_BALLISTICOBJECT; }
+    // Starts the flight from start to the impact point over flightTime ms
+    // with its apex height and spin (20.12 radians).
+    // TODO: least form (issue "Ballistic objects, nature and boids" builds
+    // the flight): the projectile only keeps its start and end points.
+    void Launch(const CFixedVector3& start, const CFixedVector3& impact, int64 /*maxHeight*/, int64 /*rotation*/,
+                int32 flightTime)
+    {
+        m_Start = start;
+        m_Impact = impact;
+        m_FlightTime = flightTime;
+    }
+    const CFixedVector3& GetStart() const { return m_Start; }
+    const CFixedVector3& GetImpact() const { return m_Impact; }
+    int32 GetFlightTime() const { return m_FlightTime; }
+
+private:
+    CFixedVector3 m_Start;
+    CFixedVector3 m_Impact;
+    int32 m_FlightTime = 0;
 };

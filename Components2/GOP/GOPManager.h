@@ -607,6 +607,15 @@ public:
     // Replaces (and deletes) the pool manager; the world manager installs its own.
     void SetPoolManager(CGOPMemPoolManager* poolManager);
     CALImplementation* GetGameInterface() const { return m_GameInterface; }
+    // A world event for the music selection (kind 2 land combat, 3 water
+    // combat), held for duration ms.
+    // TODO: least form: the event music comes with the sound subsystem's
+    // music lists; the request is dropped.
+    void RequestMusic(int32 /*kind*/, int32 /*count*/, int32 /*duration*/) {}
+    // An event ambient sound at a render position.
+    // TODO: least form: the event ambients come with the sound subsystem; the
+    // sound is dropped.
+    void PlayEventAmbient(int32 /*sound*/, const float /*position*/[3]) {}
     bool IsReleasingAll() const { return m_ReleasingAll; }
     bool GetObjectsChanged() const { return m_ObjectsChanged; }
     void SetObjectsChanged(bool changed) { m_ObjectsChanged = changed; }

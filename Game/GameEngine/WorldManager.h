@@ -18,6 +18,7 @@
 #include "Components2/GOP/GOPManager.h"
 #include "engine/base/FixedVector.h"
 #include "engine/services/FileChangeNotify.h"
+#include "engine/services/UniqueIDManager.h"
 #include "platform/PlatformTypes.h"
 #include "platform/Rect.h"
 
@@ -431,6 +432,24 @@ public:
     CFeedbackGridManager* GetFeedbackGridManager() const { return m_FeedbackGridManager; }
     CGrowingManager* GetGrowingManager() const { return m_GrowingManager; }
     CAIPatternManager* GetAIPatternManager() const { return m_AIPatternManager; }
+    // The ids of military objects that carry an army (apart from the render
+    // layer's ids); loaded objects claim theirs.
+    CUniqueIDManager& GetUniqueIDManager() { return m_UniqueIDManager; }
+    // The object menus' list of selectable targets after a cooldown change.
+    // TODO: least form: the object menus (issue "Object, trade and transfer
+    // menus") read the cooldowns themselves; nothing is cached to refresh.
+    void UpdateSelectionTargets() {}
+    // The territory of an island after an influence was switched on or off.
+    // TODO: least form: the island's territory follows the influence
+    // property's records; the influence display refresh comes with the
+    // render layer's influence view.
+    void RefreshIslandInfluence(int32 /*islandId*/) {}
+    // The trigger engine's special-forces mode and the strike a special
+    // force's sabotage raises in it.
+    bool IsSpecialForcesMode() const { return m_SpecialForcesMode; }
+    void SetSpecialForcesMode(bool on) { m_SpecialForcesMode = on; }
+    bool HasSpecialForcesStrike() const { return m_SpecialForcesStrike; }
+    void SetSpecialForcesStrike(bool on) { m_SpecialForcesStrike = on; }
 
     // World entries, the world setting value (-1 until set) and the islands' bounding values.
     std::map<int32, std::pair<int32, int32>>& GetWorldEntries() { return m_WorldEntries; }
@@ -475,6 +494,9 @@ private:
     CFeedbackGridManager* m_FeedbackGridManager = nullptr;
     CGrowingManager* m_GrowingManager = nullptr;
     CAIPatternManager* m_AIPatternManager = nullptr;
+    CUniqueIDManager m_UniqueIDManager{false};
+    bool m_SpecialForcesMode = false;
+    bool m_SpecialForcesStrike = false;
     std::map<int32, CIsland*> m_Islands;
     std::vector<int32> m_Selection;
     std::set<int32> m_MilitarilyChangedIslands;

@@ -219,6 +219,10 @@ public:
     // outside the area blockers' footprints, numbered in scan order from 1;
     // each area lists the military bases and marching armies standing in it.
     void RecomputeMilitaryAreas();
+    // Shows or hides the members of the unit group a walking unit leads.
+    // TODO: least form: the unit groups come with the group moves of the
+    // walking layer (issue "Walking"); a unit leads no group yet.
+    void SetUnitGroupVisibility(CHandle* /*unit*/, bool /*visible*/, float /*opacity*/) {}
 
     // --- Counts ----------------------------------------------------------------
     int32 GetPlayerMapValue(int32 player, int32 guid) const;

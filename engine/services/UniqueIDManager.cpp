@@ -24,6 +24,22 @@ void CUniqueIDManager::ReleaseID(int32 id)
         m_FreeList.push_back(id);
 }
 
+void CUniqueIDManager::Claim(int32 id)
+{
+    if (id < 1)
+        return;
+    CScopedLock lock(m_Lock);
+    if (id >= m_NextID) {
+        for (int32 skipped = m_NextID; skipped < id; ++skipped)
+            m_FreeList.push_back(skipped);
+        m_NextID = id + 1;
+        return;
+    }
+    std::erase(m_FreeList, id);
+    for (std::vector<int32>& hot : m_HotLists)
+        std::erase(hot, id);
+}
+
 void CUniqueIDManager::RotateHotList()
 {
     CScopedLock lock(m_Lock);

@@ -26,6 +26,9 @@ public:
     void ReleaseID(int32 id);
     // Advances the hot-list pointer (0..4, wrapping) and frees the ids of the list it now points to.
     void RotateHotList();
+    // Marks an id as handed out (a loaded owner holds it): it leaves the free
+    // and hot lists, and the ids skipped below it become free.
+    void Claim(int32 id);
     // Empties every list, makes n, n-1, ..., 1 free (n handed out first) and continues at n + 1.
     void Reset(int32 count);
 

@@ -85,8 +85,9 @@ TEST(GameMemPoolManagerTest, TheTypeTableAnswersBothWaysWithTheElementNames)
         EXPECT_EQ(typeid(*property), c.m_Class) << c.m_Type;
         EXPECT_EQ(property->GetTypeID(), c.m_Type);
         EXPECT_EQ(property->GetNameString(), c.m_Name);
-        // Of the built classes only the walking property ticks.
-        EXPECT_EQ(property->NeedsUpdate(), c.m_Type == PROPERTYTYPE_WALKING) << c.m_Type;
+        // Of the built classes only the walking property and the military object tick.
+        EXPECT_EQ(property->NeedsUpdate(), c.m_Type == PROPERTYTYPE_WALKING || c.m_Type == PROPERTYTYPE_MILITARYOBJECT)
+            << c.m_Type;
         EXPECT_NE(dynamic_cast<CGameObjectProperty*>(property), nullptr);
         manager.FreeProperty(property);
     }

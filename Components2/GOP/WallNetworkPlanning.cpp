@@ -74,6 +74,18 @@ bool IsStraightRun(const std::vector<POINT>& path, size_t first, size_t length, 
     return true;
 }
 
+// Whether one of the four 2 x 2 blocks that contain the tile has all four tiles passing the test.
+template <typename Test>
+bool InFullBlock(int32 x, int32 y, const Test& test)
+{
+    for (int32 oy = -1; oy <= 0; ++oy)
+        for (int32 ox = -1; ox <= 0; ++ox)
+            if (test(x + ox, y + oy) && test(x + ox + 1, y + oy) && test(x + ox, y + oy + 1) &&
+                test(x + ox + 1, y + oy + 1))
+                return true;
+    return false;
+}
+
 } // namespace
 
 void CWallNetwork::SetPlanPlayerAndKind(int32 player, int32 kind)
@@ -401,12 +413,7 @@ bool CWallNetwork::IsClosingValid(int32 x, int32 y) const
         const SWallTileInfo other = GetLayerTileInfo(bx, by);
         return other.m_Kind == info.m_Kind && (other.m_Flags & kFlagClosedToShips) != 0;
     };
-    for (int32 oy = -1; oy <= 0; ++oy)
-        for (int32 ox = -1; ox <= 0; ++ox)
-            if (closedOfKind(x + ox, y + oy) && closedOfKind(x + ox + 1, y + oy) && closedOfKind(x + ox, y + oy + 1) &&
-                closedOfKind(x + ox + 1, y + oy + 1))
-                return true;
-    return false;
+    return InFullBlock(x, y, closedOfKind);
 }
 
 bool CWallNetwork::IsDockPointNear(int32 x, int32 y) const
@@ -583,14 +590,7 @@ void CWallNetwork::CollectDependentTiles(std::set<std::pair<int32, int32>>& tile
 {
     auto outside = [&](int32 x, int32 y) { return IsClosedAt(x, y) && tiles.count({x, y}) == 0; };
     auto survives = [&](int32 x, int32 y) {
-        if (!outside(x, y))
-            return true;
-        for (int32 oy = -1; oy <= 0; ++oy)
-            for (int32 ox = -1; ox <= 0; ++ox)
-                if (outside(x + ox, y + oy) && outside(x + ox + 1, y + oy) && outside(x + ox, y + oy + 1) &&
-                    outside(x + ox + 1, y + oy + 1))
-                    return true;
-        return false;
+        return !outside(x, y) || InFullBlock(x, y, outside);
     };
     for (;;) {
         std::set<std::pair<int32, int32>> candidates;

@@ -402,3 +402,46 @@ TEST_F(WallWaterTest, RaisedKind2ShapesTakeTheirHighVariantUnlessBesideLowOpenGr
     for (const auto& row : cases)
         EXPECT_EQ(Walls().GetTileInfo(row[0], row[1]).m_Shape, row[2]) << row[0] << ", " << row[1];
 }
+
+TEST(WallNetworkCodeTest, MarkModesOfStreetAndOtherGUIDs)
+{
+    // {GUID, mode}
+    const int32 cases[][2] = {{510, 2}, {515, 2}, {520, 2}, {509, 1}, {521, 1}, {39500, 1}, {101001, 1}};
+    for (const auto& row : cases)
+        EXPECT_EQ(CWallNetwork::GetMarkModeForGUID(row[0]), row[1]) << row[0];
+}
+
+TEST_F(WallWaterTest, DecorationsLieAlongTheWaterSideOfClosedWalls)
+{
+    // A closed kind-2 wall of two rows on the sea; its tiles' chunks wait for decorations.
+    for (int32 x = 2; x < 6; ++x)
+        for (int32 y = 18; y < 20; ++y) {
+            Walls().SetTileCode(x, y, CWallNetwork::MakeCode(2, 0, 0, 3));
+            Walls().SetTileHID(x, y, 1000 + x);
+        }
+    EXPECT_FALSE(Walls().GetDirtyChunks().empty());
+    bool any = false;
+    for (int32 chunk = 0; chunk < 4; ++chunk)
+        for (const CStreetBridgeRecord& record : Walls().BuildChunkDecorations(chunk)) {
+            any = true;
+            const int32 x = static_cast<int32>(record.m_x >> 12);
+            const int32 y = static_cast<int32>(record.m_z >> 12);
+            // On open water, beside the wall, inside the tile's middle.
+            EXPECT_TRUE(Walls().IsOpenWater(x, y));
+            EXPECT_GE(x, 1);
+            EXPECT_LE(x, 6);
+            EXPECT_GE(y, 17);
+            EXPECT_LE(y, 20);
+            EXPECT_GE(record.m_x & 4095, 1536);
+            EXPECT_GE(record.m_Height, -256);
+            EXPECT_LT(record.m_Height, 256);
+            EXPECT_GE(record.m_Direction, 0);
+            EXPECT_LT(record.m_Direction, 360 * 4096);
+            EXPECT_EQ(record.m_GUID, CWallNetwork::kDecorationGUID);
+            // The same tile gives the same scatter everywhere.
+            EXPECT_EQ(record.m_x, static_cast<int64>(x) * 4096 + 1536 + TileHash(x, y, 1) % 1024);
+        }
+    EXPECT_TRUE(any);
+    Walls().UpdateDecorations();
+    EXPECT_TRUE(Walls().GetDirtyChunks().empty());
+}

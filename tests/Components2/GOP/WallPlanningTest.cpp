@@ -7,6 +7,7 @@
 #include "Components2/GOP/GRIDManager.h"
 #include "Components2/GOP/GUIDVariation.h"
 #include "Components2/GOP/IslandRecord.h"
+#include "Components2/GOP/ObjectPlacement.h"
 #include "Components2/GOP/StreetBuilder.h"
 #include "Components2/GOP/WallNetwork.h"
 
@@ -70,7 +71,12 @@ protected:
             "<Groups><Group><Name>Test</Name><Assets><Asset><Template>Warehouse</Template><Values><Standard>"
             "<Name>harbour</Name><GUID>109400</GUID></Standard><Object><Variations><Item><Filename>"
             "data/test/harbour.cfg</Filename></Item></Variations></Object><Building><BuildingType>Kontor"
-            "</BuildingType></Building></Values></Asset></Assets></Group></Groups>"));
+            "</BuildingType></Building></Values></Asset>"
+            // An object of the special set on the stone tower's model, which has stone bases.
+            "<Asset><Template>Building</Template><Values><Standard><Name>special</Name><GUID>39017</GUID>"
+            "</Standard><Object><Variations><Item><Filename>data/graphics/buildings/stonetower_01.cfg</Filename>"
+            "</Item></Variations><BuildWithStoneBase>1</BuildWithStoneBase></Object></Values></Asset>"
+            "</Assets></Group></Groups>"));
         m_Manager.SetWorldSize(kWorld, kWorld);
         CIslandRecord* island = m_Manager.GetIsland(kIsland, true);
         island->SetRect(8, 8, 46, 46);
@@ -271,6 +277,10 @@ TEST_F(WallPlanningTest, AKind2PlanThatCutsAHarbourOffOpensItsTiles)
     EXPECT_EQ(Walls().GetHarbourResults(), std::vector<int32> {building.m_ID});
     EXPECT_FALSE(Closed(58, 30));
     EXPECT_EQ(m_Manager.GetGRIDClipper()->GetPlacementState(), 10);
+    // The preview marks the buildings cut off.
+    Walls().MarkBlockedHarbours();
+    const std::vector<int32>& marked = m_Manager.GetGRIDClipper()->GetMarkedObjects();
+    EXPECT_NE(std::find(marked.begin(), marked.end(), building.m_ID), marked.end());
     // The same ring with a gap in its east side leaves the harbour its way out.
     Walls().ClearPlannedTiles();
     std::vector<POINT> open;
@@ -286,5 +296,47 @@ TEST_F(WallPlanningTest, AKind2PlanThatCutsAHarbourOffOpensItsTiles)
     m_Manager.m_Objects.clear();
     EXPECT_TRUE(Walls().CheckHarbourAccess(ring, 0, kIsland));
     EXPECT_FALSE(Walls().CheckHarbourAccess(ring, 0, kIsland, true));
+    m_Manager.GetRegistry(CGOPManager::REGISTRY_HANDLE)->RemoveObject(building.m_ID);
+}
+
+TEST_F(WallPlanningTest, ButtonEventsNineAndElevenPlanTwiceAndEndWithTheStaircaseOff)
+{
+    Walls().SetPlanPlayerAndKind(0, 3);
+    Walls().HandleButtonInput(TileCentre(10, 12), 8);
+    EXPECT_TRUE(Walls().IsDragging());
+    // Event 9 ends the drag at the end point: a line, the staircase off.
+    Walls().HandleButtonInput(TileCentre(12, 14), 9);
+    EXPECT_FALSE(Walls().IsDragging());
+    EXPECT_EQ(Walls().GetPlannedTilePoints().size(), 5u);
+    EXPECT_TRUE(Contains(Walls().GetPlannedTilePoints(), 11, 12));
+    // Event 11 moves both points and leaves the dragging flag alone.
+    Walls().HandleButtonInput(TileCentre(10, 12), 7);
+    Walls().HandleButtonInput(TileCentre(20, 20), 11);
+    EXPECT_TRUE(Walls().IsDragging());
+    EXPECT_EQ(Walls().GetPlannedTilePoints().size(), 1u);
+    EXPECT_TRUE(Contains(Walls().GetPlannedTilePoints(), 20, 20));
+    // Other events change nothing.
+    Walls().HandleButtonInput(TileCentre(30, 30), 13);
+    EXPECT_TRUE(Contains(Walls().GetPlannedTilePoints(), 20, 20));
+    EXPECT_FALSE(Walls().HandleDragInput(TileCentre(30, 30), 2));
+    Walls().EndPlacement();
+    EXPECT_TRUE(Walls().GetPlannedTilePoints().empty());
+}
+
+TEST_F(WallPlanningTest, ThePlacementCheckRefusesStoneBaseCellsOnAnIslandWithoutHarbour)
+{
+    auto place = [&](int32 guid) {
+        CObjectPlacement request(0, TileCentre(30, 30), 0, guid, 0, false, false);
+        return m_Manager.CanPlaceObject(request);
+    };
+    // The stone tower itself is no special object: its cells need no harbour.
+    EXPECT_TRUE(place(101006));
+    EXPECT_FALSE(place(39017));
+    // With a harbour building of the player whose water stays reachable the cells are accepted.
+    CVariationFileBuilder().Dummy("harbour01", 0, -3 * kTile, 0).LoadInto(GetGUIDVariation(kHarbourGUID, 0), "harbour");
+    CHarbourBuilding building(900, TileCentre(53, 30), 90 * 4096);
+    m_Manager.GetRegistry(CGOPManager::REGISTRY_HANDLE)->AddObject(&building);
+    m_Manager.m_Objects = {building.m_ID};
+    EXPECT_TRUE(place(39017));
     m_Manager.GetRegistry(CGOPManager::REGISTRY_HANDLE)->RemoveObject(building.m_ID);
 }

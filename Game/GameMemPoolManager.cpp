@@ -82,9 +82,9 @@ const char* const kGatedBy[PROPERTYTYPE_GAME_LAST - PROPERTYTYPE_GAME_FIRST + 1]
     "Ambient population",                                             // 22 FeedbackUnit
     nullptr,                                                          // 23 InfoLayer
     "Items, cargo, trade and ships",                                  // 24 ItemContainer
-    "Military objects and armies",                                    // 25 Army
+    nullptr,                                                          // 25 Army
     "The player's update",                                            // 26 ThirdPartyObject
-    "Military objects and armies",                                    // 27 MilitaryObject
+    nullptr,                                                          // 27 MilitaryObject
     "Items, cargo, trade and ships",                                  // 28 ShipProduction
     "Farms, fields, foresters and norias",                            // 29 Disaster
     nullptr,                                                          // 30 MilitaryClaimDemand

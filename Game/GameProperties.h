@@ -10,6 +10,7 @@
 #include "Game/Island/PropertyFactory.h"
 #include "Game/Island/PropertyInfoLayer.h"
 #include "Game/Island/PropertyMaintenanceCost.h"
+#include "Game/Island/PropertyArmy.h"
 #include "Game/Island/PropertyMilitaryClaimDemand.h"
 #include "Game/Island/PropertyMilitaryObject.h"
 #include "Game/Island/PropertyResidenceBuilding.h"
@@ -62,15 +63,6 @@ public:
     virtual int32 GetSlotCount() const { return 0; }
     // The item GUID of slot i; 0 for an empty slot.
     virtual int32 GetSlotItem(int32 /*slot*/) const { return 0; }
-};
-
-// TODO: least form of the army (issue "Military objects and armies", its
-// army part, moves it into its own file): only the home object and the
-// relocation placeholder that the military object reads.
-class CPropertyArmy : public TGamePropertyShell<PROPERTYTYPE_ARMY> {
-public:
-    int32 m_HomeBase = 0;
-    int32 m_RelocationPlaceholder = 0;
 };
 
 class CPropertyThirdPartyObject : public TGamePropertyShell<PROPERTYTYPE_THIRDPARTYOBJECT> {};

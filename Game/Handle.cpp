@@ -15,7 +15,10 @@
 #include "Game/IngameMessageFrame.h"
 #include "Game/IntermediatePrices.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/PropertyArmy.h"
 #include "Game/Island/PropertyHitpoints.h"
+#include "Game/Island/PropertyMilitaryObject.h"
+#include "Game/Island/PropertyShipCombat.h"
 #include "Game/Island/PropertyFactory.h"
 #include "Game/Island/PropertyInfoLayer.h"
 #include "Game/Island/PropertyBuilding.h"
@@ -56,6 +59,8 @@ constexpr int64 kFullTurn = 4 * kQuarterTurn;
 // Refusal texts of CanDemolish.
 constexpr int32 kTextBurning = 145012;
 constexpr int32 kTextHeld = 145021;
+constexpr int32 kTextFighting = 145028;
+constexpr int32 kTextAttacked = 145040;
 constexpr int32 kTextResidents = 145013;
 // Script module codes.
 constexpr int32 kModulesTypeChanged = 101;
@@ -479,19 +484,23 @@ bool CHandle::IsDamaged() const
 
 bool CHandle::IsUnderAttack(bool ignoreMilitary) const
 {
-    // TODO: unless ignoreMilitary, the attacker lists of the military object
-    // come first (issue "Military objects and armies"); no object has one yet.
-    (void)ignoreMilitary;
+    if (!ignoreMilitary)
+        if (const auto* military = dynamic_cast<const CPropertyMilitaryObject*>(GetProperty(PROPERTYTYPE_MILITARYOBJECT));
+            military && military->HasAttackers())
+            return true;
     const CPropertyHitpoints* hitpoints = GetHitpointsProperty();
     return hitpoints && hitpoints->WasRecentlyAttacked();
 }
 
 bool CHandle::IsInCombat() const
 {
-    // TODO: the ship combat's busy state (issue "Items, cargo, trade and
-    // ships") and the military object's targets (issue "Military objects and
-    // armies"); without both the object is not in combat.
-    return false;
+    // TODO: with a ship combat property its busy state decides, reload time
+    // included (issue "Items, cargo, trade and ships"); such a ship is not
+    // in combat until then.
+    if (HasProperty(PROPERTYTYPE_SHIPCOMBAT))
+        return false;
+    const auto* military = dynamic_cast<const CPropertyMilitaryObject*>(GetProperty(PROPERTYTYPE_MILITARYOBJECT));
+    return military && military->IsEngaged();
 }
 
 void CHandle::AddInfo(const InfoLayerData& info, bool forOwner)
@@ -676,45 +685,178 @@ void CHandle::SetSelected(bool on, bool report)
         building->ShowInfluence(true);
 }
 
+namespace
+{
+
+CPropertyMilitaryObject* MilitaryPropertyOf(const CBaseObject* object)
+{
+    return object ? dynamic_cast<CPropertyMilitaryObject*>(object->GetProperty(PROPERTYTYPE_MILITARYOBJECT)) : nullptr;
+}
+
+CPropertyArmy* ArmyPropertyOf(const CBaseObject* object)
+{
+    return object ? dynamic_cast<CPropertyArmy*>(object->GetProperty(PROPERTYTYPE_ARMY)) : nullptr;
+}
+
+constexpr int32 kObjectPlacementWater = 1;
+
+} // namespace
+
+// TODO: the commands' speech ("CommandAction", "CommandAttack") for the
+// local owner waits for the speech of the game messages (issue "Game events,
+// messages and third parties"); the orders run without it.
 void CHandle::MilitaryOrder(int32 armyGUID, int32 x, int32 z)
 {
-    // TODO: recruiting and relocating (issue "Military objects and armies").
-    (void)armyGUID;
-    (void)x;
-    (void)z;
+    CPropertyMilitaryObject* military = MilitaryPropertyOf(this);
+    if (!military)
+        return;
+    if (armyGUID != 0) {
+        int32 payer = m_PlayerID;
+        if (const CPlayer* owner = GetOwnerPlayer(); owner && owner->m_AliasPlayerID != -1)
+            payer = owner->m_AliasPlayerID;
+        if (!m_Island)
+            return;
+        SBuildCosts costs;
+        if (m_Island->CheckBuildCosts(payer, armyGUID, costs, 1, false, false) != 0)
+            return;
+        m_Island->PayBuildCosts(payer, costs);
+        military->RecruitArmy(payer, armyGUID, x, z);
+        military->StartCreateCooldown(armyGUID);
+        return;
+    }
+    if (HasProperty(PROPERTYTYPE_WALKING))
+        StopAction(4);
+    if (CHandle* army = GetHandleByHID(military->m_CommittedArmy)) {
+        army->StopAction(4);
+        military->ClearSupport(false);
+        military->ClearTarget(false);
+    }
+    military->Relocate(x, z);
 }
 
 void CHandle::MilitaryStopAction()
 {
-    // TODO: the army returns home or pitches its camp, the building drops its
-    // cooldowns, target and support (issue "Military objects and armies").
+    CPropertyMilitaryObject* military = MilitaryPropertyOf(this);
+    CPropertyArmy* army = ArmyPropertyOf(this);
+    auto* walking = dynamic_cast<CPropertyWalking*>(GetProperty(PROPERTYTYPE_WALKING));
+    CWorldManager* world = World();
+    if (walking && army) {
+        StopAction(5);
+        if (CPropertyMilitaryObject* home = army->GetHomeMilitary()) {
+            home->QueueAbortCooldown();
+            home->ClearTarget(true);
+            home->ClearSupport(true);
+            army->ReturnHome(false);
+            return;
+        }
+        if (!m_Island)
+            return;
+        const CPropertyDataObject* placement = m_StaticData ? m_StaticData->GetObject() : nullptr;
+        if (placement && placement->GetObjectPlacement() == kObjectPlacementWater)
+            return;
+        CFixedVector3 place = m_Position;
+        if (world && m_Island->FindFreePlaceNear(m_PlayerID, army->m_BaseCampGUID, place, CPropertyArmy::kCampSiteRadius)) {
+            const int32 campHID = world->CreateObjectHID("", 0, "CHandle::MilitaryStopAction", m_PlayerID, &place, 0,
+                                                         army->m_BaseCampGUID, 0, 0);
+            CHandle* camp = GetHandleByHID(campHID, world);
+            if (!camp)
+                return;
+            army->HandOverTo(campHID);
+            if (IsSelected()) {
+                world->ClearSelection();
+                world->SelectByHID(campHID);
+            }
+            if (const CZQString* name = world->GetObjectName(m_ID); name && !name->IsEmpty())
+                world->SetObjectName(campHID, CZQString(*name));
+            if (CPropertyMilitaryObject* campMilitary = MilitaryPropertyOf(camp)) {
+                const int32 relocate = CPropertyMilitaryObject::COOLDOWN_RELOCATE;
+                campMilitary->m_ActiveCooldowns[relocate] = campMilitary->m_CooldownValues[relocate];
+                campMilitary->m_CooldownAdditions[relocate] = 0;
+            }
+            world->UpdateSelectionTargets();
+            RequestRemoval();
+            return;
+        }
+        walking->Stop();
+        if (world)
+            world->UpdateSelectionTargets();
+        army->ClearRelocation();
+        m_Island->RemoveLandArmy(m_ID);
+        return;
+    }
+    if (walking || !military)
+        return;
+    military->ClearCooldowns();
+    if (CHandle* committed = GetHandleByHID(military->m_CommittedArmy); committed && military->IsEngaged())
+        committed->StopAction(5);
+    if (military->m_CombatType == CPropertyMilitaryObject::COMBAT_CLOSECOMBATARMY) {
+        military->QueueAbortCooldown();
+        military->ClearSupport(true);
+    }
+    military->ClearTarget(true);
+    military->m_CurrentAutomatism = CPropertyMilitaryObject::AUTOMATISM_NONE;
 }
 
 void CHandle::SetMilitaryTarget(int32 targetHID)
 {
-    // TODO: the attack order (issue "Military objects and armies").
-    (void)targetHID;
+    CPropertyMilitaryObject* military = MilitaryPropertyOf(this);
+    if (!military || targetHID == military->m_Target)
+        return;
+    if (CHandle* army = GetHandleByHID(military->m_CommittedArmy)) {
+        army->StopAction(6);
+        military->ClearSupport(false);
+        military->ClearTarget(false);
+    }
+    military->AttackTarget(targetHID);
 }
 
 void CHandle::SetMilitarySupportTarget(int32 targetHID)
 {
-    // TODO: the support order (issue "Military objects and armies").
-    (void)targetHID;
+    CPropertyMilitaryObject* military = MilitaryPropertyOf(this);
+    if (!military || targetHID == military->m_Target)
+        return;
+    if (CHandle* army = GetHandleByHID(military->m_CommittedArmy)) {
+        army->StopAction(7);
+        military->ClearSupport(false);
+        military->ClearTarget(false);
+    }
+    military->SupportObject(targetHID);
 }
 
 void CHandle::SetBlockSupplies(int32 value, bool all)
 {
-    // TODO: "m_BlockSupplies" of the military objects (issue "Military objects and armies").
-    (void)value;
-    (void)all;
+    if (!all) {
+        if (CPropertyMilitaryObject* military = MilitaryPropertyOf(this))
+            military->m_BlockSupplies = value != 0;
+        return;
+    }
+    if (!m_Island)
+        return;
+    const int32 slot = CIsland::MilitarySlot(m_PlayerID);
+    for (const int32 hid : m_Island->GetMilitaryBases(slot)) {
+        const CHandle* base = GetHandleByHID(hid);
+        if (CPropertyMilitaryObject* military = base && base->m_PlayerID == m_PlayerID ? MilitaryPropertyOf(base) : nullptr)
+            military->m_BlockSupplies = value != 0;
+    }
+    // Of the armies only the free ones: a bound army is supplied through its home.
+    for (const int32 hid : m_Island->GetMarchingArmies(slot)) {
+        const CHandle* army = GetHandleByHID(hid);
+        const CPropertyArmy* property = army && army->m_PlayerID == m_PlayerID ? ArmyPropertyOf(army) : nullptr;
+        if (CPropertyMilitaryObject* military = property && property->m_HomeBase == 0 ? MilitaryPropertyOf(army) : nullptr)
+            military->m_BlockSupplies = value != 0;
+    }
 }
 
 bool CHandle::IsTargetOfLastAttacker() const
 {
-    // TODO: the targets of the last attacker's military object or ship
-    // combat (issues "Military objects and armies", "Items, cargo, trade and
-    // ships"); without them the last attacker targets nothing.
-    return false;
+    const CPropertyHitpoints* hitpoints = GetHitpointsProperty();
+    const CHandle* attacker = hitpoints ? GetHandleByHID(hitpoints->m_LastAttackerHID) : nullptr;
+    if (!attacker)
+        return false;
+    if (const CPropertyMilitaryObject* military = MilitaryPropertyOf(attacker))
+        return military->m_Target == m_ID;
+    const auto* combat = dynamic_cast<const CPropertyShipCombat*>(attacker->GetProperty(PROPERTYTYPE_SHIPCOMBAT));
+    return combat && combat->m_TargetHID == m_ID;
 }
 
 bool CHandle::SharesInfluenceWith(int32 guid) const
@@ -834,10 +976,13 @@ CPlayer* CHandle::GetOwnerPlayer() const
 
 void CHandle::RequestOwnerChange(int32 player, int32 force, int32 reason)
 {
-    // TODO: unless forced, a tower keeps its owner (issue "Military objects
-    // and armies") and so does an object whose influence does not allow the
-    // change (issue "Islands and warehouses"); ships always change.
-    (void)force;
+    // TODO: unless forced, an object whose influence does not allow the
+    // change keeps its owner (issue "Islands and warehouses"); ships always
+    // change.
+    if (!force)
+        if (const auto* military = dynamic_cast<const CPropertyMilitaryObject*>(GetProperty(PROPERTYTYPE_MILITARYOBJECT));
+            military && military->m_CombatType == CPropertyMilitaryObject::COMBAT_TOWER)
+            return;
     if (m_Status == STATUS_REMOVAL_PENDING)
         return;
     CGOPManager* manager = CGOPManager::GetInstance();
@@ -1050,9 +1195,19 @@ bool CHandle::CanDemolish(bool report) const
         return false;
     }
     // TODO: the placement test of objects without hitpoints and farm field
-    // (145020, issue "Object queries and placement") and the fighting and
-    // attacked military objects (145028, 145040, issue "Military objects and
-    // armies").
+    // (145020, issue "Object queries and placement").
+    if (const CPropertyMilitaryObject* military = MilitaryPropertyOf(this)) {
+        if (military->IsEngaged()) {
+            if (report)
+                ReportRefusal(kTextFighting);
+            return false;
+        }
+        if (military->HasAttackers()) {
+            if (report)
+                ReportRefusal(kTextAttacked);
+            return false;
+        }
+    }
     CGOPManager* manager = CGOPManager::GetInstance();
     if (manager && manager->GetObjectGroup(m_ID) >= 0)
         return false;
@@ -1162,13 +1317,25 @@ bool CHandle::MatchesGameFlags(const CHandleMatchInfo& filter) const
     // and 0x800000 ask the players, the islands, the world and the transports
     // (issues "Players", "Islands and warehouses", "Items, cargo, trade and
     // ships"); they do not filter yet.
-    // TODO: the military flags 0x100, 0x200, 0x200000 and 0x400000 need a
-    // military object (issue "Military objects and armies"); without one no
-    // object has a combat type.
+    const CPropertyMilitaryObject* military = MilitaryPropertyOf(this);
     if (flags & (CHandleMatchInfo::GAMEMATCH_CLOSE_COMBAT | CHandleMatchInfo::GAMEMATCH_ATTACKS_DIRECTLY |
-                 CHandleMatchInfo::GAMEMATCH_SPECIAL_FORCES | CHandleMatchInfo::GAMEMATCH_SPECIAL_FORCES_MODE))
-        if (!HasProperty(PROPERTYTYPE_MILITARYOBJECT))
+                 CHandleMatchInfo::GAMEMATCH_SPECIAL_FORCES | CHandleMatchInfo::GAMEMATCH_SPECIAL_FORCES_MODE)) {
+        if (!military)
             return false;
+        const bool special = military->m_CombatType == CPropertyMilitaryObject::COMBAT_SPECIALFORCES;
+        if ((flags & CHandleMatchInfo::GAMEMATCH_CLOSE_COMBAT) &&
+            military->m_CombatType != CPropertyMilitaryObject::COMBAT_CLOSECOMBATARMY)
+            return false;
+        if ((flags & CHandleMatchInfo::GAMEMATCH_ATTACKS_DIRECTLY) && !military->AttacksDirectly())
+            return false;
+        if ((flags & CHandleMatchInfo::GAMEMATCH_SPECIAL_FORCES) && !special)
+            return false;
+        if (flags & CHandleMatchInfo::GAMEMATCH_SPECIAL_FORCES_MODE) {
+            const CWorldManager* world = World();
+            if (!special || !world || !world->IsSpecialForcesMode())
+                return false;
+        }
+    }
     if ((flags & CHandleMatchInfo::GAMEMATCH_BURNING) && !IsBurning())
         return false;
     if ((flags & CHandleMatchInfo::GAMEMATCH_NOT_BURNING) && IsBurning())
@@ -1181,14 +1348,30 @@ bool CHandle::MatchesGameFlags(const CHandleMatchInfo& filter) const
         if (!residence || residence->GetResidentCount() != 0)
             return false;
     }
-    // TODO: the army tests of 0x10000 and the military tests of 0x2000000 and
-    // 0x10000000 (issue "Military objects and armies"); objects without
-    // those properties pass, as the filter says, and a ship fails 0x10000.
-    if ((flags & CHandleMatchInfo::GAMEMATCH_FREE_ARMY) && HasProperty(PROPERTYTYPE_SHIP))
+    if ((flags & CHandleMatchInfo::GAMEMATCH_FREE_ARMY) && !IsFreeArmy())
+        return false;
+    if ((flags & CHandleMatchInfo::GAMEMATCH_READY_TO_ATTACK) && military &&
+        (military->IsAnyCooldownActive() ||
+         (!military->AttacksDirectly() && military->IsUnderAttack() && military->m_CommittedArmy == 0)))
+        return false;
+    if ((flags & CHandleMatchInfo::GAMEMATCH_UNDER_ATTACK) && military && !military->IsUnderAttack())
         return false;
     if ((flags & CHandleMatchInfo::GAMEMATCH_NOT_HELD) && IsHeld())
         return false;
     return true;
+}
+
+bool CHandle::IsFreeArmy() const
+{
+    const CPropertyArmy* army = ArmyPropertyOf(this);
+    if (!army)
+        return true;
+    if (HasProperty(PROPERTYTYPE_SHIP))
+        return false;
+    if (const auto* walking = dynamic_cast<const CPropertyWalking*>(GetProperty(PROPERTYTYPE_WALKING)))
+        return !walking->IsMoving() && army->m_HomeBase == 0;
+    const CPropertyMilitaryObject* military = MilitaryPropertyOf(this);
+    return !military || (!military->IsAnyCooldownActive() && !military->IsUnderAttack());
 }
 
 bool CHandle::Matches(const CMatchInfo& filter) const
@@ -1411,11 +1594,21 @@ void CHandle::HandleMessage(const int32* record, int32 senderSlot)
         SetBlockSupplies(arg(1), arg(2) == 1);
         break;
     case OBJECTCMD_AUTOMATISM:
+        if (CPropertyMilitaryObject* military = MilitaryPropertyOf(this))
+            military->m_CurrentAutomatism = arg(1);
+        break;
     case OBJECTCMD_AUTO_SUPPORT:
+        if (CPropertyMilitaryObject* military = MilitaryPropertyOf(this))
+            military->m_AutoSupport = arg(1) == 1;
+        break;
     case OBJECTCMD_CAMOUFLAGE:
-        // TODO: the military object's automatism, automatic support and
-        // camouflage cooldown (issue "Military objects and armies");
-        // nothing without a military object.
+        if (CPropertyMilitaryObject* military = MilitaryPropertyOf(this)) {
+            const int32 camouflage = CPropertyMilitaryObject::COOLDOWN_CAMOUFLAGE;
+            military->m_ActiveCooldowns[camouflage] = military->m_CooldownValues[camouflage];
+            military->m_CooldownAdditions[camouflage] = 0;
+            if (CWorldManager* world = World())
+                world->UpdateSelectionTargets();
+        }
         break;
     case OBJECTCMD_FARM_REQUEST:
         HandleFarmRequestCommand(arg(1) != 0);

@@ -349,6 +349,9 @@ public:
 private:
     // The game tests of a game filter, without the chaining.
     bool MatchesGameFlags(const CHandleMatchInfo& filter) const;
+    // The game filter's free army: no army, or a standing unbound one, or one
+    // without walking whose military object rests.
+    bool IsFreeArmy() const;
     void SerializeGameMembers(CInOut& ar);
     void SerializeFlags(CInOut& ar);
     // Modes 0 new, 1 map, 2 savegame, 3 refresh, 4 type change, 5 owner change.

@@ -396,6 +396,12 @@ public:
     int32 m_PlayerID = -1;
     int32 m_Type = PLAYERTYPE_EMPTY;
     int32 m_NationID = 0;
+    // The player whose id replaces this one as payer and audience, and the
+    // player this one works for; -1 none.
+    // TODO: the third party contracts that set them are not built (issue
+    // "The player's update"); until then no player has either.
+    int32 m_AliasPlayerID = -1;
+    int32 m_EmployerPlayerID = -1;
     CSelectionGroupManager* m_selectionGroupManager = nullptr;
     // 3 not taking part, 0 playing, 1 lost, 2 won; the game engine's.
     int32 m_GameEndStatus = 3;

@@ -341,6 +341,10 @@ public:
     void SetRenderPlayerColor(int32 /*player*/, const float* /*rgba*/) {}
     void SetRenderCoatOfArms(int32 /*player*/, const CZQString& /*texture*/) {}
     bool IsShuttingDown() const { return m_ShuttingDown; }
+    // Set when an object records a close-combat attacker; read by the
+    // presentation.
+    void SetCombatFlag() { m_CombatFlag = true; }
+    bool GetCombatFlag() const { return m_CombatFlag; }
 
     // --- Fields read by the main control, the GUI and the AI --------------------
 
@@ -432,6 +436,8 @@ private:
     int32 m_BanditPlayer = kNoBanditPlayer;
     int32 m_LastHoverHID = -1;
     bool m_ShuttingDown = false;
+    // View state.
+    bool m_CombatFlag = false;
     bool m_SeasonalChecked = false;
     DWORD m_LastSeasonalCheck = 0;
 };

@@ -196,6 +196,11 @@ public:
     CBaseObject* GetFirstSelected();
     const std::vector<int32>& GetSelection() const { return m_Selection; }
     int32 GetSelectionCount() const { return static_cast<int32>(m_Selection.size()); }
+    // Recomputes every island's influence after its attacker lists changed.
+    // TODO: least form: the islands' influence recomputation is not built;
+    // only the requests are counted.
+    void RefreshIslandInfluences() { ++m_InfluenceRefreshes; }
+    int32 GetInfluenceRefreshes() const { return m_InfluenceRefreshes; }
 
     // --- Islands and world geometry -----------------------------------------
 
@@ -499,6 +504,8 @@ private:
     bool m_SpecialForcesStrike = false;
     std::map<int32, CIsland*> m_Islands;
     std::vector<int32> m_Selection;
+    // View state: the least form's request count.
+    int32 m_InfluenceRefreshes = 0;
     std::set<int32> m_MilitarilyChangedIslands;
     // Local to the tick: islands whose walls changed since the last wall update.
     std::set<int32> m_WallsChangedIslands;

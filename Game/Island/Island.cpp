@@ -3,7 +3,9 @@
 #include "Components2/GOP/BaseObject.h"
 #include "Game/FeedbackGridManager.h"
 #include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/Handle.h"
 #include "Game/Island/PropertyWalking.h"
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/SaveShapes.h"
@@ -281,6 +283,29 @@ void CIsland::RemoveMarchingArmy(int32 owner, int32 hid, bool stillMoving)
     RemoveFirst(m_MarchingArmies[MilitarySlot(owner)], hid);
     if (!stillMoving)
         m_WalkingUpdateHIDs.insert(hid);
+}
+
+void CIsland::AddArmy(int32 hid)
+{
+    CHandle* army = GetHandleByHID(hid, m_World);
+    if (!army)
+        return;
+    AddUnique(m_MarchingArmies[MilitarySlot(army->m_PlayerID)], hid);
+    if (!army->HasProperty(PROPERTYTYPE_SHIP))
+        m_LandArmies.insert(hid);
+}
+
+void CIsland::RemoveArmy(int32 hid)
+{
+    for (int32 slot = 0; slot < MILITARY_SLOT_COUNT; ++slot)
+        RemoveFirst(m_MarchingArmies[slot], hid);
+    m_LandArmies.erase(hid);
+}
+
+bool CIsland::IsLandArmy(int32 hid)
+{
+    const CHandle* object = GetHandleByHID(hid);
+    return object && object->HasProperty(PROPERTYTYPE_ARMY) && object->HasProperty(PROPERTYTYPE_WALKING);
 }
 
 const std::vector<int32>& CIsland::GetMarchingArmies(int32 slot) const

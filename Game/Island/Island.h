@@ -212,6 +212,11 @@ public:
     bool FindFreePlaceNear(int32 player, int32 guid, CFixedVector3& position, int64 radius);
     bool IsBlockedByMilitary(int32 player, int32 guid, const CFixedVector3& position, int32 other, bool widen);
     bool AreInSameMilitaryArea(int32 targetHID, int32 otherHID) const;
+    // The object is live, reaches the other with its player's movement mask,
+    // and both stand in one of the island's area lists.
+    bool IsReachableInSameArea(int32 hid, int32 otherHID) const;
+    // Both HIDs stand in one of the island's area lists.
+    bool ShareAreaList(int32 hid, int32 otherHID) const;
     bool HasFightingAreaMate(int32 hid) const;
     void CollectMilitaryAreaMates(int32 hid, std::vector<int32>& out) const;
     bool HasNoHumanObjects() const;
@@ -245,6 +250,16 @@ public:
     // An army that is no longer marching also refreshes its way next tick.
     void RemoveMarchingArmy(int32 owner, int32 hid, bool stillMoving);
     const std::vector<int32>& GetMarchingArmies(int32 slot) const;
+    // The army property's registration: the army joins its owner slot's
+    // army list (once) and, unless it is a ship, the land-army set; removal
+    // looks in every slot, as the owner may already have changed.
+    void AddArmy(int32 hid);
+    void RemoveArmy(int32 hid);
+    void AddLandArmy(int32 hid) { m_LandArmies.insert(hid); }
+    void RemoveLandArmy(int32 hid) { m_LandArmies.erase(hid); }
+    const std::set<int32>& GetLandArmies() const { return m_LandArmies; }
+    // A live game object with army and walking properties.
+    static bool IsLandArmy(int32 hid);
     std::vector<std::vector<int32>>& GetMilitaryTopologyLookup() { return m_MilitaryTopologyLookup; }
     void AddHarbourObject(int32 player, int32 hid);
     void RemoveHarbourObject(int32 player, int32 hid);
@@ -454,6 +469,8 @@ private:
     std::map<std::pair<int32, int32>, SNoriaInfluence> m_NoriaInfluence;
     std::vector<int32> m_MilitaryBases[MILITARY_SLOT_COUNT];
     std::vector<int32> m_MarchingArmies[MILITARY_SLOT_COUNT];
+    // Derived state: the armies register again when they are loaded.
+    std::set<int32> m_LandArmies;
     std::vector<std::vector<int32>> m_MilitaryTopologyLookup;
     // Not saved.
     std::vector<int32> m_AreaBlockers;
@@ -470,3 +487,7 @@ private:
     int32 m_HighestCityStatus[RESIDENT_PLAYER_COUNT] = {};
     int32 m_TendencyBorder = 1600;
 };
+
+// Both are live, the target has hit points left and lies within the
+// attacker's minimum and maximum range.
+bool IsTargetInAttackRange(int32 attackerHID, int32 targetHID);

@@ -21,6 +21,7 @@
 #include "Game/Island/GrowingManager.h"
 #include "Game/Island/PropertyFarm.h"
 #include "Game/Island/PropertyHitpoints.h"
+#include "Game/Island/PropertyWalking.h"
 #include "Game/Player.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBalancing.h"
@@ -636,8 +637,22 @@ bool CIsland::AreInSameMilitaryArea(int32 targetHID, int32 otherHID) const
     int64 maximum = 0;
     if (!military || !military->GetRange(minimum, maximum) || other->GetDistanceTo(target->m_Position) > maximum)
         return false;
+    return ShareAreaList(targetHID, otherHID);
+}
+
+bool CIsland::IsReachableInSameArea(int32 hid, int32 otherHID) const
+{
+    CHandle* object = GetHandleByHID(hid, m_World);
+    CHandle* other = GetHandleByHID(otherHID, m_World);
+    if (!object || !other || !CPropertyWalking::CanReachObject(otherHID, object, CPlayer::GetAllianceMask(object->m_PlayerID)))
+        return false;
+    return ShareAreaList(hid, otherHID);
+}
+
+bool CIsland::ShareAreaList(int32 hid, int32 otherHID) const
+{
     for (const std::vector<int32>& entry : m_MilitaryTopologyLookup)
-        if (std::find(entry.begin(), entry.end(), targetHID) != entry.end() &&
+        if (std::find(entry.begin(), entry.end(), hid) != entry.end() &&
             std::find(entry.begin(), entry.end(), otherHID) != entry.end())
             return true;
     return false;

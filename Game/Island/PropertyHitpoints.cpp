@@ -1,6 +1,7 @@
 #include "Game/Island/PropertyHitpoints.h"
 
 #include "Game/Island/PropertyBuilding.h"
+#include "Game/Island/PropertyMilitaryObject.h"
 
 #include "Components2/GOP/BaseObject.h"
 #include "Components2/GOP/EngineProperties.h"
@@ -386,8 +387,10 @@ void CPropertyHitpoints::NoteAttacker(CHandle* attacker, int32 attackerHID, int3
         const int32 text = attacking && attacking->m_NationID == kPirateNation ? 301500 : 304000;
         QueueGameMessage(text, {3, owner->m_ID, owner->m_GUID});
     } else if (IsBuilding() || owner->HasProperty(PROPERTYTYPE_WALL)) {
-        // TODO: no message when the attacker is the owner's own military
-        // target or scheduled target (issue "Military objects and armies").
+        // An attacker the owner fights itself is no news.
+        const auto* military = dynamic_cast<const CPropertyMilitaryObject*>(owner->GetProperty(PROPERTYTYPE_MILITARYOBJECT));
+        if (military && attacker && (military->m_Target == attacker->m_ID || military->m_ScheduledTarget == attacker->m_ID))
+            return;
         QueueGameMessage(304004, {3, owner->m_ID, owner->m_GUID, owner->m_PlayerID, owner->GetIslandID()});
     }
 }

@@ -2,6 +2,8 @@
 
 #include "Game/Island/PropertyMilitaryObjectInternal.h"
 
+#include "Game/Island/PropertyArmy.h"
+
 #include "Components2/GOP/PlacementTest.h"
 #include "Components2/GOP/PropertyMesh.h"
 #include "Game/Island/PropertyHitpoints.h"
@@ -173,6 +175,18 @@ void CPropertyMilitaryObject::Destroy(int32 /*reason*/)
         else if (owner->GetBuildingType() == BuildingTypeFromName("Fort", -1))
             player->RemoveFort(owner->m_ID);
     }
+    // The committed army is released to pay its own way, or goes with its home.
+    if (CHandle* army = Live(m_CommittedArmy)) {
+        if (!m_DeleteCommittedArmy) {
+            if (auto* property = PropertyOf<CPropertyArmy>(army, PROPERTYTYPE_ARMY))
+                property->SetHomeBase(0, false, false);
+        } else {
+            army->RequestRemoval();
+            m_CommittedArmy = 0;
+        }
+    }
+    ClearTarget(true);
+    ClearSupport(true);
     m_Attackers.clear();
     m_MarchingAttackers.clear();
     m_Supporters.clear();
@@ -184,7 +198,13 @@ void CPropertyMilitaryObject::Destroy(int32 /*reason*/)
 void CPropertyMilitaryObject::Update()
 {
     UpdateCooldowns();
+    if (HasCombatActivity())
+        UpdateTarget();
     UpdateRegeneration();
+    if (m_ScheduledTarget != 0 && !Live(m_ScheduledTarget))
+        ClearTarget(true);
+    CheckSupport();
+    UpdateAutoTarget();
     if (m_CombatType == COMBAT_SPECIALFORCES)
         UpdateCamouflage(false);
     UpdateDelayedDamages();

@@ -253,6 +253,29 @@ public:
     int32 FindNearestBaseOf(int32 objectHID, int32 islandID) const;
     void FillReachableTileArray(int32 arrayId, int32 count);
 
+    // --- the script interface's entry and its ids (PropertyMilitaryObjectScript.cpp) ---
+    static constexpr int32 kFunctionLadderSideCount = 0x2006DB8;
+    static constexpr int32 kFunctionIsSpecialForces = 0x2010F81;
+    static constexpr int32 kFunctionFillReachableTiles = 0x20265DE;
+    static constexpr int32 kFunctionFindEnemyArmyInArea = 0x203317E;
+    static constexpr int32 kFunctionIsFortressOrTower = 0x203E569;
+    static constexpr int32 kFunctionGetTarget = 0x205E5FB;
+    static constexpr int32 kFunctionStartAttackCooldown = 0x20758B5;
+    static constexpr int32 kFunctionGetLadders = 0x20769FF;
+    static constexpr int32 kFunctionIsUnderAttack = 0x2094BC3;
+    static constexpr int32 kFunctionIsTargetOfLastAttacker = 0x20A0D6D;
+    static constexpr int32 kFunctionIsRelocating = 0x20A22EB;
+    static constexpr int32 kFunctionGetAttackerCount = 0x20A3A68;
+    static constexpr int32 kFunctionIsAttackCooldownActive = 0x20A53D9;
+    static constexpr int32 kFunctionFindNearestOwnBase = 0x20BA9E9;
+    static constexpr int32 kFunctionFindNearestBaseOf = 0x20BB604;
+    static constexpr int32 kFunctionGetFirstAttacker = 0x20CDF5F;
+    bool CallFunction(CKIModule* module, int32 functionId, CScriptStack& stack, int32 argumentCount,
+                      int32* result) override;
+    // The attacker is alive and fires at the target directly: a military
+    // object that attacks directly, or a ship through its ship combat.
+    static bool IsDirectlyTargeting(int32 attackerHID, int32 targetHID);
+
     // The owner's asset group; null without.
     const CPropertyDataMilitaryObject* GetData() const;
     CHandle* GetHandle() const;

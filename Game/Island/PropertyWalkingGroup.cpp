@@ -11,6 +11,9 @@
 #include "Components2/GOP/PropertyBlocking.h"
 #include "Components2/GOP/PropertyBlockingServices.h"
 #include "Components2/GOP/PropertyMesh.h"
+#include "Game/Island/PropertyArmy.h"
+#include "Game/Island/PropertyHitpoints.h"
+#include "Game/Island/PropertyMilitaryObject.h"
 #include "Game/Island/PropertyShip.h"
 #include "Game/Island/PropertyInfoLayer.h"
 #include "Game/Island/PropertyShipCombat.h"
@@ -35,6 +38,16 @@ using namespace WalkingDetail;
 
 namespace
 {
+
+// The balancing's "SequenceIDs" entries of walking and running.
+constexpr int32 kWalkSequenceEntry = 10;
+constexpr int32 kRunSequenceEntry = 12;
+
+const CPropertyHitpoints* HitpointsOf(const CBaseObject* object)
+{
+    return dynamic_cast<const CPropertyHitpoints*>(object->GetProperty(PROPERTYTYPE_HITPOINTS));
+}
+
 constexpr int64 kFarDock = 20 * kTile;
 constexpr int64 kStopWaiting = 15 * kTile;
 constexpr int64 kLandingRadius = 6 * kTile;
@@ -72,8 +85,8 @@ void MarkUserAction(CHandle* member)
     }
     if (CPropertyWalking* walking = WalkingOf(member))
         walking->m_UserActionRunning = true;
-    // TODO: the army property clears its relocation (issue "Military objects
-    // and armies").
+    if (auto* army = dynamic_cast<CPropertyArmy*>(member->GetProperty(PROPERTYTYPE_ARMY)))
+        army->ClearRelocation();
 }
 
 CFixedVector2 AlongAngle(int64 angle, int64 length)
@@ -338,8 +351,23 @@ void CPropertyWalking::UpdateWaypost(bool moving)
 
 void CPropertyWalking::UpdateTouring()
 {
-    // TODO: the leader's pattern switch when it is attacked needs an army
-    // property and the attack test (issue "Military objects and armies").
+    // An army's touring company runs while the army is fired at and walks
+    // again afterwards.
+    const CPropertyDataWalking* data = GetData();
+    if (m_Owner->HasProperty(PROPERTYTYPE_ARMY) && data && data->GetTouringCompanyPatterns().size() >= 2 && g_pBalancing) {
+        const CPropertyHitpoints* hitpoints = HitpointsOf(m_Owner);
+        const bool attacked =
+            hitpoints && CPropertyMilitaryObject::IsDirectlyTargeting(hitpoints->m_LastAttackerHID, m_Owner->m_ID);
+        const int32 walk = g_pBalancing->GetSequenceID(kWalkSequenceEntry);
+        const int32 run = g_pBalancing->GetSequenceID(kRunSequenceEntry);
+        if (m_WalkSequenceID == run && !attacked) {
+            SetWalkSequence(walk);
+            m_pTouringCompany->SetPattern(0);
+        } else if (m_WalkSequenceID == walk && attacked) {
+            SetWalkSequence(run);
+            m_pTouringCompany->SetPattern(1);
+        }
+    }
     m_pTouringCompany->Update(m_pUnit, m_iSteppedTimeOffset);
 }
 
@@ -349,18 +377,28 @@ void CPropertyWalking::UpdateWayDisplay(bool moving)
     CGameEngine* engine = Engine();
     if (!handle || !engine)
         return;
-    const bool selected = handle->IsSelected();
+    bool selected = handle->IsSelected();
     bool hidden = false;
     if (GetShip()) {
         const CPlayer* current = engine->GetCurrentPlayer();
         hidden = current && !current->HasTreatyWith(m_Owner->m_PlayerID);
     }
-    // TODO: the army's home base (m_HomeBase) counts as selected and its
-    // military state 7 draws the way behind (issue "Military objects and
-    // armies"); without armies the way ahead is drawn for none.
-    const bool army = m_Owner->HasProperty(PROPERTYTYPE_ARMY);
-    if (selected && moving && army && !m_UserActionRunning && !hidden)
+    // A bound army is shown through its home: a selected home selects the
+    // army's way, and special forces show the way behind as well.
+    const auto* army = dynamic_cast<const CPropertyArmy*>(m_Owner->GetProperty(PROPERTYTYPE_ARMY));
+    bool behind = false;
+    if (!selected && army) {
+        const CHandle* home = GetHandleByHID(army->m_HomeBase);
+        if (home && home->IsSelected()) {
+            selected = true;
+            const auto* military = dynamic_cast<const CPropertyMilitaryObject*>(home->GetProperty(PROPERTYTYPE_MILITARYOBJECT));
+            behind = military && military->m_CombatType == CPropertyMilitaryObject::COMBAT_SPECIALFORCES;
+        }
+    }
+    if (selected && moving && army && army->m_HomeBase == 0 && !m_UserActionRunning && !hidden)
         ShowWayLines(false);
+    if (behind)
+        ShowWayLines(true);
 }
 
 void CPropertyWalking::ShowWayLines(bool behind)

@@ -6,6 +6,7 @@
 #include "Components2/GOP/GUIDVariation.h"
 #include "Components2/GOP/PropertyBlocking.h"
 #include "Components2/GOP/PropertyBlockingServices.h"
+#include "Game/Island/PropertyArmy.h"
 #include "Game/Island/PropertyShip.h"
 #include "Game/Island/PropertyWalkingInternal.h"
 #include "Game/Player.h"
@@ -708,8 +709,8 @@ bool CPropertyWalking::PrepareMoveToObject(int32 hid, bool returnTicket)
     CFixedVector2 point;
     if (object && FindNearestPointOfObject(object, GetUnitPosition2D(), point))
         request.m_FinalPos = point;
-    // TODO: the army property's m_LastGoalHID = hid (issue "Military objects
-    // and armies").
+    if (auto* army = dynamic_cast<CPropertyArmy*>(m_Owner->GetProperty(PROPERTYTYPE_ARMY)))
+        army->m_LastGoalHID = hid;
     return PrepareRequest(request);
 }
 
@@ -723,8 +724,8 @@ bool CPropertyWalking::PrepareMoveBetweenObjects(int32 hidA, int32 hidB)
         request.m_StartPos = a;
         request.m_FinalPos = b;
     }
-    // TODO: the army property's m_LastGoalHID = hidB (issue "Military objects
-    // and armies").
+    if (auto* army = dynamic_cast<CPropertyArmy*>(m_Owner->GetProperty(PROPERTYTYPE_ARMY)))
+        army->m_LastGoalHID = hidB;
     return PrepareRequest(request);
 }
 

@@ -60,6 +60,12 @@ public:
     {
         return false;
     }
+    // The integer array of that id of the player's computer-player script;
+    // null when it has none.
+    // TODO: no module engine keeps script arrays yet (issue "AI control
+    // engine, AI modules, module engines and the native dispatcher with its
+    // first families"); no player has one.
+    virtual std::vector<int32>* GetScriptArray(int32 /*player*/, int32 /*arrayId*/) { return nullptr; }
     // Starts the computer-player control of a player for a new game.
     // TODO: no module engine exists yet (issue "AI control engine"); the
     // start is only counted.

@@ -9,6 +9,7 @@
 
 #include "platform/PlatformTypes.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,23 @@ public:
     // modules, module engines and the native dispatcher with its first
     // families").
     std::vector<std::string> m_Strings;
+    // The module's integer variables by reference id; a native call that
+    // takes a reference writes through it.
+    // TODO: least form: the executor keeps its variables with the script
+    // state (issue "AI control engine, AI modules, module engines and the
+    // native dispatcher with its first families"); here only those a caller
+    // put in are known.
+    std::map<int32, int32> m_Variables;
+    // Writes the variable of a reference; false (nothing written) for a
+    // reference the module does not hold.
+    bool WriteVariable(int32 reference, int32 value)
+    {
+        const auto found = m_Variables.find(reference);
+        if (found == m_Variables.end())
+            return false;
+        found->second = value;
+        return true;
+    }
     // The string of an id; null for an id the module does not hold.
     const char* GetString(int32 id) const
     {

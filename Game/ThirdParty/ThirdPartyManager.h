@@ -20,5 +20,10 @@ public:
     // A faction message of a type (177, 178, 182, 187) from a profile to a player.
     // TODO: the messages come with the message layer; none is shown yet.
     void SendFactionMessage(int32 /*type*/, int32 /*profileGUID*/, int32 /*player*/) {}
+    // The recruitment events of an army: event 174 to the player's third
+    // parties, and events 42 or 43 to the island's other players.
+    // TODO: the events come with the message layer; nothing is sent yet.
+    void NotifyArmyRecruited(int32 /*hid*/, int32 /*player*/) {}
+    void NotifyIslandPlayers(int32 /*hid*/) {}
     void ReportTreatyChange(int32 /*player*/, int32 /*other*/, int32 /*oldTreaty*/, int32 /*newTreaty*/) {}
 };

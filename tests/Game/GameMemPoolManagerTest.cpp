@@ -85,9 +85,10 @@ TEST(GameMemPoolManagerTest, TheTypeTableAnswersBothWaysWithTheElementNames)
         EXPECT_EQ(typeid(*property), c.m_Class) << c.m_Type;
         EXPECT_EQ(property->GetTypeID(), c.m_Type);
         EXPECT_EQ(property->GetNameString(), c.m_Name);
-        // Of the built classes only the walking property and the military object tick.
-        EXPECT_EQ(property->NeedsUpdate(), c.m_Type == PROPERTYTYPE_WALKING || c.m_Type == PROPERTYTYPE_MILITARYOBJECT)
-            << c.m_Type;
+        // Of the built classes the walking, army and military properties tick.
+        const bool ticks = c.m_Type == PROPERTYTYPE_WALKING || c.m_Type == PROPERTYTYPE_ARMY ||
+                           c.m_Type == PROPERTYTYPE_MILITARYOBJECT;
+        EXPECT_EQ(property->NeedsUpdate(), ticks) << c.m_Type;
         EXPECT_NE(dynamic_cast<CGameObjectProperty*>(property), nullptr);
         manager.FreeProperty(property);
     }
@@ -110,7 +111,8 @@ TEST(GameMemPoolManagerTest, EveryIncompleteClassIsGatedAndNamesItsIssue)
     const std::set<int32> complete = {PROPERTYTYPE_BUILDING, PROPERTYTYPE_WALKING, PROPERTYTYPE_HITPOINTS,
                                       PROPERTYTYPE_MAINTENANCECOST, PROPERTYTYPE_RESIDENCEBUILDING,
                                       PROPERTYTYPE_RESOURCE, PROPERTYTYPE_SELECTION, PROPERTYTYPE_MILITARYCLAIMDEMAND,
-                                      PROPERTYTYPE_INFOLAYER, PROPERTYTYPE_FACTORY, PROPERTYTYPE_TRANSPORT};
+                                      PROPERTYTYPE_INFOLAYER, PROPERTYTYPE_FACTORY, PROPERTYTYPE_TRANSPORT,
+                                      PROPERTYTYPE_ARMY, PROPERTYTYPE_MILITARYOBJECT};
     for (int32 type = PROPERTYTYPE_GAME_FIRST; type <= PROPERTYTYPE_GAME_LAST; ++type) {
         const char* issue = CGameMemPoolManager::GetGatingIssue(type);
         CObjectProperty* made = manager.CreatePropertyForGroup(CGameObjectProperty::GetGroupOfType(type));

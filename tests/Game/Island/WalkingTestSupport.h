@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,13 @@ public:
         m_Starts.push_back({player, name, parameters, hid});
         return true;
     }
+    // The computer players' script arrays by (player, array id).
+    std::vector<int32>* GetScriptArray(int32 player, int32 arrayId) override
+    {
+        const auto found = m_Arrays.find({player, arrayId});
+        return found != m_Arrays.end() ? &found->second : nullptr;
+    }
+    std::map<std::pair<int32, int32>, std::vector<int32>> m_Arrays;
     std::vector<int32> m_Woken;
     std::vector<SStart> m_Starts;
 };

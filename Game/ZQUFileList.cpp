@@ -1,5 +1,11 @@
 #include "Game/ZQUFileList.h"
 
+#include "engine/files/EngineFile.h"
+#include "engine/files/ResourceFileIO.h"
+
+#include <memory>
+#include <mutex>
+
 #include <algorithm>
 #include <cstddef>
 #include <string>
@@ -53,9 +59,66 @@ bool CZQUFileEntry::ReadBytes(const std::vector<BYTE>& data, size_t& pos, CZQUFi
     return true;
 }
 
-bool CZQUFileEntry::ReadFromFile(CZQUFileEntry&)
+namespace
 {
-    return false;
+
+std::mutex s_MapFolderLock;
+CZQStringW s_MapFolder;
+
+} // namespace
+
+void CZQUFileList::SetMapFolder(const CZQStringW& folder)
+{
+    std::lock_guard<std::mutex> lock(s_MapFolderLock);
+    s_MapFolder = folder;
+}
+
+CZQStringW CZQUFileList::GetMapFolder()
+{
+    std::lock_guard<std::mutex> lock(s_MapFolderLock);
+    return s_MapFolder;
+}
+
+bool CZQUFileEntry::IsPlainFileName(const CZQStringW& name)
+{
+    const int32 length = name.GetLength();
+    if (length == 0)
+        return false;
+    const WCHAR* text = name.GetString();
+    WCHAR previous = 0;
+    for (int32 i = 0; i < length; ++i) {
+        const WCHAR c = text[i];
+        if (c < 0x20 || c == 0x7F || c == u'/' || c == u'\\' || c == u':')
+            return false;
+        if (c == u'.' && previous == u'.')
+            return false;
+        previous = c;
+    }
+    return true;
+}
+
+bool CZQUFileEntry::ReadFromFile(CZQUFileEntry& entry)
+{
+    // The name comes from savegames and from a host's set-up: it must not
+    // reach outside the map folder.
+    if (!IsPlainFileName(entry.m_FileName))
+        return false;
+    CZQStringW path = CZQUFileList::GetMapFolder();
+    path += u"\\";
+    path += entry.m_FileName;
+    CResourceFileIO file;
+    if (!file.Open(path.GetString(), ENGINEFILE_READ))
+        return false;
+    BYTE* stored = nullptr;
+    uint32 length = 0;
+    entry.m_Signature.clear();
+    if (CResourceFileIO::ReadStoredSignature(file, stored, length)) {
+        const std::unique_ptr<BYTE[]> owned(stored);
+        entry.m_Signature.assign(stored, stored + std::min<size_t>(length, kMaxSignature));
+    }
+    entry.m_FileSize = file.GetSize();
+    file.Close();
+    return true;
 }
 
 void CZQUFileList::Clear()
@@ -103,5 +166,23 @@ bool CZQUFileList::ReadBytes(const std::vector<BYTE>& data)
         m_Entries.push_back(std::move(entry));
     }
     m_NeedsRefresh = false;
+    return true;
+}
+
+bool CZQUFileList::VerifyLocalFiles(CZQUFileEntry& failed) const
+{
+    for (const CZQUFileEntry& entry : m_Entries) {
+        failed.m_FileName = entry.m_FileName;
+        CZQUFileEntry local;
+        local.m_FileName = entry.m_FileName;
+        if (!CZQUFileEntry::ReadFromFile(local))
+            return false;
+        const size_t stored = std::min(entry.m_Signature.size(), CZQUFileEntry::kMaxSignature);
+        if (local.m_Signature.size() != stored ||
+            !std::equal(local.m_Signature.begin(), local.m_Signature.end(), entry.m_Signature.begin()))
+            return false;
+        if (local.m_FileSize != entry.m_FileSize)
+            return false;
+    }
     return true;
 }

@@ -24,11 +24,13 @@ public:
     // Reads one entry at pos; false (entry and pos unchanged) when it runs
     // past the end of the data.
     static bool ReadBytes(const std::vector<BYTE>& data, size_t& pos, CZQUFileEntry& entry);
-    // Fills the size and signature from the local file of the entry's name.
-    // TODO: the savegame folder's map file is read with the user-map check
-    // list of the main control (issue 51); until then it fails and the entry
-    // stays unchanged.
+    // Fills the size and signature from the map file of the entry's name in
+    // the map folder. False (entry unchanged) when the name is no plain file
+    // name or the file does not open.
     static bool ReadFromFile(CZQUFileEntry& entry);
+    // Not empty; no "/", "\", ":", ".." or control characters: a name that
+    // cannot leave the folder it is looked up in.
+    static bool IsPlainFileName(const CZQStringW& name);
 
     CZQStringW m_FileName;
     uint32 m_FileSize = 0;
@@ -50,6 +52,15 @@ public:
     // Rebuilds the list from the byte form; false when an entry runs past
     // the end (the entries before it stay).
     bool ReadBytes(const std::vector<BYTE>& data);
+
+    // Whether every entry matches the local map file of its name; on false
+    // the out entry names the first entry that does not.
+    bool VerifyLocalFiles(CZQUFileEntry& failed) const;
+
+    // The folder the map files lie in (the per-user savegame folder); the
+    // main control sets it at start, since this library cannot reach it.
+    static void SetMapFolder(const CZQStringW& folder);
+    static CZQStringW GetMapFolder();
 
     bool NeedsRefresh() const { return m_NeedsRefresh; }
     const std::vector<CZQUFileEntry>& GetEntries() const { return m_Entries; }

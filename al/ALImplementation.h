@@ -85,6 +85,18 @@ public:
     // is set, runs the frame step; true when the frame reached the device.
     bool Update(bool processFrame, uint32 partFlags, bool force);
 
+    // The loading thread's hand-over.
+    // TODO: least form (render issues): the layer keeps no command queues and
+    // no render engine loads resources, so the hand-over moves nothing and
+    // no resource is pending (0); the loading mode and the threaded-loading
+    // argument of render command 3 are recorded.
+    void HandOverQueuedCommands() {}
+    void SetLoadingMode(bool loading) { m_LoadingMode = loading; }
+    bool IsLoadingMode() const { return m_LoadingMode; }
+    void SetThreadedResourceLoading(int32 value) { m_ThreadedResourceLoading = value; }
+    int32 GetThreadedResourceLoading() const { return m_ThreadedResourceLoading; }
+    int32 QueryPendingResourceCount() const { return 0; }
+
     CALObjectLayer& GetObjectLayer() { return m_ObjectLayer; }
     CALObjectPoolManager& GetObjectPoolManager() { return m_ObjectPoolManager; }
     CALPreloadConfigRecorder& GetPreloadConfigRecorder() { return m_ObjectPoolManager.GetPreloadConfigRecorder(); }
@@ -114,6 +126,8 @@ public:
     void OnReply23(int32) override {}
 
 private:
+    bool m_LoadingMode = false;
+    int32 m_ThreadedResourceLoading = 0;
     CALStartParameters m_StartParameters;
     bool m_Initialised = false;
     // The quality settings handed to the render side at its start.

@@ -6,9 +6,12 @@
 // abstraction-layer issue.
 
 class CALImplementation;
+class CTriggerEngine;
 
 class CCameraControl
 {
 public:
     CALImplementation* m_AL = nullptr;
+    // The running trigger engine, handed over by the main control (not owned).
+    CTriggerEngine* m_TriggerEngine = nullptr;
 };

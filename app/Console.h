@@ -9,6 +9,7 @@
 #include "app/Dispatcher.h"
 #include "engine/base/ZQString.h"
 
+#include <string>
 #include <vector>
 
 class CConsole
@@ -29,6 +30,14 @@ public:
     void GetVisibleLines(std::vector<CZQString>& lines) const { (void)lines; }
     // Runs the script file when it exists (not read yet).
     bool RunScriptFile(const char* fileName) { (void)fileName; return false; }
+    // Queues the lines of a console script. TODO: least form (issue
+    // "Developer console"): the file name is recorded, its lines are not read.
+    bool ExecuteFile(const char* fileName)
+    {
+        m_ExecutedFiles.push_back(fileName ? fileName : "");
+        return false;
+    }
+    std::vector<std::string> m_ExecutedFiles;
 
 private:
     CDispatcher* m_Root;

@@ -264,7 +264,7 @@ void CMainControl::HandleCommand(const int32* record, int32 senderSlot)
         // The level text names the file every participant opens: it must not
         // reach outside the game folder. The host's own copy is refused
         // alike, so that no participant starts what the others refuse.
-        if (!IsSafeLevelString(params.GetRandomMapString())) {
+        if (!IsSafeLevelString(params.GetRandomMapString()) && !IsOwnSavegame(params.GetRandomMapString())) {
             LogDropped("game start with a level outside the game folder", record, senderSlot);
             RunStartFailure();
             break;

@@ -2,10 +2,14 @@
 // The key bindings: five key layouts with one active; a binding ties a key
 // definition to a key function name such as "KD_SHOW_CONSOLE" or to a console line.
 //
-// TODO: least form for the main control: no layout is read and no key is
-// bound, so no action key fires.
+// TODO: least form for the main control (issue "Key functions and key
+// layouts"): the layouts are not read; Clear and LoadKeyMap record what they
+// are given, no key is bound and no action key fires.
 
 #include "platform/PlatformTypes.h"
+
+#include <string>
+#include <vector>
 
 class CKeyFunctionTable
 {
@@ -17,4 +21,14 @@ public:
         (void)mode;
         return false;
     }
+    // Empties one layout, or all five with the index 5.
+    void Clear(int32 layout) { m_Cleared.push_back(layout); }
+    // Loads a key map file into a layout; false while maps are not read.
+    bool LoadKeyMap(const char* fileName, int32 layout)
+    {
+        m_LoadedMaps.push_back(std::string(fileName ? fileName : "") + "@" + std::to_string(layout));
+        return false;
+    }
+    std::vector<int32> m_Cleared;
+    std::vector<std::string> m_LoadedMaps;
 };

@@ -1,23 +1,60 @@
 #pragma once
 // The loading thread: runs the level load while the main thread keeps the
-// loading screen's frames going.
-//
-// TODO: least form (issue 51, "Loading thread"): no thread is started and no
-// swap handshake exists; Run loads inline on the calling thread.
+// loading screen's frames going. Every progress report of the loader is a
+// swap: the loader stops until the main thread has done the work that only
+// it may do (the GUI, the render queues) and grants it, so the two never
+// touch that state at once.
 
+#include "engine/services/ThreadObject.h"
+#include "platform/Event.h"
 #include "platform/PlatformTypes.h"
+
+#include <atomic>
+#include <functional>
 
 class CMainControl;
 
-class CLoadingThread
+class CLoadingThread : public CThreadObject
 {
 public:
-    explicit CLoadingThread(CMainControl* owner) : m_Owner(owner) {}
-    // The load of the main control; its result is kept.
-    void Run();
-    bool GetResult() const { return m_Result != 0; }
+    // The loader; null runs the main control's LoadLevel.
+    using Loader = std::function<bool()>;
+
+    explicit CLoadingThread(CMainControl* owner, Loader loader = nullptr);
+    // The owner has waited for the thread's end before.
+    ~CLoadingThread() override;
+
+    DWORD OnExit() override;
+    bool OnInit() override;
+    DWORD Run() override;
+
+    // Starts the thread "LoadingThread".
+    bool StartLoading() { return Start("LoadingThread", false); }
+    // Loading thread: asks for a swap and waits (no time-out) for the grant.
+    void RequestSwap();
+    // Main thread: whether the loader waits for a swap.
+    bool IsSwapRequested() const { return m_SwapRequested.load(); }
+    // Main thread: lets the loader go on.
+    void GrantSwap();
+    bool IsRunning() const { return m_Running.load(); }
+    // The loader's result; false until it has finished.
+    bool GetResult() const { return m_Result.load(); }
+    // Waits for the thread itself to end; true once it has.
+    bool WaitForEnd(DWORD timeoutMs);
+    // Main thread: waits at most timeoutMs (real time) for a swap request or
+    // the loader's end; the frame pacing of the loading screen.
+    void WaitForWork(DWORD timeoutMs) { m_Work.Wait(timeoutMs); }
+    // Swaps the loader requested so far.
+    int32 GetSwapCount() const { return m_SwapCount.load(); }
 
 private:
     CMainControl* m_Owner;
-    BYTE m_Result = 0;
+    Loader m_Loader;
+    std::atomic<bool> m_Result{false};
+    std::atomic<bool> m_Running{false};
+    std::atomic<bool> m_SwapRequested{false};
+    std::atomic<int32> m_SwapCount{0};
+    Platform::CEvent m_SwapGranted{true, false, "LoadingThreadEventSwapGranted"};
+    // Set with each swap request and at the end (auto-reset).
+    Platform::CEvent m_Work{false, false, "LoadingThreadWork"};
 };

@@ -2,6 +2,7 @@
 
 #include "Components2/GOP/GUIDVariation.h"
 #include "Game/Ablauf/TriggerEngine.h"
+#include "Game/ZQUFileList.h"
 #include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/SpeachManager.h"
@@ -40,7 +41,6 @@ namespace
 {
 
 // Major in bits 24 to 31, minor in 16 to 23, build in 0 to 15.
-constexpr uint32 kVersionWord = 0x01030E42;
 
 constexpr int32 kFlagLevelPending = 0x8;
 constexpr int32 kFlagIntro = 0x40;
@@ -78,6 +78,8 @@ CMainControl::CMainControl(IMainControlObserver* observer)
 {
     CMemoryLog::Instance().LogFootprint("Entered Maincontrol constructor", false);
     g_MainControl = this;
+    // The user maps lie in the savegame folder.
+    CZQUFileList::SetMapFolder(GetSavegameFolder());
 
     // The timing output is the main thread's section of the timing
     // recorder; the application start registers it.
@@ -203,6 +205,8 @@ float CMainControl::ComputeAspectRatio(float aspectRatio, int32 width, int32 hei
 void CMainControl::Init()
 {
     m_MainFrame = g_MainFrame;
+    // The folder's name is a text of the localisation, loaded by now.
+    CZQUFileList::SetMapFolder(GetSavegameFolder());
     int64 counter = 0;
     Platform::QueryPerformanceCounter(&counter);
     // Only for values that need not agree between machines.
@@ -501,10 +505,7 @@ int32 CMainControl::GetBuildCounter()
 
 void CMainControl::GetBuildCounterString(CZQStringW& out)
 {
-    CZQStringW version;
-    version.Format(u"v%d.%02d.%04d", static_cast<int32>(kVersionWord >> 24), static_cast<int32>((kVersionWord >> 16) & 0xFF),
-                   static_cast<int32>(kVersionWord & 0xFFFF));
-    out.Format(u"%s", version.GetString());
+    out.Format(u"%s", FormatVersionString(kVersionWord).GetString());
 }
 
 // --- The game engine's requests ----------------------------------------------------
@@ -596,28 +597,15 @@ CZQStringW CMainControl::CEngineLink::GetOutputFolder()
     return GetConfigFolder();
 }
 
-// --- Trigger engine -------------------------------------------------------------------
-
-CTriggerEngine* CMainControl::NewTriggerEngine()
+void CMainControl::CEngineLink::RequestPreviewImage(const CZQStringW& entry)
 {
-    if (m_TriggerEngine != nullptr)
-        m_TriggerEngine->SetTelnet(nullptr);
-    delete m_TriggerEngine;
-    m_TriggerEngine = new CTriggerEngine;
-    m_TriggerEngine->SetTelnet(m_TriggerTelnet);
-    if (m_TriggerTelnet != nullptr)
-        m_TriggerTelnet->SetEngine(m_TriggerEngine);
-    return m_TriggerEngine;
+    m_Owner->RequestPreviewImage(entry);
 }
 
-void CMainControl::SetTriggerEngine(CTriggerEngine* engine)
+CZQStringW CMainControl::CEngineLink::GetVersionText()
 {
-    if (engine != m_TriggerEngine) {
-        if (m_TriggerEngine != nullptr)
-            m_TriggerEngine->SetTelnet(nullptr);
-        delete m_TriggerEngine;
-        m_TriggerEngine = engine;
-    }
-    if (m_GameEngine != nullptr)
-        m_GameEngine->SetTriggerEngine(engine);
+    CZQStringW text;
+    CMainControl::GetBuildCounterString(text);
+    return text;
 }
+

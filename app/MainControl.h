@@ -28,6 +28,7 @@
 #include "platform/PlatformTypes.h"
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <atomic>
 #include <vector>
@@ -78,6 +79,13 @@ class CTriggerTelnet;
 class CUploadDialogListener;
 class CWorldManager;
 struct CALStartParameters;
+
+// "v%d.%02d.%04d" of major (with the mask 0x8F), minor and build.
+CZQStringW FormatVersionString(uint32 version);
+// The version word of such a text; 0 when it is none.
+uint32 ParseVersionString(const CZQStringW& text);
+// Easter Saturday, Sunday or Monday (year since 1900, month 0 to 11, day 1 to 31).
+bool IsEasterWeekend(int32 yearSince1900, int32 month, int32 day);
 
 class CMainControl;
 // The main control of the process; set by its constructor, cleared by its destructor.
@@ -241,6 +249,9 @@ public:
     // Whether a level text from a peer may name the file this machine opens:
     // no absolute path, drive prefix or ".." segment; random-map texts pass.
     static bool IsSafeLevelString(const CZQStringW& level);
+    // Whether the level names a file directly inside this machine's
+    // savegame folder (a savegame loaded through LoadSavegameFile).
+    bool IsOwnSavegame(const CZQStringW& level) const;
     void StartLevel();
     void InitMenu(int32 ownSlot);
     void ShowLevelReady();
@@ -257,12 +268,108 @@ public:
     // The start text names the map: a random-map string sets the random map
     // and its settings, any other text the level file.
     static void SetStartMap(const CZQStringW& text);
-    // A fresh trigger engine, linked to the running game; the former one is deleted.
-    // TODO: least form (issue 51, "Main-control services"): the console's
-    // link to the engine is not renewed.
+    // A fresh trigger engine, installed through SetTriggerEngine.
     CTriggerEngine* NewTriggerEngine();
-    // Installs the engine as the running one and links it to the game engine.
+    // Installs the engine as the running one: a different former one is
+    // deleted; the telnet channel, the camera control and the game engine
+    // get the new one.
     void SetTriggerEngine(CTriggerEngine* engine);
+
+    // --- Saving and loading -------------------------------------------------------
+
+    // Saves the running game as name in the savegame folder: 0, or the text
+    // id of the failure (124303 no space, 124304 no file, 124305 not written).
+    // The game is written to a file of its own that replaces the old savegame
+    // only when it is complete, so a failed save keeps the old one.
+    int32 SaveGame(const CZQStringW& name);
+    // Shows or hides "SAVING_BOX" with the busy pointer (43) while shown.
+    void ShowSavingBox(bool show);
+    // Chooses the quick-save slot and queues 0x10000026.
+    void QuickSave();
+    // The newest quick save: asks first, then loads it; "ok" or the console's
+    // text when there is none.
+    CZQString QuickLoad(bool confirmed);
+    // Checks the file and queues 0x10000043 with it; false (and a popup) when
+    // a check fails.
+    bool LoadSavegameFile(const CZQStringW& fileName);
+    // The preview picture of a savegame entry, rendered by the next frame.
+    void RequestPreviewImage(const CZQStringW& fileName);
+    void RenderPreviewImage();
+    // False only when the free space of the folder's file system (the current
+    // directory's when no folder is named) is known and below megabytes MiB.
+    bool HasFreeDiskSpace(int32 megabytes, const CZQStringW& folder = CZQStringW()) const;
+    // The per-user savegame folder.
+    CZQStringW GetSavegameFolder() const;
+    // "%s/%s%d_%s%s": folder, "quicksave_" or "quicksave_campaign_", slot,
+    // profile, ".sww".
+    CZQStringW QuickSaveFileName(int32 slot) const;
+    CZQStringW QuickSaveName(int32 slot) const;
+    // The bytes free in a native folder; false when unknown. A seam for tests.
+    using FreeSpaceQuery = bool (*)(const char* nativeFolder, uint64& freeBytes);
+    FreeSpaceQuery m_FreeSpaceQuery = nullptr;
+    // Writes the game into a savegame container; null: the game engine's own
+    // writer with the settings. A seam for tests.
+    using SavegameWriter = std::function<bool(CGameEngine& engine, const CZQStringW& path)>;
+    SavegameWriter m_SavegameWriter;
+    // The pending preview (guarded by m_Lock).
+    CZQStringW m_PreviewName;
+    BYTE m_PreviewPending = 0;
+
+    // --- Begin of a loaded game ----------------------------------------------------
+
+    // The continue step of a loaded level; false (nothing done) unless the
+    // level is ready (bit 0x20).
+    bool BeginLoadedGame();
+    // Asks the jobs back to their threads when the settings want threads.
+    void RequestThreadedJobs();
+    // In benchmark mode and without a window nobody can press continue: the
+    // ready level goes on at once.
+    bool ContinuesAtOnce() const;
+    // What the loading thread runs; null: LoadLevel. A seam for tests.
+    std::function<bool()> m_LoadingThreadLoader;
+    // The main thread's share of a loading-thread swap and of each frame.
+    void RefreshOnMainThread();
+    // Pumps the window messages; without a succeeded frame waits for a usable device.
+    bool PumpMessagesUntilDeviceReady(bool frameSucceeded);
+
+    // --- Screenshots, fades, popups, display changes ----------------------------------
+
+    // With request: starts the countdown (or popup 124313 without 10 MiB);
+    // every frame: counts down and takes the picture on the third frame.
+    void TakeScreenshotStep(bool request);
+    // "screenshot" + the lowest free four-digit number + "." + extension, or
+    // empty when 0000 to 9998 are taken.
+    static CZQStringW NextScreenshotName(const CZQStringW& folder, const CZQStringW& extension);
+    void StartFade(int32 milliseconds, bool fromBlack);
+    void UpdateFade(int32 elapsed);
+    void ResetFade();
+    bool IsFading() const { return m_FadeState != 0; }
+    // The memory figures into a file of the per-user log folder; an empty
+    // name gives "Quordane_MemoryInfo.txt", other names are cut to their
+    // plain file name.
+    bool WriteMemoryInfo(const CZQStringW& name);
+    void RequestDisplayChange(bool windowed, int32 width, int32 height);
+    void ApplyDisplayChange();
+    // XORs each character with the key's, keeping characters equal to it.
+    static WCHAR* strcrypt2(WCHAR* text, const WCHAR* key);
+    static CZQString GetVersionText();
+    // With the loose-data flag the text tells that achievements are off.
+    static CZQStringW DecorateVersionText(const CZQStringW& text);
+    void DrawVersionOverlay();
+    // "savegame_YYYY_MM_DD_hhmm" of the local time.
+    static void DefaultSaveName(WCHAR* buffer, int32 size);
+    void RenderOffscreenImage();
+
+    // --- Services -----------------------------------------------------------------
+
+    // The key map into layout 0 and the console bindings.
+    void LoadKeyBindings();
+    CKeyFunctionTable* GetKeyFunctions() const { return m_KeyFunctions; }
+    // Starts the screenshot countdown; false with popup 124313 without 10 MiB.
+    bool RequestScreenshot();
+    void PlayLoadingMusic(int32 soundId);
+    // "TesSurveyTime" minus the seconds of play, at least 0; -1 and -2 stay.
+    void CountDownSurveyTime();
     void RequestQuitDialog() { m_QuitRequest = 2; }
     void RequestQuit() { m_QuitRequest = 1; }
 
@@ -296,6 +403,8 @@ public:
     static int32 GetBuildCounter();
     // The version text of the packed version word 1.3.3650: "v1.03.3650".
     static void GetBuildCounterString(CZQStringW& out);
+    // The program's version word: major 1, minor 3, build 3650.
+    static constexpr uint32 kVersionWord = 0x01030E42;
 
     // --- Members ----------------------------------------------------------------
 
@@ -501,7 +610,8 @@ public:
     // Asks the end of SwapRenderQueues to let both jobs run threaded.
     BYTE m_ResetJobFlags = 0;
     int32 m_PendingTriggerSteps = 0;
-    int32 m_LoadProgress = 0;
+    // 0 to 2000; written by the loader, read by the main thread.
+    std::atomic<int32> m_LoadProgress{0};
     // Set by the frame loop; not owned.
     CProcessGameJob* m_GameJob = nullptr;
     CRenderGUIJob* m_GUIJob = nullptr;
@@ -568,6 +678,8 @@ private:
         CTriggerEngine* InstallNewTriggerEngine() override;
         bool IsAIEnabled() override;
         CZQStringW GetOutputFolder() override;
+        void RequestPreviewImage(const CZQStringW& entry) override;
+        CZQStringW GetVersionText() override;
 
     private:
         CMainControl* m_Owner;

@@ -20,6 +20,13 @@
 #include "app/GameStatistics.h"
 #include "app/InitFile.h"
 #include "app/LoadingThread.h"
+#include "app/MainFrame.h"
+#include "Game/GameMessageQueue.h"
+#include "Game/KIEngine/KIControlEngine.h"
+#include "Game/PortraitRequest.h"
+#include "gui/MenuManager.h"
+#include "platform/Window.h"
+#include "sound/SoundManager.h"
 #include "app/UserFolders.h"
 #include "data/AssetDefinitions.h"
 #include "data/FeatureDefinitions.h"
@@ -37,6 +44,7 @@
 #include "platform/Clock.h"
 #include "platform/File.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -56,6 +64,10 @@ constexpr int32 kTextLevelNotLoaded = 124309;
 constexpr int32 kUserMapGameType = 6;
 constexpr int32 kProgressBeforePreload = 1400;
 constexpr int32 kProgressReady = 2000;
+constexpr int32 kFlagLevelReady = 0x20;
+constexpr DWORD kLoadingFrameSleep = 8;
+constexpr int32 kMessageNewBuilding = 302017;
+constexpr int32 kBuildMenuTab = 7;
 
 // The file name of a path without its folders.
 CZQStringW FileNameOf(const CZQStringW& path)
@@ -217,11 +229,67 @@ bool CMainControl::LoadLevel()
 
 bool CMainControl::LoadOnLoadingThread()
 {
-    // TODO: least form (issue 51, "Loading thread"): the loading thread, its
-    // frame loop and the swap handshake; the load runs inline here.
-    CLoadingThread thread(this);
-    thread.Run();
-    return thread.GetResult();
+    // 1.
+    CLoadingThread* thread = new CLoadingThread(this, m_LoadingThreadLoader);
+    m_LoadingThread = thread;
+    const DWORD mainThread = Platform::GetCurrentThreadId();
+    const DWORD guiThread = g_GUIThreadId;
+    thread->StartLoading();
+    // 2. The render engine loads its resources on a thread of its own meanwhile.
+    if (m_AL) {
+        m_AL->SetLoadingMode(true);
+        m_AL->SetThreadedResourceLoading(1);
+    }
+    int32 pending = -1;
+    int32 initialPending = -1;
+    int32 span = 0;
+    // 3.
+    for (;;) {
+        if (!thread->IsRunning()) {
+            pending = m_AL ? m_AL->QueryPendingResourceCount() : 0;
+            if (pending == 0)
+                break;
+            if (pending != -1 && initialPending == -1) {
+                initialPending = pending;
+                span = kProgressReady - m_LoadProgress;
+            }
+            if (initialPending > 0 && span >= 1)
+                m_LoadProgress = kProgressReady - std::min<int32>(span, static_cast<int32>(static_cast<int64>(span) * pending / initialPending));
+        }
+        PumpMessagesUntilDeviceReady(true);
+        if (m_LoadingScreenListener && m_LoadingScreenListener->m_State == CLoadingScreenListener::STATE_START_SHOWN &&
+            m_LoadingScreenListener->m_Progress < m_LoadProgress) {
+            const int32 step = std::max<int32>(1, (m_LoadProgress - m_LoadingScreenListener->m_Progress) / 10);
+            m_LoadingScreenListener->SetProgress(m_LoadingScreenListener->m_Progress + step);
+        }
+        if (thread->IsSwapRequested()) {
+            RefreshOnMainThread();
+            thread->GrantSwap();
+        }
+        // TODO: least form (issue "GUI core and text engine"): the GUI core's
+        // frame and the layer's frame of the loading screen are not drawn.
+        // The frame pace; a swap request or the loader's end wakes it early.
+        // Real time: the game's clock does not run while the level loads.
+        if (thread->IsRunning())
+            thread->WaitForWork(kLoadingFrameSleep);
+        else
+            Platform::Sleep(kLoadingFrameSleep);
+    }
+    // 4.
+    thread->WaitForEnd(Platform::kInfinite);
+    RefreshOnMainThread();
+    if (m_AL) {
+        m_AL->SetLoadingMode(false);
+        m_AL->SetThreadedResourceLoading(g_InitFile ? g_InitFile->m_EnableThreadLoading : 0);
+    }
+    // The loader had put its own thread's id there.
+    g_GameThreadId = mainThread;
+    g_MainThreadId = mainThread;
+    g_GUIThreadId = guiThread;
+    const bool result = thread->GetResult();
+    m_LoadingThread = nullptr;
+    delete thread;
+    return result;
 }
 
 void CMainControl::RenderLoadingStep(int32 progress)
@@ -231,11 +299,51 @@ void CMainControl::RenderLoadingStep(int32 progress)
     m_LoadProgress = progress;
     if (m_Observer)
         m_Observer->OnLoadingProgress(progress);
+    // On the loading thread every report is a swap: the main thread does the
+    // frame's work meanwhile.
+    CLoadingThread* thread = m_LoadingThread;
+    if (g_InitFile && g_InitFile->m_EnableSmoothLoading && thread != nullptr &&
+        Platform::GetCurrentThreadId() == thread->GetThreadId()) {
+        thread->RequestSwap();
+        return;
+    }
     if (m_LoadingScreenListener && (m_Flags & kFlagLevelPending))
         m_LoadingScreenListener->SetProgress(progress);
+    RefreshOnMainThread();
     // TODO: the forced frame (the GUI core's frame, the layer's BeginFrame
     // and Update) comes with the loading screen and the GUI core; headless
     // nothing is drawn.
+    PumpMessagesUntilDeviceReady(true);
+}
+
+void CMainControl::RefreshOnMainThread()
+{
+    if (m_AL)
+        m_AL->HandOverQueuedCommands();
+    CGUICore* core = CGUICore::GetInstance();
+    CMenuManager* menus = core ? core->GetMenuManager() : nullptr;
+    if (menus == nullptr)
+        return;
+    for (CPortraitRequest* request : menus->GetDeferredRequests()) {
+        if (request == nullptr || request->m_Pending == 0)
+            continue;
+        CPortraitRequest copy = *request;
+        CPortraitRequest::Resolve(copy);
+        *request = copy;
+    }
+}
+
+bool CMainControl::PumpMessagesUntilDeviceReady(bool frameSucceeded)
+{
+    for (;;) {
+        if (m_MainFrame != nullptr)
+            m_MainFrame->PumpMessages(Platform::SAcceleratorTable());
+        if (frameSucceeded || m_AL == nullptr)
+            return true;
+        // TODO: least form (render issues): the render engine's lost-device
+        // check and restore; without a render side the device counts as usable.
+        return true;
+    }
 }
 
 bool CMainControl::IsLoadingScreenAt(int32 state) const
@@ -278,22 +386,6 @@ void CMainControl::RunStartFailure()
     m_StartFailed = 1;
 }
 
-void CMainControl::ShowPopupInfo(int32 textId)
-{
-    // TODO: least form (issue 51, "Screenshots, fades, popups"): the
-    // information popup; the text id and its text go to the log and stderr.
-    CZQStringW text;
-    if (CGUICore* core = CGUICore::GetInstance())
-        if (CTextEngine* engine = core->GetTextEngine())
-            text = engine->GetText(static_cast<uint32>(textId));
-    const std::string narrow = Platform::Utf16ToUtf8(text.GetString());
-    CZQString line;
-    line.Format("Popup %d: %s", textId, narrow.c_str());
-    CLogger::GetInstance()->Log("App", "MainControl", "Popup", line.GetString());
-    std::fprintf(stderr, "%s\n", line.GetString());
-    m_LastPopupTextId = textId;
-}
-
 void CMainControl::StartLevel()
 {
     ClearConsoleHold();
@@ -324,12 +416,8 @@ void CMainControl::InitMenu(int32 ownSlot)
     m_LoadingMusic = -1;
     m_Flags = kFlagsInGame;
     m_GameRunning = 1;
-    // TODO: a scenario computer player may hold the start (issue "AI control
-    // engine"); until one can, the level is ready at once.
-    ShowLevelReady();
-    // TODO: the loading screen's ready page waits for the player
-    // (BeginLoadedGame, issue 51); until it exists the game runs on.
-    m_Flags = kFlagsInGame;
+    if (m_GameEngine == nullptr || !m_GameEngine->IsStartHeldByScenario())
+        ShowLevelReady();
 }
 
 void CMainControl::ShowLevelReady()
@@ -340,9 +428,78 @@ void CMainControl::ShowLevelReady()
     if (m_GameEngine != nullptr)
         if (CWorldManager* world = m_GameEngine->GetWorldManager())
             world->SetLoadingProgress(kProgressReady);
+    if (m_GameEngine != nullptr && m_GameEngine->GetPauseState() == CGameEngine::PAUSE_RUNNING)
+        m_GameEngine->TogglePause();
     m_Flags = kFlagsLevelReady;
+    UpdateGUITime();
     if (m_LoadingScreenListener)
         m_LoadingScreenListener->ShowReadyPage();
+    // Nobody can press continue in benchmark mode or without a window.
+    if (ContinuesAtOnce())
+        BeginLoadedGame();
+}
+
+bool CMainControl::ContinuesAtOnce() const
+{
+    if (g_InitFile != nullptr && g_InitFile->m_BenchmarkMode != 0)
+        return true;
+    return m_MainFrame == nullptr || m_MainFrame->m_Window == nullptr || m_MainFrame->m_Window->IsHeadless();
+}
+
+bool CMainControl::BeginLoadedGame()
+{
+    // 1.
+    if ((m_Flags & kFlagLevelReady) == 0)
+        return false;
+    m_Flags &= ~kFlagLevelReady;
+    // 2.
+    if (m_GameEngine != nullptr)
+        m_GameEngine->InitTerrainAmbientSound();
+    CMemoryLog::Instance().LogFootprint("InitTerrainAmbientSound", false);
+    // 3. The loading time is no frame time.
+    m_LastFrameTime = CTimer::Instance().GetTime();
+    // 4.
+    if (m_LoadingScreenListener)
+        m_LoadingScreenListener->EndPage();
+    // 5. A savegame keeps its music; a new game starts its music script.
+    if (m_GameEngine != nullptr && m_GameEngine->m_IsSaveGame) {
+        if (CSoundManager::HasInstance())
+            for (const auto& [key, handle] : m_MusicHandles)
+                CSoundManager::GetInstance()->FadeOut(handle, 0, 1);
+        m_MusicHandles.clear();
+    } else if (m_GameEngine != nullptr) {
+        if (CKIControlEngine* ai = m_GameEngine->GetKIControlEngine())
+            ai->StartKIModuleFromString(-1, "controlmusic()", -1);
+    }
+    // 6.
+    if (m_GameEngine != nullptr && m_GameEngine->GetPauseState() == CGameEngine::PAUSE_BY_PLAYER)
+        m_GameEngine->TogglePause();
+    // 7.
+    if (m_GameEngine != nullptr)
+        m_GameEngine->m_CameraControllerEnabled = true;
+    // 8.
+    if (m_GameEngine != nullptr && g_GameCreateParameters.m_StartWithWarehouse != 0) {
+        if (CGameMessageQueue* queue = m_GameEngine->GetMessageQueue()) {
+            CGameMessage message;
+            message.m_MsgId = kMessageNewBuilding;
+            message.m_type = 1;
+            message.m_menuID = "BUILDMENU";
+            message.m_menuParam = kBuildMenuTab;
+            queue->AddMessage(message);
+        }
+        m_GameEngine->ShowMenuHint(kBuildMenuTab);
+    }
+    // 9. TODO: least form (issue "GUI core and text engine"): the graphics
+    // manager's containers of group 2 release their render resources.
+    // 10.
+    RequestThreadedJobs();
+    return true;
+}
+
+void CMainControl::RequestThreadedJobs()
+{
+    if (g_InitFile != nullptr && AreThreadedJobsWanted(g_InitFile->m_Multithreading, g_InitFile->m_ProcessorCount))
+        m_ResetJobFlags = 1;
 }
 
 void CMainControl::RequestGameEnd()

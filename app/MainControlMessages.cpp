@@ -3,11 +3,20 @@
 
 #include "app/MainControl.h"
 
+#include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
+#include "Game/GameMessageQueue.h"
 #include "app/Dispatcher.h"
 #include "app/GameJobs.h"
 #include "app/InitFile.h"
+#include "app/MainFrame.h"
+#include "engine/services/Timer.h"
+#include "gui/GUICore.h"
+#include "gui/GUIWindowStates.h"
+#include "gui/MenuManager.h"
+#include "sound/SoundManager.h"
 #include "platform/Clock.h"
+#include "platform/MessageBox.h"
 
 #include <cstdlib>
 
@@ -16,7 +25,22 @@ namespace
 
 constexpr int32 kFlagIntro = 0x40;
 
+constexpr int32 kMsgAssert = 0x10000001;
 constexpr int32 kMsgClearFlag = 0x10000007;
+constexpr int32 kMsgSave = 0x1000000B;
+constexpr int32 kMsgSaveAfterChecksumError = 0x1000001E;
+constexpr int32 kMsgApplyWindowMode = 0x10000022;
+constexpr int32 kMsgControlOptions = 0x10000032;
+constexpr int32 kMsgActivity = 0x10000033;
+constexpr int32 kMsgStartFade = 0x1000003A;
+constexpr int32 kMsgAutosave = 0x1000003D;
+constexpr int32 kMsgShowSavingBox = 0x10000041;
+constexpr int32 kMsgNextLevel = 0x10000043;
+constexpr int32 kMsgTextA = 0x10000003;
+constexpr int32 kMsgTextB = 0x10000005;
+constexpr int32 kTextSaved = 304500;
+constexpr int32 kTextAutosaved = 304521;
+constexpr int32 kPointerNormal = 1;
 constexpr int32 kMsgEndGame = 0x1000000E;
 constexpr int32 kMsgWaitForModals = 0x10000015;
 constexpr int32 kMsgSkipFrame = 0x1000001A;
@@ -31,6 +55,21 @@ constexpr int32 kMsgReleaseConsole = 0x1000003B;
 constexpr int32 kResumeCommand = 0x40000004;
 
 enum EWaitMode : int32 { WAIT_READY = 0, WAIT_MODALS = 1, WAIT_SKIP_FRAME = 2, WAIT_UNTIL = 3, WAIT_LOGO = 4 };
+
+// The in-game message of a save: the text id with the quoted name.
+void SendSavedMessage(CGameEngine* engine, int32 textId, const CZQStringW& name)
+{
+    if (engine == nullptr)
+        return;
+    CGameMessageQueue* queue = engine->GetMessageQueue();
+    if (queue == nullptr)
+        return;
+    CGameMessage message;
+    message.m_MsgId = textId;
+    message.m_type = 2;
+    message.m_Text.Format(u"\"%s\"", name.GetString());
+    queue->AddMessage(message);
+}
 
 std::vector<int32> CopyRecord(const int32* record)
 {
@@ -108,10 +147,13 @@ void CMainControl::ServeMessageList()
         HandleMessage(record.data());
         break;
     }
-    case WAIT_MODALS:
-        // TODO: wait while the menu manager reports open modal windows.
-        m_MessageWaitMode = WAIT_READY;
+    case WAIT_MODALS: {
+        CGUICore* core = CGUICore::GetInstance();
+        CMenuManager* menus = core != nullptr ? core->GetMenuManager() : nullptr;
+        if (menus == nullptr || menus->CountOpenModalWindows() == 0)
+            m_MessageWaitMode = WAIT_READY;
         break;
+    }
     case WAIT_SKIP_FRAME:
         m_MessageWaitMode = WAIT_READY;
         break;
@@ -121,7 +163,10 @@ void CMainControl::ServeMessageList()
         break;
     case WAIT_LOGO:
     default:
-        // TODO: the logo display and its return to mode 0.
+        // The list is held for the logo's duration; the logo itself is drawn
+        // by the start-up screen.
+        if (static_cast<int32>(Platform::GetTickCount()) - m_LogoStart >= m_LogoDuration)
+            m_MessageWaitMode = WAIT_READY;
         break;
     }
 }
@@ -136,14 +181,90 @@ bool CMainControl::DeferUntilJobsInline(const int32* record)
 
 void CMainControl::HandleMessage(const int32* record)
 {
-    // TODO: least form: the saves (0x1000000B, 0x1000001E, 0x1000003D), the
-    // assertion box, the window mode, the activity pause, the fades, the
-    // saving box and the next level wait for the save, window and GUI parts.
     if (record == nullptr || record[1] < 0)
         return;
     const int32 count = record[1];
     const int32* words = record + 2;
     switch (record[0]) {
+    case kMsgAssert: {
+        // One word, then the text one narrow character per word up to a NUL.
+        std::string text;
+        for (int32 i = 1; i < count && words[i] != 0; ++i)
+            text.push_back(static_cast<char>(words[i]));
+        Platform::MessageBoxA(text.c_str(), "Ein Assert wurde geworfen!", Platform::MB_OK);
+        break;
+    }
+    case kMsgSave:
+    case kMsgAutosave:
+    case kMsgSaveAfterChecksumError: {
+        if (DeferUntilJobsInline(record))
+            break;
+        const int32 type = record[0];
+        CGUIWindowStates& windows = CGUIWindowStates::GetInstance();
+        if (type != kMsgSaveAfterChecksumError) {
+            windows.SetVisible("SAVE_MESSAGE", true);
+            windows.SetCurrentCard("SAVE_MESSAGE", type == kMsgSave ? "SAVE_MESSAGE_STANDARD" : "SAVE_MESSAGE_AUTO");
+        }
+        const CZQStringW name = m_SaveName;
+        const int32 result = SaveGame(name);
+        m_SavedTickTime[0] = m_TickTiming[TICKTIMING_TOTAL];
+        m_SavedTickTime[1] = m_TickTiming[TICKTIMING_TOTAL];
+        if (type == kMsgSave && result == 0)
+            SendSavedMessage(m_GameEngine, kTextSaved, name);
+        else if (type == kMsgSaveAfterChecksumError)
+            SendSavedMessage(m_GameEngine, kTextSaved, name);
+        else if (type == kMsgAutosave)
+            SendSavedMessage(m_GameEngine, kTextAutosaved, name);
+        if (type == kMsgSaveAfterChecksumError)
+            windows.SetVisible("CHECKSUMERRORDIALOG", true);
+        else
+            windows.SetVisible("SAVE_MESSAGE", false);
+        RequestThreadedJobs();
+        break;
+    }
+    case kMsgApplyWindowMode:
+        if (m_MainFrame != nullptr)
+            m_MainFrame->ResizeToSettings();
+        break;
+    case kMsgControlOptions: {
+        static const char kPage[] = "controloptions";
+        for (const int32 type : {kMsgTextA, kMsgTextB}) {
+            std::vector<int32> text {type, 15, 14};
+            for (const char c : std::string(kPage))
+                text.push_back(c);
+            QueueMessage(text.data(), this);
+        }
+        break;
+    }
+    case kMsgActivity:
+        if (count < 1)
+            break;
+        if (m_GameEngine != nullptr && words[0] == 1 && m_GameEngine->GetPauseState() == CGameEngine::PAUSE_RUNNING &&
+            !m_GameEngine->IsPauseForbiddenByScenario())
+            m_GameEngine->TogglePause();
+        if (CSoundManager::HasInstance())
+            CSoundManager::GetInstance()->ControlAllSounds(words[0] == 1 ? 1 : 2, -1);
+        break;
+    case kMsgStartFade:
+        if (count >= 2)
+            StartFade(words[0], words[1] != 1);
+        break;
+    case kMsgShowSavingBox:
+        ShowSavingBox(true);
+        break;
+    case kMsgNextLevel: {
+        if (DeferUntilJobsInline(record))
+            break;
+        if (count < 1)
+            break;
+        std::u16string level;
+        for (int32 i = 0; i < count; ++i)
+            level.push_back(static_cast<char16_t>(words[i]));
+        RequestGameEnd();
+        g_GameCreateParameters.m_RandomMap = false;
+        SetStartMap(CZQStringW(level.c_str(), static_cast<int32>(level.size())));
+        break;
+    }
     case kMsgClearFlag:
         m_Message7Flag = 0;
         break;
@@ -160,7 +281,7 @@ void CMainControl::HandleMessage(const int32* record)
         m_MessageWaitMode = WAIT_SKIP_FRAME;
         break;
     case kMsgIntroEnded:
-        // TODO: the mouse pointer is set to 1.
+        CGUIWindowStates::GetInstance().SetMousePointer(kPointerNormal);
         m_Flags &= ~kFlagIntro;
         break;
     case kMsgExitNow:

@@ -8,6 +8,10 @@
 
 #include "engine/base/ZQString.h"
 
+#include <vector>
+
+class CPortraitRequest;
+
 class CMenuManager
 {
 public:
@@ -16,7 +20,20 @@ public:
     // Compiles every definition file of the folder into the definition cache.
     bool CompileDefinitions();
     const CZQString& GetDefinitionFolder() const { return m_DefinitionFolder; }
+    // The modal windows open now.
+    // TODO: least form (issue "GUI core and text engine"): no dialog is
+    // loaded, so none is open.
+    int32 CountOpenModalWindows() const { return 0; }
+    // Requests the GUI hands to the main thread (portraits); not owned. The
+    // main thread's refresh resolves each one that holds a request.
+    void AddDeferredRequest(CPortraitRequest* request) { m_DeferredRequests.push_back(request); }
+    void RemoveDeferredRequest(CPortraitRequest* request)
+    {
+        std::erase(m_DeferredRequests, request);
+    }
+    const std::vector<CPortraitRequest*>& GetDeferredRequests() const { return m_DeferredRequests; }
 
 private:
     CZQString m_DefinitionFolder;
+    std::vector<CPortraitRequest*> m_DeferredRequests;
 };

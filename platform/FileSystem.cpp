@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -261,6 +262,19 @@ DWORD GetCurrentDirectoryW(DWORD bufferLength, WCHAR* buffer)
     std::copy(current.begin(), current.end(), buffer);
     buffer[current.size()] = 0;
     return DWORD(current.size());
+}
+
+bool GetDiskFreeSpace(const char* path, uint64& freeBytes)
+{
+    if (path == nullptr || *path == 0) {
+        return false;
+    }
+    struct statvfs info;
+    if (::statvfs(ResolvePath(path).c_str(), &info) != 0) {
+        return false;
+    }
+    freeBytes = static_cast<uint64>(info.f_bavail) * static_cast<uint64>(info.f_frsize);
+    return true;
 }
 
 bool SetCurrentDirectoryA(const char* path)

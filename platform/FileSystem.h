@@ -51,6 +51,9 @@ DWORD GetCurrentDirectoryW(DWORD bufferLength, WCHAR* buffer);
 // The same without a length limit; "" on failure.
 std::string GetCurrentDirectoryString();
 std::u16string GetCurrentDirectoryStringW();
+// The bytes available to this user on the file system that holds the path
+// (resolved first); false when the path or its file system cannot be read.
+bool GetDiskFreeSpace(const char* path, uint64& freeBytes);
 // Changes the current folder; the path is resolved first.
 bool SetCurrentDirectoryA(const char* path);
 

@@ -52,6 +52,16 @@ public:
     // TODO: the 2D interface sounds come with the sound events; nothing is played yet.
     void PlayUISound(int32 /*soundID*/) {}
     int32 PlaySound3D(int32 eventID, int32 objectID, int32 variant, const float position[3]);
+    // A sound without position; the new handle id, or -1 while the thread does not run.
+    // TODO: least form (issue "Sound"): the request is queued as a sound at
+    // the listener with the play mode as its last word; the 2D mixing comes
+    // with the sound events.
+    int32 PlaySound2D(int32 playMode, int32 soundID, int32 count);
+    // action 1 pauses, 2 resumes every sound but the excepted handle (-1: none).
+    // TODO: least form (issue "Sound"): the request is recorded; pausing and
+    // resuming the voices comes with the sound events.
+    void ControlAllSounds(int32 action, int32 exceptHandle);
+    int32 GetLastControlAllAction() const { return m_LastControlAllAction; }
     // endAction: 1 stop, 2 pause.
     void FadeOut(int32 handle, int32 ms, int32 endAction);
     void SetSoundPosition(int32 handle, float x, float y, float z);
@@ -110,6 +120,9 @@ private:
     // TODO: the sound thread that executes the queue, the lock around it and
     // the handle states it updates; until then requests only wait here.
     bool m_Running = false;
+    int32 m_LastControlAllAction = 0;
+    // A play request with a new handle put into arguments[handleSlot].
+    int32 PostPlay(std::vector<int32> arguments, size_t handleSlot);
     bool m_SuppressPlay = false;
     int32 m_SpeakerConfiguration = 0;
     bool m_Use3DChannels = true;

@@ -28,7 +28,7 @@ void CSoundManager::PostMessage(int32 type, std::vector<int32> arguments)
     m_Messages.push_back(CSoundMessage {type, std::move(arguments)});
 }
 
-int32 CSoundManager::PlaySound3D(int32 eventID, int32 objectID, int32 variant, const float position[3])
+int32 CSoundManager::PostPlay(std::vector<int32> arguments, size_t handleSlot)
 {
     if (!m_Running)
         return -1;
@@ -39,8 +39,27 @@ int32 CSoundManager::PlaySound3D(int32 eventID, int32 objectID, int32 variant, c
     }
     // The state is known before the thread can see the request.
     m_HandleStates[handle] = 0;
-    PostMessage(0, {eventID, objectID, variant, handle, Word(position[0]), Word(position[1]), Word(position[2])});
+    arguments[handleSlot] = handle;
+    PostMessage(0, std::move(arguments));
     return handle;
+}
+
+int32 CSoundManager::PlaySound3D(int32 eventID, int32 objectID, int32 variant, const float position[3])
+{
+    return PostPlay({eventID, objectID, variant, 0, Word(position[0]), Word(position[1]), Word(position[2])}, 3);
+}
+
+int32 CSoundManager::PlaySound2D(int32 playMode, int32 soundID, int32 count)
+{
+    return PostPlay({soundID, -1, count, 0, Word(m_ListenerPosition[0]), Word(m_ListenerPosition[1]),
+                     Word(m_ListenerPosition[2]), playMode},
+                    3);
+}
+
+void CSoundManager::ControlAllSounds(int32 action, int32 exceptHandle)
+{
+    (void)exceptHandle;
+    m_LastControlAllAction = action;
 }
 
 void CSoundManager::FadeOut(int32 handle, int32 ms, int32 endAction)

@@ -88,6 +88,10 @@ public:
     virtual bool IsAIEnabled() { return true; }
     // The folder generated maps are written to (the per-user config folder).
     virtual CZQStringW GetOutputFolder() { return CZQStringW(); }
+    // Asks for the preview image of a savegame entry at the next frame.
+    virtual void RequestPreviewImage(const CZQStringW& entry) { (void)entry; }
+    // The program's version text ("v1.03.3650"); empty when unknown.
+    virtual CZQStringW GetVersionText() { return CZQStringW(); }
 };
 
 // Sees the steps of the simulation step as they run.
@@ -246,6 +250,12 @@ public:
     // The game engine's members inside the savegame's "save" section, in
     // their fixed order; reading accepts missing members.
     bool SerializeSaveMembers(CInOut& ar);
+    // Writes the running game into a fresh savegame container at path, in
+    // order: the user maps refreshed, "game2.xml", "stats.xml", "save.sww"
+    // (the world with the engine's members) and then the preview request.
+    // The caller writes into a file of its own and replaces the real one
+    // only when this answers true.
+    bool WriteSavegame(const CZQStringW& path, bool binary, int32 compressLevel, bool sign);
     // After the whole record was read.
     void AfterSaveRead();
     void SetLevelStartObserver(ILevelStartObserver* observer) { m_LevelObserver = observer; }
@@ -263,6 +273,22 @@ public:
     // Pauses a running game or resumes a paused one; false when nothing changed.
     bool TogglePause();
     int32 GetPauseState() const { return m_PauseState; }
+    // Whether a scenario computer player holds the start of the level.
+    // TODO: least form (issue "AI control engine"): no scenario player holds it.
+    bool IsStartHeldByScenario() const { return false; }
+    // The ambient-sound areas of the terrain, set up once a level continues.
+    // TODO: least form (issue "Sound"): the terrain's ambient areas are not made.
+    void InitTerrainAmbientSound() {}
+    // The hint of the build-menu tab.
+    // TODO: least form (issue "In-game GUI"): the menu hint is recorded only.
+    void ShowMenuHint(int32 tab) { m_LastMenuHint = tab; }
+    int32 m_LastMenuHint = -1;
+    // The per-frame camera step runs only while set (local state).
+    bool m_CameraControllerEnabled = false;
+    // Whether a scenario computer player forbids pausing now.
+    // TODO: least form (issue "AI control engine"): the scenario players'
+    // pause lock is not kept yet; none forbids it.
+    bool IsPauseForbiddenByScenario() const { return false; }
     // Any state (a trigger breakpoint sets 2); the AI engine follows.
     void SetPauseState(int32 state);
 

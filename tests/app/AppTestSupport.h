@@ -7,8 +7,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <future>
+#include <thread>
 #include <fstream>
 #include <optional>
 #include <random>
@@ -112,3 +117,19 @@ private:
     CScopedEnv m_Documents;
     CScopedEnv m_Runtime;
 };
+
+// Runs the action on a helper thread and fails the test (ending the process,
+// since a hung wait can not be taken back) when it does not finish in time.
+inline void RunBounded(const std::function<void()>& action, int seconds = 10)
+{
+    std::packaged_task<void()> task(action);
+    std::future<void> done = task.get_future();
+    std::thread runner(std::move(task));
+    if (done.wait_for(std::chrono::seconds(seconds)) != std::future_status::ready) {
+        ADD_FAILURE() << "the action did not finish within " << seconds << " s";
+        std::fflush(stdout);
+        std::_Exit(3);
+    }
+    runner.join();
+    done.get();
+}

@@ -1,5 +1,7 @@
 #include "app/GameJobs.h"
 
+#include "AppTestSupport.h"
+
 #include "platform/Thread.h"
 
 #include <gtest/gtest.h>
@@ -14,21 +16,6 @@
 namespace
 {
 
-// Runs the action on a helper thread and fails the test (ending the process,
-// since a hung wait can not be taken back) when it does not finish in time.
-void RunBounded(const std::function<void()>& action, int32 seconds = 10)
-{
-    std::packaged_task<void()> task(action);
-    std::future<void> done = task.get_future();
-    std::thread runner(std::move(task));
-    if (done.wait_for(std::chrono::seconds(seconds)) != std::future_status::ready) {
-        ADD_FAILURE() << "the action did not finish within " << seconds << " s";
-        std::fflush(stdout);
-        std::_Exit(3);
-    }
-    runner.join();
-    done.get();
-}
 
 // Waits until the condition holds, at most the bound; whether it held.
 bool WaitUntil(const std::function<bool()>& condition, int32 milliseconds = 5000)

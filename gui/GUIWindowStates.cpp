@@ -1,0 +1,67 @@
+#include "gui/GUIWindowStates.h"
+
+CGUIWindowStates& CGUIWindowStates::GetInstance()
+{
+    static CGUIWindowStates instance;
+    return instance;
+}
+
+void CGUIWindowStates::SetVisible(const char* window, bool visible)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Visible[window ? window : ""] = visible;
+}
+
+bool CGUIWindowStates::IsVisible(const char* window) const
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    const auto found = m_Visible.find(window ? window : "");
+    return found != m_Visible.end() && found->second;
+}
+
+void CGUIWindowStates::SetLabelTextId(const char* label, int32 textId)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Labels[label ? label : ""] = textId;
+}
+
+int32 CGUIWindowStates::GetLabelTextId(const char* label) const
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    const auto found = m_Labels.find(label ? label : "");
+    return found != m_Labels.end() ? found->second : 0;
+}
+
+void CGUIWindowStates::SetCurrentCard(const char* layout, const char* card)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Cards[layout ? layout : ""] = card ? card : "";
+}
+
+std::string CGUIWindowStates::GetCurrentCard(const char* layout) const
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    const auto found = m_Cards.find(layout ? layout : "");
+    return found != m_Cards.end() ? found->second : std::string();
+}
+
+void CGUIWindowStates::SetMousePointer(int32 pointer)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_MousePointer = pointer;
+}
+
+int32 CGUIWindowStates::GetMousePointer() const
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_MousePointer;
+}
+
+void CGUIWindowStates::Reset()
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Visible.clear();
+    m_Labels.clear();
+    m_Cards.clear();
+    m_MousePointer = 1;
+}

@@ -1,0 +1,469 @@
+// Saving the running game through the main control: the savegame's entries,
+// the failures that keep an older savegame as it was, the save-name rule;
+// the quick save's slots and the quick load; the checks before a savegame is
+// loaded; and save, load and continue through the program's own path (the
+// save command, SaveGame, LoadSavegameFile and 0x10000043).
+
+#include "LevelStartTestSupport.h"
+
+#include "Game/GameMessageQueue.h"
+#include "Game/ZQUFileList.h"
+#include "app/InitFile.h"
+#include "engine/files/EngineFile.h"
+#include "engine/files/FileQueries.h"
+#include "engine/files/LooseData.h"
+#include "engine/files/ResFile.h"
+#include "engine/files/ResourceArchive.h"
+#include "engine/services/Timer.h"
+#include "gui/GUIWindowStates.h"
+#include "platform/File.h"
+
+#include <sys/time.h>
+
+namespace
+{
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class SaveGameFixture : public CLevelStartFixture
+{
+protected:
+    void SetUp() override
+    {
+        CLevelStartFixture::SetUp();
+        CGUIWindowStates::GetInstance().Reset();
+        m_OldLoose = g_bLooseDataFlag;
+        g_bLooseDataFlag = false;
+    }
+    void TearDown() override
+    {
+        g_bLooseDataFlag = m_OldLoose;
+        CLevelStartFixture::TearDown();
+    }
+    std::string Folder() const { return Platform::ToNativePath(m_Control->GetSavegameFolder().GetString()); }
+    std::string SavegamePath(const std::string& name) const { return Folder() + "/" + name + ".sww"; }
+    // The entries of a container in their stored order.
+    static std::vector<std::string> EntryNames(const std::string& path)
+    {
+        CEngineFile file;
+        std::vector<std::string> names;
+        if (!file.OpenA(path.c_str(), ENGINEFILE_READ))
+            return names;
+        CEngineFileSource source(file);
+        CResourceArchive archive;
+        if (!archive.Parse(source, nullptr))
+            return names;
+        for (const SResArchiveEntry& entry : archive.GetEntries())
+            names.push_back(Platform::Utf16ToUtf8(entry.m_Name.c_str()));
+        return names;
+    }
+    // Frames until the file exists; the frame that saved ticks no game time.
+    bool FramesUntilSaved(const std::string& path)
+    {
+        for (int32 frame = 0; frame < 40; ++frame) {
+            m_Clock.Advance(CMainControl::kTickLength);
+            m_Control->SwapRenderQueues();
+            if (std::filesystem::exists(path)) {
+                m_Control->m_LastFrameTime = CTimer::Instance().GetTime();
+                return true;
+            }
+            if (CGameEngine* engine = m_Control->m_GameEngine)
+                m_Control->m_LayerGameTime = engine->GetGameTime();
+            m_Control->ProcessGame();
+        }
+        return false;
+    }
+    // The savegame through the lobby step as LoadSavegameFile's message starts it.
+    bool FramesUntilLoaded()
+    {
+        for (int32 frame = 0; frame < 40 && m_Control->m_GameEngine == nullptr; ++frame)
+            Frame();
+        return m_Control->m_GameEngine != nullptr;
+    }
+
+    CTempHome m_Home;
+    bool m_OldLoose = false;
+};
+
+class SaveGameTest : public SaveGameFixture
+{
+};
+
+} // namespace
+
+TEST_F(SaveGameTest, TheSavegameHoldsItsEntriesInOrderAndThePreviewIsRequested)
+{
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    ASSERT_EQ(m_Control->SaveGame(CZQStringW(u"first")), 0);
+    const std::string path = SavegamePath("first");
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_FALSE(std::filesystem::exists(path + ".partial"));
+    const std::vector<std::string> entries = EntryNames(path);
+    const std::vector<std::string> wanted {"game2.xml", "stats.xml", "save.sww"};
+    EXPECT_TRUE(InOrder(entries, wanted)) << entries.size();
+    // Headless the preview stays a request, for the savegame's own name.
+    EXPECT_EQ(m_Control->m_PreviewPending, 1);
+    EXPECT_EQ(Platform::ToNativePath(m_Control->m_PreviewName.GetString()), path + "|Preview.jpg");
+    EXPECT_FALSE(CGUIWindowStates::GetInstance().IsVisible("SAVING_BOX"));
+    EXPECT_EQ(m_Control->m_Flags & 0x100, 0);
+    // Signed: the load check passes it.
+    EXPECT_TRUE(m_Control->LoadSavegameFile(CZQStringW(Platform::Utf8ToUtf16(path.c_str()).c_str())));
+}
+
+namespace
+{
+
+bool NoSpace(const char*, uint64& freeBytes)
+{
+    freeBytes = 10u * 0x100000u;
+    return true;
+}
+
+} // namespace
+
+TEST_F(SaveGameTest, AFailedSaveKeepsTheOlderSavegameByteForByte)
+{
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    ASSERT_EQ(m_Control->SaveGame(CZQStringW(u"kept")), 0);
+    const std::string path = SavegamePath("kept");
+    const std::string before = ReadBytes(path);
+    ASSERT_FALSE(before.empty());
+    ASSERT_TRUE(Tick());
+    struct SCase {
+        const char* m_Name;
+        int32 m_Text;
+    };
+    for (const SCase& failure : {SCase {"no free space", 124303}, SCase {"no file", 124304},
+                                 SCase {"writer fails", 124305}}) {
+        const std::string which = failure.m_Name;
+        m_Control->m_FreeSpaceQuery = which == "no free space" ? &NoSpace : nullptr;
+        if (which == "no file")
+            std::filesystem::create_directories(path + ".partial");
+        m_Control->m_SavegameWriter = nullptr;
+        if (which == "writer fails")
+            m_Control->m_SavegameWriter = [](CGameEngine& engine, const CZQStringW& partial) {
+                // Part of the game is written, then the writer gives up.
+                engine.GetWorldManager()->SaveWorldFile((CZQStringW(partial) += u"|save.sww").GetString(), true, true,
+                                                         false, 6, false);
+                return false;
+            };
+        m_Control->m_LastPopupTextId = 0;
+        EXPECT_EQ(m_Control->SaveGame(CZQStringW(u"kept")), failure.m_Text) << which;
+        EXPECT_EQ(m_Control->m_LastPopupTextId, failure.m_Text) << which;
+        EXPECT_EQ(ReadBytes(path), before) << which;
+        EXPECT_EQ(m_Control->m_Flags & 0x100, 0) << which;
+        ASSERT_NE(m_Control->m_GameEngine, nullptr) << "the game goes on: " << which;
+        std::filesystem::remove_all(path + ".partial");
+    }
+}
+
+TEST_F(SaveGameTest, SaveNamesThatAreNoPlainFileNameAreRefused)
+{
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    struct SCase {
+        const char16_t* m_Name;
+        bool m_Saved;
+    };
+    const SCase cases[] = {
+        {u"plain", true},          {u"with space", true}, {u"a.b", true},  {u"", false},
+        {u"../escape", false},     {u"sub/name", false},  {u"c:name", false}, {u"back\\slash", false},
+        {u"..", false},            {u"tab\tname", false},
+    };
+    for (const SCase& c : cases) {
+        const int32 result = m_Control->SaveGame(CZQStringW(c.m_Name));
+        EXPECT_EQ(result == 0, c.m_Saved) << Platform::Utf16ToUtf8(c.m_Name);
+    }
+    EXPECT_TRUE(std::filesystem::exists(SavegamePath("plain")));
+    EXPECT_FALSE(std::filesystem::exists(Folder() + "/../escape.sww"));
+}
+
+TEST_F(SaveGameTest, TheSaveMessagesReachSaveGameAndTellThePlayer)
+{
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    m_Control->m_SaveName = CZQStringW(u"viamessage");
+    const std::vector<int32> save {0x1000000B, 2, -1, -1};
+    m_Control->HandleMessage(save.data());
+    EXPECT_TRUE(std::filesystem::exists(SavegamePath("viamessage")));
+    const std::vector<CGameMessage>& messages = m_Control->m_GameEngine->GetMessageQueue()->GetMessages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().m_MsgId, 304500);
+    EXPECT_TRUE(messages.back().m_Text == CZQStringW(u"\"viamessage\""));
+    // A failing standard save tells nothing; an autosave always tells.
+    const size_t count = messages.size();
+    m_Control->m_FreeSpaceQuery = &NoSpace;
+    m_Control->HandleMessage(save.data());
+    EXPECT_EQ(m_Control->m_GameEngine->GetMessageQueue()->GetMessages().size(), count);
+    const std::vector<int32> autosave {0x1000003D, 2, -1, -1};
+    m_Control->HandleMessage(autosave.data());
+    ASSERT_EQ(m_Control->m_GameEngine->GetMessageQueue()->GetMessages().size(), count + 1);
+    EXPECT_EQ(m_Control->m_GameEngine->GetMessageQueue()->GetMessages().back().m_MsgId, 304521);
+}
+
+// --- Quick save and quick load ------------------------------------------------------------
+
+namespace
+{
+
+class QuickSaveTest : public SaveGameFixture
+{
+protected:
+    std::string SlotPath(int32 slot) const
+    {
+        return Platform::ToNativePath(m_Control->QuickSaveFileName(slot).GetString());
+    }
+    void WriteSlot(int32 slot, int64 secondsAgo)
+    {
+        std::filesystem::create_directories(Folder());
+        std::ofstream(SlotPath(slot)) << "slot";
+        const int64 now = static_cast<int64>(std::time(nullptr));
+        struct timeval times[2];
+        times[0].tv_sec = static_cast<time_t>(now - secondsAgo);
+        times[0].tv_usec = 0;
+        times[1] = times[0];
+        ::utimes(SlotPath(slot).c_str(), times);
+    }
+    std::string SavedName() const { return Platform::Utf16ToUtf8(m_Control->m_SaveName.GetString()); }
+};
+
+class QuickLoadTest : public QuickSaveTest
+{
+};
+
+} // namespace
+
+TEST_F(QuickSaveTest, TheFirstMissingSlotElseTheOldestFileTiesToTheLowestSlot)
+{
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    const std::string profile = Platform::Utf16ToUtf8(m_Control->GetProfileName().GetString());
+    // Slots 0 and 2 taken: slot 1.
+    WriteSlot(0, 100);
+    WriteSlot(2, 50);
+    m_Control->QuickSave();
+    EXPECT_EQ(SavedName(), "quicksave_1_" + profile);
+    ASSERT_FALSE(m_Control->m_Messages.empty());
+    EXPECT_EQ(m_Control->m_Messages.back()[0], 0x10000026);
+    // All taken: the oldest; with equal times the lowest slot.
+    WriteSlot(1, 500);
+    m_Control->QuickSave();
+    EXPECT_EQ(SavedName(), "quicksave_1_" + profile);
+    WriteSlot(0, 900);
+    WriteSlot(1, 900);
+    m_Control->QuickSave();
+    EXPECT_EQ(SavedName(), "quicksave_0_" + profile);
+    // The file name of the Part's form.
+    EXPECT_EQ(SlotPath(1), Folder() + "/quicksave_1_" + profile + ".sww");
+    // A campaign saves under its own prefix.
+    g_GameCreateParameters.m_GameType = 4;
+    m_Control->QuickSave();
+    EXPECT_EQ(SavedName(), "quicksave_campaign_0_" + profile);
+    // Game type 2 does not quick-save.
+    g_GameCreateParameters.m_GameType = 2;
+    m_Control->m_SaveName = CZQStringW(u"untouched");
+    m_Control->QuickSave();
+    EXPECT_EQ(SavedName(), "untouched");
+}
+
+TEST_F(QuickSaveTest, QuickSaveOnTheBundledMapWritesTheFirstMissingSlot)
+{
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    m_Control->QuickSave();
+    ASSERT_TRUE(FramesUntilSaved(SlotPath(0)));
+    EXPECT_FALSE(std::filesystem::exists(SlotPath(1)));
+}
+
+TEST_F(QuickLoadTest, TheNewestQuickSaveIsAskedForThenLoaded)
+{
+    EXPECT_EQ(std::string(m_Control->QuickLoad(true).GetString()), "No quicksave game found. Quickload aborted!\n");
+    EXPECT_TRUE(m_Control->m_Messages.empty());
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    ASSERT_EQ(m_Control->SaveGame(m_Control->QuickSaveName(0)), 0);
+    ASSERT_EQ(m_Control->SaveGame(m_Control->QuickSaveName(2)), 0);
+    const int64 now = static_cast<int64>(std::time(nullptr));
+    struct timeval times[2] = {{static_cast<time_t>(now - 1000), 0}, {static_cast<time_t>(now - 1000), 0}};
+    ::utimes(SlotPath(0).c_str(), times);
+    // Unconfirmed: the safety question.
+    EXPECT_EQ(std::string(m_Control->QuickLoad(false).GetString()), "ok");
+    EXPECT_TRUE(CGUIWindowStates::GetInstance().IsVisible("SAFETY_CHECK_DIALOG"));
+    EXPECT_EQ(CGUIWindowStates::GetInstance().GetLabelTextId("SAFETY_QUESTION"), 108010);
+    EXPECT_EQ(CGUIWindowStates::GetInstance().GetCurrentCard("SAFETY_CHECK_MAIN_CARDLAYOUT"), "QUICKLOAD_QUESTION");
+    m_Control->ClearQueuedMessages();
+    EXPECT_EQ(std::string(m_Control->QuickLoad(true).GetString()), "ok");
+    ASSERT_EQ(m_Control->m_Messages.size(), 1u);
+    const std::vector<int32>& record = m_Control->m_Messages.front();
+    EXPECT_EQ(record[0], 0x10000043);
+    std::u16string name;
+    for (size_t i = 2; i < record.size(); ++i)
+        name.push_back(static_cast<char16_t>(record[i]));
+    EXPECT_EQ(Platform::ToNativePath(name.c_str()), SlotPath(2));
+    EXPECT_EQ(record[1], static_cast<int32>(name.size()));
+}
+
+// --- Checks before a load ----------------------------------------------------------------------
+
+namespace
+{
+
+class LoadSavegameFileTest : public SaveGameFixture
+{
+protected:
+    // The stored build counter with another minor version (its sixth number),
+    // written as "i" children.
+    static bool SetStoredMinorVersion(const std::string& container, int32 minor)
+    {
+        std::vector<BYTE> data;
+        if (!CResFile::ReadContainerEntry(container.c_str(), "game2.xml", data, 0))
+            return false;
+        std::string text(data.begin(), data.end());
+        const size_t begin = text.find("<BuildCounter>");
+        const size_t end = text.find("</BuildCounter>");
+        if (begin == std::string::npos || end == std::string::npos)
+            return false;
+        std::string counter;
+        const int32 values[] = {18, 11, 2010, 3650, 1, minor, 3650};
+        for (const int32 value : values)
+            counter += "<i>" + std::to_string(value) + "</i>";
+        text.replace(begin + 14, end - begin - 14, counter);
+        return CResFile::WriteContainerEntry(container.c_str(), "game2.xml", reinterpret_cast<const BYTE*>(text.data()),
+                                             static_cast<uint32>(text.size()), 0x4002);
+    }
+    int32 Check(const std::string& path)
+    {
+        m_Control->m_LastPopupTextId = 0;
+        m_Control->ClearQueuedMessages();
+        const bool queued = m_Control->LoadSavegameFile(CZQStringW(Platform::Utf8ToUtf16(path.c_str()).c_str()));
+        EXPECT_EQ(queued, !m_Control->m_Messages.empty()) << path;
+        return queued ? 0 : m_Control->m_LastPopupTextId;
+    }
+};
+
+} // namespace
+
+TEST_F(LoadSavegameFileTest, TheChecksInOrderWithTheirPopups)
+{
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    ASSERT_EQ(m_Control->SaveGame(CZQStringW(u"good")), 0);
+    const std::string good = SavegamePath("good");
+    const std::string bytes = ReadBytes(good);
+    EXPECT_EQ(Check(good), 0);
+    // The extension in capitals is a savegame too.
+    std::filesystem::copy_file(good, Folder() + "/upper.SWW");
+    EXPECT_EQ(Check(Folder() + "/upper.SWW"), 0);
+    // Missing.
+    EXPECT_EQ(Check(Folder() + "/none.sww"), 124306);
+    // A folder of that name is no file.
+    std::filesystem::create_directories(Folder() + "/folder.sww");
+    EXPECT_EQ(Check(Folder() + "/folder.sww"), 124306);
+    // Tampered: one byte changed past the header.
+    std::string tampered = bytes;
+    tampered[tampered.size() - 10] = static_cast<char>(tampered[tampered.size() - 10] ^ 0x5A);
+    std::ofstream(Folder() + "/tampered.sww", std::ios::binary) << tampered;
+    EXPECT_EQ(Check(Folder() + "/tampered.sww"), 124308);
+    // With the loose-data flag the signature is not checked.
+    g_bLooseDataFlag = true;
+    EXPECT_NE(Check(Folder() + "/tampered.sww"), 124308);
+    g_bLooseDataFlag = false;
+
+    // A newer minor version, and an older one whose user map is missing.
+    g_bLooseDataFlag = true;
+    CGameCreateParameters params = g_GameCreateParameters;
+    for (const int32 minor : {4, 2}) {
+        const std::string newer = Folder() + "/minor" + std::to_string(minor) + ".sww";
+        ASSERT_TRUE(params.SaveToFile(0, CZQStringW(Platform::Utf8ToUtf16(newer.c_str()).c_str()),
+                                      CZQStringW(u"game2.xml")));
+        ASSERT_TRUE(SetStoredMinorVersion(newer, minor));
+        EXPECT_EQ(Check(newer), minor == 4 ? 124306 : 0) << minor;
+    }
+    params.m_ZQUFiles.Clear();
+    params.m_ZQUFiles.AddFile(CZQStringW(u"MyIsle.zqu"));
+    ASSERT_TRUE(params.SaveToFile(0, CZQStringW(Platform::Utf8ToUtf16((Folder() + "/usermap.sww").c_str()).c_str()),
+                                  CZQStringW(u"game2.xml")));
+    EXPECT_EQ(Check(Folder() + "/usermap.sww"), 104609);
+    // Once the map is there with the recorded size and signature, it passes.
+    std::ofstream(Folder() + "/MyIsle.zqu") << "map";
+    params.m_ZQUFiles.Clear();
+    params.m_ZQUFiles.AddFile(CZQStringW(u"MyIsle.zqu"));
+    ASSERT_TRUE(params.m_ZQUFiles.Refresh());
+    ASSERT_TRUE(params.SaveToFile(0, CZQStringW(Platform::Utf8ToUtf16((Folder() + "/usermap.sww").c_str()).c_str()),
+                                  CZQStringW(u"game2.xml")));
+    EXPECT_EQ(Check(Folder() + "/usermap.sww"), 0);
+    g_bLooseDataFlag = false;
+}
+
+TEST_F(LoadSavegameFileTest, TheNextLevelMessageCarriesOneUnitPerArgumentAndNoneDoesNothing)
+{
+    const std::vector<int32> empty {0x10000043, 0};
+    m_Control->HandleMessage(empty.data());
+    EXPECT_TRUE(g_GameCreateParameters.GetRandomMapString().IsEmpty());
+    std::vector<int32> record {0x10000043, 0};
+    for (const char16_t c : std::u16string(u"data/maps/FirstIsles.www"))
+        record.push_back(c);
+    record[1] = static_cast<int32>(record.size()) - 2;
+    m_Control->HandleMessage(record.data());
+    EXPECT_TRUE(g_GameCreateParameters.GetRandomMapString() == CZQStringW(u"data/maps/FirstIsles.www"));
+    EXPECT_FALSE(g_GameCreateParameters.m_RandomMap);
+}
+
+// --- Save, load and continue through the program's path -----------------------------------------
+
+namespace
+{
+
+struct STickRecord {
+    size_t m_Digest = 0;
+    int32 m_ChecksumIncrement = 0;
+};
+
+class SaveLoadContinueTest : public SaveGameFixture
+{
+protected:
+    std::vector<STickRecord> Record(int32 ticks)
+    {
+        std::vector<STickRecord> series;
+        for (int32 i = 0; i < ticks; ++i) {
+            const int32 before = m_Control->m_GameEngine->GetCheckSumCounter().GetValue();
+            EXPECT_TRUE(Tick()) << i;
+            STickRecord record;
+            record.m_ChecksumIncrement = m_Control->m_GameEngine->GetCheckSumCounter().GetValue() - before;
+            record.m_Digest = Digest();
+            series.push_back(record);
+        }
+        return series;
+    }
+};
+
+} // namespace
+
+TEST_F(SaveLoadContinueTest, TheLoadedGameRunsOnTickForTickLikeTheSavedOne)
+{
+    constexpr int32 kTicksBefore = 5;
+    constexpr int32 kTicksAfter = 15;
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    for (int32 i = 0; i < kTicksBefore; ++i)
+        ASSERT_TRUE(Tick());
+    // 0x10000026 -> 0x40000005 -> 0x10000041 and 0x1000000B -> SaveGame.
+    m_Control->m_SaveName = CZQStringW(u"continue");
+    const int32 quickSave[2] = {0x10000026, 0};
+    CMainControl::QueueMessage(quickSave, m_Control.get());
+    const std::string path = SavegamePath("continue");
+    ASSERT_TRUE(FramesUntilSaved(path));
+    const size_t savedDigest = Digest();
+    const std::vector<STickRecord> ran = Record(kTicksAfter);
+    m_Control->RequestGameEnd();
+    m_Control->UpdateStartScreen();
+    ASSERT_EQ(m_Control->m_GameEngine, nullptr);
+
+    ASSERT_TRUE(m_Control->LoadSavegameFile(CZQStringW(Platform::Utf8ToUtf16(path.c_str()).c_str())));
+    ASSERT_TRUE(FramesUntilLoaded());
+    ASSERT_TRUE(m_Control->m_GameEngine->m_IsSaveGame);
+    EXPECT_EQ(Digest(), savedDigest);
+    const std::vector<STickRecord> loaded = Record(kTicksAfter);
+    ASSERT_EQ(loaded.size(), ran.size());
+    for (size_t i = 0; i < ran.size(); ++i) {
+        EXPECT_EQ(loaded[i].m_Digest, ran[i].m_Digest) << "tick " << i;
+        EXPECT_EQ(loaded[i].m_ChecksumIncrement, ran[i].m_ChecksumIncrement) << "tick " << i;
+    }
+}

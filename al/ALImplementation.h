@@ -96,6 +96,9 @@ public:
     void SetThreadedResourceLoading(int32 value) { m_ThreadedResourceLoading = value; }
     int32 GetThreadedResourceLoading() const { return m_ThreadedResourceLoading; }
     int32 QueryPendingResourceCount() const { return 0; }
+    // Checks for a lost render device and restores it; whether it is usable.
+    // TODO: least form (render issues): without a render device none is lost.
+    bool CheckAndRestoreDevice() { return true; }
 
     CALObjectLayer& GetObjectLayer() { return m_ObjectLayer; }
     CALObjectPoolManager& GetObjectPoolManager() { return m_ObjectPoolManager; }

@@ -26,6 +26,7 @@ DWORD CLoadingThread::Run()
     // The loader's callees check that they run on the game, GUI and main
     // thread: for the load this thread is all three.
     const DWORD self = Platform::GetCurrentThreadId();
+    m_SelfId = self;
     g_LoadingThreadId = self;
     g_GameThreadId = self;
     g_GUIThreadId = self;
@@ -37,6 +38,11 @@ DWORD CLoadingThread::Run()
         result = m_Owner->LoadLevel();
     m_Result = result;
     return 0;
+}
+
+bool CLoadingThread::IsCurrentThread() const
+{
+    return m_SelfId.load() != 0 && m_SelfId.load() == Platform::GetCurrentThreadId();
 }
 
 void CLoadingThread::RequestSwap()

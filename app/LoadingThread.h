@@ -37,6 +37,9 @@ public:
     // Main thread: lets the loader go on.
     void GrantSwap();
     bool IsRunning() const { return m_Running.load(); }
+    // Whether the caller is the loading thread (its id as the thread itself
+    // stored it: the creator's copy may not be written yet when the load starts).
+    bool IsCurrentThread() const;
     // The loader's result; false until it has finished.
     bool GetResult() const { return m_Result.load(); }
     // Waits for the thread itself to end; true once it has.
@@ -54,6 +57,7 @@ private:
     std::atomic<bool> m_Running{false};
     std::atomic<bool> m_SwapRequested{false};
     std::atomic<int32> m_SwapCount{0};
+    std::atomic<DWORD> m_SelfId{0};
     Platform::CEvent m_SwapGranted{true, false, "LoadingThreadEventSwapGranted"};
     // Set with each swap request and at the end (auto-reset).
     Platform::CEvent m_Work{false, false, "LoadingThreadWork"};

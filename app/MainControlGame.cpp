@@ -66,6 +66,9 @@ constexpr int32 kProgressBeforePreload = 1400;
 constexpr int32 kProgressReady = 2000;
 constexpr int32 kFlagLevelReady = 0x20;
 constexpr DWORD kLoadingFrameSleep = 8;
+constexpr DWORD kLostDeviceSleep = 500;
+constexpr int32 kFlagStartUpScreen = 0x40;
+constexpr int32 kReleasedGraphicsGroup = 2;
 constexpr int32 kMessageNewBuilding = 302017;
 constexpr int32 kBuildMenuTab = 7;
 
@@ -266,8 +269,8 @@ bool CMainControl::LoadOnLoadingThread()
             RefreshOnMainThread();
             thread->GrantSwap();
         }
-        // TODO: least form (issue "GUI core and text engine"): the GUI core's
-        // frame and the layer's frame of the loading screen are not drawn.
+        if (CGUICore* core = CGUICore::GetInstance())
+            core->RenderFrame();
         // The frame pace; a swap request or the loader's end wakes it early.
         // Real time: the game's clock does not run while the level loads.
         if (thread->IsRunning())
@@ -302,17 +305,16 @@ void CMainControl::RenderLoadingStep(int32 progress)
     // On the loading thread every report is a swap: the main thread does the
     // frame's work meanwhile.
     CLoadingThread* thread = m_LoadingThread;
-    if (g_InitFile && g_InitFile->m_EnableSmoothLoading && thread != nullptr &&
-        Platform::GetCurrentThreadId() == thread->GetThreadId()) {
+    if (g_InitFile && g_InitFile->m_EnableSmoothLoading && thread != nullptr && thread->IsCurrentThread()) {
         thread->RequestSwap();
         return;
     }
     if (m_LoadingScreenListener && (m_Flags & kFlagLevelPending))
         m_LoadingScreenListener->SetProgress(progress);
     RefreshOnMainThread();
-    // TODO: the forced frame (the GUI core's frame, the layer's BeginFrame
-    // and Update) comes with the loading screen and the GUI core; headless
-    // nothing is drawn.
+    if (CGUICore* core = CGUICore::GetInstance())
+        core->RenderFrame();
+    DrawVersionOverlay();
     PumpMessagesUntilDeviceReady(true);
 }
 
@@ -340,9 +342,10 @@ bool CMainControl::PumpMessagesUntilDeviceReady(bool frameSucceeded)
             m_MainFrame->PumpMessages(Platform::SAcceleratorTable());
         if (frameSucceeded || m_AL == nullptr)
             return true;
-        // TODO: least form (render issues): the render engine's lost-device
-        // check and restore; without a render side the device counts as usable.
-        return true;
+        if (m_AL->CheckAndRestoreDevice())
+            frameSucceeded = true;
+        else
+            Platform::Sleep(kLostDeviceSleep);
     }
 }
 
@@ -354,8 +357,8 @@ bool CMainControl::IsLoadingScreenAt(int32 state) const
 
 void CMainControl::UpdateStartScreen()
 {
-    // TODO: the start-up screen of bit 0x40 (intro video and its stages)
-    // comes with the user-interface start.
+    if ((m_Flags & kFlagStartUpScreen) && m_MainMenuListener)
+        m_MainMenuListener->AdvanceStartUpScreen();
     if ((m_Flags & kFlagLevelPending) && m_GameEngine == nullptr &&
         IsLoadingScreenAt(CLoadingScreenListener::STATE_START_SHOWN) && !InitGame())
         RunStartFailure();
@@ -489,8 +492,9 @@ bool CMainControl::BeginLoadedGame()
         }
         m_GameEngine->ShowMenuHint(kBuildMenuTab);
     }
-    // 9. TODO: least form (issue "GUI core and text engine"): the graphics
-    // manager's containers of group 2 release their render resources.
+    // 9.
+    if (CGUICore* core = CGUICore::GetInstance())
+        core->ReleaseGraphicsGroup(kReleasedGraphicsGroup);
     // 10.
     RequestThreadedJobs();
     return true;
@@ -526,10 +530,9 @@ void CMainControl::ShutDownGame()
     }
     if (m_GameEngine != nullptr) {
         CGameEngine* engine = m_GameEngine;
-        // TODO: the collected end statistics and the achieved medal come
-        // with the game's end statistics (issue "Statistics"); 0 until then.
         const CPlayer* first = engine->GetPlayer(0);
-        GameStatistics::SendLevelStop(first && first->m_GameEndStatus == 2, 0, 0);
+        GameStatistics::SendLevelStop(first && first->m_GameEndStatus == 2, engine->CollectEndStatistics(),
+                                      engine->GetAchievedMedal());
         if (g_InitFile && g_InitFile->m_PreloadAll == 0 && g_InitFile->m_RecordCFGCache && m_AL)
             m_AL->GetPreloadConfigRecorder().WriteBack();
         m_GameEngine = nullptr;
@@ -537,6 +540,7 @@ void CMainControl::ShutDownGame()
         m_InGameMenuReady = 0;
         CMemoryLog::Instance().LogFootprint("Before delete GameEngine...", false);
         delete engine;
+        CountDownSurveyTime();
         CMemoryLog::Instance().LogFootprint("After delete GameEngine...", false);
         RenderLoadingStep(0);
         CMemoryLog::Instance().LogFootprint("Render after delete GameEngine...", false);
@@ -553,10 +557,10 @@ void CMainControl::ShutDownGame()
 
 void CMainControl::ResetMainMenu(bool reload)
 {
-    (void)reload;
     if (m_EndWithoutMenu)
         return;
-    // TODO: the main menu's windows, its background video and its pages.
+    if (m_MainMenuListener)
+        m_MainMenuListener->Reload(reload);
     m_OpenMenuPage2 = 0;
     m_OpenMenuPage6 = 0;
 }

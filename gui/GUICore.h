@@ -32,8 +32,21 @@ public:
     // TODO: windows and their listeners come with the GUI subsystem; nothing
     // receives the notification yet.
     virtual void PostWindowMessage(int32 /*id*/, const std::vector<int32>& /*args*/) {}
+    // One frame of the GUI with the layer's frame: the timer step, the frame
+    // build, the locked message step, the layer's BeginFrame and Update.
+    // TODO: least form (issue "GUI core and text engine"): no window is built
+    // and nothing is drawn; the frames are counted.
+    void RenderFrame() { ++m_FramesRendered; }
+    int32 GetFramesRendered() const { return m_FramesRendered; }
+    // The graphics containers of a group release their render resources.
+    // TODO: least form (issue "GUI core and text engine"): no graphics
+    // container exists; the group asked for is recorded.
+    void ReleaseGraphicsGroup(int32 group) { m_LastReleasedGraphicsGroup = group; }
+    int32 GetLastReleasedGraphicsGroup() const { return m_LastReleasedGraphicsGroup; }
 
 private:
+    int32 m_FramesRendered = 0;
+    int32 m_LastReleasedGraphicsGroup = -1;
     static CGUICore* s_Instance;
     CMenuManager* m_MenuManager;
     CTextEngine* m_TextEngine;

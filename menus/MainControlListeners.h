@@ -26,6 +26,19 @@ public:
     void OpenPage(int32 page) { m_Page = page; }
     // Asks the main menu to show one of its cards.
     void ShowCard(const char* card) { m_Card = card; }
+    // The main menu after a game: its windows, background video and pages.
+    // TODO: least form (issue "Main menu"): the windows are not loaded; the
+    // start page is opened.
+    void Reload(bool reload)
+    {
+        (void)reload;
+        m_Page = 0;
+    }
+    // One stage of the start-up screen while no intro video plays.
+    // TODO: least form (user-interface start, no issue yet): the start-up
+    // screen's stages and the intro video are not built; the stages are counted.
+    void AdvanceStartUpScreen() { ++m_StartUpStage; }
+    int32 m_StartUpStage = 0;
     int32 m_Page = -1;
     CZQString m_Card;
 };

@@ -12,6 +12,7 @@
 
 #include "platform/PlatformTypes.h"
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -121,8 +122,8 @@ private:
     // the handle states it updates; until then requests only wait here.
     bool m_Running = false;
     int32 m_LastControlAllAction = 0;
-    // A play request with a new handle put into arguments[handleSlot].
-    int32 PostPlay(std::vector<int32> arguments, size_t handleSlot);
+    // A play request with a new handle; the arguments are made with it.
+    int32 PostPlay(const std::function<std::vector<int32>(int32 handle)>& arguments);
     bool m_SuppressPlay = false;
     int32 m_SpeakerConfiguration = 0;
     bool m_Use3DChannels = true;

@@ -1,6 +1,7 @@
 #include "sound/SoundManager.h"
 
 #include <bit>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -28,7 +29,7 @@ void CSoundManager::PostMessage(int32 type, std::vector<int32> arguments)
     m_Messages.push_back(CSoundMessage {type, std::move(arguments)});
 }
 
-int32 CSoundManager::PostPlay(std::vector<int32> arguments, size_t handleSlot)
+int32 CSoundManager::PostPlay(const std::function<std::vector<int32>(int32 handle)>& arguments)
 {
     if (!m_Running)
         return -1;
@@ -39,21 +40,26 @@ int32 CSoundManager::PostPlay(std::vector<int32> arguments, size_t handleSlot)
     }
     // The state is known before the thread can see the request.
     m_HandleStates[handle] = 0;
-    arguments[handleSlot] = handle;
-    PostMessage(0, std::move(arguments));
+    // The arguments are made only for a request that is posted: a caller
+    // without a position may rely on a stopped or suppressed manager.
+    PostMessage(0, arguments(handle));
     return handle;
 }
 
 int32 CSoundManager::PlaySound3D(int32 eventID, int32 objectID, int32 variant, const float position[3])
 {
-    return PostPlay({eventID, objectID, variant, 0, Word(position[0]), Word(position[1]), Word(position[2])}, 3);
+    return PostPlay([&](int32 handle) {
+        return std::vector<int32> {eventID, objectID, variant, handle, Word(position[0]), Word(position[1]),
+                                   Word(position[2])};
+    });
 }
 
 int32 CSoundManager::PlaySound2D(int32 playMode, int32 soundID, int32 count)
 {
-    return PostPlay({soundID, -1, count, 0, Word(m_ListenerPosition[0]), Word(m_ListenerPosition[1]),
-                     Word(m_ListenerPosition[2]), playMode},
-                    3);
+    return PostPlay([&](int32 handle) {
+        return std::vector<int32> {soundID, -1, count, handle, Word(m_ListenerPosition[0]), Word(m_ListenerPosition[1]),
+                                   Word(m_ListenerPosition[2]), playMode};
+    });
 }
 
 void CSoundManager::ControlAllSounds(int32 action, int32 exceptHandle)

@@ -273,6 +273,11 @@ public:
     // Pauses a running game or resumes a paused one; false when nothing changed.
     bool TogglePause();
     int32 GetPauseState() const { return m_PauseState; }
+    // The game's end statistics for the level-stop report, and the medal.
+    // TODO: least form (issue "Statistics"): the end statistics are not
+    // collected; none are reported (0) and no medal is achieved (0).
+    int32 CollectEndStatistics() const { return 0; }
+    int32 GetAchievedMedal() const { return 0; }
     // Whether a scenario computer player holds the start of the level.
     // TODO: least form (issue "AI control engine"): no scenario player holds it.
     bool IsStartHeldByScenario() const { return false; }

@@ -483,14 +483,46 @@ void CPropertyHitpoints::EndFire()
     RemoveFireEffect();
 }
 
+void CPropertyHitpoints::TakeOver(CHandle* taker)
+{
+    CHandle* owner = GetHandle();
+    const int32 percent = g_Balancing ? g_Balancing->GetMilitary()->m_CastleTakeoverHitpointPercentage : 0;
+    m_HitpointsR = (static_cast<int64>(percent) * kFullShare / 100) << 12;
+    const int32 local = LocalPlayer();
+    const CFixedVector3& at = owner->m_Position;
+    const int32 island = owner->GetIslandID();
+    if (owner->m_PlayerID == local) {
+        QueueGameMessage(304010, {3, PositionWord(at.m_x), PositionWord(at.m_z), owner->m_PlayerID, taker->m_PlayerID,
+                                  island, owner->m_GUID});
+        FloatingMessage(145027, at);
+    } else if (taker->m_PlayerID == local) {
+        QueueGameMessage(304011, {3, PositionWord(at.m_x), PositionWord(at.m_z), owner->m_GUID});
+        FloatingMessage(145025, at);
+    }
+    if (CPlayer* loser = GetPlayer()) {
+        loser->AddStatistic(39, owner->m_GUID, 1);
+        loser->AddStatistic(40, 0, 1);
+    }
+    if (CPlayer* winner = PlayerOf(taker->m_PlayerID)) {
+        winner->AddStatistic(31, owner->m_GUID, 1);
+        winner->AddStatistic(32, 0, 1);
+    }
+    owner->RequestOwnerChange(taker->m_PlayerID, 1, -1);
+}
+
 void CPropertyHitpoints::Fall(CHandle* attacker, int32 attackerHID, int32 oldHitpoints)
 {
     CHandle* owner = GetHandle();
     m_Falling = true;
-    // 1. TODO: a fortress (military combat type 2) with attackers changes
-    // hands to its first attacker's player with the balancing's
-    // "CastleTakeoverHitpointPercentage" instead of falling (issue "Military
-    // objects and armies"); no object has a military property yet.
+    // 1. A fortress under attack changes hands to its first attacker's
+    // player instead of falling.
+    const auto* fortress = dynamic_cast<const CPropertyMilitaryObject*>(owner->GetProperty(PROPERTYTYPE_MILITARYOBJECT));
+    if (fortress && fortress->m_CombatType == CPropertyMilitaryObject::COMBAT_FORTRESS && !fortress->m_Attackers.empty())
+        if (CHandle* taker = LiveHandle(fortress->m_Attackers.front())) {
+            TakeOver(taker);
+            m_Falling = false;
+            return;
+        }
     // 2. The objects on the four tiles around a collapsing GUID fall too.
     if ((owner->m_GUID == kCollapsingGUID1 || owner->m_GUID == kCollapsingGUID2) && attackerHID != 0)
         if (CGOPManager* manager = CGOPManager::GetInstance()) {

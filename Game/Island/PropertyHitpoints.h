@@ -119,6 +119,9 @@ private:
     void StartFire(CHandle* attacker, bool notify);
     void EndFire();
     void Fall(CHandle* attacker, int32 attackerHID, int32 oldHitpoints);
+    // A fortress under attack goes to its first attacker's player with the
+    // balancing's "CastleTakeoverHitpointPercentage" of its health.
+    void TakeOver(CHandle* taker);
     void RemoveFireEffect();
     void RemoveSmokeEffect(bool later);
     void DropFirefighterEvents() const;

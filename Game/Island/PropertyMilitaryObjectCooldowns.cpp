@@ -76,10 +76,11 @@ bool IsEnemyOf(const CPlayer* owner, int32 other)
 bool PlaySequenceIfChanged(CBaseObject* object, int32 sequence)
 {
     CPropertyMesh* mesh = PropertyOf<CPropertyMesh>(object, PROPERTYTYPE_MESH);
-    if (!mesh || mesh->GetCurSequenceID() == sequence)
+    if (!mesh || sequence < 0 || mesh->GetCurSequenceID() == sequence)
         return false;
     mesh->PlaySequence(sequence, true, 1.0f, false);
-    return true;
+    // A variation without the sequence keeps the old one.
+    return mesh->GetCurSequenceID() == sequence;
 }
 
 int32 SequenceID(const char* name)

@@ -317,15 +317,16 @@ TEST_F(MilitaryCombatTest, ASpecialForceUnderAttackLosesItsCamouflageAtTheNextCh
     military->m_CombatType = Military::COMBAT_SPECIALFORCES;
     military->m_CamouflagedScheduled = true;
     military->SetCamouflageActive(true);
-    military->m_LastCamouflageCheckTime = 0;
-    military->m_Attackers = {4711};
+    military->m_LastCamouflageCheckTime = m_Engine->GetGameTime();
+    CHandle* attacker = Make(kTower, 0, 20);
+    military->m_Attackers = {attacker->m_ID};
     // 3000 ms or less after the last check: no check.
     AdvanceTime(3000);
     military->UpdateCamouflage(false);
     EXPECT_TRUE(military->m_CamouflageActive);
     AdvanceTime(100);
     military->UpdateCamouflage(false);
-    EXPECT_FALSE(military->m_CamouflageActive);
+    EXPECT_FALSE(military->m_CamouflageActive) << m_Engine->GetGameTime() << " " << military->m_LastCamouflageCheckTime;
     EXPECT_TRUE(military->m_CamouflagedScheduled);
     EXPECT_TRUE(unit->IsVisible());
     // With the attackers gone and no enemy near, it hides again (from others).

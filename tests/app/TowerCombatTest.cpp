@@ -1,0 +1,137 @@
+// A guard tower of the bundled data in the running game: placed for player 0
+// on island 1 of the bundled map and ordered onto an enemy house of player 1
+// in range, it fires, the delayed impacts land and the house falls and is
+// removed; two runs from the same start agree tick by tick.
+
+#include "LevelStartTestSupport.h"
+
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/Handle.h"
+#include "Game/Island/Island.h"
+#include "Game/Island/PropertyHitpoints.h"
+#include "Game/Island/PropertyMilitaryObject.h"
+#include "Game/Player.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+constexpr int32 kTower = 109200;
+constexpr int32 kHouse = 102001;
+constexpr int32 kTicks = 120;
+
+class TowerCombatTest : public CLevelStartFixture {
+protected:
+    // Places the pair on island 1 near player 0's warehouse; the house's HID.
+    int32 PlaceTowerAndHouse()
+    {
+        CWorldManager* world = World();
+        CIsland* island = world ? world->GetIsland(1) : nullptr;
+        if (!island) {
+            ADD_FAILURE() << "no island 1";
+            return 0;
+        }
+        const CHandle* warehouse = GetHandleByHID(island->GetWarehouseHID(0));
+        if (!warehouse) {
+            ADD_FAILURE() << "no warehouse of player 0 on island 1";
+            return 0;
+        }
+        // The first buildable place north of the warehouse.
+        CFixedVector3 towerAt;
+        bool found = false;
+        for (int32 ring = 3; ring < 12 && !found; ++ring)
+            for (int32 dx = -ring; dx <= ring && !found; ++dx) {
+                towerAt = warehouse->m_Position;
+                towerAt.m_x += dx * 4096;
+                towerAt.m_z += ring * 4096;
+                world->SnapToGrid(kHouse, 0, 0, towerAt);
+                found = island->CanBuildAt(towerAt, 0, kHouse, 0, false);
+            }
+        if (!found) {
+            ADD_FAILURE() << "no place for the tower";
+            return 0;
+        }
+        m_Tower = world->CreateObjectHID("", 0, "", 0, &towerAt, 0, kTower, 0, 0);
+        // Well within the tower's 12 tiles.
+        CFixedVector3 houseAt = towerAt;
+        houseAt.m_x += 6LL << 12;
+        m_House = world->CreateObjectHID("", 0, "", 1, &houseAt, 0, kHouse, 0, 0);
+        // The tower is ordered onto the house (other enemy buildings may be in range).
+        if (CHandle* tower = GetHandleByHID(m_Tower))
+            if (auto* military = dynamic_cast<CPropertyMilitaryObject*>(tower->GetProperty(PROPERTYTYPE_MILITARYOBJECT)))
+                military->AttackTarget(m_House);
+        // At war: the tower may attack the house.
+        if (CPlayer* player = m_Control->m_GameEngine->GetPlayer(0))
+            player->SetTreatyStatus(1, TREATY_WAR);
+        if (CPlayer* player = m_Control->m_GameEngine->GetPlayer(1))
+            player->SetTreatyStatus(0, TREATY_WAR);
+        return m_House;
+    }
+    // The digests of each tick until the house is gone (or kTicks passed).
+    std::vector<size_t> Run(bool& fell, int32& shots)
+    {
+        std::vector<size_t> digests;
+        fell = false;
+        shots = 0;
+        for (int32 tick = 0; tick < kTicks && !fell; ++tick) {
+            EXPECT_TRUE(Tick()) << tick;
+            const CHandle* tower = GetHandleByHID(m_Tower);
+            const auto* military =
+                tower ? dynamic_cast<const CPropertyMilitaryObject*>(tower->GetProperty(PROPERTYTYPE_MILITARYOBJECT)) : nullptr;
+            if (military && military->m_LastRangeCombatDamageTime == m_Control->m_GameEngine->GetGameTime())
+                ++shots;
+            fell = GetHandleByHID(m_House) == nullptr;
+            digests.push_back(Digest());
+            m_Texts.push_back(m_LastDigestText);
+        }
+        return digests;
+    }
+
+    std::vector<std::string> m_Texts;
+    int32 m_Tower = 0;
+    int32 m_House = 0;
+};
+
+} // namespace
+
+TEST_F(TowerCombatTest, ATowerShootsAnEnemyHouseUntilItFallsTheSameWayInTwoRuns)
+{
+    std::vector<size_t> first;
+    for (int32 run = 0; run < 2; ++run) {
+        // The same start: the game-create parameters as the program has them before a level.
+        g_GameCreateParameters = CGameCreateParameters();
+        ASSERT_TRUE(Start(u"data/maps/FirstIsles.www")) << run;
+        ASSERT_NE(PlaceTowerAndHouse(), 0) << run;
+        const CHandle* tower = GetHandleByHID(m_Tower);
+        ASSERT_NE(tower, nullptr);
+        ASSERT_NE(tower->GetProperty(PROPERTYTYPE_MILITARYOBJECT), nullptr) << "the gate is open";
+        bool fell = false;
+        int32 shots = 0;
+        const std::vector<size_t> digests = Run(fell, shots);
+        const CHandle* house = GetHandleByHID(m_House);
+        const CHandle* shooter = GetHandleByHID(m_Tower);
+        const auto* towerMilitary =
+            shooter ? dynamic_cast<const CPropertyMilitaryObject*>(shooter->GetProperty(PROPERTYTYPE_MILITARYOBJECT)) : nullptr;
+        EXPECT_TRUE(fell) << run << " house " << (house ? house->GetHitpoints() : -1) << " target "
+                          << (towerMilitary ? towerMilitary->m_Target : -1) << " house hid " << m_House;
+        // 500 hitpoints at 180 to 200 a shot: three shots.
+        EXPECT_EQ(shots, 3) << run;
+        if (run == 0) {
+            first = digests;
+        } else {
+            ASSERT_EQ(digests.size(), first.size());
+            for (size_t i = 0; i < digests.size(); ++i)
+                if (digests[i] != first[i]) {
+                    const std::string& a = m_Texts[i];
+                    const std::string& b = m_Texts[i + first.size()];
+                    size_t at = 0;
+                    while (at < a.size() && at < b.size() && a[at] == b[at])
+                        ++at;
+                    FAIL() << "tick " << i << "\n" << a.substr(at > 200 ? at - 200 : 0, 400) << "\n----\n"
+                           << b.substr(at > 200 ? at - 200 : 0, 400);
+                }
+        }
+        End();
+    }
+}

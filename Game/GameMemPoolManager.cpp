@@ -77,7 +77,7 @@ const char* const kGatedBy[PROPERTYTYPE_GAME_LAST - PROPERTYTYPE_GAME_FIRST + 1]
     nullptr,                                                          // 17 Factory
     nullptr,                                                          // 18 MaintenanceCost
     nullptr,                                                          // 19 Transport
-    "Farms, fields, foresters and norias",                            // 20 Dying
+    nullptr,                                                          // 20 Dying
     "Farms, fields, foresters and norias",                            // 21 Farmfield
     "Ambient population",                                             // 22 FeedbackUnit
     nullptr,                                                          // 23 InfoLayer
@@ -86,7 +86,7 @@ const char* const kGatedBy[PROPERTYTYPE_GAME_LAST - PROPERTYTYPE_GAME_FIRST + 1]
     "The player's update",                                            // 26 ThirdPartyObject
     nullptr,                                                          // 27 MilitaryObject
     "Items, cargo, trade and ships",                                  // 28 ShipProduction
-    "Farms, fields, foresters and norias",                            // 29 Disaster
+    nullptr,                                                          // 29 Disaster
     nullptr,                                                          // 30 MilitaryClaimDemand
 };
 

@@ -16,6 +16,8 @@
 #include "Game/Island/PropertyResidenceBuilding.h"
 #include "Game/Island/PropertyResource.h"
 #include "Game/Island/PropertySelection.h"
+#include "Game/Island/PropertyDisaster.h"
+#include "Game/Island/PropertyDying.h"
 #include "Game/Island/PropertyFarm.h"
 #include "Game/Island/PropertyShip.h"
 #include "Game/Island/PropertyShipCombat.h"
@@ -36,17 +38,20 @@ public:
     bool NeedsUpdate() const override { return false; }
 };
 
-class CPropertyDying : public TGamePropertyShell<PROPERTYTYPE_DYING> {};
-
-// TODO: least form for the island's build command (issue "Farms, fields,
-// foresters and norias" completes it): the link is only kept.
+// TODO: least form for the island's build command and the island's
+// fertility (issue "Farms, fields, foresters and norias" completes it): the
+// link is only kept, a field never cultivates and shows no harvest look.
 class CPropertyFarmfield : public TGamePropertyShell<PROPERTYTYPE_FARMFIELD> {
 public:
     virtual void SetFarm(int32 farmHID) { m_FarmHID = farmHID; }
     int32 GetFarmHID() const { return m_FarmHID; }
+    // The island's fertility reads the cultivation and sets the harvest look.
+    bool IsCultivating() const { return m_isCultivating; }
+    virtual void SetHarvestLook(int32 /*percent*/) {}
 
 private:
     int32 m_FarmHID = 0;
+    bool m_isCultivating = false;
 };
 
 class CPropertyFeedbackUnit : public TGamePropertyShell<PROPERTYTYPE_FEEDBACKUNIT> {};
@@ -69,4 +74,3 @@ class CPropertyThirdPartyObject : public TGamePropertyShell<PROPERTYTYPE_THIRDPA
 
 class CPropertyShipProduction : public TGamePropertyShell<PROPERTYTYPE_SHIPPRODUCTION> {};
 
-class CPropertyDisaster : public TGamePropertyShell<PROPERTYTYPE_DISASTER> {};

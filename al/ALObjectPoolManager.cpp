@@ -35,6 +35,7 @@ void CALObjectPoolManager::RemoveStaticObject(int32 id)
 {
     m_StaticObjects.erase(id);
     m_RemovalDelays.erase(id);
+    std::erase_if(m_RenderParameters, [id](const auto& entry) { return entry.first.first == id; });
 }
 
 void CALObjectPoolManager::RemoveStaticObjectLater(int32 id, int32 delay)
@@ -155,4 +156,19 @@ const CALObjectPoolManager::SPooledObject* CALObjectPoolManager::FindPooledObjec
 {
     auto found = m_PooledObjects.find(id);
     return found != m_PooledObjects.end() ? &found->second : nullptr;
+}
+
+void CALObjectPoolManager::SetRenderParameters(int32 id, int32 kind, const void* bytes, int32 size)
+{
+    if (!bytes || size < 0 || (!m_StaticObjects.contains(id) && !m_PooledObjects.contains(id)))
+        return;
+    const auto* first = static_cast<const uint8*>(bytes);
+    m_RenderParameters[{id, kind}].assign(first, first + size);
+    ++m_RenderParameterCount;
+}
+
+const std::vector<uint8>* CALObjectPoolManager::FindRenderParameters(int32 id, int32 kind) const
+{
+    const auto found = m_RenderParameters.find({id, kind});
+    return found != m_RenderParameters.end() ? &found->second : nullptr;
 }

@@ -11,6 +11,8 @@
 
 #include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 // TODO: least form for the mesh property: each command is applied at once
 // to a record kept per id (configuration, transform, colour, flags, states,
@@ -86,6 +88,16 @@ public:
     // Objects created so far, removed ones included.
     int32 GetCreatedCount() const { return m_NextID; }
 
+    // Queues a parameter block (kind, bytes) for a render object.
+    // TODO: least form for the disasters: the last block of each object and
+    // kind is kept and counted; the render side that reads the blocks comes
+    // with the abstraction layer.
+    void SetRenderParameters(int32 id, int32 kind, const void* bytes, int32 size);
+    // The last block of an object and kind, or null.
+    const std::vector<uint8>* FindRenderParameters(int32 id, int32 kind) const;
+    // Blocks handed over so far.
+    int32 GetRenderParameterCount() const { return m_RenderParameterCount; }
+
     // The recorder sees every configuration the pool creates.
     CALPreloadConfigRecorder& GetPreloadConfigRecorder() { return m_Recorder; }
     // Hands the queued creations to the render side.
@@ -105,4 +117,6 @@ private:
     std::map<int32, int32> m_RemovalDelays;
     std::map<int32, SPooledObject> m_PooledObjects;
     std::set<int32> m_ReleaseQueue;
+    std::map<std::pair<int32, int32>, std::vector<uint8>> m_RenderParameters;
+    int32 m_RenderParameterCount = 0;
 };

@@ -5,6 +5,11 @@
 // abstraction layer, so the simulation never waits for the renderer.
 
 #include "platform/PlatformTypes.h"
+#include "platform/Rect.h"
+
+#include <map>
+#include <tuple>
+#include <vector>
 
 // TODO: least form for the world set-up: Create keeps its arguments. The
 // height field, ground textures, island terrain files (LoadIslandTerrain,
@@ -29,6 +34,7 @@ public:
         m_Value2 = value2;
         m_Value3 = value3;
         ++m_CreateCount;
+        m_Paintings.clear();
         return true;
     }
 
@@ -41,6 +47,31 @@ public:
     // How often Create ran in this process.
     int32 GetCreateCount() const { return m_CreateCount; }
 
+    // Paints the ground texture (the low 16 bits of its GUID) over the square
+    // of tiles around a centre tile from (2 x radius + 1) squared intensities
+    // 0..255, row by row.
+    // TODO: least form for the norias: the last painting of each centre and
+    // texture is kept and counted; the ground textures come with the terrain
+    // issue.
+    void PaintGroundTexture(const POINT& centre, int32 radius, uint16 texture, const std::vector<uint8>& intensities)
+    {
+        SPainting& painting = m_Paintings[{centre.x, centre.y, texture}];
+        painting.m_Radius = radius;
+        painting.m_Intensities = intensities;
+        ++m_PaintCount;
+    }
+    struct SPainting {
+        int32 m_Radius = 0;
+        std::vector<uint8> m_Intensities;
+    };
+    // The last painting at a centre with a texture, or null.
+    const SPainting* FindPainting(const POINT& centre, uint16 texture) const
+    {
+        const auto found = m_Paintings.find({centre.x, centre.y, texture});
+        return found != m_Paintings.end() ? &found->second : nullptr;
+    }
+    int32 GetPaintCount() const { return m_PaintCount; }
+
 private:
     int32 m_Width = 0;
     int32 m_Height = 0;
@@ -49,4 +80,6 @@ private:
     int32 m_Value2 = 0;
     int32 m_Value3 = 0;
     int32 m_CreateCount = 0;
+    std::map<std::tuple<LONG, LONG, uint16>, SPainting> m_Paintings;
+    int32 m_PaintCount = 0;
 };

@@ -4,6 +4,11 @@
 // TODO: least form for the game engine core: the back pointer. Pings, marks
 // and the overlays come with the information menus subsystem.
 
+#include "platform/PlatformTypes.h"
+
+#include <algorithm>
+#include <vector>
+
 class CGameEngine;
 
 class CMiniMapWrapper
@@ -12,6 +17,18 @@ public:
     explicit CMiniMapWrapper(CGameEngine* gameEngine) : m_GameEngine(gameEngine) {}
     CGameEngine* GetGameEngine() const { return m_GameEngine; }
 
+    // The twisters the minimap shows, by HID in the order they came up.
+    // TODO: least form for the disasters: the list is kept; drawing the
+    // twisters on the minimap comes with the information menus.
+    void AddTwister(int32 hid)
+    {
+        if (std::find(m_Twisters.begin(), m_Twisters.end(), hid) == m_Twisters.end())
+            m_Twisters.push_back(hid);
+    }
+    void RemoveTwister(int32 hid) { std::erase(m_Twisters, hid); }
+    const std::vector<int32>& GetTwisters() const { return m_Twisters; }
+
 private:
     CGameEngine* m_GameEngine;
+    std::vector<int32> m_Twisters;
 };

@@ -354,6 +354,13 @@ public:
     int32 GetIslandIDAtTile(const POINT& tile);
     int32 GetIslandIDAtPosition(const CFixedVector3& position);
     CIslandRecord* GetIslandRecordAtPosition(const CFixedVector3& position);
+    // The walk region of a world position (mode 0), -1 off any region and
+    // for other modes.
+    // TODO: least form: the region is the island under a position that is
+    // passable on the path planner's layer 1, so land cut off by water on the
+    // same island still counts as one region; the connected walk regions of
+    // the path topology come with the path planning issue.
+    int32 GetRegionAtPosition(int32 mode, int64 x, int64 z);
     bool GetIslandRect(int32 islandId, RECT& out);
     std::vector<std::pair<int32, CZQString>> GetIslandNames();
     CIslandManager& GetIslandManager() { return m_IslandManager; }
@@ -444,6 +451,20 @@ public:
     void UpdatePathCells(int32 x, int32 y, int32 kind);
     void UpdatePathCellsAt(int64 x, int64 y, int32 kind);
     CPathplannerEngine& GetPathplanner() { return m_Pathplanner; }
+
+    // Influence areas: the circular area (centre, radius 20.12) that an
+    // object claims while it works, such as a noria's green land; one per
+    // HID, a new one replacing the old.
+    // TODO: least form: the areas are only kept in HID order; the influence
+    // rasters and their render layers come with the terrain, influence and
+    // minimap issue.
+    struct SInfluenceArea {
+        CFixedVector2 m_Centre;
+        int64 m_Radius = 0;
+    };
+    void AddInfluenceArea(int32 hid, const CFixedVector2& centre, int64 radius);
+    void RemoveInfluenceArea(int32 hid);
+    const std::map<int32, SInfluenceArea>& GetInfluenceAreas() const { return m_InfluenceAreas; }
 
     // Overlays and environment (forwarded to the clipper).
     void UpdateSurfLines();
@@ -665,6 +686,8 @@ protected:
     bool m_WorldInitialised = false;
     CIslandManager m_IslandManager;
     CPathplannerEngine m_Pathplanner;
+    // Not saved: the owners register their areas again when loaded.
+    std::map<int32, SInfluenceArea> m_InfluenceAreas;
     std::vector<std::vector<int32>> m_NextGametickMessages;
     std::map<SoundKey, int32> m_PlayingSounds;
     std::map<SoundKey, int32> m_RequestedSounds;

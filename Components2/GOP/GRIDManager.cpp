@@ -1,6 +1,7 @@
 #include "Components2/GOP/GRIDManager.h"
 
 #include "Components2/GOP/IslandRecord.h"
+#include "Components2/GOP/ObjectPlacement.h"
 #include "engine/base/InOut.h"
 #include "engine/base/XMLNode.h"
 #include "engine/services/Logger.h"
@@ -237,6 +238,20 @@ bool CGRIDManager::IsTileBlocked(const POINT& tile, bool checkPlain, bool checkR
     if (!ignoreStreets && m_StreetBlockerLayer.GetBit(tile.x, tile.y))
         return true;
     return m_BuildingBlockerLayer.GetBit(tile.x, tile.y);
+}
+
+bool CGRIDManager::IsPlacementBlocked(CObjectPlacement& request) const
+{
+    if (request.m_Footprint.IsEmpty())
+        return IsTileBlocked(POINT {static_cast<LONG>(request.m_Position.m_x >> 12),
+                                    static_cast<LONG>(request.m_Position.m_z >> 12)},
+                             false, false, false);
+    const RECT tiles = GetShapeTileBounds(request.m_Footprint);
+    for (LONG z = tiles.top; z < std::max<LONG>(tiles.bottom, tiles.top + 1); ++z)
+        for (LONG x = tiles.left; x < std::max<LONG>(tiles.right, tiles.left + 1); ++x)
+            if (IsTileBlocked(POINT {x, z}, false, false, false))
+                return true;
+    return false;
 }
 
 // Layer writers.

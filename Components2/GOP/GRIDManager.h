@@ -32,6 +32,7 @@
 class CALImplementation;
 class CInOut;
 class CIslandRecord;
+class CObjectPlacement;
 
 // Tile points are POINT (x, z in x, y); tile rectangles are RECT with
 // left = x0, top = z0 and right, bottom exclusive.
@@ -107,6 +108,10 @@ public:
     // river layer (when asked), the street layer (unless ignored); otherwise
     // the building layer decides.
     bool IsTileBlocked(const POINT& tile, bool checkPlain, bool checkRiver, bool ignoreStreets) const;
+    // True when a tile of the request's footprint (the tile of its position
+    // for an empty footprint) is blocked in the island, street or building
+    // layer. The request's footprint must already stand at its position.
+    bool IsPlacementBlocked(CObjectPlacement& request) const;
 
     // Layer writers; bits outside a layer are ignored.
     void SetObjectLayerRect(const RECT& rect, bool value);

@@ -197,8 +197,7 @@ void CIsland::Tick()
     if (m_IslandID != 0) {
         GrantUpgradeCharges();
         ProcessDowngrades();
-        // TODO: the noria greening comes with the issue "Farms, fields,
-        // foresters and norias".
+        UpdateNorias();
         if (m_FeedBackGrid)
             m_FeedBackGrid->UpdateMovingEvents();
     }
@@ -558,6 +557,36 @@ void CIsland::AddTendency(int32 product, int64 delta)
     m_Tendency[product] += delta;
 }
 
+void CIsland::DecayTendency(int32 product)
+{
+    if (product < 0 || product >= kWareCount)
+        return;
+    const int32 now = Now() / 100;
+    const int64 elapsed = static_cast<int64>(now) - m_TendencyTick[product];
+    m_TendencyTick[product] = now;
+    int64& tendency = m_Tendency[product];
+    if (tendency == 0 || elapsed == 0)
+        return;
+    // In 64 bits: a 32-bit shift would wrap after 262144 ticks and turn the
+    // decay into growth. A tick read back from before now decays nothing.
+    const int64 step = std::max<int64>(elapsed, 0) * 8192;
+    if (tendency > step)
+        tendency -= step;
+    else if (tendency < -step)
+        tendency += step;
+    else
+        tendency = 0;
+}
+
+int32 CIsland::GetTendencyClass(int32 product)
+{
+    DecayTendency(product);
+    const int64 value = GetTendency(product) / 4096;
+    if (value > m_TendencyBorder)
+        return 0;
+    return value < -m_TendencyBorder ? 2 : 1;
+}
+
 // --- Upgrades --------------------------------------------------------------------------
 
 CUpgradeList* CIsland::GetPlayerUpgrades(int32 player) { return IsSlot(player) ? &m_PlayerUpgrades[player] : nullptr; }
@@ -775,8 +804,10 @@ bool CIsland::Serialize(CInOut& ar)
         m_Norias.clear();
     }
     ar.SerializeMemberList("m_Norias", m_Norias, CInOut::OPTIONAL);
-    if (reading)
+    if (reading) {
         std::erase(m_Norias, nullptr);
+        RestoreNoriasAfterLoad();
+    }
     // 24.-26.
     ar.SerializeFixedArrayMember("m_Cooldown", m_Cooldown, COOLDOWN_COUNT, CInOut::OPTIONAL);
     SerializeHidSlots(ar, "m_MilitaryBases", m_MilitaryBases, MILITARY_SLOT_COUNT);

@@ -15,6 +15,7 @@
 //   m_HighestCityStatusEver) is saved but read by no simulation rule.
 
 #include "Game/Island/BuildCosts.h"
+#include "Game/Island/IslandFertility.h"
 #include "Game/Island/IslandParts.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/UpgradeList.h"
@@ -33,6 +34,7 @@
 #include <vector>
 
 class CBaseObject;
+class CPropertyDataNoria;
 class CFeedbackGrid;
 class CHandle;
 class CObjectPlacement;
@@ -387,9 +389,11 @@ public:
     const std::list<SScriptStart>& GetScriptStartList() const { return m_ScriptStartList; }
     int64 GetTendency(int32 product) const;
     void AddTendency(int32 product, int64 delta);
-    // TODO: the tendency decay comes with the ware tendencies (issue "Farms,
-    // fields, foresters and norias"); the values are not decayed yet.
-    void DecayTendency(int32 /*product*/) {}
+    // Brings the ware's tendency (20.12) up to the game time: 8192 less per
+    // elapsed tick of 100 ms, towards 0.
+    void DecayTendency(int32 product);
+    // After decaying: 0 rising, 1 steady, 2 falling against the border.
+    int32 GetTendencyClass(int32 product);
     int32 GetTendencyBorder() const { return m_TendencyBorder; }
     void SetTendencyBorder(int32 border) { m_TendencyBorder = border; }
     int32 GetCooldown(int32 index) const { return index >= 0 && index < COOLDOWN_COUNT ? m_Cooldown[index] : -1; }
@@ -397,6 +401,23 @@ public:
     int32 GetObjectChangeTime() const { return m_ObjectChangeTime; }
     const std::map<std::pair<int32, int32>, SNoriaInfluence>& GetNoriaInfluence() const { return m_NoriaInfluence; }
     void SetNoriaInfluence(int32 x, int32 y, const SNoriaInfluence& influence) { m_NoriaInfluence[{x, y}] = influence; }
+    // The tile's value of layer 1..3, at most 255; 0 without a record.
+    int32 GetNoriaInfluence(const POINT& tile, int32 layer) const;
+
+    // --- Norias ------------------------------------------------------------------------
+    // A record for the noria building (one per building); a pre-grown one
+    // (from the level's map) replays its growth at once.
+    void AddNoria(CHandle* building, const CPropertyDataNoria* data, bool preGrown);
+    // The tick step over all records; a record that has receded after its
+    // building went is dropped.
+    void UpdateNorias();
+    // Spreads the record's layers from tick a to tick b (b < a recedes).
+    void SpreadNoria(SNoriaRecord& noria, int32 from, int32 to, bool replay = false);
+    // Adds the three deltas to the tile's influence (maxima from the terrain
+    // for a new tile); values hold the applied values afterwards.
+    void ApplyNoriaInfluence(const POINT& tile, int32 values[SNoriaRecord::kLayers]);
+    void PlantGreenObject(SNoriaRecord& noria, int32 tick, bool replay);
+    const std::vector<SNoriaRecord*>& GetNorias() const { return m_Norias; }
 
     // --- Upgrades --------------------------------------------------------------
     // The island-wide upgrades of player 0..29; null outside.
@@ -423,6 +444,19 @@ private:
     void RefreshResidences(int32 level, int32 player);
     void SerializeLevelTables(CInOut& ar);
     void SerializeNoriaInfluence(CInOut& ar);
+    // Noria phases: growing continues from the present extent of a receding
+    // record and the other way round.
+    void StartNoriaGrowing(SNoriaRecord& noria);
+    void StartNoriaReceding(SNoriaRecord& noria);
+    // The buffers from the influence map as it stands, changing nothing.
+    void RebuildNoriaBuffers(SNoriaRecord& noria) const;
+    // After loading: the buffers from the loaded map, which stays as read,
+    // and the areas of the norias that are not receded.
+    void RestoreNoriasAfterLoad();
+    void ClaimNoriaArea(const SNoriaRecord& noria) const;
+    void PaintNoria(const SNoriaRecord& noria) const;
+    // Removes the records' green objects standing within a tile of the point.
+    void RemoveGreenObjectsNear(const CFixedVector2& point);
     void SerializeHidSlots(CInOut& ar, const char* name, std::vector<int32>* slots, int32 count);
     void SerializeUpgrades(CInOut& ar);
 

@@ -1,11 +1,13 @@
 #pragma once
-// The island's owned neighbours whose own rules come later: the animal grid,
-// the fertility object and the noria records.
+// The island's owned neighbours: the animal grid (its rules come later), the
+// noria records and the noria influence of a tile.
 
 #include "engine/base/Access.h"
 #include "platform/PlatformTypes.h"
+#include "platform/Rect.h"
 
 #include <cstdint>
+#include <vector>
 
 class CInOut;
 class CIsland;
@@ -28,27 +30,38 @@ private:
     int32 m_Height;
 };
 
-// The island's fertility (the island record's CIslandFertility is the
-// map's per-entry record, hence the name).
-// TODO: the fertility values and their savegame members come with the
-// norias and the island fertility (issue "Farms, fields, foresters and
-// norias"); nothing is kept yet.
-class CIslandGameFertility : public CAccess
-{
-public:
-    explicit CIslandGameFertility(CIsland* island) : m_Island(island) {}
-    bool Serialize(CInOut& /*ar*/) override { return true; }
-    CIsland* GetIsland() const { return m_Island; }
-
-private:
-    CIsland* m_Island;
-};
-
-// One noria and the greening it spreads.
-// TODO: its members come with the norias (issue "Farms, fields, foresters
-// and norias"); it saves nothing yet.
+// One noria and the greening it spreads: three layers that grow from a
+// start radius to an end radius over their ticks, the textures they paint
+// and the green objects planted inside. Tiles and ticks of 100 ms.
 struct SNoriaRecord {
-    bool Serialize(CInOut& /*ar*/) { return true; }
+    static constexpr int32 kLayers = 3;
+    enum EStatus : int32 { STATUS_RECEDED = 0, STATUS_RECEDING = 1, STATUS_GROWING = 2, STATUS_GROWN = 3 };
+
+    int32 m_NoriaHID = -1;
+    int32 m_IslandID = 0;
+    POINT m_Pos {0, 0};
+    int32 m_Centered = 0;
+    int32 m_Radius = 0;
+    int32 m_TicksNeeded[kLayers] = {};
+    int32 m_GrowSpeed[kLayers] = {};
+    int32 m_EndRadius[kLayers] = {};
+    int32 m_TextureGUID[kLayers] = {};
+    int32 m_StartRadius[kLayers] = {};
+    int32 m_StartRadiusTicks[kLayers] = {};
+    int32 m_StartTime = -1;
+    int32 m_Status = STATUS_GROWING;
+    // 0 entries keep the places of objects that could not be planted.
+    std::vector<int32> m_GreenObjects;
+    int32 m_TicksPerObject = 10;
+    // Derived: the value applied at each tile of the square per layer, row
+    // by row (dy = -r..r, in each row dx = -r..r); rebuilt after loading.
+    std::vector<uint8> m_Buffers[kLayers];
+
+    // The largest of m_TicksNeeded.
+    int32 GetTotalTicks() const;
+    // The side of the square, 2 r + 1.
+    int32 GetSide() const { return 2 * m_Radius + 1; }
+    bool Serialize(CInOut& ar);
 };
 
 // The noria influence of one tile.

@@ -605,9 +605,13 @@ void CPropertyBuilding::Notify(int32 mode)
 {
     if (mode == PROPERTYCREATE_NEW || mode == PROPERTYCREATE_MAPDATA || mode == PROPERTYCREATE_OWNERCHANGED) {
         UpdateInfluenceLinks(mode);
-        // TODO: a noria's record on the island (CIsland::AddNoria, issue
-        // "Farms, fields, foresters and norias").
         if (CIsland* island = GetIsland()) {
+            // A noria of the level's map stands there already grown.
+            if (GetBuildingType() == TYPE_NORIA) {
+                const CPropertyDataContainer* asset = m_Owner->GetPropertyData();
+                island->AddNoria(static_cast<CHandle*>(m_Owner), asset ? asset->GetNoria() : nullptr,
+                                 mode == PROPERTYCREATE_MAPDATA);
+            }
             island->RegisterObject(GetBuildingType(), m_Owner->m_PlayerID, GetOwnerHID());
             // Stops that lost their warehouse on the island find the new one.
             if (mode == PROPERTYCREATE_NEW && GetBuildingType() == TYPE_KONTOR)

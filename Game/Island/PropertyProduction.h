@@ -85,6 +85,8 @@ public:
     // whether the stock changed.
     bool ChangeGoods(int32 delta);
     bool IsProductionStopped() const { return m_ProductionStopped; }
+    // Icons 10 and 11: false while the owner is blocked or in a sandstorm.
+    bool RefreshBlockingIcons();
 
     // Saved state.
     int32 m_ProductionTime = 0;
@@ -104,8 +106,6 @@ protected:
     SFeatureList GetFeatures() const;
     bool IsNoria() const;
     bool IsMonument() const;
-    // Icons 10 and 11: false while the owner is blocked or in a sandstorm.
-    bool RefreshBlockingIcons();
     void AddIcon(int32 type) const;
     void RemoveIcon(int32 type) const;
 

@@ -213,11 +213,10 @@ void CIsland::Tick()
     if (m_WalkingUpdatePending) {
         m_WalkingUpdatePending = false;
         for (auto it = m_WalkingUpdateHIDs.begin(); it != m_WalkingUpdateHIDs.end();) {
-            // TODO: the dying state comes with the dying property (issue
-            // "Farms, fields, foresters and norias"); a living object stays
-            // in the set and plans its way to its present goal again.
-            CBaseObject* object = m_World ? m_World->FindObject(*it) : nullptr;
-            if (object) {
+            // A living object stays in the set and plans its way to its
+            // present goal again; a dying or removed one leaves it.
+            CHandle* object = m_World ? GetHandleByHID(*it, m_World) : nullptr;
+            if (object && IsLivingObject(object)) {
                 if (auto* walking = static_cast<CPropertyWalking*>(object->GetProperty(PROPERTYTYPE_WALKING)))
                     walking->ReplanToTarget(0);
                 ++it;

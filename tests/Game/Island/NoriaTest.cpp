@@ -9,12 +9,17 @@
 
 #include "Components2/GOP/GOPManager.h"
 #include "Game/GameEngine/GameHelpers.h"
+#include "Game/GameMemPoolManager.h"
 #include "Game/Handle.h"
+#include "Game/Island/GrowingManager.h"
+#include "Game/Island/PropertyProduction.h"
 #include "al/ALTerrain.h"
 #include "data/PropertyGroupsEstate.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -257,6 +262,221 @@ TEST_F(IslandNoriaTest, ThePlantingRulesOfTheData)
     const SNoriaRecord& idle = AddNoria();
     Tick(30);
     EXPECT_TRUE(idle.m_GreenObjects.empty());
+}
+
+} // namespace
+
+namespace
+{
+
+constexpr int32 kDesertNoria = 109805;     // layers of 5, 4 and 4 tiles, a plant every 2 ticks
+constexpr int32 kBareNoria = 109808;       // one green GUID, which has no variations
+constexpr int32 kPalm = 109806;
+
+// The noria's production: the farm property is not built here, so the test
+// makes a production of the farm's type, as the production tests do.
+class CTestNoriaProduction : public CPropertyProduction
+{
+public:
+    int32 GetTypeID() const override { return PROPERTYTYPE_FARM; }
+};
+
+class CNoriaProductionPools : public CGameMemPoolManager
+{
+public:
+    CNoriaProductionPools() { RegisterPool(PROPERTYTYPE_FARM, new CPropertyPool<CTestNoriaProduction>(8)); }
+    CObjectProperty* CreatePropertyForGroup(int32 groupId) override
+    {
+        if (GetPropertyTypeForGroup(groupId) == PROPERTYTYPE_FARM)
+            return CreatePropertyOfType(PROPERTYTYPE_FARM);
+        return CGameMemPoolManager::CreatePropertyForGroup(groupId);
+    }
+};
+
+class IslandNoriaBuildingTest : public CNoriaTestWorld
+{
+protected:
+    void SetUp() override
+    {
+        CNoriaTestWorld::SetUp();
+        World()->SetPoolManager(new CNoriaProductionPools);
+        std::vector<float> heights(64 * 64, 0.0f);
+        for (int32 z = 0; z < kSize; ++z)
+            for (int32 x = 0; x < kSize; ++x)
+                heights[z * 64 + x] = 1.0f;
+        World()->SetTerrainHeights(RECT {0, 0, 64, 64}, heights.data());
+        m_Record->Clime = 1;
+    }
+    CHandle* MakeNoria(int32 guid)
+    {
+        CHandle* noria = GetHandleByHID(MakeAt(8, 16, guid));
+        EXPECT_NE(noria, nullptr);
+        return noria;
+    }
+    // The island's own tick, which runs the norias.
+    void Tick(int32 ticks)
+    {
+        for (int32 i = 0; i < ticks; ++i) {
+            AdvanceTime(100);
+            m_Island->Tick();
+        }
+    }
+    static CPropertyProduction* Production(CHandle* noria)
+    {
+        return dynamic_cast<CPropertyProduction*>(noria->GetProperty(PROPERTYTYPE_FARM));
+    }
+};
+
+TEST_F(IslandNoriaBuildingTest, ANoriaBuildingMakesItsRecordAndTheIslandTickGrowsIt)
+{
+    CHandle* noria = MakeNoria(kDesertNoria);
+    ASSERT_EQ(m_Island->GetNorias().size(), 1u);
+    const SNoriaRecord& record = *m_Island->GetNorias().front();
+    EXPECT_EQ(record.m_NoriaHID, noria->m_ID);
+    EXPECT_EQ(record.m_Radius, 5);
+    EXPECT_EQ(record.m_TicksPerObject, 2);
+    ASSERT_NE(Production(noria), nullptr);
+    Tick(3);
+    EXPECT_GT(m_Island->GetNoriaInfluence(POINT {8, 16}, 1), 0);
+    EXPECT_EQ(record.m_GreenObjects.size() % 2, 0u);
+    EXPECT_FALSE(record.m_GreenObjects.empty());
+}
+
+TEST_F(IslandNoriaBuildingTest, StoppingHalfwayAndRestartingContinuesFromTheSameExtent)
+{
+    CHandle* noria = MakeNoria(kDesertNoria);
+    SNoriaRecord& record = *m_Island->GetNorias().front();
+    const int32 total = record.GetTotalTicks();
+    Tick(total / 2);
+    ASSERT_EQ(record.m_Status, SNoriaRecord::STATUS_GROWING);
+    const int32 grownTicks = (World()->GetGameTime() - record.m_StartTime) / 100;
+    Production(noria)->SetProductionStopped(true);
+    Tick(1);
+    ASSERT_EQ(record.m_Status, SNoriaRecord::STATUS_RECEDING);
+    // The receding tick count starts where the growth stood.
+    const int32 c = total - (World()->GetGameTime() - record.m_StartTime) / 100;
+    EXPECT_EQ(c, grownTicks + 1);
+    Tick(3);
+    const int32 recedingStart = record.m_StartTime;
+    const int32 receded = total - (World()->GetGameTime() - recedingStart) / 100;
+    Production(noria)->SetProductionStopped(false);
+    Tick(1);
+    ASSERT_EQ(record.m_Status, SNoriaRecord::STATUS_GROWING);
+    // Growing again from the receded extent: the start time mirrored about
+    // the middle of the growth, so the growing tick is the receding one.
+    const int32 now = World()->GetGameTime();
+    EXPECT_EQ(record.m_StartTime, 2 * (now - 50 * total) - recedingStart);
+    EXPECT_EQ((now - record.m_StartTime) / 100, receded - 1);
+    Tick(2 * total);
+    EXPECT_EQ(record.m_Status, SNoriaRecord::STATUS_GROWN);
+}
+
+TEST_F(IslandNoriaBuildingTest, PlantsAreTheFirstGreenGUIDAndGrowFromAHundredth)
+{
+    MakeNoria(kDesertNoria);
+    const SNoriaRecord& record = *m_Island->GetNorias().front();
+    Tick(record.GetTotalTicks());
+    int32 planted = 0;
+    for (size_t i = 0; i < record.m_GreenObjects.size(); i += 2) {
+        const CBaseObject* first = World()->FindObject(record.m_GreenObjects[i]);
+        if (!first)
+            continue;
+        ++planted;
+        EXPECT_EQ(first->m_GUID, kPalm);
+        const auto& growing = World()->GetGrowingManager()->GetGrowingMap();
+        ASSERT_EQ(growing.count(first->m_ID), 1u);
+        EXPECT_EQ(growing.at(first->m_ID).m_GrowingStartSize, 40);
+    }
+    EXPECT_GT(planted, 0);
+}
+
+TEST_F(IslandNoriaBuildingTest, AListOfOneGUIDWithoutVariationsPlantsNoSecondObject)
+{
+    MakeNoria(kBareNoria);
+    const SNoriaRecord& record = *m_Island->GetNorias().front();
+    Tick(record.GetTotalTicks());
+    ASSERT_FALSE(record.m_GreenObjects.empty());
+    for (size_t i = 1; i < record.m_GreenObjects.size(); i += 2)
+        EXPECT_EQ(record.m_GreenObjects[i], 0) << i;
+}
+
+TEST_F(IslandNoriaBuildingTest, ARemovedNoriaRecedesAndIsDropped)
+{
+    CHandle* noria = MakeNoria(kDesertNoria);
+    const int32 hid = noria->m_ID;
+    Tick(4);
+    World()->RemoveObjectByHID(hid);
+    Tick(1);
+    ASSERT_EQ(m_Island->GetNorias().size(), 1u);
+    EXPECT_EQ(m_Island->GetNorias().front()->m_Status, SNoriaRecord::STATUS_RECEDING);
+    EXPECT_EQ(World()->GetInfluenceAreas().count(hid), 0u);
+    Tick(2 * m_Island->GetNorias().front()->GetTotalTicks() + 2);
+    EXPECT_TRUE(m_Island->GetNorias().empty());
+    EXPECT_EQ(m_Island->GetNoriaInfluence(POINT {8, 16}, 1), 0);
+}
+
+std::string GoldenPath() { return std::string(QUOR_GAME_DIR) + "/../tests/Game/Island/NoriaRecordGolden.xml"; }
+
+SNoriaRecord GoldenRecord()
+{
+    SNoriaRecord record;
+    record.m_NoriaHID = 4711;
+    record.m_IslandID = 3;
+    record.m_Pos = POINT {40, 52};
+    record.m_Centered = 1;
+    record.m_Radius = 6;
+    for (int32 k = 0; k < SNoriaRecord::kLayers; ++k) {
+        record.m_TicksNeeded[k] = 25 + k;
+        record.m_GrowSpeed[k] = 1000 + k;
+        record.m_EndRadius[k] = 6 - k;
+        record.m_TextureGUID[k] = 109811 + k;
+        record.m_StartRadius[k] = 2 - k / 2;
+        record.m_StartRadiusTicks[k] = 5;
+    }
+    record.m_StartTime = 12300;
+    record.m_Status = SNoriaRecord::STATUS_RECEDING;
+    record.m_GreenObjects = {0, 812, 813, 0};
+    record.m_TicksPerObject = 4;
+    return record;
+}
+
+void ExpectSameRecord(const SNoriaRecord& a, const SNoriaRecord& b)
+{
+    EXPECT_EQ(a.m_NoriaHID, b.m_NoriaHID);
+    EXPECT_EQ(a.m_IslandID, b.m_IslandID);
+    EXPECT_EQ(a.m_Pos.x, b.m_Pos.x);
+    EXPECT_EQ(a.m_Pos.y, b.m_Pos.y);
+    EXPECT_EQ(a.m_Centered, b.m_Centered);
+    EXPECT_EQ(a.m_Radius, b.m_Radius);
+    for (int32 k = 0; k < SNoriaRecord::kLayers; ++k) {
+        EXPECT_EQ(a.m_TicksNeeded[k], b.m_TicksNeeded[k]);
+        EXPECT_EQ(a.m_GrowSpeed[k], b.m_GrowSpeed[k]);
+        EXPECT_EQ(a.m_EndRadius[k], b.m_EndRadius[k]);
+        EXPECT_EQ(a.m_TextureGUID[k], b.m_TextureGUID[k]);
+        EXPECT_EQ(a.m_StartRadius[k], b.m_StartRadius[k]);
+        EXPECT_EQ(a.m_StartRadiusTicks[k], b.m_StartRadiusTicks[k]);
+    }
+    EXPECT_EQ(a.m_StartTime, b.m_StartTime);
+    EXPECT_EQ(a.m_Status, b.m_Status);
+    EXPECT_EQ(a.m_GreenObjects, b.m_GreenObjects);
+    EXPECT_EQ(a.m_TicksPerObject, b.m_TicksPerObject);
+}
+
+TEST(NoriaRecordGoldenTest, TheStoredFormOfANoriaRecordIsPinned)
+{
+    SNoriaRecord record = GoldenRecord();
+    const std::string text = WriteMember("Noria", record, false);
+    std::ifstream file(GoldenPath(), std::ios::binary);
+    ASSERT_TRUE(file.good()) << GoldenPath();
+    const std::string golden((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, golden);
+    SNoriaRecord back;
+    ASSERT_TRUE(ReadMember(golden, "Noria", back, false));
+    ExpectSameRecord(back, record);
+    // Binary form round trip as well.
+    SNoriaRecord binary;
+    ASSERT_TRUE(ReadMember(WriteMember("Noria", record, true), "Noria", binary, true));
+    ExpectSameRecord(binary, record);
 }
 
 } // namespace

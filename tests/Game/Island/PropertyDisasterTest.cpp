@@ -172,6 +172,34 @@ TEST_F(PropertyDisasterTest, ATwisterIsOnTheMinimapAndReportsEveryMoveIntoOwnTer
     EXPECT_TRUE(m_Engine->GetMiniMap()->GetTwisters().empty());
 }
 
+TEST_F(PropertyDisasterTest, ATwisterMovedIntoTheLocalPlayersTerritoryReportsEachTime)
+{
+    // A warehouse's territory of player 0, the local player, on island 1.
+    const int32 warehouse = MakeAt(10, 10, 101001, 0);
+    ASSERT_GT(warehouse, 0);
+    const CFixedVector3 inside(10 * 4096 + 2048, 0, 12 * 4096 + 2048);
+    CTerritoryRecord territory;
+    territory.m_PlayerID = 0;
+    territory.m_ObjectID = warehouse;
+    territory.m_Position = CFixedVector3(10 * 4096 + 2048, 0, 10 * 4096 + 2048);
+    territory.m_Radius = 8 * 4096;
+    World()->GetOwnerData()[1] = {territory};
+    ASSERT_EQ(World()->GetTerritoryOwnerAt(inside, 0), 0);
+    CHandle* twister = Storm(kTwister, 40, 40);
+    for (int32 move = 1; move <= 2; ++move) {
+        Call(twister, CPropertyDisaster::FN_MOVE, {static_cast<int32>(inside.m_x), static_cast<int32>(inside.m_z), 0});
+        ASSERT_EQ(Texts().size(), static_cast<size_t>(1 + move));
+        EXPECT_EQ(Last().m_MsgId, 301014);
+        EXPECT_EQ(Last().m_type, 3);
+        EXPECT_EQ(Last().m_islandID, 1);
+        EXPECT_EQ(Last().m_playerID, 0);
+    }
+    // Another local player does not own it: nothing.
+    m_Engine->m_CurPlayerID = 1;
+    Call(twister, CPropertyDisaster::FN_MOVE, {static_cast<int32>(inside.m_x), static_cast<int32>(inside.m_z), 0});
+    EXPECT_EQ(Texts().size(), 3u);
+}
+
 TEST_F(PropertyDisasterTest, ASavegameLoadKeepsTheScriptsRadiusAndRepeatsNoMessage)
 {
     CHandle* storm = Storm(kSandstorm, 10, 10);

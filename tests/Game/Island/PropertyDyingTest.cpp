@@ -7,6 +7,7 @@
 #include "Components2/GOP/PropertyMesh.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/Handle.h"
+#include "Game/Island/Island.h"
 #include "Game/Island/PropertyDying.h"
 #include "Game/KIEngine/KIAPI.h"
 
@@ -145,6 +146,22 @@ TEST_F(PropertyDyingTest, ShakingWithSwingTimeZeroStaysUprightButInTheToggleTick
     }
     // Ended after the duration.
     EXPECT_FALSE(m_Dying->IsShaking());
+}
+
+TEST_F(PropertyDyingTest, ARemovedObjectLeavesTheIslandsWalkingUpdates)
+{
+    CIsland* sea = World()->GetIsland(0);
+    ASSERT_NE(sea, nullptr);
+    sea->AddWalkingUpdate(m_Tree->m_ID);
+    sea->SetWalkingUpdatePending();
+    sea->Tick();
+    EXPECT_EQ(sea->GetWalkingUpdateHIDs().count(m_Tree->m_ID), 1u);
+    m_Dying->StartFalling(0, 0, 0.005f, 0.0f);
+    AdvanceTime(6100);
+    ASSERT_EQ(m_Tree->GetStatus(), CHandle::STATUS_REMOVAL_PENDING);
+    sea->SetWalkingUpdatePending();
+    sea->Tick();
+    EXPECT_EQ(sea->GetWalkingUpdateHIDs().count(m_Tree->m_ID), 0u);
 }
 
 TEST_F(PropertyDyingTest, NothingOfItIsSaved)

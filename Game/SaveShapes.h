@@ -18,19 +18,7 @@ namespace SaveShapes
 template <class TVisit>
 void ForEachChild(CInOut& ar, TVisit&& visit)
 {
-    CXMLNode* element = ar.GetCurrentNode();
-    int32 position = element != nullptr && element->HasChildren() ? 1 : 0;
-    while (position != 0) {
-        CZQString name;
-        if (!ar.EnterChildWithText(position, name)) {
-            ar.LeaveNode();
-            break;
-        }
-        const bool goOn = visit(name);
-        ar.LeaveNode();
-        if (!goOn)
-            break;
-    }
+    ar.ForEachChild(visit);
 }
 
 // The name of an enumeration value as the text of the element keyElement

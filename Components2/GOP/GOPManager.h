@@ -364,6 +364,21 @@ public:
     bool GetIslandRect(int32 islandId, RECT& out);
     std::vector<std::pair<int32, CZQString>> GetIslandNames();
     CIslandManager& GetIslandManager() { return m_IslandManager; }
+    // The path-planning value of a layer at a world position (x, y in
+    // 20.12); for layer 1, -1 where the half cell is blocked; -33 to -1 mean
+    // none. -1 for a layer outside 0..3.
+    // TODO: least form for the clipper's debug cells: the layer's cell cost
+    // of the path planner; the other values a layer may show come with the
+    // path planning issue.
+    int32 GetLayerValue(int32 layer, int64 x, int64 y);
+    // The world's "WorldLightProfiles" (empty when the world names none).
+    const CZQString& GetLightProfileNorth() const { return m_LightProfileNorth; }
+    const CZQString& GetLightProfileSouth() const { return m_LightProfileSouth; }
+    void SetLightProfiles(const CZQString& north, const CZQString& south)
+    {
+        m_LightProfileNorth = north;
+        m_LightProfileSouth = south;
+    }
 
     // Terrain and rasters.
     int64 GetTerrainHeight(const CFixedVector3& position, bool clampToZero, bool interpolate) const;

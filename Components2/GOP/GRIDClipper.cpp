@@ -5,6 +5,7 @@
 #include "Components2/GOP/GOPManager.h"
 #include "Components2/GOP/StreetBuilder.h"
 #include "al/ALImplementation.h"
+#include "al/ALOverlays.h"
 
 #include <algorithm>
 
@@ -24,9 +25,7 @@ CGRIDClipper::CGRIDClipper(CGRIDManager* gridManager) : m_GRIDManager(gridManage
     m_RenderLayer = manager ? manager->GetGameInterface() : nullptr;
     for (int32 i = 0; i < 6; ++i)
         m_SettingsFiles[i] = CZQString(kSettingsFiles[i]);
-    // TODO: the render layer's environment reading of the six files and the
-    // clipper's own reading of AmbientMap.xml (issue 50); until then the
-    // default island settings and the global areas stay empty.
+    LoadEnvironmentSettings();
     std::fill(m_GhostColour, m_GhostColour + 4, 1.0f);
     m_SingleCellMode = false;
     m_RedWhenInvalid = true;
@@ -35,6 +34,8 @@ CGRIDClipper::CGRIDClipper(CGRIDManager* gridManager) : m_GRIDManager(gridManage
 CGRIDClipper::~CGRIDClipper()
 {
     ReleaseAllPreviewObjects();
+    for (int32 list = 0; list < ENV_LIST_COUNT; ++list)
+        RemoveEnvironmentIDs(list);
 }
 
 CALObjectPoolManager* CGRIDClipper::Pool() const
@@ -80,13 +81,17 @@ void CGRIDClipper::ToggleDisplayFlag(uint32 bits)
 void CGRIDClipper::UpdateVisibleObjects(bool /*objectsChanged*/)
 {
     ++m_FrameCounter;
+    // The overlays are rebuilt every frame.
+    CALOverlays::GetInstance().Clear();
     CGOPManager* manager = CGOPManager::GetInstance();
     m_VisibleRects.clear();
     m_VisibleObjects.clear();
     if (m_RenderLayer && manager)
         m_RenderLayer->GetObjectLayer().GetVisibleTileRects(RECT {0, 0, manager->GetWidth(), manager->GetHeight()},
                                                            m_VisibleRects);
-    // TODO: the debug overlays of the display flags (issue 50).
+    if (HasDisplayFlag(kFlagDebugCells))
+        for (const RECT& rect : m_VisibleRects)
+            DrawDebugCells(rect);
     if (manager && !m_VisibleRects.empty())
         for (int32 index : {CGOPManager::REGISTRY_HANDLE, CGOPManager::REGISTRY_SIMPLE})
             if (CBaseObjectManager* registry = manager->GetRegistry(index))
@@ -94,21 +99,10 @@ void CGRIDClipper::UpdateVisibleObjects(bool /*objectsChanged*/)
     for (CBaseObject* object : m_VisibleObjects)
         object->RefreshVisuals();
     m_VisibleObjectCount = static_cast<int32>(m_VisibleObjects.size());
+    DrawWorldOverlays();
 }
 
-void CGRIDClipper::UpdateFrame()
-{
-    // TODO: the drag rectangle and the per-frame debug drawing (issue 50).
-}
-
-// TODO: the environment hand-over to the render layer (issue 50).
-void CGRIDClipper::UpdateSurfLines() {}
-void CGRIDClipper::UpdateAmbientMap() {}
-void CGRIDClipper::UpdateLakes() {}
-void CGRIDClipper::UpdateRivers() {}
-void CGRIDClipper::UpdateSandbanks() {}
-void CGRIDClipper::UpdateFogbanks() {}
-void CGRIDClipper::UpdateTerrainNormalSplines() {}
+void CGRIDClipper::UpdateFrame() { DrawDragRect(); }
 
 void CGRIDClipper::RefreshRect(const RECT& tiles)
 {

@@ -16,6 +16,7 @@
 
 #include "Components2/GOP/ObjectFilter.h"
 #include "Components2/GOP/ObjectPlacement.h"
+#include "al/ALEnvironment.h"
 #include "engine/base/AreaShape.h"
 #include "engine/base/FixedVector.h"
 #include "engine/base/ZQString.h"
@@ -32,6 +33,7 @@ class CALObjectPoolManager;
 class CAreaShape;
 class CBaseObject;
 class CGRIDManager;
+class CInOut;
 struct CStreetBridgeRecord;
 
 // One previewed object.
@@ -60,9 +62,8 @@ struct SPlacementObjectRequest
     POINT m_StartTile {-1, -1};
 };
 
-// TODO: least form for the object manager in parts still to come: the
-// environment hand-over and the ambient map (issue 50), the region refresh behind
-// RefreshRect and the debug overlays (issue 50).
+// TODO: least form for the object manager in parts still to come: the region
+// refresh behind RefreshRect and the debug overlays (issue 50).
 class CGRIDClipper
 {
 public:
@@ -102,10 +103,40 @@ public:
     void RefreshPreviewObjects() { UpdatePreviews(); }
     void UpdateFrame();
 
+    // Developer overlays (display flags 0x8000, 0x1000, 0x1000000, 0x2000000,
+    // 0x4000000) and the drag rectangle, through the layer's overlays.
+    static constexpr uint32 kFlagDebugCells = 0x8000;
+    static constexpr uint32 kFlagIslandBlockers = 0x1000;
+    static constexpr uint32 kFlagWorldAreas = 0x1000000;
+    static constexpr uint32 kFlagRiverBlockers = 0x2000000;
+    static constexpr uint32 kFlagObjectPositions = 0x4000000;
+    // Every tile of the rectangle (right and bottom excluded).
+    void DrawDebugCells(const RECT& tiles);
+    // The tile's four half cells coloured by the layer's value (ARGB colours).
+    void DrawDebugCell(int32 x, int32 y, uint32 valueColour, uint32 noValueColour, int32 layer);
+    // The overlays of the world flags, after the visibility refresh.
+    void DrawWorldOverlays();
+    // Once per frame; draws only when the render layer's game time moved.
+    void DrawDragRect();
+
     // The six settings files and what AmbientMap.xml gave.
     const CZQString& GetSettingsFileName(int32 index) const { return m_SettingsFiles[index]; }
     const CZQString& GetDefaultNorthIslandSetting() const { return m_DefaultNorthSetting; }
     const CZQString& GetDefaultSouthIslandSetting() const { return m_DefaultSouthSetting; }
+    const std::vector<GlobalArea>& GetGlobalAreas() const { return m_GlobalAreas; }
+    // The six settings files into the render layer, in the order AmbientMap,
+    // Surf, Lake, River, Sandbank, Fogbank, and the clipper's own keys of
+    // AmbientMap.xml ("DefaultNorthIslandSetting", "DefaultSouthIslandSetting",
+    // "GlobalAreas"); a file that cannot be read changes nothing.
+    void LoadEnvironmentSettings();
+    // The clipper's own keys of AmbientMap.xml from an open archive.
+    void ReadAmbientMapKeys(CInOut& ar);
+    // The render-layer ids kept per feature (EnvironmentList).
+    enum EnvironmentList : int32 {
+        ENV_AMBIENT_AREAS, ENV_SURF_LINES, ENV_LAKES, ENV_RIVERS, ENV_SANDBANKS, ENV_FOGBANKS,
+        ENV_TERRAIN_NORMAL_SPLINES, ENV_LIST_COUNT
+    };
+    const std::vector<int32>& GetEnvironmentIDs(int32 list) const { return m_EnvironmentIDs[list]; }
 
     // Environment hand-over after a world load, in this order.
     void UpdateSurfLines();
@@ -256,6 +287,8 @@ public:
 private:
     CALObjectPoolManager* Pool() const;
     void ReleaseAllPreviewObjects();
+    // Takes every kept environment id back from the render layer.
+    void RemoveEnvironmentIDs(int32 list);
     // Position floats and the yaw quaternion of a direction.
     static void ToRender(const CFixedVector3& position, int64 direction, float out[3], float rotation[4]);
     void ColourObject(int32 id, const float colour[4], bool previewFlags);
@@ -313,6 +346,10 @@ private:
     CZQString m_SettingsFiles[6];
     CZQString m_DefaultNorthSetting;
     CZQString m_DefaultSouthSetting;
+    std::vector<GlobalArea> m_GlobalAreas;
+    // The render layer's game time of the last drag rectangle drawn.
+    int32 m_LastDragRectTime = -1;
+    std::vector<int32> m_EnvironmentIDs[ENV_LIST_COUNT];
 
     // Preview state the object manager reads and writes.
     int32 m_PreviewTargetHID = 0;

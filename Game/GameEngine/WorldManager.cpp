@@ -357,6 +357,16 @@ int32 CWorldManager::FindNearestKindObject(int32 player, int32 buildingHID, bool
     return best;
 }
 
+void CWorldManager::BuildTempStreet(const std::vector<CStreetPoint>& points, int32 player, int32 guid)
+{
+    IMainControlLink* link = m_GameEngine ? m_GameEngine->GetMainControlLink() : nullptr;
+    if (points.empty() || !link)
+        return;
+    const CFixedVector2& first = points.front().m_Position;
+    const int32 island = GetIslandIDAtPosition(CFixedVector3(first.m_x, 0, first.m_z));
+    link->PostGameCommand(CIsland::EncodeStreetCommand(island, guid, player, points));
+}
+
 void CWorldManager::ClearSelection()
 {
     const std::vector<int32> selection = std::move(m_Selection);

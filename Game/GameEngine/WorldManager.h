@@ -117,6 +117,9 @@ public:
 
     // The mesh and influence properties' hooks.
     bool IsEditMode() override { return false; }
+    // The game lays no street at once: the street goes as the build command
+    // 0x60000012 of the player through the lock-step command path.
+    void BuildTempStreet(const std::vector<CStreetPoint>& points, int32 player, int32 guid) override;
     // ARGB of player 0..29; 0xFFFFFFFF (-1, opaque white) otherwise.
     uint32 GetPlayerColor(int32 player) override;
     // Inside "WorldConfig": a level's player block goes into the global game

@@ -39,6 +39,7 @@ class CFeedbackGrid;
 class CHandle;
 class CObjectPlacement;
 class CPlayer;
+struct CStreetPoint;
 class CWorldManager;
 
 // A residence building waiting for an upgrade or downgrade.
@@ -203,6 +204,10 @@ public:
     // 0x60000010 and 0x60000012.
     void MsgBuildObjects(const int32* record);
     void MsgBuildStreets(const int32* record);
+    // The 0x60000012 record of a planned street, as MsgBuildStreets reads it:
+    // island, GUID, player, the tile count, then 8 words a tile.
+    static std::vector<int32> EncodeStreetCommand(int32 islandId, int32 guid, int32 player,
+                                                  const std::vector<CStreetPoint>& tiles);
     // The 23 words of a placement request, as the placement window sends
     // them, and back (sign-extending the low words).
     static constexpr int32 kPlacementTemplateWords = 23;

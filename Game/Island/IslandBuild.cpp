@@ -59,6 +59,7 @@ constexpr int32 kStatSpecial = 53;
 // Street types are the GUIDs 10..25 (type = GUID - 10).
 constexpr int32 kFirstStreetGUID = 10;
 constexpr int32 kLastStreetGUID = 25;
+constexpr int32 kBuildStreetsCommand = 0x60000012;
 
 bool IsSlotValue(int32 player) { return player >= 0 && player < CIsland::PLAYER_COUNT; }
 
@@ -810,6 +811,26 @@ void CIsland::RecomputeMilitaryAreas()
 }
 
 // --- Build streets -------------------------------------------------------------------
+
+std::vector<int32> CIsland::EncodeStreetCommand(int32 islandId, int32 guid, int32 player,
+                                                const std::vector<CStreetPoint>& tiles)
+{
+    constexpr int32 kTileWords = 8;
+    const int32 n = static_cast<int32>(tiles.size());
+    std::vector<int32> record {kBuildStreetsCommand, n * kTileWords + 4, islandId, guid, player, n};
+    for (const CStreetPoint& tile : tiles) {
+        const int32 words[kTileWords] = {(tile.m_New ? 1 : 0) | ((tile.m_Valid ? 1 : 0) << 8),
+                                         0,
+                                         static_cast<int32>(tile.m_Position.m_x),
+                                         static_cast<int32>(tile.m_Position.m_x >> 32),
+                                         static_cast<int32>(tile.m_Position.m_z),
+                                         static_cast<int32>(tile.m_Position.m_z >> 32),
+                                         tile.m_NodeID,
+                                         0};
+        record.insert(record.end(), words, words + kTileWords);
+    }
+    return record;
+}
 
 void CIsland::MsgBuildStreets(const int32* record)
 {

@@ -129,6 +129,24 @@ public:
     bool EnterChildWithText(int32& position, CZQString& name);
     void EnterNode(CXMLNode* node);
     void LeaveNode();
+    // Calls visit(name) with each child of the current element made current,
+    // in document order; visit answers false to stop the walk.
+    template <class TVisit>
+    void ForEachChild(TVisit&& visit)
+    {
+        int32 position = m_pCurrent != nullptr && m_pCurrent->HasChildren() ? 1 : 0;
+        while (position != 0) {
+            CZQString name;
+            if (!EnterChildWithText(position, name)) {
+                LeaveNode();
+                break;
+            }
+            const bool goOn = visit(name);
+            LeaveNode();
+            if (!goOn)
+                break;
+        }
+    }
     CXMLNode* GetCurrentNode() const { return m_pCurrent; }
     CXMLNode* GetRoot() const { return m_pRoot; }
     // The child of the current node with that name, or null.

@@ -237,7 +237,9 @@ TEST_F(PlacementPreviewTest, VisibleObjectsComeFromTheLayersRectangles)
     EXPECT_EQ(Clipper().GetVisibleObjectCount(), 0);
     EXPECT_EQ(Clipper().GetFrameCounter(), 3);
     EXPECT_STREQ(Clipper().GetSettingsFileName(0).GetString(), "data/config/engine/AmbientMap.xml");
-    EXPECT_TRUE(Clipper().GetDefaultNorthIslandSetting().IsEmpty());
+    // The clipper read the bundled AmbientMap.xml of the game folder.
+    EXPECT_EQ(Clipper().GetDefaultNorthIslandSetting(), "NorthDay");
+    EXPECT_EQ(Clipper().GetGlobalAreas().size(), 5u);
     m_Manager->ReleaseAllObjects();
 }
 

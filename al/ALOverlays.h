@@ -1,0 +1,79 @@
+#pragma once
+// The overlay part of the abstraction layer: developer overlays and the
+// drag rectangle drawn into the world, rebuilt every frame. Render units are
+// tiles; colours are r, g, b, a floats.
+
+#include "engine/base/ZQString.h"
+#include "platform/PlatformTypes.h"
+
+#include <vector>
+
+// TODO: least form for the clipper's overlays: every call is recorded as a
+// command of the frame, which Clear drops; drawing them comes with the
+// render layer.
+class CALOverlays {
+public:
+    enum ECommand : int32 { QUAD, RECT_QUAD, QUAD_CORNERS, LINES, FLOATING_TEXT };
+    struct SCommand {
+        int32 m_Command = QUAD;
+        // Quads: x0, y0, x1, y1, height; corners and lines: x, height, y per point.
+        std::vector<float> m_Values;
+        float m_Colour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        float m_Width = 0.0f;
+        // Lines: +1 (AddLines) or -1 (AddLinesMode2).
+        int32 m_Mode = 0;
+        CZQStringW m_Text;
+    };
+
+    static CALOverlays& GetInstance()
+    {
+        static CALOverlays s_Overlays;
+        return s_Overlays;
+    }
+
+    void AddQuad(float x0, float y0, float x1, float y1, float height, const float colour[4])
+    {
+        Push(QUAD, {x0, y0, x1, y1, height}, colour);
+    }
+    void AddRectQuad(float x0, float y0, float x1, float y1, float height, const float colour[4])
+    {
+        Push(RECT_QUAD, {x0, y0, x1, y1, height}, colour);
+    }
+    // Four points of x, height, y.
+    void AddQuadCorners(const float points[12], const float colour[4])
+    {
+        Push(QUAD_CORNERS, std::vector<float>(points, points + 12), colour);
+    }
+    void AddLines(const std::vector<float>& points, const float colour[4], float width)
+    {
+        Push(LINES, points, colour).m_Width = width;
+        m_Commands.back().m_Mode = 1;
+    }
+    void AddLinesMode2(const std::vector<float>& points, const float colour[4], float width)
+    {
+        Push(LINES, points, colour).m_Width = width;
+        m_Commands.back().m_Mode = -1;
+    }
+    void AddFloatingText(const float position[3], const CZQStringW& text)
+    {
+        static const float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        Push(FLOATING_TEXT, std::vector<float>(position, position + 3), kWhite).m_Text = text;
+    }
+
+    const std::vector<SCommand>& GetCommands() const { return m_Commands; }
+    void Clear() { m_Commands.clear(); }
+
+private:
+    SCommand& Push(int32 command, std::vector<float> values, const float colour[4])
+    {
+        SCommand entry;
+        entry.m_Command = command;
+        entry.m_Values = std::move(values);
+        for (int32 i = 0; i < 4; ++i)
+            entry.m_Colour[i] = colour[i];
+        m_Commands.push_back(std::move(entry));
+        return m_Commands.back();
+    }
+
+    std::vector<SCommand> m_Commands;
+};

@@ -3,6 +3,7 @@
 // the type ids 0 to 7.
 
 #include "Components2/GOP/ObjectProperty.h"
+#include "Components2/GOP/PropertyBallisticObject.h"
 #include "Components2/GOP/PropertyBlocking.h"
 #include "Components2/GOP/PropertyMesh.h"
 #include "Components2/GOP/PropertyWall.h"
@@ -10,7 +11,7 @@
 
 #include <string>
 
-// TODO: influence areas, nature, boids and ballistic objects have no
+// TODO: influence areas, nature and boids have no
 // behaviour yet; each class is only the pooled shell with its type id,
 // element name and update need. The nature shell records the visibility,
 // rotation, scale and colour it is given, without telling the render side.
@@ -73,30 +74,4 @@ public:
     void GetName(std::string& name) const override { name = "BoidSpawner"; }
     bool NeedsUpdate() const override { return false; }
     int32 GetTypeID() const override { return PROPERTYTYPE_BOIDSPAWNER; }
-};
-
-class CPropertyBallisticObject : public CObjectProperty {
-public:
-    void GetName(std::string& name) const override { name = "PropertyBallisticObject"; }
-    bool NeedsUpdate() const override { return true; }
-    int32 GetTypeID() const override { return PROPERTYTYPE_BALLISTICOBJECT; }
-    // Starts the flight from start to the impact point over flightTime ms
-    // with its apex height and spin (20.12 radians).
-    // TODO: least form (issue "Ballistic objects, nature and boids" builds
-    // the flight): the projectile only keeps its start and end points.
-    void Launch(const CFixedVector3& start, const CFixedVector3& impact, int64 /*maxHeight*/, int64 /*rotation*/,
-                int32 flightTime)
-    {
-        m_Start = start;
-        m_Impact = impact;
-        m_FlightTime = flightTime;
-    }
-    const CFixedVector3& GetStart() const { return m_Start; }
-    const CFixedVector3& GetImpact() const { return m_Impact; }
-    int32 GetFlightTime() const { return m_FlightTime; }
-
-private:
-    CFixedVector3 m_Start;
-    CFixedVector3 m_Impact;
-    int32 m_FlightTime = 0;
 };

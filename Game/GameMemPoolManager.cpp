@@ -73,12 +73,12 @@ const char* const kGatedBy[PROPERTYTYPE_GAME_LAST - PROPERTYTYPE_GAME_FIRST + 1]
     nullptr,                                                          // 13 Selection
     nullptr,                                                          // 14 ResidenceBuilding
     nullptr,                                                          // 15 Hitpoints
-    "Farms, fields, foresters and norias",                            // 16 Farm
+    nullptr,                                                          // 16 Farm
     nullptr,                                                          // 17 Factory
     nullptr,                                                          // 18 MaintenanceCost
     nullptr,                                                          // 19 Transport
     nullptr,                                                          // 20 Dying
-    "Farms, fields, foresters and norias",                            // 21 Farmfield
+    nullptr,                                                          // 21 Farmfield
     "Ambient population",                                             // 22 FeedbackUnit
     nullptr,                                                          // 23 InfoLayer
     "Items, cargo, trade and ships",                                  // 24 ItemContainer

@@ -19,6 +19,7 @@
 #include "Game/Island/PropertyDisaster.h"
 #include "Game/Island/PropertyDying.h"
 #include "Game/Island/PropertyFarm.h"
+#include "Game/Island/PropertyFarmfield.h"
 #include "Game/Island/PropertyShip.h"
 #include "Game/Island/PropertyShipCombat.h"
 #include "Game/Island/PropertyTransport.h"
@@ -38,21 +39,6 @@ public:
     bool NeedsUpdate() const override { return false; }
 };
 
-// TODO: least form for the island's build command and the island's
-// fertility (issue "Farms, fields, foresters and norias" completes it): the
-// link is only kept, a field never cultivates and shows no harvest look.
-class CPropertyFarmfield : public TGamePropertyShell<PROPERTYTYPE_FARMFIELD> {
-public:
-    virtual void SetFarm(int32 farmHID) { m_FarmHID = farmHID; }
-    int32 GetFarmHID() const { return m_FarmHID; }
-    // The island's fertility reads the cultivation and sets the harvest look.
-    bool IsCultivating() const { return m_isCultivating; }
-    virtual void SetHarvestLook(int32 /*percent*/) {}
-
-private:
-    int32 m_FarmHID = 0;
-    bool m_isCultivating = false;
-};
 
 class CPropertyFeedbackUnit : public TGamePropertyShell<PROPERTYTYPE_FEEDBACKUNIT> {};
 

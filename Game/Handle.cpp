@@ -20,6 +20,8 @@
 #include "Game/Island/PropertyMilitaryObject.h"
 #include "Game/Island/PropertyShipCombat.h"
 #include "Game/Island/PropertyFactory.h"
+#include "Game/Island/PropertyFarm.h"
+#include "Game/Island/PropertyFarmfield.h"
 #include "Game/Island/PropertyInfoLayer.h"
 #include "Game/Island/PropertyBuilding.h"
 #include "Game/Island/PropertyResidenceBuilding.h"
@@ -288,7 +290,15 @@ bool CHandle::OnTimedEvent(const int32* args, int32 count)
         // TODO: the item effects and sockets (issue "Items, cargo, trade and ships").
         return false;
     case TIMEDEVENT_CULTIVATION_END:
-        // TODO: the farm field's cultivation (issue "Farms, fields, foresters and norias").
+        // A field's cultivation or a forester's pause is over.
+        if (auto* field = dynamic_cast<CPropertyFarmfield*>(GetProperty(PROPERTYTYPE_FARMFIELD))) {
+            field->EndCultivation();
+            return true;
+        }
+        if (auto* farm = dynamic_cast<CPropertyFarm*>(GetProperty(PROPERTYTYPE_FARM))) {
+            farm->EndCultivation();
+            return true;
+        }
         return false;
     case TIMEDEVENT_FEEDBACK_FLEE:
         // TODO: the feedback unit's flight (issue "Ambient population").
@@ -1469,6 +1479,18 @@ void CHandle::HandleCityNameCommand(const int32* args, int32 count, int32 sender
     m_Island->SetCheckedCityName(player, name);
 }
 
+void CHandle::HandleFarmRefillCommand(bool allOfCity)
+{
+    // The router let the command through for this object's owner, so the
+    // city, and with it every farm refilled and the payer, are the owner's.
+    std::vector<CHandle*> objects {this};
+    if (allOfCity)
+        CollectCityObjects(objects, true);
+    for (CHandle* object : objects)
+        if (auto* farm = dynamic_cast<CPropertyFarm*>(object->GetProperty(PROPERTYTYPE_FARM)))
+            farm->BuyRefill();
+}
+
 void CHandle::HandleFarmRequestCommand(bool allOfCity)
 {
     CGOPManager* manager = CGOPManager::GetInstance();
@@ -1488,8 +1510,6 @@ void CHandle::HandleFarmRequestCommand(bool allOfCity)
 namespace
 {
 // The farm's production, else the factory's; null without either.
-// TODO: the farm is not a production yet (issue "Farms, fields, foresters
-// and norias"); until it is, only factories answer.
 CPropertyProduction* ProductionOf(const CHandle* object)
 {
     if (auto* farm = dynamic_cast<CPropertyProduction*>(object->GetProperty(PROPERTYTYPE_FARM)))
@@ -1546,8 +1566,7 @@ void CHandle::HandleMessage(const int32* record, int32 senderSlot)
         HandleProductionStopCommand(arg(1) == 1, arg(2) == 1);
         break;
     case OBJECTCMD_FARM_REFILL:
-        // TODO: the farm's refill (issue "Farms, fields, foresters and
-        // norias"); nothing without a farm.
+        HandleFarmRefillCommand(arg(1) != 0);
         break;
     case OBJECTCMD_SET_NAME:
         SetHandleName(NameFromArguments(args + 1, count - 1));

@@ -365,6 +365,8 @@ private:
     void HandleRotateCommand(int32 mode);
     void HandleCityNameCommand(const int32* args, int32 count, int32 senderSlot);
     void HandleFarmRequestCommand(bool allOfCity);
+    // Object command 0x50000006: the farm's refill, with the flag for every farm of the GUID in the city.
+    void HandleFarmRefillCommand(bool allOfCity);
     void HandleProductionStopCommand(bool stop, bool allOfCity);
 
     // Derived state: the island of the id given at creation.

@@ -2,6 +2,7 @@
 
 #include "Components2/GOP/BaseObject.h"
 #include "Components2/GOP/BaseObjectManager.h"
+#include "Components2/GOP/ObjectFilter.h"
 #include "Components2/GOP/StreetBuilder.h"
 #include "Components2/GOP/StreetPlanner.h"
 #include "Game/GameMemPoolManager.h"
@@ -13,6 +14,8 @@
 #include "Game/GameObjectProperty.h"
 #include "Game/Handle.h"
 #include "Game/Island/PropertyBuilding.h"
+#include "Game/Island/PropertyFarm.h"
+#include "Game/Island/PropertyFarmfield.h"
 #include "Game/Island/PropertySelection.h"
 #include "Game/Player.h"
 #include "Game/Island/GrowingManager.h"
@@ -258,13 +261,57 @@ void CWorldManager::UpdateTerritoryDisplay()
 
 void CWorldManager::CarryOutNextGametickMessages()
 {
+    // Each message acts on its object only when that object still exists.
+    auto farmOf = [this](int32 hid) {
+        CHandle* object = GetHandleByHID(hid, this);
+        return object ? dynamic_cast<CPropertyFarm*>(object->GetProperty(PROPERTYTYPE_FARM)) : nullptr;
+    };
     for (const std::vector<int32>& message : TakeNextGametickMessages()) {
-        if (message.size() >= 3 && message[0] == kRemoveObjectMessage && message[1] >= 1)
-            RemoveObjectByHID(message[2]);
-        else if (message.size() >= 5 && message[0] == CHandle::kOwnerChangeMessage && message[1] >= 3)
-            if (CHandle* object = GetHandleByHID(message[2], this))
+        const int32 count = message.size() >= 2 ? message[1] : 0;
+        if (message.size() < 3 || count < 1 || message.size() < static_cast<size_t>(count) + 2)
+            continue;
+        switch (message[0]) {
+        case kRemoveObjectMessage: RemoveObjectByHID(message[2]); break;
+        case CHandle::kOwnerChangeMessage:
+            if (CHandle* object = count >= 3 ? GetHandleByHID(message[2], this) : nullptr)
                 object->ChangeOwner(message[3], message[4]);
+            break;
+        case CPropertyFarm::kReleaseForeignFieldsMessage:
+            if (CPropertyFarm* farm = farmOf(message[2]))
+                farm->ReleaseForeignFields();
+            break;
+        case CPropertyFarm::kRebuildRasterMessage:
+            if (CPropertyFarm* farm = farmOf(message[2]))
+                farm->RebuildRaster();
+            break;
+        case CPropertyFarm::kAfforestMessage:
+            if (CPropertyFarm* farm = count >= 3 ? farmOf(message[2]) : nullptr)
+                farm->DoAfforest(message[3] != 0, message[4] != 0);
+            break;
+        case CPropertyFarm::kRefreshFieldMessage:
+            if (CHandle* object = GetHandleByHID(message[2], this))
+                if (auto* field = dynamic_cast<CPropertyFarmfield*>(object->GetProperty(PROPERTYTYPE_FARMFIELD)))
+                    field->RefreshFieldState(false);
+            break;
+        default: break;
+        }
     }
+}
+
+void CWorldManager::RefreshFarmsInRect(int32 x0, int32 y0, int32 x1, int32 y1)
+{
+    const int32 margin = CPropertyBuilding::GetMaxFarmRadius();
+    CMatchInfo filter;
+    filter.m_Flags = MATCH_RECT | MATCH_HAS_GROUP;
+    filter.m_Registries = MATCHREG_HANDLE;
+    filter.m_GroupID = PROPERTYGROUP_FARM;
+    filter.m_Rect = RECT {x0 - margin, y0 - margin, x1 + margin + 1, y1 + margin + 1};
+    std::vector<CBaseObject*> found;
+    QueryObjects(filter, found);
+    for (CBaseObject* object : found)
+        if (CPropertyFarm* farm = object->IsEngineObject() ? nullptr
+                                                           : dynamic_cast<CPropertyFarm*>(object->GetProperty(PROPERTYTYPE_FARM)))
+            farm->ScheduleRasterRebuild();
 }
 
 void CWorldManager::Tick()

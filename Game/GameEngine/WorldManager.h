@@ -95,6 +95,9 @@ public:
     // The asset's influence radius in tiles for the player on the island;
     // whether it is not 0. Without influence data the radius is 0.
     bool GetInfluenceRange(int32 guid, int32 islandId, int32 player, int32& range) override;
+    // The land in the tile rectangle changed: the farms that may reach into
+    // it (the rectangle widened by the largest farm radius) rebuild their rasters.
+    void RefreshFarmsInRect(int32 x0, int32 y0, int32 x1, int32 y1) override;
     bool GetInfluenceRadius(int32 guid, int32 islandId, int32 player, int32& radius)
     {
         return GetInfluenceRange(guid, islandId, player, radius);

@@ -6,6 +6,7 @@
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
+#include "Game/Island/PropertyFarm.h"
 #include "Game/Island/PropertyWalking.h"
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/SaveShapes.h"
@@ -456,8 +457,13 @@ void CIsland::RefreshFarms()
     for (int32 player = 0; player < PLAYER_COUNT; ++player)
         farms.insert(farms.end(), m_BuildingLists[CATEGORY_FARM][player].begin(),
                      m_BuildingLists[CATEGORY_FARM][player].end());
-    // TODO: each living farm's farm property refreshes its productivity once
-    // the farm property exists (issue "Farms, fields, foresters and norias").
+    for (const int32 hid : farms) {
+        CHandle* object = GetHandleByHID(hid, m_World);
+        if (!IsLivingObject(object))
+            continue;
+        if (auto* farm = dynamic_cast<CPropertyFarm*>(object->GetProperty(PROPERTYTYPE_FARM)))
+            farm->UpdateProductivity();
+    }
 }
 
 void CIsland::FillProductionBuildings(bool withoutMonuments)

@@ -281,10 +281,7 @@ public:
     const std::set<int32>& GetWalkingUpdateHIDs() const { return m_WalkingUpdateHIDs; }
 
     // --- Production ----------------------------------------------------------------
-    // TODO: the farm property comes with the issue "Farms, fields, foresters
-    // and norias", the production property with "Info layer, upkeep and
-    // military claim, hitpoints, production base and factory"; the objects
-    // are collected but nothing is refreshed or filled yet.
+    // Every living farm of the island recomputes its productivity.
     void RefreshFarms();
     // Recomputes the siege lists of the island's trade buildings.
     void UpdateSieges();

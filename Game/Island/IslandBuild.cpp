@@ -487,9 +487,9 @@ void CIsland::MsgBuildObjects(const int32* record)
             building->PlayBuildEffect();
         // 7.6 A farm's new field.
         if (CPropertyFarm* farm = PropertyOf<CPropertyFarm>(builder, PROPERTYTYPE_FARM)) {
-            farm->RegisterObject(hid);
+            farm->AddFarmfield(hid);
             if (CPropertyFarmfield* field = PropertyOf<CPropertyFarmfield>(created, PROPERTYTYPE_FARMFIELD))
-                field->SetFarm(builder->m_ID);
+                field->SetFarm(builder->m_ID, false);
         }
         // 7.7 The builder's item is used up for the new object.
         if (args[5] != -1)

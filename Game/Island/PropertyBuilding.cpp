@@ -1,5 +1,8 @@
 #include "Game/Island/PropertyBuilding.h"
 
+#include "Game/Island/PropertyFarm.h"
+#include "Game/Island/PropertyFarmfield.h"
+
 #include "Components2/GOP/GOPManager.h"
 #include "Components2/GOP/GUIDVariation.h"
 #include "Components2/GOP/ObjectFilter.h"
@@ -276,11 +279,13 @@ void CPropertyBuilding::LinkAffected(CHandle* affected)
     CPropertyBuilding* other = BuildingOf(affected);
     m_AffectedBuildings.insert(affected->m_ID);
     other->m_InfluencingBuildings.insert(GetOwnerHID());
-    // TODO: a noria's linked farm refreshes its productivity (the farm
-    // property, issue "Farms, fields, foresters and norias").
+    // A noria's water changes the productivity of the farm it now waters.
+    if (GetBuildingType() == TYPE_NORIA)
+        if (auto* farm = dynamic_cast<CPropertyFarm*>(affected->GetProperty(PROPERTYTYPE_FARM)))
+            farm->UpdateProductivity();
 }
 
-void CPropertyBuilding::UpdateInfluenceLinks(int32 /*code*/)
+void CPropertyBuilding::UpdateInfluenceLinks(int32 code)
 {
     CGameEngine* engine = Engine();
     CGOPManager* manager = CGOPManager::GetInstance();
@@ -354,9 +359,51 @@ void CPropertyBuilding::UpdateInfluenceLinks(int32 /*code*/)
                              groupBuilding->GetProduct()))
             LinkAffected(group);
     }
-    // 5.
-    // TODO: the farm fields' attachment and LinkFarmfields (the farm and
-    // farm field properties, issue "Farms, fields, foresters and norias").
+    // 5. A farm takes the free fields around; a new field joins the farm over it.
+    auto* ownField = dynamic_cast<CPropertyFarmfield*>(m_Owner->GetProperty(PROPERTYTYPE_FARMFIELD));
+    if (!ownField && ownType == TYPE_FARM)
+        LinkFarmfields();
+    if (ownField && (code == PROPERTYCREATE_NEW || code == PROPERTYCREATE_MAPDATA) && !m_InfluencingBuildings.empty()) {
+        CHandle* farmObject = GetHandleByHID(*m_InfluencingBuildings.begin());
+        auto* farm = farmObject ? dynamic_cast<CPropertyFarm*>(farmObject->GetProperty(PROPERTYTYPE_FARM)) : nullptr;
+        if (farm && farm->WantsFarmfield()) {
+            ownField->SetFarm(farmObject->m_ID, true);
+            farm->AddFarmfield(GetOwnerHID());
+        }
+    }
+}
+
+void CPropertyBuilding::LinkFarmfields()
+{
+    auto* farm = m_Owner ? dynamic_cast<CPropertyFarm*>(m_Owner->GetProperty(PROPERTYTYPE_FARM)) : nullptr;
+    if (!farm)
+        return;
+    const std::set<int32> affected = m_AffectedBuildings;
+    for (const int32 hid : affected) {
+        if (farm->m_CultivatingProductivity + farm->UpdateStatusIcon() >= 100)
+            return;
+        CHandle* object = ObjectOf(hid);
+        auto* field = object ? dynamic_cast<CPropertyFarmfield*>(object->GetProperty(PROPERTYTYPE_FARMFIELD)) : nullptr;
+        if (!field || field->GetFarmHID() != 0)
+            continue;
+        if (!farm->WantsFarmfield())
+            return;
+        field->SetFarm(GetOwnerHID(), true);
+        farm->AddFarmfield(hid);
+    }
+}
+
+void CPropertyBuilding::UpdateFarmsOfAffected() const { UpdateFarmsIn(m_AffectedBuildings); }
+
+void CPropertyBuilding::UpdateFarmsOfInfluencing() const { UpdateFarmsIn(m_InfluencingBuildings); }
+
+void CPropertyBuilding::UpdateFarmsIn(const std::set<int32>& hids)
+{
+    const std::set<int32> copy = hids;
+    for (const int32 hid : copy)
+        if (CHandle* object = ObjectOf(hid))
+            if (auto* farm = dynamic_cast<CPropertyFarm*>(object->GetProperty(PROPERTYTYPE_FARM)))
+                farm->UpdateProductivity();
 }
 
 void CPropertyBuilding::ClearInfluenceLinks()
@@ -366,12 +413,18 @@ void CPropertyBuilding::ClearInfluenceLinks()
         if (CPropertyBuilding* other = BuildingOf(ObjectOf(hid)))
             other->m_AffectedBuildings.erase(own);
     m_InfluencingBuildings.clear();
-    for (const int32 hid : m_AffectedBuildings)
-        if (CPropertyBuilding* other = BuildingOf(ObjectOf(hid)))
-            other->m_InfluencingBuildings.erase(own);
-    // TODO: a noria's farms refresh their productivity (issue "Farms,
-    // fields, foresters and norias").
+    const bool noria = GetBuildingType() == TYPE_NORIA;
+    const std::set<int32> affected = std::move(m_AffectedBuildings);
     m_AffectedBuildings.clear();
+    for (const int32 hid : affected) {
+        CHandle* object = ObjectOf(hid);
+        if (CPropertyBuilding* other = BuildingOf(object))
+            other->m_InfluencingBuildings.erase(own);
+        // The farm this noria watered loses its water.
+        if (noria && object)
+            if (auto* farm = dynamic_cast<CPropertyFarm*>(object->GetProperty(PROPERTYTYPE_FARM)))
+                farm->UpdateProductivity();
+    }
 }
 
 void CPropertyBuilding::CollectPiers(std::vector<int32>& hids) const

@@ -103,6 +103,11 @@ public:
     void UpdateInfluenceLinks(int32 code);
     // Takes this building out of every partner's sets and empties its own.
     void ClearInfluenceLinks();
+    // A farm attaches the free fields among its affected buildings while it wants them.
+    void LinkFarmfields();
+    // The farms among the affected (influencing) buildings recompute their productivity.
+    void UpdateFarmsOfAffected() const;
+    void UpdateFarmsOfInfluencing() const;
     // The rule of this building for a candidate of the GUID, building type,
     // 2D position and product.
     bool InfluencesObject(int32 guid, int32 type, const CFixedVector2& position, int32 product) const;
@@ -161,6 +166,7 @@ public:
     static int32 GetMaxFarmRadius() { return s_MaxFarmRadius; }
 
 private:
+    static void UpdateFarmsIn(const std::set<int32>& hids);
     struct SReachCache {
         // Hash look-up by HID; never walked, so its order does not matter.
         std::unordered_map<int32, bool> m_Answers;

@@ -5,12 +5,15 @@
 #include "Components2/GOP/BaseObject.h"
 #include "Components2/GOP/GOPManager.h"
 #include "Components2/GOP/GUIDVariation.h"
+#include "Components2/GOP/IslandRecord.h"
 #include "Components2/GOP/PropertyMesh.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/PropertyBuilding.h"
+#include "Game/Island/PropertyFarm.h"
 #include "Game/Island/PropertyProduction.h"
 #include "Game/Island/PropertyResidenceBuilding.h"
 #include "Game/Island/Warehouse.h"
@@ -211,14 +214,17 @@ bool CPropertyInfoLayer::ConditionHolds(int32 type) const
         const CIslandRecord* record = m_Owner ? m_Owner->GetIsland() : nullptr;
         return !(farm && record && (farm->GetFertility() < 3 || record->HasFertility(farm->GetFertility())));
     }
-    case INFO_NORIA_MISSING:
-        // TODO: the farm's cultivating productivity and the working norias
-        // among its influencing buildings (issue "Farms, fields, foresters
-        // and norias"); without a farm property there is nothing to water.
-        return false;
+    case INFO_NORIA_MISSING: {
+        const auto* farm = object ? dynamic_cast<const CPropertyFarm*>(object->GetProperty(PROPERTYTYPE_FARM)) : nullptr;
+        if (!farm || farm->m_CultivatingProductivity + farm->GetCurrentProductivity() > 50)
+            return false;
+        const auto* building = dynamic_cast<const CPropertyBuilding*>(object->GetProperty(PROPERTYTYPE_BUILDING));
+        return !building || building->CountActiveNorias() == 0;
+    }
     case INFO_PRODUCTIVITY_NULL: {
-        // TODO: a farm's cultivating productivity counts too (issue "Farms,
-        // fields, foresters and norias"); the farm is not a production yet.
+        if (const auto* farm =
+                object ? dynamic_cast<const CPropertyFarm*>(object->GetProperty(PROPERTYTYPE_FARM)) : nullptr)
+            return farm->m_CultivatingProductivity + farm->GetCurrentProductivity() < 1;
         const auto* production =
             object ? dynamic_cast<const CPropertyProduction*>(object->GetProperty(PROPERTYTYPE_FACTORY)) : nullptr;
         if (!production)
@@ -351,8 +357,14 @@ void CPropertyInfoLayer::Notify(int32 mode)
         if (!finalMonument)
             add(INFO_PRODUCTIVITY_NULL, GetDelayedStart(object, INFO_PRODUCTIVITY_NULL), 0, true);
     }
-    // TODO: infos 16 and 17 of a farm with fields (issue "Farms, fields,
-    // foresters and norias"); they need the farm property.
+    const CPropertyDataFarm* farmData = data->GetFarm();
+    const auto* farm = dynamic_cast<const CPropertyFarm*>(object->GetProperty(PROPERTYTYPE_FARM));
+    if (farmData && farm && farmData->GetFarmFieldGUID() != 0 && !farm->IsResourceFarm()) {
+        if (farmData->GetFertility() != CPropertyFarm::kWoodFertility && farm->GetFieldCount(false) == 0)
+            add(INFO_FARMFIELDS_MISSING, GetDelayedStart(object, INFO_FARMFIELDS_MISSING), 0, true);
+        if (CIslandRecord* record = object->GetIsland(); record && record->IsDesertTile(PositionToTile(object->m_Position)))
+            add(INFO_NORIA_MISSING, GetDelayedStart(object, INFO_NORIA_MISSING), 0, true);
+    }
     if (const CPropertyDataFarm* farm = data->GetFarm(); farm && farm->GetFertility() != 0)
         add(INFO_FERTILITY_MISSING, -1, 0, true);
     if (building && object->HasProperty(PROPERTYTYPE_BUILDING) && object->m_PlayerID == CHandle::kNeutralPlayer &&

@@ -1,9 +1,14 @@
 #include "Game/Island/PropertyResource.h"
 
 #include "Components2/GOP/BaseObject.h"
+#include "Components2/GOP/GOPManager.h"
 #include "Components2/GOP/IslandRecord.h"
+#include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameMessageQueue.h"
 #include "Game/IngameMessageFrame.h"
+#include "Game/Handle.h"
+#include "Game/Island/PropertyBuilding.h"
+#include "Game/Island/PropertyFarm.h"
 #include "Game/Island/PropertyServices.h"
 #include "Game/Player.h"
 #include "data/PropertyDataContainer.h"
@@ -98,10 +103,17 @@ void CPropertyResource::ChangeAmount(int32 delta)
         (*CGOPManager::GetInstance()->GetIntValues(GetOwnerHID()))[KEY_AMOUNT] = amount;
     // 4.
     if (refilledFromEmpty) {
-        // TODO: the mine or quarry on the deposit (its snap partner's farm, or
-        // the farms attached to the deposit's building) refreshes its
-        // deposits (the farm property, issue "Farms, fields, foresters and
-        // norias"); no farm restarts until then.
+        // The mine or quarry on the deposit starts again.
+        CGOPManager* manager = CGOPManager::GetInstance();
+        const int32 partner = manager ? manager->GetSnapPartner(GetOwnerHID()) : 0;
+        if (partner != 0) {
+            CHandle* mine = GetHandleByHID(partner);
+            if (auto* farm = mine ? dynamic_cast<CPropertyFarm*>(mine->GetProperty(PROPERTYTYPE_FARM)) : nullptr)
+                farm->UpdateProductivity();
+        } else if (!m_Owner->IsEngineObject()) {
+            if (const auto* building = dynamic_cast<const CPropertyBuilding*>(m_Owner->GetProperty(PROPERTYTYPE_BUILDING)))
+                building->UpdateFarmsOfInfluencing();
+        }
         return;
     }
     // 5.

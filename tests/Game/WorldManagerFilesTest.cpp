@@ -140,19 +140,19 @@ TEST_F(WorldManagerFilesTest, TheBundledMapSetsUpTheWorldManagersIslandsAndGameO
     EXPECT_EQ(manager.GetIslandIDAtTile(POINT {5, 5}), 0);
 
     // The same objects as in the editing manager, renumbered from 1.
-    EXPECT_EQ(CountObjects(manager), 12);
+    EXPECT_EQ(CountObjects(manager), 16);
     EXPECT_EQ(Keys(manager), editing);
-    EXPECT_EQ(manager.PeekNextObjectID(), 13);
-    for (int32 hid = 1; hid <= 11; ++hid)
+    EXPECT_EQ(manager.PeekNextObjectID(), 17);
+    for (int32 hid = 1; hid <= 15; ++hid)
         EXPECT_NE(manager.FindObject(hid), nullptr) << hid;
     EXPECT_EQ(manager.FindObject(1001), nullptr);
 
     // Buildings (object type 1) are the game's own objects; rocks stay engine objects.
-    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 7);
-    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_NATURE), 5);
+    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 8);
+    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_NATURE), 8);
     std::vector<CBaseObject*> handles;
     manager.GetObjectsInRect(CGOPManager::REGISTRY_HANDLE, RECT {0, 0, 128, 128}, handles);
-    ASSERT_EQ(handles.size(), 7u);
+    ASSERT_EQ(handles.size(), 8u);
     int32 warehouses = 0;
     for (CBaseObject* object : handles) {
         EXPECT_NE(dynamic_cast<CHandle*>(object), nullptr) << object->m_GUID;
@@ -165,7 +165,7 @@ TEST_F(WorldManagerFilesTest, TheBundledMapSetsUpTheWorldManagersIslandsAndGameO
     manager.GetObjectsInRect(CGOPManager::REGISTRY_NATURE, RECT {0, 0, 128, 128}, nature);
     for (CBaseObject* object : nature) {
         EXPECT_EQ(dynamic_cast<CHandle*>(object), nullptr);
-        EXPECT_EQ(object->m_GUID, kRock);
+        EXPECT_TRUE(object->m_GUID == kRock || object->m_GUID == 41 || object->m_GUID == 42) << object->m_GUID;
     }
 }
 
@@ -186,7 +186,7 @@ TEST_F(WorldManagerFilesTest, ASavegameOfTheBundledMapComesBackIntoAFreshWorldMa
             handles = game.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE);
             ASSERT_TRUE(game.SaveWorldFile(widePath.GetString(), true, true, binary, 6, false));
         }
-        ASSERT_EQ(saved.size(), 12u);
+        ASSERT_EQ(saved.size(), 16u);
         CWorldManager loaded(nullptr, nullptr, nullptr);
         ASSERT_TRUE(loaded.LoadWorldFile(widePath.GetString()));
         EXPECT_EQ(loaded.PeekNextObjectID(), counter);
@@ -238,8 +238,8 @@ TEST_F(WorldManagerFilesTest, TheSavegameSectionAloneRoundTripsIntoAFreshWorldMa
         return forms;
     };
     EXPECT_EQ(withoutIsland(StoredFormsByHID(loaded)), withoutIsland(saved));
-    EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 7);
-    EXPECT_EQ(loaded.PeekNextObjectID(), 13);
+    EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 8);
+    EXPECT_EQ(loaded.PeekNextObjectID(), 17);
 }
 
 TEST_F(WorldManagerFilesTest, AnIslandFileKeepsItsHIDsInTheEditorAndIsRenumberedByTheWorldManager)
@@ -252,7 +252,7 @@ TEST_F(WorldManagerFilesTest, AnIslandFileKeepsItsHIDsInTheEditorAndIsRenumbered
         ASSERT_TRUE(world.m_Manager.LoadWorldFile(CZQStringW(kNorthIsland).GetString()));
         for (CBaseObject* object : AllObjects(world.m_Manager))
             fileHIDs.push_back(object->m_ID);
-        ASSERT_EQ(fileHIDs.size(), 7u);
+        ASSERT_EQ(fileHIDs.size(), 11u);
         editingKeys = Keys(world.m_Manager);
         ASSERT_TRUE(world.m_Manager.SaveIslandFile(copy.c_str()));
     }
@@ -271,13 +271,13 @@ TEST_F(WorldManagerFilesTest, AnIslandFileKeepsItsHIDsInTheEditorAndIsRenumbered
     EXPECT_EQ(game.GetHeight(), 32);
     ASSERT_NE(game.GetIsland(1, false), nullptr);
     EXPECT_NE(game.GetIsland(1), nullptr);
-    EXPECT_EQ(CountObjects(game), 7);
+    EXPECT_EQ(CountObjects(game), 11);
     for (int32 hid : fileHIDs)
         EXPECT_EQ(game.FindObject(hid), nullptr) << hid;
     std::multiset<SObjectKey> gameKeys;
     for (CBaseObject* object : AllObjects(game)) {
         EXPECT_GE(object->m_ID, 1);
-        EXPECT_LE(object->m_ID, 7);
+        EXPECT_LE(object->m_ID, 11);
         SObjectKey key = KeyOf(object);
         key.m_Island = 0;
         gameKeys.insert(key);
@@ -300,13 +300,13 @@ TEST_F(WorldManagerFilesTest, LoadingASavegameIntoAWorldManagerThatHoldsAWorldSh
     const std::map<int32, std::string> saved = StoredFormsByHID(manager);
     ASSERT_TRUE(manager.SaveWorldFile(widePath.GetString(), true, true, false, 6, false));
     ASSERT_TRUE(manager.LoadWorldFile(widePath.GetString()));
-    EXPECT_EQ(CountObjects(manager), 12);
+    EXPECT_EQ(CountObjects(manager), 16);
     EXPECT_EQ(StoredFormsByHID(manager), saved);
     // A map over a loaded world: its objects once, renumbered after the ones before.
     const int32 next = manager.PeekNextObjectID();
     ASSERT_TRUE(manager.LoadWorldFile(kMap));
-    EXPECT_EQ(CountObjects(manager), 12);
-    EXPECT_EQ(manager.PeekNextObjectID(), next + 12);
+    EXPECT_EQ(CountObjects(manager), 16);
+    EXPECT_EQ(manager.PeekNextObjectID(), next + 16);
     EXPECT_FALSE(manager.IsReleasingAll());
 }
 
@@ -318,7 +318,7 @@ TEST_F(WorldManagerFilesTest, AnIslandFileNameLeavingTheWorldsFolderIsAMissingFi
     const std::string map = PathOf("maps/world.www");
     for (const auto& [name, objects] : {std::pair<std::string, int32> {"../outside.isd", 0},
                                         std::pair<std::string, int32> {PathOf("outside.isd"), 0},
-                                        std::pair<std::string, int32> {"inside.isd", 7}}) {
+                                        std::pair<std::string, int32> {"inside.isd", 11}}) {
         SCOPED_TRACE(name);
         {
             SEditingWorld editor;

@@ -62,8 +62,6 @@ const CPropertyDataFarm* CPropertyFarm::GetFarmData() const
     return data ? data->GetFarm() : nullptr;
 }
 
-CHandle* CPropertyFarm::GetFarmHandle() const { return GetHandle(); }
-
 int32 CPropertyFarm::GetRadiusTiles() const
 {
     const CHandle* handle = GetHandle();
@@ -128,15 +126,14 @@ bool CPropertyFarm::IsResourceFarm() const
     return resource && resource->GetResourceKind() != kRiverResourceKind;
 }
 
-bool CPropertyFarm::WantsFarmfield() const
+bool CPropertyFarm::WantsFarmfield()
 {
     const CHandle* handle = GetHandle();
     if (handle && handle->GetStatus() == CHandle::STATUS_REMOVAL_PENDING)
         return false;
     if (IsResourceFarm())
         return m_FarmfieldHIDs.empty();
-    // The status icon refresh belongs to the base's productivity read.
-    return m_CultivatingProductivity + const_cast<CPropertyFarm*>(this)->UpdateStatusIcon() < 100;
+    return m_CultivatingProductivity + UpdateStatusIcon() < 100;
 }
 
 int32 CPropertyFarm::GetFieldCount(bool readyOnly) const

@@ -84,7 +84,8 @@ public:
     // --- Kinds and counts -------------------------------------------------------------
     bool IsResourceFarm() const;
     bool IsForester() const;
-    bool WantsFarmfield() const;
+    // Reads the productivity through the base's status icon refresh.
+    bool WantsFarmfield();
     int32 GetFieldCount(bool readyOnly) const;
     int32 GetNeededFieldCount() const;
     int32 GetFarmFieldGUID() const;
@@ -96,7 +97,7 @@ public:
 
     // --- Fields ----------------------------------------------------------------------
     // Inserts at the front; a known HID changes nothing.
-    void AddFarmfield(int32 fieldHID);
+    virtual void AddFarmfield(int32 fieldHID);
     // Removes every occurrence.
     void RemoveFarmfield(int32 fieldHID);
     void UpdateProductivity();
@@ -150,7 +151,6 @@ public:
 
 private:
     const CPropertyDataFarm* GetFarmData() const;
-    CHandle* GetFarmHandle() const;
     // The influence radius in whole tiles.
     int32 GetRadiusTiles() const;
     int32 CountActiveNorias() const;

@@ -36,7 +36,7 @@ public:
 
     // Attaches to a farm or frees the field (0); unless quiet the field's
     // refresh (0x100008) follows at the next tick.
-    void SetFarm(int32 farmHID, bool quiet);
+    virtual void SetFarm(int32 farmHID, bool quiet);
     // The snap partner (when asked) or the first influencing building, when
     // its farm wants a field.
     void FindFarm(bool useSnapPartner);

@@ -73,12 +73,12 @@ public:
 class CRecordingFarm : public CPropertyFarm
 {
 public:
-    void RegisterObject(int32 hid) override { BuilderCalls().push_back({CALL_REGISTER, hid}); }
+    void AddFarmfield(int32 hid) override { BuilderCalls().push_back({CALL_REGISTER, hid}); }
 };
 class CRecordingFarmfield : public CPropertyFarmfield
 {
 public:
-    void SetFarm(int32 farmHID) override { BuilderCalls().push_back({CALL_SET_FARM, farmHID}); }
+    void SetFarm(int32 farmHID, bool /*quiet*/) override { BuilderCalls().push_back({CALL_SET_FARM, farmHID}); }
 };
 class CRecordingItems : public CPropertyItemContainer
 {
@@ -640,16 +640,18 @@ TEST_F(IslandCommandsTest, TheBuilderPaysFarmsUsesItsItemOrBecomesTheBuilding)
     EXPECT_EQ(Houses(0).size(), houses);
     EXPECT_EQ(BuilderCalls(), (SCalls {{CALL_CHECK, kHouse}}));
 
-    // A farm registers what it placed, and a field learns its farm.
+    // A farm registers what it placed, and a field learns its farm (last,
+    // after whatever the new field's own search for a farm did).
     BuilderCalls().clear();
     const int32 farm = builder(kFarm);
     Post(BuildCommand(0, farm, true, {{kField, FreePlace(kField)}}));
-    ASSERT_EQ(BuilderCalls().size(), 2u);
-    EXPECT_EQ(BuilderCalls()[0][0], CALL_REGISTER);
-    const CHandle* field = GetHandleByHID(BuilderCalls()[0][1], World());
+    const size_t calls = BuilderCalls().size();
+    ASSERT_GE(calls, 2u);
+    EXPECT_EQ(BuilderCalls()[calls - 2][0], CALL_REGISTER);
+    const CHandle* field = GetHandleByHID(BuilderCalls()[calls - 2][1], World());
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->m_GUID, kField);
-    EXPECT_EQ(BuilderCalls()[1], (std::vector<int32> {CALL_SET_FARM, farm}));
+    EXPECT_EQ(BuilderCalls()[calls - 1], (std::vector<int32> {CALL_SET_FARM, farm}));
 
     // The item of the named slot is used up for the new object; slot -1 names none.
     BuilderCalls().clear();

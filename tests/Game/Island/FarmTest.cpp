@@ -782,3 +782,28 @@ TEST_F(PropertyFarmPlacementTest, AFarmBuiltByThePlayerAdoptsTheFreeFieldItReach
     EXPECT_EQ(FieldOf(field)->GetFarmHID(), farmObject->m_ID);
     EXPECT_EQ(FarmOf(farmObject)->GetFarmfieldHIDs(), std::vector<int32> {field->m_ID});
 }
+
+TEST_F(ForesterRasterTest, ASavegameBringsTheRasterBackUnchanged)
+{
+    CPropertyFarm* forester = FarmOf(FindObject(kForester, 0));
+    ASSERT_NE(forester, nullptr);
+    Tick();
+    ASSERT_EQ(forester->m_FarmFieldSize, 13);
+    const std::vector<int16> cells = forester->m_FarmFields;
+    const std::vector<POINT> used = forester->m_UsedFarmFields;
+    const CPropertyFarm::SFieldUserList users[2] = {forester->m_FarmFieldUser[0], forester->m_FarmFieldUser[1]};
+    const int32 usable = forester->m_MaxUsableFarmFieldCount;
+    const int32 productivity = forester->m_Productivity;
+    SaveAndLoad();
+    CPropertyFarm* loaded = FarmOf(FindObject(kForester, 0));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->m_FarmFields, cells);
+    ASSERT_EQ(loaded->m_UsedFarmFields.size(), used.size());
+    for (size_t i = 0; i < used.size(); ++i)
+        EXPECT_TRUE(loaded->m_UsedFarmFields[i].x == used[i].x && loaded->m_UsedFarmFields[i].y == used[i].y);
+    EXPECT_EQ(loaded->m_FarmFieldUser[0], users[0]);
+    EXPECT_EQ(loaded->m_FarmFieldUser[1], users[1]);
+    EXPECT_EQ(loaded->m_MaxUsableFarmFieldCount, usable);
+    EXPECT_EQ(loaded->m_Productivity, productivity);
+    EXPECT_TRUE(Messages(CPropertyFarm::kRebuildRasterMessage).empty()) << "a loaded raster is not rebuilt";
+}

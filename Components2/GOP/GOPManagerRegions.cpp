@@ -2,7 +2,7 @@
 
 int32 CGOPManager::GetRegionAtPosition(int32 mode, int64 x, int64 z)
 {
-    if (mode != 0 || !m_Pathplanner.IsPassableAt(CFixedVector2(x, z), 1))
+    if (mode != 0 || !m_Pathplanner.IsPassableAt(CFixedVector2(x, z), 0))
         return -1;
     const int32 island = GetIslandIDAtPosition(CFixedVector3(x, 0, z));
     return island > 0 ? island : -1;

@@ -311,6 +311,31 @@ TEST_F(PropertyFarmTest, AResourceFarmRefillsItsFirstDepositForMoneyOnlyWhenPaid
     EXPECT_EQ(farm->m_Productivity, 100);
 }
 
+TEST_F(PropertyFarmTest, ANoriaRefillsItsWaterForItsCostOnlyWhenPaid)
+{
+    // The bundled noria holds 12000 and costs 300 for a full refill.
+    CHandle* object = Make(109805, Near(-6, 4));
+    CPropertyFarm* noria = FarmOf(object);
+    ASSERT_NE(noria, nullptr);
+    ASSERT_EQ(noria->GetProductionValue(), 12000);
+    noria->m_Goods = 3000;
+    EXPECT_EQ(noria->GetRefillCost(), 300 * 9000 / 12000);
+    noria->m_Goods = 0;
+    noria->m_Productivity = 0;
+    ASSERT_EQ(noria->GetRefillCost(), 300);
+    CPlayer* player = m_Engine->GetPlayer(0);
+    player->SetResource(0, 299);
+    noria->BuyRefill();
+    EXPECT_EQ(noria->m_Goods, 0) << "the player cannot pay";
+    EXPECT_EQ(player->GetResource(0), 299);
+    player->SetResource(0, 1000);
+    noria->BuyRefill();
+    EXPECT_EQ(noria->m_Goods, 12000);
+    EXPECT_EQ(noria->m_Productivity, 100);
+    EXPECT_EQ(player->GetResource(0), 700);
+    EXPECT_EQ(noria->GetRefillCost(), 0) << "full";
+}
+
 TEST_F(PropertyFarmTest, GroupSixteenAnswersThroughTheScriptCallEntry)
 {
     CHandle* wheat = Farm();

@@ -81,11 +81,11 @@ const char* const kGatedBy[PROPERTYTYPE_GAME_LAST - PROPERTYTYPE_GAME_FIRST + 1]
     nullptr,                                                          // 21 Farmfield
     "Ambient population",                                             // 22 FeedbackUnit
     nullptr,                                                          // 23 InfoLayer
-    "Items, cargo, trade and ships",                                  // 24 ItemContainer
+    nullptr,                                                          // 24 ItemContainer
     nullptr,                                                          // 25 Army
     "The player's update",                                            // 26 ThirdPartyObject
     nullptr,                                                          // 27 MilitaryObject
-    "Items, cargo, trade and ships",                                  // 28 ShipProduction
+    nullptr,                                                          // 28 ShipProduction
     nullptr,                                                          // 29 Disaster
     nullptr,                                                          // 30 MilitaryClaimDemand
 };

@@ -9,6 +9,7 @@
 #include "Game/Island/PropertyHitpoints.h"
 #include "Game/Island/PropertyFactory.h"
 #include "Game/Island/PropertyInfoLayer.h"
+#include "Game/Island/PropertyItemContainer.h"
 #include "Game/Island/PropertyMaintenanceCost.h"
 #include "Game/Island/PropertyArmy.h"
 #include "Game/Island/PropertyMilitaryClaimDemand.h"
@@ -22,6 +23,7 @@
 #include "Game/Island/PropertyFarmfield.h"
 #include "Game/Island/PropertyShip.h"
 #include "Game/Island/PropertyShipCombat.h"
+#include "Game/Island/PropertyShipProduction.h"
 #include "Game/Island/PropertyTransport.h"
 #include "Game/Island/PropertyWalking.h"
 
@@ -42,21 +44,5 @@ public:
 
 class CPropertyFeedbackUnit : public TGamePropertyShell<PROPERTYTYPE_FEEDBACKUNIT> {};
 
-// TODO: least form for the island's build command (issue "Items, cargo, trade
-// and ships" completes it): no slot holds an item yet, so none is used up.
-class CPropertyItemContainer : public TGamePropertyShell<PROPERTYTYPE_ITEMCONTAINER> {
-public:
-    // Uses up the item of the slot for the new object when the slot is
-    // valid and its item's game action targets the GUID; whether it did.
-    virtual bool UseUpItemFor(int32 /*slot*/, int32 /*guid*/, int32 /*targetHID*/) { return false; }
-    // TODO: the item slots come with the item container (issue "Items, cargo,
-    // trade and ships"); until then it has no slot.
-    virtual int32 GetSlotCount() const { return 0; }
-    // The item GUID of slot i; 0 for an empty slot.
-    virtual int32 GetSlotItem(int32 /*slot*/) const { return 0; }
-};
-
 class CPropertyThirdPartyObject : public TGamePropertyShell<PROPERTYTYPE_THIRDPARTYOBJECT> {};
-
-class CPropertyShipProduction : public TGamePropertyShell<PROPERTYTYPE_SHIPPRODUCTION> {};
 

@@ -287,8 +287,7 @@ bool CHandle::OnTimedEvent(const int32* args, int32 count)
         return false;
     case TIMEDEVENT_ITEM_EFFECT_END:
     case TIMEDEVENT_ITEM_COOLDOWN_END:
-        // TODO: the item effects and sockets (issue "Items, cargo, trade and ships").
-        return false;
+        return OnItemEvent(args, count);
     case TIMEDEVENT_CULTIVATION_END:
         // A field's cultivation or a forester's pause is over.
         if (auto* field = dynamic_cast<CPropertyFarmfield*>(GetProperty(PROPERTYTYPE_FARMFIELD))) {
@@ -1577,24 +1576,25 @@ void CHandle::HandleMessage(const int32* record, int32 senderSlot)
     case OBJECTCMD_ROTATE:
         HandleRotateCommand(arg(1));
         break;
-    case OBJECTCMD_FIGHT_MODE:
     case OBJECTCMD_DROP_FLOTSAM:
     case OBJECTCMD_ITEM_SLOT:
     case OBJECTCMD_PICKUP:
     case OBJECTCMD_USE_ITEM:
     case OBJECTCMD_TRADE:
     case OBJECTCMD_WAREHOUSE_LOAD:
+    case OBJECTCMD_ASSEMBLY_POINT:
+    case OBJECTCMD_ITEM_TRANSFER:
+    case OBJECTCMD_TRANSPORT_TRANSFER:
+    case OBJECTCMD_MERGE_SLOTS:
+        HandleCargoCommand(record[0], args, count);
+        break;
+    case OBJECTCMD_FIGHT_MODE:
     case OBJECTCMD_TRADE_ROUTE_ACTIVE:
     case OBJECTCMD_ESCORT:
     case OBJECTCMD_CLEAR_PATROL:
     case OBJECTCMD_PATROL_POINT:
     case OBJECTCMD_PATROL_PAUSE:
-    case OBJECTCMD_ASSEMBLY_POINT:
-    case OBJECTCMD_ITEM_TRANSFER:
-    case OBJECTCMD_TRANSPORT_TRANSFER:
-    case OBJECTCMD_MERGE_SLOTS:
-        // TODO: fight mode, flotsam, items, cargo, trade, routes, escort,
-        // patrol and the shipyard's assembly point (issue "Items, cargo,
+        // TODO: fight mode, routes, escort and patrol (issue "Items, cargo,
         // trade and ships"); nothing without their properties.
         break;
     case OBJECTCMD_MILITARY_ORDER:

@@ -368,6 +368,17 @@ private:
     // Object command 0x50000006: the farm's refill, with the flag for every farm of the GUID in the city.
     void HandleFarmRefillCommand(bool allOfCity);
     void HandleProductionStopCommand(bool stop, bool allOfCity);
+    // The commands on items, cargo, trade, flotsam and the assembly point
+    // (HandleCargo.cpp); false for other ids.
+    bool HandleCargoCommand(int32 id, const int32* args, int32 count);
+    void HandleItemSlotCommand(int32 item, int32 slot);
+    void HandleTradeCommand(const int32* args, int32 count);
+    void HandleWarehouseLoadCommand(const int32* args, int32 count);
+    void HandleItemTransferCommand(const int32* args, int32 count);
+    void HandleTransportTransferCommand(const int32* args, int32 count);
+    void HandleAssemblyPointCommand(int32 x, int32 z);
+    // Timed events 0 (an item effect ends) and 1 (a socket's cooldown ends).
+    bool OnItemEvent(const int32* args, int32 count);
 
     // Derived state: the island of the id given at creation.
     CIsland* m_Island = nullptr;

@@ -88,6 +88,8 @@ enum EPlayerAction : int32 {
     PLAYERACTION_GOTHONOUR = 5,
     PLAYERACTION_UPGRADERIGHTSEXHAUSTED = 7,
     PLAYERACTION_BOUGHTACHIEVEMENT = 9,
+    PLAYERACTION_ITEMGOT = 13,
+    PLAYERACTION_BOUGHTTOOLS = 14,
     PLAYERACTION_HONOURSPEND = 16,
     PLAYERACTION_TURNEDOFFAUTOMATICUPGRADE = 17,
     PLAYERACTION_ORIENTDISCOVERED = 18,
@@ -276,6 +278,23 @@ public:
     void RemoveTriggerPair(int32 a, int32 b) { m_TriggerPairs.erase({a, b}); }
     bool HasTriggerPair(int32 a, int32 b) const { return m_TriggerPairs.count({a, b}) != 0; }
     void AddUsedItem(int32 guid) { m_UsedItems.insert(guid); }
+    // The production of the nation player (e.g. 10, the inventor) that this
+    // player uses; -1 while unknown.
+    // TODO: the support of the nation players comes with the third parties'
+    // services (issue "The player's update"); it is unknown until then.
+    int32 GetNationProductivity(int32 /*nation*/) const { return -1; }
+    // A current cataclysm of the kind (1 fire, 2 plague) holds an object on the island.
+    bool HasCataclysmOnIsland(int32 kind, int32 islandId) const;
+    // Whether this player refuses the ware from the player (trades of it end
+    // with nothing moved).
+    bool IsWareRefused(int32 player, int32 ware) const { return m_RefusedWares.count({player, ware}) != 0; }
+    void SetWareRefused(int32 player, int32 ware, bool refused)
+    {
+        if (refused)
+            m_RefusedWares.insert({player, ware});
+        else
+            m_RefusedWares.erase({player, ware});
+    }
     bool HasUsedGUID(int32 guid) const { return m_UsedGUIDs.count(guid) != 0; }
     bool HasBuiltGUID(int32 guid) const { return HasUsedGUID(guid); }
 
@@ -459,6 +478,11 @@ public:
     int32 m_UsingPlayer = -1;
     // Pairs of the trigger actions; not saved.
     std::set<std::pair<int32, int32>> m_TriggerPairs;
+    // (player, ware) pairs this player refuses to take.
+    // TODO: who refuses which ware (the computer players' trade rules) and
+    // its saved form come with the players' trade behaviour; nothing is
+    // refused until then.
+    std::set<std::pair<int32, int32>> m_RefusedWares;
     CDiplomacyBehaviour m_DiplomacyBehaviour;
     int32 m_highestCityStatusEver = 1;
     std::map<int32, int32> m_FirstTimeActionUsed;

@@ -4,6 +4,7 @@
 
 #include "Game/Player.h"
 
+#include "Game/Cataclysm.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
@@ -401,4 +402,19 @@ int32 CPlayer::HandleDiplomacyAction(int32 action, int32 from, int32 to, int32 t
 {
     CThirdPartyData* data = GetThirdPartyData();
     return data ? data->HandleDiplomacyAction(action, from, to, treaty, values) : -1;
+}
+
+// --- Cataclysms ---------------------------------------------------------------------
+
+bool CPlayer::HasCataclysmOnIsland(int32 kind, int32 islandId) const
+{
+    CWorldManager* world = World();
+    for (const CCataclysmObjects* cataclysm : m_CurrentCataclysms) {
+        if (!cataclysm || cataclysm->GetClassType() != kind)
+            continue;
+        for (const int32 hid : cataclysm->m_Objects)
+            if (const CHandle* object = GetHandleByHID(hid, world); object && object->GetIslandID() == islandId)
+                return true;
+    }
+    return false;
 }

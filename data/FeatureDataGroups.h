@@ -434,6 +434,7 @@ public:
     bool GetRequiresUserConfirmationOnUse() const { return m_RequiresUserConfirmationOnUse; }
     int32 GetStartQuestOnItemReceive() const { return m_StartQuestOnItemReceive; }
     int32 GetQuestStartDelay() const { return m_QuestStartDelay; }
+    bool GetRequireUserConfirmationOnRemove() const { return m_RequireUserConfirmationOnRemove; }
     bool GetDestroyItemOnRemove() const { return m_DestroyItemOnRemove; }
     int32 GetItemTooltip() const { return m_ItemTooltip; }
     int32 GetItemType() const { return m_ItemType; }

@@ -44,10 +44,29 @@ public:
     bool Serialize(CInOut& /*ar*/) { return true; }
     CTriggerTelnet* GetTelnet() const { return m_Telnet; }
 
+    // What the game notes for the triggers' conditions.
+    // TODO: least form (issue "Trigger engine and trigger file"): the notes
+    // are only kept in order; no trigger condition reads them yet.
+    struct SNote {
+        int32 m_Kind;
+        int32 m_Player;
+        int32 m_GUID;
+        bool operator==(const SNote&) const = default;
+    };
+    enum : int32 { NOTE_REFUSED_WARE = 1, NOTE_DROPPED_ITEM = 2, NOTE_BUILT_GUID = 3 };
+    // A trade of the ware that the player refused.
+    void NoteRefusedWare(int32 player, int32 ware) { m_Notes.push_back({NOTE_REFUSED_WARE, player, ware}); }
+    // The player dropped the item into the sea.
+    void RegisterDroppedItem(int32 player, int32 item) { m_Notes.push_back({NOTE_DROPPED_ITEM, player, item}); }
+    // The local player's yard built the GUID.
+    void NoteBuiltGUID(int32 player, int32 guid) { m_Notes.push_back({NOTE_BUILT_GUID, player, guid}); }
+    const std::vector<SNote>& GetNotes() const { return m_Notes; }
+
 private:
     inline static CTriggerEngine* s_Instance = nullptr;
     CTriggerTelnet* m_Telnet = nullptr;
     bool m_Paused = false;
+    std::vector<SNote> m_Notes;
 };
 
 class CTriggerTelnet

@@ -862,3 +862,16 @@ void CWorldManager::AddMilitaryClaimUsed(int32 player, int64 amount)
     if (player >= 0 && player < kClaimPlayerCount)
         m_MilitaryClaimUsed[player] += amount;
 }
+
+int64 CWorldManager::GetShipClaimTotal(int32) const { return -1; }
+
+int64 CWorldManager::GetShipClaimUsed(int32 player) const
+{
+    return player >= 0 && player < kClaimPlayerCount ? m_ShipClaimUsed[player] : 0;
+}
+
+void CWorldManager::AddShipClaimUsed(int32 player, int64 amount)
+{
+    if (player >= 0 && player < kClaimPlayerCount)
+        m_ShipClaimUsed[player] += amount;
+}

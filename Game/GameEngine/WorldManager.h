@@ -393,6 +393,20 @@ public:
     int64 GetMilitaryClaimUsed(int32 player) const;
     // A demand counted in (or out, negative); players outside 0..7 are ignored.
     void AddMilitaryClaimUsed(int32 player, int64 amount);
+    // The player's ship claim (20.12); -1 while unknown.
+    // TODO: the claim the residents provide ("ShipClaimResidentPrecondition",
+    // "ShipClaimMax") comes with the islands' military bookkeeping.
+    int64 GetShipClaimTotal(int32 player) const;
+    // The claim that the ships and shipyard orders of player 0..7 hold; 0 for others.
+    // TODO: saved with the world manager's savegame members (issue "Savegames").
+    int64 GetShipClaimUsed(int32 player) const;
+    // Reserved (positive) or released (negative); players outside 0..7 are ignored.
+    void AddShipClaimUsed(int32 player, int64 amount);
+    // The world's switch that turns the claim checks off.
+    // TODO: the trigger action and the game setting that set it come with
+    // the trigger engine; it stays on until then.
+    bool AreClaimChecksOff() const { return m_ClaimChecksOff; }
+    void SetClaimChecksOff(bool off) { m_ClaimChecksOff = off; }
 
     // A game message of the world manager (text id, player, other player);
     // the message id, -1 when the message layer is missing.
@@ -543,4 +557,6 @@ private:
     int32 m_DefaultNameCounters[kNamePoolCount] = {};
     static constexpr int32 kClaimPlayerCount = 8;
     int64 m_MilitaryClaimUsed[kClaimPlayerCount] = {};
+    int64 m_ShipClaimUsed[kClaimPlayerCount] = {};
+    bool m_ClaimChecksOff = false;
 };

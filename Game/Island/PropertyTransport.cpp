@@ -5,10 +5,15 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/PropertyHitpoints.h"
+#include "Game/Island/PropertyItemContainer.h"
+#include "Game/Island/PropertyObjectSpawner.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/Player.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsEstate.h"
+#include "data/FeatureDataGroups.h"
+#include "engine/base/EnumNames.h"
 #include "engine/base/InOut.h"
 
 #include <algorithm>
@@ -22,7 +27,39 @@ constexpr int32 kFunctionUnloadAllTo = 0x18C04CE;
 const TransportSlot kEmptySlot {};
 
 constexpr int32 kKgPerTon = 1000;
+
+CPlayer* PlayerOf(int32 player)
+{
+    CWorldManager* world = CWorldManager::GetWorldManager();
+    CGameEngine* engine = world ? world->GetGameEngine() : nullptr;
+    return engine && player >= 0 && player <= CHandle::kLastPlayerWithPlayer ? engine->GetPlayer(player) : nullptr;
+}
+
+bool IsHumanOwned(const CHandle* object)
+{
+    const CPlayer* player = object ? PlayerOf(object->m_PlayerID) : nullptr;
+    return player && player->m_Type == PLAYERTYPE_HUMAN;
+}
+
+// The warehouse building of the storage's player on its island.
+CHandle* WarehouseObject(const CWarehouse& warehouse)
+{
+    const CIsland* island = warehouse.GetIsland();
+    return island ? GetHandleByHID(island->GetWarehouseHID(warehouse.GetPlayerID())) : nullptr;
+}
 } // namespace
+
+CPropertyItemContainer* CPropertyTransport::GetItemContainer() const
+{
+    CHandle* object = GetHandle();
+    return object ? dynamic_cast<CPropertyItemContainer*>(object->GetProperty(PROPERTYTYPE_ITEMCONTAINER)) : nullptr;
+}
+
+bool CPropertyTransport::PutIntoContainer(CHandle* object, int32 item)
+{
+    auto* items = object ? dynamic_cast<CPropertyItemContainer*>(object->GetProperty(PROPERTYTYPE_ITEMCONTAINER)) : nullptr;
+    return items && items->CanAddItem(item) && items->AddItem(item) >= 0;
+}
 
 bool TransportSlot::Serialize(CInOut& ar)
 {
@@ -260,6 +297,29 @@ void CPropertyTransport::RemoveSlotsWhere(Match match)
         object->RequestRemoval();
 }
 
+bool CPropertyTransport::IsPrestigeItem(int32 guid)
+{
+    static const int32 s_Prestige = ItemTypeFromName("Prestige", -1);
+    const CFeatureDataItem* item = CPropertyItemContainer::FindItem(guid);
+    return item && item->GetItemType() == s_Prestige;
+}
+
+int32 CPropertyTransport::CountPrestigeItems() const
+{
+    return static_cast<int32>(std::count_if(m_slotList.begin(), m_slotList.end(),
+                                            [](const TransportSlot& slot) { return IsPrestigeItem(slot.m_productType); }));
+}
+
+bool CPropertyTransport::TakePrestigeItems(std::vector<int32>& items)
+{
+    const size_t before = items.size();
+    for (const TransportSlot& slot : m_slotList)
+        if (IsPrestigeItem(slot.m_productType))
+            items.insert(items.end(), std::max(slot.m_amount, 0), slot.m_productType);
+    RemoveSlotsWhere([](const TransportSlot& slot) { return IsPrestigeItem(slot.m_productType); });
+    return items.size() > before;
+}
+
 void CPropertyTransport::RemoveQuestGoods(int32 questId)
 {
     RemoveSlotsWhere([questId](const TransportSlot& slot) { return slot.m_QuestID == questId; });
@@ -312,9 +372,9 @@ int32 CPropertyTransport::LoadFromWarehouse(CWarehouse* warehouse, int32 slot, i
     if (loaded <= 0)
         return 0;
     warehouse->ChangeStock(ware, -loaded * kKgPerTon, false, questId);
-    // TODO: a single item for a human owner goes into the item container
-    // (CPropertyItemContainer::CanAddItem, AddItem) once the container holds
-    // items; the loading feedback is the GUI's (CGUIListenerHelper).
+    // TODO: the loading feedback is the GUI's (CGUIListenerHelper), display only.
+    if (single && IsHumanOwned(GetHandle()) && PutIntoContainer(GetHandle(), ware))
+        return 1;
     return loaded - AddGoods(ware, loaded, false, questId);
 }
 
@@ -356,10 +416,12 @@ int32 CPropertyTransport::UnloadToWarehouse(CWarehouse* warehouse, int32 slot, i
                     current.m_QuestID);
         else
             ClearSlot(index, -1);
-        // TODO: a single item of a human owner goes into the item container of
-        // the warehouse's object once containers hold items; the unloading
-        // feedback is the GUI's (CGUIListenerHelper).
-        const bool item = IsItem(current.m_productType, nullptr);
+        // TODO: the unloading feedback is the GUI's (CGUIListenerHelper), display only.
+        bool questItem = false;
+        const bool item = IsItem(current.m_productType, &questItem);
+        if (item && !questItem && IsHumanOwned(object) &&
+            PutIntoContainer(WarehouseObject(*warehouse), current.m_productType))
+            return unloaded + 1;
         warehouse->ChangeStock(current.m_productType, item ? part : part * kKgPerTon, false, current.m_QuestID);
         unloaded += part;
         amount -= part;
@@ -404,8 +466,11 @@ int32 CPropertyTransport::TransferTo(CPropertyTransport* receiver, int32 slot, i
     if (taken <= 0)
         return 0;
     ClearSlot(slot, taken);
-    // TODO: a single item for a human receiver goes into its item container
-    // (result 1, 2 when refused) once containers hold items.
+    bool questItem = false;
+    CPropertyItemContainer* items = receiver->GetItemContainer();
+    if (IsItem(current.m_productType, &questItem) && !questItem && IsHumanOwned(receiver->GetHandle()) && items &&
+        items->CanAddItem(current.m_productType))
+        return items->AddItem(current.m_productType) >= 0 ? 1 : 2;
     return taken - receiver->AddGoods(current.m_productType, taken, false, current.m_QuestID);
 }
 
@@ -438,25 +503,63 @@ bool CPropertyTransport::TakeCargoFrom(int32 sourceHID)
 void CPropertyTransport::Create(int32 mode)
 {
     // TODO: a "Water" object's entry in the world manager's water-transport
-    // list, and the cut-off cargo dropped as floating goods
-    // (CPropertyObjectSpawner::SpawnFlotsam), come with the ship part of issue
-    // "Items, cargo, trade and ships".
+    // list comes with the ship part of issue "Items, cargo, trade and ships".
     if (mode != PROPERTYCREATE_REFRESH && mode != PROPERTYCREATE_OTHER && mode != PROPERTYCREATE_OWNERCHANGED)
         return;
     const int32 count = GetSlotCount();
     const int32 capacity = GetSlotCapacity();
+    CHandle* object = GetHandle();
+    const CPropertyDataContainer* asset = object ? object->GetPropertyData() : nullptr;
+    // What the new limits cut off floats away where the object lies.
+    auto drop = [&](const TransportSlot& slot, int32 amount) {
+        if (amount > 0 && asset && asset->GetObjectSpawner())
+            CPropertyObjectSpawner::SpawnFlotsam(slot.m_productType, object->m_PlayerID, object->m_Position, amount,
+                                                 slot.m_QuestID);
+    };
     int32 index = 0;
     for (auto it = m_slotList.begin(); it != m_slotList.end(); ++index) {
         if (index >= count) {
+            drop(*it, it->m_amount);
             it = m_slotList.erase(it);
             continue;
         }
+        drop(*it, it->m_amount - capacity);
         it->m_amount = std::min(it->m_amount, capacity);
         if (mode == PROPERTYCREATE_OWNERCHANGED)
             it->m_highlightSlotOnShow = true;
         ++it;
     }
     OnSlotsChanged();
+}
+
+void CPropertyTransport::Destroy(int32 /*reason*/)
+{
+    // TODO: a "Water" object leaves the world manager's water-transport list
+    // (the list comes with the ship part of issue "Items, cargo, trade and ships").
+}
+
+void CPropertyTransport::OnRelease()
+{
+    CHandle* object = GetHandle();
+    CWorldManager* world = CWorldManager::GetWorldManager();
+    const CGameEngine* engine = world ? world->GetGameEngine() : nullptr;
+    const CPropertyDataContainer* asset = object ? object->GetPropertyData() : nullptr;
+    if (!object || (engine && engine->IsShuttingDown()) || !asset || !asset->GetObjectSpawner())
+        return;
+    // A nation-4 owner sunk by a computer player keeps all but its quest items.
+    bool questOnly = false;
+    const CPlayer* owner = PlayerOf(object->m_PlayerID);
+    if (const CPropertyHitpoints* hitpoints = object->GetHitpointsProperty(); owner && owner->m_NationID == 4 && hitpoints) {
+        const CHandle* attacker = GetHandleByHID(hitpoints->m_LastAttackerHID, world);
+        const CPlayer* other = attacker ? PlayerOf(attacker->m_PlayerID) : nullptr;
+        questOnly = other && other->m_Type == PLAYERTYPE_COMPUTER;
+    }
+    for (int32 slot = static_cast<int32>(m_slotList.size()) - 1; slot >= 0; --slot) {
+        bool questItem = false;
+        const bool item = IsItem(GetSlot(slot).m_productType, &questItem);
+        if (!questOnly || (item && questItem))
+            CPropertyObjectSpawner::DropSlotAsFlotsam(object, slot, -1);
+    }
 }
 
 bool CPropertyTransport::Serialize(CInOut& ar, bool /*savegame*/)

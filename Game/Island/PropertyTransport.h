@@ -11,8 +11,10 @@
 #include "Game/GameObjectProperty.h"
 
 #include <list>
+#include <vector>
 
 class CHandle;
+class CPropertyItemContainer;
 class CWarehouse;
 
 struct TransportSlot {
@@ -27,6 +29,15 @@ struct TransportSlot {
 
     bool operator==(const TransportSlot&) const = default;
     bool Serialize(CInOut& ar);
+};
+
+// What one trade moved: the amount (positive bought into the cargo,
+// negative sold) and the price pair times that amount.
+struct STradeResult {
+    int32 m_Amount = 0;
+    int32 m_Money = 0;
+    int32 m_Honour = 0;
+    bool operator==(const STradeResult&) const = default;
 };
 
 class CPropertyTransport : public CGameObjectProperty {
@@ -85,14 +96,46 @@ public:
     // Takes over the cargo of the source object; false for no such object.
     bool TakeCargoFrom(int32 sourceHID);
 
-    // Pays one object of the type from the cargo; with check only tests it.
-    // 0 when paid (or payable), nonzero when refused.
-    // TODO: the payment from cargo (codes 0 to 4) comes with the trade part of
-    // issue "Items, cargo, trade and ships"; until then every payment is refused.
-    virtual int32 PayObjectCosts(int32 /*guid*/, bool /*checkOnly*/) { return 1; }
+    // True when every slot of this cargo would fit into a copy of the other's.
+    bool FitsInto(const CPropertyTransport& other) const;
+    // Slots holding a "Prestige" item.
+    int32 CountPrestigeItems() const;
+    // Appends each "Prestige" item once per piece and deletes its slots;
+    // whether any was taken.
+    bool TakePrestigeItems(std::vector<int32>& items);
+    // Command 0x50000011: the owner's script module "Pickup" fetches the target.
+    void Pickup(int32 targetHID);
+
+    // --- Trade and build payment -------------------------------------------------
+    // One buy (positive amount, into the cargo) or sale (negative) with the
+    // partner object's city storage at the game's prices. Item slot -1 trades
+    // cargo; another item slot with amount -1 sells that socket's item.
+    STradeResult Trade(int32 partnerHID, int32 ware, int32 amount, int32 slot, int32 questId, int32 itemSlot,
+                       bool toSlot, bool ignorePrices);
+    // The build cost of an object type from the owner's money and honour and
+    // the goods on board (ceil(kg / 1000) tons); EBuildPayment.
+    int32 PayBuildCost(int32 guid, bool checkOnly);
+    enum EBuildPayment : int32 {
+        BUILDPAY_OK = 0,
+        BUILDPAY_NO_MONEY = 1,
+        BUILDPAY_NO_HONOR = 2,
+        // Also: no player or no asset.
+        BUILDPAY_NO_GOODS = 3,
+        BUILDPAY_NO_CLAIM = 4,
+    };
+    // The island build command's payment; virtual so its tests can record it.
+    virtual int32 PayObjectCosts(int32 guid, bool checkOnly) { return PayBuildCost(guid, checkOnly); }
+
+    void Destroy(int32 reason) override;
+    // The cargo floats away when the object goes.
+    void OnRelease() override;
 
 private:
     CHandle* GetHandle() const;
+    CPropertyItemContainer* GetItemContainer() const;
+    static bool IsPrestigeItem(int32 guid);
+    // A single item of a human owner goes into the object's item container.
+    static bool PutIntoContainer(CHandle* object, int32 item);
     bool IsItem(int32 ware, bool* questItem) const;
     // Every change of the list may change a ship's load-dependent speed.
     void OnSlotsChanged();

@@ -178,6 +178,7 @@ public:
     bool Serialize(CInOut& ar) override;
 
     int32 GetPlayerID() const { return m_PlayerID; }
+    CIsland* GetIsland() const { return m_Island; }
     int32 GetStorage() const { return m_storage; }
     const std::map<int32, int32>& GetStorageBuildings() const { return m_storageBuildings; }
     const std::map<int32, int32>& GetProducts() const { return m_productsMap; }

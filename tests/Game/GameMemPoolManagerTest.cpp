@@ -113,7 +113,8 @@ TEST(GameMemPoolManagerTest, EveryIncompleteClassIsGatedAndNamesItsIssue)
                                       PROPERTYTYPE_RESOURCE, PROPERTYTYPE_SELECTION, PROPERTYTYPE_MILITARYCLAIMDEMAND,
                                       PROPERTYTYPE_INFOLAYER, PROPERTYTYPE_FACTORY, PROPERTYTYPE_TRANSPORT,
                                       PROPERTYTYPE_ARMY, PROPERTYTYPE_MILITARYOBJECT, PROPERTYTYPE_DYING,
-                                      PROPERTYTYPE_DISASTER, PROPERTYTYPE_FARM, PROPERTYTYPE_FARMFIELD};
+                                      PROPERTYTYPE_DISASTER, PROPERTYTYPE_FARM, PROPERTYTYPE_FARMFIELD,
+                                      PROPERTYTYPE_ITEMCONTAINER, PROPERTYTYPE_SHIPPRODUCTION};
     for (int32 type = PROPERTYTYPE_GAME_FIRST; type <= PROPERTYTYPE_GAME_LAST; ++type) {
         const char* issue = CGameMemPoolManager::GetGatingIssue(type);
         CObjectProperty* made = manager.CreatePropertyForGroup(CGameObjectProperty::GetGroupOfType(type));

@@ -1,0 +1,150 @@
+// Flotsam and wreck parts on the bundled map: the free-position search with
+// its bound, the flotsam's cargo, the drop of a cargo slot and the wreck
+// parts' variations.
+
+#include "tests/Game/Island/CargoTestSupport.h"
+
+#include "Components2/GOP/GRIDManager.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/Island/PropertyObjectSpawner.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace
+{
+const int32 kWood = ProductFromName("Wood", -1);
+constexpr int32 kBottle = 109015; // its flotsam has no transport
+constexpr int32 kWreck = 109002;
+
+class ObjectSpawnerTest : public CCargoTest
+{
+protected:
+    void SetUp() override
+    {
+        CCargoTest::SetUp();
+        m_Sea = FindSea();
+        ASSERT_NE(m_Sea.m_x, 0);
+    }
+    // Open water near the middle of the world.
+    CFixedVector3 FindSea() const
+    {
+        CWorldManager* world = const_cast<ObjectSpawnerTest*>(this)->World();
+        const int32 cx = world->GetWorldWidth() / 2;
+        const int32 cz = world->GetWorldHeight() / 2;
+        for (int32 r = 0; r < cx; ++r)
+            for (int32 dx = -r; dx <= r; ++dx)
+                for (int32 dz = -r; dz <= r; ++dz) {
+                    const CFixedVector3 at((int64(cx + dx) << 12) + 2048, 0, (int64(cz + dz) << 12) + 2048);
+                    if (CPropertyObjectSpawner::IsSpawnPositionFree(at, 4))
+                        return at;
+                }
+        return CFixedVector3();
+    }
+    bool IsWater(const CFixedVector3& at) { return World()->GetGRIDManager()->GetHeightAt(at, false, true) < 0; }
+
+    CFixedVector3 m_Sea;
+};
+
+} // namespace
+
+TEST_F(ObjectSpawnerTest, FlotsamCarriesItsGoodsForTheWorldPlayer)
+{
+    CHandle* ship = MakeShip(0);
+    ship->SetPosition(m_Sea);
+    const int32 hid = CPropertyObjectSpawner::SpawnFlotsam(kWood, 0, m_Sea, 12, 5);
+    CHandle* flotsam = GetHandleByHID(hid);
+    ASSERT_NE(flotsam, nullptr);
+    EXPECT_EQ(flotsam->m_GUID, CPropertyObjectSpawner::kDefaultFlotsamGUID);
+    EXPECT_EQ(flotsam->m_PlayerID, CPropertyObjectSpawner::kWorldPlayer);
+    EXPECT_TRUE(IsWater(flotsam->m_Position));
+    // Never within one tile of the ship found in the radius.
+    const POINT a = PositionToTile(flotsam->m_Position);
+    const POINT b = PositionToTile(ship->m_Position);
+    EXPECT_GT(std::abs(a.x - b.x) + std::abs(a.y - b.y), 1);
+    ASSERT_NE(Cargo(flotsam), nullptr);
+    EXPECT_EQ(Cargo(flotsam)->GetAmountOf(kWood, 5), 12);
+    // Floating goods go once their last slot is taken.
+    Cargo(flotsam)->RemoveSlotsOfGood(kWood);
+    EXPECT_EQ(flotsam->m_Status, CHandle::STATUS_REMOVAL_PENDING);
+}
+
+TEST_F(ObjectSpawnerTest, NothingOrAnEmptyFlotsam)
+{
+    CHandle* ship = MakeShip(0);
+    ship->SetPosition(m_Sea);
+    const int32 next = World()->PeekNextObjectID();
+    EXPECT_EQ(CPropertyObjectSpawner::SpawnFlotsamAt(ship, 0, 0, kWood), 0);
+    EXPECT_EQ(CPropertyObjectSpawner::SpawnFlotsamAt(nullptr, 5, 0, kWood), 0);
+    EXPECT_EQ(World()->PeekNextObjectID(), next);
+    EXPECT_EQ(CPropertyObjectSpawner::GetFlotsamGUID(kBottle), 109001);
+    EXPECT_EQ(CPropertyObjectSpawner::GetFlotsamGUID(kWood), 15900);
+    // A flotsam asset without transport is made empty and still counts.
+    const int32 hid = CPropertyObjectSpawner::SpawnFlotsamAt(ship, 1, 0, kBottle);
+    ASSERT_NE(GetHandleByHID(hid), nullptr);
+    EXPECT_EQ(GetHandleByHID(hid)->m_GUID, 109001);
+    EXPECT_EQ(Cargo(GetHandleByHID(hid)), nullptr);
+}
+
+TEST_F(ObjectSpawnerTest, TheSearchGivesUpWhereNothingCanPass)
+{
+    // Outside the world every height reads as land.
+    const CFixedVector3 nowhere(-100 * 4096, 0, -100 * 4096);
+    CFixedVector3 at = nowhere;
+    int32 direction = -1;
+    EXPECT_FALSE(CPropertyObjectSpawner::FindFreeSpawnPosition(at, direction, 5 * 4096, 2));
+    EXPECT_TRUE(CFixedVector3::Equals(at, nowhere));
+    EXPECT_EQ(direction, -1);
+    const int32 next = World()->PeekNextObjectID();
+    EXPECT_EQ(CPropertyObjectSpawner::SpawnFlotsam(kWood, 0, nowhere, 10, 0), 0);
+    std::vector<int32> parts;
+    CPropertyObjectSpawner::SpawnShipWreckParts(parts, 2, nowhere);
+    EXPECT_EQ(parts, (std::vector<int32> {-1, -1}));
+    EXPECT_EQ(World()->PeekNextObjectID(), next);
+}
+
+TEST_F(ObjectSpawnerTest, WreckPartsTakeTheirIndexAsVariationWhileTheAssetHasThem)
+{
+    std::vector<int32> parts;
+    CPropertyObjectSpawner::SpawnShipWreckParts(parts, 12, m_Sea);
+    ASSERT_EQ(parts.size(), 12u);
+    for (int32 i = 0; i < 12; ++i) {
+        const CHandle* part = GetHandleByHID(parts[i]);
+        ASSERT_NE(part, nullptr) << i;
+        EXPECT_EQ(part->m_GUID, kWreck);
+        EXPECT_EQ(part->m_PlayerID, CPropertyObjectSpawner::kWorldPlayer);
+        if (i < 10)
+            EXPECT_EQ(part->m_Variation, i);
+        else
+            EXPECT_LT(part->m_Variation, 7);
+    }
+    // Apart from each other.
+    for (int32 i = 0; i < 12; ++i)
+        for (int32 j = 0; j < i; ++j) {
+            const POINT a = PositionToTile(GetHandleByHID(parts[i])->m_Position);
+            const POINT b = PositionToTile(GetHandleByHID(parts[j])->m_Position);
+            EXPECT_GT(std::abs(a.x - b.x) + std::abs(a.y - b.y), 1) << i << " " << j;
+        }
+}
+
+TEST_F(ObjectSpawnerTest, TheDropCommandFloatsASlotAway)
+{
+    CHandle* ship = MakeShip(0);
+    ship->SetPosition(m_Sea);
+    Cargo(ship)->AddGoods(kWood, 30, false, 0);
+    Cargo(ship)->AddGoods(ProductFromName("Flour", -1), 5, false, 0);
+    const int32 next = World()->PeekNextObjectID();
+    const int32 record[] = {OBJECTCMD_DROP_FLOTSAM, 3, ship->m_ID, 0, 10};
+    ship->HandleMessage(record, CHandle::kSenderDirect);
+    EXPECT_EQ(Cargo(ship)->GetAmountOf(kWood, 0), 20);
+    CHandle* flotsam = GetHandleByHID(next);
+    ASSERT_NE(flotsam, nullptr);
+    EXPECT_EQ(Cargo(flotsam)->GetAmountOf(kWood, 0), 10);
+    // The whole slot.
+    const int32 whole[] = {OBJECTCMD_DROP_FLOTSAM, 3, ship->m_ID, 0, -1};
+    ship->HandleMessage(whole, CHandle::kSenderDirect);
+    EXPECT_EQ(Cargo(ship)->GetAmountOf(kWood, 0), 0);
+    EXPECT_EQ(Cargo(ship)->GetSlot(0).m_productType, ProductFromName("Flour", -1));
+    ASSERT_NE(GetHandleByHID(next + 1), nullptr);
+    EXPECT_EQ(Cargo(GetHandleByHID(next + 1))->GetAmountOf(kWood, 0), 20);
+}

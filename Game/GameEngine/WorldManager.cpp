@@ -863,6 +863,14 @@ void CWorldManager::AddMilitaryClaimUsed(int32 player, int64 amount)
         m_MilitaryClaimUsed[player] += amount;
 }
 
+void CWorldManager::AddTradeLog(const CTradeLogEntry& entry, int32 targetHID, int32 player)
+{
+    const CHandle* target = GetHandleByHID(targetHID, this);
+    CWarehouse* city = target && target->m_PlayerID != player ? target->GetCity() : nullptr;
+    if (city)
+        city->AddTradeLogEntry(entry);
+}
+
 int64 CWorldManager::GetShipClaimTotal(int32) const { return -1; }
 
 int64 CWorldManager::GetShipClaimUsed(int32 player) const

@@ -43,6 +43,7 @@ class CPlayer;
 class CPropertyDataContainer;
 class CQuestManager;
 class CThirdPartyManager;
+class CTradeLogEntry;
 
 class CWorldManager : public CGOPManager {
 public:
@@ -393,6 +394,9 @@ public:
     int64 GetMilitaryClaimUsed(int32 player) const;
     // A demand counted in (or out, negative); players outside 0..7 are ignored.
     void AddMilitaryClaimUsed(int32 player, int64 amount);
+    // Stores a trade log of the player at the target when the target is a
+    // foreign object with a city storage.
+    void AddTradeLog(const CTradeLogEntry& entry, int32 targetHID, int32 player);
     // The player's ship claim (20.12); -1 while unknown.
     // TODO: the claim the residents provide ("ShipClaimResidentPrecondition",
     // "ShipClaimMax") comes with the islands' military bookkeeping.

@@ -23,6 +23,7 @@ namespace
 {
 constexpr int32 kFunctionTakeCargoFrom = 0x18AD3DA;
 constexpr int32 kFunctionUnloadAllTo = 0x18C04CE;
+constexpr int32 kFunctionSellAllTo = 0x187EC90;
 
 const TransportSlot kEmptySlot {};
 
@@ -618,9 +619,13 @@ bool CPropertyTransport::CallFunction(CKIModule* /*module*/, int32 functionId, C
         // TODO: game message 60 to the target's player (CWorldManager::SendGameMessage).
         return true;
     }
+    case kFunctionSellAllTo: {
+        const int32 player = PopScriptValue(stack);
+        const int32 target = PopScriptValue(stack);
+        SellAllTo(target, player);
+        return true;
+    }
     default:
-        // TODO: 0x187EC90, the sale of the whole cargo with its trade log,
-        // comes with the trade part of issue "Items, cargo, trade and ships".
         return false;
     }
 }

@@ -91,6 +91,9 @@ public:
     // Every slot into the player's warehouse on the island.
     // Virtual so the island command tests can record the call.
     virtual void UnloadAllInto(int32 player, int32 islandId);
+    // Script function 0x187EC90: the trade log of the whole cargo at the
+    // selling prices for the player, then everything into the target's storage.
+    void SellAllTo(int32 targetHID, int32 player);
     // Command 0x50000027: up to amount of the slot into the receiver; what moved.
     int32 TransferTo(CPropertyTransport* receiver, int32 slot, int32 amount);
     // Takes over the cargo of the source object; false for no such object.

@@ -13,6 +13,8 @@
 #include "Game/Handle.h"
 #include "Game/IntermediatePrices.h"
 #include "Game/Island/PropertyItemContainer.h"
+#include "Game/Island/TradeLogEntry.h"
+#include "Game/ThirdParty/ThirdPartyManager.h"
 #include "Game/Island/PropertyMilitaryClaimDemand.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/Island/WarePrices.h"
@@ -245,6 +247,36 @@ bool CPropertyTransport::FitsInto(const CPropertyTransport& other) const
             return false;
     }
     return true;
+}
+
+void CPropertyTransport::SellAllTo(int32 targetHID, int32 player)
+{
+    constexpr int32 kSoldCargoAction = 60;
+    CHandle* object = GetHandle();
+    CHandle* target = GetHandleByHID(targetHID);
+    CWorldManager* world = CWorldManager::GetWorldManager();
+    if (object && target && world) {
+        CGameEngine* engine = Engine();
+        const CIntermediatePrices* prices = engine ? engine->GetIntermediatePrices() : nullptr;
+        CTradeLogEntry entry(player);
+        for (int32 slot = GetSlotCount() - 1; slot >= 0; --slot) {
+            const TransportSlot& current = GetSlot(slot);
+            if (current.m_productType == 0 || current.m_amount <= 0)
+                continue;
+            const CPricePair price = prices ? ComputeWarePrice(current.m_productType, *prices, object->m_PlayerID,
+                                                               target->m_PlayerID, false)
+                                            : CPricePair();
+            // The honour price stands in when the ware has no money price.
+            const bool gold = price.m_goldPrice != 0;
+            const int32 value = current.m_amount * (gold ? price.m_goldPrice : price.m_honourPrice);
+            entry.AddTrade(current.m_productType, current.m_amount, false, gold ? value : 0, gold ? 0 : value);
+        }
+        world->AddTradeLog(entry, targetHID, player);
+    }
+    UnloadAllTo(targetHID);
+    CThirdPartyManager* parties = world ? world->GetThirdPartyManager() : nullptr;
+    if (object && target && PlayerOf(player) && parties)
+        parties->SendPlayerAction(kSoldCargoAction, object->m_PlayerID, target->m_PlayerID);
 }
 
 void CPropertyTransport::Pickup(int32 targetHID)

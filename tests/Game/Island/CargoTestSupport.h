@@ -9,6 +9,7 @@
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyItemContainer.h"
+#include "Game/Island/PropertyObjectSpawner.h"
 #include "Game/Island/PropertyTransport.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/Player.h"
@@ -63,4 +64,18 @@ protected:
         return nullptr;
     }
     static void SetStock(CWarehouse& city, int32 ware, int32 kg) { city.ChangeStock(ware, kg - city.GetStock(ware)); }
+    // Open water (a free square of 8 tiles) near the middle of the world.
+    CFixedVector3 FindSea()
+    {
+        const int32 cx = World()->GetWorldWidth() / 2;
+        const int32 cz = World()->GetWorldHeight() / 2;
+        for (int32 r = 0; r < cx; ++r)
+            for (int32 dx = -r; dx <= r; ++dx)
+                for (int32 dz = -r; dz <= r; ++dz) {
+                    const CFixedVector3 at((int64(cx + dx) << 12) + 2048, 0, (int64(cz + dz) << 12) + 2048);
+                    if (CPropertyObjectSpawner::IsSpawnPositionFree(at, 4))
+                        return at;
+                }
+        return CFixedVector3();
+    }
 };

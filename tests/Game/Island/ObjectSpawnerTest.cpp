@@ -26,21 +26,6 @@ protected:
         m_Sea = FindSea();
         ASSERT_NE(m_Sea.m_x, 0);
     }
-    // Open water near the middle of the world.
-    CFixedVector3 FindSea() const
-    {
-        CWorldManager* world = const_cast<ObjectSpawnerTest*>(this)->World();
-        const int32 cx = world->GetWorldWidth() / 2;
-        const int32 cz = world->GetWorldHeight() / 2;
-        for (int32 r = 0; r < cx; ++r)
-            for (int32 dx = -r; dx <= r; ++dx)
-                for (int32 dz = -r; dz <= r; ++dz) {
-                    const CFixedVector3 at((int64(cx + dx) << 12) + 2048, 0, (int64(cz + dz) << 12) + 2048);
-                    if (CPropertyObjectSpawner::IsSpawnPositionFree(at, 4))
-                        return at;
-                }
-        return CFixedVector3();
-    }
     bool IsWater(const CFixedVector3& at) { return World()->GetGRIDManager()->GetHeightAt(at, false, true) < 0; }
 
     CFixedVector3 m_Sea;

@@ -1,0 +1,171 @@
+// The object commands on cargo through the object's own handler: trade lines
+// with their logs, loading and unloading, transfers between transports with
+// the partner rule, slot merges, and the cargo that floats away when a ship
+// goes or loses slots.
+
+#include "tests/Game/Island/CargoTestSupport.h"
+
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/Island/PropertyObjectSpawner.h"
+
+#include <vector>
+
+namespace
+{
+const int32 kWood = ProductFromName("Wood", -1);
+const int32 kFlour = ProductFromName("Flour", -1);
+constexpr int32 kSpyglass = 109010;
+
+class TransportTradeCommandTest : public CCargoTest
+{
+protected:
+    void SetUp() override
+    {
+        CCargoTest::SetUp();
+        m_Ship = MakeShip(0);
+        m_Own = Kontor(0);
+        m_Partner = Kontor(1);
+        ASSERT_NE(m_Own, nullptr);
+        ASSERT_NE(m_Partner, nullptr);
+        Player(0)->SetType(PLAYERTYPE_HUMAN);
+        Player(1)->SetType(PLAYERTYPE_COMPUTER);
+        Player(0)->SetTreatyStatus(1, TREATY_TRADETREATY);
+        Player(0)->SetResource(0, 100000);
+        Player(1)->SetResource(0, 100000);
+    }
+    void Command(CHandle* object, int32 id, std::vector<int32> args)
+    {
+        std::vector<int32> record {id, static_cast<int32>(args.size() + 1), object->m_ID};
+        record.insert(record.end(), args.begin(), args.end());
+        object->HandleMessage(record.data(), CHandle::kSenderDirect);
+    }
+
+    CHandle* m_Ship = nullptr;
+    CHandle* m_Own = nullptr;
+    CHandle* m_Partner = nullptr;
+};
+
+} // namespace
+
+TEST_F(TransportTradeCommandTest, TradeLinesRunFromTheLastAndLogAtThePartner)
+{
+    m_Partner->GetCity()->SetTradeSlot(0, {kWood, 1, 100, 0});
+    m_Partner->GetCity()->SetTradeSlot(1, {kFlour, 1, 100, 0});
+    Cargo(m_Ship)->AddGoods(kWood, 10, false, 0);
+    Cargo(m_Ship)->AddGoods(kFlour, 4, false, 0);
+    const size_t logged = m_Partner->GetCity()->GetTradeLog().size();
+    Command(m_Ship, OBJECTCMD_TRADE, {m_Partner->m_ID, 0, kWood, -6, 0, 0, 0, kFlour, -4, 0, 0, 0});
+    EXPECT_EQ(Cargo(m_Ship)->GetAmountOf(kWood, 0), 4);
+    EXPECT_EQ(Cargo(m_Ship)->GetAmountOf(kFlour, 0), 0);
+    ASSERT_EQ(m_Partner->GetCity()->GetTradeLog().size(), logged + 1);
+    const CTradeLogEntry& entry = m_Partner->GetCity()->GetTradeLog().front();
+    EXPECT_EQ(entry.GetTradePartner(), 0);
+    ASSERT_EQ(entry.GetLines().size(), 2u);
+    // The last line traded first.
+    EXPECT_EQ(entry.GetLines().front().ware, kFlour);
+    EXPECT_EQ(entry.GetLines().front().amount, 4);
+    // Nothing moved: no line.
+    Command(m_Ship, OBJECTCMD_TRADE, {m_Partner->m_ID, 0, kFlour, -4, 0, 0, 0});
+    EXPECT_EQ(m_Partner->GetCity()->GetTradeLog().size(), logged + 1);
+}
+
+TEST_F(TransportTradeCommandTest, LoadingAndUnloadingReachTheOwnStorageOfTheIsland)
+{
+    CWarehouse& city = *m_Own->GetCity();
+    SetStock(city, kWood, 20000);
+    const int32 island = m_Own->GetIslandID();
+    Command(m_Ship, OBJECTCMD_WAREHOUSE_LOAD, {island, m_Own->m_ID, kWood, 8, -1, 0});
+    EXPECT_EQ(Cargo(m_Ship)->GetAmountOf(kWood, 0), 8);
+    EXPECT_EQ(city.GetStock(kWood), 12000);
+    Command(m_Ship, OBJECTCMD_WAREHOUSE_LOAD, {island, m_Own->m_ID, kWood, -3, 0, 0});
+    EXPECT_EQ(Cargo(m_Ship)->GetAmountOf(kWood, 0), 5);
+    EXPECT_EQ(city.GetStock(kWood), 15000);
+    // An island without such a city, or no slot: nothing.
+    Command(m_Ship, OBJECTCMD_WAREHOUSE_LOAD, {999, m_Own->m_ID, kWood, 8, -1, 0});
+    Command(m_Ship, OBJECTCMD_WAREHOUSE_LOAD, {island, m_Own->m_ID, kWood, -3, -1, 0});
+    EXPECT_EQ(Cargo(m_Ship)->GetAmountOf(kWood, 0), 5);
+}
+
+TEST_F(TransportTradeCommandTest, TransfersGoOnlyToOwnTransportsButAnItemToAHumansSocket)
+{
+    CHandle* mine = MakeShip(0, 3, 3);
+    CHandle* theirs = MakeShip(1, 4, 4);
+    Cargo(m_Ship)->AddGoods(kWood, 10, false, 0);
+    Command(m_Ship, OBJECTCMD_TRANSPORT_TRANSFER, {mine->m_ID, 0, 4, 0});
+    EXPECT_EQ(Cargo(mine)->GetAmountOf(kWood, 0), 4);
+    // A foreign ship takes no cargo it never asked for.
+    Command(m_Ship, OBJECTCMD_TRANSPORT_TRANSFER, {theirs->m_ID, 0, 4, 0});
+    EXPECT_TRUE(Cargo(theirs)->IsEmpty());
+    EXPECT_EQ(Cargo(m_Ship)->GetAmountOf(kWood, 0), 6);
+    // A socket item goes into a human player's free socket.
+    Player(1)->SetType(PLAYERTYPE_HUMAN);
+    ASSERT_EQ(Items(m_Ship)->AddItem(kSpyglass), 0);
+    Command(m_Ship, OBJECTCMD_TRANSPORT_TRANSFER, {theirs->m_ID, -1, 0, 1});
+    EXPECT_EQ(Items(m_Ship)->GetSlotItem(0), 0);
+    EXPECT_EQ(Items(theirs)->GetSlotItem(0), kSpyglass);
+    EXPECT_TRUE(Cargo(theirs)->IsEmpty());
+    // Into the own ship's cargo when it has no free socket for it.
+    ASSERT_EQ(Items(m_Ship)->AddItem(kSpyglass), 0);
+    Items(mine)->AddItem(kSpyglass);
+    Items(mine)->AddItem(kSpyglass);
+    Command(m_Ship, OBJECTCMD_TRANSPORT_TRANSFER, {mine->m_ID, -1, 0, 1});
+    EXPECT_EQ(Cargo(mine)->GetAmountOf(kSpyglass, 0), 1);
+    // Merging two slots of one ware.
+    Cargo(mine)->SetSlot(0, kWood, 30, false, 0);
+    Cargo(mine)->SetSlot(1, kWood, 30, false, 0);
+    Command(mine, OBJECTCMD_MERGE_SLOTS, {1, 0});
+    EXPECT_EQ(Cargo(mine)->GetSlot(0).m_amount, 50);
+    EXPECT_EQ(Cargo(mine)->GetSlot(1).m_amount, 10);
+}
+
+TEST_F(TransportTradeCommandTest, ItemsMoveBetweenSocketsAndTheOwnStorage)
+{
+    CWarehouse& city = *m_Own->GetCity();
+    const int32 island = m_Own->GetIslandID();
+    ASSERT_EQ(Items(m_Ship)->AddItem(kSpyglass), 0);
+    const int32 before = city.GetStock(kSpyglass);
+    Command(m_Ship, OBJECTCMD_ITEM_TRANSFER, {island, m_Own->m_ID, kSpyglass, 0, 1});
+    EXPECT_EQ(Items(m_Ship)->GetSlotItem(0), 0);
+    EXPECT_EQ(city.GetStock(kSpyglass), before + 1000);
+}
+
+TEST_F(TransportTradeCommandTest, AShipThatGoesLeavesItsCargoAfloat)
+{
+    CHandle* ship = MakeShip(0);
+    ASSERT_NE(ship, nullptr);
+    const CFixedVector3 sea = FindSea();
+    ASSERT_NE(sea.m_x, 0);
+    ship->SetPosition(sea);
+    Cargo(ship)->AddGoods(kWood, 30, false, 0);
+    Cargo(ship)->AddGoods(kFlour, 7, false, 0);
+    const int32 next = World()->PeekNextObjectID();
+    ship->RequestRemoval();
+    for (int32 tick = 0; tick < 3; ++tick)
+        m_Engine->SimulateTick();
+    EXPECT_EQ(GetHandleByHID(ship->m_ID), nullptr);
+    std::vector<int32> goods;
+    for (int32 hid = next; hid < World()->PeekNextObjectID(); ++hid)
+        if (CHandle* flotsam = GetHandleByHID(hid); flotsam && Cargo(flotsam))
+            goods.push_back(Cargo(flotsam)->GetSlot(0).m_productType);
+    // Last slot first.
+    EXPECT_EQ(goods, (std::vector<int32> {kFlour, kWood}));
+}
+
+TEST_F(TransportTradeCommandTest, TheScriptSellsTheWholeCargoWithItsLog)
+{
+    Cargo(m_Ship)->AddGoods(kWood, 10, false, 0);
+    Cargo(m_Ship)->AddGoods(kFlour, 3, false, 0);
+    const size_t logged = m_Partner->GetCity()->GetTradeLog().size();
+    CScriptStack stack {m_Partner->m_ID, 0};
+    int32 result = -1;
+    EXPECT_TRUE(Cargo(m_Ship)->CallFunction(nullptr, 0x187EC90, stack, 2, &result));
+    EXPECT_TRUE(stack.empty());
+    ASSERT_EQ(m_Partner->GetCity()->GetTradeLog().size(), logged + 1);
+    const CTradeLogEntry& entry = m_Partner->GetCity()->GetTradeLog().front();
+    ASSERT_EQ(entry.GetLines().size(), 2u);
+    // From the last slot to the first.
+    EXPECT_EQ(entry.GetLines().front().ware, kFlour);
+    EXPECT_EQ(entry.GetLines().front().amount, 3);
+    EXPECT_GT(entry.GetGold(), 0);
+}

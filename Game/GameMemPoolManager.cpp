@@ -68,7 +68,7 @@ const char* const kGatedBy[PROPERTYTYPE_GAME_LAST - PROPERTYTYPE_GAME_FIRST + 1]
     nullptr,                                                          // 8 Building
     "Items, cargo, trade and ships",                                  // 9 ShipCombat
     nullptr,                                                          // 10 Resource
-    "Items, cargo, trade and ships",                                  // 11 Ship
+    nullptr,                                                          // 11 Ship
     nullptr,                                                          // 12 Walking
     nullptr,                                                          // 13 Selection
     nullptr,                                                          // 14 ResidenceBuilding

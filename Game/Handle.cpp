@@ -1275,6 +1275,17 @@ bool CHandle::AssignTradeRoute(const int32* record)
     return AssignTradeRoute(record[3]);
 }
 
+void CHandle::SetTradeRouteActive(bool active)
+{
+    auto* ship = dynamic_cast<CPropertyShip*>(GetProperty(PROPERTYTYPE_SHIP));
+    if (!ship || IsHeld())
+        return;
+    if (!active)
+        if (auto* walking = dynamic_cast<CPropertyWalking*>(GetProperty(PROPERTYTYPE_WALKING)))
+            walking->Stop();
+    ship->SetTradeRouteActive(active);
+}
+
 bool CHandle::AssignTradeRoute(int32 routeId)
 {
     auto* ship = dynamic_cast<CPropertyShip*>(GetProperty(PROPERTYTYPE_SHIP));
@@ -1589,7 +1600,6 @@ void CHandle::HandleMessage(const int32* record, int32 senderSlot)
         HandleCargoCommand(record[0], args, count);
         break;
     case OBJECTCMD_FIGHT_MODE:
-    case OBJECTCMD_TRADE_ROUTE_ACTIVE:
     case OBJECTCMD_ESCORT:
     case OBJECTCMD_CLEAR_PATROL:
     case OBJECTCMD_PATROL_POINT:
@@ -1641,6 +1651,9 @@ void CHandle::HandleMessage(const int32* record, int32 senderSlot)
         if (count < 2 || (senderSlot != kSenderDirect && args[1] != senderSlot))
             break;
         ThirdPartyExchange(args[1], args + 2, (count - 2) / 2);
+        break;
+    case OBJECTCMD_TRADE_ROUTE_ACTIVE:
+        SetTradeRouteActive(arg(1) != 0);
         break;
     case OBJECTCMD_TRADE_ROUTE:
         // Run at the tick on every participant, not deferred to the strategy

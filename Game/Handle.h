@@ -237,6 +237,9 @@ public:
     // Gives the ship the route (-1: none) and tells the local player's map;
     // false without a ship property.
     bool AssignTradeRoute(int32 routeId);
+    // Command 0x5000001A: a ship's route on or off (off stops the walking
+    // first); nothing without a ship or while the object is held.
+    void SetTradeRouteActive(bool active);
     // The third party purchase: the buyer pays, the owner's city storage
     // gives up the wares. pairs holds (ware GUID, amount) pairs.
     void ThirdPartyExchange(int32 buyer, const int32* pairs, int32 pairCount);
@@ -300,6 +303,11 @@ public:
     // an info layer. With forOwner the owner (after its alias player) sees
     // the info when below 15; a negative start becomes the game time.
     void AddInfo(const InfoLayerData& info, bool forOwner);
+    // The vision update: the area around the object is revealed for its
+    // owner and the players sharing its vision.
+    // TODO: the vision radii and the discovery they reveal come with the
+    // objects' vision update (a later issue); nothing is revealed yet.
+    void RevealArea() {}
     void RemoveInfo(int32 infoType);
     void SetMilitaryInfo(int32 type, int32 duration, int32 sequenceId);
     // The hitpoints property, or null.

@@ -255,6 +255,8 @@ public:
     bool IsInUsedChunk(const POINT& worldTile) const;
     bool ContainsTile(const POINT& worldTile) const { return IsInUsedChunk(worldTile); }
     bool IntersectsUsedChunks(const RECT& worldRect) const;
+    // Whether the island has land inside the tile rectangle.
+    bool TouchesRect(const RECT& worldRect) const { return IntersectsUsedChunks(worldRect); }
     bool IsDesertTile(const POINT& worldTile);
     // Both grids in half tiles; sets the world cells of the set local cells
     // that lie in used chunks.
@@ -275,6 +277,9 @@ public:
     // Player -1 matches any; answers the removed entry's DropsItem.
     bool RemoveQuest(int32 questID, int32 playerID);
     void GetQuestsOfPlayer(int32 playerID, std::vector<int32>& out) const;
+    // The map quests a ship may take up here, and their removal once charted.
+    void GetMapQuests(int32 playerID, std::vector<int32>& out) const { GetQuestsOfPlayer(playerID, out); }
+    bool TakeMapQuest(int32 questID, int32 playerID) { return RemoveQuest(questID, playerID); }
 
     // The position and direction are local to the island file.
     void AddObjectPosition(int32 kind, const CFixedVector3& position, int64 direction);

@@ -63,6 +63,12 @@ public:
     void SetStateFlag(int32 /*attachment*/, bool /*on*/) {}
     // Only a change is applied and sent.
     void SetCondition(int32 bits, bool on);
+    // One state flag by its number (0..31); others are ignored.
+    void SetStateFlag(int32 flag, bool on)
+    {
+        if (flag >= 0 && flag < 32)
+            SetCondition(static_cast<int32>(1u << flag), on);
+    }
     void SetDamage(uint8 damage);
     void SetSequenceSpeed(float speed);
     // Starts the sequence at the start time (game milliseconds).

@@ -20,6 +20,7 @@
 #include "Game/Player.h"
 #include "Game/Island/GrowingManager.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/Warehouse.h"
 #include "Game/KIEngine/AIPatternManager.h"
 #include "Game/QuestManager/QuestManager.h"
 #include "Game/ThirdParty/ThirdPartyManager.h"
@@ -865,10 +866,15 @@ void CWorldManager::AddMilitaryClaimUsed(int32 player, int64 amount)
 
 void CWorldManager::AddTradeLog(const CTradeLogEntry& entry, int32 targetHID, int32 player)
 {
-    const CHandle* target = GetHandleByHID(targetHID, this);
-    CWarehouse* city = target && target->m_PlayerID != player ? target->GetCity() : nullptr;
-    if (city)
-        city->AddTradeLogEntry(entry);
+    CommitTradeLog(entry, GetHandleByHID(targetHID, this), player);
+}
+
+void CWorldManager::CommitTradeLog(const CTradeLogEntry& entry, CHandle* warehouse, int32 player)
+{
+    if (!warehouse || warehouse->m_PlayerID == player)
+        return;
+    if (CWarehouse* storage = warehouse->GetCity())
+        storage->AddTradeLogEntry(entry);
 }
 
 int64 CWorldManager::GetShipClaimTotal(int32) const { return -1; }

@@ -38,6 +38,7 @@ class CGameEngine;
 class CALImplementation;
 class CGrowingManager;
 class CHandle;
+class CTradeLogEntry;
 class CIsland;
 class CPlayer;
 class CPropertyDataContainer;
@@ -397,6 +398,12 @@ public:
     // Stores a trade log of the player at the target when the target is a
     // foreign object with a city storage.
     void AddTradeLog(const CTradeLogEntry& entry, int32 targetHID, int32 player);
+    // A finished trade of the player at another player's warehouse object:
+    // the entry joins the warehouse's trade log; nothing at an own warehouse.
+    // TODO: the toll features of the warehouse owner ("MinTradeAmountForToll
+    // Generation", the toll money and goods) come with the items' effects
+    // (issue "Game actions and talents"); no toll is paid yet.
+    void CommitTradeLog(const CTradeLogEntry& entry, CHandle* warehouse, int32 player);
     // The player's ship claim (20.12); -1 while unknown.
     // TODO: the claim the residents provide ("ShipClaimResidentPrecondition",
     // "ShipClaimMax") comes with the islands' military bookkeeping.

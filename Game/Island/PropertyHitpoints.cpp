@@ -2,6 +2,7 @@
 
 #include "Game/Island/PropertyBuilding.h"
 #include "Game/Island/PropertyMilitaryObject.h"
+#include "Game/Island/PropertyShip.h"
 
 #include "Components2/GOP/BaseObject.h"
 #include "Components2/GOP/EngineProperties.h"
@@ -353,8 +354,12 @@ void CPropertyHitpoints::ChangeHitpoints(int32 amount, int32 period, int32 attac
         StartFire(attacker, notify);
     else if (m_Burning && GetShare() > threshold)
         EndFire();
-    // TODO: a ship refreshes its speed and calls its guards against the
-    // attacker (issue "Items, cargo, trade and ships").
+    if (auto* ship = static_cast<CPropertyShip*>(GetHandle()->GetProperty(PROPERTYTYPE_SHIP))) {
+        ship->UpdateSpeed();
+        // TODO: the ship calls its guards against the attacker
+        // (CPropertyShip::CallGuards) with the escort and patrol of issue
+        // "Items, cargo, trade and ships".
+    }
 }
 
 void CPropertyHitpoints::NoteAttacker(CHandle* attacker, int32 attackerHID, int32 /*amount*/)
@@ -544,10 +549,11 @@ void CPropertyHitpoints::Fall(CHandle* attacker, int32 attackerHID, int32 oldHit
     const int32 island = owner->GetIslandID();
     if (owner->m_PlayerID == local) {
         if (IsShip()) {
-            // TODO: 304001 and 301027 for a ship on a trade route (issue
-            // "Items, cargo, trade and ships"); no ship has a route state yet.
-            QueueGameMessage(byDisaster ? 301016 : 304020,
-                             {3, PositionWord(at.m_x), PositionWord(at.m_z), owner->m_GUID, owner->m_ID, -1});
+            const auto* ship = static_cast<const CPropertyShip*>(owner->GetProperty(PROPERTYTYPE_SHIP));
+            const bool onRoute = ship && ship->m_tradeRouteID != -1;
+            QueueGameMessage(byDisaster ? (onRoute ? 301027 : 301016) : (onRoute ? 304001 : 304020),
+                             {3, PositionWord(at.m_x), PositionWord(at.m_z), owner->m_GUID, owner->m_ID,
+                              onRoute ? ship->m_tradeRouteID : -1});
         } else if (military) {
             QueueGameMessage(byDisaster ? 301017 : 304005,
                              {3, PositionWord(at.m_x), PositionWord(at.m_z), owner->m_GUID, island, owner->m_PlayerID});

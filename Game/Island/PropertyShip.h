@@ -1,21 +1,78 @@
 #pragma once
-// The ship property (type 11): trade routes, speed, fleets and harbours.
+// The ship property (type 11): what a ship sees around itself for trade, its
+// sails and sounds, its displayed state, its registration with its player and
+// the ship claim, and its trade-route assignment with the trade at a stop.
 //
-// TODO: least form (issue "Items, cargo, trade and ships"): the pooled shell
-// with the route assignment that the object commands call; the ship's data,
-// its update and its savegame come with that issue, which opens its gate.
+// Why it is built this way:
+// - The route cycle is the ship's script's: the property only answers which
+//   stop comes next and trades when the script asks (CallFunction). Nothing
+//   here sails a route on its own.
+// - The scans that read other objects run on ticks spread by HID, so the
+//   cost of many ships is spread evenly and the same on every participant.
+// - The lists rebuilt by Update (partners, own ships, islands, the last tile,
+//   the can-found and sails flags, the drift fields, the slow zone) are
+//   derived state and never saved.
 
 #include "Game/GameObjectProperty.h"
 #include "engine/base/FixedVector.h"
+#include "engine/base/ZQString.h"
 
+#include <array>
+#include <bitset>
+#include <map>
+#include <set>
 #include <vector>
 
+class CHandle;
+class CPropertyWalking;
+class CQuestDataMapQuest;
+class CQuestInstance;
 class CTradeRoute;
+class CTradeRouteWaypoint;
 
 class CPropertyShip : public CGameObjectProperty {
 public:
+    // The displayed states of GetShipState.
+    enum EShipState : int32 {
+        SHIPSTATE_IDLE = 0,
+        SHIPSTATE_TRADEROUTE = 5,
+        SHIPSTATE_ESCORT = 6,
+        SHIPSTATE_PATROL = 7,
+        SHIPSTATE_FIGHT = 8,
+    };
+    // The flag bits of m_ShipState that scripts set.
+    static constexpr int32 kShipStateBits = 9;
+    static constexpr int32 kSlotCount = 6;
+    using TradedAmounts = std::array<int32, kSlotCount>;
+
+    // The script interface (function ids).
+    static constexpr int32 kFunctionTradeAtWaypoint = 29473091;
+    static constexpr int32 kFunctionCheckWaypoint = 29584902;
+    static constexpr int32 kFunctionSetRouteInactive = 29720472;
+    static constexpr int32 kFunctionNextWaypoint = 29805995;
+    static constexpr int32 kFunctionHasActiveRoute = 30125448;
+    static constexpr int32 kFunctionIsStop = 30156308;
+
+    // --- Object property ---------------------------------------------------------
+
+    void Create(int32 mode) override;
+    void Notify(int32 code) override;
+    void Destroy(int32 reason) override;
+    void Update() override;
+    bool StopAction(int32 reason) override;
+    void RefreshVisuals() override;
+    bool Serialize(CInOut& ar, bool savegame) override;
     int32 GetTypeID() const override { return PROPERTYTYPE_SHIP; }
-    bool NeedsUpdate() const override { return false; }
+    bool NeedsUpdate() const override { return true; }
+    int32 GetSize() const override;
+    bool CallFunction(CKIModule* module, int32 functionId, CScriptStack& stack, int32 argumentCount,
+                      int32* result) override;
+
+    // The state of a fresh ship (Create's modes 0, 1, 2 and 4); the guards
+    // and the patrol way stay.
+    void Reset();
+
+    // --- Trade route ---------------------------------------------------------------
 
     // The owner's route of that id; null for a negative id, an owner above
     // 29 or a route the owner does not have.
@@ -24,38 +81,149 @@ public:
     // route (undocking) and joins the new one at its first waypoint; -1
     // only takes it off its route.
     void SetTradeRoute(int32 routeId);
+    // Switches the sailing of the assigned route on or off (command
+    // 0x5000001A, script call 29720472).
+    void SetTradeRouteActive(bool active);
+    // The route of m_tradeRouteID exists, is active and has more than one waypoint.
+    bool HasActiveTradeRoute() const;
+    // Empty without route.
+    CZQStringW GetTradeRouteName() const;
+    // Script call 29805995: the waypoint to sail to, -1 without an active
+    // route of two stops; a fresh assignment starts at the first waypoint.
+    int32 GetNextTradeRouteWaypoint();
+    // The unloading and loading at the stop of the waypoint, or with
+    // checkOnly only whether the stop is valid; advances to the next waypoint.
+    bool TradeAtWaypoint(int32 waypointId, bool checkOnly);
+    // Recomputes m_tradeRouteEfficiency (0..100) from m_tradedWaresInSlot.
+    void UpdateTradeRouteEfficiency();
+
+    // --- State ------------------------------------------------------------------------
+
+    int32 GetShipState() const;
+    // A bit of 9 or more (which a script can pass) is refused: false, no
+    // change, a line in the log.
+    bool HasShipStateFlag(int32 bit) const;
+    bool SetShipStateFlag(int32 bit, bool on);
+    // The state the owner's computer player keeps for the ship; 0 without.
+    int32 GetAIShipState() const;
+
+    // --- Surroundings -----------------------------------------------------------------
 
     // The first trade partner in range; 0 when there is none or the owner is held.
     int32 GetFirstTradePartner() const;
     // The trade partners in range; emptied first when the owner is held.
     const std::vector<int32>& GetTradePartners();
+    // The owner's other ships in range; emptied first when the owner is held.
+    const std::vector<int32>& GetOwnShipsInRange();
+    const std::vector<int32>& GetIslandsInRange() const { return m_IslandsInRange; }
+    // For the GUI only (the plague partners concern the local player).
+    bool IsPlaguePartner(int32 hid) const;
+    bool HasTradeContact() const;
+    bool CanFoundWarehouse() const;
+    int32 GetSlowZone() const { return m_SlowZone; }
+    void SetSlowZone(int32 hid) { m_SlowZone = hid; }
+
+    // --- Speed ------------------------------------------------------------------------
+
+    // The factor (20.12) that load and damage leave of the walking speed,
+    // never below the upgraded "LoadDamageCap"; 0 without ship data or walking.
+    int64 GetMaxSpeedFactor() const;
+    // Sets the walking speed from GetMaxSpeedFactor and the escort, patrol
+    // and slow-zone limits.
+    void UpdateSpeed();
+
+    // --- GUI orders (posted as object commands) ------------------------------------------
+
+    void OrderStopPatrol();
+    void OrderToggleTradeRoute();
+    void OrderStopAll();
+    void OrderTogglePatrolPause();
+
+    // --- Map quests -------------------------------------------------------------------
+
+    // Every tick from Update: starts, keeps, ends or cancels the charting.
+    void UpdateMapQuest();
+    // The visible side of a running map quest; ending also clears the quest members.
+    void SetMapQuestRunning(bool start);
+    // For the transfer menu: the running map quest needs the ware or item.
+    bool IsNeededForMapQuest(int32 guid) const;
+
+    // --- Escort and patrol (PropertyShipEscort.cpp) --------------------------------------
+
+    void StopEscort();
+    void StopPatrol();
+    // Every two seconds from Update.
+    void EscortPatrolStep();
+    bool IsEscorting() const { return m_EscortPatrol == 1 || m_EscortPatrol == 3; }
+    bool IsPatrolling() const { return m_EscortPatrol >= 2 && m_EscortPatrol <= 6 && m_EscortPatrol != 3; }
+
+    // --- Derived state (rebuilt by Update, not saved) -------------------------------------
 
     // The warehouses and harbour masters of the owner or of trade partners
     // within trading distance.
-    // TODO: collected by the ship's update (issue "Items, cargo, trade and
-    // ships"); until then the list holds what was put into it.
     std::vector<int32> m_TradePartners;
-
-    // The route of m_tradeRouteID exists, is active and has more than one waypoint.
-    bool HasActiveTradeRoute() const;
-
-    // Written and read only by the walking property's drift; not saved.
-    // TODO: the ship's update and savegame (issue "Items, cargo, trade and
-    // ships") keep these members as they are.
+    std::vector<int32> m_PlaguePartners;
+    std::vector<int32> m_OwnShipsInRange;
+    bool m_CanFoundWarehouse = false;
+    std::vector<int32> m_IslandsInRange;
+    int32 m_LastTileX = 0;
+    int32 m_LastTileZ = 0;
+    // Written and read only by the walking property's drift.
     CFixedVector2 m_AnchorPosition;
     int64 m_LastDirection = 0;
     int64 m_AnchorDirection = 0;
-    // Set while the ship boards an enemy ship; the ship does not drift then.
-    // TODO: set by the boarding action (issue "Items, cargo, trade and ships").
-    bool m_IsBoardingEnemyShip = false;
-    // The owner's route the ship sails (-1 none), its activity and the
-    // waypoint it sails to.
-    // TODO: the activity's switch (0x5000001A), the stop handling and the
-    // ship's savegame come with issue "Items, cargo, trade and ships".
+    bool m_SailsSet = true;
+    int32 m_SlowZone = 0;
+
+    // --- Saved state (names are the savegame's) ----------------------------------------
+
+    int32 m_MapQuestID = 0;
+    int32 m_MapIslandID = 0;
+    int32 m_MapEndTime = 0;
+    int32 m_MapIslandUnitHID = 0;
+    bool m_LastMoveStatus = false;
+    int32 m_LastMoveStatusChange = 0;
     int32 m_tradeRouteID = -1;
-    bool m_isTradeRouteActive = false;
     int32 m_currentWaypointOnTradeRoute = -1;
+    bool m_isTradeRouteActive = false;
+    // Warehouse HID to what each of the six trade slots moved there on the last visit.
+    std::map<int32, TradedAmounts> m_tradedWaresInSlot;
+    int32 m_tradeRouteEfficiency = 0;
+    int32 m_zeroEfficiencyTours = 0;
+    // Set while the ship boards an enemy ship; the ship does not drift then.
+    bool m_IsBoardingEnemyShip = false;
+    std::bitset<kShipStateBits> m_ShipState;
+    int32 m_EscortPatrol = 0;
+    std::set<int32> m_setGuards;
+    int32 m_iEscortLead = 0;
+    int32 m_iEscortEnemy = 0;
+    int32 m_iEscortPatrolSpeedRestriction = 0;
+    std::vector<CFixedVector2> ptPatrolWay;
 
 private:
+    CHandle* GetHandle() const;
+    CPropertyWalking* GetWalking() const;
     bool IsOwnerHeld() const;
+    static bool IsShipStateBit(int32 bit);
+    bool IsMoving() const;
+    bool IsLocalShip() const;
+    int32 Now() const;
+    // 0 to 5000 ms from the game's random table.
+    int32 RandomDelay() const;
+    // "SeaStrength" of a ship that can fight, else 0.
+    int32 GetSeaStrength() const;
+    void CountShipClaim(int64 sign);
+    void CollectNearIslands();
+    void CollectTradePartners();
+    void CheckWarehouseSite();
+    void UpdateMovementStatus();
+    void SetSails(bool set);
+    // The stop warehouse HID of a waypoint (the key of m_tradedWaresInSlot).
+    static int32 GetStopWarehouse(const CTradeRouteWaypoint& waypoint);
+    // The running map quest's instance and its MapQuest data, or null.
+    const CQuestDataMapQuest* FindMapQuestData(int32 questId, const CQuestInstance** instance = nullptr) const;
+    bool CarriesMapQuestGoods(const CQuestDataMapQuest& data) const;
+    // What of the quest's item found no room goes overboard as flotsam when
+    // the ship's asset can spawn objects; otherwise it is lost.
+    void DropMapQuestItem(int32 item, int32 amount);
 };

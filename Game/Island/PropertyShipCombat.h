@@ -22,6 +22,8 @@ public:
     bool m_FightModeSuspended = false;
     // 0 none; 1 and 2 are fighting states.
     int32 m_BattleState = 0;
+    // Ms until the next broadside; above 0 while reloading.
+    int32 m_ReloadTime = 0;
     bool m_AttackComradeLeader = false;
     // The ship attacked (0 none) and the range it keeps to it (20.12).
     int32 m_TargetHID = 0;

@@ -8,6 +8,7 @@
 #include "Game/Island/PropertyHitpoints.h"
 #include "Game/Island/PropertyItemContainer.h"
 #include "Game/Island/PropertyObjectSpawner.h"
+#include "Game/Island/PropertyShip.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/Player.h"
 #include "data/PropertyDataContainer.h"
@@ -86,8 +87,8 @@ bool CPropertyTransport::IsItem(int32 ware, bool* questItem) const
 
 void CPropertyTransport::OnSlotsChanged()
 {
-    // TODO: the ship's load-dependent speed (CPropertyShip::UpdateSpeed)
-    // comes with the ship property of issue "Items, cargo, trade and ships".
+    if (auto* ship = m_Owner ? static_cast<CPropertyShip*>(m_Owner->GetProperty(PROPERTYTYPE_SHIP)) : nullptr)
+        ship->UpdateSpeed();
 }
 
 int32 CPropertyTransport::GetSlotCount() const

@@ -11,6 +11,8 @@ class CQuestDataQuest;
 class CQuestInstance
 {
 public:
+    // The instance id (the quest ids of the islands' lists and of bound goods).
+    int32 m_ID = 0;
     // The quest's definition, or null when it has no quest data.
     const CQuestDataQuest* m_QuestData = nullptr;
     // The player that gives the quest (-1 none).

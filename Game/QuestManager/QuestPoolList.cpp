@@ -15,3 +15,9 @@ bool CQuestPoolList::CreatePoolForPlayer(int32)
     // TODO: pools come with the quest engine.
     return false;
 }
+
+CQuestInstance* CQuestPoolList::FindQuestInstance(int32 instanceId) const
+{
+    const auto found = m_Instances.find(instanceId);
+    return found != m_Instances.end() ? found->second : nullptr;
+}

@@ -4,8 +4,12 @@
 
 #include "platform/PlatformTypes.h"
 
+#include <map>
+
+class CQuestInstance;
+
 // TODO: pools, instances and their update are not built; only the calls of
-// the world manager and the game engine are here.
+// the world manager, the game engine and the ships' map quests are here.
 class CQuestPoolList {
 public:
     // Runs the pools' per-tick step.
@@ -14,4 +18,15 @@ public:
     void RefreshQuestFlags();
     // Makes the pool of a player that starts playing a profile; false when none could be made.
     bool CreatePoolForPlayer(int32 player);
+    // The running quest instance of that id, or null.
+    // TODO: least form (issues "Quest instances and third-party reactions"
+    // and "Quests from start to reward"): only the instances handed to
+    // AddQuestInstance are found; the game starts none yet, so none is found.
+    CQuestInstance* FindQuestInstance(int32 instanceId) const;
+    // Not owned; the quest system keeps the instance alive while it is listed.
+    void AddQuestInstance(int32 instanceId, CQuestInstance* instance) { m_Instances[instanceId] = instance; }
+    void RemoveQuestInstance(int32 instanceId) { m_Instances.erase(instanceId); }
+
+private:
+    std::map<int32, CQuestInstance*> m_Instances;
 };

@@ -55,6 +55,9 @@ TEST_F(PlayerObjectsTest, AShipAddedTwiceIsRemovedTwiceWithItsStrength)
     const int32 ship = Make(kShipGUID);
     ASSERT_GT(ship, 0);
     const int32 strength = SeaStrength(kShipGUID);
+    // The ship registered itself when it was made; count from an empty list.
+    player->m_Ships.clear();
+    player->m_FleetStrength = 0;
     player->AddShip(ship);
     player->AddShip(ship);
     EXPECT_EQ(player->m_FleetStrength, 2 * strength);

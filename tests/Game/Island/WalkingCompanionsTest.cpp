@@ -1,7 +1,6 @@
 // Docking, trailers, group moves, ship drift and ground adaptation of the
-// walking property on the bundled map. Ship assets get no ship property in
-// the running game until the ship class is complete; here the gate of its
-// least form is opened, so slot 11 holds it.
+// walking property on the bundled map, with the real ship property of the
+// bundled ship.
 
 #include "tests/Game/Island/WalkingTestSupport.h"
 
@@ -24,7 +23,6 @@ constexpr int32 kShipLayer = 1;
 class WalkingShipWorld : public CWalkingWorld
 {
 protected:
-    WalkingShipWorld() { m_OpenGates = {PROPERTYTYPE_SHIP}; }
     // A point of open water: the centre of a ship cell whose disc of the radius is free.
     CFixedVector2 Sea(int32 n, int64 radius = 8 * kTile)
     {

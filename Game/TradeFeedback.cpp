@@ -1,0 +1,6 @@
+#include "Game/TradeFeedback.h"
+
+void ShowTradeFeedback(const std::map<int32, STradeFeedbackLine>& /*perWare*/, int32 /*warehouseHID*/,
+                       CHandle* /*ship*/)
+{
+}

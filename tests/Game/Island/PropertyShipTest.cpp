@@ -1,0 +1,468 @@
+// The ship property of the bundled ship on the bundled map: its registration
+// and claim, the speed over load and damage, the displayed state and its
+// flag bits, the scans spread by HID, the sails, the route assignment with
+// its script calls and command 0x5000001A, the owner change and the savegame.
+
+#include "tests/Game/Island/WalkingTestSupport.h"
+#include "tests/Game/StoredFormSupport.h"
+
+#include "Components2/GOP/PropertyMesh.h"
+#include "Game/Island/Island.h"
+#include "Game/Island/PropertyHitpoints.h"
+#include "Game/Island/PropertyShip.h"
+#include "Game/Island/PropertyTransport.h"
+#include "Game/KIEngine/KIAPI.h"
+#include "Game/Player.h"
+#include "Game/TradeRouteManager.h"
+#include "engine/base/EnumNames.h"
+
+#include <typeinfo>
+
+using namespace WalkingTest;
+
+namespace
+{
+
+const int32 kWood = ProductFromName("Wood", -1);
+constexpr int32 kShipLayer = 1;
+
+class ShipWorld : public CWalkingWorld
+{
+protected:
+    // A point of open water: the centre of a ship cell whose disc of the radius is free.
+    CFixedVector2 Sea(int32 n, int64 radius = 8 * kTile)
+    {
+        for (int32 y = 2; y < 2 * m_World->GetHeight(); y += 4)
+            for (int32 x = 2; x < 2 * m_World->GetWidth(); x += 4) {
+                const CFixedVector2 p(x * 2048 + 1024, y * 2048 + 1024);
+                if (Planner().IsDiscFree(p, radius, kShipLayer) && n-- == 0)
+                    return p;
+            }
+        ADD_FAILURE() << "no open water";
+        return CFixedVector2();
+    }
+    // Open water inside the island's area.
+    CFixedVector2 SeaOfIsland(int32 islandId)
+    {
+        for (int32 y = 1; y < 2 * m_World->GetHeight(); y += 2)
+            for (int32 x = 1; x < 2 * m_World->GetWidth(); x += 2) {
+                const CFixedVector2 p(x * 2048 + 1024, y * 2048 + 1024);
+                if (Planner().IsDiscFree(p, 2 * kTile, kShipLayer) &&
+                    m_World->GetIslandIDAtPosition(CFixedVector3(p.m_x, 0, p.m_z)) == islandId)
+                    return p;
+            }
+        ADD_FAILURE() << "no open water in the island's area";
+        return CFixedVector2();
+    }
+    CHandle* Kontor(int32 player, int32 islandId)
+    {
+        CIsland* island = m_World->GetIsland(islandId);
+        return island ? GetHandleByHID(island->GetWarehouseHID(player), m_World) : nullptr;
+    }
+    static CPropertyShip* ShipOf(CBaseObject* object)
+    {
+        return object ? dynamic_cast<CPropertyShip*>(object->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
+    }
+    static CPropertyTransport* CargoOf(CBaseObject* object)
+    {
+        return object ? static_cast<CPropertyTransport*>(object->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
+    }
+    void Place(CHandle* ship, const CFixedVector2& at)
+    {
+        ship->SetPosition(CFixedVector3(at.m_x, 0, at.m_z), true, false, false);
+        Walking(ship)->Stop();
+    }
+    // Advances the clock to the next tick on which the ship scans its partners.
+    void ToScanTick(CHandle* ship)
+    {
+        while ((ship->m_ID + m_World->GetGameTime() / 100) % 10 != 0)
+            m_World->AdvanceGameTime(100);
+    }
+    // A route of the player through the objects' stops; its id.
+    int32 MakeRoute(int32 player, const std::vector<int32>& stops)
+    {
+        CTradeRouteManager& routes = m_Engine->GetPlayer(player)->m_tradeRouteManager;
+        const int32 id = routes.CreateRoute();
+        CTradeRoute* route = routes.FindRoute(id);
+        int32 after = -1;
+        for (const int32 hid : stops) {
+            after = route->InsertWaypoint(after);
+            route->FindWaypoint(after)->SetTarget(hid);
+        }
+        return id;
+    }
+    static int32 Call(CPropertyShip& ship, int32 id, std::vector<int32> arguments = {})
+    {
+        CScriptStack stack;
+        for (const int32 value : arguments)
+            stack.push_back(value);
+        int32 result = -1;
+        EXPECT_TRUE(ship.CallFunction(nullptr, id, stack, static_cast<int32>(arguments.size()), &result)) << id;
+        return result;
+    }
+    void Command(CHandle* object, std::vector<int32> words)
+    {
+        words.insert(words.begin() + 1, static_cast<int32>(words.size() - 1));
+        object->HandleMessage(words.data(), 0);
+    }
+};
+
+} // namespace
+
+TEST_F(ShipWorld, TheBundledShipOnTheSeaCarriesTheShipPropertyWithItsClaimAndRegistration)
+{
+    CHandle* ship = Make(kShip, Sea(0));
+    ASSERT_NE(ship, nullptr);
+    CPropertyShip* property = ShipOf(ship);
+    ASSERT_NE(property, nullptr);
+    EXPECT_EQ(typeid(*property), typeid(CPropertyShip));
+    EXPECT_TRUE(property->NeedsUpdate());
+    EXPECT_NE(CargoOf(ship), nullptr);
+    EXPECT_EQ(m_World->GetShipClaimUsed(0), 4096);
+    const std::vector<int32>& ships = m_Engine->GetPlayer(0)->m_Ships;
+    EXPECT_EQ(std::count(ships.begin(), ships.end(), ship->m_ID), 1);
+    // Without a ship combat property the ship adds no sea strength.
+    EXPECT_EQ(m_Engine->GetPlayer(0)->m_FleetStrength, 0);
+    EXPECT_EQ(property->m_tradeRouteID, -1);
+    EXPECT_EQ(property->GetShipState(), CPropertyShip::SHIPSTATE_IDLE);
+}
+
+TEST_F(ShipWorld, TheSpeedFactorFallsWithLoadAndDamageDownToTheCap)
+{
+    CHandle* ship = Make(kShip, Sea(0));
+    CPropertyShip* property = ShipOf(ship);
+    CPropertyTransport* cargo = CargoOf(ship);
+    ASSERT_TRUE(property && cargo);
+    // "LoadFactor" 1229, "DamageFactor" 2048, "LoadDamageCap" 2048; 2 slots of 50 t; 1500 hit points.
+    struct SCase {
+        int32 tons, hitpoints;
+        int64 factor;
+    };
+    const SCase cases[] = {
+        {0, 1500, 4096},  {50, 1500, 3482}, {100, 1500, 2867},
+        {0, 750, 3072},   {100, 750, 2150},
+        // 1 hit point: 2867 x 2049 >> 12 = 1434, raised to the cap.
+        {100, 1, 2048},
+    };
+    for (const SCase& c : cases) {
+        cargo->ClearAll();
+        if (c.tons > 0) {
+            EXPECT_EQ(cargo->AddGoods(kWood, c.tons, false, 0), 0);
+        }
+        ship->GetHitpointsProperty()->SetHitpoints(c.hitpoints);
+        EXPECT_EQ(property->GetMaxSpeedFactor(), c.factor) << c.tons << " t, " << c.hitpoints << " hp";
+        // A cargo change sets the walking speed: "WalkingSpeed" 6144 times the factor.
+        cargo->AddGoods(kWood, 0, false, 0);
+        property->UpdateSpeed();
+        EXPECT_EQ(Walking(ship)->m_SpeedFactor, (6144 * c.factor) >> 12) << c.tons << " t, " << c.hitpoints;
+    }
+    // Loading alone updates the speed.
+    cargo->ClearAll();
+    ship->GetHitpointsProperty()->SetHitpoints(1500);
+    property->UpdateSpeed();
+    EXPECT_EQ(Walking(ship)->m_SpeedFactor, 6144);
+    cargo->AddGoods(kWood, 100, false, 0);
+    EXPECT_EQ(Walking(ship)->m_SpeedFactor, (6144 * 2867) >> 12);
+    // A slow zone caps the speed at 7/10 of the walking speed while its object is near.
+    cargo->ClearAll();
+    CHandle* zone = Make(kShip, Sea(1));
+    Place(zone, CFixedVector2(ship->m_Position.m_x + 4 * kTile, ship->m_Position.m_z));
+    property->SetSlowZone(zone->m_ID);
+    property->Update();
+    EXPECT_EQ(property->GetSlowZone(), zone->m_ID);
+    EXPECT_EQ(Walking(ship)->m_SpeedFactor, 6144 * 7 / 10);
+    Place(zone, CFixedVector2(ship->m_Position.m_x + 6 * kTile, ship->m_Position.m_z));
+    property->Update();
+    EXPECT_EQ(property->GetSlowZone(), 0);
+    EXPECT_EQ(Walking(ship)->m_SpeedFactor, 6144);
+}
+
+TEST_F(ShipWorld, TheShipStateTakesTheHighestFlagBitThenTheRouteThenEscortAndPatrol)
+{
+    CPropertyShip* ship = ShipOf(Make(kShip, Sea(0)));
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->GetShipState(), 0);
+    ship->m_EscortPatrol = 5;
+    EXPECT_EQ(ship->GetShipState(), CPropertyShip::SHIPSTATE_PATROL);
+    ship->m_EscortPatrol = 3;
+    EXPECT_EQ(ship->GetShipState(), CPropertyShip::SHIPSTATE_ESCORT);
+    ship->m_tradeRouteID = 4;
+    EXPECT_EQ(ship->GetShipState(), CPropertyShip::SHIPSTATE_TRADEROUTE);
+    EXPECT_TRUE(ship->SetShipStateFlag(1, true));
+    EXPECT_TRUE(ship->SetShipStateFlag(4, true));
+    EXPECT_EQ(ship->GetShipState(), 4);
+    EXPECT_TRUE(ship->SetShipStateFlag(8, true));
+    EXPECT_EQ(ship->GetShipState(), 8);
+    EXPECT_TRUE(ship->HasShipStateFlag(8));
+    EXPECT_TRUE(ship->SetShipStateFlag(8, false));
+    EXPECT_TRUE(ship->SetShipStateFlag(4, false));
+    EXPECT_EQ(ship->GetShipState(), 1);
+}
+
+TEST_F(ShipWorld, AShipStateBitOfNineOrMoreIsRefusedWithoutAChange)
+{
+    CPropertyShip* ship = ShipOf(Make(kShip, Sea(0)));
+    ASSERT_NE(ship, nullptr);
+    ASSERT_TRUE(ship->SetShipStateFlag(3, true));
+    const auto before = ship->m_ShipState;
+    for (const int32 bit : {9, 10, 31, -1}) {
+        EXPECT_FALSE(ship->SetShipStateFlag(bit, true)) << bit;
+        EXPECT_FALSE(ship->HasShipStateFlag(bit)) << bit;
+        EXPECT_EQ(ship->m_ShipState, before) << bit;
+    }
+    EXPECT_TRUE(ship->HasShipStateFlag(3));
+}
+
+TEST_F(ShipWorld, PartnersAreScannedOnTicksSpreadByHidAndMustLieWithinTheTradingDistance)
+{
+    CHandle* kontor = Kontor(0, 1);
+    ASSERT_NE(kontor, nullptr);
+    // Eleven ships in a row of HIDs: the first, the next and the tenth after it.
+    std::vector<CHandle*> ships;
+    for (int32 i = 0; i < 11; ++i)
+        ships.push_back(Make(kShip, Sea(i)));
+    ASSERT_EQ(ships[10]->m_ID, ships[0]->m_ID + 10);
+    ASSERT_EQ(ships[1]->m_ID, ships[0]->m_ID + 1);
+    // The scan reads positions only: the ships stand 6 tiles from the Kontor.
+    const CFixedVector2 near(kontor->m_Position.m_x + 6 * kTile, kontor->m_Position.m_z);
+    std::map<int32, int32> scannedAt;
+    for (CHandle* ship : {ships[0], ships[1], ships[10]})
+        Place(ship, near);
+    for (int32 tick = 0; tick < 10; ++tick) {
+        for (CHandle* ship : {ships[0], ships[1], ships[10]}) {
+            CPropertyShip* property = ShipOf(ship);
+            property->m_TradePartners.clear();
+            property->Update();
+            if (!property->m_TradePartners.empty() && !scannedAt.count(ship->m_ID))
+                scannedAt[ship->m_ID] = m_World->GetGameTime();
+        }
+        m_World->AdvanceGameTime(100);
+    }
+    ASSERT_EQ(scannedAt.size(), 3u);
+    EXPECT_EQ(scannedAt[ships[0]->m_ID], scannedAt[ships[10]->m_ID]);
+    EXPECT_EQ((scannedAt[ships[0]->m_ID] - scannedAt[ships[1]->m_ID] + 1000) % 1000, 100);
+    ToScanTick(ships[0]);
+    ShipOf(ships[0])->Update();
+    EXPECT_EQ(ShipOf(ships[0])->GetFirstTradePartner(), kontor->m_ID);
+    // The other two ships of player 0 are its own ships in range.
+    EXPECT_EQ(ShipOf(ships[0])->GetOwnShipsInRange().size(), 2u);
+    EXPECT_TRUE(ShipOf(ships[0])->HasTradeContact());
+
+    // Exactly "ShipTradingDistance" (12 tiles) away is out of range; one unit less is in.
+    CHandle* ship = ships[0];
+    CPropertyShip* property = ShipOf(ship);
+    for (const auto& [offset, partner] : std::vector<std::pair<int64, bool>> {{12 * kTile, false}, {12 * kTile - 1, true}}) {
+        ship->SetPosition(CFixedVector3(kontor->m_Position.m_x + offset, 0, kontor->m_Position.m_z), true, false, false);
+        ToScanTick(ship);
+        property->Update();
+        const std::vector<int32>& partners = property->GetTradePartners();
+        EXPECT_EQ(std::count(partners.begin(), partners.end(), kontor->m_ID), partner ? 1 : 0) << offset;
+    }
+    // A held ship shows no partner.
+    ship->m_HandleFlags |= CHandle::HANDLEFLAG_HELD;
+    EXPECT_EQ(property->GetFirstTradePartner(), 0);
+    EXPECT_TRUE(property->GetTradePartners().empty());
+}
+
+TEST_F(ShipWorld, AStandingShipNearAnIslandLowersItsSailsOnceAndSetsThemWhenItMoves)
+{
+    CHandle* ship = Make(kShip, Sea(0));
+    CPropertyShip* property = ShipOf(ship);
+    Place(ship, SeaOfIsland(1));
+    auto* mesh = static_cast<CPropertyMesh*>(ship->GetProperty(PROPERTYTYPE_MESH));
+    ASSERT_NE(mesh, nullptr);
+    constexpr int32 kSailsBit = 1 << 4;
+    const int32 start = m_World->GetGameTime();
+    // Lowered once 5 s plus the random delay (at most 5 s) have passed.
+    int32 loweredAt = -1;
+    for (int32 t = 0; t <= 10100 && loweredAt < 0; t += 100) {
+        property->Update();
+        if (!property->m_SailsSet)
+            loweredAt = m_World->GetGameTime() - start;
+        m_World->AdvanceGameTime(100);
+    }
+    ASSERT_GE(loweredAt, 5000);
+    EXPECT_LE(loweredAt, 10100);
+    EXPECT_NE(mesh->GetRenderParameters()->m_Conditions & kSailsBit, 0);
+    // Moving sets them again and switches on the local wind (flag 3).
+    ASSERT_TRUE(Walking(ship)->MoveTo(ship->m_Position.m_x + 20 * kTile, ship->m_Position.m_z));
+    Tick();
+    property->Update();
+    EXPECT_TRUE(property->m_SailsSet);
+    EXPECT_TRUE(property->m_LastMoveStatus);
+    EXPECT_EQ(mesh->GetRenderParameters()->m_Conditions & kSailsBit, 0);
+    EXPECT_NE(mesh->GetRenderParameters()->m_Conditions & (1 << 3), 0);
+}
+
+TEST_F(ShipWorld, RemovingShipsGivesBackTheClaimOfPlayersZeroToSevenOnly)
+{
+    CHandle* three = Make(kShip, Sea(0), 3);
+    CHandle* twenty = Make(kShip, Sea(1), 20);
+    ASSERT_TRUE(three && twenty);
+    EXPECT_EQ(m_World->GetShipClaimUsed(3), 4096);
+    EXPECT_EQ(m_World->GetShipClaimUsed(20), 0);
+    const int32 hid3 = three->m_ID;
+    m_World->RemoveObjectByHID(hid3);
+    m_World->RemoveObjectByHID(twenty->m_ID);
+    EXPECT_EQ(m_World->GetShipClaimUsed(3), 0);
+    if (CPlayer* player = m_Engine->GetPlayer(3)) {
+        EXPECT_EQ(std::count(player->m_Ships.begin(), player->m_Ships.end(), hid3), 0);
+        EXPECT_EQ(player->m_FleetStrength, 0);
+    }
+}
+
+TEST_F(ShipWorld, ARouteOfOneStopIsNotActiveAndTheFirstRequestStoresTheFirstStop)
+{
+    CHandle* ship = Make(kShip, Sea(0));
+    CPropertyShip* property = ShipOf(ship);
+    CHandle* own = Kontor(0, 1);
+    CHandle* foreign = Kontor(1, 2);
+    ASSERT_TRUE(own && foreign);
+    const int32 single = MakeRoute(0, {own->m_ID});
+    Command(ship, {OBJECTCMD_TRADE_ROUTE, ship->m_ID, single});
+    Command(ship, {OBJECTCMD_TRADE_ROUTE_ACTIVE, ship->m_ID, 1});
+    EXPECT_TRUE(property->m_isTradeRouteActive);
+    EXPECT_FALSE(property->HasActiveTradeRoute());
+    EXPECT_EQ(Call(*property, CPropertyShip::kFunctionNextWaypoint), -1);
+    EXPECT_EQ(Call(*property, CPropertyShip::kFunctionHasActiveRoute), 0);
+
+    const int32 two = MakeRoute(0, {own->m_ID, foreign->m_ID});
+    Command(ship, {OBJECTCMD_TRADE_ROUTE, ship->m_ID, two});
+    const CTradeRoute* route = m_Engine->GetPlayer(0)->m_tradeRouteManager.FindRoute(two);
+    EXPECT_EQ(route->m_Ships, (std::vector<int32> {ship->m_ID}));
+    EXPECT_TRUE(m_Engine->GetPlayer(0)->m_tradeRouteManager.FindRoute(single)->m_Ships.empty());
+    EXPECT_EQ(property->GetShipState(), CPropertyShip::SHIPSTATE_TRADEROUTE);
+    // A fresh assignment starts at the first stop; a negative one is set on the first request.
+    property->m_currentWaypointOnTradeRoute = -1;
+    EXPECT_EQ(Call(*property, CPropertyShip::kFunctionNextWaypoint), route->m_Waypoints[0].m_id);
+    EXPECT_EQ(property->m_currentWaypointOnTradeRoute, route->m_Waypoints[0].m_id);
+    EXPECT_EQ(Call(*property, CPropertyShip::kFunctionHasActiveRoute), 1);
+    EXPECT_EQ(Call(*property, CPropertyShip::kFunctionIsStop, {route->m_Waypoints[1].m_id}), 1);
+    EXPECT_EQ(Call(*property, CPropertyShip::kFunctionIsStop, {12345}), 0);
+
+    // 0x5000001A off, and nothing while the ship is held.
+    ship->m_HandleFlags |= CHandle::HANDLEFLAG_HELD;
+    Command(ship, {OBJECTCMD_TRADE_ROUTE_ACTIVE, ship->m_ID, 0});
+    EXPECT_TRUE(property->m_isTradeRouteActive);
+    ship->m_HandleFlags &= ~CHandle::HANDLEFLAG_HELD;
+    Command(ship, {OBJECTCMD_TRADE_ROUTE_ACTIVE, ship->m_ID, 0});
+    EXPECT_FALSE(property->m_isTradeRouteActive);
+    // The script's switch is on for every value but 1.
+    EXPECT_EQ(Call(*property, CPropertyShip::kFunctionSetRouteInactive, {0}), 1);
+    EXPECT_TRUE(property->m_isTradeRouteActive);
+    EXPECT_EQ(Call(*property, CPropertyShip::kFunctionSetRouteInactive, {1}), 1);
+    EXPECT_FALSE(property->m_isTradeRouteActive);
+    // Other ids stay unanswered and leave the stack.
+    CScriptStack stack {7};
+    int32 result = -1;
+    EXPECT_FALSE(property->CallFunction(nullptr, 0x1234567, stack, 1, &result));
+    EXPECT_EQ(stack.size(), 1u);
+}
+
+TEST_F(ShipWorld, AnOwnerChangeLeavesNoListRouteOrClaimNamingTheOldHid)
+{
+    CHandle* ship = Make(kShip, Sea(0));
+    CPropertyShip* property = ShipOf(ship);
+    CHandle* own = Kontor(0, 1);
+    CHandle* foreign = Kontor(1, 2);
+    const int32 routeId = MakeRoute(0, {own->m_ID, foreign->m_ID});
+    Command(ship, {OBJECTCMD_TRADE_ROUTE, ship->m_ID, routeId});
+    const int32 oldHID = ship->m_ID;
+    ship->ChangeOwner(1, -1);
+    ASSERT_NE(ship->m_ID, oldHID);
+    for (int32 player = 0; player < CPlayer::kPlayerCount; ++player)
+        if (const CPlayer* p = m_Engine->GetPlayer(player)) {
+            EXPECT_EQ(std::count(p->m_Ships.begin(), p->m_Ships.end(), oldHID), 0) << player;
+            for (const CTradeRoute& route : p->m_tradeRouteManager.m_TradeRoutes)
+                EXPECT_EQ(std::count(route.m_Ships.begin(), route.m_Ships.end(), oldHID), 0) << player;
+        }
+    EXPECT_EQ(m_World->GetShipClaimUsed(0), 0);
+    EXPECT_EQ(m_World->GetShipClaimUsed(1), 4096);
+    const std::vector<int32>& ships = m_Engine->GetPlayer(1)->m_Ships;
+    EXPECT_EQ(std::count(ships.begin(), ships.end(), ship->m_ID), 1);
+    // The route members stay with the ship.
+    EXPECT_EQ(property->m_tradeRouteID, routeId);
+}
+
+TEST_F(ShipWorld, TheSavegameHoldsTheTwentyMembersAndReadsThemBack)
+{
+    CHandle* ship = Make(kShip, Sea(0));
+    CPropertyShip* property = ShipOf(ship);
+    property->m_MapQuestID = 7;
+    property->m_MapIslandID = 1;
+    property->m_MapEndTime = 25000;
+    property->m_LastMoveStatus = true;
+    property->m_LastMoveStatusChange = 1200;
+    property->m_tradeRouteID = 3;
+    property->m_currentWaypointOnTradeRoute = 2;
+    property->m_isTradeRouteActive = true;
+    property->m_tradedWaresInSlot[512] = {1, 2, 3, 4, 5, 6};
+    property->m_tradeRouteEfficiency = 40;
+    property->m_zeroEfficiencyTours = 2;
+    property->m_IsBoardingEnemyShip = true;
+    property->SetShipStateFlag(0, true);
+    property->SetShipStateFlag(8, true);
+    property->m_EscortPatrol = 2;
+    property->m_setGuards = {11, 12};
+    property->m_iEscortLead = 1;
+    property->m_iEscortEnemy = 99;
+    property->m_iEscortPatrolSpeedRestriction = 3000;
+    property->ptPatrolWay = {CFixedVector2(4096, 8192), CFixedVector2(-4096, 0)};
+    property->m_MapIslandUnitHID = 55;
+    const std::string stored = StoredForm(ship);
+    const std::string expected =
+        "<m_MapQuestID>7</m_MapQuestID>\r\n<m_MapIslandID>1</m_MapIslandID>\r\n<m_MapEndTime>25000</m_MapEndTime>\r\n"
+        "<m_LastMoveStatus>1</m_LastMoveStatus>\r\n<m_LastMoveStatusChange>1200</m_LastMoveStatusChange>\r\n"
+        "<m_tradeRouteID>3</m_tradeRouteID>\r\n<m_currentWaypointOnTradeRoute>2</m_currentWaypointOnTradeRoute>\r\n"
+        "<m_isTradeRouteActive>1</m_isTradeRouteActive>\r\n<m_tradedWaresInSlot><k>512</k>\r\n<v><amount>";
+    EXPECT_NE(stored.find(expected), std::string::npos) << stored;
+    EXPECT_NE(stored.find("<bitsetString>100000001</bitsetString>"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("<ptPatrolWay><arraysize>2</arraysize>"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("<m_MapIslandUnitHID>55</m_MapIslandUnitHID>"), std::string::npos) << stored;
+
+    // Read back through the object's savegame path into another ship.
+    CHandle* copy = Make(kShip, Sea(1));
+    {
+        CTestMemoryFile file(stored);
+        CInOut archive;
+        ASSERT_TRUE(archive.Open(&file, true, true, false));
+        ASSERT_TRUE(archive.BeginElement("Object"));
+        ASSERT_TRUE(copy->Serialize(archive, true, nullptr));
+    }
+    CPropertyShip* read = ShipOf(copy);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->m_MapQuestID, 7);
+    EXPECT_EQ(read->m_MapEndTime, 25000);
+    EXPECT_EQ(read->m_tradedWaresInSlot, property->m_tradedWaresInSlot);
+    EXPECT_EQ(read->m_ShipState, property->m_ShipState);
+    EXPECT_EQ(read->m_setGuards, property->m_setGuards);
+    EXPECT_EQ(read->ptPatrolWay.size(), 2u);
+    EXPECT_EQ(read->ptPatrolWay[1].m_x, -4096);
+    EXPECT_EQ(read->m_iEscortPatrolSpeedRestriction, 3000);
+    EXPECT_EQ(read->m_MapIslandUnitHID, 55);
+    EXPECT_EQ(StoredForm(copy).substr(StoredForm(copy).find("<m_MapQuestID>")),
+              stored.substr(stored.find("<m_MapQuestID>")));
+}
+
+TEST_F(ShipWorld, TheStoredTradeRecordAndPatrolWayAreReadByTheirChildren)
+{
+    CPropertyShip* ship = ShipOf(Make(kShip, Sea(0)));
+    // "k" and "v" by their first letter, missing amounts 0, foreign children skipped;
+    // "arraysize" never reserves beyond the children; a missing unit reads 0.
+    const std::string text =
+        "<Ship><m_tradedWaresInSlot><key>5</key><value><amount><i>1</i><i>2</i></amount></value><x>9</x>"
+        "<k>6</k><v><amount><i>7</i><i>7</i><i>7</i><i>7</i><i>7</i><i>7</i></amount></v></m_tradedWaresInSlot>"
+        "<ptPatrolWay><arraysize>1000000</arraysize><i><m_x>4096</m_x><m_z>0</m_z></i></ptPatrolWay></Ship>";
+    ship->m_MapIslandUnitHID = 3;
+    CTestMemoryFile file(text);
+    CInOut archive;
+    ASSERT_TRUE(archive.Open(&file, true, true, false));
+    ASSERT_TRUE(archive.BeginElement("Ship"));
+    EXPECT_TRUE(ship->Serialize(archive, true));
+    const std::map<int32, CPropertyShip::TradedAmounts> expected {{5, {1, 2, 0, 0, 0, 0}}, {6, {7, 7, 7, 7, 7, 7}}};
+    EXPECT_EQ(ship->m_tradedWaresInSlot, expected);
+    ASSERT_EQ(ship->ptPatrolWay.size(), 1u);
+    // Never the million of the file: at most its two children.
+    EXPECT_LE(ship->ptPatrolWay.capacity(), 2u);
+    EXPECT_EQ(ship->m_MapIslandUnitHID, 0);
+}

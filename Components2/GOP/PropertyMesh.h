@@ -57,13 +57,10 @@ public:
     // RGBA; clears the tinted flag and marks the player colour as applied.
     void SetPlayerColour(const float colour[4]);
     void SetRenderFlag(int32 bits, bool on);
-    // Shows or hides the model attachment with the id (siege ladders).
-    // TODO: least form: the attachments are the render layer's; nothing is
-    // sent yet.
-    void SetStateFlag(int32 /*attachment*/, bool /*on*/) {}
     // Only a change is applied and sent.
     void SetCondition(int32 bits, bool on);
-    // One state flag by its number (0..31); others are ignored.
+    // One state flag by its number (0..31), such as a ship's sails or a
+    // siege ladder's attachment; others are ignored.
     void SetStateFlag(int32 flag, bool on)
     {
         if (flag >= 0 && flag < 32)

@@ -12,6 +12,7 @@
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyHitpoints.h"
+#include "Game/Island/PropertyMilitaryObject.h"
 #include "Game/Island/PropertyShipCombat.h"
 #include "Game/Island/PropertyTransport.h"
 #include "Game/Island/PropertyWalking.h"
@@ -527,11 +528,18 @@ int32 CPropertyShip::GetShipState() const
     bool fighting = false;
     if (const CPropertyHitpoints* hitpoints = owner ? owner->GetHitpointsProperty() : nullptr)
         fighting = hitpoints->WasRecentlyAttacked();
+    const auto* military =
+        m_Owner ? dynamic_cast<const CPropertyMilitaryObject*>(m_Owner->GetProperty(PROPERTYTYPE_MILITARYOBJECT))
+                : nullptr;
+    if (military)
+        fighting = fighting || !military->m_Attackers.empty() || !military->m_MarchingAttackers.empty() ||
+                   !military->m_DirectAttackers.empty();
     if (const CPropertyShipCombat* combat = CombatOf(m_Owner))
         fighting = fighting || combat->m_BattleState == 1 || combat->m_BattleState == 2 || combat->m_ReloadTime > 0 ||
                    combat->m_AttackComradeLeader;
-    // TODO: the military object's attackers and targets (issue "Military
-    // objects and armies") join the fighting test once it has them.
+    else if (military)
+        fighting = fighting || military->m_Target != 0 || military->m_ScheduledTarget != 0 ||
+                   military->m_SupportTarget != 0 || military->m_ScheduledSupportTarget != 0;
     if (fighting)
         return SHIPSTATE_FIGHT;
     if (m_tradeRouteID != -1)

@@ -13,7 +13,12 @@
 #include "Game/Island/PropertyTransport.h"
 #include "Game/KIEngine/KIAPI.h"
 #include "Game/Player.h"
+#include "Game/GameMessageQueue.h"
+#include "Game/QuestManager/QuestInstance.h"
+#include "Game/QuestManager/QuestManager.h"
 #include "Game/TradeRouteManager.h"
+#include "data/QuestDataContainer.h"
+#include "data/QuestDefinitions.h"
 #include "engine/base/EnumNames.h"
 
 #include <typeinfo>
@@ -465,4 +470,247 @@ TEST_F(ShipWorld, TheStoredTradeRecordAndPatrolWayAreReadByTheirChildren)
     // Never the million of the file: at most its two children.
     EXPECT_LE(ship->ptPatrolWay.capacity(), 2u);
     EXPECT_EQ(ship->m_MapIslandUnitHID, 0);
+}
+
+TEST_F(ShipWorld, TheRouteEfficiencyAveragesThePlannedSlotsAndCountsUnusedSlots)
+{
+    CHandle* ship = Make(kShip, Sea(0));
+    CPropertyShip* property = ShipOf(ship);
+    CHandle* own = Kontor(0, 1);
+    CHandle* foreign = Kontor(1, 2);
+    const int32 routeId = MakeRoute(0, {own->m_ID, foreign->m_ID});
+    CTradeRoute* route = m_Engine->GetPlayer(0)->m_tradeRouteManager.FindRoute(routeId);
+    Command(ship, {OBJECTCMD_TRADE_ROUTE, ship->m_ID, routeId});
+    // A route whose quantities are all 0 rates 0.
+    property->UpdateTradeRouteEfficiency();
+    EXPECT_EQ(property->m_tradeRouteEfficiency, 0);
+    // Every stop got its record of zeros.
+    EXPECT_EQ(property->m_tradedWaresInSlot.size(), 2u);
+    // Slot 0: unload 10 at the first stop, load 10 at the second; slot 1: a
+    // quantity of 10 without trade type still counts in the plan.
+    route->m_Waypoints[0].m_ware[0] = {kWood, 1, 10, 0};
+    route->m_Waypoints[0].m_ware[1] = {kWood, 0, 10, 0};
+    route->m_Waypoints[1].m_ware[0] = {kWood, -1, 10, 0};
+    property->m_tradedWaresInSlot[own->m_ID] = {10, 0, 0, 0, 0, 0};
+    property->m_tradedWaresInSlot[foreign->m_ID] = {5, 0, 0, 0, 0, 0};
+    // A stop no longer on the route loses its record.
+    property->m_tradedWaresInSlot[987654] = {100, 100, 0, 0, 0, 0};
+    property->UpdateTradeRouteEfficiency();
+    EXPECT_EQ(property->m_tradedWaresInSlot.count(987654), 0u);
+    // (15 x 100 / 20 + 0 x 100 / 10) / 2.
+    EXPECT_EQ(property->m_tradeRouteEfficiency, 37);
+}
+
+TEST_F(ShipWorld, TradingAtAStopAdvancesFromTheStoredWaypointAndCountsEmptyTours)
+{
+    m_Engine->m_CurPlayerID = 0;
+    CHandle* ship = Make(kShip, Sea(0));
+    CPropertyShip* property = ShipOf(ship);
+    CHandle* own = Kontor(0, 1);
+    CHandle* foreign = Kontor(1, 2);
+    const int32 routeId = MakeRoute(0, {own->m_ID, foreign->m_ID});
+    const CTradeRoute* route = m_Engine->GetPlayer(0)->m_tradeRouteManager.FindRoute(routeId);
+    const int32 first = route->m_Waypoints[0].m_id;
+    const int32 last = route->m_Waypoints[1].m_id;
+    Command(ship, {OBJECTCMD_TRADE_ROUTE, ship->m_ID, routeId});
+    // Inactive: true, no advance.
+    EXPECT_EQ(Call(*property, CPropertyShip::kFunctionTradeAtWaypoint, {first}), 1);
+    EXPECT_EQ(property->m_currentWaypointOnTradeRoute, first);
+    Command(ship, {OBJECTCMD_TRADE_ROUTE_ACTIVE, ship->m_ID, 1});
+    // Checking a valid stop neither trades nor advances.
+    EXPECT_EQ(Call(*property, CPropertyShip::kFunctionCheckWaypoint, {first}), 1);
+    EXPECT_EQ(property->m_currentWaypointOnTradeRoute, first);
+    // The advance starts from the stored waypoint, not from the stop traded at.
+    property->m_currentWaypointOnTradeRoute = last;
+    EXPECT_EQ(Call(*property, CPropertyShip::kFunctionTradeAtWaypoint, {first}), 1);
+    EXPECT_EQ(property->m_currentWaypointOnTradeRoute, first);
+    // An unknown waypoint: true and on to the next.
+    EXPECT_TRUE(property->TradeAtWaypoint(4242, false));
+    EXPECT_EQ(property->m_currentWaypointOnTradeRoute, last);
+    // "EmptyTraderouteRoundCount" 3: the third and the fourth empty tour send 302504.
+    auto emptyTourMessages = [&] {
+        int32 count = 0;
+        for (const CGameMessage& message : m_Engine->GetMessageQueue()->GetMessages())
+            count += message.m_MsgId == 302504 && message.m_traderouteID == routeId ? 1 : 0;
+        return count;
+    };
+    property->m_zeroEfficiencyTours = 0;
+    for (int32 tour = 1; tour <= 4; ++tour) {
+        EXPECT_TRUE(property->TradeAtWaypoint(last, false));
+        EXPECT_EQ(property->m_zeroEfficiencyTours, tour);
+        EXPECT_EQ(emptyTourMessages(), std::max(0, tour - 2)) << tour;
+    }
+    // A tour with an efficiency of 1 or more resets the count.
+    CTradeRoute* editable = m_Engine->GetPlayer(0)->m_tradeRouteManager.FindRoute(routeId);
+    editable->m_Waypoints[0].m_ware[0] = {kWood, 1, 10, 0};
+    property->m_tradedWaresInSlot[own->m_ID] = {10, 0, 0, 0, 0, 0};
+    EXPECT_TRUE(property->TradeAtWaypoint(last, false));
+    EXPECT_EQ(property->m_tradeRouteEfficiency, 100);
+    EXPECT_EQ(property->m_zeroEfficiencyTours, 0);
+}
+
+TEST_F(ShipWorld, AStopWhoseObjectIsGoneSends302505AndAdvances)
+{
+    m_Engine->m_CurPlayerID = 0;
+    CHandle* ship = Make(kShip, Sea(0));
+    CPropertyShip* property = ShipOf(ship);
+    CHandle* own = Kontor(0, 1);
+    CHandle* target = Make(kShip, Sea(1));
+    const int32 routeId = MakeRoute(0, {own->m_ID, target->m_ID});
+    const CTradeRoute* route = m_Engine->GetPlayer(0)->m_tradeRouteManager.FindRoute(routeId);
+    const int32 gone = route->m_Waypoints[1].m_id;
+    Command(ship, {OBJECTCMD_TRADE_ROUTE, ship->m_ID, routeId});
+    Command(ship, {OBJECTCMD_TRADE_ROUTE_ACTIVE, ship->m_ID, 1});
+    m_World->RemoveObjectByHID(target->m_ID);
+    property->m_currentWaypointOnTradeRoute = gone;
+    // False with the message; the ship sails on.
+    EXPECT_EQ(Call(*property, CPropertyShip::kFunctionTradeAtWaypoint, {gone}), 0);
+    EXPECT_EQ(property->m_currentWaypointOnTradeRoute, route->m_Waypoints[0].m_id);
+    const std::vector<CGameMessage>& messages = m_Engine->GetMessageQueue()->GetMessages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().m_MsgId, 302505);
+    EXPECT_EQ(messages.back().m_traderouteID, routeId);
+    EXPECT_EQ(messages.back().m_menuID, CZQString("STRATEGYMAP"));
+}
+
+namespace
+{
+
+constexpr int32 kMapQuestGUID = 109100;
+constexpr int32 kSeaChart = 20005;
+const int32 kTools = ProductFromName("Tools", -1);
+
+// A ship of player 0 standing in island 1's area, and the bundled map quest
+// offered there under instance ids the test hands to the quest pools.
+class MapQuestWorld : public ShipWorld
+{
+protected:
+    void SetUp() override
+    {
+        ShipWorld::SetUp();
+        ASSERT_TRUE(GetQuestDefinitions()->LoadBase());
+        const CQuestDataContainer* quest = GetQuestDefinitions()->FindByGUID(kMapQuestGUID);
+        ASSERT_TRUE(quest && quest->GetMapQuest());
+        for (CQuestInstance& instance : m_Instances)
+            instance.m_QuestData = quest->GetQuest();
+        m_Instances[0].m_ID = 77;
+        m_Instances[1].m_ID = 78;
+        m_Ship = Make(kShip, Sea(0));
+        Place(m_Ship, SeaOfIsland(1));
+        for (int32 tick = 0; tick < 50 && Walking(m_Ship)->IsMoving(); ++tick)
+            Tick();
+        ASSERT_FALSE(Walking(m_Ship)->IsMoving());
+        m_Property = ShipOf(m_Ship);
+        m_Cargo = CargoOf(m_Ship);
+    }
+    void TearDown() override
+    {
+        if (m_World)
+            for (const CQuestInstance& instance : m_Instances)
+                m_World->GetQuestManager()->GetQuestPoolList().RemoveQuestInstance(instance.m_ID);
+        ShipWorld::TearDown();
+    }
+    void Offer(CQuestInstance& instance)
+    {
+        m_World->GetQuestManager()->GetQuestPoolList().AddQuestInstance(instance.m_ID, &instance);
+        m_World->GetIslandManager().FindIsland(1)->AddQuest(instance.m_ID, 0, true);
+    }
+    // The quest asks for 10 t of wood and 5 t of tools.
+    void Load(int32 wood, int32 tools)
+    {
+        m_Cargo->ClearAll();
+        m_Cargo->AddGoods(kWood, wood, false, 0);
+        m_Cargo->AddGoods(kTools, tools, false, 0);
+    }
+    void Step(int32 ms = 100)
+    {
+        m_Property->Update();
+        m_World->AdvanceGameTime(ms);
+    }
+
+    CQuestInstance m_Instances[2];
+    CHandle* m_Ship = nullptr;
+    CPropertyShip* m_Property = nullptr;
+    CPropertyTransport* m_Cargo = nullptr;
+};
+
+} // namespace
+
+TEST_F(MapQuestWorld, ExactlyTheProductsStartTheQuestOneTonLessOrAnotherNationDoNot)
+{
+    Offer(m_Instances[0]);
+    Load(9, 5);
+    Step();
+    EXPECT_EQ(m_Property->m_MapQuestID, 0);
+    m_Engine->GetPlayer(0)->m_NationID = 2;
+    Load(10, 5);
+    Step();
+    EXPECT_EQ(m_Property->m_MapQuestID, 0);
+    m_Engine->GetPlayer(0)->m_NationID = 0;
+    const int32 now = m_World->GetGameTime();
+    Step();
+    EXPECT_EQ(m_Property->m_MapQuestID, 77);
+    EXPECT_EQ(m_Property->m_MapIslandID, 1);
+    EXPECT_EQ(m_Property->m_MapEndTime, now + 20000);
+    // The charting unit stands hidden at the ship.
+    CHandle* unit = GetHandleByHID(m_Property->m_MapIslandUnitHID, m_World);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->m_GUID, 105006);
+    EXPECT_EQ(unit->GetStatus(), CHandle::STATUS_HIDDEN);
+    EXPECT_TRUE(m_Property->IsNeededForMapQuest(kWood));
+    EXPECT_FALSE(m_Property->IsNeededForMapQuest(ProductFromName("Fish", -1)));
+}
+
+TEST_F(MapQuestWorld, TheFirstSatisfiableQuestIsTakenAndAMoveCancelsItKeepingTheGoods)
+{
+    Offer(m_Instances[1]);
+    Offer(m_Instances[0]);
+    Load(10, 5);
+    Step();
+    ASSERT_EQ(m_Property->m_MapQuestID, 78);
+    const int32 unitHID = m_Property->m_MapIslandUnitHID;
+    ASSERT_NE(unitHID, 0);
+    ASSERT_TRUE(Walking(m_Ship)->MoveTo(m_Ship->m_Position.m_x + 20 * kTile, m_Ship->m_Position.m_z));
+    Tick();
+    EXPECT_EQ(m_Property->m_MapQuestID, 0);
+    EXPECT_EQ(m_Property->m_MapIslandUnitHID, 0);
+    const CHandle* unit = GetHandleByHID(unitHID, m_World);
+    EXPECT_TRUE(!unit || unit->GetStatus() == CHandle::STATUS_REMOVAL_PENDING);
+    EXPECT_EQ(m_Cargo->GetAmountOf(kWood, 0), 10);
+    // Still offered.
+    EXPECT_TRUE(m_World->GetIslandManager().FindIsland(1)->HasQuest(78, 0));
+}
+
+TEST_F(MapQuestWorld, AtTheEndTheGoodsAreDeliveredForTheQuestItemOrTheQuestEndsShortOfGoods)
+{
+    m_Engine->m_CurPlayerID = 0;
+    Offer(m_Instances[0]);
+    Load(10, 5);
+    m_Cargo->AddGoods(kWood, 3, false, 0);
+    Step();
+    ASSERT_EQ(m_Property->m_MapQuestID, 77);
+    // Short of goods at the end: nothing is unloaded and the quest stays offered.
+    m_Cargo->AddGoods(kTools, -1, false, 0);
+    while (m_World->GetGameTime() < m_Property->m_MapEndTime)
+        Step(1000);
+    Step();
+    EXPECT_EQ(m_Property->m_MapQuestID, 0);
+    EXPECT_EQ(m_Cargo->GetAmountOf(kWood, 0), 13);
+    EXPECT_TRUE(m_World->GetIslandManager().FindIsland(1)->HasQuest(77, 0));
+    // With all goods: delivered, the quest leaves the island and its item comes aboard.
+    m_Cargo->AddGoods(kTools, 1, false, 0);
+    Step();
+    ASSERT_EQ(m_Property->m_MapQuestID, 77);
+    while (m_World->GetGameTime() < m_Property->m_MapEndTime)
+        Step(1000);
+    Step();
+    EXPECT_EQ(m_Property->m_MapQuestID, 0);
+    EXPECT_EQ(m_Cargo->GetAmountOf(kWood, 0), 3);
+    EXPECT_EQ(m_Cargo->GetAmountOf(kTools, 0), 0);
+    EXPECT_EQ(m_Cargo->GetAmountOf(kSeaChart, 77), 1);
+    EXPECT_FALSE(m_World->GetIslandManager().FindIsland(1)->HasQuest(77, 0));
+    const std::vector<CGameMessage>& messages = m_Engine->GetMessageQueue()->GetMessages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().m_MsgId, 302600);
+    EXPECT_EQ(messages.back().m_HID, m_Ship->m_ID);
 }

@@ -31,7 +31,7 @@ namespace
 const int32 kWood = ProductFromName("Wood", -1);
 constexpr int32 kShipLayer = 1;
 
-class ShipWorld : public CWalkingWorld
+class PropertyShipTest : public CWalkingWorld
 {
 protected:
     // A point of open water: the centre of a ship cell whose disc of the radius is free.
@@ -114,7 +114,7 @@ protected:
 
 } // namespace
 
-TEST_F(ShipWorld, TheBundledShipOnTheSeaCarriesTheShipPropertyWithItsClaimAndRegistration)
+TEST_F(PropertyShipTest, TheBundledShipOnTheSeaCarriesTheShipPropertyWithItsClaimAndRegistration)
 {
     CHandle* ship = Make(kShip, Sea(0));
     ASSERT_NE(ship, nullptr);
@@ -132,7 +132,7 @@ TEST_F(ShipWorld, TheBundledShipOnTheSeaCarriesTheShipPropertyWithItsClaimAndReg
     EXPECT_EQ(property->GetShipState(), CPropertyShip::SHIPSTATE_IDLE);
 }
 
-TEST_F(ShipWorld, TheSpeedFactorFallsWithLoadAndDamageDownToTheCap)
+TEST_F(PropertyShipTest, TheSpeedFactorFallsWithLoadAndDamageDownToTheCap)
 {
     CHandle* ship = Make(kShip, Sea(0));
     CPropertyShip* property = ShipOf(ship);
@@ -182,7 +182,7 @@ TEST_F(ShipWorld, TheSpeedFactorFallsWithLoadAndDamageDownToTheCap)
     EXPECT_EQ(Walking(ship)->m_SpeedFactor, 6144);
 }
 
-TEST_F(ShipWorld, TheShipStateTakesTheHighestFlagBitThenTheRouteThenEscortAndPatrol)
+TEST_F(PropertyShipTest, TheShipStateTakesTheHighestFlagBitThenTheRouteThenEscortAndPatrol)
 {
     CPropertyShip* ship = ShipOf(Make(kShip, Sea(0)));
     ASSERT_NE(ship, nullptr);
@@ -204,7 +204,7 @@ TEST_F(ShipWorld, TheShipStateTakesTheHighestFlagBitThenTheRouteThenEscortAndPat
     EXPECT_EQ(ship->GetShipState(), 1);
 }
 
-TEST_F(ShipWorld, AShipStateBitOfNineOrMoreIsRefusedWithoutAChange)
+TEST_F(PropertyShipTest, AShipStateBitOfNineOrMoreIsRefusedWithoutAChange)
 {
     CPropertyShip* ship = ShipOf(Make(kShip, Sea(0)));
     ASSERT_NE(ship, nullptr);
@@ -218,7 +218,7 @@ TEST_F(ShipWorld, AShipStateBitOfNineOrMoreIsRefusedWithoutAChange)
     EXPECT_TRUE(ship->HasShipStateFlag(3));
 }
 
-TEST_F(ShipWorld, PartnersAreScannedOnTicksSpreadByHidAndMustLieWithinTheTradingDistance)
+TEST_F(PropertyShipTest, PartnersAreScannedOnTicksSpreadByHidAndMustLieWithinTheTradingDistance)
 {
     CHandle* kontor = Kontor(0, 1);
     ASSERT_NE(kontor, nullptr);
@@ -269,7 +269,7 @@ TEST_F(ShipWorld, PartnersAreScannedOnTicksSpreadByHidAndMustLieWithinTheTrading
     EXPECT_TRUE(property->GetTradePartners().empty());
 }
 
-TEST_F(ShipWorld, AStandingShipNearAnIslandLowersItsSailsOnceAndSetsThemWhenItMoves)
+TEST_F(PropertyShipTest, AStandingShipNearAnIslandLowersItsSailsOnceAndSetsThemWhenItMoves)
 {
     CHandle* ship = Make(kShip, Sea(0));
     CPropertyShip* property = ShipOf(ship);
@@ -299,7 +299,7 @@ TEST_F(ShipWorld, AStandingShipNearAnIslandLowersItsSailsOnceAndSetsThemWhenItMo
     EXPECT_NE(mesh->GetRenderParameters()->m_Conditions & (1 << 3), 0);
 }
 
-TEST_F(ShipWorld, RemovingShipsGivesBackTheClaimOfPlayersZeroToSevenOnly)
+TEST_F(PropertyShipTest, RemovingShipsGivesBackTheClaimOfPlayersZeroToSevenOnly)
 {
     CHandle* three = Make(kShip, Sea(0), 3);
     CHandle* twenty = Make(kShip, Sea(1), 20);
@@ -316,7 +316,7 @@ TEST_F(ShipWorld, RemovingShipsGivesBackTheClaimOfPlayersZeroToSevenOnly)
     }
 }
 
-TEST_F(ShipWorld, ARouteOfOneStopIsNotActiveAndTheFirstRequestStoresTheFirstStop)
+TEST_F(PropertyShipTest, ARouteOfOneStopIsNotActiveAndTheFirstRequestStoresTheFirstStop)
 {
     CHandle* ship = Make(kShip, Sea(0));
     CPropertyShip* property = ShipOf(ship);
@@ -364,7 +364,7 @@ TEST_F(ShipWorld, ARouteOfOneStopIsNotActiveAndTheFirstRequestStoresTheFirstStop
     EXPECT_EQ(stack.size(), 1u);
 }
 
-TEST_F(ShipWorld, AnOwnerChangeLeavesNoListRouteOrClaimNamingTheOldHid)
+TEST_F(PropertyShipTest, AnOwnerChangeLeavesNoListRouteOrClaimNamingTheOldHid)
 {
     CHandle* ship = Make(kShip, Sea(0));
     CPropertyShip* property = ShipOf(ship);
@@ -389,7 +389,7 @@ TEST_F(ShipWorld, AnOwnerChangeLeavesNoListRouteOrClaimNamingTheOldHid)
     EXPECT_EQ(property->m_tradeRouteID, routeId);
 }
 
-TEST_F(ShipWorld, TheSavegameHoldsTheTwentyMembersAndReadsThemBack)
+TEST_F(PropertyShipTest, TheSavegameHoldsTheTwentyMembersAndReadsThemBack)
 {
     CHandle* ship = Make(kShip, Sea(0));
     CPropertyShip* property = ShipOf(ship);
@@ -449,7 +449,7 @@ TEST_F(ShipWorld, TheSavegameHoldsTheTwentyMembersAndReadsThemBack)
               stored.substr(stored.find("<m_MapQuestID>")));
 }
 
-TEST_F(ShipWorld, TheStoredTradeRecordAndPatrolWayAreReadByTheirChildren)
+TEST_F(PropertyShipTest, TheStoredTradeRecordAndPatrolWayAreReadByTheirChildren)
 {
     CPropertyShip* ship = ShipOf(Make(kShip, Sea(0)));
     // "k" and "v" by their first letter, missing amounts 0, foreign children skipped;
@@ -472,7 +472,15 @@ TEST_F(ShipWorld, TheStoredTradeRecordAndPatrolWayAreReadByTheirChildren)
     EXPECT_EQ(ship->m_MapIslandUnitHID, 0);
 }
 
-TEST_F(ShipWorld, TheRouteEfficiencyAveragesThePlannedSlotsAndCountsUnusedSlots)
+namespace
+{
+// The trade at a stop and the route efficiency, on the same world.
+class TradeAtWaypointTest : public PropertyShipTest
+{
+};
+} // namespace
+
+TEST_F(TradeAtWaypointTest, TheRouteEfficiencyAveragesThePlannedSlotsAndCountsUnusedSlots)
 {
     CHandle* ship = Make(kShip, Sea(0));
     CPropertyShip* property = ShipOf(ship);
@@ -501,7 +509,7 @@ TEST_F(ShipWorld, TheRouteEfficiencyAveragesThePlannedSlotsAndCountsUnusedSlots)
     EXPECT_EQ(property->m_tradeRouteEfficiency, 37);
 }
 
-TEST_F(ShipWorld, TradingAtAStopAdvancesFromTheStoredWaypointAndCountsEmptyTours)
+TEST_F(TradeAtWaypointTest, TradingAtAStopAdvancesFromTheStoredWaypointAndCountsEmptyTours)
 {
     m_Engine->m_CurPlayerID = 0;
     CHandle* ship = Make(kShip, Sea(0));
@@ -549,7 +557,7 @@ TEST_F(ShipWorld, TradingAtAStopAdvancesFromTheStoredWaypointAndCountsEmptyTours
     EXPECT_EQ(property->m_zeroEfficiencyTours, 0);
 }
 
-TEST_F(ShipWorld, AStopWhoseObjectIsGoneSends302505AndAdvances)
+TEST_F(TradeAtWaypointTest, AStopWhoseObjectIsGoneSends302505AndAdvances)
 {
     m_Engine->m_CurPlayerID = 0;
     CHandle* ship = Make(kShip, Sea(0));
@@ -582,12 +590,12 @@ const int32 kTools = ProductFromName("Tools", -1);
 
 // A ship of player 0 standing in island 1's area, and the bundled map quest
 // offered there under instance ids the test hands to the quest pools.
-class MapQuestWorld : public ShipWorld
+class MapQuestTest : public PropertyShipTest
 {
 protected:
     void SetUp() override
     {
-        ShipWorld::SetUp();
+        PropertyShipTest::SetUp();
         ASSERT_TRUE(GetQuestDefinitions()->LoadBase());
         const CQuestDataContainer* quest = GetQuestDefinitions()->FindByGUID(kMapQuestGUID);
         ASSERT_TRUE(quest && quest->GetMapQuest());
@@ -608,7 +616,7 @@ protected:
         if (m_World)
             for (const CQuestInstance& instance : m_Instances)
                 m_World->GetQuestManager()->GetQuestPoolList().RemoveQuestInstance(instance.m_ID);
-        ShipWorld::TearDown();
+        PropertyShipTest::TearDown();
     }
     void Offer(CQuestInstance& instance)
     {
@@ -636,7 +644,7 @@ protected:
 
 } // namespace
 
-TEST_F(MapQuestWorld, ExactlyTheProductsStartTheQuestOneTonLessOrAnotherNationDoNot)
+TEST_F(MapQuestTest, ExactlyTheProductsStartTheQuestOneTonLessOrAnotherNationDoNot)
 {
     Offer(m_Instances[0]);
     Load(9, 5);
@@ -661,7 +669,7 @@ TEST_F(MapQuestWorld, ExactlyTheProductsStartTheQuestOneTonLessOrAnotherNationDo
     EXPECT_FALSE(m_Property->IsNeededForMapQuest(ProductFromName("Fish", -1)));
 }
 
-TEST_F(MapQuestWorld, TheFirstSatisfiableQuestIsTakenAndAMoveCancelsItKeepingTheGoods)
+TEST_F(MapQuestTest, TheFirstSatisfiableQuestIsTakenAndAMoveCancelsItKeepingTheGoods)
 {
     Offer(m_Instances[1]);
     Offer(m_Instances[0]);
@@ -681,7 +689,7 @@ TEST_F(MapQuestWorld, TheFirstSatisfiableQuestIsTakenAndAMoveCancelsItKeepingThe
     EXPECT_TRUE(m_World->GetIslandManager().FindIsland(1)->HasQuest(78, 0));
 }
 
-TEST_F(MapQuestWorld, AtTheEndTheGoodsAreDeliveredForTheQuestItemOrTheQuestEndsShortOfGoods)
+TEST_F(MapQuestTest, AtTheEndTheGoodsAreDeliveredForTheQuestItemOrTheQuestEndsShortOfGoods)
 {
     m_Engine->m_CurPlayerID = 0;
     Offer(m_Instances[0]);

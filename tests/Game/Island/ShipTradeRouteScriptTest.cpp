@@ -18,7 +18,7 @@ namespace
 
 const int32 kWood = ProductFromName("Wood", -1);
 
-class ShipRouteWorld : public CWalkingWorld
+class PropertyShipRouteScriptTest : public CWalkingWorld
 {
 protected:
     CHandle* Kontor(int32 player, int32 islandId)
@@ -45,7 +45,7 @@ protected:
 
 } // namespace
 
-TEST_F(ShipRouteWorld, TheHarnessSailsTheShipBetweenTheTwoKontorsAndItRatesTheRoute)
+TEST_F(PropertyShipRouteScriptTest, TheHarnessSailsTheShipBetweenTheTwoKontorsAndItRatesTheRoute)
 {
     m_Engine->GetPlayer(0)->SetTreatyStatus(1, TREATY_TRADEPACT);
     m_Engine->GetPlayer(1)->SetTreatyStatus(0, TREATY_TRADEPACT);

@@ -198,7 +198,7 @@ void CPropertyShip::Destroy(int32 /*reason*/)
     const int32 killer = hitpoints && world ? world->GetObjectOwner(hitpoints->m_LastAttackerHID) : -1;
     // TODO: OnShipDestroyed (ship HID, killer) counts the kill and informs the
     // quests; it is the main control's OnShipSunk (issue "Main control, last
-    // Parts", Part 1.109), which builds the game event hooks.
+    // Parts"), which builds the game event hooks.
     (void)killer;
     // 2. The fleet.
     if (CPlayer* player = GetPlayer()) {

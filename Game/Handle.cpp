@@ -1553,6 +1553,37 @@ void CHandle::HandleProductionStopCommand(bool stop, bool allOfCity)
     }
 }
 
+namespace
+{
+// The escort and patrol orders of a ship; nothing for other objects.
+void HandleEscortPatrolCommand(CHandle* object, int32 id, const int32* args, int32 count)
+{
+    auto arg = [&](int32 n) { return n < count ? args[n] : 0; };
+    auto* ship = dynamic_cast<CPropertyShip*>(object->GetProperty(PROPERTYTYPE_SHIP));
+    if (!ship)
+        return;
+    switch (id) {
+    case OBJECTCMD_ESCORT:
+        object->StopAction(10);
+        ship->StartEscort(arg(1));
+        break;
+    case OBJECTCMD_CLEAR_PATROL:
+        object->StopAction(11);
+        ship->ClearPatrol();
+        break;
+    case OBJECTCMD_PATROL_POINT:
+        // x and z are raw world coordinates, widened with their sign.
+        ship->AddPatrolPoint(arg(1), int64 {arg(2)}, int64 {arg(3)});
+        break;
+    case OBJECTCMD_PATROL_PAUSE:
+        ship->TogglePatrolPause();
+        break;
+    default:
+        break;
+    }
+}
+} // namespace
+
 void CHandle::HandleMessage(const int32* record, int32 senderSlot)
 {
     if (!record || record[1] < 1 || record[2] != m_ID)
@@ -1600,12 +1631,14 @@ void CHandle::HandleMessage(const int32* record, int32 senderSlot)
         HandleCargoCommand(record[0], args, count);
         break;
     case OBJECTCMD_FIGHT_MODE:
+        // TODO: the fight mode (issue "Items, cargo, trade and ships", the
+        // ship combat); nothing without its property.
+        break;
     case OBJECTCMD_ESCORT:
     case OBJECTCMD_CLEAR_PATROL:
     case OBJECTCMD_PATROL_POINT:
     case OBJECTCMD_PATROL_PAUSE:
-        // TODO: fight mode, routes, escort and patrol (issue "Items, cargo,
-        // trade and ships"); nothing without their properties.
+        HandleEscortPatrolCommand(this, record[0], args, count);
         break;
     case OBJECTCMD_MILITARY_ORDER:
         MilitaryOrder(arg(1), arg(2), arg(3));

@@ -356,9 +356,7 @@ void CPropertyHitpoints::ChangeHitpoints(int32 amount, int32 period, int32 attac
         EndFire();
     if (auto* ship = static_cast<CPropertyShip*>(GetHandle()->GetProperty(PROPERTYTYPE_SHIP))) {
         ship->UpdateSpeed();
-        // TODO: the ship calls its guards against the attacker
-        // (CPropertyShip::CallGuards) with the escort and patrol of issue
-        // "Items, cargo, trade and ships".
+        ship->CallGuards(attackerHID);
     }
 }
 

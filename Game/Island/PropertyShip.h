@@ -149,13 +149,49 @@ public:
     bool IsNeededForMapQuest(int32 guid) const;
 
     // --- Escort and patrol (PropertyShipEscort.cpp) --------------------------------------
+    // m_EscortPatrol: 0 none, 1 escorting m_iEscortLead, 2 patrolling toward
+    // point m_iEscortLead, 3 escorting and attacking m_iEscortEnemy, 4 patrolling
+    // and attacking, 5 patrolling and helping a group member, 6 patrol paused.
 
+    // Command 0x50000020: leaves the route and escorts the lead, a live ship.
+    void StartEscort(int32 lead);
     void StopEscort();
+    // Command 0x50000022: leaves the route, appends the point (20.12) to the
+    // patrol way and joins the group of the partner, a ship of the same player.
+    void AddPatrolPoint(int32 partner, int64 x, int64 z);
+    // Command 0x50000021 (after StopAction): the patrol ends and its way is emptied.
+    void ClearPatrol();
     void StopPatrol();
+    // Command 0x50000024: pauses a patrol, or resumes it toward the same point.
+    void TogglePatrolPause();
+    // From the hit points of the damaged ship: the escorts of a lead, or the
+    // patrol ship itself, turn on the attacker (a live game object).
+    void CallGuards(int32 attacker);
     // Every two seconds from Update.
     void EscortPatrolStep();
     bool IsEscorting() const { return m_EscortPatrol == 1 || m_EscortPatrol == 3; }
     bool IsPatrolling() const { return m_EscortPatrol >= 2 && m_EscortPatrol <= 6 && m_EscortPatrol != 3; }
+    bool IsPatrolPaused() const { return m_EscortPatrol == 6; }
+    // The live lead while escorting, else null; its position, else (-1, -1).
+    CHandle* GetEscortLead() const;
+    CFixedVector2 GetEscortLeadPosition() const;
+    // The lead's handle name while escorting, else empty.
+    CZQStringW GetEscortLeadName() const;
+    // The points that show the patrol way: the closed polygon, both points of
+    // two, or a circle of 17 points around a single one.
+    void GetPatrolOutline(std::vector<CFixedVector2>& points) const;
+    // The distance to the nearest segment of the closed patrol way; the
+    // largest value without points.
+    int64 GetDistanceToPatrolWay(const CFixedVector2& position) const;
+    // The speed limit of an escort lagging by lag (20.12, negative ahead)
+    // behind a lead of that speed; 0 for no limit.
+    static int64 GetEscortSpeedLimit(int64 lag, int64 leadSpeed);
+    // The ship's place in the formation around the lead's position ahead
+    // (one of eight places, by HID).
+    CFixedVector2 GetFormationPlace(const CFixedVector2& leadAhead) const;
+    // The move order of every escort and patrol movement: it ends the ship's
+    // fight and keeps it from looking for one on the way.
+    static bool MoveShipTo(CBaseObject* ship, CPropertyWalking* walking, const CFixedVector2& point);
 
     // --- Derived state (rebuilt by Update, not saved) -------------------------------------
 
@@ -226,4 +262,12 @@ private:
     // What of the quest's item found no room goes overboard as flotsam when
     // the ship's asset can spawn objects; otherwise it is lost.
     void DropMapQuestItem(int32 item, int32 amount);
+    // The steps of the escort and patrol states.
+    void FollowEscortLead();
+    void EscortAttack();
+    void PatrolStep();
+    void PatrolAttack();
+    void SelectNearestPatrolPoint();
+    // The nearest ship within "PatrolEnemyWatchDist" that this ship may attack; 0 none.
+    int32 FindPatrolEnemy() const;
 };

@@ -31,6 +31,20 @@ int32 CALObjectPoolManager::AddStaticObject(const CZQString& configuration, cons
     return id;
 }
 
+int32 CALObjectPoolManager::AddRenderPooledObject(const CZQString& configuration, const float position[3],
+                                                  const float rotation[4], float scale)
+{
+    const int32 id = AddStaticObject(configuration, position, rotation, scale, 0);
+    m_StaticObjects[id].m_RenderPooled = true;
+    return id;
+}
+
+void CALObjectPoolManager::ReplaceRenderPooledObject(int32 oldID, const CZQString& configuration)
+{
+    m_Replacements.emplace_back(oldID, configuration);
+    RemoveStaticObject(oldID);
+}
+
 void CALObjectPoolManager::RemoveStaticObject(int32 id)
 {
     m_StaticObjects.erase(id);

@@ -38,12 +38,23 @@ public:
         uint8 m_Glyph = 255;
         int32 m_SequenceID = -1;
         float m_SequenceSpeed = 1.0f;
+        // Drawn from the render pool (scenery) instead of standing alone.
+        bool m_RenderPooled = false;
     };
 
     // A new static object; answers its id (0 and up).
     int32 AddStaticObject(const CZQString& configuration, const float position[3], const float rotation[4],
                           float scale, int32 lifetime);
     void RemoveStaticObject(int32 id);
+    // A new object of the render pool; the same commands reach it as a
+    // static object.
+    int32 AddRenderPooledObject(const CZQString& configuration, const float position[3], const float rotation[4],
+                                float scale);
+    // TODO: least form for the nature property: the request is kept and the
+    // old object removed at once (its successor exists already). What the
+    // render pool carries over to the new object comes with the abstraction layer.
+    void ReplaceRenderPooledObject(int32 oldID, const CZQString& configuration);
+    const std::vector<std::pair<int32, CZQString>>& GetReplacements() const { return m_Replacements; }
     // Removes the object once the delay (ms) has passed.
     void RemoveStaticObjectLater(int32 id, int32 delay);
     // The delay of a removal asked for later; -1 when none was.
@@ -114,6 +125,7 @@ private:
     int32 m_NextID = 0;
     CALPreloadConfigRecorder m_Recorder;
     std::map<int32, SStaticObject> m_StaticObjects;
+    std::vector<std::pair<int32, CZQString>> m_Replacements;
     std::map<int32, int32> m_RemovalDelays;
     std::map<int32, SPooledObject> m_PooledObjects;
     std::set<int32> m_ReleaseQueue;

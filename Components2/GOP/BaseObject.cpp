@@ -562,7 +562,7 @@ bool CBaseObject::SetPosition(const CFixedVector3& position, bool a, bool keepHe
         const D3DXVECTOR3 render = GetRenderPosition();
         mesh->SetPosition(&render.x, a);
     } else if (auto* nature = static_cast<CPropertyNature*>(m_Properties[PROPERTYTYPE_NATURE])) {
-        nature->Refresh();
+        nature->UpdateTransform();
     }
     if (CPropertyBlocking* blocking = static_cast<CPropertyBlocking*>(m_Properties[PROPERTYTYPE_BLOCKING]))
         blocking->UpdateShapes();
@@ -626,7 +626,7 @@ void CBaseObject::SetVariation(int32 index, bool force)
     if (auto* mesh = static_cast<CPropertyMesh*>(m_Properties[PROPERTYTYPE_MESH]))
         mesh->RecreateRenderObject();
     if (auto* nature = static_cast<CPropertyNature*>(m_Properties[PROPERTYTYPE_NATURE]))
-        nature->Refresh();
+        nature->Recreate();
     if (blocking) {
         blocking->UpdateShapes();
         blocking->RebuildBlockers(false);
@@ -757,7 +757,7 @@ D3DXQUATERNION CBaseObject::GetOrientation() const
     if (auto* mesh = static_cast<CPropertyMesh*>(m_Properties[PROPERTYTYPE_MESH]))
         return mesh->GetRotation();
     if (auto* nature = static_cast<CPropertyNature*>(m_Properties[PROPERTYTYPE_NATURE]))
-        return nature->GetRotation();
+        return nature->GetOrientation();
     return YawRotation(-m_Direction);
 }
 
@@ -771,8 +771,9 @@ void CBaseObject::UpdateMeshTransform(int64 yaw, int64 pitch, int64 roll, int64 
     }
     if (yaw == m_Direction)
         return;
+    // The nature object turns to the new yaw.
     if (auto* nature = static_cast<CPropertyNature*>(m_Properties[PROPERTYTYPE_NATURE]))
-        nature->Refresh();
+        nature->SetOrientation(YawRotation(-yaw));
     m_Direction = yaw;
     OnDirectionChanged(yaw, flag);
 }
@@ -784,7 +785,7 @@ void CBaseObject::SetRotation(const D3DXQUATERNION& rotation)
     if (auto* mesh = static_cast<CPropertyMesh*>(m_Properties[PROPERTYTYPE_MESH]))
         mesh->SetRotation(normalised, false);
     else if (auto* nature = static_cast<CPropertyNature*>(m_Properties[PROPERTYTYPE_NATURE]))
-        nature->SetRotation(normalised);
+        nature->SetOrientation(normalised);
 }
 
 void CBaseObject::SetHeight(int64 height)
@@ -812,7 +813,7 @@ void CBaseObject::SetMeshScale(float scale)
 void CBaseObject::SetRenderValue(float alpha)
 {
     if (auto* nature = static_cast<CPropertyNature*>(m_Properties[PROPERTYTYPE_NATURE]))
-        nature->SetRenderValue(alpha);
+        nature->SetAlpha(alpha);
     else if (auto* mesh = static_cast<CPropertyMesh*>(m_Properties[PROPERTYTYPE_MESH]))
         mesh->SetRenderValue(alpha, false);
 }
@@ -822,7 +823,7 @@ void CBaseObject::SetColour(const float colour[4])
     if (auto* mesh = static_cast<CPropertyMesh*>(m_Properties[PROPERTYTYPE_MESH]))
         mesh->SetColour(colour);
     else if (auto* nature = static_cast<CPropertyNature*>(m_Properties[PROPERTYTYPE_NATURE]))
-        nature->SetColour(colour);
+        nature->SetColour(colour[0], colour[1], colour[2], colour[3]);
     else if (auto* wall = static_cast<CPropertyWall*>(m_Properties[PROPERTYTYPE_WALL]))
         wall->SetColour(colour);
 }
@@ -843,7 +844,7 @@ void CBaseObject::UpdateMeshColour()
                                  static_cast<float>((argb >> 24) & 0xFF) / 255.0f};
         mesh->SetPlayerColour(colour);
     } else if (auto* nature = static_cast<CPropertyNature*>(m_Properties[PROPERTYTYPE_NATURE])) {
-        nature->SetColour(kWhite);
+        nature->SetColour(1.0f, 1.0f, 1.0f, 1.0f);
     } else if (auto* wall = static_cast<CPropertyWall*>(m_Properties[PROPERTYTYPE_WALL])) {
         wall->SetColour(kWhite);
     }

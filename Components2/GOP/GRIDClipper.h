@@ -210,6 +210,9 @@ public:
     void UpdateAreaDrag(const CFixedVector3& position);
     // Component-wise minimum and maximum of the drag's start and end.
     void GetDragRect(CFixedVector3& lower, CFixedVector3& upper) const;
+    bool IsAreaDragActive() const { return m_DragRectMode; }
+    // The player on whose behalf the drag is made.
+    int32 GetDragPlayer() const { return m_PlayerID; }
     void ResetDragState();
     int32 GetDragObjectHID() const { return m_DragObjectHID; }
     bool IsWallDrag() const { return m_WallDragMode; }

@@ -564,7 +564,11 @@ void CGRIDClipper::UpdatePreviews()
     CGOPManager* manager = CGOPManager::GetInstance();
     if (manager && manager->GetGameTickCounter() != m_LastPreviewTick) {
         m_LastPreviewTick = manager->GetGameTickCounter();
-        // TODO: the street placement tool's preview refresh (issue 50 builds the tool).
+        // Only a started street blinks; an idle tool shows nothing.
+        CStreetBuilder* streets = manager->GetStreetBuilder();
+        CStreetPlanner* planner = streets ? streets->GetPlanner() : nullptr;
+        if (planner && planner->m_FixedCount != -1)
+            planner->UpdatePreview(false);
     }
     ReleaseFramePreviews();
     for (const std::vector<CStreetBridgeRecord>* list : m_RegisteredLists)

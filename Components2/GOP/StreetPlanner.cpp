@@ -57,7 +57,13 @@ CStreetPlanner::CStreetPlanner(CStreetBuilder* builder) : m_pBuilder(builder)
     m_pTopology = std::make_unique<CStreetTopology>(manager ? manager->GetGRIDManager() : nullptr);
 }
 
-CStreetPlanner::~CStreetPlanner() = default;
+CStreetPlanner::~CStreetPlanner()
+{
+    // The markers go back to the render layer with the planner.
+    for (int32& count : m_MarkerCount)
+        count = 0;
+    ReleaseUnusedMarkers();
+}
 
 CStreetPlanner::SCellRange CStreetPlanner::CellRange(int64 minX, int64 minZ, int64 maxX, int64 maxZ) const
 {

@@ -13,6 +13,7 @@
 
 #include "Components2/GOP/GridFrame.h"
 #include "Components2/GOP/StreetBuilder.h"
+#include "al/ALStreetInterface.h"
 #include "engine/base/AreaShape.h"
 #include "engine/base/FixedVector.h"
 #include "pathplanner/StreetLayoutGrid.h"
@@ -86,8 +87,48 @@ public:
     CStreetTopology* GetTopology() const { return m_pTopology.get(); }
     int32 GetMemoryUsage() const;
 
-    // Members of the interactive tool, in their initial state (the tool
-    // itself comes with the street placement window).
+    // The interactive tool, driven by the street placement window: every
+    // mouse move calls HandleInput, every click HandleEvent. It runs on the
+    // GUI side; only the commit reaches the game, as the object manager's
+    // BuildTempStreet.
+    static constexpr int32 kStateIdle = 13;
+    static constexpr int32 kMarkerGUID = 98;
+    // Marker kinds: start and end of the street, nodes a demolition removes.
+    static constexpr int32 kMarkerEnds = 0;
+    static constexpr int32 kMarkerDemolition = 3;
+    // Kind of the markers' colour parameter block.
+    static constexpr int32 kMarkerColourBlock = 0;
+    // The street blinks while unaffordable: shown for 600 of every 900 ms.
+    static constexpr DWORD kBlinkPeriod = 300;
+
+    void SetPlayerAndStreet(int32 player, int32 guid);
+    void SetPreferX(bool preferX) { m_PreferX = preferX ? 1 : 0; }
+    // Modes 3 and 4 preview the start (search and straight mode), 5 and 6 the
+    // street to the cursor. True when any planned point is valid, or with
+    // fewer than two points (in modes 3 and 4: when the start passed).
+    bool HandleInput(const CFixedVector2& position, int32 mode);
+    // 7 and 8 start a street (search, straight), 9 and 10 build it, 11 and 12
+    // build it and start the next one at its end.
+    void HandleEvent(const CFixedVector2& position, int32 event);
+    void Reset(bool keepPoints);
+    // The cells from the frame's origin to the target's cell.
+    void PlanTo(const CFixedVector2& target);
+    // Appends the point, picking up the existing nodes a long straight piece
+    // crosses on the way.
+    void AddPointsAlongLine(const CStreetPoint& point);
+    // Appends the point, pushed out to one step from the last when closer.
+    void AppendPoint(CStreetPoint point);
+    void ValidatePoints();
+    void CompactPoints();
+    void CheckCosts();
+    void UpdateTempStreet(bool force);
+    void UpdatePreview(bool force);
+
+    // The marker pool: one list of render objects per kind, reused every refresh.
+    void ResetMarkerCounters();
+    void PlaceMarker(const CFixedVector2& position, int64 direction, const float colour[4], int32 kind);
+    void ReleaseUnusedMarkers();
+
     int64 m_Step = 4096;
     int64 m_HalfStep = 2048;
     std::vector<CStreetPoint> m_Points;
@@ -117,6 +158,14 @@ private:
     bool IsTurnedAgainstPartner(CBaseObject& object, bool modulo90);
     // Cells of a found route into points (after the first).
     void AppendPathPoints(const CGridFrame& frame, const std::vector<POINT>& cells, std::vector<CStreetPoint>& points);
+    // One cell of PlanTo's walk; connected turns false once the walk met a
+    // street off the frame's grid, and the cells after it only show.
+    void PlanCell(const POINT& cell, bool& connected);
+    // The placeable tile among the neighbours of a tile centre.
+    bool TakePlaceableNeighbour(CFixedVector2& centre, bool nearestToLast);
+    void CutBackToFixedPoints();
+    void CollectGroundCover(const RECT& rect, std::vector<CBaseObject*>& out);
+    void AddStreetHighlights(const CStreetPoint& point, float colour[4]);
 
     CStreetBuilder* m_pBuilder;
     CStreetLayoutGrid m_PathWork;
@@ -127,4 +176,13 @@ private:
     std::vector<CBaseObject*> m_ScratchObjects;
     std::vector<CFixedVector2> m_ScratchPoints;
     std::vector<POINT> m_ScratchCells;
+    // The tool's scratch lists, kept between refreshes: the point copy, the
+    // highlight lines, the objects under and around the planned street.
+    std::vector<CStreetPoint> m_PointCopy;
+    std::vector<CStreetPoint> m_AlongLine;
+    std::vector<SALHighlightLine> m_Lines;
+    std::vector<CBaseObject*> m_UnderStreet;
+    std::vector<CBaseObject*> m_AroundStreet;
+    std::vector<int32> m_RemovableNodes;
+    std::vector<int32> m_BlockedNodes;
 };

@@ -140,16 +140,16 @@ TEST_F(WorldManagerFilesTest, TheBundledMapSetsUpTheWorldManagersIslandsAndGameO
     EXPECT_EQ(manager.GetIslandIDAtTile(POINT {5, 5}), 0);
 
     // The same objects as in the editing manager, renumbered from 1.
-    EXPECT_EQ(CountObjects(manager), 16);
+    EXPECT_EQ(CountObjects(manager), 18);
     EXPECT_EQ(Keys(manager), editing);
-    EXPECT_EQ(manager.PeekNextObjectID(), 17);
-    for (int32 hid = 1; hid <= 15; ++hid)
+    EXPECT_EQ(manager.PeekNextObjectID(), 19);
+    for (int32 hid = 1; hid <= 18; ++hid)
         EXPECT_NE(manager.FindObject(hid), nullptr) << hid;
     EXPECT_EQ(manager.FindObject(1001), nullptr);
 
     // Buildings (object type 1) are the game's own objects; rocks stay engine objects.
     EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 8);
-    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_NATURE), 8);
+    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_NATURE), 10);
     std::vector<CBaseObject*> handles;
     manager.GetObjectsInRect(CGOPManager::REGISTRY_HANDLE, RECT {0, 0, 128, 128}, handles);
     ASSERT_EQ(handles.size(), 8u);
@@ -165,7 +165,9 @@ TEST_F(WorldManagerFilesTest, TheBundledMapSetsUpTheWorldManagersIslandsAndGameO
     manager.GetObjectsInRect(CGOPManager::REGISTRY_NATURE, RECT {0, 0, 128, 128}, nature);
     for (CBaseObject* object : nature) {
         EXPECT_EQ(dynamic_cast<CHandle*>(object), nullptr);
-        EXPECT_TRUE(object->m_GUID == kRock || object->m_GUID == 41 || object->m_GUID == 42) << object->m_GUID;
+        EXPECT_TRUE(object->m_GUID == kRock || object->m_GUID == 41 || object->m_GUID == 42 ||
+                    object->m_GUID == 110400 || object->m_GUID == 110401)
+            << object->m_GUID;
     }
 }
 
@@ -186,7 +188,7 @@ TEST_F(WorldManagerFilesTest, ASavegameOfTheBundledMapComesBackIntoAFreshWorldMa
             handles = game.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE);
             ASSERT_TRUE(game.SaveWorldFile(widePath.GetString(), true, true, binary, 6, false));
         }
-        ASSERT_EQ(saved.size(), 16u);
+        ASSERT_EQ(saved.size(), 18u);
         CWorldManager loaded(nullptr, nullptr, nullptr);
         ASSERT_TRUE(loaded.LoadWorldFile(widePath.GetString()));
         EXPECT_EQ(loaded.PeekNextObjectID(), counter);
@@ -239,7 +241,7 @@ TEST_F(WorldManagerFilesTest, TheSavegameSectionAloneRoundTripsIntoAFreshWorldMa
     };
     EXPECT_EQ(withoutIsland(StoredFormsByHID(loaded)), withoutIsland(saved));
     EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 8);
-    EXPECT_EQ(loaded.PeekNextObjectID(), 17);
+    EXPECT_EQ(loaded.PeekNextObjectID(), 19);
 }
 
 TEST_F(WorldManagerFilesTest, AnIslandFileKeepsItsHIDsInTheEditorAndIsRenumberedByTheWorldManager)
@@ -300,13 +302,13 @@ TEST_F(WorldManagerFilesTest, LoadingASavegameIntoAWorldManagerThatHoldsAWorldSh
     const std::map<int32, std::string> saved = StoredFormsByHID(manager);
     ASSERT_TRUE(manager.SaveWorldFile(widePath.GetString(), true, true, false, 6, false));
     ASSERT_TRUE(manager.LoadWorldFile(widePath.GetString()));
-    EXPECT_EQ(CountObjects(manager), 16);
+    EXPECT_EQ(CountObjects(manager), 18);
     EXPECT_EQ(StoredFormsByHID(manager), saved);
     // A map over a loaded world: its objects once, renumbered after the ones before.
     const int32 next = manager.PeekNextObjectID();
     ASSERT_TRUE(manager.LoadWorldFile(kMap));
-    EXPECT_EQ(CountObjects(manager), 16);
-    EXPECT_EQ(manager.PeekNextObjectID(), next + 16);
+    EXPECT_EQ(CountObjects(manager), 18);
+    EXPECT_EQ(manager.PeekNextObjectID(), next + 18);
     EXPECT_FALSE(manager.IsReleasingAll());
 }
 

@@ -58,16 +58,12 @@ protected:
         m_FlightID = g_pBalancing->GetSequenceID(CPropertyBallisticObject::kFlightSequence);
         m_ImpactID = g_pBalancing->GetSequenceID(CPropertyBallisticObject::kImpactSequence);
         ASSERT_NE(m_FlightID, m_ImpactID);
-        // The arrow's variation with flight and impact sequences of known length.
-        const CZQString* name = GetVariationName(kArrow, 0);
-        ASSERT_NE(name, nullptr);
-        CZQString info = *name;
-        info.MakeLower();
-        info.Replace(".cfg", ".ifo");
-        ASSERT_TRUE(CIfoBuilder()
-                        .Sequence(m_FlightID, kFlightDuration)
-                        .Sequence(m_ImpactID, kImpactDuration)
-                        .Write(info.GetString()));
+        // The bundled arrow's variation holds flight and impact sequences of known length.
+        CGUIDManager::GetInstance().Clear();
+        const CGUIDVariation* arrow = GetGUIDVariation(kArrow, 0);
+        ASSERT_NE(arrow, nullptr);
+        ASSERT_EQ(arrow->GetSequenceValue(m_FlightID), kFlightDuration);
+        ASSERT_EQ(arrow->GetSequenceValue(m_ImpactID), kImpactDuration);
         CGUIDManager::GetInstance().Clear();
         m_Manager.SetWorldSize(64, 64);
         m_Object.m_ID = 5;

@@ -421,10 +421,9 @@ TEST_F(BaseObjectRenderTest, WithoutMeshTheNatureOrWallPropertyTakesTheValues)
     object.Attach(&nature);
     object.SetMeshScale(3.0f);
     EXPECT_FLOAT_EQ(object.GetScale(), 3.0f);
-    object.SetRenderValue(0.25f);
-    EXPECT_FLOAT_EQ(nature.GetColour()[3], 0.25f);
-    object.SetColour(grey);
-    EXPECT_FLOAT_EQ(nature.GetColour()[0], 0.5f);
+    const D3DXQUATERNION turned(0.0f, 0.0f, 0.0f, 2.0f);
+    object.SetRotation(turned);
+    EXPECT_EQ(nature.GetOrientation(), D3DXQUATERNION(0.0f, 0.0f, 0.0f, 1.0f));
     object.Detach(PROPERTYTYPE_NATURE);
     object.Detach(PROPERTYTYPE_WALL);
 }

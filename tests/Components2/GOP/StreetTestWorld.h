@@ -69,9 +69,11 @@ inline std::vector<CStreetPoint> Row(int32 x0, int32 x1, int32 z)
     return points;
 }
 
-class CStreetWorld {
+// TManager: the object manager of the world (a test may hook it).
+template <class TManager = CGOPManager>
+class CStreetWorldOf {
 public:
-    explicit CStreetWorld(bool secondIsland = false) : m_Manager(&m_Layer)
+    explicit CStreetWorldOf(bool secondIsland = false) : m_Manager(&m_Layer)
     {
         m_Manager.InitWorld(kWorldSize, kWorldSize, 0, 0, 4);
         std::vector<float> heights(kWorldSize * kWorldSize, -1.0f);
@@ -112,7 +114,9 @@ public:
     }
 
     CALImplementation m_Layer;
-    CGOPManager m_Manager;
+    TManager m_Manager;
 };
+
+using CStreetWorld = CStreetWorldOf<>;
 
 } // namespace streettest

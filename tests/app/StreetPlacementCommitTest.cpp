@@ -1,0 +1,145 @@
+// The street placement tool on the bundled map through the program's own
+// path: the tool's commit reaches the world manager, which posts the street
+// build command 0x60000012 of the player to the main control; the street is
+// laid and paid only when the command comes back at the next tick.
+
+#include "Components2/GOP/StreetBuilder.h"
+#include "Components2/GOP/StreetPlanner.h"
+#include "Game/GameCreateParameters.h"
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/Handle.h"
+#include "Game/Island/BuildCosts.h"
+#include "Game/Island/Island.h"
+#include "Game/Player.h"
+#include "app/MainControl.h"
+#include "data/AssetDefinitions.h"
+#include "data/FeatureDefinitions.h"
+#include "data/ProfileDefinitions.h"
+#include "engine/services/FileChangeManager.h"
+#include "engine/services/MemoryLog.h"
+
+#include "AppTestSupport.h"
+#include "tests/platform/TempGameFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace
+{
+
+constexpr int32 kIsland = 1;
+constexpr int32 kRoad = 10;
+const WCHAR* const kMap = u"data/maps/FirstIsles.www";
+
+class StreetPlacementCommitTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CMemoryLog::Instance().SetLogFolder(m_Logs.Path());
+        m_OldFolder = std::filesystem::current_path();
+        QuorTest::EnterGameFolderCopy(std::filesystem::path(QUOR_GAME_DIR));
+        ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
+        ASSERT_TRUE(CProfileDefinitions::GetInstance()->Load());
+        ASSERT_TRUE(CFeatureDefinitions::GetInstance()->Load());
+        g_GameCreateParameters = CGameCreateParameters();
+        m_WatchThreads = CFileChangeManager::IsWatchThreadsEnabled();
+        CFileChangeManager::SetWatchThreadsEnabled(false);
+        m_Control = new CMainControl;
+        m_Engine = new CGameEngine(nullptr, nullptr, m_Control->GetEngineLink());
+        m_Control->m_GameEngine = m_Engine;
+        ASSERT_TRUE(World()->LoadWorldFile(kMap));
+        ASSERT_TRUE(m_Control->m_NetEngine.SetUpSession(CGameCreateParameters()));
+        m_Control->m_NetEngine.PollTransmission();
+        m_Engine->GetPlayer(0)->SetType(PLAYERTYPE_HUMAN);
+        m_Engine->GetPlayer(0)->SetResource(0, 10000);
+    }
+    void TearDown() override
+    {
+        m_Control->m_GameEngine = nullptr;
+        delete m_Engine;
+        delete m_Control;
+        g_GameCreateParameters = CGameCreateParameters();
+        std::filesystem::current_path(m_OldFolder);
+        CFileChangeManager::ReleaseUnused();
+        CFileChangeManager::SetWatchThreadsEnabled(m_WatchThreads);
+        CMemoryLog::Instance().SetLogFolder(std::string());
+    }
+    CWorldManager* World() const { return m_Engine->GetWorldManager(); }
+    CIsland* Island() const { return World()->GetIsland(kIsland); }
+    // Three tiles in a row along x near the warehouse that take a new road.
+    bool FindRow(CFixedVector2& start)
+    {
+        CHandle* warehouse = GetHandleByHID(Island()->GetWarehouseHID(0), World());
+        CStreetPlanner* planner = World()->GetStreetBuilder()->GetPlanner();
+        if (!warehouse)
+            return false;
+        for (int32 ring = 3; ring < 12; ++ring)
+            for (int32 dx = -ring; dx <= ring; ++dx) {
+                const int64 x = ((warehouse->m_Position.m_x >> 12) + dx) * 4096 + 2048;
+                const int64 z = ((warehouse->m_Position.m_z >> 12) + ring) * 4096 + 2048;
+                bool free = true;
+                for (int32 i = -1; i <= 3 && free; ++i)
+                    free = planner->CanPlaceStreetTile(CFixedVector2(x + i * 4096, z), kRoad, 0);
+                if (free) {
+                    start = CFixedVector2(x, z);
+                    return true;
+                }
+            }
+        return false;
+    }
+    int32 NodeCount() const
+    {
+        std::vector<int32> ids;
+        World()->GetStreetBuilder()->CollectAllNodeIDs(ids);
+        return static_cast<int32>(ids.size());
+    }
+
+    CAppTempFolder m_Logs;
+    std::filesystem::path m_OldFolder;
+    CMainControl* m_Control = nullptr;
+    CGameEngine* m_Engine = nullptr;
+    bool m_WatchThreads = false;
+};
+
+} // namespace
+
+TEST_F(StreetPlacementCommitTest, ACommittedStreetArrivesAsTheBuildCommandOfThePlayerAtTheNextTick)
+{
+    ASSERT_NE(Island(), nullptr);
+    CFixedVector2 start;
+    ASSERT_TRUE(FindRow(start));
+    const CFixedVector2 end(start.m_x + 2 * 4096, start.m_z);
+    CStreetPlanner* planner = World()->GetStreetBuilder()->GetPlanner();
+    planner->SetPlayerAndStreet(0, kRoad);
+    const int32 before = NodeCount();
+    const int64 money = m_Engine->GetPlayer(0)->GetResource(0);
+
+    // The drag: started in search mode, the street to the cursor, then built.
+    planner->HandleEvent(start, 7);
+    ASSERT_EQ(planner->m_FixedCount, 1);
+    EXPECT_TRUE(planner->HandleInput(end, 5));
+    ASSERT_EQ(planner->m_Points.size(), 3u);
+    planner->HandleEvent(end, 9);
+    EXPECT_EQ(planner->m_State, CStreetPlanner::kStateIdle);
+    // Nothing is laid on the GUI side: only the posted command builds.
+    EXPECT_EQ(NodeCount(), before);
+    EXPECT_EQ(planner->FindNodeAt(start), -1);
+    EXPECT_EQ(m_Engine->GetPlayer(0)->GetResource(0), money);
+
+    SBuildCosts road;
+    Island()->GetAssetCosts(road, 0, 100, kRoad);
+    for (int32 tick = 0; tick < 3 && planner->FindNodeAt(end) == -1; ++tick) {
+        m_Control->m_NetEngine.PollTransmission();
+        m_Control->m_NetEngine.RunGameTick();
+    }
+    EXPECT_EQ(NodeCount(), before + 3);
+    EXPECT_NE(planner->FindNodeAt(start), -1);
+    EXPECT_NE(planner->FindNodeAt(CFixedVector2(start.m_x + 4096, start.m_z)), -1);
+    EXPECT_NE(planner->FindNodeAt(end), -1);
+    EXPECT_EQ(m_Engine->GetPlayer(0)->GetResource(0), money - 3 * road.money);
+}

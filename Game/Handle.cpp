@@ -580,10 +580,22 @@ void CHandle::NotifyComputerPlayer(int32 reason)
 
 bool CHandle::CanAttack(int32 attackerHID, const CHandle* target)
 {
-    // TODO: the ship-state rules (issue "Items, cargo, trade and ships"):
-    // without ship states any live attacker may attack a live target.
     const CHandle* attacker = GetHandleByHID(attackerHID);
-    return attacker && target && attacker != target && target->m_Status != STATUS_REMOVAL_PENDING;
+    if (!attacker || !target || attacker == target || target->m_Status == STATUS_REMOVAL_PENDING ||
+        GetHandleByHID(target->m_ID) != target)
+        return false;
+    const CPlayer* attacking = attacker->GetOwnerPlayer();
+    const CPlayer* attacked = target->GetOwnerPlayer();
+    if (!attacking || !attacked || attacker->m_PlayerID == target->m_PlayerID)
+        return false;
+    // Ship state bit 2 forbids the ship any attack; bit 3 on either side sets the treaties aside.
+    const auto* attackerShip = dynamic_cast<const CPropertyShip*>(attacker->GetProperty(PROPERTYTYPE_SHIP));
+    const auto* targetShip = dynamic_cast<const CPropertyShip*>(target->GetProperty(PROPERTYTYPE_SHIP));
+    if (attackerShip && attackerShip->HasShipStateFlag(2))
+        return false;
+    if ((attackerShip && attackerShip->HasShipStateFlag(3)) || (targetShip && targetShip->HasShipStateFlag(3)))
+        return true;
+    return !attacked->HasTreatyWith(attacker->m_PlayerID);
 }
 
 void CHandle::RefreshAssetData()

@@ -137,7 +137,9 @@ void CPropertyMilitaryObject::Create(int32 mode)
     CHandle* owner = GetHandle();
     if (!owner)
         return;
-    if (mode == PROPERTYCREATE_NEW) {
+    // A taken-over tower or fort goes onto its new owner's list: the old
+    // owner's Destroy took it off, and no other step would list it again.
+    if (mode == PROPERTYCREATE_NEW || mode == PROPERTYCREATE_OWNERCHANGED)
         if (CPlayer* player = GetPlayer()) {
             const CPropertyDataContainer* asset = owner->GetPropertyData();
             const CPropertyDataBlocking* blocking = asset ? asset->GetBlocking() : nullptr;
@@ -148,6 +150,7 @@ void CPropertyMilitaryObject::Create(int32 mode)
             else if (owner->GetBuildingType() == BuildingTypeFromName("Fort", -1))
                 player->AddFort(owner->m_ID);
         }
+    if (mode == PROPERTYCREATE_NEW) {
         if (owner->HasProperty(PROPERTYTYPE_ARMY))
             if (CWorldManager* world = World())
                 SetUniqueMilitaryObjectID(world->GetUniqueIDManager().GetNewID());

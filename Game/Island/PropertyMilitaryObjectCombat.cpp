@@ -44,12 +44,6 @@ void ChangeHitpointsOf(CHandle* object, int64 amount, int32 period, int32 attack
         hitpoints->ChangeHitpoints(static_cast<int32>(amount), period, attackerHID, true);
 }
 
-int32 SequenceID(const char* name)
-{
-    const int32 index = AnimationSequenceFromName(name, -1);
-    return g_pBalancing && index >= 0 ? g_pBalancing->GetSequenceID(index) : -1;
-}
-
 // Squared distance as the dummy choices compare it: 2^31 and above count as 2^31 - 1.
 int64 ClampedDistanceSquared(const CFixedVector3& a, const CFixedVector3& b)
 {
@@ -410,7 +404,8 @@ void CPropertyMilitaryObject::CreateGun()
     CFixedVector3 position = owner->m_Position;
     int64 ignored = 0;
     owner->GetDummyWorldPosition("rotate01", position, ignored);
-    CBaseObject* gun = manager->CreateObject(owner->m_PlayerID, m_GunGUID, -1, &position, 0, 0);
+    // Gun and crew show their asset's first variation, which carries the turn dummies.
+    CBaseObject* gun = manager->CreateObject(owner->m_PlayerID, m_GunGUID, 0, &position, 0, 0);
     if (!gun)
         return;
     gun->SetMeshSequence(SequenceID("idle01"), 1.0f, 0);
@@ -423,7 +418,7 @@ void CPropertyMilitaryObject::CreateGun()
         int64 heading = 0;
         if (!gun->GetDummyWorldPosition(FormatDummyName("turn_cw", i, -1).GetString(), at, heading))
             continue;
-        CBaseObject* figure = manager->CreateObject(owner->m_PlayerID, kTurnOperatorGUID, -1, &at, heading, 0);
+        CBaseObject* figure = manager->CreateObject(owner->m_PlayerID, kTurnOperatorGUID, 0, &at, heading, 0);
         if (!figure)
             continue;
         if (auto* selection = PropertyOf<CPropertySelection>(figure, PROPERTYTYPE_SELECTION))

@@ -83,12 +83,6 @@ bool PlaySequenceIfChanged(CBaseObject* object, int32 sequence)
     return mesh->GetCurSequenceID() == sequence;
 }
 
-int32 SequenceID(const char* name)
-{
-    const int32 index = AnimationSequenceFromName(name, -1);
-    return g_pBalancing && index >= 0 ? g_pBalancing->GetSequenceID(index) : -1;
-}
-
 } // namespace
 
 // --- cooldowns --------------------------------------------------------------------

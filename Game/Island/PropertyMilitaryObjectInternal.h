@@ -8,6 +8,9 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
 #include "data/AssetDefinitions.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsBalancing.h"
+#include "engine/base/EnumNames.h"
 
 namespace MilitaryObject
 {
@@ -38,6 +41,13 @@ inline CPropertyDataContainer* AssetOf(int32 guid)
 {
     CAssetDefinitions* assets = CAssetDefinitions::GetInstance();
     return assets ? assets->FindByGUID(guid) : nullptr;
+}
+
+// The balancing's "SequenceIDs" entry of an animation name; -1 when unknown.
+inline int32 SequenceID(const char* name)
+{
+    const int32 index = AnimationSequenceFromName(name, -1);
+    return g_pBalancing && index >= 0 ? g_pBalancing->GetSequenceID(index) : -1;
 }
 
 inline CFixedVector2 Ground(const CFixedVector3& v) { return CFixedVector2(v.m_x, v.m_z); }

@@ -11,6 +11,7 @@
 #include "Game/Island/BuildCosts.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyArmy.h"
+#include "Game/Island/PropertyHitpoints.h"
 #include "Game/Island/PropertyMilitaryObject.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/KIEngine/KIControlEngine.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -36,6 +38,7 @@ namespace
 
 constexpr int32 kBarracks = 109300;
 constexpr int32 kTroop = 109301;
+constexpr int32 kCamp = 109302;
 constexpr int32 kCampMarker = 109303;
 
 // The module starts of the running game.
@@ -231,4 +234,61 @@ TEST_F(MilitaryObjectOrderTest, StoppingAFreeArmyWithoutCampSiteClearsItsRelocat
     ASSERT_FALSE(m_Modules->m_Starts.empty());
     EXPECT_EQ(m_Modules->m_Starts.back(),
               (CRecordingModules::SStart {0, "ReturningArmy", {barracks->m_ID, 0}, troopHID}));
+}
+
+TEST_F(MilitaryObjectOrderTest, StoppingAFreeArmyOnOwnLandPitchesItsCampWithItsNameSelectionAndHealth)
+{
+    CHandle* warehouse = Find(101001);
+    ASSERT_NE(warehouse, nullptr);
+    CIsland* island = warehouse->GetGameIsland();
+    ASSERT_NE(island, nullptr);
+    // The warehouse's land. The influence property that claims it is not in
+    // the running game yet; its territory record stands in.
+    World()->AddTerritoryRecord(warehouse);
+    // A point of the warehouse's land with room for a camp within 5 tiles.
+    CFixedVector3 at;
+    CFixedVector3 place;
+    bool found = false;
+    for (int32 dz = -12; dz <= 12 && !found; dz += 2)
+        for (int32 dx = -12; dx <= 12 && !found; dx += 2) {
+            at = warehouse->m_Position;
+            at.m_x += dx << 12;
+            at.m_z += dz << 12;
+            place = at;
+            found = island->FindFreePlaceNear(0, kCamp, place, int64 {5} << 12);
+        }
+    ASSERT_TRUE(found);
+    const int32 troopHID = World()->CreateObjectHID("", 0, "", 0, &at, 0, kTroop, 0, 0);
+    CHandle* troop = GetHandleByHID(troopHID, World());
+    ASSERT_NE(troop, nullptr);
+    World()->SetObjectName(troopHID, CZQString("Hope"));
+    World()->ClearSelection();
+    World()->SelectByHID(troopHID);
+    ASSERT_TRUE(troop->IsSelected());
+    troop->GetHitpointsProperty()->SetHitpoints(300);
+    auto* troopMilitary = dynamic_cast<CPropertyMilitaryObject*>(troop->GetProperty(PROPERTYTYPE_MILITARYOBJECT));
+    ASSERT_NE(troopMilitary, nullptr);
+    const int32 uniqueID = troopMilitary->m_UniqueMilitaryObjectID;
+    ASSERT_NE(uniqueID, CPropertyMilitaryObject::kNoUniqueID);
+
+    m_Control->PostGameCommand({OBJECTCMD_MILITARY_STOP, 1, troopHID});
+    RunTicks(3);
+    CHandle* camp = Find(kCamp);
+    ASSERT_NE(camp, nullptr) << "the camp is pitched";
+    EXPECT_EQ(camp->m_PlayerID, 0);
+    EXPECT_EQ(camp->m_Position.m_x, place.m_x);
+    EXPECT_EQ(camp->m_Position.m_z, place.m_z);
+    const CZQString* name = World()->GetObjectName(camp->m_ID);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(*name, CZQString("Hope"));
+    EXPECT_TRUE(camp->IsSelected());
+    EXPECT_EQ(camp->GetHitpoints(), 300);
+    auto* campMilitary = dynamic_cast<CPropertyMilitaryObject*>(camp->GetProperty(PROPERTYTYPE_MILITARYOBJECT));
+    ASSERT_NE(campMilitary, nullptr);
+    EXPECT_EQ(campMilitary->m_UniqueMilitaryObjectID, uniqueID);
+    EXPECT_GT(campMilitary->m_ActiveCooldowns[CPropertyMilitaryObject::COOLDOWN_RELOCATE], 0) << "it unpacks";
+    const CHandle* gone = GetHandleByHID(troopHID, World());
+    EXPECT_TRUE(!gone || gone->GetStatus() == CHandle::STATUS_REMOVAL_PENDING) << "the army is removed";
+    const std::vector<int32>& troops = m_Control->m_GameEngine->GetPlayer(0)->m_Troops;
+    EXPECT_EQ(std::find(troops.begin(), troops.end(), troopHID), troops.end());
 }

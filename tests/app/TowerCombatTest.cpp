@@ -1,7 +1,7 @@
 // A guard tower of the bundled data in the running game: placed for player 0
-// on island 1 of the bundled map and ordered onto an enemy house of player 1
-// in range, it fires, the delayed impacts land and the house falls and is
-// removed; two runs from the same start agree tick by tick.
+// on island 1 of the bundled map with an enemy house of player 1 in range, it
+// finds the house by itself and fires, the delayed impacts land and the house
+// falls and is removed; two runs from the same start agree tick by tick.
 
 #include "LevelStartTestSupport.h"
 
@@ -57,11 +57,8 @@ protected:
         CFixedVector3 houseAt = towerAt;
         houseAt.m_x += 6LL << 12;
         m_House = world->CreateObjectHID("", 0, "", 1, &houseAt, 0, kHouse, 0, 0);
-        // The tower is ordered onto the house (other enemy buildings may be in range).
-        if (CHandle* tower = GetHandleByHID(m_Tower))
-            if (auto* military = dynamic_cast<CPropertyMilitaryObject*>(tower->GetProperty(PROPERTYTYPE_MILITARYOBJECT)))
-                military->AttackTarget(m_House);
-        // At war: the tower may attack the house.
+        // At war: the tower may attack the house, and finds it by itself
+        // (its own player's warehouse in range is no target).
         if (CPlayer* player = m_Control->m_GameEngine->GetPlayer(0))
             player->SetTreatyStatus(1, TREATY_WAR);
         if (CPlayer* player = m_Control->m_GameEngine->GetPlayer(1))
@@ -81,6 +78,8 @@ protected:
                 tower ? dynamic_cast<const CPropertyMilitaryObject*>(tower->GetProperty(PROPERTYTYPE_MILITARYOBJECT)) : nullptr;
             if (military && military->m_LastRangeCombatDamageTime == m_Control->m_GameEngine->GetGameTime())
                 ++shots;
+            if (military && m_FirstTarget == 0)
+                m_FirstTarget = military->m_Target;
             fell = GetHandleByHID(m_House) == nullptr;
             digests.push_back(Digest());
             m_Texts.push_back(m_LastDigestText);
@@ -91,6 +90,8 @@ protected:
     std::vector<std::string> m_Texts;
     int32 m_Tower = 0;
     int32 m_House = 0;
+    // The first target the tower's own search chose.
+    int32 m_FirstTarget = 0;
 };
 
 } // namespace
@@ -115,6 +116,8 @@ TEST_F(TowerCombatTest, ATowerShootsAnEnemyHouseUntilItFallsTheSameWayInTwoRuns)
             shooter ? dynamic_cast<const CPropertyMilitaryObject*>(shooter->GetProperty(PROPERTYTYPE_MILITARYOBJECT)) : nullptr;
         EXPECT_TRUE(fell) << run << " house " << (house ? house->GetHitpoints() : -1) << " target "
                           << (towerMilitary ? towerMilitary->m_Target : -1) << " house hid " << m_House;
+        EXPECT_EQ(m_FirstTarget, m_House) << run << " the tower's own search chose it";
+        m_FirstTarget = 0;
         // 500 hitpoints at 180 to 200 a shot: three shots.
         EXPECT_EQ(shots, 3) << run;
         if (run == 0) {

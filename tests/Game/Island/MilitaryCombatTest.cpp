@@ -11,7 +11,9 @@
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameMemPoolManager.h"
 #include "Game/Handle.h"
+#include "Game/Island/Island.h"
 #include "Game/Island/PropertyHitpoints.h"
+#include "Game/Island/Warehouse.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,7 @@ namespace
 constexpr int32 kTower = 109200; // Tower: 2000 hitpoints, 12 tiles, 1200 ms flights
 constexpr int32 kHouse = 102001; // 500 hitpoints, no military object
 constexpr int32 kFortress = 109202; // Fortress with ladders North and South, 3000 hitpoints
+constexpr int32 kWarehouse = 101001;
 using Military = CPropertyMilitaryObject;
 
 // The game pools with the military object's gate open.
@@ -250,6 +253,51 @@ TEST_F(MilitaryCombatTest, RegenerationWithoutSuppliesIsNotBoosted)
     military->UpdateRegeneration();
     EXPECT_EQ(Hitpoints(tower), 1060);
     EXPECT_EQ(military->m_UsedSupplyLeft, 2048);
+}
+
+TEST_F(MilitaryCombatTest, RegenerationTakesWholeSupplyUnitsFromTheIslandWarehouse)
+{
+    CHandle* tower = Make(kTower, 0, 8);
+    Military* military = MilitaryOf(tower);
+    CIsland* island = tower->GetGameIsland();
+    ASSERT_NE(island, nullptr);
+    // The player's warehouse on the island, with room for 5 t of each ware.
+    CHandle* warehouse = Make(kWarehouse, 0, 30, 30);
+    ASSERT_NE(warehouse, nullptr);
+    CWarehouse* city = island->GetWarehouse(0);
+    ASSERT_NE(city, nullptr);
+    city->AddStorageBuilding(warehouse->m_ID, 5000);
+    ASSERT_GE(city->GetCapacity(), 5000);
+    military->m_RegenerationSupplyConsumption = 6144; // 1.5
+    struct Case {
+        int32 kg;
+        bool blocked;
+        int32 kgLeft;
+        int64 supplyLeft;
+        int32 gain; // of 1000 of 2000 hitpoints
+    };
+    const Case cases[] = {
+        // Two whole units are taken: 0.5 stays for the next step, and the
+        // "Idle" rate of 1 % is boosted 2.0.
+        {2000, false, 0, 2048, 40},
+        // 1999 kg are one unit, less than 1.5: nothing is taken, no boost.
+        {1999, false, 1999, 0, 20},
+        {5000, false, 3000, 2048, 40},
+        // Blocked supplies stay in the warehouse.
+        {2000, true, 2000, 0, 20},
+    };
+    for (const Case& c : cases) {
+        tower->GetHitpointsProperty()->SetHitpoints(1000);
+        military->m_UsedSupplyLeft = 0;
+        military->m_BlockSupplies = c.blocked;
+        city->ChangeStock(Military::kSupplyWare, c.kg - city->GetStock(Military::kSupplyWare));
+        ASSERT_EQ(city->GetStock(Military::kSupplyWare), c.kg);
+        AdvanceTime(1000);
+        military->UpdateRegeneration();
+        EXPECT_EQ(city->GetStock(Military::kSupplyWare), c.kgLeft) << c.kg << " " << c.blocked;
+        EXPECT_EQ(military->m_UsedSupplyLeft, c.supplyLeft) << c.kg << " " << c.blocked;
+        EXPECT_EQ(Hitpoints(tower), 1000 + c.gain) << c.kg << " " << c.blocked;
+    }
 }
 
 TEST_F(MilitaryCombatTest, AFortressWithLaddersNorthAndSouthShowsTheSideFacingTheArmy)

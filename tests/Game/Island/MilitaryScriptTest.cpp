@@ -24,9 +24,7 @@ protected:
     }
     int32 Call(int32 id, const std::vector<int32>& arguments, CKIModule* module = nullptr)
     {
-        int32 result = 0;
-        EXPECT_TRUE(CScriptHarness::Call(m_Home, id, arguments, result, module)) << std::hex << id;
-        return result;
+        return CMilitaryWorld::Call(m_Home, id, arguments, module);
     }
     // Kind 1 on every tile of the square around the tile, and no wall.
     void MarkFloodArea(const POINT& centre, int32 half)

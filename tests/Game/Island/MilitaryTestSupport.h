@@ -13,6 +13,7 @@
 #include "Game/Island/PropertyMilitaryObject.h"
 #include "Game/KIEngine/KIAPI.h"
 #include "Game/KIEngine/KIModule.h"
+#include "Game/Player.h"
 
 namespace MilitaryTest
 {
@@ -67,9 +68,20 @@ protected:
     {
         m_OpenGates = {PROPERTYTYPE_ARMY, PROPERTYTYPE_MILITARYOBJECT};
         CWalkingWorld::SetUp();
+        // Players 0 and 1 are at war, so that they may attack each other.
+        for (const auto& [a, b] : {std::pair {0, 1}, std::pair {1, 0}})
+            if (CPlayer* player = m_Engine->GetPlayer(a))
+                player->SetTreatyStatus(b, TREATY_WAR);
     }
     // The world's claim of a player in use (20.12).
     int64 ClaimUsed(int32 player) const { return m_World->GetMilitaryClaimUsed(player); }
+    // A script call by id that a property must take; what it left as result.
+    int32 Call(CHandle* object, int32 id, const std::vector<int32>& arguments, CKIModule* module = nullptr)
+    {
+        int32 result = 0;
+        EXPECT_TRUE(CScriptHarness::Call(object, id, arguments, result, module)) << std::hex << id;
+        return result;
+    }
 };
 
 } // namespace MilitaryTest

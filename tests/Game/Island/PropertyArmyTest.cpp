@@ -40,12 +40,6 @@ protected:
     {
         return dynamic_cast<CPropertyMilitaryClaimDemand*>(object->GetProperty(PROPERTYTYPE_MILITARYCLAIMDEMAND));
     }
-    int32 Call(CHandle* object, int32 id, const std::vector<int32>& arguments, CKIModule* module = nullptr)
-    {
-        int32 result = 0;
-        EXPECT_TRUE(CScriptHarness::Call(object, id, arguments, result, module)) << std::hex << id;
-        return result;
-    }
 
     CFixedVector2 m_Here;
     CHandle* m_Barracks = nullptr;

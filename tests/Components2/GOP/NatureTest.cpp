@@ -340,3 +340,27 @@ TEST_F(NatureTest, ANewVariationRecreatesTheRenderObjectAndReplacesTheOld)
     EXPECT_EQ(replacements[0].second, GetGUIDVariation(kCypress, 0)->GetConfigurationName());
     EXPECT_EQ(m_Layer.GetObjectPoolManager().FindStaticObject(old), nullptr);
 }
+
+TEST_F(NatureTest, TheBundledMapsTreesAreNatureRenderObjectsTurnedWithTheirIsland)
+{
+    ASSERT_TRUE(m_Manager.LoadWorldFile(u"data/maps/FirstIsles.www"));
+    std::vector<CBaseObject*> nature;
+    m_Manager.GetObjectsInRect(CGOPManager::REGISTRY_NATURE, RECT {0, 0, 128, 128}, nature);
+    int32 trees = 0;
+    for (CBaseObject* object : nature) {
+        CPropertyNature* property = NatureOf(object);
+        ASSERT_NE(property, nullptr) << object->m_GUID;
+        EXPECT_EQ(object->GetProperty(PROPERTYTYPE_MESH), nullptr) << object->m_GUID;
+        ASSERT_NE(Render(property), nullptr) << object->m_GUID;
+        // The world orientation follows the world direction, also on the turned South island.
+        EXPECT_TRUE(Near(property->GetOrientation(), CBaseObject::YawRotation(-object->m_Direction)))
+            << object->m_GUID << " on island " << object->GetIslandID();
+        if (object->m_GUID == kCypress || object->m_GUID == kPooledCypress) {
+            ++trees;
+            EXPECT_EQ(object->GetIslandID(), 2);
+            EXPECT_EQ(Render(property)->m_RenderPooled, object->m_GUID == kPooledCypress);
+        }
+    }
+    EXPECT_EQ(trees, 2);
+    m_Manager.ReleaseAllObjects();
+}

@@ -37,7 +37,7 @@ public:
     }
 };
 
-class MilitaryCombatTest : public CBundledGameTest {
+class MilitaryObjectCombatTest : public CBundledGameTest {
 protected:
     void SetUp() override
     {
@@ -60,7 +60,7 @@ protected:
 
 } // namespace
 
-TEST_F(MilitaryCombatTest, ATowerCopiesItsAssetValuesAndDefendsByItself)
+TEST_F(MilitaryObjectCombatTest, ATowerCopiesItsAssetValuesAndDefendsByItself)
 {
     CHandle* tower = Make(kTower, 0, 8);
     Military* military = MilitaryOf(tower);
@@ -74,7 +74,7 @@ TEST_F(MilitaryCombatTest, ATowerCopiesItsAssetValuesAndDefendsByItself)
     EXPECT_EQ(military->m_UniqueMilitaryObjectID, Military::kNoUniqueID);
 }
 
-TEST_F(MilitaryCombatTest, TheDamageTableOfTheWorkedNumbers)
+TEST_F(MilitaryObjectCombatTest, TheDamageTableOfTheWorkedNumbers)
 {
     CHandle* tower = Make(kTower, 0, 8);
     Military* military = MilitaryOf(tower);
@@ -104,7 +104,7 @@ TEST_F(MilitaryCombatTest, TheDamageTableOfTheWorkedNumbers)
     }
 }
 
-TEST_F(MilitaryCombatTest, SupportersShareTheDamageScaledByTheirOwnCombatType)
+TEST_F(MilitaryObjectCombatTest, SupportersShareTheDamageScaledByTheirOwnCombatType)
 {
     CHandle* attacker = Make(kTower, 0, 8);
     CHandle* target = Make(kTower, 1, 12);
@@ -127,7 +127,7 @@ TEST_F(MilitaryCombatTest, SupportersShareTheDamageScaledByTheirOwnCombatType)
     EXPECT_EQ(Hitpoints(first), 1990);
 }
 
-TEST_F(MilitaryCombatTest, TheDamageClassOfTargets)
+TEST_F(MilitaryObjectCombatTest, TheDamageClassOfTargets)
 {
     CHandle* house = Make(kHouse, 1, 10);
     CHandle* tower = Make(kTower, 1, 14);
@@ -140,7 +140,7 @@ TEST_F(MilitaryCombatTest, TheDamageClassOfTargets)
     EXPECT_FALSE(CGOPManager::IsReservedGUIDRange(39520));
 }
 
-TEST_F(MilitaryCombatTest, AShotAtTheFullRangeFliesTheFullDurationAndLandsAfterIt)
+TEST_F(MilitaryObjectCombatTest, AShotAtTheFullRangeFliesTheFullDurationAndLandsAfterIt)
 {
     CHandle* tower = Make(kTower, 0, 8);
     CHandle* house = Make(kHouse, 1, 20); // 12 tiles away
@@ -170,13 +170,13 @@ TEST_F(MilitaryCombatTest, AShotAtTheFullRangeFliesTheFullDurationAndLandsAfterI
     EXPECT_GE(Hitpoints(house), 300);
 }
 
-TEST_F(MilitaryCombatTest, TheThirdWoodDummyEndsIn03)
+TEST_F(MilitaryObjectCombatTest, TheThirdWoodDummyEndsIn03)
 {
     EXPECT_EQ(std::string(FormatDummyName("impact_wood", 2, -1).GetString()), "impact_wood03");
     EXPECT_EQ(std::string(FormatDummyName("impact_stone", 0, -1).GetString()), "impact_stone01");
 }
 
-TEST_F(MilitaryCombatTest, GunsFireOnlyWhenAlignedAndTurnTheShortWay)
+TEST_F(MilitaryObjectCombatTest, GunsFireOnlyWhenAlignedAndTurnTheShortWay)
 {
     CHandle* tower = Make(kTower, 0, 8);
     CHandle* gun = Make(kHouse, 0, 9, 12);
@@ -222,7 +222,7 @@ TEST_F(MilitaryCombatTest, GunsFireOnlyWhenAlignedAndTurnTheShortWay)
     EXPECT_EQ(military->m_DelayedRangeCombatDamages.size(), 1u);
 }
 
-TEST_F(MilitaryCombatTest, FlotsamPlayerObjectsDecayEvenAtFullHealth)
+TEST_F(MilitaryObjectCombatTest, FlotsamPlayerObjectsDecayEvenAtFullHealth)
 {
     CHandle* wreck = Make(kTower, Military::kDecayPlayer, 8);
     Military* military = MilitaryOf(wreck);
@@ -236,7 +236,7 @@ TEST_F(MilitaryCombatTest, FlotsamPlayerObjectsDecayEvenAtFullHealth)
     EXPECT_EQ(Hitpoints(wreck), 1960);
 }
 
-TEST_F(MilitaryCombatTest, RegenerationWithoutSuppliesIsNotBoosted)
+TEST_F(MilitaryObjectCombatTest, RegenerationWithoutSuppliesIsNotBoosted)
 {
     CHandle* tower = Make(kTower, 0, 8);
     Military* military = MilitaryOf(tower);
@@ -255,7 +255,7 @@ TEST_F(MilitaryCombatTest, RegenerationWithoutSuppliesIsNotBoosted)
     EXPECT_EQ(military->m_UsedSupplyLeft, 2048);
 }
 
-TEST_F(MilitaryCombatTest, RegenerationTakesWholeSupplyUnitsFromTheIslandWarehouse)
+TEST_F(MilitaryObjectCombatTest, RegenerationTakesWholeSupplyUnitsFromTheIslandWarehouse)
 {
     CHandle* tower = Make(kTower, 0, 8);
     Military* military = MilitaryOf(tower);
@@ -300,7 +300,7 @@ TEST_F(MilitaryCombatTest, RegenerationTakesWholeSupplyUnitsFromTheIslandWarehou
     }
 }
 
-TEST_F(MilitaryCombatTest, AFortressWithLaddersNorthAndSouthShowsTheSideFacingTheArmy)
+TEST_F(MilitaryObjectCombatTest, AFortressWithLaddersNorthAndSouthShowsTheSideFacingTheArmy)
 {
     CHandle* fortress = Make(kFortress, 1, 30, 30);
     CHandle* home = Make(kTower, 0, 8);
@@ -336,7 +336,7 @@ TEST_F(MilitaryCombatTest, AFortressWithLaddersNorthAndSouthShowsTheSideFacingTh
     EXPECT_FALSE(military->m_ShowLaddersNorth || military->m_ShowLaddersSouth);
 }
 
-TEST_F(MilitaryCombatTest, AFortressBroughtToZeroUnderAttackChangesHandsWithTheTakeoverHealth)
+TEST_F(MilitaryObjectCombatTest, AFortressBroughtToZeroUnderAttackChangesHandsWithTheTakeoverHealth)
 {
     CHandle* fortress = Make(kFortress, 1, 30, 30);
     CHandle* attacker = Make(kTower, 0, 8);
@@ -358,7 +358,7 @@ TEST_F(MilitaryCombatTest, AFortressBroughtToZeroUnderAttackChangesHandsWithTheT
     EXPECT_EQ(lonely->GetHitpointsProperty()->GetShare(), 0);
 }
 
-TEST_F(MilitaryCombatTest, ASpecialForceUnderAttackLosesItsCamouflageAtTheNextCheck)
+TEST_F(MilitaryObjectCombatTest, ASpecialForceUnderAttackLosesItsCamouflageAtTheNextCheck)
 {
     CHandle* unit = Make(kTower, 1, 8);
     Military* military = MilitaryOf(unit);

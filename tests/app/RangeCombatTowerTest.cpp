@@ -21,7 +21,7 @@ constexpr int32 kTower = 109200;
 constexpr int32 kHouse = 102001;
 constexpr int32 kTicks = 120;
 
-class TowerCombatTest : public CLevelStartFixture {
+class RangeCombatTowerTest : public CLevelStartFixture {
 protected:
     // Places the pair on island 1 near player 0's warehouse; the house's HID.
     int32 PlaceTowerAndHouse()
@@ -96,7 +96,7 @@ protected:
 
 } // namespace
 
-TEST_F(TowerCombatTest, ATowerShootsAnEnemyHouseUntilItFallsTheSameWayInTwoRuns)
+TEST_F(RangeCombatTowerTest, ATowerShootsAnEnemyHouseUntilItFallsTheSameWayInTwoRuns)
 {
     std::vector<size_t> first;
     for (int32 run = 0; run < 2; ++run) {

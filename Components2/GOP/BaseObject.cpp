@@ -425,6 +425,10 @@ bool CBaseObject::Serialize(CInOut& ar, bool savegame, CIslandRecord* island)
     ar.SerializeInt("m_Variation", variation, CInOut::OPTIONAL);
     ar.SerializePosition("m_Position", position, CInOut::OPTIONAL);
     ar.SerializeInt("m_PlayerID", player, CInOut::OPTIONAL);
+    // A savegame keeps the island the object had, also 0 for a ship that
+    // sailed into an island's area: looking it up again by position would
+    // give the loaded game another state than the saved one.
+    const bool storedIsland = savegame && ar.HasElement("islandID");
     if (savegame)
         ar.SerializeInt("islandID", islandId, CInOut::OPTIONAL);
     if (ar.HasElement("m_Direction")) {
@@ -442,7 +446,7 @@ bool CBaseObject::Serialize(CInOut& ar, bool savegame, CIslandRecord* island)
     m_ID = id;
     if (!savegame && island == nullptr)
         islandId = 0;
-    if (islandId == 0 && CGOPManager::GetInstance())
+    if (islandId == 0 && !storedIsland && CGOPManager::GetInstance())
         islandId = CGOPManager::GetInstance()->GetIslandIDAtPosition(position);
     Initialise(player, guid, variation, position, direction, islandId, true, savegame);
     SerializeProperties(ar, savegame);

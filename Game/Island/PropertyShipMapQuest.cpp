@@ -10,6 +10,7 @@
 #include "Game/GameMessageQueue.h"
 #include "Game/Handle.h"
 #include "Game/Island/PropertyInfoLayer.h"
+#include "Game/Island/PropertyObjectSpawner.h"
 #include "Game/Island/PropertyTransport.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/Player.h"
@@ -194,8 +195,5 @@ void CPropertyShip::DropMapQuestItem(int32 item, int32 amount)
     const CPropertyDataContainer* asset = GetOwnerPropertyData();
     if (!asset || !asset->GetObjectSpawner())
         return;
-    // TODO: the flotsam (CPropertyObjectSpawner::SpawnFlotsam) joins with the
-    // object spawner of this cargo part.
-    (void)item;
-    (void)amount;
+    CPropertyObjectSpawner::SpawnFlotsam(item, m_Owner->m_PlayerID, m_Owner->m_Position, amount, m_MapQuestID);
 }

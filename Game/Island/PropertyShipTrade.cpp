@@ -50,16 +50,8 @@ void QueueRouteMessage(int32 text, int32 routeId, int32 islandId, int32 playerId
 STradeFeedbackLine TradeWithStop(CPropertyTransport& transport, int32 partnerHID, int32 ware, int32 amount, int32 slot,
                                  bool toSlot, bool ignorePrices)
 {
-    // TODO: the trade itself (CPropertyTransport::Trade) joins with the
-    // transport trade of this cargo part; until then nothing moves.
-    (void)transport;
-    (void)partnerHID;
-    (void)ware;
-    (void)amount;
-    (void)slot;
-    (void)toSlot;
-    (void)ignorePrices;
-    return {};
+    const STradeResult moved = transport.Trade(partnerHID, ware, amount, slot, 0, -1, toSlot, ignorePrices);
+    return {moved.m_Amount, moved.m_Money, moved.m_Honour};
 }
 
 } // namespace

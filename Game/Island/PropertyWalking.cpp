@@ -445,6 +445,10 @@ bool CPropertyWalking::Serialize(CInOut& ar, bool /*savegame*/)
         m_pTouringCompany->Serialize(ar);
     if (ar.IsReading() && m_pUnit && m_bStoreWay)
         m_pUnit->SetPathBuffer(&m_LastPath);
+    // The unit's turning and braking follow the read speed, as they did when
+    // the speed was set: a loaded game plans its next way like the saved one.
+    if (ar.IsReading())
+        ApplyMovementParameters(false);
     return true;
 }
 

@@ -275,7 +275,8 @@ protected:
             for (int32 dx = -ring; dx <= ring; ++dx) {
                 CFixedVector3 place = warehouse->m_Position;
                 place.m_x += dx * 4096;
-                place.m_z += ring * 4096;
+                // The warehouse stands on the south coast: free land lies north of it.
+                place.m_z -= ring * 4096;
                 World()->SnapToGrid(guid, 0, 0, place);
                 if (Island()->CanBuildAt(place, 0, guid, 0, false))
                     return place;
@@ -441,7 +442,7 @@ TEST_F(IslandCommandsTest, ThreeHousesAreCheckedAsARoundedSumThenChargedOneByOne
     CFixedVector3 b = a;
     b.m_x += 3 * 4096;
     CFixedVector3 c = a;
-    c.m_z += 3 * 4096;
+    c.m_z -= 3 * 4096;
     Dispatch(BuildCommand(0, 0, true, {{kHouse, a}, {kHouse, b}, {kHouse, c}}));
     EXPECT_EQ(Houses(0).size(), before);
     // With the rounded sum covered, each house takes its own unrounded costs.
@@ -593,7 +594,8 @@ TEST_F(IslandCommandsTest, StreetsAreBuiltAndPaidThroughTheRouterAtTheTick)
     constexpr int32 kTiles = 3;
     std::vector<int32> record {0x60000012, 4 + 8 * kTiles, kIsland, 10, 0, kTiles};
     for (int32 i = 0; i < kTiles; ++i) {
-        const int64 x = (start.m_x & ~int64 {4095}) + i * 4096 + 2048;
+        // Away from the street that runs north from the warehouse.
+        const int64 x = (start.m_x & ~int64 {4095}) - i * 4096 + 2048;
         const int64 z = (start.m_z & ~int64 {4095}) + 2048;
         record.insert(record.end(), {0x101, 0, Low(x), High(x), Low(z), High(z), 0, 0});
     }

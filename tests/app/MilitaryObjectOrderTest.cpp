@@ -104,8 +104,10 @@ protected:
         const CHandle* warehouse = Find(101001);
         if (!warehouse)
             return nullptr;
+        // Inland of the warehouse on the coast.
         CFixedVector3 at = warehouse->m_Position;
         at.m_x += 6 << 12;
+        at.m_z -= 6 << 12;
         const int32 hid = World()->CreateObjectHID("", 0, "", 0, &at, 0, kBarracks, 0, 0);
         return GetHandleByHID(hid, World());
     }

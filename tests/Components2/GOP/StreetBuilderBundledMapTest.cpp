@@ -101,9 +101,10 @@ TEST_F(StreetBuilderBundledMapTest, IslandOneConnectsItsWarehouseWithItsHousesOv
     EXPECT_TRUE(StreetPathExists(start, goal));
     EXPECT_TRUE(StreetPathExists(start, NodeNear(*farm)));
 
-    // Taking out one tile of the row between them cuts the path.
+    // Taking out one tile of the street between them cuts the path: the
+    // warehouse on the coast ends the street that runs north to the houses.
     const CFixedVector2 middle = Streets().GetStreetNode(start)->GetPosition();
-    const CFixedVector2 cut(middle.m_x + 2 * kTile, middle.m_z);
+    const CFixedVector2 cut(middle.m_x, middle.m_z - kTile);
     ASSERT_NE(Streets().GetPlanner()->FindNodeAt(cut), -1);
     std::vector<int32> removed;
     std::vector<int32> blocked;
@@ -122,8 +123,9 @@ TEST_F(StreetBuilderBundledMapTest, BothIslandsLoadTheirStreetNodes)
         const CFixedVector2 p = Streets().GetStreetNode(id)->GetPosition();
         ++onIsland[std::clamp(m_Manager.GetIslandIDAtPosition(CFixedVector3(p.m_x, 0, p.m_z)), 0, 3)];
     }
-    EXPECT_EQ(onIsland[1], 19);
-    EXPECT_EQ(onIsland[2], 5);
+    // Island 1: a row of 13 tiles and a column of 9; island 2: a column of 12.
+    EXPECT_EQ(onIsland[1], 22);
+    EXPECT_EQ(onIsland[2], 12);
     EXPECT_EQ(onIsland[0] + onIsland[3], 0);
     // Island 2 is turned: its column of tiles runs along world x.
     CBaseObject* warehouse = Find(101001, 2);

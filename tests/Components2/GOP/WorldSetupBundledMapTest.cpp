@@ -150,13 +150,13 @@ TEST_F(WorldSetupBundledMapTest, ItsObjectsStandOnTheirIslandsInTheEditingManage
     EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 8);
     EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_NATURE), 10);
 
-    // North lies unturned at (16, 16): its warehouse at local (20.5, 16.5).
+    // North lies unturned at (16, 16): its warehouse at local (24.5, 25.5).
     CBaseObject* warehouse = manager.FindObject(1001);
     ASSERT_NE(warehouse, nullptr);
     EXPECT_EQ(warehouse->m_GUID, kWarehouse);
     EXPECT_EQ(warehouse->m_PlayerID, 0);
-    EXPECT_EQ(warehouse->m_Position.m_x, 36 * kTile + 2048);
-    EXPECT_EQ(warehouse->m_Position.m_z, 32 * kTile + 2048);
+    EXPECT_EQ(warehouse->m_Position.m_x, 40 * kTile + 2048);
+    EXPECT_EQ(warehouse->m_Position.m_z, 41 * kTile + 2048);
     EXPECT_EQ(warehouse->GetIslandID(), 1);
     EXPECT_EQ(manager.FindObject(1004)->m_GUID, kWheatFarm);
     EXPECT_EQ(manager.FindObject(1002)->m_GUID, kPeasantHouse);
@@ -221,7 +221,7 @@ TEST_F(WorldSetupBundledMapTest, AnIslandFileOfTheMapLoadsOnItsOwnIntoAWorldOfIt
     EXPECT_EQ(CountObjects(manager), 11);
     CBaseObject* warehouse = manager.FindObject(1001);
     ASSERT_NE(warehouse, nullptr);
-    EXPECT_EQ(warehouse->m_Position.m_x, 20 * kTile + 2048);
+    EXPECT_EQ(warehouse->m_Position.m_x, 24 * kTile + 2048);
 }
 
 TEST_F(WorldSetupBundledMapTest, ASavegameOfTheMapLoadsBackWithTheSameObjectsAndHIDs)

@@ -29,23 +29,10 @@ namespace
 {
 
 const int32 kWood = ProductFromName("Wood", -1);
-constexpr int32 kShipLayer = 1;
 
 class PropertyShipTest : public CWalkingWorld
 {
 protected:
-    // A point of open water: the centre of a ship cell whose disc of the radius is free.
-    CFixedVector2 Sea(int32 n, int64 radius = 8 * kTile)
-    {
-        for (int32 y = 2; y < 2 * m_World->GetHeight(); y += 4)
-            for (int32 x = 2; x < 2 * m_World->GetWidth(); x += 4) {
-                const CFixedVector2 p(x * 2048 + 1024, y * 2048 + 1024);
-                if (Planner().IsDiscFree(p, radius, kShipLayer) && n-- == 0)
-                    return p;
-            }
-        ADD_FAILURE() << "no open water";
-        return CFixedVector2();
-    }
     // Open water inside the island's area.
     CFixedVector2 SeaOfIsland(int32 islandId)
     {
@@ -58,11 +45,6 @@ protected:
             }
         ADD_FAILURE() << "no open water in the island's area";
         return CFixedVector2();
-    }
-    CHandle* Kontor(int32 player, int32 islandId)
-    {
-        CIsland* island = m_World->GetIsland(islandId);
-        return island ? GetHandleByHID(island->GetWarehouseHID(player), m_World) : nullptr;
     }
     static CPropertyShip* ShipOf(CBaseObject* object)
     {
@@ -104,11 +86,6 @@ protected:
         int32 result = -1;
         EXPECT_TRUE(ship.CallFunction(nullptr, id, stack, static_cast<int32>(arguments.size()), &result)) << id;
         return result;
-    }
-    void Command(CHandle* object, std::vector<int32> words)
-    {
-        words.insert(words.begin() + 1, static_cast<int32>(words.size() - 1));
-        object->HandleMessage(words.data(), 0);
     }
 };
 

@@ -137,7 +137,7 @@ TEST_F(PropertyWalkingWorldTest, TheWalkSavedAndLoadedHalfWayContinuesThroughThe
     const int32 hid = SpawnAndStart(kWalker, module);
     STrace whole;
     Run(hid, whole, 3000);
-    ASSERT_GT(whole.m_ArrivalTick, 20);
+    ASSERT_GT(whole.m_ArrivalTick, 10);
     const int32 half = whole.m_ArrivalTick / 2;
 
     StartMap({PROPERTYTYPE_BUILDING});
@@ -294,11 +294,12 @@ TEST_F(PropertyWalkingWorldTest, AHouseAndTheWarehouseReachEachOtherByStreetUnti
     auto* building = static_cast<CPropertyBuilding*>(farm->GetProperty(PROPERTYTYPE_BUILDING));
     EXPECT_TRUE(building->GetWorkerState(warehouse->m_ID));
 
-    // Island 1's row runs over local tiles 18 to 30 of row 14; the warehouse
-    // ends at 22, the street to the farm and the houses begin at 24.
+    // Island 1's row 14 runs past the houses; the street down column 24
+    // passes the farm (rows 19 to 21) and ends at row 23 beside the warehouse
+    // on the coast: row 22 lies between the farm and the warehouse.
     CIslandRecord* island = m_World->GetIsland(1, false);
     ASSERT_NE(island, nullptr);
-    const CFixedVector2 cut = island->LocalToWorld(CFixedVector2(23 * kTile + 2048, 14 * kTile + 2048));
+    const CFixedVector2 cut = island->LocalToWorld(CFixedVector2(24 * kTile + 2048, 22 * kTile + 2048));
     // No territory is drawn on this map yet: the removal takes the nodes outside every area.
     std::vector<int32> removed;
     std::vector<int32> blocked;

@@ -41,19 +41,38 @@ public:
     // onTick runs after every tick (a test's checks or events).
     SVisit SailToNextStop(int32 maxTicks, const std::function<void()>& onTick = {})
     {
-        SVisit visit;
-        visit.m_Waypoint = Call(CPropertyShip::kFunctionNextWaypoint);
+        const int32 waypoint = Depart();
+        if (waypoint < 0)
+            return SVisit {};
+        return ArriveAndTrade(waypoint, maxTicks, onTick);
+    }
+
+    // The script's first half of a stop: asks for the stop and sets sail
+    // (a ship that has to wait for a free dock is not moved); the waypoint,
+    // or -1 without one.
+    int32 Depart()
+    {
+        const int32 waypoint = Call(CPropertyShip::kFunctionNextWaypoint);
         CPropertyWalking* walking = Walking();
-        if (visit.m_Waypoint < 0 || !walking || !walking->MoveToTradeRouteWaypoint(visit.m_Waypoint))
-            return visit;
+        if (waypoint < 0 || !walking)
+            return -1;
+        walking->MoveToTradeRouteWaypoint(waypoint);
+        return waypoint;
+    }
+
+    // The second half: the script waits for the docking (or the bound) and trades.
+    SVisit ArriveAndTrade(int32 waypoint, int32 maxTicks, const std::function<void()>& onTick = {})
+    {
+        SVisit visit;
+        visit.m_Waypoint = waypoint;
         for (int32 tick = 0; tick < maxTicks && !visit.m_Docked; ++tick) {
             m_Engine.SimulateTick();
             if (onTick)
                 onTick();
-            walking = Walking();
+            CPropertyWalking* walking = Walking();
             visit.m_Docked = walking && walking->m_DockStatus == CPropertyWalking::DOCK_DOCKED;
         }
-        visit.m_Traded = Call(CPropertyShip::kFunctionTradeAtWaypoint, {visit.m_Waypoint});
+        visit.m_Traded = Call(CPropertyShip::kFunctionTradeAtWaypoint, {waypoint});
         return visit;
     }
 
@@ -61,13 +80,13 @@ public:
     void SetShip(int32 shipHID) { m_ShipHID = shipHID; }
     int32 GetShip() const { return m_ShipHID; }
 
-private:
     CPropertyWalking* Walking() const
     {
         CHandle* ship = GetHandleByHID(m_ShipHID, m_Engine.GetWorldManager());
         return ship ? static_cast<CPropertyWalking*>(ship->GetProperty(PROPERTYTYPE_WALKING)) : nullptr;
     }
 
+private:
     CGameEngine& m_Engine;
     int32 m_ShipHID;
 };

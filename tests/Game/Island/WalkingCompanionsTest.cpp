@@ -18,23 +18,10 @@ using namespace WalkingTest;
 namespace
 {
 constexpr int32 kPier = 101005;
-constexpr int32 kShipLayer = 1;
 
 class WalkingShipWorld : public CWalkingWorld
 {
 protected:
-    // A point of open water: the centre of a ship cell whose disc of the radius is free.
-    CFixedVector2 Sea(int32 n, int64 radius = 8 * kTile)
-    {
-        for (int32 y = 2; y < 2 * m_World->GetHeight(); y += 4)
-            for (int32 x = 2; x < 2 * m_World->GetWidth(); x += 4) {
-                const CFixedVector2 p(x * 2048 + 1024, y * 2048 + 1024);
-                if (Planner().IsDiscFree(p, radius, kShipLayer) && n-- == 0)
-                    return p;
-            }
-        ADD_FAILURE() << "no open water";
-        return CFixedVector2();
-    }
     // A pier whose one dock is enabled; its dock lies two tiles in front of it.
     CHandle* Pier(const CFixedVector2& at, int32 player = 0)
     {

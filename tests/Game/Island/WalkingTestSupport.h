@@ -11,6 +11,8 @@
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
+#include "Game/Island/Island.h"
+#include "Game/Island/Warehouse.h"
 #include "Game/Island/PropertyWalking.h"
 #include "Game/KIEngine/KIControlEngine.h"
 #include "data/AssetDefinitions.h"
@@ -43,6 +45,7 @@ constexpr int32 kWarehouse = 101001;
 constexpr int32 kWheatFarm = 103001;
 constexpr int64 kTile = 4096;
 constexpr int32 kLandLayer = 0;
+constexpr int32 kShipLayer = 1;
 
 // The AI engine's wake-ups, by object.
 class CRecordingAI : public CKIControlEngine
@@ -166,6 +169,19 @@ protected:
         ADD_FAILURE() << "no land cell";
         return CFixedVector2();
     }
+    // A point of open water: the centre of the n-th ship cell in scan order
+    // whose disc of the radius is free.
+    CFixedVector2 Sea(int32 n, int64 radius = 8 * kTile)
+    {
+        for (int32 y = 2; y < 2 * m_World->GetHeight(); y += 4)
+            for (int32 x = 2; x < 2 * m_World->GetWidth(); x += 4) {
+                const CFixedVector2 p(x * 2048 + 1024, y * 2048 + 1024);
+                if (Planner().IsDiscFree(p, radius, kShipLayer) && n-- == 0)
+                    return p;
+            }
+        ADD_FAILURE() << "no open water";
+        return CFixedVector2();
+    }
     // A land cell connected to the point, at least the distance away.
     CFixedVector2 ConnectedCell(const CFixedVector2& from, int64 distance)
     {
@@ -193,6 +209,24 @@ protected:
             if (object->m_GUID == guid && object->m_PlayerID == player)
                 return GetHandleByHID(object->m_ID, m_World);
         return nullptr;
+    }
+    // The player's warehouse on the island.
+    CHandle* Kontor(int32 player, int32 islandId)
+    {
+        CIsland* island = m_World->GetIsland(islandId);
+        return island ? GetHandleByHID(island->GetWarehouseHID(player), m_World) : nullptr;
+    }
+    // The Kontor's city storage with room for 200 t of every ware.
+    static void MakeRoom(CHandle& kontor)
+    {
+        if (CWarehouse* city = kontor.GetCity(); city && city->GetCapacity() < 200000)
+            city->AddStorageBuilding(9000 + kontor.m_PlayerID, 200000);
+    }
+    // An object command: its id, then the words after the word count.
+    void Command(CHandle* object, std::vector<int32> words)
+    {
+        words.insert(words.begin() + 1, static_cast<int32>(words.size() - 1));
+        object->HandleMessage(words.data(), 0);
     }
     void Tick(int32 count = 1)
     {

@@ -167,7 +167,14 @@ TEST_F(PropertyShipSavegameTest, AShipyardWithAQueueIsStoredAsTheGoldenTextAndRe
     production->SetAssemblyPoint(8192, 12288);
 
     const std::string stored = StoredForm(yard);
-    EXPECT_EQ(Elements(stored, {"ShipProduction"}), Golden("ShipyardGolden.xml"));
+    // The marker's HID is the next free one after the map's objects: the
+    // golden text names it by a token.
+    std::string pinned = Elements(stored, {"ShipProduction"});
+    const std::string marker = std::to_string(production->GetAssemblyPointID());
+    const std::string hid = "<m_AssemblyPointID>" + marker + "<";
+    ASSERT_NE(pinned.find(hid), std::string::npos);
+    pinned.replace(pinned.find(hid), hid.size(), "<m_AssemblyPointID>MARKER<");
+    EXPECT_EQ(pinned, Golden("ShipyardGolden.xml"));
     CHandle* copy = Make(kYard, CFixedVector2(kontor->m_Position.m_x + 8 * kTile, kontor->m_Position.m_z));
     ASSERT_NE(copy, nullptr);
     Read(stored, *copy);

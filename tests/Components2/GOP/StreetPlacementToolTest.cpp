@@ -325,3 +325,31 @@ TEST_F(StreetPlacementMarkerTest, ThePreviewHidesTheTreesUnderTheStreetFadesThos
     EXPECT_TRUE(hidden->IsVisible());
     EXPECT_EQ(planner.m_Markers[CStreetPlanner::kMarkerEnds].size(), 2u);
 }
+
+TEST_F(StreetPlacementMarkerTest, AnEndOnABuildingThatNeedsAStreetIsMarkedGreen)
+{
+    // A peasant house covers the tiles (40, 40) to (41, 41); its side band reaches into the tiles beside.
+    const CFixedVector3 corner(41 * kTile, 0, 41 * kTile);
+    std::vector<float> land(kWorldSize * kWorldSize, 1.0f);
+    m_Manager.SetTerrainHeights(RECT {0, 0, kWorldSize, kWorldSize}, land.data());
+    CIslandRecord* island = m_Manager.GetIsland(1, true);
+    island->SetRect(8, 8, 48, 48);
+    island->UsedChunks.Fill(true);
+    CBaseObject* house = m_Manager.CreateObject(0, 102001, 0, &corner, 0, 0);
+    ASSERT_NE(house, nullptr);
+    ASSERT_NE(house->GetProperty(PROPERTYTYPE_BLOCKING), nullptr);
+    CStreetPlanner& planner = Planner();
+    planner.m_Points = {NewPoint(Centre(42, 40)), NewPoint(Centre(46, 40))};
+    planner.UpdatePreview(true);
+    ASSERT_TRUE(planner.m_Points[0].m_Valid);
+    const std::vector<int32>& ends = planner.m_Markers[CStreetPlanner::kMarkerEnds];
+    ASSERT_EQ(ends.size(), 2u);
+    const float green[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    const std::vector<uint8>* onHouse = Pool().FindRenderParameters(ends[0], CStreetPlanner::kMarkerColourBlock);
+    const std::vector<uint8>* away = Pool().FindRenderParameters(ends[1], CStreetPlanner::kMarkerColourBlock);
+    ASSERT_TRUE(onHouse && away);
+    EXPECT_EQ(std::memcmp(onHouse->data(), green, 16), 0);
+    EXPECT_EQ(std::memcmp(away->data(), white, 16), 0);
+    m_Manager.ReleaseAllObjects();
+}

@@ -66,7 +66,7 @@ namespace
 // opens its gate.
 const char* const kGatedBy[PROPERTYTYPE_GAME_LAST - PROPERTYTYPE_GAME_FIRST + 1] = {
     nullptr,                                                          // 8 Building
-    "Items, cargo, trade and ships",                                  // 9 ShipCombat
+    nullptr,                                                          // 9 ShipCombat
     nullptr,                                                          // 10 Resource
     nullptr,                                                          // 11 Ship
     nullptr,                                                          // 12 Walking

@@ -503,11 +503,9 @@ bool CHandle::IsUnderAttack(bool ignoreMilitary) const
 
 bool CHandle::IsInCombat() const
 {
-    // TODO: with a ship combat property its busy state decides, reload time
-    // included (issue "Items, cargo, trade and ships"); such a ship is not
-    // in combat until then.
-    if (HasProperty(PROPERTYTYPE_SHIPCOMBAT))
-        return false;
+    // A warship is in combat while it approaches, fights, reloads or sails in a group.
+    if (const auto* combat = dynamic_cast<const CPropertyShipCombat*>(GetProperty(PROPERTYTYPE_SHIPCOMBAT)))
+        return combat->IsBusy(true);
     const auto* military = dynamic_cast<const CPropertyMilitaryObject*>(GetProperty(PROPERTYTYPE_MILITARYOBJECT));
     return military && military->IsEngaged();
 }
@@ -1643,8 +1641,8 @@ void CHandle::HandleMessage(const int32* record, int32 senderSlot)
         HandleCargoCommand(record[0], args, count);
         break;
     case OBJECTCMD_FIGHT_MODE:
-        // TODO: the fight mode (issue "Items, cargo, trade and ships", the
-        // ship combat); nothing without its property.
+        if (auto* combat = dynamic_cast<CPropertyShipCombat*>(GetProperty(PROPERTYTYPE_SHIPCOMBAT)))
+            combat->m_FightMode = arg(1) != 0 ? 1 : 0;
         break;
     case OBJECTCMD_ESCORT:
     case OBJECTCMD_CLEAR_PATROL:

@@ -609,3 +609,8 @@ CZQStringW CMainControl::CEngineLink::GetVersionText()
     return text;
 }
 
+bool CMainControl::CEngineLink::IsActionKeyActive(const char* functionName, int32 mode)
+{
+    return m_Owner->IsActionKeyActive(functionName, mode);
+}
+

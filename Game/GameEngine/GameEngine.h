@@ -92,6 +92,13 @@ public:
     virtual void RequestPreviewImage(const CZQStringW& entry) { (void)entry; }
     // The program's version text ("v1.03.3650"); empty when unknown.
     virtual CZQStringW GetVersionText() { return CZQStringW(); }
+    // Whether the key bound to the action ("KD_SHIFT_BUTTON", ...) is held; no key without a main control.
+    virtual bool IsActionKeyActive(const char* functionName, int32 mode)
+    {
+        (void)functionName;
+        (void)mode;
+        return false;
+    }
 };
 
 // Sees the steps of the simulation step as they run.

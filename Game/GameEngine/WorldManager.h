@@ -434,12 +434,17 @@ public:
     // records; nothing is explored yet.
     void ExploreArea(int32 /*player*/, const CFixedVector3& /*position*/, int32 /*radius*/, bool /*display*/) {}
 
-    // --- Trade routes -----------------------------------------------------------
+    // --- Trade routes and group orders ----------------------------------------------
     // The world commands 0x70000021..0x70000028 (id, count, args; a0 is the
-    // acting player, which the router checked against the sender). They act
-    // here at the tick on every participant; the strategy map is only told.
-    // Other ids and short records change nothing.
+    // acting player, which the router checked against the sender) and the
+    // group attack 0x7000002E (target HID, subject count n, n subject HIDs).
+    // They act here at the tick on every participant; the strategy map is
+    // only told. Other ids and short records change nothing.
     void HandleMessage(const int32* record, int32 senderSlot);
+    // The group attack: the subjects' warships attack the target as one
+    // group behind the first of them. A checked sender orders only its own
+    // objects (senderSlot is the sender's player, or -2 unchecked).
+    void OrderGroupAttack(int32 targetHID, const std::vector<int32>& subjects, int32 senderSlot);
     // Refused (-1) once the player has "MaxPlayerTraderouteCount" routes.
     int32 CreateTradeRoute(int32 player);
     // A waypoint id the route lacks inserts a new one after afterId (clearing

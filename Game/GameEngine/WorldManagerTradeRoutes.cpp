@@ -1,14 +1,15 @@
-// The world manager's trade-route commands. They run at the game tick on
-// every participant, so every machine ends with the same routes; the
-// strategy map window is told afterwards and only redraws (handing the
-// commands to the window to execute between frames would let the
-// participants' routes differ).
+// The world manager's commands: the trade routes and the group attack.
+// They run at the game tick on every participant, so every machine ends
+// with the same routes and orders; the strategy map window is told
+// afterwards and only redraws (handing the commands to the window to
+// execute between frames would let the participants' routes differ).
 
 #include "Game/GameEngine/WorldManager.h"
 
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/Handle.h"
+#include "Game/Island/PropertyShipCombat.h"
 #include "Game/Player.h"
 #include "Game/TradeRouteManager.h"
 #include "data/PropertyDataContainer.h"
@@ -29,6 +30,9 @@ constexpr int32 kCmdDeleteRoute = 0x70000024;
 constexpr int32 kCmdDeleteWaypoint = 0x70000026;
 constexpr int32 kCmdRenameRoute = 0x70000027;
 constexpr int32 kCmdWareSlot = 0x70000028;
+constexpr int32 kCmdGroupAttack = 0x7000002E;
+// The router's sender for commands it did not check.
+constexpr int32 kSenderUnchecked = -2;
 
 // The fewest arguments each command reads.
 int32 MinimumArguments(int32 id)
@@ -41,13 +45,14 @@ int32 MinimumArguments(int32 id)
     case kCmdDeleteWaypoint: return 3;
     case kCmdRenameRoute: return 3;
     case kCmdWareSlot: return 7;
+    case kCmdGroupAttack: return 2;
     default: return -1;
     }
 }
 
 } // namespace
 
-void CWorldManager::HandleMessage(const int32* record, int32 /*senderSlot*/)
+void CWorldManager::HandleMessage(const int32* record, int32 senderSlot)
 {
     if (!record || record[1] < 0)
         return;
@@ -90,9 +95,29 @@ void CWorldManager::HandleMessage(const int32* record, int32 /*senderSlot*/)
     case kCmdWareSlot:
         SetWaypointWareSlot(a[3], a[4], a[0], a[1], a[2], a[5], a[6]);
         break;
+    case kCmdGroupAttack: {
+        // The subject count must fit the record.
+        const int32 n = a[1];
+        if (n < 0 || n > count - 2)
+            break;
+        OrderGroupAttack(a[0], std::vector<int32>(a + 2, a + 2 + n), senderSlot);
+        break;
+    }
     default:
         break;
     }
+}
+
+void CWorldManager::OrderGroupAttack(int32 targetHID, const std::vector<int32>& subjects, int32 senderSlot)
+{
+    std::vector<CHandle*> ships;
+    for (const int32 hid : subjects) {
+        CHandle* ship = GetHandleByHID(hid, this);
+        if (!ship || (senderSlot != kSenderUnchecked && ship->m_PlayerID != senderSlot))
+            continue;
+        ships.push_back(ship);
+    }
+    CPropertyShipCombat::OrderGroupAttack(targetHID, ships, m_GameEngine ? m_GameEngine->m_CurPlayerID : -1);
 }
 
 int32 CWorldManager::CreateTradeRoute(int32 player)

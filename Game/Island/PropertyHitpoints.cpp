@@ -3,6 +3,7 @@
 #include "Game/Island/PropertyBuilding.h"
 #include "Game/Island/PropertyMilitaryObject.h"
 #include "Game/Island/PropertyShip.h"
+#include "Game/Island/PropertyShipCombat.h"
 
 #include "Components2/GOP/BaseObject.h"
 #include "Components2/GOP/EngineProperties.h"
@@ -364,8 +365,10 @@ void CPropertyHitpoints::NoteAttacker(CHandle* attacker, int32 attackerHID, int3
 {
     CHandle* owner = GetHandle();
     m_LastDamageTakenByAttackerTimestamp = Now();
-    // TODO: a ship attacker whose ship state has bit 3 stops here (issue
-    // "Items, cargo, trade and ships"); no ship has a state yet.
+    // A ship that may attack regardless of treaties leaves no trace beyond the time.
+    if (const auto* attackerShip = dynamic_cast<const CPropertyShip*>(attacker->GetProperty(PROPERTYTYPE_SHIP));
+        attackerShip && attackerShip->HasShipStateFlag(3))
+        return;
     m_LastAttackerHID = attackerHID;
     const CPlayer* attacking = PlayerOf(attacker->m_PlayerID);
     if (attacking && attacking->m_NationID == 0)
@@ -385,8 +388,10 @@ void CPropertyHitpoints::NoteAttacker(CHandle* attacker, int32 attackerHID, int3
     if (owner->m_PlayerID != LocalPlayer() || attacker->HasProperty(PROPERTYTYPE_DISASTER))
         return;
     if (IsShip()) {
-        // TODO: no message when the attacker is the ship's own combat target
-        // (issue "Items, cargo, trade and ships").
+        // An attacker the ship fights itself is no news.
+        if (const auto* combat = dynamic_cast<const CPropertyShipCombat*>(owner->GetProperty(PROPERTYTYPE_SHIPCOMBAT));
+            combat && combat->m_TargetHID == attackerHID)
+            return;
         const int32 text = attacking && attacking->m_NationID == kPirateNation ? 301500 : 304000;
         QueueGameMessage(text, {3, owner->m_ID, owner->m_GUID});
     } else if (IsBuilding() || owner->HasProperty(PROPERTYTYPE_WALL)) {

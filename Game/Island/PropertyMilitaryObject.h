@@ -24,6 +24,7 @@
 
 #include <vector>
 
+class CGUIDVariation;
 class CHandle;
 class CIsland;
 class CPropertyDataMilitaryObject;
@@ -352,3 +353,14 @@ private:
 
 // "ShotRotationAngle" degrees as radians (20.12): 180 degrees give 12867.
 int64 ShotRotationFromDegrees(int32 degrees);
+
+// The point where a range shot at the target lands: one of the variation's
+// impact dummies of the target ("impact_stone", "impact_wood",
+// "impact_water"), drawn from the game's random table, whose name is kept in
+// dummy; without any, the target's position on the terrain and an empty
+// name. Whether the variation has impact dummies.
+bool ChooseShotImpact(const CHandle* target, const CGUIDVariation* variation, CFixedVector3& impact, CZQString& dummy);
+// The impact effect of the material the dummy names (wood when none) and,
+// with crater, the balancing's range-combat impact effect, at the position.
+void ShowShotImpact(const CZQString& impactEffect, const CHandle* target, const CFixedVector3& position,
+                    const CZQString& dummy, bool crater);

@@ -75,6 +75,54 @@ void ShowImpactEffect(const CZQString& configuration, int32 sequence, const CFix
 
 } // namespace
 
+// --- shot impacts (shared with the ship combat) ---------------------------------------
+
+bool ChooseShotImpact(const CHandle* target, const CGUIDVariation* variation, CFixedVector3& impact, CZQString& dummy)
+{
+    CGOPManager* manager = CGOPManager::GetInstance();
+    impact = target->m_Position;
+    if (manager)
+        impact.m_y = manager->GetTerrainHeight(impact, false, true);
+    dummy = CZQString();
+    const int32 stone = variation ? variation->CountDummies("impact_stone", -1) : 0;
+    const int32 wood = variation ? variation->CountDummies("impact_wood", -1) : 0;
+    const int32 water = variation ? variation->CountDummies("impact_water", -1) : 0;
+    if (stone + wood + water <= 0)
+        return false;
+    const int32 i = NextRandom() % (stone + wood + water);
+    if (i < stone)
+        dummy = FormatDummyName("impact_stone", i, -1);
+    else if (i < stone + wood)
+        dummy = FormatDummyName("impact_wood", i - stone, -1);
+    else
+        dummy = FormatDummyName("impact_water", i - stone - wood, -1);
+    CFixedVector3 at;
+    int64 direction = 0;
+    if (target->GetDummyWorldPosition(dummy.GetString(), at, direction))
+        impact = at;
+    return true;
+}
+
+void ShowShotImpact(const CZQString& impactEffect, const CHandle* target, const CFixedVector3& position,
+                    const CZQString& dummy, bool crater)
+{
+    if (!g_pBalancing || !target)
+        return;
+    int32 material = ImpactMaterialFromName("Wood", 0);
+    const char* name = dummy.GetString();
+    if (std::strstr(name, "stone"))
+        material = ImpactMaterialFromName("Stone", 0);
+    else if (std::strstr(name, "wood"))
+        material = ImpactMaterialFromName("Wood", 0);
+    else if (std::strstr(name, "water"))
+        material = ImpactMaterialFromName("Water", 0);
+    ShowImpactEffect(impactEffect, g_pBalancing->GetImpactSequenceID(material), position, target);
+    if (crater)
+        ShowImpactEffect(g_pBalancing->GetMilitary()->m_RangeCombatImpactEffect,
+                         SequenceID(target->HasProperty(PROPERTYTYPE_BUILDING) ? "fight02" : "fight01"), position,
+                         target);
+}
+
 // --- rolls and damage classes -----------------------------------------------------------
 
 int64 CPropertyMilitaryObject::RollDamage(int64 minimum, int64 maximum)
@@ -224,27 +272,9 @@ void CPropertyMilitaryObject::FireRangeCombat(CHandle* target, int32 period)
     if (!owner || !target || !manager)
         return;
     const int64 damage = RawDamage(period, RollDamage(GetDamageRangeCombatMin(), GetDamageRangeCombatMax()));
-    CFixedVector3 impact = target->m_Position;
-    impact.m_y = manager->GetTerrainHeight(impact, false, true);
+    CFixedVector3 impact;
     CZQString dummy;
-    if (const CGUIDVariation* variation = GetGUIDVariation(target->m_GUID, 0)) {
-        const int32 stone = variation->CountDummies("impact_stone", -1);
-        const int32 wood = variation->CountDummies("impact_wood", -1);
-        const int32 water = variation->CountDummies("impact_water", -1);
-        if (stone + wood + water > 0) {
-            const int32 i = NextRandom() % (stone + wood + water);
-            if (i < stone)
-                dummy = FormatDummyName("impact_stone", i, -1);
-            else if (i < stone + wood)
-                dummy = FormatDummyName("impact_wood", i - stone, -1);
-            else
-                dummy = FormatDummyName("impact_water", i - stone - wood, -1);
-            CFixedVector3 at;
-            int64 direction = 0;
-            if (target->GetDummyWorldPosition(dummy.GetString(), at, direction))
-                impact = at;
-        }
-    }
+    ChooseShotImpact(target, GetGUIDVariation(target->m_GUID, 0), impact, dummy);
     int32 flightTime = m_MaxShotDuration;
     if (m_MaxRangeCombatRadius > 0) {
         CFixedVector3 delta = impact;
@@ -291,21 +321,7 @@ void CPropertyMilitaryObject::ApplyRangeImpact(CHandle* target, int64 damage, co
                     ApplyDamage(piece, damage, false);
             }
     }
-    if (!g_pBalancing)
-        return;
-    int32 material = ImpactMaterialFromName("Wood", 0);
-    const char* name = impactDummy.GetString();
-    if (std::strstr(name, "stone"))
-        material = ImpactMaterialFromName("Stone", 0);
-    else if (std::strstr(name, "wood"))
-        material = ImpactMaterialFromName("Wood", 0);
-    else if (std::strstr(name, "water"))
-        material = ImpactMaterialFromName("Water", 0);
-    ShowImpactEffect(m_ShotImpactEffect, g_pBalancing->GetImpactSequenceID(material), impactPosition, target);
-    if (!target->HasProperty(PROPERTYTYPE_SHIP))
-        ShowImpactEffect(g_pBalancing->GetMilitary()->m_RangeCombatImpactEffect,
-                         SequenceID(target->HasProperty(PROPERTYTYPE_BUILDING) ? "fight02" : "fight01"), impactPosition,
-                         target);
+    ShowShotImpact(m_ShotImpactEffect, target, impactPosition, impactDummy, !target->HasProperty(PROPERTYTYPE_SHIP));
 }
 
 void CPropertyMilitaryObject::UpdateRangeCombat(CHandle* target)

@@ -228,13 +228,8 @@ bool CPropertyShip::StopAction(int32 /*reason*/)
     StopEscort();
     if (m_EscortPatrol == 2 || m_EscortPatrol == 4 || m_EscortPatrol == 5)
         m_EscortPatrol = 6;
-    CPropertyShipCombat* combat = CombatOf(m_Owner);
-    if (combat && m_isTradeRouteActive && combat->m_FightModeSuspended) {
-        if (CHandle* owner = GetHandle())
-            if (CPropertyHitpoints* hitpoints = owner->GetHitpointsProperty())
-                hitpoints->m_LastAttackerHID = -1;
-        combat->m_FightModeSuspended = false;
-    }
+    if (CPropertyShipCombat* combat = CombatOf(m_Owner); combat && m_isTradeRouteActive)
+        combat->SetFightModeSuspended(false);
     m_isTradeRouteActive = false;
     if (CPropertyWalking* walking = GetWalking())
         walking->Undock();
@@ -535,8 +530,7 @@ int32 CPropertyShip::GetShipState() const
         fighting = fighting || !military->m_Attackers.empty() || !military->m_MarchingAttackers.empty() ||
                    !military->m_DirectAttackers.empty();
     if (const CPropertyShipCombat* combat = CombatOf(m_Owner))
-        fighting = fighting || combat->m_BattleState == 1 || combat->m_BattleState == 2 || combat->m_ReloadTime > 0 ||
-                   combat->m_AttackComradeLeader;
+        fighting = fighting || combat->IsBusy(true);
     else if (military)
         fighting = fighting || military->m_Target != 0 || military->m_ScheduledTarget != 0 ||
                    military->m_SupportTarget != 0 || military->m_ScheduledSupportTarget != 0;
@@ -632,15 +626,9 @@ void CPropertyShip::SetTradeRouteActive(bool active)
         StopEscort();
         StopPatrol();
     }
-    CPropertyShipCombat* combat = CombatOf(m_Owner);
-    if (combat && active != m_isTradeRouteActive) {
-        if (combat->m_FightModeSuspended && !active)
-            if (CHandle* owner = GetHandle())
-                if (CPropertyHitpoints* hitpoints = owner->GetHitpointsProperty())
-                    hitpoints->m_LastAttackerHID = -1;
-        // A ship on an active route does not look for fights by itself.
-        combat->m_FightModeSuspended = active;
-    }
+    // A ship on an active route does not look for fights by itself.
+    if (CPropertyShipCombat* combat = CombatOf(m_Owner); combat && active != m_isTradeRouteActive)
+        combat->SetFightModeSuspended(active);
     m_isTradeRouteActive = active;
     if (!active)
         if (CPropertyWalking* walking = GetWalking())

@@ -706,12 +706,8 @@ void CPropertyWalking::Update()
             m_SequenceStatus = SEQUENCE_IDLE;
         }
         auto* combat = static_cast<CPropertyShipCombat*>(m_Owner->GetProperty(PROPERTYTYPE_SHIPCOMBAT));
-        if (CPropertyShip* ship = GetShip(); ship && combat && !ship->HasActiveTradeRoute() &&
-                                             combat->m_FightModeSuspended) {
-            if (auto* hitpoints = static_cast<CPropertyHitpoints*>(m_Owner->GetProperty(PROPERTYTYPE_HITPOINTS)))
-                hitpoints->m_LastAttackerHID = -1;
-            combat->m_FightModeSuspended = false;
-        }
+        if (CPropertyShip* ship = GetShip(); ship && combat && !ship->HasActiveTradeRoute())
+            combat->SetFightModeSuspended(false);
         m_UserActionRunning = false;
     }
     // 10. to 14.

@@ -80,7 +80,7 @@ CPropertyShipCombat* CombatOf(CBaseObject* object)
 void MarkUserAction(CHandle* member)
 {
     if (CPropertyShipCombat* combat = CombatOf(member)) {
-        combat->ResetBattle();
+        combat->ResetBattle(true);
         combat->m_FightModeSuspended = true;
     }
     if (CPropertyWalking* walking = WalkingOf(member))
@@ -688,12 +688,11 @@ void CPropertyWalking::UpdateShipDrift(bool moving, CFixedVector3& position, int
         d += FixedMul64(FixedMul64(kOne - f, data->GetDriftTurnSpeed()), turn);
     }
     // 4. Keeping the attack range.
+    CFixedVector3 hold;
+    int64 radius = 0;
     if (CPropertyShipCombat* combat = CombatOf(m_Owner)) {
-        CHandle* target = GetHandleByHID(combat->m_TargetHID);
-        const CPropertyWalking* targetWalking = WalkingOf(target);
-        if (target && !(targetWalking && targetWalking->IsMoving())) {
-            const CFixedVector2 centre = Ground(target->m_Position);
-            const int64 radius = combat->m_AttackRange - kTile;
+        if (combat->GetHoldPosition(hold, radius)) {
+            const CFixedVector2 centre = Ground(hold);
             if (Distance2D(p, centre) >= radius) {
                 p = CFixedVector2::Add(centre, AlongAngle(centre.AngleTo(p), radius));
                 ship->m_AnchorPosition = p;

@@ -85,9 +85,9 @@ TEST(GameMemPoolManagerTest, TheTypeTableAnswersBothWaysWithTheElementNames)
         EXPECT_EQ(typeid(*property), c.m_Class) << c.m_Type;
         EXPECT_EQ(property->GetTypeID(), c.m_Type);
         EXPECT_EQ(property->GetNameString(), c.m_Name);
-        // Of the built classes the walking, dying, ship, army and military properties tick.
+        // Of the built classes the walking, dying, ship, ship combat, army and military properties tick.
         const bool ticks = c.m_Type == PROPERTYTYPE_WALKING || c.m_Type == PROPERTYTYPE_DYING ||
-                           c.m_Type == PROPERTYTYPE_SHIP ||
+                           c.m_Type == PROPERTYTYPE_SHIP || c.m_Type == PROPERTYTYPE_SHIPCOMBAT ||
                            c.m_Type == PROPERTYTYPE_ARMY || c.m_Type == PROPERTYTYPE_MILITARYOBJECT;
         EXPECT_EQ(property->NeedsUpdate(), ticks) << c.m_Type;
         EXPECT_NE(dynamic_cast<CGameObjectProperty*>(property), nullptr);
@@ -115,7 +115,8 @@ TEST(GameMemPoolManagerTest, EveryIncompleteClassIsGatedAndNamesItsIssue)
                                       PROPERTYTYPE_INFOLAYER, PROPERTYTYPE_FACTORY, PROPERTYTYPE_TRANSPORT,
                                       PROPERTYTYPE_ARMY, PROPERTYTYPE_MILITARYOBJECT, PROPERTYTYPE_DYING,
                                       PROPERTYTYPE_DISASTER, PROPERTYTYPE_FARM, PROPERTYTYPE_FARMFIELD,
-                                      PROPERTYTYPE_ITEMCONTAINER, PROPERTYTYPE_SHIPPRODUCTION, PROPERTYTYPE_SHIP};
+                                      PROPERTYTYPE_ITEMCONTAINER, PROPERTYTYPE_SHIPPRODUCTION, PROPERTYTYPE_SHIP,
+                                      PROPERTYTYPE_SHIPCOMBAT};
     for (int32 type = PROPERTYTYPE_GAME_FIRST; type <= PROPERTYTYPE_GAME_LAST; ++type) {
         const char* issue = CGameMemPoolManager::GetGatingIssue(type);
         CObjectProperty* made = manager.CreatePropertyForGroup(CGameObjectProperty::GetGroupOfType(type));

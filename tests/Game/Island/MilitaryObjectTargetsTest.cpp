@@ -6,6 +6,7 @@
 #include "tests/Game/Island/MilitaryTestSupport.h"
 
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/Player.h"
 
 using namespace MilitaryTest;
 
@@ -20,6 +21,9 @@ protected:
         CMilitaryWorld::SetUp();
         m_Home = Make(kBarracks, LandCell(40), 0);
         m_Enemy = Make(kBarracks, LandCell(80), 1);
+        // The players are at war: the one may attack the other.
+        m_Engine->GetPlayer(0)->SetTreatyStatus(1, TREATY_WAR);
+        m_Engine->GetPlayer(1)->SetTreatyStatus(0, TREATY_WAR);
         ASSERT_NE(Military(m_Home), nullptr);
         ASSERT_NE(Military(m_Enemy), nullptr);
         m_AI->m_Starts.clear();

@@ -1,0 +1,153 @@
+// Two warships of the bundled data in the running game: one of player 0 and
+// one of player 1, at war, on open water of the bundled map, each ordered
+// onto the other through the world's group attack command. They close in,
+// turn broadside and fire until one falls; every shot carries the damage of
+// "DamagePerSecond" over "AttackSpeed" shared by the muzzles in the arc, and
+// two runs from the same start agree tick by tick.
+
+#include "LevelStartTestSupport.h"
+
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/Handle.h"
+#include "Game/Island/PropertyHitpoints.h"
+#include "Game/Island/PropertyShipCombat.h"
+#include "Game/Player.h"
+#include "pathplanner/PathplannerEngine.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+constexpr int32 kWarship = 110000;
+constexpr int32 kCmdGroupAttack = 0x7000002E;
+constexpr int32 kShipLayer = 1;
+constexpr int64 kTile = 4096;
+constexpr int32 kTicks = 500;
+// 10 hitpoints a second over 3000 ms, shared by the three muzzles of a side (20.12).
+constexpr int64 kShotDamage = -(10000LL << 12);
+
+CPropertyShipCombat* CombatOf(const CBaseObject* object)
+{
+    return object ? dynamic_cast<CPropertyShipCombat*>(object->GetProperty(PROPERTYTYPE_SHIPCOMBAT)) : nullptr;
+}
+
+class ShipCombatDuelTest : public CLevelStartFixture {
+protected:
+    // The two warships on open water 16 tiles apart, the players at war.
+    bool PlaceShips()
+    {
+        CWorldManager* world = World();
+        CPathplannerEngine& planner = world->GetPathplanner();
+        CFixedVector2 at;
+        bool found = false;
+        for (int32 y = 2; y < 2 * world->GetHeight() && !found; y += 4)
+            for (int32 x = 2; x < 2 * world->GetWidth() && !found; x += 4) {
+                at = CFixedVector2(x * 2048 + 1024, y * 2048 + 1024);
+                found = planner.IsDiscFree(at, 16 * kTile, kShipLayer);
+            }
+        if (!found)
+            return false;
+        const CFixedVector3 first(at.m_x - 8 * kTile, 0, at.m_z);
+        const CFixedVector3 second(at.m_x + 8 * kTile, 0, at.m_z);
+        m_Ships[0] = world->CreateObjectHID("", 0, "", 0, &first, 90 * kTile, kWarship, 0, 0);
+        m_Ships[1] = world->CreateObjectHID("", 0, "", 1, &second, 270 * kTile, kWarship, 0, 0);
+        CGameEngine* engine = m_Control->m_GameEngine;
+        engine->GetPlayer(0)->SetTreatyStatus(1, TREATY_WAR);
+        engine->GetPlayer(1)->SetTreatyStatus(0, TREATY_WAR);
+        // Each player orders its ship onto the other's.
+        m_Control->PostGameCommand({kCmdGroupAttack, 3, m_Ships[1], 1, m_Ships[0]});
+        m_Control->PostGameCommand({kCmdGroupAttack, 3, m_Ships[0], 1, m_Ships[1]});
+        return GetHandleByHID(m_Ships[0]) && GetHandleByHID(m_Ships[1]);
+    }
+    // The digests of each tick until a ship is gone (or kTicks passed); the
+    // loser's index. Counts the broadsides and shots of each ship: a shot
+    // lands before the next reload is over, so on the tick of a broadside
+    // every pending shot is one of it.
+    std::vector<size_t> Run(int32& loser)
+    {
+        std::vector<size_t> digests;
+        loser = -1;
+        for (int32 tick = 0; tick < kTicks && loser < 0; ++tick) {
+            EXPECT_TRUE(Tick()) << tick;
+            for (int32 i = 0; i < 2; ++i) {
+                const CPropertyShipCombat* combat = CombatOf(GetHandleByHID(m_Ships[i]));
+                if (!combat) {
+                    loser = i;
+                    continue;
+                }
+                if (combat->m_BattleState == CPropertyShipCombat::BATTLE_FIGHT)
+                    m_Fought[i] = true;
+                if (combat->m_ReloadTime != combat->m_AttackSpeed)
+                    continue;
+                ++m_Broadsides[i];
+                for (const auto& shot : combat->m_DelayedRangeCombatDamages) {
+                    EXPECT_EQ(shot.Damage, kShotDamage) << "ship " << i << " tick " << tick;
+                    EXPECT_EQ(shot.TargetHID, m_Ships[1 - i]);
+                    ++m_Shots[i];
+                }
+            }
+            digests.push_back(Digest());
+            m_Texts.push_back(m_LastDigestText);
+        }
+        return digests;
+    }
+
+    std::vector<std::string> m_Texts;
+    int32 m_Ships[2] = {0, 0};
+    int32 m_Shots[2] = {0, 0};
+    int32 m_Broadsides[2] = {0, 0};
+    bool m_Fought[2] = {false, false};
+};
+
+} // namespace
+
+TEST_F(ShipCombatDuelTest, TwoWarshipsAtWarFightWithBroadsidesUntilOneFallsTheSameWayInTwoRuns)
+{
+    std::vector<size_t> first;
+    int32 firstLoser = -1;
+    for (int32 run = 0; run < 2; ++run) {
+        g_GameCreateParameters = CGameCreateParameters();
+        ASSERT_TRUE(Start(u"data/maps/FirstIsles.www")) << run;
+        ASSERT_TRUE(PlaceShips()) << run;
+        m_Shots[0] = m_Shots[1] = 0;
+        m_Broadsides[0] = m_Broadsides[1] = 0;
+        m_Fought[0] = m_Fought[1] = false;
+        ASSERT_NE(CombatOf(GetHandleByHID(m_Ships[0])), nullptr) << "the gate is open";
+        int32 loser = -1;
+        const std::vector<size_t> digests = Run(loser);
+        ASSERT_NE(loser, -1) << run << " no ship fell";
+        const int32 winner = 1 - loser;
+        EXPECT_TRUE(m_Fought[0] && m_Fought[1]) << run;
+        // 100 hitpoints at 10 a shot: the tenth shot lands in the fourth broadside.
+        EXPECT_GE(m_Broadsides[winner], 4) << run;
+        EXPECT_GE(m_Shots[winner], 10) << run;
+        EXPECT_EQ(m_Shots[winner], 3 * m_Broadsides[winner]) << run << " three muzzles a side in the arc";
+        const CHandle* survivor = GetHandleByHID(m_Ships[winner]);
+        ASSERT_NE(survivor, nullptr);
+        EXPECT_GT(survivor->GetHitpoints(), 0);
+        // The loser's broadsides but perhaps the last, still in flight when it
+        // fell, landed too (a damaged ship also smokes).
+        EXPECT_GE(m_Broadsides[loser], 2) << run;
+        EXPECT_EQ(m_Shots[loser], 3 * m_Broadsides[loser]) << run;
+        EXPECT_LE(survivor->GetHitpoints(), 100 - 30 * (m_Broadsides[loser] - 1)) << run << " both ships fired";
+        if (run == 0) {
+            first = digests;
+            firstLoser = loser;
+        } else {
+            EXPECT_EQ(loser, firstLoser);
+            ASSERT_EQ(digests.size(), first.size());
+            for (size_t i = 0; i < digests.size(); ++i)
+                if (digests[i] != first[i]) {
+                    const std::string& a = m_Texts[i];
+                    const std::string& b = m_Texts[i + first.size()];
+                    size_t at = 0;
+                    while (at < a.size() && at < b.size() && a[at] == b[at])
+                        ++at;
+                    FAIL() << "tick " << i << "\n" << a.substr(at > 200 ? at - 200 : 0, 400) << "\n----\n"
+                           << b.substr(at > 200 ? at - 200 : 0, 400);
+                }
+        }
+        End();
+    }
+}

@@ -215,21 +215,27 @@ void CPropertyMilitaryObject::Update()
         UpdateGate();
 }
 
-void CPropertyMilitaryObject::UpdateDelayedDamages()
+std::vector<CPropertyMilitaryObject::DelayedRangeCombatDamage>
+CPropertyMilitaryObject::TakeLandedShots(std::vector<DelayedRangeCombatDamage>& shots)
 {
-    // The records due are taken out before any lands: an impact may reach
-    // back into this object (friendly fire, a fall) and change the list.
-    std::vector<DelayedRangeCombatDamage> due;
-    for (auto it = m_DelayedRangeCombatDamages.begin(); it != m_DelayedRangeCombatDamages.end();) {
+    std::vector<DelayedRangeCombatDamage> landed;
+    for (auto it = shots.begin(); it != shots.end();) {
         it->ImpactCountdown -= 100;
         if (it->ImpactCountdown < 1) {
-            due.push_back(std::move(*it));
-            it = m_DelayedRangeCombatDamages.erase(it);
+            landed.push_back(std::move(*it));
+            it = shots.erase(it);
         } else {
             ++it;
         }
     }
-    for (const DelayedRangeCombatDamage& record : due)
+    return landed;
+}
+
+void CPropertyMilitaryObject::UpdateDelayedDamages()
+{
+    // The records due are taken out before any lands: an impact may reach
+    // back into this object (friendly fire, a fall) and change the list.
+    for (const DelayedRangeCombatDamage& record : TakeLandedShots(m_DelayedRangeCombatDamages))
         if (CHandle* target = Live(record.TargetHID))
             ApplyRangeImpact(target, record.Damage, record.impactPosition, record.impactDummy);
 }

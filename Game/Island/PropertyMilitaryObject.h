@@ -219,6 +219,10 @@ public:
     bool IsGunAligned(const CHandle* gun, int64 angle) const;
     void DestroyGuns();
     void LaunchProjectile(const CFixedVector3& impactPosition, int32 flightTime);
+    // Counts every shot in flight down by a tick; the shots that have landed
+    // (0 ms or less left) leave the list, in their order, for the caller to
+    // apply: an impact may reach back into the shooter and change the list.
+    static std::vector<DelayedRangeCombatDamage> TakeLandedShots(std::vector<DelayedRangeCombatDamage>& shots);
 
     // --- cooldowns, regeneration, camouflage, gates and ladders ---
     // For 1 <= i <= 7 only.

@@ -519,19 +519,7 @@ void CPropertyShipCombat::Update()
 
 void CPropertyShipCombat::UpdateDelayedDamages()
 {
-    // The records due are taken out before any lands: an impact may reach
-    // back into this ship (its fall, a retaliation) and change the list.
-    std::vector<DelayedRangeCombatDamage> due;
-    for (auto it = m_DelayedRangeCombatDamages.begin(); it != m_DelayedRangeCombatDamages.end();) {
-        it->ImpactCountdown -= kTickMs;
-        if (it->ImpactCountdown <= 0) {
-            due.push_back(std::move(*it));
-            it = m_DelayedRangeCombatDamages.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (const DelayedRangeCombatDamage& record : due)
+    for (const DelayedRangeCombatDamage& record : CPropertyMilitaryObject::TakeLandedShots(m_DelayedRangeCombatDamages))
         if (CHandle* target = Live(record.TargetHID))
             ApplyImpact(target, record.Damage, record.impactPosition, record.impactDummy, record.setCrater);
 }

@@ -151,6 +151,26 @@ protected:
         return std::hash<std::string>()(m_LastDigestText);
     }
 
+    // Two runs' digests agree tick by tick; texts holds the digest texts of
+    // the first run, then those of the second. At the first tick that
+    // differs, the texts around their first difference are shown.
+    static void ExpectSameTicks(const std::vector<size_t>& first, const std::vector<size_t>& second,
+                                const std::vector<std::string>& texts)
+    {
+        ASSERT_EQ(second.size(), first.size());
+        ASSERT_EQ(texts.size(), 2 * first.size());
+        for (size_t i = 0; i < first.size(); ++i)
+            if (second[i] != first[i]) {
+                const std::string& a = texts[i];
+                const std::string& b = texts[i + first.size()];
+                size_t at = 0;
+                while (at < a.size() && at < b.size() && a[at] == b[at])
+                    ++at;
+                FAIL() << "tick " << i << "\n" << a.substr(at > 200 ? at - 200 : 0, 400) << "\n----\n"
+                       << b.substr(at > 200 ? at - 200 : 0, 400);
+            }
+    }
+
     // The memory log's lines (their texts without the figures).
     std::vector<std::string> MemoryLogTexts() const
     {

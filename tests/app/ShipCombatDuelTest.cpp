@@ -136,17 +136,7 @@ TEST_F(ShipCombatDuelTest, TwoWarshipsAtWarFightWithBroadsidesUntilOneFallsTheSa
             firstLoser = loser;
         } else {
             EXPECT_EQ(loser, firstLoser);
-            ASSERT_EQ(digests.size(), first.size());
-            for (size_t i = 0; i < digests.size(); ++i)
-                if (digests[i] != first[i]) {
-                    const std::string& a = m_Texts[i];
-                    const std::string& b = m_Texts[i + first.size()];
-                    size_t at = 0;
-                    while (at < a.size() && at < b.size() && a[at] == b[at])
-                        ++at;
-                    FAIL() << "tick " << i << "\n" << a.substr(at > 200 ? at - 200 : 0, 400) << "\n----\n"
-                           << b.substr(at > 200 ? at - 200 : 0, 400);
-                }
+            ExpectSameTicks(first, digests, m_Texts);
         }
         End();
     }

@@ -118,6 +118,22 @@ protected:
         if (CPropertyShipCombat* combat = CombatOf(ship))
             combat->m_FightModeBlocked = true;
     }
+    // At war: a warship of player 0 heading along x, with a warship of
+    // player 1 that keeps out of fights abeam to starboard (+z), 6 tiles off.
+    CHandle* WarshipWithTargetAbeam(CHandle*& target)
+    {
+        War();
+        const CFixedVector2 at = OpenWater(12 * kTile);
+        CHandle* warship = Make(kWarship, at, 0, 0);
+        target = Make(kWarship, Offset(at, 0, 6 * kTile), 1);
+        Bystander(target);
+        return warship;
+    }
+    // Ticks until the ship's first broadside is in the air.
+    bool FirstBroadside(const CPropertyShipCombat* combat)
+    {
+        return TickUntil([&] { return !combat->m_DelayedRangeCombatDamages.empty(); }, 100);
+    }
 };
 
 } // namespace
@@ -214,7 +230,7 @@ TEST_F(ShipCombatTest, AnActiveTradeRouteKeepsTheShipFromAttackingAPasserByButNo
     EXPECT_TRUE(combat->m_DelayedRangeCombatDamages.empty());
     // Ordered, it fires while its route stays active.
     ASSERT_TRUE(combat->Attack(passerBy->m_ID));
-    ASSERT_TRUE(TickUntil([&] { return !combat->m_DelayedRangeCombatDamages.empty(); }, 100));
+    ASSERT_TRUE(FirstBroadside(combat));
     EXPECT_EQ(combat->m_BattleState, CPropertyShipCombat::BATTLE_FIGHT);
     EXPECT_TRUE(ship->HasActiveTradeRoute());
     EXPECT_TRUE(warship->IsInCombat());
@@ -222,12 +238,9 @@ TEST_F(ShipCombatTest, AnActiveTradeRouteKeepsTheShipFromAttackingAPasserByButNo
 
 TEST_F(ShipCombatTest, OnlyMuzzlesWithinHalfTheAttackAngleOfTheBroadsideFire)
 {
-    War();
-    const CFixedVector2 at = OpenWater(12 * kTile);
     // Heading along x: the starboard side faces +z, where the target lies.
-    CHandle* warship = Make(kWarship, at, 0, 0);
-    CHandle* target = Make(kWarship, Offset(at, 0, 6 * kTile), 1);
-    Bystander(target);
+    CHandle* target = nullptr;
+    CHandle* warship = WarshipWithTargetAbeam(target);
     CPropertyShipCombat* combat = CombatOf(warship);
     EXPECT_EQ(combat->GetBroadsideAngle(target), 90);
     EXPECT_TRUE(combat->IsInFiringArc(target));
@@ -237,7 +250,7 @@ TEST_F(ShipCombatTest, OnlyMuzzlesWithinHalfTheAttackAngleOfTheBroadsideFire)
     ASSERT_NE(variation, nullptr);
     ASSERT_EQ(variation->CountDummies("shoot", -1), 7);
     ASSERT_TRUE(combat->Attack(target->m_ID));
-    ASSERT_TRUE(TickUntil([&] { return !combat->m_DelayedRangeCombatDamages.empty(); }, 100));
+    ASSERT_TRUE(FirstBroadside(combat));
     ASSERT_EQ(combat->m_DelayedRangeCombatDamages.size(), 3u);
     for (const auto& shot : combat->m_DelayedRangeCombatDamages) {
         EXPECT_EQ(shot.Damage, kShotOfThree);
@@ -255,16 +268,13 @@ TEST_F(ShipCombatTest, OnlyMuzzlesWithinHalfTheAttackAngleOfTheBroadsideFire)
 
 TEST_F(ShipCombatTest, EachShotCostsTheTargetTenHitpointsTimesTheEfficiencyWhenItLands)
 {
-    War();
-    const CFixedVector2 at = OpenWater(12 * kTile);
-    CHandle* warship = Make(kWarship, at, 0, 0);
-    CHandle* target = Make(kWarship, Offset(at, 0, 6 * kTile), 1);
-    Bystander(target);
+    CHandle* target = nullptr;
+    CHandle* warship = WarshipWithTargetAbeam(target);
     CPropertyShipCombat* combat = CombatOf(warship);
     CPropertyHitpoints* hitpoints = HitpointsOf(target);
     ASSERT_EQ(hitpoints->GetHitpoints(), 100);
     ASSERT_TRUE(combat->Attack(target->m_ID));
-    ASSERT_TRUE(TickUntil([&] { return !combat->m_DelayedRangeCombatDamages.empty(); }, 100));
+    ASSERT_TRUE(FirstBroadside(combat));
     // Nothing lands before the flight time.
     EXPECT_EQ(hitpoints->GetHitpoints(), 100);
     ASSERT_TRUE(TickUntil([&] { return combat->m_DelayedRangeCombatDamages.empty(); }, 30));
@@ -275,15 +285,12 @@ TEST_F(ShipCombatTest, EachShotCostsTheTargetTenHitpointsTimesTheEfficiencyWhenI
 
 TEST_F(ShipCombatTest, ATargetWithTwoWoodDummiesIsHitAtThemOneWithoutDummiesOnItsPosition)
 {
-    War();
-    const CFixedVector2 at = OpenWater(12 * kTile);
-    CHandle* warship = Make(kWarship, at, 0, 0);
-    CPropertyShipCombat* combat = CombatOf(warship);
     // The warship's model has two "impact_wood" dummies and no others.
-    CHandle* wooden = Make(kWarship, Offset(at, 0, 6 * kTile), 1);
-    Bystander(wooden);
+    CHandle* wooden = nullptr;
+    CHandle* warship = WarshipWithTargetAbeam(wooden);
+    CPropertyShipCombat* combat = CombatOf(warship);
     ASSERT_TRUE(combat->Attack(wooden->m_ID));
-    ASSERT_TRUE(TickUntil([&] { return !combat->m_DelayedRangeCombatDamages.empty(); }, 100));
+    ASSERT_TRUE(FirstBroadside(combat));
     for (const auto& shot : combat->m_DelayedRangeCombatDamages) {
         SCOPED_TRACE(shot.impactDummy.GetString());
         EXPECT_TRUE(shot.impactDummy == CZQString("impact_wood01") || shot.impactDummy == CZQString("impact_wood02"));
@@ -295,11 +302,12 @@ TEST_F(ShipCombatTest, ATargetWithTwoWoodDummiesIsHitAtThemOneWithoutDummiesOnIt
         EXPECT_FALSE(shot.setCrater);
     }
     // The trading ship has no impact dummies: its position on the terrain height.
-    CHandle* bare = Make(kShip, Offset(at, 0, -6 * kTile), 1);
+    const CFixedVector3& at = warship->m_Position;
+    CHandle* bare = Make(kShip, CFixedVector2(at.m_x, at.m_z - 6 * kTile), 1);
     combat->m_DelayedRangeCombatDamages.clear();
     combat->m_ReloadTime = 0;
     ASSERT_TRUE(combat->Attack(bare->m_ID));
-    ASSERT_TRUE(TickUntil([&] { return !combat->m_DelayedRangeCombatDamages.empty(); }, 100));
+    ASSERT_TRUE(FirstBroadside(combat));
     const int64 ground = m_World->GetTerrainHeight(bare->m_Position, false, true);
     for (const auto& shot : combat->m_DelayedRangeCombatDamages) {
         EXPECT_TRUE(shot.impactDummy.IsEmpty());

@@ -415,6 +415,60 @@ TEST_F(ShipCombatTest, AGroupOrderSendsTheComradesBehindTheLeaderAndTheyFightOnc
     }
 }
 
+TEST_F(ShipCombatTest, TheGroupAttackCommandOrdersOnlyTheSendersShips)
+{
+    War();
+    SetTreaty(0, 2, TREATY_WAR);
+    SetTreaty(1, 2, TREATY_WAR);
+    const CFixedVector2 at = OpenWater(12 * kTile);
+    CHandle* mine = Make(kWarship, at, 0);
+    CHandle* theirs = Make(kWarship, Offset(at, 0, 4 * kTile), 1);
+    CHandle* target = Make(kShip, Offset(at, 8 * kTile, 0), 2);
+    auto command = [&](std::vector<int32> words, int32 sender) {
+        words.insert(words.begin(), {0x7000002E, static_cast<int32>(words.size())});
+        m_World->HandleMessage(words.data(), sender);
+    };
+    // A subject count beyond the record orders nothing.
+    command({target->m_ID, 3, mine->m_ID, theirs->m_ID}, CHandle::kSenderDirect);
+    EXPECT_EQ(CombatOf(mine)->m_TargetHID, -1);
+    // A checked sender orders only its own ships: player 1's ship leads alone.
+    command({target->m_ID, 2, mine->m_ID, theirs->m_ID}, 1);
+    EXPECT_EQ(CombatOf(mine)->m_TargetHID, -1);
+    EXPECT_EQ(CombatOf(theirs)->m_TargetHID, target->m_ID);
+    EXPECT_TRUE(CombatOf(theirs)->GetComrades().empty());
+    // Unchecked, the first ship leads and the second follows it.
+    command({target->m_ID, 2, mine->m_ID, theirs->m_ID}, CHandle::kSenderDirect);
+    EXPECT_EQ(CombatOf(mine)->m_TargetHID, target->m_ID);
+    EXPECT_EQ(CombatOf(mine)->GetComrades(), (std::vector<int32> {theirs->m_ID}));
+    EXPECT_EQ(CombatOf(theirs)->m_TargetHID, -1);
+}
+
+TEST_F(ShipCombatTest, AGroupNamesNoGoneShipAndIsRebuiltFromItsMembersAfterALoad)
+{
+    const CFixedVector2 at = OpenWater(12 * kTile);
+    CHandle* leader = Make(kWarship, at, 0);
+    CHandle* member = Make(kWarship, Offset(at, 0, 4 * kTile), 0);
+    CPropertyShipCombat* lead = CombatOf(leader);
+    // As a load leaves them: the member names its leader, whose list is empty.
+    CombatOf(member)->m_AttackComradeLeader = leader->m_ID;
+    CombatOf(member)->OnWorldStart(true);
+    EXPECT_EQ(lead->GetComrades(), (std::vector<int32> {member->m_ID}));
+    CombatOf(member)->OnWorldStart(true);
+    EXPECT_EQ(lead->GetComrades().size(), 1u) << "registered once";
+    // The leader's battle ends: its members are free again.
+    lead->ResetBattle(true);
+    EXPECT_EQ(CombatOf(member)->m_AttackComradeLeader, 0);
+    EXPECT_FALSE(member->IsInCombat());
+    // A leader that goes frees its members too.
+    lead->AddComrade(member->m_ID);
+    CombatOf(member)->m_AttackComradeLeader = leader->m_ID;
+    const int32 leaderHID = leader->m_ID;
+    leader->RequestRemoval();
+    Tick(2);
+    ASSERT_EQ(GetHandleByHID(leaderHID, m_World), nullptr);
+    EXPECT_EQ(CombatOf(member)->m_AttackComradeLeader, 0);
+}
+
 TEST_F(ShipCombatTest, AShipWithAnAttackRangeOfZeroFindsNoTarget)
 {
     War();

@@ -13,10 +13,11 @@
 // render layer.
 class CALOverlays {
 public:
-    enum ECommand : int32 { QUAD, RECT_QUAD, QUAD_CORNERS, LINES, FLOATING_TEXT };
+    enum ECommand : int32 { QUAD, RECT_QUAD, QUAD_CORNERS, LINES, FLOATING_TEXT, BOX };
     struct SCommand {
         int32 m_Command = QUAD;
-        // Quads: x0, y0, x1, y1, height; corners and lines: x, height, y per point.
+        // Quads: x0, y0, x1, y1, height; corners and lines: x, height, y per
+        // point; boxes: the centre (x, height, y), then the full extents.
         std::vector<float> m_Values;
         float m_Colour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
         float m_Width = 0.0f;
@@ -53,6 +54,12 @@ public:
     {
         Push(LINES, points, colour).m_Width = width;
         m_Commands.back().m_Mode = -1;
+    }
+    // An outlined box around the centre (x, height, y) with the full extents
+    // (x, height, y).
+    void AddBox(const float centre[3], const float extents[3], const float colour[4])
+    {
+        Push(BOX, {centre[0], centre[1], centre[2], extents[0], extents[1], extents[2]}, colour);
     }
     void AddFloatingText(const float position[3], const CZQStringW& text)
     {

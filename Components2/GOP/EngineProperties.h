@@ -5,6 +5,8 @@
 #include "Components2/GOP/ObjectProperty.h"
 #include "Components2/GOP/PropertyBallisticObject.h"
 #include "Components2/GOP/PropertyBlocking.h"
+#include "Components2/GOP/PropertyBoid.h"
+#include "Components2/GOP/PropertyBoidSpawner.h"
 #include "Components2/GOP/PropertyMesh.h"
 #include "Components2/GOP/PropertyNature.h"
 #include "Components2/GOP/PropertyWall.h"
@@ -12,26 +14,12 @@
 
 #include <string>
 
-// TODO: influence areas and boids have no
-// behaviour yet; each class is only the pooled shell with its type id,
+// TODO: influence areas have no
+// behaviour yet; the class is only the pooled shell with its type id,
 // element name and update need.
 class CPropertyInfluence : public CObjectProperty {
 public:
     void GetName(std::string& name) const override { name = "PropertyInfluence"; }
     bool NeedsUpdate() const override { return false; }
     int32 GetTypeID() const override { return PROPERTYTYPE_INFLUENCE; }
-};
-
-class CPropertyBoid : public CObjectProperty {
-public:
-    void GetName(std::string& name) const override { name = "Boid"; }
-    bool NeedsUpdate() const override { return true; }
-    int32 GetTypeID() const override { return PROPERTYTYPE_BOID; }
-};
-
-class CPropertyBoidSpawner : public CObjectProperty {
-public:
-    void GetName(std::string& name) const override { name = "BoidSpawner"; }
-    bool NeedsUpdate() const override { return false; }
-    int32 GetTypeID() const override { return PROPERTYTYPE_BOIDSPAWNER; }
 };

@@ -529,7 +529,7 @@ CBaseObject* CGOPManager::CreateObject(int32 player, int32 guid, int32 variation
     CBaseObject* object = CreateObjectForAsset(asset);
     if (!object)
         return nullptr;
-    object->m_ID = NewObjectID();
+    object->m_ID = asset->GetBoid() ? NewSceneryObjectID() : NewObjectID();
     m_ObjectsChanged = true;
     m_StreetBuilder->OnObjectCreated(object);
     if (snapPartnerHID != 0)
@@ -549,8 +549,21 @@ int32 CGOPManager::CreateObjectHID(const char*, int32, const char*, int32 player
 
 // Game time and progress.
 
+void CGOPManager::ClaimWorldThread()
+{
+    m_WorldThread.store(std::this_thread::get_id());
+}
+
+bool CGOPManager::IsOnWorldThread() const
+{
+    const std::thread::id owner = m_WorldThread.load();
+    return owner == std::thread::id() || owner == std::this_thread::get_id();
+}
+
 void CGOPManager::AdvanceGameTime(int32 step)
 {
+    // The game job may move between threads; whichever ticks owns the world.
+    ClaimWorldThread();
     m_GameTickCounter += step;
     m_LookupsPerSecond = m_LookupCount * 10;
     m_LookupCount = 0;

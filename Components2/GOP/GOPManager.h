@@ -27,9 +27,11 @@
 #include "platform/PlatformTypes.h"
 #include "platform/Rect.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <set>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -278,6 +280,19 @@ public:
     }
     int32 NewObjectID() { return m_ObjectIDCounter++; }
     int32 PeekNextObjectID() const { return m_ObjectIDCounter; }
+    // Scenery objects (the boids) take their HIDs from a range of their own,
+    // so that making or dropping them never moves the saved HID counter: a
+    // loaded game that spawns its flocks anew numbers its game objects as the
+    // game it was saved from. The scenery counter is not saved; it starts
+    // over with every world.
+    static constexpr int32 kSceneryHIDBase = 0x60000000;
+    static bool IsSceneryHID(int32 hid) { return hid >= kSceneryHIDBase; }
+    int32 NewSceneryObjectID() { return m_SceneryIDCounter++; }
+    // The thread that ticks (or loads) the world objects; scenery that draws
+    // from the platform's per-thread generator must run there. True while no
+    // thread has claimed the world yet.
+    void ClaimWorldThread();
+    bool IsOnWorldThread() const;
     CBaseObjectManager* GetRegistry(int32 index) const;
     int32 GetRegistryObjectCount(int32 index) const;
     int32 GetObjectOwner(int32 hid);
@@ -662,6 +677,9 @@ public:
     CBitGrid& GetHarbourPositions() { return m_HarbourPositions; }
     bool AreBoidsEnabled() const { return m_BoidsEnabled; }
     void SetBoidsEnabled(bool enabled) { m_BoidsEnabled = enabled; }
+    // The boid spawners' debug drawing (spawn volume, targets); off at first.
+    bool IsBoidDebugDrawing() const { return m_BoidDebugDrawing; }
+    void SetBoidDebugDrawing(bool on) { m_BoidDebugDrawing = on; }
 
 protected:
     static CGOPManager* s_Instance;
@@ -738,6 +756,9 @@ protected:
     std::map<int32, IntValueTable> m_LoadedIntValues;
     std::vector<ObjectGroup> m_LoadedObjectGroups;
     bool m_BoidsEnabled = true;
+    bool m_BoidDebugDrawing = false;
+    int32 m_SceneryIDCounter = kSceneryHIDBase;
+    std::atomic<std::thread::id> m_WorldThread {};
     int32 m_WorldFlags = 0;
     CZQString m_LightProfileNorth;
     CZQString m_LightProfileSouth;

@@ -96,6 +96,10 @@ void SerializeNextTickMessages(CInOut& ar, std::vector<std::vector<int32>>& mess
     if (!ar.IsReading()) {
         ar.BeginElement("m_NextGametickMessages");
         for (const std::vector<int32>& message : messages) {
+            // Scenery is never saved, nor are its removals.
+            if (message.size() >= 3 && message[0] == CGOPManager::kRemoveObjectMessage &&
+                CGOPManager::IsSceneryHID(message[2]))
+                continue;
             // The count word always tells the arguments really there.
             std::vector<int32> block(std::max<size_t>(message.size(), 2), 0);
             std::copy(message.begin(), message.end(), block.begin());

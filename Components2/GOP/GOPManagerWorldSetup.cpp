@@ -139,6 +139,10 @@ void CGOPManager::ResetWorld()
     m_GRIDManager = new CGRIDManager();
     m_GRIDClipper = new CGRIDClipper(m_GRIDManager);
     m_WorldInitialised = false;
+    // The loader owns the world until the first tick; the new world's
+    // scenery is numbered from the start again.
+    ClaimWorldThread();
+    m_SceneryIDCounter = kSceneryHIDBase;
     SnapPartner.clear();
     ObjectNames.clear();
     m_NameToHIDMap.clear();

@@ -79,3 +79,27 @@ void CFixedVector3::ToFloat(float* xyz) const
     xyz[1] = ToFloatComponent(m_y, kFloatScaleY);
     xyz[2] = ToFloatComponent(m_z, kFloatScaleZ);
 }
+
+void CFixedVector3::Normalize()
+{
+    const int64 length = Length();
+    if (length != 0)
+        Divide(length);
+}
+
+CFixedVector3& CFixedVector3::ClampLength(int64 minimum, int64 maximum)
+{
+    const int64 length = Length();
+    if (length == 0)
+        return *this;
+    if (length < minimum) {
+        m_x = FixedDiv(FixedMul64(m_x, minimum), length);
+        m_z = FixedDiv(FixedMul64(m_z, minimum), length);
+        m_y = FixedDiv(FixedMul64(m_y, minimum), length);
+    } else if (length > maximum) {
+        m_x = MulDiv64(m_x, maximum, length);
+        m_z = MulDiv64(m_z, maximum, length);
+        m_y = MulDiv64(m_y, maximum, length);
+    }
+    return *this;
+}

@@ -227,6 +227,11 @@ public:
                             FixedWrapMul(m_z, m_z)) >> 12;
     }
     int64 Length() const { return FixedSqrt64(LengthSquared()); }
+    // Divides by the length; a vector of length 0 stays as it is.
+    void Normalize();
+    // Limits the length to minimum ... maximum (20.12). A vector of length 0
+    // stays as it is: it has no direction to scale along.
+    CFixedVector3& ClampLength(int64 minimum, int64 maximum);
 
     // Three floats in the order x, y, z. Values beyond the 64-bit range
     // saturate and NaN gives 0.

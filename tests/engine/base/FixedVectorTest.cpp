@@ -320,3 +320,42 @@ TEST(FixedVector3, FloatConversionOfOutOfRangeValuesSaturates)
     v.FromFloat(in);
     ExpectVec(v, 0, kFixedMax, INT64_MIN);
 }
+
+TEST(FixedVectorTest, BoidSpeedBandClampLength)
+{
+    struct SCase {
+        CFixedVector3 m_In;  // x, height, z
+        int64 m_Min, m_Max;
+        CFixedVector3 m_Out;
+    };
+    const SCase cases[] = {
+        // A zero vector has no direction: it stays zero.
+        {CFixedVector3(0, 0, 0), U, 3 * U / 2, CFixedVector3(0, 0, 0)},
+        // Below 1.0: raised to 1.0 along itself.
+        {CFixedVector3(U / 2, 0, 0), U, 3 * U / 2, CFixedVector3(U, 0, 0)},
+        {CFixedVector3(0, -U / 4, 0), U, 3 * U / 2, CFixedVector3(0, -U, 0)},
+        // Inside the band: unchanged.
+        {CFixedVector3(U, U / 2, 0), U, 3 * U / 2, CFixedVector3(U, U / 2, 0)},
+        {CFixedVector3(0, 0, 3 * U / 2), U, 3 * U / 2, CFixedVector3(0, 0, 3 * U / 2)},
+        // Above 1.5: cut to 1.5.
+        {CFixedVector3(2 * U, 0, 0), U, 3 * U / 2, CFixedVector3(3 * U / 2, 0, 0)},
+        {CFixedVector3(0, 0, -7 * U), U, 3 * U / 2, CFixedVector3(0, 0, -3 * U / 2)},
+        // The steering limit has no minimum: a small vector stays.
+        {CFixedVector3(3, 0, 0), 0, 4 * U, CFixedVector3(3, 0, 0)},
+        {CFixedVector3(0, 0, 9 * U), 0, 4 * U, CFixedVector3(0, 0, 4 * U)},
+    };
+    for (const SCase& c : cases) {
+        CFixedVector3 v = c.m_In;
+        v.ClampLength(c.m_Min, c.m_Max);
+        ExpectVec(v, c.m_Out.m_x, c.m_Out.m_y, c.m_Out.m_z);
+    }
+    // Off the axes the length lands on the bound and the direction is kept.
+    for (const CFixedVector3& in : {CFixedVector3(U / 4, U / 8, U / 3), CFixedVector3(5 * U, -2 * U, 3 * U)}) {
+        CFixedVector3 v = in;
+        v.ClampLength(U, 3 * U / 2);
+        const int64 bound = in.Length() < U ? U : 3 * U / 2;
+        EXPECT_NEAR(v.Length(), bound, 3);
+        EXPECT_GT(v.m_x, 0);
+        EXPECT_EQ(v.m_y < 0, in.m_y < 0);
+    }
+}

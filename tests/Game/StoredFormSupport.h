@@ -14,11 +14,17 @@
 #include <string>
 #include <vector>
 
+// The world's objects as a savegame keeps them: flock animals are scenery,
+// made anew by their spawners and never saved.
 inline std::vector<CBaseObject*> AllObjects(CGOPManager& manager)
 {
-    std::vector<CBaseObject*> objects;
+    std::vector<CBaseObject*> found;
     for (int32 index = 0; index < CGOPManager::REGISTRY_COUNT; ++index)
-        manager.GetObjectsInRect(index, RECT {0, 0, manager.GetWidth(), manager.GetHeight()}, objects);
+        manager.GetObjectsInRect(index, RECT {0, 0, manager.GetWidth(), manager.GetHeight()}, found);
+    std::vector<CBaseObject*> objects;
+    for (CBaseObject* object : found)
+        if (!object->GetProperty(PROPERTYTYPE_BOID))
+            objects.push_back(object);
     return objects;
 }
 

@@ -60,10 +60,7 @@ SObjectKey KeyOf(CBaseObject* object)
 
 int32 CountObjects(CGOPManager& manager)
 {
-    int32 count = 0;
-    for (int32 index = 0; index < CGOPManager::REGISTRY_COUNT; ++index)
-        count += manager.GetRegistryObjectCount(index);
-    return count;
+    return static_cast<int32>(AllObjects(manager).size());
 }
 
 std::multiset<SObjectKey> Keys(CGOPManager& manager)
@@ -140,10 +137,10 @@ TEST_F(WorldManagerFilesTest, TheBundledMapSetsUpTheWorldManagersIslandsAndGameO
     EXPECT_EQ(manager.GetIslandIDAtTile(POINT {5, 5}), 0);
 
     // The same objects as in the editing manager, renumbered from 1.
-    EXPECT_EQ(CountObjects(manager), 18);
+    EXPECT_EQ(CountObjects(manager), 19);
     EXPECT_EQ(Keys(manager), editing);
-    EXPECT_EQ(manager.PeekNextObjectID(), 19);
-    for (int32 hid = 1; hid <= 18; ++hid)
+    EXPECT_EQ(manager.PeekNextObjectID(), 20);
+    for (int32 hid = 1; hid <= 19; ++hid)
         EXPECT_NE(manager.FindObject(hid), nullptr) << hid;
     EXPECT_EQ(manager.FindObject(1001), nullptr);
 
@@ -188,7 +185,7 @@ TEST_F(WorldManagerFilesTest, ASavegameOfTheBundledMapComesBackIntoAFreshWorldMa
             handles = game.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE);
             ASSERT_TRUE(game.SaveWorldFile(widePath.GetString(), true, true, binary, 6, false));
         }
-        ASSERT_EQ(saved.size(), 18u);
+        ASSERT_EQ(saved.size(), 19u);
         CWorldManager loaded(nullptr, nullptr, nullptr);
         ASSERT_TRUE(loaded.LoadWorldFile(widePath.GetString()));
         EXPECT_EQ(loaded.PeekNextObjectID(), counter);
@@ -241,7 +238,7 @@ TEST_F(WorldManagerFilesTest, TheSavegameSectionAloneRoundTripsIntoAFreshWorldMa
     };
     EXPECT_EQ(withoutIsland(StoredFormsByHID(loaded)), withoutIsland(saved));
     EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 8);
-    EXPECT_EQ(loaded.PeekNextObjectID(), 19);
+    EXPECT_EQ(loaded.PeekNextObjectID(), 20);
 }
 
 TEST_F(WorldManagerFilesTest, AnIslandFileKeepsItsHIDsInTheEditorAndIsRenumberedByTheWorldManager)
@@ -254,7 +251,7 @@ TEST_F(WorldManagerFilesTest, AnIslandFileKeepsItsHIDsInTheEditorAndIsRenumbered
         ASSERT_TRUE(world.m_Manager.LoadWorldFile(CZQStringW(kNorthIsland).GetString()));
         for (CBaseObject* object : AllObjects(world.m_Manager))
             fileHIDs.push_back(object->m_ID);
-        ASSERT_EQ(fileHIDs.size(), 11u);
+        ASSERT_EQ(fileHIDs.size(), 12u);
         editingKeys = Keys(world.m_Manager);
         ASSERT_TRUE(world.m_Manager.SaveIslandFile(copy.c_str()));
     }
@@ -273,13 +270,13 @@ TEST_F(WorldManagerFilesTest, AnIslandFileKeepsItsHIDsInTheEditorAndIsRenumbered
     EXPECT_EQ(game.GetHeight(), 32);
     ASSERT_NE(game.GetIsland(1, false), nullptr);
     EXPECT_NE(game.GetIsland(1), nullptr);
-    EXPECT_EQ(CountObjects(game), 11);
+    EXPECT_EQ(CountObjects(game), 12);
     for (int32 hid : fileHIDs)
         EXPECT_EQ(game.FindObject(hid), nullptr) << hid;
     std::multiset<SObjectKey> gameKeys;
     for (CBaseObject* object : AllObjects(game)) {
         EXPECT_GE(object->m_ID, 1);
-        EXPECT_LE(object->m_ID, 11);
+        EXPECT_LE(object->m_ID, 12);
         SObjectKey key = KeyOf(object);
         key.m_Island = 0;
         gameKeys.insert(key);
@@ -302,13 +299,13 @@ TEST_F(WorldManagerFilesTest, LoadingASavegameIntoAWorldManagerThatHoldsAWorldSh
     const std::map<int32, std::string> saved = StoredFormsByHID(manager);
     ASSERT_TRUE(manager.SaveWorldFile(widePath.GetString(), true, true, false, 6, false));
     ASSERT_TRUE(manager.LoadWorldFile(widePath.GetString()));
-    EXPECT_EQ(CountObjects(manager), 18);
+    EXPECT_EQ(CountObjects(manager), 19);
     EXPECT_EQ(StoredFormsByHID(manager), saved);
     // A map over a loaded world: its objects once, renumbered after the ones before.
     const int32 next = manager.PeekNextObjectID();
     ASSERT_TRUE(manager.LoadWorldFile(kMap));
-    EXPECT_EQ(CountObjects(manager), 18);
-    EXPECT_EQ(manager.PeekNextObjectID(), next + 18);
+    EXPECT_EQ(CountObjects(manager), 19);
+    EXPECT_EQ(manager.PeekNextObjectID(), next + 19);
     EXPECT_FALSE(manager.IsReleasingAll());
 }
 
@@ -320,7 +317,7 @@ TEST_F(WorldManagerFilesTest, AnIslandFileNameLeavingTheWorldsFolderIsAMissingFi
     const std::string map = PathOf("maps/world.www");
     for (const auto& [name, objects] : {std::pair<std::string, int32> {"../outside.isd", 0},
                                         std::pair<std::string, int32> {PathOf("outside.isd"), 0},
-                                        std::pair<std::string, int32> {"inside.isd", 11}}) {
+                                        std::pair<std::string, int32> {"inside.isd", 12}}) {
         SCOPED_TRACE(name);
         {
             SEditingWorld editor;

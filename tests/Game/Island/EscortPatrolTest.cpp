@@ -383,3 +383,70 @@ TEST_F(EscortPatrolTest, APatrolGroupIsJoinedOnlyThroughALiveShipOfTheSamePlayer
     EXPECT_EQ(ShipOf(second)->m_tradeRouteID, -1);
     EXPECT_EQ(ShipOf(second)->m_EscortPatrol, 6) << "an escort of no lead is ignored; the stop paused the patrol";
 }
+
+namespace
+{
+// What the escort and patrol of the group look like after each tick.
+std::string GroupState(const std::vector<CHandle*>& ships)
+{
+    std::string text;
+    for (const CHandle* object : ships) {
+        const auto* ship = dynamic_cast<const CPropertyShip*>(object->GetProperty(PROPERTYTYPE_SHIP));
+        text += std::to_string(object->m_ID) + ":" + std::to_string(object->m_Position.m_x) + "," +
+                std::to_string(object->m_Position.m_z) + " " + std::to_string(ship->m_EscortPatrol) + " " +
+                std::to_string(ship->m_iEscortLead) + " " + std::to_string(ship->m_iEscortPatrolSpeedRestriction) +
+                " " + std::to_string(ship->m_setGuards.size()) + ";";
+    }
+    return text;
+}
+} // namespace
+
+TEST_F(EscortPatrolTest, AGroupSavedAndLoadedInTheMiddleSailsOnAsBefore)
+{
+    // Two patrol ships on a closed way of three points and an escort of the first.
+    auto start = [&]() {
+        std::vector<CHandle*> ships {Ship(kShip, Sea()), Ship(kShip, Sea(0, -12)), Ship(kShip, Sea(-12, 0))};
+        for (const CFixedVector2& point : {Sea(12, 0), Sea(0, 12), Sea(-8, -8)}) {
+            AddPoint(ships[0], ships[0]->m_ID, point);
+            AddPoint(ships[1], ships[0]->m_ID, CFixedVector2::Add(point, CFixedVector2(0, -4 * kTile)));
+        }
+        Command(ships[2], {OBJECTCMD_ESCORT, ships[2]->m_ID, ships[0]->m_ID});
+        return ships;
+    };
+    auto run = [&](std::vector<CHandle*>& ships, int32 ticks, std::vector<std::string>& trace) {
+        for (int32 i = 0; i < ticks; ++i) {
+            Tick();
+            trace.push_back(GroupState(ships));
+        }
+    };
+    constexpr int32 kTicks = 400;
+    std::vector<CHandle*> ships = start();
+    std::vector<std::string> whole;
+    run(ships, kTicks, whole);
+    EXPECT_NE(whole.front(), whole.back()) << "the group sails";
+    EXPECT_EQ(ShipOf(ships[0])->m_iEscortLead, 1) << "the first ship reached its first point and sails to the next";
+
+    StartMap(m_OpenGates);
+    ships = start();
+    std::vector<std::string> first;
+    run(ships, kTicks / 2, first);
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("quor_escort_" + std::to_string(::getpid()) + ".www")).string();
+    ASSERT_TRUE(m_World->SaveWorldFile(CZQStringW(path.c_str()).GetString(), true, true, false, 6, false));
+    std::vector<int32> hids;
+    for (CHandle* ship : ships)
+        hids.push_back(ship->m_ID);
+    StartMap(m_OpenGates, CZQStringW(path.c_str()).GetString());
+    std::filesystem::remove(path);
+    ships.clear();
+    for (const int32 hid : hids) {
+        ships.push_back(GetHandleByHID(hid, m_World));
+        ASSERT_NE(ships.back(), nullptr);
+    }
+    std::vector<std::string> second;
+    run(ships, kTicks - kTicks / 2, second);
+    first.insert(first.end(), second.begin(), second.end());
+    ASSERT_EQ(first.size(), whole.size());
+    for (size_t i = 0; i < whole.size(); ++i)
+        ASSERT_EQ(first[i], whole[i]) << "tick " << i;
+}

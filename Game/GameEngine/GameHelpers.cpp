@@ -1,6 +1,7 @@
 #include "Game/GameEngine/GameHelpers.h"
 
 #include "Components2/GOP/BaseObject.h"
+#include "Components2/GOP/GOPManager.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GameProperties.h"
@@ -67,6 +68,21 @@ CHandle* GetHandleByHID(int32 hid, CWorldManager* worldManager)
     if (!object || object->IsEngineObject())
         return nullptr;
     return static_cast<CHandle*>(object);
+}
+
+void QueryGroupInCircle(int32 group, const CFixedVector3& centre, int64 radius, std::vector<CBaseObject*>& out)
+{
+    out.clear();
+    CGOPManager* manager = CGOPManager::GetInstance();
+    if (!manager)
+        return;
+    CMatchInfo filter;
+    filter.m_Flags = MATCH_CIRCLE | MATCH_HAS_GROUP;
+    filter.m_Registries = MATCHREG_HANDLE;
+    filter.m_GroupID = group;
+    filter.m_Center = centre;
+    filter.m_Radius = radius;
+    manager->QueryObjects(filter, out);
 }
 
 CHandle* GetGroupMainObject(CHandle* object, CWorldManager* worldManager)

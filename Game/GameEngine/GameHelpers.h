@@ -8,6 +8,8 @@
 #include "platform/PlatformTypes.h"
 #include "platform/Rect.h"
 
+#include <vector>
+
 class CBaseObject;
 class CHandle;
 class CWorldManager;
@@ -31,6 +33,11 @@ CHandle* ResolveGroupHandle(CHandle* object, CWorldManager* worldManager = nullp
 // The first living member of the group of the object's snap partner (or of
 // its own group); null when none.
 CHandle* GetFirstObjectGroupMember(CHandle* object, CWorldManager* worldManager = nullptr);
+
+// The game objects whose asset has the group, within the radius (20.12)
+// around the centre, in the object manager's order; out is emptied first
+// (and stays empty without object manager).
+void QueryGroupInCircle(int32 group, const CFixedVector3& centre, int64 radius, std::vector<CBaseObject*>& out);
 
 // The tile of a position: (x >> 12, z >> 12), rounding towards minus infinity.
 POINT PositionToTile(const CFixedVector3& position);

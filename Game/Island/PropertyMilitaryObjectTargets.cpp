@@ -601,16 +601,7 @@ namespace
 std::vector<CBaseObject*> QueryGroupInRange(int32 group, const CFixedVector3& centre, int64 radius)
 {
     std::vector<CBaseObject*> found;
-    CGOPManager* manager = CGOPManager::GetInstance();
-    if (!manager)
-        return found;
-    CMatchInfo filter;
-    filter.m_Flags = MATCH_CIRCLE | MATCH_HAS_GROUP;
-    filter.m_Registries = MATCHREG_HANDLE;
-    filter.m_GroupID = group;
-    filter.m_Center = centre;
-    filter.m_Radius = radius;
-    manager->QueryObjects(filter, found);
+    QueryGroupInCircle(group, centre, radius, found);
     return found;
 }
 

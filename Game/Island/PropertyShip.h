@@ -268,6 +268,4 @@ private:
     void PatrolStep();
     void PatrolAttack();
     void SelectNearestPatrolPoint();
-    // The nearest ship within "PatrolEnemyWatchDist" that this ship may attack; 0 none.
-    int32 FindPatrolEnemy() const;
 };

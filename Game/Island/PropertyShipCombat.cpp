@@ -126,6 +126,14 @@ std::vector<CBaseObject*>& QueryList()
     return s_List;
 }
 
+// The objects of the asset group within the circle around the owner, in that list.
+std::vector<CBaseObject*>& QueryAround(const CBaseObject* owner, int64 radius, int32 group)
+{
+    std::vector<CBaseObject*>& found = QueryList();
+    QueryGroupInCircle(group, owner->m_Position, radius, found);
+    return found;
+}
+
 } // namespace
 
 // --- helpers ---------------------------------------------------------------------------
@@ -369,33 +377,29 @@ bool CPropertyShipCombat::IsInFiringArc(const CHandle* target) const
     return WithinHalfAngle(side, WholeDegrees(d.Angle()), m_AttackAngle);
 }
 
+int32 CPropertyShipCombat::FindHostileShip(const CHandle* owner, int64 radius)
+{
+    // A circle of radius 0 holds no target.
+    if (!owner || radius <= 0)
+        return -1;
+    for (CBaseObject* object : QueryAround(owner, radius, PROPERTYGROUP_SHIP))
+        if (CHandle* candidate = Live(object->m_ID); candidate && CHandle::CanAttack(owner->m_ID, candidate))
+            return candidate->m_ID;
+    return -1;
+}
+
 int32 CPropertyShipCombat::FindTarget() const
 {
     CHandle* owner = GetHandle();
-    CGOPManager* manager = CGOPManager::GetInstance();
-    // A circle of radius 0 holds no target.
-    if (!owner || !manager || m_AttackRange <= 0)
+    if (!owner || m_AttackRange <= 0)
         return -1;
-    CMatchInfo filter;
-    filter.m_Flags = MATCH_CIRCLE | MATCH_HAS_GROUP;
-    filter.m_Registries = MATCHREG_HANDLE;
-    filter.m_Center = owner->m_Position;
-    filter.m_Radius = m_AttackRange;
-    std::vector<CBaseObject*>& found = QueryList();
     // 1. The first hostile ship.
-    filter.m_GroupID = PROPERTYGROUP_SHIP;
-    found.clear();
-    manager->QueryObjects(filter, found);
-    for (CBaseObject* object : found)
-        if (CHandle* candidate = Live(object->m_ID); candidate && CHandle::CanAttack(owner->m_ID, candidate))
-            return candidate->m_ID;
+    if (const int32 ship = FindHostileShip(owner, m_AttackRange); ship != -1)
+        return ship;
     // 2. Else an attackable object with hitpoints: the first military object,
     // else the last object without one.
-    filter.m_GroupID = PROPERTYGROUP_HITPOINTS;
-    found.clear();
-    manager->QueryObjects(filter, found);
     int32 result = -1;
-    for (CBaseObject* object : found) {
+    for (CBaseObject* object : QueryAround(owner, m_AttackRange, PROPERTYGROUP_HITPOINTS)) {
         CHandle* candidate = Live(object->m_ID);
         if (!candidate || !CHandle::CanAttack(owner->m_ID, candidate))
             continue;
@@ -407,7 +411,7 @@ int32 CPropertyShipCombat::FindTarget() const
             return candidate->m_ID;
         result = candidate->m_ID;
     }
-    found.clear();
+    QueryList().clear();
     return result;
 }
 

@@ -115,6 +115,9 @@ public:
     // A hostile ship in range, else an attackable object with hitpoints in
     // range; -1 when none.
     int32 FindTarget() const;
+    // The first ship within the radius around the object that it may attack;
+    // -1 when none. The patrol's enemy watch asks the same with its own radius.
+    static int32 FindHostileShip(const CHandle* owner, int64 radius);
 
     // --- Saved state (names are the savegame's) -----------------------------------------
 

@@ -12,7 +12,6 @@
 
 #include "Game/Island/PropertyShip.h"
 
-#include "Components2/GOP/GOPManager.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/Handle.h"
 #include "Game/Island/PropertyShipCombat.h"
@@ -71,7 +70,7 @@ bool CPropertyShip::MoveShipTo(CBaseObject* ship, CPropertyWalking* walking, con
     // A move order ends the running fight and keeps the ship from looking
     // for a new one on the way.
     if (CPropertyShipCombat* combat = CombatOf(ship)) {
-        combat->ResetBattle();
+        combat->ResetBattle(true);
         combat->m_FightModeSuspended = true;
     }
     walking->m_UserActionRunning = true;
@@ -291,42 +290,15 @@ void CPropertyShip::EscortAttack()
     FollowEscortLead();
 }
 
-int32 CPropertyShip::FindPatrolEnemy() const
-{
-    CGOPManager* manager = CGOPManager::GetInstance();
-    if (!manager || !m_Owner)
-        return 0;
-    CHandleMatchInfo filter;
-    filter.m_Flags = MATCH_CIRCLE | MATCH_HAS_GROUP;
-    filter.m_GroupID = PROPERTYGROUP_SHIP;
-    filter.m_Center = m_Owner->m_Position;
-    filter.m_Radius = Balancing(&CPropertyDataBalancing::GetPatrolEnemyWatchDist);
-    std::vector<CBaseObject*> found;
-    manager->QueryObjects(filter, found);
-    // The nearest ship first, as the combat's own search takes it.
-    const CFixedVector2 here = Ground(m_Owner->m_Position);
-    const CHandle* best = nullptr;
-    int64 bestDistance = std::numeric_limits<int64>::max();
-    for (CBaseObject* object : found) {
-        const CHandle* candidate = GetHandleByHID(object->m_ID);
-        if (!candidate || !CHandle::CanAttack(GetOwnerHID(), candidate))
-            continue;
-        const int64 d = CFixedVector2::Distance(Ground(candidate->m_Position), here);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = candidate;
-        }
-    }
-    return best ? best->m_ID : 0;
-}
-
 void CPropertyShip::PatrolStep()
 {
     CPropertyWalking* walking = GetWalking();
     if (!walking || ptPatrolWay.empty() || !m_Owner)
         return;
-    // 1. Enemy watch.
-    if (const int32 enemy = FindPatrolEnemy()) {
+    // 1. Enemy watch: the combat's own search for a hostile ship, with the watch's radius.
+    if (const int32 enemy = CPropertyShipCombat::FindHostileShip(
+            GetHandle(), Balancing(&CPropertyDataBalancing::GetPatrolEnemyWatchDist));
+        enemy != -1) {
         m_EscortPatrol = 4;
         m_iEscortEnemy = enemy;
         PatrolAttack();

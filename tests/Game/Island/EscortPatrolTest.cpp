@@ -19,7 +19,7 @@ using namespace WalkingTest;
 namespace
 {
 
-constexpr int32 kWarship = 110100;
+constexpr int32 kWarship = 110000;
 constexpr int64 kDegree = 4096;
 // The bundled balancing.
 constexpr int64 kGroupRadius = 6 * kTile;
@@ -28,11 +28,6 @@ constexpr int64 kHelpDistance = 20 * kTile;
 class EscortPatrolTest : public CWalkingWorld
 {
 protected:
-    void SetUp() override
-    {
-        m_OpenGates = {PROPERTYTYPE_SHIPCOMBAT};
-        CWalkingWorld::SetUp();
-    }
     // The middle of the open sea west of the south island, free for 20 tiles around.
     static CFixedVector2 Sea(int64 dx = 0, int64 dz = 0)
     {
@@ -205,7 +200,7 @@ TEST_F(EscortPatrolTest, AnAttackedPatrolShipCallsTheFreeMembersWithinHelpDistan
     ShipOf(fighting)->m_iEscortEnemy = other->m_ID;
 
     // The damage reaches the caller through its hit points.
-    caller->GetHitpointsProperty()->ChangeHitpoints(-100, 1, enemy->m_ID, false);
+    caller->GetHitpointsProperty()->ChangeHitpoints(-10, 1, enemy->m_ID, false);
     for (CHandle* helper : {caller, near, behind}) {
         EXPECT_EQ(ShipOf(helper)->m_iEscortEnemy, enemy->m_ID) << helper->m_ID;
         EXPECT_EQ(CombatOf(helper)->m_TargetHID, enemy->m_ID) << helper->m_ID;

@@ -403,14 +403,7 @@ TEST_F(PropertyShipTest, TheSavegameHoldsTheTwentyMembersAndReadsThemBack)
     EXPECT_NE(stored.find("<m_MapIslandUnitHID>55</m_MapIslandUnitHID>"), std::string::npos) << stored;
 
     // Read back through the object's savegame path into another ship.
-    CHandle* copy = Make(kShip, Sea(1));
-    {
-        CTestMemoryFile file(stored);
-        CInOut archive;
-        ASSERT_TRUE(archive.Open(&file, true, true, false));
-        ASSERT_TRUE(archive.BeginElement("Object"));
-        ASSERT_TRUE(copy->Serialize(archive, true, nullptr));
-    }
+    CHandle* copy = ReadStored(stored);
     CPropertyShip* read = ShipOf(copy);
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->m_MapQuestID, 7);

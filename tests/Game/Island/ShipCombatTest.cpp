@@ -558,14 +558,7 @@ TEST_F(ShipCombatTest, TheSavegameHoldsTheTwentyThreeMembersAndReadsThemBack)
 
     // Read back through the object's savegame path into another ship.
     const std::string stored = StoredForm(warship);
-    CHandle* copy = Make(kWarship, Offset(at, 4 * kTile, 0), 0);
-    {
-        CTestMemoryFile file(stored);
-        CInOut archive;
-        ASSERT_TRUE(archive.Open(&file, true, true, false));
-        ASSERT_TRUE(archive.BeginElement("Object"));
-        ASSERT_TRUE(copy->Serialize(archive, true, nullptr));
-    }
+    CHandle* copy = ReadStored(stored);
     CPropertyShipCombat* read = CombatOf(copy);
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(SaveCombat(*read), text);

@@ -53,16 +53,6 @@ protected:
         // The items' data, which the ship's sockets read.
         ASSERT_TRUE(CFeatureDefinitions::GetInstance()->Load());
     }
-    // Reads the stored text into the object through its savegame path.
-    static void Read(const std::string& text, CHandle& into)
-    {
-        CTestMemoryFile file(text);
-        CInOut archive;
-        ASSERT_TRUE(archive.Open(&file, true, true, false));
-        ASSERT_TRUE(archive.BeginElement("Object"));
-        ASSERT_TRUE(into.Serialize(archive, true, nullptr));
-        archive.EndElement("Object");
-    }
     // The elements of the named properties in the stored text, in that order.
     static std::string Elements(const std::string& text, std::initializer_list<const char*> names)
     {
@@ -135,9 +125,7 @@ TEST_F(PropertyShipSavegameTest, AShipWithEveryMemberSetIsStoredAsTheGoldenTextA
 
     const std::string stored = StoredForm(ship);
     EXPECT_EQ(Elements(stored, kShipProperties), Golden("ShipGolden.xml"));
-    CHandle* copy = Make(kShip, Sea(1));
-    ASSERT_NE(copy, nullptr);
-    Read(stored, *copy);
+    CHandle* copy = ReadStored(stored);
     EXPECT_EQ(Elements(StoredForm(copy), kShipProperties), Elements(stored, kShipProperties));
     auto* read = static_cast<CPropertyShip*>(copy->GetProperty(PROPERTYTYPE_SHIP));
     EXPECT_EQ(read->m_tradedWaresInSlot, property->m_tradedWaresInSlot);
@@ -175,9 +163,7 @@ TEST_F(PropertyShipSavegameTest, AShipyardWithAQueueIsStoredAsTheGoldenTextAndRe
     ASSERT_NE(pinned.find(hid), std::string::npos);
     pinned.replace(pinned.find(hid), hid.size(), "<m_AssemblyPointID>MARKER<");
     EXPECT_EQ(pinned, Golden("ShipyardGolden.xml"));
-    CHandle* copy = Make(kYard, CFixedVector2(kontor->m_Position.m_x + 8 * kTile, kontor->m_Position.m_z));
-    ASSERT_NE(copy, nullptr);
-    Read(stored, *copy);
+    CHandle* copy = ReadStored(stored);
     EXPECT_EQ(Elements(StoredForm(copy), {"ShipProduction"}), Elements(stored, {"ShipProduction"}));
     auto* read = static_cast<CPropertyShipProduction*>(copy->GetProperty(PROPERTYTYPE_SHIPPRODUCTION));
     EXPECT_EQ(read->GetTasks(), production->GetTasks());

@@ -200,6 +200,19 @@ protected:
         const int32 hid = m_World->CreateObjectHID("", 0, "", player, &position, direction, guid, 0, 0);
         return GetHandleByHID(hid, m_World);
     }
+    // Reads a stored object into a fresh object, as the loader does: reading
+    // into a live object would drop its properties without releasing them.
+    CHandle* ReadStored(const std::string& text)
+    {
+        CTestMemoryFile file(text);
+        CInOut archive;
+        EXPECT_TRUE(archive.Open(&file, true, true, false));
+        EXPECT_TRUE(archive.BeginElement("Object"));
+        auto* object = static_cast<CHandle*>(m_World->GetPoolManager()->AllocateObject(1));
+        EXPECT_TRUE(object->Serialize(archive, true, nullptr));
+        archive.EndElement("Object");
+        return object;
+    }
     CHandle* FindObject(int32 guid, int32 player)
     {
         std::vector<CBaseObject*> objects;

@@ -169,6 +169,7 @@ public:
     // --- Operations of the object manager ------------------------------------
 
     bool IsEngineObject() const override { return false; }
+    SFeatureList GetUpgradeList() const override { return m_Upgrades.GetFeatures(); }
     int32 GetMemorySize() const override;
     // The island, the owner and the birth time, the properties, then (unless
     // loading a savegame) the creation count, the stored name and the

@@ -11,6 +11,7 @@
 
 #include "Components2/GOP/ObjectProperty.h"
 #include "Components2/GOP/ObjectFilter.h"
+#include "data/UpgradedValue.h"
 #include "engine/base/FixedVector.h"
 #include "engine/services/DynGrid.h"
 #include "platform/D3DXMath.h"
@@ -20,7 +21,6 @@
 
 class CAreaShape;
 class CBaseObjectManager;
-class CFeatureContainer;
 class CGUIDVariation;
 class CByteStream;
 class CIslandRecord;
@@ -102,8 +102,8 @@ public:
         return false;
     }
     virtual void SetWalkMode(int32 /*mode*/) {}
-    // The active feature upgrades; an engine object has none (null).
-    virtual const std::vector<CFeatureContainer*>* GetUpgradeList() const { return nullptr; }
+    // The active feature upgrades; an engine object has none.
+    virtual SFeatureList GetUpgradeList() const { return {}; }
     virtual bool HasWalkTarget(int32 /*hid*/) const { return false; }
 
     // Adds the property to the update list (sorted by update order) and the

@@ -128,6 +128,8 @@ public:
     int32 GetMemorySize() const;
 
     void SetSwitchedOff(bool off) { m_SwitchedOff = off; }
+    // False while switched off or while every object is being released.
+    bool AnswersLookups() const { return !m_SwitchedOff && !m_Clearing; }
     void SetUseTickList(bool use) { m_UseTickList = use; }
     bool UsesTickList() const { return m_UseTickList; }
     void SetAllowBinary(bool allow) { m_AllowBinary = allow; }

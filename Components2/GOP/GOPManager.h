@@ -587,6 +587,8 @@ public:
     // After a savegame load: new display circles; records of objects that did not come back linger.
     void RestoreTerritoryDisplays();
     std::map<int32, TerritoryList>& GetOwnerData() { return m_OwnerData; }
+    // The placement preview's highlighted influence tiles (x, z); display only, never saved.
+    std::set<std::pair<int32, int32>>& GetHighlightedInfluenceTiles() { return m_HighlightedInfluenceTiles; }
     std::vector<std::unique_ptr<CWorldArea>>& GetAreas() { return m_Areas; }
     // The first area of that exact name, or null.
     CWorldArea* FindArea(const CZQString& name) const;
@@ -763,6 +765,7 @@ protected:
     CZQString m_LightProfileNorth;
     CZQString m_LightProfileSouth;
     std::map<int32, TerritoryList> m_OwnerData;
+    std::set<std::pair<int32, int32>> m_HighlightedInfluenceTiles;
     // Named areas of the world; an empty slot stands for a stored record without value.
     std::vector<std::unique_ptr<CWorldArea>> m_Areas;
     // Scratch of the queries, kept per manager (worlds also load on the

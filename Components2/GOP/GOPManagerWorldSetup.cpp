@@ -10,6 +10,7 @@
 #include "Components2/GOP/StreetBuilder.h"
 #include "Components2/GOP/WallNetwork.h"
 #include "Components2/GOP/TerritoryRecord.h"
+#include "al/ALInfluence.h"
 #include "al/ALTerrain.h"
 #include "al/ALTerritory.h"
 #include "data/PropertyDataContainer.h"
@@ -129,6 +130,8 @@ void CGOPManager::ResetWorld()
                 CALTerritoryLayer::GetInstance().RemoveTerritoryCircle(record.m_PlayerID, record.m_Display);
         }
         m_OwnerData.clear();
+        m_HighlightedInfluenceTiles.clear();
+        CALInfluence::GetInstance().Reset();
         ObjectGroups.clear();
     }
     delete m_GRIDClipper;

@@ -3,6 +3,7 @@
 
 #include "Components2/GOP/BaseObject.h"
 #include "Components2/GOP/GOPManager.h"
+#include "Components2/GOP/PropertyInfluence.h"
 #include "Components2/GOP/TerritoryRecord.h"
 #include "al/ALTerritory.h"
 #include "data/PropertyDataContainer.h"
@@ -82,9 +83,10 @@ void CGOPManager::AddTerritoryRecord(CBaseObject* object)
     record.m_PlayerID = object->m_PlayerID;
     record.m_ObjectID = object->m_ID;
     record.m_Position = object->m_Position;
-    // TODO: the current radius of the object's influence property (with its
-    // upgrades) once that property keeps one; until then the asset's radius.
-    record.m_Radius = static_cast<int64>(influence->GetInfluenceRadius(SFeatureList())) << 12;
+    // The property's radius carries the object's upgrades.
+    const auto* property = dynamic_cast<const CPropertyInfluence*>(object->GetProperty(PROPERTYTYPE_INFLUENCE));
+    record.m_Radius = property ? property->GetInfluenceRadius()
+                               : static_cast<int64>(influence->GetInfluenceRadius(object->GetUpgradeList())) << 12;
     record.m_Time = m_InfluenceTimer++;
     record.m_Display = Layer().AddTerritoryCircle(record.m_PlayerID, record.m_Position, record.m_Radius);
     m_OwnerData[object->GetIslandID()].push_back(record);

@@ -3,6 +3,7 @@
 #include "Components2/GOP/BaseObject.h"
 #include "Components2/GOP/BaseObjectManager.h"
 #include "Components2/GOP/ObjectFilter.h"
+#include "Components2/GOP/PropertyInfluence.h"
 #include "Components2/GOP/StreetBuilder.h"
 #include "Components2/GOP/StreetPlanner.h"
 #include "Game/GameMemPoolManager.h"
@@ -24,6 +25,7 @@
 #include "Game/KIEngine/AIPatternManager.h"
 #include "Game/QuestManager/QuestManager.h"
 #include "Game/ThirdParty/ThirdPartyManager.h"
+#include "al/ALInfluence.h"
 #include "app/Dispatcher.h"
 #include "app/DispatcherWorldManager.h"
 #include "data/PropertyDataContainer.h"
@@ -231,9 +233,16 @@ bool CWorldManager::CanBuildOverStreets(int32 player, CAreaShape& shape)
     return true;
 }
 
-void CWorldManager::ShowInfluenceAreas(int32)
+void CWorldManager::ShowInfluenceAreas(int32 hid)
 {
-    // TODO: needs the render layer's influence layers 5-8.
+    CALInfluence& influence = CALInfluence::GetInstance();
+    const CBaseObject* object = FindObject(hid);
+    for (int32 layer = CPropertyInfluence::kFirstMilitaryLayer; layer <= CPropertyInfluence::kFirstMilitaryLayer + 3;
+         ++layer)
+        if (object)
+            influence.ShowLayer(object->m_PlayerID, layer);
+        else
+            influence.ResetLayer(layer);
 }
 
 std::vector<POINT> CWorldManager::GetInfluenceTiles(int32, int64)

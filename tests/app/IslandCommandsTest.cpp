@@ -32,14 +32,17 @@
 #include "engine/services/MemoryLog.h"
 
 #include "AppTestSupport.h"
+#include "tests/Game/Island/ForesterRasterSupport.h"
 #include "tests/Game/Island/GameFolderEdit.h"
 #include "tests/engine/base/InOutTestStream.h"
 #include "tests/platform/TempGameFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -265,8 +268,7 @@ protected:
             m_Control->m_NetEngine.RunGameTick();
         }
     }
-    // A place for a house near the warehouse that the island accepts. The
-    // world keeps no territory yet, so the test without the territory rule.
+    // A place for a house near the warehouse, on player 0's land, that the island accepts.
     CFixedVector3 FreePlace(int32 guid = kHouse)
     {
         CHandle* warehouse = GetHandleByHID(Island()->GetWarehouseHID(0), World());
@@ -278,7 +280,7 @@ protected:
                 // The warehouse stands on the south coast: free land lies north of it.
                 place.m_z -= ring * 4096;
                 World()->SnapToGrid(guid, 0, 0, place);
-                if (Island()->CanBuildAt(place, 0, guid, 0, false))
+                if (Island()->CanBuildAt(place, 0, guid, 0, true))
                     return place;
             }
         ADD_FAILURE() << "no free place";
@@ -673,4 +675,80 @@ TEST_F(IslandCommandsTest, TheBuilderPaysFarmsUsesItsItemOrBecomesTheBuilding)
     World()->Tick();
     EXPECT_EQ(World()->FindObject(army), nullptr);
     EXPECT_NE(World()->FindObject(bearer), nullptr);
+}
+
+TEST_F(IslandCommandsTest, AForesterBuiltThroughTheRouterPlantsItsOwnLandFreeAtTheTickAfterItsCreation)
+{
+    constexpr int32 kForester = 109701;
+    constexpr int64 kTile = 4096;
+    StartGame();
+    auto foresters = [&] {
+        std::vector<CBaseObject*> found;
+        std::vector<CBaseObject*> objects;
+        World()->GetObjectsInRect(CGOPManager::REGISTRY_HANDLE, RECT {0, 0, World()->GetWidth(), World()->GetHeight()},
+                                  objects);
+        for (CBaseObject* object : objects)
+            if (object->m_GUID == kForester)
+                found.push_back(object);
+        return found;
+    };
+    auto trees = [&] {
+        std::map<std::pair<int32, int32>, int32> found;
+        std::vector<CBaseObject*> objects;
+        World()->GetObjectsInRect(CGOPManager::REGISTRY_NATURE, RECT {0, 0, World()->GetWidth(), World()->GetHeight()},
+                                  objects);
+        for (CBaseObject* object : objects)
+            if (object->m_GUID >= 40 && object->m_GUID <= 42)
+                found[{static_cast<int32>(object->m_Position.m_x >> 12), static_cast<int32>(object->m_Position.m_z >> 12)}] =
+                    object->m_ID;
+        return found;
+    };
+    // The forester costs tools besides money.
+    Island()->GetWarehouse(0)->ChangeStock(ProductFromName("Tools", -1), 2000);
+    const std::vector<CBaseObject*> mapForesters = foresters();
+    const auto mapTrees = trees();
+    SBuildCosts costs;
+    Island()->GetAssetCosts(costs, 0, 100, kForester);
+    const int64 money = Player(0)->GetResource(0);
+
+    // The forester comes with the command; its raster and the free planting
+    // with the next game tick.
+    m_Control->PostGameCommand(BuildCommand(0, 0, true, {{kForester, FreePlace(kForester)}}));
+    for (int32 i = 0; i < 4 && foresters().size() == mapForesters.size(); ++i) {
+        m_Control->m_NetEngine.PollTransmission();
+        m_Control->m_NetEngine.RunGameTick();
+    }
+    CBaseObject* object = nullptr;
+    for (CBaseObject* candidate : foresters())
+        if (std::find(mapForesters.begin(), mapForesters.end(), candidate) == mapForesters.end())
+            object = candidate;
+    ASSERT_NE(object, nullptr);
+    auto* forester = dynamic_cast<CPropertyFarm*>(object->GetProperty(PROPERTYTYPE_FARM));
+    ASSERT_NE(forester, nullptr);
+    ASSERT_EQ(forester->m_FarmFieldSize, 0);
+    m_Engine->SimulateTick();
+
+    // Both foresters, the map's and the new one, have their rasters after that first game tick.
+    ASSERT_EQ(mapForesters.size(), 1u);
+    for (CBaseObject* each : {mapForesters.front(), object}) {
+        const auto* farm = dynamic_cast<CPropertyFarm*>(each->GetProperty(PROPERTYTYPE_FARM));
+        ASSERT_NE(farm, nullptr);
+        ASSERT_EQ(farm->m_FarmFieldSize, 13);
+        ASSERT_EQ(farm->m_FarmFields.size(), 169u);
+        const int32 usable = UsableForesterCells(*each, 6);
+        EXPECT_EQ(farm->m_MaxUsableFarmFieldCount, usable - usable * 20 / 100);
+    }
+    // Its land is player 0's: it planted, free, and every new tree stands on a cell of value 5.
+    int32 planted = 0;
+    for (const auto& [tile, hid] : trees()) {
+        if (mapTrees.count(tile))
+            continue;
+        ++planted;
+        EXPECT_EQ(forester->GetCell(POINT {tile.first, tile.second}), CPropertyFarm::CELL_PLANTED)
+            << tile.first << " " << tile.second;
+        EXPECT_EQ(World()->GetTerritoryOwnerAt(CFixedVector3(tile.first * kTile + 2048, 0, tile.second * kTile + 2048), 0),
+                  0);
+    }
+    EXPECT_GT(planted, 0);
+    EXPECT_EQ(Player(0)->GetResource(0), money - costs.money);
 }

@@ -199,16 +199,18 @@ TEST_F(MilitaryObjectOrderTest, StoppingAFreeArmyWithoutCampSiteClearsItsRelocat
     const CHandle* warehouse = Find(101001);
     ASSERT_NE(warehouse, nullptr);
     CIsland* island = warehouse->GetGameIsland();
+    // At the island's east end, beyond the warehouse's land: no room for a
+    // camp there, so the army stops.
     CFixedVector3 at = warehouse->m_Position;
-    at.m_z += 5 << 12;
+    at.m_x += 22 << 12;
     CFixedVector3 place = at;
-    // The bundled start has no room for a camp here, so the army stops.
+    ASSERT_EQ(World()->GetIslandIDAtPosition(at), island->GetIslandID());
     ASSERT_FALSE(island->FindFreePlaceNear(0, 109302, place, int64 {5} << 12));
     const int32 troopHID = World()->CreateObjectHID("", 0, "", 0, &at, 0, kTroop, 0, 0);
     CHandle* troop = GetHandleByHID(troopHID, World());
     ASSERT_NE(troop, nullptr);
     CFixedVector3 markerAt = at;
-    markerAt.m_x += 8 << 12;
+    markerAt.m_x -= 8 << 12;
     const int32 markerHID = World()->CreateObjectHID("", 0, "", 0, &markerAt, 0, kCampMarker, 0, 0);
     auto* army = dynamic_cast<CPropertyArmy*>(troop->GetProperty(PROPERTYTYPE_ARMY));
     ASSERT_NE(army, nullptr);

@@ -2,6 +2,7 @@
 #include "data/FeatureDataGroups.h"
 #include "data/FeatureDefinitions.h"
 #include "data/ProfileDefinitions.h"
+#include "data/PropertyGroupsBalancing.h"
 #include "data/TextDefinitions.h"
 #include "tests/platform/TempGameFolder.h"
 
@@ -85,4 +86,22 @@ TEST_F(BundledDefinitionsTest, EveryFamilyLoadsInTheStartUpOrder)
         EXPECT_STRNE(text->GetText()->GetLocaText(1).m_Text, "") << guid;
     }
     EXPECT_STREQ(texts.FindByGUID(124309)->GetText()->GetLocaText(0).m_Text, "Die Karte konnte nicht geladen werden.");
+}
+
+TEST_F(BundledDefinitionsTest, TheDisastersHaveTheirMessagesAndTheStormsTheirRadii)
+{
+    CAssetDefinitions assets;
+    CTextDefinitions texts;
+    ASSERT_TRUE(assets.Load());
+    ASSERT_TRUE(texts.Load());
+    for (const int32 guid : {301007, 301008, 301009, 301010, 301011, 301012, 301013, 301014, 301015, 301023, 301024,
+                             301025, 301026}) {
+        const CTextDataContainer* text = texts.FindByGUID(guid);
+        ASSERT_NE(text, nullptr) << guid;
+        EXPECT_STRNE(text->GetText()->GetLocaText(0).m_Text, "") << guid;
+        EXPECT_STRNE(text->GetText()->GetLocaText(1).m_Text, "") << guid;
+    }
+    ASSERT_NE(g_Balancing, nullptr);
+    EXPECT_EQ(g_Balancing->GetThunderstorm()->m_Radius, 24);
+    EXPECT_EQ(g_Balancing->GetSandstorm()->m_Radius, 20);
 }

@@ -302,7 +302,7 @@ TEST_F(BaseObjectOperationsTest, PlainAnswersOfAnEngineObject)
     EXPECT_FALSE(object.AcceptsBuildingAt(object.m_Position, 1, 4));
     EXPECT_FALSE(object.AcceptsFieldAt(object.m_Position, 1, 4, true));
     EXPECT_FALSE(object.HasWalkTarget(12));
-    EXPECT_EQ(object.GetUpgradeList(), nullptr);
+    EXPECT_TRUE(object.GetUpgradeList().IsEmpty());
     EXPECT_FLOAT_EQ(object.GetScale(), 1.0f);
 }
 

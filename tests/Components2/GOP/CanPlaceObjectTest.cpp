@@ -122,16 +122,8 @@ protected:
         EXPECT_NE(object, nullptr) << guid;
         return object;
     }
-    // Player 0's warehouse at tile corner (10, 10): its territory reaches 16
-    // tiles. The influence property does not register territory yet, so the
-    // test enters the warehouse's record as that property will.
-    CBaseObject* OwnWarehouse()
-    {
-        CBaseObject* warehouse = Create(0, kWarehouse, TileAt(10, 10));
-        if (warehouse)
-            m_Manager.AddTerritoryRecord(warehouse);
-        return warehouse;
-    }
+    // Player 0's warehouse at tile corner (10, 10): its territory reaches 16 tiles.
+    CBaseObject* OwnWarehouse() { return Create(0, kWarehouse, TileAt(10, 10)); }
 };
 
 } // namespace
@@ -465,9 +457,7 @@ TEST_F(CanPlaceObjectBundledMapTest, APeasantHouseInPlayerZerosTerritory)
         if (object->m_GUID == kWarehouse && object->m_PlayerID == 0)
             warehouse = object;
     ASSERT_NE(warehouse, nullptr);
-    // The influence property does not register territory yet: the warehouse's
-    // record is entered as that property will.
-    m_Manager.AddTerritoryRecord(warehouse);
+    // The map's warehouse claimed its land while the map was read.
     ASSERT_EQ(m_Manager.GetTerritoryOwnerAt(warehouse->m_Position, 0), 0);
 
     // The first tile around the warehouse where player 0 may build.

@@ -109,8 +109,12 @@ TEST_F(StreetBuilderBundledMapTest, IslandOneConnectsItsWarehouseWithItsHousesOv
     std::vector<int32> removed;
     std::vector<int32> blocked;
     int32 perKind[16] = {};
+    // The street lies on player 0's land: only player 0's removal takes it.
     Streets().RemoveStreetsInRect(CFixedVector2(cut.m_x - 100, cut.m_z - 100),
                                   CFixedVector2(cut.m_x + 100, cut.m_z + 100), -1, removed, blocked, perKind);
+    EXPECT_TRUE(removed.empty());
+    Streets().RemoveStreetsInRect(CFixedVector2(cut.m_x - 100, cut.m_z - 100),
+                                  CFixedVector2(cut.m_x + 100, cut.m_z + 100), 0, removed, blocked, perKind);
     EXPECT_EQ(removed.size(), 1u);
     EXPECT_EQ(perKind[0], 1);
     EXPECT_FALSE(StreetPathExists(start, goal));

@@ -47,14 +47,12 @@ protected:
         std::filesystem::current_path(m_OldFolder);
     }
 
-    // A warehouse of the player whose circle is recorded.
+    // A warehouse of the player: its influence property records its circle.
     CBaseObject* Claim(int32 player, int64 x, int64 z)
     {
         const CFixedVector3 at = At(x, z);
         CBaseObject* object = m_Manager.CreateObject(player, kWarehouse, 0, &at, 0, 0);
         EXPECT_NE(object, nullptr);
-        if (object)
-            m_Manager.AddTerritoryRecord(object);
         return object;
     }
     CGOPManager::TerritoryList& Records() { return m_Manager.GetOwnerData()[0]; }
@@ -220,7 +218,8 @@ TEST_F(TerritoryRecordsTest, ARecordWhoseObjectIsGoneLingersAtTheNextQuery)
 {
     const int64 c = 50 * kTile;
     CBaseObject* own = Claim(1, c, c);
-    m_Manager.RemoveObject(own);
+    // The record names an object that is not there any more.
+    Records()[0].m_ObjectID = own->m_ID + 1000;
     EXPECT_EQ(m_Manager.GetTerritoryOwnerAt(At(c, c), 0), -1);
     ASSERT_EQ(Records().size(), 1u);
     EXPECT_FALSE(Records()[0].IsLive());
@@ -304,7 +303,8 @@ TEST_F(TerritoryRecordsTest, RestoringDisplaysDrawsEveryRecordAndLetsRecordsOfMi
     const int64 c = 50 * kTile;
     CBaseObject* kept = Claim(1, c, c);
     Claim(2, 90 * kTile, 90 * kTile);
-    m_Manager.RemoveObject(m_Manager.FindObject(Records()[1].m_ObjectID));
+    // The second record's object did not come back.
+    Records()[1].m_ObjectID += 1000;
     for (CTerritoryRecord& record : Records())
         record.m_Display = 0;
     m_Manager.RestoreTerritoryDisplays();

@@ -268,8 +268,7 @@ TEST_F(WorldSetupBundledMapTest, TerritoryOfAWarehouseIsKeptUnderItsIslandAndAsk
     CBaseObject* south = manager.FindObject(2001);
     ASSERT_NE(north, nullptr);
     ASSERT_NE(south, nullptr);
-    manager.AddTerritoryRecord(north);
-    manager.AddTerritoryRecord(south);
+    // The map's warehouses claimed their land while they were read.
     EXPECT_EQ(manager.GetOwnerData()[1].size(), 1u);
     EXPECT_EQ(manager.GetOwnerData()[2].size(), 1u);
     // The island under the position decides which list is asked.
@@ -291,16 +290,16 @@ TEST_F(WorldSetupBundledMapTest, LoadingAgainIntoTheSameManagerReplacesTheWorlds
     ASSERT_TRUE(manager.LoadWorldFile(kMap));
     const std::multiset<SObjectKey> first = CollectObjects(manager);
     const int32 circlesBefore = CALTerritoryLayer::GetInstance().GetCircleCount();
-    manager.AddTerritoryRecord(manager.FindObject(1001));
     manager.AddObjectGroup({1002, 1003});
     ASSERT_EQ(manager.GetOwnerData()[1].size(), 1u);
-    ASSERT_EQ(CALTerritoryLayer::GetInstance().GetCircleCount(), circlesBefore + 1);
+    ASSERT_EQ(manager.GetOwnerData()[1][0].m_ObjectID, 1001);
 
     ASSERT_TRUE(manager.LoadWorldFile(kMap));
     // Nothing of the world before stays: no object twice, no stale territory or group.
     EXPECT_EQ(CountObjects(manager), 19);
     EXPECT_EQ(CollectObjects(manager), first);
-    EXPECT_TRUE(manager.GetOwnerData()[1].empty());
+    ASSERT_EQ(manager.GetOwnerData()[1].size(), 1u) << "only the new warehouse's record";
+    EXPECT_EQ(manager.GetOwnerData()[1][0].m_ObjectID, 1001);
     EXPECT_EQ(CALTerritoryLayer::GetInstance().GetCircleCount(), circlesBefore);
     EXPECT_LT(manager.GetObjectGroup(1002), 0);
     EXPECT_NE(manager.FindObject(1001), nullptr);

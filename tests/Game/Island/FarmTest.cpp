@@ -5,6 +5,7 @@
 // shared trees and its cultivation pause, and the placement of new fields.
 
 #include "tests/Game/Island/BuildingTestSupport.h"
+#include "tests/Game/Island/ForesterRasterSupport.h"
 
 #include "Components2/GOP/GUIDVariation.h"
 #include "Game/EventManager.h"
@@ -69,15 +70,13 @@ protected:
     void SetUp() override
     {
         BuildingWorld::SetUp();
-        ClaimTerritory();
+        FindOwnLand();
     }
-    // The warehouse's territory. TODO: the influence property registers it
-    // when it is built (the influence property's issue); the fixture stands in.
-    void ClaimTerritory()
+    // The map's warehouse claimed its land while the map was read.
+    void FindOwnLand()
     {
         ASSERT_NE(Warehouse(), nullptr);
         m_Warehouse = Warehouse()->m_Position;
-        m_World->AddTerritoryRecord(Warehouse());
         ASSERT_EQ(m_World->GetTerritoryOwnerAt(m_Warehouse, 0), 0);
     }
     // A deposit with its record and a mine snapped onto it.
@@ -573,17 +572,9 @@ TEST_F(ForesterRasterTest, TheBundledForesterBuildsItsRasterAtTheFirstTick)
     Tick();
     ASSERT_EQ(forester->m_FarmFieldSize, 13) << "R = 6";
     ASSERT_EQ(forester->m_FarmFields.size(), 169u);
-    // Usable: the cells whose centre lies inside the circle, less the footprint.
     const int32 fx = static_cast<int32>(object->m_Position.m_x >> 12);
     const int32 fz = static_cast<int32>(object->m_Position.m_z >> 12);
-    int32 usable = 0;
-    for (int32 z = fz - 6; z <= fz + 6; ++z)
-        for (int32 x = fx - 6; x <= fx + 6; ++x) {
-            const CFixedVector3 centre(x * kTile + 2048, 0, z * kTile + 2048);
-            const bool footprint = x >= fx - 1 && x <= fx + 1 && z >= fz - 1 && z <= fz + 1;
-            if (object->IsWithinDistance(centre, 6 * kTile) && !footprint)
-                ++usable;
-        }
+    const int32 usable = UsableForesterCells(*object, 6);
     EXPECT_EQ(forester->m_MaxUsableFarmFieldCount, usable - usable * 20 / 100);
     // The map's grown trees in reach are the forester's.
     int32 reached = 0;
@@ -679,7 +670,7 @@ TEST_F(ForesterRasterTest, TheSameTileAlwaysGetsTheSameTree)
     };
     const auto first = plant();
     StartMap();
-    ClaimTerritory();
+    FindOwnLand();
     const auto second = plant();
     EXPECT_GT(first.size(), 3u);
     EXPECT_EQ(first, second);

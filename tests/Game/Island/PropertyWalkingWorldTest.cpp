@@ -300,12 +300,12 @@ TEST_F(PropertyWalkingWorldTest, AHouseAndTheWarehouseReachEachOtherByStreetUnti
     CIslandRecord* island = m_World->GetIsland(1, false);
     ASSERT_NE(island, nullptr);
     const CFixedVector2 cut = island->LocalToWorld(CFixedVector2(24 * kTile + 2048, 22 * kTile + 2048));
-    // No territory is drawn on this map yet: the removal takes the nodes outside every area.
+    // The street lies on player 0's land: player 0's removal takes its nodes there.
     std::vector<int32> removed;
     std::vector<int32> blocked;
     int32 perKind[16] = {};
     m_World->GetStreetBuilder()->RemoveStreetsInRect(CFixedVector2(cut.m_x - 100, cut.m_z - 100),
-                                                     CFixedVector2(cut.m_x + 100, cut.m_z + 100), -1, removed,
+                                                     CFixedVector2(cut.m_x + 100, cut.m_z + 100), 0, removed,
                                                      blocked, perKind);
     ASSERT_EQ(removed.size(), 1u);
     Tick();

@@ -159,7 +159,8 @@ TEST_F(IslandCommandStreetTest, RemovedStreetsAreCreditedByTheRefundMode)
 {
     // Only the player's own territory gives its streets up.
     const CFixedVector3 centre(7 * kTile + 2048, 0, 8 * kTile + 2048);
-    World()->AddTerritoryRecord(World()->FindObject(World()->CreateObjectHID("", 0, "", 0, &centre, 0, 101001, 0, 0)));
+    ASSERT_NE(World()->FindObject(World()->CreateObjectHID("", 0, "", 0, &centre, 0, 101001, 0, 0)), nullptr);
+    ASSERT_EQ(World()->GetTerritoryOwnerAt(centre, 0), 0);
     struct SCase {
         int32 m_Mode;
         int32 m_Credit;

@@ -1,0 +1,133 @@
+// Land and its owners in the running level: the bundled map's warehouses own
+// their land once the map is read, a savegame brings the records back once,
+// and a warehouse that comes or goes hands the buildings under its circle to
+// the owner of their ground at the next tick.
+
+#include "tests/Game/Island/BuildingTestSupport.h"
+
+#include "Components2/GOP/PropertyInfluence.h"
+
+using namespace BuildingTest;
+
+namespace
+{
+
+// Island 3 (East) lies at tiles (96, 16) and holds no player's objects.
+CFixedVector2 East(double x, double z)
+{
+    return CFixedVector2(static_cast<int64>((96 + x) * kTile), static_cast<int64>((16 + z) * kTile));
+}
+
+CFixedVector3 Ground(const CFixedVector2& at)
+{
+    return CFixedVector3(at.m_x, 0, at.m_z);
+}
+
+class InfluenceOwnershipTest : public BuildingWorld
+{
+protected:
+    // The object of the GUID standing at the position (its HID changes with its owner).
+    CHandle* At(int32 guid, const CFixedVector2& at)
+    {
+        std::vector<CBaseObject*> objects;
+        m_World->GetObjectsInRect(CGOPManager::REGISTRY_HANDLE, RECT {0, 0, m_World->GetWidth(), m_World->GetHeight()},
+                                  objects);
+        for (CBaseObject* object : objects)
+            if (object->m_GUID == guid && object->m_Position.m_x == at.m_x && object->m_Position.m_z == at.m_z)
+                return GetHandleByHID(object->m_ID, m_World);
+        return nullptr;
+    }
+    int32 OwnerOf(int32 guid, const CFixedVector2& at)
+    {
+        CHandle* object = At(guid, at);
+        return object ? object->m_PlayerID : -100;
+    }
+    size_t OwnerChanges() const
+    {
+        size_t count = 0;
+        for (const std::vector<int32>& message : m_World->GetNextGametickMessages())
+            count += message[0] == CHandle::kOwnerChangeMessage;
+        return count;
+    }
+    size_t RecordCount()
+    {
+        size_t count = 0;
+        for (const auto& [island, records] : m_World->GetOwnerData())
+            count += records.size();
+        return count;
+    }
+};
+
+} // namespace
+
+TEST_F(InfluenceOwnershipTest, TheBundledWarehousesOwnTheirLandOnceTheMapIsRead)
+{
+    CHandle* north = Warehouse();
+    CHandle* south = FindObject(kWarehouse, 1);
+    ASSERT_NE(north, nullptr);
+    ASSERT_NE(south, nullptr);
+    EXPECT_EQ(m_World->GetOwnerData()[1].size(), 1u);
+    EXPECT_EQ(m_World->GetOwnerData()[2].size(), 1u);
+    EXPECT_EQ(m_World->GetTerritoryOwnerAt(north->m_Position, 0), 0);
+    EXPECT_EQ(m_World->GetTerritoryOwnerAt(south->m_Position, 0), 1);
+    EXPECT_EQ(m_World->GetTerritoryOwnerAt(Ground(East(8, 15)), 0), -1);
+    // The map's buildings stand on their owners' land: nobody is handed over.
+    const std::vector<CHandle*> houses = Houses();
+    ASSERT_FALSE(houses.empty());
+    Tick();
+    EXPECT_EQ(Houses().size(), houses.size());
+    for (CHandle* house : Houses())
+        EXPECT_EQ(m_World->GetTerritoryOwnerAt(house->m_Position, 0), 0);
+    // A savegame brings the records back, once.
+    const size_t records = RecordCount();
+    SaveAndLoad();
+    EXPECT_EQ(RecordCount(), records);
+    ASSERT_NE(Warehouse(), nullptr);
+    EXPECT_EQ(m_World->GetTerritoryOwnerAt(Warehouse()->m_Position, 0), 0);
+}
+
+TEST_F(InfluenceOwnershipTest, AWarehouseTakesTheBuildingsOnItsLandAndLeavesThemToNobodyWhenItGoes)
+{
+    const CFixedVector2 house = East(5, 16);
+    ASSERT_NE(Make(kPeasantHouse, house, 1), nullptr);
+    Tick();
+    EXPECT_EQ(OwnerOf(kPeasantHouse, house), 1) << "nothing claims the ground yet";
+
+    CHandle* warehouse = Make(kWarehouse, East(10.5, 15.5), 0);
+    ASSERT_NE(warehouse, nullptr);
+    EXPECT_EQ(m_World->GetTerritoryOwnerAt(Ground(house), 0), 0);
+    EXPECT_EQ(OwnerChanges(), 1u);
+    Tick();
+    EXPECT_EQ(OwnerOf(kPeasantHouse, house), 0);
+
+    m_World->RemoveObjectByHID(warehouse->m_ID);
+    EXPECT_EQ(m_World->GetTerritoryOwnerAt(Ground(house), 0), -1);
+    Tick();
+    EXPECT_EQ(OwnerOf(kPeasantHouse, house), CHandle::kNeutralPlayer);
+}
+
+TEST_F(InfluenceOwnershipTest, AWarehouseChangingItsOwnerHandsItsLandsBuildingsToTheNewOwnerOnly)
+{
+    const CFixedVector2 house = East(5, 16);
+    ASSERT_NE(Make(kPeasantHouse, house, 0), nullptr);
+    CHandle* warehouse = Make(kWarehouse, East(10.5, 15.5), 0);
+    ASSERT_NE(warehouse, nullptr);
+    Tick();
+    ASSERT_EQ(OwnerOf(kPeasantHouse, house), 0);
+    // Giving the circle up for the owner change hands nothing to nobody; the
+    // new owner's circle then takes the house.
+    warehouse->ChangeOwner(1, -1);
+    EXPECT_EQ(OwnerChanges(), 1u);
+    EXPECT_EQ(m_World->GetTerritoryOwnerAt(Ground(house), 0), 1);
+    Tick();
+    EXPECT_EQ(OwnerOf(kPeasantHouse, house), 1);
+
+    // Destroying with reason 5 gives the land up and hands nothing over.
+    CHandle* owned = At(kWarehouse, East(10.5, 15.5));
+    ASSERT_NE(owned, nullptr);
+    auto* influence = dynamic_cast<CPropertyInfluence*>(owned->GetProperty(PROPERTYTYPE_INFLUENCE));
+    ASSERT_NE(influence, nullptr);
+    influence->Destroy(PROPERTYDESTROY_OWNERCHANGED);
+    EXPECT_EQ(m_World->GetTerritoryOwnerAt(Ground(house), 0), -1);
+    EXPECT_EQ(OwnerChanges(), 0u);
+}

@@ -11,3 +11,6 @@
 #include "Components2/GOP/PropertyMesh.h"
 #include "Components2/GOP/PropertyNature.h"
 #include "Components2/GOP/PropertyWall.h"
+#include "platform/D3DXMath.h"
+
+#include <string>

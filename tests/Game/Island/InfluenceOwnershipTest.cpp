@@ -6,6 +6,8 @@
 #include "tests/Game/Island/BuildingTestSupport.h"
 
 #include "Components2/GOP/PropertyInfluence.h"
+#include "data/FeatureDefinitions.h"
+#include "tests/Game/Island/GameFolderEdit.h"
 
 using namespace BuildingTest;
 
@@ -130,4 +132,47 @@ TEST_F(InfluenceOwnershipTest, AWarehouseChangingItsOwnerHandsItsLandsBuildingsT
     influence->Destroy(PROPERTYDESTROY_OWNERCHANGED);
     EXPECT_EQ(m_World->GetTerritoryOwnerAt(Ground(house), 0), -1);
     EXPECT_EQ(OwnerChanges(), 0u);
+}
+
+namespace
+{
+
+// A feature that adds four tiles to the influence radius, loaded from the
+// test's copy of the game folder (the files are given back at once).
+void LoadWiderReach(int32 guid)
+{
+    CGameFolderEdit edit;
+    ASSERT_TRUE(edit.InsertBefore("data/config/features/Templates.xml", "<Templates>", "<Template>",
+                                  "<Template><Name>TestReach</Name><Properties><Standard></Standard>"
+                                  "<PublicBuildingUpgrade></PublicBuildingUpgrade></Properties></Template>\n"));
+    ASSERT_TRUE(edit.InsertBefore("data/config/features/Features.xml", "<AssetList>", "</Assets>",
+                                  "<Asset><Template>TestReach</Template><Values><Standard><Name>Reach</Name><GUID>" +
+                                      std::to_string(guid) +
+                                      "</GUID></Standard><PublicBuildingUpgrade><InfluenceRadius><Percental>0</Percental>"
+                                      "<Value>4</Value></InfluenceRadius></PublicBuildingUpgrade></Values></Asset>\n"));
+    ASSERT_TRUE(CFeatureDefinitions::GetInstance()->Load());
+}
+
+} // namespace
+
+TEST_F(InfluenceOwnershipTest, TheWarehousesUpgradesWidenItsCircle)
+{
+    constexpr int32 kWiderReach = 110695;
+    LoadWiderReach(kWiderReach);
+    CHandle* warehouse = Warehouse();
+    ASSERT_NE(warehouse, nullptr);
+    auto* influence = dynamic_cast<CPropertyInfluence*>(warehouse->GetProperty(PROPERTYTYPE_INFLUENCE));
+    ASSERT_NE(influence, nullptr);
+    EXPECT_EQ(influence->GetInfluenceRadius(), 16 * kTile);
+    CObjectEffect effect;
+    effect.m_UpgradeGUID = kWiderReach;
+    ASSERT_TRUE(warehouse->m_Upgrades.Add(effect));
+    influence->ReadRadius();
+    EXPECT_EQ(influence->GetInfluenceRadius(), 20 * kTile);
+    // The circle claimed for a new owner is the wider one.
+    warehouse->ChangeOwner(1, -1);
+    ASSERT_EQ(m_World->GetOwnerData()[1].size(), 1u);
+    EXPECT_EQ(m_World->GetOwnerData()[1][0].m_Radius, 20 * kTile);
+    // The bundled features again, without the test's.
+    EXPECT_TRUE(CFeatureDefinitions::GetInstance()->Load());
 }

@@ -702,6 +702,11 @@ void CBaseObject::CollectDummyNames(std::vector<CZQString>& names) const
     GetVariationDummyNames(m_VariationRecord, names);
 }
 
+void CBaseObject::CollectDummyNames(std::vector<CZQString>& names, const char* prefix) const
+{
+    GetVariationDummyNames(m_VariationRecord, names, prefix);
+}
+
 CIslandRecord* CBaseObject::GetIsland() const
 {
     CGOPManager* manager = CGOPManager::GetInstance();

@@ -154,6 +154,8 @@ public:
     // Local positions of the dummies stem01, stem02, ... up to the first missing one.
     void CollectNumberedDummies(const char* stem, std::vector<CFixedVector3>& positions) const;
     void CollectDummyNames(std::vector<CZQString>& names) const;
+    // Only the names that begin with the prefix, in the same order.
+    void CollectDummyNames(std::vector<CZQString>& names, const char* prefix) const;
     CGUIDVariation* GetVariationRecord() const { return m_VariationRecord; }
     CIslandRecord* GetIsland() const;
     bool CoversPosition(const CFixedVector3& position) const { return ContainsPoint(position); }

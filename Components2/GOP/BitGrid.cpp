@@ -4,6 +4,7 @@
 #include "engine/base/XMLNode.h"
 #include "engine/services/Logger.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -61,20 +62,28 @@ void CBitGrid::CopyFrom(const CBitGrid& other)
         std::memcpy(m_BitGrid, other.m_BitGrid, WordCount() * 4u);
 }
 
-void CBitGrid::SetBit(int32 x, int32 y, bool value)
+void CBitGrid::SetRect(int32 x0, int32 y0, int32 x1, int32 y1, bool value)
 {
-    if (!m_BitGrid || x < 0 || y < 0 || x >= m_XSize || y >= m_YSize)
+    // The cells SetBit would set: those inside the grid.
+    x0 = x0 < 0 ? 0 : x0;
+    y0 = y0 < 0 ? 0 : y0;
+    x1 = x1 > m_XSize ? m_XSize : x1;
+    y1 = y1 > m_YSize ? m_YSize : y1;
+    if (!m_BitGrid || x0 >= x1 || y0 >= y1)
         return;
-    uint32& word = m_BitGrid[y * m_IntXSize + x / 32];
-    uint32 mask = 1u << (x % 32);
-    word = value ? (word | mask) : (word & ~mask);
-}
-
-bool CBitGrid::GetBit(int32 x, int32 y) const
-{
-    if (!m_BitGrid || x < 0 || y < 0 || x >= m_XSize || y >= m_YSize)
-        return false;
-    return (m_BitGrid[y * m_IntXSize + x / 32] >> (x % 32)) & 1u;
+    for (int32 y = y0; y < y1; ++y) {
+        uint32* row = m_BitGrid + static_cast<size_t>(y) * m_IntXSize;
+        int32 x = x0;
+        while (x < x1) {
+            const int32 word = x / 32;
+            const int32 first = x % 32;
+            const int32 last = std::min(x1 - word * 32, 32);
+            const uint32 high = last == 32 ? ~0u : (1u << last) - 1u;
+            const uint32 mask = high & ~((1u << first) - 1u);
+            row[word] = value ? (row[word] | mask) : (row[word] & ~mask);
+            x = word * 32 + last;
+        }
+    }
 }
 
 void CBitGrid::StampScaled(int32 x0, int32 y0, const CBitGrid& source, int32 width, int32 height)

@@ -22,8 +22,23 @@ public:
     // Every byte 0x00 or 0xFF, the row padding included.
     void Fill(bool value);
     void CopyFrom(const CBitGrid& other);
-    void SetBit(int32 x, int32 y, bool value);
-    bool GetBit(int32 x, int32 y) const;
+    // Cells outside the grid are not set and read as clear.
+    void SetBit(int32 x, int32 y, bool value)
+    {
+        if (!m_BitGrid || x < 0 || y < 0 || x >= m_XSize || y >= m_YSize)
+            return;
+        uint32& word = m_BitGrid[y * m_IntXSize + x / 32];
+        const uint32 mask = 1u << (x % 32);
+        word = value ? (word | mask) : (word & ~mask);
+    }
+    bool GetBit(int32 x, int32 y) const
+    {
+        if (!m_BitGrid || x < 0 || y < 0 || x >= m_XSize || y >= m_YSize)
+            return false;
+        return (m_BitGrid[y * m_IntXSize + x / 32] >> (x % 32)) & 1u;
+    }
+    // SetBit for every cell of x0 <= x < x1, y0 <= y < y1.
+    void SetRect(int32 x0, int32 y0, int32 x1, int32 y1, bool value);
     // Sets (never clears) the cells of a width x height area at (x0, y0) from
     // the source scaled nearest-neighbour; width and height are clamped to 2..100.
     void StampScaled(int32 x0, int32 y0, const CBitGrid& source, int32 width, int32 height);

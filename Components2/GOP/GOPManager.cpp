@@ -1449,6 +1449,29 @@ void CGOPManager::UpdatePathCellsAt(int64 x, int64 y, int32 kind)
         m_Pathplanner.NotifyCellChangeAt(m_PathObstacleIDs[1][kind], CFixedVector2(x, y), kBlockedCost);
 }
 
+void CGOPManager::UpdatePathCellsInRect(int32 hx0, int32 hz0, int32 width, int32 height, const int32* kinds)
+{
+    // The tables, which only BuildPathObstacleTables writes, read once.
+    int32 open[16];
+    int32 barred[16];
+    std::copy(m_PathObstacleIDs[0], m_PathObstacleIDs[0] + 16, open);
+    std::copy(m_PathObstacleIDs[1], m_PathObstacleIDs[1] + 16, barred);
+    for (int32 j = 0; j < height; ++j) {
+        const int64 z = (static_cast<int64>(hz0) + j) * 2048 + 1024;
+        const int32* row = kinds + static_cast<size_t>(j) * width;
+        for (int32 i = 0; i < width; ++i) {
+            const int32 kind = row[i];
+            if (kind < 0 || kind >= 16 || (open[kind] | barred[kind]) == 0)
+                continue;
+            const int64 x = (static_cast<int64>(hx0) + i) * 2048 + 1024;
+            if (open[kind] != 0)
+                m_Pathplanner.NotifyCellChangeAt(open[kind], CFixedVector2(x, z), 0);
+            if (barred[kind] != 0)
+                m_Pathplanner.NotifyCellChangeAt(barred[kind], CFixedVector2(x, z), kBlockedCost);
+        }
+    }
+}
+
 // Overlays and environment.
 
 void CGOPManager::UpdateSurfLines() { m_GRIDClipper->UpdateSurfLines(); }

@@ -480,6 +480,9 @@ public:
     // Opens and bars the layers of the obstacle kind at a cell.
     void UpdatePathCells(int32 x, int32 y, int32 kind);
     void UpdatePathCellsAt(int64 x, int64 y, int32 kind);
+    // UpdatePathCellsAt with the centre of every cell of the cell rectangle,
+    // row after row, left to right, with the kinds in that order.
+    void UpdatePathCellsInRect(int32 hx0, int32 hz0, int32 width, int32 height, const int32* kinds);
     CPathplannerEngine& GetPathplanner() { return m_Pathplanner; }
 
     // Influence areas: the circular area (centre, radius 20.12) that an

@@ -577,8 +577,19 @@ void CGOPManager::RebuildObjectBlockingInRect(int32 x0, int32 y0, int32 x1, int3
         CPropertyDataContainer* asset = object->GetPropertyData();
         return asset ? asset->GetBlocking() : nullptr;
     };
-    std::vector<CBaseObject*> kept;
-    std::vector<CBaseObject*> priority;
+    // Lists kept between rebuilds (they are small and frequent), one set per thread.
+    struct SLists {
+        std::vector<CBaseObject*> m_Kept;
+        std::vector<CBaseObject*> m_Priority;
+        std::vector<CAreaShape*> m_Blocked;
+        std::vector<CAreaShape*> m_River;
+        std::vector<CAreaShape*> m_Streets;
+    };
+    thread_local SLists lists;
+    std::vector<CBaseObject*>& kept = lists.m_Kept;
+    std::vector<CBaseObject*>& priority = lists.m_Priority;
+    kept.clear();
+    priority.clear();
     for (CBaseObject* object : m_FindResults) {
         // An empty footprint blocks nothing (its bounds would name tile (0, 0)).
         if (excluded.count(object) != 0 || !blockingOf(object) || blockingOf(object)->GetShape().IsEmpty())
@@ -589,8 +600,10 @@ void CGOPManager::RebuildObjectBlockingInRect(int32 x0, int32 y0, int32 x1, int3
             priority.push_back(object);
     }
     // An object with a path-blocking priority hides the objects it overlaps.
-    std::vector<CAreaShape*> blockedShapes;
-    std::vector<CAreaShape*> riverShapes;
+    std::vector<CAreaShape*>& blockedShapes = lists.m_Blocked;
+    std::vector<CAreaShape*>& riverShapes = lists.m_River;
+    blockedShapes.clear();
+    riverShapes.clear();
     for (CBaseObject* object : kept) {
         CAreaShape& shape = blockingOf(object)->GetShape();
         if (std::find(priority.begin(), priority.end(), object) == priority.end()) {
@@ -608,7 +621,8 @@ void CGOPManager::RebuildObjectBlockingInRect(int32 x0, int32 y0, int32 x1, int3
         if (!(rules && rules->HasBlockingRule(BLOCKINGRULE_HABOURBUILDING)))
             m_GRIDManager->MarkShapeTiles(shape, true, false);
     }
-    std::vector<CAreaShape*> streetShapes;
+    std::vector<CAreaShape*>& streetShapes = lists.m_Streets;
+    streetShapes.clear();
     if (m_StreetBuilder) {
         const int32 rect[4] = {area.left, area.top, area.right, area.bottom};
         m_StreetBuilder->CollectSegmentAreasInRect(rect, streetShapes);

@@ -209,6 +209,44 @@ int64 CGRIDManager::GetCornerHeightSum(const POINT& tile) const
            m_HeightMap[TileIndex(tile.x, tile.y + 1)] + m_HeightMap[TileIndex(tile.x + 1, tile.y + 1)];
 }
 
+void CGRIDManager::GetTileSamples(const RECT& tiles, int64 shoreSum, uint8* samples) const
+{
+    const int32 width = tiles.right - tiles.left;
+    if (width <= 0 || tiles.bottom <= tiles.top)
+        return;
+    // Tiles with a corner sum: x in [0, W - 1), z in [0, H - 1); the rest sum to 0.
+    const int32 x0 = std::clamp<int32>(0, tiles.left, tiles.right) - tiles.left;
+    const int32 x1 = std::clamp<int32>(m_Width - 1, tiles.left, tiles.right) - tiles.left;
+    const uint8 zeroSum = static_cast<uint8>(0 > shoreSum ? IPathCellHost::TILESAMPLE_ABOVE_SHORE : 0);
+    // Path bits: the first cell 2x inside the layer, 0 <= x < (cells + 1) / 2.
+    const uint32* bits = m_PathBlockerLayer.GetBits();
+    const int32 cellsX = m_PathBlockerLayer.GetXSize();
+    const int32 cellsZ = m_PathBlockerLayer.GetYSize();
+    const int32 b0 = std::clamp<int32>(0, tiles.left, tiles.right) - tiles.left;
+    const int32 b1 = std::clamp<int32>((cellsX + 1) / 2, tiles.left, tiles.right) - tiles.left;
+    for (int32 z = tiles.top; z < tiles.bottom; ++z) {
+        uint8* out = samples + static_cast<size_t>(z - tiles.top) * width;
+        std::fill(out, out + width, zeroSum);
+        if (z >= 0 && z < m_Height - 1 && x0 < x1) {
+            const int16* top = m_HeightMap.data() + TileIndex(tiles.left + x0, z);
+            const int16* bottom = top + m_Width;
+            for (int32 i = x0; i < x1; ++i, ++top, ++bottom) {
+                const int64 sum = static_cast<int64>(top[0]) + top[1] + bottom[0] + bottom[1];
+                out[i] = static_cast<uint8>((sum > 0 ? IPathCellHost::TILESAMPLE_LAND : 0) |
+                                            (sum > shoreSum ? IPathCellHost::TILESAMPLE_ABOVE_SHORE : 0));
+            }
+        }
+        const int32 hz = 2 * z;
+        if (bits == nullptr || hz < 0 || hz >= cellsZ)
+            continue;
+        const uint32* cellRow = bits + static_cast<size_t>(hz) * m_PathBlockerLayer.GetIntXSize();
+        for (int32 i = b0; i < b1; ++i) {
+            const uint32 hx = 2u * static_cast<uint32>(tiles.left + i);
+            out[i] = static_cast<uint8>(out[i] | ((cellRow[hx >> 5] >> (hx & 31u)) & 1u));
+        }
+    }
+}
+
 // Layer queries.
 
 bool CGRIDManager::IsPathBlockedAt(const CFixedVector3& position) const
@@ -225,19 +263,6 @@ bool CGRIDManager::IsRiverPathAt(const CFixedVector3& position) const
 bool CGRIDManager::IsObjectLayerSetAt(const CFixedVector3& position) const
 {
     return m_ObjectBlockerLayer.GetBit(CellOf(position.m_x, 12), CellOf(position.m_z, 12));
-}
-
-bool CGRIDManager::IsTileBlocked(const POINT& tile, bool checkPlain, bool checkRiver, bool ignoreStreets) const
-{
-    if (checkPlain && m_PlainBlockerLayer.GetBit(tile.x, tile.y))
-        return true;
-    if (m_IslandBlockerLayer.GetBit(tile.x, tile.y))
-        return true;
-    if (checkRiver && m_RiverBlockerLayer.GetBit(tile.x, tile.y))
-        return true;
-    if (!ignoreStreets && m_StreetBlockerLayer.GetBit(tile.x, tile.y))
-        return true;
-    return m_BuildingBlockerLayer.GetBit(tile.x, tile.y);
 }
 
 bool CGRIDManager::IsPlacementBlocked(CObjectPlacement& request) const
@@ -267,12 +292,8 @@ void CGRIDManager::SetObjectLayerRect(const RECT& rect, bool value)
 void CGRIDManager::SetBuildingAndStreetLayers(const RECT& rect, bool value)
 {
     const RECT cut = ClampRect(rect, m_Width, m_Height);
-    for (int32 z = cut.top; z < cut.bottom; ++z) {
-        for (int32 x = cut.left; x < cut.right; ++x) {
-            m_StreetBlockerLayer.SetBit(x, z, value);
-            m_BuildingBlockerLayer.SetBit(x, z, value);
-        }
-    }
+    m_StreetBlockerLayer.SetRect(cut.left, cut.top, cut.right, cut.bottom, value);
+    m_BuildingBlockerLayer.SetRect(cut.left, cut.top, cut.right, cut.bottom, value);
 }
 
 void CGRIDManager::MarkShapeTiles(CAreaShape& shape, bool value, bool streetLayer)

@@ -87,6 +87,10 @@ public:
     // Sum of the four raw samples of the tile's corners; 0 on the last row or
     // column and outside.
     int64 GetCornerHeightSum(const POINT& tile) const;
+    // For every tile of the rectangle (row-major; it may reach outside the
+    // world) the path cells' sample byte (IPathCellHost::GetTileSamples) of
+    // GetCornerHeightSum and IsPathBlocked of its first cell.
+    void GetTileSamples(const RECT& tiles, int64 shoreSum, uint8* samples) const;
     // The raw sample (x 1024); 0 outside.
     int16 GetHeightSample(int32 x, int32 z) const;
 
@@ -107,7 +111,18 @@ public:
     // In this order: the plain layer (when asked), the island layer, the
     // river layer (when asked), the street layer (unless ignored); otherwise
     // the building layer decides.
-    bool IsTileBlocked(const POINT& tile, bool checkPlain, bool checkRiver, bool ignoreStreets) const;
+    bool IsTileBlocked(const POINT& tile, bool checkPlain, bool checkRiver, bool ignoreStreets) const
+    {
+        if (checkPlain && m_PlainBlockerLayer.GetBit(tile.x, tile.y))
+            return true;
+        if (m_IslandBlockerLayer.GetBit(tile.x, tile.y))
+            return true;
+        if (checkRiver && m_RiverBlockerLayer.GetBit(tile.x, tile.y))
+            return true;
+        if (!ignoreStreets && m_StreetBlockerLayer.GetBit(tile.x, tile.y))
+            return true;
+        return m_BuildingBlockerLayer.GetBit(tile.x, tile.y);
+    }
     // True when a tile of the request's footprint (the tile of its position
     // for an empty footprint) is blocked in the island, street or building
     // layer. The request's footprint must already stand at its position.

@@ -44,6 +44,17 @@ void CGRIDPathCellHost::SetCellKindAtCell(int32 hx, int32 hz, int32 kind)
         manager->UpdatePathCells(hx, hz, kind);
 }
 
+void CGRIDPathCellHost::GetTileSamples(const RECT& tiles, int64 shoreSum, uint8* samples) const
+{
+    m_Grid.GetTileSamples(tiles, shoreSum, samples);
+}
+
+void CGRIDPathCellHost::SetCellKinds(int32 hx0, int32 hz0, int32 width, int32 height, const int32* kinds)
+{
+    if (CGOPManager* manager = GetObjectManager())
+        manager->UpdatePathCellsInRect(hx0, hz0, width, height, kinds);
+}
+
 void CGRIDPathCellHost::RepairObjectsInRect(const RECT& rect)
 {
     CGOPManager* manager = GetObjectManager();

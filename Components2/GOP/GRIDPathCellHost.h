@@ -22,6 +22,8 @@ public:
     void MarkShapeTiles(CAreaShape& shape, bool value, bool streetLayer) override;
     void SetCellKind(int64 x, int64 z, int32 kind) override;
     void SetCellKindAtCell(int32 hx, int32 hz, int32 kind) override;
+    void GetTileSamples(const RECT& tiles, int64 shoreSum, uint8* samples) const override;
+    void SetCellKinds(int32 hx0, int32 hz0, int32 width, int32 height, const int32* kinds) override;
     void RepairObjectsInRect(const RECT& rect) override;
 
 private:

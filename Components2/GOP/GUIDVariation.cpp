@@ -9,8 +9,9 @@
 #include "engine/files/EngineFile.h"
 #include "platform/D3DXMath.h"
 
-#include <cstdio>
+#include <charconv>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -346,6 +347,18 @@ void CGUIDVariation::GetDummyNames(std::vector<CZQString>& names) const
         names.push_back(entry.first);
 }
 
+void CGUIDVariation::GetDummyNames(std::vector<CZQString>& names, const char* prefix) const
+{
+    // The map orders its names byte by byte, so those with the prefix lie together from the prefix on.
+    const std::string_view start(prefix ? prefix : "");
+    for (auto it = m_Dummies.lower_bound(CZQString(prefix ? prefix : "")); it != m_Dummies.end(); ++it) {
+        const std::string_view name(it->first.GetString(), static_cast<size_t>(it->first.GetLength()));
+        if (name.substr(0, start.size()) != start)
+            break;
+        names.push_back(it->first);
+    }
+}
+
 int32 CGUIDVariation::CountDummies(const char* base, int32 sub) const
 {
     int32 count = 0;
@@ -388,17 +401,34 @@ bool CGUIDVariation::GetSplineEnd(const char* name, CFixedVector3& point, int64&
     return true;
 }
 
+namespace {
+
+// printf's "%02d": a value 0..9 gets a leading zero, any other its plain decimal form.
+void AppendTwoDigits(std::string& text, int32 value)
+{
+    if (value >= 0 && value <= 9) {
+        text += '0';
+        text += static_cast<char>('0' + value);
+        return;
+    }
+    char digits[16];
+    const auto result = std::to_chars(digits, digits + sizeof(digits), value);
+    text.append(digits, result.ptr);
+}
+
+} // namespace
+
 CZQString FormatDummyName(const char* base, int32 index, int32 sub)
 {
     std::string name(base ? base : "");
-    char number[32];
-    if (index >= 0 && sub >= 0)
-        std::snprintf(number, sizeof(number), "%02d_%02d", sub + 1, index + 1);
-    else if (index >= 0)
-        std::snprintf(number, sizeof(number), "%02d", index + 1);
-    else
-        number[0] = '\0';
-    name += number;
+    // index + 1 and sub + 1 as the int arithmetic of the format's arguments.
+    if (index >= 0 && sub >= 0) {
+        AppendTwoDigits(name, static_cast<int32>(static_cast<uint32>(sub) + 1u));
+        name += '_';
+        AppendTwoDigits(name, static_cast<int32>(static_cast<uint32>(index) + 1u));
+    } else if (index >= 0) {
+        AppendTwoDigits(name, static_cast<int32>(static_cast<uint32>(index) + 1u));
+    }
     return CZQString(name.c_str());
 }
 

@@ -77,6 +77,8 @@ public:
     bool GetDummyBox(const char* name, CFixedVector3& position, CFixedVector3& extents) const;
     // Appends every dummy name in the store's order.
     void GetDummyNames(std::vector<CZQString>& names) const;
+    // The names that begin with the prefix (byte for byte), in the same order.
+    void GetDummyNames(std::vector<CZQString>& names, const char* prefix) const;
     // How many numbered dummies base01, base02 ... (or base<sub>_01 ...)
     // follow each other from the first; names compare exactly.
     int32 CountDummies(const char* base, int32 sub) const;

@@ -19,12 +19,6 @@ const char* const kPierModels[4] = {
     "data/graphics/buildings/public/north/pier_system/1x1_corner_pier.cfg",
 };
 
-// (model, rotation) by the four neighbour flags.
-const uint8 kMoleTable[16][2] = {
-    {0, 0}, {2, 3}, {1, 0}, {4, 1}, {2, 0}, {4, 2}, {3, 0}, {3, 0},
-    {1, 3}, {3, 3}, {4, 0}, {3, 3}, {4, 3}, {3, 3}, {3, 0}, {3, 3},
-};
-
 CALObjectPoolManager* PoolManager()
 {
     CGOPManager* manager = CGOPManager::GetInstance();
@@ -110,7 +104,11 @@ void CHarbourRecord::RefreshDocks(bool blocked, const RECT& rectangle)
         if (blocked && x >= rect.left && x < rect.right && z >= rect.top && z < rect.bottom)
             dock.m_bEnabled = false;
     }
+    // A cell is active when one of the first eight docks it serves is enabled.
     const int32 docks = std::min<int32>(static_cast<int32>(m_HarbourDock.size()), 8);
+    uint32 enabled = 0;
+    for (int32 i = 0; i < docks; ++i)
+        enabled |= m_HarbourDock[static_cast<size_t>(i)].m_bEnabled ? 1u << i : 0u;
     for (int32 dx = 0; dx < kMoleGridSize; ++dx) {
         for (int32 dz = 0; dz < kMoleGridSize; ++dz) {
             CMoleCell& cell = m_MoleCells[dz * kMoleGridSize + dx];
@@ -118,11 +116,8 @@ void CHarbourRecord::RefreshDocks(bool blocked, const RECT& rectangle)
             // Without a grid the tile's state is unknown: no mole shows.
             if (!grid || grid->IsTileBlocked(POINT {m_MoleOriginX + dx, m_MoleOriginZ + dz}, false, false, false))
                 continue;
-            for (int32 i = 0; i < docks; ++i)
-                if (m_HarbourDock[static_cast<size_t>(i)].m_bEnabled && (cell.m_DockMask & (1u << i)) != 0) {
-                    cell.m_Active = 1;
-                    break;
-                }
+            if ((cell.m_DockMask & enabled) != 0)
+                cell.m_Active = 1;
         }
     }
     for (int32 dx = 0; dx < kMoleGridSize; ++dx) {
@@ -130,10 +125,10 @@ void CHarbourRecord::RefreshDocks(bool blocked, const RECT& rectangle)
             const int32 x = m_MoleOriginX + dx;
             const int32 z = m_MoleOriginZ + dz;
             int32 flags = 0;
-            flags |= GetMoleCell(x, z - 1).m_Active ? 1 : 0;
-            flags |= GetMoleCell(x - 1, z).m_Active ? 2 : 0;
-            flags |= GetMoleCell(x + 1, z).m_Active ? 4 : 0;
-            flags |= GetMoleCell(x, z + 1).m_Active ? 8 : 0;
+            flags |= IsMoleActive(x, z - 1) ? 1 : 0;
+            flags |= IsMoleActive(x - 1, z) ? 2 : 0;
+            flags |= IsMoleActive(x + 1, z) ? 4 : 0;
+            flags |= IsMoleActive(x, z + 1) ? 8 : 0;
             uint8 model = 0;
             uint8 rotation = 0;
             ChooseMoleModel(flags, dx, dz, model, rotation);
@@ -143,27 +138,6 @@ void CHarbourRecord::RefreshDocks(bool blocked, const RECT& rectangle)
             cell.m_Model = model;
             cell.m_Rotation = rotation;
         }
-    }
-}
-
-void CHarbourRecord::ChooseMoleModel(int32 flags, int32 offsetX, int32 offsetZ, uint8& model, uint8& rotation)
-{
-    model = kMoleTable[flags & 15][0];
-    rotation = kMoleTable[flags & 15][1];
-    if (offsetX != 0 && offsetZ != 0 && model == CMoleCell::MODEL_MIDDLE) {
-        rotation = static_cast<uint8>((rotation + 2) % 4);
-        return;
-    }
-    if (model != CMoleCell::MODEL_END && model != CMoleCell::MODEL_START)
-        return;
-    // End and start pieces face the other way on the inner rows and columns.
-    if (offsetZ != 0 && rotation % 2 == 0) {
-        model = static_cast<uint8>(3 - model);
-        rotation = static_cast<uint8>((rotation + 2) % 4);
-    }
-    if (offsetX != 0 && rotation % 2 == 1) {
-        model = static_cast<uint8>(3 - model);
-        rotation = static_cast<uint8>((rotation + 2) % 4);
     }
 }
 

@@ -82,12 +82,44 @@ public:
     bool Serialize(CInOut& ar);
     int32 GetMemorySize() const;
 
+    // (model, rotation) by the four neighbour flags.
+    static constexpr uint8 kMoleTable[16][2] = {
+        {0, 0}, {2, 3}, {1, 0}, {4, 1}, {2, 0}, {4, 2}, {3, 0}, {3, 0},
+        {1, 3}, {3, 3}, {4, 0}, {3, 3}, {4, 3}, {3, 3}, {3, 0}, {3, 3},
+    };
     // (model, rotation) of a cell by its neighbour flags (bit 1: z - 1, 2:
     // x - 1, 4: x + 1, 8: z + 1) and its offsets in the grid.
-    static void ChooseMoleModel(int32 flags, int32 offsetX, int32 offsetZ, uint8& model, uint8& rotation);
+    static void ChooseMoleModel(int32 flags, int32 offsetX, int32 offsetZ, uint8& model, uint8& rotation)
+    {
+        model = kMoleTable[flags & 15][0];
+        rotation = kMoleTable[flags & 15][1];
+        if (offsetX != 0 && offsetZ != 0 && model == CMoleCell::MODEL_MIDDLE) {
+            rotation = static_cast<uint8>((rotation + 2) % 4);
+            return;
+        }
+        if (model != CMoleCell::MODEL_END && model != CMoleCell::MODEL_START)
+            return;
+        // End and start pieces face the other way on the inner rows and columns.
+        if (offsetZ != 0 && rotation % 2 == 0) {
+            model = static_cast<uint8>(3 - model);
+            rotation = static_cast<uint8>((rotation + 2) % 4);
+        }
+        if (offsetX != 0 && rotation % 2 == 1) {
+            model = static_cast<uint8>(3 - model);
+            rotation = static_cast<uint8>((rotation + 2) % 4);
+        }
+    }
 
 private:
     CMoleCell* Cell(int32 x, int32 z);
+    // GetMoleCell(x, z).m_Active != 0, without the call.
+    bool IsMoleActive(int32 x, int32 z) const
+    {
+        const int32 dx = x - m_MoleOriginX;
+        const int32 dz = z - m_MoleOriginZ;
+        return dx >= 0 && dz >= 0 && dx < kMoleGridSize && dz < kMoleGridSize && x < m_MoleEndX && z < m_MoleEndZ &&
+               m_MoleCells[dz * kMoleGridSize + dx].m_Active != 0;
+    }
 
     std::vector<CHarbourDock> m_HarbourDock;
     int32 m_MoleOriginX = 0;

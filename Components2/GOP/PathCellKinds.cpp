@@ -10,12 +10,47 @@ constexpr int64 kShoreHeightSum = 2500;
 // Street cells keep this margin (a fifth of a tile) inside the area's bounds.
 constexpr int64 kStreetMargin = 4096 / 5;
 
-bool InRect(const RECT& r, int64 x, int64 z)
+// The rebuild's working rasters, kept between rebuilds (a rebuild of a
+// footprint's surroundings is small and frequent); one set per thread, as
+// the loading thread rebuilds the parts it loads.
+struct SScratch {
+    std::vector<uint8> m_Cover;
+    std::vector<int32> m_Tiles;
+    std::vector<int32> m_Cells;
+    std::vector<uint8> m_Samples;
+    std::vector<uint8> m_Across;
+};
+
+SScratch& Scratch()
 {
-    return x >= r.left && x < r.right && z >= r.top && z < r.bottom;
+    thread_local SScratch scratch;
+    return scratch;
 }
 
 } // namespace
+
+void IPathCellHost::GetTileSamples(const RECT& tiles, int64 shoreSum, uint8* samples) const
+{
+    size_t at = 0;
+    for (int32 b = tiles.top; b < tiles.bottom; ++b) {
+        for (int32 a = tiles.left; a < tiles.right; ++a, ++at) {
+            const int64 sum = GetCornerHeightSum(POINT {a, b});
+            samples[at] = static_cast<uint8>((IsPathBlocked(2 * a, 2 * b) ? TILESAMPLE_BLOCKED : 0) |
+                                             (sum > 0 ? TILESAMPLE_LAND : 0) | (sum > shoreSum ? TILESAMPLE_ABOVE_SHORE : 0));
+        }
+    }
+}
+
+void IPathCellHost::SetCellKinds(int32 hx0, int32 hz0, int32 width, int32 height, const int32* kinds)
+{
+    for (int32 j = 0; j < height; ++j) {
+        for (int32 i = 0; i < width; ++i) {
+            const int64 cx = (static_cast<int64>(hx0) + i) * kCell + 1024;
+            const int64 cz = (static_cast<int64>(hz0) + j) * kCell + 1024;
+            SetCellKind(cx, cz, kinds[static_cast<size_t>(j) * width + i]);
+        }
+    }
+}
 
 int32 CPathCellKinds::ClassifyCell(const CFixedVector2& position) const
 {
@@ -48,43 +83,50 @@ void CPathCellKinds::ClassifyTiles(const RECT& rect, std::vector<int32>& kinds) 
 {
     const int32 w = rect.right - rect.left;
     const int32 h = rect.bottom - rect.top;
-    kinds.assign(static_cast<size_t>(w) * h, 0);
+    kinds.resize(static_cast<size_t>(w) * h);
     // The rectangle and a ring of one tile: ClassifyCell's neighbours.
     const int32 ew = w + 2;
     const int32 eh = h + 2;
-    std::vector<int64> sums(static_cast<size_t>(ew) * eh);
-    std::vector<uint8> blocked(static_cast<size_t>(ew) * eh);
+    SScratch& scratch = Scratch();
+    // (The rasters are reached through plain pointers: a byte store may
+    // alias anything, which would reload a vector's pointer at every step.)
+    scratch.m_Samples.resize(static_cast<size_t>(ew) * eh);
+    uint8* samples = scratch.m_Samples.data();
+    m_Host.GetTileSamples(RECT {rect.left - 1, rect.top - 1, rect.right + 1, rect.bottom + 1}, kShoreHeightSum, samples);
+    // A water tile is blocked when a tile of its 3 x 3 block (itself
+    // included) has its first cell blocked or, among the eight neighbours,
+    // is land; its own sum is not above 0, so the block's test may take it
+    // in: the OR of the block's samples, blocked and land bits.
+    constexpr uint8 kNear = IPathCellHost::TILESAMPLE_BLOCKED | IPathCellHost::TILESAMPLE_LAND;
+    // Rows first: entry x of a row is the OR of the extended row's x .. x + 2.
+    scratch.m_Across.resize(static_cast<size_t>(w) * eh);
+    uint8* across = scratch.m_Across.data();
     for (int32 z = 0; z < eh; ++z) {
-        for (int32 x = 0; x < ew; ++x) {
-            const int32 a = rect.left + x - 1;
-            const int32 b = rect.top + z - 1;
-            sums[static_cast<size_t>(z) * ew + x] = m_Host.GetCornerHeightSum(POINT {a, b});
-            blocked[static_cast<size_t>(z) * ew + x] = m_Host.IsPathBlocked(2 * a, 2 * b) ? 1 : 0;
-        }
+        const uint8* row = samples + static_cast<size_t>(z) * ew;
+        uint8* out = across + static_cast<size_t>(z) * w;
+        for (int32 x = 0; x < w; ++x)
+            out[x] = static_cast<uint8>((row[x] | row[x + 1] | row[x + 2]) & kNear);
     }
+    int32* out = kinds.data();
     for (int32 z = 0; z < h; ++z) {
+        const uint8* above = across + static_cast<size_t>(z) * w;
+        const uint8* middle = above + w;
+        const uint8* below = middle + w;
+        const uint8* row = samples + static_cast<size_t>(z + 1) * ew + 1;
         for (int32 x = 0; x < w; ++x) {
-            const size_t at = static_cast<size_t>(z + 1) * ew + (x + 1);
-            const int64 s = sums[at];
+            const uint8 v = row[x];
             int32 kind = PATHCELL_OPEN_WATER;
-            if (s > 0) {
-                const int32 hx = 2 * (rect.left + x);
-                const int32 hz = 2 * (rect.top + z);
-                if (s <= kShoreHeightSum || blocked[at])
+            if ((v & IPathCellHost::TILESAMPLE_LAND) != 0) {
+                // Shore (a sum up to the limit) and a blocked first cell close land.
+                if ((v & IPathCellHost::TILESAMPLE_ABOVE_SHORE) == 0 || (v & IPathCellHost::TILESAMPLE_BLOCKED) != 0)
                     kind = PATHCELL_BLOCKED;
                 else
-                    kind = m_Host.IsRiverPath(hx, hz) ? PATHCELL_RIVER_PATH : PATHCELL_FREE;
-            } else {
-                // The tile's own corner cell and those of its eight neighbours, then the neighbours' land.
-                for (int32 dz = -1; dz <= 1 && kind != PATHCELL_BLOCKED; ++dz)
-                    for (int32 dx = -1; dx <= 1; ++dx)
-                        if (blocked[at + static_cast<ptrdiff_t>(dz) * ew + dx] ||
-                            ((dx != 0 || dz != 0) && sums[at + static_cast<ptrdiff_t>(dz) * ew + dx] > 0)) {
-                            kind = PATHCELL_BLOCKED;
-                            break;
-                        }
+                    kind = m_Host.IsRiverPath(2 * (rect.left + x), 2 * (rect.top + z)) ? PATHCELL_RIVER_PATH
+                                                                                       : PATHCELL_FREE;
+            } else if (above[x] | middle[x] | below[x]) {
+                kind = PATHCELL_BLOCKED;
             }
-            kinds[static_cast<size_t>(z) * w + x] = kind;
+            out[static_cast<size_t>(z) * w + x] = kind;
         }
     }
 }
@@ -109,8 +151,11 @@ void CPathCellKinds::RebuildPathCells(const RECT& rect, const std::vector<CAreaS
     const int32 w = rect.right - rect.left;
     const int32 h = rect.bottom - rect.top;
     if (w > 0 && h > 0) {
+        SScratch& scratch = Scratch();
         // Tiles within one tile of a blocking footprint's bounds.
-        std::vector<uint8> cover(static_cast<size_t>(w) * h, 0);
+        std::vector<uint8>& cover = scratch.m_Cover;
+        cover.assign(static_cast<size_t>(w) * h, 0);
+        uint8* covered = cover.data();
         for (CAreaShape* shape : blockedShapes) {
             if (!shape)
                 continue;
@@ -120,29 +165,30 @@ void CPathCellKinds::RebuildPathCells(const RECT& rect, const std::vector<CAreaS
             const int64 tz1 = (shape->GetMaxZ() >> 12) + 1;
             for (int64 z = tz0 > rect.top ? tz0 : rect.top; z <= tz1 && z < rect.bottom; ++z)
                 for (int64 x = tx0 > rect.left ? tx0 : rect.left; x <= tx1 && x < rect.right; ++x)
-                    cover[static_cast<size_t>(z - rect.top) * w + static_cast<size_t>(x - rect.left)] = 1;
+                    covered[static_cast<size_t>(z - rect.top) * w + static_cast<size_t>(x - rect.left)] = 1;
         }
 
         // Cell (i, j) lies in tile (left + i / 2, top + j / 2), whose classification its four cells share.
         const int32 cw = 2 * w;
-        std::vector<int32> tiles;
+        std::vector<int32>& tiles = scratch.m_Tiles;
         ClassifyTiles(rect, tiles);
-        std::vector<int32> cells(static_cast<size_t>(cw) * 2 * h);
+        std::vector<int32>& cells = scratch.m_Cells;
+        cells.resize(static_cast<size_t>(cw) * 2 * h);
+        const int32* tileKinds = tiles.data();
         for (int32 z = 0; z < h; ++z) {
             for (int32 x = 0; x < w; ++x) {
                 int32* row = cells.data() + static_cast<size_t>(2 * z) * cw + 2 * x;
-                row[0] = row[1] = row[cw] = row[cw + 1] = tiles[static_cast<size_t>(z) * w + x];
+                row[0] = row[1] = row[cw] = row[cw + 1] = tileKinds[static_cast<size_t>(z) * w + x];
             }
         }
         OverlayShapes(rect, blockedShapes, PATHCELL_BLOCKED, cover, cells);
-        OverlayShapes(rect, riverShapes, PATHCELL_RIVER_PATH, cover, cells);
-        for (int32 j = 0; j < 2 * h; ++j) {
-            for (int32 i = 0; i < cw; ++i) {
-                const int64 cx = (static_cast<int64>(2 * rect.left) + i) * kCell + 1024;
-                const int64 cz = (static_cast<int64>(2 * rect.top) + j) * kCell + 1024;
-                m_Host.SetCellKind(cx, cz, cells[static_cast<size_t>(j) * cw + i]);
-            }
-        }
+        // The first pass left no open-water cell on a covered tile, so the
+        // second changes cells only by its shapes: without one it is skipped.
+        if (std::any_of(riverShapes.begin(), riverShapes.end(),
+                        [](CAreaShape* shape) { return shape && !shape->IsEmpty(); }))
+            OverlayShapes(rect, riverShapes, PATHCELL_RIVER_PATH, cover, cells);
+        // Every cell once, row after row.
+        m_Host.SetCellKinds(2 * rect.left, 2 * rect.top, cw, 2 * h, cells.data());
 
         if (!openShapes.empty()) {
             CAreaShape probe;
@@ -229,12 +275,22 @@ void CPathCellKinds::OverlayShapes(const RECT& rect, const std::vector<CAreaShap
     // Neighbouring cells usually fall in the same footprint: try the last hit first.
     size_t lastHit = 0;
     for (int32 j = j0; j <= j1; ++j) {
+        const int64 cz = centreZ(j);
+        const bool rowInBounds = anyShape && cz >= minZ && cz <= maxZ;
+        // Cell (i, j) lies in tile (left + i / 2, top + j / 2) of the rectangle.
+        const uint8* coverRow = cover.data() + static_cast<size_t>(j / 2) * w;
+        int32* cellRow = cells.data() + static_cast<size_t>(j) * cw;
         for (int32 i = i0; i <= i1; ++i) {
             const int64 cx = centreX(i);
-            const int64 cz = centreZ(j);
-            const CFixedVector2 centre(cx, cz);
-            int32 k = cells[static_cast<size_t>(j) * cw + i];
-            if ((k & kind) == 0 && anyShape && cx >= minX && cx <= maxX && cz >= minZ && cz <= maxZ) {
+            int32 k = cellRow[i];
+            // An open-water cell of a covered tile takes the kind whether a
+            // shape holds its centre or not (the hit only orders later tests).
+            if (coverRow[i / 2] && (k & PATHCELL_OPEN_WATER) != 0) {
+                cellRow[i] = kind;
+                continue;
+            }
+            if ((k & kind) == 0 && rowInBounds && cx >= minX && cx <= maxX) {
+                const CFixedVector2 centre(cx, cz);
                 for (size_t n = 0; n < shapes.size(); ++n) {
                     const size_t s = lastHit + n < shapes.size() ? lastHit + n : lastHit + n - shapes.size();
                     if (shapes[s] && shapes[s]->ContainsPoint(centre)) {
@@ -244,12 +300,9 @@ void CPathCellKinds::OverlayShapes(const RECT& rect, const std::vector<CAreaShap
                     }
                 }
             }
-            const int64 tx = cx >> 12;
-            const int64 tz = cz >> 12;
-            if (InRect(rect, tx, tz) && cover[static_cast<size_t>(tz - rect.top) * w + static_cast<size_t>(tx - rect.left)] &&
-                (k & PATHCELL_OPEN_WATER) != 0)
+            if (coverRow[i / 2] && (k & PATHCELL_OPEN_WATER) != 0)
                 k = kind;
-            cells[static_cast<size_t>(j) * cw + i] = k;
+            cellRow[i] = k;
         }
     }
 }

@@ -41,6 +41,18 @@ public:
     // The kind of the cell holding the world position.
     virtual void SetCellKind(int64 x, int64 z, int32 kind) = 0;
     virtual void SetCellKindAtCell(int32 hx, int32 hz, int32 kind) = 0;
+    // The rebuild's reads and writes in one call each, for hosts that can do
+    // them faster than one call per tile or cell; the defaults make exactly
+    // the single calls. GetTileSamples: for every tile of the rectangle
+    // (row-major, the rectangle may reach outside the world) one byte of
+    // TILESAMPLE_ bits from its corner height sum and the path bit of its
+    // first cell (IsPathBlocked(2x, 2z)).
+    enum : uint8 { TILESAMPLE_BLOCKED = 1, TILESAMPLE_LAND = 2, TILESAMPLE_ABOVE_SHORE = 4 };
+    // BLOCKED: the first cell's path bit; LAND: a sum above 0; ABOVE_SHORE: a sum above shoreSum.
+    virtual void GetTileSamples(const RECT& tiles, int64 shoreSum, uint8* samples) const;
+    // SetCellKind with the centre of every cell of the cell rectangle, row
+    // after row, left to right, with the kinds in that order.
+    virtual void SetCellKinds(int32 hx0, int32 hz0, int32 width, int32 height, const int32* kinds);
     // After a world part was loaded: objects of the rectangle with a
     // variation beyond their GUID's positions go to variation 0, objects
     // without a variation record are removed.

@@ -72,7 +72,8 @@ void InitTileCentreFrame(CGridFrame& frame)
 
 CAreaShape& BuildFootprintShapes(CAreaShape& footprint, CGUIDVariation* variation, const SFootprintPlacement& placement)
 {
-    const std::vector<CFixedVector2> rect = GetVariationBlockerRectPoints(variation);
+    static const std::vector<CFixedVector2> s_NoPoints;
+    const std::vector<CFixedVector2>& rect = variation ? variation->GetBuildBlockerRect().GetPoints() : s_NoPoints;
     const CFixedVector2 position(placement.m_Position.m_x, placement.m_Position.m_z);
     footprint.SetTransformed(rect, position, placement.m_Direction);
     footprint.UpdateBounds();
@@ -213,12 +214,13 @@ void CPropertyBlocking::UpdateShapes()
 
     const CFixedVector2 position(m_Owner->m_Position.m_x, m_Owner->m_Position.m_z);
     m_PathBlockers.clear();
-    for (const CAreaShape& shape : GetVariationPathBlockers(variation)) {
+    // The variation's own lists, not copies of them.
+    for (const CAreaShape& shape : variation->GetPathBlockers()) {
         m_PathBlockers.emplace_back();
         m_PathBlockers.back().SetTransformed(shape.GetPoints(), position, m_Owner->m_Direction);
     }
     m_BuildBlockers.clear();
-    for (const CAreaShape& shape : GetVariationBuildBlockers(variation)) {
+    for (const CAreaShape& shape : variation->GetBuildBlockers()) {
         m_BuildBlockers.emplace_back();
         m_BuildBlockers.back().SetTransformed(shape.GetPoints(), position, m_Owner->m_Direction);
         m_BuildBlockers.back().Grow(kFootprintShrink);

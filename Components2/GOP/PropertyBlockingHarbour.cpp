@@ -8,6 +8,7 @@
 #include "Components2/GOP/PropertyBlockingVariation.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -35,7 +36,7 @@ template <class Place>
 void ReadMoleDummies(const std::vector<CZQString>& names, CHarbourRecord& target, Place place)
 {
     for (const CZQString& name : names) {
-        if (name.GetLength() < 4 || name.Left(4) != CZQString("mole"))
+        if (name.GetLength() < 4 || std::memcmp(name.GetString(), "mole", 4) != 0)
             continue;
         CFixedVector3 position;
         if (!place(name, position))
@@ -96,8 +97,9 @@ void CPropertyBlocking::FillHarbourRecord(CHarbourRecord& target)
 
 void CPropertyBlocking::ReadMoleCells(CHarbourRecord& target)
 {
+    // ReadMoleDummies takes the "mole" names only.
     std::vector<CZQString> names;
-    m_Owner->CollectDummyNames(names);
+    m_Owner->CollectDummyNames(names, "mole");
     ReadMoleDummies(names, target, [this](const CZQString& name, CFixedVector3& position) {
         int64 direction = 0;
         return m_Owner->GetDummyWorldPosition(name, position, direction);
@@ -297,7 +299,7 @@ bool CheckHarbourPlacement(bool render, int32 guid, int32 variationIndex, const 
     }
     if (render) {
         std::vector<CZQString> names;
-        GetVariationDummyNames(variation, names);
+        GetVariationDummyNames(variation, names, "mole");
         ReadMoleDummies(names, record, [&](const CZQString& name, CFixedVector3& at) {
             int64 unused = 0;
             if (!GetVariationDummy(variation, name, at, unused))

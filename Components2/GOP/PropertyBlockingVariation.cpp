@@ -28,6 +28,12 @@ void GetVariationDummyNames(const CGUIDVariation* variation, std::vector<CZQStri
         variation->GetDummyNames(names);
 }
 
+void GetVariationDummyNames(const CGUIDVariation* variation, std::vector<CZQString>& names, const char* prefix)
+{
+    if (variation)
+        variation->GetDummyNames(names, prefix);
+}
+
 CZQString NumberedDummyName(const char* stem, int32 number)
 {
     return FormatDummyName(stem, number - 1, -1);

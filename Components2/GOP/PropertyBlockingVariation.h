@@ -23,5 +23,7 @@ std::vector<CAreaShape> GetVariationPathBlockers(const CGUIDVariation* variation
 bool GetVariationDummy(const CGUIDVariation* variation, const char* name, CFixedVector3& position, int64& direction);
 // Appends every dummy name in the record's order.
 void GetVariationDummyNames(const CGUIDVariation* variation, std::vector<CZQString>& names);
+// Only the names that begin with the prefix, in the same order.
+void GetVariationDummyNames(const CGUIDVariation* variation, std::vector<CZQString>& names, const char* prefix);
 // "%s%02d" of the stem and the number.
 CZQString NumberedDummyName(const char* stem, int32 number);

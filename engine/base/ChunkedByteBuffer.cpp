@@ -5,7 +5,9 @@
 namespace {
 
 // A chunk starts small (most documents are small) and doubles up to the
-// limit plus room for the value that crosses it.
+// limit plus room for the value that crosses it; a value larger still grows
+// its chunk by half at a time, so a large value arriving in small pieces is
+// not copied again for every piece.
 constexpr int64 kFirstCapacity = 0x4000;
 constexpr int64 kFullCapacity = CChunkedByteBuffer::CHUNK_LIMIT + 0x10000;
 
@@ -21,7 +23,7 @@ void CChunkedByteBuffer::Grow(SChunk& chunk, int32 count)
     const int64 needed = static_cast<int64>(chunk.m_Size) + count;
     int64 capacity = std::max<int64>(chunk.m_Capacity, kFirstCapacity);
     while (capacity < needed)
-        capacity = capacity < kFullCapacity ? std::min(capacity * 2, kFullCapacity) : needed;
+        capacity = capacity < kFullCapacity ? std::min(capacity * 2, kFullCapacity) : std::max(needed, capacity + capacity / 2);
     capacity = std::min<int64>(capacity, 0x7FFFFFFF);
     std::unique_ptr<BYTE[]> data(new BYTE[static_cast<size_t>(capacity)]);
     if (chunk.m_Size > 0)

@@ -66,6 +66,8 @@ public:
     }
     int32 GetPosition() const { return m_TotalRead; }
     int32 GetSize() const { return m_TotalSize; }
+    // The bytes of the chunk that appends go to.
+    int32 GetAppendChunkSize() const { return m_Chunks[m_AppendChunk].m_Size; }
     bool IsUsedUp() const { return m_TotalRead >= m_TotalSize; }
 
 private:

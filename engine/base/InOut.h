@@ -451,8 +451,27 @@ private:
 
     CXMLNode* AllocateNode();
     bool IsEmptyNode(const CXMLNode* node) const;
-    void WriteBytes(const void* data, uint32 size);
-    void WriteRawUInt32(uint32 word);
+    // The binary writer's block of small writes.
+    static constexpr size_t kBinaryOutBlock = 0x10000;
+    // The common case of WriteBytesOut inline: a binary write that fits in the block.
+    void WriteBytes(const void* data, uint32 size)
+    {
+        if (m_bBinary && size != 0 && size < kBinaryOutBlock && m_BinaryOutUsed + size <= m_BinaryOut.size() &&
+            m_pStream != nullptr) {
+            std::memcpy(m_BinaryOut.data() + m_BinaryOutUsed, data, size);
+            m_BinaryOutUsed += size;
+            m_BinaryBytesWritten += size;
+            return;
+        }
+        WriteBytesOut(data, size);
+    }
+    void WriteBytesOut(const void* data, uint32 size);
+    void WriteRawUInt32(uint32 word)
+    {
+        const BYTE bytes[4] = {static_cast<BYTE>(word), static_cast<BYTE>(word >> 8), static_cast<BYTE>(word >> 16),
+                               static_cast<BYTE>(word >> 24)};
+        WriteBytes(bytes, 4);
+    }
     void FlushBinaryOut();
     int32 GetTagId(const char* name);
     const char* GetNodeText(CXMLNode* node) const;
@@ -494,6 +513,15 @@ private:
     // index finds them by the text without building a string per element.
     std::map<std::string, int32> m_NameToId;
     std::unordered_map<std::string_view, int32> m_TagIdIndex;
+    // The names last given to GetTagId, by their pointers (members name
+    // themselves with literals): a hit still compares the text, so a pointer
+    // that holds another name by now is looked up again.
+    struct STagCacheEntry {
+        const char* m_pName = nullptr;
+        std::string_view m_Text;
+        int32 m_Id = 0;
+    };
+    STagCacheEntry m_TagCache[64];
     // Read tag ids and their names; the small ids, as writers hand them out,
     // also in a table indexed by id (null for an id without a name).
     std::map<int32, std::string> m_IdToName;

@@ -16,6 +16,26 @@ constexpr uint32 TAG_END = 0x20444E45u; // "END "
 constexpr uint32 END_MARKER = 0xFFFFFFFFu;
 constexpr size_t MAX_NAME_LENGTH = 254;
 
+// memchr for the NUL that ends a text; most texts are a few digits, which a
+// plain loop finds before the library call would have started.
+const void* FindNul(const BYTE* bytes, size_t count)
+{
+    const size_t head = count < 16 ? count : 16;
+    for (size_t i = 0; i < head; ++i) {
+        if (bytes[i] == 0) {
+            return bytes + i;
+        }
+    }
+    return count > head ? std::memchr(bytes + head, 0, count - head) : nullptr;
+}
+
+void AppendWord(CChunkedByteBuffer& buffer, uint32 word, bool mayStartNewChunk)
+{
+    const BYTE bytes[4] = {static_cast<BYTE>(word), static_cast<BYTE>(word >> 8), static_cast<BYTE>(word >> 16),
+                           static_cast<BYTE>(word >> 24)};
+    buffer.Append(bytes, 4, mayStartNewChunk);
+}
+
 // Buffered reads over the stream; every count is bounded by what it holds.
 class CBinarySource {
 public:
@@ -93,7 +113,129 @@ public:
         }
     }
 
+    // The element records up to and including "MAP " (which is consumed,
+    // not copied) into the buffer, as ReadBinaryHeader's loop takes them one
+    // at a time: a word that is no tag (0 or negative) alone, a tag with its
+    // value word and its value, each followed by a point where a new chunk
+    // may start. Records lying whole in the input buffer go over in runs of
+    // one copy each, cut at the same chunk starts; the others, and every
+    // record while the buffer's size is near its limit, take the single
+    // steps. False where those steps fail.
+    bool CopyRecords(CChunkedByteBuffer& buffer)
+    {
+        for (;;) {
+            if (buffer.GetSize() <= 0x7FFFFFFF - static_cast<int32>(sizeof(m_Buffer))) {
+                switch (CopyWholeRecords(buffer)) {
+                case ERun::MAP_FOUND:
+                    return true;
+                case ERun::CHUNK_STARTED:
+                    continue;
+                case ERun::RECORD_CUT:
+                    break;
+                }
+            }
+            // One record by the single steps (it runs over the input buffer's end).
+            uint32 word = 0;
+            if (!ReadWord(word)) {
+                // The stream ended before the name table: not a binary archive.
+                return false;
+            }
+            if (word == TAG_MAP) {
+                return true;
+            }
+            if (static_cast<int32>(word) <= 0) {
+                AppendWord(buffer, word, true);
+                continue;
+            }
+            uint32 valueWord = 0;
+            if (!ReadWord(valueWord)) {
+                return false;
+            }
+            // The tag and value words in one step; the element stays in one chunk.
+            const BYTE words[8] = {static_cast<BYTE>(word), static_cast<BYTE>(word >> 8), static_cast<BYTE>(word >> 16),
+                                   static_cast<BYTE>(word >> 24), static_cast<BYTE>(valueWord),
+                                   static_cast<BYTE>(valueWord >> 8), static_cast<BYTE>(valueWord >> 16),
+                                   static_cast<BYTE>(valueWord >> 24)};
+            buffer.Append(words, 8, false);
+            if (valueWord == END_MARKER) {
+                if (!CopyTextTo(buffer)) {
+                    return false;
+                }
+            } else if (static_cast<int32>(valueWord) > 0) {
+                if (!CopyTo(buffer, valueWord)) {
+                    return false;
+                }
+            }
+            // Later words may go to a new chunk; this value stays in one piece.
+            buffer.Append(nullptr, 0, true);
+        }
+    }
+
 private:
+    enum class ERun { MAP_FOUND, CHUNK_STARTED, RECORD_CUT };
+
+    static uint32 WordAt(const BYTE* bytes)
+    {
+        return static_cast<uint32>(bytes[0]) | (static_cast<uint32>(bytes[1]) << 8) |
+               (static_cast<uint32>(bytes[2]) << 16) | (static_cast<uint32>(bytes[3]) << 24);
+    }
+
+    // The records that lie whole in the input buffer from the current
+    // position on, appended in one piece up to "MAP ", to the first record
+    // after which the chunk holds more than its limit (a new chunk starts
+    // there, as the single steps start it), or to the first record that runs
+    // over the buffer's end (RECORD_CUT: the caller takes it by single steps).
+    ERun CopyWholeRecords(CChunkedByteBuffer& buffer)
+    {
+        const BYTE* start = m_Buffer + m_Position;
+        const BYTE* end = m_Buffer + m_Filled;
+        const BYTE* at = start;
+        // The chunk's size before the run; a new chunk can start only after a record.
+        const int32 chunkBefore = buffer.GetAppendChunkSize();
+        ERun result = ERun::RECORD_CUT;
+        bool mapFound = false;
+        for (;;) {
+            if (end - at < 4) {
+                break;
+            }
+            const uint32 word = WordAt(at);
+            if (word == TAG_MAP) {
+                mapFound = true;
+                result = ERun::MAP_FOUND;
+                break;
+            }
+            const BYTE* next = at + 4;
+            if (static_cast<int32>(word) > 0) {
+                if (end - at < 8) {
+                    break;
+                }
+                const uint32 valueWord = WordAt(at + 4);
+                next = at + 8;
+                if (valueWord == END_MARKER) {
+                    const void* nul = FindNul(next, static_cast<size_t>(end - next));
+                    if (nul == nullptr) {
+                        break;
+                    }
+                    next = static_cast<const BYTE*>(nul) + 1;
+                } else if (static_cast<int32>(valueWord) > 0) {
+                    if (static_cast<size_t>(end - next) < valueWord) {
+                        break;
+                    }
+                    next += valueWord;
+                }
+            }
+            at = next;
+            if (chunkBefore + (at - start) > CChunkedByteBuffer::CHUNK_LIMIT) {
+                result = ERun::CHUNK_STARTED;
+                break;
+            }
+        }
+        const size_t length = static_cast<size_t>(at - start);
+        buffer.Append(start, static_cast<int32>(length), result == ERun::CHUNK_STARTED);
+        m_Position += length + (mapFound ? 4 : 0);
+        return result;
+    }
+
     bool Fill()
     {
         m_Position = 0;
@@ -109,26 +251,43 @@ private:
     size_t m_Position = 0;
 };
 
-void AppendWord(CChunkedByteBuffer& buffer, uint32 word, bool mayStartNewChunk)
-{
-    const BYTE bytes[4] = {static_cast<BYTE>(word), static_cast<BYTE>(word >> 8), static_cast<BYTE>(word >> 16),
-                           static_cast<BYTE>(word >> 24)};
-    buffer.Append(bytes, 4, mayStartNewChunk);
-}
-
 } // namespace
 
 int32 CInOut::GetTagId(const char* name)
 {
+    STagCacheEntry* entry = nullptr;
+    if (name != nullptr) {
+        const uintptr_t bits = reinterpret_cast<uintptr_t>(name);
+        entry = &m_TagCache[(bits ^ (bits >> 6) ^ (bits >> 12)) & 63];
+        if (entry->m_pName == name) {
+            // The same text? Byte by byte, so a shorter name stops at its NUL.
+            const std::string_view text = entry->m_Text;
+            size_t i = 0;
+            while (i < text.size() && name[i] == text[i]) {
+                ++i;
+            }
+            if (i == text.size() && name[i] == '\0') {
+                return entry->m_Id;
+            }
+        }
+    }
     const std::string_view key = name != nullptr ? std::string_view(name) : std::string_view();
     auto found = m_TagIdIndex.find(key);
+    int32 id = 0;
+    std::string_view stored;
     if (found != m_TagIdIndex.end()) {
-        return found->second;
+        id = found->second;
+        stored = found->first;
+    } else {
+        id = m_NextTagId++;
+        // The index views the map's own copy of the name, which lives as long as the map.
+        auto inserted = m_NameToId.emplace(std::string(key), id).first;
+        stored = std::string_view(inserted->first);
+        m_TagIdIndex.emplace(stored, id);
     }
-    const int32 id = m_NextTagId++;
-    // The index views the map's own copy of the name, which lives as long as the map.
-    auto stored = m_NameToId.emplace(std::string(key), id).first;
-    m_TagIdIndex.emplace(std::string_view(stored->first), id);
+    if (entry != nullptr) {
+        *entry = STagCacheEntry {name, stored, id};
+    }
     return id;
 }
 
@@ -233,39 +392,8 @@ bool CInOut::ReadBinaryHeader()
     if (!source->ReadWord(word) || word != TAG_BIN) {
         return false;
     }
-    for (;;) {
-        if (!source->ReadWord(word)) {
-            // The stream ended before the name table: not a binary archive.
-            return false;
-        }
-        if (word == TAG_MAP) {
-            break;
-        }
-        if (static_cast<int32>(word) <= 0) {
-            AppendWord(m_ElementBuffer, word, true);
-            continue;
-        }
-        uint32 valueWord = 0;
-        if (!source->ReadWord(valueWord)) {
-            return false;
-        }
-        // The tag and value words in one step; the element stays in one chunk.
-        const BYTE words[8] = {static_cast<BYTE>(word), static_cast<BYTE>(word >> 8), static_cast<BYTE>(word >> 16),
-                               static_cast<BYTE>(word >> 24), static_cast<BYTE>(valueWord),
-                               static_cast<BYTE>(valueWord >> 8), static_cast<BYTE>(valueWord >> 16),
-                               static_cast<BYTE>(valueWord >> 24)};
-        m_ElementBuffer.Append(words, 8, false);
-        if (valueWord == END_MARKER) {
-            if (!source->CopyTextTo(m_ElementBuffer)) {
-                return false;
-            }
-        } else if (static_cast<int32>(valueWord) > 0) {
-            if (!source->CopyTo(m_ElementBuffer, valueWord)) {
-                return false;
-            }
-        }
-        // Later words may go to a new chunk; this value stays in one piece.
-        m_ElementBuffer.Append(nullptr, 0, true);
+    if (!source->CopyRecords(m_ElementBuffer)) {
+        return false;
     }
     uint32 nameCount = 0;
     if (!source->ReadWord(nameCount)) {
@@ -346,7 +474,7 @@ bool CInOut::ReadBinaryChildren(int32 depth)
         } else if (size == -1) {
             const BYTE* text = m_ElementBuffer.GetCurrentPointer();
             const int32 left = m_ElementBuffer.GetRemainingInChunk();
-            const void* nul = text != nullptr ? std::memchr(text, 0, static_cast<size_t>(left)) : nullptr;
+            const void* nul = text != nullptr ? FindNul(text, static_cast<size_t>(left)) : nullptr;
             if (nul == nullptr) {
                 m_bBinaryCorrupt = true;
                 return true;
@@ -356,6 +484,17 @@ bool CInOut::ReadBinaryChildren(int32 depth)
         } else if (size != 0) {
             m_bBinaryCorrupt = true;
             return true;
+        }
+        // A leaf, the common element: its end marker ends the nested level at
+        // once, which would give the node no children.
+        if (m_ElementBuffer.GetRemainingInChunk() >= 4) {
+            uint32 next = 0;
+            std::memcpy(&next, m_ElementBuffer.GetCurrentPointer(), 4);
+            if (next == END_MARKER) {
+                m_ElementBuffer.Read(nullptr, 4);
+                node->SetChildren(nullptr, 0);
+                continue;
+            }
         }
         ReadBinaryTree(node, depth + 1);
         if (m_bBinaryCorrupt) {

@@ -6,14 +6,7 @@
 
 #include <cstring>
 
-namespace
-{
-
-constexpr size_t kBinaryOutBlock = 0x10000;
-
-} // namespace
-
-void CInOut::WriteBytes(const void* data, uint32 size)
+void CInOut::WriteBytesOut(const void* data, uint32 size)
 {
     if (m_pStream == nullptr || size == 0) {
         return;
@@ -42,13 +35,6 @@ void CInOut::FlushBinaryOut()
         m_pStream->Write(m_BinaryOut.data(), static_cast<uint32>(m_BinaryOutUsed));
     }
     m_BinaryOutUsed = 0;
-}
-
-void CInOut::WriteRawUInt32(uint32 word)
-{
-    const BYTE bytes[4] = {static_cast<BYTE>(word), static_cast<BYTE>(word >> 8), static_cast<BYTE>(word >> 16),
-                           static_cast<BYTE>(word >> 24)};
-    WriteBytes(bytes, 4);
 }
 
 void CInOut::WriteStartElement(const char* name)

@@ -1,11 +1,21 @@
 #include "engine/services/DynGrid.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
 int64 FloorDiv(int64 value, int64 divisor)
 {
+    // Tile coordinates and cell sizes fit 32 bits, whose division is cheaper.
+    if (value >= INT32_MIN && value <= INT32_MAX && divisor > 0 && divisor <= INT32_MAX) {
+        const int32 small = static_cast<int32>(value);
+        const int32 by = static_cast<int32>(divisor);
+        int32 q = small / by;
+        if (small % by != 0 && small < 0)
+            --q;
+        return q;
+    }
     int64 q = value / divisor;
     if ((value % divisor != 0) && ((value < 0) != (divisor < 0)))
         --q;

@@ -9,9 +9,11 @@
 
 #include "engine/base/ByteStream.h"
 #include "engine/base/InOut.h"
+#include "engine/base/XMLNode.h"
 #include "engine/base/ZQString.h"
 #include "engine/files/EngineFile.h"
 #include "engine/files/ZipFile.h"
+#include "engine/services/FreeingObjectPool.h"
 
 #include <pugixml.hpp>
 
@@ -19,6 +21,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -148,6 +151,78 @@ int64 PugiRead(const std::vector<BYTE>& bytes, unsigned options, bool values)
     return values ? PugiValues(doc.child("World")) : 0;
 }
 
+// A read tree's shape in document order (each node's name, value and child
+// count), taken once, so that rebuilding it reads one array front to back.
+struct SShapeNode {
+    const char* m_pName;
+    const void* m_pValue;
+    int32 m_ValueSize;
+    int32 m_ChildCount;
+};
+
+void TakeShape(const CXMLNode* node, std::vector<SShapeNode>& shape)
+{
+    shape.push_back(SShapeNode {node->GetNamePointer(), node->GetData(), node->GetDataSize(), node->GetChildCount()});
+    for (int32 i = 0; i < node->GetChildCount(); ++i)
+        TakeShape(node->GetChildAt(i), shape);
+}
+
+// The shape rebuilt from pooled nodes as the readers keep them (the
+// archive's pool of 128-node blocks, each node's children in one array of a
+// shared block), names and values pointing at the original's: the work
+// every reader of the document does whatever its form; freed with the copy.
+class CTreeCopy {
+public:
+    explicit CTreeCopy(const std::vector<SShapeNode>& shape) : m_Pool(128), m_Shape(shape)
+    {
+        if (!shape.empty())
+            m_pRoot = Build();
+    }
+
+private:
+    CXMLNode* Build()
+    {
+        const SShapeNode& from = m_Shape[m_Next++];
+        CXMLNode* node = m_Pool.Allocate();
+        node->SetName(from.m_pName);
+        node->SetData(from.m_pValue, from.m_ValueSize);
+        if (from.m_ChildCount == 0) {
+            node->SetChildren(nullptr, 0);
+            return node;
+        }
+        CXMLNode** children = Children(static_cast<size_t>(from.m_ChildCount));
+        for (int32 i = 0; i < from.m_ChildCount; ++i)
+            children[i] = Build();
+        node->SetChildren(children, from.m_ChildCount);
+        return node;
+    }
+    CXMLNode** Children(size_t count)
+    {
+        constexpr size_t kBlock = 0x4000;
+        if (count > kBlock / 4) {
+            m_Blocks.emplace_back(new CXMLNode*[count]);
+            return m_Blocks.back().get();
+        }
+        if (m_Left < count) {
+            m_Blocks.emplace_back(new CXMLNode*[kBlock]);
+            m_pNext = m_Blocks.back().get();
+            m_Left = kBlock;
+        }
+        CXMLNode** children = m_pNext;
+        m_pNext += count;
+        m_Left -= count;
+        return children;
+    }
+
+    CFreeingObjectPool<CXMLNode> m_Pool;
+    const std::vector<SShapeNode>& m_Shape;
+    size_t m_Next = 0;
+    std::vector<std::unique_ptr<CXMLNode*[]>> m_Blocks;
+    CXMLNode** m_pNext = nullptr;
+    size_t m_Left = 0;
+    CXMLNode* m_pRoot = nullptr;
+};
+
 std::string TempFolder()
 {
     std::string folder = (std::filesystem::temp_directory_path() / ("quor_bench_" + std::to_string(getpid()))).string();
@@ -244,6 +319,34 @@ int main(int argc, char** argv)
         std::printf("binary / text on the same document: write %.2f, read tree %.2f, read tree and values %.2f\n",
                     textRate[1][0].m_Median / textRate[0][0].m_Median, textRate[1][1].m_Median / textRate[0][1].m_Median,
                     textRate[1][2].m_Median / textRate[0][2].m_Median);
+
+        // What both forms share on this document, and the ratio it leaves at most.
+        const double textSize = double(text.size());
+        CEngineFile treeSource;
+        treeSource.AttachMemory(text.data(), static_cast<uint32>(text.size()));
+        std::vector<SShapeNode> shape;
+        {
+            CInOut readTree;
+            readTree.Open(&treeSource, true, false, false);
+            TakeShape(readTree.GetRoot(), shape);
+        }
+        const size_t nodes = shape.size();
+        const Bench::SFigures treeOnly = Bench::Throughput([&] {
+            CTreeCopy copy(shape);
+            return textSize;
+        });
+        Bench::PrintRate("shared: the read tree's nodes alone", treeOnly);
+        const Bench::SFigures sinkOnly = Bench::Throughput([&] {
+            CMemoryStreamFile file;
+            for (size_t at = 0; at < binary.size(); at += 0x10000)
+                file.Write(binary.data() + at, static_cast<uint32>(std::min<size_t>(0x10000, binary.size() - at)));
+            Bench::Keep(file.GetData().size());
+            return textSize;
+        });
+        Bench::PrintRate("shared: the memory file taking the binary bytes", sinkOnly);
+        std::printf("  (%zu nodes; a binary read tree doing nothing else would be %.2f times the text form's,"
+                    " a binary write doing nothing but fill the file %.2f times)\n",
+                    nodes, treeOnly.m_Median / textRate[0][1].m_Median, sinkOnly.m_Median / textRate[0][0].m_Median);
     }
 
     Bench::Heading("text reader against pugixml (document without raw members)");

@@ -217,3 +217,42 @@ TEST(BitGridTest, ARecordWhoseSizesDisagreeWithItsDataIsRejected)
         }
     }
 }
+
+// SetRect against SetBit on every cell of the rectangle: rectangles across
+// word borders, the row padding and the grid's edges, both values, on grids
+// whose words hold random bits.
+TEST(BitGridTest, SetRectSetsWhatSetBitWouldSet)
+{
+    uint32 x = 3;
+    auto next = [&] { return x = x * 1664525u + 1013904223u; };
+    for (int32 round = 0; round < 300; ++round) {
+        const int32 width = 1 + static_cast<int32>(next() % 100);
+        const int32 height = 1 + static_cast<int32>(next() % 9);
+        CBitGrid grid;
+        CBitGrid expected;
+        ASSERT_TRUE(grid.Resize(width, height));
+        ASSERT_TRUE(expected.Resize(width, height));
+        for (int32 y = 0; y < height; ++y)
+            for (int32 i = 0; i < width; ++i) {
+                const bool bit = (next() >> 31) != 0;
+                grid.SetBit(i, y, bit);
+                expected.SetBit(i, y, bit);
+            }
+        const int32 x0 = static_cast<int32>(next() % static_cast<uint32>(width + 40)) - 20;
+        const int32 x1 = x0 + static_cast<int32>(next() % 90) - 5;
+        const int32 y0 = static_cast<int32>(next() % static_cast<uint32>(height + 4)) - 2;
+        const int32 y1 = y0 + static_cast<int32>(next() % 8) - 1;
+        const bool value = (next() >> 31) != 0;
+        grid.SetRect(x0, y0, x1, y1, value);
+        for (int32 y = y0; y < y1; ++y)
+            for (int32 i = x0; i < x1; ++i)
+                expected.SetBit(i, y, value);
+        const size_t words = static_cast<size_t>(CBitGrid::WordsPerRow(width)) * height;
+        ASSERT_EQ(std::memcmp(grid.GetBits(), expected.GetBits(), words * sizeof(uint32)), 0)
+            << "round " << round << ": " << x0 << ".." << x1 << " x " << y0 << ".." << y1;
+    }
+    // A grid without storage takes nothing.
+    CBitGrid empty;
+    empty.SetRect(0, 0, 10, 10, true);
+    EXPECT_FALSE(empty.GetBit(0, 0));
+}

@@ -117,3 +117,89 @@ TEST_F(GRIDManagerPathCellsTest, RebuildSendsEveryCellAndMarksStreets)
     m_Grid->RebuildBlockersInRect(RECT {6, 6, 7, 7}, true);
     EXPECT_EQ(OpenMask(m_Manager, 12, 12), Mask(2));
 }
+
+// The rebuild's batch read against the single reads: every tile of
+// rectangles inside, across the edges and outside the world, on a world of
+// random heights and path bits.
+TEST_F(GRIDManagerPathCellsTest, TileSamplesAreTheSingleReadsOfEveryTile)
+{
+    uint32 x = 11;
+    auto next = [&] { return x = x * 1664525u + 1013904223u; };
+    std::vector<float> heights(64);
+    for (float& h : heights)
+        h = static_cast<float>(static_cast<int32>(next() >> 24) - 128) / 32.0f;
+    m_Grid->SetHeights(RECT {0, 0, 8, 8}, heights.data());
+    for (int32 hz = 0; hz < 16; ++hz)
+        for (int32 hx = 0; hx < 16; ++hx)
+            m_Grid->m_PathBlockerLayer.SetBit(hx, hz, (next() >> 30) == 0);
+    for (int32 round = 0; round < 200; ++round) {
+        RECT tiles;
+        tiles.left = static_cast<int32>(next() % 14) - 4;
+        tiles.top = static_cast<int32>(next() % 14) - 4;
+        tiles.right = tiles.left + 1 + static_cast<int32>(next() % 12);
+        tiles.bottom = tiles.top + 1 + static_cast<int32>(next() % 12);
+        const size_t count = static_cast<size_t>(tiles.right - tiles.left) * (tiles.bottom - tiles.top);
+        // The shore limit as the rebuild gives it, and others around the world's sums.
+        static const int64 kShores[] = {2500, 0, -1, 4000, -3000};
+        const int64 shore = kShores[round % 5];
+        std::vector<uint8> samples(count, 0xF0);
+        m_Grid->GetTileSamples(tiles, shore, samples.data());
+        size_t at = 0;
+        for (int32 b = tiles.top; b < tiles.bottom; ++b)
+            for (int32 a = tiles.left; a < tiles.right; ++a, ++at) {
+                const int64 sum = m_Grid->GetCornerHeightSum(POINT {a, b});
+                const int32 expected = (m_Grid->IsPathBlocked(2 * a, 2 * b) ? IPathCellHost::TILESAMPLE_BLOCKED : 0) |
+                                       (sum > 0 ? IPathCellHost::TILESAMPLE_LAND : 0) |
+                                       (sum > shore ? IPathCellHost::TILESAMPLE_ABOVE_SHORE : 0);
+                ASSERT_EQ(samples[at], expected) << a << "," << b << " shore " << shore;
+            }
+    }
+}
+
+// The batch write against UpdatePathCellsAt cell by cell, in row order, on
+// two managers alike: the path planner's layers after both, set directly
+// (set-up mode) and queued for the flush.
+TEST(GRIDManagerPathCellsBatchTest, TheBatchWriteIsUpdatePathCellsAtRowByRow)
+{
+    for (const bool setup : {true, false}) {
+        CRecordingManager batch;
+        CRecordingManager single;
+        for (CRecordingManager* manager : {&batch, &single}) {
+            manager->SetWorldSize(8, 8);
+            manager->BuildPathObstacleTables();
+            manager->InitPathplanner(8, 8);
+            if (!setup)
+                manager->GetPathplanner().FinishPreGame(nullptr);
+        }
+        uint32 x = setup ? 21 : 22;
+        auto next = [&] { return x = x * 1664525u + 1013904223u; };
+        for (int32 round = 0; round < 50; ++round) {
+            const int32 hx0 = static_cast<int32>(next() % 20) - 2;
+            const int32 hz0 = static_cast<int32>(next() % 20) - 2;
+            const int32 width = static_cast<int32>(next() % 8);
+            const int32 height = static_cast<int32>(next() % 8);
+            std::vector<int32> kinds(static_cast<size_t>(width) * height);
+            for (int32& kind : kinds) {
+                static const int32 kKinds[] = {0, 1, 2, 4, 8, 3, -1, 16, 15};
+                kind = kKinds[next() % 9];
+            }
+            batch.UpdatePathCellsInRect(hx0, hz0, width, height, kinds.data());
+            for (int32 j = 0; j < height; ++j)
+                for (int32 i = 0; i < width; ++i)
+                    single.UpdatePathCellsAt((static_cast<int64>(hx0) + i) * 2048 + 1024,
+                                             (static_cast<int64>(hz0) + j) * 2048 + 1024,
+                                             kinds[static_cast<size_t>(j) * width + i]);
+        }
+        EXPECT_EQ(batch.GetPathplanner().GetPendingChangeCount(), single.GetPathplanner().GetPendingChangeCount());
+        if (!setup) {
+            EXPECT_GT(batch.GetPathplanner().GetPendingChangeCount(), 100);
+        }
+        batch.GetPathplanner().FlushCellChanges();
+        single.GetPathplanner().FlushCellChanges();
+        for (int32 layer = 0; layer < 4; ++layer)
+            for (int32 hz = 0; hz < 16; ++hz)
+                for (int32 hx = 0; hx < 16; ++hx)
+                    ASSERT_EQ(batch.GetPathplanner().GetCost(layer, hx, hz), single.GetPathplanner().GetCost(layer, hx, hz))
+                        << (setup ? "setup " : "queued ") << layer << ": " << hx << "," << hz;
+    }
+}

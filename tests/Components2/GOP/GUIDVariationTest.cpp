@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 using namespace VariationFixture;
 
 namespace {
@@ -423,4 +425,45 @@ TEST_F(GUIDVariationTest, ChangedFileReloadsInPlace)
     EXPECT_TRUE(variation.GetIntersectBoxes().empty());
     EXPECT_EQ(variation.GetBoundingBox().m_Max.m_x, 2 * kOne);
     EXPECT_NEAR(variation.GetRadius(), 11585, 2);
+}
+
+// The names are printf's "%02d" and "%02d_%02d" of the numbers + 1, also for
+// numbers of three and more digits and at the end of the int range.
+TEST(FormatDummyNameTest, NumbersAsPrintfWritesThem)
+{
+    const int32 values[] = {0, 1, 8, 9, 10, 98, 99, 100, 998, 999, 12345, 2147483646, 2147483647};
+    for (const int32 index : values) {
+        char expected[64];
+        std::snprintf(expected, sizeof(expected), "d%02d", static_cast<int32>(static_cast<uint32>(index) + 1u));
+        EXPECT_STREQ(FormatDummyName("d", index, -1), expected) << index;
+        for (const int32 sub : values) {
+            std::snprintf(expected, sizeof(expected), "d%02d_%02d", static_cast<int32>(static_cast<uint32>(sub) + 1u),
+                          static_cast<int32>(static_cast<uint32>(index) + 1u));
+            EXPECT_STREQ(FormatDummyName("d", index, sub), expected) << index << "," << sub;
+        }
+    }
+}
+
+// The names with a prefix are the full list's names that begin with it, in
+// the same order: prefixes that are names themselves, that sort between
+// names, that no name has, the empty prefix, and bytes above 127.
+TEST_F(GUIDVariationTest, DummyNamesWithAPrefixAreTheFullListsThatBeginWithIt)
+{
+    const char* const kNames[] = {"mole", "mole1", "mole12_a", "Mole3", "molf", "mol", "harbour01", "mole\xC3\xA9",
+                                  "moleX", "m", "zz", "mole_2"};
+    CIfoBuilder builder;
+    for (const char* name : kNames)
+        builder.Dummy(name);
+    CGUIDVariation variation(Make(builder));
+    std::vector<CZQString> all;
+    variation.GetDummyNames(all);
+    for (const char* prefix : {"mole", "mol", "m", "", "mole1", "Mole", "mole\xC3", "q", "zzz", "molex"}) {
+        std::vector<CZQString> expected{CZQString("kept")};
+        for (const CZQString& name : all)
+            if (std::string(name.GetString()).rfind(prefix, 0) == 0)
+                expected.push_back(name);
+        std::vector<CZQString> got{CZQString("kept")};
+        variation.GetDummyNames(got, prefix);
+        EXPECT_EQ(got, expected) << "prefix " << prefix;
+    }
 }

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -396,4 +398,200 @@ TEST(InOutBinaryTest, LargeRawValuesBetweenSmallWritesKeepTheirOrder)
     EXPECT_TRUE(reader.SerializeInt("before", before));
     EXPECT_EQ(before, 0);
     EXPECT_EQ(reader.GetChildCount(), 9);
+}
+
+namespace
+{
+
+// The read tree as text: every node's name, value (size and bytes) and
+// children, depth first.
+void DumpTree(const CXMLNode* node, std::string& out)
+{
+    out += node->GetNamePointer() != nullptr ? node->GetNamePointer() : "(null)";
+    out += '|';
+    const int32 size = node->GetDataSize();
+    out += std::to_string(size);
+    if (node->GetData() != nullptr) {
+        const char* bytes = static_cast<const char*>(node->GetData());
+        out += ':';
+        out.append(bytes, size >= 0 ? static_cast<size_t>(size) : std::strlen(bytes));
+    }
+    out += '{';
+    for (int32 i = 0; i < node->GetChildCount(); ++i)
+        DumpTree(node->GetChildAt(i), out);
+    out += '}';
+}
+
+// What reading a binary archive gives: the result, whether it stayed
+// binary, and the tree.
+std::string ReadBinary(const std::string& bytes, size_t maxRead)
+{
+    CTestMemoryFile file(bytes);
+    file.SetMaxRead(maxRead);
+    CInOut archive;
+    const bool opened = archive.Open(&file, true, true, true);
+    std::string out = opened ? "ok " : "failed ";
+    out += archive.IsBinary() ? "binary " : "text ";
+    if (archive.GetRoot() != nullptr)
+        DumpTree(archive.GetRoot(), out);
+    return out;
+}
+
+// A random document: nested elements with texts, raw values from none to
+// larger than the reader's input buffer, and empty elements.
+void WriteRandomElements(CInOut& archive, uint32& x, int32 depth, int32& budget, bool largeRaw)
+{
+    auto next = [&] { return x = x * 1664525u + 1013904223u; };
+    static const char* const kNames[] = {"a", "Object", "m_Value", "Properties", "i", "m_Raw", "x"};
+    const int32 count = 1 + static_cast<int32>(next() % 6);
+    for (int32 k = 0; k < count && budget > 0; ++k) {
+        --budget;
+        const char* name = kNames[next() % 7];
+        const uint32 kind = next() % 8;
+        if (kind < 2 && depth < 6) {
+            archive.BeginElement(name);
+            WriteRandomElements(archive, x, depth + 1, budget, largeRaw);
+            archive.EndElement(name);
+        } else if (kind < 5) {
+            int32 value = static_cast<int32>(next());
+            archive.SerializeInt(name, value);
+        } else if (kind < 7) {
+            std::vector<BYTE> raw(largeRaw && next() % 40 == 0 ? 16000 + next() % 20000 : next() % 90);
+            for (BYTE& b : raw)
+                b = static_cast<BYTE>(next() >> 24);
+            archive.WriteStartElement(name);
+            archive.WriteRawData(raw.data(), static_cast<int32>(raw.size()));
+            archive.WriteEndElement(name);
+        } else {
+            archive.WriteStartElement(name);
+            archive.WriteEndElement(name);
+        }
+    }
+}
+
+} // namespace
+
+// The reader takes the element records that lie whole in its input buffer
+// in runs, the others one step at a time; a stream read three bytes at a
+// time leaves it the single steps only. Both must give the same result and the
+// same tree: on random documents (some larger than a chunk of the element
+// buffer), and on damaged copies of them (bytes changed, zero and negative
+// words put in, cut short).
+TEST(InOutBinaryTest, RecordsReadInRunsOrStepByStepGiveTheSameTree)
+{
+    uint32 x = 30;
+    auto next = [&] { return x = x * 1664525u + 1013904223u; };
+    for (int32 round = 0; round < 24; ++round) {
+        // Every sixth document runs over a chunk (1 MiB) in small elements.
+        const bool large = round % 6 == 5;
+        int32 budget = large ? 50000 : 200 + static_cast<int32>(next() % 2000);
+        const std::string bytes = WriteArchive(true, [&](CInOut& archive) {
+            archive.BeginElement("World");
+            while (budget > 0)
+                WriteRandomElements(archive, x, 1, budget, !large);
+            archive.EndElement("World");
+        });
+        std::vector<std::string> inputs = {bytes};
+        for (int32 damage = 0; damage < 6; ++damage) {
+            std::string damaged = bytes;
+            const size_t at = 4 + (next() % (damaged.size() - 8)) / 4 * 4;
+            switch (damage % 4) {
+            case 0:
+                damaged[at + next() % 4] = static_cast<char>(next() >> 24);
+                break;
+            case 1:
+                damaged.replace(at, 4, LE32(0));
+                break;
+            case 2:
+                damaged.replace(at, 4, LE32(0x80000000u | (next() >> 8)));
+                break;
+            default:
+                damaged.resize(at);
+                break;
+            }
+            inputs.push_back(damaged);
+        }
+        // Around the end of the first chunk, where the next chunk starts.
+        for (size_t at = large ? 0x100000 - 48 : bytes.size(); at + 4 < bytes.size() && at < 0x100000 + 48; at += 4) {
+            std::string damaged = bytes;
+            damaged.replace(at, 4, LE32(0));
+            inputs.push_back(damaged);
+        }
+        for (size_t i = 0; i < inputs.size(); ++i) {
+            const std::string whole = ReadBinary(inputs[i], 0);
+            // Pieces of three bytes hold no whole record: the single steps only.
+            ASSERT_EQ(ReadBinary(inputs[i], 3), whole) << "round " << round << " input " << i;
+            ASSERT_EQ(ReadBinary(inputs[i], 4099), whole) << "round " << round << " input " << i;
+        }
+    }
+}
+
+// The tag ids come from the names' texts: a buffer that holds one name after
+// another under the same pointer gets each name's own id.
+TEST(InOutBinaryTest, ANameBufferReusedForOtherNamesGetsTheirIds)
+{
+    const std::vector<std::string> names = {"abc", "abd", "ab", "abcd", "abc", "", "abcd", "x", "abd"};
+    const std::string literals = WriteArchive(true, [&](CInOut& archive) {
+        // Each name from its own string of the list.
+        for (const std::string& name : names) {
+            int32 value = static_cast<int32>(name.size());
+            archive.SerializeInt(name.c_str(), value);
+        }
+    });
+    const std::string reused = WriteArchive(true, [&](CInOut& archive) {
+        char buffer[16];
+        for (const std::string& name : names) {
+            std::memcpy(buffer, name.c_str(), name.size() + 1);
+            int32 value = static_cast<int32>(name.size());
+            archive.SerializeInt(buffer, value);
+        }
+    });
+    EXPECT_EQ(reused, literals);
+    // Ids in the order of first use: abc 1, abd 2, ab 3, abcd 4, "" 5, x 6.
+    EXPECT_NE(reused.find(LE32(4) + kNone + "4"), std::string::npos);
+    EXPECT_NE(reused.find(LE32(6) + kNone + "1"), std::string::npos);
+}
+
+// Where the element buffer starts its second chunk shows in a crafted
+// archive whose tree reader frames the records otherwise than the record
+// copy: a zero word and an end word are two records for the copy but a
+// nameless element with a text value for the tree, and the text's bytes
+// (negative words, one record each for the copy) must lie in one chunk.
+// Placed at every offset around the chunk limit, the archive reads alike in
+// runs and step by step; the text is found or cut by the chunk's end (and
+// the misframed rest fails the archive either way).
+TEST(InOutBinaryTest, TheSecondChunkStartsWhereTheSingleStepsStartIt)
+{
+    const std::string leaf = LE32(1) + LE32(0) + kNone;
+    int32 found = 0;
+    int32 cut = 0;
+    const size_t limit = 0x100000;
+    for (size_t offset = limit - 96; offset <= limit + 24; offset += 1) {
+        // Leaves of 12 bytes and one raw leaf of 12 + k bytes bring the probe to the offset.
+        const size_t leaves = (offset - 12) / 12;
+        const size_t k = offset - 12 - leaves * 12;
+        std::string body;
+        body.reserve(offset + 4096);
+        for (size_t i = 0; i < leaves; ++i)
+            body += leaf;
+        body += LE32(1) + LE32(static_cast<uint32>(k)) + std::string(k, 'r') + kNone;
+        body += LE32(0) + kNone;
+        for (int32 i = 0; i < 8; ++i)
+            body += LE32(0x81818181u);
+        // Negative for the copy, its first byte ends the text for the tree.
+        body += LE32(0x81818100u);
+        for (int32 i = 0; i < 4; ++i)
+            body += leaf;
+        const std::string bytes = kBin + body + kMap + LE32(1) + Entry("a", 1) + kEnd + LE32(static_cast<uint32>(body.size() + 4));
+        // Three-byte pieces give the single steps; with whole buffers the
+        // limit falls just at a buffer's end, with pieces of 5000 bytes inside one.
+        const std::string whole = ReadBinary(bytes, 3);
+        ASSERT_EQ(ReadBinary(bytes, 0), whole) << "offset " << offset;
+        ASSERT_EQ(ReadBinary(bytes, 5000), whole) << "offset " << offset;
+        ASSERT_EQ(whole.compare(0, 7, "failed "), 0) << "offset " << offset;
+        ASSERT_NE(whole.find("binary "), std::string::npos) << "offset " << offset;
+        (whole.find("(null)|-1:\x81\x81\x81\x81") != std::string::npos ? found : cut) += 1;
+    }
+    EXPECT_GT(found, 0);
+    EXPECT_GT(cut, 0);
 }

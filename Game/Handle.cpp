@@ -55,7 +55,6 @@ constexpr int32 kNameAttempts = 1000;
 // Warehouse and ship pools: their names must differ from the owner's ships.
 constexpr int32 kFirstRenumberedPool = 1;
 constexpr int32 kLastRenumberedPool = 5;
-constexpr int32 kSenderDirect = CHandle::kSenderDirect;
 constexpr int64 kQuarterTurn = 0x5A000;
 constexpr int64 kFullTurn = 4 * kQuarterTurn;
 // Refusal texts of CanDemolish.

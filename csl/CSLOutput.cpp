@@ -10,7 +10,10 @@ void CCSLOutput::Print(const char* format, ...)
     char text[MESSAGE_SIZE];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof(text), format ? format : "", args);
+    if (format != nullptr)
+        std::vsnprintf(text, sizeof(text), format, args);
+    else
+        text[0] = '\0';
     va_end(args);
     CLogger::GetInstance()->Log("CSL", "Output", "Message", text);
 }
@@ -20,7 +23,10 @@ void CCSLOutput::Print(int32 line, const char* format, ...)
     char text[MESSAGE_SIZE];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof(text), format ? format : "", args);
+    if (format != nullptr)
+        std::vsnprintf(text, sizeof(text), format, args);
+    else
+        text[0] = '\0';
     va_end(args);
     CLogger::GetInstance()->Printf("CSL", "Output", "Message", "%s line %d: %s", m_FileName.c_str(), line, text);
 }

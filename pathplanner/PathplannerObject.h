@@ -79,7 +79,7 @@ private:
     void SpreadBorderingAreas();
     void RelabelAll();
 
-    CPathplannerEngine* m_pEngine;
+    [[maybe_unused]] CPathplannerEngine* m_pEngine; // the owning engine; no method reads it yet
     int32 m_Width;
     int32 m_Height;
     uint32 m_NextArea = 1;

@@ -11,7 +11,7 @@
 
 class CHandle;
 class CPropertyDataWareProduction;
-struct SFeatureList;
+class SFeatureList;
 
 class CPropertyProduction : public CGameObjectProperty {
 public:

@@ -12,7 +12,6 @@ namespace {
 class BlobWriter
 {
 public:
-    static constexpr bool kReading = false;
     std::vector<uint8_t> body;
     std::vector<std::string> strings;
     std::map<std::string, uint32_t> index;
@@ -71,7 +70,6 @@ public:
 class BlobReader
 {
 public:
-    static constexpr bool kReading = true;
     const uint8_t* data;
     size_t size;
     size_t pos;

@@ -35,7 +35,6 @@ namespace {
 
 constexpr int32 kRock = 100001;
 constexpr int32 kWarehouse = 101001;
-constexpr int64 kTile = 4096;
 const WCHAR* const kMap = u"data/maps/FirstIsles.www";
 const char* const kNorthIsland = "data/maps/FirstIsles_North.isd";
 

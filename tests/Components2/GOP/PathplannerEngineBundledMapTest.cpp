@@ -25,7 +25,6 @@ namespace {
 
 constexpr int64 kTile = 4096;
 constexpr int32 kTick = 100;
-constexpr int32 kShipLayer = 1;
 constexpr int32 kLandLayer = 0;
 const WCHAR* const kMap = u"data/maps/FirstIsles.www";
 

@@ -23,7 +23,6 @@ namespace {
 
 constexpr int64 kTile = 4096;
 constexpr int32 kPeasantHouse = 102001;
-constexpr int32 kWarehouse = 101001;
 constexpr int32 kStoneTower = 101006;
 constexpr int32 kShip = 104001;
 

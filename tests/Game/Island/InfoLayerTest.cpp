@@ -34,7 +34,6 @@ constexpr int32 kWarehouse = 101001;
 constexpr int32 kMine = 103101;
 constexpr int32 kSmelter = 103102;
 constexpr int32 kIcon = 120001;
-constexpr int32 kHealthBar = 120002;
 
 InfoLayerData Info(int32 type, int32 start = -1, int32 end = -1, int32 mask = CPropertyInfoLayer::kAllPlayers,
                    bool blinking = false, int32 quest = 0)

@@ -67,7 +67,9 @@ TEST_F(ResidenceTest, TheBundledBuildingsCarryTheirClassesAndTheHousesCountOnThe
 {
     CHandle* warehouse = Warehouse();
     ASSERT_NE(warehouse, nullptr);
-    EXPECT_EQ(typeid(*warehouse->GetProperty(PROPERTYTYPE_BUILDING)), typeid(CPropertyBuilding));
+    CObjectProperty* building = warehouse->GetProperty(PROPERTYTYPE_BUILDING);
+    ASSERT_NE(building, nullptr);
+    EXPECT_EQ(typeid(*building), typeid(CPropertyBuilding));
     ASSERT_EQ(Houses().size(), 2u);
     for (CHandle* house : Houses()) {
         CPropertyResidenceBuilding* residence = Residence(house);

@@ -12,6 +12,8 @@
 #include "Game/Island/PropertySelection.h"
 #include "data/PropertyGroupsGUIBalancing.h"
 
+#include <typeinfo>
+
 using namespace BuildingTest;
 
 namespace
@@ -146,12 +148,23 @@ TEST_F(PropertySelectionTest, TheBundledBuildingsCarryTheirPropertyClasses)
     CHandle* warehouse = Warehouse();
     CHandle* house = Houses().front();
     ASSERT_NE(warehouse, nullptr);
-    EXPECT_EQ(typeid(*warehouse->GetProperty(PROPERTYTYPE_BUILDING)), typeid(CPropertyBuilding));
-    EXPECT_EQ(typeid(*warehouse->GetProperty(PROPERTYTYPE_SELECTION)), typeid(CPropertySelection));
-    EXPECT_EQ(typeid(*house->GetProperty(PROPERTYTYPE_BUILDING)), typeid(CPropertyBuilding));
     EXPECT_NE(house->GetProperty(PROPERTYTYPE_RESIDENCEBUILDING), nullptr);
-    EXPECT_EQ(typeid(*house->GetProperty(PROPERTYTYPE_SELECTION)), typeid(CPropertySelection));
-    EXPECT_EQ(typeid(*Deposit(kDeposit, 1, 1)->GetProperty(PROPERTYTYPE_RESOURCE)), typeid(CPropertyResource));
+    struct {
+        CHandle* m_Object;
+        int32 m_Type;
+        const std::type_info& m_Class;
+    } const cases[] = {
+        {warehouse, PROPERTYTYPE_BUILDING, typeid(CPropertyBuilding)},
+        {warehouse, PROPERTYTYPE_SELECTION, typeid(CPropertySelection)},
+        {house, PROPERTYTYPE_BUILDING, typeid(CPropertyBuilding)},
+        {house, PROPERTYTYPE_SELECTION, typeid(CPropertySelection)},
+        {Deposit(kDeposit, 1, 1), PROPERTYTYPE_RESOURCE, typeid(CPropertyResource)},
+    };
+    for (const auto& c : cases) {
+        CObjectProperty* property = c.m_Object->GetProperty(c.m_Type);
+        ASSERT_NE(property, nullptr) << c.m_Type;
+        EXPECT_EQ(typeid(*property), c.m_Class) << c.m_Type;
+    }
 }
 
 TEST_F(PropertySelectionTest, WhoMaySelectAnObject)

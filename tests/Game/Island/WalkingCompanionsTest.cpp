@@ -225,7 +225,7 @@ TEST_F(WalkingShipWorld, WalkingGroupMoveALoneShipOrderedOntoLandGoesToTheNeares
 TEST(WalkingGroupMoveSlots, TheRingFormationForTwoThreeAndFiveMembers)
 {
     const int64 r = 10240;
-    auto at = [r](int64 degrees) { return CFixedVector2(FixedMul64(FixedCos(degrees * 4096), r), FixedMul64(FixedSin(degrees * 4096), r)); };
+    auto at = [](int64 degrees) { return CFixedVector2(FixedMul64(FixedCos(degrees * 4096), r), FixedMul64(FixedSin(degrees * 4096), r)); };
     auto shifted = [](std::vector<CFixedVector2> slots) {
         CFixedVector2 sum;
         for (const CFixedVector2& s : slots)

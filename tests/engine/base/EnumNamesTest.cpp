@@ -302,7 +302,7 @@ TEST(EnumNamesTest, ProductNamesFoldOnlyCase)
 
 TEST(EnumNamesTest, FoldingIsAsciiAndTheThreeLatin1Umlauts)
 {
-    const char* const names[] = {"\xC4rger", "\xD6l", "\xDC" "ber", "\xC9t\xE9", "Caf\xC9"};
+    const char* const names[] = {"\xC4rger", "\xD6l", ("\xDC" "ber"), "\xC9t\xE9", "Caf\xC9"};
     const SEnumNameTable table = {"Test", names, 5};
     struct {
         const char* m_Text;

@@ -54,7 +54,8 @@ TEST(ZQString, CopyAndMoveCarryTheText)
     EXPECT_EQ(Bytes(c), "jello");
     c = a;
     EXPECT_EQ(Bytes(c), "hello");
-    c = c;
+    const CZQString& self = c; // a plain c = c draws a compiler warning
+    c = self;
     EXPECT_EQ(Bytes(c), "hello");
     c = "world";
     EXPECT_EQ(Bytes(c), "world");

@@ -9,7 +9,6 @@ namespace {
 // its chunk by half at a time, so a large value arriving in small pieces is
 // not copied again for every piece.
 constexpr int64 kFirstCapacity = 0x4000;
-constexpr int64 kFullCapacity = CChunkedByteBuffer::CHUNK_LIMIT + 0x10000;
 
 } // namespace
 
@@ -18,12 +17,19 @@ CChunkedByteBuffer::CChunkedByteBuffer()
 {
 }
 
-void CChunkedByteBuffer::Grow(SChunk& chunk, int32 count)
+void CChunkedByteBuffer::SetChunkLimit(int32 limit)
 {
+    if (m_TotalSize == 0 && limit > 0)
+        m_ChunkLimit = limit;
+}
+
+void CChunkedByteBuffer::Grow(SChunk& chunk, int32 count) const
+{
+    const int64 fullCapacity = GetFullCapacity();
     const int64 needed = static_cast<int64>(chunk.m_Size) + count;
     int64 capacity = std::max<int64>(chunk.m_Capacity, kFirstCapacity);
     while (capacity < needed)
-        capacity = capacity < kFullCapacity ? std::min(capacity * 2, kFullCapacity) : std::max(needed, capacity + capacity / 2);
+        capacity = capacity < fullCapacity ? std::min(capacity * 2, fullCapacity) : std::max(needed, capacity + capacity / 2);
     capacity = std::min<int64>(capacity, 0x7FFFFFFF);
     std::unique_ptr<BYTE[]> data(new BYTE[static_cast<size_t>(capacity)]);
     if (chunk.m_Size > 0)
@@ -36,9 +42,10 @@ void CChunkedByteBuffer::StartChunk()
 {
     // A buffer that filled a chunk is a large one: the next chunk gets its
     // full size at once instead of growing (and copying) step by step.
+    const int64 fullCapacity = GetFullCapacity();
     m_Chunks.emplace_back();
     m_AppendChunk = m_Chunks.size() - 1;
     SChunk& chunk = m_Chunks.back();
-    chunk.m_Data.reset(new BYTE[static_cast<size_t>(kFullCapacity)]);
-    chunk.m_Capacity = static_cast<int32>(kFullCapacity);
+    chunk.m_Data.reset(new BYTE[static_cast<size_t>(fullCapacity)]);
+    chunk.m_Capacity = static_cast<int32>(fullCapacity);
 }

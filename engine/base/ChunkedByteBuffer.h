@@ -18,9 +18,14 @@ public:
 
     CChunkedByteBuffer();
 
+    // The size past which a chunk ends (CHUNK_LIMIT unless set); set only
+    // while the buffer is empty. Tests cross chunks with small documents.
+    void SetChunkLimit(int32 limit);
+    int32 GetChunkLimit() const { return m_ChunkLimit; }
+
     // Appends count bytes to the current chunk; afterwards, when
-    // mayStartNewChunk is set and the chunk holds more than 1 MiB, later
-    // appends go to a new chunk. Returns count.
+    // mayStartNewChunk is set and the chunk holds more than the chunk limit,
+    // later appends go to a new chunk. Returns count.
     int32 Append(const void* bytes, int32 count, bool mayStartNewChunk)
     {
         if (count > 0) {
@@ -31,7 +36,7 @@ public:
             chunk.m_Size += count;
             m_TotalSize += count;
         }
-        if (mayStartNewChunk && m_Chunks[m_AppendChunk].m_Size > CHUNK_LIMIT)
+        if (mayStartNewChunk && m_Chunks[m_AppendChunk].m_Size > m_ChunkLimit)
             StartChunk();
         return count;
     }
@@ -78,7 +83,9 @@ private:
     };
 
     // Makes room for count more bytes in the chunk, keeping what it holds.
-    static void Grow(SChunk& chunk, int32 count);
+    void Grow(SChunk& chunk, int32 count) const;
+    // The limit plus room for the value that crosses it.
+    int64 GetFullCapacity() const { return static_cast<int64>(m_ChunkLimit) + 0x10000; }
     void StartChunk();
 
     std::vector<SChunk> m_Chunks;
@@ -87,4 +94,5 @@ private:
     int32 m_ReadOffset = 0;
     int32 m_TotalSize = 0;
     int32 m_TotalRead = 0;
+    int32 m_ChunkLimit = CHUNK_LIMIT;
 };

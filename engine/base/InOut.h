@@ -109,6 +109,10 @@ public:
     // that has no binary header is read as text. False for a null stream or
     // when the tree reader fails.
     bool Open(CEngineFile* stream, bool reading, bool fullEndTags, bool binary);
+    // The size past which the binary reader's element buffer starts a new
+    // chunk (1 MiB unless set before Open); tests cross chunks with small
+    // documents.
+    void SetElementChunkLimit(int32 bytes) { m_ElementBuffer.SetChunkLimit(bytes); }
     bool IsReading() const { return m_bReading; }
     bool IsBinary() const { return m_bBinary; }
     bool HasStream() const { return m_pStream != nullptr; }

@@ -225,7 +225,7 @@ private:
                 }
             }
             at = next;
-            if (chunkBefore + (at - start) > CChunkedByteBuffer::CHUNK_LIMIT) {
+            if (chunkBefore + (at - start) > buffer.GetChunkLimit()) {
                 result = ERun::CHUNK_STARTED;
                 break;
             }

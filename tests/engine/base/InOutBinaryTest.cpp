@@ -422,13 +422,18 @@ void DumpTree(const CXMLNode* node, std::string& out)
     out += '}';
 }
 
+// A chunk limit of two input buffers of the reader: documents of a few
+// dozen KiB cross chunks, as savegames cross the 1 MiB of the game's limit.
+constexpr int32 kSmallChunkLimit = 0x8000;
+
 // What reading a binary archive gives: the result, whether it stayed
 // binary, and the tree.
-std::string ReadBinary(const std::string& bytes, size_t maxRead)
+std::string ReadBinary(const std::string& bytes, size_t maxRead, int32 chunkLimit = kSmallChunkLimit)
 {
     CTestMemoryFile file(bytes);
     file.SetMaxRead(maxRead);
     CInOut archive;
+    archive.SetElementChunkLimit(chunkLimit);
     const bool opened = archive.Open(&file, true, true, true);
     std::string out = opened ? "ok " : "failed ";
     out += archive.IsBinary() ? "binary " : "text ";
@@ -456,7 +461,7 @@ void WriteRandomElements(CInOut& archive, uint32& x, int32 depth, int32& budget,
             int32 value = static_cast<int32>(next());
             archive.SerializeInt(name, value);
         } else if (kind < 7) {
-            std::vector<BYTE> raw(largeRaw && next() % 40 == 0 ? 16000 + next() % 20000 : next() % 90);
+            std::vector<BYTE> raw(largeRaw && next() % 150 == 0 ? 16000 + next() % 20000 : next() % 90);
             for (BYTE& b : raw)
                 b = static_cast<BYTE>(next() >> 24);
             archive.WriteStartElement(name);
@@ -474,21 +479,22 @@ void WriteRandomElements(CInOut& archive, uint32& x, int32 depth, int32& budget,
 // The reader takes the element records that lie whole in its input buffer
 // in runs, the others one step at a time; a stream read three bytes at a
 // time leaves it the single steps only. Both must give the same result and the
-// same tree: on random documents (some larger than a chunk of the element
+// same tree: on random documents (most larger than a chunk of the element
 // buffer), and on damaged copies of them (bytes changed, zero and negative
 // words put in, cut short).
 TEST(InOutBinaryTest, RecordsReadInRunsOrStepByStepGiveTheSameTree)
 {
     uint32 x = 30;
     auto next = [&] { return x = x * 1664525u + 1013904223u; };
-    for (int32 round = 0; round < 24; ++round) {
-        // Every sixth document runs over a chunk (1 MiB) in small elements.
-        const bool large = round % 6 == 5;
-        int32 budget = large ? 50000 : 200 + static_cast<int32>(next() % 2000);
+    const size_t limit = static_cast<size_t>(kSmallChunkLimit);
+    for (int32 round = 0; round < 12; ++round) {
+        // Every fourth document runs over chunks in small elements only.
+        const bool small = round % 4 == 3;
+        int32 budget = small ? 2000 : 100 + static_cast<int32>(next() % 1500);
         const std::string bytes = WriteArchive(true, [&](CInOut& archive) {
             archive.BeginElement("World");
             while (budget > 0)
-                WriteRandomElements(archive, x, 1, budget, !large);
+                WriteRandomElements(archive, x, 1, budget, !small);
             archive.EndElement("World");
         });
         std::vector<std::string> inputs = {bytes};
@@ -512,7 +518,7 @@ TEST(InOutBinaryTest, RecordsReadInRunsOrStepByStepGiveTheSameTree)
             inputs.push_back(damaged);
         }
         // Around the end of the first chunk, where the next chunk starts.
-        for (size_t at = large ? 0x100000 - 48 : bytes.size(); at + 4 < bytes.size() && at < 0x100000 + 48; at += 4) {
+        for (size_t at = small ? limit - 48 : bytes.size(); at + 4 < bytes.size() && at < limit + 48; at += 4) {
             std::string damaged = bytes;
             damaged.replace(at, 4, LE32(0));
             inputs.push_back(damaged);
@@ -559,39 +565,52 @@ TEST(InOutBinaryTest, ANameBufferReusedForOtherNamesGetsTheirIds)
 // (negative words, one record each for the copy) must lie in one chunk.
 // Placed at every offset around the chunk limit, the archive reads alike in
 // runs and step by step; the text is found or cut by the chunk's end (and
-// the misframed rest fails the archive either way).
+// the misframed rest fails the archive either way). The small limit at every
+// offset; the game's 1 MiB where the text starts and stops being cut.
 TEST(InOutBinaryTest, TheSecondChunkStartsWhereTheSingleStepsStartIt)
 {
+    struct Range {
+        int32 limit;
+        int32 first;
+        int32 last;
+    };
+    // The text is cut from 39 bytes before the limit to 8 before it.
+    const Range ranges[] = {{kSmallChunkLimit, -96, 24},
+                            {CChunkedByteBuffer::CHUNK_LIMIT, -40, -39},
+                            {CChunkedByteBuffer::CHUNK_LIMIT, -8, -7}};
     const std::string leaf = LE32(1) + LE32(0) + kNone;
-    int32 found = 0;
-    int32 cut = 0;
-    const size_t limit = 0x100000;
-    for (size_t offset = limit - 96; offset <= limit + 24; offset += 1) {
-        // Leaves of 12 bytes and one raw leaf of 12 + k bytes bring the probe to the offset.
-        const size_t leaves = (offset - 12) / 12;
-        const size_t k = offset - 12 - leaves * 12;
-        std::string body;
-        body.reserve(offset + 4096);
-        for (size_t i = 0; i < leaves; ++i)
-            body += leaf;
-        body += LE32(1) + LE32(static_cast<uint32>(k)) + std::string(k, 'r') + kNone;
-        body += LE32(0) + kNone;
-        for (int32 i = 0; i < 8; ++i)
-            body += LE32(0x81818181u);
-        // Negative for the copy, its first byte ends the text for the tree.
-        body += LE32(0x81818100u);
-        for (int32 i = 0; i < 4; ++i)
-            body += leaf;
-        const std::string bytes = kBin + body + kMap + LE32(1) + Entry("a", 1) + kEnd + LE32(static_cast<uint32>(body.size() + 4));
-        // Three-byte pieces give the single steps; with whole buffers the
-        // limit falls just at a buffer's end, with pieces of 5000 bytes inside one.
-        const std::string whole = ReadBinary(bytes, 3);
-        ASSERT_EQ(ReadBinary(bytes, 0), whole) << "offset " << offset;
-        ASSERT_EQ(ReadBinary(bytes, 5000), whole) << "offset " << offset;
-        ASSERT_EQ(whole.compare(0, 7, "failed "), 0) << "offset " << offset;
-        ASSERT_NE(whole.find("binary "), std::string::npos) << "offset " << offset;
-        (whole.find("(null)|-1:\x81\x81\x81\x81") != std::string::npos ? found : cut) += 1;
+    for (const Range& range : ranges) {
+        int32 found = 0;
+        int32 cut = 0;
+        const size_t limit = static_cast<size_t>(range.limit);
+        for (size_t offset = limit + range.first; offset <= limit + range.last; offset += 1) {
+            // Leaves of 12 bytes and one raw leaf of 12 + k bytes bring the probe to the offset.
+            const size_t leaves = (offset - 12) / 12;
+            const size_t k = offset - 12 - leaves * 12;
+            std::string body;
+            body.reserve(offset + 4096);
+            for (size_t i = 0; i < leaves; ++i)
+                body += leaf;
+            body += LE32(1) + LE32(static_cast<uint32>(k)) + std::string(k, 'r') + kNone;
+            body += LE32(0) + kNone;
+            for (int32 i = 0; i < 8; ++i)
+                body += LE32(0x81818181u);
+            // Negative for the copy, its first byte ends the text for the tree.
+            body += LE32(0x81818100u);
+            for (int32 i = 0; i < 4; ++i)
+                body += leaf;
+            const std::string bytes =
+                kBin + body + kMap + LE32(1) + Entry("a", 1) + kEnd + LE32(static_cast<uint32>(body.size() + 4));
+            // Three-byte pieces give the single steps; with whole buffers the
+            // limit falls just at a buffer's end, with pieces of 5000 bytes inside one.
+            const std::string whole = ReadBinary(bytes, 3, range.limit);
+            ASSERT_EQ(ReadBinary(bytes, 0, range.limit), whole) << "offset " << offset;
+            ASSERT_EQ(ReadBinary(bytes, 5000, range.limit), whole) << "offset " << offset;
+            ASSERT_EQ(whole.compare(0, 7, "failed "), 0) << "offset " << offset;
+            ASSERT_NE(whole.find("binary "), std::string::npos) << "offset " << offset;
+            (whole.find("(null)|-1:\x81\x81\x81\x81") != std::string::npos ? found : cut) += 1;
+        }
+        EXPECT_GT(found, 0) << "limit " << range.limit;
+        EXPECT_GT(cut, 0) << "limit " << range.limit;
     }
-    EXPECT_GT(found, 0);
-    EXPECT_GT(cut, 0);
 }

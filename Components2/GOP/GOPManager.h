@@ -372,9 +372,9 @@ public:
     // The walk region of a world position (mode 0), -1 off any region and
     // for other modes.
     // TODO: least form: the region is the island under a position that is
-    // passable on the path planner's layer 1, so land cut off by water on the
-    // same island still counts as one region; the connected walk regions of
-    // the path topology come with the path planning issue.
+    // passable on the path planner's land layer (index 0), so land cut off by
+    // water on the same island still counts as one region; the connected walk
+    // regions of the path topology come with the path planning issue.
     int32 GetRegionAtPosition(int32 mode, int64 x, int64 z);
     bool GetIslandRect(int32 islandId, RECT& out);
     std::vector<std::pair<int32, CZQString>> GetIslandNames();
@@ -664,7 +664,7 @@ public:
     void SetPoolManager(CGOPMemPoolManager* poolManager);
     CALImplementation* GetGameInterface() const { return m_GameInterface; }
     // A world event for the music selection (kind 2 land combat, 3 water
-    // combat), held for duration ms.
+    // combat, 4 twister, 5 sandstorm, 6 thunderstorm), held for duration ms.
     // TODO: least form: the event music comes with the sound subsystem's
     // music lists; the request is dropped.
     void RequestMusic(int32 /*kind*/, int32 /*count*/, int32 /*duration*/) {}

@@ -24,6 +24,10 @@ namespace
 {
 constexpr int32 kSoundChannel = 30;
 constexpr int32 kMoveMessageType = 3;
+// The music moods of the disasters.
+constexpr int32 kMusicTwister = 4;
+constexpr int32 kMusicSandstorm = 5;
+constexpr int32 kMusicThunderstorm = 6;
 
 // The texts by disaster type: appearance with the local player's, another
 // player's or nobody's objects on the island; the end with another player's
@@ -251,9 +255,10 @@ void CPropertyDisaster::RefreshVisuals()
                           : type == TYPE_THUNDERSTORM ? ambients->m_AmbientThunderstorm
                                                       : ambients->m_AmbientSandstorm;
     manager->PlayAssetAmbientSound(ambient, &position.x);
-    // TODO: the event music request (kind 4 twister, 6 thunderstorm, 5
-    // sandstorm, count 1, "EventMusicChangeTime") comes with the music
-    // moods of the object manager (issue "Sound").
+    const int32 music = type == TYPE_TWISTER        ? kMusicTwister
+                        : type == TYPE_THUNDERSTORM ? kMusicThunderstorm
+                                                    : kMusicSandstorm;
+    manager->RequestMusic(music, 1, g_pBalancing->GetMusicLists()->m_EventMusicChangeTime);
     manager->RequestAmbientSound(m_Owner->m_ID, kSoundChannel, data->GetDisasterSound(), &position.x);
 }
 

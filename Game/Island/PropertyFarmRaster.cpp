@@ -305,6 +305,9 @@ void CPropertyFarm::DoAfforestFarmfields(bool free)
     // 8. Placed in score order while the player can pay.
     for (const SCandidate& candidate : candidates) {
         CObjectPlacement request(player, candidate.position, candidate.direction, guid, 0, true, false);
+        // The island rules hold the lane's circles; the manager's default
+        // check mask leaves them off.
+        request.m_CheckIsland = true;
         if (!world->CanPlaceObject(request) || !IsTileInRadius(candidate.position, farmPosition, influence))
             continue;
         island->PayBuildCosts(player, costs);

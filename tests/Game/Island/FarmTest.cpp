@@ -8,6 +8,7 @@
 #include "tests/Game/Island/ForesterRasterSupport.h"
 
 #include "Components2/GOP/GUIDVariation.h"
+#include "Components2/GOP/PropertyBlocking.h"
 #include "Game/EventManager.h"
 #include "Game/Island/GrowingManager.h"
 #include "Game/Island/PropertyFarm.h"
@@ -157,10 +158,12 @@ TEST_F(PropertyFarmTest, KindsAndCountsFollowTheAsset)
     ASSERT_NE(deposit, nullptr);
     CHandle* mine = MineOn(deposit);
     CHandle* apiary = Make(kApiary, Near(-6, 4));
+    CHandle* noria = Make(109805, Near(-2, -10));
     ASSERT_NE(FarmOf(wheat), nullptr);
     ASSERT_NE(FarmOf(forester), nullptr);
     ASSERT_NE(FarmOf(mine), nullptr);
     ASSERT_NE(FarmOf(apiary), nullptr);
+    ASSERT_NE(FarmOf(noria), nullptr);
     Tick();
     struct SCase {
         const char* name;
@@ -178,9 +181,12 @@ TEST_F(PropertyFarmTest, KindsAndCountsFollowTheAsset)
          FarmOf(forester)->m_MaxUsableFarmFieldCount, false},
         {"resource farm", mine, false, true, 1, 1, false},
         {"self field", apiary, false, false, 1, 1, true},
+        // The noria's farm data names no field: it counts as its own field.
+        {"noria", noria, false, false, 1, 1, false},
     };
     for (const SCase& c : cases) {
         CPropertyFarm* farm = FarmOf(c.object);
+        EXPECT_EQ(c.object->GetPropertyData()->GetNoria() != nullptr, c.object == noria) << c.name;
         EXPECT_EQ(farm->IsForester(), c.forester) << c.name;
         EXPECT_EQ(farm->IsResourceFarm(), c.resource) << c.name;
         EXPECT_EQ(farm->GetFieldCount(false), c.fields) << c.name;
@@ -784,6 +790,124 @@ TEST_F(PropertyFarmPlacementTest, FieldsGoNearestFirstAndStopWhenTheNextCannotBe
     // Nothing more without money.
     farm->DoAfforest(false, false);
     EXPECT_EQ(farm->GetFarmfieldHIDs().size(), 3u);
+}
+
+TEST_F(PropertyFarmPlacementTest, FieldsInTheReachOfAnotherFarmOfThePlayerComeAfterThoseBeyond)
+{
+    // The first field a lone farm places, and the direction it lies in.
+    CHandle* object = Farm();
+    ASSERT_NE(FarmOf(object), nullptr);
+    Tick();
+    CPlayer* player = m_Engine->GetPlayer(0);
+    player->SetResource(0, 50);
+    FarmOf(object)->DoAfforest(false, false);
+    ASSERT_EQ(FarmOf(object)->GetFarmfieldHIDs().size(), 1u);
+    const CFixedVector3 lone = GetHandleByHID(FarmOf(object)->GetFarmfieldHIDs().front(), m_World)->m_Position;
+    const CFixedVector3 farmAt = object->m_Position;
+    const int64 length = FixedDistance2D(CFixedVector2(lone.m_x, lone.m_z), CFixedVector2(farmAt.m_x, farmAt.m_z));
+    ASSERT_GT(length, 0);
+    struct SCase {
+        const char* name;
+        int32 guid;
+        int32 radiusTiles;
+        // How far towards the lone farm's first field the neighbour stands.
+        int64 offset;
+    };
+    // A forester on the farm itself reaches the fields up to 7.5 tiles away;
+    // another farm half a tile inside its own reach, beyond the first field,
+    // leaves the fields on the other side of the farm out of its reach. The
+    // neighbour's penalty (twice the farm's reach of 10 tiles for a forester,
+    // half of it otherwise) puts the fields in its reach after those beyond.
+    const SCase cases[] = {{"forester", kForester, 6, 0}, {"field farm", 103001, 10, 10 * kTile + kTile / 2}};
+    for (const SCase& c : cases) {
+        StartMap();
+        FindOwnLand();
+        object = Farm();
+        Tick();
+        const CFixedVector2 at(farmAt.m_x + (lone.m_x - farmAt.m_x) * c.offset / length,
+                               farmAt.m_z + (lone.m_z - farmAt.m_z) * c.offset / length);
+        CHandle* neighbour = Make(c.guid, at);
+        ASSERT_NE(FarmOf(neighbour), nullptr) << c.name;
+        // The neighbour neither plants nor adopts anything.
+        m_World->TakeNextGametickMessages();
+        const int64 near = c.radiusTiles * kTile + 6144;
+        ASSERT_LT(neighbour->GetDistanceTo(lone), near) << c.name;
+        player = m_Engine->GetPlayer(0);
+        player->SetResource(0, 100);
+        FarmOf(object)->DoAfforest(false, false);
+        ASSERT_EQ(FarmOf(object)->GetFarmfieldHIDs().size(), 2u) << c.name;
+        // Both times the nearest fields away from the neighbour come first.
+        for (const int32 hid : FarmOf(object)->GetFarmfieldHIDs()) {
+            const CFixedVector3 field = GetHandleByHID(hid, m_World)->m_Position;
+            EXPECT_GE(neighbour->GetDistanceTo(field), near) << c.name;
+            EXPECT_LT(object->GetDistanceTo(field), 10 * kTile) << c.name;
+        }
+    }
+}
+
+TEST_F(PropertyFarmPlacementTest, AFarmWithoutStreetToTheWarehouseKeepsALaneTowardsIt)
+{
+    for (const bool connected : {true, false}) {
+        StartMap();
+        FindOwnLand();
+        CHandle* object = Farm();
+        CPropertyFarm* farm = FarmOf(object);
+        ASSERT_NE(farm, nullptr);
+        Tick();
+        CIslandRecord* island = m_World->GetIsland(1, false);
+        ASSERT_NE(island, nullptr);
+        if (!connected) {
+            // Row 22 of island 1 is the street between the farm and the warehouse.
+            ASSERT_EQ(CutStreet(1, 24, 22), 1u);
+            Tick();
+        }
+        ASSERT_EQ(m_World->FindNearestKindObject(0, object->m_ID, true) != 0, connected);
+        CHandle* target = GetHandleByHID(m_World->FindNearestKindObject(0, object->m_ID, false), m_World);
+        ASSERT_EQ(target, Warehouse());
+        // The lane: R - 1 = 9 tiles one step out from the footprint corner
+        // nearest the warehouse, along the axis on which it lies farther.
+        auto* blocking = dynamic_cast<CPropertyBlocking*>(object->GetProperty(PROPERTYTYPE_BLOCKING));
+        ASSERT_NE(blocking, nullptr);
+        CAreaShape& shape = blocking->GetShape();
+        const int64 corners[4][4] = {{shape.GetMinX(), shape.GetMinZ(), -kTile, -kTile},
+                                     {shape.GetMaxX(), shape.GetMaxZ(), kTile, kTile},
+                                     {shape.GetMaxX(), shape.GetMinZ(), kTile, -kTile},
+                                     {shape.GetMinX(), shape.GetMaxZ(), -kTile, kTile}};
+        int32 chosen = 0;
+        for (int32 c = 1; c < 4; ++c) {
+            auto squared = [&](int32 k) {
+                const int64 dx = corners[k][0] - target->m_Position.m_x;
+                const int64 dz = corners[k][1] - target->m_Position.m_z;
+                return dx * dx + dz * dz;
+            };
+            if (squared(c) < squared(chosen))
+                chosen = c;
+        }
+        const int64 cx = ((corners[chosen][0] >> 12) << 12) + 2048;
+        const int64 cz = ((corners[chosen][1] >> 12) << 12) + 2048;
+        const bool alongX = std::abs(object->m_Position.m_x - target->m_Position.m_x) >
+                            std::abs(object->m_Position.m_z - target->m_Position.m_z);
+        std::vector<CFixedVector2> lane;
+        for (int64 i = 0; i < 9; ++i)
+            lane.push_back(alongX ? CFixedVector2(cx + i * corners[chosen][2], cz + corners[chosen][3])
+                                  : CFixedVector2(cx + corners[chosen][2], cz + i * corners[chosen][3]));
+        const size_t blockers = island->DynamicBuildBlockerShapes.size();
+        m_Engine->GetPlayer(0)->SetResource(0, 1000);
+        farm->DoAfforest(false, false);
+        ASSERT_EQ(farm->GetFarmfieldHIDs().size(), 6u) << connected;
+        int32 onLane = 0;
+        for (const int32 hid : farm->GetFarmfieldHIDs()) {
+            auto* field = dynamic_cast<CPropertyBlocking*>(GetHandleByHID(hid, m_World)->GetProperty(PROPERTYTYPE_BLOCKING));
+            ASSERT_NE(field, nullptr);
+            for (const CFixedVector2& point : lane)
+                onLane += field->GetShape().ContainsPoint(point) ? 1 : 0;
+        }
+        if (connected)
+            EXPECT_GT(onLane, 0) << "a connected farm keeps no lane";
+        else
+            EXPECT_EQ(onLane, 0) << "the lane stays free";
+        EXPECT_EQ(island->DynamicBuildBlockerShapes.size(), blockers) << "the lane's circles are gone again";
+    }
 }
 
 TEST_F(PropertyFarmPlacementTest, AFarmBuiltByThePlayerAdoptsTheFreeFieldItReaches)

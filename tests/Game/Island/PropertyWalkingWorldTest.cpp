@@ -297,17 +297,8 @@ TEST_F(PropertyWalkingWorldTest, AHouseAndTheWarehouseReachEachOtherByStreetUnti
     // Island 1's row 14 runs past the houses; the street down column 24
     // passes the farm (rows 19 to 21) and ends at row 23 beside the warehouse
     // on the coast: row 22 lies between the farm and the warehouse.
-    CIslandRecord* island = m_World->GetIsland(1, false);
-    ASSERT_NE(island, nullptr);
-    const CFixedVector2 cut = island->LocalToWorld(CFixedVector2(24 * kTile + 2048, 22 * kTile + 2048));
     // The street lies on player 0's land: player 0's removal takes its nodes there.
-    std::vector<int32> removed;
-    std::vector<int32> blocked;
-    int32 perKind[16] = {};
-    m_World->GetStreetBuilder()->RemoveStreetsInRect(CFixedVector2(cut.m_x - 100, cut.m_z - 100),
-                                                     CFixedVector2(cut.m_x + 100, cut.m_z + 100), 0, removed,
-                                                     blocked, perKind);
-    ASSERT_EQ(removed.size(), 1u);
+    ASSERT_EQ(CutStreet(1, 24, 22), 1u);
     Tick();
     EXPECT_FALSE(CPropertyWalking::CanReachByStreet(house->m_ID, warehouse->m_ID));
     EXPECT_FALSE(CPropertyWalking::CanReachByStreet(farm->m_ID, warehouse->m_ID));

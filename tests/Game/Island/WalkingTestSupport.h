@@ -5,6 +5,8 @@
 #include "tests/Game/GameEngineTestSupport.h"
 
 #include "Components2/GOP/GOPManager.h"
+#include "Components2/GOP/IslandRecord.h"
+#include "Components2/GOP/StreetBuilder.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameMemPoolManager.h"
 #include "al/ALImplementation.h"
@@ -245,6 +247,22 @@ protected:
     {
         for (int32 i = 0; i < count; ++i)
             m_Engine->SimulateTick();
+    }
+    // Removes, as player 0, the street on the centre of an island's local
+    // tile; the number of street pieces removed.
+    size_t CutStreet(int32 islandId, int32 x, int32 z)
+    {
+        CIslandRecord* island = m_World->GetIsland(islandId, false);
+        if (!island)
+            return 0;
+        const CFixedVector2 cut = island->LocalToWorld(CFixedVector2(x * kTile + 2048, z * kTile + 2048));
+        std::vector<int32> removed;
+        std::vector<int32> blocked;
+        int32 perKind[16] = {};
+        m_World->GetStreetBuilder()->RemoveStreetsInRect(CFixedVector2(cut.m_x - 100, cut.m_z - 100),
+                                                         CFixedVector2(cut.m_x + 100, cut.m_z + 100), 0, removed,
+                                                         blocked, perKind);
+        return removed.size();
     }
 
     std::filesystem::path m_OldFolder;

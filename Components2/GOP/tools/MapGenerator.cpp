@@ -83,6 +83,7 @@ struct SIsland {
     std::vector<SObject> m_Objects;
     std::vector<CIslandAIPoint> m_AIPoints;
     std::vector<CAreaShape> m_Blockers;
+    std::vector<CAreaShape> m_Deserts;
     std::vector<SStreet> m_Streets;
 };
 
@@ -216,6 +217,17 @@ bool ParseDescription(const std::string& path, SWorld& world)
             CAreaShape shape;
             shape.SetCircle(CFixedVector2(ToFixed(x), ToFixed(z)), ToFixed(radius));
             island->m_Blockers.push_back(shape);
+        } else if (keyword == "desert") {
+            double x0 = 0.0;
+            double z0 = 0.0;
+            double x1 = 0.0;
+            double z1 = 0.0;
+            if (!(line >> x0 >> z0 >> x1 >> z1) || x1 <= x0 || z1 <= z0)
+                return Fail(number, "desert <x0> <z0> <x1> <z1>");
+            CAreaShape shape;
+            shape.SetPoints({CFixedVector2(ToFixed(x0), ToFixed(z0)), CFixedVector2(ToFixed(x1), ToFixed(z0)),
+                             CFixedVector2(ToFixed(x1), ToFixed(z1)), CFixedVector2(ToFixed(x0), ToFixed(z1))});
+            island->m_Deserts.push_back(shape);
         } else {
             return Fail(number, "unknown keyword " + keyword);
         }
@@ -305,6 +317,7 @@ bool WriteIsland(const SIsland& island, int32 index, const std::filesystem::path
     record->Difficulty = island.m_Difficulty;
     record->AIPoints = island.m_AIPoints;
     record->BuildBlockerShapes = island.m_Blockers;
+    record->DesertShapes = island.m_Deserts;
     const std::vector<float> heights = BuildHeights(island);
     manager.SetTerrainHeights(RECT {0, 0, island.m_Width, island.m_Height}, heights.data());
     for (const SObject& object : island.m_Objects) {

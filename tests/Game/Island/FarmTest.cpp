@@ -145,6 +145,7 @@ using PropertyFarmTest = FarmWorld;
 using PropertyFarmfieldTest = FarmWorld;
 using ForesterRasterTest = FarmWorld;
 using PropertyFarmPlacementTest = FarmWorld;
+using IslandNoriaBundledTest = FarmWorld;
 
 } // namespace
 
@@ -946,4 +947,45 @@ TEST_F(ForesterRasterTest, ASavegameBringsTheRasterBackUnchanged)
     EXPECT_EQ(loaded->m_MaxUsableFarmFieldCount, usable);
     EXPECT_EQ(loaded->m_Productivity, productivity);
     EXPECT_TRUE(Messages(CPropertyFarm::kRebuildRasterMessage).empty()) << "a loaded raster is not rebuilt";
+}
+
+// --- The bundled desert ------------------------------------------------------------------
+
+TEST_F(IslandNoriaBundledTest, ANoriaOnTheSouthIslandsDesertGreensItUpToItsMaxima)
+{
+    // The South island (turned, player 1's) has desert over its local tiles
+    // [19, 26) x [14, 21).
+    CIslandRecord* south = m_World->GetIsland(2, false);
+    ASSERT_NE(south, nullptr);
+    auto tile = [&](int32 x, int32 z) {
+        const CFixedVector2 at = south->LocalToWorld(CFixedVector2(x * kTile + 2048, z * kTile + 2048));
+        return POINT {static_cast<int32>(at.m_x >> 12), static_cast<int32>(at.m_z >> 12)};
+    };
+    struct SCase {
+        int32 x, z;
+        bool desert;
+    };
+    const SCase cases[] = {{22, 17, true}, {19, 14, true}, {25, 20, true}, {18, 17, false}, {22, 21, false}, {16, 16, false}};
+    for (const SCase& c : cases)
+        EXPECT_EQ(south->IsDesertTile(tile(c.x, c.z)), c.desert) << c.x << " " << c.z;
+    const POINT centre = tile(22, 17);
+    CHandle* object = Make(109805, CFixedVector2(int64 {centre.x} * kTile + 2048, int64 {centre.y} * kTile + 2048), 1);
+    CPropertyFarm* noria = FarmOf(object);
+    ASSERT_NE(noria, nullptr);
+    noria->m_Goods = noria->GetProductionValue();
+    CIsland* island = m_World->GetIsland(2);
+    ASSERT_NE(island, nullptr);
+    ASSERT_EQ(island->GetNorias().size(), 1u);
+    Tick(10);
+    EXPECT_EQ(island->GetNorias().front()->m_Status, SNoriaRecord::STATUS_GROWING);
+    EXPECT_GT(island->GetNoriaInfluence(centre, 1), 0);
+    // The maxima: 255 amid the desert, less on the land beside it.
+    const auto& influence = island->GetNoriaInfluence();
+    const auto inner = influence.find({centre.x, centre.y});
+    const POINT beside = tile(18, 17);
+    const auto outer = influence.find({beside.x, beside.y});
+    ASSERT_NE(inner, influence.end());
+    ASSERT_NE(outer, influence.end());
+    EXPECT_EQ(inner->second.max1, 255);
+    EXPECT_LT(outer->second.max1, 255);
 }

@@ -12,15 +12,6 @@ namespace
 
 const ICSLFunctionRoots* g_pCurrentCodeModule = nullptr;
 
-template <class T>
-void ReplaceChild(GpeExecutable* parent, T*& member, T* child, int32 index)
-{
-    if (member != child)
-        delete member;
-    member = child;
-    parent->Adopt(child, index);
-}
-
 bool WriteChild(CInOut& archive, const char* name, GpeExecutable* child)
 {
     archive.BeginElement(name);
@@ -60,9 +51,27 @@ bool SerializeTypedChild(CInOut& archive, GpeExecutable* parent, const char* nam
     return !archive.HasElement(name) || ReadChild(archive, parent, name, child, new T());
 }
 
+// The members every node kind stores first.
+void SerializeNodePlace(CInOut& archive, GpeExecutable& node)
+{
+    archive.SerializeInt("m_line", node.m_line, CInOut::OPTIONAL);
+    archive.SerializeInt("m_parentIndex", node.m_parentIndex, CInOut::OPTIONAL);
+}
+
 int32 TreeSize(const GpeExecutable* node)
 {
     return node ? node->GetTreeSize() : 0;
+}
+
+// Evaluates an optional child as the next phase's value; a missing child gives 0.
+void DescendOrZero(CCSLExecutor& executor, int32 phase, GpeExecutable* child)
+{
+    if (child) {
+        executor.Descend(phase + 1, child);
+    } else {
+        executor.Push(0);
+        executor.SetPhase(phase + 1);
+    }
 }
 
 // Local and native calls record where their arguments begin, then evaluate them.
@@ -164,17 +173,17 @@ CCSLFunction::~CCSLFunction()
 
 void CCSLFunction::SetParams(CCSLFunction* params)
 {
-    ReplaceChild(this, m_params, params, CSL_CHILD_FIRST);
+    ReplaceChild(m_params, params, CSL_CHILD_FIRST);
 }
 
 void CCSLFunction::SetDeclarations(CCSLStatement* declarations)
 {
-    ReplaceChild(this, m_declarations, declarations, CSL_CHILD_SECOND);
+    ReplaceChild(m_declarations, declarations, CSL_CHILD_SECOND);
 }
 
 void CCSLFunction::SetStatements(CCSLStatement* statements)
 {
-    ReplaceChild(this, m_statements, statements, CSL_CHILD_THIRD);
+    ReplaceChild(m_statements, statements, CSL_CHILD_THIRD);
 }
 
 void CCSLFunction::Step(CCSLExecutor& executor)
@@ -246,8 +255,7 @@ GpeExecutable* CCSLFunction::GetChild(int32 index) const
 
 bool CCSLFunction::Serialize(CInOut& archive)
 {
-    archive.SerializeInt("m_line", m_line, CInOut::OPTIONAL);
-    archive.SerializeInt("m_parentIndex", m_parentIndex, CInOut::OPTIONAL);
+    SerializeNodePlace(archive, *this);
     archive.SerializeInt("m_id", m_id, CInOut::OPTIONAL);
     archive.SerializeInt("m_paramCount", m_paramCount, CInOut::OPTIONAL);
     archive.SerializeBool("m_interruptable", m_interruptable, CInOut::OPTIONAL);
@@ -285,22 +293,22 @@ CCSLStatement::~CCSLStatement()
 
 void CCSLStatement::SetNext(GpeExecutable* next)
 {
-    ReplaceChild(this, m_next, next, CSL_CHILD_FIRST);
+    ReplaceChild(m_next, next, CSL_CHILD_FIRST);
 }
 
 void CCSLStatement::SetExpr(GpeExecutable* expr)
 {
-    ReplaceChild(this, m_expr, expr, CSL_CHILD_SECOND);
+    ReplaceChild(m_expr, expr, CSL_CHILD_SECOND);
 }
 
 void CCSLStatement::SetStatements(GpeExecutable* statements)
 {
-    ReplaceChild(this, m_statements, statements, CSL_CHILD_THIRD);
+    ReplaceChild(m_statements, statements, CSL_CHILD_THIRD);
 }
 
 void CCSLStatement::SetRest(GpeExecutable* rest)
 {
-    ReplaceChild(this, m_rest, rest, CSL_CHILD_FOURTH);
+    ReplaceChild(m_rest, rest, CSL_CHILD_FOURTH);
 }
 
 void CCSLStatement::Leave(CCSLExecutor& executor) const
@@ -317,12 +325,7 @@ void CCSLStatement::Step(CCSLExecutor& executor)
     switch (m_type) {
     case STMT_RETURN_VALUE:
         if (phase == 0) {
-            if (m_expr) {
-                executor.Descend(1, m_expr);
-            } else {
-                executor.Push(0);
-                executor.SetPhase(1);
-            }
+            DescendOrZero(executor, 0, m_expr);
         } else {
             // The value stays on the stack as the function's result.
             executor.PopFrames(false);
@@ -379,12 +382,7 @@ void CCSLStatement::Step(CCSLExecutor& executor)
     case STMT_DIV_ASSIGN:
     case STMT_ASSIGN_GLOBAL:
         if (phase == 0) {
-            if (m_expr) {
-                executor.Descend(1, m_expr);
-            } else {
-                executor.Push(0);
-                executor.SetPhase(1);
-            }
+            DescendOrZero(executor, 0, m_expr);
         } else {
             int32 value = executor.Pop();
             if (m_type == STMT_ASSIGN_GLOBAL)
@@ -471,13 +469,7 @@ bool CCSLStatement::StepValueThenIndex(CCSLExecutor& executor, GpeExecutable* in
     const int32 phase = executor.GetPhase();
     if (phase >= 2)
         return false;
-    GpeExecutable* child = phase == 0 ? m_expr : index;
-    if (child) {
-        executor.Descend(phase + 1, child);
-    } else {
-        executor.Push(0);
-        executor.SetPhase(phase + 1);
-    }
+    DescendOrZero(executor, phase, phase == 0 ? m_expr : index);
     return true;
 }
 
@@ -687,8 +679,7 @@ GpeExecutable* CCSLStatement::GetChild(int32 index) const
 
 bool CCSLStatement::Serialize(CInOut& archive)
 {
-    archive.SerializeInt("m_line", m_line, CInOut::OPTIONAL);
-    archive.SerializeInt("m_parentIndex", m_parentIndex, CInOut::OPTIONAL);
+    SerializeNodePlace(archive, *this);
     archive.SerializeInt("m_type", m_type, CInOut::OPTIONAL);
     archive.SerializeInt("m_arraySize", m_arraySize, CInOut::OPTIONAL);
     if (m_type < 0 || m_type >= STMT_TYPE_COUNT)
@@ -725,12 +716,12 @@ CCSLExpression::~CCSLExpression()
 
 void CCSLExpression::SetOperand(GpeExecutable* operand)
 {
-    ReplaceChild(this, m_operand, operand, CSL_CHILD_FIRST);
+    ReplaceChild(m_operand, operand, CSL_CHILD_FIRST);
 }
 
 void CCSLExpression::SetOperand2(GpeExecutable* operand2)
 {
-    ReplaceChild(this, m_operand2, operand2, CSL_CHILD_SECOND);
+    ReplaceChild(m_operand2, operand2, CSL_CHILD_SECOND);
 }
 
 void CCSLExpression::Step(CCSLExecutor& executor)
@@ -928,8 +919,7 @@ GpeExecutable* CCSLExpression::GetChild(int32 index) const
 
 bool CCSLExpression::Serialize(CInOut& archive)
 {
-    archive.SerializeInt("m_line", m_line, CInOut::OPTIONAL);
-    archive.SerializeInt("m_parentIndex", m_parentIndex, CInOut::OPTIONAL);
+    SerializeNodePlace(archive, *this);
     archive.SerializeInt("m_value", m_value, CInOut::OPTIONAL);
     archive.SerializeInt("m_type", m_type, CInOut::OPTIONAL);
     archive.SerializeInt("m_arraySize", m_arraySize, CInOut::OPTIONAL);

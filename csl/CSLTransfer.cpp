@@ -152,10 +152,7 @@ CCSLTransferFunction::~CCSLTransferFunction()
 
 void CCSLTransferFunction::SetBody(GpeExecutable* body)
 {
-    if (m_body != body)
-        delete m_body;
-    m_body = body;
-    Adopt(body, CSL_CHILD_FIRST);
+    ReplaceChild(m_body, body, CSL_CHILD_FIRST);
 }
 
 void CCSLTransferFunction::Step(CCSLExecutor& executor)

@@ -70,6 +70,16 @@ public:
         }
     }
 
+    // Puts child in member's place, deleting the node it replaces, and adopts it.
+    template <class T>
+    void ReplaceChild(T*& member, T* child, int32 index)
+    {
+        if (member != child)
+            delete member;
+        member = child;
+        Adopt(child, index);
+    }
+
     int32 m_line = 0;
     GpeExecutable* m_pParent = nullptr;
     int32 m_parentIndex = CSL_CHILD_NONE;

@@ -63,6 +63,12 @@ int64 AbsAngle(int64 v)
     return v < 0 ? FixedWrapSub(0, v) : v;
 }
 
+// The facing that turns evenly by turn over the step's time length.
+int64 EvenlyTurned(int64 startDir, int64 turn, int32 time, int32 timeLength)
+{
+    return FixedNormalizeAngle(FixedWrapAdd(startDir, MulDiv64(turn, time, timeLength)));
+}
+
 // start plus the way scaled by t/T: the position of every straight kind.
 CFixedVector3& Along(CFixedVector3& position, const CFixedVector3& start, const CFixedVector3& way, int32 time,
                      int32 timeLength)
@@ -221,7 +227,7 @@ int64 CWayStepConstantTurn::GetVelocity(int32) const
 
 int64 CWayStepConstantTurn::GetDirection(int32 time) const
 {
-    return FixedNormalizeAngle(FixedWrapAdd(m_StartDir, MulDiv64(m_TurnWay, time, m_iTimelength)));
+    return EvenlyTurned(m_StartDir, m_TurnWay, time, m_iTimelength);
 }
 
 bool CWayStepConstantTurn::Serialize(CInOut& archive)
@@ -287,7 +293,7 @@ int64 CWayStepConstantCircle::GetVelocity(int32) const
 
 int64 CWayStepConstantCircle::GetDirection(int32 time) const
 {
-    return FixedNormalizeAngle(FixedWrapAdd(m_StartDir, MulDiv64(m_Rotation, time, m_iTimelength)));
+    return EvenlyTurned(m_StartDir, m_Rotation, time, m_iTimelength);
 }
 
 bool CWayStepConstantCircle::Serialize(CInOut& archive)

@@ -479,40 +479,38 @@ D3DXMATRIX* D3DXMatrixScaling(D3DXMATRIX* out, float x, float y, float z)
     return out;
 }
 
-D3DXMATRIX* D3DXMatrixRotationX(D3DXMATRIX* out, float angle)
+namespace
+{
+
+// A rotation about one axis: the plane of rows and columns i and j turns,
+// with the sine above the diagonal in row i.
+D3DXMATRIX* AxisRotation(D3DXMATRIX* out, float angle, int i, int j)
 {
     const float s = std::sin(angle);
     const float c = std::cos(angle);
     D3DXMatrixIdentity(out);
-    out->_22 = c;
-    out->_23 = s;
-    out->_32 = -s;
-    out->_33 = c;
+    out->m[i][i] = c;
+    out->m[i][j] = s;
+    out->m[j][i] = -s;
+    out->m[j][j] = c;
     return out;
+}
+
+} // namespace
+
+D3DXMATRIX* D3DXMatrixRotationX(D3DXMATRIX* out, float angle)
+{
+    return AxisRotation(out, angle, 1, 2);
 }
 
 D3DXMATRIX* D3DXMatrixRotationY(D3DXMATRIX* out, float angle)
 {
-    const float s = std::sin(angle);
-    const float c = std::cos(angle);
-    D3DXMatrixIdentity(out);
-    out->_11 = c;
-    out->_13 = -s;
-    out->_31 = s;
-    out->_33 = c;
-    return out;
+    return AxisRotation(out, angle, 2, 0);
 }
 
 D3DXMATRIX* D3DXMatrixRotationZ(D3DXMATRIX* out, float angle)
 {
-    const float s = std::sin(angle);
-    const float c = std::cos(angle);
-    D3DXMatrixIdentity(out);
-    out->_11 = c;
-    out->_12 = s;
-    out->_21 = -s;
-    out->_22 = c;
-    return out;
+    return AxisRotation(out, angle, 0, 1);
 }
 
 D3DXMATRIX* D3DXMatrixRotationAxis(D3DXMATRIX* out, const D3DXVECTOR3* axis, float angle)

@@ -88,6 +88,36 @@ void SendCommittedArmyHome(int32 armyHID)
         army->ReturnHome(false);
 }
 
+// Attack and support run the same course: a march is scheduled, the arrival
+// makes it current, and the end lets both objects forget it.
+using RelationEnd = void (CPropertyMilitaryObject::*)(int32);
+
+// The arrival at hid: the march there ends.
+void Arrive(int32 self, int32 hid, int32& current, int32& scheduled, RelationEnd endMarch)
+{
+    current = hid;
+    scheduled = 0;
+    if (CPropertyMilitaryObject* other = MilitaryOf(Live(hid)))
+        (other->*endMarch)(self);
+}
+
+// The scheduled object forgets the march, the current one the relation; a bound
+// army may go home. Nothing happens where there is neither.
+void EndRelation(int32 self, int32& current, int32& scheduled, RelationEnd endMarch, RelationEnd endCurrent,
+                 int32 committedArmy, bool returnArmy)
+{
+    if (current == 0 && scheduled == 0)
+        return;
+    if (CPropertyMilitaryObject* other = MilitaryOf(Live(scheduled)))
+        (other->*endMarch)(self);
+    if (CPropertyMilitaryObject* other = MilitaryOf(Live(current)))
+        (other->*endCurrent)(self);
+    current = 0;
+    scheduled = 0;
+    if (returnArmy)
+        SendCommittedArmyHome(committedArmy);
+}
+
 } // namespace
 
 // --- Relations ----------------------------------------------------------------------------
@@ -99,29 +129,15 @@ bool CPropertyMilitaryObject::AttacksDirectly() const
 
 void CPropertyMilitaryObject::SetTarget(int32 hid)
 {
-    m_Target = hid;
-    m_ScheduledTarget = 0;
-    if (CPropertyMilitaryObject* other = MilitaryOf(Live(hid)))
-        other->RemoveMarchingAttacker(GetOwnerHID());
+    Arrive(GetOwnerHID(), hid, m_Target, m_ScheduledTarget, &CPropertyMilitaryObject::RemoveMarchingAttacker);
 }
 
 void CPropertyMilitaryObject::ClearTarget(bool returnArmy)
 {
-    if (m_Target == 0 && m_ScheduledTarget == 0)
-        return;
-    const int32 self = GetOwnerHID();
-    if (CPropertyMilitaryObject* scheduled = MilitaryOf(Live(m_ScheduledTarget)))
-        scheduled->RemoveMarchingAttacker(self);
-    if (CPropertyMilitaryObject* current = MilitaryOf(Live(m_Target))) {
-        if (AttacksDirectly())
-            current->RemoveDirectAttacker(self);
-        else
-            current->RemoveAttacker(self);
-    }
-    m_Target = 0;
-    m_ScheduledTarget = 0;
-    if (returnArmy)
-        SendCommittedArmyHome(m_CommittedArmy);
+    EndRelation(GetOwnerHID(), m_Target, m_ScheduledTarget, &CPropertyMilitaryObject::RemoveMarchingAttacker,
+                AttacksDirectly() ? &CPropertyMilitaryObject::RemoveDirectAttacker
+                                  : &CPropertyMilitaryObject::RemoveAttacker,
+                m_CommittedArmy, returnArmy);
 }
 
 void CPropertyMilitaryObject::AddAttacker(int32 hid)
@@ -197,25 +213,15 @@ void CPropertyMilitaryObject::RemoveMarchingSupporter(int32 hid) { RemoveOnce(m_
 
 void CPropertyMilitaryObject::SetSupportTarget(int32 hid)
 {
-    m_SupportTarget = hid;
-    m_ScheduledSupportTarget = 0;
-    if (CPropertyMilitaryObject* other = MilitaryOf(Live(hid)))
-        other->RemoveMarchingSupporter(GetOwnerHID());
+    Arrive(GetOwnerHID(), hid, m_SupportTarget, m_ScheduledSupportTarget,
+           &CPropertyMilitaryObject::RemoveMarchingSupporter);
 }
 
 void CPropertyMilitaryObject::ClearSupport(bool returnArmy)
 {
-    if (m_SupportTarget == 0 && m_ScheduledSupportTarget == 0)
-        return;
-    const int32 self = GetOwnerHID();
-    if (CPropertyMilitaryObject* scheduled = MilitaryOf(Live(m_ScheduledSupportTarget)))
-        scheduled->RemoveMarchingSupporter(self);
-    if (CPropertyMilitaryObject* current = MilitaryOf(Live(m_SupportTarget)))
-        current->RemoveSupporter(self);
-    m_SupportTarget = 0;
-    m_ScheduledSupportTarget = 0;
-    if (returnArmy)
-        SendCommittedArmyHome(m_CommittedArmy);
+    EndRelation(GetOwnerHID(), m_SupportTarget, m_ScheduledSupportTarget,
+                &CPropertyMilitaryObject::RemoveMarchingSupporter, &CPropertyMilitaryObject::RemoveSupporter,
+                m_CommittedArmy, returnArmy);
 }
 
 bool CPropertyMilitaryObject::IsUnderAttack() const { return !m_Attackers.empty() || !m_MarchingAttackers.empty(); }

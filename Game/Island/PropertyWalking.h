@@ -129,7 +129,8 @@ public:
     bool BuildStreetWay(std::vector<CFixedVector2>& way, int64& startDir, int64& endDir);
     void SetWay(const std::vector<CFixedVector2>& way, int64 startDir, int64 endDir, int32 startTime,
                 bool returnTicket);
-    void SetWay3D(const std::vector<CFixedVector3>& way, int64 startDir, int64 endDir, int32 startTime);
+    void SetWay3D(const std::vector<CFixedVector3>& way, int64 startDir, int64 endDir, int32 startTime,
+                  bool returnTicket = false);
     const SPathRequestRecord& GetRequest() const { return m_PPRequest; }
 
     // --- Single moves (true when a move went to the unit) ------------------------
@@ -305,7 +306,9 @@ private:
     void RequestNodes(int32 node, int32 hid, std::vector<int32>& nodes) const;
     bool ExecuteRequestWithPoints(const std::vector<CFixedVector2>* extra, bool fromHere);
     // A way [current, target]; SetWay with the unit's direction and the given end.
-    bool SetStraightWay(std::vector<CFixedVector2> way, int64 endDir);
+    bool SetStraightWay(const std::vector<CFixedVector2>& way, int64 endDir);
+    // Leaves the command list idle and sets the way from now on.
+    bool StartWay(const std::vector<CFixedVector2>& way, int64 startDir, int64 endDir);
     bool MoveViaPoints(const std::vector<CFixedVector2>& exits, int64 x, int64 z, int64 finalDir);
     // A path of the unit from start to target; false without one.
     bool PlanPath(std::vector<CFixedVector2>& path, const CFixedVector2& start, const CFixedVector2& target,

@@ -284,32 +284,21 @@ bool CPropertyWalking::RequestMove(const SPathRequestRecord& request)
 void CPropertyWalking::SetWay(const std::vector<CFixedVector2>& way, int64 startDir, int64 endDir, int32 startTime,
                               bool returnTicket)
 {
+    if (m_pUnit)
+        SetWay3D(To3D(way, m_Owner->m_Position.m_y), startDir, endDir, startTime, returnTicket);
+}
+
+void CPropertyWalking::SetWay3D(const std::vector<CFixedVector3>& way, int64 startDir, int64 endDir,
+                                int32 startTime, bool returnTicket)
+{
     if (!m_pUnit)
         return;
-    const std::vector<CFixedVector3> points = To3D(way, m_Owner->m_Position.m_y);
     // A direction not given: the unit keeps its own at the start and takes the last leg's at the end.
     if (startDir == kCurrent || startDir == kNone)
         startDir = m_pUnit->GetDirection();
     if (endDir == kCurrent || endDir == kNone)
-        endDir = GetPathEndDirection3D(points, startDir);
-    m_pUnit->MoveAlongPath(points, startDir, endDir, startTime, returnTicket);
-    m_iSteppedTimeOffset = 0;
-    if (m_bStoreWay)
-        m_LastPath = points;
-    if (CPropertyWalking* trailer = WalkingOf(GetTrailer()))
-        trailer->AttachTrailer(m_pUnit);
-}
-
-void CPropertyWalking::SetWay3D(const std::vector<CFixedVector3>& way, int64 startDir, int64 endDir,
-                                int32 startTime)
-{
-    if (!m_pUnit)
-        return;
-    if (startDir == kCurrent || startDir == kNone)
-        startDir = m_pUnit->GetDirection();
-    if (endDir == kCurrent || endDir == kNone)
         endDir = GetPathEndDirection3D(way, startDir);
-    m_pUnit->MoveAlongPath(way, startDir, endDir, startTime, false);
+    m_pUnit->MoveAlongPath(way, startDir, endDir, startTime, returnTicket);
     m_iSteppedTimeOffset = 0;
     if (m_bStoreWay)
         m_LastPath = way;
@@ -317,11 +306,16 @@ void CPropertyWalking::SetWay3D(const std::vector<CFixedVector3>& way, int64 sta
         trailer->AttachTrailer(m_pUnit);
 }
 
-bool CPropertyWalking::SetStraightWay(std::vector<CFixedVector2> way, int64 endDir)
+bool CPropertyWalking::StartWay(const std::vector<CFixedVector2>& way, int64 startDir, int64 endDir)
 {
     m_CommandList.m_Status = COMMAND_IDLE;
-    SetWay(way, m_pUnit->GetDirection(), endDir, GetGameTime(), false);
+    SetWay(way, startDir, endDir, GetGameTime(), false);
     return true;
+}
+
+bool CPropertyWalking::SetStraightWay(const std::vector<CFixedVector2>& way, int64 endDir)
+{
+    return StartWay(way, m_pUnit->GetDirection(), endDir);
 }
 
 bool CPropertyWalking::PlanPath(std::vector<CFixedVector2>& path, const CFixedVector2& start,
@@ -389,9 +383,7 @@ bool CPropertyWalking::MovePlanned(int64 x, int64 z, int64 finalDir)
             if (path.size() < 2)
                 path.insert(path.begin(), m_PPRequest.m_StartPos);
             path.emplace_back(x, z);
-            m_CommandList.m_Status = COMMAND_IDLE;
-            SetWay(path, m_PPRequest.m_StartDir, m_PPRequest.m_FinalDir, GetGameTime(), false);
-            return true;
+            return StartWay(path, m_PPRequest.m_StartDir, m_PPRequest.m_FinalDir);
         }
     }
     return finalDir == kNone ? DirectMove(x, z) : DirectMoveFacing(x, z, finalDir);
@@ -413,9 +405,7 @@ bool CPropertyWalking::MovePlannedFromHere(int64 x, int64 z, int64 finalDir)
         if (path.size() < 2)
             path.insert(path.begin(), free);
         path.insert(path.begin(), GetUnitPosition2D());
-        m_CommandList.m_Status = COMMAND_IDLE;
-        SetWay(path, kCurrent, finalDir, GetGameTime(), false);
-        return true;
+        return StartWay(path, kCurrent, finalDir);
     }
     return finalDir == kNone ? DirectMove(x, z) : DirectMoveFacing(x, z, finalDir);
 }
@@ -439,9 +429,7 @@ bool CPropertyWalking::MoveToKeepingDistance(int64 x, int64 z)
             return false;
         if (!(path.front() == here))
             path.insert(path.begin(), here);
-        m_CommandList.m_Status = COMMAND_IDLE;
-        SetWay(path, m_PPRequest.m_StartDir, m_PPRequest.m_FinalDir, GetGameTime(), false);
-        return true;
+        return StartWay(path, m_PPRequest.m_StartDir, m_PPRequest.m_FinalDir);
     }
     return Distance2D(target, start) <= 8 * kTile && DirectMove(x, z);
 }
@@ -452,7 +440,7 @@ bool CPropertyWalking::DirectMove(int64 x, int64 z)
         return false;
     std::vector<CFixedVector2> way {GetUnitPosition2D(), CFixedVector2(x, z)};
     const int64 end = GetPathEndDirection(way, m_pUnit->GetDirection());
-    return SetStraightWay(std::move(way), end);
+    return SetStraightWay(way, end);
 }
 
 bool CPropertyWalking::DirectMoveFacing(int64 x, int64 z, int64 direction)
@@ -504,7 +492,7 @@ bool CPropertyWalking::StepToFreeCell()
         return false;
     std::vector<CFixedVector2> way {here, free};
     const int64 end = GetPathEndDirection(way, m_pUnit->GetDirection());
-    return SetStraightWay(std::move(way), end);
+    return SetStraightWay(way, end);
 }
 
 bool CPropertyWalking::MoveViaPoints(const std::vector<CFixedVector2>& exits, int64 x, int64 z, int64 finalDir)
@@ -523,9 +511,7 @@ bool CPropertyWalking::MoveViaPoints(const std::vector<CFixedVector2>& exits, in
         path.erase(path.begin());
     path.insert(path.begin(), exits.begin(), exits.end());
     path.insert(path.begin(), GetUnitPosition2D());
-    m_CommandList.m_Status = COMMAND_IDLE;
-    SetWay(path, kCurrent, finalDir, GetGameTime(), false);
-    return true;
+    return StartWay(path, kCurrent, finalDir);
 }
 
 bool CPropertyWalking::LeaveObject(int32 hid, int64 x, int64 z, int64 finalDir)
@@ -558,9 +544,7 @@ bool CPropertyWalking::EnterObject(int32 hid, int64 x, int64 z, int64 finalDir)
     path.insert(path.end(), entries.begin() + 1, entries.end());
     path.emplace_back(x, z);
     const int64 endDir = finalDir == kNone ? GetPathEndDirection(path, m_pUnit->GetDirection()) : finalDir;
-    m_CommandList.m_Status = COMMAND_IDLE;
-    SetWay(path, kCurrent, endDir, GetGameTime(), false);
-    return true;
+    return StartWay(path, kCurrent, endDir);
 }
 
 bool CPropertyWalking::FollowObjectPath(int32 hid, const char* pathName, bool reverse, bool fromHere)
@@ -831,9 +815,7 @@ bool CPropertyWalking::MoveBesideObject(const CFixedVector2& start, int64 startD
     }
     if (best.empty())
         return false;
-    m_CommandList.m_Status = COMMAND_IDLE;
-    SetWay(best, startDir, bestEnd, GetGameTime(), false);
-    return true;
+    return StartWay(best, startDir, bestEnd);
 }
 
 bool CPropertyWalking::TurnToDirection(int64 angle)

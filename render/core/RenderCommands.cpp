@@ -314,6 +314,22 @@ void FloatsArgument(const SArgument& argument, float* values, size_t count, size
     std::memcpy(values, argument.m_Data + offset, count * sizeof(float));
 }
 
+// A fixed-size record; the command table has checked the blob's length.
+template <class T>
+T RecordArgument(const SArgument& argument)
+{
+    T record;
+    std::memcpy(&record, argument.m_Data, sizeof(record));
+    return record;
+}
+
+// A camera's placement and projection stand in the second and third arguments.
+void SetCameraArguments(CCamera& camera, const SArgument* arguments)
+{
+    camera.SetPlacement(RecordArgument<SCameraPlacement>(arguments[1]));
+    camera.SetProjection(RecordArgument<SCameraProjection>(arguments[2]));
+}
+
 // A narrow text ends at its first 0 or at the end of its blob.
 std::string TextArgument(const SArgument& argument)
 {
@@ -707,12 +723,7 @@ void CGameInterface::ExecuteCameraLightCommand(int32 opcode, const SRenderArgume
     case RC_CREATE_CAMERA:
         if (cameras && CanStoreObject(id)) {
             CCamera* camera = cameras->TakeCamera();
-            SCameraPlacement placement;
-            SCameraProjection projection;
-            std::memcpy(&placement, arguments[1].m_Data, sizeof(placement));
-            std::memcpy(&projection, arguments[2].m_Data, sizeof(projection));
-            camera->SetPlacement(placement);
-            camera->SetProjection(projection);
+            SetCameraArguments(*camera, arguments);
             SetObjectSlot(id, camera, 14);
         }
         break;
@@ -723,14 +734,8 @@ void CGameInterface::ExecuteCameraLightCommand(int32 opcode, const SRenderArgume
         break;
     }
     case RC_UPDATE_CAMERA:
-        if (auto* camera = static_cast<CCamera*>(GetObjectOfKind(id, 14))) {
-            SCameraPlacement placement;
-            SCameraProjection projection;
-            std::memcpy(&placement, arguments[1].m_Data, sizeof(placement));
-            std::memcpy(&projection, arguments[2].m_Data, sizeof(projection));
-            camera->SetPlacement(placement);
-            camera->SetProjection(projection);
-        }
+        if (auto* camera = static_cast<CCamera*>(GetObjectOfKind(id, 14)))
+            SetCameraArguments(*camera, arguments);
         break;
     case RC_SET_CURRENT_CAMERA:
         if (auto* camera = static_cast<CCamera*>(GetObjectOfKind(id, 14)); camera && cameras)
@@ -739,9 +744,7 @@ void CGameInterface::ExecuteCameraLightCommand(int32 opcode, const SRenderArgume
     case RC_CREATE_LIGHT:
         if (lights && CanStoreObject(id)) {
             CLight* light = lights->TakeLight();
-            SLightDescription description;
-            std::memcpy(&description, arguments[1].m_Data, sizeof(description));
-            light->SetDescription(description);
+            light->SetDescription(RecordArgument<SLightDescription>(arguments[1]));
             SetObjectSlot(id, light, 13);
         }
         break;
@@ -756,8 +759,7 @@ void CGameInterface::ExecuteCameraLightCommand(int32 opcode, const SRenderArgume
     }
     case RC_UPDATE_LIGHT:
         if (auto* light = static_cast<CLight*>(GetObjectOfKind(id, 13)); light && light->m_pManager) {
-            SLightDescription description;
-            std::memcpy(&description, arguments[1].m_Data, sizeof(description));
+            const SLightDescription description = RecordArgument<SLightDescription>(arguments[1]);
             if (light->m_Lit) {
                 light->m_pManager->SwitchOff(light);
                 light->SetDescription(description);
@@ -793,9 +795,7 @@ void CGameInterface::ExecuteOutputCommand(int32 opcode, const SRenderArgument* a
     switch (opcode) {
     case RC_CREATE_FONT:
         if (gui && CanStoreObject(id)) {
-            SFontDescription description;
-            std::memcpy(&description, arguments[1].m_Data, sizeof(description));
-            if (CFont* font = gui->CreateFont(description))
+            if (CFont* font = gui->CreateFont(RecordArgument<SFontDescription>(arguments[1])))
                 SetObjectSlot(id, font, 3);
         }
         break;
@@ -1272,11 +1272,8 @@ void CGameInterface::ExecuteCommands(int32 opcode)
         break;
     }
     case RC_APPLY_SETTINGS:
-        if (m_Engine) {
-            RenderSettingsRecord record;
-            std::memcpy(&record, arguments[0].m_Data, sizeof(record));
-            m_Engine->ApplySettings(record, 1);
-        }
+        if (m_Engine)
+            m_Engine->ApplySettings(RecordArgument<RenderSettingsRecord>(arguments[0]), 1);
         break;
     case RC_NOP_201:
         break;

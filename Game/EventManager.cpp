@@ -1,10 +1,10 @@
 #include "Game/EventManager.h"
 
-#include "Components2/GOP/ArchiveChildren.h"
 #include "Game/FeedbackGridManager.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Island/Island.h"
+#include "engine/base/ArchiveChildren.h"
 #include "engine/base/InOut.h"
 
 #include <algorithm>

@@ -41,6 +41,21 @@ HKEY OpenKey(const char16_t* rootName, const char* fileName)
     return Platform::OpenRegistryKeyFile(file, keyName);
 }
 
+// False, leaving value alone, unless name holds a whole DWORD.
+bool QueryRegistryDword(HKEY key, const WCHAR* name, uint32& value)
+{
+    uint32 bits = 0;
+    DWORD type = 0;
+    DWORD size = sizeof(bits);
+    if (Platform::RegQueryValueExW(key, name, &type, reinterpret_cast<BYTE*>(&bits), &size) !=
+            Platform::ERROR_SUCCESS ||
+        type != Platform::REG_DWORD || size != sizeof(bits)) {
+        return false;
+    }
+    value = bits;
+    return true;
+}
+
 } // namespace
 
 HKEY* GetUserRegistryKey()
@@ -134,14 +149,7 @@ bool WriteRegistryStringA(HKEY key, const WCHAR* name, const CZQString& text)
 int32 ReadRegistryDword(HKEY key, const WCHAR* name, int32 defaultValue)
 {
     uint32 value = 0;
-    DWORD type = 0;
-    DWORD size = sizeof(value);
-    if (Platform::RegQueryValueExW(key, name, &type, reinterpret_cast<BYTE*>(&value), &size) !=
-            Platform::ERROR_SUCCESS ||
-        type != Platform::REG_DWORD || size != sizeof(value)) {
-        return defaultValue;
-    }
-    return static_cast<int32>(value);
+    return QueryRegistryDword(key, name, value) ? static_cast<int32>(value) : defaultValue;
 }
 
 bool WriteRegistryDword(const WCHAR* name, HKEY key, int32 value)
@@ -154,14 +162,7 @@ bool WriteRegistryDword(const WCHAR* name, HKEY key, int32 value)
 bool ReadRegistryFlag(HKEY key, const WCHAR* name, bool defaultFlag)
 {
     uint32 value = 0;
-    DWORD type = 0;
-    DWORD size = sizeof(value);
-    if (Platform::RegQueryValueExW(key, name, &type, reinterpret_cast<BYTE*>(&value), &size) !=
-            Platform::ERROR_SUCCESS ||
-        type != Platform::REG_DWORD || size != sizeof(value)) {
-        return defaultFlag;
-    }
-    return value != 0;
+    return QueryRegistryDword(key, name, value) ? value != 0 : defaultFlag;
 }
 
 bool WriteRegistryFlag(const WCHAR* name, HKEY key, bool flag)

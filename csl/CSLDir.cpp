@@ -2,6 +2,7 @@
 
 #include "csl/CSLModule.h"
 #include "csl/GpeParser.h"
+#include "engine/base/ArchiveChildren.h"
 #include "engine/base/InOut.h"
 #include "engine/base/XMLNode.h"
 #include "engine/files/EngineFile.h"
@@ -50,22 +51,6 @@ CZQString NodeText(CInOut& archive)
 {
     CXMLNode* node = archive.GetCurrentNode();
     return node ? node->GetText() : CZQString();
-}
-
-// Calls visit(name) for each child of the current element, entered.
-template <class F>
-void ForEachChild(CInOut& archive, F&& visit)
-{
-    int32 position = archive.CurrentHasChildren() ? 1 : 0;
-    CZQString name;
-    while (position > 0) {
-        const bool entered = archive.EnterChildWithText(position, name);
-        if (entered)
-            visit(name);
-        archive.LeaveNode();
-        if (!entered)
-            break;
-    }
 }
 
 // A folder path as an identifier of the header: separators to '_', outer '_' cut, upper case.
@@ -120,7 +105,7 @@ void CCSLDir::ReadInterface(const char* file)
 void CCSLDir::ReadFolder(CInOut& archive, CZQString path, bool functions)
 {
     int32 pathId = 0;
-    ForEachChild(archive, [&](const CZQString& name) {
+    ForEachChildElement(archive, [&](const CZQString& name) {
         if (name == "name") {
             path += "/";
             path += NodeText(archive);
@@ -137,17 +122,18 @@ void CCSLDir::ReadFolder(CInOut& archive, CZQString path, bool functions)
         } else if (name == "functions" || name == "globalvars") {
             ReadEntries(archive, path, pathId, functions);
         }
+        return true;
     });
 }
 
 void CCSLDir::ReadEntries(CInOut& archive, const CZQString& path, int32 pathId, bool functions)
 {
-    ForEachChild(archive, [&](const CZQString& element) {
+    ForEachChildElement(archive, [&](const CZQString& element) {
         if (!(element == "APIFunction") && !(element == "globalvar"))
-            return;
+            return true;
         API record;
         CZQString doc;
-        ForEachChild(archive, [&](const CZQString& field) {
+        ForEachChildElement(archive, [&](const CZQString& field) {
             if (field == "name")
                 record.name = NodeText(archive);
             else if (field == "id")
@@ -156,6 +142,7 @@ void CCSLDir::ReadEntries(CInOut& archive, const CZQString& path, int32 pathId, 
                 record.Value = ReadDecimal(NodeText(archive));
             else if (field == "doc" && !m_SkipDocumentation)
                 doc = NodeText(archive);
+            return true;
         });
         record.path = path;
         record.pathID = pathId;
@@ -164,7 +151,7 @@ void CCSLDir::ReadEntries(CInOut& archive, const CZQString& path, int32 pathId, 
             CLogger::GetInstance()->Printf("CSL", "Directory", "Interface",
                                            "API function %s refused: parameter count %d out of range",
                                            record.name.GetString(), record.Value);
-            return;
+            return true;
         }
         if (!doc.IsEmpty()) {
             doc.Replace("\\n", "\n");
@@ -178,6 +165,7 @@ void CCSLDir::ReadEntries(CInOut& archive, const CZQString& path, int32 pathId, 
             m_GlobalsByName[record.name] = record.id;
             m_GlobalsById[record.id] = record;
         }
+        return true;
     });
 }
 

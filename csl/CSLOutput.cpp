@@ -5,15 +5,26 @@
 #include <cstdarg>
 #include <cstdio>
 
+namespace
+{
+
+// A missing format prints an empty message.
+void FormatMessage(char (&text)[CCSLOutput::MESSAGE_SIZE], const char* format, va_list args)
+{
+    if (format != nullptr)
+        std::vsnprintf(text, sizeof(text), format, args);
+    else
+        text[0] = '\0';
+}
+
+} // namespace
+
 void CCSLOutput::Print(const char* format, ...)
 {
     char text[MESSAGE_SIZE];
     va_list args;
     va_start(args, format);
-    if (format != nullptr)
-        std::vsnprintf(text, sizeof(text), format, args);
-    else
-        text[0] = '\0';
+    FormatMessage(text, format, args);
     va_end(args);
     CLogger::GetInstance()->Log("CSL", "Output", "Message", text);
 }
@@ -23,10 +34,7 @@ void CCSLOutput::Print(int32 line, const char* format, ...)
     char text[MESSAGE_SIZE];
     va_list args;
     va_start(args, format);
-    if (format != nullptr)
-        std::vsnprintf(text, sizeof(text), format, args);
-    else
-        text[0] = '\0';
+    FormatMessage(text, format, args);
     va_end(args);
     CLogger::GetInstance()->Printf("CSL", "Output", "Message", "%s line %d: %s", m_FileName.c_str(), line, text);
 }

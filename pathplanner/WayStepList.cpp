@@ -1,5 +1,6 @@
 #include "pathplanner/WayStepList.h"
 
+#include "engine/base/ArchiveChildren.h"
 #include "engine/base/InOut.h"
 #include "pathplanner/WayStepFactory.h"
 
@@ -86,13 +87,7 @@ bool CWayStepList::Serialize(CInOut& archive)
     if (factory == nullptr)
         return false;
     int32 type = WAYSTEP_TURNCOS;
-    int32 position = archive.CurrentHasChildren() ? 1 : 0;
-    while (position != 0) {
-        CZQString name;
-        if (!archive.EnterChildWithText(position, name)) {
-            archive.LeaveNode();
-            break;
-        }
+    ForEachChildElement(archive, [&](const CZQString& name) {
         if (std::strcmp(name.GetString(), "T") == 0) {
             archive.SerializeIntText(archive.GetCurrentNode(), type);
         } else if (std::strcmp(name.GetString(), "V") == 0) {
@@ -101,7 +96,7 @@ bool CWayStepList::Serialize(CInOut& archive)
                 Append(step);
             }
         }
-        archive.LeaveNode();
-    }
+        return true;
+    });
     return true;
 }

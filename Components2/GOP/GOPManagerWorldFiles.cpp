@@ -2,7 +2,6 @@
 // and writes of them, in their fixed order, with the loading progress and
 // the memory-log lines the loading screen and the logs rely on.
 
-#include "Components2/GOP/ArchiveChildren.h"
 #include "Components2/GOP/BaseObjectManager.h"
 #include "Components2/GOP/GOPManager.h"
 #include "Components2/GOP/StreetBuilder.h"
@@ -11,6 +10,7 @@
 #include "Components2/GOP/WorldFileNames.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBalancing.h"
+#include "engine/base/ArchiveChildren.h"
 #include "engine/base/InOut.h"
 #include "engine/files/ZipFile.h"
 #include "engine/services/MemoryLog.h"

@@ -1,9 +1,9 @@
 #include "Components2/GOP/GUIDVariation.h"
 
-#include "Components2/GOP/ArchiveChildren.h"
 #include "Components2/GOP/GOPManager.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsObject.h"
+#include "engine/base/ArchiveChildren.h"
 #include "engine/base/FixedPoint.h"
 #include "engine/base/InOut.h"
 #include "engine/files/EngineFile.h"

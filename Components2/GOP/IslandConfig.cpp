@@ -3,7 +3,7 @@
 
 #include "Components2/GOP/IslandRecord.h"
 
-#include "Components2/GOP/ArchiveChildren.h"
+#include "engine/base/ArchiveChildren.h"
 #include "engine/base/InOut.h"
 
 namespace {

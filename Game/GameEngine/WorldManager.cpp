@@ -32,6 +32,7 @@
 #include "data/PropertyGroupsBuilding.h"
 #include "data/PropertyGroupsEstate.h"
 #include "data/PropertyGroupsObject.h"
+#include "engine/base/ArchiveChildren.h"
 #include "engine/base/AreaShape.h"
 #include "engine/base/InOut.h"
 #include "menus/InfobarListener.h"
@@ -575,13 +576,7 @@ bool CWorldManager::SerializeIslands(CInOut& ar)
         return false;
     bool ok = true;
     int32 id = -1;
-    int32 position = ar.CurrentHasChildren() ? 1 : 0;
-    while (position != 0) {
-        CZQString name;
-        if (!ar.EnterChildWithText(position, name)) {
-            ar.LeaveNode();
-            break;
-        }
+    ForEachChildElement(ar, [&](const CZQString& name) {
         const char first = name.GetString()[0];
         if (first == 'k') {
             ok = ar.SerializeIntText(ar.GetCurrentNode(), id);
@@ -590,10 +585,8 @@ bool CWorldManager::SerializeIslands(CInOut& ar)
             CIsland* island = GetIsland(id);
             ok = island && island->Serialize(ar);
         }
-        ar.LeaveNode();
-        if (!ok)
-            break;
-    }
+        return ok;
+    });
     ar.EndElement("m_Islands");
     return ok;
 }

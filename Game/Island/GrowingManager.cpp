@@ -6,6 +6,7 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBalancing.h"
+#include "engine/base/ArchiveChildren.h"
 #include "engine/base/EnumNames.h"
 #include "engine/base/InOut.h"
 #include "Game/GameObjectProperty.h"
@@ -18,7 +19,6 @@ constexpr int64 kWalkerStart = 2048;
 constexpr int64 kLargeWalkerStart = 3072;
 constexpr int32 kLargeWalkerGUID = 16643;
 constexpr int64 kDefaultDepth = 1000;
-
 
 int32 GrowingTime()
 {
@@ -87,18 +87,11 @@ bool SerializeGrowingMap(CInOut& ar, std::map<int32, CGrowingManager::SGrowingEn
         }
         return true;
     }
-    CXMLNode* element = ar.GetCurrentNode();
-    if (!element || !element->HasChildren())
+    if (!ar.CurrentHasChildren())
         return false;
-    int32 position = 1;
     int32 key = 0;
-    while (position != 0) {
-        CZQString name;
-        if (!ar.EnterChildWithText(position, name)) {
-            ar.LeaveNode();
-            break;
-        }
-        bool ok = true;
+    bool ok = true;
+    ForEachChildElement(ar, [&](const CZQString& name) {
         const char first = name.GetString()[0];
         if (first == 'k') {
             ok = ar.SerializeIntText(ar.GetCurrentNode(), key);
@@ -108,11 +101,9 @@ bool SerializeGrowingMap(CInOut& ar, std::map<int32, CGrowingManager::SGrowingEn
             if (ok)
                 map[key] = entry;
         }
-        ar.LeaveNode();
-        if (!ok)
-            return false;
-    }
-    return true;
+        return ok;
+    });
+    return ok;
 }
 
 bool CGrowingManager::Serialize(CInOut& ar)

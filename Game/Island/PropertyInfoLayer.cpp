@@ -21,6 +21,7 @@
 #include "al/ALCameraHandle.h"
 #include "al/ALImplementation.h"
 #include "data/PropertyDataContainer.h"
+#include "engine/base/ArchiveChildren.h"
 #include "engine/base/EnumNames.h"
 #include "engine/base/InOut.h"
 #include "online/OnlineServices.h"
@@ -515,27 +516,18 @@ bool CPropertyInfoLayer::Serialize(CInOut& ar, bool /*savegame*/)
         m_typeToDataMap.clear();
         if (ar.HasElement("m_typeToDataMap") && ar.BeginElement("m_typeToDataMap")) {
             int32 type = 0;
-            int32 position = ar.CurrentHasChildren() ? 1 : 0;
-            while (position != 0) {
-                CZQString name;
-                if (!ar.EnterChildWithText(position, name)) {
-                    ar.LeaveNode();
-                    break;
-                }
-                bool ok = true;
+            ForEachChildElement(ar, [&](const CZQString& name) {
                 const char first = name.GetString()[0];
                 if (first == 'k') {
                     type = ReadTypeName(ar, nullptr, "InfoLayerType", StatusIconTable());
                 } else if (first == 'v') {
                     InfoLayerData info;
-                    ok = SerializeRecord(ar, info);
-                    if (ok)
-                        m_typeToDataMap[type] = info;
+                    if (!SerializeRecord(ar, info))
+                        return false;
+                    m_typeToDataMap[type] = info;
                 }
-                ar.LeaveNode();
-                if (!ok)
-                    break;
-            }
+                return true;
+            });
             ar.EndElement("m_typeToDataMap");
         }
     }

@@ -21,6 +21,7 @@
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBalancing.h"
 #include "data/PropertyGroupsUnits.h"
+#include "engine/base/ArchiveChildren.h"
 #include "engine/base/InOut.h"
 #include "engine/services/Logger.h"
 #include "sound/SoundManager.h"
@@ -745,13 +746,7 @@ bool SerializeTradedWares(CInOut& ar, std::map<int32, CPropertyShip::TradedAmoun
     ar.BeginElement("m_tradedWaresInSlot");
     map.clear();
     int32 key = 0;
-    int32 position = 1;
-    while (position != 0) {
-        CZQString name;
-        if (!ar.EnterChildWithText(position, name)) {
-            ar.LeaveNode();
-            break;
-        }
+    ForEachChildElement(ar, [&](const CZQString& name) {
         const char first = name.GetString()[0];
         if (first == 'k') {
             ar.SerializeIntText(ar.GetCurrentNode(), key);
@@ -760,8 +755,8 @@ bool SerializeTradedWares(CInOut& ar, std::map<int32, CPropertyShip::TradedAmoun
             ar.SerializeFixedArrayMember("amount", amounts.data(), CPropertyShip::kSlotCount, CInOut::OPTIONAL);
             map[key] = amounts;
         }
-        ar.LeaveNode();
-    }
+        return true;
+    });
     ar.EndElement("m_tradedWaresInSlot");
     return true;
 }

@@ -14,6 +14,7 @@
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsEstate.h"
 #include "data/FeatureDataGroups.h"
+#include "engine/base/ArchiveChildren.h"
 #include "engine/base/EnumNames.h"
 #include "engine/base/InOut.h"
 
@@ -579,22 +580,16 @@ bool CPropertyTransport::Serialize(CInOut& ar, bool /*savegame*/)
     m_slotList.clear();
     if (!ar.BeginElement("m_slotList"))
         return false;
-    int32 position = 1;
     bool ok = true;
-    while (ok && position != 0) {
-        CZQString name;
-        if (!ar.EnterChildWithText(position, name)) {
-            ar.LeaveNode();
-            break;
-        }
+    ForEachChildElement(ar, [&](const CZQString& name) {
         if (name.GetString()[0] == 'i') {
             TransportSlot slot;
             ok = slot.Serialize(ar);
             if (ok)
                 m_slotList.push_back(slot);
         }
-        ar.LeaveNode();
-    }
+        return ok;
+    });
     ar.EndElement("m_slotList");
     return ok;
 }

@@ -103,6 +103,13 @@ bool CollectGroundDummies(CBaseObject& object, std::initializer_list<const char*
     }
     return true;
 }
+
+// An army remembers the object it was last sent to.
+void NoteArmyGoal(CBaseObject* owner, int32 hid)
+{
+    if (auto* army = dynamic_cast<CPropertyArmy*>(owner->GetProperty(PROPERTYTYPE_ARMY)))
+        army->m_LastGoalHID = hid;
+}
 } // namespace
 
 // ---------------------------------------------------------------- object nodes and area points
@@ -693,8 +700,7 @@ bool CPropertyWalking::PrepareMoveToObject(int32 hid, bool returnTicket)
     CFixedVector2 point;
     if (object && FindNearestPointOfObject(object, GetUnitPosition2D(), point))
         request.m_FinalPos = point;
-    if (auto* army = dynamic_cast<CPropertyArmy*>(m_Owner->GetProperty(PROPERTYTYPE_ARMY)))
-        army->m_LastGoalHID = hid;
+    NoteArmyGoal(m_Owner, hid);
     return PrepareRequest(request);
 }
 
@@ -708,8 +714,7 @@ bool CPropertyWalking::PrepareMoveBetweenObjects(int32 hidA, int32 hidB)
         request.m_StartPos = a;
         request.m_FinalPos = b;
     }
-    if (auto* army = dynamic_cast<CPropertyArmy*>(m_Owner->GetProperty(PROPERTYTYPE_ARMY)))
-        army->m_LastGoalHID = hidB;
+    NoteArmyGoal(m_Owner, hidB);
     return PrepareRequest(request);
 }
 

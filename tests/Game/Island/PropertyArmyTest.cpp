@@ -317,6 +317,16 @@ TEST_F(PropertyArmyTest, ReturningHomeStartsTheModuleWithTheHomeAndTheFlag)
     EXPECT_EQ(Army(m_Troop)->m_LastGoalHID, 0);
 }
 
+TEST_F(PropertyArmyTest, AWalkPreparedToAnObjectOrBetweenTwoNotesTheGoalOnTheArmy)
+{
+    CHandle* other = Make(kBarracks, LandCell(80));
+    ASSERT_NE(other, nullptr);
+    Walking(m_Troop)->PrepareMoveToObject(m_Barracks->m_ID, false);
+    EXPECT_EQ(Army(m_Troop)->m_LastGoalHID, m_Barracks->m_ID);
+    Walking(m_Troop)->PrepareMoveBetweenObjects(m_Barracks->m_ID, other->m_ID);
+    EXPECT_EQ(Army(m_Troop)->m_LastGoalHID, other->m_ID) << "the second object is the goal";
+}
+
 TEST_F(PropertyArmyTest, EveryFunctionOfGroup23IsServedAndOtherIdsAreNot)
 {
     const struct {

@@ -1,7 +1,7 @@
 #pragma once
 // Walks over the children of the current element of an archive being read.
-// The maps and lists of the object manager's files are read child by child in
-// file order, by each child's name, so one walk serves all of them.
+// Maps and lists in the stored forms are read child by child in file order,
+// by each child's name, so one walk serves all of them.
 
 #include "engine/base/InOut.h"
 #include "engine/base/ZQString.h"

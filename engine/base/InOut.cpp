@@ -62,12 +62,17 @@ float ParseAtof(const char* text)
     return static_cast<float>(value);
 }
 
-std::string FormatInt(int64 value)
-{
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof(text), value);
-    return std::string(text, result.ptr);
-}
+// A number's decimal text, NUL-terminated, with its length; on the stack,
+// as every member number is written through it.
+struct SIntText {
+    explicit SIntText(int64 value)
+        : m_Length(static_cast<size_t>(std::to_chars(m_Text, m_Text + sizeof(m_Text) - 1, value).ptr - m_Text))
+    {
+        m_Text[m_Length] = '\0';
+    }
+    char m_Text[24];
+    size_t m_Length;
+};
 
 std::string FormatFloat(float value)
 {
@@ -114,10 +119,10 @@ CInOut::~CInOut()
     }
 }
 
-CXMLNode* CInOut::AllocateNode()
+void CInOut::WriteIntText(int64 value)
 {
-    CXMLNode* node = m_NodePool.Allocate();
-    return node;
+    const SIntText text(value);
+    WriteText(text.m_Text, text.m_Length);
 }
 
 bool CInOut::Open(CEngineFile* stream, bool reading, bool fullEndTags, bool binary)
@@ -285,7 +290,7 @@ CXMLNode* CInOut::FindRawSource(CXMLNode* node) const
 bool CInOut::SerializeIntText(CXMLNode* node, int32& value)
 {
     if (!m_bReading) {
-        WriteText(FormatInt(value).c_str());
+        WriteIntText(value);
         return true;
     }
     if (node == nullptr || node->GetData() == nullptr) {
@@ -299,7 +304,7 @@ bool CInOut::SerializeIntText(CXMLNode* node, int32& value)
 bool CInOut::SerializeUIntText(CXMLNode* node, uint32& value)
 {
     if (!m_bReading) {
-        WriteText(FormatInt(static_cast<int32>(value)).c_str());
+        WriteIntText(static_cast<int32>(value));
         return true;
     }
     const char* text = node != nullptr && node->GetData() != nullptr ? node->GetValueText() : nullptr;
@@ -320,7 +325,7 @@ bool CInOut::SerializeUIntText(CXMLNode* node, uint32& value)
 bool CInOut::SerializeInt64Text(CXMLNode* node, int64& value)
 {
     if (!m_bReading) {
-        WriteText(FormatInt(value).c_str());
+        WriteIntText(value);
         return true;
     }
     if (node == nullptr || node->GetData() == nullptr) {
@@ -333,7 +338,7 @@ bool CInOut::SerializeInt64Text(CXMLNode* node, int64& value)
 bool CInOut::SerializeInt8Text(CXMLNode* node, BYTE& value)
 {
     if (!m_bReading) {
-        WriteText(FormatInt(value & 0xFF).c_str());
+        WriteIntText(value & 0xFF);
         return true;
     }
     if (node == nullptr || node->GetData() == nullptr) {
@@ -363,7 +368,7 @@ bool CInOut::SerializeIntViaNodeText(CXMLNode* node, int32& value)
 {
     CZQString text;
     if (!m_bReading) {
-        text = CZQString(FormatInt(value).c_str());
+        text = CZQString(SIntText(value).m_Text);
         return SerializeNodeText(node, text, true);
     }
     if (!SerializeNodeText(node, text, true)) {
@@ -376,7 +381,7 @@ bool CInOut::SerializeIntViaNodeText(CXMLNode* node, int32& value)
 bool CInOut::SerializeBoolText(CXMLNode* node, bool& value)
 {
     if (!m_bReading) {
-        WriteText(value ? "1" : "0");
+        WriteText(value ? "1" : "0", 1);
         return true;
     }
     if (node == nullptr || node->GetData() == nullptr) {
@@ -664,6 +669,22 @@ void ReadRawItems(const CXMLNode* source, std::vector<T>& items)
 
 } // namespace
 
+CXMLNode* CInOut::FindListSource(CXMLNode* node) const
+{
+    return node->HasChildren() ? node->FindChild("data") : node;
+}
+
+int32 CInOut::GetLegacyListCount(CXMLNode* node, int32 optional)
+{
+    // The count hint never reserves beyond the children really there.
+    int32 count = node->GetChildCount();
+    int32 hint = 0;
+    if (SerializeInt("arraysize", hint, optional) && hint >= 0 && hint < count) {
+        count = hint;
+    }
+    return count;
+}
+
 bool CInOut::SerializeArray(CXMLNode* node, std::vector<int32>& array, int32 optional)
 {
     CScopedNode scope(*this, node);
@@ -677,36 +698,18 @@ bool CInOut::SerializeArray(CXMLNode* node, std::vector<int32>& array, int32 opt
     if (node == nullptr) {
         return false;
     }
-    if (!node->HasChildren()) {
-        if (node->HasRawData()) {
-            ReadRawItems(node, array);
+    if (CXMLNode* source = FindListSource(node)) {
+        if (source->HasRawData()) {
+            ReadRawItems(source, array);
         }
         return true;
     }
-    if (CXMLNode* data = node->FindChild("data")) {
-        if (data->HasRawData()) {
-            ReadRawItems(data, array);
-        }
-        return true;
-    }
-    // The legacy list form; the count hint never reserves beyond the
-    // children really there.
-    int32 count = node->GetChildCount();
-    int32 hint = 0;
-    if (SerializeInt("arraysize", hint, optional) && hint >= 0 && hint < count) {
-        count = hint;
-    }
-    array.reserve(static_cast<size_t>(count));
-    int32 position = 1;
-    while (position != 0) {
-        CZQString name;
-        if (EnterChildWithText(position, name) && name.GetString()[0] == 'i') {
-            int32 value = 0;
-            SerializeIntText(m_pCurrent, value);
-            array.push_back(value);
-        }
-        LeaveNode();
-    }
+    array.reserve(static_cast<size_t>(GetLegacyListCount(node, optional)));
+    ReadLegacyListItems('i', [&] {
+        int32 value = 0;
+        SerializeIntText(m_pCurrent, value);
+        array.push_back(value);
+    });
     return true;
 }
 
@@ -729,19 +732,10 @@ bool CInOut::SerializePairArray(CXMLNode* node, std::vector<std::pair<int32, int
     if (node == nullptr) {
         return false;
     }
-    CXMLNode* source = nullptr;
-    if (!node->HasChildren()) {
-        source = node->HasRawData() ? node : nullptr;
-        if (source == nullptr) {
+    if (CXMLNode* source = FindListSource(node)) {
+        if (!source->HasRawData()) {
             return true;
         }
-    } else if (CXMLNode* data = node->FindChild("data")) {
-        if (!data->HasRawData()) {
-            return true;
-        }
-        source = data;
-    }
-    if (source != nullptr) {
         std::vector<int32> words;
         const size_t pairs = static_cast<size_t>(source->GetDataSize()) / 8;
         words.resize(pairs * 2);
@@ -753,23 +747,13 @@ bool CInOut::SerializePairArray(CXMLNode* node, std::vector<std::pair<int32, int
         }
         return true;
     }
-    int32 count = node->GetChildCount();
-    int32 hint = 0;
-    if (SerializeInt("arraysize", hint, optional) && hint >= 0 && hint < count) {
-        count = hint;
-    }
-    array.reserve(static_cast<size_t>(count));
-    int32 position = 1;
-    while (position != 0) {
-        CZQString name;
-        if (EnterChildWithText(position, name) && name.GetString()[0] == 'i') {
-            std::pair<int32, int32> pair(0, 0);
-            SerializeInt("pair1", pair.first);
-            SerializeInt("pair2", pair.second);
-            array.push_back(pair);
-        }
-        LeaveNode();
-    }
+    array.reserve(static_cast<size_t>(GetLegacyListCount(node, optional)));
+    ReadLegacyListItems('i', [&] {
+        std::pair<int32, int32> pair(0, 0);
+        SerializeInt("pair1", pair.first);
+        SerializeInt("pair2", pair.second);
+        array.push_back(pair);
+    });
     return true;
 }
 
@@ -787,34 +771,19 @@ bool CInOut::SerializeIntSet(CXMLNode* node, std::set<int32>& set)
     if (node == nullptr) {
         return false;
     }
-    CXMLNode* source = nullptr;
-    if (!node->HasChildren()) {
-        source = node->HasRawData() ? node : nullptr;
-        if (source == nullptr) {
-            return true;
+    if (CXMLNode* source = FindListSource(node)) {
+        if (source->HasRawData()) {
+            std::vector<int32> values;
+            ReadRawItems(source, values);
+            set.insert(values.begin(), values.end());
         }
-    } else if (CXMLNode* data = node->FindChild("data")) {
-        if (!data->HasRawData()) {
-            return true;
-        }
-        source = data;
-    }
-    if (source != nullptr) {
-        std::vector<int32> values;
-        ReadRawItems(source, values);
-        set.insert(values.begin(), values.end());
         return true;
     }
-    int32 position = 1;
-    while (position != 0) {
-        CZQString name;
-        if (EnterChildWithText(position, name) && name.GetString()[0] == 'k') {
-            int32 value = 0;
-            SerializeIntText(m_pCurrent, value);
-            set.insert(value);
-        }
-        LeaveNode();
-    }
+    ReadLegacyListItems('k', [&] {
+        int32 value = 0;
+        SerializeIntText(m_pCurrent, value);
+        set.insert(value);
+    });
     return true;
 }
 
@@ -831,28 +800,17 @@ bool CInOut::SerializeBoolList(CXMLNode* node, std::vector<BYTE>& flags)
     if (node == nullptr) {
         return false;
     }
-    if (!node->HasChildren()) {
-        if (node->HasRawData()) {
-            ReadRawItems(node, flags);
+    if (CXMLNode* source = FindListSource(node)) {
+        if (source->HasRawData()) {
+            ReadRawItems(source, flags);
         }
         return true;
     }
-    if (CXMLNode* data = node->FindChild("data")) {
-        if (data->HasRawData()) {
-            ReadRawItems(data, flags);
-        }
-        return true;
-    }
-    int32 position = 1;
-    while (position != 0) {
-        CZQString name;
-        if (EnterChildWithText(position, name) && name.GetString()[0] == 'i') {
-            bool flag = false;
-            SerializeBoolText(m_pCurrent, flag);
-            flags.push_back(flag ? 1 : 0);
-        }
-        LeaveNode();
-    }
+    ReadLegacyListItems('i', [&] {
+        bool flag = false;
+        SerializeBoolText(m_pCurrent, flag);
+        flags.push_back(flag ? 1 : 0);
+    });
     return true;
 }
 

@@ -159,6 +159,8 @@ public:
     // Writing primitives (both forms).
     void WriteStartElement(const char* name);
     void WriteText(const char* text);
+    // A text of length bytes followed by its NUL.
+    void WriteText(const char* text, size_t length);
     void WriteRawData(const void* data, int32 size);
     void WriteEndElement(const char* name);
     // Writes a whole node tree.
@@ -453,7 +455,9 @@ private:
     template <class T>
     bool SerializeChildShape(T& value);
 
-    CXMLNode* AllocateNode();
+    CXMLNode* AllocateNode() { return m_NodePool.Allocate(); }
+    // A number's decimal text as the current element's value.
+    void WriteIntText(int64 value);
     bool IsEmptyNode(const CXMLNode* node) const;
     // The binary writer's block of small writes.
     static constexpr size_t kBinaryOutBlock = 0x10000;
@@ -476,11 +480,41 @@ private:
                                static_cast<BYTE>(word >> 24)};
         WriteBytes(bytes, 4);
     }
+    // The value word 0 (no value) of a binary element that got none before
+    // its first child or its end.
+    void WriteMissingValueWord()
+    {
+        if (!m_bValueWordWritten) {
+            WriteRawUInt32(0);
+            m_bValueWordWritten = true;
+        }
+    }
     void FlushBinaryOut();
     int32 GetTagId(const char* name);
     const char* GetNodeText(CXMLNode* node) const;
     // Raw bytes of a node, else of its child "data"; null when neither has any.
     CXMLNode* FindRawSource(CXMLNode* node) const;
+    // Where the list operations read a list from: the node itself when it
+    // has no children, else its child "data"; null for the legacy list (the
+    // items as children, without "data").
+    CXMLNode* FindListSource(CXMLNode* node) const;
+    // The legacy list's length for reserving: its children, or fewer when
+    // its "arraysize" says so.
+    int32 GetLegacyListCount(CXMLNode* node, int32 optional);
+    // Calls readItem with each child of the current node whose name starts
+    // with prefix made current, in document order.
+    template <class TReadItem>
+    void ReadLegacyListItems(char prefix, TReadItem&& readItem)
+    {
+        int32 position = 1;
+        while (position != 0) {
+            CZQString name;
+            if (EnterChildWithText(position, name) && name.GetString()[0] == prefix) {
+                readItem();
+            }
+            LeaveNode();
+        }
+    }
 
     // Text form.
     bool ParseXML();

@@ -337,10 +337,7 @@ void CInOut::WriteBinaryHeader()
 
 void CInOut::WriteBinaryNode(const CXMLNode* node, int32 depth)
 {
-    if (!m_bValueWordWritten) {
-        WriteRawUInt32(0);
-        m_bValueWordWritten = true;
-    }
+    WriteMissingValueWord();
     if (IsEmptyNode(node)) {
         return;
     }

@@ -43,10 +43,7 @@ void CInOut::WriteStartElement(const char* name)
         return;
     }
     if (m_bBinary) {
-        if (!m_bValueWordWritten) {
-            WriteRawUInt32(0);
-            m_bValueWordWritten = true;
-        }
+        WriteMissingValueWord();
         WriteRawUInt32(static_cast<uint32>(GetTagId(name)));
         m_bValueWordWritten = false;
         return;
@@ -58,17 +55,23 @@ void CInOut::WriteStartElement(const char* name)
 
 void CInOut::WriteText(const char* text)
 {
+    const char* value = text != nullptr ? text : "";
+    WriteText(value, std::strlen(value));
+}
+
+void CInOut::WriteText(const char* text, size_t length)
+{
     if (m_pStream == nullptr) {
         return;
     }
-    const char* value = text != nullptr ? text : "";
     if (m_bBinary) {
         m_bValueWordWritten = true;
         WriteRawUInt32(0xFFFFFFFFu);
-        WriteBytes(value, static_cast<uint32>(std::strlen(value) + 1));
+        // With its NUL.
+        WriteBytes(text, static_cast<uint32>(length + 1));
         return;
     }
-    WriteBytes(value, static_cast<uint32>(std::strlen(value)));
+    WriteBytes(text, static_cast<uint32>(length));
 }
 
 void CInOut::WriteRawData(const void* data, int32 size)
@@ -95,10 +98,7 @@ void CInOut::WriteEndElement(const char* name)
         return;
     }
     if (m_bBinary) {
-        if (!m_bValueWordWritten) {
-            WriteRawUInt32(0);
-            m_bValueWordWritten = true;
-        }
+        WriteMissingValueWord();
         WriteRawUInt32(0xFFFFFFFFu);
         return;
     }

@@ -323,9 +323,18 @@ uint32 CEngineFile::Write(const void* buf, uint32 n)
             m_WriteFailed = true;
             return 0;
         }
-        if (end > m_Buffer.size())
-            m_Buffer.resize(static_cast<size_t>(end));
-        std::memcpy(m_Buffer.data() + m_Position, buf, n);
+        if (m_Position == m_Buffer.size())
+        {
+            // An append, the common case: copied in without zeroing the room first.
+            const BYTE* bytes = static_cast<const BYTE*>(buf);
+            m_Buffer.insert(m_Buffer.end(), bytes, bytes + n);
+        }
+        else
+        {
+            if (end > m_Buffer.size())
+                m_Buffer.resize(static_cast<size_t>(end));
+            std::memcpy(m_Buffer.data() + m_Position, buf, n);
+        }
         m_Position = static_cast<uint32>(end);
         return n;
     }

@@ -259,7 +259,10 @@ int main(int argc, char** argv)
             // both forms, so the two forms compare on the same document).
             const double textSize = double(text.size());
             const Bench::SFigures toMemory = Bench::Throughput([&] {
-                Bench::Keep(WriteToMemory(isBinary, objects, true).size());
+                // The document stays in the file: a copy of it is no writer's work.
+                CMemoryStreamFile file;
+                WriteDocument(file, isBinary, objects, true);
+                Bench::Keep(file.GetData().size());
                 return textSize;
             });
             const std::string zipPath = folder + "/doc.zip";

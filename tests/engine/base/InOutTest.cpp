@@ -330,6 +330,56 @@ TEST(InOutMemberTest, ArrayRawAndLegacyFormsReadEqual)
     EXPECT_EQ(back, std::vector<int32>{1});
 }
 
+// Every list operation reads its raw value, a child "data" holding it and
+// the legacy items (children named with the list's prefix; others are
+// skipped) alike; a "data" child or a node without bytes reads empty.
+TEST(InOutMemberTest, ListFormsReadAlikeForEveryListKind)
+{
+    auto raw = [](const std::string& bytes) {
+        return "CDATA[" + LE32(static_cast<uint32>(bytes.size())) + bytes + "]";
+    };
+    struct Case {
+        const char* what;
+        std::string input;
+        std::vector<std::pair<int32, int32>> pairs;
+        std::set<int32> set;
+        std::vector<BYTE> flags;
+    };
+    const std::string pairBytes = LE32(5) + LE32(static_cast<uint32>(-6)) + LE32(7) + LE32(8);
+    const std::string setBytes = LE32(static_cast<uint32>(-6)) + LE32(5);
+    const std::string flagBytes("\x01\x00\x01", 3);
+    const std::vector<std::pair<int32, int32>> pairs = {{5, -6}, {7, 8}};
+    const std::set<int32> set = {-6, 5};
+    const std::vector<BYTE> flags = {1, 0, 1};
+    const Case cases[] = {
+        {"raw", "<p>" + raw(pairBytes) + "</p><s>" + raw(setBytes) + "</s><f>" + raw(flagBytes) + "</f>", pairs, set,
+         flags},
+        {"data child",
+         "<p><data>" + raw(pairBytes) + "</data></p><s><data>" + raw(setBytes) + "</data></s><f><data>" +
+             raw(flagBytes) + "</data></f>",
+         pairs, set, flags},
+        {"legacy",
+         "<p><arraysize>1</arraysize><i><pair1>5</pair1><pair2>-6</pair2></i><x>1</x><i><pair1>7</pair1>"
+         "<pair2>8</pair2></i></p><s><k>5</k><i>9</i><k>-6</k></s><f><i>1</i><k>1</k><i>0</i><i>1</i></f>",
+         pairs, set, flags},
+        {"empty data child", "<p><data></data><i>1</i></p><s><data></data><k>1</k></s><f><data></data><i>1</i></f>",
+         {}, {}, {}},
+        {"no bytes", "<p></p><s></s><f></f>", {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        Reader reader(c.input, false);
+        std::vector<std::pair<int32, int32>> backPairs = {{1, 1}};
+        std::set<int32> backSet = {1};
+        std::vector<BYTE> backFlags = {0};
+        EXPECT_TRUE(reader.archive.SerializePairArrayMember("p", backPairs)) << c.what;
+        EXPECT_TRUE(reader.archive.SerializeIntSetMember("s", backSet)) << c.what;
+        EXPECT_TRUE(reader.archive.SerializeBoolListMember("f", backFlags)) << c.what;
+        EXPECT_EQ(backPairs, c.pairs) << c.what;
+        EXPECT_EQ(backSet, c.set) << c.what;
+        EXPECT_EQ(backFlags, c.flags) << c.what;
+    }
+}
+
 TEST(InOutMemberTest, KeyValueMapOrderAndMerge)
 {
     std::map<CZQString, int32> map = {{CZQString("b"), 2}, {CZQString("a"), 1}, {CZQString("ab"), 3}};

@@ -634,6 +634,11 @@ TEST(EngineMemoryFileTest, MemoryStreamRoundTrip)
     EXPECT_EQ(stream.Seek(2, ENGINEFILE_SEEK_END), 7u);
     stream.Write("!", 1);
     EXPECT_EQ(std::string(stream.GetData().begin(), stream.GetData().end()), std::string("hEllo\0\0!", 8));
+    // A write from inside across the end overwrites and extends; appends follow it.
+    EXPECT_EQ(stream.Seek(6, ENGINEFILE_SEEK_SET), 6u);
+    EXPECT_EQ(stream.Write("xyz", 3), 3u);
+    EXPECT_EQ(stream.Write("12", 2), 2u);
+    EXPECT_EQ(std::string(stream.GetData().begin(), stream.GetData().end()), std::string("hEllo\0xyz12", 11));
 
     CMemoryStreamFile given("abc", 3);
     char b[4] = {};

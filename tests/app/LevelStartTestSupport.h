@@ -146,8 +146,16 @@ protected:
         g_GameCreateParameters = kept;
         if (!written)
             return 0;
-        std::ifstream in(file, std::ios::binary);
-        m_LastDigestText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        // One read of the whole file: a character-wise copy of the 2 MB
+        // text every tick made the per-tick digests of long runs slow.
+        std::ifstream in(file, std::ios::binary | std::ios::ate);
+        const std::streamoff size = in.tellg();
+        if (size <= 0)
+            return 0;
+        m_LastDigestText.resize(static_cast<size_t>(size));
+        in.seekg(0);
+        if (!in.read(m_LastDigestText.data(), size))
+            return 0;
         return std::hash<std::string>()(m_LastDigestText);
     }
 

@@ -82,7 +82,7 @@ protected:
                 m_FirstTarget = military->m_Target;
             fell = GetHandleByHID(m_House) == nullptr;
             digests.push_back(Digest());
-            m_Texts.push_back(m_LastDigestText);
+            m_Texts.push_back(std::move(m_LastDigestText));
         }
         return digests;
     }

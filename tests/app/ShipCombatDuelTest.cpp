@@ -1,9 +1,11 @@
 // Two warships of the bundled data in the running game: one of player 0 and
-// one of player 1, at war, on open water of the bundled map, each ordered
-// onto the other through the world's group attack command. They close in,
-// turn broadside and fire until one falls; every shot carries the damage of
-// "DamagePerSecond" over "AttackSpeed" shared by the muzzles in the arc, and
-// two runs from the same start agree tick by tick.
+// one of player 1, at war, side by side on open water of the bundled map
+// within each other's range, each ordered onto the other through the world's
+// group attack command. They fire broadsides until the weaker one falls;
+// every shot carries the damage of "DamagePerSecond" over "AttackSpeed"
+// shared by the muzzles in the arc, and two runs from the same start agree
+// tick by tick. The ships start damaged so that the fight, with a savegame
+// digest every tick, stays short.
 
 #include "LevelStartTestSupport.h"
 
@@ -23,7 +25,7 @@ constexpr int32 kWarship = 110000;
 constexpr int32 kCmdGroupAttack = 0x7000002E;
 constexpr int32 kShipLayer = 1;
 constexpr int64 kTile = 4096;
-constexpr int32 kTicks = 500;
+constexpr int32 kTicks = 200;
 // 10 hitpoints a second over 3000 ms, shared by the three muzzles of a side (20.12).
 constexpr int64 kShotDamage = -(10000LL << 12);
 
@@ -34,8 +36,11 @@ CPropertyShipCombat* CombatOf(const CBaseObject* object)
 
 class ShipCombatDuelTest : public CLevelStartFixture {
 protected:
-    // The two warships on open water 16 tiles apart, the players at war.
-    bool PlaceShips()
+    // The two warships side by side on open water, 6 tiles apart (the range
+    // is 10), both heading the same way, so each has the other abeam; the
+    // players at war. Player 0's ship starts with the given hit points,
+    // player 1's with twice as many.
+    bool PlaceShips(int32 weaker)
     {
         CWorldManager* world = World();
         CPathplannerEngine& planner = world->GetPathplanner();
@@ -44,14 +49,22 @@ protected:
         for (int32 y = 2; y < 2 * world->GetHeight() && !found; y += 4)
             for (int32 x = 2; x < 2 * world->GetWidth() && !found; x += 4) {
                 at = CFixedVector2(x * 2048 + 1024, y * 2048 + 1024);
-                found = planner.IsDiscFree(at, 16 * kTile, kShipLayer);
+                found = planner.IsDiscFree(at, 12 * kTile, kShipLayer);
             }
         if (!found)
             return false;
-        const CFixedVector3 first(at.m_x - 8 * kTile, 0, at.m_z);
-        const CFixedVector3 second(at.m_x + 8 * kTile, 0, at.m_z);
+        const CFixedVector3 first(at.m_x, 0, at.m_z - 3 * kTile);
+        const CFixedVector3 second(at.m_x, 0, at.m_z + 3 * kTile);
         m_Ships[0] = world->CreateObjectHID("", 0, "", 0, &first, 90 * kTile, kWarship, 0, 0);
-        m_Ships[1] = world->CreateObjectHID("", 0, "", 1, &second, 270 * kTile, kWarship, 0, 0);
+        m_Ships[1] = world->CreateObjectHID("", 0, "", 1, &second, 90 * kTile, kWarship, 0, 0);
+        for (int32 i = 0; i < 2; ++i) {
+            CBaseObject* ship = GetHandleByHID(m_Ships[i]);
+            auto* hitpoints =
+                ship ? dynamic_cast<CPropertyHitpoints*>(ship->GetProperty(PROPERTYTYPE_HITPOINTS)) : nullptr;
+            if (!hitpoints)
+                return false;
+            hitpoints->SetHitpoints((i + 1) * weaker);
+        }
         CGameEngine* engine = m_Control->m_GameEngine;
         engine->GetPlayer(0)->SetTreatyStatus(1, TREATY_WAR);
         engine->GetPlayer(1)->SetTreatyStatus(0, TREATY_WAR);
@@ -88,7 +101,7 @@ protected:
                 }
             }
             digests.push_back(Digest());
-            m_Texts.push_back(m_LastDigestText);
+            m_Texts.push_back(std::move(m_LastDigestText));
         }
         return digests;
     }
@@ -102,42 +115,41 @@ protected:
 
 } // namespace
 
-TEST_F(ShipCombatDuelTest, TwoWarshipsAtWarFightWithBroadsidesUntilOneFallsTheSameWayInTwoRuns)
+TEST_F(ShipCombatDuelTest, TwoWarshipsAtWarFightWithBroadsidesUntilTheWeakerFallsTheSameWayInTwoRuns)
 {
+    // 40 hitpoints against 80 at 10 a shot: the weaker falls to the fourth
+    // shot, in the second broadside it takes.
+    constexpr int32 kWeaker = 40;
     std::vector<size_t> first;
-    int32 firstLoser = -1;
     for (int32 run = 0; run < 2; ++run) {
         g_GameCreateParameters = CGameCreateParameters();
         ASSERT_TRUE(Start(u"data/maps/FirstIsles.www")) << run;
-        ASSERT_TRUE(PlaceShips()) << run;
+        ASSERT_TRUE(PlaceShips(kWeaker)) << run;
         m_Shots[0] = m_Shots[1] = 0;
         m_Broadsides[0] = m_Broadsides[1] = 0;
         m_Fought[0] = m_Fought[1] = false;
         ASSERT_NE(CombatOf(GetHandleByHID(m_Ships[0])), nullptr) << "the gate is open";
         int32 loser = -1;
         const std::vector<size_t> digests = Run(loser);
-        ASSERT_NE(loser, -1) << run << " no ship fell";
-        const int32 winner = 1 - loser;
+        ASSERT_EQ(loser, 0) << run << " the weaker ship falls";
+        const int32 winner = 1;
         EXPECT_TRUE(m_Fought[0] && m_Fought[1]) << run;
-        // 100 hitpoints at 10 a shot: the tenth shot lands in the fourth broadside.
-        EXPECT_GE(m_Broadsides[winner], 4) << run;
-        EXPECT_GE(m_Shots[winner], 10) << run;
+        EXPECT_GE(m_Broadsides[winner], 2) << run;
+        EXPECT_GE(m_Shots[winner], kWeaker / 10) << run;
         EXPECT_EQ(m_Shots[winner], 3 * m_Broadsides[winner]) << run << " three muzzles a side in the arc";
         const CHandle* survivor = GetHandleByHID(m_Ships[winner]);
         ASSERT_NE(survivor, nullptr);
         EXPECT_GT(survivor->GetHitpoints(), 0);
         // The loser's broadsides but perhaps the last, still in flight when it
         // fell, landed too (a damaged ship also smokes).
-        EXPECT_GE(m_Broadsides[loser], 2) << run;
+        EXPECT_GE(m_Broadsides[loser], 1) << run;
         EXPECT_EQ(m_Shots[loser], 3 * m_Broadsides[loser]) << run;
-        EXPECT_LE(survivor->GetHitpoints(), 100 - 30 * (m_Broadsides[loser] - 1)) << run << " both ships fired";
-        if (run == 0) {
+        EXPECT_LE(survivor->GetHitpoints(), 2 * kWeaker - 30 * (m_Broadsides[loser] - 1)) << run
+                                                                                          << " both ships fired";
+        if (run == 0)
             first = digests;
-            firstLoser = loser;
-        } else {
-            EXPECT_EQ(loser, firstLoser);
+        else
             ExpectSameTicks(first, digests, m_Texts);
-        }
         End();
     }
 }

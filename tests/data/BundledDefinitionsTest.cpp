@@ -88,7 +88,7 @@ TEST_F(BundledDefinitionsTest, EveryFamilyLoadsInTheStartUpOrder)
     EXPECT_STREQ(texts.FindByGUID(124309)->GetText()->GetLocaText(0).m_Text, "Die Karte konnte nicht geladen werden.");
 }
 
-TEST_F(BundledDefinitionsTest, TheDisastersHaveTheirMessagesAndTheStormsTheirRadii)
+TEST_F(BundledDefinitionsTest, TheDisastersHaveTheirMessagesAndTheStormsTheirRadiiAndAmbients)
 {
     CAssetDefinitions assets;
     CTextDefinitions texts;
@@ -104,4 +104,9 @@ TEST_F(BundledDefinitionsTest, TheDisastersHaveTheirMessagesAndTheStormsTheirRad
     ASSERT_NE(g_Balancing, nullptr);
     EXPECT_EQ(g_Balancing->GetThunderstorm()->m_Radius, 24);
     EXPECT_EQ(g_Balancing->GetSandstorm()->m_Radius, 20);
+    // Each storm kind has its own ambient sound.
+    const SBalancingEventAmbients* ambients = g_Balancing->GetEventAmbients();
+    EXPECT_EQ(ambients->m_AmbientTwster, 7041);
+    EXPECT_EQ(ambients->m_AmbientSandstorm, 7042);
+    EXPECT_EQ(ambients->m_AmbientThunderstorm, 7043);
 }

@@ -15,7 +15,7 @@
 #include "engine/services/FileChangeManager.h"
 #include "engine/services/MemoryLog.h"
 
-#include "AppTestSupport.h"
+#include "LevelStartTestSupport.h"
 #include "tests/platform/TempGameFolder.h"
 
 #include <gtest/gtest.h>
@@ -30,37 +30,14 @@ namespace
 constexpr int32 kShip = 104001;
 constexpr int64 kTile = 4096;
 
-class EscortPatrolCommandsTest : public ::testing::Test
+class EscortPatrolCommandsTest : public CCommandGameFixture
 {
 protected:
     void SetUp() override
     {
-        CMemoryLog::Instance().SetLogFolder(m_Logs.Path());
-        m_OldFolder = std::filesystem::current_path();
-        QuorTest::EnterGameFolderCopy(std::filesystem::path(QUOR_GAME_DIR));
-        ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
-        g_GameCreateParameters = CGameCreateParameters();
-        m_WatchThreads = CFileChangeManager::IsWatchThreadsEnabled();
-        CFileChangeManager::SetWatchThreadsEnabled(false);
-        m_Control = new CMainControl;
-        m_Engine = new CGameEngine(nullptr, nullptr, m_Control->GetEngineLink());
-        m_Control->m_GameEngine = m_Engine;
-        ASSERT_TRUE(World()->LoadWorldFile(u"data/maps/FirstIsles.www"));
-        ASSERT_TRUE(m_Control->m_NetEngine.SetUpSession(CGameCreateParameters()));
-        m_Control->m_NetEngine.PollTransmission();
+        ASSERT_NO_FATAL_FAILURE(CCommandGameFixture::SetUp());
+        ASSERT_NO_FATAL_FAILURE(StartGame());
     }
-    void TearDown() override
-    {
-        m_Control->m_GameEngine = nullptr;
-        delete m_Engine;
-        delete m_Control;
-        g_GameCreateParameters = CGameCreateParameters();
-        std::filesystem::current_path(m_OldFolder);
-        CFileChangeManager::ReleaseUnused();
-        CFileChangeManager::SetWatchThreadsEnabled(m_WatchThreads);
-        CMemoryLog::Instance().SetLogFolder(std::string());
-    }
-    CWorldManager* World() { return m_Engine->GetWorldManager(); }
     // Open sea west of the south island.
     static CFixedVector3 Sea(int64 dx, int64 dz) { return CFixedVector3((32 + dx) * kTile, 0, (90 + dz) * kTile); }
     CHandle* MakeShip(const CFixedVector3& at, int32 player = 0)
@@ -71,29 +48,10 @@ protected:
     {
         return object ? dynamic_cast<CPropertyShip*>(object->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
     }
-    // Runs ticks until what was posted has come back and been carried out.
-    void RunTicks()
-    {
-        for (int32 i = 0; i < 3; ++i) {
-            m_Control->m_NetEngine.PollTransmission();
-            m_Control->m_NetEngine.RunGameTick();
-        }
-    }
-    void Post(const std::vector<int32>& record)
-    {
-        m_Control->PostGameCommand(record);
-        RunTicks();
-    }
     static std::vector<int32> PatrolPoint(int32 ship, int32 partner, const CFixedVector3& at)
     {
         return {OBJECTCMD_PATROL_POINT, 4, ship, partner, static_cast<int32>(at.m_x), static_cast<int32>(at.m_z)};
     }
-
-    CAppTempFolder m_Logs;
-    std::filesystem::path m_OldFolder;
-    CMainControl* m_Control = nullptr;
-    CGameEngine* m_Engine = nullptr;
-    bool m_WatchThreads = false;
 };
 
 } // namespace
@@ -145,16 +103,7 @@ TEST_F(EscortPatrolCommandsTest, EscortAndPatrolOrdersRoundTripThroughTheCommand
 
 TEST_F(EscortPatrolCommandsTest, InASessionOfTwoHumansOnlyTheOwnersSlotGivesTheOrders)
 {
-    CGameCreateParameters params;
-    params.m_NetIsHost = 2;
-    for (int32 slot : {0, 1}) {
-        CPlayerInfo info;
-        info.m_PlayerId = slot;
-        info.m_Type = 1;
-        params.SetPlayerInfo(info);
-    }
-    m_Control->m_NetEngine.SetHostEndpoint("127.0.0.1", 0);
-    ASSERT_TRUE(m_Control->m_NetEngine.SetUpSession(params));
+    ASSERT_NO_FATAL_FAILURE(TwoHumanSession());
     CHandle* ship = MakeShip(Sea(0, 0));
     CHandle* foreign = MakeShip(Sea(12, 0), 1);
     const std::vector<int32> point = PatrolPoint(ship->m_ID, ship->m_ID, Sea(4, 0));

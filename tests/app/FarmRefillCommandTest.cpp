@@ -15,7 +15,7 @@
 #include "engine/services/FileChangeManager.h"
 #include "engine/services/MemoryLog.h"
 
-#include "AppTestSupport.h"
+#include "LevelStartTestSupport.h"
 #include "tests/platform/TempGameFolder.h"
 
 #include <gtest/gtest.h>
@@ -29,22 +29,14 @@ namespace
 constexpr int32 kIronVein = 109702;
 constexpr int32 kVeinMine = 109703;
 
-class FarmRefillCommandTest : public ::testing::Test
+class FarmRefillCommandTest : public CCommandGameFixture
 {
 protected:
     void SetUp() override
     {
-        CMemoryLog::Instance().SetLogFolder(m_Logs.Path());
-        m_OldFolder = std::filesystem::current_path();
-        QuorTest::EnterGameFolderCopy(std::filesystem::path(QUOR_GAME_DIR));
-        ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
-        g_GameCreateParameters = CGameCreateParameters();
-        m_WatchThreads = CFileChangeManager::IsWatchThreadsEnabled();
-        CFileChangeManager::SetWatchThreadsEnabled(false);
-        m_Control = new CMainControl;
-        m_Engine = new CGameEngine(nullptr, nullptr, m_Control->GetEngineLink());
-        m_Control->m_GameEngine = m_Engine;
-        CWorldManager* world = m_Engine->GetWorldManager();
+        ASSERT_NO_FATAL_FAILURE(CCommandGameFixture::SetUp());
+        StartEngine();
+        CWorldManager* world = World();
         world->SetWorldSize(32, 32);
         const CFixedVector3 at(4096 * 5, 0, 4096 * 5);
         m_Deposit = world->CreateObjectHID("", 0, "", 0, &at, 0, kIronVein, 0, 0);
@@ -54,29 +46,7 @@ protected:
         record[CPropertyResource::KEY_MAXIMUM] = 10000;
         m_Mine = world->CreateObjectHID("", 0, "", 0, &at, 0, kVeinMine, 0, m_Deposit);
         ASSERT_NE(GetHandleByHID(m_Mine, world), nullptr);
-        // A hosted session of two human slots, 0 and 1.
-        CGameCreateParameters params;
-        params.m_NetIsHost = 2;
-        for (int32 slot : {0, 1}) {
-            CPlayerInfo info;
-            info.m_PlayerId = slot;
-            info.m_Type = 1;
-            params.SetPlayerInfo(info);
-        }
-        m_Control->m_NetEngine.SetHostEndpoint("127.0.0.1", 0);
-        ASSERT_TRUE(m_Control->m_NetEngine.SetUpSession(params));
-        ASSERT_EQ(m_Control->m_NetEngine.CountHumanSlots(), 2);
-    }
-    void TearDown() override
-    {
-        m_Control->m_GameEngine = nullptr;
-        delete m_Engine;
-        delete m_Control;
-        g_GameCreateParameters = CGameCreateParameters();
-        std::filesystem::current_path(m_OldFolder);
-        CFileChangeManager::ReleaseUnused();
-        CFileChangeManager::SetWatchThreadsEnabled(m_WatchThreads);
-        CMemoryLog::Instance().SetLogFolder(std::string());
+        ASSERT_NO_FATAL_FAILURE(TwoHumanSession());
     }
     int32 Amount() const
     {
@@ -84,11 +54,6 @@ protected:
         return static_cast<CPropertyResource*>(deposit->GetProperty(PROPERTYTYPE_RESOURCE))->GetAmount();
     }
 
-    CAppTempFolder m_Logs;
-    std::filesystem::path m_OldFolder;
-    CMainControl* m_Control = nullptr;
-    CGameEngine* m_Engine = nullptr;
-    bool m_WatchThreads = false;
     int32 m_Deposit = 0;
     int32 m_Mine = 0;
 };

@@ -27,6 +27,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 namespace
@@ -144,6 +145,40 @@ protected:
         }).detach();
     }
 
+    // In a child: the program's main loop over a one-slot game made here.
+    // Time moves only when the program sleeps: each frame's 1 ms sleep is
+    // 1 ms of the run. before changes the game before the loop; after answers
+    // 0 when what the run left holds, else the exit code naming what failed;
+    // its milliseconds are the loop's shown time. The child ends with the
+    // loop's status when after held.
+    using BeforeLoop = std::function<void(CGameApp&, CGameEngine&)>;
+    using AfterLoop = std::function<int32(CGameApp&, const CTickCounter&, int64)>;
+    static void ExpectOneSlotRun(const BeforeLoop& before, const AfterLoop& after)
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        EXPECT_EXIT(
+            {
+                ArmWatchdog();
+                CManualClock clock(5000000);
+                Platform::CScopedClock scoped(&clock);
+                CTickCounter counter;
+                int32 result = 0;
+                {
+                    CGameApp app;
+                    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+                        std::exit(3);
+                    CGameEngine* engine = StartOneSlotGame(g_MainControl, counter);
+                    before(app, *engine);
+                    const int64 start = clock.m_Ms.load();
+                    result = app.MainLoop();
+                    if (const int32 failed = after(app, counter, clock.m_Ms.load() - start))
+                        std::exit(failed);
+                }
+                std::exit(result);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+
     CTempHome m_Home;
     fs::path m_OldFolder;
     bool m_WasHeadless = false;
@@ -153,114 +188,62 @@ protected:
 
 TEST_F(FrameLoopTest, HeadlessRunTicksTheGameThroughTheSessionAndEndsByItself)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            ArmWatchdog();
-            // Time moves only when the program sleeps: each frame's 1 ms sleep
-            // is 1 ms of the run, so the headless 2000 ms are about 2000 frames.
-            CManualClock clock(5000000);
-            Platform::CScopedClock scoped(&clock);
-            CTickCounter counter;
-            int32 result = 0;
-            {
-                CGameApp app;
-                if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
-                    std::exit(3);
-                CMainControl* control = g_MainControl;
-                StartOneSlotGame(control, counter);
-                const int64 start = clock.m_Ms.load();
-                result = app.MainLoop();
-                const int64 elapsed = clock.m_Ms.load() - start;
-                // Bounded: about 2000 ms of frames, at 1 ms of shown time each.
-                if (elapsed < 2000 || elapsed > 3000)
-                    std::exit(4);
-                // 2 s of game time at speed 1: one tick per 100 ms, and the
-                // network engine ran every one of them.
-                const int32 ticks = counter.m_Ticks.load();
-                if (ticks < 18 || ticks > 24)
-                    std::exit(10 + ticks % 50);
-                if (control->m_NetEngine.GetTickCount() < ticks)
-                    std::exit(5);
-                // Inline for the whole run: every tick ran on the main thread.
-                if (counter.m_OffMainTicks.load() != 0)
-                    std::exit(6);
-                // Both jobs' threads ended in the shut-down.
-                if (!Platform::WaitForThread(app.m_GameJob->GetThreadHandle(), 0) ||
-                    !Platform::WaitForThread(app.m_GUIJob->GetThreadHandle(), 0))
-                    std::exit(7);
-                if (g_GameThreadId.load() != g_MainThreadId.load() || g_GUIThreadId.load() != g_MainThreadId.load())
-                    std::exit(8);
-            }
-            std::exit(result);
-        },
-        ::testing::ExitedWithCode(0), "");
+    ExpectOneSlotRun([](CGameApp&, CGameEngine&) {},
+                     [](CGameApp& app, const CTickCounter& counter, int64 elapsed) {
+                         // Bounded: about 2000 ms of frames, at 1 ms of shown time each.
+                         if (elapsed < 2000 || elapsed > 3000)
+                             return 4;
+                         // 2 s of game time at speed 1: one tick per 100 ms, and the
+                         // network engine ran every one of them.
+                         const int32 ticks = counter.m_Ticks.load();
+                         if (ticks < 18 || ticks > 24)
+                             return 10 + ticks % 50;
+                         if (g_MainControl->m_NetEngine.GetTickCount() < ticks)
+                             return 5;
+                         // Inline for the whole run: every tick ran on the main thread.
+                         if (counter.m_OffMainTicks.load() != 0)
+                             return 6;
+                         // Both jobs' threads ended in the shut-down.
+                         if (!Platform::WaitForThread(app.m_GameJob->GetThreadHandle(), 0) ||
+                             !Platform::WaitForThread(app.m_GUIJob->GetThreadHandle(), 0))
+                             return 7;
+                         if (g_GameThreadId.load() != g_MainThreadId.load() ||
+                             g_GUIThreadId.load() != g_MainThreadId.load())
+                             return 8;
+                         return 0;
+                     });
 }
 
 TEST_F(FrameLoopTest, ThreadedJobsTickTheGameOnTheGameThreadAndStopAtTheEnd)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            ArmWatchdog();
-            CManualClock clock(5000000);
-            Platform::CScopedClock scoped(&clock);
-            CTickCounter counter;
-            int32 result = 0;
-            {
-                CGameApp app;
-                if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
-                    std::exit(3);
-                CMainControl* control = g_MainControl;
-                StartOneSlotGame(control, counter);
-                // The first swap lets both jobs go to their threads.
-                control->m_ResetJobFlags = 1;
-                result = app.MainLoop();
-                const int32 ticks = counter.m_Ticks.load();
-                if (ticks < 18 || ticks > 24)
-                    std::exit(10 + ticks % 50);
-                // The job's construction ran the first step here; the rest ran
-                // on "GameThread".
-                if (counter.m_FirstThread.load() != g_MainThreadId.load())
-                    std::exit(4);
-                if (counter.m_OffMainTicks.load() < ticks - 1)
-                    std::exit(5);
-                if (!Platform::WaitForThread(app.m_GameJob->GetThreadHandle(), 0) ||
-                    !Platform::WaitForThread(app.m_GUIJob->GetThreadHandle(), 0))
-                    std::exit(7);
-            }
-            std::exit(result);
-        },
-        ::testing::ExitedWithCode(0), "");
+    // The first swap lets both jobs go to their threads.
+    ExpectOneSlotRun([](CGameApp&, CGameEngine&) { g_MainControl->m_ResetJobFlags = 1; },
+                     [](CGameApp& app, const CTickCounter& counter, int64) {
+                         const int32 ticks = counter.m_Ticks.load();
+                         if (ticks < 18 || ticks > 24)
+                             return 10 + ticks % 50;
+                         // The job's construction ran the first step here; the rest ran
+                         // on "GameThread".
+                         if (counter.m_FirstThread.load() != g_MainThreadId.load())
+                             return 4;
+                         if (counter.m_OffMainTicks.load() < ticks - 1)
+                             return 5;
+                         if (!Platform::WaitForThread(app.m_GameJob->GetThreadHandle(), 0) ||
+                             !Platform::WaitForThread(app.m_GUIJob->GetThreadHandle(), 0))
+                             return 7;
+                         return 0;
+                     });
 }
 
 TEST_F(FrameLoopTest, EndWithoutMenuEndsTheLoop)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            ArmWatchdog();
-            CManualClock clock(5000000);
-            Platform::CScopedClock scoped(&clock);
-            CTickCounter counter;
-            int32 result = 0;
-            {
-                CGameApp app;
-                if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
-                    std::exit(3);
-                CGameEngine* engine = StartOneSlotGame(g_MainControl, counter);
-                // The engine's delayed end action 0, due 4 s after its stamp.
-                engine->m_DelayedEndAction = 0;
-                engine->m_DelayedEndActionTime = Platform::GetTickCount() - 3500;
-                const int64 start = clock.m_Ms.load();
-                result = app.MainLoop();
-                const int64 elapsed = clock.m_Ms.load() - start;
-                if (elapsed < 500 || elapsed > 1000)
-                    std::exit(4);
-            }
-            std::exit(result);
+    ExpectOneSlotRun(
+        [](CGameApp&, CGameEngine& engine) {
+            // The engine's delayed end action 0, due 4 s after its stamp.
+            engine.m_DelayedEndAction = 0;
+            engine.m_DelayedEndActionTime = Platform::GetTickCount() - 3500;
         },
-        ::testing::ExitedWithCode(0), "");
+        [](CGameApp&, const CTickCounter&, int64 elapsed) { return elapsed < 500 || elapsed > 1000 ? 4 : 0; });
 }
 
 // The bundled map as ./run.sh starts it: the level named on the command line

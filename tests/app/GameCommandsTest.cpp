@@ -19,7 +19,7 @@
 #include "engine/services/SyncTrace.h"
 #include "netcom/NetPayloads.h"
 
-#include "AppTestSupport.h"
+#include "LevelStartTestSupport.h"
 #include "engine/services/MemoryLog.h"
 #include "tests/Game/GameCreateParametersTestSupport.h"
 #include "tests/platform/TempGameFolder.h"
@@ -36,11 +36,6 @@ namespace
 constexpr int32 kWarehouse = 101001; // game object
 constexpr int32 kDirtRoad = 101101;  // engine-only object
 constexpr int32 kIslandID = 3;
-
-std::filesystem::path GameFolder()
-{
-    return std::filesystem::path(QUOR_GAME_DIR);
-}
 
 struct SDelivery {
     std::string m_To;
@@ -98,39 +93,28 @@ CPlayerInfo Human(int32 slot)
     return info;
 }
 
-class GameCommandsTest : public ::testing::Test
+class GameCommandsTest : public CCommandGameFixture
 {
 protected:
     void SetUp() override
     {
-        CMemoryLog::Instance().SetLogFolder(m_Logs.Path());
-        m_OldFolder = std::filesystem::current_path();
-        QuorTest::EnterGameFolderCopy(GameFolder());
-        ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
-        g_GameCreateParameters = CGameCreateParameters();
+        ASSERT_NO_FATAL_FAILURE(CCommandGameFixture::SetUp());
         m_Control = new CMainControl;
+        // The engine, where a test makes one, is the test's, not the main control's to free.
+        m_EngineOfTest = true;
         m_Control->SetCommandReceivers(&m_Receivers);
         s_BoxCount = 0;
         s_BoxCaption.clear();
         m_OldBox = SetOutOfSyncMessageBox(&CountingBox);
+        m_OldTraceActive = CSyncTrace::GetInstance()->IsActive();
         CSyncTrace::GetInstance()->SetActive(true);
-        // No watch thread may outlive the test: a later death test forks.
-        m_WatchThreads = CFileChangeManager::IsWatchThreadsEnabled();
-        CFileChangeManager::SetWatchThreadsEnabled(false);
     }
     void TearDown() override
     {
-        // The engine is the test's, not the main control's to free.
-        m_Control->m_GameEngine = nullptr;
-        delete m_Engine;
-        m_Engine = nullptr;
-        delete m_Control;
+        StopGame();
         SetOutOfSyncMessageBox(m_OldBox);
-        g_GameCreateParameters = CGameCreateParameters();
-        std::filesystem::current_path(m_OldFolder);
-        CFileChangeManager::ReleaseUnused();
-        CFileChangeManager::SetWatchThreadsEnabled(m_WatchThreads);
-        CMemoryLog::Instance().SetLogFolder(std::string());
+        CSyncTrace::GetInstance()->SetActive(m_OldTraceActive);
+        CCommandGameFixture::TearDown();
     }
 
     // A game engine with an object of player 0, one of player 1, an
@@ -154,32 +138,6 @@ protected:
         ASSERT_NE(m_Island, nullptr);
     }
 
-    // A hosted session of two human slots, 0 and 1.
-    void TwoHumanSession()
-    {
-        CGameCreateParameters params;
-        params.m_NetIsHost = 2;
-        params.SetPlayerInfo(Human(0));
-        params.SetPlayerInfo(Human(1));
-        m_Control->m_NetEngine.SetHostEndpoint("127.0.0.1", 0);
-        ASSERT_TRUE(m_Control->m_NetEngine.SetUpSession(params));
-        ASSERT_EQ(m_Control->m_NetEngine.CountHumanSlots(), 2);
-    }
-
-    void Dispatch(const std::vector<int32>& record, int32 slot)
-    {
-        CMainControl::DispatchGameCommand(record.data(), m_Control, slot);
-    }
-
-    // Runs network ticks until the posted events came back.
-    void RunTicks(int32 count)
-    {
-        for (int32 i = 0; i < count; ++i) {
-            m_Control->m_NetEngine.PollTransmission();
-            m_Control->m_NetEngine.RunGameTick();
-        }
-    }
-
     std::vector<std::string> Receivers() const
     {
         std::vector<std::string> out;
@@ -188,13 +146,9 @@ protected:
         return out;
     }
 
-    CAppTempFolder m_Logs;
-    std::filesystem::path m_OldFolder;
-    CMainControl* m_Control = nullptr;
-    CGameEngine* m_Engine = nullptr;
     CRecordingReceivers m_Receivers;
     OutOfSyncMessageBoxFn m_OldBox = nullptr;
-    bool m_WatchThreads = false;
+    bool m_OldTraceActive = false;
     int32 m_ObjectOf0 = 0;
     int32 m_ObjectOf1 = 0;
     int32 m_EngineObject = 0;

@@ -31,7 +31,7 @@
 #include "engine/services/FileChangeManager.h"
 #include "engine/services/MemoryLog.h"
 
-#include "AppTestSupport.h"
+#include "LevelStartTestSupport.h"
 #include "tests/Game/Island/ForesterRasterSupport.h"
 #include "tests/Game/Island/GameFolderEdit.h"
 #include "tests/engine/base/InOutTestStream.h"
@@ -183,54 +183,25 @@ std::vector<int32> BuildCommand(int32 player, int32 builder, bool charge, const 
     return record;
 }
 
-class IslandCommandsTest : public ::testing::Test
+class IslandCommandsTest : public CCommandGameFixture
 {
 protected:
     void SetUp() override
     {
-        CMemoryLog::Instance().SetLogFolder(m_Logs.Path());
-        m_OldFolder = std::filesystem::current_path();
-        QuorTest::EnterGameFolderCopy(std::filesystem::path(QUOR_GAME_DIR));
-        ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
-        ASSERT_TRUE(CProfileDefinitions::GetInstance()->Load());
-        ASSERT_TRUE(CFeatureDefinitions::GetInstance()->Load());
-        g_GameCreateParameters = CGameCreateParameters();
-        m_WatchThreads = CFileChangeManager::IsWatchThreadsEnabled();
-        CFileChangeManager::SetWatchThreadsEnabled(false);
+        ASSERT_NO_FATAL_FAILURE(CCommandGameFixture::SetUp());
         m_OldMode = CIsland::GetDemolitionRefundMode();
     }
     void TearDown() override
     {
         StopGame();
         CIsland::SetDemolitionRefundMode(m_OldMode);
-        g_GameCreateParameters = CGameCreateParameters();
-        std::filesystem::current_path(m_OldFolder);
-        CFileChangeManager::ReleaseUnused();
-        CFileChangeManager::SetWatchThreadsEnabled(m_WatchThreads);
-        CMemoryLog::Instance().SetLogFolder(std::string());
-    }
-    void StopGame()
-    {
-        if (m_Control)
-            m_Control->m_GameEngine = nullptr;
-        delete m_Engine;
-        m_Engine = nullptr;
-        delete m_Control;
-        m_Control = nullptr;
+        CCommandGameFixture::TearDown();
     }
     // A single player game on the bundled map: player 0 is the human with
     // money and wood in its warehouse on island 1.
     void StartGame(CGameMemPoolManager* pools = nullptr)
     {
-        StopGame();
-        m_Control = new CMainControl;
-        m_Engine = new CGameEngine(nullptr, nullptr, m_Control->GetEngineLink());
-        m_Control->m_GameEngine = m_Engine;
-        if (pools)
-            World()->SetPoolManager(pools);
-        ASSERT_TRUE(World()->LoadWorldFile(kMap));
-        ASSERT_TRUE(m_Control->m_NetEngine.SetUpSession(CGameCreateParameters()));
-        m_Control->m_NetEngine.PollTransmission();
+        ASSERT_NO_FATAL_FAILURE(CCommandGameFixture::StartGame(pools, kMap));
         Player(0)->SetType(PLAYERTYPE_HUMAN);
         Player(0)->SetResource(0, 10000);
         ASSERT_NE(Island(), nullptr);
@@ -241,33 +212,10 @@ protected:
     // Two human slots hosted here; the players 0 and 1 are humans.
     void TwoHumanSession()
     {
-        CGameCreateParameters params;
-        params.m_NetIsHost = 2;
-        for (int32 slot : {0, 1}) {
-            CPlayerInfo info;
-            info.m_PlayerId = slot;
-            info.m_Type = 1;
-            params.SetPlayerInfo(info);
-        }
-        ASSERT_TRUE(m_Control->m_NetEngine.SetUpSession(params));
+        ASSERT_NO_FATAL_FAILURE(CCommandGameFixture::TwoHumanSession());
         Player(1)->SetType(PLAYERTYPE_HUMAN);
     }
-    CWorldManager* World() { return m_Engine->GetWorldManager(); }
     CIsland* Island() { return World()->GetIsland(kIsland); }
-    CPlayer* Player(int32 id) { return m_Engine->GetPlayer(id); }
-    void Dispatch(const std::vector<int32>& record, int32 slot = GAMECMD_SENDER_DIRECT)
-    {
-        CMainControl::DispatchGameCommand(record.data(), m_Control, slot);
-    }
-    // Posts through the network engine and runs ticks until it came back.
-    void Post(const std::vector<int32>& record)
-    {
-        m_Control->PostGameCommand(record);
-        for (int32 i = 0; i < 3; ++i) {
-            m_Control->m_NetEngine.PollTransmission();
-            m_Control->m_NetEngine.RunGameTick();
-        }
-    }
     // A place for a house near the warehouse, on player 0's land, that the island accepts.
     CFixedVector3 FreePlace(int32 guid = kHouse)
     {
@@ -318,11 +266,6 @@ protected:
         return file.Text();
     }
 
-    CAppTempFolder m_Logs;
-    std::filesystem::path m_OldFolder;
-    CMainControl* m_Control = nullptr;
-    CGameEngine* m_Engine = nullptr;
-    bool m_WatchThreads = false;
     int32 m_OldMode = REFUND_FULL;
 };
 

@@ -9,16 +9,6 @@
 namespace
 {
 
-struct STickRecord
-{
-    size_t m_Digest = 0;
-    int32 m_ChecksumIncrement = 0;
-    bool operator==(const STickRecord& other) const
-    {
-        return m_Digest == other.m_Digest && m_ChecksumIncrement == other.m_ChecksumIncrement;
-    }
-};
-
 // The first line where the two texts part, with its neighbours; empty when equal.
 std::string FirstDifference(const std::string& a, const std::string& b)
 {
@@ -33,21 +23,6 @@ std::string FirstDifference(const std::string& a, const std::string& b)
 
 class LevelSaveContinueTest : public CLevelStartFixture
 {
-protected:
-    std::vector<STickRecord> RunAndRecord(int32 ticks, std::vector<std::string>& texts)
-    {
-        std::vector<STickRecord> series;
-        for (int32 i = 0; i < ticks; ++i) {
-            const int32 before = m_Control->m_GameEngine->GetCheckSumCounter().GetValue();
-            EXPECT_TRUE(Tick()) << i;
-            STickRecord record;
-            record.m_ChecksumIncrement = m_Control->m_GameEngine->GetCheckSumCounter().GetValue() - before;
-            record.m_Digest = Digest();
-            texts.push_back(m_LastDigestText);
-            series.push_back(record);
-        }
-        return series;
-    }
 };
 
 } // namespace
@@ -64,7 +39,7 @@ TEST_F(LevelSaveContinueTest, TheLoadedGameRunsOnLikeTheGameItWasSavedFrom)
         ASSERT_TRUE(WriteSavegame(file, binary));
         const size_t savedDigest = Digest();
         std::vector<std::string> ranTexts;
-        const std::vector<STickRecord> ran = RunAndRecord(20, ranTexts);
+        const std::vector<STickRecord> ran = RecordTicks(20, &ranTexts);
         End();
         ASSERT_EQ(m_Control->m_GameEngine, nullptr);
 
@@ -72,7 +47,7 @@ TEST_F(LevelSaveContinueTest, TheLoadedGameRunsOnLikeTheGameItWasSavedFrom)
         ASSERT_TRUE(m_Control->m_GameEngine->m_IsSaveGame);
         EXPECT_EQ(Digest(), savedDigest) << "the loaded game is the saved one";
         std::vector<std::string> loadedTexts;
-        const std::vector<STickRecord> loaded = RunAndRecord(20, loadedTexts);
+        const std::vector<STickRecord> loaded = RecordTicks(20, &loadedTexts);
         ASSERT_EQ(loaded.size(), ran.size());
         for (size_t i = 0; i < ran.size(); ++i) {
             EXPECT_EQ(loaded[i].m_ChecksumIncrement, ran[i].m_ChecksumIncrement) << "tick " << i;

@@ -1,5 +1,7 @@
 #pragma once
-// A main control in a copy of the game folder with a one-slot session, and
+// The game folder fixture the app tests share (a copy of the game folder,
+// the definitions the program's start loads, no watch threads), the command
+// tests' game on it, and a main control with a one-slot session with
 // the steps a level start takes in the program: the lobby's start command
 // (0x10000019), the sync step's second phase, ticks through the network
 // engine and the two-phase end. Also the savegame container the tests make
@@ -9,8 +11,11 @@
 #include "AppTestSupport.h"
 
 #include "Game/GameCreateParameters.h"
+#include "Game/GameMemPoolManager.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/Handle.h"
+#include "Game/Player.h"
 #include "app/GameCommands.h"
 #include "app/MainControl.h"
 #include "data/AssetDefinitions.h"
@@ -21,6 +26,7 @@
 #include "engine/services/SyncTrace.h"
 #include "platform/WideString.h"
 #include "platform/Clock.h"
+#include "tests/Game/StoredFormSupport.h"
 #include "tests/platform/ManualClock.h"
 #include "tests/platform/TempGameFolder.h"
 
@@ -34,7 +40,9 @@
 #include <string>
 #include <vector>
 
-class CLevelStartFixture : public ::testing::Test
+// The current folder a copy of the game folder, the memory log in a
+// temporary folder; everything global it changes is given back.
+class CGameFolderFixture : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -47,8 +55,147 @@ protected:
         ASSERT_TRUE(CProfileDefinitions::GetInstance()->Load());
         ASSERT_TRUE(CFeatureDefinitions::GetInstance()->Load());
         g_GameCreateParameters = CGameCreateParameters();
+        // No watch thread may outlive the test: a later death test forks.
         m_WatchThreads = CFileChangeManager::IsWatchThreadsEnabled();
         CFileChangeManager::SetWatchThreadsEnabled(false);
+    }
+    void TearDown() override
+    {
+        g_GameCreateParameters = CGameCreateParameters();
+        std::filesystem::current_path(m_OldFolder);
+        CFileChangeManager::ReleaseUnused();
+        CFileChangeManager::SetWatchThreadsEnabled(m_WatchThreads);
+        CMemoryLog::Instance().SetLogFolder(std::string());
+    }
+
+    CAppTempFolder m_Logs;
+    std::filesystem::path m_OldFolder;
+    bool m_WatchThreads = false;
+};
+
+inline const WCHAR* const kFirstIslesMap = u"data/maps/FirstIsles.www";
+
+// The command tests' game: a main control with a game engine, commands
+// posted through its network engine and the ticks that bring them back.
+class CCommandGameFixture : public CGameFolderFixture
+{
+protected:
+    void TearDown() override
+    {
+        StopGame();
+        CGameFolderFixture::TearDown();
+    }
+    void StopGame()
+    {
+        // An engine of the test's own is not the main control's to free.
+        if (m_Control && m_EngineOfTest)
+            m_Control->m_GameEngine = nullptr;
+        if (m_EngineOfTest)
+            delete m_Engine;
+        m_Engine = nullptr;
+        m_EngineOfTest = false;
+        delete m_Control;
+        m_Control = nullptr;
+    }
+    // A main control and a game engine of the test's own with an empty
+    // world; the world takes the pools (when given) for its objects.
+    void StartEngine(CGameMemPoolManager* pools = nullptr)
+    {
+        StopGame();
+        m_Control = new CMainControl;
+        m_Engine = new CGameEngine(nullptr, nullptr, m_Control->GetEngineLink());
+        m_EngineOfTest = true;
+        m_Control->m_GameEngine = m_Engine;
+        if (pools)
+            World()->SetPoolManager(pools);
+    }
+    // The engine with the map loaded and a single player session.
+    void StartGame(CGameMemPoolManager* pools = nullptr, const WCHAR* map = kFirstIslesMap)
+    {
+        StartEngine(pools);
+        ASSERT_TRUE(World()->LoadWorldFile(map));
+        ASSERT_TRUE(m_Control->m_NetEngine.SetUpSession(CGameCreateParameters()));
+        m_Control->m_NetEngine.PollTransmission();
+    }
+    // The level as the main control loads it, named in the game-create
+    // parameters, in a single player session: the engine is the control's.
+    void LoadLevel(const WCHAR* map = kFirstIslesMap)
+    {
+        StopGame();
+        g_GameCreateParameters.ParseRandomMapString(CZQStringW(map));
+        m_Control = new CMainControl;
+        ASSERT_TRUE(m_Control->m_NetEngine.SetUpSession(CGameCreateParameters()));
+        ASSERT_TRUE(m_Control->LoadLevel());
+        m_Engine = m_Control->m_GameEngine;
+        ASSERT_NE(m_Engine, nullptr);
+    }
+    // A hosted session of two human slots, 0 and 1, on a free local port.
+    void TwoHumanSession()
+    {
+        CGameCreateParameters params;
+        params.m_NetIsHost = 2;
+        for (int32 slot : {0, 1}) {
+            CPlayerInfo info;
+            info.m_PlayerId = slot;
+            info.m_Type = 1;
+            params.SetPlayerInfo(info);
+        }
+        m_Control->m_NetEngine.SetHostEndpoint("127.0.0.1", 0);
+        ASSERT_TRUE(m_Control->m_NetEngine.SetUpSession(params));
+        ASSERT_EQ(m_Control->m_NetEngine.CountHumanSlots(), 2);
+    }
+
+    CWorldManager* World() const { return m_Engine->GetWorldManager(); }
+    CPlayer* Player(int32 id) const { return m_Engine->GetPlayer(id); }
+    // The world's first object of the GUID; null when it has none.
+    CHandle* FindObject(int32 guid) const
+    {
+        for (CBaseObject* object : AllObjects(*World()))
+            if (object->m_GUID == guid)
+                return dynamic_cast<CHandle*>(object);
+        return nullptr;
+    }
+    void Dispatch(const std::vector<int32>& record, int32 slot = GAMECMD_SENDER_DIRECT)
+    {
+        CMainControl::DispatchGameCommand(record.data(), m_Control, slot);
+    }
+    // Network ticks: what was posted comes back and is carried out.
+    virtual void RunTicks(int32 count = 3)
+    {
+        for (int32 i = 0; i < count; ++i) {
+            m_Control->m_NetEngine.PollTransmission();
+            m_Control->m_NetEngine.RunGameTick();
+        }
+    }
+    // Posts through the network engine and runs ticks until it came back.
+    void Post(const std::vector<int32>& record)
+    {
+        m_Control->PostGameCommand(record);
+        RunTicks(3);
+    }
+
+    CMainControl* m_Control = nullptr;
+    CGameEngine* m_Engine = nullptr;
+    bool m_EngineOfTest = false;
+};
+
+// One tick of a run: the digest after it and what it added to the checksum.
+struct STickRecord
+{
+    size_t m_Digest = 0;
+    int32 m_ChecksumIncrement = 0;
+    bool operator==(const STickRecord& other) const
+    {
+        return m_Digest == other.m_Digest && m_ChecksumIncrement == other.m_ChecksumIncrement;
+    }
+};
+
+class CLevelStartFixture : public CGameFolderFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(CGameFolderFixture::SetUp());
         m_Control = std::make_unique<CMainControl>();
         ASSERT_TRUE(m_Control->m_NetEngine.SetUpSession(CGameCreateParameters()));
         m_Control->m_NetEngine.PollTransmission();
@@ -57,14 +204,12 @@ protected:
     }
     void TearDown() override
     {
-        m_Control->ShutDownGame();
-        m_Control->ShutDown();
-        m_Control.reset();
-        g_GameCreateParameters = CGameCreateParameters();
-        std::filesystem::current_path(m_OldFolder);
-        CFileChangeManager::ReleaseUnused();
-        CFileChangeManager::SetWatchThreadsEnabled(m_WatchThreads);
-        CMemoryLog::Instance().SetLogFolder(std::string());
+        if (m_Control) {
+            m_Control->ShutDownGame();
+            m_Control->ShutDown();
+            m_Control.reset();
+        }
+        CGameFolderFixture::TearDown();
     }
 
     // One frame of the frame loop without a window: the queue swap with its
@@ -113,6 +258,23 @@ protected:
     CWorldManager* World() const
     {
         return m_Control->m_GameEngine ? m_Control->m_GameEngine->GetWorldManager() : nullptr;
+    }
+    // The records of the next ticks of the running game; texts (when given)
+    // takes each tick's digest text.
+    std::vector<STickRecord> RecordTicks(int32 ticks, std::vector<std::string>* texts = nullptr)
+    {
+        std::vector<STickRecord> series;
+        for (int32 i = 0; i < ticks; ++i) {
+            const int32 before = m_Control->m_GameEngine->GetCheckSumCounter().GetValue();
+            EXPECT_TRUE(Tick()) << i;
+            STickRecord record;
+            record.m_ChecksumIncrement = m_Control->m_GameEngine->GetCheckSumCounter().GetValue() - before;
+            record.m_Digest = Digest();
+            if (texts)
+                texts->push_back(m_LastDigestText);
+            series.push_back(record);
+        }
+        return series;
     }
 
     // A savegame container of the project's making: the world's "save"
@@ -201,9 +363,6 @@ protected:
 
     CManualClock m_Clock {5000000};
     Platform::CScopedClock m_ScopedClock {&m_Clock};
-    CAppTempFolder m_Logs;
-    std::filesystem::path m_OldFolder;
     std::unique_ptr<CMainControl> m_Control;
     std::string m_LastDigestText;
-    bool m_WatchThreads = false;
 };

@@ -22,7 +22,7 @@
 #include "engine/services/MemoryLog.h"
 #include "pathplanner/PathplannerEngine.h"
 
-#include "AppTestSupport.h"
+#include "LevelStartTestSupport.h"
 #include "tests/Game/StoredFormSupport.h"
 #include "tests/platform/TempGameFolder.h"
 
@@ -61,47 +61,20 @@ public:
     std::vector<SStart> m_Starts;
 };
 
-class MilitaryObjectOrderTest : public ::testing::Test
+class MilitaryObjectOrderTest : public CCommandGameFixture
 {
 protected:
     void SetUp() override
     {
-        CMemoryLog::Instance().SetLogFolder(m_Logs.Path());
-        m_OldFolder = std::filesystem::current_path();
-        QuorTest::EnterGameFolderCopy(std::filesystem::path(QUOR_GAME_DIR));
-        ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
-        m_WatchThreads = CFileChangeManager::IsWatchThreadsEnabled();
-        CFileChangeManager::SetWatchThreadsEnabled(false);
-        g_GameCreateParameters = CGameCreateParameters();
-        g_GameCreateParameters.ParseRandomMapString(CZQStringW(u"data/maps/FirstIsles.www"));
-        m_Control = new CMainControl;
-        ASSERT_TRUE(m_Control->m_NetEngine.SetUpSession(CGameCreateParameters()));
-        ASSERT_TRUE(m_Control->LoadLevel());
-        ASSERT_NE(m_Control->m_GameEngine, nullptr);
+        ASSERT_NO_FATAL_FAILURE(CCommandGameFixture::SetUp());
+        ASSERT_NO_FATAL_FAILURE(LoadLevel());
         m_Modules = new CRecordingModules(m_Control->m_GameEngine);
         m_Control->m_GameEngine->ReplaceKIControlEngine(m_Modules);
-    }
-    void TearDown() override
-    {
-        delete m_Control;
-        g_GameCreateParameters = CGameCreateParameters();
-        std::filesystem::current_path(m_OldFolder);
-        CFileChangeManager::ReleaseUnused();
-        CFileChangeManager::SetWatchThreadsEnabled(m_WatchThreads);
-        CMemoryLog::Instance().SetLogFolder(std::string());
-    }
-    CWorldManager* World() const { return m_Control->m_GameEngine->GetWorldManager(); }
-    CHandle* Find(int32 guid) const
-    {
-        for (CBaseObject* object : AllObjects(*World()))
-            if (object->m_GUID == guid)
-                return dynamic_cast<CHandle*>(object);
-        return nullptr;
     }
     // A land point of island 1 next to the player's warehouse.
     CHandle* MakeBarracks()
     {
-        const CHandle* warehouse = Find(101001);
+        const CHandle* warehouse = FindObject(101001);
         if (!warehouse)
             return nullptr;
         // Inland of the warehouse on the coast.
@@ -111,19 +84,8 @@ protected:
         const int32 hid = World()->CreateObjectHID("", 0, "", 0, &at, 0, kBarracks, 0, 0);
         return GetHandleByHID(hid, World());
     }
-    void RunTicks(int32 count)
-    {
-        for (int32 i = 0; i < count; ++i) {
-            m_Control->m_NetEngine.PollTransmission();
-            m_Control->m_NetEngine.RunGameTick();
-        }
-    }
 
-    CAppTempFolder m_Logs;
-    std::filesystem::path m_OldFolder;
-    CMainControl* m_Control = nullptr;
     CRecordingModules* m_Modules = nullptr;
-    bool m_WatchThreads = false;
 };
 
 } // namespace
@@ -163,7 +125,7 @@ TEST_F(MilitaryObjectOrderTest, RecruitingChargesTheTroopsCostsOnceAndMarchesThe
     for (const auto& [ware, amount] : costs.goods)
         EXPECT_EQ(city->GetStock(ware), stock[ware] - amount) << ware;
     ASSERT_EQ(m_Modules->m_Starts.size(), 1u) << "one recruitment, charged once";
-    const CHandle* marker = Find(kCampMarker);
+    const CHandle* marker = FindObject(kCampMarker);
     const int32 markerHID = marker ? marker->m_ID : 0;
     const CFixedVector3 point(x, 0, z);
     const int32 islandAtPoint = World()->GetIslandIDAtPosition(point);
@@ -196,7 +158,7 @@ TEST_F(MilitaryObjectOrderTest, TheCamouflageCommandRestartsTheCooldownAtItsTick
 
 TEST_F(MilitaryObjectOrderTest, StoppingAFreeArmyWithoutCampSiteClearsItsRelocationAndABoundOneReturns)
 {
-    const CHandle* warehouse = Find(101001);
+    const CHandle* warehouse = FindObject(101001);
     ASSERT_NE(warehouse, nullptr);
     CIsland* island = warehouse->GetGameIsland();
     // At the island's east end, beyond the warehouse's land: no room for a
@@ -222,7 +184,7 @@ TEST_F(MilitaryObjectOrderTest, StoppingAFreeArmyWithoutCampSiteClearsItsRelocat
     const CHandle* marker = GetHandleByHID(markerHID, World());
     EXPECT_TRUE(!marker || marker->GetStatus() == CHandle::STATUS_REMOVAL_PENDING) << "its placeholder goes";
     EXPECT_EQ(island->GetLandArmies().count(troopHID), 0u);
-    EXPECT_EQ(Find(109302), nullptr);
+    EXPECT_EQ(FindObject(109302), nullptr);
 
     // Bound to a home, the army goes home and the home waits for it.
     CHandle* barracks = MakeBarracks();
@@ -242,7 +204,7 @@ TEST_F(MilitaryObjectOrderTest, StoppingAFreeArmyWithoutCampSiteClearsItsRelocat
 
 TEST_F(MilitaryObjectOrderTest, StoppingAFreeArmyOnOwnLandPitchesItsCampWithItsNameSelectionAndHealth)
 {
-    CHandle* warehouse = Find(101001);
+    CHandle* warehouse = FindObject(101001);
     ASSERT_NE(warehouse, nullptr);
     CIsland* island = warehouse->GetGameIsland();
     ASSERT_NE(island, nullptr);
@@ -277,7 +239,7 @@ TEST_F(MilitaryObjectOrderTest, StoppingAFreeArmyOnOwnLandPitchesItsCampWithItsN
 
     m_Control->PostGameCommand({OBJECTCMD_MILITARY_STOP, 1, troopHID});
     RunTicks(3);
-    CHandle* camp = Find(kCamp);
+    CHandle* camp = FindObject(kCamp);
     ASSERT_NE(camp, nullptr) << "the camp is pitched";
     EXPECT_EQ(camp->m_PlayerID, 0);
     EXPECT_EQ(camp->m_Position.m_x, place.m_x);

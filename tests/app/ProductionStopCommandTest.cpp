@@ -17,7 +17,7 @@
 #include "engine/services/FileChangeManager.h"
 #include "engine/services/MemoryLog.h"
 
-#include "AppTestSupport.h"
+#include "LevelStartTestSupport.h"
 #include "tests/Game/StoredFormSupport.h"
 #include "tests/platform/TempGameFolder.h"
 
@@ -32,61 +32,21 @@ namespace
 constexpr int32 kSmelter = 103102; // ActiveCost 40, InactiveCost 20
 constexpr int64 kOne = 4096;
 
-class ProductionStopCommandTest : public ::testing::Test
+class ProductionStopCommandTest : public CCommandGameFixture
 {
 protected:
     void SetUp() override
     {
-        CMemoryLog::Instance().SetLogFolder(m_Logs.Path());
-        m_OldFolder = std::filesystem::current_path();
-        QuorTest::EnterGameFolderCopy(std::filesystem::path(QUOR_GAME_DIR));
-        ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
-        m_WatchThreads = CFileChangeManager::IsWatchThreadsEnabled();
-        CFileChangeManager::SetWatchThreadsEnabled(false);
-        g_GameCreateParameters = CGameCreateParameters();
-        g_GameCreateParameters.ParseRandomMapString(CZQStringW(u"data/maps/FirstIsles.www"));
-        m_Control = new CMainControl;
-        ASSERT_TRUE(m_Control->m_NetEngine.SetUpSession(CGameCreateParameters()));
-        ASSERT_TRUE(m_Control->LoadLevel());
-        ASSERT_NE(m_Control->m_GameEngine, nullptr);
+        ASSERT_NO_FATAL_FAILURE(CCommandGameFixture::SetUp());
+        ASSERT_NO_FATAL_FAILURE(LoadLevel());
     }
-    void TearDown() override
-    {
-        delete m_Control;
-        g_GameCreateParameters = CGameCreateParameters();
-        std::filesystem::current_path(m_OldFolder);
-        CFileChangeManager::ReleaseUnused();
-        CFileChangeManager::SetWatchThreadsEnabled(m_WatchThreads);
-        CMemoryLog::Instance().SetLogFolder(std::string());
-    }
-    CWorldManager* World() const { return m_Control->m_GameEngine->GetWorldManager(); }
-    CHandle* FindSmelter() const
-    {
-        for (CBaseObject* object : AllObjects(*World()))
-            if (object->m_GUID == kSmelter)
-                return dynamic_cast<CHandle*>(object);
-        return nullptr;
-    }
-    // Network ticks until the posted command came back and ran.
-    void RunTicks(int32 count)
-    {
-        for (int32 i = 0; i < count; ++i) {
-            m_Control->m_NetEngine.PollTransmission();
-            m_Control->m_NetEngine.RunGameTick();
-        }
-    }
-
-    CAppTempFolder m_Logs;
-    std::filesystem::path m_OldFolder;
-    CMainControl* m_Control = nullptr;
-    bool m_WatchThreads = false;
 };
 
 } // namespace
 
 TEST_F(ProductionStopCommandTest, TheBundledSmelterStopsAtItsTickAndASecondCommandResumesIt)
 {
-    CHandle* smelter = FindSmelter();
+    CHandle* smelter = FindObject(kSmelter);
     ASSERT_NE(smelter, nullptr);
     ASSERT_EQ(smelter->m_PlayerID, 0);
     auto* factory = dynamic_cast<CPropertyFactory*>(smelter->GetProperty(PROPERTYTYPE_FACTORY));
@@ -104,7 +64,7 @@ TEST_F(ProductionStopCommandTest, TheBundledSmelterStopsAtItsTickAndASecondComma
     m_Control->PostGameCommand({OBJECTCMD_PRODUCTION_STOP, 3, smelter->m_ID, 1, 0});
     EXPECT_FALSE(factory->IsProductionStopped()) << "nothing before the command's tick";
     RunTicks(3);
-    ASSERT_EQ(FindSmelter(), smelter);
+    ASSERT_EQ(FindObject(kSmelter), smelter);
     EXPECT_TRUE(factory->IsProductionStopped());
     EXPECT_TRUE(layer->HasInfo(9));
     EXPECT_EQ(cost->m_Maintenance, 20 * kOne);

@@ -24,7 +24,7 @@
 #include "engine/services/FileChangeManager.h"
 #include "engine/services/MemoryLog.h"
 
-#include "AppTestSupport.h"
+#include "LevelStartTestSupport.h"
 #include "tests/Game/GamePropertyTestDoubles.h"
 #include "tests/engine/base/InOutTestStream.h"
 #include "tests/platform/TempGameFolder.h"
@@ -46,82 +46,25 @@ constexpr int32 kAssignRoute = 0x50000018;
 const int32 kWood = ProductFromName("Wood", -1);
 const int32 kTools = ProductFromName("Tools", -1);
 
-class RouteCommandsTest : public ::testing::Test
+class RouteCommandsTest : public CCommandGameFixture
 {
 protected:
-    void SetUp() override
-    {
-        CMemoryLog::Instance().SetLogFolder(m_Logs.Path());
-        m_OldFolder = std::filesystem::current_path();
-        QuorTest::EnterGameFolderCopy(std::filesystem::path(QUOR_GAME_DIR));
-        ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
-        ASSERT_TRUE(CProfileDefinitions::GetInstance()->Load());
-        ASSERT_TRUE(CFeatureDefinitions::GetInstance()->Load());
-        g_GameCreateParameters = CGameCreateParameters();
-        m_WatchThreads = CFileChangeManager::IsWatchThreadsEnabled();
-        CFileChangeManager::SetWatchThreadsEnabled(false);
-    }
-    void TearDown() override
-    {
-        StopGame();
-        g_GameCreateParameters = CGameCreateParameters();
-        std::filesystem::current_path(m_OldFolder);
-        CFileChangeManager::ReleaseUnused();
-        CFileChangeManager::SetWatchThreadsEnabled(m_WatchThreads);
-        CMemoryLog::Instance().SetLogFolder(std::string());
-    }
-    void StopGame()
-    {
-        if (m_Control)
-            m_Control->m_GameEngine = nullptr;
-        delete m_Engine;
-        m_Engine = nullptr;
-        delete m_Control;
-        m_Control = nullptr;
-    }
     // A single player game on the bundled map, ships with their property.
     void StartGame()
     {
-        StopGame();
-        m_Control = new CMainControl;
-        m_Engine = new CGameEngine(nullptr, nullptr, m_Control->GetEngineLink());
-        m_Control->m_GameEngine = m_Engine;
-        World()->SetPoolManager(new GamePropertyTest::CTestGamePools({PROPERTYTYPE_SHIP}));
-        ASSERT_TRUE(World()->LoadWorldFile(u"data/maps/FirstIsles.www"));
-        ASSERT_TRUE(m_Control->m_NetEngine.SetUpSession(CGameCreateParameters()));
-        m_Control->m_NetEngine.PollTransmission();
+        ASSERT_NO_FATAL_FAILURE(
+            CCommandGameFixture::StartGame(new GamePropertyTest::CTestGamePools({PROPERTYTYPE_SHIP})));
         ASSERT_GE(Warehouse(1, 0), 0);
         ASSERT_GE(Warehouse(2, 1), 0);
     }
-    void TwoHumanSession()
-    {
-        CGameCreateParameters params;
-        params.m_NetIsHost = 2;
-        for (int32 slot : {0, 1}) {
-            CPlayerInfo info;
-            info.m_PlayerId = slot;
-            info.m_Type = 1;
-            params.SetPlayerInfo(info);
-        }
-        ASSERT_TRUE(m_Control->m_NetEngine.SetUpSession(params));
-    }
-    CWorldManager* World() { return m_Engine->GetWorldManager(); }
-    CPlayer* Player(int32 id) { return m_Engine->GetPlayer(id); }
     CTradeRouteManager& Routes(int32 player) { return Player(player)->m_tradeRouteManager; }
     int32 Warehouse(int32 island, int32 player) { return World()->GetIsland(island)->GetWarehouseHID(player); }
-    void Dispatch(const std::vector<int32>& record, int32 slot)
-    {
-        CMainControl::DispatchGameCommand(record.data(), m_Control, slot);
-    }
     // Posts through the network engine and runs ticks until they came back.
     void Post(const std::vector<std::vector<int32>>& records)
     {
         for (const std::vector<int32>& record : records)
             m_Control->PostGameCommand(record);
-        for (int32 i = 0; i < 3; ++i) {
-            m_Control->m_NetEngine.PollTransmission();
-            m_Control->m_NetEngine.RunGameTick();
-        }
+        RunTicks(3);
     }
     static std::vector<int32> Command(int32 id, const std::vector<int32>& args)
     {
@@ -160,12 +103,6 @@ protected:
         }
         return file.Text();
     }
-
-    CAppTempFolder m_Logs;
-    std::filesystem::path m_OldFolder;
-    CMainControl* m_Control = nullptr;
-    CGameEngine* m_Engine = nullptr;
-    bool m_WatchThreads = false;
 };
 
 } // namespace

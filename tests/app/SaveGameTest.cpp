@@ -412,27 +412,8 @@ TEST_F(LoadSavegameFileTest, TheNextLevelMessageCarriesOneUnitPerArgumentAndNone
 namespace
 {
 
-struct STickRecord {
-    size_t m_Digest = 0;
-    int32 m_ChecksumIncrement = 0;
-};
-
 class SaveLoadContinueTest : public SaveGameFixture
 {
-protected:
-    std::vector<STickRecord> Record(int32 ticks)
-    {
-        std::vector<STickRecord> series;
-        for (int32 i = 0; i < ticks; ++i) {
-            const int32 before = m_Control->m_GameEngine->GetCheckSumCounter().GetValue();
-            EXPECT_TRUE(Tick()) << i;
-            STickRecord record;
-            record.m_ChecksumIncrement = m_Control->m_GameEngine->GetCheckSumCounter().GetValue() - before;
-            record.m_Digest = Digest();
-            series.push_back(record);
-        }
-        return series;
-    }
 };
 
 } // namespace
@@ -451,7 +432,7 @@ TEST_F(SaveLoadContinueTest, TheLoadedGameRunsOnTickForTickLikeTheSavedOne)
     const std::string path = SavegamePath("continue");
     ASSERT_TRUE(FramesUntilSaved(path));
     const size_t savedDigest = Digest();
-    const std::vector<STickRecord> ran = Record(kTicksAfter);
+    const std::vector<STickRecord> ran = RecordTicks(kTicksAfter);
     m_Control->RequestGameEnd();
     m_Control->UpdateStartScreen();
     ASSERT_EQ(m_Control->m_GameEngine, nullptr);
@@ -460,7 +441,7 @@ TEST_F(SaveLoadContinueTest, TheLoadedGameRunsOnTickForTickLikeTheSavedOne)
     ASSERT_TRUE(FramesUntilLoaded());
     ASSERT_TRUE(m_Control->m_GameEngine->m_IsSaveGame);
     EXPECT_EQ(Digest(), savedDigest);
-    const std::vector<STickRecord> loaded = Record(kTicksAfter);
+    const std::vector<STickRecord> loaded = RecordTicks(kTicksAfter);
     ASSERT_EQ(loaded.size(), ran.size());
     for (size_t i = 0; i < ran.size(); ++i) {
         EXPECT_EQ(loaded[i].m_Digest, ran[i].m_Digest) << "tick " << i;

@@ -20,7 +20,7 @@
 #include "engine/services/FileChangeManager.h"
 #include "engine/services/MemoryLog.h"
 
-#include "AppTestSupport.h"
+#include "LevelStartTestSupport.h"
 #include "tests/platform/TempGameFolder.h"
 
 #include <gtest/gtest.h>
@@ -35,41 +35,16 @@ constexpr int32 kIsland = 1;
 constexpr int32 kRoad = 10;
 const WCHAR* const kMap = u"data/maps/FirstIsles.www";
 
-class StreetPlacementCommitTest : public ::testing::Test
+class StreetPlacementCommitTest : public CCommandGameFixture
 {
 protected:
     void SetUp() override
     {
-        CMemoryLog::Instance().SetLogFolder(m_Logs.Path());
-        m_OldFolder = std::filesystem::current_path();
-        QuorTest::EnterGameFolderCopy(std::filesystem::path(QUOR_GAME_DIR));
-        ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
-        ASSERT_TRUE(CProfileDefinitions::GetInstance()->Load());
-        ASSERT_TRUE(CFeatureDefinitions::GetInstance()->Load());
-        g_GameCreateParameters = CGameCreateParameters();
-        m_WatchThreads = CFileChangeManager::IsWatchThreadsEnabled();
-        CFileChangeManager::SetWatchThreadsEnabled(false);
-        m_Control = new CMainControl;
-        m_Engine = new CGameEngine(nullptr, nullptr, m_Control->GetEngineLink());
-        m_Control->m_GameEngine = m_Engine;
-        ASSERT_TRUE(World()->LoadWorldFile(kMap));
-        ASSERT_TRUE(m_Control->m_NetEngine.SetUpSession(CGameCreateParameters()));
-        m_Control->m_NetEngine.PollTransmission();
+        ASSERT_NO_FATAL_FAILURE(CCommandGameFixture::SetUp());
+        ASSERT_NO_FATAL_FAILURE(StartGame(nullptr, kMap));
         m_Engine->GetPlayer(0)->SetType(PLAYERTYPE_HUMAN);
         m_Engine->GetPlayer(0)->SetResource(0, 10000);
     }
-    void TearDown() override
-    {
-        m_Control->m_GameEngine = nullptr;
-        delete m_Engine;
-        delete m_Control;
-        g_GameCreateParameters = CGameCreateParameters();
-        std::filesystem::current_path(m_OldFolder);
-        CFileChangeManager::ReleaseUnused();
-        CFileChangeManager::SetWatchThreadsEnabled(m_WatchThreads);
-        CMemoryLog::Instance().SetLogFolder(std::string());
-    }
-    CWorldManager* World() const { return m_Engine->GetWorldManager(); }
     CIsland* Island() const { return World()->GetIsland(kIsland); }
     // Three tiles in a row along x near the warehouse that take a new road.
     bool FindRow(CFixedVector2& start)
@@ -98,12 +73,6 @@ protected:
         World()->GetStreetBuilder()->CollectAllNodeIDs(ids);
         return static_cast<int32>(ids.size());
     }
-
-    CAppTempFolder m_Logs;
-    std::filesystem::path m_OldFolder;
-    CMainControl* m_Control = nullptr;
-    CGameEngine* m_Engine = nullptr;
-    bool m_WatchThreads = false;
 };
 
 } // namespace

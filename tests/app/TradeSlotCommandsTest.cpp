@@ -27,7 +27,7 @@
 #include "engine/services/FileChangeManager.h"
 #include "engine/services/MemoryLog.h"
 
-#include "AppTestSupport.h"
+#include "LevelStartTestSupport.h"
 #include "RegisteringBuildings.h"
 #include "tests/engine/base/InOutTestStream.h"
 #include "tests/platform/TempGameFolder.h"
@@ -67,54 +67,22 @@ bool Read(const std::string& bytes, const char* name, T& object)
     return archive.Open(&file, true, true, true) && archive.SerializeNamedMember(name, object);
 }
 
-class TradeSlotCommandsTest : public ::testing::Test
+class TradeSlotCommandsTest : public CCommandGameFixture
 {
 protected:
     void SetUp() override
     {
-        CMemoryLog::Instance().SetLogFolder(m_Logs.Path());
-        m_OldFolder = std::filesystem::current_path();
-        QuorTest::EnterGameFolderCopy(std::filesystem::path(QUOR_GAME_DIR));
-        ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
-        ASSERT_TRUE(CProfileDefinitions::GetInstance()->Load());
-        ASSERT_TRUE(CFeatureDefinitions::GetInstance()->Load());
-        g_GameCreateParameters = CGameCreateParameters();
-        m_WatchThreads = CFileChangeManager::IsWatchThreadsEnabled();
-        CFileChangeManager::SetWatchThreadsEnabled(false);
-        m_Control = new CMainControl;
-        m_Engine = new CGameEngine(nullptr, nullptr, m_Control->GetEngineLink());
-        m_Control->m_GameEngine = m_Engine;
-        World()->SetPoolManager(new CRegisteringPools);
-        ASSERT_TRUE(World()->LoadWorldFile(u"data/maps/FirstIsles.www"));
-        ASSERT_TRUE(m_Control->m_NetEngine.SetUpSession(CGameCreateParameters()));
-        m_Control->m_NetEngine.PollTransmission();
+        ASSERT_NO_FATAL_FAILURE(CCommandGameFixture::SetUp());
+        ASSERT_NO_FATAL_FAILURE(StartGame(new CRegisteringPools));
         m_Engine->GetPlayer(0)->SetType(PLAYERTYPE_HUMAN);
         ASSERT_GE(Island()->GetWarehouseHID(0), 0);
         ASSERT_EQ(Warehouse().GetUsableTradeSlotCount(), 3);
         Warehouse().AddStorageBuilding(99999, 100000);
     }
-    void TearDown() override
-    {
-        m_Control->m_GameEngine = nullptr;
-        delete m_Engine;
-        delete m_Control;
-        g_GameCreateParameters = CGameCreateParameters();
-        std::filesystem::current_path(m_OldFolder);
-        CFileChangeManager::ReleaseUnused();
-        CFileChangeManager::SetWatchThreadsEnabled(m_WatchThreads);
-        CMemoryLog::Instance().SetLogFolder(std::string());
-    }
-    CWorldManager* World() { return m_Engine->GetWorldManager(); }
     CIsland* Island() { return World()->GetIsland(kIsland); }
     CWarehouse& Warehouse() { return *Island()->GetWarehouse(0); }
-    // Posts through the network engine and runs ticks until it came back;
-    // each tick as the main control's frame runs it: the commands, then the simulation.
-    void Post(const std::vector<int32>& record)
-    {
-        m_Control->PostGameCommand(record);
-        RunTicks(3);
-    }
-    void RunTicks(int32 count)
+    // Each tick as the main control's frame runs it: the commands, then the simulation.
+    void RunTicks(int32 count) override
     {
         for (int32 i = 0; i < count; ++i) {
             m_Control->m_NetEngine.PollTransmission();
@@ -122,12 +90,6 @@ protected:
             m_Engine->SimulateTick();
         }
     }
-
-    CAppTempFolder m_Logs;
-    std::filesystem::path m_OldFolder;
-    CMainControl* m_Control = nullptr;
-    CGameEngine* m_Engine = nullptr;
-    bool m_WatchThreads = false;
 };
 
 } // namespace

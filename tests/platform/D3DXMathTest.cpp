@@ -1,31 +1,16 @@
 #include "platform/D3DXMath.h"
 
+#include "tests/platform/D3DXMathExpect.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+using namespace D3DXExpect;
+
 namespace {
 
-// Single-precision results of a few operations: 1e-5 absolute is well above
-// the rounding of these magnitudes (values up to about 10).
-constexpr float kTolerance = 1e-5f;
 constexpr float kHalfPi = D3DX_PI / 2.0f;
-
-void ExpectVec3Near(const D3DXVECTOR3& actual, const D3DXVECTOR3& expected, float tolerance = kTolerance)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
-void ExpectMatrixNear(const D3DXMATRIX& actual, const D3DXMATRIX& expected, float tolerance = kTolerance)
-{
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            EXPECT_NEAR(actual.m[r][c], expected.m[r][c], tolerance) << "element " << r << "," << c;
-        }
-    }
-}
 
 // q and -q are the same rotation.
 void ExpectSameRotation(const D3DXQUATERNION& actual, const D3DXQUATERNION& expected, float tolerance = kTolerance)
@@ -35,20 +20,6 @@ void ExpectSameRotation(const D3DXQUATERNION& actual, const D3DXQUATERNION& expe
     EXPECT_NEAR(actual.y * sign, expected.y, tolerance);
     EXPECT_NEAR(actual.z * sign, expected.z, tolerance);
     EXPECT_NEAR(actual.w * sign, expected.w, tolerance);
-}
-
-D3DXVECTOR3 Transform(const D3DXVECTOR3& v, const D3DXMATRIX& m)
-{
-    D3DXVECTOR3 out;
-    D3DXVec3TransformCoord(&out, &v, &m);
-    return out;
-}
-
-D3DXQUATERNION AxisQuaternion(D3DXVECTOR3 axis, float angle)
-{
-    D3DXQUATERNION q;
-    D3DXQuaternionRotationAxis(&q, &axis, angle);
-    return q;
 }
 
 D3DXMATRIX QuaternionMatrix(const D3DXQUATERNION& q)

@@ -57,4 +57,33 @@ inline void EnterGameFolderCopy(const std::filesystem::path& source)
     std::filesystem::current_path(GameFolderCopyOf(source));
 }
 
+// A copy of source of the holder's own, the working folder while it lives:
+// for the tests of the bundled data as shipped, which no file that another
+// test of the process wrote into the shared copy may change.
+class CPristineGameFolder
+{
+public:
+    explicit CPristineGameFolder(const std::filesystem::path& source) : m_OldFolder(std::filesystem::current_path())
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quor_pristine_XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            std::abort();
+        m_Folder = pattern;
+        std::filesystem::copy(source, m_Folder / "game", std::filesystem::copy_options::recursive);
+        std::filesystem::current_path(m_Folder / "game");
+    }
+    ~CPristineGameFolder()
+    {
+        std::error_code ec;
+        std::filesystem::current_path(m_OldFolder, ec);
+        std::filesystem::remove_all(m_Folder, ec);
+    }
+    CPristineGameFolder(const CPristineGameFolder&) = delete;
+    CPristineGameFolder& operator=(const CPristineGameFolder&) = delete;
+
+private:
+    std::filesystem::path m_OldFolder;
+    std::filesystem::path m_Folder;
+};
+
 } // namespace QuorTest

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,8 +63,9 @@ class BundledVariationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_OldFolder = std::filesystem::current_path();
-        QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+        // The files as shipped: a test that wrote one into the process's
+        // shared copy of the game folder must not change what is read here.
+        m_Folder = std::make_unique<QuorTest::CPristineGameFolder>(QUOR_GAME_DIR);
         ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
         // Other tests load their own files into the shared records.
         CGUIDManager::GetInstance().Clear();
@@ -71,7 +73,7 @@ protected:
     void TearDown() override
     {
         CGUIDManager::GetInstance().Clear();
-        std::filesystem::current_path(m_OldFolder);
+        m_Folder.reset();
     }
 
     // Every configuration name of the bundled assets, with its asset.
@@ -87,7 +89,7 @@ protected:
         return names;
     }
 
-    std::filesystem::path m_OldFolder;
+    std::unique_ptr<QuorTest::CPristineGameFolder> m_Folder;
 };
 
 } // namespace

@@ -57,30 +57,13 @@ using Tiles = std::vector<std::pair<int32, int32>>;
 
 TEST_F(MilitaryScriptTest, EveryIdOfTheTableIsServedAndOtherIdsAreNot)
 {
-    const struct {
-        int32 m_ID;
-        int32 m_ArgumentCount;
-    } cases[] = {
+    const std::vector<SScriptFunction> cases = {
         {0x2006DB8, 0}, {0x2010F81, 0}, {0x20265DE, 2}, {0x203317E, 0}, {0x203E569, 0}, {0x205E5FB, 0},
         {0x20758B5, 0}, {0x20769FF, 4}, {0x2094BC3, 0}, {0x20A0D6D, 0}, {0x20A22EB, 0}, {0x20A3A68, 0},
         {0x20A53D9, 0}, {0x20BA9E9, 0}, {0x20BB604, 2}, {0x20CDF5F, 0},
     };
-    EXPECT_EQ(std::size(cases), 16u);
-    for (const auto& c : cases) {
-        int32 result = 0;
-        EXPECT_TRUE(CScriptHarness::Call(m_Home, c.m_ID, std::vector<int32>(c.m_ArgumentCount, 0), result))
-            << std::hex << c.m_ID;
-    }
-    for (int32 id : {0x2000000, 0x2006DB9, 0x20FFFFF}) {
-        int32 result = 0;
-        EXPECT_FALSE(CScriptHarness::Call(m_Home, id, {1}, result)) << std::hex << id;
-        EXPECT_EQ(result, -1);
-        CScriptStack stack {5};
-        int32 direct = 9;
-        EXPECT_FALSE(Military(m_Home)->CallFunction(nullptr, id, stack, 1, &direct));
-        EXPECT_EQ(direct, 9);
-        EXPECT_EQ(stack.size(), 1u);
-    }
+    EXPECT_EQ(cases.size(), 16u);
+    ExpectServesOnly(m_Home, Military(m_Home), cases, {0x2000000, 0x2006DB9, 0x20FFFFF}, 1);
 }
 
 TEST_F(MilitaryScriptTest, TheQueriesAnswerFromTheRelationsAndCooldowns)

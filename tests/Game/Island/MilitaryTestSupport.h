@@ -1,7 +1,7 @@
 #pragma once
 // A running game on the bundled map for the army and military-object tests,
 // with the bundled barracks, its troop and the troop's camp, and a script
-// harness that plays the script modules' part: it calls the properties'
+// harness (of the walking tests' support) that calls the properties'
 // functions by id through the script-call entry.
 
 #include "tests/Game/Island/WalkingTestSupport.h"
@@ -11,8 +11,6 @@
 #include "Game/Island/PropertyArmy.h"
 #include "Game/Island/PropertyHitpoints.h"
 #include "Game/Island/PropertyMilitaryObject.h"
-#include "Game/KIEngine/KIAPI.h"
-#include "Game/KIEngine/KIModule.h"
 #include "Game/Player.h"
 
 namespace MilitaryTest
@@ -39,27 +37,6 @@ inline CPropertyHitpoints* Hitpoints(CBaseObject* object)
 {
     return object ? dynamic_cast<CPropertyHitpoints*>(object->GetProperty(PROPERTYTYPE_HITPOINTS)) : nullptr;
 }
-
-// The script modules' stand-in: one object call by id, the HID below the
-// arguments in script order, as a module's native call leaves them.
-class CScriptHarness
-{
-public:
-    // Answers whether a property took the call; result is what the call left.
-    static bool Call(CHandle* object, int32 id, const std::vector<int32>& arguments, int32& result,
-                     CKIModule* module = nullptr)
-    {
-        CKIModule own;
-        CKIModule& context = module ? *module : own;
-        context.m_HID = object ? object->m_ID : 0;
-        CScriptStack stack {context.m_HID};
-        stack.insert(stack.end(), arguments.begin(), arguments.end());
-        const bool taken = CKIAPI::Dispatch(&context, id, static_cast<int32>(arguments.size()), true, stack);
-        EXPECT_EQ(stack.size(), 1u) << std::hex << id;
-        result = stack.empty() ? -99 : stack.back();
-        return taken;
-    }
-};
 
 class CMilitaryWorld : public CWalkingWorld
 {

@@ -329,30 +329,13 @@ TEST_F(PropertyArmyTest, AWalkPreparedToAnObjectOrBetweenTwoNotesTheGoalOnTheArm
 
 TEST_F(PropertyArmyTest, EveryFunctionOfGroup23IsServedAndOtherIdsAreNot)
 {
-    const struct {
-        int32 m_ID;
-        int32 m_ArgumentCount;
-    } cases[] = {
+    const std::vector<SScriptFunction> cases = {
         {0x170B3BA, 1}, {0x172C98D, 0}, {0x172CB40, 0}, {0x1743FE9, 1}, {0x17507B8, 1}, {0x175964D, 1},
         {0x17607DC, 0}, {0x177EAF8, 0}, {0x1799018, 0}, {0x17AEF5A, 0}, {0x17B27F0, 1}, {0x17B3324, 1},
         {0x17C264D, 2}, {0x17CF283, 2}, {0x17CF7D4, 1}, {0x17F60A3, 1}, {0x17F6DA9, 0},
     };
-    EXPECT_EQ(std::size(cases), 17u);
-    for (const auto& c : cases) {
-        int32 result = 0;
-        EXPECT_TRUE(CScriptHarness::Call(m_Troop, c.m_ID, std::vector<int32>(c.m_ArgumentCount, 0), result))
-            << std::hex << c.m_ID;
-    }
-    for (int32 id : {0x1700000, 0x170B3BB, 0x17FFFFF}) {
-        int32 result = 0;
-        EXPECT_FALSE(CScriptHarness::Call(m_Troop, id, {3}, result)) << std::hex << id;
-        EXPECT_EQ(result, -1);
-        CScriptStack stack {5};
-        int32 direct = 9;
-        EXPECT_FALSE(Army(m_Troop)->CallFunction(nullptr, id, stack, 1, &direct));
-        EXPECT_EQ(direct, 9);
-        EXPECT_EQ(stack.size(), 1u);
-    }
+    EXPECT_EQ(cases.size(), 17u);
+    ExpectServesOnly(m_Troop, Army(m_Troop), cases, {0x1700000, 0x170B3BB, 0x17FFFFF}, 3);
 }
 
 TEST_F(PropertyArmyTest, TheStoredFormHoldsTheFourMembersAlwaysAndAMissingOneKeepsItsValue)

@@ -2,9 +2,6 @@
 
 #include "tests/Game/Island/WalkingTestSupport.h"
 
-#include "Game/KIEngine/KIAPI.h"
-#include "Game/KIEngine/KIModule.h"
-
 using namespace WalkingTest;
 
 namespace
@@ -13,20 +10,10 @@ namespace
 class PropertyWalkingScriptTest : public CWalkingWorld
 {
 protected:
-    // One object call: the HID, then the arguments in script order. Answers
-    // whether it was taken; the result is what the call left on the stack.
-    bool Call(CHandle* object, int32 id, std::vector<int32> arguments, int32& result, CKIModule* module = nullptr)
+    static bool Call(CHandle* object, int32 id, const std::vector<int32>& arguments, int32& result,
+                     CKIModule* module = nullptr)
     {
-        CKIModule own;
-        CKIModule& context = module ? *module : own;
-        context.m_HID = object->m_ID;
-        CScriptStack stack {object->m_ID};
-        stack.insert(stack.end(), arguments.begin(), arguments.end());
-        const bool taken = CKIAPI::Dispatch(&context, id, static_cast<int32>(arguments.size()), true, stack);
-        // Exactly the arguments were taken: only the result is left.
-        EXPECT_EQ(stack.size(), 1u) << std::hex << id;
-        result = stack.empty() ? -99 : stack.back();
-        return taken;
+        return CScriptHarness::Call(object, id, arguments, result, module);
     }
 };
 
@@ -34,11 +21,7 @@ protected:
 
 TEST_F(PropertyWalkingScriptTest, EveryFunctionOfTheGroupIsServedAndOtherIdsAreNot)
 {
-    struct SCase {
-        int32 m_ID;
-        int32 m_ArgumentCount;
-    };
-    const SCase cases[] = {
+    const std::vector<SScriptFunction> cases = {
         {0xF00CD4, 1}, {0xF02AEA, 2}, {0xF04828, 5}, {0xF07CB2, 3}, {0xF08C1A, 3}, {0xF0A62A, 1}, {0xF1D509, 4},
         {0xF1E049, 1}, {0xF1F91E, 2}, {0xF2066E, 1}, {0xF2B5C0, 4}, {0xF2DB2D, 1}, {0xF2DF1B, 1}, {0xF31F56, 0},
         {0xF34331, 0}, {0xF3A603, 2}, {0xF3E329, 0}, {0xF4DC68, 0}, {0xF4E291, 1}, {0xF4EA97, 4}, {0xF52A11, 1},
@@ -50,30 +33,14 @@ TEST_F(PropertyWalkingScriptTest, EveryFunctionOfTheGroupIsServedAndOtherIdsAreN
         {0xFCAC3E, 1}, {0xFD5470, 3}, {0xFD6C14, 1}, {0xFDD829, 2}, {0xFE4515, 3}, {0xFE683E, 2}, {0xFEBED2, 0},
         {0xFEF76B, 3}, {0xFEFFF7, 1}, {0xFF7866, 0}, {0xFF9D2E, 5}, {0xFFBE03, 1},
     };
-    EXPECT_EQ(std::size(cases), 68u);
+    EXPECT_EQ(cases.size(), 68u);
     const CFixedVector2 here = LandCell(0);
     CHandle* walker = Make(kWalker, here);
     CHandle* farm = FindObject(kWheatFarm, 0);
     ASSERT_NE(farm, nullptr);
-    for (const SCase& c : cases) {
-        std::vector<int32> arguments(c.m_ArgumentCount, 0);
-        // HID arguments name the farm where the first argument is one.
-        if (c.m_ArgumentCount > 0)
-            arguments[0] = farm->m_ID;
-        int32 result = 0;
-        EXPECT_TRUE(Call(walker, c.m_ID, arguments, result)) << std::hex << c.m_ID;
-    }
-    // Ids of the group that are not in the table are not served; the result stays as the caller set it.
-    for (int32 id : {0xF00000, 0xF00CD5, 0xFFFFFF, 0xF31F57}) {
-        int32 result = 0;
-        EXPECT_FALSE(Call(walker, id, {7}, result)) << std::hex << id;
-        EXPECT_EQ(result, -1) << std::hex << id;
-        int32 direct = 123;
-        CScriptStack stack {5};
-        EXPECT_FALSE(Walking(walker)->CallFunction(nullptr, id, stack, 1, &direct));
-        EXPECT_EQ(direct, 123);
-        EXPECT_EQ(stack.size(), 1u);
-    }
+    // HID arguments name the farm where the first argument is one; ids of
+    // the group that are not in the table are not served.
+    ExpectServesOnly(walker, Walking(walker), cases, {0xF00000, 0xF00CD5, 0xFFFFFF, 0xF31F57}, 7, farm->m_ID);
 }
 
 TEST_F(PropertyWalkingScriptTest, AMoveThatWentOutMakesTheScriptWaitAndAFailedOneDoesNot)

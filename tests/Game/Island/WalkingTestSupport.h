@@ -16,7 +16,9 @@
 #include "Game/Island/Island.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/Island/PropertyWalking.h"
+#include "Game/KIEngine/KIAPI.h"
 #include "Game/KIEngine/KIControlEngine.h"
+#include "Game/KIEngine/KIModule.h"
 #include "data/AssetDefinitions.h"
 #include "engine/base/InOut.h"
 #include "pathplanner/PathplannerEngine.h"
@@ -275,5 +277,62 @@ protected:
     CRecordingAI* m_AI = nullptr;
     CWorldManager* m_World = nullptr;
 };
+
+// The script modules' stand-in: one object call by id, the HID below the
+// arguments in script order, as a module's native call leaves them.
+class CScriptHarness
+{
+public:
+    // Answers whether a property took the call; result is what the call left.
+    static bool Call(CHandle* object, int32 id, const std::vector<int32>& arguments, int32& result,
+                     CKIModule* module = nullptr)
+    {
+        CKIModule own;
+        CKIModule& context = module ? *module : own;
+        context.m_HID = object ? object->m_ID : 0;
+        CScriptStack stack {context.m_HID};
+        stack.insert(stack.end(), arguments.begin(), arguments.end());
+        const bool taken = CKIAPI::Dispatch(&context, id, static_cast<int32>(arguments.size()), true, stack);
+        // Exactly the arguments were taken: only the result is left.
+        EXPECT_EQ(stack.size(), 1u) << std::hex << id;
+        result = stack.empty() ? -99 : stack.back();
+        return taken;
+    }
+};
+
+// A script function of a property's group and the arguments it takes.
+struct SScriptFunction {
+    int32 m_ID;
+    int32 m_ArgumentCount;
+};
+
+// The property serves exactly the table of its group: each function is taken
+// through the script-call entry (its first argument, where it has one, is
+// firstArgument; the others 0), and each of the other ids of the group is
+// not, neither there (the result -1) nor by the property itself (the
+// caller's result and the stack as they were). The other ids are called
+// with the one argument given.
+inline void ExpectServesOnly(CHandle* object, CGameObjectProperty* property, const std::vector<SScriptFunction>& served,
+                             const std::vector<int32>& others, int32 otherArgument, int32 firstArgument = 0)
+{
+    ASSERT_NE(property, nullptr);
+    for (const SScriptFunction& function : served) {
+        std::vector<int32> arguments(function.m_ArgumentCount, 0);
+        if (!arguments.empty())
+            arguments[0] = firstArgument;
+        int32 result = 0;
+        EXPECT_TRUE(CScriptHarness::Call(object, function.m_ID, arguments, result)) << std::hex << function.m_ID;
+    }
+    for (const int32 id : others) {
+        int32 result = 0;
+        EXPECT_FALSE(CScriptHarness::Call(object, id, {otherArgument}, result)) << std::hex << id;
+        EXPECT_EQ(result, -1) << std::hex << id;
+        CScriptStack stack {5};
+        int32 direct = 9;
+        EXPECT_FALSE(property->CallFunction(nullptr, id, stack, 1, &direct)) << std::hex << id;
+        EXPECT_EQ(direct, 9) << std::hex << id;
+        EXPECT_EQ(stack.size(), 1u) << std::hex << id;
+    }
+}
 
 } // namespace WalkingTest

@@ -1,53 +1,25 @@
 #include "engine/base/Geometry3D.h"
 
+#include "tests/platform/D3DXMathExpect.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+using namespace D3DXExpect;
+
 namespace {
 
-// Results of a handful of float operations on values up to about 10: 1e-5
-// absolute covers their rounding; trigonometric round trips get 1e-4.
-constexpr float kTolerance = 1e-5f;
+// Trigonometric round trips get 1e-4.
 constexpr float kAngleTolerance = 1e-4f;
 constexpr float kPi = 3.14159265f;
 constexpr float kHalfPi = kPi / 2.0f;
-
-void ExpectVec3Near(const D3DXVECTOR3& actual, const D3DXVECTOR3& expected, float tolerance = kTolerance)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
-void ExpectMatrixNear(const D3DXMATRIX& actual, const D3DXMATRIX& expected, float tolerance = kTolerance)
-{
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            EXPECT_NEAR(actual.m[r][c], expected.m[r][c], tolerance) << "element " << r << "," << c;
-        }
-    }
-}
-
-D3DXVECTOR3 Transform(const D3DXVECTOR3& v, const D3DXMATRIX& m)
-{
-    D3DXVECTOR3 out;
-    D3DXVec3TransformCoord(&out, &v, &m);
-    return out;
-}
 
 D3DXVECTOR3 Rotate(const D3DXVECTOR3& v, const D3DXQUATERNION& q)
 {
     D3DXMATRIX m;
     D3DXMatrixRotationQuaternion(&m, &q);
     return Transform(v, m);
-}
-
-D3DXQUATERNION AxisQuaternion(D3DXVECTOR3 axis, float angle)
-{
-    D3DXQUATERNION q;
-    D3DXQuaternionRotationAxis(&q, &axis, angle);
-    return q;
 }
 
 // The six planes of the box [0, size]^3, normals pointing inwards.
@@ -59,6 +31,32 @@ void CubePlanes(D3DXPLANE* planes, float size)
     planes[3] = D3DXPLANE(0, -1, 0, size);
     planes[4] = D3DXPLANE(0, 0, 1, 0);
     planes[5] = D3DXPLANE(0, 0, -1, size);
+}
+
+// A ray and whether it hits, at which t along its direction.
+struct SRayCase {
+    D3DXVECTOR3 origin;
+    D3DXVECTOR3 direction;
+    bool hit;
+    float t;
+};
+
+// Each ray hits or misses as its case says; a hit at the case's t, at the
+// point origin + t direction. cast(origin, direction, t, point) answers the
+// hit and gives its t and point.
+template <size_t N, typename Cast>
+void ExpectRayCases(const SRayCase (&cases)[N], Cast cast)
+{
+    for (const SRayCase& k : cases) {
+        float t = -1.0f;
+        D3DXVECTOR3 point;
+        const bool hit = cast(k.origin, k.direction, t, point);
+        EXPECT_EQ(hit, k.hit) << k.origin.x << "," << k.origin.y << "," << k.origin.z;
+        if (hit && k.hit) {
+            EXPECT_NEAR(t, k.t, kTolerance);
+            ExpectVec3Near(point, k.origin + k.direction * k.t);
+        }
+    }
 }
 
 } // namespace
@@ -423,13 +421,7 @@ TEST(Geometry3DTests, RayTriangleFromBothSides)
     const D3DXVECTOR3 a(0, 0, 0);
     const D3DXVECTOR3 b(1, 0, 0);
     const D3DXVECTOR3 c(0, 1, 0);
-    struct Case {
-        D3DXVECTOR3 origin;
-        D3DXVECTOR3 direction;
-        bool hit;
-        float t;
-    };
-    const Case cases[] = {
+    const SRayCase cases[] = {
         {{0.2f, 0.3f, -1}, {0, 0, 1}, true, 1.0f},
         // The back face.
         {{0.2f, 0.3f, 1}, {0, 0, -1}, true, 1.0f},
@@ -443,19 +435,14 @@ TEST(Geometry3DTests, RayTriangleFromBothSides)
         // Parallel to the plane: determinant 0.
         {{0.2f, 0.3f, 0}, {1, 0, 0}, false, 0.0f},
     };
-    for (const Case& k : cases) {
-        float t = 0.0f;
+    ExpectRayCases(cases, [&](const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, float& t, D3DXVECTOR3& point) {
         float u = 0.0f;
         float v = 0.0f;
-        const bool hit = IntersectRayTriangle(&a, &b, &c, &k.origin, &k.direction, &t, &u, &v);
-        EXPECT_EQ(hit, k.hit) << k.origin.x << "," << k.origin.y << "," << k.origin.z;
-        if (hit && k.hit) {
-            EXPECT_NEAR(t, k.t, kTolerance);
-            // The hit point is a + u (c - a) + v (b - a).
-            const D3DXVECTOR3 hitPoint = a + (c - a) * u + (b - a) * v;
-            ExpectVec3Near(hitPoint, k.origin + k.direction * t);
-        }
-    }
+        const bool hit = IntersectRayTriangle(&a, &b, &c, &origin, &direction, &t, &u, &v);
+        // The hit point is a + u (c - a) + v (b - a).
+        point = a + (c - a) * u + (b - a) * v;
+        return hit;
+    });
 }
 
 TEST(Geometry3DTests, RayTriangleOfNearZeroAreaMisses)
@@ -583,13 +570,7 @@ TEST(Geometry3DTests, RayAgainstAnAxisAlignedBox)
 {
     const D3DXVECTOR3 minimum(0, 0, 0);
     const D3DXVECTOR3 maximum(1, 1, 1);
-    struct Case {
-        D3DXVECTOR3 origin;
-        D3DXVECTOR3 direction;
-        bool hit;
-        float t;
-    };
-    const Case cases[] = {
+    const SRayCase cases[] = {
         {{-5, 0.5f, 0.5f}, {1, 0, 0}, true, 5.0f},
         {{-5, 0.5f, 0.5f}, {2, 0, 0}, true, 2.5f},
         // From inside: the exit.
@@ -602,16 +583,9 @@ TEST(Geometry3DTests, RayAgainstAnAxisAlignedBox)
         {{-5, 0.5f, 0.5f}, {0, 0, 1}, false, 0.0f},
         {{-1, -1, -1}, {1, 1, 1}, true, 1.0f},
     };
-    for (const Case& k : cases) {
-        float t = -1.0f;
-        D3DXVECTOR3 point;
-        const bool hit = IntersectRayBox(&k.origin, &k.direction, &minimum, &maximum, &t, &point);
-        EXPECT_EQ(hit, k.hit) << k.origin.x << "," << k.origin.y << "," << k.origin.z;
-        if (hit && k.hit) {
-            EXPECT_NEAR(t, k.t, kTolerance);
-            ExpectVec3Near(point, k.origin + k.direction * k.t);
-        }
-    }
+    ExpectRayCases(cases, [&](const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, float& t, D3DXVECTOR3& point) {
+        return IntersectRayBox(&origin, &direction, &minimum, &maximum, &t, &point);
+    });
     const D3DXVECTOR3 origin(-5, 0.5f, 0.5f);
     const D3DXVECTOR3 direction(1, 0, 0);
     EXPECT_TRUE(IntersectRayBox(&origin, &direction, &minimum, &maximum, nullptr, nullptr));

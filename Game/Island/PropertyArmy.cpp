@@ -254,12 +254,8 @@ void CPropertyArmy::SetHomeBase(int32 home, bool bind, bool deleteWithHome)
                     message.m_islandID = owner->GetIslandID();
                     queue->AddMessage(message);
                 }
-            // TODO: the third party layer takes the island id with the action
-            // once it delivers actions (issue "Game events, messages and
-            // third parties"); its least form has no place for it.
-            (void)islandAtPosition;
             if (CThirdPartyManager* parties = world ? world->GetThirdPartyManager() : nullptr)
-                parties->SendPlayerAction(kLandingAction, owner->m_PlayerID, other);
+                parties->SendPlayerAction(kLandingAction, owner->m_PlayerID, other, islandAtPosition);
         }
     }
     SyncWithHomeBase();

@@ -339,7 +339,8 @@ void CPropertyMilitaryObject::UpdateRangeCombat(CHandle* target)
                 aligned = false;
                 break;
             }
-    if (p >= m_AttackDelayRangeCombat - m_ShotAnimationOffset && aligned) {
+    auto ready = [&] { return aligned && p >= m_AttackDelayRangeCombat - m_ShotAnimationOffset; };
+    if (ready()) {
         const int32 fight = SequenceID("fight01");
         for (const GunRecord& gun : m_Guns) {
             CHandle* object = Live(gun.gunHID);
@@ -353,10 +354,12 @@ void CPropertyMilitaryObject::UpdateRangeCombat(CHandle* target)
         if (p >= m_AttackDelayRangeCombat) {
             FireRangeCombat(target, p);
             m_LastRangeCombatDamageTime = now;
+            p = 0;
         }
-        return;
     }
-    if (now >= m_ShootAnimationEndTime)
+    // After a shot the guns may follow the target again in the same tick,
+    // once their firing animation is over.
+    if (!ready() && now >= m_ShootAnimationEndTime)
         TurnGuns(angle);
 }
 

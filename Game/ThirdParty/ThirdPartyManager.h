@@ -9,9 +9,10 @@ class CThirdPartyManager {
 public:
     // Quest messages of a quest from its owner to a player; the first message id, else -1.
     int32 SendQuestAction(int32 kind, int32 owner, int32 player, int32 questId);
-    // A player action from one player to a party (-1: to every party).
+    // A player action from one player to a party (-1: to every party), with
+    // the island it concerns where there is one.
     // TODO: the parties' reactions come with the message layer; nothing is sent yet.
-    void SendPlayerAction(int32 /*action*/, int32 /*from*/, int32 /*to*/) {}
+    void SendPlayerAction(int32 /*action*/, int32 /*from*/, int32 /*to*/, int32 /*islandID*/ = -1) {}
     // The report of a treaty change to the other parties.
     // TODO: the parties' reactions come with the message layer; nothing is reported yet.
     // A player built the first object of a GUID.

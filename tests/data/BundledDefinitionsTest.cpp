@@ -3,12 +3,14 @@
 #include "data/FeatureDefinitions.h"
 #include "data/ProfileDefinitions.h"
 #include "data/PropertyGroupsBalancing.h"
+#include "data/PropertyGroupsGUIBalancing.h"
 #include "data/TextDefinitions.h"
 #include "tests/platform/TempGameFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 
 namespace {
 
@@ -24,6 +26,17 @@ protected:
 
     std::filesystem::path m_OldFolder;
 };
+
+// Each of the texts is there with its German and its English form.
+void ExpectTranslated(const CTextDefinitions& texts, std::initializer_list<int32> guids)
+{
+    for (const int32 guid : guids) {
+        const CTextDataContainer* text = texts.FindByGUID(guid);
+        ASSERT_NE(text, nullptr) << guid;
+        EXPECT_STRNE(text->GetText()->GetLocaText(0).m_Text, "") << guid;
+        EXPECT_STRNE(text->GetText()->GetLocaText(1).m_Text, "") << guid;
+    }
+}
 
 } // namespace
 
@@ -79,12 +92,7 @@ TEST_F(BundledDefinitionsTest, EveryFamilyLoadsInTheStartUpOrder)
     EXPECT_NE(texts.FindByGUID(13001), nullptr);
     EXPECT_NE(texts.FindByGUID(14001), nullptr);
     // The texts of the level start, its popups and the saving messages.
-    for (const int32 guid : {124303, 124304, 124305, 124306, 124307, 124308, 124309, 302017, 304500, 304521}) {
-        const CTextDataContainer* text = texts.FindByGUID(guid);
-        ASSERT_NE(text, nullptr) << guid;
-        EXPECT_STRNE(text->GetText()->GetLocaText(0).m_Text, "") << guid;
-        EXPECT_STRNE(text->GetText()->GetLocaText(1).m_Text, "") << guid;
-    }
+    ExpectTranslated(texts, {124303, 124304, 124305, 124306, 124307, 124308, 124309, 302017, 304500, 304521});
     EXPECT_STREQ(texts.FindByGUID(124309)->GetText()->GetLocaText(0).m_Text, "Die Karte konnte nicht geladen werden.");
 }
 
@@ -94,13 +102,8 @@ TEST_F(BundledDefinitionsTest, TheDisastersHaveTheirMessagesAndTheStormsTheirRad
     CTextDefinitions texts;
     ASSERT_TRUE(assets.Load());
     ASSERT_TRUE(texts.Load());
-    for (const int32 guid : {301007, 301008, 301009, 301010, 301011, 301012, 301013, 301014, 301015, 301023, 301024,
-                             301025, 301026}) {
-        const CTextDataContainer* text = texts.FindByGUID(guid);
-        ASSERT_NE(text, nullptr) << guid;
-        EXPECT_STRNE(text->GetText()->GetLocaText(0).m_Text, "") << guid;
-        EXPECT_STRNE(text->GetText()->GetLocaText(1).m_Text, "") << guid;
-    }
+    ExpectTranslated(texts, {301007, 301008, 301009, 301010, 301011, 301012, 301013, 301014, 301015, 301023, 301024,
+                             301025, 301026});
     ASSERT_NE(g_Balancing, nullptr);
     EXPECT_EQ(g_Balancing->GetThunderstorm()->m_Radius, 24);
     EXPECT_EQ(g_Balancing->GetSandstorm()->m_Radius, 20);
@@ -109,4 +112,27 @@ TEST_F(BundledDefinitionsTest, TheDisastersHaveTheirMessagesAndTheStormsTheirRad
     EXPECT_EQ(ambients->m_AmbientTwster, 7041);
     EXPECT_EQ(ambients->m_AmbientSandstorm, 7042);
     EXPECT_EQ(ambients->m_AmbientThunderstorm, 7043);
+}
+
+// What the military objects read besides their assets: the texts of the
+// messages they send, the inventor's and the bandits' balancing values and
+// the range cylinder of the GUI balancing.
+TEST_F(BundledDefinitionsTest, TheMilitaryObjectsMessagesBalancingValuesAndBanditProfileAreBundled)
+{
+    CAssetDefinitions assets;
+    CTextDefinitions texts;
+    CProfileDefinitions profiles;
+    ASSERT_TRUE(assets.Load());
+    ASSERT_TRUE(texts.Load());
+    ASSERT_TRUE(profiles.Load());
+    // New hostile fortress and building, landed troops, a fortress taken
+    // over either way, special forces discovered and a wall sabotaged.
+    ExpectTranslated(texts, {304007, 304008, 304009, 304010, 304011, 304016, 304017, 304018});
+    ASSERT_NE(g_Balancing, nullptr);
+    EXPECT_EQ(g_Balancing->GetInventor()->m_UnitProductionBoostPercent, 25);
+    EXPECT_NE(profiles.FindByGUID(g_Balancing->GetBeggars()->m_BanditProfileGUID), nullptr);
+    ASSERT_NE(g_pGUIBalancing, nullptr);
+    EXPECT_STREQ(g_pGUIBalancing->GetTerrainCylinderTexture().GetString(), "data/graphics/ui/terrain_cylinder.dds");
+    EXPECT_EQ(g_pGUIBalancing->GetTerrainCylinderHeightMilitary(), 8192);
+    EXPECT_EQ(g_pGUIBalancing->GetTerrainCylinderAlpha(), 96);
 }

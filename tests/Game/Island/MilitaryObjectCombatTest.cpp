@@ -220,6 +220,13 @@ TEST_F(MilitaryObjectCombatTest, GunsFireOnlyWhenAlignedAndTurnTheShortWay)
     // Aligned: the shot goes out.
     military->UpdateRangeCombat(target);
     EXPECT_EQ(military->m_DelayedRangeCombatDamages.size(), 1u);
+    // Within the opening the shot goes out too, and the gun, whose stand-in
+    // has no firing animation, follows the target in the same tick.
+    gun->m_Direction = 5LL << 12;
+    military->m_LastRangeCombatDamageTime = -10000;
+    military->UpdateRangeCombat(target);
+    EXPECT_EQ(military->m_DelayedRangeCombatDamages.size(), 2u);
+    EXPECT_EQ(gun->m_Direction, 0);
 }
 
 TEST_F(MilitaryObjectCombatTest, FlotsamPlayerObjectsDecayEvenAtFullHealth)

@@ -7,11 +7,15 @@
 
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Player.h"
+#include "data/AssetDefinitions.h"
+#include "data/PropertyGroupsBalancing.h"
 
 using namespace MilitaryTest;
 
 namespace
 {
+
+constexpr int32 kGuardTower = 109200;
 
 class MilitaryObjectTargetsTest : public CMilitaryWorld
 {
@@ -323,4 +327,37 @@ TEST_F(MilitaryObjectTargetsTest, AHomeChangingHandsReleasesOrRemovesItsArmyAsIt
             EXPECT_EQ(army->m_PlayerID, 0);
         }
     }
+}
+
+TEST_F(MilitaryObjectTargetsTest, ATowerOfTheBanditPlayerTakesTheBanditAutomatismAndAttacksAnEnemyArmyOnTheIsland)
+{
+    // Player 2 plays the balancing's bandit profile.
+    ASSERT_NE(g_Balancing, nullptr);
+    const int32 bandits = g_Balancing->GetBeggars()->m_BanditProfileGUID;
+    ASSERT_NE(bandits, 0);
+    CPlayer* bandit = m_Engine->GetPlayer(2);
+    ASSERT_NE(bandit, nullptr);
+    bandit->m_ProfileGUID = bandits;
+    bandit->SetTreatyStatus(0, TREATY_WAR);
+    m_Engine->GetPlayer(0)->SetTreatyStatus(2, TREATY_WAR);
+    CHandle* tower = Make(kGuardTower, LandCell(60), 2);
+    CPropertyMilitaryObject* military = Military(tower);
+    ASSERT_NE(military, nullptr);
+    EXPECT_EQ(military->m_CurrentAutomatism, CPropertyMilitaryObject::AUTOMATISM_BANDIT);
+    EXPECT_EQ(Military(Make(kGuardTower, LandCell(70), 0))->m_CurrentAutomatism,
+              CPropertyMilitaryObject::AUTOMATISM_DEFENCE);
+
+    // The bandits' search looks only at the armies on the island: the enemy
+    // barracks in range is no target, player 0's free troop is.
+    MakeDirect(tower);
+    Tick(40);
+    military->m_LastAutoTargetTime = Now() - 3100;
+    military->UpdateAutoTarget();
+    EXPECT_EQ(military->m_Target, 0) << "no army on the island yet";
+    CHandle* troop = Make(kTroop, LandCell(0), 0);
+    ASSERT_NE(Army(troop), nullptr);
+    military->m_LastAutoTargetTime = Now() - 3100;
+    military->UpdateAutoTarget();
+    EXPECT_EQ(military->m_Target, troop->m_ID);
+    EXPECT_EQ(Military(troop)->m_DirectAttackers, std::vector<int32> {tower->m_ID});
 }

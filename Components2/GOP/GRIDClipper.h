@@ -63,7 +63,7 @@ struct SPlacementObjectRequest
 };
 
 // TODO: least form for the object manager in parts still to come: the region
-// refresh behind RefreshRect and the debug overlays (issue 50).
+// refresh behind RefreshRect (issue 50).
 class CGRIDClipper
 {
 public:

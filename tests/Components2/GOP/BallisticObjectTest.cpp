@@ -11,12 +11,15 @@
 #include "data/AssetDefinitions.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBalancing.h"
+#include "data/PropertyGroupsUnits.h"
+#include "sound/SoundManager.h"
 
 #include "GUIDVariationFixture.h"
 #include "tests/platform/TempGameFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <filesystem>
 #include <vector>
@@ -35,6 +38,7 @@ public:
     void Use(int32 guid)
     {
         m_GUID = guid;
+        m_StaticData = GetAssetByGUID(guid);
         m_VariationRecord = GetGUIDVariation(guid, 0);
     }
     void Attach(CObjectProperty* property)
@@ -76,6 +80,8 @@ protected:
         }
         m_Object.Detach(PROPERTYTYPE_BALLISTICOBJECT);
         CGUIDManager::GetInstance().Clear();
+        // A test that started the sound manager leaves none running.
+        CSoundManager::GetInstance(true);
         std::filesystem::current_path(m_OldFolder);
     }
 
@@ -258,4 +264,38 @@ TEST_F(BallisticObjectTest, TheLaunchTiltsTheMeshBackByHalfThePitchAboutTheCross
     const D3DXQUATERNION after = m_Mesh.GetRotation();
     EXPECT_NEAR(after.z, -std::sin(turned), 1e-4f);
     EXPECT_NEAR(after.w, std::cos(turned), 1e-4f);
+}
+
+TEST_F(BallisticObjectTest, TheLaunchAndTheImpactPlayTheArrowsSoundsWhereTheyHappen)
+{
+    CSoundManager::GetInstance(true);
+    CSoundManager* sound = CSoundManager::GetInstance();
+    ASSERT_TRUE(sound->StartBackEnd(0, 1));
+    Make(kArrow, true);
+    const CPropertyDataBallisticObject* data = m_Object.GetPropertyData()->GetBallisticObject();
+    ASSERT_NE(data, nullptr);
+    // The bundled arrow names two sounds: the first value plays at the impact, the second at the launch.
+    ASSERT_NE(data->GetImpactSound(), data->GetLaunchSound());
+    // {sound, x, height, z} of each 3D play request on the projectiles' channel.
+    const auto played = [&] {
+        std::vector<std::vector<float>> found;
+        for (const CSoundMessage& message : sound->GetPendingMessages())
+            if (message.m_Type == 0 && message.m_Arguments.size() == 7 &&
+                message.m_Arguments[0] == CPropertyBallisticObject::kSoundChannel && message.m_Arguments[2] == -1)
+                found.push_back({static_cast<float>(message.m_Arguments[1]), std::bit_cast<float>(message.m_Arguments[4]),
+                                 std::bit_cast<float>(message.m_Arguments[5]),
+                                 std::bit_cast<float>(message.m_Arguments[6])});
+        return found;
+    };
+    m_Ballistic.Launch(kStart, kTarget, 4096, 0, 200);
+    const std::vector<float> launch {static_cast<float>(data->GetLaunchSound()), 10.0f, 1.0f, 20.0f};
+    EXPECT_EQ(played(), (std::vector<std::vector<float>> {launch}));
+    m_Ballistic.Update();
+    m_Ballistic.Update();
+    EXPECT_EQ(played().size(), 1u);
+    // The third update flies to t = 1.0 and impacts there, at the target.
+    m_Ballistic.Update();
+    ASSERT_FALSE(m_Ballistic.IsActive());
+    const std::vector<float> impact {static_cast<float>(data->GetImpactSound()), 20.0f, -1.0f, 25.0f};
+    EXPECT_EQ(played(), (std::vector<std::vector<float>> {launch, impact}));
 }

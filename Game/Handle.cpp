@@ -238,10 +238,10 @@ void CHandle::Remove()
     if (wasHidden)
         SetVisible(true);
     StopKIModules(kModulesRemoved);
-    // TODO: the quest reward bound to the object (issue "Quests"), the
-    // warehouse item container of flag bit 3 (issue "Items, cargo, trade and
-    // ships") and the island's military notice (issue "Military objects and
-    // armies") come with their owners.
+    LeaveWarehouseItemContainer();
+    // TODO: the quest reward bound to the object (issue "Quests") and the
+    // island's military notice (issue "Military objects and armies") come
+    // with their owners.
     Release();
 }
 
@@ -1018,8 +1018,7 @@ void CHandle::ChangeOwner(int32 player, int32 reason)
     CGOPManager* manager = CGOPManager::GetInstance();
     if (m_Status == STATUS_REMOVAL_PENDING || player == m_PlayerID || player < 0 || !manager)
         return;
-    // TODO: flag bit 3 leaves the warehouse item container (issue "Items,
-    // cargo, trade and ships").
+    LeaveWarehouseItemContainer();
     m_BirthTime = GameTime();
     StopKIModules(5);
     for (CObjectProperty* property : m_Properties)
@@ -1342,10 +1341,15 @@ bool CHandle::MatchesGameFlags(const CHandleMatchInfo& filter) const
         if (!walking || !walking->IsMoving())
             return false;
     }
-    // TODO: flags 0x10, 0x400, 0x800, 0x20000, 0x100000, 0x80000, 0x4000000
-    // and 0x800000 ask the players, the islands, the world and the transports
-    // (issues "Players", "Islands and warehouses", "Items, cargo, trade and
-    // ships"); they do not filter yet.
+    // A ship that has a trade partner of the filter's player in range.
+    if (flags & CHandleMatchInfo::GAMEMATCH_CAN_TRADE) {
+        const auto* ship = dynamic_cast<const CPropertyShip*>(GetProperty(PROPERTYTYPE_SHIP));
+        if (!ship || !GetProperty(PROPERTYTYPE_TRANSPORT) || !ship->CanTradeWithPlayer(filter.m_Player))
+            return false;
+    }
+    // TODO: flags 0x10, 0x400, 0x800, 0x20000, 0x100000, 0x80000 and
+    // 0x4000000 ask the players, the islands and the world (issues
+    // "Players", "Islands and warehouses"); they do not filter yet.
     const CPropertyMilitaryObject* military = MilitaryPropertyOf(this);
     if (flags & (CHandleMatchInfo::GAMEMATCH_CLOSE_COMBAT | CHandleMatchInfo::GAMEMATCH_ATTACKS_DIRECTLY |
                  CHandleMatchInfo::GAMEMATCH_SPECIAL_FORCES | CHandleMatchInfo::GAMEMATCH_SPECIAL_FORCES_MODE)) {

@@ -388,6 +388,9 @@ private:
     void HandleAssemblyPointCommand(int32 x, int32 z);
     // Timed events 0 (an item effect ends) and 1 (a socket's cooldown ends).
     bool OnItemEvent(const int32* args, int32 count);
+    // Flag bit 3: a building made with a construction plan leaves the item
+    // container of its owner's warehouse (removal, owner change).
+    void LeaveWarehouseItemContainer();
 
     // Derived state: the island of the id given at creation.
     CIsland* m_Island = nullptr;

@@ -311,6 +311,17 @@ bool CHandle::HandleCargoCommand(int32 id, const int32* args, int32 count)
     }
 }
 
+void CHandle::LeaveWarehouseItemContainer()
+{
+    if ((m_HandleFlags & HANDLEFLAG_ITEM_CONTAINER) == 0)
+        return;
+    // Cleared first: the plan's action, stopped below, then keeps the building.
+    m_HandleFlags &= ~HANDLEFLAG_ITEM_CONTAINER;
+    CHandle* warehouse = m_Island ? GetHandleByHID(m_Island->GetWarehouseHID(m_PlayerID)) : nullptr;
+    if (auto* items = PropertyOf<CPropertyItemContainer>(warehouse, PROPERTYTYPE_ITEMCONTAINER))
+        items->CancelTargetAction(m_ID);
+}
+
 bool CHandle::OnItemEvent(const int32* args, int32 count)
 {
     auto* items = PropertyOf<CPropertyItemContainer>(this, PROPERTYTYPE_ITEMCONTAINER);

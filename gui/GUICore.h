@@ -10,8 +10,23 @@
 
 #include <vector>
 
+#include <string>
+
 class CMenuManager;
 class CTextEngine;
+
+// A message to the menus' listeners: an event name and its ";"-separated
+// parameter text.
+// TODO: least form (issue "GUI core and text engine"): the event id, the
+// immediate flag and the split parameters come with the GUI core's event table.
+struct CGUIListenerMessage {
+    CGUIListenerMessage(const char* eventName, const char* parameters)
+        : m_EventName(eventName ? eventName : ""), m_Parameters(parameters ? parameters : "")
+    {
+    }
+    std::string m_EventName;
+    std::string m_Parameters;
+};
 
 class CGUICore
 {
@@ -32,6 +47,9 @@ public:
     // TODO: windows and their listeners come with the GUI subsystem; nothing
     // receives the notification yet.
     virtual void PostWindowMessage(int32 /*id*/, const std::vector<int32>& /*args*/) {}
+    // Posts a listener message to the menus' listeners.
+    // TODO: listeners come with the GUI subsystem; nothing receives the message yet.
+    virtual void PostListenerMessage(const CGUIListenerMessage& /*message*/) {}
     // One frame of the GUI with the layer's frame: the timer step, the frame
     // build, the locked message step, the layer's BeginFrame and Update.
     // TODO: least form (issue "GUI core and text engine"): no window is built

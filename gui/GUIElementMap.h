@@ -23,9 +23,13 @@ public:
     CGUIWnd(const CGUIWnd&) = delete;
     CGUIWnd& operator=(const CGUIWnd&) = delete;
     const std::string& GetAccessID() const { return m_AccessID; }
+    // Whether the window is shown.
+    bool IsVisible() const { return m_Visible; }
+    void SetVisible(bool visible) { m_Visible = visible; }
 
 private:
     std::string m_AccessID;
+    bool m_Visible = false;
 };
 
 class CGUIWndButton : public CGUIWnd

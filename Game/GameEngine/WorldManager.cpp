@@ -891,3 +891,14 @@ void CWorldManager::AddShipClaimUsed(int32 player, int64 amount)
     if (player >= 0 && player < kClaimPlayerCount)
         m_ShipClaimUsed[player] += amount;
 }
+
+void CWorldManager::AddWaterTransport(int32 hid)
+{
+    if (std::find(m_WaterTransports.begin(), m_WaterTransports.end(), hid) == m_WaterTransports.end())
+        m_WaterTransports.push_back(hid);
+}
+
+void CWorldManager::RemoveWaterTransport(int32 hid)
+{
+    m_WaterTransports.erase(std::remove(m_WaterTransports.begin(), m_WaterTransports.end(), hid), m_WaterTransports.end());
+}

@@ -413,6 +413,11 @@ public:
     int64 GetShipClaimUsed(int32 player) const;
     // Reserved (positive) or released (negative); players outside 0..7 are ignored.
     void AddShipClaimUsed(int32 player, int64 amount);
+    // The objects with cargo that lie on the water (ships, floating goods), in
+    // the order they came; an object enters once and leaves with its HID.
+    void AddWaterTransport(int32 hid);
+    void RemoveWaterTransport(int32 hid);
+    const std::vector<int32>& GetWaterTransports() const { return m_WaterTransports; }
     // The world's switch that turns the claim checks off.
     // TODO: the trigger action and the game setting that set it come with
     // the trigger engine; it stays on until then.
@@ -574,5 +579,6 @@ private:
     static constexpr int32 kClaimPlayerCount = 8;
     int64 m_MilitaryClaimUsed[kClaimPlayerCount] = {};
     int64 m_ShipClaimUsed[kClaimPlayerCount] = {};
+    std::vector<int32> m_WaterTransports;
     bool m_ClaimChecksOff = false;
 };

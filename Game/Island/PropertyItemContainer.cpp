@@ -572,6 +572,12 @@ int32 CPropertyItemContainer::FindSlotByItemType(int32 type) const
     return -1;
 }
 
+const CFeatureDataContainer* CPropertyItemContainer::FindItemByType(int32 type) const
+{
+    const int32 slot = FindSlotByItemType(type);
+    return slot < 0 ? nullptr : FindFeature(m_SocketItems[slot].m_GUID);
+}
+
 bool CPropertyItemContainer::GetBlinkOnNextShow(int32 slot) const
 {
     return slot >= 0 && slot < kSocketCount && m_SocketItems[slot].m_BlinkOnNextShow;

@@ -15,6 +15,7 @@
 
 #include <vector>
 
+class CFeatureDataContainer;
 class CFeatureDataItem;
 class CHandle;
 
@@ -112,6 +113,8 @@ public:
     bool GetRequireConfirmationOnRemove(int32 slot) const;
     bool GetDestroyItemOnRemove(int32 slot) const;
     int32 FindSlotByItemType(int32 type) const;
+    // The feature of the first socket's item of that "ItemType", or null.
+    const CFeatureDataContainer* FindItemByType(int32 type) const;
     bool GetBlinkOnNextShow(int32 slot) const;
     void ClearBlinkOnNextShow(int32 slot);
     int32 GetEffectDuration(int32 item) const;

@@ -145,8 +145,9 @@ bool CPropertyObjectSpawner::FindFreeSpawnPosition(CFixedVector3& position, int3
         world->QueryObjects(parts, near);
     }
     // 3. Outward on a spiral of random angles. Past the radius the distance
-    // to the objects no longer counts, and a bounded number of further
-    // candidates is tried before the search gives up.
+    // to the objects no longer counts; a bounded number of further
+    // candidates is tried on the radius's circle before the search gives up,
+    // so a point without a free place within the radius keeps its place.
     int64 distance = kSearchStart;
     int32 extra = 0;
     while (extra <= kExtraSearchTries) {
@@ -165,6 +166,7 @@ bool CPropertyObjectSpawner::FindFreeSpawnPosition(CFixedVector3& position, int3
         }
         distance += kSearchStep;
         if (distance > radius) {
+            distance = radius;
             free = true;
             ++extra;
         }

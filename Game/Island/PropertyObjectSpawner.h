@@ -20,7 +20,7 @@ public:
     static constexpr int32 kWorldPlayer = 15;
     // The flotsam of items without item data (and of wares).
     static constexpr int32 kDefaultFlotsamGUID = 15900;
-    // Tries of the free-position search once its distance passed the radius.
+    // Tries of the free-position search on the radius once its distance passed it.
     static constexpr int32 kExtraSearchTries = 100;
     // The search modes: -1 a coast spot, m > 0 a free water square of 2m tiles.
     enum : int32 { MODE_COAST = -1 };

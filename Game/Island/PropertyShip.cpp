@@ -559,6 +559,17 @@ int32 CPropertyShip::GetFirstTradePartner() const
     return m_TradePartners.empty() || IsOwnerHeld() ? 0 : m_TradePartners.front();
 }
 
+bool CPropertyShip::CanTradeWithPlayer(int32 player) const
+{
+    if (IsOwnerHeld())
+        return false;
+    CWorldManager* world = World();
+    for (const int32 hid : m_TradePartners)
+        if (const CHandle* partner = GetHandleByHID(hid, world); partner && partner->m_PlayerID == player)
+            return true;
+    return false;
+}
+
 const std::vector<int32>& CPropertyShip::GetTradePartners()
 {
     if (IsOwnerHeld())

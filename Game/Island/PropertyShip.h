@@ -113,6 +113,8 @@ public:
     int32 GetFirstTradePartner() const;
     // The trade partners in range; emptied first when the owner is held.
     const std::vector<int32>& GetTradePartners();
+    // Whether a trade partner in range belongs to the player (false while held).
+    bool CanTradeWithPlayer(int32 player) const;
     // The owner's other ships in range; emptied first when the owner is held.
     const std::vector<int32>& GetOwnShipsInRange();
     const std::vector<int32>& GetIslandsInRange() const { return m_IslandsInRange; }

@@ -13,13 +13,18 @@
 #include "Game/Player.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsEstate.h"
+#include "data/PropertyGroupsObject.h"
 #include "data/FeatureDataGroups.h"
+#include "data/FeatureDefinitions.h"
 #include "engine/base/ArchiveChildren.h"
 #include "engine/base/EnumNames.h"
 #include "engine/base/InOut.h"
+#include "gui/GUICore.h"
+#include "gui/GUIElementMap.h"
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 
 namespace
 {
@@ -156,9 +161,19 @@ int32 CPropertyTransport::AddGoods(int32 ware, int32 amount, bool highlight, int
     bool questItem = false;
     const bool item = IsItem(ware, &questItem);
     const bool single = item && !questItem;
-    // TODO: a quest's goods arriving on a ship (the quest instance of kind 7,
-    // CQuestPoolList::FindQuestInstance) and the "ItemGot" action and item
-    // receipt of the player come with the quest pools and the item container.
+    // TODO: a quest's goods arriving on a ship tell the quest instance of
+    // kind 7; the instances and what they do then come with the issues
+    // "Quest instances and third-party reactions" and "Quests from start to
+    // reward" (the pools find none yet).
+    CHandle* object = GetHandle();
+    CPlayer* player = single && amount > 0 && object ? PlayerOf(object->m_PlayerID) : nullptr;
+    if (player) {
+        const CFeatureDefinitions* features = CFeatureDefinitions::GetInstance();
+        const CFeatureDataContainer* feature = features ? features->GetFeature(ware) : nullptr;
+        const CFeatureDataItem* data = feature ? feature->GetItem() : nullptr;
+        if (data && (data->GetItemCategory() == 1 || data->GetItemCategory() == 2))
+            player->NoteActionUsed(PLAYERACTION_ITEMGOT);
+    }
     const int32 capacity = GetSlotCapacity();
     bool changed = false;
     int32 visited = 0;
@@ -211,6 +226,9 @@ int32 CPropertyTransport::AddGoods(int32 ware, int32 amount, bool highlight, int
         return finish(0);
     while (visited < GetSlotCount() && capacity > 0) {
         const int32 part = std::min(amount, capacity);
+        // The player hears of every piece it receives (an item may start its quest).
+        if (player)
+            player->UseItemStartsQuest(ware);
         m_slotList.push_back({ware, part, highlight, questId});
         changed = true;
         if (amount <= capacity)
@@ -503,10 +521,36 @@ bool CPropertyTransport::TakeCargoFrom(int32 sourceHID)
     return true;
 }
 
+void CPropertyTransport::BlinkNewSlots()
+{
+    static constexpr const char* kElements[] = {"SHIP_CARGO_ITEM_HOLD", "SHIP_CARGO_HOLD_PANEL"};
+    const CHandle* object = GetHandle();
+    const CWorldManager* world = CWorldManager::GetWorldManager();
+    const CGameEngine* engine = world ? world->GetGameEngine() : nullptr;
+    CGUICore* gui = CGUICore::GetInstance();
+    if (!object || !engine || !gui || object->m_PlayerID != engine->m_CurPlayerID)
+        return;
+    int32 index = 1;
+    for (TransportSlot& slot : m_slotList) {
+        const bool highlighted = slot.m_highlightSlotOnShow;
+        for (const char* element : kElements) {
+            const std::string name = element + std::to_string(index);
+            const CGUIWnd* window = highlighted ? GetGUIElementMap().FindWnd(name.c_str()) : nullptr;
+            if (!window || !window->IsVisible())
+                continue;
+            const std::string parameters = "data/config/gui/sequences/firstblink.xml; complete; " + name;
+            gui->PostListenerMessage(CGUIListenerMessage("START_SEQUENCE", parameters.c_str()));
+            slot.m_highlightSlotOnShow = false;
+        }
+        ++index;
+    }
+}
+
 void CPropertyTransport::Create(int32 mode)
 {
-    // TODO: a "Water" object's entry in the world manager's water-transport
-    // list comes with the ship part of issue "Items, cargo, trade and ships".
+    if (mode != PROPERTYCREATE_REFRESH && IsOnWater())
+        if (CWorldManager* world = CWorldManager::GetWorldManager())
+            world->AddWaterTransport(m_Owner->m_ID);
     if (mode != PROPERTYCREATE_REFRESH && mode != PROPERTYCREATE_OTHER && mode != PROPERTYCREATE_OWNERCHANGED)
         return;
     const int32 count = GetSlotCount();
@@ -537,8 +581,17 @@ void CPropertyTransport::Create(int32 mode)
 
 void CPropertyTransport::Destroy(int32 /*reason*/)
 {
-    // TODO: a "Water" object leaves the world manager's water-transport list
-    // (the list comes with the ship part of issue "Items, cargo, trade and ships").
+    if (IsOnWater())
+        if (CWorldManager* world = CWorldManager::GetWorldManager())
+            world->RemoveWaterTransport(m_Owner->m_ID);
+}
+
+bool CPropertyTransport::IsOnWater() const
+{
+    constexpr int32 kPlacementWater = 1;
+    const CPropertyDataContainer* asset = m_Owner ? m_Owner->GetPropertyData() : nullptr;
+    const CPropertyDataObject* placement = asset ? asset->GetObject() : nullptr;
+    return placement && placement->GetObjectPlacement() == kPlacementWater;
 }
 
 void CPropertyTransport::OnRelease()
@@ -612,7 +665,11 @@ bool CPropertyTransport::CallFunction(CKIModule* /*module*/, int32 functionId, C
     case kFunctionUnloadAllTo: {
         const int32 target = PopScriptValue(stack);
         UnloadAllTo(target);
-        // TODO: game message 60 to the target's player (CWorldManager::SendGameMessage).
+        constexpr int32 kUnloadedCargoMessage = 60;
+        const CHandle* object = GetHandle();
+        const CHandle* partner = GetHandleByHID(target);
+        if (CWorldManager* world = CWorldManager::GetWorldManager(); object && partner && world)
+            world->SendGameMessage(kUnloadedCargoMessage, object->m_PlayerID, partner->m_PlayerID);
         return true;
     }
     case kFunctionSellAllTo: {

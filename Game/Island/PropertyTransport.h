@@ -108,6 +108,9 @@ public:
     bool TakePrestigeItems(std::vector<int32>& items);
     // Command 0x50000011: the owner's script module "Pickup" fetches the target.
     void Pickup(int32 targetHID);
+    // The cargo panel of the local player's object makes each newly filled
+    // slot blink once while its element is shown (display only).
+    void BlinkNewSlots();
 
     // --- Trade and build payment -------------------------------------------------
     // One buy (positive amount, into the cargo) or sale (negative) with the
@@ -142,6 +145,8 @@ private:
     bool IsItem(int32 ware, bool* questItem) const;
     // Every change of the list may change a ship's load-dependent speed.
     void OnSlotsChanged();
+    // A "Water" object belongs to the world manager's water transports.
+    bool IsOnWater() const;
     template <class Match>
     void RemoveSlotsWhere(Match match);
 

@@ -37,9 +37,15 @@ public:
     };
     CTextEngine* GetTextEngine() override { return &m_Texts; }
     void PostWindowMessage(int32 id, const std::vector<int32>& args) override { m_Messages.push_back({id, args}); }
+    // "event|parameters" of every listener message.
+    void PostListenerMessage(const CGUIListenerMessage& message) override
+    {
+        m_ListenerMessages.push_back(message.m_EventName + "|" + message.m_Parameters);
+    }
 
     CTableTextEngine m_Texts;
     std::vector<SWindowMessage> m_Messages;
+    std::vector<std::string> m_ListenerMessages;
 };
 
 // Records every module start; the starts of the listed texts fail.

@@ -167,7 +167,7 @@ TEST_F(BundledAssetsTest, BundledTypesReadTheirGroupValues)
 
     const CPropertyDataContainer& ship = Find(104001);
     ASSERT_NE(ship.GetTransport(), nullptr);
-    EXPECT_EQ(ship.GetTransport()->GetSlotCount(none), 2);
+    EXPECT_EQ(ship.GetTransport()->GetSlotCount(none), 4);
     ASSERT_NE(ship.GetShip(), nullptr);
     EXPECT_EQ(ship.GetShip()->GetVisionRadius(none), 24);
     ASSERT_NE(ship.GetWalking(), nullptr);

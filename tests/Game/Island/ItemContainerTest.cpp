@@ -96,6 +96,11 @@ TEST_F(ItemContainerTest, AddItemTakesTheFirstEmptySocketTheItemFits)
     EXPECT_EQ(items.AddItem(kSpyglass), -1);
     EXPECT_EQ(items.GetSlotItem(0), 0);
     EXPECT_EQ(items.CountItem(kSpyglass), 2);
+    // The first socket of an item type, and its item's feature.
+    const int32 speed = ItemTypeFromName("ShipSpeedUpgrade", -1);
+    EXPECT_EQ(items.FindSlotByItemType(speed), 1);
+    EXPECT_EQ(items.FindItemByType(speed), CFeatureDefinitions::GetInstance()->GetFeature(kSpyglass));
+    EXPECT_EQ(items.FindItemByType(ItemTypeFromName("Prestige", -1)), nullptr);
 }
 
 TEST_F(ItemContainerTest, UsedUpItemsVanishAtOnceOrAfterTheirCooldownEvent)

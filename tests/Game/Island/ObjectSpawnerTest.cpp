@@ -7,8 +7,11 @@
 #include "Components2/GOP/GRIDManager.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Island/PropertyObjectSpawner.h"
+#include "engine/base/InOut.h"
+#include "tests/engine/base/InOutTestStream.h"
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace
@@ -110,6 +113,43 @@ TEST_F(ObjectSpawnerTest, WreckPartsTakeTheirIndexAsVariationWhileTheAssetHasThe
             const POINT b = PositionToTile(GetHandleByHID(parts[j])->m_Position);
             EXPECT_GT(std::abs(a.x - b.x) + std::abs(a.y - b.y), 1) << i << " " << j;
         }
+}
+
+TEST_F(ObjectSpawnerTest, WhatShrunkenLimitsCutOffFloatsAwayAndAnOwnerChangeHighlightsTheRest)
+{
+    CHandle* ship = MakeShip(0);
+    ship->SetPosition(m_Sea);
+    CPropertyTransport* cargo = Cargo(ship);
+    ASSERT_EQ(cargo->GetSlotCount(), 4);
+    // A list from before the limits shrank: five slots, the first over the capacity of 50.
+    const int32 flour = ProductFromName("Flour", -1);
+    auto slot = [](int32 ware, int32 amount) {
+        return "<i><m_productType>" + std::to_string(ware) + "</m_productType><m_amount>" + std::to_string(amount) +
+               "</m_amount><m_highlightSlotOnShow>0</m_highlightSlotOnShow></i>";
+    };
+    CTestMemoryFile file("<Transport><m_slotList>" + slot(kWood, 80) + slot(flour, 5) + slot(flour, 5) + slot(flour, 5) +
+                         slot(kWood, 7) +
+                         "</m_slotList></Transport>");
+    CInOut archive;
+    ASSERT_TRUE(archive.Open(&file, true, true, false));
+    ASSERT_TRUE(archive.BeginElement("Transport"));
+    ASSERT_TRUE(cargo->Serialize(archive, true));
+    archive.EndElement("Transport");
+    const int32 next = World()->PeekNextObjectID();
+    cargo->Create(PROPERTYCREATE_REFRESH);
+    EXPECT_EQ(cargo->GetSlot(0).m_amount, 50);
+    EXPECT_EQ(cargo->GetSlot(1).m_productType, flour);
+    EXPECT_EQ(cargo->GetAmountOf(kWood, 0), 50);
+    // The 30 tons over the capacity and the fifth slot float away as two flotsam.
+    std::vector<int32> floating;
+    for (int32 hid = next; hid < World()->PeekNextObjectID(); ++hid)
+        if (const CHandle* object = GetHandleByHID(hid); object && Cargo(const_cast<CHandle*>(object)))
+            floating.push_back(Cargo(const_cast<CHandle*>(object))->GetAmountOf(kWood, 0));
+    EXPECT_EQ(floating, (std::vector<int32> {30, 7}));
+    EXPECT_FALSE(cargo->GetSlot(0).m_highlightSlotOnShow);
+    ship->ChangeOwner(1, 0);
+    EXPECT_TRUE(cargo->GetSlot(0).m_highlightSlotOnShow);
+    EXPECT_TRUE(cargo->GetSlot(3).m_highlightSlotOnShow);
 }
 
 TEST_F(ObjectSpawnerTest, TheDropCommandFloatsASlotAway)

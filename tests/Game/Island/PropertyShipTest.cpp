@@ -115,16 +115,16 @@ TEST_F(PropertyShipTest, TheSpeedFactorFallsWithLoadAndDamageDownToTheCap)
     CPropertyShip* property = ShipOf(ship);
     CPropertyTransport* cargo = CargoOf(ship);
     ASSERT_TRUE(property && cargo);
-    // "LoadFactor" 1229, "DamageFactor" 2048, "LoadDamageCap" 2048; 2 slots of 50 t; 1500 hit points.
+    // "LoadFactor" 1229, "DamageFactor" 2048, "LoadDamageCap" 2048; 4 slots of 50 t; 1500 hit points.
     struct SCase {
         int32 tons, hitpoints;
         int64 factor;
     };
     const SCase cases[] = {
-        {0, 1500, 4096},  {50, 1500, 3482}, {100, 1500, 2867},
-        {0, 750, 3072},   {100, 750, 2150},
+        {0, 1500, 4096},  {100, 1500, 3482}, {200, 1500, 2867},
+        {0, 750, 3072},   {200, 750, 2150},
         // 1 hit point: 2867 x 2049 >> 12 = 1434, raised to the cap.
-        {100, 1, 2048},
+        {200, 1, 2048},
     };
     for (const SCase& c : cases) {
         cargo->ClearAll();
@@ -143,7 +143,7 @@ TEST_F(PropertyShipTest, TheSpeedFactorFallsWithLoadAndDamageDownToTheCap)
     ship->GetHitpointsProperty()->SetHitpoints(1500);
     property->UpdateSpeed();
     EXPECT_EQ(Walking(ship)->m_SpeedFactor, 6144);
-    cargo->AddGoods(kWood, 100, false, 0);
+    cargo->AddGoods(kWood, 200, false, 0);
     EXPECT_EQ(Walking(ship)->m_SpeedFactor, (6144 * 2867) >> 12);
     // A slow zone caps the speed at 7/10 of the walking speed while its object is near.
     cargo->ClearAll();
@@ -229,6 +229,14 @@ TEST_F(PropertyShipTest, PartnersAreScannedOnTicksSpreadByHidAndMustLieWithinThe
     // The other two ships of player 0 are its own ships in range.
     EXPECT_EQ(ShipOf(ships[0])->GetOwnShipsInRange().size(), 2u);
     EXPECT_TRUE(ShipOf(ships[0])->HasTradeContact());
+    // The game filter's trade flag asks for a partner of the filter's player.
+    for (const auto& [player, matches] : std::vector<std::pair<int32, bool>> {{0, true}, {1, false}}) {
+        CHandleMatchInfo filter;
+        filter.m_GameFlags = CHandleMatchInfo::GAMEMATCH_CAN_TRADE;
+        filter.m_Player = player;
+        EXPECT_EQ(ships[0]->Matches(filter), matches) << player;
+        EXPECT_FALSE(kontor->Matches(filter)) << player;
+    }
 
     // Exactly "ShipTradingDistance" (12 tiles) away is out of range; one unit less is in.
     CHandle* ship = ships[0];
@@ -274,6 +282,20 @@ TEST_F(PropertyShipTest, AStandingShipNearAnIslandLowersItsSailsOnceAndSetsThemW
     EXPECT_TRUE(property->m_LastMoveStatus);
     EXPECT_EQ(mesh->GetRenderParameters()->m_Conditions & kSailsBit, 0);
     EXPECT_NE(mesh->GetRenderParameters()->m_Conditions & (1 << 3), 0);
+}
+
+TEST_F(PropertyShipTest, AShipWhoseSailsFlagIsZeroNeverLowersThem)
+{
+    constexpr int32 kFlagship = 104101; // its "Ship" group has no "Sails"
+    CHandle* ship = Make(kFlagship, Sea(0));
+    CPropertyShip* property = ShipOf(ship);
+    ASSERT_NE(property, nullptr);
+    Place(ship, SeaOfIsland(1));
+    for (int32 t = 0; t <= 10100; t += 100) {
+        property->Update();
+        m_World->AdvanceGameTime(100);
+    }
+    EXPECT_TRUE(property->m_SailsSet);
 }
 
 TEST_F(PropertyShipTest, RemovingShipsGivesBackTheClaimOfPlayersZeroToSevenOnly)
@@ -556,6 +578,7 @@ namespace
 
 constexpr int32 kMapQuestGUID = 109100;
 constexpr int32 kSeaChart = 20005;
+constexpr int32 kLog = 109014; // a quest item, the map quest's "MapItems"
 const int32 kTools = ProductFromName("Tools", -1);
 
 // A ship of player 0 standing in island 1's area, and the bundled map quest
@@ -593,17 +616,26 @@ protected:
         m_World->GetQuestManager()->GetQuestPoolList().AddQuestInstance(instance.m_ID, &instance);
         m_World->GetIslandManager().FindIsland(1)->AddQuest(instance.m_ID, 0, true);
     }
-    // The quest asks for 10 t of wood and 5 t of tools.
-    void Load(int32 wood, int32 tools)
+    // The quest asks for 10 t of wood, 5 t of tools and a captain's log.
+    void Load(int32 wood, int32 tools, int32 logs = 1)
     {
         m_Cargo->ClearAll();
         m_Cargo->AddGoods(kWood, wood, false, 0);
         m_Cargo->AddGoods(kTools, tools, false, 0);
+        if (logs > 0)
+            m_Cargo->AddGoods(kLog, logs, false, 0);
     }
     void Step(int32 ms = 100)
     {
         m_Property->Update();
         m_World->AdvanceGameTime(ms);
+    }
+    // Waits out the running charting and takes the step that ends it.
+    void StepToTheEnd()
+    {
+        while (m_World->GetGameTime() < m_Property->m_MapEndTime)
+            Step(1000);
+        Step();
     }
 
     CQuestInstance m_Instances[2];
@@ -618,6 +650,9 @@ TEST_F(MapQuestTest, ExactlyTheProductsStartTheQuestOneTonLessOrAnotherNationDoN
 {
     Offer(m_Instances[0]);
     Load(9, 5);
+    Step();
+    EXPECT_EQ(m_Property->m_MapQuestID, 0);
+    Load(10, 5, 0);
     Step();
     EXPECT_EQ(m_Property->m_MapQuestID, 0);
     m_Engine->GetPlayer(0)->m_NationID = 2;
@@ -636,6 +671,7 @@ TEST_F(MapQuestTest, ExactlyTheProductsStartTheQuestOneTonLessOrAnotherNationDoN
     EXPECT_EQ(unit->m_GUID, 105006);
     EXPECT_EQ(unit->GetStatus(), CHandle::STATUS_HIDDEN);
     EXPECT_TRUE(m_Property->IsNeededForMapQuest(kWood));
+    EXPECT_TRUE(m_Property->IsNeededForMapQuest(kLog));
     EXPECT_FALSE(m_Property->IsNeededForMapQuest(ProductFromName("Fish", -1)));
 }
 
@@ -669,9 +705,7 @@ TEST_F(MapQuestTest, AtTheEndTheGoodsAreDeliveredForTheQuestItemOrTheQuestEndsSh
     ASSERT_EQ(m_Property->m_MapQuestID, 77);
     // Short of goods at the end: nothing is unloaded and the quest stays offered.
     m_Cargo->AddGoods(kTools, -1, false, 0);
-    while (m_World->GetGameTime() < m_Property->m_MapEndTime)
-        Step(1000);
-    Step();
+    StepToTheEnd();
     EXPECT_EQ(m_Property->m_MapQuestID, 0);
     EXPECT_EQ(m_Cargo->GetAmountOf(kWood, 0), 13);
     EXPECT_TRUE(m_World->GetIslandManager().FindIsland(1)->HasQuest(77, 0));
@@ -679,9 +713,7 @@ TEST_F(MapQuestTest, AtTheEndTheGoodsAreDeliveredForTheQuestItemOrTheQuestEndsSh
     m_Cargo->AddGoods(kTools, 1, false, 0);
     Step();
     ASSERT_EQ(m_Property->m_MapQuestID, 77);
-    while (m_World->GetGameTime() < m_Property->m_MapEndTime)
-        Step(1000);
-    Step();
+    StepToTheEnd();
     EXPECT_EQ(m_Property->m_MapQuestID, 0);
     EXPECT_EQ(m_Cargo->GetAmountOf(kWood, 0), 3);
     EXPECT_EQ(m_Cargo->GetAmountOf(kTools, 0), 0);
@@ -691,4 +723,36 @@ TEST_F(MapQuestTest, AtTheEndTheGoodsAreDeliveredForTheQuestItemOrTheQuestEndsSh
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back().m_MsgId, 302600);
     EXPECT_EQ(messages.back().m_HID, m_Ship->m_ID);
+}
+
+TEST_F(MapQuestTest, ADeliveryToAFullCargoDropsTheQuestItemAsFlotsam)
+{
+    m_Engine->m_CurPlayerID = 0;
+    // Open water of island 1's area inside the world's diamond, where flotsam can float.
+    Place(m_Ship, CFixedVector2(56 * kTile + kTile / 2, 46 * kTile + kTile / 2));
+    for (int32 tick = 0; tick < 50 && Walking(m_Ship)->IsMoving(); ++tick)
+        Tick();
+    ASSERT_FALSE(Walking(m_Ship)->IsMoving());
+    ASSERT_EQ(m_World->GetIslandIDAtPosition(m_Ship->m_Position), 1);
+    Offer(m_Instances[0]);
+    // Every slot stays taken after the delivery: 10 t of wood, 5 t of tools
+    // and one of the two logs go, the flour stays.
+    Load(20, 10, 2);
+    m_Cargo->AddGoods(ProductFromName("Flour", -1), 50, false, 0);
+    ASSERT_EQ(m_Cargo->GetFreeSlotCount(), 0);
+    Step();
+    ASSERT_EQ(m_Property->m_MapQuestID, 77);
+    const int32 next = m_World->PeekNextObjectID();
+    StepToTheEnd();
+    EXPECT_EQ(m_Property->m_MapQuestID, 0);
+    EXPECT_EQ(m_Cargo->GetAmountOf(kLog, 0), 1);
+    EXPECT_EQ(m_Cargo->GetAmountOf(kSeaChart, 77), 0);
+    const CHandle* flotsam = nullptr;
+    for (int32 hid = next; hid < m_World->PeekNextObjectID() && !flotsam; ++hid)
+        if (const CHandle* object = GetHandleByHID(hid, m_World); object && object->m_GUID == 15900)
+            flotsam = object;
+    ASSERT_NE(flotsam, nullptr);
+    const auto* floating = static_cast<const CPropertyTransport*>(flotsam->GetProperty(PROPERTYTYPE_TRANSPORT));
+    ASSERT_NE(floating, nullptr);
+    EXPECT_EQ(floating->GetAmountOf(kSeaChart, 77), 1);
 }

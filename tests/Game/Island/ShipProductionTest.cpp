@@ -192,6 +192,25 @@ TEST_F(ShipProductionTest, TheAssemblyPointCommandKeepsWaterAndGivesUpOnLandWith
     m_Engine->SimulateTick();
 }
 
+TEST_F(ShipProductionTest, AnAssemblyPointInlandWithoutWaterInItsRadiusKeepsItsPlace)
+{
+    // The middle of island 1: land with no water within the search radius of 5 tiles.
+    const CGRIDManager* grid = World()->GetGRIDManager();
+    const CFixedVector3 inland(40 * 4096 + 2048, 0, 32 * 4096 + 2048);
+    for (int32 dx = -5; dx <= 5; ++dx)
+        for (int32 dz = -5; dz <= 5; ++dz)
+            if (dx * dx + dz * dz <= 25) {
+                const CFixedVector3 at(inland.m_x + dx * 4096, 0, inland.m_z + dz * 4096);
+                ASSERT_GE(grid->GetHeightAt(at, false, true), 0) << dx << " " << dz;
+            }
+    const int32 record[] = {OBJECTCMD_ASSEMBLY_POINT, 3, m_Object->m_ID, static_cast<int32>(inland.m_x),
+                            static_cast<int32>(inland.m_z)};
+    m_Object->HandleMessage(record, CHandle::kSenderDirect);
+    EXPECT_EQ(m_Yard->GetAssemblyPointX(), inland.m_x);
+    EXPECT_EQ(m_Yard->GetAssemblyPointZ(), inland.m_z);
+    m_Engine->SimulateTick();
+}
+
 TEST_F(ShipProductionTest, TheQueueIsStoredAndReadBack)
 {
     m_Yard->AddTask(kCrate);

@@ -1,10 +1,11 @@
-// The cargo of the bundled ship (two slots of 50 tons): the slot algebra,
+// The cargo of the bundled ship (four slots of 50 tons): the slot algebra,
 // loading from and unloading into player 0's warehouse on island 1, moves
 // between two ships, the script's function ids and the stored slot list.
 
 #include "Game/Island/PropertyTransport.h"
 
 #include "tests/Game/PlayerTestSupport.h"
+#include "tests/Game/RecordingDoubles.h"
 #include "tests/Game/StoredFormSupport.h"
 #include "tests/engine/base/InOutTestStream.h"
 
@@ -16,9 +17,11 @@
 #include "Game/Player.h"
 #include "data/PropertyDataContainer.h"
 #include "engine/base/EnumNames.h"
+#include "gui/GUIElementMap.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -40,7 +43,7 @@ std::ostream& operator<<(std::ostream& out, const SSlot& s)
     return out << "{" << s.ware << " " << s.amount << " q" << s.quest << "}";
 }
 
-class TransportCargoTest : public CBundledGameTest
+class PropertyTransportTest : public CBundledGameTest
 {
 protected:
     void SetUp() override
@@ -49,7 +52,7 @@ protected:
         ASSERT_TRUE(World()->LoadWorldFile(u"data/maps/FirstIsles.www"));
         m_Ship = MakeShip();
         ASSERT_NE(m_Ship, nullptr);
-        ASSERT_EQ(m_Ship->GetSlotCount(), 2);
+        ASSERT_EQ(m_Ship->GetSlotCount(), 4);
         ASSERT_EQ(m_Ship->GetSlotCapacity(), 50);
     }
     CPropertyTransport* MakeShip(int32 player = 0)
@@ -88,7 +91,7 @@ protected:
 
 } // namespace
 
-TEST_F(TransportCargoTest, AddGoodsFollowsTheSlotAlgebra)
+TEST_F(PropertyTransportTest, AddGoodsFollowsTheSlotAlgebra)
 {
     struct Case {
         const char* name;
@@ -100,8 +103,9 @@ TEST_F(TransportCargoTest, AddGoodsFollowsTheSlotAlgebra)
     const std::vector<Case> cases = {
         {"nothing", {{kWood, 40, 0}}, kWood, 0, 0, 0, {{kWood, 40, 0}}},
         {"fills and appends", {{kWood, 40, 0}}, kWood, 25, 0, 0, {{kWood, 50, 0}, {kWood, 15, 0}}},
-        {"no free slot", {{kWood, 40, 0}, {kFlour, 1, 0}}, kWood, 25, 0, 15, {{kWood, 50, 0}, {kFlour, 1, 0}}},
-        {"more than two slots", {}, kWood, 130, 0, 30, {{kWood, 50, 0}, {kWood, 50, 0}}},
+        {"no free slot", {{kWood, 40, 0}, {kFlour, 1, 0}, {kFlour, 1, 0}, {kFlour, 1, 0}}, kWood, 25, 0, 15,
+         {{kWood, 50, 0}, {kFlour, 1, 0}, {kFlour, 1, 0}, {kFlour, 1, 0}}},
+        {"more than four slots", {}, kWood, 230, 0, 30, {{kWood, 50, 0}, {kWood, 50, 0}, {kWood, 50, 0}, {kWood, 50, 0}}},
         {"unload beyond stock", {{kWood, 40, 0}, {kWood, 30, 0}}, kWood, -100, 0, 0, {}},
         {"unload part", {{kWood, 40, 0}, {kWood, 30, 0}}, kWood, -45, 0, 0, {{kWood, 25, 0}}},
         {"unload exactly", {{kWood, 40, 0}}, kWood, -40, 0, 0, {}},
@@ -109,6 +113,8 @@ TEST_F(TransportCargoTest, AddGoodsFollowsTheSlotAlgebra)
         {"unload leaves the other quest", {{kWood, 40, 7}, {kWood, 10, 0}}, kWood, -20, 0, 0, {{kWood, 40, 7}}},
         {"items never stack", {{kSails, 1, 0}}, kSails, 1, 0, 0, {{kSails, 1, 0}, {kSails, 1, 0}}},
         {"items one piece per slot", {{kSails, 1, 0}, {kSails, 1, 0}}, kSails, -1, 0, 0, {{kSails, 1, 0}}},
+        {"the first two of three items", {{kSails, 1, 0}, {kWood, 5, 0}, {kSails, 1, 0}, {kSails, 1, 0}}, kSails, -2, 0, 0,
+         {{kWood, 5, 0}, {kSails, 1, 0}}},
         {"item of a quest", {{kSails, 1, 0}, {kSails, 1, 3}}, kSails, -1, 3, 0, {{kSails, 1, 0}}},
         {"quest items stack", {{kSeaChart, 2, 3}}, kSeaChart, 5, 3, 0, {{kSeaChart, 7, 3}}},
     };
@@ -120,27 +126,100 @@ TEST_F(TransportCargoTest, AddGoodsFollowsTheSlotAlgebra)
     }
 }
 
-TEST_F(TransportCargoTest, EachItemTakesASlotAndComesOffPieceByPiece)
+TEST_F(PropertyTransportTest, EachItemTakesASlotAndComesOffPieceByPiece)
 {
-    Fill(*m_Ship, {{kSails, 1, 0}, {kWood, 5, 0}});
+    Fill(*m_Ship, {{kSails, 1, 0}, {kWood, 5, 0}, {kWood, 5, 0}, {kWood, 5, 0}});
     EXPECT_EQ(m_Ship->AddGoods(kSails, 1, false, 0), 1);
     Fill(*m_Ship, {{kSails, 1, 0}, {kSails, 1, 0}});
     EXPECT_EQ(m_Ship->AddGoods(kSails, -2, false, 0), 0);
     EXPECT_TRUE(m_Ship->IsEmpty());
 }
 
-TEST_F(TransportCargoTest, SlotReadsSetClearAndTheFreeSpace)
+TEST_F(PropertyTransportTest, AShipOrWarehouseItemTakenAboardNotesTheItemGotAction)
+{
+    constexpr int32 kPrestige = 109013; // category "Prestige"
+    CPlayer* owner = Player(0);
+    ASSERT_NE(owner, nullptr);
+    ASSERT_EQ(owner->GetFirstActionTime(PLAYERACTION_ITEMGOT), -1);
+    Fill(*m_Ship, {});
+    // Neither a quest item, nor an item of another category, nor an unloading.
+    m_Ship->AddGoods(kSeaChart, 1, false, 3);
+    m_Ship->AddGoods(kPrestige, 1, false, 0);
+    m_Ship->AddGoods(kPrestige, -1, false, 0);
+    EXPECT_EQ(owner->GetFirstActionTime(PLAYERACTION_ITEMGOT), -1);
+    m_Ship->AddGoods(kSails, 1, false, 0);
+    EXPECT_NE(owner->GetFirstActionTime(PLAYERACTION_ITEMGOT), -1);
+}
+
+TEST_F(PropertyTransportTest, AShipOnTheWaterIsAWaterTransportUnderItsCurrentHid)
+{
+    const std::vector<int32>& water = World()->GetWaterTransports();
+    CHandle* ship = static_cast<CHandle*>(m_Ship->GetOwner());
+    const int32 before = ship->m_ID;
+    ASSERT_EQ(std::count(water.begin(), water.end(), before), 1);
+    // Every entry is a live object.
+    for (int32 hid : water)
+        EXPECT_NE(GetHandleByHID(hid, World()), nullptr) << hid;
+    ship->ChangeOwner(1, 0);
+    ASSERT_NE(ship->m_ID, before);
+    EXPECT_EQ(std::count(water.begin(), water.end(), before), 0);
+    EXPECT_EQ(std::count(water.begin(), water.end(), ship->m_ID), 1);
+    const int32 after = ship->m_ID;
+    ship->Remove();
+    EXPECT_EQ(std::count(water.begin(), water.end(), after), 0);
+}
+
+TEST_F(PropertyTransportTest, AnOwnerChangeEndsTheWarehouseItemContainerRegistration)
+{
+    CHandle* ship = static_cast<CHandle*>(m_Ship->GetOwner());
+    ship->m_HandleFlags |= CHandle::HANDLEFLAG_ITEM_CONTAINER | CHandle::HANDLEFLAG_AREA_WATCH;
+    ship->ChangeOwner(1, 0);
+    EXPECT_EQ(ship->m_HandleFlags & CHandle::HANDLEFLAG_ITEM_CONTAINER, 0);
+    EXPECT_NE(ship->m_HandleFlags & CHandle::HANDLEFLAG_AREA_WATCH, 0);
+}
+
+TEST_F(PropertyTransportTest, NewSlotsBlinkOnceWhereTheLocalPlayersCargoElementsAreShown)
+{
+    CRecordingGUICore gui;
+    CGUIWnd itemHold1("SHIP_CARGO_ITEM_HOLD1"), panel2("SHIP_CARGO_HOLD_PANEL2"), itemHold2("SHIP_CARGO_ITEM_HOLD2");
+    itemHold1.SetVisible(true);
+    panel2.SetVisible(true);
+    for (CGUIWnd* window : {&itemHold1, &panel2, &itemHold2})
+        GetGUIElementMap().Register(window);
+    Fill(*m_Ship, {});
+    m_Ship->AddGoods(kWood, 10, false, 0);
+    m_Ship->AddGoods(kFlour, 5, true, 0);
+    CPropertyTransport* foreign = MakeShip(1);
+    ASSERT_NE(foreign, nullptr);
+    foreign->AddGoods(kFlour, 5, true, 0);
+    foreign->AddGoods(kWood, 5, true, 0);
+
+    foreign->BlinkNewSlots();
+    EXPECT_TRUE(gui.m_ListenerMessages.empty());
+    m_Ship->BlinkNewSlots();
+    // Slot 1 was filled without highlight; slot 2's item hold is hidden.
+    EXPECT_EQ(gui.m_ListenerMessages, (std::vector<std::string> {
+                                          "START_SEQUENCE|data/config/gui/sequences/firstblink.xml; complete; "
+                                          "SHIP_CARGO_HOLD_PANEL2"}));
+    EXPECT_FALSE(m_Ship->GetSlot(1).m_highlightSlotOnShow);
+    m_Ship->BlinkNewSlots();
+    EXPECT_EQ(gui.m_ListenerMessages.size(), 1u);
+    for (CGUIWnd* window : {&itemHold1, &panel2, &itemHold2})
+        GetGUIElementMap().Unregister(window);
+}
+
+TEST_F(PropertyTransportTest, SlotReadsSetClearAndTheFreeSpace)
 {
     // Past the list and past the slot count read the shared empty slot.
     EXPECT_EQ(&m_Ship->GetSlot(0), &m_Ship->GetSlot(5));
     m_Ship->SetSlot(1, kWood, 20, false, 0);
     EXPECT_EQ(m_Ship->GetSlot(0), TransportSlot {});
     EXPECT_EQ(m_Ship->GetSlot(1).m_amount, 20);
-    m_Ship->SetSlot(2, kWood, 20, false, 0);
+    m_Ship->SetSlot(4, kWood, 20, false, 0);
     EXPECT_EQ(Slots(*m_Ship), (std::vector<SSlot> {{kWood, 20, 0}}));
-    EXPECT_EQ(m_Ship->GetFreeSpace(kWood), 30 + 50);
-    EXPECT_EQ(m_Ship->GetFreeSpace(kFlour), 50);
-    EXPECT_EQ(m_Ship->GetFreeSlotCount(), 0);
+    EXPECT_EQ(m_Ship->GetFreeSpace(kWood), 30 + 3 * 50);
+    EXPECT_EQ(m_Ship->GetFreeSpace(kFlour), 3 * 50);
+    EXPECT_EQ(m_Ship->GetFreeSlotCount(), 2);
     EXPECT_EQ(m_Ship->GetFreeSpaceInSlot(kWood, 0), 50);
     EXPECT_EQ(m_Ship->GetFreeSpaceInSlot(kWood, 1), 30);
     m_Ship->ClearSlot(1, 5);
@@ -152,7 +231,7 @@ TEST_F(TransportCargoTest, SlotReadsSetClearAndTheFreeSpace)
     EXPECT_EQ(m_Ship->GetGoodsTotal(), 15);
 }
 
-TEST_F(TransportCargoTest, MergeSlotsMovesWhatFitsOnlyBetweenLikeSlots)
+TEST_F(PropertyTransportTest, MergeSlotsMovesWhatFitsOnlyBetweenLikeSlots)
 {
     struct Case {
         std::vector<SSlot> before;
@@ -173,7 +252,7 @@ TEST_F(TransportCargoTest, MergeSlotsMovesWhatFitsOnlyBetweenLikeSlots)
     }
 }
 
-TEST_F(TransportCargoTest, LoadingAndUnloadingConvertTonsAndKilograms)
+TEST_F(PropertyTransportTest, LoadingAndUnloadingConvertTonsAndKilograms)
 {
     CWarehouse* warehouse = Warehouse();
     ASSERT_NE(warehouse, nullptr);
@@ -200,7 +279,7 @@ TEST_F(TransportCargoTest, LoadingAndUnloadingConvertTonsAndKilograms)
     EXPECT_EQ(warehouse->GetStock(kWood), 5999 + 5000 + 7000);
 }
 
-TEST_F(TransportCargoTest, AForeignComputerStorageThatDoesNotTradeTheWareTakesNothing)
+TEST_F(PropertyTransportTest, AForeignComputerStorageThatDoesNotTradeTheWareTakesNothing)
 {
     CWarehouse* warehouse = World()->GetIsland(1)->GetWarehouse(1);
     ASSERT_NE(warehouse, nullptr);
@@ -214,29 +293,30 @@ TEST_F(TransportCargoTest, AForeignComputerStorageThatDoesNotTradeTheWareTakesNo
     EXPECT_EQ(warehouse->GetStock(kFlour), before);
 }
 
-TEST_F(TransportCargoTest, TransferAndTakeOverMoveCargoBetweenShips)
+TEST_F(PropertyTransportTest, TransferAndTakeOverMoveCargoBetweenShips)
 {
     CPropertyTransport* other = MakeShip();
     ASSERT_NE(other, nullptr);
     Fill(*m_Ship, {{kWood, 40, 0}, {kFlour, 50, 0}});
-    Fill(*other, {{kWood, 45, 0}});
-    // The receiver has room for 5 + 50 tons of wood.
+    Fill(*other, {{kWood, 45, 0}, {kFlour, 50, 0}, {kFlour, 50, 0}});
+    // The receiver has room for 5 + 50 tons of wood, and none for flour afterwards.
     EXPECT_EQ(m_Ship->TransferTo(other, 0, 100), 40);
-    EXPECT_EQ(Slots(*other), (std::vector<SSlot> {{kWood, 50, 0}, {kWood, 35, 0}}));
+    EXPECT_EQ(Slots(*other),
+              (std::vector<SSlot> {{kWood, 50, 0}, {kFlour, 50, 0}, {kFlour, 50, 0}, {kWood, 35, 0}}));
     EXPECT_EQ(Slots(*m_Ship), (std::vector<SSlot> {{kFlour, 50, 0}}));
     EXPECT_EQ(m_Ship->TransferTo(other, 0, 10), 0);
     EXPECT_EQ(m_Ship->TransferTo(other, 1, 10), 0);
     // Taking over: what finds no room stays with the source.
-    Fill(*m_Ship, {{kWood, 10, 0}, {kFlour, 1, 0}});
+    Fill(*m_Ship, {{kWood, 10, 0}, {kFlour, 1, 0}, {kFlour, 50, 0}, {kFlour, 50, 0}});
     Fill(*other, {{kWood, 45, 0}, {kFlour, 20, 0}});
     EXPECT_TRUE(m_Ship->TakeCargoFrom(other->GetOwner()->m_ID));
-    EXPECT_EQ(Slots(*m_Ship), (std::vector<SSlot> {{kWood, 50, 0}, {kFlour, 21, 0}}));
+    EXPECT_EQ(Slots(*m_Ship), (std::vector<SSlot> {{kWood, 50, 0}, {kFlour, 21, 0}, {kFlour, 50, 0}, {kFlour, 50, 0}}));
     EXPECT_EQ(Slots(*other), (std::vector<SSlot> {{kWood, 5, 0}}));
     EXPECT_FALSE(m_Ship->TakeCargoFrom(0));
     EXPECT_FALSE(m_Ship->TakeCargoFrom(-1));
 }
 
-TEST_F(TransportCargoTest, TheScriptReachesTheTakeOverAndUnknownIdsStayUnanswered)
+TEST_F(PropertyTransportTest, TheScriptReachesTheTakeOverAndUnknownIdsStayUnanswered)
 {
     CPropertyTransport* other = MakeShip();
     ASSERT_NE(other, nullptr);
@@ -247,12 +327,21 @@ TEST_F(TransportCargoTest, TheScriptReachesTheTakeOverAndUnknownIdsStayUnanswere
     EXPECT_TRUE(m_Ship->CallFunction(nullptr, 0x18AD3DA, stack, 1, &result));
     EXPECT_EQ(result, 1);
     EXPECT_EQ(Slots(*m_Ship), (std::vector<SSlot> {{kWood, 10, 0}}));
+    // 0x18C04CE unloads everything into the target's own city storage.
+    CWarehouse* warehouse = Warehouse();
+    ASSERT_NE(warehouse, nullptr);
+    warehouse->AddStorageBuilding(9001, 100000);
+    const int32 before = warehouse->GetStock(kWood);
+    stack.push_back(World()->GetIsland(1)->GetWarehouseHID(0));
+    EXPECT_TRUE(m_Ship->CallFunction(nullptr, 0x18C04CE, stack, 1, &result));
+    EXPECT_TRUE(m_Ship->IsEmpty());
+    EXPECT_EQ(warehouse->GetStock(kWood), before + 10000);
     stack.push_back(5);
     EXPECT_FALSE(m_Ship->CallFunction(nullptr, 0x1234567, stack, 1, &result));
     EXPECT_EQ(PopScriptValue(stack), 5);
 }
 
-TEST_F(TransportCargoTest, TheSlotListIsStoredAndReadBack)
+TEST_F(PropertyTransportTest, TheSlotListIsStoredAndReadBack)
 {
     Fill(*m_Ship, {{kWood, 40, 0}, {kSeaChart, 2, 9}});
     m_Ship->AddGoods(kWood, 5, true, 0);

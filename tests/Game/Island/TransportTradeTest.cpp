@@ -187,10 +187,11 @@ TEST_F(TransportTradeTest, FitsIntoTriesTheCargoOnACopyOfTheOther)
     CHandle* other = MakeShip(0, 3, 3);
     Cargo(m_Ship)->AddGoods(kWood, 60, false, 0);
     EXPECT_TRUE(Cargo(m_Ship)->FitsInto(*Cargo(other)));
-    Cargo(other)->AddGoods(kFlour, 50, false, 0);
+    // One free slot of 50 t is too little for the 60 t.
+    Cargo(other)->AddGoods(kFlour, 150, false, 0);
     EXPECT_FALSE(Cargo(m_Ship)->FitsInto(*Cargo(other)));
     // Nothing was moved by the test.
-    EXPECT_EQ(Cargo(other)->GetGoodsTotal(), 50);
+    EXPECT_EQ(Cargo(other)->GetGoodsTotal(), 150);
     EXPECT_EQ(Cargo(m_Ship)->GetGoodsTotal(), 60);
 }
 

@@ -23,9 +23,9 @@ public:
 
     // Registers the seven commands under the empty name.
     explicit CDispatcherRoot(CMainControl* mainControl);
-    // TODO: quick save and load, the window toggles, the simple camera mode
-    // and the key binding wait for their subsystems; they answer as the
-    // commands do and change nothing yet.
+    // TODO: the window toggles, the simple camera mode and the key binding
+    // wait for their subsystems; they answer as the commands do and change
+    // nothing yet.
     CZQString Dispatch(int32 commandId) override;
 
     CMainControl* GetMainControl() const { return m_MainControl; }

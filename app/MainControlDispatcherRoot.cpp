@@ -22,13 +22,23 @@ CZQString CDispatcherRoot::Dispatch(int32 commandId)
 {
     switch (commandId) {
     case CMD_QUICKSAVE:
-    case CMD_QUICKLOAD:
+    case CMD_QUICKLOAD: {
+        // The end-game screen keeps the finished game as it is.
+        if (!m_MainControl)
+            return NotAvailableReply();
+        const CGameEngine* engine = m_MainControl->m_GameEngine;
+        if (engine && engine->IsEndGameScreenShown())
+            return CZQString("ok");
+        if (commandId == CMD_QUICKLOAD)
+            return m_MainControl->QuickLoad(false);
+        m_MainControl->QuickSave();
+        return CZQString("ok");
+    }
     case CMD_OPENACTIONARCHIVE:
     case CMD_OPENOBJECTLIST:
     case CMD_TOGGLESIMPLECAMMODE:
-        // TODO: least form: the quick save and quick load (issue "Savegames
-        // on the main control's side"), the in-game windows and the camera's
-        // simple mode these commands drive do not exist yet.
+        // TODO: least form: the in-game windows and the camera's simple mode
+        // these commands drive do not exist yet.
         return NotAvailableReply();
     case CMD_BIND: {
         int32 layout = 0;

@@ -285,11 +285,21 @@ bool CMainControl::WriteMemoryInfo(const CZQStringW& name)
     text += line;
     if (m_GameEngine != nullptr) {
         text += "\nGame:\n";
-        // TODO: least form (issue "Object manager"): the object counts by
-        // kind (handle, simple, nature, grass) are not kept; they read unknown.
-        for (const char* kind : {"HandleObjects   : ", "SimpleObjects   : ", "NatureObjects   : ", "GrassObjects    : "}) {
-            text += kind;
-            text += "unknown\n";
+        const struct {
+            const char* m_Label;
+            int32 m_Registry;
+        } kinds[] = {{"HandleObjects", CGOPManager::REGISTRY_HANDLE},
+                     {"SimpleObjects", CGOPManager::REGISTRY_SIMPLE},
+                     {"NatureObjects", CGOPManager::REGISTRY_NATURE},
+                     {"GrassObjects ", CGOPManager::REGISTRY_GRASS}};
+        for (const auto& kind : kinds) {
+            // Before the world is loaded the counts are unknown.
+            if (world != nullptr)
+                std::snprintf(line, sizeof(line), "%s   : %d\n", kind.m_Label,
+                              world->GetRegistryObjectCount(kind.m_Registry));
+            else
+                std::snprintf(line, sizeof(line), "%s   : unknown\n", kind.m_Label);
+            text += line;
         }
     }
     file.Write(text.data(), static_cast<uint32>(text.size()));

@@ -7,6 +7,7 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
 #include "Game/Island/PropertyFarm.h"
+#include "Game/Island/PropertyProduction.h"
 #include "Game/Island/PropertyWalking.h"
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/SaveShapes.h"
@@ -477,9 +478,13 @@ void CIsland::FillProductionBuildings(bool withoutMonuments)
                              m_BuildingLists[category][player].end());
         }
     }
-    // TODO: each living building's production property gets 10000 added to
-    // its store once the production property exists (issue "Info layer,
-    // upkeep and military claim, hitpoints, production base and factory").
+    for (const int32 hid : buildings) {
+        CHandle* object = GetHandleByHID(hid, m_World);
+        if (!IsLivingObject(object))
+            continue;
+        if (auto* production = dynamic_cast<CPropertyProduction*>(object->GetProductionProperty()))
+            production->ChangeGoods(10000);
+    }
 }
 
 // --- Residents -----------------------------------------------------------------------

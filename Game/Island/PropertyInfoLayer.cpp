@@ -733,9 +733,7 @@ void CPropertyInfoLayer::RefreshVisuals()
     const CHandle* object = GetHandle();
     const int32 hitpoints = object ? object->GetHitpoints() : -1;
     const int32 maxHitpoints = object ? object->GetMaxHitpoints() : -1;
-    // TODO: also while the object is selected (its selection property,
-    // issue "Building and residents") and its hitpoints are below the maximum.
-    const bool healthbarWanted = m_ShowHealthbar;
+    const bool healthbarWanted = m_ShowHealthbar || (object && object->IsSelected() && hitpoints < maxHitpoints);
     if (symbol == -1) {
         ReleaseIcon();
     } else {

@@ -8,7 +8,9 @@
 
 #include "Game/GameMessageQueue.h"
 #include "Game/ZQUFileList.h"
+#include "app/DispatcherRoot.h"
 #include "app/InitFile.h"
+#include "app/UserFolders.h"
 #include "engine/files/EngineFile.h"
 #include "engine/files/FileQueries.h"
 #include "engine/files/LooseData.h"
@@ -273,6 +275,45 @@ TEST_F(QuickSaveTest, QuickSaveOnTheBundledMapWritesTheFirstMissingSlot)
     m_Control->QuickSave();
     ASSERT_TRUE(FramesUntilSaved(SlotPath(0)));
     EXPECT_FALSE(std::filesystem::exists(SlotPath(1)));
+}
+
+TEST_F(SaveGameFixture, TheMemoryInformationCountsTheRunningGamesObjectsByKind)
+{
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    CWorldManager* world = m_Control->m_GameEngine->GetWorldManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_GT(world->GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 0);
+    ASSERT_TRUE(m_Control->WriteMemoryInfo(CZQStringW(u"counts.txt")));
+    std::ifstream in(Platform::ToNativePath(GetLogsFolder().GetString()) + "/counts.txt");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    const std::pair<const char*, int32> kinds[] = {{"HandleObjects   : ", CGOPManager::REGISTRY_HANDLE},
+                                                   {"SimpleObjects   : ", CGOPManager::REGISTRY_SIMPLE},
+                                                   {"NatureObjects   : ", CGOPManager::REGISTRY_NATURE},
+                                                   {"GrassObjects    : ", CGOPManager::REGISTRY_GRASS}};
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[4], "Game:");
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(lines[5 + i], kinds[i].first + std::to_string(world->GetRegistryObjectCount(kinds[i].second)));
+}
+
+TEST_F(QuickSaveTest, TheConsoleCommandsQuickSaveAndAskBeforeTheQuickLoad)
+{
+    auto run = [&](const char* line) {
+        m_Control->m_RootDispatcher->Enqueue(line);
+        return std::string(m_Control->m_RootDispatcher->ProcessQueue().GetString());
+    };
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    EXPECT_EQ(run("quickload"), "No quicksave game found. Quickload aborted!\n");
+    EXPECT_FALSE(CGUIWindowStates::GetInstance().IsVisible("SAFETY_CHECK_DIALOG"));
+    EXPECT_EQ(run("quicksave"), "ok");
+    ASSERT_TRUE(FramesUntilSaved(SlotPath(0)));
+    m_Control->ClearQueuedMessages();
+    EXPECT_EQ(run("quickload"), "ok");
+    EXPECT_TRUE(CGUIWindowStates::GetInstance().IsVisible("SAFETY_CHECK_DIALOG"));
+    // Unconfirmed: nothing is loaded yet.
+    EXPECT_TRUE(m_Control->m_Messages.empty());
 }
 
 TEST_F(QuickLoadTest, TheNewestQuickSaveIsAskedForThenLoaded)

@@ -13,6 +13,8 @@
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyFactory.h"
+#include "Game/Island/PropertyHitpoints.h"
+#include "Game/Island/PropertySelection.h"
 #include "Game/KIEngine/KIAPI.h"
 #include "Components2/GOP/PropertyMesh.h"
 #include "al/ALCameraHandle.h"
@@ -575,4 +577,27 @@ TEST_F(InfoLayerTest, TheProductivityConditionAndTheAnimationEnd)
     InfoLayerData plain = Info(20);
     layer->SetInfoEndFromAnimation(plain);
     EXPECT_EQ(plain.m_GameTickEnd, World()->GetGameTime() + 5000);
+}
+
+TEST_F(InfoLayerTest, ASelectedObjectShowsItsHealthBarOnlyWhileDamaged)
+{
+    CHandle* ship = Make(104001, 0, 30); // a ship: selectable, with hit points and an info layer
+    ASSERT_NE(ship, nullptr);
+    CPropertyInfoLayer* layer = Layer(ship);
+    auto* selection = static_cast<CPropertySelection*>(ship->GetProperty(PROPERTYTYPE_SELECTION));
+    auto* hitpoints = static_cast<CPropertyHitpoints*>(ship->GetProperty(PROPERTYTYPE_HITPOINTS));
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(selection, nullptr);
+    ASSERT_NE(hitpoints, nullptr);
+    const int32 max = ship->GetMaxHitpoints();
+    ASSERT_GT(max, 1);
+    selection->Select();
+    layer->RefreshVisuals();
+    EXPECT_EQ(layer->GetHealthbarObjectID(), -1) << "undamaged";
+    hitpoints->SetHitpoints(max - 1);
+    layer->RefreshVisuals();
+    EXPECT_NE(layer->GetHealthbarObjectID(), -1) << "selected and damaged";
+    selection->Deselect();
+    layer->RefreshVisuals();
+    EXPECT_EQ(layer->GetHealthbarObjectID(), -1) << "damaged but not selected";
 }

@@ -626,3 +626,30 @@ TEST_F(ProductionTest, TheScriptsCycleAndTheCarriersNeverTakeAStockBelowZero)
     EXPECT_EQ(factory->m_ProductionHistoryGood, 4 * 45);
     EXPECT_EQ(factory->m_Productivity, 4 * 45 * 100 / 225);
 }
+
+TEST_F(MonumentTest, FillingTheIslandsProductionStoresCapsThemAndLeavesMonumentsOutWhenAsked)
+{
+    CHandle* monument = Make(kFinishedMonument, 0, 30);
+    CPropertyFactory* steps = Factory(monument);
+    ASSERT_NE(steps, nullptr);
+    CPropertyFactory* store = Factory(m_Smelter);
+    store->m_Goods = 1500;
+    steps->m_Goods = 0;
+    // The recording building property registers nothing: the lists are filled here.
+    m_Island->RegisterObject(CIsland::CATEGORY_FACTORY, 0, m_Smelter->m_ID);
+    m_Island->RegisterObject(CIsland::CATEGORY_MONUMENT, 0, monument->m_ID);
+    m_Island->FillProductionBuildings(true);
+    EXPECT_EQ(store->m_Goods, store->GetProductionValue()) << "capped at the store's maximum";
+    EXPECT_EQ(store->m_Goods, 4000);
+    EXPECT_EQ(steps->m_Goods, 0) << "monuments left out";
+    m_Island->FillProductionBuildings(false);
+    EXPECT_GT(steps->GetProductionValue(), 0);
+    EXPECT_EQ(steps->m_Goods, steps->GetProductionValue());
+    // A building that is being removed is not filled.
+    store->m_Goods = 0;
+    const auto status = m_Smelter->m_Status;
+    m_Smelter->m_Status = CHandle::STATUS_REMOVAL_PENDING;
+    m_Island->FillProductionBuildings(false);
+    m_Smelter->m_Status = status;
+    EXPECT_EQ(store->m_Goods, 0);
+}

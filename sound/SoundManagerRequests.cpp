@@ -48,6 +48,10 @@ int32 CSoundManager::PostPlay(const std::function<std::vector<int32>(int32 handl
 
 int32 CSoundManager::PlaySound3D(int32 eventID, int32 objectID, int32 variant, const float position[3])
 {
+    // A sound without a position (a walker's order sound) plays where the
+    // listener is.
+    if (!position)
+        position = m_ListenerPosition;
     return PostPlay([&](int32 handle) {
         return std::vector<int32> {eventID, objectID, variant, handle, Word(position[0]), Word(position[1]),
                                    Word(position[2])};

@@ -446,7 +446,7 @@ void CPropertyMilitaryObject::UpdateGate()
     if (CSoundManager* sounds = CSoundManager::GetInstance()) {
         const D3DXVECTOR3 at = owner->GetRenderPosition();
         const float position[3] = {at.x, at.y, at.z};
-        sounds->PlaySound3D(sound, kGateSoundChannel, -1, position);
+        sounds->PlaySound3D(kGateSoundChannel, sound, -1, position);
     }
 }
 

@@ -127,3 +127,19 @@ TEST_F(GOPManagerSoundTest, AmbientCountsHonourTheGroundRangeAndPublishPerFrame)
     m_Sound->SwapAmbientGuidCounts();
     EXPECT_EQ(m_Sound->GetAmbientGuidCount(4001), 0);
 }
+
+TEST_F(GOPManagerSoundTest, APositionalSoundWithoutAPositionPlaysAtTheListener)
+{
+    const float ear[3] = {4.0f, 5.0f, 6.0f};
+    const float lookAt[3] = {4.0f, 0.0f, 7.0f};
+    m_Sound->SetListener(ear, lookAt);
+    const int32 handle = m_Sound->PlaySound3D(30, 900, -1, nullptr);
+    EXPECT_NE(handle, -1);
+    ASSERT_EQ(Types(), (std::vector<int32> {3, 0}));
+    const CSoundMessage& play = m_Sound->GetPendingMessages()[1];
+    ASSERT_EQ(play.m_Arguments.size(), 7u);
+    EXPECT_EQ(play.m_Arguments[0], 30);
+    EXPECT_EQ(play.m_Arguments[1], 900);
+    for (int32 i = 0; i < 3; ++i)
+        EXPECT_EQ(std::bit_cast<float>(play.m_Arguments[4 + i]), ear[i]) << i;
+}

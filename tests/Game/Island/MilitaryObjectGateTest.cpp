@@ -36,13 +36,14 @@ protected:
         CMilitaryWorld::TearDown();
         CSoundManager::GetInstance(true);
     }
-    // The play requests of the sound: {channel, variant} each.
+    // The play requests of the sound: {channel, variant} each (a request
+    // carries the channel first, then the sound).
     std::vector<std::pair<int32, int32>> Played(int32 sound) const
     {
         std::vector<std::pair<int32, int32>> found;
         for (const CSoundMessage& message : m_Sound->GetPendingMessages())
-            if (message.m_Type == 0 && !message.m_Arguments.empty() && message.m_Arguments[0] == sound)
-                found.emplace_back(message.m_Arguments[1], message.m_Arguments[2]);
+            if (message.m_Type == 0 && message.m_Arguments.size() > 2 && message.m_Arguments[1] == sound)
+                found.emplace_back(message.m_Arguments[0], message.m_Arguments[2]);
         return found;
     }
     int32 GateSequence() const

@@ -239,9 +239,10 @@ void CHandle::Remove()
         SetVisible(true);
     StopKIModules(kModulesRemoved);
     LeaveWarehouseItemContainer();
-    // TODO: the quest reward bound to the object (issue "Quests") and the
-    // island's military notice (issue "Military objects and armies") come
-    // with their owners.
+    // TODO: the quest reward bound to the object (issue "Quests") comes with
+    // its owner; after the release, the island's notice of a removed object
+    // with building, influence and military object comes with the island's
+    // removal bookkeeping (issue "Islands and warehouses").
     Release();
 }
 
@@ -450,8 +451,10 @@ bool CHandle::StopAction(int32 reason)
 {
     const bool agreed = CBaseObject::StopAction(reason);
     NotifyKIModules(kModulesActionStopped);
-    // TODO: the game's military bookkeeping learns of the stop (issue
-    // "Military objects and armies").
+    // TODO: the game's military bookkeeping learns of the stop (HID,
+    // reason) with the computer players' military bookkeeping (issue "AI
+    // control engine, AI modules, module engines and the native dispatcher
+    // with its first families").
     return agreed;
 }
 
@@ -623,8 +626,8 @@ void CHandle::OnDirectionChanged(int64 direction, bool flag)
 void CHandle::SetWalkMode(int32 mode)
 {
     // TODO: the walking property keeps no walking mode (its members have
-    // none); the value is passed on once a walking mode is named (issue
-    // "Military objects and armies", which sets it).
+    // none); the value is passed on once the walking property names one
+    // (issue "Walking").
     CBaseObject::SetWalkMode(mode);
 }
 

@@ -18,6 +18,7 @@
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyFactory.h"
 #include "Game/Island/PropertyHitpoints.h"
+#include "Game/Island/PropertyObjectSpawner.h"
 #include "Game/Island/PropertyProduction.h"
 #include "Game/Island/PropertyResidenceBuilding.h"
 #include "Game/Island/PropertyServices.h"
@@ -933,9 +934,14 @@ int32 CPropertyBuilding::SpawnUnit(int32 guid, int32 targetHID, int32 player, in
     const int32 variation = count > 0 ? static_cast<int32>(engine->NextRandom() % static_cast<uint32>(count)) : 0;
     CFixedVector3 position = m_Owner->m_Position;
     int64 direction = m_Owner->m_Direction;
-    // TODO: with a spawn mode the object spawner's free position within
-    // "ShipTradingDistance" and a random direction (issue "Items, cargo,
-    // trade and ships"); the unit starts at the building until then.
+    if (spawnMode != -1 && g_pBalancing) {
+        // When the bounded search finds no free spot the unit starts at the
+        // building.
+        int32 degrees = 0;
+        const int64 radius = static_cast<int64>(g_pBalancing->GetShipValues()->m_ShipTradingDistance) * kTile;
+        if (CPropertyObjectSpawner::FindFreeSpawnPosition(position, degrees, radius, spawnMode))
+            direction = static_cast<int64>(degrees) << 12;
+    }
     // 3.
     const int32 hid = manager->CreateObjectHID("Game/Island/PropertyBuilding", kSpawnLine,
                                                "CPropertyBuilding::SpawnUnit", player, &position, direction, guid,

@@ -6,7 +6,9 @@
 
 #include "Components2/GOP/GRIDManager.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/Island/PropertyBuilding.h"
 #include "Game/Island/PropertyObjectSpawner.h"
+#include "data/PropertyGroupsBalancing.h"
 #include "engine/base/InOut.h"
 #include "tests/engine/base/InOutTestStream.h"
 
@@ -172,4 +174,21 @@ TEST_F(ObjectSpawnerTest, TheDropCommandFloatsASlotAway)
     EXPECT_EQ(Cargo(ship)->GetSlot(0).m_productType, ProductFromName("Flour", -1));
     ASSERT_NE(GetHandleByHID(next + 1), nullptr);
     EXPECT_EQ(Cargo(GetHandleByHID(next + 1))->GetAmountOf(kWood, 0), 20);
+}
+
+TEST_F(ObjectSpawnerTest, ABuildingSpawnsAUnitOnFreeWaterWithinTheTradingDistance)
+{
+    CHandle* kontor = Kontor(0);
+    ASSERT_NE(kontor, nullptr);
+    auto* building = dynamic_cast<CPropertyBuilding*>(kontor->GetProperty(PROPERTYTYPE_BUILDING));
+    ASSERT_NE(building, nullptr);
+    CHandle* ship = GetHandleByHID(building->SpawnUnit(kShip, -1, 0, 2));
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->m_PlayerID, 0);
+    EXPECT_TRUE(CPropertyObjectSpawner::IsSpawnPositionFree(ship->m_Position, 2));
+    const int64 trading = static_cast<int64>(g_pBalancing->GetShipValues()->m_ShipTradingDistance) * 4096;
+    EXPECT_LE(CFixedVector2::Distance(CFixedVector2(ship->m_Position.m_x, ship->m_Position.m_z),
+                                      CFixedVector2(kontor->m_Position.m_x, kontor->m_Position.m_z)),
+              trading + 2 * 4096);
+    EXPECT_FALSE(CFixedVector3::Equals(ship->m_Position, kontor->m_Position));
 }

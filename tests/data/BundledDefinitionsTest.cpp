@@ -136,3 +136,21 @@ TEST_F(BundledDefinitionsTest, TheMilitaryObjectsMessagesBalancingValuesAndBandi
     EXPECT_EQ(g_pGUIBalancing->GetTerrainCylinderHeightMilitary(), 8192);
     EXPECT_EQ(g_pGUIBalancing->GetTerrainCylinderAlpha(), 96);
 }
+
+TEST_F(BundledDefinitionsTest, EveryItemFloatsInAFlotsamAssetThatExists)
+{
+    CAssetDefinitions assets;
+    ASSERT_TRUE(assets.Load());
+    CFeatureDefinitions features;
+    ASSERT_TRUE(features.Load());
+    int32 items = 0;
+    for (const auto& [guid, feature] : features.GetFeatures()) {
+        const CFeatureDataItem* item = feature ? feature->GetItem() : nullptr;
+        if (!item)
+            continue;
+        ++items;
+        // A dropped or delivered item without a flotsam asset would be lost.
+        EXPECT_NE(assets.FindByGUID(item->GetSpawnFlotsamGUID()), nullptr) << guid;
+    }
+    EXPECT_GT(items, 0);
+}

@@ -17,6 +17,7 @@
 #include "Game/QuestManager/QuestInstance.h"
 #include "Game/QuestManager/QuestManager.h"
 #include "Game/TradeRouteManager.h"
+#include "data/FeatureDefinitions.h"
 #include "data/QuestDataContainer.h"
 #include "data/QuestDefinitions.h"
 #include "engine/base/EnumNames.h"
@@ -589,6 +590,8 @@ protected:
     void SetUp() override
     {
         PropertyShipTest::SetUp();
+        // The items as the game knows them (the flotsam each one floats in).
+        ASSERT_TRUE(CFeatureDefinitions::GetInstance()->Load());
         ASSERT_TRUE(GetQuestDefinitions()->LoadBase());
         const CQuestDataContainer* quest = GetQuestDefinitions()->FindByGUID(kMapQuestGUID);
         ASSERT_TRUE(quest && quest->GetMapQuest());

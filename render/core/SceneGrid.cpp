@@ -14,8 +14,15 @@ bool CSceneGrid::CellOf(const float centre[3], int32& x, int32& z)
 {
     if (!std::isfinite(centre[0]) || !std::isfinite(centre[2]) || centre[0] < 0.0f || centre[2] < 0.0f)
         return false;
-    x = static_cast<int32>(std::floor(centre[0] / kBaseCellSize));
-    z = static_cast<int32>(std::floor(centre[2] / kBaseCellSize));
+    const float cellX = std::floor(centre[0] / kBaseCellSize);
+    const float cellZ = std::floor(centre[2] / kBaseCellSize);
+    // A cell past the integer range is no place of the world (a damaged
+    // command's centre); converting it would be undefined.
+    constexpr float kCellLimit = 2147483648.0f;
+    if (cellX >= kCellLimit || cellZ >= kCellLimit)
+        return false;
+    x = static_cast<int32>(cellX);
+    z = static_cast<int32>(cellZ);
     return true;
 }
 

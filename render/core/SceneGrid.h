@@ -28,7 +28,8 @@ public:
 
     // Grows the layer array to the number; a new record gets the collect flag.
     void EnsureLayer(int32 layer, bool collectCascades);
-    // Nothing for a centre with x or z below 0 or not finite.
+    // Nothing for a centre with x or z below 0, not finite, or in a cell
+    // past the integer range.
     void Insert(const float centre[3], void* object, int32 layer, const float halfExtents[3]);
     // The centre must lie in the level-0 cell of the insertion's.
     void Remove(const float centre[3], void* object, int32 layer);

@@ -31,7 +31,7 @@ void CChunkedByteBuffer::Grow(SChunk& chunk, int32 count) const
     while (capacity < needed)
         capacity = capacity < fullCapacity ? std::min(capacity * 2, fullCapacity) : std::max(needed, capacity + capacity / 2);
     capacity = std::min<int64>(capacity, 0x7FFFFFFF);
-    std::unique_ptr<BYTE[]> data(new BYTE[static_cast<size_t>(capacity)]);
+    std::unique_ptr<BYTE[], InOutMemory::SGive<BYTE>> data = TakeBlock(capacity);
     if (chunk.m_Size > 0)
         std::memcpy(data.get(), chunk.m_Data.get(), static_cast<size_t>(chunk.m_Size));
     chunk.m_Data = std::move(data);
@@ -46,6 +46,16 @@ void CChunkedByteBuffer::StartChunk()
     m_Chunks.emplace_back();
     m_AppendChunk = m_Chunks.size() - 1;
     SChunk& chunk = m_Chunks.back();
-    chunk.m_Data.reset(new BYTE[static_cast<size_t>(fullCapacity)]);
+    chunk.m_Data = TakeBlock(fullCapacity);
     chunk.m_Capacity = static_cast<int32>(fullCapacity);
+}
+
+std::unique_ptr<BYTE[], InOutMemory::SGive<BYTE>> CChunkedByteBuffer::TakeBlock(int64 capacity) const
+{
+    // The doubling sizes and the full size come again with every large
+    // document; a value larger still has a size of its own.
+    const size_t bytes = static_cast<size_t>(capacity);
+    const bool keep = capacity <= GetFullCapacity();
+    return std::unique_ptr<BYTE[], InOutMemory::SGive<BYTE>>(static_cast<BYTE*>(InOutMemory::Take(bytes)),
+                                                              InOutMemory::SGive<BYTE> {bytes, keep});
 }

@@ -6,6 +6,7 @@
 // Appending and reading run a few times per element of a document, so their
 // common case is inline: a copy into (or out of) room the chunk already has.
 
+#include "engine/base/InOutMemory.h"
 #include "platform/PlatformTypes.h"
 
 #include <cstring>
@@ -76,8 +77,9 @@ public:
     bool IsUsedUp() const { return m_TotalRead >= m_TotalSize; }
 
 private:
+    // Chunks up to the full size are kept for the next buffer (InOutMemory).
     struct SChunk {
-        std::unique_ptr<BYTE[]> m_Data;
+        std::unique_ptr<BYTE[], InOutMemory::SGive<BYTE>> m_Data;
         int32 m_Size = 0;
         int32 m_Capacity = 0;
     };
@@ -87,6 +89,8 @@ private:
     // The limit plus room for the value that crosses it.
     int64 GetFullCapacity() const { return static_cast<int64>(m_ChunkLimit) + 0x10000; }
     void StartChunk();
+    // A block of capacity bytes for a chunk.
+    std::unique_ptr<BYTE[], InOutMemory::SGive<BYTE>> TakeBlock(int64 capacity) const;
 
     std::vector<SChunk> m_Chunks;
     size_t m_AppendChunk = 0;

@@ -567,8 +567,9 @@ private:
     // Children of the nodes still being read, innermost last: a node gets
     // its children in one piece when it ends.
     std::vector<CXMLNode*> m_OpenChildren;
-    // The read nodes' children arrays, carved from blocks of the archive.
-    std::vector<std::unique_ptr<CXMLNode*[]>> m_ChildBlocks;
+    // The read nodes' children arrays, carved from blocks of the archive
+    // (kept memory when the archive ends).
+    std::vector<std::unique_ptr<CXMLNode*[], InOutMemory::SGive<CXMLNode*>>> m_ChildBlocks;
     CXMLNode** m_pChildBlock = nullptr;
     size_t m_ChildBlockLeft = 0;
     uint32 m_BinaryBytesWritten = 0;

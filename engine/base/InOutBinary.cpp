@@ -309,13 +309,19 @@ void CInOut::CloseChildren(CXMLNode* node, size_t start)
         return;
     }
     CXMLNode** children = nullptr;
+    // Long lists have sizes seldom seen again: only the common block is kept.
+    const auto newBlock = [this](size_t items) {
+        const size_t bytes = items * sizeof(CXMLNode*);
+        m_ChildBlocks.emplace_back(nullptr, InOutMemory::SGive<CXMLNode*> {bytes, items == kChildBlock});
+        m_ChildBlocks.back().reset(static_cast<CXMLNode**>(InOutMemory::Take(bytes)));
+    };
     if (count > kChildBlock / 4) {
         // A long list gets a block of its own; the current block stays current.
-        m_ChildBlocks.emplace_back(new CXMLNode*[count]);
+        newBlock(count);
         children = m_ChildBlocks.back().get();
     } else {
         if (m_ChildBlockLeft < count) {
-            m_ChildBlocks.emplace_back(new CXMLNode*[kChildBlock]);
+            newBlock(kChildBlock);
             m_pChildBlock = m_ChildBlocks.back().get();
             m_ChildBlockLeft = kChildBlock;
         }

@@ -2,11 +2,14 @@
 // The document tree of the serialiser. Nodes are thin on purpose: a read
 // document has tens of thousands of them, so a node never copies its name or
 // value but points into the buffers of the CInOut that read it, and the nodes
-// themselves come 128 at a time from the archive's pool. Everything a node
+// themselves come 128 at a time from the archive's pool (whose blocks are
+// kept for the next archive, see InOutMemory.h). Everything a node
 // points at dies with that archive; callers copy what they keep.
 
+#include "engine/base/InOutMemory.h"
 #include "platform/PlatformTypes.h"
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -18,6 +21,11 @@ public:
     virtual ~CXMLNode() = default;
     CXMLNode(const CXMLNode&) = delete;
     CXMLNode& operator=(const CXMLNode&) = delete;
+
+    // Arrays of nodes (the pools' blocks) live in the archives' kept memory,
+    // so the next archive's blocks cost no fresh pages.
+    static void* operator new[](size_t bytes) { return InOutMemory::Take(bytes); }
+    static void operator delete[](void* block, size_t bytes) noexcept { InOutMemory::Give(block, bytes); }
 
     // Empties the children array; the children stay in the pool.
     virtual void ClearChildren()

@@ -294,6 +294,21 @@ uint32 CEngineFile::Read(void* buf, uint32 n)
     }
 }
 
+namespace
+{
+
+// A memory file written as a stream (a whole savegame) grows in steps of four
+// past 1 MiB instead of the vector's two: each step copies what the file
+// holds into new pages, and room not yet written costs no pages at all.
+size_t GrownCapacity(size_t capacity, uint64 needed)
+{
+    constexpr size_t kLarge = size_t(1) << 20;
+    const size_t grown = capacity < kLarge ? capacity * 2 : capacity * 4;
+    return std::max<size_t>(grown, static_cast<size_t>(needed));
+}
+
+} // namespace
+
 uint32 CEngineFile::Write(const void* buf, uint32 n)
 {
     if (!buf || n == 0 || !m_Writable)
@@ -327,6 +342,8 @@ uint32 CEngineFile::Write(const void* buf, uint32 n)
         {
             // An append, the common case: copied in without zeroing the room first.
             const BYTE* bytes = static_cast<const BYTE*>(buf);
+            if (end > m_Buffer.capacity())
+                m_Buffer.reserve(GrownCapacity(m_Buffer.capacity(), end));
             m_Buffer.insert(m_Buffer.end(), bytes, bytes + n);
         }
         else

@@ -614,3 +614,72 @@ TEST(InOutBinaryTest, TheSecondChunkStartsWhereTheSingleStepsStartIt)
         EXPECT_GT(cut, 0) << "limit " << range.limit;
     }
 }
+
+// Archives take the blocks that earlier archives left (nodes, children
+// arrays, element chunks): a document read after damaged ones, in both
+// forms, gives the tree it gives on fresh memory.
+TEST(InOutBinaryTest, AnArchiveAfterDamagedOnesReadsAsOnFreshMemory)
+{
+    uint32 x = 7;
+    for (const bool binary : {true, false}) {
+        int32 budget = 900;
+        const std::string bytes = WriteArchive(binary, [&](CInOut& archive) {
+            archive.BeginElement("World");
+            while (budget > 0)
+                WriteRandomElements(archive, x, 1, budget, binary);
+            archive.EndElement("World");
+        });
+        const auto read = [](const std::string& input) {
+            CTestMemoryFile file(input);
+            CInOut archive;
+            archive.SetElementChunkLimit(kSmallChunkLimit);
+            std::string out = archive.Open(&file, true, true, true) ? "ok " : "failed ";
+            DumpTree(archive.GetRoot(), out);
+            return out;
+        };
+        InOutMemory::ReleaseKept();
+        const std::string fresh = read(bytes);
+        for (const size_t cut : {bytes.size() / 3, bytes.size() / 2, bytes.size() - 5}) {
+            std::string damaged = bytes.substr(0, cut);
+            damaged.replace(cut / 2, 4, LE32(0x80000001u));
+            read(damaged);
+            EXPECT_GT(InOutMemory::GetKeptBytes(), 0u);
+            ASSERT_EQ(read(bytes), fresh) << (binary ? "binary" : "text") << " after a cut at " << cut;
+        }
+    }
+}
+
+// A node from a kept block is a new node: without name, value or children,
+// whatever the node in its place held before.
+TEST(InOutBinaryTest, NodesFromKeptBlocksStartEmpty)
+{
+    const std::string named = WriteArchive(true, [](CInOut& archive) {
+        for (int32 k = 0; k < 300; ++k) {
+            archive.BeginElement("Object");
+            int32 value = k;
+            archive.SerializeInt("m_Value", value);
+            archive.EndElement("Object");
+        }
+    });
+    {
+        CTestMemoryFile file(named);
+        CInOut archive;
+        ASSERT_TRUE(archive.Open(&file, true, true, true));
+    }
+    // 300 elements with an unknown tag id and no value, none with children.
+    std::string elements;
+    for (int32 k = 0; k < 300; ++k)
+        elements += LE32(9) + LE32(0) + kNone;
+    CTestMemoryFile file(kBin + elements + kMap + LE32(0) + kEnd + LE32(static_cast<uint32>(4 + elements.size())));
+    CInOut archive;
+    ASSERT_TRUE(archive.Open(&file, true, true, true));
+    const CXMLNode* root = archive.GetRoot();
+    ASSERT_EQ(root->GetChildCount(), 300);
+    for (int32 k = 0; k < 300; ++k) {
+        const CXMLNode* node = root->GetChildAt(k);
+        ASSERT_EQ(node->GetNamePointer(), nullptr) << k;
+        ASSERT_EQ(node->GetData(), nullptr) << k;
+        ASSERT_EQ(node->GetDataSize(), -1) << k;
+        ASSERT_EQ(node->GetChildCount(), 0) << k;
+    }
+}

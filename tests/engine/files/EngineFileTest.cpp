@@ -646,6 +646,32 @@ TEST(EngineMemoryFileTest, MemoryStreamRoundTrip)
     EXPECT_STREQ(b, "abc");
 }
 
+// A streamed memory file grows in large steps: the bytes stay those written,
+// across several steps and with writes from inside in between.
+TEST(EngineMemoryFileTest, GrowingPastSeveralStepsKeepsTheBytes)
+{
+    CMemoryStreamFile stream;
+    std::string expected;
+    uint32 x = 11;
+    while (expected.size() < (size_t(5) << 20)) {
+        x = x * 1664525u + 1013904223u;
+        const std::string piece(1 + (x >> 8) % 70000, static_cast<char>('a' + x % 26));
+        if (x % 7 == 0 && expected.size() > 10) {
+            const uint32 at = static_cast<uint32>((x >> 4) % expected.size());
+            ASSERT_EQ(stream.Seek(static_cast<int32>(at), ENGINEFILE_SEEK_SET), at);
+            // Overwrites, and extends the file past its end.
+            expected.replace(at, std::min(piece.size(), expected.size() - at), piece);
+            ASSERT_EQ(stream.Write(piece.data(), static_cast<uint32>(piece.size())), piece.size());
+            ASSERT_EQ(stream.Seek(0, ENGINEFILE_SEEK_END), expected.size());
+            continue;
+        }
+        ASSERT_EQ(stream.Write(piece.data(), static_cast<uint32>(piece.size())), piece.size());
+        expected += piece;
+    }
+    ASSERT_EQ(stream.GetSize(), expected.size());
+    EXPECT_TRUE(std::string(stream.GetData().begin(), stream.GetData().end()) == expected);
+}
+
 TEST(EngineMemoryFileTest, FileDirectOverCallerStream)
 {
     std::stringstream text;

@@ -63,6 +63,9 @@ constexpr int32 kTextHeld = 145021;
 constexpr int32 kTextFighting = 145028;
 constexpr int32 kTextAttacked = 145040;
 constexpr int32 kTextResidents = 145013;
+// Upgrade messages of ChangeGUID.
+constexpr int32 kTextResidenceUpgraded = 145022;
+constexpr int32 kTextUpgraded = 145017;
 // Script module codes.
 constexpr int32 kModulesTypeChanged = 101;
 constexpr int32 kModulesActionStopped = 100;
@@ -239,11 +242,16 @@ void CHandle::Remove()
         SetVisible(true);
     StopKIModules(kModulesRemoved);
     LeaveWarehouseItemContainer();
-    // TODO: the quest reward bound to the object (issue "Quests") comes with
-    // its owner; after the release, the island's notice of a removed object
-    // with building, influence and military object comes with the island's
-    // removal bookkeeping (issue "Islands and warehouses").
+    // TODO: the quest reward bound to the object comes with the quest pools
+    // and their rewards (the quests and triggers).
+    // A removed military building with influence changes its island's
+    // influence once it is gone.
+    const bool influences = HasProperty(PROPERTYTYPE_BUILDING) && HasProperty(PROPERTYTYPE_MILITARYOBJECT) &&
+                            HasGroup(m_StaticData, PROPERTYGROUP_INFLUENCE);
+    const int32 islandId = GetIslandID();
     Release();
+    if (CWorldManager* world = influences ? World() : nullptr)
+        world->RefreshIslandInfluence(islandId);
 }
 
 void CHandle::PlayDestroyEffects(bool tellIsland)
@@ -430,16 +438,17 @@ bool CHandle::Serialize(CInOut& ar, bool savegame, CIslandRecord* island)
 void CHandle::Update()
 {
     CBaseObject::Update();
-    // TODO: the repair of ships and the healing of armies every 1000 ms
-    // (issue "Buildings, residences, resources and selection") and the
-    // influence refresh (issue "Islands and warehouses").
+    UpdateServices();
+    // TODO: the world's influence refresh for an object whose influence kinds
+    // leave out the military kind waits for the game side's influence view
+    // (the game-to-render abstraction layer); until then such objects need
+    // no update of their own.
 }
 
 bool CHandle::NeedsUpdate() const
 {
-    // TODO: the RepairShips, HealArmies and influence steps of Update join
-    // with their issues; until then only the properties need updates.
-    return CBaseObject::NeedsUpdate();
+    return CBaseObject::NeedsUpdate() || HasGroup(m_StaticData, PROPERTYGROUP_REPAIRSHIPS) ||
+           HasGroup(m_StaticData, PROPERTYGROUP_HEALARMIES);
 }
 
 int32 CHandle::GetIslandID() const
@@ -518,16 +527,21 @@ void CHandle::AddInfo(const InfoLayerData& info, bool forOwner)
     if (!layer)
         return;
     InfoLayerData entry = info;
-    if (forOwner) {
-        int32 player = m_PlayerID;
-        if (const CPlayer* owner = GetOwnerPlayer(); owner && owner->m_UsingPlayer != -1)
-            player = owner->m_UsingPlayer;
-        if (player >= 0 && player < kNeutralPlayer)
-            entry.m_ShowToPlayerID |= 1 << player;
-    }
+    if (forOwner)
+        entry.m_ShowToPlayerID |= InfoAudienceOf(m_PlayerID);
     if (entry.m_GameTickStart < 0)
         entry.m_GameTickStart = GameTime();
     layer->AddInfo(entry);
+}
+
+int32 CHandle::InfoAudienceOf(int32 player)
+{
+    CGameEngine* engine = Engine();
+    if (const CPlayer* record = engine && player >= 0 && player <= kLastPlayerWithPlayer ? engine->GetPlayer(player)
+                                                                                        : nullptr;
+        record && record->m_UsingPlayer != -1)
+        player = record->m_UsingPlayer;
+    return player >= 0 && player < kNeutralPlayer ? 1 << player : 0;
 }
 
 void CHandle::RemoveInfo(int32 infoType)
@@ -625,9 +639,8 @@ void CHandle::OnDirectionChanged(int64 direction, bool flag)
 
 void CHandle::SetWalkMode(int32 mode)
 {
-    // TODO: the walking property keeps no walking mode (its members have
-    // none); the value is passed on once the walking property names one
-    // (issue "Walking").
+    // The walking property keeps no walking mode (none of its members or
+    // operations is one), so the value goes to the base, which ignores it.
     CBaseObject::SetWalkMode(mode);
 }
 
@@ -900,8 +913,7 @@ void CHandle::SetStatus(int32 status)
         return;
     m_Status = status;
     // A walking object fades through its walking property's update instead.
-    // TODO: the world is told (issue "Buildings, residences, resources and
-    // selection").
+    // The world reads the status itself (IsObjectActive).
     if (!HasProperty(PROPERTYTYPE_WALKING))
         SetVisible(status == STATUS_NORMAL);
 }
@@ -997,9 +1009,8 @@ CPlayer* CHandle::GetOwnerPlayer() const
 
 void CHandle::RequestOwnerChange(int32 player, int32 force, int32 reason)
 {
-    // TODO: unless forced, an object whose influence does not allow the
-    // change keeps its owner (issue "Islands and warehouses"); ships always
-    // change.
+    // Unless forced a tower keeps its owner. Which influence kinds would
+    // keep theirs is named nowhere, so no influence refuses the change.
     if (!force)
         if (const auto* military = dynamic_cast<const CPropertyMilitaryObject*>(GetProperty(PROPERTYTYPE_MILITARYOBJECT));
             military && military->m_CombatType == CPropertyMilitaryObject::COMBAT_TOWER)
@@ -1069,8 +1080,7 @@ void CHandle::ChangeOwner(int32 player, int32 reason)
 
 bool CHandle::CanUpgrade(int32 targetGUID) const
 {
-    // TODO: the public buildings' check (the public-building rules of the
-    // world's building rights, issue "Islands and warehouses").
+    // No rule is named for the public buildings' check, so none refuses.
     if (IsBurning() || m_Status == STATUS_REMOVAL_PENDING)
         return false;
     const auto* residence =
@@ -1083,7 +1093,8 @@ bool CHandle::CanUpgrade(int32 targetGUID) const
         if (factory && factory->m_Goods < factory->GetProductionValue())
             return false;
     }
-    return GetAssetByGUID(targetGUID) != nullptr;
+    CWorldManager* world = World();
+    return world && world->CanPlayerBuild(targetGUID, m_PlayerID, GetIslandID());
 }
 
 int32 CHandle::ChangeGUID(bool payCosts, int32 targetGUID, bool checkCosts, bool rebuild)
@@ -1178,15 +1189,18 @@ int32 CHandle::ChangeGUID(bool payCosts, int32 targetGUID, bool checkCosts, bool
             property->Notify(PROPERTYCREATE_NEW);
     }
     RegisterForUpdate();
-    // 8. TODO: the upgrade message 145022/145017 for the local player, the
-    // re-selection (issue "Buildings, residences, resources and selection")
-    // and the world's statistics hook.
+    // 8. The owner sees the upgrade; a selected object shows its new type.
+    ShowOwnerMessage(HasProperty(PROPERTYTYPE_RESIDENCEBUILDING) ? kTextResidenceUpgraded : kTextUpgraded);
+    if (IsSelected()) {
+        SetSelected(false, false);
+        SetSelected(true, false);
+    }
     return 1;
 }
 
 // --- Demolition ---------------------------------------------------------------------
 
-void CHandle::ReportRefusal(int32 textId) const
+void CHandle::ShowOwnerMessage(int32 textId) const
 {
     CGameEngine* engine = Engine();
     if (!engine || engine->m_CurPlayerID != m_PlayerID)
@@ -1199,19 +1213,19 @@ bool CHandle::CanDemolish(bool report) const
 {
     if (IsBurning()) {
         if (report)
-            ReportRefusal(kTextBurning);
+            ShowOwnerMessage(kTextBurning);
         return false;
     }
     const auto* residence =
         dynamic_cast<const CPropertyResidenceBuilding*>(GetProperty(PROPERTYTYPE_RESIDENCEBUILDING));
     if (residence && residence->GetResidentCount() > 0) {
         if (report)
-            ReportRefusal(kTextResidents);
+            ShowOwnerMessage(kTextResidents);
         return false;
     }
     if (IsHeld()) {
         if (report)
-            ReportRefusal(kTextHeld);
+            ShowOwnerMessage(kTextHeld);
         return false;
     }
     // TODO: the placement test of objects without hitpoints and farm field
@@ -1219,12 +1233,12 @@ bool CHandle::CanDemolish(bool report) const
     if (const CPropertyMilitaryObject* military = MilitaryPropertyOf(this)) {
         if (military->IsEngaged()) {
             if (report)
-                ReportRefusal(kTextFighting);
+                ShowOwnerMessage(kTextFighting);
             return false;
         }
         if (military->HasAttackers()) {
             if (report)
-                ReportRefusal(kTextAttacked);
+                ShowOwnerMessage(kTextAttacked);
             return false;
         }
     }
@@ -1325,7 +1339,8 @@ bool CHandle::MatchesGameFlags(const CHandleMatchInfo& filter) const
     CGameEngine* engine = Engine();
     const CPlayer* owner = GetOwnerPlayer();
     if (flags & (CHandleMatchInfo::GAMEMATCH_TEAM | CHandleMatchInfo::GAMEMATCH_TEAM_OR_RELATION)) {
-        // TODO: the owner relation value 26 of flag 0x1000000 (issue "Players").
+        // Flag 0x1000000 also names an "owner relation value 26", which no
+        // relation of the players (0 to 5) holds: it tests the team alone.
         const bool sameTeam = filter.m_Team >= 0 && owner && owner->m_Team == filter.m_Team;
         if (!sameTeam && m_PlayerID != filter.m_Team)
             return false;

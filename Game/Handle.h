@@ -22,6 +22,8 @@
 #include <vector>
 
 class CIsland;
+class CPropertyDataHealArmies;
+class CPropertyDataRepairShips;
 class CPropertyHitpoints;
 class CPlayer;
 class CWarehouse;
@@ -192,8 +194,8 @@ public:
     bool Matches(const CMatchInfo& filter) const override;
     int32 GetHitpoints() const override;
     int32 GetMaxHitpoints() const override;
-    // Unless forced, towers and objects whose influence does not allow it
-    // keep their owner; -2 is the territory's owner, -1 the neutral player.
+    // Unless forced, towers keep their owner; -2 is the territory's owner,
+    // -1 the neutral player.
     void RequestOwnerChange(int32 player, int32 force, int32 reason) override;
     void RefreshAssetData() override;
     // The walking property and the feedback unit follow the position.
@@ -366,8 +368,8 @@ private:
     // Modes 0 new, 1 map, 2 savegame, 3 refresh, 4 type change, 5 owner change.
     void StartKIModules(int32 mode);
     void StopKIModules(int32 code);
-    // Shows a refusal text at the object for the local owner.
-    void ReportRefusal(int32 textId) const;
+    // Shows a text at the object for the local owner (refusals, upgrades).
+    void ShowOwnerMessage(int32 textId) const;
     // The city (objects of the owner on the island) with the same GUID.
     void CollectCityObjects(std::vector<CHandle*>& objects, bool sameGUID) const;
     void HandleUpgradeCommand(const int32* args, int32 count);
@@ -391,6 +393,21 @@ private:
     // Flag bit 3: a building made with a construction plan leaves the item
     // container of its owner's warehouse (removal, owner change).
     void LeaveWarehouseItemContainer();
+
+    // The repair and healing step of Update (HandleServices.cpp).
+    void UpdateServices();
+    void RepairShips(const CPropertyDataRepairShips& data);
+    void HealArmies(const CPropertyDataHealArmies& data);
+    // Picks the target (kept while it qualifies, else the most damaged unit of
+    // the list, else of the building's affected objects, else the object
+    // itself when selfService), stores it as m_RepairHID and marks it.
+    void ServeUnit(const std::vector<int32>& units, int64 radius, bool selfService);
+    // A live damaged unit with hitpoints, not in combat, within the radius.
+    bool IsServiceTarget(const CHandle* unit, int64 radius) const;
+    int32 FindServiceTarget(const std::vector<int32>& units, int64 radius) const;
+    // The info audience bit of a player (after its alias player); 0 for the
+    // neutral and higher players.
+    static int32 InfoAudienceOf(int32 player);
 
     // Derived state: the island of the id given at creation.
     CIsland* m_Island = nullptr;

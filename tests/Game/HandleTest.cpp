@@ -440,6 +440,35 @@ TEST_F(HandleTest, HandleChangeGUIDWithoutRebuildCreatesTheNewGroupsOnly)
                                                       "Notify15:4", "Notify18:4", "Create17:0", "Notify17:0"}));
 }
 
+TEST_F(HandleTest, HandleAnUpgradeShowsItsMessageToTheLocalOwnerOnly)
+{
+    OpenGates({PROPERTYTYPE_BUILDING, PROPERTYTYPE_HITPOINTS, PROPERTYTYPE_RESIDENCEBUILDING, PROPERTYTYPE_FACTORY,
+               PROPERTYTYPE_MAINTENANCECOST});
+    CIngameMessageFrame* frame = m_Engine->GetIngameMessageFrame();
+    ASSERT_NE(frame, nullptr);
+    struct SCase {
+        int32 m_GUID;
+        int32 m_Target;
+        int32 m_Player;
+        int32 m_Text; // the text shown; 0 none
+    };
+    const SCase cases[] = {
+        {kHouse, kHouseLevel2, 0, 145022}, // a residence
+        {103101, kFactory, 0, 145017},     // another building
+        {kHouse, kHouseLevel2, 1, 0},      // not the local player's
+    };
+    for (const SCase& c : cases) {
+        const int32 before = frame->GetLastTextId();
+        CHandle* object = Make(c.m_GUID, c.m_Player);
+        ASSERT_NE(object, nullptr);
+        // A free upgrade through the object command.
+        const std::vector<int32> upgrade = Command(OBJECTCMD_UPGRADE, object->m_ID, {c.m_Target, 0, 1, 0});
+        object->HandleMessage(upgrade.data(), CHandle::kSenderDirect);
+        EXPECT_EQ(object->m_GUID, c.m_Target);
+        EXPECT_EQ(frame->GetLastTextId(), c.m_Text ? c.m_Text : before) << c.m_GUID << " of player " << c.m_Player;
+    }
+}
+
 // --- Removal --------------------------------------------------------------------------
 
 TEST_F(HandleTest, HandleDemolishingTwicePlaysTheEffectsOnce)

@@ -1030,9 +1030,7 @@ int32 CPlayer::GetPlayerCounter(int32 counter) const
     case PLAYERCOUNTER_PRESTIGE:
         return static_cast<int32>(GetResource(2));
     case PLAYERCOUNTER_WARSHIPS:
-        // TODO: CountFreeShips comes with the player's objects and effects;
-        // until then the number of warships is unknown.
-        return -1;
+        return CountFreeShips();
     case PLAYERCOUNTER_ENEMIES:
         return CountEnemies(true);
     case PLAYERCOUNTER_GLOBALENEMYCOUNT:

@@ -59,8 +59,9 @@ public:
     };
 
     // Gives all ten groups their default names.
-    // TODO: the default name is the "Fleet" text and the group number; until
-    // the text definitions reach the groups the names stay empty.
+    // TODO: the default name is the wide text of the "Fleet" text GUID and
+    // the group number ("%s %d"); the text engine holds no loaded texts until
+    // the GUI core's text engine is built, so the names stay empty.
     void InitNames();
     const CZQStringW& GetGroupName(int32 group) const;
     // "m_Groups" with one element per group; reading takes at most ten and

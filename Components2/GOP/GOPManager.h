@@ -598,7 +598,8 @@ public:
     int32 GetInfluenceTimer() const { return m_InfluenceTimer; }
     void SetInfluenceTimer(int32 value) { m_InfluenceTimer = value; }
 
-    // Sounds: the asset's ambient count at a position (render floats).
+    // Sounds: the asset's ambient count at a position (render floats); the
+    // event ambients of fights and disasters play through it too.
     void PlayAssetAmbientSound(int32 guid, const float position[3]);
     // An object's looping sound for this frame: started once, then moved.
     // Nothing in the editing manager.
@@ -668,10 +669,6 @@ public:
     // TODO: least form: the event music comes with the sound subsystem's
     // music lists; the request is dropped.
     void RequestMusic(int32 /*kind*/, int32 /*count*/, int32 /*duration*/) {}
-    // An event ambient sound at a render position.
-    // TODO: least form: the event ambients come with the sound subsystem; the
-    // sound is dropped.
-    void PlayEventAmbient(int32 /*sound*/, const float /*position*/[3]) {}
     bool IsReleasingAll() const { return m_ReleasingAll; }
     bool GetObjectsChanged() const { return m_ObjectsChanged; }
     void SetObjectsChanged(bool changed) { m_ObjectsChanged = changed; }

@@ -159,6 +159,13 @@ public:
     // Game start: quest definitions and pools, game actions.
     void StartGame(bool fromSavegame);
     int32 GetGameTime() const { return m_GameTickCounter; }
+    // The progress of the takeover of the object by the player (0 to 7, or
+    // -1 for the first player with progress): a 20.12 percentage, 0 while no
+    // takeover runs.
+    // TODO: least form: the world manager runs no warehouse takeover yet (the
+    // military objects' "WarehouseTakeoverRate" and the balancing's
+    // "WarehouseTakeoverDecreaseRate" are read by nothing), so none is in progress.
+    int64 GetTakeoverProgress(int32 /*hid*/, int32 /*player*/) const { return 0; }
     // Game ticks run so far.
     int32 GetTickCounter() const { return m_TickCount; }
     // An event record of type 255: sub-type, count, arguments. Sub-type 0

@@ -14,9 +14,12 @@
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyBuilding.h"
 #include "Game/Island/PropertyFarm.h"
+#include "Game/Island/PropertyMilitaryObject.h"
 #include "Game/Island/PropertyProduction.h"
+#include "Game/Island/PropertyResource.h"
 #include "Game/Island/PropertyResidenceBuilding.h"
 #include "Game/Island/Warehouse.h"
+#include "Game/Cataclysm.h"
 #include "Game/Player.h"
 #include "al/ALCameraHandle.h"
 #include "al/ALImplementation.h"
@@ -27,8 +30,10 @@
 #include "online/OnlineServices.h"
 #include "platform/Clock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 namespace
@@ -60,6 +65,21 @@ int32 LocalPlayer()
     CWorldManager* world = World();
     CGameEngine* engine = world ? world->GetGameEngine() : nullptr;
     return engine ? engine->m_CurPlayerID : -1;
+}
+
+CPlayer* PlayerOf(int32 player)
+{
+    CWorldManager* world = World();
+    CGameEngine* engine = world ? world->GetGameEngine() : nullptr;
+    return engine ? engine->GetPlayer(player) : nullptr;
+}
+
+// The asset of the placement preview's ghost, or null while nothing is being placed.
+const CPropertyDataContainer* PlacedAsset()
+{
+    CGOPManager* manager = CGOPManager::GetInstance();
+    const int32 guid = manager && manager->GetGRIDClipper() ? manager->GetPreviewGUID() : -1;
+    return guid == -1 ? nullptr : GetAssetByGUID(guid);
 }
 
 bool ValidType(int32 type) { return type >= 0 && type < CPropertyInfoLayer::kTypeCount; }
@@ -184,11 +204,10 @@ bool CPropertyInfoLayer::ConditionHolds(int32 type) const
     const CHandle* object = GetHandle();
     const CPropertyDataContainer* data = GetOwnerPropertyData();
     switch (type) {
-    case INFO_QUARANTINE:
-        // TODO: the plague cataclysm of the owner on the object's island
-        // (CPlayer::HasCataclysmOnIsland, issue "Building and residents");
-        // until cataclysms know their islands no quarantine shows.
-        return false;
+    case INFO_QUARANTINE: {
+        const CPlayer* owner = object ? PlayerOf(object->m_PlayerID) : nullptr;
+        return owner && owner->HasCataclysmOnIsland(CCataclysmObjects::CLASS_PLAGUE, object->GetIslandID());
+    }
     case INFO_RESIDENTS_LEAVING: {
         const auto* residence = object ? dynamic_cast<const CPropertyResidenceBuilding*>(
                                              object->GetProperty(PROPERTYTYPE_RESIDENCEBUILDING))
@@ -239,17 +258,22 @@ bool CPropertyInfoLayer::ConditionHolds(int32 type) const
         CIsland* island = object ? object->GetGameIsland() : nullptr;
         return island && !island->GetAutomaticUpgrade(object->m_PlayerID);
     }
-    case INFO_PEARLS:
-    case INFO_RIVER_SNAP:
-        // TODO: the asset the player is placing (the placement preview,
-        // issue "Streets"); while nothing is being placed neither holds.
-        return false;
-    case INFO_SHIP_TO_SELL: {
-        // TODO: the ship-trade record of the owner's third party data and its
-        // offer to the local player (issue "Items, cargo, trade and ships");
-        // without third party data or a ship-trade record in it, it holds.
-        return true;
+    case INFO_PEARLS: {
+        const CPropertyDataContainer* placed = PlacedAsset();
+        const CPropertyDataInfluence* influence = placed ? placed->GetInfluence() : nullptr;
+        return object && influence && influence->GetInfluenceAssetNeeded() == object->m_GUID;
     }
+    case INFO_RIVER_SNAP: {
+        const CPropertyDataContainer* placed = PlacedAsset();
+        const CPropertyDataObject* objectData = placed ? placed->GetObject() : nullptr;
+        return objectData && objectData->GetObjectPosition() == kPositionTypeRiver && m_Owner && m_Owner->IsVisible();
+    }
+    case INFO_SHIP_TO_SELL:
+        // TODO: the ship trade's offer of this object to the local player;
+        // the third parties' data holds no ship-trade record until the third
+        // parties' wares, item offers and ship trade of the islands and
+        // economy are built, and without that record the info holds.
+        return true;
     default:
         return true;
     }
@@ -273,8 +297,8 @@ int32 CPropertyInfoLayer::GetCurrentInfo(int32& symbolGUID, int32& tooltipGUID, 
             else if (m_MilitaryInfoData.m_SequenceID == g_pBalancing->GetSequenceID(23))
                 tooltipGUID += 2;
         }
-        // TODO: the cooldown's tooltip steps read the military object's
-        // cooldown record (issue "Military objects and armies").
+        // The military object reports no cooldown record with the counters
+        // that the "Cooldown" text steps by, so that tooltip keeps its base.
         return -1;
     }
     const int32 now = Now();
@@ -566,8 +590,9 @@ int32 CPropertyInfoLayer::CreatePooledObject(int32 symbolGUID, CRenderParameters
     const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     parameters.SetColours(white);
     const int32 now = Now();
-    // The static mesh never interpolates movement, so the icon starts now.
-    parameters.m_Time = now;
+    const CPropertyMesh* mesh = MeshOf(m_Owner);
+    if (!mesh || !mesh->IsInterpolated())
+        parameters.m_Time = now;
     parameters.m_SequenceID = kIconSequence;
     parameters.m_SequenceStartTime = now;
     parameters.m_SequenceFactor = 1.0f;
@@ -577,11 +602,16 @@ int32 CPropertyInfoLayer::CreatePooledObject(int32 symbolGUID, CRenderParameters
 
 void CPropertyInfoLayer::FollowMesh(CRenderParameters& parameters, bool keepRotation) const
 {
-    const CPropertyMesh* mesh = MeshOf(m_Owner);
+    CPropertyMesh* mesh = MeshOf(m_Owner);
     if (!mesh)
         return;
-    // TODO: a mesh that interpolates movement hands both of its movement
-    // records over whole (the mesh property); the static mesh has one place.
+    if (mesh->IsInterpolated()) {
+        // The render side glides the icon from the same start to the same target as the mesh.
+        const CRenderParameters& source = *mesh->GetRenderParameters();
+        for (size_t i = 0; i < std::size(parameters.m_Movement); ++i)
+            parameters.m_Movement[i] = source.m_Movement[i];
+        return;
+    }
     for (CRenderMovement& movement : parameters.m_Movement) {
         for (int32 i = 0; i < 3; ++i)
             movement.m_Position[i] = mesh->GetPosition()[i];
@@ -600,6 +630,31 @@ void CPropertyInfoLayer::FollowMesh(CRenderParameters& parameters, bool keepRota
         for (CRenderMovement& movement : parameters.m_Movement)
             movement.m_Time = now;
     }
+}
+
+void CPropertyInfoLayer::MoveToWorkTarget(CRenderParameters& parameters) const
+{
+    const auto* military =
+        m_Owner ? dynamic_cast<const CPropertyMilitaryObject*>(m_Owner->GetProperty(PROPERTYTYPE_MILITARYOBJECT)) : nullptr;
+    if (!military)
+        return;
+    const CHandle* target = GetHandleByHID(military->m_Target);
+    if (!target)
+        target = GetHandleByHID(military->m_ScheduledTarget);
+    if (!target)
+        return;
+    CFixedVector3 at = target->m_Position;
+    CFixedVector3 dummy;
+    int64 direction = 0;
+    if (target->GetDummyWorldPosition("infolayer", dummy, direction))
+        at.m_y = dummy.m_y;
+    else if (const CGUIDVariation* variation = target->GetVariationRecord())
+        at.m_y += variation->GetBoundingBox().m_Max.m_y;
+    float render[3];
+    at.ToFloat(render);
+    for (CRenderMovement& movement : parameters.m_Movement)
+        for (int32 i = 0; i < 3; ++i)
+            movement.m_Position[i] = render[i];
 }
 
 void CPropertyInfoLayer::FaceCamera(CRenderParameters& parameters) const
@@ -647,10 +702,27 @@ void CPropertyInfoLayer::PlaceObject(int32 id, CRenderParameters& parameters, fl
 
 bool CPropertyInfoLayer::IsWantedByPlacement() const
 {
-    // TODO: the asset the player is placing and its snap records (the
-    // placement preview, issue "Streets"); while nothing is being placed no
-    // resource is wanted.
-    return false;
+    const CPropertyDataContainer* placed = PlacedAsset();
+    if (!placed || !m_Owner)
+        return false;
+    const int32 guid = m_Owner->m_GUID;
+    if (const CPropertyDataFarm* farm = placed->GetFarm(); farm && farm->GetFarmFieldGUID() == guid)
+        return true;
+    if (const CPropertyDataInfluence* influence = placed->GetInfluence();
+        influence && influence->GetInfluenceAssetNeeded() == guid)
+        return true;
+    const CPropertyDataObject* objectData = placed->GetObject();
+    const CPropertyDataWareProduction* production = placed->GetWareProduction();
+    if (!objectData || objectData->GetSnapToGUID() != guid || !production || !g_pBalancing)
+        return false;
+    // The deposit serves the placed production only with the product of its resource.
+    CGOPManager* manager = CGOPManager::GetInstance();
+    const CGOPManager::IntValueTable* record = manager ? manager->GetIntValues(m_Owner->m_ID) : nullptr;
+    int32 resource = 0;
+    if (record)
+        record->Find(CPropertyResource::KEY_KIND, resource);
+    return resource >= 0 && resource < kResourceTypeCount &&
+           *g_pBalancing->GetResourceProduct(resource) == production->GetProduct();
 }
 
 void CPropertyInfoLayer::RunResourceHighlight(int32 type)
@@ -746,13 +818,17 @@ void CPropertyInfoLayer::RefreshVisuals()
             FollowMesh(m_IconParameters, military == MILITARY_NONE);
             m_IconParameters.m_Fill = 0;
             bool withOffset = true;
-            if (military != MILITARY_NONE) {
-                // TODO: "Mining" moves the icon to the military object's work
-                // target with its progress, "TakeOver" shows the world's
-                // take-over progress (issue "Military objects and armies").
-                withOffset = military != MILITARY_MINING;
-                FaceCamera(m_IconParameters);
+            if (military == MILITARY_MINING) {
+                // The military object reports no progress pair, so the fill stays empty.
+                MoveToWorkTarget(m_IconParameters);
+                withOffset = false;
+            } else if (military == MILITARY_TAKEOVER) {
+                CWorldManager* world = World();
+                const int64 percent = world && object ? world->GetTakeoverProgress(object->m_ID, -1) >> 12 : 0;
+                m_IconParameters.m_Fill = static_cast<BYTE>(std::clamp<int64>((100 - percent) * 255 / 100, 0, 255));
             }
+            if (military != MILITARY_NONE)
+                FaceCamera(m_IconParameters);
             if (sequence != 0)
                 m_IconParameters.m_SequenceID = sequence;
             RunResourceHighlight(type);

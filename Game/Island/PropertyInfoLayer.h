@@ -154,6 +154,8 @@ private:
     int32 CreatePooledObject(int32 symbolGUID, CRenderParameters& parameters) const;
     void FollowMesh(CRenderParameters& parameters, bool keepRotation) const;
     void FaceCamera(CRenderParameters& parameters) const;
+    // "Mining": the icon stands over the object the owner's military object works on.
+    void MoveToWorkTarget(CRenderParameters& parameters) const;
     void PlaceObject(int32 id, CRenderParameters& parameters, float extraHeight, bool withOffset) const;
     void RunResourceHighlight(int32 type);
     bool IsWantedByPlacement() const;

@@ -354,11 +354,11 @@ void CPropertyMilitaryObject::RefreshVisuals()
             if (owner->m_PlayerID == local || target->m_PlayerID == local) {
                 manager->RequestMusic(water ? kMusicWaterCombat : kMusicLandCombat, 1,
                                       g_pBalancing->GetMusicLists()->m_EventMusicChangeTime);
-                manager->PlayEventAmbient(water ? ambients->m_AmbientWaterCombat : ambients->m_AmbientLandCombat,
-                                          position);
+                manager->PlayAssetAmbientSound(water ? ambients->m_AmbientWaterCombat : ambients->m_AmbientLandCombat,
+                                               position);
             }
         } else if (owner->m_PlayerID != local) {
-            manager->PlayEventAmbient(ambients->m_AmbientLandCombat, position);
+            manager->PlayAssetAmbientSound(ambients->m_AmbientLandCombat, position);
         }
     }
     CALImplementation* layer = manager->GetGameInterface();

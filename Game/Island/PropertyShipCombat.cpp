@@ -807,7 +807,7 @@ void CPropertyShipCombat::RefreshVisuals()
     const int32 local = engine->m_CurPlayerID;
     if (owner->m_PlayerID == local || (target && target->m_PlayerID == local))
         manager->RequestMusic(kMusicWaterCombat, 1, g_pBalancing->GetMusicLists()->m_EventMusicChangeTime);
-    manager->PlayEventAmbient(g_pBalancing->GetEventAmbients()->m_AmbientWaterCombat, position);
+    manager->PlayAssetAmbientSound(g_pBalancing->GetEventAmbients()->m_AmbientWaterCombat, position);
 }
 
 // --- savegame ----------------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "Game/Island/PropertyShipCombat.h"
 #include "Game/Island/PropertyWalkingInternal.h"
 #include "Game/Island/TouringCompany.h"
+#include "Game/Cataclysm.h"
 #include "Game/Player.h"
 #include "Game/TradeRouteManager.h"
 #include "al/ALImplementation.h"
@@ -154,10 +155,10 @@ bool CPropertyWalking::DockAt(int32 hid)
     CGameEngine* engine = Engine();
     const CPlayer* owner = engine ? engine->GetPlayer(target->m_PlayerID) : nullptr;
     if (owner) {
-        // TODO: the refusal by a type 2 cataclysm of the target's player on
-        // the target's island (CPlayer::HasCataclysmOnIsland, issue "Building
-        // and residents"); the players know no cataclysm by island yet.
-        if (target->m_PlayerID != m_Owner->m_PlayerID && !owner->HasTreatyWith(m_Owner->m_PlayerID)) {
+        const bool foreign = target->m_PlayerID != m_Owner->m_PlayerID;
+        const bool quarantined =
+            foreign && owner->HasCataclysmOnIsland(CCataclysmObjects::CLASS_PLAGUE, target->GetIslandID());
+        if (quarantined || (foreign && !owner->HasTreatyWith(m_Owner->m_PlayerID))) {
             Stop();
             Undock();
             return false;

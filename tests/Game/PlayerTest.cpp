@@ -2,6 +2,8 @@
 
 #include "PlayerTestSupport.h"
 
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/Handle.h"
 #include "Game/KIEngine/KIProfile.h"
 #include "Game/QuestManager/QuestInstance.h"
 #include "Game/ThirdParty/ThirdPartyData.h"
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -22,6 +25,7 @@ constexpr int32 kMerchant = 30001;   // bundled opponent, nation 2
 constexpr int32 kTitleA = 106001;    // honour cost 10
 constexpr int32 kTitleB = 106002;    // 180
 constexpr int32 kTitleC = 106003;    // 50
+constexpr int32 kShipGUID = 104001;  // the bundled ship
 
 using PlayerTest = CBundledGameTest;
 } // namespace
@@ -596,6 +600,20 @@ TEST_F(PlayerTest, WorkedOutCountersAndStoredEntries)
     player->AddPlayerCounter(PLAYERCOUNTER_SOLVEDSULTANQUESTS, 1);
     EXPECT_EQ(player->GetPlayerCounter(PLAYERCOUNTER_SOLVEDEMPERORQUESTS), 4);
     EXPECT_EQ(player->GetPlayerCounter(PLAYERCOUNTER_SOLVEDMETROPOLISQUESTS), 5);
+}
+
+TEST_F(PlayerTest, TheWarshipCounterCountsTheShipsThatStillExist)
+{
+    World()->SetWorldSize(64, 64);
+    CPlayer* player = Player(2);
+    EXPECT_EQ(player->GetPlayerCounter(PLAYERCOUNTER_WARSHIPS), 0);
+    const CFixedVector3 at(4096 * 20, 0, 4096 * 20);
+    const int32 ship = World()->CreateObjectHID("", 0, "", 2, &at, 0, kShipGUID, 0, 0);
+    ASSERT_NE(GetHandleByHID(ship, World()), nullptr);
+    ASSERT_NE(std::find(player->m_Ships.begin(), player->m_Ships.end(), ship), player->m_Ships.end());
+    // A HID whose object is gone counts no more.
+    player->m_Ships.push_back(ship + 1000);
+    EXPECT_EQ(player->GetPlayerCounter(PLAYERCOUNTER_WARSHIPS), 1);
 }
 
 TEST_F(PlayerTest, ActionTimesAndQuestCounts)

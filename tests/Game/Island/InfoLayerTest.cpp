@@ -9,18 +9,22 @@
 #include "tests/Game/StoredFormSupport.h"
 #include "tests/platform/ManualClock.h"
 
+#include "Game/Cataclysm.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyFactory.h"
 #include "Game/Island/PropertyHitpoints.h"
+#include "Game/Island/PropertyMilitaryObject.h"
 #include "Game/Island/PropertySelection.h"
 #include "Game/KIEngine/KIAPI.h"
+#include "Components2/GOP/GRIDClipper.h"
 #include "Components2/GOP/PropertyMesh.h"
 #include "al/ALCameraHandle.h"
 #include "al/ALImplementation.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsGUIBalancing.h"
+#include "engine/base/EnumNames.h"
 #include "online/OnlineServices.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +40,11 @@ constexpr int32 kWarehouse = 101001;
 constexpr int32 kMine = 103101;
 constexpr int32 kSmelter = 103102;
 constexpr int32 kIcon = 120001;
+constexpr int32 kIronVein = 109702;
+constexpr int32 kIronVeinMine = 109703;
+constexpr int32 kIronPit = 108002;
+constexpr int32 kMarketStall = 108004;
+constexpr int32 kGuardTower = 109200;
 
 InfoLayerData Info(int32 type, int32 start = -1, int32 end = -1, int32 mask = CPropertyInfoLayer::kAllPlayers,
                    bool blinking = false, int32 quest = 0)
@@ -600,4 +609,175 @@ TEST_F(InfoLayerTest, ASelectedObjectShowsItsHealthBarOnlyWhileDamaged)
     selection->Deselect();
     layer->RefreshVisuals();
     EXPECT_EQ(layer->GetHealthbarObjectID(), -1) << "damaged but not selected";
+}
+
+TEST_F(InfoLayerTest, QuarantineShowsWhileTheOwnersPlagueIsOnTheObjectsIsland)
+{
+    Layer(m_Mine)->AddInfo(Info(2));
+    EXPECT_EQ(Current(), -1) << "no cataclysm";
+    struct Case {
+        int32 player;
+        bool plague;
+        bool holdsMine;
+        bool shows;
+    };
+    const Case cases[] = {
+        {0, true, true, true},    // the owner's plague on the mine's island
+        {0, false, true, false},  // a fire is no quarantine
+        {1, true, true, false},   // another player's plague
+        {0, true, false, false},  // a plague that holds nothing of this island
+    };
+    for (const Case& c : cases) {
+        CPlayer* player = Player(c.player);
+        ASSERT_NE(player, nullptr);
+        CCataclysmObjects* cataclysm = c.plague ? static_cast<CCataclysmObjects*>(new CPlagueCataclysm())
+                                                : new CFireCataclysm();
+        cataclysm->m_OwnerPlayerID = c.player;
+        if (c.holdsMine)
+            cataclysm->m_Objects.push_back(m_Mine->m_ID);
+        player->m_CurrentCataclysms.push_back(cataclysm);
+        EXPECT_EQ(Current(), c.shows ? 2 : -1) << c.player << c.plague << c.holdsMine;
+        player->m_CurrentCataclysms.pop_back();
+        delete cataclysm;
+    }
+}
+
+TEST_F(InfoLayerTest, ThePlacedAssetDecidesPearlsRiverSnapAndTheResourceHighlight)
+{
+    CGRIDClipper* clipper = World()->GetGRIDClipper();
+    ASSERT_NE(clipper, nullptr);
+    auto place = [&](int32 guid) {
+        SPlacementObjectRequest request;
+        request.m_GUID = guid;
+        request.m_Position = CFixedVector3(4096 * 20, 0, 4096 * 20);
+        clipper->SetPlacementObject(request);
+        ASSERT_EQ(World()->GetPreviewGUID(), guid);
+    };
+    // "Pearls" on the warehouse holds while an asset that needs the warehouse is placed.
+    CHandle* warehouse = Make(kWarehouse, 0, 40);
+    ASSERT_NE(Layer(warehouse), nullptr);
+    Layer(warehouse)->AddInfo(Info(43));
+    Layer(warehouse)->AddInfo(Info(51));
+    int32 symbol = 0;
+    int32 tooltip = 0;
+    int32 quest = 0;
+    EXPECT_EQ(Layer(warehouse)->GetCurrentInfo(symbol, tooltip, quest, 0), -1) << "nothing is placed";
+    place(kMarketStall);
+    EXPECT_EQ(Layer(warehouse)->GetCurrentInfo(symbol, tooltip, quest, 0), 43);
+    // Neither the pit nor the stall snaps to a river.
+    place(kIronPit);
+    EXPECT_EQ(Layer(warehouse)->GetCurrentInfo(symbol, tooltip, quest, 0), -1);
+    clipper->CancelPlacement();
+
+    // The iron vein pulses while the mine that takes it as its field is placed.
+    CHandle* vein = Make(kIronVein, CHandle::kNeutralPlayer, 30);
+    CPropertyInfoLayer* layer = Layer(vein);
+    ASSERT_NE(layer, nullptr);
+    World()->GetOrCreateIntValues(vein->m_ID).Set(CPropertyResource::KEY_KIND, ResourceTypeFromName("Iron", -1));
+    layer->AddInfo(Info(44));
+    layer->RefreshVisuals();
+    ASSERT_NE(layer->GetIconObjectID(), -1);
+    EXPECT_EQ(layer->GetBlinkStatus(), 0) << "nothing is placed";
+    place(kIronPit);
+    layer->RefreshVisuals();
+    EXPECT_EQ(layer->GetBlinkStatus(), 0) << "the pit snaps to the deposit, not to the vein";
+    place(kIronVeinMine);
+    layer->RefreshVisuals();
+    EXPECT_EQ(layer->GetBlinkStatus(), 1);
+    // Another player's vein turns red.
+    EXPECT_FLOAT_EQ(layer->GetIconParameters().m_Movement[0].m_Colour[1], 0.0f);
+    clipper->CancelPlacement();
+}
+
+TEST_F(InfoLayerTest, TheTakeOverIconIsFullWhileNoTakeoverRunsAndTheMiningIconHasNoOffset)
+{
+    CALObjectPoolManager& pool = m_Layer.GetObjectPoolManager();
+    CPropertyInfoLayer* layer = Layer(m_Mine);
+    const auto* mesh = static_cast<const CPropertyMesh*>(m_Mine->GetProperty(PROPERTYTYPE_MESH));
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_EQ(World()->GetTakeoverProgress(m_Mine->m_ID, -1), 0);
+    layer->SetMilitaryInfoData(MilitaryInfoLayerData {CPropertyInfoLayer::MILITARY_TAKEOVER, 0, -1, 0});
+    layer->RefreshVisuals();
+    const CALObjectPoolManager::SPooledObject* icon = pool.FindPooledObject(layer->GetIconObjectID());
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->m_Parameters.m_Fill, 255);
+    EXPECT_NEAR(icon->m_Parameters.m_Movement[0].m_Position[1], mesh->GetPosition()[1] + 7168.0f / 4096.0f, 0.01f);
+    // Without a military object to work for, the "Mining" icon stays on the object, without the dummy's height.
+    layer->SetMilitaryInfoData(MilitaryInfoLayerData {CPropertyInfoLayer::MILITARY_MINING, 0, -1, 0});
+    layer->RefreshVisuals();
+    icon = pool.FindPooledObject(layer->GetIconObjectID());
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->m_Parameters.m_Fill, 0);
+    EXPECT_NEAR(icon->m_Parameters.m_Movement[0].m_Position[1], mesh->GetPosition()[1], 0.01f);
+}
+
+TEST_F(InfoLayerTest, TheMiningIconStandsOverTheMilitaryObjectsWorkTarget)
+{
+    // The bundled towers carry no info layer of their own: one is lent to the tower here.
+    CHandle* tower = Make(kGuardTower, 0, 20);
+    ASSERT_NE(tower, nullptr);
+    auto* military = dynamic_cast<CPropertyMilitaryObject*>(tower->GetProperty(PROPERTYTYPE_MILITARYOBJECT));
+    ASSERT_NE(military, nullptr);
+    CPropertyInfoLayer layer;
+    layer.Init(tower, PROPERTYCREATE_NEW);
+    layer.SetMilitaryInfoData(MilitaryInfoLayerData {CPropertyInfoLayer::MILITARY_MINING, 0, -1, 0});
+    CALObjectPoolManager& pool = m_Layer.GetObjectPoolManager();
+    auto iconAt = [&](float at[3]) {
+        layer.RefreshVisuals();
+        const CALObjectPoolManager::SPooledObject* icon = pool.FindPooledObject(layer.GetIconObjectID());
+        ASSERT_NE(icon, nullptr);
+        for (int32 i = 0; i < 3; ++i)
+            at[i] = icon->m_Parameters.m_Movement[0].m_Position[i];
+    };
+    // The first of the two targets that names an object; the mine's "infolayer" dummy sets the height.
+    float expected[3];
+    CFixedVector3 target = m_Mine->m_Position;
+    target.m_y += 7168;
+    target.ToFloat(expected);
+    struct Case {
+        int32 target;
+        int32 scheduled;
+    };
+    const Case cases[] = {{m_Mine->m_ID, 0}, {0, m_Mine->m_ID}, {999999, m_Mine->m_ID}};
+    for (const Case& c : cases) {
+        military->m_Target = c.target;
+        military->m_ScheduledTarget = c.scheduled;
+        float at[3];
+        iconAt(at);
+        for (int32 i = 0; i < 3; ++i)
+            EXPECT_NEAR(at[i], expected[i], 0.01f) << c.target << " " << i;
+    }
+    // Without a target the icon stays on the tower.
+    military->m_Target = 0;
+    military->m_ScheduledTarget = 0;
+    float at[3];
+    iconAt(at);
+    const auto* mesh = static_cast<const CPropertyMesh*>(tower->GetProperty(PROPERTYTYPE_MESH));
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_NEAR(at[0], mesh->GetPosition()[0], 0.01f);
+    layer.Destroy(PROPERTYCREATE_OTHER);
+}
+
+TEST_F(InfoLayerTest, AnInterpolatedMeshHandsItsIconBothMovementRecords)
+{
+    CHandle* ship = Make(104001, 0, 30);
+    ASSERT_NE(ship, nullptr);
+    auto* mesh = static_cast<CPropertyMesh*>(ship->GetProperty(PROPERTYTYPE_MESH));
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_TRUE(mesh->IsInterpolated());
+    // The glide runs from x = 1 to x = 5; the static mine's icon has one place.
+    const float start[3] = {1.0f, 0.0f, 3.0f};
+    const float target[3] = {5.0f, 0.0f, 3.0f};
+    mesh->SetPosition(start, true);
+    mesh->SetPosition(target, false);
+    CPropertyInfoLayer* layer = Layer(ship);
+    ASSERT_NE(layer, nullptr);
+    layer->AddInfo(Info(9));
+    layer->RefreshVisuals();
+    const CALObjectPoolManager::SPooledObject* icon =
+        m_Layer.GetObjectPoolManager().FindPooledObject(layer->GetIconObjectID());
+    ASSERT_NE(icon, nullptr);
+    EXPECT_FLOAT_EQ(icon->m_Parameters.m_Movement[0].m_Position[0], 5.0f);
+    EXPECT_FLOAT_EQ(icon->m_Parameters.m_Movement[1].m_Position[0], 1.0f);
+    EXPECT_EQ(icon->m_Parameters.m_Movement[1].m_Time, mesh->GetRenderParameters()->m_Movement[1].m_Time);
 }

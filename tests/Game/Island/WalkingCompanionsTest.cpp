@@ -9,6 +9,7 @@
 #include "Components2/GOP/PropertyMesh.h"
 #include "Game/Island/PropertyInfoLayer.h"
 #include "Game/Island/PropertyShip.h"
+#include "Game/Cataclysm.h"
 #include "Game/Player.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsUnits.h"
@@ -170,6 +171,32 @@ TEST_F(WalkingShipWorld, WalkingDockingATargetOfAPlayerWithoutTreatyIsRefused)
     EXPECT_FALSE(Walking(ship)->IsMoving());
     // With a peace treaty the same order joins the queue.
     other->SetTreatyStatus(0, TREATY_PEACETREATY);
+    EXPECT_TRUE(Walking(ship)->DockAt(pier->m_ID));
+    EXPECT_EQ(Walking(ship)->m_DockStatus, CPropertyWalking::DOCK_TO_SLOT);
+}
+
+TEST_F(WalkingShipWorld, WalkingDockingAForeignHarbourUnderPlagueIsRefused)
+{
+    const CFixedVector2 sea = Sea(0, 30 * kTile);
+    CPlayer* other = m_Engine->GetPlayer(1);
+    ASSERT_NE(other, nullptr);
+    other->SetTreatyStatus(0, TREATY_PEACETREATY);
+    CHandle* pier = Pier(sea, 1);
+    auto* plague = new CPlagueCataclysm();
+    plague->m_OwnerPlayerID = 1;
+    plague->m_Objects.push_back(pier->m_ID);
+    other->m_CurrentCataclysms.push_back(plague);
+    CHandle* ship = Make(kShip, Offset(sea, 10 * kTile, 0));
+    EXPECT_FALSE(Walking(ship)->DockAt(pier->m_ID));
+    EXPECT_EQ(Walking(ship)->m_DockStatus, 0);
+    EXPECT_TRUE(Harbour(pier)->GetRegisteredShips().empty());
+    // The owner's own ships still dock there.
+    CHandle* own = Make(kShip, Offset(sea, -10 * kTile, 0), 1);
+    EXPECT_TRUE(Walking(own)->DockAt(pier->m_ID));
+    Walking(own)->Undock();
+    // Once the plague is over the foreign ship docks too.
+    other->m_CurrentCataclysms.clear();
+    delete plague;
     EXPECT_TRUE(Walking(ship)->DockAt(pier->m_ID));
     EXPECT_EQ(Walking(ship)->m_DockStatus, CPropertyWalking::DOCK_TO_SLOT);
 }

@@ -622,9 +622,24 @@ int32 CWorldManager::GetPlayerMainIsland(int32 player) const
     return -1;
 }
 
-bool CWorldManager::CanPlayerBuild(int32 guid, int32 /*player*/, int32 /*islandId*/) const
+bool CWorldManager::CanPlayerBuild(int32 guid, int32 player, int32 /*islandId*/) const
 {
-    return GetAssetByGUID(guid) != nullptr;
+    const CPropertyDataContainer* asset = GetAssetByGUID(guid);
+    if (!asset)
+        return false;
+    const CPropertyDataBuildCost* cost = asset->GetBuildCost();
+    if (!cost)
+        return true;
+    // The object the costs name must be owned at least once.
+    if (cost->GetNeedsGUID() != 0 && GetGuidCount(player, cost->GetNeedsGUID()) <= 0)
+        return false;
+    // Index 0 ("NoIntermediate") asks for nothing; a player without a record
+    // has reached no intermediate level.
+    const int32 level = cost->GetNeedsIntermediateLevel();
+    if (level == 0)
+        return true;
+    const CPlayer* record = FindPlayer(player);
+    return record && record->IsIntermediateLevelReached(level);
 }
 
 int32 CWorldManager::GetIslandObject(int32 player) const

@@ -199,9 +199,11 @@ public:
 
     // --- Selection ----------------------------------------------------------
 
-    // TODO: the rectangle selection, marking and the selection display come
-    // with the issue "Object queries and placement"; only the list of
-    // selected HIDs in selection order is here.
+    // The list of selected HIDs in selection order. The rectangle selection
+    // and the marking are the object manager's (its clipper).
+    // TODO: the HUD's selection calls (SelectInRect over the object
+    // manager's rectangle selection, Select, Deselect, KeepMovableSelection,
+    // each with the tool bar's refresh) come with the HUD and its tool bar.
     // Every selected object is deselected.
     void ClearSelection();
     // Adds the object of the HID once and selects it with its feedback;
@@ -394,8 +396,10 @@ public:
     // may not be demolished now.
     bool RemoveObjectThroughEngine(int32 hid);
     // The player's military claim (20.12); -1 while unknown.
-    // TODO: the claim the residents provide comes with the islands' military
-    // bookkeeping.
+    // TODO: the world manager's rule that turns the player's residents into
+    // the claim total (with the balancing "Military" block's
+    // "MilitaryClaimResidentPrecondition" per level and "MilitaryClaimMax")
+    // is not known; the total stays unknown, so claim checks refuse while on.
     int64 GetMilitaryClaimTotal(int32 player) const;
     // The claim the objects of player 0..7 use: the sum of the counted
     // demands (derived state, rebuilt by the loaded objects); 0 for others.
@@ -412,11 +416,13 @@ public:
     // (issue "Game actions and talents"); no toll is paid yet.
     void CommitTradeLog(const CTradeLogEntry& entry, CHandle* warehouse, int32 player);
     // The player's ship claim (20.12); -1 while unknown.
-    // TODO: the claim the residents provide ("ShipClaimResidentPrecondition",
-    // "ShipClaimMax") comes with the islands' military bookkeeping.
+    // TODO: as for the military claim, the rule that turns the residents into
+    // the total ("ShipClaimResidentPrecondition", "ShipClaimMax") is not
+    // known; the total stays unknown, so the shipyard's check refuses.
     int64 GetShipClaimTotal(int32 player) const;
-    // The claim that the ships and shipyard orders of player 0..7 hold; 0 for others.
-    // TODO: saved with the world manager's savegame members (issue "Savegames").
+    // The claim that the ships and shipyard orders of player 0..7 hold; 0 for
+    // others. Saved state ("m_ShipClaimUsed" in the savegame's object
+    // section): a ship re-made from a savegame books nothing.
     int64 GetShipClaimUsed(int32 player) const;
     // Reserved (positive) or released (negative); players outside 0..7 are ignored.
     void AddShipClaimUsed(int32 player, int64 amount);
@@ -435,11 +441,13 @@ public:
     // the message id, -1 when the message layer is missing.
     // TODO: the game messages come with the events and messages; none is sent yet.
     int32 SendGameMessage(int32 /*textID*/, int32 /*player*/, int32 /*other*/) { return -1; }
-    // Whether the player may build the asset on the island.
-    // TODO: least form for the monuments and upgrades: any existing asset;
-    // the player's building rights (civilisation level, build menu, scenario
-    // locks) come with the islands' building rules (issue "Building and
-    // residents").
+    // Whether the player may build the asset on the island: the asset exists
+    // and, when it has build costs, the player owns an object of its
+    // "NeedsGUID" and has reached its "NeedsIntermediatelevel" (every level
+    // counts as reached while the world says so).
+    // TODO: the island's own rules for an asset and the developer switch
+    // that lifts the building rules (a console command of the game
+    // dispatcher) are not known; nothing else is refused.
     bool CanPlayerBuild(int32 guid, int32 player, int32 islandId) const;
     // Explores an area around a position for a player.
     // TODO: the exploration of areas comes with the world's exploration

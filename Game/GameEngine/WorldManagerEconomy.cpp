@@ -19,6 +19,8 @@
 #include "engine/base/InOut.h"
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace
 {
@@ -216,6 +218,18 @@ void CWorldManager::SerializeObjects(CInOut& ar, bool savegame)
             m_GrowingManager->Serialize(ar);
             ar.EndElement("GrowingManager");
         }
+    }
+    // The ships re-made from a savegame book no claim (they count it only
+    // when built), so the used ship claim is saved state; a savegame without
+    // the element reads as none used.
+    if (!ar.IsReading() || ar.HasElement("m_ShipClaimUsed")) {
+        std::vector<int64> used;
+        if (!ar.IsReading())
+            used.assign(std::begin(m_ShipClaimUsed), std::end(m_ShipClaimUsed));
+        // A list of another length is damaged: nothing of it is taken.
+        if (ar.SerializeInt64List("m_ShipClaimUsed", used) && ar.IsReading() &&
+            used.size() == static_cast<size_t>(kClaimPlayerCount))
+            std::copy(used.begin(), used.end(), m_ShipClaimUsed);
     }
     // The game-side islands with their warehouses come after the objects:
     // the island records that make them are read only after the world

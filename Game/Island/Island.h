@@ -218,6 +218,9 @@ public:
     bool CanBuildAtSnapped(const CFixedVector3& position, int32 guid, int32 player, bool flag);
     bool FindFreePlaceNear(int32 player, int32 guid, CFixedVector3& position, int64 radius);
     bool IsBlockedByMilitary(int32 player, int32 guid, const CFixedVector3& position, int32 other, bool widen);
+    // The target is live and not dying, the other reaches it with the
+    // alliance mask of the target's owner, and both stand in one of the
+    // island's area lists.
     bool AreInSameMilitaryArea(int32 targetHID, int32 otherHID) const;
     // The object is live, reaches the other with its player's movement mask,
     // and both stand in one of the island's area lists.
@@ -231,9 +234,9 @@ public:
     // outside the area blockers' footprints, numbered in scan order from 1;
     // each area lists the military bases and marching armies standing in it.
     void RecomputeMilitaryAreas();
-    // Shows or hides the members of the unit group a walking unit leads.
-    // TODO: least form: the unit groups come with the group moves of the
-    // walking layer (issue "Walking"); a unit leads no group yet.
+    // Shows or hides the members of the unit group a walking unit leads. A
+    // walking property holds no such group (its group moves take their
+    // members per order), so there is nothing to pass on.
     void SetUnitGroupVisibility(CHandle* /*unit*/, bool /*visible*/, float /*opacity*/) {}
 
     // --- Counts ----------------------------------------------------------------

@@ -625,20 +625,10 @@ bool IsTargetInAttackRange(int32 attackerHID, int32 targetHID)
 
 bool CIsland::AreInSameMilitaryArea(int32 targetHID, int32 otherHID) const
 {
-    CHandle* target = LivingHandle(targetHID, m_World);
-    CHandle* other = LivingHandle(otherHID, m_World);
-    if (!target || !other)
-        return false;
-    // TODO: the military reach test of the other object against the target
-    // (with the alliance mask of the target's owner) comes with the military
-    // objects (issue "Military objects and armies"); an object without a
-    // known range reaches nothing.
-    const auto* military = PropertyOf<CPropertyMilitaryObject>(other, PROPERTYTYPE_MILITARYOBJECT);
-    int64 minimum = 0;
-    int64 maximum = 0;
-    if (!military || !military->GetRange(minimum, maximum) || other->GetDistanceTo(target->m_Position) > maximum)
-        return false;
-    return ShareAreaList(targetHID, otherHID);
+    // The target's owner's alliance mask is the movement mask the reach
+    // test takes: the test is the one of IsReachableInSameArea, for a target
+    // that is not dying.
+    return LivingHandle(targetHID, m_World) && IsReachableInSameArea(targetHID, otherHID);
 }
 
 bool CIsland::IsReachableInSameArea(int32 hid, int32 otherHID) const

@@ -223,16 +223,14 @@ bool CIsland::UpgradeOneBuilding(int32 level, int32 player, bool forced)
     if (best->ChangeGUID(true, upgrade->GetUpgradeGUID(), true, false) == 0)
         return false;
     m_NextUpgradeChargeUsable[player] = Now() + (UpgradeSystem() ? UpgradeSystem()->m_AutomaticUpgradePause : 0);
-    // TODO: the residence building consumes its charge and leaves the queue in
-    // its own type change (issue "Buildings, residences, resources and
-    // selection"); until it does, the island does it here so that a charge is
-    // never spent twice.
+    // The type change spends the charge and takes the entry off. A house whose
+    // level changed has left the queue in its own type change already; the
+    // charge is spent all the same, once.
     const auto queued = std::find_if(m_UpgradeList[level][player].begin(), m_UpgradeList[level][player].end(),
                                      [hid](const SUpgradeQueueEntry& entry) { return entry.hid == hid; });
-    if (queued != m_UpgradeList[level][player].end()) {
+    if (queued != m_UpgradeList[level][player].end())
         m_UpgradeList[level][player].erase(queued);
-        AddUpgradeCharges(player, level, -1);
-    }
+    AddUpgradeCharges(player, level, -1);
     return true;
 }
 

@@ -640,8 +640,11 @@ void CPropertyBuilding::Create(int32 mode)
     // 4.
     if (mode == PROPERTYCREATE_NEW || mode == PROPERTYCREATE_MAPDATA || mode == PROPERTYCREATE_SAVEGAME ||
         mode == PROPERTYCREATE_OWNERCHANGED) {
-        // TODO: the public-building and danger grids (the island's feedback
-        // and danger grids, issue "Building and residents").
+        // TODO: a public building's +1 to the public count of the 3 x 3
+        // feedback-grid cells around it (CFeedbackGrid::AdjustPlaceCount)
+        // comes with the ambient population's grid cells, and the danger
+        // data's "DangerValue" in the island's animal grid (with the herds
+        // told of it) with the animal grid's cells; neither grid has cells.
         CIsland* island = GetIsland();
         if (island && data->GetHarbourOrigin())
             island->AddHarbourOrigin(m_Owner->m_PlayerID, GetOwnerHID());
@@ -717,7 +720,8 @@ void CPropertyBuilding::Destroy(int32 reason)
     // The HID leaves the harbour origins (the set would fill with dead HIDs).
     if (island)
         island->RemoveHarbourOrigin(m_Owner->m_PlayerID, GetOwnerHID());
-    // 3. TODO: the public-building and danger grids (issue "Building and residents").
+    // 3. TODO: the public count -1 and the danger value taken off again, with
+    // the feedback and animal grids' cells (see Create).
     // 4.
     ClearInfluenceLinks();
     // 5. TODO: the gates' removal (issue "Path planner").

@@ -448,3 +448,65 @@ TEST_F(WorldManagerFilesTest, LoadingTheMapAndItsSavegameReportsTheirProgressAnd
     expected.insert(expected.end(), kTail.begin(), kTail.end());
     EXPECT_EQ(LoggedSteps(wanted), expected);
 }
+
+// The used ship claim is saved with the objects (a ship re-made from a
+// savegame books nothing); a savegame without the element, or with a list of
+// another length, reads as none used.
+TEST_F(WorldManagerFilesTest, TheUsedShipClaimRoundTripsAndAnOlderSavegameReadsAsNoneUsed)
+{
+    std::string text;
+    {
+        CWorldManager game(nullptr, nullptr, nullptr);
+        ASSERT_TRUE(game.LoadWorldFile(kMap));
+        game.AddShipClaimUsed(0, 8192);
+        game.AddShipClaimUsed(7, 2048);
+        CMemoryStreamFile file;
+        {
+            CInOut ar;
+            ASSERT_TRUE(ar.Open(&file, false, true, false));
+            ar.BeginElement("Save");
+            game.SerializeObjects(ar, true);
+            ar.EndElement("Save");
+        }
+        const std::vector<BYTE> bytes = file.GetData();
+        text.assign(bytes.begin(), bytes.end());
+    }
+    const size_t begin = text.find("<m_ShipClaimUsed>");
+    const size_t end = text.find("</m_ShipClaimUsed>");
+    ASSERT_NE(begin, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    const std::string element = text.substr(begin, end + 18 - begin);
+    // The same list with its last entry dropped.
+    std::string shorter = element;
+    const size_t last = shorter.rfind("<i>");
+    ASSERT_NE(last, std::string::npos);
+    shorter.erase(last, shorter.find("</i>", last) + 4 - last);
+    struct SCase {
+        const char* what;
+        std::string replacement;
+        int64 player0;
+        int64 player7;
+    };
+    const SCase cases[] = {
+        {"as written", element, 8192, 2048},
+        {"no element", "", 0, 0},
+        {"seven entries", shorter, 0, 0},
+    };
+    for (const SCase& c : cases) {
+        std::string input = text;
+        input.replace(begin, element.size(), c.replacement);
+        CWorldManager loaded(nullptr, nullptr, nullptr);
+        loaded.InitWorld(128, 128, 0xffff, 320, 0);
+        CMemoryStreamFile stream(input.data(), static_cast<uint32>(input.size()));
+        CInOut ar;
+        ASSERT_TRUE(ar.Open(&stream, true, true, false)) << c.what;
+        ASSERT_TRUE(ar.BeginElement("Save")) << c.what;
+        loaded.SerializeObjects(ar, true);
+        ar.EndElement("Save");
+        EXPECT_EQ(loaded.GetShipClaimUsed(0), c.player0) << c.what;
+        EXPECT_EQ(loaded.GetShipClaimUsed(7), c.player7) << c.what;
+        EXPECT_EQ(loaded.GetShipClaimUsed(3), 0) << c.what;
+        // The objects are read whatever became of the claim.
+        EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 8) << c.what;
+    }
+}

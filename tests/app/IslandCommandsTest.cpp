@@ -695,3 +695,56 @@ TEST_F(IslandCommandsTest, AForesterBuiltThroughTheRouterPlantsItsOwnLandFreeAtT
     EXPECT_GT(planted, 0);
     EXPECT_EQ(Player(0)->GetResource(0), money - costs.money);
 }
+
+// A house that waited in its level's queue and leaves it in its own type
+// change (its new type is of another level) still spends the charge: the
+// spend-all command upgrades one house for one charge, not every queued one.
+TEST_F(IslandCommandsTest, AnUpgradeToAnotherLevelSpendsItsChargeOnce)
+{
+    // Both house types with levels of their own (one without upgrade rights),
+    // as a world's own asset file gives them.
+    const auto house = [](int32 guid, const char* level, const std::string& more) {
+        return "<Asset><Template>Residence</Template><Values><Standard><Name>house</Name><GUID>" +
+               std::to_string(guid) + "</GUID></Standard><Building><BuildingType>Residence</BuildingType>"
+               "<BuildingLevel>" + level + "</BuildingLevel></Building><Object><Variations><Item>"
+               "<Filename>data/graphics/buildings/peasant_house_01.cfg</Filename></Item></Variations></Object>"
+               "<ResidenceBuilding><MinResidentCount>1</MinResidentCount><MaxResidentCount>8</MaxResidentCount>"
+               "</ResidenceBuilding>" + more +
+               "<BuildCost><ProductCost><Wood>3</Wood></ProductCost></BuildCost></Values></Asset>";
+    };
+    std::filesystem::create_directories("mod");
+    std::ofstream("mod/Levels.xml")
+        << "<Assets>"
+        << house(kHouse, "Ambassador",
+                 "<Upgradable><UpgradeGUID>" + std::to_string(kUpgradedHouse) + "</UpgradeGUID></Upgradable>")
+        << house(kUpgradedHouse, "Citizen", "") << "</Assets>";
+    ASSERT_TRUE(CAssetDefinitions::GetInstance()->LoadOverrideFile(Platform::Utf8ToUtf16("mod/Levels.xml").c_str()));
+    StartGame();
+    Island()->SetAutomaticUpgrade(0, false);
+    for (int32 i = 0; i < 4; ++i)
+        Post(BuildCommand(0, 0, true, {{kHouse, FreePlace()}}));
+    const std::vector<int32> houses = Houses(0);
+    ASSERT_GE(houses.size(), 4u);
+    const int32 level = Residence(houses[0])->GetLevel();
+    ASSERT_EQ(level, PopulationLevelFromName("Ambassador", -1));
+    // The houses ask for their upgrade themselves and wait in the queue.
+    for (const int32 hid : houses)
+        Residence(hid)->RequestLevelChange(true, true);
+    ASSERT_EQ(Island()->GetUpgradeList(0, level).size(), houses.size());
+    Island()->AddUpgradeCharges(0, level, 1);
+    ASSERT_EQ(Island()->GetUpgradeCharges(0, level), 1);
+    Post({0x60000007, 4, kIsland, 0, level, 1});
+    int32 upgraded = 0;
+    for (const int32 hid : houses) {
+        CHandle* object = GetHandleByHID(hid, World());
+        ASSERT_NE(object, nullptr);
+        if (object->m_GUID == kUpgradedHouse) {
+            ++upgraded;
+            EXPECT_NE(Residence(hid)->GetLevel(), level);
+            EXPECT_EQ(Residence(hid)->GetUpgradeStatus(), 0);
+        }
+    }
+    EXPECT_EQ(upgraded, 1);
+    EXPECT_EQ(Island()->GetUpgradeCharges(0, level), 0);
+    EXPECT_EQ(Island()->GetUpgradeList(0, level).size(), houses.size() - 1);
+}

@@ -57,3 +57,21 @@ TEST_F(LevelSaveContinueTest, TheLoadedGameRunsOnLikeTheGameItWasSavedFrom)
         End();
     }
 }
+
+// The claim the shipyard reserved for an order comes back with the savegame:
+// the ships it re-makes book nothing.
+TEST_F(LevelSaveContinueTest, TheUsedShipClaimComesBackWithTheSavegame)
+{
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    ASSERT_TRUE(Tick());
+    const int64 before = World()->GetShipClaimUsed(0);
+    World()->AddShipClaimUsed(0, 3 * 4096);
+    World()->AddShipClaimUsed(5, 2048);
+    std::filesystem::create_directories("savegames");
+    ASSERT_TRUE(WriteSavegame("savegames/claim.sww", true));
+    End();
+    ASSERT_TRUE(Start(u"savegames/claim.sww"));
+    EXPECT_EQ(World()->GetShipClaimUsed(0), before + 3 * 4096);
+    EXPECT_EQ(World()->GetShipClaimUsed(5), 2048);
+    End();
+}

@@ -324,6 +324,7 @@ extern CGameCreateParameters g_GameCreateParameters;
 
 // The process-wide start switch that makes all players known to each other
 // (the players' first contacts read it).
-// TODO: the command-line parser and the game settings of the application
-// shell set it; until then it stays off.
+// TODO: the user-interface start sets it from the settings (on when
+// "EnableUndiscovered" is off); that start is a least form, so it stays off.
+// The command line's "/DiscoverMap" does nothing.
 inline bool s_AllPlayersKnown = false;

@@ -30,10 +30,10 @@
 static_assert(PROPERTYTYPE_FARM == CBaseObject::kFarmPropertyType && PROPERTYTYPE_FACTORY == CBaseObject::kFactoryPropertyType,
               "the base object's production slots are the game's farm and factory types");
 
-// TODO: the game rules of each property class are not built; each class is
-// only the pooled shell with its type id, its element name and no updates.
-// The issue that completes a class moves it into its own file under
-// Game/Island/ and opens its gate in CGameMemPoolManager.
+// TODO: the feedback unit (ambient population) and the third party object
+// (the player's update) have no game rules yet: each is only the pooled shell
+// with its type id, its element name and no updates, gated in
+// CGameMemPoolManager until its class is built under Game/Island/.
 template <int32 TypeID>
 class TGamePropertyShell : public CGameObjectProperty {
 public:

@@ -2,9 +2,9 @@
 // The player-colour table: the colours a player may choose, in the order of
 // the balancing's "PlayerColors".
 //
-// TODO: least form for the player descriptions of the lobby: the colour
-// costs and names, and the table of the player profiles, come with the game
-// set-up subsystem.
+// TODO: least form for the player descriptions of the lobby: only the colour
+// by index. The costs and names stay in the balancing records until the
+// player profiles unlock colours and the main menu shows their names.
 
 #include "data/AssetDefinitions.h"
 #include "data/PropertyGroupsBalancing.h"

@@ -7,7 +7,6 @@
 #include "platform/CrashSignals.h"
 #include "platform/File.h"
 #include "platform/Thread.h"
-#include "platform/WideString.h"
 #include "platform/Window.h"
 
 #include <atomic>
@@ -49,11 +48,7 @@ Platform::SLocalTime CrashTime()
 
 std::string VersionText()
 {
-    // TODO: CMainControl::GetVersionText, once the main control has it; it
-    // is the narrow copy of this text.
-    CZQStringW text;
-    CMainControl::GetBuildCounterString(text);
-    return Platform::WideToLatin1(text.GetString());
+    return CMainControl::GetVersionText().GetString();
 }
 
 std::vector<CZQString> VisibleConsoleLines()

@@ -12,6 +12,8 @@
 #include "app/ServiceSettings.h"
 #include "app/SingleInstance.h"
 #include "app/UserFolders.h"
+#include "data/AssetDefinitions.h"
+#include "data/PropertyGroupsGUIBalancing.h"
 #include "engine/base/FilePath.h"
 #include "engine/files/CryptUtils.h"
 #include "engine/files/FileDatabase.h"
@@ -105,12 +107,16 @@ std::u16string ArchiveStem(const CZQStringW& path)
 }
 
 // The survey page's address.
+// TODO: the text engine loads no text ranges yet (they come with the GUI core
+// and text engine), so the address is the empty text and no page opens.
 CZQStringW SurveyPageAddress()
 {
-    // TODO: the text whose GUID is the "URL" of "TES_SURVEY" in the block
-    // "Links2Web20" of the GUI balancing data; the GUI balancing data is not
-    // loaded at start yet, so there is no address.
-    return CZQStringW();
+    const int32 entry = GUIBalancingNames::WebLinks().FromName("TES_SURVEY", -1);
+    CGUICore* core = CGUICore::GetInstance();
+    CTextEngine* texts = core != nullptr ? core->GetTextEngine() : nullptr;
+    if (g_GUIBalancing == nullptr || entry < 0 || texts == nullptr)
+        return CZQStringW();
+    return texts->GetText(static_cast<uint32>(g_GUIBalancing->GetLinks2Web20(entry).m_URL));
 }
 
 } // namespace
@@ -354,9 +360,9 @@ bool CGameApp::InitFileSystem()
 int32 CGameApp::MainLoop()
 {
     CMainFrame* frame = g_MainFrame;
-    // TODO: give the main window the keyboard focus and bring it to the
-    // foreground once the window layer has calls for both; SDL raises a new
-    // window by itself.
+    // The window layer's focus call also raises the window.
+    if (frame != nullptr && frame->m_Window != nullptr)
+        frame->m_Window->SetFocus();
     BeginFrameLoop();
 
     // Without a display nobody can close the window: the run ends by itself
@@ -411,7 +417,7 @@ bool CGameApp::RunFrame()
         m_GUIJob->WaitDone();
         // TODO: UpdateMusic, once the main control has its music rules.
         frame->RefreshCursor(false);
-        // TODO: ApplyDisplayChange, once the main control records display changes.
+        control->ApplyDisplayChange();
     } else {
         // The device's lost-device test and restore, with reply 17 after a
         // reset; without a render engine the layer answers false.

@@ -456,8 +456,8 @@ bool CMainControl::IsRenderActive() const
 
 bool CMainControl::IsWindowActive() const
 {
-    // TODO: compare with the platform's active window once the window layer reports it.
-    return m_MainFrame != nullptr && m_MainFrame->m_Active != 0;
+    // The active window is the one with the keyboard focus.
+    return m_MainFrame != nullptr && m_MainFrame->m_Window != nullptr && m_MainFrame->m_Window->HasFocus();
 }
 
 bool CMainControl::AreJobsInline() const

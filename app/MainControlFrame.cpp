@@ -158,8 +158,9 @@ void CMainControl::ProcessGame()
         int32 h = t - engine->GetGameTime() + kTickLength;
         while (h > 0) {
             h -= kTickLength;
-            // TODO: the object manager learns whether more ticks follow in
-            // this frame (h > 0) once it takes that hint.
+            // Visual work of the ticks that are caught up is skipped.
+            if (CWorldManager* world = engine->GetWorldManager())
+                world->SetCatchingUp(h > 0);
             if (engine->GetPauseState() != CGameEngine::PAUSE_RUNNING)
                 break;
             // No bundle for the next tick yet: the simulation waits, and h is
@@ -176,8 +177,8 @@ void CMainControl::ProcessGame()
             }
             engine->SimulateTick();
             PublishGameState();
-            // TODO: a global flag takes the object manager's debug flag once
-            // the object manager has one.
+            // TODO: a global flag is to take the object manager's debug flag,
+            // which the object manager does not define; nothing is copied.
             if (m_ChecksumExchange != nullptr) {
                 CWorldManager* world = engine->GetWorldManager();
                 const int32 tick = world != nullptr ? world->GetTickCounter() : 0;
@@ -340,8 +341,9 @@ void CMainControl::SwapRenderQueues()
                         m_TriggerEngine->Step();
                 }
                 m_PendingTriggerSteps = 0;
-                // TODO: the engine's after-tick step, and RefreshOnMainThread
-                // before the frame update is marked pending, once both exist.
+                // TODO: RefreshOnMainThread (the GUI core) before the frame
+                // update is marked pending; the engine's after-tick step is
+                // named but defined nowhere, so none runs.
                 if (m_FrameUpdatePending == 0)
                     m_FrameUpdatePending = 1;
                 s_AtSyncPoint = 0;
@@ -408,7 +410,8 @@ void CMainControl::SyncStep()
             // engine blocks it, once the screen exists.
             m_GameEngine->m_PendingEndScreen = -1;
         }
-        // TODO: the object manager's per-frame step.
+        if (CWorldManager* world = m_GameEngine->GetWorldManager())
+            world->UpdateClipperFrame();
     }
 
     if (m_RenderOK && IsMainFrameActive(m_MainFrame)) {

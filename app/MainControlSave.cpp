@@ -337,8 +337,8 @@ void CMainControl::RequestPreviewImage(const CZQStringW& fileName)
 
 void CMainControl::RenderPreviewImage()
 {
-    // TODO: least form (render issues): the off-screen target (render
-    // commands 18, 20 and 19), the camera's aspect and the main menu's
-    // preview queue need the render side; headless no picture is written and
-    // a pending request stays until a frame can render it.
+    // TODO: least form: the off-screen target (render commands 18, 20 and
+    // 19), the camera's aspect and the main menu's preview queue need the
+    // game-to-render layer's command queues and camera; no picture is written
+    // and a pending request stays until a frame can render it.
 }

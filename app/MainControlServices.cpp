@@ -155,8 +155,8 @@ void CMainControl::TakeScreenshotStep(bool request)
         return;
     CZQStringW path;
     path.Format(u"%s/%s", folder.GetString(), name.GetString());
-    // TODO: least form (render issues): the layer writes the picture of the
-    // frame to path; headless no image is written.
+    // TODO: least form: the game-to-render layer writes the picture of the
+    // frame to path; it writes no pictures yet, so no image is written.
     CLogger::GetInstance()->Printf("App", "MainControl", "Screenshot", "%s",
                                    Platform::Utf16ToUtf8(path.GetString()).c_str());
     windows.SetVisible("SYSTEM_MESSAGES", true);
@@ -185,9 +185,9 @@ bool CMainControl::RequestScreenshot()
 
 void CMainControl::RenderOffscreenImage()
 {
-    // TODO: least form (render issues): a 1280 x 1024 target (render
-    // commands 18 and 19), the camera's field of view 0.8 and the layer's
-    // picture writing need the render side; headless nothing is rendered.
+    // TODO: least form: a 1280 x 1024 target (render commands 18 and 19),
+    // the camera's field of view 0.8 and the picture writing need the
+    // game-to-render layer's command queues and camera; nothing is rendered.
 }
 
 // --- The information popup -------------------------------------------------------------
@@ -335,9 +335,10 @@ void CMainControl::ApplyDisplayChange()
         }
         if (m_PendingPlacement && m_MainFrame != nullptr)
             m_MainFrame->ResizeToSettings();
-        // TODO: least form (render issues): the assertion display mode, the
-        // render device's switch to the new mode and the pointer's hardware
-        // mode; headless the change is recorded in the settings only.
+        // TODO: least form: the assertion display mode, the render device's
+        // switch to the new mode (through the game-to-render layer) and the
+        // mouse pointer's hardware mode (GUI input) are missing; the change is
+        // recorded in the settings and the window only.
     }
 }
 
@@ -383,8 +384,8 @@ void CMainControl::DrawVersionOverlay()
 {
     if (m_ConsoleFont == nullptr || (m_Flags & 0x80) == 0 || !g_bLooseDataFlag)
         return;
-    // TODO: least form (render issues): the decorated text is measured and
-    // drawn twice into the lower right corner once fonts draw.
+    // TODO: least form: the decorated text is measured and drawn twice into
+    // the lower right corner, which needs the 2D GUI drawing's fonts.
 }
 
 void CMainControl::DefaultSaveName(WCHAR* buffer, int32 size)

@@ -353,9 +353,9 @@ void CGOPManager::CollectObjectHIDs(int32 hid, std::vector<int32>& hids)
 
 int32 CGOPManager::GetMemorySize()
 {
-    // TODO: the topologies and the wall network add their figures once they report them.
     int32 size = static_cast<int32>(sizeof(CGOPManager));
     size += m_GRIDManager->GetMemorySize() + m_GRIDClipper->GetMemorySize() + m_StreetBuilder->GetMemorySize();
+    size += m_GroundTopology->GetMemorySize() + m_WaterTopology->GetMemorySize();
     size += m_Pathplanner.GetMemoryUsage();
     for (CBaseObjectManager* registry : m_Registries)
         size += registry->GetMemorySize();

@@ -369,12 +369,9 @@ public:
     int32 GetIslandIDAtTile(const POINT& tile);
     int32 GetIslandIDAtPosition(const CFixedVector3& position);
     CIslandRecord* GetIslandRecordAtPosition(const CFixedVector3& position);
-    // The walk region of a world position (mode 0), -1 off any region and
-    // for other modes.
-    // TODO: least form: the region is the island under a position that is
-    // passable on the path planner's land layer (index 0), so land cut off by
-    // water on the same island still counts as one region; the connected walk
-    // regions of the path topology come with the path planning issue.
+    // The walk region of a world position (mode 0): the area label of the
+    // path planner's land layer (index 0); -1 where that layer is blocked,
+    // outside the grid and for other modes.
     int32 GetRegionAtPosition(int32 mode, int64 x, int64 z);
     bool GetIslandRect(int32 islandId, RECT& out);
     std::vector<std::pair<int32, CZQString>> GetIslandNames();
@@ -382,9 +379,6 @@ public:
     // The path-planning value of a layer at a world position (x, y in
     // 20.12); for layer 1, -1 where the half cell is blocked; -33 to -1 mean
     // none. -1 for a layer outside 0..3.
-    // TODO: least form for the clipper's debug cells: the layer's cell cost
-    // of the path planner; the other values a layer may show come with the
-    // path planning issue.
     int32 GetLayerValue(int32 layer, int64 x, int64 y);
     // The world's "WorldLightProfiles" (empty when the world names none).
     const CZQString& GetLightProfileNorth() const { return m_LightProfileNorth; }

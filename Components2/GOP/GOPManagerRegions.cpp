@@ -2,10 +2,12 @@
 
 int32 CGOPManager::GetRegionAtPosition(int32 mode, int64 x, int64 z)
 {
-    if (mode != 0 || !m_Pathplanner.IsPassableAt(CFixedVector2(x, z), 0))
+    if (mode != 0)
         return -1;
-    const int32 island = GetIslandIDAtPosition(CFixedVector3(x, 0, z));
-    return island > 0 ? island : -1;
+    // A passable cell of the land layer holds the label of its connected area.
+    const POINT cell = m_Pathplanner.WorldToCell64(CFixedVector2(x, z));
+    const uint32 label = m_Pathplanner.GetCost(0, cell.x, cell.y);
+    return CPathplannerEngine::IsImpassableCost(label) ? -1 : static_cast<int32>(label);
 }
 
 void CGOPManager::AddInfluenceArea(int32 hid, const CFixedVector2& centre, int64 radius)

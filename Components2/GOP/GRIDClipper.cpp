@@ -106,8 +106,9 @@ void CGRIDClipper::UpdateFrame() { DrawDragRect(); }
 
 void CGRIDClipper::RefreshRect(const RECT& tiles)
 {
-    // TODO: refresh the environment regions and preview objects that meet
-    // the rectangle and list the objects touched (issue 50).
+    // TODO: the clipper's regions are named by the object manager's refresh
+    // only; no part of the clipper defines them, so nothing is refreshed and
+    // no object is listed as touched.
     (void)tiles;
 }
 

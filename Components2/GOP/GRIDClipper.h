@@ -62,8 +62,8 @@ struct SPlacementObjectRequest
     POINT m_StartTile {-1, -1};
 };
 
-// TODO: least form for the object manager in parts still to come: the region
-// refresh behind RefreshRect (issue 50).
+// TODO: least form for the object manager: the region refresh behind
+// RefreshRect refreshes nothing, since the clipper defines no regions.
 class CGRIDClipper
 {
 public:
@@ -153,8 +153,8 @@ public:
     std::vector<int32>& GetTouchedHIDs() { return m_TouchedHIDs; }
     void ClearTouchedHIDs() { m_TouchedHIDs.clear(); }
 
-    // TODO: the preview layer's hand-over of a checked placement request
-    // (comes with the placement preview's request); nothing is taken yet.
+    // TODO: the checked request goes to the grid's preview layer, whose
+    // content the grid manager does not define; nothing is kept.
     void TakePlacementRequest(const CObjectPlacement& request) { (void)request; }
     // Preview state the object manager reads and writes.
     void ResetPreviewState();

@@ -445,9 +445,9 @@ void CIslandRecord::CollectSnapPositions(const CSnapPositionRequest& request) co
 
 void CIslandRecord::SnapToPlacement(const CObjectPlacement& placement, int64& direction, CFixedVector3& position) const
 {
-    // TODO: the placement request has no axis vector and snap line of its
-    // own yet, and the variation record no reference offset: the request's
-    // align line stands for both and the offset is taken as zero.
+    // TODO: nothing fills an axis vector or a snap line of the request apart
+    // from its align line, and the variation record defines no reference
+    // offset: the align line stands for both and the offset is zero.
     const SAlignLine& line = placement.m_AlignLine;
     const CFixedVector2 axis = line.m_Direction;
     const CFixedVector2 referenceOffset(0, 0);

@@ -14,7 +14,8 @@
 
 #include <algorithm>
 
-// TODO: the object manager's harbour tile map once it keeps one.
+// TODO: nothing reads a harbour tile map, and the object manager's harbour
+// record defines none, so the tiles are not kept.
 void RegisterHarbourTiles(CAreaShape& /*shape*/, int32 /*hid*/) {}
 void UnregisterHarbourTiles(CAreaShape& /*shape*/, int32 /*hid*/) {}
 

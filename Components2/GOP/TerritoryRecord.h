@@ -32,7 +32,7 @@ struct CTerritoryRecord {
 };
 
 // The territory near-range in tiles, for the confirmation of kind bit 4.
-// TODO: the value belongs to the global balancing group, which does not
-// carry it yet; until it does it is kept here (0: never confirmed).
+// TODO: the global balancing group names no such member, so the value is
+// kept here (0: never confirmed) and set only by the program and tests.
 int32 GetTerritoryNearRange();
 void SetTerritoryNearRange(int32 tiles);

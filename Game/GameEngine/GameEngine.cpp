@@ -452,9 +452,8 @@ void CGameEngine::RunTickStep(int32 step)
             m_ThirdMessageList->Update();
         break;
     case TICKSTEP_AUTOSAVE:
-        // TODO: when an automatic save is due is not fixed yet; the save uses
-        // the slots 0 to "AutoSaveCount" - 1 and the prefixes "autosave_" and
-        // "autosave_campaign_" through command 0x40000014.
+        // TODO: when an automatic save is due is defined nowhere, so this
+        // step saves nothing; command 0x40000014 carries the save itself.
         break;
     case TICKSTEP_FRAME_TIME_EVENTS:
         if (m_EventManager)
@@ -483,8 +482,10 @@ void CGameEngine::UpdateFrame()
         m_CombatInfoOverlay->Update();
     }
     // TODO: CGUICore::RefreshMouseOver once a frame comes with the GUI core.
-    if (m_WorldManager)
+    if (m_WorldManager) {
+        m_WorldManager->UpdateClipper();
         m_WorldManager->UpdateAmbientSounds();
+    }
 }
 
 void CGameEngine::UpdateSeasonalFlag(bool force)
@@ -655,7 +656,7 @@ void CGameEngine::HandleMessage(const int32* record, int32 senderSlot)
         }
         break;
     case CMD_RESUME:
-        // TODO: what the resumed game's 0x40000004 carries out is not fixed.
+        // Nothing is defined for the resumed game's 0x40000004: it does nothing.
         break;
     default:
         break;

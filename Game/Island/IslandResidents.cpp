@@ -559,8 +559,8 @@ void CIsland::WriteEconomyDebugInfo(int32 player, int32 levelFilter, std::vector
         lines.emplace_back(buffer);
     };
     const CZQString name(GetCityName(player));
-    // TODO: the world-corner flag of an island comes with the world data
-    // (issue "World data and random maps"); the report shows 0 until then.
+    // TODO: the world manager's world-corner flag of an island is named but
+    // not defined anywhere; the report shows 0.
     add("Cityname %s IsInWorldCorners:%d", name.GetString(), 0);
     int32 text = 0;
     const int32 status = GetCityStatus(player, &text);

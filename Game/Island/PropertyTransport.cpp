@@ -4,6 +4,7 @@
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
+#include "Game/IngameMessageFrame.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyHitpoints.h"
 #include "Game/Island/PropertyItemContainer.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <string>
 
 namespace
@@ -503,21 +505,26 @@ bool CPropertyTransport::TakeCargoFrom(int32 sourceHID)
     auto* cargo = static_cast<CPropertyTransport*>(source->GetProperty(PROPERTYTYPE_TRANSPORT));
     if (!cargo)
         return true;
+    std::map<int32, int32> movedKg;
     int32 index = 0;
     while (index < static_cast<int32>(cargo->m_slotList.size())) {
         const TransportSlot current = *std::next(cargo->m_slotList.begin(), index);
         if (current.m_amount == 0)
             break;
         const int32 moved = current.m_amount - AddGoods(current.m_productType, current.m_amount, false, current.m_QuestID);
-        if (moved > 0)
+        if (moved > 0) {
             cargo->AddGoods(current.m_productType, -moved, false, current.m_QuestID);
+            movedKg[current.m_productType] += moved * kKgPerTon;
+        }
         if (moved < current.m_amount)
             ++index;
     }
-    // TODO: the floating text of the moved goods (CIngameMessageFrame::AddIconMessage)
-    // is display only and comes with the in-game message frame's icons.
-    // TODO: an emptied source changes to the object state 0 once the
-    // object's states of CHandle are built; its status is not that state.
+    CWorldManager* world = CWorldManager::GetWorldManager();
+    CGameEngine* engine = world ? world->GetGameEngine() : nullptr;
+    if (CIngameMessageFrame* frame = engine ? engine->GetIngameMessageFrame() : nullptr)
+        frame->AddIconMessage(0, 0, movedKg, m_Owner->m_Position);
+    // TODO: an emptied source is to change to state 0, which is none of the
+    // game object's statuses (1, 3, 4); its status is left alone.
     return true;
 }
 

@@ -21,6 +21,8 @@ using namespace WalkingDetail;
 namespace
 {
 constexpr int64 kHalfTile = kFixedHalf;
+// The path layer of the streets (movement mask 0x4001).
+constexpr int32 kStreetLayer = 2;
 
 CPropertyBlocking* BlockingOf(CBaseObject* object)
 {
@@ -219,12 +221,14 @@ bool CPropertyWalking::BuildStreetWay(std::vector<CFixedVector2>& way, int64& st
         return false;
     if (r.m_FinalPos.m_x != kNone && (way.empty() || !(way.back() == r.m_FinalPos)))
         way.push_back(r.m_FinalPos);
-    // The street topology's curve (mode 2) works on whole 32-bit values.
-    for (CFixedVector2& point : way)
-        point = CFixedVector2(static_cast<int32>(point.m_x), static_cast<int32>(point.m_z));
-    // TODO: the street topology's curve mode 2 over the points (issue
-    // "Streets: the street network and its queries"); the way keeps its
-    // corner points until then.
+    // The street layer (2) smooths the corners, on whole 32-bit values and
+    // with the wide test, so that a shortcut keeps the walker on the street.
+    std::vector<POINT> corners;
+    corners.reserve(way.size());
+    for (const CFixedVector2& point : way)
+        corners.push_back(POINT {static_cast<int32>(point.m_x), static_cast<int32>(point.m_z)});
+    way.clear();
+    planner->SmoothPath(kStreetLayer, corners, way, true);
     startDir = r.m_StartDir;
     if (startDir == kNone)
         startDir = way.size() >= 2 ? DirectionOf(way[0], way[1]) : m_pUnit->GetDirection();

@@ -282,6 +282,27 @@ TEST_F(GameAppTest, ShutDownReleasesEverythingAndWritesTheSettingsBack)
     EXPECT_EQ(settings.m_TesSurveyTime, -1);
 }
 
+// A display change asked for during the run is applied by the frame loop and
+// written back with the settings.
+TEST_F(GameAppTest, FrameLoopAppliesADisplayChange)
+{
+    SetProgramCommandLine(CZQString(("Quor4 /benchmarkinitpath " + m_Home.Path("bench")).c_str()));
+    WriteSettings(m_Home.Path("bench"), [](CInitFile& settings) { settings.m_ScreenFormat = 0; });
+    {
+        CTestGameApp app;
+        ASSERT_TRUE(app.InitInstance(nullptr, Platform::SW_SHOWNORMAL));
+        g_MainControl->RequestDisplayChange(true, 800, 600);
+        // One frame, then the quit that the pump sees at its end.
+        Platform::PostQuitMessage(0);
+        EXPECT_EQ(app.MainLoop(), 0);
+    }
+    CInitFile settings;
+    settings.Load(CZQStringW(CZQString((m_Home.Path("bench") + "/Engine.ini").c_str())), CZQStringW(u"none.ini"));
+    EXPECT_EQ(settings.m_ScreenFormat, 1);
+    EXPECT_EQ(settings.m_ScreenXSize, 800);
+    EXPECT_EQ(settings.m_ScreenYSize, 600);
+}
+
 // The settings of the user survive a damaged root element: the start keeps
 // the file beside the defaults it writes, and says so in its footprints.
 TEST_F(GameAppTest, UnreadableSettingsAreKeptBesideTheNewFile)

@@ -283,6 +283,19 @@ TEST_F(MainFrameTest, ActivityFollowsFocusInFullScreenAndMinimisingWhenWindowed)
     }
 }
 
+TEST_F(MainFrameTest, TheMainControlSeesItsWindowActiveWhileItHasTheFocus)
+{
+    EXPECT_FALSE(m_Control->IsWindowActive());
+    MakeWindow();
+    m_Control->m_MainFrame = m_Frame.get();
+    EXPECT_TRUE(m_Control->IsWindowActive());
+    m_Frame->m_Window->DropFocusForTest();
+    EXPECT_FALSE(m_Control->IsWindowActive());
+    m_Frame->m_Window->SetFocus();
+    EXPECT_TRUE(m_Control->IsWindowActive());
+    m_Control->m_MainFrame = nullptr;
+}
+
 TEST_F(MainFrameTest, RestoringActivatesAgainAndClipsTheCursorInFullScreen)
 {
     MakeWindow();

@@ -303,6 +303,20 @@ TEST(GOPManagerServicesTest, ClipperForwardersKeepTheOverlayState)
     EXPECT_EQ(manager.GetReachabilityDisplay(), 3);
 }
 
+TEST(GOPManagerServicesTest, MemorySizeCountsTheGroundAndWaterTopologies)
+{
+    CServicesManager manager;
+    const int32 before = manager.GetMemorySize();
+    const int32 ground = manager.GetGroundTopology()->GetMemorySize();
+    const int32 water = manager.GetWaterTopology()->GetMemorySize();
+    // Quad blocks are at most 64 cells wide: larger grids report more blocks.
+    manager.GetGroundTopology()->Create(512, 512);
+    manager.GetWaterTopology()->Create(256, 256);
+    ASSERT_GT(manager.GetGroundTopology()->GetMemorySize(), ground);
+    EXPECT_EQ(manager.GetMemorySize(), before + manager.GetGroundTopology()->GetMemorySize() - ground +
+                                           manager.GetWaterTopology()->GetMemorySize() - water);
+}
+
 TEST(GOPManagerServicesTest, TheClipperRunsOnlyWhileTheWorldIsSetUp)
 {
     CServicesManager manager;

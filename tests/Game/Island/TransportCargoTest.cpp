@@ -11,6 +11,7 @@
 
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/Handle.h"
+#include "Game/IngameMessageFrame.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/KIEngine/KIAPI.h"
@@ -309,9 +310,19 @@ TEST_F(PropertyTransportTest, TransferAndTakeOverMoveCargoBetweenShips)
     // Taking over: what finds no room stays with the source.
     Fill(*m_Ship, {{kWood, 10, 0}, {kFlour, 1, 0}, {kFlour, 50, 0}, {kFlour, 50, 0}});
     Fill(*other, {{kWood, 45, 0}, {kFlour, 20, 0}});
+    CIngameMessageFrame* frame = m_Engine->GetIngameMessageFrame();
+    frame->SwapQueues();
+    frame->Update();
+    const size_t shown = frame->GetActiveMessages().size();
     EXPECT_TRUE(m_Ship->TakeCargoFrom(other->GetOwner()->m_ID));
     EXPECT_EQ(Slots(*m_Ship), (std::vector<SSlot> {{kWood, 50, 0}, {kFlour, 21, 0}, {kFlour, 50, 0}, {kFlour, 50, 0}}));
     EXPECT_EQ(Slots(*other), (std::vector<SSlot> {{kWood, 5, 0}}));
+    // What moved floats at the taker, in kg per ware.
+    frame->SwapQueues();
+    frame->Update();
+    ASSERT_EQ(frame->GetActiveMessages().size(), shown + 1);
+    EXPECT_EQ(frame->GetActiveMessages().back().m_Text,
+              CIngameMessageFrame::BuildIconText(0, 0, {{kWood, 40000}, {kFlour, 20000}}));
     EXPECT_FALSE(m_Ship->TakeCargoFrom(0));
     EXPECT_FALSE(m_Ship->TakeCargoFrom(-1));
 }

@@ -1,0 +1,92 @@
+// The frame steps of the main control on a loaded world: what the tick loop
+// and the sync step tell the engine's object manager.
+
+#include "LevelStartTestSupport.h"
+
+#include "Components2/GOP/GRIDClipper.h"
+#include "al/ALOverlays.h"
+#include "app/MainFrame.h"
+
+#include <algorithm>
+
+namespace
+{
+
+class FrameStepWorldTest : public CCommandGameFixture
+{
+protected:
+    // The loaded map as a running game whose shown time is layerTime.
+    void Run(int32 layerTime)
+    {
+        m_Control->m_GameRunning = 1;
+        m_Control->m_Flags = 0x7;
+        m_Control->m_LayerGameTime = m_Engine->GetGameTime() + layerTime;
+    }
+};
+
+} // namespace
+
+TEST_F(FrameStepWorldTest, TheObjectManagerKnowsWhetherMoreTicksOfTheFrameFollow)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    // Several ticks are due: the flag is set before each and is off for the last.
+    Run(250);
+    World()->SetCatchingUp(true);
+    const int32 before = m_Engine->GetGameTime();
+    m_Control->ProcessGame();
+    const int32 after = m_Engine->GetGameTime();
+    EXPECT_GE(after, before + 300);
+    EXPECT_FALSE(World()->IsCatchingUp());
+
+    // Five are due but the game is paused: the loop said that more follow
+    // before it stopped.
+    m_Engine->SetPauseState(CGameEngine::PAUSE_BY_PLAYER);
+    Run(450);
+    m_Control->ProcessGame();
+    EXPECT_TRUE(World()->IsCatchingUp());
+    EXPECT_EQ(m_Engine->GetGameTime(), after);
+}
+
+TEST_F(FrameStepWorldTest, TheSyncStepRunsTheClipperFrameOfARunningGame)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_TRUE(World()->IsWorldInitialised());
+    CALOverlays& overlays = CALOverlays::GetInstance();
+    // An area drag shows its cell in the clipper's frame step.
+    World()->GetGRIDClipper()->BeginAreaDrag(0, CFixedVector3(10 * 4096, 0, 10 * 4096), false);
+    overlays.Clear();
+    m_Control->SwapRenderQueues();
+    EXPECT_TRUE(overlays.GetCommands().empty()) << "no game runs: no frame step";
+
+    Run(0);
+    m_Control->SwapRenderQueues();
+    const auto& commands = overlays.GetCommands();
+    EXPECT_TRUE(std::any_of(commands.begin(), commands.end(), [](const CALOverlays::SCommand& command) {
+        return command.m_Command == CALOverlays::QUAD_CORNERS;
+    }));
+    overlays.Clear();
+}
+
+TEST_F(FrameStepWorldTest, TheEnginesFrameUpdateClipsTheWorldOnlyWhileTheFrameIsShown)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    CMainFrame frame;
+    m_Control->m_MainFrame = &frame;
+    const CGRIDClipper& clipper = *World()->GetGRIDClipper();
+    struct SCase
+    {
+        BYTE renderOK;
+        int32 clips;
+    };
+    for (const SCase& c : {SCase {0, 0}, SCase {1, 1}}) {
+        m_Control->m_RenderOK = c.renderOK;
+        const int32 before = clipper.GetFrameCounter();
+        // A tick is due and the frame update is pending.
+        Run(50);
+        m_Control->m_FrameUpdatePending = 1;
+        m_Control->ProcessGame();
+        EXPECT_EQ(clipper.GetFrameCounter() - before, c.clips) << "render " << int32 {c.renderOK};
+    }
+    m_Control->m_RenderOK = 0;
+    m_Control->m_MainFrame = nullptr;
+}

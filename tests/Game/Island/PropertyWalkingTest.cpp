@@ -475,3 +475,30 @@ TEST_F(PropertyWalkingTest, TheStoredFormOfAWalkInTheMiddleIsPinned)
     const std::string golden((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, golden);
 }
+
+TEST_F(PropertyWalkingTest, AStreetWayBetweenTwoBuildingsIsSmoothedOnTheStreetLayer)
+{
+    CHandle* kontor = Kontor(0, 1);
+    CHandle* house = FindObject(102001, 0);
+    ASSERT_NE(kontor, nullptr);
+    ASSERT_NE(house, nullptr);
+    CHandle* walker = Make(kWalker, CFixedVector2(kontor->m_Position.m_x, kontor->m_Position.m_z));
+    CPropertyWalking* walking = Walking(walker);
+    Planner().UpdateStreetGraphs();
+    ASSERT_TRUE(walking->PrepareStreetMoveBetween(kontor->m_ID, house->m_ID));
+    std::vector<CFixedVector2> way;
+    int64 startDir = 0;
+    int64 endDir = 0;
+    ASSERT_TRUE(walking->BuildStreetWay(way, startDir, endDir));
+    ASSERT_GE(way.size(), 2u);
+    // The smoothed way is the street layer's smoothing of its own corners:
+    // smoothing it again changes nothing, and no point repeats.
+    std::vector<POINT> corners;
+    for (const CFixedVector2& point : way)
+        corners.push_back(POINT {static_cast<int32>(point.m_x), static_cast<int32>(point.m_z)});
+    std::vector<CFixedVector2> again;
+    Planner().SmoothPath(2, corners, again, true);
+    EXPECT_EQ(again, way);
+    for (size_t i = 1; i < way.size(); ++i)
+        EXPECT_FALSE(way[i] == way[i - 1]) << i;
+}

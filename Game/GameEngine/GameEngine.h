@@ -281,8 +281,8 @@ public:
     bool TogglePause();
     int32 GetPauseState() const { return m_PauseState; }
     // The game's end statistics for the level-stop report, and the medal.
-    // TODO: least form (issue "Statistics"): the end statistics are not
-    // collected; none are reported (0) and no medal is achieved (0).
+    // TODO: least form: nothing defines what the collected end statistics and
+    // the medal are, so none are collected; the report carries 0 for both.
     int32 CollectEndStatistics() const { return 0; }
     int32 GetAchievedMedal() const { return 0; }
     // Whether a scenario computer player holds the start of the level.

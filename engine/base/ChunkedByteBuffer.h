@@ -75,6 +75,14 @@ public:
     // The bytes of the chunk that appends go to.
     int32 GetAppendChunkSize() const { return m_Chunks[m_AppendChunk].m_Size; }
     bool IsUsedUp() const { return m_TotalRead >= m_TotalSize; }
+    // The chunks for a reader that keeps its own position (the binary tree
+    // builder): chunk index's bytes and their count.
+    size_t GetChunkCount() const { return m_Chunks.size(); }
+    const BYTE* GetChunk(size_t index, int32& size) const
+    {
+        size = m_Chunks[index].m_Size;
+        return m_Chunks[index].m_Data.get();
+    }
 
 private:
     // Chunks up to the full size are kept for the next buffer (InOutMemory).

@@ -125,6 +125,44 @@ void CInOut::WriteIntText(int64 value)
     WriteText(text.m_Text, text.m_Length);
 }
 
+namespace
+{
+
+BYTE* PutWord(BYTE* out, uint32 word)
+{
+    out[0] = static_cast<BYTE>(word);
+    out[1] = static_cast<BYTE>(word >> 8);
+    out[2] = static_cast<BYTE>(word >> 16);
+    out[3] = static_cast<BYTE>(word >> 24);
+    return out + 4;
+}
+
+} // namespace
+
+bool CInOut::WriteNumberMember(const char* name, int64 value)
+{
+    if (m_pStream == nullptr) {
+        return false;
+    }
+    if (!m_bBinary) {
+        WriteStartElement(name);
+        WriteIntText(value);
+        WriteEndElement(name);
+        return true;
+    }
+    // The bytes of WriteStartElement, WriteIntText and WriteEndElement, in one write.
+    WriteMissingValueWord();
+    const SIntText text(value);
+    BYTE record[4 + 4 + sizeof(text.m_Text) + 4];
+    BYTE* out = PutWord(record, static_cast<uint32>(GetTagId(name)));
+    out = PutWord(out, 0xFFFFFFFFu);
+    std::memcpy(out, text.m_Text, text.m_Length + 1);
+    out = PutWord(out + text.m_Length + 1, 0xFFFFFFFFu);
+    WriteBytes(record, static_cast<uint32>(out - record));
+    m_bValueWordWritten = true;
+    return true;
+}
+
 bool CInOut::Open(CEngineFile* stream, bool reading, bool fullEndTags, bool binary)
 {
     m_bShortEndTags = !fullEndTags;
@@ -150,9 +188,7 @@ bool CInOut::Open(CEngineFile* stream, bool reading, bool fullEndTags, bool bina
     m_pRoot = AllocateNode();
     m_pCurrent = m_pRoot;
     if (m_bBinary) {
-        m_bBinaryCorrupt = false;
-        const bool result = ReadBinaryTree(m_pRoot, 0);
-        return result && !m_bBinaryCorrupt;
+        return ReadBinaryDocument();
     }
     m_pTokenizer = std::make_unique<CXMLTokenizer>();
     m_pTokenizer->Attach(stream);
@@ -184,11 +220,16 @@ bool CInOut::BeginElement(const char* name, int32 optional)
     if (m_pStream == nullptr) {
         return false;
     }
-    WriteStartElement(name);
     if (m_bBinary) {
-        WriteRawUInt32(0);
+        // The start and the value word 0 of a compound, in one write.
+        WriteMissingValueWord();
+        BYTE words[8];
+        PutWord(PutWord(words, static_cast<uint32>(GetTagId(name))), 0);
+        WriteBytes(words, 8);
         m_bValueWordWritten = true;
+        return true;
     }
+    WriteStartElement(name);
     return true;
 }
 
@@ -870,16 +911,26 @@ bool CInOut::SerializeCountedBlock(CXMLNode* node, int32*& block)
 
 bool CInOut::SerializeInt(const char* name, int32& value, int32 optional)
 {
+    if (!m_bReading) {
+        return WriteNumberMember(name, value);
+    }
     return SerializeNamed(name, optional, [&](CXMLNode* node) { return SerializeIntText(node, value); });
 }
 
 bool CInOut::SerializeInt64(const char* name, int64& value, int32 optional)
 {
+    if (!m_bReading) {
+        return WriteNumberMember(name, value);
+    }
     return SerializeNamed(name, optional, [&](CXMLNode* node) { return SerializeInt64Text(node, value); });
 }
 
 bool CInOut::SerializeBool(const char* name, bool& value, int32 optional)
 {
+    if (!m_bReading) {
+        // "1" or "0", as SerializeBoolText writes it.
+        return WriteNumberMember(name, value ? 1 : 0);
+    }
     return SerializeNamed(name, optional, [&](CXMLNode* node) { return SerializeBoolText(node, value); });
 }
 

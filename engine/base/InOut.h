@@ -458,6 +458,9 @@ private:
     CXMLNode* AllocateNode() { return m_NodePool.Allocate(); }
     // A number's decimal text as the current element's value.
     void WriteIntText(int64 value);
+    // Writing a number member (the named element and its decimal text);
+    // false without a stream.
+    bool WriteNumberMember(const char* name, int64 value);
     bool IsEmptyNode(const CXMLNode* node) const;
     // The binary writer's block of small writes.
     static constexpr size_t kBinaryOutBlock = 0x10000;
@@ -490,7 +493,29 @@ private:
         }
     }
     void FlushBinaryOut();
-    int32 GetTagId(const char* name);
+    // The tag id of a written name; the common case, a name met before
+    // under the same pointer, inline.
+    int32 GetTagId(const char* name)
+    {
+        if (name != nullptr) {
+            const STagCacheEntry& entry = TagCacheEntry(name);
+            if (entry.m_pName == name) {
+                // The same text? Byte by byte, so a shorter name stops at its NUL.
+                const std::string_view text = entry.m_Text;
+                size_t i = 0;
+                while (i < text.size() && name[i] == text[i]) {
+                    ++i;
+                }
+                if (i == text.size() && name[i] == '\0') {
+                    return entry.m_Id;
+                }
+            }
+        }
+        return LookUpTagId(name);
+    }
+    // GetTagId's other case: the name's id from the index (a new id for a
+    // new name), noted in the cache.
+    int32 LookUpTagId(const char* name);
     const char* GetNodeText(CXMLNode* node) const;
     // Raw bytes of a node, else of its child "data"; null when neither has any.
     CXMLNode* FindRawSource(CXMLNode* node) const;
@@ -525,9 +550,14 @@ private:
     void WriteBinaryNode(const CXMLNode* node, int32 depth);
     void WriteBinaryTrailer();
     bool ReadBinaryHeader();
-    bool ReadBinaryTree(CXMLNode* parent, int32 depth);
+    // The tree from the element buffer, under the root; false when the
+    // records ended early or were damaged.
+    bool ReadBinaryDocument();
+    // The tree builder's position in the element buffer.
+    class CBinaryCursor;
+    bool ReadBinaryTree(CBinaryCursor& in, CXMLNode* parent, int32 depth);
     // ReadBinaryTree's loop: the nodes of one level go to the open children.
-    bool ReadBinaryChildren(int32 depth);
+    bool ReadBinaryChildren(CBinaryCursor& in, int32 depth);
     // The name of a read tag id, null when the table has none.
     const char* GetTagName(uint32 id) const;
     // Gives the node the open children from start on and drops them from the list.
@@ -559,7 +589,14 @@ private:
         std::string_view m_Text;
         int32 m_Id = 0;
     };
-    STagCacheEntry m_TagCache[64];
+    static constexpr int kTagCacheBits = 8;
+    STagCacheEntry m_TagCache[1 << kTagCacheBits];
+    STagCacheEntry& TagCacheEntry(const char* name)
+    {
+        // Fibonacci hashing spreads names that lie a few bytes apart.
+        const uint64 bits = reinterpret_cast<uintptr_t>(name);
+        return m_TagCache[(bits * 0x9E3779B97F4A7C15ull) >> (64 - kTagCacheBits)];
+    }
     // Read tag ids and their names; the small ids, as writers hand them out,
     // also in a table indexed by id (null for an id without a name).
     std::map<int32, std::string> m_IdToName;

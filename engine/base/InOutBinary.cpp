@@ -253,24 +253,9 @@ private:
 
 } // namespace
 
-int32 CInOut::GetTagId(const char* name)
+int32 CInOut::LookUpTagId(const char* name)
 {
-    STagCacheEntry* entry = nullptr;
-    if (name != nullptr) {
-        const uintptr_t bits = reinterpret_cast<uintptr_t>(name);
-        entry = &m_TagCache[(bits ^ (bits >> 6) ^ (bits >> 12)) & 63];
-        if (entry->m_pName == name) {
-            // The same text? Byte by byte, so a shorter name stops at its NUL.
-            const std::string_view text = entry->m_Text;
-            size_t i = 0;
-            while (i < text.size() && name[i] == text[i]) {
-                ++i;
-            }
-            if (i == text.size() && name[i] == '\0') {
-                return entry->m_Id;
-            }
-        }
-    }
+    STagCacheEntry* entry = name != nullptr ? &TagCacheEntry(name) : nullptr;
     const std::string_view key = name != nullptr ? std::string_view(name) : std::string_view();
     auto found = m_TagIdIndex.find(key);
     int32 id = 0;
@@ -430,22 +415,86 @@ bool CInOut::ReadBinaryHeader()
     return source->ReadWord(endTag) && endTag == TAG_END;
 }
 
-bool CInOut::ReadBinaryTree(CXMLNode* parent, int32 depth)
+// The binary reader's position in the element buffer, kept in locals of
+// the loop (the nodes it fills cannot alias them). Reads follow the
+// buffer's rules: a count must lie in the current chunk, and a chunk read
+// to its end gives way to the next at once.
+class CInOut::CBinaryCursor {
+public:
+    explicit CBinaryCursor(const CChunkedByteBuffer& buffer)
+        : m_Buffer(buffer), m_Left(static_cast<size_t>(buffer.GetSize()))
+    {
+        Enter(0);
+    }
+    bool IsUsedUp() const { return m_Left == 0; }
+    size_t InChunk() const { return static_cast<size_t>(m_pEnd - m_pAt); }
+    const BYTE* At() const { return m_pAt; }
+    uint32 PeekWord() const
+    {
+        uint32 word;
+        std::memcpy(&word, m_pAt, 4);
+        return word;
+    }
+    // Only for a count the current chunk holds.
+    void Skip(size_t count)
+    {
+        m_pAt += count;
+        m_Left -= count;
+        if (m_pAt == m_pEnd && m_Chunk + 1 < m_Buffer.GetChunkCount())
+            Enter(m_Chunk + 1);
+    }
+    // The next word, false when the current chunk holds fewer than four bytes.
+    bool ReadWord(uint32& word)
+    {
+        if (InChunk() < 4)
+            return false;
+        word = PeekWord();
+        Skip(4);
+        return true;
+    }
+
+private:
+    void Enter(size_t chunk)
+    {
+        m_Chunk = chunk;
+        int32 size = 0;
+        m_pAt = m_Buffer.GetChunk(chunk, size);
+        m_pEnd = m_pAt + size;
+    }
+
+    const CChunkedByteBuffer& m_Buffer;
+    size_t m_Left;
+    size_t m_Chunk = 0;
+    const BYTE* m_pAt = nullptr;
+    const BYTE* m_pEnd = nullptr;
+};
+
+bool CInOut::ReadBinaryDocument()
+{
+    m_bBinaryCorrupt = false;
+    CBinaryCursor in(m_ElementBuffer);
+    const bool result = ReadBinaryTree(in, m_pRoot, 0);
+    return result && !m_bBinaryCorrupt;
+}
+
+bool CInOut::ReadBinaryTree(CBinaryCursor& in, CXMLNode* parent, int32 depth)
 {
     const size_t start = m_OpenChildren.size();
-    const bool ended = ReadBinaryChildren(depth);
+    const bool ended = ReadBinaryChildren(in, depth);
     CloseChildren(parent, start);
     return ended;
 }
 
-bool CInOut::ReadBinaryChildren(int32 depth)
+bool CInOut::ReadBinaryChildren(CBinaryCursor& in, int32 depth)
 {
+    const char* const* const names = m_IdNames.data();
+    const size_t nameCount = m_IdNames.size();
     for (;;) {
-        if (m_ElementBuffer.IsUsedUp()) {
+        if (in.IsUsedUp()) {
             return true;
         }
         uint32 word = 0;
-        if (m_ElementBuffer.Read(&word, 4) != 4) {
+        if (!in.ReadWord(word)) {
             m_bBinaryCorrupt = true;
             return true;
         }
@@ -458,48 +507,43 @@ bool CInOut::ReadBinaryChildren(int32 depth)
         }
         CXMLNode* node = AllocateNode();
         m_OpenChildren.push_back(node);
-        if (const char* name = GetTagName(word)) {
+        if (const char* name = word < nameCount ? names[word] : GetTagName(word)) {
             node->SetName(name);
         }
         uint32 valueWord = 0;
-        if (m_ElementBuffer.Read(&valueWord, 4) != 4) {
+        if (!in.ReadWord(valueWord)) {
             m_bBinaryCorrupt = true;
             return true;
         }
         const int32 size = static_cast<int32>(valueWord);
         if (size > 0) {
-            const BYTE* value = m_ElementBuffer.GetCurrentPointer();
-            if (m_ElementBuffer.Read(nullptr, size) != size) {
+            if (in.InChunk() < static_cast<size_t>(size)) {
                 m_bBinaryCorrupt = true;
                 return true;
             }
-            node->SetData(value, size);
+            node->SetData(in.At(), size);
+            in.Skip(static_cast<size_t>(size));
         } else if (size == -1) {
-            const BYTE* text = m_ElementBuffer.GetCurrentPointer();
-            const int32 left = m_ElementBuffer.GetRemainingInChunk();
-            const void* nul = text != nullptr ? FindNul(text, static_cast<size_t>(left)) : nullptr;
+            const BYTE* text = in.At();
+            const void* nul = FindNul(text, in.InChunk());
             if (nul == nullptr) {
                 m_bBinaryCorrupt = true;
                 return true;
             }
             node->SetText(reinterpret_cast<const char*>(text));
-            m_ElementBuffer.Read(nullptr, static_cast<int32>(static_cast<const BYTE*>(nul) - text) + 1);
+            in.Skip(static_cast<size_t>(static_cast<const BYTE*>(nul) - text) + 1);
         } else if (size != 0) {
             m_bBinaryCorrupt = true;
             return true;
         }
         // A leaf, the common element: its end marker ends the nested level at
         // once, which would give the node no children.
-        if (m_ElementBuffer.GetRemainingInChunk() >= 4) {
-            uint32 next = 0;
-            std::memcpy(&next, m_ElementBuffer.GetCurrentPointer(), 4);
-            if (next == END_MARKER) {
-                m_ElementBuffer.Read(nullptr, 4);
-                node->SetChildren(nullptr, 0);
-                continue;
-            }
+        if (in.InChunk() >= 4 && in.PeekWord() == END_MARKER) {
+            in.Skip(4);
+            node->SetChildren(nullptr, 0);
+            continue;
         }
-        ReadBinaryTree(node, depth + 1);
+        ReadBinaryTree(in, node, depth + 1);
         if (m_bBinaryCorrupt) {
             return true;
         }

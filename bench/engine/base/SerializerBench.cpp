@@ -19,38 +19,68 @@
 
 #include <unistd.h>
 
+#include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
+// The values of one object as the writer takes them.
+struct SObject {
+    int32 m_Guid = 0;
+    int32 m_Id = 0;
+    int64 m_Direction = 0;
+    CZQString m_Name;
+    CFixedVector3 m_Position;
+    int32 m_Type[3] = {};
+    int32 m_Value[3] = {};
+    bool m_Active[3] = {};
+};
+
+void MakeObject(int32 index, SObject& object)
+{
+    object.m_Guid = 100000 + index % 700;
+    object.m_Id = index + 1;
+    object.m_Direction = int64(index % 360) * 4096;
+    object.m_Name.Format("Warehouse number %d", index);
+    object.m_Position = CFixedVector3(int64(index % 1024) << 12, int64(index % 17) << 10, int64(index / 1024) << 12);
+    for (int32 k = 0; k < 3; ++k) {
+        object.m_Type[k] = k + 7;
+        object.m_Value[k] = index * 3 + k;
+        object.m_Active[k] = (index + k) % 2 == 0;
+    }
+}
+
+// The 64-byte raw member.
+void MakeRaw(int32 index, CByteStream& raw)
+{
+    BYTE bytes[64];
+    for (int32 i = 0; i < 64; ++i)
+        bytes[i] = static_cast<BYTE>('a' + (index + i) % 26);
+    raw.Write(bytes, 64);
+}
+
 // One object of the document; withRaw adds a position and a 64-byte raw
 // member (their counted text form is no XML, so the document read by pugixml
 // leaves them out).
 void SerializeObject(CInOut& ar, int32 index, bool withRaw, int64& checksum)
 {
-    int32 guid = 100000 + index % 700;
-    int32 id = index + 1;
-    int64 direction = int64(index % 360) * 4096;
-    CZQString name;
-    name.Format("Warehouse number %d", index);
-    CFixedVector3 position(int64(index % 1024) << 12, int64(index % 17) << 10, int64(index / 1024) << 12);
-    ar.SerializeInt("m_GUID", guid);
-    ar.SerializeInt("m_ID", id);
-    ar.SerializeInt64("m_Direction", direction);
-    ar.SerializeString("m_Name", name);
+    SObject object;
+    MakeObject(index, object);
+    ar.SerializeInt("m_GUID", object.m_Guid);
+    ar.SerializeInt("m_ID", object.m_Id);
+    ar.SerializeInt64("m_Direction", object.m_Direction);
+    ar.SerializeString("m_Name", object.m_Name);
     if (withRaw) {
         // Vectors are raw members as well.
-        ar.SerializePosition("m_Position", position);
+        ar.SerializePosition("m_Position", object.m_Position);
         CByteStream raw;
         if (!ar.IsReading()) {
-            BYTE bytes[64];
-            for (int32 i = 0; i < 64; ++i)
-                bytes[i] = static_cast<BYTE>('a' + (index + i) % 26);
-            raw.Write(bytes, 64);
+            MakeRaw(index, raw);
             ar.WriteByteStream("m_Raw", raw);
         } else {
             ar.ReadByteStream("m_Raw", raw);
@@ -62,18 +92,45 @@ void SerializeObject(CInOut& ar, int32 index, bool withRaw, int64& checksum)
             static const char* const kNames[] = {"Property0", "Property1", "Property2"};
             if (!ar.BeginElement(kNames[k]))
                 continue;
-            int32 type = k + 7;
-            int32 value = index * 3 + k;
-            bool active = (index + k) % 2 == 0;
-            ar.SerializeInt("m_Type", type);
-            ar.SerializeInt("m_Value", value);
-            ar.SerializeBool("m_Active", active);
+            ar.SerializeInt("m_Type", object.m_Type[k]);
+            ar.SerializeInt("m_Value", object.m_Value[k]);
+            ar.SerializeBool("m_Active", object.m_Active[k]);
             ar.EndElement(kNames[k]);
-            checksum += type + value + active;
+            checksum += object.m_Type[k] + object.m_Value[k] + object.m_Active[k];
         }
         ar.EndElement("Properties");
     }
-    checksum += guid + id + direction + name.GetLength() + position.m_x;
+    checksum += object.m_Guid + object.m_Id + object.m_Direction + object.m_Name.GetLength() + object.m_Position.m_x;
+}
+
+// What writing costs before any archive work, the same in both forms: the
+// objects' values made and their raw members filled.
+int64 MakeObjectsOnly(int32 objects)
+{
+    int64 checksum = 0;
+    for (int32 i = 0; i < objects; ++i) {
+        SObject object;
+        MakeObject(i, object);
+        CByteStream raw;
+        MakeRaw(i, raw);
+        checksum += raw.GetSize() + object.m_Name.GetLength() + object.m_Id;
+    }
+    return checksum;
+}
+
+// The objects' numbers as decimal text, as both forms keep them.
+int64 FormatNumbersOnly(int32 objects)
+{
+    int64 checksum = 0;
+    for (int32 i = 0; i < objects; ++i) {
+        const int64 numbers[] = {100000 + i % 700, i + 1, int64(i % 360) * 4096, 7, i * 3, 1, 8, i * 3 + 1, 0, 9,
+                                 i * 3 + 2, 1};
+        for (const int64 number : numbers) {
+            char text[24];
+            checksum += std::to_chars(text, text + sizeof(text), number).ptr - text;
+        }
+    }
+    return checksum;
 }
 
 // Without raw members the text form is plain XML (with full end tags).
@@ -250,21 +307,105 @@ int main(int argc, char** argv)
         std::printf("document: %d objects, text %.1f MB, binary %.1f MB\n", objects, text.size() / 1e6,
                     binary.size() / 1e6);
 
-        Bench::SFigures textRate[2][3];
+        const double textSize = double(text.size());
+        // A read tree's shape, for the shared cost of building its nodes.
+        CEngineFile treeSource;
+        treeSource.AttachMemory(text.data(), static_cast<uint32>(text.size()));
+        std::vector<SShapeNode> shape;
+        {
+            CInOut readTree;
+            readTree.Open(&treeSource, true, false, false);
+            TakeShape(readTree.GetRoot(), shape);
+        }
+        const auto readFrom = [&](const std::vector<BYTE>& bytes, bool isBinary, bool values) {
+            CEngineFile file;
+            file.AttachMemory(bytes.data(), static_cast<uint32>(bytes.size()));
+            Bench::Keep(ReadDocument(file, isBinary, values, true));
+        };
+        const auto writeTo = [&](bool isBinary) {
+            // The document stays in the file: a copy of it is no writer's work.
+            CMemoryStreamFile file;
+            WriteDocument(file, isBinary, objects, true);
+            Bench::Keep(file.GetData().size());
+        };
+        // Through memory, both forms and what they share, one repetition of
+        // each case in turn: every figure and ratio here comes from the same
+        // state of the machine. The rates count the bytes of the text form's
+        // document in both forms, so the forms compare on the same document.
+        struct SCase {
+            const char* m_pName;
+            std::function<void()> m_Run;
+            std::vector<double> m_Seconds;
+        };
+        enum ECase {
+            WRITE_TEXT, WRITE_BINARY, TREE_TEXT, TREE_BINARY, ALL_TEXT, ALL_BINARY, NODES, SINK, OBJECTS, NUMBERS,
+            CASES
+        };
+        SCase cases[CASES] = {
+            {"write text, memory", [&] { writeTo(false); }, {}},
+            {"write binary, memory", [&] { writeTo(true); }, {}},
+            {"read text tree, memory", [&] { readFrom(text, false, false); }, {}},
+            {"read binary tree, memory", [&] { readFrom(binary, true, false); }, {}},
+            {"read text tree and values, memory", [&] { readFrom(text, false, true); }, {}},
+            {"read binary tree and values, memory", [&] { readFrom(binary, true, true); }, {}},
+            {"shared: the read tree's nodes alone", [&] { CTreeCopy copy(shape); }, {}},
+            {"shared: the memory file taking the binary bytes",
+             [&] {
+                 CMemoryStreamFile file;
+                 for (size_t at = 0; at < binary.size(); at += 0x10000)
+                     file.Write(binary.data() + at, static_cast<uint32>(std::min<size_t>(0x10000, binary.size() - at)));
+                 Bench::Keep(file.GetData().size());
+             },
+             {}},
+            {"shared: the objects made (values, name, raw block)", [&] { Bench::Keep(MakeObjectsOnly(objects)); }, {}},
+            {"shared: their numbers as decimal text", [&] { Bench::Keep(FormatNumbersOnly(objects)); }, {}},
+        };
+        for (int32 rep = 0; rep < Bench::Repetitions(); ++rep) {
+            for (SCase& c : cases) {
+                const double start = Bench::Now();
+                c.m_Run();
+                c.m_Seconds.push_back(std::max(Bench::Seconds(start), 1e-9));
+            }
+        }
+        const auto rates = [&](const SCase& c) {
+            std::vector<double> samples;
+            for (const double seconds : c.m_Seconds)
+                samples.push_back(textSize / 1e6 / seconds);
+            return Bench::Summarise(samples);
+        };
+        // The median over the repetitions of a ratio of two cases' times in
+        // one repetition (or of a time to a sum of others).
+        const auto ratio = [&](ECase slow, std::initializer_list<ECase> fast) {
+            std::vector<double> samples;
+            for (size_t rep = 0; rep < cases[slow].m_Seconds.size(); ++rep) {
+                double sum = 0;
+                for (const ECase f : fast)
+                    sum += cases[f].m_Seconds[rep];
+                samples.push_back(cases[slow].m_Seconds[rep] / sum);
+            }
+            return Bench::Summarise(samples);
+        };
+        const auto medianMs = [&](ECase c) { return Bench::Summarise(cases[c].m_Seconds).m_Median * 1e3; };
+        for (const SCase& c : cases)
+            Bench::PrintRate(c.m_pName, rates(c));
+        const auto printRatio = [](const char* what, const Bench::SFigures& r) {
+            std::printf("  %-56s min %.2f  median %.2f  max %.2f\n", what, r.m_Min, r.m_Median, r.m_Max);
+        };
+        std::printf("binary / text on the same document, per repetition:\n");
+        printRatio("write", ratio(WRITE_TEXT, {WRITE_BINARY}));
+        printRatio("read tree", ratio(TREE_TEXT, {TREE_BINARY}));
+        printRatio("read tree and values", ratio(ALL_TEXT, {ALL_BINARY}));
+        std::printf("what the shared costs leave at most (the text form's time over the shared part's):\n");
+        printRatio("read tree: over building the nodes", ratio(TREE_TEXT, {NODES}));
+        printRatio("write: over the objects, the numbers and the file", ratio(WRITE_TEXT, {OBJECTS, NUMBERS, SINK}));
+        std::printf("  (%zu nodes; median times in ms: write text %.1f, binary %.1f; read tree text %.1f, binary %.1f;"
+                    " nodes %.1f, file %.1f, objects %.1f, numbers %.1f)\n",
+                    shape.size(), medianMs(WRITE_TEXT), medianMs(WRITE_BINARY), medianMs(TREE_TEXT),
+                    medianMs(TREE_BINARY), medianMs(NODES), medianMs(SINK), medianMs(OBJECTS), medianMs(NUMBERS));
+
+        // Through CZipFile and a loose CEngineFile, a form at a time.
         for (const bool isBinary : {false, true}) {
             const char* form = isBinary ? "binary" : "text";
-            const double size = double(isBinary ? binary.size() : text.size());
-            const std::vector<BYTE>& bytes = isBinary ? binary : text;
-            // Writing (the rate counts the bytes of the text form's document in
-            // both forms, so the two forms compare on the same document).
-            const double textSize = double(text.size());
-            const Bench::SFigures toMemory = Bench::Throughput([&] {
-                // The document stays in the file: a copy of it is no writer's work.
-                CMemoryStreamFile file;
-                WriteDocument(file, isBinary, objects, true);
-                Bench::Keep(file.GetData().size());
-                return textSize;
-            });
             const std::string zipPath = folder + "/doc.zip";
             const Bench::SFigures toZip = Bench::Throughput([&] {
                 CZipFile file;
@@ -281,24 +422,8 @@ int main(int argc, char** argv)
                 file.Close();
                 return textSize;
             });
-            Bench::PrintRate(std::string("write ") + form + ", memory", toMemory);
             Bench::PrintRate(std::string("write ") + form + ", CZipFile", toZip);
             Bench::PrintRate(std::string("write ") + form + ", loose CEngineFile", toLoose, "CZipFile", toZip);
-            textRate[isBinary][0] = toMemory;
-
-            // Reading.
-            const Bench::SFigures tree = Bench::Throughput([&] {
-                CEngineFile file;
-                file.AttachMemory(bytes.data(), static_cast<uint32>(bytes.size()));
-                Bench::Keep(ReadDocument(file, isBinary, false, true));
-                return textSize;
-            });
-            const Bench::SFigures all = Bench::Throughput([&] {
-                CEngineFile file;
-                file.AttachMemory(bytes.data(), static_cast<uint32>(bytes.size()));
-                Bench::Keep(ReadDocument(file, isBinary, true, true));
-                return textSize;
-            });
             const Bench::SFigures fromZip = Bench::Throughput([&] {
                 CZipFile file;
                 file.OpenA(zipPath.c_str(), ENGINEFILE_READ);
@@ -311,45 +436,9 @@ int main(int argc, char** argv)
                 Bench::Keep(ReadDocument(file, isBinary, true, true));
                 return textSize;
             });
-            Bench::PrintRate(std::string("read ") + form + " tree, memory", tree);
-            Bench::PrintRate(std::string("read ") + form + " tree and values, memory", all);
             Bench::PrintRate(std::string("read ") + form + " tree and values, CZipFile", fromZip);
             Bench::PrintRate(std::string("read ") + form + " tree and values, loose CEngineFile", fromLoose);
-            textRate[isBinary][1] = tree;
-            textRate[isBinary][2] = all;
-            std::printf("  (%s form: %.1f MB; rates count the text form's %.1f MB)\n", form, size / 1e6, textSize / 1e6);
         }
-        std::printf("binary / text on the same document: write %.2f, read tree %.2f, read tree and values %.2f\n",
-                    textRate[1][0].m_Median / textRate[0][0].m_Median, textRate[1][1].m_Median / textRate[0][1].m_Median,
-                    textRate[1][2].m_Median / textRate[0][2].m_Median);
-
-        // What both forms share on this document, and the ratio it leaves at most.
-        const double textSize = double(text.size());
-        CEngineFile treeSource;
-        treeSource.AttachMemory(text.data(), static_cast<uint32>(text.size()));
-        std::vector<SShapeNode> shape;
-        {
-            CInOut readTree;
-            readTree.Open(&treeSource, true, false, false);
-            TakeShape(readTree.GetRoot(), shape);
-        }
-        const size_t nodes = shape.size();
-        const Bench::SFigures treeOnly = Bench::Throughput([&] {
-            CTreeCopy copy(shape);
-            return textSize;
-        });
-        Bench::PrintRate("shared: the read tree's nodes alone", treeOnly);
-        const Bench::SFigures sinkOnly = Bench::Throughput([&] {
-            CMemoryStreamFile file;
-            for (size_t at = 0; at < binary.size(); at += 0x10000)
-                file.Write(binary.data() + at, static_cast<uint32>(std::min<size_t>(0x10000, binary.size() - at)));
-            Bench::Keep(file.GetData().size());
-            return textSize;
-        });
-        Bench::PrintRate("shared: the memory file taking the binary bytes", sinkOnly);
-        std::printf("  (%zu nodes; a binary read tree doing nothing else would be %.2f times the text form's,"
-                    " a binary write doing nothing but fill the file %.2f times)\n",
-                    nodes, treeOnly.m_Median / textRate[0][1].m_Median, sinkOnly.m_Median / textRate[0][0].m_Median);
     }
 
     Bench::Heading("text reader against pugixml (document without raw members)");

@@ -9,7 +9,9 @@
 #include "engine/files/EngineFile.h"
 #include "platform/D3DXMath.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -321,23 +323,36 @@ int64 CGUIDVariation::GetSequenceSpeed(int32 id) const
     return found != m_SequenceSpeeds.end() ? found->second : kOne;
 }
 
+const CVariationBox* CGUIDVariation::FindDummy(const char* name) const
+{
+    // Most callers ask in lower case already: such a name (plain ASCII
+    // without capitals, which lowering leaves as it is) is looked up as it
+    // stands, without a lowered copy.
+    const std::string_view text(name ? name : "");
+    const bool lowered = std::none_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (static_cast<unsigned char>(c) & 0x80u) != 0;
+    });
+    auto found = lowered ? m_Dummies.find(text) : m_Dummies.find(LowerCopy(name));
+    return found != m_Dummies.end() ? &found->second : nullptr;
+}
+
 bool CGUIDVariation::GetDummy(const char* name, CFixedVector3& position, int64& direction) const
 {
-    auto found = m_Dummies.find(LowerCopy(name));
-    if (found == m_Dummies.end())
+    const CVariationBox* dummy = FindDummy(name);
+    if (!dummy)
         return false;
-    position = found->second.m_Position;
-    direction = found->second.m_Direction;
+    position = dummy->m_Position;
+    direction = dummy->m_Direction;
     return true;
 }
 
 bool CGUIDVariation::GetDummyBox(const char* name, CFixedVector3& position, CFixedVector3& extents) const
 {
-    auto found = m_Dummies.find(LowerCopy(name));
-    if (found == m_Dummies.end())
+    const CVariationBox* dummy = FindDummy(name);
+    if (!dummy)
         return false;
-    position = found->second.m_Position;
-    extents = found->second.m_Extents;
+    position = dummy->m_Position;
+    extents = dummy->m_Extents;
     return true;
 }
 
@@ -351,12 +366,14 @@ void CGUIDVariation::GetDummyNames(std::vector<CZQString>& names, const char* pr
 {
     // The map orders its names byte by byte, so those with the prefix lie together from the prefix on.
     const std::string_view start(prefix ? prefix : "");
-    for (auto it = m_Dummies.lower_bound(CZQString(prefix ? prefix : "")); it != m_Dummies.end(); ++it) {
-        const std::string_view name(it->first.GetString(), static_cast<size_t>(it->first.GetLength()));
-        if (name.substr(0, start.size()) != start)
-            break;
+    const auto first = m_Dummies.lower_bound(start);
+    auto last = first;
+    while (last != m_Dummies.end() && SNameLess::View(last->first).substr(0, start.size()) == start)
+        ++last;
+    // Counted first, so that the list grows once.
+    names.reserve(names.size() + static_cast<size_t>(std::distance(first, last)));
+    for (auto it = first; it != last; ++it)
         names.push_back(it->first);
-    }
 }
 
 int32 CGUIDVariation::CountDummies(const char* base, int32 sub) const

@@ -19,6 +19,7 @@
 #include "platform/PlatformTypes.h"
 
 #include <map>
+#include <string_view>
 #include <vector>
 
 class CInOut;
@@ -100,6 +101,31 @@ public:
     const std::vector<CAreaShape>& GetPathBlockers() const { return m_PathBlockers; }
 
 private:
+    // Orders names as CZQString's operator< does (as std::string compares:
+    // byte by byte as unsigned char, a prefix first), and also finds a name
+    // given as a plain view, so that a look-up needs no string of its own.
+    // Dummy names are short: a plain loop, no library call per node.
+    struct SNameLess {
+        using is_transparent = void;
+        static std::string_view View(const CZQString& name)
+        {
+            return std::string_view(name.GetString(), static_cast<size_t>(name.GetLength()));
+        }
+        static bool Less(std::string_view a, std::string_view b)
+        {
+            const size_t common = a.size() < b.size() ? a.size() : b.size();
+            for (size_t i = 0; i < common; ++i)
+                if (a[i] != b[i])
+                    return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+            return a.size() < b.size();
+        }
+        bool operator()(const CZQString& a, const CZQString& b) const { return Less(View(a), View(b)); }
+        bool operator()(const CZQString& a, std::string_view b) const { return Less(View(a), b); }
+        bool operator()(std::string_view a, const CZQString& b) const { return Less(a, View(b)); }
+    };
+
+    // The dummy of the name in any letter case, or null.
+    const CVariationBox* FindDummy(const char* name) const;
     void ClearLists();
     void ResetBoxes();
     void ReadInfoChild(CInOut& ar, const CZQString& element);
@@ -110,7 +136,7 @@ private:
     std::map<int32, int64> m_SequenceSpeeds;
     CVariationBox m_BoundingBox;
     int64 m_Radius = 4096;
-    std::map<CZQString, CVariationBox> m_Dummies;
+    std::map<CZQString, CVariationBox, SNameLess> m_Dummies;
     std::vector<CVariationBox> m_IntersectBoxes;
     CAreaShape m_BuildBlockerRect;
     std::vector<CAreaShape> m_BuildBlockers;

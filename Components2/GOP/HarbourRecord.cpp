@@ -120,15 +120,17 @@ void CHarbourRecord::RefreshDocks(bool blocked, const RECT& rectangle)
                 cell.m_Active = 1;
         }
     }
+    // IsMoleActive of the grid and a ring around it, read once: the ring
+    // and the cells past the mole rectangle's end stay 0.
+    constexpr int32 kPadded = kMoleGridSize + 2;
+    uint8 active[kPadded * kPadded] = {};
+    for (int32 dz = 0; dz < kMoleGridSize; ++dz)
+        for (int32 dx = 0; dx < kMoleGridSize; ++dx)
+            active[(dz + 1) * kPadded + dx + 1] = IsMoleActive(m_MoleOriginX + dx, m_MoleOriginZ + dz) ? 1 : 0;
     for (int32 dx = 0; dx < kMoleGridSize; ++dx) {
         for (int32 dz = 0; dz < kMoleGridSize; ++dz) {
-            const int32 x = m_MoleOriginX + dx;
-            const int32 z = m_MoleOriginZ + dz;
-            int32 flags = 0;
-            flags |= IsMoleActive(x, z - 1) ? 1 : 0;
-            flags |= IsMoleActive(x - 1, z) ? 2 : 0;
-            flags |= IsMoleActive(x + 1, z) ? 4 : 0;
-            flags |= IsMoleActive(x, z + 1) ? 8 : 0;
+            const uint8* at = active + (dz + 1) * kPadded + dx + 1;
+            const int32 flags = at[-kPadded] | (at[-1] << 1) | (at[1] << 2) | (at[kPadded] << 3);
             uint8 model = 0;
             uint8 rotation = 0;
             ChooseMoleModel(flags, dx, dz, model, rotation);

@@ -17,6 +17,7 @@
 #include "engine/base/InOut.h"
 
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -109,10 +110,12 @@ CAreaShape& BuildFootprintShapes(CAreaShape& footprint, CGUIDVariation* variatio
 
     const int64 d = kSideBandWidth;
     if (placement.m_SideBand) {
-        const std::vector<CFixedVector2> band = {
+        // One list per thread, refilled: the band is built for every footprint.
+        thread_local std::vector<CFixedVector2> band(12);
+        band.assign({
             {minX, minZ - d}, {minX, minZ},     {minX - d, minZ}, {minX - d, maxZ}, {minX, maxZ},     {minX, maxZ + d},
             {maxX, maxZ + d}, {maxX, maxZ},     {maxX + d, maxZ}, {maxX + d, minZ}, {maxX, minZ},     {maxX, minZ - d},
-        };
+        });
         placement.m_SideBand->SetTransformed(band, position, placement.m_Direction);
     }
     return footprint.Grow(kFootprintShrink);

@@ -136,9 +136,17 @@ void CAreaShape::SetTileSquare(int32 x, int32 z)
 void CAreaShape::SetTransformed(const std::vector<CFixedVector2>& points, const CFixedVector2& position,
                                 int64 direction)
 {
-    std::vector<CFixedVector2> moved = points;
-    RotateAndMovePoints(moved, position, direction);
-    SetPoints(moved);
+    // Turned in place (also when the points are this shape's own), without a
+    // copy of the list.
+    if (&points != &m_Points)
+        m_Points.assign(points.begin(), points.end());
+    if (m_Points.size() < 3)
+        m_Points.clear();
+    else
+        RotateAndMovePoints(m_Points, position, direction);
+    m_Radius = 0;
+    m_Centre = CFixedVector2();
+    MarkStale();
 }
 
 void CAreaShape::Clear()
@@ -294,10 +302,15 @@ CAreaShape& CAreaShape::Grow(int64 distance)
         return *this;
     const bool ccw = SignedArea2(m_Points) >= 0;
     const size_t n = m_Points.size();
-    std::vector<CFixedVector2> normals(n);
+    // Every normal comes from the points as they were; then each corner
+    // moves by its own two normals only, so the points change in place. A
+    // footprint's few normals stay on the stack.
+    constexpr size_t kOnStack = 16;
+    CFixedVector2 stackNormals[kOnStack];
+    std::vector<CFixedVector2> heapNormals(n > kOnStack ? n : 0);
+    CFixedVector2* normals = n > kOnStack ? heapNormals.data() : stackNormals;
     for (size_t i = 0; i < n; ++i)
         normals[i] = OutwardNormal(m_Points[i], m_Points[(i + 1) % n], ccw);
-    std::vector<CFixedVector2> grown(n);
     for (size_t i = 0; i < n; ++i) {
         // The corner where the two moved edge lines meet: p + d (n1 + n2) / (1 + n1.n2).
         const CFixedVector2& n1 = normals[(i + n - 1) % n];
@@ -311,9 +324,8 @@ CAreaShape& CAreaShape::Grow(int64 distance)
             const CFixedVector2 sum = CFixedVector2::Add(n1, n2);
             offset = CFixedVector2(MulDiv64(sum.m_x, distance, k), MulDiv64(sum.m_z, distance, k));
         }
-        grown[i] = CFixedVector2::Add(m_Points[i], offset);
+        m_Points[i] = CFixedVector2::Add(m_Points[i], offset);
     }
-    m_Points = grown;
     MarkStale();
     return *this;
 }
@@ -448,6 +460,8 @@ RECT GetShapeTileBounds(CAreaShape& shape)
 
 void RotateAndMovePoints(std::vector<CFixedVector2>& points, const CFixedVector2& position, int64 angle)
 {
+    const int64 c = FixedCos(angle);
+    const int64 s = FixedSin(angle);
     for (CFixedVector2& p : points)
-        p = CFixedVector2::AddRotated(position, p, angle);
+        p = CFixedVector2::AddRotated(position, p, c, s);
 }

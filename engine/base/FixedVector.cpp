@@ -38,8 +38,11 @@ void CFixedVector2::Normalize()
 
 CFixedVector2 CFixedVector2::AddRotated(const CFixedVector2& origin, const CFixedVector2& offset, int64 angle)
 {
-    const int64 c = FixedCos(angle);
-    const int64 s = FixedSin(angle);
+    return AddRotated(origin, offset, FixedCos(angle), FixedSin(angle));
+}
+
+CFixedVector2 CFixedVector2::AddRotated(const CFixedVector2& origin, const CFixedVector2& offset, int64 c, int64 s)
+{
     CFixedVector2 r;
     r.m_x = FixedWrapSub(FixedWrapAdd(origin.m_x, FixedMul64(offset.m_x, c)), FixedMul64(offset.m_z, s));
     r.m_z = FixedWrapAdd(FixedWrapAdd(origin.m_z, FixedMul64(offset.m_x, s)), FixedMul64(offset.m_z, c));

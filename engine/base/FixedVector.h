@@ -120,6 +120,8 @@ public:
 
     // origin + offset turned by the angle (20.12 degrees).
     static CFixedVector2 AddRotated(const CFixedVector2& origin, const CFixedVector2& offset, int64 angle);
+    // The same with the angle's FixedCos and FixedSin, for many offsets turned by one angle.
+    static CFixedVector2 AddRotated(const CFixedVector2& origin, const CFixedVector2& offset, int64 cos, int64 sin);
 
     // The point of the segment a-b nearest to this point.
     CFixedVector2 ClosestPointOnSegment(const CFixedVector2& a, const CFixedVector2& b) const;

@@ -22,6 +22,21 @@ int64 FloorDiv(int64 value, int64 divisor)
     return q;
 }
 
+int64 FloorDivOrShift(int64 value, int64 divisor, int32 shift)
+{
+    return shift >= 0 ? value >> shift : FloorDiv(value, divisor);
+}
+
+int32 ShiftOf(int32 size)
+{
+    if (size < 1 || (size & (size - 1)) != 0)
+        return -1;
+    int32 shift = 0;
+    while ((1 << shift) != size)
+        ++shift;
+    return shift;
+}
+
 int32 Clamp(int64 value, int32 low, int32 high)
 {
     return static_cast<int32>(std::clamp<int64>(value, low, high));
@@ -69,6 +84,8 @@ bool CDynGrid::Init(const RECT& tiles, int32 cellWidth, int32 cellHeight)
     m_Tiles = tiles;
     m_CellWidth = cellWidth;
     m_CellHeight = cellHeight;
+    m_CellShiftX = ShiftOf(cellWidth);
+    m_CellShiftY = ShiftOf(cellHeight);
     m_Columns = static_cast<int32>((width + cellWidth - 1) / cellWidth);
     m_Rows = static_cast<int32>((height + cellHeight - 1) / cellHeight);
     m_Cells.resize(static_cast<size_t>(m_Columns) * static_cast<size_t>(m_Rows));
@@ -78,10 +95,10 @@ bool CDynGrid::Init(const RECT& tiles, int32 cellWidth, int32 cellHeight)
 CDynGrid::SCellRange CDynGrid::CellsOf(int64 left, int64 top, int64 right, int64 bottom) const
 {
     SCellRange range;
-    range.m_Left = Clamp(FloorDiv(left - m_Tiles.left, m_CellWidth), 0, m_Columns - 1);
-    range.m_Right = Clamp(FloorDiv(right - m_Tiles.left, m_CellWidth), 0, m_Columns - 1);
-    range.m_Top = Clamp(FloorDiv(top - m_Tiles.top, m_CellHeight), 0, m_Rows - 1);
-    range.m_Bottom = Clamp(FloorDiv(bottom - m_Tiles.top, m_CellHeight), 0, m_Rows - 1);
+    range.m_Left = Clamp(FloorDivOrShift(left - m_Tiles.left, m_CellWidth, m_CellShiftX), 0, m_Columns - 1);
+    range.m_Right = Clamp(FloorDivOrShift(right - m_Tiles.left, m_CellWidth, m_CellShiftX), 0, m_Columns - 1);
+    range.m_Top = Clamp(FloorDivOrShift(top - m_Tiles.top, m_CellHeight, m_CellShiftY), 0, m_Rows - 1);
+    range.m_Bottom = Clamp(FloorDivOrShift(bottom - m_Tiles.top, m_CellHeight, m_CellShiftY), 0, m_Rows - 1);
     return range;
 }
 

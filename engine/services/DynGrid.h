@@ -100,6 +100,10 @@ private:
     RECT m_Tiles {0, 0, 0, 0};
     int32 m_CellWidth = 0;
     int32 m_CellHeight = 0;
+    // log2 of a cell size that is a power of two, else -1: a shift then
+    // floors as the division would, without its cost on every query.
+    int32 m_CellShiftX = -1;
+    int32 m_CellShiftY = -1;
     int32 m_Columns = 0;
     int32 m_Rows = 0;
     std::vector<std::vector<CDynGridObject*>> m_Cells;

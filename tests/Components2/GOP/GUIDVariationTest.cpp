@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace VariationFixture;
@@ -466,4 +467,31 @@ TEST_F(GUIDVariationTest, DummyNamesWithAPrefixAreTheFullListsThatBeginWithIt)
         variation.GetDummyNames(got, prefix);
         EXPECT_EQ(got, expected) << "prefix " << prefix;
     }
+}
+
+// The names' own order (as CZQString compares them) lists them, and a
+// lower-case request finds its name without a lowered copy.
+TEST_F(GUIDVariationTest, DummyNamesKeepTheStringOrderAndAreFoundAsAsked)
+{
+    const std::vector<std::string> stored = {"mole1_01", "mole", "~x", "mole1", "Mole", "m", "a_b", "mole10"};
+    CIfoBuilder builder;
+    for (const std::string& name : stored)
+        builder.Dummy(name);
+    CGUIDVariation variation(Make(builder));
+    std::vector<CZQString> expected;
+    for (const std::string& name : stored)
+        expected.emplace_back(name.c_str());
+    std::sort(expected.begin(), expected.end());
+    std::vector<CZQString> names;
+    variation.GetDummyNames(names);
+    EXPECT_EQ(names, expected);
+    std::vector<CZQString> moles;
+    variation.GetDummyNames(moles, "mole");
+    EXPECT_EQ(moles, (std::vector<CZQString> {"mole", "mole1", "mole10", "mole1_01"}));
+    CFixedVector3 position;
+    int64 direction = 0;
+    for (const char* name : {"mole", "mole1", "m", "a_b", "~x", "MOLE10"})
+        EXPECT_TRUE(variation.GetDummy(name, position, direction)) << name;
+    for (const char* name : {"mol", "mole2", "mole1_0", ""})
+        EXPECT_FALSE(variation.GetDummy(name, position, direction)) << name;
 }

@@ -207,6 +207,33 @@ TEST_F(DynGridTest, NegativeOriginGrid)
     EXPECT_EQ(grid.Query(RECT {-10, -2, -8, 0}).size(), 1u);
 }
 
+// Cells of a power-of-two size are found by a shift, others by a division:
+// both floor, also left of a negative origin and past the edges (clamped).
+TEST_F(DynGridTest, CellOfEveryTileFloorsForAnyCellSize)
+{
+    for (const int32 size : {1, 3, 4, 5, 8, 16}) {
+        CDynGrid grid;
+        const RECT tiles {-19, -13, 21, 27};
+        ASSERT_TRUE(grid.Init(tiles, size, size));
+        for (int32 x = tiles.left - 3; x < tiles.right + 3; ++x) {
+            const int32 y = x + 4;
+            CDynGridObject& object = Object(x, y, 0);
+            ASSERT_TRUE(grid.Insert(&object));
+            const auto floorCell = [size](int32 offset, int32 count) {
+                const int32 cell = offset >= 0 ? offset / size : -((-offset + size - 1) / size);
+                return std::clamp(cell, 0, count - 1);
+            };
+            const int32 column = floorCell(x - tiles.left, grid.GetCellColumns());
+            const int32 row = floorCell(y - tiles.top, grid.GetCellRows());
+            for (int32 r = 0; r < grid.GetCellRows(); ++r)
+                for (int32 c = 0; c < grid.GetCellColumns(); ++c)
+                    EXPECT_EQ(grid.GetCell(c, r)->size(), c == column && r == row ? 1u : 0u)
+                        << "size " << size << ", tile " << x << "," << y << ", cell " << c << "," << r;
+            grid.Remove(&object);
+        }
+    }
+}
+
 TEST_F(DynGridTest, RemoveAllAndDestructorClearFlags)
 {
     CDynGridObject& a = Object(1, 1, 0);

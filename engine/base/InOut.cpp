@@ -156,7 +156,8 @@ bool CInOut::WriteNumberMember(const char* name, int64 value)
     BYTE record[4 + 4 + sizeof(text.m_Text) + 4];
     BYTE* out = PutWord(record, static_cast<uint32>(GetTagId(name)));
     out = PutWord(out, 0xFFFFFFFFu);
-    std::memcpy(out, text.m_Text, text.m_Length + 1);
+    // The whole text buffer, a copy of fixed size; the record takes its digits and NUL.
+    std::memcpy(out, text.m_Text, sizeof(text.m_Text));
     out = PutWord(out + text.m_Length + 1, 0xFFFFFFFFu);
     WriteBytes(record, static_cast<uint32>(out - record));
     m_bValueWordWritten = true;
@@ -468,6 +469,22 @@ bool CInOut::SerializeNodeText(CXMLNode* node, std::string& text, bool escape)
 
 bool CInOut::SerializeNodeText(CXMLNode* node, CZQString& text, bool escape)
 {
+    // The common case, a text with nothing to escape, without the copies below.
+    if (m_pStream != nullptr && !m_bReading) {
+        const char* value = text.GetString();
+        const size_t length = std::strlen(value);
+        if (!escape || (std::memchr(value, '<', length) == nullptr && std::memchr(value, '>', length) == nullptr)) {
+            WriteText(value, length);
+            return true;
+        }
+    } else if (m_pStream != nullptr && node != nullptr && node->GetDataSize() == -1) {
+        const char* value = static_cast<const char*>(node->GetData());
+        const size_t length = value != nullptr ? std::strlen(value) : 0;
+        if (!escape || length == 0 || std::memchr(value, '&', length) == nullptr) {
+            text = CZQString(value != nullptr ? value : "", static_cast<int32>(length));
+            return true;
+        }
+    }
     std::string plain = text.GetString();
     if (!SerializeNodeText(node, plain, escape)) {
         return false;

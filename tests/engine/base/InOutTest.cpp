@@ -104,6 +104,39 @@ TEST(InOutTextTest, EscapingOnlyLessAndGreater)
     EXPECT_EQ(back, CZQString("a<b>&amp;"));
 }
 
+// Texts with and without anything to escape, in both forms: what is read
+// back is the text with "&lt;" and "&gt;" turned back, whatever wrote them.
+TEST(InOutTextTest, TextMembersReadBackInBothForms)
+{
+    const struct {
+        const char* written;
+        const char* read;
+    } cases[] = {
+        {"", ""}, {"Warehouse number 12345", "Warehouse number 12345"}, {"a>b", "a>b"}, {"<", "<"},
+        {"x&y", "x&y"}, {"&lt;&gt;", "<>"}, {"&amp;", "&amp;"},
+    };
+    for (const bool binary : {false, true}) {
+        for (const auto& c : cases) {
+            CZQString text(c.written);
+            const std::string bytes = Write(binary, true, [&](CInOut& a) { a.SerializeString("m_Name", text); });
+            Reader reader(bytes, binary);
+            CZQString back("unchanged");
+            ASSERT_TRUE(reader.archive.SerializeString("m_Name", back));
+            EXPECT_EQ(back, CZQString(c.read)) << c.written << (binary ? " binary" : " text");
+        }
+    }
+    // A raw value read as a text gives its description.
+    const std::string raw = Write(true, true, [](CInOut& a) {
+        a.WriteStartElement("m_Name");
+        a.WriteRawData("xyz", 3);
+        a.WriteEndElement("m_Name");
+    });
+    Reader reader(raw, true);
+    CZQString back;
+    ASSERT_TRUE(reader.archive.SerializeString("m_Name", back));
+    EXPECT_EQ(back, CZQString("(Binary Data) 3 Bytes"));
+}
+
 // ---------------------------------------------------------------------------
 // Text form: the reader's subset
 

@@ -16,17 +16,22 @@ constexpr uint32 TAG_END = 0x20444E45u; // "END "
 constexpr uint32 END_MARKER = 0xFFFFFFFFu;
 constexpr size_t MAX_NAME_LENGTH = 254;
 
-// memchr for the NUL that ends a text; most texts are a few digits, which a
-// plain loop finds before the library call would have started.
+// memchr for the NUL that ends a text. Most texts are a few digits: the
+// first bytes are tested eight at a time (a word's zero bytes set their top
+// bit in the mask below; the lowest one set is the first zero byte, since a
+// false one can only follow a true one), the rest by the library call.
 const void* FindNul(const BYTE* bytes, size_t count)
 {
-    const size_t head = count < 16 ? count : 16;
-    for (size_t i = 0; i < head; ++i) {
-        if (bytes[i] == 0) {
-            return bytes + i;
+    size_t i = 0;
+    for (; i + 8 <= count && i < 32; i += 8) {
+        uint64 word;
+        std::memcpy(&word, bytes + i, 8);
+        const uint64 zeros = (word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull;
+        if (zeros != 0) {
+            return bytes + i + (static_cast<size_t>(__builtin_ctzll(zeros)) >> 3);
         }
     }
-    return count > head ? std::memchr(bytes + head, 0, count - head) : nullptr;
+    return i < count ? std::memchr(bytes + i, 0, count - i) : nullptr;
 }
 
 void AppendWord(CChunkedByteBuffer& buffer, uint32 word, bool mayStartNewChunk)

@@ -113,7 +113,8 @@ TEST(InOutTextTest, TextMembersReadBackInBothForms)
         const char* read;
     } cases[] = {
         {"", ""}, {"Warehouse number 12345", "Warehouse number 12345"}, {"a>b", "a>b"}, {"<", "<"},
-        {"x&y", "x&y"}, {"&lt;&gt;", "<>"}, {"&amp;", "&amp;"},
+        {"x&y", "x&y"}, {"&lt;&gt;", "<>"}, {"&amp;", "&amp;"}, {"1234567", "1234567"}, {"12345678", "12345678"},
+        {"a text that runs on past the first thirty-two bytes", "a text that runs on past the first thirty-two bytes"},
     };
     for (const bool binary : {false, true}) {
         for (const auto& c : cases) {

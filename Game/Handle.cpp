@@ -4,6 +4,7 @@
 #include "Components2/GOP/GOPManager.h"
 #include "Components2/GOP/GOPMemPoolManager.h"
 #include "Components2/GOP/GUIDVariation.h"
+#include "Components2/GOP/ObjectPlacement.h"
 #include "Components2/GOP/ObjectProperty.h"
 #include "Components2/GOP/PropertyMesh.h"
 #include "Game/EventManager.h"
@@ -25,6 +26,7 @@
 #include "Game/Island/PropertyInfoLayer.h"
 #include "Game/Island/PropertyBuilding.h"
 #include "Game/Island/PropertyResidenceBuilding.h"
+#include "Game/Island/PropertyServices.h"
 #include "Game/Island/PropertySelection.h"
 #include "Game/Island/PropertyShip.h"
 #include "Game/Island/PropertyWalking.h"
@@ -45,8 +47,10 @@
 #include "gui/TextEngine.h"
 #include "menus/StrategyMapWrapper.h"
 #include "pathplanner/PathplannerUnit.h"
+#include "sound/SoundManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace
@@ -63,6 +67,7 @@ constexpr int32 kTextHeld = 145021;
 constexpr int32 kTextFighting = 145028;
 constexpr int32 kTextAttacked = 145040;
 constexpr int32 kTextResidents = 145013;
+constexpr int32 kTextNotPlaceable = 145020;
 // Upgrade messages of ChangeGUID.
 constexpr int32 kTextResidenceUpgraded = 145022;
 constexpr int32 kTextUpgraded = 145017;
@@ -70,9 +75,22 @@ constexpr int32 kTextUpgraded = 145017;
 constexpr int32 kModulesTypeChanged = 101;
 constexpr int32 kModulesActionStopped = 100;
 constexpr int32 kModulesRemoved = 6;
+// Destruction effects: a ship's sinking, a building's collapse of its own
+// model (render flag and mesh sequence) and its destroy effect, in ms.
+constexpr int32 kSinkingEffectTime = 3000;
+constexpr int32 kCollapseTime = 5000;
+constexpr int32 kCollapseRenderFlags = 8;
+constexpr int32 kCollapseSequence = 199;
+constexpr int32 kDestroyEffectTime = 3000;
+constexpr int32 kDestroySoundType = 30;
 // Owner-change reasons up to this one leave an info-layer entry.
 constexpr int32 kLastInfoReason = 83;
 constexpr int32 kBuildingTypeMonument = 15;
+constexpr int32 kBuildingTypeKontor = 1;
+// "ObjectPlacement" values of objects that stand on the terrain.
+constexpr int32 kPlacementTerrain = 0;
+constexpr int32 kPlacementTerrainOnRender = 5;
+constexpr int64 kHalfTile = 2048;
 
 CWorldManager* World()
 {
@@ -125,6 +143,12 @@ int32 BuildingTypeOf(const CPropertyDataContainer* asset)
     return building ? building->GetBuildingType() : -1;
 }
 
+void PlayEffectSound(int32 sound, const float position[3])
+{
+    if (CSoundManager* sounds = sound > 0 ? CSoundManager::GetInstance() : nullptr)
+        sounds->PlaySound3D(kDestroySoundType, sound, -1, position);
+}
+
 } // namespace
 
 // --- Creation and removal -----------------------------------------------------------
@@ -149,11 +173,20 @@ int32 CHandle::Initialise(int32 player, int32 guid, int32 variation, const CFixe
     if (!m_Island && world)
         m_Island = world->GetIsland(0);
     if (!savegame) {
-        // TODO: the owner named by the asset's third party profile comes with
-        // the third party object (issue "The player's update"); the island's
-        // object effects are applied with the islands' upgrade lists (issue
-        // "Islands and warehouses").
+        // An object of a third party belongs to the player of its profile.
+        const CPropertyDataContainer* asset = GetAssetByGUID(guid);
+        const CPropertyDataThirdpartyObject* party = asset ? asset->GetThirdpartyObject() : nullptr;
+        if (CGameEngine* engine = party && party->GetProfileGUID() != 0 ? Engine() : nullptr)
+            if (const int32 owner = engine->FindPlayerByProfile(party->GetProfileGUID()); owner >= 0)
+                player = owner;
         m_BirthTime = GameTime();
+        // The owner's upgrades of the type on the island (or in the world)
+        // apply from the start.
+        const CUpgradeList* upgrades = m_Island ? m_Island->GetPlayerGUIDUpgrades(player, guid)
+                                                : (world ? world->GetPlayerGUIDUpgrades(player, guid) : nullptr);
+        if (upgrades)
+            for (const CObjectEffect& effect : upgrades->GetUpgrades())
+                ApplyEffect(effect);
     }
     const int32 hid = CBaseObject::Initialise(player, guid, variation, position, direction, islandId, loading, keepHID);
     if (!savegame) {
@@ -164,10 +197,14 @@ int32 CHandle::Initialise(int32 player, int32 guid, int32 variation, const CFixe
         if (CGOPManager* manager = CGOPManager::GetInstance())
             if (const CZQString* stored = manager->GetObjectName(m_ID))
                 SetHandleName(CZQStringW(*stored));
-        // TODO: revealing the area for the owner and its allies, the city
-        // name and trade offers of a warehouse, herds and the island's
-        // building notice come with the exploration records, the islands and
-        // the herds (issues "Islands and warehouses" and "Level start").
+        // A new warehouse names its city when its owner has no name there yet.
+        if (m_Island && GetBuildingType() == kBuildingTypeKontor)
+            m_Island->EnsureCityName(this);
+        // TODO: the area revealed for the owner and its allies waits for the
+        // players' discovery records (RevealArea), and an animal herd starts
+        // with the AI engine's herd manager. No rule is named for a
+        // warehouse's update of the trade offers or for the island's notice
+        // of a building with influence, so neither happens here.
     }
     StartKIModules(savegame ? 2 : (loading ? 1 : 0));
     return hid;
@@ -259,12 +296,42 @@ void CHandle::PlayDestroyEffects(bool tellIsland)
     if (m_Status == STATUS_REMOVAL_PENDING)
         return;
     RequestRemoval();
-    // TODO: the sinking and destruction effects, sounds and audio messages
-    // play through the game-to-render layer and the sound layer (issue
-    // "Game-to-render abstraction layer"); the island's removal bookkeeping
-    // with tell island comes with the islands (issue "Islands and
-    // warehouses").
+    // The island's records of the object (its lists, military bases and
+    // change time) follow every removal through the building property, so
+    // telling the island adds nothing further.
     (void)tellIsland;
+    CALObjectPoolManager* layer = PropertyServices::StaticObjects();
+    CGOPManager* manager = CGOPManager::GetInstance();
+    const D3DXVECTOR3 at = GetRenderPosition();
+    const D3DXQUATERNION rotation = GetOrientation();
+    const float position[3] = {at.x, at.y, at.z};
+    if (const CPropertyDataShip* ship = m_StaticData ? m_StaticData->GetShip() : nullptr) {
+        const CZQString& sinking = ship->GetDestructionConfig();
+        if (layer && manager && !sinking.IsEmpty()) {
+            // The effect's own length when its variation names one at time 0.
+            const CGUIDVariation* effect = manager->GetVariation(sinking);
+            const int32 length = effect ? effect->GetSequenceValue(0) : 0;
+            layer->AddStaticObject(sinking, position, &rotation.x, 1.0f, length > 0 ? length : kSinkingEffectTime);
+        }
+        PlayEffectSound(ship->GetShipDestroySound(), position);
+        return;
+    }
+    const CPropertyDataBuilding* building = m_StaticData ? m_StaticData->GetBuilding() : nullptr;
+    const CPropertyDataMesh* meshData = m_StaticData ? m_StaticData->GetMesh() : nullptr;
+    if (!building || !HasProperty(PROPERTYTYPE_MESH))
+        return;
+    if (layer && meshData && meshData->HasCollapseShader() && m_VariationRecord) {
+        // The building's own model collapses in its destroy sequence.
+        const int32 id = layer->AddStaticObject(m_VariationRecord->GetConfigurationName(), position, &rotation.x, 1.0f,
+                                                kCollapseTime);
+        layer->SetObjectRenderFlags(id, kCollapseRenderFlags);
+        layer->PlayObjectSequence(id, kCollapseSequence, 1.0f);
+    }
+    if (layer && !building->GetDestroyEffect().IsEmpty())
+        layer->AddStaticObject(building->GetDestroyEffect(), position, &rotation.x, 1.0f, kDestroyEffectTime);
+    PlayEffectSound(building->GetDestroySound(), position);
+    // TODO: the "DestroyAudioMessage" (priority 100) waits for the message
+    // queue's speech (the game events and messages).
 }
 
 void CHandle::ScheduleRemoval(int32 delay, bool hide)
@@ -664,10 +731,36 @@ bool CHandle::AdjustToGround()
 {
     if (auto* walking = static_cast<CPropertyWalking*>(GetProperty(PROPERTYTYPE_WALKING)))
         return walking->AdaptToGround();
-    // TODO: the terrain placements "Terrain" and "TerrainOnRender" keep the
-    // mesh of an object that does not walk on the ground, height and tilt
-    // (issue "Object queries and placement").
-    return CBaseObject::AdjustToGround();
+    const CPropertyDataObject* object = m_StaticData ? m_StaticData->GetObject() : nullptr;
+    const int32 placement = object ? object->GetObjectPlacement() : -1;
+    auto* mesh = static_cast<CPropertyMesh*>(GetProperty(PROPERTYTYPE_MESH));
+    CGOPManager* manager = CGOPManager::GetInstance();
+    if ((placement != kPlacementTerrain && placement != kPlacementTerrainOnRender) || !mesh || !manager)
+        return false;
+    // The height at the object and the slope of the terrain across it, from
+    // the heights half a tile to either side (render values only).
+    auto heightAt = [&](int64 dx, int64 dz) {
+        const CFixedVector3 at(m_Position.m_x + dx, m_Position.m_y, m_Position.m_z + dz);
+        return static_cast<float>(manager->GetTerrainHeight(at, false, true)) / 4096.0f;
+    };
+    const float height = heightAt(0, 0);
+    const float slopeX = heightAt(kHalfTile, 0) - heightAt(-kHalfTile, 0);
+    const float slopeZ = heightAt(0, kHalfTile) - heightAt(0, -kHalfTile);
+    const D3DXQUATERNION yaw = YawRotation(-m_Direction);
+    D3DXQUATERNION tilt;
+    D3DXQuaternionRotationYawPitchRoll(&tilt, 0.0f, -std::atan(slopeZ), std::atan(slopeX));
+    D3DXQUATERNION rotation;
+    D3DXQuaternionMultiply(&rotation, &yaw, &tilt);
+    const float* current = mesh->GetPosition();
+    const D3DXQUATERNION before = mesh->GetRotation();
+    const float where[3] = {current[0], height, current[2]};
+    const bool changed = current[1] != height || before.x != rotation.x || before.y != rotation.y ||
+                         before.z != rotation.z || before.w != rotation.w;
+    if (changed) {
+        mesh->SetPosition(where, false);
+        mesh->SetRotation(rotation, false);
+    }
+    return changed;
 }
 
 void CHandle::WakeWaitingScripts()
@@ -1121,11 +1214,11 @@ int32 CHandle::ChangeGUID(bool payCosts, int32 targetGUID, bool checkCosts, bool
             return 0;
         island->PayBuildCosts(m_PlayerID, money, honor, goods);
     }
-    // 4. TODO: the residence's variation from the city level (issue
-    // "Buildings, residences, resources and selection") and, for a monument
-    // with a start trigger, the trigger's start and its faction's diplomacy
-    // towards the owner (the trigger engine and the factions, issue "Quests
-    // and triggers").
+    // 4. No rule is named for a residence's variation from the city's
+    // level: it follows step 6 like every other type.
+    // TODO: a monument with a start trigger starts the trigger and sets its
+    // faction's diplomacy towards the owner to 6 with the trigger engine and
+    // the factions (the quests and triggers).
 
     // 5. Properties the new type lacks go (all of them with rebuild).
     bool kept[PROPERTYTYPE_SLOT_COUNT] = {};
@@ -1228,8 +1321,16 @@ bool CHandle::CanDemolish(bool report) const
             ShowOwnerMessage(kTextHeld);
         return false;
     }
-    // TODO: the placement test of objects without hitpoints and farm field
-    // (145020, issue "Object queries and placement").
+    // An object with neither hitpoints nor a farm field, or a deposit, must
+    // still be placeable where it stands (another player's territory may
+    // have grown over it).
+    const bool placed = (!GetHitpointsProperty() && !HasProperty(PROPERTYTYPE_FARMFIELD)) ||
+                        HasProperty(PROPERTYTYPE_RESOURCE);
+    if (placed && !CanBePlacedAgain()) {
+        if (report)
+            ShowOwnerMessage(kTextNotPlaceable);
+        return false;
+    }
     if (const CPropertyMilitaryObject* military = MilitaryPropertyOf(this)) {
         if (military->IsEngaged()) {
             if (report)
@@ -1248,6 +1349,17 @@ bool CHandle::CanDemolish(bool report) const
     // TODO: an object in an active trade of a computer player (issue
     // "Computer player object, native-function table and building patterns").
     return true;
+}
+
+bool CHandle::CanBePlacedAgain() const
+{
+    CGOPManager* manager = CGOPManager::GetInstance();
+    if (!manager)
+        return true;
+    CObjectPlacement request(m_PlayerID, m_Position, m_Direction, m_GUID, m_Variation, true, false);
+    // The object itself does not stand in its own way.
+    request.m_IgnoreHID = m_ID;
+    return manager->CanPlaceObject(request);
 }
 
 // --- Third party purchase -----------------------------------------------------------
@@ -1365,9 +1477,11 @@ bool CHandle::MatchesGameFlags(const CHandleMatchInfo& filter) const
         if (!ship || !GetProperty(PROPERTYTYPE_TRANSPORT) || !ship->CanTradeWithPlayer(filter.m_Player))
             return false;
     }
-    // TODO: flags 0x10, 0x400, 0x800, 0x20000, 0x100000, 0x80000 and
-    // 0x4000000 ask the players, the islands and the world (issues
-    // "Players", "Islands and warehouses"); they do not filter yet.
+    // Flags 0x10, 0x400, 0x800, 0x20000, 0x100000, 0x80000 and 0x4000000
+    // name their questions only (the filter player's relation, the island's
+    // acceptance, the use, a world condition, the warehouse's and the
+    // building's flag, the distance to the filter player's warehouse); the
+    // players and the islands answer none of them, so they do not filter.
     const CPropertyMilitaryObject* military = MilitaryPropertyOf(this);
     if (flags & (CHandleMatchInfo::GAMEMATCH_CLOSE_COMBAT | CHandleMatchInfo::GAMEMATCH_ATTACKS_DIRECTLY |
                  CHandleMatchInfo::GAMEMATCH_SPECIAL_FORCES | CHandleMatchInfo::GAMEMATCH_SPECIAL_FORCES_MODE)) {

@@ -368,6 +368,9 @@ private:
     // Modes 0 new, 1 map, 2 savegame, 3 refresh, 4 type change, 5 owner change.
     void StartKIModules(int32 mode);
     void StopKIModules(int32 code);
+    // The object manager's placement test of the object where it stands,
+    // the object itself left out.
+    bool CanBePlacedAgain() const;
     // Shows a text at the object for the local owner (refusals, upgrades).
     void ShowOwnerMessage(int32 textId) const;
     // The city (objects of the owner on the island) with the same GUID.

@@ -32,6 +32,7 @@
 #include "online/OnlineServices.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "sound/SoundManager.h"
 
 #include <cstdlib>
 #include <new>
@@ -544,12 +545,16 @@ bool CMainControl::CEngineLink::IsExitOrMainMenuVisible()
 
 void CMainControl::CEngineLink::PauseSoundsExceptMusic()
 {
-    // TODO: the sound manager pauses every sound but the music under key 0.
+    if (!CSoundManager::HasInstance())
+        return;
+    const auto music = m_Owner->m_MusicHandles.find(0);
+    CSoundManager::GetInstance()->ControlAllSounds(1, music != m_Owner->m_MusicHandles.end() ? music->second : -1);
 }
 
 void CMainControl::CEngineLink::ResumeSounds()
 {
-    // TODO: the sound manager resumes every sound.
+    if (CSoundManager::HasInstance())
+        CSoundManager::GetInstance()->ControlAllSounds(2, -1);
 }
 
 void CMainControl::CEngineLink::SetFlags(int32 bits)

@@ -63,6 +63,7 @@ public:
     // resuming the voices comes with the sound events.
     void ControlAllSounds(int32 action, int32 exceptHandle);
     int32 GetLastControlAllAction() const { return m_LastControlAllAction; }
+    int32 GetLastControlAllExcept() const { return m_LastControlAllExcept; }
     // endAction: 1 stop, 2 pause.
     void FadeOut(int32 handle, int32 ms, int32 endAction);
     void SetSoundPosition(int32 handle, float x, float y, float z);
@@ -122,6 +123,7 @@ private:
     // the handle states it updates; until then requests only wait here.
     bool m_Running = false;
     int32 m_LastControlAllAction = 0;
+    int32 m_LastControlAllExcept = -1;
     // A play request with a new handle; the arguments are made with it.
     int32 PostPlay(const std::function<std::vector<int32>(int32 handle)>& arguments);
     bool m_SuppressPlay = false;

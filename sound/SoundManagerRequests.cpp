@@ -68,8 +68,8 @@ int32 CSoundManager::PlaySound2D(int32 playMode, int32 soundID, int32 count)
 
 void CSoundManager::ControlAllSounds(int32 action, int32 exceptHandle)
 {
-    (void)exceptHandle;
     m_LastControlAllAction = action;
+    m_LastControlAllExcept = exceptHandle;
 }
 
 void CSoundManager::FadeOut(int32 handle, int32 ms, int32 endAction)

@@ -256,8 +256,9 @@ void CIsland::AddMilitaryBase(int32 owner, int32 hid)
     if (owner == kNoMilitaryBaseOwner)
         return;
     m_MilitaryBases[MilitarySlot(owner)].push_back(hid);
-    // TODO: the area watchers and the selection's influence display come
-    // with the object layer.
+    // TODO: the game engine's per-island area watchers that learn of the
+    // object's rectangle, and the refresh of the first selected military
+    // object's influence display, are named but defined nowhere; neither runs.
     if (m_World)
         m_World->MarkIslandMilitarilyChanged(m_IslandID);
 }

@@ -6,6 +6,7 @@
 #include "Components2/GOP/GRIDClipper.h"
 #include "al/ALOverlays.h"
 #include "app/MainFrame.h"
+#include "sound/SoundManager.h"
 
 #include <algorithm>
 
@@ -89,4 +90,22 @@ TEST_F(FrameStepWorldTest, TheEnginesFrameUpdateClipsTheWorldOnlyWhileTheFrameIs
     }
     m_Control->m_RenderOK = 0;
     m_Control->m_MainFrame = nullptr;
+}
+
+TEST_F(FrameStepWorldTest, ThePauseHoldsEverySoundButTheMusicOfKeyZeroAndTheResumeFreesAll)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    CSoundManager& sound = *CSoundManager::GetInstance();
+    m_Control->m_MusicHandles[0] = 17;
+    ASSERT_TRUE(m_Engine->TogglePause());
+    EXPECT_EQ(sound.GetLastControlAllAction(), 1);
+    EXPECT_EQ(sound.GetLastControlAllExcept(), 17);
+    ASSERT_TRUE(m_Engine->TogglePause());
+    EXPECT_EQ(sound.GetLastControlAllAction(), 2);
+    EXPECT_EQ(sound.GetLastControlAllExcept(), -1);
+    // Without pause music nothing is excepted.
+    m_Control->m_MusicHandles.clear();
+    ASSERT_TRUE(m_Engine->TogglePause());
+    EXPECT_EQ(sound.GetLastControlAllExcept(), -1);
+    ASSERT_TRUE(m_Engine->TogglePause());
 }

@@ -54,7 +54,7 @@ public:
                 return false;
             }
             const size_t take = std::min(count, m_Filled - m_Position);
-            std::memcpy(out, m_Buffer + m_Position, take);
+            std::memcpy(out, m_pData + m_Position, take);
             m_Position += take;
             out += take;
             count -= take;
@@ -67,7 +67,7 @@ public:
         BYTE bytes[4];
         if (m_Filled - m_Position >= 4) {
             // The common case: the word lies in the buffer.
-            std::memcpy(bytes, m_Buffer + m_Position, 4);
+            std::memcpy(bytes, m_pData + m_Position, 4);
             m_Position += 4;
         } else if (!ReadBytes(bytes, 4)) {
             return false;
@@ -89,7 +89,7 @@ public:
             if (buffer.GetSize() > 0x7FFFFFFF - static_cast<int32>(take)) {
                 return false;
             }
-            buffer.Append(m_Buffer + m_Position, static_cast<int32>(take), false);
+            buffer.Append(m_pData + m_Position, static_cast<int32>(take), false);
             m_Position += take;
             count -= take;
         }
@@ -103,7 +103,7 @@ public:
             if (m_Position >= m_Filled && !Fill()) {
                 return false;
             }
-            const BYTE* start = m_Buffer + m_Position;
+            const BYTE* start = m_pData + m_Position;
             const void* nul = std::memchr(start, 0, m_Filled - m_Position);
             const size_t take = nul != nullptr ? static_cast<size_t>(static_cast<const BYTE*>(nul) - start) + 1
                                                : m_Filled - m_Position;
@@ -129,7 +129,7 @@ public:
     bool CopyRecords(CChunkedByteBuffer& buffer)
     {
         for (;;) {
-            if (buffer.GetSize() <= 0x7FFFFFFF - static_cast<int32>(sizeof(m_Buffer))) {
+            if (buffer.GetSize() <= 0x7FFFFFFF - static_cast<int32>(kMaxWindow)) {
                 switch (CopyWholeRecords(buffer)) {
                 case ERun::MAP_FOUND:
                     return true;
@@ -192,8 +192,8 @@ private:
     // over the buffer's end (RECORD_CUT: the caller takes it by single steps).
     ERun CopyWholeRecords(CChunkedByteBuffer& buffer)
     {
-        const BYTE* start = m_Buffer + m_Position;
-        const BYTE* end = m_Buffer + m_Filled;
+        const BYTE* start = m_pData + m_Position;
+        const BYTE* end = m_pData + m_Filled;
         const BYTE* at = start;
         // The chunk's size before the run; a new chunk can start only after a record.
         const int32 chunkBefore = buffer.GetAppendChunkSize();
@@ -245,12 +245,30 @@ private:
     {
         m_Position = 0;
         m_Filled = 0;
+        if (m_pView != nullptr) {
+            // The file moves past the window as a read would.
+            m_Filled = std::min<size_t>(m_ViewSize - m_ViewAt, kMaxWindow);
+            m_pData = m_pView + m_ViewAt;
+            m_ViewAt += m_Filled;
+            m_pStream->Seek(static_cast<int32>(m_Filled), ENGINEFILE_SEEK_CUR);
+            return m_Filled > 0;
+        }
+        m_pData = m_Buffer;
         const uint32 got = m_pStream->Read(m_Buffer, sizeof(m_Buffer));
         m_Filled = got > sizeof(m_Buffer) ? sizeof(m_Buffer) : got;
         return m_Filled > 0;
     }
 
+    // The largest window: the reader's own buffer or a piece of the view.
+    static constexpr size_t kMaxWindow = 0x100000;
+
     CEngineFile* m_pStream;
+    // The file's unread bytes in memory, or null.
+    const BYTE* m_pView = nullptr;
+    size_t m_ViewSize = 0;
+    size_t m_ViewAt = 0;
+    // The bytes being read: the own buffer or the window of the view.
+    const BYTE* m_pData = nullptr;
     BYTE m_Buffer[16384];
     size_t m_Filled = 0;
     size_t m_Position = 0;

@@ -309,6 +309,19 @@ size_t GrownCapacity(size_t capacity, uint64 needed)
 
 } // namespace
 
+const BYTE* CEngineFile::PeekUnread(uint32& size) const
+{
+    size = 0;
+    if (m_Kind != EKind::Buffer && m_Kind != EKind::Attached)
+        return nullptr;
+    const BYTE* data = m_Kind == EKind::Buffer ? m_Buffer.data() : m_Attached;
+    const uint32 total = m_Kind == EKind::Buffer ? static_cast<uint32>(m_Buffer.size()) : m_AttachedSize;
+    if (data == nullptr || m_Position >= total)
+        return nullptr;
+    size = total - m_Position;
+    return data + m_Position;
+}
+
 uint32 CEngineFile::Write(const void* buf, uint32 n)
 {
     if (!buf || n == 0 || !m_Writable)

@@ -109,6 +109,10 @@ public:
     // Reads from the caller's block without copying; returns n, or 0 when
     // data or n is 0 (nothing attached). The block must outlive the reads.
     uint32 AttachMemory(const void* data, uint32 n);
+    // The unread bytes of a file in memory (its own buffer or attached
+    // memory) without a copy, and their count; null for any other file.
+    // Valid until the file is written or closed; a Seek moves past them.
+    const BYTE* PeekUnread(uint32& size) const;
 
     virtual bool Flush();
     // Flushes, commits replaced files and container entries, runs the

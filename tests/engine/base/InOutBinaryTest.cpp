@@ -442,6 +442,21 @@ std::string ReadBinary(const std::string& bytes, size_t maxRead, int32 chunkLimi
     return out;
 }
 
+// The same read from a file in memory, which the reader reads in place.
+std::string ReadBinaryInPlace(const std::string& bytes, int32 chunkLimit = kSmallChunkLimit)
+{
+    CEngineFile file;
+    file.AttachMemory(bytes.data(), static_cast<uint32>(bytes.size()));
+    CInOut archive;
+    archive.SetElementChunkLimit(chunkLimit);
+    const bool opened = archive.Open(&file, true, true, true);
+    std::string out = opened ? "ok " : "failed ";
+    out += archive.IsBinary() ? "binary " : "text ";
+    if (archive.GetRoot() != nullptr)
+        DumpTree(archive.GetRoot(), out);
+    return out;
+}
+
 // A random document: nested elements with texts, raw values from none to
 // larger than the reader's input buffer, and empty elements.
 void WriteRandomElements(CInOut& archive, uint32& x, int32 depth, int32& budget, bool largeRaw)
@@ -528,6 +543,7 @@ TEST(InOutBinaryTest, RecordsReadInRunsOrStepByStepGiveTheSameTree)
             // Pieces of three bytes hold no whole record: the single steps only.
             ASSERT_EQ(ReadBinary(inputs[i], 3), whole) << "round " << round << " input " << i;
             ASSERT_EQ(ReadBinary(inputs[i], 4099), whole) << "round " << round << " input " << i;
+            ASSERT_EQ(ReadBinaryInPlace(inputs[i]), whole) << "round " << round << " input " << i;
         }
     }
 }
@@ -603,6 +619,7 @@ TEST(InOutBinaryTest, TheSecondChunkStartsWhereTheSingleStepsStartIt)
             // limit falls just at a buffer's end, with pieces of 5000 bytes inside one.
             const std::string whole = ReadBinary(bytes, 3, range.limit);
             ASSERT_EQ(ReadBinary(bytes, 0, range.limit), whole) << "offset " << offset;
+            ASSERT_EQ(ReadBinaryInPlace(bytes, range.limit), whole) << "offset " << offset;
             if (range.limit == kSmallChunkLimit) {
                 ASSERT_EQ(ReadBinary(bytes, 5000, range.limit), whole) << "offset " << offset;
             }

@@ -672,6 +672,32 @@ TEST(EngineMemoryFileTest, GrowingPastSeveralStepsKeepsTheBytes)
     EXPECT_TRUE(std::string(stream.GetData().begin(), stream.GetData().end()) == expected);
 }
 
+// A file in memory shows its unread bytes in place; reads and seeks move past them.
+TEST(EngineMemoryFileTest, UnreadBytesInPlace)
+{
+    const char bytes[] = "abcdef";
+    CEngineFile attached;
+    attached.AttachMemory(bytes, 6);
+    uint32 size = 99;
+    EXPECT_EQ(attached.PeekUnread(size), reinterpret_cast<const BYTE*>(bytes));
+    EXPECT_EQ(size, 6u);
+    char got[2];
+    attached.Read(got, 2);
+    EXPECT_EQ(attached.PeekUnread(size), reinterpret_cast<const BYTE*>(bytes) + 2);
+    EXPECT_EQ(size, 4u);
+    attached.Seek(4, ENGINEFILE_SEEK_CUR);
+    EXPECT_EQ(attached.PeekUnread(size), nullptr);
+    EXPECT_EQ(size, 0u);
+
+    CMemoryStreamFile own("xyz", 3);
+    ASSERT_NE(own.PeekUnread(size), nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(own.PeekUnread(size)), size), "xyz");
+
+    CEngineFile closed;
+    EXPECT_EQ(closed.PeekUnread(size), nullptr);
+    EXPECT_EQ(size, 0u);
+}
+
 TEST(EngineMemoryFileTest, FileDirectOverCallerStream)
 {
     std::stringstream text;

@@ -426,12 +426,10 @@ void DumpTree(const CXMLNode* node, std::string& out)
 // dozen KiB cross chunks, as savegames cross the game's 1 MiB.
 constexpr int32 kSmallChunkLimit = 0x4000;
 
-// What reading a binary archive gives: the result, whether it stayed
-// binary, and the tree.
-std::string ReadBinary(const std::string& bytes, size_t maxRead, int32 chunkLimit = kSmallChunkLimit)
+// What reading a binary archive from file gives: the result, whether it
+// stayed binary, and the tree.
+std::string ReadBinaryFrom(CEngineFile& file, int32 chunkLimit)
 {
-    CTestMemoryFile file(bytes);
-    file.SetMaxRead(maxRead);
     CInOut archive;
     archive.SetElementChunkLimit(chunkLimit);
     const bool opened = archive.Open(&file, true, true, true);
@@ -442,19 +440,20 @@ std::string ReadBinary(const std::string& bytes, size_t maxRead, int32 chunkLimi
     return out;
 }
 
-// The same read from a file in memory, which the reader reads in place.
+// Through reads of at most maxRead bytes (0: as many as asked).
+std::string ReadBinary(const std::string& bytes, size_t maxRead, int32 chunkLimit = kSmallChunkLimit)
+{
+    CTestMemoryFile file(bytes);
+    file.SetMaxRead(maxRead);
+    return ReadBinaryFrom(file, chunkLimit);
+}
+
+// From a file in memory, which the reader reads in place.
 std::string ReadBinaryInPlace(const std::string& bytes, int32 chunkLimit = kSmallChunkLimit)
 {
     CEngineFile file;
     file.AttachMemory(bytes.data(), static_cast<uint32>(bytes.size()));
-    CInOut archive;
-    archive.SetElementChunkLimit(chunkLimit);
-    const bool opened = archive.Open(&file, true, true, true);
-    std::string out = opened ? "ok " : "failed ";
-    out += archive.IsBinary() ? "binary " : "text ";
-    if (archive.GetRoot() != nullptr)
-        DumpTree(archive.GetRoot(), out);
-    return out;
+    return ReadBinaryFrom(file, chunkLimit);
 }
 
 // A random document: nested elements with texts, raw values from none to

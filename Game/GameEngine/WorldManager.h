@@ -129,9 +129,8 @@ public:
     uint32 GetPlayerColor(int32 player) override;
     // Inside "WorldConfig": a level's player block goes into the global game
     // set-up (the third parties' colours reset, the human entries made from
-    // the selected profile); writing stores the global set-up's members.
-    // TODO: the game engine's other world members join these slots with the
-    // level start (issue 47).
+    // the selected profile); writing stores the global set-up's members. A
+    // savegame's settings carry the game engine's members after them.
     bool ReadWorldSettings(CInOut& ar) override;
     bool WriteWorldSettings(CInOut& ar) override;
     // Schedules a timed object event for the object at that game time; when
@@ -285,18 +284,18 @@ public:
     void ChangeGuidCount(int32 player, int32 guid, int32 delta, bool notify);
     // After an island's GUID effect changed: the player's objects of those
     // GUIDs on the island take their upgraded values again.
-    // TODO: the properties' upgraded values come with the property issues
-    // ("Info layer, upkeep and military claim, hitpoints, production base and
-    // factory", "Buildings, residences, resources and selection"); nothing is
-    // re-applied yet.
+    // TODO: an object's values are upgraded by its own effects only: no
+    // feature list joins the player's and the island's upgrade lists of its
+    // type, so there is nothing to re-apply; the joined lists (and the
+    // re-application of the features of item kind 2) are still to come.
     void ReapplyGUIDEffects(const CObjectEffect& /*effect*/, int32 /*player*/, const std::vector<int32>& /*guids*/,
                             int32 /*islandId*/, int32 /*value*/, bool /*added*/)
     {
     }
     // After a player's global effect changed: the player's objects take
     // their upgraded values again.
-    // TODO: the properties' upgraded values come with the property issues;
-    // nothing is re-applied yet.
+    // TODO: as above, the objects do not read the player's global upgrade
+    // list, so nothing is re-applied.
     void RefreshPlayerObjectsForEffect(int32 /*player*/, const CObjectEffect& /*effect*/, bool /*added*/) {}
     // The player's global upgrades, or those of one object type; null when
     // the player (or the type's list) does not exist.
@@ -315,8 +314,8 @@ public:
         return product >= 0 && product < kProductFlagCount && m_ProductStored[product] != 0;
     }
     // Islands whose exploration status for the player is exactly 1.
-    // TODO: the island record's flag that marks islands to be counted comes
-    // with the world data; until then every game-side island but the sea counts.
+    // TODO: the island record's flag that marks the islands to be counted is
+    // not known; every game-side island but the sea counts.
     int32 CountDiscoveredIslands(int32 player);
     // Residents of player 0..7 over all islands; 0 for others.
     int32 GetResidentCount(int32 player) const;

@@ -33,6 +33,8 @@
 #include "data/PropertyGroupsObject.h"
 #include "engine/base/InOut.h"
 #include "menus/SetWindowListener.h"
+#include "pathplanner/AreaGraph.h"
+#include "pathplanner/PathplannerEngine.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -60,6 +62,38 @@ constexpr int32 kTransporterCalledText = 145019;
 constexpr int32 kTransporterStatistic = 81;
 constexpr int32 kBuildEffectSequence = 5000;
 constexpr int32 kPlagueSearchEvent = GENERICEVENT_SEARCHPLAGUE;
+
+// The gates of these GUIDs let only their owner's movers pass: a passage in
+// the path layers 0, 2 and 3 (mask 13) over the gate's half-tile cells.
+constexpr int32 kGatePassageLayers = 13;
+constexpr int32 kMaxPassageOwner = 31;
+
+bool IsPassageGate(int32 guid)
+{
+    return guid == 38033 || guid == 38035;
+}
+
+// Registers (on) or removes the passage of the gate at its tile (x, z); the
+// cells are those of (u, v) = (2x, 2z) on the half-tile grid.
+void SetGatePassage(const CBaseObject& gate, bool on)
+{
+    CGOPManager* manager = CGOPManager::GetInstance();
+    const int32 owner = gate.m_PlayerID;
+    if (!manager || owner < 0 || owner > kMaxPassageOwner)
+        return;
+    const int32 x = static_cast<int32>(gate.m_Position.m_x >> 12);
+    const int32 z = static_cast<int32>(gate.m_Position.m_z >> 12);
+    CAreaGraph& graph = manager->GetPathplanner().GetAreaGraph();
+    if (!on) {
+        graph.RemoveConnector(x, z);
+        return;
+    }
+    const int32 u = 2 * x;
+    const int32 v = 2 * z;
+    graph.AddConnector(x, z, static_cast<uint32>(owner), {{u, v}, {u + 1, v + 1}},
+                       {{u - 1, v}, {u, v - 1}, {u, v + 1}, {u + 1, v}, {u + 1, v + 2}, {u + 2, v + 1}},
+                       kGatePassageLayers);
+}
 
 CPropertyDataContainer* AssetOf(int32 guid)
 {
@@ -529,9 +563,9 @@ int32 CPropertyBuilding::GetPublicBuildingEfficiency(int32 guid, int32 residentG
         data->GetBuildingDemandEfficiency(GetBuildingLevel(), self ? self->m_Upgrades.GetFeatures() : SFeatureList());
     if (efficiency == 0)
         return 0;
-    // TODO: with a resident group the GUID joins the island's list of the
-    // public buildings that group demands (the island's city records, issue
-    // "Building and residents"); no such list is kept yet.
+    // TODO: with a resident group and a city record of the owner on the
+    // island, the GUID joins the islands' list of the public buildings that
+    // group demands; no such list is kept (nothing reads one yet).
     (void)residentGroup;
     auto* residence =
         dynamic_cast<CPropertyResidenceBuilding*>(m_Owner->GetProperty(PROPERTYTYPE_RESIDENCEBUILDING));
@@ -654,8 +688,13 @@ void CPropertyBuilding::Create(int32 mode)
         UpdateInfluenceLinks(mode);
     // 6. TODO: the city name of a first Kontor and the first-settlement
     // handling (OnSettlementFounded, issue "Main control, last Parts").
-    // 7. TODO: the gates' passages and street anchors (the path topology's
-    // passages, issue "Path planner").
+    // 7. The gate's passage.
+    // TODO: the gate joins the island's gate list, the world manager's
+    // refresh of the island's walking grid runs, and the two street anchors
+    // are laid and locked, once the island keeps a gate list and the street
+    // builder a set of locked nodes; the passage alone is registered.
+    if (IsPassageGate(m_Owner->m_GUID) && mode != PROPERTYCREATE_REFRESH && mode != PROPERTYCREATE_OTHER)
+        SetGatePassage(*m_Owner, true);
 }
 
 void CPropertyBuilding::Notify(int32 mode)
@@ -724,7 +763,13 @@ void CPropertyBuilding::Destroy(int32 reason)
     // the feedback and animal grids' cells (see Create).
     // 4.
     ClearInfluenceLinks();
-    // 5. TODO: the gates' removal (issue "Path planner").
+    // 5. The gate's passage goes.
+    // TODO: the rest of the gates' removal (see Create): the gate list, the
+    // walking grid, the street anchors, and the check of the rectangle around
+    // a gate or wall piece (38032 to 38035) whose inner objects play their
+    // destroy effects when no border tile answers state 1.
+    if (IsPassageGate(m_Owner->m_GUID))
+        SetGatePassage(*m_Owner, false);
     // 6. The routes of every player follow the owner's other warehouse there.
     constexpr int32 kTypeChange = 4;
     if (island && (reason == kTypeChange || (reason == PROPERTYDESTROY_RELEASED && asset && asset->GetWarehouse())))

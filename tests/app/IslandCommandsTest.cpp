@@ -30,6 +30,8 @@
 #include "engine/base/InOut.h"
 #include "engine/services/FileChangeManager.h"
 #include "engine/services/MemoryLog.h"
+#include "pathplanner/AreaGraph.h"
+#include "pathplanner/PathplannerEngine.h"
 
 #include "LevelStartTestSupport.h"
 #include "tests/Game/Island/ForesterRasterSupport.h"
@@ -747,4 +749,41 @@ TEST_F(IslandCommandsTest, AnUpgradeToAnotherLevelSpendsItsChargeOnce)
     EXPECT_EQ(upgraded, 1);
     EXPECT_EQ(Island()->GetUpgradeCharges(0, level), 0);
     EXPECT_EQ(Island()->GetUpgradeList(0, level).size(), houses.size() - 1);
+}
+
+// A gate lets only its owner's movers pass: its passage stands at its tile
+// for its owner, follows an owner change and goes with the gate.
+TEST_F(IslandCommandsTest, AGatesPassageStandsForItsOwnerAndGoesWithIt)
+{
+    constexpr int32 kGate = 38033;
+    std::filesystem::create_directories("mod");
+    std::ofstream("mod/Gate.xml") << "<Assets><Asset><Template>Building</Template><Values><Standard><Name>gate</Name>"
+                                     "<GUID>"
+                                  << kGate
+                                  << "</GUID></Standard><Object><Variations><Item><Filename>"
+                                     "data/graphics/buildings/peasant_house_01.cfg</Filename></Item></Variations>"
+                                     "</Object></Values></Asset></Assets>";
+    ASSERT_TRUE(CAssetDefinitions::GetInstance()->LoadOverrideFile(Platform::Utf8ToUtf16("mod/Gate.xml").c_str()));
+    StartGame();
+    const CFixedVector3 at = FreePlace();
+    const int32 x = static_cast<int32>(at.m_x >> 12);
+    const int32 z = static_cast<int32>(at.m_z >> 12);
+    CAreaGraph& graph = World()->GetPathplanner().GetAreaGraph();
+    ASSERT_EQ(graph.FindConnector(x, z), nullptr);
+    const int32 hid = World()->CreateObjectHID("", 0, "", 3, &at, 0, kGate, 0, 0);
+    CHandle* gate = GetHandleByHID(hid, World());
+    ASSERT_NE(gate, nullptr);
+    const CAreaConnector* passage = graph.FindConnector(x, z);
+    ASSERT_NE(passage, nullptr);
+    EXPECT_EQ(passage->GetCellCost(), 3u - 33u) << "the owner's cells";
+    gate->ChangeOwner(4, 0);
+    passage = graph.FindConnector(x, z);
+    ASSERT_NE(passage, nullptr);
+    EXPECT_EQ(passage->GetCellCost(), 4u - 33u) << "the new owner's cells";
+    World()->RemoveObjectByHID(gate->m_ID);
+    EXPECT_EQ(graph.FindConnector(x, z), nullptr);
+    // Any other building registers no passage.
+    const int32 house = World()->CreateObjectHID("", 0, "", 3, &at, 0, kHouse, 0, 0);
+    ASSERT_NE(GetHandleByHID(house, World()), nullptr);
+    EXPECT_EQ(graph.FindConnector(x, z), nullptr);
 }

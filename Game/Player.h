@@ -481,10 +481,8 @@ public:
     int32 m_UsingPlayer = -1;
     // Pairs of the trigger actions; not saved.
     std::set<std::pair<int32, int32>> m_TriggerPairs;
-    // (player, ware) pairs this player refuses to take.
-    // TODO: who refuses which ware (the computer players' trade rules) and
-    // its saved form come with the players' trade behaviour; nothing is
-    // refused until then.
+    // (player, ware) pairs this player refuses to take. No rule of the game
+    // adds a pair, so no trade is refused; not saved.
     std::set<std::pair<int32, int32>> m_RefusedWares;
     CDiplomacyBehaviour m_DiplomacyBehaviour;
     int32 m_highestCityStatusEver = 1;

@@ -14,6 +14,7 @@
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyHitpoints.h"
 #include "Game/Island/Warehouse.h"
+#include "sound/SoundManager.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,9 @@ constexpr int32 kTower = 109200; // Tower: 2000 hitpoints, 12 tiles, 1200 ms fli
 constexpr int32 kHouse = 102001; // 500 hitpoints, no military object
 constexpr int32 kFortress = 109202; // Fortress with ladders North and South, 3000 hitpoints
 constexpr int32 kWarehouse = 101001;
+constexpr int32 kShip = 104001;
+constexpr int32 kLandCombatAmbient = 111200;
+constexpr int32 kWaterCombatAmbient = 111201;
 using Military = CPropertyMilitaryObject;
 
 // The game pools with the military object's gate open.
@@ -389,4 +393,41 @@ TEST_F(MilitaryObjectCombatTest, ASpecialForceUnderAttackLosesItsCamouflageAtThe
     military->UpdateCamouflage(true);
     EXPECT_TRUE(military->m_CamouflageActive);
     EXPECT_FALSE(unit->IsVisible());
+}
+
+TEST_F(MilitaryObjectCombatTest, AFightPlaysTheLandOrWaterCombatAmbientNearTheListener)
+{
+    CSoundManager::GetInstance(true);
+    CSoundManager* sound = CSoundManager::GetInstance();
+    CHandle* tower = Make(kTower, 0, 20);
+    CHandle* house = Make(kHouse, 1, 24);
+    CHandle* ship = Make(kShip, 1, 26);
+    ASSERT_NE(ship, nullptr);
+    Military* military = MilitaryOf(tower);
+    ASSERT_NE(military, nullptr);
+    struct Case {
+        int32 target;
+        float listenerX;
+        int32 land;
+        int32 water;
+    };
+    // The ambients reach 60 units on the ground around the listener; the tower stands at x = 20.5.
+    const Case cases[] = {
+        {0, 0.0f, 0, 0},             // no fight
+        {house->m_ID, 0.0f, 1, 0},   // a building: land combat
+        {ship->m_ID, 0.0f, 0, 1},    // a ship: water combat
+        {house->m_ID, 90.0f, 0, 0},  // out of the listener's range
+    };
+    for (const Case& c : cases) {
+        const float ear[3] = {c.listenerX, 50.0f, 0.0f};
+        const float lookAt[3] = {c.listenerX, 0.0f, 1.0f};
+        sound->SetListener(ear, lookAt);
+        military->m_Target = c.target;
+        military->RefreshVisuals();
+        sound->SwapAmbientGuidCounts();
+        EXPECT_EQ(sound->GetAmbientGuidCount(kLandCombatAmbient), c.land) << c.target << " " << c.listenerX;
+        EXPECT_EQ(sound->GetAmbientGuidCount(kWaterCombatAmbient), c.water) << c.target << " " << c.listenerX;
+    }
+    military->m_Target = 0;
+    CSoundManager::GetInstance(true);
 }

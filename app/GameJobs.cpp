@@ -86,12 +86,19 @@ DWORD CFrameJob::Run()
             Platform::SuspendThread(m_ThreadHandle);
             continue;
         }
-        if (m_StartEvent == nullptr || !m_StartEvent->Wait(kStartPollMs))
+        if (m_StartEvent == nullptr)
             continue;
-        // Every start signalled up to now is served by this run; a later one
-        // sets the event again.
-        const uint32 taken = m_Signalled.load();
+        // The count decides, the event only wakes: a start signalled while
+        // the thread woke for the last one may find its event reset, and is
+        // then taken at the next poll.
+        if (!m_StartEvent->Wait(kStartPollMs) && !IsRunPending())
+            continue;
+        // Reset before the count is read: every start counted up to then is
+        // served by this run, a later one sets the event again.
         m_StartEvent->Reset();
+        const uint32 taken = m_Signalled.load();
+        if (taken == m_Completed.load())
+            continue;
         SetThreadIdentity(Platform::GetCurrentThreadId());
         OnThreadBodyStart();
         RunBody();

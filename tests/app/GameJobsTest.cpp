@@ -219,6 +219,27 @@ TEST(GameJobs, SignalledStartCountsAsBusyUntilTheThreadHasRunTheBody)
     EXPECT_EQ(game.m_Runs.load(), 2);
 }
 
+TEST(GameJobs, AStartWhoseEventWasResetBeforeTheThreadSawItStillRuns)
+{
+    // The frame loop signals the next start without waiting when no tick is
+    // due, so a start may come just as the thread wakes for the last one and
+    // resets the event. Here that reset is made by hand while the body runs:
+    // the counted start must still run, or the next wait hangs.
+    CCountingGameJob game;
+    game.SetInline(false);
+    RunBounded([&] {
+        Frame(game);
+        game.m_BodyMs = 30;
+        game.SignalStart();
+        ASSERT_TRUE(WaitUntil([&] { return game.m_Busy.load() != 0; }));
+        game.SignalStart();
+        game.m_StartEvent->Reset();
+        game.WaitDone();
+    });
+    EXPECT_EQ(game.m_Runs.load(), 3);
+    EXPECT_FALSE(game.IsRunPending());
+}
+
 TEST(GameJobs, InlineRequestParksTheThreadAndTheMainThreadTakesOver)
 {
     CCountingGameJob game;

@@ -150,16 +150,21 @@ bool CInOut::WriteNumberMember(const char* name, int64 value)
         WriteEndElement(name);
         return true;
     }
-    // The bytes of WriteStartElement, WriteIntText and WriteEndElement, in one write.
-    WriteMissingValueWord();
-    const SIntText text(value);
-    BYTE record[4 + 4 + sizeof(text.m_Text) + 4];
-    BYTE* out = PutWord(record, static_cast<uint32>(GetTagId(name)));
+    // The bytes of WriteStartElement, WriteIntText and WriteEndElement, as
+    // one record in the block: the missing value word of the open element,
+    // the tag, the text marker, the digits with their NUL and the end.
+    const uint32 tag = static_cast<uint32>(GetTagId(name));
+    BYTE* const record = BinaryRoom(4 + 4 + 4 + 21 + 4);
+    BYTE* out = record;
+    if (!m_bValueWordWritten) {
+        out = PutWord(out, 0);
+    }
+    out = PutWord(PutWord(out, tag), 0xFFFFFFFFu);
+    char* const digits = reinterpret_cast<char*>(out);
+    out = reinterpret_cast<BYTE*>(std::to_chars(digits, digits + 20, value).ptr);
+    *out++ = 0;
     out = PutWord(out, 0xFFFFFFFFu);
-    // The whole text buffer, a copy of fixed size; the record takes its digits and NUL.
-    std::memcpy(out, text.m_Text, sizeof(text.m_Text));
-    out = PutWord(out + text.m_Length + 1, 0xFFFFFFFFu);
-    WriteBytes(record, static_cast<uint32>(out - record));
+    CommitBinary(static_cast<size_t>(out - record));
     m_bValueWordWritten = true;
     return true;
 }
@@ -222,11 +227,15 @@ bool CInOut::BeginElement(const char* name, int32 optional)
         return false;
     }
     if (m_bBinary) {
-        // The start and the value word 0 of a compound, in one write.
-        WriteMissingValueWord();
-        BYTE words[8];
-        PutWord(PutWord(words, static_cast<uint32>(GetTagId(name))), 0);
-        WriteBytes(words, 8);
+        // The start and the value word 0 of a compound, as one record.
+        const uint32 tag = static_cast<uint32>(GetTagId(name));
+        BYTE* const record = BinaryRoom(12);
+        BYTE* out = record;
+        if (!m_bValueWordWritten) {
+            out = PutWord(out, 0);
+        }
+        out = PutWord(PutWord(out, tag), 0);
+        CommitBinary(static_cast<size_t>(out - record));
         m_bValueWordWritten = true;
         return true;
     }

@@ -477,6 +477,23 @@ private:
         WriteBytesOut(data, size);
     }
     void WriteBytesOut(const void* data, uint32 size);
+    // The largest record written straight into the binary writer's block.
+    static constexpr size_t kBinaryRecordMax = 64;
+    // Room for one binary record of at most kBinaryRecordMax bytes in the
+    // block (flushed first when full); CommitBinary takes what was used.
+    BYTE* BinaryRoom(size_t size)
+    {
+        if (m_BinaryOutUsed + size > m_BinaryOut.size()) {
+            MakeBinaryRoom();
+        }
+        return m_BinaryOut.data() + m_BinaryOutUsed;
+    }
+    void MakeBinaryRoom();
+    void CommitBinary(size_t size)
+    {
+        m_BinaryOutUsed += size;
+        m_BinaryBytesWritten += static_cast<uint32>(size);
+    }
     void WriteRawUInt32(uint32 word)
     {
         const BYTE bytes[4] = {static_cast<BYTE>(word), static_cast<BYTE>(word >> 8), static_cast<BYTE>(word >> 16),

@@ -29,6 +29,15 @@ void CInOut::WriteBytesOut(const void* data, uint32 size)
     m_pStream->Write(data, size);
 }
 
+void CInOut::MakeBinaryRoom()
+{
+    if (m_BinaryOut.empty()) {
+        m_BinaryOut.resize(kBinaryOutBlock);
+    } else {
+        FlushBinaryOut();
+    }
+}
+
 void CInOut::FlushBinaryOut()
 {
     if (m_BinaryOutUsed > 0 && m_pStream != nullptr) {
@@ -98,8 +107,17 @@ void CInOut::WriteEndElement(const char* name)
         return;
     }
     if (m_bBinary) {
-        WriteMissingValueWord();
-        WriteRawUInt32(0xFFFFFFFFu);
+        // The missing value word and the end, as one record.
+        BYTE* const record = BinaryRoom(8);
+        BYTE* out = record;
+        const uint32 words[2] = {0, 0xFFFFFFFFu};
+        for (int32 i = m_bValueWordWritten ? 1 : 0; i < 2; ++i) {
+            for (int32 b = 0; b < 4; ++b) {
+                *out++ = static_cast<BYTE>(words[i] >> (8 * b));
+            }
+        }
+        CommitBinary(static_cast<size_t>(out - record));
+        m_bValueWordWritten = true;
         return;
     }
     if (m_bShortEndTags) {

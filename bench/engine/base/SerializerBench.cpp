@@ -64,13 +64,32 @@ void MakeRaw(int32 index, CByteStream& raw)
     raw.Write(bytes, 64);
 }
 
-// One object of the document; withRaw adds a position and a 64-byte raw
-// member (their counted text form is no XML, so the document read by pugixml
-// leaves them out).
-void SerializeObject(CInOut& ar, int32 index, bool withRaw, int64& checksum)
+// The objects to write, made once before any timing: a game writes objects
+// it already holds, so making them is no writer's work.
+struct SObjects {
+    std::vector<SObject> m_Objects;
+    std::vector<CByteStream> m_Raw;
+};
+
+SObjects MakeObjects(int32 count)
 {
-    SObject object;
-    MakeObject(index, object);
+    SObjects made;
+    made.m_Objects.resize(static_cast<size_t>(count));
+    made.m_Raw.resize(static_cast<size_t>(count));
+    for (int32 i = 0; i < count; ++i) {
+        MakeObject(i, made.m_Objects[i]);
+        MakeRaw(i, made.m_Raw[i]);
+    }
+    return made;
+}
+
+// One object of the document, written from the made objects or read into a
+// fresh one; withRaw adds a position and a 64-byte raw member (their counted
+// text form is no XML, so the document read by pugixml leaves them out).
+void SerializeObject(CInOut& ar, SObjects* made, int32 index, bool withRaw, int64& checksum)
+{
+    SObject read;
+    SObject& object = made != nullptr ? made->m_Objects[index] : read;
     ar.SerializeInt("m_GUID", object.m_Guid);
     ar.SerializeInt("m_ID", object.m_Id);
     ar.SerializeInt64("m_Direction", object.m_Direction);
@@ -78,11 +97,10 @@ void SerializeObject(CInOut& ar, int32 index, bool withRaw, int64& checksum)
     if (withRaw) {
         // Vectors are raw members as well.
         ar.SerializePosition("m_Position", object.m_Position);
-        CByteStream raw;
         if (!ar.IsReading()) {
-            MakeRaw(index, raw);
-            ar.WriteByteStream("m_Raw", raw);
+            ar.WriteByteStream("m_Raw", made->m_Raw[index]);
         } else {
+            CByteStream raw;
             ar.ReadByteStream("m_Raw", raw);
             checksum += raw.GetSize();
         }
@@ -103,21 +121,6 @@ void SerializeObject(CInOut& ar, int32 index, bool withRaw, int64& checksum)
     checksum += object.m_Guid + object.m_Id + object.m_Direction + object.m_Name.GetLength() + object.m_Position.m_x;
 }
 
-// What writing costs before any archive work, the same in both forms: the
-// objects' values made and their raw members filled.
-int64 MakeObjectsOnly(int32 objects)
-{
-    int64 checksum = 0;
-    for (int32 i = 0; i < objects; ++i) {
-        SObject object;
-        MakeObject(i, object);
-        CByteStream raw;
-        MakeRaw(i, raw);
-        checksum += raw.GetSize() + object.m_Name.GetLength() + object.m_Id;
-    }
-    return checksum;
-}
-
 // The objects' numbers as decimal text, as both forms keep them.
 int64 FormatNumbersOnly(int32 objects)
 {
@@ -134,15 +137,16 @@ int64 FormatNumbersOnly(int32 objects)
 }
 
 // Without raw members the text form is plain XML (with full end tags).
-void WriteDocument(CEngineFile& file, bool binary, int32 objects, bool withRaw)
+void WriteDocument(CEngineFile& file, bool binary, SObjects& made, bool withRaw)
 {
     CInOut ar;
     ar.Open(&file, false, !withRaw, binary);
     int64 checksum = 0;
     ar.BeginElement("World");
+    const int32 objects = static_cast<int32>(made.m_Objects.size());
     for (int32 i = 0; i < objects; ++i) {
         ar.BeginElement("Object");
-        SerializeObject(ar, i, withRaw, checksum);
+        SerializeObject(ar, &made, i, withRaw, checksum);
         ar.EndElement("Object");
     }
     ar.EndElement("World");
@@ -165,19 +169,30 @@ int64 ReadDocument(CEngineFile& file, bool binary, bool values, bool withRaw)
             ar.LeaveNode();
             break;
         }
-        SerializeObject(ar, i, withRaw, checksum);
+        SerializeObject(ar, nullptr, i, withRaw, checksum);
         ar.LeaveNode();
     }
     ar.EndElement("World");
     return checksum;
 }
 
-std::vector<BYTE> WriteToMemory(bool binary, int32 objects, bool withRaw)
+std::vector<BYTE> WriteToMemory(bool binary, SObjects& made, bool withRaw)
 {
     CMemoryStreamFile file;
-    WriteDocument(file, binary, objects, withRaw);
+    WriteDocument(file, binary, made, withRaw);
     return file.GetData();
 }
+
+// A memory file emptied for the next document with its room kept, so a
+// write into it is the writer's work without the first touch of fresh pages.
+class CReusedMemoryFile : public CMemoryStreamFile {
+public:
+    void Empty()
+    {
+        Buffer().clear();
+        Seek(0, SEEK_SET);
+    }
+};
 
 // Every element's text read and its number converted, as the member operations do.
 int64 PugiValues(pugi::xml_node node)
@@ -296,14 +311,16 @@ int main(int argc, char** argv)
     const char* sizeText = std::getenv("QUOR_BENCH_MB");
     const double megabytes = sizeText ? std::atof(sizeText) : 50.0;
     // One object is about 430 bytes in the text form with its raw member.
-    const std::vector<BYTE> probe = WriteToMemory(false, 1000, true);
+    SObjects probeObjects = MakeObjects(1000);
+    const std::vector<BYTE> probe = WriteToMemory(false, probeObjects, true);
     const int32 objects = static_cast<int32>(megabytes * 1e6 / (double(probe.size()) / 1000));
+    SObjects made = MakeObjects(objects);
     const std::string folder = TempFolder();
 
     if (!readerOnly) {
         Bench::Heading("serialiser");
-        const std::vector<BYTE> text = WriteToMemory(false, objects, true);
-        const std::vector<BYTE> binary = WriteToMemory(true, objects, true);
+        const std::vector<BYTE> text = WriteToMemory(false, made, true);
+        const std::vector<BYTE> binary = WriteToMemory(true, made, true);
         std::printf("document: %d objects, text %.1f MB, binary %.1f MB\n", objects, text.size() / 1e6,
                     binary.size() / 1e6);
 
@@ -325,8 +342,14 @@ int main(int argc, char** argv)
         const auto writeTo = [&](bool isBinary) {
             // The document stays in the file: a copy of it is no writer's work.
             CMemoryStreamFile file;
-            WriteDocument(file, isBinary, objects, true);
+            WriteDocument(file, isBinary, made, true);
             Bench::Keep(file.GetData().size());
+        };
+        CReusedMemoryFile reused;
+        const auto writeToReused = [&](bool isBinary) {
+            reused.Empty();
+            WriteDocument(reused, isBinary, made, true);
+            Bench::Keep(reused.GetData().size());
         };
         // Through memory, both forms and what they share, one repetition of
         // each case in turn: every figure and ratio here comes from the same
@@ -338,12 +361,14 @@ int main(int argc, char** argv)
             std::vector<double> m_Seconds;
         };
         enum ECase {
-            WRITE_TEXT, WRITE_BINARY, TREE_TEXT, TREE_BINARY, ALL_TEXT, ALL_BINARY, NODES, SINK, OBJECTS, NUMBERS,
-            CASES
+            WRITE_TEXT, WRITE_BINARY, REUSED_TEXT, REUSED_BINARY, TREE_TEXT, TREE_BINARY, ALL_TEXT, ALL_BINARY, NODES,
+            SINK, NUMBERS, CASES
         };
         SCase cases[CASES] = {
             {"write text, memory", [&] { writeTo(false); }, {}},
             {"write binary, memory", [&] { writeTo(true); }, {}},
+            {"write text, memory file with its room kept", [&] { writeToReused(false); }, {}},
+            {"write binary, memory file with its room kept", [&] { writeToReused(true); }, {}},
             {"read text tree, memory", [&] { readFrom(text, false, false); }, {}},
             {"read binary tree, memory", [&] { readFrom(binary, true, false); }, {}},
             {"read text tree and values, memory", [&] { readFrom(text, false, true); }, {}},
@@ -357,7 +382,6 @@ int main(int argc, char** argv)
                  Bench::Keep(file.GetData().size());
              },
              {}},
-            {"shared: the objects made (values, name, raw block)", [&] { Bench::Keep(MakeObjectsOnly(objects)); }, {}},
             {"shared: their numbers as decimal text", [&] { Bench::Keep(FormatNumbersOnly(objects)); }, {}},
         };
         for (int32 rep = 0; rep < Bench::Repetitions(); ++rep) {
@@ -393,15 +417,18 @@ int main(int argc, char** argv)
         };
         std::printf("binary / text on the same document, per repetition:\n");
         printRatio("write", ratio(WRITE_TEXT, {WRITE_BINARY}));
+        printRatio("write, memory file with its room kept", ratio(REUSED_TEXT, {REUSED_BINARY}));
         printRatio("read tree", ratio(TREE_TEXT, {TREE_BINARY}));
         printRatio("read tree and values", ratio(ALL_TEXT, {ALL_BINARY}));
         std::printf("what the shared costs leave at most (the text form's time over the shared part's):\n");
         printRatio("read tree: over building the nodes", ratio(TREE_TEXT, {NODES}));
-        printRatio("write: over the objects, the numbers and the file", ratio(WRITE_TEXT, {OBJECTS, NUMBERS, SINK}));
-        std::printf("  (%zu nodes; median times in ms: write text %.1f, binary %.1f; read tree text %.1f, binary %.1f;"
-                    " nodes %.1f, file %.1f, objects %.1f, numbers %.1f)\n",
-                    shape.size(), medianMs(WRITE_TEXT), medianMs(WRITE_BINARY), medianMs(TREE_TEXT),
-                    medianMs(TREE_BINARY), medianMs(NODES), medianMs(SINK), medianMs(OBJECTS), medianMs(NUMBERS));
+        printRatio("write: over the numbers and the file", ratio(WRITE_TEXT, {NUMBERS, SINK}));
+        printRatio("write, room kept: over the numbers", ratio(REUSED_TEXT, {NUMBERS}));
+        std::printf("  (%zu nodes; median times in ms: write text %.1f, binary %.1f; room kept: text %.1f, binary %.1f;"
+                    " read tree text %.1f, binary %.1f; nodes %.1f, file %.1f, numbers %.1f)\n",
+                    shape.size(), medianMs(WRITE_TEXT), medianMs(WRITE_BINARY), medianMs(REUSED_TEXT),
+                    medianMs(REUSED_BINARY), medianMs(TREE_TEXT), medianMs(TREE_BINARY), medianMs(NODES),
+                    medianMs(SINK), medianMs(NUMBERS));
 
         // Through CZipFile and a loose CEngineFile, a form at a time.
         for (const bool isBinary : {false, true}) {
@@ -410,7 +437,7 @@ int main(int argc, char** argv)
             const Bench::SFigures toZip = Bench::Throughput([&] {
                 CZipFile file;
                 file.OpenA(zipPath.c_str(), ENGINEFILE_WRITE);
-                WriteDocument(file, isBinary, objects, true);
+                WriteDocument(file, isBinary, made, true);
                 file.Close();
                 return textSize;
             });
@@ -418,7 +445,7 @@ int main(int argc, char** argv)
             const Bench::SFigures toLoose = Bench::Throughput([&] {
                 CEngineFile file;
                 file.OpenA(loosePath.c_str(), ENGINEFILE_WRITE);
-                WriteDocument(file, isBinary, objects, true);
+                WriteDocument(file, isBinary, made, true);
                 file.Close();
                 return textSize;
             });
@@ -442,7 +469,7 @@ int main(int argc, char** argv)
     }
 
     Bench::Heading("text reader against pugixml (document without raw members)");
-    const std::vector<BYTE> plain = WriteToMemory(false, objects, false);
+    const std::vector<BYTE> plain = WriteToMemory(false, made, false);
     const double plainSize = double(plain.size());
     for (const bool values : {false, true}) {
         const Bench::SFigures ours = Bench::Throughput([&] {

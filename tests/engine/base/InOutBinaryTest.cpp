@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -698,4 +699,38 @@ TEST(InOutBinaryTest, NodesFromKeptBlocksStartEmpty)
         ASSERT_EQ(node->GetDataSize(), -1) << k;
         ASSERT_EQ(node->GetChildCount(), 0) << k;
     }
+}
+
+TEST(InOutBinaryTest, RecordsAcrossTheWriteBlockEdgeKeepTheirBytes)
+{
+    // Enough small records to cross the writer's block edge many times, at
+    // every offset: numbers of every length (the longest one included), and
+    // compounds opened and closed with and without a value word before.
+    const int64 numbers[] = {0, -1, 7, 123456789012LL, INT64_MIN, INT64_MAX, -42};
+    std::string elements = LE32(1) + LE32(0);
+    const std::string written = WriteArchive(true, [&](CInOut& a) {
+        a.BeginElement("all");
+        for (int32 i = 0; i < 30000; ++i) {
+            int64 value = numbers[i % 7];
+            a.SerializeInt64("v", value);
+            const std::string digits = std::to_string(value);
+            elements += LE32(2) + kNone + digits + std::string(1, '\0') + kNone;
+            if (i % 5 == 0) {
+                a.BeginElement("c");
+                elements += LE32(3) + LE32(0);
+                if (i % 10 == 0) {
+                    a.SerializeInt64("v", value);
+                    elements += LE32(2) + kNone + digits + std::string(1, '\0') + kNone;
+                }
+                a.EndElement("c");
+                elements += kNone;
+            }
+        }
+        a.EndElement("all");
+        elements += kNone;
+    });
+    const std::string expected = kBin + elements + kMap + LE32(3) + Entry("all", 1) + Entry("c", 3) + Entry("v", 2) +
+                                 kEnd + LE32(static_cast<uint32>(4 + elements.size()));
+    ASSERT_GT(elements.size(), 8u * 0x10000);
+    EXPECT_EQ(written, expected);
 }

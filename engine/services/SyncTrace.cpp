@@ -34,8 +34,13 @@ CSyncTrace::STick* CSyncTrace::TickForAdd(int32 tick)
 {
     if (m_HasLastTick && m_LastTick->first == tick)
         return &m_LastTick->second;
+    // A tick counts about as often as the one before: room for as many
+    // entries spares the list its regrowth copies.
+    const size_t expected = m_HasLastTick ? m_LastTick->second.m_Entries.size() : 0;
     m_LastTick = m_Ticks.try_emplace(tick).first;
     m_HasLastTick = true;
+    if (m_LastTick->second.m_Entries.empty())
+        m_LastTick->second.m_Entries.reserve(expected);
     // A new tick older than every kept one is dropped at once, as before any line stays.
     TrimLocked();
     return m_HasLastTick ? &m_LastTick->second : nullptr;

@@ -517,13 +517,10 @@ private:
         if (name != nullptr) {
             const STagCacheEntry& entry = TagCacheEntry(name);
             if (entry.m_pName == name) {
-                // The same text? Byte by byte, so a shorter name stops at its NUL.
+                // The same text? Up to and with the NUL, which a shorter name
+                // stops at (the cached text holds none).
                 const std::string_view text = entry.m_Text;
-                size_t i = 0;
-                while (i < text.size() && name[i] == text[i]) {
-                    ++i;
-                }
-                if (i == text.size() && name[i] == '\0') {
+                if (std::strncmp(name, text.data(), text.size()) == 0 && name[text.size()] == '\0') {
                     return entry.m_Id;
                 }
             }

@@ -125,20 +125,6 @@ void CInOut::WriteIntText(int64 value)
     WriteText(text.m_Text, text.m_Length);
 }
 
-namespace
-{
-
-BYTE* PutWord(BYTE* out, uint32 word)
-{
-    out[0] = static_cast<BYTE>(word);
-    out[1] = static_cast<BYTE>(word >> 8);
-    out[2] = static_cast<BYTE>(word >> 16);
-    out[3] = static_cast<BYTE>(word >> 24);
-    return out + 4;
-}
-
-} // namespace
-
 bool CInOut::WriteNumberMember(const char* name, int64 value)
 {
     if (m_pStream == nullptr) {

@@ -477,10 +477,17 @@ private:
         WriteBytesOut(data, size);
     }
     void WriteBytesOut(const void* data, uint32 size);
-    // The largest record written straight into the binary writer's block.
-    static constexpr size_t kBinaryRecordMax = 64;
-    // Room for one binary record of at most kBinaryRecordMax bytes in the
-    // block (flushed first when full); CommitBinary takes what was used.
+    // A little-endian word at out; the place after it.
+    static BYTE* PutWord(BYTE* out, uint32 word)
+    {
+        out[0] = static_cast<BYTE>(word);
+        out[1] = static_cast<BYTE>(word >> 8);
+        out[2] = static_cast<BYTE>(word >> 16);
+        out[3] = static_cast<BYTE>(word >> 24);
+        return out + 4;
+    }
+    // Room for one binary record of a few words in the block (flushed
+    // first when full); CommitBinary takes what was used.
     BYTE* BinaryRoom(size_t size)
     {
         if (m_BinaryOutUsed + size > m_BinaryOut.size()) {
@@ -496,8 +503,8 @@ private:
     }
     void WriteRawUInt32(uint32 word)
     {
-        const BYTE bytes[4] = {static_cast<BYTE>(word), static_cast<BYTE>(word >> 8), static_cast<BYTE>(word >> 16),
-                               static_cast<BYTE>(word >> 24)};
+        BYTE bytes[4];
+        PutWord(bytes, word);
         WriteBytes(bytes, 4);
     }
     // The value word 0 (no value) of a binary element that got none before

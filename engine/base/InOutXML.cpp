@@ -110,12 +110,10 @@ void CInOut::WriteEndElement(const char* name)
         // The missing value word and the end, as one record.
         BYTE* const record = BinaryRoom(8);
         BYTE* out = record;
-        const uint32 words[2] = {0, 0xFFFFFFFFu};
-        for (int32 i = m_bValueWordWritten ? 1 : 0; i < 2; ++i) {
-            for (int32 b = 0; b < 4; ++b) {
-                *out++ = static_cast<BYTE>(words[i] >> (8 * b));
-            }
+        if (!m_bValueWordWritten) {
+            out = PutWord(out, 0);
         }
+        out = PutWord(out, 0xFFFFFFFFu);
         CommitBinary(static_cast<size_t>(out - record));
         m_bValueWordWritten = true;
         return;

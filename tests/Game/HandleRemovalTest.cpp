@@ -26,7 +26,6 @@ using namespace WalkingTest;
 namespace
 {
 
-constexpr int32 kWarehouse = 101001;
 constexpr int32 kNomadWarehouse = 101003;
 constexpr int32 kStoneDeposit = 107101; // a Resource without hitpoints
 constexpr int32 kBarracks = 109300;

@@ -51,26 +51,45 @@ void CGameNetEngine::SetWaitForPlayerTimeout(int32 ms)
     m_Engine.SetWaitForPlayerTimeout(ms > 0 ? static_cast<uint32>(ms) : 0u);
 }
 
+namespace
+{
+
+// The dotted IPv4 form of a set-up's address; false, with a log line, when it is none.
+bool ParseSetUpAddress(const CZQString& text, std::string& address)
+{
+    try {
+        address = CIPAddress(text.GetString()).ToString().GetString();
+        return true;
+    } catch (const std::invalid_argument& error) {
+        CLogger::GetInstance()->Printf("NetCom", "GameNetEngine", "Session", "host address \"%s\": %s",
+                                       text.GetString(), error.what());
+        return false;
+    }
+}
+
+} // namespace
+
 bool CGameNetEngine::SetUpSession(const CGameCreateParameters& params)
 {
     m_DescriptionSent = false;
     m_DescribedSlots = 0;
+    std::string address;
     if (params.m_NetIsHost == 1) {
-        try {
-            const CIPAddress host(params.m_NetHostAdr.GetString());
-            const WCHAR* name = m_PlayerName.GetString();
-            if (m_Engine.JoinSession(host.ToString().GetString(), m_Port,
-                                     std::u16string(name, static_cast<size_t>(m_PlayerName.GetLength()))))
-                return true;
-        } catch (const std::invalid_argument& error) {
-            CLogger::GetInstance()->Printf("NetCom", "GameNetEngine", "Session", "host address \"%s\": %s",
-                                           params.m_NetHostAdr.GetString(), error.what());
-        }
+        const WCHAR* name = m_PlayerName.GetString();
+        if (ParseSetUpAddress(params.m_NetHostAdr, address) &&
+            m_Engine.JoinSession(address.c_str(), m_Port,
+                                 std::u16string(name, static_cast<size_t>(m_PlayerName.GetLength()))))
+            return true;
         m_Engine.LeaveSession();
         return false;
     }
     if (params.m_NetIsHost == 2) {
-        if (!m_Engine.HostSession(4, m_ListenAddress.c_str(), m_Port))
+        // Every interface unless the set-up names the host's own address:
+        // whoever reaches the port can take a free slot.
+        address = m_ListenAddress;
+        if (!params.m_NetHostAdr.IsEmpty() && !ParseSetUpAddress(params.m_NetHostAdr, address))
+            return false;
+        if (!m_Engine.HostSession(4, address.c_str(), m_Port))
             return false;
         for (int32 i = 0; i < 4; ++i) {
             const CPlayerInfo* entry = params.GetPlayerInfo(i);

@@ -66,9 +66,11 @@ public:
     void SetWaitForPlayerTimeout(int32 ms);
 
     // By the parameters' network mode: 1 joins the host at m_NetHostAdr,
-    // 2 hosts four slots typed from the player entries 0..3, anything else
-    // one slot. False when no session could be set up (a join: when the
-    // connection cannot start; its outcome comes with later polls).
+    // 2 hosts four slots typed from the player entries 0..3 (listening on
+    // m_NetHostAdr when the set-up names one, else on the endpoint's
+    // address), anything else one slot. False when no session could be set
+    // up (an address that is none; a join: when the connection cannot start;
+    // its outcome comes with later polls).
     bool SetUpSession(const CGameCreateParameters& params);
 
     // Hands a command to the engine; it comes back at a later tick.

@@ -3,6 +3,7 @@
 #include "app/GameNetEngine.h"
 #include "engine/services/SyncTrace.h"
 #include "netcom/NetPayloads.h"
+#include "netcom/WireFrame.h"
 #include "platform/MessageBox.h"
 #include "platform/WideString.h"
 
@@ -13,6 +14,11 @@
 namespace {
 
 std::atomic<OutOfSyncMessageBoxFn> s_MessageBox{nullptr};
+
+// The report goes out as one event: slot, tick and trace count besides the
+// lines, each integer at most three bytes on the wire (16-bit characters).
+static_assert(CSyncCheckState::kMaxReportTraceInts + 3 <= size_t(ZQ::NetComEngine2::kMaxEventArguments));
+static_assert((CSyncCheckState::kMaxReportTraceInts + 3) * 3 + 16 <= ZQ::NetComEngine2::kMaxEventBytes);
 
 } // namespace
 

@@ -105,11 +105,30 @@ int32 CSessionProtocolImpl::CountSlots(CSlot::ESlotType type) const
 
 bool CSyncProtocolImpl::Admit(const CEventMessage& event) const
 {
-    if (GetBundleEventBytes(event) <= kMaxBundleBytes)
+    const char* reason = nullptr;
+    if (IsEventWithinBounds(event, reason))
         return true;
-    CLogger::GetInstance()->Printf("NetCom", "Sync", "Event", "event 0x%08X with %d arguments is too long; dropped",
-                                   static_cast<uint32>(event.GetId()), static_cast<int32>(event.GetData().size()));
+    CLogger::GetInstance()->Printf("NetCom", "Sync", "Event", "event 0x%08X with %d arguments: %s; dropped",
+                                   static_cast<uint32>(event.GetId()), static_cast<int32>(event.GetData().size()),
+                                   reason);
     return false;
+}
+
+size_t CSyncProtocolImpl::GetHeldBytes(const CEventMessage& event)
+{
+    return sizeof(CEventMessage) + event.GetData().size() * sizeof(int32);
+}
+
+void CSyncProtocolImpl::Account(const CEventMessage& event, int32 sign)
+{
+    const int32 slot = event.GetSenderSlot();
+    if (slot < 0 || slot >= kMaxSessionSlots)
+        return;
+    const size_t bytes = GetHeldBytes(event);
+    for (SPending* pending : {&m_PendingOf[slot], &m_Pending}) {
+        pending->m_Events += sign;
+        pending->m_Bytes = sign > 0 ? pending->m_Bytes + bytes : pending->m_Bytes - bytes;
+    }
 }
 
 void CSyncProtocolImpl::PutEvent(const CEventMessage& event)
@@ -123,13 +142,48 @@ void CSyncProtocolImpl::PutEvent(const CEventMessage& event)
     m_Collected.back().SetSenderSlot(CEventMessage::kNoSlot);
 }
 
-void CSyncProtocolImpl::ReceiveEvent(CEventMessage event, int32 senderSlot)
+const char* CSyncProtocolImpl::ReceiveEvent(CEventMessage event, int32 senderSlot)
 {
+    if (senderSlot < 0 || senderSlot >= kMaxSessionSlots)
+        return "a sender slot out of range";
     if (!Admit(event))
-        return;
+        return "an event over the bounds of one event";
     event.SetSenderSlot(senderSlot);
+    const size_t bytes = GetHeldBytes(event);
     CScopedLock lock(m_Lock);
+    const SPending& own = m_PendingOf[senderSlot];
+    if (own.m_Events + 1 > kMaxPeerPendingEvents || own.m_Bytes + bytes > kMaxPeerPendingBytes)
+        return "more events than the host's ticks take";
+    if (m_Pending.m_Events + 1 > kMaxPendingEvents || m_Pending.m_Bytes + bytes > kMaxPendingBytes)
+        return "more events than the host's ticks take from all clients";
+    Account(event, +1);
     m_Collected.push_back(std::move(event));
+    return nullptr;
+}
+
+void CSyncProtocolImpl::DropPendingEventsOf(int32 senderSlot)
+{
+    if (senderSlot < 0)
+        return;
+    CScopedLock lock(m_Lock);
+    std::erase_if(m_Collected, [&](const CEventMessage& event) {
+        if (event.GetSenderSlot() != senderSlot)
+            return false;
+        Account(event, -1);
+        return true;
+    });
+}
+
+size_t CSyncProtocolImpl::GetPendingBytesOf(int32 senderSlot) const
+{
+    CScopedLock lock(m_Lock);
+    return senderSlot >= 0 && senderSlot < kMaxSessionSlots ? m_PendingOf[senderSlot].m_Bytes : 0;
+}
+
+size_t CSyncProtocolImpl::GetPendingBytes() const
+{
+    CScopedLock lock(m_Lock);
+    return m_Pending.m_Bytes;
 }
 
 void CSyncProtocolImpl::PackHostBundle()
@@ -143,11 +197,15 @@ void CSyncProtocolImpl::PackHostBundle()
     size_t taken = 0;
     for (; taken < m_Collected.size(); ++taken) {
         CEventMessage& event = m_Collected[taken];
-        if (event.GetSenderSlot() == CEventMessage::kNoSlot)
-            event.SetSenderSlot(ownSlot);
+        // Own events are stamped here, after the size check: a slot codes
+        // in one byte stamped or not.
         bytes += GetBundleEventBytes(event);
         if (bytes > kMaxBundleBytes)
             break;
+        if (event.GetSenderSlot() == CEventMessage::kNoSlot)
+            event.SetSenderSlot(ownSlot);
+        else
+            Account(event, -1);
     }
     if (taken == m_Collected.size()) {
         bundle.m_Events.swap(m_Collected);
@@ -245,8 +303,12 @@ void CSyncProtocolImpl::Reset(bool dropPending)
     m_ToBroadcast.clear();
     m_Broadcasting = false;
     m_NextSequence = 0;
-    if (dropPending)
+    if (dropPending) {
         m_Collected.clear();
+        m_Pending = SPending();
+        for (SPending& pending : m_PendingOf)
+            pending = SPending();
+    }
 }
 
 CNetComEngine2::CNetComEngine2() : m_Sync(m_Session) {}
@@ -398,10 +460,13 @@ void CNetComEngine2::HandleHostFrame(int32 connection, const CWireFrame& frame)
             HandleJoin(connection, frame);
         break;
     case FRAME_EVENT:
-        if (!joined)
+        if (!joined) {
             Refuse(connection, "an event before the join");
-        else
-            m_Sync.ReceiveEvent(frame.m_Events.front(), client->second);
+        } else if (const char* refused = m_Sync.ReceiveEvent(frame.m_Events.front(), client->second)) {
+            // A flood is not played: what it left unpacked goes with it.
+            m_Sync.DropPendingEventsOf(client->second);
+            Refuse(connection, refused);
+        }
         break;
     case FRAME_LEAVE:
         Refuse(connection, "the client left");
@@ -430,6 +495,7 @@ void CNetComEngine2::HandleJoin(int32 connection, const CWireFrame& frame)
         return;
     }
     m_ClientSlots[connection] = slot;
+    m_Transmission.MarkJoined(connection);
     m_Transmission.Send(connection,
                         CWireFrame::JoinAccepted(slot, m_Session.GetSlotCount(), m_Sync.GetNextBroadcastTick()));
     // The newcomer needs the slot table even where nothing else changed.

@@ -90,12 +90,21 @@ public:
     int32 GetHostSyncQueueLength() const;
     // Events put and not yet packed.
     int32 GetPendingEventCount() const;
+    // Host: the memory that the clients' events not yet packed take (see
+    // GetHeldBytes), of one client's slot and of all clients.
+    size_t GetPendingBytesOf(int32 senderSlot) const;
+    size_t GetPendingBytes() const;
 
     // Drops bundles (and, with dropPending, the events not yet packed).
     void Reset(bool dropPending);
 
     // Host: an event from a client, stamped with the slot it came from.
-    void ReceiveEvent(CEventMessage event, int32 senderSlot);
+    // Null when kept; else (nothing kept) why the client must go: an event
+    // over the bounds of one event, or one more than its own share or the
+    // clients' total of the events not yet packed.
+    const char* ReceiveEvent(CEventMessage event, int32 senderSlot);
+    // Host: drops a client's events not yet packed.
+    void DropPendingEventsOf(int32 senderSlot);
     // Host: whether packed bundles are kept for the clients, too.
     void SetBroadcasting(bool broadcasting);
     // Host: the bundles packed since the last call, for the clients.
@@ -115,14 +124,33 @@ public:
     // The most coded bytes of one event, and of one bundle's events: a
     // bundle is one frame.
     static constexpr size_t kMaxBundleBytes = kMaxFrameBytes - 32;
+    // Host: a client's events not yet packed, and all clients' together: a
+    // client that floods the host faster than the ticks pack is dropped
+    // rather than let it grow the host's memory and slow its ticks.
+    static constexpr int32 kMaxPeerPendingEvents = 4096;
+    static constexpr size_t kMaxPeerPendingBytes = size_t(8) << 20;
+    static constexpr int32 kMaxPendingEvents = 8192;
+    static constexpr size_t kMaxPendingBytes = size_t(16) << 20;
+    // The memory an event held in a queue takes.
+    static size_t GetHeldBytes(const CEventMessage& event);
 
 private:
+    struct SPending {
+        int32 m_Events = 0;
+        size_t m_Bytes = 0;
+    };
+
     void PackHostBundle();
     bool Admit(const CEventMessage& event) const;
+    // Counts a client's event as held (+1) or packed or dropped (-1).
+    void Account(const CEventMessage& event, int32 sign);
 
     const CSessionProtocolImpl& m_Session;
     mutable CCriticalSection m_Lock{"NetComSync"};
     std::vector<CEventMessage> m_Collected;
+    // Host: the clients' events in m_Collected, by sender slot and in all.
+    SPending m_PendingOf[kMaxSessionSlots];
+    SPending m_Pending;
     std::deque<CHostBundle> m_HostBundles;
     std::vector<CHostBundle> m_ToBroadcast;
     bool m_Broadcasting = false;
@@ -162,6 +190,8 @@ public:
 
     // How long a participant waits for its peers before it drops them.
     void SetWaitForPlayerTimeout(uint32 ms) { m_Transmission.SetTimeout(ms); }
+    // Host: how long a connection may take to join before it is closed.
+    void SetJoinTimeout(uint32 ms) { m_Transmission.SetJoinTimeout(ms); }
 
     // The transmission poll with the frames it brought, then the session
     // step: a found session turns an unconnected status into lobby.

@@ -46,6 +46,11 @@ bool CTransmissionProtocolImpl::Listen(const char* address, uint16 port)
     return true;
 }
 
+bool CTransmissionProtocolImpl::GetListenAddress(std::string& address, uint16& port) const
+{
+    return m_Listener >= 0 && Platform::GetSocketLocalAddress(m_Listener, address, port);
+}
+
 int32 CTransmissionProtocolImpl::Connect(const char* address, uint16 port)
 {
     const int socket = Platform::StartConnectTcp(address, port);
@@ -121,8 +126,11 @@ bool CTransmissionProtocolImpl::ReadFrom(int32 id, SConnection& connection, std:
     size_t total = 0;
     BYTE chunk[kReadChunkBytes];
     bool closedByPeer = false;
-    while (total < kMaxReadPerPollBytes) {
-        const int64 n = Platform::ReceiveSocket(connection.m_Socket, chunk, sizeof(chunk));
+    // Before the join a peer gets no more than a join request needs.
+    const size_t budget = connection.m_Joined ? kMaxReadPerPollBytes : kMaxUnjoinedBytes;
+    while (total < budget) {
+        const int64 n =
+            Platform::ReceiveSocket(connection.m_Socket, chunk, std::min(sizeof(chunk), budget - total));
         if (n == Platform::kSocketWouldBlock)
             break;
         if (n == Platform::kSocketClosed) {
@@ -146,6 +154,10 @@ bool CTransmissionProtocolImpl::ReadFrom(int32 id, SConnection& connection, std:
         received.push_back(std::move(frame));
     }
     connection.m_In.erase(connection.m_In.begin(), connection.m_In.begin() + static_cast<std::ptrdiff_t>(pos));
+    if (!connection.m_Joined && connection.m_In.size() >= kMaxUnjoinedBytes) {
+        reason = "more bytes before the join than a join request has";
+        return false;
+    }
     if (closedByPeer) {
         reason = connection.m_In.empty() ? "closed by the peer" : "closed by the peer inside a frame";
         return false;
@@ -185,13 +197,23 @@ void CTransmissionProtocolImpl::Receive(std::vector<SReceived>& received, std::v
     m_HavePolled = true;
 
     if (m_Listener >= 0) {
+        int32 unjoined = CountUnjoined();
         for (int socket = Platform::AcceptConnection(m_Listener); socket >= 0;
              socket = Platform::AcceptConnection(m_Listener)) {
+            if (unjoined >= kMaxUnjoinedConnections) {
+                CLogger::GetInstance()->Printf("NetCom", "Transmission", "Close",
+                                               "connection from %s refused: %d connections have not joined yet",
+                                               NameOf(socket).c_str(), unjoined);
+                Platform::CloseSocket(socket);
+                continue;
+            }
+            ++unjoined;
             const int32 id = m_NextId++;
             SConnection& connection = m_Connections[id];
             connection.m_Socket = socket;
             connection.m_Peer = NameOf(socket);
             connection.m_LastSendMs = now;
+            connection.m_Joined = false;
             accepted.push_back(id);
         }
     }
@@ -208,9 +230,15 @@ void CTransmissionProtocolImpl::Receive(std::vector<SReceived>& received, std::v
                 connection.m_Connecting = false;
         }
         connection.m_SilenceMs += gap;
+        if (!connection.m_Joined)
+            connection.m_UnjoinedMs += gap;
         const char* reason = nullptr;
         if (!connection.m_Connecting && !ReadFrom(at->first, connection, received, reason)) {
             Drop(at++, reason, closed);
+            continue;
+        }
+        if (!connection.m_Joined && connection.m_UnjoinedMs > m_JoinTimeoutMs) {
+            Drop(at++, "no join within the join time-out", closed);
             continue;
         }
         if (connection.m_SilenceMs > m_TimeoutMs) {
@@ -244,6 +272,23 @@ void CTransmissionProtocolImpl::Flush(std::vector<SClosed>& closed)
         }
         ++at;
     }
+}
+
+void CTransmissionProtocolImpl::MarkJoined(int32 connection)
+{
+    auto at = m_Connections.find(connection);
+    if (at != m_Connections.end())
+        at->second.m_Joined = true;
+}
+
+int32 CTransmissionProtocolImpl::CountUnjoined() const
+{
+    int32 count = 0;
+    for (const auto& entry : m_Connections) {
+        if (!entry.second.m_Joined)
+            ++count;
+    }
+    return count;
 }
 
 std::string CTransmissionProtocolImpl::GetPeerName(int32 connection) const

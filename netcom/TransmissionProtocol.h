@@ -26,6 +26,14 @@ public:
     static constexpr uint32 kMaxCountedGapMs = 250;
     // A peer that does not take its bytes is dropped past this backlog.
     static constexpr size_t kMaxBacklogBytes = size_t(64) << 20;
+    // Accepted connections that have not joined yet: at most this many at
+    // once (more are closed as they come), each closed when it has not joined
+    // within the join time-out or buffers more than a join request needs.
+    // Anyone who reaches the port can connect; these keep such connections
+    // from holding the host's sockets and memory.
+    static constexpr int32 kMaxUnjoinedConnections = 16;
+    static constexpr uint32 kDefaultJoinTimeoutMs = 10000;
+    static constexpr size_t kMaxUnjoinedBytes = 4096;
 
     struct SReceived {
         int32 m_Connection = 0;
@@ -46,6 +54,8 @@ public:
     bool Listen(const char* address, uint16 port);
     bool IsListening() const { return m_Listener >= 0; }
     uint16 GetListenPort() const { return m_ListenPort; }
+    // The address and port the listener is bound to; false when not listening.
+    bool GetListenAddress(std::string& address, uint16& port) const;
 
     // Starts connecting; the connection's id, or -1 when it cannot start.
     int32 Connect(const char* address, uint16 port);
@@ -62,6 +72,13 @@ public:
 
     // The silence after which a peer is dropped (the player wait time-out).
     void SetTimeout(uint32 ms) { m_TimeoutMs = ms; }
+    // How long an accepted connection may take to join.
+    void SetJoinTimeout(uint32 ms) { m_JoinTimeoutMs = ms; }
+    // The accepted connection joined: the bounds of a connection that has
+    // not joined no longer hold for it. A connection this side made is
+    // joined from the start.
+    void MarkJoined(int32 connection);
+    int32 CountUnjoined() const;
 
     // Accepts, reads and decodes; appends whole frames in arrival order,
     // accepted connections and connections that closed (with why; they are
@@ -86,6 +103,9 @@ private:
         size_t m_OutPos = 0;
         uint32 m_SilenceMs = 0;
         uint32 m_LastSendMs = 0;
+        bool m_Joined = true;
+        // Counted like silence, so our own stall never blames the peer.
+        uint32 m_UnjoinedMs = 0;
     };
 
     // False when the connection failed (reason set).
@@ -99,6 +119,7 @@ private:
     uint16 m_ListenPort = 0;
     int32 m_NextId = 1;
     uint32 m_TimeoutMs = 5000;
+    uint32 m_JoinTimeoutMs = kDefaultJoinTimeoutMs;
     uint32 m_LastPollMs = 0;
     bool m_HavePolled = false;
 };

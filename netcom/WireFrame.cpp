@@ -6,6 +6,9 @@ namespace ZQ::NetComEngine2 {
 
 namespace {
 
+const char* const kTooManyArguments = "an event with too many arguments";
+const char* const kTooManyBytes = "an event too long";
+
 void PutEventBody(const CEventMessage& event, std::vector<BYTE>& out)
 {
     EncodeVarInt(event.GetId(), out);
@@ -45,13 +48,18 @@ public:
     }
     bool ReadEvent(CEventMessage& event)
     {
+        const size_t start = m_Pos;
         const int32 id = Next();
         const int32 count = NextCount();
+        if (m_Reason == nullptr && count > kMaxEventArguments)
+            m_Reason = kTooManyArguments;
         if (m_Reason != nullptr)
             return false;
         std::vector<int32> args(static_cast<size_t>(count));
         for (int32& v : args)
             v = Next();
+        if (m_Reason == nullptr && m_Pos - start > kMaxEventBytes)
+            m_Reason = kTooManyBytes;
         event = CEventMessage(id, std::move(args));
         return m_Reason == nullptr;
     }
@@ -267,6 +275,16 @@ size_t GetBundleEventBytes(const CEventMessage& event)
     EncodeVarInt(event.GetSenderSlot(), coded);
     PutEventBody(event, coded);
     return coded.size();
+}
+
+bool IsEventWithinBounds(const CEventMessage& event, const char*& reason)
+{
+    reason = nullptr;
+    if (event.GetData().size() > static_cast<size_t>(kMaxEventArguments))
+        reason = kTooManyArguments;
+    else if (GetBundleEventBytes(event) > kMaxEventBytes)
+        reason = kTooManyBytes;
+    return reason == nullptr;
 }
 
 EFrameRead ReadWireFrame(const BYTE* data, size_t size, size_t& pos, CWireFrame& frame, const char*& reason)

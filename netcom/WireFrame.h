@@ -17,8 +17,8 @@
 //
 // A frame is read whole or refused whole: a length over kMaxFrameBytes, an
 // integer longer than 5 bytes or beyond 32 bits, an unknown kind, a count that
-// runs past the frame, a value out of its range, or bytes left after the last
-// integer. A refused frame ends its connection; nothing of it is used.
+// runs past the frame, a value out of its range, an event over the bounds of
+// one event, or bytes left after the last integer. A refused frame ends its connection; nothing of it is used.
 //
 // Example, a keep-alive: 01 00 00 00 0C (length 1, kind 6 zig-zag coded).
 
@@ -57,6 +57,10 @@ constexpr size_t kFrameHeaderBytes = 4;
 constexpr size_t kMaxFrameBytes = size_t(1) << 20;
 // Bounds of what a frame may name.
 constexpr int32 kMaxSessionSlots = 16;
+// Bounds of one event, on the wire and when put: the largest the game sends
+// is an out-of-sync report with its trace lines (about 128 Ki integers).
+constexpr int32 kMaxEventArguments = 132 * 1024;
+constexpr size_t kMaxEventBytes = size_t(512) << 10;
 constexpr int32 kMaxPlayerNameLength = 256;
 
 // One frame, decoded. Only the members of its kind are meaningful.
@@ -91,6 +95,9 @@ void EncodeWireFrame(const CWireFrame& frame, std::vector<BYTE>& out);
 
 // The coded size of a bundle's event, without the frame around it.
 size_t GetBundleEventBytes(const CEventMessage& event);
+// Whether an event keeps the bounds of one event (kMaxEventArguments,
+// kMaxEventBytes); on false reason names the bound it breaks.
+bool IsEventWithinBounds(const CEventMessage& event, const char*& reason);
 
 enum EFrameRead {
     FRAME_READ = 0,

@@ -130,7 +130,8 @@ TEST(GameNetEngine, SetUpSessionByNetworkMode)
 
     EXPECT_NE(net.GetEngine().GetListenPort(), 0);
 
-    // A host address that is no IPv4 address sets up nothing.
+    // A host address that is no IPv4 address sets up nothing, to join nor
+    // to host on (where an empty one means the endpoint's).
     for (const char* address : {"not an address", "", "127.0.0.01", "host.example"}) {
         CGameCreateParameters join;
         join.m_NetIsHost = 1;
@@ -139,6 +140,48 @@ TEST(GameNetEngine, SetUpSessionByNetworkMode)
         EXPECT_FALSE(net.GetEngine().HasSession());
         EXPECT_TRUE(net.RunGameTick());
     }
+    for (const char* address : {"not an address", "127.0.0.01", "host.example"}) {
+        CGameCreateParameters named;
+        named.m_NetIsHost = 2;
+        named.m_NetHostAdr = address;
+        EXPECT_FALSE(net.SetUpSession(named)) << address;
+        EXPECT_FALSE(net.GetEngine().HasSession()) << address;
+        EXPECT_EQ(net.GetEngine().GetListenPort(), 0) << address;
+    }
+}
+
+TEST(GameNetEngine, AHostListensWhereItsSetUpSays)
+{
+    // The endpoint says every interface; the set-up names loopback, and a
+    // client joins there.
+    CGameNetEngine host;
+    host.SetHostEndpoint("0.0.0.0", 0);
+    CGameCreateParameters params;
+    params.m_NetIsHost = 2;
+    params.m_NetHostAdr = "127.0.0.1";
+    params.SetPlayerInfo(Player(1, CSlot::SLOT_HUMAN));
+    ASSERT_TRUE(host.SetUpSession(params));
+    const uint16 port = host.GetEngine().GetListenPort();
+    ASSERT_NE(port, 0);
+    std::string address;
+    uint16 bound = 0;
+    ASSERT_TRUE(host.GetEngine().GetTransmissionProtocol().GetListenAddress(address, bound));
+    EXPECT_EQ(address, "127.0.0.1");
+    EXPECT_EQ(bound, port);
+
+    CGameNetEngine client;
+    client.SetHostEndpoint("127.0.0.1", port);
+    CGameCreateParameters join;
+    join.m_NetIsHost = 1;
+    join.m_NetHostAdr = "127.0.0.1";
+    ASSERT_TRUE(client.SetUpSession(join));
+    const uint32 start = Platform::GetSystemClock().GetTickCount();
+    while (!client.GetEngine().HasSession() && Platform::GetSystemClock().GetTickCount() - start < 5000) {
+        host.PollTransmission();
+        client.PollTransmission();
+        client.GetEngine().WaitForTraffic(1);
+    }
+    EXPECT_EQ(client.GetEngine().GetOwnSlot(), 1);
 }
 
 TEST(GameNetEngine, SinglePlayerStartGoesThroughTheLobby)

@@ -214,6 +214,41 @@ void WriteWireFrameSeeds(const std::string& folder)
     WriteBytes(folder, "seed_stream", stream);
 }
 
+// Steps of a session (FuzzNetSession.cpp): both clients send events, the
+// host ticks, starts the game and ticks on; a stranger tries to join; one
+// client floods large events, the other leaves; a cut frame ends it.
+void WriteNetSessionSeeds(const std::string& folder)
+{
+    using namespace ZQ::NetComEngine2;
+    auto step = [](uint32 who, uint32 what) { return static_cast<BYTE>(who | (what << 2)); };
+    std::vector<BYTE> lobby = {
+        step(0, 1), 2, 0x1A, 0x00, 0x00, 0x10, 0x01, 0x00, 0x07, 0x00,
+        step(1, 1), 1, 0x1A, 0x00, 0x00, 0x10, 0x02, 0x00,
+        step(2, 1), 0, 0x16, 0x00, 0x00, 0x10,
+        step(2, 2), step(0, 6), step(3, 3), step(2, 3), step(2, 2),
+    };
+    WriteBytes(folder, "seed_lobby", lobby);
+    std::vector<BYTE> game = lobby;
+    std::vector<BYTE> frame;
+    EncodeWireFrame(CWireFrame::Event(CEventMessage(0x50000002, {7, 8})), frame);
+    game.push_back(step(1, 0));
+    game.push_back(static_cast<BYTE>(frame.size()));
+    game.insert(game.end(), frame.begin(), frame.end());
+    for (int32 i = 0; i < 4; ++i) {
+        for (BYTE b : {step(0, 5), BYTE(0x00), BYTE(0x80), BYTE(0x02), BYTE(0x00), BYTE(0x00), BYTE(0x50),
+                       BYTE(0x39), BYTE(0x30)})
+            game.push_back(b);
+        game.push_back(step(2, 2));
+    }
+    game.push_back(step(1, 4));
+    game.push_back(step(2, 2));
+    game.push_back(step(0, 7));
+    game.push_back(step(3, 0));
+    game.push_back(3);
+    game.insert(game.end(), frame.begin(), frame.begin() + 3);
+    WriteBytes(folder, "seed_game", game);
+}
+
 void WriteDebugChannelSeeds(const std::string& folder)
 {
     std::vector<BYTE> payload;
@@ -297,6 +332,7 @@ int main(int argc, char** argv)
     WriteCommandLineSeeds(TargetFolder(folder, "FuzzCommandLine"));
     WriteNetworkSeeds(TargetFolder(folder, "FuzzEventMessage"), TargetFolder(folder, "FuzzVarInt"));
     WriteWireFrameSeeds(TargetFolder(folder, "FuzzWireFrame"));
+    WriteNetSessionSeeds(TargetFolder(folder, "FuzzNetSession"));
     WriteDebugChannelSeeds(TargetFolder(folder, "FuzzDebugChannel"));
     WriteRegistrySeeds(TargetFolder(folder, "FuzzRegistry"));
     WriteEffectSeeds(TargetFolder(folder, "FuzzEffectBlob"));

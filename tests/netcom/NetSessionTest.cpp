@@ -105,6 +105,24 @@ public:
         }
     }
 
+    // Sends all bytes, polling the engines while the socket is full; false
+    // when the other side closed first or the bound passed.
+    bool SendAll(const std::vector<BYTE>& bytes, const Engines& engines)
+    {
+        size_t sent = 0;
+        return PumpUntil(engines, [&] {
+            while (sent < bytes.size()) {
+                const int64 n = Platform::SendSocket(m_Socket, bytes.data() + sent, bytes.size() - sent);
+                if (n == Platform::kSocketClosed)
+                    return true;
+                if (n == Platform::kSocketWouldBlock)
+                    return false;
+                sent += static_cast<size_t>(n);
+            }
+            return true;
+        }) && sent == bytes.size();
+    }
+
     int m_Socket = -1;
     int m_Listener = -1;
 };
@@ -262,6 +280,12 @@ TEST(NetSession, ABrokenFrameEndsOnlyItsConnection)
         {"unknown kind", {0x01, 0x00, 0x00, 0x00, 0x7E}},
         {"an event before the join", event},
         {"a host's frame", bundle},
+        // A frame that would be 64 KiB, trickled in before any join.
+        {"a large frame before the join", [] {
+             std::vector<BYTE> bytes = {0x00, 0x00, 0x01, 0x00};
+             bytes.resize(bytes.size() + CTransmissionProtocolImpl::kMaxUnjoinedBytes, 0x06);
+             return bytes;
+         }()},
     };
     for (const SCase& c : cases) {
         CRawPeer raw;
@@ -344,4 +368,98 @@ TEST(NetSession, AJoinToNoHostIsLost)
     }
     EXPECT_FALSE(client.HasSession());
     EXPECT_FALSE(client.JoinSession("not an address", port, u"Client"));
+}
+
+TEST(NetSession, AClientFloodingLargeEventsIsDroppedAndTheOtherPlaysOn)
+{
+    auto host = MakeHost(CSlot::SLOT_HUMAN, CSlot::SLOT_HUMAN, CSlot::SLOT_COMPUTER);
+    auto good = Join(*host);
+    ASSERT_TRUE(PumpUntil({host.get(), good.get()}, [&] { return good->HasSession(); }));
+    // The flooder joins as a client does, then sends events as large as one
+    // event may be, faster than the host's ticks pack them.
+    CRawPeer flood;
+    flood.Connect(host->GetListenPort());
+    ASSERT_GE(flood.m_Socket, 0);
+    flood.Send(CWireFrame::JoinRequest(u"Flood"));
+    ASSERT_TRUE(PumpUntil({host.get(), good.get()}, [&] { return host->GetClientCount() == 2; }));
+    host->StartGame();
+    ASSERT_TRUE(PumpUntil({host.get(), good.get()},
+                          [&] { return good->GetStatus() == CNetComEngine2::STATUS_IN_GAME; }));
+    const int32 floodSlot = 2;
+    ASSERT_EQ(host->GetSessionProtocol().GetSlot(floodSlot)->GetHolder(), CSlot::HOLDER_PRESENT);
+
+    std::vector<BYTE> large;
+    EncodeWireFrame(CWireFrame::Event(CEventMessage(0x50000002, std::vector<int32>(size_t(kMaxEventArguments), 99999))),
+                    large);
+    // The host ticks once per eight events sent and packs two per tick: its
+    // queue grows until it holds as much as it holds for one client, well
+    // before four times that was sent.
+    const size_t perClient = CSyncProtocolImpl::kMaxPeerPendingBytes /
+                             CSyncProtocolImpl::GetHeldBytes(CEventMessage(0, std::vector<int32>(size_t(kMaxEventArguments))));
+    std::vector<CEventMessage> ticked;
+    const Engines engines = {host.get(), good.get()};
+    for (size_t i = 0; i < 4 * perClient && !flood.IsClosed(); ++i) {
+        flood.SendAll(large, engines);
+        if (i % 8 == 7)
+            host->GetNextTickEvents(ticked);
+        EXPECT_LE(host->GetSyncProtocol().GetPendingBytes(), CSyncProtocolImpl::kMaxPendingBytes);
+    }
+    ASSERT_TRUE(PumpUntil(engines, [&] { return flood.IsClosed(); }));
+    EXPECT_EQ(host->GetClientCount(), 1);
+    EXPECT_EQ(host->GetSessionProtocol().GetSlot(floodSlot)->GetHolder(), CSlot::HOLDER_GONE);
+    // What the flood left unpacked went with it.
+    EXPECT_EQ(host->GetSyncProtocol().GetPendingBytesOf(floodSlot), 0u);
+
+    // The other client's game goes on: its command comes back to it.
+    good->GetSyncProtocol().PutEvent(CEventMessage(0x50000003, {5}));
+    bool back = false;
+    ASSERT_TRUE(PumpUntil(engines, [&] {
+        host->GetNextTickEvents(ticked);
+        std::vector<CEventMessage> onGood;
+        while (good->GetNextTickEvents(onGood)) {
+            for (const CEventMessage& event : onGood)
+                back = back || (event.GetId() == 0x50000003 && event.GetSenderSlot() == 1);
+        }
+        return back;
+    }));
+    EXPECT_FALSE(good->IsSessionLost());
+}
+
+TEST(NetSession, IdleConnectionsAreClosedAfterTheJoinTimeOutAndARealJoinStillSucceeds)
+{
+    auto host = MakeHost(CSlot::SLOT_HUMAN, CSlot::SLOT_COMPUTER, CSlot::SLOT_COMPUTER);
+    host->SetJoinTimeout(200);
+    // Only the join time-out can close them while the test waits.
+    host->SetWaitForPlayerTimeout(60000);
+    CTransmissionProtocolImpl& transmission = host->GetTransmissionProtocol();
+    constexpr int32 kIdle = 100;
+    std::vector<std::unique_ptr<CRawPeer>> idle;
+    for (int32 i = 0; i < kIdle; ++i) {
+        idle.push_back(std::make_unique<CRawPeer>());
+        idle.back()->Connect(host->GetListenPort());
+        ASSERT_GE(idle.back()->m_Socket, 0) << i;
+        // Keep-alives do not make a join.
+        idle.back()->Send(CWireFrame::OfKind(FRAME_KEEP_ALIVE));
+        host->Poll();
+        ASSERT_LE(transmission.CountUnjoined(), CTransmissionProtocolImpl::kMaxUnjoinedConnections) << i;
+    }
+    ASSERT_TRUE(PumpUntil({host.get()}, [&] {
+        EXPECT_LE(transmission.GetConnectionCount(), CTransmissionProtocolImpl::kMaxUnjoinedConnections);
+        for (const auto& peer : idle) {
+            if (!peer->IsClosed())
+                return false;
+        }
+        return true;
+    }));
+    EXPECT_EQ(transmission.GetConnectionCount(), 0);
+
+    auto client = Join(*host);
+    ASSERT_TRUE(PumpUntil({host.get(), client.get()}, [&] { return client->HasSession(); }));
+    EXPECT_EQ(client->GetOwnSlot(), 1);
+    // Joined, it outlives the join time-out.
+    const uint32 start = Platform::GetSystemClock().GetTickCount();
+    ASSERT_TRUE(PumpUntil({host.get(), client.get()},
+                          [&] { return Platform::GetSystemClock().GetTickCount() - start > 400; }));
+    EXPECT_EQ(host->GetClientCount(), 1);
+    EXPECT_FALSE(client->IsSessionLost());
 }

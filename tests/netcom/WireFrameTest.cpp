@@ -43,6 +43,13 @@ std::vector<SPinnedFrame> PinnedFrames()
     };
 }
 
+std::vector<BYTE> Coded(const CWireFrame& frame)
+{
+    std::vector<BYTE> out;
+    EncodeWireFrame(frame, out);
+    return out;
+}
+
 // The body's bytes behind a correct length header.
 std::vector<BYTE> WithLength(const std::vector<BYTE>& body)
 {
@@ -140,6 +147,15 @@ TEST(WireFrame, BadFramesAreRefusedWithTheirReason)
         {"unknown slot type", WithLength({0x0E, 0x02, 0x02, 0x06, 0x00}), "an unknown slot type"},
         {"no slots", WithLength({0x0E, 0x02, 0x00}), "a slot count out of range"},
         {"unknown status", WithLength({0x0E, 0x06, 0x02, 0x02, 0x02}), "an unknown session status"},
+        // One argument more than an event may have, in a frame well under 1 MiB.
+        {"too many arguments",
+         Coded(CWireFrame::Event(CEventMessage(1, std::vector<int32>(size_t(kMaxEventArguments) + 1, 0)))),
+         "an event with too many arguments"},
+        {"an event too long", Coded(CWireFrame::Event(CEventMessage(1, std::vector<int32>(120000, INT32_MAX)))),
+         "an event too long"},
+        {"a bundle's event with too many arguments",
+         Coded(CWireFrame::Bundle(0, {Sent(1, 2, std::vector<int32>(size_t(kMaxEventArguments) + 1, 0))})),
+         "an event with too many arguments"},
     };
     for (const SCase& c : cases) {
         size_t pos = 0;
@@ -154,15 +170,47 @@ TEST(WireFrame, BadFramesAreRefusedWithTheirReason)
 
 TEST(WireFrame, AFrameOfExactly1MiBIsRead)
 {
-    // Kind 3: an event with one argument per byte left.
-    const int32 args = static_cast<int32>(kMaxFrameBytes) - 1 - 1 - 3;
-    CWireFrame frame = CWireFrame::Event(CEventMessage(0, std::vector<int32>(static_cast<size_t>(args), 0)));
-    std::vector<BYTE> coded;
-    EncodeWireFrame(frame, coded);
+    // A host bundle of eight events each inside the bounds of one event, the
+    // last one's zero arguments filling the frame to the byte.
+    std::vector<CEventMessage> events(8, Sent(1, 0, std::vector<int32>(kMaxFrameBytes / 8 - 64, 0)));
+    CWireFrame frame = CWireFrame::Bundle(0, events);
+    std::vector<BYTE> coded = Coded(frame);
+    ASSERT_LT(coded.size(), kFrameHeaderBytes + kMaxFrameBytes);
+    frame.m_Events.back().GetData().resize(frame.m_Events.back().GetData().size() + kFrameHeaderBytes +
+                                           kMaxFrameBytes - coded.size());
+    coded = Coded(frame);
     ASSERT_EQ(coded.size(), kFrameHeaderBytes + kMaxFrameBytes);
     size_t pos = 0;
     CWireFrame read;
     const char* reason = nullptr;
     ASSERT_EQ(ReadWireFrame(coded.data(), coded.size(), pos, read, reason), FRAME_READ) << (reason ? reason : "");
-    EXPECT_EQ(read.m_Events.front().GetData().size(), static_cast<size_t>(args));
+    EXPECT_EQ(read.m_Events, frame.m_Events);
+}
+
+TEST(WireFrame, TheBoundsOfOneEventHoldForWhatIsPut)
+{
+    struct SCase {
+        const char* m_What;
+        CEventMessage m_Event;
+        bool m_Within;
+    };
+    const SCase cases[] = {
+        {"the most arguments", CEventMessage(1, std::vector<int32>(size_t(kMaxEventArguments), 0)), true},
+        {"one argument more", CEventMessage(1, std::vector<int32>(size_t(kMaxEventArguments) + 1, 0)), false},
+        {"few arguments, each five bytes", CEventMessage(1, std::vector<int32>(kMaxEventBytes / 5 + 1, -1 - INT32_MAX)),
+         false},
+        {"none", CEventMessage(1, {}), true},
+    };
+    for (const SCase& c : cases) {
+        const char* reason = nullptr;
+        EXPECT_EQ(IsEventWithinBounds(c.m_Event, reason), c.m_Within) << c.m_What;
+        EXPECT_EQ(reason == nullptr, c.m_Within) << c.m_What;
+        // What may be put is read back from the wire.
+        if (c.m_Within) {
+            const std::vector<BYTE> coded = Coded(CWireFrame::Event(c.m_Event));
+            size_t pos = 0;
+            CWireFrame read;
+            EXPECT_EQ(ReadWireFrame(coded.data(), coded.size(), pos, read, reason), FRAME_READ) << c.m_What;
+        }
+    }
 }

@@ -20,6 +20,7 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "app/GameApp.h"
 #include "app/GameCommands.h"
+#include "app/GameJobs.h"
 #include "app/MainControl.h"
 #include "app/MyCmd.h"
 #include "app/SyncCheckState.h"
@@ -190,6 +191,10 @@ int main(int argc, char** argv)
             status = 6;
             break;
         }
+        // The game job may still run this frame's game step on its own
+        // thread: what follows reads and changes the game only once it is done.
+        if (control->m_GameJob != nullptr)
+            control->m_GameJob->WaitDone();
         CGameEngine* engine = control->m_GameEngine;
         const auto& net = control->m_NetEngine.GetEngine();
         maxClients = std::max(maxClients, net.GetClientCount());

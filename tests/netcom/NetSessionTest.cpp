@@ -2,6 +2,7 @@
 // ports: joins, slots, events and bundles, leaving, and peers that break the
 // rules. Every wait is bounded.
 
+#include "engine/services/Logger.h"
 #include "netcom/NetComEngine2.h"
 #include "netcom/WireFrame.h"
 #include "platform/Clock.h"
@@ -125,6 +126,23 @@ public:
 
     int m_Socket = -1;
     int m_Listener = -1;
+};
+
+// The log's lines while it is alive.
+class CLogLines : public CConsoleTemplate {
+public:
+    CLogLines() { CLogger::GetInstance()->AddListener(this); }
+    ~CLogLines() override { CLogger::GetInstance()->RemoveListener(this); }
+    void Output(const char* text, const char*, const char*, const char*) override { m_Lines.push_back(text); }
+    bool Has(const std::string& part) const
+    {
+        for (const std::string& line : m_Lines) {
+            if (line.find(part) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+    std::vector<std::string> m_Lines;
 };
 
 } // namespace
@@ -388,6 +406,7 @@ TEST(NetSession, AClientFloodingLargeEventsIsDroppedAndTheOtherPlaysOn)
     const int32 floodSlot = 2;
     ASSERT_EQ(host->GetSessionProtocol().GetSlot(floodSlot)->GetHolder(), CSlot::HOLDER_PRESENT);
 
+    CLogLines log;
     std::vector<BYTE> large;
     EncodeWireFrame(CWireFrame::Event(CEventMessage(0x50000002, std::vector<int32>(size_t(kMaxEventArguments), 99999))),
                     large);
@@ -407,6 +426,7 @@ TEST(NetSession, AClientFloodingLargeEventsIsDroppedAndTheOtherPlaysOn)
     ASSERT_TRUE(PumpUntil(engines, [&] { return flood.IsClosed(); }));
     EXPECT_EQ(host->GetClientCount(), 1);
     EXPECT_EQ(host->GetSessionProtocol().GetSlot(floodSlot)->GetHolder(), CSlot::HOLDER_GONE);
+    EXPECT_TRUE(log.Has("slot 2 left (more events than the host's ticks take)"));
     // What the flood left unpacked went with it.
     EXPECT_EQ(host->GetSyncProtocol().GetPendingBytesOf(floodSlot), 0u);
 

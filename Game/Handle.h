@@ -114,7 +114,7 @@ public:
     };
     static constexpr int32 kAnyBuildingType = 24;
 
-    bool IsEngineFilter() const override { return false; }
+    bool AcceptsEngineObjects() const override { return false; }
 
     uint32 m_GameFlags = 0;
     int32 m_BuildingType = kAnyBuildingType;

@@ -549,6 +549,25 @@ CUpgradeList* CWorldManager::GetPlayerUpgrades(int32 player) const
     return found ? &found->m_GlobalUpgrades : nullptr;
 }
 
+void CWorldManager::ReapplyGUIDEffects(const CObjectEffect& /*effect*/, int32 player, const std::vector<int32>& guids,
+                                       int32 islandId, int32 /*value*/, bool /*added*/)
+{
+    std::vector<CBaseObject*> objects;
+    for (const int32 guid : guids) {
+        CMatchInfo filter;
+        filter.m_MatchFlags = MATCH_GUID;
+        filter.m_MatchGUID = guid;
+        objects.clear();
+        QueryObjects(filter, objects);
+        for (CBaseObject* object : objects) {
+            if (object->m_PlayerID != player || (islandId >= 0 && object->GetIslandID() != islandId))
+                continue;
+            if (CObjectProperty* production = object->GetProductionProperty())
+                production->Create(PROPERTYCREATE_REFRESH);
+        }
+    }
+}
+
 CUpgradeList* CWorldManager::GetPlayerGUIDUpgrades(int32 player, int32 guid) const
 {
     CPlayer* found = FindPlayer(player);

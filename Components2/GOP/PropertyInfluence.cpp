@@ -120,6 +120,13 @@ void CPropertyInfluence::UpdateRenderAreaTiles()
                                              manager->GetInfluenceTiles(m_Owner->m_ID, m_InfluenceRadius));
 }
 
+void CPropertyInfluence::UpdateDisplay()
+{
+    if (m_RenderAreaID == -1)
+        RegisterRenderArea();
+    UpdateRenderAreaTiles();
+}
+
 void CPropertyInfluence::CollectInfluenceTiles(TileSet& out, bool onlyBuildable) const
 {
     CGOPManager* manager = CGOPManager::GetInstance();

@@ -1,7 +1,7 @@
 // The vision of a ship: the bundled warship reveals its "VisionRadius" (24
 // tiles) around itself for its owner and for players whose treaty with the
-// owner is above a trade pact, at its creation; a ship read from a savegame
-// reveals nothing.
+// owner is above a trade pact, at its creation and when its owner changes; a
+// ship read from a savegame reveals nothing.
 
 #include "tests/Game/Island/CargoTestSupport.h"
 #include "tests/Game/StoredFormSupport.h"
@@ -61,6 +61,17 @@ TEST_F(VisionTest, ANewShipRevealsItsRadiusForItsOwnerAndItsAllies)
     };
     for (const Case& c : cases)
         EXPECT_EQ(SeesAt(c.player, c.distance), c.seen) << "player " << c.player << " at " << c.distance;
+}
+
+TEST_F(VisionTest, AShipThatChangesItsOwnerRevealsItsAreaForTheNewOwner)
+{
+    CHandle* ship = MakeObject(kShip, 0, m_Sea);
+    ASSERT_NE(ship, nullptr);
+    ASSERT_FALSE(SeesAt(4, 20));
+    ship->ChangeOwner(4, 0);
+    EXPECT_EQ(ship->m_PlayerID, 4);
+    EXPECT_TRUE(SeesAt(4, 20));
+    EXPECT_FALSE(SeesAt(4, 30));
 }
 
 TEST_F(VisionTest, AShipReadFromASavegameRevealsNothing)

@@ -200,14 +200,37 @@ int32 CHandle::Initialise(int32 player, int32 guid, int32 variation, const CFixe
         // A new warehouse names its city when its owner has no name there yet.
         if (m_Island && GetBuildingType() == kBuildingTypeKontor)
             m_Island->EnsureCityName(this);
-        // TODO: the area revealed for the owner and its allies waits for the
-        // players' discovery records (RevealArea), and an animal herd starts
-        // with the AI engine's herd manager. No rule is named for a
-        // warehouse's update of the trade offers or for the island's notice
-        // of a building with influence, so neither happens here.
+        RevealArea();
+        // TODO: an animal herd starts with the AI engine's herd manager. No
+        // rule is named for a warehouse's update of the trade offers or for
+        // the island's notice of a building with influence, so neither
+        // happens here.
     }
     StartKIModules(savegame ? 2 : (loading ? 1 : 0));
     return hid;
+}
+
+void CHandle::RevealArea()
+{
+    const CPropertyDataShip* ship = m_StaticData ? m_StaticData->GetShip() : nullptr;
+    CGOPManager* manager = CGOPManager::GetInstance();
+    CGameEngine* engine = Engine();
+    // Only a ship has a named radius (see the header).
+    if (!ship || !manager || !engine)
+        return;
+    const int32 radius = ship->GetVisionRadius(m_Upgrades.GetFeatures());
+    if (radius <= 0)
+        return;
+    const POINT tile = PositionToTile(m_Position);
+    const int32 owner = m_PlayerID;
+    for (int32 player = 0; player <= 7; ++player) {
+        const CPlayer* other = player != owner ? engine->GetPlayer(player) : nullptr;
+        if (player != owner && !(other && other->GetTreatyStatus(owner) > TREATY_TRADEPACT))
+            continue;
+        // Only the local player's fog is redrawn; the discovery itself is the
+        // same on every participant.
+        manager->ExploreAround(player, tile, radius, player == engine->m_CurPlayerID, true);
+    }
 }
 
 void CHandle::StartKIModules(int32 mode)

@@ -114,7 +114,7 @@ public:
     };
     static constexpr int32 kAnyBuildingType = 24;
 
-    bool IsEngineFilter() const override { return false; }
+    bool AcceptsEngineObjects() const override { return false; }
 
     uint32 m_GameFlags = 0;
     int32 m_BuildingType = kAnyBuildingType;
@@ -307,10 +307,11 @@ public:
     // the info when below 15; a negative start becomes the game time.
     void AddInfo(const InfoLayerData& info, bool forOwner);
     // The vision update: the area around the object is revealed for its
-    // owner and the players sharing its vision.
-    // TODO: the vision radii and the discovery they reveal come with the
-    // objects' vision update (a later issue); nothing is revealed yet.
-    void RevealArea() {}
+    // owner and for the players 0..7 whose treaty with the owner is above a
+    // trade pact. A ship sees its upgraded "VisionRadius".
+    // TODO: a building reveals by its building radius, which no asset key
+    // or balancing value names; until one does, a building reveals nothing.
+    void RevealArea();
     void RemoveInfo(int32 infoType);
     void SetMilitaryInfo(int32 type, int32 duration, int32 sequenceId);
     // The hitpoints property, or null.

@@ -1,5 +1,6 @@
 #include "app/GameNetEngine.h"
 
+#include "Game/SharedRecords.h"
 #include "engine/services/Logger.h"
 #include "netcom/IPAddress.h"
 
@@ -169,6 +170,12 @@ void CGameNetEngine::UpdateLobby(const SLobbyProfile& profile, CGameCreateParame
     if (!params.GetRandomMapString().IsEmpty() && GetReceivedDescriptionCount() == CountHumanSlots()) {
         m_Engine.StartGame();
         params.FixPlayerColors();
+        // A random map's game id is drawn here, on the host alone: the start
+        // message carries it, so every participant holds the same one.
+        if (CGameCreateParameters::IsRandomMapString(params.GetRandomMapString()))
+            do
+                params.m_GameId = static_cast<int32>(Random32());
+            while (params.m_GameId == 0);
         std::vector<int32> networkForm;
         params.ToIntVector(networkForm);
         PostEvent(NETCMD_START_GAME, networkForm);

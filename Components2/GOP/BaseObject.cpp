@@ -314,11 +314,11 @@ void CBaseObject::RefreshVisuals()
 
 bool CBaseObject::Matches(const CMatchInfo& filter) const
 {
-    if (!filter.IsEngineFilter() && IsEngineObject())
+    if (!filter.AcceptsEngineObjects() && IsEngineObject())
         return false;
-    const uint32 flags = filter.m_Flags;
+    const uint32 flags = filter.m_MatchFlags;
     if (flags & (MATCH_GUID | MATCH_NOT_GUID)) {
-        const bool same = m_GUID == filter.m_GUID;
+        const bool same = m_GUID == filter.m_MatchGUID;
         if (same == ((flags & MATCH_NOT_GUID) != 0))
             return false;
     }
@@ -328,11 +328,11 @@ bool CBaseObject::Matches(const CMatchInfo& filter) const
         if (m_Properties[PROPERTYTYPE_NATURE])
             if (CGOPManager* manager = CGOPManager::GetInstance())
                 owner = manager->GetTerritoryOwnerAt(m_Position, 0);
-        const bool same = owner == filter.m_PlayerID;
+        const bool same = owner == filter.m_MatchIslandID;
         if (same == ((flags & MATCH_NOT_OWNER) != 0))
             return false;
     }
-    if ((flags & MATCH_EXCLUDE_HID) && m_ID == filter.m_HID)
+    if ((flags & MATCH_EXCLUDE_HID) && m_ID == filter.m_ExcludeHID)
         return false;
     const CPropertyDataNature* nature = m_StaticData ? m_StaticData->GetNature() : nullptr;
     const int32 natureType = nature ? nature->GetNatureType() : -1;
@@ -348,15 +348,15 @@ bool CBaseObject::Matches(const CMatchInfo& filter) const
         natureType != NATURETYPE_OVERBUILDABLE)
         return false;
     if (flags & MATCH_HAS_GROUP) {
-        if (!m_StaticData || !m_StaticData->HasGroup(filter.m_GroupID))
+        if (!m_StaticData || !m_StaticData->HasGroup(filter.m_MatchGroupID))
             return false;
-    } else if ((flags & MATCH_LACKS_GROUP) && m_StaticData && m_StaticData->HasGroup(filter.m_GroupID)) {
+    } else if ((flags & MATCH_LACKS_GROUP) && m_StaticData && m_StaticData->HasGroup(filter.m_MatchGroupID)) {
         return false;
     }
     if ((flags & MATCH_REMOVABLE) && !IsRemovable(false))
         return false;
     if (flags & MATCH_VARIATION)
-        return m_Variation == filter.m_Variation;
+        return m_Variation == filter.m_MatchVariation;
     return true;
 }
 

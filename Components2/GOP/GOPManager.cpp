@@ -219,18 +219,6 @@ const std::vector<int32>& CGOPManager::GetPlayerObjectsOnIsland(int32, int32)
     return s_None;
 }
 
-uint32 TileHash(int32 x, int32 y, int32 salt)
-{
-    uint32 key = static_cast<uint32>(x) + 45247u * static_cast<uint32>(salt) + (static_cast<uint32>(y) << 16);
-    key += ~(key << 15);
-    key ^= key >> 10;
-    key *= 9;
-    key ^= key >> 6;
-    key += ~(key << 11);
-    key ^= key >> 16;
-    return key;
-}
-
 void CGOPManager::OnBlockingChanged(CBaseObject*) {}
 void CGOPManager::NotifyPlayer(int32) {}
 void CGOPManager::ShowObjectRange(int32) {}

@@ -86,8 +86,6 @@ bool PointInPolygon(float x, float y, int32 count, const float* vertices);
 
 // The asset of a GUID from the global asset definitions, or null.
 CPropertyDataContainer* GetAssetByGUID(int32 guid);
-// Thomas Wang's 32-bit hash of x + 45247 x salt + (y << 16): the same scatter on every participant.
-uint32 TileHash(int32 x, int32 y, int32 salt);
 // The global asset definitions' property-definition table, or null.
 CPropertyDefinitions* GetAssetTable();
 // Entries of the "Variations" list of the asset's object group; 0 without asset or group.

@@ -227,11 +227,11 @@ bool CGOPManager::PlaceWithVariation(CObjectPlacement& request)
     if (const CPropertyDataInfluence* influence = asset->GetInfluence())
         if (influence->GetInfluenceAssetNeeded() > 0) {
             CMatchInfo filter;
-            filter.m_Flags = MATCH_CIRCLE | MATCH_GUID;
-            filter.m_Registries = MATCHREG_SIMPLE | MATCHREG_HANDLE;
-            filter.m_GUID = influence->GetInfluenceAssetNeeded();
-            filter.m_Center = request.m_Position;
-            filter.m_Radius = static_cast<int64>(influence->GetInfluenceRadius(SFeatureList())) << 12;
+            filter.m_MatchFlags = MATCH_CIRCLE | MATCH_GUID;
+            filter.m_RegistryMask = MATCHREG_SIMPLE | MATCHREG_HANDLE;
+            filter.m_MatchGUID = influence->GetInfluenceAssetNeeded();
+            filter.m_SearchCenter = request.m_Position;
+            filter.m_SearchRadius = static_cast<int64>(influence->GetInfluenceRadius(SFeatureList())) << 12;
             m_FindResults.clear();
             QueryObjects(filter, m_FindResults);
             if (m_FindResults.empty())
@@ -280,11 +280,11 @@ bool CGOPManager::PlaceWithVariation(CObjectPlacement& request)
 bool CGOPManager::SnapToTarget(CObjectPlacement& request, int32 snapGUID, int64 radius)
 {
     CMatchInfo filter;
-    filter.m_Flags = MATCH_GUID | MATCH_CIRCLE | MATCH_GROUPS;
-    filter.m_Registries = MATCHREG_HANDLE;
-    filter.m_GUID = snapGUID;
-    filter.m_Center = request.m_Position;
-    filter.m_Radius = 3 * kTile;
+    filter.m_MatchFlags = MATCH_GUID | MATCH_CIRCLE | MATCH_GROUPS;
+    filter.m_RegistryMask = MATCHREG_HANDLE;
+    filter.m_MatchGUID = snapGUID;
+    filter.m_SearchCenter = request.m_Position;
+    filter.m_SearchRadius = 3 * kTile;
     CBaseObject* target = FindObjectAt(filter);
     if (!target || GetSnapPartner(target->m_ID) != 0)
         return request.m_Result = CODE_MISSING_OBJECT, false;
@@ -389,10 +389,10 @@ void CGOPManager::AutoAlign(CObjectPlacement& request, bool treeLike)
     const POINT tile = TileOf(request.m_Position);
 
     CMatchInfo filter;
-    filter.m_Flags = MATCH_RECT | MATCH_LACKS_GROUP;
-    filter.m_GroupID = PROPERTYGROUP_BLOCKING;
-    filter.m_Registries = MATCHREG_HANDLE;
-    filter.m_Rect = RECT {tile.x - 6, tile.y - 6, tile.x + 7, tile.y + 7};
+    filter.m_MatchFlags = MATCH_RECT | MATCH_LACKS_GROUP;
+    filter.m_MatchGroupID = PROPERTYGROUP_BLOCKING;
+    filter.m_RegistryMask = MATCHREG_HANDLE;
+    filter.m_SearchRect = RECT {tile.x - 6, tile.y - 6, tile.x + 7, tile.y + 7};
     m_FindResults.clear();
     QueryObjects(filter, m_FindResults);
     int64 best = kHalfTile;
@@ -563,10 +563,10 @@ void CGOPManager::RebuildObjectBlockingInRect(int32 x0, int32 y0, int32 x1, int3
     m_GRIDManager->SetBuildingAndStreetLayers(area, false);
 
     CMatchInfo filter;
-    filter.m_Flags = MATCH_RECT | MATCH_HAS_GROUP;
-    filter.m_GroupID = PROPERTYGROUP_BLOCKING;
-    filter.m_Registries = MATCHREG_SIMPLE | MATCHREG_HANDLE;
-    filter.m_Rect = RECT {x0 - 4, y0 - 4, x1 + 5, y1 + 5};
+    filter.m_MatchFlags = MATCH_RECT | MATCH_HAS_GROUP;
+    filter.m_MatchGroupID = PROPERTYGROUP_BLOCKING;
+    filter.m_RegistryMask = MATCHREG_SIMPLE | MATCHREG_HANDLE;
+    filter.m_SearchRect = RECT {x0 - 4, y0 - 4, x1 + 5, y1 + 5};
     m_FindResults.clear();
     QueryObjects(filter, m_FindResults);
 

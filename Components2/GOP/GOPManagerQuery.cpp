@@ -8,22 +8,22 @@
 
 void CGOPManager::QueryObjects(const CMatchInfo& filter, std::vector<CBaseObject*>& out)
 {
-    const uint32 flags = filter.m_Flags;
+    const uint32 flags = filter.m_MatchFlags;
     // Tile bounds are exclusive at the high end: the circle's square and the
     // shape's bounds include their last tile.
     RECT area {0, 0, m_Width, m_Height};
     // The shape's cached bounds are filled on use: one copy serves the call.
-    const bool byShape = (flags & MATCH_SHAPE) && filter.m_Shape;
+    const bool byShape = (flags & MATCH_SHAPE) && filter.m_SearchShape;
     CAreaShape shape;
     if (byShape)
-        shape = *filter.m_Shape;
+        shape = *filter.m_SearchShape;
     if (flags & MATCH_CIRCLE) {
-        const int32 reach = static_cast<int32>(filter.m_Radius >> 12) + 1;
-        const int32 cx = static_cast<int32>(filter.m_Center.m_x >> 12);
-        const int32 cz = static_cast<int32>(filter.m_Center.m_z >> 12);
+        const int32 reach = static_cast<int32>(filter.m_SearchRadius >> 12) + 1;
+        const int32 cx = static_cast<int32>(filter.m_SearchCenter.m_x >> 12);
+        const int32 cz = static_cast<int32>(filter.m_SearchCenter.m_z >> 12);
         area = RECT {cx - reach, cz - reach, cx + reach + 1, cz + reach + 1};
     } else if (flags & MATCH_RECT) {
-        area = filter.m_Rect;
+        area = filter.m_SearchRect;
     } else if (byShape) {
         const RECT bounds = GetShapeTileBounds(shape);
         area = RECT {bounds.left, bounds.top, bounds.right + 1, bounds.bottom + 1};
@@ -32,10 +32,10 @@ void CGOPManager::QueryObjects(const CMatchInfo& filter, std::vector<CBaseObject
     std::vector<CBaseObject*>& candidates = m_QueryCandidates;
     candidates.clear();
     for (int32 index = 0; index < REGISTRY_COUNT; ++index) {
-        if ((filter.m_Registries & (1 << index)) == 0 || !m_Registries[index])
+        if ((filter.m_RegistryMask & (1 << index)) == 0 || !m_Registries[index])
             continue;
         if (flags & MATCH_POINT)
-            m_Registries[index]->QueryPoint(filter.m_Center, candidates);
+            m_Registries[index]->QueryPoint(filter.m_SearchCenter, candidates);
         else
             m_Registries[index]->QueryRect(area, candidates);
     }
@@ -70,9 +70,9 @@ void CGOPManager::QueryObjects(const CMatchInfo& filter, std::vector<CBaseObject
         if (!candidate->Matches(filter))
             continue;
         if (flags & (MATCH_CIRCLE | MATCH_NEAREST)) {
-            const int64 distance = candidate->GetDistanceTo(filter.m_Center);
+            const int64 distance = candidate->GetDistanceTo(filter.m_SearchCenter);
             if (nearest) {
-                if (nearestInRadius && distance >= filter.m_Radius)
+                if (nearestInRadius && distance >= filter.m_SearchRadius)
                     continue;
                 if (distance < bestDistance) {
                     bestDistance = distance;
@@ -80,7 +80,7 @@ void CGOPManager::QueryObjects(const CMatchInfo& filter, std::vector<CBaseObject
                 }
                 continue;
             }
-            if (distance > filter.m_Radius)
+            if (distance > filter.m_SearchRadius)
                 continue;
         } else if (byShape) {
             if (!shape.ContainsPoint(candidate->m_Position))
@@ -94,7 +94,7 @@ void CGOPManager::QueryObjects(const CMatchInfo& filter, std::vector<CBaseObject
 
 CBaseObject* CGOPManager::FindObjectAt(CMatchInfo& filter)
 {
-    filter.m_Flags |= MATCH_NEAREST;
+    filter.m_MatchFlags |= MATCH_NEAREST;
     m_FindResults.clear();
     QueryObjects(filter, m_FindResults);
     return m_FindResults.empty() ? nullptr : m_FindResults.front();

@@ -648,9 +648,9 @@ void CGRIDClipper::HideObjectsUnderGhost()
     } queries[2] = {{MATCH_GROUND_COVER | MATCH_RECT, MATCHREG_NATURE}, {MATCH_RECT, MATCHREG_GRASS}};
     for (const auto& query : queries) {
         CMatchInfo filter;
-        filter.m_Flags = query.m_Flags;
-        filter.m_Registries = query.m_Registries;
-        filter.m_Rect = RECT {tiles.left - 1, tiles.top - 1, tiles.right + 2, tiles.bottom + 2};
+        filter.m_MatchFlags = query.m_Flags;
+        filter.m_RegistryMask = query.m_Registries;
+        filter.m_SearchRect = RECT {tiles.left - 1, tiles.top - 1, tiles.right + 2, tiles.bottom + 2};
         m_ScratchObjects.clear();
         if (CGOPManager* queries = CGOPManager::GetInstance())
             queries->QueryObjects(filter, m_ScratchObjects);

@@ -108,9 +108,9 @@ void CGRIDClipper::SelectInScreenRect(const RECT& screenRect)
     const int32 current = manager->GetCurrentPlayerID();
     for (const RECT& tiles : visible) {
         CMatchInfo filter;
-        filter.m_Flags = MATCH_RECT;
-        filter.m_Registries = MATCHREG_HANDLE;
-        filter.m_Rect = tiles;
+        filter.m_MatchFlags = MATCH_RECT;
+        filter.m_RegistryMask = MATCHREG_HANDLE;
+        filter.m_SearchRect = tiles;
         m_SelectionScratch.clear();
         manager->QueryObjects(filter, m_SelectionScratch);
         for (CBaseObject* object : m_SelectionScratch) {
@@ -216,11 +216,11 @@ void CGRIDClipper::BeginAreaDrag(int32 player, const CFixedVector3& position, bo
         return;
 
     m_DragFilter = CMatchInfo();
-    m_DragFilter.m_Flags = MATCH_OWNER | MATCH_POINT | MATCH_LACKS_GROUP;
-    m_DragFilter.m_Registries = MATCHREG_HANDLE;
-    m_DragFilter.m_GroupID = kDragGroup;
-    m_DragFilter.m_PlayerID = player;
-    m_DragFilter.m_Center = position;
+    m_DragFilter.m_MatchFlags = MATCH_OWNER | MATCH_POINT | MATCH_LACKS_GROUP;
+    m_DragFilter.m_RegistryMask = MATCHREG_HANDLE;
+    m_DragFilter.m_MatchGroupID = kDragGroup;
+    m_DragFilter.m_MatchIslandID = player;
+    m_DragFilter.m_SearchCenter = position;
     m_SelectionScratch.clear();
     manager->QueryObjects(m_DragFilter, m_SelectionScratch);
 
@@ -244,9 +244,9 @@ void CGRIDClipper::BeginAreaDrag(int32 player, const CFixedVector3& position, bo
             keepMarks = true;
         } else if (!nearStreet || !ownGround) {
             // Away from the own streets: the trees and bushes of the start tile.
-            m_DragFilter.m_Flags = MATCH_OWNER | MATCH_RECT | MATCH_TREE | MATCH_BUSH;
-            m_DragFilter.m_Registries = MATCHREG_NATURE | MATCHREG_GRASS;
-            m_DragFilter.m_Rect = RECT {x, z, x + 1, z + 1};
+            m_DragFilter.m_MatchFlags = MATCH_OWNER | MATCH_RECT | MATCH_TREE | MATCH_BUSH;
+            m_DragFilter.m_RegistryMask = MATCHREG_NATURE | MATCHREG_GRASS;
+            m_DragFilter.m_SearchRect = RECT {x, z, x + 1, z + 1};
             m_SelectionScratch.clear();
             manager->QueryObjects(m_DragFilter, m_SelectionScratch);
             for (CBaseObject* object : m_SelectionScratch)
@@ -258,8 +258,8 @@ void CGRIDClipper::BeginAreaDrag(int32 player, const CFixedVector3& position, bo
         }
     } else {
         CBaseObject* first = m_SelectionScratch.front();
-        m_DragFilter.m_Flags |= MATCH_GUID;
-        m_DragFilter.m_GUID = first->m_GUID;
+        m_DragFilter.m_MatchFlags |= MATCH_GUID;
+        m_DragFilter.m_MatchGUID = first->m_GUID;
         m_DragObjectHID = first->m_ID;
         if (!Excluded(first))
             MarkObject(first, false);
@@ -294,8 +294,8 @@ void CGRIDClipper::UpdateAreaDrag(const CFixedVector3& position)
             upper.m_z = std::max(upper.m_z, shape.GetMaxZ());
         }
     }
-    m_DragFilter.m_Rect = RECT {TileOf(lower.m_x), TileOf(lower.m_z), TileOf(upper.m_x) + 1, TileOf(upper.m_z) + 1};
-    m_DragFilter.m_Flags = (m_DragFilter.m_Flags & ~static_cast<uint32>(MATCH_POINT)) | MATCH_RECT;
+    m_DragFilter.m_SearchRect = RECT {TileOf(lower.m_x), TileOf(lower.m_z), TileOf(upper.m_x) + 1, TileOf(upper.m_z) + 1};
+    m_DragFilter.m_MatchFlags = (m_DragFilter.m_MatchFlags & ~static_cast<uint32>(MATCH_POINT)) | MATCH_RECT;
     m_SelectionScratch.clear();
     manager->QueryObjects(m_DragFilter, m_SelectionScratch);
     for (CBaseObject* object : m_SelectionScratch) {

@@ -416,10 +416,10 @@ void CIslandRecord::ClearFootprint(CGOPManager& manager, CBaseObject& building, 
     const CFixedVector2 centre = footprint.GetCentre();
     const int64 reach = footprint.GetRadius() + 4096;
     CMatchInfo filter;
-    filter.m_Flags = MATCH_RECT | MATCH_LACKS_GROUP;
-    filter.m_GroupID = kBoidGroup;
-    filter.m_Registries = MATCHREG_SIMPLE | MATCHREG_HANDLE | MATCHREG_NATURE | MATCHREG_GRASS;
-    filter.m_Rect = RECT {static_cast<LONG>((centre.m_x - reach) >> 12), static_cast<LONG>((centre.m_z - reach) >> 12),
+    filter.m_MatchFlags = MATCH_RECT | MATCH_LACKS_GROUP;
+    filter.m_MatchGroupID = kBoidGroup;
+    filter.m_RegistryMask = MATCHREG_SIMPLE | MATCHREG_HANDLE | MATCHREG_NATURE | MATCHREG_GRASS;
+    filter.m_SearchRect = RECT {static_cast<LONG>((centre.m_x - reach) >> 12), static_cast<LONG>((centre.m_z - reach) >> 12),
                           static_cast<LONG>((centre.m_x + reach) >> 12), static_cast<LONG>((centre.m_z + reach) >> 12)};
     std::vector<CBaseObject*> found;
     manager.QueryObjects(filter, found);

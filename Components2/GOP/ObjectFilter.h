@@ -32,7 +32,7 @@ enum EMatchFlags : uint32 {
     MATCH_VARIATION = 0x80000,
 };
 
-// Registry bits of m_Registries.
+// Registry bits of m_RegistryMask.
 enum EMatchRegistries : int32 {
     MATCHREG_SIMPLE = 1,
     MATCHREG_HANDLE = 2,
@@ -56,17 +56,19 @@ public:
     CMatchInfo() = default;
     virtual ~CMatchInfo() = default;
     // True for this class; the game's filter answers false.
-    virtual bool IsEngineFilter() const { return true; }
+    virtual bool AcceptsEngineObjects() const { return true; }
 
-    uint32 m_Flags = 0;
-    int32 m_Registries = MATCHREG_HANDLE;
-    int32 m_GUID = 0;
-    int32 m_PlayerID = -1;
-    int32 m_HID = 0;
-    int32 m_GroupID = 67;
-    int32 m_Variation = -1;
-    RECT m_Rect {0, 0, 0, 0};
-    CFixedVector3 m_Center;
-    int64 m_Radius = 0;
-    const CAreaShape* m_Shape = nullptr;
+    uint32 m_MatchFlags = 0;
+    int32 m_RegistryMask = MATCHREG_HANDLE;
+    // Read only under MATCH_GUID or MATCH_NOT_GUID; zero rather than left
+    // indeterminate.
+    int32 m_MatchGUID = 0;
+    int32 m_MatchIslandID = -1;
+    int32 m_ExcludeHID = 0;
+    int32 m_MatchGroupID = 67;
+    int32 m_MatchVariation = -1;
+    RECT m_SearchRect {0, 0, 0, 0};
+    CFixedVector3 m_SearchCenter;
+    int64 m_SearchRadius = 0;
+    const CAreaShape* m_SearchShape = nullptr;
 };

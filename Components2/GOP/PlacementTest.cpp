@@ -51,10 +51,10 @@ void QueryNatureUnder(CAreaShape& shape, int32 registries, std::vector<CBaseObje
 {
     const CFixedVector2 centre = shape.GetCentre();
     CMatchInfo filter;
-    filter.m_Flags = MATCH_RECT | MATCH_HAS_GROUP;
-    filter.m_GroupID = PROPERTYGROUP_NATURE;
-    filter.m_Registries = registries;
-    filter.m_Rect = TilesAround(centre.m_x, centre.m_z, shape.GetRadius() + 4096);
+    filter.m_MatchFlags = MATCH_RECT | MATCH_HAS_GROUP;
+    filter.m_MatchGroupID = PROPERTYGROUP_NATURE;
+    filter.m_RegistryMask = registries;
+    filter.m_SearchRect = TilesAround(centre.m_x, centre.m_z, shape.GetRadius() + 4096);
     if (CGOPManager* manager = CGOPManager::GetInstance())
         manager->QueryObjects(filter, found);
 }
@@ -150,14 +150,14 @@ bool CheckPlacement(CGRIDManager& grid, CObjectPlacement& request)
     CGOPManager* manager = CGOPManager::GetInstance();
     const CPropertyDataBlocking* blocking = request.m_Asset ? request.m_Asset->GetBlocking() : nullptr;
     CMatchInfo filter;
-    filter.m_Flags = MATCH_RECT | MATCH_HAS_GROUP;
-    filter.m_GroupID = PROPERTYGROUP_BLOCKING;
-    filter.m_Registries = MATCHREG_SIMPLE | MATCHREG_HANDLE;
+    filter.m_MatchFlags = MATCH_RECT | MATCH_HAS_GROUP;
+    filter.m_MatchGroupID = PROPERTYGROUP_BLOCKING;
+    filter.m_RegistryMask = MATCHREG_SIMPLE | MATCHREG_HANDLE;
     const int64 reach = 4096 + request.m_Footprint.GetRadius();
-    filter.m_Rect = TilesAround(request.m_Position.m_x, request.m_Position.m_z, reach);
+    filter.m_SearchRect = TilesAround(request.m_Position.m_x, request.m_Position.m_z, reach);
     if (request.m_OwnObjectsOnly && request.m_PlayerID >= 0) {
-        filter.m_Flags |= MATCH_OWNER;
-        filter.m_PlayerID = request.m_PlayerID;
+        filter.m_MatchFlags |= MATCH_OWNER;
+        filter.m_MatchIslandID = request.m_PlayerID;
     }
     const bool overWall = HasRule(blocking, BLOCKINGRULE_OVERWALLBUILDING);
     const bool overHabour = HasRule(blocking, BLOCKINGRULE_OVERHABOURBUILDING);
@@ -206,8 +206,8 @@ bool CheckPlacement(CGRIDManager& grid, CObjectPlacement& request)
     }
 
     if (request.m_VegetationMode == 0 || request.m_VegetationMode == -1) {
-        filter.m_GroupID = PROPERTYGROUP_NATURE;
-        filter.m_Registries = request.m_VegetationMode == 0 ? MATCHREG_NATURE : MATCHREG_GRASS;
+        filter.m_MatchGroupID = PROPERTYGROUP_NATURE;
+        filter.m_RegistryMask = request.m_VegetationMode == 0 ? MATCHREG_NATURE : MATCHREG_GRASS;
         found.clear();
         if (CGOPManager* manager = CGOPManager::GetInstance())
             manager->QueryObjects(filter, found);
@@ -267,10 +267,10 @@ void SetGrassVisibleAround(CGRIDManager& /*grid*/, CBaseObject& object, bool vis
 {
     const int32 r = object.GetGridRadius();
     CMatchInfo filter;
-    filter.m_Flags = MATCH_RECT | MATCH_HAS_GROUP;
-    filter.m_GroupID = PROPERTYGROUP_NATURE;
-    filter.m_Registries = MATCHREG_GRASS;
-    filter.m_Rect = RECT {object.GetTileX() - r, object.GetTileY() - r, object.GetTileX() + r + 1,
+    filter.m_MatchFlags = MATCH_RECT | MATCH_HAS_GROUP;
+    filter.m_MatchGroupID = PROPERTYGROUP_NATURE;
+    filter.m_RegistryMask = MATCHREG_GRASS;
+    filter.m_SearchRect = RECT {object.GetTileX() - r, object.GetTileY() - r, object.GetTileX() + r + 1,
                           object.GetTileY() + r + 1};
     std::vector<CBaseObject*> found;
     if (CGOPManager* manager = CGOPManager::GetInstance())

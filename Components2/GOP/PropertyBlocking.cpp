@@ -124,11 +124,11 @@ CAreaShape& BuildFootprintShapes(CAreaShape& footprint, CGUIDVariation* variatio
 void RefreshHarboursAround(const CFixedVector3& centre, int64 radius, bool checkStoneBases)
 {
     CMatchInfo filter;
-    filter.m_Flags = MATCH_CIRCLE | MATCH_HAS_GROUP;
-    filter.m_GroupID = PROPERTYGROUP_BLOCKING;
-    filter.m_Registries = MATCHREG_SIMPLE | MATCHREG_HANDLE;
-    filter.m_Center = centre;
-    filter.m_Radius = radius;
+    filter.m_MatchFlags = MATCH_CIRCLE | MATCH_HAS_GROUP;
+    filter.m_MatchGroupID = PROPERTYGROUP_BLOCKING;
+    filter.m_RegistryMask = MATCHREG_SIMPLE | MATCHREG_HANDLE;
+    filter.m_SearchCenter = centre;
+    filter.m_SearchRadius = radius;
     std::vector<CBaseObject*> found;
     if (CGOPManager* manager = CGOPManager::GetInstance())
         manager->QueryObjects(filter, found);
@@ -344,10 +344,10 @@ void CPropertyBlocking::MarkObjectLayer(bool markOnly)
     }
     SetObjectLayerRect(tiles, false);
     CMatchInfo filter;
-    filter.m_Flags = MATCH_RECT | MATCH_HAS_GROUP;
-    filter.m_GroupID = PROPERTYGROUP_BLOCKING;
-    filter.m_Registries = MATCHREG_SIMPLE | MATCHREG_HANDLE;
-    filter.m_Rect = RECT {tiles.left - 2, tiles.top - 2, tiles.right + 2, tiles.bottom + 2};
+    filter.m_MatchFlags = MATCH_RECT | MATCH_HAS_GROUP;
+    filter.m_MatchGroupID = PROPERTYGROUP_BLOCKING;
+    filter.m_RegistryMask = MATCHREG_SIMPLE | MATCHREG_HANDLE;
+    filter.m_SearchRect = RECT {tiles.left - 2, tiles.top - 2, tiles.right + 2, tiles.bottom + 2};
     std::vector<CBaseObject*> found;
     if (CGOPManager* manager = CGOPManager::GetInstance())
         manager->QueryObjects(filter, found);
@@ -366,10 +366,10 @@ void CPropertyBlocking::SwitchRiverMarkers(bool on)
     if (!object || object->GetObjectPosition() != kPositionRiver)
         return;
     CMatchInfo filter;
-    filter.m_Flags = MATCH_CIRCLE;
-    filter.m_Registries = MATCHREG_HANDLE;
-    filter.m_Center = m_Owner->m_Position;
-    filter.m_Radius = kRiverMarkerRadius;
+    filter.m_MatchFlags = MATCH_CIRCLE;
+    filter.m_RegistryMask = MATCHREG_HANDLE;
+    filter.m_SearchCenter = m_Owner->m_Position;
+    filter.m_SearchRadius = kRiverMarkerRadius;
     std::vector<CBaseObject*> found;
     if (CGOPManager* manager = CGOPManager::GetInstance())
         manager->QueryObjects(filter, found);

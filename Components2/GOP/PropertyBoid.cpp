@@ -70,9 +70,9 @@ float GroundOf(const RECT& area)
             ground = std::max(ground,
                               static_cast<float>(manager->GetTerrainHeightAtTile(POINT {x, z})) / 4096.0f);
     CMatchInfo filter;
-    filter.m_Flags = MATCH_RECT;
-    filter.m_Registries = MATCHREG_NATURE;
-    filter.m_Rect = area;
+    filter.m_MatchFlags = MATCH_RECT;
+    filter.m_RegistryMask = MATCHREG_NATURE;
+    filter.m_SearchRect = area;
     std::vector<CBaseObject*> nature;
     manager->QueryObjects(filter, nature);
     for (const CBaseObject* object : nature)

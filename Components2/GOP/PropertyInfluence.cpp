@@ -120,6 +120,13 @@ void CPropertyInfluence::UpdateRenderAreaTiles()
                                              manager->GetInfluenceTiles(m_Owner->m_ID, m_InfluenceRadius));
 }
 
+void CPropertyInfluence::UpdateDisplay()
+{
+    if (m_RenderAreaID == -1)
+        RegisterRenderArea();
+    UpdateRenderAreaTiles();
+}
+
 void CPropertyInfluence::CollectInfluenceTiles(TileSet& out, bool onlyBuildable) const
 {
     CGOPManager* manager = CGOPManager::GetInstance();
@@ -189,11 +196,11 @@ void CPropertyInfluence::UpdateOwnershipInArea()
     if (!registry || !registry->AnswersLookups())
         return;
     CMatchInfo filter;
-    filter.m_Flags = MATCH_CIRCLE | MATCH_HAS_GROUP;
-    filter.m_Registries = MATCHREG_HANDLE;
-    filter.m_GroupID = PROPERTYGROUP_BLOCKING;
-    filter.m_Center = m_Owner->m_Position;
-    filter.m_Radius = m_InfluenceRadius;
+    filter.m_MatchFlags = MATCH_CIRCLE | MATCH_HAS_GROUP;
+    filter.m_RegistryMask = MATCHREG_HANDLE;
+    filter.m_MatchGroupID = PROPERTYGROUP_BLOCKING;
+    filter.m_SearchCenter = m_Owner->m_Position;
+    filter.m_SearchRadius = m_InfluenceRadius;
     std::vector<CBaseObject*> objects;
     manager->QueryObjects(filter, objects);
     for (CBaseObject* object : objects) {

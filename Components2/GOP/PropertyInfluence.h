@@ -47,6 +47,9 @@ public:
     void RegisterRenderArea();
     // Hands a military area the tiles the object manager gives for it.
     void UpdateRenderAreaTiles();
+    // Shows the military area, or refreshes its tiles after the island's
+    // military bases changed.
+    void UpdateDisplay();
     // Adds the tiles whose centres lie strictly inside the circle on the
     // owner's land (of the needed kinds); with onlyBuildable only unblocked ones.
     void CollectInfluenceTiles(TileSet& out, bool onlyBuildable) const;

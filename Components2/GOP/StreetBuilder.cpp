@@ -423,11 +423,11 @@ void CStreetBuilder::RemoveStreets(const std::vector<int32>& ids, int32 removedP
                 continue;
             const CFixedVector2 midpoint((node->m_x + neighbour->m_x) / 2, (node->m_z + neighbour->m_z) / 2);
             CMatchInfo filter;
-            filter.m_Flags = MATCH_POINT | MATCH_HAS_GROUP;
-            filter.m_Registries = MATCHREG_HANDLE;
-            filter.m_GroupID = PROPERTYGROUP_BLOCKING;
-            filter.m_Center = Ground(midpoint);
-            filter.m_Radius = 0;
+            filter.m_MatchFlags = MATCH_POINT | MATCH_HAS_GROUP;
+            filter.m_RegistryMask = MATCHREG_HANDLE;
+            filter.m_MatchGroupID = PROPERTYGROUP_BLOCKING;
+            filter.m_SearchCenter = Ground(midpoint);
+            filter.m_SearchRadius = 0;
             std::vector<CBaseObject*> found;
             if (CGOPManager* queries = CGOPManager::GetInstance())
                 queries->QueryObjects(filter, found);

@@ -199,11 +199,11 @@ int32 CStreetPlanner::CountPointsToBuild(const std::vector<CStreetPoint>& points
 int32 CStreetPlanner::FindStreetObjectAt(const CFixedVector2& position)
 {
     CMatchInfo filter;
-    filter.m_Flags = MATCH_POINT | MATCH_HAS_GROUP;
-    filter.m_Registries = MATCHREG_HANDLE;
-    filter.m_GroupID = PROPERTYGROUP_BLOCKING;
-    filter.m_Center = Ground(position);
-    filter.m_Radius = 0;
+    filter.m_MatchFlags = MATCH_POINT | MATCH_HAS_GROUP;
+    filter.m_RegistryMask = MATCHREG_HANDLE;
+    filter.m_MatchGroupID = PROPERTYGROUP_BLOCKING;
+    filter.m_SearchCenter = Ground(position);
+    filter.m_SearchRadius = 0;
     m_ScratchObjects.clear();
     if (CGOPManager* queries = CGOPManager::GetInstance())
         queries->QueryObjects(filter, m_ScratchObjects);
@@ -293,10 +293,10 @@ int32 CStreetPlanner::FindNearestConnectionPoint(CFixedVector2& position, int64 
     const int32 tx = static_cast<int32>(position.m_x >> 12);
     const int32 tz = static_cast<int32>(position.m_z >> 12);
     CMatchInfo filter;
-    filter.m_Flags = MATCH_RECT | MATCH_HAS_GROUP;
-    filter.m_GroupID = PROPERTYGROUP_BLOCKING;
-    filter.m_Registries = MATCHREG_HANDLE;
-    filter.m_Rect = RECT {tx - grow, tz - grow, tx + grow, tz + grow};
+    filter.m_MatchFlags = MATCH_RECT | MATCH_HAS_GROUP;
+    filter.m_MatchGroupID = PROPERTYGROUP_BLOCKING;
+    filter.m_RegistryMask = MATCHREG_HANDLE;
+    filter.m_SearchRect = RECT {tx - grow, tz - grow, tx + grow, tz + grow};
     m_ScratchObjects.clear();
     if (CGOPManager* queries = CGOPManager::GetInstance())
         queries->QueryObjects(filter, m_ScratchObjects);

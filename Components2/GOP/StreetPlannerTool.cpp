@@ -399,9 +399,9 @@ void CStreetPlanner::CollectGroundCover(const RECT& rect, std::vector<CBaseObjec
 {
     out.clear();
     CMatchInfo filter;
-    filter.m_Flags = MATCH_RECT | MATCH_GROUND_COVER;
-    filter.m_Registries = MATCHREG_NATURE | MATCHREG_GRASS;
-    filter.m_Rect = rect;
+    filter.m_MatchFlags = MATCH_RECT | MATCH_GROUND_COVER;
+    filter.m_RegistryMask = MATCHREG_NATURE | MATCHREG_GRASS;
+    filter.m_SearchRect = rect;
     if (CGOPManager* queries = CGOPManager::GetInstance())
         queries->QueryObjects(filter, out);
 }
@@ -412,10 +412,10 @@ void CStreetPlanner::AddStreetHighlights(const CStreetPoint& point, float colour
     if (!queries)
         return;
     CMatchInfo filter;
-    filter.m_Flags = MATCH_RECT | MATCH_HAS_GROUP;
-    filter.m_Registries = MATCHREG_HANDLE;
-    filter.m_GroupID = PROPERTYGROUP_BUILDING;
-    filter.m_Rect = TileRect(point.m_Position, 3);
+    filter.m_MatchFlags = MATCH_RECT | MATCH_HAS_GROUP;
+    filter.m_RegistryMask = MATCHREG_HANDLE;
+    filter.m_MatchGroupID = PROPERTYGROUP_BUILDING;
+    filter.m_SearchRect = TileRect(point.m_Position, 3);
     m_ScratchObjects.clear();
     queries->QueryObjects(filter, m_ScratchObjects);
     const CPropertyDataGUIBalancing* gui = g_pGUIBalancing;

@@ -6,6 +6,7 @@
 #include "Components2/GOP/GRIDClipper.h"
 #include "Components2/GOP/GRIDManager.h"
 #include "Components2/GOP/PathTopologies.h"
+#include "engine/base/Noise.h"
 #include "pathplanner/FastQuadTopology.h"
 
 #include <algorithm>
@@ -44,7 +45,7 @@ const std::array<uint8, 1024>& StoneVariants()
         constexpr uint8 kStart[16] = {1, 0, 0, 2, 1, 1, 0, 1, 2, 0, 2, 0, 1, 0, 2, 0};
         std::array<uint8, 1024> table {};
         for (int32 i = 0; i < 1024; ++i)
-            table[static_cast<size_t>(i)] = i < 16 ? kStart[i] : static_cast<uint8>(TileHash(i, 0, 0) % 3);
+            table[static_cast<size_t>(i)] = i < 16 ? kStart[i] : static_cast<uint8>(HashTile(static_cast<uint32>(i), 0u, 0u) % 3);
         return table;
     }();
     return s_Table;
@@ -351,8 +352,8 @@ std::vector<CStreetBridgeRecord> CWallNetwork::BuildChunkDecorations(int32 chunk
                 pattern = pattern * 3 + OpenWaterClass(x + step[0], y + step[1]);
             if (!GetPatternBit(pattern))
                 continue;
-            const uint32 h1 = TileHash(x, y, 1);
-            const uint32 h2 = TileHash(x, y, 2);
+            const uint32 h1 = HashTile(static_cast<uint32>(x), static_cast<uint32>(y), 1u);
+            const uint32 h2 = HashTile(static_cast<uint32>(x), static_cast<uint32>(y), 2u);
             CStreetBridgeRecord record;
             record.m_x = static_cast<int64>(x) * 4096 + 1536 + h1 % 1024;
             record.m_z = static_cast<int64>(y) * 4096 + 1536 + h2 % 1024;

@@ -422,10 +422,10 @@ bool CWallNetwork::IsDockPointNear(int32 x, int32 y) const
     if (!manager)
         return false;
     CMatchInfo filter;
-    filter.m_Flags = kDockFilterFlags;
-    filter.m_GroupID = kGroupBlocking;
-    filter.m_Registries = MATCHREG_HANDLE;
-    filter.m_Rect = RECT {x - 3, y - 3, x + 4, y + 4};
+    filter.m_MatchFlags = kDockFilterFlags;
+    filter.m_MatchGroupID = kGroupBlocking;
+    filter.m_RegistryMask = MATCHREG_HANDLE;
+    filter.m_SearchRect = RECT {x - 3, y - 3, x + 4, y + 4};
     std::vector<CBaseObject*> found;
     manager->QueryObjects(filter, found);
     for (CBaseObject* object : found) {

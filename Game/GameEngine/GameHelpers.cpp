@@ -77,11 +77,11 @@ void QueryGroupInCircle(int32 group, const CFixedVector3& centre, int64 radius, 
     if (!manager)
         return;
     CMatchInfo filter;
-    filter.m_Flags = MATCH_CIRCLE | MATCH_HAS_GROUP;
-    filter.m_Registries = MATCHREG_HANDLE;
-    filter.m_GroupID = group;
-    filter.m_Center = centre;
-    filter.m_Radius = radius;
+    filter.m_MatchFlags = MATCH_CIRCLE | MATCH_HAS_GROUP;
+    filter.m_RegistryMask = MATCHREG_HANDLE;
+    filter.m_MatchGroupID = group;
+    filter.m_SearchCenter = centre;
+    filter.m_SearchRadius = radius;
     manager->QueryObjects(filter, out);
 }
 

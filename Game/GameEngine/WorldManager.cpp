@@ -313,10 +313,10 @@ void CWorldManager::RefreshFarmsInRect(int32 x0, int32 y0, int32 x1, int32 y1)
 {
     const int32 margin = CPropertyBuilding::GetMaxFarmRadius();
     CMatchInfo filter;
-    filter.m_Flags = MATCH_RECT | MATCH_HAS_GROUP;
-    filter.m_Registries = MATCHREG_HANDLE;
-    filter.m_GroupID = PROPERTYGROUP_FARM;
-    filter.m_Rect = RECT {x0 - margin, y0 - margin, x1 + margin + 1, y1 + margin + 1};
+    filter.m_MatchFlags = MATCH_RECT | MATCH_HAS_GROUP;
+    filter.m_RegistryMask = MATCHREG_HANDLE;
+    filter.m_MatchGroupID = PROPERTYGROUP_FARM;
+    filter.m_SearchRect = RECT {x0 - margin, y0 - margin, x1 + margin + 1, y1 + margin + 1};
     std::vector<CBaseObject*> found;
     QueryObjects(filter, found);
     for (CBaseObject* object : found)
@@ -547,6 +547,25 @@ CUpgradeList* CWorldManager::GetPlayerUpgrades(int32 player) const
 {
     CPlayer* found = FindPlayer(player);
     return found ? &found->m_GlobalUpgrades : nullptr;
+}
+
+void CWorldManager::ReapplyGUIDEffects(const CObjectEffect& /*effect*/, int32 player, const std::vector<int32>& guids,
+                                       int32 islandId, int32 /*value*/, bool /*added*/)
+{
+    std::vector<CBaseObject*> objects;
+    for (const int32 guid : guids) {
+        CMatchInfo filter;
+        filter.m_MatchFlags = MATCH_GUID;
+        filter.m_MatchGUID = guid;
+        objects.clear();
+        QueryObjects(filter, objects);
+        for (CBaseObject* object : objects) {
+            if (object->m_PlayerID != player || (islandId >= 0 && object->GetIslandID() != islandId))
+                continue;
+            if (CObjectProperty* production = object->GetProductionProperty())
+                production->Create(PROPERTYCREATE_REFRESH);
+        }
+    }
 }
 
 CUpgradeList* CWorldManager::GetPlayerGUIDUpgrades(int32 player, int32 guid) const

@@ -282,16 +282,13 @@ public:
     // Adds delta to that count; with notify, a count that rises from 0 tells
     // the third parties.
     void ChangeGuidCount(int32 player, int32 guid, int32 delta, bool notify);
-    // After an island's GUID effect changed: the player's objects of those
-    // GUIDs on the island take their upgraded values again.
-    // TODO: an object's values are upgraded by its own effects only: no
-    // feature list joins the player's and the island's upgrade lists of its
-    // type, so there is nothing to re-apply; the joined lists (and the
-    // re-application of the features of item kind 2) are still to come.
-    void ReapplyGUIDEffects(const CObjectEffect& /*effect*/, int32 /*player*/, const std::vector<int32>& /*guids*/,
-                            int32 /*islandId*/, int32 /*value*/, bool /*added*/)
-    {
-    }
+    // After an island's (or, with island -1, the player's world-wide) GUID
+    // effect changed: the player's objects of those GUIDs there read their
+    // upgraded values again. The producers read the joined lists whenever
+    // asked; only the production time is kept, so their production property
+    // is refreshed.
+    void ReapplyGUIDEffects(const CObjectEffect& effect, int32 player, const std::vector<int32>& guids, int32 islandId,
+                            int32 value, bool added);
     // After a player's global effect changed: the player's objects take
     // their upgraded values again.
     // TODO: as above, the objects do not read the player's global upgrade

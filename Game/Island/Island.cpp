@@ -1,6 +1,7 @@
 #include "Game/Island/Island.h"
 
 #include "Components2/GOP/BaseObject.h"
+#include "Components2/GOP/PropertyInfluence.h"
 #include "Game/FeedbackGridManager.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
@@ -257,10 +258,10 @@ void CIsland::AddMilitaryBase(int32 owner, int32 hid)
         return;
     m_MilitaryBases[MilitarySlot(owner)].push_back(hid);
     // TODO: the game engine's per-island area watchers that learn of the
-    // object's rectangle, and the refresh of the first selected military
-    // object's influence display, are named but defined nowhere; neither runs.
+    // object's rectangle are named but defined nowhere.
     if (m_World)
         m_World->MarkIslandMilitarilyChanged(m_IslandID);
+    RefreshSelectedInfluence();
 }
 
 void CIsland::RemoveMilitaryBase(int32 owner, int32 hid)
@@ -270,6 +271,17 @@ void CIsland::RemoveMilitaryBase(int32 owner, int32 hid)
     RemoveFirst(m_MilitaryBases[MilitarySlot(owner)], hid);
     if (m_World)
         m_World->MarkIslandMilitarilyChanged(m_IslandID);
+    RefreshSelectedInfluence();
+}
+
+void CIsland::RefreshSelectedInfluence()
+{
+    // The shown military area of a selected fort follows the changed bases.
+    CBaseObject* selected = m_World ? m_World->GetFirstSelected() : nullptr;
+    auto* influence =
+        selected ? static_cast<CPropertyInfluence*>(selected->GetProperty(PROPERTYTYPE_INFLUENCE)) : nullptr;
+    if (influence && selected->GetProperty(PROPERTYTYPE_MILITARYOBJECT))
+        influence->UpdateDisplay();
 }
 
 const std::vector<int32>& CIsland::GetMilitaryBases(int32 slot) const

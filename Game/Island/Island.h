@@ -439,6 +439,8 @@ public:
     bool RemoveIslandEffect(int32 player, const CObjectEffect& effect);
 
 private:
+    // The first selected object's influence display, when it is military.
+    void RefreshSelectedInfluence();
     int32 Now() const;
     void HandleBeggars(bool group, int32 player, int32 count, int32 hid);
     void HoldTournament(int32 player, int32 index, int32 local);

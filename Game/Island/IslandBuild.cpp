@@ -890,11 +890,11 @@ void CIsland::MsgBuildStreets(const int32* record)
         if (bridge <= 0)
             continue;
         CMatchInfo filter;
-        filter.m_Flags = MATCH_GUID | MATCH_CIRCLE;
-        filter.m_Registries = MATCHREG_SIMPLE | MATCHREG_HANDLE;
-        filter.m_GUID = bridge;
-        filter.m_Center = middle;
-        filter.m_Radius = kTile;
+        filter.m_MatchFlags = MATCH_GUID | MATCH_CIRCLE;
+        filter.m_RegistryMask = MATCHREG_SIMPLE | MATCHREG_HANDLE;
+        filter.m_MatchGUID = bridge;
+        filter.m_SearchCenter = middle;
+        filter.m_SearchRadius = kTile;
         std::vector<CBaseObject*> standing;
         world->QueryObjects(filter, standing);
         if (!standing.empty())

@@ -347,10 +347,10 @@ void CPropertyArmy::CollectRelocationObjects()
         return;
     const RECT bounds = GetShapeTileBounds(site->GetShape());
     CMatchInfo filter;
-    filter.m_Flags = MATCH_RECT | MATCH_HAS_GROUP;
-    filter.m_GroupID = PROPERTYGROUP_BLOCKING;
-    filter.m_Registries = MATCHREG_HANDLE;
-    filter.m_Rect = RECT {bounds.left, bounds.top, bounds.right + 1, bounds.bottom + 1};
+    filter.m_MatchFlags = MATCH_RECT | MATCH_HAS_GROUP;
+    filter.m_MatchGroupID = PROPERTYGROUP_BLOCKING;
+    filter.m_RegistryMask = MATCHREG_HANDLE;
+    filter.m_SearchRect = RECT {bounds.left, bounds.top, bounds.right + 1, bounds.bottom + 1};
     std::vector<CBaseObject*> found;
     manager->QueryObjects(filter, found);
     for (CBaseObject* object : found) {

@@ -342,11 +342,11 @@ void CPropertyBuilding::UpdateInfluenceLinks(int32 code)
     const int32 z = static_cast<int32>(m_Owner->m_Position.m_z >> 12);
     auto query = [&](int32 half, std::vector<CBaseObject*>& found) {
         CMatchInfo filter;
-        filter.m_Flags = remapping ? kRemapLinkQueryFlags : kLinkQueryFlags;
-        filter.m_Registries = MATCHREG_HANDLE;
-        filter.m_PlayerID = m_Owner->m_PlayerID;
-        filter.m_GroupID = PROPERTYGROUP_BUILDING;
-        filter.m_Rect = RECT {x - half, z - half, x + half + 1, z + half + 1};
+        filter.m_MatchFlags = remapping ? kRemapLinkQueryFlags : kLinkQueryFlags;
+        filter.m_RegistryMask = MATCHREG_HANDLE;
+        filter.m_MatchIslandID = m_Owner->m_PlayerID;
+        filter.m_MatchGroupID = PROPERTYGROUP_BUILDING;
+        filter.m_SearchRect = RECT {x - half, z - half, x + half + 1, z + half + 1};
         if (CGOPManager* queries = CGOPManager::GetInstance())
             queries->QueryObjects(filter, found);
     };

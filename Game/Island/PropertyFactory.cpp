@@ -133,7 +133,7 @@ bool CPropertyFactory::CanProduce()
     const CPropertyDataFactory* data = GetFactoryData();
     bool can = !m_ProductionStopped && data && m_Goods < GetProductionValue();
     if (data) {
-        const SFeatureList features = GetFeatures();
+        const auto features = GetFeatures();
         can = can && m_RawGoods1 >= data->GetRawNeeded1(features) && m_RawGoods2 >= data->GetRawNeeded2(features);
     }
     // Every step runs, so that the icons are refreshed even after a failure.
@@ -151,7 +151,7 @@ void CPropertyFactory::ConsumeRawGoods()
     const CPropertyDataFactory* data = GetFactoryData();
     if (!data)
         return;
-    const SFeatureList features = GetFeatures();
+    const auto features = GetFeatures();
     m_RawGoods1 -= data->GetRawNeeded1(features);
     m_RawGoods2 -= data->GetRawNeeded2(features);
 }
@@ -161,7 +161,7 @@ int32 CPropertyFactory::GetFreeRawCapacity(int32 ware) const
     const CPropertyDataFactory* data = GetFactoryData();
     if (!data || ware == 0)
         return 0;
-    const SFeatureList features = GetFeatures();
+    const auto features = GetFeatures();
     int32 capacity = 0;
     int32 needed = 0;
     int32 reserved = 0;
@@ -203,7 +203,7 @@ void CPropertyFactory::DeliverRawGoods(int32 ware, int32 amount, int32 reservati
     const CPropertyDataFactory* data = GetFactoryData();
     if (!data || ware == 0)
         return;
-    const SFeatureList features = GetFeatures();
+    const auto features = GetFeatures();
     if (ware == data->GetRawMaterial1()) {
         m_RawGoods1 = std::min(m_RawGoods1 + amount, data->GetRawCapacity1(features));
         m_ReservedCapacity1 -= reservation;
@@ -222,7 +222,7 @@ bool CPropertyFactory::MonumentStepTest()
     const int32 capacity = GetProductionValue();
     if (m_ProductionStopped || m_Goods >= capacity || !data || capacity == 0)
         return false;
-    const SFeatureList features = GetFeatures();
+    const auto features = GetFeatures();
     if (m_RawGoods1 < data->GetRawNeeded1(features) / capacity || m_RawGoods2 < data->GetRawNeeded2(features) / capacity)
         return false;
     m_Productivity = 100;
@@ -235,7 +235,7 @@ void CPropertyFactory::MonumentStepConsume()
     const int32 capacity = GetProductionValue();
     if (!data || capacity == 0)
         return;
-    const SFeatureList features = GetFeatures();
+    const auto features = GetFeatures();
     if (const int32 needed = data->GetRawNeeded1(features); needed != 0)
         m_RawGoods1 -= needed / capacity;
     if (const int32 needed = data->GetRawNeeded2(features); needed != 0)

@@ -456,11 +456,11 @@ void CPropertyFarm::LinkFieldUnderFarm()
     if (!influence || influence->GetInfluenceAssetNeeded() == 0 || !manager || !m_Owner)
         return;
     CMatchInfo filter;
-    filter.m_Flags = MATCH_GUID | MATCH_CIRCLE;
-    filter.m_Registries = MATCHREG_SIMPLE | MATCHREG_HANDLE;
-    filter.m_GUID = influence->GetInfluenceAssetNeeded();
-    filter.m_Center = m_Owner->m_Position;
-    filter.m_Radius = int64 {GetRadiusTiles()} << 12;
+    filter.m_MatchFlags = MATCH_GUID | MATCH_CIRCLE;
+    filter.m_RegistryMask = MATCHREG_SIMPLE | MATCHREG_HANDLE;
+    filter.m_MatchGUID = influence->GetInfluenceAssetNeeded();
+    filter.m_SearchCenter = m_Owner->m_Position;
+    filter.m_SearchRadius = int64 {GetRadiusTiles()} << 12;
     if (CBaseObject* found = manager->FindObjectAt(filter))
         AddFarmfield(found->m_ID);
 }

@@ -102,10 +102,10 @@ void CPropertyFarm::QueryTrees(std::vector<int32>& hids) const
     if (!manager || !m_Owner)
         return;
     CMatchInfo filter;
-    filter.m_Flags = MATCH_CIRCLE | MATCH_TREE;
-    filter.m_Registries = MATCHREG_NATURE;
-    filter.m_Center = m_Owner->m_Position;
-    filter.m_Radius = int64 {GetRadiusTiles()} * kTile;
+    filter.m_MatchFlags = MATCH_CIRCLE | MATCH_TREE;
+    filter.m_RegistryMask = MATCHREG_NATURE;
+    filter.m_SearchCenter = m_Owner->m_Position;
+    filter.m_SearchRadius = int64 {GetRadiusTiles()} * kTile;
     std::vector<CBaseObject*> found;
     manager->QueryObjects(filter, found);
     for (CBaseObject* object : found)
@@ -263,13 +263,13 @@ void CPropertyFarm::DoAfforestFarmfields(bool free)
     std::vector<CBaseObject*> neighbours;
     {
         CMatchInfo filter;
-        filter.m_Flags = MATCH_CIRCLE | MATCH_OWNER | MATCH_EXCLUDE_HID | MATCH_HAS_GROUP;
-        filter.m_Registries = MATCHREG_HANDLE;
-        filter.m_PlayerID = player;
-        filter.m_HID = handle->m_ID;
-        filter.m_GroupID = PROPERTYGROUP_FARM;
-        filter.m_Center = farmPosition;
-        filter.m_Radius = int64 {CPropertyBuilding::GetMaxFarmRadius()} * kTile + influence;
+        filter.m_MatchFlags = MATCH_CIRCLE | MATCH_OWNER | MATCH_EXCLUDE_HID | MATCH_HAS_GROUP;
+        filter.m_RegistryMask = MATCHREG_HANDLE;
+        filter.m_MatchIslandID = player;
+        filter.m_ExcludeHID = handle->m_ID;
+        filter.m_MatchGroupID = PROPERTYGROUP_FARM;
+        filter.m_SearchCenter = farmPosition;
+        filter.m_SearchRadius = int64 {CPropertyBuilding::GetMaxFarmRadius()} * kTile + influence;
         world->QueryObjects(filter, neighbours);
     }
     // 7. Candidates by distance; near another farm they cost more.
@@ -362,13 +362,13 @@ void CPropertyFarm::RebuildRaster()
     std::vector<CPropertyFarm*> foresters;
     {
         CMatchInfo filter;
-        filter.m_Flags = MATCH_CIRCLE | MATCH_OWNER | MATCH_EXCLUDE_HID | MATCH_HAS_GROUP;
-        filter.m_Registries = MATCHREG_HANDLE;
-        filter.m_PlayerID = handle->m_PlayerID;
-        filter.m_HID = handle->m_ID;
-        filter.m_GroupID = PROPERTYGROUP_FARM;
-        filter.m_Center = handle->m_Position;
-        filter.m_Radius = int64 {CPropertyBuilding::GetMaxFarmRadius() + n} * kTile;
+        filter.m_MatchFlags = MATCH_CIRCLE | MATCH_OWNER | MATCH_EXCLUDE_HID | MATCH_HAS_GROUP;
+        filter.m_RegistryMask = MATCHREG_HANDLE;
+        filter.m_MatchIslandID = handle->m_PlayerID;
+        filter.m_ExcludeHID = handle->m_ID;
+        filter.m_MatchGroupID = PROPERTYGROUP_FARM;
+        filter.m_SearchCenter = handle->m_Position;
+        filter.m_SearchRadius = int64 {CPropertyBuilding::GetMaxFarmRadius() + n} * kTile;
         std::vector<CBaseObject*> found;
         manager->QueryObjects(filter, found);
         for (CBaseObject* object : found)

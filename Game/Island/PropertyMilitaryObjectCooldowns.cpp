@@ -423,10 +423,10 @@ void CPropertyMilitaryObject::UpdateGate()
     bool open = false;
     if (m_Attackers.empty() && m_MarchingAttackers.empty()) {
         CMatchInfo filter;
-        filter.m_Flags = MATCH_CIRCLE | MATCH_HAS_GROUP;
-        filter.m_GroupID = PROPERTYGROUP_WALKING;
-        filter.m_Center = owner->m_Position;
-        filter.m_Radius = kGateRadius;
+        filter.m_MatchFlags = MATCH_CIRCLE | MATCH_HAS_GROUP;
+        filter.m_MatchGroupID = PROPERTYGROUP_WALKING;
+        filter.m_SearchCenter = owner->m_Position;
+        filter.m_SearchRadius = kGateRadius;
         std::vector<CBaseObject*> found;
         world->QueryObjects(filter, found);
         for (CBaseObject* object : found) {

@@ -129,19 +129,19 @@ bool CPropertyObjectSpawner::FindFreeSpawnPosition(CFixedVector3& position, int3
     // 2. Ships, carts and floating goods, then wreck parts, in the radius.
     std::vector<CBaseObject*> near;
     CMatchInfo transports;
-    transports.m_Flags = MATCH_CIRCLE | MATCH_HAS_GROUP;
-    transports.m_Registries = MATCHREG_HANDLE;
-    transports.m_GroupID = PROPERTYGROUP_TRANSPORT;
-    transports.m_Center = position;
-    transports.m_Radius = radius;
+    transports.m_MatchFlags = MATCH_CIRCLE | MATCH_HAS_GROUP;
+    transports.m_RegistryMask = MATCHREG_HANDLE;
+    transports.m_MatchGroupID = PROPERTYGROUP_TRANSPORT;
+    transports.m_SearchCenter = position;
+    transports.m_SearchRadius = radius;
     world->QueryObjects(transports, near);
     if (const int32 wreck = WreckPartsGUID(); wreck != 0) {
         CMatchInfo parts;
-        parts.m_Flags = MATCH_CIRCLE | MATCH_GUID;
-        parts.m_Registries = MATCHREG_HANDLE | MATCHREG_SIMPLE;
-        parts.m_GUID = wreck;
-        parts.m_Center = position;
-        parts.m_Radius = radius;
+        parts.m_MatchFlags = MATCH_CIRCLE | MATCH_GUID;
+        parts.m_RegistryMask = MATCHREG_HANDLE | MATCHREG_SIMPLE;
+        parts.m_MatchGUID = wreck;
+        parts.m_SearchCenter = position;
+        parts.m_SearchRadius = radius;
         world->QueryObjects(parts, near);
     }
     // 3. Outward on a spiral of random angles. Past the radius the distance

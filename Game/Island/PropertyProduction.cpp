@@ -64,10 +64,21 @@ const CPropertyDataWareProduction* CPropertyProduction::GetWareProduction() cons
     return data ? data->GetWareProduction() : nullptr;
 }
 
-SFeatureList CPropertyProduction::GetFeatures() const
+std::vector<const CFeatureDataContainer*> CPropertyProduction::GetFeatures() const
 {
+    std::vector<const CFeatureDataContainer*> features;
     const CHandle* handle = GetHandle();
-    return handle ? handle->m_Upgrades.GetFeatures() : SFeatureList();
+    if (!handle)
+        return features;
+    CWorldManager* world = World();
+    CIsland* island = handle->GetGameIsland();
+    const CUpgradeList* lists[] = {world ? world->GetPlayerGUIDUpgrades(handle->m_PlayerID, handle->m_GUID) : nullptr,
+                                   island ? island->GetPlayerGUIDUpgrades(handle->m_PlayerID, handle->m_GUID) : nullptr};
+    for (const CUpgradeList* list : lists)
+        if (list)
+            for (const CFeatureDataContainer* feature : list->GetFeatures())
+                features.push_back(feature);
+    return features;
 }
 
 bool CPropertyProduction::IsNoria() const

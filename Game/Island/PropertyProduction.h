@@ -9,8 +9,11 @@
 #include "Game/GameObjectProperty.h"
 #include "engine/base/ZQString.h"
 
+#include <vector>
+
 class CHandle;
 class CPropertyDataWareProduction;
+class CFeatureDataContainer;
 class SFeatureList;
 
 class CPropertyProduction : public CGameObjectProperty {
@@ -103,7 +106,9 @@ public:
 protected:
     CHandle* GetHandle() const;
     const CPropertyDataWareProduction* GetWareProduction() const;
-    SFeatureList GetFeatures() const;
+    // The owner player's upgrades of the object's type, world-wide joined
+    // with the island's; converts to the getters' feature list.
+    std::vector<const CFeatureDataContainer*> GetFeatures() const;
     bool IsNoria() const;
     bool IsMonument() const;
     void AddIcon(int32 type) const;

@@ -226,16 +226,19 @@ int32 CPropertyTransport::AddGoods(int32 ware, int32 amount, bool highlight, int
     // Unloading more than is on board is silently limited.
     if (amount < 0)
         return finish(0);
+    // An ordinary item never stacks: each piece takes a slot of its own, as
+    // the removal above takes one slot per piece.
+    const int32 perSlot = single ? 1 : capacity;
     while (visited < GetSlotCount() && capacity > 0) {
-        const int32 part = std::min(amount, capacity);
+        const int32 part = std::min(amount, perSlot);
         // The player hears of every piece it receives (an item may start its quest).
         if (player)
             player->UseItemStartsQuest(ware);
         m_slotList.push_back({ware, part, highlight, questId});
         changed = true;
-        if (amount <= capacity)
+        if (amount <= perSlot)
             return finish(0);
-        amount -= capacity;
+        amount -= perSlot;
         ++visited;
     }
     return finish(amount);

@@ -221,10 +221,10 @@ void CPropertyWalking::UpdateDocking(bool moving)
 bool CPropertyWalking::FindLandingPoint(CFixedVector2& position, int64& direction) const
 {
     CMatchInfo filter;
-    filter.m_Flags = MATCH_CIRCLE;
-    filter.m_Registries = MATCHREG_HANDLE;
-    filter.m_Center = CFixedVector3(position.m_x, 0, position.m_z);
-    filter.m_Radius = kLandingRadius;
+    filter.m_MatchFlags = MATCH_CIRCLE;
+    filter.m_RegistryMask = MATCHREG_HANDLE;
+    filter.m_SearchCenter = CFixedVector3(position.m_x, 0, position.m_z);
+    filter.m_SearchRadius = kLandingRadius;
     std::vector<CBaseObject*> objects;
     if (CGOPManager* manager = CGOPManager::GetInstance())
         manager->QueryObjects(filter, objects);
@@ -646,11 +646,11 @@ void CPropertyWalking::UpdateShipDrift(bool moving, CFixedVector3& position, int
     const int64 f = FixedDiv(Distance2D(p, ship->m_AnchorPosition), maxDist);
     if (f < kOne) {
         CMatchInfo filter;
-        filter.m_Flags = MATCH_CIRCLE | MATCH_HAS_GROUP;
-        filter.m_Registries = MATCHREG_HANDLE;
-        filter.m_GroupID = PROPERTYGROUP_SHIP;
-        filter.m_Center = position;
-        filter.m_Radius = maxDist;
+        filter.m_MatchFlags = MATCH_CIRCLE | MATCH_HAS_GROUP;
+        filter.m_RegistryMask = MATCHREG_HANDLE;
+        filter.m_MatchGroupID = PROPERTYGROUP_SHIP;
+        filter.m_SearchCenter = position;
+        filter.m_SearchRadius = maxDist;
         std::vector<CBaseObject*> objects;
         if (CGOPManager* manager = CGOPManager::GetInstance())
             manager->QueryObjects(filter, objects);

@@ -338,6 +338,25 @@ bool CInOut::SerializeIntText(CXMLNode* node, int32& value)
     return true;
 }
 
+bool CInOut::ReadWholeInteger(const CXMLNode* node, int64 lowest, int64 highest, int64& value)
+{
+    // A raw value reads as its "(Binary Data)" text, which is no number.
+    const char* text = node != nullptr && node->GetData() != nullptr ? node->GetValueText() : nullptr;
+    const char* end = nullptr;
+    int64 parsed = 0;
+    if (text == nullptr || !Platform::ParseInt64(text, parsed, &end) || parsed < lowest || parsed > highest) {
+        return false;
+    }
+    while (*end == ' ' || (*end >= '\t' && *end <= '\r')) {
+        ++end;
+    }
+    if (*end != '\0') {
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
 bool CInOut::SerializeUIntText(CXMLNode* node, uint32& value)
 {
     if (!m_bReading) {

@@ -32,6 +32,7 @@
 #include <bitset>
 #include <concepts>
 #include <cstring>
+#include <limits>
 #include <list>
 #include <map>
 #include <memory>
@@ -175,6 +176,12 @@ public:
     bool SerializeInt16Text(CXMLNode* node, int16& value);
     bool SerializeUInt16Text(CXMLNode* node, uint16& value);
     bool SerializeIntViaNodeText(CXMLNode* node, int32& value);
+    // Strict reading of a key or value of the key-value pairs: the node's
+    // whole text (white space around it aside) is a decimal integer that
+    // fits the type; anything else, an empty text included, fails.
+    static bool ReadWholeInteger(const CXMLNode* node, int64 lowest, int64 highest, int64& value);
+    template <class T>
+    bool SerializePairElement(CXMLNode* node, T& value);
     bool SerializeBoolText(CXMLNode* node, bool& value);
     bool SerializeFloatText(CXMLNode* node, float& value);
     // Escaping turns "<" and ">" into "&lt;" and "&gt;" and back; no other
@@ -923,6 +930,21 @@ bool CInOut::SerializeOptionalObject(std::unique_ptr<T>& object)
     return result;
 }
 
+template <class T>
+bool CInOut::SerializePairElement(CXMLNode* node, T& value)
+{
+    if constexpr (std::is_same_v<T, int32> || std::is_same_v<T, int64>) {
+        int64 parsed = 0;
+        if (!ReadWholeInteger(node, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), parsed)) {
+            return false;
+        }
+        value = static_cast<T>(parsed);
+        return true;
+    } else {
+        return SerializeElementValue(node, value);
+    }
+}
+
 template <class K, class V, class C, class A>
 bool CInOut::SerializeKeyValuePairs(std::map<K, V, C, A>& map, int32 optional)
 {
@@ -953,10 +975,10 @@ bool CInOut::SerializeKeyValuePairs(std::map<K, V, C, A>& map, int32 optional)
         const char first = childName.GetString()[0];
         if (first == 'k') {
             key = K{};
-            ok = SerializeElementValue(m_pCurrent, key);
+            ok = SerializePairElement(m_pCurrent, key);
         } else if (first == 'v') {
             V value{};
-            ok = SerializeElementValue(m_pCurrent, value);
+            ok = SerializePairElement(m_pCurrent, value);
             if (ok) {
                 map.insert_or_assign(key, std::move(value));
             }

@@ -500,6 +500,8 @@ TEST_F(GameCommandsTest, NetworkGameStartPreparesTheLevelOfTheParameters)
     params.m_RandomMap = true;
     params.ParseRandomMapString(CZQStringW(u"RandomMap(1,2,3,4,5,6,7,8,9)"));
     params.SetPlayerInfo(Human(0));
+    // The game id the host drew.
+    params.m_GameId = 123456789;
     std::vector<int32> payload;
     params.ToIntVector(payload);
     std::vector<int32> record {GAMECMD_START_NETWORK_GAME, static_cast<int32>(payload.size())};
@@ -512,6 +514,7 @@ TEST_F(GameCommandsTest, NetworkGameStartPreparesTheLevelOfTheParameters)
     EXPECT_EQ(m_Control->m_GameRunning, 1);
     EXPECT_TRUE(g_GameCreateParameters.GetRandomMapString() == params.GetRandomMapString());
     EXPECT_TRUE(g_GameCreateParameters.m_RandomMap);
+    EXPECT_EQ(g_GameCreateParameters.m_GameId, 123456789) << "every participant keeps the host's game id";
     ASSERT_EQ(g_GameCreateParameters.m_PlayerInfos.size(), 1u);
     EXPECT_NE(m_Control->m_Flags & 0x8, 0);
 }

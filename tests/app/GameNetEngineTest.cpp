@@ -217,6 +217,9 @@ TEST(GameNetEngine, SinglePlayerStartGoesThroughTheLobby)
     EXPECT_TRUE(router.m_StartParameters.m_playerColorsFixed);
     ASSERT_EQ(router.m_StartParameters.m_PlayerInfos.size(), 1u);
     EXPECT_EQ(router.m_StartParameters.m_PlayerInfos[0].m_Color, 0xff112233u);
+    // The host drew the random map's game id before the start went out.
+    EXPECT_NE(router.m_StartParameters.m_GameId, 0);
+    EXPECT_EQ(router.m_StartParameters.m_GameId, params.m_GameId);
 }
 
 TEST(GameNetEngine, ResetAfterAGameOpensAFreshLobby)
@@ -254,6 +257,9 @@ TEST(GameNetEngine, ResetAfterAGameOpensAFreshLobby)
         net.RunGameTick();
     }
     EXPECT_EQ(router.Ids(), (std::vector<int32>{NETCMD_PLAYER_DESCRIPTION, NETCMD_START_GAME}));
+    // A level start draws no game id.
+    ASSERT_TRUE(router.m_Started);
+    EXPECT_EQ(router.m_StartParameters.m_GameId, 0);
 }
 
 TEST(GameNetEngine, HostWaitsForTheLevelAndForEveryHumanDescription)

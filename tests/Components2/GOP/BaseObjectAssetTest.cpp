@@ -104,12 +104,12 @@ TEST_F(BaseObjectAssetTest, NatureBelongsToTheTerritoryItStandsOn)
     ASSERT_NE(rock, nullptr);
     ASSERT_NE(post, nullptr);
     CMatchInfo ownedBy3;
-    ownedBy3.m_Flags = MATCH_OWNER;
-    ownedBy3.m_PlayerID = 3;
+    ownedBy3.m_MatchFlags = MATCH_OWNER;
+    ownedBy3.m_MatchIslandID = 3;
     CMatchInfo ownedBy5 = ownedBy3;
-    ownedBy5.m_PlayerID = 5;
+    ownedBy5.m_MatchIslandID = 5;
     CMatchInfo ownedByNobody = ownedBy3;
-    ownedByNobody.m_PlayerID = -1;
+    ownedByNobody.m_MatchIslandID = -1;
     // Unclaimed ground belongs to nobody, whatever player made the rock.
     EXPECT_FALSE(rock->Matches(ownedBy3));
     EXPECT_TRUE(rock->Matches(ownedByNobody));
@@ -127,7 +127,7 @@ TEST_F(BaseObjectAssetTest, NatureBelongsToTheTerritoryItStandsOn)
     EXPECT_TRUE(post->Matches(ownedBy3));
     EXPECT_FALSE(post->Matches(ownedBy5));
     CMatchInfo notOwnedBy5 = ownedBy5;
-    notOwnedBy5.m_Flags = MATCH_NOT_OWNER;
+    notOwnedBy5.m_MatchFlags = MATCH_NOT_OWNER;
     EXPECT_FALSE(rock->Matches(notOwnedBy5));
 }
 

@@ -395,9 +395,9 @@ protected:
     std::vector<CBaseObject*> AtPoint(const CFixedVector3& point, int32 registries)
     {
         CMatchInfo filter;
-        filter.m_Flags = MATCH_POINT;
-        filter.m_Registries = registries;
-        filter.m_Center = point;
+        filter.m_MatchFlags = MATCH_POINT;
+        filter.m_RegistryMask = registries;
+        filter.m_SearchCenter = point;
         std::vector<CBaseObject*> found;
         m_Manager.QueryObjects(filter, found);
         return found;

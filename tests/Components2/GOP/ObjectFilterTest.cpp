@@ -15,7 +15,7 @@ namespace {
 // The game's filter kind: not an engine filter.
 class CGameFilter : public CMatchInfo {
 public:
-    bool IsEngineFilter() const override { return false; }
+    bool AcceptsEngineObjects() const override { return false; }
 };
 
 class CGameLikeObject : public CBaseObject {
@@ -28,11 +28,11 @@ public:
 CMatchInfo Filter(uint32 flags)
 {
     CMatchInfo filter;
-    filter.m_Flags = flags;
-    filter.m_GUID = 500;
-    filter.m_PlayerID = 3;
-    filter.m_HID = 42;
-    filter.m_Variation = 2;
+    filter.m_MatchFlags = flags;
+    filter.m_MatchGUID = 500;
+    filter.m_MatchIslandID = 3;
+    filter.m_ExcludeHID = 42;
+    filter.m_MatchVariation = 2;
     return filter;
 }
 
@@ -41,15 +41,15 @@ CMatchInfo Filter(uint32 flags)
 TEST(ObjectFilterTest, DefaultsSearchTheHandleRegistryWithoutCriteria)
 {
     const CMatchInfo filter;
-    EXPECT_TRUE(filter.IsEngineFilter());
-    EXPECT_EQ(filter.m_Flags, 0u);
-    EXPECT_EQ(filter.m_Registries, 2);
-    EXPECT_EQ(filter.m_PlayerID, -1);
-    EXPECT_EQ(filter.m_HID, 0);
-    EXPECT_EQ(filter.m_GroupID, 67);
-    EXPECT_EQ(filter.m_Variation, -1);
-    EXPECT_EQ(filter.m_Radius, 0);
-    EXPECT_EQ(filter.m_Shape, nullptr);
+    EXPECT_TRUE(filter.AcceptsEngineObjects());
+    EXPECT_EQ(filter.m_MatchFlags, 0u);
+    EXPECT_EQ(filter.m_RegistryMask, 2);
+    EXPECT_EQ(filter.m_MatchIslandID, -1);
+    EXPECT_EQ(filter.m_ExcludeHID, 0);
+    EXPECT_EQ(filter.m_MatchGroupID, 67);
+    EXPECT_EQ(filter.m_MatchVariation, -1);
+    EXPECT_EQ(filter.m_SearchRadius, 0);
+    EXPECT_EQ(filter.m_SearchShape, nullptr);
 }
 
 TEST(ObjectFilterTest, ObjectCriteriaAndTheirInvertedBits)
@@ -95,7 +95,7 @@ TEST(ObjectFilterTest, ObjectCriteriaAndTheirInvertedBits)
     };
     for (const auto& c : cases) {
         CMatchInfo filter = Filter(c.m_Flags);
-        filter.m_GroupID = 56;
+        filter.m_MatchGroupID = 56;
         EXPECT_EQ(object.Matches(filter), c.m_Object) << std::hex << c.m_Flags;
         EXPECT_EQ(other.Matches(filter), c.m_Other) << std::hex << c.m_Flags;
     }
@@ -146,8 +146,8 @@ TEST_F(ObjectFilterAssetTest, GroupCriteriaReadTheAssetAndHasGroupWinsOverLacksG
     };
     for (const auto& c : cases) {
         CMatchInfo filter;
-        filter.m_Flags = c.m_Flags;
-        filter.m_GroupID = c.m_Group;
+        filter.m_MatchFlags = c.m_Flags;
+        filter.m_MatchGroupID = c.m_Group;
         EXPECT_EQ(rock->Matches(filter), c.m_Matches) << std::hex << c.m_Flags << " group " << std::dec << c.m_Group;
     }
 }

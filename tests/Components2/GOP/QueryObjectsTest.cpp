@@ -60,9 +60,9 @@ protected:
     static CMatchInfo Circle(int64 x, int64 z, int64 radius, uint32 more = 0)
     {
         CMatchInfo filter;
-        filter.m_Flags = MATCH_CIRCLE | more;
-        filter.m_Center = CFixedVector3(x, 0, z);
-        filter.m_Radius = radius;
+        filter.m_MatchFlags = MATCH_CIRCLE | more;
+        filter.m_SearchCenter = CFixedVector3(x, 0, z);
+        filter.m_SearchRadius = radius;
         return filter;
     }
 
@@ -87,21 +87,21 @@ TEST_F(QueryObjectsTest, AreaChoiceAndItsPrecedence)
     };
     CMatchInfo whole;
     CMatchInfo rect;
-    rect.m_Flags = MATCH_RECT;
-    rect.m_Rect = RECT {30, 0, 64, 64};
+    rect.m_MatchFlags = MATCH_RECT;
+    rect.m_SearchRect = RECT {30, 0, 64, 64};
     CMatchInfo circleOverRect = Circle(c, c, kTile, MATCH_RECT);
-    circleOverRect.m_Rect = rect.m_Rect;
+    circleOverRect.m_SearchRect = rect.m_SearchRect;
     CAreaShape square;
     square.SetPoints({CFixedVector2(c - 2 * kTile, c - 2 * kTile), CFixedVector2(c + 4 * kTile, c - 2 * kTile),
                       CFixedVector2(c + 4 * kTile, c + 2 * kTile), CFixedVector2(c - 2 * kTile, c + 2 * kTile)});
     CMatchInfo shape;
-    shape.m_Flags = MATCH_SHAPE;
-    shape.m_Shape = &square;
+    shape.m_MatchFlags = MATCH_SHAPE;
+    shape.m_SearchShape = &square;
     CMatchInfo rectOverShape = shape;
-    rectOverShape.m_Flags |= MATCH_RECT;
-    rectOverShape.m_Rect = rect.m_Rect;
+    rectOverShape.m_MatchFlags |= MATCH_RECT;
+    rectOverShape.m_SearchRect = rect.m_SearchRect;
     CMatchInfo bothRegistries = Circle(c, c, 0);
-    bothRegistries.m_Registries = MATCHREG_SIMPLE | MATCHREG_HANDLE;
+    bothRegistries.m_RegistryMask = MATCHREG_SIMPLE | MATCHREG_HANDLE;
     const SCase cases[] = {
         {"default: the Handle registry over the whole world", whole, {1, 2, 3}},
         {"rectangle", rect, {3}},
@@ -125,8 +125,8 @@ TEST_F(QueryObjectsTest, NearestRulesTiesAndTheRadius)
     Add(3, c + 5 * kTile, c);
 
     CMatchInfo nearest;
-    nearest.m_Flags = MATCH_NEAREST;
-    nearest.m_Center = CFixedVector3(c, 0, c);
+    nearest.m_MatchFlags = MATCH_NEAREST;
+    nearest.m_SearchCenter = CFixedVector3(c, 0, c);
     EXPECT_EQ(Query(nearest), (std::vector<int32> {1}));
 
     // With a circle, the nearest must lie strictly inside the radius.
@@ -138,7 +138,7 @@ TEST_F(QueryObjectsTest, FindObjectAtOnAnEmptyWorldAndAppendingTwice)
 {
     CMatchInfo filter;
     EXPECT_EQ(m_Manager.FindObjectAt(filter), nullptr);
-    EXPECT_EQ(filter.m_Flags, static_cast<uint32>(MATCH_NEAREST));
+    EXPECT_EQ(filter.m_MatchFlags, static_cast<uint32>(MATCH_NEAREST));
 
     CBaseObject* object = Add(7, 5 * kTile, 5 * kTile);
     EXPECT_EQ(m_Manager.FindObjectAt(filter), object);
@@ -162,14 +162,14 @@ TEST_F(QueryObjectsTest, GroupMembersJoinFromOutsideTheAreaAndAreFiltered)
     m_Manager.AddObjectGroup({3, 1});
 
     CMatchInfo filter;
-    filter.m_Flags = MATCH_RECT | MATCH_GROUPS;
-    filter.m_Rect = RECT {8, 8, 12, 12};
+    filter.m_MatchFlags = MATCH_RECT | MATCH_GROUPS;
+    filter.m_SearchRect = RECT {8, 8, 12, 12};
     // Groups in ascending index: group 0 (of 5) before group 1 (of 1).
     EXPECT_EQ(Query(filter), (std::vector<int32> {1, 5, 2, 3}));
 
     // The members pass the object's own test...
-    filter.m_Flags |= MATCH_GUID;
-    filter.m_GUID = 1;
+    filter.m_MatchFlags |= MATCH_GUID;
+    filter.m_MatchGUID = 1;
     EXPECT_EQ(Query(filter), (std::vector<int32> {1, 5, 3}));
 
     // ...and the circle's distance test.
@@ -177,12 +177,12 @@ TEST_F(QueryObjectsTest, GroupMembersJoinFromOutsideTheAreaAndAreFiltered)
 
     // A nearest circle query with groups is not bound by the radius.
     CMatchInfo nearest = Circle(c, c, kTile, MATCH_GROUPS | MATCH_NEAREST | MATCH_NOT_GUID);
-    nearest.m_GUID = 1;
+    nearest.m_MatchGUID = 1;
     EXPECT_EQ(Query(nearest), (std::vector<int32> {2}));
-    nearest.m_Flags = MATCH_CIRCLE | MATCH_GROUPS | MATCH_NEAREST | MATCH_GUID | MATCH_EXCLUDE_HID;
-    nearest.m_HID = 1;
+    nearest.m_MatchFlags = MATCH_CIRCLE | MATCH_GROUPS | MATCH_NEAREST | MATCH_GUID | MATCH_EXCLUDE_HID;
+    nearest.m_ExcludeHID = 1;
     EXPECT_EQ(Query(nearest), (std::vector<int32> {5}));
     // Object 5 lies exactly on the radius: without groups it is out.
-    nearest.m_Flags &= ~static_cast<uint32>(MATCH_GROUPS);
+    nearest.m_MatchFlags &= ~static_cast<uint32>(MATCH_GROUPS);
     EXPECT_TRUE(Query(nearest).empty());
 }

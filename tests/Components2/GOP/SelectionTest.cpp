@@ -164,7 +164,7 @@ TEST_F(SelectionTest, SelectionDragOverARowMarksOnlyTheStartObjectsGUID)
     Clipper().BeginAreaDrag(0, Pos(row[0]), false);
     EXPECT_EQ(Clipper().GetDragObjectHID(), row[0]->m_ID);
     EXPECT_EQ(Clipper().GetMarkedObjects(), (std::vector<int32> {row[0]->m_ID}));
-    EXPECT_NE(Clipper().GetDragFilter().m_Flags & MATCH_GUID, 0u);
+    EXPECT_NE(Clipper().GetDragFilter().m_MatchFlags & MATCH_GUID, 0u);
 
     CFixedVector3 end = Pos(row[3]);
     end.m_z += 3 * kTile;
@@ -194,14 +194,14 @@ TEST_F(SelectionTest, SelectionDragStartedOnAnExcludedGUIDTakesItWithoutMarkingI
     excluded->m_GUID = 515;
     Clipper().BeginAreaDrag(0, Pos(excluded), false);
     EXPECT_EQ(Clipper().GetDragObjectHID(), excluded->m_ID);
-    EXPECT_EQ(Clipper().GetDragFilter().m_GUID, 515);
+    EXPECT_EQ(Clipper().GetDragFilter().m_MatchGUID, 515);
     EXPECT_TRUE(Clipper().GetMarkedObjects().empty());
 
     // A drag on empty ground away from streets marks nothing when the tile has no trees.
     Clipper().BeginAreaDrag(0, CFixedVector3(20 * kTile + 2048, 0, 20 * kTile + 2048), false);
     EXPECT_EQ(Clipper().GetDragObjectHID(), 0);
     EXPECT_TRUE(Clipper().GetMarkedObjects().empty());
-    EXPECT_EQ(Clipper().GetDragFilter().m_Registries, MATCHREG_NATURE | MATCHREG_GRASS);
+    EXPECT_EQ(Clipper().GetDragFilter().m_RegistryMask, MATCHREG_NATURE | MATCHREG_GRASS);
 }
 
 TEST_F(SelectionTest, SelectionDragOnAnOwnWallMarksTheWallTilesOfTheRectangle)

@@ -4,6 +4,7 @@
 #include "Components2/GOP/BaseObjectManager.h"
 #include "Components2/GOP/EngineProperties.h"
 #include "Components2/GOP/WallNetwork.h"
+#include "engine/base/Noise.h"
 
 #include "PlacementTestWorld.h"
 #include "TestManagers.h"
@@ -439,7 +440,7 @@ TEST_F(WallWaterTest, DecorationsLieAlongTheWaterSideOfClosedWalls)
             EXPECT_LT(record.m_Direction, 360 * 4096);
             EXPECT_EQ(record.m_GUID, CWallNetwork::kDecorationGUID);
             // The same tile gives the same scatter everywhere.
-            EXPECT_EQ(record.m_x, static_cast<int64>(x) * 4096 + 1536 + TileHash(x, y, 1) % 1024);
+            EXPECT_EQ(record.m_x, static_cast<int64>(x) * 4096 + 1536 + HashTile(static_cast<uint32>(x), static_cast<uint32>(y), 1u) % 1024);
         }
     EXPECT_TRUE(any);
     Walls().UpdateDecorations();

@@ -23,7 +23,7 @@ protected:
     bool Passes(CHandle* object, uint32 flags)
     {
         CHandleMatchInfo filter;
-        filter.m_Registries = MATCHREG_HANDLE;
+        filter.m_RegistryMask = MATCHREG_HANDLE;
         filter.m_GameFlags = flags;
         return object->Matches(filter);
     }

@@ -59,6 +59,20 @@ TEST_F(ObjectSpawnerTest, FlotsamCarriesItsGoodsForTheWorldPlayer)
     EXPECT_EQ(flotsam->m_Status, CHandle::STATUS_REMOVAL_PENDING);
 }
 
+TEST_F(ObjectSpawnerTest, FlotsamItemsTakeOneSlotPerPiece)
+{
+    constexpr int32 kSails = 20001; // an ordinary item
+    // The flotsam has one slot: the first piece takes it, the second finds none.
+    const int32 hid = CPropertyObjectSpawner::SpawnFlotsam(kSails, 0, m_Sea, 2, 0);
+    CHandle* flotsam = GetHandleByHID(hid);
+    ASSERT_NE(flotsam, nullptr);
+    ASSERT_NE(Cargo(flotsam), nullptr);
+    ASSERT_EQ(Cargo(flotsam)->GetSlotCount(), 1);
+    EXPECT_EQ(Cargo(flotsam)->GetSlot(0).m_productType, kSails);
+    EXPECT_EQ(Cargo(flotsam)->GetSlot(0).m_amount, 1);
+    EXPECT_EQ(Cargo(flotsam)->GetAmountOf(kSails, 0), 1);
+}
+
 TEST_F(ObjectSpawnerTest, NothingOrAnEmptyFlotsam)
 {
     CHandle* ship = MakeShip(0);

@@ -1,7 +1,8 @@
 // The production base and the factory: the production step's exact amounts
 // and icons, stop and resume with the upkeep, the carriers' capacities, the
 // productivity history, monuments, the noria rule, the stored form and the
-// cycle as the object's script runs it, by function id.
+// cycle as the object's script runs it, by function id, and the owner
+// player's upgrades of the producer's type.
 
 #include "Game/Island/PropertyFactory.h"
 
@@ -18,13 +19,16 @@
 #include "Game/Island/PropertyHitpoints.h"
 #include "Game/Island/PropertyInfoLayer.h"
 #include "Game/Island/PropertyMaintenanceCost.h"
+#include "data/FeatureDefinitions.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "engine/base/EnumNames.h"
+#include "platform/WideString.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -652,4 +656,40 @@ TEST_F(MonumentTest, FillingTheIslandsProductionStoresCapsThemAndLeavesMonuments
     m_Island->FillProductionBuildings(false);
     m_Smelter->m_Status = status;
     EXPECT_EQ(store->m_Goods, 0);
+}
+
+TEST_F(ProductionTest, AnIslandUpgradeOfTheSmeltersTypeChangesItsValuesAtOnceAndItsRemovalRestoresThem)
+{
+    // Half the production time, 500 kg more iron ore a cycle.
+    constexpr int32 kFaster = 29901;
+    std::filesystem::create_directories("mod");
+    std::ofstream("mod/Faster.xml")
+        << "<Assets><Asset><Template>Talent</Template><Values><Standard><Name>faster smelting</Name><GUID>" << kFaster
+        << "</GUID></Standard><ProductionUpgrade><ProductionTime><Percental>1</Percental><Value>-50</Value>"
+           "</ProductionTime></ProductionUpgrade><FactoryUpgrade><RawNeeded1><Value>500</Value></RawNeeded1>"
+           "</FactoryUpgrade></Values></Asset></Assets>";
+    ASSERT_TRUE(CFeatureDefinitions::GetInstance()->LoadOverrideFile(Platform::Utf8ToUtf16("mod/Faster.xml").c_str()));
+    ASSERT_NE(CFeatureDefinitions::GetInstance()->GetFeature(kFaster), nullptr);
+    CHandle* foreign = Make(kSmelter, 1, 20);
+    // The iron ore one cycle takes.
+    auto consumed = [](CHandle* smelter) {
+        CPropertyFactory* factory = Factory(smelter);
+        factory->m_RawGoods1 = 6000;
+        factory->ConsumeRawGoods();
+        return 6000 - factory->m_RawGoods1;
+    };
+    ASSERT_EQ(Factory(m_Smelter)->m_ProductionTime, 45000);
+    ASSERT_EQ(consumed(m_Smelter), 2000);
+
+    const CObjectEffect effect {kFaster, 0, true, true};
+    m_Island->AddGUIDEffect(effect, 0, {kSmelter}, 0);
+    EXPECT_EQ(Factory(m_Smelter)->m_ProductionTime, 22500);
+    EXPECT_EQ(consumed(m_Smelter), 2500);
+    // Player 1's smelter of the same type is not player 0's.
+    EXPECT_EQ(Factory(foreign)->m_ProductionTime, 45000);
+    EXPECT_EQ(consumed(foreign), 2000);
+
+    m_Island->RemoveGUIDEffect(effect, 0, {kSmelter}, 0);
+    EXPECT_EQ(Factory(m_Smelter)->m_ProductionTime, 45000);
+    EXPECT_EQ(consumed(m_Smelter), 2000);
 }

@@ -99,11 +99,11 @@ TEST_F(IslandCommandStreetTest, AShortageShowsItsTextAndChangesNothing)
 std::vector<CBaseObject*> BridgesAt(CWorldManager* world, const CFixedVector3& middle)
 {
     CMatchInfo filter;
-    filter.m_Flags = MATCH_GUID | MATCH_CIRCLE;
-    filter.m_Registries = MATCHREG_SIMPLE | MATCHREG_HANDLE;
-    filter.m_GUID = kBridge;
-    filter.m_Center = middle;
-    filter.m_Radius = kTile;
+    filter.m_MatchFlags = MATCH_GUID | MATCH_CIRCLE;
+    filter.m_RegistryMask = MATCHREG_SIMPLE | MATCHREG_HANDLE;
+    filter.m_MatchGUID = kBridge;
+    filter.m_SearchCenter = middle;
+    filter.m_SearchRadius = kTile;
     std::vector<CBaseObject*> found;
     world->QueryObjects(filter, found);
     return found;

@@ -114,6 +114,9 @@ TEST_F(PropertyTransportTest, AddGoodsFollowsTheSlotAlgebra)
         {"unload leaves the other quest", {{kWood, 40, 7}, {kWood, 10, 0}}, kWood, -20, 0, 0, {{kWood, 40, 7}}},
         {"items never stack", {{kSails, 1, 0}}, kSails, 1, 0, 0, {{kSails, 1, 0}, {kSails, 1, 0}}},
         {"items one piece per slot", {{kSails, 1, 0}, {kSails, 1, 0}}, kSails, -1, 0, 0, {{kSails, 1, 0}}},
+        {"two pieces take two slots", {}, kSails, 2, 0, 0, {{kSails, 1, 0}, {kSails, 1, 0}}},
+        {"pieces beyond the slots are the rest", {{kWood, 5, 0}}, kSails, 5, 0, 2,
+         {{kWood, 5, 0}, {kSails, 1, 0}, {kSails, 1, 0}, {kSails, 1, 0}}},
         {"the first two of three items", {{kSails, 1, 0}, {kWood, 5, 0}, {kSails, 1, 0}, {kSails, 1, 0}}, kSails, -2, 0, 0,
          {{kWood, 5, 0}, {kSails, 1, 0}}},
         {"item of a quest", {{kSails, 1, 0}, {kSails, 1, 3}}, kSails, -1, 3, 0, {{kSails, 1, 0}}},
@@ -134,6 +137,15 @@ TEST_F(PropertyTransportTest, EachItemTakesASlotAndComesOffPieceByPiece)
     Fill(*m_Ship, {{kSails, 1, 0}, {kSails, 1, 0}});
     EXPECT_EQ(m_Ship->AddGoods(kSails, -2, false, 0), 0);
     EXPECT_TRUE(m_Ship->IsEmpty());
+}
+
+TEST_F(PropertyTransportTest, TwoPiecesLoadedAtOnceComeOffOneByOne)
+{
+    Fill(*m_Ship, {});
+    EXPECT_EQ(m_Ship->AddGoods(kSails, 2, false, 0), 0);
+    EXPECT_EQ(m_Ship->AddGoods(kSails, -1, false, 0), 0);
+    EXPECT_EQ(Slots(*m_Ship), (std::vector<SSlot> {{kSails, 1, 0}}));
+    EXPECT_EQ(m_Ship->GetAmountOf(kSails, 0), 1);
 }
 
 TEST_F(PropertyTransportTest, AShipOrWarehouseItemTakenAboardNotesTheItemGotAction)

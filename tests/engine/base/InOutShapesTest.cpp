@@ -348,20 +348,30 @@ TEST(InOutMapTest, ReadingMergesResetsTheKeyAndReplaces)
     struct Case {
         const char* name;
         const char* document;
+        bool result;
         std::map<int32, int32> expected;
     };
+    // A key or value that is no integer ends the reading with false at once:
+    // what was read before it stays, nothing after it is read.
     const Case cases[] = {
-        {"merged into held entries", "<k>5</k><v>1</v>", {{1, 11}, {3, 33}, {5, 1}}},
-        {"replaces a held entry", "<k>3</k><v>-3</v>", {{1, 11}, {3, -3}}},
-        {"empty key element resets to 0", "<k>5</k><v>1</v><k></k><v>2</v>", {{0, 2}, {1, 11}, {3, 33}, {5, 1}}},
-        {"value before any key", "<v>4</v>", {{0, 4}, {1, 11}, {3, 33}}},
-        {"first letter only; others skipped", "<key>1</key><value>9</value><x>7</x><v2>8</v2>", {{1, 8}, {3, 33}}},
+        {"merged into held entries", "<k>5</k><v>1</v>", true, {{1, 11}, {3, 33}, {5, 1}}},
+        {"replaces a held entry", "<k>3</k><v>-3</v>", true, {{1, 11}, {3, -3}}},
+        {"a key is read afresh", "<k>5</k><v>1</v><k>0</k><v>2</v>", true, {{0, 2}, {1, 11}, {3, 33}, {5, 1}}},
+        {"white space around a number", "<k> 7\t</k><v>\n-2 </v>", true, {{1, 11}, {3, 33}, {7, -2}}},
+        {"value before any key", "<v>4</v>", true, {{0, 4}, {1, 11}, {3, 33}}},
+        {"first letter only; others skipped", "<key>1</key><value>9</value><x>7</x><v2>8</v2>", true, {{1, 8}, {3, 33}}},
+        {"empty key", "<k>5</k><v>1</v><k></k><v>2</v>", false, {{1, 11}, {3, 33}, {5, 1}}},
+        {"empty value", "<k>5</k><v></v><k>6</k><v>2</v>", false, {{1, 11}, {3, 33}}},
+        {"text key", "<k>abc</k><v>2</v>", false, {{1, 11}, {3, 33}}},
+        {"trailing letters", "<k>4</k><v>12x</v>", false, {{1, 11}, {3, 33}}},
+        {"beyond 32 bits", "<k>2147483648</k><v>1</v>", false, {{1, 11}, {3, 33}}},
+        {"a fraction", "<k>1</k><v>2.5</v>", false, {{1, 11}, {3, 33}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Reader reader(std::string("<m>") + c.document + "</m>", false);
         std::map<int32, int32> map = {{1, 11}, {3, 33}};
-        EXPECT_TRUE(reader.archive.SerializeKeyValueMap("m", map));
+        EXPECT_EQ(reader.archive.SerializeKeyValueMap("m", map), c.result);
         EXPECT_EQ(map, c.expected);
     }
 }

@@ -2,6 +2,7 @@
 // and writes of them, in their fixed order, with the loading progress and
 // the memory-log lines the loading screen and the logs rely on.
 
+#include "Components2/GOP/WorldLimits.h"
 #include "Components2/GOP/BaseObjectManager.h"
 #include "Components2/GOP/GOPManager.h"
 #include "Components2/GOP/StreetBuilder.h"
@@ -34,9 +35,6 @@ constexpr int32 kFertilitySlots = 19;
 constexpr int32 kSeaFloorPosition = 3;
 constexpr int32 kHarbourPosition = 5;
 constexpr int32 kSeaFloorReach = 7;
-// World sizes beyond this come only from damaged or hostile files; every
-// raster of the world is width x height, so the size must be bounded.
-constexpr int32 kMaxWorldSize = 4096;
 
 void LogLine(const char* text)
 {

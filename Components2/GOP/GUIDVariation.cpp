@@ -1,12 +1,14 @@
 #include "Components2/GOP/GUIDVariation.h"
 
 #include "Components2/GOP/GOPManager.h"
+#include "Components2/GOP/WorldLimits.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsObject.h"
 #include "engine/base/ArchiveChildren.h"
 #include "engine/base/FixedPoint.h"
 #include "engine/base/InOut.h"
 #include "engine/files/EngineFile.h"
+#include "engine/services/MemoryLog.h"
 #include "platform/D3DXMath.h"
 
 #include <algorithm>
@@ -143,6 +145,38 @@ int64 DirectionBetween(const CFixedVector3& a, const CFixedVector3& b)
     return FixedAtan2(b.m_z - a.m_z, b.m_x - a.m_x);
 }
 
+// What of a loaded file holds a value beyond the largest world's side, or null.
+template <class TDummies, class TSplines>
+const char* FindValueOutsideTheWorld(const CVariationBox& boundingBox, const std::vector<CVariationBox>& intersectBoxes,
+                                     const TDummies& dummies, const std::vector<CAreaShape>& buildBlockers,
+                                     const std::vector<CAreaShape>& pathBlockers, const TSplines& splines)
+{
+    constexpr int64 kLimit = int64(kMaxWorldSize) * kOne;
+    const auto outside = [](int64 value) { return value < -kLimit || value > kLimit; };
+    const auto outside3 = [&](const CFixedVector3& v) { return outside(v.m_x) || outside(v.m_y) || outside(v.m_z); };
+    const auto outsideBox = [&](const CVariationBox& box) {
+        return outside3(box.m_Position) || outside3(box.m_Extents) || outside3(box.m_Min) || outside3(box.m_Max);
+    };
+    const auto outsideShape = [&](const CAreaShape& shape) {
+        return std::any_of(shape.GetPoints().begin(), shape.GetPoints().end(),
+                           [&](const CFixedVector2& p) { return outside(p.m_x) || outside(p.m_z); });
+    };
+    if (outsideBox(boundingBox))
+        return "a bounding box";
+    if (std::any_of(intersectBoxes.begin(), intersectBoxes.end(), outsideBox))
+        return "an intersect box";
+    if (std::any_of(dummies.begin(), dummies.end(), [&](const auto& entry) { return outsideBox(entry.second); }))
+        return "a dummy";
+    if (std::any_of(buildBlockers.begin(), buildBlockers.end(), outsideShape))
+        return "a build blocker";
+    if (std::any_of(pathBlockers.begin(), pathBlockers.end(), outsideShape))
+        return "a path blocker";
+    for (const auto& entry : splines)
+        if (std::any_of(entry.second.begin(), entry.second.end(), outside3))
+            return "a spline";
+    return nullptr;
+}
+
 } // namespace
 
 CGUIDVariation::CGUIDVariation(const CZQString& configurationName) : m_ConfigurationName(configurationName)
@@ -209,6 +243,18 @@ bool CGUIDVariation::Load(const char* fileName)
         }
     }
     file.Close();
+    // Footprints become tile loops and grid rectangles, radii squares: a
+    // value no world can hold is refused before anything is built from it.
+    if (const char* what = FindValueOutsideTheWorld(m_BoundingBox, m_IntersectBoxes, m_Dummies, m_BuildBlockers,
+                                                    m_PathBlockers, m_Splines)) {
+        CZQString line;
+        line.Format("Variation file refused: %s: %s outside the world's range", fileName, what);
+        CMemoryLog::Instance().LogFootprint(line.GetString(), false);
+        ClearLists();
+        ResetBoxes();
+        FinishLoad();
+        return false;
+    }
     FinishLoad();
     return true;
 }
@@ -298,12 +344,16 @@ void CGUIDVariation::GetConnectionPoints(std::vector<CFixedVector2>& points, int
         points.push_back(origin);
         return;
     }
+    // The loaded rectangle lies inside the world, so the ring is at most a
+    // few thousand tiles a side; only the ring's tiles are visited.
     const int64 nx = (maxX + 4095 - origin.m_x) / 4096;
     const int64 nz = (maxZ + 4095 - origin.m_z) / 4096;
     for (int64 j = 0; j <= nz; ++j) {
-        for (int64 i = 0; i <= nx; ++i) {
+        const bool onZ = j == 0 || j == nz;
+        // Inner rows hold only their two ends.
+        const int64 step = onZ ? 1 : (nx > 0 ? nx : 1);
+        for (int64 i = 0; i <= nx; i += step) {
             const bool onX = i == 0 || i == nx;
-            const bool onZ = j == 0 || j == nz;
             if (onX == onZ && !(onX && mode == 2))
                 continue;
             points.push_back(CFixedVector2(origin.m_x + i * 4096, origin.m_z + j * 4096));

@@ -44,7 +44,13 @@ void AppendWord(CChunkedByteBuffer& buffer, uint32 word, bool mayStartNewChunk)
 // Buffered reads over the stream; every count is bounded by what it holds.
 class CBinarySource {
 public:
-    explicit CBinarySource(CEngineFile* stream) : m_pStream(stream) {}
+    // A file whose bytes are in memory is read in place, without the copy into the own buffer.
+    explicit CBinarySource(CEngineFile* stream) : m_pStream(stream)
+    {
+        uint32 size = 0;
+        m_pView = stream->PeekUnread(size);
+        m_ViewSize = m_pView != nullptr ? size : 0;
+    }
 
     bool ReadBytes(void* destination, size_t count)
     {

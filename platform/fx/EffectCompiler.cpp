@@ -515,13 +515,16 @@ private:
         return true;
     }
 
-    bool Initialiser(std::vector<double>& values)
+    bool Initialiser(std::vector<double>& values, int depth = 0)
     {
         const LexToken& token = Peek();
+        if (depth > kMaxExpressionNesting) {
+            return Error(token, "initial value nested deeper than " + std::to_string(kMaxExpressionNesting));
+        }
         if (token.text == "{") {
             ++m_pos;
             while (Peek().text != "}") {
-                if (!Initialiser(values)) return false;
+                if (!Initialiser(values, depth + 1)) return false;
                 if (Peek().text == ",") ++m_pos;
                 else if (Peek().text != "}") return Error(Peek(), "expected \",\" or \"}\"");
             }
@@ -533,7 +536,7 @@ private:
             ++m_pos;
             if (!Expect("(")) return false;
             while (Peek().text != ")") {
-                if (!Initialiser(values)) return false;
+                if (!Initialiser(values, depth + 1)) return false;
                 if (Peek().text == ",") ++m_pos;
                 else if (Peek().text != ")") return Error(Peek(), "expected \",\" or \")\"");
             }

@@ -189,14 +189,15 @@ private:
         if (m_inBlock) {
             Emit(text, file, number, true);
             TrackBlocks(Tokenize(text), file, number);
-            return true;
+            return m_expandError.empty() || Fail(file, number, m_expandError);
         }
         if (!Active()) return true;
         std::set<std::string> active;
-        std::vector<Token> expanded = Expand(Tokenize(text), active);
+        std::vector<Token> expanded = Expand(Tokenize(text), active, 0);
+        if (!m_expandError.empty()) return Fail(file, number, m_expandError);
         Emit(Join(expanded), file, number, false);
         TrackBlocks(expanded, file, number);
-        return true;
+        return m_expandError.empty() || Fail(file, number, m_expandError);
     }
 
     void Emit(const std::string& text, const std::string& file, uint32_t number, bool inBlock)
@@ -245,7 +246,10 @@ private:
         }
         std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         std::vector<Macro> snapshot;
-        for (auto& entry : ordered) snapshot.push_back(std::move(entry.second));
+        for (auto& entry : ordered) {
+            Charge(sizeof(Macro) + entry.second.name.size() + entry.second.definition.size());
+            snapshot.push_back(std::move(entry.second));
+        }
         m_out.blockMacros.push_back(std::move(snapshot));
     }
 
@@ -386,10 +390,27 @@ private:
         return true;
     }
 
-    std::vector<Token> Expand(const std::vector<Token>& in, std::set<std::string>& active)
+    // Counts memory against the compile's bound; past it the expansion error is set.
+    void Charge(size_t bytes)
+    {
+        m_expandedBytes += bytes;
+        if (m_expandedBytes > kMaxExpandedBytes && m_expandError.empty()) {
+            m_expandError = "macro expansion larger than " + std::to_string(kMaxExpandedBytes >> 20) + " MiB";
+        }
+    }
+
+    // The recursion is as deep as macros nest in macros, bounded; after an
+    // error the result is cut short and the caller reports m_expandError.
+    std::vector<Token> Expand(const std::vector<Token>& in, std::set<std::string>& active, int depth)
     {
         std::vector<Token> out;
-        for (size_t i = 0; i < in.size(); ++i) {
+        if (depth > kMaxMacroExpansionDepth) {
+            if (m_expandError.empty()) {
+                m_expandError = "macros nested deeper than " + std::to_string(kMaxMacroExpansionDepth);
+            }
+            return out;
+        }
+        for (size_t i = 0; i < in.size() && m_expandError.empty(); ++i) {
             const Token& token = in[i];
             auto found = token.kind == TokenKind::Ident ? m_macros.find(token.text) : m_macros.end();
             if (found == m_macros.end() || active.count(token.text)) {
@@ -438,15 +459,20 @@ private:
                         substituted.push_back(b);
                         continue;
                     }
-                    std::vector<Token> arg = Expand(args[p], active);
+                    std::vector<Token> arg = Expand(args[p], active, depth + 1);
+                    // A parameter used many times multiplies its argument: counted as it is copied.
+                    for (const Token& piece : arg) Charge(sizeof(Token) + piece.text.size());
+                    if (!m_expandError.empty()) return out;
                     substituted.insert(substituted.end(), arg.begin(), arg.end());
                 }
                 body = substituted;
                 i = j;
             }
             active.insert(token.text);
-            std::vector<Token> expanded = Expand(body, active);
+            std::vector<Token> expanded = Expand(body, active, depth + 1);
             active.erase(token.text);
+            for (const Token& piece : expanded) Charge(sizeof(Token) + piece.text.size());
+            if (!m_expandError.empty()) break;
             out.insert(out.end(), expanded.begin(), expanded.end());
         }
         return out;
@@ -478,7 +504,8 @@ private:
             i = j;
         }
         std::set<std::string> active;
-        std::vector<Token> expanded = WithoutSpace(Expand(replaced, active));
+        std::vector<Token> expanded = WithoutSpace(Expand(replaced, active, 0));
+        if (!m_expandError.empty()) return Fail(file, number, m_expandError);
         int64_t result = 0;
         std::string message;
         if (!EvaluateExpression(expanded, result, message)) return Fail(file, number, "#if: " + message);
@@ -491,6 +518,8 @@ private:
     std::vector<std::string>& m_errors;
     std::map<std::string, MacroDef> m_macros;
     uint64_t m_order = 0;
+    size_t m_expandedBytes = 0;
+    std::string m_expandError;
     std::vector<Conditional> m_conditionals;
     std::vector<std::string> m_stack;
     bool m_inBlock = false;

@@ -4,6 +4,7 @@
 // the block's text for GLSL's own preprocessor, so a block sees the same
 // macros whether they came from the macro array, the file or a pass.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -50,6 +51,12 @@ struct PreprocessedSource
     // in the order they were defined.
     std::vector<std::vector<Macro>> blockMacros;
 };
+
+// Bounds a source can not pass (each refused with an error naming the file
+// and line): macros expanding inside macros, and the memory all expansions
+// and shader-block macro copies of one compile take together.
+constexpr int kMaxMacroExpansionDepth = 256;
+constexpr size_t kMaxExpandedBytes = size_t(16) << 20;
 
 // Fills out, or appends one "file(line): error: message" line to errors and
 // answers false. fileName empty means "effect".

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <string>
 
 namespace fx {
 
@@ -105,16 +106,29 @@ private:
         return false;
     }
 
+    // One level deeper: a parenthesis, a unary operator or a conditional's branch.
+    int64_t Nested(int64_t (Evaluator::*inner)())
+    {
+        if (m_nesting >= kMaxExpressionNesting) {
+            Error("expression nested deeper than " + std::to_string(kMaxExpressionNesting));
+            return 0;
+        }
+        ++m_nesting;
+        int64_t value = (this->*inner)();
+        --m_nesting;
+        return value;
+    }
+
     int64_t Ternary()
     {
         int64_t condition = Binary(0);
         if (!Accept("?")) return condition;
-        int64_t a = Ternary();
+        int64_t a = Nested(&Evaluator::Ternary);
         if (!Accept(":")) {
             Error("expected \":\"");
             return 0;
         }
-        int64_t b = Ternary();
+        int64_t b = Nested(&Evaluator::Ternary);
         return condition ? a : b;
     }
 
@@ -168,12 +182,12 @@ private:
 
     int64_t Unary()
     {
-        if (Accept("!")) return !Unary();
-        if (Accept("~")) return ~Unary();
-        if (Accept("-")) return int64_t(0 - uint64_t(Unary()));
-        if (Accept("+")) return Unary();
+        if (Accept("!")) return !Nested(&Evaluator::Unary);
+        if (Accept("~")) return ~Nested(&Evaluator::Unary);
+        if (Accept("-")) return int64_t(0 - uint64_t(Nested(&Evaluator::Unary)));
+        if (Accept("+")) return Nested(&Evaluator::Unary);
         if (Accept("(")) {
-            int64_t value = Ternary();
+            int64_t value = Nested(&Evaluator::Ternary);
             if (!Accept(")")) Error("expected \")\"");
             return value;
         }
@@ -201,6 +215,7 @@ private:
 
     const std::vector<Token>& m_tokens;
     size_t m_pos = 0;
+    int m_nesting = 0;
     std::string m_error;
 };
 

@@ -18,6 +18,10 @@
 #include "netcom/VarIntCoding.h"
 #include "netcom/WireFrame.h"
 #include "platform/fx/EffectCompiler.h"
+#include "engine/base/InOut.h"
+#include "engine/files/EngineFile.h"
+#include "engine/services/PNG.h"
+#include "world/WorldInfo.h"
 
 #include "../engine/base/InOutTestStream.h"
 
@@ -318,6 +322,34 @@ void WriteGameSetupSeeds(const std::string& folder)
 
 } // namespace
 
+// Pictures of each channel count; a map's info record; a trigger file's text.
+void WritePictureAndInfoSeeds(const std::string& png, const std::string& mapInfo, const std::string& trigger)
+{
+    const std::vector<BYTE> pixels = {0, 40, 80, 120, 160, 200, 240, 255, 7, 9, 11, 13, 17, 19, 23, 29,
+                                      31, 37, 41, 43, 47, 53, 59, 61};
+    for (int32 bytesPerPixel = 1; bytesPerPixel <= 4; ++bytesPerPixel) {
+        std::vector<BYTE> encoded;
+        if (EncodePNG(3, 2, bytesPerPixel, pixels.data(), 0, encoded))
+            WriteBytes(png, ("seed_" + std::to_string(bytesPerPixel) + ".png").c_str(), encoded);
+    }
+    CWorldInfo info;
+    info.Name = CZQStringW("First Isles");
+    info.Description = CZQStringW("Three islands & a <strait>");
+    info.UserImage = CZQStringW("data/maps/preview.png");
+    info.Difficulty = 2;
+    const std::string path = mapInfo + "/MapInfo.xml";
+    CEngineFile file;
+    if (file.OpenA(path.c_str(), ENGINEFILE_WRITE)) {
+        {
+            CInOut ar;
+            if (ar.Open(&file, false, true, false))
+                info.Serialize(ar);
+        }
+        file.Close();
+    }
+    WriteText(trigger, "seed.abl", "[Trigger]\n{\n  Condition = Always\n}\n");
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 2) {
@@ -337,6 +369,8 @@ int main(int argc, char** argv)
     WriteRegistrySeeds(TargetFolder(folder, "FuzzRegistry"));
     WriteEffectSeeds(TargetFolder(folder, "FuzzEffectBlob"));
     WriteGameSetupSeeds(TargetFolder(folder, "FuzzGameCreateParameters"));
+    WritePictureAndInfoSeeds(TargetFolder(folder, "FuzzPNG"), TargetFolder(folder, "FuzzMapInfo"),
+                             TargetFolder(folder, "FuzzTrigger"));
     // Last: it enters the copy of the game folder.
     WriteSavegameSeeds(TargetFolder(folder, "FuzzSavegame"));
     return 0;

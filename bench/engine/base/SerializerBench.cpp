@@ -429,6 +429,13 @@ int main(int argc, char** argv)
                     shape.size(), medianMs(WRITE_TEXT), medianMs(WRITE_BINARY), medianMs(REUSED_TEXT),
                     medianMs(REUSED_BINARY), medianMs(TREE_TEXT), medianMs(TREE_BINARY), medianMs(NODES),
                     medianMs(SINK), medianMs(NUMBERS));
+        // The binary reader's own work: its tree read less the nodes it builds (the member calls
+        // are timed apart: "read ... tree and values" less "read ... tree", the same in both forms).
+        std::printf("  binary reader's own work (read tree less the nodes): %.1f ms, %.0f %% of its tree read;"
+                    " member calls: text %.1f ms, binary %.1f ms\n",
+                    medianMs(TREE_BINARY) - medianMs(NODES),
+                    100.0 * (medianMs(TREE_BINARY) - medianMs(NODES)) / medianMs(TREE_BINARY),
+                    medianMs(ALL_TEXT) - medianMs(TREE_TEXT), medianMs(ALL_BINARY) - medianMs(TREE_BINARY));
 
         // Through CZipFile and a loose CEngineFile, a form at a time.
         for (const bool isBinary : {false, true}) {

@@ -1,7 +1,10 @@
 #include "Components2/GOP/GUIDVariation.h"
 
+#include "Components2/GOP/WorldLimits.h"
+
 #include "engine/base/FixedPoint.h"
 #include "engine/services/FileChangeManager.h"
+#include "engine/services/MemoryLog.h"
 
 #include "GUIDVariationFixture.h"
 
@@ -9,6 +12,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 using namespace VariationFixture;
 
@@ -494,4 +500,101 @@ TEST_F(GUIDVariationTest, DummyNamesKeepTheStringOrderAndAreFoundAsAsked)
         EXPECT_TRUE(variation.GetDummy(name, position, direction)) << name;
     for (const char* name : {"mol", "mole2", "mole1_0", ""})
         EXPECT_FALSE(variation.GetDummy(name, position, direction)) << name;
+}
+
+namespace {
+
+// The largest world side in 20.12: object-local values up to it are legal.
+constexpr int64 kWorldEdge = int64(kMaxWorldSize) * kOne;
+
+struct SRangeCase {
+    const char* what;
+    CIfoBuilder builder;
+    bool refused;
+};
+
+std::string LogText()
+{
+    std::ifstream in(CMemoryLog::Instance().GetLogFilePath());
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+// A value beyond the largest world is refused with a log line naming the file
+// and what held it, and leaves the variation of an empty file; the world's own
+// edge still loads.
+TEST_F(GUIDVariationTest, ValuesOutsideTheWorldAreRefusedWithALogLine)
+{
+    CMemoryLog::Instance().SetLogFolder(m_Folder.GetPath().string());
+    const int64 e = kWorldEdge;
+    const std::vector<SRangeCase> cases = {
+        {"a build blocker", CIfoBuilder().BuildBlocker({{-e, -e}, {e, -e}, {e, e}}), false},
+        {"a build blocker", CIfoBuilder().BuildBlocker({{0, 0}, {e + 1, 0}, {0, kOne}}), true},
+        {"a build blocker", CIfoBuilder().BuildBlocker({{0, 0}, {kOne, 0}, {0, -e - 1}}), true},
+        {"a path blocker", CIfoBuilder().PathBlocker({{0, 0}, {kOne, 0}, {0, INT64_MAX}}), true},
+        {"a bounding box", CIfoBuilder().BoundingBox(SBox{Vec3{0, 0, 0}, Vec3{e, e, e}, {}, {}}), false},
+        {"a bounding box", CIfoBuilder().BoundingBox(SBox{Vec3{0, 0, 0}, Vec3{INT64_MAX / 2, 0, 0}, {}, {}}), true},
+        // Inside the world each, but the corner position + extents is not.
+        {"an intersect box", CIfoBuilder().IntersectBox(SBox{Vec3{e, 0, 0}, Vec3{1, 0, 0}, {}, {}}), true},
+        {"a dummy", CIfoBuilder().Dummy("far", SBox{Vec3{0, e + 1, 0}, {}, {}, {}}), true},
+        {"a spline", CIfoBuilder().Spline("path", {{0, 0, 0}, {0, 0, INT64_MIN}}), true},
+    };
+    for (const SRangeCase& c : cases) {
+        const CZQString cfg = Make(c.builder);
+        CGUIDVariation variation(cfg);
+        const std::string ifo = (m_Folder / "model.ifo").string();
+        EXPECT_EQ(variation.Load(ifo.c_str()), !c.refused) << c.what;
+        const std::string line = "Variation file refused: " + ifo + ": " + c.what + " outside the world's range";
+        EXPECT_EQ(LogText().find(line) != std::string::npos, c.refused) << line;
+        std::filesystem::remove(CMemoryLog::Instance().GetLogFilePath());
+        CMemoryLog::Instance().SetLogFolder(m_Folder.GetPath().string());
+        if (!c.refused)
+            continue;
+        EXPECT_TRUE(variation.GetBuildBlockers().empty()) << c.what;
+        EXPECT_TRUE(variation.GetPathBlockers().empty()) << c.what;
+        // As a file without content: the default bounding box and its radius.
+        EXPECT_EQ(variation.GetRadius(), FixedSqrt64(2 * kOne)) << c.what;
+        EXPECT_EQ(variation.GetIntersectBoxes().size(), 1u) << c.what;
+        std::vector<CFixedVector2> ring;
+        variation.GetConnectionPoints(ring, 2);
+        EXPECT_EQ(ring.size(), 4u) << c.what;
+    }
+    CMemoryLog::Instance().SetLogFolder("");
+}
+
+// The fuzz finding: a build blocker's x of "777777777777777-12288" had the
+// ring of connection points allocate gigabytes. The file is refused; the
+// largest legal footprint gives a ring of its perimeter's tiles.
+TEST_F(GUIDVariationTest, AHugeBuildBlockerIsRefusedAndTheWidestRingIsItsPerimeter)
+{
+    CMemoryLog::Instance().SetLogFolder(m_Folder.GetPath().string());
+    const CZQString cfg = Make(CIfoBuilder().BuildBlocker({{-12288, 0}, {123454321, 0}, {0, 8192}}));
+    const std::filesystem::path ifo = m_Folder / "model.ifo";
+    std::string text;
+    {
+        std::ifstream in(ifo, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const size_t at = text.find("123454321");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 9, "777777777777777-12288");
+    std::ofstream(ifo, std::ios::binary) << text;
+    CGUIDVariation variation(cfg);
+    EXPECT_TRUE(variation.GetBuildBlockers().empty());
+    std::vector<CFixedVector2> ring;
+    variation.GetConnectionPoints(ring, 2);
+    EXPECT_EQ(ring.size(), 4u);
+    EXPECT_NE(LogText().find("a build blocker outside the world's range"), std::string::npos);
+    CMemoryLog::Instance().SetLogFolder("");
+
+    const int64 e = kWorldEdge;
+    CGUIDVariation widest(Make(CIfoBuilder().BuildBlocker({{-e, -e}, {e, -e}, {e, e}, {-e, e}}), "widest"));
+    for (int32 mode : {1, 2}) {
+        ring.clear();
+        widest.GetConnectionPoints(ring, mode);
+        // The ring's sides run 2 * 4096 + 1 tiles from corner to corner; mode 1 leaves the corners out.
+        const size_t side = 2 * size_t(kMaxWorldSize) + 1;
+        EXPECT_EQ(ring.size(), 4 * side - (mode == 1 ? 4 : 0)) << mode;
+    }
 }

@@ -548,6 +548,40 @@ TEST(InOutBinaryTest, RecordsReadInRunsOrStepByStepGiveTheSameTree)
     }
 }
 
+// A file in memory counts the reads the archive asks of it.
+class CCountingAttachedFile : public CEngineFile {
+public:
+    uint32 Read(void* buf, uint32 n) override
+    {
+        ++m_Reads;
+        return CEngineFile::Read(buf, n);
+    }
+    int32 m_Reads = 0;
+};
+
+// A binary file in memory is read in place: the archive asks the file for
+// no read, builds the tree that reads through the stream give, and the file
+// stands past the document afterwards, as after reads.
+TEST(InOutBinaryTest, AFileInMemoryIsReadInPlaceWithoutReads)
+{
+    uint32 x = 11;
+    int32 budget = 3000;
+    const std::string bytes = WriteArchive(true, [&](CInOut& archive) {
+        archive.BeginElement("World");
+        while (budget > 0)
+            WriteRandomElements(archive, x, 1, budget, true);
+        archive.EndElement("World");
+    });
+    ASSERT_GT(bytes.size(), 2u * 16384u);
+    CCountingAttachedFile file;
+    file.AttachMemory(bytes.data(), static_cast<uint32>(bytes.size()));
+    EXPECT_EQ(ReadBinaryFrom(file, kSmallChunkLimit), ReadBinary(bytes, 0));
+    EXPECT_EQ(file.m_Reads, 0);
+    uint32 left = 1;
+    EXPECT_EQ(file.PeekUnread(left), nullptr);
+    EXPECT_EQ(left, 0u);
+}
+
 // The tag ids come from the names' texts: a buffer that holds one name after
 // another under the same pointer gets each name's own id.
 TEST(InOutBinaryTest, ANameBufferReusedForOtherNamesGetsTheirIds)

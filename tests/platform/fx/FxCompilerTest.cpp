@@ -89,6 +89,29 @@ TEST(FxCompiler, EachBrokenRuleFailsWithItsLine)
     }
 }
 
+// Braces of an initial value nest no deeper than an expression may.
+TEST(FxCompiler, DeeplyNestedInitialValueFailsWithItsLine)
+{
+    const std::string ok = "VertexShader = VS; PixelShader = PS;";
+    for (int depth : {256, 257, 5000}) {
+        std::string braces(size_t(depth), '{');
+        std::string closing(size_t(depth), '}');
+        fx::CompileOptions options;
+        options.front = 9;
+        fx::Effect effect;
+        std::vector<std::string> errors;
+        bool compiled = fx::CompileEffectSource(WithTechnique("float cDeep = " + braces + "1" + closing + ";\n", ok),
+                                                options, effect, errors);
+        if (depth <= 256) {
+            EXPECT_TRUE(compiled) << depth << (errors.empty() ? "" : errors[0]);
+            continue;
+        }
+        EXPECT_FALSE(compiled) << depth;
+        ASSERT_FALSE(errors.empty()) << depth;
+        EXPECT_EQ(errors[0], "effect(10): error: initial value nested deeper than 256") << depth;
+    }
+}
+
 TEST(FxCompiler, SeventeenSamplersAndPoolTechniquesFail)
 {
     std::string source = "texture t;\n";

@@ -157,4 +157,92 @@ TEST(FxPreprocessor, ShaderBlocksKeepTheirDirectivesAndSeeFileMacros)
     EXPECT_FALSE(out.lines.back().inBlock);
 }
 
+std::string Repeat(const std::string& text, int count)
+{
+    std::string out;
+    for (int i = 0; i < count; ++i) out += text;
+    return out;
+}
+
+// "#define M0 1" then "#define Mn M(n-1)" up to count; the last name is used on the next line.
+std::string ChainedDefines(int count, const std::string& use)
+{
+    std::string source = "#define M0 1\n";
+    for (int i = 1; i <= count; ++i) source += "#define M" + std::to_string(i) + " M" + std::to_string(i - 1) + "\n";
+    return source + use + "M" + std::to_string(count) + "\nyes\n#endif\n";
+}
+
+// Each macro doubles the one before: the last expands to 2^count tokens.
+std::string DoublingMacros(int count)
+{
+    std::string source = "#define D0 x\n";
+    for (int i = 1; i <= count; ++i) {
+        std::string before = "D" + std::to_string(i - 1);
+        source += "#define D" + std::to_string(i) + " " + before + " " + before + "\n";
+    }
+    return source + "D" + std::to_string(count) + "\n";
+}
+
+struct LimitCase
+{
+    std::string source;
+    const char* error; // nullptr: the source stays within every bound
+};
+
+// Generated hostile sources (and the largest legal ones): a clear error with
+// the file and line instead of a crash, or the output.
+TEST(FxPreprocessor, HostileSourcesStopAtTheirBoundsWithFileAndLine)
+{
+    const std::string deep = "#if " + Repeat("(", 2000) + "1" + Repeat(")", 2000) + "\nyes\n#endif\n";
+    const LimitCase cases[] = {
+        {"#if " + Repeat("(", 256) + "1" + Repeat(")", 256) + "\nyes\n#endif\n", nullptr},
+        {"\n" + deep, "big.fx(2): error: #if: expression nested deeper than 256"},
+        {"#if " + Repeat("(", 257) + "1" + Repeat(")", 257) + "\n#endif\n",
+         "big.fx(1): error: #if: expression nested deeper than 256"},
+        {"#if " + Repeat("!", 2000) + "1\n#endif\n", "big.fx(1): error: #if: expression nested deeper than 256"},
+        {"#if " + Repeat("0 ? 0 : ", 2000) + "1\n#endif\n", "big.fx(1): error: #if: expression nested deeper than 256"},
+        {"#if " + Repeat("-~", 128) + "0 == 128\nyes\n#endif\n", nullptr},
+        {ChainedDefines(200, "#if "), nullptr},
+        {ChainedDefines(30000, "#if "), "big.fx(30002): error: macros nested deeper than 256"},
+        {ChainedDefines(30000, "#if 1\n"), "big.fx(30003): error: macros nested deeper than 256"},
+        {"#define F(x) x\n" + Repeat("F(", 2000) + "1" + Repeat(")", 2000) + "\n",
+         "big.fx(2): error: macros nested deeper than 256"},
+        {DoublingMacros(10), nullptr},
+        {DoublingMacros(24), "big.fx(26): error: macro expansion larger than 16 MiB"},
+        {"#define E(x) " + Repeat("x ", 2000) + "\nE(" + Repeat("a ", 10000) + ")\n",
+         "big.fx(2): error: macro expansion larger than 16 MiB"},
+        {"#define T(x) x x x x x x x x\n" + Repeat("T(", 12) + "y" + Repeat(")", 12) + "\n",
+         "big.fx(2): error: macro expansion larger than 16 MiB"},
+    };
+    for (const LimitCase& c : cases) {
+        fx::PreprocessedSource out;
+        std::vector<std::string> errors;
+        bool ok = fx::Preprocess(c.source, "big.fx", {}, nullptr, out, errors);
+        const std::string head = c.source.substr(0, 60);
+        if (!c.error) {
+            EXPECT_TRUE(ok) << head << (errors.empty() ? "" : errors[0]);
+            EXPECT_FALSE(out.lines.empty()) << head;
+            continue;
+        }
+        EXPECT_FALSE(ok) << head;
+        ASSERT_EQ(errors.size(), 1u) << head;
+        EXPECT_EQ(errors[0], c.error) << head;
+    }
+}
+
+// Every shader block copies the file's macros: many blocks under many macros
+// stop at the same bound instead of copying without end.
+TEST(FxPreprocessor, ShaderBlockMacroCopiesCountAgainstTheBound)
+{
+    std::string source;
+    for (int i = 0; i < 4000; ++i) source += "#define LONG_MACRO_NAME_" + std::to_string(i) + " " + std::string(64, 'v') + "\n";
+    for (int i = 0; i < 4000; ++i) source += "vertex_shader V" + std::to_string(i) + " { }\n";
+    fx::PreprocessedSource out;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(fx::Preprocess(source, "blocks.fx", {}, nullptr, out, errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("blocks.fx(", 0), 0u) << errors[0];
+    EXPECT_NE(errors[0].find("error: macro expansion larger than 16 MiB"), std::string::npos) << errors[0];
+}
+
 } // namespace

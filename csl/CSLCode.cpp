@@ -6,6 +6,7 @@
 #include "engine/base/InOut.h"
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -58,11 +59,6 @@ void SerializeNodePlace(CInOut& archive, GpeExecutable& node)
     archive.SerializeInt("m_parentIndex", node.m_parentIndex, CInOut::OPTIONAL);
 }
 
-int32 TreeSize(const GpeExecutable* node)
-{
-    return node ? node->GetTreeSize() : 0;
-}
-
 // Evaluates an optional child as the next phase's value; a missing child gives 0.
 void DescendOrZero(CCSLExecutor& executor, int32 phase, GpeExecutable* child)
 {
@@ -101,6 +97,41 @@ bool SerializeCodeChild(CInOut& archive, GpeExecutable* parent, const char* name
     if (!archive.SerializeInt(kindName.c_str(), kind))
         return false;
     return ReadChild(archive, parent, name, child, CreateCodeObject(kind));
+}
+
+void GpeExecutable::DeleteSubtree(GpeExecutable* node)
+{
+    // The queue of the outermost call; nested calls from destructors only add to it.
+    static thread_local std::vector<GpeExecutable*>* s_pQueue = nullptr;
+    if (!node)
+        return;
+    if (s_pQueue) {
+        s_pQueue->push_back(node);
+        return;
+    }
+    std::vector<GpeExecutable*> queue{node};
+    s_pQueue = &queue;
+    while (!queue.empty()) {
+        GpeExecutable* next = queue.back();
+        queue.pop_back();
+        delete next;
+    }
+    s_pQueue = nullptr;
+}
+
+int32 GpeExecutable::GetTreeSize() const
+{
+    int32 size = 0;
+    std::vector<const GpeExecutable*> open{this};
+    while (!open.empty()) {
+        const GpeExecutable* node = open.back();
+        open.pop_back();
+        size += node->GetRecordSize();
+        for (int32 index = CSL_CHILD_FIRST; index <= CSL_CHILD_FOURTH; ++index)
+            if (const GpeExecutable* child = node->GetChild(index))
+                open.push_back(child);
+    }
+    return size;
 }
 
 const ICSLFunctionRoots* SetCurrentCodeModule(const ICSLFunctionRoots* roots)
@@ -166,9 +197,9 @@ CCSLFunction::CCSLFunction(int32 line, int32 id, int32 paramCount, CCSLFunction*
 
 CCSLFunction::~CCSLFunction()
 {
-    delete m_params;
-    delete m_declarations;
-    delete m_statements;
+    DeleteSubtree(m_params);
+    DeleteSubtree(m_declarations);
+    DeleteSubtree(m_statements);
 }
 
 void CCSLFunction::SetParams(CCSLFunction* params)
@@ -266,9 +297,9 @@ bool CCSLFunction::Serialize(CInOut& archive)
            SerializeTypedChild(archive, this, "m_statements", m_statements);
 }
 
-int32 CCSLFunction::GetTreeSize() const
+int32 CCSLFunction::GetRecordSize() const
 {
-    return CSL_FUNCTION_RECORD_SIZE + TreeSize(m_params) + TreeSize(m_declarations) + TreeSize(m_statements);
+    return CSL_FUNCTION_RECORD_SIZE;
 }
 
 // --------------------------------------------------------------- statements
@@ -285,10 +316,10 @@ CCSLStatement::CCSLStatement(int32 line, int32 type, int32 id, GpeExecutable* ex
 
 CCSLStatement::~CCSLStatement()
 {
-    delete m_next;
-    delete m_expr;
-    delete m_statements;
-    delete m_rest;
+    DeleteSubtree(m_next);
+    DeleteSubtree(m_expr);
+    DeleteSubtree(m_statements);
+    DeleteSubtree(m_rest);
 }
 
 void CCSLStatement::SetNext(GpeExecutable* next)
@@ -691,10 +722,9 @@ bool CCSLStatement::Serialize(CInOut& archive)
            SerializeCodeChild(archive, this, "m_rest", m_rest);
 }
 
-int32 CCSLStatement::GetTreeSize() const
+int32 CCSLStatement::GetRecordSize() const
 {
-    return CSL_STATEMENT_RECORD_SIZE + TreeSize(m_next) + TreeSize(m_expr) + TreeSize(m_statements) +
-           TreeSize(m_rest);
+    return CSL_STATEMENT_RECORD_SIZE;
 }
 
 // -------------------------------------------------------------- expressions
@@ -710,8 +740,8 @@ CCSLExpression::CCSLExpression(int32 line, int32 type, int32 value, GpeExecutabl
 
 CCSLExpression::~CCSLExpression()
 {
-    delete m_operand;
-    delete m_operand2;
+    DeleteSubtree(m_operand);
+    DeleteSubtree(m_operand2);
 }
 
 void CCSLExpression::SetOperand(GpeExecutable* operand)
@@ -929,9 +959,9 @@ bool CCSLExpression::Serialize(CInOut& archive)
            SerializeCodeChild(archive, this, "m_operand2", m_operand2);
 }
 
-int32 CCSLExpression::GetTreeSize() const
+int32 CCSLExpression::GetRecordSize() const
 {
-    return CSL_EXPRESSION_RECORD_SIZE + TreeSize(m_operand) + TreeSize(m_operand2);
+    return CSL_EXPRESSION_RECORD_SIZE;
 }
 
 // --------------------------------------------------------------- arithmetic

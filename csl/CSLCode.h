@@ -25,7 +25,7 @@ public:
     // function F of the current module for code positions.
     GpeExecutable* GetChild(int32 index) const override;
     bool Serialize(CInOut& archive) override;
-    int32 GetTreeSize() const override;
+    int32 GetRecordSize() const override;
 
     void SetParams(CCSLFunction* params);
     void SetDeclarations(CCSLStatement* declarations);
@@ -62,7 +62,7 @@ public:
     // 1 next, 2 expression, 3 block, 4 else part.
     GpeExecutable* GetChild(int32 index) const override;
     bool Serialize(CInOut& archive) override;
-    int32 GetTreeSize() const override;
+    int32 GetRecordSize() const override;
 
     void SetNext(GpeExecutable* next);
     void SetExpr(GpeExecutable* expr);
@@ -107,7 +107,7 @@ public:
     // 1 operand, 2 second operand.
     GpeExecutable* GetChild(int32 index) const override;
     bool Serialize(CInOut& archive) override;
-    int32 GetTreeSize() const override;
+    int32 GetRecordSize() const override;
 
     void SetOperand(GpeExecutable* operand);
     void SetOperand2(GpeExecutable* operand2);

@@ -9,7 +9,9 @@
 #include "csl/CSLTransfer.h"
 #include "csl/GpeParser.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 GpeExecutable* CCSLModule::Take(GpeReduction& reduction, uint32 child)
 {
@@ -19,15 +21,90 @@ GpeExecutable* CCSLModule::Take(GpeReduction& reduction, uint32 child)
         return nullptr;
     auto* node = static_cast<GpeExecutable*>(below->m_pUserData);
     below->m_pUserData = nullptr;
-    m_PendingNodes.erase(node);
+    auto pending = m_PendingNodes.find(node);
+    if (pending != m_PendingNodes.end()) {
+        m_TakenNesting = std::max(m_TakenNesting, pending->second);
+        m_PendingNodes.erase(pending);
+    }
+    if (node)
+        m_Taken.push_back(node);
     return node;
 }
 
 void CCSLModule::Store(GpeReduction& reduction, GpeExecutable* node)
 {
     reduction.m_pUserData = node;
-    if (node)
-        m_PendingNodes.insert(node);
+    if (!node)
+        return;
+    // A node passed on (a list, parentheses) adds no level; a new one adds one above what it took.
+    const bool passedOn = std::find(m_Taken.begin(), m_Taken.end(), node) != m_Taken.end();
+    m_PendingNodes[node] = m_TakenNesting + (passedOn ? 0 : 1);
+}
+
+bool CCSLModule::CheckNesting(GpeReduction& reduction)
+{
+    auto* node = static_cast<GpeExecutable*>(reduction.m_pUserData);
+    auto pending = m_PendingNodes.find(node);
+    if (pending == m_PendingNodes.end() || pending->second <= MAX_NESTING)
+        return true;
+    m_Output->Print(reduction.m_Line, "Error: Code nested more than %d levels deep.", MAX_NESTING);
+    // Dropped at once, so the enclosing reductions neither repeat the message nor grow the tree.
+    m_PendingNodes.erase(pending);
+    reduction.m_pUserData = nullptr;
+    delete node;
+    return false;
+}
+
+namespace {
+
+// The depth of the tree below root (root alone is 1) and its deepest node, walked without recursion.
+int32 TreeDepth(const GpeExecutable* root, const GpeExecutable*& deepest)
+{
+    int32 depth = 0;
+    std::vector<std::pair<const GpeExecutable*, int32>> open;
+    if (root)
+        open.emplace_back(root, 1);
+    while (!open.empty()) {
+        const auto [node, level] = open.back();
+        open.pop_back();
+        if (level > depth) {
+            depth = level;
+            deepest = node;
+        }
+        for (int32 index = CSL_CHILD_FIRST; index <= CSL_CHILD_FOURTH; ++index)
+            if (const GpeExecutable* child = node->GetChild(index))
+                open.emplace_back(child, level + 1);
+    }
+    return depth;
+}
+
+} // namespace
+
+bool CCSLModule::CheckCodeFitsImage()
+{
+    std::vector<const GpeExecutable*> roots{m_Code};
+    for (const CCSLFunctionData& data : m_FunctionData)
+        roots.push_back(data.m_Executable);
+    for (const auto& [key, function] : m_TransferFunctions)
+        roots.push_back(function.get());
+    for (const GpeExecutable* root : roots) {
+        if (!root)
+            continue;
+        const int64 size = root->GetTreeSize();
+        if (size > CCSLMemoryRelocator::MAX_IMAGE_SIZE) {
+            m_Output->Print(root->m_line, "Error: Compiled code of %lld bytes is too large, at most %d are allowed.",
+                            static_cast<long long>(size), CCSLMemoryRelocator::MAX_IMAGE_SIZE);
+            return false;
+        }
+        const GpeExecutable* deepest = root;
+        const int32 depth = TreeDepth(root, deepest);
+        if (depth > CCSLMemoryRelocator::MAX_TREE_DEPTH) {
+            m_Output->Print(deepest->m_line, "Error: Compiled code is %d levels deep, at most %d are allowed.", depth,
+                            CCSLMemoryRelocator::MAX_TREE_DEPTH);
+            return false;
+        }
+    }
+    return true;
 }
 
 CZQString CCSLModule::Text(GpeReduction& reduction, uint32 child) const
@@ -238,6 +315,8 @@ bool CCSLModule::CompileNative(GpeReduction& reduction, bool statement)
 
 bool CCSLModule::CompileReduction(GpeReduction& reduction)
 {
+    m_Taken.clear();
+    m_TakenNesting = 0;
     const int32 rule = reduction.GetRuleIndex();
     const int32 line = reduction.m_Line;
     switch (rule) {

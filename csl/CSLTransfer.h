@@ -44,7 +44,7 @@ public:
     void Trace(CCSLSwapPoint&) override {}
     int32 GetKind() const override { return CSL_NODE_TRANSFER_STATEMENT; }
     bool Serialize(CInOut& archive) override;
-    int32 GetTreeSize() const override;
+    int32 GetRecordSize() const override;
 
     CZQString m_VariableName;
     CZQString m_FunctionName;
@@ -65,7 +65,7 @@ public:
     // 1 the body.
     GpeExecutable* GetChild(int32 index) const override { return index == CSL_CHILD_FIRST ? m_body : nullptr; }
     bool Serialize(CInOut& archive) override;
-    int32 GetTreeSize() const override;
+    int32 GetRecordSize() const override;
     void SetBody(GpeExecutable* body);
 
     int32 m_oldVersion = 0;

@@ -41,7 +41,8 @@ public:
     GpeExecutable() = default;
     GpeExecutable(const GpeExecutable&) = delete;
     GpeExecutable& operator=(const GpeExecutable&) = delete;
-    // Destroys the whole subtree.
+    // Destroys the whole subtree; its nodes' destructors hand their children
+    // to DeleteSubtree, so even a very deep tree goes without recursion.
     virtual ~GpeExecutable() = default;
 
     // One step of this node as the executor's current node.
@@ -58,8 +59,11 @@ public:
     // Members by name, the same code for both directions; false when a
     // member's value or a child could not be read.
     virtual bool Serialize(CInOut& archive) = 0;
-    // Bytes of this node's image record plus those of its subtree.
-    virtual int32 GetTreeSize() const = 0;
+    // Bytes of this node's own image record.
+    virtual int32 GetRecordSize() const = 0;
+    // Bytes of this node's image record plus those of its subtree, summed
+    // without recursion.
+    int32 GetTreeSize() const;
 
     // Gives child this node as parent with its child number.
     void Adopt(GpeExecutable* child, int32 index)
@@ -75,10 +79,15 @@ public:
     void ReplaceChild(T*& member, T* child, int32 index)
     {
         if (member != child)
-            delete member;
+            DeleteSubtree(member);
         member = child;
         Adopt(child, index);
     }
+
+    // Deletes node and everything below it. Called from a node's destructor
+    // it only queues node, and the outermost call deletes the queue, so the
+    // call stack stays flat whatever the tree's depth.
+    static void DeleteSubtree(GpeExecutable* node);
 
     int32 m_line = 0;
     GpeExecutable* m_pParent = nullptr;

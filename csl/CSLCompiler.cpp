@@ -132,6 +132,35 @@ CCSLStatement* AsMutableStatement(GpeExecutable* node)
     return const_cast<CCSLStatement*>(AsStatement(node));
 }
 
+// An operator over literals of its own line becomes the literal of its
+// value, which the executor then pushes in one step; the value is the one
+// the operator's steps would compute. Operands on other lines stay, since a
+// run stops at a new line there.
+GpeExecutable* FoldLiterals(CCSLExpression* node)
+{
+    const CCSLExpression* left = AsExpression(node->m_operand);
+    const CCSLExpression* right = AsExpression(node->m_operand2);
+    const auto literal = [node](const CCSLExpression* operand) {
+        return operand && operand->m_type == EXPR_CONSTANT && operand->m_line == node->m_line;
+    };
+    int32 value = 0;
+    if (node->m_type == EXPR_NEGATE || node->m_type == EXPR_NOT) {
+        if (!literal(left) || node->m_operand2)
+            return node;
+        value = node->m_type == EXPR_NEGATE ? CSLArithmetic::Negate(left->m_value) : (left->m_value == 0 ? 1 : 0);
+    } else {
+        if (!literal(left) || !literal(right))
+            return node;
+        if (node->m_type == EXPR_AND || node->m_type == EXPR_OR)
+            value = (left->m_value != 0) == (node->m_type == EXPR_AND) ? right->m_value : left->m_value;
+        else
+            value = CSLArithmetic::Binary(node->m_type, left->m_value, right->m_value);
+    }
+    const int32 line = node->m_line;
+    delete node;
+    return new CCSLExpression(line, EXPR_CONSTANT, value);
+}
+
 // Takes the names out of a transfer-variable node and frees it.
 void TakeTransferNames(GpeExecutable* node, CZQString& variable, CZQString& function)
 {
@@ -419,10 +448,12 @@ bool CCSLModule::CompileReduction(GpeReduction& reduction)
             if (sizeRule == CSL_RULE_NEGATE && literal) {
                 GpeToken* minus = reduction.GetChild(4);
                 constant = ChildRule(*minus->GetReduction(), 1) == CSL_RULE_VALUE_INTEGER;
-                literal = constant ? AsExpression(literal->m_operand) : nullptr;
+                // A folded minus is already the negated literal.
+                const bool folded = literal->m_type == EXPR_CONSTANT;
+                literal = constant && !folded ? AsExpression(literal->m_operand) : literal;
                 constant = constant && literal;
                 if (constant)
-                    size = -literal->m_value;
+                    size = folded ? literal->m_value : -literal->m_value;
             } else if (constant) {
                 size = literal->m_value;
             }
@@ -788,13 +819,13 @@ bool CCSLModule::CompileReduction(GpeReduction& reduction)
         }
         GpeExecutable* left = Take(reduction, 0);
         GpeExecutable* right = Take(reduction, 2);
-        Store(reduction, new CCSLExpression(line, kind, -1, left, right));
+        Store(reduction, FoldLiterals(new CCSLExpression(line, kind, -1, left, right)));
         return true;
     }
     case CSL_RULE_NOT:
     case CSL_RULE_NEGATE:
-        Store(reduction, new CCSLExpression(line, rule == CSL_RULE_NOT ? EXPR_NOT : EXPR_NEGATE, -1,
-                                            Take(reduction, 1)));
+        Store(reduction, FoldLiterals(new CCSLExpression(line, rule == CSL_RULE_NOT ? EXPR_NOT : EXPR_NEGATE, -1,
+                                                         Take(reduction, 1))));
         return true;
 
     case CSL_RULE_PATCH_FUNCTION: {

@@ -14,6 +14,7 @@ CCSLTransferStatement::CCSLTransferStatement(int32 line, int32 type, const CZQSt
     : CCSLStatement(line, type, id, expr, nullptr, index), m_VariableName(variable),
       m_FunctionName(function.IsEmpty() ? CZQString(CSL_TRANSFER_GLOBAL) : function)
 {
+    m_stepKind = STEP_VIRTUAL;
 }
 
 void CCSLTransferStatement::Step(CCSLExecutor& executor)

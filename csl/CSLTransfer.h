@@ -33,7 +33,7 @@ extern const char* const CSL_TRANSFER_GLOBAL;
 
 class CCSLTransferStatement : public CCSLStatement {
 public:
-    CCSLTransferStatement() = default;
+    CCSLTransferStatement() { m_stepKind = STEP_VIRTUAL; }
     // An empty function name stands for a module variable ("_global").
     CCSLTransferStatement(int32 line, int32 type, const CZQString& variable, const CZQString& function,
                           GpeExecutable* expr = nullptr, GpeExecutable* index = nullptr, int32 id = -1);

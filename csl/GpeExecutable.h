@@ -89,7 +89,15 @@ public:
     // call stack stays flat whatever the tree's depth.
     static void DeleteSubtree(GpeExecutable* node);
 
+    // How the executor's loop steps a node: straight into the function,
+    // statement or expression step for the common kinds, through Step for the others.
+    enum EStepKind : uint8 { STEP_VIRTUAL, STEP_FUNCTION, STEP_STATEMENT, STEP_EXPRESSION };
+    EStepKind GetStepKind() const { return m_stepKind; }
+
     int32 m_line = 0;
     GpeExecutable* m_pParent = nullptr;
     int32 m_parentIndex = CSL_CHILD_NONE;
+
+protected:
+    EStepKind m_stepKind = STEP_VIRTUAL;
 };

@@ -48,10 +48,10 @@ TEST(CSLLimits, HostileSourcesFailWithTheirMessageAndLine)
     const std::string longSource = Module("    x = 1\n" + Repeat("    x = x + 1\n", (1 << 20) / 14));
     const SCase cases[] = {
         // One statement of 200,000 additions: a left-deep chain.
-        {"additions", [] { return Module("    x = 1" + Repeat(" + 1", 200000) + "\n"); }, 4, tooDeep},
+        {"additions", [] { return Module("    x = 1" + Repeat(" + x", 200000) + "\n"); }, 4, tooDeep},
         // Right-deep: a chain of nots and of nested ands.
-        {"nots", [] { return Module("    x = " + Repeat("!", 5000) + "1\n"); }, 4, tooDeep},
-        {"ands", [] { return Module("    x = 1" + Repeat(" && (1", 3000) + Repeat(")", 3000) + "\n"); }, 4, tooDeep},
+        {"nots", [] { return Module("    x = " + Repeat("!", 5000) + "x\n"); }, 4, tooDeep},
+        {"ands", [] { return Module("    x = x" + Repeat(" && (x", 3000) + Repeat(")", 3000) + "\n"); }, 4, tooDeep},
         // Blocks nested inside blocks, one per line: the innermost levels fail first.
         {"blocks",
          [] { return Module(Repeat("    if (x)\n    {\n", 3000) + "    x = 1\n" + Repeat("    }\n", 3000)); },
@@ -84,7 +84,7 @@ TEST(CSLLimits, AllErrorsModeReportsTheNestingOnce)
     CScriptFolder folder;
     CCSLDir dir("ai", "ai/cslapi.xml", true);
     CRecordingOutput output;
-    auto module = CompileBig(folder, dir, output, Module("    x = 1" + Repeat(" + 1", 1500) + "\n    y = 2\n"));
+    auto module = CompileBig(folder, dir, output, Module("    x = 1" + Repeat(" + x", 1500) + "\n    y = 2\n"));
     CRecordingOutput all;
     EXPECT_FALSE(module->Recompile(&all, true));
     ASSERT_EQ(all.m_Messages.size(), 2u);
@@ -101,7 +101,7 @@ TEST(CSLLimits, CodeAtTheLimitsCompilesStoresAndReadsBack)
         std::string m_Body;
     } cases[] = {
         // The module root, the assignment and the first literal are three levels.
-        {"additions", "    x = 1" + Repeat(" + 1", CCSLModule::MAX_NESTING - 3) + "\n"},
+        {"additions", "    x = 1" + Repeat(" + x", CCSLModule::MAX_NESTING - 3) + "\n"},
         {"statements", Repeat("    x++\n", CCSLMemoryRelocator::MAX_TREE_DEPTH - 4)},
     };
     for (const auto& c : cases) {

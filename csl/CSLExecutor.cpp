@@ -124,38 +124,6 @@ int32 CCSLExecutor::ElementId(int32 variableId, int32 index)
     return id > INT32_MAX || id < INT32_MIN ? -1 : static_cast<int32>(id);
 }
 
-void CCSLExecutor::AssignVariableCell(int32 kind, int32 variableId, int32 value)
-{
-    int32* cell = GetVariableCell(variableId);
-    if (!cell)
-        return;
-    switch (kind) {
-    case CSL_ASSIGN:
-        *cell = value;
-        break;
-    case CSL_ASSIGN_ADD:
-        *cell = CSLArithmetic::Add(*cell, value);
-        break;
-    case CSL_ASSIGN_SUB:
-        *cell = CSLArithmetic::Sub(*cell, value);
-        break;
-    case CSL_ASSIGN_MUL:
-        *cell = CSLArithmetic::Mul(*cell, value);
-        break;
-    case CSL_ASSIGN_DIV:
-        *cell = CSLArithmetic::Div(*cell, value);
-        break;
-    case CSL_ASSIGN_INCREMENT:
-        *cell = CSLArithmetic::Add(*cell, 1);
-        break;
-    case CSL_ASSIGN_DECREMENT:
-        *cell = CSLArithmetic::Sub(*cell, 1);
-        break;
-    default:
-        break;
-    }
-}
-
 int32 CCSLExecutor::ReadArrayElement(int32 variableId, int32 index)
 {
     if (index < 0)

@@ -164,7 +164,37 @@ public:
         const int32* cell = GetVariableCell(variableId);
         return cell ? *cell : CSL_INVALID_VALUE;
     }
-    void AssignVariableCell(int32 kind, int32 variableId, int32 value);
+    void AssignVariableCell(int32 kind, int32 variableId, int32 value)
+    {
+        int32* cell = GetVariableCell(variableId);
+        if (!cell)
+            return;
+        switch (kind) {
+        case CSL_ASSIGN:
+            *cell = value;
+            break;
+        case CSL_ASSIGN_ADD:
+            *cell = CSLArithmetic::Add(*cell, value);
+            break;
+        case CSL_ASSIGN_SUB:
+            *cell = CSLArithmetic::Sub(*cell, value);
+            break;
+        case CSL_ASSIGN_MUL:
+            *cell = CSLArithmetic::Mul(*cell, value);
+            break;
+        case CSL_ASSIGN_DIV:
+            *cell = CSLArithmetic::Div(*cell, value);
+            break;
+        case CSL_ASSIGN_INCREMENT:
+            *cell = CSLArithmetic::Add(*cell, 1);
+            break;
+        case CSL_ASSIGN_DECREMENT:
+            *cell = CSLArithmetic::Sub(*cell, 1);
+            break;
+        default:
+            break;
+        }
+    }
     int32 ReadArrayElement(int32 variableId, int32 index);
     int32 MakeVariableReference(int32 variableId);
     // The cell behind a reference of this executor's own storages, or null

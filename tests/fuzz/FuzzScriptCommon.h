@@ -53,14 +53,16 @@ inline CCSLDir& Dir()
 // (so the name check passes), in the process's own folder.
 inline std::unique_ptr<CCSLModule> Compile(const std::string& source)
 {
+    // The header's name: the first "module" followed by a capitalised name.
     std::string name = "Fuzz";
-    const size_t at = source.find("module ");
-    if (at != std::string::npos) {
+    for (size_t at = source.find("module "); at != std::string::npos; at = source.find("module ", at + 1)) {
         size_t end = at + 7;
+        if (end >= source.size() || !std::isupper(static_cast<unsigned char>(source[end])))
+            continue;
         while (end < source.size() && end - at < 64 && std::isalnum(static_cast<unsigned char>(source[end])))
             ++end;
-        if (end > at + 7)
-            name = source.substr(at + 7, end - at - 7);
+        name = source.substr(at + 7, end - at - 7);
+        break;
     }
     const std::string path = FuzzSupport::WriteInput((name + ".csl").c_str(),
                                                      reinterpret_cast<const uint8_t*>(source.data()), source.size());

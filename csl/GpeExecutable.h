@@ -1,10 +1,12 @@
 #pragma once
 // Compiled scripts are trees of code objects with no byte code: a node runs
 // itself one small step at a time against an executor that holds all run
-// state (current node and phase, frames, values). A step never recurses into
-// children, so a running script can stop after any step, be saved as a
-// position in the tree plus its stacks, and resume later; and any number of
-// executors can run one tree at once, since nodes never change while running.
+// state (current node and phase, frames, values). A step never runs a child
+// that could stop the run (only a small pure subtree on the node's own line
+// is computed at once, which leaves the state its own steps would), so a
+// running script can stop after any step, be saved as a position in the tree
+// plus its stacks, and resume later; and any number of executors can run one
+// tree at once, since nodes never change while running.
 
 #include "csl/CSLTypes.h"
 #include "platform/PlatformTypes.h"

@@ -95,13 +95,36 @@ bool DescendOrZero(CCSLExecutor& executor, int32 phase, GpeExecutable* child, in
     return true;
 }
 
-// Local and native calls record where their arguments begin, then evaluate them.
+// Whether every argument of the list is inline on line, the list's own
+// nodes included.
+bool AllArgumentsInline(const GpeExecutable* arguments, int32 line)
+{
+    while (const CCSLExpression* list = AsExpression(arguments)) {
+        if (list->m_type != EXPR_SEQUENCE)
+            return InlineChild(list, line) != nullptr;
+        if (list->m_line != line || !InlineChild(list->m_operand, line))
+            return false;
+        arguments = list->m_operand2;
+    }
+    return false;
+}
+
+// Local and native calls record where their arguments begin, then evaluate
+// them: a list of inline values at once, in order, else by descending.
 void StepArguments(CCSLExecutor& executor, GpeExecutable* arguments, int32 line)
 {
     executor.SetPhase(1);
     executor.MarkArguments();
-    if (arguments)
-        DescendOrInline(executor, 1, arguments, line);
+    if (!arguments)
+        return;
+    if (!AllArgumentsInline(arguments, line)) {
+        executor.Descend(1, arguments);
+        return;
+    }
+    const CCSLExpression* list = AsExpression(arguments);
+    for (; list->m_type == EXPR_SEQUENCE; list = AsExpression(list->m_operand2))
+        executor.Push(static_cast<const CCSLExpression*>(list->m_operand)->EvaluateInline(executor));
+    executor.Push(list->EvaluateInline(executor));
 }
 
 // The deepest subtree evaluated inline; it bounds that evaluation's recursion.

@@ -533,15 +533,26 @@ void CCSLStatement::StepStatement(CCSLExecutor& executor)
         Leave(executor);
         return;
     }
-    case STMT_ASSIGN_ELEMENT:
-        if (!StepValueThenIndex(executor, m_statements)) {
-            int32 index = executor.Pop();
-            int32 value = executor.Pop();
-            if (index >= 0 && index < m_arraySize)
-                executor.AssignVariable(CSL_ASSIGN, CCSLExecutor::ElementId(m_id, index), value);
-            Leave(executor);
+    case STMT_ASSIGN_ELEMENT: {
+        int32 index = 0;
+        int32 value = 0;
+        const CCSLExpression* inlineValue = phase == 0 ? InlineChild(m_expr, m_line) : nullptr;
+        const CCSLExpression* inlineIndex = inlineValue ? InlineChild(m_statements, m_line) : nullptr;
+        if (inlineIndex) {
+            // Value, then index, straight from the operands, not over the stack.
+            value = inlineValue->EvaluateInline(executor);
+            index = inlineIndex->EvaluateInline(executor);
+        } else if (StepValueThenIndex(executor, m_statements)) {
+            return;
+        } else {
+            index = executor.Pop();
+            value = executor.Pop();
         }
+        if (index >= 0 && index < m_arraySize)
+            executor.AssignVariable(CSL_ASSIGN, CCSLExecutor::ElementId(m_id, index), value);
+        Leave(executor);
         return;
+    }
     case STMT_INCREMENT:
     case STMT_DECREMENT:
         executor.AssignVariable(m_type, m_id, 0);

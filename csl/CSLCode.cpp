@@ -5,7 +5,9 @@
 #include "csl/CSLTransfer.h"
 #include "engine/base/InOut.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -58,30 +60,75 @@ void SerializeNodePlace(CInOut& archive, GpeExecutable& node)
     archive.SerializeInt("m_parentIndex", node.m_parentIndex, CInOut::OPTIONAL);
 }
 
-int32 TreeSize(const GpeExecutable* node)
+// The inline expression that child is on the evaluating node's line, or null.
+const CCSLExpression* InlineChild(const GpeExecutable* child, int32 line)
 {
-    return node ? node->GetTreeSize() : 0;
+    if (!child || child->GetStepKind() != GpeExecutable::STEP_EXPRESSION || child->m_line != line)
+        return nullptr;
+    const auto* expression = static_cast<const CCSLExpression*>(child);
+    return expression->IsInline() ? expression : nullptr;
 }
 
-// Evaluates an optional child as the next phase's value; a missing child gives 0.
-void DescendOrZero(CCSLExecutor& executor, int32 phase, GpeExecutable* child)
+// Evaluates child as the value of resumePhase: at once when it is inline on
+// line, which leaves the executor as the child's own steps would have (Run
+// would not have stopped in between), else by descending into it. True when
+// the value is on the stack.
+bool DescendOrInline(CCSLExecutor& executor, int32 resumePhase, GpeExecutable* child, int32 line)
 {
-    if (child) {
-        executor.Descend(phase + 1, child);
-    } else {
-        executor.Push(0);
-        executor.SetPhase(phase + 1);
+    if (const CCSLExpression* value = InlineChild(child, line)) {
+        executor.Push(value->EvaluateInline(executor));
+        executor.SetPhase(resumePhase);
+        return true;
     }
+    executor.Descend(resumePhase, child);
+    return false;
 }
 
-// Local and native calls record where their arguments begin, then evaluate them.
-void StepArguments(CCSLExecutor& executor, GpeExecutable* arguments)
+// Evaluates an optional child as the next phase's value; a missing child
+// gives 0. True when the value is on the stack.
+bool DescendOrZero(CCSLExecutor& executor, int32 phase, GpeExecutable* child, int32 line)
+{
+    if (child)
+        return DescendOrInline(executor, phase + 1, child, line);
+    executor.Push(0);
+    executor.SetPhase(phase + 1);
+    return true;
+}
+
+// Whether every argument of the list is inline on line, the list's own
+// nodes included.
+bool AllArgumentsInline(const GpeExecutable* arguments, int32 line)
+{
+    while (const CCSLExpression* list = AsExpression(arguments)) {
+        if (list->m_type != EXPR_SEQUENCE)
+            return InlineChild(list, line) != nullptr;
+        if (list->m_line != line || !InlineChild(list->m_operand, line))
+            return false;
+        arguments = list->m_operand2;
+    }
+    return false;
+}
+
+// Local and native calls record where their arguments begin, then evaluate
+// them: a list of inline values at once, in order, else by descending.
+void StepArguments(CCSLExecutor& executor, GpeExecutable* arguments, int32 line)
 {
     executor.SetPhase(1);
     executor.MarkArguments();
-    if (arguments)
+    if (!arguments)
+        return;
+    if (!AllArgumentsInline(arguments, line)) {
         executor.Descend(1, arguments);
+        return;
+    }
+    const CCSLExpression* list = AsExpression(arguments);
+    for (; list->m_type == EXPR_SEQUENCE; list = AsExpression(list->m_operand2))
+        executor.Push(static_cast<const CCSLExpression*>(list->m_operand)->EvaluateInline(executor));
+    executor.Push(list->EvaluateInline(executor));
 }
+
+// The deepest subtree evaluated inline; it bounds that evaluation's recursion.
+constexpr int32 MAX_INLINE_HEIGHT = 8;
 
 } // namespace
 
@@ -101,6 +148,41 @@ bool SerializeCodeChild(CInOut& archive, GpeExecutable* parent, const char* name
     if (!archive.SerializeInt(kindName.c_str(), kind))
         return false;
     return ReadChild(archive, parent, name, child, CreateCodeObject(kind));
+}
+
+void GpeExecutable::DeleteSubtree(GpeExecutable* node)
+{
+    // The queue of the outermost call; nested calls from destructors only add to it.
+    static thread_local std::vector<GpeExecutable*>* s_pQueue = nullptr;
+    if (!node)
+        return;
+    if (s_pQueue) {
+        s_pQueue->push_back(node);
+        return;
+    }
+    std::vector<GpeExecutable*> queue{node};
+    s_pQueue = &queue;
+    while (!queue.empty()) {
+        GpeExecutable* next = queue.back();
+        queue.pop_back();
+        delete next;
+    }
+    s_pQueue = nullptr;
+}
+
+int32 GpeExecutable::GetTreeSize() const
+{
+    int32 size = 0;
+    std::vector<const GpeExecutable*> open{this};
+    while (!open.empty()) {
+        const GpeExecutable* node = open.back();
+        open.pop_back();
+        size += node->GetRecordSize();
+        for (int32 index = CSL_CHILD_FIRST; index <= CSL_CHILD_FOURTH; ++index)
+            if (const GpeExecutable* child = node->GetChild(index))
+                open.push_back(child);
+    }
+    return size;
 }
 
 const ICSLFunctionRoots* SetCurrentCodeModule(const ICSLFunctionRoots* roots)
@@ -137,6 +219,8 @@ const CCSLStatement* AsStatement(const GpeExecutable* node)
 {
     if (!node)
         return nullptr;
+    if (node->GetStepKind() == GpeExecutable::STEP_STATEMENT)
+        return static_cast<const CCSLStatement*>(node);
     int32 kind = node->GetKind();
     return kind == CSL_NODE_STATEMENT || kind == CSL_NODE_TRANSFER_STATEMENT ? static_cast<const CCSLStatement*>(node)
                                                                              : nullptr;
@@ -144,12 +228,45 @@ const CCSLStatement* AsStatement(const GpeExecutable* node)
 
 const CCSLExpression* AsExpression(const GpeExecutable* node)
 {
-    return node && node->GetKind() == CSL_NODE_EXPRESSION ? static_cast<const CCSLExpression*>(node) : nullptr;
+    return node && node->GetStepKind() == GpeExecutable::STEP_EXPRESSION ? static_cast<const CCSLExpression*>(node)
+                                                                          : nullptr;
 }
 
 bool IsInterruptableFunction(const GpeExecutable* node)
 {
     return node && node->IsFunction() && static_cast<const CCSLFunction*>(node)->m_interruptable;
+}
+
+// ----------------------------------------------------------------- executor
+
+bool CCSLExecutor::Run()
+{
+    GpeExecutable* node = m_State.m_pCode;
+    if (!node)
+        return false;
+    const int32 line = node->m_line;
+    for (int32 steps = 0; steps < MAX_STEPS_PER_RUN && !m_bStop; ++steps) {
+        // Statements and expressions, nearly every step, go without a virtual call.
+        switch (node->GetStepKind()) {
+        case GpeExecutable::STEP_FUNCTION:
+            static_cast<CCSLFunction*>(node)->StepFunction(*this);
+            break;
+        case GpeExecutable::STEP_STATEMENT:
+            static_cast<CCSLStatement*>(node)->StepStatement(*this);
+            break;
+        case GpeExecutable::STEP_EXPRESSION:
+            static_cast<CCSLExpression*>(node)->StepExpression(*this);
+            break;
+        default:
+            node->Step(*this);
+            break;
+        }
+        node = m_State.m_pCode;
+        if (!node || node->m_line != line)
+            break;
+    }
+    m_bStop = false;
+    return m_State.m_pCode != nullptr;
 }
 
 // ---------------------------------------------------------------- functions
@@ -158,6 +275,7 @@ CCSLFunction::CCSLFunction(int32 line, int32 id, int32 paramCount, CCSLFunction*
                            CCSLStatement* statements, bool interruptable)
     : m_id(id), m_paramCount(paramCount), m_interruptable(interruptable)
 {
+    m_stepKind = STEP_FUNCTION;
     m_line = line;
     SetParams(params);
     SetDeclarations(declarations);
@@ -166,9 +284,9 @@ CCSLFunction::CCSLFunction(int32 line, int32 id, int32 paramCount, CCSLFunction*
 
 CCSLFunction::~CCSLFunction()
 {
-    delete m_params;
-    delete m_declarations;
-    delete m_statements;
+    DeleteSubtree(m_params);
+    DeleteSubtree(m_declarations);
+    DeleteSubtree(m_statements);
 }
 
 void CCSLFunction::SetParams(CCSLFunction* params)
@@ -186,7 +304,22 @@ void CCSLFunction::SetStatements(CCSLStatement* statements)
     ReplaceChild(m_statements, statements, CSL_CHILD_THIRD);
 }
 
-void CCSLFunction::Step(CCSLExecutor& executor)
+bool CCSLFunction::BindParameters(CCSLExecutor& executor) const
+{
+    constexpr int32 MAX_BOUND = 16;
+    const CCSLFunction* chain[MAX_BOUND];
+    int32 count = 0;
+    for (const CCSLFunction* parameter = m_params; parameter; parameter = parameter->m_params) {
+        if (count == MAX_BOUND || parameter->m_line != m_line || parameter->m_id != CSL_FUNCTION_PARAMETER)
+            return false;
+        chain[count++] = parameter;
+    }
+    while (count > 0)
+        executor.AssignVariable(CSL_ASSIGN, chain[--count]->m_paramCount, executor.Pop());
+    return true;
+}
+
+void CCSLFunction::StepFunction(CCSLExecutor& executor)
 {
     const int32 phase = executor.GetPhase();
     if (m_id == CSL_FUNCTION_PARAMETER) {
@@ -199,6 +332,8 @@ void CCSLFunction::Step(CCSLExecutor& executor)
         executor.PopFrame();
         return;
     }
+    if (phase == 0 && m_params && BindParameters(executor))
+        executor.SetPhase(1);
     if (!StepParts(executor)) {
         // The result of a function that ends without return.
         executor.Push(0);
@@ -266,9 +401,9 @@ bool CCSLFunction::Serialize(CInOut& archive)
            SerializeTypedChild(archive, this, "m_statements", m_statements);
 }
 
-int32 CCSLFunction::GetTreeSize() const
+int32 CCSLFunction::GetRecordSize() const
 {
-    return CSL_FUNCTION_RECORD_SIZE + TreeSize(m_params) + TreeSize(m_declarations) + TreeSize(m_statements);
+    return CSL_FUNCTION_RECORD_SIZE;
 }
 
 // --------------------------------------------------------------- statements
@@ -277,6 +412,7 @@ CCSLStatement::CCSLStatement(int32 line, int32 type, int32 id, GpeExecutable* ex
                              GpeExecutable* rest, int32 arraySize)
     : m_type(type), m_id(id), m_arraySize(arraySize)
 {
+    m_stepKind = STEP_STATEMENT;
     m_line = line;
     SetExpr(expr);
     SetStatements(statements);
@@ -285,10 +421,10 @@ CCSLStatement::CCSLStatement(int32 line, int32 type, int32 id, GpeExecutable* ex
 
 CCSLStatement::~CCSLStatement()
 {
-    delete m_next;
-    delete m_expr;
-    delete m_statements;
-    delete m_rest;
+    DeleteSubtree(m_next);
+    DeleteSubtree(m_expr);
+    DeleteSubtree(m_statements);
+    DeleteSubtree(m_rest);
 }
 
 void CCSLStatement::SetNext(GpeExecutable* next)
@@ -319,17 +455,14 @@ void CCSLStatement::Leave(CCSLExecutor& executor) const
         executor.PopFrame();
 }
 
-void CCSLStatement::Step(CCSLExecutor& executor)
+void CCSLStatement::StepStatement(CCSLExecutor& executor)
 {
     const int32 phase = executor.GetPhase();
     switch (m_type) {
     case STMT_RETURN_VALUE:
-        if (phase == 0) {
-            DescendOrZero(executor, 0, m_expr);
-        } else {
-            // The value stays on the stack as the function's result.
+        // The value stays on the stack as the function's result.
+        if (phase != 0 || DescendOrZero(executor, 0, m_expr, m_line))
             executor.PopFrames(false);
-        }
         return;
     case STMT_RETURN:
         executor.Push(0);
@@ -380,27 +513,46 @@ void CCSLStatement::Step(CCSLExecutor& executor)
     case STMT_SUB_ASSIGN:
     case STMT_MUL_ASSIGN:
     case STMT_DIV_ASSIGN:
-    case STMT_ASSIGN_GLOBAL:
+    case STMT_ASSIGN_GLOBAL: {
+        int32 value = 0;
         if (phase == 0) {
-            DescendOrZero(executor, 0, m_expr);
-        } else {
-            int32 value = executor.Pop();
-            if (m_type == STMT_ASSIGN_GLOBAL)
-                executor.SetGlobal(m_id, value);
+            // An inline value goes straight into the variable, not over the stack.
+            if (const CCSLExpression* inlined = InlineChild(m_expr, m_line))
+                value = inlined->EvaluateInline(executor);
+            else if (!DescendOrZero(executor, 0, m_expr, m_line))
+                return;
             else
-                executor.AssignVariable(m_type, m_id, value);
-            Leave(executor);
+                value = executor.Pop();
+        } else {
+            value = executor.Pop();
         }
+        if (m_type == STMT_ASSIGN_GLOBAL)
+            executor.SetGlobal(m_id, value);
+        else
+            executor.AssignVariable(m_type, m_id, value);
+        Leave(executor);
         return;
-    case STMT_ASSIGN_ELEMENT:
-        if (!StepValueThenIndex(executor, m_statements)) {
-            int32 index = executor.Pop();
-            int32 value = executor.Pop();
-            if (index >= 0 && index < m_arraySize)
-                executor.AssignVariable(CSL_ASSIGN, CCSLExecutor::ElementId(m_id, index), value);
-            Leave(executor);
+    }
+    case STMT_ASSIGN_ELEMENT: {
+        int32 index = 0;
+        int32 value = 0;
+        const CCSLExpression* inlineValue = phase == 0 ? InlineChild(m_expr, m_line) : nullptr;
+        const CCSLExpression* inlineIndex = inlineValue ? InlineChild(m_statements, m_line) : nullptr;
+        if (inlineIndex) {
+            // Value, then index, straight from the operands, not over the stack.
+            value = inlineValue->EvaluateInline(executor);
+            index = inlineIndex->EvaluateInline(executor);
+        } else if (StepValueThenIndex(executor, m_statements)) {
+            return;
+        } else {
+            index = executor.Pop();
+            value = executor.Pop();
         }
+        if (index >= 0 && index < m_arraySize)
+            executor.AssignVariable(CSL_ASSIGN, CCSLExecutor::ElementId(m_id, index), value);
+        Leave(executor);
         return;
+    }
     case STMT_INCREMENT:
     case STMT_DECREMENT:
         executor.AssignVariable(m_type, m_id, 0);
@@ -409,7 +561,7 @@ void CCSLStatement::Step(CCSLExecutor& executor)
     case STMT_CALL_API:
     case STMT_CALL_API_SET:
         if (phase == 0) {
-            StepArguments(executor, m_expr);
+            StepArguments(executor, m_expr, m_line);
         } else if (phase == 1) {
             executor.SetPhase(2);
             executor.CallAPI(m_id, executor.ArgumentCount(), m_type == STMT_CALL_API_SET);
@@ -422,7 +574,7 @@ void CCSLStatement::Step(CCSLExecutor& executor)
         return;
     case STMT_CALL_FUNCTION:
         if (phase == 0) {
-            StepArguments(executor, m_expr);
+            StepArguments(executor, m_expr, m_line);
         } else if (phase == 1) {
             executor.SetPhase(2);
             executor.PushFrame();
@@ -466,26 +618,32 @@ void CCSLStatement::Step(CCSLExecutor& executor)
 
 bool CCSLStatement::StepValueThenIndex(CCSLExecutor& executor, GpeExecutable* index) const
 {
-    const int32 phase = executor.GetPhase();
-    if (phase >= 2)
-        return false;
-    DescendOrZero(executor, phase, phase == 0 ? m_expr : index);
-    return true;
+    for (int32 phase = executor.GetPhase(); phase < 2; phase = executor.GetPhase())
+        if (!DescendOrZero(executor, phase, phase == 0 ? m_expr : index, m_line))
+            return true;
+    return false;
 }
 
 void CCSLStatement::StepCondition(CCSLExecutor& executor) const
 {
     const int32 phase = executor.GetPhase();
+    int32 condition = 0;
     if (phase < 3) {
-        executor.Descend(3, m_expr);
-        return;
-    }
-    if (phase > 3) {
+        const CCSLExpression* inlined = InlineChild(m_expr, m_line);
+        if (!inlined) {
+            executor.Descend(3, m_expr);
+            return;
+        }
+        executor.SetPhase(3);
+        condition = inlined->EvaluateInline(executor);
+    } else if (phase > 3) {
         Leave(executor);
         return;
+    } else {
+        // An empty value stack gives -1, which counts as true.
+        condition = executor.Pop();
     }
-    // An empty value stack gives -1, which counts as true.
-    if (executor.Pop() != 0) {
+    if (condition != 0) {
         const bool isWhile = m_type == STMT_WHILE;
         bool continues = isWhile;
         if (isWhile) {
@@ -691,10 +849,9 @@ bool CCSLStatement::Serialize(CInOut& archive)
            SerializeCodeChild(archive, this, "m_rest", m_rest);
 }
 
-int32 CCSLStatement::GetTreeSize() const
+int32 CCSLStatement::GetRecordSize() const
 {
-    return CSL_STATEMENT_RECORD_SIZE + TreeSize(m_next) + TreeSize(m_expr) + TreeSize(m_statements) +
-           TreeSize(m_rest);
+    return CSL_STATEMENT_RECORD_SIZE;
 }
 
 // -------------------------------------------------------------- expressions
@@ -703,6 +860,7 @@ CCSLExpression::CCSLExpression(int32 line, int32 type, int32 value, GpeExecutabl
                                int32 arraySize)
     : m_value(value), m_type(type), m_arraySize(arraySize)
 {
+    m_stepKind = STEP_EXPRESSION;
     m_line = line;
     SetOperand(operand);
     SetOperand2(operand2);
@@ -710,23 +868,131 @@ CCSLExpression::CCSLExpression(int32 line, int32 type, int32 value, GpeExecutabl
 
 CCSLExpression::~CCSLExpression()
 {
-    delete m_operand;
-    delete m_operand2;
+    DeleteSubtree(m_operand);
+    DeleteSubtree(m_operand2);
 }
 
 void CCSLExpression::SetOperand(GpeExecutable* operand)
 {
     ReplaceChild(m_operand, operand, CSL_CHILD_FIRST);
+    m_inline = -1;
 }
 
 void CCSLExpression::SetOperand2(GpeExecutable* operand2)
 {
     ReplaceChild(m_operand2, operand2, CSL_CHILD_SECOND);
+    m_inline = -1;
 }
 
-void CCSLExpression::Step(CCSLExecutor& executor)
+namespace {
+
+// The height of an inline subtree (1 for a leaf), 0 when it is not inline
+// or higher than budget; the answer is kept once it is final.
+int32 InlineHeight(const CCSLExpression& node, int32 budget);
+
+int32 InlineChildHeight(const GpeExecutable* child, int32 line, int32 budget)
+{
+    if (!child || child->GetStepKind() != GpeExecutable::STEP_EXPRESSION || child->m_line != line)
+        return 0;
+    return InlineHeight(*static_cast<const CCSLExpression*>(child), budget);
+}
+
+// The higher of both operands' heights, 0 unless both are inline.
+int32 BothHeight(const CCSLExpression& node, int32 budget)
+{
+    const int32 left = InlineChildHeight(node.m_operand, node.m_line, budget);
+    const int32 right = left > 0 ? InlineChildHeight(node.m_operand2, node.m_line, budget) : 0;
+    return right > 0 ? std::max(left, right) : 0;
+}
+
+int32 InlineHeight(const CCSLExpression& node, int32 budget)
+{
+    if (budget <= 0)
+        return 0;
+    int32 below = 0;
+    switch (node.m_type) {
+    case EXPR_CONSTANT:
+    case EXPR_GLOBAL:
+        return 1;
+    case EXPR_VARIABLE:
+        if (!node.m_operand)
+            return 1;
+        below = InlineChildHeight(node.m_operand, node.m_line, budget - 1);
+        break;
+    case EXPR_NEGATE:
+    case EXPR_NOT:
+        below = InlineChildHeight(node.m_operand, node.m_line, budget - 1);
+        break;
+    case EXPR_AND:
+    case EXPR_OR:
+        below = BothHeight(node, budget - 1);
+        break;
+    default:
+        if (node.m_type < EXPR_DIV || node.m_type > EXPR_MOD)
+            return 0;
+        below = BothHeight(node, budget - 1);
+        break;
+    }
+    return below > 0 ? below + 1 : 0;
+}
+
+} // namespace
+
+bool CCSLExpression::ComputeInline() const
+{
+    return InlineHeight(*this, MAX_INLINE_HEIGHT) > 0;
+}
+
+int32 CCSLExpression::EvaluateInline(CCSLExecutor& executor) const
+{
+    // Literals and scalar reads, most operands, without a call of their own.
+    const auto operand = [&](const GpeExecutable* child) {
+        const auto* expression = static_cast<const CCSLExpression*>(child);
+        if (expression->m_type == EXPR_CONSTANT)
+            return expression->m_value;
+        if (expression->m_type == EXPR_VARIABLE && !expression->m_operand)
+            return executor.GetVariable(expression->m_value);
+        return expression->EvaluateInline(executor);
+    };
+    switch (m_type) {
+    case EXPR_CONSTANT:
+        return m_value;
+    case EXPR_VARIABLE: {
+        if (!m_operand)
+            return executor.GetVariable(m_value);
+        const int32 index = operand(m_operand);
+        return index >= 0 && index < m_arraySize ? executor.GetArrayElement(m_value, index) : CSL_INVALID_VALUE;
+    }
+    case EXPR_GLOBAL:
+        return executor.GetGlobal(m_value, true);
+    case EXPR_NEGATE:
+        return CSLArithmetic::Negate(operand(m_operand));
+    case EXPR_NOT:
+        return operand(m_operand) == 0 ? 1 : 0;
+    case EXPR_AND:
+    case EXPR_OR: {
+        // The deciding operand is the result; the right one is read only when needed.
+        const int32 a = operand(m_operand);
+        return (a != 0) == (m_type == EXPR_AND) ? operand(m_operand2) : a;
+    }
+    default: {
+        const int32 l = operand(m_operand);
+        const int32 r = operand(m_operand2);
+        return CSLArithmetic::Binary(m_type, l, r);
+    }
+    }
+}
+
+void CCSLExpression::StepExpression(CCSLExecutor& executor)
 {
     const int32 phase = executor.GetPhase();
+    // Reached without an evaluating parent (an argument, the right side of
+    // and/or): a pure subtree still takes one step.
+    if (phase == 0 && IsInline()) {
+        executor.Push(EvaluateInline(executor));
+        executor.PopFrame();
+        return;
+    }
     switch (m_type) {
     case EXPR_CONSTANT:
         executor.Push(m_value);
@@ -754,7 +1020,7 @@ void CCSLExpression::Step(CCSLExecutor& executor)
     case EXPR_CALL_API_SET:
     case EXPR_CALL_MODULE:
         if (phase == 0) {
-            StepArguments(executor, m_operand);
+            StepArguments(executor, m_operand, m_line);
             return;
         }
         if (phase == 1) {
@@ -806,9 +1072,7 @@ void CCSLExpression::Step(CCSLExecutor& executor)
         }
         break;
     case EXPR_SEQUENCE:
-        if (phase == 0)
-            executor.Descend(1, m_operand);
-        else
+        if (phase != 0 || DescendOrInline(executor, 1, m_operand, m_line))
             executor.SetCurrent(m_operand2, 0);
         return;
     case EXPR_REFERENCE:
@@ -929,9 +1193,9 @@ bool CCSLExpression::Serialize(CInOut& archive)
            SerializeCodeChild(archive, this, "m_operand2", m_operand2);
 }
 
-int32 CCSLExpression::GetTreeSize() const
+int32 CCSLExpression::GetRecordSize() const
 {
-    return CSL_EXPRESSION_RECORD_SIZE + TreeSize(m_operand) + TreeSize(m_operand2);
+    return CSL_EXPRESSION_RECORD_SIZE;
 }
 
 // --------------------------------------------------------------- arithmetic

@@ -11,12 +11,14 @@ class CCSLStatement;
 
 class CCSLFunction : public GpeExecutable {
 public:
-    CCSLFunction() = default;
+    CCSLFunction() { m_stepKind = STEP_FUNCTION; }
     CCSLFunction(int32 line, int32 id, int32 paramCount, CCSLFunction* params, CCSLStatement* declarations,
                  CCSLStatement* statements, bool interruptable = false);
     ~CCSLFunction() override;
 
-    void Step(CCSLExecutor& executor) override;
+    void Step(CCSLExecutor& executor) override { StepFunction(executor); }
+    // The step itself, which the executor's loop calls without a virtual call.
+    void StepFunction(CCSLExecutor& executor);
     // One step of the swap-point search.
     void Trace(CCSLSwapPoint& search) override;
     int32 GetKind() const override { return CSL_NODE_FUNCTION; }
@@ -25,7 +27,7 @@ public:
     // function F of the current module for code positions.
     GpeExecutable* GetChild(int32 index) const override;
     bool Serialize(CInOut& archive) override;
-    int32 GetTreeSize() const override;
+    int32 GetRecordSize() const override;
 
     void SetParams(CCSLFunction* params);
     void SetDeclarations(CCSLStatement* declarations);
@@ -42,6 +44,10 @@ public:
     bool m_interruptable = false;
 
 private:
+    // Binds the whole parameter chain at once, as its nodes' own steps would
+    // (the last parameter takes the top value); false, with nothing done,
+    // for a chain on other lines or a long one, which steps as usual.
+    bool BindParameters(CCSLExecutor& executor) const;
     // Parameters, declarations, statements in turn; false once all have run.
     template <class TWalker>
     bool StepParts(TWalker& walker);
@@ -49,12 +55,14 @@ private:
 
 class CCSLStatement : public GpeExecutable {
 public:
-    CCSLStatement() = default;
+    CCSLStatement() { m_stepKind = STEP_STATEMENT; }
     CCSLStatement(int32 line, int32 type, int32 id = -1, GpeExecutable* expr = nullptr,
                   GpeExecutable* statements = nullptr, GpeExecutable* rest = nullptr, int32 arraySize = 0);
     ~CCSLStatement() override;
 
-    void Step(CCSLExecutor& executor) override;
+    void Step(CCSLExecutor& executor) override { StepStatement(executor); }
+    // The step itself, which the executor's loop calls without a virtual call.
+    void StepStatement(CCSLExecutor& executor);
     // One step of the swap-point search.
     void Trace(CCSLSwapPoint& search) override;
     int32 GetKind() const override { return CSL_NODE_STATEMENT; }
@@ -62,7 +70,7 @@ public:
     // 1 next, 2 expression, 3 block, 4 else part.
     GpeExecutable* GetChild(int32 index) const override;
     bool Serialize(CInOut& archive) override;
-    int32 GetTreeSize() const override;
+    int32 GetRecordSize() const override;
 
     void SetNext(GpeExecutable* next);
     void SetExpr(GpeExecutable* expr);
@@ -95,19 +103,32 @@ protected:
 
 class CCSLExpression : public GpeExecutable {
 public:
-    CCSLExpression() = default;
+    CCSLExpression() { m_stepKind = STEP_EXPRESSION; }
     CCSLExpression(int32 line, int32 type, int32 value = -1, GpeExecutable* operand = nullptr,
                    GpeExecutable* operand2 = nullptr, int32 arraySize = 0);
     ~CCSLExpression() override;
 
-    void Step(CCSLExecutor& executor) override;
+    void Step(CCSLExecutor& executor) override { StepExpression(executor); }
+    // The step itself, which the executor's loop calls without a virtual call.
+    void StepExpression(CCSLExecutor& executor);
+    // Whether the subtree is pure (constants, variable and global reads,
+    // operators) and on this node's line only: its value is computed at once
+    // by whoever evaluates it, without steps or frames of its own.
+    bool IsInline() const
+    {
+        if (m_inline < 0)
+            m_inline = ComputeInline() ? 1 : 0;
+        return m_inline != 0;
+    }
+    // The value of an inline subtree.
+    int32 EvaluateInline(CCSLExecutor& executor) const;
     // One step of the swap-point search.
     void Trace(CCSLSwapPoint& search) override;
     int32 GetKind() const override { return CSL_NODE_EXPRESSION; }
     // 1 operand, 2 second operand.
     GpeExecutable* GetChild(int32 index) const override;
     bool Serialize(CInOut& archive) override;
-    int32 GetTreeSize() const override;
+    int32 GetRecordSize() const override;
 
     void SetOperand(GpeExecutable* operand);
     void SetOperand2(GpeExecutable* operand2);
@@ -121,6 +142,11 @@ public:
     GpeExecutable* m_operand2 = nullptr;
     // Declared size of the read array.
     int32 m_arraySize = 0;
+
+private:
+    bool ComputeInline() const;
+    // IsInline's answer once known; -1 before. Set children reset it.
+    mutable int8 m_inline = -1;
 };
 
 // A default node of a kind, for reading saved trees; null for an unknown kind.

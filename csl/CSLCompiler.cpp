@@ -9,7 +9,9 @@
 #include "csl/CSLTransfer.h"
 #include "csl/GpeParser.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 GpeExecutable* CCSLModule::Take(GpeReduction& reduction, uint32 child)
 {
@@ -19,15 +21,90 @@ GpeExecutable* CCSLModule::Take(GpeReduction& reduction, uint32 child)
         return nullptr;
     auto* node = static_cast<GpeExecutable*>(below->m_pUserData);
     below->m_pUserData = nullptr;
-    m_PendingNodes.erase(node);
+    auto pending = m_PendingNodes.find(node);
+    if (pending != m_PendingNodes.end()) {
+        m_TakenNesting = std::max(m_TakenNesting, pending->second);
+        m_PendingNodes.erase(pending);
+    }
+    if (node)
+        m_Taken.push_back(node);
     return node;
 }
 
 void CCSLModule::Store(GpeReduction& reduction, GpeExecutable* node)
 {
     reduction.m_pUserData = node;
-    if (node)
-        m_PendingNodes.insert(node);
+    if (!node)
+        return;
+    // A node passed on (a list, parentheses) adds no level; a new one adds one above what it took.
+    const bool passedOn = std::find(m_Taken.begin(), m_Taken.end(), node) != m_Taken.end();
+    m_PendingNodes[node] = m_TakenNesting + (passedOn ? 0 : 1);
+}
+
+bool CCSLModule::CheckNesting(GpeReduction& reduction)
+{
+    auto* node = static_cast<GpeExecutable*>(reduction.m_pUserData);
+    auto pending = m_PendingNodes.find(node);
+    if (pending == m_PendingNodes.end() || pending->second <= MAX_NESTING)
+        return true;
+    m_Output->Print(reduction.m_Line, "Error: Code nested more than %d levels deep.", MAX_NESTING);
+    // Dropped at once, so the enclosing reductions neither repeat the message nor grow the tree.
+    m_PendingNodes.erase(pending);
+    reduction.m_pUserData = nullptr;
+    delete node;
+    return false;
+}
+
+namespace {
+
+// The depth of the tree below root (root alone is 1) and its deepest node, walked without recursion.
+int32 TreeDepth(const GpeExecutable* root, const GpeExecutable*& deepest)
+{
+    int32 depth = 0;
+    std::vector<std::pair<const GpeExecutable*, int32>> open;
+    if (root)
+        open.emplace_back(root, 1);
+    while (!open.empty()) {
+        const auto [node, level] = open.back();
+        open.pop_back();
+        if (level > depth) {
+            depth = level;
+            deepest = node;
+        }
+        for (int32 index = CSL_CHILD_FIRST; index <= CSL_CHILD_FOURTH; ++index)
+            if (const GpeExecutable* child = node->GetChild(index))
+                open.emplace_back(child, level + 1);
+    }
+    return depth;
+}
+
+} // namespace
+
+bool CCSLModule::CheckCodeFitsImage()
+{
+    std::vector<const GpeExecutable*> roots{m_Code};
+    for (const CCSLFunctionData& data : m_FunctionData)
+        roots.push_back(data.m_Executable);
+    for (const auto& [key, function] : m_TransferFunctions)
+        roots.push_back(function.get());
+    for (const GpeExecutable* root : roots) {
+        if (!root)
+            continue;
+        const int64 size = root->GetTreeSize();
+        if (size > CCSLMemoryRelocator::MAX_IMAGE_SIZE) {
+            m_Output->Print(root->m_line, "Error: Compiled code of %lld bytes is too large, at most %d are allowed.",
+                            static_cast<long long>(size), CCSLMemoryRelocator::MAX_IMAGE_SIZE);
+            return false;
+        }
+        const GpeExecutable* deepest = root;
+        const int32 depth = TreeDepth(root, deepest);
+        if (depth > CCSLMemoryRelocator::MAX_TREE_DEPTH) {
+            m_Output->Print(deepest->m_line, "Error: Compiled code is %d levels deep, at most %d are allowed.", depth,
+                            CCSLMemoryRelocator::MAX_TREE_DEPTH);
+            return false;
+        }
+    }
+    return true;
 }
 
 CZQString CCSLModule::Text(GpeReduction& reduction, uint32 child) const
@@ -53,6 +130,35 @@ int32 ParseDecimal(const CZQString& text)
 CCSLStatement* AsMutableStatement(GpeExecutable* node)
 {
     return const_cast<CCSLStatement*>(AsStatement(node));
+}
+
+// An operator over literals of its own line becomes the literal of its
+// value, which the executor then pushes in one step; the value is the one
+// the operator's steps would compute. Operands on other lines stay, since a
+// run stops at a new line there.
+GpeExecutable* FoldLiterals(CCSLExpression* node)
+{
+    const CCSLExpression* left = AsExpression(node->m_operand);
+    const CCSLExpression* right = AsExpression(node->m_operand2);
+    const auto literal = [node](const CCSLExpression* operand) {
+        return operand && operand->m_type == EXPR_CONSTANT && operand->m_line == node->m_line;
+    };
+    int32 value = 0;
+    if (node->m_type == EXPR_NEGATE || node->m_type == EXPR_NOT) {
+        if (!literal(left) || node->m_operand2)
+            return node;
+        value = node->m_type == EXPR_NEGATE ? CSLArithmetic::Negate(left->m_value) : (left->m_value == 0 ? 1 : 0);
+    } else {
+        if (!literal(left) || !literal(right))
+            return node;
+        if (node->m_type == EXPR_AND || node->m_type == EXPR_OR)
+            value = (left->m_value != 0) == (node->m_type == EXPR_AND) ? right->m_value : left->m_value;
+        else
+            value = CSLArithmetic::Binary(node->m_type, left->m_value, right->m_value);
+    }
+    const int32 line = node->m_line;
+    delete node;
+    return new CCSLExpression(line, EXPR_CONSTANT, value);
 }
 
 // Takes the names out of a transfer-variable node and frees it.
@@ -238,6 +344,8 @@ bool CCSLModule::CompileNative(GpeReduction& reduction, bool statement)
 
 bool CCSLModule::CompileReduction(GpeReduction& reduction)
 {
+    m_Taken.clear();
+    m_TakenNesting = 0;
     const int32 rule = reduction.GetRuleIndex();
     const int32 line = reduction.m_Line;
     switch (rule) {
@@ -340,10 +448,12 @@ bool CCSLModule::CompileReduction(GpeReduction& reduction)
             if (sizeRule == CSL_RULE_NEGATE && literal) {
                 GpeToken* minus = reduction.GetChild(4);
                 constant = ChildRule(*minus->GetReduction(), 1) == CSL_RULE_VALUE_INTEGER;
-                literal = constant ? AsExpression(literal->m_operand) : nullptr;
+                // A folded minus is already the negated literal.
+                const bool folded = literal->m_type == EXPR_CONSTANT;
+                literal = constant && !folded ? AsExpression(literal->m_operand) : literal;
                 constant = constant && literal;
                 if (constant)
-                    size = -literal->m_value;
+                    size = folded ? literal->m_value : -literal->m_value;
             } else if (constant) {
                 size = literal->m_value;
             }
@@ -709,13 +819,13 @@ bool CCSLModule::CompileReduction(GpeReduction& reduction)
         }
         GpeExecutable* left = Take(reduction, 0);
         GpeExecutable* right = Take(reduction, 2);
-        Store(reduction, new CCSLExpression(line, kind, -1, left, right));
+        Store(reduction, FoldLiterals(new CCSLExpression(line, kind, -1, left, right)));
         return true;
     }
     case CSL_RULE_NOT:
     case CSL_RULE_NEGATE:
-        Store(reduction, new CCSLExpression(line, rule == CSL_RULE_NOT ? EXPR_NOT : EXPR_NEGATE, -1,
-                                            Take(reduction, 1)));
+        Store(reduction, FoldLiterals(new CCSLExpression(line, rule == CSL_RULE_NOT ? EXPR_NOT : EXPR_NEGATE, -1,
+                                                         Take(reduction, 1))));
         return true;
 
     case CSL_RULE_PATCH_FUNCTION: {

@@ -9,41 +9,7 @@ CCSLExecutor::CCSLExecutor() = default;
 
 CCSLExecutor::~CCSLExecutor() = default;
 
-bool CCSLExecutor::Run()
-{
-    GpeExecutable* node = m_State.m_pCode;
-    if (!node)
-        return false;
-    const int32 line = node->m_line;
-    for (int32 steps = 0; steps < MAX_STEPS_PER_RUN && !m_bStop; ++steps) {
-        node->Step(*this);
-        node = m_State.m_pCode;
-        if (!node || node->m_line != line)
-            break;
-    }
-    m_bStop = false;
-    return m_State.m_pCode != nullptr;
-}
-
-void CCSLExecutor::PopFrame()
-{
-    if (m_ExecutionStack.empty()) {
-        m_State = {};
-        return;
-    }
-    m_State = m_ExecutionStack.back();
-    m_ExecutionStack.pop_back();
-}
-
-void CCSLExecutor::Descend(int32 resumePhase, GpeExecutable* child)
-{
-    m_State.m_Processed = resumePhase;
-    // A missing child (only in a damaged tree) is skipped.
-    if (!child)
-        return;
-    PushFrame();
-    m_State = {child, 0};
-}
+// Run is with the code nodes' steps (CSLCode.cpp), so that they inline into its loop.
 
 bool CCSLExecutor::PopFrames(bool toLoop)
 {
@@ -156,54 +122,6 @@ int32 CCSLExecutor::ElementId(int32 variableId, int32 index)
         return -1;
     int64 id = variableId >= 0 ? static_cast<int64>(variableId) + index : static_cast<int64>(variableId) - index;
     return id > INT32_MAX || id < INT32_MIN ? -1 : static_cast<int32>(id);
-}
-
-int32* CCSLExecutor::GetVariableCell(int32 variableId)
-{
-    if (variableId >= 0)
-        return m_VarValues.GetCell(variableId);
-    if (variableId == -1 || m_curFunctionLevel < 0)
-        return nullptr;
-    int64 slot = -static_cast<int64>(variableId) - 2;
-    return slot > INT32_MAX ? nullptr : m_LocalVarValues.GetCell(static_cast<int32>(slot));
-}
-
-int32 CCSLExecutor::ReadVariableCell(int32 variableId)
-{
-    const int32* cell = GetVariableCell(variableId);
-    return cell ? *cell : CSL_INVALID_VALUE;
-}
-
-void CCSLExecutor::AssignVariableCell(int32 kind, int32 variableId, int32 value)
-{
-    int32* cell = GetVariableCell(variableId);
-    if (!cell)
-        return;
-    switch (kind) {
-    case CSL_ASSIGN:
-        *cell = value;
-        break;
-    case CSL_ASSIGN_ADD:
-        *cell = CSLArithmetic::Add(*cell, value);
-        break;
-    case CSL_ASSIGN_SUB:
-        *cell = CSLArithmetic::Sub(*cell, value);
-        break;
-    case CSL_ASSIGN_MUL:
-        *cell = CSLArithmetic::Mul(*cell, value);
-        break;
-    case CSL_ASSIGN_DIV:
-        *cell = CSLArithmetic::Div(*cell, value);
-        break;
-    case CSL_ASSIGN_INCREMENT:
-        *cell = CSLArithmetic::Add(*cell, 1);
-        break;
-    case CSL_ASSIGN_DECREMENT:
-        *cell = CSLArithmetic::Sub(*cell, 1);
-        break;
-    default:
-        break;
-    }
 }
 
 int32 CCSLExecutor::ReadArrayElement(int32 variableId, int32 index)

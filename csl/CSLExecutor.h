@@ -86,9 +86,25 @@ public:
     // Pushes the current node and phase.
     void PushFrame() { m_ExecutionStack.push_back(m_State); }
     // The top frame becomes current; with none left the script has ended.
-    void PopFrame();
-    // Pushes (current, resumePhase) and makes child current at phase 0.
-    void Descend(int32 resumePhase, GpeExecutable* child);
+    void PopFrame()
+    {
+        if (m_ExecutionStack.empty()) {
+            m_State = {};
+            return;
+        }
+        m_State = m_ExecutionStack.back();
+        m_ExecutionStack.pop_back();
+    }
+    // Pushes (current, resumePhase) and makes child current at phase 0; a
+    // missing child (only in a damaged tree) is skipped.
+    void Descend(int32 resumePhase, GpeExecutable* child)
+    {
+        m_State.m_Processed = resumePhase;
+        if (!child)
+            return;
+        PushFrame();
+        m_State = {child, 0};
+    }
     const std::vector<CCSLCodePosition>& GetExecutionStack() const { return m_ExecutionStack; }
     std::vector<CCSLCodePosition>& ExecutionStack() { return m_ExecutionStack; }
     void RequestStop() { m_bStop = true; }
@@ -134,9 +150,51 @@ public:
     // The id of element index of the array whose first element has id.
     static int32 ElementId(int32 variableId, int32 index);
     // The variable's cell; null for -1, unknown ids, and locals without a function frame.
-    int32* GetVariableCell(int32 variableId);
-    int32 ReadVariableCell(int32 variableId);
-    void AssignVariableCell(int32 kind, int32 variableId, int32 value);
+    int32* GetVariableCell(int32 variableId)
+    {
+        if (variableId >= 0)
+            return m_VarValues.GetCell(variableId);
+        if (variableId == -1 || m_curFunctionLevel < 0)
+            return nullptr;
+        const int64 slot = -static_cast<int64>(variableId) - 2;
+        return slot > INT32_MAX ? nullptr : m_LocalVarValues.GetCell(static_cast<int32>(slot));
+    }
+    int32 ReadVariableCell(int32 variableId)
+    {
+        const int32* cell = GetVariableCell(variableId);
+        return cell ? *cell : CSL_INVALID_VALUE;
+    }
+    void AssignVariableCell(int32 kind, int32 variableId, int32 value)
+    {
+        int32* cell = GetVariableCell(variableId);
+        if (!cell)
+            return;
+        switch (kind) {
+        case CSL_ASSIGN:
+            *cell = value;
+            break;
+        case CSL_ASSIGN_ADD:
+            *cell = CSLArithmetic::Add(*cell, value);
+            break;
+        case CSL_ASSIGN_SUB:
+            *cell = CSLArithmetic::Sub(*cell, value);
+            break;
+        case CSL_ASSIGN_MUL:
+            *cell = CSLArithmetic::Mul(*cell, value);
+            break;
+        case CSL_ASSIGN_DIV:
+            *cell = CSLArithmetic::Div(*cell, value);
+            break;
+        case CSL_ASSIGN_INCREMENT:
+            *cell = CSLArithmetic::Add(*cell, 1);
+            break;
+        case CSL_ASSIGN_DECREMENT:
+            *cell = CSLArithmetic::Sub(*cell, 1);
+            break;
+        default:
+            break;
+        }
+    }
     int32 ReadArrayElement(int32 variableId, int32 index);
     int32 MakeVariableReference(int32 variableId);
     // The cell behind a reference of this executor's own storages, or null

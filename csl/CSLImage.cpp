@@ -210,12 +210,47 @@ bool CCSLMemoryRelocator::Copy(const GpeExecutable* root, CCSLCodeImage& image)
     m_pImage = &image;
     image.m_Block.assign(static_cast<size_t>(root->GetTreeSize()), 0);
     m_Next = 0;
-    CopyNode(root, -1, -1);
+    // Children in child order; a record is placed before its subtree, its
+    // list entries are appended after those of its subtree. The walk keeps
+    // its own stack, so a deep tree does not deepen the call stack.
+    struct SOpen {
+        const GpeExecutable* m_Source;
+        int32 m_Record;
+        int32 m_PointerField;
+        int32 m_ParentRecord;
+        size_t m_Field;
+    };
+    std::vector<SOpen> open;
+    if (const int32 record = CopyRecord(root); record >= 0)
+        open.push_back({root, record, -1, -1, 0});
+    while (!open.empty()) {
+        SOpen& top = open.back();
+        const std::vector<SField>& fields = PointerFields(top.m_Source->GetKind());
+        const GpeExecutable* child = nullptr;
+        int32 field = -1;
+        while (!child && top.m_Field < fields.size()) {
+            const SField& candidate = fields[top.m_Field++];
+            if (candidate.m_Child != CSL_CHILD_NONE)
+                child = top.m_Source->GetChild(candidate.m_Child);
+            field = top.m_Record + candidate.m_Offset;
+        }
+        if (!child) {
+            FinishRecord(top.m_Record, top.m_Source->GetKind(), top.m_PointerField, top.m_ParentRecord);
+            open.pop_back();
+            continue;
+        }
+        const int32 parent = top.m_Record;
+        const int32 record = CopyRecord(child);
+        if (record < 0)
+            continue;
+        Put(field, record);
+        open.push_back({child, record, field, parent, 0});
+    }
     m_pImage = nullptr;
     return true;
 }
 
-int32 CCSLMemoryRelocator::CopyNode(const GpeExecutable* source, int32 pointerField, int32 parentRecord)
+int32 CCSLMemoryRelocator::CopyRecord(const GpeExecutable* source)
 {
     const int32 kind = source->GetKind();
     const int32 size = RecordSize(kind);
@@ -263,17 +298,11 @@ int32 CCSLMemoryRelocator::CopyNode(const GpeExecutable* source, int32 pointerFi
     default:
         break;
     }
-    // Children in child order; a record is placed before its subtree, its
-    // list entries are appended after those of its subtree.
-    for (const SField& field : PointerFields(kind)) {
-        if (field.m_Child == CSL_CHILD_NONE)
-            continue;
-        if (const GpeExecutable* child = source->GetChild(field.m_Child)) {
-            const int32 copy = CopyNode(child, record + field.m_Offset, record);
-            if (copy >= 0)
-                Put(record + field.m_Offset, copy);
-        }
-    }
+    return record;
+}
+
+void CCSLMemoryRelocator::FinishRecord(int32 record, int32 kind, int32 pointerField, int32 parentRecord)
+{
     m_pImage->m_Nodes.emplace_back(record, kind);
     if (pointerField >= 0)
         m_pImage->m_PointerFixes.emplace_back(pointerField, record);
@@ -281,7 +310,6 @@ int32 CCSLMemoryRelocator::CopyNode(const GpeExecutable* source, int32 pointerFi
         Put(record + PARENT_FIELD, parentRecord);
         m_pImage->m_PointerFixes.emplace_back(record + PARENT_FIELD, parentRecord);
     }
-    return record;
 }
 
 GpeExecutable* CCSLMemoryRelocator::RestoreNode(const BYTE* record, int32 kind, const CCSLCodeImage& image,

@@ -75,9 +75,11 @@ public:
     static int32 RecordSize(int32 kind);
 
 private:
-    // Writes source's record and its subtree; pointerField is the parent's
-    // field that points to it (-1 for the root).
-    int32 CopyNode(const GpeExecutable* source, int32 pointerField, int32 parentRecord);
+    // Writes source's own record; its offset, or -1 when it does not fit.
+    int32 CopyRecord(const GpeExecutable* source);
+    // Lists a written record once its subtree is in; pointerField is the
+    // parent's field that points to it (-1 for the root).
+    void FinishRecord(int32 record, int32 kind, int32 pointerField, int32 parentRecord);
     void Put(int32 offset, int32 value);
 
     CCSLCodeImage* m_pImage = nullptr;

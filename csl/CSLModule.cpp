@@ -136,7 +136,7 @@ CCSLModule::~CCSLModule()
 
 void CCSLModule::FreeCode()
 {
-    for (GpeExecutable* node : m_PendingNodes)
+    for (const auto& [node, nesting] : m_PendingNodes)
         if (node != m_Code)
             delete node;
     m_PendingNodes.clear();
@@ -506,6 +506,14 @@ bool CCSLModule::Parse(const std::string& source, bool headerMode)
         m_ParameterCount = -1;
         return false;
     }
+    if (source.size() > static_cast<size_t>(MAX_SOURCE_SIZE)) {
+        // The line at which the source passes the limit.
+        const auto line = 1 + std::count(source.begin(), source.begin() + MAX_SOURCE_SIZE, '\n');
+        m_Output->Print(static_cast<int32>(line), "Error: Source of %zu bytes is too long, at most %d are allowed.",
+                        source.size(), MAX_SOURCE_SIZE);
+        m_ParameterCount = -1;
+        return false;
+    }
     m_FunctionData.emplace_back();
     GpeIStream stream(reinterpret_cast<const BYTE*>(source.data()), static_cast<uint32>(source.size()));
     parser->Restart();
@@ -520,7 +528,7 @@ bool CCSLModule::Parse(const std::string& source, bool headerMode)
         switch (message) {
         case PARSE_REDUCTION: {
             GpeReduction* reduction = parser->GetTopToken()->GetReduction();
-            if (!CompileReduction(*reduction)) {
+            if (!CompileReduction(*reduction) || !CheckNesting(*reduction)) {
                 if (!m_ReportAllErrors) {
                     done = true;
                     break;
@@ -570,10 +578,13 @@ bool CCSLModule::Parse(const std::string& source, bool headerMode)
         }
     }
     // Whatever no parent took (everything in header mode or after a failure) goes now.
-    for (GpeExecutable* node : m_PendingNodes)
+    for (const auto& [node, nesting] : m_PendingNodes)
         delete node;
     m_PendingNodes.clear();
+    m_Taken.clear();
     parser->Restart();
+    if (accepted && !error && !headerMode && !CheckCodeFitsImage())
+        error = true;
     if (!accepted || error) {
         m_ParameterCount = -1;
         delete m_Code;

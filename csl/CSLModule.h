@@ -58,6 +58,12 @@ struct CCSLSwapState {
 
 class CCSLModule : public CAccess, public ICSLFunctionRoots {
 public:
+    // The longest source a module compiles, and the deepest nesting of
+    // expressions and blocks in it; past either the compile fails with a
+    // message, so no input makes the compiler's memory or trees unbounded.
+    static constexpr int32 MAX_SOURCE_SIZE = 1 << 20;
+    static constexpr int32 MAX_NESTING = 1024;
+
     enum EMetaTag : int32 {
         META_NO_INTERRUPT_ON_GUID_CHANGE = 0,
         META_START_ON_GUID_CHANGE = 1,
@@ -179,6 +185,10 @@ private:
     // The reduction's slot: children's nodes are taken (and no longer tracked), results stored.
     GpeExecutable* Take(GpeReduction& reduction, uint32 child);
     void Store(GpeReduction& reduction, GpeExecutable* node);
+    // False, after its message, when the reduction's node nests deeper than MAX_NESTING; the node is dropped.
+    bool CheckNesting(GpeReduction& reduction);
+    // False, after its message, when a compiled tree is too large or too deep to be stored and read back.
+    bool CheckCodeFitsImage();
     CZQString Text(GpeReduction& reduction, uint32 child) const;
     // The child's reduction rule, or -1 for a terminal.
     int32 ChildRule(GpeReduction& reduction, uint32 child) const;
@@ -218,6 +228,10 @@ private:
     bool m_SwapPointSearched = false;
     bool m_IsInterruptable = false;
     int32 m_MetaTags = 0;
-    // Nodes built during the parse that no parent has taken yet.
-    std::set<GpeExecutable*> m_PendingNodes;
+    // Nodes built during the parse that no parent has taken yet, with the
+    // nesting depth of their subtrees (lists do not nest, their entries do).
+    std::map<GpeExecutable*, int32> m_PendingNodes;
+    // What the reduction being compiled took from its children: the nodes and their deepest nesting.
+    std::vector<GpeExecutable*> m_Taken;
+    int32 m_TakenNesting = 0;
 };

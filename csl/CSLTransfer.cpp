@@ -14,6 +14,7 @@ CCSLTransferStatement::CCSLTransferStatement(int32 line, int32 type, const CZQSt
     : CCSLStatement(line, type, id, expr, nullptr, index), m_VariableName(variable),
       m_FunctionName(function.IsEmpty() ? CZQString(CSL_TRANSFER_GLOBAL) : function)
 {
+    m_stepKind = STEP_VIRTUAL;
 }
 
 void CCSLTransferStatement::Step(CCSLExecutor& executor)
@@ -130,9 +131,9 @@ bool CCSLTransferStatement::Serialize(CInOut& archive)
     return true;
 }
 
-int32 CCSLTransferStatement::GetTreeSize() const
+int32 CCSLTransferStatement::GetRecordSize() const
 {
-    return CCSLStatement::GetTreeSize() - CSL_STATEMENT_RECORD_SIZE + CSL_TRANSFER_STATEMENT_RECORD_SIZE;
+    return CSL_TRANSFER_STATEMENT_RECORD_SIZE;
 }
 
 // -------------------------------------------------------- transfer function
@@ -147,7 +148,7 @@ CCSLTransferFunction::CCSLTransferFunction(int32 line, int32 oldVersion, int32 n
 
 CCSLTransferFunction::~CCSLTransferFunction()
 {
-    delete m_body;
+    DeleteSubtree(m_body);
 }
 
 void CCSLTransferFunction::SetBody(GpeExecutable* body)
@@ -168,9 +169,9 @@ bool CCSLTransferFunction::Serialize(CInOut& archive)
     return SerializeCodeChild(archive, this, "m_statements", m_body);
 }
 
-int32 CCSLTransferFunction::GetTreeSize() const
+int32 CCSLTransferFunction::GetRecordSize() const
 {
-    return CSL_TRANSFER_FUNCTION_RECORD_SIZE + (m_body ? m_body->GetTreeSize() : 0);
+    return CSL_TRANSFER_FUNCTION_RECORD_SIZE;
 }
 
 // ----------------------------------------------------------- transfer state

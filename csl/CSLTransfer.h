@@ -33,7 +33,7 @@ extern const char* const CSL_TRANSFER_GLOBAL;
 
 class CCSLTransferStatement : public CCSLStatement {
 public:
-    CCSLTransferStatement() = default;
+    CCSLTransferStatement() { m_stepKind = STEP_VIRTUAL; }
     // An empty function name stands for a module variable ("_global").
     CCSLTransferStatement(int32 line, int32 type, const CZQString& variable, const CZQString& function,
                           GpeExecutable* expr = nullptr, GpeExecutable* index = nullptr, int32 id = -1);
@@ -44,7 +44,7 @@ public:
     void Trace(CCSLSwapPoint&) override {}
     int32 GetKind() const override { return CSL_NODE_TRANSFER_STATEMENT; }
     bool Serialize(CInOut& archive) override;
-    int32 GetTreeSize() const override;
+    int32 GetRecordSize() const override;
 
     CZQString m_VariableName;
     CZQString m_FunctionName;
@@ -65,7 +65,7 @@ public:
     // 1 the body.
     GpeExecutable* GetChild(int32 index) const override { return index == CSL_CHILD_FIRST ? m_body : nullptr; }
     bool Serialize(CInOut& archive) override;
-    int32 GetTreeSize() const override;
+    int32 GetRecordSize() const override;
     void SetBody(GpeExecutable* body);
 
     int32 m_oldVersion = 0;

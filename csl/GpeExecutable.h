@@ -1,10 +1,12 @@
 #pragma once
 // Compiled scripts are trees of code objects with no byte code: a node runs
 // itself one small step at a time against an executor that holds all run
-// state (current node and phase, frames, values). A step never recurses into
-// children, so a running script can stop after any step, be saved as a
-// position in the tree plus its stacks, and resume later; and any number of
-// executors can run one tree at once, since nodes never change while running.
+// state (current node and phase, frames, values). A step never runs a child
+// that could stop the run (only a small pure subtree on the node's own line
+// is computed at once, which leaves the state its own steps would), so a
+// running script can stop after any step, be saved as a position in the tree
+// plus its stacks, and resume later; and any number of executors can run one
+// tree at once, since nodes never change while running.
 
 #include "csl/CSLTypes.h"
 #include "platform/PlatformTypes.h"
@@ -41,7 +43,8 @@ public:
     GpeExecutable() = default;
     GpeExecutable(const GpeExecutable&) = delete;
     GpeExecutable& operator=(const GpeExecutable&) = delete;
-    // Destroys the whole subtree.
+    // Destroys the whole subtree; its nodes' destructors hand their children
+    // to DeleteSubtree, so even a very deep tree goes without recursion.
     virtual ~GpeExecutable() = default;
 
     // One step of this node as the executor's current node.
@@ -58,8 +61,11 @@ public:
     // Members by name, the same code for both directions; false when a
     // member's value or a child could not be read.
     virtual bool Serialize(CInOut& archive) = 0;
-    // Bytes of this node's image record plus those of its subtree.
-    virtual int32 GetTreeSize() const = 0;
+    // Bytes of this node's own image record.
+    virtual int32 GetRecordSize() const = 0;
+    // Bytes of this node's image record plus those of its subtree, summed
+    // without recursion.
+    int32 GetTreeSize() const;
 
     // Gives child this node as parent with its child number.
     void Adopt(GpeExecutable* child, int32 index)
@@ -75,12 +81,25 @@ public:
     void ReplaceChild(T*& member, T* child, int32 index)
     {
         if (member != child)
-            delete member;
+            DeleteSubtree(member);
         member = child;
         Adopt(child, index);
     }
 
+    // Deletes node and everything below it. Called from a node's destructor
+    // it only queues node, and the outermost call deletes the queue, so the
+    // call stack stays flat whatever the tree's depth.
+    static void DeleteSubtree(GpeExecutable* node);
+
+    // How the executor's loop steps a node: straight into the function,
+    // statement or expression step for the common kinds, through Step for the others.
+    enum EStepKind : uint8 { STEP_VIRTUAL, STEP_FUNCTION, STEP_STATEMENT, STEP_EXPRESSION };
+    EStepKind GetStepKind() const { return m_stepKind; }
+
     int32 m_line = 0;
     GpeExecutable* m_pParent = nullptr;
     int32 m_parentIndex = CSL_CHILD_NONE;
+
+protected:
+    EStepKind m_stepKind = STEP_VIRTUAL;
 };

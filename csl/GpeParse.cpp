@@ -3,6 +3,7 @@
 
 #include "csl/GpeParser.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -162,6 +163,7 @@ void GpeParser::Restart()
     m_Line = 1;
     m_EmptyReductions = 0;
     m_Reductions = 0;
+    m_ShiftedStackSize = 0;
 }
 
 GpeToken* GpeParser::ScanToken(GpeIStream& stream)
@@ -246,6 +248,7 @@ GpeParser::EApplyResult GpeParser::ApplyToken(GpeToken& token)
         token.m_State = action.m_Target;
         m_EmptyReductions = 0;
         m_Reductions = 0;
+        m_ShiftedStackSize = static_cast<uint32>(m_Stack.size());
         return APPLY_SHIFT;
     case GPE_ACTION_ACCEPT:
         return APPLY_ACCEPT;
@@ -258,10 +261,13 @@ GpeParser::EApplyResult GpeParser::ApplyToken(GpeToken& token)
     }
 
     // Between two shifts a sound table reduces a bounded number of times and
-    // pushes at most one empty reduction per state; more means a loop.
+    // pushes at most one empty reduction per state; more means a loop. The
+    // bound follows the stack as it was at the shift: a long right-recursive
+    // list folds up its whole stack at once.
     const GpeRule& rule = m_Rules[action.m_Target];
     uint32 length = rule.m_Symbols.GetCount();
-    if (++m_Reductions > (static_cast<uint32>(m_Stack.size()) + 1) * (m_LALR.GetCount() + 1) ||
+    const uint64 stack = std::max<uint64>(m_ShiftedStackSize, m_Stack.size());
+    if (++m_Reductions > (stack + 1) * (m_LALR.GetCount() + 1) ||
         (length == 0 && ++m_EmptyReductions > m_LALR.GetCount()))
         return APPLY_INTERNAL_ERROR;
 
@@ -399,6 +405,7 @@ bool GpeParser::Recover(GpeIStream& stream, int32 message)
     m_CurrentLALRState = m_Stack.back()->m_State;
     m_EmptyReductions = 0;
     m_Reductions = 0;
+    m_ShiftedStackSize = 0;
     while (true)
     {
         switch (Step(stream))

@@ -494,6 +494,8 @@ private:
     // Loop guards for damaged tables, counted since the last shift.
     uint32 m_EmptyReductions = 0;
     uint32 m_Reductions = 0;
+    // Stack size at the last shift.
+    uint32 m_ShiftedStackSize = 0;
 };
 
 // Reads a table file through the file object (loose folders and archives);

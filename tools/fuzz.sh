@@ -67,6 +67,8 @@ copy_seeds FuzzFeatureDefinitions "$game/config/features" -name '*.xml'
 copy_seeds FuzzVariation "$game/graphics" -name '*.ifo'
 copy_seeds FuzzEffectSource "$game/system/shaders" -name '*.fx*'
 copy_seeds FuzzEnvironment "$game/config/engine" -name '*.xml'
+copy_seeds FuzzScriptSource "$game/ai" "$root/tests/csl/scripts" -name '*.csl'
+copy_seeds FuzzGrammarTable "$game/ai" -name '*.cgt'
 
 run_target() {
   local target="$1" seconds="$2" max_len="$3" build="$4" seeds="$5"

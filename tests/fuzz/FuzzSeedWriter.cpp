@@ -4,6 +4,7 @@
 // writer of its format. The bundled files that also serve as seeds are
 // copied by tools/fuzz.sh.
 
+#include "FuzzScriptCommon.h"
 #include "FuzzWorldCommon.h"
 
 #include "Game/GameCreateParameters.h"
@@ -373,5 +374,6 @@ int main(int argc, char** argv)
                              TargetFolder(folder, "FuzzTrigger"));
     // Last: it enters the copy of the game folder.
     WriteSavegameSeeds(TargetFolder(folder, "FuzzSavegame"));
+    FuzzScript::WriteSaveSeeds(TargetFolder(folder, "FuzzScriptSave"));
     return 0;
 }

@@ -84,7 +84,8 @@ TEST_F(ScenarioDriverTest, FiveMinutesOnTheBundledMapPrintEachActivePlayerAndThe
         for (const char* field : {" residents ", " buildings ", " ships ", " units ", " produced "})
             EXPECT_NE(players[i].find(field), std::string::npos) << players[i];
     }
-    EXPECT_NE(players[0].find(" ships 2 "), std::string::npos) << "the trade ship and the warship: " << players[0];
+    // The warehouse, two houses and three producers with two peasants.
+    EXPECT_NE(players[0].find(" residents 0,0,0,0,0,0,0,2,0,0,0 buildings 6 "), std::string::npos) << players[0];
     EXPECT_EQ(first.Lines("ticks"), std::vector<std::string> {"3000"});
     ASSERT_EQ(first.Lines("digest").size(), 1u);
     EXPECT_NE(first.Lines("digest")[0], "unknown");
@@ -97,10 +98,12 @@ TEST_F(ScenarioDriverTest, FiveMinutesOnTheBundledMapPrintEachActivePlayerAndThe
     EXPECT_EQ(second.Lines("digest"), first.Lines("digest"));
     EXPECT_EQ(second.Lines("checksum"), first.Lines("checksum"));
 
-    // The savegame it wrote runs on.
+    // The savegame it wrote runs on from 5 to 6 minutes (the tick count is
+    // the loaded game's own, from the load).
     const SScenarioRun loaded = Run({savegame, "6"});
     ASSERT_EQ(loaded.m_Status, 0) << ::testing::PrintToString(loaded.m_Lines);
-    EXPECT_EQ(loaded.Lines("ticks"), std::vector<std::string> {"3600"});
+    EXPECT_EQ(loaded.Lines("ticks"), std::vector<std::string> {"600"});
+    EXPECT_EQ(loaded.Lines("player").size(), 2u);
 }
 
 TEST_F(ScenarioDriverTest, WrongArgumentsAndAFolderWithoutDataFail)

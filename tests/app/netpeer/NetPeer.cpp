@@ -47,6 +47,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -143,8 +144,10 @@ public:
             if (QuorTest::ReadSaveSection(*world, m_Scratch, text)) {
                 char line[64];
                 std::snprintf(line, sizeof(line), "digest %d %016" PRIx64, tick, QuorTest::TextDigest(text));
+                std::lock_guard<std::mutex> lock(m_LinesLock);
                 m_Lines.push_back(line);
             }
+            std::lock_guard<std::mutex> lock(m_LinesLock);
             m_Lines.push_back("objects " + std::to_string(tick) + " " + std::to_string(CountObjects(*world, 0)) +
                               " " + std::to_string(CountObjects(*world, 1)));
         }
@@ -155,6 +158,8 @@ public:
     int32 m_LastTick = 0;
     int32 m_LastDigestTick = 0;
     std::string m_Scratch;
+    // Written by the game job, which may run on a thread of its own.
+    std::mutex m_LinesLock;
     std::vector<std::string> m_Lines;
 };
 
@@ -351,8 +356,11 @@ int main(int argc, char** argv)
     std::string result;
     for (const std::string& line : recorder.m_Lines)
         result += line + "\n";
-    for (const std::string& line : hook.m_Lines)
-        result += line + "\n";
+    {
+        std::lock_guard<std::mutex> lock(hook.m_LinesLock);
+        for (const std::string& line : hook.m_Lines)
+            result += line + "\n";
+    }
     if (hook.m_Done)
         result += "desync " + std::to_string(hook.m_DrawValue) + "\n";
     if (host)

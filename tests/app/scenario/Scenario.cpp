@@ -34,6 +34,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -132,17 +133,19 @@ class CEndOfRun : public ITickObserver
 public:
     void OnTickStep(int32 step) override
     {
-        if (m_Done || step != CGameEngine::TICKSTEP_COUNT - 1 || g_GameEngine == nullptr ||
+        if (m_Done.load(std::memory_order_acquire) || step != CGameEngine::TICKSTEP_COUNT - 1 || g_GameEngine == nullptr ||
             g_GameEngine->GetWorldManager() == nullptr || g_GameEngine->GetGameTime() < m_End)
             return;
-        m_Done = true;
         m_Report = Report(*g_GameEngine);
         if (!m_Savegame.empty())
             m_Written = g_GameEngine->WriteSavegame(CZQStringW(m_Savegame.c_str()), true, 6, false);
+        // The game job may run on a thread of its own: the main thread reads
+        // the report once this is set.
+        m_Done.store(true, std::memory_order_release);
     }
     int32 m_End = 0;
     std::string m_Savegame;
-    bool m_Done = false;
+    std::atomic<bool> m_Done {false};
     bool m_Written = false;
     std::string m_Report;
 };
@@ -179,6 +182,7 @@ int main(int argc, char** argv)
     // Generous: one tick per frame, a paused frame now and then.
     const int64_t frameBound = kStartFrames + 2 * static_cast<int64_t>(end / kTickMs);
     CEndOfRun endOfRun;
+    CGameEngine* observed = nullptr;
     endOfRun.m_End = end;
     endOfRun.m_Savegame = savegame;
     int32 status = 0;
@@ -203,8 +207,11 @@ int main(int argc, char** argv)
             }
             continue;
         }
-        engine->SetTickObserver(&endOfRun);
-        if (endOfRun.m_Done)
+        if (engine != observed) {
+            engine->SetTickObserver(&endOfRun);
+            observed = engine;
+        }
+        if (endOfRun.m_Done.load(std::memory_order_acquire))
             break;
     }
     if (status == 0) {

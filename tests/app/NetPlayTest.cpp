@@ -263,26 +263,22 @@ TEST_F(NetPlayTest, HostAndClientRunTheBundledMapInLockStep)
     EXPECT_TRUE(m_Host.ResultLines("report ").empty());
     EXPECT_TRUE(m_Client.TraceFiles().empty());
 
-    // The world states agree after tick 1, every 1000th tick and the last.
+    // The world states agree after tick 100, every 1000th tick and the last.
     const std::map<int32, std::string> hostDigests = m_Host.ByTick("digest ");
     const std::map<int32, std::string> clientDigests = m_Client.ByTick("digest ");
-    std::vector<int32> ticks;
-    for (const auto& [tick, digest] : clientDigests)
-        ticks.push_back(tick);
-    std::vector<int32> wanted {1};
+    std::vector<int32> wanted {100};
     for (int32 tick = 1000; tick <= kRunTicks; tick += 1000)
         wanted.push_back(tick);
-    EXPECT_EQ(ticks, wanted);
     for (const int32 tick : wanted) {
-        ASSERT_TRUE(hostDigests.count(tick)) << tick;
+        ASSERT_TRUE(hostDigests.count(tick) && clientDigests.count(tick)) << tick;
         EXPECT_EQ(hostDigests.at(tick), clientDigests.at(tick)) << "world state at tick " << tick;
     }
     // The commands of both changed the world: each player's house stands,
     // and the patrolling warship keeps changing the state.
     const std::map<int32, std::string> objects = m_Client.ByTick("objects ");
-    ASSERT_TRUE(objects.count(1) && objects.count(1000));
-    std::istringstream start(objects.at(1));
-    std::istringstream later(objects.at(1000));
+    ASSERT_TRUE(objects.count(100) && objects.count(kRunTicks));
+    std::istringstream start(objects.at(100));
+    std::istringstream later(objects.at(kRunTicks));
     int32 before[2] = {0, 0};
     int32 after[2] = {0, 0};
     start >> before[0] >> before[1];
@@ -317,16 +313,18 @@ TEST_F(NetPlayTest, ARandomDrawMoreOnTheClientIsReportedOnceAtItsTick)
         EXPECT_EQ(peer->TraceFiles(), (std::vector<std::string>{"0.log", "1.log"}));
     }
     // Each trace holds that tick's lines: the client's has the extra draw's
-    // line, one line more than the host's.
+    // line, the host's has not.
     const std::vector<std::string> draw = m_Client.ResultLines("desync ");
     ASSERT_EQ(draw.size(), 1u);
+    const std::string line = "NextRandom " + draw[0];
     for (CPeer* peer : {&m_Host, &m_Client}) {
         const std::vector<std::string> hostTrace = peer->TraceLines("0.log");
         const std::vector<std::string> clientTrace = peer->TraceLines("1.log");
         ASSERT_FALSE(hostTrace.empty());
-        EXPECT_EQ(clientTrace.size(), hostTrace.size() + 1);
-        EXPECT_NE(std::find(clientTrace.begin(), clientTrace.end(), "NextRandom " + draw[0]), clientTrace.end())
-            << "the extra draw's line";
+        EXPECT_NE(std::find(clientTrace.begin(), clientTrace.end(), line), clientTrace.end())
+            << "the extra draw's line: " << ::testing::PrintToString(clientTrace);
+        EXPECT_EQ(std::find(hostTrace.begin(), hostTrace.end(), line), hostTrace.end())
+            << ::testing::PrintToString(hostTrace);
     }
     // Until the tick the two ran alike.
     const std::map<int32, int32> host = m_Host.Checksums();

@@ -38,6 +38,36 @@ inline bool ReadSaveSection(CWorldManager& world, const std::string& scratchFile
     return static_cast<bool>(in.read(text.data(), size));
 }
 
+// The text without the elements that hold a participant's own view, which
+// differ between the participants of one game: its network role and the
+// local player's reached resident levels of each island.
+inline std::string SharedState(const std::string& text)
+{
+    std::string kept;
+    size_t from = 0;
+    for (;;) {
+        size_t open = std::string::npos;
+        const char* name = nullptr;
+        for (const char* candidate : {"m_NetIsHost", "m_ResidentLevelReached"}) {
+            const size_t at = text.find(std::string("<") + candidate + ">", from);
+            if (at < open) {
+                open = at;
+                name = candidate;
+            }
+        }
+        if (open == std::string::npos)
+            break;
+        const std::string closing = std::string("</") + name + ">";
+        const size_t close = text.find(closing, open);
+        if (close == std::string::npos)
+            break;
+        kept.append(text, from, open - from);
+        from = close + closing.size();
+    }
+    kept.append(text, from, std::string::npos);
+    return kept;
+}
+
 // FNV-1a over the text: the same value in every process and build.
 inline uint64_t TextDigest(const std::string& text)
 {

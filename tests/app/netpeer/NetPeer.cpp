@@ -12,7 +12,7 @@
 //   than the others (0: never).
 // The result file holds "checksum TICK VALUE" for each own tick checksum,
 // "digest TICK HEX" for the world state (the savegame's "save" section)
-// after tick 1, every 1000th tick and tick TICKS, each followed by
+// after tick 100, every 1000th tick and tick TICKS, each followed by
 // "objects TICK N0 N1" (the objects of players 0 and 1), "desync VALUE" for the
 // checksum count of the extra draw, "report SLOT TICK" for each
 // out-of-sync report received, "left N" for clients lost by the host, and
@@ -59,6 +59,8 @@ namespace fs = std::filesystem;
 constexpr int32 kPauseTick = 1500;
 constexpr int32 kSpeedTick = 700;
 constexpr int32 kWorldCommandTick = 300;
+// The first digest, before the world commands (the hook is set a frame after the start).
+constexpr int32 kFirstDigestTick = 100;
 constexpr int32 kPausedFrames = 5;
 // Real time the whole run may take.
 constexpr uint32 kRunBoundMs = 50000;
@@ -138,12 +140,12 @@ public:
         }
         const int32 tick = world->GetTickCounter();
         if (step == CGameEngine::TICKSTEP_COUNT - 1 && tick > m_LastDigestTick &&
-            (tick == 1 || tick % 1000 == 0 || tick == m_LastTick)) {
+            (tick == kFirstDigestTick || tick % 1000 == 0 || tick == m_LastTick)) {
             m_LastDigestTick = tick;
             std::string text;
             if (QuorTest::ReadSaveSection(*world, m_Scratch, text)) {
                 char line[64];
-                std::snprintf(line, sizeof(line), "digest %d %016" PRIx64, tick, QuorTest::TextDigest(text));
+                std::snprintf(line, sizeof(line), "digest %d %016" PRIx64, tick, QuorTest::TextDigest(QuorTest::SharedState(text)));
                 std::lock_guard<std::mutex> lock(m_LinesLock);
                 m_Lines.push_back(line);
             }
@@ -195,8 +197,9 @@ void PostWorldCommands(CMainControl* control, CWorldManager& world, int32 player
     if (island == nullptr)
         return;
     CFixedVector3 place;
-    // Island 1's warehouse stands on its south coast, island 2 is turned.
-    if (QuorTest::FindFreePlace(world, *island, player, kHouse, player == 0 ? -1 : 1, place)) {
+    // Land lies north or south of the warehouse, as the island is turned.
+    if (QuorTest::FindFreePlace(world, *island, player, kHouse, -1, place) ||
+        QuorTest::FindFreePlace(world, *island, player, kHouse, 1, place)) {
         Post(control, QuorTest::BuildCommand(islandId, player, 0, false, {{kHouse, place}}));
         if (host) {
             std::vector<CStreetPoint> tiles;

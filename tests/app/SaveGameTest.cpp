@@ -548,33 +548,11 @@ protected:
 
 TEST_F(SaveLoadContinueTest, TheLoadedGameRunsOnTickForTickLikeTheSavedOne)
 {
-    constexpr int32 kTicksBefore = 5;
-    constexpr int32 kTicksAfter = 15;
     ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
-    for (int32 i = 0; i < kTicksBefore; ++i)
+    for (int32 i = 0; i < 5; ++i)
         ASSERT_TRUE(Tick());
     // 0x10000026 -> 0x40000005 -> 0x10000041 and 0x1000000B -> SaveGame.
-    m_Control->m_SaveName = CZQStringW(u"continue");
-    const int32 quickSave[2] = {0x10000026, 0};
-    CMainControl::QueueMessage(quickSave, m_Control.get());
-    const std::string path = SavegamePath("continue");
-    ASSERT_TRUE(FramesUntilSaved(path));
-    const size_t savedDigest = Digest();
-    const std::vector<STickRecord> ran = RecordTicks(kTicksAfter);
-    m_Control->RequestGameEnd();
-    m_Control->UpdateStartScreen();
-    ASSERT_EQ(m_Control->m_GameEngine, nullptr);
-
-    ASSERT_TRUE(m_Control->LoadSavegameFile(CZQStringW(Platform::Utf8ToUtf16(path.c_str()).c_str())));
-    ASSERT_TRUE(FramesUntilLoaded());
-    ASSERT_TRUE(m_Control->m_GameEngine->m_IsSaveGame);
-    EXPECT_EQ(Digest(), savedDigest);
-    const std::vector<STickRecord> loaded = RecordTicks(kTicksAfter);
-    ASSERT_EQ(loaded.size(), ran.size());
-    for (size_t i = 0; i < ran.size(); ++i) {
-        EXPECT_EQ(loaded[i].m_Digest, ran[i].m_Digest) << "tick " << i;
-        EXPECT_EQ(loaded[i].m_ChecksumIncrement, ran[i].m_ChecksumIncrement) << "tick " << i;
-    }
+    ExpectTheLoadedGameRunsOnAlike("continue", 15);
 }
 
 TEST_F(SaveLoadContinueTest, AGameSavedInTheMiddleOfAFightBetweenTwoWarshipsRunsOnAlike)

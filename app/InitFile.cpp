@@ -141,7 +141,7 @@ constexpr SKey kKeys[] = {
     FlagKey("MinimapRotation", &C::m_MinimapRotation, 1),
     FlagKey("EnableTimeDisplay", &C::m_EnableTimeDisplay, 1),
     FlagKey("EnableInfoMode", &C::m_EnableInfoMode, 1),
-    IntKey("AutoSaveCount", &C::m_AutoSaveCount, 3),
+    IntKey("AutoSaveCount", &C::m_AutoSaveCount, C::kDefaultAutoSaveCount),
     IntKey("GameSpeed", &C::m_GameSpeed, 14),
     FlagKey("SaveReplay", &C::m_SaveReplay, 1),
     FlagKey("AutoQuestReminder", &C::m_AutoQuestReminder, 1),

@@ -159,6 +159,8 @@ public:
     BYTE m_MinimapRotation = 0;
     BYTE m_EnableTimeDisplay = 0;
     BYTE m_EnableInfoMode = 0;
+    // The automatic save slots without a settings file too.
+    static constexpr int32 kDefaultAutoSaveCount = 3;
     int32 m_AutoSaveCount = 0;
     int32 m_GameSpeed = 0;
     BYTE m_SaveReplay = 0;

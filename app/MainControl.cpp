@@ -511,6 +511,11 @@ void CMainControl::GetBuildCounterString(CZQStringW& out)
 
 // --- The game engine's requests ----------------------------------------------------
 
+void CMainControl::CEngineLink::CheckAutosave(int32 gameTime)
+{
+    m_Owner->CheckAutosave(gameTime);
+}
+
 void CMainControl::CEngineLink::SetSaveName(const CZQStringW& name)
 {
     m_Owner->m_SaveName = name;

@@ -304,6 +304,18 @@ public:
     // profile, ".sww".
     CZQStringW QuickSaveFileName(int32 slot) const;
     CZQStringW QuickSaveName(int32 slot) const;
+    // "autosave_" or "autosave_campaign_", slot, "_", profile.
+    CZQStringW AutosaveName(int32 slot) const;
+    // The autosave interval in game minutes: the current profile's option 0
+    // when it is 0 (off), 15, 30 or 60; 30 for any other value and without
+    // a profile.
+    int32 GetAutosaveMinutes() const;
+    // At each positive multiple of the interval of game time, queues the
+    // saving box and the autosave (0x1000003D) into the next of the slots 0
+    // to "AutoSaveCount" - 1, in turn.
+    void CheckAutosave(int32 gameTime);
+    // The slot the next autosave takes (local state, not saved).
+    int32 m_NextAutosaveSlot = 0;
     // The bytes free in a native folder; false when unknown. A seam for tests.
     using FreeSpaceQuery = bool (*)(const char* nativeFolder, uint64& freeBytes);
     FreeSpaceQuery m_FreeSpaceQuery = nullptr;
@@ -676,6 +688,7 @@ private:
         bool IsWindowShown(const char* name) override;
         int32 CountHumanSlots() override;
         CTriggerEngine* InstallNewTriggerEngine() override;
+        void CheckAutosave(int32 gameTime) override;
         bool IsAIEnabled() override;
         CZQStringW GetOutputFolder() override;
         void RequestPreviewImage(const CZQStringW& entry) override;

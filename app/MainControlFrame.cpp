@@ -165,6 +165,7 @@ void CMainControl::ProcessGame()
                 break;
             // No bundle for the next tick yet: the simulation waits, and h is
             // computed again from the clocks next frame.
+            engine->BeginTickCounts();
             if (!m_NetEngine.RunGameTick())
                 break;
             // The tick's commands may have ended the game.

@@ -18,6 +18,7 @@
 #include "engine/files/LooseData.h"
 #include "engine/files/ResourceFileIO.h"
 #include "engine/services/Logger.h"
+#include "online/OnlineServices.h"
 #include "gui/DIEngine.h"
 #include "gui/GUICore.h"
 #include "gui/GUIWindowStates.h"
@@ -194,21 +195,64 @@ bool CMainControl::IsOwnSavegame(const CZQStringW& level) const
 
 // --- Quick save and quick load -----------------------------------------------------------
 
-CZQStringW CMainControl::QuickSaveName(int32 slot) const
+namespace
+{
+
+// "<prefix><slot>_<profile>", the campaign's prefix in a campaign.
+CZQStringW SlotSaveName(const WCHAR* prefix, const WCHAR* campaignPrefix, int32 slot, const CZQStringW& profile)
 {
     const bool campaign = g_GameCreateParameters.m_GameType == kCampaignGameType;
     CZQStringW name;
-    name.Format(u"%s%d_%s", campaign ? u"quicksave_campaign_" : u"quicksave_", slot, GetProfileName().GetString());
+    name.Format(u"%s%d_%s", campaign ? campaignPrefix : prefix, slot, profile.GetString());
     return name;
+}
+
+} // namespace
+
+CZQStringW CMainControl::QuickSaveName(int32 slot) const
+{
+    return SlotSaveName(u"quicksave_", u"quicksave_campaign_", slot, GetProfileName());
 }
 
 CZQStringW CMainControl::QuickSaveFileName(int32 slot) const
 {
-    const bool campaign = g_GameCreateParameters.m_GameType == kCampaignGameType;
     CZQStringW name;
-    name.Format(u"%s/%s%d_%s%s", GetSavegameFolder().GetString(), campaign ? u"quicksave_campaign_" : u"quicksave_",
-                slot, GetProfileName().GetString(), kSavegameExtension);
+    name.Format(u"%s/%s%s", GetSavegameFolder().GetString(), QuickSaveName(slot).GetString(), kSavegameExtension);
     return name;
+}
+
+// --- Autosave ------------------------------------------------------------------------
+
+CZQStringW CMainControl::AutosaveName(int32 slot) const
+{
+    return SlotSaveName(u"autosave_", u"autosave_campaign_", slot, GetProfileName());
+}
+
+int32 CMainControl::GetAutosaveMinutes() const
+{
+    constexpr int32 kDefaultMinutes = 30;
+    const CPlayerProfile* profile = m_PlayerProfiles != nullptr ? m_PlayerProfiles->GetCurrentProfile() : nullptr;
+    if (profile == nullptr || profile->m_Options.count(0) == 0)
+        return kDefaultMinutes;
+    const int32 minutes = CPlayerProfiles::GetProfileOption(profile, 0);
+    return minutes == 0 || minutes == 15 || minutes == 30 || minutes == 60 ? minutes : kDefaultMinutes;
+}
+
+void CMainControl::CheckAutosave(int32 gameTime)
+{
+    constexpr int32 kMsgShowSavingBox = 0x10000041;
+    constexpr int32 kMsgAutosave = 0x1000003D;
+    const int32 minutes = GetAutosaveMinutes();
+    const int32 slots = g_InitFile != nullptr ? g_InitFile->m_AutoSaveCount : CInitFile::kDefaultAutoSaveCount;
+    if (minutes <= 0 || slots <= 0 || gameTime <= 0 || gameTime % (minutes * 60000) != 0)
+        return;
+    const int32 slot = m_NextAutosaveSlot >= 0 && m_NextAutosaveSlot < slots ? m_NextAutosaveSlot : 0;
+    m_NextAutosaveSlot = (slot + 1) % slots;
+    m_SaveName = AutosaveName(slot);
+    const int32 box[2] = {kMsgShowSavingBox, 0};
+    const int32 save[4] = {kMsgAutosave, 2, -1, -1};
+    QueueMessage(box, this);
+    QueueMessage(save, this);
 }
 
 namespace

@@ -441,7 +441,9 @@ bool CBaseObject::Serialize(CInOut& ar, bool savegame, CIslandRecord* island)
     // turned and moved in this world.
     if (!savegame && island)
         island->LocalToWorld3(position, direction);
-    if (variation < 0 || variation >= GetVariationCount(guid))
+    // -1 is the variation of objects made without one (projectiles): kept,
+    // so that a loaded projectile is the saved one.
+    if (variation < -1 || variation >= GetVariationCount(guid))
         variation = 0;
     m_ID = id;
     if (!savegame && island == nullptr)

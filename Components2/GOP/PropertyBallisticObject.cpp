@@ -4,6 +4,7 @@
 #include "Components2/GOP/GUIDVariation.h"
 #include "Components2/GOP/PropertyMesh.h"
 #include "data/PropertyDataContainer.h"
+#include "engine/base/InOut.h"
 #include "data/PropertyGroupsBalancing.h"
 #include "data/PropertyGroupsUnits.h"
 #include "platform/D3DXMath.h"
@@ -78,6 +79,24 @@ void CPropertyBallisticObject::Notify(int32 /*mode*/)
     m_Active = false;
     m_Remaining = kDefaultRemaining;
     m_FlightSequenceStarted = false;
+}
+
+bool CPropertyBallisticObject::Serialize(CInOut& ar, bool savegame)
+{
+    if (!savegame)
+        return true;
+    // Savegames written before the flight was kept read as a reset flight.
+    const int32 optional = ar.IsReading() ? CInOut::OPTIONAL : 0;
+    ar.SerializePosition("m_Start", m_Start, optional);
+    ar.SerializePosition("m_Target", m_Target, optional);
+    ar.SerializeInt64("m_ArcHeight", m_ArcHeight, optional);
+    ar.SerializeInt64("m_PitchAngle", m_PitchAngle, optional);
+    ar.SerializeInt("m_FlightTime", m_FlightTime, optional);
+    ar.SerializeInt("m_Elapsed", m_Elapsed, optional);
+    ar.SerializeInt("m_Remaining", m_Remaining, optional);
+    ar.SerializeBool("m_Active", m_Active, optional);
+    ar.SerializeBool("m_FlightSequenceStarted", m_FlightSequenceStarted, optional);
+    return true;
 }
 
 void CPropertyBallisticObject::Pitch(int64 angle) const

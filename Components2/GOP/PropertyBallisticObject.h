@@ -25,8 +25,11 @@ public:
     // flight (20.12 radians).
     void Launch(const CFixedVector3& start, const CFixedVector3& target, int64 arcHeight, int64 pitchAngle,
                 int32 flightTime);
-    // Resets the flight whatever the mode.
+    // Resets the flight whatever the mode; a savegame's flight is read after.
     void Notify(int32 mode) override;
+    // A savegame keeps the flight, so a loaded projectile flies on, lands
+    // and goes at the ticks the saved one would.
+    bool Serialize(CInOut& ar, bool savegame) override;
     // One game tick (100 ms): the flight step and the impact, or the
     // countdown to the removal request after it.
     void Update() override;
@@ -57,8 +60,7 @@ private:
     // Turns the owner about the pitch axis by the angle (20.12 radians).
     void Pitch(int64 angle) const;
 
-    // All members are flight state, none saved: a loaded projectile starts
-    // over as never launched and removes itself.
+    // All members are flight state, saved in savegames.
     CFixedVector3 m_Start;
     CFixedVector3 m_Target;
     int64 m_ArcHeight = 0;

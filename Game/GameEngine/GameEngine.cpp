@@ -396,6 +396,13 @@ void CGameEngine::SetAIRandomIndex(int32 index)
 
 int32 CGameEngine::GetGameTime() const { return m_WorldManager ? m_WorldManager->GetGameTime() : 0; }
 
+void CGameEngine::BeginTickCounts()
+{
+    // The world step counts the tick only at its end.
+    if (m_WorldManager)
+        m_CheckSumCounter.SetTick(m_WorldManager->GetTickCounter() + 1);
+}
+
 void CGameEngine::SimulateTick()
 {
     if (!m_WorldManager)
@@ -412,9 +419,9 @@ void CGameEngine::RunTickStep(int32 step)
     switch (step) {
     case TICKSTEP_WORLD:
         // Next-tick requests and the islands first, then the objects and the clock.
+        BeginTickCounts();
         m_WorldManager->Tick();
         m_WorldManager->AdvanceGameTime(kTickLength);
-        m_CheckSumCounter.SetTick(m_WorldManager->GetTickCounter());
         break;
     case TICKSTEP_TIME_EVENTS:
         if (m_EventManager)
@@ -452,8 +459,10 @@ void CGameEngine::RunTickStep(int32 step)
             m_ThirdMessageList->Update();
         break;
     case TICKSTEP_AUTOSAVE:
-        // TODO: when an automatic save is due is defined nowhere, so this
-        // step saves nothing; command 0x40000014 carries the save itself.
+        // Each participant saves its own file: the main control's message,
+        // not a command on the lock-step path.
+        if (m_MainControl)
+            m_MainControl->CheckAutosave(now);
         break;
     case TICKSTEP_FRAME_TIME_EVENTS:
         if (m_EventManager)

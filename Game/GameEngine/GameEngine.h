@@ -84,6 +84,8 @@ public:
     // Installs a fresh trigger engine as the running one and answers it
     // (null: none can be made); the former one is deleted.
     virtual CTriggerEngine* InstallNewTriggerEngine() { return nullptr; }
+    // The autosave check of each tick, with the world's game time.
+    virtual void CheckAutosave(int32 gameTime) { (void)gameTime; }
     // The setting "EnableAI".
     virtual bool IsAIEnabled() { return true; }
     // The folder generated maps are written to (the per-user config folder).
@@ -236,6 +238,9 @@ public:
 
     // --- Simulation step and frame ---------------------------------------------
 
+    // Files the counts that follow under the tick about to run: its
+    // commands run before SimulateTick, and their counts belong to it.
+    void BeginTickCounts();
     // One 100 ms step of the whole game.
     void SimulateTick();
     // The per-frame GUI and selection update.

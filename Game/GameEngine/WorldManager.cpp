@@ -29,6 +29,7 @@
 #include "app/Dispatcher.h"
 #include "app/DispatcherWorldManager.h"
 #include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsBalancing.h"
 #include "data/PropertyGroupsBuilding.h"
 #include "data/PropertyGroupsEstate.h"
 #include "data/PropertyGroupsObject.h"
@@ -887,7 +888,33 @@ int32 CWorldManager::GetResidentCount(int32 player) const
 }
 
 
-int64 CWorldManager::GetMilitaryClaimTotal(int32) const { return -1; }
+int64 CWorldManager::ClaimTotalFromResidents(const int32* residentsPerLevel, const int32* preconditions,
+                                             int32 levelCount, int32 max)
+{
+    int64 claims = 0;
+    for (int32 level = 0; level < levelCount; ++level)
+        if (preconditions[level] > 0 && residentsPerLevel[level] > 0)
+            claims += residentsPerLevel[level] / preconditions[level];
+    if (max > 0)
+        claims = std::min<int64>(claims, max);
+    return claims << 12;
+}
+
+int64 CWorldManager::PlayerClaimTotal(int32 player, bool ships) const
+{
+    if (!g_pBalancing)
+        return -1;
+    const SBalancingMilitary* military = g_pBalancing->GetMilitary();
+    int32 residents[kPopulationLevelCount] = {};
+    for (int32 level = 0; level < kPopulationLevelCount; ++level)
+        residents[level] = GetResidentCountOfLevel(player, level);
+    return ships ? ClaimTotalFromResidents(residents, military->m_ShipClaimResidentPrecondition,
+                                           kPopulationLevelCount, military->m_ShipClaimMax)
+                 : ClaimTotalFromResidents(residents, military->m_MilitaryClaimResidentPrecondition,
+                                           kPopulationLevelCount, military->m_MilitaryClaimMax);
+}
+
+int64 CWorldManager::GetMilitaryClaimTotal(int32 player) const { return PlayerClaimTotal(player, false); }
 
 int64 CWorldManager::GetMilitaryClaimUsed(int32 player) const
 {
@@ -913,7 +940,7 @@ void CWorldManager::CommitTradeLog(const CTradeLogEntry& entry, CHandle* warehou
         storage->AddTradeLogEntry(entry);
 }
 
-int64 CWorldManager::GetShipClaimTotal(int32) const { return -1; }
+int64 CWorldManager::GetShipClaimTotal(int32 player) const { return PlayerClaimTotal(player, true); }
 
 int64 CWorldManager::GetShipClaimUsed(int32 player) const
 {

@@ -391,11 +391,15 @@ public:
     // removed with its destroy effects; false when there is none or when it
     // may not be demolished now.
     bool RemoveObjectThroughEngine(int32 hid);
-    // The player's military claim (20.12); -1 while unknown.
-    // TODO: the world manager's rule that turns the player's residents into
-    // the claim total (with the balancing "Military" block's
-    // "MilitaryClaimResidentPrecondition" per level and "MilitaryClaimMax")
-    // is not known; the total stays unknown, so claim checks refuse while on.
+    // The claims that residents provide, by the project's own rule (no
+    // definition of the game gives one): each level l whose precondition
+    // p_l is above 0 gives floor(residents_l / p_l) whole claims; the sum is
+    // capped at max when max is above 0. 20.12 (whole claims x 4096).
+    static int64 ClaimTotalFromResidents(const int32* residentsPerLevel, const int32* preconditions,
+                                         int32 levelCount, int32 max);
+    // The player's military claim (20.12) from the balancing "Military"
+    // block's "MilitaryClaimResidentPrecondition" and "MilitaryClaimMax";
+    // -1 (unknown) without a balancing.
     int64 GetMilitaryClaimTotal(int32 player) const;
     // The claim the objects of player 0..7 use: the sum of the counted
     // demands (derived state, rebuilt by the loaded objects); 0 for others.
@@ -411,10 +415,9 @@ public:
     // Generation", the toll money and goods) come with the items' effects
     // (issue "Game actions and talents"); no toll is paid yet.
     void CommitTradeLog(const CTradeLogEntry& entry, CHandle* warehouse, int32 player);
-    // The player's ship claim (20.12); -1 while unknown.
-    // TODO: as for the military claim, the rule that turns the residents into
-    // the total ("ShipClaimResidentPrecondition", "ShipClaimMax") is not
-    // known; the total stays unknown, so the shipyard's check refuses.
+    // The player's ship claim (20.12) by the same rule from
+    // "ShipClaimResidentPrecondition" and "ShipClaimMax"; -1 without a
+    // balancing.
     int64 GetShipClaimTotal(int32 player) const;
     // The claim that the ships and shipyard orders of player 0..7 hold; 0 for
     // others. Saved state ("m_ShipClaimUsed" in the savegame's object
@@ -526,6 +529,9 @@ protected:
     virtual void ResetTalentCooldown(int32 player, int32 talentLevelGUID);
 
 private:
+    // The rule of ClaimTotalFromResidents over the player's residents on
+    // every island, ship claims or military claims.
+    int64 PlayerClaimTotal(int32 player, bool ships) const;
     // Watches the data files and asks for a reload when one changes.
     class CDataFileWatch : public CFileChangeNotify {
     public:

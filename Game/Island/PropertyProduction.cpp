@@ -26,7 +26,6 @@ namespace
 constexpr int32 kBuildingTypeMonument = 15;
 // The statistics a step and a noria count.
 constexpr int32 kStatProducedByProduct = 108;
-constexpr int32 kStatProduced = 107;
 constexpr int32 kStatWaterUsed = 88;
 
 CWorldManager* World() { return CWorldManager::GetWorldManager(); }

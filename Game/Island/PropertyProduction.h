@@ -43,6 +43,8 @@ public:
         FN_LAST_PRODUCTION = 14647901,
         FN_INTERRUPT_FEEDBACK = 14665208,
     };
+    // The player statistic (sub id 0) of the kilograms all steps produced.
+    static constexpr int32 kStatProduced = 107;
     // The game messages of a noria running low and running dry.
     static constexpr int32 kNoriaLowText = 302510;
     static constexpr int32 kNoriaDryText = 302511;

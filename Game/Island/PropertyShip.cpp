@@ -134,10 +134,10 @@ void CPropertyShip::CountShipClaim(int64 sign)
 
 // --- Lifecycle ------------------------------------------------------------------------------
 
-void CPropertyShip::Reset()
+void CPropertyShip::Reset(bool drawDelay)
 {
     m_LastMoveStatus = false;
-    m_LastMoveStatusChange = Now() + RandomDelay();
+    m_LastMoveStatusChange = Now() + (drawDelay ? RandomDelay() : 0);
     m_SailsSet = true;
     m_TradePartners.clear();
     m_PlaguePartners.clear();
@@ -173,7 +173,7 @@ void CPropertyShip::Create(int32 mode)
         if (CHandle* owner = GetHandle())
             owner->RevealArea();
     } else {
-        Reset();
+        Reset(mode != PROPERTYCREATE_SAVEGAME);
     }
     if (mode == PROPERTYCREATE_NEW || mode == PROPERTYCREATE_MAPDATA || mode == PROPERTYCREATE_OWNERCHANGED)
         CountShipClaim(1);

@@ -70,7 +70,9 @@ public:
 
     // The state of a fresh ship (Create's modes 0, 1, 2 and 4); the guards
     // and the patrol way stay.
-    void Reset();
+    // drawDelay false: the delay is about to be read from a savegame, and a
+    // load must draw nothing from the game's random table.
+    void Reset(bool drawDelay = true);
 
     // --- Trade route ---------------------------------------------------------------
 

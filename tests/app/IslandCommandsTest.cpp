@@ -4,6 +4,8 @@
 
 #include "app/GameCommands.h"
 
+#include "IslandCommandSupport.h"
+
 #include "Components2/GOP/BaseObject.h"
 #include "Components2/GOP/ObjectPlacement.h"
 #include "Components2/GOP/PropertyPool.h"
@@ -158,31 +160,15 @@ constexpr int32 kDemolish = 0x60000002;
 const WCHAR* const kMap = u"data/maps/FirstIsles.www";
 const int32 kWood = ProductFromName("Wood", -1);
 
-int32 Low(int64 value) { return static_cast<int32>(static_cast<uint32>(value)); }
-int32 High(int64 value) { return static_cast<int32>(value >> 32); }
+int32 Low(int64 value) { return QuorTest::LowWord(value); }
+int32 High(int64 value) { return QuorTest::HighWord(value); }
 
-struct SRecord {
-    int32 m_GUID;
-    CFixedVector3 m_Position;
-};
+using SRecord = QuorTest::SBuildRecord;
 
-// 0x60000010 with n object records, n unused words and the template of the
-// first record's request.
 std::vector<int32> BuildCommand(int32 player, int32 builder, bool charge, const std::vector<SRecord>& objects,
                                  int32 itemSlot = -1)
 {
-    const int32 n = static_cast<int32>(objects.size());
-    std::vector<int32> record {kBuild, 11 * n + 30, kIsland, player, builder, n, charge ? 1 : 0, itemSlot, 0};
-    for (const SRecord& object : objects)
-        record.insert(record.end(), {object.m_GUID, 0, Low(object.m_Position.m_x), High(object.m_Position.m_x),
-                                     Low(object.m_Position.m_z), High(object.m_Position.m_z), Low(object.m_Position.m_y),
-                                     High(object.m_Position.m_y), 0, 0});
-    record.insert(record.end(), static_cast<size_t>(n), 0);
-    CObjectPlacement request(player, objects.front().m_Position, 0, objects.front().m_GUID, 0, false, false);
-    int32 words[CIsland::kPlacementTemplateWords] = {};
-    CIsland::EncodePlacementTemplate(request, words);
-    record.insert(record.end(), words, words + CIsland::kPlacementTemplateWords);
-    return record;
+    return QuorTest::BuildCommand(kIsland, player, builder, charge, objects, itemSlot);
 }
 
 class IslandCommandsTest : public CCommandGameFixture
@@ -221,20 +207,13 @@ protected:
     // A place for a house near the warehouse, on player 0's land, that the island accepts.
     CFixedVector3 FreePlace(int32 guid = kHouse)
     {
-        CHandle* warehouse = GetHandleByHID(Island()->GetWarehouseHID(0), World());
-        EXPECT_NE(warehouse, nullptr);
-        for (int32 ring = 3; warehouse && ring < 12; ++ring)
-            for (int32 dx = -ring; dx <= ring; ++dx) {
-                CFixedVector3 place = warehouse->m_Position;
-                place.m_x += dx * 4096;
-                // The warehouse stands on the south coast: free land lies north of it.
-                place.m_z -= ring * 4096;
-                World()->SnapToGrid(guid, 0, 0, place);
-                if (Island()->CanBuildAt(place, 0, guid, 0, true))
-                    return place;
-            }
-        ADD_FAILURE() << "no free place";
-        return CFixedVector3();
+        // The warehouse stands on the south coast: free land lies north of it.
+        CFixedVector3 place;
+        if (!QuorTest::FindFreePlace(*World(), *Island(), 0, guid, -1, place)) {
+            ADD_FAILURE() << "no free place";
+            return CFixedVector3();
+        }
+        return place;
     }
     std::vector<int32> Houses(int32 player)
     {

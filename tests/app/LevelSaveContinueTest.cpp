@@ -75,3 +75,17 @@ TEST_F(LevelSaveContinueTest, TheUsedShipClaimComesBackWithTheSavegame)
     EXPECT_EQ(World()->GetShipClaimUsed(5), 2048);
     End();
 }
+
+// The claims come from the residents by the bundled balancing: a claim a
+// peasant, so player 0's two peasant houses give two of each kind.
+TEST_F(LevelSaveContinueTest, TheBundledMapsPlayerHasTheClaimsOfItsResidents)
+{
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    ASSERT_TRUE(Tick());
+    constexpr int32 kPeasant = 7;
+    const int32 peasants = World()->GetResidentCountOfLevel(0, kPeasant);
+    ASSERT_GE(peasants, 2);
+    EXPECT_EQ(World()->GetShipClaimTotal(0), int64 {peasants} * 4096);
+    EXPECT_EQ(World()->GetMilitaryClaimTotal(0), int64 {peasants} * 4096);
+    End();
+}

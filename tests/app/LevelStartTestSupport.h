@@ -9,16 +9,20 @@
 // the "save" section written uncompressed, so that every saved member counts.
 
 #include "AppTestSupport.h"
+#include "SaveDigest.h"
 
 #include "Game/GameCreateParameters.h"
 #include "Game/GameMemPoolManager.h"
 #include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/Island/PropertyHitpoints.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
 #include "Game/Player.h"
 #include "app/GameCommands.h"
 #include "app/MainControl.h"
 #include "data/AssetDefinitions.h"
+#include "pathplanner/PathplannerEngine.h"
 #include "data/FeatureDefinitions.h"
 #include "data/ProfileDefinitions.h"
 #include "engine/services/FileChangeManager.h"
@@ -277,6 +281,48 @@ protected:
         return series;
     }
 
+    // Two bundled warships side by side on open water, 6 tiles apart (the
+    // range is 10), both heading the same way, so each has the other abeam;
+    // ships[0] player 0's with the given hit points, ships[1] player 1's
+    // with twice as many; the players at war, and each orders its ship onto
+    // the other's through the world's group attack command.
+    bool PlaceDuellingWarships(int32 weaker, int32 (&ships)[2])
+    {
+        constexpr int32 kWarship = 110000;
+        constexpr int32 kCmdGroupAttack = 0x7000002E;
+        constexpr int32 kShipLayer = 1;
+        constexpr int64 kTile = 4096;
+        CWorldManager* world = World();
+        CPathplannerEngine& planner = world->GetPathplanner();
+        CFixedVector2 at;
+        bool found = false;
+        for (int32 y = 2; y < 2 * world->GetHeight() && !found; y += 4)
+            for (int32 x = 2; x < 2 * world->GetWidth() && !found; x += 4) {
+                at = CFixedVector2(x * 2048 + 1024, y * 2048 + 1024);
+                found = planner.IsDiscFree(at, 12 * kTile, kShipLayer);
+            }
+        if (!found)
+            return false;
+        const CFixedVector3 first(at.m_x, 0, at.m_z - 3 * kTile);
+        const CFixedVector3 second(at.m_x, 0, at.m_z + 3 * kTile);
+        ships[0] = world->CreateObjectHID("", 0, "", 0, &first, 90 * kTile, kWarship, 0, 0);
+        ships[1] = world->CreateObjectHID("", 0, "", 1, &second, 90 * kTile, kWarship, 0, 0);
+        for (int32 i = 0; i < 2; ++i) {
+            CBaseObject* ship = GetHandleByHID(ships[i]);
+            auto* hitpoints =
+                ship ? dynamic_cast<CPropertyHitpoints*>(ship->GetProperty(PROPERTYTYPE_HITPOINTS)) : nullptr;
+            if (!hitpoints)
+                return false;
+            hitpoints->SetHitpoints((i + 1) * weaker);
+        }
+        CGameEngine* engine = m_Control->m_GameEngine;
+        engine->GetPlayer(0)->SetTreatyStatus(1, TREATY_WAR);
+        engine->GetPlayer(1)->SetTreatyStatus(0, TREATY_WAR);
+        m_Control->PostGameCommand({kCmdGroupAttack, 3, ships[1], 1, ships[0]});
+        m_Control->PostGameCommand({kCmdGroupAttack, 3, ships[0], 1, ships[1]});
+        return GetHandleByHID(ships[0]) && GetHandleByHID(ships[1]);
+    }
+
     // A savegame container of the project's making: the world's "save"
     // section and the game-create parameters.
     bool WriteSavegame(const std::string& file, bool binary)
@@ -291,32 +337,11 @@ protected:
                                                  CZQStringW(u"game2.xml"));
     }
 
-    // The digest of the running game: its "save" section as uncompressed
-    // text. The level text of the game-create parameters names how the game
-    // was started (a level or a savegame), not its state: it is left out.
+    // The digest of the running game (QuorTest::ReadSaveSection).
     size_t Digest()
     {
         CWorldManager* world = World();
-        if (!world)
-            return 0;
-        const std::string file = m_Logs.Path("digest.sww");
-        const CGameCreateParameters kept = g_GameCreateParameters;
-        g_GameCreateParameters.m_RandomMap = false;
-        g_GameCreateParameters.ParseRandomMapString(CZQStringW());
-        const std::u16string name = Platform::Utf8ToUtf16(file.c_str());
-        const bool written = world->SaveWorldFile(name.c_str(), true, false, false, 0, false);
-        g_GameCreateParameters = kept;
-        if (!written)
-            return 0;
-        // One read of the whole file: a character-wise copy of the 2 MB
-        // text every tick made the per-tick digests of long runs slow.
-        std::ifstream in(file, std::ios::binary | std::ios::ate);
-        const std::streamoff size = in.tellg();
-        if (size <= 0)
-            return 0;
-        m_LastDigestText.resize(static_cast<size_t>(size));
-        in.seekg(0);
-        if (!in.read(m_LastDigestText.data(), size))
+        if (!world || !QuorTest::ReadSaveSection(*world, m_Logs.Path("digest.sww"), m_LastDigestText))
             return 0;
         return std::hash<std::string>()(m_LastDigestText);
     }

@@ -1,6 +1,8 @@
 // Two processes of the game over loopback TCP (tests/app/netpeer/NetPeer.cpp):
 // one hosts, one joins; both go through the lobby and run the bundled map
-// in lock-step. The driver compares what each wrote, and kills one of them
+// in lock-step, each changing the world through its own main control. The
+// driver compares what each wrote (tick checksums, world-state digests, the
+// out-of-sync traces), and kills one of them
 // to see what the other does. Every wait is bounded; a peer still running
 // at the end is killed.
 
@@ -163,6 +165,35 @@ public:
             ++count;
         return count;
     }
+    // "digest" (or "objects") lines by tick: the rest of the line.
+    std::map<int32, std::string> ByTick(const char* kind) const
+    {
+        std::map<int32, std::string> found;
+        for (const std::string& line : ResultLines(kind)) {
+            std::istringstream in(line);
+            int32 tick = 0;
+            in >> tick;
+            std::string rest;
+            std::getline(in, rest);
+            found[tick] = rest;
+        }
+        return found;
+    }
+    // The lines of a trace file the peer wrote ("0.log", "1.log").
+    std::vector<std::string> TraceLines(const std::string& suffix) const
+    {
+        std::vector<std::string> lines;
+        for (const auto& entry : fs::directory_iterator(m_Folder / "game")) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("sync_traces_", 0) != 0 || name.substr(name.rfind('_') + 1) != suffix)
+                continue;
+            std::ifstream in(entry.path());
+            std::string line;
+            while (std::getline(in, line))
+                lines.push_back(line);
+        }
+        return lines;
+    }
     std::vector<std::string> TraceFiles() const
     {
         std::vector<std::string> names;
@@ -231,6 +262,30 @@ TEST_F(NetPlayTest, HostAndClientRunTheBundledMapInLockStep)
     EXPECT_EQ(m_Client.CountInErrors("Error - Out of Sync"), 0) << m_Client.Errors();
     EXPECT_TRUE(m_Host.ResultLines("report ").empty());
     EXPECT_TRUE(m_Client.TraceFiles().empty());
+
+    // The world states agree after tick 100, every 1000th tick and the last.
+    const std::map<int32, std::string> hostDigests = m_Host.ByTick("digest ");
+    const std::map<int32, std::string> clientDigests = m_Client.ByTick("digest ");
+    std::vector<int32> wanted {100};
+    for (int32 tick = 1000; tick <= kRunTicks; tick += 1000)
+        wanted.push_back(tick);
+    for (const int32 tick : wanted) {
+        ASSERT_TRUE(hostDigests.count(tick) && clientDigests.count(tick)) << tick;
+        EXPECT_EQ(hostDigests.at(tick), clientDigests.at(tick)) << "world state at tick " << tick;
+    }
+    // The commands of both changed the world: each player's house stands,
+    // and the patrolling warship keeps changing the state.
+    const std::map<int32, std::string> objects = m_Client.ByTick("objects ");
+    ASSERT_TRUE(objects.count(100) && objects.count(kRunTicks));
+    std::istringstream start(objects.at(100));
+    std::istringstream later(objects.at(kRunTicks));
+    int32 before[2] = {0, 0};
+    int32 after[2] = {0, 0};
+    start >> before[0] >> before[1];
+    later >> after[0] >> after[1];
+    EXPECT_GT(after[0], before[0]) << "player 0 built";
+    EXPECT_GT(after[1], before[1]) << "player 1 built";
+    EXPECT_NE(clientDigests.at(kRunTicks - 1000), clientDigests.at(kRunTicks));
 }
 
 TEST_F(NetPlayTest, ARandomDrawMoreOnTheClientIsReportedOnceAtItsTick)
@@ -247,14 +302,29 @@ TEST_F(NetPlayTest, ARandomDrawMoreOnTheClientIsReportedOnceAtItsTick)
         // Both participants found the mismatch at the same tick and each sent its trace.
         const std::vector<std::string> reports = peer->ResultLines("report ");
         ASSERT_EQ(reports.size(), 2u) << (peer == &m_Host ? "host" : "client");
+        // The draw came in the world step of the tick after kDesyncTick.
         for (const std::string& report : reports) {
             std::istringstream in(report);
             int32 slot = -1;
             int32 tick = -1;
             in >> slot >> tick;
-            EXPECT_TRUE(tick == kDesyncTick || tick == kDesyncTick + 1) << report;
+            EXPECT_EQ(tick, kDesyncTick + 1) << report;
         }
         EXPECT_EQ(peer->TraceFiles(), (std::vector<std::string>{"0.log", "1.log"}));
+    }
+    // Each trace holds that tick's lines: the client's has the extra draw's
+    // line, the host's has not.
+    const std::vector<std::string> draw = m_Client.ResultLines("desync ");
+    ASSERT_EQ(draw.size(), 1u);
+    const std::string line = "NextRandom " + draw[0];
+    for (CPeer* peer : {&m_Host, &m_Client}) {
+        const std::vector<std::string> hostTrace = peer->TraceLines("0.log");
+        const std::vector<std::string> clientTrace = peer->TraceLines("1.log");
+        ASSERT_FALSE(hostTrace.empty());
+        EXPECT_NE(std::find(clientTrace.begin(), clientTrace.end(), line), clientTrace.end())
+            << "the extra draw's line: " << ::testing::PrintToString(clientTrace);
+        EXPECT_EQ(std::find(hostTrace.begin(), hostTrace.end(), line), hostTrace.end())
+            << ::testing::PrintToString(hostTrace);
     }
     // Until the tick the two ran alike.
     const std::map<int32, int32> host = m_Host.Checksums();

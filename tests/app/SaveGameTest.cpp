@@ -7,6 +7,8 @@
 #include "LevelStartTestSupport.h"
 
 #include "Game/GameMessageQueue.h"
+#include "Game/Island/PropertyProduction.h"
+#include "Game/Island/PropertyShipCombat.h"
 #include "Game/ZQUFileList.h"
 #include "app/DispatcherRoot.h"
 #include "app/InitFile.h"
@@ -18,9 +20,12 @@
 #include "engine/files/ResourceArchive.h"
 #include "engine/services/Timer.h"
 #include "gui/GUIWindowStates.h"
+#include "online/OnlineServices.h"
 #include "platform/File.h"
 
 #include <sys/time.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -453,39 +458,233 @@ TEST_F(LoadSavegameFileTest, TheNextLevelMessageCarriesOneUnitPerArgumentAndNone
 namespace
 {
 
+// The stand-in for the producers' scripts, which no game runs yet: every
+// 2 s of game time, in the AI step where scripts run, each producing producer of
+// player 0 makes one step. Both runs of a case use it alike.
+class CProducerScript : public ITickObserver
+{
+public:
+    void OnTickStep(int32 step) override
+    {
+        if (step != CGameEngine::TICKSTEP_AI || g_GameEngine == nullptr)
+            return;
+        CWorldManager* world = g_GameEngine->GetWorldManager();
+        if (world == nullptr || g_GameEngine->GetGameTime() % 2000 != 0)
+            return;
+        for (CPropertyProduction* production : Producers(*world))
+            if (production->m_IsProducing)
+                production->Produce();
+    }
+    static std::vector<CPropertyProduction*> Producers(CWorldManager& world)
+    {
+        std::vector<CPropertyProduction*> found;
+        for (CBaseObject* object : AllObjects(world)) {
+            if (object->m_PlayerID != 0)
+                continue;
+            for (const int32 type : {static_cast<int32>(PROPERTYTYPE_FACTORY), static_cast<int32>(PROPERTYTYPE_FARM)})
+                if (auto* production = dynamic_cast<CPropertyProduction*>(object->GetProperty(type)))
+                    found.push_back(production);
+        }
+        return found;
+    }
+};
+
 class SaveLoadContinueTest : public SaveGameFixture
 {
+protected:
+    // The two texts around their first difference.
+    static std::string Difference(const std::string& ran, const std::string& loaded)
+    {
+        size_t at = 0;
+        while (at < ran.size() && at < loaded.size() && ran[at] == loaded[at])
+            ++at;
+        const size_t from = at > 600 ? at - 600 : 0;
+        return "ran:    " + ran.substr(from, 800) + "\nloaded: " + loaded.substr(from, 800);
+    }
+    // Saves the running game through the program's quick-save path, runs on
+    // for ticks, ends, loads the savegame through its start path and runs
+    // the same ticks: the load draws nothing (the random indices are the
+    // saved ones), and every tick gives the same digest and checksum
+    // increment as running on did. observer (when given) watches both runs.
+    void ExpectTheLoadedGameRunsOnAlike(const char* name, int32 ticks, ITickObserver* observer = nullptr)
+    {
+        m_Control->m_SaveName = CZQStringW(Platform::Utf8ToUtf16(name).c_str());
+        const int32 quickSave[2] = {0x10000026, 0};
+        CMainControl::QueueMessage(quickSave, m_Control.get());
+        const std::string path = SavegamePath(name);
+        ASSERT_TRUE(FramesUntilSaved(path));
+        const int32 randomIndex = m_Control->m_GameEngine->GetRandomIndex();
+        const int32 aiRandomIndex = m_Control->m_GameEngine->GetAIRandomIndex();
+        const size_t savedDigest = Digest();
+        const std::string savedText = m_LastDigestText;
+        std::vector<std::string> ranTexts;
+        const std::vector<STickRecord> ran = RecordTicks(ticks, &ranTexts);
+        m_Control->m_GameEngine->SetTickObserver(nullptr);
+        m_Control->RequestGameEnd();
+        m_Control->UpdateStartScreen();
+        ASSERT_EQ(m_Control->m_GameEngine, nullptr);
+
+        ASSERT_TRUE(m_Control->LoadSavegameFile(CZQStringW(Platform::Utf8ToUtf16(path.c_str()).c_str())));
+        ASSERT_TRUE(FramesUntilLoaded());
+        ASSERT_TRUE(m_Control->m_GameEngine->m_IsSaveGame);
+        EXPECT_EQ(m_Control->m_GameEngine->GetRandomIndex(), randomIndex) << "the load drew from the random table";
+        EXPECT_EQ(m_Control->m_GameEngine->GetAIRandomIndex(), aiRandomIndex);
+        if (Digest() != savedDigest)
+            ADD_FAILURE() << "the loaded game is not the saved one\n" << Difference(savedText, m_LastDigestText);
+        m_Control->m_GameEngine->SetTickObserver(observer);
+        std::vector<std::string> loadedTexts;
+        const std::vector<STickRecord> loaded = RecordTicks(ticks, &loadedTexts);
+        m_Control->m_GameEngine->SetTickObserver(nullptr);
+        ASSERT_EQ(loaded.size(), ran.size());
+        for (size_t i = 0; i < ran.size(); ++i) {
+            EXPECT_EQ(loaded[i].m_ChecksumIncrement, ran[i].m_ChecksumIncrement) << "tick " << i;
+            if (loaded[i].m_Digest != ran[i].m_Digest)
+                FAIL() << "tick " << i << "\n" << Difference(ranTexts[i], loadedTexts[i]);
+        }
+    }
 };
 
 } // namespace
 
 TEST_F(SaveLoadContinueTest, TheLoadedGameRunsOnTickForTickLikeTheSavedOne)
 {
-    constexpr int32 kTicksBefore = 5;
-    constexpr int32 kTicksAfter = 15;
     ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
-    for (int32 i = 0; i < kTicksBefore; ++i)
+    for (int32 i = 0; i < 5; ++i)
         ASSERT_TRUE(Tick());
     // 0x10000026 -> 0x40000005 -> 0x10000041 and 0x1000000B -> SaveGame.
-    m_Control->m_SaveName = CZQStringW(u"continue");
-    const int32 quickSave[2] = {0x10000026, 0};
-    CMainControl::QueueMessage(quickSave, m_Control.get());
-    const std::string path = SavegamePath("continue");
-    ASSERT_TRUE(FramesUntilSaved(path));
-    const size_t savedDigest = Digest();
-    const std::vector<STickRecord> ran = RecordTicks(kTicksAfter);
-    m_Control->RequestGameEnd();
-    m_Control->UpdateStartScreen();
+    ExpectTheLoadedGameRunsOnAlike("continue", 15);
+}
+
+TEST_F(SaveLoadContinueTest, AGameSavedInTheMiddleOfAFightBetweenTwoWarshipsRunsOnAlike)
+{
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    // 50 and 100 of the warship's 100 hit points at 30 a broadside: the
+    // weaker one falls within the ticks after the load.
+    int32 ships[2] = {0, 0};
+    ASSERT_TRUE(PlaceDuellingWarships(50, ships));
+    bool fighting = false;
+    for (int32 tick = 0; tick < 200 && !fighting; ++tick) {
+        ASSERT_TRUE(Tick());
+        const auto* combat = dynamic_cast<const CPropertyShipCombat*>(
+            GetHandleByHID(ships[1]) ? GetHandleByHID(ships[1])->GetProperty(PROPERTYTYPE_SHIPCOMBAT) : nullptr);
+        ASSERT_NE(combat, nullptr);
+        fighting = combat->m_BattleState == CPropertyShipCombat::BATTLE_FIGHT && !combat->m_DelayedRangeCombatDamages.empty();
+    }
+    ASSERT_TRUE(fighting) << "a broadside is in flight when the game is saved";
+    ExpectTheLoadedGameRunsOnAlike("fight", 80);
+    const CHandle* survivor = GetHandleByHID(ships[1]);
+    ASSERT_NE(survivor, nullptr);
+    EXPECT_LT(survivor->GetHitpoints(), 100) << "both fired";
+    EXPECT_EQ(GetHandleByHID(ships[0]), nullptr) << "the weaker one fell after the load";
+}
+
+TEST_F(SaveLoadContinueTest, AGameSavedWhileABuildingProducesRunsOnAlike)
+{
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    const std::vector<CPropertyProduction*> producers = CProducerScript::Producers(*World());
+    ASSERT_FALSE(producers.empty());
+    for (CPropertyProduction* production : producers)
+        production->m_IsProducing = true;
+    CProducerScript script;
+    m_Control->m_GameEngine->SetTickObserver(&script);
+    for (int32 tick = 0; tick < 30; ++tick)
+        ASSERT_TRUE(Tick());
+    int32 goods = 0;
+    for (const CPropertyProduction* production : CProducerScript::Producers(*World()))
+        goods += production->m_Goods;
+    ASSERT_GT(goods, 0) << "the producers made goods before the save";
+    ExpectTheLoadedGameRunsOnAlike("production", 80, &script);
+    int32 after = 0;
+    for (const CPropertyProduction* production : CProducerScript::Producers(*World()))
+        after += production->m_Goods;
+    EXPECT_GT(after, goods) << "they went on producing after the load";
+}
+
+// --- Autosave ------------------------------------------------------------------------------
+
+namespace
+{
+
+class AutosaveTest : public SaveGameFixture
+{
+protected:
+    // The savegames of the folder whose names begin with prefix.
+    std::vector<std::string> SavegamesNamed(const std::string& prefix) const
+    {
+        std::vector<std::string> names;
+        if (!std::filesystem::is_directory(Folder()))
+            return names;
+        for (const auto& entry : std::filesystem::directory_iterator(Folder())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(prefix, 0) == 0)
+                names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+} // namespace
+
+TEST_F(AutosaveTest, TheIntervalIsTheProfilesOptionRepairedTo30)
+{
+    // No profile yet: every 30 minutes.
+    EXPECT_EQ(m_Control->GetAutosaveMinutes(), 30);
+    CPlayerProfiles profiles(nullptr);
+    CPlayerProfiles* kept = m_Control->m_PlayerProfiles;
+    m_Control->m_PlayerProfiles = &profiles;
+    profiles.m_Profiles[4].m_Name = CZQStringW(u"Anna");
+    profiles.m_CurrentProfileID = 4;
+    EXPECT_EQ(m_Control->GetAutosaveMinutes(), 30) << "a profile without the option";
+    const struct {
+        int32 m_Option;
+        int32 m_Minutes;
+    } cases[] = {{0, 0}, {15, 15}, {30, 30}, {60, 60}, {45, 30}, {1, 30}, {-15, 30}, {120, 30}};
+    for (const auto& c : cases) {
+        profiles.m_Profiles[4].m_Options[0] = c.m_Option;
+        EXPECT_EQ(m_Control->GetAutosaveMinutes(), c.m_Minutes) << c.m_Option;
+    }
+    m_Control->m_PlayerProfiles = kept;
+}
+
+TEST_F(AutosaveTest, TheSavesTakeTheSlotsInTurnAtEachIntervalOfGameTime)
+{
+    const std::string profile = Platform::Utf16ToUtf8(m_Control->GetProfileName().GetString());
+    const struct {
+        int32 m_GameTime;
+        const char* m_Name; // null: no save
+    } cases[] = {
+        {0, nullptr},           {100, nullptr},       {1799900, nullptr}, {1800000, "autosave_0_"},
+        {1800100, nullptr},     {3600000, "autosave_1_"}, {5400000, "autosave_2_"}, {7200000, "autosave_0_"},
+    };
+    for (const auto& c : cases) {
+        m_Control->m_SaveName = CZQStringW(u"none");
+        m_Control->CheckAutosave(c.m_GameTime);
+        const std::string name = Platform::Utf16ToUtf8(m_Control->m_SaveName.GetString());
+        EXPECT_EQ(name, c.m_Name ? std::string(c.m_Name) + profile : std::string("none")) << c.m_GameTime;
+    }
+}
+
+TEST_F(AutosaveTest, ThirtyOneGameMinutesThroughTheMainControlWriteAnAutosaveThatLoads)
+{
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    constexpr int32 kTicks = 31 * 60 * 10;
+    for (int32 i = 0; i < kTicks; ++i)
+        ASSERT_TRUE(Tick()) << i;
+    const std::vector<std::string> saves = SavegamesNamed("autosave_");
+    ASSERT_EQ(saves.size(), 1u) << "one save at 30 minutes, written whole";
+    EXPECT_EQ(saves[0].rfind("autosave_0_", 0), 0u) << saves[0];
+    EXPECT_EQ(saves[0].substr(saves[0].size() - 4), ".sww");
+    End();
     ASSERT_EQ(m_Control->m_GameEngine, nullptr);
 
+    const std::string path = Folder() + "/" + saves[0];
     ASSERT_TRUE(m_Control->LoadSavegameFile(CZQStringW(Platform::Utf8ToUtf16(path.c_str()).c_str())));
     ASSERT_TRUE(FramesUntilLoaded());
     ASSERT_TRUE(m_Control->m_GameEngine->m_IsSaveGame);
-    EXPECT_EQ(Digest(), savedDigest);
-    const std::vector<STickRecord> loaded = RecordTicks(kTicksAfter);
-    ASSERT_EQ(loaded.size(), ran.size());
-    for (size_t i = 0; i < ran.size(); ++i) {
-        EXPECT_EQ(loaded[i].m_Digest, ran[i].m_Digest) << "tick " << i;
-        EXPECT_EQ(loaded[i].m_ChecksumIncrement, ran[i].m_ChecksumIncrement) << "tick " << i;
-    }
+    // The check at 30:00 queues the saving box and the save, one main-control
+    // message a frame: the save comes a tick or two later.
+    EXPECT_GE(m_Control->m_GameEngine->GetGameTime(), 30 * 60000);
+    EXPECT_LE(m_Control->m_GameEngine->GetGameTime(), 30 * 60000 + 5 * CMainControl::kTickLength);
+    EXPECT_TRUE(Tick());
 }

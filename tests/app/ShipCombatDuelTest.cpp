@@ -21,10 +21,6 @@
 namespace
 {
 
-constexpr int32 kWarship = 110000;
-constexpr int32 kCmdGroupAttack = 0x7000002E;
-constexpr int32 kShipLayer = 1;
-constexpr int64 kTile = 4096;
 constexpr int32 kTicks = 200;
 // 10 hitpoints a second over 3000 ms, shared by the three muzzles of a side (20.12).
 constexpr int64 kShotDamage = -(10000LL << 12);
@@ -36,43 +32,7 @@ CPropertyShipCombat* CombatOf(const CBaseObject* object)
 
 class ShipCombatDuelTest : public CLevelStartFixture {
 protected:
-    // The two warships side by side on open water, 6 tiles apart (the range
-    // is 10), both heading the same way, so each has the other abeam; the
-    // players at war. Player 0's ship starts with the given hit points,
-    // player 1's with twice as many.
-    bool PlaceShips(int32 weaker)
-    {
-        CWorldManager* world = World();
-        CPathplannerEngine& planner = world->GetPathplanner();
-        CFixedVector2 at;
-        bool found = false;
-        for (int32 y = 2; y < 2 * world->GetHeight() && !found; y += 4)
-            for (int32 x = 2; x < 2 * world->GetWidth() && !found; x += 4) {
-                at = CFixedVector2(x * 2048 + 1024, y * 2048 + 1024);
-                found = planner.IsDiscFree(at, 12 * kTile, kShipLayer);
-            }
-        if (!found)
-            return false;
-        const CFixedVector3 first(at.m_x, 0, at.m_z - 3 * kTile);
-        const CFixedVector3 second(at.m_x, 0, at.m_z + 3 * kTile);
-        m_Ships[0] = world->CreateObjectHID("", 0, "", 0, &first, 90 * kTile, kWarship, 0, 0);
-        m_Ships[1] = world->CreateObjectHID("", 0, "", 1, &second, 90 * kTile, kWarship, 0, 0);
-        for (int32 i = 0; i < 2; ++i) {
-            CBaseObject* ship = GetHandleByHID(m_Ships[i]);
-            auto* hitpoints =
-                ship ? dynamic_cast<CPropertyHitpoints*>(ship->GetProperty(PROPERTYTYPE_HITPOINTS)) : nullptr;
-            if (!hitpoints)
-                return false;
-            hitpoints->SetHitpoints((i + 1) * weaker);
-        }
-        CGameEngine* engine = m_Control->m_GameEngine;
-        engine->GetPlayer(0)->SetTreatyStatus(1, TREATY_WAR);
-        engine->GetPlayer(1)->SetTreatyStatus(0, TREATY_WAR);
-        // Each player orders its ship onto the other's.
-        m_Control->PostGameCommand({kCmdGroupAttack, 3, m_Ships[1], 1, m_Ships[0]});
-        m_Control->PostGameCommand({kCmdGroupAttack, 3, m_Ships[0], 1, m_Ships[1]});
-        return GetHandleByHID(m_Ships[0]) && GetHandleByHID(m_Ships[1]);
-    }
+    bool PlaceShips(int32 weaker) { return PlaceDuellingWarships(weaker, m_Ships); }
     // The digests of each tick until a ship is gone (or kTicks passed); the
     // loser's index. Counts the broadsides and shots of each ship: a shot
     // lands before the next reload is over, so on the tick of a broadside

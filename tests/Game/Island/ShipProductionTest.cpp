@@ -100,9 +100,14 @@ TEST_F(ShipProductionTest, AShipOrderReservesItsClaimAndTheRefundReleasesIt)
     EXPECT_EQ(World()->GetShipClaimUsed(0), 4096);
     m_Yard->ChargeCosts(kGalleon, false, -1);
     EXPECT_EQ(World()->GetShipClaimUsed(0), 0);
-    // With the claim total unknown a ship waits; without claim checks it is paid.
+    // Within the residents' claims a ship is paid; with every claim used it
+    // waits, unless the claim checks are off.
     Player(0)->SetResource(0, 60000);
     SetStock(*m_Kontor->GetCity(), ProductFromName("Wood", -1), 3000);
+    const int64 total = World()->GetShipClaimTotal(0);
+    ASSERT_GE(total, 4096);
+    EXPECT_TRUE(m_Yard->CanAfford(kGalleon));
+    World()->AddShipClaimUsed(0, total);
     EXPECT_FALSE(m_Yard->CanAfford(kGalleon));
     World()->SetClaimChecksOff(true);
     EXPECT_TRUE(m_Yard->CanAfford(kGalleon));

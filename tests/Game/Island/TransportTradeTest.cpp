@@ -237,14 +237,20 @@ TEST_F(PayBuildCostTest, EachCodeAndTheRoundingToTons)
     EXPECT_EQ(Player(0)->GetResource(1), 10);
 }
 
-TEST_F(PayBuildCostTest, AnObjectThatNeedsClaimWaitsForAKnownClaim)
+TEST_F(PayBuildCostTest, AnObjectThatNeedsClaimWaitsForAFreeClaim)
 {
     CGameFolderEdit edit;
     ASSERT_TRUE(edit.InsertBefore(CGameFolderEdit::kAssets, "<Name>Swordsman</Name>", "<MilitaryClaimDemand>",
                                   "<BuildCost><MoneyCost>10</MoneyCost></BuildCost>\n"));
     ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
-    // The claim total is not known yet: the claim check refuses.
+    // Every claim the residents give is used: the claim check refuses.
+    World()->AddMilitaryClaimUsed(0, World()->GetMilitaryClaimTotal(0));
     EXPECT_EQ(Cargo(m_Ship)->PayBuildCost(kSwordsman, true), CPropertyTransport::BUILDPAY_NO_CLAIM);
     World()->SetClaimChecksOff(true);
+    EXPECT_EQ(Cargo(m_Ship)->PayBuildCost(kSwordsman, true), CPropertyTransport::BUILDPAY_OK);
+    // A free claim is enough with the checks on.
+    World()->SetClaimChecksOff(false);
+    World()->AddMilitaryClaimUsed(0, -World()->GetMilitaryClaimUsed(0));
+    ASSERT_GT(World()->GetMilitaryClaimTotal(0), 0);
     EXPECT_EQ(Cargo(m_Ship)->PayBuildCost(kSwordsman, true), CPropertyTransport::BUILDPAY_OK);
 }

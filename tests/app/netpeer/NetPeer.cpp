@@ -11,30 +11,44 @@
 //   DESYNC_TICK: at that tick the participant draws one random number more
 //   than the others (0: never).
 // The result file holds "checksum TICK VALUE" for each own tick checksum,
-// "report SLOT TICK" for each out-of-sync report received, "left N" for
-// clients lost by the host, and "ended" when the game ended without reaching
-// TICKS. Exit status 0 when the run ended as planned.
+// "digest TICK HEX" for the world state (the savegame's "save" section)
+// after tick 100, every 1000th tick and tick TICKS, each followed by
+// "objects TICK N0 N1" (the objects of players 0 and 1), "desync VALUE" for the
+// checksum count of the extra draw, "report SLOT TICK" for each
+// out-of-sync report received, "left N" for clients lost by the host, and
+// "ended" when the game ended without reaching TICKS. Exit status 0 when the
+// run ended as planned.
+// Both participants change the world through their own main control: each
+// builds a house by its warehouse and sets a trade slot there, the host
+// lays a street and sends its warship on a patrol.
 
 #include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Components2/GOP/StreetBuilder.h"
+#include "Game/Island/Island.h"
 #include "app/GameApp.h"
 #include "app/GameCommands.h"
 #include "app/GameJobs.h"
 #include "app/MainControl.h"
 #include "app/MyCmd.h"
 #include "app/SyncCheckState.h"
+#include "engine/base/EnumNames.h"
 #include "netcom/NetPayloads.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
 
 #include "tests/app/ForwardingReceivers.h"
+#include "tests/app/IslandCommandSupport.h"
+#include "tests/app/SaveDigest.h"
 #include "tests/platform/ManualClock.h"
 
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -45,6 +59,9 @@ namespace fs = std::filesystem;
 
 constexpr int32 kPauseTick = 1500;
 constexpr int32 kSpeedTick = 700;
+constexpr int32 kWorldCommandTick = 300;
+// The first digest, before the world commands (the hook is set a frame after the start).
+constexpr int32 kFirstDigestTick = 100;
 constexpr int32 kPausedFrames = 5;
 // Real time the whole run may take.
 constexpr uint32 kRunBoundMs = 50000;
@@ -83,23 +100,72 @@ public:
     int32 m_Reports = 0;
 };
 
-// The test hook: one random draw more at one tick.
+std::vector<CBaseObject*> WorldObjects(CWorldManager& world)
+{
+    std::vector<CBaseObject*> objects;
+    for (int32 index = 0; index < CGOPManager::REGISTRY_COUNT; ++index)
+        world.GetObjectsInRect(index, RECT {0, 0, world.GetWidth(), world.GetHeight()}, objects);
+    return objects;
+}
+
+CBaseObject* FirstObjectOf(CWorldManager& world, int32 guid, int32 player)
+{
+    for (CBaseObject* object : WorldObjects(world))
+        if (object->m_GUID == guid && object->m_PlayerID == player)
+            return object;
+    return nullptr;
+}
+
+int32 CountObjects(CWorldManager& world, int32 player)
+{
+    int32 count = 0;
+    for (CBaseObject* object : WorldObjects(world))
+        count += object->m_PlayerID == player ? 1 : 0;
+    return count;
+}
+
+// The test hook: one random draw more at one tick, and the world state's
+// digest at the end of every 1000th tick and of the last one.
 class CDesyncHook : public ITickObserver
 {
 public:
     void OnTickStep(int32 step) override
     {
-        if (step != CGameEngine::TICKSTEP_WORLD || m_Tick <= 0 || g_GameEngine == nullptr)
+        CWorldManager* world = g_GameEngine != nullptr ? g_GameEngine->GetWorldManager() : nullptr;
+        if (world == nullptr)
             return;
-        CWorldManager* world = g_GameEngine->GetWorldManager();
-        if (world != nullptr && world->GetTickCounter() == m_Tick && !m_Done) {
+        if (step == CGameEngine::TICKSTEP_WORLD && m_Tick > 0 && world->GetTickCounter() == m_Tick && !m_Done) {
             g_GameEngine->NextRandom();
+            m_DrawValue = g_GameEngine->GetCheckSumCounter().GetValue();
             m_Done = true;
+        }
+        const int32 tick = world->GetTickCounter();
+        if (step == CGameEngine::TICKSTEP_COUNT - 1 && tick > m_LastDigestTick &&
+            (tick == kFirstDigestTick || tick % 1000 == 0 || tick == m_LastTick)) {
+            m_LastDigestTick = tick;
+            std::string text;
+            if (QuorTest::ReadSaveSection(*world, m_Scratch, text)) {
+                char line[64];
+                std::snprintf(line, sizeof(line), "digest %d %016" PRIx64, tick, QuorTest::TextDigest(QuorTest::SharedState(text)));
+                std::lock_guard<std::mutex> lock(m_LinesLock);
+                m_Lines.push_back(line);
+            }
+            std::lock_guard<std::mutex> lock(m_LinesLock);
+            m_Lines.push_back("objects " + std::to_string(tick) + " " + std::to_string(CountObjects(*world, 0)) +
+                              " " + std::to_string(CountObjects(*world, 1)));
         }
     }
     int32 m_Tick = 0;
     bool m_Done = false;
+    int32 m_DrawValue = 0;
+    int32 m_LastTick = 0;
+    int32 m_LastDigestTick = 0;
+    std::string m_Scratch;
+    // Written by the game job, which may run on a thread of its own.
+    std::mutex m_LinesLock;
+    std::vector<std::string> m_Lines;
 };
+
 
 void WriteAtomically(const std::string& path, const std::string& text)
 {
@@ -114,6 +180,48 @@ void WriteAtomically(const std::string& path, const std::string& text)
 void Post(CMainControl* control, std::vector<int32> record)
 {
     CMainControl::PostGameCommand(record.data(), control);
+}
+
+constexpr int32 kHouse = 102001;
+constexpr int32 kWarship = 110000;
+constexpr int32 kTradeSlotCommand = 0x6000000b;
+constexpr int32 kRoad = 10;
+
+// The participant's commands that change the world, posted once: a house
+// and a trade slot by the warehouse of its player (0 on island 1, 1 on
+// island 2); the host also lays a road beside its house and sends its
+// warship on a patrol between two points of open water.
+void PostWorldCommands(CMainControl* control, CWorldManager& world, int32 player, bool host)
+{
+    const int32 islandId = player == 0 ? 1 : 2;
+    CIsland* island = world.GetIsland(islandId);
+    if (island == nullptr)
+        return;
+    CFixedVector3 place;
+    // Land lies north or south of the warehouse, as the island is turned.
+    if (QuorTest::FindFreePlace(world, *island, player, kHouse, -1, place) ||
+        QuorTest::FindFreePlace(world, *island, player, kHouse, 1, place)) {
+        Post(control, QuorTest::BuildCommand(islandId, player, 0, false, {{kHouse, place}}));
+        if (host) {
+            std::vector<CStreetPoint> tiles;
+            for (int32 i = 0; i < 3; ++i) {
+                CStreetPoint point;
+                point.m_Position = CFixedVector2((place.m_x & ~int64 {4095}) + (i + 2) * 4096 + 2048,
+                                                 (place.m_z & ~int64 {4095}) + 2048);
+                tiles.push_back(point);
+            }
+            Post(control, CIsland::EncodeStreetCommand(islandId, kRoad, player, tiles));
+        }
+    }
+    Post(control, {kTradeSlotCommand, 7, islandId, player, ProductFromName("Flour", -1), -1, 10, 5, 0});
+    if (!host)
+        return;
+    if (CBaseObject* ship = FirstObjectOf(world, kWarship, player)) {
+        const CFixedVector3 at = ship->m_Position;
+        for (const int64 dx : {int64 {-8 * 4096}, int64 {0}})
+            Post(control, {OBJECTCMD_PATROL_POINT, 4, ship->m_ID, ship->m_ID, static_cast<int32>(at.m_x + dx),
+                           static_cast<int32>(at.m_z + 6 * 4096)});
+    }
 }
 
 } // namespace
@@ -172,6 +280,9 @@ int main(int argc, char** argv)
 
     CDesyncHook hook;
     hook.m_Tick = desyncTick;
+    hook.m_LastTick = ticks;
+    hook.m_Scratch = (folder / "digest.sww").string();
+    bool worldCommandsPosted = false;
     app.BeginFrameLoop();
     bool wasInGame = false;
     bool ended = false;
@@ -217,6 +328,10 @@ int main(int argc, char** argv)
         }
         // Commands of its own: the host sets the speed, the client pauses
         // the game for all; each side resumes its own pause after a while.
+        if (!worldCommandsPosted && tick >= kWorldCommandTick && engine->GetWorldManager() != nullptr) {
+            PostWorldCommands(control, *engine->GetWorldManager(), net.GetOwnSlot(), host);
+            worldCommandsPosted = true;
+        }
         if (host && !speedPosted && tick >= kSpeedTick) {
             Post(control, {CGameEngine::CMD_GAME_SPEED, 1, 3});
             speedPosted = true;
@@ -249,6 +364,13 @@ int main(int argc, char** argv)
     std::string result;
     for (const std::string& line : recorder.m_Lines)
         result += line + "\n";
+    {
+        std::lock_guard<std::mutex> lock(hook.m_LinesLock);
+        for (const std::string& line : hook.m_Lines)
+            result += line + "\n";
+    }
+    if (hook.m_Done)
+        result += "desync " + std::to_string(hook.m_DrawValue) + "\n";
     if (host)
         result += "left " + std::to_string(maxClients - control->m_NetEngine.GetEngine().GetClientCount()) + "\n";
     if (ended)

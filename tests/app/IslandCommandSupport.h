@@ -1,0 +1,64 @@
+#pragma once
+// The island build command of a test and a free place for it, shared by the
+// island command tests and the network peer.
+
+#include "Components2/GOP/ObjectPlacement.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/Handle.h"
+#include "Game/Island/Island.h"
+
+#include <vector>
+
+namespace QuorTest
+{
+
+constexpr int32 kBuildCommand = 0x60000010;
+
+inline int32 LowWord(int64 value) { return static_cast<int32>(static_cast<uint32>(value)); }
+inline int32 HighWord(int64 value) { return static_cast<int32>(value >> 32); }
+
+struct SBuildRecord {
+    int32 m_GUID;
+    CFixedVector3 m_Position;
+};
+
+// 0x60000010 on the island with n object records, n unused words and the
+// template of the first record's request.
+inline std::vector<int32> BuildCommand(int32 island, int32 player, int32 builder, bool charge,
+                                       const std::vector<SBuildRecord>& objects, int32 itemSlot = -1)
+{
+    const int32 n = static_cast<int32>(objects.size());
+    std::vector<int32> record {kBuildCommand, 11 * n + 30, island, player, builder, n, charge ? 1 : 0, itemSlot, 0};
+    for (const SBuildRecord& object : objects)
+        record.insert(record.end(), {object.m_GUID, 0, LowWord(object.m_Position.m_x), HighWord(object.m_Position.m_x),
+                                     LowWord(object.m_Position.m_z), HighWord(object.m_Position.m_z),
+                                     LowWord(object.m_Position.m_y), HighWord(object.m_Position.m_y), 0, 0});
+    record.insert(record.end(), static_cast<size_t>(n), 0);
+    CObjectPlacement request(player, objects.front().m_Position, 0, objects.front().m_GUID, 0, false, false);
+    int32 words[CIsland::kPlacementTemplateWords] = {};
+    CIsland::EncodePlacementTemplate(request, words);
+    record.insert(record.end(), words, words + CIsland::kPlacementTemplateWords);
+    return record;
+}
+
+// A place on the island where the player may build the GUID, searched in
+// rings on the side of the player's warehouse that faces away from the
+// coast (side -1: north, +1: south); false when there is none.
+inline bool FindFreePlace(CWorldManager& world, CIsland& island, int32 player, int32 guid, int32 side,
+                          CFixedVector3& place)
+{
+    CHandle* warehouse = GetHandleByHID(island.GetWarehouseHID(player), &world);
+    for (int32 ring = 3; warehouse && ring < 12; ++ring)
+        for (int32 dx = -ring; dx <= ring; ++dx) {
+            place = warehouse->m_Position;
+            place.m_x += dx * 4096;
+            place.m_z += side * ring * 4096;
+            world.SnapToGrid(guid, 0, 0, place);
+            if (island.CanBuildAt(place, player, guid, 0, true))
+                return true;
+        }
+    return false;
+}
+
+} // namespace QuorTest

@@ -1,0 +1,82 @@
+#pragma once
+// The digest of a running game's state: its savegame "save" section written
+// as uncompressed text, so that every saved member counts. Shared by the
+// level-start tests, the network peer and the scenario driver.
+
+#include "Game/GameCreateParameters.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "platform/WideString.h"
+
+#include <fstream>
+#include <string>
+
+namespace QuorTest
+{
+
+// Writes the world's "save" section into scratchFile and reads it back into
+// text; false when it could not be written or read. The level text of the
+// game-create parameters names how the game was started (a level or a
+// savegame), not its state: it is left out.
+inline bool ReadSaveSection(CWorldManager& world, const std::string& scratchFile, std::string& text)
+{
+    const CGameCreateParameters kept = g_GameCreateParameters;
+    g_GameCreateParameters.m_RandomMap = false;
+    g_GameCreateParameters.ParseRandomMapString(CZQStringW());
+    const std::u16string name = Platform::Utf8ToUtf16(scratchFile.c_str());
+    const bool written = world.SaveWorldFile(name.c_str(), true, false, false, 0, false);
+    g_GameCreateParameters = kept;
+    if (!written)
+        return false;
+    // One read of the whole file: a character-wise copy of the 2 MB text
+    // every tick made the per-tick digests of long runs slow.
+    std::ifstream in(scratchFile, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in.tellg();
+    if (size <= 0)
+        return false;
+    text.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    return static_cast<bool>(in.read(text.data(), size));
+}
+
+// The text without the elements that hold a participant's own view, which
+// differ between the participants of one game: its network role and the
+// local player's reached resident levels of each island.
+inline std::string SharedState(const std::string& text)
+{
+    std::string kept;
+    size_t from = 0;
+    for (;;) {
+        size_t open = std::string::npos;
+        const char* name = nullptr;
+        for (const char* candidate : {"m_NetIsHost", "m_ResidentLevelReached"}) {
+            const size_t at = text.find(std::string("<") + candidate + ">", from);
+            if (at < open) {
+                open = at;
+                name = candidate;
+            }
+        }
+        if (open == std::string::npos)
+            break;
+        const std::string closing = std::string("</") + name + ">";
+        const size_t close = text.find(closing, open);
+        if (close == std::string::npos)
+            break;
+        kept.append(text, from, open - from);
+        from = close + closing.size();
+    }
+    kept.append(text, from, std::string::npos);
+    return kept;
+}
+
+// FNV-1a over the text: the same value in every process and build.
+inline uint64_t TextDigest(const std::string& text)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+} // namespace QuorTest

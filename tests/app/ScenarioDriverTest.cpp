@@ -1,0 +1,116 @@
+// The scenario driver (tests/app/scenario/Scenario.cpp) on the bundled map:
+// five game minutes through the program's start-up and frame loop print a
+// line per active player and the same digest in two runs; with a savegame
+// named, the savegame it writes starts again.
+
+#include "AppTestSupport.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+struct SScenarioRun {
+    int m_Status = -1;
+    std::vector<std::string> m_Lines;
+    // The lines that begin with the word, the word cut off.
+    std::vector<std::string> Lines(const std::string& word) const
+    {
+        std::vector<std::string> found;
+        for (const std::string& line : m_Lines)
+            if (line.rfind(word + " ", 0) == 0)
+                found.push_back(line.substr(word.size() + 1));
+        return found;
+    }
+};
+
+class ScenarioDriverTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { fs::copy(QUOR_GAME_DIR, m_Game, fs::copy_options::recursive); }
+
+    // The driver in the copy of the game folder, bounded in time.
+    SScenarioRun Run(const std::vector<std::string>& arguments)
+    {
+        const std::string output = m_Home.Path("out.txt");
+        SScenarioRun run;
+        const pid_t child = StartProgramHeadless(QUOR_SCENARIO, m_Game, output, arguments);
+        if (child <= 0)
+            return run;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(100);
+        int status = 0;
+        while (::waitpid(child, &status, WNOHANG) != child) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ::kill(child, SIGKILL);
+                ::waitpid(child, &status, 0);
+                return run;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        run.m_Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        std::ifstream in(output);
+        std::string line;
+        while (std::getline(in, line))
+            run.m_Lines.push_back(line);
+        return run;
+    }
+
+    CTempHome m_Home;
+    std::string m_Game = m_Home.Path("game");
+};
+
+} // namespace
+
+TEST_F(ScenarioDriverTest, FiveMinutesOnTheBundledMapPrintEachActivePlayerAndTheSameDigestTwice)
+{
+    // In the game folder: a start's level text names no file outside it.
+    const std::string savegame = "after5.sww";
+    const SScenarioRun first = Run({"data/maps/FirstIsles.www", "5", savegame});
+    ASSERT_EQ(first.m_Status, 0) << ::testing::PrintToString(first.m_Lines);
+    const std::vector<std::string> players = first.Lines("player");
+    ASSERT_EQ(players.size(), 2u) << ::testing::PrintToString(first.m_Lines);
+    for (size_t i = 0; i < players.size(); ++i) {
+        EXPECT_EQ(players[i].rfind(std::to_string(i) + " gold ", 0), 0u) << players[i];
+        for (const char* field : {" residents ", " buildings ", " ships ", " units ", " produced "})
+            EXPECT_NE(players[i].find(field), std::string::npos) << players[i];
+    }
+    // The warehouse, two houses and three producers with two peasants.
+    EXPECT_NE(players[0].find(" residents 0,0,0,0,0,0,0,2,0,0,0 buildings 6 "), std::string::npos) << players[0];
+    EXPECT_EQ(first.Lines("ticks"), std::vector<std::string> {"3000"});
+    ASSERT_EQ(first.Lines("digest").size(), 1u);
+    EXPECT_NE(first.Lines("digest")[0], "unknown");
+    ASSERT_EQ(first.Lines("checksum").size(), 1u);
+    EXPECT_TRUE(fs::exists(m_Game + "/" + savegame));
+
+    const SScenarioRun second = Run({"data/maps/FirstIsles.www", "5"});
+    ASSERT_EQ(second.m_Status, 0) << ::testing::PrintToString(second.m_Lines);
+    EXPECT_EQ(second.Lines("player"), players);
+    EXPECT_EQ(second.Lines("digest"), first.Lines("digest"));
+    EXPECT_EQ(second.Lines("checksum"), first.Lines("checksum"));
+
+    // The savegame it wrote runs on from 5 to 6 minutes (the tick count is
+    // the loaded game's own, from the load).
+    const SScenarioRun loaded = Run({savegame, "6"});
+    ASSERT_EQ(loaded.m_Status, 0) << ::testing::PrintToString(loaded.m_Lines);
+    EXPECT_EQ(loaded.Lines("ticks"), std::vector<std::string> {"600"});
+    EXPECT_EQ(loaded.Lines("player").size(), 2u);
+}
+
+TEST_F(ScenarioDriverTest, WrongArgumentsAndAFolderWithoutDataFail)
+{
+    EXPECT_EQ(Run({"data/maps/FirstIsles.www"}).m_Status, 2);
+    EXPECT_EQ(Run({"data/maps/FirstIsles.www", "0"}).m_Status, 2);
+    EXPECT_EQ(Run({"data/maps/Missing.www", "1"}).m_Status, 4);
+    fs::remove_all(m_Game + "/data");
+    EXPECT_EQ(Run({"data/maps/FirstIsles.www", "1"}).m_Status, 2);
+}

@@ -120,12 +120,9 @@ void InstallCrashFilters()
 
 bool EnableCrashCallStack()
 {
-    CZQString text;
-    CZQStackWalker* walker = CZQStackWalker::Instance();
-    CZQString* previous = walker->m_OutputText;
-    walker->m_OutputText = &text;
-    const bool walked = walker->ShowCallstack();
-    walker->m_OutputText = previous;
+    // The walk's frames, not its symbols: reading the debug information
+    // would cost the start-up its time; the first crash walk reads it.
+    const bool walked = CZQStackWalker::Instance()->CheckCallstack();
     g_CallStackAvailable = walked ? 1 : 0;
     return walked;
 }
@@ -147,7 +144,7 @@ void HandleCrash(const Platform::SCrashInfo* info)
     }
     s_HandlingThread.store(self);
     try {
-        Platform::SetScreenSaverEnabled(true);
+        Platform::AllowScreenSaverAfterCrash();
         if (g_InitFile && g_InitFile->m_WriteMiniDumps != 0)
             WriteMiniDump(info, g_InitFile->m_WriteMiniDumps);
         if (g_CallStackAvailable)

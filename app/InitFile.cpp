@@ -342,7 +342,9 @@ bool CInitFile::ReadFile(const CZQStringW& name)
     {
         // The archive must be gone before its file closes.
         CInOut archive;
-        ok = archive.Open(&file, true, true, false) && Serialize(archive);
+        // A file cut off inside an element is damaged: the keys after the cut
+        // would silently take their defaults.
+        ok = archive.Open(&file, true, true, false) && !archive.EndsInsideElement() && Serialize(archive);
     }
     file.Close();
     return ok;

@@ -208,6 +208,7 @@ void CMainControl::Init()
     m_MainFrame = g_MainFrame;
     // The folder's name is a text of the localisation, loaded by now.
     CZQUFileList::SetMapFolder(GetSavegameFolder());
+    RemoveKilledSaves();
     int64 counter = 0;
     Platform::QueryPerformanceCounter(&counter);
     // Only for values that need not agree between machines.

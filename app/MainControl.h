@@ -300,6 +300,9 @@ public:
     bool HasFreeDiskSpace(int32 megabytes, const CZQStringW& folder = CZQStringW()) const;
     // The per-user savegame folder.
     CZQStringW GetSavegameFolder() const;
+    // Removes what killed saves left in the savegame folder: "NAME.sww.partial"
+    // files and their temporary files.
+    void RemoveKilledSaves() const;
     // "%s/%s%d_%s%s": folder, "quicksave_" or "quicksave_campaign_", slot,
     // profile, ".sww".
     CZQStringW QuickSaveFileName(int32 slot) const;

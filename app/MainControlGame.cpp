@@ -540,6 +540,14 @@ void CMainControl::ShutDownGame()
         m_InGameMenuReady = 0;
         CMemoryLog::Instance().LogFootprint("Before delete GameEngine...", false);
         delete engine;
+        // Nothing of the game points into the definitions its reload above
+        // replaced any more: without this every game would keep a copy.
+        if (CAssetDefinitions* assets = CAssetDefinitions::GetInstance())
+            assets->FreeReplaced();
+        if (CProfileDefinitions* profiles = CProfileDefinitions::GetInstance())
+            profiles->FreeReplaced();
+        if (CFeatureDefinitions* features = CFeatureDefinitions::GetInstance())
+            features->FreeReplaced();
         CountDownSurveyTime();
         CMemoryLog::Instance().LogFootprint("After delete GameEngine...", false);
         RenderLoadingStep(0);

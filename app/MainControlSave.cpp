@@ -29,6 +29,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -76,6 +77,36 @@ CZQStringW CMainControl::GetSavegameFolder() const
         if (CTextEngine* engine = core->GetTextEngine())
             name = engine->GetText(kDocumentsFolderText);
     return GetSavegamesFolder(name);
+}
+
+void CMainControl::RemoveKilledSaves() const
+{
+    const std::string folder = NativeOf(GetSavegameFolder());
+    const std::string ending = NativeOf(CZQStringW(kSavegameExtension)) + ".partial";
+    // The temporary file of a write: the written name, ".tmp" and six characters.
+    constexpr size_t kTempSuffix = 10;
+    const auto ours = [&ending](const std::string& name) {
+        const auto endsWith = [](const std::string& text, const std::string& tail) {
+            return text.size() > tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+        };
+        if (endsWith(name, ending))
+            return true;
+        if (name.size() <= kTempSuffix)
+            return false;
+        const std::string written = name.substr(0, name.size() - kTempSuffix);
+        return endsWith(written, ending) && Platform::IsTempNameBeside(name, written);
+    };
+    // The pattern ignores case; the names are checked exactly before any goes.
+    std::vector<std::string> killed;
+    Platform::FindDataA entry;
+    const Platform::FindHandle walk = Platform::FindFirstFileA((folder + "/*" + ending + "*").c_str(), &entry);
+    for (bool more = walk != Platform::kInvalidFindHandle; more; more = Platform::FindNextFileA(walk, &entry)) {
+        if (ours(entry.cFileName))
+            killed.push_back(folder + "/" + entry.cFileName);
+    }
+    Platform::FindClose(walk);
+    for (const std::string& path : killed)
+        Platform::DeleteFile(path);
 }
 
 bool CMainControl::HasFreeDiskSpace(int32 megabytes, const CZQStringW& folder) const
@@ -140,6 +171,8 @@ int32 CMainControl::SaveGame(const CZQStringW& name)
         // only by a complete one.
         CZQStringW partial = path;
         partial += u".partial";
+        // A save of this name that was killed left its temporary files.
+        Platform::RemoveTempFilesBeside(NativeOf(partial));
         {
             CEngineFile probe;
             if (!probe.Open(partial.GetString(), ENGINEFILE_WRITE) || !probe.Close())

@@ -148,6 +148,14 @@ public:
     }
 
     bool HasGroup(int32 id) const { return id >= 0 && id < N && m_pGroups[id] != nullptr; }
+    // Frees the groups RecreateAllGroups replaced, once nothing points at them.
+    void DeleteRetiredGroups()
+    {
+        for (TGroup* group : m_RetiredGroups) {
+            delete group;
+        }
+        m_RetiredGroups.clear();
+    }
     TContainer* GetDefaults() const { return m_pDefaults; }
     TGroup* GetGroup(int32 id) const { return id >= 0 && id < N ? m_pGroups[id] : nullptr; }
 
@@ -326,6 +334,15 @@ class TDefinitionFamily {
 public:
     TPropertyDefs* GetPropertyDefinitions() const { return m_pPropertyDefinitions; }
     TTemplateDefs* GetTemplateDefinitions() const { return m_pTemplateDefinitions; }
+    // Frees what the loads since the last call replaced and kept alive for the
+    // pointers taken from it (containers, templates, the property defaults'
+    // groups): for a moment when nothing holds such a pointer, the end of a game.
+    void FreeReplaced()
+    {
+        DeleteRetired();
+        m_pTemplateDefinitions->DeleteRetired();
+        m_pPropertyDefinitions->DeleteRetiredGroups();
+    }
 
 protected:
     explicit TDefinitionFamily(typename TPropertyDefs::DefaultsReader reader)

@@ -1,7 +1,9 @@
 #include "platform/File.h"
 
+#include <cctype>
 #include <cerrno>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -172,6 +174,35 @@ int CreateTempFileBeside(const std::string& path, std::string& tempPath)
     ::fchmod(fd, 0644 & ~mask);
     tempPath = templ;
     return fd;
+}
+
+bool IsTempNameBeside(const std::string& name, const std::string& base)
+{
+    constexpr size_t kSuffix = 6;
+    const std::string marker = base + ".tmp";
+    if (base.empty() || name.size() != marker.size() + kSuffix || name.compare(0, marker.size(), marker) != 0)
+        return false;
+    for (size_t i = marker.size(); i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i])))
+            return false;
+    return true;
+}
+
+int32 RemoveTempFilesBeside(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return 0;
+    int32 removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (IsTempNameBeside(entry->d_name, base) && ::unlinkat(::dirfd(dir), entry->d_name, 0) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 bool ReplaceFile(const std::string& from, const std::string& to)

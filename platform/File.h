@@ -41,6 +41,12 @@ void CloseFile(int fd);
 // Opens a new, empty temporary file in the folder of path (so that a rename
 // onto path stays on one file system). Returns the descriptor or -1.
 int CreateTempFileBeside(const std::string& path, std::string& tempPath);
+// Whether name (without folder) is one of CreateTempFileBeside's names for a
+// file named base: base, ".tmp" and six letters or digits.
+bool IsTempNameBeside(const std::string& name, const std::string& base);
+// Removes the temporary files beside path that writes of it left unfinished
+// (a killed process); the number removed.
+int32 RemoveTempFilesBeside(const std::string& path);
 // Renames from over to in one step.
 bool ReplaceFile(const std::string& from, const std::string& to);
 // Writes data to a temporary file beside path, syncs it and renames it over path.

@@ -40,6 +40,12 @@ public:
     // Fills the function (with its start) and the source line of the address
     // from the debug information, each where it is known; false when no
     // module of the process holds the address.
+    bool IsRead()
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        return m_Session != nullptr;
+    }
+
     bool LookUp(uint64 address, SStackFrameInfo& info)
     {
         std::lock_guard<std::mutex> guard(m_Lock);
@@ -192,6 +198,11 @@ std::string DemangleSymbol(const char* name)
     std::string result(demangled);
     std::free(demangled);
     return result;
+}
+
+bool IsDebugInformationRead()
+{
+    return CDebugInfo::Instance().IsRead();
 }
 
 bool ResolveStackFrame(const void* address, SStackFrameInfo& info)

@@ -47,6 +47,9 @@ struct SStackFrameInfo
 // Module, symbol and source line of one address (give a return address
 // minus one, so the call's line is found). False when no module holds it.
 bool ResolveStackFrame(const void* address, SStackFrameInfo& info);
+// Whether the process's debug information has been read: the first
+// ResolveStackFrame reads it, nothing before.
+bool IsDebugInformationRead();
 
 // Demangles a C++ symbol name; other names come back unchanged.
 std::string DemangleSymbol(const char* name);

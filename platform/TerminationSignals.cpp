@@ -11,7 +11,8 @@ namespace Platform
 namespace
 {
 
-constexpr int kTerminationSignals[] = {SIGTERM, SIGINT};
+// SIGHUP: the terminal the program runs in went away.
+constexpr int kTerminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 std::atomic<int> s_Noted{0};
 static_assert(std::atomic<int>::is_always_lock_free, "the handler stores without a lock");

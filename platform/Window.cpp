@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -168,9 +169,13 @@ struct SQueueState
     bool m_KeyDown[256] = {};
     std::vector<CPlatformWindow*> m_Windows;
     HWND m_LastHandle = 0;
-    bool m_ScreenSaverEnabled = true;
     int32 m_VideoUsers = 0;
 };
+
+// Outside the queue state, which is made on first use: the crash handler
+// sets it from a signal handler, where nothing may be allocated.
+std::atomic<bool> s_ScreenSaverEnabled{true};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 
 SQueueState& State()
 {
@@ -234,7 +239,7 @@ bool InitVideo()
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             return false;
         // SDL switches the screen saver off by itself; keep the program's choice.
-        if (state.m_ScreenSaverEnabled)
+        if (s_ScreenSaverEnabled.load())
             SDL_EnableScreenSaver();
         else
             SDL_DisableScreenSaver();
@@ -1092,12 +1097,19 @@ bool IsScreenSaverEnabled()
 {
     if (State().m_VideoUsers > 0)
         return SDL_IsScreenSaverEnabled() == SDL_TRUE;
-    return State().m_ScreenSaverEnabled;
+    return s_ScreenSaverEnabled.load();
+}
+
+void AllowScreenSaverAfterCrash()
+{
+    // No SDL call here: the screen saver inhibition SDL holds is the
+    // process's own and ends with it.
+    s_ScreenSaverEnabled.store(true);
 }
 
 void SetScreenSaverEnabled(bool enabled)
 {
-    State().m_ScreenSaverEnabled = enabled;
+    s_ScreenSaverEnabled.store(enabled);
     if (State().m_VideoUsers > 0) {
         if (enabled)
             SDL_EnableScreenSaver();

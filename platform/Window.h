@@ -435,6 +435,9 @@ std::string GetKeyNameFromLParam(LPARAM lParam);
 // Screen saver switch; headless there is none and the calls only keep the value.
 bool IsScreenSaverEnabled();
 void SetScreenSaverEnabled(bool enabled);
+// The crash handler's form, safe in a signal handler: it allocates nothing and
+// calls no library.
+void AllowScreenSaverAfterCrash();
 
 // Thread execution state; keeping the display on is the screen saver switched off.
 constexpr uint32 ES_SYSTEM_REQUIRED = 0x00000001u;

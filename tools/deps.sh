@@ -21,7 +21,16 @@ QUOR_PACKAGES=(
   clang
   libclang-rt-14-dev
   glslang-dev
+  xvfb
+  xauth
+  locales
 )
+
+# The number-format tests switch to a locale with a decimal comma.
+QUOR_LOCALE=de_DE.UTF-8
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 missing=()
 for pkg in "${QUOR_PACKAGES[@]}"; do
@@ -33,8 +42,16 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Named in /etc/locale.gen, so that a later locale-gen keeps it; locale -a
+# lists it as de_DE.utf8.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+  echo "Generating the locale $QUOR_LOCALE"
+  if ! grep -qx "$QUOR_LOCALE UTF-8" /etc/locale.gen 2>/dev/null; then
+    echo "$QUOR_LOCALE UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
+  fi
+  $SUDO locale-gen >/dev/null
 fi

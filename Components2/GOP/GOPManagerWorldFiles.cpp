@@ -271,6 +271,11 @@ bool CGOPManager::LoadWorldFile(const WCHAR* path)
     file.Close();
     if (!parsed)
         return false;
+    if (ar.EndsInsideElement()) {
+        // A cut-off file would start a part of its world.
+        LogLine(("World file cut off: " + Narrow(path)).c_str());
+        return false;
+    }
     return LoadWorld(ar, path);
 }
 
@@ -284,6 +289,10 @@ bool CGOPManager::LoadIslandFile(const char* path, CIslandRecord* island)
     CInOut ar;
     if (!ar.Open(&file, true, true, true))
         return false;
+    if (ar.EndsInsideElement()) {
+        LogLine((std::string("Island file cut off: ") + path).c_str());
+        return false;
+    }
     constexpr int32 optional = CInOut::OPTIONAL;
     int32 width = 0;
     int32 height = 0;
@@ -427,9 +436,15 @@ bool CGOPManager::LoadWorld(CInOut& ar, const WCHAR* path)
                         line.Format("Island file missing or refused: %s", island->Filename.GetString());
                         LogLine(line.GetString());
                     } else if (!LoadIslandFile(file.GetString(), island)) {
+                        // A level with an island that is there but does not
+                        // read does not start with a part of its world.
                         CZQString line;
                         line.Format("Island file not loaded: %s", file.GetString());
                         LogLine(line.GetString());
+                        m_RemapLoadedHIDs = false;
+                        ClearHIDMaps();
+                        ar.EndElement("WorldConfig");
+                        return false;
                     }
                     island->CreateNativeSlotObjects();
                 }

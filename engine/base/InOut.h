@@ -115,6 +115,9 @@ public:
     // documents.
     void SetElementChunkLimit(int32 bytes) { m_ElementBuffer.SetChunkLimit(bytes); }
     bool IsReading() const { return m_bReading; }
+    // Reading: the input ended while elements were still open (a cut-off
+    // file). The tree holds what came before; readers of whole files refuse it.
+    bool EndsInsideElement() const { return m_bEndsInsideElement; }
     bool IsBinary() const { return m_bBinary; }
     bool HasStream() const { return m_pStream != nullptr; }
 
@@ -597,6 +600,7 @@ private:
     bool m_bShortEndTags = true;
     bool m_bOpened = false;
     bool m_bBinaryCorrupt = false;
+    bool m_bEndsInsideElement = false;
 
     CXMLNode* m_pCurrent = nullptr;
     CXMLNode* m_pRoot = nullptr;

@@ -520,6 +520,10 @@ bool CInOut::ReadBinaryChildren(CBinaryCursor& in, int32 depth)
     const size_t nameCount = m_IdNames.size();
     for (;;) {
         if (in.IsUsedUp()) {
+            // Only the document's own level may end without an end marker.
+            if (depth > 0) {
+                m_bEndsInsideElement = true;
+            }
             return true;
         }
         uint32 word = 0;

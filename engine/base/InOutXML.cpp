@@ -233,6 +233,7 @@ bool CInOut::ParseXML()
         current = node;
     }
     // Elements still open at the end of the input keep what they hold.
+    m_bEndsInsideElement = !parents.empty() || droppedDepth > 0;
     while (!parents.empty()) {
         CloseChildren(current, starts.back());
         starts.pop_back();

@@ -47,7 +47,7 @@ StackWalker::StackWalker(int32 options, const char* symbolPath, DWORD processId,
 
 StackWalker::~StackWalker() = default;
 
-__attribute__((noinline)) bool StackWalker::ShowCallstack(DWORD threadId, const void* context)
+bool StackWalker::CanWalk(DWORD threadId)
 {
     if (threadId != 0 && threadId != Platform::GetCurrentThreadId()) {
         OnDbgHelpErr("ShowCallstack: only the calling thread can be walked", 0, 0);
@@ -57,6 +57,21 @@ __attribute__((noinline)) bool StackWalker::ShowCallstack(DWORD threadId, const 
         OnDbgHelpErr("ShowCallstack: only the own process can be walked", 0, 0);
         return false;
     }
+    return true;
+}
+
+bool StackWalker::CheckCallstack(DWORD threadId)
+{
+    if (!CanWalk(threadId))
+        return false;
+    void* frames[Platform::kMaxStackFrames];
+    return Platform::CaptureStackTrace(frames, Platform::kMaxStackFrames, 0) > 0;
+}
+
+__attribute__((noinline)) bool StackWalker::ShowCallstack(DWORD threadId, const void* context)
+{
+    if (!CanWalk(threadId))
+        return false;
 
     void* frames[Platform::kMaxStackFrames];
     // Without a context: skip this function, so the first frame reported is our caller.

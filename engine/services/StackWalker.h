@@ -51,6 +51,10 @@ public:
     // context) the interrupted instruction first. threadId must be 0 or the
     // caller's own thread id. False when nothing could be walked.
     bool ShowCallstack(DWORD threadId = 0, const void* context = nullptr);
+    // Whether a walk of the calling thread finds frames, with the checks of
+    // ShowCallstack but no output and no symbol look-up: the debug
+    // information is read at the first ShowCallstack, not by this check.
+    bool CheckCallstack(DWORD threadId = 0);
 
     int32 GetOptions() const { return m_Options; }
 
@@ -69,6 +73,7 @@ protected:
 
 private:
     void Output(const std::string& text) { OnOutput(text.c_str()); }
+    bool CanWalk(DWORD threadId);
 
     int32 m_Options;
     std::string m_SymbolPath;

@@ -1,6 +1,8 @@
 #include "app/CrashHandler.h"
 #include "app/InitFile.h"
+#include "engine/services/ZQStackWalker.h"
 #include "platform/CrashSignals.h"
+#include "platform/StackTrace.h"
 #include "tests/app/AppTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +29,7 @@ __attribute__((noinline)) void CrashHandlerTestRaiseSignal(int signalNumber)
 // A pointer the compiler cannot see through, so the store below is a real fault.
 int* volatile g_CrashHandlerTestTarget = nullptr;
 
-// The faulting store is on line 34; the sanitizers must not stop it first.
+// The faulting store is on line 36; the sanitizers must not stop it first.
 __attribute__((noinline, no_sanitize("address", "undefined"))) void CrashHandlerTestFault()
 {
     int* target = g_CrashHandlerTestTarget;
@@ -241,11 +243,22 @@ TEST(CrashHandlerDeathTest, TwoThreadsCrashingTogetherGiveOneEntryAndOneDump)
     EXPECT_EQ(DumpFiles(folder.Path()).size(), 1u);
 }
 
-TEST(CrashHandler, StartupStackWalkSetsTheFlag)
+// The start-up's walk costs no symbol reading: the debug information is read
+// by the first crash walk (the death tests below read its source lines).
+TEST(CrashHandler, StartupStackWalkSetsTheFlagWithoutReadingSymbols)
 {
+    ASSERT_FALSE(Platform::IsDebugInformationRead()) << "each test runs in a process of its own";
     g_CallStackAvailable = 0;
     EXPECT_TRUE(EnableCrashCallStack());
     EXPECT_EQ(g_CallStackAvailable, 1);
+    EXPECT_FALSE(Platform::IsDebugInformationRead());
+    CZQString text;
+    CZQStackWalker* walker = CZQStackWalker::Instance();
+    walker->m_OutputText = &text;
+    EXPECT_TRUE(walker->ShowCallstack());
+    walker->m_OutputText = nullptr;
+    EXPECT_TRUE(Platform::IsDebugInformationRead());
+    EXPECT_NE(std::string(text.GetString()).find("CrashHandlerTest.cpp"), std::string::npos) << text.GetString();
 }
 
 } // namespace
@@ -262,7 +275,7 @@ TEST(CrashHandlerDeathTest, TheLogNamesTheSourceLineOfTheFaultFirst)
     const std::string log = ReadWhole(std::filesystem::path(folder.Path()) / "QuorCrash.log");
     // The walk starts at the faulting instruction of the signal's context:
     // the handler's own frames do not come before it.
-    const size_t fault = log.find("CrashHandlerTest.cpp (34): CrashHandlerTestFault");
+    const size_t fault = log.find("CrashHandlerTest.cpp (36): CrashHandlerTestFault");
     ASSERT_NE(fault, std::string::npos) << log;
     EXPECT_EQ(log.find("HandleCrash"), std::string::npos) << log;
     EXPECT_EQ(log.find("OnCrashSignal"), std::string::npos) << log;

@@ -537,7 +537,11 @@ TEST_F(InitFileTest, DamagedValuesReadAsTheirTypesSay)
     }
 }
 
-TEST_F(InitFileTest, TruncatedFileKeepsTheKeysBeforeTheCut)
+// A file cut off inside an element (a value, between two keys, in the root's
+// end tag) is damaged like any unreadable one: no key after the cut silently
+// takes its default, the fallback is read and the cut file kept as ".bad".
+// Only a file whose root is closed reads.
+TEST_F(InitFileTest, FileCutInsideAnElementIsDamagedAndKept)
 {
     CInitFile written;
     written.Load(Wide(m_Path), Wide(m_Fallback));
@@ -545,14 +549,31 @@ TEST_F(InitFileTest, TruncatedFileKeepsTheKeysBeforeTheCut)
     written.m_VolumeAck = 7;
     ASSERT_TRUE(written.Save());
     const std::string full = ReadAll(m_Path);
-    const size_t cut = full.find("<MouseScroll>");
-    ASSERT_NE(cut, std::string::npos);
-
-    CInitFile settings;
-    LoadText(settings, full.substr(0, cut + 5));
-    EXPECT_EQ(settings.m_ScreenDepth, 16);
-    EXPECT_EQ(settings.m_VolumeAck, 500);
-    EXPECT_EQ(settings.m_Presets[4], kPresets[2]);
+    const size_t key = full.find("<MouseScroll>");
+    const size_t end = full.rfind("</InitFile>");
+    ASSERT_NE(key, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    struct SCase {
+        const char* m_Where;
+        size_t m_Cut;
+        bool m_Damaged;
+    };
+    for (const SCase& c : {SCase {"inside a value", key + 5, true}, SCase {"between two keys", key, true},
+                           SCase {"in the root's end tag", end + 4, true},
+                           SCase {"after the root's end tag", end + 11, false}}) {
+        std::filesystem::remove(m_Path + ".bad");
+        WriteAll(m_Fallback, "<InitFile><GameSpeed>9</GameSpeed></InitFile>");
+        const std::string text = full.substr(0, c.m_Cut);
+        CInitFile settings;
+        LoadText(settings, text);
+        EXPECT_EQ(settings.m_ScreenDepth, c.m_Damaged ? 32 : 16) << c.m_Where;
+        EXPECT_EQ(settings.m_VolumeAck, c.m_Damaged ? 500 : 7) << c.m_Where;
+        EXPECT_EQ(settings.m_GameSpeed, c.m_Damaged ? 9 : written.m_GameSpeed) << c.m_Where;
+        EXPECT_EQ(std::filesystem::exists(m_Path + ".bad"), c.m_Damaged) << c.m_Where;
+        if (c.m_Damaged) {
+            EXPECT_EQ(ReadAll(m_Path + ".bad"), text) << c.m_Where;
+        }
+    }
 }
 
 TEST_F(InitFileTest, UnreadableFileFallsBackAndKeepsThePathForSaving)

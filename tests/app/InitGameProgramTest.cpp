@@ -5,6 +5,7 @@
 
 #include "AppTestSupport.h"
 
+#include "engine/files/ZipFile.h"
 #include "tests/platform/TempGameFolder.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -107,4 +109,51 @@ TEST(InitGameProgramTest, ATruncatedMapRunsTheFailurePathAndEndsWithAFailureStat
     EXPECT_TRUE(InOrder(run.m_Footprints, {"Start to init Game", "new GameEngine", "Game was shut down!"}))
         << run.m_Footprints;
     EXPECT_EQ(run.m_Footprints.find("StartLevel"), std::string::npos);
+}
+
+// A world or island file cut off inside an element fails the level start as a
+// damaged map does (the popup, a failure status, no level started), with a
+// log line naming the file; the same files whole start the level. Each case
+// has a map folder of its own, with the bundled map unpacked to plain text.
+TEST(InitGameProgramTest, CutOffWorldAndIslandFilesFailTheLevelStart)
+{
+    const fs::path game = QuorTest::GameFolderCopyOf(QUOR_GAME_DIR);
+    const fs::path maps = game / "data/maps";
+    const std::string packed = ReadWhole(maps / "FirstIsles.www");
+    std::vector<BYTE> world(packed.begin(), packed.end());
+    ASSERT_TRUE(CZipFile::Unpack(world));
+    const std::string plain(world.begin(), world.end());
+    ASSERT_NE(plain.find("</WorldConfig>"), std::string::npos);
+    struct SCase {
+        const char* m_Folder;
+        size_t m_WorldSize;
+        size_t m_NorthSize;
+        const char* m_Line;
+    };
+    const size_t whole = std::string::npos;
+    for (const SCase& c : {SCase {"whole", whole, whole, nullptr},
+                           SCase {"cut_world", plain.size() / 2, whole, "World file cut off: "},
+                           SCase {"cut_island", whole, 4000, "Island file cut off: "}}) {
+        const fs::path folder = maps / c.m_Folder;
+        fs::create_directories(folder);
+        std::ofstream(folder / "FirstIsles.www", std::ios::binary) << plain.substr(0, c.m_WorldSize);
+        for (const char* island : {"FirstIsles_North.isd", "FirstIsles_South.isd", "FirstIsles_East.isd"}) {
+            const std::string bytes = ReadWhole(maps / island);
+            const size_t size = std::string(island) == "FirstIsles_North.isd" ? c.m_NorthSize : whole;
+            ASSERT_LT(size == whole ? 0 : size, bytes.size());
+            std::ofstream(folder / island, std::ios::binary) << bytes.substr(0, size);
+        }
+        const std::string level = std::string("data/maps/") + c.m_Folder + "/FirstIsles.www";
+        const SRun run = RunLevel(level.c_str());
+        ASSERT_TRUE(run.m_Ended) << c.m_Folder << "\n" << run.m_Output;
+        if (c.m_Line == nullptr) {
+            EXPECT_EQ(run.m_Status, 0) << run.m_Output;
+            EXPECT_NE(run.m_Footprints.find("StartLevel"), std::string::npos) << run.m_Footprints;
+            continue;
+        }
+        EXPECT_NE(run.m_Status, 0) << c.m_Folder << "\n" << run.m_Output;
+        EXPECT_NE(run.m_Output.find("Popup 124309"), std::string::npos) << c.m_Folder << "\n" << run.m_Output;
+        EXPECT_NE(run.m_Footprints.find(c.m_Line), std::string::npos) << c.m_Folder << "\n" << run.m_Footprints;
+        EXPECT_EQ(run.m_Footprints.find("StartLevel"), std::string::npos) << c.m_Folder;
+    }
 }

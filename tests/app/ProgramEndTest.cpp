@@ -1,10 +1,12 @@
 // The program as a user runs it, ended from outside: SIGTERM (a session or
-// service manager) and SIGINT (Ctrl+C) end it through its normal end, which
-// saves the settings and gives the normal exit status.
+// service manager), SIGINT (Ctrl+C) and SIGHUP (its terminal closed) end it
+// through its normal end, which saves the settings and gives the normal exit
+// status. Its start clears what killed saves left.
 
 #include "AppTestSupport.h"
 
 #include "app/UserFolders.h"
+#include "platform/File.h"
 #include "platform/WideString.h"
 #include "tests/platform/TempGameFolder.h"
 
@@ -18,6 +20,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -74,10 +77,13 @@ struct SRun
     std::string m_Footprints;
 };
 
-SRun RunProgram(int signalNumber)
+// prepare runs in the user's folders before the start, check after the end.
+SRun RunProgram(int signalNumber, const std::function<void()>& prepare = {}, const std::function<void()>& check = {})
 {
     SRun run;
     CTempHome home;
+    if (prepare)
+        prepare();
     const fs::path game = QuorTest::GameFolderCopyOf(QUOR_GAME_DIR);
     // A setting only the program's end changes: the survey's -2 is saved as -1.
     std::string config = Platform::Utf16ToUtf8(GetConfigFolder().GetString());
@@ -102,6 +108,8 @@ SRun RunProgram(int signalNumber)
     run.m_Output = ReadWhole(output);
     run.m_Settings = ReadWhole(settings);
     run.m_Footprints = ReadWhole(footprints);
+    if (check)
+        check();
     return run;
 }
 
@@ -126,6 +134,49 @@ TEST_P(ProgramEndTest, SignalEndsTheProgramThroughItsNormalEnd)
     EXPECT_EQ(WEXITSTATUS(ended.m_Status), 0) << ended.m_Output;
 }
 
-INSTANTIATE_TEST_SUITE_P(TermAndInt, ProgramEndTest, ::testing::Values(SIGTERM, SIGINT));
+INSTANTIATE_TEST_SUITE_P(TermIntAndHup, ProgramEndTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP));
+
+// What killed saves left (the save's partial file and the temporary files of
+// its writes) is removed by the next start; other files of the folder stay.
+TEST(ProgramStartTest, TheStartRemovesWhatKilledSavesLeft)
+{
+    struct SFile {
+        const char* m_Name;
+        bool m_Stays;
+    };
+    const SFile files[] = {
+        {"first.sww.partial", false},
+        {"first.sww.partial.tmpA1b2C3", false},
+        {"orphan.sww.partial.tmpzzzzzz", false},
+        {"first.sww", true},
+        {"notes.partial", true},
+        {"first.sww.partial.tmpA1b2", true},
+        {"first.sww.partial.tmpA1b2C3.old", true},
+        {"first.sww.tmpA1b2C3", true},
+    };
+    fs::path saves;
+    std::vector<std::string> left;
+    const SRun ended = RunProgram(
+        SIGTERM,
+        [&] {
+            // The documents folder's name is a text (1500007) that the text
+            // engine does not know yet: the folder has no name of its own.
+            saves = Platform::ToNativePath(GetSavegamesFolder(CZQStringW()).GetString());
+            fs::create_directories(saves);
+            for (const SFile& file : files)
+                std::ofstream(saves / file.m_Name) << "x";
+        },
+        [&] {
+            for (const SFile& file : files)
+                if (fs::exists(saves / file.m_Name))
+                    left.push_back(file.m_Name);
+        });
+    ASSERT_TRUE(ended.m_Started && ended.m_Ended) << ended.m_Output;
+    std::vector<std::string> stays;
+    for (const SFile& file : files)
+        if (file.m_Stays)
+            stays.push_back(file.m_Name);
+    EXPECT_EQ(left, stays);
+}
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "CSLTreeCompare.h"
 
 #include "csl/CSLTransfer.h"
+#include "tests/platform/TempGameFolder.h"
 
 using namespace CSLTree;
 
@@ -352,7 +353,7 @@ public:
 TEST(CSLShippedScripts, EveryScriptCompilesAndCountdownRuns)
 {
     std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(QUOR_GAME_DIR);
+    std::filesystem::current_path(QuorTest::GameFolderCopyOf(QUOR_GAME_DIR));
     {
         CCSLDir dir("data/ai", "data/ai/cslapi.xml", true);
         ASSERT_TRUE(dir.LoadModules(false, nullptr));

@@ -3,6 +3,7 @@
 #include "CSLTreeCompare.h"
 
 #include "csl/CSLImage.h"
+#include "tests/platform/TempGameFolder.h"
 
 #include <functional>
 
@@ -358,7 +359,7 @@ TEST(CSLImage, CodePositionsInBothFormsComeBackToTheirNode)
 TEST(CSLImage, BundledScriptSavedMidwayRunsOnLikeAnUnsavedRun)
 {
     std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(QUOR_GAME_DIR);
+    std::filesystem::current_path(QuorTest::GameFolderCopyOf(QUOR_GAME_DIR));
     {
         CCSLDir dir("data/ai", "data/ai/cslapi.xml", true);
         CRecordingOutput output;

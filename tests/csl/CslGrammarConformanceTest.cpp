@@ -6,6 +6,7 @@
 #include "CslTestHelpers.h"
 
 #include "csl/CSLGrammarRules.h"
+#include "tests/platform/TempGameFolder.h"
 
 #include <filesystem>
 #include <algorithm>
@@ -23,7 +24,7 @@ protected:
     static void SetUpTestSuite()
     {
         std::filesystem::path saved = std::filesystem::current_path();
-        std::filesystem::current_path(QUOR_GAME_DIR);
+        std::filesystem::current_path(QuorTest::GameFolderCopyOf(QUOR_GAME_DIR));
         s_Parser = LoadGpeParser("data/ai/csl.cgt");
         std::filesystem::current_path(saved);
     }

@@ -5,6 +5,7 @@
 #include "CslTestHelpers.h"
 
 #include "csl/CSLGrammarRules.h"
+#include "tests/platform/TempGameFolder.h"
 
 #include <filesystem>
 #include <set>
@@ -77,7 +78,7 @@ std::string Join(const std::vector<int>& numbers)
 TEST(CslGrammarReference, EveryExampleParsesWithItsDocumentedReductions)
 {
     std::filesystem::path saved = std::filesystem::current_path();
-    std::filesystem::current_path(QUOR_GAME_DIR);
+    std::filesystem::current_path(QuorTest::GameFolderCopyOf(QUOR_GAME_DIR));
     std::unique_ptr<GpeParser> parser(LoadGpeParser("data/ai/csl.cgt"));
     std::filesystem::current_path(saved);
     ASSERT_TRUE(parser);

@@ -209,3 +209,16 @@ TEST(PlatformCalendarTest, LocalFieldsMatchLocalTime)
 }
 
 } // namespace
+
+TEST(TempNameBeside, OnlyTheNamesOfTheTemporaryFilesOfTheFile)
+{
+    struct SCase {
+        const char* m_Name;
+        bool m_Temp;
+    };
+    for (const SCase& c : {SCase {"a.sww.tmpAbc123", true}, SCase {"a.sww.tmp000000", true},
+                           SCase {"a.sww.tmpAbc12", false}, SCase {"a.sww.tmpAbc1234", false},
+                           SCase {"a.sww.tmpAb-123", false}, SCase {"b.sww.tmpAbc123", false},
+                           SCase {"a.sww", false}, SCase {"xa.sww.tmpAbc123", false}})
+        EXPECT_EQ(Platform::IsTempNameBeside(c.m_Name, "a.sww"), c.m_Temp) << c.m_Name;
+}

@@ -429,6 +429,62 @@ bool CGOPManager::LoadDataFiles(const WCHAR*)
 
 // Objects and HIDs.
 
+CBaseObject* CGOPManager::FindObjectInRegistries(int32 hid)
+{
+    // Counted once per call: a member raised in the loop would chain the
+    // probes of one look-up through memory.
+    int32 visited = 0;
+    CBaseObject* found = nullptr;
+    for (CBaseObjectManager* registry : m_Registries) {
+        ++visited;
+        if (registry && (found = registry->FindObject(hid)) != nullptr)
+            break;
+    }
+    m_LookupCount += visited;
+    return found;
+}
+
+void CGOPManager::OnObjectListed(int32 registry, int32 hid, CBaseObject* object)
+{
+    const uint32 bit = 1u << registry;
+    SListedObject* listed = m_ListedObjects.Find(hid);
+    if (!listed) {
+        m_ListedObjects.Set(hid, SListedObject {object, bit});
+        return;
+    }
+    listed->m_Registries |= bit;
+    // The first registry in the search order is the one that answers.
+    if ((listed->m_Registries & (bit - 1)) == 0)
+        listed->m_Object = object;
+}
+
+void CGOPManager::OnObjectUnlisted(int32 registry, int32 hid)
+{
+    SListedObject* listed = m_ListedObjects.Find(hid);
+    if (!listed)
+        return;
+    const uint32 bit = 1u << registry;
+    const bool answered = (listed->m_Registries & (bit - 1)) == 0;
+    listed->m_Registries &= ~bit;
+    if (listed->m_Registries == 0) {
+        m_ListedObjects.Erase(hid);
+        return;
+    }
+    if (!answered)
+        return;
+    // A HID listed by more than one registry: the next one in order answers now.
+    const int32 next = __builtin_ctz(listed->m_Registries);
+    CBaseObjectManager* owner = m_Registries[next];
+    listed->m_Object = owner ? owner->GetObjectList().Find(hid) : nullptr;
+}
+
+void CGOPManager::SetRegistryLookupState(int32 registry, bool answers, bool pendingAdds)
+{
+    const uint32 bit = 1u << registry;
+    m_SilentRegistries = answers ? m_SilentRegistries & ~bit : m_SilentRegistries | bit;
+    m_PendingRegistries = pendingAdds ? m_PendingRegistries | bit : m_PendingRegistries & ~bit;
+}
+
 CBaseObjectManager* CGOPManager::GetRegistry(int32 index) const
 {
     return static_cast<uint32>(index) < REGISTRY_COUNT ? m_Registries[index] : nullptr;

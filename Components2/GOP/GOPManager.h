@@ -32,6 +32,7 @@
 #include <memory>
 #include <set>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -263,21 +264,30 @@ public:
 
     // Objects and HIDs.
     // Inline, as the registries' look-up: the most used look-up of the
-    // system, whose cost is the probe's memory access.
+    // system. One index over the four registries answers it with one probe;
+    // the registry walk is left for the moments in which a registry does not
+    // answer or has objects waiting to be added. The probe count is the
+    // walk's (the registries it would have asked), in either case.
     CBaseObject* FindObject(int32 hid)
     {
-        // Counted once per call: a member raised in the loop would chain the
-        // probes of one look-up through memory.
-        int32 visited = 0;
-        CBaseObject* found = nullptr;
-        for (CBaseObjectManager* registry : m_Registries) {
-            ++visited;
-            if (registry && (found = registry->FindObject(hid)) != nullptr)
-                break;
+        const SListedObject* listed = m_ListedObjects.Find(hid);
+        if (listed) {
+            const uint32 first = listed->m_Registries & (0u - listed->m_Registries);
+            if (((listed->m_Registries & m_SilentRegistries) | (m_PendingRegistries & (first - 1))) == 0) {
+                m_LookupCount += __builtin_ctz(first) + 1;
+                return listed->m_Object;
+            }
+        } else if (m_PendingRegistries == 0) {
+            m_LookupCount += REGISTRY_COUNT;
+            return nullptr;
         }
-        m_LookupCount += visited;
-        return found;
+        return FindObjectInRegistries(hid);
     }
+    // The registries tell the manager what they list under which HID, and
+    // when they stop answering or have objects waiting to be added.
+    void OnObjectListed(int32 registry, int32 hid, CBaseObject* object);
+    void OnObjectUnlisted(int32 registry, int32 hid);
+    void SetRegistryLookupState(int32 registry, bool answers, bool pendingAdds);
     int32 NewObjectID() { return m_ObjectIDCounter++; }
     int32 PeekNextObjectID() const { return m_ObjectIDCounter; }
     // Scenery objects (the boids) take their HIDs from a range of their own,
@@ -583,7 +593,18 @@ public:
     int32 IsNearOwnTerritory(const CFixedVector3& position, int64 margin, int32 player);
     // After a savegame load: new display circles; records of objects that did not come back linger.
     void RestoreTerritoryDisplays();
-    std::map<int32, TerritoryList>& GetOwnerData() { return m_OwnerData; }
+    // The island's records, or null; for reading.
+    const TerritoryList* FindTerritoryRecords(int32 islandId) const
+    {
+        auto found = m_OwnerData.find(islandId);
+        return found == m_OwnerData.end() ? nullptr : &found->second;
+    }
+    // The lists may be changed through this: the owner indexes are built anew.
+    std::map<int32, TerritoryList>& GetOwnerData()
+    {
+        m_TerritoryIndexes.clear();
+        return m_OwnerData;
+    }
     // The placement preview's highlighted influence tiles (x, z); display only, never saved.
     std::set<std::pair<int32, int32>>& GetHighlightedInfluenceTiles() { return m_HighlightedInfluenceTiles; }
     std::vector<std::unique_ptr<CWorldArea>>& GetAreas() { return m_Areas; }
@@ -679,6 +700,8 @@ public:
 
 protected:
     static CGOPManager* s_Instance;
+    // The look-up as the registries answer it, one after the other.
+    CBaseObject* FindObjectInRegistries(int32 hid);
     // The steps of the placement check.
     bool PlaceWithVariation(CObjectPlacement& request);
     bool SnapToTarget(CObjectPlacement& request, int32 snapGUID, int64 radius);
@@ -725,6 +748,15 @@ protected:
     int32 m_LoadProgressTo = 0;
     int32 m_LoadProgressStep = 0;
     int32 m_LookupCount = 0;
+    // A HID's object in the first registry that lists it, and the set of registries listing it.
+    struct SListedObject {
+        CBaseObject* m_Object = nullptr;
+        uint32 m_Registries = 0;
+    };
+    CHidMap<SListedObject> m_ListedObjects;
+    // Registries switched off or releasing all, and those with objects waiting to be added.
+    uint32 m_SilentRegistries = 0;
+    uint32 m_PendingRegistries = 0;
     int32 m_LookupsPerSecond = 0;
     int32 m_GameTickCounter = 0;
     std::map<int32, IntValueTable> m_ObjectIntValues;
@@ -759,6 +791,25 @@ protected:
     CZQString m_LightProfileNorth;
     CZQString m_LightProfileSouth;
     std::map<int32, TerritoryList> m_OwnerData;
+    // Per island, the positions of its territory records in 16 x 16 tile
+    // buckets (each record in every bucket its square meets, in list order),
+    // so an owner query reads the records near its position only. Kept up by
+    // the manager's own steps; built anew from the list when it was changed
+    // otherwise (its storage or length differ, or the lists were replaced).
+    struct STerritoryIndex {
+        const CTerritoryRecord* m_Data = nullptr;
+        size_t m_Size = 0;
+        bool m_Valid = false;
+        // A record without object may be in the list (its purge has work).
+        bool m_MayLinger = false;
+        std::unordered_map<int64, std::vector<int32>> m_Buckets;
+        // The first record of each object, checked before it is used.
+        CHidMap<int32> m_FirstOfObject;
+    };
+    std::map<int32, STerritoryIndex> m_TerritoryIndexes;
+    std::vector<CTerritoryRecord*> m_TerritoryCandidates;
+    std::vector<int32> m_TerritoryNeighbours;
+    STerritoryIndex& GetTerritoryIndex(int32 islandId, const TerritoryList& records);
     std::set<std::pair<int32, int32>> m_HighlightedInfluenceTiles;
     // Named areas of the world; an empty slot stands for a stored record without value.
     std::vector<std::unique_ptr<CWorldArea>> m_Areas;

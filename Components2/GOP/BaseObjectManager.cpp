@@ -265,9 +265,13 @@ void CBaseObjectManager::ReleaseAll()
     // Objects released here must not find their neighbours any more.
     m_Clearing = true;
     std::vector<CBaseObject*> objects = m_ObjectList.ToVector();
+    std::vector<int32> listed;
     if (m_Manager)
-        m_ObjectList.ForEachFound([this](int32 hid) { m_Manager->OnObjectUnlisted(m_Index, hid); });
+        m_ObjectList.ForEachFound([&listed](int32 hid) { listed.push_back(hid); });
     m_ObjectList.Clear();
+    // Told once the list is empty, so a HID another registry lists too passes to it.
+    for (int32 hid : listed)
+        m_Manager->OnObjectUnlisted(m_Index, hid);
     objects.insert(objects.end(), m_PendingAdd.begin(), m_PendingAdd.end());
     m_PendingAdd.clear();
     ReportLookupState();

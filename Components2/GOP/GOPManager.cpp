@@ -444,38 +444,46 @@ CBaseObject* CGOPManager::FindObjectInRegistries(int32 hid)
     return found;
 }
 
+static_assert(alignof(CBaseObject) >= 8, "the listed objects carry a tag of three bits");
+
 void CGOPManager::OnObjectListed(int32 registry, int32 hid, CBaseObject* object)
 {
-    const uint32 bit = 1u << registry;
-    SListedObject* listed = m_ListedObjects.Find(hid);
-    if (!listed) {
-        m_ListedObjects.Set(hid, SListedObject {object, bit});
+    if (m_ListedObjects.Contains(hid)) {
+        RelistObject(hid);
         return;
     }
-    listed->m_Registries |= bit;
-    // The first registry in the search order is the one that answers.
-    if ((listed->m_Registries & (bit - 1)) == 0)
-        listed->m_Object = object;
+    m_ListedObjects.Set(hid, reinterpret_cast<uintptr_t>(object) | static_cast<uintptr_t>(registry));
 }
 
 void CGOPManager::OnObjectUnlisted(int32 registry, int32 hid)
 {
-    SListedObject* listed = m_ListedObjects.Find(hid);
+    (void)registry;
+    const uintptr_t* listed = m_ListedObjects.Find(hid);
     if (!listed)
         return;
-    const uint32 bit = 1u << registry;
-    const bool answered = (listed->m_Registries & (bit - 1)) == 0;
-    listed->m_Registries &= ~bit;
-    if (listed->m_Registries == 0) {
+    if ((*listed & kListedShared) != 0)
+        RelistObject(hid);
+    else
         m_ListedObjects.Erase(hid);
-        return;
+}
+
+void CGOPManager::RelistObject(int32 hid)
+{
+    uintptr_t entry = 0;
+    for (int32 index = 0; index < REGISTRY_COUNT; ++index) {
+        CBaseObject* object = m_Registries[index] ? m_Registries[index]->GetObjectList().Find(hid) : nullptr;
+        if (!object)
+            continue;
+        if (entry != 0) {
+            entry |= kListedShared;
+            break;
+        }
+        entry = reinterpret_cast<uintptr_t>(object) | static_cast<uintptr_t>(index);
     }
-    if (!answered)
-        return;
-    // A HID listed by more than one registry: the next one in order answers now.
-    const int32 next = __builtin_ctz(listed->m_Registries);
-    CBaseObjectManager* owner = m_Registries[next];
-    listed->m_Object = owner ? owner->GetObjectList().Find(hid) : nullptr;
+    if (entry == 0)
+        m_ListedObjects.Erase(hid);
+    else
+        m_ListedObjects.Set(hid, entry);
 }
 
 void CGOPManager::SetRegistryLookupState(int32 registry, bool answers, bool pendingAdds)
@@ -666,7 +674,12 @@ void CGOPManager::SerializeRegistries(CInOut& ar, int32 mode, CIslandRecord* isl
         ar.BeginElement(name);
         if (!ar.IsReading() || ar.HasElement("Objects")) {
             ar.BeginElement("Objects");
+            // The registry's objects renew their tiles once they are all in.
+            if (ar.IsReading())
+                BeginDeferredBlockingRebuild();
             registry->SerializeObjects(ar, mode, island);
+            if (ar.IsReading())
+                EndDeferredBlockingRebuild();
             ar.EndElement("Objects");
         }
         ar.EndElement(name);

@@ -198,6 +198,14 @@ public:
     // the excluded ones.
     void RebuildObjectBlockingInRect(int32 x0, int32 y0, int32 x1, int32 y1,
                                      const std::set<CBaseObject*>& excluded);
+    // While the objects of one file are read, their rebuilds only mark the
+    // tiles they would renew; the end renews the marked tiles once, in
+    // rectangles that cover them (the same cells as one rebuild per object).
+    // Nested calls end with the outermost one.
+    void BeginDeferredBlockingRebuild();
+    void EndDeferredBlockingRebuild();
+    // On by default; off, each object read rebuilds its tiles at once.
+    void SetDeferBlockingRebuildOnLoad(bool on) { m_DeferBlockingOnLoad = on; }
     // guid in: the street asset GUID, out: its "BridgeGUID" (0 without asset
     // or object group); answers the variation clamp((length >> 12) - 3, 0, 3).
     static int32 GetBridgeForGap(int64 length, int32& guid);
@@ -270,12 +278,12 @@ public:
     // walk's (the registries it would have asked), in either case.
     CBaseObject* FindObject(int32 hid)
     {
-        const SListedObject* listed = m_ListedObjects.Find(hid);
-        if (listed) {
-            const uint32 first = listed->m_Registries & (0u - listed->m_Registries);
-            if (((listed->m_Registries & m_SilentRegistries) | (m_PendingRegistries & (first - 1))) == 0) {
-                m_LookupCount += __builtin_ctz(first) + 1;
-                return listed->m_Object;
+        if (const uintptr_t* listed = m_ListedObjects.Find(hid)) {
+            const uint32 first = static_cast<uint32>(*listed & kListedRegistryMask);
+            const uint32 bit = 1u << first;
+            if ((*listed & kListedShared) == 0 && ((m_SilentRegistries & bit) | (m_PendingRegistries & (bit - 1))) == 0) {
+                m_LookupCount += static_cast<int32>(first) + 1;
+                return reinterpret_cast<CBaseObject*>(*listed & ~kListedTagMask);
             }
         } else if (m_PendingRegistries == 0) {
             m_LookupCount += REGISTRY_COUNT;
@@ -700,6 +708,11 @@ public:
 
 protected:
     static CGOPManager* s_Instance;
+    // The rebuild of the tile rectangle: the blocking objects found in it
+    // widened by the margin, its building, street and path layers.
+    void RebuildBlockingArea(const RECT& area, const RECT& query, const std::set<CBaseObject*>& excluded);
+    // Renews the tiles marked while deferring and clears the marks.
+    void FlushDeferredBlocking();
     // The look-up as the registries answer it, one after the other.
     CBaseObject* FindObjectInRegistries(int32 hid);
     // The steps of the placement check.
@@ -748,12 +761,16 @@ protected:
     int32 m_LoadProgressTo = 0;
     int32 m_LoadProgressStep = 0;
     int32 m_LookupCount = 0;
-    // A HID's object in the first registry that lists it, and the set of registries listing it.
-    struct SListedObject {
-        CBaseObject* m_Object = nullptr;
-        uint32 m_Registries = 0;
-    };
-    CHidMap<SListedObject> m_ListedObjects;
+    // A HID's object in the first registry that lists it, tagged in its low
+    // bits (objects are aligned to 8) with that registry's index and whether
+    // another registry lists the HID too (then the walk answers), so a slot
+    // is as small as the registries' own.
+    static constexpr uintptr_t kListedRegistryMask = 3;
+    static constexpr uintptr_t kListedShared = 4;
+    static constexpr uintptr_t kListedTagMask = 7;
+    CHidMap<uintptr_t> m_ListedObjects;
+    // Lists the HID anew from what the registries list under it.
+    void RelistObject(int32 hid);
     // Registries switched off or releasing all, and those with objects waiting to be added.
     uint32 m_SilentRegistries = 0;
     uint32 m_PendingRegistries = 0;
@@ -818,4 +835,12 @@ protected:
     std::vector<CBaseObject*> m_QueryCandidates;
     std::vector<int32> m_QueryGroups;
     std::vector<CBaseObject*> m_FindResults;
+    // The deferred rebuild: its depth, the marked tiles (row-major over the
+    // world) and the rectangle that holds them.
+    bool m_DeferBlockingOnLoad = true;
+    int32 m_DeferredBlockingDepth = 0;
+    int32 m_DeferredWidth = 0;
+    int32 m_DeferredHeight = 0;
+    std::vector<uint8> m_DeferredTiles;
+    RECT m_DeferredBounds {0, 0, 0, 0};
 };

@@ -67,6 +67,18 @@ bool BucketsOfCircle(const CFixedVector3& centre, int64 radius, SBucketSpan& spa
     return true;
 }
 
+// Calls visit(key) for each bucket the circle's square meets.
+template <class TVisit>
+void ForEachBucket(const CFixedVector3& centre, int64 radius, TVisit&& visit)
+{
+    SBucketSpan span;
+    if (!BucketsOfCircle(centre, radius, span))
+        return;
+    for (int64 bx = span.m_X0; bx <= span.m_X1; ++bx)
+        for (int64 bz = span.m_Z0; bz <= span.m_Z1; ++bz)
+            visit(BucketKey(bx, bz));
+}
+
 } // namespace
 
 int32 GetTerritoryNearRange()
@@ -115,11 +127,8 @@ void CGOPManager::AddTerritoryRecord(CBaseObject* object)
     STerritoryIndex& index = GetTerritoryIndex(object->GetIslandID(), records);
     records.push_back(record);
     const int32 position = static_cast<int32>(records.size() - 1);
-    SBucketSpan span;
-    if (BucketsOfCircle(record.m_Position, record.m_Radius, span))
-        for (int64 bx = span.m_X0; bx <= span.m_X1; ++bx)
-            for (int64 bz = span.m_Z0; bz <= span.m_Z1; ++bz)
-                index.m_Buckets[BucketKey(bx, bz)].push_back(position);
+    ForEachBucket(record.m_Position, record.m_Radius,
+                  [&](int64 key) { index.m_Buckets[key].push_back(position); });
     if (!index.m_FirstOfObject.Contains(record.m_ObjectID))
         index.m_FirstOfObject.Set(record.m_ObjectID, position);
     index.m_Data = records.data();
@@ -140,11 +149,8 @@ CGOPManager::STerritoryIndex& CGOPManager::GetTerritoryIndex(int32 islandId, con
         index.m_MayLinger = index.m_MayLinger || !record.IsLive();
         if (record.IsLive() && !index.m_FirstOfObject.Contains(record.m_ObjectID))
             index.m_FirstOfObject.Set(record.m_ObjectID, position);
-        SBucketSpan span;
-        if (BucketsOfCircle(record.m_Position, record.m_Radius, span))
-            for (int64 bx = span.m_X0; bx <= span.m_X1; ++bx)
-                for (int64 bz = span.m_Z0; bz <= span.m_Z1; ++bz)
-                    index.m_Buckets[BucketKey(bx, bz)].push_back(position);
+        ForEachBucket(record.m_Position, record.m_Radius,
+                      [&](int64 key) { index.m_Buckets[key].push_back(position); });
     }
     index.m_Data = records.data();
     index.m_Size = records.size();
@@ -161,12 +167,31 @@ void CGOPManager::RemoveTerritoryRecord(CBaseObject* object)
         return;
     TerritoryList& records = found->second;
     STerritoryIndex* index = &GetTerritoryIndex(found->first, records);
+    // Erases a record: the last one leaves the ends of its buckets, any
+    // other moves the records behind it, so the index is built anew.
+    bool rebuild = false;
+    const auto erase = [&](size_t position) {
+        const CTerritoryRecord& record = records[position];
+        if (position + 1 == records.size()) {
+            ForEachBucket(record.m_Position, record.m_Radius, [&](int64 key) {
+                auto bucket = index->m_Buckets.find(key);
+                if (bucket != index->m_Buckets.end() && !bucket->second.empty() &&
+                    bucket->second.back() == static_cast<int32>(position))
+                    bucket->second.pop_back();
+            });
+        } else {
+            rebuild = true;
+        }
+        records.erase(records.begin() + static_cast<std::ptrdiff_t>(position));
+        index->m_Data = records.data();
+        index->m_Size = records.size();
+        index->m_Valid = index->m_Valid && !rebuild;
+    };
 
     // Lingering records with no live record of their owner behind them have
     // served their purpose.
     if (index->m_MayLinger) {
         std::vector<int32> ownersWithLiveRecord;
-        bool erased = false;
         bool lingering = false;
         for (size_t i = records.size(); i-- > 0;) {
             CTerritoryRecord& record = records[i];
@@ -177,14 +202,12 @@ void CGOPManager::RemoveTerritoryRecord(CBaseObject* object)
                     ownersWithLiveRecord.push_back(record.m_PlayerID);
             } else if (!ownerLive) {
                 Layer().RemoveTerritoryCircle(record.m_PlayerID, record.m_Display);
-                records.erase(records.begin() + static_cast<std::ptrdiff_t>(i));
-                erased = true;
+                erase(i);
             } else {
                 lingering = true;
             }
         }
-        if (erased)
-            index = &GetTerritoryIndex(found->first, records);
+        index = &GetTerritoryIndex(found->first, records);
         index->m_MayLinger = lingering;
     }
 
@@ -211,12 +234,11 @@ void CGOPManager::RemoveTerritoryRecord(CBaseObject* object)
     // squares meet the gone one's square can overlap it.
     std::vector<int32>& near = m_TerritoryNeighbours;
     near.clear();
-    SBucketSpan span;
-    if (BucketsOfCircle(gone.m_Position, gone.m_Radius, span)) {
-        for (int64 bx = span.m_X0; bx <= span.m_X1; ++bx)
-            for (int64 bz = span.m_Z0; bz <= span.m_Z1; ++bz)
-                if (auto bucket = index->m_Buckets.find(BucketKey(bx, bz)); bucket != index->m_Buckets.end())
-                    near.insert(near.end(), bucket->second.begin(), bucket->second.end());
+    if (gone.m_Radius > 0) {
+        ForEachBucket(gone.m_Position, gone.m_Radius, [&](int64 key) {
+            if (auto bucket = index->m_Buckets.find(key); bucket != index->m_Buckets.end())
+                near.insert(near.end(), bucket->second.begin(), bucket->second.end());
+        });
         std::sort(near.begin(), near.end());
         near.erase(std::unique(near.begin(), near.end()), near.end());
     } else {
@@ -237,25 +259,8 @@ void CGOPManager::RemoveTerritoryRecord(CBaseObject* object)
         }
     }
     Layer().RemoveTerritoryCircle(gone.m_PlayerID, gone.m_Display);
-    const bool last = position + 1 == records.size();
-    if (last && BucketsOfCircle(gone.m_Position, gone.m_Radius, span)) {
-        // The last record leaves the ends of its buckets; the rest keep their places.
-        for (int64 bx = span.m_X0; bx <= span.m_X1; ++bx)
-            for (int64 bz = span.m_Z0; bz <= span.m_Z1; ++bz) {
-                auto bucket = index->m_Buckets.find(BucketKey(bx, bz));
-                if (bucket != index->m_Buckets.end() && !bucket->second.empty() &&
-                    bucket->second.back() == static_cast<int32>(position))
-                    bucket->second.pop_back();
-            }
-    }
-    records.erase(records.begin() + static_cast<std::ptrdiff_t>(position));
-    if (last) {
-        index->m_Data = records.data();
-        index->m_Size = records.size();
-        index->m_MayLinger = mayLingerBefore;
-    } else {
-        index->m_Valid = false;
-    }
+    erase(position);
+    index->m_MayLinger = mayLingerBefore;
 }
 
 int32 CGOPManager::GetTerritoryOwner(const CFixedVector3& position, int32 kindMask, int32 islandId, int32 ignoredHID)

@@ -167,25 +167,35 @@ void CGOPManager::RemoveTerritoryRecord(CBaseObject* object)
         return;
     TerritoryList& records = found->second;
     STerritoryIndex* index = &GetTerritoryIndex(found->first, records);
-    // Erases a record: the last one leaves the ends of its buckets, any
-    // other moves the records behind it, so the index is built anew.
-    bool rebuild = false;
+    // Erases a record from the list and its buckets; the records behind it
+    // move up one place, in every bucket and as first records of their objects.
     const auto erase = [&](size_t position) {
         const CTerritoryRecord& record = records[position];
-        if (position + 1 == records.size()) {
-            ForEachBucket(record.m_Position, record.m_Radius, [&](int64 key) {
-                auto bucket = index->m_Buckets.find(key);
-                if (bucket != index->m_Buckets.end() && !bucket->second.empty() &&
-                    bucket->second.back() == static_cast<int32>(position))
-                    bucket->second.pop_back();
-            });
-        } else {
-            rebuild = true;
+        const int32 gone = static_cast<int32>(position);
+        ForEachBucket(record.m_Position, record.m_Radius, [&](int64 key) {
+            auto bucket = index->m_Buckets.find(key);
+            if (bucket == index->m_Buckets.end())
+                return;
+            auto at = std::lower_bound(bucket->second.begin(), bucket->second.end(), gone);
+            if (at != bucket->second.end() && *at == gone)
+                bucket->second.erase(at);
+        });
+        if (const int32* first = index->m_FirstOfObject.Find(record.m_ObjectID); first && *first == gone)
+            index->m_FirstOfObject.Erase(record.m_ObjectID);
+        if (position + 1 != records.size()) {
+            for (auto& [key, bucket] : index->m_Buckets) {
+                (void)key;
+                for (auto at = std::upper_bound(bucket.begin(), bucket.end(), gone); at != bucket.end(); ++at)
+                    --*at;
+            }
+            for (size_t later = position + 1; later < records.size(); ++later)
+                if (int32* first = index->m_FirstOfObject.Find(records[later].m_ObjectID);
+                    first && *first == static_cast<int32>(later))
+                    --*first;
         }
         records.erase(records.begin() + static_cast<std::ptrdiff_t>(position));
         index->m_Data = records.data();
         index->m_Size = records.size();
-        index->m_Valid = index->m_Valid && !rebuild;
     };
 
     // Lingering records with no live record of their owner behind them have

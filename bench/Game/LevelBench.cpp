@@ -8,7 +8,11 @@
 #include "bench/Bench.h"
 
 #include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/Handle.h"
+#include "Game/Island/PropertyResidenceBuilding.h"
+#include "Game/Island/PropertyWalking.h"
 #include "Components2/GOP/BaseObject.h"
 #include "data/AssetDefinitions.h"
 #include "engine/base/ZQString.h"
@@ -27,7 +31,7 @@ namespace {
 // Eleven islands of 64 x 64 tiles, each with 31 x 31 objects two tiles apart
 // (an island's objects must stay below the generator's 1,000 HIDs): rocks,
 // or for the working world peasant houses of player 1 with every third
-// island wheat farms.
+// island wheat farms, and streets along the islands' edge row and column.
 std::string WriteLargeDescription(const std::filesystem::path& folder, bool working)
 {
     const char* name = working ? "Working" : "Large";
@@ -40,6 +44,9 @@ std::string WriteLargeDescription(const std::filesystem::path& folder, bool work
         out << "island " << island + 1 << " Isle" << island + 1 << " " << name << "_" << island + 1 << ".isd " << x
             << " " << z << " 64 64 0 0 1 1\n";
         out << "land rect 0 0 64 64 1.5\n";
+        // The working world's walkers go along streets on the free edge row and column.
+        if (working)
+            out << "street 10 0 0 63 0\nstreet 10 0 0 0 63\n";
         const char* object = !working ? "100001" : island % 3 == 2 ? "103001" : "102001";
         const int32 player = working ? 1 : 15;
         for (int32 j = 0; j < 31; ++j)
@@ -122,8 +129,88 @@ void WarehouseCase()
     }
 }
 
+constexpr int32 kWalker = 105002;
+constexpr int32 kShip = 104001;
+
+// The working map's islands: the corner tile of each (as the description writes them).
+CFixedVector2 IslandCorner(int32 island)
+{
+    return CFixedVector2((8 + (island % 4) * 76) * kTile, (8 + (island / 4) * 76) * kTile);
+}
+
+// A mover of the GUID at the way's start, facing its first leg (a ship
+// turning round first would not move in the ticks timed), sent along the way.
+CHandle* SendMover(CWorldManager& world, int32 guid, const std::vector<CFixedVector2>& way)
+{
+    const CFixedVector3 at(way.front().m_x, 0, way.front().m_z);
+    const int64 direction = way.front().AngleTo(way[1]);
+    CHandle* mover = GetHandleByHID(world.CreateObjectHID("", 0, "", 1, &at, direction, guid, 0, 0), &world);
+    auto* walking = mover ? static_cast<CPropertyWalking*>(mover->GetProperty(PROPERTYTYPE_WALKING)) : nullptr;
+    if (!walking || !walking->GetUnit())
+        return nullptr;
+    walking->SetWay(way, direction, SPathRequestRecord::kNone, world.GetGameTime(), false);
+    return mover;
+}
+
+// Walkers along the streets of every island's edge row and column (the
+// buildings start on the third tile), back and forth ten times; ships in
+// convoys round every other island, four tiles off its coast, ten rounds
+// each (all of a ring the same way round, so that none meets another).
+std::vector<CHandle*> AddMovers(CWorldManager& world, int32& walkers, int32& ships)
+{
+    std::vector<CHandle*> movers;
+    walkers = ships = 0;
+    const int64 half = kTile / 2;
+    for (int32 island = 0; island < 11; ++island) {
+        const CFixedVector2 corner = IslandCorner(island);
+        for (int32 i = 0; i < 100; ++i) {
+            const int64 along = (i % 50) * kTile + half;
+            const bool row = i < 50;
+            const CFixedVector2 from(corner.m_x + (row ? along : half), corner.m_z + (row ? half : along));
+            const CFixedVector2 to(corner.m_x + (row ? 63 * kTile + half : half),
+                                   corner.m_z + (row ? half : 63 * kTile + half));
+            std::vector<CFixedVector2> way {from};
+            for (int32 leg = 0; leg < 10; ++leg) {
+                way.push_back(to);
+                way.push_back(from);
+            }
+            if (CHandle* mover = SendMover(world, kWalker, way)) {
+                movers.push_back(mover);
+                ++walkers;
+            }
+        }
+    }
+    for (const int32 island : {0, 2, 5, 7, 8, 10}) {
+        const CFixedVector2 corner = IslandCorner(island);
+        const int64 low = -4 * kTile;
+        const int64 high = 68 * kTile;
+        const CFixedVector2 ring[4] = {{corner.m_x + low, corner.m_z + low},
+                                       {corner.m_x + high, corner.m_z + low},
+                                       {corner.m_x + high, corner.m_z + high},
+                                       {corner.m_x + low, corner.m_z + high}};
+        // Nine ships on each side, eight tiles apart, each heading for the side's end corner.
+        for (int32 side = 0; side < 4; ++side) {
+            const CFixedVector2& start = ring[side];
+            const CFixedVector2& end = ring[(side + 1) % 4];
+            for (int32 i = 0; i < 9; ++i) {
+                const CFixedVector2 from(start.m_x + (end.m_x - start.m_x) * i / 9,
+                                         start.m_z + (end.m_z - start.m_z) * i / 9);
+                std::vector<CFixedVector2> way {from};
+                for (int32 round = 0; round < 10; ++round)
+                    for (int32 k = 1; k <= 4; ++k)
+                        way.push_back(ring[(side + k) % 4]);
+                if (CHandle* mover = SendMover(world, kShip, way)) {
+                    movers.push_back(mover);
+                    ++ships;
+                }
+            }
+        }
+    }
+    return movers;
+}
+
 // The full game tick (world manager, players, events) of the generated map
-// of peasant houses and farms.
+// of peasant houses and farms with walkers and ships under way.
 void WorkingWorldCase(const std::string& map)
 {
     CGameEngine engine(nullptr);
@@ -133,22 +220,57 @@ void WorkingWorldCase(const std::string& map)
         std::printf("%s did not load\n", map.c_str());
         return;
     }
+    int32 walkers = 0;
+    int32 ships = 0;
+    const std::vector<CHandle*> movers = AddMovers(*world, walkers, ships);
+    // The first tick takes in the new objects; it is not timed.
+    engine.SimulateTick();
     int32 objects = 0;
     int32 ticked = 0;
     for (int32 index = 0; index < CGOPManager::REGISTRY_COUNT; ++index) {
         objects += world->GetRegistryObjectCount(index);
         ticked += world->GetRegistry(index)->GetTickCount();
     }
+    std::vector<CFixedVector3> before;
+    for (const CHandle* mover : movers)
+        before.push_back(mover->m_Position);
     constexpr int32 kTicks = 20;
     const Bench::SFigures tick = Bench::TimePerOp([&] {
         for (int32 i = 0; i < kTicks; ++i)
             engine.SimulateTick();
         return kTicks;
     });
-    std::printf("working world: %d objects, %d ticked\n", objects, ticked);
+    int32 walked = 0;
+    int32 sailed = 0;
+    for (size_t i = 0; i < movers.size(); ++i)
+        if (movers[i]->m_Position.m_x != before[i].m_x || movers[i]->m_Position.m_z != before[i].m_z)
+            ++(movers[i]->m_GUID == kShip ? sailed : walked);
+    // Houses and farms work by events and scripts, not by ticks: their
+    // residents and production are shown, not timed.
+    int32 houses = 0;
+    int32 residents = 0;
+    int32 producers = 0;
+    std::vector<CBaseObject*> buildings;
+    world->GetObjectsInRect(CGOPManager::REGISTRY_HANDLE, RECT {0, 0, world->GetWidth(), world->GetHeight()},
+                            buildings);
+    for (CBaseObject* building : buildings) {
+        if (const auto* house =
+                static_cast<const CPropertyResidenceBuilding*>(building->GetProperty(PROPERTYTYPE_RESIDENCEBUILDING))) {
+            ++houses;
+            residents += house->GetResidentCount();
+        }
+        if (building->GetProperty(PROPERTYTYPE_FARM) || building->GetProperty(PROPERTYTYPE_FACTORY))
+            ++producers;
+    }
+    std::printf("working world: %d objects, %d ticked; %d of %d walkers and %d of %d ships moved; %d houses with %d "
+                "residents, %d producers\n",
+                objects, ticked, walked, walkers, sailed, ships, houses, residents, producers);
     Bench::PrintTime("CGameEngine::SimulateTick, working world", tick);
     const double count = objects > 0 ? objects : 1;
     Bench::PrintTime("  per object", Bench::SFigures {tick.m_Min / count, tick.m_Median / count, tick.m_Max / count});
+    const double working = ticked > 0 ? ticked : 1;
+    Bench::PrintTime("  per ticked object",
+                     Bench::SFigures {tick.m_Min / working, tick.m_Median / working, tick.m_Max / working});
 }
 
 // A savegame of the generated map's buildings, written and read, text and binary.

@@ -53,6 +53,7 @@ void CBaseObjectManager::AddObject(CBaseObject* object)
         return;
     if (m_Updating) {
         m_PendingAdd.push_back(object);
+        ReportLookupState();
         return;
     }
     auto inserted = m_Objects.emplace(object->m_ID, object);
@@ -70,11 +71,26 @@ void CBaseObjectManager::AddObject(CBaseObject* object)
 void CBaseObjectManager::IndexObject(int32 hid, CBaseObject* object)
 {
     m_ObjectList.Append(hid, object);
+    if (m_Manager)
+        m_Manager->OnObjectListed(m_Index, hid, object);
 }
 
 void CBaseObjectManager::UnindexObject(int32 hid)
 {
-    m_ObjectList.Remove(hid);
+    if (m_ObjectList.Remove(hid) && m_Manager)
+        m_Manager->OnObjectUnlisted(m_Index, hid);
+}
+
+void CBaseObjectManager::ReportLookupState()
+{
+    if (m_Manager)
+        m_Manager->SetRegistryLookupState(m_Index, AnswersLookups(), m_Updating && !m_PendingAdd.empty());
+}
+
+void CBaseObjectManager::SetSwitchedOff(bool off)
+{
+    m_SwitchedOff = off;
+    ReportLookupState();
 }
 
 void CBaseObjectManager::AddToTickList(CBaseObject* object)
@@ -153,6 +169,10 @@ void CBaseObjectManager::ChangeHID(int32 oldHid, int32 newHid)
     m_Objects[newHid] = object;
     // The object keeps its place in the registration list under its new HID.
     m_ObjectList.Rekey(oldHid, newHid);
+    if (m_Manager) {
+        m_Manager->OnObjectUnlisted(m_Index, oldHid);
+        m_Manager->OnObjectListed(m_Index, newHid, object);
+    }
     EraseFromTickList(oldHid);
     AddToTickList(object);
 }
@@ -217,6 +237,7 @@ bool CBaseObjectManager::RemoveObject(int32 hid)
             return false;
         CBaseObject* object = *waiting;
         m_PendingAdd.erase(waiting);
+        ReportLookupState();
         object->Remove();
         m_PendingTick.erase(std::remove(m_PendingTick.begin(), m_PendingTick.end(), object), m_PendingTick.end());
         m_PendingFree.push_back(object);
@@ -244,9 +265,16 @@ void CBaseObjectManager::ReleaseAll()
     // Objects released here must not find their neighbours any more.
     m_Clearing = true;
     std::vector<CBaseObject*> objects = m_ObjectList.ToVector();
+    std::vector<int32> listed;
+    if (m_Manager)
+        m_ObjectList.ForEachFound([&listed](int32 hid) { listed.push_back(hid); });
     m_ObjectList.Clear();
+    // Told once the list is empty, so a HID another registry lists too passes to it.
+    for (int32 hid : listed)
+        m_Manager->OnObjectUnlisted(m_Index, hid);
     objects.insert(objects.end(), m_PendingAdd.begin(), m_PendingAdd.end());
     m_PendingAdd.clear();
+    ReportLookupState();
     for (auto& entry : m_Parked)
         objects.push_back(entry.second);
     m_Parked.clear();
@@ -267,6 +295,7 @@ void CBaseObjectManager::ReleaseAll()
     m_TickHoles = 0;
     m_PendingRemove.clear();
     m_Clearing = false;
+    ReportLookupState();
 }
 
 void CBaseObjectManager::Tick()
@@ -288,6 +317,7 @@ void CBaseObjectManager::Tick()
     m_Updating = false;
     std::vector<CBaseObject*> added;
     added.swap(m_PendingAdd);
+    ReportLookupState();
     for (CBaseObject* object : added)
         AddObject(object);
     std::vector<CBaseObject*> ticked;

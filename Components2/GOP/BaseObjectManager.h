@@ -127,7 +127,7 @@ public:
     int32 GetIndex() const { return m_Index; }
     int32 GetMemorySize() const;
 
-    void SetSwitchedOff(bool off) { m_SwitchedOff = off; }
+    void SetSwitchedOff(bool off);
     // False while switched off or while every object is being released.
     bool AnswersLookups() const { return !m_SwitchedOff && !m_Clearing; }
     void SetUseTickList(bool use) { m_UseTickList = use; }
@@ -146,6 +146,8 @@ private:
     // Takes the object under hid out of the index and the registration list.
     void UnindexObject(int32 hid);
     void EraseFromTickList(int32 hid);
+    // Tells the manager whether this registry answers look-ups and has objects waiting.
+    void ReportLookupState();
     // Closes the holes of the tick list (outside its walk).
     void CompactTickList();
     void FreeObject(CBaseObject* object);

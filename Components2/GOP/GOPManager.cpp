@@ -417,6 +417,70 @@ bool CGOPManager::LoadDataFiles(const WCHAR*)
 
 // Objects and HIDs.
 
+CBaseObject* CGOPManager::FindObjectInRegistries(int32 hid)
+{
+    // Counted once per call: a member raised in the loop would chain the
+    // probes of one look-up through memory.
+    int32 visited = 0;
+    CBaseObject* found = nullptr;
+    for (CBaseObjectManager* registry : m_Registries) {
+        ++visited;
+        if (registry && (found = registry->FindObject(hid)) != nullptr)
+            break;
+    }
+    m_LookupCount += visited;
+    return found;
+}
+
+static_assert(alignof(CBaseObject) >= 8, "the listed objects carry a tag of three bits");
+
+void CGOPManager::OnObjectListed(int32 registry, int32 hid, CBaseObject* object)
+{
+    if (m_ListedObjects.Contains(hid)) {
+        RelistObject(hid);
+        return;
+    }
+    m_ListedObjects.Set(hid, reinterpret_cast<uintptr_t>(object) | static_cast<uintptr_t>(registry));
+}
+
+void CGOPManager::OnObjectUnlisted(int32 registry, int32 hid)
+{
+    (void)registry;
+    const uintptr_t* listed = m_ListedObjects.Find(hid);
+    if (!listed)
+        return;
+    if ((*listed & kListedShared) != 0)
+        RelistObject(hid);
+    else
+        m_ListedObjects.Erase(hid);
+}
+
+void CGOPManager::RelistObject(int32 hid)
+{
+    uintptr_t entry = 0;
+    for (int32 index = 0; index < REGISTRY_COUNT; ++index) {
+        CBaseObject* object = m_Registries[index] ? m_Registries[index]->GetObjectList().Find(hid) : nullptr;
+        if (!object)
+            continue;
+        if (entry != 0) {
+            entry |= kListedShared;
+            break;
+        }
+        entry = reinterpret_cast<uintptr_t>(object) | static_cast<uintptr_t>(index);
+    }
+    if (entry == 0)
+        m_ListedObjects.Erase(hid);
+    else
+        m_ListedObjects.Set(hid, entry);
+}
+
+void CGOPManager::SetRegistryLookupState(int32 registry, bool answers, bool pendingAdds)
+{
+    const uint32 bit = 1u << registry;
+    m_SilentRegistries = answers ? m_SilentRegistries & ~bit : m_SilentRegistries | bit;
+    m_PendingRegistries = pendingAdds ? m_PendingRegistries | bit : m_PendingRegistries & ~bit;
+}
+
 CBaseObjectManager* CGOPManager::GetRegistry(int32 index) const
 {
     return static_cast<uint32>(index) < REGISTRY_COUNT ? m_Registries[index] : nullptr;
@@ -598,7 +662,12 @@ void CGOPManager::SerializeRegistries(CInOut& ar, int32 mode, CIslandRecord* isl
         ar.BeginElement(name);
         if (!ar.IsReading() || ar.HasElement("Objects")) {
             ar.BeginElement("Objects");
+            // The registry's objects renew their tiles once they are all in.
+            if (ar.IsReading())
+                BeginDeferredBlockingRebuild();
             registry->SerializeObjects(ar, mode, island);
+            if (ar.IsReading())
+                EndDeferredBlockingRebuild();
             ar.EndElement("Objects");
         }
         ar.EndElement(name);

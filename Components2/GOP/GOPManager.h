@@ -32,6 +32,7 @@
 #include <memory>
 #include <set>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -195,6 +196,14 @@ public:
     // the excluded ones.
     void RebuildObjectBlockingInRect(int32 x0, int32 y0, int32 x1, int32 y1,
                                      const std::set<CBaseObject*>& excluded);
+    // While the objects of one file are read, their rebuilds only mark the
+    // tiles they would renew; the end renews the marked tiles once, in
+    // rectangles that cover them (the same cells as one rebuild per object).
+    // Nested calls end with the outermost one.
+    void BeginDeferredBlockingRebuild();
+    void EndDeferredBlockingRebuild();
+    // On by default; off, each object read rebuilds its tiles at once.
+    void SetDeferBlockingRebuildOnLoad(bool on) { m_DeferBlockingOnLoad = on; }
     // guid in: the street asset GUID, out: its "BridgeGUID" (0 without asset
     // or object group); answers the variation clamp((length >> 12) - 3, 0, 3).
     static int32 GetBridgeForGap(int64 length, int32& guid);
@@ -261,21 +270,30 @@ public:
 
     // Objects and HIDs.
     // Inline, as the registries' look-up: the most used look-up of the
-    // system, whose cost is the probe's memory access.
+    // system. One index over the four registries answers it with one probe;
+    // the registry walk is left for the moments in which a registry does not
+    // answer or has objects waiting to be added. The probe count is the
+    // walk's (the registries it would have asked), in either case.
     CBaseObject* FindObject(int32 hid)
     {
-        // Counted once per call: a member raised in the loop would chain the
-        // probes of one look-up through memory.
-        int32 visited = 0;
-        CBaseObject* found = nullptr;
-        for (CBaseObjectManager* registry : m_Registries) {
-            ++visited;
-            if (registry && (found = registry->FindObject(hid)) != nullptr)
-                break;
+        if (const uintptr_t* listed = m_ListedObjects.Find(hid)) {
+            const uint32 first = static_cast<uint32>(*listed & kListedRegistryMask);
+            const uint32 bit = 1u << first;
+            if ((*listed & kListedShared) == 0 && ((m_SilentRegistries & bit) | (m_PendingRegistries & (bit - 1))) == 0) {
+                m_LookupCount += static_cast<int32>(first) + 1;
+                return reinterpret_cast<CBaseObject*>(*listed & ~kListedTagMask);
+            }
+        } else if (m_PendingRegistries == 0) {
+            m_LookupCount += REGISTRY_COUNT;
+            return nullptr;
         }
-        m_LookupCount += visited;
-        return found;
+        return FindObjectInRegistries(hid);
     }
+    // The registries tell the manager what they list under which HID, and
+    // when they stop answering or have objects waiting to be added.
+    void OnObjectListed(int32 registry, int32 hid, CBaseObject* object);
+    void OnObjectUnlisted(int32 registry, int32 hid);
+    void SetRegistryLookupState(int32 registry, bool answers, bool pendingAdds);
     int32 NewObjectID() { return m_ObjectIDCounter++; }
     int32 PeekNextObjectID() const { return m_ObjectIDCounter; }
     // Scenery objects (the boids) take their HIDs from a range of their own,
@@ -581,7 +599,18 @@ public:
     int32 IsNearOwnTerritory(const CFixedVector3& position, int64 margin, int32 player);
     // After a savegame load: new display circles; records of objects that did not come back linger.
     void RestoreTerritoryDisplays();
-    std::map<int32, TerritoryList>& GetOwnerData() { return m_OwnerData; }
+    // The island's records, or null; for reading.
+    const TerritoryList* FindTerritoryRecords(int32 islandId) const
+    {
+        auto found = m_OwnerData.find(islandId);
+        return found == m_OwnerData.end() ? nullptr : &found->second;
+    }
+    // The lists may be changed through this: the owner indexes are built anew.
+    std::map<int32, TerritoryList>& GetOwnerData()
+    {
+        m_TerritoryIndexes.clear();
+        return m_OwnerData;
+    }
     // The placement preview's highlighted influence tiles (x, z); display only, never saved.
     std::set<std::pair<int32, int32>>& GetHighlightedInfluenceTiles() { return m_HighlightedInfluenceTiles; }
     std::vector<std::unique_ptr<CWorldArea>>& GetAreas() { return m_Areas; }
@@ -677,6 +706,13 @@ public:
 
 protected:
     static CGOPManager* s_Instance;
+    // The rebuild of the tile rectangle: the blocking objects found in it
+    // widened by the margin, its building, street and path layers.
+    void RebuildBlockingArea(const RECT& area, const RECT& query, const std::set<CBaseObject*>& excluded);
+    // Renews the tiles marked while deferring and clears the marks.
+    void FlushDeferredBlocking();
+    // The look-up as the registries answer it, one after the other.
+    CBaseObject* FindObjectInRegistries(int32 hid);
     // The steps of the placement check.
     bool PlaceWithVariation(CObjectPlacement& request);
     bool SnapToTarget(CObjectPlacement& request, int32 snapGUID, int64 radius);
@@ -723,6 +759,19 @@ protected:
     int32 m_LoadProgressTo = 0;
     int32 m_LoadProgressStep = 0;
     int32 m_LookupCount = 0;
+    // A HID's object in the first registry that lists it, tagged in its low
+    // bits (objects are aligned to 8) with that registry's index and whether
+    // another registry lists the HID too (then the walk answers), so a slot
+    // is as small as the registries' own.
+    static constexpr uintptr_t kListedRegistryMask = 3;
+    static constexpr uintptr_t kListedShared = 4;
+    static constexpr uintptr_t kListedTagMask = 7;
+    CHidMap<uintptr_t> m_ListedObjects;
+    // Lists the HID anew from what the registries list under it.
+    void RelistObject(int32 hid);
+    // Registries switched off or releasing all, and those with objects waiting to be added.
+    uint32 m_SilentRegistries = 0;
+    uint32 m_PendingRegistries = 0;
     int32 m_LookupsPerSecond = 0;
     int32 m_GameTickCounter = 0;
     std::map<int32, IntValueTable> m_ObjectIntValues;
@@ -757,6 +806,25 @@ protected:
     CZQString m_LightProfileNorth;
     CZQString m_LightProfileSouth;
     std::map<int32, TerritoryList> m_OwnerData;
+    // Per island, the positions of its territory records in 16 x 16 tile
+    // buckets (each record in every bucket its square meets, in list order),
+    // so an owner query reads the records near its position only. Kept up by
+    // the manager's own steps; built anew from the list when it was changed
+    // otherwise (its storage or length differ, or the lists were replaced).
+    struct STerritoryIndex {
+        const CTerritoryRecord* m_Data = nullptr;
+        size_t m_Size = 0;
+        bool m_Valid = false;
+        // A record without object may be in the list (its purge has work).
+        bool m_MayLinger = false;
+        std::unordered_map<int64, std::vector<int32>> m_Buckets;
+        // The first record of each object, checked before it is used.
+        CHidMap<int32> m_FirstOfObject;
+    };
+    std::map<int32, STerritoryIndex> m_TerritoryIndexes;
+    std::vector<CTerritoryRecord*> m_TerritoryCandidates;
+    std::vector<int32> m_TerritoryNeighbours;
+    STerritoryIndex& GetTerritoryIndex(int32 islandId, const TerritoryList& records);
     std::set<std::pair<int32, int32>> m_HighlightedInfluenceTiles;
     // Named areas of the world; an empty slot stands for a stored record without value.
     std::vector<std::unique_ptr<CWorldArea>> m_Areas;
@@ -765,4 +833,12 @@ protected:
     std::vector<CBaseObject*> m_QueryCandidates;
     std::vector<int32> m_QueryGroups;
     std::vector<CBaseObject*> m_FindResults;
+    // The deferred rebuild: its depth, the marked tiles (row-major over the
+    // world) and the rectangle that holds them.
+    bool m_DeferBlockingOnLoad = true;
+    int32 m_DeferredBlockingDepth = 0;
+    int32 m_DeferredWidth = 0;
+    int32 m_DeferredHeight = 0;
+    std::vector<uint8> m_DeferredTiles;
+    RECT m_DeferredBounds {0, 0, 0, 0};
 };

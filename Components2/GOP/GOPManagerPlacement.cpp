@@ -560,13 +560,111 @@ void CGOPManager::RebuildObjectBlockingInRect(int32 x0, int32 y0, int32 x1, int3
                      std::min<LONG>(y1 + 3, m_Height)};
     if (area.left >= area.right || area.top >= area.bottom)
         return;
+    if (m_DeferredBlockingDepth > 0) {
+        // The marks are kept for the world size the deferral began with.
+        if (excluded.empty() && area.right <= m_DeferredWidth && area.bottom <= m_DeferredHeight) {
+            for (LONG z = area.top; z < area.bottom; ++z)
+                std::fill_n(m_DeferredTiles.begin() + static_cast<std::ptrdiff_t>(z) * m_DeferredWidth + area.left,
+                            area.right - area.left, uint8 {1});
+            m_DeferredBounds = m_DeferredBounds.left >= m_DeferredBounds.right
+                                   ? area
+                                   : RECT {std::min(m_DeferredBounds.left, area.left),
+                                           std::min(m_DeferredBounds.top, area.top),
+                                           std::max(m_DeferredBounds.right, area.right),
+                                           std::max(m_DeferredBounds.bottom, area.bottom)};
+            return;
+        }
+        // A rebuild without some objects (one leaving) sees the waiting ones first.
+        FlushDeferredBlocking();
+    }
+    RebuildBlockingArea(area, RECT {x0 - 4, y0 - 4, x1 + 5, y1 + 5}, excluded);
+}
+
+void CGOPManager::BeginDeferredBlockingRebuild()
+{
+    if (!m_DeferBlockingOnLoad || !m_GRIDManager)
+        return;
+    if (m_DeferredBlockingDepth++ == 0) {
+        m_DeferredWidth = std::max(m_Width, 0);
+        m_DeferredHeight = std::max(m_Height, 0);
+        m_DeferredTiles.assign(static_cast<size_t>(m_DeferredWidth) * m_DeferredHeight, 0);
+        m_DeferredBounds = RECT {0, 0, 0, 0};
+    }
+}
+
+void CGOPManager::EndDeferredBlockingRebuild()
+{
+    if (m_DeferredBlockingDepth == 0 || --m_DeferredBlockingDepth > 0)
+        return;
+    FlushDeferredBlocking();
+    m_DeferredTiles.clear();
+    m_DeferredTiles.shrink_to_fit();
+}
+
+void CGOPManager::FlushDeferredBlocking()
+{
+    const RECT bounds = m_DeferredBounds;
+    m_DeferredBounds = RECT {0, 0, 0, 0};
+    if (bounds.left >= bounds.right || bounds.top >= bounds.bottom)
+        return;
+    // Runs of marked tiles row by row; a run the next row repeats grows its
+    // rectangle downwards, any other closes it.
+    struct SOpen {
+        RECT m_Rect;
+        bool m_Seen;
+    };
+    std::vector<SOpen> open;
+    std::vector<RECT> rects;
+    for (LONG z = bounds.top; z <= bounds.bottom; ++z) {
+        for (SOpen& entry : open)
+            entry.m_Seen = false;
+        if (z < bounds.bottom) {
+            const uint8* row = m_DeferredTiles.data() + static_cast<std::ptrdiff_t>(z) * m_DeferredWidth;
+            for (LONG x = bounds.left; x < bounds.right;) {
+                if (!row[x]) {
+                    ++x;
+                    continue;
+                }
+                const LONG start = x;
+                while (x < bounds.right && row[x])
+                    ++x;
+                auto same = std::find_if(open.begin(), open.end(), [&](const SOpen& entry) {
+                    return entry.m_Rect.left == start && entry.m_Rect.right == x;
+                });
+                if (same != open.end()) {
+                    same->m_Rect.bottom = z + 1;
+                    same->m_Seen = true;
+                } else {
+                    open.push_back(SOpen {RECT {start, z, x, z + 1}, true});
+                }
+            }
+            std::fill_n(m_DeferredTiles.begin() + static_cast<std::ptrdiff_t>(z) * m_DeferredWidth + bounds.left,
+                        bounds.right - bounds.left, uint8 {0});
+        }
+        for (size_t i = open.size(); i-- > 0;) {
+            if (open[i].m_Seen)
+                continue;
+            rects.push_back(open[i].m_Rect);
+            open.erase(open.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    const std::set<CBaseObject*> none;
+    for (const RECT& rect : rects) {
+        const RECT area {rect.left, rect.top, std::min<LONG>(rect.right, m_Width), std::min<LONG>(rect.bottom, m_Height)};
+        if (area.left < area.right && area.top < area.bottom)
+            RebuildBlockingArea(area, RECT {area.left - 2, area.top - 2, area.right + 2, area.bottom + 2}, none);
+    }
+}
+
+void CGOPManager::RebuildBlockingArea(const RECT& area, const RECT& query, const std::set<CBaseObject*>& excluded)
+{
     m_GRIDManager->SetBuildingAndStreetLayers(area, false);
 
     CMatchInfo filter;
     filter.m_MatchFlags = MATCH_RECT | MATCH_HAS_GROUP;
     filter.m_MatchGroupID = PROPERTYGROUP_BLOCKING;
     filter.m_RegistryMask = MATCHREG_SIMPLE | MATCHREG_HANDLE;
-    filter.m_SearchRect = RECT {x0 - 4, y0 - 4, x1 + 5, y1 + 5};
+    filter.m_SearchRect = query;
     m_FindResults.clear();
     QueryObjects(filter, m_FindResults);
 

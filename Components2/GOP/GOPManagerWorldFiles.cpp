@@ -200,6 +200,7 @@ void CGOPManager::SerializeObjects(CInOut& ar, bool savegame)
     SerializeRegistries(ar, savegame ? CBaseObjectManager::SERIALIZE_SAVEGAME : 0, nullptr);
     LogLine("CGOPManager::SerializeObjects ausgefuehrt");
     ar.SerializeMapMember("m_OwnerData", m_OwnerData, optional);
+    m_TerritoryIndexes.clear();
     ar.SerializeInt("m_InfluenceTimer", m_InfluenceTimer, optional);
     ar.SerializeKeyValueMap("SnapPartner", SnapPartner, optional);
     ar.SerializeMapMember("ObjectNames", ObjectNames, optional);

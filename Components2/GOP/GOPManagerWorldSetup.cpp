@@ -130,6 +130,7 @@ void CGOPManager::ResetWorld()
                 CALTerritoryLayer::GetInstance().RemoveTerritoryCircle(record.m_PlayerID, record.m_Display);
         }
         m_OwnerData.clear();
+        m_TerritoryIndexes.clear();
         m_HighlightedInfluenceTiles.clear();
         CALInfluence::GetInstance().Reset();
         ObjectGroups.clear();

@@ -99,6 +99,18 @@ public:
         m_Index.Set(newHid, moved);
         m_Hids[moved] = newHid;
     }
+    // Calls visit(hid) for every HID that finds an entry.
+    template <class TVisit>
+    void ForEachFound(TVisit&& visit) const
+    {
+        for (size_t i = 0; i < m_Items.size(); ++i) {
+            if (!m_Items[i])
+                continue;
+            const uint32* position = m_Index.Find(m_Hids[i]);
+            if (position && *position == i)
+                visit(m_Hids[i]);
+        }
+    }
     void Clear()
     {
         m_Items.clear();

@@ -10,7 +10,7 @@
 #include "data/PropertyGroupsEstate.h"
 #include "engine/base/InOut.h"
 
-#include <set>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -43,6 +43,40 @@ bool IsNotFartherThan(const CFixedVector3& a, const CFixedVector3& b, int64 dist
 CALTerritoryLayer& Layer()
 {
     return CALTerritoryLayer::GetInstance();
+}
+
+// Buckets of 16 x 16 tiles (20.12 positions).
+constexpr int32 kBucketShift = 12 + 4;
+
+int64 BucketKey(int64 bucketX, int64 bucketZ)
+{
+    return static_cast<int64>((static_cast<uint64>(bucketX) << 32) ^ static_cast<uint32>(bucketZ));
+}
+
+struct SBucketSpan {
+    int64 m_X0, m_X1, m_Z0, m_Z1;
+};
+
+// The buckets met by the square of the circle; none for a circle that claims nothing.
+bool BucketsOfCircle(const CFixedVector3& centre, int64 radius, SBucketSpan& span)
+{
+    if (radius <= 0)
+        return false;
+    span = {(centre.m_x - radius) >> kBucketShift, (centre.m_x + radius) >> kBucketShift,
+            (centre.m_z - radius) >> kBucketShift, (centre.m_z + radius) >> kBucketShift};
+    return true;
+}
+
+// Calls visit(key) for each bucket the circle's square meets.
+template <class TVisit>
+void ForEachBucket(const CFixedVector3& centre, int64 radius, TVisit&& visit)
+{
+    SBucketSpan span;
+    if (!BucketsOfCircle(centre, radius, span))
+        return;
+    for (int64 bx = span.m_X0; bx <= span.m_X1; ++bx)
+        for (int64 bz = span.m_Z0; bz <= span.m_Z1; ++bz)
+            visit(BucketKey(bx, bz));
 }
 
 } // namespace
@@ -89,7 +123,39 @@ void CGOPManager::AddTerritoryRecord(CBaseObject* object)
                                : static_cast<int64>(influence->GetInfluenceRadius(object->GetUpgradeList())) << 12;
     record.m_Time = m_InfluenceTimer++;
     record.m_Display = Layer().AddTerritoryCircle(record.m_PlayerID, record.m_Position, record.m_Radius);
-    m_OwnerData[object->GetIslandID()].push_back(record);
+    TerritoryList& records = m_OwnerData[object->GetIslandID()];
+    STerritoryIndex& index = GetTerritoryIndex(object->GetIslandID(), records);
+    records.push_back(record);
+    const int32 position = static_cast<int32>(records.size() - 1);
+    ForEachBucket(record.m_Position, record.m_Radius,
+                  [&](int64 key) { index.m_Buckets[key].push_back(position); });
+    if (!index.m_FirstOfObject.Contains(record.m_ObjectID))
+        index.m_FirstOfObject.Set(record.m_ObjectID, position);
+    index.m_Data = records.data();
+    index.m_Size = records.size();
+}
+
+CGOPManager::STerritoryIndex& CGOPManager::GetTerritoryIndex(int32 islandId, const TerritoryList& records)
+{
+    STerritoryIndex& index = m_TerritoryIndexes[islandId];
+    if (index.m_Valid && index.m_Data == records.data() && index.m_Size == records.size())
+        return index;
+    index.m_Buckets.clear();
+    index.m_FirstOfObject.Clear();
+    index.m_MayLinger = false;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const CTerritoryRecord& record = records[i];
+        const int32 position = static_cast<int32>(i);
+        index.m_MayLinger = index.m_MayLinger || !record.IsLive();
+        if (record.IsLive() && !index.m_FirstOfObject.Contains(record.m_ObjectID))
+            index.m_FirstOfObject.Set(record.m_ObjectID, position);
+        ForEachBucket(record.m_Position, record.m_Radius,
+                      [&](int64 key) { index.m_Buckets[key].push_back(position); });
+    }
+    index.m_Data = records.data();
+    index.m_Size = records.size();
+    index.m_Valid = true;
+    return index;
 }
 
 void CGOPManager::RemoveTerritoryRecord(CBaseObject* object)
@@ -100,33 +166,99 @@ void CGOPManager::RemoveTerritoryRecord(CBaseObject* object)
     if (found == m_OwnerData.end() || found->second.empty())
         return;
     TerritoryList& records = found->second;
+    STerritoryIndex* index = &GetTerritoryIndex(found->first, records);
+    // Erases a record from the list and its buckets; the records behind it
+    // move up one place, in every bucket and as first records of their objects.
+    const auto erase = [&](size_t position) {
+        const CTerritoryRecord& record = records[position];
+        const int32 gone = static_cast<int32>(position);
+        ForEachBucket(record.m_Position, record.m_Radius, [&](int64 key) {
+            auto bucket = index->m_Buckets.find(key);
+            if (bucket == index->m_Buckets.end())
+                return;
+            auto at = std::lower_bound(bucket->second.begin(), bucket->second.end(), gone);
+            if (at != bucket->second.end() && *at == gone)
+                bucket->second.erase(at);
+        });
+        if (const int32* first = index->m_FirstOfObject.Find(record.m_ObjectID); first && *first == gone)
+            index->m_FirstOfObject.Erase(record.m_ObjectID);
+        if (position + 1 != records.size()) {
+            for (auto& [key, bucket] : index->m_Buckets) {
+                (void)key;
+                for (auto at = std::upper_bound(bucket.begin(), bucket.end(), gone); at != bucket.end(); ++at)
+                    --*at;
+            }
+            for (size_t later = position + 1; later < records.size(); ++later)
+                if (int32* first = index->m_FirstOfObject.Find(records[later].m_ObjectID);
+                    first && *first == static_cast<int32>(later))
+                    --*first;
+        }
+        records.erase(records.begin() + static_cast<std::ptrdiff_t>(position));
+        index->m_Data = records.data();
+        index->m_Size = records.size();
+    };
 
     // Lingering records with no live record of their owner behind them have
     // served their purpose.
-    std::set<int32> ownersWithLiveRecord;
-    for (size_t i = records.size(); i-- > 0;) {
-        CTerritoryRecord& record = records[i];
-        if (record.IsLive()) {
-            ownersWithLiveRecord.insert(record.m_PlayerID);
-        } else if (ownersWithLiveRecord.count(record.m_PlayerID) == 0) {
-            Layer().RemoveTerritoryCircle(record.m_PlayerID, record.m_Display);
-            records.erase(records.begin() + static_cast<std::ptrdiff_t>(i));
+    if (index->m_MayLinger) {
+        std::vector<int32> ownersWithLiveRecord;
+        bool lingering = false;
+        for (size_t i = records.size(); i-- > 0;) {
+            CTerritoryRecord& record = records[i];
+            const bool ownerLive = std::find(ownersWithLiveRecord.begin(), ownersWithLiveRecord.end(),
+                                             record.m_PlayerID) != ownersWithLiveRecord.end();
+            if (record.IsLive()) {
+                if (!ownerLive)
+                    ownersWithLiveRecord.push_back(record.m_PlayerID);
+            } else if (!ownerLive) {
+                Layer().RemoveTerritoryCircle(record.m_PlayerID, record.m_Display);
+                erase(i);
+            } else {
+                lingering = true;
+            }
         }
+        index = &GetTerritoryIndex(found->first, records);
+        index->m_MayLinger = lingering;
     }
 
-    size_t index = 0;
-    while (index < records.size() && records[index].m_ObjectID != object->m_ID)
-        ++index;
-    if (index == records.size())
+    // The object's first record: from the index when it still names the
+    // object, else by the walk (the first record was given back meanwhile).
+    size_t position = records.size();
+    if (const int32* first = index->m_FirstOfObject.Find(object->m_ID);
+        first && static_cast<size_t>(*first) < records.size() && records[*first].m_ObjectID == object->m_ID)
+        position = static_cast<size_t>(*first);
+    else
+        for (position = 0; position < records.size() && records[position].m_ObjectID != object->m_ID;)
+            ++position;
+    if (position == records.size())
         return;
-    CTerritoryRecord& gone = records[index];
+    CTerritoryRecord& gone = records[position];
     gone.m_ObjectID = 0;
     gone.m_Time = m_InfluenceTimer++;
+    index->m_FirstOfObject.Erase(object->m_ID);
+    const bool mayLingerBefore = index->m_MayLinger;
+    index->m_MayLinger = true;
 
     // The ground stays claimed where another owner's circle meets it and a
-    // live circle of the same owner still overlaps.
+    // live circle of the same owner still overlaps. Only the records whose
+    // squares meet the gone one's square can overlap it.
+    std::vector<int32>& near = m_TerritoryNeighbours;
+    near.clear();
+    if (gone.m_Radius > 0) {
+        ForEachBucket(gone.m_Position, gone.m_Radius, [&](int64 key) {
+            if (auto bucket = index->m_Buckets.find(key); bucket != index->m_Buckets.end())
+                near.insert(near.end(), bucket->second.begin(), bucket->second.end());
+        });
+        std::sort(near.begin(), near.end());
+        near.erase(std::unique(near.begin(), near.end()), near.end());
+    } else {
+        // A circle without radius meets only circles around its centre; the walk decides.
+        for (size_t i = 0; i < records.size(); ++i)
+            near.push_back(static_cast<int32>(i));
+    }
     bool metOtherOwner = false;
-    for (const CTerritoryRecord& other : records) {
+    for (const int32 i : near) {
+        const CTerritoryRecord& other = records[static_cast<size_t>(i)];
         if (!IsCloserThan(other.m_Position, gone.m_Position, other.m_Radius + gone.m_Radius))
             continue;
         if (other.m_PlayerID != gone.m_PlayerID) {
@@ -137,7 +269,8 @@ void CGOPManager::RemoveTerritoryRecord(CBaseObject* object)
         }
     }
     Layer().RemoveTerritoryCircle(gone.m_PlayerID, gone.m_Display);
-    records.erase(records.begin() + static_cast<std::ptrdiff_t>(index));
+    erase(position);
+    index->m_MayLinger = mayLingerBefore;
 }
 
 int32 CGOPManager::GetTerritoryOwner(const CFixedVector3& position, int32 kindMask, int32 islandId, int32 ignoredHID)
@@ -145,17 +278,26 @@ int32 CGOPManager::GetTerritoryOwner(const CFixedVector3& position, int32 kindMa
     if (islandId == 0)
         islandId = GetIslandIDAtPosition(position);
     TerritoryList& records = m_OwnerData[islandId];
+    STerritoryIndex& index = GetTerritoryIndex(islandId, records);
+    const auto bucket =
+        index.m_Buckets.find(BucketKey(position.m_x >> kBucketShift, position.m_z >> kBucketShift));
+    if (bucket == index.m_Buckets.end())
+        return -1;
 
-    std::vector<CTerritoryRecord*> candidates;
-    for (CTerritoryRecord& record : records) {
+    std::vector<CTerritoryRecord*>& candidates = m_TerritoryCandidates;
+    candidates.clear();
+    for (const int32 i : bucket->second) {
+        CTerritoryRecord& record = records[static_cast<size_t>(i)];
         const int64 dx = record.m_Position.m_x - position.m_x;
         const int64 dz = record.m_Position.m_z - position.m_z;
         if (dx > record.m_Radius || -dx > record.m_Radius || dz > record.m_Radius || -dz > record.m_Radius)
             continue;
         if (!IsCloserThan(record.m_Position, position, record.m_Radius))
             continue;
-        if (record.IsLive() && !FindObject(record.m_ObjectID))
+        if (record.IsLive() && !FindObject(record.m_ObjectID)) {
             record.m_ObjectID = 0;
+            index.m_MayLinger = true;
+        }
         candidates.push_back(&record);
     }
     if (candidates.empty())
@@ -213,6 +355,7 @@ int32 CGOPManager::IsNearOwnTerritory(const CFixedVector3& position, int64 margi
             continue;
         if (!FindObject(record.m_ObjectID)) {
             record.m_ObjectID = 0;
+            m_TerritoryIndexes[found->first].m_MayLinger = true;
             continue;
         }
         CFixedVector3 middle;
@@ -237,4 +380,5 @@ void CGOPManager::RestoreTerritoryDisplays()
             }
         }
     }
+    m_TerritoryIndexes.clear();
 }

@@ -36,16 +36,19 @@ std::vector<int32> ScatteredOrder(const std::vector<int32>& hids)
 
 class CRegistryCase {
 public:
-    explicit CRegistryCase(int32 count) : m_Count(count) {}
+    explicit CRegistryCase(int32 count, int32 registry = CGOPManager::REGISTRY_SIMPLE)
+        : m_Count(count), m_Registry(registry)
+    {
+    }
 
     void Create()
     {
-        CBaseObjectManager* registry = m_Manager.GetRegistry(CGOPManager::REGISTRY_SIMPLE);
+        CBaseObjectManager* registry = m_Manager.GetRegistry(m_Registry);
         m_Hids.clear();
         for (int32 i = 0; i < m_Count; ++i) {
             CBaseObject* object = m_Manager.GetPoolManager()->AllocateObject(0);
             object->m_ID = m_Manager.NewObjectID();
-            object->SetRegisteredIndex(CGOPManager::REGISTRY_SIMPLE);
+            object->SetRegisteredIndex(m_Registry);
             registry->AddObject(object);
             m_Hids.push_back(object->m_ID);
         }
@@ -60,6 +63,40 @@ public:
         else
             for (auto hid = m_Hids.rbegin(); hid != m_Hids.rend(); ++hid)
                 registry->RemoveObject(*hid);
+    }
+
+    // The manager's look-up of live and absent HIDs only, for the objects of this case's registry.
+    void RunLookups()
+    {
+        Create();
+        std::unordered_map<int32, CBaseObject*> peer;
+        for (int32 hid : m_Hids)
+            peer.emplace(hid, nullptr);
+        const std::vector<int32> live = ScatteredOrder(m_Hids);
+        std::vector<int32> absent;
+        for (int32 hid : live)
+            absent.push_back(hid + m_Count * 4);
+        for (const bool present : {true, false}) {
+            const std::vector<int32>& hids = present ? live : absent;
+            const Bench::SFigures found = Bench::TimePerOp([&] {
+                size_t hits = 0;
+                for (int32 hid : hids)
+                    hits += m_Manager.FindObject(hid) != nullptr;
+                Bench::Keep(hits);
+                return m_Count;
+            });
+            const Bench::SFigures peerFound = Bench::TimePerOp([&] {
+                size_t hits = 0;
+                for (int32 hid : hids)
+                    hits += peer.find(hid) != peer.end();
+                Bench::Keep(hits);
+                return m_Count;
+            });
+            Bench::PrintTime(std::string("CGOPManager::FindObject ") + (present ? "live" : "absent") + ", " +
+                                 std::to_string(m_Count) + ", " + CGOPManager::GetRegistryName(m_Registry),
+                             found, "unordered_map find", peerFound);
+        }
+        m_Manager.GetRegistry(m_Registry)->ReleaseAll();
     }
 
     void Run()
@@ -158,6 +195,7 @@ public:
 private:
     CGOPManager m_Manager {nullptr};
     int32 m_Count;
+    int32 m_Registry;
     std::vector<int32> m_Hids;
 };
 
@@ -174,6 +212,12 @@ int main(int argc, char** argv)
         for (const int32 count : {10000, 30000, 100000}) {
             CRegistryCase registryCase(count);
             registryCase.Run();
+        }
+        // One probe for a HID of any registry.
+        for (const int32 registry : {CGOPManager::REGISTRY_HANDLE, CGOPManager::REGISTRY_NATURE,
+                                     CGOPManager::REGISTRY_GRASS}) {
+            CRegistryCase lookups(100000, registry);
+            lookups.RunLookups();
         }
     }
     RunBlockingBench();

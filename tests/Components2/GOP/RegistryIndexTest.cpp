@@ -119,4 +119,78 @@ TEST(RegistryIndexTest, LookUpAndOrderHoldAfterRemovalsReuseAndNewHIDs)
     }
 }
 
+// The manager's one-probe look-up against the walk over the registries in
+// order, through a long mixed run over all four registries: HIDs listed by
+// more than one registry (the first in order answers), removals, re-keying,
+// parking, switched-off registries and a registry released whole. The probe
+// count grows as the walk's would.
+TEST(RegistryIndexTest, ManagerLookUpAgreesWithTheWalkOverAllRegistries)
+{
+    CRecordingManager manager;
+    constexpr int32 kHids = 300;
+    auto walk = [&](int32 hid, int32& visited) -> CBaseObject* {
+        visited = 0;
+        for (int32 index = 0; index < CGOPManager::REGISTRY_COUNT; ++index) {
+            ++visited;
+            if (CBaseObject* found = manager.GetRegistry(index)->FindObject(hid))
+                return found;
+        }
+        return nullptr;
+    };
+    uint32 x = 99;
+    for (int32 step = 0; step < 20000; ++step) {
+        x = x * 1664525u + 1013904223u;
+        const int32 registryIndex = static_cast<int32>((x >> 24) % CGOPManager::REGISTRY_COUNT);
+        CBaseObjectManager* registry = manager.GetRegistry(registryIndex);
+        const int32 hid = 1 + static_cast<int32>((x >> 8) % kHids);
+        switch ((x >> 4) % 16) {
+        case 0: case 1: case 2: case 3: case 4: case 5:
+            if (!registry->FindObject(hid) && !registry->IsParked(hid)) {
+                CBaseObject* object = manager.GetPoolManager()->AllocateObject(0);
+                object->m_ID = hid;
+                object->SetRegisteredIndex(registryIndex);
+                registry->AddObject(object);
+            }
+            break;
+        case 6: case 7: case 8:
+            registry->RemoveObject(hid);
+            break;
+        case 9: {
+            // Re-keyed to a HID this registry does not hold.
+            const int32 target = hid + kHids;
+            CBaseObject* object = registry->GetObjectList().Find(hid);
+            if (object && !registry->GetObjectList().Find(target) && !registry->IsParked(target)) {
+                object->m_ID = target;
+                registry->ChangeHID(hid, target);
+            }
+            break;
+        }
+        case 10:
+            registry->ParkObject(hid);
+            break;
+        case 11:
+            registry->UnparkObject(hid);
+            break;
+        case 12:
+            registry->SetSwitchedOff(!registry->AnswersLookups());
+            break;
+        case 13:
+            if ((x >> 12) % 16 == 0)
+                registry->ReleaseAll();
+            break;
+        default:
+            break;
+        }
+        if (step % 97 != 0 && step < 19000)
+            continue;
+        for (int32 probe = 0; probe <= 2 * kHids + 1; ++probe) {
+            int32 visited = 0;
+            CBaseObject* expected = walk(probe, visited);
+            const int32 before = manager.GetLookupCount();
+            ASSERT_EQ(manager.FindObject(probe), expected) << "HID " << probe << " step " << step;
+            ASSERT_EQ(manager.GetLookupCount() - before, visited) << "HID " << probe << " step " << step;
+        }
+    }
+}
+
 } // namespace

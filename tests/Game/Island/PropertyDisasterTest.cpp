@@ -57,7 +57,7 @@ protected:
             texts.push_back(message.m_MsgId);
         return texts;
     }
-    const CGameMessage& Last() const { return m_Engine->GetMessageQueue()->GetMessages().back(); }
+    CGameMessage Last() const { return m_Engine->GetMessageQueue()->GetMessages().back(); }
     // The storm block as floats.
     std::vector<float> Block(CHandle* object)
     {

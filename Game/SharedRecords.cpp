@@ -106,3 +106,34 @@ void SeedRandomFromTimer()
 {
     Platform::CrtSrand(static_cast<uint32>(CTimer::Instance().GetTicks()));
 }
+
+bool CGameMessage::Serialize(CInOut& ar)
+{
+    // Missing members keep their values: a read starts from a default message.
+    const int32 opt = CInOut::OPTIONAL;
+    ar.SerializeInt("m_MsgId", m_MsgId, opt);
+    ar.SerializeInt("m_SoundId", m_SoundId, opt);
+    ar.SerializeInt("m_titleID", m_titleID, opt);
+    ar.SerializeStringW("m_Text", m_Text, opt);
+    ar.SerializeInt("m_islandID", m_islandID, opt);
+    ar.SerializeInt("m_GUID", m_GUID, opt);
+    ar.SerializeInt("m_GUID2", m_GUID2, opt);
+    ar.SerializeInt("m_playerID", m_playerID, opt);
+    ar.SerializeInt("m_playerID2", m_playerID2, opt);
+    ar.SerializeInt("m_iconVariation", m_iconVariation, opt);
+    ar.SerializeInt("m_waresAmount", m_waresAmount, opt);
+    ar.SerializeInt("m_moneyAmount", m_moneyAmount, opt);
+    ar.SerializeInt("m_traderouteID", m_traderouteID, opt);
+    ar.SerializeInt("m_treatypartnerID", m_treatypartnerID, opt);
+    ar.SerializeInt("m_menuParam", m_menuParam, opt);
+    ar.SerializeInt("m_customValue", m_customValue, opt);
+    ar.SerializeStringW("m_customString", m_customString, opt);
+    ar.SerializeInt("m_IconGUID", m_IconGUID, opt);
+    ar.SerializeInt("m_type", m_type, opt);
+    ar.SerializePosition("m_EventPosition", m_EventPosition, opt);
+    ar.SerializeInt("m_HID", m_HID, opt);
+    ar.SerializeString("m_menuID", m_menuID, opt);
+    ar.SerializeUIntMember("m_timeStamp", m_timeStamp, opt);
+    ar.SerializeBool("m_isNew", m_isNew, opt);
+    return true;
+}

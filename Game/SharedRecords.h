@@ -5,6 +5,7 @@
 // never calls them; it draws from the game engine's random table.
 
 #include "engine/base/FixedVector.h"
+#include "engine/base/InOut.h"
 #include "engine/base/ZQString.h"
 #include "platform/PlatformTypes.h"
 
@@ -23,6 +24,10 @@ public:
     void Reset();
     // Frees the texts.
     void Destroy();
+    // The savegame form: every member but the local flags, under its name.
+    bool Serialize(CInOut& ar);
+    // The position counts as set above the unset raw x value.
+    bool HasPosition() const { return m_EventPosition.m_x > kNoPosition; }
 
     int32 m_MsgId = -1;
     int32 m_SoundId = -1;
@@ -50,7 +55,8 @@ public:
     CZQString m_menuID;
     uint32 m_timeStamp = 0;
     BYTE m_isNew = 1;
-    // Local state, not saved.
+    // Local state, not saved: the duplicate test ignores m_HID (m_Flag2) and
+    // m_EventPosition (m_Flag3).
     BYTE m_Flag2 = 0;
     BYTE m_Flag3 = 0;
 };

@@ -613,6 +613,11 @@ void CMainControl::CEngineLink::RequestPreviewImage(const CZQStringW& entry)
     m_Owner->RequestPreviewImage(entry);
 }
 
+int64 CMainControl::CEngineLink::GetAccumulatedPlayTime()
+{
+    return m_Owner->m_TickTiming[TICKTIMING_TOTAL];
+}
+
 CZQStringW CMainControl::CEngineLink::GetVersionText()
 {
     CZQStringW text;

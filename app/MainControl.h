@@ -696,6 +696,7 @@ private:
         CZQStringW GetOutputFolder() override;
         void RequestPreviewImage(const CZQStringW& entry) override;
         CZQStringW GetVersionText() override;
+        int64 GetAccumulatedPlayTime() override;
         bool IsActionKeyActive(const char* functionName, int32 mode) override;
 
     private:

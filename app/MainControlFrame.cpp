@@ -8,6 +8,7 @@
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/IngameMessageFrame.h"
+#include "Game/SpeachManager.h"
 #include "al/ALImplementation.h"
 #include "app/Console.h"
 #include "app/GameJobs.h"
@@ -122,7 +123,9 @@ void CMainControl::ProcessGame()
 {
     CProfilerScope scope("ProcessGame");
     // TODO: bit 0x800 of the GUI core's mouse-pointer state follows the
-    // global GUI flag, and the speech manager updates, once both exist.
+    // global GUI flag, once both exist.
+    if (m_SpeachManager != nullptr)
+        m_SpeachManager->Update();
 
     CGameEngine* engine = m_GameEngine;
     if (m_GameRunning && (m_Flags & kFlagInGame) && engine != nullptr) {

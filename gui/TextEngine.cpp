@@ -14,3 +14,9 @@ bool CTextEngine::FindText(uint32 guid, CZQStringW& text) const
     text.Empty();
     return false;
 }
+
+bool CTextEngine::GetTextVariant(uint32 guid, CZQStringW& text, int32 number) const
+{
+    (void)number;
+    return FindText(guid, text);
+}

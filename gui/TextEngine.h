@@ -23,10 +23,22 @@ public:
     // True and the text when a loaded text range holds the GUID.
     virtual bool FindText(uint32 guid, CZQStringW& text) const;
 
+    // One of the texts stored under the GUID: the number modulo their count,
+    // a random one for a negative number; false when the GUID is unknown.
+    // Speech GUIDs hold the file names of their recordings this way.
+    // TODO: the text ranges keep one text per GUID until variants are read
+    // with them, so every number names that one text.
+    virtual bool GetTextVariant(uint32 guid, CZQStringW& text, int32 number) const;
+    // The sound value speeches are played with.
+    // TODO: kept by the text engine's language settings once they are read;
+    // until then 0, the value of no extra setting.
+    int32 GetSpeechSoundValue() const { return m_SpeechSoundValue; }
+
     // The folder the text files are read from ("data/loca/" + language).
     void SetLanguageFolder(const CZQString& folder) { m_LanguageFolder = folder; }
     const CZQString& GetLanguageFolder() const { return m_LanguageFolder; }
 
 private:
     CZQString m_LanguageFolder;
+    int32 m_SpeechSoundValue = 0;
 };

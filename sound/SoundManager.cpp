@@ -39,4 +39,6 @@ void CSoundManager::Shutdown()
     m_Running = false;
     m_Messages.clear();
     m_HandleStates.clear();
+    m_PlayPositions.clear();
+    m_SoundNames.clear();
 }

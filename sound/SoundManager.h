@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 // One request for the sound thread: message type, then its argument words
@@ -64,6 +65,15 @@ public:
     void ControlAllSounds(int32 action, int32 exceptHandle);
     int32 GetLastControlAllAction() const { return m_LastControlAllAction; }
     int32 GetLastControlAllExcept() const { return m_LastControlAllExcept; }
+    // A recording given by its file name (a speech); the new handle id, or
+    // -1 while the thread does not run.
+    // TODO: least form (issue "Sound"): the request is queued with the name
+    // kept beside its handle; streaming the recording comes with the back end.
+    int32 PlaySoundByName(const char* name, int32 mode, int32 value, int32 flag);
+    // The same at a position.
+    int32 PlaySound3DByName(const char* name, int32 mode, int32 value, const float position[3], int32 flag);
+    // The name a handle was started with by name; empty for any other handle.
+    const char* GetSoundName(int32 handle) const;
     // endAction: 1 stop, 2 pause.
     void FadeOut(int32 handle, int32 ms, int32 endAction);
     void SetSoundPosition(int32 handle, float x, float y, float z);
@@ -75,6 +85,13 @@ public:
     int32 GetSoundState(int32 handle) const;
     // The state entry of a handle, or -1 when the sound system no longer knows it.
     int32 IsKnownSound(int32 handle) const;
+    // Milliseconds played of a known handle, -1 for an unknown one.
+    // TODO: the sound thread advances the position; until then a known
+    // handle stays at 0.
+    int32 GetPlayPosition(int32 handle) const;
+    // The sound thread's end of a voice (played out or stopped after its
+    // fade): the handle is forgotten, so its state turns -1.
+    void EndSound(int32 handle);
     const float* GetListenerPosition() const { return m_ListenerPosition; }
 
     // Ambient counts: objects with an ambient-sound definition near the
@@ -131,6 +148,8 @@ private:
     bool m_Use3DChannels = true;
     int32 m_NextHandleID = 1;
     std::map<int32, int32> m_HandleStates;
+    std::map<int32, int32> m_PlayPositions;
+    std::map<int32, std::string> m_SoundNames;
     std::vector<CSoundMessage> m_Messages;
     float m_ListenerPosition[3] = {0.0f, 0.0f, 0.0f};
     std::map<int32, int32> m_AmbientGuidCounts[2];

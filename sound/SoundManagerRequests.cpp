@@ -72,6 +72,48 @@ void CSoundManager::ControlAllSounds(int32 action, int32 exceptHandle)
     m_LastControlAllExcept = exceptHandle;
 }
 
+int32 CSoundManager::PlaySoundByName(const char* name, int32 mode, int32 value, int32 flag)
+{
+    return PlaySound3DByName(name, mode, value, nullptr, flag);
+}
+
+int32 CSoundManager::PlaySound3DByName(const char* name, int32 mode, int32 value, const float position[3],
+                                       int32 flag)
+{
+    if (!position)
+        position = m_ListenerPosition;
+    const int32 handle = PostPlay([&](int32 id) {
+        return std::vector<int32> {-1, -1, -1, id, Word(position[0]), Word(position[1]), Word(position[2]),
+                                   mode, value, flag};
+    });
+    if (handle > 0 && m_HandleStates.count(handle) != 0) {
+        m_SoundNames[handle] = name != nullptr ? name : "";
+        m_PlayPositions[handle] = 0;
+    }
+    return handle;
+}
+
+const char* CSoundManager::GetSoundName(int32 handle) const
+{
+    auto found = m_SoundNames.find(handle);
+    return found != m_SoundNames.end() ? found->second.c_str() : "";
+}
+
+int32 CSoundManager::GetPlayPosition(int32 handle) const
+{
+    if (m_HandleStates.count(handle) == 0)
+        return -1;
+    auto found = m_PlayPositions.find(handle);
+    return found != m_PlayPositions.end() ? found->second : 0;
+}
+
+void CSoundManager::EndSound(int32 handle)
+{
+    m_HandleStates.erase(handle);
+    m_PlayPositions.erase(handle);
+    m_SoundNames.erase(handle);
+}
+
 void CSoundManager::FadeOut(int32 handle, int32 ms, int32 endAction)
 {
     PostMessage(6, {handle, ms, endAction});

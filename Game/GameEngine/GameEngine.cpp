@@ -452,7 +452,7 @@ void CGameEngine::RunTickStep(int32 step)
         break;
     case TICKSTEP_MESSAGE_QUEUE:
         if (m_MessageQueue)
-            m_MessageQueue->Tick();
+            m_MessageQueue->Tick(m_MainControl != nullptr ? m_MainControl->GetAccumulatedPlayTime() : 0);
         break;
     case TICKSTEP_THIRD_MESSAGES:
         if (m_ThirdMessageList)

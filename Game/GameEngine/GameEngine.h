@@ -92,6 +92,9 @@ public:
     virtual CZQStringW GetOutputFolder() { return CZQStringW(); }
     // Asks for the preview image of a savegame entry at the next frame.
     virtual void RequestPreviewImage(const CZQStringW& entry) { (void)entry; }
+    // The real play time accumulated by the ticks, in timer counts; none
+    // passes without a main control.
+    virtual int64 GetAccumulatedPlayTime() { return 0; }
     // The program's version text ("v1.03.3650"); empty when unknown.
     virtual CZQStringW GetVersionText() { return CZQStringW(); }
     // Whether the key bound to the action ("KD_SHIFT_BUTTON", ...) is held; no key without a main control.

@@ -2,7 +2,10 @@
 
 #include "Components2/GOP/PropertyMesh.h"
 #include "Components2/GOP/StreetBuilder.h"
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameMessageQueue.h"
 #include "Game/Handle.h"
+#include "Game/SpeachManager.h"
 #include "Game/Island/PropertyServices.h"
 #include "al/ALStreetInterface.h"
 #include "data/PropertyDataContainer.h"
@@ -90,10 +93,16 @@ void CPropertySelection::Deselect()
 
 void CPropertySelection::PlaySelectFeedback()
 {
-    // TODO: the local owner's "SelectionAudioFeedback" speech
-    // (CGameMessageQueue::PlayMessageSpeech, issue "Game events, messages and
-    // third parties") and "SelectSoundGuid" on sound channel 30 (issue
-    // "Sound"); nothing is heard until then.
+    // TODO: "SelectSoundGuid" on sound channel 30 (issue "Sound").
+    const CPropertyDataSelection* data = GetData();
+    if (!data || data->GetSelectionAudioFeedback() <= 0 || !IsLocalOwner())
+        return;
+    CGameEngine* engine = Engine();
+    CGameMessageQueue* queue = engine ? engine->GetMessageQueue() : nullptr;
+    if (!queue)
+        return;
+    const CSpeachManager* speech = CSpeachManager::GetInstance();
+    queue->PlayMessageSpeech(data->GetSelectionAudioFeedback(), speech && speech->HasCurrentSpeech());
 }
 
 void CPropertySelection::EnableOutline()

@@ -60,7 +60,7 @@ protected:
         m_Engine->m_CurPlayerID = 0;
         return world;
     }
-    const std::vector<CGameMessage>& Messages() const { return m_Engine->GetMessageQueue()->GetMessages(); }
+    std::vector<CGameMessage> Messages() const { return m_Engine->GetMessageQueue()->GetMessages(); }
 
     std::filesystem::path m_OldFolder;
     CTestRootDispatcher m_Root;

@@ -49,4 +49,6 @@ public:
     std::string m_ShownWindow;
     int32 m_HumanSlots = 1;
     int32 m_AutomaticBuildEnds = 0;
+    int64 GetAccumulatedPlayTime() override { return m_PlayTime; }
+    int64 m_PlayTime = 0;
 };

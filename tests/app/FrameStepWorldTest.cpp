@@ -5,6 +5,7 @@
 
 #include "Components2/GOP/GRIDClipper.h"
 #include "al/ALOverlays.h"
+#include "Game/SpeachManager.h"
 #include "app/MainFrame.h"
 #include "sound/SoundManager.h"
 
@@ -108,4 +109,21 @@ TEST_F(FrameStepWorldTest, ThePauseHoldsEverySoundButTheMusicOfKeyZeroAndTheResu
     ASSERT_TRUE(m_Engine->TogglePause());
     EXPECT_EQ(sound.GetLastControlAllExcept(), -1);
     ASSERT_TRUE(m_Engine->TogglePause());
+}
+
+TEST_F(FrameStepWorldTest, EveryGameFrameUpdatesTheSpeechManager)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    CSpeachManager* speech = m_Control->m_SpeachManager;
+    ASSERT_NE(speech, nullptr);
+    speech->QueueSpeech(4711);
+    ASSERT_EQ(speech->GetQueueLength(), 1);
+    Run(0);
+    m_Control->ProcessGame();
+    // The frame's update took the queued speech; it has no recording, so the
+    // next frame's update drops it.
+    EXPECT_EQ(speech->GetQueueLength(), 0);
+    EXPECT_TRUE(speech->HasCurrentSpeech());
+    m_Control->ProcessGame();
+    EXPECT_FALSE(speech->HasCurrentSpeech());
 }

@@ -513,6 +513,13 @@ protected:
         CMainControl::QueueMessage(quickSave, m_Control.get());
         const std::string path = SavegamePath(name);
         ASSERT_TRUE(FramesUntilSaved(path));
+        // The save's notice is posted after the file was written, so the loaded
+        // game cannot have it: it leaves the running game's news as well.
+        CGameMessageQueue* news = m_Control->m_GameEngine->GetMessageQueue();
+        CGameMessage notice;
+        ASSERT_TRUE(news->GetMessage(0, notice));
+        ASSERT_EQ(notice.m_MsgId, 304500);
+        news->RemoveMessageAtSlot(0);
         const int32 randomIndex = m_Control->m_GameEngine->GetRandomIndex();
         const int32 aiRandomIndex = m_Control->m_GameEngine->GetAIRandomIndex();
         const size_t savedDigest = Digest();

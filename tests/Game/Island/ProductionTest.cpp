@@ -516,11 +516,12 @@ TEST_F(NoriaTest, ANoriaStartsFullFillsARaisedCapacityAndTellsItsOwnerOnceWhenLo
     water->Create(PROPERTYCREATE_REFRESH);
     EXPECT_EQ(water->m_Goods, 9000);
     // The threshold (3000) crossed from above posts 302510 once.
-    const std::vector<CGameMessage>& messages = m_Engine->GetMessageQueue()->GetMessages();
     EXPECT_TRUE(water->ChangeGoods(-6000));
     EXPECT_EQ(water->m_Goods, 3000);
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(m_Engine->GetMessageQueue()->GetMessages().empty());
     water->ChangeGoods(-1);
+    const auto current = [&] { return m_Engine->GetMessageQueue()->GetMessages(); };
+    std::vector<CGameMessage> messages = current();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].m_MsgId, CPropertyProduction::kNoriaLowText);
     EXPECT_EQ(messages[0].m_type, 3);
@@ -528,24 +529,28 @@ TEST_F(NoriaTest, ANoriaStartsFullFillsARaisedCapacityAndTellsItsOwnerOnceWhenLo
     EXPECT_EQ(messages[0].m_playerID, 0);
     EXPECT_EQ(messages[0].m_islandID, 0);
     water->ChangeGoods(-1000);
-    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(current().size(), 1u);
     // Dry: only 302511, and the productivity falls to 0; goods never below 0.
     EXPECT_TRUE(water->ChangeGoods(-5000));
     EXPECT_EQ(water->m_Goods, 0);
     EXPECT_EQ(water->m_Productivity, 0);
+    messages = current();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1].m_MsgId, CPropertyProduction::kNoriaDryText);
     EXPECT_FALSE(water->ChangeGoods(-10));
-    // Falling from above the threshold straight to 0 posts only 302511.
+    // Falling from above the threshold straight to 0 posts only 302511 (past
+    // the text's cool-down, so the queue takes it again).
+    World()->AdvanceGameTime(30001);
     EXPECT_TRUE(water->ChangeGoods(20000));
     EXPECT_EQ(water->m_Goods, 12000) << "at most the capacity";
     water->ChangeGoods(-12000);
+    messages = current();
     ASSERT_EQ(messages.size(), 3u);
     EXPECT_EQ(messages[2].m_MsgId, CPropertyProduction::kNoriaDryText);
     // Another player's noria tells nobody here.
     CHandle* foreign = Make(kNoria, 1, 30);
     dynamic_cast<CPropertyProduction*>(foreign->GetProperty(PROPERTYTYPE_FARM))->ChangeGoods(-12000);
-    EXPECT_EQ(messages.size(), 3u);
+    EXPECT_EQ(current().size(), 3u);
 }
 
 TEST_F(ProductionTest, EveryFunctionOfTheGroupsAnswersByIDAndOthersAreNotServed)

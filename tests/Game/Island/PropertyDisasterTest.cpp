@@ -57,7 +57,7 @@ protected:
             texts.push_back(message.m_MsgId);
         return texts;
     }
-    const CGameMessage& Last() const { return m_Engine->GetMessageQueue()->GetMessages().back(); }
+    CGameMessage Last() const { return m_Engine->GetMessageQueue()->GetMessages().back(); }
     // The storm block as floats.
     std::vector<float> Block(CHandle* object)
     {
@@ -187,6 +187,8 @@ TEST_F(PropertyDisasterTest, ATwisterMovedIntoTheLocalPlayersTerritoryReportsEac
     ASSERT_EQ(World()->GetTerritoryOwnerAt(inside, 0), 0);
     CHandle* twister = Storm(kTwister, 40, 40);
     for (int32 move = 1; move <= 2; ++move) {
+        // Past the text's cool-down, so the queue takes each report.
+        World()->AdvanceGameTime(30001);
         Call(twister, CPropertyDisaster::FN_MOVE, {static_cast<int32>(inside.m_x), static_cast<int32>(inside.m_z), 0});
         ASSERT_EQ(Texts().size(), static_cast<size_t>(1 + move));
         EXPECT_EQ(Last().m_MsgId, 301014);

@@ -537,6 +537,8 @@ TEST_F(TradeAtWaypointTest, TradingAtAStopAdvancesFromTheStoredWaypointAndCounts
     };
     property->m_zeroEfficiencyTours = 0;
     for (int32 tour = 1; tour <= 4; ++tour) {
+        // Past the text's cool-down, so the queue takes each repeat.
+        m_World->AdvanceGameTime(30001);
         EXPECT_TRUE(property->TradeAtWaypoint(last, false));
         EXPECT_EQ(property->m_zeroEfficiencyTours, tour);
         EXPECT_EQ(emptyTourMessages(), std::max(0, tour - 2)) << tour;

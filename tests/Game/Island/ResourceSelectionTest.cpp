@@ -102,6 +102,8 @@ TEST_F(PropertyResourceTest, DrawingPostsTheThresholdMessageOnceAndTheEmptyMessa
     EXPECT_EQ(m_Engine->GetMessageQueue()->GetMessages()[0].m_islandID, deposit->GetIslandID());
     m_World->GetOrCreateIntValues(deposit->m_ID)[CPropertyResource::KEY_AMOUNT] = 900;
     resource.ChangeAmount(-100);
+    // Past the text's cool-down, so the queue takes the repeat.
+    m_World->AdvanceGameTime(30001);
     resource.ChangeAmount(-100);
     EXPECT_EQ(Messages(), (std::vector<int32> {CPropertyResource::kThresholdMessage, CPropertyResource::kFewMessage,
                                                CPropertyResource::kFewMessage}));

@@ -511,3 +511,39 @@ TEST(IslandRecordTest, RiverPointsAreMarkedInBothRasters)
     island.MarkRiverPoints(half2, none);
     EXPECT_TRUE(half2.GetBit(6, 11));
 }
+
+TEST(IslandRecordTest, ConstructionRecordsMakeEachEntryTypeAndInsertBeforeTheIndex)
+{
+    CConstructionRecord record;
+    EXPECT_TRUE(record.m_CheckPosition);
+    const CFixedVector3 position(4096, 0, 8192);
+    record.AddObject(1, position, 2048, 1001, 2, 77);
+    record.AddObjectRow(2, {{0, 0}, {4096, 0}}, 1002, 3);
+    record.InsertMultiObject(1, 3, {CObjectPositionRecord{position, 5, 1003, 4}});
+    // An index beyond the list appends; one below 0 inserts first.
+    record.InsertObject(99, 4, position, 0, 1004, 0, 0);
+    record.InsertObjectRow(-5, 5, {{4096, 4096}}, 1005, 0);
+    const struct {
+        int32 type;
+        int32 player;
+        int32 guid;
+        size_t positions;
+        size_t parts;
+    } expected[] = {{1, 5, 1005, 1, 0}, {0, 1, 1001, 0, 0}, {2, 3, 0, 0, 1}, {1, 2, 1002, 2, 0}, {0, 4, 1004, 0, 0}};
+    ASSERT_EQ(record.m_BuildList.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const CBuildListEntry& entry = record.m_BuildList[i];
+        EXPECT_EQ(entry.m_Type, expected[i].type) << i;
+        EXPECT_EQ(entry.m_PlayerID, expected[i].player) << i;
+        EXPECT_EQ(entry.m_GUID, expected[i].guid) << i;
+        EXPECT_EQ(entry.m_Positions.size(), expected[i].positions) << i;
+        EXPECT_EQ(entry.m_MultiObject.size(), expected[i].parts) << i;
+        EXPECT_TRUE(entry.m_Name.IsEmpty()) << i;
+    }
+    // The single object keeps its placement; the group entry has none of its own.
+    EXPECT_EQ(record.m_BuildList[1].m_Position.m_z, 8192);
+    EXPECT_EQ(record.m_BuildList[1].m_Direction, 2048);
+    EXPECT_EQ(record.m_BuildList[1].m_SnapToHID, 77);
+    EXPECT_EQ(record.m_BuildList[2].m_Position.m_x, 0);
+    EXPECT_EQ(record.m_BuildList[2].m_MultiObject[0].m_GUID, 1003);
+}

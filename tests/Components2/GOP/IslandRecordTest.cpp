@@ -1,5 +1,7 @@
 #include "Components2/GOP/IslandRecord.h"
 #include "Components2/GOP/ObjectPlacement.h"
+#include "engine/base/InOut.h"
+#include "tests/engine/base/InOutTestStream.h"
 
 #include <gtest/gtest.h>
 
@@ -546,4 +548,24 @@ TEST(IslandRecordTest, ConstructionRecordsMakeEachEntryTypeAndInsertBeforeTheInd
     EXPECT_EQ(record.m_BuildList[1].m_SnapToHID, 77);
     EXPECT_EQ(record.m_BuildList[2].m_Position.m_x, 0);
     EXPECT_EQ(record.m_BuildList[2].m_MultiObject[0].m_GUID, 1003);
+}
+
+TEST(IslandRecordTest, AConstructionRecordWithoutCheckPositionChecksPositions)
+{
+    const struct {
+        const char* text;
+        bool check;
+    } cases[] = {
+        {"<R><Name>Camp</Name></R>", true},
+        {"<R><Name>Camp</Name><CheckPosition>0</CheckPosition></R>", false},
+    };
+    for (const auto& c : cases) {
+        CTestMemoryFile file(c.text);
+        CInOut ar;
+        ASSERT_TRUE(ar.Open(&file, true, true, false));
+        CConstructionRecord record;
+        ASSERT_TRUE(ar.SerializeNamedMember("R", record));
+        EXPECT_STREQ(record.m_Name.GetString(), "Camp") << c.text;
+        EXPECT_EQ(record.m_CheckPosition, c.check) << c.text;
+    }
 }

@@ -4,6 +4,8 @@
 
 bool CAutoBuildConfig::Serialize(CInOut& ar)
 {
+    if (!ar.IsReading() && (m_PlayerID < 0 || m_BuildingList.empty()))
+        return true;
     ar.SerializeInt("PlayerID", m_PlayerID, CInOut::OPTIONAL);
     ar.SerializeInt("IslandType", m_IslandType, CInOut::OPTIONAL);
     ar.SerializePairArrayMember("BuildingList", m_BuildingList, CInOut::OPTIONAL);

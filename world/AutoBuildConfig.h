@@ -12,12 +12,12 @@
 class CInOut;
 
 struct CAutoBuildConfig {
-    int32 m_PlayerID = 0;
+    // -1: preset for no player.
+    int32 m_PlayerID = -1;
     int32 m_IslandType = 0;
     std::vector<std::pair<int32, int32>> m_BuildingList;
     // "PlayerID", "IslandType", "BuildingList" inside the current element.
-    // TODO: the island data's written form (the three elements only for a
-    // preset player with a building list) comes with the island data and
-    // island files; until then all three are always written.
+    // They are written only for a preset player (0 or more) with a building
+    // list, else the element stays empty; reading takes whichever are there.
     bool Serialize(CInOut& ar);
 };

@@ -2,6 +2,8 @@
 
 #include "engine/base/InOut.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int32 kOptional = CInOut::OPTIONAL;
@@ -94,10 +96,8 @@ bool CWorldIslandData::Serialize(CInOut& ar)
 
 const CIslandObject* CWorldIslandData::FindObject(int32 id) const
 {
-    // TODO: the objects are taken from the island file (island data and
-    // island files); a placement holds none until then.
-    (void)id;
-    return nullptr;
+    auto found = Objects.find(id);
+    return found != Objects.end() ? &found->second : nullptr;
 }
 
 const CZQString* CWorldIslandData::FindObjectName(int32 id) const
@@ -122,6 +122,65 @@ int32 CWorldIslandData::GetNativeSlotConfig(int32 slot) const
 {
     auto found = NativeSlotConfigs.find(slot);
     return found != NativeSlotConfigs.end() ? found->second : 0;
+}
+
+int32 CWorldIslandData::CountObjectConfigs(int32 resourceType) const
+{
+    int32 count = 0;
+    for (const auto& [id, config] : ObjectConfigs) {
+        int32 type = 0;
+        if (config.Find(0, type) && type == resourceType)
+            ++count;
+    }
+    return count;
+}
+
+int32 CWorldIslandData::SumObjectConfigAmounts(int32 resourceType) const
+{
+    int32 sum = 0;
+    for (const auto& [id, config] : ObjectConfigs) {
+        int32 type = 0;
+        if (!config.Find(0, type) || type != resourceType)
+            continue;
+        int32 amount = 0;
+        config.Find(1, amount);
+        sum += amount;
+    }
+    return sum;
+}
+
+int32 CWorldIslandData::CountFertility(int32 fertility) const
+{
+    return static_cast<int32>(std::count(Fertilities.begin(), Fertilities.end(), fertility));
+}
+
+CFixedVector2 CWorldIslandData::IslandToWorldPosition(const CFixedVector2& local, const RECT& rect, int32 direction)
+{
+    const int64 width = static_cast<int64>(rect.right - rect.left) << 12;
+    const int64 height = static_cast<int64>(rect.bottom - rect.top) << 12;
+    CFixedVector2 turned = local;
+    switch (direction) {
+    case 1: turned = CFixedVector2(width - local.m_z, local.m_x); break;
+    case 2: turned = CFixedVector2(width - local.m_x, height - local.m_z); break;
+    case 3: turned = CFixedVector2(local.m_z, height - local.m_x); break;
+    default: break;
+    }
+    return CFixedVector2(turned.m_x + (static_cast<int64>(rect.left) << 12),
+                         turned.m_z + (static_cast<int64>(rect.top) << 12));
+}
+
+POINT CWorldIslandData::WorldToIslandTile(const POINT& world, const RECT& rect, int32 direction)
+{
+    const LONG width = rect.right - rect.left;
+    const LONG height = rect.bottom - rect.top;
+    const LONG dx = world.x - rect.left;
+    const LONG dz = world.y - rect.top;
+    switch (direction) {
+    case 1: return POINT{dz, height - dx};
+    case 2: return POINT{width - dx, height - dz};
+    case 3: return POINT{width - dz, dx};
+    default: return POINT{dx, dz};
+    }
 }
 
 bool SerializeOptionalIsland(CInOut& ar, std::unique_ptr<CWorldIslandData>& island)

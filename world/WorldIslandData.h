@@ -8,10 +8,12 @@
 // (Components2/GOP/IslandRecord.h) are written exactly as it reads them, so
 // the world loader reads what the world description writes.
 
+#include "engine/base/FixedVector.h"
 #include "engine/base/ZQString.h"
 #include "platform/PlatformTypes.h"
 #include "platform/Rect.h"
 #include "world/AutoBuildConfig.h"
+#include "world/IslandObject.h"
 #include "world/IntValueMap.h"
 
 #include <map>
@@ -19,15 +21,11 @@
 #include <vector>
 
 class CInOut;
-// TODO: the island file's object record comes with the island data and island files.
-class CIslandObject;
 
 // TODO: left for the island data and island files: the refresh from the
-// island file on reading (below), the construction from an island's data,
+// island file on reading (below), the construction from an island's data and
 // the chunk and frame queries (IsChunkUsedAt, IsChunkUsedAtPlacement,
-// GetFramesAt, GetFrames), the island-to-world mappings, the configuration
-// counts (CountObjectConfigs, SumObjectConfigAmounts) and the fertility
-// queries (CountFertility, HasFertility).
+// GetFramesAt, GetFrames).
 class CWorldIslandData {
 public:
     // An empty placement: no file, rectangle 0, direction 0, no preset player.
@@ -61,6 +59,22 @@ public:
     void SetNativeSlotConfig(int32 slot, int32 value) { NativeSlotConfigs[slot] = value; }
     void RemoveNativeSlotConfig(int32 slot) { NativeSlotConfigs.erase(slot); }
 
+    // How many configurations name the resource type under key 0, and the
+    // sum of their amounts (key 1, 0 where absent).
+    int32 CountObjectConfigs(int32 resourceType) const;
+    int32 SumObjectConfigAmounts(int32 resourceType) const;
+    // How often the fertility id occurs, and whether it does.
+    int32 CountFertility(int32 fertility) const;
+    bool HasFertility(int32 fertility) const { return CountFertility(fertility) > 0; }
+
+    // An island-local fixed-point point in world fixed point for a placement
+    // at the rectangle turned by the direction (other than 1 to 3 act as 0).
+    static CFixedVector2 IslandToWorldPosition(const CFixedVector2& local, const RECT& rect, int32 direction);
+    // A world tile in island-local tiles for such a placement. Both mappings
+    // are exact inverses for square rectangles; a non-square one turned by 1
+    // or 3 follows each rule as it stands, as the placement test expects.
+    static POINT WorldToIslandTile(const POINT& world, const RECT& rect, int32 direction);
+
     int32 GetWidth() const { return m_Rect.right - m_Rect.left; }
     int32 GetHeight() const { return m_Rect.bottom - m_Rect.top; }
 
@@ -81,6 +95,7 @@ public:
     int32 Clime = 0;
     bool SendExplorationMessage = true;
     int32 RiverObjectCount = 0;
+    std::map<int32, CIslandObject> Objects;
     std::map<int32, CZQString> ObjectNames;
     // Fertility GUIDs.
     std::vector<int32> Fertilities;

@@ -196,13 +196,13 @@ bool CNativeSlot::Serialize(CInOut& ar)
     return true;
 }
 
-bool CConstructionMultiObject::Serialize(CInOut& ar)
+bool CObjectPositionRecord::Serialize(CInOut& ar)
 {
     SerializePlacedObject(ar, m_Position, m_Direction, m_GUID, m_Variation);
     return true;
 }
 
-bool CConstructionBuildEntry::Serialize(CInOut& ar)
+bool CBuildListEntry::Serialize(CInOut& ar)
 {
     ar.SerializeInt("Type", m_Type, kOptional);
     ar.SerializeInt("PlayerID", m_PlayerID, kOptional);
@@ -221,6 +221,82 @@ bool CConstructionRecord::Serialize(CInOut& ar)
     ar.SerializeBool("CheckPosition", m_CheckPosition, kOptional);
     ar.SerializeInt("PlayCounter", m_PlayCounter, kOptional);
     return true;
+}
+
+CBuildListEntry CConstructionRecord::MakeObject(int32 player, const CFixedVector3& position, int64 direction,
+                                                int32 guid, int32 variation, int32 snapToHID)
+{
+    CBuildListEntry entry;
+    entry.m_Type = 0;
+    entry.m_PlayerID = player;
+    entry.m_Position = position;
+    entry.m_Direction = direction;
+    entry.m_GUID = guid;
+    entry.m_Variation = variation;
+    entry.m_SnapToHID = snapToHID;
+    return entry;
+}
+
+CBuildListEntry CConstructionRecord::MakeObjectRow(int32 player, const std::vector<CFixedVector2>& points,
+                                                   int32 guid, int32 variation)
+{
+    CBuildListEntry entry;
+    entry.m_Type = 1;
+    entry.m_PlayerID = player;
+    entry.m_GUID = guid;
+    entry.m_Variation = variation;
+    entry.m_Positions = points;
+    return entry;
+}
+
+CBuildListEntry CConstructionRecord::MakeMultiObject(int32 player, const std::vector<CObjectPositionRecord>& parts)
+{
+    CBuildListEntry entry;
+    entry.m_Type = 2;
+    entry.m_PlayerID = player;
+    entry.m_MultiObject = parts;
+    return entry;
+}
+
+void CConstructionRecord::InsertEntry(int32 index, CBuildListEntry entry)
+{
+    const int32 size = static_cast<int32>(m_BuildList.size());
+    const int32 at = index < 0 ? 0 : (index > size ? size : index);
+    m_BuildList.insert(m_BuildList.begin() + at, std::move(entry));
+}
+
+void CConstructionRecord::AddObject(int32 player, const CFixedVector3& position, int64 direction, int32 guid,
+                                    int32 variation, int32 snapToHID)
+{
+    m_BuildList.push_back(MakeObject(player, position, direction, guid, variation, snapToHID));
+}
+
+void CConstructionRecord::AddObjectRow(int32 player, const std::vector<CFixedVector2>& points, int32 guid,
+                                       int32 variation)
+{
+    m_BuildList.push_back(MakeObjectRow(player, points, guid, variation));
+}
+
+void CConstructionRecord::AddMultiObject(int32 player, const std::vector<CObjectPositionRecord>& parts)
+{
+    m_BuildList.push_back(MakeMultiObject(player, parts));
+}
+
+void CConstructionRecord::InsertObject(int32 index, int32 player, const CFixedVector3& position, int64 direction,
+                                       int32 guid, int32 variation, int32 snapToHID)
+{
+    InsertEntry(index, MakeObject(player, position, direction, guid, variation, snapToHID));
+}
+
+void CConstructionRecord::InsertObjectRow(int32 index, int32 player, const std::vector<CFixedVector2>& points,
+                                          int32 guid, int32 variation)
+{
+    InsertEntry(index, MakeObjectRow(player, points, guid, variation));
+}
+
+void CConstructionRecord::InsertMultiObject(int32 index, int32 player, const std::vector<CObjectPositionRecord>& parts)
+{
+    InsertEntry(index, MakeMultiObject(player, parts));
 }
 
 // The record.

@@ -23,6 +23,7 @@
 #include "Game/GameEngine/CheckSumCounter.h"
 #include "engine/base/ZQString.h"
 #include "platform/PlatformTypes.h"
+#include "world/WorldArea.h"
 
 #include <algorithm>
 #include <string>
@@ -371,6 +372,9 @@ public:
     // The process-wide activation manager (view state of the local player).
     CActivationManager* GetActivationManager() { return CActivationManager::GetInstance(); }
     CTriggerEngine* GetTriggerEngine() const { return m_TriggerEngine; }
+    // The named areas the game keeps in its savegame (quests and triggers
+    // place and aim things by them); empty slots are skipped by every user.
+    std::vector<std::unique_ptr<CNamedAreaShape>>& GetNamedAreas() { return m_NamedAreas; }
     void SetTriggerEngine(CTriggerEngine* engine) { m_TriggerEngine = engine; }
     // Removes the messages of a player from the message list; null-safe.
     void RemovePlayerMessages(int32 player);
@@ -469,6 +473,8 @@ private:
         std::vector<int32> m_WareSlotIDList;
     };
     SGUIState m_GUIState;
+    // Saved state ("m_NamedAreas").
+    std::vector<std::unique_ptr<CNamedAreaShape>> m_NamedAreas;
     // Kept while the game runs once a random map was asked for.
     CRandomMapGenerator* m_RandomMapGenerator = nullptr;
     // The running trigger engine, owned by the main control; null without one.

@@ -82,10 +82,8 @@ bool CGameEngine::SerializeSaveMembers(CInOut& ar)
         // 7. The GUI's saved state.
         inner &= Member(ar, "m_BlinkManager", [&] { return CBlinkManager::GetInstance().Serialize(ar); });
         inner &= Member(ar, "m_gameGUIState", [&] { return SerializeGUIState(ar); });
-        // TODO: the named areas ("m_NamedAreas", an empty CNamedAreaShape
-        // made before each is read) come with the issue "Island data and
-        // island files, ..., and named area shapes"; the element stays empty.
-        inner &= Member(ar, "m_NamedAreas", [] { return true; });
+        // 8. The named areas, an empty one made before each is read.
+        inner &= SerializeAreaList(ar, "m_NamedAreas", m_NamedAreas, optional);
         return inner;
     });
     return ok;

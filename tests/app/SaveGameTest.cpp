@@ -695,3 +695,33 @@ TEST_F(AutosaveTest, ThirtyOneGameMinutesThroughTheMainControlWriteAnAutosaveTha
     EXPECT_LE(m_Control->m_GameEngine->GetGameTime(), 30 * 60000 + 5 * CMainControl::kTickLength);
     EXPECT_TRUE(Tick());
 }
+
+TEST_F(SaveLoadContinueTest, TheNamedAreasOfTheGameComeBackFromItsSavegame)
+{
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    ASSERT_TRUE(Tick());
+    auto& areas = m_Control->m_GameEngine->GetNamedAreas();
+    CAreaShape triangle({{0, 0}, {3 << 12, 0}, {0, 3 << 12}});
+    areas.push_back(std::make_unique<CNamedAreaShape>(CZQString("ShipTargetArea"), triangle));
+    areas.push_back(nullptr);
+    m_Control->m_SaveName = CZQStringW(u"areas");
+    const int32 quickSave[2] = {0x10000026, 0};
+    CMainControl::QueueMessage(quickSave, m_Control.get());
+    const std::string path = SavegamePath("areas");
+    ASSERT_TRUE(FramesUntilSaved(path));
+    m_Control->RequestGameEnd();
+    m_Control->UpdateStartScreen();
+    ASSERT_EQ(m_Control->m_GameEngine, nullptr);
+
+    ASSERT_TRUE(m_Control->LoadSavegameFile(CZQStringW(Platform::Utf8ToUtf16(path.c_str()).c_str())));
+    ASSERT_TRUE(FramesUntilLoaded());
+    auto& loaded = m_Control->m_GameEngine->GetNamedAreas();
+    ASSERT_EQ(loaded.size(), 2u);
+    ASSERT_NE(loaded[0], nullptr);
+    EXPECT_EQ(loaded[1], nullptr);
+    EXPECT_STREQ(loaded[0]->m_Name.GetString(), "ShipTargetArea");
+    EXPECT_EQ(loaded[0]->m_Shape.GetPoints(), triangle.GetPoints());
+    const CFixedVector2 centre = CNamedAreaShape::GetPointListCentre(*loaded[0]);
+    EXPECT_EQ(centre.m_x, 1 << 12);
+    EXPECT_EQ(centre.m_z, 1 << 12);
+}

@@ -81,3 +81,34 @@ TEST(WorldAreaTest, TheOptionalAreaFormWritesItsFlagFirst)
     ReadText(El("hasValue", "0"), [&](CInOut& ar) { EXPECT_TRUE(SerializeOptionalArea(ar, none)); });
     EXPECT_EQ(none, nullptr);
 }
+
+TEST(WorldAreaTest, ThePointListCentreIsTheMeanOfThreeOrMorePoints)
+{
+    constexpr int64 kUnit = 1 << 12;
+    struct SCase
+    {
+        const char* what;
+        std::vector<CFixedVector2> points;
+        CFixedVector2 centre;
+    };
+    const SCase cases[] = {
+        {"triangle", {{0, 0}, {3 * kUnit, 0}, {0, 3 * kUnit}}, {kUnit, kUnit}},
+        {"convex square off the origin", {{10 * kUnit, 10 * kUnit}, {14 * kUnit, 10 * kUnit},
+                                          {14 * kUnit, 14 * kUnit}, {10 * kUnit, 14 * kUnit}},
+         {12 * kUnit, 12 * kUnit}},
+        {"concave arrowhead", {{0, 0}, {6 * kUnit, 3 * kUnit}, {0, 6 * kUnit}, {2 * kUnit, 3 * kUnit}},
+         {2 * kUnit, 3 * kUnit}},
+        {"negative quarter", {{-3 * kUnit, 0}, {0, -3 * kUnit}, {-3 * kUnit, -3 * kUnit}},
+         {-2 * kUnit, -2 * kUnit}},
+        // Two points make no shape: the origin, however far they lie.
+        {"two points", {{500 * kUnit, 500 * kUnit}, {600 * kUnit, 700 * kUnit}}, {0, 0}},
+    };
+    for (const SCase& c : cases) {
+        CAreaShape shape;
+        shape.SetPoints(c.points);
+        const CNamedAreaShape area(CZQString("Area"), shape);
+        const CFixedVector2 centre = CNamedAreaShape::GetPointListCentre(area);
+        EXPECT_EQ(centre.m_x, c.centre.m_x) << c.what;
+        EXPECT_EQ(centre.m_z, c.centre.m_z) << c.what;
+    }
+}

@@ -54,7 +54,7 @@ TEST(IslandConfigTest, RoundTripKeepsEveryStoredMemberInBothForms)
         EXPECT_TRUE(copy.ObjectConfigs.empty()) << binary;
         EXPECT_TRUE(copy.NativeSlotConfigs.empty()) << binary;
         EXPECT_TRUE(copy.AutoBuildConfig.m_BuildingList.empty()) << binary;
-        EXPECT_EQ(copy.AutoBuildConfig.m_PlayerID, 0) << binary;
+        EXPECT_EQ(copy.AutoBuildConfig.m_PlayerID, -1) << binary;
         // Derived after reading.
         EXPECT_EQ(copy.GetWorldPosition(), CFixedVector2(20 * 4096, 30 * 4096)) << binary;
     }

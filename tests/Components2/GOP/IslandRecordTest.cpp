@@ -1,5 +1,7 @@
 #include "Components2/GOP/IslandRecord.h"
 #include "Components2/GOP/ObjectPlacement.h"
+#include "engine/base/InOut.h"
+#include "tests/engine/base/InOutTestStream.h"
 
 #include <gtest/gtest.h>
 
@@ -510,4 +512,60 @@ TEST(IslandRecordTest, RiverPointsAreMarkedInBothRasters)
     half2.Resize(40, 40);
     island.MarkRiverPoints(half2, none);
     EXPECT_TRUE(half2.GetBit(6, 11));
+}
+
+TEST(IslandRecordTest, ConstructionRecordsMakeEachEntryTypeAndInsertBeforeTheIndex)
+{
+    CConstructionRecord record;
+    EXPECT_TRUE(record.m_CheckPosition);
+    const CFixedVector3 position(4096, 0, 8192);
+    record.AddObject(1, position, 2048, 1001, 2, 77);
+    record.AddObjectRow(2, {{0, 0}, {4096, 0}}, 1002, 3);
+    record.InsertMultiObject(1, 3, {CObjectPositionRecord{position, 5, 1003, 4}});
+    // An index beyond the list appends; one below 0 inserts first.
+    record.InsertObject(99, 4, position, 0, 1004, 0, 0);
+    record.InsertObjectRow(-5, 5, {{4096, 4096}}, 1005, 0);
+    const struct {
+        int32 type;
+        int32 player;
+        int32 guid;
+        size_t positions;
+        size_t parts;
+    } expected[] = {{1, 5, 1005, 1, 0}, {0, 1, 1001, 0, 0}, {2, 3, 0, 0, 1}, {1, 2, 1002, 2, 0}, {0, 4, 1004, 0, 0}};
+    ASSERT_EQ(record.m_BuildList.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const CBuildListEntry& entry = record.m_BuildList[i];
+        EXPECT_EQ(entry.m_Type, expected[i].type) << i;
+        EXPECT_EQ(entry.m_PlayerID, expected[i].player) << i;
+        EXPECT_EQ(entry.m_GUID, expected[i].guid) << i;
+        EXPECT_EQ(entry.m_Positions.size(), expected[i].positions) << i;
+        EXPECT_EQ(entry.m_MultiObject.size(), expected[i].parts) << i;
+        EXPECT_TRUE(entry.m_Name.IsEmpty()) << i;
+    }
+    // The single object keeps its placement; the group entry has none of its own.
+    EXPECT_EQ(record.m_BuildList[1].m_Position.m_z, 8192);
+    EXPECT_EQ(record.m_BuildList[1].m_Direction, 2048);
+    EXPECT_EQ(record.m_BuildList[1].m_SnapToHID, 77);
+    EXPECT_EQ(record.m_BuildList[2].m_Position.m_x, 0);
+    EXPECT_EQ(record.m_BuildList[2].m_MultiObject[0].m_GUID, 1003);
+}
+
+TEST(IslandRecordTest, AConstructionRecordWithoutCheckPositionChecksPositions)
+{
+    const struct {
+        const char* text;
+        bool check;
+    } cases[] = {
+        {"<R><Name>Camp</Name></R>", true},
+        {"<R><Name>Camp</Name><CheckPosition>0</CheckPosition></R>", false},
+    };
+    for (const auto& c : cases) {
+        CTestMemoryFile file(c.text);
+        CInOut ar;
+        ASSERT_TRUE(ar.Open(&file, true, true, false));
+        CConstructionRecord record;
+        ASSERT_TRUE(ar.SerializeNamedMember("R", record));
+        EXPECT_STREQ(record.m_Name.GetString(), "Camp") << c.text;
+        EXPECT_EQ(record.m_CheckPosition, c.check) << c.text;
+    }
 }

@@ -310,6 +310,15 @@ API* CCSLDir::GetGlobal(int32 id)
     return found == m_GlobalsById.end() ? nullptr : &found->second;
 }
 
+bool CCSLDir::GetModuleNameByHash(uint32 hash, CZQString& name) const
+{
+    auto found = m_ModuleNames.find(hash);
+    if (found == m_ModuleNames.end())
+        return false;
+    name = found->second;
+    return true;
+}
+
 uint32 CCSLDir::RegisterNameHash(const CZQString& text)
 {
     const uint32 hash = HashString(text);

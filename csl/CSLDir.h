@@ -55,6 +55,8 @@ public:
     bool GetGlobalId(const CZQString& name, int32& id) const;
     API* GetGlobal(int32 id);
 
+    // The name of the module registered under that name hash; false when none is.
+    bool GetModuleNameByHash(uint32 hash, CZQString& name) const;
     uint32 RegisterNameHash(const CZQString& text);
     bool GetNameByHash(uint32 hash, CZQString& text) const;
 

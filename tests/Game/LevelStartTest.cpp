@@ -129,7 +129,8 @@ TEST_F(LevelStartTest, ALevelRunsTheStepsOfEverySubsystemInOrder)
     EXPECT_EQ(m_Link.m_Installs, 2);
     EXPECT_EQ(engine->GetTriggerEngine(), m_Link.m_Engine.get());
     // Every player's control starts for a new game.
-    EXPECT_EQ(engine->GetKIControlEngine()->GetControlStartCount(), CGameEngine::kPlayerCount);
+    for (int32 player = 0; player < CGameEngine::kPlayerCount; ++player)
+        EXPECT_NE(engine->GetKIControlEngine()->GetModuleEngine(player), nullptr) << player;
 }
 
 TEST_F(LevelStartTest, ALevelWithItsTriggerFileClearsThePause)
@@ -182,7 +183,8 @@ TEST_F(LevelStartTest, EveryMemberComesBackFromTheSaveSectionInBothForms)
         EXPECT_EQ(engine->GetEventManager()->GetTimeEventCount(), 1u);
         EXPECT_TRUE(CActivationManager::GetInstance()->m_wareInIntermediateLevel.test(42));
         EXPECT_TRUE(CActivationManager::GetInstance()->m_questlogButtonActive);
-        EXPECT_EQ(engine->GetKIControlEngine()->GetControlStartCount(), 0);
+        for (int32 player = 0; player < CGameEngine::kPlayerCount; ++player)
+            EXPECT_EQ(engine->GetKIControlEngine()->GetModuleEngine(player), nullptr) << player;
         EXPECT_EQ(SaveText(), written) << (binary ? "binary" : "text");
     }
 }

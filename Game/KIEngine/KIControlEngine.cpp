@@ -324,6 +324,12 @@ void CKIControlEngine::ReleaseModule(CKIModule* module)
     m_ModulePool.Free(module);
 }
 
+void CKIControlEngine::FreeModuleObject(CKIModule* module)
+{
+    if (module)
+        m_ModulePool.Free(module);
+}
+
 int32* CKIControlEngine::AllocateIntArray(int32 length)
 {
     if (length <= 0)
@@ -409,8 +415,89 @@ std::vector<int32>* CKIControlEngine::GetScriptArray(int32 player, int32 listId)
     return engine && engine->GetAPI() ? engine->GetAPI()->GetList(listId) : nullptr;
 }
 
-bool CKIControlEngine::Serialize(CInOut& /*archive*/)
+namespace
 {
+// A module of the table in its savegame element: reading takes it from the
+// current engine's pool.
+struct CSavedModule {
+    CKIModule* m_Module = nullptr;
+    bool Serialize(CInOut& archive)
+    {
+        CKIControlEngine* control = CKIControlEngine::GetCurrent();
+        if (archive.IsReading() && !m_Module && control)
+            m_Module = control->AllocateModule();
+        if (!m_Module)
+            return false;
+        if (!m_Module->Serialize(archive)) {
+            if (archive.IsReading() && control) {
+                control->FreeModuleObject(m_Module);
+                m_Module = nullptr;
+            }
+            return false;
+        }
+        return true;
+    }
+};
+} // namespace
+
+bool CKIControlEngine::Serialize(CInOut& archive)
+{
+    const bool reading = archive.IsReading();
+    // TODO: "CSLModules" and "m_oldModules" (the compiled revisions) come
+    // with the issue "AI engine in savegames, script reload with module
+    // revisions"; a loaded game runs on the scripts of "data/ai".
+    if (reading)
+        LoadScripts();
+    std::vector<CKIModuleEngine*> players(m_Engines, m_Engines + kPlayerSlots);
+    if (reading)
+        players.clear();
+    archive.SerializeNamedMember("KIPlayerEngines", players, 1);
+    CKIModuleEngine* effect = reading ? nullptr : m_Engines[kEffectSlot];
+    archive.SerializeNamedMember("KIEffectEngine", effect, 1);
+    if (reading) {
+        for (int32 slot = 0; slot < kPlayerSlots && slot < static_cast<int32>(players.size()); ++slot) {
+            delete m_Engines[slot];
+            m_Engines[slot] = players[static_cast<size_t>(slot)];
+        }
+        if (effect) {
+            delete m_Engines[kEffectSlot];
+            m_Engines[kEffectSlot] = effect;
+        }
+        for (CKIModuleEngine* engine : m_Engines)
+            if (engine)
+                engine->SetControlEngine(this);
+    }
+    archive.SerializeInt("m_ModuleIDGenerator", m_ModuleIDGenerator, 1);
+    archive.SerializeInt("m_ModuleIDGenerator2", m_ModuleIDGenerator2, 1);
+    std::map<int32, std::unique_ptr<CSavedModule>> modules;
+    if (!reading)
+        for (const auto& [id, module] : m_StartedModules)
+            if (module)
+                modules[id] = std::make_unique<CSavedModule>(CSavedModule{module});
+    archive.SerializeMapMember("StartedModules", modules, 1);
+    if (reading) {
+        for (auto& [id, saved] : modules)
+            if (saved && saved->m_Module)
+                m_StartedModules[id] = saved->m_Module;
+        // A called module works on its caller's stack.
+        for (auto& [id, module] : m_StartedModules) {
+            if (module->m_ParentID == 0)
+                continue;
+            CKIModule* root = module->GetRoot();
+            if (root != module && root->GetStack())
+                module->SetStack(root->GetStack());
+            if (!module->GetStack())
+                module->SetStack(CCSLMemoryPool::GetInstance()->Allocate());
+        }
+    }
+    archive.SerializeInt("m_KiPaused", m_KiPaused, 1);
+    std::map<int32, CZQString> strings;
+    for (const auto& [hash, text] : m_ModuleStrings)
+        strings[static_cast<int32>(hash)] = text;
+    archive.SerializeMapMember("m_ModuleStrings", strings, 1);
+    if (reading)
+        for (const auto& [hash, text] : strings)
+            m_ModuleStrings[static_cast<uint32>(hash)] = text;
     return true;
 }
 

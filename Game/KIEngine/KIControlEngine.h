@@ -93,6 +93,8 @@ public:
     // Pools.
     CKIModule* AllocateModule();
     void ReleaseModule(CKIModule* module);
+    // Back to the pool without a stop (a module that never started).
+    void FreeModuleObject(CKIModule* module);
     int32* AllocateIntArray(int32 length);
     void FreeIntArray(int32 length, int32* array);
     void ReleaseModulesOfEngine(CKIModuleEngine* engine);
@@ -107,9 +109,8 @@ public:
     // The integer list of that id of the player's native interface; null when none.
     virtual std::vector<int32>* GetScriptArray(int32 player, int32 listId);
 
-    // The savegame member "m_KIEngine".
-    // TODO: the engine's savegame members come with the issue "AI engine in
-    // savegames, script reload with module revisions"; nothing is kept yet.
+    // The savegame member "m_KIEngine": engines, ids, modules, pause state
+    // and the scripts' strings.
     bool Serialize(CInOut& archive) override;
 
     // The message entry: {type, n, n values}, count words in all.

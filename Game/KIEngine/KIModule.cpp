@@ -12,6 +12,7 @@
 #include "csl/CSLModule.h"
 #include "csl/CSLTransfer.h"
 #include "csl/CSLTypes.h"
+#include "engine/base/InOut.h"
 
 #include <algorithm>
 
@@ -463,9 +464,102 @@ const char* CKIModule::GetString(int32 id)
     return id >= 0 && id < static_cast<int32>(m_Strings.size()) ? m_Strings[static_cast<size_t>(id)].c_str() : nullptr;
 }
 
-bool CKIModule::Serialize(CInOut& /*archive*/)
+bool CKIModule::Serialize(CInOut& archive)
 {
-    // TODO: the module's savegame form comes with the issue "AI engine in
-    // savegames, script reload with module revisions".
-    return false;
+    const bool reading = archive.IsReading();
+    CKIControlEngine* control = reading ? CKIControlEngine::GetCurrent() : GetControlEngine();
+    CZQString name = m_Module ? m_Module->GetModuleName() : CZQString();
+    archive.SerializeString("name", name, 1);
+    archive.SerializeInt("hid", m_HID);
+    archive.SerializeIntDefault("parent", m_ParentID, 0);
+    int32 player = GetPlayerID();
+    archive.SerializeIntDefault("playerID", player, 0);
+    int32 revision = m_Module ? m_Module->GetRevision() : 0;
+    archive.SerializeInt("Revision", revision);
+    if (m_ParentID == 0) {
+        if (reading && !GetStack())
+            SetStack(CCSLMemoryPool::GetInstance()->Allocate());
+        if (GetStack())
+            archive.SerializeArrayMember("Stack", *GetStack(), 1);
+    }
+    if (reading) {
+        m_Module = control ? control->GetModule(name) : nullptr;
+        // TODO: a saved revision other than the script's current one is taken
+        // from the replaced revisions with the issue "AI engine in savegames,
+        // script reload with module revisions"; here it fails to load.
+        if (!m_Module || !m_Module->Load(false) || m_Module->GetRevision() != revision) {
+            m_Module = nullptr;
+            return false;
+        }
+        m_Engine = control->GetModuleEngine(player < 0 ? CKIControlEngine::kEffectSlot : player);
+    }
+    if (!m_Module)
+        return false;
+    CCSLModule* previous = CCSLModule::SetCurrentModule(m_Module);
+    archive.SerializeInt("m_ModuleID", m_ModuleID, 1);
+    archive.SerializeIntDefault("m_IsRunning", m_RunState, 0);
+    archive.SerializeIntDefault("m_TickMode", m_TickMode, 0);
+    archive.SerializeIntDefault("m_SleepEventID", m_SleepEventID, -1);
+    archive.SerializeIntDefault("m_WakeUpWith", m_WakeUpWith, 0);
+    archive.SerializeByteDefault("m_IsWaitingForGoto", m_bWaiting, false);
+    archive.SerializeIntDefault("m_Child", m_ChildID, 0);
+    // Code positions as (function, offset, phase) words.
+    std::vector<int32> state(3, 0);
+    if (!reading)
+        m_Module->EncodePosition(m_State, state.data());
+    archive.SerializeArrayMember("m_BinState", state, 1);
+    archive.SerializeInt("m_HID", m_HID, 1);
+    archive.SerializeInt("m_IslandID", m_IslandID, 1);
+    int32 frames = static_cast<int32>(m_ExecutionStack.size());
+    archive.SerializeInt("binStackSize", frames, 1);
+    std::vector<int32> stack;
+    if (!reading)
+        for (const CCSLCodePosition& frame : m_ExecutionStack) {
+            int32 words[3];
+            m_Module->EncodePosition(frame, words);
+            stack.insert(stack.end(), words, words + 3);
+        }
+    archive.SerializeArrayMember("binExecutionStack", stack, 1);
+    const int32 vars = m_Module->GetVarCount();
+    const int32 locals = m_Module->GetLocalVarCount();
+    if (reading) {
+        if (state.size() == 3)
+            m_State = m_Module->DecodePosition(state.data());
+        m_ExecutionStack.clear();
+        for (size_t i = 0; i + 3 <= stack.size() && static_cast<int32>(m_ExecutionStack.size()) < frames; i += 3)
+            m_ExecutionStack.push_back(m_Module->DecodePosition(stack.data() + i));
+        int32* varArray = control->AllocateIntArray(vars);
+        int32* localArray = control->AllocateIntArray(locals);
+        SetVariableStorage(varArray, varArray ? vars : 0);
+        SetLocalVariableStorage(localArray, localArray ? locals : 0);
+    }
+    std::vector<int32> values(m_VarValues.GetValues(), m_VarValues.GetValues() + m_VarValues.GetCount());
+    std::vector<int32> localValues(m_LocalVarValues.GetValues(),
+                                   m_LocalVarValues.GetValues() + m_LocalVarValues.GetCount());
+    archive.SerializeArrayMember("m_VarValues", values, 1);
+    archive.SerializeArrayMember("m_LocalVarValues", localValues, 1);
+    if (reading) {
+        for (int32 i = 0; i < m_VarValues.GetCount(); ++i)
+            *m_VarValues.GetCell(i) = i < static_cast<int32>(values.size()) ? values[static_cast<size_t>(i)] : 0;
+        for (int32 i = 0; i < m_LocalVarValues.GetCount(); ++i)
+            *m_LocalVarValues.GetCell(i) =
+                i < static_cast<int32>(localValues.size()) ? localValues[static_cast<size_t>(i)] : 0;
+    }
+    if (GetBackupStack() || reading) {
+        std::vector<int32> backup = GetBackupStack() ? *GetBackupStack() : std::vector<int32>();
+        if (archive.SerializeArrayMember("m_BackupExpressionStack", backup, -1) && reading && !backup.empty()) {
+            SetBackupStack(CCSLMemoryPool::GetInstance()->Allocate());
+            *GetBackupStack() = backup;
+        }
+    }
+    archive.SerializeInt("m_curFunctionLevel", m_curFunctionLevel, 1);
+    if (!m_ExpressionCountStack.empty() || reading) {
+        if (reading)
+            m_ExpressionCountStack.clear();
+        archive.SerializeArrayMember("m_ExpressionCountStack", m_ExpressionCountStack, -1);
+    }
+    CCSLModule::SetCurrentModule(previous);
+    if (reading)
+        m_Stopped = false;
+    return true;
 }

@@ -225,12 +225,11 @@ void CHandle::StartKIModules(int32 mode)
         const size_t end = calls.find(';', start);
         std::string call = calls.substr(start, end == std::string::npos ? std::string::npos : end - start);
         call.erase(0, call.find_first_not_of(' '));
+        // A started module's id joins m_KIModules as the engine attaches it.
+        // TODO: the spawner lines, the monument count and the computer
+        // players' warehouses start here with the computer player (issue
+        // "Computer player object, native-function table and building").
         if (!call.empty())
-            // TODO: the module ids that the AI engine hands out join
-            // m_KIModules, and the spawner lines, the monument count and the
-            // computer players' warehouses start here, with the AI engine
-            // (issue "AI control engine, AI modules, module engines and the
-            // native dispatcher with its first families").
             ai->StartKIModuleFromString(m_PlayerID, call.c_str(), m_ID);
         if (end == std::string::npos)
             break;
@@ -248,10 +247,14 @@ void CHandle::StopKIModules(int32 code)
 
 void CHandle::NotifyKIModules(int32 code)
 {
-    // TODO: the modules learn of the code with the AI engine (issue "AI
-    // control engine, AI modules, module engines and the native dispatcher
-    // with its first families").
-    (void)code;
+    CGameEngine* engine = Engine();
+    CKIControlEngine* ai = engine ? engine->GetKIControlEngine() : nullptr;
+    if (!ai)
+        return;
+    // Every attached module is tried; an interrupt may detach modules.
+    const std::vector<int32> ids(m_KIModules.begin(), m_KIModules.end());
+    for (int32 id : ids)
+        ai->InterruptModule(id, code);
 }
 
 void CHandle::RequestRemoval()

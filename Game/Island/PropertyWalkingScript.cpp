@@ -43,10 +43,8 @@ bool CPropertyWalking::CallFunction(CKIModule* module, int32 functionId, CScript
     // A successful move makes the script wait for its end.
     auto wait = [&](bool ok, bool when = true) {
         if (ok && when) {
-            if (module) {
-                module->m_bWaiting = true;
-                module->m_WaitTime = -1;
-            }
+            if (module)
+                module->WaitForGoto();
             m_IsMoving = true;
         }
         return ok;

@@ -1,0 +1,91 @@
+// An object's script modules: the asset's "KIModule" calls start when the
+// object is made, their ids join the object's list, a second instance of a
+// one-per-object script is refused, and a module that ends leaves the list.
+
+#include "../PlayerTestSupport.h"
+
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/Handle.h"
+#include "Game/KIEngine/KIControlEngine.h"
+#include "Game/KIEngine/KIModule.h"
+#include "csl/CSLModule.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr int32 kSecondPeasantHouse = 102002;
+
+class KIObjectModuleTest : public CBundledGameTest {
+protected:
+    void SetUp() override
+    {
+        CBundledGameTest::SetUp();
+        World()->SetWorldSize(64, 64);
+        m_AI = m_Engine->GetKIControlEngine();
+        for (int32 player = 0; player < 30; ++player)
+            ASSERT_TRUE(m_AI->StartKIControl(player));
+    }
+    CHandle* Make(int32 guid, int32 player, int32 x)
+    {
+        const CFixedVector3 at(4096 * x + 2048, 0, 4096 * 8 + 2048);
+        return GetHandleByHID(World()->CreateObjectHID("", 0, "", player, &at, 0, guid, 0, 0));
+    }
+    std::vector<std::string> Names(const CHandle* object) const
+    {
+        std::vector<std::string> names;
+        for (int32 id : object->m_KIModules) {
+            CKIModule* module = m_AI->FindModule(id);
+            names.push_back(module && module->GetModule() ? module->GetModule()->GetModuleName().GetString() : "?");
+        }
+        return names;
+    }
+    CKIControlEngine* m_AI = nullptr;
+};
+
+TEST_F(KIObjectModuleTest, AnObjectsModulesStartWithItAndAreKeptInItsList)
+{
+    CHandle* house = Make(kSecondPeasantHouse, 0, 8);
+    ASSERT_NE(house, nullptr);
+    EXPECT_EQ(Names(house), (std::vector<std::string>{"Houseupkeep", "Housewatch"}));
+    for (int32 id : house->m_KIModules) {
+        CKIModule* module = m_AI->FindModule(id);
+        EXPECT_EQ(module->m_HID, house->m_ID);
+        EXPECT_EQ(module->GetPlayerID(), 0);
+        // An object's module runs until it sleeps.
+        EXPECT_EQ(module->m_TickMode, 0);
+    }
+    EXPECT_EQ(*m_AI->FindModule(house->m_KIModules.back())->GetStack(), (std::vector<int32>{1, 2}));
+
+    // One instance per object; another object gets its own.
+    EXPECT_EQ(m_AI->StartKIModuleFromString("HouseUpkeep()", 0, house->m_ID), -1);
+    CHandle* other = Make(kSecondPeasantHouse, 0, 20);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->m_KIModules.size(), 2u);
+
+    // A module that goes leaves its object's list.
+    const int32 first = house->m_KIModules.front();
+    m_AI->ReleaseModule(m_AI->FindModule(first));
+    EXPECT_EQ(Names(house), (std::vector<std::string>{"Housewatch"}));
+}
+
+TEST_F(KIObjectModuleTest, ObjectModulesSleepAndATypeChangeInterruptSparesNone)
+{
+    CHandle* house = Make(kSecondPeasantHouse, 0, 8);
+    ASSERT_NE(house, nullptr);
+    m_AI->Tick();
+    for (int32 id : house->m_KIModules)
+        EXPECT_EQ(m_AI->FindModule(id)->m_RunState, CKIModule::RUN_ASLEEP);
+    // Neither script is interruptable: the notice changes nothing.
+    house->NotifyKIModules(CKIControlEngine::kInterruptGUIDChange);
+    for (int32 id : house->m_KIModules)
+        EXPECT_EQ(m_AI->FindModule(id)->m_RunState, CKIModule::RUN_ASLEEP);
+    EXPECT_FALSE(m_AI->IsModuleInterruptable(house->m_KIModules.front()));
+}
+
+} // namespace

@@ -212,7 +212,10 @@ int32 CHandle::Initialise(int32 player, int32 guid, int32 variation, const CFixe
 
 void CHandle::StartKIModules(int32 mode)
 {
-    (void)mode;
+    // A savegame brings the object's running modules back with the AI
+    // engine's own state; starting them again would run each one twice.
+    if (mode == 2)
+        return;
     const CPropertyDataKIModule* modules = m_StaticData ? m_StaticData->GetKIModule() : nullptr;
     CGameEngine* engine = Engine();
     CKIControlEngine* ai = engine ? engine->GetKIControlEngine() : nullptr;

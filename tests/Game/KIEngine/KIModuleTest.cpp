@@ -307,3 +307,53 @@ TEST_F(KIModuleTest, ThePauseStateFollowsTheGamesPause)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(KIModuleTest, DebuggerMessagesMoveThePauseStateAndTheGamesPause)
+{
+    struct Case {
+        int32 m_Type;
+        int32 m_PauseState;
+        bool m_GamePaused;
+    };
+    const Case cases[] = {
+        {1010, 2, true},  // break: the AI held, the game paused
+        {1011, 3, true},  // continue while the game is paused
+        {1014, 0, false}, // resume the game
+        {1011, 0, false}, // continue while it runs
+        {1012, 3, true},  // pause the game
+        {static_cast<int32>(0x9FFFFFFFu), 0, true},
+        {1014, 0, false},
+    };
+    for (const Case& c : cases) {
+        const int32 message[] = {c.m_Type, 0};
+        m_AI->OnMessage(message, 2);
+        EXPECT_EQ(m_AI->GetPauseState(), c.m_PauseState) << c.m_Type;
+        EXPECT_EQ(m_Engine->GetPauseState() != CGameEngine::PAUSE_RUNNING, c.m_GamePaused) << c.m_Type;
+    }
+}
+
+TEST_F(KIModuleTest, AWaitsEndWakesTheModuleWithZeroOnlyForItsOwnEvent)
+{
+    const int32 id = m_AI->StartKIModuleFromString("Events()", 3, -1);
+    for (int32 i = 0; i < 5; ++i)
+        Tick(0);
+    CKIModule* module = Module(id);
+    ASSERT_EQ(module->m_RunState, CKIModule::RUN_ASLEEP);
+    const int32 event = module->m_SleepEventID;
+    const int32 other[] = {2, 2, id, event + 1};
+    m_AI->OnMessage(other, 4);
+    EXPECT_EQ(module->m_RunState, CKIModule::RUN_ASLEEP);
+    const int32 own[] = {2, 2, id, event};
+    m_AI->OnMessage(own, 4);
+    EXPECT_EQ(module->m_RunState, CKIModule::RUN_WOKEN);
+    EXPECT_EQ(module->m_WakeUpWith, 0);
+    EXPECT_EQ(module->m_SleepEventID, -1);
+    for (int32 i = 0; i < 3; ++i)
+        Tick(0);
+    EXPECT_EQ(List(3, 1), (std::vector<int32>{0}));
+}
+
+} // namespace

@@ -89,3 +89,32 @@ TEST_F(KIObjectModuleTest, ObjectModulesSleepAndATypeChangeInterruptSparesNone)
 }
 
 } // namespace
+
+#include "Game/KIEngine/KIProfile.h"
+
+namespace
+{
+
+TEST_F(KIObjectModuleTest, AProfileBindingTakesTheProfilesRelations)
+{
+    CKIProfile profile;
+    EXPECT_FALSE(profile.SetProfile(3, 12345, false));
+    EXPECT_EQ(profile.m_ProfileGUID, 12345);
+    EXPECT_EQ(profile.m_ThirdPartyData, nullptr);
+    ASSERT_TRUE(profile.SetProfile(1, 30002, false));
+    EXPECT_EQ(profile.m_PlayerID, 1);
+    EXPECT_NE(profile.m_ThirdPartyData, nullptr);
+    for (const auto& [guid, kind] : profile.m_Relations) {
+        EXPECT_GE(kind, 0);
+        EXPECT_LE(kind, 5);
+        EXPECT_EQ(profile.GetRelation(guid), kind);
+    }
+    EXPECT_EQ(profile.GetRelation(-77), 0);
+    // A refresh binds again with what it holds.
+    const auto relations = profile.m_Relations;
+    profile.m_Relations.clear();
+    profile.Refresh();
+    EXPECT_EQ(profile.m_Relations, relations);
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 #include "Game/Island/PropertyShip.h"
 #include "Game/Island/PropertyWalkingInternal.h"
 #include "Game/Island/TouringCompany.h"
+#include "Game/KIEngine/KIControlEngine.h"
 #include "Game/KIEngine/KIModule.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsUnits.h"
@@ -25,13 +26,11 @@ const char* PopName(CKIModule* module, CScriptStack& stack)
     return name ? name : "";
 }
 
-// The script list of that id of the player's AI.
-// TODO: least form (issue "AI control engine, AI modules, module engines and
-// the native dispatcher with its first families"): the AI keeps no script
-// lists yet; there is none to read or fill.
-std::vector<int32>* ScriptList(int32 /*player*/, int32 /*listId*/)
+// The script list of that id of the player's AI; null when it has none.
+std::vector<int32>* ScriptList(int32 player, int32 listId)
 {
-    return nullptr;
+    CKIControlEngine* ai = CKIControlEngine::GetCurrent();
+    return ai ? ai->GetScriptArray(player, listId) : nullptr;
 }
 } // namespace
 

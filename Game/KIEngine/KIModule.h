@@ -89,10 +89,12 @@ public:
     bool m_bWaiting = false;
     bool m_Stopped = true;
 
-    // TODO: the property functions of walking and the military (issues of the
-    // walking and military properties) still read these two least members;
-    // the module's own strings are the directory's (GetModuleString) and its
-    // variables the executor's checked handles (WriteVariable).
+    // TODO: left of this issue ("AI control engine, AI modules, module
+    // engines and the native dispatcher"): the property functions of walking,
+    // the army and the military still read these least members; the
+    // module's own strings are the directory's (GetModuleString) and its
+    // variables the executor's checked handles, which WriteVariable and
+    // GetString try first.
     int32 m_WaitTime = 0;
     std::vector<std::string> m_Strings;
     std::map<int32, int32> m_Variables;

@@ -33,6 +33,7 @@
 #include "Game/Island/Warehouse.h"
 #include "Game/Island/WarePrices.h"
 #include "Game/KIEngine/KIControlEngine.h"
+#include "Game/KIEngine/KIModule.h"
 #include "Game/Player.h"
 #include "Game/TradeRouteManager.h"
 #include "data/PropertyDataContainer.h"
@@ -75,6 +76,7 @@ constexpr int32 kTextUpgraded = 145017;
 constexpr int32 kModulesTypeChanged = 101;
 constexpr int32 kModulesActionStopped = 100;
 constexpr int32 kModulesRemoved = 6;
+constexpr int32 kModulesTypeChange = 4;
 // Destruction effects: a ship's sinking, a building's collapse of its own
 // model (render flag and mesh sequence) and its destroy effect, in ms.
 constexpr int32 kSinkingEffectTime = 3000;
@@ -242,10 +244,20 @@ void CHandle::StartKIModules(int32 mode)
 
 void CHandle::StopKIModules(int32 code)
 {
-    // TODO: the modules stop (and the object effects end) with the AI engine
-    // (issue "AI control engine, AI modules, module engines and the native
-    // dispatcher with its first families").
-    (void)code;
+    // A type change keeps its modules: the interrupt 101 that follows and
+    // the scripts' GUID-change tags decide what goes on running.
+    if (code == kModulesTypeChange)
+        return;
+    CGameEngine* engine = Engine();
+    CKIControlEngine* ai = engine ? engine->GetKIControlEngine() : nullptr;
+    if (ai) {
+        // A stopped chain takes its callees with it; their ids then name nothing.
+        const std::vector<int32> ids(m_KIModules.begin(), m_KIModules.end());
+        for (int32 id : ids)
+            if (CKIModule* module = ai->FindModule(id))
+                ai->ReleaseModule(module);
+    }
+    m_KIModules.clear();
 }
 
 void CHandle::NotifyKIModules(int32 code)
@@ -1247,7 +1259,7 @@ int32 CHandle::ChangeGUID(bool payCosts, int32 targetGUID, bool checkCosts, bool
         m_UpdateList->erase(std::remove(m_UpdateList->begin(), m_UpdateList->end(), nullptr), m_UpdateList->end());
 
     // 6. The new type.
-    StopKIModules(4);
+    StopKIModules(kModulesTypeChange);
     if (!rebuild)
         NotifyKIModules(kModulesTypeChanged);
     m_GUID = targetGUID;

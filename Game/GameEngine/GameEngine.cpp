@@ -403,6 +403,9 @@ void CGameEngine::SimulateTick()
 {
     if (!m_WorldManager)
         return;
+    // Edited AI scripts are reloaded here, before any step reads them.
+    if (m_KIEngine)
+        m_KIEngine->ApplyScriptChanges();
     for (int32 step = 0; step < TICKSTEP_COUNT; ++step)
         RunTickStep(step);
 }

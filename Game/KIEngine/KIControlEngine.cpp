@@ -7,10 +7,13 @@
 #include "Game/KIEngine/KIAPI.h"
 #include "Game/KIEngine/KIModule.h"
 #include "Game/KIEngine/KIModuleEngine.h"
+#include "Game/KIEngine/KIUpdateManager.h"
+#include "Game/Player.h"
 #include "app/Dispatcher.h"
 #include "app/DispatcherKI.h"
 #include "csl/CSLMemoryPool.h"
 #include "csl/CSLModule.h"
+#include "csl/CSLTransfer.h"
 #include "engine/files/FileDatabase.h"
 #include "engine/services/Logger.h"
 
@@ -62,6 +65,8 @@ CKIControlEngine::CKIControlEngine(CGameEngine* gameEngine, CDispatcher* dispatc
 
 CKIControlEngine::~CKIControlEngine()
 {
+    // No change may arrive while the tables go.
+    m_UpdateManager.reset();
     for (int32 slot = 0; slot < kSlotCount; ++slot) {
         delete m_Engines[slot];
         m_Engines[slot] = nullptr;
@@ -99,8 +104,123 @@ void CKIControlEngine::LoadScripts()
         return;
     m_ScriptsLoaded = true;
     LoadModules(false, CFileDatabase::GetInstance());
-    // TODO: watching the script files for a reload comes with the issue "AI
-    // engine in savegames, script reload with module revisions".
+    WatchScripts();
+}
+
+void CKIControlEngine::WatchScripts()
+{
+    if (!m_UpdateManager)
+        m_UpdateManager = std::make_unique<CKIUpdateManager>(this);
+    m_UpdateManager->WatchScripts();
+}
+
+bool CKIControlEngine::TestCompileScript(const char* file)
+{
+    if (!file)
+        return false;
+    CCSLModule probe(CZQString(file), this, static_cast<int32>(HashString(file)), true);
+    return probe.Load(false) && probe.IsCompiled();
+}
+
+bool CKIControlEngine::ReloadModule(CZQString name)
+{
+    CapitalizeFirstLetter(name);
+    std::unique_ptr<CCSLModule> old = TakeModule(name);
+    if (!old)
+        return false;
+    CCSLModule* oldModule = old.get();
+    m_oldModules.push_back(std::move(old));
+    CCSLModule* fresh = nullptr;
+    if (CCSLDir::FindModule(name, fresh, true, false) && fresh) {
+        fresh->SetRevision(oldModule->GetRevision() + 1);
+        CLogger::GetInstance()->Printf("KI", "Reload", "Modules", "%s reloaded as revision %d", name.GetString(),
+                                       fresh->GetRevision());
+        return true;
+    }
+    // The script stays usable on the revision it had.
+    std::unique_ptr<CCSLModule> back = std::move(m_oldModules.back());
+    m_oldModules.pop_back();
+    PutModule(name, std::move(back));
+    CLogger::GetInstance()->Printf("KI", "Reload", "Modules", "%s could not be reloaded", name.GetString());
+    return true;
+}
+
+bool CKIControlEngine::UpdateModuleToNewestRevision(CKIModule* module)
+{
+    CCSLModule* running = module ? module->GetModule() : nullptr;
+    if (!running)
+        return false;
+    CCSLModule* newest = GetModule(running->GetModuleName());
+    if (!newest || running->GetRevision() >= newest->GetRevision())
+        return false;
+    CKIModule temporary;
+    temporary.InitForTransfer(newest, module->GetEngine());
+    if (!temporary.GetModule() || !newest->HasSwapState())
+        return false;
+    std::vector<CCSLTransferFunction*> chain;
+    if (!newest->CollectTransferFunctions(running->GetSwapRevision(), newest->GetSwapRevision(), chain))
+        return false;
+    std::unique_ptr<CCSLTransferExecutor> transfer(module->CreateTransferExecutor(&temporary));
+    if (!transfer->RunTransfer(chain))
+        return false;
+    temporary.TakeSwapState();
+    CKIModule::ExchangeState(*module, temporary);
+    return true;
+}
+
+void CKIControlEngine::ReloadChangedModules()
+{
+    std::vector<CZQString> changed;
+    for (const auto& [name, module] : GetModules())
+        if (module && !module->IsFileUnchanged())
+            changed.push_back(name);
+    for (const CZQString& name : changed)
+        ReloadModule(name);
+}
+
+void CKIControlEngine::QueueScriptChange(const CZQString& file)
+{
+    std::lock_guard<std::mutex> lock(m_ChangeLock);
+    if (std::find(m_ChangedScripts.begin(), m_ChangedScripts.end(), file) == m_ChangedScripts.end())
+        m_ChangedScripts.push_back(file);
+}
+
+bool CKIControlEngine::IsHotReloadAllowed() const
+{
+    if (!m_GameEngine)
+        return true;
+    int32 humans = 0;
+    for (int32 player = 0; player < kPlayerSlots; ++player) {
+        const CPlayer* record = m_GameEngine->GetPlayer(player);
+        if (record && record->m_Type == PLAYERTYPE_HUMAN && record->m_IsPlayerActive)
+            ++humans;
+    }
+    return humans <= 1;
+}
+
+void CKIControlEngine::ApplyScriptChanges()
+{
+    std::vector<CZQString> changes;
+    {
+        std::lock_guard<std::mutex> lock(m_ChangeLock);
+        changes.swap(m_ChangedScripts);
+    }
+    if (changes.empty())
+        return;
+    const bool allowed = IsHotReloadAllowed();
+    for (const CZQString& file : changes) {
+        if (!allowed) {
+            CLogger::GetInstance()->Printf("KI", "Reload", "Modules", "%s changed: no reload in a network game",
+                                           file.GetString());
+            continue;
+        }
+        if (!TestCompileScript(file.GetString())) {
+            CLogger::GetInstance()->Printf("KI", "Reload", "Modules", "%s changed but does not compile",
+                                           file.GetString());
+            continue;
+        }
+        ReloadModule(ModuleNameOfFile(file));
+    }
 }
 
 bool CKIControlEngine::StartKIControl(int32 player)
@@ -495,9 +615,11 @@ bool CKIControlEngine::Serialize(CInOut& archive)
     for (const auto& [hash, text] : m_ModuleStrings)
         strings[static_cast<int32>(hash)] = text;
     archive.SerializeMapMember("m_ModuleStrings", strings, 1);
-    if (reading)
+    if (reading) {
         for (const auto& [hash, text] : strings)
             m_ModuleStrings[static_cast<uint32>(hash)] = text;
+        WatchScripts();
+    }
     return true;
 }
 

@@ -13,6 +13,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -22,6 +23,7 @@ class CDispatcher;
 class CGameEngine;
 class CKIModule;
 class CKIModuleEngine;
+class CKIUpdateManager;
 
 class CKIControlEngine : public CCSLDir, public CAccess {
 public:
@@ -78,6 +80,29 @@ public:
     // The game code's forms: true when the module started.
     virtual bool StartKIModuleFromString(int32 player, const char* text, int32 hid);
     virtual bool StartKIModule(int32 player, const char* name, const std::vector<int32>& parameters, int32 hid);
+
+    // Script reload. A throw-away compile of the file; nothing else changes.
+    bool TestCompileScript(const char* file);
+    // The next revision of a script in the directory, the old one kept for
+    // the modules that still run it; false when the directory has no such
+    // module (a failed load puts the old one back and still answers true).
+    bool ReloadModule(CZQString name);
+    // At a swap point: moves the running module to its script's newest
+    // revision; false (module untouched) when there is none or it can not.
+    bool UpdateModuleToNewestRevision(CKIModule* module);
+    // Every module whose script file changed since it was read.
+    void ReloadChangedModules();
+    // Watches the script files again (after the scripts or a savegame were read).
+    void WatchScripts();
+    // Any thread: a watched script changed. The change waits for the game thread.
+    void QueueScriptChange(const CZQString& file);
+    // Game thread, between ticks: test-compiles and reloads each queued
+    // change. A network game with more than one human player drops them: a
+    // local edit would change one participant's AI only.
+    void ApplyScriptChanges();
+    bool IsHotReloadAllowed() const;
+    const std::vector<std::unique_ptr<CCSLModule>>& GetOldModules() const { return m_oldModules; }
+    CKIUpdateManager* GetUpdateManager() const { return m_UpdateManager.get(); }
 
     // Module table and ids.
     using CCSLDir::FindModule;
@@ -146,4 +171,9 @@ private:
     int32 m_TickCount = 0;
     int32 m_MessageCount = 0;
     std::vector<int32> m_LastMessage;
+    // Replaced revisions, for the modules that still run them.
+    std::vector<std::unique_ptr<CCSLModule>> m_oldModules;
+    std::unique_ptr<CKIUpdateManager> m_UpdateManager;
+    std::mutex m_ChangeLock;
+    std::vector<CZQString> m_ChangedScripts;
 };

@@ -169,9 +169,111 @@ bool CKIModule::Interrupt(int32 value)
 
 void CKIModule::SwapPoint()
 {
-    // TODO: moving to the newest revision of the script comes with the issue
-    // "AI engine in savegames, script reload with module revisions"; the
-    // module keeps running on its revision.
+    if (CKIControlEngine* control = GetControlEngine())
+        control->UpdateModuleToNewestRevision(this);
+}
+
+void CKIModule::InitForTransfer(CCSLModule* module, CKIModuleEngine* engine)
+{
+    Reset(module, engine, nullptr, -1, CCSLMemoryPool::GetInstance()->Allocate());
+    if (!module || !module->Load(false) || !module->IsCompiled()) {
+        m_Module = nullptr;
+        return;
+    }
+    TakeCode(module);
+}
+
+void CKIModule::Reset(CCSLModule* module, CKIModuleEngine* engine, CKIModule* parent, int32 hid,
+                      std::vector<int32>* stack)
+{
+    m_Module = module;
+    m_Engine = engine;
+    m_HID = hid;
+    m_ParentID = parent ? parent->m_ModuleID : 0;
+    m_IslandID = parent ? parent->GetIslandID() : -1;
+    m_RunState = RUN_RUNNING;
+    m_ChildID = 0;
+    m_SleepEventID = -1;
+    m_bWaiting = false;
+    m_Stopped = false;
+    m_curFunctionLevel = -1;
+    SetBackupStack(nullptr);
+    m_WakeUpWith = 0;
+    m_ModuleID = 0;
+    SetStack(stack);
+    ExecutionStack().clear();
+    ArgumentMarks().clear();
+    m_TickMode = engine && engine->GetPlayerID() != -1 && hid == -1 ? 1 : 0;
+}
+
+void CKIModule::TakeCode(CCSLModule* module)
+{
+    CKIControlEngine* control = GetControlEngine();
+    SetCurrent(module->GetCode(), 0);
+    if (!module->GetCode())
+        Push(0);
+    const int32 vars = module->GetVarCount();
+    const int32 locals = module->GetLocalVarCount();
+    int32* varArray = control ? control->AllocateIntArray(vars) : nullptr;
+    int32* localArray = control ? control->AllocateIntArray(locals) : nullptr;
+    if (varArray)
+        std::fill(varArray, varArray + vars, 0);
+    if (localArray)
+        std::fill(localArray, localArray + locals, 0);
+    SetVariableStorage(varArray, varArray ? vars : 0);
+    SetLocalVariableStorage(localArray, localArray ? locals : 0);
+}
+
+CCSLTransferExecutor* CKIModule::CreateTransferExecutor(CKIModule* temporary)
+{
+    return new CKITransferExecutor(this, temporary);
+}
+
+void CKIModule::TakeSwapState()
+{
+    if (!m_Module || !m_Module->HasSwapState())
+        return;
+    const CCSLSwapState& state = m_Module->GetSwapState();
+    ExecutionStack() = state.m_ExecutionStack;
+    SetCurrent(state.m_Position.m_pCode, state.m_Position.m_Processed);
+    m_curFunctionLevel = static_cast<int32>(state.m_FunctionStack.size()) - 1;
+}
+
+void CKIModule::ExchangeState(CKIModule& running, CKIModule& temporary)
+{
+    std::swap(running.m_Module, temporary.m_Module);
+    const CCSLCodePosition position = running.GetState();
+    running.SetCurrent(temporary.GetCurrent(), temporary.GetPhase());
+    temporary.SetCurrent(position.m_pCode, position.m_Processed);
+    std::swap(running.ExecutionStack(), temporary.ExecutionStack());
+    std::vector<int32>* stack = running.GetStack();
+    running.SetStack(temporary.GetStack());
+    temporary.SetStack(stack);
+    std::swap(running.m_curFunctionLevel, temporary.m_curFunctionLevel);
+    int32* vars = running.m_VarValues.GetValues();
+    const int32 varCount = running.m_VarValues.GetCount();
+    int32* locals = running.m_LocalVarValues.GetValues();
+    const int32 localCount = running.m_LocalVarValues.GetCount();
+    running.SetVariableStorage(temporary.m_VarValues.GetValues(), temporary.m_VarValues.GetCount());
+    running.SetLocalVariableStorage(temporary.m_LocalVarValues.GetValues(), temporary.m_LocalVarValues.GetCount());
+    temporary.SetVariableStorage(vars, varCount);
+    temporary.SetLocalVariableStorage(locals, localCount);
+}
+
+void CKITransferExecutor::CallAPI(int32 id, int32, bool)
+{
+    constexpr int32 kSetScriptHID = 0x2071CA;
+    constexpr int32 kTick = 0x21F17B;
+    if (id != kSetScriptHID && id != kTick)
+        return;
+    const int32 value = Pop();
+    for (CKIModule* module : {m_Temporary, m_Running}) {
+        if (id == kSetScriptHID)
+            module->SetHID(value);
+        else
+            module->m_TickMode = value;
+    }
+    Push(1);
 }
 
 int32 CKIModule::GetLocalValue(int32 slot, int32 offset)
@@ -208,43 +310,14 @@ bool CKIModule::StartModule(CCSLModule* module, CKIModuleEngine* engine, std::ve
                             CKIModule* parent, int32 hid)
 {
     CKIControlEngine* control = engine ? engine->GetControlEngine() : nullptr;
-    m_Module = module;
-    m_Engine = engine;
-    m_HID = hid;
-    m_ParentID = parent ? parent->m_ModuleID : 0;
-    m_IslandID = parent ? parent->GetIslandID() : -1;
-    m_RunState = RUN_RUNNING;
-    m_ChildID = 0;
-    m_SleepEventID = -1;
-    m_bWaiting = false;
-    m_Stopped = false;
-    m_curFunctionLevel = -1;
-    SetBackupStack(nullptr);
-    m_WakeUpWith = 0;
-    m_ModuleID = 0;
-    SetStack(parameters);
-    ExecutionStack().clear();
-    ArgumentMarks().clear();
-    m_TickMode = engine && engine->GetPlayerID() != -1 && hid == -1 ? 1 : 0;
+    Reset(module, engine, parent, hid, parameters);
 
     const bool compiled = module && module->Load(false) && module->IsCompiled();
     const int32 needed = compiled ? module->GetParameterCount() : 0;
     if (!compiled || !parameters || static_cast<int32>(parameters->size()) < needed) {
         m_Module = nullptr;
     } else {
-        SetCurrent(module->GetCode(), 0);
-        if (!module->GetCode())
-            Push(0);
-        const int32 vars = module->GetVarCount();
-        const int32 locals = module->GetLocalVarCount();
-        int32* varArray = control ? control->AllocateIntArray(vars) : nullptr;
-        int32* localArray = control ? control->AllocateIntArray(locals) : nullptr;
-        if (varArray)
-            std::fill(varArray, varArray + vars, 0);
-        if (localArray)
-            std::fill(localArray, localArray + locals, 0);
-        SetVariableStorage(varArray, varArray ? vars : 0);
-        SetLocalVariableStorage(localArray, localArray ? locals : 0);
+        TakeCode(module);
     }
     if (control) {
         m_ModuleID = control->NewModuleID(GetPlayerID());

@@ -9,6 +9,7 @@
 // running list.
 
 #include "csl/CSLExecutor.h"
+#include "csl/CSLTransfer.h"
 #include "platform/PlatformTypes.h"
 
 #include <map>
@@ -65,6 +66,17 @@ public:
     bool GetModuleString(int32 hash, std::string& out) const;
     bool Serialize(CInOut& archive);
 
+    // The move to a newer revision at a swap point. A temporary module of the
+    // new revision: no id, not registered, on no object and in no list.
+    void InitForTransfer(CCSLModule* module, CKIModuleEngine* engine);
+    // From this (running) module to the temporary one; the caller owns it.
+    CCSLTransferExecutor* CreateTransferExecutor(CKIModule* temporary);
+    // The new revision's recorded swap-point frames.
+    void TakeSwapState();
+    // Module, position, frames, value stack, function level and both
+    // variable arrays change places; everything else stays.
+    static void ExchangeState(CKIModule& running, CKIModule& temporary);
+
     CKIModuleEngine* GetEngine() const { return m_Engine; }
     CKIControlEngine* GetControlEngine() const;
     int32 GetPlayerID() const;
@@ -106,5 +118,24 @@ public:
 
 private:
     CKIModule* Find(int32 moduleId) const;
+    // Every run member as a fresh module has them.
+    void Reset(CCSLModule* module, CKIModuleEngine* engine, CKIModule* parent, int32 hid, std::vector<int32>* stack);
+    // The code's start and the zeroed variable arrays of the module.
+    void TakeCode(CCSLModule* module);
     std::string m_StringBuffer;
+};
+
+// Runs the patch functions of a move; of the natives only "_setScriptHID"
+// and "_tick" act, on the new instance and then on the old one.
+class CKITransferExecutor : public CCSLTransferExecutor {
+public:
+    CKITransferExecutor(CKIModule* running, CKIModule* temporary)
+        : CCSLTransferExecutor(running, temporary), m_Running(running), m_Temporary(temporary)
+    {
+    }
+    void CallAPI(int32 id, int32 argumentCount, bool setForm) override;
+
+private:
+    CKIModule* m_Running;
+    CKIModule* m_Temporary;
 };

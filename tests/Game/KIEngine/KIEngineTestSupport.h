@@ -5,12 +5,17 @@
 
 #include "../GameEngineTestSupport.h"
 
+#include "Game/ActivationManager.h"
 #include "Game/EventManager.h"
+#include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/KIEngine/KIAPI.h"
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/KIEngine/KIModule.h"
 #include "Game/KIEngine/KIModuleEngine.h"
+#include "data/AssetDefinitions.h"
+#include "data/ProfileDefinitions.h"
+#include "tests/platform/TempGameFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -80,4 +85,33 @@ protected:
     CRecordingMainControl m_Link;
     std::unique_ptr<CGameEngine> m_Engine;
     CKIControlEngine* m_AI = nullptr;
+};
+
+// The bundled map started through the level start, in a copy of the game folder.
+class CBundledMapFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+        ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
+        ASSERT_TRUE(CProfileDefinitions::GetInstance()->Load());
+        CActivationManager::GetInstance()->Reset();
+    }
+    void TearDown() override
+    {
+        m_Engine.reset();
+        g_GameCreateParameters = CGameCreateParameters();
+    }
+    CGameEngine* StartBundledMap(IMainControlLink& link)
+    {
+        m_Engine.reset();
+        g_GameCreateParameters = CGameCreateParameters();
+        g_GameCreateParameters.ParseRandomMapString(CZQStringW(u"data/maps/FirstIsles.www"));
+        m_Engine = std::make_unique<CGameEngine>(&m_Root, nullptr, &link);
+        EXPECT_TRUE(m_Engine->InitLevel(CZQStringW(u"data/maps/FirstIsles.www"), false, false));
+        return m_Engine.get();
+    }
+
+    CTestRootDispatcher m_Root;
+    std::unique_ptr<CGameEngine> m_Engine;
 };

@@ -3,7 +3,7 @@
 // and the game's tick runs them: AIMain sleeps, wakes, waits for its child
 // module and draws random numbers, the same way in two runs.
 
-#include "../GameEngineTestSupport.h"
+#include "KIEngineTestSupport.h"
 
 #include "Game/ActivationManager.h"
 #include "Game/GameCreateParameters.h"
@@ -33,29 +33,9 @@ public:
     bool m_Enabled = true;
 };
 
-class KILevelStartTest : public ::testing::Test {
+class KILevelStartTest : public CBundledMapFixture {
 protected:
-    void SetUp() override
-    {
-        QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
-        ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
-        ASSERT_TRUE(CProfileDefinitions::GetInstance()->Load());
-        CActivationManager::GetInstance()->Reset();
-    }
-    void TearDown() override
-    {
-        m_Engine.reset();
-        g_GameCreateParameters = CGameCreateParameters();
-    }
-    CGameEngine* Start()
-    {
-        m_Engine.reset();
-        g_GameCreateParameters = CGameCreateParameters();
-        g_GameCreateParameters.ParseRandomMapString(CZQStringW(u"data/maps/FirstIsles.www"));
-        m_Engine = std::make_unique<CGameEngine>(&m_Root, nullptr, &m_Link);
-        EXPECT_TRUE(m_Engine->InitLevel(CZQStringW(u"data/maps/FirstIsles.www"), false, false));
-        return m_Engine.get();
-    }
+    CGameEngine* Start() { return StartBundledMap(m_Link); }
     // Module name (as the directory normalises it) -> players running it.
     std::map<std::string, std::vector<int32>> Running() const
     {
@@ -72,9 +52,7 @@ protected:
         return list ? *list : std::vector<int32>{};
     }
 
-    CTestRootDispatcher m_Root;
     CAILink m_Link;
-    std::unique_ptr<CGameEngine> m_Engine;
 };
 
 TEST_F(KILevelStartTest, ANewGameRunsAutorunAndTheMainLoopOfEachComputerPlayer)

@@ -118,3 +118,71 @@ TEST_F(KIObjectModuleTest, AProfileBindingTakesTheProfilesRelations)
 }
 
 } // namespace
+
+namespace
+{
+
+// What a stop leaves of an object's modules: removal, owner change and
+// refresh end them (the last two start the asset's modules afresh), a type
+// change keeps them for the interrupt that follows.
+TEST_F(KIObjectModuleTest, ModulesStopWithTheirObjectExceptOnATypeChange)
+{
+    enum EAction { REMOVE, OWNER, REFRESH, TYPE };
+    struct SCase {
+        const char* m_Name;
+        EAction m_Action;
+        bool m_OldRun;
+        size_t m_After;
+    };
+    const SCase cases[] = {
+        {"removal", REMOVE, false, 0u},
+        {"owner change", OWNER, false, 2u},
+        {"refresh", REFRESH, false, 2u},
+        {"type change", TYPE, true, 2u},
+    };
+    int32 x = 4;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.m_Name);
+        CHandle* house = Make(kSecondPeasantHouse, 0, x);
+        x += 12;
+        ASSERT_NE(house, nullptr);
+        const std::vector<int32> old(house->m_KIModules.begin(), house->m_KIModules.end());
+        ASSERT_EQ(old.size(), 2u);
+        // The modules sleep once ticked; modules started afresh run.
+        m_AI->Tick();
+        for (int32 id : old)
+            ASSERT_EQ(m_AI->FindModule(id)->m_RunState, CKIModule::RUN_ASLEEP);
+        const int32 before = m_AI->GetModuleCount();
+        switch (c.m_Action) {
+        case REMOVE:
+            house->Remove();
+            house = nullptr;
+            break;
+        case OWNER:
+            house->ChangeOwner(1, 0);
+            break;
+        case REFRESH:
+            house->RefreshAssetData();
+            break;
+        case TYPE:
+            // Down to the first-level house, whose asset names no module.
+            ASSERT_NE(house->ChangeGUID(false, 102001, false, false), 0);
+            break;
+        }
+        EXPECT_EQ(m_AI->GetModuleCount(), before - 2 + static_cast<int32>(c.m_After));
+        if (!house) {
+            for (int32 id : old)
+                EXPECT_EQ(m_AI->FindModule(id), nullptr);
+            continue;
+        }
+        EXPECT_EQ(Names(house), (std::vector<std::string>{"Houseupkeep", "Housewatch"}));
+        for (int32 id : house->m_KIModules) {
+            const CKIModule* module = m_AI->FindModule(id);
+            EXPECT_EQ(module->GetPlayerID(), house->m_PlayerID);
+            EXPECT_EQ(module->m_HID, house->m_ID);
+            EXPECT_EQ(module->m_RunState, c.m_OldRun ? CKIModule::RUN_ASLEEP : CKIModule::RUN_RUNNING);
+        }
+    }
+}
+
+} // namespace

@@ -303,9 +303,14 @@ int32 CKIControlEngine::StartKIModule(int32 player, const char* name, std::vecto
     const int32 id = engine ? engine->StartNewModule(name, parameters, nullptr, hid) : -1;
     if (id == -1)
         CCSLMemoryPool::GetInstance()->Free(parameters);
+    LogModuleStart(player, name, id);
+    return id;
+}
+
+void CKIControlEngine::LogModuleStart(int32 player, const char* name, int32 id)
+{
     CLogger::GetInstance()->Printf("AI", "Modules", "Start", "player %d module %s id %d: %s", player,
                                    name ? name : "", id, id == -1 ? "not started" : "started");
-    return id;
 }
 
 int32 CKIControlEngine::StartKIModuleWithParams(int32 player, const char* name, const int32* parameters, int32 hid)

@@ -104,6 +104,9 @@ public:
     const std::vector<std::unique_ptr<CCSLModule>>& GetOldModules() const { return m_oldModules; }
     CKIUpdateManager* GetUpdateManager() const { return m_UpdateManager.get(); }
 
+    // The log line of a start: player, module, id and whether it started.
+    static void LogModuleStart(int32 player, const char* name, int32 id);
+
     // Module table and ids.
     using CCSLDir::FindModule;
     CKIModule* FindModule(int32 moduleId) const;

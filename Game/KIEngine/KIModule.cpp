@@ -145,6 +145,7 @@ bool CKIModule::CallModule(int32 moduleHash, bool detached)
                 if (CKIModuleEngine* owner = control->GetModuleEngine(object->m_PlayerID))
                     engine = owner;
     const int32 id = engine->StartNewModule(name.GetString(), GetStack(), detached ? nullptr : this, m_HID);
+    CKIControlEngine::LogModuleStart(engine->GetPlayerID(), name.GetString(), id);
     if (id == -1)
         return false;
     if (CKIModule* callee = control->FindModule(id)) {

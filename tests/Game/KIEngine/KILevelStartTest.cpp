@@ -123,3 +123,39 @@ TEST_F(KILevelStartTest, WithTheAIOffTheMainLoopStartsButIsHeld)
 }
 
 } // namespace
+
+#include "engine/services/Logger.h"
+
+namespace
+{
+
+class CLogLines : public CConsoleTemplate {
+public:
+    void Output(const char* text, const char*, const char*, const char*) override { m_Lines.push_back(text); }
+    bool Has(const std::string& part) const
+    {
+        for (const std::string& line : m_Lines)
+            if (line.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+    std::vector<std::string> m_Lines;
+};
+
+// The log shows what the computer players' scripts do: a line for every
+// start, the child module that AIMain calls included.
+TEST_F(KILevelStartTest, EveryModuleStartIsLoggedTheCalledChildIncluded)
+{
+    CLogLines log;
+    CLogger::GetInstance()->AddListener(&log);
+    CGameEngine* engine = Start();
+    for (int32 tick = 0; tick < 30; ++tick)
+        engine->SimulateTick();
+    CLogger::GetInstance()->RemoveListener(&log);
+    EXPECT_TRUE(log.Has("player 15 module Autorun id 1: started"));
+    EXPECT_TRUE(log.Has("player 1 module AIMain id 2: started"));
+    EXPECT_TRUE(log.Has("player 1 module Aiplan id 3: started"));
+    EXPECT_TRUE(log.Has("player 15 module Autorun id 1: ended"));
+}
+
+} // namespace

@@ -33,6 +33,7 @@
 #include "Game/Island/Warehouse.h"
 #include "Game/Island/WarePrices.h"
 #include "Game/KIEngine/KIControlEngine.h"
+#include "Game/KIEngine/KIModule.h"
 #include "Game/Player.h"
 #include "Game/TradeRouteManager.h"
 #include "data/PropertyDataContainer.h"
@@ -75,6 +76,7 @@ constexpr int32 kTextUpgraded = 145017;
 constexpr int32 kModulesTypeChanged = 101;
 constexpr int32 kModulesActionStopped = 100;
 constexpr int32 kModulesRemoved = 6;
+constexpr int32 kModulesTypeChange = 4;
 // Destruction effects: a ship's sinking, a building's collapse of its own
 // model (render flag and mesh sequence) and its destroy effect, in ms.
 constexpr int32 kSinkingEffectTime = 3000;
@@ -235,7 +237,10 @@ void CHandle::RevealArea()
 
 void CHandle::StartKIModules(int32 mode)
 {
-    (void)mode;
+    // A savegame brings the object's running modules back with the AI
+    // engine's own state; starting them again would run each one twice.
+    if (mode == 2)
+        return;
     const CPropertyDataKIModule* modules = m_StaticData ? m_StaticData->GetKIModule() : nullptr;
     CGameEngine* engine = Engine();
     CKIControlEngine* ai = engine ? engine->GetKIControlEngine() : nullptr;
@@ -248,12 +253,11 @@ void CHandle::StartKIModules(int32 mode)
         const size_t end = calls.find(';', start);
         std::string call = calls.substr(start, end == std::string::npos ? std::string::npos : end - start);
         call.erase(0, call.find_first_not_of(' '));
+        // A started module's id joins m_KIModules as the engine attaches it.
+        // TODO: the spawner lines, the monument count and the computer
+        // players' warehouses start here with the computer player (issue
+        // "Computer player object, native-function table and building").
         if (!call.empty())
-            // TODO: the module ids that the AI engine hands out join
-            // m_KIModules, and the spawner lines, the monument count and the
-            // computer players' warehouses start here, with the AI engine
-            // (issue "AI control engine, AI modules, module engines and the
-            // native dispatcher with its first families").
             ai->StartKIModuleFromString(m_PlayerID, call.c_str(), m_ID);
         if (end == std::string::npos)
             break;
@@ -263,18 +267,32 @@ void CHandle::StartKIModules(int32 mode)
 
 void CHandle::StopKIModules(int32 code)
 {
-    // TODO: the modules stop (and the object effects end) with the AI engine
-    // (issue "AI control engine, AI modules, module engines and the native
-    // dispatcher with its first families").
-    (void)code;
+    // A type change keeps its modules: the interrupt 101 that follows and
+    // the scripts' GUID-change tags decide what goes on running.
+    if (code == kModulesTypeChange)
+        return;
+    CGameEngine* engine = Engine();
+    CKIControlEngine* ai = engine ? engine->GetKIControlEngine() : nullptr;
+    if (ai) {
+        // A stopped chain takes its callees with it; their ids then name nothing.
+        const std::vector<int32> ids(m_KIModules.begin(), m_KIModules.end());
+        for (int32 id : ids)
+            if (CKIModule* module = ai->FindModule(id))
+                ai->ReleaseModule(module);
+    }
+    m_KIModules.clear();
 }
 
 void CHandle::NotifyKIModules(int32 code)
 {
-    // TODO: the modules learn of the code with the AI engine (issue "AI
-    // control engine, AI modules, module engines and the native dispatcher
-    // with its first families").
-    (void)code;
+    CGameEngine* engine = Engine();
+    CKIControlEngine* ai = engine ? engine->GetKIControlEngine() : nullptr;
+    if (!ai)
+        return;
+    // Every attached module is tried; an interrupt may detach modules.
+    const std::vector<int32> ids(m_KIModules.begin(), m_KIModules.end());
+    for (int32 id : ids)
+        ai->InterruptModule(id, code);
 }
 
 void CHandle::RequestRemoval()
@@ -1264,7 +1282,7 @@ int32 CHandle::ChangeGUID(bool payCosts, int32 targetGUID, bool checkCosts, bool
         m_UpdateList->erase(std::remove(m_UpdateList->begin(), m_UpdateList->end(), nullptr), m_UpdateList->end());
 
     // 6. The new type.
-    StopKIModules(4);
+    StopKIModules(kModulesTypeChange);
     if (!rebuild)
         NotifyKIModules(kModulesTypeChanged);
     m_GUID = targetGUID;

@@ -289,20 +289,7 @@ void CPlayer::SetProfile(int32 profileGUID)
     if (m_Type >= PLAYERTYPE_COMPUTER && m_Type <= PLAYERTYPE_NEUTRAL) {
         if (!m_KIProfile)
             m_KIProfile = new CKIProfile();
-        if (m_KIProfile->m_ProfileGUID != profileGUID || m_KIProfile->m_PlayerID != m_PlayerID) {
-            m_KIProfile->m_ProfileGUID = profileGUID;
-            m_KIProfile->m_PlayerID = m_PlayerID;
-            if (profile) {
-                m_KIProfile->m_Relations.clear();
-                if (const CProfileDataRelationships* relations = profile->GetRelationships())
-                    for (int32 r = 0; r < kRelationshipCount; ++r)
-                        for (int32 guid : relations->GetRelation(r))
-                            m_KIProfile->m_Relations[guid] = r;
-                if (!m_KIProfile->m_ThirdPartyData)
-                    m_KIProfile->m_ThirdPartyData = new CThirdPartyData();
-                m_KIProfile->m_ThirdPartyData->Init(m_PlayerID, profileGUID);
-            }
-        }
+        m_KIProfile->SetProfile(m_PlayerID, profileGUID, false);
         const CProfileDataReputation* reputation = profile ? profile->GetReputation() : nullptr;
         const int32 start = reputation ? reputation->GetStartReputation() * 100 : 0;
         std::fill(std::begin(m_Reputation), std::end(m_Reputation), start);

@@ -16,6 +16,7 @@
 #include "app/MainFrame.h"
 #include "app/SyncCheckState.h"
 #include "engine/base/FixedPoint.h"
+#include "engine/services/FileChangeManager.h"
 #include "engine/services/MemoryLog.h"
 #include "engine/services/Profiler.h"
 #include "engine/services/SyncTrace.h"
@@ -402,6 +403,8 @@ void CMainControl::SyncStep()
     if (m_Console != nullptr)
         m_Console->Step();
     UpdateNetworkAndMessages();
+    // The AI's script changes, handed on to the game tick (no job runs now).
+    CFileChangeManager::DeliverSyncStepChanges();
     // TODO: with a game engine, the third parties' message list steps; the
     // GUI core's frame end.
 

@@ -180,9 +180,6 @@ CCSLModule* CCSLDir::CreateModule(const CZQString& file, const CZQString& name, 
     return result;
 }
 
-namespace {
-
-// The module name of a file: between the last '/' and the last '.', normalised.
 CZQString ModuleNameOfFile(const CZQString& file)
 {
     CZQString name = file;
@@ -195,8 +192,6 @@ CZQString ModuleNameOfFile(const CZQString& file)
     CapitalizeFirstLetter(name);
     return name;
 }
-
-} // namespace
 
 bool CCSLDir::LoadModules(bool keepFailed, CFileDatabase* database)
 {
@@ -259,6 +254,26 @@ CCSLModule* CCSLDir::GetModule(const CZQString& name) const
     return found == m_Modules.end() ? nullptr : found->second.get();
 }
 
+std::unique_ptr<CCSLModule> CCSLDir::TakeModule(const CZQString& name)
+{
+    auto found = m_Modules.find(name);
+    if (found == m_Modules.end())
+        return nullptr;
+    std::unique_ptr<CCSLModule> module = std::move(found->second);
+    m_Modules.erase(found);
+    if (module)
+        m_ModuleNames.erase(static_cast<uint32>(module->GetHash()));
+    return module;
+}
+
+void CCSLDir::PutModule(const CZQString& name, std::unique_ptr<CCSLModule> module)
+{
+    if (!module)
+        return;
+    m_ModuleNames[static_cast<uint32>(module->GetHash())] = name;
+    m_Modules[name] = std::move(module);
+}
+
 GpeParser* CCSLDir::GetParser()
 {
     if (!m_Parser)
@@ -308,6 +323,15 @@ API* CCSLDir::GetGlobal(int32 id)
 {
     auto found = m_GlobalsById.find(id);
     return found == m_GlobalsById.end() ? nullptr : &found->second;
+}
+
+bool CCSLDir::GetModuleNameByHash(uint32 hash, CZQString& name) const
+{
+    auto found = m_ModuleNames.find(hash);
+    if (found == m_ModuleNames.end())
+        return false;
+    name = found->second;
+    return true;
 }
 
 uint32 CCSLDir::RegisterNameHash(const CZQString& text)

@@ -22,6 +22,8 @@ class GpeParser;
 
 // Lower-cases the name, then upper-cases its first character in a-z.
 void CapitalizeFirstLetter(CZQString& name);
+// The module name of a script file: between the last '/' and the last '.', normalised.
+CZQString ModuleNameOfFile(const CZQString& file);
 // FNV-1a over the bytes, each taken as a signed 8-bit value.
 uint32 HashString(const char* name);
 
@@ -41,6 +43,11 @@ public:
     bool FindModule(CZQString name, CCSLModule*& module, bool create, bool keepFailed);
     // The loaded module of that (normalised) name, or null.
     CCSLModule* GetModule(const CZQString& name) const;
+    // Takes the module of that (normalised) name out of the tables of names
+    // and hashes, so that the next find loads the file again; null when none.
+    std::unique_ptr<CCSLModule> TakeModule(const CZQString& name);
+    // Enters a module taken out before under its name and its hash again.
+    void PutModule(const CZQString& name, std::unique_ptr<CCSLModule> module);
 
     // Loaded on first use from the folder's "csl.cgt"; null while it does not load.
     GpeParser* GetParser();
@@ -55,6 +62,8 @@ public:
     bool GetGlobalId(const CZQString& name, int32& id) const;
     API* GetGlobal(int32 id);
 
+    // The name of the module registered under that name hash; false when none is.
+    bool GetModuleNameByHash(uint32 hash, CZQString& name) const;
     uint32 RegisterNameHash(const CZQString& text);
     bool GetNameByHash(uint32 hash, CZQString& text) const;
 

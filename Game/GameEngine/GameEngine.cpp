@@ -11,6 +11,7 @@
 #include "Game/IntermediatePrices.h"
 #include "Game/KIEngine/Herd.h"
 #include "Game/KIEngine/KIControlEngine.h"
+#include "Game/KIEngine/KIProfile.h"
 #include "Game/Player.h"
 #include "Game/PlayerColors.h"
 #include "Game/QuestLog.h"
@@ -311,8 +312,10 @@ void CGameEngine::ReInitPlayers()
     for (CPlayer* player : m_Players)
         if (player)
             player->ReInit();
-    // TODO: CKIProfile::Refresh and CThirdPartyData::Init come with the AI
-    // engine and the third parties.
+    // The AI profiles bind again (relations and third party data).
+    for (CPlayer* player : m_Players)
+        if (player && player->m_KIProfile)
+            player->m_KIProfile->Refresh();
 }
 
 uint32 CGameEngine::GetPlayerColour(int32 player, BYTE alpha) const
@@ -407,6 +410,9 @@ void CGameEngine::SimulateTick()
 {
     if (!m_WorldManager)
         return;
+    // Edited AI scripts are reloaded here, before any step reads them.
+    if (m_KIEngine)
+        m_KIEngine->ApplyScriptChanges();
     for (int32 step = 0; step < TICKSTEP_COUNT; ++step)
         RunTickStep(step);
 }

@@ -7,6 +7,7 @@
 #include "Game/Island/PropertyShip.h"
 #include "Game/Island/PropertyWalkingInternal.h"
 #include "Game/Island/TouringCompany.h"
+#include "Game/KIEngine/KIControlEngine.h"
 #include "Game/KIEngine/KIModule.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsUnits.h"
@@ -25,13 +26,11 @@ const char* PopName(CKIModule* module, CScriptStack& stack)
     return name ? name : "";
 }
 
-// The script list of that id of the player's AI.
-// TODO: least form (issue "AI control engine, AI modules, module engines and
-// the native dispatcher with its first families"): the AI keeps no script
-// lists yet; there is none to read or fill.
-std::vector<int32>* ScriptList(int32 /*player*/, int32 /*listId*/)
+// The script list of that id of the player's AI; null when it has none.
+std::vector<int32>* ScriptList(int32 player, int32 listId)
 {
-    return nullptr;
+    CKIControlEngine* ai = CKIControlEngine::GetCurrent();
+    return ai ? ai->GetScriptArray(player, listId) : nullptr;
 }
 } // namespace
 
@@ -43,10 +42,8 @@ bool CPropertyWalking::CallFunction(CKIModule* module, int32 functionId, CScript
     // A successful move makes the script wait for its end.
     auto wait = [&](bool ok, bool when = true) {
         if (ok && when) {
-            if (module) {
-                module->m_bWaiting = true;
-                module->m_WaitTime = -1;
-            }
+            if (module)
+                module->WaitForGoto();
             m_IsMoving = true;
         }
         return ok;

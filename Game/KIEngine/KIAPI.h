@@ -1,21 +1,20 @@
 #pragma once
 // The native interface of the scripts: a native function id is
 // (group << 20) + the low 20 bits of its name's hash; the group says who
-// serves the call. A third of the groups is served by the game properties of
-// an object: the call goes to CGameObjectProperty::CallFunction of the
-// object's property of the group's type.
-//
-// TODO: least form (issue "AI control engine, AI modules, module engines and
-// the native dispatcher with its first families"): only the property branch
-// of the dispatcher is built. The parameter-count check against the
-// interface description, the implementation table (CKIAPI's own families,
-// the balancing part and the computer player), the script lists, the
-// merchant fleet flags and the savegame come with that issue.
+// serves the call: the player's CKIAPI itself, its balancing part, its
+// computer player, or the game property of the group's type on an object.
+// One CKIAPI per module engine; the effect engine's is separate from every
+// player's.
 
+#include "engine/base/Access.h"
 #include "platform/PlatformTypes.h"
 
+#include <map>
+#include <memory>
 #include <vector>
 
+class CAIComputer;
+class CKIBalancingAPI;
 class CKIModule;
 
 // The script's value stack; its end is the top.
@@ -35,9 +34,34 @@ public:
                               int32* result) = 0;
 };
 
-class CKIAPI {
+// One native function of CKIAPI's own families: id, script name (without the
+// leading "_" of the interface description) and parameter count. The one
+// table the implementation and the interface description are checked against.
+struct CKIAPIFunctionInfo {
+    int32 m_Id;
+    const char* m_Name;
+    int32 m_ParameterCount;
+};
+// The functions of groups 1 (lists), 2 (module control) and 3 (arithmetic).
+const std::vector<CKIAPIFunctionInfo>& GetKIAPIFunctionTable();
+
+class CKIAPI : public CAccess, public CKIAPIImplementation {
 public:
     static constexpr int32 kGroupCount = 34;
+
+    // For loading: the player is left unset.
+    CKIAPI();
+    explicit CKIAPI(int32 playerId);
+    ~CKIAPI() override;
+    CKIAPI(const CKIAPI&) = delete;
+    CKIAPI& operator=(const CKIAPI&) = delete;
+
+    // "API.m_PlayerID", "API.m_listCount", "API.m_lists", "m_AIComputer",
+    // "m_NextRaidCooldown", "m_MerchantFleetStarted%s".
+    bool Serialize(CInOut& archive) override;
+
+    bool CallFunction(CKIModule* module, int32 functionId, CScriptStack& stack, int32 argumentCount,
+                      int32* result) override;
 
     // The group of a native function id (arithmetic shift by 20).
     static int32 GetFunctionGroup(int32 functionId) { return functionId >> 20; }
@@ -46,10 +70,44 @@ public:
     static int32 GetPropertyTypeForGroup(int32 group);
 
     // One native call: argumentCount values were pushed for the function
-    // (the object's HID below them for an object call). Leaves exactly one
-    // value, the result, in their place. Answers whether a property took it.
-    // TODO: the count check and the groups of the implementations come with
-    // the AI engine; here every group without a property type is unhandled.
+    // (the object's HID below them for an object call). With a module whose
+    // script directory is known, a count that differs from the interface
+    // description's drops the values and leaves 0. Leaves exactly one value,
+    // the result, in their place. Answers whether an implementation or a
+    // property took the call.
+    static bool Dispatch(CKIAPI* api, CKIModule* module, int32 functionId, int32 argumentCount, bool objectCall,
+                         CScriptStack& stack);
+    // The same through the module's own engine's interface (none without one).
     static bool Dispatch(CKIModule* module, int32 functionId, int32 argumentCount, bool objectCall,
                          CScriptStack& stack);
+
+    // The script list of that id; null when none has it.
+    std::vector<int32>* GetList(int32 listId);
+    int32 CreateList(bool negative);
+    int32 GetListCount() const { return m_listCount; }
+    const std::map<int32, std::unique_ptr<std::vector<int32>>>& GetLists() const { return m_lists; }
+
+    int32 GetPlayerID() const { return m_PlayerID; }
+    void SetPlayerID(int32 playerId);
+    CAIComputer* GetAIComputer() const { return m_AIComputer; }
+    CKIBalancingAPI* GetBalancing() const { return m_Balancing.get(); }
+
+    static constexpr int32 kMerchantNationCount = 18;
+    static constexpr int32 kMerchantPlayerCount = 8;
+    uint8 m_MerchantFleetStarted[kMerchantNationCount][kMerchantPlayerCount] = {};
+
+private:
+    void FillTables();
+    bool CallListFunction(int32 functionId, CScriptStack& stack, int32& result);
+    bool CallModuleFunction(CKIModule* module, int32 functionId, CScriptStack& stack, int32& result);
+    bool CallMathFunction(CKIModule* module, int32 functionId, CScriptStack& stack, int32& result);
+
+    int32 m_PlayerID = -1;
+    CKIAPI* m_Self = this;
+    CAIComputer* m_AIComputer = nullptr;
+    std::unique_ptr<CKIBalancingAPI> m_Balancing;
+    std::map<int32, std::unique_ptr<std::vector<int32>>> m_lists;
+    int32 m_listCount = 1;
+    CKIAPIImplementation* m_Implementations[kGroupCount] = {};
+    std::map<int32, int32> m_PropertyTypes;
 };

@@ -1,103 +1,182 @@
 #pragma once
-// The AI control engine: runs the computer players' script modules, one
-// module engine per player slot, once per game tick.
-//
-// TODO: least form for the game engine core: construction with its console
-// node, the pause state and the two tick entries. The module engines, script
-// loading and hot reload, the native interfaces, messages and the savegame
-// member "m_KIEngine" come with the AI engine subsystem.
+// The AI control engine: the script directory of the computer players'
+// scripts ("data/ai"), one module engine per player slot plus the effect
+// engine, the table of every started module by id, the module and array
+// pools, and the pause state that decides once per game tick whether the
+// players' modules run. Everything runs on the game thread.
 
-#include "engine/base/InOut.h"
+#include "csl/CSLDir.h"
+#include "engine/base/Access.h"
+#include "engine/services/FreeingObjectArrayPool.h"
+#include "engine/services/FreeingObjectPool.h"
 #include "platform/PlatformTypes.h"
 
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 class CAIComputer;
 class CDispatcher;
 class CGameEngine;
+class CKIModule;
+class CKIModuleEngine;
+class CKIUpdateManager;
 
-class CKIControlEngine
-{
+class CKIControlEngine : public CCSLDir, public CAccess {
 public:
+    static constexpr int32 kSlotCount = 32;
+    static constexpr int32 kEffectSlot = 31;
+    static constexpr int32 kPlayerSlots = 30;
+    static constexpr uint32 kModulesPerBlock = 500;
+    // Interrupt reason of an object that changed its type.
+    static constexpr int32 kInterruptGUIDChange = 101;
+
     // With a dispatcher the node "KI" hangs below it; it goes with that node.
     CKIControlEngine(CGameEngine* gameEngine, CDispatcher* dispatcher);
-    virtual ~CKIControlEngine() = default;
+    ~CKIControlEngine() override;
     CKIControlEngine(const CKIControlEngine&) = delete;
     CKIControlEngine& operator=(const CKIControlEngine&) = delete;
 
+    // The engine of the running game, or null.
+    static CKIControlEngine* GetCurrent();
+
+    // Player slots: -1 makes the effect engine once; 0..29 (re)make the
+    // player's engine, ending all of its modules. False otherwise.
+    virtual bool StartKIControl(int32 player);
+    // Loads the scripts of "data/ai" once.
+    void LoadScripts();
+    CKIModuleEngine* GetModuleEngine(int32 slot) const;
+    // The computer player of a player's module engine; null outside 0..29
+    // and without one.
+    virtual CAIComputer* GetComputerPlayer(int32 player);
+
     // Runs the module engines of slots 0 to 30 unless the pause state is 1 or 2.
-    // TODO: no module engine exists yet; only the pause test is made.
     void Tick();
     // Runs the effect engine of slot 31 whatever the pause state.
-    // TODO: no effect engine exists yet.
     void TickEffectEngine();
-    // Gives a deactivated player a new, empty script engine.
-    // TODO: no script engine exists per player yet; nothing is replaced.
-    void ReplaceScriptEngine(int32 /*player*/) {}
+    // A deactivated player's engine is made anew (its modules end).
+    void ReplaceScriptEngine(int32 player);
+
     // Follows the game engine's pause flag: 0 to 3 and 1 to 2 when the game
     // is paused, 3 to 0 and 2 to 1 when it runs. True when the game is paused.
     bool UpdatePauseState();
-    // Starts a module ("Name" or "Name(1,2)") for a player with an object HID;
-    // false when it cannot start.
-    // TODO: no module engine exists yet; every start fails.
-    virtual bool StartKIModuleFromString(int32 /*player*/, const char* /*text*/, int32 /*hid*/) { return false; }
-    // Wakes the script modules that wait on the object (wait time -1).
-    // TODO: least form (issue "AI control engine, AI modules, module engines
-    // and the native dispatcher with its first families"): no module waits
-    // yet; the call is only counted.
-    virtual void WakeWaitingScripts(int32 /*hid*/) { ++m_WakeCount; }
-    int32 GetWakeCount() const { return m_WakeCount; }
-    // The computer player of a player's module engine; null outside 0..29
-    // and without one.
-    // TODO: no module engine holds a computer player yet (issue "AI control
-    // engine, AI modules, module engines and the native dispatcher").
-    virtual CAIComputer* GetComputerPlayer(int32 /*player*/) { return nullptr; }
-    // Starts a named module for a player with its integer parameters (passed
-    // count-prefixed) and an object HID (-1 none); false when it cannot start.
-    // TODO: no module engine exists yet; every start fails.
-    virtual bool StartKIModule(int32 /*player*/, const char* /*name*/, const std::vector<int32>& /*parameters*/,
-                               int32 /*hid*/)
-    {
-        return false;
-    }
-    // The integer array of that id of the player's computer-player script;
-    // null when it has none.
-    // TODO: no module engine keeps script arrays yet (issue "AI control
-    // engine, AI modules, module engines and the native dispatcher with its
-    // first families"); no player has one.
-    virtual std::vector<int32>* GetScriptArray(int32 /*player*/, int32 /*arrayId*/) { return nullptr; }
-    // Starts the computer-player control of a player for a new game.
-    // TODO: no module engine exists yet (issue "AI control engine"); the
-    // start is only counted.
-    virtual void StartKIControl(int32 /*player*/) { ++m_ControlStarts; }
-    int32 GetControlStartCount() const { return m_ControlStarts; }
-    // After a savegame was read: the modules whose object is gone wake.
-    // TODO: no module exists yet (issue "AI control engine").
-    virtual void WakeOrphanedModules() {}
-    // The savegame member "m_KIEngine".
-    // TODO: the module engines' state comes with the AI engine; nothing is
-    // kept yet.
-    bool Serialize(CInOut& /*ar*/) { return true; }
-    int32 GetPauseState() const { return m_PauseState; }
-    void SetPauseState(int32 state) { m_PauseState = state; }
-    int32 GetTickCount() const { return m_TickCount; }
+    int32 GetPauseState() const { return m_KiPaused; }
+    void SetPauseState(int32 state) { m_KiPaused = state; }
 
-    // The message entry of the game's events (type 254): the words behind the
-    // record's type and count ({message type, n, n values}), count words.
-    // TODO: least form (issue "AI control engine, AI modules, module engines
-    // and the native dispatcher with its first families"): no module wakes
-    // or learns of its feedback yet; the entry only keeps the last message
-    // and counts them.
+    // Starts; each answers the new module id or -1. The vector comes from the
+    // script memory pool and belongs to the module on success; it goes back
+    // to the pool on failure.
+    int32 StartKIModule(int32 player, const char* name, std::vector<int32>* parameters, int32 hid);
+    // Count-prefixed parameters: the count n, then n values.
+    int32 StartKIModuleWithParams(int32 player, const char* name, const int32* parameters, int32 hid);
+    // "Name(a,b,...)".
+    int32 StartKIModuleFromString(const char* text, int32 player, int32 hid);
+    int32 StartKIModuleByHash(uint32 nameHash, int32 player, const int32* parameters);
+    // For player 0 without object (the console's load test).
+    int32 StartKIModuleFromVector(const char* name, const std::vector<int32>& values);
+    // The game code's forms: true when the module started.
+    virtual bool StartKIModuleFromString(int32 player, const char* text, int32 hid);
+    virtual bool StartKIModule(int32 player, const char* name, const std::vector<int32>& parameters, int32 hid);
+
+    // Script reload. A throw-away compile of the file; nothing else changes.
+    bool TestCompileScript(const char* file);
+    // The next revision of a script in the directory, the old one kept for
+    // the modules that still run it; false when the directory has no such
+    // module (a failed load puts the old one back and still answers true).
+    bool ReloadModule(CZQString name);
+    // At a swap point: moves the running module to its script's newest
+    // revision; false (module untouched) when there is none or it can not.
+    bool UpdateModuleToNewestRevision(CKIModule* module);
+    // Every module whose script file changed since it was read.
+    void ReloadChangedModules();
+    // Watches the script files again (after the scripts or a savegame were read).
+    void WatchScripts();
+    // Any thread: a watched script changed. The change waits for the game thread.
+    void QueueScriptChange(const CZQString& file);
+    // Game thread, between ticks: test-compiles and reloads each queued
+    // change. A network game with more than one human player drops them: a
+    // local edit would change one participant's AI only.
+    void ApplyScriptChanges();
+    bool IsHotReloadAllowed() const;
+    const std::vector<std::unique_ptr<CCSLModule>>& GetOldModules() const { return m_oldModules; }
+    CKIUpdateManager* GetUpdateManager() const { return m_UpdateManager.get(); }
+
+    // The log line of a start: player, module, id and whether it started.
+    static void LogModuleStart(int32 player, const char* name, int32 id);
+
+    // Module table and ids.
+    using CCSLDir::FindModule;
+    CKIModule* FindModule(int32 moduleId) const;
+    int32 NewModuleID(int32 player);
+    void RegisterModule(CKIModule* module);
+    void UnregisterModule(int32 moduleId);
+    int32 GetModuleCount() const { return static_cast<int32>(m_StartedModules.size()); }
+    const std::map<int32, CKIModule*>& GetStartedModules() const { return m_StartedModules; }
+    void AttachModuleToObject(int32 hid, int32 moduleId);
+    void DetachModuleFromObject(int32 hid, int32 moduleId);
+
+    // Pools.
+    CKIModule* AllocateModule();
+    void ReleaseModule(CKIModule* module);
+    // Back to the pool without a stop (a module that never started).
+    void FreeModuleObject(CKIModule* module);
+    int32* AllocateIntArray(int32 length);
+    void FreeIntArray(int32 length, int32* array);
+    void ReleaseModulesOfEngine(CKIModuleEngine* engine);
+
+    // Queries.
+    bool InterruptModule(int32 moduleId, int32 reason);
+    bool IsModuleInterruptable(int32 moduleId) const;
+    // Wakes the modules of the object that wait for its walk (value 1).
+    virtual void WakeWaitingScripts(int32 hid);
+    // After a savegame was read: modules whose event is not queued once wake with 0.
+    virtual void WakeOrphanedModules();
+    // The integer list of that id of the player's native interface; null when none.
+    virtual std::vector<int32>* GetScriptArray(int32 player, int32 listId);
+
+    // The savegame member "m_KIEngine": engines, ids, modules, pause state
+    // and the scripts' strings.
+    bool Serialize(CInOut& archive) override;
+
+    // The message entry: {type, n, n values}, count words in all.
     void OnMessage(const int32* message, int32 count);
     int32 GetMessageCount() const { return m_MessageCount; }
     const std::vector<int32>& GetLastMessage() const { return m_LastMessage; }
 
+    // The lines of the developer page "kiengine".
+    // TODO: the page's registration waits for a debug-page host.
+    void GetDebugInfo(std::vector<std::string>& lines) const;
+
+    CGameEngine* GetGameEngine() const { return m_GameEngine; }
+    bool IsShuttingDown() const;
+    // Ticks that ran the player engines.
+    int32 GetTickCount() const { return m_TickCount; }
+    int32 GetDebuggedModule() const { return m_DebuggedModule; }
+    void SetDebuggedModule(int32 moduleId) { m_DebuggedModule = moduleId; }
+
 private:
-    CGameEngine* m_GameEngine;
-    int32 m_PauseState = 0;
+    void StepDebuggedModule(bool untilReturn);
+
+    CKIModuleEngine* m_Engines[kSlotCount] = {};
+    bool m_DebugMode = false;
+    bool m_ScriptsLoaded = false;
+    CGameEngine* m_GameEngine = nullptr;
+    int32 m_DebuggedModule = -1;
+    std::map<int32, CKIModule*> m_StartedModules;
+    int32 m_KiPaused = 0;
+    int32 m_ModuleIDGenerator = 1;
+    int32 m_ModuleIDGenerator2 = -2;
+    CFreeingObjectPool<CKIModule> m_ModulePool;
+    std::unordered_map<int32, std::unique_ptr<CFreeingObjectArrayPool<int32>>> m_ArrayPools;
     int32 m_TickCount = 0;
     int32 m_MessageCount = 0;
-    int32 m_WakeCount = 0;
-    int32 m_ControlStarts = 0;
     std::vector<int32> m_LastMessage;
+    // Replaced revisions, for the modules that still run them.
+    std::vector<std::unique_ptr<CCSLModule>> m_oldModules;
+    std::unique_ptr<CKIUpdateManager> m_UpdateManager;
+    std::mutex m_ChangeLock;
+    std::vector<CZQString> m_ChangedScripts;
 };

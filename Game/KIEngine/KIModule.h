@@ -1,53 +1,141 @@
 #pragma once
-// A running script module of the AI engine: its object and island are the
-// context of every native call it makes.
-//
-// TODO: least form (issue "AI control engine, AI modules, module engines and
-// the native dispatcher with its first families"): only the context that the
-// native dispatcher's property branch reads; the executor, the module's
-// strings, its events and its savegame come with that issue.
+// A running instance of a compiled script module for one computer player or
+// for the effect engine. It is the script executor's host: every variable
+// access, native call, module call, interrupt and swap point of its code
+// leaves the executor through one of the operations below. Modules live in
+// the control engine's pool and are addressed by their module id; a call
+// chain (a module that waits for the module it called) shares one value
+// stack, owned by the chain's root, and only the root is in its engine's
+// running list.
 
+#include "csl/CSLExecutor.h"
+#include "csl/CSLTransfer.h"
 #include "platform/PlatformTypes.h"
 
 #include <map>
 #include <string>
 #include <vector>
 
-class CKIModule {
+class CCSLModule;
+class CInOut;
+class CKIControlEngine;
+class CKIModuleEngine;
+
+class CKIModule : public CCSLExecutor {
 public:
-    // The module's own object; 0 for none.
-    int32 m_HID = 0;
-    // The module's island; -1 means the island of its object.
+    enum ERunState : int32 { RUN_ASLEEP = 0, RUN_WOKEN = 1, RUN_RUNNING = 2 };
+    // Slices a tick-mode-0 module may run in one tick (the counter runs to -10000).
+    static constexpr int32 MAX_SLICES_UNTIL_SLEEP = 10001;
+
+    CKIModule() = default;
+    ~CKIModule() override;
+
+    // Host operations.
+    void AssignVariable(int32 kind, int32 variableId, int32 value) override;
+    int32 GetArrayElement(int32 variableId, int32 index) override;
+    int32 GetVariable(int32 variableId) override;
+    int32 GetVariableReference(int32 variableId) override;
+    void SetGlobal(int32 globalId, int32 value) override;
+    int32 GetGlobal(int32 globalId, bool variable) override;
+    void EnterFunction(int32 functionIndex) override;
+    void CallAPI(int32 id, int32 argumentCount, bool setForm) override;
+    bool CallModule(int32 moduleHash, bool detached) override;
+    bool Interrupt(int32 value) override;
+    void SwapPoint() override;
+    CCSLModule* GetModule() override { return m_Module; }
+    int32 GetLocalValue(int32 slot, int32 offset) override;
+    void SetVariables(CCSLTransferState& state) override;
+
+    // Fills a pooled module; false (module pointer null) when the script does
+    // not compile or the stack holds too few parameters. The id is taken and
+    // registered either way.
+    bool StartModule(CCSLModule* module, CKIModuleEngine* engine, std::vector<int32>* parameters, CKIModule* parent,
+                     int32 hid);
+    // One game tick; false when the module has ended.
+    bool Tick();
+    // Ends the module and gives back what it holds (arrays, children, a root's
+    // stack, its table entry, sleep event, object link and list entry).
+    void Stop();
+    void Sleep(int32 eventId);
+    void WaitForGoto();
+    void WakeUp(int32 value, bool cancelEvent);
+    void ConsumeSleepEvent();
+    void SetHID(int32 hid);
+    int32 GetIslandID();
+    // The text recorded under the hash in the script directory.
+    bool GetModuleString(int32 hash, std::string& out) const;
+    bool Serialize(CInOut& archive);
+
+    // The move to a newer revision at a swap point. A temporary module of the
+    // new revision: no id, not registered, on no object and in no list.
+    void InitForTransfer(CCSLModule* module, CKIModuleEngine* engine);
+    // From this (running) module to the temporary one; the caller owns it.
+    CCSLTransferExecutor* CreateTransferExecutor(CKIModule* temporary);
+    // The new revision's recorded swap-point frames.
+    void TakeSwapState();
+    // Module, position, frames, value stack, function level and both
+    // variable arrays change places; everything else stays.
+    static void ExchangeState(CKIModule& running, CKIModule& temporary);
+
+    CKIModuleEngine* GetEngine() const { return m_Engine; }
+    CKIControlEngine* GetControlEngine() const;
+    int32 GetPlayerID() const;
+    bool IsStopped() const { return m_Stopped; }
+    // The root of the call chain (this module when it has no parent).
+    CKIModule* GetRoot();
+
+    int32 m_ModuleID = 0;
+    CCSLModule* m_Module = nullptr;
+    CKIModuleEngine* m_Engine = nullptr;
+    int32 m_ParentID = 0;
+    int32 m_ChildID = 0;
+    // The module's own object; -1 for none.
+    int32 m_HID = -1;
+    int32 m_RunState = RUN_RUNNING;
+    int32 m_WakeUpWith = 0;
+    int32 m_TickMode = 1;
+    int32 m_SleepEventID = -1;
+    // The module's island; -1 until computed from its object.
     int32 m_IslandID = -1;
-    // Set by a native call that makes the module wait; -1 waits without a
-    // time limit, until the object wakes its waiting modules.
+    // Set while the module waits for the end of a walk it sent.
     bool m_bWaiting = false;
+    bool m_Stopped = true;
+
+    // TODO: left of this issue ("AI control engine, AI modules, module
+    // engines and the native dispatcher"): the property functions of walking,
+    // the army and the military still read these least members; the
+    // module's own strings are the directory's (GetModuleString) and its
+    // variables the executor's checked handles, which WriteVariable and
+    // GetString try first.
     int32 m_WaitTime = 0;
-    // The module's strings by id; a native call gets a name as its id.
-    // TODO: filled by the script loader (issue "AI control engine, AI
-    // modules, module engines and the native dispatcher with its first
-    // families").
     std::vector<std::string> m_Strings;
-    // The module's integer variables by reference id; a native call that
-    // takes a reference writes through it.
-    // TODO: least form: the executor keeps its variables with the script
-    // state (issue "AI control engine, AI modules, module engines and the
-    // native dispatcher with its first families"); here only those a caller
-    // put in are known.
     std::map<int32, int32> m_Variables;
-    // Writes the variable of a reference; false (nothing written) for a
-    // reference the module does not hold.
-    bool WriteVariable(int32 reference, int32 value)
+    // Writes the variable of a reference: the executor's checked handle, else
+    // a reference held in m_Variables; false (nothing written) otherwise.
+    bool WriteVariable(int32 reference, int32 value);
+    // The string of an id: the directory's text of the hash, else m_Strings.
+    const char* GetString(int32 id);
+
+private:
+    CKIModule* Find(int32 moduleId) const;
+    // Every run member as a fresh module has them.
+    void Reset(CCSLModule* module, CKIModuleEngine* engine, CKIModule* parent, int32 hid, std::vector<int32>* stack);
+    // The code's start and the zeroed variable arrays of the module.
+    void TakeCode(CCSLModule* module);
+    std::string m_StringBuffer;
+};
+
+// Runs the patch functions of a move; of the natives only "_setScriptHID"
+// and "_tick" act, on the new instance and then on the old one.
+class CKITransferExecutor : public CCSLTransferExecutor {
+public:
+    CKITransferExecutor(CKIModule* running, CKIModule* temporary)
+        : CCSLTransferExecutor(running, temporary), m_Running(running), m_Temporary(temporary)
     {
-        const auto found = m_Variables.find(reference);
-        if (found == m_Variables.end())
-            return false;
-        found->second = value;
-        return true;
     }
-    // The string of an id; null for an id the module does not hold.
-    const char* GetString(int32 id) const
-    {
-        return id >= 0 && id < static_cast<int32>(m_Strings.size()) ? m_Strings[id].c_str() : nullptr;
-    }
+    void CallAPI(int32 id, int32 argumentCount, bool setForm) override;
+
+private:
+    CKIModule* m_Running;
+    CKIModule* m_Temporary;
 };

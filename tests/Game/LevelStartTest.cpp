@@ -129,7 +129,8 @@ TEST_F(LevelStartTest, ALevelRunsTheStepsOfEverySubsystemInOrder)
     EXPECT_EQ(m_Link.m_Installs, 2);
     EXPECT_EQ(engine->GetTriggerEngine(), m_Link.m_Engine.get());
     // Every player's control starts for a new game.
-    EXPECT_EQ(engine->GetKIControlEngine()->GetControlStartCount(), CGameEngine::kPlayerCount);
+    for (int32 player = 0; player < CGameEngine::kPlayerCount; ++player)
+        EXPECT_NE(engine->GetKIControlEngine()->GetModuleEngine(player), nullptr) << player;
 }
 
 TEST_F(LevelStartTest, ALevelWithItsTriggerFileClearsThePause)
@@ -165,6 +166,10 @@ TEST_F(LevelStartTest, EveryMemberComesBackFromTheSaveSectionInBothForms)
         CIsland* island = world->GetIsland(1);
         ASSERT_NE(island, nullptr);
         const std::string written = SaveText();
+        std::vector<int32> modules;
+        for (const auto& entry : engine->GetKIControlEngine()->GetStartedModules())
+            modules.push_back(entry.first);
+        EXPECT_FALSE(modules.empty());
         const std::u16string container = Container(binary ? "members_bin.sww" : "members_text.sww");
         const std::u16string inner = container + u"|save.sww";
         ASSERT_TRUE(world->SaveWorldFile(inner.c_str(), true, true, binary, 6, false));
@@ -182,7 +187,11 @@ TEST_F(LevelStartTest, EveryMemberComesBackFromTheSaveSectionInBothForms)
         EXPECT_EQ(engine->GetEventManager()->GetTimeEventCount(), 1u);
         EXPECT_TRUE(CActivationManager::GetInstance()->m_wareInIntermediateLevel.test(42));
         EXPECT_TRUE(CActivationManager::GetInstance()->m_questlogButtonActive);
-        EXPECT_EQ(engine->GetKIControlEngine()->GetControlStartCount(), 0);
+        // The AI comes back from the savegame; nothing starts anew.
+        std::vector<int32> loaded;
+        for (const auto& entry : engine->GetKIControlEngine()->GetStartedModules())
+            loaded.push_back(entry.first);
+        EXPECT_EQ(loaded, modules);
         EXPECT_EQ(SaveText(), written) << (binary ? "binary" : "text");
     }
 }

@@ -7,14 +7,23 @@
 // the computer player's lists and planning, its native functions and its
 // savegame come with that issue.
 
+#include "Game/KIEngine/KIAPI.h"
 #include "platform/PlatformTypes.h"
 
 class CHandle;
 
-class CAIComputer {
+class CAIComputer : public CKIAPIImplementation {
 public:
     explicit CAIComputer(int32 playerId) : m_PlayerID(playerId) {}
-    virtual ~CAIComputer() = default;
+    ~CAIComputer() override = default;
+
+    // TODO: no function of groups 22 and 26 is known yet; every call is
+    // unhandled.
+    bool CallFunction(CKIModule* /*module*/, int32 /*functionId*/, CScriptStack& /*stack*/, int32 /*argumentCount*/,
+                      int32* /*result*/) override
+    {
+        return false;
+    }
 
     // The object goes (reason: why); nothing for another player's object.
     // TODO: the object leaves the computer player's lists and planning.

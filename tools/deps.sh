@@ -21,6 +21,8 @@ QUOR_PACKAGES=(
   clang
   libclang-rt-14-dev
   glslang-dev
+  libjpeg62-turbo-dev
+  libsquish-dev
 )
 
 missing=()

@@ -1,0 +1,169 @@
+#include "D3D9TestSupport.h"
+
+#include "platform/d3d9/D3DX9Image.h"
+#include "platform/image/Image.h"
+
+#include <cstring>
+
+using namespace QuorTest;
+namespace Image = Platform::Image;
+
+namespace
+{
+
+using Bytes = std::vector<uint8>;
+
+class D3DXImage : public D3D9Fixture
+{
+protected:
+    void SetUp() override
+    {
+        D3D9Fixture::SetUp();
+        ASSERT_EQ(MakeDevice(Parameters(D3DFMT_UNKNOWN)), S_OK);
+    }
+
+    static Bytes File(const Image::CImage& image, Image::EFileFormat format)
+    {
+        Bytes bytes;
+        EXPECT_EQ(Image::WriteImage(image, format, bytes), Image::EResult::Ok);
+        return bytes;
+    }
+};
+
+Image::CImage Flat(int32 width, int32 height, const Bytes& texel)
+{
+    Image::CImage image;
+    image.m_Width = width;
+    image.m_Height = height;
+    image.m_Levels = 1;
+    image.m_Format = Image::Format::A8R8G8B8;
+    Bytes level;
+    for (int32 i = 0; i < width * height; ++i)
+        level.insert(level.end(), texel.begin(), texel.end());
+    image.m_Data = {level};
+    return image;
+}
+
+void Put32(Bytes& out, uint32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(uint8(v >> (8 * i)));
+}
+
+// A DDS of A8R8G8B8 or DXT1 with its levels or six faces after the header.
+Bytes Dds(int32 size, uint32 levels, bool dxt1, bool cube, const Bytes& payload)
+{
+    Bytes out = {'D', 'D', 'S', ' '};
+    for (uint32 v : {124u, 0x1u | 0x2 | 0x4 | 0x1000 | 0x20000, uint32(size), uint32(size), 0u, 0u, levels})
+        Put32(out, v);
+    for (int i = 0; i < 11; ++i)
+        Put32(out, 0);
+    Put32(out, 32);
+    if (dxt1) {
+        for (uint32 v : {0x4u, uint32('D' | 'X' << 8 | 'T' << 16 | '1' << 24), 0u, 0u, 0u, 0u, 0u})
+            Put32(out, v);
+    } else {
+        for (uint32 v : {0x41u, 0u, 32u, 0xFF0000u, 0xFF00u, 0xFFu, 0xFF000000u})
+            Put32(out, v);
+    }
+    Put32(out, 0x1000);
+    Put32(out, cube ? 0x200u | 0xFC00 : 0u);
+    for (int i = 0; i < 3; ++i)
+        Put32(out, 0);
+    out.insert(out.end(), payload.begin(), payload.end());
+    return out;
+}
+
+} // namespace
+
+TEST_F(D3DXImage, PictureWithAFullChainAskedGetsEveryLevel)
+{
+    Bytes png = File(Flat(64, 64, {10, 20, 30, 255}), Image::EFileFormat::PNG);
+    D3DXIMAGE_INFO info{};
+    ASSERT_EQ(D3DXGetImageInfoFromFileInMemory(png.data(), UINT(png.size()), &info), D3D_OK);
+    EXPECT_EQ(info.Format, D3DFMT_A8R8G8B8); // written with its alpha
+    EXPECT_EQ(info.ImageFileFormat, D3DXIFF_PNG);
+    EXPECT_EQ(info.MipLevels, 1u);
+    IDirect3DTexture9* made = nullptr;
+    ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(m_Device.get(), png.data(), UINT(png.size()), 0, 0, 0, 0,
+                                                  D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_LINEAR,
+                                                  D3DX_FILTER_LINEAR, 0, nullptr, nullptr, &made),
+              D3D_OK);
+    TRef<IDirect3DTexture9> texture(made);
+    EXPECT_EQ(texture->GetLevelCount(), 7u);
+    Bytes last;
+    ASSERT_EQ(ReadTextureLevel(texture.get(), 0, 6, last), S_OK);
+    EXPECT_EQ(last, (Bytes{10, 20, 30, 255}));
+
+    // A smaller request scales; DXT5 asked is made as DXT5.
+    ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(m_Device.get(), png.data(), UINT(png.size()), 32, 32, 1, 0,
+                                                  D3DFMT_DXT5, D3DPOOL_MANAGED, D3DX_FILTER_LINEAR,
+                                                  D3DX_FILTER_LINEAR, 0, nullptr, nullptr, &made),
+              D3D_OK);
+    TRef<IDirect3DTexture9> small(made);
+    D3DSURFACE_DESC desc{};
+    ASSERT_EQ(small->GetLevelDesc(0, &desc), S_OK);
+    EXPECT_EQ(desc.Width, 32u);
+    EXPECT_EQ(desc.Format, D3DFMT_DXT5);
+    EXPECT_EQ(small->GetLevelCount(), 1u);
+
+    Bytes junk = {1, 2, 3};
+    EXPECT_EQ(D3DXGetImageInfoFromFileInMemory(junk.data(), UINT(junk.size()), &info), D3DXERR_INVALIDDATA);
+    IDirect3DCubeTexture9* cube = nullptr;
+    EXPECT_EQ(D3DXCreateCubeTextureFromFileInMemoryEx(m_Device.get(), png.data(), UINT(png.size()), 0, 1, 0,
+                                                      D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_LINEAR,
+                                                      D3DX_FILTER_LINEAR, 0, nullptr, nullptr, &cube),
+              D3DERR_INVALIDCALL);
+    EXPECT_EQ(cube, nullptr);
+}
+
+TEST_F(D3DXImage, DdsKeepsItsStoredLevelsByteForByte)
+{
+    // DXT1 16 x 16, 5 levels, each block its own bytes.
+    Bytes blocks;
+    for (int level = 0; level < 5; ++level) {
+        int count = std::max(1, (16 >> level) / 4);
+        for (int i = 0; i < count * count; ++i)
+            blocks.insert(blocks.end(), {uint8(level * 16 + i), 0x1F, uint8(level), 0xF8, 0x55, 0xAA, 0x55, 0xAA});
+    }
+    Bytes dds = Dds(16, 5, true, false, blocks);
+    D3DXIMAGE_INFO info{};
+    IDirect3DTexture9* made = nullptr;
+    ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(m_Device.get(), dds.data(), UINT(dds.size()), 0, 0, 5, 0,
+                                                  D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_LINEAR,
+                                                  D3DX_FILTER_LINEAR, 0, &info, nullptr, &made),
+              D3D_OK);
+    TRef<IDirect3DTexture9> texture(made);
+    EXPECT_EQ(info.MipLevels, 5u);
+    EXPECT_EQ(info.Format, D3DFMT_DXT1);
+    ASSERT_EQ(texture->GetLevelCount(), 5u);
+    size_t offset = 0;
+    for (UINT level = 0; level < 5; ++level) {
+        Bytes held;
+        ASSERT_EQ(ReadTextureLevel(texture.get(), 0, level, held), S_OK);
+        EXPECT_EQ(held, Bytes(blocks.begin() + std::ptrdiff_t(offset),
+                              blocks.begin() + std::ptrdiff_t(offset + held.size())))
+            << level;
+        offset += held.size();
+    }
+
+    // A cube of six colours: +X reads its own.
+    Bytes faces;
+    for (uint8 face = 0; face < 6; ++face)
+        for (int i = 0; i < 4 * 4 + 2 * 2 + 1; ++i)
+            faces.insert(faces.end(), {uint8(face * 30), 0, 200, 255});
+    Bytes cubeFile = Dds(4, 3, false, true, faces);
+    IDirect3DCubeTexture9* cube = nullptr;
+    ASSERT_EQ(D3DXCreateCubeTextureFromFileInMemoryEx(m_Device.get(), cubeFile.data(), UINT(cubeFile.size()), 0,
+                                                      D3DX_DEFAULT, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED,
+                                                      D3DX_FILTER_LINEAR, D3DX_FILTER_LINEAR, 0, nullptr, nullptr,
+                                                      &cube),
+              D3D_OK);
+    TRef<IDirect3DCubeTexture9> cubeTexture(cube);
+    EXPECT_EQ(cubeTexture->GetLevelCount(), 3u);
+    for (UINT face : {0u, 3u}) {
+        Bytes held;
+        ASSERT_EQ(ReadTextureLevel(cubeTexture.get(), face, 0, held), S_OK);
+        EXPECT_EQ(Bytes(held.begin(), held.begin() + 4), (Bytes{uint8(face * 30), 0, 200, 255}));
+    }
+}

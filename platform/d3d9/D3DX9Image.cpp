@@ -1,5 +1,6 @@
 #include "platform/d3d9/D3DX9Image.h"
 
+#include "platform/d3d9/D3D9TestHooks.h"
 #include "platform/image/Image.h"
 
 #include <cstring>
@@ -273,5 +274,143 @@ HRESULT D3DXCreateCubeTextureFromFileInMemoryEx(IDirect3DDevice9* device, const 
         return result;
     }
     *texture = made;
+    return D3D_OK;
+}
+
+namespace
+{
+
+// The surface's pixels: a lockable level through its lock, a render target
+// or back buffer through the core's readback.
+HRESULT ReadSurfaceImage(IDirect3DSurface9* surface, const RECT* rect, Image::CImage& image)
+{
+    if (!surface)
+        return D3DERR_INVALIDCALL;
+    D3DSURFACE_DESC desc{};
+    HRESULT result = surface->GetDesc(&desc);
+    if (FAILED(result))
+        return result;
+    int32 index = GetDeviceFormatIndex(desc.Format);
+    if (index < 0 || !Image::IsKnownFormat(uint32(index)))
+        return D3DERR_INVALIDCALL;
+    Image::CImage whole;
+    whole.m_Width = int32(desc.Width);
+    whole.m_Height = int32(desc.Height);
+    whole.m_Levels = 1;
+    whole.m_Format = uint32(index);
+    whole.m_Data.assign(1, {});
+    D3DLOCKED_RECT locked{};
+    if (SUCCEEDED(surface->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
+        size_t bytes = size_t(Image::SliceBytes(whole.m_Format, whole.m_Width, whole.m_Height));
+        int32 rows = Rows(whole, 0);
+        size_t rowBytes = bytes / size_t(rows);
+        whole.m_Data[0].resize(bytes);
+        for (int32 y = 0; y < rows; ++y)
+            std::memcpy(whole.m_Data[0].data() + size_t(y) * rowBytes,
+                        static_cast<const uint8*>(locked.pBits) + ptrdiff_t(y) * locked.Pitch, rowBytes);
+        surface->UnlockRect();
+    } else {
+        UINT width = 0, height = 0;
+        if (desc.Format != D3DFMT_X8R8G8B8 && desc.Format != D3DFMT_A8R8G8B8)
+            return D3DERR_INVALIDCALL;
+        result = ReadSurface(surface, whole.m_Data[0], width, height);
+        if (FAILED(result))
+            return result;
+    }
+    if (!rect) {
+        image = std::move(whole);
+        return D3D_OK;
+    }
+    bool blocks = whole.m_Format == Image::Format::DXT1 || whole.m_Format == Image::Format::DXT5;
+    if (blocks || rect->left < 0 || rect->top < 0 || rect->right > whole.m_Width || rect->bottom > whole.m_Height ||
+        rect->left >= rect->right || rect->top >= rect->bottom)
+        return D3DERR_INVALIDCALL;
+    size_t texel = size_t(Image::SliceBytes(whole.m_Format, 1, 1));
+    image = whole;
+    image.m_Width = rect->right - rect->left;
+    image.m_Height = rect->bottom - rect->top;
+    image.m_Data[0].resize(size_t(image.m_Width) * size_t(image.m_Height) * texel);
+    for (int32 y = 0; y < image.m_Height; ++y)
+        std::memcpy(image.m_Data[0].data() + size_t(y) * size_t(image.m_Width) * texel,
+                    whole.m_Data[0].data() +
+                        (size_t(rect->top + y) * size_t(whole.m_Width) + size_t(rect->left)) * texel,
+                    size_t(image.m_Width) * texel);
+    return D3D_OK;
+}
+
+} // namespace
+
+HRESULT D3DXLoadSurfaceFromSurface(IDirect3DSurface9* destination, const PALETTEENTRY*, const RECT* destinationRect,
+                                   IDirect3DSurface9* source, const PALETTEENTRY*, const RECT* sourceRect,
+                                   DWORD filter, D3DCOLOR colorKey)
+{
+    if (!destination || !source || colorKey != 0)
+        return D3DERR_INVALIDCALL;
+    Image::CImage image;
+    HRESULT result = ReadSurfaceImage(source, sourceRect, image);
+    if (FAILED(result))
+        return result;
+    D3DSURFACE_DESC desc{};
+    result = destination->GetDesc(&desc);
+    if (FAILED(result))
+        return result;
+    int32 index = GetDeviceFormatIndex(desc.Format);
+    if (index < 0 || !Image::IsKnownFormat(uint32(index)))
+        return D3DERR_INVALIDCALL;
+    RECT area = destinationRect ? *destinationRect : RECT{0, 0, LONG(desc.Width), LONG(desc.Height)};
+    bool blocks = index == int32(Image::Format::DXT1) || index == int32(Image::Format::DXT5);
+    if (area.left < 0 || area.top < 0 || area.right > LONG(desc.Width) || area.bottom > LONG(desc.Height) ||
+        area.left >= area.right || area.top >= area.bottom)
+        return D3DERR_INVALIDCALL;
+    int32 width = area.right - area.left, height = area.bottom - area.top;
+    if (width != image.m_Width || height != image.m_Height) {
+        DWORD kind = filter == D3DX_DEFAULT ? D3DX_FILTER_LINEAR : (filter & 0xFF);
+        if (kind == D3DX_FILTER_NONE)
+            return D3DERR_INVALIDCALL;
+        Image::CImage scaled;
+        result = ToResult(Image::ResizeImage(image, width, height, 1,
+                                             kind == D3DX_FILTER_POINT ? Image::EFilter::Point : Image::EFilter::Linear,
+                                             scaled));
+        if (FAILED(result))
+            return result;
+        image = std::move(scaled);
+    }
+    if (image.m_Format != uint32(index)) {
+        Image::CImage converted;
+        result = ToResult(Image::ConvertImage(image, uint32(index), converted));
+        if (FAILED(result))
+            return result;
+        image = std::move(converted);
+    }
+    // Compressed destinations take whole surfaces only (blocks are not split).
+    if (blocks && (area.left != 0 || area.top != 0 || UINT(width) != desc.Width || UINT(height) != desc.Height))
+        return D3DERR_INVALIDCALL;
+    D3DLOCKED_RECT locked{};
+    result = destination->LockRect(&locked, destinationRect ? &area : nullptr, 0);
+    if (FAILED(result))
+        return result;
+    int32 rows = Rows(image, 0);
+    CopyRows(image.m_Data[0].data(), image.m_Data[0].size() / size_t(rows), rows, 1,
+             static_cast<uint8*>(locked.pBits), locked.Pitch, 0);
+    return destination->UnlockRect();
+}
+
+HRESULT D3DXSaveSurfaceToFileInMemory(ID3DXBuffer** buffer, D3DXIMAGE_FILEFORMAT format, IDirect3DSurface9* surface,
+                                      const PALETTEENTRY*, const RECT* rect)
+{
+    if (!buffer)
+        return D3DERR_INVALIDCALL;
+    *buffer = nullptr;
+    if (format != D3DXIFF_BMP && format != D3DXIFF_JPG && format != D3DXIFF_PNG && format != D3DXIFF_DDS)
+        return D3DERR_INVALIDCALL;
+    Image::CImage image;
+    HRESULT result = ReadSurfaceImage(surface, rect, image);
+    if (FAILED(result))
+        return result;
+    std::vector<uint8> bytes;
+    result = ToResult(Image::WriteImage(image, Image::EFileFormat(format), bytes));
+    if (FAILED(result))
+        return result;
+    *buffer = fx::MakeBuffer(std::move(bytes));
     return D3D_OK;
 }

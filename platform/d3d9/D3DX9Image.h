@@ -3,6 +3,7 @@
 // what a file in memory holds and textures made from it through the device.
 
 #include "platform/d3d9/D3D9.h"
+#include "platform/fx/D3DXEffectCompiler.h"
 
 enum D3DXIMAGE_FILEFORMAT : uint32
 {
@@ -70,3 +71,17 @@ HRESULT D3DXCreateCubeTextureFromFileInMemoryEx(IDirect3DDevice9* device, const 
                                                 DWORD filter, DWORD mipFilter, D3DCOLOR colorKey,
                                                 D3DXIMAGE_INFO* srcInfo, PALETTEENTRY* palette,
                                                 IDirect3DCubeTexture9** texture);
+
+// Same sizes copy with any filter (NONE included), converting the format;
+// different sizes scale with POINT or LINEAR and are D3DERR_INVALIDCALL with
+// NONE. Sources are lockable level surfaces or render targets (read back);
+// destinations are lockable level surfaces. Palettes are not used.
+HRESULT D3DXLoadSurfaceFromSurface(IDirect3DSurface9* destination, const PALETTEENTRY* destinationPalette,
+                                   const RECT* destinationRect, IDirect3DSurface9* source,
+                                   const PALETTEENTRY* sourcePalette, const RECT* sourceRect, DWORD filter,
+                                   D3DCOLOR colorKey);
+
+// BMP, JPG, PNG or DDS of a level surface, a cube face, a render target or
+// the back buffer (multisampled ones resolved); others D3DERR_INVALIDCALL.
+HRESULT D3DXSaveSurfaceToFileInMemory(ID3DXBuffer** buffer, D3DXIMAGE_FILEFORMAT format, IDirect3DSurface9* surface,
+                                      const PALETTEENTRY* palette, const RECT* rect);

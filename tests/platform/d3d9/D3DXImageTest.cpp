@@ -167,3 +167,72 @@ TEST_F(D3DXImage, DdsKeepsItsStoredLevelsByteForByte)
         EXPECT_EQ(Bytes(held.begin(), held.begin() + 4), (Bytes{uint8(face * 30), 0, 200, 255}));
     }
 }
+
+TEST_F(D3DXImage, BackBufferSavesAsPngAndBmp)
+{
+    ASSERT_EQ(m_Device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF7F3FFF, 1.0f, 0), S_OK);
+    IDirect3DSurface9* back = nullptr;
+    ASSERT_EQ(m_Device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), S_OK);
+    TRef<IDirect3DSurface9> surface(back);
+    ID3DXBuffer* buffer = nullptr;
+    ASSERT_EQ(D3DXSaveSurfaceToFileInMemory(&buffer, D3DXIFF_PNG, surface.get(), nullptr, nullptr), D3D_OK);
+    Bytes png(static_cast<uint8*>(buffer->GetBufferPointer()),
+              static_cast<uint8*>(buffer->GetBufferPointer()) + buffer->GetBufferSize());
+    buffer->Release();
+    Image::CImage image;
+    ASSERT_EQ(Image::ReadImage(png.data(), png.size(), image), Image::EResult::Ok);
+    ASSERT_EQ(image.m_Width, 64);
+    ASSERT_EQ(image.m_Height, 64);
+    size_t matching = 0;
+    for (size_t i = 0; i + 3 < image.Level(0, 0).size(); i += 4)
+        matching += Bytes(image.Level(0, 0).begin() + std::ptrdiff_t(i), image.Level(0, 0).begin() + std::ptrdiff_t(i + 4)) ==
+                    Bytes{255, 63, 127, 255};
+    EXPECT_EQ(matching, 4096u);
+
+    ASSERT_EQ(D3DXSaveSurfaceToFileInMemory(&buffer, D3DXIFF_BMP, surface.get(), nullptr, nullptr), D3D_OK);
+    const uint8* bmp = static_cast<uint8*>(buffer->GetBufferPointer());
+    EXPECT_EQ(bmp[0], 'B');
+    EXPECT_EQ(bmp[1], 'M');
+    EXPECT_EQ(buffer->GetBufferSize(), 54u + 192 * 64);
+    buffer->Release();
+    EXPECT_EQ(D3DXSaveSurfaceToFileInMemory(&buffer, D3DXIFF_TGA, surface.get(), nullptr, nullptr),
+              D3DERR_INVALIDCALL);
+}
+
+TEST_F(D3DXImage, LoadSurfaceCopiesEqualSizesAndScalesOnlyWithAFilter)
+{
+    auto texture = [&](UINT size, D3DFORMAT format) {
+        IDirect3DTexture9* made = nullptr;
+        EXPECT_EQ(m_Device->CreateTexture(size, size, 1, 0, format, D3DPOOL_MANAGED, &made, nullptr), S_OK);
+        return TRef<IDirect3DTexture9>(made);
+    };
+    TRef<IDirect3DTexture9> source = texture(4, D3DFMT_A8R8G8B8);
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(source->LockRect(0, &locked, nullptr, 0), S_OK);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const uint8 texel[4] = {uint8(x * 60), uint8(y * 60), 255, 255};
+            std::memcpy(static_cast<uint8*>(locked.pBits) + y * locked.Pitch + x * 4, texel, 4);
+        }
+    ASSERT_EQ(source->UnlockRect(0), S_OK);
+    TRef<IDirect3DTexture9> same = texture(4, D3DFMT_A8R8G8B8), other = texture(2, D3DFMT_A8R8G8B8);
+    IDirect3DSurface9 *from = nullptr, *to = nullptr, *small = nullptr;
+    ASSERT_EQ(source->GetSurfaceLevel(0, &from), S_OK);
+    ASSERT_EQ(same->GetSurfaceLevel(0, &to), S_OK);
+    ASSERT_EQ(other->GetSurfaceLevel(0, &small), S_OK);
+    TRef<IDirect3DSurface9> fromRef(from), toRef(to), smallRef(small);
+    ASSERT_EQ(D3DXLoadSurfaceFromSurface(to, nullptr, nullptr, from, nullptr, nullptr, D3DX_FILTER_NONE, 0), D3D_OK);
+    Bytes copied, original;
+    ASSERT_EQ(ReadTextureLevel(same.get(), 0, 0, copied), S_OK);
+    ASSERT_EQ(ReadTextureLevel(source.get(), 0, 0, original), S_OK);
+    EXPECT_EQ(copied, original);
+    EXPECT_EQ(D3DXLoadSurfaceFromSurface(small, nullptr, nullptr, from, nullptr, nullptr, D3DX_FILTER_NONE, 0),
+              D3DERR_INVALIDCALL);
+    ASSERT_EQ(D3DXLoadSurfaceFromSurface(small, nullptr, nullptr, from, nullptr, nullptr, D3DX_FILTER_POINT, 0),
+              D3D_OK);
+    Bytes scaled;
+    ASSERT_EQ(ReadTextureLevel(other.get(), 0, 0, scaled), S_OK);
+    // Point takes texels (1, 1), (3, 1), (1, 3), (3, 3).
+    EXPECT_EQ(Bytes(scaled.begin(), scaled.begin() + 4), (Bytes{60, 60, 255, 255}));
+    EXPECT_EQ(Bytes(scaled.end() - 4, scaled.end()), (Bytes{180, 180, 255, 255}));
+}

@@ -152,6 +152,9 @@ enum class EWriteSide
 EResult WriteImage(const CImage& image, EFileFormat fileFormat, std::vector<uint8>& out,
                    EWriteSide side = EWriteSide::D3D9);
 
+// A DDS of every level of every face (2D and cube; the texture generator's).
+EResult WriteDDSChain(const CImage& image, std::vector<uint8>& out);
+
 // The order of four-byte pixels handed to the PNG encoder.
 enum class EChannelOrder : uint8
 {

@@ -305,7 +305,7 @@ EResult ReadDDS(const uint8* bytes, size_t size, CImage* image, SImageInfo& info
     return EResult::Ok;
 }
 
-EResult WriteDDS(const CImage& image, EWriteSide side, std::vector<uint8>& out)
+EResult WriteDDS(const CImage& image, EWriteSide side, std::vector<uint8>& out, bool everyLevel)
 {
     uint32 format = image.m_Format;
     const std::vector<uint8>& level = image.Level(0, 0);
@@ -375,12 +375,14 @@ EResult WriteDDS(const CImage& image, EWriteSide side, std::vector<uint8>& out)
     Append32(out, FourCC("DDS "));
     Append32(out, kHeaderSize);
     // CAPS, HEIGHT, WIDTH, PIXELFORMAT and PITCH or LINEARSIZE.
-    Append32(out, 0x1 | 0x2 | 0x4 | 0x1000 | (compressed ? 0x80000u : 0x8u));
+    bool chain = everyLevel && image.m_Levels > 1;
+    bool cube = everyLevel && image.m_Kind == EResourceType::CubeTexture;
+    Append32(out, 0x1 | 0x2 | 0x4 | 0x1000 | (compressed ? 0x80000u : 0x8u) | (chain ? kFlagMipCount : 0u));
     Append32(out, uint32(height));
     Append32(out, uint32(width));
     Append32(out, compressed ? uint32(level.size()) : uint32(SliceBytes(format, width, 1)));
     Append32(out, 0); // depth
-    Append32(out, 1); // levels
+    Append32(out, chain ? uint32(image.m_Levels) : 1u);
     for (int i = 0; i < 11; ++i)
         Append32(out, 0);
     Append32(out, 32);
@@ -391,11 +393,18 @@ EResult WriteDDS(const CImage& image, EWriteSide side, std::vector<uint8>& out)
     Append32(out, g);
     Append32(out, b);
     Append32(out, a);
-    Append32(out, 0x1000); // caps: TEXTURE
-    for (int i = 0; i < 4; ++i)
+    // Caps: TEXTURE, with COMPLEX and MIPMAP for a chain, COMPLEX for a cube.
+    Append32(out, 0x1000 | (chain ? 0x400008u : 0u) | (cube ? 0x8u : 0u));
+    Append32(out, cube ? kCaps2Cube | kCaps2AllFaces : 0u);
+    for (int i = 0; i < 3; ++i)
         Append32(out, 0);
     size_t start = out.size();
-    out.insert(out.end(), level.begin(), level.end());
+    if (everyLevel) {
+        for (const std::vector<uint8>& bytes : image.m_Data)
+            out.insert(out.end(), bytes.begin(), bytes.end());
+    } else {
+        out.insert(out.end(), level.begin(), level.end());
+    }
     if (swapRedBlue)
         for (size_t i = start; i + 3 < out.size(); i += 4) {
             std::swap(out[i], out[i + 2]);

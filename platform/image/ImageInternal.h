@@ -39,7 +39,8 @@ bool IsBMP(const uint8* bytes, size_t size);
 bool IsDDS(const uint8* bytes, size_t size);
 
 EResult WriteJPEG(const CImage& image, std::vector<uint8>& out);
-EResult WriteDDS(const CImage& image, EWriteSide side, std::vector<uint8>& out);
+// Level 0 of face 0, or every level of every face (faces in cube order).
+EResult WriteDDS(const CImage& image, EWriteSide side, std::vector<uint8>& out, bool everyLevel);
 
 // The information of a one-level 2D picture of a loader format.
 void PictureInfo(SImageInfo& info, EFileFormat file, int32 width, int32 height, bool alpha);

@@ -56,7 +56,7 @@ EResult WriteImage(const CImage& image, EFileFormat fileFormat, std::vector<uint
     std::memcpy(first.m_Data[0].data(), image.Level(0, 0).data(), first.m_Data[0].size());
     switch (fileFormat) {
     case EFileFormat::DDS:
-        return WriteDDS(first, side, out);
+        return WriteDDS(first, side, out, false);
     case EFileFormat::JPG:
         return WriteJPEG(first, out);
     case EFileFormat::BMP:
@@ -78,6 +78,15 @@ EResult WriteImage(const CImage& image, EFileFormat fileFormat, std::vector<uint
         break;
     }
     return EResult::InvalidCall;
+}
+
+EResult WriteDDSChain(const CImage& image, std::vector<uint8>& out)
+{
+    out.clear();
+    if (!IsKnownFormat(image.m_Format) || image.m_Levels < 1 || image.m_Kind == EResourceType::VolumeTexture ||
+        image.m_Data.size() != size_t(image.m_Faces * image.m_Levels))
+        return EResult::InvalidCall;
+    return WriteDDS(image, EWriteSide::D3D9, out, true);
 }
 
 } // namespace Platform::Image

@@ -4,6 +4,8 @@
 #include "platform/image/Image.h"
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 using namespace QuorTest;
 namespace Image = Platform::Image;
@@ -235,4 +237,67 @@ TEST_F(D3DXImage, LoadSurfaceCopiesEqualSizesAndScalesOnlyWithAFilter)
     // Point takes texels (1, 1), (3, 1), (1, 3), (3, 3).
     EXPECT_EQ(Bytes(scaled.begin(), scaled.begin() + 4), (Bytes{60, 60, 255, 255}));
     EXPECT_EQ(Bytes(scaled.end() - 4, scaled.end()), (Bytes{180, 180, 255, 255}));
+}
+
+TEST_F(D3DXImage, EveryBundledTextureLoads)
+{
+    std::ifstream list(QUOR_TEXTURE_LIST);
+    ASSERT_TRUE(list);
+    std::vector<std::string> files;
+    std::string line;
+    while (std::getline(list, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        std::string path;
+        fields >> path;
+        files.push_back(path);
+        if (line.find(" variants") != std::string::npos)
+            for (int quality = 0; quality < 3; ++quality)
+                files.push_back(path.substr(0, path.rfind('.')) + "_" + std::to_string(quality) + ".dds");
+    }
+    ASSERT_FALSE(files.empty());
+    for (const std::string& path : files) {
+        SCOPED_TRACE(path);
+        std::ifstream file(std::string(QUOR_GAME_DIR) + "/" + path, std::ios::binary);
+        ASSERT_TRUE(file);
+        Bytes bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        D3DXIMAGE_INFO info{};
+        ASSERT_EQ(D3DXGetImageInfoFromFileInMemory(bytes.data(), UINT(bytes.size()), &info), D3D_OK);
+        IUnknown9* made = nullptr;
+        HRESULT result;
+        if (info.ResourceType == D3DRTYPE_CUBETEXTURE) {
+            IDirect3DCubeTexture9* cube = nullptr;
+            result = D3DXCreateCubeTextureFromFileInMemoryEx(m_Device.get(), bytes.data(), UINT(bytes.size()), 0,
+                                                             D3DX_DEFAULT, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED,
+                                                             D3DX_FILTER_LINEAR, D3DX_FILTER_LINEAR, 0, nullptr,
+                                                             nullptr, &cube);
+            made = cube;
+        } else {
+            IDirect3DTexture9* texture = nullptr;
+            result = D3DXCreateTextureFromFileInMemoryEx(m_Device.get(), bytes.data(), UINT(bytes.size()), 0, 0,
+                                                         D3DX_DEFAULT, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED,
+                                                         D3DX_FILTER_LINEAR, D3DX_FILTER_LINEAR, 0, nullptr, nullptr,
+                                                         &texture);
+            made = texture;
+        }
+        EXPECT_EQ(result, D3D_OK);
+        if (made)
+            made->Release();
+    }
+    // The mip visualisation keeps its seven coloured levels: level 1 is green.
+    std::ifstream file(std::string(QUOR_GAME_DIR) + "/data/graphics/effects/mipmapvisualization/mipmapvisualization.dds",
+                       std::ios::binary);
+    Bytes bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(m_Device.get(), bytes.data(), UINT(bytes.size()), 0, 0,
+                                                  D3DX_DEFAULT, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED,
+                                                  D3DX_FILTER_LINEAR, D3DX_FILTER_LINEAR, 0, nullptr, nullptr,
+                                                  &texture),
+              D3D_OK);
+    TRef<IDirect3DTexture9> held(texture);
+    ASSERT_EQ(held->GetLevelCount(), 7u);
+    Bytes level;
+    ASSERT_EQ(ReadTextureLevel(held.get(), 0, 1, level), S_OK);
+    EXPECT_EQ(Bytes(level.begin(), level.begin() + 4), (Bytes{0, 255, 0, 255}));
 }

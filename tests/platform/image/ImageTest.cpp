@@ -546,3 +546,24 @@ TEST(ImageThreads, ParallelDecodesGiveIdenticalImages)
         EXPECT_EQ(result, results[0]);
     }
 }
+
+TEST(ImageWriters, DdsChainKeepsEveryLevelAndFace)
+{
+    CImage cube;
+    cube.m_Kind = EResourceType::CubeTexture;
+    cube.m_Width = cube.m_Height = 4;
+    cube.m_Faces = 6;
+    cube.m_Levels = 1;
+    cube.m_Format = Format::A8R8G8B8;
+    for (uint8 face = 0; face < 6; ++face)
+        cube.m_Data.push_back(Flat(4, 4, Format::A8R8G8B8, {uint8(face * 40), 0, 0, 255}).m_Data[0]);
+    ASSERT_EQ(GenerateMips(cube, 0), EResult::Ok);
+    Bytes dds;
+    ASSERT_EQ(WriteDDSChain(cube, dds), EResult::Ok);
+    CImage read;
+    SImageInfo info;
+    ASSERT_EQ(ReadImage(dds.data(), dds.size(), read, &info), EResult::Ok);
+    EXPECT_EQ(info.ResourceType, EResourceType::CubeTexture);
+    EXPECT_EQ(info.MipLevels, 3u);
+    EXPECT_EQ(read.m_Data, cube.m_Data);
+}

@@ -31,10 +31,14 @@ struct STexel
     bool unorm;
 };
 
+// NaN (a float file may hold any bits) reads as 0.
 uint8 ToByte(float value)
 {
-    float clamped = std::clamp(value, 0.0f, 1.0f);
-    return uint8(std::floor(clamped * 255.0f + 0.5f));
+    if (!(value > 0.0f))
+        return 0;
+    if (value >= 1.0f)
+        return 255;
+    return uint8(std::floor(value * 255.0f + 0.5f));
 }
 
 uint32 To5(uint32 v) { return (v * 31 + 127) / 255; }

@@ -331,6 +331,7 @@ TEST(ImageConvert, TexelsConvertToTheByte)
          {0x00, 0x3C, 0, 0, 0, 0, 0x00, 0x3C}},
         {"float clamps and rounds", Format::A32B32G32R32F,
          {0, 0, 0, 0x40, 0, 0, 0, 0xBF, 0, 0, 0, 0x3F, 0, 0, 0x80, 0x3F}, Format::A8R8G8B8, {128, 0, 255, 255}},
+        {"nan reads as 0", Format::R32F, {0, 0, 0xC0, 0x7F}, Format::A8R8G8B8, {0, 0, 0, 255}},
         {"missing float channels", Format::R16F, {0x00, 0x38}, Format::A8R8G8B8, {0, 0, 128, 255}},
     };
     for (const SCase& c : cases) {

@@ -66,6 +66,9 @@ copy_seeds FuzzTextDefinitions "$game/config/TextEditor" -name '*.xml'
 copy_seeds FuzzFeatureDefinitions "$game/config/features" -name '*.xml'
 copy_seeds FuzzVariation "$game/graphics" -name '*.ifo'
 copy_seeds FuzzEffectSource "$game/system/shaders" -name '*.fx*'
+copy_seeds FuzzImageDDS "$game/graphics" -name '*.dds'
+copy_seeds FuzzImagePNG "$game/graphics" -name '*.png'
+copy_seeds FuzzImageTGA "$game/graphics" -name '*.tga'
 
 run_target() {
   local target="$1" seconds="$2" max_len="$3" build="$4" seeds="$5"

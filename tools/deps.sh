@@ -24,6 +24,8 @@ QUOR_PACKAGES=(
   xvfb
   xauth
   locales
+  libjpeg62-turbo-dev
+  libsquish-dev
 )
 
 # The number-format tests switch to a locale with a decimal comma.

@@ -69,6 +69,9 @@ copy_seeds FuzzEffectSource "$game/system/shaders" -name '*.fx*'
 copy_seeds FuzzEnvironment "$game/config/engine" -name '*.xml'
 copy_seeds FuzzScriptSource "$game/ai" "$root/tests/csl/scripts" -name '*.csl'
 copy_seeds FuzzGrammarTable "$game/ai" -name '*.cgt'
+copy_seeds FuzzImageDDS "$game/graphics" -name '*.dds'
+copy_seeds FuzzImagePNG "$game/graphics" -name '*.png'
+copy_seeds FuzzImageTGA "$game/graphics" -name '*.tga'
 
 run_target() {
   local target="$1" seconds="$2" max_len="$3" build="$4" seeds="$5"

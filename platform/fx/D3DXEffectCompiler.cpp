@@ -194,3 +194,8 @@ ID3DXBuffer* fx::MakeErrorBuffer(const std::vector<std::string>& lines)
 {
     return new Buffer<ID3DXBuffer, DWORD>(ErrorText(lines));
 }
+
+ID3DXBuffer* fx::MakeBuffer(std::vector<uint8_t> bytes)
+{
+    return new Buffer<ID3DXBuffer, DWORD>(std::move(bytes));
+}

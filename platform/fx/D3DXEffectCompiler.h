@@ -112,6 +112,8 @@ namespace fx {
 // An error buffer of the lines (each ending in a newline), also written to
 // standard error; the effect runtimes report with it.
 ID3DXBuffer* MakeErrorBuffer(const std::vector<std::string>& lines);
+// A buffer that holds the bytes (the image functions' files).
+ID3DXBuffer* MakeBuffer(std::vector<uint8_t> bytes);
 
 // The Direct3D 10 compile; pool set compiles an effect pool (parameters only,
 // front tag 0) for the Direct3D 10 front's pool creation.

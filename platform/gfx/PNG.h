@@ -1,9 +1,10 @@
 #pragma once
-// The layer's one PNG encoder (screenshots and the image library's writer),
-// on libpng: 8-bit RGB or RGBA, channels R, G, B(, A) in the file whatever
-// the order of the source bytes.
+// PNG files through the layer's one PNG encoder (the image library's):
+// 8-bit RGB or RGBA, channels R, G, B(, A) in the file whatever the order of
+// the source bytes.
 
 #include "platform/PlatformTypes.h"
+#include "platform/image/Image.h"
 
 #include <string>
 #include <vector>
@@ -12,11 +13,7 @@ namespace Platform::Gfx
 {
 
 // The order of the source's channels, four bytes a pixel.
-enum class EChannelOrder : uint8
-{
-    RGBA,
-    BGRA,
-};
+using EChannelOrder = Image::EChannelOrder;
 
 // Rows top first, tightly packed. withAlpha writes RGBA, otherwise RGB.
 // False when the size is 0 or libpng fails; a file is written whole or not

@@ -23,6 +23,7 @@
 #include "engine/files/EngineFile.h"
 #include "engine/services/PNG.h"
 #include "world/WorldInfo.h"
+#include "platform/image/Image.h"
 
 #include "../engine/base/InOutTestStream.h"
 
@@ -321,6 +322,39 @@ void WriteGameSetupSeeds(const std::string& folder)
     WriteBytes(folder, "seed_two_players", bytes);
 }
 
+// Each image reader's seeds: small pictures from the codec's writers, and a
+// hand-made TGA (the codec writes none), plain and run-length coded.
+void WriteImageSeeds(const std::string& folder)
+{
+    using namespace Platform::Image;
+    CImage picture;
+    picture.m_Width = 5;
+    picture.m_Height = 3;
+    picture.m_Levels = 1;
+    picture.m_Format = Format::A8R8G8B8;
+    picture.m_Data.assign(1, std::vector<uint8>(5 * 3 * 4));
+    for (size_t i = 0; i < picture.m_Data[0].size(); ++i)
+        picture.m_Data[0][i] = uint8(i * 37);
+    const std::pair<const char*, EFileFormat> writers[] = {{"FuzzImageDDS", EFileFormat::DDS},
+                                                           {"FuzzImagePNG", EFileFormat::PNG},
+                                                           {"FuzzImageJPEG", EFileFormat::JPG},
+                                                           {"FuzzImageBMP", EFileFormat::BMP}};
+    for (const auto& [target, format] : writers) {
+        std::vector<uint8> bytes;
+        if (WriteImage(picture, format, bytes) == EResult::Ok)
+            WriteBytes(TargetFolder(folder, target), "seed_picture", std::vector<BYTE>(bytes.begin(), bytes.end()));
+        CImage dxt;
+        if (format == EFileFormat::DDS && ConvertImage(picture, Format::DXT5, dxt) == EResult::Ok &&
+            GenerateMips(dxt, 0) == EResult::Ok && WriteImage(dxt, format, bytes) == EResult::Ok)
+            WriteBytes(TargetFolder(folder, target), "seed_dxt5", std::vector<BYTE>(bytes.begin(), bytes.end()));
+    }
+    std::vector<BYTE> plain = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 32, 0x20};
+    std::vector<BYTE> rle = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 32, 0, 0x81, 1, 2, 3, 4};
+    plain.insert(plain.end(), {1, 2, 3, 4, 5, 6, 7, 8});
+    WriteBytes(TargetFolder(folder, "FuzzImageTGA"), "seed_plain", plain);
+    WriteBytes(TargetFolder(folder, "FuzzImageTGA"), "seed_rle", rle);
+}
+
 } // namespace
 
 // Pictures of each channel count; a map's info record; a trigger file's text.
@@ -372,6 +406,7 @@ int main(int argc, char** argv)
     WriteGameSetupSeeds(TargetFolder(folder, "FuzzGameCreateParameters"));
     WritePictureAndInfoSeeds(TargetFolder(folder, "FuzzPNG"), TargetFolder(folder, "FuzzMapInfo"),
                              TargetFolder(folder, "FuzzTrigger"));
+    WriteImageSeeds(folder);
     // Last: it enters the copy of the game folder.
     WriteSavegameSeeds(TargetFolder(folder, "FuzzSavegame"));
     FuzzScript::WriteSaveSeeds(TargetFolder(folder, "FuzzScriptSave"));

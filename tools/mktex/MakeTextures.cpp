@@ -1,0 +1,245 @@
+// quor_mktex: writes the data set's textures from their text description.
+//   quor_mktex DESCRIPTION OUTPUT_FOLDER
+// Each line of the description is one file:
+//   PATH FILE WIDTH HEIGHT RECIPE ARGUMENTS... [variants]
+// FILE is png, tga, A8R8G8B8, DXT1 or DXT5 (the last three DDS with a full
+// chain). Colours are eight hex digits RRGGBBAA. Recipes:
+//   flat C | split C C (left, right) | checker CELL C C | gradient C C (top
+//   to bottom) | normal (128, 128, 255) | noise SEED CELL (grey value noise)
+//   | levels C... (level n flat in the n-th colour) | cube C C C C C C
+//   (faces +X, -X, +Y, -Y, +Z, -Z)
+// "variants" also writes PATH_0.dds, PATH_1.dds and PATH_2.dds at full,
+// half and quarter size. Everything is computed: same description, same bytes.
+
+#include "platform/image/Image.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace Platform::Image;
+
+namespace
+{
+
+struct SColour
+{
+    uint8 r, g, b, a;
+};
+
+bool ParseColour(const std::string& text, SColour& colour)
+{
+    if (text.size() != 8)
+        return false;
+    uint32 v = uint32(std::stoul(text, nullptr, 16));
+    colour = {uint8(v >> 24), uint8(v >> 16), uint8(v >> 8), uint8(v)};
+    return true;
+}
+
+CImage Blank(int32 width, int32 height, int32 faces, int32 levels)
+{
+    CImage image;
+    image.m_Kind = faces == 6 ? EResourceType::CubeTexture : EResourceType::Texture;
+    image.m_Width = width;
+    image.m_Height = height;
+    image.m_Faces = faces;
+    image.m_Levels = levels;
+    image.m_Format = Format::A8R8G8B8;
+    for (int32 face = 0; face < faces; ++face)
+        for (int32 level = 0; level < levels; ++level)
+            image.m_Data.emplace_back(size_t(image.LevelWidth(level)) * size_t(image.LevelHeight(level)) * 4);
+    return image;
+}
+
+void Put(std::vector<uint8>& level, int32 width, int32 x, int32 y, SColour c)
+{
+    uint8* p = level.data() + (size_t(y) * size_t(width) + size_t(x)) * 4;
+    p[0] = c.b, p[1] = c.g, p[2] = c.r, p[3] = c.a;
+}
+
+// A hash of the lattice point: the noise's only source of values.
+uint8 Lattice(uint32 seed, int32 x, int32 y)
+{
+    uint32 h = seed * 0x9E3779B1u ^ uint32(x) * 0x85EBCA77u ^ uint32(y) * 0xC2B2AE3Du;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    return uint8(h >> 24);
+}
+
+bool Make(const std::string& recipe, std::istringstream& args, int32 width, int32 height, CImage& image,
+          bool& hasChain)
+{
+    std::vector<SColour> colours;
+    hasChain = false;
+    auto colour = [&](SColour& c) {
+        std::string text;
+        return bool(args >> text) && ParseColour(text, c);
+    };
+    if (recipe == "cube") {
+        image = Blank(width, height, 6, 1);
+        for (int32 face = 0; face < 6; ++face) {
+            SColour c;
+            if (!colour(c))
+                return false;
+            for (int32 y = 0; y < height; ++y)
+                for (int32 x = 0; x < width; ++x)
+                    Put(image.Level(face, 0), width, x, y, c);
+        }
+        return true;
+    }
+    if (recipe == "levels") {
+        SColour c;
+        while (colour(c))
+            colours.push_back(c);
+        image = Blank(width, height, 1, int32(colours.size()));
+        if (colours.empty() || int32(colours.size()) > FullChainLevels(width, height))
+            return false;
+        for (int32 level = 0; level < image.m_Levels; ++level)
+            for (int32 y = 0; y < image.LevelHeight(level); ++y)
+                for (int32 x = 0; x < image.LevelWidth(level); ++x)
+                    Put(image.Level(0, level), image.LevelWidth(level), x, y, colours[size_t(level)]);
+        hasChain = true;
+        return true;
+    }
+    image = Blank(width, height, 1, 1);
+    std::vector<uint8>& level = image.Level(0, 0);
+    SColour a{}, b{};
+    int32 cell = 1;
+    uint32 seed = 0;
+    if (recipe == "flat") {
+        if (!colour(a))
+            return false;
+        b = a;
+    } else if (recipe == "normal") {
+        a = b = {128, 128, 255, 255};
+    } else if (recipe == "split" || recipe == "gradient") {
+        if (!colour(a) || !colour(b))
+            return false;
+    } else if (recipe == "checker") {
+        if (!(args >> cell) || cell < 1 || !colour(a) || !colour(b))
+            return false;
+    } else if (recipe == "noise") {
+        if (!(args >> seed >> cell) || cell < 1)
+            return false;
+    } else {
+        return false;
+    }
+    for (int32 y = 0; y < height; ++y)
+        for (int32 x = 0; x < width; ++x) {
+            SColour c = a;
+            if (recipe == "split") {
+                c = x < width / 2 ? a : b;
+            } else if (recipe == "checker") {
+                c = ((x / cell + y / cell) % 2) ? b : a;
+            } else if (recipe == "gradient") {
+                int32 t = height > 1 ? y * 255 / (height - 1) : 0;
+                auto mix = [t](uint8 from, uint8 to) { return uint8((from * (255 - t) + to * t + 127) / 255); };
+                c = {mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), mix(a.a, b.a)};
+            } else if (recipe == "noise") {
+                // Bilinear between lattice values, in integers.
+                int32 gx = x / cell, gy = y / cell, fx = x % cell, fy = y % cell;
+                int32 top = Lattice(seed, gx, gy) * (cell - fx) + Lattice(seed, gx + 1, gy) * fx;
+                int32 bottom = Lattice(seed, gx, gy + 1) * (cell - fx) + Lattice(seed, gx + 1, gy + 1) * fx;
+                uint8 v = uint8((top * (cell - fy) + bottom * fy) / (cell * cell));
+                c = {v, v, v, 255};
+            }
+            Put(level, width, x, y, c);
+        }
+    return true;
+}
+
+// 32-bit true colour, first row the top (the fallback icon set's form).
+std::vector<uint8> WriteTGA(const CImage& image)
+{
+    std::vector<uint8> out = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (int32 v : {image.m_Width, image.m_Height}) {
+        out.push_back(uint8(v));
+        out.push_back(uint8(v >> 8));
+    }
+    out.push_back(32);
+    out.push_back(0x28); // top-left origin, 8 alpha bits
+    out.insert(out.end(), image.Level(0, 0).begin(), image.Level(0, 0).end());
+    return out;
+}
+
+bool Save(const std::filesystem::path& path, const std::vector<uint8>& bytes)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bool(file);
+}
+
+bool WriteDds(CImage image, const std::string& format, bool hasChain, std::vector<uint8>& bytes)
+{
+    uint32 target = format == "DXT1" ? Format::DXT1 : format == "DXT5" ? Format::DXT5 : Format::A8R8G8B8;
+    if (!hasChain && GenerateMips(image, 0) != EResult::Ok)
+        return false;
+    CImage converted;
+    return ConvertImage(image, target, converted) == EResult::Ok && WriteDDSChain(converted, bytes) == EResult::Ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: quor_mktex DESCRIPTION OUTPUT_FOLDER\n");
+        return 2;
+    }
+    std::ifstream description(argv[1]);
+    if (!description) {
+        std::fprintf(stderr, "quor_mktex: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    std::filesystem::path output(argv[2]);
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(description, line)) {
+        ++lineNumber;
+        if (line.empty() || line[0] == '#')
+            continue;
+        bool variants = line.size() > 9 && line.compare(line.size() - 9, 9, " variants") == 0;
+        if (variants)
+            line.resize(line.size() - 9);
+        std::istringstream args(line);
+        std::string path, file, recipe;
+        int32 width = 0, height = 0;
+        CImage image;
+        bool hasChain = false;
+        bool made = bool(args >> path >> file >> width >> height >> recipe) && width > 0 && height > 0 &&
+                    width <= 256 && height <= 256 && Make(recipe, args, width, height, image, hasChain);
+        std::vector<uint8> bytes;
+        if (made) {
+            if (file == "png")
+                made = WriteImage(image, EFileFormat::PNG, bytes) == EResult::Ok;
+            else if (file == "tga")
+                bytes = WriteTGA(image);
+            else
+                made = WriteDds(image, file, hasChain, bytes);
+        }
+        if (!made || !Save(output / path, bytes)) {
+            std::fprintf(stderr, "quor_mktex: line %d cannot be made: %s\n", lineNumber, line.c_str());
+            return 1;
+        }
+        if (!variants)
+            continue;
+        std::filesystem::path stem = output / path;
+        stem.replace_extension();
+        for (int32 quality = 0; quality < 3; ++quality) {
+            CImage scaled;
+            if (ResizeImage(image, std::max(1, width >> quality), std::max(1, height >> quality), 1, EFilter::Linear,
+                            scaled) != EResult::Ok ||
+                !WriteDds(scaled, file == "png" || file == "tga" ? "A8R8G8B8" : file, false, bytes) ||
+                !Save(stem.string() + "_" + std::to_string(quality) + ".dds", bytes)) {
+                std::fprintf(stderr, "quor_mktex: line %d: variant %d cannot be made\n", lineNumber, quality);
+                return 1;
+            }
+        }
+    }
+    return 0;
+}

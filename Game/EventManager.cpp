@@ -631,6 +631,12 @@ bool CEventManager::Serialize(CInOut& ar)
     list("EM.m_FeedbackEvents", m_FeedbackEvents);
     list("EM.m_GenericEvents", m_GenericEvents);
     result &= SerializeModuleSleepHeap(ar);
+    // The freed numbers are saved after the stored layout's elements: without
+    // them a loaded game hands out other ids than the running one would, and
+    // what keeps an id (a sleeping script) no longer runs on as saved. A
+    // savegame without the element reads as an empty stack.
+    std::vector<int32> recycled = m_RecycledNumbers;
+    ar.SerializeArrayMember("EM.m_RecycledNumbers", recycled, CInOut::OPTIONAL);
     if (ar.IsReading()) {
         // Records left without a message are dropped, so nothing dispatches
         // a missing block; a free-unit event may have none.
@@ -638,7 +644,11 @@ bool CEventManager::Serialize(CInOut& ar)
         m_WorkerEvents.remove_if(noMessage);
         m_FrameTimeEvents.remove_if(noMessage);
         std::erase_if(m_GenericEvents, noMessage);
+        // A number the generator has not handed out yet would come back twice.
         m_RecycledNumbers.clear();
+        for (const int32 number : recycled)
+            if (number >= 0 && number < m_EventIDGenerator)
+                m_RecycledNumbers.push_back(number);
         RestampLoadedRecords();
     }
     return result;

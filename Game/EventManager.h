@@ -217,7 +217,7 @@ private:
     std::vector<CFeedbackEventLink> m_FeedbackEvents;
     std::vector<CGenericEvent> m_GenericEvents;
     ModuleSleepHeap m_ModuleSleepEvents;       // key: wake time
-    std::vector<int32> m_RecycledNumbers;      // id >> 8 of removed events, last released on top; not saved
+    std::vector<int32> m_RecycledNumbers;      // id >> 8 of removed events, last released on top
     int32 m_EventIDGenerator = 0;              // next fresh number of every kind but 5
     int32 m_FrameEventIDGenerator = 0;         // next fresh number of kind 5
     uint32 m_NextStamp = 1;                    // local, not saved

@@ -137,7 +137,7 @@ TEST(EventManagerGameTest, TwoEnginesFedTheSameScheduleDispatchTheSameSequence)
 TEST(EventManagerGameTest, ASavegameContinuedInAFreshEngineDispatchesAsTheRunOn)
 {
     // Saved after the first frame-time events fired and before any recycled
-    // number is pending, which a savegame does not keep.
+    // number is pending.
     constexpr int32 kSaveTick = 5;
     constexpr int32 kTicks = 16;
     SRecordedEngine straight;

@@ -554,7 +554,7 @@ void FillEveryContainer(CEventManager& events)
     events.AddModuleSleepEvent(700, 5);
     events.AddModuleSleepEvent(600, 6);
     events.AddModuleSleepEvent(600, 7);
-    // Numbers on the recycled stack are not saved.
+    // A number on the recycled stack, which the savegame keeps.
     events.CancelEvent(events.AddTimeEvent(a, 50, 0));
 }
 
@@ -588,7 +588,7 @@ TEST_F(EventManagerTest, BothSavegameFormsKeepGeneratorsIdsAndHeapPositions)
         ASSERT_TRUE(ReadManager(loaded, WriteManager(*m_Events, binary), binary)) << binary;
         EXPECT_EQ(loaded.GetEventIDGenerator(), m_Events->GetEventIDGenerator());
         EXPECT_EQ(loaded.GetFrameEventIDGenerator(), m_Events->GetFrameEventIDGenerator());
-        EXPECT_EQ(loaded.GetRecycledCount(), 0u);
+        EXPECT_EQ(loaded.GetRecycledCount(), 1u);
         EXPECT_EQ(Words(loaded.GetTimeEvents()), Words(m_Events->GetTimeEvents()));
         EXPECT_EQ(Words(loaded.GetModuleSleepEvents()), Words(m_Events->GetModuleSleepEvents()));
         const std::vector<CTimeEvent> loadedFrames(loaded.GetFrameTimeEvents().begin(),

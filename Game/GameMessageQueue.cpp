@@ -135,7 +135,7 @@ int32 CGameMessageQueue::PlayMessageSoundAt(int32 textGUID, int32 percent, const
         return -1;
     ++entry.m_Variant;
     entry.m_NextUse[line] = now + kLineReuseMs;
-    return CSoundManager::GetInstance()->PlaySound3DByName(CZQString(variant), 4, soundValue, position, 1);
+    return CSoundManager::GetInstance()->PlaySoundByName3D(CZQString(variant), 4, soundValue, position, true);
 }
 
 bool CGameMessageQueue::IsBlockedOrDuplicate(const CGameMessage& message) const

@@ -59,7 +59,7 @@ int32 CSpeachData::Start()
         return 0;
     CTextEngine* texts = Texts();
     const int32 value = texts != nullptr ? texts->GetSpeechSoundValue() : 0;
-    m_Handle = CSoundManager::GetInstance()->PlaySoundByName(name, m_SoundMode, value, 0);
+    m_Handle = CSoundManager::GetInstance()->PlaySoundByName(name, m_SoundMode, value, false);
     return m_Handle;
 }
 

@@ -272,6 +272,33 @@ void CMainControl::Init()
     NotifyInitStep("Initialised");
 }
 
+namespace
+{
+// The sound step of the start: the database, the back end with its thread,
+// then the group volumes of the settings; the master stays silent until the
+// end of the start.
+void StartSoundManager()
+{
+    CSoundManager& sound = *CSoundManager::GetInstance();
+    CMemoryLog::Instance().LogFootprint("Init SoundManager", false);
+    sound.LoadDataBase();
+    if (g_InitFile == nullptr || g_InitFile->m_SoundSystem >= 0) {
+        sound.InitSoundSystem(1, 0, 1);
+        sound.StartBackEnd(g_InitFile != nullptr ? g_InitFile->m_SoundDriver : 0, 1);
+    }
+    if (g_InitFile != nullptr) {
+        const int32 volumes[CSoundManager::kVolumeGroupCount] = {
+            g_InitFile->m_VolumeMusic, g_InitFile->m_VolumeSound, g_InitFile->m_VolumeSpeech,
+            g_InitFile->m_VolumeAmbiente, g_InitFile->m_VolumeMsg, g_InitFile->m_VolumeAck};
+        for (int32 group = 0; group < CSoundManager::kVolumeGroupCount; ++group)
+            sound.SetGroupVolume(group, volumes[group]);
+    }
+    sound.SetMasterVolume(0);
+    sound.Set3DDistances(10.0f, 50.0f);
+    CMemoryLog::Instance().LogFootprint("Set Volumes", false);
+}
+} // namespace
+
 void CMainControl::InitUserInterface()
 {
     // TODO: least form of the user-interface start: the listeners bind no
@@ -292,9 +319,11 @@ void CMainControl::InitUserInterface()
     m_KeyFunctions = Create<CKeyFunctionTable>("KeyFunctions");
     if (m_Console == nullptr)
         m_Console = Create<CConsole>("Console", m_RootDispatcher);
+    StartSoundManager();
     m_FadeState = 0;
     m_FadeRemaining = -1;
     m_Flags |= 0x2 | 0x4 | 0x200;
+    CSoundManager::GetInstance()->SetMasterVolume(g_InitFile != nullptr ? g_InitFile->m_VolumeMain : 999);
 }
 
 void CMainControl::RunStartStep()

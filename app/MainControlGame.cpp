@@ -186,12 +186,16 @@ bool CMainControl::InitGame()
     // No visible objects are submitted while the game initialises.
     if (m_AL)
         m_AL->FreezeSceneUpdate();
+    // The world being built plays nothing until the game is ready.
+    CSoundManager::GetInstance()->SetSuppressPlay(true);
     const bool result = (g_InitFile && g_InitFile->m_EnableSmoothLoading) ? LoadOnLoadingThread() : LoadLevel();
     if (m_AL)
         m_AL->ResumeSceneUpdate();
     if (result) {
         StartLevel();
+        CSoundManager::GetInstance()->FadeInMaster(1000);
     } else {
+        CSoundManager::GetInstance()->SetSuppressPlay(false);
         delete m_GameEngine;
         m_GameEngine = nullptr;
     }
@@ -428,6 +432,7 @@ void CMainControl::ShowLevelReady()
     if (m_LevelReadyShown)
         return;
     m_LevelReadyShown = 1;
+    CSoundManager::GetInstance()->SetSuppressPlay(false);
     if (m_GameEngine != nullptr)
         if (CWorldManager* world = m_GameEngine->GetWorldManager())
             world->SetLoadingProgress(kProgressReady);
@@ -464,6 +469,7 @@ bool CMainControl::BeginLoadedGame()
     // 4.
     if (m_LoadingScreenListener)
         m_LoadingScreenListener->EndPage();
+    CSoundManager::GetInstance()->FadeInMaster(1000);
     // 5. A savegame keeps its music; a new game starts its music script.
     if (m_GameEngine != nullptr && m_GameEngine->m_IsSaveGame) {
         if (CSoundManager::HasInstance())

@@ -1,98 +1,147 @@
 #pragma once
-// The sound manager: one process-wide object that owns the sound back end,
-// the sound database and the sound thread. Its accessor makes it on first use
-// and, asked to shut down, shuts it down, deletes it and forgets it, so a
-// later request starts a new one.
+// The sound manager: the single entry point of the game's sound. Callers on
+// the main, game and GUI threads pack their requests into pooled message
+// records and append them to a queue; the manager's own thread
+// "CSoundManager" executes them and alone drives the back end. A play request
+// answers a handle id at once; its state is read back without waiting.
 //
-// TODO: least form for the program's shut-down and the object manager: the
-// accessor, the master fade-out, the shut-down, the request queue of the
-// positional play, move and fade requests, and the ambient counts. The back
-// end, the database, the sound thread, volumes and the other requests come
-// with the sound issue.
+// Injection points (for tests and for the back ends that register later):
+// - SetBackEndFactory: makes the back end of a kind with the constructor
+//   flags, or null. The default knows no kind, so until an audible back end
+//   registers kind 1 the manager runs without back end and refuses play
+//   requests, as on a machine without a sound system.
+// - SetManualStepping: with it, StartBackEnd sets the running flag without
+//   starting the thread, and the caller drives ThreadStep itself.
+// - GetQueuedMessages: a copy of the waiting records (type and words).
 
+#include "engine/services/CriticalSection.h"
+#include "engine/services/SoundMessagePool.h"
 #include "platform/PlatformTypes.h"
+#include "platform/Thread.h"
+#include "sound/SoundDataBase.h"
+#include "sound/SoundInterface.h"
 
+#include <atomic>
 #include <functional>
 #include <map>
-#include <string>
+#include <memory>
 #include <vector>
 
-// One request for the sound thread: message type, then its argument words
-// (floats travel bit for bit in their words).
-struct CSoundMessage
+class CSoundHandle;
+
+// A waiting record as the queue snapshot shows it.
+struct CQueuedSoundMessage
 {
     int32 m_Type = 0;
-    std::vector<int32> m_Arguments;
+    std::vector<int32> m_Words;
 };
 
 class CSoundManager
 {
 public:
+    // Makes the back end of a kind (1: the audible one) with the constructor
+    // flags; null when the kind is not known.
+    using BackEndFactory = std::function<CSoundInterface*(int32 kind, int32 flags)>;
+
+    static constexpr const char* kDataBasePath = "data/sound/sounddatabase.xml";
+    static constexpr int32 kVolumeGroupCount = 6;
+
     // The manager, made on the first call. With shutdown set: shuts it down,
     // deletes it and returns null (also when none existed).
     static CSoundManager* GetInstance(bool shutdown = false);
     // Whether a manager exists now (makes none).
     static bool HasInstance();
 
-    // Starts a fade of the master volume down to 0 over ms milliseconds and
-    // returns at once. Nothing when ms is 0 or less or no back end runs.
-    void FadeOutMaster(int32 ms);
+    // Replaces the factory of every manager made or switched afterwards; an
+    // empty factory restores the default (no kind known). Returns the
+    // previous one.
+    static BackEndFactory SetBackEndFactory(BackEndFactory factory);
+    // Tests: StartBackEnd starts no thread; ThreadStep is the caller's.
+    static void SetManualStepping(bool manual);
+
+    // (Re)creates the back end; negative arguments keep the stored values.
+    // True when it started and listed its speaker configurations.
+    bool InitSoundSystem(int32 kind, int32 startupArgument, int32 constructorArgument);
+    // Opens the driver and starts the sound thread. A negative argument
+    // keeps the stored value.
+    bool StartBackEnd(int32 speakerConfiguration, int32 use3D);
     void Shutdown();
+    bool LoadDataBase();
+    void SaveDataBase();
+    // While set, play requests hand out ids that never play (PlaySound2D aside).
+    void SetSuppressPlay(bool suppress) { m_SuppressPlay = suppress; }
 
     // Whether a back end runs: the master fade needs one.
     bool HasBackEnd() const { return m_BackEnd != nullptr; }
 
-    // Starts the sound thread; from then on requests are queued for it. A
-    // negative argument keeps the stored value.
-    bool StartBackEnd(int32 speakerConfiguration, int32 use3D);
-    // While set, play requests hand out ids that never play.
-    void SetSuppressPlay(bool suppress) { m_SuppressPlay = suppress; }
-
     // Requests, queued for the sound thread. The play requests answer a new
     // handle id, or -1 while the thread does not run.
-    // Plays a user-interface sound of the balancing's "UISounds".
-    // TODO: the 2D interface sounds come with the sound events; nothing is played yet.
-    void PlayUISound(int32 /*soundID*/) {}
     int32 PlaySound3D(int32 eventID, int32 objectID, int32 variant, const float position[3]);
-    // A sound without position; the new handle id, or -1 while the thread does not run.
-    // TODO: least form (issue "Sound"): the request is queued as a sound at
-    // the listener with the play mode as its last word; the 2D mixing comes
-    // with the sound events.
-    int32 PlaySound2D(int32 playMode, int32 soundID, int32 count);
-    // action 1 pauses, 2 resumes every sound but the excepted handle (-1: none).
-    // TODO: least form (issue "Sound"): the request is recorded; pausing and
-    // resuming the voices comes with the sound events.
-    void ControlAllSounds(int32 action, int32 exceptHandle);
-    int32 GetLastControlAllAction() const { return m_LastControlAllAction; }
-    int32 GetLastControlAllExcept() const { return m_LastControlAllExcept; }
-    // A recording given by its file name (a speech); the new handle id, or
-    // -1 while the thread does not run.
-    // TODO: least form (issue "Sound"): the request is queued with the name
-    // kept beside its handle; streaming the recording comes with the back end.
-    int32 PlaySoundByName(const char* name, int32 mode, int32 value, int32 flag);
-    // The same at a position.
-    int32 PlaySound3DByName(const char* name, int32 mode, int32 value, const float position[3], int32 flag);
-    // The name a handle was started with by name; empty for any other handle.
-    const char* GetSoundName(int32 handle) const;
+    int32 PlaySound2D(int32 eventID, int32 objectID, int32 variant);
+    int32 PlaySoundAt(int32 soundID, const float position[3]);
+    int32 PlaySoundByName(const char* fileName, int32 volumeGroup, int32 masterVolume, bool noPreload);
+    int32 PlaySoundByName3D(const char* fileName, int32 volumeGroup, int32 masterVolume, const float position[3],
+                            bool noPreload);
+    // A user-interface sound of the balancing's "UISounds", at the listener.
+    void PlayUISound(int32 soundID) { PlaySound3D(30, soundID, -1, nullptr); }
+    void FadeTo(int32 handle, int32 ms, int32 target);
     // endAction: 1 stop, 2 pause.
     void FadeOut(int32 handle, int32 ms, int32 endAction);
+    void StopSound(int32 handle);
+    void SetSoundPaused(int32 handle, bool paused);
     void SetSoundPosition(int32 handle, float x, float y, float z);
-    // Ear point and look-at point.
+    // Ear point and look-at point; the thread moves the listener.
     void SetListener(const float ear[3], const float lookAt[3]);
+    void Set3DDistances(float minimum, float maximum);
+    void SetGroupVolume(int32 group, int32 volume);
+    void SetMasterVolume(int32 volume);
+    // action 1 pauses, 2 resumes, 3 stops every sound but the excepted handle (-1: none).
+    void ControlAllSounds(int32 action, int32 exceptHandle);
+    void StopAllSounds();
+    void ReloadDataBase();
 
-    // -1 when the id is not known (never handed out, ended or refused), 2
-    // once the thread has started it, else 0.
+    // Master fades, started here and run by the thread from the current
+    // output level. Nothing when ms is 0 or less or no back end exists.
+    void FadeInMaster(int32 ms);
+    void FadeOutMaster(int32 ms);
+    // Group 0..5 (compared unsigned); 999 for every other index.
+    int32 GetVolume(int32 group) const;
+    int32 GetMasterVolume() const { return m_MasterVolume; }
+    float GetListenerHeight() const { return m_ListenerPosition[1]; }
+
+    // -1 when the id is not known (never handed out, ended or refused), 0
+    // while requested, 2 once started.
     int32 GetSoundState(int32 handle) const;
-    // The state entry of a handle, or -1 when the sound system no longer knows it.
-    int32 IsKnownSound(int32 handle) const;
-    // Milliseconds played of a known handle, -1 for an unknown one.
-    // TODO: the sound thread advances the position; until then a known
-    // handle stays at 0.
-    int32 GetPlayPosition(int32 handle) const;
-    // The sound thread's end of a voice (played out or stopped after its
-    // fade): the handle is forgotten, so its state turns -1.
-    void EndSound(int32 handle);
+    // The stored state: -1, 0, 2 or a stream's play position in ms.
+    int32 GetSoundStateRaw(int32 handle) const;
+    int32 GetEventSoundCount(int32 objectID, int32 eventID) const;
+    CZQString GetLastError() const { return m_LastError; }
+    CSoundInterface* GetBackEnd() const { return m_BackEnd; }
+    int32 GetSpeakerConfiguration() const { return m_SpeakerConfiguration; }
+    void GetSpeakerConfigurations(std::vector<CSpeakerConfigurationInfo>& list) const;
+    static void GetSoundSystemNames(std::vector<CZQString>& names);
     const float* GetListenerPosition() const { return m_ListenerPosition; }
+
+    // The names other parts use for the same operations.
+    int32 GetPlayPosition(int32 handle) const { return GetSoundStateRaw(handle); }
+    int32 IsKnownSound(int32 handle) const { return GetSoundStateRaw(handle); }
+    int32 PlaySound3DByName(const char* fileName, int32 volumeGroup, int32 masterVolume, const float position[3],
+                            bool noPreload)
+    {
+        return PlaySoundByName3D(fileName, volumeGroup, masterVolume, position, noPreload);
+    }
+    void GetDriverNames(std::vector<CSpeakerConfigurationInfo>& list) const { GetSpeakerConfigurations(list); }
+    int32 GetDriver() const { return GetSpeakerConfiguration(); }
+
+    // The common poster: copies type and arguments into a pooled record and
+    // queues it; dropped while the thread does not run.
+    void PostMessage(int32 type, const int32* arguments, int32 count);
+    void PostMessage(int32 type, std::initializer_list<int32> arguments);
+    // The sound thread's pass; public for manual stepping.
+    void ThreadStep();
+    // Tests: the records waiting for the thread, oldest first.
+    std::vector<CQueuedSoundMessage> GetQueuedMessages() const;
+    CSoundDataBase& GetDataBase() { return m_DataBase; }
 
     // Ambient counts: objects with an ambient-sound definition near the
     // listener, per GUID. A range of 0 counts at any distance; otherwise only
@@ -104,8 +153,8 @@ public:
         AddAmbientGuidCount(guid, count, position, range);
     }
     // TODO: least forms for the mesh property: the sound database's id of a
-    // sound description file answers -1 (not known) until the database
-    // exists, and the animation sounds of a sequence window play nothing.
+    // sound description file answers -1 (not known) until the sequence
+    // sounds exist, and the animation sounds of a sequence window play nothing.
     static int32 GetSoundDescriptionID(const char* fileName)
     {
         (void)fileName;
@@ -120,38 +169,70 @@ public:
     void SwapAmbientGuidCounts();
     int32 GetAmbientGuidCount(int32 guid) const;
 
-    // The requests waiting for the sound thread, oldest first.
-    const std::vector<CSoundMessage>& GetPendingMessages() const { return m_Messages; }
-
     CSoundManager(const CSoundManager&) = delete;
     CSoundManager& operator=(const CSoundManager&) = delete;
 
 private:
     CSoundManager() = default;
-    ~CSoundManager() = default;
+    virtual ~CSoundManager();
 
-    void PostMessage(int32 type, std::vector<int32> arguments);
+    // A play request: -1 while not running; else a new id, and unless
+    // suppressed (honourSuppress) state 0 and the record made by fill.
+    int32 PostPlay(bool honourSuppress, const std::function<void(int32 handle, std::vector<int32>& words)>& fill);
+    void DispatchMessage(const CSoundMessage& message);
+    void SetHandleState(int32 handle, int32 state);
+    int32 FindHandleState(int32 handle) const;
+    void StartThread();
+    // Returns once the thread has left its loop.
+    void StopThread();
+    void ThreadMain();
+    void UnloadAll();
+    void FreeChannelTable();
+    void StartMasterFade(int32 ms, int32 direction);
+    void StepMasterFade();
+    void MoveListener(const int32* words);
 
-    // TODO: the sound back end; none exists yet.
-    void* m_BackEnd = nullptr;
-    int32 m_MasterFadeDuration = 0;
-    int32 m_MasterFadeDirection = 0;
-    // TODO: the sound thread that executes the queue, the lock around it and
-    // the handle states it updates; until then requests only wait here.
-    bool m_Running = false;
-    int32 m_LastControlAllAction = 0;
-    int32 m_LastControlAllExcept = -1;
-    // A play request with a new handle; the arguments are made with it.
-    int32 PostPlay(const std::function<std::vector<int32>(int32 handle)>& arguments);
-    bool m_SuppressPlay = false;
-    int32 m_SpeakerConfiguration = 0;
+    CSoundDataBase m_DataBase;
     bool m_Use3DChannels = true;
-    int32 m_NextHandleID = 1;
-    std::map<int32, int32> m_HandleStates;
-    std::map<int32, int32> m_PlayPositions;
-    std::map<int32, std::string> m_SoundNames;
-    std::vector<CSoundMessage> m_Messages;
+    bool m_AllPaused = false;
+    int32 m_RequestedChannelCount = 16;
+    int32 m_FirstGroupChannels = 0;
+    int32 m_SecondGroupChannels = 0;
+    CSoundInterface* m_BackEnd = nullptr;
+    // One entry per back-end channel, null where free; exists once the driver opened.
+    std::vector<CSoundHandle*> m_Channels;
+    bool m_HasChannelTable = false;
+    std::vector<CSoundHandle*> m_FreeHandles;
+    std::vector<CSpeakerConfigurationInfo> m_SpeakerConfigurations;
+    CZQString m_LastError;
+    int32 m_ChannelCount = 0;
+    // Raised by several threads at once: no two requests share an id.
+    std::atomic<int32> m_NextHandleID {1};
+    std::vector<int32> m_ReleaseList;
+    DWORD m_LastStepTick = 0;
+    std::map<CZQString, int32> m_SampleCache;
+    float m_MinDistance3D = 4.0f;
+    float m_MaxDistance3D = 40.0f;
     float m_ListenerPosition[3] = {0.0f, 0.0f, 0.0f};
+    int32 m_SpeakerConfiguration = 0;
+    int32 m_BackEndKind = 0;
+    int32 m_GroupVolumes[kVolumeGroupCount] = {499, 499, 499, 499, 499, 499};
+    int32 m_StartupArgument = 0;
+    Platform::ThreadHandle m_Thread = nullptr;
+    DWORD m_ThreadID = 0;
+    std::atomic<bool> m_Running {false};
+    int32 m_MasterVolume = 999;
+    mutable CCriticalSection m_StateLock;
+    std::map<int32, int32> m_HandleStates;
+    mutable std::atomic<int32> m_StatusQueryCounter {0};
+    int32 m_ConstructorArgument = 0;
+    mutable CCriticalSection m_QueueLock;
+    std::vector<CSoundMessage*> m_Queue;
+    CSoundMessagePool m_MessagePool;
+    std::atomic<bool> m_SuppressPlay {false};
+    int32 m_MasterFadeDuration = 0;
+    DWORD m_MasterFadeStart = 0;
+    int32 m_MasterFadeDirection = 0;
     std::map<int32, int32> m_AmbientGuidCounts[2];
     int32 m_PublishedAmbientCounts = 0;
 

@@ -1,123 +1,111 @@
 #include "sound/SoundManager.h"
 
 #include <bit>
-#include <functional>
-#include <utility>
+#include <cstring>
 
-namespace {
-
-int32 Word(float value)
+namespace
 {
-    return std::bit_cast<int32>(value);
-}
-
+int32 Word(float value) { return std::bit_cast<int32>(value); }
 } // namespace
 
-bool CSoundManager::StartBackEnd(int32 speakerConfiguration, int32 use3D)
+void CSoundManager::PostMessage(int32 type, const int32* arguments, int32 count)
 {
-    if (speakerConfiguration >= 0)
-        m_SpeakerConfiguration = speakerConfiguration;
-    if (use3D >= 0)
-        m_Use3DChannels = use3D == 1;
-    // TODO: open the back end's driver and start the thread "CSoundManager".
-    m_Running = true;
-    return true;
+    if (!m_Running)
+        return;
+    CSoundMessage* message = m_MessagePool.Allocate(count);
+    message->m_Type = type;
+    message->m_Count = count;
+    if (count > 0)
+        std::memcpy(message->GetArgs(), arguments, static_cast<size_t>(count) * sizeof(int32));
+    m_QueueLock.Lock();
+    m_Queue.push_back(message);
+    m_QueueLock.Unlock();
 }
 
-void CSoundManager::PostMessage(int32 type, std::vector<int32> arguments)
+void CSoundManager::PostMessage(int32 type, std::initializer_list<int32> arguments)
 {
-    m_Messages.push_back(CSoundMessage {type, std::move(arguments)});
+    PostMessage(type, arguments.begin(), static_cast<int32>(arguments.size()));
 }
 
-int32 CSoundManager::PostPlay(const std::function<std::vector<int32>(int32 handle)>& arguments)
+int32 CSoundManager::PostPlay(bool honourSuppress,
+                              const std::function<void(int32 handle, std::vector<int32>& words)>& fill)
 {
     if (!m_Running)
         return -1;
-    const int32 handle = m_NextHandleID++;
-    if (m_SuppressPlay) {
-        m_HandleStates.erase(handle);
+    const int32 handle = m_NextHandleID.fetch_add(1);
+    if (honourSuppress && m_SuppressPlay) {
+        SetHandleState(handle, -1);
         return handle;
     }
     // The state is known before the thread can see the request.
-    m_HandleStates[handle] = 0;
-    // The arguments are made only for a request that is posted: a caller
-    // without a position may rely on a stopped or suppressed manager.
-    PostMessage(0, arguments(handle));
+    SetHandleState(handle, 0);
+    std::vector<int32> words;
+    int32 type = 0;
+    words.reserve(8);
+    fill(handle, words);
+    type = words.back();
+    words.pop_back();
+    PostMessage(type, words.data(), static_cast<int32>(words.size()));
     return handle;
 }
 
 int32 CSoundManager::PlaySound3D(int32 eventID, int32 objectID, int32 variant, const float position[3])
 {
-    // A sound without a position (a walker's order sound) plays where the
-    // listener is.
-    if (!position)
-        position = m_ListenerPosition;
-    return PostPlay([&](int32 handle) {
-        return std::vector<int32> {eventID, objectID, variant, handle, Word(position[0]), Word(position[1]),
-                                   Word(position[2])};
+    return PostPlay(true, [&](int32 handle, std::vector<int32>& words) {
+        // A sound without a position (an order or interface sound) plays
+        // where the listener is.
+        const float* at = position != nullptr ? position : m_ListenerPosition;
+        words = {eventID, objectID, variant, handle, Word(at[0]), Word(at[1]), Word(at[2]), 0};
     });
 }
 
-int32 CSoundManager::PlaySound2D(int32 playMode, int32 soundID, int32 count)
+int32 CSoundManager::PlaySound2D(int32 eventID, int32 objectID, int32 variant)
 {
-    return PostPlay([&](int32 handle) {
-        return std::vector<int32> {soundID, -1, count, handle, Word(m_ListenerPosition[0]), Word(m_ListenerPosition[1]),
-                                   Word(m_ListenerPosition[2]), playMode};
+    return PostPlay(false, [&](int32 handle, std::vector<int32>& words) {
+        words = {eventID, objectID, variant, handle, 0, 0, 0, 0};
     });
 }
 
-void CSoundManager::ControlAllSounds(int32 action, int32 exceptHandle)
+int32 CSoundManager::PlaySoundAt(int32 soundID, const float position[3])
 {
-    m_LastControlAllAction = action;
-    m_LastControlAllExcept = exceptHandle;
-}
-
-int32 CSoundManager::PlaySoundByName(const char* name, int32 mode, int32 value, int32 flag)
-{
-    return PlaySound3DByName(name, mode, value, nullptr, flag);
-}
-
-int32 CSoundManager::PlaySound3DByName(const char* name, int32 mode, int32 value, const float position[3],
-                                       int32 flag)
-{
-    if (!position)
-        position = m_ListenerPosition;
-    const int32 handle = PostPlay([&](int32 id) {
-        return std::vector<int32> {-1, -1, -1, id, Word(position[0]), Word(position[1]), Word(position[2]),
-                                   mode, value, flag};
+    return PostPlay(true, [&](int32 handle, std::vector<int32>& words) {
+        words = {soundID, handle, Word(position[0]), Word(position[1]), Word(position[2]), 0};
     });
-    if (handle > 0 && m_HandleStates.count(handle) != 0) {
-        m_SoundNames[handle] = name != nullptr ? name : "";
-        m_PlayPositions[handle] = 0;
-    }
-    return handle;
 }
 
-const char* CSoundManager::GetSoundName(int32 handle) const
+namespace
 {
-    auto found = m_SoundNames.find(handle);
-    return found != m_SoundNames.end() ? found->second.c_str() : "";
+// The file name one character per word, the character in the low byte.
+void AppendName(std::vector<int32>& words, const char* fileName)
+{
+    for (const char* c = fileName != nullptr ? fileName : ""; *c != '\0'; ++c)
+        words.push_back(static_cast<int32>(static_cast<unsigned char>(*c)));
+}
+} // namespace
+
+int32 CSoundManager::PlaySoundByName(const char* fileName, int32 volumeGroup, int32 masterVolume, bool noPreload)
+{
+    return PostPlay(true, [&](int32 handle, std::vector<int32>& words) {
+        words = {handle, volumeGroup, masterVolume, noPreload ? 1 : 0};
+        AppendName(words, fileName);
+        words.push_back(12);
+    });
 }
 
-int32 CSoundManager::GetPlayPosition(int32 handle) const
+int32 CSoundManager::PlaySoundByName3D(const char* fileName, int32 volumeGroup, int32 masterVolume,
+                                       const float position[3], bool noPreload)
 {
-    if (m_HandleStates.count(handle) == 0)
-        return -1;
-    auto found = m_PlayPositions.find(handle);
-    return found != m_PlayPositions.end() ? found->second : 0;
+    return PostPlay(true, [&](int32 handle, std::vector<int32>& words) {
+        words = {handle, volumeGroup, masterVolume, Word(position[0]), 0, Word(position[2]), noPreload ? 1 : 0};
+        AppendName(words, fileName);
+        words.push_back(16);
+    });
 }
 
-void CSoundManager::EndSound(int32 handle)
-{
-    m_HandleStates.erase(handle);
-    m_PlayPositions.erase(handle);
-    m_SoundNames.erase(handle);
-}
-
-void CSoundManager::FadeOut(int32 handle, int32 ms, int32 endAction)
-{
-    PostMessage(6, {handle, ms, endAction});
-}
+void CSoundManager::FadeTo(int32 handle, int32 ms, int32 target) { PostMessage(5, {handle, ms, target}); }
+void CSoundManager::FadeOut(int32 handle, int32 ms, int32 endAction) { PostMessage(6, {handle, ms, endAction}); }
+void CSoundManager::StopSound(int32 handle) { PostMessage(7, {handle}); }
+void CSoundManager::SetSoundPaused(int32 handle, bool paused) { PostMessage(8, {handle, paused ? 1 : 0}); }
 
 void CSoundManager::SetSoundPosition(int32 handle, float x, float y, float z)
 {
@@ -126,25 +114,15 @@ void CSoundManager::SetSoundPosition(int32 handle, float x, float y, float z)
 
 void CSoundManager::SetListener(const float ear[3], const float lookAt[3])
 {
-    // TODO: the thread moves the back end's listener; the position is kept here at once.
-    for (int32 i = 0; i < 3; ++i)
-        m_ListenerPosition[i] = ear[i];
     PostMessage(3, {Word(ear[0]), Word(ear[1]), Word(ear[2]), Word(lookAt[0]), Word(lookAt[1]), Word(lookAt[2])});
 }
 
-int32 CSoundManager::GetSoundState(int32 handle) const
-{
-    auto found = m_HandleStates.find(handle);
-    if (found == m_HandleStates.end())
-        return -1;
-    return found->second != 0 ? 2 : 0;
-}
-
-int32 CSoundManager::IsKnownSound(int32 handle) const
-{
-    auto found = m_HandleStates.find(handle);
-    return found != m_HandleStates.end() ? found->second : -1;
-}
+void CSoundManager::Set3DDistances(float minimum, float maximum) { PostMessage(2, {Word(minimum), Word(maximum)}); }
+void CSoundManager::SetGroupVolume(int32 group, int32 volume) { PostMessage(9, {group, volume}); }
+void CSoundManager::SetMasterVolume(int32 volume) { PostMessage(14, {volume}); }
+void CSoundManager::ControlAllSounds(int32 action, int32 exceptHandle) { PostMessage(15, {action, exceptHandle}); }
+void CSoundManager::StopAllSounds() { PostMessage(17, {}); }
+void CSoundManager::ReloadDataBase() { PostMessage(11, {}); }
 
 void CSoundManager::AddAmbientGuidCount(int32 guid, int32 count, const float position[3], float range)
 {

@@ -16,8 +16,12 @@
 #include "platform/CrtRandom.h"
 #include "sound/SoundManager.h"
 #include "tests/platform/ManualClock.h"
+#include "tests/sound/RecordingSoundInterface.h"
 
 #include <gtest/gtest.h>
+
+#include <bit>
+#include <vector>
 
 namespace {
 
@@ -40,7 +44,8 @@ protected:
         m_SavedGameType = g_GameCreateParameters.m_GameType;
         g_GameCreateParameters.m_GameType = 0;
         CSoundManager::GetInstance(true);
-        CSoundManager::GetInstance()->StartBackEnd(-1, -1);
+        ASSERT_TRUE(CSoundManager::GetInstance()->InitSoundSystem(1, 0, 1));
+        ASSERT_TRUE(CSoundManager::GetInstance()->StartBackEnd(0, 1));
         m_Queue = m_Engine->GetMessageQueue();
         ASSERT_NE(m_Queue, nullptr);
     }
@@ -62,6 +67,9 @@ protected:
     }
     int32 Count() const { return m_Queue->GetMessageCount(); }
 
+    // A recording back end stepped by the test: the play requests wait in
+    // the manager's queue.
+    ScopedRecordingBackEnd m_BackEnd;
     CGameMessageQueue* m_Queue = nullptr;
     int32 m_SavedGameType = 0;
 };
@@ -275,12 +283,13 @@ TEST_F(GameMessageQueueTest, TheMessageSpeechDrawsOnlyFromTheRunTimeGenerator)
     m_Queue->AddMessage(Message(kHourHint));
     ASSERT_TRUE(speech.HasCurrentSpeech());
     CSoundManager* sound = CSoundManager::GetInstance();
-    EXPECT_STREQ(sound->GetSoundName(speech.GetCurrentHandle()),
-                 expectedLine == 12003 ? "advisor_playtime_01.wav" : "advisor_playtime_02.wav");
+    EXPECT_EQ(QueuedRecordingName(*sound, speech.GetCurrentHandle()),
+              expectedLine == 12003 ? "advisor_playtime_01.wav" : "advisor_playtime_02.wav");
     // The notification sound follows on channel group 30.
-    const CSoundMessage& last = sound->GetPendingMessages().back();
-    EXPECT_EQ(last.m_Arguments[0], 30);
-    EXPECT_EQ(last.m_Arguments[1], 7001);
+    const CQueuedSoundMessage last = sound->GetQueuedMessages().back();
+    EXPECT_EQ(last.m_Type, 0);
+    EXPECT_EQ(last.m_Words[0], 30);
+    EXPECT_EQ(last.m_Words[1], 7001);
     EXPECT_EQ(m_Engine->GetRandomIndex(), tableBefore) << "GUI-only draws take nothing from the table";
 }
 
@@ -293,7 +302,16 @@ TEST_F(GameMessageQueueTest, APositionedLineIsNotReusedWithinFifteenSeconds)
     const float at[3] = {1.0f, 2.0f, 3.0f};
     CManualClock clock {100000};
     Platform::CScopedClock useClock(&clock);
-    EXPECT_GT(m_Queue->PlayMessageSoundAt(kHourHint, 100, at, 9), 0);
+    const int32 first = m_Queue->PlayMessageSoundAt(kHourHint, 100, at, 9);
+    ASSERT_GT(first, 0);
+    // A positioned stream in the speech group at the caller's value, its
+    // height carried as 0, not preloaded.
+    CSoundManager* sound = CSoundManager::GetInstance();
+    EXPECT_EQ(QueuedRecordingName(*sound, first), "advisor_playtime_01.wav");
+    const CQueuedSoundMessage played = sound->GetQueuedMessages().back();
+    EXPECT_EQ(played.m_Type, 16);
+    EXPECT_EQ(std::vector<int32>(played.m_Words.begin(), played.m_Words.begin() + 7),
+              (std::vector<int32> {first, 4, 9, std::bit_cast<int32>(1.0f), 0, std::bit_cast<int32>(3.0f), 1}));
     clock.m_Ms = 114999;
     EXPECT_EQ(m_Queue->PlayMessageSoundAt(kHourHint, 100, at, 9), -1) << "within 15000 ms";
     clock.m_Ms = 115001;

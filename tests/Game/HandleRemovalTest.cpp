@@ -18,6 +18,7 @@
 #include "data/AssetDefinitions.h"
 #include "data/FeatureDefinitions.h"
 #include "sound/SoundManager.h"
+#include "tests/sound/RecordingSoundInterface.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,7 @@ protected:
     {
         CSoundManager::GetInstance(true);
         m_Sound = CSoundManager::GetInstance();
+        ASSERT_TRUE(m_Sound->InitSoundSystem(1, 0, 1));
         ASSERT_TRUE(m_Sound->StartBackEnd(0, 1));
         CWalkingWorld::SetUp();
         // This copy's warehouse collapses and sounds, its ship sounds when it
@@ -79,13 +81,14 @@ protected:
     int32 Played(int32 sound) const
     {
         int32 count = 0;
-        for (const CSoundMessage& message : m_Sound->GetPendingMessages())
-            if (message.m_Type == 0 && message.m_Arguments.size() > 2 && message.m_Arguments[0] == 30 &&
-                message.m_Arguments[1] == sound)
+        for (const CQueuedSoundMessage& message : m_Sound->GetQueuedMessages())
+            if (message.m_Type == 0 && message.m_Words.size() > 2 && message.m_Words[0] == 30 &&
+                message.m_Words[1] == sound)
                 ++count;
         return count;
     }
 
+    ScopedRecordingBackEnd m_RecordingBackEnd;
     CSoundManager* m_Sound = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include "Game/SpeachManager.h"
 #include "sound/LoudnessEnvelope.h"
 #include "sound/SoundManager.h"
+#include "tests/sound/RecordingSoundInterface.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,8 @@ protected:
     {
         CSoundManager::GetInstance(true);
         m_Sound = CSoundManager::GetInstance();
-        m_Sound->StartBackEnd(-1, -1);
+        ASSERT_TRUE(m_Sound->InitSoundSystem(1, 0, 1));
+        ASSERT_TRUE(m_Sound->StartBackEnd(0, 1));
         m_Gui.m_Texts.m_Texts = {{kHello, "hello.wav"}, {kBye, "bye.wav"}, {kThird, "third.wav"}};
     }
     void TearDown() override { CSoundManager::GetInstance(true); }
@@ -37,12 +39,17 @@ protected:
     std::vector<std::vector<int32>> Fades() const
     {
         std::vector<std::vector<int32>> fades;
-        for (const CSoundMessage& message : m_Sound->GetPendingMessages())
+        for (const CQueuedSoundMessage& message : m_Sound->GetQueuedMessages())
             if (message.m_Type == 6)
-                fades.push_back(message.m_Arguments);
+                fades.push_back(message.m_Words);
         return fades;
     }
+    std::string NameOf(int32 handle) const { return QueuedRecordingName(*m_Sound, handle); }
+    // The sound thread's pass: the voices started so far end there (no
+    // channel plays them), so their handles turn unknown.
+    void EndVoices() { m_Sound->ThreadStep(); }
 
+    ScopedRecordingBackEnd m_BackEnd;
     CRecordingGUICore m_Gui;
     CSoundManager* m_Sound = nullptr;
     CSpeachManager m_Speech;
@@ -54,7 +61,7 @@ TEST_F(SpeachManagerTest, PlaySpeechReplacesTheCurrentOneWhichFadesOut)
 {
     const int32 first = m_Speech.PlaySpeech(kHello, 1, false, 4);
     ASSERT_GT(first, 0);
-    EXPECT_STREQ(m_Sound->GetSoundName(first), "hello.wav");
+    EXPECT_EQ(NameOf(first), "hello.wav");
     EXPECT_TRUE(m_Speech.IsSpeaking(kHello));
     m_Speech.QueueSpeech(kThird);
     EXPECT_EQ(m_Speech.GetQueueLength(), 0) << "a playing speech refuses the queue";
@@ -69,8 +76,8 @@ TEST_F(SpeachManagerTest, PlaySpeechReplacesTheCurrentOneWhichFadesOut)
 
 TEST_F(SpeachManagerTest, AQueuedSpeechStartsAtTheUpdateAfterTheCurrentOneEnded)
 {
-    const int32 first = m_Speech.PlaySpeech(kHello, 1, false, 4);
-    m_Sound->EndSound(first);
+    ASSERT_GT(m_Speech.PlaySpeech(kHello, 1, false, 4), 0);
+    EndVoices();
     EXPECT_FALSE(m_Speech.IsCurrentSpeechPlaying());
     m_Speech.QueueSpeech(kBye);
     EXPECT_EQ(m_Speech.GetQueuedTexts(), (std::list<int32> {kBye}));
@@ -79,10 +86,10 @@ TEST_F(SpeachManagerTest, AQueuedSpeechStartsAtTheUpdateAfterTheCurrentOneEnded)
     m_Speech.Update();
     EXPECT_EQ(m_Speech.GetQueueLength(), 0);
     ASSERT_TRUE(m_Speech.IsSpeaking(kBye));
-    EXPECT_STREQ(m_Sound->GetSoundName(m_Speech.GetCurrentHandle()), "bye.wav");
+    EXPECT_EQ(NameOf(m_Speech.GetCurrentHandle()), "bye.wav");
 
     // Ended and found at the next update: no current speech remains.
-    m_Sound->EndSound(m_Speech.GetCurrentHandle());
+    EndVoices();
     m_Speech.Update();
     EXPECT_FALSE(m_Speech.HasCurrentSpeech());
 }
@@ -97,7 +104,7 @@ TEST_F(SpeachManagerTest, TwoQueuedSpeechesStartInOneUpdateAndTheFirstFadesOut)
     // The first one was started and then replaced: it fades, so no two overlap.
     const std::vector<std::vector<int32>> fades = Fades();
     ASSERT_EQ(fades.size(), 1u);
-    EXPECT_STREQ(m_Sound->GetSoundName(fades[0][0]), "hello.wav");
+    EXPECT_EQ(NameOf(fades[0][0]), "hello.wav");
     EXPECT_EQ(fades[0][1], 500);
 }
 
@@ -119,7 +126,7 @@ TEST_F(SpeachManagerTest, AFinishedLowPriorityCurrentSpeechDropsTheNewEntryAndFr
     // new entry of priority 0; the entry taken from the queue is deleted (the
     // sanitizer run checks that nothing leaks).
     const int32 low = m_Speech.PlaySpeech(kHello, -1, false, 4);
-    m_Sound->EndSound(low);
+    EndVoices();
     m_Speech.QueueSpeech(kBye);
     EXPECT_EQ(m_Speech.GetQueueLength(), 0);
     EXPECT_EQ(Fades(), (std::vector<std::vector<int32>> {{low, 500, 1}}));
@@ -128,7 +135,7 @@ TEST_F(SpeachManagerTest, AFinishedLowPriorityCurrentSpeechDropsTheNewEntryAndFr
     m_Speech.ClearQueue();
     m_Speech.QueueSpeech(kHello);
     m_Speech.Update();
-    m_Sound->EndSound(m_Speech.GetCurrentHandle());
+    EndVoices();
     m_Speech.QueueSpeech(kBye);
     EXPECT_FALSE(m_Speech.HasCurrentSpeech());
     EXPECT_EQ(m_Speech.GetQueuedTexts(), (std::list<int32> {kBye}));

@@ -20,6 +20,7 @@
 
 #include "tests/platform/ManualClock.h"
 #include "tests/platform/TempGameFolder.h"
+#include "tests/sound/RecordingSoundInterface.h"
 
 #include <gtest/gtest.h>
 
@@ -293,4 +294,45 @@ TEST_F(FrameLoopTest, BundledLevelStartsThroughTheLobbyHandshakeAndTicks)
             std::exit(result);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// The start path: the main control starts the sound back end in its order,
+// posts the settings' group volumes and the master volume, and the program's
+// end shuts the manager down with its back end.
+TEST_F(FrameLoopTest, SoundStartPathStartsTheBackEndAndAppliesTheSettingsVolumes)
+{
+    // Installed before the child starts, so the program's own start finds it.
+    ScopedRecordingBackEnd backEnd;
+    static bool s_Deleted = false;
+    backEnd.Next()->m_Deleted = &s_Deleted;
+    ExpectOneSlotRun(
+        [&](CGameApp&, CGameEngine&) {
+            RecordingSoundInterface* recording = backEnd.Last();
+            if (recording == nullptr)
+                std::exit(40);
+            const std::vector<std::string> start = {"Startup(0)", "ListSpeakerConfigurations",
+                                                    "SelectSpeakerConfiguration(0)", "OpenDriver(44100,16,0)",
+                                                    "GetChannelCounts"};
+            if (recording->Calls() != start)
+                std::exit(41);
+            CSoundManager& sound = *CSoundManager::GetInstance();
+            sound.ThreadStep();
+            const int32 expected[6] = {g_InitFile->m_VolumeMusic,  g_InitFile->m_VolumeSound,
+                                       g_InitFile->m_VolumeSpeech, g_InitFile->m_VolumeAmbiente,
+                                       g_InitFile->m_VolumeMsg,    g_InitFile->m_VolumeAck};
+            for (int32 group = 0; group < 6; ++group)
+                if (sound.GetVolume(group) != expected[group])
+                    std::exit(50 + group);
+            // Silent while starting, then the setting's main volume.
+            const std::vector<std::string> master = {
+                "SetMasterVolume(0)", "SetMasterVolume(" + std::to_string(g_InitFile->m_VolumeMain) + ")"};
+            if (recording->CallsOf("SetMasterVolume") != master)
+                std::exit(42);
+            if (sound.GetMasterVolume() != g_InitFile->m_VolumeMain)
+                std::exit(43);
+        },
+        [](CGameApp&, const CTickCounter&, int64) {
+            // The program's end deleted the manager and its back end.
+            return s_Deleted && !CSoundManager::HasInstance() ? 0 : 44;
+        });
 }

@@ -8,6 +8,7 @@
 #include "Game/SpeachManager.h"
 #include "app/MainFrame.h"
 #include "sound/SoundManager.h"
+#include "tests/sound/RecordingSoundInterface.h"
 
 #include <algorithm>
 
@@ -96,19 +97,32 @@ TEST_F(FrameStepWorldTest, TheEnginesFrameUpdateClipsTheWorldOnlyWhileTheFrameIs
 TEST_F(FrameStepWorldTest, ThePauseHoldsEverySoundButTheMusicOfKeyZeroAndTheResumeFreesAll)
 {
     ASSERT_NO_FATAL_FAILURE(StartGame());
+    // A manager on a recording back end, stepped by the test, so the
+    // requests wait in its queue.
+    CSoundManager::GetInstance(true);
+    ScopedRecordingBackEnd backEnd;
     CSoundManager& sound = *CSoundManager::GetInstance();
+    ASSERT_TRUE(sound.InitSoundSystem(1, 0, 1));
+    ASSERT_TRUE(sound.StartBackEnd(0, 1));
+    // The (action, excepted handle) of each request for all sounds.
+    const auto controls = [&] {
+        std::vector<std::vector<int32>> found;
+        for (const CQueuedSoundMessage& message : sound.GetQueuedMessages())
+            if (message.m_Type == 15)
+                found.push_back(message.m_Words);
+        return found;
+    };
     m_Control->m_MusicHandles[0] = 17;
     ASSERT_TRUE(m_Engine->TogglePause());
-    EXPECT_EQ(sound.GetLastControlAllAction(), 1);
-    EXPECT_EQ(sound.GetLastControlAllExcept(), 17);
+    EXPECT_EQ(controls(), (std::vector<std::vector<int32>>{{1, 17}}));
     ASSERT_TRUE(m_Engine->TogglePause());
-    EXPECT_EQ(sound.GetLastControlAllAction(), 2);
-    EXPECT_EQ(sound.GetLastControlAllExcept(), -1);
+    EXPECT_EQ(controls(), (std::vector<std::vector<int32>>{{1, 17}, {2, -1}}));
     // Without pause music nothing is excepted.
     m_Control->m_MusicHandles.clear();
     ASSERT_TRUE(m_Engine->TogglePause());
-    EXPECT_EQ(sound.GetLastControlAllExcept(), -1);
+    EXPECT_EQ(controls().back(), (std::vector<int32>{1, -1}));
     ASSERT_TRUE(m_Engine->TogglePause());
+    CSoundManager::GetInstance(true);
 }
 
 TEST_F(FrameStepWorldTest, EveryGameFrameUpdatesTheSpeechManager)

@@ -205,7 +205,7 @@ const std::vector<std::string> kMainControlFootprints = {"Entered Maincontrol co
 const std::vector<std::string> kStartUpFootprints = {
     "InitInstance",          "Load Engine.ini",       "Load resource files", "Read registry entries", "Logger",
     "Created Mainframe",     "Enabled Callstack",     "Parse command line",  "Start Init AL",         "End Init AL",
-    "Start InitMainControl", "End InitMainControl",   "End InitInstance",
+    "Start InitMainControl", "Init SoundManager",     "Set Volumes",         "End InitMainControl",   "End InitInstance",
 };
 
 TEST_F(GameAppTest, StartUpWritesItsFootprintsInOrderAndStartsTheLayerBetweenItsLines)

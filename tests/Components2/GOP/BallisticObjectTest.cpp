@@ -13,6 +13,7 @@
 #include "data/PropertyGroupsBalancing.h"
 #include "data/PropertyGroupsUnits.h"
 #include "sound/SoundManager.h"
+#include "tests/sound/RecordingSoundInterface.h"
 
 #include "GUIDVariationFixture.h"
 #include "tests/platform/TempGameFolder.h"
@@ -269,7 +270,10 @@ TEST_F(BallisticObjectTest, TheLaunchTiltsTheMeshBackByHalfThePitchAboutTheCross
 TEST_F(BallisticObjectTest, TheLaunchAndTheImpactPlayTheArrowsSoundsWhereTheyHappen)
 {
     CSoundManager::GetInstance(true);
+    // Requests wait in the queue of a manager on a recording back end.
+    ScopedRecordingBackEnd backEnd;
     CSoundManager* sound = CSoundManager::GetInstance();
+    ASSERT_TRUE(sound->InitSoundSystem(1, 0, 1));
     ASSERT_TRUE(sound->StartBackEnd(0, 1));
     Make(kArrow, true);
     const CPropertyDataBallisticObject* data = m_Object.GetPropertyData()->GetBallisticObject();
@@ -279,12 +283,12 @@ TEST_F(BallisticObjectTest, TheLaunchAndTheImpactPlayTheArrowsSoundsWhereTheyHap
     // {sound, x, height, z} of each 3D play request on the projectiles' channel.
     const auto played = [&] {
         std::vector<std::vector<float>> found;
-        for (const CSoundMessage& message : sound->GetPendingMessages())
-            if (message.m_Type == 0 && message.m_Arguments.size() == 7 &&
-                message.m_Arguments[0] == CPropertyBallisticObject::kSoundChannel && message.m_Arguments[2] == -1)
-                found.push_back({static_cast<float>(message.m_Arguments[1]), std::bit_cast<float>(message.m_Arguments[4]),
-                                 std::bit_cast<float>(message.m_Arguments[5]),
-                                 std::bit_cast<float>(message.m_Arguments[6])});
+        for (const CQueuedSoundMessage& message : sound->GetQueuedMessages())
+            if (message.m_Type == 0 && message.m_Words.size() == 7 &&
+                message.m_Words[0] == CPropertyBallisticObject::kSoundChannel && message.m_Words[2] == -1)
+                found.push_back({static_cast<float>(message.m_Words[1]), std::bit_cast<float>(message.m_Words[4]),
+                                 std::bit_cast<float>(message.m_Words[5]),
+                                 std::bit_cast<float>(message.m_Words[6])});
         return found;
     };
     m_Ballistic.Launch(kStart, kTarget, 4096, 0, 200);

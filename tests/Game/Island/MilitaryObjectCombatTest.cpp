@@ -15,6 +15,7 @@
 #include "Game/Island/PropertyHitpoints.h"
 #include "Game/Island/Warehouse.h"
 #include "sound/SoundManager.h"
+#include "tests/sound/RecordingSoundInterface.h"
 
 #include <gtest/gtest.h>
 
@@ -398,7 +399,11 @@ TEST_F(MilitaryObjectCombatTest, ASpecialForceUnderAttackLosesItsCamouflageAtThe
 TEST_F(MilitaryObjectCombatTest, AFightPlaysTheLandOrWaterCombatAmbientNearTheListener)
 {
     CSoundManager::GetInstance(true);
+    // The sound thread moves the listener: a manager on a recording back end, stepped here.
+    ScopedRecordingBackEnd backEnd;
     CSoundManager* sound = CSoundManager::GetInstance();
+    ASSERT_TRUE(sound->InitSoundSystem(1, 0, 1));
+    ASSERT_TRUE(sound->StartBackEnd(0, 1));
     CHandle* tower = Make(kTower, 0, 20);
     CHandle* house = Make(kHouse, 1, 24);
     CHandle* ship = Make(kShip, 1, 26);
@@ -422,6 +427,7 @@ TEST_F(MilitaryObjectCombatTest, AFightPlaysTheLandOrWaterCombatAmbientNearTheLi
         const float ear[3] = {c.listenerX, 50.0f, 0.0f};
         const float lookAt[3] = {c.listenerX, 0.0f, 1.0f};
         sound->SetListener(ear, lookAt);
+        sound->ThreadStep();
         military->m_Target = c.target;
         military->RefreshVisuals();
         sound->SwapAmbientGuidCounts();

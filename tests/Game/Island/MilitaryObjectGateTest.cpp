@@ -6,6 +6,7 @@
 
 #include "Components2/GOP/PropertyMesh.h"
 #include "sound/SoundManager.h"
+#include "tests/sound/RecordingSoundInterface.h"
 
 using namespace MilitaryTest;
 
@@ -26,6 +27,7 @@ protected:
     {
         CSoundManager::GetInstance(true);
         m_Sound = CSoundManager::GetInstance();
+        ASSERT_TRUE(m_Sound->InitSoundSystem(1, 0, 1));
         ASSERT_TRUE(m_Sound->StartBackEnd(0, 1));
         CMilitaryWorld::SetUp();
         m_Tower = Make(kTower, LandCell(40), 0);
@@ -41,9 +43,9 @@ protected:
     std::vector<std::pair<int32, int32>> Played(int32 sound) const
     {
         std::vector<std::pair<int32, int32>> found;
-        for (const CSoundMessage& message : m_Sound->GetPendingMessages())
-            if (message.m_Type == 0 && message.m_Arguments.size() > 2 && message.m_Arguments[1] == sound)
-                found.emplace_back(message.m_Arguments[0], message.m_Arguments[2]);
+        for (const CQueuedSoundMessage& message : m_Sound->GetQueuedMessages())
+            if (message.m_Type == 0 && message.m_Words.size() > 2 && message.m_Words[1] == sound)
+                found.emplace_back(message.m_Words[0], message.m_Words[2]);
         return found;
     }
     int32 GateSequence() const
@@ -52,6 +54,7 @@ protected:
         return mesh ? mesh->GetCurSequenceID() : -1;
     }
 
+    ScopedRecordingBackEnd m_RecordingBackEnd;
     CSoundManager* m_Sound = nullptr;
     CHandle* m_Tower = nullptr;
 };

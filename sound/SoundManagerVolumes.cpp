@@ -1,0 +1,73 @@
+#include "sound/SoundManager.h"
+
+#include "platform/Clock.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+int32 CSoundManager::GetVolume(int32 group) const
+{
+    return static_cast<uint32>(group) < static_cast<uint32>(kVolumeGroupCount) ? m_GroupVolumes[group] : 999;
+}
+
+void CSoundManager::MoveListener(const int32* words)
+{
+    float ear[3];
+    float lookAt[3];
+    for (int32 i = 0; i < 3; ++i) {
+        ear[i] = std::bit_cast<float>(words[i]);
+        lookAt[i] = std::bit_cast<float>(words[3 + i]);
+    }
+    // The ear stands above the look-at point at the ear's height.
+    m_ListenerPosition[0] = lookAt[0];
+    m_ListenerPosition[1] = ear[1];
+    m_ListenerPosition[2] = lookAt[2];
+    float front[3] = {lookAt[0] - ear[0], lookAt[1], lookAt[2] - ear[2]};
+    const float length = std::sqrt(front[0] * front[0] + front[1] * front[1] + front[2] * front[2]);
+    if (length > 0.0f) {
+        for (float& f : front)
+            f /= length;
+    }
+    const float up[3] = {0.0f, 1.0f, 0.0f};
+    const float velocity[3] = {0.0f, 0.0f, 0.0f};
+    if (m_BackEnd != nullptr)
+        m_BackEnd->SetListener(m_ListenerPosition, velocity, front, up);
+    // TODO: every occupied channel's attenuation follows the listener once
+    // channels play.
+}
+
+void CSoundManager::FadeInMaster(int32 ms) { StartMasterFade(ms, 1); }
+void CSoundManager::FadeOutMaster(int32 ms) { StartMasterFade(ms, -1); }
+
+void CSoundManager::StartMasterFade(int32 ms, int32 direction)
+{
+    if (ms <= 0 || m_BackEnd == nullptr)
+        return;
+    const int32 current = m_BackEnd->GetMasterVolume();
+    const DWORD now = Platform::GetTickCount();
+    m_MasterFadeDuration = ms;
+    m_MasterFadeDirection = direction;
+    m_MasterFadeStart = now;
+    // The start is moved so that the fade continues from the current level.
+    if (m_MasterVolume > 0) {
+        const DWORD offset = static_cast<DWORD>(static_cast<int64>(ms) * current / m_MasterVolume);
+        m_MasterFadeStart = direction == 1 ? now - offset : offset + now - static_cast<DWORD>(ms);
+    }
+}
+
+void CSoundManager::StepMasterFade()
+{
+    const int32 direction = m_MasterFadeDirection;
+    if (direction == 0)
+        return;
+    const int64 duration = m_MasterFadeDuration;
+    const int64 master = m_MasterVolume;
+    // Ticks wrap; the difference is taken in 32 bits.
+    const int64 elapsed = static_cast<int32>(Platform::GetTickCount() - m_MasterFadeStart);
+    int64 level = direction == 1 ? master * elapsed / duration : (duration - elapsed) * master / duration;
+    level = std::clamp<int64>(level, 0, master);
+    if ((direction == 1 && level == master) || (direction == -1 && level == 0))
+        m_MasterFadeDirection = 0;
+    m_BackEnd->SetMasterVolume(static_cast<int32>(level));
+}

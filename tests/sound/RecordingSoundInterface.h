@@ -1,0 +1,198 @@
+#pragma once
+// A back end that logs every call the manager makes, with its arguments, and
+// answers from a small script, so the manager can be checked without audio.
+
+#include "sound/SoundInterface.h"
+#include "sound/SoundManager.h"
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+class RecordingSoundInterface : public CSoundInterface
+{
+public:
+    // The script.
+    bool m_StartupResult = true;
+    bool m_SelectResult = true;
+    bool m_OpenResult = true;
+    int32 m_FirstChannels = 4;
+    int32 m_SecondChannels = 12;
+    int32 m_MasterVolume = 1000;
+    const char* m_FailureText = "";
+
+    std::vector<std::string> Calls() const
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_Calls;
+    }
+    // The calls whose text starts with prefix.
+    std::vector<std::string> CallsOf(const std::string& prefix) const
+    {
+        std::vector<std::string> found;
+        for (const std::string& call : Calls())
+            if (call.compare(0, prefix.size(), prefix) == 0)
+                found.push_back(call);
+        return found;
+    }
+
+    bool Startup(int32 argument) override
+    {
+        Log("Startup(" + std::to_string(argument) + ")");
+        return Fail(m_StartupResult);
+    }
+    bool ListSpeakerConfigurations(std::vector<CSpeakerConfigurationInfo>& list) override
+    {
+        Log("ListSpeakerConfigurations");
+        list.push_back({0, CZQString("Stereo"), CZQString()});
+        list.push_back({1, CZQString("Headphones"), CZQString()});
+        return true;
+    }
+    bool SelectSpeakerConfiguration(int32 position) override
+    {
+        Log("SelectSpeakerConfiguration(" + std::to_string(position) + ")");
+        return Fail(m_SelectResult);
+    }
+    bool OpenDriver(int32 frequency, int32 channels, int32 ignored, void*) override
+    {
+        Log("OpenDriver(" + std::to_string(frequency) + "," + std::to_string(channels) + "," +
+            std::to_string(ignored) + ")");
+        return Fail(m_OpenResult);
+    }
+    void GetChannelCounts(int32& first, int32& second) override
+    {
+        Log("GetChannelCounts");
+        first = m_FirstChannels;
+        second = m_SecondChannels;
+    }
+    void SetMasterVolume(int32 volume) override
+    {
+        Log("SetMasterVolume(" + std::to_string(volume) + ")");
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_MasterVolume = volume;
+    }
+    int32 GetMasterVolume() override
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_MasterVolume;
+    }
+    bool SetListener(const float* position, const float*, const float* front, const float*) override
+    {
+        Log("SetListener(" + Vector(position) + "," + Vector(front) + ")");
+        return true;
+    }
+    bool ReleaseSound(int32 id) override
+    {
+        Log("ReleaseSound(" + std::to_string(id) + ")");
+        return true;
+    }
+    void Update() override
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        ++m_Updates;
+    }
+    int32 Updates() const
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_Updates;
+    }
+    ~RecordingSoundInterface() override { *m_Deleted = true; }
+
+    // Set when the manager deletes the back end.
+    bool* m_Deleted = &m_OwnDeleted;
+
+private:
+    static std::string Vector(const float* v)
+    {
+        auto text = [](float f) {
+            std::string s = std::to_string(f);
+            s.erase(s.find_last_not_of('0') + 1);
+            if (!s.empty() && s.back() == '.')
+                s.pop_back();
+            return s;
+        };
+        return text(v[0]) + " " + text(v[1]) + " " + text(v[2]);
+    }
+    void Log(const std::string& call)
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Calls.push_back(call);
+    }
+    bool Fail(bool result)
+    {
+        if (!result)
+            m_LastError = m_FailureText;
+        return result;
+    }
+
+    mutable std::mutex m_Mutex;
+    std::vector<std::string> m_Calls;
+    int32 m_Updates = 0;
+    bool m_OwnDeleted = false;
+};
+
+// Installs a factory that hands out one prepared recording back end for kind
+// 1, and restores the previous factory and stepping mode at the end.
+class ScopedRecordingBackEnd
+{
+public:
+    explicit ScopedRecordingBackEnd(bool manualStepping = true)
+    {
+        m_Previous = CSoundManager::SetBackEndFactory([this](int32 kind, int32 flags) -> CSoundInterface* {
+            m_Kinds.push_back(kind);
+            m_Flags.push_back(flags);
+            if (kind != 1 || m_Next == nullptr)
+                return nullptr;
+            RecordingSoundInterface* made = m_Next;
+            m_Next = nullptr;
+            m_Last = made;
+            return made;
+        });
+        CSoundManager::SetManualStepping(manualStepping);
+        Prepare();
+    }
+    ~ScopedRecordingBackEnd()
+    {
+        CSoundManager::SetBackEndFactory(m_Previous);
+        CSoundManager::SetManualStepping(false);
+        delete m_Next;
+    }
+    ScopedRecordingBackEnd(const ScopedRecordingBackEnd&) = delete;
+    ScopedRecordingBackEnd& operator=(const ScopedRecordingBackEnd&) = delete;
+
+    // The back end the next kind-1 request gets.
+    RecordingSoundInterface& Prepare()
+    {
+        delete m_Next;
+        m_Next = new RecordingSoundInterface;
+        return *m_Next;
+    }
+    RecordingSoundInterface* Next() const { return m_Next; }
+    // The back end handed out last (owned by the manager).
+    RecordingSoundInterface* Last() const { return m_Last; }
+    const std::vector<int32>& Kinds() const { return m_Kinds; }
+    const std::vector<int32>& Flags() const { return m_Flags; }
+
+private:
+    CSoundManager::BackEndFactory m_Previous;
+    RecordingSoundInterface* m_Next = nullptr;
+    RecordingSoundInterface* m_Last = nullptr;
+    std::vector<int32> m_Kinds;
+    std::vector<int32> m_Flags;
+};
+
+// The recording name of a queued by-name play request of the handle (empty
+// when none waits): the characters follow the request's fixed words.
+inline std::string QueuedRecordingName(const CSoundManager& sound, int32 handle)
+{
+    for (const CQueuedSoundMessage& message : sound.GetQueuedMessages()) {
+        const size_t first = message.m_Type == 12 ? 4 : message.m_Type == 16 ? 7 : 0;
+        if (first == 0 || message.m_Words.size() < first || message.m_Words[0] != handle)
+            continue;
+        std::string name;
+        for (size_t i = first; i < message.m_Words.size(); ++i)
+            name.push_back(static_cast<char>(message.m_Words[i]));
+        return name;
+    }
+    return {};
+}

@@ -246,6 +246,10 @@ void CHandle::StartKIModules(int32 mode)
     CKIControlEngine* ai = engine ? engine->GetKIControlEngine() : nullptr;
     if (!modules || !ai)
         return;
+    // A new game's level start makes the players' module engines after the
+    // map's objects; it starts their modules then.
+    if (ai->HoldObjectStart(m_PlayerID, m_ID, mode))
+        return;
     // Modules named by the asset, separated by ";".
     const std::string calls = modules->GetModuleCall().GetString();
     size_t start = 0;

@@ -358,6 +358,10 @@ public:
     // characters.
     static bool FlagsFromText(const CZQString& text, int32& flags);
 
+    // Modes 0 new, 1 map, 2 savegame, 3 refresh, 4 type change, 5 owner
+    // change. Public for the level start, which starts the held ones.
+    void StartKIModules(int32 mode);
+
 private:
     // The game tests of a game filter, without the chaining.
     bool MatchesGameFlags(const CHandleMatchInfo& filter) const;
@@ -366,8 +370,6 @@ private:
     bool IsFreeArmy() const;
     void SerializeGameMembers(CInOut& ar);
     void SerializeFlags(CInOut& ar);
-    // Modes 0 new, 1 map, 2 savegame, 3 refresh, 4 type change, 5 owner change.
-    void StartKIModules(int32 mode);
     void StopKIModules(int32 code);
     // The object manager's placement test of the object where it stands,
     // the object itself left out.

@@ -6,8 +6,10 @@
 #include "Game/Ablauf/TriggerEngine.h"
 #include "Game/ActivationManager.h"
 #include "Game/GameCreateParameters.h"
+#include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GameMessageQueue.h"
+#include "Game/Handle.h"
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/Player.h"
 #include "data/PropertyGroupsBalancing.h"
@@ -121,10 +123,14 @@ bool CGameEngine::InitLevel(const CZQStringW& level, bool randomMap, bool regene
     }
 
     NotifyLevelStep("LoadWorld");
+    if (m_KIEngine && !savegame)
+        m_KIEngine->HoldObjectStarts();
     const bool loaded = world->LoadWorldFile(path.GetString());
     if (temporaryMap)
         Platform::DeleteFile(Platform::ToNativePath(path.GetString()));
     if (!loaded) {
+        if (m_KIEngine)
+            m_KIEngine->TakeHeldObjectStarts();
         CZQString line;
         line.Format("Level not loaded: %s", Platform::Utf16ToUtf8(path.GetString()).c_str());
         LogLine(line.GetString());
@@ -207,6 +213,10 @@ void CGameEngine::RunLevelStartSteps(const CZQStringW& level, bool savegame)
         if (!savegame) {
             for (int32 player = 0; player < kPlayerCount; ++player)
                 m_KIEngine->StartKIControl(player);
+            // The objects made before the engines, in their creation order.
+            for (const auto& [hid, mode] : m_KIEngine->TakeHeldObjectStarts())
+                if (CHandle* handle = GetHandleByHID(hid, m_WorldManager))
+                    handle->StartKIModules(mode);
             m_KIEngine->StartKIModuleFromString(kAutorunPlayer, "Autorun()", -1);
         }
         const bool enabled = !m_MainControl || m_MainControl->IsAIEnabled();

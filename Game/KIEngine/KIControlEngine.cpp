@@ -307,6 +307,25 @@ int32 CKIControlEngine::StartKIModule(int32 player, const char* name, std::vecto
     return id;
 }
 
+bool CKIControlEngine::HoldObjectStart(int32 player, int32 hid, int32 mode)
+{
+    if (!m_HoldingObjectStarts || player < 0 || player >= kPlayerSlots)
+        return false;
+    for (auto& held : m_HeldObjectStarts)
+        if (held.first == hid) {
+            held.second = mode;
+            return true;
+        }
+    m_HeldObjectStarts.emplace_back(hid, mode);
+    return true;
+}
+
+std::vector<std::pair<int32, int32>> CKIControlEngine::TakeHeldObjectStarts()
+{
+    m_HoldingObjectStarts = false;
+    return std::exchange(m_HeldObjectStarts, {});
+}
+
 void CKIControlEngine::LogModuleStart(int32 player, const char* name, int32 id)
 {
     CLogger::GetInstance()->Printf("AI", "Modules", "Start", "player %d module %s id %d: %s", player,

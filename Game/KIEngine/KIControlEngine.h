@@ -16,6 +16,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CAIComputer;
@@ -104,6 +105,15 @@ public:
     const std::vector<std::unique_ptr<CCSLModule>>& GetOldModules() const { return m_oldModules; }
     CKIUpdateManager* GetUpdateManager() const { return m_UpdateManager.get(); }
 
+    // While a new game's level is set up, its objects (the map's) come before
+    // the level start makes the players' module engines, which would end
+    // what ran before: their starts wait. Hold answers true when it held the
+    // start (players 0..29 only; one entry per object, the last mode kept);
+    // Take ends the holding and hands the held starts over in creation order.
+    void HoldObjectStarts() { m_HoldingObjectStarts = true; }
+    bool HoldObjectStart(int32 player, int32 hid, int32 mode);
+    std::vector<std::pair<int32, int32>> TakeHeldObjectStarts();
+
     // The log line of a start: player, module, id and whether it started.
     static void LogModuleStart(int32 player, const char* name, int32 id);
 
@@ -167,6 +177,9 @@ private:
     int32 m_DebuggedModule = -1;
     std::map<int32, CKIModule*> m_StartedModules;
     int32 m_KiPaused = 0;
+    // Object starts held until the level start (object HID, start mode).
+    bool m_HoldingObjectStarts = false;
+    std::vector<std::pair<int32, int32>> m_HeldObjectStarts;
     int32 m_ModuleIDGenerator = 1;
     int32 m_ModuleIDGenerator2 = -2;
     CFreeingObjectPool<CKIModule> m_ModulePool;

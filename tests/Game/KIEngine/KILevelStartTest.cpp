@@ -152,10 +152,14 @@ TEST_F(KILevelStartTest, EveryModuleStartIsLoggedTheCalledChildIncluded)
     for (int32 tick = 0; tick < 30; ++tick)
         engine->SimulateTick();
     CLogger::GetInstance()->RemoveListener(&log);
-    EXPECT_TRUE(log.Has("player 15 module Autorun id 1: started"));
-    EXPECT_TRUE(log.Has("player 1 module AIMain id 2: started"));
-    EXPECT_TRUE(log.Has("player 1 module Aiplan id 3: started"));
-    EXPECT_TRUE(log.Has("player 15 module Autorun id 1: ended"));
+    // The map's smelter was made before the level start's scripts: its
+    // workshop script starts first, once the players' engines exist.
+    EXPECT_TRUE(log.Has("player 0 module FactoryProduction id 1: started"));
+    EXPECT_FALSE(log.Has("not started"));
+    EXPECT_TRUE(log.Has("player 15 module Autorun id 2: started"));
+    EXPECT_TRUE(log.Has("player 1 module AIMain id 3: started"));
+    EXPECT_TRUE(log.Has("player 1 module Aiplan id 4: started"));
+    EXPECT_TRUE(log.Has("player 15 module Autorun id 2: ended"));
 }
 
 } // namespace

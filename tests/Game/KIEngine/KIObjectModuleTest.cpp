@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -183,6 +184,34 @@ TEST_F(KIObjectModuleTest, ModulesStopWithTheirObjectExceptOnATypeChange)
             EXPECT_EQ(module->m_RunState, c.m_OldRun ? CKIModule::RUN_ASLEEP : CKIModule::RUN_RUNNING);
         }
     }
+}
+
+} // namespace
+
+namespace
+{
+
+// While a new game's level is set up, player objects' starts wait (one entry
+// per object, however often asked, the last mode kept); after the hand-over
+// every start is immediate again.
+TEST_F(KIObjectModuleTest, HeldStartsWaitForTheLevelStartOncePerObject)
+{
+    m_AI->HoldObjectStarts();
+    CHandle* house = Make(kSecondPeasantHouse, 0, 8);
+    ASSERT_NE(house, nullptr);
+    EXPECT_TRUE(house->m_KIModules.empty());
+    EXPECT_TRUE(m_AI->HoldObjectStart(0, house->m_ID, 3));
+    EXPECT_FALSE(m_AI->HoldObjectStart(30, house->m_ID, 3));
+
+    const std::vector<std::pair<int32, int32>> held = m_AI->TakeHeldObjectStarts();
+    EXPECT_EQ(held, (std::vector<std::pair<int32, int32>>{{house->m_ID, 3}}));
+    EXPECT_TRUE(m_AI->TakeHeldObjectStarts().empty());
+    EXPECT_FALSE(m_AI->HoldObjectStart(0, house->m_ID, 1));
+    house->StartKIModules(held.front().second);
+    EXPECT_EQ(Names(house), (std::vector<std::string>{"Houseupkeep", "Housewatch"}));
+    CHandle* later = Make(kSecondPeasantHouse, 0, 16);
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(Names(later), (std::vector<std::string>{"Houseupkeep", "Housewatch"}));
 }
 
 } // namespace

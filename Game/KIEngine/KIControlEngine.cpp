@@ -67,10 +67,8 @@ CKIControlEngine::~CKIControlEngine()
 {
     // No change may arrive while the tables go.
     m_UpdateManager.reset();
-    for (int32 slot = 0; slot < kSlotCount; ++slot) {
-        delete m_Engines[slot];
-        m_Engines[slot] = nullptr;
-    }
+    // The modules go before their engines: a module's stop still asks its
+    // engine for the player.
     while (!m_StartedModules.empty()) {
         CKIModule* module = m_StartedModules.begin()->second;
         if (!module) {
@@ -82,6 +80,10 @@ CKIControlEngine::~CKIControlEngine()
         const int32 id = module->m_ModuleID;
         ReleaseModule(module);
         m_StartedModules.erase(id);
+    }
+    for (int32 slot = 0; slot < kSlotCount; ++slot) {
+        delete m_Engines[slot];
+        m_Engines[slot] = nullptr;
     }
     m_ArrayPools.clear();
     if (g_CurrentKIEngine == this)

@@ -103,6 +103,8 @@ TEST_F(GameMessageQueueTest, TheFiltersRefuseInTheirOrderAndLeaveNoTrace)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
+        // The old engine leaves the tree before the new one joins it.
+        m_Engine.reset();
         m_Engine = std::make_unique<CGameEngine>(&m_Root, nullptr, &m_MainControl);
         m_Queue = m_Engine->GetMessageQueue();
         At(c.time);
@@ -234,7 +236,9 @@ TEST_F(GameMessageQueueTest, SaveAndLoadKeepOrderAndMembersButNotTheLocalOnes)
     for (bool binary : {false, true}) {
         SCOPED_TRACE(binary ? "binary" : "xml");
         const std::string stored = WriteMember("m_MessageQueue", *m_Queue, binary);
-        CGameEngine fresh(&m_Root, nullptr, &m_MainControl);
+        // A tree of its own: two engines cannot share one "Game" node.
+        CTestRootDispatcher freshRoot;
+        CGameEngine fresh(&freshRoot, nullptr, &m_MainControl);
         CGameMessageQueue* loaded = fresh.GetMessageQueue();
         ASSERT_TRUE(ReadMember(stored, "m_MessageQueue", *loaded, binary));
         const std::vector<CGameMessage> was = m_Queue->GetMessages();

@@ -36,6 +36,9 @@ protected:
         m_OldFolder = fs::current_path();
         m_Folder = fs::temp_directory_path() /
                    ("quor_kiengine_" + std::to_string(::getpid()) + "_" + std::to_string(s_Next++));
+        // A killed earlier process of the same id may have left the folder.
+        std::error_code stale;
+        fs::remove_all(m_Folder, stale);
         fs::create_directories(m_Folder / "data/ai");
         const fs::path source = fs::path(QUOR_GAME_DIR) / "data/ai";
         fs::copy_file(source / "csl.cgt", m_Folder / "data/ai/csl.cgt");

@@ -523,10 +523,38 @@ void CPropertyMesh::RefreshVisuals()
 
 // Stored form.
 
+namespace {
+
+// The render parameters as a savegame keeps them. The frames, not the ticks,
+// set the render time, the world-flag condition and, for an interpolated
+// mesh, the glide between the last two shown states (the tick steps skip it
+// while a frame catches up), so they differ between the participants of one
+// game and between a game that was loaded and the one it was saved from.
+// Stored: no render time, no world-flag condition, and the glide settled
+// at the target of this tick; every later frame sets them again.
+CRenderParameters SavedRenderParameters(const CRenderParameters& shown, int32 now)
+{
+    CRenderParameters saved = shown;
+    saved.m_RenderTime = 0;
+    saved.m_Conditions &= ~CPropertyMesh::kConditionWorldFlag;
+    if (saved.m_MovementMode == CRenderParameters::kMovementInterpolate) {
+        saved.m_Movement[0].m_Time = now;
+        saved.CopyMovementInfo();
+    }
+    return saved;
+}
+
+} // namespace
+
 bool CPropertyMesh::Serialize(CInOut& ar, bool savegame)
 {
     const bool reading = ar.IsReading();
-    ar.SerializeObjectMember("m_RenderParameters", m_RenderParameters);
+    if (!reading && savegame) {
+        CRenderParameters saved = SavedRenderParameters(m_RenderParameters, GameTime());
+        ar.SerializeObjectMember("m_RenderParameters", saved);
+    } else {
+        ar.SerializeObjectMember("m_RenderParameters", m_RenderParameters);
+    }
     if (reading && !savegame) {
         const int32 now = GameTime();
         m_RenderParameters.m_SequenceStartTime = now;

@@ -277,7 +277,12 @@ int32 CGOPManager::GetTerritoryOwner(const CFixedVector3& position, int32 kindMa
 {
     if (islandId == 0)
         islandId = GetIslandIDAtPosition(position);
-    TerritoryList& records = m_OwnerData[islandId];
+    // A query adds no island to the stored records: the placement preview
+    // asks for the local player alone, and the savegame is every participant's.
+    const auto found = m_OwnerData.find(islandId);
+    if (found == m_OwnerData.end())
+        return -1;
+    TerritoryList& records = found->second;
     STerritoryIndex& index = GetTerritoryIndex(islandId, records);
     const auto bucket =
         index.m_Buckets.find(BucketKey(position.m_x >> kBucketShift, position.m_z >> kBucketShift));

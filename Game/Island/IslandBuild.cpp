@@ -594,8 +594,12 @@ bool CIsland::IsBlockedByMilitary(int32 player, int32 guid, const CFixedVector3&
                 CHandle* object = LivingHandle(hid, m_World);
                 if (!object)
                     continue;
-                const bool hostile = m_World->IsHostile(player, object->m_PlayerID) ||
-                                     (other >= 0 && m_World->IsHostile(other, object->m_PlayerID));
+                // The world's hostility answers true for a player and itself;
+                // a player's own military never keeps it from building.
+                auto hostileTo = [&](int32 builder) {
+                    return builder != object->m_PlayerID && m_World->IsHostile(builder, object->m_PlayerID);
+                };
+                const bool hostile = hostileTo(player) || (other >= 0 && hostileTo(other));
                 const auto* military = PropertyOf<CPropertyMilitaryObject>(object, PROPERTYTYPE_MILITARYOBJECT);
                 if (hostile && !(military && military->IsPassive()))
                     return true;

@@ -349,9 +349,11 @@ void CPropertyShipProduction::Create(int32 mode)
         m_AssemblyPointX = 0;
         m_AssemblyPointZ = 0;
     }
-    // 4. The marker.
+    // 4. The marker. A savegame holds it and its id, read after this step:
+    // a marker made here would stand beside the stored one, unreferenced,
+    // and the loaded game would number its objects one further.
     CWorldManager* world = World();
-    if (m_AssemblyPointID != 0 || !world)
+    if (m_AssemblyPointID != 0 || !world || mode == PROPERTYCREATE_SAVEGAME)
         return;
     CFixedVector3 position(m_AssemblyPointX, 0, m_AssemblyPointZ);
     if (m_AssemblyPointX == 0 && m_AssemblyPointZ == 0)

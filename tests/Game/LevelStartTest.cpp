@@ -151,7 +151,9 @@ TEST_F(LevelStartTest, EveryMemberComesBackFromTheSaveSectionInBothForms)
         g_GameCreateParameters.ParseRandomMapString(CZQStringW(u"data/maps/FirstIsles.www"));
         CGameEngine* engine = NewEngine();
         ASSERT_TRUE(engine->InitLevel(CZQStringW(u"data/maps/FirstIsles.www"), false, false));
-        // Every member away from its start value.
+        // Every member away from its start value (the map's ships drew at the start).
+        const int32 randomIndex = engine->GetRandomIndex() + 7;
+        const int32 aiRandomIndex = engine->GetAIRandomIndex() + 3;
         for (int32 i = 0; i < 7; ++i)
             engine->NextRandom();
         for (int32 i = 0; i < 3; ++i)
@@ -181,8 +183,8 @@ TEST_F(LevelStartTest, EveryMemberComesBackFromTheSaveSectionInBothForms)
                                                              "StrategyMap", "ActivationManager", "SpeechTable",
                                                              "Undiscovered", "AI"}));
         EXPECT_TRUE(engine->m_IsSaveGame);
-        EXPECT_EQ(engine->GetRandomIndex(), 7);
-        EXPECT_EQ(engine->GetAIRandomIndex(), 3);
+        EXPECT_EQ(engine->GetRandomIndex(), randomIndex);
+        EXPECT_EQ(engine->GetAIRandomIndex(), aiRandomIndex);
         EXPECT_EQ(engine->GetMaxInfluenceRadius(), 37);
         EXPECT_EQ(engine->GetEventManager()->GetTimeEventCount(), 1u);
         EXPECT_TRUE(CActivationManager::GetInstance()->m_wareInIntermediateLevel.test(42));

@@ -11,7 +11,6 @@
 #include "data/AssetDefinitions.h"
 #include "engine/base/ZQString.h"
 #include "engine/services/MemoryLog.h"
-#include "tests/Game/Island/GameFolderEdit.h"
 #include "tests/platform/TempGameFolder.h"
 
 #include <gtest/gtest.h>
@@ -37,26 +36,12 @@ protected:
         CMemoryLog::Instance().SetLogFolder(m_Folder.string());
         m_OldFolder = std::filesystem::current_path();
         QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
-        // The bundled data has no wall segment: a kind-1 segment of 14 shapes.
-        m_Edit = std::make_unique<CGameFolderEdit>();
-        ASSERT_TRUE(m_Edit->InsertBefore(CGameFolderEdit::kTemplates, "<Templates>", "<Template>",
-                                         "<Template><Name>WallSegment</Name><Properties><Standard></Standard>"
-                                         "<Object><ObjectType>Handle</ObjectType></Object><Wall></Wall>"
-                                         "</Properties></Template>\n"));
-        std::string variations;
-        for (int32 shape = 0; shape < 14; ++shape)
-            variations += "<Item><Filename>data/test/wall_" + std::to_string(shape) + ".cfg</Filename></Item>";
-        ASSERT_TRUE(m_Edit->InsertBefore(CGameFolderEdit::kAssets, "<AssetList>", "</Assets>",
-                                         "<Asset><Template>WallSegment</Template><Values><Standard><Name>Wall</Name>"
-                                         "<GUID>39500</GUID></Standard><Object><Variations>" +
-                                             variations + "</Variations></Object></Values></Asset>\n"));
+        // The bundled kind-1 wall segment (GUID 39500) of 14 shapes.
         ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
     }
     void TearDown() override
     {
-        m_Edit.reset();
         CGUIDManager::GetInstance().Clear();
-        CAssetDefinitions::GetInstance()->Load();
         std::filesystem::current_path(m_OldFolder);
         std::error_code ignored;
         std::filesystem::remove_all(m_Folder, ignored);
@@ -64,7 +49,6 @@ protected:
 
     std::filesystem::path m_OldFolder;
     std::filesystem::path m_Folder;
-    std::unique_ptr<CGameFolderEdit> m_Edit;
 };
 
 } // namespace

@@ -70,6 +70,15 @@ std::multiset<SObjectKey> Keys(CGOPManager& manager)
     return keys;
 }
 
+// The game's shipyard makes its assembly point (GUID 109003) when it is
+// created; the map's editor has no shipyard property and so no marker.
+constexpr int32 kAssemblyPoint = 109003;
+std::multiset<SObjectKey> WithoutAssemblyPoints(std::multiset<SObjectKey> keys)
+{
+    std::erase_if(keys, [](const SObjectKey& key) { return key.m_GUID == kAssemblyPoint; });
+    return keys;
+}
+
 // The plain manager is the editing one; its objects go while the registries still exist.
 struct SEditingWorld {
     CGOPManager m_Manager {nullptr};
@@ -135,20 +144,22 @@ TEST_F(WorldManagerFilesTest, TheBundledMapSetsUpTheWorldManagersIslandsAndGameO
     EXPECT_EQ(manager.GetIslandIDAtTile(POINT {104, 32}), 3);
     EXPECT_EQ(manager.GetIslandIDAtTile(POINT {5, 5}), 0);
 
-    // The same objects as in the editing manager, renumbered from 1.
-    EXPECT_EQ(CountObjects(manager), 19);
-    EXPECT_EQ(Keys(manager), editing);
-    EXPECT_EQ(manager.PeekNextObjectID(), 20);
-    for (int32 hid = 1; hid <= 19; ++hid)
+    // The same objects as in the editing manager, renumbered from 1, and
+    // the shipyard's assembly point.
+    EXPECT_EQ(CountObjects(manager), 29);
+    EXPECT_EQ(WithoutAssemblyPoints(Keys(manager)), editing);
+    EXPECT_EQ(Keys(manager).size(), editing.size() + 1);
+    EXPECT_EQ(manager.PeekNextObjectID(), 30);
+    for (int32 hid = 1; hid <= 29; ++hid)
         EXPECT_NE(manager.FindObject(hid), nullptr) << hid;
     EXPECT_EQ(manager.FindObject(1001), nullptr);
 
     // Buildings (object type 1) are the game's own objects; rocks stay engine objects.
-    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 8);
+    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 18);
     EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_NATURE), 10);
     std::vector<CBaseObject*> handles;
     manager.GetObjectsInRect(CGOPManager::REGISTRY_HANDLE, RECT {0, 0, 128, 128}, handles);
-    ASSERT_EQ(handles.size(), 8u);
+    ASSERT_EQ(handles.size(), 18u);
     int32 warehouses = 0;
     for (CBaseObject* object : handles) {
         EXPECT_NE(dynamic_cast<CHandle*>(object), nullptr) << object->m_GUID;
@@ -184,7 +195,7 @@ TEST_F(WorldManagerFilesTest, ASavegameOfTheBundledMapComesBackIntoAFreshWorldMa
             handles = game.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE);
             ASSERT_TRUE(game.SaveWorldFile(widePath.GetString(), true, true, binary, 6, false));
         }
-        ASSERT_EQ(saved.size(), 19u);
+        ASSERT_EQ(saved.size(), 29u);
         CWorldManager loaded(nullptr, nullptr, nullptr);
         ASSERT_TRUE(loaded.LoadWorldFile(widePath.GetString()));
         EXPECT_EQ(loaded.PeekNextObjectID(), counter);
@@ -236,8 +247,8 @@ TEST_F(WorldManagerFilesTest, TheSavegameSectionAloneRoundTripsIntoAFreshWorldMa
         return forms;
     };
     EXPECT_EQ(withoutIsland(StoredFormsByHID(loaded)), withoutIsland(saved));
-    EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 8);
-    EXPECT_EQ(loaded.PeekNextObjectID(), 20);
+    EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 18);
+    EXPECT_EQ(loaded.PeekNextObjectID(), 30);
 }
 
 TEST_F(WorldManagerFilesTest, AnIslandFileKeepsItsHIDsInTheEditorAndIsRenumberedByTheWorldManager)
@@ -250,7 +261,7 @@ TEST_F(WorldManagerFilesTest, AnIslandFileKeepsItsHIDsInTheEditorAndIsRenumbered
         ASSERT_TRUE(world.m_Manager.LoadWorldFile(CZQStringW(kNorthIsland).GetString()));
         for (CBaseObject* object : AllObjects(world.m_Manager))
             fileHIDs.push_back(object->m_ID);
-        ASSERT_EQ(fileHIDs.size(), 12u);
+        ASSERT_EQ(fileHIDs.size(), 21u);
         editingKeys = Keys(world.m_Manager);
         ASSERT_TRUE(world.m_Manager.SaveIslandFile(copy.c_str()));
     }
@@ -269,13 +280,14 @@ TEST_F(WorldManagerFilesTest, AnIslandFileKeepsItsHIDsInTheEditorAndIsRenumbered
     EXPECT_EQ(game.GetHeight(), 32);
     ASSERT_NE(game.GetIsland(1, false), nullptr);
     EXPECT_NE(game.GetIsland(1), nullptr);
-    EXPECT_EQ(CountObjects(game), 12);
+    // The island's objects and the shipyard's assembly point.
+    EXPECT_EQ(CountObjects(game), 22);
     for (int32 hid : fileHIDs)
         EXPECT_EQ(game.FindObject(hid), nullptr) << hid;
     std::multiset<SObjectKey> gameKeys;
     for (CBaseObject* object : AllObjects(game)) {
         EXPECT_GE(object->m_ID, 1);
-        EXPECT_LE(object->m_ID, 12);
+        EXPECT_LE(object->m_ID, 22);
         SObjectKey key = KeyOf(object);
         key.m_Island = 0;
         gameKeys.insert(key);
@@ -286,7 +298,7 @@ TEST_F(WorldManagerFilesTest, AnIslandFileKeepsItsHIDsInTheEditorAndIsRenumbered
         key.m_Island = 0;
         editingWithoutIsland.insert(key);
     }
-    EXPECT_EQ(gameKeys, editingWithoutIsland);
+    EXPECT_EQ(WithoutAssemblyPoints(gameKeys), editingWithoutIsland);
 }
 
 TEST_F(WorldManagerFilesTest, LoadingASavegameIntoAWorldManagerThatHoldsAWorldShowsNoObjectTwice)
@@ -298,13 +310,13 @@ TEST_F(WorldManagerFilesTest, LoadingASavegameIntoAWorldManagerThatHoldsAWorldSh
     const std::map<int32, std::string> saved = StoredFormsByHID(manager);
     ASSERT_TRUE(manager.SaveWorldFile(widePath.GetString(), true, true, false, 6, false));
     ASSERT_TRUE(manager.LoadWorldFile(widePath.GetString()));
-    EXPECT_EQ(CountObjects(manager), 19);
+    EXPECT_EQ(CountObjects(manager), 29);
     EXPECT_EQ(StoredFormsByHID(manager), saved);
     // A map over a loaded world: its objects once, renumbered after the ones before.
     const int32 next = manager.PeekNextObjectID();
     ASSERT_TRUE(manager.LoadWorldFile(kMap));
-    EXPECT_EQ(CountObjects(manager), 19);
-    EXPECT_EQ(manager.PeekNextObjectID(), next + 19);
+    EXPECT_EQ(CountObjects(manager), 29);
+    EXPECT_EQ(manager.PeekNextObjectID(), next + 29);
     EXPECT_FALSE(manager.IsReleasingAll());
 }
 
@@ -316,7 +328,7 @@ TEST_F(WorldManagerFilesTest, AnIslandFileNameLeavingTheWorldsFolderIsAMissingFi
     const std::string map = PathOf("maps/world.www");
     for (const auto& [name, objects] : {std::pair<std::string, int32> {"../outside.isd", 0},
                                         std::pair<std::string, int32> {PathOf("outside.isd"), 0},
-                                        std::pair<std::string, int32> {"inside.isd", 12}}) {
+                                        std::pair<std::string, int32> {"inside.isd", 22}}) {
         SCOPED_TRACE(name);
         {
             SEditingWorld editor;
@@ -507,6 +519,6 @@ TEST_F(WorldManagerFilesTest, TheUsedShipClaimRoundTripsAndAnOlderSavegameReadsA
         EXPECT_EQ(loaded.GetShipClaimUsed(7), c.player7) << c.what;
         EXPECT_EQ(loaded.GetShipClaimUsed(3), 0) << c.what;
         // The objects are read whatever became of the claim.
-        EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 8) << c.what;
+        EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 18) << c.what;
     }
 }

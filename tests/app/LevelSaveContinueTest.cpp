@@ -23,6 +23,16 @@ std::string FirstDifference(const std::string& a, const std::string& b)
 
 class LevelSaveContinueTest : public CLevelStartFixture
 {
+protected:
+    // One frame that runs ticks ticks: the frame loop catches up all but the last.
+    void FrameOf(int32 ticks)
+    {
+        m_Clock.Advance(ticks * CMainControl::kTickLength);
+        m_Control->SwapRenderQueues();
+        if (CGameEngine* engine = m_Control->m_GameEngine)
+            m_Control->m_LayerGameTime = engine->GetGameTime() + (ticks - 1) * CMainControl::kTickLength;
+        m_Control->ProcessGame();
+    }
 };
 
 } // namespace
@@ -77,15 +87,64 @@ TEST_F(LevelSaveContinueTest, TheUsedShipClaimComesBackWithTheSavegame)
 }
 
 // The claims come from the residents by the bundled balancing: a claim a
-// peasant, so player 0's two peasant houses give two of each kind.
+// peasant, so player 0's four peasant houses give four of each kind, and
+// after its trade ship and warship two ship claims are left for the shipyard.
 TEST_F(LevelSaveContinueTest, TheBundledMapsPlayerHasTheClaimsOfItsResidents)
 {
     ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
     ASSERT_TRUE(Tick());
     constexpr int32 kPeasant = 7;
     const int32 peasants = World()->GetResidentCountOfLevel(0, kPeasant);
-    ASSERT_GE(peasants, 2);
+    EXPECT_EQ(peasants, 4);
     EXPECT_EQ(World()->GetShipClaimTotal(0), int64 {peasants} * 4096);
     EXPECT_EQ(World()->GetMilitaryClaimTotal(0), int64 {peasants} * 4096);
+    EXPECT_GE(World()->GetMilitaryClaimTotal(0), 4 * 4096);
+    EXPECT_EQ(World()->GetShipClaimUsed(0), 2 * 4096);
+    EXPECT_GE(World()->GetShipClaimTotal(0) - World()->GetShipClaimUsed(0), 4096);
     End();
+}
+
+// How the frames take the ticks is the frame loop's affair, not the game's:
+// a game whose frames catch up two ticks of three saves what a game of one
+// tick a frame saves at the same tick, also with its warship under way.
+TEST_F(LevelSaveContinueTest, TheSavedStateIsTheSameWhateverTicksAFrameRuns)
+{
+    constexpr int32 kWarship = 110000;
+    // Both games start from the same set-up; a start changes it.
+    const CGameCreateParameters setUp = g_GameCreateParameters;
+    std::string texts[2];
+    const int32 frameTicks[2] = {1, 3};
+    for (int32 run = 0; run < 2; ++run) {
+        g_GameCreateParameters = setUp;
+        ASSERT_TRUE(Start(u"data/maps/FirstIsles.www")) << run;
+        CGameEngine* engine = m_Control->m_GameEngine;
+        CWorldManager* world = World();
+        std::vector<CBaseObject*> objects;
+        world->GetObjectsInRect(CGOPManager::REGISTRY_HANDLE, RECT {0, 0, world->GetWidth(), world->GetHeight()},
+                                objects);
+        const CBaseObject* ship = nullptr;
+        for (CBaseObject* object : objects)
+            if (object->m_GUID == kWarship && object->m_PlayerID == 0)
+                ship = object;
+        ASSERT_NE(ship, nullptr) << "the bundled map has player 0's warship";
+        const int32 hid = ship->m_ID;
+        const CFixedVector3 from = ship->m_Position;
+        for (const int64 dx : {int64 {-8 * 4096}, int64 {0}})
+            m_Control->PostGameCommand({OBJECTCMD_PATROL_POINT, 4, hid, hid, static_cast<int32>(from.m_x + dx),
+                                        static_cast<int32>(from.m_z + 6 * 4096)});
+        const int32 end = engine->GetGameTime() + 60 * CMainControl::kTickLength;
+        for (int32 frame = 0; frame < 200 && engine->GetGameTime() < end; ++frame)
+            FrameOf(std::min(frameTicks[run], (end - engine->GetGameTime()) / CMainControl::kTickLength));
+        ASSERT_EQ(engine->GetGameTime(), end) << run;
+        ship = GetHandleByHID(hid);
+        ASSERT_NE(ship, nullptr);
+        EXPECT_FALSE(CFixedVector3::Equals(ship->m_Position, from)) << "the warship sails";
+        Digest();
+        texts[run] = m_LastDigestText;
+        End();
+    }
+    g_GameCreateParameters = setUp;
+    ASSERT_FALSE(texts[0].empty());
+    const std::string difference = FirstDifference(texts[0], texts[1]);
+    EXPECT_TRUE(difference.empty()) << difference;
 }

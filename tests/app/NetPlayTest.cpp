@@ -22,6 +22,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -216,6 +217,15 @@ private:
     int32 m_Status = -1;
 };
 
+// What one of the peers' commands left in the lines of one kind: whether the
+// line at the end differs from the one before the commands as it should.
+struct SCommandEffect
+{
+    const char* m_Kind;
+    const char* m_What;
+    std::function<bool(std::istringstream& before, std::istringstream& after)> m_Changed;
+};
+
 class NetPlayTest : public ::testing::Test
 {
 protected:
@@ -273,18 +283,51 @@ TEST_F(NetPlayTest, HostAndClientRunTheBundledMapInLockStep)
         ASSERT_TRUE(hostDigests.count(tick) && clientDigests.count(tick)) << tick;
         EXPECT_EQ(hostDigests.at(tick), clientDigests.at(tick)) << "world state at tick " << tick;
     }
-    // The commands of both changed the world: each player's house stands,
-    // and the patrolling warship keeps changing the state.
-    const std::map<int32, std::string> objects = m_Client.ByTick("objects ");
-    ASSERT_TRUE(objects.count(100) && objects.count(kRunTicks));
-    std::istringstream start(objects.at(100));
-    std::istringstream later(objects.at(kRunTicks));
-    int32 before[2] = {0, 0};
-    int32 after[2] = {0, 0};
-    start >> before[0] >> before[1];
-    later >> after[0] >> after[1];
-    EXPECT_GT(after[0], before[0]) << "player 0 built";
-    EXPECT_GT(after[1], before[1]) << "player 1 built";
+    // Each command changed the world, alike on both: each player's house
+    // stands, the host's road was laid, each player's warehouse sells flour
+    // in its first slot, and the warship took the host's patrol order.
+    const std::vector<SCommandEffect> effects = {
+        {"houses ", "player 0 built a house", [](std::istringstream& before, std::istringstream& after) {
+             int32 b[2] = {}, a[2] = {};
+             before >> b[0] >> b[1];
+             after >> a[0] >> a[1];
+             return a[0] == b[0] + 1;
+         }},
+        {"houses ", "player 1 built a house", [](std::istringstream& before, std::istringstream& after) {
+             int32 b[2] = {}, a[2] = {};
+             before >> b[0] >> b[1];
+             after >> a[0] >> a[1];
+             return a[1] == b[1] + 1;
+         }},
+        {"streets ", "the host laid a road", [](std::istringstream& before, std::istringstream& after) {
+             int32 b = 0, a = 0;
+             before >> b;
+             after >> a;
+             return a > b;
+         }},
+        {"slots ", "both set a trade slot", [](std::istringstream& before, std::istringstream& after) {
+             int32 b[2] = {-1, -1}, a[2] = {-1, -1};
+             before >> b[0] >> b[1];
+             after >> a[0] >> a[1];
+             return b[0] == 0 && b[1] == 0 && a[0] == 1 && a[1] == 1;
+         }},
+        {"warship ", "the warship sailed", [](std::istringstream& before, std::istringstream& after) {
+             return before.str() != after.str();
+         }},
+    };
+    for (const SCommandEffect& effect : effects) {
+        const std::map<int32, std::string> hostLines = m_Host.ByTick(effect.m_Kind);
+        const std::map<int32, std::string> clientLines = m_Client.ByTick(effect.m_Kind);
+        ASSERT_TRUE(clientLines.count(100) && clientLines.count(kRunTicks)) << effect.m_What;
+        std::istringstream before(clientLines.at(100));
+        std::istringstream after(clientLines.at(kRunTicks));
+        EXPECT_TRUE(effect.m_Changed(before, after))
+            << effect.m_What << ": " << clientLines.at(100) << " ->" << clientLines.at(kRunTicks);
+        for (const int32 tick : wanted) {
+            ASSERT_TRUE(hostLines.count(tick) && clientLines.count(tick)) << effect.m_What << " " << tick;
+            EXPECT_EQ(hostLines.at(tick), clientLines.at(tick)) << effect.m_What << " at tick " << tick;
+        }
+    }
     EXPECT_NE(clientDigests.at(kRunTicks - 1000), clientDigests.at(kRunTicks));
 }
 

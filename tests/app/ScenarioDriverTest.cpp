@@ -84,8 +84,10 @@ TEST_F(ScenarioDriverTest, FiveMinutesOnTheBundledMapPrintEachActivePlayerAndThe
         for (const char* field : {" residents ", " buildings ", " ships ", " units ", " produced "})
             EXPECT_NE(players[i].find(field), std::string::npos) << players[i];
     }
-    // The warehouse, two houses and three producers with two peasants.
-    EXPECT_NE(players[0].find(" residents 0,0,0,0,0,0,0,2,0,0,0 buildings 6 "), std::string::npos) << players[0];
+    // The warehouse, four houses with four peasants, three producers, the
+    // tower and the shipyard; the trade ship and the warship.
+    EXPECT_NE(players[0].find(" residents 0,0,0,0,0,0,0,4,0,0,0 buildings 10 ships 2 "), std::string::npos)
+        << players[0];
     EXPECT_EQ(first.Lines("ticks"), std::vector<std::string> {"3000"});
     ASSERT_EQ(first.Lines("digest").size(), 1u);
     EXPECT_NE(first.Lines("digest")[0], "unknown");

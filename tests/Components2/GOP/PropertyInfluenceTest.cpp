@@ -140,6 +140,15 @@ TEST_F(PropertyInfluenceTest, AWarehouseClaimsItsCircleWhenCreatedAndGivesItBack
     EXPECT_EQ(CALInfluence::GetInstance().GetAreaCount(), 0);
 }
 
+// The owner data is saved; a query (the placement preview asks for the local
+// player alone) must not add an island to it.
+TEST_F(PropertyInfluenceTest, AQueryWhereNobodyClaimsLandStoresNothing)
+{
+    EXPECT_EQ(m_Manager.GetTerritoryOwnerAt(CFixedVector3(50 * kTile, 0, 40 * kTile), 0), -1);
+    EXPECT_EQ(m_Manager.GetTerritoryOwnerAt(CFixedVector3(50 * kTile, 0, 40 * kTile), 1), -1);
+    EXPECT_TRUE(m_Manager.GetOwnerData().empty());
+}
+
 TEST_F(PropertyInfluenceTest, MilitaryAreasAreShownOnTheLayerOfTheirPlayerAndNeverBecomeTerritory)
 {
     struct SCase {

@@ -59,6 +59,9 @@ bool Contains(const std::vector<POINT>& list, int32 x, int32 y)
     return std::any_of(list.begin(), list.end(), [&](const POINT& p) { return p.x == x && p.y == y; });
 }
 
+// The world flag under which placements ask no territory.
+constexpr int32 kTerritoryOff = 4;
+
 // An 80 x 80 sea with one island of height 1 over the tiles 8 to 53.
 class WallPlanningTest : public CGameFolderTest {
 protected:
@@ -83,6 +86,9 @@ protected:
         island->GetUsedChunks().Fill(true);
         const std::vector<float> heights(46 * 46, 1.0f);
         m_Manager.SetTerrainHeights(RECT {8, 8, 54, 54}, heights.data());
+        // No player owns land here: the wall segment's territory rule is the
+        // placement tests' concern, not the plans'.
+        m_Manager.SetWorldFlags(kTerritoryOff, true);
     }
     void TearDown() override
     {

@@ -14,6 +14,8 @@ namespace {
 
 constexpr int32 kWallGUID = 39500;
 constexpr int32 kOtherIsland = 2;
+// The world flag under which placements ask no territory.
+constexpr int32 kTerritoryOff = 4;
 
 class WallTopologyTest : public CPlacementWorld {
 protected:
@@ -27,6 +29,9 @@ protected:
         other->SetRect(24, 8, 8, 16);
         other->GetUsedChunks().Fill(true);
         SetGround(RECT {24, 8, 32, 24}, 1.0f);
+        // No player owns land here: the wall segment's territory rule is the
+        // placement tests' concern, not the blocks'.
+        m_Manager.SetWorldFlags(kTerritoryOff, true);
         Topology().SetParameters(0, kWallGUID, kIslandID);
     }
 

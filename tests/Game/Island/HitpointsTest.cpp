@@ -7,7 +7,6 @@
 #include "../GamePropertyTestDoubles.h"
 #include "../PlayerTestSupport.h"
 #include "../StoredFormSupport.h"
-#include "GameFolderEdit.h"
 
 #include "Components2/GOP/EngineProperties.h"
 #include "Components2/GOP/GOPManager.h"
@@ -665,42 +664,14 @@ TEST_F(HitpointsTest, TheSavegameFormWritesWhatDiffersAndReadsTheOldForm)
 namespace
 {
 
-// The bundled data has no wall segment: the fixture gives its copy of the
-// game folder a wall template and the kind-1 segment (GUID 39500) for the
-// duration of the test.
+// Segments of the bundled kind-1 wall (GUID 39500, 1000 hitpoints).
 class WallHitpointsTest : public HitpointsTest {
 protected:
-    void SetUp() override
-    {
-        HitpointsTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_Edit = std::make_unique<CGameFolderEdit>();
-        ASSERT_TRUE(m_Edit->InsertBefore(CGameFolderEdit::kTemplates, "<Templates>", "<Template>",
-                                         "<Template><Name>WallSegment</Name><Properties><Standard></Standard>"
-                                         "<Object><ObjectType>Handle</ObjectType></Object><Wall></Wall>"
-                                         "<Hitpoints></Hitpoints></Properties></Template>\n"));
-        ASSERT_TRUE(m_Edit->InsertBefore(
-            CGameFolderEdit::kAssets, "<AssetList>", "</Assets>",
-            "<Asset><Template>WallSegment</Template><Values><Standard><Name>Wall</Name><GUID>39500</GUID>"
-            "</Standard><Object><Variations><Item><Filename>data/graphics/buildings/warehouse_01.cfg"
-            "</Filename></Item></Variations></Object><Hitpoints><MaxHitpoints>1000</MaxHitpoints>"
-            "<BurnThresholdPercentage>-1</BurnThresholdPercentage><IsWall>1</IsWall></Hitpoints>"
-            "</Values></Asset>\n"));
-        ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
-    }
-    void TearDown() override
-    {
-        m_Edit.reset();
-        HitpointsTest::TearDown();
-    }
     CHandle* Segment(int32 x, int32 z)
     {
         const CFixedVector3 at(4096 * x + 2048, 0, 4096 * z + 2048);
         return GetHandleByHID(World()->CreateObjectHID("", 0, "", 0, &at, 0, 39500, 0, 0));
     }
-
-    std::unique_ptr<CGameFolderEdit> m_Edit;
 };
 
 } // namespace

@@ -1,4 +1,4 @@
-// The gate of a guard tower of the bundled data on the bundled map: it opens
+// The gate of the bundled map's guard tower: it opens
 // for an own walker on the move near it and closes when none moves, and its
 // sound plays only in the gate step where the sequence changes.
 
@@ -30,7 +30,17 @@ protected:
         ASSERT_TRUE(m_Sound->InitSoundSystem(1, 0, 1));
         ASSERT_TRUE(m_Sound->StartBackEnd(0, 1));
         CMilitaryWorld::SetUp();
-        m_Tower = Make(kTower, LandCell(40), 0);
+        // Player 0's tower beside its Kontor, the map's only one.
+        std::vector<CBaseObject*> objects;
+        m_World->GetObjectsInRect(CGOPManager::REGISTRY_HANDLE, RECT {0, 0, m_World->GetWidth(), m_World->GetHeight()},
+                                  objects);
+        for (CBaseObject* object : objects)
+            if (object->m_GUID == kTower) {
+                ASSERT_EQ(m_Tower, nullptr) << "one tower";
+                m_Tower = dynamic_cast<CHandle*>(object);
+            }
+        ASSERT_NE(m_Tower, nullptr);
+        EXPECT_EQ(m_Tower->m_PlayerID, 0);
         ASSERT_NE(Military(m_Tower), nullptr);
     }
     void TearDown() override

@@ -5,6 +5,8 @@
 #include "tests/Game/Island/MilitaryTestSupport.h"
 
 #include "Components2/GOP/ObjectFilter.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/Island/Island.h"
 
 using namespace MilitaryTest;
 
@@ -123,4 +125,29 @@ TEST_F(MilitaryObjectHandleTest, AMoveToAnObjectIsTheArmysLastGoal)
     EXPECT_EQ(Army(troop)->m_LastGoalHID, m_Home->m_ID);
     Walking(troop)->PrepareMoveBetweenObjects(m_Home->m_ID, troop->m_ID);
     EXPECT_EQ(Army(troop)->m_LastGoalHID, troop->m_ID);
+}
+
+// The bundled map's guard tower stands in player 0's military area of its
+// island: it keeps the enemy from building there, and never its owner.
+TEST_F(MilitaryObjectHandleTest, ATowerBlocksTheEnemysBuildingsInItsAreaAndNotItsOwners)
+{
+    constexpr int32 kHouse = 102001;
+    // The world finds the military areas on its tick.
+    Tick();
+    CIsland* island = m_World->GetIsland(1);
+    ASSERT_NE(island, nullptr);
+    CHandle* warehouse = GetHandleByHID(island->GetWarehouseHID(0), m_World);
+    ASSERT_NE(warehouse, nullptr);
+    CFixedVector3 place = warehouse->m_Position;
+    place.m_z -= 6 * 4096;
+    ASSERT_GE(m_World->GetMilitaryAreaID(PositionToTile(place)), 1);
+    struct SCase
+    {
+        int32 m_Player;
+        int32 m_Other;
+        bool m_Blocked;
+    } cases[] = {{0, -1, false}, {1, -1, true}, {0, 1, true}, {0, 0, false}};
+    for (const SCase& c : cases)
+        EXPECT_EQ(island->IsBlockedByMilitary(c.m_Player, kHouse, place, c.m_Other, false), c.m_Blocked)
+            << c.m_Player << " " << c.m_Other;
 }

@@ -68,7 +68,7 @@ TEST_F(InfluenceTest, TheLevelLinksTheFarmToTheWarehouseAndNotTheHousesAndTheSav
     ASSERT_NE(farm, nullptr);
     EXPECT_EQ(Building(farm)->GetInfluencingBuildings().count(warehouse->m_ID), 1u);
     EXPECT_EQ(Building(warehouse)->GetAffectedBuildings().count(farm->m_ID), 1u);
-    ASSERT_EQ(Houses().size(), 2u);
+    ASSERT_EQ(Houses().size(), 4u);
     for (CHandle* house : Houses()) {
         EXPECT_EQ(Building(warehouse)->GetAffectedBuildings().count(house->m_ID), 0u);
         EXPECT_EQ(Building(house)->GetInfluencingBuildings().count(warehouse->m_ID), 0u);

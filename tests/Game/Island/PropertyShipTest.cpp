@@ -101,11 +101,13 @@ TEST_F(PropertyShipTest, TheBundledShipOnTheSeaCarriesTheShipPropertyWithItsClai
     EXPECT_EQ(typeid(*property), typeid(CPropertyShip));
     EXPECT_TRUE(property->NeedsUpdate());
     EXPECT_NE(CargoOf(ship), nullptr);
-    EXPECT_EQ(m_World->GetShipClaimUsed(0), 4096);
+    // Its claim beside those of the map's trade ship and warship.
+    EXPECT_EQ(m_World->GetShipClaimUsed(0), 3 * 4096);
     const std::vector<int32>& ships = m_Engine->GetPlayer(0)->m_Ships;
     EXPECT_EQ(std::count(ships.begin(), ships.end(), ship->m_ID), 1);
-    // Without a ship combat property the ship adds no sea strength.
-    EXPECT_EQ(m_Engine->GetPlayer(0)->m_FleetStrength, 0);
+    // Without a ship combat property the ship adds no sea strength: only the
+    // map's warship counts.
+    EXPECT_EQ(m_Engine->GetPlayer(0)->m_FleetStrength, 40);
     EXPECT_EQ(property->m_tradeRouteID, -1);
     EXPECT_EQ(property->GetShipState(), CPropertyShip::SHIPSTATE_IDLE);
 }
@@ -381,7 +383,8 @@ TEST_F(PropertyShipTest, AnOwnerChangeLeavesNoListRouteOrClaimNamingTheOldHid)
             for (const CTradeRoute& route : p->m_tradeRouteManager.m_TradeRoutes)
                 EXPECT_EQ(std::count(route.m_Ships.begin(), route.m_Ships.end(), oldHID), 0) << player;
         }
-    EXPECT_EQ(m_World->GetShipClaimUsed(0), 0);
+    // Player 0 keeps only the claims of the map's two ships.
+    EXPECT_EQ(m_World->GetShipClaimUsed(0), 2 * 4096);
     EXPECT_EQ(m_World->GetShipClaimUsed(1), 4096);
     const std::vector<int32>& ships = m_Engine->GetPlayer(1)->m_Ships;
     EXPECT_EQ(std::count(ships.begin(), ships.end(), ship->m_ID), 1);

@@ -167,6 +167,8 @@ TEST_F(PropertyWalkingWorldTest, TheLocalDisplayOfTheWalkLeavesTheChecksumAlone)
     // the other another player who selects nothing.
     auto run = [&](int32 localPlayer, bool select, int32& splashes) {
         StartMap({PROPERTYTYPE_BUILDING});
+        // The map's wall takes its shapes, and their render objects, on the first tick.
+        Tick();
         m_Engine->m_CurPlayerID = localPlayer;
         CKIModule module;
         const int32 hid = SpawnAndStart(kScout, module);

@@ -70,7 +70,7 @@ TEST_F(ResidenceTest, TheBundledBuildingsCarryTheirClassesAndTheHousesCountOnThe
     CObjectProperty* building = warehouse->GetProperty(PROPERTYTYPE_BUILDING);
     ASSERT_NE(building, nullptr);
     EXPECT_EQ(typeid(*building), typeid(CPropertyBuilding));
-    ASSERT_EQ(Houses().size(), 2u);
+    ASSERT_EQ(Houses().size(), 4u);
     for (CHandle* house : Houses()) {
         CPropertyResidenceBuilding* residence = Residence(house);
         ASSERT_NE(residence, nullptr);
@@ -237,24 +237,28 @@ TEST_F(MoraleTest, AnUnchangedMoraleKeepsItsChangeTimeAndTheIslandScrewPinRefres
 
 TEST_F(ResidenceTest, TheQueuesKeepArrivalOrderForEqualEstateValues)
 {
+    // The map's houses at an equal value, a new one below them.
     std::vector<CHandle*> houses = Houses();
-    CHandle* third = NewHouse(kPeasantHouse, 5 * kTile);
-    ASSERT_NE(third, nullptr);
-    houses.push_back(third);
-    const int32 values[] = {40, 40, 10};
+    ASSERT_GE(houses.size(), 2u);
+    CHandle* last = NewHouse(kPeasantHouse, 5 * kTile);
+    ASSERT_NE(last, nullptr);
+    houses.push_back(last);
+    std::vector<int32> expected {last->m_ID};
     for (size_t i = 0; i < houses.size(); ++i) {
-        Residence(houses[i])->SetEstateValue(values[i]);
+        Residence(houses[i])->SetEstateValue(houses[i] == last ? 10 : 40);
         Residence(houses[i])->RequestLevelChange(false, true);
         EXPECT_EQ(Residence(houses[i])->GetUpgradeStatus(), -1);
+        if (houses[i] != last)
+            expected.push_back(houses[i]->m_ID);
     }
     std::vector<int32> order;
     for (const SUpgradeQueueEntry& entry : *Island()->GetDowngradeListForChange(0))
         order.push_back(entry.hid);
-    EXPECT_EQ(order, (std::vector<int32> {houses[2]->m_ID, houses[0]->m_ID, houses[1]->m_ID}));
+    EXPECT_EQ(order, expected);
     // Into the upgrade queue, and out of any queue.
     Residence(houses[0])->RequestLevelChange(true, true);
     EXPECT_EQ(Residence(houses[0])->GetUpgradeStatus(), 1);
-    EXPECT_EQ(Island()->GetDowngradeListForChange(0)->size(), 2u);
+    EXPECT_EQ(Island()->GetDowngradeListForChange(0)->size(), houses.size() - 1);
     ASSERT_EQ(Island()->GetUpgradeList(0, kPeasant).size(), 1u);
     EXPECT_EQ(Island()->GetUpgradeList(0, kPeasant).front().hid, houses[0]->m_ID);
     Residence(houses[0])->RequestLevelChange(true, false);
@@ -346,7 +350,7 @@ TEST_F(ResidenceTest, TheSavegameKeepsTheHousesAndTheirListsOnTheIsland)
     CPropertyResidenceBuilding* residence = Residence(GetHandleByHID(hid, m_World));
     ASSERT_NE(residence, nullptr);
     EXPECT_EQ(residence->GetResidentCount(), 7);
-    EXPECT_EQ(Island()->GetResidenceBuildingList(kPeasant, 0).size(), 2u);
+    EXPECT_EQ(Island()->GetResidenceBuildingList(kPeasant, 0).size(), 4u);
 }
 
 TEST_F(ResidenceTest, TheScriptFunctionsOfTheGroupByTheirIds)

@@ -13,8 +13,13 @@
 #include "Game/Island/PropertyObjectSpawner.h"
 #include "Game/Island/PropertyShipProduction.h"
 #include "engine/base/InOut.h"
+#include "engine/base/ZQString.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <list>
+
+#include <unistd.h>
 
 namespace
 {
@@ -96,10 +101,11 @@ TEST_F(ShipProductionTest, TheFirstAffordableOrderStartsAndTheOthersWait)
 TEST_F(ShipProductionTest, AShipOrderReservesItsClaimAndTheRefundReleasesIt)
 {
     // The claim is charged whether or not the order is affordable.
+    // The map's trade ship and warship hold two claims already.
     EXPECT_TRUE(!m_Yard->ChargeCosts(kGalleon, false, 1));
-    EXPECT_EQ(World()->GetShipClaimUsed(0), 4096);
+    EXPECT_EQ(World()->GetShipClaimUsed(0), 3 * 4096);
     m_Yard->ChargeCosts(kGalleon, false, -1);
-    EXPECT_EQ(World()->GetShipClaimUsed(0), 0);
+    EXPECT_EQ(World()->GetShipClaimUsed(0), 2 * 4096);
     // Within the residents' claims a ship is paid; with every claim used it
     // waits, unless the claim checks are off.
     Player(0)->SetResource(0, 60000);
@@ -241,4 +247,40 @@ TEST_F(ShipProductionTest, TheQueueIsStoredAndReadBack)
     EXPECT_EQ(copy.GetProductionStart(), m_Yard->GetProductionStart());
     EXPECT_EQ(copy.GetAssemblyPointZ(), 12288);
     EXPECT_EQ(copy.GetAssemblyPointID(), m_Yard->GetAssemblyPointID());
+}
+
+// A savegame brings the yard back with its own marker, and no second one.
+TEST_F(ShipProductionTest, ASavegameLoadMakesNoSecondMarker)
+{
+    const int32 yardHID = m_Object->m_ID;
+    const int32 markerHID = m_Yard->GetAssemblyPointID();
+    auto markers = [this] {
+        std::vector<int32> hids;
+        for (int32 index = 0; index < CGOPManager::REGISTRY_COUNT; ++index) {
+            std::vector<CBaseObject*> objects;
+            World()->GetObjectsInRect(index, RECT {0, 0, World()->GetWidth(), World()->GetHeight()}, objects);
+            for (const CBaseObject* object : objects)
+                if (object->m_GUID == kMarker)
+                    hids.push_back(object->m_ID);
+        }
+        std::sort(hids.begin(), hids.end());
+        return hids;
+    };
+    const std::vector<int32> before = markers();
+    ASSERT_EQ(std::count(before.begin(), before.end(), markerHID), 1);
+    const int32 counter = World()->PeekNextObjectID();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("quor_shipyard_" + std::to_string(::getpid()) + ".www")).string();
+    ASSERT_TRUE(World()->SaveWorldFile(CZQStringW(path.c_str()).GetString(), true, true, false, 6, false));
+    m_Engine.reset();
+    m_Engine = std::make_unique<CGameEngine>(&m_Root, nullptr, &m_MainControl);
+    ASSERT_TRUE(World()->LoadWorldFile(CZQStringW(path.c_str()).GetString()));
+    std::filesystem::remove(path);
+    EXPECT_EQ(markers(), before);
+    EXPECT_EQ(World()->PeekNextObjectID(), counter);
+    CBaseObject* yard = World()->FindObject(yardHID);
+    ASSERT_NE(yard, nullptr);
+    auto* loaded = dynamic_cast<CPropertyShipProduction*>(yard->GetProperty(PROPERTYTYPE_SHIPPRODUCTION));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetAssemblyPointID(), markerHID);
 }

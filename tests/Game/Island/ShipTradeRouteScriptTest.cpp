@@ -205,8 +205,8 @@ TEST_F(PropertyShipRouteScriptTest, AfterAnOwnerChangeOnTheWayNoListRouteOrClaim
         const std::vector<int32> listed = ListedShips();
         EXPECT_EQ(std::count(listed.begin(), listed.end(), hid), 0) << when;
         EXPECT_EQ(GetHandleByHID(hid, m_World), nullptr) << when;
-        // The claim went with the ship.
-        EXPECT_EQ(m_World->GetShipClaimUsed(0), 0) << when;
+        // The claim went with the ship; the map's two ships keep theirs.
+        EXPECT_EQ(m_World->GetShipClaimUsed(0), 2 * 4096) << when;
         EXPECT_EQ(m_World->GetShipClaimUsed(1), 4096) << when;
         const std::vector<int32>& fleet = m_Engine->GetPlayer(1)->m_Ships;
         EXPECT_EQ(std::count(fleet.begin(), fleet.end(), newHID), 1) << when;

@@ -13,7 +13,10 @@
 // The result file holds "checksum TICK VALUE" for each own tick checksum,
 // "digest TICK HEX" for the world state (the savegame's "save" section)
 // after tick 100, every 1000th tick and tick TICKS, each followed by
-// "objects TICK N0 N1" (the objects of players 0 and 1), "desync VALUE" for the
+// "objects TICK N0 N1" (the objects of players 0 and 1), "houses TICK N0 N1"
+// (their houses), "streets TICK N" (the live street nodes), "slots TICK S0 S1"
+// (1 when each player's warehouse sells flour as the command set it) and
+// "warship TICK X Z" (player 0's warship), "desync VALUE" for the
 // checksum count of the extra draw, "report SLOT TICK" for each
 // out-of-sync report received, "left N" for clients lost by the host, and
 // "ended" when the game ended without reaching TICKS. Exit status 0 when the
@@ -23,10 +26,12 @@
 // lays a street and sends its warship on a patrol.
 
 #include "Game/GameCreateParameters.h"
+#include "Game/Player.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Components2/GOP/StreetBuilder.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/Warehouse.h"
 #include "app/GameApp.h"
 #include "app/GameCommands.h"
 #include "app/GameJobs.h"
@@ -63,6 +68,10 @@ constexpr int32 kWorldCommandTick = 300;
 // The first digest, before the world commands (the hook is set a frame after the start).
 constexpr int32 kFirstDigestTick = 100;
 constexpr int32 kPausedFrames = 5;
+// The tick at which both players get their gold, after the first digest.
+constexpr int32 kFundsTick = 200;
+// The bundled map's warship of player 0, which the host sends on a patrol.
+constexpr int32 kWarship = 110000;
 // Real time the whole run may take.
 constexpr uint32 kRunBoundMs = 50000;
 
@@ -116,13 +125,37 @@ CBaseObject* FirstObjectOf(CWorldManager& world, int32 guid, int32 player)
     return nullptr;
 }
 
-int32 CountObjects(CWorldManager& world, int32 player)
+int32 CountObjects(CWorldManager& world, int32 player, int32 guid = 0)
 {
     int32 count = 0;
     for (CBaseObject* object : WorldObjects(world))
-        count += object->m_PlayerID == player ? 1 : 0;
+        count += object->m_PlayerID == player && (guid == 0 || object->m_GUID == guid) ? 1 : 0;
     return count;
 }
+
+int32 CountStreetNodes(CWorldManager& world)
+{
+    const CStreetBuilder* streets = world.GetStreetBuilder();
+    int32 count = 0;
+    for (int32 id = 0; streets != nullptr && id < streets->GetNodeTableSize(); ++id)
+        count += streets->IsNodeLive(id) ? 1 : 0;
+    return count;
+}
+
+// 1 when the first trade slot of the player's warehouse on its island sells
+// flour above 10 t, as the peer's command sets it; else 0.
+int32 SellsFlour(CWorldManager& world, int32 player)
+{
+    CIsland* island = world.GetIsland(player == 0 ? 1 : 2);
+    CWarehouse* warehouse = island != nullptr ? island->GetWarehouse(player) : nullptr;
+    if (warehouse == nullptr)
+        return 0;
+    const STradeSlot& slot = warehouse->GetTradeSlot(0);
+    return slot.m_productType == ProductFromName("Flour", -1) && slot.m_tradeType == -1 && slot.m_quantity == 10 ? 1
+                                                                                                               : 0;
+}
+
+constexpr int32 kHouse = 102001;
 
 // The test hook: one random draw more at one tick, and the world state's
 // digest at the end of every 1000th tick and of the last one.
@@ -140,6 +173,14 @@ public:
             m_Done = true;
         }
         const int32 tick = world->GetTickCounter();
+        // The bundled map's players start without gold, and a road costs
+        // some: every participant gives both the same gold in the same tick step.
+        if (step == CGameEngine::TICKSTEP_WORLD && tick == kFundsTick && !m_Funded) {
+            for (const int32 player : {0, 1})
+                if (CPlayer* record = g_GameEngine->GetPlayer(player))
+                    record->SetResource(0, 1000);
+            m_Funded = true;
+        }
         if (step == CGameEngine::TICKSTEP_COUNT - 1 && tick > m_LastDigestTick &&
             (tick == kFirstDigestTick || tick % 1000 == 0 || tick == m_LastTick)) {
             m_LastDigestTick = tick;
@@ -153,10 +194,20 @@ public:
             std::lock_guard<std::mutex> lock(m_LinesLock);
             m_Lines.push_back("objects " + std::to_string(tick) + " " + std::to_string(CountObjects(*world, 0)) +
                               " " + std::to_string(CountObjects(*world, 1)));
+            m_Lines.push_back("houses " + std::to_string(tick) + " " +
+                              std::to_string(CountObjects(*world, 0, kHouse)) + " " +
+                              std::to_string(CountObjects(*world, 1, kHouse)));
+            m_Lines.push_back("streets " + std::to_string(tick) + " " + std::to_string(CountStreetNodes(*world)));
+            m_Lines.push_back("slots " + std::to_string(tick) + " " + std::to_string(SellsFlour(*world, 0)) + " " +
+                              std::to_string(SellsFlour(*world, 1)));
+            if (const CBaseObject* ship = FirstObjectOf(*world, kWarship, 0))
+                m_Lines.push_back("warship " + std::to_string(tick) + " " + std::to_string(ship->m_Position.m_x) + " " +
+                                  std::to_string(ship->m_Position.m_z));
         }
     }
     int32 m_Tick = 0;
     bool m_Done = false;
+    bool m_Funded = false;
     int32 m_DrawValue = 0;
     int32 m_LastTick = 0;
     int32 m_LastDigestTick = 0;
@@ -182,8 +233,6 @@ void Post(CMainControl* control, std::vector<int32> record)
     CMainControl::PostGameCommand(record.data(), control);
 }
 
-constexpr int32 kHouse = 102001;
-constexpr int32 kWarship = 110000;
 constexpr int32 kTradeSlotCommand = 0x6000000b;
 constexpr int32 kRoad = 10;
 
@@ -213,7 +262,8 @@ void PostWorldCommands(CMainControl* control, CWorldManager& world, int32 player
             Post(control, CIsland::EncodeStreetCommand(islandId, kRoad, player, tiles));
         }
     }
-    Post(control, {kTradeSlotCommand, 7, islandId, player, ProductFromName("Flour", -1), -1, 10, 5, 0});
+    // The first slot of the player's own warehouse sells flour above 10 t.
+    Post(control, {kTradeSlotCommand, 7, islandId, 0, ProductFromName("Flour", -1), -1, 10, 5, player});
     if (!host)
         return;
     if (CBaseObject* ship = FirstObjectOf(world, kWarship, player)) {

@@ -1,5 +1,5 @@
-// A guard tower of the bundled data in the running game: placed for player 0
-// on island 1 of the bundled map with an enemy house of player 1 in range, it
+// The bundled map's guard tower in the running game: player 0's tower on
+// island 1 with an enemy house of player 1 placed in its range, it
 // finds the house by itself and fires, the delayed impacts land and the house
 // falls and is removed; two runs from the same start agree tick by tick.
 
@@ -23,7 +23,8 @@ constexpr int32 kTicks = 120;
 
 class RangeCombatTowerTest : public CLevelStartFixture {
 protected:
-    // Places the pair on island 1 near player 0's warehouse; the house's HID.
+    // The bundled map's tower of player 0 on island 1 and an enemy house of
+    // player 1 placed on free land 6 tiles from it; the house's HID.
     int32 PlaceTowerAndHouse()
     {
         CWorldManager* world = World();
@@ -32,30 +33,33 @@ protected:
             ADD_FAILURE() << "no island 1";
             return 0;
         }
-        const CHandle* warehouse = GetHandleByHID(island->GetWarehouseHID(0));
-        if (!warehouse) {
-            ADD_FAILURE() << "no warehouse of player 0 on island 1";
+        std::vector<CBaseObject*> objects;
+        world->GetObjectsInRect(CGOPManager::REGISTRY_HANDLE, RECT {0, 0, world->GetWidth(), world->GetHeight()},
+                                objects);
+        const CBaseObject* tower = nullptr;
+        for (const CBaseObject* object : objects)
+            if (object->m_GUID == kTower && object->m_PlayerID == 0)
+                tower = object;
+        if (!tower) {
+            ADD_FAILURE() << "no tower of player 0 on the map";
             return 0;
         }
-        // The first buildable place north of the warehouse.
-        CFixedVector3 towerAt;
-        bool found = false;
-        for (int32 ring = 3; ring < 12 && !found; ++ring)
-            for (int32 dx = -ring; dx <= ring && !found; ++dx) {
-                towerAt = warehouse->m_Position;
-                towerAt.m_x += dx * 4096;
-                towerAt.m_z += ring * 4096;
-                world->SnapToGrid(kHouse, 0, 0, towerAt);
-                found = island->CanBuildAt(towerAt, 0, kHouse, 0, false);
-            }
-        if (!found) {
-            ADD_FAILURE() << "no place for the tower";
-            return 0;
-        }
-        m_Tower = world->CreateObjectHID("", 0, "", 0, &towerAt, 0, kTower, 0, 0);
+        m_Tower = tower->m_ID;
         // Well within the tower's 12 tiles.
-        CFixedVector3 houseAt = towerAt;
-        houseAt.m_x += 6LL << 12;
+        CFixedVector3 houseAt;
+        bool found = false;
+        for (const auto& [dx, dz] : {std::pair {0, -6}, {6, 0}, {-6, 0}, {0, 6}}) {
+            houseAt = tower->m_Position;
+            houseAt.m_x += static_cast<int64>(dx) << 12;
+            houseAt.m_z += static_cast<int64>(dz) << 12;
+            world->SnapToGrid(kHouse, 0, 0, houseAt);
+            if ((found = island->CanBuildAt(houseAt, 0, kHouse, 0, false)))
+                break;
+        }
+        if (!found) {
+            ADD_FAILURE() << "no place for the house";
+            return 0;
+        }
         m_House = world->CreateObjectHID("", 0, "", 1, &houseAt, 0, kHouse, 0, 0);
         // At war: the tower may attack the house, and finds it by itself
         // (its own player's warehouse in range is no target).

@@ -76,12 +76,14 @@ TEST_F(VisionTest, AShipThatChangesItsOwnerRevealsItsAreaForTheNewOwner)
 
 TEST_F(VisionTest, AShipReadFromASavegameRevealsNothing)
 {
-    const std::string stored = StoredForm(MakeObject(kShip, 0, m_Sea));
+    // A player without ships of its own on the map, whose sight is all the ship's.
+    constexpr int32 kOwner = 4;
+    const std::string stored = StoredForm(MakeObject(kShip, kOwner, m_Sea));
     // A fresh world, as a savegame load starts from.
     m_Engine.reset();
     m_Engine = std::make_unique<CGameEngine>(&m_Root, nullptr, &m_MainControl);
     ASSERT_TRUE(World()->LoadWorldFile(u"data/maps/FirstIsles.www"));
-    ASSERT_FALSE(SeesAt(0, 0));
+    ASSERT_FALSE(SeesAt(kOwner, 0));
 
     CTestMemoryFile file(stored);
     CInOut archive;
@@ -91,6 +93,7 @@ TEST_F(VisionTest, AShipReadFromASavegameRevealsNothing)
     ASSERT_TRUE(ship->Serialize(archive, true, nullptr));
     archive.EndElement("Object");
     EXPECT_EQ(PositionToTile(ship->m_Position).x, m_Centre.x);
-    EXPECT_FALSE(SeesAt(0, 0));
-    EXPECT_FALSE(SeesAt(0, 20));
+    EXPECT_EQ(ship->m_PlayerID, kOwner);
+    EXPECT_FALSE(SeesAt(kOwner, 0));
+    EXPECT_FALSE(SeesAt(kOwner, 20));
 }

@@ -19,7 +19,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -106,4 +109,47 @@ TEST_F(WallNetworkWorldTest, AWallBesideTheBundledStreetTakesItsShapesAndComesBa
         EXPECT_EQ(CWallNetwork::MakeCode(info.m_Kind, info.m_Shape, info.m_Rotation, info.m_Flags), codes[i]) << i;
         EXPECT_NE(walls.QueryTopologyTile(tiles[i].x, tiles[i].y), 0);
     }
+}
+
+// The map's own short wall beside player 0's Kontor: two columns of four
+// segments, shaped on the game's first tick: each segment of the wall's
+// outline, its four corners alike, and closed to ships.
+TEST_F(WallNetworkWorldTest, TheBundledMapsShortWallStandsWithItsCorners)
+{
+    CWorldManager game(nullptr, nullptr, nullptr);
+    ASSERT_TRUE(game.LoadWorldFile(kMap));
+    CIslandRecord* island = game.GetIsland(1, false);
+    ASSERT_NE(island, nullptr);
+    game.Tick();
+    CWallNetwork& walls = *game.GetWallNetwork();
+    std::map<std::pair<int32, int32>, SWallTileInfo> tiles;
+    for (const int32 lz : {23, 24, 25, 26})
+        for (const int32 lx : {21, 22}) {
+            const CFixedVector2 at =
+                island->LocalToWorld(CFixedVector2(lx * kTile + kTile / 2, lz * kTile + kTile / 2));
+            const int32 x = static_cast<int32>(at.m_x >> 12);
+            const int32 z = static_cast<int32>(at.m_z >> 12);
+            const SWallTileInfo info = walls.GetTileInfo(x, z);
+            EXPECT_EQ(info.m_Kind, 1) << lx << ", " << lz;
+            EXPECT_EQ(info.m_Flags, 3) << lx << ", " << lz;
+            EXPECT_NE(info.m_Shape, CWallNetwork::kShapeNone) << lx << ", " << lz;
+            CBaseObject* segment = game.FindObject(walls.QueryTopologyTile(x, z));
+            ASSERT_NE(segment, nullptr) << lx << ", " << lz;
+            EXPECT_EQ(segment->m_GUID, 39500);
+            EXPECT_EQ(segment->m_PlayerID, 0);
+            EXPECT_EQ(segment->m_Variation, info.m_Shape);
+            tiles[{lx, lz}] = info;
+        }
+    // The corners share their shape, each turned to its own corner.
+    const SWallTileInfo& corner = tiles[{21, 23}];
+    std::set<int32> rotations;
+    for (const auto& at : {std::pair {21, 23}, {22, 23}, {21, 26}, {22, 26}}) {
+        EXPECT_EQ(tiles[at].m_Shape, corner.m_Shape) << at.first << ", " << at.second;
+        rotations.insert(tiles[at].m_Rotation);
+    }
+    EXPECT_EQ(rotations.size(), 4u);
+    // The sides between them are of another shape.
+    const SWallTileInfo& side = tiles[{21, 24}];
+    EXPECT_NE(side.m_Shape, corner.m_Shape);
+    EXPECT_EQ(side.m_Shape, (tiles[{22, 25}].m_Shape));
 }

@@ -6,6 +6,8 @@
 
 #include "LevelStartTestSupport.h"
 
+#include "Game/Island/PropertyShipProduction.h"
+
 namespace
 {
 
@@ -101,6 +103,26 @@ TEST_F(LevelSaveContinueTest, TheBundledMapsPlayerHasTheClaimsOfItsResidents)
     EXPECT_GE(World()->GetMilitaryClaimTotal(0), 4 * 4096);
     EXPECT_EQ(World()->GetShipClaimUsed(0), 2 * 4096);
     EXPECT_GE(World()->GetShipClaimTotal(0) - World()->GetShipClaimUsed(0), 4096);
+
+    // With the claim checks on, the map's shipyard takes an order for a trade
+    // ship on a free claim, and books it.
+    ASSERT_FALSE(World()->AreClaimChecksOff());
+    constexpr int32 kShipyard = 109004;
+    constexpr int32 kTradeShip = 104001;
+    std::vector<CBaseObject*> objects;
+    World()->GetObjectsInRect(CGOPManager::REGISTRY_HANDLE, RECT {0, 0, World()->GetWidth(), World()->GetHeight()},
+                              objects);
+    CPropertyShipProduction* yard = nullptr;
+    for (CBaseObject* object : objects)
+        if (object->m_GUID == kShipyard && object->m_PlayerID == 0)
+            yard = dynamic_cast<CPropertyShipProduction*>(object->GetProperty(PROPERTYTYPE_SHIPPRODUCTION));
+    ASSERT_NE(yard, nullptr) << "the map's shipyard of player 0";
+    const int64 used = World()->GetShipClaimUsed(0);
+    EXPECT_TRUE(yard->CanAfford(kTradeShip));
+    yard->AddTask(kTradeShip);
+    yard->StartNext();
+    EXPECT_NE(yard->GetProductionStart(), -1) << "the order started";
+    EXPECT_EQ(World()->GetShipClaimUsed(0), used + 4096);
     End();
 }
 

@@ -146,8 +146,8 @@ TEST_F(WorldSetupBundledMapTest, ItsObjectsStandOnTheirIslandsInTheEditingManage
     SWorld<CRecordingManager> world;
     CGOPManager& manager = world.m_Manager;
     ASSERT_TRUE(manager.LoadWorldFile(kMap));
-    EXPECT_EQ(CountObjects(manager), 28);
-    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 17);
+    EXPECT_EQ(CountObjects(manager), 33);
+    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 22);
     EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_NATURE), 10);
 
     // North lies unturned at (16, 16): its warehouse at local (24.5, 25.5).
@@ -160,8 +160,9 @@ TEST_F(WorldSetupBundledMapTest, ItsObjectsStandOnTheirIslandsInTheEditingManage
     EXPECT_EQ(warehouse->GetIslandID(), 1);
     EXPECT_EQ(manager.FindObject(1004)->m_GUID, kWheatFarm);
     EXPECT_EQ(manager.FindObject(1002)->m_GUID, kPeasantHouse);
-    // Player 0's two more houses, its tower, shipyard, two ships and the three
-    // segments of its wall follow the gull flock, in the description's order.
+    // Player 0's two more houses, its tower, shipyard, two ships and the first
+    // and last of the eight segments of its wall follow the gull flock, in the
+    // description's order.
     for (const auto& [hid, guid] : std::vector<std::pair<int32, int32>> {{1013, kPeasantHouse},
                                                                          {1014, kPeasantHouse},
                                                                          {1015, 109200},
@@ -169,8 +170,7 @@ TEST_F(WorldSetupBundledMapTest, ItsObjectsStandOnTheirIslandsInTheEditingManage
                                                                          {1017, 104001},
                                                                          {1018, 110000},
                                                                          {1019, 39500},
-                                                                         {1020, 39500},
-                                                                         {1021, 39500}}) {
+                                                                         {1026, 39500}}) {
         CBaseObject* object = manager.FindObject(hid);
         ASSERT_NE(object, nullptr) << hid;
         EXPECT_EQ(object->m_GUID, guid) << hid;
@@ -205,13 +205,13 @@ TEST_F(WorldSetupBundledMapTest, TheGameRenumbersTheObjectsAndFindsTheSameWorld)
     }
     SWorld<CGameLikeManager> game;
     ASSERT_TRUE(game.m_Manager.LoadWorldFile(kMap));
-    EXPECT_EQ(CountObjects(game.m_Manager), 28);
-    EXPECT_EQ(editingObjects.size(), 28u);
+    EXPECT_EQ(CountObjects(game.m_Manager), 33);
+    EXPECT_EQ(editingObjects.size(), 33u);
     EXPECT_EQ(CollectObjects(game.m_Manager), editingObjects);
     // New HIDs from 1, never the file's.
     EXPECT_EQ(game.m_Manager.FindObject(1001), nullptr);
     EXPECT_NE(game.m_Manager.FindObject(1), nullptr);
-    EXPECT_EQ(game.m_Manager.PeekNextObjectID(), 29);
+    EXPECT_EQ(game.m_Manager.PeekNextObjectID(), 34);
 }
 
 TEST_F(WorldSetupBundledMapTest, TheTurnedIslandPlacesItsObjectsTurned)
@@ -235,7 +235,7 @@ TEST_F(WorldSetupBundledMapTest, AnIslandFileOfTheMapLoadsOnItsOwnIntoAWorldOfIt
     ASSERT_TRUE(manager.LoadWorldFile(u"data/maps/FirstIsles_North.isd"));
     EXPECT_EQ(manager.GetWidth(), 48);
     EXPECT_EQ(manager.GetHeight(), 32);
-    EXPECT_EQ(CountObjects(manager), 21);
+    EXPECT_EQ(CountObjects(manager), 26);
     CBaseObject* warehouse = manager.FindObject(1001);
     ASSERT_NE(warehouse, nullptr);
     EXPECT_EQ(warehouse->m_Position.m_x, 24 * kTile + 2048);
@@ -258,12 +258,12 @@ TEST_F(WorldSetupBundledMapTest, ASavegameOfTheMapLoadsBackWithTheSameObjectsAnd
         counter = game.m_Manager.PeekNextObjectID();
         ASSERT_TRUE(game.m_Manager.SaveWorldFile(widePath.GetString(), true, true, false, 6, false));
     }
-    EXPECT_EQ(saved.size(), 28u);
+    EXPECT_EQ(saved.size(), 33u);
     SWorld<CGameLikeManager> loaded;
     ASSERT_TRUE(loaded.m_Manager.LoadWorldFile(widePath.GetString()));
     std::filesystem::remove(path);
     EXPECT_EQ(loaded.m_Manager.PeekNextObjectID(), counter);
-    EXPECT_EQ(CountObjects(loaded.m_Manager), 28);
+    EXPECT_EQ(CountObjects(loaded.m_Manager), 33);
     for (const auto& [hid, key] : saved) {
         CBaseObject* object = loaded.m_Manager.FindObject(hid);
         ASSERT_NE(object, nullptr) << hid;
@@ -313,7 +313,7 @@ TEST_F(WorldSetupBundledMapTest, LoadingAgainIntoTheSameManagerReplacesTheWorlds
 
     ASSERT_TRUE(manager.LoadWorldFile(kMap));
     // Nothing of the world before stays: no object twice, no stale territory or group.
-    EXPECT_EQ(CountObjects(manager), 28);
+    EXPECT_EQ(CountObjects(manager), 33);
     EXPECT_EQ(CollectObjects(manager), first);
     ASSERT_EQ(manager.GetOwnerData()[1].size(), 1u) << "only the new warehouse's record";
     EXPECT_EQ(manager.GetOwnerData()[1][0].m_ObjectID, 1001);

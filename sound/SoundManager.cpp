@@ -178,12 +178,14 @@ void CSoundManager::FreeChannelTable()
 
 void CSoundManager::UnloadAll()
 {
-    // TODO: stop every channel of the table once channels play.
     if (m_BackEnd != nullptr) {
+        for (int32 channel = 0; channel < static_cast<int32>(m_Channels.size()); ++channel)
+            StopChannel(channel);
         for (const auto& cached : m_SampleCache)
             m_BackEnd->ReleaseSound(cached.second);
     }
     m_SampleCache.clear();
+    m_ReleaseList.clear();
     // TODO: empty the sound-group instances once they exist.
 }
 

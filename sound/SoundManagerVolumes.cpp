@@ -1,6 +1,7 @@
 #include "sound/SoundManager.h"
 
 #include "platform/Clock.h"
+#include "sound/SoundHandle.h"
 
 #include <algorithm>
 #include <bit>
@@ -33,8 +34,21 @@ void CSoundManager::MoveListener(const int32* words)
     const float velocity[3] = {0.0f, 0.0f, 0.0f};
     if (m_BackEnd != nullptr)
         m_BackEnd->SetListener(m_ListenerPosition, velocity, front, up);
-    // TODO: every occupied channel's attenuation follows the listener once
-    // channels play.
+    UpdateAllAttenuations();
+}
+
+void CSoundManager::UpdateAllAttenuations()
+{
+    for (CSoundHandle* handle : m_Channels)
+        if (handle != nullptr)
+            handle->UpdateAttenuation(m_ListenerPosition);
+}
+
+void CSoundManager::ApplyGroupVolume(int32 group)
+{
+    for (CSoundHandle* handle : m_Channels)
+        if (handle != nullptr && handle->GetVolumeGroup() == group)
+            m_BackEnd->SetChannelVolume(handle->GetChannel(), handle->GetEffectiveVolume());
 }
 
 void CSoundManager::FadeInMaster(int32 ms) { StartMasterFade(ms, 1); }

@@ -119,13 +119,13 @@ void CSoundManager::StartThread()
             return 0;
         },
         false, &m_ThreadID);
-    // TODO: the raised priority the thread asks for; the platform layer has
-    // no priority call yet, so it runs at the normal one.
 }
 
 void CSoundManager::ThreadMain()
 {
     Platform::SetThreadName(Platform::kCurrentThread, "CSoundManager");
+    // Best effort: without the right to raise it the thread runs at the normal priority.
+    Platform::RaiseCurrentThreadPriority();
     if (!m_HasChannelTable)
         return;
     m_MasterVolume = m_BackEnd->GetMasterVolume();

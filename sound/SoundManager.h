@@ -27,6 +27,7 @@
 #include <memory>
 #include <vector>
 
+class CAmbientCondition;
 class CSoundHandle;
 
 // A waiting record as the queue snapshot shows it.
@@ -174,6 +175,20 @@ public:
     {
         (void)descriptionID, (void)sequence, (void)from, (void)to, (void)position, (void)speed;
     }
+    // The ambient emitters, forwarded to the emitter registry: without one
+    // adding answers -1 (the condition stays the caller's) and the rest do
+    // nothing.
+    // TODO: the registry comes with the ambient sound emitters; until then no
+    // manager has one.
+    int32 AddAmbientEmitter(int32 ambientID, CAmbientCondition* condition, bool preview)
+    {
+        (void)ambientID, (void)condition, (void)preview;
+        return -1;
+    }
+    void RemoveAmbientEmitter(int32 emitterID) { (void)emitterID; }
+    void RemoveAllAmbientEmitters() {}
+    void SetPreviewEmitter(int32 emitterID) { (void)emitterID; }
+
     // Publishes the gathered counts and starts gathering anew.
     void SwapAmbientGuidCounts();
     int32 GetAmbientGuidCount(int32 guid) const;

@@ -162,10 +162,7 @@ void CSoundHandle::UpdateAttenuation(const float listener[3])
         const int64 ring =
             std::max<int64>(1, (listener[1] < 50.0f ? 20 : 40) * static_cast<int64>(m_XZDistanceFactor) / 100);
         const float ground[3] = {listener[0], 0.0f, listener[2]};
-        const float dx = m_Position[0] - ground[0];
-        const float dy = m_Position[1] - ground[1];
-        const float dz = m_Position[2] - ground[2];
-        const int64 distance = static_cast<int64>(std::sqrt(dx * dx + dy * dy + dz * dz));
+        const int64 distance = static_cast<int64>(Distance(m_Position, ground));
         level = distance > ring ? 0 : level * ((ring - distance) * 500 / ring) / 500;
     }
     m_Attenuation = static_cast<int32>(std::clamp<int64>(level, 0, 1000));
@@ -188,8 +185,13 @@ float CSoundHandle::DistanceTo(const float point[3]) const
 {
     if (m_SoundType != 1 && m_SoundType != 2 && m_SoundType != 4 && m_SoundType != 5)
         return 0.0f;
-    const float dx = m_Position[0] - point[0];
-    const float dy = m_Position[1] - point[1];
-    const float dz = m_Position[2] - point[2];
+    return Distance(m_Position, point);
+}
+
+float CSoundHandle::Distance(const float a[3], const float b[3])
+{
+    const float dx = a[0] - b[0];
+    const float dy = a[1] - b[1];
+    const float dz = a[2] - b[2];
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }

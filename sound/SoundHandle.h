@@ -37,6 +37,8 @@ public:
     void UpdateAttenuation(const float listener[3]);
     int32 GetEffectiveVolume() const;
     float DistanceTo(const float point[3]) const;
+    // The 3D distance between two points.
+    static float Distance(const float a[3], const float b[3]);
 
     int32 GetHandleID() const { return m_HandleID; }
     void SetHandleID(int32 id) { m_HandleID = id; }

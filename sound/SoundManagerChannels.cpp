@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <memory>
 #include <string>
 
@@ -17,14 +16,6 @@ namespace
 {
 constexpr uint32 kMaxSampleBytes = 10000000;
 const float kOrigin[3] = {0.0f, 0.0f, 0.0f};
-
-float Distance(const float a[3], const float b[3])
-{
-    const float dx = a[0] - b[0];
-    const float dy = a[1] - b[1];
-    const float dz = a[2] - b[2];
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
 
 bool IsPositionalSample(int32 soundType) { return soundType == 1 || soundType == 4; }
 } // namespace
@@ -102,7 +93,7 @@ int32 CSoundManager::FindChannel(const CSoundEntry& entry, int32 soundID, int32 
                 StopChannel(c);
     }
 
-    float d = Distance(position, reference);
+    float d = CSoundHandle::Distance(position, reference);
     int32 count = 0;
     int32 candidate = -1;
     for (int32 c = first; c < end; ++c) {
@@ -150,7 +141,7 @@ int32 CSoundManager::FindChannel(const CSoundEntry& entry, int32 soundID, int32 
         return lowest;
     }
 
-    d = Distance(position, reference);
+    d = CSoundHandle::Distance(position, reference);
     int32 farthest = -1;
     for (int32 c = first; c < end; ++c) {
         const CSoundHandle* other = at(c);
@@ -240,7 +231,7 @@ void CSoundManager::PlaySample3D(const CSoundEntry& entry, const float position[
     const float reference[3] = {m_ListenerPosition[0], 0.0f, m_ListenerPosition[2]};
     const int32 sound = LoadSample(entry);
     if (sound < 0 || m_ListenerPosition[1] > static_cast<float>(entry.m_MaxDistance) ||
-        Distance(at, reference) > m_MaxDistance3D) {
+        CSoundHandle::Distance(at, reference) > m_MaxDistance3D) {
         SetHandleState(handle, -1);
         return;
     }
@@ -333,7 +324,9 @@ int32 CSoundManager::PlaySoundNow(int32 soundID, const float position[3])
 
 void CSoundManager::StopChannel(int32 channel)
 {
-    CSoundHandle* handle = const_cast<CSoundHandle*>(GetChannelHandle(channel));
+    if (static_cast<uint32>(channel) >= m_Channels.size())
+        return;
+    CSoundHandle* handle = m_Channels[static_cast<size_t>(channel)];
     if (handle == nullptr)
         return;
     m_BackEnd->StopChannel(channel);

@@ -50,6 +50,13 @@ protected:
         BackEnd().ClearCalls();
         return sound;
     }
+    // A fresh manager on a fresh back end, for the next case of a table.
+    CSoundManager& Restart(int32 first = 2, int32 second = 2)
+    {
+        CSoundManager::GetInstance(true);
+        m_BackEnd.Prepare();
+        return Start(first, second);
+    }
     RecordingSoundInterface& BackEnd() { return *m_BackEnd.Last(); }
     CSoundManager& Sound() { return *CSoundManager::GetInstance(); }
 

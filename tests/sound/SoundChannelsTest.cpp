@@ -63,9 +63,7 @@ TEST_F(SoundChannelsTest, FindChannelFollowsPriorityCountAndDistanceRules)
     };
     for (const ChannelCase& c : cases) {
         SCOPED_TRACE(c.m_Name);
-        TearDown();
-        m_BackEnd.Prepare();
-        CSoundManager& sound = Start(c.m_FirstGroup, 2);
+        CSoundManager& sound = Restart(c.m_FirstGroup, 2);
         std::vector<int32> handles;
         int32 id = 1;
         for (const Playing& p : c.m_Playing) {
@@ -139,9 +137,7 @@ TEST_F(SoundChannelsTest, EveryPlayPathCallsTheBackEndInItsOrder)
     };
     for (const PathCase& c : cases) {
         SCOPED_TRACE(c.m_Type);
-        TearDown();
-        m_BackEnd.Prepare();
-        CSoundManager& sound = Start();
+        CSoundManager& sound = Restart();
         TestSound s;
         s.m_Type = c.m_Type;
         const std::string path = Define(1, s);
@@ -184,9 +180,7 @@ TEST_F(SoundChannelsTest, RandomPitchTakesTheRangesSign)
 {
     for (const int32 range : {-10, 10, 0}) {
         SCOPED_TRACE(range);
-        TearDown();
-        m_BackEnd.Prepare();
-        CSoundManager& sound = Start();
+        CSoundManager& sound = Restart();
         TestSound s;
         s.m_RandomPitch = range;
         Define(1, s);
@@ -222,7 +216,7 @@ TEST_F(SoundChannelsTest, LoadFailuresEraseTheStateAndTellWhy)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.m_Name);
-        TearDown();
+        CSoundManager::GetInstance(true);
         m_BackEnd.Prepare().m_RefuseAdds = c.m_Refuse;
         CSoundManager& sound = Start();
         TestSound s;
@@ -324,9 +318,7 @@ TEST_F(SoundChannelsTest, FadeEndsStopOrPauseTheChannel)
     };
     for (const Case& c : {Case {1, -1, false}, Case {2, 2, true}, Case {0, 2, false}}) {
         SCOPED_TRACE(c.m_Action);
-        TearDown();
-        m_BackEnd.Prepare();
-        CSoundManager& sound = Start();
+        CSoundManager& sound = Restart();
         Define(1, TestSound {});
         const int32 handle = Play(1);
         sound.FadeOut(handle, 1000, c.m_Action);
@@ -392,9 +384,7 @@ TEST_F(SoundChannelsTest, MovingChangesOnlyTheStoredPositionOfFlatSounds)
 {
     for (const int32 type : {0, 2, 3, 1}) {
         SCOPED_TRACE(type);
-        TearDown();
-        m_BackEnd.Prepare();
-        CSoundManager& sound = Start();
+        CSoundManager& sound = Restart();
         TestSound s;
         s.m_Type = type;
         Define(1, s);

@@ -5,6 +5,7 @@
 #include "sound/SoundManager.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 void CSoundHandle::Init(int32 handleID, int32 soundType, int32 priority, int32 soundID, int32 channel,
@@ -178,7 +179,8 @@ int32 CSoundHandle::GetEffectiveVolume() const
     const int64 group = master * m_Manager->GetVolume(m_VolumeGroup) / 1000;
     const int64 attenuated = static_cast<int64>(m_Attenuation) * group / 1000;
     const int64 faded = attenuated * m_FadeLevel / 1000;
-    return static_cast<int32>(2 * faded);
+    // Modded volumes may be far out of range: saturate rather than wrap.
+    return static_cast<int32>(std::clamp<int64>(2 * faded, INT32_MIN, INT32_MAX));
 }
 
 float CSoundHandle::DistanceTo(const float point[3]) const

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,13 @@ constexpr uint32 kMaxSampleBytes = 10000000;
 const float kOrigin[3] = {0.0f, 0.0f, 0.0f};
 
 bool IsPositionalSample(int32 soundType) { return soundType == 1 || soundType == 4; }
+
+// A handle's master volume: ten times the entry's. A modded file may hold
+// any value, so the product saturates instead of wrapping.
+int32 HandleMasterVolume(const CSoundEntry& entry)
+{
+    return static_cast<int32>(std::clamp<int64>(static_cast<int64>(entry.m_MasterVolume) * 10, INT32_MIN, INT32_MAX));
+}
 } // namespace
 
 const CSoundHandle* CSoundManager::GetChannelHandle(int32 channel) const
@@ -214,7 +222,7 @@ void CSoundManager::PlaySample2D(const CSoundEntry& entry, int32 handle, bool pl
         return;
     }
     CSoundHandle* made = TakeHandle(channel);
-    made->Init(handle, entry.m_SoundType, entry.m_Prio, sound, channel, entry.m_VolumeID, entry.m_MasterVolume * 10,
+    made->Init(handle, entry.m_SoundType, entry.m_Prio, sound, channel, entry.m_VolumeID, HandleMasterVolume(entry),
                plain ? 999 : 1000, plain ? 0 : entry.m_RandomPitch, kOrigin, entry.m_SoundGroupID,
                entry.m_XZDistanceFactor);
     if (!plain) {
@@ -241,7 +249,7 @@ void CSoundManager::PlaySample3D(const CSoundEntry& entry, const float position[
         return;
     }
     CSoundHandle* made = TakeHandle(channel);
-    made->Init(handle, entry.m_SoundType, entry.m_Prio, sound, channel, entry.m_VolumeID, entry.m_MasterVolume * 10,
+    made->Init(handle, entry.m_SoundType, entry.m_Prio, sound, channel, entry.m_VolumeID, HandleMasterVolume(entry),
                999, entry.m_RandomPitch, at, entry.m_SoundGroupID, entry.m_XZDistanceFactor);
     made->SetDistances(entry.m_MinDistance, entry.m_MaxDistance, true);
     made->UpdateAttenuation(m_ListenerPosition);
@@ -266,7 +274,7 @@ void CSoundManager::PlayStream(const CSoundEntry& entry, int32 handle, const flo
         return;
     }
     CSoundHandle* made = TakeHandle(channel);
-    made->Init(handle, entry.m_SoundType, entry.m_Prio, sound, channel, entry.m_VolumeID, entry.m_MasterVolume * 10,
+    made->Init(handle, entry.m_SoundType, entry.m_Prio, sound, channel, entry.m_VolumeID, HandleMasterVolume(entry),
                999, 0, position, entry.m_SoundGroupID, entry.m_XZDistanceFactor);
     if (!StartHandle(made))
         return;

@@ -1,5 +1,6 @@
 #include "tests/sound/SoundChannelFixture.h"
 
+#include <climits>
 #include <vector>
 
 namespace
@@ -22,7 +23,7 @@ TEST_F(SoundHandleTest, EffectiveVolumeTruncatesAtEveryStep)
     const std::vector<Case> cases = {
         {1000, 499, 1000, 1000, 998}, {1000, 1000, 1000, 1000, 2000}, {500, 499, 999, 1000, 496},
         {333, 777, 555, 444, 126},    {10, 499, 1000, 1000, 8},       {1000, 0, 1000, 1000, 0},
-        {1000, 499, 1000, 0, 0},
+        {1000, 499, 1000, 0, 0},      {2000000000, 1000, 1000, 1000, INT32_MAX},
     };
     CSoundManager& sound = Start();
     for (const Case& c : cases) {

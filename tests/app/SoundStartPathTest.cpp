@@ -122,4 +122,17 @@ TEST_F(SoundStartPathTest, AShipOfTheBundledMapPlaysItsIdleSoundAndThePauseHolds
     EXPECT_FALSE(sound.GetChannelHandle(channel)->IsPaused());
     EXPECT_EQ(sound.GetSoundState(playing), 2);
 }
+// Play requests wait while the world is built and while it is torn down,
+// and are taken again once the game is ready and once it is gone.
+TEST_F(SoundStartPathTest, PlayIsTakenAgainAfterTheLevelStartAndAfterTheGamesEnd)
+{
+    m_Control->InitUserInterface();
+    CSoundManager& sound = *CSoundManager::GetInstance();
+    const float at[3] = {0.0f, 0.0f, 0.0f};
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    EXPECT_EQ(sound.GetSoundState(sound.PlaySoundAt(7017, at)), 0) << "posted after the start";
+    m_Control->ShutDownGame();
+    ASSERT_EQ(m_Control->m_GameEngine, nullptr);
+    EXPECT_EQ(sound.GetSoundState(sound.PlaySoundAt(7017, at)), 0) << "posted after the end";
+}
 } // namespace

@@ -6,11 +6,13 @@
 #include "sound/SoundManager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 class RecordingSoundInterface : public CSoundInterface
@@ -24,6 +26,8 @@ public:
     int32 m_SecondChannels = 12;
     int32 m_MasterVolume = 1000;
     const char* m_FailureText = "";
+    // Real milliseconds each step of the thread waits in Update.
+    int32 m_StepDelayMs = 0;
     // Adds and stream opens answer -1 while set.
     bool m_RefuseAdds = false;
     bool m_RefuseStreams = false;
@@ -98,8 +102,13 @@ public:
     }
     void Update() override
     {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        ++m_Updates;
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            ++m_Updates;
+        }
+        // Real time, so a thread sleeping on a test's manual clock does not spin.
+        if (m_StepDelayMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(m_StepDelayMs));
     }
     int32 Updates() const
     {

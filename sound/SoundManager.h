@@ -265,12 +265,14 @@ private:
     float m_ListenerPosition[3] = {0.0f, 0.0f, 0.0f};
     int32 m_SpeakerConfiguration = 0;
     int32 m_BackEndKind = 0;
-    int32 m_GroupVolumes[kVolumeGroupCount] = {499, 499, 499, 499, 499, 499};
+    // Volumes and the master fade are written by one thread and read by
+    // another without a lock: single words, so atomics.
+    std::atomic<int32> m_GroupVolumes[kVolumeGroupCount] = {499, 499, 499, 499, 499, 499};
     int32 m_StartupArgument = 0;
     Platform::ThreadHandle m_Thread = nullptr;
     DWORD m_ThreadID = 0;
     std::atomic<bool> m_Running {false};
-    int32 m_MasterVolume = 999;
+    std::atomic<int32> m_MasterVolume {999};
     mutable CCriticalSection m_StateLock;
     std::map<int32, int32> m_HandleStates;
     mutable std::atomic<int32> m_StatusQueryCounter {0};
@@ -279,9 +281,10 @@ private:
     std::vector<CSoundMessage*> m_Queue;
     CSoundMessagePool m_MessagePool;
     std::atomic<bool> m_SuppressPlay {false};
-    int32 m_MasterFadeDuration = 0;
-    DWORD m_MasterFadeStart = 0;
-    int32 m_MasterFadeDirection = 0;
+    // The direction is written last and read first: it publishes the other two.
+    std::atomic<int32> m_MasterFadeDuration {0};
+    std::atomic<DWORD> m_MasterFadeStart {0};
+    std::atomic<int32> m_MasterFadeDirection {0};
     std::map<int32, int32> m_AmbientGuidCounts[2];
     int32 m_PublishedAmbientCounts = 0;
 

@@ -545,7 +545,10 @@ void CMainControl::ShutDownGame()
         m_Flags = kFlagsAfterGame;
         m_InGameMenuReady = 0;
         CMemoryLog::Instance().LogFootprint("Before delete GameEngine...", false);
+        // The world being torn down plays nothing.
+        CSoundManager::GetInstance()->SetSuppressPlay(true);
         delete engine;
+        CSoundManager::GetInstance()->SetSuppressPlay(false);
         // Nothing of the game points into the definitions its reload above
         // replaced any more: without this every game would keep a copy.
         if (CAssetDefinitions* assets = CAssetDefinitions::GetInstance())

@@ -1,5 +1,6 @@
 #include "platform/Thread.h"
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -12,6 +13,7 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -175,6 +177,20 @@ DWORD GetCurrentThreadId()
 {
     thread_local DWORD t_Id = static_cast<DWORD>(syscall(SYS_gettid));
     return t_Id;
+}
+
+bool RaiseCurrentThreadPriority()
+{
+    // Linux keeps a nice value per thread; a lower one is a higher priority.
+    constexpr int kRaisedNice = -5;
+    const id_t self = static_cast<id_t>(::syscall(SYS_gettid));
+    errno = 0;
+    const int current = ::getpriority(PRIO_PROCESS, self);
+    if (errno != 0)
+        return false;
+    if (current <= kRaisedNice)
+        return true;
+    return ::setpriority(PRIO_PROCESS, self, kRaisedNice) == 0;
 }
 
 bool SetThreadName(DWORD threadId, const char* name)

@@ -61,6 +61,11 @@ bool SetThreadName(DWORD threadId, const char* name);
 // The name a thread carries now (empty when the thread does not exist).
 bool GetThreadName(DWORD threadId, char* buffer, uint32 bufferSize);
 
+// Raises the calling thread's scheduling priority a step above normal, for
+// threads that must keep up with real time. Best effort: false, and nothing
+// changed, where the process lacks the right to raise it.
+bool RaiseCurrentThreadPriority();
+
 // Logical processors available to the process (at least 1).
 uint32 GetProcessorCount();
 

@@ -46,7 +46,8 @@ public:
     // Called on every step of the sound thread.
     virtual void Update();
     // Flags value 2 makes the sample loop. The back end owns data only after
-    // a successful add.
+    // a successful add; the manager makes it with new BYTE[], so the back end
+    // frees it with delete[].
     virtual int32 AddSampleFromMemory(void* data, int32 size, int32 flags, const char* name);
     virtual int32 AddSample3DFromMemory(void* data, int32 size, int32 flags, float minDistance, float maxDistance,
                                         const char* name);

@@ -119,13 +119,13 @@ void CSoundManager::StartThread()
             return 0;
         },
         false, &m_ThreadID);
-    // TODO: the raised priority the thread asks for; the platform layer has
-    // no priority call yet, so it runs at the normal one.
 }
 
 void CSoundManager::ThreadMain()
 {
     Platform::SetThreadName(Platform::kCurrentThread, "CSoundManager");
+    // Best effort: without the right to raise it the thread runs at the normal priority.
+    Platform::RaiseCurrentThreadPriority();
     if (!m_HasChannelTable)
         return;
     m_MasterVolume = m_BackEnd->GetMasterVolume();
@@ -178,12 +178,14 @@ void CSoundManager::FreeChannelTable()
 
 void CSoundManager::UnloadAll()
 {
-    // TODO: stop every channel of the table once channels play.
     if (m_BackEnd != nullptr) {
+        for (int32 channel = 0; channel < static_cast<int32>(m_Channels.size()); ++channel)
+            StopChannel(channel);
         for (const auto& cached : m_SampleCache)
             m_BackEnd->ReleaseSound(cached.second);
     }
     m_SampleCache.clear();
+    m_ReleaseList.clear();
     // TODO: empty the sound-group instances once they exist.
 }
 

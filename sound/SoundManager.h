@@ -27,6 +27,7 @@
 #include <memory>
 #include <vector>
 
+class CAmbientCondition;
 class CSoundHandle;
 
 // A waiting record as the queue snapshot shows it.
@@ -142,6 +143,15 @@ public:
     // Tests: the records waiting for the thread, oldest first.
     std::vector<CQueuedSoundMessage> GetQueuedMessages() const;
     CSoundDataBase& GetDataBase() { return m_DataBase; }
+    // The channel table as the thread left it (null where free; null past the end).
+    int32 GetChannelCount() const { return m_ChannelCount; }
+    const CSoundHandle* GetChannelHandle(int32 channel) const;
+
+    // On the sound thread only (the emitters): a new id whose sound starts
+    // at once, unless play is suppressed; streams open without preloading.
+    int32 PlaySoundNow(int32 soundID, const float position[3]);
+    // On the sound thread: the channel stops after this step's handle updates.
+    void QueueChannelRelease(int32 channel) { m_ReleaseList.push_back(channel); }
 
     // Ambient counts: objects with an ambient-sound definition near the
     // listener, per GUID. A range of 0 counts at any distance; otherwise only
@@ -165,6 +175,20 @@ public:
     {
         (void)descriptionID, (void)sequence, (void)from, (void)to, (void)position, (void)speed;
     }
+    // The ambient emitters, forwarded to the emitter registry: without one
+    // adding answers -1 (the condition stays the caller's) and the rest do
+    // nothing.
+    // TODO: the registry comes with the ambient sound emitters; until then no
+    // manager has one.
+    int32 AddAmbientEmitter(int32 ambientID, CAmbientCondition* condition, bool preview)
+    {
+        (void)ambientID, (void)condition, (void)preview;
+        return -1;
+    }
+    void RemoveAmbientEmitter(int32 emitterID) { (void)emitterID; }
+    void RemoveAllAmbientEmitters() {}
+    void SetPreviewEmitter(int32 emitterID) { (void)emitterID; }
+
     // Publishes the gathered counts and starts gathering anew.
     void SwapAmbientGuidCounts();
     int32 GetAmbientGuidCount(int32 guid) const;
@@ -173,6 +197,8 @@ public:
     CSoundManager& operator=(const CSoundManager&) = delete;
 
 private:
+    friend class CSoundHandle;
+
     CSoundManager() = default;
     virtual ~CSoundManager();
 
@@ -180,6 +206,8 @@ private:
     // suppressed (honourSuppress) state 0 and the record made by fill.
     int32 PostPlay(bool honourSuppress, const std::function<void(int32 handle, std::vector<int32>& words)>& fill);
     void DispatchMessage(const CSoundMessage& message);
+    // Fade in, fade out, stop and pause of one handle's channel.
+    void DispatchHandleMessage(int32 type, const int32* words, int32 count);
     void SetHandleState(int32 handle, int32 state);
     int32 FindHandleState(int32 handle) const;
     void StartThread();
@@ -191,6 +219,27 @@ private:
     void StartMasterFade(int32 ms, int32 direction);
     void StepMasterFade();
     void MoveListener(const int32* words);
+    void UpdateAllAttenuations();
+    void ApplyGroupVolume(int32 group);
+
+    // Channels and play paths (sound thread).
+    int32 LoadSample(const CSoundEntry& entry);
+    int32 FindChannel(const CSoundEntry& entry, int32 soundID, int32 handle, const float position[3],
+                      const float reference[3]);
+    void PlaySoundID(int32 handle, int32 soundID, const float position[3], bool noPreload);
+    void PlaySample2D(const CSoundEntry& entry, int32 handle, bool plain);
+    void PlaySample3D(const CSoundEntry& entry, const float position[3], int32 handle);
+    void PlayStream(const CSoundEntry& entry, int32 handle, const float position[3], bool noPreload);
+    void PlayStreamByName(const int32* words, int32 count, bool positional);
+    // A recycled or new handle, inited and stored on the channel.
+    CSoundHandle* TakeHandle(int32 channel);
+    // Starts a handle stored on its channel; a refused start frees the channel.
+    bool StartHandle(CSoundHandle* handle);
+    void StopChannel(int32 channel);
+    void ReleaseQueuedChannels();
+    // The lowest channel playing the handle id, -1 for none.
+    int32 FindHandleChannel(int32 handle) const;
+    void ControlAll(int32 action, int32 exceptHandle);
 
     CSoundDataBase m_DataBase;
     bool m_Use3DChannels = true;
@@ -216,12 +265,14 @@ private:
     float m_ListenerPosition[3] = {0.0f, 0.0f, 0.0f};
     int32 m_SpeakerConfiguration = 0;
     int32 m_BackEndKind = 0;
-    int32 m_GroupVolumes[kVolumeGroupCount] = {499, 499, 499, 499, 499, 499};
+    // Volumes and the master fade are written by one thread and read by
+    // another without a lock: single words, so atomics.
+    std::atomic<int32> m_GroupVolumes[kVolumeGroupCount] = {499, 499, 499, 499, 499, 499};
     int32 m_StartupArgument = 0;
     Platform::ThreadHandle m_Thread = nullptr;
     DWORD m_ThreadID = 0;
     std::atomic<bool> m_Running {false};
-    int32 m_MasterVolume = 999;
+    std::atomic<int32> m_MasterVolume {999};
     mutable CCriticalSection m_StateLock;
     std::map<int32, int32> m_HandleStates;
     mutable std::atomic<int32> m_StatusQueryCounter {0};
@@ -230,9 +281,10 @@ private:
     std::vector<CSoundMessage*> m_Queue;
     CSoundMessagePool m_MessagePool;
     std::atomic<bool> m_SuppressPlay {false};
-    int32 m_MasterFadeDuration = 0;
-    DWORD m_MasterFadeStart = 0;
-    int32 m_MasterFadeDirection = 0;
+    // The direction is written last and read first: it publishes the other two.
+    std::atomic<int32> m_MasterFadeDuration {0};
+    std::atomic<DWORD> m_MasterFadeStart {0};
+    std::atomic<int32> m_MasterFadeDirection {0};
     std::map<int32, int32> m_AmbientGuidCounts[2];
     int32 m_PublishedAmbientCounts = 0;
 

@@ -5,6 +5,16 @@
 #include "platform/Clock.h"
 #include "sound/SoundHandle.h"
 
+#include <array>
+
+namespace
+{
+std::array<float, 3> FloatWords(const int32* words)
+{
+    return {std::bit_cast<float>(words[0]), std::bit_cast<float>(words[1]), std::bit_cast<float>(words[2])};
+}
+} // namespace
+
 void CSoundManager::ThreadStep()
 {
     // The queue lock is held only for the swap; dispatch runs without it.
@@ -17,9 +27,12 @@ void CSoundManager::ThreadStep()
         m_MessagePool.Release(message);
     }
     const DWORD now = Platform::GetTickCount();
+    const int32 elapsed = static_cast<int32>(now - m_LastStepTick);
     m_LastStepTick = now;
-    // TODO: update every occupied channel's handle with the elapsed time and
-    // stop the release list's channels, once channels play.
+    for (CSoundHandle* handle : m_Channels)
+        if (handle != nullptr)
+            handle->Update(elapsed);
+    ReleaseQueuedChannels();
     if (m_BackEnd != nullptr)
         StepMasterFade();
     // TODO: the statistic lines, the emitters and the sound groups come with
@@ -40,11 +53,9 @@ void CSoundManager::DispatchMessage(const CSoundMessage& message)
                 SetHandleState(words[3], -1);
                 break;
             }
-            // TODO: play the sound on a channel (channel allocation).
-            SetHandleState(words[3], -1);
+            PlaySoundID(words[3], soundID, FloatWords(words + 4).data(), false);
         } else if (count == 5) {
-            // TODO: play the sound on a channel (channel allocation).
-            SetHandleState(words[1], -1);
+            PlaySoundID(words[1], words[0], FloatWords(words + 2).data(), false);
         }
         break;
     case 2:
@@ -60,7 +71,7 @@ void CSoundManager::DispatchMessage(const CSoundMessage& message)
     case 9:
         if (count == 2 && m_HasChannelTable && static_cast<uint32>(words[0]) < kVolumeGroupCount) {
             m_GroupVolumes[words[0]] = words[1];
-            // TODO: give the new effective volume to the group's playing channels.
+            ApplyGroupVolume(words[0]);
         }
         break;
     case 11:
@@ -68,9 +79,17 @@ void CSoundManager::DispatchMessage(const CSoundMessage& message)
         m_DataBase.Load(kDataBasePath, true);
         break;
     case 12:
-        if (count >= 4) {
-            // TODO: play the stream on a channel (channel allocation).
-            SetHandleState(words[0], -1);
+        if (count >= 4)
+            PlayStreamByName(words, count, false);
+        break;
+    case 13:
+        if (count == 4) {
+            const int32 channel = FindHandleChannel(words[0]);
+            if (channel >= 0) {
+                const float at[3] = {std::bit_cast<float>(words[1]), 0.0f, std::bit_cast<float>(words[3])};
+                m_Channels[static_cast<size_t>(channel)]->SetPosition(at);
+                m_Channels[static_cast<size_t>(channel)]->UpdateAttenuation(m_ListenerPosition);
+            }
         }
         break;
     case 14:
@@ -81,20 +100,40 @@ void CSoundManager::DispatchMessage(const CSoundMessage& message)
         }
         break;
     case 15:
-        if (count == 1 || count == 2) {
-            m_AllPaused = words[0] == 1;
-            // TODO: pause, resume or stop the channels but the excepted handle's.
-        }
+        if (count == 1 || count == 2)
+            ControlAll(words[0], count == 2 ? words[1] : -1);
         break;
     case 16:
-        if (count >= 7) {
-            // TODO: play the positional stream on a channel (channel allocation).
-            SetHandleState(words[0], -1);
-        }
+        if (count >= 7)
+            PlayStreamByName(words, count, true);
         break;
-    // TODO: 5, 6, 7, 8, 13 and 17 work on the handle's channel, which only
-    // channel allocation gives; without it no handle has a channel, so they
-    // do nothing.
+    case 17:
+        for (int32 channel = 0; channel < static_cast<int32>(m_Channels.size()); ++channel)
+            QueueChannelRelease(channel);
+        break;
+    case 5:
+    case 6:
+    case 7:
+    case 8: DispatchHandleMessage(message.m_Type, words, count); break;
+    default: break;
+    }
+}
+
+void CSoundManager::DispatchHandleMessage(int32 type, const int32* words, int32 count)
+{
+    static constexpr int32 kCounts[] = {3, 3, 1, 2};
+    if (count != kCounts[type - 5])
+        return;
+    const int32 channel = FindHandleChannel(words[0]);
+    if (channel < 0)
+        return;
+    CSoundHandle* handle = m_Channels[static_cast<size_t>(channel)];
+    switch (type) {
+    case 5: handle->FadeIn(words[1], words[2]); break;
+    case 6: handle->FadeOut(words[1], words[2]); break;
+    case 7: StopChannel(channel); break;
+    // The handle's own paused flag stays, so its end detection goes on.
+    case 8: m_BackEnd->PauseChannel(channel, words[1] != 0); break;
     default: break;
     }
 }

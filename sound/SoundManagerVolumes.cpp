@@ -1,6 +1,7 @@
 #include "sound/SoundManager.h"
 
 #include "platform/Clock.h"
+#include "sound/SoundHandle.h"
 
 #include <algorithm>
 #include <bit>
@@ -8,7 +9,7 @@
 
 int32 CSoundManager::GetVolume(int32 group) const
 {
-    return static_cast<uint32>(group) < static_cast<uint32>(kVolumeGroupCount) ? m_GroupVolumes[group] : 999;
+    return static_cast<uint32>(group) < static_cast<uint32>(kVolumeGroupCount) ? m_GroupVolumes[group].load() : 999;
 }
 
 void CSoundManager::MoveListener(const int32* words)
@@ -33,8 +34,21 @@ void CSoundManager::MoveListener(const int32* words)
     const float velocity[3] = {0.0f, 0.0f, 0.0f};
     if (m_BackEnd != nullptr)
         m_BackEnd->SetListener(m_ListenerPosition, velocity, front, up);
-    // TODO: every occupied channel's attenuation follows the listener once
-    // channels play.
+    UpdateAllAttenuations();
+}
+
+void CSoundManager::UpdateAllAttenuations()
+{
+    for (CSoundHandle* handle : m_Channels)
+        if (handle != nullptr)
+            handle->UpdateAttenuation(m_ListenerPosition);
+}
+
+void CSoundManager::ApplyGroupVolume(int32 group)
+{
+    for (CSoundHandle* handle : m_Channels)
+        if (handle != nullptr && handle->GetVolumeGroup() == group)
+            m_BackEnd->SetChannelVolume(handle->GetChannel(), handle->GetEffectiveVolume());
 }
 
 void CSoundManager::FadeInMaster(int32 ms) { StartMasterFade(ms, 1); }
@@ -45,29 +59,33 @@ void CSoundManager::StartMasterFade(int32 ms, int32 direction)
     if (ms <= 0 || m_BackEnd == nullptr)
         return;
     const int32 current = m_BackEnd->GetMasterVolume();
+    const int32 master = m_MasterVolume;
     const DWORD now = Platform::GetTickCount();
-    m_MasterFadeDuration = ms;
-    m_MasterFadeDirection = direction;
-    m_MasterFadeStart = now;
+    DWORD start = now;
     // The start is moved so that the fade continues from the current level.
-    if (m_MasterVolume > 0) {
-        const DWORD offset = static_cast<DWORD>(static_cast<int64>(ms) * current / m_MasterVolume);
-        m_MasterFadeStart = direction == 1 ? now - offset : offset + now - static_cast<DWORD>(ms);
+    if (master > 0) {
+        const DWORD offset = static_cast<DWORD>(static_cast<int64>(ms) * current / master);
+        start = direction == 1 ? now - offset : offset + now - static_cast<DWORD>(ms);
     }
+    m_MasterFadeDuration.store(ms, std::memory_order_relaxed);
+    m_MasterFadeStart.store(start, std::memory_order_relaxed);
+    m_MasterFadeDirection.store(direction, std::memory_order_release);
 }
 
 void CSoundManager::StepMasterFade()
 {
-    const int32 direction = m_MasterFadeDirection;
+    int32 direction = m_MasterFadeDirection.load(std::memory_order_acquire);
     if (direction == 0)
         return;
-    const int64 duration = m_MasterFadeDuration;
+    const int64 duration = m_MasterFadeDuration.load(std::memory_order_relaxed);
     const int64 master = m_MasterVolume;
     // Ticks wrap; the difference is taken in 32 bits.
-    const int64 elapsed = static_cast<int32>(Platform::GetTickCount() - m_MasterFadeStart);
+    const int64 elapsed =
+        static_cast<int32>(Platform::GetTickCount() - m_MasterFadeStart.load(std::memory_order_relaxed));
     int64 level = direction == 1 ? master * elapsed / duration : (duration - elapsed) * master / duration;
     level = std::clamp<int64>(level, 0, master);
+    // A fade started meanwhile on another thread is not ended here.
     if ((direction == 1 && level == master) || (direction == -1 && level == 0))
-        m_MasterFadeDirection = 0;
+        m_MasterFadeDirection.compare_exchange_strong(direction, 0, std::memory_order_relaxed);
     m_BackEnd->SetMasterVolume(static_cast<int32>(level));
 }

@@ -497,6 +497,12 @@ void CGameEngine::UpdateFrame()
         m_CombatInfoOverlay->Update();
     }
     // TODO: CGUICore::RefreshMouseOver once a frame comes with the GUI core.
+    // TODO: the sound listener follows the camera each frame (ear height
+    // (distance - 11.25) x 0.493827 with the distance clamped to 11.25..202.5,
+    // x and z of the look-at point moved one unit along the heading, look-at
+    // on the ground) once the abstraction layer's camera handle has its
+    // distance and heading; until then the listener stays where SetListener
+    // put it.
     if (m_WorldManager) {
         m_WorldManager->UpdateClipper();
         m_WorldManager->UpdateAmbientSounds();

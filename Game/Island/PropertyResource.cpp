@@ -14,6 +14,7 @@
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBalancing.h"
 #include "data/PropertyGroupsObject.h"
+#include "sound/SoundManager.h"
 
 #include <map>
 
@@ -27,6 +28,7 @@ constexpr int32 kStatisticRefillByKind = 110;
 constexpr int32 kStatisticRefill = 111;
 constexpr int32 kStoneKind = 0;
 constexpr int32 kTon = 1000;
+constexpr int32 kRefillSoundEvent = 30;
 
 void PostIslandMessage(int32 text, int32 islandId)
 {
@@ -148,8 +150,13 @@ bool CPropertyResource::Refill()
     if (engine && m_Owner->m_PlayerID == engine->m_CurPlayerID) {
         if (CIngameMessageFrame* frame = engine->GetIngameMessageFrame())
             frame->AddIconMessage(-cost, 0, std::map<int32, int32>(), m_Owner->m_Position);
-        // TODO: the deposit's "RefillSound" on sound channel 30 (the sound
-        // layer's channels, issue "Sound"); nothing plays until then.
+        const CPropertyDataContainer* asset = GetOwnerPropertyData();
+        const CPropertyDataResource* data = asset ? asset->GetResource() : nullptr;
+        if (data && data->GetRefillSound() != 0) {
+            const D3DXVECTOR3 at = m_Owner->GetRenderPosition();
+            const float position[3] = {at.x, at.y, at.z};
+            CSoundManager::GetInstance()->PlaySound3D(kRefillSoundEvent, data->GetRefillSound(), -1, position);
+        }
     }
     // 5.
     player->AddStatistic(kStatisticRefillByKind, GetResourceKind(), cost);

@@ -299,6 +299,29 @@ TEST_F(FrameLoopTest, BundledLevelStartsThroughTheLobbyHandshakeAndTicks)
 // The start path: the main control starts the sound back end in its order,
 // posts the settings' group volumes and the master volume, and the program's
 // end shuts the manager down with its back end.
+// The program's end with the sound thread running: the manager stops and
+// joins it before the back end goes (the thread-sanitizer run checks the
+// order), and the program ends by itself.
+TEST_F(FrameLoopTest, SoundStartPathEndStopsTheThreadBeforeItsBackEndGoes)
+{
+    ScopedRecordingBackEnd backEnd(false);
+    static bool s_Deleted = false;
+    backEnd.Next()->m_Deleted = &s_Deleted;
+    backEnd.Next()->m_StepDelayMs = 1;
+    ExpectOneSlotRun(
+        [&](CGameApp&, CGameEngine&) {
+            RecordingSoundInterface* recording = backEnd.Last();
+            if (recording == nullptr)
+                std::exit(40);
+            // Bounded wait until the thread has stepped.
+            for (int32 i = 0; i < 2000 && recording->Updates() == 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (recording->Updates() == 0)
+                std::exit(41);
+        },
+        [](CGameApp&, const CTickCounter&, int64) { return s_Deleted && !CSoundManager::HasInstance() ? 0 : 44; });
+}
+
 TEST_F(FrameLoopTest, SoundStartPathStartsTheBackEndAndAppliesTheSettingsVolumes)
 {
     // Installed before the child starts, so the program's own start finds it.

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -256,4 +260,27 @@ TEST(Thread, NullHandleIsRefused)
     EXPECT_FALSE(WaitForThread(nullptr, 0));
     DWORD exitCode = 0;
     EXPECT_FALSE(GetExitCodeThread(nullptr, &exitCode));
+}
+
+// Raised where the process may raise it, untouched where it may not; only
+// the calling thread changes.
+TEST(Thread, RaisingThePriorityChangesOnlyTheCallingThread)
+{
+    const int before = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)));
+    int inside = 0;
+    int insideBefore = 0;
+    bool raised = false;
+    std::thread worker([&] {
+        const id_t self = static_cast<id_t>(::syscall(SYS_gettid));
+        insideBefore = ::getpriority(PRIO_PROCESS, self);
+        raised = Platform::RaiseCurrentThreadPriority();
+        inside = ::getpriority(PRIO_PROCESS, self);
+    });
+    worker.join();
+    if (raised) {
+        EXPECT_LE(inside, -5);
+    } else {
+        EXPECT_EQ(inside, insideBefore);
+    }
+    EXPECT_EQ(::getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid))), before);
 }

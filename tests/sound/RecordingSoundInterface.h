@@ -5,8 +5,14 @@
 #include "sound/SoundInterface.h"
 #include "sound/SoundManager.h"
 
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <memory>
 #include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 class RecordingSoundInterface : public CSoundInterface
@@ -20,6 +26,14 @@ public:
     int32 m_SecondChannels = 12;
     int32 m_MasterVolume = 1000;
     const char* m_FailureText = "";
+    // Real milliseconds each step of the thread waits in Update.
+    int32 m_StepDelayMs = 0;
+    // Adds and stream opens answer -1 while set.
+    bool m_RefuseAdds = false;
+    bool m_RefuseStreams = false;
+    // Channels the back end reports silent, and stream play positions.
+    std::set<int32> m_SilentChannels;
+    std::map<int32, int32> m_PositionsMs;
 
     std::vector<std::string> Calls() const
     {
@@ -88,13 +102,107 @@ public:
     }
     void Update() override
     {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        ++m_Updates;
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            ++m_Updates;
+        }
+        // Real time, so a thread sleeping on a test's manual clock does not spin.
+        if (m_StepDelayMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(m_StepDelayMs));
     }
     int32 Updates() const
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         return m_Updates;
+    }
+    int32 AddSampleFromMemory(void* data, int32 size, int32 flags, const char* name) override
+    {
+        Log("AddSampleFromMemory(" + std::to_string(size) + "," + std::to_string(flags) + "," + name + ")");
+        return Add(data, size);
+    }
+    int32 AddSample3DFromMemory(void* data, int32 size, int32 flags, float minimum, float maximum,
+                                const char* name) override
+    {
+        Log("AddSample3DFromMemory(" + std::to_string(size) + "," + std::to_string(flags) + "," + Number(minimum) +
+            "," + Number(maximum) + "," + name + ")");
+        return Add(data, size);
+    }
+    int32 LoadSoundFile(const char* name, int32 ignored, float minimum, float maximum, bool preload) override
+    {
+        Log("LoadSoundFile(" + std::string(name) + "," + std::to_string(ignored) + "," + Number(minimum) + "," +
+            Number(maximum) + "," + (preload ? "1" : "0") + ")");
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_RefuseStreams ? -1 : m_NextSoundID++;
+    }
+    bool PlaySound(int32 sound, int32 channel) override
+    {
+        Log("PlaySound(" + std::to_string(sound) + "," + std::to_string(channel) + ")");
+        return true;
+    }
+    bool PlaySound3D(int32 channel, int32 sound, const float* position, int32 ignored) override
+    {
+        Log("PlaySound3D(" + std::to_string(channel) + "," + std::to_string(sound) + "," + Vector(position) + "," +
+            std::to_string(ignored) + ")");
+        return true;
+    }
+    bool StopChannel(int32 channel) override
+    {
+        Log("StopChannel(" + std::to_string(channel) + ")");
+        return true;
+    }
+    void FreeTransientSound(int32 sound) override { Log("FreeTransientSound(" + std::to_string(sound) + ")"); }
+    bool SetChannelVolume(int32 channel, int32 volume) override
+    {
+        Log("SetChannelVolume(" + std::to_string(channel) + "," + std::to_string(volume) + ")");
+        return true;
+    }
+    void SetChannelPaused(int32 channel, bool paused) override
+    {
+        Log("SetChannelPaused(" + std::to_string(channel) + "," + (paused ? "1" : "0") + ")");
+    }
+    void PauseChannel(int32 channel, bool paused) override
+    {
+        Log("PauseChannel(" + std::to_string(channel) + "," + (paused ? "1" : "0") + ")");
+    }
+    void SetChannelPitch(int32 channel, int32 percent) override
+    {
+        Log("SetChannelPitch(" + std::to_string(channel) + "," + std::to_string(percent) + ")");
+    }
+    bool SetChannelPosition(int32 channel, const float* position, int32 ignored) override
+    {
+        Log("SetChannelPosition(" + std::to_string(channel) + "," + Vector(position) + "," + std::to_string(ignored) +
+            ")");
+        return true;
+    }
+    bool IsChannelPlaying(int32 channel) override
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_SilentChannels.count(channel) == 0;
+    }
+    int32 GetChannelPositionMs(int32 channel) override
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        const auto found = m_PositionsMs.find(channel);
+        return found != m_PositionsMs.end() ? found->second : 0;
+    }
+    void SetSilent(int32 channel, bool silent)
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (silent)
+            m_SilentChannels.insert(channel);
+        else
+            m_SilentChannels.erase(channel);
+    }
+    // The first bytes of every buffer the back end took, in order.
+    std::vector<std::string> Buffers() const
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_BufferHeads;
+    }
+    void ClearCalls()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Calls.clear();
     }
     ~RecordingSoundInterface() override { *m_Deleted = true; }
 
@@ -102,16 +210,25 @@ public:
     bool* m_Deleted = &m_OwnDeleted;
 
 private:
-    static std::string Vector(const float* v)
+    static std::string Number(float f)
     {
-        auto text = [](float f) {
-            std::string s = std::to_string(f);
-            s.erase(s.find_last_not_of('0') + 1);
-            if (!s.empty() && s.back() == '.')
-                s.pop_back();
-            return s;
-        };
-        return text(v[0]) + " " + text(v[1]) + " " + text(v[2]);
+        std::string s = std::to_string(f);
+        s.erase(s.find_last_not_of('0') + 1);
+        if (!s.empty() && s.back() == '.')
+            s.pop_back();
+        return s;
+    }
+    static std::string Vector(const float* v) { return Number(v[0]) + " " + Number(v[1]) + " " + Number(v[2]); }
+    // A successful add owns the buffer, which the manager made with new[].
+    int32 Add(void* data, int32 size)
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (m_RefuseAdds)
+            return -1;
+        BYTE* bytes = static_cast<BYTE*>(data);
+        m_Owned.emplace_back(bytes);
+        m_BufferHeads.emplace_back(reinterpret_cast<const char*>(bytes), static_cast<size_t>(std::clamp(size, 0, 8)));
+        return m_NextSoundID++;
     }
     void Log(const std::string& call)
     {
@@ -128,6 +245,9 @@ private:
     mutable std::mutex m_Mutex;
     std::vector<std::string> m_Calls;
     int32 m_Updates = 0;
+    int32 m_NextSoundID = 100;
+    std::vector<std::unique_ptr<BYTE[]>> m_Owned;
+    std::vector<std::string> m_BufferHeads;
     bool m_OwnDeleted = false;
 };
 

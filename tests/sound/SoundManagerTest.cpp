@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <mutex>
 #include <bit>
 #include <set>
 #include <string>
@@ -378,5 +380,75 @@ TEST(SoundManagerThreadTest, ConcurrentRequestsGetDistinctIdsAndAllExecute)
     recording.m_Deleted = &deleted;
     CSoundManager::GetInstance(true);
     EXPECT_TRUE(deleted);
+}
+// A back end whose stream open takes long, logging when it leaves the call
+// and when it is deleted.
+class SlowStreamBackEnd : public RecordingSoundInterface
+{
+public:
+    SlowStreamBackEnd(std::atomic<bool>& entered, std::mutex& mutex, std::vector<std::string>& log)
+        : m_Entered(entered), m_LogMutex(mutex), m_Log(log)
+    {
+        m_FirstChannels = 2;
+        m_SecondChannels = 0;
+    }
+    ~SlowStreamBackEnd() override
+    {
+        std::lock_guard<std::mutex> lock(m_LogMutex);
+        m_Log.push_back("deleted");
+    }
+    int32 LoadSoundFile(const char*, int32, float, float, bool) override
+    {
+        m_Entered = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::lock_guard<std::mutex> lock(m_LogMutex);
+        m_Log.push_back("left");
+        return -1;
+    }
+
+private:
+    std::atomic<bool>& m_Entered;
+    std::mutex& m_LogMutex;
+    std::vector<std::string>& m_Log;
+};
+
+// Re-initialising and shutting down wait for a step still in the back end:
+// the back end goes only after the thread has left it.
+TEST(SoundManagerThreadTest, StoppingJoinsAStepStillInTheBackEnd)
+{
+    for (const bool shutdown : {true, false}) {
+        SCOPED_TRACE(shutdown);
+        CSoundManager::GetInstance(true);
+        std::atomic<bool> entered {false};
+        std::mutex mutex;
+        std::vector<std::string> log;
+        bool made = false;
+        const CSoundManager::BackEndFactory previous =
+            CSoundManager::SetBackEndFactory([&](int32, int32) -> CSoundInterface* {
+                if (made)
+                    return nullptr;
+                made = true;
+                return new SlowStreamBackEnd(entered, mutex, log);
+            });
+        CSoundManager::SetManualStepping(false);
+        CSoundManager& sound = *CSoundManager::GetInstance();
+        ASSERT_TRUE(sound.InitSoundSystem(1, 0, 1));
+        ASSERT_TRUE(sound.StartBackEnd(0, 1));
+        const int32 handle = sound.PlaySoundByName("slow.ogg", 0, 100, false);
+        ASSERT_GT(handle, 0);
+        for (int32 i = 0; i < 2000 && !entered; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(entered);
+        if (shutdown)
+            CSoundManager::GetInstance(true);
+        else
+            EXPECT_FALSE(sound.InitSoundSystem(1, 0, 1));
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            EXPECT_EQ(log, (std::vector<std::string>{"left", "deleted"}));
+        }
+        CSoundManager::GetInstance(true);
+        CSoundManager::SetBackEndFactory(previous);
+    }
 }
 } // namespace

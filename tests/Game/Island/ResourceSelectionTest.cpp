@@ -11,6 +11,10 @@
 #include "Game/Island/PropertyResource.h"
 #include "Game/Island/PropertySelection.h"
 #include "data/PropertyGroupsGUIBalancing.h"
+#include "sound/SoundManager.h"
+#include "tests/sound/RecordingSoundInterface.h"
+
+#include <bit>
 
 #include <typeinfo>
 
@@ -133,6 +137,43 @@ TEST_F(PropertyResourceTest, ARefillChargesTheMissingTonsAndNeedsTheMoney)
     // A full deposit costs nothing and adds nothing.
     EXPECT_FALSE(resource.Refill());
     EXPECT_EQ(player->GetResource(0), 50);
+}
+
+// The local player's refill plays the deposit's refill sound where it
+// stands; another player's refill is not heard here.
+TEST_F(PropertyResourceTest, ALocalRefillPlaysTheDepositsRefillSound)
+{
+    CSoundManager::GetInstance(true);
+    ScopedRecordingBackEnd backEnd;
+    CSoundManager& sound = *CSoundManager::GetInstance();
+    ASSERT_TRUE(sound.InitSoundSystem(1, 0, 1));
+    ASSERT_TRUE(sound.StartBackEnd(0, 1));
+    const auto plays = [&] {
+        std::vector<std::vector<int32>> found;
+        for (const CQueuedSoundMessage& message : sound.GetQueuedMessages())
+            if (message.m_Type == 0)
+                found.push_back(message.m_Words);
+        return found;
+    };
+    for (const int32 player : {1, 0}) {
+        CHandle* deposit = Deposit(kDeposit, 2000, 12000, player);
+        CPropertyResource& resource = *Resource(deposit);
+        m_Engine->GetPlayer(player)->SetResource(0, resource.GetRefillCost());
+        EXPECT_TRUE(resource.Refill()) << player;
+        if (player == 1) {
+            EXPECT_TRUE(plays().empty());
+            continue;
+        }
+        const std::vector<std::vector<int32>> requests = plays();
+        ASSERT_EQ(requests.size(), 1u);
+        const D3DXVECTOR3 at = deposit->GetRenderPosition();
+        EXPECT_EQ(requests[0][0], 30);
+        EXPECT_EQ(requests[0][1], 7020);
+        EXPECT_EQ(requests[0][2], -1);
+        EXPECT_EQ(std::bit_cast<float>(requests[0][4]), at.x);
+        EXPECT_EQ(std::bit_cast<float>(requests[0][6]), at.z);
+    }
+    CSoundManager::GetInstance(true);
 }
 
 TEST_F(PropertyResourceTest, TheSpecialDepositNeverChanges)

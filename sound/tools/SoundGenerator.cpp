@@ -1,0 +1,184 @@
+// quor_soundgen: makes the game's bundled sounds and the sound database that
+// names them, so no sound file comes from anywhere else. Every sound is a
+// 16-bit mono 44.1 kHz WAV of a short tone, chirp or noise burst with a
+// frequency of its own, so a listener (or a test) can tell them apart. The
+// synthesis is integer arithmetic only: the same files come out on every
+// machine.
+//
+// Made with:
+//   ninja -C build quor_soundgen
+//   build/sound/tools/quor_soundgen game/data/sound
+// Run it again after changing a sound below, and commit the written files.
+// The database is written with the database's own writer, so its element
+// order is the one the game reads.
+
+#include "sound/SoundDataBase.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr uint32 kRate = 44100;
+constexpr int32 kEvent = 30;
+
+enum class Shape
+{
+    Tone,
+    Chirp,
+    Noise,
+};
+
+struct BundledSound
+{
+    int32 m_ID;
+    const char* m_File;
+    // As the database plays it (positional, looping, stream).
+    int32 m_Type;
+    int32 m_VolumeID;
+    int32 m_Prio;
+    int32 m_SoundFlags;
+    Shape m_Shape;
+    uint32 m_Hz;
+    // The chirp's end frequency.
+    uint32 m_ToHz;
+    uint32 m_Ms;
+};
+
+// The ids are the ones the asset definitions name; each object id plays its
+// sound of the same id on event 30. The loading music is the stream the main
+// control starts.
+const BundledSound kSounds[] = {
+    {2481, "loading_music.wav", 3, 0, 2, 0, Shape::Chirp, 220, 440, 1500},
+    {7017, "ui_solve_quest.wav", 0, 5, 2, 0, Shape::Chirp, 660, 990, 200},
+    {7018, "ui_third_party.wav", 0, 5, 2, 0, Shape::Tone, 880, 0, 200},
+    {7020, "refill.wav", 1, 1, 0, 0, Shape::Chirp, 300, 600, 250},
+    {7021, "tree_falling_small.wav", 1, 1, 0, 0, Shape::Noise, 0, 0, 250},
+    {7030, "tree_falling.wav", 1, 1, 0, 0, Shape::Chirp, 180, 90, 300},
+    {7101, "ship_move.wav", 4, 1, 1, 1, Shape::Tone, 110, 0, 500},
+    {7102, "ship_idle.wav", 4, 1, 1, 1, Shape::Tone, 82, 0, 500},
+    {7103, "ship_set_sail.wav", 1, 1, 0, 0, Shape::Chirp, 400, 200, 200},
+    {7104, "ship_lower_sail.wav", 1, 1, 0, 0, Shape::Chirp, 200, 400, 200},
+    {7105, "attack.wav", 1, 1, 0, 0, Shape::Noise, 0, 0, 150},
+    {7110, "gate_open.wav", 1, 1, 0, 0, Shape::Chirp, 150, 250, 250},
+    {7111, "gate_close.wav", 1, 1, 0, 0, Shape::Chirp, 250, 150, 250},
+    {7120, "impact.wav", 1, 1, 0, 0, Shape::Noise, 0, 0, 200},
+    {7121, "launch.wav", 1, 1, 0, 0, Shape::Chirp, 500, 1000, 150},
+};
+
+// A triangle wave from a 32-bit phase, amplitude +-amplitude.
+int32 Triangle(uint32 phase, int32 amplitude)
+{
+    const int64 ramp = static_cast<int64>(phase >> 16); // 0..65535
+    const int64 folded = ramp < 32768 ? ramp : 65535 - ramp;
+    return static_cast<int32>((folded * 4 - 65535) * amplitude / 65535);
+}
+
+std::vector<int16> Synthesize(const BundledSound& sound)
+{
+    const uint32 count = kRate * sound.m_Ms / 1000;
+    std::vector<int16> samples(count);
+    const bool looping = sound.m_Type == 2 || sound.m_Type == 4;
+    // Ten ms in and out, so one-shots do not click; loops run at full level.
+    const uint32 ramp = looping ? 0 : kRate / 100;
+    uint32 phase = 0;
+    uint32 noise = static_cast<uint32>(sound.m_ID);
+    for (uint32 i = 0; i < count; ++i) {
+        int32 amplitude = 12000;
+        if (ramp > 0 && i < ramp)
+            amplitude = static_cast<int32>(static_cast<int64>(amplitude) * i / ramp);
+        if (ramp > 0 && count - i < ramp)
+            amplitude = static_cast<int32>(static_cast<int64>(amplitude) * (count - i) / ramp);
+        int32 value = 0;
+        if (sound.m_Shape == Shape::Noise) {
+            noise = noise * 1103515245u + 12345u;
+            value = static_cast<int32>((noise >> 16) & 0xFFFF) - 32768;
+            value = static_cast<int32>(static_cast<int64>(value) * amplitude / 32768);
+        } else {
+            uint64 hz = sound.m_Hz;
+            if (sound.m_Shape == Shape::Chirp)
+                hz = (static_cast<uint64>(sound.m_Hz) * (count - i) + static_cast<uint64>(sound.m_ToHz) * i) / count;
+            phase += static_cast<uint32>((hz << 32) / kRate);
+            value = Triangle(phase, amplitude);
+        }
+        samples[i] = static_cast<int16>(value);
+    }
+    return samples;
+}
+
+void Put32(std::string& out, uint32 value)
+{
+    for (int32 i = 0; i < 4; ++i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+void Put16(std::string& out, uint32 value)
+{
+    out.push_back(static_cast<char>(value & 0xFF));
+    out.push_back(static_cast<char>((value >> 8) & 0xFF));
+}
+
+// RIFF "WAVE" with one "fmt " (PCM, mono, 16 bits) and one "data" chunk.
+std::string Wave(const std::vector<int16>& samples)
+{
+    const uint32 dataBytes = static_cast<uint32>(samples.size() * 2);
+    std::string out;
+    out += "RIFF";
+    Put32(out, 36 + dataBytes);
+    out += "WAVEfmt ";
+    Put32(out, 16);
+    Put16(out, 1);
+    Put16(out, 1);
+    Put32(out, kRate);
+    Put32(out, kRate * 2);
+    Put16(out, 2);
+    Put16(out, 16);
+    out += "data";
+    Put32(out, dataBytes);
+    for (const int16 sample : samples)
+        Put16(out, static_cast<uint16>(sample));
+    return out;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: quor_soundgen <output folder>\n");
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    CSoundDataBase database;
+    for (const BundledSound& sound : kSounds) {
+        const std::string wave = Wave(Synthesize(sound));
+        std::ofstream out(folder / sound.m_File, std::ios::binary);
+        out.write(wave.data(), static_cast<std::streamsize>(wave.size()));
+        if (!out) {
+            std::fprintf(stderr, "quor_soundgen: cannot write %s\n", (folder / sound.m_File).string().c_str());
+            return 1;
+        }
+        auto* entry = new CSoundEntry;
+        entry->m_SoundType = sound.m_Type;
+        entry->m_Filename = (std::string("data/sound/") + sound.m_File).c_str();
+        entry->m_MaxCount = 1;
+        entry->m_Prio = sound.m_Prio;
+        entry->m_SoundFlags = sound.m_SoundFlags;
+        entry->m_VolumeID = sound.m_VolumeID;
+        entry->m_MinDistance = sound.m_Type == 1 || sound.m_Type == 4 ? 10 : 0;
+        database.SetSound(sound.m_ID, entry);
+        database.AddObjectEvent(sound.m_ID, kEvent);
+        database.AddObjectEventSound(sound.m_ID, 0, new CSoundChoice {sound.m_ID, 100});
+        database.RecomputeObjectEventTotal(sound.m_ID, 0);
+    }
+    const std::string path = (folder / "sounddatabase.xml").string();
+    if (!database.Save(path.c_str())) {
+        std::fprintf(stderr, "quor_soundgen: cannot write %s\n", path.c_str());
+        return 1;
+    }
+    return 0;
+}

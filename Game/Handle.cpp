@@ -261,7 +261,10 @@ void CHandle::StartKIModules(int32 mode)
         // TODO: the spawner lines, the monument count and the computer
         // players' warehouses start here with the computer player (issue
         // "Computer player object, native-function table and building").
-        if (!call.empty())
+        // After a type change only the scripts that ask for it start again.
+        const bool starts = mode != kModulesTypeChange || ai->HasStartOnGUIDChange(call.c_str()) ||
+                            ai->ShouldStartOnGUIDChange(this, call.c_str());
+        if (!call.empty() && starts)
             ai->StartKIModuleFromString(m_PlayerID, call.c_str(), m_ID);
         if (end == std::string::npos)
             break;

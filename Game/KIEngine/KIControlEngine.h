@@ -22,6 +22,7 @@
 class CAIComputer;
 class CDispatcher;
 class CGameEngine;
+class CHandle;
 class CKIModule;
 class CKIModuleEngine;
 class CKIUpdateManager;
@@ -103,6 +104,8 @@ public:
     void ApplyScriptChanges();
     bool IsHotReloadAllowed() const;
     const std::vector<std::unique_ptr<CCSLModule>>& GetOldModules() const { return m_oldModules; }
+    // The replaced revision of a script (by name hash); null when none.
+    CCSLModule* FindOldModule(int32 hash, int32 revision) const;
     CKIUpdateManager* GetUpdateManager() const { return m_UpdateManager.get(); }
 
     // While a new game's level is set up, its objects (the map's) come before
@@ -140,6 +143,11 @@ public:
     // Queries.
     bool InterruptModule(int32 moduleId, int32 reason);
     bool IsModuleInterruptable(int32 moduleId) const;
+    // Type-change queries by a start text ("Name(a,b)" or "Name", any case):
+    // the script carries "StartOnGUIDChange"; the script carries
+    // "StartOnGUIDChangeIfNotRunning" and no module of it runs on the object.
+    bool HasStartOnGUIDChange(const char* text);
+    bool ShouldStartOnGUIDChange(const CHandle* object, const char* text);
     // Wakes the modules of the object that wait for its walk (value 1).
     virtual void WakeWaitingScripts(int32 hid);
     // After a savegame was read: modules whose event is not queued once wake with 0.
@@ -147,8 +155,10 @@ public:
     // The integer list of that id of the player's native interface; null when none.
     virtual std::vector<int32>* GetScriptArray(int32 player, int32 listId);
 
-    // The savegame member "m_KIEngine": engines, ids, modules, pause state
-    // and the scripts' strings.
+    // The savegame member "m_KIEngine": the compiled scripts and their
+    // replaced revisions, engines, ids, modules, pause state and the
+    // scripts' strings. A loaded game's scripts edited since go on as new
+    // revisions.
     bool Serialize(CInOut& archive) override;
 
     // The message entry: {type, n, n values}, count words in all.
@@ -156,7 +166,9 @@ public:
     int32 GetMessageCount() const { return m_MessageCount; }
     const std::vector<int32>& GetLastMessage() const { return m_LastMessage; }
 
-    // The lines of the developer page "kiengine".
+    // The estimate of the modules' and script lists' memory, in bytes.
+    int32 GetMemoryUsage() const;
+    // The statistics lines of the developer page "kiengine".
     // TODO: the page's registration waits for a debug-page host.
     void GetDebugInfo(std::vector<std::string>& lines) const;
 

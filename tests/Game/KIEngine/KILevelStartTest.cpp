@@ -152,14 +152,17 @@ TEST_F(KILevelStartTest, EveryModuleStartIsLoggedTheCalledChildIncluded)
     for (int32 tick = 0; tick < 30; ++tick)
         engine->SimulateTick();
     CLogger::GetInstance()->RemoveListener(&log);
-    // The map's smelter was made before the level start's scripts: its
-    // workshop script starts first, once the players' engines exist.
-    EXPECT_TRUE(log.Has("player 0 module FactoryProduction id 1: started"));
+    // The map's producers were made before the level start's scripts: their
+    // production scripts start first, in creation order, once the players'
+    // engines exist.
+    EXPECT_TRUE(log.Has("player 0 module FarmProduction id 1: started"));
+    EXPECT_TRUE(log.Has("player 0 module FactoryProduction id 2: started"));
+    EXPECT_TRUE(log.Has("player 0 module FarmProduction id 3: started"));
     EXPECT_FALSE(log.Has("not started"));
-    EXPECT_TRUE(log.Has("player 15 module Autorun id 2: started"));
-    EXPECT_TRUE(log.Has("player 1 module AIMain id 3: started"));
-    EXPECT_TRUE(log.Has("player 1 module Aiplan id 4: started"));
-    EXPECT_TRUE(log.Has("player 15 module Autorun id 2: ended"));
+    EXPECT_TRUE(log.Has("player 15 module Autorun id 4: started"));
+    EXPECT_TRUE(log.Has("player 1 module AIMain id 5: started"));
+    EXPECT_TRUE(log.Has("player 1 module Aiplan id 6: started"));
+    EXPECT_TRUE(log.Has("player 15 module Autorun id 4: ended"));
 }
 
 } // namespace

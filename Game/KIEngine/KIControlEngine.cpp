@@ -61,10 +61,14 @@ CKIControlEngine::CKIControlEngine(CGameEngine* gameEngine, CDispatcher* dispatc
     g_CurrentKIEngine = this;
     if (dispatcher)
         CDispatcher::AttachChild(new CDispatcherKI(this), dispatcher);
+    // Opens nothing while the channel is off.
+    OpenSocket(kDebugChannel);
 }
 
 CKIControlEngine::~CKIControlEngine()
 {
+    // No debugger message may arrive while the queue goes.
+    CSocketManager::Instance()->Unregister(this);
     // No change may arrive while the tables go.
     m_UpdateManager.reset();
     // The modules go before their engines: a module's stop still asks its
@@ -809,6 +813,35 @@ void CKIControlEngine::OnMessage(const int32* message, int32 count)
     default:
         break;
     }
+}
+
+void CKIControlEngine::OnMessage(int32, const int32* message)
+{
+    if (!message)
+        return;
+    // The channel's delivery keeps the word count within the message.
+    const int32 words = message[0] == kDebuggerGone ? 2 : 2 + std::max(0, message[1]);
+    std::lock_guard<std::mutex> lock(m_DebugLock);
+    if (m_DebugMessages.size() >= kMaxQueuedDebugMessages)
+        return;
+    m_DebugMessages.emplace_back(message, message + words);
+}
+
+void CKIControlEngine::ApplyDebugMessages()
+{
+    std::vector<std::vector<int32>> messages;
+    {
+        std::lock_guard<std::mutex> lock(m_DebugLock);
+        messages.swap(m_DebugMessages);
+    }
+    for (const std::vector<int32>& message : messages)
+        OnMessage(message.data(), static_cast<int32>(message.size()));
+}
+
+size_t CKIControlEngine::GetQueuedDebugMessageCount() const
+{
+    std::lock_guard<std::mutex> lock(m_DebugLock);
+    return m_DebugMessages.size();
 }
 
 void CKIControlEngine::StepDebuggedModule(bool untilReturn)

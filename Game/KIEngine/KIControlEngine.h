@@ -9,6 +9,7 @@
 #include "engine/base/Access.h"
 #include "engine/services/FreeingObjectArrayPool.h"
 #include "engine/services/FreeingObjectPool.h"
+#include "engine/services/SocketMsgHandler.h"
 #include "platform/PlatformTypes.h"
 
 #include <map>
@@ -27,7 +28,7 @@ class CKIModule;
 class CKIModuleEngine;
 class CKIUpdateManager;
 
-class CKIControlEngine : public CCSLDir, public CAccess {
+class CKIControlEngine : public CCSLDir, public CAccess, public CSocketMsgHandler {
 public:
     static constexpr int32 kSlotCount = 32;
     static constexpr int32 kEffectSlot = 31;
@@ -35,6 +36,11 @@ public:
     static constexpr uint32 kModulesPerBlock = 500;
     // Interrupt reason of an object that changed its type.
     static constexpr int32 kInterruptGUIDChange = 101;
+    // The remote script debugger's channel (loopback only, off unless the
+    // socket manager's channel is switched on).
+    static constexpr int32 kDebugChannel = 12;
+    // Debugger messages waiting for the game thread; more are dropped.
+    static constexpr size_t kMaxQueuedDebugMessages = 256;
 
     // With a dispatcher the node "KI" hangs below it; it goes with that node.
     CKIControlEngine(CGameEngine* gameEngine, CDispatcher* dispatcher);
@@ -163,6 +169,11 @@ public:
 
     // The message entry: {type, n, n values}, count words in all.
     void OnMessage(const int32* message, int32 count);
+    // A debugger message from the channel (main thread): queued for the game
+    // thread, which applies the queue between ticks (ApplyDebugMessages).
+    void OnMessage(int32 clientId, const int32* message) override;
+    void ApplyDebugMessages();
+    size_t GetQueuedDebugMessageCount() const;
     int32 GetMessageCount() const { return m_MessageCount; }
     const std::vector<int32>& GetLastMessage() const { return m_LastMessage; }
 
@@ -204,4 +215,6 @@ private:
     std::unique_ptr<CKIUpdateManager> m_UpdateManager;
     std::mutex m_ChangeLock;
     std::vector<CZQString> m_ChangedScripts;
+    mutable std::mutex m_DebugLock;
+    std::vector<std::vector<int32>> m_DebugMessages;
 };

@@ -576,9 +576,7 @@ bool CHandle::StopAction(int32 reason)
     const bool agreed = CBaseObject::StopAction(reason);
     NotifyKIModules(kModulesActionStopped);
     // TODO: the game's military bookkeeping learns of the stop (HID,
-    // reason) with the computer players' military bookkeeping (issue "AI
-    // control engine, AI modules, module engines and the native dispatcher
-    // with its first families").
+    // reason); no Part gives that bookkeeping's members yet.
     return agreed;
 }
 

@@ -166,3 +166,39 @@ TEST_F(KILevelStartTest, EveryModuleStartIsLoggedTheCalledChildIncluded)
 }
 
 } // namespace
+
+namespace
+{
+
+// The statistics lines of the developer page: the totals, then every slot
+// that holds a module engine (after a new game slots 0 to 29; the effect
+// engine is never listed).
+TEST_F(KILevelStartTest, TheStatisticsListTheTotalsAndEveryPlayersEngine)
+{
+    CGameEngine* engine = Start();
+    for (int32 tick = 0; tick < 30; ++tick)
+        engine->SimulateTick();
+    CKIControlEngine* ai = engine->GetKIControlEngine();
+    // An effect module makes the effect engine, which still goes unlisted.
+    ASSERT_EQ(ai->StartKIModuleFromString("Helper(4)", -1, -1), -2);
+    ASSERT_NE(ai->GetModuleEngine(CKIControlEngine::kEffectSlot), nullptr);
+    std::vector<std::string> lines;
+    ai->GetDebugInfo(lines);
+    ASSERT_EQ(lines.size(), 4u + 30u * 4u);
+    EXPECT_EQ(lines[0], "Scripts loaded: " + std::to_string(ai->GetModules().size()));
+    EXPECT_EQ(lines[1], "Old Scripts: 0");
+    EXPECT_EQ(lines[2], "Modules running: " + std::to_string(ai->GetModuleCount()));
+    EXPECT_EQ(lines[3], "Memory Usage (KB): " + std::to_string(ai->GetMemoryUsage() / 1024));
+    // Player 1 keeps AIMain's list and runs it (its child waits in its chain).
+    EXPECT_EQ(lines[4 + 4], "");
+    EXPECT_EQ(lines[4 + 5], "ModuleEngine 1:");
+    EXPECT_EQ(lines[4 + 6], "Running modules: " +
+                                 std::to_string(ai->GetModuleEngine(1)->GetRunningModules().size()));
+    EXPECT_EQ(lines[4 + 7], "list count: 1");
+    EXPECT_EQ(lines.back(), "list count: 0");
+    EXPECT_EQ(lines[lines.size() - 3], "ModuleEngine 29:");
+    // Each running module costs at least its record.
+    EXPECT_GE(ai->GetMemoryUsage(), 92 * ai->GetModuleCount());
+}
+
+} // namespace

@@ -463,12 +463,16 @@ void CKIControlEngine::ReleaseModule(CKIModule* module)
     if (!module)
         return;
     if (!module->IsStopped()) {
+        const char* name = module->GetModule() ? module->GetModule()->GetModuleName().GetString() : "";
         const std::vector<int32>* stack = module->GetStack();
-        const int32 result = stack && !stack->empty() ? stack->back() : 0;
-        CLogger::GetInstance()->Printf("AI", "Modules", "End", "player %d module %s id %d: ended with %d",
-                                       module->GetPlayerID(),
-                                       module->GetModule() ? module->GetModule()->GetModuleName().GetString() : "",
-                                       module->m_ModuleID, result);
+        // Only a module that ran to its end has a result on its stack.
+        if (!module->GetCurrent())
+            CLogger::GetInstance()->Printf("AI", "Modules", "End", "player %d module %s id %d: ended with %d",
+                                           module->GetPlayerID(), name, module->m_ModuleID,
+                                           stack && !stack->empty() ? stack->back() : 0);
+        else
+            CLogger::GetInstance()->Printf("AI", "Modules", "End", "player %d module %s id %d: stopped",
+                                           module->GetPlayerID(), name, module->m_ModuleID);
         module->Stop();
     }
     m_ModulePool.Free(module);

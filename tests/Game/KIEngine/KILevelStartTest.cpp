@@ -162,7 +162,14 @@ TEST_F(KILevelStartTest, EveryModuleStartIsLoggedTheCalledChildIncluded)
     EXPECT_TRUE(log.Has("player 15 module Autorun id 4: started"));
     EXPECT_TRUE(log.Has("player 1 module AIMain id 5: started"));
     EXPECT_TRUE(log.Has("player 1 module Aiplan id 6: started"));
-    EXPECT_TRUE(log.Has("player 15 module Autorun id 4: ended"));
+    EXPECT_TRUE(log.Has("player 15 module Autorun id 4: ended with 1"));
+    // A module taken away before its end has no result to show.
+    CLogLines end;
+    CLogger::GetInstance()->AddListener(&end);
+    m_Engine.reset();
+    CLogger::GetInstance()->RemoveListener(&end);
+    EXPECT_TRUE(end.Has("player 1 module Aimain id 5: stopped"));
+    EXPECT_FALSE(end.Has("Aimain id 5: ended"));
 }
 
 } // namespace

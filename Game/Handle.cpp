@@ -261,7 +261,10 @@ void CHandle::StartKIModules(int32 mode)
         // TODO: the spawner lines, the monument count and the computer
         // players' warehouses start here with the computer player (issue
         // "Computer player object, native-function table and building").
-        if (!call.empty())
+        // After a type change only the scripts that ask for it start again.
+        const bool starts = mode != kModulesTypeChange || ai->HasStartOnGUIDChange(call.c_str()) ||
+                            ai->ShouldStartOnGUIDChange(this, call.c_str());
+        if (!call.empty() && starts)
             ai->StartKIModuleFromString(m_PlayerID, call.c_str(), m_ID);
         if (end == std::string::npos)
             break;
@@ -573,9 +576,7 @@ bool CHandle::StopAction(int32 reason)
     const bool agreed = CBaseObject::StopAction(reason);
     NotifyKIModules(kModulesActionStopped);
     // TODO: the game's military bookkeeping learns of the stop (HID,
-    // reason) with the computer players' military bookkeeping (issue "AI
-    // control engine, AI modules, module engines and the native dispatcher
-    // with its first families").
+    // reason); no Part gives that bookkeeping's members yet.
     return agreed;
 }
 

@@ -410,9 +410,12 @@ void CGameEngine::SimulateTick()
 {
     if (!m_WorldManager)
         return;
-    // Edited AI scripts are reloaded here, before any step reads them.
-    if (m_KIEngine)
+    // Edited AI scripts and the script debugger's requests are applied
+    // here, between ticks, before any step reads the AI's tables.
+    if (m_KIEngine) {
         m_KIEngine->ApplyScriptChanges();
+        m_KIEngine->ApplyDebugMessages();
+    }
     for (int32 step = 0; step < TICKSTEP_COUNT; ++step)
         RunTickStep(step);
 }

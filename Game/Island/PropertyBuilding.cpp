@@ -15,6 +15,7 @@
 #include "Game/Handle.h"
 #include "Game/IngameMessageFrame.h"
 #include "Game/KIEngine/KIControlEngine.h"
+#include "Game/KIEngine/KIModule.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyFactory.h"
 #include "Game/Island/PropertyHitpoints.h"
@@ -1093,13 +1094,11 @@ int32 CPropertyBuilding::SpawnMarketWalker(int32 guid)
 
 // --- Scripts -------------------------------------------------------------------------
 
-bool CPropertyBuilding::CallFunction(CKIModule* /*module*/, int32 functionId, CScriptStack& stack,
+bool CPropertyBuilding::CallFunction(CKIModule* module, int32 functionId, CScriptStack& stack,
                                      int32 /*argumentCount*/, int32* result)
 {
-    // TODO: the calling module's player (the modules' players, issue "AI
-    // control engine, AI modules, module engines and the native dispatcher
-    // with its first families"); the owner's player stands for it.
-    const int32 scriptPlayer = m_Owner ? m_Owner->m_PlayerID : -1;
+    // The calling module's player; a call from outside a script acts for the owner.
+    const int32 scriptPlayer = module ? module->GetPlayerID() : (m_Owner ? m_Owner->m_PlayerID : -1);
     auto pop = [&] { return PopScriptValue(stack); };
     switch (functionId) {
     case FN_GET_PUBLIC_BUILDING_EFFICIENCY: {
@@ -1111,11 +1110,16 @@ bool CPropertyBuilding::CallFunction(CKIModule* /*module*/, int32 functionId, CS
         *result = SpawnMarketWalker(pop());
         return true;
     case FN_LIST_INFLUENCING:
-    case FN_LIST_AFFECTED:
-        // TODO: the players' script lists (issue "AI control engine ..."); no
-        // list exists, so nothing is appended.
-        pop();
+    case FN_LIST_AFFECTED: {
+        const int32 listId = pop();
+        CKIControlEngine* ai = CKIControlEngine::GetCurrent();
+        std::vector<int32>* list = ai ? ai->GetScriptArray(scriptPlayer, listId) : nullptr;
+        const std::set<int32>& buildings =
+            functionId == FN_LIST_INFLUENCING ? m_InfluencingBuildings : m_AffectedBuildings;
+        if (list)
+            list->insert(list->end(), buildings.begin(), buildings.end());
         return true;
+    }
     case FN_FIND_INFECTION_TARGET:
         *result = FindInfectionTarget(pop());
         return true;

@@ -9,6 +9,7 @@
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyMaintenanceCost.h"
 #include "Game/Island/Warehouse.h"
+#include "Game/KIEngine/KIModule.h"
 #include "Game/Player.h"
 #include "Game/ThirdParty/ThirdPartyManager.h"
 #include "data/PropertyDataContainer.h"
@@ -402,7 +403,7 @@ bool CPropertyShipProduction::Serialize(CInOut& ar, bool /*savegame*/)
     return true;
 }
 
-bool CPropertyShipProduction::CallFunction(CKIModule* /*module*/, int32 functionId, CScriptStack& stack,
+bool CPropertyShipProduction::CallFunction(CKIModule* module, int32 functionId, CScriptStack& stack,
                                            int32 argumentCount, int32* result)
 {
     auto answer = [result](int32 value) {
@@ -428,17 +429,18 @@ bool CPropertyShipProduction::CallFunction(CKIModule* /*module*/, int32 function
     case kFunctionFinishCurrent:
         answer(FinishCurrent());
         return true;
-    case kFunctionAssemblyPoint:
+    case kFunctionAssemblyPoint: {
         // Both output arguments are required.
         if (argumentCount < 2)
             return false;
-        PopScriptValue(stack);
-        PopScriptValue(stack);
-        // TODO: writing z and x into the script's two output variables comes
-        // with the AI engine's argument references (issue "AI control engine,
-        // AI modules, module engines and the native dispatcher"); the point
-        // is read through GetAssemblyPointX/Z until then.
+        const int32 zReference = PopScriptValue(stack);
+        const int32 xReference = PopScriptValue(stack);
+        if (module) {
+            module->WriteVariable(zReference, static_cast<int32>(m_AssemblyPointZ));
+            module->WriteVariable(xReference, static_cast<int32>(m_AssemblyPointX));
+        }
         return true;
+    }
     case kFunctionCanAffordAny:
         answer(CanAffordAny() ? 1 : 0);
         return true;

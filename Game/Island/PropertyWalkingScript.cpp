@@ -26,6 +26,15 @@ const char* PopName(CKIModule* module, CScriptStack& stack)
     return name ? name : "";
 }
 
+// A point into the two variables the script handed over (low 32 bits of x and z).
+void WritePoint(CKIModule* module, int32 xVar, int32 zVar, const CFixedVector2& point)
+{
+    if (!module)
+        return;
+    module->WriteVariable(xVar, static_cast<int32>(point.m_x));
+    module->WriteVariable(zVar, static_cast<int32>(point.m_z));
+}
+
 // The script list of that id of the player's AI; null when it has none.
 std::vector<int32>* ScriptList(int32 player, int32 listId)
 {
@@ -100,11 +109,7 @@ bool CPropertyWalking::CallFunction(CKIModule* module, int32 functionId, CScript
         const int32 hid = PopScriptValue(stack);
         CFixedVector2 point;
         if (FindApproachPoint(hid, point)) {
-            // TODO: writing script variables (issue "AI control engine, AI
-            // modules, module engines and the native dispatcher with its
-            // first families"); the point is found but not handed back.
-            (void)xVar;
-            (void)zVar;
+            WritePoint(module, xVar, zVar, point);
             out = 1;
         }
         return true;
@@ -230,14 +235,21 @@ bool CPropertyWalking::CallFunction(CKIModule* module, int32 functionId, CScript
     }
     case 0xF5395F:
     case 0xFA3903: {
-        // TODO: writing script variables (issue "AI control engine, AI
-        // modules, module engines and the native dispatcher with its first
-        // families"): the point is found but not handed back.
-        PopScriptValue(stack);
-        PopScriptValue(stack);
+        const int32 zVar = PopScriptValue(stack);
+        const int32 xVar = PopScriptValue(stack);
         CFixedVector2 point = GetUnitPosition2D();
-        if (m_pUnit && m_pUnit->SnapToPassable(point))
+        // The first form moves the point the script holds.
+        if (functionId == 0xF5395F) {
+            int32 x = 0;
+            int32 z = 0;
+            if (!module || !module->ReadVariable(xVar, x) || !module->ReadVariable(zVar, z))
+                return true;
+            point = CFixedVector2(x, z);
+        }
+        if (m_pUnit && m_pUnit->SnapToPassable(point)) {
+            WritePoint(module, xVar, zVar, point);
             out = 1;
+        }
         return true;
     }
     case 0xF53D72:

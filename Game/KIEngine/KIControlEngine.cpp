@@ -61,10 +61,14 @@ CKIControlEngine::CKIControlEngine(CGameEngine* gameEngine, CDispatcher* dispatc
     g_CurrentKIEngine = this;
     if (dispatcher)
         CDispatcher::AttachChild(new CDispatcherKI(this), dispatcher);
+    // Opens nothing while the channel is off.
+    OpenSocket(kDebugChannel);
 }
 
 CKIControlEngine::~CKIControlEngine()
 {
+    // No debugger message may arrive while the queue goes.
+    CSocketManager::Instance()->Unregister(this);
     // No change may arrive while the tables go.
     m_UpdateManager.reset();
     // The modules go before their engines: a module's stop still asks its
@@ -459,12 +463,16 @@ void CKIControlEngine::ReleaseModule(CKIModule* module)
     if (!module)
         return;
     if (!module->IsStopped()) {
+        const char* name = module->GetModule() ? module->GetModule()->GetModuleName().GetString() : "";
         const std::vector<int32>* stack = module->GetStack();
-        const int32 result = stack && !stack->empty() ? stack->back() : 0;
-        CLogger::GetInstance()->Printf("AI", "Modules", "End", "player %d module %s id %d: ended with %d",
-                                       module->GetPlayerID(),
-                                       module->GetModule() ? module->GetModule()->GetModuleName().GetString() : "",
-                                       module->m_ModuleID, result);
+        // Only a module that ran to its end has a result on its stack.
+        if (!module->GetCurrent())
+            CLogger::GetInstance()->Printf("AI", "Modules", "End", "player %d module %s id %d: ended with %d",
+                                           module->GetPlayerID(), name, module->m_ModuleID,
+                                           stack && !stack->empty() ? stack->back() : 0);
+        else
+            CLogger::GetInstance()->Printf("AI", "Modules", "End", "player %d module %s id %d: stopped",
+                                           module->GetPlayerID(), name, module->m_ModuleID);
         module->Stop();
     }
     m_ModulePool.Free(module);
@@ -524,6 +532,41 @@ bool CKIControlEngine::IsModuleInterruptable(int32 moduleId) const
     if (!module)
         return false;
     return (module->GetModule() && module->GetModule()->IsInterruptable()) || module->IsInInterruptableFunction();
+}
+
+namespace
+{
+// The script name of a start text: up to the first "(" (all of it when there
+// is none or it comes first), normalised.
+CZQString ScriptNameOfCall(const char* text)
+{
+    std::string call = text ? text : "";
+    const size_t open = call.find('(');
+    if (open != std::string::npos && open != 0)
+        call.erase(open);
+    CZQString name(call.c_str());
+    CapitalizeFirstLetter(name);
+    return name;
+}
+} // namespace
+
+bool CKIControlEngine::HasStartOnGUIDChange(const char* text)
+{
+    const CCSLModule* script = GetModule(ScriptNameOfCall(text));
+    return script && script->HasMetaTag(CCSLModule::META_START_ON_GUID_CHANGE);
+}
+
+bool CKIControlEngine::ShouldStartOnGUIDChange(const CHandle* object, const char* text)
+{
+    const CCSLModule* script = GetModule(ScriptNameOfCall(text));
+    if (!script || !script->HasMetaTag(CCSLModule::META_START_ON_GUID_CHANGE_IF_NOT_RUNNING) || !object)
+        return false;
+    for (int32 id : object->m_KIModules) {
+        const CKIModule* module = FindModule(id);
+        if (module && module->m_Module && module->m_Module->GetHash() == script->GetHash() && module->GetCurrent())
+            return false;
+    }
+    return true;
 }
 
 void CKIControlEngine::WakeWaitingScripts(int32 hid)
@@ -586,14 +629,87 @@ struct CSavedModule {
 };
 } // namespace
 
+namespace
+{
+// A script module in its pointer element. A module whose own read fails is
+// kept (its revision still counts); the merge decides what stays.
+struct CSavedScript {
+    CCSLModule* m_Written = nullptr;
+    std::unique_ptr<CCSLModule> m_Read;
+    bool Serialize(CInOut& archive)
+    {
+        if (!archive.IsReading()) {
+            bool hasValue = m_Written != nullptr;
+            archive.SerializeBool("hasValue", hasValue);
+            if (hasValue)
+                m_Written->Serialize(archive);
+            return true;
+        }
+        bool hasValue = true;
+        archive.SerializeBool("hasValue", hasValue, CInOut::OPTIONAL);
+        if (!hasValue)
+            return true;
+        m_Read = std::make_unique<CCSLModule>();
+        m_Read->Serialize(archive);
+        return true;
+    }
+};
+} // namespace
+
+CCSLModule* CKIControlEngine::FindOldModule(int32 hash, int32 revision) const
+{
+    for (const auto& module : m_oldModules)
+        if (module && module->GetHash() == hash && module->GetRevision() == revision)
+            return module.get();
+    return nullptr;
+}
+
 bool CKIControlEngine::Serialize(CInOut& archive)
 {
     const bool reading = archive.IsReading();
-    // TODO: "CSLModules" and "m_oldModules" (the compiled revisions) come
-    // with the issue "AI engine in savegames, script reload with module
-    // revisions"; a loaded game runs on the scripts of "data/ai".
-    if (reading)
+    std::map<CZQString, CSavedScript> scripts;
+    if (reading) {
+        // The saved code replaces what the folder holds.
+        std::vector<CZQString> names;
+        for (const auto& [name, module] : GetModules())
+            names.push_back(name);
+        for (const CZQString& name : names)
+            TakeModule(name);
+        m_ScriptsLoaded = false;
+    } else {
+        for (const auto& [name, module] : GetModules())
+            scripts[name].m_Written = module.get();
+    }
+    archive.SerializeMapMember("CSLModules", scripts, 1);
+    if (reading) {
         LoadScripts();
+        for (auto& [name, saved] : scripts) {
+            std::unique_ptr<CCSLModule> module = std::move(saved.m_Read);
+            if (!module)
+                continue;
+            if (module->GetFilename().IsEmpty()) {
+                // Never compiled when saved: only its revision goes on.
+                CCSLModule* current = GetModule(name);
+                if (module->GetRevision() > 1 && current)
+                    current->SetRevision(module->GetRevision());
+                continue;
+            }
+            module->SetDir(this);
+            TakeModule(name);
+            PutModule(name, std::move(module));
+        }
+    }
+    std::vector<CSavedScript> old;
+    if (!reading)
+        for (const auto& module : m_oldModules)
+            old.push_back(CSavedScript{module.get(), nullptr});
+    archive.SerializeNamedMember("m_oldModules", old, 1);
+    if (reading)
+        for (CSavedScript& saved : old)
+            if (saved.m_Read) {
+                saved.m_Read->SetDir(this);
+                m_oldModules.push_back(std::move(saved.m_Read));
+            }
     std::vector<CKIModuleEngine*> players(m_Engines, m_Engines + kPlayerSlots);
     if (reading)
         players.clear();
@@ -644,6 +760,8 @@ bool CKIControlEngine::Serialize(CInOut& archive)
     if (reading) {
         for (const auto& [hash, text] : strings)
             m_ModuleStrings[static_cast<uint32>(hash)] = text;
+        // A script edited since the save goes on as a new revision.
+        ReloadChangedModules();
         WatchScripts();
     }
     return true;
@@ -701,6 +819,35 @@ void CKIControlEngine::OnMessage(const int32* message, int32 count)
     }
 }
 
+void CKIControlEngine::OnMessage(int32, const int32* message)
+{
+    if (!message)
+        return;
+    // The channel's delivery keeps the word count within the message.
+    const int32 words = message[0] == kDebuggerGone ? 2 : 2 + std::max(0, message[1]);
+    std::lock_guard<std::mutex> lock(m_DebugLock);
+    if (m_DebugMessages.size() >= kMaxQueuedDebugMessages)
+        return;
+    m_DebugMessages.emplace_back(message, message + words);
+}
+
+void CKIControlEngine::ApplyDebugMessages()
+{
+    std::vector<std::vector<int32>> messages;
+    {
+        std::lock_guard<std::mutex> lock(m_DebugLock);
+        messages.swap(m_DebugMessages);
+    }
+    for (const std::vector<int32>& message : messages)
+        OnMessage(message.data(), static_cast<int32>(message.size()));
+}
+
+size_t CKIControlEngine::GetQueuedDebugMessageCount() const
+{
+    std::lock_guard<std::mutex> lock(m_DebugLock);
+    return m_DebugMessages.size();
+}
+
 void CKIControlEngine::StepDebuggedModule(bool untilReturn)
 {
     CKIModule* module = FindModule(m_DebuggedModule);
@@ -744,24 +891,50 @@ void CKIControlEngine::StepDebuggedModule(bool untilReturn)
     ReleaseModule(module);
 }
 
-void CKIControlEngine::GetDebugInfo(std::vector<std::string>& lines) const
+int32 CKIControlEngine::GetMemoryUsage() const
 {
-    char line[256];
-    std::snprintf(line, sizeof(line), "AI pause state %d, modules %d", m_KiPaused, GetModuleCount());
-    lines.emplace_back(line);
-    for (int32 slot = 0; slot < kSlotCount; ++slot) {
-        if (!m_Engines[slot])
-            continue;
-        std::snprintf(line, sizeof(line), "engine %d: %d running", slot,
-                      static_cast<int32>(m_Engines[slot]->GetRunningModules().size()));
-        lines.emplace_back(line);
-    }
+    int32 bytes = 0;
     for (const auto& [id, module] : m_StartedModules) {
         if (!module)
             continue;
-        std::snprintf(line, sizeof(line), "%d %s player %d state %d hid %d", id,
-                      module->GetModule() ? module->GetModule()->GetModuleName().GetString() : "",
-                      module->GetPlayerID(), module->m_RunState, module->m_HID);
+        bytes += 92;
+        if (!module->GetStack())
+            bytes += 4;
+        if (!module->GetBackupStack() || module->GetBackupStack() == module->GetStack())
+            bytes += 4;
+        if (const CCSLModule* script = module->m_Module)
+            bytes += 4 * (script->GetVarCount() + script->GetLocalVarCount());
+    }
+    for (int32 slot = 0; slot < kEffectSlot; ++slot) {
+        const CKIAPI* api = m_Engines[slot] ? m_Engines[slot]->GetAPI() : nullptr;
+        if (!api)
+            continue;
+        for (const auto& [listId, list] : api->GetLists())
+            if (list)
+                bytes += 4 * static_cast<int32>(list->size());
+    }
+    return bytes;
+}
+
+void CKIControlEngine::GetDebugInfo(std::vector<std::string>& lines) const
+{
+    char line[128];
+    auto add = [&](const char* format, int32 value) {
+        std::snprintf(line, sizeof(line), format, value);
         lines.emplace_back(line);
+    };
+    add("Scripts loaded: %d", static_cast<int32>(GetModules().size()));
+    add("Old Scripts: %d", static_cast<int32>(m_oldModules.size()));
+    add("Modules running: %d", GetModuleCount());
+    add("Memory Usage (KB): %d", GetMemoryUsage() / 1024);
+    for (int32 slot = 0; slot < kEffectSlot; ++slot) {
+        const CKIModuleEngine* engine = m_Engines[slot];
+        if (!engine)
+            continue;
+        lines.emplace_back();
+        add("ModuleEngine %d:", slot);
+        add("Running modules: %d", static_cast<int32>(engine->GetRunningModules().size()));
+        if (engine->GetAPI())
+            add("list count: %d", static_cast<int32>(engine->GetAPI()->GetLists().size()));
     }
 }

@@ -9,6 +9,7 @@
 #include "engine/base/Access.h"
 #include "engine/services/FreeingObjectArrayPool.h"
 #include "engine/services/FreeingObjectPool.h"
+#include "engine/services/SocketMsgHandler.h"
 #include "platform/PlatformTypes.h"
 
 #include <map>
@@ -22,11 +23,12 @@
 class CAIComputer;
 class CDispatcher;
 class CGameEngine;
+class CHandle;
 class CKIModule;
 class CKIModuleEngine;
 class CKIUpdateManager;
 
-class CKIControlEngine : public CCSLDir, public CAccess {
+class CKIControlEngine : public CCSLDir, public CAccess, public CSocketMsgHandler {
 public:
     static constexpr int32 kSlotCount = 32;
     static constexpr int32 kEffectSlot = 31;
@@ -34,6 +36,11 @@ public:
     static constexpr uint32 kModulesPerBlock = 500;
     // Interrupt reason of an object that changed its type.
     static constexpr int32 kInterruptGUIDChange = 101;
+    // The remote script debugger's channel (loopback only, off unless the
+    // socket manager's channel is switched on).
+    static constexpr int32 kDebugChannel = 12;
+    // Debugger messages waiting for the game thread; more are dropped.
+    static constexpr size_t kMaxQueuedDebugMessages = 256;
 
     // With a dispatcher the node "KI" hangs below it; it goes with that node.
     CKIControlEngine(CGameEngine* gameEngine, CDispatcher* dispatcher);
@@ -103,6 +110,8 @@ public:
     void ApplyScriptChanges();
     bool IsHotReloadAllowed() const;
     const std::vector<std::unique_ptr<CCSLModule>>& GetOldModules() const { return m_oldModules; }
+    // The replaced revision of a script (by name hash); null when none.
+    CCSLModule* FindOldModule(int32 hash, int32 revision) const;
     CKIUpdateManager* GetUpdateManager() const { return m_UpdateManager.get(); }
 
     // While a new game's level is set up, its objects (the map's) come before
@@ -140,6 +149,11 @@ public:
     // Queries.
     bool InterruptModule(int32 moduleId, int32 reason);
     bool IsModuleInterruptable(int32 moduleId) const;
+    // Type-change queries by a start text ("Name(a,b)" or "Name", any case):
+    // the script carries "StartOnGUIDChange"; the script carries
+    // "StartOnGUIDChangeIfNotRunning" and no module of it runs on the object.
+    bool HasStartOnGUIDChange(const char* text);
+    bool ShouldStartOnGUIDChange(const CHandle* object, const char* text);
     // Wakes the modules of the object that wait for its walk (value 1).
     virtual void WakeWaitingScripts(int32 hid);
     // After a savegame was read: modules whose event is not queued once wake with 0.
@@ -147,16 +161,25 @@ public:
     // The integer list of that id of the player's native interface; null when none.
     virtual std::vector<int32>* GetScriptArray(int32 player, int32 listId);
 
-    // The savegame member "m_KIEngine": engines, ids, modules, pause state
-    // and the scripts' strings.
+    // The savegame member "m_KIEngine": the compiled scripts and their
+    // replaced revisions, engines, ids, modules, pause state and the
+    // scripts' strings. A loaded game's scripts edited since go on as new
+    // revisions.
     bool Serialize(CInOut& archive) override;
 
     // The message entry: {type, n, n values}, count words in all.
     void OnMessage(const int32* message, int32 count);
+    // A debugger message from the channel (main thread): queued for the game
+    // thread, which applies the queue between ticks (ApplyDebugMessages).
+    void OnMessage(int32 clientId, const int32* message) override;
+    void ApplyDebugMessages();
+    size_t GetQueuedDebugMessageCount() const;
     int32 GetMessageCount() const { return m_MessageCount; }
     const std::vector<int32>& GetLastMessage() const { return m_LastMessage; }
 
-    // The lines of the developer page "kiengine".
+    // The estimate of the modules' and script lists' memory, in bytes.
+    int32 GetMemoryUsage() const;
+    // The statistics lines of the developer page "kiengine".
     // TODO: the page's registration waits for a debug-page host.
     void GetDebugInfo(std::vector<std::string>& lines) const;
 
@@ -192,4 +215,6 @@ private:
     std::unique_ptr<CKIUpdateManager> m_UpdateManager;
     std::mutex m_ChangeLock;
     std::vector<CZQString> m_ChangedScripts;
+    mutable std::mutex m_DebugLock;
+    std::vector<std::vector<int32>> m_DebugMessages;
 };

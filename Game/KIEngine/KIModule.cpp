@@ -449,7 +449,6 @@ void CKIModule::Sleep(int32 eventId)
 void CKIModule::WaitForGoto()
 {
     m_bWaiting = true;
-    m_WaitTime = -1;
     Sleep(-1);
 }
 
@@ -520,22 +519,25 @@ bool CKIModule::GetModuleString(int32 hash, std::string& out) const
 
 bool CKIModule::WriteVariable(int32 reference, int32 value)
 {
-    if (int32* cell = ResolveReference(reference)) {
-        *cell = value;
-        return true;
-    }
-    const auto found = m_Variables.find(reference);
-    if (found == m_Variables.end())
+    int32* cell = ResolveReference(reference);
+    if (!cell)
         return false;
-    found->second = value;
+    *cell = value;
+    return true;
+}
+
+bool CKIModule::ReadVariable(int32 reference, int32& value) const
+{
+    const int32* cell = ResolveReference(reference);
+    if (!cell)
+        return false;
+    value = *cell;
     return true;
 }
 
 const char* CKIModule::GetString(int32 id)
 {
-    if (GetModuleString(id, m_StringBuffer))
-        return m_StringBuffer.c_str();
-    return id >= 0 && id < static_cast<int32>(m_Strings.size()) ? m_Strings[static_cast<size_t>(id)].c_str() : nullptr;
+    return GetModuleString(id, m_StringBuffer) ? m_StringBuffer.c_str() : nullptr;
 }
 
 bool CKIModule::Serialize(CInOut& archive)
@@ -558,10 +560,10 @@ bool CKIModule::Serialize(CInOut& archive)
     }
     if (reading) {
         m_Module = control ? control->GetModule(name) : nullptr;
-        // TODO: a saved revision other than the script's current one is taken
-        // from the replaced revisions with the issue "AI engine in savegames,
-        // script reload with module revisions"; here it fails to load.
-        if (!m_Module || !m_Module->Load(false) || m_Module->GetRevision() != revision) {
+        // A module saved on a replaced revision goes on running it.
+        if (m_Module && m_Module->GetRevision() != revision)
+            m_Module = control->FindOldModule(m_Module->GetHash(), revision);
+        if (!m_Module || !m_Module->Load(false)) {
             m_Module = nullptr;
             return false;
         }

@@ -12,7 +12,6 @@
 #include "csl/CSLTransfer.h"
 #include "platform/PlatformTypes.h"
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -101,19 +100,12 @@ public:
     bool m_bWaiting = false;
     bool m_Stopped = true;
 
-    // TODO: left of this issue ("AI control engine, AI modules, module
-    // engines and the native dispatcher"): the property functions of walking,
-    // the army and the military still read these least members; the
-    // module's own strings are the directory's (GetModuleString) and its
-    // variables the executor's checked handles, which WriteVariable and
-    // GetString try first.
-    int32 m_WaitTime = 0;
-    std::vector<std::string> m_Strings;
-    std::map<int32, int32> m_Variables;
-    // Writes the variable of a reference: the executor's checked handle, else
-    // a reference held in m_Variables; false (nothing written) otherwise.
+    // A variable reference a native was handed (the executor's checked
+    // handle): false, and nothing written or read, for one that does not
+    // name a variable of this module.
     bool WriteVariable(int32 reference, int32 value);
-    // The string of an id: the directory's text of the hash, else m_Strings.
+    bool ReadVariable(int32 reference, int32& value) const;
+    // The text of a string constant's hash; null when the directory has none.
     const char* GetString(int32 id);
 
 private:

@@ -2,6 +2,7 @@
 // entry, the nearest-base searches and the tile flood into a script array.
 
 #include "tests/Game/Island/MilitaryTestSupport.h"
+#include "tests/Game/KIEngine/ScriptVariablesTestSupport.h"
 
 #include "Components2/GOP/GOPManager.h"
 #include "Components2/GOP/WallNetwork.h"
@@ -104,10 +105,19 @@ TEST_F(MilitaryScriptTest, TheLadderFunctionWritesTheFourReferencesAndNotItsOwnR
     CPropertyMilitaryObject* home = Military(m_Home);
     home->m_ShowLaddersNorth = true;
     home->m_ShowLaddersSouth = true;
-    CKIModule module;
-    module.m_Variables = {{1, 9}, {2, 9}, {3, 9}, {4, 9}};
-    EXPECT_EQ(Call(CPropertyMilitaryObject::kFunctionGetLadders, {1, 2, 3, 4}, &module), -1);
-    EXPECT_EQ(module.m_Variables, (std::map<int32, int32> {{1, 1}, {2, 0}, {3, 1}, {4, 0}}));
+    CScriptVariables script(m_AI, 0, {{"north", 9}, {"east", 9}, {"south", 9}, {"west", 9}});
+    EXPECT_EQ(script.Call(home, CPropertyMilitaryObject::kFunctionGetLadders,
+                          {script.Reference("north"), script.Reference("east"), script.Reference("south"),
+                           script.Reference("west")}),
+              -1);
+    EXPECT_EQ(script.Value("north"), 1);
+    EXPECT_EQ(script.Value("east"), 0);
+    EXPECT_EQ(script.Value("south"), 1);
+    EXPECT_EQ(script.Value("west"), 0);
+    // A value that is no handle of the module writes nothing.
+    CScriptVariables other(m_AI, 0, {{"north", 9}});
+    script.Call(home, CPropertyMilitaryObject::kFunctionGetLadders, {other.Reference("north"), 2, 3, 4});
+    EXPECT_EQ(other.Value("north"), 9);
 }
 
 TEST_F(MilitaryScriptTest, TheLastAttackerCountsOnlyWhenItFiresAtTheOwnerDirectly)

@@ -3,6 +3,7 @@
 // the script-call entry and its stored form.
 
 #include "tests/Game/Island/MilitaryTestSupport.h"
+#include "tests/Game/KIEngine/ScriptVariablesTestSupport.h"
 
 #include "Components2/GOP/GOPManager.h"
 #include "Components2/GOP/WallNetwork.h"
@@ -275,18 +276,18 @@ TEST_F(PropertyArmyTest, TheRelocateCooldownFunctionStartsTheAggressiveOneForOne
 
 TEST_F(PropertyArmyTest, TheCampSiteIsWrittenToTheScriptsVariables)
 {
-    CKIModule module;
-    module.m_Variables = {{10, -5}, {11, -5}};
-    const int32 found = Call(m_Troop, CPropertyArmy::kFunctionFindCampSite, {10, 11}, &module);
+    CScriptVariables script(m_AI, 0, {{"x", -5}, {"y", -5}});
+    const int32 found =
+        script.Call(Army(m_Troop), CPropertyArmy::kFunctionFindCampSite, {script.Reference("x"), script.Reference("y")});
     int32 x = 0;
     int32 y = 0;
     ASSERT_EQ(found, Army(m_Troop)->FindCampSite(x, y) ? 1 : 0);
     if (found == 1) {
-        EXPECT_EQ(module.m_Variables[10], x);
-        EXPECT_EQ(module.m_Variables[11], y);
+        EXPECT_EQ(script.Value("x"), x);
+        EXPECT_EQ(script.Value("y"), y);
         EXPECT_LE(std::abs(x - static_cast<int32>(m_Troop->m_Position.m_x)), 6 * 4096);
     } else {
-        EXPECT_EQ(module.m_Variables[10], -5);
+        EXPECT_EQ(script.Value("x"), -5);
     }
 }
 

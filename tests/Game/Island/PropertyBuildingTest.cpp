@@ -4,6 +4,7 @@
 // the stored form and the script functions of the group by id.
 
 #include "tests/Game/Island/BuildingTestSupport.h"
+#include "tests/Game/KIEngine/ScriptVariablesTestSupport.h"
 
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyBuilding.h"
@@ -225,6 +226,32 @@ TEST_F(PropertyBuildingTest, TheScriptFunctionsOfTheGroupByTheirIds)
     bool handled = true;
     Call(warehouse, 6431377, {}, &handled);
     EXPECT_FALSE(handled);
+}
+
+// The two list functions append to the calling module's player's script
+// list, in set order; a list id the player does not have takes nothing.
+TEST_F(PropertyBuildingTest, TheInfluenceListsGoIntoTheCallingPlayersScriptList)
+{
+    CHandle* warehouse = Warehouse();
+    CHandle* farm = Farm();
+    ASSERT_NE(warehouse, nullptr);
+    ASSERT_NE(farm, nullptr);
+    m_AI->m_Arrays[{0, 5}] = {9};
+    m_AI->m_Arrays[{1, 5}] = {};
+    CScriptVariables own(m_AI, 0, {});
+    own.Call(Building(farm), CPropertyBuilding::FN_LIST_INFLUENCING, {5});
+    const std::pair<int32, int32> ownList {0, 5};
+    const std::pair<int32, int32> otherList {1, 5};
+    EXPECT_EQ(m_AI->m_Arrays[ownList], (std::vector<int32>{9, warehouse->m_ID}));
+    const std::set<int32>& affected = Building(warehouse)->GetAffectedBuildings();
+    ASSERT_FALSE(affected.empty());
+    // A computer player's module asking about player 0's warehouse.
+    CScriptVariables other(m_AI, 1, {});
+    other.Call(Building(warehouse), CPropertyBuilding::FN_LIST_AFFECTED, {5});
+    EXPECT_EQ(m_AI->m_Arrays[otherList], std::vector<int32>(affected.begin(), affected.end()));
+    EXPECT_EQ(m_AI->m_Arrays[ownList].size(), 2u);
+    other.Call(Building(warehouse), CPropertyBuilding::FN_LIST_AFFECTED, {6});
+    EXPECT_EQ(m_AI->m_Arrays.size(), 2u);
 }
 
 } // namespace

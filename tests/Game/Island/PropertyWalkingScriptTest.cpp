@@ -1,6 +1,7 @@
 // The walking property's script functions through the script-call entry.
 
 #include "tests/Game/Island/WalkingTestSupport.h"
+#include "tests/Game/KIEngine/ScriptVariablesTestSupport.h"
 
 using namespace WalkingTest;
 
@@ -55,7 +56,9 @@ TEST_F(PropertyWalkingScriptTest, AMoveThatWentOutMakesTheScriptWaitAndAFailedOn
                      &module));
     EXPECT_EQ(result, 1);
     EXPECT_TRUE(module.m_bWaiting);
-    EXPECT_EQ(module.m_WaitTime, -1);
+    // Without a time limit: asleep on no event.
+    EXPECT_EQ(module.m_RunState, CKIModule::RUN_ASLEEP);
+    EXPECT_EQ(module.m_SleepEventID, -1);
     EXPECT_TRUE(walking->m_IsMoving);
 
     // The same from a cell where the walker cannot stand fails and does not wait.
@@ -122,17 +125,60 @@ TEST_F(PropertyWalkingScriptTest, ARandomNumberedDummyIsTheSameFromTheSameRandom
         StartMap();
         CHandle* farm = FindObject(kWheatFarm, 0);
         CHandle* walker = Make(kWalker, LandCell(0));
-        CKIModule module;
-        module.m_Strings = {"exitwaypoint"};
+        // The name is a string constant of the script, by its hash.
+        const int32 name = static_cast<int32>(m_AI->RegisterNameHash(CZQString("exitwaypoint")));
+        CScriptVariables script(m_AI, 0, {});
+        script.Module().m_HID = walker->m_ID;
         m_Engine->SetRandomIndex(17);
-        int32 result = 0;
         // HID, name, a, b, w, stop distance, use dummy angle.
-        EXPECT_TRUE(Call(walker, 0xF7A4DD, {farm->m_ID, 0, -1, -1, 1, 0, 1}, result, &module));
-        EXPECT_EQ(result, 1);
+        EXPECT_EQ(script.Call(Walking(walker), 0xF7A4DD, {farm->m_ID, name, -1, -1, 1, 0, 1}), 1);
         EXPECT_EQ(m_Engine->GetRandomIndex(), 18);
         return Walking(walker)->GetUnit()->GetDestination();
     };
     const CFixedVector2 first = pick();
     const CFixedVector2 second = pick();
     EXPECT_EQ(first, second);
+}
+
+TEST_F(PropertyWalkingScriptTest, ThePointFunctionsWriteIntoTheScriptsVariables)
+{
+    CHandle* farm = FindObject(kWheatFarm, 0);
+    ASSERT_NE(farm, nullptr);
+    CHandle* walker = Make(kWalker, LandCell(0));
+    CPropertyWalking* walking = Walking(walker);
+    CScriptVariables script(m_AI, 0, {{"x", -7}, {"z", -7}});
+    script.Module().m_HID = walker->m_ID;
+
+    // The approach point of the farm, as the property finds it.
+    CFixedVector2 approach;
+    const bool found = walking->FindApproachPoint(farm->m_ID, approach);
+    EXPECT_EQ(script.Call(walking, 0xF08C1A, {farm->m_ID, script.Reference("x"), script.Reference("z")}),
+              found ? 1 : -1);
+    if (found) {
+        EXPECT_EQ(script.Value("x"), static_cast<int32>(approach.m_x));
+        EXPECT_EQ(script.Value("z"), static_cast<int32>(approach.m_z));
+    }
+
+    // The script's point moved to the nearest free standing point.
+    const CFixedVector2 held = LandCell(3);
+    CFixedVector2 snapped = held;
+    ASSERT_TRUE(walking->GetUnit()->SnapToPassable(snapped));
+    script.Module().WriteVariable(script.Reference("x"), static_cast<int32>(held.m_x));
+    script.Module().WriteVariable(script.Reference("z"), static_cast<int32>(held.m_z));
+    EXPECT_EQ(script.Call(walking, 0xF5395F, {script.Reference("x"), script.Reference("z")}), 1);
+    EXPECT_EQ(script.Value("x"), static_cast<int32>(snapped.m_x));
+    EXPECT_EQ(script.Value("z"), static_cast<int32>(snapped.m_z));
+
+    // The unit's own position, snapped, whatever the variables held.
+    const auto at = walking->GetUnit()->GetPosition();
+    CFixedVector2 own(at.m_x, at.m_z);
+    ASSERT_TRUE(walking->GetUnit()->SnapToPassable(own));
+    EXPECT_EQ(script.Call(walking, 0xFA3903, {script.Reference("x"), script.Reference("z")}), 1);
+    EXPECT_EQ(script.Value("x"), static_cast<int32>(own.m_x));
+    EXPECT_EQ(script.Value("z"), static_cast<int32>(own.m_z));
+
+    // Values that are no handles of the module leave its variables alone.
+    CScriptVariables other(m_AI, 0, {{"x", 5}});
+    script.Call(walking, 0xFA3903, {other.Reference("x"), 12345});
+    EXPECT_EQ(other.Value("x"), 5);
 }

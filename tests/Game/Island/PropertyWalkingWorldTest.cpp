@@ -91,7 +91,8 @@ TEST_F(PropertyWalkingWorldTest, ASpawnedUnitWalksToTheWarehouseAndWakesTheWaiti
     ASSERT_GT(hid, 0);
     // The script waits without a time limit, and the walking property knows it.
     EXPECT_TRUE(module.m_bWaiting);
-    EXPECT_EQ(module.m_WaitTime, -1);
+    EXPECT_EQ(module.m_RunState, CKIModule::RUN_ASLEEP);
+    EXPECT_EQ(module.m_SleepEventID, -1);
     CPropertyWalking* walking = Walking(GetHandleByHID(hid, m_World));
     EXPECT_TRUE(walking->m_IsMoving);
     EXPECT_TRUE(walking->IsMoving());

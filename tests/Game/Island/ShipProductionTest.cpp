@@ -4,6 +4,7 @@
 // yard's script.
 
 #include "tests/Game/Island/CargoTestSupport.h"
+#include "tests/Game/KIEngine/ScriptVariablesTestSupport.h"
 #include "tests/Game/StoredFormSupport.h"
 #include "tests/engine/base/InOutTestStream.h"
 
@@ -175,6 +176,18 @@ TEST_F(ShipProductionTest, TheScriptDrivesTheQueueByItsSevenIds)
     EXPECT_FALSE(served);
     Call(0x1234567, {}, &served);
     EXPECT_FALSE(served);
+}
+
+// The assembly point reaches the script through its two variables: the
+// argument popped first (the last one) gets z, the other x.
+TEST_F(ShipProductionTest, TheAssemblyPointIsWrittenIntoTheScriptsTwoVariables)
+{
+    m_Yard->SetAssemblyPoint(7 * 4096 + 5, 9 * 4096 + 3);
+    CScriptVariables script(m_Engine->GetKIControlEngine(), 0, {{"x", -1}, {"z", -1}});
+    script.Call(m_Yard, 0x1DE1FFC, {script.Reference("x"), script.Reference("z")});
+    EXPECT_EQ(script.Value("x"), static_cast<int32>(m_Yard->GetAssemblyPointX()));
+    EXPECT_EQ(script.Value("z"), static_cast<int32>(m_Yard->GetAssemblyPointZ()));
+    EXPECT_NE(m_Yard->GetAssemblyPointX(), m_Yard->GetAssemblyPointZ());
 }
 
 TEST_F(ShipProductionTest, TheAssemblyPointCommandKeepsWaterAndGivesUpOnLandWithoutWater)

@@ -5,6 +5,8 @@
 
 #include "KIEngineTestSupport.h"
 
+#include "Game/Island/PropertyFactory.h"
+#include "Game/Island/PropertyFarm.h"
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
 #include "csl/CSLDir.h"
 #include "engine/base/InOut.h"
@@ -201,6 +203,41 @@ TEST(KIAPITest, TheBundledInterfaceDescriptionAgreesWithTheCodesTable)
             EXPECT_TRUE(names.count((*name)[1].str())) << (*name)[1].str();
     }
     EXPECT_EQ(listed, 41);
+}
+
+// The object scripts' production functions: the description's names stand
+// for the ids and counts the properties serve.
+TEST(KIAPITest, TheBundledProductionFunctionsNameThePropertiesIds)
+{
+    const std::string folder = std::string(QUOR_GAME_DIR) + "/data/ai";
+    CCSLDir dir(folder.c_str(), (folder + "/cslapi.xml").c_str(), true);
+    struct SCase {
+        const char* m_Name;
+        int32 m_Id;
+        int32 m_Count;
+    };
+    const SCase cases[] = {
+        {"_SetProducing", CPropertyProduction::FN_SET_PRODUCING, 1},
+        {"_GetProductionTime", CPropertyProduction::FN_PRODUCTION_TIME, 0},
+        {"_Produce", CPropertyProduction::FN_PRODUCE, 0},
+        {"_GetProductionValue", CPropertyProduction::FN_PRODUCTION_VALUE, 0},
+        {"_IsProductionStopped", CPropertyProduction::FN_IS_STOPPED, 0},
+        {"_GetProductivity", CPropertyProduction::FN_STATUS_ICON, 0},
+        {"_GetGoods", CPropertyProduction::FN_GOODS, 0},
+        {"_ConsumeRawGoods", CPropertyFactory::FN_CONSUME_RAW_GOODS, 0},
+        {"_CanProduce", CPropertyFactory::FN_CAN_PRODUCE, 0},
+        {"_RecordProductionSample", CPropertyFactory::FN_RECORD_SAMPLE, 0},
+        {"_GetReadyFieldCount", CPropertyFarm::FN_READY_FIELD_COUNT, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.m_Name);
+        const int32 low = c.m_Id & 0xFFFFF;
+        EXPECT_EQ(dir.GetAPIFunctionId(CZQString(c.m_Name)), low);
+        API record;
+        ASSERT_TRUE(dir.GetAPIFunction(low, record));
+        EXPECT_EQ(record.pathID, c.m_Id >> 20);
+        EXPECT_EQ(record.Value, c.m_Count);
+    }
 }
 
 class KIDispatchTest : public KIEngineFixture {

@@ -152,14 +152,60 @@ TEST_F(KILevelStartTest, EveryModuleStartIsLoggedTheCalledChildIncluded)
     for (int32 tick = 0; tick < 30; ++tick)
         engine->SimulateTick();
     CLogger::GetInstance()->RemoveListener(&log);
-    // The map's smelter was made before the level start's scripts: its
-    // workshop script starts first, once the players' engines exist.
-    EXPECT_TRUE(log.Has("player 0 module FactoryProduction id 1: started"));
+    // The map's producers were made before the level start's scripts: their
+    // production scripts start first, in creation order, once the players'
+    // engines exist.
+    EXPECT_TRUE(log.Has("player 0 module FarmProduction id 1: started"));
+    EXPECT_TRUE(log.Has("player 0 module FactoryProduction id 2: started"));
+    EXPECT_TRUE(log.Has("player 0 module FarmProduction id 3: started"));
     EXPECT_FALSE(log.Has("not started"));
-    EXPECT_TRUE(log.Has("player 15 module Autorun id 2: started"));
-    EXPECT_TRUE(log.Has("player 1 module AIMain id 3: started"));
-    EXPECT_TRUE(log.Has("player 1 module Aiplan id 4: started"));
-    EXPECT_TRUE(log.Has("player 15 module Autorun id 2: ended"));
+    EXPECT_TRUE(log.Has("player 15 module Autorun id 4: started"));
+    EXPECT_TRUE(log.Has("player 1 module AIMain id 5: started"));
+    EXPECT_TRUE(log.Has("player 1 module Aiplan id 6: started"));
+    EXPECT_TRUE(log.Has("player 15 module Autorun id 4: ended with 1"));
+    // A module taken away before its end has no result to show.
+    CLogLines end;
+    CLogger::GetInstance()->AddListener(&end);
+    m_Engine.reset();
+    CLogger::GetInstance()->RemoveListener(&end);
+    EXPECT_TRUE(end.Has("player 1 module Aimain id 5: stopped"));
+    EXPECT_FALSE(end.Has("Aimain id 5: ended"));
+}
+
+} // namespace
+
+namespace
+{
+
+// The statistics lines of the developer page: the totals, then every slot
+// that holds a module engine (after a new game slots 0 to 29; the effect
+// engine is never listed).
+TEST_F(KILevelStartTest, TheStatisticsListTheTotalsAndEveryPlayersEngine)
+{
+    CGameEngine* engine = Start();
+    for (int32 tick = 0; tick < 30; ++tick)
+        engine->SimulateTick();
+    CKIControlEngine* ai = engine->GetKIControlEngine();
+    // An effect module makes the effect engine, which still goes unlisted.
+    ASSERT_EQ(ai->StartKIModuleFromString("Helper(4)", -1, -1), -2);
+    ASSERT_NE(ai->GetModuleEngine(CKIControlEngine::kEffectSlot), nullptr);
+    std::vector<std::string> lines;
+    ai->GetDebugInfo(lines);
+    ASSERT_EQ(lines.size(), 4u + 30u * 4u);
+    EXPECT_EQ(lines[0], "Scripts loaded: " + std::to_string(ai->GetModules().size()));
+    EXPECT_EQ(lines[1], "Old Scripts: 0");
+    EXPECT_EQ(lines[2], "Modules running: " + std::to_string(ai->GetModuleCount()));
+    EXPECT_EQ(lines[3], "Memory Usage (KB): " + std::to_string(ai->GetMemoryUsage() / 1024));
+    // Player 1 keeps AIMain's list and runs it (its child waits in its chain).
+    EXPECT_EQ(lines[4 + 4], "");
+    EXPECT_EQ(lines[4 + 5], "ModuleEngine 1:");
+    EXPECT_EQ(lines[4 + 6], "Running modules: " +
+                                 std::to_string(ai->GetModuleEngine(1)->GetRunningModules().size()));
+    EXPECT_EQ(lines[4 + 7], "list count: 1");
+    EXPECT_EQ(lines.back(), "list count: 0");
+    EXPECT_EQ(lines[lines.size() - 3], "ModuleEngine 29:");
+    // Each running module costs at least its record.
+    EXPECT_GE(ai->GetMemoryUsage(), 92 * ai->GetModuleCount());
 }
 
 } // namespace

@@ -335,6 +335,42 @@ TEST_F(KIModuleTest, DebuggerMessagesMoveThePauseStateAndTheGamesPause)
     }
 }
 
+// The debugger's channel delivers on the main thread; the engine applies
+// what came only between two ticks of the game thread, and keeps a bounded
+// queue.
+TEST_F(KIModuleTest, ChannelMessagesWaitForTheNextTickAndTheQueueIsBounded)
+{
+    CSocketMsgHandler* channel = m_AI;
+    const int32 breakIn[] = {1010, 0};
+    channel->OnMessage(3, breakIn);
+    EXPECT_EQ(m_AI->GetPauseState(), 0);
+    EXPECT_EQ(m_Engine->GetPauseState(), CGameEngine::PAUSE_RUNNING);
+    EXPECT_EQ(m_AI->GetQueuedDebugMessageCount(), 1u);
+    m_Engine->SimulateTick();
+    EXPECT_EQ(m_AI->GetQueuedDebugMessageCount(), 0u);
+    EXPECT_EQ(m_AI->GetPauseState(), 2);
+    EXPECT_NE(m_Engine->GetPauseState(), CGameEngine::PAUSE_RUNNING);
+
+    const int32 carryOn[] = {1011, 1, 99};
+    for (size_t i = 0; i < CKIControlEngine::kMaxQueuedDebugMessages + 5; ++i)
+        channel->OnMessage(3, carryOn);
+    EXPECT_EQ(m_AI->GetQueuedDebugMessageCount(), CKIControlEngine::kMaxQueuedDebugMessages);
+    m_Engine->SimulateTick();
+    EXPECT_EQ(m_AI->GetPauseState(), 3);
+}
+
+// Off, the channel opens no socket: the debugger can not reach the engine.
+TEST_F(KIModuleTest, TheDebuggerChannelStaysClosedWhileItIsOff)
+{
+    CSocketManager* sockets = CSocketManager::Instance();
+    sockets->DisableDebugChannels();
+    EXPECT_FALSE(sockets->IsChannelEnabled(CKIControlEngine::kDebugChannel));
+    EXPECT_FALSE(m_AI->OpenSocket(CKIControlEngine::kDebugChannel));
+    EXPECT_EQ(sockets->GetListenPort(CKIControlEngine::kDebugChannel), -1);
+    for (int32 c = 0; c < CSocketManager::kFirstChannelKeptOn; ++c)
+        sockets->SetChannelEnabled(c, true);
+}
+
 TEST_F(KIModuleTest, AWaitsEndWakesTheModuleWithZeroOnlyForItsOwnEvent)
 {
     const int32 id = m_AI->StartKIModuleFromString("Events()", 3, -1);

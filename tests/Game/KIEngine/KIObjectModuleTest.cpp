@@ -215,3 +215,78 @@ TEST_F(KIObjectModuleTest, HeldStartsWaitForTheLevelStartOncePerObject)
 }
 
 } // namespace
+
+#include <fstream>
+
+namespace
+{
+
+// The type-change queries by start text, with scripts of each tag beside
+// the bundled ones.
+class KIGUIDChangeTest : public CBundledGameTest {
+protected:
+    void SetUp() override
+    {
+        CBundledGameTest::SetUp();
+        std::ofstream("data/ai/Fresh.csl") << "[StartOnGUIDChangeIfNotRunning]\nmodule Fresh(n)\n{\n"
+                                              "    _Sleep(100000)\n}\n";
+        std::ofstream("data/ai/Plain.csl") << "module Plain()\n{\n    _Sleep(100000)\n}\n";
+        World()->SetWorldSize(64, 64);
+        m_AI = m_Engine->GetKIControlEngine();
+        ASSERT_TRUE(m_AI->StartKIControl(0));
+    }
+    CHandle* Make(int32 guid, int32 x)
+    {
+        const CFixedVector3 at(4096 * x + 2048, 0, 4096 * 8 + 2048);
+        return GetHandleByHID(World()->CreateObjectHID("", 0, "", 0, &at, 0, guid, 0, 0));
+    }
+    CKIControlEngine* m_AI = nullptr;
+};
+
+TEST_F(KIGUIDChangeTest, TheQueriesFindTheScriptByItsStartTextAndItsTag)
+{
+    CHandle* house = Make(102001, 8);
+    ASSERT_NE(house, nullptr);
+    ASSERT_TRUE(house->m_KIModules.empty());
+    struct SCase {
+        const char* m_Text;
+        bool m_Has;
+        bool m_Should;
+    };
+    const SCase cases[] = {
+        {"HouseUpkeep()", true, false},  {"houseupkeep", true, false}, {"HOUSEWATCH(1, 2)", true, false},
+        {"Fresh(3)", false, true},       {"fresh", false, true},       {"Plain()", false, false},
+        {"Missing()", false, false},     {"(HouseUpkeep)", false, false}, {"", false, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.m_Text);
+        EXPECT_EQ(m_AI->HasStartOnGUIDChange(c.m_Text), c.m_Has);
+        EXPECT_EQ(m_AI->ShouldStartOnGUIDChange(house, c.m_Text), c.m_Should);
+        EXPECT_FALSE(m_AI->ShouldStartOnGUIDChange(nullptr, c.m_Text));
+    }
+    // Not while a module of the script runs on the object; again once it is gone.
+    const int32 fresh = m_AI->StartKIModuleFromString("Fresh(3)", 0, house->m_ID);
+    ASSERT_GT(fresh, 0);
+    m_AI->Tick();
+    EXPECT_FALSE(m_AI->ShouldStartOnGUIDChange(house, "Fresh(3)"));
+    EXPECT_TRUE(m_AI->ShouldStartOnGUIDChange(Make(102001, 20), "Fresh(3)"));
+    m_AI->ReleaseModule(m_AI->FindModule(fresh));
+    EXPECT_TRUE(m_AI->ShouldStartOnGUIDChange(house, "Fresh(3)"));
+}
+
+TEST_F(KIGUIDChangeTest, AnUpgradeStartsTheNewTypesScriptsThatAskForIt)
+{
+    CHandle* house = Make(102001, 8);
+    ASSERT_NE(house, nullptr);
+    ASSERT_NE(house->ChangeGUID(false, 102002, false, false), 0);
+    std::vector<std::string> names;
+    for (int32 id : house->m_KIModules) {
+        CKIModule* module = m_AI->FindModule(id);
+        ASSERT_NE(module, nullptr);
+        names.push_back(module->GetModule()->GetModuleName().GetString());
+        EXPECT_EQ(module->m_HID, house->m_ID);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Houseupkeep", "Housewatch"}));
+}
+
+} // namespace

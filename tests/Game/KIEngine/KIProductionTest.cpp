@@ -71,3 +71,56 @@ TEST_F(KIProductionTest, TheWorkshopScriptProducesAfterItsProductionTime)
 }
 
 } // namespace
+
+#include "Game/Island/PropertyFarm.h"
+
+namespace
+{
+
+constexpr int32 kApiary = 109707; // its own one field, 30000 ms, 1000 kg a step
+
+// The bundled farm script: a farm with a ready field works for its
+// production time, stretched by a lower productivity, and puts one step's
+// amount into its store; a stopped one does not.
+TEST_F(KIProductionTest, TheFarmScriptProducesAfterItsTimeStretchedByItsProductivity)
+{
+    struct SCase {
+        const char* m_What;
+        int32 m_Productivity;
+        bool m_Stopped;
+        int32 m_Ticks; // of 100 ms until the first step is in the store
+    };
+    const SCase cases[] = {
+        {"full productivity", 100, false, 300},
+        {"half productivity", 50, false, 600},
+        {"stopped", 100, true, -1},
+        {"no productivity", 0, false, -1},
+    };
+    int32 x = 24;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.m_What);
+        const CFixedVector3 at(4096 * x + 2048, 0, 4096 * 24 + 2048);
+        x += 10;
+        CHandle* apiary = GetHandleByHID(World()->CreateObjectHID("", 0, "", 0, &at, 0, kApiary, 0, 0));
+        ASSERT_NE(apiary, nullptr);
+        auto* farm = dynamic_cast<CPropertyFarm*>(apiary->GetProperty(PROPERTYTYPE_FARM));
+        ASSERT_NE(farm, nullptr);
+        ASSERT_EQ(apiary->m_KIModules.size(), 1u);
+        EXPECT_EQ(m_Engine->GetKIControlEngine()->FindModule(apiary->m_KIModules.front())->GetModule()->GetModuleName(),
+                  CZQString("Farmproduction"));
+        ASSERT_EQ(farm->GetFieldCount(true), 1);
+        // What the island's fertility would give it.
+        farm->m_Productivity = c.m_Productivity;
+        farm->SetProductionStopped(c.m_Stopped);
+        const int32 until = c.m_Ticks > 0 ? c.m_Ticks : 900;
+        // One script round may pass before the cycle starts.
+        Ticks(until - 15);
+        EXPECT_EQ(farm->GetGoods(false), 0);
+        Ticks(30);
+        EXPECT_EQ(farm->GetGoods(false), c.m_Ticks > 0 ? 1000 : 0);
+        EXPECT_EQ(farm->m_IsProducing, c.m_Ticks > 0);
+        apiary->Remove();
+    }
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+// The program as run.sh starts it, headless, with the log file on: the AI's
+// log lines show the new game's "Autorun" for player 15 and the computer
+// player's "AIMain" for player 1, then AIMain's child module. With the AI
+// off in the settings AIMain still starts but is held: its child never does.
+
+#include "AppTestSupport.h"
+
+#include "app/InitFile.h"
+#include "tests/platform/TempGameFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+struct SRun {
+    bool m_Ended = false;
+    int m_Status = -1;
+    std::string m_Output;
+    std::string m_Log;
+};
+
+// One headless run of the bundled map with its own settings folder.
+SRun RunWithAI(bool enableAI)
+{
+    SRun run;
+    CTempHome home;
+    const std::string settingsFolder = home.Path("settings");
+    fs::create_directories(settingsFolder);
+    CInitFile settings;
+    settings.SetDefaults();
+    settings.m_IsLogFileOn = 1;
+    settings.m_EnableAI = enableAI ? 1 : 0;
+    settings.m_FilePath = CZQStringW(CZQString((settingsFolder + "/Engine.ini").c_str()));
+    EXPECT_TRUE(settings.Save());
+    const fs::path game = QuorTest::GameFolderCopyOf(QUOR_GAME_DIR);
+    const fs::path output = home.Path("output.txt");
+    const pid_t child = StartProgramHeadless(QUOR_PROGRAM, game.string(), output.string(),
+                                             {"/benchmarkinitpath", settingsFolder, "/level", "data/maps/FirstIsles.www"});
+    if (child < 0)
+        return run;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    int status = 0;
+    while (std::chrono::steady_clock::now() < until) {
+        if (::waitpid(child, &status, WNOHANG) == child) {
+            run.m_Ended = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!run.m_Ended) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    run.m_Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    auto read = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    run.m_Output = read(output);
+    // The log file is named after the process: "LOGFILE_<pid>.log".
+    run.m_Log = read(game / ("LOGFILE_" + std::to_string(child) + ".log"));
+    return run;
+}
+
+} // namespace
+
+TEST(AILogProgramTest, TheLogShowsTheNewGamesScriptsAndTheMainLoopsChild)
+{
+    const SRun run = RunWithAI(true);
+    ASSERT_TRUE(run.m_Ended) << run.m_Output;
+    EXPECT_EQ(run.m_Status, 0) << run.m_Output;
+    const size_t autorun = run.m_Log.find("player 15 module Autorun id");
+    const size_t main = run.m_Log.find("player 1 module AIMain id");
+    ASSERT_NE(autorun, std::string::npos) << run.m_Log;
+    ASSERT_NE(main, std::string::npos) << run.m_Log;
+    EXPECT_NE(run.m_Log.find(": started", autorun), std::string::npos);
+    // The child module that AIMain calls, started after it.
+    EXPECT_NE(run.m_Log.find("player 1 module Aiplan id", main), std::string::npos) << run.m_Log;
+}
+
+TEST(AILogProgramTest, WithTheAIOffTheMainLoopStartsButItsChildDoesNot)
+{
+    const SRun run = RunWithAI(false);
+    ASSERT_TRUE(run.m_Ended) << run.m_Output;
+    EXPECT_EQ(run.m_Status, 0) << run.m_Output;
+    EXPECT_NE(run.m_Log.find("player 1 module AIMain id"), std::string::npos) << run.m_Log;
+    EXPECT_EQ(run.m_Log.find("module Aiplan"), std::string::npos) << run.m_Log;
+}

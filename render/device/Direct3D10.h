@@ -1,0 +1,19 @@
+#pragma once
+// The device on the tenth graphics interface version.
+//
+// TODO: least form (the issue "Direct3D 10 back end and resources", on the
+// Direct3D 10 and DXGI fronts): the interface is never available and no
+// device is created, so the automatic choice gives the ninth version.
+
+#include "render/device/Direct3D.h"
+
+// Whether the Direct3D 10 back end can run here: not yet (0).
+int32 IsDirect3D10Available();
+
+class CDirect3D10 : public CDirect3D
+{
+public:
+    int32 GetDeviceType() const override { return 3; }
+    // No device can be made yet: 0.
+    int32 Create(const DeviceSettings& settings, CRenderEngine* renderEngine) override;
+};

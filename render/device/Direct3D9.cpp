@@ -767,10 +767,13 @@ void CDirect3D9::GetDisplayModes(std::vector<DisplayMode>& modes)
     modes.clear();
     if (!m_pDirect3D)
         return;
-    const UINT count = m_pDirect3D->GetAdapterModeCount(0, m_Parameters.BackBufferFormat);
+    // The settings' format: the full-screen switch of the creation asks
+    // before the presentation parameters exist.
+    const D3DFORMAT format = ToD3DFormat(static_cast<int32>(m_Settings.BackBufferFormat));
+    const UINT count = m_pDirect3D->GetAdapterModeCount(0, format);
     for (UINT i = 0; i < count; ++i) {
         D3DDISPLAYMODE mode {};
-        if (SUCCEEDED(m_pDirect3D->EnumAdapterModes(0, m_Parameters.BackBufferFormat, i, &mode)))
+        if (SUCCEEDED(m_pDirect3D->EnumAdapterModes(0, format, i, &mode)))
             modes.push_back(DisplayMode {mode.Width, mode.Height, mode.RefreshRate});
     }
     std::sort(modes.begin(), modes.end(), [](const DisplayMode& a, const DisplayMode& b) {

@@ -16,4 +16,6 @@ public:
     int32 GetDeviceType() const override { return 3; }
     // No device can be made yet: 0.
     int32 Create(const DeviceSettings& settings, CRenderEngine* renderEngine) override;
+    // Never usable: no device exists.
+    int32 CheckDevice() override { return 2; }
 };

@@ -14,6 +14,7 @@
 #include "render/resources/ShaderDefines.h"
 #include "render/resources/Texture.h"
 #include "tests/platform/ManualClock.h"
+#include "tests/render/HeadlessDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +36,8 @@ namespace
 using Platform::Gfx::CScopedTestHooks;
 using Platform::Gfx::STestHooks;
 
-// The frame colour of the tests: (0.5, 0.25, 1, 1) packs to 0xFF7F3FFF.
-constexpr float kClearColour[4] = {0.5f, 0.25f, 1.0f, 1.0f};
+using QuorTest::CountOtherPixels;
+using QuorTest::kTestClearColour;
 
 std::string DefineValue(const CShaderDefines* defines, const char* name)
 {
@@ -47,26 +48,12 @@ std::string DefineValue(const CShaderDefines* defines, const char* name)
     return "<none>";
 }
 
-// Pixels of a B, G, R, A readback whose colour bytes differ from b, g, r.
-int32 CountOther(const std::vector<uint8>& bytes, uint8 b, uint8 g, uint8 r)
-{
-    int32 other = 0;
-    for (size_t i = 0; i + 3 < bytes.size(); i += 4)
-        other += bytes[i] != b || bytes[i + 1] != g || bytes[i + 2] != r;
-    return other;
-}
-
 class Direct3D9Test : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        Platform::SWindowCreateParams params;
-        params.m_Title = u"Direct3D9";
-        params.m_ClientWidth = 64;
-        params.m_ClientHeight = 64;
-        params.m_Headless = true;
-        m_Window.reset(Platform::CPlatformWindow::Create(params));
+        m_Window = QuorTest::MakeHeadlessWindow();
         ASSERT_NE(m_Window, nullptr);
         ASSERT_TRUE(IsDirect3D9Available()) << "the GL core cannot carry the Direct3D 9 front";
     }
@@ -78,23 +65,7 @@ protected:
         SetQueryPendingPolls(0);
     }
 
-    DeviceSettings Settings() const
-    {
-        DeviceSettings settings;
-        settings.Adapter = 0;
-        settings.DeviceKind = 0;
-        settings.BackBufferCount = 1;
-        settings.BackBufferFormat = 4;
-        settings.DepthStencilFormat = 2;
-        settings.Window = Platform::GetWindowHandle(*m_Window);
-        settings.Windowed = 1;
-        settings.BackBufferWidth = 64;
-        settings.BackBufferHeight = 64;
-        for (int32 i = 0; i < 4; ++i)
-            settings.ClearColour[i] = kClearColour[i];
-        settings.VSync = 1;
-        return settings;
-    }
+    DeviceSettings Settings() const { return QuorTest::TestDeviceSettings(*m_Window); }
 
     int32 Create(const DeviceSettings& settings)
     {
@@ -105,15 +76,7 @@ protected:
 
     std::vector<uint8> ReadBackBuffer(UINT* width = nullptr, UINT* height = nullptr)
     {
-        std::vector<uint8> bytes;
-        UINT w = 0;
-        UINT h = 0;
-        EXPECT_EQ(ReadSurface(m_Device->GetBackBufferSurface(), bytes, w, h), S_OK);
-        if (width)
-            *width = w;
-        if (height)
-            *height = h;
-        return bytes;
+        return QuorTest::ReadPixels(m_Device->GetBackBufferSurface(), width, height);
     }
 
     void DrawClearedFrame()
@@ -208,27 +171,25 @@ TEST_F(Direct3D9Test, PerfHudKindNeedsItsAdapter)
 TEST_F(Direct3D9Test, FrameClearsEveryPixel)
 {
     CreateDevice();
-    EXPECT_EQ(m_Device->PackColour(kClearColour), 0xFF7F3FFFu);
+    EXPECT_EQ(m_Device->PackColour(kTestClearColour), 0xFF7F3FFFu);
     DrawClearedFrame();
     UINT width = 0;
     UINT height = 0;
     const std::vector<uint8> bytes = ReadBackBuffer(&width, &height);
     ASSERT_EQ(width * height, 4096u);
-    EXPECT_EQ(CountOther(bytes, 255, 63, 127), 0);
+    EXPECT_EQ(CountOtherPixels(bytes, 255, 63, 127), 0);
 
-    const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                       ("direct3d9-frame-" + std::to_string(::getpid()) + ".png");
+    const std::filesystem::path file = QuorTest::TempFile("direct3d9-frame");
     ASSERT_EQ(SaveSurfacePNG(m_Device->GetBackBufferSurface(), file.string()), S_OK);
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<uint8> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(file);
     Platform::Image::CImage image;
-    ASSERT_EQ(Platform::Image::ReadImage(png.data(), png.size(), image), Platform::Image::EResult::Ok);
+    const bool decoded = QuorTest::DecodePNGFile(file, image);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(decoded);
     ASSERT_EQ(image.m_Width, 64);
     const std::vector<uint8>& texels = image.Level(0, 0);
     ASSERT_GE(texels.size(), 4u);
     // The decoder gives B, G, R, A texels: R, G, B = 127, 63, 255 in the file.
-    EXPECT_EQ(CountOther(texels, 255, 63, 127), 0);
+    EXPECT_EQ(CountOtherPixels(texels, 255, 63, 127), 0);
 }
 
 TEST_F(Direct3D9Test, FailedResetTouchesNoReleasedSurface)
@@ -249,7 +210,7 @@ TEST_F(Direct3D9Test, FailedResetTouchesNoReleasedSurface)
     held->Release();
     EXPECT_EQ(m_Device->Reset(), 1);
     DrawClearedFrame();
-    EXPECT_EQ(CountOther(ReadBackBuffer(), 255, 63, 127), 0);
+    EXPECT_EQ(CountOtherPixels(ReadBackBuffer(), 255, 63, 127), 0);
 }
 
 TEST_F(Direct3D9Test, MultisampleModesByProfile)
@@ -342,7 +303,7 @@ TEST_F(Direct3D9Test, LostDeviceComesBackThroughReset)
     EXPECT_TRUE(m_Device->m_WasReset);
     EXPECT_EQ(m_Device->CheckDevice(), 1);
     DrawClearedFrame();
-    EXPECT_EQ(CountOther(ReadBackBuffer(), 255, 63, 127), 0);
+    EXPECT_EQ(CountOtherPixels(ReadBackBuffer(), 255, 63, 127), 0);
 }
 
 TEST_F(Direct3D9Test, ResizedWindowResetsToItsSize)
@@ -481,11 +442,11 @@ TEST_F(Direct3D9Test, FrameFromAnotherThreadDrawsNothing)
     const float black[4] = {0, 0, 0, 1};
     m_Device->SetClearColour(black);
     DrawClearedFrame();
-    m_Device->SetClearColour(kClearColour);
+    m_Device->SetClearColour(kTestClearColour);
     int32 answer = -1;
     std::thread([&] { answer = m_Device->BeginFrame(1); }).join();
     EXPECT_EQ(answer, 0);
-    EXPECT_EQ(CountOther(ReadBackBuffer(), 0, 0, 0), 0);
+    EXPECT_EQ(CountOtherPixels(ReadBackBuffer(), 0, 0, 0), 0);
 }
 
 TEST_F(Direct3D9Test, DisplayModesSorted)
@@ -509,16 +470,14 @@ TEST_F(Direct3D9Test, ScreenshotOfTheBackBuffer)
 {
     CreateDevice();
     DrawClearedFrame();
-    const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                       ("direct3d9-shot-" + std::to_string(::getpid()) + ".png");
+    const std::filesystem::path file = QuorTest::TempFile("direct3d9-shot");
     m_Device->SaveRenderTargetToFile(nullptr, Platform::Utf8ToUtf16(file.string().c_str()).c_str(), 0, 0);
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<uint8> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(file);
     Platform::Image::CImage image;
-    ASSERT_EQ(Platform::Image::ReadImage(png.data(), png.size(), image), Platform::Image::EResult::Ok);
+    const bool decoded = QuorTest::DecodePNGFile(file, image);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(decoded);
     EXPECT_EQ(image.m_Width, 64);
-    EXPECT_EQ(CountOther(image.Level(0, 0), 255, 63, 127), 0);
+    EXPECT_EQ(CountOtherPixels(image.Level(0, 0), 255, 63, 127), 0);
 }
 
 } // namespace

@@ -270,11 +270,5 @@ CConstant* CConstantsCache::FindConstant(const char* name) const
 
 CConstant* CConstantsCache9::CreateConstant()
 {
-    CConstant* constant = new CConstant9;
-    constant->device = device;
-    if (constant->Init() != 1) {
-        delete constant;
-        return nullptr;
-    }
-    return constant;
+    return StartDeviceResource(new CConstant9, device, &CConstant::Init);
 }

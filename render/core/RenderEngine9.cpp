@@ -81,34 +81,32 @@ CRenderer* CRenderEngine9::CreateRenderer(int32 number)
     return CRenderEngine::CreateRenderer(number);
 }
 
-IDirect3DSurface9* CRenderEngine9::GetColourSurface9()
+CDirect3D9* CRenderEngine9::GetScreenDevice9() const
 {
-    CDirect3D9* device = dynamic_cast<CDirect3D9*>(m_pDevice);
-    if (!device)
-        return nullptr;
     if (m_pFrameTarget) {
         // TODO: a render target's surfaces come with the Direct3D 9 render
-        // targets of the issue "Direct3D 9 resources".
+        // targets of the issue "Direct3D 9 resources"; until then a target
+        // answers none.
         return nullptr;
     }
-    return device->GetBackBufferSurface();
+    return dynamic_cast<CDirect3D9*>(m_pDevice);
+}
+
+IDirect3DSurface9* CRenderEngine9::GetColourSurface9()
+{
+    CDirect3D9* device = GetScreenDevice9();
+    return device ? device->GetBackBufferSurface() : nullptr;
 }
 
 IDirect3DTexture9* CRenderEngine9::GetColourTexture9()
 {
     // The back buffer has no texture; a target's comes with the Direct3D 9
-    // render targets (TODO, issue "Direct3D 9 resources").
+    // render targets (see GetScreenDevice9).
     return nullptr;
 }
 
 IDirect3DSurface9* CRenderEngine9::GetDepthSurface9()
 {
-    CDirect3D9* device = dynamic_cast<CDirect3D9*>(m_pDevice);
-    if (!device)
-        return nullptr;
-    if (m_pFrameTarget) {
-        // TODO: as GetColourSurface9.
-        return nullptr;
-    }
-    return device->GetDepthStencilSurface();
+    CDirect3D9* device = GetScreenDevice9();
+    return device ? device->GetDepthStencilSurface() : nullptr;
 }

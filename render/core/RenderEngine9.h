@@ -7,6 +7,8 @@
 #include "platform/d3d9/D3D9.h"
 #include "render/core/RenderEngine.h"
 
+class CDirect3D9;
+
 class CRenderEngine9 : public CRenderEngine
 {
 public:
@@ -29,4 +31,8 @@ protected:
     // The back end's class for renderers 7 (by terrain render mode) and 17.
     virtual CRenderer* NewBackEndRenderer(int32 number);
     int32 GetSettingsTerrainMode() const;
+
+private:
+    // The Direct3D 9 device while the frame draws to the screen; null otherwise.
+    CDirect3D9* GetScreenDevice9() const;
 };

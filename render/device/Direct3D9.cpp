@@ -422,13 +422,7 @@ int32 CDirect3D9::SetMaxAnisotropy(int32 level)
 
 CConstantsCache* CDirect3D9::NewConstantsCache()
 {
-    CConstantsCache* cache = new CConstantsCache9;
-    cache->device = this;
-    if (cache->Init() != 1) {
-        delete cache;
-        return nullptr;
-    }
-    return cache;
+    return StartDeviceResource(new CConstantsCache9, this, &CConstantsCache::Init);
 }
 
 CShaderInclude* CDirect3D9::NewShaderInclude()
@@ -436,24 +430,12 @@ CShaderInclude* CDirect3D9::NewShaderInclude()
     // TODO: the compiler's include interface of this back end comes with
     // the issue "Shader resources"; until then the device keeps the plain
     // include store, which the device's creation needs.
-    CShaderInclude* include = new CShaderInclude;
-    include->device = this;
-    if (include->Prepare() != 1) {
-        delete include;
-        return nullptr;
-    }
-    return include;
+    return StartDeviceResource(new CShaderInclude, this, &CShaderInclude::Prepare);
 }
 
 CShaderDefines* CDirect3D9::NewShaderDefines()
 {
-    CShaderDefines* defines = new CShaderDefines9;
-    defines->device = this;
-    if (defines->Rebuild() != 1) {
-        delete defines;
-        return nullptr;
-    }
-    return defines;
+    return StartDeviceResource(new CShaderDefines9, this, &CShaderDefines::Rebuild);
 }
 
 int32 CDirect3D9::CopyTexture(CTexture* source, CTexture* destination)

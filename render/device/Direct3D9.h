@@ -55,7 +55,8 @@ public:
     // TODO: the Direct3D 9 textures, render targets, buffers, shaders and
     // fonts come with the issues "Shader resources", "Direct3D 9 resources"
     // and "2D and debug drawing"; until then these factories make none
-    // (the base's slots answer null).
+    // (the base's slots answer null), and SetVertexBuffers keeps the base's
+    // body, since no vertex buffer holds a native one yet.
     int32 CopyTexture(CTexture* source, CTexture* destination) override;
     int32 GetMaxRenderTargets() override;
     void PopRenderTargets() override;

@@ -85,9 +85,9 @@ bool CGameInterface::Initialize(const bool* doubleBuffered, const int32* startup
 
     m_DeviceType = startupParameters[0];
     if (m_DeviceType == 1) {
-        if (IsDirect3D10Available())
+        if (CDirect3D10::IsAvailable())
             m_DeviceType = 3;
-        else if (IsDirect3D9Available())
+        else if (CDirect3D9::IsAvailable())
             m_DeviceType = 2;
     }
     if (m_DeviceType == 2)

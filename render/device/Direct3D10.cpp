@@ -1,6 +1,6 @@
 #include "render/device/Direct3D10.h"
 
-int32 IsDirect3D10Available()
+int32 CDirect3D10::IsAvailable()
 {
     return 0;
 }

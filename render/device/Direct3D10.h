@@ -7,12 +7,12 @@
 
 #include "render/device/Direct3D.h"
 
-// Whether the Direct3D 10 back end can run here: not yet (0).
-int32 IsDirect3D10Available();
-
 class CDirect3D10 : public CDirect3D
 {
 public:
+    // Whether the Direct3D 10 back end can run here: not yet (0).
+    static int32 IsAvailable();
+
     int32 GetDeviceType() const override { return 3; }
     // No device can be made yet: 0.
     int32 Create(const DeviceSettings& settings, CRenderEngine* renderEngine) override;

@@ -45,7 +45,7 @@ D3DXMATRIX MatrixOf(const CConstantsCache* cache, int32 index)
 }
 } // namespace
 
-int32 IsDirect3D9Available()
+int32 CDirect3D9::IsAvailable()
 {
     return Platform::Gfx::IsFrontAvailable(Platform::Gfx::EFront::D3D9) ? 1 : 0;
 }

@@ -11,10 +11,6 @@
 
 #include <vector>
 
-// Whether the Direct3D 9 front can run here. The system folder's library is
-// not looked for: the front asks its GL core instead.
-int32 IsDirect3D9Available();
-
 class CDirect3D9 : public CDirect3D
 {
 public:
@@ -32,6 +28,11 @@ public:
     static int32 FromD3DFormat(D3DFORMAT format);
     // Primitive types 0 to 4 of the engine; 0 for others.
     static D3DPRIMITIVETYPE ToD3DPrimitive(int32 primitiveType);
+
+    // Whether the Direct3D 9 front can run here, before any device exists.
+    // The system folder's library is not looked for: the front asks its GL
+    // core instead.
+    static int32 IsAvailable();
 
     CDirect3D9();
     ~CDirect3D9() override;

@@ -9,6 +9,7 @@
 #include "platform/gfx/TestHooks.h"
 #include "platform/image/Image.h"
 #include "render/core/ConstantsCache.h"
+#include "render/device/Direct3D10.h"
 #include "render/device/Direct3D9.h"
 #include "render/resources/Constant.h"
 #include "render/resources/ShaderDefines.h"
@@ -55,7 +56,7 @@ protected:
     {
         m_Window = QuorTest::MakeHeadlessWindow();
         ASSERT_NE(m_Window, nullptr);
-        ASSERT_TRUE(IsDirect3D9Available()) << "the GL core cannot carry the Direct3D 9 front";
+        ASSERT_TRUE(CDirect3D9::IsAvailable()) << "the GL core cannot carry the Direct3D 9 front";
     }
     void TearDown() override
     {
@@ -478,6 +479,32 @@ TEST_F(Direct3D9Test, ScreenshotOfTheBackBuffer)
     ASSERT_TRUE(decoded);
     EXPECT_EQ(image.m_Width, 64);
     EXPECT_EQ(CountOtherPixels(image.Level(0, 0), 255, 63, 127), 0);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(Direct3D9AvailabilityTest, FollowsTheFrontNotALibraryFile)
+{
+    const struct
+    {
+        Platform::Gfx::EAvailability m_Front;
+        int32 m_Available;
+    } cases[] = {
+        {Platform::Gfx::EAvailability::Available, 1},
+        {Platform::Gfx::EAvailability::Unavailable, 0},
+    };
+    for (const auto& test : cases) {
+        STestHooks hooks = Platform::Gfx::MakeDefaultHooks();
+        hooks.m_Fronts.m_D3D9 = test.m_Front;
+        hooks.m_Fronts.m_D3D10 = Platform::Gfx::EAvailability::Available;
+        CScopedTestHooks scoped(&hooks);
+        EXPECT_EQ(CDirect3D9::IsAvailable(), test.m_Available);
+        // The tenth version's back end is not built, whatever its front says.
+        EXPECT_EQ(CDirect3D10::IsAvailable(), 0);
+    }
 }
 
 } // namespace

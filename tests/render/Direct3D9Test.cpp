@@ -508,3 +508,31 @@ TEST(Direct3D9AvailabilityTest, FollowsTheFrontNotALibraryFile)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(Direct3D9Test, ProjectionUsesTheSharedViewAndProjection)
+{
+    CreateDevice();
+    CConstantsCache* cache = m_Device->GetConstantsCache();
+    // The view moves the world by (1, 0, 0); the projection halves x and y.
+    const float view[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 1};
+    const float projection[16] = {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    cache->SetMatrices(kConstantMtxView, view, 1);
+    cache->SetMatrices(kConstantMtxProj, projection, 1);
+    const float world[3] = {0.0f, 1.0f, 0.25f};
+    float screen[3] = {};
+    m_Device->Project(world, screen);
+    // x: (0 + 1) * 0.5 = 0.5 -> 48; y: 1 * 0.5 = 0.5 -> 16 (y down).
+    EXPECT_FLOAT_EQ(screen[0], 48.0f);
+    EXPECT_FLOAT_EQ(screen[1], 16.0f);
+    EXPECT_FLOAT_EQ(screen[2], 0.25f);
+    float back[3] = {};
+    m_Device->Unproject(screen, back);
+    EXPECT_NEAR(back[0], world[0], 1e-5f);
+    EXPECT_NEAR(back[1], world[1], 1e-5f);
+    EXPECT_NEAR(back[2], world[2], 1e-5f);
+}
+
+} // namespace

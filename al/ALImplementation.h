@@ -4,10 +4,12 @@
 // from the settings and hands it over; the layer keeps a copy of its own, so
 // later display changes start from what is in use.
 //
-// TODO: least form for the program start and shut-down: creating the layer,
-// Init keeping the start record, and deletion. The render side (device,
-// window binding, shaders, render queues, frames, the world parts, the camera
-// and the GUI part) comes with the abstraction-layer issue.
+// Init starts the render engine on the record's window and the layer's
+// deletion shuts it down.
+// TODO: least form of the start: only the engine's start-up block, the
+// device record and the engine's start are built; the quality record, the
+// gamma, the camera and lights and the world parts come with the
+// abstraction-layer issue, which replaces these steps in place.
 
 #include "al/ALObjectLayer.h"
 #include "al/ALObjectPoolManager.h"
@@ -81,9 +83,27 @@ public:
     CALStartParameters& GetStartParameters() { return m_StartParameters; }
     bool IsInitialised() const { return m_Initialised; }
 
+    // The frame's start: on a screen frame (target -1) the time step since
+    // the last screen frame (at most 1000 ms), then the frame begin with the
+    // target and the render-skip mask.
+    // TODO: least form: the quality record, the camera and lights, the
+    // off-screen masks and the light flag come with the abstraction-layer issue.
+    void BeginFrame(bool updateLighting, int32 target, bool keepMask, bool lightFlag);
     // The frame's end: writes the frame-end commands and, when processFrame
     // is set, runs the frame step; true when the frame reached the device.
     bool Update(bool processFrame, uint32 partFlags, bool force);
+
+    int32 GetGameTime() const { return m_GameTime; }
+    // The game time the render engine was handed last.
+    int32 GetRenderTime() const { return m_RenderTime; }
+    void SetGameTime(int32 ms) { m_GameTime = ms; }
+    // The managers a screen frame skips.
+    void SetRenderSkipBits(uint32 bits) { m_RenderSkipMask |= bits; }
+    void ClearRenderSkipBits(uint32 bits) { m_RenderSkipMask &= ~bits; }
+    bool TestRenderSkipBits(uint32 bits) const { return (m_RenderSkipMask & bits) != 0; }
+    // The world view without a running level skips all but models, cloth,
+    // instancing and ropes.
+    static constexpr uint32 kNoLevelSkipMask = 0x7F8F;
 
     // The loading thread's hand-over.
     // TODO: least form (render issues): the layer keeps no command queues and
@@ -129,6 +149,11 @@ public:
     void OnReply23(int32) override {}
 
 private:
+    int32 m_GameTime = 0;
+    int32 m_LastSentGameTime = 0;
+    int32 m_RenderTime = 0;
+    uint32 m_RenderSkipMask = 0;
+    bool m_TargetFrame = false;
     bool m_LoadingMode = false;
     int32 m_ThreadedResourceLoading = 0;
     CALStartParameters m_StartParameters;

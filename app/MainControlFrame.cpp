@@ -455,10 +455,20 @@ void CMainControl::RenderGame()
             return;
     }
     ++m_GameFrameCount;
-    // TODO: the frame of the layer's environment and command writer,
-    // BeginFrame (1, -1, 0, 0), the camera control's and the engine's render
-    // updates, TakeScreenshotStep and the command writer's flush, once the
-    // render side has them.
+    // TODO: the frame of the layer's environment and command writer, the
+    // camera control's and the engine's render updates, TakeScreenshotStep
+    // and the command writer's flush, once the render side has them.
+    if (m_AL != nullptr) {
+        // TODO: the game initialisation sets and the level start clears the
+        // mask once the layer keeps its own game time; until then the
+        // running game engine decides.
+        if (m_GameEngine == nullptr)
+            m_AL->SetRenderSkipBits(CALImplementation::kNoLevelSkipMask);
+        else
+            m_AL->ClearRenderSkipBits(CALImplementation::kNoLevelSkipMask);
+        m_AL->SetGameTime(m_LayerGameTime.load());
+        m_AL->BeginFrame(true, -1, false, false);
+    }
     // TODO: 254 while the camera control plays a camera sequence, once it has sequences.
     const uint32 layerMask = 255;
     m_RenderOK = (m_AL != nullptr && m_AL->Update(true, layerMask, false)) ? 1 : 0;

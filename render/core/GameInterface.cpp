@@ -5,8 +5,18 @@
 
 #include "engine/services/FileChangeManager.h"
 #include "engine/services/Logger.h"
+#include "engine/services/JobScheduler.h"
+#include "engine/services/SocketManager.h"
 #include "platform/Thread.h"
+#include "render/core/EngineSettings.h"
 #include "render/core/RenderEngine.h"
+#include "render/core/RenderEngine10.h"
+#include "render/core/RenderEngine9.h"
+#include "render/device/Direct3D10.h"
+#include "render/device/Direct3D9.h"
+
+#include <algorithm>
+#include <new>
 
 #include <cstring>
 #include <utility>
@@ -49,7 +59,127 @@ CGameInterface::CGameInterface()
 
 CGameInterface::~CGameInterface()
 {
+    Shutdown();
+}
+
+CGameInterface* CGameInterface::CreateGameInterface()
+{
+    return new (std::nothrow) CGameInterface;
+}
+
+void CGameInterface::QuerySettingsLimits(int32 limits[22], CEngineSettings& settings)
+{
+    for (int32 i = 0; i < CEngineSettings::kSettingCount; ++i)
+        limits[i] = settings.Validate(i, CEngineSettings::kSettingMaxima[i]);
+}
+
+bool CGameInterface::Initialize(const bool* doubleBuffered, const int32* startupParameters,
+                                const DeviceSettings* deviceSettings, const RenderSettingsRecord* settings)
+{
+    if (!doubleBuffered || !startupParameters || !deviceSettings || !settings)
+        return false;
+    m_DoubleBuffered = *doubleBuffered;
+    Shutdown();
+    m_DeviceInfo = DeviceInfoRecord {};
+    m_Window = deviceSettings->Window;
+
+    m_DeviceType = startupParameters[0];
+    if (m_DeviceType == 1) {
+        if (CDirect3D10::IsAvailable())
+            m_DeviceType = 3;
+        else if (CDirect3D9::IsAvailable())
+            m_DeviceType = 2;
+    }
+    if (m_DeviceType == 2)
+        m_Engine = new (std::nothrow) CRenderEngine9;
+    else if (m_DeviceType == 3)
+        m_Engine = new (std::nothrow) CRenderEngine10;
+    if (!m_Engine)
+        return false;
+    if (m_Engine->Initialize(startupParameters, *deviceSettings, *settings) != 1)
+        return false;
+
+    if (m_Engine->m_pSettings) {
+        std::fill(std::begin(m_SettingsLimits), std::end(m_SettingsLimits), 0);
+        QuerySettingsLimits(m_SettingsLimits, *m_Engine->m_pSettings);
+    }
+    m_DisplayModes.clear();
+    m_Engine->GetDisplayModes(m_DisplayModes);
+
+    m_SceneGrid = std::make_unique<CSceneGrid>();
+    m_SceneGrid->EnsureLayer(0, true);
+    m_SceneGrid->EnsureLayer(1, false);
+    CreateQueues();
+    if (m_Engine->m_pJobScheduler)
+        m_JobQueueId = m_Engine->m_pJobScheduler->CreateQueue(-1, 0);
+
+    CDirect3D* device = m_Engine->m_pDevice;
+    device->GetAdapterDescription(m_DeviceInfo.m_AdapterDescription);
+    m_DeviceInfo.m_ShaderModel = static_cast<float>(static_cast<uint32>(device->GetShaderModel()));
+    m_DeviceInfo.m_VideoMemoryMB = GetVideoMemoryMB();
+    m_DeviceInfo.m_Direct3DVersion = m_DeviceType == 3 ? 10.0f : 9.0f;
+
+    OpenSocket(kRemoteToolChannel, SOCKET_PROTOCOL_TCP, -1);
+    return true;
+}
+
+void CGameInterface::ReleaseConfigurationObjects()
+{
+    // Without an engine there is no configuration manager to give them to.
+    if (m_Engine) {
+        for (size_t i = 0; i < m_Objects.size(); ++i) {
+            if (m_Kinds[i] != 0 || !m_Objects[i])
+                continue;
+            auto* entry = static_cast<RENDERENGINE::CBaseObject*>(m_Objects[i]);
+            if (!entry->m_pGroup)
+                static_cast<RENDERENGINE::CObject*>(entry)->ReleaseConfig();
+        }
+        TrimPooledGroups();
+    }
+    m_FrameObjects.clear();
+    for (auto& packet : m_JobPackets)
+        packet->Clear();
+    m_PooledGroups.clear();
+    m_GroupNames.clear();
+    m_PlainObjectPool.FreeAll();
+    m_PooledEntryPool.FreeAll();
+    m_RecordPool.FreeAll();
+}
+
+bool CGameInterface::Shutdown()
+{
+    if (m_Engine && m_Engine->m_pJobScheduler && m_JobQueueId != m_Engine->m_JobQueue)
+        m_Engine->m_pJobScheduler->RemoveQueue(m_JobQueueId);
+    m_JobQueueId = 0;
+    ReleaseConfigurationObjects();
+    std::fill(m_Objects.begin(), m_Objects.end(), nullptr);
+    std::fill(m_Kinds.begin(), m_Kinds.end(), uint8(0));
+    delete m_Engine;
+    m_Engine = nullptr;
+    m_SceneGrid.reset();
     ReleaseQueues();
+    return true;
+}
+
+void CGameInterface::SetWindowedMode(bool windowed)
+{
+    if (m_Engine && m_Engine->m_pDevice)
+        m_Engine->m_pDevice->SetDisplayMode(-1, -1, windowed ? 1 : 0, 0, 0);
+}
+
+void CGameInterface::SetDisplayMode(bool windowed, uint32 width, uint32 height, int32 refreshRate, int32 vsync)
+{
+    if (m_Engine && m_Engine->m_pDevice)
+        m_Engine->m_pDevice->SetDisplayMode(refreshRate, vsync, windowed ? 1 : 0, width, height);
+}
+
+int32 CGameInterface::GetMultisampleModeNames(std::vector<std::string>& names)
+{
+    if (!m_Engine) {
+        names.clear();
+        return 0;
+    }
+    return m_Engine->GetMultisampleModeNames(names);
 }
 
 void CGameInterface::OnMessage(int32 clientId, const int32* message)

@@ -21,8 +21,10 @@
 #include <string>
 #include <vector>
 
+class CEngineSettings;
 class CRenderEngine;
 class CRenderTarget;
+struct RenderSettingsRecord;
 class CSceneGrid;
 struct SRenderArgument;
 
@@ -63,9 +65,41 @@ class CGameInterface : public CSocketMsgHandler
 {
 public:
     using ReplyCallback = void (*)(int32 type, void* userValue);
+    // The debug-console channel of the remote render tool.
+    static constexpr int32 kRemoteToolChannel = 3;
 
     CGameInterface();
+    // Shuts down first.
     ~CGameInterface() override;
+
+    // A new interface on the heap; null when it can not be allocated.
+    static CGameInterface* CreateGameInterface();
+
+    // Chooses the back end by word 0 of the start-up block (1 automatic, 2
+    // the ninth, 3 the tenth interface version), makes and starts its render
+    // engine on the record's window, then the scene grid, the queues, the job
+    // queue and the device facts, and opens the remote tool's channel. Runs
+    // on the thread that then runs the frames. A failed engine start keeps
+    // the engine until the next Shutdown.
+    bool Initialize(const bool* doubleBuffered, const int32* startupParameters, const DeviceSettings* deviceSettings,
+                    const RenderSettingsRecord* settings);
+    // Releases everything Initialize made, the engine (and its device) on
+    // the calling thread; true.
+    bool Shutdown();
+    void SetWindowedMode(bool windowed);
+    // Refresh rate and vsync -1 keep theirs.
+    void SetDisplayMode(bool windowed, uint32 width, uint32 height, int32 refreshRate, int32 vsync);
+    // The device's multisample mode names and their number; 0 without an engine.
+    int32 GetMultisampleModeNames(std::vector<std::string>& names);
+    // limits[i] = the largest value of setting i the settings allow.
+    static void QuerySettingsLimits(int32 limits[22], CEngineSettings& settings);
+
+    // 1 before a start, 2 or 3 after a successful one.
+    int32 GetDeviceType() const { return m_DeviceType; }
+    const DeviceInfoRecord& GetDeviceInfo() const { return m_DeviceInfo; }
+    const int32* GetSettingsLimits() const { return m_SettingsLimits; }
+    const std::vector<DisplayMode>& GetDisplayModes() const { return m_DisplayModes; }
+    int32 GetJobQueueId() const { return m_JobQueueId; }
 
     void OnMessage(int32 clientId, const int32* message) override;
     // True when the derived class handled the reply itself.
@@ -168,8 +202,17 @@ public:
     void ResumeSceneUpdate();
 
 protected:
-    // Steps 5 and 6 of the shut-down: the queues, each once, and the client queues.
+    // The last steps of the shut-down: the queues, each once, and the client queues.
     void ReleaseQueues();
+    // The configuration objects go back while the engine lives; then the pools empty.
+    void ReleaseConfigurationObjects();
+
+    int32 m_DeviceType = 1;
+    // Video memory, interface version, shader model and adapter: 0 until a start succeeds.
+    DeviceInfoRecord m_DeviceInfo {};
+    int32 m_JobQueueId = 0;
+    int32 m_SettingsLimits[22] = {};
+    std::vector<DisplayMode> m_DisplayModes;
 
     bool m_DoubleBuffered = true;
     CRenderEngine* m_Engine = nullptr;

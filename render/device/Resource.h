@@ -23,3 +23,17 @@ public:
     // The owning device, set by its resource factory right after construction.
     CDirect3D* device = nullptr;
 };
+
+// A new resource of a device's factory: linked to the device and started
+// with its initialisation; deleted (null) unless that answers exactly 1.
+template <typename T, typename Base> T* StartDeviceResource(T* resource, CDirect3D* device, int32 (Base::*init)())
+{
+    if (!resource)
+        return nullptr;
+    resource->device = device;
+    if ((resource->*init)() != 1) {
+        delete resource;
+        return nullptr;
+    }
+    return resource;
+}

@@ -15,4 +15,9 @@ public:
     virtual void PrecompileCachedShaders() {}
     // Reloads and recompiles every loaded shader.
     virtual void ReloadAllShaders() {}
+    // Binds every loaded shader to the shared constants again, so that a
+    // constant registered after a shader was loaded is found.
+    // TODO: least form (shader manager and cache index): no shader is loaded
+    // yet, so there is nothing to bind.
+    virtual void RefreshSharedConstants() {}
 };

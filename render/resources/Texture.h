@@ -17,4 +17,7 @@ public:
     // The size of the image the texture currently shows.
     int32 m_Width = 0;
     int32 m_Height = 0;
+    // The engine frame that last bound the texture and how often it was bound.
+    int32 LastUsedFrame = 0;
+    int32 UseCount = 0;
 };

@@ -98,3 +98,10 @@ bool CTextureManager::IsTextureReady(CTexture* texture)
     // No load is ever queued yet.
     return texture != nullptr;
 }
+
+CTexture* CTextureManager::GetMipMapVisualizationTexture()
+{
+    if (!m_MipMapVisualization)
+        m_MipMapVisualization = LoadTexture("data\\graphics\\effects\\mipmapvisualization\\mipmapvisualization.dds");
+    return m_MipMapVisualization;
+}

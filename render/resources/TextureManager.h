@@ -47,8 +47,19 @@ public:
     virtual int32 ReleaseTexture(CTexture* texture);
     // False for null; true when no load of the texture is pending.
     virtual bool IsTextureReady(CTexture* texture);
+    // The texture the shared constants bind in place of every texture while
+    // ShowMipMapLevels is set, loaded on first request.
+    // TODO: least form (GPU resources and background loading): the load goes
+    // through LoadTexture, which makes no file textures yet, so it answers
+    // null until the texture manager loads files.
+    virtual CTexture* GetMipMapVisualizationTexture();
+
+    // Set by the mip-map display command: the visualisation texture is bound
+    // in place of every texture.
+    uint8 ShowMipMapLevels = 0;
 
 private:
+    CTexture* m_MipMapVisualization = nullptr;
     std::deque<SPooledRenderTarget> m_PooledTargetStore;
     std::vector<SPooledRenderTarget*> m_FreePooledTargets;
     std::vector<SPooledRenderTarget*> m_LivePooledTargets;

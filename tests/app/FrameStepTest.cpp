@@ -584,8 +584,9 @@ TEST_F(FrameStepTest, WithoutARenderEngineNothingRendersAfterTheFirstFrame)
     m_Control->RenderGUI();
     EXPECT_EQ(m_Control->m_GameFrameCount, 1);
     EXPECT_EQ(m_Control->m_GUIFrameCount, 0);
-    // The first frame's end command stays in the queue: no frame step ran it.
-    EXPECT_EQ(m_Layer->GetWriterQueue()->GetCount(), 1u);
+    // The first frame's time step, begin and end commands stay in the queue:
+    // no frame step ran them.
+    EXPECT_EQ(m_Layer->GetWriterQueue()->GetCount(), 3u);
     m_Control->m_MainFrame = nullptr;
 }
 

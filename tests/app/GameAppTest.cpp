@@ -204,7 +204,9 @@ const std::vector<std::string> kMainControlFootprints = {"Entered Maincontrol co
 
 const std::vector<std::string> kStartUpFootprints = {
     "InitInstance",          "Load Engine.ini",       "Load resource files", "Read registry entries", "Logger",
-    "Created Mainframe",     "Enabled Callstack",     "Parse command line",  "Start Init AL",         "End Init AL",
+    "Created Mainframe",     "Enabled Callstack",     "Parse command line",  "Start Init AL",
+    // The layer's start of the render engine.
+    "Render Engine created", "RenderEngine initialized", "End Init AL",
     "Start InitMainControl", "Init SoundManager",     "Set Volumes",         "End InitMainControl",   "End InitInstance",
 };
 
@@ -415,8 +417,10 @@ TEST_F(GameAppTest, StartRecordTakesDeviceKindAndTextureFormatFromTheSettings)
         int32 m_DirectXVersion;
         BYTE m_UseDDSTextures;
         int32 m_DeviceKind;
+        // The tenth version's back end does not exist yet: its start fails.
+        bool m_Starts;
     };
-    const SCase cases[] = {{9, 1, 2}, {10, 0, 3}, {8, 1, 1}, {11, 0, 1}, {0, 0, 1}};
+    const SCase cases[] = {{9, 1, 2, true}, {10, 0, 3, false}, {8, 1, 1, true}, {11, 0, 1, true}, {0, 0, 1, true}};
     for (const SCase& item : cases) {
         SCOPED_TRACE(item.m_DirectXVersion);
         const std::string folder = m_Home.Path("bench");
@@ -430,7 +434,8 @@ TEST_F(GameAppTest, StartRecordTakesDeviceKindAndTextureFormatFromTheSettings)
         s_LayerRecord = SLayerRecord();
 
         CTestGameApp app;
-        ASSERT_TRUE(app.InitInstance(nullptr, Platform::SW_SHOWNORMAL));
+        ASSERT_EQ(app.InitInstance(nullptr, Platform::SW_SHOWNORMAL), item.m_Starts);
+        ASSERT_TRUE(s_LayerRecord.m_Called);
         const CALStartParameters& record = s_LayerRecord.m_Parameters;
         EXPECT_EQ(record.m_DeviceKind, item.m_DeviceKind);
         EXPECT_EQ(record.m_TextureFormat, item.m_UseDDSTextures);
@@ -438,7 +443,9 @@ TEST_F(GameAppTest, StartRecordTakesDeviceKindAndTextureFormatFromTheSettings)
         EXPECT_EQ(record.m_Height, 600);
         EXPECT_FLOAT_EQ(record.m_InverseAspect, 0.75f);
         EXPECT_EQ(record.m_Value100, 100);
-        EXPECT_EQ(app.MainLoop(), 0);
+        if (item.m_Starts) {
+            EXPECT_EQ(app.MainLoop(), 0);
+        }
     }
 }
 
@@ -538,11 +545,20 @@ TEST_F(GameAppTest, StartRecordDefaultsField)
         EXPECT_EQ(option, 0);
 }
 
-// With a window, the program runs until the window is closed. SDL's dummy
-// video driver gives a real (invisible) window; the child ends itself after
-// 20 s so a loop that never ends fails instead of hanging.
+// With a window, the program runs until the window is closed. SDL's
+// offscreen video driver gives a real (invisible) window with a GL context
+// for the render engine; the child ends itself after 20 s so a loop that
+// never ends fails instead of hanging.
 TEST_F(GameAppTest, WindowedRunEndsWhenTheWindowIsClosed)
 {
+    // A windowed start: the offscreen driver lists no display mode to go full screen in.
+    const std::string folder = m_Home.Path("bench");
+    WriteSettings(folder, [](CInitFile& settings) {
+        settings.m_ScreenFormat = 1;
+        settings.m_ScreenXSize = 640;
+        settings.m_ScreenYSize = 480;
+    });
+    SetProgramCommandLine(CZQString(("Quor4 /benchmarkinitpath " + folder).c_str()));
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -550,7 +566,7 @@ TEST_F(GameAppTest, WindowedRunEndsWhenTheWindowIsClosed)
                 std::this_thread::sleep_for(std::chrono::seconds(20));
                 std::_Exit(9);
             }).detach();
-            ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+            ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
             ::setenv("DISPLAY", ":0", 1);
             ::unsetenv("QUOR_HEADLESS");
             Platform::SetHeadlessForced(false);
@@ -583,7 +599,7 @@ TEST_F(GameAppTest, WindowThatCannotBeOpenedShowsTheErrorAndEndsTheProgram)
     const std::string line = "Quor4 /benchmarkinitpath " + m_Home.Path("bench");
     EXPECT_EXIT(
         {
-            ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+            ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
             ::setenv("DISPLAY", ":0", 1);
             ::unsetenv("QUOR_HEADLESS");
             Platform::SetHeadlessForced(false);

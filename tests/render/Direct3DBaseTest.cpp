@@ -120,7 +120,7 @@ TEST_F(Direct3DBaseTest, ViewportStackWritesTheViewportConstantOnlyOnChange)
 {
     CConstant* constant = ViewPortConstant();
     ASSERT_NE(constant, nullptr);
-    EXPECT_EQ(m_Device.GetConstantsCache()->FindConstant("cVecViewPort"), kConstantViewPort);
+    EXPECT_EQ(m_Device.GetConstantsCache()->FindConstant("cVecViewPort"), ViewPortConstant());
     m_Device.m_Viewport = Viewport {0, 0, 800, 600, 0.0f, 1.0f};
     ASSERT_EQ(m_Device.SetViewport(m_Device.m_Viewport), 1);
     const int32 changes = constant->m_ChangeCount;

@@ -47,6 +47,8 @@ public:
             m_Engine = &m_TestEngine;
         CreateQueues();
     }
+    // The engine is the test's member: the shut-down must not delete it.
+    ~CTestGameInterface() override { m_Engine = nullptr; }
 
     CMessageQueue* Writer() { return m_WriterQueue; }
     CMessageQueue* Execute() { return m_ExecuteQueue; }

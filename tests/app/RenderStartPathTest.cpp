@@ -1,0 +1,230 @@
+// The program's own start path starts the render engine: the bundled map
+// started headless as ./run.sh does, its frames clearing the program's back
+// buffer with the device record's colour, and a machine without the
+// Direct3D 9 front failing the start with the error text.
+
+#include "AppTestSupport.h"
+
+#include "al/ALImplementation.h"
+#include "app/GameApp.h"
+#include "app/InitFile.h"
+#include "app/MainControl.h"
+#include "app/MainFrame.h"
+#include "app/Registry.h"
+#include "engine/files/LooseData.h"
+#include "engine/files/ResFile.h"
+#include "engine/services/MemoryLog.h"
+#include "platform/Clock.h"
+#include "platform/Window.h"
+#include "platform/d3d9/D3D9TestHooks.h"
+#include "platform/gfx/TestHooks.h"
+#include "render/core/MessageQueue.h"
+#include "render/core/RenderCommands.h"
+#include "render/core/RenderEngine.h"
+#include "render/device/Direct3D9.h"
+
+#include "tests/platform/ManualClock.h"
+#include "tests/platform/TempGameFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+class CStartPathApp : public CGameApp
+{
+public:
+    using CGameApp::ShutDownSequence;
+};
+
+std::vector<std::string> FootprintNames()
+{
+    std::vector<std::string> names;
+    std::ifstream in(CMemoryLog::Instance().GetLogFilePath());
+    std::string line;
+    for (bool header = true; std::getline(in, line); header = false) {
+        if (!header)
+            names.push_back(line.substr(0, line.find('\t')));
+    }
+    return names;
+}
+
+// Pixels of the program's back buffer whose colour bytes differ from b, g, r;
+// -1 when there is no back buffer to read.
+int32 CountOtherBackBufferPixels(CALImplementation& layer, uint8 b, uint8 g, uint8 r)
+{
+    CRenderEngine* engine = layer.GetEngine();
+    auto* device = engine ? dynamic_cast<CDirect3D9*>(engine->m_pDevice) : nullptr;
+    if (!device || !device->GetBackBufferSurface())
+        return -1;
+    std::vector<uint8> bytes;
+    UINT width = 0;
+    UINT height = 0;
+    if (ReadSurface(device->GetBackBufferSurface(), bytes, width, height) != S_OK || width * height == 0)
+        return -1;
+    int32 other = 0;
+    for (size_t i = 0; i + 3 < bytes.size(); i += 4)
+        other += bytes[i] != b || bytes[i + 1] != g || bytes[i + 2] != r;
+    return other;
+}
+
+class RenderStartPathTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_OldFolder = fs::current_path();
+        m_WasHeadless = Platform::IsHeadlessForced();
+        Platform::SetHeadlessForced(true);
+        fs::create_directories(m_Home.Path("logs"));
+        CMemoryLog::Instance().SetLogFolder(m_Home.Path("logs"));
+        CResFile::GetInstance()->UnmountAll();
+        g_bLooseDataFlag = false;
+        // The test's settings: the ninth version asked for by name, windowed.
+        const std::string folder = m_Home.Path("settings");
+        fs::create_directories(folder);
+        CInitFile settings;
+        settings.SetDefaults();
+        settings.m_DirectXVersion = 9;
+        settings.m_ScreenFormat = 1;
+        settings.m_ScreenXSize = 64;
+        settings.m_ScreenYSize = 64;
+        settings.m_FilePath = CZQStringW(CZQString((folder + "/Engine.ini").c_str()));
+        ASSERT_TRUE(settings.Save());
+        m_SettingsFolder = folder;
+    }
+
+    void TearDown() override
+    {
+        delete g_MainFrame;
+        delete g_InitFile;
+        CloseRegistryKeys();
+        CResFile::GetInstance()->UnmountAll();
+        CResFile::GetInstance()->SetPreferLooseFiles(false);
+        g_bLooseDataFlag = false;
+        SetProgramCommandLine(CZQString());
+        CMemoryLog::Instance().SetLogFolder(std::string());
+        Platform::ClearWindowMessages();
+        Platform::SetHeadlessForced(m_WasHeadless);
+        fs::current_path(m_OldFolder);
+    }
+
+    // Ends the child when the run does not end by itself.
+    static void ArmWatchdog()
+    {
+        std::thread([] {
+            std::this_thread::sleep_for(std::chrono::seconds(40));
+            std::_Exit(9);
+        }).detach();
+    }
+
+    CTempHome m_Home;
+    fs::path m_OldFolder;
+    std::string m_SettingsFolder;
+    bool m_WasHeadless = false;
+};
+
+} // namespace
+
+namespace
+{
+
+// The child's run: 0 when everything held, else the code of what failed.
+int32 RunBundledMapFrames(const std::string& commandLine)
+{
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    // A copy of the game folder: the run writes its footprint log there.
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    SetProgramCommandLine(CZQString(commandLine.c_str()));
+    int32 failed = 0;
+    CStartPathApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    app.BeginFrameLoop();
+    for (int32 frame = 0; frame < 3; ++frame) {
+        app.RunFrame();
+        Platform::Sleep(1);
+    }
+    CALImplementation& layer = *app.m_AL;
+    // The automatic choice would give the ninth version too while the tenth
+    // is not available; the settings ask for it by name.
+    if (!layer.GetEngine() || layer.GetDeviceType() != 2 || !layer.IsDeviceReady())
+        failed = 4;
+    // The start record's clear colour: black.
+    else if (CountOtherBackBufferPixels(layer, 0, 0, 0) != 0)
+        failed = 5;
+    if (!failed) {
+        DeviceSettings settings;
+        const float colour[4] = {0.5f, 0.25f, 1.0f, 1.0f};
+        std::copy(colour, colour + 4, settings.ClearColour);
+        WriteRenderCommandData(layer.GetWriterQueue(), RC_SET_CLEAR_COLOUR_FROM_SETTINGS, sizeof(settings),
+                               &settings);
+        for (int32 frame = 0; frame < 2; ++frame) {
+            app.RunFrame();
+            Platform::Sleep(1);
+        }
+        if (CountOtherBackBufferPixels(layer, 255, 63, 127) != 0)
+            failed = 6;
+    }
+    const std::vector<std::string> names = FootprintNames();
+    auto at = [&](const char* name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
+    const auto count = static_cast<std::ptrdiff_t>(names.size());
+    if (!failed && !(at("Start Init AL") < at("Render Engine created") &&
+                     at("Render Engine created") < at("RenderEngine initialized") &&
+                     at("RenderEngine initialized") < at("End Init AL") && at("End Init AL") < count))
+        failed = 7;
+    app.ShutDownSequence();
+    return failed;
+}
+
+// The child's start without the front: 0 when it failed.
+int32 StartWithoutTheFront(const std::string& commandLine)
+{
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    SetProgramCommandLine(CZQString(commandLine.c_str()));
+    Platform::Gfx::STestHooks hooks = Platform::Gfx::MakeDefaultHooks();
+    hooks.m_Fronts.m_D3D9 = Platform::Gfx::EAvailability::Unavailable;
+    Platform::Gfx::CScopedTestHooks scopedHooks(&hooks);
+    CStartPathApp app;
+    return app.InitInstance(nullptr, Platform::SW_SHOWNORMAL) ? 3 : 0;
+}
+
+} // namespace
+
+TEST_F(RenderStartPathTest, BundledMapStartsTheEngineAndItsFramesClearTheBackBuffer)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
+    EXPECT_EXIT(
+        {
+            ArmWatchdog();
+            std::exit(RunBundledMapFrames(commandLine));
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(RenderStartPathTest, WithoutTheFrontTheStartFailsWithTheErrorText)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder;
+    EXPECT_EXIT(
+        {
+            ArmWatchdog();
+            std::exit(StartWithoutTheFront(commandLine));
+        },
+        ::testing::ExitedWithCode(0), "Failed to initialize DirectX!");
+}

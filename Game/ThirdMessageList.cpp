@@ -591,9 +591,10 @@ void CThirdMessageList::Update()
     // 10. TODO: the Yes button's enabled state is the window's.
     // 11.
     const bool suppressed = blocked || IsDiplomacyShown();
-    if (m_UpdateGUI || suppressed != m_DiplomacyWasActive) {
+    if (m_UpdateGUI || m_RebuildAfterLoad || suppressed != m_DiplomacyWasActive) {
         m_WindowWanted = !suppressed && (!m_Messages.empty() || m_SelectedPlayerID != -1);
         m_UpdateGUI = false;
+        m_RebuildAfterLoad = false;
         m_RefreshPending = true;
     }
     m_DiplomacyWasActive = suppressed;
@@ -678,26 +679,8 @@ void CThirdMessageList::SelectThirdParty(int32 player)
 
 void CThirdMessageList::AnswerYes()
 {
-    if (m_Messages.empty())
-        return;
-    CThirdMessage* cur = m_Messages.front();
-    if (!cur->HasYes()) {
-        RemoveMessageAt(0, true);
-        return;
-    }
-    const CCommandBlock yes = std::move(cur->m_YesAction);
-    cur->m_YesAction.clear();
-    cur->m_CanClose = false;
-    cur->m_NoAction.clear();
-    if (cur->m_PlayerID == -1 || cur->m_Prio > 9) {
-        RemoveMessageAt(0, true);
-    } else {
-        cur->m_Time = 0;
-        cur->m_LifeTime = 0;
-        cur->m_SpeachGUID = 0;
-    }
-    PostCommand(yes);
-    m_UpdateGUI = true;
+    if (!m_Messages.empty())
+        Answer(true);
 }
 
 void CThirdMessageList::AnswerNo()
@@ -716,22 +699,30 @@ void CThirdMessageList::AnswerNo()
         }
     }
     cur->StopSpeech(m_GameEngine);
-    if (!cur->HasNo()) {
+    Answer(false);
+}
+
+void CThirdMessageList::Answer(bool yes)
+{
+    CThirdMessage* cur = m_Messages.front();
+    CCommandBlock& taken = yes ? cur->m_YesAction : cur->m_NoAction;
+    if (taken.empty()) {
         RemoveMessageAt(0, true);
         return;
     }
-    const CCommandBlock no = std::move(cur->m_NoAction);
+    const CCommandBlock command = std::move(taken);
+    cur->m_YesAction.clear();
     cur->m_NoAction.clear();
     cur->m_CanClose = false;
-    cur->m_YesAction.clear();
     if (cur->m_PlayerID == -1 || cur->m_Prio > 9) {
         RemoveMessageAt(0, true);
     } else {
+        // It runs out at the next ticks.
         cur->m_Time = 0;
         cur->m_LifeTime = 0;
         cur->m_SpeachGUID = 0;
     }
-    PostCommand(no);
+    PostCommand(command);
     m_UpdateGUI = true;
 }
 
@@ -1101,7 +1092,9 @@ bool CThirdMessageList::Serialize(CInOut& ar)
     if (reading) {
         m_SelectedPlayerID = -1;
         m_Started = false;
-        m_UpdateGUI = true;
+        // The window is rebuilt at the first tick; the saved flag stays as
+        // saved, so a loaded game saves again what it was loaded from.
+        m_RebuildAfterLoad = true;
         m_SpokenMessage = -1;
         CloseMessagesOf(Type::TRADING_MENU_ACTIVATED);
     }

@@ -230,6 +230,8 @@ private:
     void PostCommand(const CCommandBlock& block) const;
     // Starts the message; when speech starts it becomes the spoken message.
     void StartMessage(CThirdMessage& message);
+    // The current message's answer: its block is posted, the other freed.
+    void Answer(bool yes);
     // Moves the message at index to the front, nothing else.
     void MakeCurrentQuietly(int32 index);
     static bool SerializeMessages(CInOut& ar, const char* name, std::vector<CThirdMessage*>& messages);
@@ -250,6 +252,8 @@ private:
     // Saved.
     int32 m_IdleTime = 0;
     bool m_RefreshPending = false;
+    // Set by reading: the first tick rebuilds the window.
+    bool m_RebuildAfterLoad = false;
     bool m_WindowWanted = false;
     bool m_MarketYesAllowed = true;
     bool m_CityNameRefresh = true;

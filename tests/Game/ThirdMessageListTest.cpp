@@ -363,6 +363,10 @@ TEST_F(ThirdMessageListTest, SaveAndLoadKeepTheMessagesInOrderAndDropWhatIsLocal
         EXPECT_FALSE(loaded.GetMessageAt(1)->HasYes());
         ASSERT_EQ(loaded.GetDelayedCount(), 1);
         EXPECT_EQ(loaded.GetDelayedAt(0)->m_DelayTime, 600);
+        // The first tick after loading rebuilds the window.
+        EXPECT_FALSE(loaded.IsRefreshPending());
+        loaded.Update();
+        EXPECT_TRUE(loaded.IsRefreshPending());
     }
     // Defaults are not written.
     const std::string xml = WriteMember("m_ThirdMessageList", *m_List, false);

@@ -11,7 +11,6 @@
 #include "Game/ThirdMessageList.h"
 #include "app/GameCommands.h"
 #include "engine/files/LooseData.h"
-#include "engine/services/Timer.h"
 #include "gui/GUIWindowStates.h"
 #include "platform/File.h"
 
@@ -93,23 +92,6 @@ protected:
         }
         return shown;
     }
-    // Frames until the file exists; the frame that saved ticks no game time,
-    // so the savegame holds the game as it stands afterwards.
-    bool FramesUntilSaved(const std::string& path)
-    {
-        for (int32 frame = 0; frame < 40; ++frame) {
-            m_Clock.Advance(CMainControl::kTickLength);
-            m_Control->SwapRenderQueues();
-            if (std::filesystem::exists(path)) {
-                m_Control->m_LastFrameTime = CTimer::Instance().GetTime();
-                return true;
-            }
-            m_Control->m_LayerGameTime = m_Control->m_GameEngine->GetGameTime();
-            m_Control->ProcessGame();
-        }
-        return false;
-    }
-
     CTempHome m_Home;
     CAnswerLog m_Log;
     bool m_OldLoose = false;
@@ -184,9 +166,7 @@ TEST_F(ThirdMessagesGameTest, TheKeepersOffersRunThroughTheGameAndAQuickLoadKeep
     m_Control->m_NetEngine.PollTransmission();
     m_Control->m_Flags = 0x80;
     EXPECT_EQ(std::string(m_Control->QuickLoad(true).GetString()), "ok");
-    for (int32 frame = 0; frame < 40 && m_Control->m_GameEngine == nullptr; ++frame)
-        Frame();
-    ASSERT_NE(m_Control->m_GameEngine, nullptr);
+    ASSERT_TRUE(FramesUntilLoaded());
     ASSERT_TRUE(m_Control->m_GameEngine->m_IsSaveGame);
     EXPECT_EQ(m_Control->m_GameEngine->GetGameTime(), savedTime);
     EXPECT_EQ(List()->GetIDGenerator(), savedGenerator);

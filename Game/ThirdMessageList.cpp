@@ -243,7 +243,8 @@ bool CThirdMessage::CanAffordYes(const CGameEngine* engine) const
     default:
         return true;
     }
-    return (player->GetResource(0) >> 10) >= cost;
+    // Whole gold: the account shifted right by its 10 fraction bits.
+    return player->GetResource(0) >= cost;
 }
 
 void CThirdMessage::ComposeText(const CGameEngine* engine, CZQStringW& text) const

@@ -459,3 +459,60 @@ TEST_F(ThirdMessageListTest, TheDumpNamesTheState)
     EXPECT_EQ(lines[3], CZQString("m_BlockingMenuWasActive = 0"));
     EXPECT_EQ(lines[4], CZQString("m_IsMenuBlocked = 0"));
 }
+
+TEST_F(ThirdMessageListTest, TheYesCostAgainstTheLocalPlayersMoney)
+{
+    Player(0)->SetResource(0, 500);
+    const struct {
+        const char* what;
+        CCommandBlock yes;
+        bool affordable;
+    } cases[] = {
+        {"no Yes block", {}, true},
+        {"a post at its price", {0x70000008, 3, 0, 77, 500}, true},
+        {"a post above the money", {0x70000008, 3, 0, 77, 501}, false},
+        {"a purchase above the money", {0x70000005, 4, 0, 1, 2, 600}, false},
+        {"a purchase of no cost", {0x70000005, 4, 0, 1, 2, 0}, true},
+        {"an object purchase of another buyer", {0x7000002B, 3, 1, 0, 77}, true},
+        {"another command", {0x70000019, 1, 900000}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CThirdMessage message;
+        message.SetYesAction(c.yes);
+        EXPECT_EQ(message.CanAffordYes(m_Engine.get()), c.affordable);
+    }
+}
+
+TEST_F(ThirdMessageListTest, TheComposedTextAddsTheBonusLinesAndTheSubtitle)
+{
+    CRecordingGUICore gui;
+    gui.m_Texts.m_Texts = {{kGreeting, "Welcome"}, {31111, "Hello there"}, {5400158, " +honour"},
+                           {5400159, " +reputation"}, {5400160, " -reputation"}};
+    const struct {
+        const char* what;
+        int32 honour;
+        int32 reputation;
+        bool subtitles;
+        std::u16string expected;
+    } cases[] = {
+        {"the text alone", 0, 0, false, u"Welcome"},
+        {"honour", 10, 0, false, u"Welcome +honour"},
+        {"more reputation", 0, 5, false, u"Welcome +reputation"},
+        {"less reputation", 10, -5, false, u"Welcome +honour -reputation"},
+        {"the spoken line as a subtitle", 0, 0, true, u"Welcome[CR][COLOR FF357313]Hello there[DEFAULTCOLOR]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_SubtitlesSwitch = c.subtitles;
+        CThirdMessage message;
+        message.m_Text = kGreeting;
+        message.m_SpeachGUID = 31111;
+        message.m_HonourBonus = c.honour;
+        message.m_ReputationBonus = c.reputation;
+        CZQStringW text;
+        message.ComposeText(m_Engine.get(), text);
+        EXPECT_EQ(text, CZQStringW(c.expected.c_str()));
+    }
+    g_SubtitlesSwitch = false;
+}

@@ -159,7 +159,7 @@ bool CThirdMessage::Serialize(CInOut& ar)
     return true;
 }
 
-bool CThirdMessage::Start(CGameEngine* engine)
+bool CThirdMessage::Start(CGameEngine* engine, bool again)
 {
     bool started = false;
     CSpeachManager* speech = CSpeachManager::GetInstance();
@@ -167,6 +167,11 @@ bool CThirdMessage::Start(CGameEngine* engine)
         (m_SoundHandleID == 0 || !CSpeachManager::IsHandlePlaying(m_SoundHandleID))) {
         m_SoundHandleID = speech->PlaySpeech(m_SpeachGUID, m_SpeachPriority, true, 2);
         started = m_SoundHandleID != 0;
+    }
+    if (again) {
+        if (started && engine != nullptr)
+            m_StartTime = engine->GetGameTime();
+        return started;
     }
     if (m_HID != 0 && m_HID != -1 && engine != nullptr) {
         CHandle* object = GetHandleByHID(m_HID, engine->GetWorldManager());
@@ -343,7 +348,12 @@ const CQuestDataContainer* CThirdMessageList::FindQuestData(int32 questID) const
 
 void CThirdMessageList::StartMessage(CThirdMessage& message)
 {
-    if (message.Start(m_GameEngine))
+    // A message whose speech did not start is asked again at the next
+    // ticks; its ping and start time are done once, or it would ping every
+    // tick and, with subtitles, count as speaking for ever.
+    const bool again = message.m_ID == m_StartedMessage;
+    m_StartedMessage = message.m_ID;
+    if (message.Start(m_GameEngine, again))
         m_SpokenMessage = message.m_ID;
 }
 
@@ -1097,6 +1107,7 @@ bool CThirdMessageList::Serialize(CInOut& ar)
         // saved, so a loaded game saves again what it was loaded from.
         m_RebuildAfterLoad = true;
         m_SpokenMessage = -1;
+        m_StartedMessage = -1;
         CloseMessagesOf(Type::TRADING_MENU_ACTIVATED);
     }
     (void)ok;

@@ -70,8 +70,9 @@ public:
 
     bool Serialize(CInOut& ar) override;
 
-    // Speech and minimap ping when the message becomes current; whether speech started.
-    bool Start(CGameEngine* engine);
+    // Speech and minimap ping when the message becomes current (again: the
+    // speech alone); whether speech started.
+    bool Start(CGameEngine* engine, bool again = false);
     bool IsSpeaking(CGameEngine* engine) const;
     void StopSpeech(CGameEngine* engine);
     // Stores a copy (an empty block: none); a block set while the time is the
@@ -259,6 +260,8 @@ private:
     bool m_CityNameRefresh = true;
     int32 m_CityObject = -1;
     int32 m_SpokenMessage = -1;
+    // m_ID of the message whose ping and start time are done.
+    int32 m_StartedMessage = -1;
     bool m_SuppressNextSpeech = false;
 };
 

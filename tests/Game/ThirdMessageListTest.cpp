@@ -516,3 +516,31 @@ TEST_F(ThirdMessageListTest, TheComposedTextAddsTheBonusLinesAndTheSubtitle)
     }
     g_SubtitlesSwitch = false;
 }
+
+TEST_F(ThirdMessageListTest, WithSubtitlesASpokenLineSpeaksFourSecondsThenTheIdleTimeRunsOut)
+{
+    // The bundled balancing: an idle time of 5000 ms, shown 8000 ms at least.
+    ASSERT_EQ(g_pBalancing->GetDiplomacy()->m_ThirdpartyMessageIdleTime, 5000);
+    ASSERT_EQ(g_pBalancing->GetDiplomacy()->m_ThirdpartyMinMessageShowTime, 8000);
+    g_SubtitlesSwitch = true;
+    CThirdMessage message;
+    message.m_Text = kGreeting;
+    message.m_SpeachGUID = 31111;
+    m_List->AddMessage(message, false);
+    Ticks(1);
+    const CThirdMessage* shown = m_List->GetCurrentMessage();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->m_StartTime, 100);
+    EXPECT_TRUE(shown->IsSpeaking(m_Engine.get()));
+    Ticks(39);
+    EXPECT_TRUE(shown->IsSpeaking(m_Engine.get())) << "3900 ms after the start";
+    Ticks(1);
+    EXPECT_FALSE(shown->IsSpeaking(m_Engine.get()));
+    EXPECT_EQ(shown->m_Time, 5000) << "the idle time once the line is over";
+    EXPECT_EQ(shown->m_SpeachGUID, 0);
+    Ticks(49);
+    EXPECT_EQ(m_List->GetMessageCount(), 1);
+    Ticks(1);
+    EXPECT_EQ(m_List->GetMessageCount(), 0);
+    g_SubtitlesSwitch = false;
+}

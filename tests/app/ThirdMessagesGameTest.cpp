@@ -12,6 +12,7 @@
 #include "app/GameCommands.h"
 #include "engine/files/LooseData.h"
 #include "gui/GUIWindowStates.h"
+#include "menus/MiniMapWrapper.h"
 #include "platform/File.h"
 
 namespace
@@ -109,8 +110,15 @@ TEST_F(ThirdMessagesGameTest, TheKeepersOffersRunThroughTheGameAndAQuickLoadKeep
     // Tick 10: the keeper greets with Yes and No, the news has the hour hint,
     // and a copy of the greeting waits 500 ms.
     CThirdMessageList* list = List();
+    int32 about = 0;
+    for (CBaseObject* object : AllObjects(*World()))
+        if (!object->IsEngineObject()) {
+            about = object->m_ID;
+            break;
+        }
+    ASSERT_NE(about, 0);
     const int32 first = PostThirdPartyMessage(kKeeper, list, ThirdPartyMessageType::ACTIVATE_KONTOR, Answer(100),
-                                              Answer(200));
+                                              Answer(200), -1, about);
     ASSERT_EQ(first, 1);
     CGameMessage hint;
     hint.m_MsgId = kHourHint;
@@ -126,7 +134,13 @@ TEST_F(ThirdMessagesGameTest, TheKeepersOffersRunThroughTheGameAndAQuickLoadKeep
     later.m_DelayTime = 500;
     later.SetNoAction(Answer(201));
     ASSERT_EQ(list->AddMessage(later, false), 2);
+    TickTo(11);
+    // Made current, the message pings its object on the minimap once.
+    ASSERT_EQ(m_Control->m_GameEngine->GetMiniMap()->GetPings().size(), 1u);
+    EXPECT_EQ(m_Control->m_GameEngine->GetMiniMap()->GetPings()[0].m_Position.m_x,
+              GetHandleByHID(about)->m_Position.m_x);
     TickTo(14);
+    EXPECT_EQ(m_Control->m_GameEngine->GetMiniMap()->GetPings().size(), 1u);
     EXPECT_EQ(list->GetMessageCount(), 1);
     EXPECT_EQ(list->GetDelayedCount(), 1);
     TickTo(15);

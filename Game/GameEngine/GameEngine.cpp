@@ -722,6 +722,9 @@ void CGameEngine::RemovePlayerMessages(int32 player)
 {
     if (m_MessageQueue)
         m_MessageQueue->RemovePlayerMessages(player);
+    // A switched-off player's questions can no longer be answered.
+    if (m_ThirdMessageList)
+        m_ThirdMessageList->RemoveAnswerableMessagesOf(player);
 }
 
 void CGameEngine::ReplaceKIControlEngine(CKIControlEngine* engine)

@@ -544,3 +544,26 @@ TEST_F(ThirdMessageListTest, WithSubtitlesASpokenLineSpeaksFourSecondsThenTheIdl
     EXPECT_EQ(m_List->GetMessageCount(), 0);
     g_SubtitlesSwitch = false;
 }
+
+TEST_F(ThirdMessageListTest, ASwitchedOffPlayersQuestionsAndTheDeselectedMessagesGo)
+{
+    Player(3)->SetActive(true);
+    m_List->AddMessage(Answerable(3), false);
+    CThirdMessage remark;
+    remark.m_Text = kGreeting;
+    remark.m_PlayerID = 3;
+    m_List->AddMessage(remark, false);
+    CThirdMessage onSelection = Answerable(4);
+    onSelection.m_RemoveOnDeselect = 1;
+    m_List->AddMessage(onSelection, false);
+    m_List->AddMessage(Answerable(5), false);
+    Player(3)->SetActive(false);
+    ASSERT_EQ(m_List->GetMessageCount(), 3);
+    EXPECT_EQ(m_List->FindAnswerableMessageOf(3), -1);
+    EXPECT_EQ(m_List->FindMessageOfSender(3), 0) << "a remark without Yes stays";
+    World()->ClearSelection();
+    ASSERT_EQ(m_List->GetMessageCount(), 2);
+    EXPECT_EQ(m_List->FindMessageOfSender(4), -1);
+    EXPECT_EQ(m_List->FindMessageOfSender(5), 1);
+    EXPECT_TRUE(m_MainControl.m_Commands.empty()) << "removed messages post nothing";
+}

@@ -13,6 +13,7 @@
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GameObjectProperty.h"
+#include "Game/GameMessageQueue.h"
 #include "Game/IngameMessageFrame.h"
 #include "Game/IntermediatePrices.h"
 #include "Game/Island/Island.h"
@@ -35,6 +36,7 @@
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/KIEngine/KIModule.h"
 #include "Game/Player.h"
+#include "Game/SpeachManager.h"
 #include "Game/TradeRouteManager.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBuilding.h"
@@ -52,6 +54,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace
@@ -848,8 +851,10 @@ void CHandle::SetSelected(bool on, bool report)
     // TODO: the marker grid, the trade route editor, the quest marker and the
     // bound quest (command 0x5000001B {HID, 500, 1} for a quest object that
     // vanishes on selection, issue "Quests"), the notices by building type
-    // and the third parties' offers (commands 0x60000006, 0x7000001C and
-    // 0x7000002B, issue "Game events, messages and third parties"), the info
+    // and the third parties' offers (commands 0x60000006 and 0x7000001C with
+    // text 188 for a faction's building of type 10, 0x7000002B with text 141
+    // for an allied ship: their arguments come with the island and world
+    // commands that carry them out), the info
     // icons' refresh and the selection sound and highlighting (issue "HUD and
     // in-game panels").
     (void)report;
@@ -875,14 +880,45 @@ constexpr int32 kObjectPlacementWater = 1;
 
 } // namespace
 
-// TODO: the commands' speech ("CommandAction", "CommandAttack") for the
-// local owner waits for the speech of the game messages (issue "Game events,
-// messages and third parties"); the orders run without it.
+namespace
+{
+
+// A military order of the local owner ends with the asset's spoken line for
+// it ("CommandAction" or "CommandAttack") when that is above 0.
+class CCommandSpeech
+{
+public:
+    CCommandSpeech(const CHandle& handle, bool attack) : m_Handle(handle), m_Attack(attack) {}
+    ~CCommandSpeech()
+    {
+        CGameEngine* engine = Engine();
+        const CPropertyDataMilitaryObject* data =
+            m_Handle.GetPropertyData() ? m_Handle.GetPropertyData()->GetMilitaryObject() : nullptr;
+        CGameMessageQueue* queue = engine ? engine->GetMessageQueue() : nullptr;
+        if (!data || !queue || m_Handle.m_PlayerID != engine->m_CurPlayerID)
+            return;
+        const int32 line = m_Attack ? data->GetCommandAttack() : data->GetCommandAction();
+        if (line <= 0)
+            return;
+        const CSpeachManager* speech = CSpeachManager::GetInstance();
+        queue->PlayMessageSpeech(line, speech && speech->HasCurrentSpeech());
+    }
+    CCommandSpeech(const CCommandSpeech&) = delete;
+    CCommandSpeech& operator=(const CCommandSpeech&) = delete;
+
+private:
+    const CHandle& m_Handle;
+    bool m_Attack;
+};
+
+} // namespace
+
 void CHandle::MilitaryOrder(int32 armyGUID, int32 x, int32 z)
 {
     CPropertyMilitaryObject* military = MilitaryPropertyOf(this);
     if (!military)
         return;
+    const CCommandSpeech speech(*this, false);
     if (armyGUID != 0) {
         int32 payer = m_PlayerID;
         if (const CPlayer* owner = GetOwnerPlayer(); owner && owner->m_AliasPlayerID != -1)
@@ -910,6 +946,10 @@ void CHandle::MilitaryOrder(int32 armyGUID, int32 x, int32 z)
 void CHandle::MilitaryStopAction()
 {
     CPropertyMilitaryObject* military = MilitaryPropertyOf(this);
+    // Only an object with a military property speaks for its order.
+    std::optional<CCommandSpeech> speech;
+    if (military)
+        speech.emplace(*this, false);
     CPropertyArmy* army = ArmyPropertyOf(this);
     auto* walking = dynamic_cast<CPropertyWalking*>(GetProperty(PROPERTYTYPE_WALKING));
     CWorldManager* world = World();
@@ -975,6 +1015,7 @@ void CHandle::SetMilitaryTarget(int32 targetHID)
     CPropertyMilitaryObject* military = MilitaryPropertyOf(this);
     if (!military || targetHID == military->m_Target)
         return;
+    const CCommandSpeech speech(*this, true);
     if (CHandle* army = GetHandleByHID(military->m_CommittedArmy)) {
         army->StopAction(6);
         military->ClearSupport(false);
@@ -988,6 +1029,7 @@ void CHandle::SetMilitarySupportTarget(int32 targetHID)
     CPropertyMilitaryObject* military = MilitaryPropertyOf(this);
     if (!military || targetHID == military->m_Target)
         return;
+    const CCommandSpeech speech(*this, false);
     if (CHandle* army = GetHandleByHID(military->m_CommittedArmy)) {
         army->StopAction(7);
         military->ClearSupport(false);

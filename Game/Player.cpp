@@ -1314,11 +1314,7 @@ bool CPlayer::Serialize(CInOut& ar)
     SerializeCataclysms(ar);
     // 19.
     ar.SerializeIntSetMember("m_UsedGUIDs", m_UsedGUIDs);
-    if (!reading || ar.HasElement("m_highestCityStatusEver")) {
-        ar.BeginElement("m_highestCityStatusEver");
-        SaveShapes::SerializeEnumName(ar, "CityStatus", SettlementLevelTable(), m_highestCityStatusEver);
-        ar.EndElement("m_highestCityStatusEver");
-    }
+    ar.SerializeCityStatusMember("m_highestCityStatusEver", m_highestCityStatusEver);
     SaveShapes::SerializeNamedKeyMap(ar, "m_PlayerCounter", m_PlayerCounter, "PlayerCounter", StatisticTable());
     // 20.
     if (CThirdPartyData* data = GetThirdPartyData())

@@ -271,9 +271,8 @@ void CPlayer::NoteCityStatus(int32 status)
     if (status <= m_highestCityStatusEver)
         return;
     m_highestCityStatusEver = status;
-    // TODO: the message that tells the local player of another known
-    // player's status 7 comes with the game messages (issue "Game events,
-    // messages and third parties"), which name its text.
+    // TODO: a game message tells the local player of another known player's
+    // status 7, but no definition names its text, so none is queued.
 }
 
 void CPlayer::UseItemStartsQuest(int32 itemGuid)

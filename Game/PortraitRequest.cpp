@@ -125,7 +125,7 @@ int32 GetFocusedPlayer(const CThirdMessageList* list)
         if (selected != -1)
             return selected;
     }
-    return list != nullptr ? list->m_SelectedThirdParty : -1;
+    return list != nullptr ? list->m_SelectedPlayerID : -1;
 }
 
 void CPortraitRequest::Resolve(CPortraitRequest& request)

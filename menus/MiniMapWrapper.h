@@ -4,6 +4,7 @@
 // TODO: least form for the game engine core: the back pointer. Pings, marks
 // and the overlays come with the information menus subsystem.
 
+#include "engine/base/FixedVector.h"
 #include "platform/PlatformTypes.h"
 
 #include <algorithm>
@@ -27,8 +28,18 @@ public:
     }
     void RemoveTwister(int32 hid) { std::erase(m_Twisters, hid); }
     const std::vector<int32>& GetTwisters() const { return m_Twisters; }
+    // A ping at a position; flag 0 is a plain ping.
+    // TODO: least form: the pings are kept; drawing them on the minimap comes
+    // with the information menus.
+    void AddPing(const CFixedVector3& position, int32 flag) { m_Pings.push_back({position, flag}); }
+    struct SPing {
+        CFixedVector3 m_Position;
+        int32 m_Flag = 0;
+    };
+    const std::vector<SPing>& GetPings() const { return m_Pings; }
 
 private:
     CGameEngine* m_GameEngine;
     std::vector<int32> m_Twisters;
+    std::vector<SPing> m_Pings;
 };

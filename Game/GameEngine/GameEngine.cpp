@@ -12,6 +12,7 @@
 #include "Game/KIEngine/Herd.h"
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/KIEngine/KIProfile.h"
+#include "Game/GameCreateParameters.h"
 #include "Game/Player.h"
 #include "Game/PlayerColors.h"
 #include "Game/QuestLog.h"
@@ -127,7 +128,7 @@ CGameEngine::CGameEngine(CDispatcher* dispatcher, CALImplementation* gameInterfa
     m_TradeIndicator = new CTradeIndicator();
     if (g_pGUIBalancing)
         m_TradeIndicator->m_Settings = &g_pGUIBalancing->GetTradeIndicatorConfig();
-    m_ThirdMessageList = new CThirdMessageList();
+    m_ThirdMessageList = new CThirdMessageList(this);
     m_QuestLog = new CQuestLog();
     m_MessageQueue = new CGameMessageQueue(this);
     m_CombatInfoOverlay = new CCombatInfoOverlay();
@@ -398,6 +399,14 @@ void CGameEngine::SetAIRandomIndex(int32 index)
 // --- Simulation step and frame -------------------------------------------------
 
 int32 CGameEngine::GetGameTime() const { return m_WorldManager ? m_WorldManager->GetGameTime() : 0; }
+
+bool CGameEngine::AreThirdPartyMessagesHeld() const
+{
+    // TODO: true on a user map while an active computer player 0..7 has the
+    // hold flag of its AI script interface set; the script interface keeps
+    // no hold flag yet, so nothing holds the messages.
+    return false;
+}
 
 void CGameEngine::BeginTickCounts()
 {
@@ -722,6 +731,9 @@ void CGameEngine::RemovePlayerMessages(int32 player)
 {
     if (m_MessageQueue)
         m_MessageQueue->RemovePlayerMessages(player);
+    // A switched-off player's questions can no longer be answered.
+    if (m_ThirdMessageList)
+        m_ThirdMessageList->RemoveAnswerableMessagesOf(player);
 }
 
 void CGameEngine::ReplaceKIControlEngine(CKIControlEngine* engine)

@@ -297,6 +297,9 @@ public:
     // Whether a scenario computer player holds the start of the level.
     // TODO: least form (issue "AI control engine"): no scenario player holds it.
     bool IsStartHeldByScenario() const { return false; }
+    // While true, third party messages are neither shown nor timed: a user
+    // map whose computer player's script interface holds them.
+    bool AreThirdPartyMessagesHeld() const;
     // The ambient-sound areas of the terrain, set up once a level continues.
     // TODO: least form (issue "Sound"): the terrain's ambient areas are not made.
     void InitTerrainAmbientSound() {}

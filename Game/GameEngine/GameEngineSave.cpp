@@ -11,6 +11,7 @@
 #include "Game/EventManager.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GameMessageQueue.h"
+#include "Game/ThirdMessageList.h"
 #include "Game/IntermediatePrices.h"
 #include "Game/KIEngine/Herd.h"
 #include "Game/KIEngine/KIControlEngine.h"
@@ -72,6 +73,11 @@ bool CGameEngine::SerializeSaveMembers(CInOut& ar)
         inner &= Member(ar, "m_QuestLog", [&] { return !m_QuestLog || m_QuestLog->Serialize(ar); });
         inner &= Member(ar, "m_EventManager", [&] { return !m_EventManager || m_EventManager->Serialize(ar); });
         inner &= Member(ar, "m_MessageQueue", [&] { return !m_MessageQueue || m_MessageQueue->Serialize(ar); });
+        // The third parties' message list has no element name of its own in
+        // the savegame's definition; it follows the message queue. An older
+        // savegame without it reads as an empty list.
+        inner &= Member(ar, "m_ThirdMessageList",
+                        [&] { return !m_ThirdMessageList || m_ThirdMessageList->Serialize(ar); });
         // 6. The activation manager, the game actions and the prices.
         inner &= Member(ar, "m_activationManager", [&] { return CActivationManager::GetInstance()->Serialize(ar); });
         // TODO: the running actions' stored form comes with the game actions

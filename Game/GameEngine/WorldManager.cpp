@@ -24,6 +24,7 @@
 #include "Game/Island/Warehouse.h"
 #include "Game/KIEngine/AIPatternManager.h"
 #include "Game/QuestManager/QuestManager.h"
+#include "Game/ThirdMessageList.h"
 #include "Game/ThirdParty/ThirdPartyManager.h"
 #include "al/ALInfluence.h"
 #include "app/Dispatcher.h"
@@ -433,6 +434,8 @@ void CWorldManager::ClearSelection()
     for (const int32 hid : selection)
         if (CHandle* object = GetHandleByHID(hid, this))
             object->SetSelected(false, false);
+    if (CThirdMessageList* list = m_GameEngine ? m_GameEngine->GetThirdMessageList() : nullptr)
+        list->RemoveMessagesOnDeselect();
 }
 
 CBaseObject* CWorldManager::GetFirstSelected()

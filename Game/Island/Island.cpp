@@ -108,10 +108,7 @@ void SerializeItemTable(CInOut& ar, const char* name, T* items, int32 count, TOp
 
 void SerializeQueue(CInOut& ar, std::list<SUpgradeQueueEntry>& list) { ar.SerializeOwnedVector(list); }
 void SerializeHids(CInOut& ar, std::vector<int32>& hids) { ar.SerializeArray(ar.GetCurrentNode(), hids); }
-void SerializeCityStatus(CInOut& ar, int32& status)
-{
-    SaveShapes::SerializeEnumName(ar, "CityStatus", SettlementLevelTable(), status);
-}
+void SerializeCityStatus(CInOut& ar, int32& status) { ar.SerializeCityStatus(status); }
 } // namespace
 
 bool SUpgradeQueueEntry::Serialize(CInOut& ar)

@@ -20,6 +20,7 @@
 #include "Game/Island/Island.h"
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/Player.h"
+#include "Game/ThirdMessageList.h"
 #include "al/ALImplementation.h"
 #include "al/ALObjectPoolManager.h"
 #include "data/AssetDefinitions.h"
@@ -276,11 +277,12 @@ void CPropertyHitpoints::Destroy(int32 reason)
     if (!attacker || !GetPlayer() || !m_Owner)
         return;
     const int32 bandit = engine->GetBanditPlayer();
-    // TODO: the shown third party messages of the sender close first
-    // (CThirdMessageList::CloseMessagesOf, issue "Game events, messages and
-    // third parties").
-    if (bandit >= 0 && m_Owner->m_PlayerID == bandit)
+    if (bandit >= 0 && m_Owner->m_PlayerID == bandit) {
+        // The bandits' shown messages of that kind close before the new one.
+        if (CThirdMessageList* list = engine->GetThirdMessageList())
+            list->CloseMessagesOf(ThirdPartyMessageType::BANDITS_KILLED);
         SendWorldMessage(184, m_Owner->m_PlayerID, attacker->m_PlayerID);
+    }
     else if (bandit >= 0 && attacker->m_PlayerID == bandit && PlayerOf(attacker->m_PlayerID))
         SendWorldMessage(185, attacker->m_PlayerID, m_Owner->m_PlayerID);
 }

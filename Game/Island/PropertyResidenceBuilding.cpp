@@ -15,6 +15,7 @@
 #include "Game/Island/PropertyServices.h"
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/Player.h"
+#include "Game/ThirdMessageList.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsAmbient.h"
 #include "data/PropertyGroupsBalancing.h"
@@ -272,10 +273,11 @@ void CPropertyResidenceBuilding::Destroy(int32 reason)
     if (reason == PROPERTYDESTROY_OWNERCHANGED)
         return;
     RemoveInfectionEffect();
-    // TODO: a local hospice's departure posts the third party message 179
-    // of the "BeggarProfileGUID" party (PostThirdPartyMessage, issue "Game
-    // events, messages and third parties"); no third party takes messages yet.
-    (void)kHospiceLeftMessage;
+    // A local hospice's departure: the beggars' party says so.
+    constexpr int32 kBeggarInHospice = 2;
+    if (m_Level == kBeggarInHospice && engine && m_Owner->m_PlayerID == engine->m_CurPlayerID && g_pBalancing)
+        PostThirdPartyMessage(g_pBalancing->GetBeggars()->m_BeggarProfileGUID, engine->GetThirdMessageList(),
+                              kHospiceLeftMessage);
 }
 
 void CPropertyResidenceBuilding::GetDebugText(std::string& text) const

@@ -1,11 +1,14 @@
 #include "Game/Island/PropertySelection.h"
 
+#include "Game/ThirdMessageList.h"
+
 #include "Components2/GOP/PropertyMesh.h"
 #include "Components2/GOP/StreetBuilder.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameMessageQueue.h"
 #include "Game/Handle.h"
 #include "Game/SpeachManager.h"
+#include "Game/ThirdMessageList.h"
 #include "Game/Island/PropertyServices.h"
 #include "al/ALStreetInterface.h"
 #include "data/PropertyDataContainer.h"
@@ -67,9 +70,12 @@ bool CPropertySelection::CanBeSelected() const
 void CPropertySelection::Select()
 {
     const CPropertyDataSelection* data = GetData();
-    // TODO: a local owner's portrait shows the owner's player in the third
-    // party message list (CThirdMessageList::SelectThirdParty, issue "Game
-    // events, messages and third parties"); the list has no selection yet.
+    // A local owner's portrait shows the owner's player in the third party
+    // message list.
+    if (data && IsLocalOwner() &&
+        (!data->GetPortraitBackground().IsEmpty() || !data->GetPortraitForeground().IsEmpty()))
+        if (CThirdMessageList* list = Engine()->GetThirdMessageList())
+            list->SelectThirdParty(m_Owner->m_PlayerID);
     m_Selected = true;
     if (data && data->GetEnableSelectionOutline())
         SetMeshFlags(kSelectedRenderFlag, true);
@@ -80,9 +86,12 @@ void CPropertySelection::Deselect()
     if (!m_Selected)
         return;
     const CPropertyDataSelection* data = GetData();
-    // TODO: a local owner's portrait leaves the third party message list
-    // (issue "Game events, messages and third parties") and "DeSelectSoundGuid"
-    // plays on sound channel 30 (issue "Sound").
+    if (data && IsLocalOwner() && !data->GetPortraitForeground().IsEmpty())
+        if (CThirdMessageList* list = Engine()->GetThirdMessageList()) {
+            list->SelectThirdParty(-1);
+            list->SetChanged();
+        }
+    // TODO: "DeSelectSoundGuid" plays on sound channel 30 (issue "Sound").
     CGOPManager* manager = CGOPManager::GetInstance();
     if (CStreetBuilder* streets = manager ? manager->GetStreetBuilder() : nullptr)
         streets->StoreHighlightLines({}, kStreetHighlightKey);

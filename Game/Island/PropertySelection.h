@@ -36,8 +36,10 @@ public:
     void PlaySelectFeedback();
     void EnableOutline();
 
-private:
+    // The asset's selection group, or null.
     const CPropertyDataSelection* GetData() const;
+
+private:
     bool IsLocalOwner() const;
     void SetMeshFlags(int32 flags, bool on);
 

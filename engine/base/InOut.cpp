@@ -1055,6 +1055,29 @@ bool CInOut::SerializeBoolListMember(const char* name, std::vector<BYTE>& flags,
     return SerializeNamed(name, optional, [&](CXMLNode* node) { return SerializeBoolList(node, flags); });
 }
 
+bool CInOut::SerializeCityStatus(int32& level)
+{
+    CZQString text(m_bReading ? "" : SettlementLevelToName(level));
+    const bool found = SerializeString("CityStatus", text);
+    if (m_bReading) {
+        level = found ? SettlementLevelFromName(text.GetString(), 0) : 0;
+    }
+    return found;
+}
+
+bool CInOut::SerializeCityStatusMember(const char* name, int32& level)
+{
+    if (m_bReading && !HasElement(name)) {
+        return false;
+    }
+    if (!BeginElement(name)) {
+        return false;
+    }
+    SerializeCityStatus(level);
+    EndElement(name);
+    return true;
+}
+
 bool CInOut::SerializeCountedBlockMember(const char* name, int32*& block, int32 optional)
 {
     return SerializeNamed(name, optional, [&](CXMLNode* node) { return SerializeCountedBlock(node, block); });

@@ -242,6 +242,12 @@ public:
     bool SerializeIntSetMember(const char* name, std::set<int32>& set, int32 optional = 0);
     bool SerializeBoolListMember(const char* name, std::vector<BYTE>& flags, int32 optional = 0);
     bool SerializeCountedBlockMember(const char* name, int32*& block, int32 optional = 0);
+    // A city status level 0..9 as the text element "CityStatus" holding its
+    // name; a missing or unknown name reads as 0.
+    bool SerializeCityStatus(int32& level);
+    // The same inside an element of that name; reading a missing element
+    // keeps the level and answers false.
+    bool SerializeCityStatusMember(const char* name, int32& level);
     // Fixed arrays of count values: a raw block of exactly count values, or
     // the first count children in their text shape.
     bool SerializeFixedArrayMember(const char* name, int32* values, int32 count, int32 optional = 0);

@@ -136,23 +136,26 @@ TEST_F(PortraitRequestGame, AThirdPartysMessageWithoutPlayerShowsItsProfile)
     message.m_PlayerID = -1;
     message.m_Mood = 0;
     message.m_ProfileGUID = 30001;
-    list->m_ShownMessages.push_back(message);
+    const int32 id = list->AddMessage(message, false);
+    ASSERT_GT(id, 0);
+    CThirdMessage* shown = list->FindMessage(id);
+    ASSERT_NE(shown, nullptr);
     CPortraitRequest request = Request(1);
     CPortraitRequest::Resolve(request);
     EXPECT_EQ(request.m_ContentID, 20002);
     const CProfileDataStandard* standard = CProfileDefinitions::GetInstance()->FindByGUID(30001)->GetStandard();
     EXPECT_STREQ(request.m_PortraitName.GetString(), standard->GetPortraitFilename().GetString());
     // A mood of its own picks its state.
-    list->m_ShownMessages[0].m_Mood = 3;
+    shown->m_Mood = 3;
     CPortraitRequest good = Request(1);
     CPortraitRequest::Resolve(good);
     EXPECT_EQ(good.m_ContentID, 20001);
     // An unknown profile leaves the portrait.
-    list->m_ShownMessages[0].m_ProfileGUID = 999999;
+    shown->m_ProfileGUID = 999999;
     CPortraitRequest unknown = Request(1);
     CPortraitRequest::Resolve(unknown);
     ExpectUnchanged(unknown);
     EXPECT_EQ(GetFocusedPlayer(nullptr), -1);
-    list->m_SelectedThirdParty = 12;
+    list->m_SelectedPlayerID = 12;
     EXPECT_EQ(GetFocusedPlayer(list), 12);
 }

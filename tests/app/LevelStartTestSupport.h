@@ -28,6 +28,7 @@
 #include "engine/services/FileChangeManager.h"
 #include "engine/services/MemoryLog.h"
 #include "engine/services/SyncTrace.h"
+#include "engine/services/Timer.h"
 #include "platform/WideString.h"
 #include "platform/Clock.h"
 #include "tests/Game/StoredFormSupport.h"
@@ -248,6 +249,30 @@ protected:
         m_Control->RequestGameEnd();
         m_Control->UpdateStartScreen();
     }
+    // Frames until the file exists; the frame that saved ticks no game time.
+    bool FramesUntilSaved(const std::string& path)
+    {
+        for (int32 frame = 0; frame < 40; ++frame) {
+            m_Clock.Advance(CMainControl::kTickLength);
+            m_Control->SwapRenderQueues();
+            if (std::filesystem::exists(path)) {
+                m_Control->m_LastFrameTime = CTimer::Instance().GetTime();
+                return true;
+            }
+            if (CGameEngine* engine = m_Control->m_GameEngine)
+                m_Control->m_LayerGameTime = engine->GetGameTime();
+            m_Control->ProcessGame();
+        }
+        return false;
+    }
+    // The savegame through the lobby step as LoadSavegameFile's message starts it.
+    bool FramesUntilLoaded()
+    {
+        for (int32 frame = 0; frame < 40 && m_Control->m_GameEngine == nullptr; ++frame)
+            Frame();
+        return m_Control->m_GameEngine != nullptr;
+    }
+
     // One tick through the network engine and the game job's step.
     bool Tick()
     {

@@ -68,30 +68,6 @@ protected:
             names.push_back(Platform::Utf16ToUtf8(entry.m_Name.c_str()));
         return names;
     }
-    // Frames until the file exists; the frame that saved ticks no game time.
-    bool FramesUntilSaved(const std::string& path)
-    {
-        for (int32 frame = 0; frame < 40; ++frame) {
-            m_Clock.Advance(CMainControl::kTickLength);
-            m_Control->SwapRenderQueues();
-            if (std::filesystem::exists(path)) {
-                m_Control->m_LastFrameTime = CTimer::Instance().GetTime();
-                return true;
-            }
-            if (CGameEngine* engine = m_Control->m_GameEngine)
-                m_Control->m_LayerGameTime = engine->GetGameTime();
-            m_Control->ProcessGame();
-        }
-        return false;
-    }
-    // The savegame through the lobby step as LoadSavegameFile's message starts it.
-    bool FramesUntilLoaded()
-    {
-        for (int32 frame = 0; frame < 40 && m_Control->m_GameEngine == nullptr; ++frame)
-            Frame();
-        return m_Control->m_GameEngine != nullptr;
-    }
-
     CTempHome m_Home;
     bool m_OldLoose = false;
 };

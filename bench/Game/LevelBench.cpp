@@ -138,24 +138,24 @@ CFixedVector2 IslandCorner(int32 island)
     return CFixedVector2((8 + (island % 4) * 76) * kTile, (8 + (island / 4) * 76) * kTile);
 }
 
-// A mover of the GUID at the way's start, facing its first leg (a ship
-// turning round first would not move in the ticks timed), sent along the way.
-CHandle* SendMover(CWorldManager& world, int32 guid, const std::vector<CFixedVector2>& way)
+// A mover of the GUID at from, facing to (a ship turning round first would
+// not move in the ticks timed), sent to that point by the path planner: its
+// way is planned, not given.
+CHandle* SendMover(CWorldManager& world, int32 guid, const CFixedVector2& from, const CFixedVector2& to)
 {
-    const CFixedVector3 at(way.front().m_x, 0, way.front().m_z);
-    const int64 direction = way.front().AngleTo(way[1]);
+    const CFixedVector3 at(from.m_x, 0, from.m_z);
+    const int64 direction = from.AngleTo(to);
     CHandle* mover = GetHandleByHID(world.CreateObjectHID("", 0, "", 1, &at, direction, guid, 0, 0), &world);
     auto* walking = mover ? static_cast<CPropertyWalking*>(mover->GetProperty(PROPERTYTYPE_WALKING)) : nullptr;
-    if (!walking || !walking->GetUnit())
+    if (!walking || !walking->GetUnit() || !walking->MoveTo(to.m_x, to.m_z))
         return nullptr;
-    walking->SetWay(way, direction, SPathRequestRecord::kNone, world.GetGameTime(), false);
     return mover;
 }
 
 // Walkers along the streets of every island's edge row and column (the
-// buildings start on the third tile), back and forth ten times; ships in
-// convoys round every other island, four tiles off its coast, ten rounds
-// each (all of a ring the same way round, so that none meets another).
+// buildings start on the third tile), each to the street's far end; ships
+// round every other island, four tiles off its coast, each to the opposite
+// corner of the ring, the planner finding the way round the island.
 std::vector<CHandle*> AddMovers(CWorldManager& world, int32& walkers, int32& ships)
 {
     std::vector<CHandle*> movers;
@@ -169,12 +169,7 @@ std::vector<CHandle*> AddMovers(CWorldManager& world, int32& walkers, int32& shi
             const CFixedVector2 from(corner.m_x + (row ? along : half), corner.m_z + (row ? half : along));
             const CFixedVector2 to(corner.m_x + (row ? 63 * kTile + half : half),
                                    corner.m_z + (row ? half : 63 * kTile + half));
-            std::vector<CFixedVector2> way {from};
-            for (int32 leg = 0; leg < 10; ++leg) {
-                way.push_back(to);
-                way.push_back(from);
-            }
-            if (CHandle* mover = SendMover(world, kWalker, way)) {
+            if (CHandle* mover = SendMover(world, kWalker, from, to)) {
                 movers.push_back(mover);
                 ++walkers;
             }
@@ -188,18 +183,14 @@ std::vector<CHandle*> AddMovers(CWorldManager& world, int32& walkers, int32& shi
                                        {corner.m_x + high, corner.m_z + low},
                                        {corner.m_x + high, corner.m_z + high},
                                        {corner.m_x + low, corner.m_z + high}};
-        // Nine ships on each side, eight tiles apart, each heading for the side's end corner.
+        // Nine ships on each side, eight tiles apart, each bound for the corner across the island.
         for (int32 side = 0; side < 4; ++side) {
             const CFixedVector2& start = ring[side];
             const CFixedVector2& end = ring[(side + 1) % 4];
             for (int32 i = 0; i < 9; ++i) {
                 const CFixedVector2 from(start.m_x + (end.m_x - start.m_x) * i / 9,
                                          start.m_z + (end.m_z - start.m_z) * i / 9);
-                std::vector<CFixedVector2> way {from};
-                for (int32 round = 0; round < 10; ++round)
-                    for (int32 k = 1; k <= 4; ++k)
-                        way.push_back(ring[(side + k) % 4]);
-                if (CHandle* mover = SendMover(world, kShip, way)) {
+                if (CHandle* mover = SendMover(world, kShip, from, ring[(side + 2) % 4])) {
                     movers.push_back(mover);
                     ++ships;
                 }
@@ -310,8 +301,18 @@ void SavegameCase(const std::filesystem::path& folder, const std::string& map)
 
 } // namespace
 
-int main()
+// Arguments name the cases to run (bundled, generated, working, warehouse,
+// savegame), so that one of them can be profiled alone; none runs them all.
+int main(int argc, char** argv)
 {
+    const auto wanted = [&](const char* name) {
+        if (argc < 2)
+            return true;
+        for (int i = 1; i < argc; ++i)
+            if (std::string(argv[i]) == name)
+                return true;
+        return false;
+    };
     Bench::Heading("level load and tick");
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("quor_bench_level_" + std::to_string(getpid()));
@@ -333,13 +334,15 @@ int main()
         std::printf("the bundled definitions did not load\n");
         return 1;
     }
-    LevelCase("bundled map", (std::filesystem::path(QUOR_GAME_DIR) / "data/maps/FirstIsles.www").string());
-    if (generated)
+    if (wanted("bundled"))
+        LevelCase("bundled map", (std::filesystem::path(QUOR_GAME_DIR) / "data/maps/FirstIsles.www").string());
+    if (generated && wanted("generated"))
         LevelCase("generated map", (folder / "Large.www").string());
-    if (working)
+    if (working && wanted("working"))
         WorkingWorldCase((folder / "Working.www").string());
-    WarehouseCase();
-    if (working)
+    if (wanted("warehouse"))
+        WarehouseCase();
+    if (working && wanted("savegame"))
         SavegameCase(folder, (folder / "Working.www").string());
     std::filesystem::remove_all(folder);
     return 0;

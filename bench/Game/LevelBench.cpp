@@ -138,24 +138,30 @@ CFixedVector2 IslandCorner(int32 island)
     return CFixedVector2((8 + (island % 4) * 76) * kTile, (8 + (island / 4) * 76) * kTile);
 }
 
-// A mover of the GUID at from, facing to (a ship turning round first would
-// not move in the ticks timed), sent to that point by the path planner: its
-// way is planned, not given.
-CHandle* SendMover(CWorldManager& world, int32 guid, const CFixedVector2& from, const CFixedVector2& to)
+// A mover of the GUID at the way's start, facing its first leg (a ship
+// turning round first would not move in the ticks timed). With planned, the
+// path planner finds its way to the way's last point; else it follows the
+// way as given.
+CHandle* SendMover(CWorldManager& world, int32 guid, const std::vector<CFixedVector2>& way, bool planned)
 {
-    const CFixedVector3 at(from.m_x, 0, from.m_z);
-    const int64 direction = from.AngleTo(to);
+    const CFixedVector3 at(way.front().m_x, 0, way.front().m_z);
+    const int64 direction = way.front().AngleTo(way[1]);
     CHandle* mover = GetHandleByHID(world.CreateObjectHID("", 0, "", 1, &at, direction, guid, 0, 0), &world);
     auto* walking = mover ? static_cast<CPropertyWalking*>(mover->GetProperty(PROPERTYTYPE_WALKING)) : nullptr;
-    if (!walking || !walking->GetUnit() || !walking->MoveTo(to.m_x, to.m_z))
+    if (!walking || !walking->GetUnit())
         return nullptr;
+    if (planned)
+        return walking->MoveTo(way.back().m_x, way.back().m_z) ? mover : nullptr;
+    walking->SetWay(way, direction, SPathRequestRecord::kNone, world.GetGameTime(), false);
     return mover;
 }
 
 // Walkers along the streets of every island's edge row and column (the
-// buildings start on the third tile), each to the street's far end; ships
-// round every other island, four tiles off its coast, each to the opposite
-// corner of the ring, the planner finding the way round the island.
+// buildings start on the third tile), each sent by the planner to the
+// street's far end; ships in convoys round every other island, four tiles
+// off its coast, ten rounds each on a given way (all of a ring the same way
+// round, so that none meets another: planned moves there left most ships
+// standing).
 std::vector<CHandle*> AddMovers(CWorldManager& world, int32& walkers, int32& ships)
 {
     std::vector<CHandle*> movers;
@@ -169,7 +175,7 @@ std::vector<CHandle*> AddMovers(CWorldManager& world, int32& walkers, int32& shi
             const CFixedVector2 from(corner.m_x + (row ? along : half), corner.m_z + (row ? half : along));
             const CFixedVector2 to(corner.m_x + (row ? 63 * kTile + half : half),
                                    corner.m_z + (row ? half : 63 * kTile + half));
-            if (CHandle* mover = SendMover(world, kWalker, from, to)) {
+            if (CHandle* mover = SendMover(world, kWalker, {from, to}, true)) {
                 movers.push_back(mover);
                 ++walkers;
             }
@@ -183,14 +189,18 @@ std::vector<CHandle*> AddMovers(CWorldManager& world, int32& walkers, int32& shi
                                        {corner.m_x + high, corner.m_z + low},
                                        {corner.m_x + high, corner.m_z + high},
                                        {corner.m_x + low, corner.m_z + high}};
-        // Nine ships on each side, eight tiles apart, each bound for the corner across the island.
+        // Nine ships on each side, eight tiles apart, each heading for the side's end corner.
         for (int32 side = 0; side < 4; ++side) {
             const CFixedVector2& start = ring[side];
             const CFixedVector2& end = ring[(side + 1) % 4];
             for (int32 i = 0; i < 9; ++i) {
                 const CFixedVector2 from(start.m_x + (end.m_x - start.m_x) * i / 9,
                                          start.m_z + (end.m_z - start.m_z) * i / 9);
-                if (CHandle* mover = SendMover(world, kShip, from, ring[(side + 2) % 4])) {
+                std::vector<CFixedVector2> way {from};
+                for (int32 round = 0; round < 10; ++round)
+                    for (int32 k = 1; k <= 4; ++k)
+                        way.push_back(ring[(side + k) % 4]);
+                if (CHandle* mover = SendMover(world, kShip, way, false)) {
                     movers.push_back(mover);
                     ++ships;
                 }
@@ -214,8 +224,10 @@ void WorkingWorldCase(const std::string& map)
     int32 walkers = 0;
     int32 ships = 0;
     const std::vector<CHandle*> movers = AddMovers(*world, walkers, ships);
-    // The first tick takes in the new objects; it is not timed.
-    engine.SimulateTick();
+    // The first ticks take in the new objects and let the planner answer
+    // their requests; they are not timed.
+    for (int32 i = 0; i < 10; ++i)
+        engine.SimulateTick();
     int32 objects = 0;
     int32 ticked = 0;
     for (int32 index = 0; index < CGOPManager::REGISTRY_COUNT; ++index) {

@@ -66,7 +66,29 @@ void CGOPManager::QueryObjects(const CMatchInfo& filter, std::vector<CBaseObject
     const bool nearestInRadius = nearest && (flags & MATCH_CIRCLE) && !(flags & MATCH_GROUPS);
     CBaseObject* best = nullptr;
     int64 bestDistance = static_cast<int64>(m_Width) << 12;
+    // A plain circle needs only the side of the radius a candidate lies on,
+    // which the squared distance tells at once away from the edge: the
+    // fixed-point root of a square below 2^43 is within 128 units of the
+    // exact one, so a band of 1,024 units round the radius is left to it.
+    constexpr int64 kRootBand = 1024;
+    constexpr int64 kExactRootLimit = int64(1) << 42;
+    const int64 radius = filter.m_SearchRadius;
+    const bool plainCircle = (flags & MATCH_CIRCLE) && !nearest && radius >= 0 && radius < (int64(1) << 20);
+    const int64 surelyOutside = (radius + kRootBand) * (radius + kRootBand);
+    const int64 surelyInside = radius > kRootBand ? (radius - kRootBand) * (radius - kRootBand) : -1;
     for (CBaseObject* candidate : candidates) {
+        if (plainCircle) {
+            const int64 dx = filter.m_SearchCenter.m_x - candidate->m_Position.m_x;
+            const int64 dz = filter.m_SearchCenter.m_z - candidate->m_Position.m_z;
+            const int64 square = dx * dx + dz * dz;
+            if (square >= surelyOutside && square < kExactRootLimit)
+                continue;
+            if (square <= surelyInside) {
+                if (candidate->Matches(filter))
+                    out.push_back(candidate);
+                continue;
+            }
+        }
         if (!candidate->Matches(filter))
             continue;
         if (flags & (MATCH_CIRCLE | MATCH_NEAREST)) {

@@ -597,6 +597,8 @@ bool CGOPManager::SaveWorldFile(const WCHAR* path, bool savegame, bool compress,
         CInOut ar;
         if (!ar.Open(&file, false, true, binary))
             return false;
+        // The archive ends before the file is closed.
+        ar.GatherTextWrites();
         WriteWorldConfig(ar, savegame);
     }
     // A file that could not be stored is no saved world.

@@ -129,7 +129,16 @@ void RefreshHarboursAround(const CFixedVector3& centre, int64 radius, bool check
     filter.m_RegistryMask = MATCHREG_SIMPLE | MATCHREG_HANDLE;
     filter.m_SearchCenter = centre;
     filter.m_SearchRadius = radius;
+    // One list per nesting level, kept: a refresh may create objects that
+    // refresh their own surroundings while this list is walked.
+    thread_local std::vector<std::vector<CBaseObject*>> lists;
+    thread_local size_t depth = 0;
+    if (lists.size() <= depth)
+        lists.resize(depth + 1);
     std::vector<CBaseObject*> found;
+    found.swap(lists[depth]);
+    found.clear();
+    ++depth;
     if (CGOPManager* manager = CGOPManager::GetInstance())
         manager->QueryObjects(filter, found);
     for (CBaseObject* object : found) {
@@ -141,6 +150,8 @@ void RefreshHarboursAround(const CFixedVector3& centre, int64 radius, bool check
         if (checkStoneBases)
             blocking->CheckStoneBase();
     }
+    --depth;
+    found.swap(lists[depth]);
 }
 
 int32 ScoreStreetSide(int32 kind, bool blocked, bool street)

@@ -139,8 +139,10 @@ CFixedVector2 IslandCorner(int32 island)
 }
 
 // A mover of the GUID at the way's start, facing its first leg (a ship
-// turning round first would not move in the ticks timed), sent along the way.
-CHandle* SendMover(CWorldManager& world, int32 guid, const std::vector<CFixedVector2>& way)
+// turning round first would not move in the ticks timed). With planned, the
+// path planner finds its way to the way's last point; else it follows the
+// way as given.
+CHandle* SendMover(CWorldManager& world, int32 guid, const std::vector<CFixedVector2>& way, bool planned)
 {
     const CFixedVector3 at(way.front().m_x, 0, way.front().m_z);
     const int64 direction = way.front().AngleTo(way[1]);
@@ -148,14 +150,18 @@ CHandle* SendMover(CWorldManager& world, int32 guid, const std::vector<CFixedVec
     auto* walking = mover ? static_cast<CPropertyWalking*>(mover->GetProperty(PROPERTYTYPE_WALKING)) : nullptr;
     if (!walking || !walking->GetUnit())
         return nullptr;
+    if (planned)
+        return walking->MoveTo(way.back().m_x, way.back().m_z) ? mover : nullptr;
     walking->SetWay(way, direction, SPathRequestRecord::kNone, world.GetGameTime(), false);
     return mover;
 }
 
 // Walkers along the streets of every island's edge row and column (the
-// buildings start on the third tile), back and forth ten times; ships in
-// convoys round every other island, four tiles off its coast, ten rounds
-// each (all of a ring the same way round, so that none meets another).
+// buildings start on the third tile), each sent by the planner to the
+// street's far end; ships in convoys round every other island, four tiles
+// off its coast, ten rounds each on a given way (all of a ring the same way
+// round, so that none meets another: planned moves there left most ships
+// standing).
 std::vector<CHandle*> AddMovers(CWorldManager& world, int32& walkers, int32& ships)
 {
     std::vector<CHandle*> movers;
@@ -169,12 +175,7 @@ std::vector<CHandle*> AddMovers(CWorldManager& world, int32& walkers, int32& shi
             const CFixedVector2 from(corner.m_x + (row ? along : half), corner.m_z + (row ? half : along));
             const CFixedVector2 to(corner.m_x + (row ? 63 * kTile + half : half),
                                    corner.m_z + (row ? half : 63 * kTile + half));
-            std::vector<CFixedVector2> way {from};
-            for (int32 leg = 0; leg < 10; ++leg) {
-                way.push_back(to);
-                way.push_back(from);
-            }
-            if (CHandle* mover = SendMover(world, kWalker, way)) {
+            if (CHandle* mover = SendMover(world, kWalker, {from, to}, true)) {
                 movers.push_back(mover);
                 ++walkers;
             }
@@ -199,7 +200,7 @@ std::vector<CHandle*> AddMovers(CWorldManager& world, int32& walkers, int32& shi
                 for (int32 round = 0; round < 10; ++round)
                     for (int32 k = 1; k <= 4; ++k)
                         way.push_back(ring[(side + k) % 4]);
-                if (CHandle* mover = SendMover(world, kShip, way)) {
+                if (CHandle* mover = SendMover(world, kShip, way, false)) {
                     movers.push_back(mover);
                     ++ships;
                 }
@@ -223,8 +224,10 @@ void WorkingWorldCase(const std::string& map)
     int32 walkers = 0;
     int32 ships = 0;
     const std::vector<CHandle*> movers = AddMovers(*world, walkers, ships);
-    // The first tick takes in the new objects; it is not timed.
-    engine.SimulateTick();
+    // The first ticks take in the new objects and let the planner answer
+    // their requests; they are not timed.
+    for (int32 i = 0; i < 10; ++i)
+        engine.SimulateTick();
     int32 objects = 0;
     int32 ticked = 0;
     for (int32 index = 0; index < CGOPManager::REGISTRY_COUNT; ++index) {
@@ -310,8 +313,18 @@ void SavegameCase(const std::filesystem::path& folder, const std::string& map)
 
 } // namespace
 
-int main()
+// Arguments name the cases to run (bundled, generated, working, warehouse,
+// savegame), so that one of them can be profiled alone; none runs them all.
+int main(int argc, char** argv)
 {
+    const auto wanted = [&](const char* name) {
+        if (argc < 2)
+            return true;
+        for (int i = 1; i < argc; ++i)
+            if (std::string(argv[i]) == name)
+                return true;
+        return false;
+    };
     Bench::Heading("level load and tick");
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("quor_bench_level_" + std::to_string(getpid()));
@@ -333,13 +346,15 @@ int main()
         std::printf("the bundled definitions did not load\n");
         return 1;
     }
-    LevelCase("bundled map", (std::filesystem::path(QUOR_GAME_DIR) / "data/maps/FirstIsles.www").string());
-    if (generated)
+    if (wanted("bundled"))
+        LevelCase("bundled map", (std::filesystem::path(QUOR_GAME_DIR) / "data/maps/FirstIsles.www").string());
+    if (generated && wanted("generated"))
         LevelCase("generated map", (folder / "Large.www").string());
-    if (working)
+    if (working && wanted("working"))
         WorkingWorldCase((folder / "Working.www").string());
-    WarehouseCase();
-    if (working)
+    if (wanted("warehouse"))
+        WarehouseCase();
+    if (working && wanted("savegame"))
         SavegameCase(folder, (folder / "Working.www").string());
     std::filesystem::remove_all(folder);
     return 0;

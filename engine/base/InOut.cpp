@@ -113,8 +113,9 @@ CInOut::CInOut()
 
 CInOut::~CInOut()
 {
-    if (m_bOpened && !m_bReading && m_bBinary && m_pStream != nullptr) {
-        WriteBinaryTrailer();
+    if (m_bOpened && !m_bReading && m_pStream != nullptr) {
+        if (m_bBinary)
+            WriteBinaryTrailer();
         FlushBinaryOut();
     }
 }
@@ -131,6 +132,26 @@ bool CInOut::WriteNumberMember(const char* name, int64 value)
         return false;
     }
     if (!m_bBinary) {
+        const size_t length = std::strlen(name);
+        // "<name>digits" and the end tag as one piece of the block.
+        if (m_bGatherWrites && 2 * length + 32 < kBinaryOutBlock) {
+            BYTE* const piece = BinaryRoom(2 * length + 32);
+            BYTE* out = piece;
+            *out++ = '<';
+            out = static_cast<BYTE*>(std::memcpy(out, name, length)) + length;
+            *out++ = '>';
+            out = reinterpret_cast<BYTE*>(std::to_chars(reinterpret_cast<char*>(out), reinterpret_cast<char*>(out) + 20, value).ptr);
+            if (m_bShortEndTags) {
+                out = static_cast<BYTE*>(std::memcpy(out, "</>\r\n", 5)) + 5;
+            } else {
+                *out++ = '<';
+                *out++ = '/';
+                out = static_cast<BYTE*>(std::memcpy(out, name, length)) + length;
+                out = static_cast<BYTE*>(std::memcpy(out, ">\r\n", 3)) + 3;
+            }
+            CommitBinary(static_cast<size_t>(out - piece));
+            return true;
+        }
         WriteStartElement(name);
         WriteIntText(value);
         WriteEndElement(name);
@@ -161,6 +182,7 @@ bool CInOut::Open(CEngineFile* stream, bool reading, bool fullEndTags, bool bina
     m_bReading = reading;
     m_pStream = stream;
     m_bBinary = binary;
+    m_bGatherWrites = binary && !reading;
     m_NextTagId = 1;
     m_bValueWordWritten = true;
     if (stream == nullptr) {
@@ -987,6 +1009,10 @@ bool CInOut::SerializeStringW(const char* name, CZQStringW& text, int32 optional
 
 bool CInOut::SerializeIntViaText(const char* name, int32& value, int32 optional)
 {
+    // Written, the member is the start, the decimal text and the end, as a number member's.
+    if (!m_bReading) {
+        return WriteNumberMember(name, value);
+    }
     return SerializeNamed(name, optional, [&](CXMLNode* node) { return SerializeIntViaNodeText(node, value); });
 }
 

@@ -119,6 +119,14 @@ public:
     // file). The tree holds what came before; readers of whole files refuse it.
     bool EndsInsideElement() const { return m_bEndsInsideElement; }
     bool IsBinary() const { return m_bBinary; }
+    // Writing text: the small writes gather in the writer's block as the
+    // binary form's do and reach the stream in blocks, the last when the
+    // archive is destroyed (so only for writers whose file outlives it).
+    void GatherTextWrites()
+    {
+        if (m_bOpened && !m_bReading)
+            m_bGatherWrites = true;
+    }
     bool HasStream() const { return m_pStream != nullptr; }
 
     // Elements and navigation.
@@ -483,7 +491,7 @@ private:
     // The common case of WriteBytesOut inline: a binary write that fits in the block.
     void WriteBytes(const void* data, uint32 size)
     {
-        if (m_bBinary && size != 0 && size < kBinaryOutBlock && m_BinaryOutUsed + size <= m_BinaryOut.size() &&
+        if (m_bGatherWrites && size != 0 && size < kBinaryOutBlock && m_BinaryOutUsed + size <= m_BinaryOut.size() &&
             m_pStream != nullptr) {
             std::memcpy(m_BinaryOut.data() + m_BinaryOutUsed, data, size);
             m_BinaryOutUsed += size;
@@ -493,6 +501,8 @@ private:
         WriteBytesOut(data, size);
     }
     void WriteBytesOut(const void* data, uint32 size);
+    // A text tag: the opening bytes, the name and the closing bytes.
+    void WriteTextTag(const char* open, size_t openLength, const char* name, const char* close, size_t closeLength);
     // A little-endian word at out; the place after it.
     static BYTE* PutWord(BYTE* out, uint32 word)
     {
@@ -603,6 +613,8 @@ private:
     CEngineFile* m_pStream = nullptr;
     bool m_bReading = false;
     bool m_bBinary = false;
+    // Small writes go into the block first: always in the binary form.
+    bool m_bGatherWrites = false;
     bool m_bShortEndTags = true;
     bool m_bOpened = false;
     bool m_bBinaryCorrupt = false;

@@ -12,7 +12,7 @@ void CInOut::WriteBytesOut(const void* data, uint32 size)
         return;
     }
     m_BinaryBytesWritten += size;
-    if (m_bBinary) {
+    if (m_bGatherWrites) {
         if (m_BinaryOutUsed + size > kBinaryOutBlock) {
             FlushBinaryOut();
         }
@@ -57,9 +57,25 @@ void CInOut::WriteStartElement(const char* name)
         m_bValueWordWritten = false;
         return;
     }
-    WriteBytes("<", 1);
-    WriteBytes(name, static_cast<uint32>(std::strlen(name)));
-    WriteBytes(">", 1);
+    WriteTextTag("<", 1, name, ">", 1);
+}
+
+void CInOut::WriteTextTag(const char* open, size_t openLength, const char* name, const char* close,
+                          size_t closeLength)
+{
+    const size_t length = std::strlen(name);
+    const size_t size = openLength + length + closeLength;
+    if (m_bGatherWrites && size < kBinaryOutBlock) {
+        BYTE* const piece = BinaryRoom(size);
+        std::memcpy(piece, open, openLength);
+        std::memcpy(piece + openLength, name, length);
+        std::memcpy(piece + openLength + length, close, closeLength);
+        CommitBinary(size);
+        return;
+    }
+    WriteBytes(open, static_cast<uint32>(openLength));
+    WriteBytes(name, static_cast<uint32>(length));
+    WriteBytes(close, static_cast<uint32>(closeLength));
 }
 
 void CInOut::WriteText(const char* text)
@@ -122,9 +138,7 @@ void CInOut::WriteEndElement(const char* name)
         WriteBytes("</>\r\n", 5);
         return;
     }
-    WriteBytes("</", 2);
-    WriteBytes(name, static_cast<uint32>(std::strlen(name)));
-    WriteBytes(">\r\n", 3);
+    WriteTextTag("</", 2, name, ">\r\n", 3);
 }
 
 bool CInOut::IsEmptyNode(const CXMLNode* node) const

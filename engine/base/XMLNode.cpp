@@ -63,6 +63,24 @@ CXMLNode* CXMLNode::GetChildAt(int32 index) const
     return m_pChildren[index];
 }
 
+namespace {
+
+// strcmp's answer to equality, inline: sibling names are short and most
+// differ a few characters in, where the library call costs more than the
+// comparison.
+bool SameName(const char* a, const char* b)
+{
+    while (*a == *b) {
+        if (*a == '\0')
+            return true;
+        ++a;
+        ++b;
+    }
+    return false;
+}
+
+} // namespace
+
 bool CXMLNode::FindChild(const char* name, CXMLNode*& child) const
 {
     if (name == nullptr) {
@@ -71,7 +89,7 @@ bool CXMLNode::FindChild(const char* name, CXMLNode*& child) const
     for (int32 i = 0; i < m_ChildCount; ++i) {
         CXMLNode* node = m_pChildren[i];
         // A node without a name (an unknown binary tag id) matches nothing.
-        if (node->m_pName != nullptr && std::strcmp(node->m_pName, name) == 0) {
+        if (node->m_pName != nullptr && SameName(node->m_pName, name)) {
             child = node;
             return true;
         }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -185,4 +186,38 @@ TEST_F(QueryObjectsTest, GroupMembersJoinFromOutsideTheAreaAndAreFiltered)
     // Object 5 lies exactly on the radius: without groups it is out.
     nearest.m_MatchFlags &= ~static_cast<uint32>(MATCH_GROUPS);
     EXPECT_TRUE(Query(nearest).empty());
+}
+
+// A circle keeps exactly the candidates whose fixed-point distance is within
+// the radius, also next to it, where the squared distance alone cannot
+// tell; objects stand on rays at distances round each radius.
+TEST_F(QueryObjectsTest, CircleKeepsExactlyTheObjectsWithinTheRadius)
+{
+    const int64 c = 32 * kTile + 1000;
+    const int64 radii[] = {0, 500, 1024, 1025, 3000, 5 * kTile + 7, 10 * kTile, 20 * kTile + 2047};
+    const int64 offsets[] = {-5000, -1100, -1025, -1024, -1023, -200, -64, -1, 0, 1, 64, 127, 128, 200, 1023, 1024, 1025, 1100, 5000};
+    // Unit directions in 1/1000: along the axes and two slants.
+    const int64 rays[][2] = {{1000, 0}, {0, -1000}, {707, 707}, {-600, 800}};
+    // The objects of the earlier radii stay: each circle also judges them.
+    std::vector<CBaseObject*> placed;
+    int32 hid = 1;
+    for (const int64 radius : radii) {
+        SCOPED_TRACE(radius);
+        for (const auto& ray : rays) {
+            for (const int64 offset : offsets) {
+                const int64 length = radius + offset;
+                if (length < 0)
+                    continue;
+                placed.push_back(Add(hid++, c + length * ray[0] / 1000, c + length * ray[1] / 1000));
+            }
+        }
+        const CFixedVector3 centre(c, 0, c);
+        std::vector<int32> expected;
+        for (CBaseObject* object : placed)
+            if (object->GetDistanceTo(centre) <= radius)
+                expected.push_back(object->m_ID);
+        std::vector<int32> found = Query(Circle(c, c, radius));
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, expected);
+    }
 }

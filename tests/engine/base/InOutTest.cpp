@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <string>
 
 namespace
@@ -48,6 +49,52 @@ TEST(InOutTextTest, MemberBytesWithBothEndTagModes)
     };
     EXPECT_EQ(WriteText(body, true), "<m_Count>42</m_Count>\r\n");
     EXPECT_EQ(WriteText(body, false), "<m_Count>42</>\r\n");
+    auto viaText = [](CInOut& a) {
+        int32 count = -42;
+        a.SerializeIntMember("m_Count", count);
+    };
+    EXPECT_EQ(WriteText(viaText, true), "<m_Count>-42</m_Count>\r\n");
+    EXPECT_EQ(WriteText(viaText, false), "<m_Count>-42</>\r\n");
+}
+
+// Writes gathered in the block leave the same bytes as writes made one by
+// one, in both end tag modes, across many block ends (a tag and a number
+// member of a long name among them).
+TEST(InOutTextTest, GatheredWritesLeaveTheSameBytes)
+{
+    const std::string longName(3000, 'n');
+    auto body = [&](CInOut& a) {
+        for (int32 i = 0; i < 2000; ++i) {
+            a.BeginElement("Object");
+            int32 count = i * 7919 - 1000000;
+            a.SerializeInt("m_Count", count);
+            int32 viaText = i % 3 == 0 ? std::numeric_limits<int32>::min() : -i;
+            a.SerializeIntMember("m_ViaText", viaText);
+            int64 wide = std::numeric_limits<int64>::min() + i;
+            a.SerializeInt64("m_Wide", wide);
+            CZQString text(i % 2 ? "a<b>c" : "plain");
+            a.SerializeString("m_Text", text);
+            CFixedVector2 position(i, -i);
+            a.SerializeVector2Member("m_Pos", position);
+            if (i % 250 == 0) {
+                a.BeginElement(longName.c_str());
+                a.SerializeInt(longName.c_str(), count);
+                a.EndElement(longName.c_str());
+            }
+            a.EndElement("Object");
+        }
+    };
+    for (const bool fullEndTags : {true, false}) {
+        SCOPED_TRACE(fullEndTags);
+        const std::string plain = Write(false, fullEndTags, body);
+        const std::string gathered = Write(false, fullEndTags, [&](CInOut& a) {
+            a.GatherTextWrites();
+            body(a);
+        });
+        // Several times the block of 64 KiB.
+        EXPECT_GT(plain.size(), 4u * 0x10000);
+        EXPECT_EQ(gathered, plain);
+    }
 }
 
 TEST(InOutTextTest, CompoundAndRawBytes)

@@ -39,6 +39,23 @@ TEST(XMLNodeTest, FindChildReturnsFirstExactMatch)
     EXPECT_EQ(untouched, &f.parent);
 }
 
+// Names that are prefixes of one another, or differ only at their end, are
+// told apart; the empty name is a name.
+TEST(XMLNodeTest, FindChildTellsPrefixesAndEndsApart)
+{
+    const char* const names[] = {"m_Count", "m_CountX", "m_Coun", "m_Counu", "", "x"};
+    CXMLNode parent;
+    CXMLNode children[6];
+    for (size_t i = 0; i < 6; ++i) {
+        children[i].SetName(names[i]);
+        parent.AddChild(&children[i]);
+    }
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(parent.FindChild(names[i]), &children[i]) << names[i];
+    for (const char* absent : {"m_Coun\x7f", "m_CountXY", "m_", "y", "X"})
+        EXPECT_EQ(parent.FindChild(absent), nullptr) << absent;
+}
+
 TEST(XMLNodeTest, NamelessChildMatchesNoName)
 {
     CXMLNode parent;

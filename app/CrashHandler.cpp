@@ -76,8 +76,14 @@ void WriteCrashLog(const Platform::SCrashInfo* info)
     bool ok = WriteText(file, FormatCrashLogHeader(CrashTime(), threadId, VersionText().c_str(), logFile));
     if (ok)
         ok = WriteText(file, FormatConsoleLines(VisibleConsoleLines()));
-    if (ok)
-        ok = CZQStackWalker::Instance()->WriteCallstackToFile(file, info ? info->m_Context : nullptr);
+    if (ok) {
+        CZQStackWalker* walker = CZQStackWalker::Instance();
+        // Frames the signal handler captured belong to the crashing thread,
+        // which may not be this one.
+        ok = info && info->m_Frames
+                 ? walker->WriteCapturedCallstackToFile(file, info->m_Frames, info->m_FrameCount, info->m_FramesExact)
+                 : walker->WriteCallstackToFile(file, info ? info->m_Context : nullptr);
+    }
     (void)ok;
     CZQStackWalker::CloseCrashLog(file);
 }

@@ -5,11 +5,15 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <ucontext.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <mutex>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +43,157 @@ constexpr bool kDumpsMemory = true;
 std::atomic<CrashFilter> s_Filter{nullptr};
 std::atomic<bool> s_HandlerInstalled{false};
 
+// The crash handed from the signal handler to the crash-report thread. Its
+// memory is set aside here: the handler only fills it.
+struct SCrashReport
+{
+    // The process the thread and the pipes belong to: a forked process has
+    // neither the thread nor a right to the parent's report.
+    std::atomic<pid_t> m_Process{0};
+    std::atomic<pid_t> m_Thread{0};
+    // 0 free, 1 claimed by a crashing thread, 2 handed over, 3 done.
+    std::atomic<int32> m_State{0};
+    // The handler writes a byte to wake the thread; the thread writes one
+    // when the filter returned, which every waiting handler polls for.
+    int m_Wake[2] = {-1, -1};
+    int m_Done[2] = {-1, -1};
+    SCrashInfo m_Info;
+    void* m_Frames[kMaxStackFrames] = {};
+};
+SCrashReport s_Report;
+std::mutex s_ReportStart;
+
+// Not through the thread-local cache of GetCurrentThreadId: a thread's first
+// use of it may allocate, and the same number comes from the kernel.
+DWORD SignalSafeThreadId()
+{
+    return static_cast<DWORD>(syscall(SYS_gettid));
+}
+
+void* RunCrashReports(void*)
+{
+    // Signals meant for the process go to the other threads; a crash of
+    // this one still reaches the handler.
+    sigset_t others;
+    sigfillset(&others);
+    for (int signalNumber : kCrashSignals)
+        sigdelset(&others, signalNumber);
+    pthread_sigmask(SIG_BLOCK, &others, nullptr);
+    s_Report.m_Thread.store(static_cast<pid_t>(SignalSafeThreadId()));
+    const int wake = s_Report.m_Wake[0];
+    for (;;) {
+        char byte = 0;
+        const ssize_t got = read(wake, &byte, 1);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return nullptr;
+        if (s_Report.m_State.load(std::memory_order_acquire) != 2)
+            continue;
+        if (CrashFilter filter = s_Filter.load())
+            filter(&s_Report.m_Info);
+        s_Report.m_State.store(3, std::memory_order_release);
+        const char done = 1;
+        while (write(s_Report.m_Done[1], &done, 1) < 0 && errno == EINTR) {
+        }
+        return nullptr;
+    }
+}
+
+void ClosePipe(int (&ends)[2])
+{
+    for (int& end : ends) {
+        if (end >= 0)
+            close(end);
+        end = -1;
+    }
+}
+
+// Starts the crash-report thread of this process unless it runs; without
+// it (no pipe, no thread) the handler runs the filter itself, as before.
+void StartCrashReportThread()
+{
+    std::lock_guard<std::mutex> guard(s_ReportStart);
+    const pid_t self = getpid();
+    if (s_Report.m_Process.load() == self)
+        return;
+    // The parent's pipes after a fork: this process's copies are not used.
+    s_Report.m_Process.store(0);
+    s_Report.m_Thread.store(0);
+    s_Report.m_State.store(0);
+    ClosePipe(s_Report.m_Wake);
+    ClosePipe(s_Report.m_Done);
+    if (pipe2(s_Report.m_Wake, O_CLOEXEC) != 0)
+        return;
+    if (pipe2(s_Report.m_Done, O_CLOEXEC) != 0) {
+        ClosePipe(s_Report.m_Wake);
+        return;
+    }
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    pthread_t thread;
+    const bool started = pthread_create(&thread, &attributes, &RunCrashReports, nullptr) == 0;
+    pthread_attr_destroy(&attributes);
+    if (!started) {
+        ClosePipe(s_Report.m_Wake);
+        ClosePipe(s_Report.m_Done);
+        return;
+    }
+    pthread_setname_np(thread, "CrashReport");
+    s_Report.m_Process.store(self);
+}
+
+// Waits, bounded, until the report thread's filter returned.
+void WaitForCrashReport()
+{
+    pollfd done{};
+    done.fd = s_Report.m_Done[0];
+    done.events = POLLIN;
+    int32 left = kCrashReportWaitMs;
+    constexpr int32 kStepMs = 100;
+    while (left > 0 && s_Report.m_State.load(std::memory_order_acquire) != 3) {
+        const int32 step = left < kStepMs ? left : kStepMs;
+        if (poll(&done, 1, step) > 0)
+            break;
+        left -= step;
+    }
+}
+
+// True when the report thread ran the filter for this crash (or the wait
+// for it ran out); false when the handler runs the filter itself: no report
+// thread in this process, a crash of that thread, or a later crash.
+bool HandOverCrash(const SCrashInfo& info)
+{
+    if (s_Report.m_Process.load() != getpid())
+        return false;
+    if (static_cast<DWORD>(s_Report.m_Thread.load()) == info.m_ThreadId)
+        return false;
+    int32 free = 0;
+    if (!s_Report.m_State.compare_exchange_strong(free, 1)) {
+        WaitForCrashReport();
+        return false;
+    }
+    s_Report.m_Info = info;
+    bool exact = false;
+    s_Report.m_Info.m_FrameCount =
+        CaptureStackTraceFromContext(info.m_Context, s_Report.m_Frames, kMaxStackFrames, exact);
+    s_Report.m_Info.m_Frames = s_Report.m_Frames;
+    s_Report.m_Info.m_FramesExact = exact;
+    s_Report.m_State.store(2, std::memory_order_release);
+    const char wake = 1;
+    ssize_t written = 0;
+    while ((written = write(s_Report.m_Wake[1], &wake, 1)) < 0 && errno == EINTR) {
+    }
+    if (written != 1) {
+        // The thread can not be reached: this thread does the report.
+        s_Report.m_State.store(3, std::memory_order_release);
+        return false;
+    }
+    WaitForCrashReport();
+    return true;
+}
+
 void OnCrashSignal(int signalNumber, siginfo_t* signalInfo, void* context)
 {
     SCrashInfo info;
@@ -46,9 +201,11 @@ void OnCrashSignal(int signalNumber, siginfo_t* signalInfo, void* context)
     info.m_Code = signalInfo ? signalInfo->si_code : 0;
     info.m_FaultAddress = signalInfo ? reinterpret_cast<uint64>(signalInfo->si_addr) : 0;
     info.m_Context = context;
-    info.m_ThreadId = GetCurrentThreadId();
-    if (CrashFilter filter = s_Filter.load())
-        filter(&info);
+    info.m_ThreadId = SignalSafeThreadId();
+    if (CrashFilter filter = s_Filter.load()) {
+        if (!HandOverCrash(info))
+            filter(&info);
+    }
     // The filter did not end the process: the signal's own action does.
     struct sigaction standard;
     std::memset(&standard, 0, sizeof(standard));
@@ -65,6 +222,10 @@ void OnCrashSignal(int signalNumber, siginfo_t* signalInfo, void* context)
 
 void InstallSignalHandler()
 {
+    // The unwinder is loaded on its first use, which allocates: that use is
+    // here, not in the handler.
+    void* prime[4];
+    CaptureStackTrace(prime, 4, 0);
     static char* s_AlternateStack = static_cast<char*>(std::malloc(kAlternateStackSize));
     if (s_AlternateStack) {
         stack_t stack;
@@ -206,6 +367,7 @@ CrashFilter SetUnhandledCrashFilter(CrashFilter filter)
     CrashFilter previous = s_Filter.exchange(filter);
     if (!s_HandlerInstalled.exchange(true))
         InstallSignalHandler();
+    StartCrashReportThread();
     return previous;
 }
 
@@ -234,8 +396,15 @@ bool WriteCrashDump(int file, const SCrashInfo* info, int32 dumpType)
             return false;
     }
 
-    void* frames[kMaxStackFrames];
-    const int32 frameCount = CaptureStackTrace(frames, kMaxStackFrames, 0);
+    void* walked[kMaxStackFrames];
+    void* const* frames = walked;
+    int32 frameCount = 0;
+    if (info && info->m_Frames) {
+        frames = info->m_Frames;
+        frameCount = info->m_FrameCount;
+    } else {
+        frameCount = CaptureStackTrace(walked, kMaxStackFrames, 0);
+    }
     if (!WriteSectionHeader(file, "FRAM", static_cast<uint64>(frameCount) * 8))
         return false;
     for (int32 i = 0; i < frameCount; ++i) {

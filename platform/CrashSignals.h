@@ -7,6 +7,17 @@
 // installing thread, so a stack overflow there still leaves room to write the
 // log. When the filter returns, the signal's default action ends the process.
 //
+// A filter formats text, reads debug information and writes files, which
+// allocates: not allowed in a signal handler (the crash may have happened
+// inside the allocator). So the handler does only what is safe there: it
+// captures the crashing thread's frames into memory set aside at
+// installation, hands the crash through a pipe to the crash-report thread
+// started then, and waits for it (bounded). The filter runs on that thread
+// while the crashing thread, its stack and its machine context stay as they
+// were. Only the first crash is handed over; a crash on another thread
+// meanwhile waits for that report and then runs the filter itself, as does
+// a crash of the report thread (a filter then only ends the process).
+//
 // The dump is a small file of our own instead of the platform's mini dump:
 //   header   "QDMP", u32 version 1, u32 dump type, i32 signal, i32 signal code,
 //            u64 fault address, u32 thread id, u32 process id
@@ -37,13 +48,24 @@ struct SCrashInfo
     // The machine context of the interrupted code (a ucontext_t), or null.
     const void* m_Context = nullptr;
     DWORD m_ThreadId = 0;
+    // The crashing thread's frames, captured in the signal handler from the
+    // context (the interrupted instruction first when m_FramesExact); null
+    // when the filter runs on the crashing thread and can walk it itself.
+    void* const* m_Frames = nullptr;
+    int32 m_FrameCount = 0;
+    bool m_FramesExact = false;
 };
 
 // A filter returns when it is done; the process then ends by the signal.
 using CrashFilter = int32 (*)(const SCrashInfo* info);
 
+// How long a crash signal waits for the crash-report thread's filter.
+constexpr int32 kCrashReportWaitMs = 60000;
+
 // Installs filter as the one the crash signals run and returns the one it
-// replaces (null at first). The signal handler is installed on the first call.
+// replaces (null at first). The signal handler is installed on the first
+// call; the crash-report thread is started then (and again in a forked
+// process, which has no copy of it).
 CrashFilter SetUnhandledCrashFilter(CrashFilter filter);
 
 // Ends the process at once with this exit code, without exit-time routines:

@@ -78,7 +78,18 @@ __attribute__((noinline)) bool StackWalker::ShowCallstack(DWORD threadId, const 
     bool exact = false;
     const int32 count = context ? Platform::CaptureStackTraceFromContext(context, frames, Platform::kMaxStackFrames, exact)
                                 : Platform::CaptureStackTrace(frames, Platform::kMaxStackFrames, 1);
+    return ShowFrames(frames, count, exact);
+}
 
+bool StackWalker::ShowCapturedCallstack(void* const* frames, int32 count, bool exact)
+{
+    if (!CanWalk(0))
+        return false;
+    return ShowFrames(frames, frames ? count : 0, exact);
+}
+
+bool StackWalker::ShowFrames(void* const* frames, int32 count, bool exact)
+{
     std::string searchPath = m_SymbolPath.empty() ? std::string("(debug information and exported symbols)") : m_SymbolPath;
     OnSymInit(searchPath.c_str(), static_cast<DWORD>(m_Options), Platform::GetCurrentUserName().c_str());
 

@@ -51,6 +51,10 @@ public:
     // context) the interrupted instruction first. threadId must be 0 or the
     // caller's own thread id. False when nothing could be walked.
     bool ShowCallstack(DWORD threadId = 0, const void* context = nullptr);
+    // Reports frames captured earlier, on the thread they belong to (a crash
+    // signal's, from its context), as ShowCallstack reports its walk; exact
+    // as Platform::CaptureStackTraceFromContext sets it. Any thread may call it.
+    bool ShowCapturedCallstack(void* const* frames, int32 count, bool exact);
     // Whether a walk of the calling thread finds frames, with the checks of
     // ShowCallstack but no output and no symbol look-up: the debug
     // information is read at the first ShowCallstack, not by this check.
@@ -74,6 +78,7 @@ protected:
 private:
     void Output(const std::string& text) { OnOutput(text.c_str()); }
     bool CanWalk(DWORD threadId);
+    bool ShowFrames(void* const* frames, int32 count, bool exact);
 
     int32 m_Options;
     std::string m_SymbolPath;

@@ -35,16 +35,26 @@ bool CZQStackWalker::CloseCrashLog(int file)
     return synced;
 }
 
-bool CZQStackWalker::WriteCallstackToFile(int file, const void* context)
+template <class Show> bool CZQStackWalker::WriteToFile(int file, Show show)
 {
     if (file < 0)
         return false;
     int previous = m_OutputFile;
     m_OutputFile = file;
     m_WriteFailed = false;
-    bool walked = ShowCallstack(0, context);
+    bool walked = show();
     m_OutputFile = previous;
     return walked && !m_WriteFailed;
+}
+
+bool CZQStackWalker::WriteCallstackToFile(int file, const void* context)
+{
+    return WriteToFile(file, [&] { return ShowCallstack(0, context); });
+}
+
+bool CZQStackWalker::WriteCapturedCallstackToFile(int file, void* const* frames, int32 count, bool exact)
+{
+    return WriteToFile(file, [&] { return ShowCapturedCallstack(frames, count, exact); });
 }
 
 void CZQStackWalker::OnDbgHelpErr(const char*, DWORD, uint64) {}

@@ -27,6 +27,9 @@ public:
     // context); m_OutputFile is restored afterwards. False when the walk
     // failed or a write failed.
     bool WriteCallstackToFile(int file, const void* context);
+    // Writes frames captured earlier (see ShowCapturedCallstack) into file,
+    // as WriteCallstackToFile writes a walk.
+    bool WriteCapturedCallstackToFile(int file, void* const* frames, int32 count, bool exact);
 
     // While not -1, every text goes to this file descriptor.
     int m_OutputFile = -1;
@@ -43,6 +46,7 @@ private:
     friend class CSingletonTemplate<CZQStackWalker>;
     CZQStackWalker();
     ~CZQStackWalker() override = default;
+    template <class Show> bool WriteToFile(int file, Show show);
 
     bool m_WriteFailed = false;
 };

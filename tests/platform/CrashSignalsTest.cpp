@@ -1,15 +1,30 @@
 #include "platform/CrashSignals.h"
 
+#include "platform/StackTrace.h"
+#include "platform/Thread.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <thread>
 
 using namespace Platform;
+
+// Outside the anonymous namespace so that the frames can name it.
+__attribute__((noinline)) void CrashSignalsTestRaise()
+{
+    raise(SIGSEGV);
+    // Keeps the call from becoming a tail call that would hide this frame.
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+}
 
 namespace
 {
@@ -111,6 +126,100 @@ TEST(CrashDump, FailedWritesAreReported)
         GTEST_SKIP() << "no /dev/full";
     EXPECT_FALSE(WriteCrashDump(file, nullptr, 1));
     close(file);
+}
+
+// The filters below run in the child of a death test; exit codes tell the
+// parent what they saw.
+constexpr int kSeenRight = 42;
+std::atomic<int> s_FilterCalls{0};
+
+// The filter runs on the crash-report thread, not in the crashing thread's
+// signal handler, and gets the crashing thread's frames.
+int32 CheckingFilter(const SCrashInfo* info)
+{
+    if (!info || info->m_Signal != SIGSEGV)
+        _exit(10);
+    if (info->m_ThreadId == GetCurrentThreadId())
+        _exit(11);
+    if (!info->m_Frames || info->m_FrameCount <= 0 || !info->m_FramesExact)
+        _exit(12);
+    for (int32 i = 1; i < info->m_FrameCount; ++i) {
+        SStackFrameInfo frame;
+        if (ResolveStackFrame(static_cast<const char*>(info->m_Frames[i]) - 1, frame) &&
+            frame.m_Function.find("CrashSignalsTestRaise") != std::string::npos)
+            _exit(kSeenRight);
+    }
+    _exit(13);
+}
+
+// A crash inside the report reaches the filter again, which then ends.
+int32 CrashingFilter(const SCrashInfo*)
+{
+    if (s_FilterCalls.fetch_add(1) == 0)
+        raise(SIGSEGV);
+    _exit(kSeenRight);
+}
+
+// A second crashing thread waits for the report instead of running the
+// filter on its own thread while the first crash is still being written.
+int32 SlowFilter(const SCrashInfo* info)
+{
+    if (s_FilterCalls.fetch_add(1) != 0 || info->m_ThreadId == GetCurrentThreadId())
+        _exit(14);
+    const timespec pause{0, 200 * 1000 * 1000};
+    nanosleep(&pause, nullptr);
+    _exit(kSeenRight);
+}
+
+int32 ReturningFilter(const SCrashInfo*)
+{
+    return 0;
+}
+
+void CrashOnThreads(int count)
+{
+    std::atomic<int> ready{0};
+    auto crash = [&ready, count] {
+        ready.fetch_add(1);
+        while (ready.load() < count) {
+        }
+        CrashSignalsTestRaise();
+    };
+    std::thread first(crash);
+    std::thread second;
+    if (count > 1)
+        second = std::thread(crash);
+    first.join();
+    if (second.joinable())
+        second.join();
+}
+
+struct SFilterCase
+{
+    const char* m_Name;
+    CrashFilter m_Filter;
+    int m_Threads;
+    std::function<bool(int)> m_Ending;
+};
+
+TEST(CrashSignalsDeathTest, FilterRunsOnTheReportThreadAndTheProcessEndsAsItSays)
+{
+    const SFilterCase cases[] = {
+        {"checking", &CheckingFilter, 1, ::testing::ExitedWithCode(kSeenRight)},
+        {"crashing", &CrashingFilter, 1, ::testing::ExitedWithCode(kSeenRight)},
+        {"two crashes", &SlowFilter, 2, ::testing::ExitedWithCode(kSeenRight)},
+        // A filter that returns leaves the ending to the signal.
+        {"returning", &ReturningFilter, 1, ::testing::KilledBySignal(SIGSEGV)},
+    };
+    for (const SFilterCase& c : cases) {
+        SCOPED_TRACE(c.m_Name);
+        EXPECT_EXIT(
+            {
+                SetUnhandledCrashFilter(c.m_Filter);
+                CrashOnThreads(c.m_Threads);
+            },
+            c.m_Ending, "");
+    }
 }
 
 } // namespace

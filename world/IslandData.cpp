@@ -30,6 +30,34 @@ int16 ReadSample(const uint8* bytes)
     return static_cast<int16>(static_cast<uint16>(bytes[0]) | static_cast<uint16>(bytes[1] << 8));
 }
 
+// "NativeSlots" with the six placement elements of each slot, in the list
+// form of the island records: one "i" per slot.
+void SerializeSlotPlacements(CInOut& ar, std::vector<CNativeSlot>& slots)
+{
+    if (!ar.IsReading()) {
+        ar.BeginElement("NativeSlots");
+        for (CNativeSlot& slot : slots) {
+            ar.BeginElement("i");
+            slot.SerializePlacement(ar);
+            ar.EndElement("i");
+        }
+        ar.EndElement("NativeSlots");
+        return;
+    }
+    slots.clear();
+    if (!ar.HasElement("NativeSlots") || !ar.BeginElement("NativeSlots"))
+        return;
+    ForEachChildElement(ar, [&](const CZQString& name) {
+        if (name.GetString()[0] == 'i') {
+            CNativeSlot slot;
+            slot.SerializePlacement(ar);
+            slots.push_back(slot);
+        }
+        return true;
+    });
+    ar.EndElement("NativeSlots");
+}
+
 } // namespace
 
 bool ReadIslandFileMembers(CInOut& ar, SIslandFileMembers members)
@@ -302,7 +330,7 @@ bool CIslandData::Serialize(CInOut& ar)
     ar.SerializeMapMember("Objects", Objects, optional);
     ar.SerializeMapMember("ObjectNames", ObjectNames, optional);
     ar.SerializeMemberList("CoastBuildingLines", CoastBuildingLines, optional);
-    ar.SerializeMemberList("NativeSlots", NativeSlots, optional);
+    SerializeSlotPlacements(ar, NativeSlots);
     ar.SerializeMemberList("ConstructionRecords", ConstructionRecords, optional);
     ar.SerializeInt("RiverObjectCount", RiverObjectCount, optional);
     if (reading && (Width < 0 || Height < 0 || Width > kMaxIslandSide || Height > kMaxIslandSide))

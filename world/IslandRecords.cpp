@@ -40,6 +40,18 @@ bool CNativeSlot::Serialize(CInOut& ar)
     return true;
 }
 
+bool CNativeSlot::SerializePlacement(CInOut& ar)
+{
+    const int32 optional = ar.IsReading() ? kOptional : 0;
+    ar.SerializeBool("BuildingSet", m_BuildingSet, optional);
+    ar.SerializePosition("BuildingPosition", m_BuildingPosition, optional);
+    ar.SerializeInt64("BuildingDirection", m_BuildingDirection, optional);
+    ar.SerializeBool("GateSet", m_GateSet, optional);
+    ar.SerializePosition("GatePosition", m_GatePosition, optional);
+    ar.SerializeInt64("GateDirection", m_GateDirection, optional);
+    return true;
+}
+
 bool CObjectPositionRecord::Serialize(CInOut& ar)
 {
     SerializePlacedObject(ar, m_Position, m_Direction, m_GUID, m_Variation);

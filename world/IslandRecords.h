@@ -33,7 +33,12 @@ struct CNativeSlot {
     int64 m_GateDirection = 0;
     int32 m_GateID = 0;
     std::vector<CFixedVector2> m_StreetPoints;
+    // The island file's full slot item.
     bool Serialize(CInOut& ar);
+    // Only where the building and its gate stand ("BuildingSet",
+    // "BuildingPosition", "BuildingDirection", "GateSet", "GatePosition",
+    // "GateDirection"): the light island reader's cache form.
+    bool SerializePlacement(CInOut& ar);
 };
 
 // One part of a multi object in a build list.

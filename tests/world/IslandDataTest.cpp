@@ -165,6 +165,11 @@ TEST(IslandDataTest, TheCacheFormReadsBackWhatWasWrittenAndRebuildsTheFrames)
     ASSERT_EQ(read.GetCoastBuildingLines().size(), 1u);
     EXPECT_EQ(read.GetCoastBuildingLines()[0].m_Points.size(), 2u);
     ASSERT_EQ(read.GetNativeSlots().size(), 1u);
+    EXPECT_TRUE(read.GetNativeSlots()[0].m_BuildingSet);
+    EXPECT_EQ(read.GetNativeSlots()[0].m_BuildingPosition.m_x, kTile);
+    // The cache keeps only where a slot's building and gate stand.
+    EXPECT_EQ(cached.find("<GateID>"), std::string::npos);
+    EXPECT_NE(cached.find("<GateDirection>"), std::string::npos);
     ASSERT_EQ(read.GetConstructionRecords().size(), 1u);
     EXPECT_STREQ(read.GetConstructionRecords()[0].m_Name.GetString(), "Village");
     EXPECT_EQ(read.GetConstructionRecords()[0].m_BuildList.size(), 1u);

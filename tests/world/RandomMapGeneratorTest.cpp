@@ -302,3 +302,25 @@ TEST_F(RandomMapGeneratorTest, TheMoveStepKeepsIslandsApartAndOnTheChunkGrid)
             << reach;
     }
 }
+
+TEST_F(RandomMapGeneratorTest, AGivenTemplateGeneratesWithTheNamesNumbers)
+{
+    CTempFolder out;
+    CRandomMapGenerator generator(Wide(out.Path()));
+    CRandomMapTemplate given(CZQString("given"), 256, 256);
+    auto slot = std::make_unique<CIslandTemplate>();
+    slot->m_Rect = RECT {96, 96, 160, 160};
+    slot->m_Climes = 2;
+    given.SetIslandTemplate(1, std::move(slot));
+    const CZQStringW path = generator.GenerateWithTemplate(given, CZQStringW(u"RandomMap(2,0,0,17)"));
+    ASSERT_GT(path.GetLength(), 0);
+    CWorldData world;
+    ASSERT_TRUE(world.Load(path, 0));
+    EXPECT_EQ(world.GetWidth(), 256);
+    ASSERT_NE(world.GetIsland(1), nullptr);
+    // The slot takes southern islands only, of the lists of difficulty 0.
+    EXPECT_EQ(world.GetIsland(1)->Clime, 1);
+    // A template without islands gives no map.
+    CRandomMapTemplate empty(CZQString("empty"), 256, 256);
+    EXPECT_EQ(generator.GenerateWithTemplate(empty, CZQStringW(u"RandomMap(2)")).GetLength(), 0);
+}

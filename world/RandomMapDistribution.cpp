@@ -205,7 +205,8 @@ void CRandomMapGenerator::DistributeClimeContents(CRandomMapTemplate& mapTemplat
     }
 }
 
-void CRandomMapGenerator::GiveFertility(CWorldIslandData& island, int32 fertility, std::map<int32, int32>& quotas)
+void CRandomMapGenerator::GiveFertility(CWorldIslandData& island, int32 fertility, int32 fertilityAmount,
+                                        std::map<int32, int32>& quotas)
 {
     island.Fertilities.push_back(fertility);
     const auto couplings = m_FertilityCouplings.find(fertility);
@@ -213,9 +214,7 @@ void CRandomMapGenerator::GiveFertility(CWorldIslandData& island, int32 fertilit
         return;
     for (const auto& [rule, value] : couplings->second) {
         if (rule == 0) {
-            // The fertility amount is not needed here: the caller's test
-            // counted the coupled fertility in.
-            if (!island.HasFertility(value)) {
+            if (CanGiveFertility(island, value, fertilityAmount)) {
                 island.Fertilities.push_back(value);
                 TakeQuota(quotas, value);
             }
@@ -288,7 +287,8 @@ void CRandomMapGenerator::DistributeFertilities(CRandomMapTemplate& mapTemplate,
             }
             const int32 chosen = Choose(weights);
             if (chosen >= 0)
-                GiveFertility(*world.GetIsland(candidates[static_cast<size_t>(chosen)]), fertility, quotas);
+                GiveFertility(*world.GetIsland(candidates[static_cast<size_t>(chosen)]), fertility, fertilityAmount,
+                              quotas);
         }
     }
 }

@@ -191,7 +191,8 @@ private:
     void PlaceNatives(CRandomMapTemplate& mapTemplate, CWorldData& world, const std::vector<int32>& islands,
                       int32 clime, int32 neutralBuildingAmount);
     void GiveDeposit(CWorldData& world, const SlotRef& slot, int32 type, int32 resourceAmount);
-    void GiveFertility(CWorldIslandData& island, int32 fertility, std::map<int32, int32>& quotas);
+    void GiveFertility(CWorldIslandData& island, int32 fertility, int32 fertilityAmount,
+                       std::map<int32, int32>& quotas);
     // Uniform when the weights add up to 0 or less, else by weight; -1 for none.
     int32 Choose(const std::vector<int32>& weights);
 

@@ -112,6 +112,7 @@ bool CWorldData::LoadFrom(CEngineFile& file, bool opened, int32 flags)
 bool CWorldData::Load(const CZQStringW& path, int32 flags)
 {
     Clear();
+    const CIslandFileBase base{CZQString(path)};
     CEngineFile file;
     return LoadFrom(file, file.Open(path.GetString(), kReadMode), flags);
 }
@@ -119,6 +120,7 @@ bool CWorldData::Load(const CZQStringW& path, int32 flags)
 bool CWorldData::LoadA(const CZQString& path, int32 flags)
 {
     Clear();
+    const CIslandFileBase base{path};
     CEngineFile file;
     return LoadFrom(file, file.OpenA(path.GetString(), kReadMode), flags);
 }
@@ -126,6 +128,10 @@ bool CWorldData::LoadA(const CZQString& path, int32 flags)
 bool CWorldData::LoadFromContainer(const CZQStringW& container, const CZQStringW& entry, int32 flags)
 {
     Clear();
+    CZQStringW member = container;
+    member += u"|";
+    member += entry;
+    const CIslandFileBase base{CZQString(member)};
     if (!ReadContainerDocument(container, entry, [&](CInOut& ar) { return Serialize(ar, flags); }))
         return false;
     // A map without its info record still loads.

@@ -1,6 +1,8 @@
 #include "world/WorldIslandData.h"
 
 #include "engine/base/InOut.h"
+#include "world/IslandData.h"
+#include "world/WorldFileNames.h"
 
 #include <algorithm>
 
@@ -29,7 +31,91 @@ void CleanFertilities(std::vector<int32>& fertilities)
         fertilities.pop_back();
 }
 
+// The world being read, for the island file names of its placements.
+thread_local std::string t_WorldPath;
+
+// Which object kinds may carry a resource type (key 0 of a configuration).
+bool KindFitsResource(int32 kind, int32 type)
+{
+    switch (type) {
+    case 0: return kind == 3 || kind == 6;
+    case 1: return kind == 3 || kind == 5;
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6: return kind == 1;
+    case 7: return kind == 2;
+    case 8: return kind == 3;
+    default: return true;
+    }
+}
+
 } // namespace
+
+CIslandFileBase::CIslandFileBase(const CZQString& worldPath) : m_Previous(t_WorldPath)
+{
+    t_WorldPath = worldPath.GetString();
+}
+
+CIslandFileBase::~CIslandFileBase()
+{
+    t_WorldPath = m_Previous;
+}
+
+CWorldIslandData::CWorldIslandData(const CZQString& name, CIslandData& island) : Name(name)
+{
+    Filename = island.GetFilename();
+    TakeIsland(island);
+}
+
+void CWorldIslandData::TakeIsland(CIslandData& island)
+{
+    m_Rect.right = m_Rect.left + island.GetWidth();
+    m_Rect.bottom = m_Rect.top + island.GetHeight();
+    Clime = island.GetClime();
+    SendExplorationMessage = island.GetSendExplorationMessage();
+    UsedChunks.CopyFrom(island.GetUsedChunks());
+    Objects = island.GetObjects();
+    ObjectNames = island.GetObjectNames();
+    NativeSlots = island.GetNativeSlots();
+    ConstructionRecords = island.GetConstructionRecords();
+    RiverObjectCount = island.GetRiverObjectCount();
+    Frames = island.GetFrames();
+}
+
+void CWorldIslandData::DropUnbackedConfigs()
+{
+    for (auto it = ObjectConfigs.begin(); it != ObjectConfigs.end();) {
+        const CIslandObject* object = FindObject(it->first);
+        const int32 kind = object ? GetIslandObjectKind(*object) : 0;
+        int32 type = 0;
+        const bool keep = kind != 0 && (!it->second.Find(0, type) || KindFitsResource(kind, type));
+        it = keep ? std::next(it) : ObjectConfigs.erase(it);
+    }
+    const int32 slots = static_cast<int32>(NativeSlots.size());
+    for (auto it = NativeSlotConfigs.begin(); it != NativeSlotConfigs.end();)
+        it = it->first > slots ? NativeSlotConfigs.erase(it) : std::next(it);
+}
+
+bool CWorldIslandData::IsChunkUsedAtPlacement(const POINT& tile, const RECT& rect, int32 direction) const
+{
+    const POINT local = WorldToIslandTile(tile, rect, direction);
+    if (local.x < 0 || local.y < 0 || local.x >= rect.right - rect.left || local.y >= rect.bottom - rect.top)
+        return false;
+    return UsedChunks.GetBit(local.x / 16, local.y / 16);
+}
+
+void CWorldIslandData::GetFramesAt(const RECT& rect, int32 direction, std::vector<CAreaShape>& out) const
+{
+    out = Frames;
+    for (CAreaShape& frame : out) {
+        std::vector<CFixedVector2> points = frame.GetPoints();
+        for (CFixedVector2& point : points)
+            point = IslandToWorldPosition(point, rect, direction);
+        frame.SetPoints(points);
+    }
+}
 
 void CWorldIslandData::Reset()
 {
@@ -60,19 +146,19 @@ bool CWorldIslandData::Serialize(CInOut& ar)
         // The stored width and height are not read: the island file's size counts.
         m_Rect = RECT {left, top, left, top};
         ar.SerializeInt("Type", Type, kOptional);
-        // TODO: load the island file named by Filename and take its size,
-        // clime, exploration message, used chunks, objects, object names,
-        // native slots, construction records, river object count and frames
-        // (the island data and island files).
+        // The name comes from a map: only a name the world loader would open is opened.
+        CZQString path;
+        if (!Filename.IsEmpty() && ResolveIslandFileName(t_WorldPath.c_str(), Filename.GetString(), path)) {
+            CIslandData island;
+            if (island.Load(path))
+                TakeIsland(island);
+        }
         ar.SerializeArrayMember(ReadKey(ar, "Fertility", "m_Fertility"), Fertilities, kOptional);
         CleanFertilities(Fertilities);
         ar.SerializeString("LightProfile", LightProfile, kOptional);
-        // TODO: configurations whose object the island file lacks or whose
-        // resource type does not fit the object's kind, and native slot
-        // configurations beyond the file's native slots, are removed once the
-        // island file is taken in.
         ar.SerializeMapMember("ObjectConfigs", ObjectConfigs, kOptional);
         ar.SerializeKeyValueMap("NativeSlotConfigs", NativeSlotConfigs, kOptional);
+        DropUnbackedConfigs();
         ar.SerializeNamedMember("AutoBuildConfig", AutoBuildConfig, kOptional);
     } else {
         ar.SerializeString("Name", Name);

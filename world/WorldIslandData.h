@@ -8,36 +8,57 @@
 // (Components2/GOP/IslandRecord.h) are written exactly as it reads them, so
 // the world loader reads what the world description writes.
 
+#include "engine/base/AreaShape.h"
 #include "engine/base/FixedVector.h"
 #include "engine/base/ZQString.h"
 #include "platform/PlatformTypes.h"
 #include "platform/Rect.h"
 #include "world/AutoBuildConfig.h"
+#include "world/BitGrid.h"
 #include "world/IslandObject.h"
+#include "world/IslandRecords.h"
 #include "world/IntValueMap.h"
 
 #include <map>
+#include <string>
 #include <memory>
 #include <vector>
 
 class CInOut;
+class CIslandData;
 
-// TODO: left for the island data and island files: the refresh from the
-// island file on reading (below), the construction from an island's data and
-// the chunk and frame queries (IsChunkUsedAt, IsChunkUsedAtPlacement,
-// GetFramesAt, GetFrames).
+// The world file whose placements are being read, for the time of a load:
+// the island file names of its placements are resolved as the world loader
+// resolves them (its container, beside it, below the game folder). Without
+// one they are taken below the game folder.
+class CIslandFileBase {
+public:
+    explicit CIslandFileBase(const CZQString& worldPath);
+    ~CIslandFileBase();
+    CIslandFileBase(const CIslandFileBase&) = delete;
+    CIslandFileBase& operator=(const CIslandFileBase&) = delete;
+
+private:
+    std::string m_Previous;
+};
+
 class CWorldIslandData {
 public:
     // An empty placement: no file, rectangle 0, direction 0, no preset player.
     CWorldIslandData() = default;
+    // The island at (0, 0), direction 0, type 0, with the island's file name,
+    // size, clime, chunks, objects, slots, records and frames (built first
+    // when they are not current).
+    CWorldIslandData(const CZQString& name, CIslandData& island);
     CWorldIslandData(const CWorldIslandData&) = default;
     // Copies every member, the key too.
     CWorldIslandData& operator=(const CWorldIslandData&) = default;
     virtual ~CWorldIslandData() = default;
 
     // The "IslandConfig" element. Reading resets the placement first, takes
-    // the older element names where the current ones are missing, and keeps
-    // the defaults for what is absent; always true.
+    // the older element names where the current ones are missing, keeps the
+    // defaults for what is absent, takes in the island file and drops the
+    // configurations the file does not back; always true.
     virtual bool Serialize(CInOut& ar);
 
     // Name and file name empty, direction 0, rectangle 0, clime 0, the
@@ -75,6 +96,15 @@ public:
     // or 3 follows each rule as it stands, as the placement test expects.
     static POINT WorldToIslandTile(const POINT& world, const RECT& rect, int32 direction);
 
+    // Whether the world tile lies in a used chunk of the island placed at
+    // its own rectangle and direction, or at the given ones.
+    bool IsChunkUsedAt(const POINT& tile) const { return IsChunkUsedAtPlacement(tile, m_Rect, Direction); }
+    bool IsChunkUsedAtPlacement(const POINT& tile, const RECT& rect, int32 direction) const;
+    // The frames in world fixed point for a placement at the rectangle and
+    // direction, or at the placement's own.
+    void GetFramesAt(const RECT& rect, int32 direction, std::vector<CAreaShape>& out) const;
+    void GetFrames(std::vector<CAreaShape>& out) const { GetFramesAt(m_Rect, Direction, out); }
+
     int32 GetWidth() const { return m_Rect.right - m_Rect.left; }
     int32 GetHeight() const { return m_Rect.bottom - m_Rect.top; }
 
@@ -88,15 +118,18 @@ public:
     // (0, 0) lies for direction 0; its size is the island file's.
     RECT m_Rect {0, 0, 0, 0};
     int32 Type = 0;
-    // TODO: taken from the island file when the placement is read (with the
-    // used chunks, objects, native slots, construction records and frames),
-    // which comes with the island data and island files; until then they
-    // keep these values and a read placement's rectangle stays empty.
+    // Taken from the island file when the placement is read; a file that
+    // does not load leaves them and an empty rectangle.
     int32 Clime = 0;
     bool SendExplorationMessage = true;
-    int32 RiverObjectCount = 0;
+    CBitGrid UsedChunks;
     std::map<int32, CIslandObject> Objects;
     std::map<int32, CZQString> ObjectNames;
+    std::vector<CNativeSlot> NativeSlots;
+    std::vector<CConstructionRecord> ConstructionRecords;
+    int32 RiverObjectCount = 0;
+    // Island-local fixed point.
+    std::vector<CAreaShape> Frames;
     // Fertility GUIDs.
     std::vector<int32> Fertilities;
     CZQString LightProfile;
@@ -105,6 +138,10 @@ public:
     // Native slot index to its value.
     std::map<int32, int32> NativeSlotConfigs;
     CAutoBuildConfig AutoBuildConfig {-1, 0, {}};
+
+private:
+    void TakeIsland(CIslandData& island);
+    void DropUnbackedConfigs();
 };
 
 // One optional island inside the current element: "hasValue" and, when set,

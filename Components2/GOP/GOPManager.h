@@ -15,7 +15,7 @@
 // - One manager exists at a time; GetInstance reaches it.
 
 #include "Components2/GOP/BaseObjectManager.h"
-#include "Components2/GOP/BitGrid.h"
+#include "world/BitGrid.h"
 #include "Components2/GOP/IslandRecord.h"
 #include "Components2/GOP/PlayerAllianceInterface.h"
 #include "Components2/GOP/TerritoryRecord.h"

@@ -8,7 +8,7 @@
 #include "Components2/GOP/StreetBuilder.h"
 #include "Components2/GOP/GRIDManager.h"
 #include "Components2/GOP/PathTopologies.h"
-#include "Components2/GOP/WorldFileNames.h"
+#include "world/WorldFileNames.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBalancing.h"
 #include "engine/base/ArchiveChildren.h"
@@ -16,6 +16,7 @@
 #include "engine/files/ZipFile.h"
 #include "engine/services/MemoryLog.h"
 #include "pathplanner/FastQuadTopology.h"
+#include "world/IslandData.h"
 #include "world/WorldArea.h"
 
 #include <algorithm>
@@ -306,25 +307,26 @@ bool CGOPManager::LoadIslandFile(const char* path, CIslandRecord* island)
         rect.right = rect.left + width;
         rect.bottom = rect.top + height;
     }
+    // Every chunk counts until the file says otherwise.
     island->UsedChunks.Resize(width / 16, height / 16);
     island->UsedChunks.Fill(true);
-    ar.SerializeInt("Clime", island->Clime, optional);
-    ar.SerializeInt("Difficulty", island->Difficulty, optional);
-    ar.SerializeNamedMember("UsedChunks", island->UsedChunks, optional);
-    ar.SerializeMemberList("BuildBlockerShapes", island->BuildBlockerShapes, optional);
+    // The members every island file reader takes alike; a damaged size or
+    // chunk grid refuses the file.
+    if (!ReadIslandFileMembers(ar, SIslandFileMembers {width, height, island->Clime, island->Difficulty,
+                                                       island->UsedChunks, island->BuildBlockerShapes,
+                                                       island->CoastBuildingLines, island->NativeSlots,
+                                                       island->ConstructionRecords, island->SendExplorationMessage})) {
+        LogLine((std::string("Island file refused: ") + path).c_str());
+        return false;
+    }
     ar.SerializeMemberList("DesertShapes", island->DesertShapes, optional);
     ar.SerializeMemberList("SurfLines", island->SurfLines, optional);
-    ar.SerializeMemberList("CoastBuildingLines", island->CoastBuildingLines, optional);
     ar.SerializeMemberList("Lakes", island->Lakes, optional);
     ar.SerializeMemberList("Rivers", island->Rivers, optional);
     ar.SerializeMemberList("Sandbanks", island->Sandbanks, optional);
     ar.SerializeMemberList("Fogbanks", island->Fogbanks, optional);
     ar.SerializeMemberList("TerrainNormalSplines", island->TerrainNormalSplines, optional);
-    ar.SerializeMemberList(PickKey(ar, "NativeSlots", "ThirdPartySlots"), island->NativeSlots, optional);
     ar.SerializeMemberList("AIPoints", island->AIPoints, optional);
-    ar.SerializeMemberList("ConstructionRecords", island->ConstructionRecords, optional);
-    island->SendExplorationMessage = 1;
-    ar.SerializeInt("SendExplorationMessage", island->SendExplorationMessage, optional);
     // The archive keeps the parsed content.
     file.Close();
 

@@ -18,7 +18,7 @@
 // - Nothing keeps result lists in static storage: the game job and the main
 //   thread's previews may both reach these operations.
 
-#include "Components2/GOP/BitGrid.h"
+#include "world/BitGrid.h"
 #include "Components2/GOP/DiscoveryMap.h"
 #include "Components2/GOP/GRIDPathCellHost.h"
 #include "Components2/GOP/PathCellKinds.h"

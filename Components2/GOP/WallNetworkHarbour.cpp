@@ -4,7 +4,7 @@
 #include "Components2/GOP/WallNetwork.h"
 
 #include "Components2/GOP/BaseObject.h"
-#include "Components2/GOP/BitGrid.h"
+#include "world/BitGrid.h"
 #include "Components2/GOP/GOPManager.h"
 #include "Components2/GOP/GRIDClipper.h"
 #include "Components2/GOP/GUIDVariation.h"

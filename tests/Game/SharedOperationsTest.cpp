@@ -1,5 +1,5 @@
 #include "Components2/GOP/BaseObject.h"
-#include "Components2/GOP/BitGrid.h"
+#include "world/BitGrid.h"
 #include "engine/base/FixedVector.h"
 #include "engine/base/InOut.h"
 #include "engine/base/ZQString.h"

@@ -11,10 +11,12 @@
 #include "app/MainControl.h"
 #include "app/MainFrame.h"
 #include "app/Registry.h"
+#include "app/UserFolders.h"
 #include "engine/files/LooseData.h"
 #include "engine/files/ResFile.h"
 #include "engine/services/MemoryLog.h"
 #include "platform/Clock.h"
+#include "platform/File.h"
 #include "platform/Thread.h"
 #include "platform/Window.h"
 
@@ -137,6 +139,26 @@ protected:
         return engine;
     }
 
+    // In a child: the program as ./run.sh starts it with the command line, in
+    // a copy of the game folder (the run writes its footprint log there), on
+    // a clock that moves only when the program sleeps; the routed commands
+    // go to log. The main loop's status.
+    static int32 RunThroughLobby(const char* commandLine, CRoutedCommandLog& log)
+    {
+        ArmWatchdog();
+        CManualClock clock(5000000);
+        Platform::CScopedClock scoped(&clock);
+        QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+        SetProgramCommandLine(CZQString(commandLine));
+        CGameApp app;
+        if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+            std::exit(3);
+        g_MainControl->SetCommandReceivers(&log);
+        const int32 result = app.MainLoop();
+        g_MainControl->SetCommandReceivers(nullptr);
+        return result;
+    }
+
     // Ends the process when the run does not end by itself.
     static void ArmWatchdog()
     {
@@ -256,22 +278,8 @@ TEST_F(FrameLoopTest, BundledLevelStartsThroughTheLobbyHandshakeAndTicks)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            ArmWatchdog();
-            CManualClock clock(5000000);
-            Platform::CScopedClock scoped(&clock);
-            // A copy of the game folder: the run writes its footprint log there.
-            QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
-            SetProgramCommandLine(CZQString("Quor4 /level data/maps/FirstIsles.www"));
             CRoutedCommandLog log;
-            int32 result = 0;
-            {
-                CGameApp app;
-                if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
-                    std::exit(3);
-                g_MainControl->SetCommandReceivers(&log);
-                result = app.MainLoop();
-                g_MainControl->SetCommandReceivers(nullptr);
-            }
+            const int32 result = RunThroughLobby("Quor4 /level data/maps/FirstIsles.www", log);
             // The handshake: one description from slot 0, then one start from
             // slot 0, before anything else reached the main control.
             const std::vector<CRoutedCommandLog::SEntry>& entries = log.m_Entries;
@@ -291,6 +299,45 @@ TEST_F(FrameLoopTest, BundledLevelStartsThroughTheLobbyHandshakeAndTicks)
             // 2 s of the run, less the frames of the lobby, at one tick per 100 ms.
             if (ticks < 15 || ticks > 24)
                 std::exit(10 + ticks % 50);
+            std::exit(result);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// A random map as ./run.sh starts it: the name on the command line goes
+// through the lobby, the generator writes the map into the config folder's
+// "RandomMap", the level loads and ticks it, and the written file is gone
+// when the headless run ends with status 0.
+TEST_F(FrameLoopTest, RandomMapStartsThroughTheLobbyHandshakeTicksAndLeavesNoFile)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            CRoutedCommandLog log;
+            const int32 result = RunThroughLobby("Quor4 /level RandomMap(2,1,0,12345,2,2,1,1,1)", log);
+            const std::vector<CRoutedCommandLog::SEntry>& entries = log.m_Entries;
+            if (entries.size() < 2 || entries[0].m_Id != GAMECMD_PLAYER_DESCRIPTION ||
+                entries[1].m_Id != GAMECMD_START_NETWORK_GAME)
+                std::exit(4);
+            // Ticks in the generated world: the medium template's size.
+            int32 ticks = 0;
+            for (size_t i = 2; i < entries.size(); ++i) {
+                if (entries[i].m_Id != GAMECMD_TICK_CHECKSUM || entries[i].m_Tick != ticks + 1)
+                    std::exit(5);
+                if (entries[i].m_WorldWidth != 384 || entries[i].m_Islands <= 0)
+                    std::exit(6);
+                ++ticks;
+            }
+            if (ticks < 10)
+                std::exit(7);
+            // The map was written there and deleted after loading.
+            CZQStringW config = GetConfigFolder();
+            config += u"\\RandomMap";
+            const fs::path folder = Platform::ToNativePath(config.GetString());
+            if (!fs::is_directory(folder))
+                std::exit(31);
+            if (!fs::is_empty(folder))
+                std::exit(32);
             std::exit(result);
         },
         ::testing::ExitedWithCode(0), "");

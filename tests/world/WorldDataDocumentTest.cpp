@@ -2,6 +2,7 @@
 
 #include "engine/base/InOut.h"
 
+#include "IslandFileFixture.h"
 #include "WorldDocumentFixtures.h"
 
 #include <gtest/gtest.h>
@@ -215,6 +216,20 @@ TEST(WorldDataDocumentTest, AFullWorldWritesThePartsFormElementByElement)
 
 TEST(WorldDataDocumentTest, ReadingBackGivesEqualMembersWithIslandIdsEqualToTheirKeys)
 {
+    // The island files beside the world back the configurations: object 12
+    // is a mine slot and East has three native slots.
+    CTempFolder folder;
+    IslandFixtures::SIslandFile east;
+    east.m_Width = 16;
+    east.m_Height = 32;
+    east.m_Chunks = {true, true};
+    east.m_Heights.assign(16 * 32, -8);
+    east.m_Objects = {{"Simple", 12, 600}};
+    east.m_SlotCount = 3;
+    WriteFile(folder.Path() / "FirstIsles_East.isd", east.Text());
+    IslandFixtures::SIslandFile north;
+    WriteFile(folder.Path() / "FirstIsles_North.isd", north.Text());
+    const CIslandFileBase base(CZQString((folder.Path() / "world.www").string().c_str()));
     for (bool full : {false, true}) {
         CWorldData world(full ? 128 : 0, full ? 96 : 0);
         if (full)

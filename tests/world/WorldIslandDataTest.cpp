@@ -2,7 +2,9 @@
 
 #include "engine/base/InOut.h"
 
+#include "IslandFileFixture.h"
 #include "WorldDocumentFixtures.h"
+#include "world/WorldData.h"
 
 #include <gtest/gtest.h>
 
@@ -244,4 +246,179 @@ TEST(WorldIslandDataTest, AnIslandObjectReadsItsSixMembersAndKeepsDefaultsForAbs
     EXPECT_EQ(sparse.m_ID, 5);
     EXPECT_EQ(sparse.m_GUID, -1);
     EXPECT_EQ(sparse.m_Variation, 0);
+}
+
+// ---------------------------------------------------------------- the island file taken in
+
+namespace {
+
+// A square island file of side tiles, every chunk used, with the objects and
+// native slots given, in the folder under the name.
+void WriteSquareIsland(const CTempFolder& folder, const std::string& name, int32 side,
+                       std::vector<std::tuple<const char*, int32, int32>> objects = {}, int32 slots = 0)
+{
+    IslandFixtures::SIslandFile fixture;
+    fixture.m_Width = side;
+    fixture.m_Height = side;
+    fixture.m_Chunks.assign(static_cast<size_t>((side / 16) * (side / 16)), true);
+    fixture.m_Heights.assign(static_cast<size_t>(side * side), -8);
+    for (int32 z = side / 4; z < 3 * side / 4; ++z)
+        for (int32 x = side / 4; x < 3 * side / 4; ++x)
+            fixture.SetHeight(x, z, 5);
+    fixture.m_Objects = std::move(objects);
+    fixture.m_SlotCount = slots;
+    WriteFile(folder.Path() / name, fixture.Text());
+}
+
+std::string Path(const CTempFolder& folder, const std::string& name)
+{
+    return (folder.Path() / name).string();
+}
+
+std::string Config(int32 id, const std::string& values)
+{
+    return El("k", std::to_string(id)) + El("v", El("IntValues", values));
+}
+
+std::string Pair(int32 key, int32 value)
+{
+    return El("k", std::to_string(key)) + El("v", std::to_string(value));
+}
+
+} // namespace
+
+TEST(WorldIslandDataTest, AReadPlacementTakesItsSizeFromTheIslandFile)
+{
+    CTempFolder folder;
+    // Read as part of a world in the folder: the names are beside it.
+    const CIslandFileBase base(CZQString(Path(folder, "world.www").c_str()));
+    WriteSquareIsland(folder, "big.isd", 128, {{"Simple", 4, 600}}, 2);
+    CWorldIslandData island;
+    ReadIsland(El("Filename", "big.isd") + El("Direction", "1") + El("PositionX", "100") +
+                   El("PositionZ", "200") + El("Width", "16") + El("Height", "16"),
+               island);
+    EXPECT_EQ(island.m_Rect.left, 100);
+    EXPECT_EQ(island.m_Rect.top, 200);
+    EXPECT_EQ(island.m_Rect.right, 228);
+    EXPECT_EQ(island.m_Rect.bottom, 328);
+    EXPECT_EQ(island.Clime, 1);
+    EXPECT_EQ(island.NativeSlots.size(), 2u);
+    ASSERT_NE(island.FindObject(4), nullptr);
+    EXPECT_EQ(island.FindObject(4)->m_GUID, 600);
+    EXPECT_FALSE(island.Frames.empty());
+    EXPECT_EQ(island.UsedChunks.GetXSize(), 8);
+
+    // Written and read again, the placement is the same.
+    const std::string text = WriteText([&](CInOut& ar) { island.Serialize(ar); });
+    CWorldIslandData again;
+    ReadText(text, [&](CInOut& ar) { again.Serialize(ar); });
+    EXPECT_EQ(again.m_Rect.right, 228);
+    EXPECT_EQ(again.Direction, 1);
+    size_t at = 0;
+    for (const char* element : {"<Name>", "<Filename>", "<Direction>", "<PositionX>", "<PositionZ>", "<Width>",
+                                "<Height>", "<Type>", "<Fertility>", "<LightProfile>", "<ObjectConfigs>",
+                                "<NativeSlotConfigs>", "<AutoBuildConfig>"}) {
+        const size_t found = text.find(element, at);
+        ASSERT_NE(found, std::string::npos) << element;
+        at = found;
+    }
+}
+
+TEST(WorldIslandDataTest, ConfigurationsStayOnlyWhereTheIslandFileBacksThem)
+{
+    CTempFolder folder;
+    // Read as part of a world in the folder: the names are beside it.
+    const CIslandFileBase base(CZQString(Path(folder, "world.www").c_str()));
+    // Kinds: 600 → 1 (mine), 601 → 2 (pearls), 603 → 4 (river), 606 → 0.
+    WriteSquareIsland(folder, "slots.isd", 32, {{"Simple", 1, 601}, {"Simple", 2, 600}, {"Simple", 3, 603},
+                                                {"Simple", 4, 606}, {"Handle", 5, 602}}, 5);
+    CWorldIslandData island;
+    ReadIsland(El("Filename", "slots.isd") +
+                   El("ObjectConfigs", Config(1, Pair(0, 7)) + Config(2, Pair(0, 7)) + Config(3, Pair(1, 9)) +
+                                           Config(4, Pair(1, 9)) + Config(5, Pair(0, 8)) + Config(6, Pair(0, 0)) +
+                                           Config(2, Pair(0, 5))) +
+                   El("NativeSlotConfigs", Pair(0, 1) + Pair(5, 2) + Pair(6, 3)),
+               island);
+    EXPECT_NE(island.FindObjectConfig(1), nullptr) << "pearls on a pearl ground";
+    EXPECT_NE(island.FindObjectConfig(2), nullptr) << "iron on a mine slot";
+    EXPECT_NE(island.FindObjectConfig(3), nullptr) << "no resource type on a river object";
+    EXPECT_EQ(island.FindObjectConfig(4), nullptr) << "an object of kind 0";
+    EXPECT_NE(island.FindObjectConfig(5), nullptr) << "fur animals on a kind 3 slot";
+    EXPECT_EQ(island.FindObjectConfig(6), nullptr) << "no such object";
+    EXPECT_EQ(island.GetNativeSlotConfig(0), 1);
+    EXPECT_EQ(island.GetNativeSlotConfig(5), 2);
+    EXPECT_EQ(island.NativeSlotConfigs.count(6), 0u);
+
+    CWorldIslandData wrongKind;
+    ReadIsland(El("Filename", "slots.isd") + El("ObjectConfigs", Config(2, Pair(0, 7))), wrongKind);
+    EXPECT_EQ(wrongKind.FindObjectConfig(2), nullptr) << "pearls on a mine slot";
+
+    // Without its island file nothing backs a configuration.
+    CWorldIslandData missing;
+    ReadIsland(El("Filename", "none.isd") + El("ObjectConfigs", Config(1, Pair(0, 7))) +
+                   El("NativeSlotConfigs", Pair(0, 1) + Pair(1, 2)),
+               missing);
+    EXPECT_TRUE(missing.ObjectConfigs.empty());
+    EXPECT_EQ(missing.GetNativeSlotConfig(0), 1);
+    EXPECT_EQ(missing.NativeSlotConfigs.count(1), 0u);
+    EXPECT_EQ(missing.GetWidth(), 0);
+}
+
+TEST(WorldIslandDataTest, ChunkQueriesAndFramesFollowThePlacement)
+{
+    CTempFolder folder;
+    WriteSquareIsland(folder, "square.isd", 64);
+    CIslandData data;
+    ASSERT_TRUE(data.Load(CZQString(Path(folder, "square.isd").c_str())));
+    CWorldIslandData island(CZQString("square"), data);
+    EXPECT_STREQ(island.Filename.GetString(), Path(folder, "square.isd").c_str());
+    EXPECT_EQ(island.m_Rect.right, 64);
+    island.m_Rect = RECT {32, 48, 96, 112};
+    struct SCase {
+        POINT tile;
+        bool used;
+    };
+    for (const SCase& c : {SCase {{32, 48}, true}, SCase {{95, 111}, true}, SCase {{31, 60}, false},
+                           SCase {{40, 47}, false}, SCase {{96, 60}, false}, SCase {{40, 112}, false}})
+        EXPECT_EQ(island.IsChunkUsedAt(c.tile), c.used) << c.tile.x << "," << c.tile.y;
+    // Turned twice, the world tile (1, 1) is the local (63, 63).
+    EXPECT_TRUE(island.IsChunkUsedAtPlacement(POINT {1, 1}, RECT {0, 0, 64, 64}, 2));
+    EXPECT_FALSE(island.IsChunkUsedAtPlacement(POINT {65, 1}, RECT {0, 0, 64, 64}, 2));
+
+    std::vector<CAreaShape> local = data.GetFrames();
+    std::vector<CAreaShape> world;
+    island.GetFramesAt(RECT {32, 48, 96, 112}, 1, world);
+    ASSERT_EQ(world.size(), local.size());
+    ASSERT_FALSE(world.empty());
+    for (size_t i = 0; i < world.size(); ++i)
+        for (size_t p = 0; p < world[i].GetPoints().size(); ++p)
+            EXPECT_EQ(world[i].GetPoints()[p],
+                      CWorldIslandData::IslandToWorldPosition(local[i].GetPoints()[p], RECT {32, 48, 96, 112}, 1));
+    std::vector<CAreaShape> own;
+    island.Direction = 1;
+    island.GetFrames(own);
+    EXPECT_EQ(own.size(), world.size());
+}
+
+TEST(WorldIslandDataTest, AWorldReadFromAFileFindsTheIslandFilesBesideIt)
+{
+    CTempFolder folder;
+    WriteSquareIsland(folder, "beside.isd", 32);
+    WriteFile(folder.Path() / "beside.www",
+              El("WorldConfig", El("Width", "256") + El("Height", "256") +
+                                    El("Islands", El("k", "1") + El("v", El("hasValue", "1") +
+                                                                          El("IslandConfig", El("Filename", "beside.isd") +
+                                                                                                 El("PositionX", "16") +
+                                                                                                 El("PositionZ", "16"))))));
+    CWorldData world;
+    ASSERT_TRUE(world.LoadA(CZQString(Path(folder, "beside.www").c_str()), 0));
+    ASSERT_NE(world.GetIsland(1), nullptr);
+    EXPECT_EQ(world.GetIsland(1)->m_Rect.right, 48);
+    // A name that leaves the world's folder is not opened.
+    WriteFile(folder.Path() / "outside.www",
+              El("WorldConfig", El("Islands", El("k", "1") + El("v", El("IslandConfig", El("Filename", "../x.isd"))))));
+    CWorldData outside;
+    ASSERT_TRUE(outside.LoadA(CZQString(Path(folder, "outside.www").c_str()), 0));
+    ASSERT_NE(outside.GetIsland(1), nullptr);
+    EXPECT_EQ(outside.GetIsland(1)->GetWidth(), 0);
 }

@@ -14,7 +14,9 @@
 //   build/Components2/GOP/tools/quor_mapgen game Components2/GOP/tools/FirstIsles.map game/data/maps
 // (game folder, description, output folder; the asset definitions are read
 // from the game folder). Run it again after changing the description or a
-// stored form, and commit the written files.
+// stored form, and commit the written files. The random-map islands are a
+// description without a world line:
+//   build/Components2/GOP/tools/quor_mapgen game Components2/GOP/tools/RandomMapIslands.map game/data/islands/randommap
 
 #include "Components2/GOP/BaseObject.h"
 #include "Components2/GOP/GOPManager.h"
@@ -234,8 +236,8 @@ bool ParseDescription(const std::string& path, SWorld& world)
     }
     if (island)
         return Fail(number, "missing end");
-    if (world.m_File.empty())
-        return Fail(number, "missing world");
+    if (world.m_File.empty() && world.m_Islands.empty())
+        return Fail(number, "neither a world nor an island");
     return true;
 }
 
@@ -389,9 +391,10 @@ int main(int argc, char** argv)
     for (size_t i = 0; i < world.m_Islands.size(); ++i)
         if (!WriteIsland(world.m_Islands[i], static_cast<int32>(i) + 1, output))
             return 1;
-    if (!WriteWorld(world, output))
+    // A description without a world line gives island files only.
+    if (!world.m_File.empty() && !WriteWorld(world, output))
         return 1;
-    std::printf("%s: %zu islands written to %s\n", world.m_File.c_str(), world.m_Islands.size(),
-                output.string().c_str());
+    std::printf("%s: %zu islands written to %s\n", world.m_File.empty() ? "islands" : world.m_File.c_str(),
+                world.m_Islands.size(), output.string().c_str());
     return 0;
 }

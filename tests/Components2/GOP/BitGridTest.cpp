@@ -1,4 +1,4 @@
-#include "Components2/GOP/BitGrid.h"
+#include "world/BitGrid.h"
 #include "engine/base/InOut.h"
 #include "tests/engine/base/InOutTestStream.h"
 

@@ -1,5 +1,5 @@
 #include "Components2/GOP/GRIDManager.h"
-#include "Components2/GOP/WorldFileNames.h"
+#include "world/WorldFileNames.h"
 #include "engine/files/ZipFile.h"
 #include "engine/services/MemoryLog.h"
 #include "data/PropertyDataContainer.h"

@@ -1,4 +1,4 @@
-#include "Components2/GOP/WorldFileNames.h"
+#include "world/WorldFileNames.h"
 
 #include "engine/files/FileQueries.h"
 

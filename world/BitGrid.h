@@ -12,8 +12,13 @@ class CBitGrid {
 public:
     CBitGrid() = default;
     virtual ~CBitGrid();
-    CBitGrid(const CBitGrid&) = delete;
-    CBitGrid& operator=(const CBitGrid&) = delete;
+    // Copies are deep (the grids of island data and placements are copied whole).
+    CBitGrid(const CBitGrid& other) { CopyFrom(other); }
+    CBitGrid& operator=(const CBitGrid& other)
+    {
+        CopyFrom(other);
+        return *this;
+    }
 
     // Same size: clears and keeps the storage. Another size: new cleared
     // storage; false (sizes set, no storage) when it cannot be had.

@@ -445,6 +445,12 @@ TEST_F(GameAppTest, StartRecordTakesDeviceKindAndTextureFormatFromTheSettings)
         EXPECT_EQ(record.m_Value100, 100);
         if (item.m_Starts) {
             EXPECT_EQ(app.MainLoop(), 0);
+        } else {
+            // A failed start leaves the program's exit to free these; the
+            // next case makes its own.
+            delete g_MainFrame;
+            delete g_InitFile;
+            ReleaseInstanceMutex(app.m_InstanceMutex);
         }
     }
 }

@@ -25,6 +25,7 @@
 #include "engine/services/Logger.h"
 #include "engine/services/MemoryLog.h"
 #include "gui/GUICore.h"
+#include "gui/core/GUIScreen.h"
 #include "gui/TextEngine.h"
 #include "gui/ToolTipManager.h"
 #include "menus/MainControlListeners.h"
@@ -136,6 +137,9 @@ CMainControl::~CMainControl()
         m_Observer = nullptr;
         ShutDown();
     }
+    // The input engine outlives the control: it must not hand keys to it.
+    if (CGUICore* core = CGUICore::GetInstance())
+        core->GetInputEngine().ClearClient(this);
     m_NetEngine.SetCommandRouter(nullptr);
     m_NetEngine.SetSessionLostHandler(nullptr);
     if (g_MainControl == this)
@@ -164,9 +168,8 @@ bool CMainControl::CheckInputFilter(int32 inputKind, int32 unused)
 
 void CMainControl::InitTextEngine()
 {
+    CreateGUICore();
     CGUICore* core = CGUICore::GetInstance();
-    if (core == nullptr)
-        core = new CGUICore;
     NotifyInitStep("GUICore");
     // The families in this order: later ones look up names the earlier
     // ones define. A family that fails to load stays empty; the game then
@@ -215,14 +218,21 @@ void CMainControl::Init()
     std::srand(static_cast<unsigned>(static_cast<uint32>(counter)));
     NotifyInitStep("MainFrame");
 
-    // TODO: the GUI screen takes scale mode 2, the screen size and this
-    // aspect ratio once the GUI core has a screen.
-    if (g_InitFile != nullptr)
-        (void)ComputeAspectRatio(g_InitFile->m_AspectRatio, g_InitFile->m_ScreenXSize, g_InitFile->m_ScreenYSize);
+    CGUIScreen* screen = CGUIScreen::GetInstance();
+    screen->SetScaleMode(2);
+    if (g_InitFile != nullptr) {
+        screen->SetScreenSize(g_InitFile->m_ScreenXSize, g_InitFile->m_ScreenYSize);
+        screen->SetAspectRatio(
+            ComputeAspectRatio(g_InitFile->m_AspectRatio, g_InitFile->m_ScreenXSize, g_InitFile->m_ScreenYSize));
+    }
     CLogger::GetInstance()->Log("App", "MainControl", "Init", "Created GUICore");
     NotifyInitStep("GUIScreen");
 
     CGUICore* core = CGUICore::GetInstance();
+    if (core != nullptr) {
+        core->GetInputEngine().Init();
+        core->GetInputEngine().SetClient(this);
+    }
     if (m_RootDispatcher != nullptr && (m_Observer == nullptr || m_Observer->OnCreate("MenuDispatcher"))) {
         CDispatcherMenuManager* menu =
             new (std::nothrow) CDispatcherMenuManager("MENU", core != nullptr ? core->GetMenuManager() : nullptr);

@@ -21,6 +21,7 @@
 #include "engine/services/Profiler.h"
 #include "engine/services/SyncTrace.h"
 #include "engine/services/Timer.h"
+#include "gui/GUICore.h"
 #include "gui/ToolTipManager.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
@@ -387,6 +388,20 @@ void CMainControl::SyncStep()
         // per-frame updates, once these exist.
     }
 
+    // The GUI step runs with and without a game: otherwise no click would
+    // reach a menu outside a game. The jobs stand still, so the core treats
+    // this thread as its own while the step runs.
+    if (CGUICore* core = CGUICore::GetInstance()) {
+        core->SetForceGUIThread(true);
+        core->ProcessInput(static_cast<uint32>(CTimer::Instance().GetTime()));
+        core->ProcessGUIListenerMessages();
+        core->UpdateListeners();
+        // TODO: the sequence manager's request swap (issue "GUI graphics,
+        // text layout and animation services").
+        core->ProcessTextElements();
+        core->SetForceGUIThread(false);
+    }
+
     if (m_QuitRequest == 2) {
         // TODO: raise the GUI event "QUIT_GAME_TO_DESKTOP" with the text id
         // "108009" in a game, else "108011", and leave the answer to the quit
@@ -472,6 +487,9 @@ void CMainControl::RenderGUI()
     if (!m_RenderOK || !IsMainFrameActive(m_MainFrame))
         return;
     ++m_GUIFrameCount;
+    CGUICore* core = CGUICore::GetInstance();
+    if (core != nullptr)
+        core->ExecuteDeferredCommands();
     if (m_Flags & kFlagGUIBuild) {
         // TODO: the GUI core begins the frame.
         UpdateGUITime();
@@ -485,8 +503,10 @@ void CMainControl::RenderGUI()
                     frame->Update();
                 // TODO: the players' per-frame step and the action bar's GUI step.
             }
-            // TODO: the GUI core's refresh flag, its render-command build,
-            // the layer environment's GUI step and the main menu's refresh.
+            if (core != nullptr)
+                core->RenderStep();
+            // TODO: the GUI core's refresh flag, the layer environment's GUI
+            // step and the main menu's refresh.
         }
     }
     // TODO: the main menu's GUI step, the console's render step and

@@ -24,6 +24,7 @@
 #include "data/TextDefinitions.h"
 #include "engine/services/Logger.h"
 #include "engine/services/MemoryLog.h"
+#include "app/GUIActionNames.h"
 #include "gui/GUICore.h"
 #include "gui/core/GUIScreen.h"
 #include "gui/TextEngine.h"
@@ -314,6 +315,9 @@ void CMainControl::InitUserInterface()
     // TODO: least form of the user-interface start: the listeners bind no
     // window yet, no highscore file is read and the render-engine and sound
     // nodes of the console tree are not hung in.
+    // The action names before any listener or definition looks one up.
+    if (CGUICore* core = CGUICore::GetInstance())
+        RegisterGUIActionNames(*core);
     m_MainListener = Create<CMainListener>("MainListener");
     m_ExitGameMenuListener = Create<CExitGameMenuListener>("ExitGameMenuListener");
     m_MainMenuListener = Create<CMainMenuListener>("MainMenuListener");

@@ -4,6 +4,7 @@
 #include "app/MainControl.h"
 #include "engine/services/Timer.h"
 #include "gui/GUICore.h"
+#include "gui/core/GUIScreen.h"
 #include "gui/input/DIEngine.h"
 
 using namespace Platform;
@@ -172,12 +173,17 @@ void CMainFrame::OnSize(uint32 sizeType, int32 width, int32 height)
         SetActive(true);
         visible = true;
     }
-    // TODO: the GUI screen, the GUI's graphics manager, the abstraction
-    // layer's view and the console take the new size (width / height aspect
-    // for the GUI, height / width for the layer, half the height for the
-    // console), and the GUI lays its windows out again, once those exist.
-    (void)width;
-    (void)height;
+    if (visible && width > 0 && height > 0) {
+        CGUIScreen* screen = CGUIScreen::GetInstance();
+        screen->SetScreenSize(width, height);
+        screen->SetAspectRatio(static_cast<float>(width) / static_cast<float>(height));
+        if (CGUICore* core = CGUICore::GetInstance())
+            core->RefreshRenderTargets();
+    }
+    // TODO: the GUI's graphics manager, the abstraction layer's view and the
+    // console take the new size (height / width for the layer, half the
+    // height for the console), and the GUI lays its windows out again, once
+    // those exist.
     ClipCursor(visible && ScreenFormat() == 0);
 }
 

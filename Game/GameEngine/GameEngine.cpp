@@ -27,6 +27,7 @@
 #include "data/PropertyGroupsBalancing.h"
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "gui/BlinkManager.h"
+#include "gui/GUICore.h"
 #include "menus/MiniMapWrapper.h"
 #include "menus/StrategyMapWrapper.h"
 #include "world/RandomMapGenerator.h"
@@ -496,7 +497,8 @@ void CGameEngine::UpdateFrame()
         }
         m_CombatInfoOverlay->Update();
     }
-    // TODO: CGUICore::RefreshMouseOver once a frame comes with the GUI core.
+    if (CGUICore* gui = CGUICore::GetInstance())
+        gui->RefreshMouseOver();
     if (m_WorldManager) {
         m_WorldManager->UpdateClipper();
         m_WorldManager->UpdateAmbientSounds();

@@ -341,7 +341,10 @@ void CMainControl::SwapRenderQueues()
                     m_SyncRanThisFrame = 1;
                 }
                 s_AtSyncPoint = 1;
-                // TODO: mark the GUI core's sync flag once it has one.
+                // The jobs are parked: the simulation step may change the GUI directly.
+                CGUICore* core = CGUICore::GetInstance();
+                if (core != nullptr)
+                    core->SetForceGUIThread(true);
                 for (int32 step = 0; step < m_PendingTriggerSteps; ++step) {
                     if (m_TriggerEngine != nullptr && !m_TriggerEngine->IsPaused())
                         m_TriggerEngine->Step();
@@ -352,6 +355,8 @@ void CMainControl::SwapRenderQueues()
                 // named but defined nowhere, so none runs.
                 if (m_FrameUpdatePending == 0)
                     m_FrameUpdatePending = 1;
+                if (core != nullptr)
+                    core->SetForceGUIThread(false);
                 s_AtSyncPoint = 0;
             }
             // The shown time never runs ahead of the simulation.
@@ -380,12 +385,11 @@ void CMainControl::SwapRenderQueues()
 void CMainControl::SyncStep()
 {
     s_AtSyncPoint = 1;
-    // TODO: mark the GUI core's sync flag once it has one.
     if (m_GameEngine != nullptr) {
         // TODO: the engine's pre-sync step, the action bar's three lists, the
         // GUI core's clock (CTimer::GetTime), the in-game main listener's
-        // refresh on its change bits 0x2 and 0x4, and the GUI core's three
-        // per-frame updates, once these exist.
+        // refresh on its change bits 0x2 and 0x4, once these exist. The GUI
+        // core's per-frame updates follow below, also without a game.
     }
 
     // The GUI step runs with and without a game: otherwise no click would

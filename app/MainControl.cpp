@@ -188,6 +188,7 @@ void CMainControl::InitTextEngine()
     CZQString folder("data/loca/");
     if (g_InitFile != nullptr)
         folder += g_InitFile->m_LanguageTAG;
+    core->GetLocalisationSettings().SetLanguageFolder(folder);
     core->GetTextEngine()->SetLanguageFolder(folder);
     NotifyInitStep("LanguageFolder");
     if (m_TextTagProcessor == nullptr)
@@ -231,6 +232,13 @@ void CMainControl::Init()
 
     CGUICore* core = CGUICore::GetInstance();
     if (core != nullptr) {
+        CLocalisationSettings& settings = core->GetLocalisationSettings();
+        settings.SetFlagByte(0);
+        settings.SetIconDefinitionsPath(CZQString("data/config/game/icons.xml"));
+        if (g_InitFile != nullptr) {
+            settings.SetQuestReminder(g_InitFile->m_AutoQuestReminder != 0);
+            settings.SetFileWatching(g_InitFile->m_EnableWatchThreads != 0);
+        }
         core->GetInputEngine().Init();
         core->GetInputEngine().SetClient(this);
     }

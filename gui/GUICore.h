@@ -9,6 +9,7 @@
 #include "gui/GUISequenceManager.h"
 #include "gui/core/GUIListenerMessage.h"
 #include "gui/input/DIEngine.h"
+#include "gui/managers/LocalisationSettings.h"
 #include "platform/PlatformTypes.h"
 
 #include <atomic>
@@ -53,6 +54,7 @@ public:
     CGUIWndDesktop* Init();
 
     CMenuManager* GetMenuManager();
+    CLocalisationSettings& GetLocalisationSettings() { return m_LocalisationSettings; }
     virtual CTextEngine* GetTextEngine();
     CDIEngine& GetInputEngine() { return m_InputEngine; }
     CGUIWndDesktop* GetDesktop() { return m_Desktop; }
@@ -162,6 +164,7 @@ private:
 
     CGUIListener* FindMenuListener(int32 id) const;
 
+    CLocalisationSettings m_LocalisationSettings;
     std::map<std::string, int32> m_EventIDs;
     std::map<std::string, bool> m_ImmediateEvents;
     std::vector<CGUIListener*> m_ListenerTable;

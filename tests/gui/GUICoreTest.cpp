@@ -65,6 +65,33 @@ public:
     std::function<void()> m_OnMessage;
 };
 
+TEST_F(GUICoreTest, LocalisationSettingsStartWithTheirDefaultsAndSetTheTextureFolder)
+{
+    const CLocalisationSettings& settings = m_Core->GetLocalisationSettings();
+    EXPECT_STREQ(settings.GetLanguageFolder().GetString(), "data/loca/eng");
+    EXPECT_STREQ(settings.GetLocalisationFile().GetString(), "txt/localisation.xml");
+    EXPECT_STREQ(settings.GetIconDefinitionsPath().GetString(), "");
+    EXPECT_FALSE(settings.GetQuestReminder());
+    EXPECT_FALSE(settings.GetFileWatching());
+    struct SCase
+    {
+        const char* m_Folder;
+        const char* m_TextureFolder;
+    };
+    const SCase cases[] = {
+        {"data/loca/ger", "data/loca/ger"},
+        {"data\\loca\\eng\\", "data/loca/eng"},
+        {"data/loca/pol/ \t/", "data/loca/pol"},
+        {"", ""},
+    };
+    CLocalisationSettings local;
+    for (const SCase& c : cases) {
+        local.SetLanguageFolder(CZQString(c.m_Folder));
+        EXPECT_STREQ(local.GetLanguageFolder().GetString(), c.m_Folder);
+        EXPECT_STREQ(GetLocalisedTextureFolder().GetString(), c.m_TextureFolder) << c.m_Folder;
+    }
+}
+
 TEST_F(GUICoreTest, ASecondCreationFailsAndKeepsTheFirstCore)
 {
     m_Core->RegisterEvent("A", 7, false);

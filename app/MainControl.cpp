@@ -24,7 +24,9 @@
 #include "data/TextDefinitions.h"
 #include "engine/services/Logger.h"
 #include "engine/services/MemoryLog.h"
+#include "app/GUIActionNames.h"
 #include "gui/GUICore.h"
+#include "gui/core/GUIScreen.h"
 #include "gui/TextEngine.h"
 #include "gui/ToolTipManager.h"
 #include "menus/MainControlListeners.h"
@@ -136,6 +138,9 @@ CMainControl::~CMainControl()
         m_Observer = nullptr;
         ShutDown();
     }
+    // The input engine outlives the control: it must not hand keys to it.
+    if (CGUICore* core = CGUICore::GetInstance())
+        core->GetInputEngine().ClearClient(this);
     m_NetEngine.SetCommandRouter(nullptr);
     m_NetEngine.SetSessionLostHandler(nullptr);
     if (g_MainControl == this)
@@ -164,9 +169,8 @@ bool CMainControl::CheckInputFilter(int32 inputKind, int32 unused)
 
 void CMainControl::InitTextEngine()
 {
+    CreateGUICore();
     CGUICore* core = CGUICore::GetInstance();
-    if (core == nullptr)
-        core = new CGUICore;
     NotifyInitStep("GUICore");
     // The families in this order: later ones look up names the earlier
     // ones define. A family that fails to load stays empty; the game then
@@ -184,6 +188,7 @@ void CMainControl::InitTextEngine()
     CZQString folder("data/loca/");
     if (g_InitFile != nullptr)
         folder += g_InitFile->m_LanguageTAG;
+    core->GetLocalisationSettings().SetLanguageFolder(folder);
     core->GetTextEngine()->SetLanguageFolder(folder);
     NotifyInitStep("LanguageFolder");
     if (m_TextTagProcessor == nullptr)
@@ -215,14 +220,28 @@ void CMainControl::Init()
     std::srand(static_cast<unsigned>(static_cast<uint32>(counter)));
     NotifyInitStep("MainFrame");
 
-    // TODO: the GUI screen takes scale mode 2, the screen size and this
-    // aspect ratio once the GUI core has a screen.
-    if (g_InitFile != nullptr)
-        (void)ComputeAspectRatio(g_InitFile->m_AspectRatio, g_InitFile->m_ScreenXSize, g_InitFile->m_ScreenYSize);
+    CGUIScreen* screen = CGUIScreen::GetInstance();
+    screen->SetScaleMode(2);
+    if (g_InitFile != nullptr) {
+        screen->SetScreenSize(g_InitFile->m_ScreenXSize, g_InitFile->m_ScreenYSize);
+        screen->SetAspectRatio(
+            ComputeAspectRatio(g_InitFile->m_AspectRatio, g_InitFile->m_ScreenXSize, g_InitFile->m_ScreenYSize));
+    }
     CLogger::GetInstance()->Log("App", "MainControl", "Init", "Created GUICore");
     NotifyInitStep("GUIScreen");
 
     CGUICore* core = CGUICore::GetInstance();
+    if (core != nullptr) {
+        CLocalisationSettings& settings = core->GetLocalisationSettings();
+        settings.SetFlagByte(0);
+        settings.SetIconDefinitionsPath(CZQString("data/config/game/icons.xml"));
+        if (g_InitFile != nullptr) {
+            settings.SetQuestReminder(g_InitFile->m_AutoQuestReminder != 0);
+            settings.SetFileWatching(g_InitFile->m_EnableWatchThreads != 0);
+        }
+        core->GetInputEngine().Init();
+        core->GetInputEngine().SetClient(this);
+    }
     if (m_RootDispatcher != nullptr && (m_Observer == nullptr || m_Observer->OnCreate("MenuDispatcher"))) {
         CDispatcherMenuManager* menu =
             new (std::nothrow) CDispatcherMenuManager("MENU", core != nullptr ? core->GetMenuManager() : nullptr);
@@ -304,6 +323,9 @@ void CMainControl::InitUserInterface()
     // TODO: least form of the user-interface start: the listeners bind no
     // window yet, no highscore file is read and the render-engine and sound
     // nodes of the console tree are not hung in.
+    // The action names before any listener or definition looks one up.
+    if (CGUICore* core = CGUICore::GetInstance())
+        RegisterGUIActionNames(*core);
     m_MainListener = Create<CMainListener>("MainListener");
     m_ExitGameMenuListener = Create<CExitGameMenuListener>("ExitGameMenuListener");
     m_MainMenuListener = Create<CMainMenuListener>("MainMenuListener");

@@ -21,6 +21,7 @@
 #include "engine/services/Profiler.h"
 #include "engine/services/SyncTrace.h"
 #include "engine/services/Timer.h"
+#include "gui/GUICore.h"
 #include "gui/ToolTipManager.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
@@ -340,7 +341,10 @@ void CMainControl::SwapRenderQueues()
                     m_SyncRanThisFrame = 1;
                 }
                 s_AtSyncPoint = 1;
-                // TODO: mark the GUI core's sync flag once it has one.
+                // The jobs are parked: the simulation step may change the GUI directly.
+                CGUICore* core = CGUICore::GetInstance();
+                if (core != nullptr)
+                    core->SetForceGUIThread(true);
                 for (int32 step = 0; step < m_PendingTriggerSteps; ++step) {
                     if (m_TriggerEngine != nullptr && !m_TriggerEngine->IsPaused())
                         m_TriggerEngine->Step();
@@ -351,6 +355,8 @@ void CMainControl::SwapRenderQueues()
                 // named but defined nowhere, so none runs.
                 if (m_FrameUpdatePending == 0)
                     m_FrameUpdatePending = 1;
+                if (core != nullptr)
+                    core->SetForceGUIThread(false);
                 s_AtSyncPoint = 0;
             }
             // The shown time never runs ahead of the simulation.
@@ -379,12 +385,25 @@ void CMainControl::SwapRenderQueues()
 void CMainControl::SyncStep()
 {
     s_AtSyncPoint = 1;
-    // TODO: mark the GUI core's sync flag once it has one.
     if (m_GameEngine != nullptr) {
         // TODO: the engine's pre-sync step, the action bar's three lists, the
         // GUI core's clock (CTimer::GetTime), the in-game main listener's
-        // refresh on its change bits 0x2 and 0x4, and the GUI core's three
-        // per-frame updates, once these exist.
+        // refresh on its change bits 0x2 and 0x4, once these exist. The GUI
+        // core's per-frame updates follow below, also without a game.
+    }
+
+    // The GUI step runs with and without a game: otherwise no click would
+    // reach a menu outside a game. The jobs stand still, so the core treats
+    // this thread as its own while the step runs.
+    if (CGUICore* core = CGUICore::GetInstance()) {
+        core->SetForceGUIThread(true);
+        core->ProcessInput(static_cast<uint32>(CTimer::Instance().GetTime()));
+        core->ProcessGUIListenerMessages();
+        core->UpdateListeners();
+        // TODO: the sequence manager's request swap (issue "GUI graphics,
+        // text layout and animation services").
+        core->ProcessTextElements();
+        core->SetForceGUIThread(false);
     }
 
     if (m_QuitRequest == 2) {
@@ -482,6 +501,9 @@ void CMainControl::RenderGUI()
     if (!m_RenderOK || !IsMainFrameActive(m_MainFrame))
         return;
     ++m_GUIFrameCount;
+    CGUICore* core = CGUICore::GetInstance();
+    if (core != nullptr)
+        core->ExecuteDeferredCommands();
     if (m_Flags & kFlagGUIBuild) {
         // TODO: the GUI core begins the frame.
         UpdateGUITime();
@@ -495,8 +517,10 @@ void CMainControl::RenderGUI()
                     frame->Update();
                 // TODO: the players' per-frame step and the action bar's GUI step.
             }
-            // TODO: the GUI core's refresh flag, its render-command build,
-            // the layer environment's GUI step and the main menu's refresh.
+            if (core != nullptr)
+                core->RenderStep();
+            // TODO: the GUI core's refresh flag, the layer environment's GUI
+            // step and the main menu's refresh.
         }
     }
     // TODO: the main menu's GUI step, the console's render step and

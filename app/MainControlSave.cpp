@@ -19,8 +19,8 @@
 #include "engine/files/ResourceFileIO.h"
 #include "engine/services/Logger.h"
 #include "online/OnlineServices.h"
-#include "gui/DIEngine.h"
 #include "gui/GUICore.h"
+#include "gui/input/DIEngine.h"
 #include "gui/GUIWindowStates.h"
 #include "gui/TextEngine.h"
 #include "platform/Clock.h"
@@ -345,7 +345,8 @@ CZQString CMainControl::QuickLoad(bool confirmed)
         windows.SetLabelTextId("SAFETY_QUESTION", kTextQuickLoadQuestion);
         return CZQString("ok");
     }
-    CDIEngine::Instance().DiscardEvents();
+    if (CGUICore* core = CGUICore::GetInstance())
+        core->GetInputEngine().ClearInputBuffer();
     LoadSavegameFile(newest);
     return CZQString("ok");
 }

@@ -3,7 +3,9 @@
 #include "app/InitFile.h"
 #include "app/MainControl.h"
 #include "engine/services/Timer.h"
-#include "gui/DIEngine.h"
+#include "gui/GUICore.h"
+#include "gui/core/GUIScreen.h"
+#include "gui/input/DIEngine.h"
 
 using namespace Platform;
 
@@ -171,12 +173,17 @@ void CMainFrame::OnSize(uint32 sizeType, int32 width, int32 height)
         SetActive(true);
         visible = true;
     }
-    // TODO: the GUI screen, the GUI's graphics manager, the abstraction
-    // layer's view and the console take the new size (width / height aspect
-    // for the GUI, height / width for the layer, half the height for the
-    // console), and the GUI lays its windows out again, once those exist.
-    (void)width;
-    (void)height;
+    if (visible && width > 0 && height > 0) {
+        CGUIScreen* screen = CGUIScreen::GetInstance();
+        screen->SetScreenSize(width, height);
+        screen->SetAspectRatio(static_cast<float>(width) / static_cast<float>(height));
+        if (CGUICore* core = CGUICore::GetInstance())
+            core->RefreshRenderTargets();
+    }
+    // TODO: the GUI's graphics manager, the abstraction layer's view and the
+    // console take the new size (height / width for the layer, half the
+    // height for the console), and the GUI lays its windows out again, once
+    // those exist.
     ClipCursor(visible && ScreenFormat() == 0);
 }
 
@@ -252,17 +259,21 @@ bool CMainFrame::PumpMessages(const SAcceleratorTable& accelerators)
 
         const uint32 type = message.m_Message;
         const uint32 key = static_cast<uint32>(message.m_WParam);
-        CDIEngine& input = CDIEngine::Instance();
+        CGUICore* core = CGUICore::GetInstance();
+        if (core == nullptr)
+            continue;
+        CDIEngine& input = core->GetInputEngine();
+        const uint32 time = static_cast<uint32>(CTimer::Instance().GetTime());
         if (type == WM_KEYDOWN || type == WM_SYSKEYDOWN || (type == WM_KEYUP && key == VK_SNAPSHOT))
-            input.AddKeyDown(key, message.m_LParam, character, CTimer::Instance().GetTime());
+            input.OnKeyDown(key, message.m_LParam, static_cast<uint16>(character), time);
         if (type == WM_KEYUP || type == WM_SYSKEYUP)
-            input.AddKeyUp(key, message.m_LParam);
+            input.OnKeyUp(key, message.m_LParam);
         if (type >= WM_MOUSEMOVE && type <= WM_MBUTTONUP) {
-            input.AddMouse(type, SignedLowWord(message.m_LParam), SignedHighWord(static_cast<uint64>(message.m_LParam)),
-                           CTimer::Instance().GetTime(), m_Window);
+            input.OnMouseMessage(type, SignedLowWord(message.m_LParam),
+                                 SignedHighWord(static_cast<uint64>(message.m_LParam)), time, m_Window);
         }
         if (type == WM_MOUSEWHEEL)
-            input.AddWheel(SignedHighWord(message.m_WParam));
+            input.OnMouseWheel(SignedHighWord(message.m_WParam));
     }
     return quit;
 }

@@ -77,10 +77,8 @@ void ShowBuildInfo()
 
 void CompileGUI()
 {
+    CreateGUICore();
     CGUICore* core = CGUICore::GetInstance();
-    if (core == nullptr) {
-        core = new CGUICore;
-    }
     CMenuManager* menus = core->GetMenuManager();
     const CZQString folder = g_InitFile != nullptr ? g_InitFile->m_GUIDefinitionFolder : CZQString();
     if (menus->Init(folder)) {

@@ -1,27 +1,79 @@
 #include "gui/GUICore.h"
 
+#include "engine/services/Profiler.h"
+#include "gui/GUIElementMap.h"
+#include "gui/GUIRenderer.h"
 #include "gui/MenuManager.h"
 #include "gui/TextEngine.h"
+#include "gui/core/GUIListener.h"
+#include "gui/core/GUIScreen.h"
+#include "gui/definitions/EventHook.h"
+#include "gui/definitions/GUITextElement.h"
+#include "gui/definitions/GUIWndDesktop.h"
+#include "gui/input/KeyDef.h"
+#include "gui/managers/GUIEvent.h"
+#include "platform/Thread.h"
+
+#include <algorithm>
 
 CGUICore* CGUICore::s_Instance = nullptr;
 
-CGUICore::CGUICore() : m_MenuManager(new CMenuManager), m_TextEngine(new CTextEngine)
+namespace
+{
+constexpr int32 kListenerTableStep = 100;
+
+// Record kind and the event type it makes.
+constexpr std::pair<int32, int32> kRecordKindEventTypes[] = {
+    {CDIEngine::kMouseMoved, 3},      {CDIEngine::kLeftReleased, 5},     {CDIEngine::kLeftPressed, 4},
+    {CDIEngine::kRightReleased, 9},   {CDIEngine::kRightPressed, 8},     {CDIEngine::kRightDoubleClick, 10},
+    {CDIEngine::kLeftDoubleClick, 11}, {CDIEngine::kMiddleReleased, 7}, {CDIEngine::kMiddlePressed, 6},
+    {CDIEngine::kWheelForward, 13},   {CDIEngine::kWheelBack, 14},
+};
+} // namespace
+
+CGUICore::CGUICore()
+    : m_InputEngine(this), m_TextElementLock("GUICoreTextElementSyncLock"), m_CommandLock("GUICoreCommandSyncLock"),
+      m_MessageLock("GUICoreMessageSyncLock"), m_EffectLock("GUICoreEffectUpdateLock"),
+      m_DeadWindowLock("GUICoreRemoveDeadWindowMessages"), m_TextEngine(new CTextEngine),
+      m_MenuManager(new CMenuManager), m_FirstGUIThread(Platform::GetCurrentThreadId())
 {
     s_Instance = this;
 }
 
 CGUICore::~CGUICore()
 {
-    delete m_TextEngine;
-    delete m_MenuManager;
-    if (s_Instance == this) {
+    // The windows deleted below must not register with a core that is going.
+    if (s_Instance == this)
         s_Instance = nullptr;
-    }
+    delete m_Desktop;
+    delete m_LastMouseMoveEvent;
+    m_WindowMessages.clear();
+    delete m_MenuManager;
+    delete m_TextEngine;
+    m_RenderTargetReleases.clear();
+    // The queued contexts delete their keys with the queue.
 }
 
 CGUICore* CGUICore::GetInstance()
 {
     return s_Instance;
+}
+
+CGUIWndDesktop* CGUICore::Init()
+{
+    m_FirstGUIThread.store(Platform::GetCurrentThreadId());
+    m_SecondGUIThread.store(0);
+    // TODO: the GFX manager and the background layout manager (issue "GUI
+    // graphics, text layout and animation services") and the configuration
+    // document come before the desktop once they exist.
+    delete m_LastMouseMoveEvent;
+    m_LastMouseMoveEvent = nullptr;
+    m_EventHook = nullptr;
+    const CGUIScreen* screen = CGUIScreen::GetInstance();
+    delete m_Desktop;
+    m_Desktop = new CGUIWndDesktop(screen->GetGUIWidth(), screen->GetGUIHeight(), true);
+    m_WindowNumber = 0;
+    return m_Desktop;
 }
 
 CMenuManager* CGUICore::GetMenuManager()
@@ -32,4 +84,391 @@ CMenuManager* CGUICore::GetMenuManager()
 CTextEngine* CGUICore::GetTextEngine()
 {
     return m_TextEngine;
+}
+
+bool CGUICore::IsGUIThread() const
+{
+    if (m_ForceGUIThread.load())
+        return true;
+    const uint32 current = Platform::GetCurrentThreadId();
+    return current == m_FirstGUIThread.load() || current == m_SecondGUIThread.load();
+}
+
+// --- Event table and listeners ----------------------------------------------
+
+void CGUICore::RegisterEvent(const std::string& name, int32 id, bool immediate)
+{
+    m_EventIDs[name] = id;
+    m_ImmediateEvents[name] = immediate;
+}
+
+int32 CGUICore::GetEventId(const std::string& name) const
+{
+    const auto found = m_EventIDs.find(name);
+    return found != m_EventIDs.end() ? found->second : -1;
+}
+
+bool CGUICore::IsImmediateEvent(const std::string& name) const
+{
+    const auto found = m_ImmediateEvents.find(name);
+    return found != m_ImmediateEvents.end() && found->second;
+}
+
+void CGUICore::RegisterListener(CGUIListener* listener)
+{
+    if (listener == nullptr)
+        return;
+    const int32 index = listener->GetMenuNumber();
+    if (index > 0) {
+        const size_t slot = static_cast<size_t>(index);
+        // The smallest multiple of the step above the index: one step alone
+        // would leave menu numbers of 100 and more outside the table.
+        if (slot >= m_ListenerTable.size())
+            m_ListenerTable.resize((slot / kListenerTableStep + 1) * kListenerTableStep, nullptr);
+        m_ListenerTable[slot] = listener;
+        return;
+    }
+    m_ListenerList.push_back(listener);
+}
+
+int32 CGUICore::UnregisterListener(CGUIListener* listener)
+{
+    if (listener == nullptr)
+        return 0;
+    const int32 index = listener->GetMenuNumber();
+    if (index > 0 && index < static_cast<int32>(m_ListenerTable.size())) {
+        m_ListenerTable[static_cast<size_t>(index)] = nullptr;
+        return index;
+    }
+    m_ListenerList.remove(listener);
+    return 0;
+}
+
+CGUIListener* CGUICore::GetTableListener(int32 index) const
+{
+    if (index < 0 || index >= static_cast<int32>(m_ListenerTable.size()))
+        return nullptr;
+    return m_ListenerTable[static_cast<size_t>(index)];
+}
+
+CGUIListener* CGUICore::FindMenuListener(int32 id) const
+{
+    if (id < 0)
+        return nullptr;
+    return GetTableListener(id >> 20);
+}
+
+int32 CGUICore::PostListenerMessage(const CGUIListenerMessage& message, const CGUIEventContext& context)
+{
+    // Off a GUI thread an immediate message would run its listener unlocked
+    // beside the GUI: it waits for the drain like any other message.
+    if (message.m_Immediate && IsGUIThread()) {
+        CGUIListener* listener = FindMenuListener(message.m_EventID);
+        return listener != nullptr ? listener->OnListenerMessage(message, context) : 0;
+    }
+    CScopedLock guard(m_MessageLock);
+    m_ListenerMessages.push_back({message, context});
+    return 0;
+}
+
+void CGUICore::PostListenerMessage(const CGUIListenerMessage& message)
+{
+    PostListenerMessage(message, CGUIEventContext::ForGameCode());
+}
+
+void CGUICore::PostWindowMessage(const int32* block)
+{
+    if (block == nullptr)
+        return;
+    const int32 count = std::max(block[1], 0);
+    std::vector<int32> copy(block, block + 2 + count);
+    copy[1] = count;
+    CScopedLock guard(m_MessageLock);
+    m_WindowMessages.push_back(std::move(copy));
+}
+
+void CGUICore::PostWindowMessage(int32 id, const std::vector<int32>& args)
+{
+    std::vector<int32> block;
+    block.reserve(args.size() + 2);
+    block.push_back(id);
+    block.push_back(static_cast<int32>(args.size()));
+    block.insert(block.end(), args.begin(), args.end());
+    PostWindowMessage(block.data());
+}
+
+void CGUICore::ProcessGUIListenerMessages()
+{
+    CProfilerScope scope("ProcessGUIListenerMessages");
+    std::vector<CGUIWnd*> dead;
+    {
+        CScopedLock guard(m_DeadWindowLock);
+        dead.swap(m_DeadWindows);
+    }
+    if (!dead.empty()) {
+        CScopedLock messages(m_MessageLock);
+        for (CGUIWnd* window : dead) {
+            std::erase_if(m_ListenerMessages,
+                          [window](const SQueuedMessage& entry) { return entry.m_Context.m_Sender == window; });
+        }
+    }
+    // Listeners may post while they run: both queues are drained until empty.
+    for (;;) {
+        std::vector<int32> block;
+        SQueuedMessage* entry = nullptr;
+        std::deque<SQueuedMessage> taken;
+        {
+            CScopedLock guard(m_MessageLock);
+            if (!m_WindowMessages.empty()) {
+                block = std::move(m_WindowMessages.front());
+                m_WindowMessages.pop_front();
+            } else if (!m_ListenerMessages.empty()) {
+                taken.push_back(std::move(m_ListenerMessages.front()));
+                m_ListenerMessages.pop_front();
+                entry = &taken.front();
+            } else {
+                break;
+            }
+        }
+        if (entry == nullptr) {
+            CGUIListener* listener = FindMenuListener(block[0]);
+            if (listener != nullptr && listener->OnNotification(block.data()) != -1)
+                continue;
+            for (CGUIListener* other : std::vector<CGUIListener*>(m_ListenerList.begin(), m_ListenerList.end())) {
+                if (other->OnNotification(block.data()) != -1)
+                    break;
+            }
+            continue;
+        }
+        CGUIListener* listener = FindMenuListener(entry->m_Message.m_EventID);
+        // An immediate message queued off a GUI thread goes to its menu only.
+        if (entry->m_Message.m_Immediate) {
+            if (listener != nullptr)
+                listener->OnListenerMessage(entry->m_Message, entry->m_Context);
+            continue;
+        }
+        if (listener != nullptr && listener->OnListenerMessage(entry->m_Message, entry->m_Context) != -1)
+            continue;
+        for (CGUIListener* other : std::vector<CGUIListener*>(m_ListenerList.begin(), m_ListenerList.end()))
+            other->OnListenerMessage(entry->m_Message, entry->m_Context);
+    }
+}
+
+void CGUICore::UpdateListeners()
+{
+    for (size_t index = 0; index < m_ListenerTable.size(); ++index) {
+        if (CGUIListener* listener = m_ListenerTable[index])
+            listener->Update();
+    }
+}
+
+// --- Input --------------------------------------------------------------------------
+
+int32 CGUICore::GetEventTypeOfRecordKind(int32 kind)
+{
+    for (const auto& [recordKind, type] : kRecordKindEventTypes) {
+        if (recordKind == kind)
+            return type;
+    }
+    return 0;
+}
+
+void CGUICore::ProcessInput(uint32 time)
+{
+    m_InputEngine.DispatchInput(time);
+    if (m_MouseOverRefresh.exchange(false))
+        RefreshMouseOver();
+}
+
+int32 CGUICore::HandleInputMessage(const CDIMouseEvent& record)
+{
+    int32 x = record.m_MouseXPos;
+    int32 y = record.m_MouseYPos;
+    CGUIScreen::GetInstance()->ScreenToGUI(x, y);
+    const int32 type = GetEventTypeOfRecordKind(record.m_MsgID);
+    if (type != 0) {
+        if (type == CGUIEvent::kTypeMouseMove) {
+            delete m_LastMouseMoveEvent;
+            m_LastMouseMoveEvent = new CGUIEvent(CGUIEvent::kTypeMouseMove, x, y);
+        }
+        const CGUIEvent event(type, x, y);
+        if (m_Desktop != nullptr)
+            m_Desktop->HandleEvent(event);
+        if (m_EventHook != nullptr)
+            m_EventHook->HandleEvent(event);
+    }
+    return m_Desktop != nullptr ? m_Desktop->RemoveMarkedChildren() : 0;
+}
+
+bool CGUICore::HandleKey(const CKeyDef& key)
+{
+    const CGUIEvent event(key);
+    if (m_EventHook != nullptr && m_EventHook->HandleEvent(event))
+        return true;
+    return m_Desktop != nullptr && m_Desktop->HandleEvent(event);
+}
+
+void CGUICore::RefreshMouseOver()
+{
+    if (!IsGUIThread()) {
+        m_MouseOverRefresh.store(true);
+        return;
+    }
+    if (m_LastMouseMoveEvent != nullptr && m_Desktop != nullptr)
+        m_Desktop->HandleEvent(*m_LastMouseMoveEvent);
+}
+
+// --- Deferred work ------------------------------------------------------------------
+
+void CGUICore::QueueSetVisible(const std::string& windowName, bool visible, bool argument2, bool argument3)
+{
+    CGUIDeferredCommand command;
+    command.m_Kind = CGUIDeferredCommand::kSetVisible;
+    command.m_WindowName = windowName;
+    command.m_Arguments[0] = visible;
+    command.m_Arguments[1] = argument2;
+    command.m_Arguments[2] = argument3;
+    CScopedLock guard(m_CommandLock);
+    m_DeferredCommands.push_back(command);
+}
+
+void CGUICore::QueueGUIVisibility(bool restore)
+{
+    CGUIDeferredCommand command;
+    command.m_Kind = CGUIDeferredCommand::kGUIVisibility;
+    command.m_Arguments[0] = restore;
+    CScopedLock guard(m_CommandLock);
+    m_DeferredCommands.push_back(command);
+}
+
+void CGUICore::ExecuteDeferredCommands()
+{
+    CScopedLock guard(m_CommandLock);
+    for (const CGUIDeferredCommand& command : m_DeferredCommands) {
+        if (command.m_Kind == CGUIDeferredCommand::kSetVisible) {
+            // A window destroyed in between is skipped. The change is made
+            // here: queueing it again would never reach the window.
+            if (CGUIWnd* window = GetGUIElementMap().FindWnd(command.m_WindowName.c_str()))
+                window->ApplyVisible(command.m_Arguments[0], command.m_Arguments[1], command.m_Arguments[2]);
+        } else {
+            // TODO: hiding and restoring the whole GUI (issue "Dialogs from
+            // the bundled definitions"): no window is remembered yet.
+        }
+    }
+    m_DeferredCommands.clear();
+}
+
+int32 CGUICore::GetDeferredCommandCount()
+{
+    CScopedLock guard(m_CommandLock);
+    return static_cast<int32>(m_DeferredCommands.size());
+}
+
+void CGUICore::QueueTextElement(CGUITextElement* element)
+{
+    CScopedLock guard(m_TextElementLock);
+    m_TextElements[element] = 0;
+}
+
+void CGUICore::UnqueueTextElement(CGUITextElement* element)
+{
+    CScopedLock guard(m_TextElementLock);
+    m_TextElements.erase(element);
+}
+
+void CGUICore::ProcessTextElements()
+{
+    CScopedLock guard(m_TextElementLock);
+    for (const auto& entry : m_TextElements)
+        entry.first->Process(false);
+    m_TextElements.clear();
+}
+
+int32 CGUICore::GetQueuedTextElementCount()
+{
+    CScopedLock guard(m_TextElementLock);
+    return static_cast<int32>(m_TextElements.size());
+}
+
+void CGUICore::AddDeadWindow(CGUIWnd* window)
+{
+    CScopedLock guard(m_DeadWindowLock);
+    m_DeadWindows.push_back(window);
+}
+
+void CGUICore::QueueRenderTargetRelease(uint32 handle)
+{
+    CScopedLock guard(m_ReleaseLock);
+    m_RenderTargetReleases.push_back(handle);
+}
+
+void CGUICore::ReleaseQueuedRenderTargets()
+{
+    CScopedLock guard(m_ReleaseLock);
+    CGUIRenderer* renderer = GetGUIRenderer();
+    for (const uint32 handle : m_RenderTargetReleases) {
+        if (renderer != nullptr)
+            renderer->ReleaseRenderTarget(handle);
+    }
+    m_RenderTargetReleases.clear();
+}
+
+void CGUICore::RefreshRenderTargets()
+{
+    if (!IsGUIThread()) {
+        m_RenderTargetsPending.store(true);
+        return;
+    }
+    // TODO: the element map's render-target windows release their targets
+    // (issue "GUI definition files, templates and the widgets of every
+    // dialog"); no such window exists yet.
+    m_RenderTargetsPending.store(false);
+}
+
+void CGUICore::ClearQueues()
+{
+    CScopedLock messages(m_MessageLock);
+    CScopedLock textElements(m_TextElementLock);
+    CScopedLock commands(m_CommandLock);
+    CScopedLock effects(m_EffectLock);
+    CScopedLock deadWindows(m_DeadWindowLock);
+    m_DeferredCommands.clear();
+    m_ListenerMessages.clear();
+    m_WindowMessages.clear();
+    m_TextElements.clear();
+    m_DeadWindows.clear();
+}
+
+// --- Frame ------------------------------------------------------------------------
+
+void CGUICore::RenderStep()
+{
+    if (m_RenderTargetsPending.load())
+        RefreshRenderTargets();
+    // TODO: the desktop's pre-render walk and drawing (issue "GUI renderer on
+    // the render engine, the desktop, graphics…") and the menu manager's
+    // per-frame step (issue "Dialogs from the bundled definitions").
+    ReleaseQueuedRenderTargets();
+}
+
+void CGUICore::RenderFrame()
+{
+    ++m_FramesRendered;
+    ProcessTextElements();
+    ExecuteDeferredCommands();
+    RenderStep();
+}
+
+bool CreateGUICore()
+{
+    if (CGUICore::GetInstance() != nullptr)
+        return false;
+    CGUICore* core = new CGUICore;
+    core->Init();
+    return true;
+}
+
+void DeleteGUICore()
+{
+    delete CGUICore::GetInstance();
 }

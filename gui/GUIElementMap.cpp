@@ -1,5 +1,7 @@
 #include "gui/GUIElementMap.h"
 
+#include "gui/GUICore.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -27,6 +29,31 @@ void Erase(CGUIElementMap::TypedMap<T>& map, const CGUIWnd* window)
 } // namespace
 
 CGUIElementMap::~CGUIElementMap() { CloseWarningLog(); }
+
+CGUIWnd::~CGUIWnd()
+{
+    if (CGUICore* core = CGUICore::GetInstance())
+        core->AddDeadWindow(this);
+}
+
+void CGUIWnd::SetVisible(bool visible, bool argument2, bool argument3)
+{
+    CGUICore* core = CGUICore::GetInstance();
+    if (core != nullptr && !core->IsGUIThread()) {
+        core->QueueSetVisible(m_AccessID, visible, argument2, argument3);
+        return;
+    }
+    ApplyVisible(visible, argument2, argument3);
+}
+
+void CGUIWnd::ApplyVisible(bool visible, bool /*argument2*/, bool /*argument3*/)
+{
+    CGUICore* core = CGUICore::GetInstance();
+    m_Visible = visible;
+    // The mouse-over states follow the changed window at the next input step.
+    if (core != nullptr)
+        core->RequestMouseOverRefresh();
+}
 
 void CGUIElementMap::Register(CGUIWnd* window)
 {

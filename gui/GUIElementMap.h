@@ -15,17 +15,32 @@
 #include <map>
 #include <string>
 
+class CGUIEvent;
+
 class CGUIWnd
 {
 public:
     explicit CGUIWnd(const char* accessId) : m_AccessID(accessId ? accessId : "") {}
-    virtual ~CGUIWnd() = default;
+    // Registers the window as dead with the GUI core, so that its queued
+    // listener messages are dropped.
+    virtual ~CGUIWnd();
     CGUIWnd(const CGUIWnd&) = delete;
     CGUIWnd& operator=(const CGUIWnd&) = delete;
     const std::string& GetAccessID() const { return m_AccessID; }
     // Whether the window is shown.
     bool IsVisible() const { return m_Visible; }
-    void SetVisible(bool visible) { m_Visible = visible; }
+    // Off a GUI thread the change is queued for the GUI job's next frame.
+    void SetVisible(bool visible, bool argument2 = false, bool argument3 = false);
+    // The change itself, on the thread that draws the GUI (the deferred commands).
+    void ApplyVisible(bool visible, bool argument2, bool argument3);
+    // Dispatches an event through the window's tree; true when a window took it.
+    // TODO: least form (issue "GUI window base, element map, warning log,
+    // window events…"): no window takes an event yet.
+    virtual bool HandleEvent(const CGUIEvent& /*event*/) { return false; }
+    // Removes the children marked for removal throughout the tree.
+    // TODO: least form (issue "GUI window base, element map, warning log,
+    // window events…"): no child is marked, so nothing is removed.
+    virtual int32 RemoveMarkedChildren() { return 0; }
 
 private:
     std::string m_AccessID;

@@ -28,6 +28,7 @@
 #include "data/PropertyGroupsBalancing.h"
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "gui/BlinkManager.h"
+#include "gui/GUICore.h"
 #include "menus/MiniMapWrapper.h"
 #include "menus/StrategyMapWrapper.h"
 #include "world/RandomMapGenerator.h"
@@ -508,7 +509,8 @@ void CGameEngine::UpdateFrame()
         }
         m_CombatInfoOverlay->Update();
     }
-    // TODO: CGUICore::RefreshMouseOver once a frame comes with the GUI core.
+    if (CGUICore* gui = CGUICore::GetInstance())
+        gui->RefreshMouseOver();
     // TODO: the sound listener follows the camera each frame (ear height
     // (distance - 11.25) x 0.493827 with the distance clamped to 11.25..202.5,
     // x and z of the look-at point moved one unit along the heading, look-at

@@ -342,6 +342,8 @@ TEST_F(MainControlTest, TextEngineStartLoadsTheFamiliesInOrderAndPointsAtTheLang
     EXPECT_EQ(m_Observer.m_All, expected);
     ASSERT_NE(CGUICore::GetInstance(), nullptr);
     EXPECT_STREQ(CGUICore::GetInstance()->GetTextEngine()->GetLanguageFolder().GetString(), "data/loca/pol");
+    EXPECT_STREQ(CGUICore::GetInstance()->GetLocalisationSettings().GetLanguageFolder().GetString(), "data/loca/pol");
+    EXPECT_STREQ(GetLocalisedTextureFolder().GetString(), "data/loca/pol");
     EXPECT_NE(control.m_TextTagProcessor, nullptr);
     control.ShutDown();
     EXPECT_EQ(control.m_TextTagProcessor, nullptr);

@@ -1,7 +1,10 @@
 #include "app/InitFile.h"
 #include "app/MainControl.h"
 #include "app/MainFrame.h"
-#include "gui/DIEngine.h"
+#include "gui/DIEngineInterface.h"
+#include "gui/GUICore.h"
+#include "gui/input/DIEngine.h"
+#include "gui/input/KeyDef.h"
 #include "platform/Window.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +17,27 @@ using namespace Platform;
 namespace
 {
 
+// Takes every key and swallows every record, so nothing goes on to the GUI.
+class CTakingClient : public CDIEngineInterface
+{
+public:
+    bool HandleKeyFunction(const CKeyDef* key) override
+    {
+        m_Keys.push_back(*key);
+        return true;
+    }
+    bool CheckInputFilter(int32, int32) override { return true; }
+    std::vector<CKeyDef> m_Keys;
+};
+
+// What the pump handed to the input engine: its queued records and the keys
+// its dispatch gives the client.
+struct SHandedOver
+{
+    std::vector<CDIMouseEvent> m_Records;
+    std::vector<CKeyDef> m_Keys;
+};
+
 class MainFrameTest : public ::testing::Test
 {
 protected:
@@ -21,7 +45,10 @@ protected:
     {
         SetHeadlessForced(true);
         ClearWindowMessages();
-        CDIEngine::Instance().DiscardEvents();
+        m_MadeCore = CreateGUICore();
+        Engine().SetClient(&m_Client);
+        Engine().DispatchInput(0);
+        m_Client.m_Keys.clear();
         m_Settings = std::make_unique<CInitFile>();
         m_Settings->m_ScreenXSize = 1024;
         m_Settings->m_ScreenYSize = 768;
@@ -36,7 +63,10 @@ protected:
         m_Control.reset();
         m_Settings.reset();
         ClearWindowMessages();
-        CDIEngine::Instance().DiscardEvents();
+        Engine().ClearClient(&m_Client);
+        Engine().DispatchInput(0);
+        if (m_MadeCore)
+            DeleteGUICore();
         SetHeadlessForced(false);
     }
 
@@ -66,7 +96,25 @@ protected:
         m_Frame->m_Window->InjectInputEvent(event);
     }
     bool Pump() { return m_Frame->PumpMessages(LoadProgramAccelerators(CMainFrame::kAcceleratorTableId)); }
-    std::vector<SDIEvent> Events() { return CDIEngine::Instance().TakeEvents(); }
+    static CDIEngine& Engine() { return CGUICore::GetInstance()->GetInputEngine(); }
+    SHandedOver Events()
+    {
+        SHandedOver handed;
+        for (const CDIMouseEvent& record : Engine().GetQueuedMouseEvents())
+            handed.m_Records.push_back(record);
+        Engine().DispatchInput(0);
+        handed.m_Keys.swap(m_Client.m_Keys);
+        return handed;
+    }
+    static bool Held(uint32 virtualKey)
+    {
+        const CKeyDef key(std::vector<uint32>{virtualKey});
+        return Engine().IsKeyDown(nullptr, &key, true);
+    }
+    static uint32 LastKey(const CKeyDef& key) { return key.GetVirtualKey(key.GetKeyCount() - 1); }
+
+    bool m_MadeCore = false;
+    CTakingClient m_Client;
 
     std::unique_ptr<CInitFile> m_Settings;
     std::unique_ptr<CMainControl> m_Control;
@@ -125,17 +173,17 @@ TEST_F(MainFrameTest, KeysReachTheInputQueueWithVirtualKeyCharacterAndTime)
     Inject(EInputEvent::KeyUp, 4, kModShift);
     Inject(EInputEvent::KeyDown, 82);
     EXPECT_FALSE(Pump());
-    std::vector<SDIEvent> events = Events();
-    ASSERT_EQ(events.size(), 3u);
-    EXPECT_EQ(events[0].m_Kind, EDIEventKind::KeyDown);
-    EXPECT_EQ(events[0].m_VirtualKey, static_cast<uint32>('A'));
-    EXPECT_EQ(events[0].m_Char, static_cast<uint32>(u'A'));
-    EXPECT_EQ((static_cast<uint32>(events[0].m_LParam) >> 16) & 0xFF, 0x1Eu);
-    EXPECT_EQ(events[1].m_Kind, EDIEventKind::KeyUp);
-    EXPECT_EQ(events[1].m_VirtualKey, static_cast<uint32>('A'));
-    EXPECT_EQ(events[2].m_VirtualKey, VK_UP);
-    EXPECT_EQ(events[2].m_Char, 0u);
-    EXPECT_NE(static_cast<uint32>(events[2].m_LParam) & kKeyExtendedBit, 0u);
+    // The key-up in between leaves the key map: the second press holds the
+    // arrow alone.
+    const std::vector<CKeyDef> keys = Events().m_Keys;
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].GetKeyCount(), 1);
+    EXPECT_EQ(LastKey(keys[0]), static_cast<uint32>('A'));
+    EXPECT_EQ(keys[0].GetChar(), static_cast<uint32>(u'A'));
+    EXPECT_EQ(keys[1].GetKeyCount(), 1);
+    EXPECT_EQ(LastKey(keys[1]), VK_UP);
+    EXPECT_EQ(keys[1].GetChar(), 0u);
+    EXPECT_FALSE(Held('A'));
 }
 
 TEST_F(MainFrameTest, ConsoleKeyGivesAKeyDownButNoCharacter)
@@ -145,12 +193,11 @@ TEST_F(MainFrameTest, ConsoleKeyGivesAKeyDownButNoCharacter)
     Inject(EInputEvent::Text, 0, 0, u"\\");
     Inject(EInputEvent::KeyUp, 49);
     Pump();
-    std::vector<SDIEvent> events = Events();
-    ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0].m_Kind, EDIEventKind::KeyDown);
-    EXPECT_EQ(events[0].m_VirtualKey, CMainFrame::kConsoleKey);
-    EXPECT_EQ(events[0].m_Char, 0u);
-    EXPECT_EQ(events[1].m_Kind, EDIEventKind::KeyUp);
+    const std::vector<CKeyDef> keys = Events().m_Keys;
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(LastKey(keys[0]), CMainFrame::kConsoleKey);
+    EXPECT_EQ(keys[0].GetChar(), 0u);
+    EXPECT_FALSE(Held(CMainFrame::kConsoleKey));
     SWindowMessage left;
     EXPECT_FALSE(PeekWindowMessage(left, false));
 }
@@ -160,15 +207,13 @@ TEST_F(MainFrameTest, PrintScreenArrivesAsKeyDownAndKeyUpAtItsRelease)
     MakeWindow();
     Inject(EInputEvent::KeyDown, 70);
     Pump();
-    EXPECT_TRUE(Events().empty());
+    EXPECT_TRUE(Events().m_Keys.empty());
     Inject(EInputEvent::KeyUp, 70);
     Pump();
-    std::vector<SDIEvent> events = Events();
-    ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0].m_Kind, EDIEventKind::KeyDown);
-    EXPECT_EQ(events[0].m_VirtualKey, VK_SNAPSHOT);
-    EXPECT_EQ(events[1].m_Kind, EDIEventKind::KeyUp);
-    EXPECT_EQ(events[1].m_VirtualKey, VK_SNAPSHOT);
+    const std::vector<CKeyDef> keys = Events().m_Keys;
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(LastKey(keys[0]), VK_SNAPSHOT);
+    EXPECT_FALSE(Held(VK_SNAPSHOT));
 }
 
 TEST_F(MainFrameTest, AltF4AndTheCloseButtonAskForTheQuitDialog)
@@ -178,10 +223,10 @@ TEST_F(MainFrameTest, AltF4AndTheCloseButtonAskForTheQuitDialog)
     Inject(EInputEvent::KeyDown, 61, kModAlt);
     EXPECT_FALSE(Pump());
     EXPECT_EQ(m_Control->m_QuitRequest, 2);
-    std::vector<SDIEvent> events = Events();
+    const std::vector<CKeyDef> keys = Events().m_Keys;
     // Alt reaches the GUI, the F4 that the accelerator took does not.
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].m_VirtualKey, VK_MENU);
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(LastKey(keys[0]), VK_MENU);
 
     // F4 alone is an ordinary key.
     m_Control->m_QuitRequest = 0;
@@ -202,7 +247,7 @@ TEST_F(MainFrameTest, QuitMessageEndsThePump)
     Inject(EInputEvent::KeyDown, 4);
     PostQuitMessage(0);
     EXPECT_TRUE(Pump());
-    EXPECT_EQ(Events().size(), 1u);
+    EXPECT_EQ(Events().m_Keys.size(), 1u);
     EXPECT_FALSE(Pump());
 }
 
@@ -219,18 +264,14 @@ TEST_F(MainFrameTest, MouseMessagesKeepSignedPositionsAndSkipTheMiddleDoubleClic
     Mouse(EInputEvent::MouseButtonDown, kMouseMiddle, 9, 10, 2);
     Mouse(EInputEvent::MouseButtonDown, kMouseX1, 1, 1);
     Pump();
-    const uint32 expected[] = {WM_MOUSEMOVE,     WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK,
-                               WM_RBUTTONDBLCLK, WM_MBUTTONDOWN, WM_MBUTTONUP};
-    std::vector<SDIEvent> events = Events();
-    ASSERT_EQ(events.size(), sizeof(expected) / sizeof(expected[0]));
-    for (size_t i = 0; i < events.size(); ++i) {
-        EXPECT_EQ(events[i].m_Kind, EDIEventKind::Mouse);
-        EXPECT_EQ(events[i].m_Message, expected[i]) << i;
-        EXPECT_EQ(events[i].m_Window, m_Frame->m_Window);
-    }
-    EXPECT_EQ(events[0].m_X, -1);
-    EXPECT_EQ(events[0].m_Y, 300);
-    EXPECT_EQ(events[4].m_X, 7);
+    // The double-click messages come out as release and double click, unless
+    // the message itself moves the mouse (the right one here); the middle one
+    // is not passed, nor are the extra buttons.
+    const std::vector<CDIMouseEvent> expected = {
+        {-1, 300, 1}, {5, 6, 1}, {5, 6, 3}, {5, 6, 2},  {5, 6, 2},   {5, 6, 19},
+        {7, 8, 1},    {7, 8, 4}, {9, 10, 1}, {9, 10, 43}, {9, 10, 42},
+    };
+    EXPECT_EQ(Events().m_Records, expected);
 }
 
 TEST_F(MainFrameTest, WheelGivesOneEventPerNotch)
@@ -243,11 +284,10 @@ TEST_F(MainFrameTest, WheelGivesOneEventPerNotch)
     wheel.m_Wheel = -1;
     m_Frame->m_Window->InjectInputEvent(wheel);
     Pump();
-    std::vector<SDIEvent> events = Events();
-    ASSERT_EQ(events.size(), 3u);
-    EXPECT_EQ(events[0].m_WheelStep, 1);
-    EXPECT_EQ(events[1].m_WheelStep, 1);
-    EXPECT_EQ(events[2].m_WheelStep, -1);
+    std::vector<int32> kinds;
+    for (const CDIMouseEvent& record : Events().m_Records)
+        kinds.push_back(record.m_MsgID);
+    EXPECT_EQ(kinds, (std::vector<int32>{CDIEngine::kWheelForward, CDIEngine::kWheelForward, CDIEngine::kWheelBack}));
 }
 
 struct SActivityCase

@@ -1,0 +1,21 @@
+#pragma once
+// The root window of the window tree, at the GUI extent.
+//
+// TODO: least form (issue "GUI renderer on the render engine, the desktop,
+// graphics…"): a window of widget type 0 without name; drawing its tree and
+// the frame's pre-render walk come with the real desktop.
+
+#include "gui/GUIElementMap.h"
+
+class CGUIWndDesktop : public CGUIWnd
+{
+public:
+    CGUIWndDesktop(int32 width, int32 height, bool /*flag*/) : CGUIWnd(""), m_Width(width), m_Height(height) {}
+    int32 GetWidgetType() const { return 0; }
+    int32 GetWidth() const { return m_Width; }
+    int32 GetHeight() const { return m_Height; }
+
+private:
+    int32 m_Width;
+    int32 m_Height;
+};

@@ -134,7 +134,9 @@ void CSoundManager::ThreadMain()
     m_Running = true;
     while (m_Running) {
         ThreadStep();
-        Platform::Sleep(7);
+        // Paced by the machine's time: the mix runs in real time, and a
+        // stepped clock of the process must not be moved by this thread.
+        Platform::GetSystemClock().Sleep(7);
     }
 }
 

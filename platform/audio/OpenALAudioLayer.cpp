@@ -79,6 +79,40 @@ void SdlCallback(void* user, Uint8* stream, int length)
 }
 
 void MakeCurrent(void* context) { alcMakeContextCurrent(static_cast<ALCcontext*>(context)); }
+
+// Layers whose driver is open. A process that ends without closing them
+// would let their output threads render while OpenAL tears itself down; the
+// exit handler, which runs before the library's own clean-up, closes them.
+std::mutex& OpenLayersMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+std::set<COpenALAudioLayer*>& OpenLayers()
+{
+    static auto* layers = new std::set<COpenALAudioLayer*>;
+    return *layers;
+}
+void CloseOpenLayersAtExit()
+{
+    std::set<COpenALAudioLayer*> layers;
+    {
+        std::lock_guard<std::mutex> lock(OpenLayersMutex());
+        layers = OpenLayers();
+    }
+    for (COpenALAudioLayer* layer : layers)
+        layer->CloseDigitalDriver();
+}
+void RememberOpenLayer(COpenALAudioLayer* layer, bool open)
+{
+    static std::once_flag registered;
+    std::call_once(registered, []() { std::atexit(CloseOpenLayersAtExit); });
+    std::lock_guard<std::mutex> lock(OpenLayersMutex());
+    if (open)
+        OpenLayers().insert(layer);
+    else
+        OpenLayers().erase(layer);
+}
 } // namespace
 
 EAudioSink AudioSinkFromEnvironment(std::string& wavePath)
@@ -250,6 +284,7 @@ bool COpenALAudioLayer::OpenDigitalDriver(int32 frequency, int32 bits, int32 cha
         m_CpuSince = std::chrono::steady_clock::now();
         m_RenderNanos = 0;
     }
+    RememberOpenLayer(this, true);
     if (m_SdlDevice != 0)
         SDL_PauseAudioDevice(m_SdlDevice, 0);
     if (m_Sink == EAudioSink::Null || m_Sink == EAudioSink::Wave) {
@@ -277,6 +312,7 @@ void COpenALAudioLayer::CloseDigitalDriver()
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     if (m_Context == nullptr)
         return;
+    RememberOpenLayer(this, false);
     MakeCurrent(m_Context);
     for (Stream& stream : m_Streams)
         if (stream.decoder != nullptr) {

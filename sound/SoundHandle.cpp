@@ -44,10 +44,13 @@ bool CSoundHandle::Start()
     const int32 volume = GetEffectiveVolume();
     if (volume <= 0)
         return false;
-    if (IsPositional())
-        m_BackEnd->PlaySound3D(m_Channel, m_SoundID, m_Position, 0);
-    else
-        m_BackEnd->PlaySound(m_SoundID, m_Channel);
+    const bool played = IsPositional() ? m_BackEnd->PlaySound3D(m_Channel, m_SoundID, m_Position, 0)
+                                       : m_BackEnd->PlaySound(m_SoundID, m_Channel);
+    if (!played) {
+        // A refused sample is gone from the back end; its cached id with it.
+        m_Manager->ForgetCachedSample(m_SoundID);
+        return false;
+    }
     m_BackEnd->SetChannelVolume(m_Channel, volume);
     m_BackEnd->SetChannelPaused(m_Channel, false);
     // The remainder takes the sign of the draw, which is never negative.

@@ -1,6 +1,7 @@
 #include "sound/SoundManager.h"
 
 #include "platform/Clock.h"
+#include "sound/MilesInterface.h"
 #include "sound/SoundHandle.h"
 
 #include <cstring>
@@ -11,7 +12,10 @@ namespace
 {
 CSoundManager::BackEndFactory& Factory()
 {
-    static CSoundManager::BackEndFactory factory;
+    // Kind 1 is the audible back end; other kinds have none.
+    static CSoundManager::BackEndFactory factory = [](int32 kind, int32 flags) -> CSoundInterface* {
+        return kind == 1 ? new CMilesInterface(flags) : nullptr;
+    };
     return factory;
 }
 
@@ -59,8 +63,6 @@ bool CSoundManager::InitSoundSystem(int32 kind, int32 startupArgument, int32 con
         m_StartupArgument = startupArgument;
     if (kind >= 0)
         m_BackEndKind = kind;
-    // TODO: kind 1 is the audible back end, which registers itself through
-    // the factory once it exists; until then no kind is known.
     if (Factory())
         m_BackEnd = Factory()(m_BackEndKind, m_ConstructorArgument);
     if (m_BackEnd != nullptr) {
@@ -132,7 +134,9 @@ void CSoundManager::ThreadMain()
     m_Running = true;
     while (m_Running) {
         ThreadStep();
-        Platform::Sleep(7);
+        // Paced by the machine's time: the mix runs in real time, and a
+        // stepped clock of the process must not be moved by this thread.
+        Platform::GetSystemClock().Sleep(7);
     }
 }
 

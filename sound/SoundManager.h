@@ -152,6 +152,9 @@ public:
     int32 PlaySoundNow(int32 soundID, const float position[3]);
     // On the sound thread: the channel stops after this step's handle updates.
     void QueueChannelRelease(int32 channel) { m_ReleaseList.push_back(channel); }
+    // The back end refused and dropped a cached sample: the next request for
+    // its file loads it again.
+    void ForgetCachedSample(int32 soundID);
 
     // Ambient counts: objects with an ambient-sound definition near the
     // listener, per GUID. A range of 0 counts at any distance; otherwise only

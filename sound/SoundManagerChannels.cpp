@@ -78,6 +78,11 @@ int32 CSoundManager::LoadSample(const CSoundEntry& entry)
     return soundID;
 }
 
+void CSoundManager::ForgetCachedSample(int32 soundID)
+{
+    std::erase_if(m_SampleCache, [soundID](const auto& cached) { return cached.second == soundID; });
+}
+
 int32 CSoundManager::FindChannel(const CSoundEntry& entry, int32 soundID, int32 handle, const float position[3],
                                  const float reference[3])
 {

@@ -26,6 +26,8 @@ QUOR_PACKAGES=(
   locales
   libjpeg62-turbo-dev
   libsquish-dev
+  libopenal-dev
+  libsndfile1-dev
 )
 
 # The number-format tests switch to a locale with a decimal comma.

@@ -31,6 +31,8 @@ public:
     // Adds and stream opens answer -1 while set.
     bool m_RefuseAdds = false;
     bool m_RefuseStreams = false;
+    // Plays answer false while set, as a back end that refused the data.
+    bool m_RefusePlays = false;
     // Channels the back end reports silent, and stream play positions.
     std::set<int32> m_SilentChannels;
     std::map<int32, int32> m_PositionsMs;
@@ -137,13 +139,13 @@ public:
     bool PlaySound(int32 sound, int32 channel) override
     {
         Log("PlaySound(" + std::to_string(sound) + "," + std::to_string(channel) + ")");
-        return true;
+        return !m_RefusePlays;
     }
     bool PlaySound3D(int32 channel, int32 sound, const float* position, int32 ignored) override
     {
         Log("PlaySound3D(" + std::to_string(channel) + "," + std::to_string(sound) + "," + Vector(position) + "," +
             std::to_string(ignored) + ")");
-        return true;
+        return !m_RefusePlays;
     }
     bool StopChannel(int32 channel) override
     {

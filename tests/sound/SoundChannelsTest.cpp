@@ -261,6 +261,26 @@ TEST_F(SoundChannelsTest, SamplesAreReadOnceAndStreamsOpenedPerRequest)
     EXPECT_EQ(BackEnd().CallsOf("ReleaseSound"), std::vector<std::string>{"ReleaseSound(100)"});
 }
 
+TEST_F(SoundChannelsTest, ASampleTheBackEndRefusesIsLoadedAgainOnTheNextRequest)
+{
+    for (const int32 type : {0, 1}) {
+        SCOPED_TRACE(type == 0 ? "plain sample" : "positional sample");
+        CSoundManager& sound = Restart(2, 2);
+        TestSound sample;
+        sample.m_File = "refused.wav";
+        sample.m_Type = type;
+        sample.m_MaxCount = 4;
+        Define(1, sample);
+        BackEnd().m_RefusePlays = true;
+        EXPECT_EQ(sound.GetSoundState(Play(1)), -1);
+        BackEnd().m_RefusePlays = false;
+        EXPECT_NE(sound.GetSoundState(Play(1)), -1);
+        EXPECT_EQ(BackEnd().CallsOf("AddSample").size(), 2u);
+        EXPECT_NE(sound.GetSoundState(Play(1)), -1);
+        EXPECT_EQ(BackEnd().CallsOf("AddSample").size(), 2u);
+    }
+}
+
 TEST_F(SoundChannelsTest, ChannelsAreReleasedWhenTheirSoundEnds)
 {
     CSoundManager& sound = Start(3, 0);

@@ -109,6 +109,34 @@ TEST_F(ScenarioDriverTest, FiveMinutesOnTheBundledMapPrintEachActivePlayerAndThe
     EXPECT_EQ(loaded.Lines("player").size(), 2u);
 }
 
+// The map's forester has trees on a fifth of its usable ground: after its
+// stretched production time its store holds wood, so ten minutes leave
+// player 0 with goods that one minute does not, the same in two runs.
+TEST_F(ScenarioDriverTest, TenMinutesOnTheBundledMapLetPlayerZerosProducersProduce)
+{
+    auto produced = [](const std::string& line) {
+        const std::string key = " produced ";
+        const size_t at = line.find(key);
+        return at == std::string::npos ? -1LL : std::stoll(line.substr(at + key.size()));
+    };
+    const SScenarioRun early = Run({"data/maps/FirstIsles.www", "1"});
+    ASSERT_EQ(early.m_Status, 0) << ::testing::PrintToString(early.m_Lines);
+    const SScenarioRun late = Run({"data/maps/FirstIsles.www", "10"});
+    ASSERT_EQ(late.m_Status, 0) << ::testing::PrintToString(late.m_Lines);
+    const std::vector<std::string> players = late.Lines("player");
+    ASSERT_EQ(players.size(), 2u) << ::testing::PrintToString(late.m_Lines);
+    ASSERT_EQ(players[0].rfind("0 ", 0), 0u) << players[0];
+    EXPECT_GT(produced(players[0]), 0) << players[0];
+    EXPECT_NE(players, early.Lines("player"));
+    EXPECT_GT(produced(players[0]), produced(early.Lines("player").at(0)));
+
+    const SScenarioRun again = Run({"data/maps/FirstIsles.www", "10"});
+    ASSERT_EQ(again.m_Status, 0) << ::testing::PrintToString(again.m_Lines);
+    EXPECT_EQ(again.Lines("player"), players);
+    ASSERT_EQ(late.Lines("digest").size(), 1u);
+    EXPECT_EQ(again.Lines("digest"), late.Lines("digest"));
+}
+
 TEST_F(ScenarioDriverTest, WrongArgumentsAndAFolderWithoutDataFail)
 {
     EXPECT_EQ(Run({"data/maps/FirstIsles.www"}).m_Status, 2);

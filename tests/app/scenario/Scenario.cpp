@@ -11,7 +11,8 @@
 //   also written there as a savegame at the end.
 // Output: one line per active player
 //   "player ID gold G residents L0,L1,... buildings B ships S units U produced P"
-// (produced: kilograms the player's producers made, its production statistic),
+// (produced: kilograms the player's producers made and still hold in their
+// stores; the game records no production statistic),
 // then "ticks N", "checksum C" (the tick checksum counter after the last
 // tick) and "digest D" (FNV-1a of the "save" section's text). Exit status
 // 0 when the game ran the minutes.
@@ -21,7 +22,6 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GameObjectProperty.h"
 #include "Game/Island/PropertyProduction.h"
-#include "Game/GameStats.h"
 #include "Game/Player.h"
 #include "app/GameApp.h"
 #include "app/MainControl.h"
@@ -62,6 +62,7 @@ struct SPlayerCounts {
     int32 m_Buildings = 0;
     int32 m_Ships = 0;
     int32 m_Units = 0;
+    int64 m_Stored = 0;
 };
 
 template <class... TArgs>
@@ -85,6 +86,11 @@ std::map<int32, SPlayerCounts> CountObjects(CWorldManager& world)
     std::map<int32, SPlayerCounts> counts;
     for (CBaseObject* object : WorldObjects(world)) {
         SPlayerCounts& count = counts[object->m_PlayerID];
+        for (const int32 type : {PROPERTYTYPE_FARM, PROPERTYTYPE_FACTORY})
+            if (const auto* production = dynamic_cast<const CPropertyProduction*>(object->GetProperty(type))) {
+                count.m_Stored += production->m_Goods;
+                break;
+            }
         if (object->GetProperty(PROPERTYTYPE_BUILDING))
             ++count.m_Buildings;
         else if (object->GetProperty(PROPERTYTYPE_SHIP))
@@ -109,8 +115,7 @@ std::string Report(CGameEngine& engine)
             residents += (level ? "," : "") + std::to_string(world.GetResidentCountOfLevel(id, level));
         const auto found = counts.find(id);
         const SPlayerCounts count = found == counts.end() ? SPlayerCounts() : found->second;
-        int64 produced = 0;
-        player->GameStats.GetSumAllDifficulties(CPropertyProduction::kStatProduced, 0, produced);
+        const int64 produced = count.m_Stored;
         report += Format("player %d gold %lld residents %s buildings %d ships %d units %d produced %lld\n", id,
                     static_cast<long long>(player->GetResource(0)), residents.c_str(), count.m_Buildings,
                     count.m_Ships, count.m_Units, static_cast<long long>(produced));

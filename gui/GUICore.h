@@ -6,7 +6,6 @@
 // windows in destruction and render targets to release.
 
 #include "engine/services/CriticalSection.h"
-#include "gui/GUISequenceManager.h"
 #include "gui/core/GUIListenerMessage.h"
 #include "gui/input/DIEngine.h"
 #include "gui/managers/LocalisationSettings.h"
@@ -180,7 +179,6 @@ private:
     CCriticalSection m_MessageLock;
     CCriticalSection m_EffectLock;
     CCriticalSection m_DeadWindowLock;
-    CGUISequenceManager m_SequenceManager;
     CGUIWndDesktop* m_Desktop = nullptr;
     CGUIEvent* m_LastMouseMoveEvent = nullptr;
     CEventHookInterface* m_EventHook = nullptr;

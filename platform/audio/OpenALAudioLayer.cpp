@@ -1,6 +1,7 @@
 #include "platform/audio/OpenALAudioLayer.h"
 
 #include "platform/DebugOutput.h"
+#include "platform/Window.h"
 
 #define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
@@ -130,8 +131,9 @@ EAudioSink AudioSinkFromEnvironment(std::string& wavePath)
         }
         OutputDebugString("QUOR_SOUND_OUTPUT is none of device, null, wave:<path>; using the default\n");
     }
+    // A run forced headless (tests, the scenario driver) plays into no device.
     const char* headless = std::getenv("QUOR_HEADLESS");
-    if (headless != nullptr && std::strcmp(headless, "1") == 0)
+    if ((headless != nullptr && std::strcmp(headless, "1") == 0) || Platform::IsHeadlessForced())
         return EAudioSink::Null;
     return EAudioSink::Device;
 }

@@ -1,5 +1,6 @@
 // The OpenAL layer rendered through its test sink: what comes out of the mix.
 
+#include "platform/Window.h"
 #include "platform/audio/OpenALAudioLayer.h"
 #include "tests/platform/audio/ToneWave.h"
 
@@ -202,6 +203,22 @@ TEST(SoundLoopbackSinks, EnvironmentChoosesTheSink)
     }
     unsetenv("QUOR_SOUND_OUTPUT");
     unsetenv("QUOR_HEADLESS");
+}
+
+TEST(SoundLoopbackSinks, AForcedHeadlessRunPlaysIntoNoDeviceUnlessOneIsNamed)
+{
+    const bool wasForced = Platform::IsHeadlessForced();
+    unsetenv("QUOR_HEADLESS");
+    Platform::SetHeadlessForced(true);
+    std::string path;
+    unsetenv("QUOR_SOUND_OUTPUT");
+    EXPECT_EQ(AudioSinkFromEnvironment(path), EAudioSink::Null);
+    setenv("QUOR_SOUND_OUTPUT", "device", 1);
+    EXPECT_EQ(AudioSinkFromEnvironment(path), EAudioSink::Device);
+    unsetenv("QUOR_SOUND_OUTPUT");
+    Platform::SetHeadlessForced(false);
+    EXPECT_EQ(AudioSinkFromEnvironment(path), EAudioSink::Device);
+    Platform::SetHeadlessForced(wasForced);
 }
 
 TEST(SoundLoopbackSinks, WaveSinkWritesAboutTheRunsLength)

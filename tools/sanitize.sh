@@ -51,7 +51,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:exitcode=86${UBSAN_OPTI
 # tracer can catch half-ended (it then fails with a signal 11 of its own):
 # the software renderer draws on the calling thread instead.
 export LP_NUM_THREADS=0
-export TSAN_OPTIONS="halt_on_error=1:exitcode=86:second_deadlock_stack=1${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
+export TSAN_OPTIONS="halt_on_error=1:exitcode=86:second_deadlock_stack=1:suppressions=$root/tools/tsan.supp${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
 
 case "$sanitizers" in
   thread)

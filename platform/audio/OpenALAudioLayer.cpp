@@ -868,7 +868,12 @@ void COpenALAudioLayer::SetDigitalMasterVolumeLevel(float volume)
     alListenerf(AL_GAIN, m_MasterVolume);
 }
 
-float COpenALAudioLayer::DigitalMasterVolumeLevel() { return m_MasterVolume; }
+float COpenALAudioLayer::DigitalMasterVolumeLevel()
+{
+    // The sound thread sets it while the game's end reads it for its fade.
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    return m_MasterVolume;
+}
 
 void COpenALAudioLayer::Serve()
 {

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <chrono>
 #include <cstdio>
@@ -40,6 +43,22 @@ inline pid_t StartProgramHeadless(const char* program, const std::string& folder
     argv.push_back(nullptr);
     ::execv(program, argv.data());
     ::_exit(121);
+}
+
+// Waits at most the given time for the child, killing it when the time is
+// up; whether it ended by itself. The wait status goes to status.
+inline bool WaitForChildBounded(pid_t child, int seconds, int& status)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    status = 0;
+    while (std::chrono::steady_clock::now() < until) {
+        if (::waitpid(child, &status, WNOHANG) == child)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    return false;
 }
 
 class CAppTempFolder

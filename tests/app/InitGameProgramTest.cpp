@@ -54,19 +54,8 @@ SRun RunLevel(const char* level)
     const pid_t child = StartProgramHeadless(QUOR_PROGRAM, game.string(), output.string(), {"/level", level});
     if (child < 0)
         return run;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     int status = 0;
-    while (std::chrono::steady_clock::now() < until) {
-        if (::waitpid(child, &status, WNOHANG) == child) {
-            run.m_Ended = true;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (!run.m_Ended) {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, &status, 0);
-    }
+    run.m_Ended = WaitForChildBounded(child, 90, status);
     run.m_Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.m_Output = ReadWhole(output);
     run.m_Footprints = ReadWhole(footprints);

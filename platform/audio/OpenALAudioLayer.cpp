@@ -28,7 +28,7 @@ struct Layout
     int32 count;
 };
 
-// The loopback layout of a channel specification; 16 and 160 take the
+// The loopback layout of a speaker configuration number; 16 and 160 take the
 // output's own channel count. Matrix surround has no form here: stereo.
 Layout LayoutOf(int32 channelSpec, int32 outputChannels)
 {

@@ -1,6 +1,6 @@
 #pragma once
 // The audio layer on OpenAL Soft. Every mix is rendered through a loopback
-// device in the layout of the selected channel specification and handed to
+// device in the layout of the chosen speaker configuration and handed to
 // one sink, so tests hear exactly what the game would and the layout can
 // change while the program runs.
 

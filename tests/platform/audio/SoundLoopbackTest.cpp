@@ -152,7 +152,7 @@ TEST_F(SoundLoopback, DataThatIsNoSoundIsRefused)
     EXPECT_EQ(m_Layer.SampleStatus(m_Sample), kAudioStatusDone);
 }
 
-TEST(SoundLoopbackLayouts, ChannelSpecificationChoosesTheLayout)
+TEST(SoundLoopbackLayouts, SpeakerConfigurationChoosesTheLayout)
 {
     struct Case
     {

@@ -424,8 +424,9 @@ void CMainControl::SyncStep()
     UpdateNetworkAndMessages();
     // The AI's script changes, handed on to the game tick (no job runs now).
     CFileChangeManager::DeliverSyncStepChanges();
-    // TODO: with a game engine, the third parties' message list steps; the
-    // GUI core's frame end.
+    // TODO: with a game engine, the third parties' message list refreshes its
+    // window (CThirdMessageList::RefreshWindow, once the third party window
+    // exists); the GUI core's frame end.
 
     if (m_GameRunning && m_GameEngine != nullptr) {
         // TODO: GUI event 406 to the in-game main listener's first window

@@ -28,6 +28,11 @@ QUOR_PACKAGES=(
   libsquish-dev
   libopenal-dev
   libsndfile1-dev
+  libfreetype-dev
+  libfontconfig-dev
+  # The game's font (DejaVu Sans), found through fontconfig; no font file
+  # is kept in the repository.
+  fonts-dejavu-core
 )
 
 # The number-format tests switch to a locale with a decimal comma.

@@ -236,6 +236,12 @@ public:
     const CProgram* GetPassProgram() const;
     // The calling thread holds the context (taking it when free).
     bool Enter();
+    // What the layer's own drawing (the D3DX font) needs: the scene bracket,
+    // and the bound targets bound for drawing with the viewport (null with
+    // the result when there is nothing to draw into).
+    bool IsInScene() const { return m_InScene; }
+    CFramebuffer* BindDrawTarget(HRESULT& result) { return BoundFramebuffer(result); }
+    const D3DVIEWPORT9& Viewport() const { return m_Viewport; }
 
     // Test hooks.
     void Lose(UINT lostCalls);

@@ -254,6 +254,27 @@ TEST(GdiFont, NoFontNoMetrics)
     EXPECT_TRUE(DeleteDC(dc));
 }
 
+// A machine where fontconfig finds no face: no font and a log line, never a
+// crash. The child process gets a configuration without font folders before
+// the stand-in's first use.
+TEST(GdiFontDeathTest, NoInstalledFaceFailsCleanly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::filesystem::path config =
+        std::filesystem::temp_directory_path() / ("quor_gdi_nofonts_" + std::to_string(::getpid()) + ".conf");
+    std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+    EXPECT_EXIT(
+        {
+            ::setenv("FONTCONFIG_FILE", config.c_str(), 1);
+            ::setenv("XDG_CACHE_HOME", config.parent_path().c_str(), 1);
+            const LOGFONTW logFont = MakeLogFont("Arial", -20);
+            const HFONT font = CreateFontIndirectW(&logFont);
+            std::exit(font == 0 ? 3 : 4);
+        },
+        ::testing::ExitedWithCode(3), "finds no face of \"DejaVu Sans\"");
+    std::filesystem::remove(config);
+}
+
 TEST(GdiFont, HandlesAreCheckedAndSelectedObjectsStay)
 {
     const HDC dc = CreateCompatibleDC(0);

@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 
 namespace Platform::Gdi
 {
@@ -680,37 +681,35 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits
     return handle;
 }
 
+namespace
+{
+
+// Sets a DC setting and answers the one before; failed for no DC.
+template <typename TValue> TValue ExchangeSetting(HDC dc, TValue SDCObject::*setting, TValue value, TValue failed)
+{
+    TValue previous = failed;
+    CHandleTable::Get().Change(dc, [&](SDCObject& state) { previous = std::exchange(state.*setting, value); });
+    return previous;
+}
+
+} // namespace
+
 INT SetBkMode(HDC dc, INT mode)
 {
     if (mode != TRANSPARENT && mode != OPAQUE)
         return 0;
-    INT previous = 0;
-    CHandleTable::Get().Change(dc, [&](SDCObject& state) {
-        previous = state.m_BkMode;
-        state.m_BkMode = mode;
-    });
-    return previous;
+    return ExchangeSetting(dc, &SDCObject::m_BkMode, mode, 0);
 }
 
 // CLR_INVALID (0xFFFFFFFF) for a handle that is no DC.
 COLORREF SetTextColor(HDC dc, COLORREF colour)
 {
-    COLORREF previous = 0xFFFFFFFF;
-    CHandleTable::Get().Change(dc, [&](SDCObject& state) {
-        previous = state.m_TextColour;
-        state.m_TextColour = colour & 0xFFFFFF;
-    });
-    return previous;
+    return ExchangeSetting(dc, &SDCObject::m_TextColour, colour & 0xFFFFFF, COLORREF(0xFFFFFFFF));
 }
 
 COLORREF SetBkColor(HDC dc, COLORREF colour)
 {
-    COLORREF previous = 0xFFFFFFFF;
-    CHandleTable::Get().Change(dc, [&](SDCObject& state) {
-        previous = state.m_BkColour;
-        state.m_BkColour = colour & 0xFFFFFF;
-    });
-    return previous;
+    return ExchangeSetting(dc, &SDCObject::m_BkColour, colour & 0xFFFFFF, COLORREF(0xFFFFFFFF));
 }
 
 INT DrawTextW(HDC dc, const WCHAR* text, INT count, RECT* rect, UINT format)

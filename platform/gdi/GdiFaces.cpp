@@ -104,6 +104,14 @@ public:
     }
 
 private:
+    // At the end of the process, since fontconfig keeps its faces' data
+    // where a leak checker can not follow the pointers.
+    ~CFaceRegistry()
+    {
+        if (m_Config)
+            FcConfigDestroy(m_Config);
+        m_Config = nullptr;
+    }
     CFaceRegistry()
     {
         m_Config = FcInitLoadConfigAndFonts();

@@ -82,7 +82,7 @@ std::unique_ptr<CFontCore> CFontCore::Create(const LOGFONTW& logFont)
     if (!core->m_DC || !core->m_Font)
         return nullptr;
     SelectObject(core->m_DC, core->m_Font);
-    // Underlines and prefixed characters sample this block.
+    // Underlines and strike-outs sample this block.
     if (!core->Allocate(2, 2, core->m_Solid))
         return nullptr;
     for (int32 y = 0; y < 2; ++y)
@@ -267,11 +267,10 @@ INT CFontCore::Draw(const SFontTarget* target, const WCHAR* text, INT count, REC
                 int64(rect.top) + int64(place.m_Line) * layout.m_LineHeight + layout.m_Ascent - glyph->m_Top,
                 glyph->m_Width, glyph->m_Height, false);
     }
-    for (const Gdi::STextLayout::SUnderline& run : layout.m_Underlines)
+    for (const Gdi::STextLayout::SLineRun& run : layout.m_Runs)
         addQuad(m_Solid, int64(rect.left) + run.m_X,
-                int64(rect.top) + int64(run.m_Line) * layout.m_LineHeight + layout.m_Ascent +
-                    layout.m_UnderlineOffset,
-                run.m_Width, layout.m_UnderlineThickness, true);
+                int64(rect.top) + int64(run.m_Line) * layout.m_LineHeight + layout.m_Ascent + run.m_Offset,
+                run.m_Width, run.m_Thickness, true);
 
     CContext& context = *target->m_Context;
     const CFramebuffer& framebuffer = *target->m_Framebuffer;

@@ -123,6 +123,15 @@ public:
         const FT_Fixed underlinePosition = FT_MulFix(m_Face->underline_position, metrics.y_scale);
         m_UnderlineThickness = std::max(1, RoundPixels(FT_MulFix(m_Face->underline_thickness, metrics.y_scale)));
         m_UnderlineOffset = std::max(0, RoundPixels(-underlinePosition) - m_UnderlineThickness / 2);
+        // The strike-out of the OS/2 table, else a line at a quarter of the
+        // em above the baseline.
+        if (hasOs2 && os2->yStrikeoutSize > 0) {
+            m_StrikeThickness = std::max(1, RoundPixels(FT_MulFix(os2->yStrikeoutSize, metrics.y_scale)));
+            m_StrikeOffset = -RoundPixels(FT_MulFix(os2->yStrikeoutPosition, metrics.y_scale));
+        } else {
+            m_StrikeThickness = m_UnderlineThickness;
+            m_StrikeOffset = -std::max(1, m_Em / 4);
+        }
 
         FT_UInt index = 0;
         FT_ULong code = FT_Get_First_Char(m_Face, &index);
@@ -213,8 +222,11 @@ public:
     int32 m_Em = 0;
     int32 m_AveWidth = 0;
     int32 m_MaxWidth = 0;
+    // Below the baseline (negative above), in pixels.
     int32 m_UnderlineOffset = 0;
     int32 m_UnderlineThickness = 1;
+    int32 m_StrikeOffset = 0;
+    int32 m_StrikeThickness = 1;
     uint32 m_FirstChar = 0;
     uint32 m_LastChar = 0;
 
@@ -413,16 +425,18 @@ void Layout(CFontObject& font, const WCHAR* text, size_t count, UINT format, STe
     out = {};
     out.m_LineHeight = font.m_Ascent + font.m_Descent;
     out.m_Ascent = font.m_Ascent;
-    out.m_UnderlineOffset = font.m_UnderlineOffset;
-    out.m_UnderlineThickness = font.m_UnderlineThickness;
     const bool singleLine = (format & DT_SINGLELINE) != 0;
     const bool prefix = (format & DT_NOPREFIX) == 0;
     int32 line = 0;
     int32 pen = 0;
     auto endLine = [&]() {
         out.m_LineWidths.push_back(pen);
-        if (font.m_Log.lfUnderline && pen > 0)
-            out.m_Underlines.push_back({line, 0, pen});
+        if (pen <= 0)
+            return;
+        if (font.m_Log.lfUnderline)
+            out.m_Runs.push_back({line, 0, pen, font.m_UnderlineOffset, font.m_UnderlineThickness});
+        if (font.m_Log.lfStrikeOut)
+            out.m_Runs.push_back({line, 0, pen, font.m_StrikeOffset, font.m_StrikeThickness});
     };
     bool underlineNext = false;
     for (size_t i = 0; i < count; ++i) {
@@ -451,7 +465,7 @@ void Layout(CFontObject& font, const WCHAR* text, size_t count, UINT format, STe
         const int32 advance = font.Glyph(code).m_Advance;
         out.m_Glyphs.push_back({code, pen, line});
         if (underlineNext && !font.m_Log.lfUnderline)
-            out.m_Underlines.push_back({line, pen, advance});
+            out.m_Runs.push_back({line, pen, advance, font.m_UnderlineOffset, font.m_UnderlineThickness});
         underlineNext = false;
         pen += advance;
     }
@@ -766,10 +780,9 @@ INT DrawTextW(HDC dc, const WCHAR* text, INT count, RECT* rect, UINT format)
             }
         }
     }
-    for (const STextLayout::SUnderline& run : layout.m_Underlines) {
-        const int64 y = top + int64(run.m_Line) * layout.m_LineHeight + layout.m_Ascent + layout.m_UnderlineOffset;
-        FillRect(bitmap, clip, left + run.m_X, y, left + run.m_X + run.m_Width, y + layout.m_UnderlineThickness,
-                 colour, 255);
+    for (const STextLayout::SLineRun& run : layout.m_Runs) {
+        const int64 y = top + int64(run.m_Line) * layout.m_LineHeight + layout.m_Ascent + run.m_Offset;
+        FillRect(bitmap, clip, left + run.m_X, y, left + run.m_X + run.m_Width, y + run.m_Thickness, colour, 255);
     }
     return height;
 }

@@ -43,21 +43,21 @@ struct STextLayout
     std::vector<SGlyphPlace> m_Glyphs;
     // Per line, its width (the sum of its advances).
     std::vector<int32> m_LineWidths;
-    // Runs of pixels under the text (underlined fonts, prefixed characters):
-    // line, x from the rectangle's left, width.
-    struct SUnderline
+    // Solid runs of the text colour: underlines (underlined fonts, prefixed
+    // characters) and strike-outs, as line, x from the rectangle's left,
+    // width, top below the baseline (negative above) and thickness.
+    struct SLineRun
     {
         int32 m_Line = 0;
         int32 m_X = 0;
         int32 m_Width = 0;
+        int32 m_Offset = 0;
+        int32 m_Thickness = 1;
     };
-    std::vector<SUnderline> m_Underlines;
+    std::vector<SLineRun> m_Runs;
     // tmHeight and tmAscent of the font; a line's top is line x m_LineHeight.
     int32 m_LineHeight = 0;
     int32 m_Ascent = 0;
-    // The underline's top below the baseline and its thickness in pixels.
-    int32 m_UnderlineOffset = 0;
-    int32 m_UnderlineThickness = 0;
 };
 
 // The layout DrawTextW gives the text with these format flags: without

@@ -116,30 +116,51 @@ TEST_F(D3DXFont, ClipsToTheRectangleUnlessNoClip)
 }
 
 // The GPU text is the stand-in's DrawTextW: white over black lights each
-// pixel with the coverage GDI writes into a DIB.
+// pixel with the coverage GDI writes into a DIB, glyphs of later atlas pages
+// and prefix underlines among them.
 TEST_F(D3DXFont, LightsWhatGdiDraws)
 {
-    for (BYTE quality : {ANTIALIASED_QUALITY, NONANTIALIASED_QUALITY}) {
-        TRef<ID3DXFont> font = MakeFont(FontDesc(-20, quality));
+    struct SCase
+    {
+        INT m_Height;
+        BYTE m_Quality;
+        UINT m_PreloadLast;
+        const char16_t* m_Text;
+        DWORD m_Format;
+    };
+    const SCase cases[] = {
+        {-20, ANTIALIASED_QUALITY, 255, u"W\u00E4j&g", DT_SINGLELINE | DT_NOPREFIX},
+        {-20, NONANTIALIASED_QUALITY, 255, u"W\u00E4j&g", DT_SINGLELINE | DT_NOPREFIX},
+        {-14, ANTIALIASED_QUALITY, 255, u"a&b\nQ&&", 0},
+        // A thousand glyphs of 40 pixels fill several pages; the text's are on
+        // the last ones.
+        {-40, ANTIALIASED_QUALITY, 0x4FF, u"\u04E8\u0416", DT_SINGLELINE},
+    };
+    for (const SCase& c : cases) {
+        D3DXFONT_DESCW desc = FontDesc(c.m_Height, c.m_Quality);
+        TRef<ID3DXFont> font = MakeFont(desc);
+        ASSERT_NE(font, nullptr);
+        LOGFONTW logFont{};
+        logFont.lfHeight = c.m_Height;
+        logFont.lfWeight = FW_NORMAL;
+        logFont.lfQuality = c.m_Quality;
+        std::copy_n(u"DejaVu Sans", 12, logFont.lfFaceName);
+        ASSERT_EQ(font->PreloadCharacters(32, c.m_PreloadLast), S_OK);
         const RECT rect{5, 7, 60, 60};
-        const std::vector<uint8> screen = DrawOnBlack(font.get(), u"W\u00E4j&g", rect, DT_SINGLELINE | DT_NOPREFIX);
+        const std::vector<uint8> screen = DrawOnBlack(font.get(), c.m_Text, rect, c.m_Format);
 
         BITMAPINFO info{};
         info.bmiHeader = {sizeof(BITMAPINFOHEADER), 64, -64, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
         void* memory = nullptr;
         const HDC dibDC = CreateCompatibleDC(0);
         const HBITMAP bitmap = CreateDIBSection(dibDC, &info, DIB_RGB_COLORS, &memory, nullptr, 0);
-        LOGFONTW logFont{};
-        logFont.lfHeight = -20;
-        logFont.lfQuality = quality;
-        std::copy_n(u"DejaVu Sans", 12, logFont.lfFaceName);
         const HFONT gdiFont = CreateFontIndirectW(&logFont);
         SelectObject(dibDC, gdiFont);
         SelectObject(dibDC, bitmap);
         SetBkMode(dibDC, TRANSPARENT);
         SetTextColor(dibDC, RGB(255, 255, 255));
         RECT gdiRect = rect;
-        DrawTextW(dibDC, u"W\u00E4j&g", -1, &gdiRect, DT_SINGLELINE | DT_NOPREFIX);
+        DrawTextW(dibDC, c.m_Text, -1, &gdiRect, c.m_Format);
         const uint8* bits = static_cast<const uint8*>(memory);
         int32 differing = 0;
         int32 lit = 0;
@@ -151,8 +172,8 @@ TEST_F(D3DXFont, LightsWhatGdiDraws)
                 lit += cpu != 0;
             }
         }
-        EXPECT_GT(lit, 50);
-        EXPECT_EQ(differing, 0) << "quality " << int(quality);
+        EXPECT_GT(lit, 40) << c.m_Height;
+        EXPECT_EQ(differing, 0) << c.m_Height << " quality " << int(c.m_Quality);
         DeleteDC(dibDC);
         DeleteObject(bitmap);
         DeleteObject(gdiFont);

@@ -191,6 +191,30 @@ TEST(GdiDraw, UnderlineRunsUnderTheText)
     EXPECT_EQ(underlined.Metrics().tmUnderlined, 1);
 }
 
+TEST(GdiDraw, StrikeOutRunsThroughTheText)
+{
+    SGlyphDC plain;
+    LOGFONTW logFont = MakeLogFont("DejaVu Sans", -20);
+    logFont.lfStrikeOut = 1;
+    SFontDC struck(logFont);
+    uint8* bits = struck.Bitmap(64, -64);
+    SetBkMode(struck.m_DC, TRANSPARENT);
+    SetTextColor(struck.m_DC, 0xFF0000);
+    RECT rect{2, 2, 62, 62};
+    // Two spaces ink nothing but their strike-out.
+    DrawTextW(plain.m_DC, u"  ", 2, &rect, kGlyphFormat);
+    DrawTextW(struck.m_DC, u"  ", 2, &rect, kGlyphFormat);
+    EXPECT_FALSE(BlueInk(plain.m_Bits, 64, 64).Any());
+    const SInk ink = BlueInk(bits, 64, 64);
+    ASSERT_TRUE(ink.Any());
+    const TEXTMETRICW tm = struck.Metrics();
+    EXPECT_EQ(tm.tmStruckOut, 1);
+    EXPECT_EQ(ink.m_Left, 2);
+    EXPECT_EQ(ink.m_Right, 2 + 2 * struck.Advance(' ') - 1);
+    EXPECT_LT(ink.m_Bottom, 2 + tm.tmAscent);
+    EXPECT_GT(ink.m_Top, 2 + tm.tmInternalLeading);
+}
+
 TEST(GdiDraw, MeasuresLinesAndPrefixes)
 {
     SGlyphDC dc;

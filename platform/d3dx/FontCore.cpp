@@ -154,11 +154,10 @@ const CFontCore::SAtlasGlyph* CFontCore::Glyph(uint32 code, bool skipMissing)
 
 void CFontCore::Preload(uint32 first, uint32 last)
 {
-    for (uint32 code = first; code <= last; ++code) {
+    // No face maps a code past Unicode's last.
+    last = std::min<uint32>(last, 0x10FFFF);
+    for (uint32 code = first; code <= last; ++code)
         Glyph(code, true);
-        if (code == UINT32_MAX)
-            break;
-    }
 }
 
 void CFontCore::PreloadText(const WCHAR* text, INT count)

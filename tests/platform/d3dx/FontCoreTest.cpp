@@ -26,7 +26,7 @@ LOGFONTW LogFont(LONG height)
 size_t MappedCodes(HDC dc, UINT first, UINT last)
 {
     size_t mapped = 0;
-    for (UINT code = first; code <= last; ++code) {
+    for (UINT code = first; code <= std::min<UINT>(last, 0x10FFFF); ++code) {
         ABC abc{};
         mapped += GetCharABCWidthsW(dc, code, code, &abc) ? 1 : 0;
     }
@@ -47,6 +47,8 @@ TEST(D3DXFontCore, AtlasGrowsByPagesAndSkipsMissingCodes)
         {-12, 32, 126, 1, 1},
         {-40, 32, 0x4FF, 4, 40},
         {-20, 0xFFF0, 0xFFFE, 1, 1},
+        // Past Unicode's last code nothing is looked at.
+        {-12, 0x110000, 0xFFFFFFFF, 1, 1},
     };
     for (const SCase& c : cases) {
         std::unique_ptr<CFontCore> core = CFontCore::Create(LogFont(c.m_Height));

@@ -1,6 +1,7 @@
 // The program's own start path starts the render engine: the bundled map
 // started headless as ./run.sh does, its frames clearing the program's back
-// buffer with the device record's colour, and a machine without the
+// buffer with the device record's colour, a screenshot command writing that
+// frame as a picture, and a machine without the
 // Direct3D 9 front failing the start with the error text.
 
 #include "AppTestSupport.h"
@@ -18,6 +19,8 @@
 #include "platform/Window.h"
 #include "platform/d3d9/D3D9TestHooks.h"
 #include "platform/gfx/TestHooks.h"
+#include "platform/image/Image.h"
+#include "platform/WideString.h"
 #include "render/core/MessageQueue.h"
 #include "render/core/RenderCommands.h"
 #include "render/core/RenderEngine.h"
@@ -32,6 +35,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -140,6 +144,41 @@ protected:
 namespace
 {
 
+// Command 20 for the back buffer, unsigned, to a ".png" in the run's folder:
+// 0 when the file decodes to b, g, r at every pixel of the frame.
+int32 SaveBackBufferAsPng(CStartPathApp& app, CALImplementation& layer, uint8 b, uint8 g, uint8 r)
+{
+    const std::string file = (fs::current_path() / "shot.png").string();
+    const std::u16string name = Platform::Utf8ToUtf16(file.c_str());
+    CMessageQueue* writer = layer.GetWriterQueue();
+    WriteRenderCommand(writer, RC_SAVE_SCREENSHOT, -1);
+    WriteRenderData(writer, static_cast<uint32>((name.size() + 1) * 2), name.c_str());
+    const int32 sign = 0;
+    const int32 openFlags = 0;
+    WriteRenderData(writer, 4, &sign);
+    WriteRenderData(writer, 4, &openFlags);
+    for (int32 frame = 0; frame < 2; ++frame) {
+        app.RunFrame();
+        Platform::Sleep(1);
+    }
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Platform::Image::CImage image;
+    Platform::Image::SImageInfo info;
+    if (bytes.empty() || Platform::Image::ReadImage(bytes.data(), bytes.size(), image, &info) !=
+                             Platform::Image::EResult::Ok)
+        return 8;
+    if (info.ImageFileFormat != Platform::Image::EFileFormat::PNG || image.m_Width != 64 || image.m_Height != 64 ||
+        image.m_Format != Platform::Image::Format::X8R8G8B8)
+        return 9;
+    const std::vector<uint8>& texels = image.Level(0, 0);
+    for (size_t i = 0; i + 3 < texels.size(); i += 4) {
+        if (texels[i] != b || texels[i + 1] != g || texels[i + 2] != r)
+            return 10;
+    }
+    return texels.size() == 64u * 64u * 4u ? 0 : 10;
+}
+
 // The child's run: 0 when everything held, else the code of what failed.
 int32 RunBundledMapFrames(const std::string& commandLine)
 {
@@ -178,6 +217,8 @@ int32 RunBundledMapFrames(const std::string& commandLine)
         if (CountOtherBackBufferPixels(layer, 255, 63, 127) != 0)
             failed = 6;
     }
+    if (!failed)
+        failed = SaveBackBufferAsPng(app, layer, 255, 63, 127);
     const std::vector<std::string> names = FootprintNames();
     auto at = [&](const char* name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
     const auto count = static_cast<std::ptrdiff_t>(names.size());

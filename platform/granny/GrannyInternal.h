@@ -2,6 +2,7 @@
 // The runtime's private records: the allocation tracker and the objects
 // behind the handles of GrannyRuntime.h.
 
+#include "platform/D3DXMath.h"
 #include "platform/granny/GrannyRuntime.h"
 
 #include <cstddef>
@@ -52,6 +53,9 @@ private:
 };
 
 constexpr int32 SECTION_COUNT = 8;
+
+// A bone's local matrix: scale, then rotation, then translation.
+D3DXMATRIX TransformMatrix(const granny_transform& transform);
 
 } // namespace GrannyInternal
 

@@ -188,8 +188,12 @@ float ControlWeight(const granny_control& control, float clock)
     return GrannyGetControlEaseCurveMultiplier(&control);
 }
 
-// Scale, then rotation, then translation.
-D3DXMATRIX LocalMatrix(const granny_transform& transform)
+} // namespace
+
+namespace GrannyInternal
+{
+
+D3DXMATRIX TransformMatrix(const granny_transform& transform)
 {
     D3DXMATRIX scale;
     D3DXMATRIX rotation;
@@ -203,7 +207,7 @@ D3DXMATRIX LocalMatrix(const granny_transform& transform)
     return local;
 }
 
-} // namespace
+} // namespace GrannyInternal
 
 granny_model_instance* GrannyInstantiateModel(const granny_model* model)
 {
@@ -470,7 +474,7 @@ void GrannySampleModelAnimationsAccelerated(granny_model_instance* instance, int
         if (localPose)
             localPose->Transforms[size_t(b)] = blended;
         const D3DXMATRIX& parent = bone.ParentIndex >= 0 ? world[size_t(bone.ParentIndex)] : offset;
-        world[size_t(b)] = LocalMatrix(blended) * parent;
+        world[size_t(b)] = GrannyInternal::TransformMatrix(blended) * parent;
         if (worldPose) {
             std::memcpy(worldPose->World.data() + size_t(b) * 16, &world[size_t(b)]._11, 16 * sizeof(float));
             if (!worldPose->Composite.empty()) {

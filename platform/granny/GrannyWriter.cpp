@@ -5,6 +5,7 @@
 
 #include "platform/D3DXMath.h"
 #include "platform/granny/GrannyFile.h"
+#include "platform/granny/GrannyInternal.h"
 
 #include <cstring>
 #include <map>
@@ -93,16 +94,7 @@ std::vector<float> GrannyInverseWorldRest(const SGrannySkeletonDesc& skeleton)
     std::vector<D3DXMATRIX> world(skeleton.Bones.size());
     std::vector<float> inverse(skeleton.Bones.size() * 16, 0.0f);
     for (size_t b = 0; b < skeleton.Bones.size(); ++b) {
-        const granny_transform& rest = skeleton.Bones[b].Rest;
-        D3DXMATRIX scale;
-        D3DXMATRIX rotation;
-        D3DXMatrixScaling(&scale, rest.Scale, rest.Scale, rest.Scale);
-        const D3DXQUATERNION q(rest.Orientation);
-        D3DXMatrixRotationQuaternion(&rotation, &q);
-        D3DXMATRIX local = scale * rotation;
-        local._41 = rest.Position[0];
-        local._42 = rest.Position[1];
-        local._43 = rest.Position[2];
+        const D3DXMATRIX local = GrannyInternal::TransformMatrix(skeleton.Bones[b].Rest);
         const int32 parent = skeleton.Bones[b].Parent;
         world[b] = parent >= 0 && size_t(parent) < b ? local * world[size_t(parent)] : local;
         D3DXMATRIX inv;

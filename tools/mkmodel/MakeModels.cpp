@@ -119,42 +119,33 @@ float Noise(uint32 seed, int32 a, int32 b)
     return float(h >> 8) / float(1u << 24);
 }
 
-void AddQuad(SPart& part, const D3DXVECTOR3& a, const D3DXVECTOR3& b, const D3DXVECTOR3& c, const D3DXVECTOR3& d)
+// A flat face: its corners as a fan, the normal from the first three.
+void AddFace(SPart& part, std::initializer_list<D3DXVECTOR3> corners, std::initializer_list<D3DXVECTOR2> uvs)
 {
-    D3DXVECTOR3 ab = b - a, ac = c - a, n;
+    const D3DXVECTOR3* c = corners.begin();
+    D3DXVECTOR3 ab = c[1] - c[0], ac = c[2] - c[0], n;
     D3DXVec3Cross(&n, &ab, &ac);
     D3DXVec3Normalize(&n, &n);
     const uint32 first = uint32(part.Vertices.size());
-    const D3DXVECTOR2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-    const D3DXVECTOR3 corners[4] = {a, b, c, d};
-    for (int32 i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < corners.size(); ++i) {
         SVertex v;
-        v.Position = corners[i];
+        v.Position = c[i];
         v.Normal = n;
-        v.Uv = uvs[i];
+        v.Uv = uvs.begin()[i];
         part.Vertices.push_back(v);
     }
-    for (uint32 i : {0u, 1u, 2u, 0u, 2u, 3u})
-        part.Triangles.push_back(first + i);
+    for (uint32 k = 1; k + 1 < uint32(corners.size()); ++k)
+        part.Triangles.insert(part.Triangles.end(), {first, first + k, first + k + 1});
+}
+
+void AddQuad(SPart& part, const D3DXVECTOR3& a, const D3DXVECTOR3& b, const D3DXVECTOR3& c, const D3DXVECTOR3& d)
+{
+    AddFace(part, {a, b, c, d}, {{0, 1}, {1, 1}, {1, 0}, {0, 0}});
 }
 
 void AddTriangle(SPart& part, const D3DXVECTOR3& a, const D3DXVECTOR3& b, const D3DXVECTOR3& c)
 {
-    D3DXVECTOR3 ab = b - a, ac = c - a, n;
-    D3DXVec3Cross(&n, &ab, &ac);
-    D3DXVec3Normalize(&n, &n);
-    const uint32 first = uint32(part.Vertices.size());
-    const D3DXVECTOR3 corners[3] = {a, b, c};
-    const D3DXVECTOR2 uvs[3] = {{0, 1}, {1, 1}, {0.5f, 0}};
-    for (int32 i = 0; i < 3; ++i) {
-        SVertex v;
-        v.Position = corners[i];
-        v.Normal = n;
-        v.Uv = uvs[i];
-        part.Vertices.push_back(v);
-    }
-    for (uint32 i = 0; i < 3; ++i)
-        part.Triangles.push_back(first + i);
+    AddFace(part, {a, b, c}, {{0, 1}, {1, 1}, {0.5f, 0}});
 }
 
 // A box standing on y = 0, centred on x and z.

@@ -15,12 +15,6 @@
 #include <limits>
 #include <new>
 
-// The replaced allocation functions below pair malloc with free, which gcc
-// cannot see through where it inlines them.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
 namespace
 {
 
@@ -29,6 +23,14 @@ thread_local bool t_Watching = false;
 thread_local size_t t_Largest = 0;
 
 } // namespace
+
+// The sanitizers bring their own allocation functions; their builds leave the
+// largest allocation to the fuzz target's malloc limit.
+#if !defined(QUOR_SANITIZED)
+// These pair malloc with free, which gcc cannot see through where it inlines them.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 
 void* operator new(size_t size)
 {
@@ -48,6 +50,7 @@ void operator delete(void* p, size_t) noexcept
 {
     std::free(p);
 }
+#endif
 
 namespace
 {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace
@@ -217,14 +218,24 @@ TEST(GrannyRuntimeTest, ObjectsOfDifferentThreadsNeedNoLockButTheTracker)
         GrannyFreeLocalPose(local);
         GrannyFreeModelInstance(instance);
     };
-    std::vector<float> first, second;
-    std::thread a([&] { animate(0.0f, first); });
-    std::thread b([&] { animate(0.5f, second); });
-    std::thread parser([&] {
-        while (!stop)
-            GrannyFreeFile(GrannyReadEntireFileFromMemory(int32(bytes.size()), bytes.data()));
-    });
+    std::atomic<int64> parses{0};
     std::atomic<int64> walks{0};
+    // The animating threads start once the parser and the walker run, so
+    // that all four overlap (a bounded wait).
+    auto waitForTheOthers = [&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while ((parses == 0 || walks == 0) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+    };
+    std::vector<float> first, second;
+    std::thread a([&] { waitForTheOthers(), animate(0.0f, first); });
+    std::thread b([&] { waitForTheOthers(), animate(0.5f, second); });
+    std::thread parser([&] {
+        while (!stop) {
+            GrannyFreeFile(GrannyReadEntireFileFromMemory(int32(bytes.size()), bytes.data()));
+            ++parses;
+        }
+    });
     std::thread walker([&] {
         while (!stop) {
             EXPECT_GE(LiveBytes(), 0);
@@ -236,6 +247,7 @@ TEST(GrannyRuntimeTest, ObjectsOfDifferentThreadsNeedNoLockButTheTracker)
     stop = true;
     parser.join();
     walker.join();
+    EXPECT_GT(parses.load(), 0);
     EXPECT_GT(walks.load(), 0);
 
     // Each thread's result is what one thread alone computes.

@@ -10,6 +10,10 @@
 //                        a bone of the file's skeleton, PARENT "-" for a root;
 //                        the rest rotation as an axis and an angle
 //   mesh NAME [skinned]  starts a mesh; skinned meshes carry bone members
+//   box BONE X0 Y0 Z0 X1 Y1 Z1
+//                        the current mesh's binding box of a bone it uses, in
+//                        bone space, instead of the one computed from the
+//                        bone's vertices
 //   part RECIPE MATERIAL OPTIONS...
 //                        a piece of the current mesh. Recipes: box (size),
 //                        roof (size: a gable along z), cylinder and cone
@@ -81,6 +85,8 @@ struct SMeshBuild
     // Per triangle: three indices and the file's material index.
     std::vector<uint32> Triangles;
     std::vector<int32> TriangleMaterials;
+    // Binding boxes given by bone: minimum, then maximum.
+    std::map<int32, std::vector<float>> Boxes;
 };
 
 struct SFileBuild
@@ -299,12 +305,19 @@ public:
             else if (word == "bone")
                 Bone(words);
             else if (word == "mesh") {
-                File().Meshes.push_back({Word(words), false, {}, {}, {}});
+                File().Meshes.push_back({Word(words), false, {}, {}, {}, {}});
                 std::string flag;
                 if (words >> flag)
                     File().Meshes.back().Skinned = flag == "skinned" ? true : (Fail(m_Line, "unknown mesh flag " + flag), false);
             } else if (word == "part")
                 Part(words);
+            else if (word == "box") {
+                if (File().Meshes.empty())
+                    Fail(m_Line, "box outside a mesh");
+                const int32 bone = BoneIndex(Word(words));
+                const D3DXVECTOR3 low = Vector(words) * File().Unit, high = Vector(words) * File().Unit;
+                File().Meshes.back().Boxes[bone] = {low.x, low.y, low.z, high.x, high.y, high.z};
+            }
             else if (word == "model")
                 Model(words);
             else if (word == "animation") {
@@ -657,8 +670,16 @@ SGrannyMeshDesc WriteMesh(const SMeshBuild& build, const SGrannySkeletonDesc& sk
                 binding.Max[c] = std::max(binding.Max[c], (&local.x)[c]);
             }
         }
+        auto given = build.Boxes.find(bone);
+        if (given != build.Boxes.end()) {
+            std::copy(given->second.begin(), given->second.begin() + 3, binding.Min);
+            std::copy(given->second.begin() + 3, given->second.end(), binding.Max);
+        }
         mesh.BoneBindings.push_back(binding);
     }
+    for (const auto& [bone, box] : build.Boxes)
+        if (std::find(used.begin(), used.end(), bone) == used.end())
+            throw std::runtime_error("mesh " + build.Name + " has a box for a bone it does not use");
     if (!build.Skinned && used.size() != 1)
         throw std::runtime_error("mesh " + build.Name + " follows more than one bone but is not skinned");
 

@@ -130,8 +130,20 @@ TEST(BundledModelsTest, EveryModelReadsWithTheEnginesLayoutBindingsAndOutwardTri
         }
         if (std::string(path).find("bird") == std::string::npos) {
             EXPECT_EQ(model.Skeleton->BoneCount, 1) << path;
-            for (int32 m = 0; m < info.MeshCount; ++m)
-                EXPECT_TRUE(GrannyMeshIsRigid(info.Meshes[m])) << path;
+            // The root rests at the origin, so its binding box holds the
+            // vertices as they are.
+            for (int32 m = 0; m < info.MeshCount; ++m) {
+                const granny_mesh* mesh = info.Meshes[m];
+                EXPECT_TRUE(GrannyMeshIsRigid(mesh)) << path;
+                const granny_bone_binding& box = mesh->BoneBindings[0];
+                for (int32 v = 0; v < mesh->VertexCount; ++v) {
+                    const D3DXVECTOR3 p = PositionOf(mesh, uint32(v));
+                    for (int32 c = 0; c < 3; ++c) {
+                        EXPECT_GE((&p.x)[c], box.OBBMin[c]) << path;
+                        EXPECT_LE((&p.x)[c], box.OBBMax[c]) << path;
+                    }
+                }
+            }
         }
     }
 }

@@ -19,6 +19,7 @@
 #include "platform/Window.h"
 #include "platform/d3d9/D3D9TestHooks.h"
 #include "platform/gfx/TestHooks.h"
+#include "platform/granny/GrannyRuntime.h"
 #include "platform/image/Image.h"
 #include "platform/WideString.h"
 #include "render/core/MessageQueue.h"
@@ -35,8 +36,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <iterator>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -230,6 +231,39 @@ int32 RunBundledMapFrames(const std::string& commandLine)
     return failed;
 }
 
+// The child's run: the started engine's count of the model runtime's live
+// allocations while a bundled model file is held. 0 when it holds.
+int32 HoldTheWarehouseModel(const std::string& commandLine)
+{
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    SetProgramCommandLine(CZQString(commandLine.c_str()));
+    CStartPathApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    app.BeginFrameLoop();
+    app.RunFrame();
+    CRenderEngine* engine = app.m_AL->GetEngine();
+    int32 failed = 0;
+    if (!engine || engine->GetGrannyMemory() != 0)
+        failed = 4;
+    std::ifstream in("data/graphics/buildings/warehouse_01_lod2.model", std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    granny_file* file = GrannyReadEntireFileFromMemory(int32(bytes.size()), bytes.data());
+    // The reader keeps a copy: the bytes may go at once.
+    std::vector<char>().swap(bytes);
+    app.RunFrame();
+    if (!failed && (!file || engine->GetGrannyMemory() <= 0))
+        failed = 5;
+    GrannyFreeFile(file);
+    app.RunFrame();
+    if (!failed && engine->GetGrannyMemory() != 0)
+        failed = 6;
+    app.ShutDownSequence();
+    return failed;
+}
+
 // The child's start without the front: 0 when it failed.
 int32 StartWithoutTheFront(const std::string& commandLine)
 {
@@ -254,6 +288,18 @@ TEST_F(RenderStartPathTest, BundledMapStartsTheEngineAndItsFramesClearTheBackBuf
         {
             ArmWatchdog();
             std::exit(RunBundledMapFrames(commandLine));
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(RenderStartPathTest, TheEnginesModelMemoryCountsAHeldModelFile)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
+    EXPECT_EXIT(
+        {
+            ArmWatchdog();
+            std::exit(HoldTheWarehouseModel(commandLine));
         },
         ::testing::ExitedWithCode(0), "");
 }

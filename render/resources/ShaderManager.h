@@ -7,6 +7,7 @@
 // back ends' managers come with the shader issue.
 
 #include "render/device/Manager.h"
+#include "render/resources/Shader.h"
 
 class CShaderManager : public CManager
 {
@@ -20,4 +21,13 @@ public:
     // TODO: least form (shader manager and cache index): no shader is loaded
     // yet, so there is nothing to bind.
     virtual void RefreshSharedConstants() {}
+
+    // The compiled-shader cache the shaders' loader callbacks use.
+    // TODO: least form (shader manager and cache index): the manager's Init
+    // does not decide the folder nor open the index, and its Release does not
+    // write it; their callers do it through the cache's own operations.
+    CShaderCache& GetCache() { return m_Cache; }
+
+private:
+    CShaderCache m_Cache;
 };

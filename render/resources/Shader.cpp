@@ -115,14 +115,17 @@ void CShaderCache::Open(uint32 includeModificationTime)
         EmptyFolder();
         return;
     }
+    // The greatest number read plus one (1 for an empty map).
+    uint32 greatest = 0;
     for (auto it = m_Entries.begin(); it != m_Entries.end();) {
         if (!it->second) {
             it = m_Entries.erase(it);
             continue;
         }
-        m_NextId = std::max(m_NextId, it->second->Id + 1);
+        greatest = std::max(greatest, it->second->Id);
         ++it;
     }
+    m_NextId = greatest + 1;
 }
 
 bool CShaderCache::Save() const

@@ -2,9 +2,11 @@
 // The shader manager (manager 2): loaded effects, the compiled-shader cache
 // and its index. Only the back ends make one.
 //
-// TODO: least form: the two operations the render engine's start-up and
-// settings step call, doing nothing yet; the effects, the cache and the
-// back ends' managers come with the shader issue.
+// TODO: least form (shader manager and cache index): the operations the
+// render engine's start-up and settings step call, doing nothing yet, and
+// the compiled-shader cache the shaders reach through the manager; loading
+// effects, the include filling at Init and the index's opening and writing
+// come with that issue.
 
 #include "render/device/Manager.h"
 #include "render/resources/Shader.h"

@@ -80,7 +80,7 @@ class ShaderIncludeFilling : public ShaderEngineFixture
 {
 };
 
-TEST_F(ShaderIncludeFilling, ShaderIncludeFillsFromTheThreeFoldersAndTakesTheNewestTime)
+TEST_F(ShaderIncludeFilling, FillsFromTheThreeFoldersAndTakesTheNewestTime)
 {
     WriteTextFile(m_Folder / "data/system/shaders/modifiers/Mod.fxm", "// modifier");
     WriteTextFile(m_Folder / "data/system/shaders/states/st.fxs", "// state");

@@ -128,7 +128,7 @@ void CShaderCache::Open(uint32 includeModificationTime)
     m_NextId = greatest + 1;
 }
 
-bool CShaderCache::Save() const
+bool CShaderCache::Save()
 {
     CMemoryStreamFile document;
     {
@@ -137,8 +137,7 @@ bool CShaderCache::Save() const
             return false;
         int32 format = kFormat;
         uint32 includeTime = m_IncludeModificationTime;
-        auto& entries = const_cast<std::map<CZQString, std::unique_ptr<CShaderCacheEntry>>&>(m_Entries);
-        SerializeIndex(archive, format, includeTime, &entries);
+        SerializeIndex(archive, format, includeTime, &m_Entries);
     }
     const std::vector<BYTE>& bytes = document.GetData();
     CEngineFile file;

@@ -47,7 +47,7 @@ public:
     void Open(uint32 includeModificationTime);
     // "cache.xml" with "Format" 3, the include time and the entries in key
     // order; false when it can not be written.
-    bool Save() const;
+    bool Save();
     // Deletes every file of the folder.
     void EmptyFolder() const;
 

@@ -191,7 +191,8 @@ uint32 FillShaderIncludes(CShaderInclude& store, CResourceLoader& loader)
 
 int32 CShader::GetMemoryUsage()
 {
-    int32 bytes = static_cast<int32>(sizeof(*this));
+    // The base's size; each form adds what its own members hold.
+    int32 bytes = static_cast<int32>(sizeof(CShader));
     for (const SShaderDefine& define : m_Defines)
         bytes += define.m_Name.GetLength() + define.m_Value.GetLength();
     return bytes;

@@ -289,6 +289,19 @@ TEST_F(Shader9, TheEffectSurvivesALostDevice)
     EXPECT_EQ(Pixel(DrawQuad(shader, 0), 20, 20), 0xFFFFFFu);
 }
 
+TEST_F(Shader9, MemoryCountsTheDefinesAndTheTechniqueRecords)
+{
+    std::unique_ptr<CShader> plain(Device()->NewShader());
+    std::unique_ptr<CShader> defined(Device()->NewShader());
+    defined->SetDefines({{"AB", "1"}, {"LONGER", "2.5"}});
+    EXPECT_EQ(defined->GetMemoryUsage() - plain->GetMemoryUsage(), 2 + 1 + 6 + 3);
+    // The base's own size, and the ninth form's three members as 28 bytes.
+    EXPECT_EQ(plain->GetMemoryUsage(), static_cast<int32>(sizeof(CShader)) + 28) << "no technique yet";
+    CShader9* shader = Load("formats");
+    const int32 records = static_cast<int32>((shader->GetTechniques().capacity() * sizeof(CShader9::Technique)) & ~31u);
+    EXPECT_EQ(shader->GetMemoryUsage(), static_cast<int32>(sizeof(CShader)) + records + 28);
+}
+
 // The data set's own pool effect, with the data set's includes, into the
 // program's own cache folder.
 TEST_F(Shader9, TheDataSetsPoolEffectCompilesIntoTheProgramsCacheFolder)
@@ -303,6 +316,7 @@ TEST_F(Shader9, TheDataSetsPoolEffectCompilesIntoTheProgramsCacheFolder)
     Cache().Open(FillShaderIncludes(*Device()->GetShaderInclude(), *Loader()));
     const uint64 before = CompilerCalls();
     CShader9* shader = Load("PoolCreate");
+    EXPECT_NE(dynamic_cast<CShader9*>(m_Shader.get()), nullptr) << "the device's factory makes the ninth form";
     EXPECT_EQ(CompilerCalls() - before, 1u);
     EXPECT_NE(shader->GetEffect(), nullptr);
     EXPECT_TRUE(std::filesystem::is_regular_file(folder / "0000.fxo"));

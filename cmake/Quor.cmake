@@ -1,14 +1,19 @@
 # One static library per source folder, built from every .cpp in it.
-#   quor_add_library(<name> [RECURSIVE] [DEPS <libs>...] [SYSTEM_LIBS <libs>...])
+#   quor_add_library(<name> [RECURSIVE] [DEPS <libs>...] [SYSTEM_LIBS <libs>...]
+#                    [EXCLUDE <files>...])
 # RECURSIVE takes the .cpp files of the subfolders too, for a folder whose
-# parts call each other in both directions.
+# parts call each other in both directions. EXCLUDE leaves out files that
+# another library of the folder builds.
 function(quor_add_library name)
-  cmake_parse_arguments(ARG "RECURSIVE" "" "DEPS;SYSTEM_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "RECURSIVE" "" "DEPS;SYSTEM_LIBS;EXCLUDE" ${ARGN})
   if(ARG_RECURSIVE)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   else()
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})

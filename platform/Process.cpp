@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -94,6 +95,21 @@ bool StartProcess(const std::vector<std::string>& argv, bool wait)
         // Reaped in the background so that no zombie is left behind.
         std::thread(reap).detach();
     return true;
+}
+
+std::string GetProgramFileStem()
+{
+    char buffer[4096];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+    if (n <= 0)
+        return std::string();
+    std::string path(buffer, static_cast<size_t>(n));
+    const size_t slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && dot > 0)
+        name.resize(dot);
+    return name;
 }
 
 } // namespace Platform

@@ -19,4 +19,8 @@ void SplitCommandLine(const std::string& text, std::vector<std::string>& argv);
 // when it could not be started.
 bool StartProcess(const std::vector<std::string>& argv, bool wait);
 
+// The running program's file name without folder and extension ("Quor4" for
+// ".../Quor4.exe"); empty when it can not be read.
+std::string GetProgramFileStem();
+
 } // namespace Platform

@@ -72,6 +72,7 @@ copy_seeds FuzzGrammarTable "$game/ai" -name '*.cgt'
 copy_seeds FuzzImageDDS "$game/graphics" -name '*.dds'
 copy_seeds FuzzImagePNG "$game/graphics" -name '*.png'
 copy_seeds FuzzImageTGA "$game/graphics" -name '*.tga'
+copy_seeds FuzzModelFile "$game/graphics" '(' -name '*.model' -o -name '*.anim' ')'
 
 run_target() {
   local target="$1" seconds="$2" max_len="$3" build="$4" seeds="$5"

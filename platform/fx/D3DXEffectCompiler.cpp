@@ -118,11 +118,14 @@ public:
     }
 };
 
+std::atomic<uint64_t> s_EffectCompilers9 {0};
+
 } // namespace
 
 HRESULT D3DXCreateEffectCompiler(LPCSTR source, UINT length, const D3DXMACRO* defines, ID3DXInclude* include,
                                  DWORD, ID3DXEffectCompiler** compiler, ID3DXBuffer** errors)
 {
+    s_EffectCompilers9.fetch_add(1, std::memory_order_relaxed);
     if (errors) *errors = nullptr;
     if (!compiler) return E_INVALIDARG;
     *compiler = nullptr;
@@ -144,6 +147,11 @@ HRESULT D3DXCreateEffectCompiler(LPCSTR source, UINT length, const D3DXMACRO* de
 }
 
 namespace fx {
+
+uint64_t GetEffectCompilerCalls9()
+{
+    return s_EffectCompilers9.load(std::memory_order_relaxed);
+}
 
 HRESULT CompileEffect10(LPCSTR source, SIZE_T length, LPCSTR fileName, const D3D10_SHADER_MACRO* defines,
                         ID3D10Include* include, bool pool, ID3D10Blob** blob, ID3D10Blob** errors)

@@ -109,6 +109,9 @@ HRESULT D3DX10CompileFromMemory(LPCSTR source, SIZE_T length, LPCSTR fileName, c
 
 namespace fx {
 
+// Test hook: how often D3DXCreateEffectCompiler was called in the process.
+uint64_t GetEffectCompilerCalls9();
+
 // An error buffer of the lines (each ending in a newline), also written to
 // standard error; the effect runtimes report with it.
 ID3DXBuffer* MakeErrorBuffer(const std::vector<std::string>& lines);

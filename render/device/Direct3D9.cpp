@@ -11,6 +11,7 @@
 #include "render/resources/Constant.h"
 #include "render/resources/ShaderDefines.h"
 #include "render/resources/ShaderInclude.h"
+#include "render/resources/d3d9/Shader9.h"
 
 #include <algorithm>
 #include <chrono>
@@ -427,10 +428,23 @@ CConstantsCache* CDirect3D9::NewConstantsCache()
 
 CShaderInclude* CDirect3D9::NewShaderInclude()
 {
-    // TODO: the compiler's include interface of this back end comes with
-    // the issue "Shader resources"; until then the device keeps the plain
-    // include store, which the device's creation needs.
-    return StartDeviceResource(new CShaderInclude, this, &CShaderInclude::Prepare);
+    return StartDeviceResource(new CShaderInclude9, this, &CShaderInclude::Prepare);
+}
+
+CShader* CDirect3D9::NewShader()
+{
+    auto* shader = new CShader9;
+    shader->device = this;
+    return shader;
+}
+
+CShader* CDirect3D9::NewShader(const void* name, const void* defines)
+{
+    auto* shader = static_cast<CShader9*>(NewShader());
+    shader->SetName(static_cast<const char*>(name));
+    if (defines)
+        shader->SetDefines(*static_cast<const ShaderDefineList*>(defines));
+    return shader;
 }
 
 CShaderDefines* CDirect3D9::NewShaderDefines()

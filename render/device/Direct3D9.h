@@ -53,9 +53,14 @@ public:
     CConstantsCache* NewConstantsCache() override;
     CShaderInclude* NewShaderInclude() override;
     CShaderDefines* NewShaderDefines() override;
-    // TODO: the Direct3D 9 textures, render targets, buffers, shaders and
-    // fonts come with the issues "Shader resources", "Direct3D 9 resources"
-    // and "2D and debug drawing"; until then these factories make none
+    // A CShader9 of this device.
+    CShader* NewShader() override;
+    // The same with its effect name (text) and its own defines (a
+    // ShaderDefineList, null for none).
+    CShader* NewShader(const void* name, const void* defines) override;
+    // TODO: the Direct3D 9 textures, render targets, buffers and fonts come
+    // with the issues "Direct3D 9 resources" and "2D and debug drawing";
+    // until then these factories make none
     // (the base's slots answer null), and SetVertexBuffers keeps the base's
     // body, since no vertex buffer holds a native one yet.
     int32 CopyTexture(CTexture* source, CTexture* destination) override;

@@ -1,11 +1,16 @@
 #pragma once
 // The base of every object a renderer draws: memory accounting, the
-// once-per-frame test and the bounding volume.
+// once-per-frame test and the bounding volume; and the batching base whose
+// key lets a renderer draw equal objects with one shader and material set-up.
 
 #include "platform/D3DXMath.h"
 #include "platform/PlatformTypes.h"
 
+#include <cstdint>
+
 class CRenderEngine;
+class CMaterialConfigData;
+class CInstancingConfigData;
 
 class CRenderObject
 {
@@ -30,4 +35,57 @@ public:
     // Owned by the derived classes.
     uint32 m_Word3 = 0;
     uint32 m_Word4 = 0;
+};
+
+// The effect renderer's key carries nothing: every effect object of a pass
+// shares one batch.
+struct EFFECT_CRITERION
+{
+    friend bool operator==(const EFFECT_CRITERION&, const EFFECT_CRITERION&) { return true; }
+    friend bool operator<(const EFFECT_CRITERION&, const EFFECT_CRITERION&) { return false; }
+};
+
+// The model and cloth renderers' key: the material's data node. The batch
+// order (owner index, shader, material) is the model renderer's, which
+// reads it through the node.
+struct MATERIAL_CRITERION
+{
+    const CMaterialConfigData* m_Material = nullptr;
+    friend bool operator==(const MATERIAL_CRITERION& a, const MATERIAL_CRITERION& b)
+    {
+        return a.m_Material == b.m_Material;
+    }
+};
+
+// The instancing renderer's key: the configuration's data node, then the
+// general-path flag, then the transparency flag.
+struct INSTANCING_CRITERION
+{
+    const CInstancingConfigData* m_Data = nullptr;
+    uint8 m_GeneralPath = 0;
+    uint8 m_Transparent = 0;
+    friend bool operator==(const INSTANCING_CRITERION& a, const INSTANCING_CRITERION& b)
+    {
+        return a.m_Data == b.m_Data && a.m_GeneralPath == b.m_GeneralPath && a.m_Transparent == b.m_Transparent;
+    }
+    friend bool operator<(const INSTANCING_CRITERION& a, const INSTANCING_CRITERION& b)
+    {
+        if (a.m_Data != b.m_Data)
+            return reinterpret_cast<uintptr_t>(a.m_Data) < reinterpret_cast<uintptr_t>(b.m_Data);
+        if (a.m_GeneralPath != b.m_GeneralPath)
+            return a.m_GeneralPath < b.m_GeneralPath;
+        return a.m_Transparent < b.m_Transparent;
+    }
+};
+
+// A render object that a criterion renderer groups by its key.
+template <typename T> class CCriterionRenderObject : public CRenderObject
+{
+public:
+    using Criterion = T;
+    virtual void GetCriterion(T& key) = 0;
+    virtual bool IsBatchable() = 0;
+    // The model objects' initialisation beside Reset and Release; the base
+    // has nothing to make.
+    virtual int32 Create() { return 1; }
 };

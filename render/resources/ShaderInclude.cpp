@@ -1,28 +1,55 @@
 #include "render/resources/ShaderInclude.h"
 
-#include <cctype>
+#include <cstring>
 
-std::string CShaderInclude::Key(const std::string& path)
+CZQString CShaderInclude::Key(const char* path)
 {
-    const size_t slash = path.find_last_of("\\/");
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    for (char& c : name)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return name;
+    const char* name = path ? path : "";
+    for (const char* c = name; *c; ++c) {
+        if (*c == '\\' || *c == '/')
+            name = c + 1;
+    }
+    CZQString key(name);
+    key.MakeLower();
+    return key;
 }
 
-int32 CShaderInclude::AddInclude(const std::string& path, std::vector<uint8> buffer)
+int32 CShaderInclude::Clear()
 {
-    return m_Files.emplace(Key(path), std::move(buffer)).second ? 1 : 0;
+    m_Files.clear();
+    return 1;
 }
 
-void CShaderInclude::RemoveInclude(const std::string& path)
+int32 CShaderInclude::Add(const char* path, std::vector<uint8> bytes)
 {
-    m_Files.erase(Key(path));
+    return m_Files.emplace(Key(path), std::move(bytes)).second ? 1 : 0;
 }
 
-const std::vector<uint8>* CShaderInclude::FindInclude(const std::string& path) const
+int32 CShaderInclude::Remove(const char* path)
 {
-    auto it = m_Files.find(Key(path));
+    return m_Files.erase(Key(path)) ? 1 : 0;
+}
+
+const std::vector<uint8>* CShaderInclude::Find(const char* name) const
+{
+    auto it = m_Files.find(Key(name));
     return it == m_Files.end() ? nullptr : &it->second;
+}
+
+HRESULT CShaderInclude9::Open(D3DXINCLUDE_TYPE type, LPCSTR name, LPCVOID parentData, LPCVOID* data, UINT* bytes)
+{
+    (void)type;
+    (void)parentData;
+    const std::vector<uint8>* file = Find(name);
+    if (!file || !data || !bytes)
+        return E_FAIL;
+    *data = file->data();
+    *bytes = static_cast<UINT>(file->size());
+    return S_OK;
+}
+
+HRESULT CShaderInclude9::Close(LPCVOID data)
+{
+    (void)data;
+    return S_OK;
 }

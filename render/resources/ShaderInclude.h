@@ -1,11 +1,12 @@
 #pragma once
-// The device's include handler: the effect include files by lower-case file
-// name, handed to the effect compiler.
-//
-// TODO: least form (GPU resources): the store by file name; the compiler's
-// include interfaces of both back ends are missing.
+// The device's include store: the include, modifier and state files by
+// lower-case bare file name, from which the effect compiler resolves its
+// include directives. The ninth interface version's form is also the
+// compiler's include interface.
 
+#include "engine/base/ZQString.h"
 #include "platform/PlatformTypes.h"
+#include "platform/fx/D3DXEffectCompiler.h"
 #include "render/device/Resource.h"
 
 #include <map>
@@ -15,14 +16,34 @@
 class CShaderInclude : public CResource
 {
 public:
+    // The shader manager stops filling the store unless this answers 1.
     virtual int32 Prepare() { return 1; }
-    virtual void RemoveAll() { m_Files.clear(); }
-    // 0 when a file of that name is present.
-    int32 AddInclude(const std::string& path, std::vector<uint8> buffer);
-    void RemoveInclude(const std::string& path);
-    const std::vector<uint8>* FindInclude(const std::string& path) const;
+    // Frees every entry; answers 1.
+    virtual int32 Clear();
+
+    // 0, and nothing changes, when a file of that name is there (the caller
+    // removes it first on a reload).
+    int32 Add(const char* path, std::vector<uint8> bytes);
+    // 0 when absent.
+    int32 Remove(const char* path);
+    // The stored bytes of a name (its folder ignored); null when absent.
+    const std::vector<uint8>* Find(const char* name) const;
+    size_t GetCount() const { return m_Files.size(); }
+
+    // The key of a path: the part after the last "\" or "/", lowered as the
+    // engine's strings lower (ASCII and the Latin-1 letters A, O, U umlaut).
+    static CZQString Key(const char* path);
 
 private:
-    static std::string Key(const std::string& path);
-    std::map<std::string, std::vector<uint8>> m_Files;
+    std::map<CZQString, std::vector<uint8>> m_Files;
+};
+
+class CShaderInclude9 : public CShaderInclude, public ID3DXInclude
+{
+public:
+    // Hands out the store's bytes. An absent name fails (E_FAIL), so the
+    // compile fails instead of going on without the file.
+    HRESULT Open(D3DXINCLUDE_TYPE type, LPCSTR name, LPCVOID parentData, LPCVOID* data, UINT* bytes) override;
+    // The store keeps the bytes.
+    HRESULT Close(LPCVOID data) override;
 };

@@ -1,6 +1,7 @@
 // The program's own start path starts the render engine: the bundled map
 // started headless as ./run.sh does, its frames clearing the program's back
-// buffer with the device record's colour, and a machine without the
+// buffer with the device record's colour, a screenshot command writing that
+// frame as a picture, and a machine without the
 // Direct3D 9 front failing the start with the error text.
 
 #include "AppTestSupport.h"
@@ -18,6 +19,9 @@
 #include "platform/Window.h"
 #include "platform/d3d9/D3D9TestHooks.h"
 #include "platform/gfx/TestHooks.h"
+#include "platform/granny/GrannyRuntime.h"
+#include "platform/image/Image.h"
+#include "platform/WideString.h"
 #include "render/core/MessageQueue.h"
 #include "render/core/RenderCommands.h"
 #include "render/core/RenderEngine.h"
@@ -33,6 +37,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -140,6 +145,41 @@ protected:
 namespace
 {
 
+// Command 20 for the back buffer, unsigned, to a ".png" in the run's folder:
+// 0 when the file decodes to b, g, r at every pixel of the frame.
+int32 SaveBackBufferAsPng(CStartPathApp& app, CALImplementation& layer, uint8 b, uint8 g, uint8 r)
+{
+    const std::string file = (fs::current_path() / "shot.png").string();
+    const std::u16string name = Platform::Utf8ToUtf16(file.c_str());
+    CMessageQueue* writer = layer.GetWriterQueue();
+    WriteRenderCommand(writer, RC_SAVE_SCREENSHOT, -1);
+    WriteRenderData(writer, static_cast<uint32>((name.size() + 1) * 2), name.c_str());
+    const int32 sign = 0;
+    const int32 openFlags = 0;
+    WriteRenderData(writer, 4, &sign);
+    WriteRenderData(writer, 4, &openFlags);
+    for (int32 frame = 0; frame < 2; ++frame) {
+        app.RunFrame();
+        Platform::Sleep(1);
+    }
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Platform::Image::CImage image;
+    Platform::Image::SImageInfo info;
+    if (bytes.empty() || Platform::Image::ReadImage(bytes.data(), bytes.size(), image, &info) !=
+                             Platform::Image::EResult::Ok)
+        return 8;
+    if (info.ImageFileFormat != Platform::Image::EFileFormat::PNG || image.m_Width != 64 || image.m_Height != 64 ||
+        image.m_Format != Platform::Image::Format::X8R8G8B8)
+        return 9;
+    const std::vector<uint8>& texels = image.Level(0, 0);
+    for (size_t i = 0; i + 3 < texels.size(); i += 4) {
+        if (texels[i] != b || texels[i + 1] != g || texels[i + 2] != r)
+            return 10;
+    }
+    return texels.size() == 64u * 64u * 4u ? 0 : 10;
+}
+
 // The child's run: 0 when everything held, else the code of what failed.
 int32 RunBundledMapFrames(const std::string& commandLine)
 {
@@ -178,6 +218,8 @@ int32 RunBundledMapFrames(const std::string& commandLine)
         if (CountOtherBackBufferPixels(layer, 255, 63, 127) != 0)
             failed = 6;
     }
+    if (!failed)
+        failed = SaveBackBufferAsPng(app, layer, 255, 63, 127);
     const std::vector<std::string> names = FootprintNames();
     auto at = [&](const char* name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
     const auto count = static_cast<std::ptrdiff_t>(names.size());
@@ -185,6 +227,39 @@ int32 RunBundledMapFrames(const std::string& commandLine)
                      at("Render Engine created") < at("RenderEngine initialized") &&
                      at("RenderEngine initialized") < at("End Init AL") && at("End Init AL") < count))
         failed = 7;
+    app.ShutDownSequence();
+    return failed;
+}
+
+// The child's run: the started engine's count of the model runtime's live
+// allocations while a bundled model file is held. 0 when it holds.
+int32 HoldTheWarehouseModel(const std::string& commandLine)
+{
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    SetProgramCommandLine(CZQString(commandLine.c_str()));
+    CStartPathApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    app.BeginFrameLoop();
+    app.RunFrame();
+    CRenderEngine* engine = app.m_AL->GetEngine();
+    int32 failed = 0;
+    if (!engine || engine->GetGrannyMemory() != 0)
+        failed = 4;
+    std::ifstream in("data/graphics/buildings/warehouse_01_lod2.model", std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    granny_file* file = GrannyReadEntireFileFromMemory(int32(bytes.size()), bytes.data());
+    // The reader keeps a copy: the bytes may go at once.
+    std::vector<char>().swap(bytes);
+    app.RunFrame();
+    if (!failed && (!file || engine->GetGrannyMemory() <= 0))
+        failed = 5;
+    GrannyFreeFile(file);
+    app.RunFrame();
+    if (!failed && engine->GetGrannyMemory() != 0)
+        failed = 6;
     app.ShutDownSequence();
     return failed;
 }
@@ -213,6 +288,18 @@ TEST_F(RenderStartPathTest, BundledMapStartsTheEngineAndItsFramesClearTheBackBuf
         {
             ArmWatchdog();
             std::exit(RunBundledMapFrames(commandLine));
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(RenderStartPathTest, TheEnginesModelMemoryCountsAHeldModelFile)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
+    EXPECT_EXIT(
+        {
+            ArmWatchdog();
+            std::exit(HoldTheWarehouseModel(commandLine));
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -361,12 +361,12 @@ void CWorldManager::TickIslands()
         entry.second->Tick();
     if (m_PlayersReinitialised) {
         m_PlayersReinitialised = false;
-        for (const auto& entry : m_Islands)
-            if (CFeedbackGrid* grid = entry.second->GetFeedbackGrid())
+        if (m_FeedbackGridManager)
+            for (CFeedbackGrid* grid : m_FeedbackGridManager->m_Grids)
                 grid->RefreshEventData();
     }
     if (m_FeedbackDebug && m_FeedbackGridManager)
-        m_FeedbackGridManager->DrawDebug();
+        m_FeedbackGridManager->DrawDebug(this);
 }
 
 void CWorldManager::UpdateGrowingManager()
@@ -509,7 +509,7 @@ void CWorldManager::SendQuestAction(int32 kind, int32 owner, int32 player, int32
 
 void CWorldManager::WriteCheckState(CInOut& ar)
 {
-    int32 eventCount = CFeedbackGrid::s_CurrentEventID;
+    int32 eventCount = m_FeedbackGridManager ? m_FeedbackGridManager->s_CurrentEventID : 0;
     ar.SerializeInt("FeedBackEventCount", eventCount);
     for (const auto& entry : m_Islands) {
         CFeedbackGrid* grid = entry.second->GetFeedbackGrid();

@@ -52,3 +52,34 @@ TEST_F(FeedbackGridEndToEndTest, AResidentFromAHouseWalksIntoATalkAndItsModuleIs
     EXPECT_EQ(Record(unit)->m_AssignedEvent, kTalk);
     EXPECT_EQ(FeedbackUnit(unit)->GetUnitFlag(), CPropertyFeedbackUnit::FLAG_UNASSIGNED);
 }
+
+TEST_F(FeedbackGridEndToEndTest, TwoRunsOfTheBundledMapGiveTheSameDrawsAndTheSameGrids)
+{
+    // Each run: every house spawns a resident, a static talk waits, 600 ticks
+    // pass; then the random index and the world's check-state dump.
+    std::vector<std::pair<int32, std::string>> runs;
+    for (int32 run = 0; run < 2; ++run) {
+        if (run > 0)
+            StartMap();
+        for (CHandle* house : Houses())
+            dynamic_cast<CPropertyResidenceBuilding*>(house->GetProperty(PROPERTYTYPE_RESIDENCEBUILDING))
+                ->SpawnResidentUnit();
+        CHandle* emitter = Emitter(LandCell(0));
+        const int32 id = FeedbackServices::CreateEvent(m_World, emitter->m_ID, kTalk, true, 0, false);
+        FeedbackServices::EnableEvent(m_World, emitter->m_ID, id, 0, false, 1);
+        Tick(600);
+        EXPECT_GE(Grid().m_Units.size(), 1u) << run;
+        CTestMemoryFile file;
+        {
+            CInOut archive;
+            EXPECT_TRUE(archive.Open(&file, false, true, false));
+            archive.BeginElement("CheckState");
+            m_World->WriteCheckState(archive);
+            archive.EndElement("CheckState");
+        }
+        runs.emplace_back(m_Engine->GetRandomIndex(), file.Text());
+    }
+    EXPECT_EQ(runs[0].first, runs[1].first);
+    EXPECT_EQ(runs[0].second, runs[1].second);
+    EXPECT_NE(runs[0].second.find("<HID>"), std::string::npos);
+}

@@ -187,3 +187,25 @@ TEST_F(FeedbackUnitPropertyTest, TimedEventThreeStartsTheFlightWhenTheNextTarget
     m_Engine->GetEventManager()->RunTimeEvents(m_Engine->GetGameTime() + 200);
     EXPECT_EQ(m_AI->m_Starts.size(), 1u);
 }
+
+TEST_F(FeedbackUnitPropertyTest, ABuildingPlacedOverWalkersMakesOnlyTheAmbientOnesFlee)
+{
+    const CFixedVector2 at = LandCell(0);
+    CHandle* ambient = Make(kCitizen, at);
+    CHandle* other = Make(kWalker, at);
+    m_AI->m_Starts.clear();
+    const size_t events = m_Engine->GetEventManager()->GetTimeEventCount();
+    CHandle* house = Make(kPeasantHouse, at);
+    ASSERT_NE(house, nullptr);
+    // One flight is scheduled: the ambient walker's.
+    EXPECT_EQ(m_Engine->GetEventManager()->GetTimeEventCount(), events + 1);
+    // When it fires, the walker whose next target is blocked starts its flight.
+    for (CHandle* walker : {ambient, other}) {
+        Walking(walker)->m_CommandList.m_Waypoints = {Sea(0)};
+        Walking(walker)->m_CommandList.m_Status = CPropertyWalking::COMMAND_WALKING;
+    }
+    m_Engine->GetEventManager()->RunTimeEvents(m_Engine->GetGameTime() + 200);
+    ASSERT_EQ(m_AI->m_Starts.size(), 1u);
+    EXPECT_EQ(m_AI->m_Starts[0].m_Text, "FleeFromBlocking()");
+    EXPECT_EQ(m_AI->m_Starts[0].m_HID, ambient->m_ID);
+}

@@ -63,12 +63,7 @@ TEST_F(AmbientServicesTest, FindUnitNearWithRadiusZeroSearchesOnlyTheOwnersCell)
     const auto [column, row] = LandCellOfGrid();
     CHandle* owner = Emitter(LandIn(column, row));
     CHandle* near = Unit(kCitizen, LandIn(column, row));
-    CFixedVector2 far;
-    for (int32 i = 0; i < 4000; ++i) {
-        far = LandCell(i);
-        if (Grid().GetCellIndex(far) != Grid().GetCellIndex(LandIn(column, row)))
-            break;
-    }
+    const CFixedVector2 far = LandAway(column, row);
     CHandle* away = Unit(kCitizen, far);
     Grid().SetUnitAssignedEvent(away->m_ID, 4);
     EXPECT_EQ(Grid().FindUnitNear(owner->m_ID, kGreet, 4), -1);

@@ -63,12 +63,7 @@ TEST_F(FeedbackAssignTest, AUnitAtTheEventsPriorityIsNeitherTakenNorOffered)
     const int32 id = Event(kTalk);
     EXPECT_FALSE(Enable(id));
     // Arriving from a cell outside the event's it is not offered either.
-    CFixedVector2 away;
-    for (int32 i = 0; i < 4000; ++i) {
-        away = LandCell(i);
-        if (std::abs(Grid().GetCellX(away) - m_Column) > 1 || std::abs(Grid().GetCellY(away) - m_Row) > 1)
-            break;
-    }
+    const CFixedVector2 away = LandAway(m_Column, m_Row, 1);
     Grid().MoveUnit(unit->m_ID, CFixedVector3(away.m_x, 0, away.m_z));
     Grid().MoveUnit(unit->m_ID, CFixedVector3(Here().m_x, 0, Here().m_z));
     EXPECT_TRUE(Grid().HasEvent(id));

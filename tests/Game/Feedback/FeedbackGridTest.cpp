@@ -209,12 +209,7 @@ TEST_F(FeedbackGridWorldTest, AMovingEventEndsOnAnotherIslandAndAStaticOneIsEnab
     EXPECT_FALSE(Grid().EnableEvent(6, walker->m_ID, 0, id));
     Grid().TimeOutEvent(id);
     ASSERT_FALSE(Grid().FindEvent(id)->m_Enabled);
-    CFixedVector2 elsewhere;
-    for (int32 i = 0; i < 4000; ++i) {
-        elsewhere = LandCell(i);
-        if (Grid().GetCellIndex(elsewhere) != Grid().GetCellIndex(LandIn(column, row)))
-            break;
-    }
+    const CFixedVector2 elsewhere = LandAway(column, row);
     walker->SetPosition(CFixedVector3(elsewhere.m_x, 0, elsewhere.m_z));
     ASSERT_EQ(m_World->GetIslandIDAtPosition(walker->m_Position), 1);
     ASSERT_EQ(Grid().m_MovingEvents.count(id), 1u);

@@ -89,6 +89,18 @@ protected:
         ADD_FAILURE() << "no land in cell " << column << ", " << row;
         return LandCell(0);
     }
+    // The first passable land cell whose grid cell lies more than distance
+    // cells away from (column, row) on either axis (0: any other cell).
+    CFixedVector2 LandAway(int32 column, int32 row, int32 distance = 0)
+    {
+        for (int32 i = 0; i < 4000; ++i) {
+            const CFixedVector2 p = LandCell(i);
+            if (std::abs(Grid().GetCellX(p) - column) > distance || std::abs(Grid().GetCellY(p) - row) > distance)
+                return p;
+        }
+        ADD_FAILURE() << "no land away from " << column << ", " << row;
+        return LandCell(0);
+    }
     // The cell of the first passable land cell and one more to its right.
     std::pair<int32, int32> LandCellOfGrid(int32 n = 0)
     {

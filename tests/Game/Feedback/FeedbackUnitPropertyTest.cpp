@@ -4,6 +4,8 @@
 
 #include "tests/Game/Feedback/FeedbackTestSupport.h"
 
+#include "al/ALOverlays.h"
+
 using namespace FeedbackTest;
 
 namespace
@@ -99,12 +101,8 @@ TEST_F(FeedbackUnitPropertyTest, TheGridFollowsTheWalkersMovesAndItsRelease)
     CHandle* unit = Make(kCitizen, LandCell(0));
     FeedbackUnit(unit)->AddToGrid();
     ASSERT_NE(Record(unit), nullptr);
-    CFixedVector2 other;
-    for (int32 i = 0; i < 4000; ++i) {
-        other = LandCell(i);
-        if (Grid().GetCellIndex(other) != Record(unit)->m_GridIndex)
-            break;
-    }
+    const CFixedVector2 here(unit->m_Position.m_x, unit->m_Position.m_z);
+    const CFixedVector2 other = LandAway(Grid().GetCellX(here), Grid().GetCellY(here));
     unit->SetPosition(CFixedVector3(other.m_x, 0, other.m_z));
     EXPECT_EQ(Record(unit)->m_GridIndex, Grid().GetCellIndex(other));
     EXPECT_EQ(Record(unit)->m_Position.m_x, other.m_x);
@@ -208,4 +206,28 @@ TEST_F(FeedbackUnitPropertyTest, ABuildingPlacedOverWalkersMakesOnlyTheAmbientOn
     ASSERT_EQ(m_AI->m_Starts.size(), 1u);
     EXPECT_EQ(m_AI->m_Starts[0].m_Text, "FleeFromBlocking()");
     EXPECT_EQ(m_AI->m_Starts[0].m_HID, ambient->m_ID);
+}
+
+TEST_F(FeedbackUnitPropertyTest, TheDebugTextsStandOverTheUnitOnlyWhileTheOverlayIsOn)
+{
+    OpenType(kTalk, 10);
+    CHandle* unit = Make(kCitizen, LandCell(0));
+    FeedbackUnit(unit)->AddToGrid();
+    Grid().SetUnitAssignedEvent(unit->m_ID, kTalk);
+    Grid().SetUnitPriority(unit->m_ID, 12);
+    FeedbackUnit(unit)->SetUnitFlag(9);
+    CALOverlays::GetInstance().Clear();
+    FeedbackUnit(unit)->RefreshVisuals();
+    EXPECT_TRUE(CALOverlays::GetInstance().GetCommands().empty());
+    m_World->SetFeedbackDebug(true);
+    FeedbackUnit(unit)->RefreshVisuals();
+    const auto& commands = CALOverlays::GetInstance().GetCommands();
+    ASSERT_EQ(commands.size(), 3u);
+    EXPECT_EQ(commands[0].m_Text, CZQStringW("Assigned: Talk - AvailPos: true - Arriving: 0"));
+    EXPECT_EQ(commands[1].m_Text, CZQStringW("Flag: Goto_Talk"));
+    EXPECT_EQ(commands[2].m_Text, CZQStringW("Prio: 12"));
+    // Raised by 8000, 4096 and 0 raw units over the unit.
+    EXPECT_FLOAT_EQ(commands[0].m_Values[1] - commands[2].m_Values[1], 8000.0f / 4096.0f);
+    CALOverlays::GetInstance().Clear();
+    m_World->SetFeedbackDebug(false);
 }

@@ -68,12 +68,7 @@ TEST_F(FeedbackUnitTest, MovingInsideACellOnlyMovesThePositionAcrossItChangesThe
     EXPECT_EQ(record->m_Position.m_x, inside.m_x);
     EXPECT_EQ(record->m_GridIndex, home);
     // An event waits in another cell; crossing into it offers the unit.
-    CFixedVector2 other;
-    for (int32 i = 0; i < 4000; ++i) {
-        other = LandCell(i);
-        if (Grid().GetCellIndex(other) != home && std::abs(Grid().GetCellX(other) - column) > 1)
-            break;
-    }
+    const CFixedVector2 other = LandAway(column, row, 1);
     CHandle* owner = Emitter(other);
     const int32 id = Grid().AddEvent(kTalk, other, false, 0, owner->m_ID);
     Link(id);

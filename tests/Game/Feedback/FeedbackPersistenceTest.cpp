@@ -162,3 +162,27 @@ TEST_F(FeedbackPersistenceTest, TheCheckStateDumpWritesTheReducedGridAndTheEvent
     EXPECT_EQ(text.find("m_MaleCount"), std::string::npos);
     EXPECT_NE(text.find("m_RedoGameEvents"), std::string::npos);
 }
+
+TEST_F(FeedbackPersistenceTest, TheBinaryFormReadsBackToTheSameGrid)
+{
+    BuildSmallGrid();
+    const std::string text = SaveGrid(Grid());
+    const auto cells = CellLists(Grid());
+    CTestMemoryFile file;
+    {
+        CInOut archive;
+        ASSERT_TRUE(archive.Open(&file, false, true, true));
+        archive.BeginElement("m_FeedBackGrid");
+        Grid().Serialize(archive);
+        archive.EndElement("m_FeedBackGrid");
+    }
+    CTestMemoryFile in(file.Text());
+    CInOut archive;
+    ASSERT_TRUE(archive.Open(&in, true, true, true));
+    ASSERT_TRUE(archive.BeginElement("m_FeedBackGrid"));
+    EXPECT_TRUE(Grid().Serialize(archive));
+    archive.EndElement("m_FeedBackGrid");
+    Grid().RebuildCells(Island());
+    EXPECT_EQ(CellLists(Grid()), cells);
+    EXPECT_EQ(SaveGrid(Grid()), text);
+}

@@ -107,9 +107,14 @@ TEST_F(FeedbackUnitPropertyTest, TheGridFollowsTheWalkersMovesAndItsRelease)
     EXPECT_EQ(Record(unit)->m_GridIndex, Grid().GetCellIndex(other));
     EXPECT_EQ(Record(unit)->m_Position.m_x, other.m_x);
     const int32 hid = unit->m_ID;
+    const int32 men = Grid().m_MaleCount;
+    const int32 women = Grid().m_FemaleCount;
     unit->RequestRemoval();
     Tick();
     EXPECT_EQ(Grid().FindUnit(hid), nullptr);
+    // The release counts the man out as a man.
+    EXPECT_EQ(Grid().m_MaleCount, men - 1);
+    EXPECT_EQ(Grid().m_FemaleCount, women);
 }
 
 TEST_F(FeedbackUnitPropertyTest, TheScriptFunctionsByIdAndUnknownIdsDropTheirArguments)

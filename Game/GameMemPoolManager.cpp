@@ -79,7 +79,7 @@ const char* const kGatedBy[PROPERTYTYPE_GAME_LAST - PROPERTYTYPE_GAME_FIRST + 1]
     nullptr,                                                          // 19 Transport
     nullptr,                                                          // 20 Dying
     nullptr,                                                          // 21 Farmfield
-    "Ambient population",                                             // 22 FeedbackUnit
+    nullptr,                                                          // 22 FeedbackUnit
     nullptr,                                                          // 23 InfoLayer
     nullptr,                                                          // 24 ItemContainer
     nullptr,                                                          // 25 Army

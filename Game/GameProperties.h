@@ -21,6 +21,7 @@
 #include "Game/Island/PropertyDying.h"
 #include "Game/Island/PropertyFarm.h"
 #include "Game/Island/PropertyFarmfield.h"
+#include "Game/Island/PropertyFeedbackUnit.h"
 #include "Game/Island/PropertyShip.h"
 #include "Game/Island/PropertyShipCombat.h"
 #include "Game/Island/PropertyShipProduction.h"
@@ -30,10 +31,10 @@
 static_assert(PROPERTYTYPE_FARM == CBaseObject::kFarmPropertyType && PROPERTYTYPE_FACTORY == CBaseObject::kFactoryPropertyType,
               "the base object's production slots are the game's farm and factory types");
 
-// TODO: the feedback unit (ambient population) and the third party object
-// (the player's update) have no game rules yet: each is only the pooled shell
-// with its type id, its element name and no updates, gated in
-// CGameMemPoolManager until its class is built under Game/Island/.
+// TODO: the third party object (the player's update) has no game rules yet:
+// it is only the pooled shell with its type id, its element name and no
+// updates, gated in CGameMemPoolManager until its class is built under
+// Game/Island/.
 template <int32 TypeID>
 class TGamePropertyShell : public CGameObjectProperty {
 public:
@@ -41,8 +42,6 @@ public:
     bool NeedsUpdate() const override { return false; }
 };
 
-
-class CPropertyFeedbackUnit : public TGamePropertyShell<PROPERTYTYPE_FEEDBACKUNIT> {};
 
 class CPropertyThirdPartyObject : public TGamePropertyShell<PROPERTYTYPE_THIRDPARTYOBJECT> {};
 

@@ -24,6 +24,7 @@
 #include "Game/Island/PropertyFactory.h"
 #include "Game/Island/PropertyFarm.h"
 #include "Game/Island/PropertyFarmfield.h"
+#include "Game/Island/PropertyFeedbackUnit.h"
 #include "Game/Island/PropertyInfoLayer.h"
 #include "Game/Island/PropertyBuilding.h"
 #include "Game/Island/PropertyResidenceBuilding.h"
@@ -305,6 +306,22 @@ void CHandle::NotifyKIModules(int32 code)
         ai->InterruptModule(id, code);
 }
 
+bool CHandle::IsAvailableForFeedback() const
+{
+    if (m_KIModules.empty())
+        return true;
+    CGameEngine* engine = Engine();
+    CKIControlEngine* ai = engine ? engine->GetKIControlEngine() : nullptr;
+    // TODO: a module's own readiness test is not specified beyond being
+    // known and running; a stopped module counts as not ready.
+    for (int32 id : m_KIModules) {
+        const CKIModule* module = ai ? ai->FindModule(id) : nullptr;
+        if (!module || module->IsStopped())
+            return false;
+    }
+    return true;
+}
+
 void CHandle::RequestRemoval()
 {
     if (m_Status == STATUS_REMOVAL_PENDING)
@@ -426,7 +443,10 @@ bool CHandle::OnTimedEvent(const int32* args, int32 count)
         }
         return false;
     case TIMEDEVENT_FEEDBACK_FLEE:
-        // TODO: the feedback unit's flight (issue "Ambient population").
+        if (auto* unit = dynamic_cast<CPropertyFeedbackUnit*>(GetProperty(PROPERTYTYPE_FEEDBACKUNIT))) {
+            unit->FleeFromBlocking();
+            return true;
+        }
         return false;
     case TIMEDEVENT_EXTINGUISH:
         if (CPropertyHitpoints* hitpoints = GetHitpointsProperty()) {
@@ -738,7 +758,8 @@ void CHandle::RefreshAssetData()
 
 bool CHandle::OnPositionChanged(const CFixedVector3& position, bool moved, bool teleported)
 {
-    // TODO: the feedback unit's position (issue "Ambient population").
+    if (auto* unit = dynamic_cast<CPropertyFeedbackUnit*>(GetProperty(PROPERTYTYPE_FEEDBACKUNIT)))
+        unit->OnOwnerMoved(position);
     if (moved)
         if (auto* walking = static_cast<CPropertyWalking*>(GetProperty(PROPERTYTYPE_WALKING)))
             walking->OnOwnerMoved(position);

@@ -283,6 +283,9 @@ public:
     void SetSelected(bool on, bool report);
     // Passes a code to the attached script modules.
     void NotifyKIModules(int32 code);
+    // The ambient population may take the object: no script module is bound
+    // to it, or every bound one is known and ready.
+    bool IsAvailableForFeedback() const;
     void ApplyEffect(const CObjectEffect& effect);
     void RemoveEffect(const CObjectEffect& effect);
     void OccupyDummy(const CZQString& dummy, int32 occupant);

@@ -1,6 +1,7 @@
 #include "app/DispatcherGameEngine.h"
 
 #include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/WorldManager.h"
 
 CDispatcherGameEngine::CDispatcherGameEngine(const char* name, CGameEngine* gameEngine)
     : CDispatcher(name), m_GameEngine(gameEngine)
@@ -32,6 +33,7 @@ CDispatcherGameEngine::CDispatcherGameEngine(const char* name, CGameEngine* game
     AddParameter(PARAM_INT, "groupid");
     RegisterCommand("addtogroup", CMD_ADDTOGROUP, 1);
     AddParameter(PARAM_INT, "groupid");
+    RegisterCommand("togglefeedbackdebug", CMD_TOGGLEFEEDBACKDEBUG, 0);
 }
 
 CZQString CDispatcherGameEngine::Dispatch(int32 commandId)
@@ -45,6 +47,11 @@ CZQString CDispatcherGameEngine::Dispatch(int32 commandId)
         return CZQString();
     case CMD_RESETMENUS:
         return CZQString("ok");
+    case CMD_TOGGLEFEEDBACKDEBUG:
+        // Only the display: the overlay reads the grids and changes nothing.
+        if (CWorldManager* world = m_GameEngine ? m_GameEngine->GetWorldManager() : nullptr)
+            world->SetFeedbackDebug(!world->IsFeedbackDebug());
+        return CZQString();
     case CMD_TOGGLESUBTITLES:
     case CMD_SHOWBUILDMENU:
     case CMD_SHOWSTRATEGYMAP:

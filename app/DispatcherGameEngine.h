@@ -34,9 +34,11 @@ public:
         CMD_STOREGROUP = 12,
         CMD_SELECTGROUP = 13,
         CMD_ADDTOGROUP = 81,
+        // The developer overlay of the ambient population's grid.
+        CMD_TOGGLEFEEDBACKDEBUG = 301,
     };
 
-    // Registers the 21 commands; the engine passes the name "Game".
+    // Registers the 22 commands; the engine passes the name "Game".
     CDispatcherGameEngine(const char* name, CGameEngine* gameEngine);
 
     CZQString Dispatch(int32 commandId) override;

@@ -3,6 +3,7 @@
 #include "Components2/GOP/BaseObject.h"
 #include "Components2/GOP/BaseObjectManager.h"
 #include "Components2/GOP/ObjectFilter.h"
+#include "Components2/GOP/PropertyBlocking.h"
 #include "Components2/GOP/PropertyInfluence.h"
 #include "Components2/GOP/StreetBuilder.h"
 #include "Components2/GOP/StreetPlanner.h"
@@ -17,6 +18,7 @@
 #include "Game/Island/PropertyBuilding.h"
 #include "Game/Island/PropertyFarm.h"
 #include "Game/Island/PropertyFarmfield.h"
+#include "Game/Island/PropertyFeedbackUnit.h"
 #include "Game/Island/PropertySelection.h"
 #include "Game/Player.h"
 #include "Game/Island/GrowingManager.h"
@@ -236,6 +238,31 @@ bool CWorldManager::CanBuildOverStreets(int32 player, CAreaShape& shape)
     return true;
 }
 
+void CWorldManager::OnBlockingChanged(CBaseObject* object)
+{
+    auto* blocking = object ? static_cast<CPropertyBlocking*>(object->GetProperty(PROPERTYTYPE_BLOCKING)) : nullptr;
+    if (!blocking)
+        return;
+    CAreaShape& shape = blocking->GetShape();
+    constexpr int64 kAround = 4096;
+    const int64 minX = shape.GetMinX() - kAround;
+    const int64 minZ = shape.GetMinZ() - kAround;
+    const int64 maxX = shape.GetMaxX() + kAround;
+    const int64 maxZ = shape.GetMaxZ() + kAround;
+    std::vector<CBaseObject*> near;
+    GetObjectsInRect(REGISTRY_HANDLE,
+                     RECT {static_cast<LONG>(minX >> 12), static_cast<LONG>(minZ >> 12),
+                           static_cast<LONG>((maxX >> 12) + 1), static_cast<LONG>((maxZ >> 12) + 1)},
+                     near);
+    for (CBaseObject* other : near) {
+        if (other == object || other->m_Position.m_x < minX || other->m_Position.m_x > maxX ||
+            other->m_Position.m_z < minZ || other->m_Position.m_z > maxZ)
+            continue;
+        if (auto* unit = dynamic_cast<CPropertyFeedbackUnit*>(other->GetProperty(PROPERTYTYPE_FEEDBACKUNIT)))
+            unit->ScheduleFleeFromBlocking();
+    }
+}
+
 void CWorldManager::ShowInfluenceAreas(int32 hid)
 {
     CALInfluence& influence = CALInfluence::GetInstance();
@@ -361,12 +388,12 @@ void CWorldManager::TickIslands()
         entry.second->Tick();
     if (m_PlayersReinitialised) {
         m_PlayersReinitialised = false;
-        for (const auto& entry : m_Islands)
-            if (CFeedbackGrid* grid = entry.second->GetFeedbackGrid())
+        if (m_FeedbackGridManager)
+            for (CFeedbackGrid* grid : m_FeedbackGridManager->m_Grids)
                 grid->RefreshEventData();
     }
     if (m_FeedbackDebug && m_FeedbackGridManager)
-        m_FeedbackGridManager->DrawDebug();
+        m_FeedbackGridManager->DrawDebug(this);
 }
 
 void CWorldManager::UpdateGrowingManager()
@@ -509,7 +536,7 @@ void CWorldManager::SendQuestAction(int32 kind, int32 owner, int32 player, int32
 
 void CWorldManager::WriteCheckState(CInOut& ar)
 {
-    int32 eventCount = CFeedbackGrid::s_CurrentEventID;
+    int32 eventCount = m_FeedbackGridManager ? m_FeedbackGridManager->s_CurrentEventID : 0;
     ar.SerializeInt("FeedBackEventCount", eventCount);
     for (const auto& entry : m_Islands) {
         CFeedbackGrid* grid = entry.second->GetFeedbackGrid();

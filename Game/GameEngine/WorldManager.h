@@ -109,6 +109,9 @@ public:
     // False when a street node under the shape lies in the territory of
     // another player towards whom the status is above 1.
     bool CanBuildOverStreets(int32 player, CAreaShape& shape) override;
+    // An object started blocking the ground: the ambient units within one
+    // world unit around its footprint flee from it shortly after.
+    void OnBlockingChanged(CBaseObject* object) override;
     bool MayBuildOverStreets(int32 player, CAreaShape& shape) { return CanBuildOverStreets(player, shape); }
     // 0 ok, 3 no game-side island at the position, 4 the island's cost check
     // found the money, honour or goods short; outHID (may be null) gets the

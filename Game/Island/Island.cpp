@@ -181,7 +181,7 @@ void CIsland::SetArea(int32 gridFlag, int32 left, int32 top, int32 width, int32 
     m_Width = width;
     m_Height = height;
     if (gridFlag != 0) {
-        m_FeedBackGrid = new CFeedbackGrid(this);
+        m_FeedBackGrid = new CFeedbackGrid(this, left, top, width, height);
         m_AnimalGrid = new CAnimalGrid(width, height);
     }
 }
@@ -786,7 +786,7 @@ bool CIsland::Serialize(CInOut& ar)
         m_FeedBackGrid->Serialize(ar);
         ar.EndElement("m_FeedBackGrid");
         if (reading)
-            m_FeedBackGrid->Attach(this);
+            m_FeedBackGrid->RebuildCells(this);
     }
     if (m_AnimalGrid && (!reading || ar.HasElement("m_AnimalGrid"))) {
         ar.BeginElement("m_AnimalGrid");

@@ -1,5 +1,7 @@
 #include "Game/Island/PropertyBuilding.h"
 
+#include "Game/FeedbackGridManager.h"
+
 #include "Game/Island/PropertyFarm.h"
 #include "Game/Island/PropertyFarmfield.h"
 
@@ -675,12 +677,10 @@ void CPropertyBuilding::Create(int32 mode)
     // 4.
     if (mode == PROPERTYCREATE_NEW || mode == PROPERTYCREATE_MAPDATA || mode == PROPERTYCREATE_SAVEGAME ||
         mode == PROPERTYCREATE_OWNERCHANGED) {
-        // TODO: a public building's +1 to the public count of the 3 x 3
-        // feedback-grid cells around it (CFeedbackGrid::AdjustPlaceCount)
-        // comes with the ambient population's grid cells, and the danger
-        // data's "DangerValue" in the island's animal grid (with the herds
-        // told of it) with the animal grid's cells; neither grid has cells.
+        // TODO: the danger data's "DangerValue" in the island's animal grid
+        // (with the herds told of it) comes with the animal grid's cells.
         CIsland* island = GetIsland();
+        AdjustPublicPlaceCount(island, +1);
         if (island && data->GetHarbourOrigin())
             island->AddHarbourOrigin(m_Owner->m_PlayerID, GetOwnerHID());
     }
@@ -760,8 +760,9 @@ void CPropertyBuilding::Destroy(int32 reason)
     // The HID leaves the harbour origins (the set would fill with dead HIDs).
     if (island)
         island->RemoveHarbourOrigin(m_Owner->m_PlayerID, GetOwnerHID());
-    // 3. TODO: the public count -1 and the danger value taken off again, with
-    // the feedback and animal grids' cells (see Create).
+    // 3. TODO: the danger value taken off again comes with the animal
+    // grid's cells (see Create).
+    AdjustPublicPlaceCount(island, -1);
     // 4.
     ClearInfluenceLinks();
     // 5. The gate's passage goes.
@@ -1208,4 +1209,12 @@ bool CPropertyBuilding::CallFunction(CKIModule* module, int32 functionId, CScrip
     default:
         return false;
     }
+}
+
+void CPropertyBuilding::AdjustPublicPlaceCount(CIsland* island, int32 delta) const
+{
+    const CPropertyDataContainer* asset = m_Owner ? m_Owner->GetPropertyData() : nullptr;
+    CFeedbackGrid* grid = island ? island->GetFeedbackGrid() : nullptr;
+    if (grid && asset && asset->GetPublicBuilding())
+        grid->AdjustPlaceCount(CFixedVector2(m_Owner->m_Position.m_x, m_Owner->m_Position.m_z), delta);
 }

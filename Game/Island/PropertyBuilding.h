@@ -142,6 +142,9 @@ public:
 
     // Whether this building's walkers can walk from it to the object by street; cached.
     bool GetWorkerState(int32 hid);
+    // A public building's share in the public count of the feedback grid's
+    // 3 x 3 cells around it (+1 when made, -1 when torn down).
+    void AdjustPublicPlaceCount(CIsland* island, int32 delta) const;
     // Whether a path leads from the object to this building for the owner's alliance; cached.
     bool CanReachByPath(int32 hid);
     // A unit of the GUID at the building for the player: -1 when it cannot be

@@ -1,5 +1,8 @@
 #include "Game/Island/PropertyResidenceBuilding.h"
 
+#include "Game/FeedbackGridManager.h"
+#include "Game/Island/PropertyFeedbackUnit.h"
+
 #include "Components2/GOP/GOPManager.h"
 #include "Game/Cataclysm.h"
 #include "Game/EventManager.h"
@@ -557,9 +560,13 @@ void CPropertyResidenceBuilding::UnregisterFeedbackUnit(int32 hid) { m_Registere
 
 void CPropertyResidenceBuilding::NotifyFeedbackUnits()
 {
-    // TODO: each registered unit refreshes its mood (RefreshFeedbackUnitMood,
-    // issue "Ambient population"); no feedback unit exists yet, so the set
-    // stays empty and nobody is told.
+    CIsland* island = GetIsland();
+    CFeedbackGrid* grid = island ? island->GetFeedbackGrid() : nullptr;
+    if (!grid)
+        return;
+    // The set's fixed order; a unit that left the grid answers false.
+    for (int32 hid : m_RegisteredFeedbackUnits.Members())
+        grid->UpdateFeedbackUnitMoral(hid);
 }
 
 int32 CPropertyResidenceBuilding::SpawnResidentUnit()
@@ -576,8 +583,16 @@ int32 CPropertyResidenceBuilding::SpawnResidentUnit()
     for (const int32 guid : spawner->GetUnitGUIDList()) {
         const CPropertyDataContainer* unit = GetAssetByGUID(guid);
         const CPropertyDataFeedbackUnit* feedback = unit ? unit->GetFeedbackUnit() : nullptr;
-        if (feedback && feedback->GetUnitType() == kind)
-            return building->SpawnUnit(guid, -1, m_Owner->m_PlayerID, -1);
+        if (feedback && feedback->GetUnitType() == kind) {
+            const int32 hid = building->SpawnUnit(guid, -1, m_Owner->m_PlayerID, -1);
+            // The resident walks out of this house and joins the island's population.
+            CHandle* unit = GetHandleByHID(hid);
+            if (auto* resident = unit ? dynamic_cast<CPropertyFeedbackUnit*>(unit->GetProperty(PROPERTYTYPE_FEEDBACKUNIT)) : nullptr) {
+                resident->SetHomeHID(GetOwnerHID());
+                resident->AddToGrid();
+            }
+            return hid;
+        }
     }
     return 0;
 }

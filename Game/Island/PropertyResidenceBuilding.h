@@ -187,6 +187,8 @@ public:
     int32 GetInfectionTime() const { return m_InfectionTime; }
     int32 GetInfectionIncubationTime() const { return m_InfectionIncubationTime; }
     int32 GetResidentSpawnCount() const { return m_ResidentSpawnCount; }
+    // The ambient units that walked out of the house and joined the grid.
+    void AddResidentSpawnCount(int32 delta) { m_ResidentSpawnCount += delta; }
     int32 GetSpawnBlockCounter() const { return m_SpawnBlockCounter; }
     int32 GetInfectionEffectID() const { return m_InfectionEffectID; }
     const DemandQuote& GetDemandQuote(int32 category) const { return m_DemandQuote[category]; }

@@ -178,6 +178,10 @@ public:
 
     CFixedVector2 GetFinalTarget() const;
     bool IsTargetPassable() const;
+    // The ambient population's tests: a ground point passable for the unit,
+    // and one it can walk to from where it stands.
+    bool IsPositionPassable(const CFixedVector2& point) const;
+    bool IsPositionReachable(const CFixedVector2& point) const;
     CFixedVector3 GetPositionAt(int32 ms) const;
     bool IsInMovingStep() const;
     static bool IsAnyUnitMoving(const std::vector<int32>& hids);

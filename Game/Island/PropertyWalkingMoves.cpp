@@ -926,6 +926,17 @@ bool CPropertyWalking::IsTargetPassable() const
     return m_pUnit && m_pUnit->IsPassableAt(GetFinalTarget());
 }
 
+bool CPropertyWalking::IsPositionPassable(const CFixedVector2& point) const
+{
+    return m_pUnit && m_pUnit->IsPassableAt(point);
+}
+
+bool CPropertyWalking::IsPositionReachable(const CFixedVector2& point) const
+{
+    const CFixedVector2 start(m_Owner->m_Position.m_x, m_Owner->m_Position.m_z);
+    return m_pUnit && m_pUnit->AreConnected(start, point, GetMovementMask());
+}
+
 CFixedVector3 CPropertyWalking::GetPositionAt(int32 ms) const
 {
     CFixedVector3 position = m_Owner->m_Position;

@@ -1,4 +1,5 @@
 #include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/WorldManager.h"
 #include "app/Dispatcher.h"
 #include "app/DispatcherGameEngine.h"
 #include "app/DispatcherKI.h"
@@ -296,13 +297,13 @@ TEST(Dispatcher, SecondRegistrationOfANameChangesNothing)
     EXPECT_TRUE(RunLine(node, "cmd(3)") == "id 1");
 }
 
-TEST(DispatcherGameEngine, RegistersItsTwentyOneCommands)
+TEST(DispatcherGameEngine, RegistersItsTwentyTwoCommands)
 {
     CDispatcherGameEngine node("Game", nullptr);
     EXPECT_TRUE(node.GetName() == "game");
     std::vector<CZQString> lines;
     node.ListCommands(lines, CZQString());
-    EXPECT_EQ(lines.size(), 21u);
+    EXPECT_EQ(lines.size(), 22u);
     EXPECT_TRUE(node.GetSignature("setcam") == "setcam(String CamTag (z.B. near, normal, far, postcard))");
     EXPECT_TRUE(node.GetSignature("showdiplomacymenu") == "ShowDiplomacyMenu(int keinAhnung)");
     // Without an engine the pause command does nothing and answers empty.
@@ -384,4 +385,18 @@ TEST(DispatcherTree, TogglePauseActsOnTheRunningGame)
     EXPECT_NE(engine.GetPauseState(), CGameEngine::PAUSE_RUNNING);
     EXPECT_TRUE(RunLine(root, "game/togglepause").IsEmpty());
     EXPECT_EQ(engine.GetPauseState(), CGameEngine::PAUSE_RUNNING);
+}
+
+// The ambient population's overlay switch changes only the display flag.
+TEST(DispatcherTree, TheFeedbackDebugSwitchTogglesTheOverlay)
+{
+    CDispatcherRoot root(nullptr);
+    CGameEngine engine(&root);
+    ASSERT_NE(engine.GetWorldManager(), nullptr);
+    EXPECT_FALSE(engine.GetWorldManager()->IsFeedbackDebug());
+    EXPECT_TRUE(RunLine(root, "game/togglefeedbackdebug").IsEmpty());
+    EXPECT_TRUE(engine.GetWorldManager()->IsFeedbackDebug());
+    EXPECT_EQ(engine.GetPauseState(), CGameEngine::PAUSE_RUNNING);
+    EXPECT_TRUE(RunLine(root, "game/togglefeedbackdebug").IsEmpty());
+    EXPECT_FALSE(engine.GetWorldManager()->IsFeedbackDebug());
 }

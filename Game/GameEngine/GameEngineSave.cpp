@@ -110,6 +110,11 @@ bool CGameEngine::SerializeTriggerEngine(CInOut& ar)
     bool ok = true;
     if (hasValue && m_TriggerEngine)
         ok = m_TriggerEngine->Serialize(ar);
+    // A bad record leaves no half-read script: a fresh paused engine runs.
+    if (!ok && m_MainControl)
+        m_TriggerEngine = m_MainControl->InstallNewTriggerEngine();
+    if (m_TriggerEngine)
+        m_TriggerEngine->SetGameEngine(this);
     CMemoryLog::Instance().LogFootprint("TriggerEngineLoaded", false);
     return ok;
 }

@@ -115,6 +115,8 @@ protected:
 
 TEST_F(LevelStartTest, ALevelRunsTheStepsOfEverySubsystemInOrder)
 {
+    // The copy's level without its ".abl".
+    fs::remove("data/maps/FirstIsles.abl");
     g_GameCreateParameters.ParseRandomMapString(CZQStringW(u"data/maps/FirstIsles.www"));
     CGameEngine* engine = NewEngine();
     ASSERT_TRUE(engine->InitLevel(CZQStringW(u"data/maps/FirstIsles.www"), false, false));

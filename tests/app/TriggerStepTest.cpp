@@ -1,43 +1,26 @@
 // The mission script through the program's own path: the level start loads
-// the level's ".abl" into the main control's trigger engine, the game step
-// counts one trigger step per simulated tick, and the main control runs them
-// at its sync points (dropping those counted while the engine is paused);
-// the savegame carries the script's state.
+// the trigger test level's ".abl" into the main control's trigger engine,
+// the game step counts one trigger step per simulated tick, and the main
+// control runs them at its sync points (dropping those counted while the
+// engine is paused); the savegame carries the script's state.
 
 #include "LevelStartTestSupport.h"
 
 #include "tests/Game/Ablauf/TriggerEngineDoubles.h"
 
 #include "Game/Ablauf/TriggerEngine.h"
-
-#include <fstream>
+#include "Game/Handle.h"
 
 namespace
 {
 
-// The test level's script: the bundled map with a script of its own.
-constexpr const char* kScript = "[TITLE=Every step\n"
-                                "[ID=1]\n"
-                                "[AKTION=&50;0:tested again on every step\n"
-                                "{\n"
-                                "[TITLE=Once\n"
-                                "[ID=2]\n"
-                                "[AKTION=&100;x:runs once\n"
-                                "}\n"
-                                "\xA7 a line the parser drops\n"
-                                "[TITLE=Resting\n"
-                                "[ID=3]\n"
-                                "[AKTION=&50;1:rests ten steps\n";
+// The trigger test level: one island with named objects and areas, and its
+// script beside it.
+constexpr const WCHAR* kLevel = u"data/maps/TriggerTest.www";
 
 class TriggerStepTest : public CLevelStartFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(CLevelStartFixture::SetUp());
-        // The fixture's folder is a copy of the game folder.
-        std::ofstream("data/maps/FirstIsles.abl", std::ios::binary | std::ios::trunc) << kScript;
-    }
     CTriggerEngine* Triggers() const { return m_Control->m_TriggerEngine; }
     // The swap of the next frame, without its game step: the sync point
     // takes the ticks counted so far.
@@ -45,6 +28,13 @@ protected:
     {
         m_Clock.Advance(CMainControl::kTickLength);
         m_Control->SwapRenderQueues();
+    }
+    static std::vector<int32> Keys(const CTriggerEngine& engine)
+    {
+        std::vector<int32> ids;
+        for (const auto& entry : engine.m_mapTriggers)
+            ids.push_back(entry.first);
+        return ids;
     }
     int32 RootRuns() const
     {
@@ -69,25 +59,38 @@ protected:
 
 TEST_F(TriggerStepTest, TheLevelStartLoadsTheScriptAndEachCountedTickIsOneStep)
 {
-    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    ASSERT_TRUE(Start(kLevel));
     CTriggerEngine* triggers = Triggers();
     ASSERT_NE(triggers, nullptr);
-    EXPECT_EQ(std::string(triggers->GetFileName().GetString()), "data/maps/FirstIsles.abl");
+    EXPECT_EQ(std::string(triggers->GetFileName().GetString()), "data/maps/TriggerTest.abl");
     EXPECT_FALSE(triggers->IsPaused());
     EXPECT_EQ(triggers->GetGameEngine(), m_Control->m_GameEngine);
     EXPECT_EQ(m_Control->m_GameEngine->GetTriggerEngine(), triggers);
-    EXPECT_EQ(DescribeTree(*triggers), "0 '' ch[1,3] | 1 'Every step' ch[2] do[50(0)] | 2 'Once' ch[] do[100(x)] | "
-                                       "3 'Resting' ch[] do[50(1)]");
+    EXPECT_EQ(Keys(*triggers), (std::vector<int32> {-2, -1, 0, 10, 20, 40}));
+    // The level's names reach the script: its areas and islands by name,
+    // its objects through the object manager's names.
+    EXPECT_EQ(triggers->m_AreaContainer.count("Harbour"), 1u);
+    EXPECT_EQ(triggers->m_AreaContainer.count("Village"), 1u);
+    EXPECT_EQ(triggers->m_IslandContainer.at("Isle"), (std::set<int32> {1}));
+    EXPECT_EQ(CTriggerEngine::FindIslandByName("isle"), 1);
+    EXPECT_EQ(CTriggerEngine::FindIslandByName("Nowhere"), -1);
+    CHandle* kontor = CTriggerEngine::FindGameObjectByName("Kontor");
+    ASSERT_NE(kontor, nullptr);
+    EXPECT_EQ(CTriggerEngine::FindObjectByName("Kontor"), kontor);
+    EXPECT_NE(CTriggerEngine::FindGameObjectByName("FirstHouse"), nullptr);
+    EXPECT_EQ(CTriggerEngine::FindGameObjectByName("Nobody"), nullptr);
+    float position[3] = {0, 0, 0};
+    ASSERT_TRUE(triggers->GetObjectPosition("Kontor", position));
+    EXPECT_FLOAT_EQ(position[0], static_cast<float>(kontor->m_Position.m_x) / 4096.0f);
+    EXPECT_FLOAT_EQ(position[1], static_cast<float>(kontor->m_Position.m_y) / 4096.0f);
+    EXPECT_FLOAT_EQ(position[2], static_cast<float>(kontor->m_Position.m_z) / 4096.0f);
+    EXPECT_FALSE(triggers->GetObjectPosition("Nobody", position));
 
     for (int32 tick = 0; tick < 50; ++tick)
         ASSERT_TRUE(Tick()) << tick;
     SyncPoint();
     EXPECT_EQ(m_Control->m_PendingTriggerSteps, 0);
     EXPECT_EQ(RootRuns(), 50);
-    EXPECT_EQ(triggers->m_ExecutionCounts.at(1), 50);
-    EXPECT_EQ(triggers->m_ExecutionCounts.at(2), 1);
-    EXPECT_EQ(triggers->m_ExecutionCounts.at(3), 5) << "steps 1, 12, 23, 34 and 45";
-    EXPECT_EQ(triggers->m_mapTriggers.count(2), 0u) << "the run-once trigger went";
 
     // Paused during ticks 11 to 20: their steps are dropped, not saved up.
     for (int32 tick = 1; tick <= 50; ++tick) {
@@ -107,7 +110,7 @@ TEST_F(TriggerStepTest, TheLevelStartLoadsTheScriptAndEachCountedTickIsOneStep)
 
 TEST_F(TriggerStepTest, ATimerRunsDownOneTickAStepAndTheSavegameStepsOnAlike)
 {
-    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    ASSERT_TRUE(Start(kLevel));
     ASSERT_TRUE(Tick());
     SyncPoint();
     Triggers()->SetTimer("T", 250);
@@ -154,8 +157,8 @@ TEST_F(TriggerStepTest, ATimerRunsDownOneTickAStepAndTheSavegameStepsOnAlike)
 
 TEST_F(TriggerStepTest, ALevelWithoutAScriptStartsWithAPausedEngine)
 {
-    std::filesystem::remove("data/maps/FirstIsles.abl");
-    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    std::filesystem::remove("data/maps/TriggerTest.abl");
+    ASSERT_TRUE(Start(kLevel));
     ASSERT_NE(Triggers(), nullptr);
     EXPECT_TRUE(Triggers()->IsPaused());
     for (int32 tick = 0; tick < 5; ++tick)

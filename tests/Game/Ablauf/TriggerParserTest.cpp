@@ -199,11 +199,20 @@ TEST_F(TriggerFileTest, AMissingFileFailsTheLoadAndAnEmptyOneGivesTheRoot)
     EXPECT_TRUE(engine.IsPaused()) << "loading does not unpause; the level loader does";
 }
 
-TEST_F(TriggerFileTest, TheBundledMapsScriptParsesWithItsTriggers)
+TEST_F(TriggerFileTest, TheBundledScriptsGiveTheirTrees)
 {
     CTriggerEngine engine;
     ASSERT_TRUE(engine.LoadFromFile(CZQStringW(QUOR_GAME_DIR "/data/maps/FirstIsles.abl")));
-    EXPECT_GE(engine.m_mapTriggers.size(), 3u);
+    EXPECT_EQ(DescribeTree(engine), "0 '' ch[1,2,3] | 1 'Start of the game' ch[] do[23(Countdown;600000)201(0;GameStarted)] | "
+                                    "2 'Heartbeat' ch[] do[200(Heartbeats;1)50(10)] | "
+                                    "3 'Every step' ch[4] do[50(0)] | 4 'When the countdown ends' ch[] if[&16(Countdown)]");
+    // The test level's: blocks, automatic ids, marks, '\xA7' lines and a deactivated trigger.
+    ASSERT_TRUE(engine.LoadFromFile(CZQStringW(QUOR_GAME_DIR "/data/maps/TriggerTest.abl")));
+    EXPECT_EQ(DescribeTree(engine),
+              "-2 'Kontor lost' ch[] if[&23(Kontor;1)|1000(Phase;0;3)] do[10(0)] | "
+              "-1 'Countdown over' ch[] if[&16(Countdown)&6(Started;0)] do[88(5;0;1;Isle)200(Phase;2)] | "
+              "0 '' ch[10,20,40] | 10 'Start' ch[] if[&330] do[201(0;Started)23(Countdown;250)200(Phase;1)] | "
+              "20 'Watch' ch[-1,-2] if[&1] do[w50(1)] | 40 'Quest' ch[] if[&!1] do[885(0;0;0)]");
 }
 
 } // namespace

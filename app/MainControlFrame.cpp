@@ -324,7 +324,8 @@ void CMainControl::SwapRenderQueues()
             // with the frame time (which decides UpdateCurrentIsland and, with
             // m_UpdateOnAdvance, m_ForceFrameUpdate), and the trigger engine's
             // state dump into the engine's trigger display, once the camera
-            // and the trigger engine exist.
+            // and the dump (issue "Trigger debugging, trigger text channel
+            // and trigger state...") exist.
             advance = GameTimeAdvance(m_EffectiveSpeed, frameTime, benchmark);
             // While the game job runs, the state it published last: older
             // than the engine's at worst, which makes a tick due sooner and

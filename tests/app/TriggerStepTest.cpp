@@ -10,6 +10,7 @@
 
 #include "Game/Ablauf/TriggerEngine.h"
 #include "Game/Handle.h"
+#include "app/Console.h"
 
 namespace
 {
@@ -125,6 +126,7 @@ TEST_F(TriggerStepTest, ATimerRunsDownOneTickAStepAndTheSavegameStepsOnAlike)
     Triggers()->SetTimer("Long", 100000);
     Triggers()->SetVariable("V", 7);
     Triggers()->m_UnitContainer["units"] = {4, 5};
+    Triggers()->m_DisabledCommands = {"spawn"};
     for (int32 tick = 0; tick < 3; ++tick)
         ASSERT_TRUE(Tick());
     std::filesystem::create_directories("savegames");
@@ -138,6 +140,9 @@ TEST_F(TriggerStepTest, ATimerRunsDownOneTickAStepAndTheSavegameStepsOnAlike)
     End();
     ASSERT_EQ(m_Control->m_GameEngine, nullptr);
 
+    // The program's start makes the console; this fixture starts without it.
+    if (m_Control->m_Console == nullptr)
+        m_Control->m_Console = new CConsole(nullptr);
     ASSERT_TRUE(Start(u"savegames/triggers.sww"));
     ASSERT_TRUE(m_Control->m_GameEngine->m_IsSaveGame);
     ASSERT_NE(Triggers(), nullptr);
@@ -146,6 +151,10 @@ TEST_F(TriggerStepTest, ATimerRunsDownOneTickAStepAndTheSavegameStepsOnAlike)
     EXPECT_EQ(m_Control->m_GameEngine->GetTriggerEngine(), Triggers());
     EXPECT_EQ(State(), saved);
     EXPECT_EQ(Triggers()->m_UnitContainer.at("units"), (std::set<int32> {4, 5}));
+    // The commands the script switched off are off in the console again.
+    ASSERT_NE(m_Control->m_Console, nullptr);
+    EXPECT_TRUE(m_Control->m_Console->IsCommandDisabled("spawn"));
+    EXPECT_FALSE(m_Control->m_Console->IsCommandDisabled("quit"));
     std::vector<std::string> loaded;
     for (int32 tick = 0; tick < 15; ++tick) {
         ASSERT_TRUE(Tick());

@@ -701,6 +701,7 @@ private:
         bool IsWindowShown(const char* name) override;
         int32 CountHumanSlots() override;
         CTriggerEngine* InstallNewTriggerEngine() override;
+        CConsole* GetConsole() override { return m_Owner->m_Console; }
         void CheckAutosave(int32 gameTime) override;
         bool IsAIEnabled() override;
         CZQStringW GetOutputFolder() override;

@@ -387,7 +387,5 @@ bool CTriggerEngine::Serialize(CInOut& ar)
         });
         return names;
     });
-    if (reading && ok)
-        ApplyDisabledCommands();
     return ok;
 }

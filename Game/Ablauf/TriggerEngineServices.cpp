@@ -9,8 +9,8 @@
 #include "Components2/GOP/IslandRecord.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/Handle.h"
+#include "Game/GameEngine/GameEngine.h"
 #include "app/Console.h"
-#include "app/MainControl.h"
 
 #include <algorithm>
 
@@ -50,7 +50,8 @@ bool CTriggerEngine::GetIgnoreProducingState(int32 key) const
 
 void CTriggerEngine::ApplyDisabledCommands()
 {
-    CConsole* console = g_MainControl != nullptr ? g_MainControl->m_Console : nullptr;
+    IMainControlLink* link = m_GameEngine != nullptr ? m_GameEngine->GetMainControlLink() : nullptr;
+    CConsole* console = link != nullptr ? link->GetConsole() : nullptr;
     if (console == nullptr)
         return;
     for (const CZQString& name : m_DisabledCommands)

@@ -7,6 +7,7 @@
 #include "Components2/GOP/ObjectPlacement.h"
 #include "Components2/GOP/ObjectProperty.h"
 #include "Components2/GOP/PropertyMesh.h"
+#include "Game/Ablauf/TriggerEngine.h"
 #include "Game/EventManager.h"
 #include "Game/GameEngine/ActiveTransaction.h"
 #include "Game/GameEngine/GameEngine.h"
@@ -354,6 +355,8 @@ void CHandle::Remove()
     const bool influences = HasProperty(PROPERTYTYPE_BUILDING) && HasProperty(PROPERTYTYPE_MILITARYOBJECT) &&
                             HasGroup(m_StaticData, PROPERTYGROUP_INFLUENCE);
     const int32 islandId = GetIslandID();
+    if (CTriggerEngine* triggers = CTriggerEngine::GetInstance())
+        triggers->ReplaceUnitInContainers(m_ID, -1);
     Release();
     if (CWorldManager* world = influences ? World() : nullptr)
         world->RefreshIslandInfluence(islandId);
@@ -1248,6 +1251,8 @@ void CHandle::ChangeOwner(int32 player, int32 reason)
     if (CBaseObjectManager* registry = GetRegistry())
         registry->ChangeHID(oldHID, m_ID);
     ReplaceHIDLinks(oldHID);
+    if (CTriggerEngine* triggers = CTriggerEngine::GetInstance())
+        triggers->ReplaceUnitInContainers(oldHID, m_ID);
     if (const CZQString* name = manager->GetObjectName(oldHID)) {
         const CZQString kept = *name;
         manager->SetObjectName(m_ID, kept);
@@ -1455,6 +1460,12 @@ bool CHandle::CanDemolish(bool report) const
     CGOPManager* manager = CGOPManager::GetInstance();
     if (manager && manager->GetObjectGroup(m_ID) >= 0)
         return false;
+    // The mission script watches the object: only a computer player may demolish it.
+    if (const CTriggerEngine* triggers = CTriggerEngine::GetInstance(); triggers && triggers->IsDemolitionTested(m_ID)) {
+        const CPlayer* owner = GetOwnerPlayer();
+        if (!owner || owner->m_Type != PLAYERTYPE_COMPUTER)
+            return false;
+    }
     // TODO: an object in an active trade of a computer player (issue
     // "Computer player object, native-function table and building patterns").
     return true;

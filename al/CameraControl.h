@@ -6,12 +6,13 @@
 // abstraction-layer issue.
 
 class CALImplementation;
-class CTriggerEngine;
+class CTriggerEngineInterface;
 
 class CCameraControl
 {
 public:
     CALImplementation* m_AL = nullptr;
-    // The running trigger engine, handed over by the main control (not owned).
-    CTriggerEngine* m_TriggerEngine = nullptr;
+    // The running trigger engine, handed over by the main control (not
+    // owned); the camera sequences set variables and look objects up through it.
+    CTriggerEngineInterface* m_TriggerEngine = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "app/Dispatcher.h"
 #include "engine/base/ZQString.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,14 @@ public:
         return false;
     }
     std::vector<std::string> m_ExecutedFiles;
+    // The set of switched-off command names (trigger actions fill it).
+    // TODO: the console does not refuse these commands yet (issue
+    // "Developer console"); only the set is kept.
+    void DisableCommand(const char* name) { m_DisabledCommands.insert(name ? name : ""); }
+    void EnableCommand(const char* name) { m_DisabledCommands.erase(name ? name : ""); }
+    bool IsCommandDisabled(const char* name) const { return m_DisabledCommands.count(name ? name : "") != 0; }
 
 private:
     CDispatcher* m_Root;
+    std::set<std::string> m_DisabledCommands;
 };

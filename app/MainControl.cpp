@@ -27,6 +27,7 @@
 #include "app/GUIActionNames.h"
 #include "gui/GUICore.h"
 #include "gui/core/GUIScreen.h"
+#include "gui/input/KeyDef.h"
 #include "gui/TextEngine.h"
 #include "gui/ToolTipManager.h"
 #include "menus/MainControlListeners.h"
@@ -151,8 +152,14 @@ CMainControl::~CMainControl()
 
 bool CMainControl::HandleKeyFunction(const CKeyDef* keyDefinition)
 {
-    // TODO: the key handling of the main control comes with the key input.
-    (void)keyDefinition;
+    // The mission script sees every key pressed in the game window and may
+    // claim it for itself.
+    if (keyDefinition != nullptr && m_GameRunning && m_TriggerEngine != nullptr) {
+        m_TriggerEngine->SetPressedKey(*keyDefinition);
+        if (CKeyDef::IsClaimedByTriggers(*keyDefinition, m_TriggerEngine))
+            return true;
+    }
+    // TODO: the rest of the key handling of the main control comes with the key input.
     return false;
 }
 

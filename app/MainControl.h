@@ -624,12 +624,22 @@ public:
     int32 m_GUIHideMode = 0;
     // Asks the end of SwapRenderQueues to let both jobs run threaded.
     BYTE m_ResetJobFlags = 0;
+    // Trigger steps the game job counted (one per simulated tick) that the
+    // main thread has not taken yet; raised on the game job, taken and reset
+    // on the main thread only while the game job stands still.
     int32 m_PendingTriggerSteps = 0;
+    // Since the game start: the counted ticks taken at sync points and the
+    // trigger steps run for them (logged at the game's end).
+    int32 m_TriggerTicksCounted = 0;
+    int32 m_TriggerStepsRun = 0;
     // 0 to 2000; written by the loader, read by the main thread.
     std::atomic<int32> m_LoadProgress{0};
     // Set by the frame loop; not owned.
     CProcessGameJob* m_GameJob = nullptr;
     CRenderGUIJob* m_GUIJob = nullptr;
+    // On the main thread while the game job stands still: one trigger engine
+    // step for every counted tick, while the engine is not paused.
+    void RunPendingTriggerSteps();
 
 protected:
     // With both jobs stopped: everything that must not overlap the
@@ -691,6 +701,7 @@ private:
         bool IsWindowShown(const char* name) override;
         int32 CountHumanSlots() override;
         CTriggerEngine* InstallNewTriggerEngine() override;
+        CConsole* GetConsole() override { return m_Owner->m_Console; }
         void CheckAutosave(int32 gameTime) override;
         bool IsAIEnabled() override;
         CZQStringW GetOutputFolder() override;

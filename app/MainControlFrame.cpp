@@ -182,6 +182,9 @@ void CMainControl::ProcessGame()
                 }
             }
             engine->SimulateTick();
+            // One trigger step per simulated tick, run on the main thread at
+            // the next sync point (the game job is not running then).
+            ++m_PendingTriggerSteps;
             PublishGameState();
             // TODO: a global flag is to take the object manager's debug flag,
             // which the object manager does not define; nothing is copied.
@@ -321,7 +324,8 @@ void CMainControl::SwapRenderQueues()
             // with the frame time (which decides UpdateCurrentIsland and, with
             // m_UpdateOnAdvance, m_ForceFrameUpdate), and the trigger engine's
             // state dump into the engine's trigger display, once the camera
-            // and the trigger engine exist.
+            // and the dump (issue "Trigger debugging, trigger text channel
+            // and trigger state...") exist.
             advance = GameTimeAdvance(m_EffectiveSpeed, frameTime, benchmark);
             // While the game job runs, the state it published last: older
             // than the engine's at worst, which makes a tick due sooner and
@@ -345,11 +349,6 @@ void CMainControl::SwapRenderQueues()
                 CGUICore* core = CGUICore::GetInstance();
                 if (core != nullptr)
                     core->SetForceGUIThread(true);
-                for (int32 step = 0; step < m_PendingTriggerSteps; ++step) {
-                    if (m_TriggerEngine != nullptr && !m_TriggerEngine->IsPaused())
-                        m_TriggerEngine->Step();
-                }
-                m_PendingTriggerSteps = 0;
                 // TODO: RefreshOnMainThread (the GUI core) before the frame
                 // update is marked pending; the engine's after-tick step is
                 // named but defined nowhere, so none runs.
@@ -382,9 +381,34 @@ void CMainControl::SwapRenderQueues()
         Platform::PostQuitMessage(0);
 }
 
+void CMainControl::RunPendingTriggerSteps()
+{
+    // Only while the game job stands still: the count it raised needs no
+    // lock. Steps counted while the engine is paused are dropped, not saved up.
+    while (m_PendingTriggerSteps > 0) {
+        --m_PendingTriggerSteps;
+        ++m_TriggerTicksCounted;
+        if (m_TriggerEngine != nullptr && !m_TriggerEngine->IsPaused()) {
+            m_TriggerEngine->Update();
+            ++m_TriggerStepsRun;
+        }
+    }
+}
+
 void CMainControl::SyncStep()
 {
     s_AtSyncPoint = 1;
+    // The trigger steps of the ticks the game job counted, first: a save
+    // that this step carries out then holds the steps of every tick it saves.
+    // The actions may change the GUI directly; the jobs stand still.
+    {
+        CGUICore* core = CGUICore::GetInstance();
+        if (core != nullptr)
+            core->SetForceGUIThread(true);
+        RunPendingTriggerSteps();
+        if (core != nullptr)
+            core->SetForceGUIThread(false);
+    }
     if (m_GameEngine != nullptr) {
         // TODO: the engine's pre-sync step, the action bar's three lists, the
         // GUI core's clock (CTimer::GetTime), the in-game main listener's

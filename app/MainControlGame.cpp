@@ -178,6 +178,8 @@ bool CMainControl::InitGame()
     CMemoryLog::Instance().LogFootprint("Start to init Game", false);
     m_LoadProgress = 0;
     m_PendingTriggerSteps = 0;
+    m_TriggerTicksCounted = 0;
+    m_TriggerStepsRun = 0;
     if (m_LoadingScreenListener)
         m_LoadingScreenListener->ShowLoadingPage(0);
     // The recorder collects the names of the objects the level creates.
@@ -527,6 +529,12 @@ void CMainControl::ShutDownGame()
 {
     CMemoryLog::Instance().LogFootprint("Shutting Down Game...", false);
     const bool hadWorld = m_GameEngine != nullptr && m_GameEngine->GetWorldManager() != nullptr;
+    if (hadWorld) {
+        char text[96];
+        std::snprintf(text, sizeof(text), "Trigger steps run: %d, ticks simulated: %d", m_TriggerStepsRun,
+                      m_TriggerTicksCounted);
+        CLogger::GetInstance()->Log("App", "MainControl", "ShutDownGame", text);
+    }
     m_GameRunning = 0;
     if (hadWorld) {
         // Drops what the game changed in the definitions.

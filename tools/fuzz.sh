@@ -59,6 +59,7 @@ copy_seeds() {
 game="$root/game/data"
 copy_seeds FuzzWorldFile "$game/maps" -name '*.www'
 copy_seeds FuzzIslandFile "$game/maps" -name '*.isd'
+copy_seeds FuzzTrigger "$game/maps" -name '*.abl'
 copy_seeds FuzzAssetDefinitions "$game/config/game" -name '*.xml'
 copy_seeds FuzzProfileDefinitions "$game/config/ai" -name '*.xml'
 copy_seeds FuzzQuestDefinitions "$game/config/questconfig" -name '*.xml'

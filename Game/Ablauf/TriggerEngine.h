@@ -1,72 +1,274 @@
 #pragma once
-// The trigger engine that runs campaign and scenario triggers, its telnet
-// channel, and the state machines the main control steps once per frame.
+// The trigger engine runs the mission script of a campaign map or scenario:
+// a level's ".abl" file becomes a tree of triggers, each with conditions and
+// actions, beside the script's named state (switches, variables, action
+// timers, named containers). The main control owns the one engine and steps
+// it on the main thread once per simulated tick, between two runs of the
+// game job; the game engine saves it. Named state and the trigger map are
+// ordered maps, because name and id order are behaviour: the timers count
+// down in name order and the walk goes in file order.
 //
-// TODO: least forms for the main control, which owns them: no trigger file is
-// read, no action runs and no state machine file is parsed.
+// The same header holds the engine's telnet channel and the state machines
+// the main control steps once per frame.
+// TODO: the telnet channel, the debugger's breakpoint reports and sends and
+// the state machines are least forms (issue "Trigger debugging, trigger text
+// channel and trigger state..."): nothing is sent, no breakpoint pauses the
+// game and no state machine file is parsed.
 
+#include "al/TriggerEngineInterface.h"
+#include "engine/base/Access.h"
+#include "engine/base/FixedVector.h"
 #include "engine/base/InOut.h"
 #include "engine/base/ZQString.h"
+#include "engine/services/CriticalSection.h"
+#include "world/WorldArea.h"
 
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
+class CBaseObject;
+class CGameEngine;
+class CHandle;
+class CKeyDef;
 class CTriggerTelnet;
 
-class CTriggerEngine
+// One condition line of a trigger.
+class CCondition
 {
 public:
-    CTriggerEngine() { s_Instance = this; }
-    ~CTriggerEngine()
-    {
-        if (s_Instance == this)
-            s_Instance = nullptr;
-    }
+    // true: joined to the result before it with OR; false: with AND.
+    bool m_ConditionOr = false;
+    // The test's result is inverted.
+    bool m_ConditionNot = false;
+    std::vector<CZQString> m_arrayParameter;
+    int32 m_iID = 0;
+    // Game time (ms) before which the trigger's whole test fails; 0: no gate.
+    int32 m_NextTest = 0;
+    // The text after ':' on the line; in memory only.
+    CZQString m_Comment;
+
+    bool Serialize(CInOut& ar);
+};
+
+// One action line of a trigger.
+class CAction : public CAccess
+{
+public:
+    // The line's mark was 'w'; kept and saved, the run does not consult it.
+    bool m_DoWait = false;
+    std::vector<CZQString> m_arrayParameter;
+    int32 m_iID = 0;
+    // The text after ':' on the line; in memory only.
+    CZQString m_Comment;
+
+    bool Serialize(CInOut& ar) override;
+};
+
+class CTrigger : public CAccess
+{
+public:
+    // -1: run once; 0: tested on every step it is reached; > 0: ms still to rest.
+    int32 m_repeatTimer = -1;
+    CZQString m_TriggerName;
+    std::vector<std::unique_ptr<CCondition>> m_arrayConditions;
+    std::vector<std::unique_ptr<CAction>> m_arrayActions;
+    // Child trigger ids in file order.
+    std::vector<int32> m_Children;
+    // Saved run state; no action makes a run wait, so these are reset after each run.
+    bool m_IsRunning = false;
+    int32 m_CurActionIndex = 0;
+    int32 m_TimeoutCountdown = -1;
+
+    bool Serialize(CInOut& ar) override;
+};
+
+class CTriggerEngine : public CTriggerEngineInterface
+{
+public:
+    // The action the engine runs itself: a repeat time in seconds.
+    static constexpr int32 kActionRepeat = 50;
+    // One step stands for one 100 ms game tick.
+    static constexpr int32 kStepMilliseconds = 100;
+
+    CTriggerEngine();
+    ~CTriggerEngine() override;
     CTriggerEngine(const CTriggerEngine&) = delete;
     CTriggerEngine& operator=(const CTriggerEngine&) = delete;
     // The running trigger engine (the main control's), or null.
     static CTriggerEngine* GetInstance() { return s_Instance; }
-    // While set, no upgrade charge or downgrade advances on the islands.
-    // TODO: the trigger actions set it with the issue "Trigger engine and
-    // trigger file"; until then it stays off.
-    bool m_upgradeblocked = false;
-    // One trigger step at a sync point (nothing while paused).
-    void Step() {}
+
+    // --- Life cycle and stepping --------------------------------------------
+    // Reads the file's lines, builds the trigger tree and collects the
+    // world's areas and islands; false only when the file does not open.
+    bool LoadFromFile(const CZQStringW& file);
+    // One step of the script; the number of triggers left.
+    int32 Update();
+    // Runs the trigger's actions from m_CurActionIndex on; always false.
+    bool RunActions(CTrigger* trigger);
+    // The trigger's conditions combined: AND binds tighter than OR.
+    bool TestConditions(CTrigger* trigger);
+    // The raw test of one condition by its id (its NOT mark not applied).
+    // TODO: no condition is tested yet (issue "Trigger conditions and
+    // actions"); every id answers false.
+    virtual bool TestCondition(CCondition* condition);
+    // Executes one action by its id; the engine ignores the result.
+    // TODO: no action runs yet (issue "Trigger conditions and actions");
+    // every id answers false.
+    virtual bool DoAction(CAction* action);
     bool IsPaused() const { return m_Paused; }
     void SetPaused(bool paused) { m_Paused = paused; }
-    // The engine keeps a pointer to its telnet channel.
+    void SetGameEngine(CGameEngine* engine) { m_GameEngine = engine; }
+    CGameEngine* GetGameEngine() const { return m_GameEngine; }
+    // The debugger channel; set by the main control when it installs the engine.
     void SetTelnet(CTriggerTelnet* telnet) { m_Telnet = telnet; }
-    // Reads the trigger file; false when it does not open.
-    // TODO: the file's triggers are not read (issue "Trigger engine and
-    // trigger file"); an existing file loads as an engine without triggers.
-    bool LoadFromFile(const CZQStringW& file);
-    // The savegame members (none are kept yet, issue "Trigger engine and
-    // trigger file").
-    bool Serialize(CInOut& /*ar*/) { return true; }
     CTriggerTelnet* GetTelnet() const { return m_Telnet; }
+    const CZQString& GetFileName() const { return m_FileName; }
+    // The saved members, in their order.
+    bool Serialize(CInOut& ar);
 
-    // What the game notes for the triggers' conditions.
-    // TODO: least form (issue "Trigger engine and trigger file"): the notes
-    // are only kept in order; no trigger condition reads them yet.
-    struct SNote {
-        int32 m_Kind;
-        int32 m_Player;
-        int32 m_GUID;
-        bool operator==(const SNote&) const = default;
-    };
-    enum : int32 { NOTE_REFUSED_WARE = 1, NOTE_DROPPED_ITEM = 2, NOTE_BUILT_GUID = 3 };
-    // A trade of the ware that the player refused.
-    void NoteRefusedWare(int32 player, int32 ware) { m_Notes.push_back({NOTE_REFUSED_WARE, player, ware}); }
-    // The player dropped the item into the sea.
-    void RegisterDroppedItem(int32 player, int32 item) { m_Notes.push_back({NOTE_DROPPED_ITEM, player, item}); }
-    // The local player's yard built the GUID.
-    void NoteBuiltGUID(int32 player, int32 guid) { m_Notes.push_back({NOTE_BUILT_GUID, player, guid}); }
-    const std::vector<SNote>& GetNotes() const { return m_Notes; }
+    // --- Trigger file (parser) ----------------------------------------------
+    // Opens the file (its name becomes the engine's file name) and appends
+    // its lines, trimmed, LF ending a line and CR dropped; false when it does
+    // not open.
+    static bool ReadTriggerLines(const CZQStringW& file, std::vector<CZQString>& lines, CTriggerEngine& engine);
+    // Builds the tree from the lines under a fresh root 0; always true.
+    static bool ParseTriggers(CTriggerEngine& engine, const std::vector<CZQString>& lines);
+    // One condition or action line; null when the line yields none.
+    static std::unique_ptr<CCondition> ParseCondition(const CZQString& line);
+    static std::unique_ptr<CAction> ParseAction(const CZQString& line);
+
+    // --- Named state --------------------------------------------------------
+    // A number text (empty, or starting with '-' or a digit) gives its value;
+    // any other text names a variable, else an action timer.
+    int32 EvaluateInt(const CZQString& text) const;
+    // The variable, else the action timer (-1 reads as 0), else 0.
+    int32 GetValue(const CZQString& name) const;
+    // The action timer, -1 when there is none.
+    int32 GetTimer(const CZQString& name) const;
+    void SetVariable(const CZQString& name, int32 value) override;
+    void SetSwitch(const CZQString& name, int32 value);
+    void SetTimer(const CZQString& name, int32 milliseconds);
+    // Without report or breakpoint test (console and debugger).
+    void SetSwitchValue(const CZQString& name, bool value);
+    // The switch's value, 0 when it is not set.
+    int32 GetSwitch(const CZQString& name) const;
+    // Under the key lock: keeps a copy of the last key pressed in the game window.
+    void SetPressedKey(const CKeyDef& key);
+    // Under the key lock: whether a key was pressed since the last step, and a copy of it.
+    bool GetLastKey(CKeyDef& key);
+
+    // --- Debugger (breakpoints and reports) ---------------------------------
+    void AddBreakpoint(const CZQString& text) { m_Breakpoints.insert(text); }
+    void RemoveBreakpoint(const CZQString& text) { m_Breakpoints.erase(text); }
+    void ClearBreakpoints() { m_Breakpoints.clear(); }
+    // A breakpoint was hit.
+    // TODO: least form (issue "Trigger debugging, trigger text channel and
+    // trigger state..."): nothing is sent and the game is not paused.
+    virtual void OnBreakpoint(const CZQString& text);
+    // Sends every execution count in id order.
+    // TODO: least form (same issue): nothing is sent.
+    void SendExecutionCounts();
+    // Runs the trigger's actions at once, untested and uncounted.
+    void RunTriggerActions(int32 triggerId);
+
+    // --- Services for game code (see TriggerEngineServices.cpp) -------------
+    // Watches the object's demolition; true when a try was noted since, which it takes back.
+    bool AddDemolitionTest(int32 hid);
+    bool IsDemolitionTested(int32 hid) const { return m_demolitionTests.count(hid) != 0; }
+    // The demolition command, before it demolishes: notes a try on a watched object.
+    void NoteDemolitionTry(int32 hid);
+    void AddBlockedPurchaseTry(int32 player, int32 ware);
+    void AddNewFlotsam(int32 player, int32 ware);
+    // The object was replaced (newHID) or removed (-1).
+    void ReplaceUnitInContainers(int32 oldHID, int32 newHID);
+    bool GetIgnoreProducingState(int32 key) const;
+    // After a savegame load: switches the saved command names off in the console.
+    void ApplyDisabledCommands();
+    // Every named area and island of the world, under its name.
+    void CollectWorldContainers();
+    bool GetObjectPosition(const CZQString& objectName, float position[3]) override;
+    // The game's ship yard built the GUID for the local player.
+    // TODO: kept in order for the conditions of the issue "Trigger conditions
+    // and actions"; none reads it yet.
+    void NoteBuiltGUID(int32 player, int32 guid) { m_BuiltGUIDs.emplace_back(player, guid); }
+
+    // Look-ups and small computations of the actions and conditions.
+    static int32 FindIslandByName(const CZQString& name);
+    static CHandle* FindGameObjectByName(const CZQString& name);
+    static CBaseObject* FindObjectByName(const CZQString& name);
+    // The text from its sixth character on.
+    static CZQString TextAfterPrefix(const CZQString& text);
+    static std::vector<int32> ParseIntList(const CZQString& text);
+    // 0 average, 1 minimum, 2 maximum; -1 for an empty list or another mode.
+    static int32 AggregateValues(int32 mode, const std::vector<int32>& values);
+    // 0 measured < reference, 1 equal, 2 greater; false for another code.
+    static bool CompareValues(int32 code, int32 reference, int32 measured);
+
+    // --- Saved members, in the order they are written -----------------------
+    bool m_Paused = true;
+    std::map<int32, std::unique_ptr<CTrigger>> m_mapTriggers;
+    std::map<CZQString, int32> m_Switches;
+    std::map<CZQString, int32> m_Actiontimer;
+    std::map<CZQString, int32> m_Variables;
+    CZQString m_missionTimer;
+    int32 m_missionWarning = 0;
+    int32 m_missionText = 0;
+    // While set, no upgrade charge or downgrade advances on the islands.
+    bool m_Upgradeblocked = false;
+    std::map<CZQString, std::set<int32>> m_UnitContainer;
+    std::map<CZQString, std::set<int32>> m_IslandContainer;
+    std::map<CZQString, std::vector<CNamedAreaShape>> m_AreaContainer;
+    std::map<CZQString, CFixedVector2> m_PositionContainer;
+    std::set<int32> m_demolitionTests;
+    std::set<int32> m_demolitionTries;
+    // Recorded during the ticks since the last step; emptied by each step.
+    std::map<int32, std::set<int32>> m_blockedPurchaseTries;
+    std::map<int32, std::set<int32>> m_newFlotsams;
+    std::vector<int32> m_StartedModules;
+    std::map<int32, bool> m_IgnoreProducingState;
+    std::set<CZQString> m_DisabledCommands;
+
+    // --- Not saved ----------------------------------------------------------
+    // Set at construction; a condition reads and clears it.
+    bool m_StartFlag = true;
+    // GUI key codes the script claims.
+    std::set<int32> m_ClaimedKeys;
+    std::set<CZQString> m_Breakpoints;
+    // How often each trigger's actions ran.
+    std::map<int32, int32> m_ExecutionCounts;
+    // Per step; read by two conditions, filled by none, emptied by each step.
+    std::set<int32> m_TickObjects;
+    // Trade routes the actions made under a name, by (player, name).
+    std::map<std::pair<int32, CZQString>, int32> m_NamedTradeRoutes;
+    std::vector<std::pair<int32, int32>> m_BuiltGUIDs;
+
+protected:
+    // Reports of the named state (message types 0, 2 and 4 with the value
+    // after them) and of a trigger's run count to the debugger channel.
+    // TODO: least form (issue "Trigger debugging, trigger text channel and
+    // trigger state..."): nothing is sent.
+    virtual void ReportValue(int32 type, const CZQString& name, int32 value);
+    virtual void SendExecutionCount(int32 triggerId, int32 count);
 
 private:
     inline static CTriggerEngine* s_Instance = nullptr;
+    // The trigger of an id, null for none.
+    CTrigger* FindTrigger(int32 id) const;
+    // The "VAR:", "SWITCH:" and "TIMER:" breakpoints: only with a connected debugger.
+    void TestValueBreakpoint(const char* prefix, const CZQString& name);
+    // The world's game time in milliseconds, 0 without a world.
+    int32 GetWorldGameTime() const;
+
+    CZQString m_FileName;
+    CGameEngine* m_GameEngine = nullptr;
     CTriggerTelnet* m_Telnet = nullptr;
-    bool m_Paused = false;
-    std::vector<SNote> m_Notes;
+    CCriticalSection m_KeyLock {"TriggerEngineKeyLock"};
+    std::unique_ptr<CKeyDef> m_LastKey;
+    // A trigger reached twice within one step is logged once per engine.
+    bool m_LoggedRevisit = false;
 };
 
 class CTriggerTelnet

@@ -49,6 +49,7 @@ class CQuestLog;
 class CStrategyMapWrapper;
 class CRandomMapGenerator;
 class CThirdMessageList;
+class CConsole;
 class CTriggerEngine;
 class CTradeIndicator;
 class CWorldManager;
@@ -85,6 +86,8 @@ public:
     // Installs a fresh trigger engine as the running one and answers it
     // (null: none can be made); the former one is deleted.
     virtual CTriggerEngine* InstallNewTriggerEngine() { return nullptr; }
+    // The developer console (the trigger engine switches commands off in it), or null.
+    virtual CConsole* GetConsole() { return nullptr; }
     // The autosave check of each tick, with the world's game time.
     virtual void CheckAutosave(int32 gameTime) { (void)gameTime; }
     // The setting "EnableAI".

@@ -238,10 +238,13 @@ bool CGameEngine::LoadTriggerEngine(const CZQStringW& file)
     m_TriggerEngine = engine;
     if (!engine)
         return false;
+    engine->SetGameEngine(this);
     if (engine->LoadFromFile(file)) {
         engine->SetPaused(false);
         return true;
     }
     m_TriggerEngine = m_MainControl->InstallNewTriggerEngine();
+    if (m_TriggerEngine)
+        m_TriggerEngine->SetGameEngine(this);
     return false;
 }

@@ -107,9 +107,19 @@ bool CGameEngine::SerializeTriggerEngine(CInOut& ar)
     ar.SerializeBool("hasValue", hasValue, CInOut::OPTIONAL);
     // The read engine, or a fresh one when none was saved, is the game's.
     m_TriggerEngine = m_MainControl ? m_MainControl->InstallNewTriggerEngine() : nullptr;
+    if (m_TriggerEngine)
+        m_TriggerEngine->SetGameEngine(this);
     bool ok = true;
     if (hasValue && m_TriggerEngine)
         ok = m_TriggerEngine->Serialize(ar);
+    if (ok && m_TriggerEngine) {
+        m_TriggerEngine->ApplyDisabledCommands();
+    } else if (!ok && m_MainControl) {
+        // A bad record leaves no half-read script: a fresh paused engine runs.
+        m_TriggerEngine = m_MainControl->InstallNewTriggerEngine();
+        if (m_TriggerEngine)
+            m_TriggerEngine->SetGameEngine(this);
+    }
     CMemoryLog::Instance().LogFootprint("TriggerEngineLoaded", false);
     return ok;
 }

@@ -7,6 +7,7 @@
 
 #include "Components2/GOP/BaseObject.h"
 #include "Components2/GOP/StreetBuilder.h"
+#include "Game/Ablauf/TriggerEngine.h"
 #include "Game/EventManager.h"
 #include "Game/FeedbackGridManager.h"
 #include "Game/GameEngine/GameEngine.h"
@@ -213,6 +214,9 @@ void CIsland::DemolishObjects(const int32* record)
         // Another player's object is left alone, as if it were not there.
         if (!object || object->m_PlayerID != player)
             continue;
+        // The mission script learns of the order before anything is demolished.
+        if (CTriggerEngine* triggers = CTriggerEngine::GetInstance())
+            triggers->NoteDemolitionTry(object->m_ID);
         position = object->m_Position;
         CHandle* handle = dynamic_cast<CHandle*>(object);
         const bool removable = handle && handle->HasProperty(PROPERTYTYPE_BUILDING) && handle->CanDemolish(false);

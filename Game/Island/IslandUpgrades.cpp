@@ -38,7 +38,7 @@ bool HasRights(int32 level) { return level == 4 || level == 7 || level == 8 || l
 bool UpgradesBlocked()
 {
     const CTriggerEngine* triggers = CTriggerEngine::GetInstance();
-    return triggers && triggers->m_upgradeblocked;
+    return triggers && triggers->m_Upgradeblocked;
 }
 
 const SBalancingUpgradeSystem* UpgradeSystem() { return g_pBalancing ? g_pBalancing->GetUpgradeSystem() : nullptr; }

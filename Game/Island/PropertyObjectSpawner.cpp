@@ -66,7 +66,7 @@ int32 WreckPartsGUID() { return g_pBalancing ? g_pBalancing->GetSpecialGUIDs()->
 void AnnounceDrop(CHandle& flotsam, int32 item, int32 player, int32 questId)
 {
     if (CTriggerEngine* triggers = CTriggerEngine::GetInstance())
-        triggers->RegisterDroppedItem(player, item);
+        triggers->AddNewFlotsam(player, item);
     const CFeatureDataItem* data = CPropertyItemContainer::FindItem(item);
     if (data && data->GetItemDroppedMessage() != 0)
         if (CGameMessageQueue* queue = Engine() ? Engine()->GetMessageQueue() : nullptr) {

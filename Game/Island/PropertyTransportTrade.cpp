@@ -88,7 +88,7 @@ STradeResult CPropertyTransport::Trade(int32 partnerHID, int32 ware, int32 amoun
     // 4.
     if (amount < 0 && partnerPlayer->IsWareRefused(ownerID, ware)) {
         if (CTriggerEngine* triggers = CTriggerEngine::GetInstance())
-            triggers->NoteRefusedWare(partnerID, ware);
+            triggers->AddBlockedPurchaseTry(partnerID, ware);
         return {};
     }
     bool questItem = false;

@@ -12,6 +12,8 @@
 
 #include <vector>
 
+class CTriggerEngine;
+
 class CKeyDef
 {
 public:
@@ -30,6 +32,9 @@ public:
     // Virtual key n, 0 outside 0 .. count - 1.
     uint32 GetVirtualKey(int32 index) const;
     bool operator==(const CKeyDef& other) const;
+    // Whether the mission script claims the GUI key code of the first key
+    // (defined with the trigger engine, which keeps the claimed codes).
+    static bool IsClaimedByTriggers(const CKeyDef& key, const CTriggerEngine* engine);
 
 private:
     uint16 m_WChar = 0;

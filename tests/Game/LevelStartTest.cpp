@@ -115,6 +115,8 @@ protected:
 
 TEST_F(LevelStartTest, ALevelRunsTheStepsOfEverySubsystemInOrder)
 {
+    // The copy's level without its ".abl".
+    fs::remove("data/maps/FirstIsles.abl");
     g_GameCreateParameters.ParseRandomMapString(CZQStringW(u"data/maps/FirstIsles.www"));
     CGameEngine* engine = NewEngine();
     ASSERT_TRUE(engine->InitLevel(CZQStringW(u"data/maps/FirstIsles.www"), false, false));
@@ -218,4 +220,32 @@ TEST_F(LevelStartTest, ASavegameWithoutTheGameEnginesMembersLoads)
     EXPECT_TRUE(engine->m_IsSaveGame);
     EXPECT_EQ(engine->GetRandomIndex(), 0);
     EXPECT_GT(engine->GetWorldManager()->GetIslandCount(), 0);
+}
+
+TEST_F(LevelStartTest, ASavegameWithABadTriggerRecordInstallsAFreshPausedEngine)
+{
+    g_GameCreateParameters.ParseRandomMapString(CZQStringW(u"data/maps/FirstIsles.www"));
+    CGameEngine* engine = NewEngine();
+    ASSERT_TRUE(engine->InitLevel(CZQStringW(u"data/maps/FirstIsles.www"), false, false));
+    ASSERT_GT(engine->GetTriggerEngine()->m_mapTriggers.size(), 1u) << "the bundled map's script";
+    std::string text = SaveText();
+    // The first trigger record loses its repeat time.
+    const size_t from = text.find("<m_repeatTimer>");
+    const size_t to = text.find("</m_repeatTimer>");
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    text.erase(from, to + std::string("</m_repeatTimer>").size() - from);
+    const std::string container = (m_Folder / "badtrigger.sww").string();
+    ASSERT_TRUE(CResFile::GetInstance()->WriteContainerEntry(container.c_str(), "save.sww",
+                                                             reinterpret_cast<const BYTE*>(text.data()),
+                                                             static_cast<uint32>(text.size()), 0x4002, false));
+    engine = NewEngine();
+    m_Link.m_Installs = 0;
+    engine->InitLevel(CZQStringW((Container("badtrigger.sww") + u"|save.sww").c_str()), false, false);
+    // The read engine was replaced by a fresh one: nothing half-read runs.
+    EXPECT_EQ(m_Link.m_Installs, 2);
+    ASSERT_EQ(engine->GetTriggerEngine(), m_Link.m_Engine.get());
+    EXPECT_TRUE(engine->GetTriggerEngine()->IsPaused());
+    EXPECT_TRUE(engine->GetTriggerEngine()->m_mapTriggers.empty());
+    EXPECT_EQ(engine->GetTriggerEngine()->GetGameEngine(), engine);
 }

@@ -2,6 +2,7 @@
 // log lines show the new game's "Autorun" for player 15 and the computer
 // player's "AIMain" for player 1, then AIMain's child module. With the AI
 // off in the settings AIMain still starts but is held: its child never does.
+// The same log shows the mission script's load and its steps at the end.
 
 #include "AppTestSupport.h"
 
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -88,4 +90,21 @@ TEST(AILogProgramTest, WithTheAIOffTheMainLoopStartsButItsChildDoesNot)
     EXPECT_EQ(run.m_Status, 0) << run.m_Output;
     EXPECT_NE(run.m_Log.find("player 1 module AIMain id"), std::string::npos) << run.m_Log;
     EXPECT_EQ(run.m_Log.find("module Aiplan"), std::string::npos) << run.m_Log;
+}
+
+// The same run's mission script: the bundled map's ".abl" is loaded with its
+// trigger count, and the game's end reports as many trigger steps as ticks.
+TEST(AILogProgramTest, TheLogShowsTheScriptsLoadAndAStepForEveryTick)
+{
+    const SRun run = RunWithAI(true);
+    ASSERT_TRUE(run.m_Ended) << run.m_Output;
+    EXPECT_EQ(run.m_Status, 0) << run.m_Output;
+    EXPECT_NE(run.m_Log.find("data/maps/FirstIsles.abl: 5 triggers"), std::string::npos) << run.m_Log;
+    const size_t end = run.m_Log.find("Trigger steps run: ");
+    ASSERT_NE(end, std::string::npos) << run.m_Log;
+    int steps = -1;
+    int ticks = -1;
+    ASSERT_EQ(std::sscanf(run.m_Log.c_str() + end, "Trigger steps run: %d, ticks simulated: %d", &steps, &ticks), 2);
+    EXPECT_GT(steps, 0);
+    EXPECT_EQ(steps, ticks);
 }

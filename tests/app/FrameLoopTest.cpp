@@ -1,6 +1,7 @@
 #include "AppTestSupport.h"
 #include "ForwardingReceivers.h"
 
+#include "Game/Ablauf/TriggerEngine.h"
 #include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
@@ -256,6 +257,33 @@ TEST_F(FrameLoopTest, ThreadedJobsTickTheGameOnTheGameThreadAndStopAtTheEnd)
                              return 7;
                          return 0;
                      });
+}
+
+// The trigger steps with the game job on its thread: the job counts one step
+// per simulated tick, the main thread takes them at its sync points and runs
+// one engine step each; while the engine is paused the counted steps are
+// dropped. Only the ticks of the frame the run ended in reach no sync point.
+TEST_F(FrameLoopTest, ThreadedJobsGiveOneTriggerStepPerTickAndNoneWhilePaused)
+{
+    for (const bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused" : "running");
+        ExpectOneSlotRun(
+            [paused](CGameApp&, CGameEngine&) {
+                g_MainControl->m_ResetJobFlags = 1;
+                g_MainControl->m_TriggerEngine->SetPaused(paused);
+            },
+            [paused](CGameApp&, const CTickCounter& counter, int64) {
+                const int32 ticks = counter.m_Ticks.load();
+                const int32 taken = g_MainControl->m_TriggerTicksCounted;
+                if (taken + g_MainControl->m_PendingTriggerSteps != ticks)
+                    return 4;
+                if (taken < 15 || taken < ticks - 3)
+                    return 5;
+                if (g_MainControl->m_TriggerStepsRun != (paused ? 0 : taken))
+                    return 6;
+                return 0;
+            });
+    }
 }
 
 TEST_F(FrameLoopTest, EndWithoutMenuEndsTheLoop)

@@ -355,6 +355,9 @@ protected:
         CWorldManager* world = World();
         if (!world)
             return false;
+        // The program saves at a sync point, after the trigger steps of the
+        // ticks it saves (the frame's sync step carries out a save).
+        m_Control->RunPendingTriggerSteps();
         const std::u16string name = Platform::Utf8ToUtf16(file.c_str()) + u"|save.sww";
         if (!world->SaveWorldFile(name.c_str(), true, true, binary, 6, false))
             return false;
@@ -366,6 +369,9 @@ protected:
     size_t Digest()
     {
         CWorldManager* world = World();
+        // As a save at the sync point sees it: after the counted trigger steps.
+        if (world)
+            m_Control->RunPendingTriggerSteps();
         if (!world || !QuorTest::ReadSaveSection(*world, m_Logs.Path("digest.sww"), m_LastDigestText))
             return 0;
         return std::hash<std::string>()(m_LastDigestText);

@@ -17,6 +17,7 @@
 #include "engine/services/MemoryLog.h"
 #include "engine/services/Timer.h"
 #include "gui/GUIWindowStates.h"
+#include "gui/input/KeyDef.h"
 #include "platform/File.h"
 #include "platform/WideString.h"
 #include "platform/LocalTime.h"
@@ -24,8 +25,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace
 {
@@ -308,4 +312,58 @@ TEST_F(MainControlServicesTest, TheDefaultSaveNameAndTheMemoryInformation)
     EXPECT_EQ(second, "No game running");
     EXPECT_TRUE(m_Control->WriteMemoryInfo(CZQStringW()));
     EXPECT_TRUE(std::filesystem::exists(logs + "/Quordane_MemoryInfo.txt"));
+}
+
+namespace
+{
+
+class TriggerKeyLockTest : public CServicesFixture
+{
+};
+
+} // namespace
+
+// Keys pressed in the game window reach the mission script from the window
+// thread while the main thread steps the script: the last key is written and
+// destroyed only under the engine's key lock (the thread-sanitizer run
+// checks the order), and a key the script claims goes no further.
+TEST_F(TriggerKeyLockTest, KeysFromTheWindowThreadMeetTheTriggerStepsUnderTheLock)
+{
+    CTriggerEngine* triggers = m_Control->m_TriggerEngine;
+    ASSERT_NE(triggers, nullptr);
+    triggers->SetPaused(false);
+    triggers->m_ClaimedKeys.insert(250);
+    m_Control->m_GameRunning = 1;
+    std::atomic<bool> stop {false};
+    std::atomic<int32> claimed {0};
+    std::atomic<int32> wronglyClaimed {0};
+    std::thread window([&] {
+        for (uint32 code = 1; !stop.load(); code = code % 250 + 1) {
+            const CKeyDef key(std::vector<uint32> {code});
+            if (m_Control->HandleKeyFunction(&key))
+                (code == 250 ? claimed : wronglyClaimed).fetch_add(1);
+        }
+    });
+    for (int32 step = 0; step < 2000; ++step) {
+        CKeyDef last;
+        if (triggers->GetLastKey(last)) {
+            ASSERT_EQ(last.GetKeyCount(), 1);
+            ASSERT_GE(last.GetVirtualKey(0), 1u);
+            ASSERT_LE(last.GetVirtualKey(0), 250u);
+        }
+        m_Control->m_PendingTriggerSteps = 1;
+        m_Control->RunPendingTriggerSteps();
+    }
+    // Bounded: the window thread presses the claimed key at least once.
+    for (int32 wait = 0; wait < 10000 && claimed.load() == 0; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    stop = true;
+    window.join();
+    EXPECT_EQ(m_Control->m_TriggerStepsRun, 2000);
+    EXPECT_GT(claimed.load(), 0);
+    EXPECT_EQ(wronglyClaimed.load(), 0) << "only the claimed key is taken";
+    // Outside a game the script sees no key.
+    m_Control->m_GameRunning = 0;
+    const CKeyDef key(std::vector<uint32> {250});
+    EXPECT_FALSE(m_Control->HandleKeyFunction(&key));
 }

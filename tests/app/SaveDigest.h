@@ -39,8 +39,10 @@ inline bool ReadSaveSection(CWorldManager& world, const std::string& scratchFile
 }
 
 // The text without the elements that hold a participant's own view, which
-// differ between the participants of one game: its network role and the
-// local player's reached resident levels of each island.
+// differ between the participants of one game: its network role, the
+// local player's reached resident levels of each island, and the mission
+// script's state, which the main thread steps at its own frames' sync
+// points (one step per counted tick, but not between the ticks of a frame).
 inline std::string SharedState(const std::string& text)
 {
     std::string kept;
@@ -48,7 +50,7 @@ inline std::string SharedState(const std::string& text)
     for (;;) {
         size_t open = std::string::npos;
         const char* name = nullptr;
-        for (const char* candidate : {"m_NetIsHost", "m_ResidentLevelReached"}) {
+        for (const char* candidate : {"m_NetIsHost", "m_ResidentLevelReached", "m_TriggerEngine"}) {
             const size_t at = text.find(std::string("<") + candidate + ">", from);
             if (at < open) {
                 open = at;

@@ -32,6 +32,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -48,6 +49,17 @@ struct SObject {
     double m_Z = 0.0;
     int32 m_Direction = 0;
     int32 m_Player = 0;
+    // The name in the object manager's table of names (scripts find it by it); empty: none.
+    std::string m_Name;
+};
+
+// A named rectangle of the world (world tiles [x0, x1) x [z0, z1)).
+struct SArea {
+    std::string m_Name;
+    double m_X0 = 0.0;
+    double m_Z0 = 0.0;
+    double m_X1 = 0.0;
+    double m_Z1 = 0.0;
 };
 
 // A straight or L-shaped street run over island-local tile centres: along x
@@ -94,6 +106,7 @@ struct SWorld {
     int32 m_Width = 0;
     int32 m_Height = 0;
     std::vector<SIsland> m_Islands;
+    std::vector<SArea> m_Areas;
     // The level's player block ("GameData"/"PlayerInfos") by player id.
     std::map<int32, CMapPlayerInfo> m_Players;
 };
@@ -165,6 +178,12 @@ bool ParseDescription(const std::string& path, SWorld& world)
                 id < 0 || id > 29 || world.m_Players.count(id) != 0)
                 return Fail(number, "player <id 0..29, once> <type> <profile> <r> <g> <b>");
             world.m_Players[id] = player;
+        } else if (keyword == "area") {
+            SArea area;
+            if (!(line >> area.m_Name >> area.m_X0 >> area.m_Z0 >> area.m_X1 >> area.m_Z1) ||
+                area.m_X1 <= area.m_X0 || area.m_Z1 <= area.m_Z0)
+                return Fail(number, "area <name> <x0> <z0> <x1> <z1>");
+            world.m_Areas.push_back(area);
         } else if (keyword == "island") {
             if (island)
                 return Fail(number, "island inside an island");
@@ -197,7 +216,8 @@ bool ParseDescription(const std::string& path, SWorld& world)
             SObject object;
             if (!(line >> object.m_GUID >> object.m_Variation >> object.m_X >> object.m_Z >> object.m_Direction >>
                   object.m_Player))
-                return Fail(number, "object <GUID> <variation> <x> <z> <direction> <player>");
+                return Fail(number, "object <GUID> <variation> <x> <z> <direction> <player> [<name>]");
+            line >> object.m_Name;
             island->m_Objects.push_back(object);
         } else if (keyword == "aipoint") {
             CIslandAIPoint point;
@@ -325,11 +345,15 @@ bool WriteIsland(const SIsland& island, int32 index, const std::filesystem::path
     for (const SObject& object : island.m_Objects) {
         const CFixedVector3 position(ToFixed(object.m_X), 0, ToFixed(object.m_Z));
         const int64 direction = static_cast<int64>(object.m_Direction) << 12;
-        if (!manager.CreateObject(object.m_Player, object.m_GUID, object.m_Variation, &position, direction, 0)) {
+        CBaseObject* made =
+            manager.CreateObject(object.m_Player, object.m_GUID, object.m_Variation, &position, direction, 0);
+        if (!made) {
             std::fprintf(stderr, "island %s: object %d could not be created\n", island.m_Name.c_str(),
                          object.m_GUID);
             return false;
         }
+        if (!object.m_Name.empty())
+            manager.SetObjectName(made->m_ID, CZQString(object.m_Name.c_str()));
     }
     if (!LayStreets(manager, island))
         return false;
@@ -356,6 +380,14 @@ bool WriteWorld(const SWorld& world, const std::filesystem::path& folder)
         record->m_FertilityV2.clear();
         for (int32 fertility : island.m_Fertilities)
             record->m_FertilityV2.push_back(CIslandFertility {fertility, 0});
+    }
+    for (const SArea& area : world.m_Areas) {
+        CAreaShape shape;
+        shape.SetPoints({CFixedVector2(ToFixed(area.m_X0), ToFixed(area.m_Z0)),
+                         CFixedVector2(ToFixed(area.m_X1), ToFixed(area.m_Z0)),
+                         CFixedVector2(ToFixed(area.m_X1), ToFixed(area.m_Z1)),
+                         CFixedVector2(ToFixed(area.m_X0), ToFixed(area.m_Z1))});
+        manager.GetAreas().push_back(std::make_unique<CWorldArea>(CZQString(area.m_Name.c_str()), shape));
     }
     const std::string path = (folder / world.m_File).string();
     const CZQStringW widePath(path.c_str());

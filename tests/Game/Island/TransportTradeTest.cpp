@@ -142,8 +142,8 @@ TEST_F(TransportTradeTest, RefusalsMoveNothing)
         Player(1)->SetWareRefused(0, kWood, false);
     }
     EXPECT_EQ(Cargo(m_Ship)->Trade(999999, kWood, -10, -1, 0, -1, false, false), STradeResult {});
-    ASSERT_EQ(triggers.GetNotes().size(), 1u);
-    EXPECT_EQ(triggers.GetNotes()[0], (CTriggerEngine::SNote {CTriggerEngine::NOTE_REFUSED_WARE, 1, kWood}));
+    // The refused ware is the partner's blocked purchase, once.
+    EXPECT_EQ(triggers.m_blockedPurchaseTries, (std::map<int32, std::set<int32>> {{1, {kWood}}}));
 }
 
 TEST_F(TransportTradeTest, AForeignStorageWithoutASettingForTheWareTakesNothingAndPaysNothing)

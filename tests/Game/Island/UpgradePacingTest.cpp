@@ -196,7 +196,7 @@ TEST_F(UpgradeTest, OneDowngradePerPlayerAndPauseTheFirstDueEntry)
 TEST_F(UpgradeTest, WhileTheTriggerEngineBlocksUpgradesNothingAdvances)
 {
     CTriggerEngine triggers;
-    triggers.m_upgradeblocked = true;
+    triggers.m_Upgradeblocked = true;
     m_Island->SetAutomaticUpgrade(0, false);
     m_Island->QueueUpgrade(5, 0, 7001, 1);
     CHandle* house = House(4);
@@ -209,7 +209,7 @@ TEST_F(UpgradeTest, WhileTheTriggerEngineBlocksUpgradesNothingAdvances)
     }
     EXPECT_EQ(m_Island->GetUpgradeCharges(0, 5), 0);
     EXPECT_EQ(house->GetStatus(), CHandle::STATUS_NORMAL);
-    triggers.m_upgradeblocked = false;
+    triggers.m_Upgradeblocked = false;
     AdvanceTime(100);
     m_Island->GrantUpgradeCharges();
     EXPECT_EQ(m_Island->GetUpgradeCharges(0, 5), 1);

@@ -8,6 +8,7 @@
 #include "engine/base/InOut.h"
 #include "engine/base/ZQString.h"
 
+#include <string>
 #include <vector>
 
 class CTriggerTelnet;
@@ -43,6 +44,9 @@ public:
     // trigger file").
     bool Serialize(CInOut& /*ar*/) { return true; }
     CTriggerTelnet* GetTelnet() const { return m_Telnet; }
+    // A named game value as the trigger conditions and actions read it: the
+    // running game engine's store that the scripts write (0 without a game).
+    int32 GetNamedValue(const std::string& name) const;
 
     // What the game notes for the triggers' conditions.
     // TODO: least form (issue "Trigger engine and trigger file"): the notes

@@ -398,7 +398,7 @@ TEST_F(KIObjectNativeTest, AWalkThroughTheWalkingPropertyWakesTheWaitingModule)
         m_Engine->SimulateTick();
         ++ticks;
     }
-    EXPECT_LT(ticks, 600) << walker->m_KIModules.size() << " at " << walker->m_Position.m_x << " " << walker->m_Position.m_z << " to " << tx << " " << tz << " moving " << Call("IsObjectMoving", {hid}) << " status " << walker->GetStatus();
+    EXPECT_LT(ticks, 600);
     EXPECT_GT(ticks, 1) << "the walk takes ticks";
     EXPECT_LT(CFixedVector2::Distance(CFixedVector2(walker->m_Position.m_x, walker->m_Position.m_z),
                                       CFixedVector2(tx, tz)),

@@ -50,9 +50,8 @@ namespace
 constexpr uint32 kWindowTitleText = 122046;
 constexpr uint32 kDocumentsFolderText = 1500007;
 constexpr int32 kMasterFadeOutMs = 2000;
-// A run without a display ends after this much time of the frame loop:
-// long enough for the new game's start script to act on the world.
-constexpr int32 kHeadlessRunMs = 5000;
+// A run without a display ends after this much time of the frame loop.
+constexpr int32 kHeadlessRunMs = 2000;
 constexpr int32 kStartFailedStatus = 2;
 
 // Measures each iteration of the frame loop; made on first use, lives until process exit.

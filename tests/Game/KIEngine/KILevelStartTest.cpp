@@ -73,8 +73,8 @@ TEST_F(KILevelStartTest, ANewGameRunsAutorunAndTheMainLoopOfEachComputerPlayer)
     EXPECT_EQ(running.at("Aimain"), computers);
     EXPECT_EQ(engine->GetKIControlEngine()->GetPauseState(), 0);
 
-    // A player module without object runs one line a tick; Autorun also
-    // waits for the walk of the walker it sends out.
+    // Autorun runs its lines at once but waits for the walk of the walker
+    // it sends out.
     for (int32 tick = 0; tick < 600 && Running().count("Autorun") != 0; ++tick)
         engine->SimulateTick();
     // Autorun ended after keeping its player in a list.
@@ -153,7 +153,7 @@ TEST_F(KILevelStartTest, EveryModuleStartIsLoggedTheCalledChildIncluded)
     CLogLines log;
     CLogger::GetInstance()->AddListener(&log);
     CGameEngine* engine = Start();
-    for (int32 tick = 0; tick < 600 && !log.Has("module Autorun id 4: ended"); ++tick)
+    for (int32 tick = 0; tick < 30; ++tick)
         engine->SimulateTick();
     CLogger::GetInstance()->RemoveListener(&log);
     // The map's producers were made before the level start's scripts: their
@@ -248,7 +248,7 @@ TEST_F(KILevelStartTest, AutorunWalksAWalkerFromTheFarmsDummyAndFindsItAgain)
         }
         CLogger::GetInstance()->RemoveListener(&log);
         EXPECT_LT(tick, 600);
-        EXPECT_GT(tick, 20) << "the walk takes its ticks";
+        EXPECT_GT(tick, 5) << "the walk takes its ticks";
         CHandle* walker = GetHandleByHID(run.m_HID, world);
         ASSERT_NE(walker, nullptr);
         run.m_End = walker->m_Position;

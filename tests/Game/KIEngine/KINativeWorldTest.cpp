@@ -22,7 +22,9 @@
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBalancing.h"
 #include "engine/base/FixedPoint.h"
+#include "engine/base/InOut.h"
 #include "engine/services/Logger.h"
+#include "tests/engine/base/InOutTestStream.h"
 
 #include <gtest/gtest.h>
 
@@ -481,17 +483,57 @@ TEST_F(KIObjectNativeTest, CategoryQuotesInterpolateBetweenTheTwoCitySizesAndBro
     CHandle* farm = FirstOf(kWheatFarm);
     ASSERT_NE(farm, nullptr);
     m_Module->m_IslandID = farm->GetIslandID();
-    CKIAPI* api = m_Module->GetEngine()->GetAPI();
-    api->SetPlayerID(2);
+    m_Module->GetEngine()->GetAPI()->SetPlayerID(farm->m_PlayerID);
     CIsland* island = m_World->GetIsland(farm->GetIslandID());
     ASSERT_NE(island, nullptr);
-    // Peasant (7), food (1): 40/60, 70/90, 80/100 over 0..1500 residents.
-    const int32 peasants = island->GetResidents(2, 7);
-    Call("GetCategoryQuotes", {1, 7, Ref("x"), Ref("y"), Ref("z")});
-    const int32 v = std::min(1500, std::max(0, peasants));
-    EXPECT_EQ(Var("x"), 40 + 20 * v / 1500);
-    EXPECT_EQ(Var("y"), 70 + 20 * v / 1500);
-    EXPECT_EQ(Var("z"), 80 + 20 * v / 1500);
+    // Peasants (level 7), food (category 1) and drink (2, broken: its
+    // minimum lies below its downgrade quote); sizes at 100 and 300.
+    auto quotes = [](int32 d, int32 m, int32 u) {
+        return "<DowngradeQuote>" + std::to_string(d) + "</DowngradeQuote><MinQuote>" + std::to_string(m) +
+               "</MinQuote><UpgradeQuote>" + std::to_string(u) + "</UpgradeQuote>";
+    };
+    CPropertyDataContainer data(nullptr, false);
+    {
+        const std::string text =
+            "<Balancing><CategoryQuotes><Peasant><Category><Food><Citysize><Small>" + quotes(40, 70, 80) +
+            "</Small><ExtraLarge>" + quotes(60, 90, 100) + "</ExtraLarge></Citysize></Food><Drink><Citysize><Small>" +
+            quotes(50, 40, 30) + "</Small><ExtraLarge>" + quotes(50, 40, 30) +
+            "</ExtraLarge></Citysize></Drink></Category></Peasant></CategoryQuotes>"
+            "<Citysize><Peasant><Small>100</Small><ExtraLarge>300</ExtraLarge></Peasant></Citysize></Balancing>";
+        CTestMemoryFile file(text);
+        CInOut archive;
+        ASSERT_TRUE(archive.Open(&file, true, true, false));
+        data.Serialize(archive);
+    }
+    ASSERT_NE(data.GetBalancing(), nullptr);
+    CPropertyDataBalancing* bundled = g_pBalancing;
+    g_pBalancing = data.GetBalancing();
+    struct Case {
+        int32 m_Category;
+        int32 m_Residents;
+        std::vector<int32> m_Quotes;
+    };
+    const Case cases[] = {
+        {1, 200, {50, 80, 90}},  // halfway between the two sizes
+        {1, 300, {60, 90, 100}}, // at the size-1 count: the large quotes unchanged
+        {1, 500, {60, 90, 100}},
+        {1, 50, {40, 70, 80}},   // below the size-0 count: the small quotes
+        {2, 200, {50, 40, 30}},  // broken: logged, used as written
+    };
+    CLogLines log;
+    CLogger::GetInstance()->AddListener(&log);
+    const int32 player = farm->m_PlayerID;
+    for (const Case& c : cases) {
+        island->ChangeResidents(player, 7, c.m_Residents - island->GetResidents(player, 7), 0);
+        ASSERT_EQ(island->GetResidents(player, 7), c.m_Residents);
+        EXPECT_EQ(Call("GetCategoryQuotes", {c.m_Category, 7, Ref("x"), Ref("y"), Ref("z")}), -1);
+        EXPECT_EQ((std::vector<int32>{Var("x"), Var("y"), Var("z")}), c.m_Quotes) << c.m_Category << " " << c.m_Residents;
+    }
+    CLogger::GetInstance()->RemoveListener(&log);
+    g_pBalancing = bundled;
+    EXPECT_TRUE(log.Has("Fehler in Balancingdaten: PropertyBalancing:CategoryQuotes:Peasant:Drink:Small-ExtraLarge "
+                        "MinQuote 40 ist kleiner als DownQuote 50"));
+    EXPECT_TRUE(log.Has("UpQuote 30 ist kleiner als MinQuote 40"));
     // Out of range: nothing written.
     m_Module->WriteVariable(Ref("x"), -9);
     Call("GetCategoryQuotes", {13, 7, Ref("x"), Ref("y"), Ref("z")});

@@ -6,6 +6,9 @@
 #include "Game/KIEngine/KIAPINatives.h"
 
 #include "Components2/GOP/GUIDVariation.h"
+#include "Components2/GOP/PropertyBallisticObject.h"
+#include "Components2/GOP/PropertyBlocking.h"
+#include "Components2/GOP/PropertyInfluence.h"
 #include "Components2/GOP/PropertyMesh.h"
 #include "Game/EventManager.h"
 #include "Game/GameEngine/GameEngine.h"
@@ -13,6 +16,7 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GameProperties.h"
 #include "Game/Handle.h"
+#include "Game/Island/PropertyFarm.h"
 #include "Game/Island/PropertyHitpoints.h"
 #include "Game/Island/PropertySelection.h"
 #include "Game/Island/PropertyWalking.h"
@@ -20,6 +24,8 @@
 #include "Game/KIEngine/KIModule.h"
 #include "csl/CSLModule.h"
 #include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsEstate.h"
+#include "data/PropertyGroupsUpgrade.h"
 #include "engine/base/FixedPoint.h"
 
 #include <algorithm>
@@ -43,6 +49,15 @@ CHandle* ObjectOf(CKIModule* module, int32 hid)
 CPropertyWalking* WalkingOf(CHandle* object)
 {
     return object ? static_cast<CPropertyWalking*>(object->GetProperty(PROPERTYTYPE_WALKING)) : nullptr;
+}
+
+// Three values x, y, z, the last on top.
+CFixedVector3 PopPosition(CScriptStack& stack)
+{
+    const int32 z = PopScriptValue(stack);
+    const int32 y = PopScriptValue(stack);
+    const int32 x = PopScriptValue(stack);
+    return CFixedVector3(x, y, z);
 }
 
 CPropertyMesh* MeshOf(CHandle* object)
@@ -201,13 +216,29 @@ bool CKIAPI::CallObjectFunction(CKIModule* module, int32 functionId, CScriptStac
         out = Create(module, player, guid, variation, position, direction, functionId != FN_CREATE_OBJECT_AT_DUMMY);
         return true;
     }
-    case FN_LAUNCH_BALLISTIC_OBJECT:
-        for (int32 i = 0; i < 12; ++i)
-            PopScriptValue(stack);
-        // TODO: least form (issue "Military objects and ballistics"): the
-        // ballistic-object property's launch operation is not built, so no
-        // projectile is made and the launch fails (-1).
+    case FN_LAUNCH_BALLISTIC_OBJECT: {
+        const int32 c = PopScriptValue(stack);
+        const int32 b = PopScriptValue(stack);
+        const int32 a = PopScriptValue(stack);
+        const CFixedVector3 target = PopPosition(stack);
+        const int64 direction = PopScriptValue(stack);
+        const CFixedVector3 start = PopPosition(stack);
+        const int32 player = PopScriptValue(stack);
+        const int32 guid = PopScriptValue(stack);
+        CBaseObject* object =
+            world && GetAssetByGUID(guid) ? world->CreateObject(player, guid, 0, &start, direction, 0) : nullptr;
+        if (!object)
+            return true;
+        auto* ballistic = static_cast<CPropertyBallisticObject*>(object->GetProperty(PROPERTYTYPE_BALLISTICOBJECT));
+        if (!ballistic) {
+            object->RequestRemoval();
+            return true;
+        }
+        object->SetVisible(false);
+        ballistic->Launch(start, target, b, c, a);
+        out = object->m_ID;
         return true;
+    }
     case FN_SPAWN_FOLLOW_UP_OBJECT:
         PopScriptValue(stack);
         PopScriptValue(stack);
@@ -329,12 +360,13 @@ bool CKIAPI::CallObjectFunction(CKIModule* module, int32 functionId, CScriptStac
         out = !hitpoints || hitpoints->GetShare() != CPropertyHitpoints::kFullShare ? 1 : 0;
         return true;
     }
-    case FN_DAMAGE_OBJECT_TO_THRESHOLD:
-        PopScriptValue(stack);
-        PopScriptValue(stack);
-        // TODO: least form (issue "Game objects and game properties"): the
-        // asset's hit-point threshold share is not read yet; nothing changes.
+    case FN_DAMAGE_OBJECT_TO_THRESHOLD: {
+        const int32 attacker = PopScriptValue(stack);
+        CHandle* object = ObjectOf(module, PopScriptValue(stack));
+        if (CPropertyHitpoints* hitpoints = object ? object->GetHitpointsProperty() : nullptr)
+            hitpoints->Ignite(attacker, true);
         return true;
+    }
     case FN_KILL_OBJECT: {
         CHandle* object = ObjectOf(module, PopScriptValue(stack));
         CPropertyHitpoints* hitpoints = object ? object->GetHitpointsProperty() : nullptr;
@@ -574,24 +606,54 @@ bool CKIAPI::CallObjectQueryFunction(CKIModule* module, int32 functionId, CScrip
         return true;
     }
     case FN_GET_UPGRADE_GUID:
-    case FN_GET_INFLUENCE_RADIUS:
+    case FN_GET_INFLUENCE_RADIUS: {
+        CHandle* object = ObjectOf(module, PopScriptValue(stack));
+        const CPropertyDataContainer* asset = object ? object->GetPropertyData() : nullptr;
+        out = 0;
+        if (functionId == FN_GET_UPGRADE_GUID) {
+            if (const CPropertyDataUpgradable* upgradable = asset ? asset->GetUpgradable() : nullptr)
+                out = upgradable->GetUpgradeGUID();
+        } else if (auto* influence = object ? static_cast<CPropertyInfluence*>(object->GetProperty(PROPERTYTYPE_INFLUENCE))
+                                            : nullptr) {
+            out = static_cast<int32>(static_cast<uint32>(static_cast<uint64>(influence->GetInfluenceRadius())));
+        }
+        return true;
+    }
+    case FN_DOES_BUILDING_COVER_NEED: {
+        const int32 need = PopScriptValue(stack);
+        CHandle* object = ObjectOf(module, PopScriptValue(stack));
+        const CPropertyDataContainer* asset = object ? object->GetPropertyData() : nullptr;
+        const CPropertyDataPublicBuilding* building = asset ? asset->GetPublicBuilding() : nullptr;
+        // A need outside the 13 names no flag.
+        out = building && need >= 0 && need < 13 && (building->GetBuildingDemandCategories() >> need) & 1u ? 1 : 0;
+        return true;
+    }
     case FN_GET_RESERVED_HARBOUR:
-    case FN_GET_HARBOUR_RESERVATION:
         PopScriptValue(stack);
         out = 0;
-        // TODO: least form (issue "Game objects and game properties"): the
-        // upgradable data, the influence radius and the harbour reservations
-        // are not read by the script interface yet; none is known (0).
+        // TODO: least form (issue "Game engine and world manager"): the
+        // players' object lists by kind (kind 19, the harbours) are not kept
+        // yet, so no reserved harbour is found (0).
         return true;
-    case FN_DOES_BUILDING_COVER_NEED:
-    case FN_GET_FARMFIELD:
-        PopScriptValue(stack);
-        PopScriptValue(stack);
+    case FN_GET_HARBOUR_RESERVATION: {
+        CHandle* object = ObjectOf(module, PopScriptValue(stack));
+        const auto* blocking = object ? static_cast<CPropertyBlocking*>(object->GetProperty(PROPERTYTYPE_BLOCKING)) : nullptr;
+        out = blocking ? blocking->GetReservedShip() : 0;
+        return true;
+    }
+    case FN_GET_FARMFIELD: {
+        const int32 index = PopScriptValue(stack);
+        CHandle* object = ObjectOf(module, PopScriptValue(stack));
+        const auto* farm = object ? dynamic_cast<const CPropertyFarm*>(object->GetProperty(PROPERTYTYPE_FARM)) : nullptr;
         out = 0;
-        // TODO: least form (issue "Islands, economy and game actions"): the
-        // public buildings' need flags and the farm fields' list are not
-        // read by the script interface yet; none is known (0).
+        if (!farm || index < 0 || index >= static_cast<int32>(farm->GetFarmfieldHIDs().size()))
+            return true;
+        const std::vector<int32>& fields = farm->GetFarmfieldHIDs();
+        const int32 hid = fields[static_cast<size_t>(index)];
+        CHandle* field = ObjectOf(module, hid);
+        out = field && field->GetStatus() != CHandle::STATUS_HIDDEN ? hid : fields.front();
         return true;
+    }
     case FN_ASSET_HAS_GROUP:
     case FN_OBJECT_HAS_GROUP: {
         const int32 group = PopScriptValue(stack);
@@ -632,12 +694,22 @@ bool CKIAPI::CallObjectQueryFunction(CKIModule* module, int32 functionId, CScrip
         // TODO: least form (issue "Quests and triggers"): the transport
         // cargo and the running quests are not asked yet; unknown (-1).
         return true;
-    case FN_GET_NEAREST_HARBOUR_TILE:
-        for (int32 i = 0; i < 5; ++i)
-            PopScriptValue(stack);
-        // TODO: least form (issue "Islands, economy and game actions"): the
-        // harbour grid of the blocking property is not read yet; no tile (-1).
+    case FN_GET_NEAREST_HARBOUR_TILE: {
+        const int32 zOut = PopScriptValue(stack);
+        const int32 xOut = PopScriptValue(stack);
+        const int32 z = PopScriptValue(stack);
+        const int32 x = PopScriptValue(stack);
+        CHandle* object = ObjectOf(module, PopScriptValue(stack));
+        const auto* blocking = object ? static_cast<CPropertyBlocking*>(object->GetProperty(PROPERTYTYPE_BLOCKING)) : nullptr;
+        CFixedVector2 centre;
+        // The usable tile centre nearest to the point; the first of a tie.
+        if (blocking && blocking->FindNearestMoleTile(CFixedVector2(x, z), centre)) {
+            Write(module, xOut, static_cast<int32>(centre.m_x));
+            Write(module, zOut, static_cast<int32>(centre.m_z));
+            out = 1;
+        }
         return true;
+    }
     case FN_GET_TRIGGER_FLAG:
         PopScriptValue(stack);
         // The trigger engine keeps no flag table yet (issue "Trigger engine

@@ -16,9 +16,11 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GameProperties.h"
 #include "Game/Handle.h"
+#include "Game/Island/GrowingManager.h"
 #include "Game/Island/PropertyFarm.h"
 #include "Game/Island/PropertyHitpoints.h"
 #include "Game/Island/PropertySelection.h"
+#include "Game/Island/PropertyTransport.h"
 #include "Game/Island/PropertyWalking.h"
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/KIEngine/KIModule.h"
@@ -382,13 +384,13 @@ bool CKIAPI::CallObjectFunction(CKIModule* module, int32 functionId, CScriptStac
         return true;
     }
     case FN_START_OBJECT_GROWTH:
-    case FN_START_OBJECT_GROWTH_WITH:
-        if (functionId == FN_START_OBJECT_GROWTH_WITH)
-            PopScriptValue(stack);
-        PopScriptValue(stack);
-        // TODO: least form (issue "Islands, economy and game actions"): the
-        // growing manager's start of a single object is not built; nothing grows.
+    case FN_START_OBJECT_GROWTH_WITH: {
+        const int32 last = functionId == FN_START_OBJECT_GROWTH_WITH ? PopScriptValue(stack) : 0;
+        CHandle* object = ObjectOf(module, PopScriptValue(stack));
+        if (CGrowingManager* growing = object && world ? world->GetGrowingManager() : nullptr)
+            growing->StartGrowing(object->m_ID, 40, 3276, 819, 0, last);
         return true;
+    }
     case FN_SET_OBJECT_VISIBLE:
     case FN_SET_MODULE_OBJECT_VISIBLE: {
         const int32 visible = PopScriptValue(stack);
@@ -690,10 +692,19 @@ bool CKIAPI::CallObjectQueryFunction(CKIModule* module, int32 functionId, CScrip
         out = all ? 1 : 0;
         return true;
     }
-    case FN_IS_MODULE_OBJECT_BOUND:
-        // TODO: least form (issue "Quests and triggers"): the transport
-        // cargo and the running quests are not asked yet; unknown (-1).
+    case FN_IS_MODULE_OBJECT_BOUND: {
+        CHandle* object = ModuleObject(module);
+        const auto* transport =
+            object ? dynamic_cast<const CPropertyTransport*>(object->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
+        int32 ware = 0;
+        int32 amount = 0;
+        // An item in the first slot binds it; so does a quest that names it.
+        if (transport && transport->GetSlotCount() > 0 && transport->GetSlot(0, ware, amount) && ware >= 68)
+            out = 1;
+        else
+            out = object && !object->m_Quests.empty() ? 1 : 0;
         return true;
+    }
     case FN_GET_NEAREST_HARBOUR_TILE: {
         const int32 zOut = PopScriptValue(stack);
         const int32 xOut = PopScriptValue(stack);

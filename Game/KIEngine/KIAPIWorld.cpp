@@ -240,12 +240,13 @@ bool CKIAPI::CallSoundFunction(CKIModule* module, int32 functionId, CScriptStack
         out = sounds ? sounds->GetSoundState(handle) : -1;
         return true;
     }
-    case FN_GET_SOUND_VARIANT_COUNT:
-        PopScriptValue(stack);
-        PopScriptValue(stack);
-        // TODO: least form (issue "Sound"): the sound database's entries are
-        // not read yet, so no set has a key: the count stays unknown (-1).
+    case FN_GET_SOUND_VARIANT_COUNT: {
+        const int32 key = PopScriptValue(stack);
+        const int32 set = PopScriptValue(stack);
+        if (sounds)
+            out = sounds->GetDataBase().GetEventSoundCount(set, key);
         return true;
+    }
     case FN_GET_MUSIC_HANDLE:
     case FN_GET_SOUND_SLOT: {
         const int32 slot = functionId == FN_GET_SOUND_SLOT ? PopScriptValue(stack) : 0;

@@ -170,6 +170,13 @@ TEST_F(KINamedValueTest, ANameNeverSetReadsZeroAndTheTriggerEngineReadsTheScript
     EXPECT_TRUE(log.Has("player 2 module Named: values 7 8"));
 }
 
+// A main control that keeps sound slots.
+class CSlotLink : public CRecordingMainControl {
+public:
+    std::map<int32, int32>* GetSoundSlots() override { return &m_Slots; }
+    std::map<int32, int32> m_Slots;
+};
+
 // The bundled map with a sleeping module of player 2 that the cases call
 // through, and its variables for the reference arguments.
 class KIObjectNativeTest : public CBundledMapFixture {
@@ -213,7 +220,7 @@ protected:
             m_Engine->SimulateTick();
     }
 
-    CRecordingMainControl m_Link;
+    CSlotLink m_Link;
     CWorldManager* m_World = nullptr;
     CKIControlEngine* m_AI = nullptr;
     CKIModule* m_Module = nullptr;
@@ -538,6 +545,47 @@ TEST_F(KIObjectNativeTest, CategoryQuotesInterpolateBetweenTheTwoCitySizesAndBro
     m_Module->WriteVariable(Ref("x"), -9);
     Call("GetCategoryQuotes", {13, 7, Ref("x"), Ref("y"), Ref("z")});
     EXPECT_EQ(Var("x"), -9);
+}
+
+TEST_F(KIObjectNativeTest, SoundSlotsWorldEntriesAndDisasterPositionsFollowTheirTable)
+{
+    const struct {
+        const char* m_Name;
+        std::vector<int32> m_Args;
+        int32 m_Result;
+    } cases[] = {
+        {"GetSoundSlot", {4}, 0},
+        {"SetSoundSlot", {4, 77}, -1},
+        {"GetSoundSlot", {4}, 77},
+        {"SetMusicHandle", {55}, -1},
+        {"GetMusicHandle", {}, 55},
+        {"PlaySoundAtObject", {1, 7030, 2}, -1},
+        {"GetSoundState", {123456}, -1},
+        {"SetWorldEntry", {9, 3, 5}, -1},
+        {"SetWorldEntry", {10, 4, 6}, -1},
+        {"SetWorldEntry", {9, -1, 5}, -1},
+        {"IsDisasterEnabled", {kWalker}, 0},
+        {"FindDisasterPosition", {kWalker, 0, 0}, 0},
+        {"NoOperation", {}, -1},
+        {"GetBanditPlayer", {}, m_Engine->GetBanditPlayer()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Call(c.m_Name, c.m_Args), c.m_Result) << c.m_Name;
+    EXPECT_EQ(m_Link.m_Slots, (std::map<int32, int32>{{0, 55}, {4, 77}}));
+    EXPECT_EQ(m_World->GetWorldEntries(), (std::map<int32, std::pair<int32, int32>>{{10, {4, 6}}}));
+    // A twister lies on one of the two diagonals: x + z is W/2 or 3W/2 tiles.
+    const int32 size = m_World->GetWidth();
+    for (int32 round = 0; round < 5; ++round) {
+        const int32 before = m_Engine->GetAIRandomIndex();
+        ASSERT_EQ(Call("FindDisasterPosition", {109802, Ref("x"), Ref("z")}), 1);
+        EXPECT_EQ((m_Engine->GetAIRandomIndex() - before + 1000) % 1000, size / 4 > 0 ? 2 : 1);
+        const int32 sum = (Var("x") + Var("z")) >> 12;
+        EXPECT_TRUE(sum == size / 2 || sum == size / 2 + size) << sum << " of " << size;
+    }
+    // A storm lies on a coast tile of an island.
+    if (Call("FindDisasterPosition", {109803, Ref("x"), Ref("z")}) == 1) {
+        EXPECT_NE(m_World->GetIslandIDAtPosition(CFixedVector3(Var("x"), 0, Var("z"))), -1);
+    }
 }
 
 } // namespace

@@ -723,8 +723,8 @@ bool CKIAPI::CallObjectQueryFunction(CKIModule* module, int32 functionId, CScrip
     }
     case FN_GET_TRIGGER_FLAG:
         PopScriptValue(stack);
-        // The trigger engine keeps no flag table yet (issue "Trigger engine
-        // and trigger file"): as without a trigger engine.
+        // TODO: least form (issue "Trigger engine and trigger file"): the
+        // trigger engine keeps no flag table yet; as without a trigger engine.
         out = 0;
         return true;
     case FN_IS_TILE_FLAGGED_FOR_PLAYER:

@@ -16,13 +16,17 @@
 #include "Game/KIEngine/KIModuleEngine.h"
 #include "data/AssetDefinitions.h"
 #include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsBalancing.h"
 #include "data/PropertyGroupsEstate.h"
+#include "data/PropertyGroupsGUIBalancing.h"
+#include "Game/Island/Warehouse.h"
 #include "engine/services/Logger.h"
 #include "csl/CSLModule.h"
 #include "gui/IconManager.h"
 #include "pathplanner/PathplannerEngine.h"
 #include "sound/SoundManager.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace KINative
@@ -87,6 +91,9 @@ constexpr int32 kCoastPointKind = 2;
 constexpr int32 kSouthClime = 1;
 // The text whose messages set both display flags.
 constexpr int32 kFlaggedMessageText = 302500;
+// The residents' needs: 0 to 6 goods, 7 to 12 public buildings.
+constexpr int32 kNeedCount = 13;
+constexpr int32 kLastGoodsNeed = 6;
 
 int32 DisasterTypeOf(int32 guid)
 {
@@ -116,6 +123,57 @@ std::vector<POINT> CoastCandidates(CKIModule* module, CWorldManager* world, bool
             candidates.push_back(coast[static_cast<size_t>(k == 1 ? 0 : AIRandom(module, k - 1))]);
     }
     return candidates;
+}
+
+// The object's position, else the island's.
+void SetMessagePosition(CGameMessage& message, const CHandle* object, CWorldManager* world, int32 islandId)
+{
+    if (object)
+        message.m_EventPosition = object->m_Position;
+    else if (CIslandRecord* record = world->GetIsland(islandId, false))
+        message.m_EventPosition = CFixedVector3(record->m_WorldPosition.m_x, 0, record->m_WorldPosition.m_z);
+}
+
+// The icon of a need message: for a goods need the good with the lowest
+// warehouse fill level (in percent of the capacity, only levels below 100,
+// the first of equal ones) among those the residents may have; for a public
+// building need the first building the residents' level asks for that the
+// player lacks on the island. 0 when none.
+int32 NeedIcon(CWorldManager* world, const CIsland& island, const CHandle* warehouseObject, const CHandle* object,
+               int32 need, int32 player, int32 islandId)
+{
+    const CWarehouse* warehouse = warehouseObject->GetCity();
+    const int32 level = object ? std::max(0, object->GetBuildingLevel()) : 0;
+    const std::vector<SBalancingDemandItem>& list = *g_pBalancing->GetCategories(need);
+    if (need <= kLastGoodsNeed) {
+        int32 bound = 100;
+        int32 icon = 0;
+        const int32 capacity = warehouse ? warehouse->GetCapacity() : 0;
+        for (const SBalancingDemandItem& item : list) {
+            if (!warehouse || capacity <= 0 || island.GetRequirementGatedValue(level, item.m_Ware, player) == 0)
+                continue;
+            const int32 fill = static_cast<int32>(static_cast<int64>(warehouse->GetStock(item.m_Ware)) * 100 / capacity);
+            if (fill < bound) {
+                bound = fill;
+                icon = g_pGUIBalancing->GetProductIconGUID(item.m_Ware);
+            }
+        }
+        return icon;
+    }
+    const std::vector<int32>& owned = world->GetPlayerObjectsOnIsland(islandId, player);
+    for (const SBalancingDemandItem& item : list) {
+        const CPropertyDataContainer* asset = GetAssetByGUID(item.m_Building);
+        const CPropertyDataPublicBuilding* building = asset ? asset->GetPublicBuilding() : nullptr;
+        if (!building || building->GetBuildingDemandEfficiency(level, SFeatureList()) == 0)
+            continue;
+        const bool has = std::any_of(owned.begin(), owned.end(), [&](int32 hid) {
+            const CHandle* mine = GetHandleByHID(hid, world);
+            return mine && mine->m_GUID == item.m_Building;
+        });
+        if (!has)
+            return item.m_Building;
+    }
+    return 0;
 }
 
 } // namespace
@@ -165,12 +223,7 @@ bool CKIAPI::CallOutputFunction(CKIModule* module, int32 functionId, CScriptStac
         message.m_playerID = fromPlayer;
         message.m_islandID = module ? module->GetIslandID() : -1;
         message.m_GUID = objectGUID;
-        if (object) {
-            message.m_EventPosition = object->m_Position;
-        } else if (CIslandRecord* record = module ? world->GetIsland(module->GetIslandID(), false) : nullptr) {
-            message.m_EventPosition =
-                CFixedVector3(record->m_WorldPosition.m_x, 0, record->m_WorldPosition.m_z);
-        }
+        SetMessagePosition(message, object, world, module ? module->GetIslandID() : -1);
         if (!CIconManager::GetInstance().HasIconForGUID(text))
             message.m_GUID2 = objectGUID;
         if (text == kFlaggedMessageText) {
@@ -183,12 +236,29 @@ bool CKIAPI::CallOutputFunction(CKIModule* module, int32 functionId, CScriptStac
     case FN_SHOW_NEED_MESSAGE: {
         const int32 need = PopScriptValue(stack);
         const int32 textIndex = PopScriptValue(stack);
-        (void)need;
-        (void)textIndex;
-        // TODO: least form: the GUI balancing data's message texts and the
-        // need lists of the residents (issue "Speech, game messages and
-        // third-party messages") are not read yet, so no need message is
-        // queued.
+        CWorldManager* world = WorldOf(module);
+        if (!game || !world || !game->GetMessageQueue() || m_PlayerID != game->m_CurPlayerID || !g_pGUIBalancing ||
+            !g_pBalancing || textIndex < 0 || textIndex >= kNeedCount)
+            return true;
+        CIsland* island = ModuleIsland(module);
+        const int32 islandId = module ? module->GetIslandID() : -1;
+        CHandle* object = ModuleObject(module);
+        if (!object && m_PlayerID >= 0 && m_PlayerID < CGameEngine::kPlayerCount) {
+            const std::vector<int32>& mine = world->GetPlayerObjectsOnIsland(islandId, m_PlayerID);
+            object = !mine.empty() ? GetHandleByHID(mine.front(), world) : nullptr;
+        }
+        CHandle* warehouse = island ? GetHandleByHID(island->GetWarehouseHID(m_PlayerID), world) : nullptr;
+        if (!object)
+            object = warehouse;
+        CGameMessage message;
+        message.m_MsgId = g_pGUIBalancing->GetCategoryMessage(textIndex);
+        message.m_type = 2;
+        message.m_playerID = m_PlayerID;
+        message.m_islandID = islandId;
+        SetMessagePosition(message, object, world, islandId);
+        if (need >= 0 && need < kNeedCount && warehouse && island)
+            message.m_IconGUID = NeedIcon(world, *island, warehouse, object, need, m_PlayerID, islandId);
+        game->GetMessageQueue()->AddMessage(message);
         return true;
     }
     default: return false;

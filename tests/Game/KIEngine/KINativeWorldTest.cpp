@@ -11,7 +11,9 @@
 #include "Game/Ablauf/TriggerEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/GameMessageQueue.h"
 #include "Game/Handle.h"
+#include "data/PropertyGroupsGUIBalancing.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyHitpoints.h"
 #include "Game/Island/PropertyWalking.h"
@@ -586,6 +588,38 @@ TEST_F(KIObjectNativeTest, SoundSlotsWorldEntriesAndDisasterPositionsFollowTheir
     if (Call("FindDisasterPosition", {109803, Ref("x"), Ref("z")}) == 1) {
         EXPECT_NE(m_World->GetIslandIDAtPosition(CFixedVector3(Var("x"), 0, Var("z"))), -1);
     }
+}
+
+TEST_F(KIObjectNativeTest, MessagesForTheLocalPlayerGoToTheGamesMessageQueue)
+{
+    CHandle* farm = FirstOf(kWheatFarm);
+    ASSERT_NE(farm, nullptr);
+    CGameMessageQueue* queue = m_Engine->GetMessageQueue();
+    ASSERT_NE(queue, nullptr);
+    m_Engine->m_CurPlayerID = farm->m_PlayerID;
+    m_Module->GetEngine()->GetAPI()->SetPlayerID(farm->m_PlayerID);
+    m_Module->m_IslandID = farm->GetIslandID();
+    m_Module->SetHID(farm->m_ID);
+    const int32 before = queue->GetMessageCount();
+    // Another player's message is dropped without trace.
+    EXPECT_EQ(Call("ShowPlayerMessage", {12001, 3, -1, farm->m_PlayerID + 1, -1}), -1);
+    EXPECT_EQ(queue->GetMessageCount(), before);
+    EXPECT_EQ(Call("ShowPlayerMessage", {12001, 3, -1, -1, -1}), -1);
+    ASSERT_EQ(queue->GetMessageCount(), before + 1);
+    CGameMessage message;
+    ASSERT_TRUE(queue->GetMessage(0, message));
+    EXPECT_EQ(message.m_MsgId, 12001);
+    EXPECT_EQ(message.m_type, 3);
+    EXPECT_EQ(message.m_GUID, kWheatFarm) << "-1 takes the module object's GUID";
+    EXPECT_EQ(message.m_playerID, farm->m_PlayerID);
+    EXPECT_EQ(message.m_islandID, farm->GetIslandID());
+    EXPECT_EQ(message.m_EventPosition.m_x, farm->m_Position.m_x);
+    // A need message of the local player, with its text from the GUI balancing.
+    EXPECT_EQ(Call("ShowNeedMessage", {1, 1}), -1);
+    ASSERT_EQ(queue->GetMessageCount(), before + 2);
+    ASSERT_TRUE(queue->GetMessage(0, message));
+    EXPECT_EQ(message.m_MsgId, g_pGUIBalancing->GetCategoryMessage(1));
+    EXPECT_EQ(message.m_type, 2);
 }
 
 } // namespace

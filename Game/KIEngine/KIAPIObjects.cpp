@@ -108,7 +108,8 @@ int32 Create(CKIModule* module, int32 player, int32 guid, int32 variation, const
              int64 direction, bool inactive)
 {
     CWorldManager* world = WorldOf(module);
-    if (!world || !GetAssetByGUID(guid))
+    // An owner outside the players' range is refused, as an unknown GUID.
+    if (!world || !GetAssetByGUID(guid) || player < 0 || player >= CGameEngine::kPlayerCount)
         return 0;
     const int32 chosen = ChooseVariation(module, guid, variation);
     const int32 hid = world->CreateObjectHID(__FILE__, __LINE__, "CKIAPI::Create", player, &position, direction, guid,
@@ -125,8 +126,11 @@ int32 Create(CKIModule* module, int32 player, int32 guid, int32 variation, const
 void DummyPlace(const CHandle* anchor, const std::string& text, int32 index, int32 sub, CFixedVector3& position,
                 int64& direction)
 {
-    const CZQString name =
-        index == -1 && sub == -1 ? CZQString(text.substr(0, 511).c_str()) : FormatDummyName(text.c_str(), index, sub);
+    // Names are at most 511 characters, the two numbers (up to 11
+    // characters each and "_") included.
+    const std::string base = text.substr(0, 511 - 23);
+    CZQString name = index == -1 && sub == -1 ? CZQString(text.substr(0, 511).c_str())
+                                              : FormatDummyName(base.c_str(), index, sub);
     position = anchor->m_Position;
     direction = anchor->m_Direction;
     CFixedVector3 at;

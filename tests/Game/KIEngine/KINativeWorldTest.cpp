@@ -274,6 +274,8 @@ TEST_F(KIObjectNativeTest, CreationUsesTheScriptsVariationOrOneDrawAndTheObjectI
         int32 m_Result;
     } failures[] = {
         {"CreateObject", {999999, 15, x, 0, z, 0}, 0},
+        {"CreateObject", {kWalker, 30, x, 0, z, 0}, 0},
+        {"CreateObjectOnGround", {-1, kWalker, x, z, 0}, 0},
         {"CreateObjectAtDummy", {15, kWalker, 98765, 0, -1, -1}, 0},
         {"GetObjectGUID", {98765}, -1},
         {"GetObjectPlayer", {0}, -1},

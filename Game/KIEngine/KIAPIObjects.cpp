@@ -263,11 +263,8 @@ bool CKIAPI::CallObjectFunction(CKIModule* module, int32 functionId, CScriptStac
             object->RequestRemoval();
         else
             handle->PlayDestroyEffects(true);
-        if (CEventManager* events = game ? game->GetEventManager() : nullptr) {
-            CGenericEventTarget filter;
-            filter.m_HID = hid;
-            events->RemoveEvents(filter, -1);
-        }
+        if (CEventManager* events = game ? game->GetEventManager() : nullptr)
+            events->RemoveObjectEvents(hid);
         return true;
     }
     case FN_POST_DELAYED_OBJECT_EVENT:

@@ -78,6 +78,8 @@ enum EKIBalancingFunction : int32 {
 constexpr int32 kLevelCount = 11;
 constexpr int32 kCategoryCount = 13;
 constexpr int32 kLastProduct = 67;
+// The production kind of the inventor, whose boost the monuments get.
+constexpr int32 kInventorProduction = 10;
 // The players' statistic counter of started raids.
 constexpr int32 kRaidStatistic = 12;
 
@@ -420,12 +422,13 @@ bool CKIBalancingAPI::CallFunction(CKIModule* module, int32 functionId, CScriptS
         });
         return true;
     }
-    case FN_GET_MONUMENT_PRODUCTION_BOOST_PERCENT:
-        // TODO: the players' productions by kind (issue "Players, game set-up
-        // and campaign") are not kept yet, so no player has the monument's
-        // production and the boost stays 0.
-        out = 0;
+    case FN_GET_MONUMENT_PRODUCTION_BOOST_PERCENT: {
+        CPlayer* player = game ? game->GetPlayer(m_PlayerID) : nullptr;
+        out = b && player && player->IsThirdPartyBoostActive(kInventorProduction)
+                  ? b->GetInventor()->m_MonumentProductionBoostPercent
+                  : 0;
         return true;
+    }
     case FN_GET_TWISTER_VALUE: {
         const int32 index = PopScriptValue(stack);
         out = 0;

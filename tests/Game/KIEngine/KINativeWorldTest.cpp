@@ -624,4 +624,33 @@ TEST_F(KIObjectNativeTest, MessagesForTheLocalPlayerGoToTheGamesMessageQueue)
     EXPECT_EQ(message.m_type, 2);
 }
 
+TEST_F(KIObjectNativeTest, RemovingAnObjectRequestsItsRemovalAndDropsItsEvents)
+{
+    CHandle* farm = FirstOf(kWheatFarm);
+    ASSERT_NE(farm, nullptr);
+    const int32 x = static_cast<int32>(farm->m_Position.m_x + 3 * kTile);
+    const int32 z = static_cast<int32>(farm->m_Position.m_z);
+    const int32 hid = Call("CreateObjectOnGround", {15, kWalker, x, z, 0});
+    const int32 other = Call("CreateObjectOnGround", {15, kWalker, x + 2048, z, 0});
+    CEventManager* events = m_Engine->GetEventManager();
+    const int32 message[] = {254, 3, 1, 1, m_Module->m_ModuleID};
+    CGenericEventTarget target;
+    target.m_HID = hid;
+    target.m_EventType = 1;
+    events->AddGenericEvent(target, message);
+    events->AddWorkerEvent(message, hid);
+    target.m_HID = other;
+    events->AddGenericEvent(target, message);
+    const size_t generic = events->GetGenericEventCount();
+    const size_t workers = events->GetWorkerEventCount();
+    EXPECT_EQ(Call("RemoveObject", {hid, 1}), -1);
+    EXPECT_EQ(GetHandleByHID(hid, m_World)->GetStatus(), CHandle::STATUS_REMOVAL_PENDING);
+    EXPECT_EQ(Call("ObjectExists", {hid}), 0);
+    EXPECT_EQ(events->GetGenericEventCount(), generic - 1) << "the other object's event stays";
+    EXPECT_EQ(events->GetWorkerEventCount(), workers - 1);
+    TickGame(2);
+    EXPECT_EQ(m_World->FindObject(hid), nullptr);
+    EXPECT_EQ(Call("ObjectExists", {other}), 1);
+}
+
 } // namespace

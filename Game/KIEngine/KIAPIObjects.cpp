@@ -103,13 +103,18 @@ void Activate(CKIModule* module, CHandle* object)
             world->UpdateSelectionTargets();
 }
 
+// An owner outside the players' range is refused, as an unknown GUID.
+bool CanCreate(int32 guid, int32 player)
+{
+    return GetAssetByGUID(guid) && player >= 0 && player < CGameEngine::kPlayerCount;
+}
+
 // The new object's HID, or 0 when the object manager refused it.
 int32 Create(CKIModule* module, int32 player, int32 guid, int32 variation, const CFixedVector3& position,
              int64 direction, bool inactive)
 {
     CWorldManager* world = WorldOf(module);
-    // An owner outside the players' range is refused, as an unknown GUID.
-    if (!world || !GetAssetByGUID(guid) || player < 0 || player >= CGameEngine::kPlayerCount)
+    if (!world || !CanCreate(guid, player))
         return 0;
     const int32 chosen = ChooseVariation(module, guid, variation);
     const int32 hid = world->CreateObjectHID(__FILE__, __LINE__, "CKIAPI::Create", player, &position, direction, guid,
@@ -180,12 +185,10 @@ bool CKIAPI::CallObjectFunction(CKIModule* module, int32 functionId, CScriptStac
     switch (functionId) {
     case FN_CREATE_OBJECT: {
         const int64 direction = PopScriptValue(stack);
-        const int32 z = PopScriptValue(stack);
-        const int32 y = PopScriptValue(stack);
-        const int32 x = PopScriptValue(stack);
+        const CFixedVector3 position = PopPosition(stack);
         const int32 player = PopScriptValue(stack);
         const int32 guid = PopScriptValue(stack);
-        out = Create(module, player, guid, -1, CFixedVector3(x, y, z), direction, false);
+        out = Create(module, player, guid, -1, position, direction, false);
         return true;
     }
     case FN_CREATE_OBJECT_ON_GROUND:
@@ -231,8 +234,9 @@ bool CKIAPI::CallObjectFunction(CKIModule* module, int32 functionId, CScriptStac
         const CFixedVector3 start = PopPosition(stack);
         const int32 player = PopScriptValue(stack);
         const int32 guid = PopScriptValue(stack);
-        CBaseObject* object =
-            world && GetAssetByGUID(guid) ? world->CreateObject(player, guid, 0, &start, direction, 0) : nullptr;
+        CBaseObject* object = world && CanCreate(guid, player)
+                                  ? world->CreateObject(player, guid, 0, &start, direction, 0)
+                                  : nullptr;
         if (!object)
             return true;
         auto* ballistic = static_cast<CPropertyBallisticObject*>(object->GetProperty(PROPERTYTYPE_BALLISTICOBJECT));
@@ -513,11 +517,9 @@ bool CKIAPI::CallObjectFunction(CKIModule* module, int32 functionId, CScriptStac
         return true;
     }
     case FN_SET_MODULE_OBJECT_POSITION: {
-        const int32 z = PopScriptValue(stack);
-        const int32 y = PopScriptValue(stack);
-        const int32 x = PopScriptValue(stack);
+        const CFixedVector3 position = PopPosition(stack);
         if (CHandle* object = ModuleObject(module))
-            object->SetPosition(CFixedVector3(x, y, z), true, true, false);
+            object->SetPosition(position, true, true, false);
         return true;
     }
     case FN_PLACE_MODULE_OBJECT_ON_GROUND:

@@ -133,19 +133,6 @@ TEST_F(KILevelStartTest, WithTheAIOffTheMainLoopStartsButIsHeld)
 namespace
 {
 
-class CLogLines : public CConsoleTemplate {
-public:
-    void Output(const char* text, const char*, const char*, const char*) override { m_Lines.push_back(text); }
-    bool Has(const std::string& part) const
-    {
-        for (const std::string& line : m_Lines)
-            if (line.find(part) != std::string::npos)
-                return true;
-        return false;
-    }
-    std::vector<std::string> m_Lines;
-};
-
 // The log shows what the computer players' scripts do: a line for every
 // start, the child module that AIMain calls included.
 TEST_F(KILevelStartTest, EveryModuleStartIsLoggedTheCalledChildIncluded)

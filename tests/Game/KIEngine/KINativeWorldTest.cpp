@@ -127,19 +127,6 @@ TEST(KINativeTableTest, EveryFunctionPopsItsArgumentsAndLeavesOneResult)
     }
 }
 
-class CLogLines : public CConsoleTemplate {
-public:
-    void Output(const char* text, const char*, const char*, const char*) override { m_Lines.push_back(text); }
-    bool Has(const std::string& part) const
-    {
-        for (const std::string& line : m_Lines)
-            if (line.find(part) != std::string::npos)
-                return true;
-        return false;
-    }
-    std::vector<std::string> m_Lines;
-};
-
 // Scripts that keep what the natives answer in their list 1.
 class KINamedValueTest : public KIEngineFixture {
 };

@@ -15,6 +15,7 @@
 #include "Game/Handle.h"
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/PropertyFarm.h"
 #include "Game/Island/PropertyHitpoints.h"
 #include "Game/Island/PropertyWalking.h"
 #include "Game/KIEngine/KIBalancingAPI.h"
@@ -638,6 +639,41 @@ TEST_F(KIObjectNativeTest, RemovingAnObjectRequestsItsRemovalAndDropsItsEvents)
     TickGame(2);
     EXPECT_EQ(m_World->FindObject(hid), nullptr);
     EXPECT_EQ(Call("ObjectExists", {other}), 1);
+}
+
+TEST_F(KIObjectNativeTest, FarmFieldsAndProjectilesComeFromTheirProperties)
+{
+    CHandle* farm = FirstOf(kWheatFarm);
+    ASSERT_NE(farm, nullptr);
+    auto* property = dynamic_cast<CPropertyFarm*>(farm->GetProperty(PROPERTYTYPE_FARM));
+    ASSERT_NE(property, nullptr);
+    // Two fields of the farm (the newest comes first).
+    const int32 fx = static_cast<int32>(farm->m_Position.m_x + 4 * kTile);
+    const int32 fz = static_cast<int32>(farm->m_Position.m_z);
+    for (int32 i = 0; i < 2; ++i)
+        property->AddFarmfield(Call("CreateObjectOnGround", {farm->m_PlayerID, kWalker, fx + i * 4096, fz, 0}));
+    const std::vector<int32> fields = property->GetFarmfieldHIDs();
+    ASSERT_GE(fields.size(), 2u);
+    const int32 count = static_cast<int32>(fields.size());
+    EXPECT_EQ(Call("GetFarmfield", {farm->m_ID, count - 1}), fields.back());
+    EXPECT_EQ(Call("GetFarmfield", {farm->m_ID, count}), 0) << "past the end";
+    EXPECT_EQ(Call("GetFarmfield", {farm->m_ID, -1}), 0);
+    // An inactive field stands for the first one.
+    CHandle* last = GetHandleByHID(fields.back(), m_World);
+    ASSERT_NE(last, nullptr);
+    last->SetStatus(CHandle::STATUS_HIDDEN);
+    EXPECT_EQ(Call("GetFarmfield", {farm->m_ID, count - 1}), fields.front());
+    // A projectile flies hidden from its start; an object without the
+    // ballistic property is taken away again.
+    const int32 x = static_cast<int32>(farm->m_Position.m_x);
+    const int32 z = static_cast<int32>(farm->m_Position.m_z);
+    const int32 arrow = Call("LaunchBallisticObject", {109201, 15, x, 4096, z, 0, x + 8 * 4096, 0, z, 1000, 8192, 0});
+    ASSERT_GT(arrow, 0);
+    CBaseObject* projectile = m_World->FindObject(arrow);
+    ASSERT_NE(projectile, nullptr);
+    EXPECT_NE(projectile->GetProperty(PROPERTYTYPE_BALLISTICOBJECT), nullptr);
+    EXPECT_EQ(Call("LaunchBallisticObject", {kWalker, 15, x, 4096, z, 0, x + 8 * 4096, 0, z, 1000, 8192, 0}), -1);
+    EXPECT_EQ(Call("LaunchBallisticObject", {109201, 99, x, 4096, z, 0, x + 8 * 4096, 0, z, 1000, 8192, 0}), -1);
 }
 
 } // namespace

@@ -82,14 +82,16 @@ int32 ChooseVariation(CKIModule* module, int32 guid, int32 variation)
 
 void Deactivate(CKIModule* module, CHandle* object)
 {
-    if (!object || object->GetStatus() == CHandle::STATUS_HIDDEN)
+    if (!object)
         return;
-    object->SetStatus(CHandle::STATUS_HIDDEN);
+    if (object->GetStatus() != CHandle::STATUS_HIDDEN) {
+        object->SetStatus(CHandle::STATUS_HIDDEN);
+        if (object->CanBeSelected())
+            if (CWorldManager* world = WorldOf(module))
+                world->UpdateSelectionTargets();
+    }
     object->SetVisible(false);
     object->SetSelected(false, false);
-    if (object->CanBeSelected())
-        if (CWorldManager* world = WorldOf(module))
-            world->UpdateSelectionTargets();
 }
 
 void Activate(CKIModule* module, CHandle* object)

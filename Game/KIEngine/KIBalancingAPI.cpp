@@ -11,8 +11,10 @@
 #include "data/PropertyGroupsBalancing.h"
 #include "data/PropertyGroupsEstate.h"
 #include "engine/services/Logger.h"
+#include "platform/MessageBox.h"
 
 #include <algorithm>
+#include <cstdio>
 
 using namespace KINative;
 
@@ -105,6 +107,12 @@ int32 GameInterval(CKIModule* module, int32 minimum, int32 maximum)
 int32 AIInterval(CKIModule* module, int32 minimum, int32 maximum)
 {
     return maximum - minimum > 0 ? minimum + AIRandom(module, maximum - minimum) : minimum;
+}
+
+void ReportBrokenData(const char* text)
+{
+    CLogger::GetInstance()->Printf("AI", "Balancing", "ERROR", "%s", text);
+    Platform::ShowNoticeA(text, "ERROR", Platform::MB_ICONERROR);
 }
 
 int32 TableAt(int32 n)
@@ -212,22 +220,23 @@ void CKIBalancingAPI::GetCategoryQuotes(CKIModule* module, CScriptStack& stack)
     Write(module, minRef, minimum);
     Write(module, upRef, up);
     // Broken balancing data is reported, never with a box that would hold
-    // the game thread (and with it every participant of a network game).
-    // TODO: the on-screen notice waits for a non-blocking notice of the
-    // platform layer (issue "GUI widgets and input"); until then, and in
-    // every headless run, the text goes to the log only.
-    if (minimum < down)
-        CLogger::GetInstance()->Printf("AI", "Balancing", "ERROR",
-                                       "Fehler in Balancingdaten: PropertyBalancing:CategoryQuotes:%s:%s:%s-%s MinQuote "
-                                       "%d ist kleiner als DownQuote %d",
-                                       kLevelNames[level], kCategoryNames[category], kSizeNames[lower],
-                                       kSizeNames[upper], minimum, down);
-    if (up < minimum)
-        CLogger::GetInstance()->Printf("AI", "Balancing", "ERROR",
-                                       "Fehler in Balancingdaten: PropertyBalancing:CategoryQuotes:%s:%s:%s-%s UpQuote "
-                                       "%d ist kleiner als MinQuote %d",
-                                       kLevelNames[level], kCategoryNames[category], kSizeNames[lower],
-                                       kSizeNames[upper], up, minimum);
+    // the game thread (and with it every participant of a network game):
+    // into the log, and as a notice that does not wait (none when headless).
+    char text[256];
+    if (minimum < down) {
+        std::snprintf(text, sizeof(text),
+                      "Fehler in Balancingdaten: PropertyBalancing:CategoryQuotes:%s:%s:%s-%s MinQuote %d ist kleiner "
+                      "als DownQuote %d",
+                      kLevelNames[level], kCategoryNames[category], kSizeNames[lower], kSizeNames[upper], minimum, down);
+        ReportBrokenData(text);
+    }
+    if (up < minimum) {
+        std::snprintf(text, sizeof(text),
+                      "Fehler in Balancingdaten: PropertyBalancing:CategoryQuotes:%s:%s:%s-%s UpQuote %d ist kleiner "
+                      "als MinQuote %d",
+                      kLevelNames[level], kCategoryNames[category], kSizeNames[lower], kSizeNames[upper], up, minimum);
+        ReportBrokenData(text);
+    }
 }
 
 void CKIBalancingAPI::GetRaidProbability(CKIModule* module, CScriptStack& stack, int32& out)

@@ -27,6 +27,7 @@
 #include "engine/base/FixedPoint.h"
 #include "engine/base/InOut.h"
 #include "engine/services/Logger.h"
+#include "platform/Window.h"
 #include "tests/engine/base/InOutTestStream.h"
 
 #include <gtest/gtest.h>
@@ -521,6 +522,8 @@ TEST_F(KIObjectNativeTest, CategoryQuotesInterpolateBetweenTheTwoCitySizesAndBro
     };
     CLogLines log;
     CLogger::GetInstance()->AddListener(&log);
+    // No notice window opens in a test run.
+    Platform::SetHeadlessForced(true);
     const int32 player = farm->m_PlayerID;
     for (const Case& c : cases) {
         island->ChangeResidents(player, 7, c.m_Residents - island->GetResidents(player, 7), 0);
@@ -529,6 +532,7 @@ TEST_F(KIObjectNativeTest, CategoryQuotesInterpolateBetweenTheTwoCitySizesAndBro
         EXPECT_EQ((std::vector<int32>{Var("x"), Var("y"), Var("z")}), c.m_Quotes) << c.m_Category << " " << c.m_Residents;
     }
     CLogger::GetInstance()->RemoveListener(&log);
+    Platform::SetHeadlessForced(false);
     g_pBalancing = bundled;
     EXPECT_TRUE(log.Has("Fehler in Balancingdaten: PropertyBalancing:CategoryQuotes:Peasant:Drink:Small-ExtraLarge "
                         "MinQuote 40 ist kleiner als DownQuote 50"));

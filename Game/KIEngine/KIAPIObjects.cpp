@@ -829,7 +829,11 @@ bool CKIAPI::CallObjectQueryFunction(CKIModule* module, int32 functionId, CScrip
     case FN_FIND_OBJECTS_OF_TYPE:
     case FN_FIND_OBJECTS_NEAR: {
         std::vector<int32>* list = GetList(PopScriptValue(stack));
-        CHandleMatchInfo filter;
+        // The game's filter takes game objects only; the search of anything
+        // with a mesh takes the engine's objects too.
+        CHandleMatchInfo gameFilter;
+        CMatchInfo plainFilter;
+        CMatchInfo& filter = functionId == FN_FIND_OBJECTS_NEAR ? plainFilter : gameFilter;
         if (functionId != FN_FIND_OBJECTS_NEAR) {
             const int32 player = PopScriptValue(stack);
             const int32 key = PopScriptValue(stack);

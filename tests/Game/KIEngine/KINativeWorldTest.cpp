@@ -367,6 +367,15 @@ TEST_F(KIObjectNativeTest, AreaSearchesAppendInTheQueryOrder)
     const int32 all = api->CreateList(false);
     Call("FindObjectsWithGroup", {x, z, static_cast<int32>(2 * kTile), PROPERTYGROUP_WALKING, -1, all});
     EXPECT_EQ(api->GetList(all)->size(), 4u);
+    // Anything with a mesh in the other registry, within the radius.
+    const int32 near = api->CreateList(false);
+    Call("FindObjectsNear", {x, z, static_cast<int32>(40 * kTile), near});
+    for (int32 hid : *api->GetList(near)) {
+        CBaseObject* object = m_World->FindObject(hid);
+        ASSERT_NE(object, nullptr);
+        EXPECT_TRUE(object->HasProperty(PROPERTYTYPE_MESH));
+        EXPECT_LE(object->GetDistanceTo(CFixedVector3(x, 0, z)), 40 * kTile);
+    }
     // An unknown list changes nothing.
     EXPECT_EQ(Call("FindObjectsOfType", {x, z, static_cast<int32>(2 * kTile), kWalker, 15, 9999}), -1);
 }

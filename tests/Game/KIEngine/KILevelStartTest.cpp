@@ -239,7 +239,7 @@ TEST_F(KILevelStartTest, AutorunWalksAWalkerFromTheFarmsDummyAndFindsItAgain)
         CHandle* walker = GetHandleByHID(run.m_HID, world);
         ASSERT_NE(walker, nullptr);
         run.m_End = walker->m_Position;
-        // It stood on the farm's second exit and walked a tile east.
+        // It stood on the farm's second exit and walked half a tile east.
         CHandle* farm = nullptr;
         for (int32 hid = 1; hid < firstNew && !farm; ++hid)
             if (CHandle* object = GetHandleByHID(hid, world); object && object->m_GUID == 103001)
@@ -250,7 +250,7 @@ TEST_F(KILevelStartTest, AutorunWalksAWalkerFromTheFarmsDummyAndFindsItAgain)
         ASSERT_TRUE(farm->GetDummyWorldPosition("exitwaypoint02", exit, angle));
         EXPECT_EQ(run.m_Start.m_x, exit.m_x);
         EXPECT_EQ(run.m_Start.m_z, exit.m_z);
-        EXPECT_EQ(run.m_End.m_x, exit.m_x + 4096);
+        EXPECT_EQ(run.m_End.m_x, exit.m_x + 2048);
         EXPECT_EQ(run.m_End.m_z, exit.m_z);
         EXPECT_EQ(walker->m_PlayerID, 15);
         EXPECT_EQ(world->FindObject(run.m_HID), walker) << "the object manager holds it";

@@ -635,13 +635,23 @@ bool CKIAPI::CallObjectQueryFunction(CKIModule* module, int32 functionId, CScrip
         out = building && need >= 0 && need < 13 && (building->GetBuildingDemandCategories() >> need) & 1u ? 1 : 0;
         return true;
     }
-    case FN_GET_RESERVED_HARBOUR:
-        PopScriptValue(stack);
+    case FN_GET_RESERVED_HARBOUR: {
+        const int32 hid = PopScriptValue(stack);
+        CPropertyWalking* walking = WalkingOf(ObjectOf(module, hid));
         out = 0;
+        if (!walking)
+            return true;
+        const int32 target = walking->GetRequest().m_FinalHID;
+        CHandle* harbour = target != SPathRequestRecord::kNoNode ? ObjectOf(module, target) : nullptr;
+        const auto* blocking =
+            harbour ? static_cast<CPropertyBlocking*>(harbour->GetProperty(PROPERTYTYPE_BLOCKING)) : nullptr;
+        if (blocking && blocking->GetReservedShip() == hid)
+            out = target;
         // TODO: least form (issue "Game engine and world manager"): the
         // players' object lists by kind (kind 19, the harbours) are not kept
-        // yet, so no reserved harbour is found (0).
+        // yet, so a harbour the walk does not aim at is not found (0).
         return true;
+    }
     case FN_GET_HARBOUR_RESERVATION: {
         CHandle* object = ObjectOf(module, PopScriptValue(stack));
         const auto* blocking = object ? static_cast<CPropertyBlocking*>(object->GetProperty(PROPERTYTYPE_BLOCKING)) : nullptr;

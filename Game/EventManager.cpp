@@ -386,6 +386,25 @@ void CEventManager::RemoveListEvent(std::list<CWorkerEvent>& list, int32 id)
 
 void CEventManager::RemoveWorkerEvent(int32 id) { RemoveListEvent(m_WorkerEvents, id); }
 
+void CEventManager::RemoveObjectEvents(int32 hid)
+{
+    std::vector<int32> ids;
+    for (const std::list<CWorkerEvent>* list : {&m_WorkerEvents, &m_FreeUnitEvents})
+        for (const CWorkerEvent& event : *list)
+            if (event.m_HID == hid)
+                ids.push_back(event.m_EID);
+    for (int32 id : ids) {
+        RemoveListEvent(m_WorkerEvents, id);
+        RemoveListEvent(m_FreeUnitEvents, id);
+    }
+    ids.clear();
+    for (const CGenericEvent& event : m_GenericEvents)
+        if (event.m_Target.m_HID == hid)
+            ids.push_back(event.m_EID);
+    for (int32 id : ids)
+        RemoveGenericEvent(id);
+}
+
 void CEventManager::RemoveFreeUnitEvent(int32 id) { RemoveListEvent(m_FreeUnitEvents, id); }
 
 void CEventManager::RemoveFrameTimeEvent(int32 id)

@@ -158,6 +158,9 @@ public:
     // becomes the fourth argument of messages with at least four. A filter
     // naming a module fires one event at most.
     void RemoveEvents(const CGenericEventTarget& filter, int32 value);
+    // Drops, without dispatching, the worker, free-unit and generic events
+    // of the object (an object that goes has nobody left to report).
+    void RemoveObjectEvents(int32 hid);
     void FireWorkerEvents(int32 hid);
     void FireFreeUnitEvents(int32 hid);
     // Ends the first link of the ambient event: its timeout is cancelled and

@@ -708,6 +708,7 @@ private:
         void RequestPreviewImage(const CZQStringW& entry) override;
         CZQStringW GetVersionText() override;
         int64 GetAccumulatedPlayTime() override;
+        std::map<int32, int32>* GetSoundSlots() override { return &m_Owner->m_MusicHandles; }
         bool IsActionKeyActive(const char* functionName, int32 mode) override;
 
     private:

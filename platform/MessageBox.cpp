@@ -5,8 +5,10 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 namespace Platform
 {
@@ -32,7 +34,22 @@ int32 ShowUtf8(const std::string& text, const std::string& caption, uint32 type)
     return IDOK;
 }
 
+std::atomic<bool> g_NoticeOpen {false};
+
 } // namespace
+
+bool ShowNoticeA(const char* text, const char* caption, uint32 type)
+{
+    if (!MessageBoxShowsDialog() || g_NoticeOpen.exchange(true))
+        return false;
+    std::string wideText = Utf16ToUtf8(Latin1ToWide(text ? text : "").c_str());
+    std::string wideCaption = Utf16ToUtf8(Latin1ToWide(caption ? caption : "").c_str());
+    std::thread([text = std::move(wideText), caption = std::move(wideCaption), type] {
+        ShowUtf8(text, caption, type);
+        g_NoticeOpen = false;
+    }).detach();
+    return true;
+}
 
 bool MessageBoxShowsDialog()
 {

@@ -23,4 +23,10 @@ int32 MessageBoxW(const WCHAR* text, const WCHAR* caption, uint32 type);
 // Whether a message box now would be a dialog (false: standard error).
 bool MessageBoxShowsDialog();
 
+// A notice that does not wait: with a display the dialog opens on a thread
+// of its own and the call returns at once (one notice at a time: while one
+// is open, further ones are dropped); headless it shows nothing. Answers
+// whether a dialog was opened.
+bool ShowNoticeA(const char* text, const char* caption, uint32 type);
+
 } // namespace Platform

@@ -389,3 +389,9 @@ bool CTriggerEngine::Serialize(CInOut& ar)
     });
     return ok;
 }
+
+int32 CTriggerEngine::GetNamedValue(const std::string& name) const
+{
+    const CGameEngine* game = m_GameEngine != nullptr ? m_GameEngine : g_GameEngine;
+    return game != nullptr ? game->GetNamedValue(name) : 0;
+}

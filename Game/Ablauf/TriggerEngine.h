@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -125,6 +126,9 @@ public:
     // The debugger channel; set by the main control when it installs the engine.
     void SetTelnet(CTriggerTelnet* telnet) { m_Telnet = telnet; }
     CTriggerTelnet* GetTelnet() const { return m_Telnet; }
+    // A named game value as the trigger conditions and actions read it: the
+    // running game engine's store that the scripts write (0 without a game).
+    int32 GetNamedValue(const std::string& name) const;
     const CZQString& GetFileName() const { return m_FileName; }
     // The saved members, in their order.
     bool Serialize(CInOut& ar);

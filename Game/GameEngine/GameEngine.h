@@ -26,6 +26,7 @@
 #include "world/WorldArea.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,9 @@ public:
     virtual CZQStringW GetOutputFolder() { return CZQStringW(); }
     // Asks for the preview image of a savegame entry at the next frame.
     virtual void RequestPreviewImage(const CZQStringW& entry) { (void)entry; }
+    // The main control's sound slots (slot number to sound handle; slot 0
+    // is the playing music); null without a main control.
+    virtual std::map<int32, int32>* GetSoundSlots() { return nullptr; }
     // The real play time accumulated by the ticks, in timer counts; none
     // passes without a main control.
     virtual int64 GetAccumulatedPlayTime() { return 0; }
@@ -209,6 +213,19 @@ public:
     int32 GetHostileProfilePlayer();
     // The player of the balancing "BanditProfileGUID" (looked up once), -1 when none.
     int32 GetBanditPlayer();
+
+    // --- Named game values ------------------------------------------------------
+
+    // The integer values the scripts share with the trigger engine's actions,
+    // by name; a name never set reads 0.
+    int32 GetNamedValue(const std::string& name) const
+    {
+        const auto found = m_NamedValues.find(name);
+        return found != m_NamedValues.end() ? found->second : 0;
+    }
+    bool HasNamedValue(const std::string& name) const { return m_NamedValues.count(name) != 0; }
+    void SetNamedValue(const std::string& name, int32 value) { m_NamedValues[name] = value; }
+    void RemoveNamedValue(const std::string& name) { m_NamedValues.erase(name); }
     int32 CountActivePlayers() const;
     // Re-initialises the 30 players.
     void ReInitPlayers();
@@ -492,6 +509,7 @@ private:
     int32 m_AIRandomIndex = 0;
     int32 m_PauseState = PAUSE_RUNNING;
     int32 m_BanditPlayer = kNoBanditPlayer;
+    std::map<std::string, int32> m_NamedValues;
     int32 m_LastHoverHID = -1;
     bool m_ShuttingDown = false;
     // View state.

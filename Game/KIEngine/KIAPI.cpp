@@ -7,6 +7,7 @@
 #include "Game/EventManager.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
+#include "Game/KIEngine/KIAPINatives.h"
 #include "Game/KIEngine/KIBalancingAPI.h"
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/KIEngine/KIModule.h"
@@ -88,7 +89,7 @@ enum EKIAPIFunction : int32 {
     FN_TICK = 0x21F17B,
     FN_ATTACH_TO_OBJECT = 0x298159,
     FN_DETACH_FROM_OBJECT = 0x232913,
-    FN_SLEEP = 0x2F2851,
+    FN_SLEEP = FN_MODULE_SLEEP,
     FN_WAIT_FOR_EVENT = 0x256635,
     FN_YIELD_MODULE = 0x2915C8,
     FN_FIRE_EVENT = 0x221D8E,
@@ -116,16 +117,12 @@ CEventManager* EventsOf(CKIModule* module)
     return game ? game->GetEventManager() : nullptr;
 }
 
-CGameEngine* GameOf(CKIModule* module)
-{
-    CKIControlEngine* control = module ? module->GetControlEngine() : nullptr;
-    return control ? control->GetGameEngine() : nullptr;
-}
-
 // The wake-up payloads of the event manager ({254, n, words}).
 constexpr int32 kAIMessage = 254;
 
 } // namespace
+
+using KINative::GameOf;
 
 const std::vector<CKIAPIFunctionInfo>& GetKIAPIFunctionTable()
 {
@@ -274,10 +271,16 @@ bool CKIAPI::CallFunction(CKIModule* module, int32 functionId, CScriptStack& sta
     case 1: return CallListFunction(functionId, stack, out);
     case 2: return CallModuleFunction(module, functionId, stack, out);
     case 3: return CallMathFunction(module, functionId, stack, out);
+    case 4: return CallOutputFunction(module, functionId, stack, out);
+    case 5: return CallSoundFunction(module, functionId, stack, out);
+    case 7: return CallWorldFunction(module, functionId, stack, out);
+    case 8:
+        return CallObjectFunction(module, functionId, stack, out) ||
+               CallObjectQueryFunction(module, functionId, stack, out);
     default:
-        // TODO: the families of groups 4, 5, 7, 8, 10, 14, 18, 20, 25 and 30
-        // come with the issues "Native AI functions" and "Native AI functions
-        // on the world"; their ids are unhandled until then.
+        // TODO: the families of groups 10, 14, 18, 20, 25 and 30 come with the
+        // issue "Native AI functions on the world"; their ids are unhandled
+        // until then.
         return false;
     }
 }
@@ -567,8 +570,8 @@ bool CKIAPI::CallMathFunction(CKIModule* module, int32 functionId, CScriptStack&
         }
         // Every engine draws from the game's table, the effect engine too,
         // so that effect scripts stay in step between participants.
-        if (CGameEngine* game = GameOf(module))
-            out = static_cast<int32>(game->NextAIRandom() % (static_cast<uint32>(max) + 1u));
+        if (GameOf(module))
+            out = KINative::AIRandom(module, max);
         return true;
     }
     case FN_NOISE: {

@@ -44,6 +44,9 @@ struct CKIAPIFunctionInfo {
 };
 // The functions of groups 1 (lists), 2 (module control) and 3 (arithmetic).
 const std::vector<CKIAPIFunctionInfo>& GetKIAPIFunctionTable();
+// The functions of groups 4 (output and messages), 5 (sound), 7 (named values
+// and world queries) and 8 (game objects).
+const std::vector<CKIAPIFunctionInfo>& GetKIAPIWorldFunctionTable();
 
 class CKIAPI : public CAccess, public CKIAPIImplementation {
 public:
@@ -101,6 +104,11 @@ private:
     bool CallListFunction(int32 functionId, CScriptStack& stack, int32& result);
     bool CallModuleFunction(CKIModule* module, int32 functionId, CScriptStack& stack, int32& result);
     bool CallMathFunction(CKIModule* module, int32 functionId, CScriptStack& stack, int32& result);
+    bool CallOutputFunction(CKIModule* module, int32 functionId, CScriptStack& stack, int32& result);
+    bool CallSoundFunction(CKIModule* module, int32 functionId, CScriptStack& stack, int32& result);
+    bool CallWorldFunction(CKIModule* module, int32 functionId, CScriptStack& stack, int32& result);
+    bool CallObjectFunction(CKIModule* module, int32 functionId, CScriptStack& stack, int32& result);
+    bool CallObjectQueryFunction(CKIModule* module, int32 functionId, CScriptStack& stack, int32& result);
 
     int32 m_PlayerID = -1;
     CKIAPI* m_Self = this;

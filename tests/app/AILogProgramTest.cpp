@@ -81,6 +81,8 @@ TEST(AILogProgramTest, TheLogShowsTheNewGamesScriptsAndTheMainLoopsChild)
     EXPECT_NE(run.m_Log.find(": started", autorun), std::string::npos);
     // The child module that AIMain calls, started after it.
     EXPECT_NE(run.m_Log.find("player 1 module Aiplan id", main), std::string::npos) << run.m_Log;
+    // Autorun's walker, found again where its walk ended, by its GUID.
+    EXPECT_NE(run.m_Log.find("player 15 module Autorun: Autorun found 105002"), std::string::npos) << run.m_Log;
 }
 
 TEST(AILogProgramTest, WithTheAIOffTheMainLoopStartsButItsChildDoesNot)

@@ -29,4 +29,13 @@ TEST(MessageBox, HeadlessWritesCaptionAndTextToStandardErrorWithoutWaiting)
     SetHeadlessForced(false);
 }
 
+TEST(MessageBox, AHeadlessNoticeShowsNothingAndReturnsAtOnce)
+{
+    SetHeadlessForced(true);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(ShowNoticeA("Fehler in Balancingdaten", "ERROR", MB_ICONERROR));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    SetHeadlessForced(false);
+}
+
 } // namespace

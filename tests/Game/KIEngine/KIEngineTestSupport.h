@@ -15,6 +15,7 @@
 #include "Game/KIEngine/KIModuleEngine.h"
 #include "data/AssetDefinitions.h"
 #include "data/ProfileDefinitions.h"
+#include "engine/services/Logger.h"
 #include "tests/platform/TempGameFolder.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class KIEngineFixture : public ::testing::Test {
 protected:
@@ -117,4 +119,18 @@ protected:
 
     CTestRootDispatcher m_Root;
     std::unique_ptr<CGameEngine> m_Engine;
+};
+
+// The log lines written while it listens.
+class CLogLines : public CConsoleTemplate {
+public:
+    void Output(const char* text, const char*, const char*, const char*) override { m_Lines.push_back(text); }
+    bool Has(const std::string& part) const
+    {
+        for (const std::string& line : m_Lines)
+            if (line.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+    std::vector<std::string> m_Lines;
 };

@@ -11,6 +11,9 @@
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/KIEngine/KIModule.h"
 #include "Game/KIEngine/KIModuleEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/Handle.h"
 #include "Game/Player.h"
 #include "csl/CSLModule.h"
 #include "data/AssetDefinitions.h"
@@ -70,8 +73,9 @@ TEST_F(KILevelStartTest, ANewGameRunsAutorunAndTheMainLoopOfEachComputerPlayer)
     EXPECT_EQ(running.at("Aimain"), computers);
     EXPECT_EQ(engine->GetKIControlEngine()->GetPauseState(), 0);
 
-    // A player module without object runs one line a tick.
-    for (int32 tick = 0; tick < 10; ++tick)
+    // Autorun runs its lines at once but waits for the walk of the walker
+    // it sends out.
+    for (int32 tick = 0; tick < 600 && Running().count("Autorun") != 0; ++tick)
         engine->SimulateTick();
     // Autorun ended after keeping its player in a list.
     EXPECT_EQ(Running().count("Autorun"), 0u);
@@ -128,19 +132,6 @@ TEST_F(KILevelStartTest, WithTheAIOffTheMainLoopStartsButIsHeld)
 
 namespace
 {
-
-class CLogLines : public CConsoleTemplate {
-public:
-    void Output(const char* text, const char*, const char*, const char*) override { m_Lines.push_back(text); }
-    bool Has(const std::string& part) const
-    {
-        for (const std::string& line : m_Lines)
-            if (line.find(part) != std::string::npos)
-                return true;
-        return false;
-    }
-    std::vector<std::string> m_Lines;
-};
 
 // The log shows what the computer players' scripts do: a line for every
 // start, the child module that AIMain calls included.
@@ -206,6 +197,70 @@ TEST_F(KILevelStartTest, TheStatisticsListTheTotalsAndEveryPlayersEngine)
     EXPECT_EQ(lines[lines.size() - 3], "ModuleEngine 29:");
     // Each running module costs at least its record.
     EXPECT_GE(ai->GetMemoryUsage(), 92 * ai->GetModuleCount());
+}
+
+} // namespace
+
+namespace
+{
+
+// The bundled Autorun acts on the world: it sends a walker out of the map's
+// first wheat farm, waits for the walk's end, finds the walker again with an
+// area search and prints its GUID; two runs give the same objects.
+TEST_F(KILevelStartTest, AutorunWalksAWalkerFromTheFarmsDummyAndFindsItAgain)
+{
+    struct SRun {
+        int32 m_HID = 0;
+        CFixedVector3 m_Start;
+        CFixedVector3 m_End;
+        std::vector<int32> m_Found;
+        std::vector<int64> Positions() const { return {m_Start.m_x, m_Start.m_z, m_End.m_x, m_End.m_z}; }
+    };
+    SRun runs[2];
+    for (SRun& run : runs) {
+        CLogLines log;
+        CLogger::GetInstance()->AddListener(&log);
+        CGameEngine* engine = Start();
+        CWorldManager* world = engine->GetWorldManager();
+        const int32 firstNew = world->PeekNextObjectID();
+        int32 tick = 0;
+        for (; tick < 600 && Running().count("Autorun") != 0; ++tick) {
+            engine->SimulateTick();
+            if (run.m_HID == 0)
+                for (int32 hid = firstNew; hid < world->PeekNextObjectID(); ++hid)
+                    if (CHandle* object = GetHandleByHID(hid, world); object && object->m_GUID == 105002) {
+                        run.m_HID = hid;
+                        run.m_Start = object->m_Position;
+                    }
+        }
+        CLogger::GetInstance()->RemoveListener(&log);
+        EXPECT_LT(tick, 600);
+        EXPECT_GT(tick, 5) << "the walk takes its ticks";
+        CHandle* walker = GetHandleByHID(run.m_HID, world);
+        ASSERT_NE(walker, nullptr);
+        run.m_End = walker->m_Position;
+        // It stood on the farm's second exit and walked half a tile east.
+        CHandle* farm = nullptr;
+        for (int32 hid = 1; hid < firstNew && !farm; ++hid)
+            if (CHandle* object = GetHandleByHID(hid, world); object && object->m_GUID == 103001)
+                farm = object;
+        ASSERT_NE(farm, nullptr);
+        CFixedVector3 exit;
+        int64 angle = 0;
+        ASSERT_TRUE(farm->GetDummyWorldPosition("exitwaypoint02", exit, angle));
+        EXPECT_EQ(run.m_Start.m_x, exit.m_x);
+        EXPECT_EQ(run.m_Start.m_z, exit.m_z);
+        EXPECT_EQ(run.m_End.m_x, exit.m_x + 2048);
+        EXPECT_EQ(run.m_End.m_z, exit.m_z);
+        EXPECT_EQ(walker->m_PlayerID, 15);
+        EXPECT_EQ(world->FindObject(run.m_HID), walker) << "the object manager holds it";
+        run.m_Found = List(15, 2);
+        EXPECT_EQ(run.m_Found, (std::vector<int32>{run.m_HID}));
+        EXPECT_TRUE(log.Has("player 15 module Autorun: Autorun found 105002"));
+    }
+    EXPECT_EQ(runs[0].m_HID, runs[1].m_HID);
+    EXPECT_EQ(runs[0].Positions(), runs[1].Positions());
+    EXPECT_EQ(runs[0].m_Found, runs[1].m_Found);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "gui/GUIWindowStates.h"
 
+#include "gui/input/MousePointer.h"
+
 CGUIWindowStates& CGUIWindowStates::GetInstance()
 {
     static CGUIWindowStates instance;
@@ -47,8 +49,11 @@ std::string CGUIWindowStates::GetCurrentCard(const char* layout) const
 
 void CGUIWindowStates::SetMousePointer(int32 pointer)
 {
-    std::lock_guard<std::mutex> lock(m_Lock);
-    m_MousePointer = pointer;
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        m_MousePointer = pointer;
+    }
+    CMousePointer::Instance().SetForcedPointer(pointer);
 }
 
 int32 CGUIWindowStates::GetMousePointer() const

@@ -16,8 +16,8 @@
 #include "engine/services/Logger.h"
 #include "engine/services/MemoryLog.h"
 #include "engine/services/Timer.h"
-#include "gui/GUIRenderer.h"
-#include "gui/MousePointer.h"
+#include "gui/definitions/GUIRenderer.h"
+#include "gui/input/MousePointer.h"
 #include "platform/Window.h"
 #include "platform/WideString.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/services/Profiler.h"
 #include "gui/GUIElementMap.h"
-#include "gui/GUIRenderer.h"
+#include "gui/definitions/GUIRenderer.h"
 #include "gui/MenuManager.h"
 #include "gui/TextEngine.h"
 #include "gui/core/GUIListener.h"
@@ -405,7 +405,7 @@ void CGUICore::QueueRenderTargetRelease(uint32 handle)
 void CGUICore::ReleaseQueuedRenderTargets()
 {
     CScopedLock guard(m_ReleaseLock);
-    CGUIRenderer* renderer = GetGUIRenderer();
+    GUIRenderer* renderer = GetGUIRenderer();
     for (const uint32 handle : m_RenderTargetReleases) {
         if (renderer != nullptr)
             renderer->ReleaseRenderTarget(handle);

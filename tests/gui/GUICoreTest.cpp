@@ -1,10 +1,11 @@
 #include "gui/GUICore.h"
 #include "gui/GUIElementMap.h"
-#include "gui/GUIRenderer.h"
+#include "gui/definitions/GUIRenderer.h"
 #include "gui/core/GUIListener.h"
 #include "gui/definitions/GUITextElement.h"
 #include "gui/input/KeyDef.h"
 #include "platform/Thread.h"
+#include "tests/gui/RecordingRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -407,17 +408,10 @@ TEST_F(GUICoreTest, TextElementsAreLaidOutOnceAndLeaveTheSet)
     EXPECT_EQ(withdrawn.m_Processed, 0);
 }
 
-class CRecordingRenderer : public CGUIRenderer
-{
-public:
-    void ReleaseRenderTarget(uint32 handle) override { m_Released.push_back(handle); }
-    std::vector<uint32> m_Released;
-};
-
 TEST_F(GUICoreTest, RenderStepReleasesQueuedTargetsOnceAndClearsThePendingRefresh)
 {
     CRecordingRenderer renderer;
-    CGUIRenderer* previous = GetGUIRenderer();
+    GUIRenderer* previous = GetGUIRenderer();
     SetGUIRenderer(&renderer);
     std::thread game([&] {
         m_Core->QueueRenderTargetRelease(4);
@@ -428,7 +422,8 @@ TEST_F(GUICoreTest, RenderStepReleasesQueuedTargetsOnceAndClearsThePendingRefres
     EXPECT_TRUE(m_Core->AreRenderTargetsPending());
     m_Core->RenderStep();
     m_Core->RenderStep();
-    EXPECT_EQ(renderer.m_Released, (std::vector<uint32>{4, 9}));
+    EXPECT_EQ(renderer.CallsOf("ReleaseRenderTarget"),
+              (std::vector<std::string>{"ReleaseRenderTarget(4)", "ReleaseRenderTarget(9)"}));
     EXPECT_FALSE(m_Core->AreRenderTargetsPending());
     SetGUIRenderer(previous);
 }

@@ -13,6 +13,7 @@
 #include "gui/core/GUIScreen.h"
 #include "gui/definitions/EventHook.h"
 #include "gui/input/KeyDef.h"
+#include "gui/input/MousePointer.h"
 #include "gui/managers/GUIEvent.h"
 #include "platform/Clock.h"
 #include "platform/Thread.h"
@@ -195,6 +196,67 @@ TEST_F(GUIFramePathTest, WindowInputAndGameMessagesReachTheGUIInTheNextFrame)
             CManualClock clock(5000000);
             Platform::CScopedClock scoped(&clock);
             std::_Exit(RunFramePath());
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+} // namespace
+
+namespace
+{
+// The exit code names the first check that failed.
+int32 RunCursorPath()
+{
+    using namespace Platform;
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    CGameApp app;
+    if (!app.InitInstance(nullptr, SW_SHOWNORMAL))
+        return 3;
+    // The main window's creation loaded the data set's cursors by pointer number.
+    CMousePointer& pointer = CMousePointer::Instance();
+    const HCURSOR normal = pointer.GetCursor(CMousePointer::kNormal);
+    const HCURSOR wait = pointer.GetCursor(CMousePointer::kWait);
+    if (!pointer.IsInitialised() || normal == 0 || wait == 0 || normal == wait)
+        return 4;
+    if (pointer.GetCursor(41) == 0 || pointer.GetCursor(3) != 0)
+        return 5;
+    app.BeginFrameLoop();
+    app.RunFrame();
+    auto setCursors = [] {
+        std::vector<HCURSOR> set;
+        for (const SCursorCall& call : TakeCursorCallsForTest()) {
+            if (call.m_Kind == ECursorCall::Set)
+                set.push_back(call.m_Value);
+        }
+        return set;
+    };
+    setCursors();
+    // The main control's busy box forces the busy pointer; the next frame shows it.
+    g_MainControl->ShowSavingBox(true);
+    app.RunFrame();
+    if (setCursors() != std::vector<HCURSOR>{wait})
+        return 6;
+    app.RunFrame();
+    if (!setCursors().empty())
+        return 7;
+    g_MainControl->ShowSavingBox(false);
+    app.RunFrame();
+    if (setCursors() != std::vector<HCURSOR>{normal})
+        return 8;
+    return 0;
+}
+
+TEST_F(GUIFramePathTest, TheDataSetsCursorsAreShownAndTheBusyPointerWhileForced)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::thread([] {
+                std::this_thread::sleep_for(std::chrono::seconds(40));
+                std::_Exit(99);
+            }).detach();
+            CManualClock clock(5000000);
+            Platform::CScopedClock scoped(&clock);
+            std::_Exit(RunCursorPath());
         },
         ::testing::ExitedWithCode(0), "");
 }

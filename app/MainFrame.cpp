@@ -3,7 +3,7 @@
 #include "app/InitFile.h"
 #include "app/MainControl.h"
 #include "engine/services/Timer.h"
-#include "gui/GUICore.h"
+#include "gui/core/GUICore.h"
 #include "gui/core/GUIScreen.h"
 #include "data/AssetDefinitions.h"
 #include "data/PropertyGroupsBalancing.h"

@@ -1,7 +1,7 @@
 #include "gui/input/DIEngine.h"
 
-#include "gui/DIEngineInterface.h"
-#include "gui/GUICore.h"
+#include "gui/input/DIEngineInterface.h"
+#include "gui/core/GUICore.h"
 #include "gui/input/KeyDef.h"
 #include "gui/input/MousePointer.h"
 #include "platform/Window.h"

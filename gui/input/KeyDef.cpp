@@ -1,7 +1,7 @@
 #include "gui/input/KeyDef.h"
 
-#include "gui/GUICore.h"
-#include "gui/TextEngine.h"
+#include "gui/core/GUICore.h"
+#include "gui/core/TextEngine.h"
 #include "platform/WideString.h"
 #include "platform/Window.h"
 

@@ -3,7 +3,7 @@
 #include "engine/files/EngineFile.h"
 #include "engine/services/PNG.h"
 #include "engine/services/Timer.h"
-#include "gui/GUICore.h"
+#include "gui/core/GUICore.h"
 #include "gui/core/GUIScreen.h"
 #include "platform/Clock.h"
 #include "platform/Thread.h"

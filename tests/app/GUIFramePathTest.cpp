@@ -8,7 +8,7 @@
 #include "engine/files/LooseData.h"
 #include "engine/files/ResFile.h"
 #include "engine/services/MemoryLog.h"
-#include "gui/GUICore.h"
+#include "gui/core/GUICore.h"
 #include "gui/core/GUIListener.h"
 #include "gui/core/GUIScreen.h"
 #include "gui/definitions/EventHook.h"

@@ -16,7 +16,7 @@
 #include "engine/files/LooseData.h"
 #include "engine/services/MemoryLog.h"
 #include "engine/services/Timer.h"
-#include "gui/GUIWindowStates.h"
+#include "gui/managers/GUIWindowStates.h"
 #include "platform/File.h"
 #include "platform/WideString.h"
 #include "platform/LocalTime.h"

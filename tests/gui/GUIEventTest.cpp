@@ -1,4 +1,4 @@
-#include "gui/GUICore.h"
+#include "gui/core/GUICore.h"
 #include "gui/input/KeyDef.h"
 #include "gui/managers/GUIEvent.h"
 #include "gui/managers/GUIEventHandler.h"

@@ -1,5 +1,5 @@
 #include "engine/services/PNG.h"
-#include "gui/GUICore.h"
+#include "gui/core/GUICore.h"
 #include "gui/core/GUIScreen.h"
 #include "gui/input/DIEngine.h"
 #include "gui/input/MousePointer.h"

@@ -1,4 +1,4 @@
-#include "gui/GUIWindowStates.h"
+#include "gui/managers/GUIWindowStates.h"
 
 #include "gui/input/MousePointer.h"
 

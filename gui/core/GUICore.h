@@ -8,6 +8,7 @@
 #include "engine/services/CriticalSection.h"
 #include "gui/core/GUIListenerMessage.h"
 #include "gui/input/DIEngine.h"
+#include "gui/managers/GUISequenceManager.h"
 #include "gui/managers/LocalisationSettings.h"
 #include "platform/PlatformTypes.h"
 
@@ -19,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+class CConfigDoc;
 class CEventHookInterface;
 class CGUIEvent;
 class CGUIListener;
@@ -52,7 +54,19 @@ public:
     // Creates the desktop and the managers; the calling thread is the first GUI thread.
     CGUIWndDesktop* Init();
 
+    // Tool tips, listeners, dialogs, sequences, queues and the configuration
+    // document start afresh and the definitions are loaded again; with
+    // hideGUI the open windows are hidden around it and shown again. The
+    // result of showing them again, else of the loading.
+    bool ResetGUI(bool hideGUI);
+    // Loads the GUI definitions through the configuration document.
+    // TODO: least form (issue "Dialogs from the bundled definitions"): no
+    // definition is loaded yet, so the answer is false.
+    bool LoadGUIDefinitions() { return false; }
+
     CMenuManager* GetMenuManager();
+    CConfigDoc* GetConfigDoc() const { return m_ConfigDoc; }
+    CGUISequenceManager& GetSequenceManager() { return m_SequenceManager; }
     CLocalisationSettings& GetLocalisationSettings() { return m_LocalisationSettings; }
     virtual CTextEngine* GetTextEngine();
     CDIEngine& GetInputEngine() { return m_InputEngine; }
@@ -179,9 +193,11 @@ private:
     CCriticalSection m_MessageLock;
     CCriticalSection m_EffectLock;
     CCriticalSection m_DeadWindowLock;
+    CGUISequenceManager m_SequenceManager;
     CGUIWndDesktop* m_Desktop = nullptr;
     CGUIEvent* m_LastMouseMoveEvent = nullptr;
     CEventHookInterface* m_EventHook = nullptr;
+    CConfigDoc* m_ConfigDoc = nullptr;
     CTextEngine* m_TextEngine = nullptr;
     CMenuManager* m_MenuManager = nullptr;
     std::atomic<uint32> m_FirstGUIThread{0};

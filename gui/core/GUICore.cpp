@@ -18,6 +18,7 @@
 #include "platform/Thread.h"
 
 #include <algorithm>
+#include <memory>
 
 CGUICore* CGUICore::s_Instance = nullptr;
 
@@ -493,8 +494,11 @@ bool CreateGUICore()
 {
     if (CGUICore::GetInstance() != nullptr)
         return false;
-    CGUICore* core = new CGUICore;
+    // The constructor publishes the core; the process pointer owns it until
+    // DeleteGUICore.
+    auto core = std::make_unique<CGUICore>();
     core->Init();
+    static_cast<void>(core.release());
     return true;
 }
 

@@ -184,7 +184,8 @@ int32 RunFramePath()
     return 0;
 }
 
-TEST_F(GUIFramePathTest, WindowInputAndGameMessagesReachTheGUIInTheNextFrame)
+// In a child under the manual clock, bounded: the run's exit code is 0.
+void ExpectRunPasses(int32 (*run)())
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
@@ -195,9 +196,14 @@ TEST_F(GUIFramePathTest, WindowInputAndGameMessagesReachTheGUIInTheNextFrame)
             }).detach();
             CManualClock clock(5000000);
             Platform::CScopedClock scoped(&clock);
-            std::_Exit(RunFramePath());
+            std::_Exit(run());
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(GUIFramePathTest, WindowInputAndGameMessagesReachTheGUIInTheNextFrame)
+{
+    ExpectRunPasses(&RunFramePath);
 }
 } // namespace
 
@@ -247,17 +253,6 @@ int32 RunCursorPath()
 
 TEST_F(GUIFramePathTest, TheDataSetsCursorsAreShownAndTheBusyPointerWhileForced)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            std::thread([] {
-                std::this_thread::sleep_for(std::chrono::seconds(40));
-                std::_Exit(99);
-            }).detach();
-            CManualClock clock(5000000);
-            Platform::CScopedClock scoped(&clock);
-            std::_Exit(RunCursorPath());
-        },
-        ::testing::ExitedWithCode(0), "");
+    ExpectRunPasses(&RunCursorPath);
 }
 } // namespace

@@ -151,7 +151,8 @@ CMainControl::~CMainControl()
 
 bool CMainControl::HandleKeyFunction(const CKeyDef* keyDefinition)
 {
-    // TODO: the key handling of the main control comes with the key input.
+    // TODO: least form (issue "Main control, last Parts"): the main control's
+    // key bindings do not exist yet, so every key goes on to the GUI.
     (void)keyDefinition;
     return false;
 }

@@ -57,8 +57,6 @@ void CDIEngine::OnMouseMessage(uint32 message, int32 x, int32 y, uint32 time, co
     uint32 oldButtons = m_ButtonState;
     m_CurrentX = x;
     m_CurrentY = y;
-    // TODO: the mouse pointer's position, and the mouse capture on a press and
-    // its release, come with the mouse pointer and the window's capture call.
     switch (message) {
     case Platform::WM_MOUSEMOVE:
         CMousePointer::Instance().SetPosition(x, y);

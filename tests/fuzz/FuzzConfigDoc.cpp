@@ -1,7 +1,8 @@
 // libFuzzer target: arbitrary bytes as a configuration document (a GUI
 // definition file), 8-bit or UTF-16. A file that loads has no node deeper
-// than the limit, every non-comment child is found by its name, and the text
-// the document writes of it loads again.
+// than the limit, every non-comment child is found by its name (names that
+// can be a path segment: no "/" and no NUL), and the text the document
+// writes of it loads again.
 
 #include "engine/base/ConfigDoc.h"
 
@@ -22,7 +23,8 @@ void Walk(CConfigDocTemplate& view, CConfigNode* node, int32 depth)
         view.SetCurrent(node);
         const std::string& name = child->GetName();
         if (!child->IsComment() && name.size() <= CConfigDocTemplate::kMaxSegment &&
-            name.find('/') == std::string::npos && name != "." && name != ".." && !name.empty() &&
+            name.find('/') == std::string::npos && name.find('\0') == std::string::npos && name != "." &&
+            name != ".." && !name.empty() &&
             view.FindNode(name.c_str()) == nullptr)
             std::abort();
         view.GetNodeText(name.c_str());

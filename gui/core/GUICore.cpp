@@ -6,11 +6,13 @@
 #include "gui/core/GUIListener.h"
 #include "gui/core/GUIScreen.h"
 #include "gui/core/TextEngine.h"
+#include "gui/definitions/BackgroundLayoutManager.h"
 #include "gui/definitions/EventHook.h"
 #include "gui/definitions/GUIRenderer.h"
 #include "gui/definitions/GUITextElement.h"
 #include "gui/definitions/GUIWndDesktop.h"
 #include "gui/input/KeyDef.h"
+#include "gui/managers/GFXManager.h"
 #include "gui/managers/GUIEvent.h"
 #include "gui/managers/GameGUIManager.h"
 #include "gui/managers/MenuManager.h"
@@ -54,7 +56,9 @@ CGUICore::~CGUICore()
     delete m_ConfigDoc;
     m_WindowMessages.clear();
     delete m_MenuManager;
+    delete m_BackgroundLayoutManager;
     delete m_TextEngine;
+    delete m_GFXManager;
     m_RenderTargetReleases.clear();
     // The queued contexts delete their keys with the queue.
 }
@@ -68,8 +72,13 @@ CGUIWndDesktop* CGUICore::Init()
 {
     m_FirstGUIThread.store(Platform::GetCurrentThreadId());
     m_SecondGUIThread.store(0);
-    // TODO: the GFX manager and the background layout manager (issue "GUI
-    // graphics, text layout and animation services") come first once they exist.
+    // The text engine and the menu manager are made with the core, so that a
+    // core game code uses without Init still has them; the GFX and background
+    // layout managers come here, before the configuration document.
+    if (m_GFXManager == nullptr)
+        m_GFXManager = new CGFXManager;
+    if (m_BackgroundLayoutManager == nullptr)
+        m_BackgroundLayoutManager = new CBackgroundLayoutManager;
     delete m_LastMouseMoveEvent;
     m_LastMouseMoveEvent = nullptr;
     m_EventHook = nullptr;
@@ -477,8 +486,8 @@ void CGUICore::RenderStep()
     if (m_RenderTargetsPending.load())
         RefreshRenderTargets();
     // TODO: the desktop's pre-render walk and drawing (issue "GUI renderer on
-    // the render engine, the desktop, graphics…") and the menu manager's
-    // per-frame step (issue "Dialogs from the bundled definitions").
+    // the render engine, the desktop, graphics…").
+    m_MenuManager->Refresh();
     ReleaseQueuedRenderTargets();
 }
 

@@ -20,8 +20,10 @@
 #include <utility>
 #include <vector>
 
+class CBackgroundLayoutManager;
 class CConfigDoc;
 class CEventHookInterface;
+class CGFXManager;
 class CGUIEvent;
 class CGUIListener;
 class CGUITextElement;
@@ -65,6 +67,8 @@ public:
     bool LoadGUIDefinitions() { return false; }
 
     CMenuManager* GetMenuManager();
+    CGFXManager* GetGFXManager() const { return m_GFXManager; }
+    CBackgroundLayoutManager* GetBackgroundLayoutManager() const { return m_BackgroundLayoutManager; }
     CConfigDoc* GetConfigDoc() const { return m_ConfigDoc; }
     CGUISequenceManager& GetSequenceManager() { return m_SequenceManager; }
     CLocalisationSettings& GetLocalisationSettings() { return m_LocalisationSettings; }
@@ -198,8 +202,10 @@ private:
     CGUIEvent* m_LastMouseMoveEvent = nullptr;
     CEventHookInterface* m_EventHook = nullptr;
     CConfigDoc* m_ConfigDoc = nullptr;
+    CGFXManager* m_GFXManager = nullptr;
     CTextEngine* m_TextEngine = nullptr;
     CMenuManager* m_MenuManager = nullptr;
+    CBackgroundLayoutManager* m_BackgroundLayoutManager = nullptr;
     std::atomic<uint32> m_FirstGUIThread{0};
     std::atomic<uint32> m_SecondGUIThread{0};
     CCriticalSection m_ReleaseLock;

@@ -504,3 +504,18 @@ TEST_F(GUICoreTest, ResetGUIStartsListenersQueuesAndTheDocumentAfresh)
     m_Core->UnregisterListener(&listed);
 }
 } // namespace
+
+namespace
+{
+TEST_F(GUICoreTest, InitMakesTheManagersTheDocumentAndTheDesktop)
+{
+    EXPECT_NE(m_Core->GetGFXManager(), nullptr);
+    EXPECT_NE(m_Core->GetBackgroundLayoutManager(), nullptr);
+    EXPECT_NE(m_Core->GetTextEngine(), nullptr);
+    EXPECT_NE(m_Core->GetMenuManager(), nullptr);
+    EXPECT_NE(m_Core->GetConfigDoc(), nullptr);
+    EXPECT_NE(m_Core->GetDesktop(), nullptr);
+    EXPECT_FALSE(CreateGUICore()) << "a second core is refused";
+    EXPECT_EQ(CGUICore::GetInstance(), m_Core);
+}
+} // namespace

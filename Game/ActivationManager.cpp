@@ -12,7 +12,7 @@
 #include "data/PropertyGroupsBalancing.h"
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "engine/services/Logger.h"
-#include "gui/BlinkManager.h"
+#include "gui/managers/BlinkManager.h"
 
 namespace
 {

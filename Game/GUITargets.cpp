@@ -9,8 +9,8 @@
 #include "Game/Island/Island.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBuilding.h"
-#include "gui/GUICore.h"
-#include "gui/TextEngine.h"
+#include "gui/core/GUICore.h"
+#include "gui/core/TextEngine.h"
 #include "menus/GUIListenerHelper.h"
 #include "menus/UnitSuffixText.h"
 

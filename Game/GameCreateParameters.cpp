@@ -10,8 +10,8 @@
 #include "engine/base/InOut.h"
 #include "engine/files/EngineFile.h"
 #include "engine/files/LooseData.h"
-#include "gui/GUICore.h"
-#include "gui/TextEngine.h"
+#include "gui/core/GUICore.h"
+#include "gui/core/TextEngine.h"
 #include "online/OnlineServices.h"
 
 #include <algorithm>

@@ -8,8 +8,8 @@
 #include "data/TextDataContainer.h"
 #include "data/TextDefinitions.h"
 #include "engine/services/Timer.h"
-#include "gui/GUICore.h"
-#include "gui/TextEngine.h"
+#include "gui/core/GUICore.h"
+#include "gui/core/TextEngine.h"
 #include "platform/CrtRandom.h"
 #include "sound/SoundManager.h"
 

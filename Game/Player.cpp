@@ -25,9 +25,9 @@
 #include "data/PropertyGroupsEstate.h"
 #include "data/QuestDataQuest.h"
 #include "engine/base/InOut.h"
-#include "gui/GUICore.h"
-#include "gui/GUISequenceManager.h"
-#include "gui/TextEngine.h"
+#include "gui/core/GUICore.h"
+#include "gui/managers/GUISequenceManager.h"
+#include "gui/core/TextEngine.h"
 #include "online/OnlineServices.h"
 #include "sound/SoundManager.h"
 

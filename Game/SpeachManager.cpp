@@ -1,7 +1,7 @@
 #include "Game/SpeachManager.h"
 
-#include "gui/GUICore.h"
-#include "gui/TextEngine.h"
+#include "gui/core/GUICore.h"
+#include "gui/core/TextEngine.h"
 #include "platform/Clock.h"
 #include "sound/SoundManager.h"
 

@@ -22,8 +22,8 @@
 #include "data/QuestDataContainer.h"
 #include "data/QuestDataQuest.h"
 #include "engine/base/EnumNames.h"
-#include "gui/GUICore.h"
-#include "gui/TextEngine.h"
+#include "gui/core/GUICore.h"
+#include "gui/core/TextEngine.h"
 #include "menus/MiniMapWrapper.h"
 #include "platform/CrtRandom.h"
 

@@ -19,6 +19,7 @@ public:
         CMD_TOGGLESIMPLECAMMODE = 53,
         CMD_BIND = 9,
         CMD_SHOWBINDS = 10,
+        CMD_DUMPKEYBOARDLAYOUT = 144,
     };
 
     // Registers the seven commands under the empty name.

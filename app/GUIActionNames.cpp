@@ -1,6 +1,6 @@
 #include "app/GUIActionNames.h"
 
-#include "gui/GUICore.h"
+#include "gui/core/GUICore.h"
 
 namespace
 {

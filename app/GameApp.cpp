@@ -28,10 +28,10 @@
 #include "engine/services/ThreadObject.h"
 #include "engine/services/Timer.h"
 #include "engine/services/TimingRecorder.h"
-#include "gui/GUICore.h"
-#include "gui/GUIRenderer.h"
-#include "gui/MousePointer.h"
-#include "gui/TextEngine.h"
+#include "gui/core/GUICore.h"
+#include "gui/definitions/GUIRenderer.h"
+#include "gui/input/MousePointer.h"
+#include "gui/core/TextEngine.h"
 #include "menus/GUIRenderer3DEngine.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
@@ -405,6 +405,8 @@ bool CGameApp::RunFrame()
     bool quit = false;
     CSocketManager::Instance()->PollClients();
     s_FrameProfiler->Start();
+    // The watchdog shows the busy pointer when these reports stop.
+    CMousePointer::Instance().Heartbeat();
     if (frame != nullptr && frame->m_Active) {
         control->SwapRenderQueues();
         m_GameJob->SignalStart();

@@ -25,11 +25,11 @@
 #include "engine/services/Logger.h"
 #include "engine/services/MemoryLog.h"
 #include "app/GUIActionNames.h"
-#include "gui/GUICore.h"
+#include "gui/core/GUICore.h"
 #include "gui/core/GUIScreen.h"
+#include "gui/core/TextEngine.h"
 #include "gui/input/KeyDef.h"
-#include "gui/TextEngine.h"
-#include "gui/ToolTipManager.h"
+#include "gui/widgets/ToolTipManager.h"
 #include "menus/MainControlListeners.h"
 #include "menus/TextTagProcessor.h"
 #include "online/OnlineServices.h"
@@ -159,7 +159,8 @@ bool CMainControl::HandleKeyFunction(const CKeyDef* keyDefinition)
         if (CKeyDef::IsClaimedByTriggers(*keyDefinition, m_TriggerEngine))
             return true;
     }
-    // TODO: the rest of the key handling of the main control comes with the key input.
+    // TODO: least form (issue "Main control, last Parts"): the main control's
+    // key bindings do not exist yet, so every other key goes on to the GUI.
     return false;
 }
 

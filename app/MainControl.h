@@ -24,7 +24,7 @@
 #include "app/SyncCheckState.h"
 #include "engine/base/ZQString.h"
 #include "engine/services/CriticalSection.h"
-#include "gui/DIEngineInterface.h"
+#include "gui/input/DIEngineInterface.h"
 #include "platform/PlatformTypes.h"
 
 #include <deque>

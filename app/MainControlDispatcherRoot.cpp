@@ -2,6 +2,7 @@
 
 #include "Game/GameEngine/GameEngine.h"
 #include "app/MainControl.h"
+#include "gui/input/KeyDef.h"
 
 CDispatcherRoot::CDispatcherRoot(CMainControl* mainControl) : CDispatcher(""), m_MainControl(mainControl)
 {
@@ -16,6 +17,7 @@ CDispatcherRoot::CDispatcherRoot(CMainControl* mainControl) : CDispatcher(""), m
     AddParameter(PARAM_STRING, "Konsolenkommando");
     AddParameter(PARAM_INT, "Keyboardlayout");
     RegisterCommand("showbinds", CMD_SHOWBINDS, 0);
+    RegisterCommand("dumpkeyboardlayout", CMD_DUMPKEYBOARDLAYOUT, 0);
 }
 
 CZQString CDispatcherRoot::Dispatch(int32 commandId)
@@ -46,6 +48,11 @@ CZQString CDispatcherRoot::Dispatch(int32 commandId)
             return CZQString("unknown Keyboardlayout");
         // TODO: least form: the console's key bindings do not exist yet.
         return NotAvailableReply();
+    }
+    case CMD_DUMPKEYBOARDLAYOUT: {
+        // The file is written and named; no program is started to show it.
+        const CZQString path = DumpKeyboardLayout();
+        return path.IsEmpty() ? CZQString("failed") : path;
     }
     case CMD_SHOWBINDS:
     default:

@@ -21,8 +21,8 @@
 #include "engine/services/Profiler.h"
 #include "engine/services/SyncTrace.h"
 #include "engine/services/Timer.h"
-#include "gui/GUICore.h"
-#include "gui/ToolTipManager.h"
+#include "gui/core/GUICore.h"
+#include "gui/widgets/ToolTipManager.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
 
@@ -424,8 +424,7 @@ void CMainControl::SyncStep()
         core->ProcessInput(static_cast<uint32>(CTimer::Instance().GetTime()));
         core->ProcessGUIListenerMessages();
         core->UpdateListeners();
-        // TODO: the sequence manager's request swap (issue "GUI graphics,
-        // text layout and animation services").
+        core->GetSequenceManager().SwapRequestQueues();
         core->ProcessTextElements();
         core->SetForceGUIThread(false);
     }
@@ -446,7 +445,8 @@ void CMainControl::SyncStep()
     if (m_Console != nullptr)
         m_Console->Step();
     UpdateNetworkAndMessages();
-    // The AI's script changes, handed on to the game tick (no job runs now).
+    // The AI's script changes and the GUI's watched files, delivered while no
+    // job runs, so a reload never races the GUI job's drawing.
     CFileChangeManager::DeliverSyncStepChanges();
     // TODO: with a game engine, the third parties' message list refreshes its
     // window (CThirdMessageList::RefreshWindow, once the third party window
@@ -558,8 +558,8 @@ void CMainControl::UpdateGUITime()
     const DWORD elapsed = m_HaveGUITime ? now - m_LastGUITime : 0;
     m_LastGUITime = now;
     m_HaveGUITime = 1;
-    // TODO: the GUI core's animation clock takes the elapsed milliseconds.
-    (void)elapsed;
+    if (CGUICore* core = CGUICore::GetInstance())
+        core->GetSequenceManager().Update(elapsed);
     ++s_GUIFrameCounter;
 }
 

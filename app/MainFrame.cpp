@@ -3,9 +3,12 @@
 #include "app/InitFile.h"
 #include "app/MainControl.h"
 #include "engine/services/Timer.h"
-#include "gui/GUICore.h"
+#include "gui/core/GUICore.h"
 #include "gui/core/GUIScreen.h"
+#include "data/AssetDefinitions.h"
+#include "data/PropertyGroupsBalancing.h"
 #include "gui/input/DIEngine.h"
+#include "gui/input/MousePointer.h"
 
 using namespace Platform;
 
@@ -62,6 +65,22 @@ SAcceleratorTable LoadProgramAccelerators(int32 id)
     return table;
 }
 
+std::vector<CZQString> GetMouseCursorFiles()
+{
+    static constexpr const char* kCursorFolder = "data/graphics/ui/cursors/";
+    std::vector<CZQString> files(CMousePointer::kPointerCount);
+    if (g_Balancing == nullptr)
+        return files;
+    for (int32 n = 0; n < CMousePointer::kPointerCount && n < kMouseCursorCount; ++n) {
+        const CZQString& file = g_Balancing->GetMousecursorFile(n)->m_CursorFile;
+        if (!file.IsEmpty()) {
+            files[n] = kCursorFolder;
+            files[n] += file;
+        }
+    }
+    return files;
+}
+
 CMainFrame::CMainFrame()
 {
     g_MainFrame = this;
@@ -83,6 +102,8 @@ CMainFrame::~CMainFrame()
 {
     if (m_ScreenSaverWasActive)
         SetScreenSaverEnabled(true);
+    if (CMousePointer::Instance().GetWindow() == m_Window)
+        CMousePointer::Instance().SetWindow(nullptr);
     delete m_Window;
     m_Window = nullptr;
     if (g_MainFrame == this)
@@ -99,8 +120,8 @@ CPlatformWindow* CMainFrame::CreateMainWindow(int32 showCommand, const CZQString
     params.m_Procedure = &CMainFrame::WindowProcedure;
     params.m_Headless = headless;
     m_Window = CPlatformWindow::Create(params);
-    // TODO: the mouse pointer takes the window handle once the GUI input
-    // subsystem exists.
+    if (m_Window)
+        CMousePointer::Instance().SetWindow(m_Window);
     if (m_Window)
         m_Window->Show(showCommand);
     return m_Window;
@@ -108,12 +129,7 @@ CPlatformWindow* CMainFrame::CreateMainWindow(int32 showCommand, const CZQString
 
 void CMainFrame::ClipCursor(bool clip)
 {
-    if (!m_Window)
-        return;
-    int32 width = 0;
-    int32 height = 0;
-    m_Window->GetClientSize(width, height);
-    m_Window->ClipCursor(clip && width >= kMinClipWidth && height >= kMinClipHeight);
+    CMousePointer::Instance().SetClipToWindow(clip);
 }
 
 void CMainFrame::SetActive(bool active)
@@ -139,9 +155,7 @@ bool CMainFrame::RefreshCursor(bool force)
         if (m_Window->GetCursorPos(x, y) && (x < 0 || y < 0 || x >= width || y >= height))
             return false;
     }
-    // TODO: set the shape of the mouse pointer (when forced or changed) once
-    // the GUI input subsystem exists; until then the system arrow stays.
-    (void)force;
+    CMousePointer::Instance().ApplyShownCursor(force);
     return true;
 }
 
@@ -193,9 +207,12 @@ LRESULT CMainFrame::WindowProcedure(CPlatformWindow* window, uint32 message, WPA
     if (!frame)
         return DefaultWindowProcedure(window, message, wParam, lParam);
     switch (message) {
-    case WM_CREATE:
-        // TODO: the mouse pointer loads its shapes and starts its thread here.
+    case WM_CREATE: {
+        CMousePointer& pointer = CMousePointer::Instance();
+        pointer.SetWindow(window);
+        pointer.LoadCursors(GetMouseCursorFiles());
         return 0;
+    }
     case WM_SIZE:
         frame->OnSize(static_cast<uint32>(wParam), LowWord(lParam), HighWord(lParam));
         break;

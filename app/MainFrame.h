@@ -13,6 +13,8 @@
 #include "platform/PlatformTypes.h"
 #include "platform/Window.h"
 
+#include <vector>
+
 class CMainFrame
 {
 public:
@@ -26,9 +28,6 @@ public:
     static constexpr WORD kQuitCommand = 40001;
     // The console key produces no character.
     static constexpr uint32 kConsoleKey = Platform::VK_OEM_5;
-    // The cursor is clipped only to a client area at least this large.
-    static constexpr int32 kMinClipWidth = 640;
-    static constexpr int32 kMinClipHeight = 480;
 
     // Switches the screen saver off (remembering it) and picks the style
     // from the settings.
@@ -44,8 +43,8 @@ public:
     // Changes the activity state once the main control is initialised and
     // queues the main control's activity message.
     void SetActive(bool active);
-    // Sets the pointer shape; false (untouched) when a windowed game's pointer
-    // is outside the client area.
+    // Sets the shown pointer's shape when it changed (always with force);
+    // false (untouched) when a windowed game's pointer is outside the client area.
     bool RefreshCursor(bool force);
     // Client area of "ScreenXSize" by "ScreenYSize".
     void ResizeToSettings();
@@ -62,9 +61,13 @@ public:
     BYTE m_Active = 1;
 
 private:
-    // Clips to the client area when asked and the area is large enough.
+    // The mouse pointer clips to the client area when asked and the area is large enough.
     void ClipCursor(bool clip);
 };
+
+// The cursor files of the asset data's "MousecursorFiles", by pointer number,
+// in the folder of the cursor pictures; empty names for pointers without one.
+std::vector<CZQString> GetMouseCursorFiles();
 
 // The main window object of the process; set by its constructor.
 extern CMainFrame* g_MainFrame;

@@ -7,8 +7,8 @@
 #include "app/InitFile.h"
 #include "app/MainControl.h"
 #include "engine/files/ResFile.h"
-#include "gui/GUICore.h"
-#include "gui/MenuManager.h"
+#include "gui/core/GUICore.h"
+#include "gui/managers/MenuManager.h"
 #include "platform/MessageBox.h"
 
 namespace

@@ -3,8 +3,8 @@
 // kinds 1 and 3 are the sell and buy prefixes of amounts.
 
 #include "engine/base/ZQString.h"
-#include "gui/GUICore.h"
-#include "gui/TextEngine.h"
+#include "gui/core/GUICore.h"
+#include "gui/core/TextEngine.h"
 #include "platform/PlatformTypes.h"
 
 // The text of the kind; empty for a kind outside 0..6 or without a GUI.

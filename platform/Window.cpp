@@ -13,6 +13,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace Platform
@@ -236,6 +237,8 @@ bool InitVideo()
     if (state.m_VideoUsers == 0) {
         // Crash and termination signals stay with the program's own handlers.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // SDL's two-click events and the input engine's own test agree.
+        SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, std::to_string(kDoubleClickTime).c_str());
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             return false;
         // SDL switches the screen saver off by itself; keep the program's choice.
@@ -248,11 +251,44 @@ bool InitVideo()
     return true;
 }
 
+struct SCursorState
+{
+    std::mutex m_Lock;
+    // Handle - 1 -> the SDL cursor; null once its video session ended.
+    std::vector<SDL_Cursor*> m_Cursors;
+    uint32 m_HeadlessHandles = 0;
+    std::deque<SCursorCall> m_Calls;
+};
+
+SCursorState& Cursors()
+{
+    static SCursorState s_State;
+    return s_State;
+}
+
+void RecordCursorCall(ECursorCall kind, uint32 value, int32 x = 0, int32 y = 0)
+{
+    constexpr size_t kKeptCalls = 1024;
+    SCursorState& cursors = Cursors();
+    std::lock_guard<std::mutex> guard(cursors.m_Lock);
+    cursors.m_Calls.push_back({kind, value, x, y});
+    if (cursors.m_Calls.size() > kKeptCalls)
+        cursors.m_Calls.pop_front();
+}
+
 void QuitVideo()
 {
     SQueueState& state = State();
-    if (state.m_VideoUsers > 0 && --state.m_VideoUsers == 0)
+    if (state.m_VideoUsers > 0 && --state.m_VideoUsers == 0) {
+        // SDL frees its cursors with the video subsystem.
+        SCursorState& cursors = Cursors();
+        {
+            std::lock_guard<std::mutex> guard(cursors.m_Lock);
+            for (SDL_Cursor*& cursor : cursors.m_Cursors)
+                cursor = nullptr;
+        }
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
 }
 
 // The program has one window, so every SDL event belongs to the SDL window.
@@ -627,6 +663,27 @@ void CPlatformWindow::ClipCursor(bool clip)
     m_CursorClipped = clip;
     if (m_SdlWindow)
         SDL_SetWindowGrab(static_cast<SDL_Window*>(m_SdlWindow), clip ? SDL_TRUE : SDL_FALSE);
+}
+
+void CPlatformWindow::WarpCursor(int32 x, int32 y)
+{
+    if (m_SdlWindow) {
+        SDL_WarpMouseInWindow(static_cast<SDL_Window*>(m_SdlWindow), x, y);
+        return;
+    }
+    RecordCursorCall(ECursorCall::Warp, 0, x, y);
+    m_CursorX = x;
+    m_CursorY = y;
+    m_CursorKnown = true;
+}
+
+void CPlatformWindow::CaptureMouse(bool capture)
+{
+    m_MouseCaptured = capture;
+    if (m_SdlWindow)
+        SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
+    else
+        RecordCursorCall(ECursorCall::Capture, capture ? 1 : 0);
 }
 
 bool CPlatformWindow::GetCursorPos(int32& x, int32& y) const
@@ -1091,6 +1148,128 @@ std::string GetKeyNameFromLParam(LPARAM lParam)
             return entry.m_Name;
     }
     return std::string();
+}
+
+std::u16string GetKeyNameText(LPARAM lParam)
+{
+    const std::string name = GetKeyNameFromLParam(lParam);
+    return std::u16string(name.begin(), name.end());
+}
+
+uint32 MapVirtualKey(uint32 code, uint32 mode)
+{
+    // The left and right modifier keys share the scan codes of their
+    // generic keys.
+    struct SSidedKey
+    {
+        uint32 m_VirtualKey;
+        uint32 m_ScanCode;
+    };
+    static constexpr SSidedKey kSided[] = {
+        {0xA0, 0x2A}, {0xA1, 0x36}, {0xA2, 0x1D}, {0xA3, 0x1D}, {0xA4, 0x38}, {0xA5, 0x38},
+    };
+    // Print screen is known by its system-request code, so it keeps a code
+    // of its own apart from the numeric pad's multiply.
+    constexpr uint32 kPrintScreenCode = 0x54;
+    if (mode == MAPVK_VK_TO_VSC && code == VK_SNAPSHOT)
+        return kPrintScreenCode;
+    if (mode == MAPVK_VSC_TO_VK && code == kPrintScreenCode)
+        return VK_SNAPSHOT;
+    if (mode == MAPVK_VK_TO_VSC) {
+        for (const SSidedKey& sided : kSided) {
+            if (sided.m_VirtualKey == code)
+                return sided.m_ScanCode;
+        }
+        for (const SKeyEntry& entry : kKeys) {
+            if (entry.m_VirtualKey == code)
+                return entry.m_ScanCode;
+        }
+        return 0;
+    }
+    if (mode != MAPVK_VSC_TO_VK || code == 0)
+        return 0;
+    // The two Shift keys keep their sides; Control and Alt do not.
+    if (code == 0x2A || code == 0x36)
+        return code == 0x2A ? 0xA0 : 0xA1;
+    uint32 plain = 0;
+    uint32 extended = 0;
+    for (const SKeyEntry& entry : kKeys) {
+        if (entry.m_ScanCode != code)
+            continue;
+        uint32& slot = entry.m_Extended ? extended : plain;
+        if (slot == 0)
+            slot = entry.m_VirtualKey;
+    }
+    const bool numericPad = (plain >= VK_NUMPAD0 && plain <= VK_NUMPAD0 + 9) || plain == VK_DECIMAL;
+    if (plain == 0 || (numericPad && extended != 0))
+        return extended;
+    return plain;
+}
+
+std::string GetKeyboardLayoutName()
+{
+    return "00000409";
+}
+
+HCURSOR CreateCursor(const uint8* pixels, int32 width, int32 height, int32 hotX, int32 hotY)
+{
+    if (pixels == nullptr || width <= 0 || height <= 0)
+        return 0;
+    SCursorState& cursors = Cursors();
+    if (State().m_VideoUsers == 0) {
+        uint32 handle = 0;
+        {
+            std::lock_guard<std::mutex> guard(cursors.m_Lock);
+            handle = ++cursors.m_HeadlessHandles;
+        }
+        RecordCursorCall(ECursorCall::Create, handle, hotX, hotY);
+        return handle;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8*>(pixels), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr)
+        return 0;
+    SDL_Cursor* cursor = SDL_CreateColorCursor(surface, hotX, hotY);
+    SDL_FreeSurface(surface);
+    if (cursor == nullptr)
+        return 0;
+    std::lock_guard<std::mutex> guard(cursors.m_Lock);
+    cursors.m_Cursors.push_back(cursor);
+    return static_cast<HCURSOR>(cursors.m_Cursors.size());
+}
+
+void SetCursor(HCURSOR cursor)
+{
+    if (State().m_VideoUsers == 0) {
+        RecordCursorCall(ECursorCall::Set, cursor);
+        return;
+    }
+    SDL_Cursor* shown = nullptr;
+    {
+        SCursorState& cursors = Cursors();
+        std::lock_guard<std::mutex> guard(cursors.m_Lock);
+        if (cursor != 0 && cursor <= cursors.m_Cursors.size())
+            shown = cursors.m_Cursors[cursor - 1];
+    }
+    SDL_SetCursor(shown != nullptr ? shown : SDL_GetDefaultCursor());
+}
+
+void ShowCursor(bool show)
+{
+    if (State().m_VideoUsers == 0) {
+        RecordCursorCall(ECursorCall::Show, show ? 1 : 0);
+        return;
+    }
+    SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+std::vector<SCursorCall> TakeCursorCallsForTest()
+{
+    SCursorState& cursors = Cursors();
+    std::lock_guard<std::mutex> guard(cursors.m_Lock);
+    std::vector<SCursorCall> calls(cursors.m_Calls.begin(), cursors.m_Calls.end());
+    cursors.m_Calls.clear();
+    return calls;
 }
 
 bool IsScreenSaverEnabled()

@@ -347,6 +347,13 @@ public:
     // Calls the window procedure at once (SendMessage).
     LRESULT Send(uint32 message, WPARAM wParam, LPARAM lParam);
 
+    // Moves the pointer to a client point.
+    void WarpCursor(int32 x, int32 y);
+    // Keeps the mouse's events with the window while a button is held outside
+    // it; main thread only. Headless only the state is kept.
+    void CaptureMouse(bool capture);
+    bool IsMouseCaptured() const { return m_MouseCaptured; }
+
     // Turns an input event into queued messages, as for a real SDL event.
     void InjectInputEvent(const SInputEvent& event);
 
@@ -375,6 +382,7 @@ private:
     bool m_Visible = false;
     bool m_Minimised = false;
     bool m_CursorClipped = false;
+    bool m_MouseCaptured = false;
     bool m_Fullscreen = false;
     int32 m_WindowedWidth = 0;
     int32 m_WindowedHeight = 0;
@@ -431,6 +439,55 @@ uint32 KeyScanCodeFromScancode(uint32 scancode, bool& extended);
 // The key's name from the scan-code bits of a key message's lParam, as the
 // key-name lookup reports it ("Esc", "Num 7", "Right Ctrl"); empty when unknown.
 std::string GetKeyNameFromLParam(LPARAM lParam);
+// The same name as UTF-16 text, the form the key definitions show.
+std::u16string GetKeyNameText(LPARAM lParam);
+// Conversions between virtual keys and scan codes (set 1, without the
+// extended flag) on the same table, so key bindings stored as scan codes
+// read the same on every machine.
+constexpr uint32 MAPVK_VK_TO_VSC = 0;
+constexpr uint32 MAPVK_VSC_TO_VK = 1;
+// 0 when the table has no answer. A scan code shared by a navigation key and
+// a numeric-pad key gives the navigation key; the Shift scan codes give the
+// left and right Shift keys (160, 161), the others the generic modifiers;
+// print screen has the system-request code 0x54.
+uint32 MapVirtualKey(uint32 code, uint32 mode);
+// The one layout of the table: "00000409" (US English).
+std::string GetKeyboardLayoutName();
+
+// Mouse cursors. A cursor lives to the end of the video session that made it;
+// a handle whose cursor is gone shows the system arrow. Headless no cursor is
+// made or shown: every call is recorded for the tests and changes nothing else.
+using HCURSOR = uint32;
+// A colour cursor from 32-bit RGBA pixels, rows from the top; 0 when the
+// picture is empty or the display refuses it.
+HCURSOR CreateCursor(const uint8* pixels, int32 width, int32 height, int32 hotX, int32 hotY);
+// Main thread only. 0 shows the system arrow.
+void SetCursor(HCURSOR cursor);
+void ShowCursor(bool show);
+// The double-click time in milliseconds; SDL is given the same value.
+constexpr uint32 kDoubleClickTime = 500;
+inline uint32 GetDoubleClickTime()
+{
+    return kDoubleClickTime;
+}
+enum class ECursorCall
+{
+    Create,
+    Set,
+    Show,
+    Warp,
+    Capture,
+};
+struct SCursorCall
+{
+    ECursorCall m_Kind = ECursorCall::Set;
+    // The handle made or set, or 1 / 0 for show and capture.
+    uint32 m_Value = 0;
+    int32 m_X = 0;
+    int32 m_Y = 0;
+};
+// The recorded headless calls since the last take, oldest first (the last 1024).
+std::vector<SCursorCall> TakeCursorCallsForTest();
 
 // Screen saver switch; headless there is none and the calls only keep the value.
 bool IsScreenSaverEnabled();

@@ -16,7 +16,7 @@
 #include "engine/files/FileQueries.h"
 #include "engine/services/Logger.h"
 #include "engine/services/MemoryLog.h"
-#include "gui/BlinkManager.h"
+#include "gui/managers/BlinkManager.h"
 #include "menus/StrategyMapWrapper.h"
 #include "online/OnlineServices.h"
 #include "platform/File.h"

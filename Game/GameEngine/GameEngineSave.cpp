@@ -19,7 +19,7 @@
 #include "Game/QuestLog.h"
 #include "engine/base/InOut.h"
 #include "engine/services/MemoryLog.h"
-#include "gui/BlinkManager.h"
+#include "gui/managers/BlinkManager.h"
 #include "menus/StrategyMapWrapper.h"
 
 #include <cstdio>

@@ -20,8 +20,8 @@
 #include "engine/base/ArchiveChildren.h"
 #include "engine/base/EnumNames.h"
 #include "engine/base/InOut.h"
-#include "gui/GUICore.h"
-#include "gui/GUIElementMap.h"
+#include "gui/core/GUICore.h"
+#include "gui/core/GUIElementMap.h"
 
 #include <algorithm>
 #include <iterator>

@@ -19,8 +19,8 @@
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "data/UpgradedValue.h"
 #include "engine/files/EngineFile.h"
-#include "gui/GUICore.h"
-#include "gui/TextEngine.h"
+#include "gui/core/GUICore.h"
+#include "gui/core/TextEngine.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -12,8 +12,8 @@
 #include "data/PropertyGroupsBalancing.h"
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "engine/base/InOut.h"
-#include "gui/GUICore.h"
-#include "gui/GUISequenceManager.h"
+#include "gui/core/GUICore.h"
+#include "gui/managers/GUISequenceManager.h"
 #include "menus/GUIListenerHelper.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "gui/core/GUIListenerMessage.h"
 
-#include "gui/GUICore.h"
+#include "gui/core/GUICore.h"
 #include "gui/input/KeyDef.h"
 
 namespace

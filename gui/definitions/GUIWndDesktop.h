@@ -5,7 +5,7 @@
 // graphics…"): a window of widget type 0 without name; drawing its tree and
 // the frame's pre-render walk come with the real desktop.
 
-#include "gui/GUIElementMap.h"
+#include "gui/core/GUIElementMap.h"
 
 class CGUIWndDesktop : public CGUIWnd
 {

@@ -1,8 +1,9 @@
 #include "gui/input/DIEngine.h"
 
-#include "gui/DIEngineInterface.h"
-#include "gui/GUICore.h"
+#include "gui/input/DIEngineInterface.h"
+#include "gui/core/GUICore.h"
 #include "gui/input/KeyDef.h"
+#include "gui/input/MousePointer.h"
 #include "platform/Window.h"
 
 #include <vector>
@@ -41,22 +42,32 @@ void CDIEngine::ClearClient(const CDIEngineInterface* client)
         m_Client = nullptr;
 }
 
-void CDIEngine::OnMouseMessage(uint32 message, int32 x, int32 y, uint32 time, const void* /*window*/)
+void CDIEngine::OnMouseMessage(uint32 message, int32 x, int32 y, uint32 time, const void* window)
 {
+    // The window is the pump's own; the capture and the pointer position are
+    // the main thread's, as the pump is.
+    auto* platformWindow = static_cast<Platform::CPlatformWindow*>(const_cast<void*>(window));
+    auto capture = [platformWindow](bool on) {
+        if (platformWindow != nullptr)
+            platformWindow->CaptureMouse(on);
+    };
     CScopedLock guard(m_Lock);
     const int32 oldX = m_CurrentX;
     const int32 oldY = m_CurrentY;
     uint32 oldButtons = m_ButtonState;
     m_CurrentX = x;
     m_CurrentY = y;
-    // TODO: the mouse pointer's position, and the mouse capture on a press and
-    // its release, come with the mouse pointer and the window's capture call.
     switch (message) {
+    case Platform::WM_MOUSEMOVE:
+        CMousePointer::Instance().SetPosition(x, y);
+        break;
     case Platform::WM_LBUTTONDOWN:
         m_ButtonState |= kLeftBit;
+        capture(true);
         break;
     case Platform::WM_LBUTTONUP:
         m_ButtonState &= ~kLeftBit;
+        capture(false);
         break;
     case Platform::WM_LBUTTONDBLCLK:
         m_ButtonState &= ~kLeftBit;
@@ -65,9 +76,11 @@ void CDIEngine::OnMouseMessage(uint32 message, int32 x, int32 y, uint32 time, co
         break;
     case Platform::WM_RBUTTONDOWN:
         m_ButtonState |= kRightBit;
+        capture(true);
         break;
     case Platform::WM_RBUTTONUP:
         m_ButtonState &= ~kRightBit;
+        capture(false);
         break;
     case Platform::WM_RBUTTONDBLCLK:
         m_ButtonState &= ~kRightBit;
@@ -76,9 +89,11 @@ void CDIEngine::OnMouseMessage(uint32 message, int32 x, int32 y, uint32 time, co
         break;
     case Platform::WM_MBUTTONDOWN:
         m_ButtonState |= kMiddleBit;
+        capture(true);
         break;
     case Platform::WM_MBUTTONUP:
         m_ButtonState &= ~kMiddleBit;
+        capture(false);
         break;
     default:
         break;
@@ -141,10 +156,7 @@ void CDIEngine::OnKeyDown(uint32 virtualKey, int64 /*lParam*/, uint16 character,
 {
     CScopedLock guard(m_Lock);
     m_KeyMap[virtualKey] = time;
-    std::vector<uint32> held;
-    for (const auto& entry : m_KeyMap)
-        held.push_back(entry.first);
-    CKeyDef* key = new CKeyDef(held);
+    CKeyDef* key = new CKeyDef(m_KeyMap);
     key->SetChar(character);
     m_InputBuffer.push_back(key);
 }
@@ -202,7 +214,7 @@ void CDIEngine::DispatchInput(uint32 time)
         }
         if (record.m_MsgID == kMouseMoved) {
             SetMousePosition(record.m_MouseXPos, record.m_MouseYPos);
-            // TODO: the mouse pointer's position follows with the mouse pointer.
+            CMousePointer::Instance().SetPosition(record.m_MouseXPos, record.m_MouseYPos);
         }
         if (client != nullptr && client->CheckInputFilter(record.m_MsgID, 0))
             continue;
@@ -262,11 +274,7 @@ bool CDIEngine::IsKeyDown(const char* name, const CKeyDef* keyDefinition, bool i
     }
     if (keyDefinition == nullptr)
         return true;
-    for (int32 i = 0; i < keyDefinition->GetKeyCount(); ++i) {
-        if (m_KeyMap.count(keyDefinition->GetVirtualKey(i)) == 0)
-            return false;
-    }
-    return true;
+    return keyDefinition->AllKeysHeld(m_KeyMap);
 }
 
 void CDIEngine::ClearInputBuffer()

@@ -6,6 +6,7 @@
 
 #include "engine/services/CriticalSection.h"
 #include "platform/PlatformTypes.h"
+#include "platform/Window.h"
 
 #include <deque>
 #include <map>
@@ -41,8 +42,8 @@ public:
     static constexpr int32 kWheelForward = 45;
     static constexpr int32 kWheelBack = 46;
     static constexpr int32 kWheelUnitsPerStep = 120;
-    // The double-click time the window layer gives SDL as well, so both agree.
-    static constexpr uint32 kDoubleClickTime = 500;
+    // The window layer gives SDL the same time, so both agree.
+    static constexpr uint32 kDoubleClickTime = Platform::kDoubleClickTime;
 
     // The owner receives what the client does not take.
     explicit CDIEngine(CGUICore* owner);

@@ -17,7 +17,7 @@
 #include "engine/base/InOut.h"
 #include "engine/files/EngineFile.h"
 #include "engine/services/MemoryLog.h"
-#include "gui/BlinkManager.h"
+#include "gui/managers/BlinkManager.h"
 #include "tests/platform/TempGameFolder.h"
 
 #include <gtest/gtest.h>

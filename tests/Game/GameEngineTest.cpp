@@ -9,7 +9,7 @@
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/Player.h"
 #include "app/DispatcherGameEngine.h"
-#include "gui/BlinkManager.h"
+#include "gui/managers/BlinkManager.h"
 #include "platform/Clock.h"
 #include "platform/LocalTime.h"
 

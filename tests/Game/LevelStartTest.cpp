@@ -17,7 +17,7 @@
 #include "data/ProfileDefinitions.h"
 #include "engine/files/ResFile.h"
 #include "engine/services/MemoryLog.h"
-#include "gui/BlinkManager.h"
+#include "gui/managers/BlinkManager.h"
 #include "platform/WideString.h"
 #include "tests/platform/TempGameFolder.h"
 

@@ -3,8 +3,8 @@
 // control engine for the game's tests.
 
 #include "Game/KIEngine/KIControlEngine.h"
-#include "gui/GUICore.h"
-#include "gui/TextEngine.h"
+#include "gui/core/GUICore.h"
+#include "gui/core/TextEngine.h"
 
 #include <map>
 #include <string>

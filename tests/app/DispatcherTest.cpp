@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace
@@ -399,4 +403,24 @@ TEST(DispatcherTree, TheFeedbackDebugSwitchTogglesTheOverlay)
     EXPECT_EQ(engine.GetPauseState(), CGameEngine::PAUSE_RUNNING);
     EXPECT_TRUE(RunLine(root, "game/togglefeedbackdebug").IsEmpty());
     EXPECT_FALSE(engine.GetWorldManager()->IsFeedbackDebug());
+}
+
+// The developer console's keyboard-layout dump writes its file into the
+// working folder and answers the file's name.
+TEST(DispatcherTree, DumpKeyboardLayoutWritesTheLayoutFileAndAnswersItsName)
+{
+    const std::filesystem::path previous = std::filesystem::current_path();
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("quor_dumplayout_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::filesystem::current_path(folder);
+    CDispatcherRoot root(nullptr);
+    const CZQString reply = RunLine(root, "/dumpkeyboardlayout");
+    const bool written = std::filesystem::exists(folder / "keyboardlayout_00000409.txt");
+    const uintmax_t size = written ? std::filesystem::file_size(folder / "keyboardlayout_00000409.txt") : 0;
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(folder);
+    EXPECT_STREQ(reply.GetString(), "keyboardlayout_00000409.txt");
+    EXPECT_TRUE(written);
+    EXPECT_GT(size, 256u * 2);
 }

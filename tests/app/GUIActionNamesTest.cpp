@@ -1,5 +1,5 @@
 #include "app/GUIActionNames.h"
-#include "gui/GUICore.h"
+#include "gui/core/GUICore.h"
 
 #include <gtest/gtest.h>
 

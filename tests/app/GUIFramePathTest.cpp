@@ -8,11 +8,12 @@
 #include "engine/files/LooseData.h"
 #include "engine/files/ResFile.h"
 #include "engine/services/MemoryLog.h"
-#include "gui/GUICore.h"
+#include "gui/core/GUICore.h"
 #include "gui/core/GUIListener.h"
 #include "gui/core/GUIScreen.h"
 #include "gui/definitions/EventHook.h"
 #include "gui/input/KeyDef.h"
+#include "gui/input/MousePointer.h"
 #include "gui/managers/GUIEvent.h"
 #include "platform/Clock.h"
 #include "platform/Thread.h"
@@ -183,7 +184,8 @@ int32 RunFramePath()
     return 0;
 }
 
-TEST_F(GUIFramePathTest, WindowInputAndGameMessagesReachTheGUIInTheNextFrame)
+// In a child under the manual clock, bounded: the run's exit code is 0.
+void ExpectRunPasses(int32 (*run)())
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
@@ -194,8 +196,63 @@ TEST_F(GUIFramePathTest, WindowInputAndGameMessagesReachTheGUIInTheNextFrame)
             }).detach();
             CManualClock clock(5000000);
             Platform::CScopedClock scoped(&clock);
-            std::_Exit(RunFramePath());
+            std::_Exit(run());
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(GUIFramePathTest, WindowInputAndGameMessagesReachTheGUIInTheNextFrame)
+{
+    ExpectRunPasses(&RunFramePath);
+}
+} // namespace
+
+namespace
+{
+// The exit code names the first check that failed.
+int32 RunCursorPath()
+{
+    using namespace Platform;
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    CGameApp app;
+    if (!app.InitInstance(nullptr, SW_SHOWNORMAL))
+        return 3;
+    // The main window's creation loaded the data set's cursors by pointer number.
+    CMousePointer& pointer = CMousePointer::Instance();
+    const HCURSOR normal = pointer.GetCursor(CMousePointer::kNormal);
+    const HCURSOR wait = pointer.GetCursor(CMousePointer::kWait);
+    if (!pointer.IsInitialised() || normal == 0 || wait == 0 || normal == wait)
+        return 4;
+    if (pointer.GetCursor(41) == 0 || pointer.GetCursor(3) != 0)
+        return 5;
+    app.BeginFrameLoop();
+    app.RunFrame();
+    auto setCursors = [] {
+        std::vector<HCURSOR> set;
+        for (const SCursorCall& call : TakeCursorCallsForTest()) {
+            if (call.m_Kind == ECursorCall::Set)
+                set.push_back(call.m_Value);
+        }
+        return set;
+    };
+    setCursors();
+    // The main control's busy box forces the busy pointer; the next frame shows it.
+    g_MainControl->ShowSavingBox(true);
+    app.RunFrame();
+    if (setCursors() != std::vector<HCURSOR>{wait})
+        return 6;
+    app.RunFrame();
+    if (!setCursors().empty())
+        return 7;
+    g_MainControl->ShowSavingBox(false);
+    app.RunFrame();
+    if (setCursors() != std::vector<HCURSOR>{normal})
+        return 8;
+    return 0;
+}
+
+TEST_F(GUIFramePathTest, TheDataSetsCursorsAreShownAndTheBusyPointerWhileForced)
+{
+    ExpectRunPasses(&RunCursorPath);
 }
 } // namespace

@@ -16,8 +16,8 @@
 #include "engine/services/Logger.h"
 #include "engine/services/MemoryLog.h"
 #include "engine/services/Timer.h"
-#include "gui/GUIRenderer.h"
-#include "gui/MousePointer.h"
+#include "gui/definitions/GUIRenderer.h"
+#include "gui/input/MousePointer.h"
 #include "platform/Window.h"
 #include "platform/WideString.h"
 
@@ -232,6 +232,13 @@ TEST_F(GameAppTest, StartUpWritesItsFootprintsInOrderAndStartsTheLayerBetweenIts
     EXPECT_EQ(s_LayerRecord.m_Parameters.m_Window, g_MainFrame->m_Window);
     EXPECT_NE(GetGUIRenderer(), nullptr);
     EXPECT_TRUE(CMousePointer::Instance().IsBusyDetection());
+    // The main window's creation started the pointer's watchdog; without a
+    // data set every pointer shows the system arrow.
+    CMousePointer& pointer = CMousePointer::Instance();
+    EXPECT_TRUE(pointer.IsInitialised());
+    EXPECT_STREQ(pointer.GetThreadName().GetString(), "MousePointer");
+    EXPECT_EQ(pointer.GetWindow(), g_MainFrame->m_Window);
+    EXPECT_EQ(pointer.GetCursor(CMousePointer::kNormal), 0u);
     EXPECT_GT(app.m_Accelerators.m_Count, 0);
 
     // The settings file of a first start, in the per-user Config folder.

@@ -9,7 +9,7 @@
 #include "Game/GameCreateParameters.h"
 #include "app/Dispatcher.h"
 #include "engine/services/MemoryLog.h"
-#include "gui/GUIWindowStates.h"
+#include "gui/managers/GUIWindowStates.h"
 #include "tests/platform/ManualClock.h"
 
 #include <gtest/gtest.h>

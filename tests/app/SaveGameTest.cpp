@@ -19,7 +19,7 @@
 #include "engine/files/ResFile.h"
 #include "engine/files/ResourceArchive.h"
 #include "engine/services/Timer.h"
-#include "gui/GUIWindowStates.h"
+#include "gui/managers/GUIWindowStates.h"
 #include "online/OnlineServices.h"
 #include "platform/File.h"
 

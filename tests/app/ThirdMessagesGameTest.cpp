@@ -11,7 +11,7 @@
 #include "Game/ThirdMessageList.h"
 #include "app/GameCommands.h"
 #include "engine/files/LooseData.h"
-#include "gui/GUIWindowStates.h"
+#include "gui/managers/GUIWindowStates.h"
 #include "menus/MiniMapWrapper.h"
 #include "platform/File.h"
 

@@ -1,10 +1,15 @@
-#include "gui/GUICore.h"
-#include "gui/GUIElementMap.h"
-#include "gui/GUIRenderer.h"
+#include "gui/core/GUICore.h"
+
+#include "engine/base/ConfigDoc.h"
+#include "gui/core/GUIElementMap.h"
+#include "gui/definitions/GUIRenderer.h"
 #include "gui/core/GUIListener.h"
 #include "gui/definitions/GUITextElement.h"
 #include "gui/input/KeyDef.h"
+#include "gui/managers/GameGUIManager.h"
+#include "gui/widgets/ToolTipManager.h"
 #include "platform/Thread.h"
+#include "tests/gui/RecordingRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +47,7 @@ public:
     {
     }
     void Update() override { m_Log.push_back(m_Name + ":update"); }
+    void Reset() override { m_Log.push_back(m_Name + ":reset"); }
     int32 OnListenerMessage(const CGUIListenerMessage& message, const CGUIEventContext& context) override
     {
         m_Log.push_back(m_Name + ":" + message.m_EventName);
@@ -407,17 +413,10 @@ TEST_F(GUICoreTest, TextElementsAreLaidOutOnceAndLeaveTheSet)
     EXPECT_EQ(withdrawn.m_Processed, 0);
 }
 
-class CRecordingRenderer : public CGUIRenderer
-{
-public:
-    void ReleaseRenderTarget(uint32 handle) override { m_Released.push_back(handle); }
-    std::vector<uint32> m_Released;
-};
-
 TEST_F(GUICoreTest, RenderStepReleasesQueuedTargetsOnceAndClearsThePendingRefresh)
 {
     CRecordingRenderer renderer;
-    CGUIRenderer* previous = GetGUIRenderer();
+    GUIRenderer* previous = GetGUIRenderer();
     SetGUIRenderer(&renderer);
     std::thread game([&] {
         m_Core->QueueRenderTargetRelease(4);
@@ -428,7 +427,8 @@ TEST_F(GUICoreTest, RenderStepReleasesQueuedTargetsOnceAndClearsThePendingRefres
     EXPECT_TRUE(m_Core->AreRenderTargetsPending());
     m_Core->RenderStep();
     m_Core->RenderStep();
-    EXPECT_EQ(renderer.m_Released, (std::vector<uint32>{4, 9}));
+    EXPECT_EQ(renderer.CallsOf("ReleaseRenderTarget"),
+              (std::vector<std::string>{"ReleaseRenderTarget(4)", "ReleaseRenderTarget(9)"}));
     EXPECT_FALSE(m_Core->AreRenderTargetsPending());
     SetGUIRenderer(previous);
 }
@@ -456,5 +456,66 @@ TEST_F(GUICoreTest, QueuesFilledFromAnotherThreadAreDrainedByTheirSteps)
     m_Core->ExecuteDeferredCommands();
     EXPECT_EQ(log.size(), static_cast<size_t>(2 * kPosts));
     EXPECT_EQ(m_Core->GetDeferredCommandCount(), 0);
+}
+TEST_F(GUICoreTest, ResetGUIStartsListenersQueuesAndTheDocumentAfresh)
+{
+    std::vector<std::string> log;
+    CRecordingListener second("B", 5 << 20, log);
+    CRecordingListener first("A", 2 << 20, log);
+    CRecordingListener listed("L", 0x10, log);
+    m_Core->RegisterListener(&second);
+    m_Core->RegisterListener(&first);
+    m_Core->RegisterListener(&listed);
+    m_Core->RegisterEvent("QUEUED", (2 << 20) + 1, false);
+    m_Core->PostListenerMessage(CGUIListenerMessage("QUEUED", ""));
+    m_Core->PostWindowMessage(100, {1});
+    m_Core->QueueSetVisible("X", true, false, false);
+    g_ToolTipManager = new CToolTipManager;
+    g_ToolTipManagerShutDown = true;
+    ASSERT_NE(m_Core->GetConfigDoc(), nullptr);
+    const std::string text = "<FRAME/>";
+    CConfigDocTemplate view("", m_Core->GetConfigDoc());
+    ASSERT_TRUE(view.LoadFromMemory("menu.dlg", text.data(), text.size()));
+    GetGameGUIManager()->RememberWindow("W");
+    GetGameGUIManager()->RememberWindow("W");
+
+    EXPECT_FALSE(m_Core->ResetGUI(false)) << "no definitions are loaded yet";
+    EXPECT_EQ(log, (std::vector<std::string>{"A:reset", "B:reset", "L:reset"})) << "table by index, then the list";
+    EXPECT_EQ(m_Core->GetQueuedListenerMessageCount(), 0);
+    EXPECT_EQ(m_Core->GetQueuedWindowMessageCount(), 0);
+    EXPECT_EQ(m_Core->GetDeferredCommandCount(), 0);
+    EXPECT_EQ(g_ToolTipManager, nullptr);
+    EXPECT_FALSE(g_ToolTipManagerShutDown);
+    ASSERT_NE(m_Core->GetConfigDoc(), nullptr);
+    EXPECT_EQ(m_Core->GetConfigDoc()->GetRoot()->GetChildCount(), 0) << "a new document";
+    EXPECT_EQ(GetGameGUIManager()->GetRemembered().size(), 1u) << "nothing hidden or shown";
+
+    // Hiding the GUI around the reset shows the remembered windows again.
+    EXPECT_TRUE(m_Core->ResetGUI(true));
+    EXPECT_TRUE(GetGameGUIManager()->GetRemembered().empty());
+    // The deferred restore of the whole GUI does the same on the GUI job.
+    GetGameGUIManager()->RememberWindow("V");
+    m_Core->QueueGUIVisibility(true);
+    m_Core->ExecuteDeferredCommands();
+    EXPECT_TRUE(GetGameGUIManager()->GetRemembered().empty());
+    DeleteGameGUIManager();
+    m_Core->UnregisterListener(&first);
+    m_Core->UnregisterListener(&second);
+    m_Core->UnregisterListener(&listed);
+}
+} // namespace
+
+namespace
+{
+TEST_F(GUICoreTest, InitMakesTheManagersTheDocumentAndTheDesktop)
+{
+    EXPECT_NE(m_Core->GetGFXManager(), nullptr);
+    EXPECT_NE(m_Core->GetBackgroundLayoutManager(), nullptr);
+    EXPECT_NE(m_Core->GetTextEngine(), nullptr);
+    EXPECT_NE(m_Core->GetMenuManager(), nullptr);
+    EXPECT_NE(m_Core->GetConfigDoc(), nullptr);
+    EXPECT_NE(m_Core->GetDesktop(), nullptr);
+    EXPECT_FALSE(CreateGUICore()) << "a second core is refused";
+    EXPECT_EQ(CGUICore::GetInstance(), m_Core);
 }
 } // namespace

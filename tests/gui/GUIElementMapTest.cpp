@@ -1,4 +1,4 @@
-#include "gui/GUIElementMap.h"
+#include "gui/core/GUIElementMap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "gui/GUICore.h"
+#include "gui/core/GUICore.h"
 #include "gui/input/KeyDef.h"
 #include "gui/managers/GUIEvent.h"
 #include "gui/managers/GUIEventHandler.h"
@@ -27,7 +27,9 @@ TEST(GUIEventTest, AKeyEventHoldsItsOwnCopyOfTheKey)
     ASSERT_NE(event.GetKey(), nullptr);
     EXPECT_EQ(event.GetType(), 19);
     EXPECT_EQ(event.GetX(), 0);
-    EXPECT_EQ(event.GetKey()->GetVirtualKey(1), static_cast<uint32>('A'));
+    // Stored in ascending virtual-key order: A, then Shift in its sided form.
+    EXPECT_EQ(event.GetKey()->GetVirtualKey(0), static_cast<uint32>('A'));
+    EXPECT_EQ(event.GetKey()->GetVirtualKey(1), 160u);
     EXPECT_EQ(event.GetKey()->GetChar(), u'A');
     const CGUIEvent mouse(4, 10, 20);
     EXPECT_EQ(mouse.GetKey(), nullptr);

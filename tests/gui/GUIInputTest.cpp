@@ -1,5 +1,5 @@
-#include "gui/DIEngineInterface.h"
-#include "gui/GUICore.h"
+#include "gui/input/DIEngineInterface.h"
+#include "gui/core/GUICore.h"
 #include "gui/core/GUIScreen.h"
 #include "gui/definitions/EventHook.h"
 #include "gui/input/DIEngine.h"

@@ -18,7 +18,7 @@
 #include "Game/Player.h"
 #include "data/PropertyDataContainer.h"
 #include "engine/base/EnumNames.h"
-#include "gui/GUIElementMap.h"
+#include "gui/core/GUIElementMap.h"
 
 #include <gtest/gtest.h>
 

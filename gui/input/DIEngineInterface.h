@@ -1,9 +1,6 @@
 #pragma once
-// What the GUI's input side asks of the program: whether a key event is
-// handled, and whether an input kind is filtered out.
-//
-// TODO: least form for the main control, which implements it; the key
-// definitions and their delivery come with the GUI input subsystem.
+// What the GUI's input side asks of the program (the main control): whether
+// a key event is handled, and whether an input kind is filtered out.
 
 #include "platform/PlatformTypes.h"
 

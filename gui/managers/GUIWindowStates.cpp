@@ -1,4 +1,6 @@
-#include "gui/GUIWindowStates.h"
+#include "gui/managers/GUIWindowStates.h"
+
+#include "gui/input/MousePointer.h"
 
 CGUIWindowStates& CGUIWindowStates::GetInstance()
 {
@@ -47,8 +49,11 @@ std::string CGUIWindowStates::GetCurrentCard(const char* layout) const
 
 void CGUIWindowStates::SetMousePointer(int32 pointer)
 {
-    std::lock_guard<std::mutex> lock(m_Lock);
-    m_MousePointer = pointer;
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        m_MousePointer = pointer;
+    }
+    CMousePointer::Instance().SetForcedPointer(pointer);
 }
 
 int32 CGUIWindowStates::GetMousePointer() const

@@ -1,6 +1,6 @@
-#include "gui/GUIElementMap.h"
+#include "gui/core/GUIElementMap.h"
 
-#include "gui/GUICore.h"
+#include "gui/core/GUICore.h"
 
 #include <cstdarg>
 #include <cstdio>

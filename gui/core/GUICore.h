@@ -8,6 +8,7 @@
 #include "engine/services/CriticalSection.h"
 #include "gui/core/GUIListenerMessage.h"
 #include "gui/input/DIEngine.h"
+#include "gui/managers/GUISequenceManager.h"
 #include "gui/managers/LocalisationSettings.h"
 #include "platform/PlatformTypes.h"
 
@@ -19,7 +20,10 @@
 #include <utility>
 #include <vector>
 
+class CBackgroundLayoutManager;
+class CConfigDoc;
 class CEventHookInterface;
+class CGFXManager;
 class CGUIEvent;
 class CGUIListener;
 class CGUITextElement;
@@ -52,7 +56,21 @@ public:
     // Creates the desktop and the managers; the calling thread is the first GUI thread.
     CGUIWndDesktop* Init();
 
+    // Tool tips, listeners, dialogs, sequences, queues and the configuration
+    // document start afresh and the definitions are loaded again; with
+    // hideGUI the open windows are hidden around it and shown again. The
+    // result of showing them again, else of the loading.
+    bool ResetGUI(bool hideGUI);
+    // Loads the GUI definitions through the configuration document.
+    // TODO: least form (issue "Dialogs from the bundled definitions"): no
+    // definition is loaded yet, so the answer is false.
+    bool LoadGUIDefinitions() { return false; }
+
     CMenuManager* GetMenuManager();
+    CGFXManager* GetGFXManager() const { return m_GFXManager; }
+    CBackgroundLayoutManager* GetBackgroundLayoutManager() const { return m_BackgroundLayoutManager; }
+    CConfigDoc* GetConfigDoc() const { return m_ConfigDoc; }
+    CGUISequenceManager& GetSequenceManager() { return m_SequenceManager; }
     CLocalisationSettings& GetLocalisationSettings() { return m_LocalisationSettings; }
     virtual CTextEngine* GetTextEngine();
     CDIEngine& GetInputEngine() { return m_InputEngine; }
@@ -179,11 +197,15 @@ private:
     CCriticalSection m_MessageLock;
     CCriticalSection m_EffectLock;
     CCriticalSection m_DeadWindowLock;
+    CGUISequenceManager m_SequenceManager;
     CGUIWndDesktop* m_Desktop = nullptr;
     CGUIEvent* m_LastMouseMoveEvent = nullptr;
     CEventHookInterface* m_EventHook = nullptr;
+    CConfigDoc* m_ConfigDoc = nullptr;
+    CGFXManager* m_GFXManager = nullptr;
     CTextEngine* m_TextEngine = nullptr;
     CMenuManager* m_MenuManager = nullptr;
+    CBackgroundLayoutManager* m_BackgroundLayoutManager = nullptr;
     std::atomic<uint32> m_FirstGUIThread{0};
     std::atomic<uint32> m_SecondGUIThread{0};
     CCriticalSection m_ReleaseLock;

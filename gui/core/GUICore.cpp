@@ -1,20 +1,26 @@
-#include "gui/GUICore.h"
+#include "gui/core/GUICore.h"
 
+#include "engine/base/ConfigDoc.h"
 #include "engine/services/Profiler.h"
-#include "gui/GUIElementMap.h"
-#include "gui/GUIRenderer.h"
-#include "gui/MenuManager.h"
-#include "gui/TextEngine.h"
+#include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIListener.h"
 #include "gui/core/GUIScreen.h"
+#include "gui/core/TextEngine.h"
+#include "gui/definitions/BackgroundLayoutManager.h"
 #include "gui/definitions/EventHook.h"
+#include "gui/definitions/GUIRenderer.h"
 #include "gui/definitions/GUITextElement.h"
 #include "gui/definitions/GUIWndDesktop.h"
 #include "gui/input/KeyDef.h"
+#include "gui/managers/GFXManager.h"
 #include "gui/managers/GUIEvent.h"
+#include "gui/managers/GameGUIManager.h"
+#include "gui/managers/MenuManager.h"
+#include "gui/widgets/ToolTipManager.h"
 #include "platform/Thread.h"
 
 #include <algorithm>
+#include <memory>
 
 CGUICore* CGUICore::s_Instance = nullptr;
 
@@ -47,9 +53,12 @@ CGUICore::~CGUICore()
         s_Instance = nullptr;
     delete m_Desktop;
     delete m_LastMouseMoveEvent;
+    delete m_ConfigDoc;
     m_WindowMessages.clear();
     delete m_MenuManager;
+    delete m_BackgroundLayoutManager;
     delete m_TextEngine;
+    delete m_GFXManager;
     m_RenderTargetReleases.clear();
     // The queued contexts delete their keys with the queue.
 }
@@ -63,17 +72,47 @@ CGUIWndDesktop* CGUICore::Init()
 {
     m_FirstGUIThread.store(Platform::GetCurrentThreadId());
     m_SecondGUIThread.store(0);
-    // TODO: the GFX manager and the background layout manager (issue "GUI
-    // graphics, text layout and animation services") and the configuration
-    // document come before the desktop once they exist.
+    // The text engine and the menu manager are made with the core, so that a
+    // core game code uses without Init still has them; the GFX and background
+    // layout managers come here, before the configuration document.
+    if (m_GFXManager == nullptr)
+        m_GFXManager = new CGFXManager;
+    if (m_BackgroundLayoutManager == nullptr)
+        m_BackgroundLayoutManager = new CBackgroundLayoutManager;
     delete m_LastMouseMoveEvent;
     m_LastMouseMoveEvent = nullptr;
     m_EventHook = nullptr;
+    delete m_ConfigDoc;
+    m_ConfigDoc = new CConfigDoc;
     const CGUIScreen* screen = CGUIScreen::GetInstance();
     delete m_Desktop;
     m_Desktop = new CGUIWndDesktop(screen->GetGUIWidth(), screen->GetGUIHeight(), true);
     m_WindowNumber = 0;
     return m_Desktop;
+}
+
+bool CGUICore::ResetGUI(bool hideGUI)
+{
+    delete g_ToolTipManager;
+    g_ToolTipManager = nullptr;
+    g_ToolTipManagerShutDown = false;
+    if (hideGUI)
+        GetGameGUIManager()->HideAll(false, true);
+    for (CGUIListener* listener : m_ListenerTable) {
+        if (listener != nullptr)
+            listener->Reset();
+    }
+    for (CGUIListener* listener : m_ListenerList)
+        listener->Reset();
+    m_MenuManager->UnloadDialogs(false);
+    m_SequenceManager.StopAll();
+    ClearQueues();
+    delete m_ConfigDoc;
+    m_ConfigDoc = new CConfigDoc;
+    const bool loaded = LoadGUIDefinitions();
+    if (hideGUI)
+        return GetGameGUIManager()->ShowRemembered();
+    return loaded;
 }
 
 CMenuManager* CGUICore::GetMenuManager()
@@ -350,9 +389,10 @@ void CGUICore::ExecuteDeferredCommands()
             // here: queueing it again would never reach the window.
             if (CGUIWnd* window = GetGUIElementMap().FindWnd(command.m_WindowName.c_str()))
                 window->ApplyVisible(command.m_Arguments[0], command.m_Arguments[1], command.m_Arguments[2]);
+        } else if (command.m_Arguments[0]) {
+            GetGameGUIManager()->ShowRemembered();
         } else {
-            // TODO: hiding and restoring the whole GUI (issue "Dialogs from
-            // the bundled definitions"): no window is remembered yet.
+            GetGameGUIManager()->HideAll(true, true);
         }
     }
     m_DeferredCommands.clear();
@@ -405,7 +445,7 @@ void CGUICore::QueueRenderTargetRelease(uint32 handle)
 void CGUICore::ReleaseQueuedRenderTargets()
 {
     CScopedLock guard(m_ReleaseLock);
-    CGUIRenderer* renderer = GetGUIRenderer();
+    GUIRenderer* renderer = GetGUIRenderer();
     for (const uint32 handle : m_RenderTargetReleases) {
         if (renderer != nullptr)
             renderer->ReleaseRenderTarget(handle);
@@ -446,8 +486,8 @@ void CGUICore::RenderStep()
     if (m_RenderTargetsPending.load())
         RefreshRenderTargets();
     // TODO: the desktop's pre-render walk and drawing (issue "GUI renderer on
-    // the render engine, the desktop, graphics…") and the menu manager's
-    // per-frame step (issue "Dialogs from the bundled definitions").
+    // the render engine, the desktop, graphics…").
+    m_MenuManager->Refresh();
     ReleaseQueuedRenderTargets();
 }
 
@@ -463,8 +503,11 @@ bool CreateGUICore()
 {
     if (CGUICore::GetInstance() != nullptr)
         return false;
-    CGUICore* core = new CGUICore;
+    // The constructor publishes the core; the process pointer owns it until
+    // DeleteGUICore.
+    auto core = std::make_unique<CGUICore>();
     core->Init();
+    static_cast<void>(core.release());
     return true;
 }
 

@@ -1,4 +1,4 @@
-#include "gui/TextEngine.h"
+#include "gui/core/TextEngine.h"
 
 CZQStringW CTextEngine::GetText(uint32 guid) const
 {

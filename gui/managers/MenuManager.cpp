@@ -1,4 +1,4 @@
-#include "gui/MenuManager.h"
+#include "gui/managers/MenuManager.h"
 
 bool CMenuManager::Init(const CZQString& definitionFolder)
 {

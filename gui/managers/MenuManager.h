@@ -20,6 +20,14 @@ public:
     // Compiles every definition file of the folder into the definition cache.
     bool CompileDefinitions();
     const CZQString& GetDefinitionFolder() const { return m_DefinitionFolder; }
+    // Deletes the loaded dialogs.
+    // TODO: least form (issue "Dialogs from the bundled definitions"): no
+    // dialog is loaded yet, so there is nothing to delete.
+    void UnloadDialogs(bool /*keepCache*/) {}
+    // The per-frame step of the loaded dialogs, on the GUI job.
+    // TODO: least form (issue "Dialogs from the bundled definitions"): no
+    // dialog is loaded yet.
+    void Refresh() {}
     // The modal windows open now.
     // TODO: least form (issue "GUI core and text engine"): no dialog is
     // loaded, so none is open.

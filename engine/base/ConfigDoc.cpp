@@ -1,0 +1,426 @@
+#include "engine/base/ConfigDoc.h"
+
+#include "engine/base/XMLTokenReader.h"
+#include "engine/files/EngineFile.h"
+#include "platform/WideString.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace
+{
+
+// The narrow form of a token: characters by their low bytes.
+template <class TChar>
+std::string Narrow(const TChar* token, int32 length)
+{
+    if constexpr (sizeof(TChar) == 1) {
+        return length >= 0 ? std::string(token, static_cast<size_t>(length)) : std::string(token);
+    } else {
+        return Platform::WideToLatin1(token, length);
+    }
+}
+
+bool IsCommentTag(const std::string& tag)
+{
+    return tag.size() > 4 && tag.compare(0, 3, "!--") == 0;
+}
+
+// Builds the file node's children from the tokens; false when the nesting
+// goes deeper than the limit.
+template <class TChar>
+bool ReadTokens(CEngineFile& stream, CConfigNode* fileNode, int32 maxDepth)
+{
+    auto reader = std::make_unique<CXMLTokenReaderT<TChar>>();
+    reader->Reset(&stream);
+    CConfigNode* current = fileNode;
+    int32 depth = 0;
+    bool afterComment = false;
+    for (;;) {
+        int32 length = -1;
+        bool isTag = false;
+        const TChar* token = reader->NextToken(length, isTag);
+        if (token == nullptr)
+            return true;
+        if (!isTag) {
+            // A second text in the node replaces the first; a raw block
+            // has its byte count as length.
+            current->SetRawText(Narrow(token, length), length >= 0);
+            afterComment = false;
+            continue;
+        }
+        // The end token of a self-closing tag has no text of its own.
+        const bool endToken = length < 0;
+        if (endToken && afterComment) {
+            afterComment = false;
+            continue;
+        }
+        afterComment = false;
+        const std::string tag = endToken ? std::string("/") : Narrow(token, length);
+        if (!tag.empty() && tag[0] == '/') {
+            if (current != fileNode) {
+                current = current->GetParent();
+                --depth;
+            }
+            continue;
+        }
+        if (IsCommentTag(tag)) {
+            current->AddChild(tag)->SetComment(true);
+            afterComment = true;
+            continue;
+        }
+        if (depth >= maxDepth)
+            return false;
+        current = current->AddChild(tag);
+        ++depth;
+    }
+}
+
+void AppendTabs(std::string& out, int32 count)
+{
+    out.append(static_cast<size_t>(count), '\t');
+}
+
+void WriteNode(const CConfigNode& node, int32 indent, std::string& out)
+{
+    // indent -1: inside a text, where any white space would join the text.
+    if (indent >= 0)
+        AppendTabs(out, indent);
+    out += '<';
+    out += node.GetName();
+    out += '>';
+    if (node.IsComment()) {
+        if (indent >= 0)
+            out += "\r\n";
+        return;
+    }
+    if (node.IsRawBlock()) {
+        const uint32 size = static_cast<uint32>(node.GetText().size());
+        out += "CDATA[";
+        for (int32 i = 0; i < 4; ++i)
+            out += static_cast<char>((size >> (8 * i)) & 0xFF);
+        out += node.GetText();
+        out += ']';
+    } else {
+        out += node.GetText();
+    }
+    if (node.GetChildCount() > 0) {
+        const bool inline_ = indent < 0 || !node.GetText().empty();
+        if (!inline_)
+            out += "\r\n";
+        for (int32 i = 0; i < node.GetChildCount(); ++i)
+            WriteNode(*node.GetChild(i), inline_ ? -1 : indent + 1, out);
+        if (!inline_)
+            AppendTabs(out, indent);
+    }
+    out += "</";
+    out += node.GetName();
+    out += '>';
+    if (indent >= 0)
+        out += "\r\n";
+}
+
+} // namespace
+
+CConfigNode* CConfigNode::GetChild(int32 index) const
+{
+    if (index < 0 || index >= GetChildCount())
+        return nullptr;
+    return m_Children[static_cast<size_t>(index)].get();
+}
+
+CConfigNode* CConfigNode::FindChild(const std::string& name, int32 index) const
+{
+    if (index < 0)
+        return nullptr;
+    for (const auto& child : m_Children) {
+        if (!child->m_Comment && child->m_Name == name && index-- == 0)
+            return child.get();
+    }
+    return nullptr;
+}
+
+CConfigNode* CConfigNode::GetNextSibling() const
+{
+    if (m_Parent == nullptr)
+        return nullptr;
+    const auto& siblings = m_Parent->m_Children;
+    for (size_t i = 0; i + 1 < siblings.size(); ++i) {
+        if (siblings[i].get() == this)
+            return siblings[i + 1].get();
+    }
+    return nullptr;
+}
+
+CConfigNode* CConfigNode::AddChild(const std::string& name)
+{
+    m_Children.push_back(std::make_unique<CConfigNode>(name, this));
+    return m_Children.back().get();
+}
+
+int32 CConfigNode::GetDepth() const
+{
+    int32 depth = 0;
+    for (const CConfigNode* node = m_Parent; node != nullptr; node = node->m_Parent)
+        ++depth;
+    return depth;
+}
+
+CConfigDocTemplate::CConfigDocTemplate(const char* fileName, CConfigDoc* document)
+    : m_Document(document), m_Current(document->GetRoot()), m_FileName(fileName != nullptr ? fileName : "")
+{
+}
+
+std::string CConfigDocTemplate::FileNodeName(const char* path)
+{
+    CZQString name(path != nullptr ? path : "");
+    name.MakeUpper();
+    std::string result = name.GetString();
+    for (char& c : result) {
+        if (c == '\\')
+            c = '/';
+    }
+    return result;
+}
+
+bool CConfigDocTemplate::Load(const char* path, int32 /*unused*/, bool reload, int32 /*unused2*/)
+{
+    const std::string name = FileNodeName(path);
+    if (!reload) {
+        if (CConfigNode* loaded = m_Document->GetRoot()->FindChild(name)) {
+            m_Current = loaded;
+            return true;
+        }
+    }
+    CEngineFile file;
+    if (path == nullptr || !file.OpenA(path, 0x8003))
+        return false;
+    const uint32 size = file.GetSize();
+    if (size > kMaxFileSize)
+        return false;
+    std::vector<BYTE> bytes(size);
+    if (size > 0 && file.Read(bytes.data(), size) != size)
+        return false;
+    return LoadFromMemory(path, bytes.data(), bytes.size(), true);
+}
+
+bool CConfigDocTemplate::LoadFromMemory(const char* path, const void* data, size_t size, bool reload)
+{
+    const std::string name = FileNodeName(path);
+    CConfigNode* root = m_Document->GetRoot();
+    CConfigNode* fileNode = root->FindChild(name);
+    if (fileNode != nullptr && !reload) {
+        m_Current = fileNode;
+        return true;
+    }
+    if (size > kMaxFileSize)
+        return false;
+    if (fileNode == nullptr)
+        fileNode = root->AddChild(name);
+    fileNode->RemoveChildren();
+    fileNode->m_Text.clear();
+
+    const BYTE* bytes = static_cast<const BYTE*>(data);
+    const bool wide = size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE;
+    const size_t skip = wide ? 2 : 0;
+    CMemoryStreamFile stream(bytes + skip, static_cast<uint32>(size - skip));
+    const bool read = wide ? ReadTokens<WCHAR>(stream, fileNode, kMaxDepth)
+                           : ReadTokens<char>(stream, fileNode, kMaxDepth);
+    if (!read) {
+        // A damaged file leaves no half-read node behind.
+        auto& files = root->m_Children;
+        for (auto it = files.begin(); it != files.end(); ++it) {
+            if (it->get() == fileNode) {
+                files.erase(it);
+                break;
+            }
+        }
+        m_Current = root;
+        return false;
+    }
+    m_Current = fileNode;
+    return true;
+}
+
+CConfigNode* CConfigDocTemplate::FileNodeOf(CConfigNode* node) const
+{
+    CConfigNode* root = m_Document->GetRoot();
+    while (node != nullptr && node != root && node->GetParent() != root)
+        node = node->GetParent();
+    return node != nullptr ? node : root;
+}
+
+CConfigNode* CConfigDocTemplate::FindNode(const char* path, int32 index) const
+{
+    if (path == nullptr)
+        return nullptr;
+    const std::string text(path);
+    CConfigNode* node = m_Current;
+    size_t position = 0;
+    if (text.compare(0, 2, "//") == 0) {
+        node = m_Document->GetRoot();
+        position = 2;
+    } else if (text.compare(0, 1, "/") == 0) {
+        node = FileNodeOf(m_Current);
+        position = 1;
+    }
+    std::vector<std::string> segments;
+    while (position <= text.size()) {
+        const size_t slash = text.find('/', position);
+        const size_t end = slash == std::string::npos ? text.size() : slash;
+        if (end - position > kMaxSegment)
+            return nullptr;
+        if (end > position)
+            segments.push_back(text.substr(position, end - position));
+        position = end + 1;
+    }
+    if (segments.empty())
+        return index == 0 ? node : nullptr;
+    for (size_t i = 0; i < segments.size() && node != nullptr; ++i) {
+        if (node == m_Document->GetRoot()) {
+            // File nodes are named by their path, "/" included: the longest
+            // run of segments that names a file.
+            CConfigNode* file = nullptr;
+            size_t last = i;
+            std::string name;
+            for (size_t j = i; j < segments.size(); ++j) {
+                name += (j > i ? "/" : "") + segments[j];
+                CConfigNode* found = node->FindChild(name, j + 1 == segments.size() ? index : 0);
+                if (found != nullptr) {
+                    file = found;
+                    last = j;
+                }
+            }
+            if (file != nullptr) {
+                node = file;
+                i = last;
+                continue;
+            }
+        }
+        const std::string& segment = segments[i];
+        if (segment == ".")
+            continue;
+        if (segment == "..") {
+            node = node->GetParent();
+            continue;
+        }
+        node = node->FindChild(segment, i + 1 == segments.size() ? index : 0);
+    }
+    return node;
+}
+
+CZQString CConfigDocTemplate::GetNodeText(const char* path, int32 index) const
+{
+    const CConfigNode* node = FindNode(path, index);
+    if (node == nullptr)
+        return CZQString();
+    const std::string text = Unescape(node->GetText());
+    return CZQString(text.data(), static_cast<int32>(text.size()));
+}
+
+int32 CConfigDocTemplate::GetNodeInt(const char* path, int32 index) const
+{
+    const CConfigNode* node = FindNode(path, index);
+    if (node == nullptr)
+        return 0;
+    // The C library's atol, kept within 32 bits.
+    errno = 0;
+    const long value = std::strtol(node->GetText().c_str(), nullptr, 10);
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return static_cast<int32>(value);
+}
+
+CConfigNode* CConfigDocTemplate::NextSibling(CConfigNode* node)
+{
+    if (node == nullptr)
+        return nullptr;
+    CConfigNode* next = node->GetNextSibling();
+    if (next != nullptr)
+        m_Current = next;
+    return next;
+}
+
+CConfigNode* CConfigDocTemplate::AddNode(const char* name, CConfigNode* parent)
+{
+    CConfigNode* owner = parent != nullptr ? parent : m_Current;
+    m_Current = owner->AddChild(name != nullptr ? name : "");
+    SetModified();
+    return m_Current;
+}
+
+CConfigNode* CConfigDocTemplate::AddKey(const char* name, const char* text, CConfigNode* parent)
+{
+    CConfigNode* owner = parent != nullptr ? parent : m_Current;
+    CConfigNode* key = owner->AddChild(name != nullptr ? name : "");
+    key->m_Text = Escape(text != nullptr ? text : "");
+    SetModified();
+    return key;
+}
+
+void CConfigDocTemplate::SetNodeText(const char* text, CConfigNode* node)
+{
+    if (node == nullptr)
+        return;
+    node->m_Text = Escape(text != nullptr ? text : "");
+    node->m_RawBlock = false;
+    SetModified();
+}
+
+std::string CConfigDocTemplate::WriteNodeChildren(const CConfigNode& node)
+{
+    std::string out;
+    for (int32 i = 0; i < node.GetChildCount(); ++i)
+        WriteNode(*node.GetChild(i), 0, out);
+    return out;
+}
+
+bool CConfigDocTemplate::SaveNodeToFile(const char* path, CConfigNode* node)
+{
+    if (path == nullptr || node == nullptr)
+        return false;
+    const std::string text = WriteNodeChildren(*node);
+    CEngineFile file;
+    if (!file.OpenA(path, 0x4002))
+        return false;
+    if (file.Write(text.data(), static_cast<uint32>(text.size())) != text.size())
+        return false;
+    m_FileName = path;
+    return true;
+}
+
+std::string CConfigDocTemplate::Unescape(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 4, "&lt;") == 0) {
+            out += '<';
+            i += 3;
+        } else if (text.compare(i, 4, "&gt;") == 0) {
+            out += '>';
+            i += 3;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::string CConfigDocTemplate::Escape(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
+    }
+    return out;
+}

@@ -1,0 +1,134 @@
+#pragma once
+// Configuration documents: the text files of the GUI (definition files,
+// sequence files, icon maps) as one tree of named nodes with texts. This is
+// deliberately not an XML parser: tags have no attributes, a closing tag's
+// name is not compared, a text keeps its trailing blanks and line ends, "!--"
+// tags are comment nodes that no lookup finds, a tag ending in "/" is an
+// empty node, "CDATA[" starts a counted raw block, and a file may hold
+// several top-level nodes. Each loaded file is one node below the document's
+// root, named by its upper-cased path with "/" separators.
+//
+// Files come from the game folder, archives and user content: a damaged file
+// ends its read cleanly, nesting deeper than kMaxDepth fails the read, and a
+// path segment longer than 255 characters finds nothing.
+
+#include "engine/base/ZQString.h"
+#include "platform/PlatformTypes.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CConfigNode
+{
+public:
+    CConfigNode(const std::string& name, CConfigNode* parent) : m_Name(name), m_Parent(parent) {}
+    CConfigNode(const CConfigNode&) = delete;
+    CConfigNode& operator=(const CConfigNode&) = delete;
+
+    const std::string& GetName() const { return m_Name; }
+    // The text as stored ("<" and ">" escaped); a raw block's bytes.
+    const std::string& GetText() const { return m_Text; }
+    void SetRawText(const std::string& text, bool rawBlock = false)
+    {
+        m_Text = text;
+        m_RawBlock = rawBlock;
+    }
+    void SetComment(bool comment) { m_Comment = comment; }
+    bool IsComment() const { return m_Comment; }
+    bool IsRawBlock() const { return m_RawBlock; }
+    CConfigNode* GetParent() const { return m_Parent; }
+    int32 GetChildCount() const { return static_cast<int32>(m_Children.size()); }
+    CConfigNode* GetChild(int32 index) const;
+    // The index-th child of that name, comments never; null when absent.
+    CConfigNode* FindChild(const std::string& name, int32 index = 0) const;
+    CConfigNode* GetNextSibling() const;
+    CConfigNode* AddChild(const std::string& name);
+    void RemoveChildren() { m_Children.clear(); }
+    int32 GetDepth() const;
+
+private:
+    friend class CConfigDocTemplate;
+    std::string m_Name;
+    std::string m_Text;
+    bool m_Comment = false;
+    bool m_RawBlock = false;
+    CConfigNode* m_Parent;
+    std::vector<std::unique_ptr<CConfigNode>> m_Children;
+};
+
+// The document: the root node, whose children are the loaded files.
+class CConfigDoc
+{
+public:
+    CConfigDoc() : m_Root("", nullptr) {}
+    virtual ~CConfigDoc() = default;
+    CConfigDoc(const CConfigDoc&) = delete;
+    CConfigDoc& operator=(const CConfigDoc&) = delete;
+
+    CConfigNode* GetRoot() { return &m_Root; }
+    bool IsModified() const { return m_Modified; }
+    void SetModified(bool modified) { m_Modified = modified; }
+
+private:
+    CConfigNode m_Root;
+    bool m_Modified = false;
+};
+using ConfigXMLDocument = CConfigDoc;
+
+// A view with a node cursor on a document.
+class CConfigDocTemplate
+{
+public:
+    static constexpr int32 kMaxDepth = 256;
+    static constexpr size_t kMaxSegment = 255;
+    static constexpr uint32 kMaxFileSize = 64u << 20;
+
+    CConfigDocTemplate(const char* fileName, CConfigDoc* document);
+    CConfigDoc* GetDocument() const { return m_Document; }
+    const CZQString& GetFileName() const { return m_FileName; }
+
+    // Reads the file as one file node below the root, which becomes current;
+    // a file loaded before is reused unless reload is set. False when the
+    // file does not open or is damaged beyond its readable part.
+    bool Load(const char* path, int32 unused = 0, bool reload = false, int32 unused2 = 0);
+    // The same for bytes in memory, named like a file of that path.
+    bool LoadFromMemory(const char* path, const void* data, size_t size, bool reload = false);
+    // The name of a file's node: upper-cased, "\" made "/".
+    static std::string FileNodeName(const char* path);
+
+    CConfigNode* GetCurrent() const { return m_Current; }
+    void SetCurrent(CConfigNode* node) { m_Current = node != nullptr ? node : m_Document->GetRoot(); }
+    // "/"-separated segments from the cursor ("." stays, ".." goes up); a
+    // leading "/" starts at the cursor's file node, "//" at the root. The last
+    // segment takes the index-th child of its name.
+    CConfigNode* FindNode(const char* path, int32 index = 0) const;
+    // The node's text with "&lt;" and "&gt;" turned back; empty when absent.
+    CZQString GetNodeText(const char* path, int32 index = 0) const;
+    // The text as a decimal number (leading digits); 0 when absent or empty.
+    int32 GetNodeInt(const char* path, int32 index = 0) const;
+    // The next sibling, which becomes current; null after the last.
+    CConfigNode* NextSibling(CConfigNode* node);
+
+    // A child of the parent (the cursor when null), which becomes current.
+    CConfigNode* AddNode(const char* name, CConfigNode* parent = nullptr);
+    // A child with a text; the cursor stays.
+    CConfigNode* AddKey(const char* name, const char* text, CConfigNode* parent = nullptr);
+    // Stores the text with "<" and ">" escaped.
+    void SetNodeText(const char* text, CConfigNode* node);
+    void SetModified(bool modified = true) { m_Document->SetModified(modified); }
+    // Writes the node's children as text and records the file name.
+    bool SaveNodeToFile(const char* path, CConfigNode* node);
+    // The text form of the node's children, as SaveNodeToFile writes it.
+    static std::string WriteNodeChildren(const CConfigNode& node);
+
+    static std::string Unescape(const std::string& text);
+    static std::string Escape(const std::string& text);
+
+private:
+    CConfigNode* FileNodeOf(CConfigNode* node) const;
+
+    CConfigDoc* m_Document;
+    CConfigNode* m_Current;
+    CZQString m_FileName;
+};

@@ -1,0 +1,290 @@
+#include "engine/base/ConfigDoc.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// "NAME=text{child,child}", comments as "#name", raw blocks as "NAME:bytes".
+std::string Dump(const CConfigNode& node)
+{
+    std::string out = node.IsComment() ? "#" + node.GetName() : node.GetName();
+    if (!node.GetText().empty())
+        out += (node.IsRawBlock() ? ":" : "=") + node.GetText();
+    if (node.GetChildCount() > 0) {
+        out += "{";
+        for (int32 i = 0; i < node.GetChildCount(); ++i)
+            out += (i > 0 ? "," : "") + Dump(*node.GetChild(i));
+        out += "}";
+    }
+    return out;
+}
+
+std::string DumpChildren(const CConfigNode& node)
+{
+    std::string out;
+    for (int32 i = 0; i < node.GetChildCount(); ++i)
+        out += (i > 0 ? "," : "") + Dump(*node.GetChild(i));
+    return out;
+}
+
+std::string Utf16(const std::u16string& text)
+{
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+std::string Nested(int32 depth)
+{
+    std::string text;
+    for (int32 i = 0; i < depth; ++i)
+        text += "<A>";
+    return text + "x";
+}
+
+TEST(ConfigDocTest, RawTextsGiveTheirNodeTrees)
+{
+    struct SCase
+    {
+        std::string m_Text;
+        std::string m_Tree;
+    };
+    const SCase cases[] = {
+        {"<A>1</A>", "A=1"},
+        {"  \t\r\n<A>  12 \r\n  </A>", "A=12 \r\n  "},  // leading blanks skipped, trailing kept
+        {"<A><B>x</B><C/></A>", "A{B=x,C}"},
+        {"<A>x</Z><B>y</B>", "A=x,B=y"},  // the closing name is not compared
+        {"<!-- note --><A>1</A>", "#!-- note --,A=1"},
+        {"<A><!-- inside/-->2</A>", "A=2{#!-- inside/--}"},
+        {"<A>first<B/>second</A>", "A=second{B}"},
+        {"</A></B><C>1</C>", "C=1"},  // extra closes stay at the file
+        {"<A>\n<B>2</B>\n</A>", "A{B=2}"},
+        {std::string("<A>CDATA[\x03\x00\x00\x00", 13) + "a<b]</A>", "A:a<b"},
+        {"<A><B>1</B>", "A{B=1}"},  // unclosed nodes at the end
+        {"<A>1</A><B", "A=1"},      // an unclosed tag at the end is dropped
+        {"<A/><B/>", "A,B"},
+        {"<>x</>", "=x"},
+        {"<a>1</a><A>2</A>", "a=1,A=2"},
+        {"", ""},
+        {Utf16(u"<A>\u00e4 </A><B/>"), "A=\xe4 ,B"},
+        {Utf16(u"<A><!-- c -->x</A>"), "A=x{#!-- c --}"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.m_Text);
+        CConfigDoc document;
+        CConfigDocTemplate view("", &document);
+        ASSERT_TRUE(view.LoadFromMemory("test.dlg", c.m_Text.data(), c.m_Text.size()));
+        ASSERT_NE(view.GetCurrent(), document.GetRoot());
+        EXPECT_EQ(view.GetCurrent()->GetName(), "TEST.DLG");
+        EXPECT_EQ(DumpChildren(*view.GetCurrent()), c.m_Tree);
+    }
+}
+
+TEST(ConfigDocTest, CommentsAreFoundByNoLookup)
+{
+    const std::string text = "<!-- c --><A><!-- c -->1</A>";
+    CConfigDoc document;
+    CConfigDocTemplate view("", &document);
+    ASSERT_TRUE(view.LoadFromMemory("x", text.data(), text.size()));
+    EXPECT_EQ(view.FindNode("!-- c --"), nullptr);
+    EXPECT_EQ(view.FindNode("A/!-- c --"), nullptr);
+    EXPECT_STREQ(view.GetNodeText("A").GetString(), "1");
+}
+
+TEST(ConfigDocTest, FindNodeFollowsItsPathForms)
+{
+    const std::string text = "<ROOT><A><B>1</B><B>2</B></A><C>3</C></ROOT><SECOND>4</SECOND>";
+    CConfigDoc document;
+    CConfigDocTemplate view("", &document);
+    ASSERT_TRUE(view.LoadFromMemory("data\\gui\\Path.dlg", text.data(), text.size()));
+    CConfigNode* file = view.GetCurrent();
+    EXPECT_EQ(file->GetName(), "DATA/GUI/PATH.DLG");
+    CConfigNode* a = view.FindNode("ROOT/A");
+    ASSERT_NE(a, nullptr);
+    view.SetCurrent(a);
+    struct SCase
+    {
+        const char* m_Path;
+        int32 m_Index;
+        const char* m_Text;  // null: not found
+    };
+    const std::string longName(256, 'B');
+    const SCase cases[] = {
+        {"B", 0, "1"},
+        {"B", 1, "2"},
+        {"B", 2, nullptr},
+        {"B", -1, nullptr},
+        {"./B", 0, "1"},
+        {"../C", 0, "3"},
+        {"../../SECOND", 0, "4"},
+        {"/ROOT/C", 0, "3"},
+        {"/SECOND", 0, "4"},
+        {"//DATA/GUI/PATH.DLG/ROOT/A/B", 1, "2"},
+        {"//data/gui/path.dlg/ROOT", 0, nullptr},  // names are compared exactly
+        {"b", 0, nullptr},
+        {"B/", 0, "1"},
+        {"NOPE/B", 0, nullptr},
+        {longName.c_str(), 0, nullptr},
+        {"../../../../..", 0, nullptr},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.m_Path);
+        const CConfigNode* node = view.FindNode(c.m_Path, c.m_Index);
+        if (c.m_Text == nullptr) {
+            EXPECT_EQ(node, nullptr);
+            EXPECT_STREQ(view.GetNodeText(c.m_Path, c.m_Index).GetString(), "");
+        } else {
+            ASSERT_NE(node, nullptr);
+            EXPECT_EQ(node->GetText(), c.m_Text);
+            EXPECT_STREQ(view.GetNodeText(c.m_Path, c.m_Index).GetString(), c.m_Text);
+        }
+    }
+    EXPECT_EQ(view.FindNode(""), a);
+    EXPECT_EQ(view.FindNode("."), a);
+    EXPECT_EQ(view.FindNode("/"), file);
+    EXPECT_EQ(view.FindNode("//"), document.GetRoot());
+    EXPECT_EQ(view.FindNode(nullptr), nullptr);
+
+    // A segment of 255 characters is still looked up.
+    const std::string name255(255, 'N');
+    const std::string deep = "<" + name255 + ">5</" + name255 + ">";
+    ASSERT_TRUE(view.LoadFromMemory("long", deep.data(), deep.size()));
+    EXPECT_STREQ(view.GetNodeText(name255.c_str()).GetString(), "5");
+
+    // NextSibling moves the cursor; null after the last.
+    view.SetCurrent(file);
+    CConfigNode* root = view.FindNode("ROOT");
+    EXPECT_EQ(view.NextSibling(root), view.FindNode("/SECOND"));
+    EXPECT_EQ(view.GetCurrent()->GetName(), "SECOND");
+    EXPECT_EQ(view.NextSibling(view.GetCurrent()), nullptr);
+    EXPECT_EQ(view.GetCurrent()->GetName(), "SECOND");
+}
+
+TEST(ConfigDocTest, TextsAndNumbersReadAsTheirValues)
+{
+    const std::string text = "<T>a &lt;b&gt; &amp;lt;</T><N>12\r\n  </N><E></E><M>-7x</M><W>abc</W>"
+                             "<L>99999999999</L><S>  +5</S>";
+    CConfigDoc document;
+    CConfigDocTemplate view("", &document);
+    ASSERT_TRUE(view.LoadFromMemory("v", text.data(), text.size()));
+    EXPECT_STREQ(view.GetNodeText("T").GetString(), "a <b> &amp;lt;");
+    EXPECT_STREQ(view.GetNodeText("N").GetString(), "12\r\n  ");
+    struct SCase
+    {
+        const char* m_Path;
+        int32 m_Value;
+    };
+    const SCase cases[] = {{"N", 12}, {"E", 0}, {"M", -7}, {"W", 0}, {"L", INT_MAX}, {"S", 5}, {"MISSING", 0}};
+    for (const SCase& c : cases)
+        EXPECT_EQ(view.GetNodeInt(c.m_Path), c.m_Value) << c.m_Path;
+}
+
+TEST(ConfigDocTest, FilesAreReusedUnlessReloaded)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("quor_configdoc_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "menu.dlg").string();
+    std::ofstream(path, std::ios::binary) << "<A>1</A>";
+    CConfigDoc document;
+    CConfigDocTemplate view("", &document);
+    ASSERT_TRUE(view.Load(path.c_str()));
+    EXPECT_STREQ(view.GetNodeText("A").GetString(), "1");
+    std::ofstream(path, std::ios::binary) << "<A>2</A>";
+    ASSERT_TRUE(view.Load(path.c_str()));
+    EXPECT_STREQ(view.GetNodeText("A").GetString(), "1") << "reused";
+    ASSERT_TRUE(view.Load(path.c_str(), 0, true, 0));
+    EXPECT_STREQ(view.GetNodeText("A").GetString(), "2") << "reloaded";
+    EXPECT_EQ(document.GetRoot()->GetChildCount(), 1);
+    EXPECT_FALSE(view.Load((folder / "missing.dlg").string().c_str()));
+    std::filesystem::remove_all(folder);
+}
+
+TEST(ConfigDocTest, DamagedInputsEndTheReadCleanly)
+{
+    struct SCase
+    {
+        std::string m_Text;
+        bool m_Loads;
+        std::string m_Tree;
+    };
+    const SCase cases[] = {
+        {std::string("<A>CDATA[\xFF\xFF\x00\x00", 13) + "ab", true, "A"},  // a length beyond the file
+        {std::string("<A>CDATA[\xFF\xFF\xFF\xFF", 13) + "ab", true, "A"},
+        {std::string("<A>CDATA[\x02", 10), true, "A"},                      // the length itself cut
+        {"<A><B", true, "A"},
+        {"<A>1</", true, "A=1"},
+        {Nested(CConfigDocTemplate::kMaxDepth), true, ""},
+        {Nested(CConfigDocTemplate::kMaxDepth + 1), false, ""},
+        {Nested(100000), false, ""},
+        {Utf16(u"<A>1</A>") + "\x41", true, "A=1"},  // an odd last byte
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.m_Text.substr(0, 40));
+        CConfigDoc document;
+        CConfigDocTemplate view("", &document);
+        EXPECT_EQ(view.LoadFromMemory("bad", c.m_Text.data(), c.m_Text.size()), c.m_Loads);
+        if (c.m_Loads) {
+            if (!c.m_Tree.empty()) {
+                EXPECT_EQ(DumpChildren(*view.GetCurrent()), c.m_Tree);
+            }
+        } else {
+            EXPECT_EQ(view.GetCurrent(), document.GetRoot());
+            EXPECT_EQ(document.GetRoot()->GetChildCount(), 0) << "no half-read file stays";
+            EXPECT_EQ(view.FindNode("/BAD"), nullptr);
+        }
+    }
+}
+
+TEST(ConfigDocTest, EditedNodesAreWrittenAndReadBack)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("quor_configdoc_save_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    CConfigDoc document;
+    CConfigDocTemplate view("", &document);
+    const std::string empty;
+    ASSERT_TRUE(view.LoadFromMemory("new.dlg", empty.data(), 0));
+    CConfigNode* file = view.GetCurrent();
+    EXPECT_FALSE(document.IsModified());
+    CConfigNode* frame = view.AddNode("FRAME");
+    EXPECT_EQ(view.GetCurrent(), frame);
+    EXPECT_TRUE(document.IsModified());
+    view.AddKey("ACCESSID", "a<b>");
+    EXPECT_EQ(view.GetCurrent(), frame) << "AddKey keeps the cursor";
+    CConfigNode* label = view.AddNode("LABEL");
+    view.AddKey("TEXT", "t \r\n\t");
+    view.AddKey("EMPTY", "");
+    CConfigNode* mixed = view.AddKey("MIXED", "m ", frame);
+    view.AddKey("INNER", "i", mixed);
+    view.SetNodeText("v>1", view.AddKey("VALUE", "", label));
+    const std::string written = DumpChildren(*file);
+
+    const std::string path = (folder / "saved.dlg").string();
+    ASSERT_TRUE(view.SaveNodeToFile(path.c_str(), file));
+    EXPECT_STREQ(view.GetFileName().GetString(), path.c_str());
+    CConfigDoc readDocument;
+    CConfigDocTemplate readView("", &readDocument);
+    ASSERT_TRUE(readView.Load(path.c_str()));
+    EXPECT_EQ(DumpChildren(*readView.GetCurrent()), written);
+    EXPECT_STREQ(readView.GetNodeText("FRAME/ACCESSID").GetString(), "a<b>");
+    EXPECT_STREQ(readView.GetNodeText("FRAME/LABEL/TEXT").GetString(), "t \r\n\t");
+    EXPECT_STREQ(readView.GetNodeText("FRAME/LABEL/VALUE").GetString(), "v>1");
+    EXPECT_STREQ(readView.GetNodeText("FRAME/MIXED").GetString(), "m ");
+    EXPECT_STREQ(readView.GetNodeText("FRAME/MIXED/INNER").GetString(), "i");
+    EXPECT_FALSE(view.SaveNodeToFile((folder / "no" / "such.dlg").string().c_str(), file));
+    std::filesystem::remove_all(folder);
+}
+} // namespace

@@ -93,6 +93,14 @@ public:
     virtual CZQStringW GetOutputFolder() { return CZQStringW(); }
     // Asks for the preview image of a savegame entry at the next frame.
     virtual void RequestPreviewImage(const CZQStringW& entry) { (void)entry; }
+    // A quest objective ended: the usage report of the quest, its difficulty
+    // and the game time since its start.
+    virtual void ReportObjectiveEnd(int32 questId, int32 difficulty, int32 milliseconds)
+    {
+        (void)questId;
+        (void)difficulty;
+        (void)milliseconds;
+    }
     // The real play time accumulated by the ticks, in timer counts; none
     // passes without a main control.
     virtual int64 GetAccumulatedPlayTime() { return 0; }

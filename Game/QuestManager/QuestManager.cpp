@@ -1,10 +1,15 @@
 #include "Game/QuestManager/QuestManager.h"
 
+#include "data/QuestDefinitions.h"
+
 void CQuestManager::PrepareDefinitions()
 {
     // TODO: least form (issue "Quests from start to reward"): once per
-    // manager, the follow-up and sub-quest sets from the quest definitions
-    // and a reward pool for each reward-pool definition. Nothing is prepared.
+    // manager, the follow-up and sub-quest sets from the quest definitions;
+    // they are not prepared. The reward pools are.
+    if (const CQuestDefinitions* definitions = GetQuestDefinitions())
+        for (const auto& [guid, definition] : definitions->GetRewardPoolDefinitions())
+            m_RewardPools.AddPool(definition);
 }
 
 void CQuestManager::CreatePools()

@@ -4,11 +4,15 @@
 
 #include "platform/PlatformTypes.h"
 
+#include <vector>
+
 // TODO: the message layer is not built; only the calls of the world manager are here.
 class CThirdPartyManager {
 public:
     // Quest messages of a quest from its owner to a player; the first message id, else -1.
     int32 SendQuestAction(int32 kind, int32 owner, int32 player, int32 questId);
+    int32 SendQuestAction(const std::vector<int32>& yes, int32 kind, int32 owner, int32 player, int32 questId,
+                          const std::vector<int32>& no);
     // A player action from one player to a party (-1: to every party), with
     // the island it concerns where there is one.
     // TODO: the parties' reactions come with the message layer; nothing is sent yet.

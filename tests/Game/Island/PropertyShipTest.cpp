@@ -600,10 +600,8 @@ protected:
         ASSERT_TRUE(GetQuestDefinitions()->LoadBase());
         const CQuestDataContainer* quest = GetQuestDefinitions()->FindByGUID(kMapQuestGUID);
         ASSERT_TRUE(quest && quest->GetMapQuest());
-        for (CQuestInstance& instance : m_Instances)
-            instance.m_QuestData = quest->GetQuest();
-        m_Instances[0].m_ID = 77;
-        m_Instances[1].m_ID = 78;
+        m_Instances[0].Init(77, -1, quest, 0);
+        m_Instances[1].Init(78, -1, quest, 0);
         m_Ship = Make(kShip, Sea(0));
         Place(m_Ship, SeaOfIsland(1));
         for (int32 tick = 0; tick < 50 && Walking(m_Ship)->IsMoving(); ++tick)

@@ -1,0 +1,20 @@
+#include "Game/QuestManager/QuestTask.h"
+
+#include "Game/QuestManager/QuestInstance.h"
+#include "data/QuestDataContainer.h"
+
+std::unique_ptr<CQuestTask> CQuestTask::CreateForQuest(CQuestInstance* instance)
+{
+    const CQuestDataContainer* definition = instance ? instance->GetDefinition() : nullptr;
+    if (!definition)
+        return nullptr;
+    std::unique_ptr<CQuestTask> task;
+    // TODO: least form: the five ship tasks (catch ship, escort ship, ship
+    // blockade, kill ship, call for help) are not built yet; a definition with
+    // one of their groups gets no task, so its ships are never spawned.
+    if (task) {
+        task->m_Owner = instance;
+        task->Reset();
+    }
+    return task;
+}

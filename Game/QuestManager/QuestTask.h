@@ -1,0 +1,35 @@
+#pragma once
+// The live part of a ship quest: a task spawns and steers ships and tells
+// its quest instance whether the quest can go on. The instance owns it.
+
+#include "platform/PlatformTypes.h"
+
+#include <memory>
+
+class CInOut;
+class CQuestInstance;
+
+class CQuestTask
+{
+public:
+    virtual ~CQuestTask() = default;
+    virtual void Reset() = 0;
+    virtual void OnStartQuest() = 0;
+    virtual void OnEndQuest(bool /*solved*/) {}
+    virtual bool Serialize(CInOut& /*ar*/) { return true; }
+    virtual void Update() {}
+    virtual bool IsStillValid() { return true; }
+    virtual bool PingTargets(int32 /*player*/) { return false; }
+    virtual bool GetRemainingTime(int32& /*milliseconds*/) { return false; }
+    virtual void OnShipDestroyed(int32 /*shipHID*/, int32 /*player*/) {}
+    virtual bool CheckPrecondition(int32 /*player*/) { return true; }
+
+    // The task of the first ship-quest group the instance's definition holds
+    // (catch ship, escort ship, ship blockade, kill ship, call for help), or null.
+    static std::unique_ptr<CQuestTask> CreateForQuest(CQuestInstance* instance);
+
+    CQuestInstance* GetOwner() const { return m_Owner; }
+
+protected:
+    CQuestInstance* m_Owner = nullptr;
+};

@@ -501,8 +501,6 @@ bool CWorldManager::StartQuest(int32 owner, int32 player, int32 questGUID)
 
 void CWorldManager::SendQuestAction(int32 kind, int32 owner, int32 player, int32 questId)
 {
-    // TODO: least form (issue "Quest instances and third-party reactions"):
-    // the third party layer's quest message; it sends nothing yet.
     if (m_ThirdPartyManager)
         m_ThirdPartyManager->SendQuestAction(kind, owner, player, questId);
 }

@@ -614,13 +614,13 @@ protected:
     {
         if (m_World)
             for (const CQuestInstance& instance : m_Instances)
-                m_World->GetQuestManager()->GetQuestPoolList().RemoveQuestInstance(instance.m_ID);
+                m_World->GetQuestManager()->GetQuestPoolList().RemoveQuestInstance(instance.m_QuestID);
         PropertyShipTest::TearDown();
     }
     void Offer(CQuestInstance& instance)
     {
-        m_World->GetQuestManager()->GetQuestPoolList().AddQuestInstance(instance.m_ID, &instance);
-        m_World->GetIslandManager().FindIsland(1)->AddQuest(instance.m_ID, 0, true);
+        m_World->GetQuestManager()->GetQuestPoolList().AddQuestInstance(instance.m_QuestID, &instance);
+        m_World->GetIslandManager().FindIsland(1)->AddQuest(instance.m_QuestID, 0, true);
     }
     // The quest asks for 10 t of wood, 5 t of tools and a captain's log.
     void Load(int32 wood, int32 tools, int32 logs = 1)

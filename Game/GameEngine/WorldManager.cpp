@@ -91,6 +91,7 @@ CWorldManager::CWorldManager(CALImplementation* gameInterface, CGameEngine* game
     m_AIPatternManager = new CAIPatternManager();
     m_AIPatternManager->LoadPatterns();
     m_QuestManager = new CQuestManager();
+    m_ThirdPartyManager = new CThirdPartyManager();
     m_FeedbackGridManager = new CFeedbackGridManager();
     m_GrowingManager = new CGrowingManager(this);
 }

@@ -357,8 +357,8 @@ int32 CThirdPartyData::FireMessage(CThirdPartyMessage* d, int32 type, int32 play
         CThirdPartyMessageList* list = GetList(type);
         const int32 index = list ? list->IndexOf(d) : -1;
         if (IMainControlLink* link = g_GameEngine->GetMainControlLink(); link && index >= 0)
-            link->PostGameCommand(
-                {CThirdPartyManager::kCmdApplyFiring, 5, m_PlayerID, type, index, player, fires ? 1 : 0});
+            link->PostGameCommand({CThirdPartyManager::kCmdApplyFiring, 6, LocalPlayer(), m_PlayerID, type, index,
+                                   player, fires ? 1 : 0});
     }
     if (!fires)
         return -1;

@@ -67,6 +67,7 @@ enum : int32 {
     TRIBUTE_PAID_FRIEND = 214,
     RIVAL_KILLED = 215,
     FRIEND_KILLED = 216,
+    SHIP_PRODUCED = 219,
 };
 // The types that the local player's own GUI alone raises: their chance is
 // drawn from the C library, so their state changes travel as a command.

@@ -494,9 +494,8 @@ void CWorldManager::EndGameAction(int32 actionId)
 
 bool CWorldManager::StartQuest(int32 owner, int32 player, int32 questGUID)
 {
-    // TODO: least form (issues "Quest instances and third-party reactions"
-    // and "Quests from start to reward"): the quest manager starts nothing
-    // yet, so the answer is always false.
+    // TODO: least form (issue "Quests from start to reward"): the quest
+    // manager starts nothing yet, so the answer is always false.
     return m_QuestManager && m_QuestManager->StartQuest(owner, player, questGUID) != -1;
 }
 

@@ -29,8 +29,7 @@ bool CQuestManager::LoadQuestDefinitions()
 
 int32 CQuestManager::StartQuest(int32, int32, int32)
 {
-    // TODO: least form (issues "Quest instances and third-party reactions"
-    // and "Quests from start to reward"): the pool list starts the quest
-    // instance. No quest starts.
+    // TODO: least form (issue "Quests from start to reward"): the pool list
+    // starts the quest instance. No quest starts.
     return -1;
 }

@@ -55,16 +55,11 @@ bool IsWindowShown(const char* name)
     return link && link->IsWindowShown(name);
 }
 
-int32 ProfileOf(const CPlayer& player)
-{
-    return player.m_KIProfile ? player.m_KIProfile->m_ProfileGUID : player.m_ProfileGUID;
-}
-
 // The owner's profile relation towards the player's profile.
 int32 ProfileRelation(const CPlayer& owner, int32 player)
 {
     const CPlayer* other = FindPlayer(player);
-    return owner.m_KIProfile && other ? owner.m_KIProfile->GetRelation(ProfileOf(*other)) : 0;
+    return owner.m_KIProfile && other ? owner.m_KIProfile->GetRelation(GetPlayerProfileGUID(*other)) : 0;
 }
 
 // The number that gates a definition's chance: the C library's for what
@@ -109,13 +104,6 @@ int32 QuestTypeForAmountChoice(int32 type)
     }
 }
 
-CQuestInstance* FindQuest(int32 questID)
-{
-    CWorldManager* world = World();
-    CQuestManager* quests = world ? world->GetQuestManager() : nullptr;
-    return quests && questID != 0 ? quests->GetQuestPoolList().FindQuestInstance(questID) : nullptr;
-}
-
 // Both sides move to the treaty; the player code stamps the start, the war
 // end and the ice age and tells the other parties.
 void SetTreatyBothWays(CPlayer& a, CPlayer& b, int32 treaty)
@@ -125,6 +113,18 @@ void SetTreatyBothWays(CPlayer& a, CPlayer& b, int32 treaty)
 }
 
 } // namespace
+
+int32 GetPlayerProfileGUID(const CPlayer& player)
+{
+    return player.m_KIProfile ? player.m_KIProfile->m_ProfileGUID : player.m_ProfileGUID;
+}
+
+CQuestInstance* FindListedQuestInstance(int32 questID)
+{
+    CWorldManager* world = World();
+    CQuestManager* quests = world ? world->GetQuestManager() : nullptr;
+    return quests && questID != 0 ? quests->GetQuestPoolList().FindQuestInstance(questID) : nullptr;
+}
 
 CThirdPartyData::~CThirdPartyData() { ClearMessages(); }
 
@@ -386,7 +386,7 @@ int32 CThirdPartyData::FireMessage(CThirdPartyMessage* d, int32 type, int32 play
         message.m_ThirdPartyTrigger = type;
         message.m_Prio = entry.m_Priority;
         if (type == Type::QUEST_FINISHED)
-            if (const CQuestInstance* quest = FindQuest(questID);
+            if (const CQuestInstance* quest = FindListedQuestInstance(questID);
                 quest && quest->GetQuestGroup() && quest->GetQuestGroup()->GetInvitationNeeded())
                 message.m_Prio = std::max(message.m_Prio, 2);
         message.m_portraitForeground = entry.m_PortraitForeground;
@@ -480,7 +480,7 @@ int32 CThirdPartyData::HandlePlayerAction(int32 type, int32 acting, int32 other,
             localPlayer->m_FoundPlayer[selected] && subject->GetProfileData()) {
             CThirdPartyMessage* about = m_Lists[Type::TALK_ABOUT_CHARACTER].FindFirst(
                 GetExecutorRole(acting, other, local), GetReputationLevel(Type::TALK_ABOUT_CHARACTER, local),
-                ProfileOf(*subject), 0);
+                GetPlayerProfileGUID(*subject), 0);
             if (about) {
                 if (CWorldManager* world = World(); world && world->GetThirdPartyManager())
                     world->GetThirdPartyManager()->ResetSmallTalkTime();
@@ -511,7 +511,7 @@ int32 CThirdPartyData::HandlePlayerAction(int32 type, int32 acting, int32 other,
 int32 CThirdPartyData::HandleQuestAction(int32 player, int32 type, int32 questOwner, int32 questID,
                                          const std::vector<int32>& yes, const std::vector<int32>& no)
 {
-    const CQuestInstance* quest = FindQuest(questID);
+    const CQuestInstance* quest = FindListedQuestInstance(questID);
     if (!quest || quest->m_HideQuest || !FindPlayer(m_PlayerID))
         return -1;
     bool hasStandard = false;

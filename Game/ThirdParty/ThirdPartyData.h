@@ -11,7 +11,14 @@
 #include <vector>
 
 class CInOut;
+class CPlayer;
+class CQuestInstance;
 class CThirdPartyDiplomacy;
+
+// The AI profile a player plays (a computer player's binding, else its own GUID).
+int32 GetPlayerProfileGUID(const CPlayer& player);
+// The listed quest instance of that id, or null.
+CQuestInstance* FindListedQuestInstance(int32 questID);
 
 class CThirdPartyData : public CAccess
 {

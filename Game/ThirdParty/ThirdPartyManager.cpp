@@ -25,18 +25,6 @@ constexpr int32 kPlayerCount = CGameEngine::kPlayerCount;
 int32 Now() { return g_GameEngine ? g_GameEngine->GetGameTime() : 0; }
 CPlayer* FindPlayer(int32 id) { return g_GameEngine ? g_GameEngine->GetPlayer(id) : nullptr; }
 
-int32 ProfileOf(const CPlayer& player)
-{
-    return player.m_KIProfile ? player.m_KIProfile->m_ProfileGUID : player.m_ProfileGUID;
-}
-
-CQuestInstance* FindQuest(int32 questID)
-{
-    CWorldManager* world = g_GameEngine ? g_GameEngine->GetWorldManager() : nullptr;
-    CQuestManager* quests = world ? world->GetQuestManager() : nullptr;
-    return quests ? quests->GetQuestPoolList().FindQuestInstance(questID) : nullptr;
-}
-
 } // namespace
 
 int32 CThirdPartyManager::SendPlayerAction(int32 type, int32 acting, int32 other, int32 third,
@@ -122,7 +110,7 @@ int32 CThirdPartyManager::SendQuestAction(const std::vector<int32>& yes, int32 k
                                           int32 questId, const std::vector<int32>& no)
 {
     CPlayer* giver = FindPlayer(owner);
-    CQuestInstance* quest = FindQuest(questId);
+    CQuestInstance* quest = FindListedQuestInstance(questId);
     if (!giver || !FindPlayer(player) || !quest)
         return -1;
     int32 result = -1;
@@ -132,7 +120,7 @@ int32 CThirdPartyManager::SendQuestAction(const std::vector<int32>& yes, int32 k
                 shown != -1 && result == -1)
                 result = shown;
     if (kind == Type::QUEST_FINISHED && !quest->m_IsSingleQuest && !quest->m_IsSubQuest && !quest->IsWinQuest()) {
-        BroadcastQuestFinishedByProfile(player, ProfileOf(*giver), owner);
+        BroadcastQuestFinishedByProfile(player, GetPlayerProfileGUID(*giver), owner);
         for (int32 id = 0; id < kPlayerCount; ++id) {
             CPlayer* receiver = FindPlayer(id);
             if (!receiver || !receiver->IsActive())
@@ -226,10 +214,10 @@ void CThirdPartyManager::NotifyTreatyChange(int32 a, int32 b, int32 oldStatus, i
             if (!player || !player->IsActive() || id == a || id == b)
                 continue;
             if (player->IsFriendOf(subject->m_PlayerID))
-                SendTreatyAction(ProfileOf(*subject), partner->m_PlayerID, Type::TREATY_WITH_FRIEND, id, newStatus, -1,
+                SendTreatyAction(GetPlayerProfileGUID(*subject), partner->m_PlayerID, Type::TREATY_WITH_FRIEND, id, newStatus, -1,
                                  {}, {}, subject->m_PlayerID);
             else if (player->IsRivalOf(subject->m_PlayerID))
-                SendTreatyAction(ProfileOf(*subject), partner->m_PlayerID, Type::TREATY_WITH_RIVAL, id, newStatus, -1,
+                SendTreatyAction(GetPlayerProfileGUID(*subject), partner->m_PlayerID, Type::TREATY_WITH_RIVAL, id, newStatus, -1,
                                  {}, {}, subject->m_PlayerID);
         }
     }
@@ -242,9 +230,9 @@ void CThirdPartyManager::ReportTreatyChange(int32 player, int32 other, int32 old
         return;
     // A better treaty is an acceptance, a worse one the dissolution of the old treaty.
     if (newTreaty > oldTreaty)
-        SendTreatyAction(ProfileOf(*actor), player, Type::TREATY_ACCEPTED, other, newTreaty, -1, {}, {}, 0);
+        SendTreatyAction(GetPlayerProfileGUID(*actor), player, Type::TREATY_ACCEPTED, other, newTreaty, -1, {}, {}, 0);
     else
-        SendTreatyAction(ProfileOf(*actor), player, Type::TREATY_DISSOLVED, other, oldTreaty, -1, {}, {}, 0);
+        SendTreatyAction(GetPlayerProfileGUID(*actor), player, Type::TREATY_DISSOLVED, other, oldTreaty, -1, {}, {}, 0);
     NotifyTreatyChange(player, other, oldTreaty, newTreaty);
 }
 

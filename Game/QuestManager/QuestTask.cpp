@@ -1,6 +1,7 @@
 #include "Game/QuestManager/QuestTask.h"
 
 #include "Game/QuestManager/QuestInstance.h"
+#include "Game/QuestManager/QuestTaskCatchShip.h"
 #include "data/QuestDataContainer.h"
 
 std::unique_ptr<CQuestTask> CQuestTask::CreateForQuest(CQuestInstance* instance)
@@ -9,9 +10,11 @@ std::unique_ptr<CQuestTask> CQuestTask::CreateForQuest(CQuestInstance* instance)
     if (!definition)
         return nullptr;
     std::unique_ptr<CQuestTask> task;
-    // TODO: least form: the five ship tasks (catch ship, escort ship, ship
-    // blockade, kill ship, call for help) are not built yet; a definition with
-    // one of their groups gets no task, so its ships are never spawned.
+    if (definition->GetCatchShip())
+        task = std::make_unique<CQuestTaskCatchShip>();
+    // TODO: least form: the escort-ship, ship-blockade, kill-ship and
+    // call-for-help tasks are not built yet; a definition with one of their
+    // groups gets no task, so its ships are never spawned.
     if (task) {
         task->m_Owner = instance;
         task->Reset();

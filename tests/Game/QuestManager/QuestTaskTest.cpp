@@ -1,6 +1,8 @@
-// The catch-ship task on the bundled map: the two draws choose the side the
-// ship starts from, it sails across and the quest fails once it has left at
-// the other edge; the task's saved members come back, the old task freed.
+// The ship tasks on the bundled map. Catch ship: the two draws choose the
+// side the ship starts from, it sails across and the quest fails once it has
+// left at the other edge; the task's saved members come back, the old task
+// freed. Kill ship: ships spawn up to the kill count while the spawn time
+// moves on.
 
 #include "tests/Game/Island/CargoTestSupport.h"
 #include "tests/Game/PlayerTestSupport.h"
@@ -14,6 +16,8 @@
 #include "Game/QuestManager/QuestManager.h"
 #include "Game/QuestManager/QuestPoolList.h"
 #include "Game/QuestManager/QuestTaskCatchShip.h"
+#include "Game/QuestManager/QuestTaskKillShip.h"
+#include "Game/Island/PropertyInfoLayer.h"
 #include "Game/ThirdMessageList.h"
 #include "data/QuestDefinitions.h"
 #include "pathplanner/PlanarGeometry.h"
@@ -173,4 +177,75 @@ TEST_F(QuestTaskCatchShipTest, TheTaskComesBackWithItsInstanceAndTheOldOneGoes)
         EXPECT_EQ(task->m_CatchShipDieTime, 777);
         EXPECT_EQ(task->m_EscortShips, (std::vector<int32> {5, 6}));
     }
+}
+
+namespace
+{
+
+class QuestTaskKillShipTest : public CCargoTest
+{
+protected:
+    void SetUp() override
+    {
+        CCargoTest::SetUp();
+        ASSERT_TRUE(GetQuestDefinitions()->LoadBase());
+        m_Quest.Init(kQuestID, kKeeperSlot, GetQuestDefinitions()->FindByGUID(200005), 200501);
+        World()->GetQuestManager()->GetQuestPoolList().AddQuestInstance(kQuestID, &m_Quest);
+    }
+    void TearDown() override
+    {
+        World()->GetQuestManager()->GetQuestPoolList().RemoveQuestInstance(kQuestID);
+        CCargoTest::TearDown();
+    }
+    CQuestTaskKillShip* Task() { return dynamic_cast<CQuestTaskKillShip*>(m_Quest.GetTask()); }
+
+    CQuestInstance m_Quest;
+};
+
+} // namespace
+
+TEST_F(QuestTaskKillShipTest, ShipsSpawnUpToTheKillCountWhileTheTimeMovesOn)
+{
+    ASSERT_NE(Task(), nullptr);
+    // A start whose random tile lets a ship be placed.
+    for (int32 index = 0; index < 200 && m_Quest.m_SpawnedObjects.empty(); ++index) {
+        m_Engine->SetRandomIndex(index);
+        Task()->OnStartQuest();
+    }
+    ASSERT_EQ(m_Quest.m_SpawnedObjects.size(), 1u);
+    const int32 corsair = m_Engine->FindPlayerByProfile(30004);
+    ASSERT_GE(corsair, 0) << "the kill-ship profile's player was activated";
+    CHandle* ship = GetHandleByHID(m_Quest.m_SpawnedObjects[0], World());
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->m_GUID, kShip);
+    EXPECT_EQ(ship->m_PlayerID, corsair);
+    EXPECT_NE(ship->m_HandleFlags & 0x40, 0);
+    auto* info = dynamic_cast<CPropertyInfoLayer*>(ship->GetProperty(PROPERTYTYPE_INFOLAYER));
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->HasInfo(76));
+    EXPECT_EQ(Task()->m_NextSpawnShipTime, m_Engine->GetGameTime() + 10000);
+    // Before the interval nothing spawns and nothing is drawn.
+    const int32 index = m_Engine->GetRandomIndex();
+    Task()->Update();
+    EXPECT_EQ(m_Engine->GetRandomIndex(), index);
+    // Up to the kill count; after it the time still moves on.
+    for (int32 round = 0; round < 50 && m_Quest.m_SpawnedObjects.size() < 2; ++round) {
+        AdvanceTime(10000);
+        Task()->Update();
+    }
+    ASSERT_EQ(m_Quest.m_SpawnedObjects.size(), 2u);
+    AdvanceTime(10000);
+    Task()->Update();
+    EXPECT_EQ(m_Quest.m_SpawnedObjects.size(), 2u);
+    EXPECT_EQ(Task()->m_NextSpawnShipTime, m_Engine->GetGameTime() + 10000);
+    // The end takes the icons off.
+    Task()->OnEndQuest(false);
+    EXPECT_FALSE(info->HasInfo(76));
+    // The task's member comes back with its instance.
+    const std::string bytes = WriteMember("Quest", m_Quest, false);
+    CQuestInstance back;
+    ASSERT_TRUE(ReadMember(bytes, "Quest", back, false));
+    auto* task = dynamic_cast<CQuestTaskKillShip*>(back.GetTask());
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(task->m_NextSpawnShipTime, Task()->m_NextSpawnShipTime);
 }

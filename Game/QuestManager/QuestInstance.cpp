@@ -2,6 +2,7 @@
 
 #include "Game/EventManager.h"
 #include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/Player.h"
@@ -155,6 +156,15 @@ int32 CQuestInstance::GetElapsedTime() const
 bool CQuestInstance::IsSpawnedObject(int32 hid) const
 {
     return std::find(m_SpawnedObjects.begin(), m_SpawnedObjects.end(), hid) != m_SpawnedObjects.end();
+}
+
+int32 CQuestInstance::CountLiveSpawnedObjects() const
+{
+    CWorldManager* world = g_GameEngine ? g_GameEngine->GetWorldManager() : nullptr;
+    int32 count = 0;
+    for (int32 hid : m_SpawnedObjects)
+        count += world && IsLivingObject(GetHandleByHID(hid, world)) ? 1 : 0;
+    return count;
 }
 
 void CQuestInstance::SetAllowedToFinish(bool allowed)

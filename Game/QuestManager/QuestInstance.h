@@ -62,6 +62,8 @@ public:
     int32 GetElapsedTime() const;
     bool IsSpawnedObject(int32 hid) const;
     void AddSpawnedObject(int32 hid) { m_SpawnedObjects.push_back(hid); }
+    // The spawned objects that still live.
+    int32 CountLiveSpawnedObjects() const;
     void SetAllowedToFinish(bool allowed);
     int32 GetGroupGUID() const { return m_GroupGUID; }
     bool IsFollowUp() const { return m_IsFollowUp; }

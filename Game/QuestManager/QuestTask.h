@@ -31,5 +31,9 @@ public:
     CQuestInstance* GetOwner() const { return m_Owner; }
 
 protected:
+    // The quest item floats at the ship for its owner; with a message id the
+    // message is posted about the floating item. The item's HID, 0 for none.
+    int32 DropQuestItem(int32 shipHID, int32 messageID) const;
+
     CQuestInstance* m_Owner = nullptr;
 };

@@ -242,19 +242,7 @@ void CQuestTaskCatchShip::OnShipDestroyed(int32 shipHID, int32 player)
     } else if (shipHID != m_CatchShipHID || player == -1) {
         return;
     }
-    CHandle* ship = FindShip(shipHID);
-    const CQuestDataQuest* quest = m_Owner->GetQuestGroup();
-    if (!ship || !quest)
-        return;
-    const int32 drop = CPropertyObjectSpawner::SpawnFlotsam(quest->GetQuestItem(), ship->m_PlayerID, ship->m_Position,
-                                                            1, m_Owner->m_QuestID);
-    if (drop != 0 && data->GetShipToCatchKilledMessage() != 0)
-        if (CGameMessageQueue* queue = g_GameEngine->GetMessageQueue()) {
-            CGameMessage message;
-            message.m_MsgId = data->GetShipToCatchKilledMessage();
-            message.m_HID = drop;
-            queue->AddMessage(message);
-        }
+    DropQuestItem(shipHID, data->GetShipToCatchKilledMessage());
 }
 
 void CQuestTaskCatchShip::OnEndQuest(bool /*solved*/)

@@ -91,10 +91,8 @@ void CQuestTaskKillShip::OnShipDestroyed(int32 shipHID, int32 /*player*/)
                   property->GetAIShipState() != kUncountedShipState && ship->GetHitpoints() <= 0;
     }
     const CPropertyDataContainer* asset = ship ? GetAssetByGUID(ship->m_GUID) : nullptr;
-    const CQuestDataQuest* quest = m_Owner->GetQuestGroup();
-    if (matters && asset && asset->GetObjectSpawner() && quest)
-        CPropertyObjectSpawner::SpawnFlotsam(quest->GetQuestItem(), ship->m_PlayerID, ship->m_Position, 1,
-                                             m_Owner->m_QuestID);
+    if (matters && asset && asset->GetObjectSpawner())
+        DropQuestItem(shipHID, 0);
 }
 
 void CQuestTaskKillShip::OnEndQuest(bool /*solved*/)

@@ -17,7 +17,9 @@
 #include "Game/QuestManager/QuestPoolList.h"
 #include "Game/QuestManager/QuestTaskCatchShip.h"
 #include "Game/QuestManager/QuestTaskKillShip.h"
+#include "Game/QuestManager/QuestTaskShipBlockade.h"
 #include "Game/Island/PropertyInfoLayer.h"
+#include "Game/Island/PropertyObjectSpawner.h"
 #include "Game/ThirdMessageList.h"
 #include "data/QuestDefinitions.h"
 #include "pathplanner/PlanarGeometry.h"
@@ -123,7 +125,7 @@ TEST_F(QuestTaskCatchShipTest, TheShipStartsAtTheDrawnSideAndTheQuestFailsWhenIt
         // map) has left no way open: the quest fails at once.
         if (!walking->IsMoving()) {
             EXPECT_FALSE(Task()->IsStillValid());
-            ship->SetStatus(CHandle::STATUS_REMOVAL_PENDING);
+            ship->m_Status = CHandle::STATUS_REMOVAL_PENDING;
             m_Quest.SetState(QuestState::Idle, 0);
             continue;
         }
@@ -248,4 +250,37 @@ TEST_F(QuestTaskKillShipTest, ShipsSpawnUpToTheKillCountWhileTheTimeMovesOn)
     auto* task = dynamic_cast<CQuestTaskKillShip*>(back.GetTask());
     ASSERT_NE(task, nullptr);
     EXPECT_EQ(task->m_NextSpawnShipTime, Task()->m_NextSpawnShipTime);
+}
+
+TEST_F(QuestTaskKillShipTest, ABlockadeDropsTheQuestItemOnlyForItsLastShip)
+{
+    CHandle* kontor = Kontor(0);
+    ASSERT_NE(kontor, nullptr);
+    CQuestInstance blockade;
+    blockade.Init(kQuestID + 1, 0, GetQuestDefinitions()->FindByGUID(200006), 200501);
+    ASSERT_NE(dynamic_cast<CQuestTaskShipBlockade*>(blockade.GetTask()), nullptr);
+    blockade.GetTask()->OnStartQuest();
+    EXPECT_EQ(blockade.m_QuestObjectID, kontor->m_ID);
+    ASSERT_EQ(blockade.m_SpawnedObjects.size(), 2u);
+    EXPECT_EQ(blockade.CountLiveSpawnedObjects(), 2);
+    CHandle* first = GetHandleByHID(blockade.m_SpawnedObjects[0], World());
+    CHandle* second = GetHandleByHID(blockade.m_SpawnedObjects[1], World());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first->m_HandleFlags & 0x40, 0);
+    auto* info = dynamic_cast<CPropertyInfoLayer*>(first->GetProperty(PROPERTYTYPE_INFOLAYER));
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->HasInfo(72));
+    // The queue takes messages once the game has run a moment.
+    AdvanceTime(5000);
+    CGameMessageQueue* queue = m_Engine->GetMessageQueue();
+    const int32 messages = queue->GetMessageCount();
+    // Sunk: the handles are being removed.
+    first->m_Status = CHandle::STATUS_REMOVAL_PENDING;
+    blockade.GetTask()->OnShipDestroyed(first->m_ID, 0);
+    EXPECT_EQ(queue->GetMessageCount(), messages) << "one blockade ship is still there";
+    second->m_Status = CHandle::STATUS_REMOVAL_PENDING;
+    EXPECT_EQ(blockade.CountLiveSpawnedObjects(), 0);
+    blockade.GetTask()->OnShipDestroyed(second->m_ID, 0);
+    EXPECT_EQ(queue->GetMessageCount(), messages + 1) << "BlockadeKilledMessage about the floating item";
 }

@@ -9,6 +9,7 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GameMessageQueue.h"
 #include "Game/Handle.h"
+#include "Game/Island/PropertyInfoLayer.h"
 #include "Game/Island/PropertyObjectSpawner.h"
 #include "Game/SharedRecords.h"
 #include "data/QuestDataContainer.h"
@@ -56,4 +57,19 @@ int32 CQuestTask::DropQuestItem(int32 shipHID, int32 messageID) const
             queue->AddMessage(message);
         }
     return drop;
+}
+
+void CQuestTask::MarkQuestShip(CHandle& ship, int32 icon) const
+{
+    constexpr int32 kQuestShipFlag = 0x40;
+    ship.m_HandleFlags |= kQuestShipFlag;
+    auto* info = icon != 0 ? dynamic_cast<CPropertyInfoLayer*>(ship.GetProperty(PROPERTYTYPE_INFOLAYER)) : nullptr;
+    if (!info || !g_GameEngine || !m_Owner)
+        return;
+    InfoLayerData marker;
+    marker.m_Type = icon;
+    const int32 local = g_GameEngine->m_CurPlayerID;
+    marker.m_ShowToPlayerID = local >= 0 && local < CGameEngine::kPlayerCount ? 1 << local : 0;
+    marker.m_QuestID = m_Owner->m_QuestID;
+    info->AddInfo(marker);
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class CHandle;
 class CInOut;
 class CQuestInstance;
 
@@ -34,6 +35,9 @@ protected:
     // The quest item floats at the ship for its owner; with a message id the
     // message is posted about the floating item. The item's HID, 0 for none.
     int32 DropQuestItem(int32 shipHID, int32 messageID) const;
+    // A newly spawned task ship: the quest ship flag and, with an icon, the
+    // quest marker for the local player.
+    void MarkQuestShip(CHandle& ship, int32 icon) const;
 
     CQuestInstance* m_Owner = nullptr;
 };

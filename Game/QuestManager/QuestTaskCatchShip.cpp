@@ -28,7 +28,6 @@ namespace
 constexpr int64 kSpawnRadius = int64 {5} << 12;
 constexpr int32 kSpawnModeShip = 5;
 constexpr int32 kAIStateCatchShip = 12;
-constexpr int32 kQuestShipFlag = 0x40;
 constexpr int32 kCatchShipIcon = 30;
 constexpr int32 kSourceLine = 101;
 
@@ -143,15 +142,7 @@ void CQuestTaskCatchShip::OnStartQuest()
         CPlayer* owner = g_GameEngine->GetPlayer(m_Owner->m_PlayerID);
         if (data->GetShipWaitingTime() == 0 && owner)
             owner->PassShipToAI(ship, kAIStateCatchShip);
-        ship->m_HandleFlags |= kQuestShipFlag;
-        if (auto* info = dynamic_cast<CPropertyInfoLayer*>(ship->GetProperty(PROPERTYTYPE_INFOLAYER))) {
-            InfoLayerData marker;
-            marker.m_Type = kCatchShipIcon;
-            const int32 local = g_GameEngine->m_CurPlayerID;
-            marker.m_ShowToPlayerID = local >= 0 && local < 30 ? 1 << local : 0;
-            marker.m_QuestID = m_Owner->m_QuestID;
-            info->AddInfo(marker);
-        }
+        MarkQuestShip(*ship, kCatchShipIcon);
         walking->MoveTo(to.m_x, to.m_z);
         if (data->GetShipWaitingTime() == 0)
             if (CPropertyShipCombat* combat = CombatOf(ship))

@@ -19,7 +19,6 @@ namespace
 
 constexpr int64 kSpawnRadius = int64 {5} << 12;
 constexpr int32 kSpawnModeFree = 0;
-constexpr int32 kQuestShipFlag = 0x40;
 constexpr int32 kKillShipIcon = 76;
 // The AI ship state of ships that do not count as a kill.
 constexpr int32 kUncountedShipState = 18;
@@ -70,7 +69,7 @@ void CQuestTaskKillShip::SpawnShip()
                 // computer player's attack groups are not built; the ship
                 // joins none.
                 if (ship)
-                    ship->m_HandleFlags |= kQuestShipFlag;
+                    MarkQuestShip(*ship, 0);
             }
     }
     m_NextSpawnShipTime = Now() + data->GetShipSpawnIntervall();

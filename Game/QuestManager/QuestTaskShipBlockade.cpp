@@ -18,7 +18,6 @@ namespace
 
 constexpr int64 kSpawnRadius = int64 {5} << 12;
 constexpr int32 kSpawnModeFree = 0;
-constexpr int32 kQuestShipFlag = 0x40;
 constexpr int32 kBlockadeIcon = 72;
 
 } // namespace
@@ -55,19 +54,11 @@ void CQuestTaskShipBlockade::OnStartQuest()
         CHandle* ship = created ? GetHandleByHID(created->m_ID, world) : nullptr;
         if (!ship)
             continue;
-        ship->m_HandleFlags |= kQuestShipFlag;
+        // The first ship gives the blockading player and carries the marker.
+        MarkQuestShip(*ship, i == 0 ? kBlockadeIcon : 0);
         m_Owner->AddSpawnedObject(ship->m_ID);
-        if (i == 0) {
+        if (i == 0)
             blockader = ship->m_PlayerID;
-            if (auto* info = dynamic_cast<CPropertyInfoLayer*>(ship->GetProperty(PROPERTYTYPE_INFOLAYER))) {
-                InfoLayerData marker;
-                marker.m_Type = kBlockadeIcon;
-                const int32 local = g_GameEngine->m_CurPlayerID;
-                marker.m_ShowToPlayerID = local >= 0 && local < 30 ? 1 << local : 0;
-                marker.m_QuestID = m_Owner->m_QuestID;
-                info->AddInfo(marker);
-            }
-        }
     }
     m_Owner->m_SpawnPosition = place;
     // TODO: least form (issue "Computer player fleets"): the computer

@@ -468,3 +468,17 @@ TEST_F(ThirdPartyShipyardTest, AShipBuiltAtTheYardReachesItsPlayersParty)
     EXPECT_EQ(production->FinishCurrent(), kShip);
     EXPECT_EQ(data->GetList(Type::SHIP_PRODUCED)->GetAt(0)->m_CallCount[0], 1);
 }
+
+TEST_F(ThirdPartyDataTest, ATradeTheLocalPlayerFinishedDrawsFromTheTableOnEveryMachine)
+{
+    // The trade runs on every participant; a chance drawn from the C library
+    // on the local player's machine alone would part the tables.
+    ProfileMessage entry = Definition();
+    entry.m_Percentage = 50;
+    Install(Type::TRADING_FINISHED, entry);
+    for (const int32 acting : {0, 1}) {
+        const int32 index = m_Engine->GetRandomIndex();
+        World()->GetThirdPartyManager()->SendPlayerAction(Type::TRADING_FINISHED, acting, kKeeperSlot);
+        EXPECT_EQ((m_Engine->GetRandomIndex() - index + 1000) % 1000, 1) << acting;
+    }
+}

@@ -113,7 +113,7 @@ CGameStats* ProfileStats()
 // The mission kind of a quest, 0 without quest data.
 int32 MissionOf(const CQuestInstance* quest)
 {
-    const int32 mission = quest && quest->m_QuestData ? quest->m_QuestData->GetMission() : 0;
+    const int32 mission = quest ? quest->GetMission() : 0;
     return mission >= 0 && mission < CPlayer::kMissionCount ? mission : 0;
 }
 } // namespace
@@ -1087,10 +1087,10 @@ void CPlayer::NoteQuestStarted(const CQuestInstance* quest) { ++m_StartedQuestMi
 
 void CPlayer::NoteQuestSolved(const CQuestInstance* quest)
 {
-    if (quest && quest->m_CountsAsSolvedQuest)
+    if (quest && quest->CountsInQuestTally())
         ++m_PlayerCounter[PLAYERCOUNTER_SOLVEDQUESTS];
     ++m_SolvedQuestMissions[MissionOf(quest)];
-    const int32 giver = quest ? quest->m_GiverPlayerID : -1;
+    const int32 giver = quest ? quest->m_PlayerID : -1;
     if (IsPlayerIndex(giver))
         ++m_SolvedQuestsByPlayer[giver];
     if (m_GameEngine && IsPlayerIndex(giver) && giver == m_GameEngine->m_CurPlayerID)

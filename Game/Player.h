@@ -180,8 +180,9 @@ public:
     bool IsActive() const { return m_IsPlayerActive; }
     // The player's step of a world tick.
     // TODO: fire and plague risk, counters and the rest of the player's
-    // update come with the issue "The player's update"; nothing runs yet.
-    void Update() {}
+    // update come with the issue "The player's update"; only the step of
+    // the player's third party data runs yet.
+    void Update();
     // Starts the quest an item names when the player receives it.
     void UseItemStartsQuest(int32 itemGuid);
 
@@ -240,13 +241,14 @@ public:
 
     // --- Third party forwarding (-1: no third party data, or no answer) -------
 
-    int32 HandlePlayerAction(int32 action, int32 from, int32 to, const std::vector<int32>& values, int32 hid);
-    int32 HandleQuestAction(int32 questId, int32 from, int32 to, const std::vector<int32>& values);
-    int32 HandleDiplomacyAction(int32 action, int32 from, int32 to, int32 treaty, const std::vector<int32>& values);
-    int32 HandleTreatyAction(int32 action, int32 from, int32 to, int32 treaty, const std::vector<int32>& values)
-    {
-        return HandleDiplomacyAction(action, from, to, treaty, values);
-    }
+    // Nothing (-1) unless the player is active and its third party trigger is enabled.
+    int32 HandlePlayerAction(int32 type, int32 acting, int32 other, int32 third, const std::vector<int32>& yes,
+                             const std::vector<int32>& no, int32 amount, const std::vector<int32>& extra,
+                             int32 islandID, int32 hid);
+    int32 HandleQuestAction(int32 player, int32 type, int32 questOwner, int32 questID, const std::vector<int32>& yes,
+                            const std::vector<int32>& no);
+    int32 HandleTreatyAction(int32 type, int32 acting, int32 other, int32 treaty, int32 third, int32 amount,
+                             const std::vector<int32>& yes, const std::vector<int32>& no, int32 profileGUID);
     // Type 1 gets its own third party data, other types lose it.
     void SetType(int32 type);
     void EnsureOwnThirdPartyData();

@@ -381,26 +381,36 @@ bool CPlayer::IsDiplomacyActionReady(int32 action, int32 player) const
     return m_DiplomacyBehaviour.IsReady(action, player);
 }
 
+void CPlayer::Update()
+{
+    if (CThirdPartyData* data = GetThirdPartyData())
+        data->Update();
+}
+
 // --- Third party forwarding ---------------------------------------------------------------------
 
-int32 CPlayer::HandlePlayerAction(int32 action, int32 from, int32 to, const std::vector<int32>& values, int32 hid)
+int32 CPlayer::HandlePlayerAction(int32 type, int32 acting, int32 other, int32 third, const std::vector<int32>& yes,
+                                  const std::vector<int32>& no, int32 amount, const std::vector<int32>& extra,
+                                  int32 islandID, int32 hid)
 {
     CThirdPartyData* data = GetThirdPartyData();
     if (!data || !IsActive() || !m_ThirdPartyTriggerEnabled)
         return -1;
-    return data->HandlePlayerAction(action, from, to, values, hid);
+    return data->HandlePlayerAction(type, acting, other, third, yes, no, amount, extra, islandID, hid);
 }
 
-int32 CPlayer::HandleQuestAction(int32 questId, int32 from, int32 to, const std::vector<int32>& values)
+int32 CPlayer::HandleQuestAction(int32 player, int32 type, int32 questOwner, int32 questID,
+                                 const std::vector<int32>& yes, const std::vector<int32>& no)
 {
     CThirdPartyData* data = GetThirdPartyData();
-    return data ? data->HandleQuestAction(questId, from, to, values) : -1;
+    return data ? data->HandleQuestAction(player, type, questOwner, questID, yes, no) : -1;
 }
 
-int32 CPlayer::HandleDiplomacyAction(int32 action, int32 from, int32 to, int32 treaty, const std::vector<int32>& values)
+int32 CPlayer::HandleTreatyAction(int32 type, int32 acting, int32 other, int32 treaty, int32 third, int32 amount,
+                                  const std::vector<int32>& yes, const std::vector<int32>& no, int32 profileGUID)
 {
     CThirdPartyData* data = GetThirdPartyData();
-    return data ? data->HandleDiplomacyAction(action, from, to, treaty, values) : -1;
+    return data ? data->HandleTreatyAction(type, acting, other, treaty, third, amount, yes, no, profileGUID) : -1;
 }
 
 // --- Cataclysms ---------------------------------------------------------------------

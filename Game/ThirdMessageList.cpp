@@ -343,7 +343,7 @@ const CQuestDataContainer* CThirdMessageList::FindQuestData(int32 questID) const
     CQuestManager* quests = world != nullptr ? world->GetQuestManager() : nullptr;
     const CQuestInstance* instance =
         quests != nullptr && questID != 0 ? quests->GetQuestPoolList().FindQuestInstance(questID) : nullptr;
-    return instance != nullptr && instance->m_QuestData != nullptr ? instance->m_QuestData->GetContainer() : nullptr;
+    return instance != nullptr ? instance->GetDefinition() : nullptr;
 }
 
 void CThirdMessageList::StartMessage(CThirdMessage& message)

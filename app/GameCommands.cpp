@@ -5,6 +5,7 @@
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/ThirdParty/ThirdPartyManager.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
 #include "Game/PlayerColors.h"
@@ -85,6 +86,9 @@ int32 GetIslandCommandPlayerIndex(int32 id)
 
 int32 GetWorldCommandPlayerIndex(int32 id)
 {
+    // A third party's firing names its sender first, as the routes do.
+    if (id == CThirdPartyManager::kCmdApplyFiring)
+        return 0;
     return id >= kWorldCmdFirstRoute && id <= kWorldCmdLastRoute ? 0 : -1;
 }
 

@@ -11,6 +11,7 @@
 #include "app/Console.h"
 #include "app/DispatcherRoot.h"
 #include "app/FrameStatistics.h"
+#include "app/GameStatistics.h"
 #include "app/GameInfoDebugOutput.h"
 #include "app/GameJobs.h"
 #include "app/InitFile.h"
@@ -665,6 +666,11 @@ bool CMainControl::CEngineLink::IsAIEnabled()
 CZQStringW CMainControl::CEngineLink::GetOutputFolder()
 {
     return GetConfigFolder();
+}
+
+void CMainControl::CEngineLink::ReportObjectiveEnd(int32 questId, int32 difficulty, int32 milliseconds)
+{
+    GameStatistics::SendObjectiveStop(questId, difficulty + 1, milliseconds);
 }
 
 void CMainControl::CEngineLink::RequestPreviewImage(const CZQStringW& entry)

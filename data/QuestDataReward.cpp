@@ -252,9 +252,11 @@ bool CQuestDataRewardPool::Draw(int32 level, int32 amountLevel, const CQuestData
     }
     const int64 drawn = Remainder(random(), sum);
     int64 running = 0;
+    // The first entry at which the running sum reaches the drawn value is
+    // taken, so a value of 0 takes the first drawable entry.
     walk([&](int64 weight, int32 kind, int32 id, int32 amount) {
         running += weight;
-        if (running <= drawn) {
+        if (running < drawn) {
             return false;
         }
         result.m_Kind = kind;

@@ -100,6 +100,14 @@ public:
     // The main control's sound slots (slot number to sound handle; slot 0
     // is the playing music); null without a main control.
     virtual std::map<int32, int32>* GetSoundSlots() { return nullptr; }
+    // A quest objective ended: the usage report of the quest, its difficulty
+    // and the game time since its start.
+    virtual void ReportObjectiveEnd(int32 questId, int32 difficulty, int32 milliseconds)
+    {
+        (void)questId;
+        (void)difficulty;
+        (void)milliseconds;
+    }
     // The real play time accumulated by the ticks, in timer counts; none
     // passes without a main control.
     virtual int64 GetAccumulatedPlayTime() { return 0; }

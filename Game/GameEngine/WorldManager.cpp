@@ -93,6 +93,7 @@ CWorldManager::CWorldManager(CALImplementation* gameInterface, CGameEngine* game
     m_AIPatternManager = new CAIPatternManager();
     m_AIPatternManager->LoadPatterns();
     m_QuestManager = new CQuestManager();
+    m_ThirdPartyManager = new CThirdPartyManager();
     m_FeedbackGridManager = new CFeedbackGridManager();
     m_GrowingManager = new CGrowingManager(this);
 }
@@ -520,16 +521,13 @@ void CWorldManager::EndGameAction(int32 actionId)
 
 bool CWorldManager::StartQuest(int32 owner, int32 player, int32 questGUID)
 {
-    // TODO: least form (issues "Quest instances and third-party reactions"
-    // and "Quests from start to reward"): the quest manager starts nothing
-    // yet, so the answer is always false.
+    // TODO: least form (issue "Quests from start to reward"): the quest
+    // manager starts nothing yet, so the answer is always false.
     return m_QuestManager && m_QuestManager->StartQuest(owner, player, questGUID) != -1;
 }
 
 void CWorldManager::SendQuestAction(int32 kind, int32 owner, int32 player, int32 questId)
 {
-    // TODO: least form (issue "Quest instances and third-party reactions"):
-    // the third party layer's quest message; it sends nothing yet.
     if (m_ThirdPartyManager)
         m_ThirdPartyManager->SendQuestAction(kind, owner, player, questId);
 }

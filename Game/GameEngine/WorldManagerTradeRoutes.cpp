@@ -11,6 +11,7 @@
 #include "Game/Handle.h"
 #include "Game/Island/PropertyShipCombat.h"
 #include "Game/Player.h"
+#include "Game/ThirdParty/ThirdPartyManager.h"
 #include "Game/TradeRouteManager.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBalancing.h"
@@ -46,6 +47,7 @@ int32 MinimumArguments(int32 id)
     case kCmdRenameRoute: return 3;
     case kCmdWareSlot: return 7;
     case kCmdGroupAttack: return 2;
+    case CThirdPartyManager::kCmdApplyFiring: return 6;
     default: return -1;
     }
 }
@@ -103,6 +105,10 @@ void CWorldManager::HandleMessage(const int32* record, int32 senderSlot)
         OrderGroupAttack(a[0], std::vector<int32>(a + 2, a + 2 + n), senderSlot);
         break;
     }
+    case CThirdPartyManager::kCmdApplyFiring:
+        if (m_ThirdPartyManager)
+            m_ThirdPartyManager->ApplyFiringCommand(a, count);
+        break;
     default:
         break;
     }

@@ -255,7 +255,7 @@ void CPropertyArmy::SetHomeBase(int32 home, bool bind, bool deleteWithHome)
                     queue->AddMessage(message);
                 }
             if (CThirdPartyManager* parties = world ? world->GetThirdPartyManager() : nullptr)
-                parties->SendPlayerAction(kLandingAction, owner->m_PlayerID, other, islandAtPosition);
+                parties->SendPlayerAction(kLandingAction, owner->m_PlayerID, other, -1, {}, {}, 0, {}, islandAtPosition);
         }
     }
     SyncWithHomeBase();

@@ -13,10 +13,14 @@
 #include "Game/Island/PropertyItemContainer.h"
 #include "Game/Island/PropertyTransport.h"
 #include "Game/Player.h"
+#include "Game/QuestManager/QuestInstance.h"
+#include "Game/QuestManager/QuestManager.h"
+#include "Game/QuestManager/QuestPoolList.h"
 #include "data/FeatureDataGroups.h"
 #include "data/PropertyData.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBalancing.h"
+#include "data/QuestDataQuest.h"
 #include "engine/base/FixedPoint.h"
 #include "pathplanner/PathplannerEngine.h"
 #include "pathplanner/PlanarGeometry.h"
@@ -76,12 +80,15 @@ void AnnounceDrop(CHandle& flotsam, int32 item, int32 player, int32 questId)
             queue->AddMessage(message);
         }
     if (data && data->IsQuestItem())
-        if (auto* info = dynamic_cast<CPropertyInfoLayer*>(flotsam.GetProperty(PROPERTYTYPE_INFOLAYER)))
-            // TODO: the type is the quest's "ItemInfo" (the quest instance of
-            // CQuestPoolList::FindQuestInstance, the later issue "Quest
-            // instances and third-party reactions"); without quest instances
-            // it is the default info.
-            info->AddInfoForAllPlayers(kQuestItemInfo, questId);
+        if (auto* info = dynamic_cast<CPropertyInfoLayer*>(flotsam.GetProperty(PROPERTYTYPE_INFOLAYER))) {
+            // The quest's own "ItemInfo" when its instance names one, else the default info.
+            CQuestManager* quests = World() ? World()->GetQuestManager() : nullptr;
+            const CQuestInstance* instance =
+                quests && questId != 0 ? quests->GetQuestPoolList().FindQuestInstance(questId) : nullptr;
+            const CQuestDataQuest* quest = instance ? instance->GetQuestGroup() : nullptr;
+            info->AddInfoForAllPlayers(quest && quest->GetItemInfo() != 0 ? quest->GetItemInfo() : kQuestItemInfo,
+                                       questId);
+        }
 }
 } // namespace
 

@@ -40,8 +40,7 @@ const CQuestDataMapQuest* CPropertyShip::FindMapQuestData(int32 questId, const C
     const CQuestInstance* found = quests && questId != 0 ? quests->GetQuestPoolList().FindQuestInstance(questId) : nullptr;
     if (instance)
         *instance = found;
-    const CQuestDataContainer* container =
-        found && found->m_QuestData ? found->m_QuestData->GetContainer() : nullptr;
+    const CQuestDataContainer* container = found ? found->GetDefinition() : nullptr;
     return container ? container->GetMapQuest() : nullptr;
 }
 
@@ -131,9 +130,9 @@ void CPropertyShip::UpdateMapQuest()
             queue->AddMessage(message);
         }
     }
-    if (found && instance->m_QuestData) {
-        const int32 questItem = instance->m_QuestData->GetQuestItem();
-        const int32 rest = transport->AddGoods(questItem, 1, false, instance->m_ID);
+    if (found && instance->GetQuestGroup()) {
+        const int32 questItem = instance->GetQuestGroup()->GetQuestItem();
+        const int32 rest = transport->AddGoods(questItem, 1, false, instance->m_QuestID);
         if (rest > 0)
             DropMapQuestItem(questItem, rest);
     }

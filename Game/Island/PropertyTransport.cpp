@@ -164,9 +164,8 @@ int32 CPropertyTransport::AddGoods(int32 ware, int32 amount, bool highlight, int
     const bool item = IsItem(ware, &questItem);
     const bool single = item && !questItem;
     // TODO: a quest's goods arriving on a ship tell the quest instance of
-    // kind 7; the instances and what they do then come with the issues
-    // "Quest instances and third-party reactions" and "Quests from start to
-    // reward" (the pools find none yet).
+    // kind 7; what the instance does then comes with the issue "Quests from
+    // start to reward" (the pools find none yet).
     CHandle* object = GetHandle();
     CPlayer* player = single && amount > 0 && object ? PlayerOf(object->m_PlayerID) : nullptr;
     if (player) {

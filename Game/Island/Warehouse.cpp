@@ -130,7 +130,8 @@ void CWarehouse::ChangeItems(int32 guid, int32 amount, int32 questId)
     const int32 pieces = amount % 1000 == 0 ? amount / 1000 : amount;
     if (pieces > 0) {
         // TODO: a quest instance in state 7 with this id is told that its
-        // item arrived (issue "Quest instances and third-party reactions").
+        // item arrived; what the instance does then is the quest run's
+        // (issue "Quests from start to reward").
         CWorldManager* world = m_Island ? m_Island->GetWorld() : nullptr;
         CGameEngine* engine = world ? world->GetGameEngine() : nullptr;
         if (CPlayer* player = engine && m_PlayerID >= 0 && m_PlayerID < CIsland::PLAYER_COUNT

@@ -1,10 +1,15 @@
 #include "Game/QuestManager/QuestManager.h"
 
+#include "data/QuestDefinitions.h"
+
 void CQuestManager::PrepareDefinitions()
 {
     // TODO: least form (issue "Quests from start to reward"): once per
-    // manager, the follow-up and sub-quest sets from the quest definitions
-    // and a reward pool for each reward-pool definition. Nothing is prepared.
+    // manager, the follow-up and sub-quest sets from the quest definitions;
+    // they are not prepared. The reward pools are.
+    if (const CQuestDefinitions* definitions = GetQuestDefinitions())
+        for (const auto& [guid, definition] : definitions->GetRewardPoolDefinitions())
+            m_RewardPools.AddPool(definition);
 }
 
 void CQuestManager::CreatePools()
@@ -24,8 +29,7 @@ bool CQuestManager::LoadQuestDefinitions()
 
 int32 CQuestManager::StartQuest(int32, int32, int32)
 {
-    // TODO: least form (issues "Quest instances and third-party reactions"
-    // and "Quests from start to reward"): the pool list starts the quest
-    // instance. No quest starts.
+    // TODO: least form (issue "Quests from start to reward"): the pool list
+    // starts the quest instance. No quest starts.
     return -1;
 }

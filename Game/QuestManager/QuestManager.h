@@ -3,6 +3,7 @@
 // at game start, builds the quest pools and starts quests on request.
 
 #include "Game/QuestManager/QuestPoolList.h"
+#include "Game/QuestManager/QuestReward.h"
 #include "platform/PlatformTypes.h"
 
 // TODO: least form (issue "Quests from start to reward"): the definitions'
@@ -19,7 +20,9 @@ public:
     int32 StartQuest(int32 owner, int32 player, int32 questGUID);
 
     CQuestPoolList& GetQuestPoolList() { return m_QuestPoolList; }
+    CQuestRewardPoolManager& GetRewardPoolManager() { return m_RewardPools; }
 
 private:
     CQuestPoolList m_QuestPoolList;
+    CQuestRewardPoolManager m_RewardPools;
 };

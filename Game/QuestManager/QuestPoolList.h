@@ -19,9 +19,9 @@ public:
     // Makes the pool of a player that starts playing a profile; false when none could be made.
     bool CreatePoolForPlayer(int32 player);
     // The running quest instance of that id, or null.
-    // TODO: least form (issues "Quest instances and third-party reactions"
-    // and "Quests from start to reward"): only the instances handed to
-    // AddQuestInstance are found; the game starts none yet, so none is found.
+    // TODO: least form (issue "Quests from start to reward"): only the
+    // instances handed to AddQuestInstance are found; the pools that start
+    // instances are not built, so the game lists none yet.
     CQuestInstance* FindQuestInstance(int32 instanceId) const;
     // Not owned; the quest system keeps the instance alive while it is listed.
     void AddQuestInstance(int32 instanceId, CQuestInstance* instance) { m_Instances[instanceId] = instance; }

@@ -1,27 +1,79 @@
 #pragma once
 // The data of one computer-controlled party (or of a human player's own
-// party record): its wares, diplomacy and ship trade.
+// party record): the message definitions of its AI profile per message
+// type, its audio pools, what the local player last did towards it, and the
+// production of ships for parties with a ship spawner.
 
+#include "Game/ThirdParty/ThirdPartyMessage.h"
+#include "engine/base/Access.h"
 #include "platform/PlatformTypes.h"
 
 #include <vector>
 
 class CInOut;
+class CPlayer;
+class CQuestInstance;
 class CThirdPartyDiplomacy;
 
-// TODO: least form for the player: the party's wares, item offers, ship
-// trade and diplomacy come with the quest instances and third-party
-// reactions; Init keeps the player and profile, Serialize saves nothing yet,
-// and there is no diplomacy part.
-class CThirdPartyData
+// The AI profile a player plays (a computer player's binding, else its own GUID).
+int32 GetPlayerProfileGUID(const CPlayer& player);
+// The listed quest instance of that id, or null.
+CQuestInstance* FindListedQuestInstance(int32 questID);
+
+class CThirdPartyData : public CAccess
 {
 public:
-    void Init(int32 player, int32 profileGUID)
+    static constexpr int32 kTypeCount = 221;
+    static constexpr int32 kAudioPoolCount = 159;
+    static constexpr int32 kPlayerCount = 30;
+
+    CThirdPartyData() = default;
+    ~CThirdPartyData() override;
+    CThirdPartyData(const CThirdPartyData&) = delete;
+    CThirdPartyData& operator=(const CThirdPartyData&) = delete;
+
+    // Rebuilds the data from the AI profile; true when it has a message group.
+    bool Init(int32 player, int32 profileGUID);
+    bool Serialize(CInOut& ar) override;
+    void ClearMessages();
+    // The per-tick work.
+    void Update();
+    void ReloadAudioPools();
+
+    int32 HandlePlayerAction(int32 type, int32 acting, int32 other, int32 third = -1,
+                             const std::vector<int32>& yes = {}, const std::vector<int32>& no = {},
+                             int32 amount = 0, const std::vector<int32>& extra = {}, int32 islandID = -1,
+                             int32 hid = 0);
+    int32 HandleQuestAction(int32 player, int32 type, int32 questOwner, int32 questID,
+                            const std::vector<int32>& yes = {}, const std::vector<int32>& no = {});
+    int32 HandleTreatyAction(int32 type, int32 acting, int32 other, int32 treaty, int32 third, int32 amount,
+                             const std::vector<int32>& yes, const std::vector<int32>& no, int32 profileGUID);
+    void OnCityStatusReached(int32 acting, int32 other, int32 level, int32 islandID);
+    int32 OnQuestFinishedByProfile(int32 acting, int32 profileGUID, int32 third);
+
+    int32 FireMessage(CThirdPartyMessage* definition, int32 type, int32 player, int32 acting, int32 other,
+                      int32 third, const std::vector<int32>& yes, const std::vector<int32>& no, int32 amount,
+                      const std::vector<int32>& extra, int32 islandID, int32 hid, int32 questID);
+    void ApplyReaction(int32 reaction, int32 player, int32 value);
+    // The state changes of a fired definition that a lock-step command
+    // carries for the types the local GUI alone raises.
+    void ApplyPostedFiring(int32 type, int32 index, int32 player, bool fired);
+
+    // The role of the acting player towards the player concerned, and the
+    // reputation level between the owner and that player (-1: none).
+    int32 GetExecutorRole(int32 acting, int32 other, int32 player) const;
+    int32 GetReputationLevel(int32 type, int32 player) const;
+
+    CThirdPartyMessageList* GetList(int32 type)
     {
-        m_PlayerID = player;
-        m_ProfileGUID = profileGUID;
+        return type >= 0 && type < kTypeCount ? &m_Lists[type] : nullptr;
     }
-    bool Serialize(CInOut&) { return true; }
+    const CAudioPool* GetAudioPool(int32 pool) const
+    {
+        return pool >= 0 && pool < kAudioPoolCount ? &m_AudioPools[pool] : nullptr;
+    }
+    // TODO: least form (issue "The player's update"): the diplomacy part of
+    // the party is not built; there is none.
     CThirdPartyDiplomacy* GetDiplomacy() const { return nullptr; }
     // One entry of the party's trade-ware lists.
     struct STradeWare {
@@ -30,36 +82,33 @@ public:
         bool m_Offer = false;
     };
     // Searches the ware lists under the keys 7 to 10 for the ware; false when none lists it.
-    // TODO: the ware lists come with the party's wares (issue "Third
-    // parties"); none is held yet, so no ware is found.
+    // TODO: least form (issue "The player's update"): the party's wares part
+    // is not built; no ware is found.
     bool FindTradeWare(int32 /*ware*/, STradeWare& entry) const
     {
         entry = STradeWare {};
         return false;
     }
-    // A player's city reached a status on an island (sender: the party that tells it).
-    // TODO: the parties' reactions come with the third party diplomacy (issue
-    // "Third parties"); nothing reacts yet.
-    void OnCityStatusReached(int32 /*sender*/, int32 /*player*/, int32 /*status*/, int32 /*islandId*/) {}
-    // A player, quest or diplomacy action handed to the party; the message
-    // it answers with, -1 for none.
-    // TODO: the parties' answers come with the third party diplomacy (issue
-    // "Third parties"); none answers yet.
-    int32 HandlePlayerAction(int32 /*action*/, int32 /*from*/, int32 /*to*/, const std::vector<int32>& /*values*/,
-                             int32 /*hid*/)
-    {
-        return -1;
-    }
-    int32 HandleQuestAction(int32 /*questId*/, int32 /*from*/, int32 /*to*/, const std::vector<int32>& /*values*/)
-    {
-        return -1;
-    }
-    int32 HandleDiplomacyAction(int32 /*action*/, int32 /*from*/, int32 /*to*/, int32 /*treaty*/,
-                                const std::vector<int32>& /*values*/)
-    {
-        return -1;
-    }
 
     int32 m_PlayerID = -1;
     int32 m_ProfileGUID = 0;
+    int32 m_LastLocalAction = 0;
+    int32 m_LastShownType = 0;
+    int32 m_LastLocalActionTime = 0;
+    int32 m_NextShipProductionTime = 0;
+
+private:
+    bool IsKnown(int32 player, int32 type) const;
+    // Gates and effects of a definition shared by the direct and the posted path.
+    void ApplyFiredState(CThirdPartyMessage& definition, int32 player, bool declareWarNow);
+    void UpdateShipProduction();
+    int32 FireCollected(int32 type, const std::vector<CThirdPartyMessage*>& found, int32 player, int32 acting,
+                        int32 other, int32 third, const std::vector<int32>& yes, const std::vector<int32>& no,
+                        int32 amount, const std::vector<int32>& extra, int32 islandID, int32 hid, int32 questID,
+                        bool firstResult);
+
+    CThirdPartyMessageList m_Lists[kTypeCount];
+    // While set, what fires was raised on this machine alone (small talk).
+    bool m_RaisingSmallTalk = false;
+    CAudioPool m_AudioPools[kAudioPoolCount];
 };

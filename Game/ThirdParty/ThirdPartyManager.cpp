@@ -1,7 +1,259 @@
 #include "Game/ThirdParty/ThirdPartyManager.h"
 
-int32 CThirdPartyManager::SendQuestAction(int32, int32, int32, int32)
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/KIEngine/KIProfile.h"
+#include "Game/Player.h"
+#include "Game/QuestManager/QuestInstance.h"
+#include "Game/QuestManager/QuestManager.h"
+#include "Game/QuestManager/QuestPoolList.h"
+#include "Game/ThirdMessageList.h"
+#include "Game/ThirdParty/ThirdPartyData.h"
+#include "data/AssetDefinitions.h"
+#include "data/PropertyGroupsBalancing.h"
+#include "platform/CrtRandom.h"
+
+#include <cstdlib>
+
+namespace
 {
-    // TODO: needs the third party message layer and quest instances.
-    return -1;
+
+namespace Type = ThirdPartyMessageType;
+
+constexpr int32 kPlayerCount = CGameEngine::kPlayerCount;
+
+int32 Now() { return g_GameEngine ? g_GameEngine->GetGameTime() : 0; }
+CPlayer* FindPlayer(int32 id) { return g_GameEngine ? g_GameEngine->GetPlayer(id) : nullptr; }
+
+} // namespace
+
+int32 CThirdPartyManager::SendPlayerAction(int32 type, int32 acting, int32 other, int32 third,
+                                           const std::vector<int32>& yes, const std::vector<int32>& no, int32 amount,
+                                           const std::vector<int32>& extra, int32 islandID, int32 hid)
+{
+    // 1.
+    if (!g_GameEngine || acting < 0 || acting >= kPlayerCount || !FindPlayer(acting))
+        return -1;
+    // 2.
+    if (other == -1) {
+        int32 result = -1;
+        for (int32 id = 0; id < kPlayerCount; ++id)
+            if (CPlayer* player = FindPlayer(id))
+                if (const int32 shown = player->HandlePlayerAction(type, acting, other, third, yes, no, amount, extra,
+                                                                   islandID, hid);
+                    shown != -1)
+                    result = shown;
+        return result;
+    }
+    // 3.
+    CPlayer* target = FindPlayer(other);
+    if (type == Type::ACTIVATE_KONTOR && target && !target->m_WasKontorActivatedByPlayer[acting]) {
+        target->m_WasKontorActivatedByPlayer[acting] = 1;
+        type = Type::ACTIVATE_KONTOR_FIRST_TIME;
+    }
+    // 4.
+    int32 result = -1;
+    for (int32 id : {std::min(acting, other), std::max(acting, other)}) {
+        if (acting == other && id != acting)
+            continue;
+        if (CPlayer* player = FindPlayer(id))
+            if (const int32 shown =
+                    player->HandlePlayerAction(type, acting, other, third, yes, no, amount, extra, islandID, hid);
+                shown != -1)
+                result = shown;
+        if (acting == other)
+            break;
+    }
+    // 5.
+    if (!target)
+        return result;
+    for (int32 id = 0; id < kPlayerCount; ++id) {
+        CPlayer* player = FindPlayer(id);
+        if (!player)
+            continue;
+        const bool bystander = id != acting && id != other;
+        switch (type) {
+        case Type::KILLED:
+            if (!bystander || !player->IsActive())
+                break;
+            if (target->HasAllianceWith(id))
+                player->HandlePlayerAction(Type::ALLY_KILLED, acting, id, other, {}, {}, 0, {}, -1, 0);
+            if (player->IsFriendOf(other))
+                SendPlayerAction(Type::FRIEND_KILLED, acting, id, other);
+            if (player->IsRivalOf(other))
+                SendPlayerAction(Type::RIVAL_KILLED, acting, id, other);
+            break;
+        case Type::SHIP_KILLED:
+            if (bystander)
+                player->HandlePlayerAction(Type::OTHER_SHIP_KILLED, acting, -1, -1, {}, {}, 0, {}, -1, hid);
+            break;
+        case Type::TRIBUTE_PAYED:
+            if (!player->IsActive())
+                break;
+            if (target->IsFriendOf(id))
+                SendPlayerAction(Type::TRIBUTE_PAID_FRIEND, acting, id, other);
+            if (target->IsRivalOf(id))
+                SendPlayerAction(Type::TRIBUTE_PAID_RIVAL, acting, id, other);
+            break;
+        case Type::UNIT_KILLED:
+            if (bystander && !player->HasTreatyWith(other) && player->m_CallForHelpEndTime[acting] > Now())
+                player->HandlePlayerAction(Type::HELP_ENEMY_UNIT_KILLED, acting, -1, -1, {}, {}, 0, {}, -1, hid);
+            break;
+        default:
+            break;
+        }
+    }
+    return result;
+}
+
+int32 CThirdPartyManager::SendQuestAction(const std::vector<int32>& yes, int32 kind, int32 owner, int32 player,
+                                          int32 questId, const std::vector<int32>& no)
+{
+    CPlayer* giver = FindPlayer(owner);
+    CQuestInstance* quest = FindListedQuestInstance(questId);
+    if (!giver || !FindPlayer(player) || !quest)
+        return -1;
+    int32 result = -1;
+    for (int32 id = 0; id < kPlayerCount; ++id)
+        if (CPlayer* receiver = FindPlayer(id); receiver && receiver->IsActive())
+            if (const int32 shown = receiver->HandleQuestAction(player, kind, owner, questId, yes, no);
+                shown != -1 && result == -1)
+                result = shown;
+    if (kind == Type::QUEST_FINISHED && !quest->m_IsSingleQuest && !quest->m_IsSubQuest && !quest->IsWinQuest()) {
+        BroadcastQuestFinishedByProfile(player, GetPlayerProfileGUID(*giver), owner);
+        for (int32 id = 0; id < kPlayerCount; ++id) {
+            CPlayer* receiver = FindPlayer(id);
+            if (!receiver || !receiver->IsActive())
+                continue;
+            if (!giver->HasTreatyWith(id))
+                SendPlayerAction(Type::QUEST_FINISHED_ENEMY, player, id, owner);
+            if (receiver->IsFriendOf(owner))
+                SendPlayerAction(Type::QUEST_FINISHED_FRIEND, player, id, owner);
+            if (receiver->IsRivalOf(owner))
+                SendPlayerAction(Type::QUEST_FINISHED_RIVAL, player, id, owner);
+        }
+    }
+    return result;
+}
+
+int32 CThirdPartyManager::BroadcastQuestFinishedByProfile(int32 player, int32 profileGUID, int32 third)
+{
+    if (!FindPlayer(player))
+        return -1;
+    int32 result = -1;
+    for (int32 id = 0; id < kPlayerCount; ++id)
+        if (CPlayer* receiver = FindPlayer(id); receiver && receiver->IsActive())
+            if (CThirdPartyData* data = receiver->GetThirdPartyData())
+                if (const int32 shown = data->OnQuestFinishedByProfile(player, profileGUID, third);
+                    shown != -1 && result == -1)
+                    result = shown;
+    return result;
+}
+
+int32 CThirdPartyManager::SendTreatyAction(int32 profileGUID, int32 acting, int32 type, int32 other, int32 treaty,
+                                           int32 third, const std::vector<int32>& yes, const std::vector<int32>& no,
+                                           int32 amount)
+{
+    CPlayer* a = FindPlayer(acting);
+    CPlayer* b = FindPlayer(other);
+    int32 result = -1;
+    for (CPlayer* side : {a, b})
+        if (side)
+            if (const int32 shown = side->HandleTreatyAction(type, acting, other, treaty, third, amount, yes, no,
+                                                             profileGUID);
+                shown != -1)
+                result = shown;
+    if (!a || !b)
+        return result;
+    for (int32 id = 0; id < kPlayerCount; ++id) {
+        CPlayer* player = FindPlayer(id);
+        if (!player || id == acting || id == other)
+            continue;
+        if (type == Type::TREATY_ACCEPTED && (treaty == TREATY_ALLIANCETREATY || treaty == TREATY_ALLIANCEPACT)) {
+            if (!player->IsActive() || !player->m_ThirdPartyTriggerEnabled)
+                continue;
+            CThirdPartyData* data = player->GetThirdPartyData();
+            if (!data)
+                continue;
+            if (a->GetTreatyStatus(id) == TREATY_WAR)
+                data->HandlePlayerAction(Type::ALLY_WITH_ENEMY, other, id, acting);
+            if (b->GetTreatyStatus(id) == TREATY_WAR)
+                data->HandlePlayerAction(Type::ALLY_WITH_ENEMY, acting, id, other);
+        } else if (type == Type::TREATY_DISSOLVED && (treaty == TREATY_PEACETREATY || treaty == TREATY_PEACEPACT)) {
+            if (a->GetTreatyStatus(id) == TREATY_WAR && player->HasAllianceWith(other) &&
+                player->m_DemandedAssistancePlayer[other] == acting) {
+                SendPlayerAction(Type::ASSISTANCE_EXECUTED, other, id, acting);
+                player->m_DemandedAssistancePlayer[other] = -1;
+            }
+            if (b->GetTreatyStatus(id) == TREATY_WAR) {
+                if (player->HasAllianceWith(acting) && player->m_DemandedAssistancePlayer[acting] == other) {
+                    SendPlayerAction(Type::ASSISTANCE_EXECUTED, acting, id, other);
+                    player->m_DemandedAssistancePlayer[acting] = -1;
+                } else {
+                    SendPlayerAction(Type::WAR_WITH_ENEMY, acting, id, other);
+                }
+            }
+            if (b->GetTreatyStatus(id) > TREATY_TRADEPACT)
+                SendPlayerAction(Type::WAR_WITH_ALLY, acting, id, other);
+        }
+    }
+    return result;
+}
+
+void CThirdPartyManager::NotifyTreatyChange(int32 a, int32 b, int32 oldStatus, int32 newStatus)
+{
+    if (!(newStatus == TREATY_WAR || newStatus >= TREATY_ALLIANCETREATY || newStatus > oldStatus) || Now() == 0)
+        return;
+    CPlayer* first = FindPlayer(a);
+    CPlayer* second = FindPlayer(b);
+    if (!first || !second)
+        return;
+    for (const auto& [subject, partner] : {std::pair {first, second}, std::pair {second, first}}) {
+        for (int32 id = 0; id < kPlayerCount; ++id) {
+            CPlayer* player = FindPlayer(id);
+            if (!player || !player->IsActive() || id == a || id == b)
+                continue;
+            if (player->IsFriendOf(subject->m_PlayerID))
+                SendTreatyAction(GetPlayerProfileGUID(*subject), partner->m_PlayerID, Type::TREATY_WITH_FRIEND, id, newStatus, -1,
+                                 {}, {}, subject->m_PlayerID);
+            else if (player->IsRivalOf(subject->m_PlayerID))
+                SendTreatyAction(GetPlayerProfileGUID(*subject), partner->m_PlayerID, Type::TREATY_WITH_RIVAL, id, newStatus, -1,
+                                 {}, {}, subject->m_PlayerID);
+        }
+    }
+}
+
+void CThirdPartyManager::ReportTreatyChange(int32 player, int32 other, int32 oldTreaty, int32 newTreaty)
+{
+    const CPlayer* actor = FindPlayer(player);
+    if (!actor || !FindPlayer(other) || newTreaty == oldTreaty)
+        return;
+    // A better treaty is an acceptance, a worse one the dissolution of the old treaty.
+    if (newTreaty > oldTreaty)
+        SendTreatyAction(GetPlayerProfileGUID(*actor), player, Type::TREATY_ACCEPTED, other, newTreaty, -1, {}, {}, 0);
+    else
+        SendTreatyAction(GetPlayerProfileGUID(*actor), player, Type::TREATY_DISSOLVED, other, oldTreaty, -1, {}, {}, 0);
+    NotifyTreatyChange(player, other, oldTreaty, newTreaty);
+}
+
+void CThirdPartyManager::ApplyFiringCommand(const int32* arguments, int32 count)
+{
+    // {sender, owner, type, index, player concerned, fired}; the sender was checked by the command path.
+    if (!arguments || count < 6)
+        return;
+    const int32 owner = arguments[1];
+    if (owner < 0 || owner >= kPlayerCount)
+        return;
+    const CPlayer* party = FindPlayer(owner);
+    if (CThirdPartyData* data = party ? party->GetThirdPartyData() : nullptr)
+        data->ApplyPostedFiring(arguments[2], arguments[3], arguments[4], arguments[5] != 0);
+}
+
+bool CThirdPartyManager::IsSmallTalkDue() const { return Now() >= m_NextSmallTalkTime; }
+
+void CThirdPartyManager::ResetSmallTalkTime()
+{
+    const int32 delay = g_Balancing ? g_Balancing->GetDiplomacy()->m_SmallTalkDelay : 0;
+    m_NextSmallTalkTime =
+        Now() + static_cast<int32>((static_cast<int64>(std::abs(Platform::CrtRand()) % 50 + 75) * delay) / 100);
 }

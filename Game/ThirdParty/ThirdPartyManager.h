@@ -1,30 +1,60 @@
 #pragma once
-// The third party layer: the messages and actions between players and the
-// computer-controlled parties.
+// The third party layer: delivers what players do (player, quest and treaty
+// actions) to the parties concerned, whose message definitions answer, and
+// derives the follow-ups for bystanders (allies, friends, rivals).
 
 #include "platform/PlatformTypes.h"
 
-// TODO: the message layer is not built; only the calls of the world manager are here.
+#include <vector>
+
 class CThirdPartyManager {
 public:
+    // The lock-step command that carries a firing raised by one machine's GUI:
+    // {sender player, owner, type, definition index, player concerned, fired}.
+    static constexpr int32 kCmdApplyFiring = 0x70000040;
+
+    virtual ~CThirdPartyManager() = default;
+
     // Quest messages of a quest from its owner to a player; the first message id, else -1.
-    int32 SendQuestAction(int32 kind, int32 owner, int32 player, int32 questId);
-    // A player action from one player to a party (-1: to every party), with
-    // the island it concerns where there is one.
-    // TODO: the parties' reactions come with the message layer; nothing is sent yet.
-    void SendPlayerAction(int32 /*action*/, int32 /*from*/, int32 /*to*/, int32 /*islandID*/ = -1) {}
-    // The report of a treaty change to the other parties.
-    // TODO: the parties' reactions come with the message layer; nothing is reported yet.
+    int32 SendQuestAction(int32 kind, int32 owner, int32 player, int32 questId)
+    {
+        return SendQuestAction({}, kind, owner, player, questId, {});
+    }
+    int32 SendQuestAction(const std::vector<int32>& yes, int32 kind, int32 owner, int32 player, int32 questId,
+                          const std::vector<int32>& no);
+    // A player action from one player to another (-1: to every player); the
+    // last message id of the direct deliveries, else -1.
+    int32 SendPlayerAction(int32 type, int32 acting, int32 other, int32 third = -1, const std::vector<int32>& yes = {},
+                           const std::vector<int32>& no = {}, int32 amount = 0, const std::vector<int32>& extra = {},
+                           int32 islandID = -1, int32 hid = 0);
+    int32 SendTreatyAction(int32 profileGUID, int32 acting, int32 type, int32 other, int32 treaty, int32 third,
+                           const std::vector<int32>& yes, const std::vector<int32>& no, int32 amount);
+    void NotifyTreatyChange(int32 a, int32 b, int32 oldStatus, int32 newStatus);
+    int32 BroadcastQuestFinishedByProfile(int32 player, int32 profileGUID, int32 third);
+    // The treaty between two players changed (reported once, by the side that
+    // changed first): both handle the acceptance or dissolution, the others
+    // hear of it through their friends and rivals.
+    void ReportTreatyChange(int32 player, int32 other, int32 oldTreaty, int32 newTreaty);
+    // Runs a posted firing on every participant.
+    void ApplyFiringCommand(const int32* arguments, int32 count);
+
+    bool IsSmallTalkDue() const;
+    void ResetSmallTalkTime();
+
     // A player built the first object of a GUID.
-    // TODO: the parties' reactions come with the message layer; nothing is told yet.
+    // TODO: least form (issue "The player's update"): the parties' diplomacy
+    // parts that hear of it are not built; nothing is told.
     void NotifyThirdPartiesOfGUID(int32 /*guid*/) {}
     // A faction message of a type (177, 178, 182, 187) from a profile to a player.
-    // TODO: the messages come with the message layer; none is shown yet.
+    // TODO: least form (issue "Islands, economy and game actions"): the
+    // faction messages of the beggars are not shown.
     void SendFactionMessage(int32 /*type*/, int32 /*profileGUID*/, int32 /*player*/) {}
     // The recruitment events of an army: event 174 to the player's third
     // parties, and events 42 or 43 to the island's other players.
-    // TODO: the events come with the message layer; nothing is sent yet.
+    // TODO: least form (issue "Islands, economy and game actions"): the
+    // recruitment events are not sent.
     void NotifyArmyRecruited(int32 /*hid*/, int32 /*player*/) {}
     void NotifyIslandPlayers(int32 /*hid*/) {}
-    void ReportTreatyChange(int32 /*player*/, int32 /*other*/, int32 /*oldTreaty*/, int32 /*newTreaty*/) {}
+
+    int32 m_NextSmallTalkTime = 0;
 };

@@ -628,8 +628,8 @@ TEST_F(PlayerTest, ActionTimesAndQuestCounts)
     EXPECT_EQ(player->GetFirstActionTime(PLAYERACTION_GOTHONOUR), -1);
 
     CQuestInstance quest;
-    quest.m_GiverPlayerID = 16;
-    quest.m_CountsAsSolvedQuest = true;
+    // Without a definition the quest counts in the tally.
+    quest.m_PlayerID = 16;
     player->NoteQuestStarted(&quest);
     player->NoteQuestSolved(&quest);
     player->NoteQuestSolved(nullptr);
@@ -637,7 +637,7 @@ TEST_F(PlayerTest, ActionTimesAndQuestCounts)
     EXPECT_EQ(player->m_SolvedQuestMissions[0], 2);
     EXPECT_EQ(player->m_SolvedQuestsByPlayer[16], 1);
     EXPECT_EQ(player->GetPlayerCounter(PLAYERCOUNTER_SOLVEDQUESTS), 1);
-    quest.m_GiverPlayerID = 40;
+    quest.m_PlayerID = 40;
     player->CountSolvedQuest(&quest);
     EXPECT_EQ(player->GetPlayerCounter(PLAYERCOUNTER_SOLVEDQUESTS), 2);
 

@@ -58,7 +58,8 @@ TEST_F(WorldManagerTest, ConstructionInstallsTheGamePoolsBeforeAnyObject)
     EXPECT_NE(manager.GetFeedbackGridManager(), nullptr);
     EXPECT_NE(manager.GetGrowingManager(), nullptr);
     EXPECT_NE(manager.GetAIPatternManager(), nullptr);
-    EXPECT_EQ(manager.GetThirdPartyManager(), nullptr);
+    // The world manager makes its one third party manager with itself.
+    EXPECT_NE(manager.GetThirdPartyManager(), nullptr);
 }
 
 TEST_F(WorldManagerTest, OnlyNatureAndGrassUseTheCompactForm)

@@ -233,8 +233,8 @@ TEST_F(PlayerObjectsTest, DenigrateNeedsAComputerListenerWithDiplomacy)
 TEST_F(PlayerObjectsTest, WithoutThirdPartyDataTheForwardsAnswerMinusOne)
 {
     CPlayer* player = Player(0);
-    EXPECT_EQ(player->HandlePlayerAction(1, 0, 1, {}, -1), -1);
-    EXPECT_EQ(player->HandleQuestAction(1, 0, 1, {}), -1);
-    EXPECT_EQ(player->HandleTreatyAction(1, 0, 1, 2, {}), -1);
+    EXPECT_EQ(player->HandlePlayerAction(1, 0, 1, -1, {}, {}, 0, {}, -1, 0), -1);
+    EXPECT_EQ(player->HandleQuestAction(1, 52, 0, 1, {}, {}), -1);
+    EXPECT_EQ(player->HandleTreatyAction(82, 0, 1, 2, -1, 0, {}, {}, 0), -1);
     EXPECT_EQ(player->GetDiplomacyActionFactor(2, 1), 100);
 }

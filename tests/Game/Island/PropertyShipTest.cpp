@@ -600,10 +600,8 @@ protected:
         ASSERT_TRUE(GetQuestDefinitions()->LoadBase());
         const CQuestDataContainer* quest = GetQuestDefinitions()->FindByGUID(kMapQuestGUID);
         ASSERT_TRUE(quest && quest->GetMapQuest());
-        for (CQuestInstance& instance : m_Instances)
-            instance.m_QuestData = quest->GetQuest();
-        m_Instances[0].m_ID = 77;
-        m_Instances[1].m_ID = 78;
+        m_Instances[0].Init(77, -1, quest, 0);
+        m_Instances[1].Init(78, -1, quest, 0);
         m_Ship = Make(kShip, Sea(0));
         Place(m_Ship, SeaOfIsland(1));
         for (int32 tick = 0; tick < 50 && Walking(m_Ship)->IsMoving(); ++tick)
@@ -616,13 +614,13 @@ protected:
     {
         if (m_World)
             for (const CQuestInstance& instance : m_Instances)
-                m_World->GetQuestManager()->GetQuestPoolList().RemoveQuestInstance(instance.m_ID);
+                m_World->GetQuestManager()->GetQuestPoolList().RemoveQuestInstance(instance.m_QuestID);
         PropertyShipTest::TearDown();
     }
     void Offer(CQuestInstance& instance)
     {
-        m_World->GetQuestManager()->GetQuestPoolList().AddQuestInstance(instance.m_ID, &instance);
-        m_World->GetIslandManager().FindIsland(1)->AddQuest(instance.m_ID, 0, true);
+        m_World->GetQuestManager()->GetQuestPoolList().AddQuestInstance(instance.m_QuestID, &instance);
+        m_World->GetIslandManager().FindIsland(1)->AddQuest(instance.m_QuestID, 0, true);
     }
     // The quest asks for 10 t of wood, 5 t of tools and a captain's log.
     void Load(int32 wood, int32 tools, int32 logs = 1)

@@ -1,0 +1,75 @@
+#include "Game/QuestManager/QuestTask.h"
+
+#include "Game/QuestManager/QuestInstance.h"
+#include "Game/QuestManager/QuestTaskCatchShip.h"
+#include "Game/QuestManager/QuestTaskKillShip.h"
+#include "Game/QuestManager/QuestTaskShipBlockade.h"
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/GameMessageQueue.h"
+#include "Game/Handle.h"
+#include "Game/Island/PropertyInfoLayer.h"
+#include "Game/Island/PropertyObjectSpawner.h"
+#include "Game/SharedRecords.h"
+#include "data/QuestDataContainer.h"
+#include "data/QuestDataQuest.h"
+
+std::unique_ptr<CQuestTask> CQuestTask::CreateForQuest(CQuestInstance* instance)
+{
+    const CQuestDataContainer* definition = instance ? instance->GetDefinition() : nullptr;
+    if (!definition)
+        return nullptr;
+    std::unique_ptr<CQuestTask> task;
+    // TODO: least form: the escort-ship and call-for-help tasks are not
+    // built yet; a definition with one of their groups (and no earlier one)
+    // gets no task, so its ships are never spawned.
+    if (definition->GetCatchShip())
+        task = std::make_unique<CQuestTaskCatchShip>();
+    else if (definition->GetEscortShip())
+        task = nullptr;
+    else if (definition->GetShipBlockade())
+        task = std::make_unique<CQuestTaskShipBlockade>();
+    else if (definition->GetKillShip())
+        task = std::make_unique<CQuestTaskKillShip>();
+    if (task) {
+        task->m_Owner = instance;
+        task->Reset();
+    }
+    return task;
+}
+
+int32 CQuestTask::DropQuestItem(int32 shipHID, int32 messageID) const
+{
+    CWorldManager* world = g_GameEngine ? g_GameEngine->GetWorldManager() : nullptr;
+    CHandle* ship = world && shipHID != 0 ? GetHandleByHID(shipHID, world) : nullptr;
+    const CQuestDataQuest* quest = m_Owner ? m_Owner->GetQuestGroup() : nullptr;
+    if (!ship || !quest)
+        return 0;
+    const int32 drop =
+        CPropertyObjectSpawner::SpawnFlotsam(quest->GetQuestItem(), ship->m_PlayerID, ship->m_Position, 1, m_Owner->m_QuestID);
+    if (drop != 0 && messageID != 0)
+        if (CGameMessageQueue* queue = g_GameEngine->GetMessageQueue()) {
+            CGameMessage message;
+            message.m_MsgId = messageID;
+            message.m_HID = drop;
+            message.m_playerID = g_GameEngine->m_CurPlayerID;
+            queue->AddMessage(message);
+        }
+    return drop;
+}
+
+void CQuestTask::MarkQuestShip(CHandle& ship, int32 icon) const
+{
+    constexpr int32 kQuestShipFlag = 0x40;
+    ship.m_HandleFlags |= kQuestShipFlag;
+    auto* info = icon != 0 ? dynamic_cast<CPropertyInfoLayer*>(ship.GetProperty(PROPERTYTYPE_INFOLAYER)) : nullptr;
+    if (!info || !g_GameEngine || !m_Owner)
+        return;
+    InfoLayerData marker;
+    marker.m_Type = icon;
+    const int32 local = g_GameEngine->m_CurPlayerID;
+    marker.m_ShowToPlayerID = local >= 0 && local < CGameEngine::kPlayerCount ? 1 << local : 0;
+    marker.m_QuestID = m_Owner->m_QuestID;
+    info->AddInfo(marker);
+}

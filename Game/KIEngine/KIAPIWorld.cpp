@@ -22,7 +22,7 @@
 #include "Game/Island/Warehouse.h"
 #include "engine/services/Logger.h"
 #include "csl/CSLModule.h"
-#include "gui/IconManager.h"
+#include "gui/managers/IconManager.h"
 #include "pathplanner/PathplannerEngine.h"
 #include "sound/SoundManager.h"
 

@@ -13,8 +13,8 @@
 #include "data/QuestDataQuest.h"
 #include "data/QuestDefinitions.h"
 #include "engine/base/InOut.h"
-#include "gui/GUICore.h"
-#include "gui/TextEngine.h"
+#include "gui/core/GUICore.h"
+#include "gui/core/TextEngine.h"
 #include "online/OnlineServices.h"
 #include "platform/CrtRandom.h"
 

@@ -178,10 +178,11 @@ public:
     // Activation and deactivation (see the .cpp); nothing when unchanged.
     void SetActive(bool active);
     bool IsActive() const { return m_IsPlayerActive; }
-    // The player's step of a world tick.
+    // The player's step of a world tick: the computer player's step once
+    // per game second.
     // TODO: fire and plague risk, counters and the rest of the player's
-    // update come with the issue "The player's update"; nothing runs yet.
-    void Update() {}
+    // update come with the issue "The player's update".
+    void Update();
     // Starts the quest an item names when the player receives it.
     void UseItemStartsQuest(int32 itemGuid);
 

@@ -147,10 +147,9 @@ int32 CPlayer::CountFreeShips() const
     return count;
 }
 
-// TODO: the AI transport manager of a computer player comes with the issue
-// "Computer player object, native-function table and building patterns"; no
-// player has an AI module yet, so no ship is handed over, none has a state
-// and nothing is refreshed.
+// TODO: the AI transport manager's ship list of a computer player comes with
+// the issue "Computer player fleets"; until then no ship is handed over, none
+// has a state and nothing is refreshed.
 void CPlayer::PassShipToAI(CHandle* /*object*/, int32 /*task*/) {}
 
 int32 CPlayer::GetAIShipState(int32 /*hid*/) const { return kNoAIShipState; }

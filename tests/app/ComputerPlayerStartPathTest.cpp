@@ -7,6 +7,9 @@
 #include "Game/KIEngine/AIPatternManager.h"
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
 #include "Game/KIEngine/KIControlEngine.h"
+#include "data/ProfileDataEconomy.h"
+#include "engine/base/InOut.h"
+#include "tests/engine/base/InOutTestStream.h"
 
 #include "LevelStartTestSupport.h"
 
@@ -104,6 +107,69 @@ TEST_F(ComputerPlayerStartPathTest, TwoRunsKeepInStep)
     }
     ExpectSameTicks(digests[0], digests[1], texts);
     EXPECT_EQ(checksums[0], checksums[1]);
+}
+
+} // namespace
+
+namespace
+{
+
+// The profile rows read player 1's bundled profile 30002, with the stated
+// corrections of out-of-range values.
+TEST_F(ComputerPlayerStartPathTest, ProfileRowsReadTheBundledProfile)
+{
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    CAIComputer* computer = Computer(1);
+    ASSERT_NE(computer, nullptr);
+    CProfileDataBuild* build = computer->GetBuildProfile();
+    CProfileDataTrade* trade = computer->GetTradeProfile();
+    ASSERT_NE(build, nullptr);
+    ASSERT_NE(trade, nullptr);
+    auto row = [&](int32 id) {
+        CScriptStack stack{-9};
+        int32 cell = -1;
+        EXPECT_TRUE(computer->CallFunction(nullptr, id, stack, 0, &cell));
+        EXPECT_EQ(stack, CScriptStack{-9});
+        return cell;
+    };
+    const std::pair<int32, int32> bundled[] = {
+        {0x1653A53, 600000}, {0x169C05B, 120}, {0x16CFA17, 2}, {0x16F9A5A, 1},   {0x162686C, 240000},
+        {0x1619D16, 7},      {0x1AB1743, 300000}, {0x163AFDB, 1}, {0x16C8771, 1}, {0x16D112E, 1},
+    };
+    for (const auto& [id, expected] : bundled)
+        EXPECT_EQ(row(id), expected) << std::hex << id;
+    // The groups read again with out-of-range values, then as bundled.
+    auto read = [](CProfileData& group, const std::string& xml) {
+        CTestMemoryFile file("<Group>" + xml + "</Group>");
+        CInOut in;
+        ASSERT_TRUE(in.Open(&file, true, true, false));
+        ASSERT_TRUE(in.BeginElement("Group"));
+        group.Serialize(in);
+        in.EndElement("Group");
+    };
+    auto buildXml = [](int32 towers) {
+        return "<ColonizeDelayTime>300000</ColonizeDelayTime><BuildingSpeed>120</BuildingSpeed>"
+               "<NomadStartLevel>Peasant</NomadStartLevel><StartMarkethouseCount>2</StartMarkethouseCount>"
+               "<KontorRebuildDelay>600000</KontorRebuildDelay><RepairTowerCount>" +
+               std::to_string(towers) + "</RepairTowerCount>";
+    };
+    auto tradeXml = [](int32 cooldown) {
+        return "<PassiveTradeCooldown>" + std::to_string(cooldown) + "</PassiveTradeCooldown>";
+    };
+    read(*build, buildXml(-5));
+    read(*trade, tradeXml(0));
+    EXPECT_EQ(build->GetRepairTowerCount(), -5);
+    EXPECT_EQ(row(0x16F9A5A), 0);
+    EXPECT_EQ(row(0x162686C), 300000);
+    read(*build, buildXml(1));
+    read(*trade, tradeXml(240000));
+    for (const auto& [id, expected] : bundled)
+        EXPECT_EQ(row(id), expected) << std::hex << id;
+    // Player 0 is no computer player: its profile has no Build group.
+    CAIComputer* human = Computer(0);
+    if (human) {
+        EXPECT_EQ(human->GetBuildProfile(), nullptr);
+    }
 }
 
 } // namespace

@@ -21,10 +21,10 @@ bool CAIRessourcenManager::Serialize(CInOut& archive)
     return true;
 }
 
-void CAIRessourcenManager::RequestCoverageBuilding(int32 a1, int32 a2)
+void CAIRessourcenManager::RequestCoverageBuilding(int32 islandId, int32 guid)
 {
-    (void)a1;
-    (void)a2;
+    (void)islandId;
+    (void)guid;
     // TODO: comes with the issue "Computer player economy".
 }
 
@@ -33,36 +33,36 @@ void CAIRessourcenManager::DropCoveredEntries()
     // TODO: comes with the issue "Computer player economy".
 }
 
-bool CAIRessourcenManager::UpdateIslandBalance(int32 a1)
+bool CAIRessourcenManager::UpdateIslandBalance(int32 n)
 {
-    (void)a1;
+    (void)n;
     // TODO: comes with the issue "Computer player economy".
     return false;
 }
 
-void CAIRessourcenManager::RequestMainIslandBuilding(int32 a1, int32 a2)
+void CAIRessourcenManager::RequestMainIslandBuilding(int32 guid, int32 count)
 {
-    (void)a1;
-    (void)a2;
+    (void)guid;
+    (void)count;
     // TODO: comes with the issue "Computer player economy".
 }
 
-void CAIRessourcenManager::RequestProductionChain(int32 a1, int32 a2)
+void CAIRessourcenManager::RequestProductionChain(int32 product, int32 count)
 {
-    (void)a1;
-    (void)a2;
+    (void)product;
+    (void)count;
     // TODO: comes with the issue "Computer player economy".
 }
 
-void CAIRessourcenManager::CheckNeutralBuildingConnectivity(int32 a1)
+void CAIRessourcenManager::CheckNeutralBuildingConnectivity(int32 guid)
 {
-    (void)a1;
+    (void)guid;
     // TODO: comes with the issue "Computer player economy".
 }
 
-void CAIRessourcenManager::RequestFirstBuilding(int32 a1)
+void CAIRessourcenManager::RequestFirstBuilding(int32 guid)
 {
-    (void)a1;
+    (void)guid;
     // TODO: comes with the issue "Computer player economy".
 }
 
@@ -77,9 +77,9 @@ void CAIRessourcenManager::RemoveChainAtBuildIndex()
     // TODO: comes with the issue "Computer player economy".
 }
 
-void CAIRessourcenManager::AddSpecialProduct(int32 a1)
+void CAIRessourcenManager::AddSpecialProduct(int32 product)
 {
-    (void)a1;
+    (void)product;
     // TODO: comes with the issue "Computer player economy".
 }
 
@@ -94,15 +94,15 @@ int32 CAIRessourcenManager::GetFarmFertility()
     return 0;
 }
 
-void CAIRessourcenManager::UpdateTradeSlots(int32 a1)
+void CAIRessourcenManager::UpdateTradeSlots(int32 islandId)
 {
-    (void)a1;
+    (void)islandId;
     // TODO: comes with the issue "Computer player economy".
 }
 
-bool CAIRessourcenManager::IsProductionWanted(int32 a1)
+bool CAIRessourcenManager::IsProductionWanted(int32 guid)
 {
-    (void)a1;
+    (void)guid;
     // TODO: comes with the issue "Computer player economy".
     return false;
 }
@@ -134,13 +134,13 @@ void CAIRessourcenManager::PlanPublicBuildings()
     // TODO: comes with the issue "Computer player economy".
 }
 
-void CAIRessourcenManager::RequestBuildings(int32 a1, int32 a2, int32 a3, int32 a4, int32 a5)
+void CAIRessourcenManager::RequestBuildings(int32 guid, int32 count, int32 priority, int32 islandId, int32 kind)
 {
-    (void)a1;
-    (void)a2;
-    (void)a3;
-    (void)a4;
-    (void)a5;
+    (void)guid;
+    (void)count;
+    (void)priority;
+    (void)islandId;
+    (void)kind;
     // TODO: comes with the issue "Computer player economy".
 }
 
@@ -171,15 +171,15 @@ void CAIRessourcenManager::SortPendingList()
     // TODO: comes with the issue "Computer player economy".
 }
 
-void CAIRessourcenManager::ClearFulfilledTradeSlots(int32 a1)
+void CAIRessourcenManager::ClearFulfilledTradeSlots(int32 islandId)
 {
-    (void)a1;
+    (void)islandId;
     // TODO: comes with the issue "Computer player economy".
 }
 
-int32 CAIRessourcenManager::GetCurrentGUID(int32 a1)
+int32 CAIRessourcenManager::GetCurrentGUID(int32 index)
 {
-    (void)a1;
+    (void)index;
     // TODO: comes with the issue "Computer player economy".
     return 0;
 }
@@ -189,10 +189,10 @@ void CAIRessourcenManager::PlanCityProduction()
     // TODO: comes with the issue "Computer player economy".
 }
 
-int32 CAIRessourcenManager::RequestCapacityBuilding(int32 a1, int32 a2)
+int32 CAIRessourcenManager::RequestCapacityBuilding(int32 guid, int32 islandId)
 {
-    (void)a1;
-    (void)a2;
+    (void)guid;
+    (void)islandId;
     // TODO: comes with the issue "Computer player economy".
     return -1;
 }
@@ -203,22 +203,22 @@ bool CAIRessourcenManager::CurrentCoversBalance()
     return false;
 }
 
-void CAIRessourcenManager::RequestHarbourBuilding(int32 a1)
+void CAIRessourcenManager::RequestHarbourBuilding(int32 guid)
 {
-    (void)a1;
+    (void)guid;
     // TODO: comes with the issue "Computer player economy".
 }
 
-void CAIRessourcenManager::AddBaseProductionValue(int32 a1)
+void CAIRessourcenManager::AddBaseProductionValue(int32 amount)
 {
-    (void)a1;
+    (void)amount;
     // TODO: comes with the issue "Computer player economy".
 }
 
-void CAIRessourcenManager::PauseProduction(int32 a1, int32 a2)
+void CAIRessourcenManager::PauseProduction(int32 islandId, int32 guid)
 {
-    (void)a1;
-    (void)a2;
+    (void)islandId;
+    (void)guid;
     // TODO: comes with the issue "Computer player economy".
 }
 
@@ -259,23 +259,23 @@ bool CAICityPlaner::Serialize(CInOut& archive)
     return true;
 }
 
-void CAICityPlaner::ComputeCityCenter(int32 a1)
+void CAICityPlaner::ComputeCityCenter(int32 islandId)
 {
-    (void)a1;
+    (void)islandId;
     // TODO: comes with the issue "Computer player city".
 }
 
-bool CAICityPlaner::IsObjectInCityZone(int32 a1)
+bool CAICityPlaner::IsObjectInCityZone(int32 hid)
 {
-    (void)a1;
+    (void)hid;
     // TODO: comes with the issue "Computer player city".
     return false;
 }
 
-int32 CAICityPlaner::PlanCity(int32 a1, int32 a2)
+int32 CAICityPlaner::PlanCity(int32 islandId, int32 mode)
 {
-    (void)a1;
-    (void)a2;
+    (void)islandId;
+    (void)mode;
     // TODO: comes with the issue "Computer player city".
     return -1;
 }
@@ -300,10 +300,10 @@ bool CAICityBuilder::Serialize(CInOut& archive)
     return true;
 }
 
-void CAICityBuilder::ReserveCityArea(int32 a1, int32 a2)
+void CAICityBuilder::ReserveCityArea(int32 islandId, int32 buildingGuid)
 {
-    (void)a1;
-    (void)a2;
+    (void)islandId;
+    (void)buildingGuid;
     // TODO: comes with the issue "Computer player city".
 }
 
@@ -317,12 +317,12 @@ void CAICityBuilder::BuildPatternStreets()
     // TODO: comes with the issue "Computer player city".
 }
 
-int32 CAICityBuilder::BuildPublicBuilding(int32 a1, int32 a2, int32 a3, int32 a4)
+int32 CAICityBuilder::BuildPublicBuilding(int32 islandId, int32 guid, int32 patternNumber, int32 slotIndex)
 {
-    (void)a1;
-    (void)a2;
-    (void)a3;
-    (void)a4;
+    (void)islandId;
+    (void)guid;
+    (void)patternNumber;
+    (void)slotIndex;
     // TODO: comes with the issue "Computer player city".
     return -1;
 }
@@ -332,31 +332,31 @@ void CAICityBuilder::BuildNextPatternStreets()
     // TODO: comes with the issue "Computer player city".
 }
 
-int32 CAICityBuilder::BuildVillageCenterPattern(int32 a1, int32 a2, const CAIScriptReference& a3, const CAIScriptReference& a4)
+int32 CAICityBuilder::BuildVillageCenterPattern(int32 islandId, int32 guid, const CAIScriptReference& x, const CAIScriptReference& z)
 {
-    (void)a1;
-    (void)a2;
-    (void)a3;
-    (void)a4;
+    (void)islandId;
+    (void)guid;
+    (void)x;
+    (void)z;
     // TODO: comes with the issue "Computer player city".
     return -1;
 }
 
-int32 CAICityBuilder::BuildPatternChain(int32 a1, int32 a2, int32 a3, int32 a4, int32 a5)
+int32 CAICityBuilder::BuildPatternChain(int32 islandId, int32 firstGuid, int32 secondGuid, int32 x, int32 z)
 {
-    (void)a1;
-    (void)a2;
-    (void)a3;
-    (void)a4;
-    (void)a5;
+    (void)islandId;
+    (void)firstGuid;
+    (void)secondGuid;
+    (void)x;
+    (void)z;
     // TODO: comes with the issue "Computer player city".
     return -1;
 }
 
-bool CAICityBuilder::CanBuildOnIsland(int32 a1, int32 a2)
+bool CAICityBuilder::CanBuildOnIsland(int32 islandId, int32 guid)
 {
-    (void)a1;
-    (void)a2;
+    (void)islandId;
+    (void)guid;
     // TODO: comes with the issue "Computer player city".
     return false;
 }
@@ -366,33 +366,33 @@ void CAICityBuilder::CollectOrnamentGUIDs()
     // TODO: comes with the issue "Computer player city".
 }
 
-void CAICityBuilder::BuildSpecialBuilding(int32 a1)
+void CAICityBuilder::BuildSpecialBuilding(int32 guid)
 {
-    (void)a1;
+    (void)guid;
     // TODO: comes with the issue "Computer player city".
 }
 
-int32 CAICityBuilder::BuildResidentBuilding(int32 a1, int32 a2)
+int32 CAICityBuilder::BuildResidentBuilding(int32 islandId, int32 guid)
 {
-    (void)a1;
-    (void)a2;
+    (void)islandId;
+    (void)guid;
     // TODO: comes with the issue "Computer player city".
     return -1;
 }
 
-int32 CAICityBuilder::CountCityPatterns(int32 a1)
+int32 CAICityBuilder::CountCityPatterns(int32 islandId)
 {
-    (void)a1;
+    (void)islandId;
     // TODO: comes with the issue "Computer player city".
     return 0;
 }
 
-int32 CAICityBuilder::FindCityBuildingPosition(int32 a1, int32 a2, int32 a3, const CAIScriptReference& a4)
+int32 CAICityBuilder::FindCityBuildingPosition(int32 islandId, int32 guid, int32 patternNumber, const CAIScriptReference& slotIndex)
 {
-    (void)a1;
-    (void)a2;
-    (void)a3;
-    (void)a4;
+    (void)islandId;
+    (void)guid;
+    (void)patternNumber;
+    (void)slotIndex;
     // TODO: comes with the issue "Computer player city".
     return 0;
 }
@@ -417,121 +417,121 @@ void CAIFarmBuilder::UpgradeBuildings()
     // TODO: comes with the issue "Computer player farms".
 }
 
-bool CAIFarmBuilder::CreateFarmArea(int32 a1, int32 a2, int32 a3, CKIModule* a4)
+bool CAIFarmBuilder::CreateFarmArea(int32 fertilityValue, int32 islandId, int32 buildingGuid, CKIModule* module)
 {
-    (void)a1;
-    (void)a2;
-    (void)a3;
-    (void)a4;
+    (void)fertilityValue;
+    (void)islandId;
+    (void)buildingGuid;
+    (void)module;
     // TODO: comes with the issue "Computer player farms".
     return false;
 }
 
-bool CAIFarmBuilder::FindRiverRessourceObject(const CAIScriptReference& a1, int32 a2, const CAIScriptReference& a3, const CAIScriptReference& a4, const CAIScriptReference& a5)
+bool CAIFarmBuilder::FindRiverRessourceObject(const CAIScriptReference& islandId, int32 guid, const CAIScriptReference& x, const CAIScriptReference& z, const CAIScriptReference& direction)
 {
-    (void)a1;
-    (void)a2;
-    (void)a3;
-    (void)a4;
-    (void)a5;
+    (void)islandId;
+    (void)guid;
+    (void)x;
+    (void)z;
+    (void)direction;
     // TODO: comes with the issue "Computer player farms".
     return false;
 }
 
-int32 CAIFarmBuilder::BuildFarm(int32 a1, int32 a2)
+int32 CAIFarmBuilder::BuildFarm(int32 farmGuid, int32 fallbackFlag)
 {
-    (void)a1;
-    (void)a2;
+    (void)farmGuid;
+    (void)fallbackFlag;
     // TODO: comes with the issue "Computer player farms".
     return -1;
 }
 
-void CAIFarmBuilder::BuildMine(int32 a1, int32 a2, int32 a3, int32 a4)
+void CAIFarmBuilder::BuildMine(int32 guid, int32 x, int32 z, int32 referenceHid)
 {
-    (void)a1;
-    (void)a2;
-    (void)a3;
-    (void)a4;
+    (void)guid;
+    (void)x;
+    (void)z;
+    (void)referenceHid;
     // TODO: comes with the issue "Computer player farms".
 }
 
-int32 CAIFarmBuilder::BuildProduction1P(int32 a1, int32 a2, int32 a3)
+int32 CAIFarmBuilder::BuildProduction1P(int32 productionGuid, int32 restrictFlag, int32 excludedIslandId)
 {
-    (void)a1;
-    (void)a2;
-    (void)a3;
+    (void)productionGuid;
+    (void)restrictFlag;
+    (void)excludedIslandId;
     // TODO: comes with the issue "Computer player farms".
     return -1;
 }
 
-bool CAIFarmBuilder::FindNewMine(int32 a1, int32 a2, const CAIScriptReference& a3, const CAIScriptReference& a4)
+bool CAIFarmBuilder::FindNewMine(int32 buildingGuid, int32 resourceGuid, const CAIScriptReference& islandId, const CAIScriptReference& hid)
 {
-    (void)a1;
-    (void)a2;
-    (void)a3;
-    (void)a4;
+    (void)buildingGuid;
+    (void)resourceGuid;
+    (void)islandId;
+    (void)hid;
     // TODO: comes with the issue "Computer player farms".
     return false;
 }
 
-void CAIFarmBuilder::BuildWaterRessourceObject(int32 a1, int32 a2, int32 a3, int32 a4, int32 a5)
+void CAIFarmBuilder::BuildWaterRessourceObject(int32 guid, int32 x, int32 z, int32 direction, int32 referenceHid)
 {
-    (void)a1;
-    (void)a2;
-    (void)a3;
-    (void)a4;
-    (void)a5;
+    (void)guid;
+    (void)x;
+    (void)z;
+    (void)direction;
+    (void)referenceHid;
     // TODO: comes with the issue "Computer player farms".
 }
 
-void CAIFarmBuilder::CheckStopProduction(int32 a1)
+void CAIFarmBuilder::CheckStopProduction(int32 hid)
 {
-    (void)a1;
+    (void)hid;
     // TODO: comes with the issue "Computer player farms".
 }
 
-void CAIFarmBuilder::AddResourceRating(int32 a1, int32 a2)
+void CAIFarmBuilder::AddResourceRating(int32 resourceHid, int32 amount)
 {
-    (void)a1;
-    (void)a2;
+    (void)resourceHid;
+    (void)amount;
     // TODO: comes with the issue "Computer player farms".
 }
 
-int32 CAIFarmBuilder::CreateFarmAreaAt(int32 a1, int32 a2, int32 a3)
+int32 CAIFarmBuilder::CreateFarmAreaAt(int32 x, int32 z, int32 islandId)
 {
-    (void)a1;
-    (void)a2;
-    (void)a3;
-    // TODO: comes with the issue "Computer player farms".
-    return 0;
-}
-
-int32 CAIFarmBuilder::ProoveWarehouseInDistance(int32 a1, int32 a2, int32 a3, int32 a4, int32 a5)
-{
-    (void)a1;
-    (void)a2;
-    (void)a3;
-    (void)a4;
-    (void)a5;
+    (void)x;
+    (void)z;
+    (void)islandId;
     // TODO: comes with the issue "Computer player farms".
     return 0;
 }
 
-int32 CAIFarmBuilder::RateExpansionPosition(int32 a1, int32 a2, int32 a3, int32 a4, int32 a5, int32 a6)
+int32 CAIFarmBuilder::ProoveWarehouseInDistance(int32 x, int32 z, int32 tileOffsetX, int32 tileOffsetZ, int32 guid)
 {
-    (void)a1;
-    (void)a2;
-    (void)a3;
-    (void)a4;
-    (void)a5;
-    (void)a6;
+    (void)x;
+    (void)z;
+    (void)tileOffsetX;
+    (void)tileOffsetZ;
+    (void)guid;
     // TODO: comes with the issue "Computer player farms".
     return 0;
 }
 
-void CAIFarmBuilder::UpdateFactoryConnection(int32 a1)
+int32 CAIFarmBuilder::RateExpansionPosition(int32 targetX, int32 targetZ, int32 candidateX, int32 candidateZ, int32 islandId, int32 guid)
 {
-    (void)a1;
+    (void)targetX;
+    (void)targetZ;
+    (void)candidateX;
+    (void)candidateZ;
+    (void)islandId;
+    (void)guid;
+    // TODO: comes with the issue "Computer player farms".
+    return 0;
+}
+
+void CAIFarmBuilder::UpdateFactoryConnection(int32 hid)
+{
+    (void)hid;
     // TODO: comes with the issue "Computer player farms".
 }
 
@@ -540,15 +540,15 @@ void CAIFarmBuilder::CheckBuildingLevels()
     // TODO: comes with the issue "Computer player farms".
 }
 
-void CAIFarmBuilder::UpdateFarmConnection(int32 a1)
+void CAIFarmBuilder::UpdateFarmConnection(int32 hid)
 {
-    (void)a1;
+    (void)hid;
     // TODO: comes with the issue "Computer player farms".
 }
 
-int32 CAIFarmBuilder::FillFarmFields(int32 a1)
+int32 CAIFarmBuilder::FillFarmFields(int32 hid)
 {
-    (void)a1;
+    (void)hid;
     // TODO: comes with the issue "Computer player farms".
     return 0;
 }
@@ -586,9 +586,9 @@ bool CAIStreetCoordinator::Serialize(CInOut& archive)
     return true;
 }
 
-void CAIStreetCoordinator::ConnectBuildingToWarehouse(int32 a1)
+void CAIStreetCoordinator::ConnectBuildingToWarehouse(int32 hid)
 {
-    (void)a1;
+    (void)hid;
     // TODO: comes with the issue "Computer player city".
 }
 
@@ -610,9 +610,9 @@ int32 CAITransportManager::FindTradeKontor()
     return 0;
 }
 
-int32 CAITransportManager::PlanProductTransport(int32 a1)
+int32 CAITransportManager::PlanProductTransport(int32 mode0Or1)
 {
-    (void)a1;
+    (void)mode0Or1;
     // TODO: comes with the issue "Computer player fleets".
     return -1;
 }
@@ -623,89 +623,89 @@ int32 CAITransportManager::AssignTradeRouteID()
     return -1;
 }
 
-void CAITransportManager::AddSpecialTransportRoute(int32 a1, int32 a2)
+void CAITransportManager::AddSpecialTransportRoute(int32 product, int32 destinationGuid)
 {
-    (void)a1;
-    (void)a2;
+    (void)product;
+    (void)destinationGuid;
     // TODO: comes with the issue "Computer player fleets".
 }
 
-void CAITransportManager::LoadProductRoute(int32 a1, int32 a2, int32 a3, int32 a4)
+void CAITransportManager::LoadProductRoute(int32 shipHid, int32 secondHid, int32 entryIndex, int32 skipFlag)
 {
-    (void)a1;
-    (void)a2;
-    (void)a3;
-    (void)a4;
+    (void)shipHid;
+    (void)secondHid;
+    (void)entryIndex;
+    (void)skipFlag;
     // TODO: comes with the issue "Computer player fleets".
 }
 
-void CAITransportManager::RemoveShip(CKIModule* a1, int32 a2, int32 a3)
+void CAITransportManager::RemoveShip(CKIModule* module, int32 shipHid, int32 tradeRouteNumber)
 {
-    (void)a1;
-    (void)a2;
-    (void)a3;
+    (void)module;
+    (void)shipHid;
+    (void)tradeRouteNumber;
     // TODO: comes with the issue "Computer player fleets".
 }
 
-void CAITransportManager::SetShipTradeRouteID(int32 a1, int32 a2)
+void CAITransportManager::SetShipTradeRouteID(int32 shipHid, int32 tradeRouteNumber)
 {
-    (void)a1;
-    (void)a2;
+    (void)shipHid;
+    (void)tradeRouteNumber;
     // TODO: comes with the issue "Computer player fleets".
 }
 
-void CAITransportManager::UnloadShipAtKontor(int32 a1, int32 a2)
+void CAITransportManager::UnloadShipAtKontor(int32 shipHid, int32 tradingpostHid)
 {
-    (void)a1;
-    (void)a2;
+    (void)shipHid;
+    (void)tradingpostHid;
     // TODO: comes with the issue "Computer player fleets".
 }
 
-void CAITransportManager::ExchangeBasicGoods(int32 a1, int32 a2, CKIModule* a3, int32 a4)
+void CAITransportManager::ExchangeBasicGoods(int32 hid, int32 hid2, CKIModule* module, int32 flag)
 {
-    (void)a1;
-    (void)a2;
-    (void)a3;
-    (void)a4;
+    (void)hid;
+    (void)hid2;
+    (void)module;
+    (void)flag;
     // TODO: comes with the issue "Computer player fleets".
 }
 
-int32 CAITransportManager::GetRouteStopIsland(int32 a1, int32 a2)
+int32 CAITransportManager::GetRouteStopIsland(int32 tradeRouteNumber, int32 stopIndex)
 {
-    (void)a1;
-    (void)a2;
+    (void)tradeRouteNumber;
+    (void)stopIndex;
     // TODO: comes with the issue "Computer player fleets".
     return -1;
 }
 
-void CAITransportManager::ActiveTrade(int32 a1, int32 a2)
+void CAITransportManager::ActiveTrade(int32 shipHid, int32 tradingpostHid)
 {
-    (void)a1;
-    (void)a2;
+    (void)shipHid;
+    (void)tradingpostHid;
     // TODO: comes with the issue "Computer player fleets".
 }
 
-int32 CAITransportManager::GetRouteStopCount(int32 a1)
+int32 CAITransportManager::GetRouteStopCount(int32 tradeRouteNumber)
 {
-    (void)a1;
-    // TODO: comes with the issue "Computer player fleets".
-    return 0;
-}
-
-int32 CAITransportManager::GetFreeShip(int32 a1, int32 a2)
-{
-    (void)a1;
-    (void)a2;
+    (void)tradeRouteNumber;
     // TODO: comes with the issue "Computer player fleets".
     return 0;
 }
 
-void CAITransportManager::ServeRouteStop(int32 a1, int32 a2, CKIModule* a3, int32 a4)
+int32 CAITransportManager::GetFreeShip(int32 taskType, int32 tradeRouteNumber)
 {
-    (void)a1;
-    (void)a2;
-    (void)a3;
-    (void)a4;
+    (void)taskType;
+    (void)tradeRouteNumber;
+    // TODO: comes with the issue "Computer player fleets".
+    return 0;
+}
+
+void CAITransportManager::ServeRouteStop(int32 tradeRouteNumber, int32 stopIndex, CKIModule* module, int32 amount)
+{
+    (void)tradeRouteNumber;
+    (void)stopIndex;
+    (void)module;
+    (void)amount;
     // TODO: comes with the issue "Computer player fleets".
 }
 
@@ -727,42 +727,42 @@ bool CAICoastBuilding::Serialize(CInOut& archive)
     return true;
 }
 
-int32 CAICoastBuilding::FindCoastBuildingPosition(int32 a1, int32 a2)
+int32 CAICoastBuilding::FindCoastBuildingPosition(int32 islandId, int32 guid)
 {
-    (void)a1;
-    (void)a2;
+    (void)islandId;
+    (void)guid;
     // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
     return -1;
 }
 
-void CAICoastBuilding::ConnectToCoastWarehouse(int32 a1)
+void CAICoastBuilding::ConnectToCoastWarehouse(int32 hid)
 {
-    (void)a1;
+    (void)hid;
     // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
 }
 
-int32 CAICoastBuilding::BuildCoastWaterWarehouse(int32 a1, int32 a2)
+int32 CAICoastBuilding::BuildCoastWaterWarehouse(int32 islandId, int32 guid)
 {
-    (void)a1;
-    (void)a2;
-    // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
-    return 0;
-}
-
-int32 CAICoastBuilding::RateCoastPosition(int32 a1, int32 a2, int32 a3)
-{
-    (void)a1;
-    (void)a2;
-    (void)a3;
+    (void)islandId;
+    (void)guid;
     // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
     return 0;
 }
 
-int32 CAICoastBuilding::BuildCoastBuilding(int32 a1, int32 a2, int32 a3)
+int32 CAICoastBuilding::RateCoastPosition(int32 islandId, int32 guid, int32 coastPositionIndex)
 {
-    (void)a1;
-    (void)a2;
-    (void)a3;
+    (void)islandId;
+    (void)guid;
+    (void)coastPositionIndex;
+    // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
+    return 0;
+}
+
+int32 CAICoastBuilding::BuildCoastBuilding(int32 islandId, int32 guid, int32 coastPositionIndex)
+{
+    (void)islandId;
+    (void)guid;
+    (void)coastPositionIndex;
     // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
     return 0;
 }
@@ -790,17 +790,17 @@ bool CAIShipGroupManager::Serialize(CInOut& archive)
     return true;
 }
 
-void CAIShipGroupManager::EscortObject(int32 a1, int32 a2, int32 a3)
+void CAIShipGroupManager::EscortObject(int32 count, int32 objectHid, int32 radius)
 {
-    (void)a1;
-    (void)a2;
-    (void)a3;
+    (void)count;
+    (void)objectHid;
+    (void)radius;
     // TODO: comes with the issue "Computer player fleets".
 }
 
-void CAIShipGroupManager::StopEscort(int32 a1)
+void CAIShipGroupManager::StopEscort(int32 objectHid)
 {
-    (void)a1;
+    (void)objectHid;
     // TODO: comes with the issue "Computer player fleets".
 }
 
@@ -828,21 +828,21 @@ bool CAIIslandPopulationManager::Serialize(CInOut& archive)
     return true;
 }
 
-void CAIIslandPopulationManager::PlanResidents(int32 a1)
+void CAIIslandPopulationManager::PlanResidents(int32 guid)
 {
-    (void)a1;
+    (void)guid;
     // TODO: comes with the issue "Computer player planners, trade and special buildings".
 }
 
-void CAIIslandPopulationManager::RequestNomadHouses(int32 a1)
+void CAIIslandPopulationManager::RequestNomadHouses(int32 guid)
 {
-    (void)a1;
+    (void)guid;
     // TODO: comes with the issue "Computer player planners, trade and special buildings".
 }
 
-void CAIIslandPopulationManager::SetTax(int32 a1)
+void CAIIslandPopulationManager::SetTax(int32 islandId)
 {
-    (void)a1;
+    (void)islandId;
     // TODO: comes with the issue "Computer player planners, trade and special buildings".
 }
 
@@ -859,27 +859,27 @@ bool CAIWallBuilder::GetBuildWall()
     return false;
 }
 
-bool CAIWallBuilder::BuildGates(int32 a1, int32 a2)
+bool CAIWallBuilder::BuildGates(int32 wallGuid, int32 gateGuid)
 {
-    (void)a1;
-    (void)a2;
+    (void)wallGuid;
+    (void)gateGuid;
     // TODO: comes with the issue "Computer player military and walls".
     return false;
 }
 
-void CAIWallBuilder::CheckMilitaryTower(int32 a1, int32 a2, int32 a3)
+void CAIWallBuilder::CheckMilitaryTower(int32 islandId, int32 towerGuid, int32 wallGuid)
 {
-    (void)a1;
-    (void)a2;
-    (void)a3;
+    (void)islandId;
+    (void)towerGuid;
+    (void)wallGuid;
     // TODO: comes with the issue "Computer player military and walls".
 }
 
-bool CAIWallBuilder::BuildWall(int32 a1, int32 a2, int32 a3)
+bool CAIWallBuilder::BuildWall(int32 islandId, int32 zoneIndex, int32 wallGuid)
 {
-    (void)a1;
-    (void)a2;
-    (void)a3;
+    (void)islandId;
+    (void)zoneIndex;
+    (void)wallGuid;
     // TODO: comes with the issue "Computer player military and walls".
     return false;
 }
@@ -891,25 +891,25 @@ bool CAIHarbourBuilder::Serialize(CInOut& archive)
     return true;
 }
 
-void CAIHarbourBuilder::RequestHarbourBuildings(int32 a1, int32 a2)
+void CAIHarbourBuilder::RequestHarbourBuildings(int32 guid, int32 wantedCount)
 {
-    (void)a1;
-    (void)a2;
+    (void)guid;
+    (void)wantedCount;
     // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
 }
 
-void CAIHarbourBuilder::CheckBuildHarbourBuildings(int32 a1, int32 a2, int32 a3)
+void CAIHarbourBuilder::CheckBuildHarbourBuildings(int32 guid, int32 nearArmsValue, int32 baseGuid)
 {
-    (void)a1;
-    (void)a2;
-    (void)a3;
+    (void)guid;
+    (void)nearArmsValue;
+    (void)baseGuid;
     // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
 }
 
-bool CAIHarbourBuilder::CheckBuildHarbour(int32 a1, int32 a2)
+bool CAIHarbourBuilder::CheckBuildHarbour(int32 islandId, int32 guid)
 {
-    (void)a1;
-    (void)a2;
+    (void)islandId;
+    (void)guid;
     // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
     return false;
 }
@@ -921,118 +921,118 @@ bool CAIMilitary::Serialize(CInOut& archive)
     return true;
 }
 
-int32 CAIMilitary::ChooseBuildSite(int32 a1, int32 a2)
+int32 CAIMilitary::ChooseBuildSite(int32 islandId, int32 guid)
 {
-    (void)a1;
-    (void)a2;
+    (void)islandId;
+    (void)guid;
     // TODO: comes with the issue "Computer player military and walls".
     return -1;
 }
 
-bool CAIMilitary::MoveUnitToBase(int32 a1, int32 a2, int32 a3)
+bool CAIMilitary::MoveUnitToBase(int32 unitHid, int32 islandId, int32 radius)
 {
-    (void)a1;
-    (void)a2;
-    (void)a3;
+    (void)unitHid;
+    (void)islandId;
+    (void)radius;
     // TODO: comes with the issue "Computer player military and walls".
     return false;
 }
 
-bool CAIMilitary::MoveUnitNear(int32 a1, int32 a2, int32 a3)
+bool CAIMilitary::MoveUnitNear(int32 unitHid, int32 x, int32 y)
 {
-    (void)a1;
-    (void)a2;
-    (void)a3;
+    (void)unitHid;
+    (void)x;
+    (void)y;
     // TODO: comes with the issue "Computer player military and walls".
     return false;
 }
 
-bool CAIMilitary::MoveToAttackPosition(int32 a1, int32 a2)
+bool CAIMilitary::MoveToAttackPosition(int32 unitHid, int32 targetHid)
 {
-    (void)a1;
-    (void)a2;
+    (void)unitHid;
+    (void)targetHid;
     // TODO: comes with the issue "Computer player military and walls".
     return false;
 }
 
-void CAIMilitary::RemoveTactic(int32 a1)
+void CAIMilitary::RemoveTactic(int32 unitId)
 {
-    (void)a1;
+    (void)unitId;
     // TODO: comes with the issue "Computer player military and walls".
 }
 
-int32 CAIMilitary::RateTarget(int32 a1, int32 a2, int32 a3, int32 a4)
+int32 CAIMilitary::RateTarget(int32 attackerHid, int32 targetHid, int32 maintargetHid, int32 maintargetWeight)
 {
-    (void)a1;
-    (void)a2;
-    (void)a3;
-    (void)a4;
+    (void)attackerHid;
+    (void)targetHid;
+    (void)maintargetHid;
+    (void)maintargetWeight;
     // TODO: comes with the issue "Computer player military and walls".
     return 0;
 }
 
-bool CAIMilitary::IsUnattacked(int32 a1)
+bool CAIMilitary::IsUnattacked(int32 hid)
 {
-    (void)a1;
+    (void)hid;
     // TODO: comes with the issue "Computer player military and walls".
     return false;
 }
 
-bool CAIMilitary::BuildMilitaryUnit(int32 a1)
+bool CAIMilitary::BuildMilitaryUnit(int32 unitGuid)
 {
-    (void)a1;
+    (void)unitGuid;
     // TODO: comes with the issue "Computer player military and walls".
     return false;
 }
 
-void CAIMilitary::SetTacticTarget(int32 a1, int32 a2)
+void CAIMilitary::SetTacticTarget(int32 unitId, int32 targetHid)
 {
-    (void)a1;
-    (void)a2;
+    (void)unitId;
+    (void)targetHid;
     // TODO: comes with the issue "Computer player military and walls".
 }
 
-bool CAIMilitary::NeedsRegeneration(int32 a1)
+bool CAIMilitary::NeedsRegeneration(int32 hid)
 {
-    (void)a1;
-    // TODO: comes with the issue "Computer player military and walls".
-    return false;
-}
-
-bool CAIMilitary::NeedsRetreat(int32 a1)
-{
-    (void)a1;
+    (void)hid;
     // TODO: comes with the issue "Computer player military and walls".
     return false;
 }
 
-int32 CAIMilitary::GetUnitID(int32 a1)
+bool CAIMilitary::NeedsRetreat(int32 hid)
 {
-    (void)a1;
+    (void)hid;
+    // TODO: comes with the issue "Computer player military and walls".
+    return false;
+}
+
+int32 CAIMilitary::GetUnitID(int32 hid)
+{
+    (void)hid;
     // TODO: comes with the issue "Computer player military and walls".
     return -1;
 }
 
-int32 CAIMilitary::GetTactic(int32 a1)
+int32 CAIMilitary::GetTactic(int32 unitId)
 {
-    (void)a1;
+    (void)unitId;
     // TODO: comes with the issue "Computer player military and walls".
     return -1;
 }
 
-bool CAIMilitary::IsTargetInRange(int32 a1, int32 a2)
+bool CAIMilitary::IsTargetInRange(int32 unitHid, int32 targetHid)
 {
-    (void)a1;
-    (void)a2;
+    (void)unitHid;
+    (void)targetHid;
     // TODO: comes with the issue "Computer player military and walls".
     return false;
 }
 
-void CAIMilitary::SetTacticArguments(int32 a1, int32 a2, int32 a3)
+void CAIMilitary::SetTacticArguments(int32 unitId, int32 argument, int32 secondArgument)
 {
-    (void)a1;
-    (void)a2;
-    (void)a3;
+    (void)unitId;
+    (void)argument;
+    (void)secondArgument;
     // TODO: comes with the issue "Computer player military and walls".
 }
 
@@ -1042,86 +1042,86 @@ int32 CAIMilitary::FindContestedIsland()
     return -1;
 }
 
-void CAIMilitary::AddTargetPriority(int32 a1, int32 a2, int32 a3)
+void CAIMilitary::AddTargetPriority(int32 unitId, int32 targetHid, int32 delta)
 {
-    (void)a1;
-    (void)a2;
-    (void)a3;
+    (void)unitId;
+    (void)targetHid;
+    (void)delta;
     // TODO: comes with the issue "Computer player military and walls".
 }
 
-void CAIMilitary::SetUnitAutomatism(int32 a1)
+void CAIMilitary::SetUnitAutomatism(int32 hid)
 {
-    (void)a1;
+    (void)hid;
     // TODO: comes with the issue "Computer player military and walls".
 }
 
-bool CAIMilitary::HasBaseOnIsland(int32 a1)
+bool CAIMilitary::HasBaseOnIsland(int32 islandId)
 {
-    (void)a1;
-    // TODO: comes with the issue "Computer player military and walls".
-    return false;
-}
-
-bool CAIMilitary::FindNearestRangeUnit(int32 a1, const CAIScriptReference& a2, const CAIScriptReference& a3)
-{
-    (void)a1;
-    (void)a2;
-    (void)a3;
+    (void)islandId;
     // TODO: comes with the issue "Computer player military and walls".
     return false;
 }
 
-void CAIMilitary::QueueMilitaryUnitOrder(int32 a1, int32 a2, int32 a3, int32 a4)
+bool CAIMilitary::FindNearestRangeUnit(int32 unitHid, const CAIScriptReference& x, const CAIScriptReference& y)
 {
-    (void)a1;
-    (void)a2;
-    (void)a3;
-    (void)a4;
+    (void)unitHid;
+    (void)x;
+    (void)y;
+    // TODO: comes with the issue "Computer player military and walls".
+    return false;
+}
+
+void CAIMilitary::QueueMilitaryUnitOrder(int32 guidA, int32 guidB, int32 guidC, int32 guidD)
+{
+    (void)guidA;
+    (void)guidB;
+    (void)guidC;
+    (void)guidD;
     // TODO: comes with the issue "Computer player military and walls".
 }
 
-int32 CAIMilitary::GetTacticArgument2(int32 a1)
+int32 CAIMilitary::GetTacticArgument2(int32 unitId)
 {
-    (void)a1;
+    (void)unitId;
     // TODO: comes with the issue "Computer player military and walls".
     return -1;
 }
 
-int32 CAIMilitary::GetHIDOfUnitID(int32 a1)
+int32 CAIMilitary::GetHIDOfUnitID(int32 unitId)
 {
-    (void)a1;
+    (void)unitId;
     // TODO: comes with the issue "Computer player military and walls".
     return 0;
 }
 
-bool CAIMilitary::IsOnIslandWithoutBase(int32 a1)
+bool CAIMilitary::IsOnIslandWithoutBase(int32 hid)
 {
-    (void)a1;
+    (void)hid;
     // TODO: comes with the issue "Computer player military and walls".
     return false;
 }
 
-bool CAIMilitary::MoveUnitToOpenWater(int32 a1, int32 a2, int32 a3)
+bool CAIMilitary::MoveUnitToOpenWater(int32 unitHid, int32 x, int32 y)
 {
-    (void)a1;
-    (void)a2;
-    (void)a3;
+    (void)unitHid;
+    (void)x;
+    (void)y;
     // TODO: comes with the issue "Computer player military and walls".
     return false;
 }
 
-bool CAIMilitary::AttackIfInRange(int32 a1, int32 a2)
+bool CAIMilitary::AttackIfInRange(int32 unitHid, int32 targetHid)
 {
-    (void)a1;
-    (void)a2;
+    (void)unitHid;
+    (void)targetHid;
     // TODO: comes with the issue "Computer player military and walls".
     return false;
 }
 
-void CAIMilitary::BuildMilitaryTowerProtection(int32 a1)
+void CAIMilitary::BuildMilitaryTowerProtection(int32 towerGuid)
 {
-    (void)a1;
+    (void)towerGuid;
     // TODO: comes with the issue "Computer player military and walls".
 }
 
@@ -1130,16 +1130,16 @@ void CAIMilitary::ChooseStrategicTargetIsland()
     // TODO: comes with the issue "Computer player military and walls".
 }
 
-bool CAIMilitary::HasActiveCooldown(int32 a1)
+bool CAIMilitary::HasActiveCooldown(int32 hid)
 {
-    (void)a1;
+    (void)hid;
     // TODO: comes with the issue "Computer player military and walls".
     return false;
 }
 
-void CAIMilitary::CollectUnitsWithoutTactic(int32 a1)
+void CAIMilitary::CollectUnitsWithoutTactic(int32 arrayReference)
 {
-    (void)a1;
+    (void)arrayReference;
     // TODO: comes with the issue "Computer player military and walls".
 }
 
@@ -1148,23 +1148,23 @@ void CAIMilitary::DisbandUnitOverLimit()
     // TODO: comes with the issue "Computer player military and walls".
 }
 
-int32 CAIMilitary::CountUnits(int32 a1)
+int32 CAIMilitary::CountUnits(int32 playerId)
 {
-    (void)a1;
+    (void)playerId;
     // TODO: comes with the issue "Computer player military and walls".
     return 0;
 }
 
-int32 CAIMilitary::GetTacticTarget(int32 a1)
+int32 CAIMilitary::GetTacticTarget(int32 unitId)
 {
-    (void)a1;
+    (void)unitId;
     // TODO: comes with the issue "Computer player military and walls".
     return 0;
 }
 
-bool CAIMilitary::IsWaterUnit(int32 a1)
+bool CAIMilitary::IsWaterUnit(int32 hid)
 {
-    (void)a1;
+    (void)hid;
     // TODO: comes with the issue "Computer player military and walls".
     return false;
 }
@@ -1180,52 +1180,52 @@ void CAIMilitary::DemolishIdleForts()
     // TODO: comes with the issue "Computer player military and walls".
 }
 
-void CAIMilitary::DecayTargetPriorities(int32 a1, int32 a2)
+void CAIMilitary::DecayTargetPriorities(int32 unitId, int32 step)
 {
-    (void)a1;
-    (void)a2;
+    (void)unitId;
+    (void)step;
     // TODO: comes with the issue "Computer player military and walls".
 }
 
-bool CAIMilitary::IsNearOwnBase(int32 a1)
+bool CAIMilitary::IsNearOwnBase(int32 hid)
 {
-    (void)a1;
-    // TODO: comes with the issue "Computer player military and walls".
-    return false;
-}
-
-void CAIMilitary::CollectTargets(int32 a1, int32 a2, int32 a3)
-{
-    (void)a1;
-    (void)a2;
-    (void)a3;
-    // TODO: comes with the issue "Computer player military and walls".
-}
-
-bool CAIMilitary::IsRangeCombatUnit(int32 a1)
-{
-    (void)a1;
+    (void)hid;
     // TODO: comes with the issue "Computer player military and walls".
     return false;
 }
 
-bool CAIMilitary::IsShipOrOwnArmy(int32 a1)
+void CAIMilitary::CollectTargets(int32 unitHid, int32 arrayReference, int32 unitId)
 {
-    (void)a1;
+    (void)unitHid;
+    (void)arrayReference;
+    (void)unitId;
+    // TODO: comes with the issue "Computer player military and walls".
+}
+
+bool CAIMilitary::IsRangeCombatUnit(int32 hid)
+{
+    (void)hid;
     // TODO: comes with the issue "Computer player military and walls".
     return false;
 }
 
-int32 CAIMilitary::GetTacticArgument(int32 a1)
+bool CAIMilitary::IsShipOrOwnArmy(int32 hid)
 {
-    (void)a1;
+    (void)hid;
+    // TODO: comes with the issue "Computer player military and walls".
+    return false;
+}
+
+int32 CAIMilitary::GetTacticArgument(int32 unitId)
+{
+    (void)unitId;
     // TODO: comes with the issue "Computer player military and walls".
     return -1;
 }
 
-bool CAIMilitary::MoveUnitToIsland(int32 a1)
+bool CAIMilitary::MoveUnitToIsland(int32 unitHid)
 {
-    (void)a1;
+    (void)unitHid;
     // TODO: comes with the issue "Computer player military and walls".
     return false;
 }

@@ -47,39 +47,39 @@ class CAIRessourcenManager : public CAIComponent {
 public:
     // TODO: writes nothing until its members come.
     bool Serialize(CInOut& archive) override;
-    void RequestCoverageBuilding(int32 a1, int32 a2);
+    void RequestCoverageBuilding(int32 islandId, int32 guid);
     void DropCoveredEntries();
-    bool UpdateIslandBalance(int32 a1);
-    void RequestMainIslandBuilding(int32 a1, int32 a2);
-    void RequestProductionChain(int32 a1, int32 a2);
-    void CheckNeutralBuildingConnectivity(int32 a1);
-    void RequestFirstBuilding(int32 a1);
+    bool UpdateIslandBalance(int32 n);
+    void RequestMainIslandBuilding(int32 guid, int32 count);
+    void RequestProductionChain(int32 product, int32 count);
+    void CheckNeutralBuildingConnectivity(int32 guid);
+    void RequestFirstBuilding(int32 guid);
     int32 GetCurrentGUIDCount();
     void RemoveChainAtBuildIndex();
-    void AddSpecialProduct(int32 a1);
+    void AddSpecialProduct(int32 product);
     void CollectOwnObjects();
     int32 GetFarmFertility();
-    void UpdateTradeSlots(int32 a1);
-    bool IsProductionWanted(int32 a1);
+    void UpdateTradeSlots(int32 islandId);
+    bool IsProductionWanted(int32 guid);
     int32 PlaceMilitaryPattern();
     void PlanDecorations();
     int32 TakeNextBuilding();
     void LimitSurplusProduction();
     void PlanPublicBuildings();
-    void RequestBuildings(int32 a1, int32 a2, int32 a3, int32 a4, int32 a5);
+    void RequestBuildings(int32 guid, int32 count, int32 priority, int32 islandId, int32 kind);
     int32 GetCurrentProduct();
     int32 FindFactoryToOptimize();
     void PlanDemandProduction();
     void PlanChainOptimizations();
     void SortPendingList();
-    void ClearFulfilledTradeSlots(int32 a1);
-    int32 GetCurrentGUID(int32 a1);
+    void ClearFulfilledTradeSlots(int32 islandId);
+    int32 GetCurrentGUID(int32 index);
     void PlanCityProduction();
-    int32 RequestCapacityBuilding(int32 a1, int32 a2);
+    int32 RequestCapacityBuilding(int32 guid, int32 islandId);
     bool CurrentCoversBalance();
-    void RequestHarbourBuilding(int32 a1);
-    void AddBaseProductionValue(int32 a1);
-    void PauseProduction(int32 a1, int32 a2);
+    void RequestHarbourBuilding(int32 guid);
+    void AddBaseProductionValue(int32 amount);
+    void PauseProduction(int32 islandId, int32 guid);
     void PlanSpecialBuildings();
     int32 GetMissingTransportShips();
     int32 GetCurrentIsland();
@@ -99,9 +99,9 @@ class CAICityPlaner : public CAIComponent {
 public:
     // TODO: writes nothing until its members come.
     bool Serialize(CInOut& archive) override;
-    void ComputeCityCenter(int32 a1);
-    bool IsObjectInCityZone(int32 a1);
-    int32 PlanCity(int32 a1, int32 a2);
+    void ComputeCityCenter(int32 islandId);
+    bool IsObjectInCityZone(int32 hid);
+    int32 PlanCity(int32 islandId, int32 mode);
     int32 GetOrientMainIsland();
     // The index of the first zone of the island's planned city that is not
     // in use; the zone count when all are; 0 without city or zones.
@@ -118,19 +118,19 @@ class CAICityBuilder : public CAIComponent {
 public:
     // TODO: writes nothing until its members come.
     bool Serialize(CInOut& archive) override;
-    void ReserveCityArea(int32 a1, int32 a2);
+    void ReserveCityArea(int32 islandId, int32 buildingGuid);
     void BuildOrnament();
     void BuildPatternStreets();
-    int32 BuildPublicBuilding(int32 a1, int32 a2, int32 a3, int32 a4);
+    int32 BuildPublicBuilding(int32 islandId, int32 guid, int32 patternNumber, int32 slotIndex);
     void BuildNextPatternStreets();
-    int32 BuildVillageCenterPattern(int32 a1, int32 a2, const CAIScriptReference& a3, const CAIScriptReference& a4);
-    int32 BuildPatternChain(int32 a1, int32 a2, int32 a3, int32 a4, int32 a5);
-    bool CanBuildOnIsland(int32 a1, int32 a2);
+    int32 BuildVillageCenterPattern(int32 islandId, int32 guid, const CAIScriptReference& x, const CAIScriptReference& z);
+    int32 BuildPatternChain(int32 islandId, int32 firstGuid, int32 secondGuid, int32 x, int32 z);
+    bool CanBuildOnIsland(int32 islandId, int32 guid);
     void CollectOrnamentGUIDs();
-    void BuildSpecialBuilding(int32 a1);
-    int32 BuildResidentBuilding(int32 a1, int32 a2);
-    int32 CountCityPatterns(int32 a1);
-    int32 FindCityBuildingPosition(int32 a1, int32 a2, int32 a3, const CAIScriptReference& a4);
+    void BuildSpecialBuilding(int32 guid);
+    int32 BuildResidentBuilding(int32 islandId, int32 guid);
+    int32 CountCityPatterns(int32 islandId);
+    int32 FindCityBuildingPosition(int32 islandId, int32 guid, int32 patternNumber, const CAIScriptReference& slotIndex);
 };
 
 // The FarmBuilder: farms, production buildings, mines and water resources.
@@ -142,22 +142,22 @@ public:
     bool Serialize(CInOut& archive) override;
     bool LockFillFarmFields();
     void UpgradeBuildings();
-    bool CreateFarmArea(int32 a1, int32 a2, int32 a3, CKIModule* a4);
-    bool FindRiverRessourceObject(const CAIScriptReference& a1, int32 a2, const CAIScriptReference& a3, const CAIScriptReference& a4, const CAIScriptReference& a5);
-    int32 BuildFarm(int32 a1, int32 a2);
-    void BuildMine(int32 a1, int32 a2, int32 a3, int32 a4);
-    int32 BuildProduction1P(int32 a1, int32 a2, int32 a3);
-    bool FindNewMine(int32 a1, int32 a2, const CAIScriptReference& a3, const CAIScriptReference& a4);
-    void BuildWaterRessourceObject(int32 a1, int32 a2, int32 a3, int32 a4, int32 a5);
-    void CheckStopProduction(int32 a1);
-    void AddResourceRating(int32 a1, int32 a2);
-    int32 CreateFarmAreaAt(int32 a1, int32 a2, int32 a3);
-    int32 ProoveWarehouseInDistance(int32 a1, int32 a2, int32 a3, int32 a4, int32 a5);
-    int32 RateExpansionPosition(int32 a1, int32 a2, int32 a3, int32 a4, int32 a5, int32 a6);
-    void UpdateFactoryConnection(int32 a1);
+    bool CreateFarmArea(int32 fertilityValue, int32 islandId, int32 buildingGuid, CKIModule* module);
+    bool FindRiverRessourceObject(const CAIScriptReference& islandId, int32 guid, const CAIScriptReference& x, const CAIScriptReference& z, const CAIScriptReference& direction);
+    int32 BuildFarm(int32 farmGuid, int32 fallbackFlag);
+    void BuildMine(int32 guid, int32 x, int32 z, int32 referenceHid);
+    int32 BuildProduction1P(int32 productionGuid, int32 restrictFlag, int32 excludedIslandId);
+    bool FindNewMine(int32 buildingGuid, int32 resourceGuid, const CAIScriptReference& islandId, const CAIScriptReference& hid);
+    void BuildWaterRessourceObject(int32 guid, int32 x, int32 z, int32 direction, int32 referenceHid);
+    void CheckStopProduction(int32 hid);
+    void AddResourceRating(int32 resourceHid, int32 amount);
+    int32 CreateFarmAreaAt(int32 x, int32 z, int32 islandId);
+    int32 ProoveWarehouseInDistance(int32 x, int32 z, int32 tileOffsetX, int32 tileOffsetZ, int32 guid);
+    int32 RateExpansionPosition(int32 targetX, int32 targetZ, int32 candidateX, int32 candidateZ, int32 islandId, int32 guid);
+    void UpdateFactoryConnection(int32 hid);
     void CheckBuildingLevels();
-    void UpdateFarmConnection(int32 a1);
-    int32 FillFarmFields(int32 a1);
+    void UpdateFarmConnection(int32 hid);
+    int32 FillFarmFields(int32 hid);
     void BuildRadiusRessource(int32 x, int32 z, int32 guid, int32 referenceHID);
     int32 BuildProduction2x1(int32 productionGuid, int32 firstFarmGuid, int32 secondFarmGuid, int32 onlyPreferred);
 
@@ -183,7 +183,7 @@ class CAIStreetCoordinator : public CAIComponent {
 public:
     // TODO: writes nothing until its members come.
     bool Serialize(CInOut& archive) override;
-    void ConnectBuildingToWarehouse(int32 a1);
+    void ConnectBuildingToWarehouse(int32 hid);
 };
 
 // The TransportManager: transport ships and routes.
@@ -195,19 +195,19 @@ public:
     bool Serialize(CInOut& archive) override;
     void UpdateTransportRoutes();
     int32 FindTradeKontor();
-    int32 PlanProductTransport(int32 a1);
+    int32 PlanProductTransport(int32 mode0Or1);
     int32 AssignTradeRouteID();
-    void AddSpecialTransportRoute(int32 a1, int32 a2);
-    void LoadProductRoute(int32 a1, int32 a2, int32 a3, int32 a4);
-    void RemoveShip(CKIModule* a1, int32 a2, int32 a3);
-    void SetShipTradeRouteID(int32 a1, int32 a2);
-    void UnloadShipAtKontor(int32 a1, int32 a2);
-    void ExchangeBasicGoods(int32 a1, int32 a2, CKIModule* a3, int32 a4);
-    int32 GetRouteStopIsland(int32 a1, int32 a2);
-    void ActiveTrade(int32 a1, int32 a2);
-    int32 GetRouteStopCount(int32 a1);
-    int32 GetFreeShip(int32 a1, int32 a2);
-    void ServeRouteStop(int32 a1, int32 a2, CKIModule* a3, int32 a4);
+    void AddSpecialTransportRoute(int32 product, int32 destinationGuid);
+    void LoadProductRoute(int32 shipHid, int32 secondHid, int32 entryIndex, int32 skipFlag);
+    void RemoveShip(CKIModule* module, int32 shipHid, int32 tradeRouteNumber);
+    void SetShipTradeRouteID(int32 shipHid, int32 tradeRouteNumber);
+    void UnloadShipAtKontor(int32 shipHid, int32 tradingpostHid);
+    void ExchangeBasicGoods(int32 hid, int32 hid2, CKIModule* module, int32 flag);
+    int32 GetRouteStopIsland(int32 tradeRouteNumber, int32 stopIndex);
+    void ActiveTrade(int32 shipHid, int32 tradingpostHid);
+    int32 GetRouteStopCount(int32 tradeRouteNumber);
+    int32 GetFreeShip(int32 taskType, int32 tradeRouteNumber);
+    void ServeRouteStop(int32 tradeRouteNumber, int32 stopIndex, CKIModule* module, int32 amount);
     int32 GetActiveTradeDelayTime();
     // The route with that trade route number; null when none.
     CAIRouteRecord* FindRoute(int32 tradeRouteID);
@@ -225,11 +225,11 @@ class CAICoastBuilding : public CAIComponent {
 public:
     // TODO: writes nothing until its members come.
     bool Serialize(CInOut& archive) override;
-    int32 FindCoastBuildingPosition(int32 a1, int32 a2);
-    void ConnectToCoastWarehouse(int32 a1);
-    int32 BuildCoastWaterWarehouse(int32 a1, int32 a2);
-    int32 RateCoastPosition(int32 a1, int32 a2, int32 a3);
-    int32 BuildCoastBuilding(int32 a1, int32 a2, int32 a3);
+    int32 FindCoastBuildingPosition(int32 islandId, int32 guid);
+    void ConnectToCoastWarehouse(int32 hid);
+    int32 BuildCoastWaterWarehouse(int32 islandId, int32 guid);
+    int32 RateCoastPosition(int32 islandId, int32 guid, int32 coastPositionIndex);
+    int32 BuildCoastBuilding(int32 islandId, int32 guid, int32 coastPositionIndex);
     void FindCoastSpot(int32 islandId, int32 index, const CAIScriptReference& x, const CAIScriptReference& y);
     int32 CountIslandCoastPositions(int32 islandId);
 };
@@ -241,8 +241,8 @@ class CAIShipGroupManager : public CAIComponent {
 public:
     // TODO: writes nothing until its members come.
     bool Serialize(CInOut& archive) override;
-    void EscortObject(int32 a1, int32 a2, int32 a3);
-    void StopEscort(int32 a1);
+    void EscortObject(int32 count, int32 objectHid, int32 radius);
+    void StopEscort(int32 objectHid);
     void DoGameTick();
     // The player's ship-fight profile group; null without one.
     const CProfileDataShipFight* GetShipFightProfile() const;
@@ -265,9 +265,9 @@ class CAIIslandPopulationManager : public CAIComponent {
 public:
     // TODO: writes nothing until its members come.
     bool Serialize(CInOut& archive) override;
-    void PlanResidents(int32 a1);
-    void RequestNomadHouses(int32 a1);
-    void SetTax(int32 a1);
+    void PlanResidents(int32 guid);
+    void RequestNomadHouses(int32 guid);
+    void SetTax(int32 islandId);
 
     int32 m_LastResidentGameTick = 0;
     int32 m_LastNomadResidentGameTick = 0;
@@ -283,9 +283,9 @@ public:
     // TODO: writes nothing until its members come.
     bool Serialize(CInOut& archive) override;
     bool GetBuildWall();
-    bool BuildGates(int32 a1, int32 a2);
-    void CheckMilitaryTower(int32 a1, int32 a2, int32 a3);
-    bool BuildWall(int32 a1, int32 a2, int32 a3);
+    bool BuildGates(int32 wallGuid, int32 gateGuid);
+    void CheckMilitaryTower(int32 islandId, int32 towerGuid, int32 wallGuid);
+    bool BuildWall(int32 islandId, int32 zoneIndex, int32 wallGuid);
 
     int32 m_CurrentWallGUID = -1;
 };
@@ -297,9 +297,9 @@ class CAIHarbourBuilder : public CAIComponent {
 public:
     // TODO: writes nothing until its members come.
     bool Serialize(CInOut& archive) override;
-    void RequestHarbourBuildings(int32 a1, int32 a2);
-    void CheckBuildHarbourBuildings(int32 a1, int32 a2, int32 a3);
-    bool CheckBuildHarbour(int32 a1, int32 a2);
+    void RequestHarbourBuildings(int32 guid, int32 wantedCount);
+    void CheckBuildHarbourBuildings(int32 guid, int32 nearArmsValue, int32 baseGuid);
+    bool CheckBuildHarbour(int32 islandId, int32 guid);
 
     bool m_IsHarbourBuild = false;
 };
@@ -311,49 +311,49 @@ class CAIMilitary : public CAIComponent {
 public:
     // TODO: writes nothing until its members come.
     bool Serialize(CInOut& archive) override;
-    int32 ChooseBuildSite(int32 a1, int32 a2);
-    bool MoveUnitToBase(int32 a1, int32 a2, int32 a3);
-    bool MoveUnitNear(int32 a1, int32 a2, int32 a3);
-    bool MoveToAttackPosition(int32 a1, int32 a2);
-    void RemoveTactic(int32 a1);
-    int32 RateTarget(int32 a1, int32 a2, int32 a3, int32 a4);
-    bool IsUnattacked(int32 a1);
-    bool BuildMilitaryUnit(int32 a1);
-    void SetTacticTarget(int32 a1, int32 a2);
-    bool NeedsRegeneration(int32 a1);
-    bool NeedsRetreat(int32 a1);
-    int32 GetUnitID(int32 a1);
-    int32 GetTactic(int32 a1);
-    bool IsTargetInRange(int32 a1, int32 a2);
-    void SetTacticArguments(int32 a1, int32 a2, int32 a3);
+    int32 ChooseBuildSite(int32 islandId, int32 guid);
+    bool MoveUnitToBase(int32 unitHid, int32 islandId, int32 radius);
+    bool MoveUnitNear(int32 unitHid, int32 x, int32 y);
+    bool MoveToAttackPosition(int32 unitHid, int32 targetHid);
+    void RemoveTactic(int32 unitId);
+    int32 RateTarget(int32 attackerHid, int32 targetHid, int32 maintargetHid, int32 maintargetWeight);
+    bool IsUnattacked(int32 hid);
+    bool BuildMilitaryUnit(int32 unitGuid);
+    void SetTacticTarget(int32 unitId, int32 targetHid);
+    bool NeedsRegeneration(int32 hid);
+    bool NeedsRetreat(int32 hid);
+    int32 GetUnitID(int32 hid);
+    int32 GetTactic(int32 unitId);
+    bool IsTargetInRange(int32 unitHid, int32 targetHid);
+    void SetTacticArguments(int32 unitId, int32 argument, int32 secondArgument);
     int32 FindContestedIsland();
-    void AddTargetPriority(int32 a1, int32 a2, int32 a3);
-    void SetUnitAutomatism(int32 a1);
-    bool HasBaseOnIsland(int32 a1);
-    bool FindNearestRangeUnit(int32 a1, const CAIScriptReference& a2, const CAIScriptReference& a3);
-    void QueueMilitaryUnitOrder(int32 a1, int32 a2, int32 a3, int32 a4);
-    int32 GetTacticArgument2(int32 a1);
-    int32 GetHIDOfUnitID(int32 a1);
-    bool IsOnIslandWithoutBase(int32 a1);
-    bool MoveUnitToOpenWater(int32 a1, int32 a2, int32 a3);
-    bool AttackIfInRange(int32 a1, int32 a2);
-    void BuildMilitaryTowerProtection(int32 a1);
+    void AddTargetPriority(int32 unitId, int32 targetHid, int32 delta);
+    void SetUnitAutomatism(int32 hid);
+    bool HasBaseOnIsland(int32 islandId);
+    bool FindNearestRangeUnit(int32 unitHid, const CAIScriptReference& x, const CAIScriptReference& y);
+    void QueueMilitaryUnitOrder(int32 guidA, int32 guidB, int32 guidC, int32 guidD);
+    int32 GetTacticArgument2(int32 unitId);
+    int32 GetHIDOfUnitID(int32 unitId);
+    bool IsOnIslandWithoutBase(int32 hid);
+    bool MoveUnitToOpenWater(int32 unitHid, int32 x, int32 y);
+    bool AttackIfInRange(int32 unitHid, int32 targetHid);
+    void BuildMilitaryTowerProtection(int32 towerGuid);
     void ChooseStrategicTargetIsland();
-    bool HasActiveCooldown(int32 a1);
-    void CollectUnitsWithoutTactic(int32 a1);
+    bool HasActiveCooldown(int32 hid);
+    void CollectUnitsWithoutTactic(int32 arrayReference);
     void DisbandUnitOverLimit();
-    int32 CountUnits(int32 a1);
-    int32 GetTacticTarget(int32 a1);
-    bool IsWaterUnit(int32 a1);
+    int32 CountUnits(int32 playerId);
+    int32 GetTacticTarget(int32 unitId);
+    bool IsWaterUnit(int32 hid);
     bool GetBuildSupplyDepot();
     void DemolishIdleForts();
-    void DecayTargetPriorities(int32 a1, int32 a2);
-    bool IsNearOwnBase(int32 a1);
-    void CollectTargets(int32 a1, int32 a2, int32 a3);
-    bool IsRangeCombatUnit(int32 a1);
-    bool IsShipOrOwnArmy(int32 a1);
-    int32 GetTacticArgument(int32 a1);
-    bool MoveUnitToIsland(int32 a1);
+    void DecayTargetPriorities(int32 unitId, int32 step);
+    bool IsNearOwnBase(int32 hid);
+    void CollectTargets(int32 unitHid, int32 arrayReference, int32 unitId);
+    bool IsRangeCombatUnit(int32 hid);
+    bool IsShipOrOwnArmy(int32 hid);
+    int32 GetTacticArgument(int32 unitId);
+    bool MoveUnitToIsland(int32 unitHid);
 
     bool m_TryToCreateFort = false;
     int32 m_Strategic_TargetIsland = -1;

@@ -327,17 +327,17 @@ void CAIComputer::RefillWarehouses()
     // TODO: comes with the issue "Computer player economy".
 }
 
-void CAIComputer::NotifyPlayersOnIsland(int32 a1)
+void CAIComputer::NotifyPlayersOnIsland(int32 islandId)
 {
-    (void)a1;
+    (void)islandId;
     // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
 }
 
-int32 CAIComputer::ChooseNextIsland(int32 a1, int32 a2, int32 a3)
+int32 CAIComputer::ChooseNextIsland(int32 mode, int32 fertilityGuid, int32 orient)
 {
-    (void)a1;
-    (void)a2;
-    (void)a3;
+    (void)mode;
+    (void)fertilityGuid;
+    (void)orient;
     // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
     return -1;
 }
@@ -353,30 +353,30 @@ int32 CAIComputer::RegisterKontorIsland()
     return -1;
 }
 
-int32 CAIComputer::ProduceShip(int32 a1, bool a2)
+int32 CAIComputer::ProduceShip(int32 shipGuid, bool placeAtOnce)
 {
-    (void)a1;
-    (void)a2;
+    (void)shipGuid;
+    (void)placeAtOnce;
     // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
     return 0;
 }
 
-void CAIComputer::BuildKontorAtBestCoast(int32 a1)
+void CAIComputer::BuildKontorAtBestCoast(int32 islandId)
 {
-    (void)a1;
+    (void)islandId;
     // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
 }
 
-int32 CAIComputer::GetIslandOfGuid(int32 a1)
+int32 CAIComputer::GetIslandOfGuid(int32 guid)
 {
-    (void)a1;
+    (void)guid;
     // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
     return -1;
 }
 
-bool CAIComputer::IsAutomaticCountReached(int32 a1)
+bool CAIComputer::IsAutomaticCountReached(int32 guid)
 {
-    (void)a1;
+    (void)guid;
     // TODO: comes with the issue "Computer player economy".
     return false;
 }
@@ -386,11 +386,11 @@ void CAIComputer::GrantStartResources()
     // TODO: comes with the issue "Computer player economy".
 }
 
-int32 CAIComputer::FindOwnBuildingNear(int32 a1, int32 a2, int32 a3)
+int32 CAIComputer::FindOwnBuildingNear(int32 x, int32 z, int32 radius)
 {
-    (void)a1;
-    (void)a2;
-    (void)a3;
+    (void)x;
+    (void)z;
+    (void)radius;
     // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
     return 0;
 }
@@ -407,12 +407,12 @@ int32 CAIComputer::GetBestWarshipType()
     return 0;
 }
 
-bool CAIComputer::GetIslandAIPoint(int32 a1, int32 a2, const CAIScriptReference& a3, const CAIScriptReference& a4)
+bool CAIComputer::GetIslandAIPoint(int32 islandId, int32 index, const CAIScriptReference& x, const CAIScriptReference& z)
 {
-    (void)a1;
-    (void)a2;
-    (void)a3;
-    (void)a4;
+    (void)islandId;
+    (void)index;
+    (void)x;
+    (void)z;
     // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
     return false;
 }
@@ -423,34 +423,34 @@ int32 CAIComputer::GetKontorOnMainIsland()
     return 0;
 }
 
-int32 CAIComputer::CountIslandAIPoints(int32 a1)
+int32 CAIComputer::CountIslandAIPoints(int32 islandId)
 {
-    (void)a1;
+    (void)islandId;
     // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
     return 0;
 }
 
-bool CAIComputer::IsOwnBuildingInInfluence(int32 a1, int32 a2, int32 a3, int32 a4)
+bool CAIComputer::IsOwnBuildingInInfluence(int32 x, int32 z, int32 value, int32 guid)
 {
-    (void)a1;
-    (void)a2;
-    (void)a3;
-    (void)a4;
+    (void)x;
+    (void)z;
+    (void)value;
+    (void)guid;
     // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
     return false;
 }
 
-bool CAIComputer::CanProduceShipNow(int32 a1)
+bool CAIComputer::CanProduceShipNow(int32 shipGuid)
 {
-    (void)a1;
+    (void)shipGuid;
     // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
     return false;
 }
 
-void CAIComputer::TakeOverIsland(int32 a1, int32 a2)
+void CAIComputer::TakeOverIsland(int32 islandId, int32 settingsFlag)
 {
-    (void)a1;
-    (void)a2;
+    (void)islandId;
+    (void)settingsFlag;
     // TODO: comes with the issue "Computer player economy".
 }
 
@@ -460,20 +460,20 @@ int32 CAIComputer::NextAutomaticBuild()
     return -1;
 }
 
-void CAIComputer::TryToRebuildVillagecenter(int32 a1, int32 a2)
+void CAIComputer::TryToRebuildVillagecenter(int32 guidForOtherIslands, int32 guidForOrientIslands)
 {
-    (void)a1;
-    (void)a2;
+    (void)guidForOtherIslands;
+    (void)guidForOrientIslands;
     // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
 }
 
-bool CAIComputer::BuildKontorOnIsland(int32 a1, int32 a2, int32 a3, int32 a4, int32 a5)
+bool CAIComputer::BuildKontorOnIsland(int32 coastPositionIndex, int32 shipHid, int32 islandId, int32 guid, int32 goodsFlag)
 {
-    (void)a1;
-    (void)a2;
-    (void)a3;
-    (void)a4;
-    (void)a5;
+    (void)coastPositionIndex;
+    (void)shipHid;
+    (void)islandId;
+    (void)guid;
+    (void)goodsFlag;
     // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
     return false;
 }
@@ -483,9 +483,9 @@ void CAIComputer::UnlockBaseGuids()
     // TODO: comes with the issue "Computer player economy".
 }
 
-int32 CAIComputer::GetFirstKontorOnIsland(int32 a1)
+int32 CAIComputer::GetFirstKontorOnIsland(int32 islandId)
 {
-    (void)a1;
+    (void)islandId;
     // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
     return 0;
 }
@@ -508,10 +508,10 @@ bool CAIComputer::HasExploredOrientIsland()
     return false;
 }
 
-void CAIComputer::LoadShipForIsland(int32 a1, int32 a2)
+void CAIComputer::LoadShipForIsland(int32 shipHid, int32 buildingGuid)
 {
-    (void)a1;
-    (void)a2;
+    (void)shipHid;
+    (void)buildingGuid;
     // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
 }
 

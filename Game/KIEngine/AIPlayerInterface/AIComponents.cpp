@@ -180,8 +180,9 @@ void CAIRessourcenManager::ClearFulfilledTradeSlots(int32 islandId)
 int32 CAIRessourcenManager::GetCurrentGUID(int32 index)
 {
     (void)index;
-    // TODO: comes with the issue "Computer player economy".
-    return 0;
+    // TODO: comes with the issue "Computer player economy"; until then the
+    // current entry has no GUIDs, so every index is outside.
+    return -1;
 }
 
 void CAIRessourcenManager::PlanCityProduction()

@@ -129,6 +129,7 @@ TEST(AIComputerTest, MemberRowsFollowTheirTable)
         {0x1A5A9D0, {0}, -1},     // nor at 0 in an empty list
         {0x1A73366, {0}, -1},
         {0x165A955, {}, -1},
+        {0x169EB27, {0}, -1},     // no GUID at an index outside the entry
         {0x1602013, {}, 1},       // the farm fields' lock taken
         {0x1602013, {}, 0},       // already taken
         {0x163DC64, {}, -1},      // released

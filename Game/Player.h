@@ -505,10 +505,6 @@ public:
     int32 m_ReservedMoney = 0;
     int32 m_ReservedHonor = 0;
 
-    // A computer player still in its automatic build phase (the game
-    // engine's end test of that phase reads it); not saved.
-    bool m_IsAutomaticBuild = false;
-
 private:
     // Ingratiate and Intimidate: one draw against the target's chance, then the reputation change.
     bool TryReputationAction(int32 target, int32 probability, int32 successModifier, int32 failureModifier,

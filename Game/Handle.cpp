@@ -35,6 +35,7 @@
 #include "Game/Island/PropertyWalking.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/Island/WarePrices.h"
+#include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/KIEngine/KIModule.h"
 #include "Game/Player.h"
@@ -264,8 +265,8 @@ void CHandle::StartKIModules(int32 mode)
         call.erase(0, call.find_first_not_of(' '));
         // A started module's id joins m_KIModules as the engine attaches it.
         // TODO: the spawner lines, the monument count and the computer
-        // players' warehouses start here with the computer player (issue
-        // "Computer player object, native-function table and building").
+        // players' warehouses start here with the computer player's economy
+        // (issue "Computer player economy").
         // After a type change only the scripts that ask for it start again.
         const bool starts = mode != kModulesTypeChange || ai->HasStartOnGUIDChange(call.c_str()) ||
                             ai->ShouldStartOnGUIDChange(this, call.c_str());
@@ -725,10 +726,35 @@ bool CHandle::IsBlockedByOtherPlayers() const
 
 void CHandle::NotifyComputerPlayer(int32 reason)
 {
-    // TODO: CAIComputer::OnObjectRemoved for an owner of player kind 2 comes
-    // with the computer player (issue "Computer player object, native-function
-    // table and building patterns").
-    (void)reason;
+    // TODO: the computer player's handling of the removal comes with the
+    // issue "Computer player economy"; the notice already reaches it.
+    CWorldManager* world = CWorldManager::GetWorldManager();
+    CGameEngine* engine = world ? world->GetGameEngine() : nullptr;
+    CKIControlEngine* ai = engine ? engine->GetKIControlEngine() : nullptr;
+    if (!ai || m_PlayerID < 0 || m_PlayerID > kLastPlayerWithPlayer)
+        return;
+    if (CAIComputer* computer = ai->GetComputerPlayer(m_PlayerID))
+        computer->OnObjectRemoved(reason, this);
+}
+
+void CHandle::StartDestruction()
+{
+    // TODO: comes with the issue "Computer player military and walls".
+}
+
+bool CHandle::IsFighting() const
+{
+    // TODO: comes with the issue "Computer player military and walls".
+    return false;
+}
+
+bool CHandle::IsReachableFrom(int32 firstHID, int32 secondHID, int32 playerId)
+{
+    (void)firstHID;
+    (void)secondHID;
+    (void)playerId;
+    // TODO: comes with the issue "Computer player military and walls".
+    return false;
 }
 
 bool CHandle::CanAttack(int32 attackerHID, const CHandle* target)
@@ -1467,7 +1493,7 @@ bool CHandle::CanDemolish(bool report) const
             return false;
     }
     // TODO: an object in an active trade of a computer player (issue
-    // "Computer player object, native-function table and building patterns").
+    // "Computer player planners, trade and special buildings").
     return true;
 }
 

@@ -249,6 +249,12 @@ public:
     // The military orders of the object commands; nothing without a military object.
     void MilitaryOrder(int32 armyGUID, int32 x, int32 z);
     void MilitaryStopAction();
+    // The computer player's object queries and its demolition order.
+    // TODO: the demolition with its effects, the fight state and the path
+    // topology test come with the issue "Computer player military and walls".
+    void StartDestruction();
+    bool IsFighting() const;
+    static bool IsReachableFrom(int32 firstHID, int32 secondHID, int32 playerId);
     void SetMilitaryTarget(int32 targetHID);
     void SetMilitarySupportTarget(int32 targetHID);
     void SetBlockSupplies(int32 value, bool all);

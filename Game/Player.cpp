@@ -7,6 +7,7 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GameMessageQueue.h"
 #include "Game/Island/Island.h"
+#include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/KIEngine/KIProfile.h"
 #include "Game/QuestManager/QuestInstance.h"
@@ -300,6 +301,17 @@ void CPlayer::SetProfile(int32 profileGUID)
         SetSymbol(standard->GetSymbol());
         m_ProfileDescriptionText = standard->GetDescription();
     }
+}
+
+void CPlayer::Update()
+{
+    if (CThirdPartyData* data = GetThirdPartyData())
+        data->Update();
+    CKIControlEngine* ai = m_GameEngine ? m_GameEngine->GetKIControlEngine() : nullptr;
+    if (!ai || m_GameEngine->GetGameTime() % 1000 != 0)
+        return;
+    if (CAIComputer* computer = ai->GetComputerPlayer(m_PlayerID))
+        computer->Update();
 }
 
 CProfileDataContainer* CPlayer::GetProfileData() const

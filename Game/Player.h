@@ -178,10 +178,11 @@ public:
     // Activation and deactivation (see the .cpp); nothing when unchanged.
     void SetActive(bool active);
     bool IsActive() const { return m_IsPlayerActive; }
-    // The player's step of a world tick.
+    // The player's step of a world tick: the computer player's step once
+    // per game second.
     // TODO: fire and plague risk, counters and the rest of the player's
-    // update come with the issue "The player's update"; only the step of
-    // the player's third party data runs yet.
+    // update come with the issue "The player's update"; besides the
+    // computer player's step only the third party data's step runs yet.
     void Update();
     // Starts the quest an item names when the player receives it.
     void UseItemStartsQuest(int32 itemGuid);
@@ -505,10 +506,6 @@ public:
     // 0x60000004 and 0x60000005), whole units, 0 stored as -1; not saved.
     int32 m_ReservedMoney = 0;
     int32 m_ReservedHonor = 0;
-
-    // A computer player still in its automatic build phase (the game
-    // engine's end test of that phase reads it); not saved.
-    bool m_IsAutomaticBuild = false;
 
 private:
     // Ingratiate and Intimidate: one draw against the target's chance, then the reputation change.

@@ -147,10 +147,9 @@ int32 CPlayer::CountFreeShips() const
     return count;
 }
 
-// TODO: the AI transport manager of a computer player comes with the issue
-// "Computer player object, native-function table and building patterns"; no
-// player has an AI module yet, so no ship is handed over, none has a state
-// and nothing is refreshed.
+// TODO: the AI transport manager's ship list of a computer player comes with
+// the issue "Computer player fleets"; until then no ship is handed over, none
+// has a state and nothing is refreshed.
 void CPlayer::PassShipToAI(CHandle* /*object*/, int32 /*task*/) {}
 
 int32 CPlayer::GetAIShipState(int32 /*hid*/) const { return kNoAIShipState; }
@@ -379,12 +378,6 @@ int32 CPlayer::GetDiplomacyCooldownLeft(int32 action, int32 player) const
 bool CPlayer::IsDiplomacyActionReady(int32 action, int32 player) const
 {
     return m_DiplomacyBehaviour.IsReady(action, player);
-}
-
-void CPlayer::Update()
-{
-    if (CThirdPartyData* data = GetThirdPartyData())
-        data->Update();
 }
 
 // --- Third party forwarding ---------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "Game/IngameMessageFrame.h"
 #include "Game/IntermediatePrices.h"
 #include "Game/KIEngine/Herd.h"
+#include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/KIEngine/KIProfile.h"
 #include "Game/GameCreateParameters.h"
@@ -362,7 +363,8 @@ void CGameEngine::CheckAutomaticBuildDone()
     if (m_GameType == kAutomaticBuildGameType) {
         for (int32 i = 0; i < 8; ++i) {
             const CPlayer* player = m_Players[i];
-            if (player && player->m_IsPlayerActive && player->m_Type == 2 && player->m_IsAutomaticBuild)
+            const CAIComputer* computer = m_KIEngine ? m_KIEngine->GetComputerPlayer(i) : nullptr;
+            if (player && player->m_IsPlayerActive && player->m_Type == 2 && computer && computer->m_IsAutomaticBuild)
                 return;
         }
     }

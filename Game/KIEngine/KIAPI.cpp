@@ -206,6 +206,7 @@ CKIAPI::~CKIAPI()
 void CKIAPI::FillTables()
 {
     m_AIComputer = new CAIComputer(m_PlayerID);
+    m_AIComputer->LinkComponents();
     for (int32 group = 0; group < kGroupCount; ++group) {
         const int32 type = kPropertyTypeOfGroup[group];
         if (type != -1)
@@ -221,6 +222,7 @@ void CKIAPI::FillTables()
 void CKIAPI::SetPlayerID(int32 playerId)
 {
     m_PlayerID = playerId;
+    m_AIComputer->m_PlayerID = playerId;
     m_Balancing->m_PlayerID = playerId;
 }
 
@@ -229,9 +231,9 @@ bool CKIAPI::Serialize(CInOut& archive)
     archive.SerializeInt("API.m_PlayerID", m_PlayerID, 1);
     archive.SerializeInt("API.m_listCount", m_listCount, 1);
     bool ok = archive.SerializeMapMember("API.m_lists", m_lists, 1);
-    // TODO: the computer player's own members ("m_AIComputer") come with the
-    // issue "Computer player object, native-function table and building
-    // patterns"; its least form has none.
+    archive.SerializeObjectMember("m_AIComputer", *m_AIComputer);
+    if (archive.IsReading())
+        m_AIComputer->SetOwner(this);
     archive.SerializeInt("m_NextRaidCooldown", m_Balancing->m_NextRaidCooldown, 1);
     for (int32 nation = 0; nation < kMerchantNationCount; ++nation) {
         char name[64];

@@ -132,6 +132,5 @@ void CKIModuleEngine::RunModules()
 void CKIModuleEngine::GetDebugLines(std::vector<std::string>& /*lines*/) const
 {
     // TODO: the computer player's bankbooks, wares and building list come
-    // with the issue "Computer player object, native-function table and
-    // building patterns"; its least form has none to show.
+    // with its resource manager (issue "Computer player economy").
 }

@@ -5,6 +5,7 @@
 #include "Game/EventManager.h"
 #include "Game/GameEngine/ActiveTransaction.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
 #include "Game/KIEngine/Herd.h"
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/Player.h"
@@ -198,27 +199,43 @@ TEST_F(GameEngineAttitudeTest, AttitudeTable)
     EXPECT_EQ(m_Engine->GetAttitude(3, 4), 2);
 }
 
+// The flag is the computer player's own (its module engine's), which
+// starts set.
 TEST_F(GameEngineTest, AutomaticBuildPhaseEndsOnlyWhenNoComputerPlayerStillBuilds)
 {
     m_Engine->m_GameType = 6;
+    CKIControlEngine* ai = m_Engine->GetKIControlEngine();
     Player(3)->SetActive(true);
     Player(3)->m_Type = 2;
-    Player(3)->m_IsAutomaticBuild = true;
+    // Without a module engine there is no computer player to wait for.
+    m_Engine->CheckAutomaticBuildDone();
+    EXPECT_EQ(m_MainControl.m_AutomaticBuildEnds, 1);
+    ASSERT_TRUE(ai->StartKIControl(3));
+    ASSERT_NE(ai->GetComputerPlayer(3), nullptr);
+    EXPECT_TRUE(ai->GetComputerPlayer(3)->m_IsAutomaticBuild);
     // Beyond slot 7 or inactive, a builder does not hold the phase.
     Player(9)->SetActive(true);
     Player(9)->m_Type = 2;
-    Player(9)->m_IsAutomaticBuild = true;
-    m_Engine->CheckAutomaticBuildDone();
-    EXPECT_EQ(m_MainControl.m_AutomaticBuildEnds, 0);
-    Player(3)->m_IsAutomaticBuild = false;
+    ASSERT_TRUE(ai->StartKIControl(9));
     m_Engine->CheckAutomaticBuildDone();
     EXPECT_EQ(m_MainControl.m_AutomaticBuildEnds, 1);
-
-    // Other game types end it whatever the players do.
-    Player(3)->m_IsAutomaticBuild = true;
-    m_Engine->m_GameType = 1;
+    ai->GetComputerPlayer(3)->m_IsAutomaticBuild = false;
     m_Engine->CheckAutomaticBuildDone();
     EXPECT_EQ(m_MainControl.m_AutomaticBuildEnds, 2);
+
+    // Other game types end it whatever the players do.
+    ai->GetComputerPlayer(3)->m_IsAutomaticBuild = true;
+    m_Engine->m_GameType = 1;
+    m_Engine->CheckAutomaticBuildDone();
+    EXPECT_EQ(m_MainControl.m_AutomaticBuildEnds, 3);
+
+    // The script's native that ends the player's automatic build asks again.
+    m_Engine->m_GameType = 6;
+    CScriptStack stack;
+    int32 cell = -1;
+    ASSERT_TRUE(ai->GetComputerPlayer(3)->CallFunction(nullptr, 0x1607469, stack, 0, &cell));
+    EXPECT_FALSE(ai->GetComputerPlayer(3)->m_IsAutomaticBuild);
+    EXPECT_EQ(m_MainControl.m_AutomaticBuildEnds, 4);
 }
 
 // --- Random draws ----------------------------------------------------------------

@@ -5,6 +5,8 @@
 #include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
+#include "Game/KIEngine/KIControlEngine.h"
 #include "app/GameApp.h"
 #include "app/GameCommands.h"
 #include "app/GameJobs.h"
@@ -327,6 +329,49 @@ TEST_F(FrameLoopTest, BundledLevelStartsThroughTheLobbyHandshakeAndTicks)
             // 2 s of the run, less the frames of the lobby, at one tick per 100 ms.
             if (ticks < 15 || ticks > 24)
                 std::exit(10 + ticks % 50);
+            std::exit(result);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// The bundled map as ./run.sh starts it: at every tick player 1's module
+// engine has its computer player, and the player's update has stepped it
+// once per whole game second.
+TEST_F(FrameLoopTest, BundledComputerPlayerIsSteppedOncePerGameSecond)
+{
+    class CComputerPlayerLog : public CRoutedCommandLog
+    {
+    public:
+        void ToMainControl(CMainControl* mainControl, const int32* record, int32 senderSlot) override
+        {
+            if (record[0] == GAMECMD_TICK_CHECKSUM && g_GameEngine != nullptr) {
+                CKIControlEngine* ai = g_GameEngine->GetKIControlEngine();
+                const CAIComputer* computer = ai ? ai->GetComputerPlayer(1) : nullptr;
+                if (!computer) {
+                    ++m_Missing;
+                } else {
+                    m_Updates = computer->m_UpdateCount;
+                    m_Time = g_GameEngine->GetGameTime();
+                }
+            }
+            CRoutedCommandLog::ToMainControl(mainControl, record, senderSlot);
+        }
+        int32 m_Missing = 0;
+        int32 m_Updates = -1;
+        int32 m_Time = 0;
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            CComputerPlayerLog log;
+            const int32 result = RunThroughLobby("Quor4 /level data/maps/FirstIsles.www", log);
+            if (log.m_Missing != 0 || log.m_Updates < 0)
+                std::exit(4);
+            if (log.m_Time < 1000)
+                std::exit(5);
+            // One step at each multiple of 1000 ms the world went through.
+            if (log.m_Updates != log.m_Time / 1000 && log.m_Updates != log.m_Time / 1000 + 1)
+                std::exit(10 + log.m_Updates % 50);
             std::exit(result);
         },
         ::testing::ExitedWithCode(0), "");

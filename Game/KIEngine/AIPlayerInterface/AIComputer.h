@@ -1,49 +1,179 @@
 #pragma once
-// The computer player of one player: its building, economy and military
-// planning over the native functions of groups 22 and 26.
-//
-// TODO: least form (issue "Computer player object, native-function table and
-// building patterns"): only the removal notice that the game objects call;
-// the computer player's lists and planning, its native functions and its
-// savegame come with that issue.
+// The native half of one computer player: its scripts reach it through the
+// native functions of groups 22 and 26; the owning player's update calls it
+// once per game second. It owns its fifteen components by value and links
+// them back to itself.
 
+#include "Game/KIEngine/AIPlayerInterface/AIComponents.h"
 #include "Game/KIEngine/KIAPI.h"
+#include "engine/base/Access.h"
+#include "engine/base/FixedVector.h"
 #include "platform/PlatformTypes.h"
 
+#include <map>
+#include <vector>
+
 class CHandle;
+class CKIAPI;
+class CPlayer;
+class CProfileDataBuild;
+class CProfileDataContainer;
+class CProfileDataMilitary;
+class CProfileDataTrade;
 
-class CAIComputer : public CKIAPIImplementation {
+// One native call as the rows see it: the calling executor.
+struct SAINativeCall {
+    CKIModule* m_Module = nullptr;
+};
+
+class CAIComputer : public CAccess, public CKIAPIImplementation {
 public:
-    explicit CAIComputer(int32 playerId) : m_PlayerID(playerId) {}
-    ~CAIComputer() override = default;
+    explicit CAIComputer(int32 playerId);
+    ~CAIComputer() override;
+    CAIComputer(const CAIComputer&) = delete;
+    CAIComputer& operator=(const CAIComputer&) = delete;
 
-    // TODO: no function of groups 22 and 26 is known yet; every call is
-    // unhandled.
-    bool CallFunction(CKIModule* /*module*/, int32 /*functionId*/, CScriptStack& /*stack*/, int32 /*argumentCount*/,
-                      int32* /*result*/) override
-    {
-        return false;
-    }
+    // The fifteen steps of the savegame form; always true.
+    bool Serialize(CInOut& archive) override;
+    // Pops exactly the row's count (p1 first: the script's last argument)
+    // and runs it; false, touching nothing, for an id of no row.
+    bool CallFunction(CKIModule* module, int32 functionId, CScriptStack& stack, int32 argumentCount,
+                      int32* result) override;
+
+    // Links every component to this object and resets their transient state;
+    // right after construction and before a savegame is read.
+    void LinkComponents();
+    // The once-per-game-second step.
+    void Update();
 
     // The object goes (reason: why); nothing for another player's object.
-    // TODO: the object leaves the computer player's lists and planning.
     void OnObjectRemoved(int32 reason, CHandle* object);
     // An object of the player was destroyed by the attacker (0 or a HID).
-    // TODO: the computer player's reaction (its lists, planning and revenge)
-    // comes with the computer player; the last report is kept.
+    // TODO: the reaction (lists, planning, revenge) comes with the issue
+    // "Computer player economy"; the last report is kept.
     virtual void OnObjectDestroyed(int32 hid, int32 attackerHID)
     {
         m_LastDestroyed = hid;
         m_LastDestroyer = attackerHID;
     }
-    // The last report; 0 before the first.
     int32 GetLastDestroyed() const { return m_LastDestroyed; }
     int32 GetLastDestroyer() const { return m_LastDestroyer; }
 
     int32 GetPlayerID() const { return m_PlayerID; }
+    void SetOwner(CKIAPI* owner) { m_Owner = owner; }
+    CKIAPI* GetOwner() const { return m_Owner; }
+
+    // The player and the groups of its AI profile; null when a step is missing.
+    CPlayer* GetPlayer() const;
+    CProfileDataContainer* GetProfile() const;
+    CProfileDataBuild* GetBuildProfile() const;
+    CProfileDataTrade* GetTradeProfile() const;
+    CProfileDataMilitary* GetMilitaryProfile() const;
+
+    // Profile values with their defaults when the group is missing.
+    int32 GetNomadStartLevel() const;
+    int32 GetColonizeDelayTime() const;
+    int32 GetPassiveTradeCooldown() const;
+    int32 GetMinWareIntervall() const;
+    bool GetResoluteness() const;
+    int32 GetBuildingSpeed() const;
+    int32 GetStartMarkethouseCount() const;
+    int32 GetRepairTowerCount() const;
+
+    // Rows that read data or act on an object directly.
+    static bool HasObjectPosition8(int32 guid);
+    static int32 GetSnapToGUID(int32 guid);
+    void DisableAutomaticBuild();
+    void StartDestructionOf(int32 hid);
+    bool IsObjectFighting(int32 hid) const;
+    bool IsIntactUnlessDeadWall(int32 hid) const;
+    void StopMilitaryAction(int32 hid);
+    bool IsSetupFlagSet() const;
+    bool HasTreatyWithOwnerOf(int32 hid) const;
+    bool IsIsland(int32 islandId) const;
+    bool IsIslandOfType1(int32 islandId) const;
+    // Moves the position (x, 0, z) of the two variables into the playable
+    // world and writes x and z back; nothing for a bad reference.
+    void ClampVariablesToWorld(const CAIScriptReference& x, const CAIScriptReference& z);
+
+    // The operations of the native rows that the later issues build.
+    void UpdateCredits();
+    void RefillWarehouses();
+    void NotifyPlayersOnIsland(int32 islandId);
+    int32 ChooseNextIsland(int32 mode, int32 fertilityGuid, int32 orient);
+    void ProcessTakeOverPosition();
+    int32 RegisterKontorIsland();
+    int32 ProduceShip(int32 shipGuid, bool placeAtOnce);
+    void BuildKontorAtBestCoast(int32 islandId);
+    int32 GetIslandOfGuid(int32 guid);
+    bool IsAutomaticCountReached(int32 guid);
+    void GrantStartResources();
+    int32 FindOwnBuildingNear(int32 x, int32 z, int32 radius);
+    bool RebuildLostKontors();
+    int32 GetBestWarshipType();
+    bool GetIslandAIPoint(int32 islandId, int32 index, const CAIScriptReference& x, const CAIScriptReference& z);
+    int32 GetKontorOnMainIsland();
+    int32 CountIslandAIPoints(int32 islandId);
+    bool IsOwnBuildingInInfluence(int32 x, int32 z, int32 value, int32 guid);
+    bool CanProduceShipNow(int32 shipGuid);
+    void TakeOverIsland(int32 islandId, int32 settingsFlag);
+    int32 NextAutomaticBuild();
+    void TryToRebuildVillagecenter(int32 guidForOtherIslands, int32 guidForOrientIslands);
+    bool BuildKontorOnIsland(int32 coastPositionIndex, int32 shipHid, int32 islandId, int32 guid, int32 goodsFlag);
+    void UnlockBaseGuids();
+    int32 GetFirstKontorOnIsland(int32 islandId);
+    int32 FindFirstOrientIsland();
+    int32 GetWarShipsNeeded();
+    bool HasExploredOrientIsland();
+    void LoadShipForIsland(int32 shipHid, int32 buildingGuid);
+    int32 GetBestTransportShipType();
+
+    // Members in declaration order.
+    int32 m_PlayerID;
+    CKIAPI* m_Owner = nullptr;
+    CAIRessourcenManager m_RessourcenManager;
+    CAICityPlaner m_CityPlaner;
+    CAICityBuilder m_CityBuilder;
+    CAIFarmBuilder m_FarmBuilder;
+    CAIPatternBuilder m_PatternBuilder;
+    CAIStreetCoordinator m_StreetCoordinator;
+    CAITransportManager m_TransportManager;
+    CAICoastBuilding m_CoastBuilding;
+    CAIShipGroupManager m_ShipGroupManager;
+    CAIShipTaskManager m_ShipTaskManager;
+    CAIIslandPopulationManager m_IslandPopulationManager;
+    CAIWallBuilder m_WallBuilder;
+    CAIHarbourBuilder m_HarbourBuilder;
+    CAIMilitary m_Military;
+    CAIHonourUsage m_HonourUsage;
+    std::vector<int32> m_ColonizedIslandOrder;
+    std::map<int32, int32> m_IslandPriority;
+    std::map<int32, int32> m_GuidIslandMap;
+    bool m_IsAutomaticBuild = true;
+    std::vector<int32> m_AutomaticBuildingList;
+    int32 m_Credit[4] = {};
+    std::vector<int32> m_IgnoreHIDEraseLst;
+    std::vector<int32> m_IgnorePublicBuilding;
+    std::vector<CFixedVector3> m_TakeOverPosition;
+    int32 m_Automatic_BuildingCount[11] = {};
+    bool m_Automatic_MilitaryBuild = false;
+    int32 m_AutomaticStepCount = 0;
+
+    // Calls of Update since construction; not saved (for the checks).
+    int32 m_UpdateCount = 0;
 
 private:
-    int32 m_PlayerID;
     int32 m_LastDestroyed = 0;
     int32 m_LastDestroyer = 0;
 };
+
+// One row of the native table: id, values popped, operation.
+struct SAINativeRow {
+    int32 m_Id;
+    int32 m_PopCount;
+    void (*m_Run)(CAIComputer& computer, SAINativeCall& call, const int32* p, int32& result);
+};
+// The 241 rows of groups 22 and 26, by id.
+const std::vector<SAINativeRow>& GetAINativeTable();
+// The row of an id; null when none.
+const SAINativeRow* FindAINativeRow(int32 functionId);

@@ -1,0 +1,1278 @@
+#include "Game/KIEngine/AIPlayerInterface/AIComponents.h"
+
+#include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
+#include "Game/KIEngine/KIModule.h"
+#include "data/ProfileDataContainer.h"
+
+bool CAIScriptReference::Read(int32& value) const
+{
+    return m_Module && m_Module->ReadVariable(m_Reference, value);
+}
+
+bool CAIScriptReference::Write(int32 value) const
+{
+    return m_Module && m_Module->WriteVariable(m_Reference, value);
+}
+
+bool CAIRessourcenManager::Serialize(CInOut& archive)
+{
+    (void)archive;
+    // TODO: comes with the issue "Computer player economy".
+    return true;
+}
+
+void CAIRessourcenManager::RequestCoverageBuilding(int32 islandId, int32 guid)
+{
+    (void)islandId;
+    (void)guid;
+    // TODO: comes with the issue "Computer player economy".
+}
+
+void CAIRessourcenManager::DropCoveredEntries()
+{
+    // TODO: comes with the issue "Computer player economy".
+}
+
+bool CAIRessourcenManager::UpdateIslandBalance(int32 n)
+{
+    (void)n;
+    // TODO: comes with the issue "Computer player economy".
+    return false;
+}
+
+void CAIRessourcenManager::RequestMainIslandBuilding(int32 guid, int32 count)
+{
+    (void)guid;
+    (void)count;
+    // TODO: comes with the issue "Computer player economy".
+}
+
+void CAIRessourcenManager::RequestProductionChain(int32 product, int32 count)
+{
+    (void)product;
+    (void)count;
+    // TODO: comes with the issue "Computer player economy".
+}
+
+void CAIRessourcenManager::CheckNeutralBuildingConnectivity(int32 guid)
+{
+    (void)guid;
+    // TODO: comes with the issue "Computer player economy".
+}
+
+void CAIRessourcenManager::RequestFirstBuilding(int32 guid)
+{
+    (void)guid;
+    // TODO: comes with the issue "Computer player economy".
+}
+
+int32 CAIRessourcenManager::GetCurrentGUIDCount()
+{
+    // TODO: comes with the issue "Computer player economy".
+    return -1;
+}
+
+void CAIRessourcenManager::RemoveChainAtBuildIndex()
+{
+    // TODO: comes with the issue "Computer player economy".
+}
+
+void CAIRessourcenManager::AddSpecialProduct(int32 product)
+{
+    (void)product;
+    // TODO: comes with the issue "Computer player economy".
+}
+
+void CAIRessourcenManager::CollectOwnObjects()
+{
+    // TODO: comes with the issue "Computer player economy".
+}
+
+int32 CAIRessourcenManager::GetFarmFertility()
+{
+    // TODO: comes with the issue "Computer player economy".
+    return 0;
+}
+
+void CAIRessourcenManager::UpdateTradeSlots(int32 islandId)
+{
+    (void)islandId;
+    // TODO: comes with the issue "Computer player economy".
+}
+
+bool CAIRessourcenManager::IsProductionWanted(int32 guid)
+{
+    (void)guid;
+    // TODO: comes with the issue "Computer player economy".
+    return false;
+}
+
+int32 CAIRessourcenManager::PlaceMilitaryPattern()
+{
+    // TODO: comes with the issue "Computer player economy".
+    return -1;
+}
+
+void CAIRessourcenManager::PlanDecorations()
+{
+    // TODO: comes with the issue "Computer player economy".
+}
+
+int32 CAIRessourcenManager::TakeNextBuilding()
+{
+    // TODO: comes with the issue "Computer player economy".
+    return -1;
+}
+
+void CAIRessourcenManager::LimitSurplusProduction()
+{
+    // TODO: comes with the issue "Computer player economy".
+}
+
+void CAIRessourcenManager::PlanPublicBuildings()
+{
+    // TODO: comes with the issue "Computer player economy".
+}
+
+void CAIRessourcenManager::RequestBuildings(int32 guid, int32 count, int32 priority, int32 islandId, int32 kind)
+{
+    (void)guid;
+    (void)count;
+    (void)priority;
+    (void)islandId;
+    (void)kind;
+    // TODO: comes with the issue "Computer player economy".
+}
+
+int32 CAIRessourcenManager::GetCurrentProduct()
+{
+    // TODO: comes with the issue "Computer player economy".
+    return -1;
+}
+
+int32 CAIRessourcenManager::FindFactoryToOptimize()
+{
+    // TODO: comes with the issue "Computer player economy".
+    return 0;
+}
+
+void CAIRessourcenManager::PlanDemandProduction()
+{
+    // TODO: comes with the issue "Computer player economy".
+}
+
+void CAIRessourcenManager::PlanChainOptimizations()
+{
+    // TODO: comes with the issue "Computer player economy".
+}
+
+void CAIRessourcenManager::SortPendingList()
+{
+    // TODO: comes with the issue "Computer player economy".
+}
+
+void CAIRessourcenManager::ClearFulfilledTradeSlots(int32 islandId)
+{
+    (void)islandId;
+    // TODO: comes with the issue "Computer player economy".
+}
+
+int32 CAIRessourcenManager::GetCurrentGUID(int32 index)
+{
+    (void)index;
+    // TODO: comes with the issue "Computer player economy"; until then the
+    // current entry has no GUIDs, so every index is outside.
+    return -1;
+}
+
+void CAIRessourcenManager::PlanCityProduction()
+{
+    // TODO: comes with the issue "Computer player economy".
+}
+
+int32 CAIRessourcenManager::RequestCapacityBuilding(int32 guid, int32 islandId)
+{
+    (void)guid;
+    (void)islandId;
+    // TODO: comes with the issue "Computer player economy".
+    return -1;
+}
+
+bool CAIRessourcenManager::CurrentCoversBalance()
+{
+    // TODO: comes with the issue "Computer player economy".
+    return false;
+}
+
+void CAIRessourcenManager::RequestHarbourBuilding(int32 guid)
+{
+    (void)guid;
+    // TODO: comes with the issue "Computer player economy".
+}
+
+void CAIRessourcenManager::AddBaseProductionValue(int32 amount)
+{
+    (void)amount;
+    // TODO: comes with the issue "Computer player economy".
+}
+
+void CAIRessourcenManager::PauseProduction(int32 islandId, int32 guid)
+{
+    (void)islandId;
+    (void)guid;
+    // TODO: comes with the issue "Computer player economy".
+}
+
+void CAIRessourcenManager::PlanSpecialBuildings()
+{
+    // TODO: comes with the issue "Computer player economy".
+}
+
+int32 CAIRessourcenManager::GetMissingTransportShips()
+{
+    // TODO: comes with the issue "Computer player economy".
+    return 0;
+}
+
+int32 CAIRessourcenManager::GetCurrentIsland()
+{
+    // TODO: comes with the issue "Computer player economy".
+    return -1;
+}
+
+int32 CAIRessourcenManager::GetSortedCount()
+{
+    // TODO: comes with the issue "Computer player economy".
+    return 0;
+}
+
+bool CAIRessourcenManager::IsFarmOnResourceField(int32 guid)
+{
+    (void)guid;
+    // TODO: comes with the issue "Computer player economy".
+    return false;
+}
+
+bool CAICityPlaner::Serialize(CInOut& archive)
+{
+    (void)archive;
+    // TODO: comes with the issue "Computer player city".
+    return true;
+}
+
+void CAICityPlaner::ComputeCityCenter(int32 islandId)
+{
+    (void)islandId;
+    // TODO: comes with the issue "Computer player city".
+}
+
+bool CAICityPlaner::IsObjectInCityZone(int32 hid)
+{
+    (void)hid;
+    // TODO: comes with the issue "Computer player city".
+    return false;
+}
+
+int32 CAICityPlaner::PlanCity(int32 islandId, int32 mode)
+{
+    (void)islandId;
+    (void)mode;
+    // TODO: comes with the issue "Computer player city".
+    return -1;
+}
+
+int32 CAICityPlaner::GetOrientMainIsland()
+{
+    // TODO: comes with the issue "Computer player city".
+    return -1;
+}
+
+int32 CAICityPlaner::GetFirstFreeZoneIndex(int32 islandId)
+{
+    (void)islandId;
+    // TODO: comes with the issue "Computer player city".
+    return 0;
+}
+
+bool CAICityBuilder::Serialize(CInOut& archive)
+{
+    (void)archive;
+    // TODO: comes with the issue "Computer player city".
+    return true;
+}
+
+void CAICityBuilder::ReserveCityArea(int32 islandId, int32 buildingGuid)
+{
+    (void)islandId;
+    (void)buildingGuid;
+    // TODO: comes with the issue "Computer player city".
+}
+
+void CAICityBuilder::BuildOrnament()
+{
+    // TODO: comes with the issue "Computer player city".
+}
+
+void CAICityBuilder::BuildPatternStreets()
+{
+    // TODO: comes with the issue "Computer player city".
+}
+
+int32 CAICityBuilder::BuildPublicBuilding(int32 islandId, int32 guid, int32 patternNumber, int32 slotIndex)
+{
+    (void)islandId;
+    (void)guid;
+    (void)patternNumber;
+    (void)slotIndex;
+    // TODO: comes with the issue "Computer player city".
+    return -1;
+}
+
+void CAICityBuilder::BuildNextPatternStreets()
+{
+    // TODO: comes with the issue "Computer player city".
+}
+
+int32 CAICityBuilder::BuildVillageCenterPattern(int32 islandId, int32 guid, const CAIScriptReference& x, const CAIScriptReference& z)
+{
+    (void)islandId;
+    (void)guid;
+    (void)x;
+    (void)z;
+    // TODO: comes with the issue "Computer player city".
+    return -1;
+}
+
+int32 CAICityBuilder::BuildPatternChain(int32 islandId, int32 firstGuid, int32 secondGuid, int32 x, int32 z)
+{
+    (void)islandId;
+    (void)firstGuid;
+    (void)secondGuid;
+    (void)x;
+    (void)z;
+    // TODO: comes with the issue "Computer player city".
+    return -1;
+}
+
+bool CAICityBuilder::CanBuildOnIsland(int32 islandId, int32 guid)
+{
+    (void)islandId;
+    (void)guid;
+    // TODO: comes with the issue "Computer player city".
+    return false;
+}
+
+void CAICityBuilder::CollectOrnamentGUIDs()
+{
+    // TODO: comes with the issue "Computer player city".
+}
+
+void CAICityBuilder::BuildSpecialBuilding(int32 guid)
+{
+    (void)guid;
+    // TODO: comes with the issue "Computer player city".
+}
+
+int32 CAICityBuilder::BuildResidentBuilding(int32 islandId, int32 guid)
+{
+    (void)islandId;
+    (void)guid;
+    // TODO: comes with the issue "Computer player city".
+    return -1;
+}
+
+int32 CAICityBuilder::CountCityPatterns(int32 islandId)
+{
+    (void)islandId;
+    // TODO: comes with the issue "Computer player city".
+    return 0;
+}
+
+int32 CAICityBuilder::FindCityBuildingPosition(int32 islandId, int32 guid, int32 patternNumber, const CAIScriptReference& slotIndex)
+{
+    (void)islandId;
+    (void)guid;
+    (void)patternNumber;
+    (void)slotIndex;
+    // TODO: comes with the issue "Computer player city".
+    return 0;
+}
+
+bool CAIFarmBuilder::Serialize(CInOut& archive)
+{
+    (void)archive;
+    // TODO: comes with the issue "Computer player farms".
+    return true;
+}
+
+bool CAIFarmBuilder::LockFillFarmFields()
+{
+    if (m_IsLockedFillFarmFields)
+        return false;
+    m_IsLockedFillFarmFields = true;
+    return true;
+}
+
+void CAIFarmBuilder::UpgradeBuildings()
+{
+    // TODO: comes with the issue "Computer player farms".
+}
+
+bool CAIFarmBuilder::CreateFarmArea(int32 fertilityValue, int32 islandId, int32 buildingGuid, CKIModule* module)
+{
+    (void)fertilityValue;
+    (void)islandId;
+    (void)buildingGuid;
+    (void)module;
+    // TODO: comes with the issue "Computer player farms".
+    return false;
+}
+
+bool CAIFarmBuilder::FindRiverRessourceObject(const CAIScriptReference& islandId, int32 guid, const CAIScriptReference& x, const CAIScriptReference& z, const CAIScriptReference& direction)
+{
+    (void)islandId;
+    (void)guid;
+    (void)x;
+    (void)z;
+    (void)direction;
+    // TODO: comes with the issue "Computer player farms".
+    return false;
+}
+
+int32 CAIFarmBuilder::BuildFarm(int32 farmGuid, int32 fallbackFlag)
+{
+    (void)farmGuid;
+    (void)fallbackFlag;
+    // TODO: comes with the issue "Computer player farms".
+    return -1;
+}
+
+void CAIFarmBuilder::BuildMine(int32 guid, int32 x, int32 z, int32 referenceHid)
+{
+    (void)guid;
+    (void)x;
+    (void)z;
+    (void)referenceHid;
+    // TODO: comes with the issue "Computer player farms".
+}
+
+int32 CAIFarmBuilder::BuildProduction1P(int32 productionGuid, int32 restrictFlag, int32 excludedIslandId)
+{
+    (void)productionGuid;
+    (void)restrictFlag;
+    (void)excludedIslandId;
+    // TODO: comes with the issue "Computer player farms".
+    return -1;
+}
+
+bool CAIFarmBuilder::FindNewMine(int32 buildingGuid, int32 resourceGuid, const CAIScriptReference& islandId, const CAIScriptReference& hid)
+{
+    (void)buildingGuid;
+    (void)resourceGuid;
+    (void)islandId;
+    (void)hid;
+    // TODO: comes with the issue "Computer player farms".
+    return false;
+}
+
+void CAIFarmBuilder::BuildWaterRessourceObject(int32 guid, int32 x, int32 z, int32 direction, int32 referenceHid)
+{
+    (void)guid;
+    (void)x;
+    (void)z;
+    (void)direction;
+    (void)referenceHid;
+    // TODO: comes with the issue "Computer player farms".
+}
+
+void CAIFarmBuilder::CheckStopProduction(int32 hid)
+{
+    (void)hid;
+    // TODO: comes with the issue "Computer player farms".
+}
+
+void CAIFarmBuilder::AddResourceRating(int32 resourceHid, int32 amount)
+{
+    (void)resourceHid;
+    (void)amount;
+    // TODO: comes with the issue "Computer player farms".
+}
+
+int32 CAIFarmBuilder::CreateFarmAreaAt(int32 x, int32 z, int32 islandId)
+{
+    (void)x;
+    (void)z;
+    (void)islandId;
+    // TODO: comes with the issue "Computer player farms".
+    return 0;
+}
+
+int32 CAIFarmBuilder::ProoveWarehouseInDistance(int32 x, int32 z, int32 tileOffsetX, int32 tileOffsetZ, int32 guid)
+{
+    (void)x;
+    (void)z;
+    (void)tileOffsetX;
+    (void)tileOffsetZ;
+    (void)guid;
+    // TODO: comes with the issue "Computer player farms".
+    return 0;
+}
+
+int32 CAIFarmBuilder::RateExpansionPosition(int32 targetX, int32 targetZ, int32 candidateX, int32 candidateZ, int32 islandId, int32 guid)
+{
+    (void)targetX;
+    (void)targetZ;
+    (void)candidateX;
+    (void)candidateZ;
+    (void)islandId;
+    (void)guid;
+    // TODO: comes with the issue "Computer player farms".
+    return 0;
+}
+
+void CAIFarmBuilder::UpdateFactoryConnection(int32 hid)
+{
+    (void)hid;
+    // TODO: comes with the issue "Computer player farms".
+}
+
+void CAIFarmBuilder::CheckBuildingLevels()
+{
+    // TODO: comes with the issue "Computer player farms".
+}
+
+void CAIFarmBuilder::UpdateFarmConnection(int32 hid)
+{
+    (void)hid;
+    // TODO: comes with the issue "Computer player farms".
+}
+
+int32 CAIFarmBuilder::FillFarmFields(int32 hid)
+{
+    (void)hid;
+    // TODO: comes with the issue "Computer player farms".
+    return 0;
+}
+
+void CAIFarmBuilder::BuildRadiusRessource(int32 x, int32 z, int32 guid, int32 referenceHID)
+{
+    (void)x;
+    (void)z;
+    (void)guid;
+    (void)referenceHID;
+    // TODO: comes with the issue "Computer player farms".
+}
+
+int32 CAIFarmBuilder::BuildProduction2x1(int32 productionGuid, int32 firstFarmGuid, int32 secondFarmGuid, int32 onlyPreferred)
+{
+    (void)productionGuid;
+    (void)firstFarmGuid;
+    (void)secondFarmGuid;
+    (void)onlyPreferred;
+    // TODO: comes with the issue "Computer player farms".
+    return -1;
+}
+
+bool CAIPatternBuilder::Serialize(CInOut& archive)
+{
+    (void)archive;
+    // TODO: comes with the issue "Computer player city".
+    return true;
+}
+
+bool CAIStreetCoordinator::Serialize(CInOut& archive)
+{
+    (void)archive;
+    // TODO: comes with the issue "Computer player city".
+    return true;
+}
+
+void CAIStreetCoordinator::ConnectBuildingToWarehouse(int32 hid)
+{
+    (void)hid;
+    // TODO: comes with the issue "Computer player city".
+}
+
+bool CAITransportManager::Serialize(CInOut& archive)
+{
+    (void)archive;
+    // TODO: comes with the issue "Computer player fleets".
+    return true;
+}
+
+void CAITransportManager::UpdateTransportRoutes()
+{
+    // TODO: comes with the issue "Computer player fleets".
+}
+
+int32 CAITransportManager::FindTradeKontor()
+{
+    // TODO: comes with the issue "Computer player fleets".
+    return 0;
+}
+
+int32 CAITransportManager::PlanProductTransport(int32 mode0Or1)
+{
+    (void)mode0Or1;
+    // TODO: comes with the issue "Computer player fleets".
+    return -1;
+}
+
+int32 CAITransportManager::AssignTradeRouteID()
+{
+    // TODO: comes with the issue "Computer player fleets".
+    return -1;
+}
+
+void CAITransportManager::AddSpecialTransportRoute(int32 product, int32 destinationGuid)
+{
+    (void)product;
+    (void)destinationGuid;
+    // TODO: comes with the issue "Computer player fleets".
+}
+
+void CAITransportManager::LoadProductRoute(int32 shipHid, int32 secondHid, int32 entryIndex, int32 skipFlag)
+{
+    (void)shipHid;
+    (void)secondHid;
+    (void)entryIndex;
+    (void)skipFlag;
+    // TODO: comes with the issue "Computer player fleets".
+}
+
+void CAITransportManager::RemoveShip(CKIModule* module, int32 shipHid, int32 tradeRouteNumber)
+{
+    (void)module;
+    (void)shipHid;
+    (void)tradeRouteNumber;
+    // TODO: comes with the issue "Computer player fleets".
+}
+
+void CAITransportManager::SetShipTradeRouteID(int32 shipHid, int32 tradeRouteNumber)
+{
+    (void)shipHid;
+    (void)tradeRouteNumber;
+    // TODO: comes with the issue "Computer player fleets".
+}
+
+void CAITransportManager::UnloadShipAtKontor(int32 shipHid, int32 tradingpostHid)
+{
+    (void)shipHid;
+    (void)tradingpostHid;
+    // TODO: comes with the issue "Computer player fleets".
+}
+
+void CAITransportManager::ExchangeBasicGoods(int32 hid, int32 hid2, CKIModule* module, int32 flag)
+{
+    (void)hid;
+    (void)hid2;
+    (void)module;
+    (void)flag;
+    // TODO: comes with the issue "Computer player fleets".
+}
+
+int32 CAITransportManager::GetRouteStopIsland(int32 tradeRouteNumber, int32 stopIndex)
+{
+    (void)tradeRouteNumber;
+    (void)stopIndex;
+    // TODO: comes with the issue "Computer player fleets".
+    return -1;
+}
+
+void CAITransportManager::ActiveTrade(int32 shipHid, int32 tradingpostHid)
+{
+    (void)shipHid;
+    (void)tradingpostHid;
+    // TODO: comes with the issue "Computer player fleets".
+}
+
+int32 CAITransportManager::GetRouteStopCount(int32 tradeRouteNumber)
+{
+    (void)tradeRouteNumber;
+    // TODO: comes with the issue "Computer player fleets".
+    return 0;
+}
+
+int32 CAITransportManager::GetFreeShip(int32 taskType, int32 tradeRouteNumber)
+{
+    (void)taskType;
+    (void)tradeRouteNumber;
+    // TODO: comes with the issue "Computer player fleets".
+    return 0;
+}
+
+void CAITransportManager::ServeRouteStop(int32 tradeRouteNumber, int32 stopIndex, CKIModule* module, int32 amount)
+{
+    (void)tradeRouteNumber;
+    (void)stopIndex;
+    (void)module;
+    (void)amount;
+    // TODO: comes with the issue "Computer player fleets".
+}
+
+int32 CAITransportManager::GetActiveTradeDelayTime()
+{
+    // TODO: comes with the issue "Computer player fleets".
+    return 0;
+}
+
+void CAITransportManager::DestroyWarshipInEmergency()
+{
+    // TODO: comes with the issue "Computer player fleets".
+}
+
+bool CAICoastBuilding::Serialize(CInOut& archive)
+{
+    (void)archive;
+    // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
+    return true;
+}
+
+int32 CAICoastBuilding::FindCoastBuildingPosition(int32 islandId, int32 guid)
+{
+    (void)islandId;
+    (void)guid;
+    // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
+    return -1;
+}
+
+void CAICoastBuilding::ConnectToCoastWarehouse(int32 hid)
+{
+    (void)hid;
+    // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
+}
+
+int32 CAICoastBuilding::BuildCoastWaterWarehouse(int32 islandId, int32 guid)
+{
+    (void)islandId;
+    (void)guid;
+    // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
+    return 0;
+}
+
+int32 CAICoastBuilding::RateCoastPosition(int32 islandId, int32 guid, int32 coastPositionIndex)
+{
+    (void)islandId;
+    (void)guid;
+    (void)coastPositionIndex;
+    // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
+    return 0;
+}
+
+int32 CAICoastBuilding::BuildCoastBuilding(int32 islandId, int32 guid, int32 coastPositionIndex)
+{
+    (void)islandId;
+    (void)guid;
+    (void)coastPositionIndex;
+    // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
+    return 0;
+}
+
+void CAICoastBuilding::FindCoastSpot(int32 islandId, int32 index, const CAIScriptReference& x, const CAIScriptReference& y)
+{
+    (void)islandId;
+    (void)index;
+    (void)x;
+    (void)y;
+    // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
+}
+
+int32 CAICoastBuilding::CountIslandCoastPositions(int32 islandId)
+{
+    (void)islandId;
+    // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
+    return 0;
+}
+
+bool CAIShipGroupManager::Serialize(CInOut& archive)
+{
+    (void)archive;
+    // TODO: comes with the issue "Computer player fleets".
+    return true;
+}
+
+void CAIShipGroupManager::EscortObject(int32 count, int32 objectHid, int32 radius)
+{
+    (void)count;
+    (void)objectHid;
+    (void)radius;
+    // TODO: comes with the issue "Computer player fleets".
+}
+
+void CAIShipGroupManager::StopEscort(int32 objectHid)
+{
+    (void)objectHid;
+    // TODO: comes with the issue "Computer player fleets".
+}
+
+void CAIShipGroupManager::DoGameTick()
+{
+    // TODO: comes with the issue "Computer player fleets".
+}
+
+bool CAIShipTaskManager::Serialize(CInOut& archive)
+{
+    (void)archive;
+    // TODO: comes with the issue "Computer player fleets".
+    return true;
+}
+
+void CAIShipTaskManager::DoGameTick()
+{
+    // TODO: comes with the issue "Computer player fleets".
+}
+
+bool CAIIslandPopulationManager::Serialize(CInOut& archive)
+{
+    (void)archive;
+    // TODO: comes with the issue "Computer player planners, trade and special buildings".
+    return true;
+}
+
+void CAIIslandPopulationManager::PlanResidents(int32 guid)
+{
+    (void)guid;
+    // TODO: comes with the issue "Computer player planners, trade and special buildings".
+}
+
+void CAIIslandPopulationManager::RequestNomadHouses(int32 guid)
+{
+    (void)guid;
+    // TODO: comes with the issue "Computer player planners, trade and special buildings".
+}
+
+void CAIIslandPopulationManager::SetTax(int32 islandId)
+{
+    (void)islandId;
+    // TODO: comes with the issue "Computer player planners, trade and special buildings".
+}
+
+bool CAIWallBuilder::Serialize(CInOut& archive)
+{
+    (void)archive;
+    // TODO: comes with the issue "Computer player military and walls".
+    return true;
+}
+
+bool CAIWallBuilder::GetBuildWall()
+{
+    // TODO: comes with the issue "Computer player military and walls".
+    return false;
+}
+
+bool CAIWallBuilder::BuildGates(int32 wallGuid, int32 gateGuid)
+{
+    (void)wallGuid;
+    (void)gateGuid;
+    // TODO: comes with the issue "Computer player military and walls".
+    return false;
+}
+
+void CAIWallBuilder::CheckMilitaryTower(int32 islandId, int32 towerGuid, int32 wallGuid)
+{
+    (void)islandId;
+    (void)towerGuid;
+    (void)wallGuid;
+    // TODO: comes with the issue "Computer player military and walls".
+}
+
+bool CAIWallBuilder::BuildWall(int32 islandId, int32 zoneIndex, int32 wallGuid)
+{
+    (void)islandId;
+    (void)zoneIndex;
+    (void)wallGuid;
+    // TODO: comes with the issue "Computer player military and walls".
+    return false;
+}
+
+bool CAIHarbourBuilder::Serialize(CInOut& archive)
+{
+    (void)archive;
+    // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
+    return true;
+}
+
+void CAIHarbourBuilder::RequestHarbourBuildings(int32 guid, int32 wantedCount)
+{
+    (void)guid;
+    (void)wantedCount;
+    // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
+}
+
+void CAIHarbourBuilder::CheckBuildHarbourBuildings(int32 guid, int32 nearArmsValue, int32 baseGuid)
+{
+    (void)guid;
+    (void)nearArmsValue;
+    (void)baseGuid;
+    // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
+}
+
+bool CAIHarbourBuilder::CheckBuildHarbour(int32 islandId, int32 guid)
+{
+    (void)islandId;
+    (void)guid;
+    // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
+    return false;
+}
+
+bool CAIMilitary::Serialize(CInOut& archive)
+{
+    (void)archive;
+    // TODO: comes with the issue "Computer player military and walls".
+    return true;
+}
+
+int32 CAIMilitary::ChooseBuildSite(int32 islandId, int32 guid)
+{
+    (void)islandId;
+    (void)guid;
+    // TODO: comes with the issue "Computer player military and walls".
+    return -1;
+}
+
+bool CAIMilitary::MoveUnitToBase(int32 unitHid, int32 islandId, int32 radius)
+{
+    (void)unitHid;
+    (void)islandId;
+    (void)radius;
+    // TODO: comes with the issue "Computer player military and walls".
+    return false;
+}
+
+bool CAIMilitary::MoveUnitNear(int32 unitHid, int32 x, int32 y)
+{
+    (void)unitHid;
+    (void)x;
+    (void)y;
+    // TODO: comes with the issue "Computer player military and walls".
+    return false;
+}
+
+bool CAIMilitary::MoveToAttackPosition(int32 unitHid, int32 targetHid)
+{
+    (void)unitHid;
+    (void)targetHid;
+    // TODO: comes with the issue "Computer player military and walls".
+    return false;
+}
+
+void CAIMilitary::RemoveTactic(int32 unitId)
+{
+    (void)unitId;
+    // TODO: comes with the issue "Computer player military and walls".
+}
+
+int32 CAIMilitary::RateTarget(int32 attackerHid, int32 targetHid, int32 maintargetHid, int32 maintargetWeight)
+{
+    (void)attackerHid;
+    (void)targetHid;
+    (void)maintargetHid;
+    (void)maintargetWeight;
+    // TODO: comes with the issue "Computer player military and walls".
+    return 0;
+}
+
+bool CAIMilitary::IsUnattacked(int32 hid)
+{
+    (void)hid;
+    // TODO: comes with the issue "Computer player military and walls".
+    return false;
+}
+
+bool CAIMilitary::BuildMilitaryUnit(int32 unitGuid)
+{
+    (void)unitGuid;
+    // TODO: comes with the issue "Computer player military and walls".
+    return false;
+}
+
+void CAIMilitary::SetTacticTarget(int32 unitId, int32 targetHid)
+{
+    (void)unitId;
+    (void)targetHid;
+    // TODO: comes with the issue "Computer player military and walls".
+}
+
+bool CAIMilitary::NeedsRegeneration(int32 hid)
+{
+    (void)hid;
+    // TODO: comes with the issue "Computer player military and walls".
+    return false;
+}
+
+bool CAIMilitary::NeedsRetreat(int32 hid)
+{
+    (void)hid;
+    // TODO: comes with the issue "Computer player military and walls".
+    return false;
+}
+
+int32 CAIMilitary::GetUnitID(int32 hid)
+{
+    (void)hid;
+    // TODO: comes with the issue "Computer player military and walls".
+    return -1;
+}
+
+int32 CAIMilitary::GetTactic(int32 unitId)
+{
+    (void)unitId;
+    // TODO: comes with the issue "Computer player military and walls".
+    return -1;
+}
+
+bool CAIMilitary::IsTargetInRange(int32 unitHid, int32 targetHid)
+{
+    (void)unitHid;
+    (void)targetHid;
+    // TODO: comes with the issue "Computer player military and walls".
+    return false;
+}
+
+void CAIMilitary::SetTacticArguments(int32 unitId, int32 argument, int32 secondArgument)
+{
+    (void)unitId;
+    (void)argument;
+    (void)secondArgument;
+    // TODO: comes with the issue "Computer player military and walls".
+}
+
+int32 CAIMilitary::FindContestedIsland()
+{
+    // TODO: comes with the issue "Computer player military and walls".
+    return -1;
+}
+
+void CAIMilitary::AddTargetPriority(int32 unitId, int32 targetHid, int32 delta)
+{
+    (void)unitId;
+    (void)targetHid;
+    (void)delta;
+    // TODO: comes with the issue "Computer player military and walls".
+}
+
+void CAIMilitary::SetUnitAutomatism(int32 hid)
+{
+    (void)hid;
+    // TODO: comes with the issue "Computer player military and walls".
+}
+
+bool CAIMilitary::HasBaseOnIsland(int32 islandId)
+{
+    (void)islandId;
+    // TODO: comes with the issue "Computer player military and walls".
+    return false;
+}
+
+bool CAIMilitary::FindNearestRangeUnit(int32 unitHid, const CAIScriptReference& x, const CAIScriptReference& y)
+{
+    (void)unitHid;
+    (void)x;
+    (void)y;
+    // TODO: comes with the issue "Computer player military and walls".
+    return false;
+}
+
+void CAIMilitary::QueueMilitaryUnitOrder(int32 guidA, int32 guidB, int32 guidC, int32 guidD)
+{
+    (void)guidA;
+    (void)guidB;
+    (void)guidC;
+    (void)guidD;
+    // TODO: comes with the issue "Computer player military and walls".
+}
+
+int32 CAIMilitary::GetTacticArgument2(int32 unitId)
+{
+    (void)unitId;
+    // TODO: comes with the issue "Computer player military and walls".
+    return -1;
+}
+
+int32 CAIMilitary::GetHIDOfUnitID(int32 unitId)
+{
+    (void)unitId;
+    // TODO: comes with the issue "Computer player military and walls".
+    return 0;
+}
+
+bool CAIMilitary::IsOnIslandWithoutBase(int32 hid)
+{
+    (void)hid;
+    // TODO: comes with the issue "Computer player military and walls".
+    return false;
+}
+
+bool CAIMilitary::MoveUnitToOpenWater(int32 unitHid, int32 x, int32 y)
+{
+    (void)unitHid;
+    (void)x;
+    (void)y;
+    // TODO: comes with the issue "Computer player military and walls".
+    return false;
+}
+
+bool CAIMilitary::AttackIfInRange(int32 unitHid, int32 targetHid)
+{
+    (void)unitHid;
+    (void)targetHid;
+    // TODO: comes with the issue "Computer player military and walls".
+    return false;
+}
+
+void CAIMilitary::BuildMilitaryTowerProtection(int32 towerGuid)
+{
+    (void)towerGuid;
+    // TODO: comes with the issue "Computer player military and walls".
+}
+
+void CAIMilitary::ChooseStrategicTargetIsland()
+{
+    // TODO: comes with the issue "Computer player military and walls".
+}
+
+bool CAIMilitary::HasActiveCooldown(int32 hid)
+{
+    (void)hid;
+    // TODO: comes with the issue "Computer player military and walls".
+    return false;
+}
+
+void CAIMilitary::CollectUnitsWithoutTactic(int32 arrayReference)
+{
+    (void)arrayReference;
+    // TODO: comes with the issue "Computer player military and walls".
+}
+
+void CAIMilitary::DisbandUnitOverLimit()
+{
+    // TODO: comes with the issue "Computer player military and walls".
+}
+
+int32 CAIMilitary::CountUnits(int32 playerId)
+{
+    (void)playerId;
+    // TODO: comes with the issue "Computer player military and walls".
+    return 0;
+}
+
+int32 CAIMilitary::GetTacticTarget(int32 unitId)
+{
+    (void)unitId;
+    // TODO: comes with the issue "Computer player military and walls".
+    return 0;
+}
+
+bool CAIMilitary::IsWaterUnit(int32 hid)
+{
+    (void)hid;
+    // TODO: comes with the issue "Computer player military and walls".
+    return false;
+}
+
+bool CAIMilitary::GetBuildSupplyDepot()
+{
+    // TODO: comes with the issue "Computer player military and walls".
+    return false;
+}
+
+void CAIMilitary::DemolishIdleForts()
+{
+    // TODO: comes with the issue "Computer player military and walls".
+}
+
+void CAIMilitary::DecayTargetPriorities(int32 unitId, int32 step)
+{
+    (void)unitId;
+    (void)step;
+    // TODO: comes with the issue "Computer player military and walls".
+}
+
+bool CAIMilitary::IsNearOwnBase(int32 hid)
+{
+    (void)hid;
+    // TODO: comes with the issue "Computer player military and walls".
+    return false;
+}
+
+void CAIMilitary::CollectTargets(int32 unitHid, int32 arrayReference, int32 unitId)
+{
+    (void)unitHid;
+    (void)arrayReference;
+    (void)unitId;
+    // TODO: comes with the issue "Computer player military and walls".
+}
+
+bool CAIMilitary::IsRangeCombatUnit(int32 hid)
+{
+    (void)hid;
+    // TODO: comes with the issue "Computer player military and walls".
+    return false;
+}
+
+bool CAIMilitary::IsShipOrOwnArmy(int32 hid)
+{
+    (void)hid;
+    // TODO: comes with the issue "Computer player military and walls".
+    return false;
+}
+
+int32 CAIMilitary::GetTacticArgument(int32 unitId)
+{
+    (void)unitId;
+    // TODO: comes with the issue "Computer player military and walls".
+    return -1;
+}
+
+bool CAIMilitary::MoveUnitToIsland(int32 unitHid)
+{
+    (void)unitHid;
+    // TODO: comes with the issue "Computer player military and walls".
+    return false;
+}
+
+bool CAIHonourUsage::Serialize(CInOut& archive)
+{
+    (void)archive;
+    // TODO: comes with the issue "Computer player planners, trade and special buildings".
+    return true;
+}
+
+void CAIHonourUsage::GrantLevelHonour()
+{
+    // TODO: comes with the issue "Computer player planners, trade and special buildings".
+}
+
+void CAIHonourUsage::CheckBuyAchievement()
+{
+    // TODO: comes with the issue "Computer player planners, trade and special buildings".
+}
+
+void CAIHonourUsage::CheckBuyItem()
+{
+    // TODO: comes with the issue "Computer player planners, trade and special buildings".
+}
+
+void CAIHonourUsage::CheckUseItem()
+{
+    // TODO: comes with the issue "Computer player planners, trade and special buildings".
+}
+
+CAIRouteRecord* CAITransportManager::FindRoute(int32 tradeRouteID)
+{
+    for (CAIRouteRecord& route : m_Routes)
+        if (route.m_TradeRouteID == tradeRouteID)
+            return &route;
+    return nullptr;
+}
+
+const CAIRouteRecord* CAITransportManager::GetRouteAt(int32 index) const
+{
+    return index >= 0 && index < static_cast<int32>(m_Routes.size()) ? &m_Routes[static_cast<size_t>(index)] : nullptr;
+}
+
+const CProfileDataShipFight* CAIShipGroupManager::GetShipFightProfile() const
+{
+    const CProfileDataContainer* profile = m_Owner ? m_Owner->GetProfile() : nullptr;
+    return profile ? profile->GetShipFight() : nullptr;
+}

@@ -1,0 +1,374 @@
+#pragma once
+// The fifteen components of a computer player. Each reaches the player id,
+// its siblings and the automatic-build flag only through its owner link.
+//
+// Generated rows of least forms: every operation below that a later issue
+// builds answers its failure value until then (marked TODO: in the .cpp).
+
+#include "engine/base/Access.h"
+#include "platform/PlatformTypes.h"
+
+#include <vector>
+
+class CAIComputer;
+class CKIModule;
+class CProfileDataShipFight;
+
+// A script variable handed to a native by reference: the executor's checked
+// handle. A bad reference reads nothing and writes nothing.
+struct CAIScriptReference {
+    CKIModule* m_Module = nullptr;
+    int32 m_Reference = 0;
+    bool Read(int32& value) const;
+    bool Write(int32 value) const;
+};
+
+// One transport route record (the fields the native functions read).
+// TODO: the route's stops and goods come with the issue "Computer player fleets".
+struct CAIRouteRecord {
+    int32 m_TradeRouteID = -1;
+    int32 m_Field4 = 0;
+};
+
+// Common to every component: the owner link and the savegame step.
+class CAIComponent : public CAccess {
+public:
+    void SetOwner(CAIComputer* owner) { m_Owner = owner; }
+    CAIComputer* GetOwner() const { return m_Owner; }
+
+protected:
+    CAIComputer* m_Owner = nullptr;
+};
+
+// The RessourcenManager: building lists, production chains and dead lists.
+// TODO: least form; its members, savegame and planning come with the issue
+// "Computer player economy".
+class CAIRessourcenManager : public CAIComponent {
+public:
+    // TODO: writes nothing until its members come.
+    bool Serialize(CInOut& archive) override;
+    void RequestCoverageBuilding(int32 islandId, int32 guid);
+    void DropCoveredEntries();
+    bool UpdateIslandBalance(int32 n);
+    void RequestMainIslandBuilding(int32 guid, int32 count);
+    void RequestProductionChain(int32 product, int32 count);
+    void CheckNeutralBuildingConnectivity(int32 guid);
+    void RequestFirstBuilding(int32 guid);
+    int32 GetCurrentGUIDCount();
+    void RemoveChainAtBuildIndex();
+    void AddSpecialProduct(int32 product);
+    void CollectOwnObjects();
+    int32 GetFarmFertility();
+    void UpdateTradeSlots(int32 islandId);
+    bool IsProductionWanted(int32 guid);
+    int32 PlaceMilitaryPattern();
+    void PlanDecorations();
+    int32 TakeNextBuilding();
+    void LimitSurplusProduction();
+    void PlanPublicBuildings();
+    void RequestBuildings(int32 guid, int32 count, int32 priority, int32 islandId, int32 kind);
+    int32 GetCurrentProduct();
+    int32 FindFactoryToOptimize();
+    void PlanDemandProduction();
+    void PlanChainOptimizations();
+    void SortPendingList();
+    void ClearFulfilledTradeSlots(int32 islandId);
+    int32 GetCurrentGUID(int32 index);
+    void PlanCityProduction();
+    int32 RequestCapacityBuilding(int32 guid, int32 islandId);
+    bool CurrentCoversBalance();
+    void RequestHarbourBuilding(int32 guid);
+    void AddBaseProductionValue(int32 amount);
+    void PauseProduction(int32 islandId, int32 guid);
+    void PlanSpecialBuildings();
+    int32 GetMissingTransportShips();
+    int32 GetCurrentIsland();
+    int32 GetSortedCount();
+    bool IsFarmOnResourceField(int32 guid);
+
+    bool m_IsLocked = false;
+    bool m_bIsUnderCalculation = false;
+    bool m_BuildHarbourMaster = false;
+    std::vector<int32> m_IgnoreProductionChain;
+};
+
+// The CityPlaner: city zones and village centres per island.
+// TODO: least form; its members, savegame and planning come with the issue
+// "Computer player city".
+class CAICityPlaner : public CAIComponent {
+public:
+    // TODO: writes nothing until its members come.
+    bool Serialize(CInOut& archive) override;
+    void ComputeCityCenter(int32 islandId);
+    bool IsObjectInCityZone(int32 hid);
+    int32 PlanCity(int32 islandId, int32 mode);
+    int32 GetOrientMainIsland();
+    // The index of the first zone of the island's planned city that is not
+    // in use; the zone count when all are; 0 without city or zones.
+    int32 GetFirstFreeZoneIndex(int32 islandId);
+
+    int32 m_MainIslandID = -1;
+    int32 m_OrientMainIsland = -1;
+};
+
+// The CityBuilder: residences, public and special buildings, ornaments.
+// TODO: least form; its members, savegame and planning come with the issue
+// "Computer player city".
+class CAICityBuilder : public CAIComponent {
+public:
+    // TODO: writes nothing until its members come.
+    bool Serialize(CInOut& archive) override;
+    void ReserveCityArea(int32 islandId, int32 buildingGuid);
+    void BuildOrnament();
+    void BuildPatternStreets();
+    int32 BuildPublicBuilding(int32 islandId, int32 guid, int32 patternNumber, int32 slotIndex);
+    void BuildNextPatternStreets();
+    int32 BuildVillageCenterPattern(int32 islandId, int32 guid, const CAIScriptReference& x, const CAIScriptReference& z);
+    int32 BuildPatternChain(int32 islandId, int32 firstGuid, int32 secondGuid, int32 x, int32 z);
+    bool CanBuildOnIsland(int32 islandId, int32 guid);
+    void CollectOrnamentGUIDs();
+    void BuildSpecialBuilding(int32 guid);
+    int32 BuildResidentBuilding(int32 islandId, int32 guid);
+    int32 CountCityPatterns(int32 islandId);
+    int32 FindCityBuildingPosition(int32 islandId, int32 guid, int32 patternNumber, const CAIScriptReference& slotIndex);
+};
+
+// The FarmBuilder: farms, production buildings, mines and water resources.
+// TODO: least form; its members, savegame and planning come with the issue
+// "Computer player farms".
+class CAIFarmBuilder : public CAIComponent {
+public:
+    // TODO: writes nothing until its members come.
+    bool Serialize(CInOut& archive) override;
+    bool LockFillFarmFields();
+    void UpgradeBuildings();
+    bool CreateFarmArea(int32 fertilityValue, int32 islandId, int32 buildingGuid, CKIModule* module);
+    bool FindRiverRessourceObject(const CAIScriptReference& islandId, int32 guid, const CAIScriptReference& x, const CAIScriptReference& z, const CAIScriptReference& direction);
+    int32 BuildFarm(int32 farmGuid, int32 fallbackFlag);
+    void BuildMine(int32 guid, int32 x, int32 z, int32 referenceHid);
+    int32 BuildProduction1P(int32 productionGuid, int32 restrictFlag, int32 excludedIslandId);
+    bool FindNewMine(int32 buildingGuid, int32 resourceGuid, const CAIScriptReference& islandId, const CAIScriptReference& hid);
+    void BuildWaterRessourceObject(int32 guid, int32 x, int32 z, int32 direction, int32 referenceHid);
+    void CheckStopProduction(int32 hid);
+    void AddResourceRating(int32 resourceHid, int32 amount);
+    int32 CreateFarmAreaAt(int32 x, int32 z, int32 islandId);
+    int32 ProoveWarehouseInDistance(int32 x, int32 z, int32 tileOffsetX, int32 tileOffsetZ, int32 guid);
+    int32 RateExpansionPosition(int32 targetX, int32 targetZ, int32 candidateX, int32 candidateZ, int32 islandId, int32 guid);
+    void UpdateFactoryConnection(int32 hid);
+    void CheckBuildingLevels();
+    void UpdateFarmConnection(int32 hid);
+    int32 FillFarmFields(int32 hid);
+    void BuildRadiusRessource(int32 x, int32 z, int32 guid, int32 referenceHID);
+    int32 BuildProduction2x1(int32 productionGuid, int32 firstFarmGuid, int32 secondFarmGuid, int32 onlyPreferred);
+
+    bool m_IsLockedFillFarmFields = false;
+    std::vector<int32> m_SpecialProducts;
+};
+
+// The PatternBuilder: building patterns and area reservations.
+// TODO: least form; its members, savegame and planning come with the issue
+// "Computer player city".
+class CAIPatternBuilder : public CAIComponent {
+public:
+    // TODO: writes nothing until its members come.
+    bool Serialize(CInOut& archive) override;
+
+    int32 m_CurrentUniqueID = 0;
+};
+
+// The StreetCoordinator: street connections.
+// TODO: least form; its members, savegame and planning come with the issue
+// "Computer player city".
+class CAIStreetCoordinator : public CAIComponent {
+public:
+    // TODO: writes nothing until its members come.
+    bool Serialize(CInOut& archive) override;
+    void ConnectBuildingToWarehouse(int32 hid);
+};
+
+// The TransportManager: transport ships and routes.
+// TODO: least form; its members, savegame and planning come with the issue
+// "Computer player fleets".
+class CAITransportManager : public CAIComponent {
+public:
+    // TODO: writes nothing until its members come.
+    bool Serialize(CInOut& archive) override;
+    void UpdateTransportRoutes();
+    int32 FindTradeKontor();
+    int32 PlanProductTransport(int32 mode0Or1);
+    int32 AssignTradeRouteID();
+    void AddSpecialTransportRoute(int32 product, int32 destinationGuid);
+    void LoadProductRoute(int32 shipHid, int32 secondHid, int32 entryIndex, int32 skipFlag);
+    void RemoveShip(CKIModule* module, int32 shipHid, int32 tradeRouteNumber);
+    void SetShipTradeRouteID(int32 shipHid, int32 tradeRouteNumber);
+    void UnloadShipAtKontor(int32 shipHid, int32 tradingpostHid);
+    void ExchangeBasicGoods(int32 hid, int32 hid2, CKIModule* module, int32 flag);
+    int32 GetRouteStopIsland(int32 tradeRouteNumber, int32 stopIndex);
+    void ActiveTrade(int32 shipHid, int32 tradingpostHid);
+    int32 GetRouteStopCount(int32 tradeRouteNumber);
+    int32 GetFreeShip(int32 taskType, int32 tradeRouteNumber);
+    void ServeRouteStop(int32 tradeRouteNumber, int32 stopIndex, CKIModule* module, int32 amount);
+    int32 GetActiveTradeDelayTime();
+    // The route with that trade route number; null when none.
+    CAIRouteRecord* FindRoute(int32 tradeRouteID);
+    // The route record at the index; null outside the list.
+    const CAIRouteRecord* GetRouteAt(int32 index) const;
+    void DestroyWarshipInEmergency();
+
+    std::vector<CAIRouteRecord> m_Routes;
+};
+
+// The CoastBuilding: coast buildings and coast warehouses.
+// TODO: least form; its members, savegame and planning come with the issue
+// "Computer player islands, coast and harbour, ship orders and…".
+class CAICoastBuilding : public CAIComponent {
+public:
+    // TODO: writes nothing until its members come.
+    bool Serialize(CInOut& archive) override;
+    int32 FindCoastBuildingPosition(int32 islandId, int32 guid);
+    void ConnectToCoastWarehouse(int32 hid);
+    int32 BuildCoastWaterWarehouse(int32 islandId, int32 guid);
+    int32 RateCoastPosition(int32 islandId, int32 guid, int32 coastPositionIndex);
+    int32 BuildCoastBuilding(int32 islandId, int32 guid, int32 coastPositionIndex);
+    void FindCoastSpot(int32 islandId, int32 index, const CAIScriptReference& x, const CAIScriptReference& y);
+    int32 CountIslandCoastPositions(int32 islandId);
+};
+
+// The ShipGroupManager: fleets.
+// TODO: least form; its members, savegame and planning come with the issue
+// "Computer player fleets".
+class CAIShipGroupManager : public CAIComponent {
+public:
+    // TODO: writes nothing until its members come.
+    bool Serialize(CInOut& archive) override;
+    void EscortObject(int32 count, int32 objectHid, int32 radius);
+    void StopEscort(int32 objectHid);
+    void DoGameTick();
+    // The player's ship-fight profile group; null without one.
+    const CProfileDataShipFight* GetShipFightProfile() const;
+};
+
+// The ShipTaskManager: single-ship tasks.
+// TODO: least form; its members, savegame and planning come with the issue
+// "Computer player fleets".
+class CAIShipTaskManager : public CAIComponent {
+public:
+    // TODO: writes nothing until its members come.
+    bool Serialize(CInOut& archive) override;
+    void DoGameTick();
+};
+
+// The IslandPopulationManager: population and taxes.
+// TODO: least form; its members, savegame and planning come with the issue
+// "Computer player planners, trade and special buildings".
+class CAIIslandPopulationManager : public CAIComponent {
+public:
+    // TODO: writes nothing until its members come.
+    bool Serialize(CInOut& archive) override;
+    void PlanResidents(int32 guid);
+    void RequestNomadHouses(int32 guid);
+    void SetTax(int32 islandId);
+
+    int32 m_LastResidentGameTick = 0;
+    int32 m_LastNomadResidentGameTick = 0;
+    int32 m_LTPlayerMaxLevel = 0;
+    int32 m_PlayerChangeLevelTime = 0;
+};
+
+// The WallBuilder: walls, gates and wall towers.
+// TODO: least form; its members, savegame and planning come with the issue
+// "Computer player military and walls".
+class CAIWallBuilder : public CAIComponent {
+public:
+    // TODO: writes nothing until its members come.
+    bool Serialize(CInOut& archive) override;
+    bool GetBuildWall();
+    bool BuildGates(int32 wallGuid, int32 gateGuid);
+    void CheckMilitaryTower(int32 islandId, int32 towerGuid, int32 wallGuid);
+    bool BuildWall(int32 islandId, int32 zoneIndex, int32 wallGuid);
+
+    int32 m_CurrentWallGUID = -1;
+};
+
+// The HarbourBuilder: harbours.
+// TODO: least form; its members, savegame and planning come with the issue
+// "Computer player islands, coast and harbour, ship orders and…".
+class CAIHarbourBuilder : public CAIComponent {
+public:
+    // TODO: writes nothing until its members come.
+    bool Serialize(CInOut& archive) override;
+    void RequestHarbourBuildings(int32 guid, int32 wantedCount);
+    void CheckBuildHarbourBuildings(int32 guid, int32 nearArmsValue, int32 baseGuid);
+    bool CheckBuildHarbour(int32 islandId, int32 guid);
+
+    bool m_IsHarbourBuild = false;
+};
+
+// The Military: land units and towers.
+// TODO: least form; its members, savegame and planning come with the issue
+// "Computer player military and walls".
+class CAIMilitary : public CAIComponent {
+public:
+    // TODO: writes nothing until its members come.
+    bool Serialize(CInOut& archive) override;
+    int32 ChooseBuildSite(int32 islandId, int32 guid);
+    bool MoveUnitToBase(int32 unitHid, int32 islandId, int32 radius);
+    bool MoveUnitNear(int32 unitHid, int32 x, int32 y);
+    bool MoveToAttackPosition(int32 unitHid, int32 targetHid);
+    void RemoveTactic(int32 unitId);
+    int32 RateTarget(int32 attackerHid, int32 targetHid, int32 maintargetHid, int32 maintargetWeight);
+    bool IsUnattacked(int32 hid);
+    bool BuildMilitaryUnit(int32 unitGuid);
+    void SetTacticTarget(int32 unitId, int32 targetHid);
+    bool NeedsRegeneration(int32 hid);
+    bool NeedsRetreat(int32 hid);
+    int32 GetUnitID(int32 hid);
+    int32 GetTactic(int32 unitId);
+    bool IsTargetInRange(int32 unitHid, int32 targetHid);
+    void SetTacticArguments(int32 unitId, int32 argument, int32 secondArgument);
+    int32 FindContestedIsland();
+    void AddTargetPriority(int32 unitId, int32 targetHid, int32 delta);
+    void SetUnitAutomatism(int32 hid);
+    bool HasBaseOnIsland(int32 islandId);
+    bool FindNearestRangeUnit(int32 unitHid, const CAIScriptReference& x, const CAIScriptReference& y);
+    void QueueMilitaryUnitOrder(int32 guidA, int32 guidB, int32 guidC, int32 guidD);
+    int32 GetTacticArgument2(int32 unitId);
+    int32 GetHIDOfUnitID(int32 unitId);
+    bool IsOnIslandWithoutBase(int32 hid);
+    bool MoveUnitToOpenWater(int32 unitHid, int32 x, int32 y);
+    bool AttackIfInRange(int32 unitHid, int32 targetHid);
+    void BuildMilitaryTowerProtection(int32 towerGuid);
+    void ChooseStrategicTargetIsland();
+    bool HasActiveCooldown(int32 hid);
+    void CollectUnitsWithoutTactic(int32 arrayReference);
+    void DisbandUnitOverLimit();
+    int32 CountUnits(int32 playerId);
+    int32 GetTacticTarget(int32 unitId);
+    bool IsWaterUnit(int32 hid);
+    bool GetBuildSupplyDepot();
+    void DemolishIdleForts();
+    void DecayTargetPriorities(int32 unitId, int32 step);
+    bool IsNearOwnBase(int32 hid);
+    void CollectTargets(int32 unitHid, int32 arrayReference, int32 unitId);
+    bool IsRangeCombatUnit(int32 hid);
+    bool IsShipOrOwnArmy(int32 hid);
+    int32 GetTacticArgument(int32 unitId);
+    bool MoveUnitToIsland(int32 unitHid);
+
+    bool m_TryToCreateFort = false;
+    int32 m_Strategic_TargetIsland = -1;
+};
+
+// The HonourUsage: honour spending.
+// TODO: least form; its members, savegame and planning come with the issue
+// "Computer player planners, trade and special buildings".
+class CAIHonourUsage : public CAIComponent {
+public:
+    // TODO: writes nothing until its members come.
+    bool Serialize(CInOut& archive) override;
+    void GrantLevelHonour();
+    void CheckBuyAchievement();
+    void CheckBuyItem();
+    void CheckUseItem();
+};
+

@@ -229,3 +229,11 @@ HRESULT D3DX10CreateEffectPoolFromMemory(LPCVOID data, SIZE_T size, LPCSTR fileN
                                          const D3D10_SHADER_MACRO* defines, ID3D10Include* include, LPCSTR profile,
                                          UINT hlslFlags, UINT fxFlags, ID3D10Device* device, void* pump,
                                          ID3D10EffectPool** pool, ID3D10Blob** errors, HRESULT* result);
+
+namespace D3D10Front
+{
+
+// Test hook: the uniform uploads an effect's passes have made.
+uint64 GetEffectUploads(ID3D10Effect* effect);
+
+} // namespace D3D10Front

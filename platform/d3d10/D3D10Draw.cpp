@@ -257,6 +257,25 @@ void CDevice10::ForgetProgram(const CProgram* program)
         m_Draw->m_Program = nullptr;
 }
 
+const CFramebuffer* CDevice10::BindFontTarget()
+{
+    SAttachmentSet set;
+    for (UINT i = 0; i < D3D10_SIMULTANEOUS_RENDER_TARGET_COUNT; ++i)
+        if (m_Targets[i])
+            set.m_Colour[i] = m_Targets[i]->Attachment();
+    CFramebuffer* target = m_Targets[0] ? Context().Framebuffers().Get(set) : nullptr;
+    if (target)
+        BindForDrawing(Context(), *target);
+    return target;
+}
+
+D3D10_VIEWPORT CDevice10::FirstViewport(const CFramebuffer* target) const
+{
+    if (!m_Viewports.empty())
+        return m_Viewports[0];
+    return D3D10_VIEWPORT{0, 0, UINT(target ? target->GetWidth() : 0), UINT(target ? target->GetHeight() : 0), 0, 1};
+}
+
 void CDevice10::Draw(UINT count, UINT start)
 {
     DrawCall(count, start, false, 0, 1, 0);

@@ -296,6 +296,11 @@ public:
     void SetPass(const CProgram* program, const SRenderState& state, bool geometry);
     // The sampler state an effect's sampler gives a unit.
     void SetSampler(UINT unit, const SSamplerState& state);
+    // The framebuffer of the bound targets, bound for drawing (null without
+    // a colour target), and the first viewport (the target's size when none
+    // is set): where a font draws.
+    const CFramebuffer* BindFontTarget();
+    D3D10_VIEWPORT FirstViewport(const CFramebuffer* target) const;
     // A program that goes is no longer drawn with.
     void ForgetProgram(const CProgram* program);
 

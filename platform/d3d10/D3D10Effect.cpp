@@ -5,6 +5,7 @@
 #include "platform/d3d10/D3D10Reflection.h"
 #include "platform/d3d10/D3D10Signature.h"
 #include "platform/fx/EffectBlob.h"
+#include "platform/fx/EffectRuntime.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,88 +20,6 @@ namespace D3D10Front
 
 namespace
 {
-
-// Far above any effect of the game; keeps a damaged blob from asking for
-// gigabytes of parameter storage.
-constexpr uint64 kMaxParameterBytes = 1u << 20;
-constexpr uint32 kUnits = 16;
-
-uint64 TypeBytes(const fx::Effect& effect, const fx::TypeDesc& type)
-{
-    const uint64 elements = std::max<uint32>(type.elements, 1);
-    if (type.cls == fx::ParamClass::Object)
-        return 0;
-    if (type.cls == fx::ParamClass::Struct) {
-        uint64 bytes = 0;
-        for (const fx::Member& member : effect.structures[type.structure].members)
-            bytes += TypeBytes(effect, member.type);
-        return std::min<uint64>(bytes * elements, kMaxParameterBytes + 1);
-    }
-    return std::min<uint64>(4ull * type.rows * type.columns * elements, kMaxParameterBytes + 1);
-}
-
-const char* SemanticName(fx::Semantic semantic)
-{
-    static const char* const names[] = {"POSITION", "NORMAL",   "TEXCOORD",    "COLOR",
-                                        "TANGENT",  "BINORMAL", "BLENDWEIGHT", "BLENDINDICES"};
-    return names[uint32(semantic)];
-}
-
-// What the blob reader leaves to its users: the meaning of its indices.
-bool Check(const fx::Effect& effect, std::string& reason)
-{
-    for (const fx::Parameter& parameter : effect.parameters) {
-        if (TypeBytes(effect, parameter.type) > kMaxParameterBytes) {
-            reason = "parameter \"" + parameter.name + "\" is too large";
-            return false;
-        }
-        if (parameter.type.cls != fx::ParamClass::Object && parameter.type.cls != fx::ParamClass::Struct &&
-            (parameter.type.rows < 1 || parameter.type.rows > 4 || parameter.type.columns < 1 ||
-             parameter.type.columns > 4)) {
-            reason = "parameter \"" + parameter.name + "\" has a damaged type";
-            return false;
-        }
-    }
-    for (const fx::Sampler& sampler : effect.samplers) {
-        if (sampler.stage >= kUnits || (sampler.texture != fx::kNone &&
-                                        effect.parameters[sampler.texture].type.cls != fx::ParamClass::Object)) {
-            reason = "sampler \"" + sampler.name + "\" is damaged";
-            return false;
-        }
-    }
-    for (const fx::Technique& technique : effect.techniques) {
-        for (const fx::Pass& pass : technique.passes) {
-            const std::string where = "pass \"" + technique.name + "." + pass.name + "\"";
-            for (uint32 stage = 0; stage < fx::kStageCount; ++stage) {
-                const uint32 shader = pass.shaders[stage];
-                if (shader != fx::kNone && effect.shaders[shader].stage != fx::Stage(stage)) {
-                    reason = where + " names a shader of another stage";
-                    return false;
-                }
-                for (const auto& [parameter, member] : pass.used[stage].members) {
-                    const fx::TypeDesc& type = effect.parameters[parameter].type;
-                    if (type.cls != fx::ParamClass::Struct ||
-                        member >= effect.structures[type.structure].members.size()) {
-                        reason = where + " references a member that does not exist";
-                        return false;
-                    }
-                }
-            }
-            if (pass.shaders[uint32(fx::Stage::Vertex)] == fx::kNone ||
-                pass.shaders[uint32(fx::Stage::Pixel)] == fx::kNone) {
-                reason = where + " lacks a vertex or pixel shader";
-                return false;
-            }
-            for (const fx::StateValue& state : pass.states) {
-                if (state.state > 32) {
-                    reason = where + " has an unknown state";
-                    return false;
-                }
-            }
-        }
-    }
-    return true;
-}
 
 float FloatOf(uint32 bits)
 {
@@ -746,7 +665,7 @@ void CEffect10::AddLeaves(const fx::TypeDesc& type, const std::string& name, uin
         return;
     }
     m_Leaves.push_back(SLeaf{name, parameter, offset});
-    offset += uint32(TypeBytes(m_Effect, type));
+    offset += uint32(fx::ValueBytes(m_Effect, type));
 }
 
 void CEffect10::BuildVariables(CEffectPool10* pool)
@@ -760,7 +679,7 @@ void CEffect10::BuildVariables(CEffectPool10* pool)
         variable->m_Name = &parameter.name;
         variable->m_Type = &parameter.type;
         variable->m_Parameter = p;
-        variable->m_Bytes = uint32(TypeBytes(m_Effect, parameter.type));
+        variable->m_Bytes = uint32(fx::ValueBytes(m_Effect, parameter.type));
         variable->m_TypeName = parameter.type.cls == fx::ParamClass::Struct
                                    ? m_Effect.structures[parameter.type.structure].name
                                    : std::string();
@@ -801,7 +720,7 @@ void CEffect10::BuildVariables(CEffectPool10* pool)
                 member->m_Type = &m.type;
                 member->m_Parameter = p;
                 member->m_Offset = at;
-                member->m_Bytes = uint32(TypeBytes(m_Effect, m.type));
+                member->m_Bytes = uint32(fx::ValueBytes(m_Effect, m.type));
                 at += member->m_Bytes;
                 variable->m_Members.push_back(member);
             }
@@ -852,9 +771,9 @@ bool CEffect10::Link(std::string& log)
                 source.m_Geometry = m_Effect.shaders[geometry].text;
             std::vector<SSignatureInput> inputs;
             for (const fx::VertexInput& input : vertex.inputs) {
-                source.m_Inputs.push_back(SProgramInput{SemanticName(input.semantic), input.index,
+                source.m_Inputs.push_back(SProgramInput{fx::SemanticName(input.semantic), input.index,
                                                         int32(input.components), input.name});
-                inputs.push_back(SSignatureInput{SemanticName(input.semantic), input.index, input.components});
+                inputs.push_back(SSignatureInput{fx::SemanticName(input.semantic), input.index, input.components});
             }
             SPassProgram program;
             std::string linkLog;
@@ -1092,7 +1011,7 @@ HRESULT D3DX10CreateEffectFromMemory(LPCVOID data, SIZE_T size, LPCSTR fileName,
         return Fail(errors, read.front == fx::kFrontPool
                                 ? "D3DX10CreateEffectFromMemory: the data is an effect pool"
                                 : "D3DX10CreateEffectFromMemory: the data is an effect of Direct3D 9");
-    if (!Check(read, reason))
+    if (!fx::CheckEffect(read, reason))
         return Fail(errors, "D3DX10CreateEffectFromMemory: " + reason);
     // Without the child flag or a pool no variable is pooled.
     CEffectPool10* linked = (fxFlags & D3D10_EFFECT_COMPILE_CHILD_EFFECT) ? ownPool : nullptr;
@@ -1128,7 +1047,7 @@ HRESULT D3DX10CreateEffectPoolFromMemory(LPCVOID data, SIZE_T size, LPCSTR fileN
         return Fail(errors, "D3DX10CreateEffectPoolFromMemory: " + reason);
     if (read.front != fx::kFrontPool)
         return Fail(errors, "D3DX10CreateEffectPoolFromMemory: the data is no effect pool");
-    if (!Check(read, reason))
+    if (!fx::CheckEffect(read, reason))
         return Fail(errors, "D3DX10CreateEffectPoolFromMemory: " + reason);
     *pool = new CEffectPool10(own, std::move(read));
     if (result)

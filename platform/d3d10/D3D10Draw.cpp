@@ -301,10 +301,6 @@ void CDevice10::DrawCall(UINT count, UINT start, bool indexed, int32 baseVertex,
         return Refuse("a draw");
     if (count == 0 || instances == 0)
         return;
-    // TODO: the core draws instances from 0; a start instance needs base
-    // instance draws in the core.
-    if (startInstance != 0)
-        return Refuse("a draw from a start instance");
     // Every range the draw reads must lie inside its buffer.
     uint64 lastVertex = 0;
     if (indexed) {
@@ -334,7 +330,9 @@ void CDevice10::DrawCall(UINT count, UINT start, bool indexed, int32 baseVertex,
         if (!buffer || !buffer->GetStorage())
             return Refuse("a draw without its vertex buffer");
         const UINT rate = draw.m_Layout->StepRates()[slot];
-        const uint64 elements = rate ? (uint64(instances) + rate - 1) / rate : lastVertex;
+        // As Direct3D and GL count it: the start instance is added after the
+        // division by the step rate.
+        const uint64 elements = rate ? uint64(startInstance) + (uint64(instances) + rate - 1) / rate : lastVertex;
         const uint64 end = uint64(draw.m_Offsets[slot]) + (elements - 1) * draw.m_Strides[slot] + attribute.m_Offset +
                            GetAttributeSize(attribute.m_Type);
         if (end > buffer->GetStorage()->GetSize())
@@ -378,6 +376,7 @@ void CDevice10::DrawCall(UINT count, UINT start, bool indexed, int32 baseVertex,
     call.m_IndexSize = draw.m_IndexSize;
     call.m_BaseVertex = baseVertex;
     call.m_Instances = instances;
+    call.m_BaseInstance = startInstance;
     if (indexed && draw.m_IndexOffset) {
         // The core reads indices from the buffer's start.
         call.m_First = start + draw.m_IndexOffset / draw.m_IndexSize;

@@ -98,11 +98,13 @@ bool DrawVertices(CContext& context, CVertexArrayCache& arrays, const CProgram& 
     GetCounters().m_Draws[mode]++;
     if (draw.m_Indices) {
         const GLenum type = draw.m_IndexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
-        gl.DrawElementsInstancedBaseVertex(modes[mode], GLsizei(draw.m_Count), type,
-                                           reinterpret_cast<const void*>(uintptr_t(draw.m_First) * draw.m_IndexSize),
-                                           GLsizei(draw.m_Instances), draw.m_BaseVertex);
+        gl.DrawElementsInstancedBaseVertexBaseInstance(
+            modes[mode], GLsizei(draw.m_Count), type,
+            reinterpret_cast<const void*>(uintptr_t(draw.m_First) * draw.m_IndexSize), GLsizei(draw.m_Instances),
+            draw.m_BaseVertex, draw.m_BaseInstance);
     } else {
-        gl.DrawArraysInstanced(modes[mode], GLint(draw.m_First), GLsizei(draw.m_Count), GLsizei(draw.m_Instances));
+        gl.DrawArraysInstancedBaseInstance(modes[mode], GLint(draw.m_First), GLsizei(draw.m_Count),
+                                           GLsizei(draw.m_Instances), draw.m_BaseInstance);
     }
     // The core's own draws use the context's empty array.
     gl.BindVertexArray(GLuint(previous));

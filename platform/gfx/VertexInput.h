@@ -92,6 +92,8 @@ struct SDrawCall
     uint32 m_IndexSize = 2;
     int32 m_BaseVertex = 0;
     uint32 m_Instances = 1;
+    // The instance the per-instance streams start at.
+    uint32 m_BaseInstance = 0;
 };
 
 // Draws with the program and the layout over the streams, counted by

@@ -321,7 +321,9 @@ technique T { pass P0 { VertexShader = VS; PixelShader = PS; ZEnable = FALSE; Cu
     // A quad of pixels 0 to 7 in both directions, moved by each instance.
     const float quad[4][4] = {{-1, 1, 0.5f, 1}, {-0.75f, 1, 0.5f, 1}, {-1, 0.75f, 0.5f, 1}, {-0.75f, 0.75f, 0.5f, 1}};
     const float offsets[3][2] = {{0, 0}, {0.5f, 0}, {1.0f, -0.5f}};
-    const uint8 tints[4] = {255, 128, 0, 255};
+    // One colour per three instances; a start instance is added after the
+    // step, so the later draws read the second and third entries.
+    const uint8 tints[12] = {255, 128, 0, 255, 255, 128, 0, 255, 255, 128, 0, 255};
     const uint16 indices[6] = {0, 1, 2, 2, 1, 3};
     auto vertices = Buffer(quad, sizeof(quad), D3D10_BIND_VERTEX_BUFFER);
     auto instances = Buffer(offsets, sizeof(offsets), D3D10_BIND_VERTEX_BUFFER);
@@ -364,6 +366,17 @@ technique T { pass P0 { VertexShader = VS; PixelShader = PS; ZEnable = FALSE; Cu
     EXPECT_EQ(lit, 3 * 64);
     for (auto [x, y] : {std::pair{0, 0}, std::pair{16, 0}, std::pair{32, 16}})
         EXPECT_EQ(Rgb(screen, x + 3, y + 3), 0xFF8000u) << x << "," << y;
+
+    // From start instance 1 only the second and third quads; start 2 with
+    // two instances reads past the offsets.
+    Clear(0, 0, 0);
+    m_Device->DrawIndexedInstanced(6, 2, 0, 0, 1);
+    m_Device->DrawIndexedInstanced(6, 2, 0, 0, 2);
+    EXPECT_EQ(D3D10Front::GetRefusedCalls(m_Device.get()), refused + 3);
+    const std::vector<uint8> later = Screen();
+    EXPECT_EQ(Rgb(later, 3, 3), 0u);
+    EXPECT_EQ(Rgb(later, 19, 3), 0xFF8000u);
+    EXPECT_EQ(Rgb(later, 35, 19), 0xFF8000u);
 }
 
 TEST_F(Effect10, ReflectionFlagsExactlyWhatEachStageReferences)

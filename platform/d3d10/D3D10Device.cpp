@@ -216,6 +216,9 @@ HRESULT CDevice10::CreateTexture2D(const D3D10_TEXTURE2D_DESC* desc, const D3D10
     default:
         return E_INVALIDARG;
     }
+    // Multisampled and depth textures take no initial data.
+    if (initial && (multisampled || depth))
+        return E_INVALIDARG;
     if (initial)
         for (UINT s = 0; s < d.MipLevels * d.ArraySize; ++s)
             if (!initial[s].pSysMem)
@@ -236,7 +239,18 @@ HRESULT CDevice10::CreateTexture2D(const D3D10_TEXTURE2D_DESC* desc, const D3D10
             return E_OUTOFMEMORY;
     }
     auto* made = new CTexture10(m_Core, d, std::move(gpu));
-    if (initial) {
+    if (initial && made->IsStaging()) {
+        // Staging memory takes the rows as they come, at its own pitch.
+        for (UINT sub = 0; sub < made->Subresources(); ++sub) {
+            const UINT level = sub % d.MipLevels;
+            const UINT pitch = made->RowPitch(level);
+            const UINT rows = made->SubresourceBytes(level) / pitch;
+            const UINT from = initial[sub].SysMemPitch ? initial[sub].SysMemPitch : pitch;
+            for (UINT row = 0; row < rows; ++row)
+                std::memcpy(made->StagingBytes(sub).data() + size_t(row) * pitch,
+                            static_cast<const uint8*>(initial[sub].pSysMem) + size_t(row) * from, pitch);
+        }
+    } else if (initial) {
         for (UINT slice = 0; slice < d.ArraySize; ++slice) {
             for (UINT level = 0; level < d.MipLevels; ++level) {
                 const D3D10_SUBRESOURCE_DATA& data = initial[level + slice * d.MipLevels];

@@ -175,6 +175,9 @@ TEST_F(D3D10Fixture, D3D10TextureCreationTable)
         {"sample count 3", desc(DXGI_FORMAT_R8G8B8A8_UNORM, D3D10_USAGE_DEFAULT, rt, 0, 1, 1, 0, 3), false,
          E_INVALIDARG},
         {"view format only", desc(DXGI_FORMAT_R24_UNORM_X8_TYPELESS, D3D10_USAGE_DEFAULT, sr), false, E_INVALIDARG},
+        {"depth with data", desc(DXGI_FORMAT_R24G8_TYPELESS, D3D10_USAGE_DEFAULT, sr | ds), true, E_INVALIDARG},
+        {"staging with data", desc(DXGI_FORMAT_R8G8B8A8_UNORM, D3D10_USAGE_STAGING, 0, D3D10_CPU_ACCESS_READ), true,
+         S_OK},
     };
     std::vector<uint8> data(16 * 16 * 4, 9);
     const D3D10_SUBRESOURCE_DATA initial{data.data(), 64, 0};
@@ -308,6 +311,21 @@ TEST_F(D3D10Fixture, D3D10CopyIntoALargerStagingTextureAtAnOffset)
     const uint64 refused = D3D10Front::GetRefusedCalls(m_Device.get());
     m_Device->CopySubresourceRegion(staging.get(), 0, 14, 0, 0, source.get(), 0, nullptr);
     EXPECT_EQ(D3D10Front::GetRefusedCalls(m_Device.get()), refused + 1);
+    // Initial data of a staging texture maps back, and it copies to the GPU.
+    std::vector<uint8> padded(2 * 24, 0);
+    for (UINT i = 0; i < 16; ++i)
+        padded[i] = padded[24 + i] = uint8(100 + i);
+    const D3D10_SUBRESOURCE_DATA rows{padded.data(), 24, 0};
+    auto filled = MakeTexture(TextureDesc(4, 2, DXGI_FORMAT_R8G8B8A8_UNORM, D3D10_USAGE_STAGING, 0,
+                                          D3D10_CPU_ACCESS_READ),
+                              &rows);
+    auto gpu = MakeTexture(TextureDesc(4, 2, DXGI_FORMAT_R8G8B8A8_UNORM, D3D10_USAGE_DEFAULT,
+                                       D3D10_BIND_SHADER_RESOURCE));
+    m_Device->CopyResource(gpu.get(), filled.get());
+    const std::vector<uint8> copied = ReadThroughStaging(gpu.get());
+    ASSERT_EQ(copied.size(), 32u);
+    for (UINT i = 0; i < 32; ++i)
+        EXPECT_EQ(copied[i], uint8(100 + i % 16)) << i;
 }
 
 TEST_F(D3D10Fixture, D3D10StagingMapsWithDoNotWaitFollowThePendingCount)

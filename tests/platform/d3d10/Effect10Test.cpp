@@ -454,3 +454,43 @@ technique T { pass P0 { VertexShader = VS; PixelShader = PS; } }
 }
 
 } // namespace QuorTest
+
+namespace QuorTest
+{
+
+TEST_F(Effect10, ADynamicVertexBufferDrawsWhatItsMapWrote)
+{
+    ASSERT_EQ(CreateEffect(m_Device.get(), kChild, nullptr, 0, m_A), S_OK);
+    ID3D10EffectPass* pass = m_A->GetTechniqueByName("T")->GetPassByIndex(0);
+    const float colour[4] = {1, 1, 0, 1};
+    ASSERT_EQ(m_A->GetVariableByName("cColor")->AsVector()->SetFloatVector(colour), S_OK);
+    Strip(pass, -1, 1, 1, -1);
+    const D3D10_BUFFER_DESC desc{64, D3D10_USAGE_DYNAMIC, D3D10_BIND_VERTEX_BUFFER, D3D10_CPU_ACCESS_WRITE, 0};
+    ID3D10Buffer* made = nullptr;
+    ASSERT_EQ(m_Device->CreateBuffer(&desc, nullptr, &made), S_OK);
+    m_Vertices.reset(made);
+    ID3D10Buffer* buffers[] = {made};
+    const UINT stride = 16;
+    const UINT offset = 0;
+    m_Device->IASetVertexBuffers(0, 1, buffers, &stride, &offset);
+    // Each map starts afresh: the second one's quad alone is drawn.
+    for (float right : {1.0f, 0.0f}) {
+        void* data = nullptr;
+        ASSERT_EQ(made->Map(D3D10_MAP_WRITE_DISCARD, 0, &data), S_OK);
+        const float strip[4][4] = {{-1, 1, 0.5f, 1}, {right, 1, 0.5f, 1}, {-1, -1, 0.5f, 1}, {right, -1, 0.5f, 1}};
+        std::memcpy(data, strip, sizeof(strip));
+        made->Unmap();
+    }
+    Clear(0, 0, 0);
+    ASSERT_EQ(pass->Apply(0), S_OK);
+    m_Device->Draw(4, 0);
+    const std::vector<uint8> screen = Screen();
+    EXPECT_EQ(Rgb(screen, 31, 40), 0xFFFF00u);
+    EXPECT_EQ(Rgb(screen, 32, 40), 0u);
+    // Five vertices reach past the buffer: nothing is drawn.
+    const uint64 refused = D3D10Front::GetRefusedCalls(m_Device.get());
+    m_Device->Draw(5, 0);
+    EXPECT_EQ(D3D10Front::GetRefusedCalls(m_Device.get()), refused + 1);
+}
+
+} // namespace QuorTest

@@ -27,13 +27,13 @@ std::vector<uint8> MakePng()
     return png;
 }
 
-class D3DX10 : public D3D10DrawFixture
+class D3DX10OnD3D10 : public D3D10DrawFixture
 {
 };
 
 } // namespace
 
-TEST_F(D3DX10, PngWithLevelsZeroGetsAFullChainInRGBAOrder)
+TEST_F(D3DX10OnD3D10, PngWithLevelsZeroGetsAFullChainInRGBAOrder)
 {
     const std::vector<uint8> png = MakePng();
     D3DX10_IMAGE_INFO info{};
@@ -70,7 +70,7 @@ TEST_F(D3DX10, PngWithLevelsZeroGetsAFullChainInRGBAOrder)
               D3DX10_ERR_INVALID_DATA);
 }
 
-TEST_F(D3DX10, CubeDdsGivesSixSlicesAndTheCubeFlag)
+TEST_F(D3DX10OnD3D10, CubeDdsGivesSixSlicesAndTheCubeFlag)
 {
     Image::CImage cube;
     cube.m_Kind = Image::EResourceType::CubeTexture;
@@ -99,7 +99,7 @@ TEST_F(D3DX10, CubeDdsGivesSixSlicesAndTheCubeFlag)
     EXPECT_EQ(desc.MiscFlags, D3D10_RESOURCE_MISC_TEXTURECUBE);
 }
 
-TEST_F(D3DX10, SavedBackBufferPngDecodesToTheClearColour)
+TEST_F(D3DX10OnD3D10, SavedBackBufferPngDecodesToTheClearColour)
 {
     Clear(0.2f, 0.4f, 1);
     ID3D10Blob* blob = nullptr;
@@ -116,7 +116,7 @@ TEST_F(D3DX10, SavedBackBufferPngDecodesToTheClearColour)
             << i / 4;
 }
 
-TEST_F(D3DX10, FontLineLightsPixelsOnlyInsideItsRectangle)
+TEST_F(D3DX10OnD3D10, FontLineLightsPixelsOnlyInsideItsRectangle)
 {
     D3DX10_FONT_DESCW desc{};
     desc.Height = 14;
@@ -144,7 +144,7 @@ TEST_F(D3DX10, FontLineLightsPixelsOnlyInsideItsRectangle)
     EXPECT_EQ(outside, 0);
 }
 
-TEST_F(D3DX10, TypelessDepthIsRenderedAndSampledThroughItsDepthView)
+TEST_F(D3DX10OnD3D10, TypelessDepthIsRenderedAndSampledThroughItsDepthView)
 {
     auto depth = MakeTexture(TextureDesc(64, 64, DXGI_FORMAT_R24G8_TYPELESS, D3D10_USAGE_DEFAULT,
                                          D3D10_BIND_DEPTH_STENCIL | D3D10_BIND_SHADER_RESOURCE));

@@ -3,6 +3,7 @@
 #include "platform/DebugOutput.h"
 #include "platform/d3d9/D3D9Internal.h"
 #include "platform/fx/EffectBlob.h"
+#include "platform/fx/EffectRuntime.h"
 #include "platform/gfx/Program.h"
 
 #include <algorithm>
@@ -37,10 +38,6 @@ constexpr DWORD kSamplerStateNumbers[] = {
     D3DSAMP_ADDRESSV,  D3DSAMP_ADDRESSW,      D3DSAMP_BORDERCOLOR,    D3DSAMP_MAXANISOTROPY,
     D3DSAMP_MIPMAPLODBIAS, D3DSAMP_MAXMIPLEVEL, 0 /* comparison: Direct3D 10 only */,
 };
-constexpr uint32 kStages = 16;
-// Far above any effect of the game; keeps a damaged blob from asking for
-// gigabytes of parameter storage.
-constexpr uint64 kMaxParameterBytes = 1u << 20;
 
 enum class ENode : uint8
 {
@@ -116,25 +113,6 @@ struct SSavedState
     const CProgram* m_Program = nullptr;
 };
 
-uint64 TypeBytes(const fx::Effect& effect, const fx::TypeDesc& type)
-{
-    const uint64 elements = std::max<uint32>(type.elements, 1);
-    if (type.cls == fx::ParamClass::Object)
-        return 0;
-    if (type.cls == fx::ParamClass::Struct) {
-        uint64 bytes = 0;
-        for (const fx::Member& member : effect.structures[type.structure].members)
-            bytes += TypeBytes(effect, member.type);
-        return std::min<uint64>(bytes * elements, kMaxParameterBytes + 1);
-    }
-    return std::min<uint64>(4ull * type.rows * type.columns * elements, kMaxParameterBytes + 1);
-}
-
-bool IsTexture(const fx::TypeDesc& type)
-{
-    return type.cls == fx::ParamClass::Object && type.type != fx::BaseType::Struct;
-}
-
 D3DRESOURCETYPE SamplerResource(fx::SamplerType type)
 {
     switch (type) {
@@ -145,75 +123,6 @@ D3DRESOURCETYPE SamplerResource(fx::SamplerType type)
     default:
         return D3DRTYPE_TEXTURE;
     }
-}
-
-const char* SemanticName(fx::Semantic semantic)
-{
-    static const char* const names[] = {"POSITION", "NORMAL",   "TEXCOORD",    "COLOR",
-                                        "TANGENT",  "BINORMAL", "BLENDWEIGHT", "BLENDINDICES"};
-    return names[uint32(semantic)];
-}
-
-// What the blob reader leaves to its users: the meaning of its indices.
-bool Check(const fx::Effect& effect, std::string& reason)
-{
-    for (const fx::Parameter& parameter : effect.parameters) {
-        if (TypeBytes(effect, parameter.type) > kMaxParameterBytes) {
-            reason = "parameter \"" + parameter.name + "\" is too large";
-            return false;
-        }
-        if (parameter.type.cls != fx::ParamClass::Object && parameter.type.cls != fx::ParamClass::Struct &&
-            (parameter.type.rows < 1 || parameter.type.rows > 4 || parameter.type.columns < 1 ||
-             parameter.type.columns > 4)) {
-            reason = "parameter \"" + parameter.name + "\" has a damaged type";
-            return false;
-        }
-    }
-    for (const fx::Sampler& sampler : effect.samplers) {
-        if (sampler.stage >= kStages ||
-            (sampler.texture != fx::kNone && !IsTexture(effect.parameters[sampler.texture].type))) {
-            reason = "sampler \"" + sampler.name + "\" is damaged";
-            return false;
-        }
-        for (const fx::StateValue& state : sampler.states) {
-            if (state.state >= std::size(kSamplerStateNumbers)) {
-                reason = "sampler \"" + sampler.name + "\" has an unknown state";
-                return false;
-            }
-        }
-    }
-    for (const fx::Technique& technique : effect.techniques) {
-        for (const fx::Pass& pass : technique.passes) {
-            const std::string where = "pass \"" + technique.name + "." + pass.name + "\"";
-            for (uint32 stage = 0; stage < fx::kStageCount; ++stage) {
-                const uint32 shader = pass.shaders[stage];
-                if (shader != fx::kNone && effect.shaders[shader].stage != fx::Stage(stage)) {
-                    reason = where + " names a shader of another stage";
-                    return false;
-                }
-                for (const auto& [parameter, member] : pass.used[stage].members) {
-                    const fx::TypeDesc& type = effect.parameters[parameter].type;
-                    if (type.cls != fx::ParamClass::Struct ||
-                        member >= effect.structures[type.structure].members.size()) {
-                        reason = where + " references a member that does not exist";
-                        return false;
-                    }
-                }
-            }
-            if (pass.shaders[uint32(fx::Stage::Vertex)] == fx::kNone ||
-                pass.shaders[uint32(fx::Stage::Pixel)] == fx::kNone) {
-                reason = where + " lacks a vertex or pixel shader";
-                return false;
-            }
-            for (const fx::StateValue& state : pass.states) {
-                if (state.state >= std::size(kRenderStateNumbers)) {
-                    reason = where + " has an unknown state";
-                    return false;
-                }
-            }
-        }
-    }
-    return true;
 }
 
 template <typename T> bool Contains(const std::vector<T>& list, const T& value)
@@ -276,7 +185,7 @@ public:
                 if (uint32 geometry = pass.shaders[uint32(fx::Stage::Geometry)]; geometry != fx::kNone)
                     source.m_Geometry = m_Effect.shaders[geometry].text;
                 for (const fx::VertexInput& input : vertex.inputs)
-                    source.m_Inputs.push_back(SProgramInput{SemanticName(input.semantic), input.index,
+                    source.m_Inputs.push_back(SProgramInput{fx::SemanticName(input.semantic), input.index,
                                                             int32(input.components), input.name});
                 std::string linkLog;
                 SPassProgram made;
@@ -480,7 +389,7 @@ public:
     HRESULT SetTexture(D3DXHANDLE handle, IDirect3DBaseTexture9* texture) override
     {
         const SNode* node = Find(handle, ENode::Parameter);
-        if (!node || !Usable() || !IsTexture(*node->m_Type))
+        if (!node || !Usable() || !fx::IsTextureType(*node->m_Type))
             return D3DERR_INVALIDCALL;
         if (texture && !Fits(node->m_A, texture->GetType()))
             return D3DERR_INVALIDCALL;
@@ -658,7 +567,7 @@ private:
         leaf.m_GlslName = name;
         leaf.m_Parameter = parameter;
         leaf.m_Offset = offset;
-        leaf.m_Bytes = uint32(TypeBytes(m_Effect, type));
+        leaf.m_Bytes = uint32(fx::ValueBytes(m_Effect, type));
         leaf.m_MemberNode = memberNode;
         offset += leaf.m_Bytes;
         m_LeavesOf[parameter].push_back(uint32(m_Leaves.size()));
@@ -677,7 +586,7 @@ private:
             node.m_A = p;
             node.m_Name = &parameter.name;
             node.m_Type = &parameter.type;
-            node.m_Bytes = uint32(TypeBytes(m_Effect, parameter.type));
+            node.m_Bytes = uint32(fx::ValueBytes(m_Effect, parameter.type));
             const uint32 id = Add(std::move(node));
             m_TopLevel.push_back(id);
             AddAnnotations(id, parameter.annotations);
@@ -685,7 +594,7 @@ private:
             const size_t defaults = std::min<size_t>(parameter.defaultValue.size(), m_Values[p].size());
             if (defaults > 0)
                 std::memcpy(m_Values[p].data(), parameter.defaultValue.data(), defaults);
-            if (IsTexture(parameter.type))
+            if (fx::IsTextureType(parameter.type))
                 continue;
             uint32 offset = 0;
             if (parameter.type.cls == fx::ParamClass::Struct && parameter.type.elements == 0) {
@@ -698,7 +607,7 @@ private:
                     member.m_Name = &structure.members[m].name;
                     member.m_Type = &structure.members[m].type;
                     member.m_Offset = offset;
-                    member.m_Bytes = uint32(TypeBytes(m_Effect, member.m_Type[0]));
+                    member.m_Bytes = uint32(fx::ValueBytes(m_Effect, member.m_Type[0]));
                     const uint32 memberId = Add(std::move(member));
                     m_Nodes[id].m_Children.push_back(memberId);
                     AddLeaves(structure.members[m].type, parameter.name + "." + structure.members[m].name, p, offset,
@@ -1054,7 +963,7 @@ HRESULT D3DXCreateEffect(IDirect3DDevice9* device, LPCVOID data, UINT length, co
         return Fail(errors, read.front == fx::kFrontPool ? "the data is an effect pool"
                                                          : "the data is an effect of Direct3D 10");
     std::string reason;
-    if (!Check(read, reason))
+    if (!fx::CheckEffect(read, reason))
         return Fail(errors, reason);
     std::unique_ptr<CEffect9> made(new CEffect9(*own, std::move(read)));
     if (!made->Link(reason))

@@ -143,17 +143,8 @@ HRESULT D3DXCreateFontIndirectW(IDirect3DDevice9* device, const D3DXFONT_DESCW* 
     D3DXFONT_DESCW taken = *desc;
     taken.MipLevels = 1;
     taken.FaceName[LF_FACESIZE - 1] = 0;
-    LOGFONTW logFont{};
-    logFont.lfHeight = taken.Height;
-    logFont.lfWidth = LONG(std::min<UINT>(taken.Width, INT32_MAX));
-    logFont.lfWeight = LONG(std::min<UINT>(taken.Weight, 1000));
-    logFont.lfItalic = taken.Italic ? 1 : 0;
-    logFont.lfCharSet = taken.CharSet;
-    logFont.lfOutPrecision = taken.OutputPrecision;
-    logFont.lfQuality = taken.Quality;
-    logFont.lfPitchAndFamily = taken.PitchAndFamily;
-    Platform::WideCopy(logFont.lfFaceName, LF_FACESIZE, taken.FaceName);
-    std::unique_ptr<Platform::D3DX::CFontCore> core = Platform::D3DX::CFontCore::Create(logFont);
+    std::unique_ptr<Platform::D3DX::CFontCore> core =
+        Platform::D3DX::CFontCore::Create(Platform::D3DX::MakeLogFont(taken));
     if (!core)
         return E_FAIL;
     CFont9* made = new CFont9(*own, taken, std::move(core));

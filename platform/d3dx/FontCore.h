@@ -9,8 +9,12 @@
 // none of the front's recorded states: the fronts apply their render,
 // sampler, texture and scissor state at every draw of their own.
 
+#include "platform/WideString.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gfx/Framebuffer.h"
+
+#include <algorithm>
+#include <cstdint>
 
 #include <map>
 #include <memory>
@@ -42,6 +46,25 @@ struct SFontTarget
     float m_ViewportWidth = 0;
     float m_ViewportHeight = 0;
 };
+
+// The logical font of a D3DX font description; the Direct3D 9 and 10 ones
+// have the same fields. The face name is cut to LF_FACESIZE - 1 characters.
+template <typename TDesc> LOGFONTW MakeLogFont(const TDesc& desc)
+{
+    LOGFONTW logFont{};
+    logFont.lfHeight = desc.Height;
+    logFont.lfWidth = LONG(std::min<UINT>(desc.Width, INT32_MAX));
+    logFont.lfWeight = LONG(std::min<UINT>(desc.Weight, 1000));
+    logFont.lfItalic = desc.Italic ? 1 : 0;
+    logFont.lfCharSet = desc.CharSet;
+    logFont.lfOutPrecision = desc.OutputPrecision;
+    logFont.lfQuality = desc.Quality;
+    logFont.lfPitchAndFamily = desc.PitchAndFamily;
+    WCHAR face[LF_FACESIZE] = {};
+    std::copy_n(desc.FaceName, LF_FACESIZE - 1, face);
+    Platform::WideCopy(logFont.lfFaceName, LF_FACESIZE, face);
+    return logFont;
+}
 
 class CFontCore
 {

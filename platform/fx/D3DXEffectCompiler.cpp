@@ -207,3 +207,13 @@ ID3DXBuffer* fx::MakeBuffer(std::vector<uint8_t> bytes)
 {
     return new Buffer<ID3DXBuffer, DWORD>(std::move(bytes));
 }
+
+ID3D10Blob* fx::MakeErrorBlob(const std::vector<std::string>& lines)
+{
+    return new Buffer<ID3D10Blob, SIZE_T>(ErrorText(lines));
+}
+
+ID3D10Blob* fx::MakeBlob(std::vector<uint8_t> bytes)
+{
+    return new Buffer<ID3D10Blob, SIZE_T>(std::move(bytes));
+}

@@ -117,6 +117,9 @@ uint64_t GetEffectCompilerCalls9();
 ID3DXBuffer* MakeErrorBuffer(const std::vector<std::string>& lines);
 // A buffer that holds the bytes (the image functions' files).
 ID3DXBuffer* MakeBuffer(std::vector<uint8_t> bytes);
+// The same for the Direct3D 10 side.
+ID3D10Blob* MakeErrorBlob(const std::vector<std::string>& lines);
+ID3D10Blob* MakeBlob(std::vector<uint8_t> bytes);
 
 // The Direct3D 10 compile; pool set compiles an effect pool (parameters only,
 // front tag 0) for the Direct3D 10 front's pool creation.

@@ -120,6 +120,16 @@ const char* RenderStateName(int id)
     return kRenderStates[id].name;
 }
 
+int RenderStateCount()
+{
+    return int(std::size(kRenderStates));
+}
+
+int SamplerStateCount()
+{
+    return int(std::size(kSamplerStates));
+}
+
 const char* SamplerStateName(int id)
 {
     return kSamplerStates[id].name;

@@ -35,6 +35,9 @@ int FindSamplerState(const std::string& name);
 StateKind RenderStateKind(int id);
 StateKind SamplerStateKind(int id);
 const char* RenderStateName(int id);
+// The lengths of the two lists: ids run from 0 to the count - 1.
+int RenderStateCount();
+int SamplerStateCount();
 const char* SamplerStateName(int id);
 
 // Parses one value of a state of that kind: a number, TRUE/FALSE or a value

@@ -42,6 +42,8 @@ struct SCapsProfile
     uint32 m_NumSimultaneousRTs = 4;
     uint32 m_MaxAnisotropy = 16;
     bool m_FullScreenGamma = true;
+    // The display refuses a switch to fullscreen (another program holds it).
+    bool m_FullscreenFails = false;
     // Device format indices refused as textures, as render targets and as
     // depth-stencil surfaces.
     std::vector<uint32> m_RefusedTextureFormats;

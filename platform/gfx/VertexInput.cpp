@@ -20,7 +20,12 @@ uint32 GetAttributeSize(EAttributeType type)
     case EAttributeType::Float4:
         return 16;
     case EAttributeType::ColourBGRA:
+    case EAttributeType::ColourRGBA:
+    case EAttributeType::UByte4:
+    case EAttributeType::Half2:
         return 4;
+    case EAttributeType::Half4:
+        return 8;
     }
     return 0;
 }
@@ -47,6 +52,13 @@ uint32 CVertexArrayCache::Get(const SVertexLayout& layout)
         if (attribute.m_Type == EAttributeType::ColourBGRA)
             gl.VertexArrayAttribFormat(name, attribute.m_Location, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE,
                                        attribute.m_Offset);
+        else if (attribute.m_Type == EAttributeType::ColourRGBA)
+            gl.VertexArrayAttribFormat(name, attribute.m_Location, 4, GL_UNSIGNED_BYTE, GL_TRUE, attribute.m_Offset);
+        else if (attribute.m_Type == EAttributeType::UByte4)
+            gl.VertexArrayAttribIFormat(name, attribute.m_Location, 4, GL_UNSIGNED_BYTE, attribute.m_Offset);
+        else if (attribute.m_Type == EAttributeType::Half2 || attribute.m_Type == EAttributeType::Half4)
+            gl.VertexArrayAttribFormat(name, attribute.m_Location, attribute.m_Type == EAttributeType::Half2 ? 2 : 4,
+                                       GL_HALF_FLOAT, GL_FALSE, attribute.m_Offset);
         else
             gl.VertexArrayAttribFormat(name, attribute.m_Location, GLint(GetAttributeSize(attribute.m_Type) / 4),
                                        GL_FLOAT, GL_FALSE, attribute.m_Offset);
@@ -86,11 +98,13 @@ bool DrawVertices(CContext& context, CVertexArrayCache& arrays, const CProgram& 
     GetCounters().m_Draws[mode]++;
     if (draw.m_Indices) {
         const GLenum type = draw.m_IndexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
-        gl.DrawElementsInstancedBaseVertex(modes[mode], GLsizei(draw.m_Count), type,
-                                           reinterpret_cast<const void*>(uintptr_t(draw.m_First) * draw.m_IndexSize),
-                                           GLsizei(draw.m_Instances), draw.m_BaseVertex);
+        gl.DrawElementsInstancedBaseVertexBaseInstance(
+            modes[mode], GLsizei(draw.m_Count), type,
+            reinterpret_cast<const void*>(uintptr_t(draw.m_First) * draw.m_IndexSize), GLsizei(draw.m_Instances),
+            draw.m_BaseVertex, draw.m_BaseInstance);
     } else {
-        gl.DrawArraysInstanced(modes[mode], GLint(draw.m_First), GLsizei(draw.m_Count), GLsizei(draw.m_Instances));
+        gl.DrawArraysInstancedBaseInstance(modes[mode], GLint(draw.m_First), GLsizei(draw.m_Count),
+                                           GLsizei(draw.m_Instances), draw.m_BaseInstance);
     }
     // The core's own draws use the context's empty array.
     gl.BindVertexArray(GLuint(previous));

@@ -25,6 +25,13 @@ enum class EAttributeType : uint8
     Float4,
     // Four bytes B, G, R, A in memory, read as (r, g, b, a) / 255.
     ColourBGRA,
+    // Four bytes R, G, B, A in memory, read as (r, g, b, a) / 255.
+    ColourRGBA,
+    // Four unsigned bytes read as integers.
+    UByte4,
+    // Two and four half floats.
+    Half2,
+    Half4,
 };
 
 // The bytes one attribute of the type takes.
@@ -85,6 +92,8 @@ struct SDrawCall
     uint32 m_IndexSize = 2;
     int32 m_BaseVertex = 0;
     uint32 m_Instances = 1;
+    // The instance the per-instance streams start at.
+    uint32 m_BaseInstance = 0;
 };
 
 // Draws with the program and the layout over the streams, counted by

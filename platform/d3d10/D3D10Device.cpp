@@ -1,0 +1,711 @@
+#include "platform/DebugOutput.h"
+#include "platform/d3d10/D3D10Internal.h"
+#include "platform/gfx/Caps.h"
+#include "platform/gfx/TestHooks.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace D3D10Front
+{
+
+namespace
+{
+
+constexpr UINT kMaxArraySize = 512;
+
+// Moves a device binding from one object to another.
+template <typename TObject> void Rebind(TObject*& slot, TObject* object)
+{
+    if (slot == object)
+        return;
+    if (object)
+        object->AddRef();
+    TObject* previous = slot;
+    slot = object;
+    if (previous)
+        previous->Release();
+}
+
+bool IsPowerOfBlock(UINT value, UINT edge)
+{
+    return value % 4 == 0 || value == edge;
+}
+
+} // namespace
+
+template <typename TInterface> void TChild10<TInterface>::GetDevice(ID3D10Device** device)
+{
+    if (!device)
+        return;
+    *device = m_Core->m_Device;
+    if (*device)
+        (*device)->AddRef();
+}
+
+template class TChild10<ID3D10Buffer>;
+template class TChild10<ID3D10Texture2D>;
+template class TChild10<ID3D10RenderTargetView>;
+template class TChild10<ID3D10DepthStencilView>;
+template class TChild10<ID3D10ShaderResourceView>;
+template class TChild10<ID3D10InputLayout>;
+
+CDevice10* CDevice10::Create(std::string* error)
+{
+    auto core = std::make_shared<SCore10>();
+    core->m_Context = CContext::CreateHeadless(error);
+    if (!core->m_Context)
+        return nullptr;
+    CDevice10* device = new CDevice10();
+    device->m_Core = std::move(core);
+    device->m_Core->m_Device = device;
+    device->MakeDrawState();
+    return device;
+}
+
+CDevice10::~CDevice10()
+{
+    Enter();
+    m_Draw.reset();
+    for (CRenderTargetView10*& target : m_Targets)
+        Rebind(target, static_cast<CRenderTargetView10*>(nullptr));
+    Rebind(m_Depth, static_cast<CDepthStencilView10*>(nullptr));
+    // Objects the application still holds keep the context until they go.
+    m_Core->m_Device = nullptr;
+}
+
+void CDevice10::Refuse(const char* what)
+{
+    ++m_Refused;
+    Platform::OutputDebugString((std::string("d3d10: refused ") + what + "\n").c_str());
+}
+
+CTexture10* CDevice10::OwnTexture(ID3D10Resource* resource) const
+{
+    auto* own = dynamic_cast<CTexture10*>(resource);
+    return own && own->Device() == this ? own : nullptr;
+}
+
+CBuffer10* CDevice10::OwnBuffer(ID3D10Resource* resource) const
+{
+    auto* own = dynamic_cast<CBuffer10*>(resource);
+    return own && own->Device() == this ? own : nullptr;
+}
+
+HRESULT CDevice10::CreateBuffer(const D3D10_BUFFER_DESC* desc, const D3D10_SUBRESOURCE_DATA* initial,
+                                ID3D10Buffer** buffer)
+{
+    if (buffer)
+        *buffer = nullptr;
+    if (!desc || !Enter() || desc->ByteWidth == 0 || desc->MiscFlags != 0)
+        return E_INVALIDARG;
+    const D3D10_BUFFER_DESC& d = *desc;
+    constexpr UINT kBindable = D3D10_BIND_VERTEX_BUFFER | D3D10_BIND_INDEX_BUFFER | D3D10_BIND_CONSTANT_BUFFER;
+    if (d.BindFlags & ~kBindable)
+        return E_INVALIDARG;
+    if ((d.BindFlags & D3D10_BIND_CONSTANT_BUFFER) &&
+        (d.BindFlags != D3D10_BIND_CONSTANT_BUFFER || d.ByteWidth % 16 != 0))
+        return E_INVALIDARG;
+    if (d.CPUAccessFlags & ~(D3D10_CPU_ACCESS_READ | D3D10_CPU_ACCESS_WRITE))
+        return E_INVALIDARG;
+    switch (d.Usage) {
+    case D3D10_USAGE_DEFAULT:
+        if (d.CPUAccessFlags != 0 || d.BindFlags == 0)
+            return E_INVALIDARG;
+        break;
+    case D3D10_USAGE_IMMUTABLE:
+        if (d.CPUAccessFlags != 0 || d.BindFlags == 0 || !initial)
+            return E_INVALIDARG;
+        break;
+    case D3D10_USAGE_DYNAMIC:
+        if (d.CPUAccessFlags != D3D10_CPU_ACCESS_WRITE || d.BindFlags == 0)
+            return E_INVALIDARG;
+        break;
+    case D3D10_USAGE_STAGING:
+        if (d.BindFlags != 0 || d.CPUAccessFlags == 0)
+            return E_INVALIDARG;
+        break;
+    default:
+        return E_INVALIDARG;
+    }
+    if (initial && !initial->pSysMem)
+        return E_INVALIDARG;
+    if (!buffer)
+        return S_FALSE;
+    std::unique_ptr<CBuffer> storage;
+    if (d.Usage != D3D10_USAGE_STAGING) {
+        storage = CBuffer::Create(Context(), d.ByteWidth);
+        if (!storage)
+            return E_OUTOFMEMORY;
+        if (initial && !storage->Upload(0, d.ByteWidth, initial->pSysMem))
+            return E_OUTOFMEMORY;
+    }
+    auto* made = new CBuffer10(m_Core, d, std::move(storage));
+    if (d.Usage == D3D10_USAGE_STAGING) {
+        made->Cpu().assign(d.ByteWidth, 0);
+        if (initial)
+            std::memcpy(made->Cpu().data(), initial->pSysMem, d.ByteWidth);
+    }
+    *buffer = made;
+    return S_OK;
+}
+
+HRESULT CDevice10::CreateTexture2D(const D3D10_TEXTURE2D_DESC* desc, const D3D10_SUBRESOURCE_DATA* initial,
+                                   ID3D10Texture2D** texture)
+{
+    if (texture)
+        *texture = nullptr;
+    if (!desc || !Enter())
+        return E_INVALIDARG;
+    D3D10_TEXTURE2D_DESC d = *desc;
+    const SCaps& caps = ProbeCaps();
+    const DXGIFormats::SStorage storage = DXGIFormats::StorageOf(d.Format);
+    if (storage.m_DeviceFormat == 0 || d.Width == 0 || d.Height == 0 || d.ArraySize == 0 ||
+        d.ArraySize > kMaxArraySize || d.Width > UINT(caps.m_MaxTextureSize) ||
+        d.Height > UINT(caps.m_MaxTextureSize))
+        return E_INVALIDARG;
+    const SFormatInfo& info = GetFormatInfo(storage.m_DeviceFormat, EFront::D3D10);
+    const UINT full = UINT(GetFullChainLevels(int32(d.Width), int32(d.Height), 1));
+    if (d.MipLevels == 0)
+        d.MipLevels = full;
+    if (d.MipLevels > full)
+        return E_INVALIDARG;
+    const bool cube = (d.MiscFlags & D3D10_RESOURCE_MISC_TEXTURECUBE) != 0;
+    if ((d.MiscFlags & ~D3D10_RESOURCE_MISC_TEXTURECUBE) || (cube && (d.ArraySize != 6 || d.Width != d.Height)))
+        return E_INVALIDARG;
+    constexpr UINT kBindable = D3D10_BIND_SHADER_RESOURCE | D3D10_BIND_RENDER_TARGET | D3D10_BIND_DEPTH_STENCIL;
+    if (d.BindFlags & ~kBindable)
+        return E_INVALIDARG;
+    const bool target = (d.BindFlags & D3D10_BIND_RENDER_TARGET) != 0;
+    const bool depth = (d.BindFlags & D3D10_BIND_DEPTH_STENCIL) != 0;
+    const bool sampled = (d.BindFlags & D3D10_BIND_SHADER_RESOURCE) != 0;
+    if ((target && depth) || (depth && !storage.m_Depth) || (target && (storage.m_Depth || !info.m_Renderable)) ||
+        (sampled && storage.m_Depth && !storage.m_TypelessDepth))
+        return E_INVALIDARG;
+    if (d.SampleDesc.Count == 0)
+        return E_INVALIDARG;
+    const bool multisampled = d.SampleDesc.Count > 1;
+    if (multisampled) {
+        UINT levels = 0;
+        CheckMultisampleQualityLevels(d.Format, d.SampleDesc.Count, &levels);
+        if (d.SampleDesc.Quality >= levels || d.MipLevels != 1 || d.ArraySize != 1 || cube ||
+            d.Usage != D3D10_USAGE_DEFAULT)
+            return E_INVALIDARG;
+    } else if (d.SampleDesc.Quality != 0) {
+        return E_INVALIDARG;
+    }
+    switch (d.Usage) {
+    case D3D10_USAGE_DEFAULT:
+        if (d.CPUAccessFlags != 0)
+            return E_INVALIDARG;
+        break;
+    case D3D10_USAGE_IMMUTABLE:
+        if (d.CPUAccessFlags != 0 || d.BindFlags != D3D10_BIND_SHADER_RESOURCE || !initial)
+            return E_INVALIDARG;
+        break;
+    case D3D10_USAGE_DYNAMIC:
+        if (d.CPUAccessFlags != D3D10_CPU_ACCESS_WRITE || d.BindFlags != D3D10_BIND_SHADER_RESOURCE ||
+            d.MipLevels != 1 || d.ArraySize != 1)
+            return E_INVALIDARG;
+        break;
+    case D3D10_USAGE_STAGING:
+        if (d.BindFlags != 0 || d.CPUAccessFlags == 0 ||
+            (d.CPUAccessFlags & ~(D3D10_CPU_ACCESS_READ | D3D10_CPU_ACCESS_WRITE)) || storage.m_Depth)
+            return E_INVALIDARG;
+        break;
+    default:
+        return E_INVALIDARG;
+    }
+    // Multisampled and depth textures take no initial data.
+    if (initial && (multisampled || depth))
+        return E_INVALIDARG;
+    if (initial)
+        for (UINT s = 0; s < d.MipLevels * d.ArraySize; ++s)
+            if (!initial[s].pSysMem)
+                return E_INVALIDARG;
+    if (!texture)
+        return S_FALSE;
+
+    std::unique_ptr<CTexture> gpu;
+    if (d.Usage != D3D10_USAGE_STAGING) {
+        const ETextureKind kind = multisampled   ? ETextureKind::Tex2DMultisample
+                                  : cube         ? ETextureKind::Cube
+                                  : d.ArraySize > 1 ? ETextureKind::Tex2DArray
+                                                 : ETextureKind::Tex2D;
+        gpu = CTexture::Create(Context(), kind, storage.m_DeviceFormat, EFront::D3D10, int32(d.Width),
+                               int32(d.Height), int32(d.ArraySize), int32(d.MipLevels),
+                               multisampled ? int32(d.SampleDesc.Count) : 0);
+        if (!gpu)
+            return E_OUTOFMEMORY;
+    }
+    auto* made = new CTexture10(m_Core, d, std::move(gpu));
+    if (initial && made->IsStaging()) {
+        // Staging memory takes the rows as they come, at its own pitch.
+        for (UINT sub = 0; sub < made->Subresources(); ++sub) {
+            const UINT level = sub % d.MipLevels;
+            const UINT pitch = made->RowPitch(level);
+            const UINT rows = made->SubresourceBytes(level) / pitch;
+            const UINT from = initial[sub].SysMemPitch ? initial[sub].SysMemPitch : pitch;
+            for (UINT row = 0; row < rows; ++row)
+                std::memcpy(made->StagingBytes(sub).data() + size_t(row) * pitch,
+                            static_cast<const uint8*>(initial[sub].pSysMem) + size_t(row) * from, pitch);
+        }
+    } else if (initial) {
+        for (UINT slice = 0; slice < d.ArraySize; ++slice) {
+            for (UINT level = 0; level < d.MipLevels; ++level) {
+                const D3D10_SUBRESOURCE_DATA& data = initial[level + slice * d.MipLevels];
+                UpdateSubresource(made, level + slice * d.MipLevels, nullptr, data.pSysMem, data.SysMemPitch, 0);
+            }
+        }
+    }
+    *texture = made;
+    return S_OK;
+}
+
+namespace
+{
+
+// The level and slice a view of the description selects; false for a
+// description that does not fit the texture.
+bool SelectTexture(const D3D10_TEXTURE2D_DESC& desc, bool multisampledView, bool arrayView, UINT mip,
+                   UINT firstSlice, UINT slices, UINT& level, UINT& slice)
+{
+    const bool multisampled = desc.SampleDesc.Count > 1;
+    if (multisampled != multisampledView || mip >= desc.MipLevels)
+        return false;
+    if (arrayView) {
+        // One slice at a time: a cube face or an array layer.
+        if (slices != 1 || firstSlice >= desc.ArraySize)
+            return false;
+    } else if (desc.ArraySize != 1 && !(desc.MiscFlags & D3D10_RESOURCE_MISC_TEXTURECUBE)) {
+        return false;
+    }
+    level = mip;
+    slice = arrayView ? firstSlice : 0;
+    return true;
+}
+
+} // namespace
+
+HRESULT CDevice10::CreateShaderResourceView(ID3D10Resource* resource, const D3D10_SHADER_RESOURCE_VIEW_DESC* desc,
+                                            ID3D10ShaderResourceView** view)
+{
+    if (view)
+        *view = nullptr;
+    CTexture10* texture = OwnTexture(resource);
+    if (!texture || !Enter() || !(texture->Desc().BindFlags & D3D10_BIND_SHADER_RESOURCE))
+        return E_INVALIDARG;
+    const D3D10_TEXTURE2D_DESC& t = texture->Desc();
+    const bool cube = (t.MiscFlags & D3D10_RESOURCE_MISC_TEXTURECUBE) != 0;
+    D3D10_SHADER_RESOURCE_VIEW_DESC d{};
+    if (desc) {
+        d = *desc;
+    } else {
+        d.Format = t.Format;
+        d.ViewDimension = t.SampleDesc.Count > 1 ? D3D10_SRV_DIMENSION_TEXTURE2DMS
+                          : cube                 ? D3D10_SRV_DIMENSION_TEXTURECUBE
+                                                 : D3D10_SRV_DIMENSION_TEXTURE2D;
+        d.Texture2D = {0, t.MipLevels};
+    }
+    if (!DXGIFormats::IsViewCompatible(t.Format, d.Format, DXGIFormats::EViewKind::ShaderResource))
+        return E_INVALIDARG;
+    if (d.Format == DXGI_FORMAT_UNKNOWN)
+        d.Format = t.Format;
+    switch (d.ViewDimension) {
+    case D3D10_SRV_DIMENSION_TEXTURE2D:
+    case D3D10_SRV_DIMENSION_TEXTURECUBE:
+        if ((d.ViewDimension == D3D10_SRV_DIMENSION_TEXTURECUBE) != cube || t.SampleDesc.Count > 1 ||
+            (!cube && t.ArraySize != 1) || d.Texture2D.MostDetailedMip >= t.MipLevels ||
+            d.Texture2D.MipLevels == 0 ||
+            (d.Texture2D.MipLevels != UINT(-1) && d.Texture2D.MipLevels > t.MipLevels - d.Texture2D.MostDetailedMip))
+            return E_INVALIDARG;
+        break;
+    case D3D10_SRV_DIMENSION_TEXTURE2DMS:
+        if (t.SampleDesc.Count < 2)
+            return E_INVALIDARG;
+        break;
+    default:
+        return E_INVALIDARG;
+    }
+    if (!view)
+        return S_FALSE;
+    *view = new CShaderResourceView10(m_Core, *texture, d, 0, 0);
+    return S_OK;
+}
+
+HRESULT CDevice10::CreateRenderTargetView(ID3D10Resource* resource, const D3D10_RENDER_TARGET_VIEW_DESC* desc,
+                                          ID3D10RenderTargetView** view)
+{
+    if (view)
+        *view = nullptr;
+    CTexture10* texture = OwnTexture(resource);
+    if (!texture || !Enter() || !(texture->Desc().BindFlags & D3D10_BIND_RENDER_TARGET))
+        return E_INVALIDARG;
+    const D3D10_TEXTURE2D_DESC& t = texture->Desc();
+    D3D10_RENDER_TARGET_VIEW_DESC d{};
+    if (desc) {
+        d = *desc;
+    } else {
+        d.Format = t.Format;
+        d.ViewDimension = t.SampleDesc.Count > 1 ? D3D10_RTV_DIMENSION_TEXTURE2DMS : D3D10_RTV_DIMENSION_TEXTURE2D;
+    }
+    if (!DXGIFormats::IsViewCompatible(t.Format, d.Format, DXGIFormats::EViewKind::RenderTarget))
+        return E_INVALIDARG;
+    if (d.Format == DXGI_FORMAT_UNKNOWN)
+        d.Format = t.Format;
+    UINT level = 0;
+    UINT slice = 0;
+    bool fits = false;
+    switch (d.ViewDimension) {
+    case D3D10_RTV_DIMENSION_TEXTURE2D:
+        fits = SelectTexture(t, false, false, d.Texture2D.MipSlice, 0, 1, level, slice) && t.ArraySize == 1;
+        break;
+    case D3D10_RTV_DIMENSION_TEXTURE2DARRAY:
+        fits = SelectTexture(t, false, true, d.Texture2DArray.MipSlice, d.Texture2DArray.FirstArraySlice,
+                             d.Texture2DArray.ArraySize, level, slice);
+        break;
+    case D3D10_RTV_DIMENSION_TEXTURE2DMS:
+        fits = SelectTexture(t, true, false, 0, 0, 1, level, slice);
+        break;
+    default:
+        break;
+    }
+    if (!fits)
+        return E_INVALIDARG;
+    if (!view)
+        return S_FALSE;
+    *view = new CRenderTargetView10(m_Core, *texture, d, level, slice);
+    return S_OK;
+}
+
+HRESULT CDevice10::CreateDepthStencilView(ID3D10Resource* resource, const D3D10_DEPTH_STENCIL_VIEW_DESC* desc,
+                                          ID3D10DepthStencilView** view)
+{
+    if (view)
+        *view = nullptr;
+    CTexture10* texture = OwnTexture(resource);
+    if (!texture || !Enter() || !(texture->Desc().BindFlags & D3D10_BIND_DEPTH_STENCIL))
+        return E_INVALIDARG;
+    const D3D10_TEXTURE2D_DESC& t = texture->Desc();
+    D3D10_DEPTH_STENCIL_VIEW_DESC d{};
+    if (desc) {
+        d = *desc;
+    } else {
+        d.Format = t.Format;
+        d.ViewDimension = t.SampleDesc.Count > 1 ? D3D10_DSV_DIMENSION_TEXTURE2DMS : D3D10_DSV_DIMENSION_TEXTURE2D;
+    }
+    if (!DXGIFormats::IsViewCompatible(t.Format, d.Format, DXGIFormats::EViewKind::DepthStencil))
+        return E_INVALIDARG;
+    if (d.Format == DXGI_FORMAT_UNKNOWN)
+        d.Format = t.Format;
+    UINT level = 0;
+    UINT slice = 0;
+    const bool fits = (d.ViewDimension == D3D10_DSV_DIMENSION_TEXTURE2D &&
+                       SelectTexture(t, false, false, d.Texture2D.MipSlice, 0, 1, level, slice) && t.ArraySize == 1) ||
+                      (d.ViewDimension == D3D10_DSV_DIMENSION_TEXTURE2DMS && SelectTexture(t, true, false, 0, 0, 1,
+                                                                                           level, slice));
+    if (!fits)
+        return E_INVALIDARG;
+    if (!view)
+        return S_FALSE;
+    *view = new CDepthStencilView10(m_Core, *texture, d, level, slice);
+    return S_OK;
+}
+
+void CDevice10::OMSetRenderTargets(UINT count, ID3D10RenderTargetView* const* views, ID3D10DepthStencilView* depth)
+{
+    if (!Enter() || count > D3D10_SIMULTANEOUS_RENDER_TARGET_COUNT || (count && !views))
+        return Refuse("OMSetRenderTargets");
+    for (UINT i = 0; i < D3D10_SIMULTANEOUS_RENDER_TARGET_COUNT; ++i) {
+        auto* own = i < count ? dynamic_cast<CRenderTargetView10*>(views[i]) : nullptr;
+        Rebind(m_Targets[i], own && own->Device() == this ? own : nullptr);
+    }
+    auto* ownDepth = dynamic_cast<CDepthStencilView10*>(depth);
+    Rebind(m_Depth, ownDepth && ownDepth->Device() == this ? ownDepth : nullptr);
+}
+
+void CDevice10::RSSetViewports(UINT count, const D3D10_VIEWPORT* viewports)
+{
+    if (!Enter() || (count && !viewports) || count > 16)
+        return Refuse("RSSetViewports");
+    m_Viewports.assign(viewports, viewports + count);
+    if (count)
+        SetViewport(Context(), float(viewports[0].TopLeftX), float(viewports[0].TopLeftY), float(viewports[0].Width),
+                    float(viewports[0].Height), viewports[0].MinDepth, viewports[0].MaxDepth, EPixelCentres::D3D10);
+}
+
+void CDevice10::RSGetViewports(UINT* count, D3D10_VIEWPORT* viewports)
+{
+    if (!count)
+        return;
+    if (viewports)
+        std::copy_n(m_Viewports.begin(), std::min<size_t>(*count, m_Viewports.size()), viewports);
+    *count = UINT(m_Viewports.size());
+}
+
+void CDevice10::ClearRenderTargetView(ID3D10RenderTargetView* view, const float colour[4])
+{
+    auto* own = dynamic_cast<CRenderTargetView10*>(view);
+    if (!own || own->Device() != this || !colour || !Enter())
+        return Refuse("ClearRenderTargetView");
+    SAttachmentSet set;
+    set.m_Colour[0] = own->Attachment();
+    CFramebuffer* target = Context().Framebuffers().Get(set);
+    if (!target || !Clear(Context(), *target, nullptr, colour, 0, 0, kClearColour))
+        return Refuse("ClearRenderTargetView");
+}
+
+void CDevice10::ClearDepthStencilView(ID3D10DepthStencilView* view, UINT flags, float depth, uint8 stencil)
+{
+    auto* own = dynamic_cast<CDepthStencilView10*>(view);
+    if (!own || own->Device() != this || !Enter() || (flags & ~(D3D10_CLEAR_DEPTH | D3D10_CLEAR_STENCIL)))
+        return Refuse("ClearDepthStencilView");
+    SAttachmentSet set;
+    set.m_Depth = own->Attachment();
+    CFramebuffer* target = Context().Framebuffers().Get(set);
+    // Only D24S8 storage has stencil.
+    const bool stencilled = own->Texture().Desc().Format == DXGI_FORMAT_R24G8_TYPELESS ||
+                            own->Texture().Desc().Format == DXGI_FORMAT_D24_UNORM_S8_UINT;
+    uint32 which = 0;
+    if (flags & D3D10_CLEAR_DEPTH)
+        which |= kClearDepth;
+    if ((flags & D3D10_CLEAR_STENCIL) && stencilled)
+        which |= kClearStencil;
+    const float none[4] = {0, 0, 0, 0};
+    if (!target || (which && !Clear(Context(), *target, nullptr, none, depth, stencil, which)))
+        return Refuse("ClearDepthStencilView");
+}
+
+bool CDevice10::CopyRegion(CTexture10& destination, UINT destinationSubresource, UINT x, UINT y,
+                           CTexture10& source, UINT sourceSubresource, const D3D10_BOX* box)
+{
+    const D3D10_TEXTURE2D_DESC& s = source.Desc();
+    const D3D10_TEXTURE2D_DESC& d = destination.Desc();
+    if (&source == &destination || sourceSubresource >= source.Subresources() ||
+        destinationSubresource >= destination.Subresources() || s.Format != d.Format || s.SampleDesc.Count > 1 ||
+        d.SampleDesc.Count > 1 || destination.IsBackBuffer() || d.Usage == D3D10_USAGE_IMMUTABLE ||
+        d.Usage == D3D10_USAGE_DYNAMIC)
+        return false;
+    const UINT sourceLevel = sourceSubresource % s.MipLevels;
+    const UINT sourceSlice = sourceSubresource / s.MipLevels;
+    const UINT level = destinationSubresource % d.MipLevels;
+    const UINT slice = destinationSubresource / d.MipLevels;
+    const UINT sourceWidth = source.LevelWidth(sourceLevel);
+    const UINT sourceHeight = source.LevelHeight(sourceLevel);
+    D3D10_BOX region = box ? *box : D3D10_BOX{0, 0, 0, sourceWidth, sourceHeight, 1};
+    if (region.left >= region.right || region.top >= region.bottom || region.right > sourceWidth ||
+        region.bottom > sourceHeight || region.front != 0 || region.back != 1)
+        return false;
+    const UINT width = region.right - region.left;
+    const UINT height = region.bottom - region.top;
+    if (x > destination.LevelWidth(level) || width > destination.LevelWidth(level) - x ||
+        y > destination.LevelHeight(level) || height > destination.LevelHeight(level) - y)
+        return false;
+    const bool compressed = DXGIFormats::IsCompressed(s.Format);
+    if (compressed && (region.left % 4 || region.top % 4 || !IsPowerOfBlock(region.right, sourceWidth) ||
+                       !IsPowerOfBlock(region.bottom, sourceHeight) || x % 4 || y % 4))
+        return false;
+    // The source's bytes, tightly packed rows of blocks or texels.
+    std::vector<uint8> bytes;
+    const SRect rect{int32(region.left), int32(region.top), int32(width), int32(height)};
+    const UINT texel = DXGIFormats::BytesOf(s.Format);
+    const UINT columns = compressed ? (width + 3) / 4 : width;
+    const UINT rows = compressed ? (height + 3) / 4 : height;
+    if (source.IsStaging()) {
+        const std::vector<uint8>& from = source.StagingBytes(sourceSubresource);
+        const UINT pitch = source.RowPitch(sourceLevel);
+        const UINT left = compressed ? region.left / 4 : region.left;
+        const UINT top = compressed ? region.top / 4 : region.top;
+        bytes.resize(size_t(columns) * rows * texel);
+        for (UINT row = 0; row < rows; ++row)
+            std::memcpy(bytes.data() + size_t(row) * columns * texel,
+                        from.data() + size_t(top + row) * pitch + size_t(left) * texel, size_t(columns) * texel);
+    } else {
+        const CTexture* readable = source.Readable();
+        if (!readable || !readable->Read(int32(sourceLevel), int32(sourceSlice), rect, bytes))
+            return false;
+    }
+    if (destination.IsStaging()) {
+        std::vector<uint8>& to = destination.StagingBytes(destinationSubresource);
+        const UINT pitch = destination.RowPitch(level);
+        const UINT left = compressed ? x / 4 : x;
+        const UINT top = compressed ? y / 4 : y;
+        for (UINT row = 0; row < rows; ++row)
+            std::memcpy(to.data() + size_t(top + row) * pitch + size_t(left) * texel,
+                        bytes.data() + size_t(row) * columns * texel, size_t(columns) * texel);
+        destination.SetPendingCopy(CFence::Insert(Context()));
+        return true;
+    }
+    CTexture* storage = destination.Storage();
+    return storage && storage->Upload(int32(level), int32(slice), SRect{int32(x), int32(y), int32(width), int32(height)},
+                                      bytes.data());
+}
+
+void CDevice10::CopyResource(ID3D10Resource* destination, ID3D10Resource* source)
+{
+    if (!Enter())
+        return Refuse("CopyResource");
+    CTexture10* to = OwnTexture(destination);
+    CTexture10* from = OwnTexture(source);
+    if (to && from) {
+        const D3D10_TEXTURE2D_DESC& d = to->Desc();
+        const D3D10_TEXTURE2D_DESC& s = from->Desc();
+        if (d.Width != s.Width || d.Height != s.Height || d.MipLevels != s.MipLevels || d.ArraySize != s.ArraySize)
+            return Refuse("CopyResource");
+        for (UINT sub = 0; sub < s.MipLevels * s.ArraySize; ++sub)
+            if (!CopyRegion(*to, sub, 0, 0, *from, sub, nullptr))
+                return Refuse("CopyResource");
+        return;
+    }
+    CBuffer10* toBuffer = OwnBuffer(destination);
+    CBuffer10* fromBuffer = OwnBuffer(source);
+    D3D10_BUFFER_DESC d{};
+    D3D10_BUFFER_DESC s{};
+    if (!toBuffer || !fromBuffer || toBuffer == fromBuffer)
+        return Refuse("CopyResource");
+    toBuffer->GetDesc(&d);
+    fromBuffer->GetDesc(&s);
+    if (d.ByteWidth != s.ByteWidth || d.Usage == D3D10_USAGE_IMMUTABLE || d.Usage == D3D10_USAGE_DYNAMIC)
+        return Refuse("CopyResource");
+    std::vector<uint8> bytes(s.ByteWidth);
+    if (fromBuffer->GetStorage())
+        fromBuffer->GetStorage()->Read(0, s.ByteWidth, bytes.data());
+    else
+        bytes = fromBuffer->Cpu();
+    if (toBuffer->GetStorage())
+        const_cast<CBuffer*>(toBuffer->GetStorage())->Upload(0, d.ByteWidth, bytes.data());
+    else
+        toBuffer->Cpu() = bytes;
+}
+
+void CDevice10::CopySubresourceRegion(ID3D10Resource* destination, UINT destinationSubresource, UINT x, UINT y,
+                                      UINT z, ID3D10Resource* source, UINT sourceSubresource, const D3D10_BOX* box)
+{
+    CTexture10* to = OwnTexture(destination);
+    CTexture10* from = OwnTexture(source);
+    if (!to || !from || z != 0 || !Enter() || !CopyRegion(*to, destinationSubresource, x, y, *from,
+                                                           sourceSubresource, box))
+        return Refuse("CopySubresourceRegion");
+}
+
+void CDevice10::UpdateSubresource(ID3D10Resource* destination, UINT subresource, const D3D10_BOX* box,
+                                  const void* data, UINT rowPitch, UINT depthPitch)
+{
+    (void)depthPitch;
+    if (!data || !Enter())
+        return Refuse("UpdateSubresource");
+    if (CBuffer10* buffer = OwnBuffer(destination)) {
+        D3D10_BUFFER_DESC d{};
+        buffer->GetDesc(&d);
+        const UINT left = box ? box->left : 0;
+        const UINT right = box ? box->right : d.ByteWidth;
+        if (subresource != 0 || left >= right || right > d.ByteWidth || d.Usage != D3D10_USAGE_DEFAULT ||
+            !const_cast<CBuffer*>(buffer->GetStorage())->Upload(left, right - left, data))
+            return Refuse("UpdateSubresource");
+        return;
+    }
+    CTexture10* texture = OwnTexture(destination);
+    if (!texture || subresource >= texture->Subresources() || texture->IsBackBuffer() || !texture->Storage() ||
+        texture->Desc().SampleDesc.Count > 1 || (texture->Desc().BindFlags & D3D10_BIND_DEPTH_STENCIL))
+        return Refuse("UpdateSubresource");
+    const UINT level = subresource % texture->Desc().MipLevels;
+    const UINT slice = subresource / texture->Desc().MipLevels;
+    const UINT width = texture->LevelWidth(level);
+    const UINT height = texture->LevelHeight(level);
+    D3D10_BOX region = box ? *box : D3D10_BOX{0, 0, 0, width, height, 1};
+    if (region.left >= region.right || region.top >= region.bottom || region.right > width || region.bottom > height ||
+        region.front != 0 || region.back != 1)
+        return Refuse("UpdateSubresource");
+    const SRect rect{int32(region.left), int32(region.top), int32(region.right - region.left),
+                     int32(region.bottom - region.top)};
+    // The core refuses compressed rectangles off block boundaries.
+    if (!texture->Storage()->Upload(int32(level), int32(slice), rect, data, rowPitch))
+        return Refuse("UpdateSubresource");
+}
+
+void CDevice10::ResolveSubresource(ID3D10Resource* destination, UINT destinationSubresource, ID3D10Resource* source,
+                                   UINT sourceSubresource, DXGI_FORMAT format)
+{
+    CTexture10* to = OwnTexture(destination);
+    CTexture10* from = OwnTexture(source);
+    if (!to || !from || !Enter() || destinationSubresource != 0 || sourceSubresource != 0 ||
+        from->Desc().SampleDesc.Count < 2 || to->Desc().SampleDesc.Count != 1 || to->IsBackBuffer() ||
+        !to->Storage() || from->Desc().Width != to->Desc().Width || from->Desc().Height != to->Desc().Height ||
+        from->Desc().Format != to->Desc().Format || format != to->Desc().Format)
+        return Refuse("ResolveSubresource");
+    SAttachmentSet sourceSet;
+    sourceSet.m_Colour[0] = from->Attach(0, 0);
+    SAttachmentSet destinationSet;
+    destinationSet.m_Colour[0] = to->Attach(0, 0);
+    CFramebuffer* read = Context().Framebuffers().Get(sourceSet);
+    CFramebuffer* write = Context().Framebuffers().Get(destinationSet);
+    const SRect all{0, 0, int32(to->Desc().Width), int32(to->Desc().Height)};
+    if (!read || !write || !Blit(Context(), *read, all, *write, all, false))
+        return Refuse("ResolveSubresource");
+}
+
+void CDevice10::Flush()
+{
+    if (!Enter())
+        return Refuse("Flush");
+    CFence::Insert(Context());
+}
+
+HRESULT CDevice10::CheckMultisampleQualityLevels(DXGI_FORMAT format, UINT count, UINT* levels)
+{
+    if (!levels)
+        return E_INVALIDARG;
+    *levels = 0;
+    const uint32 index = DXGIFormats::StorageOf(format).m_DeviceFormat;
+    if (index == 0 || count == 0)
+        return S_OK;
+    if (count == 1) {
+        *levels = 1;
+        return S_OK;
+    }
+    const std::vector<int32>& offered = ProbeCaps().SampleCounts(index);
+    if (std::find(offered.begin(), offered.end(), int32(count)) != offered.end())
+        *levels = 1;
+    for (const SMultisampleLevel& entry : GetTestHooks().m_Adapter.m_Multisample)
+        if (entry.m_FormatIndex == index && entry.m_Samples == count && *levels > 0)
+            *levels = std::max(*levels, entry.m_QualityLevels);
+    return S_OK;
+}
+
+void SetStagingPendingMaps(ID3D10Texture2D* texture, UINT maps)
+{
+    if (auto* own = dynamic_cast<CTexture10*>(texture))
+        own->SetPendingMaps(maps);
+}
+
+uint64 GetRefusedCalls(ID3D10Device* device)
+{
+    auto* own = dynamic_cast<CDevice10*>(device);
+    return own ? own->GetRefusedCalls() : 0;
+}
+
+} // namespace D3D10Front
+
+HRESULT D3D10CreateDevice(IDXGIAdapter* adapter, D3D10_DRIVER_TYPE driverType, void* software, UINT flags,
+                          UINT sdkVersion, ID3D10Device** device)
+{
+    using namespace D3D10Front;
+    if (device)
+        *device = nullptr;
+    if (sdkVersion != D3D10_SDK_VERSION || software ||
+        (driverType != D3D10_DRIVER_TYPE_HARDWARE && driverType != D3D10_DRIVER_TYPE_REFERENCE) ||
+        (flags & ~D3D10_CREATE_DEVICE_SINGLETHREADED) || !device)
+        return E_INVALIDARG;
+    (void)adapter;
+    std::vector<std::string> missing;
+    if (!IsFrontAvailable(EFront::D3D10, &missing))
+        return E_FAIL;
+    std::string error;
+    CDevice10* made = CDevice10::Create(&error);
+    if (!made) {
+        Platform::OutputDebugString(("d3d10: no render context: " + error + "\n").c_str());
+        return E_FAIL;
+    }
+    *device = made;
+    return S_OK;
+}

@@ -1,0 +1,187 @@
+#include "platform/d3d10/D3D10Internal.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace D3D10Front
+{
+
+namespace
+{
+
+// Long enough for any copy the software rasteriser does; a map that would
+// wait longer fails instead of hanging.
+constexpr uint64 kCopyWaitNanoseconds = 10'000'000'000ull;
+
+} // namespace
+
+CBuffer10::CBuffer10(std::shared_ptr<SCore10> core, const D3D10_BUFFER_DESC& desc, std::unique_ptr<CBuffer> storage)
+    : TChild10<ID3D10Buffer>(std::move(core)), m_Desc(desc), m_Storage(std::move(storage))
+{
+}
+
+void CBuffer10::GetType(D3D10_RESOURCE_DIMENSION* dimension)
+{
+    if (dimension)
+        *dimension = D3D10_RESOURCE_DIMENSION_BUFFER;
+}
+
+HRESULT CBuffer10::Map(D3D10_MAP type, UINT flags, void** data)
+{
+    if (data)
+        *data = nullptr;
+    if (!data || m_Mapped || (flags & ~D3D10_MAP_FLAG_DO_NOT_WAIT) || !Usable())
+        return E_INVALIDARG;
+    if (m_Desc.Usage == D3D10_USAGE_DYNAMIC) {
+        if (type != D3D10_MAP_WRITE_DISCARD)
+            return E_INVALIDARG;
+        // Fresh memory: nothing of an earlier map shows through.
+        m_Cpu.assign(m_Desc.ByteWidth, 0);
+    } else if (m_Desc.Usage == D3D10_USAGE_STAGING) {
+        const bool reads = type == D3D10_MAP_READ || type == D3D10_MAP_READ_WRITE;
+        const bool writes = type == D3D10_MAP_WRITE || type == D3D10_MAP_READ_WRITE;
+        if ((!reads && !writes) || (reads && !(m_Desc.CPUAccessFlags & D3D10_CPU_ACCESS_READ)) ||
+            (writes && !(m_Desc.CPUAccessFlags & D3D10_CPU_ACCESS_WRITE)))
+            return E_INVALIDARG;
+    } else {
+        return E_INVALIDARG;
+    }
+    m_Mapped = true;
+    *data = m_Cpu.data();
+    return S_OK;
+}
+
+void CBuffer10::Unmap()
+{
+    if (!m_Mapped)
+        return;
+    m_Mapped = false;
+    if (m_Storage && Usable())
+        m_Storage->Upload(0, m_Desc.ByteWidth, m_Cpu.data());
+}
+
+void CBuffer10::GetDesc(D3D10_BUFFER_DESC* desc)
+{
+    if (desc)
+        *desc = m_Desc;
+}
+
+CTexture10::CTexture10(std::shared_ptr<SCore10> core, const D3D10_TEXTURE2D_DESC& desc,
+                       std::unique_ptr<CTexture> storage)
+    : TChild10<ID3D10Texture2D>(std::move(core)), m_Desc(desc), m_Storage(std::move(storage))
+{
+    if (IsStaging()) {
+        m_Staging.resize(Subresources());
+        for (UINT s = 0; s < Subresources(); ++s)
+            m_Staging[s].assign(SubresourceBytes(s % m_Desc.MipLevels), 0);
+    }
+}
+
+CTexture10::CTexture10(std::shared_ptr<SCore10> core, const D3D10_TEXTURE2D_DESC& desc, CBackBuffer& backBuffer)
+    : TChild10<ID3D10Texture2D>(std::move(core)), m_Desc(desc), m_BackBuffer(&backBuffer)
+{
+}
+
+void CTexture10::GetType(D3D10_RESOURCE_DIMENSION* dimension)
+{
+    if (dimension)
+        *dimension = D3D10_RESOURCE_DIMENSION_TEXTURE2D;
+}
+
+UINT CTexture10::LevelWidth(UINT level) const
+{
+    return std::max<UINT>(m_Desc.Width >> level, 1);
+}
+
+UINT CTexture10::LevelHeight(UINT level) const
+{
+    return std::max<UINT>(m_Desc.Height >> level, 1);
+}
+
+UINT CTexture10::RowPitch(UINT level) const
+{
+    const UINT bytes = DXGIFormats::BytesOf(m_Desc.Format);
+    return DXGIFormats::IsCompressed(m_Desc.Format) ? (LevelWidth(level) + 3) / 4 * bytes : LevelWidth(level) * bytes;
+}
+
+UINT CTexture10::SubresourceBytes(UINT level) const
+{
+    const UINT rows = DXGIFormats::IsCompressed(m_Desc.Format) ? (LevelHeight(level) + 3) / 4 : LevelHeight(level);
+    return RowPitch(level) * rows;
+}
+
+SAttachment CTexture10::Attach(UINT level, UINT slice) const
+{
+    if (m_BackBuffer)
+        return m_BackBuffer->GetColourAttachment();
+    SAttachment attachment;
+    attachment.m_Texture = m_Storage.get();
+    attachment.m_Level = int32(level);
+    attachment.m_Layer = int32(slice);
+    return attachment;
+}
+
+const CTexture* CTexture10::Readable() const
+{
+    if (m_BackBuffer)
+        return m_BackBuffer->Resolve() ? &m_BackBuffer->GetColourTexture() : nullptr;
+    return m_Desc.SampleDesc.Count > 1 ? nullptr : m_Storage.get();
+}
+
+HRESULT CTexture10::Map(UINT subresource, D3D10_MAP type, UINT flags, D3D10_MAPPED_TEXTURE2D* mapped)
+{
+    if (mapped)
+        *mapped = D3D10_MAPPED_TEXTURE2D{nullptr, 0};
+    if (!mapped || subresource >= Subresources() || (flags & ~D3D10_MAP_FLAG_DO_NOT_WAIT) || !Usable() ||
+        m_MappedSubresource != ~0u)
+        return E_INVALIDARG;
+    const UINT level = subresource % m_Desc.MipLevels;
+    if (m_Desc.Usage == D3D10_USAGE_DYNAMIC) {
+        if (type != D3D10_MAP_WRITE_DISCARD)
+            return E_INVALIDARG;
+        m_Discard.assign(SubresourceBytes(level), 0);
+        m_MappedSubresource = subresource;
+        *mapped = D3D10_MAPPED_TEXTURE2D{m_Discard.data(), RowPitch(level)};
+        return S_OK;
+    }
+    if (m_Desc.Usage != D3D10_USAGE_STAGING)
+        return E_INVALIDARG;
+    const bool reads = type == D3D10_MAP_READ || type == D3D10_MAP_READ_WRITE;
+    const bool writes = type == D3D10_MAP_WRITE || type == D3D10_MAP_READ_WRITE;
+    if ((!reads && !writes) || (reads && !(m_Desc.CPUAccessFlags & D3D10_CPU_ACCESS_READ)) ||
+        (writes && !(m_Desc.CPUAccessFlags & D3D10_CPU_ACCESS_WRITE)))
+        return E_INVALIDARG;
+    if (flags & D3D10_MAP_FLAG_DO_NOT_WAIT) {
+        if (m_PendingMaps > 0) {
+            --m_PendingMaps;
+            return DXGI_ERROR_WAS_STILL_DRAWING;
+        }
+        if (m_CopyFence && !m_CopyFence->Poll())
+            return DXGI_ERROR_WAS_STILL_DRAWING;
+    } else if (m_CopyFence && !m_CopyFence->Wait(kCopyWaitNanoseconds)) {
+        return E_FAIL;
+    }
+    m_CopyFence.reset();
+    m_MappedSubresource = subresource;
+    *mapped = D3D10_MAPPED_TEXTURE2D{m_Staging[subresource].data(), RowPitch(level)};
+    return S_OK;
+}
+
+void CTexture10::Unmap(UINT subresource)
+{
+    if (subresource != m_MappedSubresource)
+        return;
+    m_MappedSubresource = ~0u;
+    if (m_Desc.Usage == D3D10_USAGE_DYNAMIC && m_Storage && Usable()) {
+        const SRect all{0, 0, int32(LevelWidth(0)), int32(LevelHeight(0))};
+        m_Storage->Upload(0, 0, all, m_Discard.data());
+    }
+}
+
+void CTexture10::GetDesc(D3D10_TEXTURE2D_DESC* desc)
+{
+    if (desc)
+        *desc = m_Desc;
+}
+
+} // namespace D3D10Front

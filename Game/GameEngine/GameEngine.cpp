@@ -19,6 +19,7 @@
 #include "Game/QuestManager/QuestManager.h"
 #include "Game/ThirdMessageList.h"
 #include "Game/TradeIndicator.h"
+#include "al/ALImplementation.h"
 #include "app/Dispatcher.h"
 #include "app/DispatcherGameEngine.h"
 #include "app/NeighbourTemplate.h"
@@ -143,6 +144,9 @@ CGameEngine::CGameEngine(CDispatcher* dispatcher, CALImplementation* gameInterfa
     m_CameraControlEnabled = true;
     m_SuppressEndScreen = false;
     m_TriggerFlag1119 = true;
+    // The camera's zoom levels and the unit scaling, once per game.
+    if (gameInterface)
+        gameInterface->SerializeCameraPresets(CALImplementation::kCameraPresetsFile, false);
 }
 
 CGameEngine::~CGameEngine()

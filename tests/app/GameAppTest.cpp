@@ -44,7 +44,7 @@ struct SLayerRecord
 {
     bool m_Called = false;
     size_t m_FootprintsBefore = 0;
-    CALStartParameters m_Parameters;
+    ALInitStruct m_Parameters;
     std::u16string m_ConfigFolder;
 };
 
@@ -82,7 +82,7 @@ std::vector<std::string> ReadFootprintNames()
 class CRecordingLayer : public CALImplementation
 {
 public:
-    bool Init(const CALStartParameters& parameters, CZQStringW& error, const CZQStringW& configFolder) override
+    bool InitAL(const ALInitStruct& parameters, CZQStringW& error, const CZQStringW& configFolder) override
     {
         s_LayerRecord.m_Called = true;
         s_LayerRecord.m_FootprintsBefore = ReadFootprintNames().size();
@@ -92,7 +92,7 @@ public:
             error = CZQStringW(u"No render device");
             return false;
         }
-        return CALImplementation::Init(parameters, error, configFolder);
+        return CALImplementation::InitAL(parameters, error, configFolder);
     }
 };
 
@@ -436,13 +436,13 @@ TEST_F(GameAppTest, StartRecordTakesDeviceKindAndTextureFormatFromTheSettings)
         CTestGameApp app;
         ASSERT_EQ(app.InitInstance(nullptr, Platform::SW_SHOWNORMAL), item.m_Starts);
         ASSERT_TRUE(s_LayerRecord.m_Called);
-        const CALStartParameters& record = s_LayerRecord.m_Parameters;
+        const ALInitStruct& record = s_LayerRecord.m_Parameters;
         EXPECT_EQ(record.m_DeviceKind, item.m_DeviceKind);
         EXPECT_EQ(record.m_TextureFormat, item.m_UseDDSTextures);
         EXPECT_EQ(record.m_Width, 800);
         EXPECT_EQ(record.m_Height, 600);
         EXPECT_FLOAT_EQ(record.m_InverseAspect, 0.75f);
-        EXPECT_EQ(record.m_Value100, 100);
+        EXPECT_EQ(record.m_CameraInterpolationPeriod, 100);
         if (item.m_Starts) {
             EXPECT_EQ(app.MainLoop(), 0);
         } else {
@@ -529,7 +529,7 @@ TEST_F(GameAppTest, DisableHPTimerSwitchesTheTimerToTheTickCount)
 
 TEST_F(GameAppTest, StartRecordDefaultsField)
 {
-    const CALStartParameters record;
+    const ALInitStruct record;
     EXPECT_EQ(record.m_Width, 0);
     EXPECT_EQ(record.m_Height, 0);
     EXPECT_FLOAT_EQ(record.m_InverseAspect, 1.0f);
@@ -537,7 +537,7 @@ TEST_F(GameAppTest, StartRecordDefaultsField)
     EXPECT_EQ(record.m_Windowed, 1);
     EXPECT_FLOAT_EQ(record.m_Gamma, 1.0f);
     EXPECT_EQ(record.m_Reserved, 0);
-    EXPECT_EQ(record.m_Value100, 100);
+    EXPECT_EQ(record.m_CameraInterpolationPeriod, 100);
     EXPECT_EQ(record.m_ObjectLOD, 2);
     EXPECT_EQ(record.m_TextureFormat, 0);
     EXPECT_EQ(record.m_DeviceKind, 1);
@@ -547,7 +547,7 @@ TEST_F(GameAppTest, StartRecordDefaultsField)
     EXPECT_EQ(record.m_VSync, 1);
     EXPECT_EQ(record.m_PreloadShaders, 0);
     EXPECT_EQ(record.m_RenderScheduler, 0);
-    for (BYTE option : record.m_RenderOptions)
+    for (int32 option : record.m_RenderOptions)
         EXPECT_EQ(option, 0);
 }
 

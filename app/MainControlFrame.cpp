@@ -131,7 +131,7 @@ void CMainControl::ProcessGame()
 
     CGameEngine* engine = m_GameEngine;
     if (m_GameRunning && (m_Flags & kFlagInGame) && engine != nullptr) {
-        const int32 t = m_AL ? m_AL->GetGameTime() : 0;
+        const int32 t = m_LayerGameTime;
         const int32 advance = m_HavePrevLayerGameTime ? t - m_PrevLayerGameTime : 0;
         m_PrevLayerGameTime = t;
         m_HavePrevLayerGameTime = 1;
@@ -329,7 +329,7 @@ void CMainControl::SwapRenderQueues()
             if (gameJobIdle)
                 PublishGameState();
             int32 worldTime = m_PublishedWorldTime;
-            const bool tickDue = m_AL->GetGameTime() + advance >= worldTime - kTickLength;
+            const bool tickDue = m_LayerGameTime + advance >= worldTime - kTickLength;
             if (tickDue || m_PublishedPauseState != CGameEngine::PAUSE_RUNNING) {
                 if (m_GameJob != nullptr && !m_GameJob->IsParked())
                     m_GameJob->WaitDone();
@@ -360,7 +360,7 @@ void CMainControl::SwapRenderQueues()
                 s_AtSyncPoint = 0;
             }
             // The shown time never runs ahead of the simulation.
-            if (m_AL->GetGameTime() >= worldTime)
+            if (m_LayerGameTime >= worldTime)
                 advance = 0;
         } else {
             s_AtSyncPoint = 1;
@@ -368,6 +368,7 @@ void CMainControl::SwapRenderQueues()
             s_AtSyncPoint = 0;
             advance = frameTime;
         }
+        m_LayerGameTime += advance;
         // The camera the game set during the tick, then the layer's clock.
         if (m_GameEngine != nullptr)
             if (CALCameraHandle* camera = m_AL->GetCameraHandle())
@@ -490,6 +491,13 @@ void CMainControl::RenderGame()
             m_AL->SetRenderSkipBits(CALImplementation::kNoLevelSkipMask);
         else
             m_AL->ClearRenderSkipBits(CALImplementation::kNoLevelSkipMask);
+        // TODO: the main control's shown time (m_LayerGameTime) is still a
+        // copy of the layer's clock, which the queue swap advances by the
+        // same step. It is to go in favour of the layer's once no game runs
+        // without a layer: the level-start tests run layer-less games, and
+        // with a layer a loaded game's meshes differ from the saved game's
+        // in their idle sequence.
+        m_AL->SetGameTime(m_LayerGameTime.load());
         m_AL->BeginFrame(true, -1, false, false);
     }
     // TODO: 254 while the camera control plays a camera sequence, once it has sequences.

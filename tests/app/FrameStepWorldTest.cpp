@@ -23,7 +23,7 @@ protected:
     {
         m_Control->m_GameRunning = 1;
         m_Control->m_Flags = 0x7;
-        m_Control->m_AL->SetGameTime(m_Engine->GetGameTime() + layerTime);
+        m_Control->m_LayerGameTime = m_Engine->GetGameTime() + layerTime;
     }
 };
 

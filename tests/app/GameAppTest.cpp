@@ -30,6 +30,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -206,7 +207,7 @@ const std::vector<std::string> kStartUpFootprints = {
     "InitInstance",          "Load Engine.ini",       "Load resource files", "Read registry entries", "Logger",
     "Created Mainframe",     "Enabled Callstack",     "Parse command line",  "Start Init AL",
     // The layer's start of the render engine.
-    "Render Engine created", "RenderEngine initialized", "End Init AL",
+    "Render Engine created", "AL subsystem created", "RenderEngine initialized", "End Init AL",
     "Start InitMainControl", "Init SoundManager",     "Set Volumes",         "End InitMainControl",   "End InitInstance",
 };
 
@@ -453,6 +454,41 @@ TEST_F(GameAppTest, StartRecordTakesDeviceKindAndTextureFormatFromTheSettings)
             ReleaseInstanceMutex(app.m_InstanceMutex);
         }
     }
+}
+
+TEST_F(GameAppTest, StartRecordCarriesTheTwentyTwoRenderOptionsOfTheSettings)
+{
+    const std::string folder = m_Home.Path("bench");
+    WriteSettings(folder, [&](CInitFile& settings) {
+        for (int32 index = 0; index < CInitFile::kQualityValueCount; ++index)
+            settings.SetQualityValue(index, 100 + index);
+        settings.m_RE_Cloud = 200;
+        settings.m_RE_Framebuffer_Refraction = 201;
+        settings.m_RE_TerrainRenderMode = 202;
+    });
+    SetProgramCommandLine(CZQString(("Quor4 /benchmarkinitpath " + folder).c_str()));
+    s_LayerRecord = SLayerRecord();
+    CTestGameApp app;
+    ASSERT_TRUE(app.InitInstance(nullptr, Platform::SW_SHOWNORMAL));
+    ASSERT_TRUE(s_LayerRecord.m_Called);
+    const ALInitStruct& record = s_LayerRecord.m_Parameters;
+    RenderQualitySettings quality;
+    g_InitFile->FillRenderQuality(quality);
+    const int32 ordered[22] = {quality.m_Antialiasing,  quality.m_Water,           quality.m_Reflection,
+                               quality.m_Refraction,    quality.m_Shadows,         quality.m_Force,
+                               quality.m_Terrain,       quality.m_TextureManager,  quality.m_Lighting,
+                               quality.m_Borderline,    quality.m_Scattering,      quality.m_PostEffects,
+                               quality.m_NormalMapping, quality.m_ParallaxMapping, quality.m_Anisotropic,
+                               quality.m_AlphaToCoverage, quality.m_Influence,     quality.m_Cloth,
+                               quality.m_Effects,       200,                       201,
+                               202};
+    std::set<int32> distinct;
+    for (int32 i = 0; i < 22; ++i) {
+        EXPECT_EQ(record.m_RenderOptions[i], ordered[i]) << "option " << i;
+        distinct.insert(record.m_RenderOptions[i]);
+    }
+    EXPECT_EQ(distinct.size(), 22u) << "every option comes from its own setting";
+    EXPECT_EQ(app.MainLoop(), 0);
 }
 
 TEST_F(GameAppTest, LoggerOutputFollowsIsLogFileOn)

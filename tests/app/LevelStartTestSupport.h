@@ -19,7 +19,6 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
 #include "Game/Player.h"
-#include "al/ALImplementation.h"
 #include "app/GameCommands.h"
 #include "app/MainControl.h"
 #include "data/AssetDefinitions.h"
@@ -109,7 +108,6 @@ protected:
     {
         StopGame();
         m_Control = new CMainControl;
-        m_Control->m_AL = &m_Layer;
         m_Engine = new CGameEngine(nullptr, nullptr, m_Control->GetEngineLink());
         m_EngineOfTest = true;
         m_Control->m_GameEngine = m_Engine;
@@ -131,7 +129,6 @@ protected:
         StopGame();
         g_GameCreateParameters.ParseRandomMapString(CZQStringW(map));
         m_Control = new CMainControl;
-        m_Control->m_AL = &m_Layer;
         ASSERT_TRUE(m_Control->m_NetEngine.SetUpSession(CGameCreateParameters()));
         ASSERT_TRUE(m_Control->LoadLevel());
         m_Engine = m_Control->m_GameEngine;
@@ -182,8 +179,6 @@ protected:
         RunTicks(3);
     }
 
-    // The layer keeps the shown game time; it starts no render engine.
-    CALImplementation m_Layer;
     CMainControl* m_Control = nullptr;
     CGameEngine* m_Engine = nullptr;
     bool m_EngineOfTest = false;
@@ -207,7 +202,6 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(CGameFolderFixture::SetUp());
         m_Control = std::make_unique<CMainControl>();
-        m_Control->m_AL = &m_Layer;
         ASSERT_TRUE(m_Control->m_NetEngine.SetUpSession(CGameCreateParameters()));
         m_Control->m_NetEngine.PollTransmission();
         // The main menu: the lobby step runs.
@@ -236,8 +230,7 @@ protected:
         if (!hadGame && m_Control->m_GameEngine != nullptr)
             return;
         if (CGameEngine* engine = m_Control->m_GameEngine)
-            if (m_Control->m_AL)
-                m_Control->m_AL->SetGameTime(engine->GetGameTime());
+            m_Control->m_LayerGameTime = engine->GetGameTime();
         m_Control->ProcessGame();
     }
     // The level as the program starts it: named as the start map, the host's
@@ -267,8 +260,7 @@ protected:
                 return true;
             }
             if (CGameEngine* engine = m_Control->m_GameEngine)
-                if (m_Control->m_AL)
-                    m_Control->m_AL->SetGameTime(engine->GetGameTime());
+                m_Control->m_LayerGameTime = engine->GetGameTime();
             m_Control->ProcessGame();
         }
         return false;
@@ -421,8 +413,6 @@ protected:
 
     CManualClock m_Clock {5000000};
     Platform::CScopedClock m_ScopedClock {&m_Clock};
-    // The layer keeps the shown game time; it starts no render engine.
-    CALImplementation m_Layer;
     std::unique_ptr<CMainControl> m_Control;
     std::string m_LastDigestText;
 };

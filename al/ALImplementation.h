@@ -20,6 +20,7 @@
 #include "al/ALStreetInterface.h"
 #include "engine/base/ZQString.h"
 #include "engine/services/CriticalSection.h"
+#include "engine/services/DebugRenderInterface.h"
 #include "platform/PlatformTypes.h"
 #include "render/core/GameInterface.h"
 #include "render/core/RenderSettingsRecord.h"
@@ -82,7 +83,11 @@ struct SCameraPreset
 
 // The layer is the render side's command interface: the game writes render
 // commands into its inherited writer queue and its receivers get the replies.
-class CALImplementation : public CGameInterface
+// On its debug-drawing side it is the engine's debug render interface.
+// TODO: the six debug-drawing slots are to record through the GUI recorder
+// (issue "What the GUI and the player's marks draw through the layer"); until
+// then the base's forms draw nothing.
+class CALImplementation : public CGameInterface, public CDebugRenderInterface
 {
 public:
     // Created empty; nothing starts before Init.

@@ -1,5 +1,6 @@
 #include "al/ALImplementation.h"
 
+#include "al/ALCommandWriters.h"
 #include "engine/services/MemoryLog.h"
 #include "platform/WideString.h"
 #include "platform/Window.h"
@@ -11,9 +12,9 @@
 #include <cstring>
 #include <string>
 
-CALStartParameters::CALStartParameters()
+ALInitStruct::ALInitStruct()
     : m_Width(0), m_Height(0), m_InverseAspect(1.0f), m_ColourDepth(0), m_Windowed(1), m_Gamma(1.0f), m_Window(nullptr),
-      m_Reserved(0), m_Value100(100), m_ObjectLOD(2), m_TextureFormat(0), m_DeviceKind(1), m_TextureMemoryManagement(1),
+      m_Reserved(0), m_CameraInterpolationPeriod(100), m_ObjectLOD(2), m_TextureFormat(0), m_DeviceKind(1), m_TextureMemoryManagement(1),
       m_ModelMemoryManagement(1), m_DeviceNumber(0), m_VSync(1), m_PreloadShaders(0), m_RenderScheduler(0)
 {
     std::memset(m_RenderOptions, 0, sizeof(m_RenderOptions));
@@ -21,12 +22,19 @@ CALStartParameters::CALStartParameters()
 
 CALImplementation::CALImplementation() = default;
 
-CALImplementation::~CALImplementation() = default;
+CALImplementation::~CALImplementation()
+{
+    // The engine goes first; the camera's and the lights' removals then
+    // find no queue and only give their ids back.
+    Shutdown();
+    m_CameraHandle.reset();
+    m_Lighting.reset();
+}
 
 namespace
 {
 // The engine's start-up block as the layer fills it; the rest stays 0.
-void FillStartupBlock(const CALStartParameters& parameters, const CZQStringW& configFolder,
+void FillStartupBlock(const ALInitStruct& parameters, const CZQStringW& configFolder,
                       int32 (&words)[CRenderEngine::kStartupWords])
 {
     std::memset(words, 0, sizeof(words));
@@ -50,7 +58,7 @@ void FillStartupBlock(const CALStartParameters& parameters, const CZQStringW& co
     std::memcpy(&words[9], folder, sizeof(folder));
 }
 
-DeviceSettings MakeDeviceSettings(const CALStartParameters& parameters)
+DeviceSettings MakeDeviceSettings(const ALInitStruct& parameters)
 {
     DeviceSettings settings;
     settings.Adapter = 0;
@@ -70,7 +78,44 @@ DeviceSettings MakeDeviceSettings(const CALStartParameters& parameters)
 }
 } // namespace
 
-bool CALImplementation::Init(const CALStartParameters& parameters, CZQStringW& error, const CZQStringW& configFolder)
+void CALImplementation::CreateCameraAndLighting()
+{
+    m_CameraHandle.reset();
+    m_Lighting.reset();
+    m_CameraHandle = std::make_unique<CALCameraHandle>(this, m_CameraFile.c_str());
+    for (int32 slot = 0; slot < CALCameraHandle::kSlotCount; ++slot)
+        m_CameraHandle->SetAspect(m_StartSettings.m_InverseAspect, slot);
+    m_Lighting = std::make_unique<CALLighting>(this);
+    m_Lighting->LoadLight(m_LightFile.c_str(), true, false);
+}
+
+void CALImplementation::SetCameraFile(const char* path)
+{
+    m_CameraFile = path ? path : "";
+    // Before the start only the name is kept.
+    if (!m_CameraHandle)
+        return;
+    m_CameraHandle.reset();
+    m_CameraHandle = std::make_unique<CALCameraHandle>(this, m_CameraFile.c_str());
+    for (int32 slot = 0; slot < CALCameraHandle::kSlotCount; ++slot)
+        m_CameraHandle->SetAspect(m_StartSettings.m_InverseAspect, slot);
+}
+
+void CALImplementation::SetLightFile(const char* path)
+{
+    m_LightFile = path ? path : "";
+    if (m_Lighting)
+        m_Lighting->LoadLight(m_LightFile.c_str(), true, false);
+}
+
+void CALImplementation::AdvanceGameTime(int32 ms)
+{
+    const int32 now = m_GameTime.load();
+    m_LastSentGameTime = now;
+    m_GameTime.store(now + ms);
+}
+
+bool CALImplementation::InitAL(const ALInitStruct& parameters, CZQStringW& error, const CZQStringW& configFolder)
 {
     error.Empty();
     if (parameters.m_Window == nullptr) {
@@ -78,17 +123,35 @@ bool CALImplementation::Init(const CALStartParameters& parameters, CZQStringW& e
         error = CZQStringW(Platform::Utf8ToUtf16(reason.c_str()).c_str());
         return false;
     }
-    m_StartParameters = parameters;
+    m_StartSettings = parameters;
     int32 startup[CRenderEngine::kStartupWords];
     FillStartupBlock(parameters, configFolder, startup);
     const DeviceSettings device = MakeDeviceSettings(parameters);
+    // The quality record as the engine gets it first.
+    std::memcpy(m_RenderQuality.m_Settings, parameters.m_RenderOptions, sizeof(m_RenderQuality.m_Settings));
+    m_RenderQuality.m_Word22 = parameters.m_ObjectLOD;
+    m_RenderQuality.m_Word23 = -1;
+    const float words[12] = {90.0f, 68.0f, 37.0f, 8100.0f, 4624.0f, 1369.0f, 0.85f, 1.0f, 103.0f, 172.0f,
+                             3600.0f, 100.0f};
+    std::memcpy(m_RenderQuality.m_Floats, words, sizeof(words));
+    // The stored copy 0 makes the first Update send the gamma.
+    m_Gamma = parameters.m_Gamma;
+    m_StartSettings.m_Gamma = 0.0f;
     const bool doubleBuffered = true;
-    const bool started = Initialize(&doubleBuffered, startup, &device, &m_RenderSettings);
+    const bool started = Initialize(&doubleBuffered, startup, &device, &m_RenderQuality);
     CMemoryLog::Instance().LogFootprint("Render Engine created", false);
     if (!started) {
         error = CZQStringW(u"Failed to initialize DirectX!");
         return false;
     }
+    CreateCameraAndLighting();
+    if (!m_CameraHandle) {
+        error = CZQStringW(u"Failed to create camera handle!");
+        return false;
+    }
+    CMemoryLog::Instance().LogFootprint("AL subsystem created", false);
+    ALCommands::WriteRenderQuality(GetWriterQueue(), m_RenderQuality);
+    ProcessFrame(true);
     m_Initialised = true;
     CMemoryLog::Instance().LogFootprint("RenderEngine initialized", false);
     return true;
@@ -96,33 +159,167 @@ bool CALImplementation::Init(const CALStartParameters& parameters, CZQStringW& e
 
 void CALImplementation::BeginFrame(bool updateLighting, int32 target, bool keepMask, bool lightFlag)
 {
-    (void)updateLighting;
-    (void)lightFlag;
+    CMessageQueue* queue = GetWriterQueue();
     m_TargetFrame = target != -1;
     if (!m_TargetFrame) {
-        const int32 step = std::max(m_GameTime - m_LastSentGameTime, 0);
+        if (m_QualityChanged) {
+            ALCommands::WriteRenderQuality(queue, m_RenderQuality);
+            m_QualityChanged = false;
+        }
+        const int32 now = m_GameTime.load();
+        const int32 step = std::max(now - m_LastSentGameTime, 0);
         m_RenderTime = m_LastSentGameTime + step;
-        m_LastSentGameTime = m_GameTime;
-        WriteRenderCommand(GetWriterQueue(), RC_ADVANCE_TIME, std::min(step, 1000));
+        m_LastSentGameTime = now;
+        ALCommands::WriteIntCommand(queue, RC_ADVANCE_TIME, std::min(step, 1000));
+    }
+    if (m_CameraHandle) {
+        m_CameraHandle->Update(false);
+        if (!m_TargetFrame && m_Lighting)
+            m_Lighting->UpdateCameraBoundLights(m_CameraHandle->GetYaw());
+        if (updateLighting) {
+            if (m_Lighting)
+                m_Lighting->FlushChanges();
+            m_CameraHandle->Activate();
+        }
     }
     uint32 mask = m_RenderSkipMask;
     if (m_TargetFrame && !keepMask)
         mask = kNoLevelSkipMask;
-    WriteRenderCommand(GetWriterQueue(), RC_BEGIN_FRAME, target);
-    WriteRenderData(GetWriterQueue(), sizeof(mask), &mask);
+    ALCommands::WriteLightFlag(queue, m_TargetFrame ? (lightFlag ? 1 : 0) : 1);
+    ALCommands::WriteBeginFrame(queue, target, mask);
 }
 
 bool CALImplementation::Update(bool processFrame, uint32 partFlags, bool force)
 {
-    // TODO: the gamma command, the parts' per-frame steps (terrain, streets,
-    // environment, ropes, influence, selection markers by bit 0 of the part
-    // flags, object pools, overlays, rope attachments), the scene update
-    // request, the deferred release and the loading poll come with the
-    // abstraction-layer issue.
-    (void)partFlags;
-    (void)force;
-    WriteRenderOpcode(GetWriterQueue(), RC_END_FRAME);
+    CMessageQueue* queue = GetWriterQueue();
+    // A NaN never equals, so it counts as changed.
+    if (!(m_Gamma == m_StartSettings.m_Gamma)) {
+        ALCommands::WriteSetGamma(queue, m_Gamma);
+        m_StartSettings.m_Gamma = m_Gamma;
+    }
+    if (!m_TargetFrame || force) {
+        // TODO: the parts' per-frame steps in this order: terrain, streets,
+        // environment, ropes, influence, the selection markers by bit 0 of
+        // the part flags, object pools, overlays, rope attachments (issues
+        // "The world parts of the layer", "Render objects from the game
+        // side", "What the GUI and the player's marks draw through the layer").
+        (void)partFlags;
+        if (!m_SceneUpdateSuppressed)
+            ALCommands::WriteBareCommand(queue, RC_REQUEST_GRID_UPDATE);
+    }
+    ALCommands::WriteBareCommand(queue, RC_END_FRAME);
+    if (IsReleasePending())
+        ApplyDeferredRelease();
+    if (m_LoadingPoll)
+        ALCommands::WriteIntCommand(queue, RC_QUERY_PENDING_CREATIONS, 0);
     if (processFrame)
         return ProcessFrame(true);
     return true;
+}
+
+void CALImplementation::ReleaseAllObjects()
+{
+    CScopedLock lock(m_LayerLock);
+    // TODO: the GUI recorder's ReleaseLayerTargets, the object pools'
+    // RemoveAllPooledObjects and ClearStaticObjects and the parts' queue
+    // steps (issues "Render objects from the game side" and "What the GUI and
+    // the player's marks draw through the layer").
+    SwapPartQueues();
+    ALCommands::WriteBareCommand(GetWriterQueue(), RC_TRIM_RESOURCES);
+    SwapPartQueues();
+    m_ReleasePending = true;
+}
+
+void CALImplementation::ApplyDeferredRelease()
+{
+    CScopedLock lock(m_LayerLock);
+    // TODO: the final releases of the object pools, overlays, influence and
+    // selection markers come with their parts' issues.
+    m_ReleasePending = false;
+}
+
+bool CALImplementation::IsReleasePending() const
+{
+    CScopedLock lock(m_LayerLock);
+    return m_ReleasePending;
+}
+
+void CALImplementation::OnReply17()
+{
+    CScopedLock lock(m_LayerLock);
+    m_RefreshRequested = true;
+}
+
+bool CALImplementation::TakeRefreshRequest()
+{
+    CScopedLock lock(m_LayerLock);
+    const bool requested = m_RefreshRequested;
+    m_RefreshRequested = false;
+    return requested;
+}
+
+void CALImplementation::TakeReplyTexts(std::vector<CZQString>& texts, int32 value)
+{
+    texts = std::move(m_ReplyTexts);
+    m_ReplyTexts.clear();
+    ALCommands::WriteRequestStatistics(GetWriterQueue(), 0, value);
+}
+
+void CALImplementation::SaveRenderTarget(const CZQStringW& fileName, int32 targetId, bool flag)
+{
+    const WCHAR* text = fileName.GetString();
+    ALCommands::WriteSaveRenderTarget(GetWriterQueue(), targetId, reinterpret_cast<const char16_t*>(text ? text : u""),
+                                      flag);
+}
+
+void CALImplementation::SetViewportSize(int32 width, int32 height)
+{
+    m_StartSettings.m_Width = width;
+    m_StartSettings.m_Height = height;
+}
+
+void CALImplementation::SetCameraAspect(float inverseAspect)
+{
+    if (!m_CameraHandle)
+        return;
+    for (int32 slot = 0; slot < CALCameraHandle::kSlotCount; ++slot)
+        m_CameraHandle->SetAspect(inverseAspect, slot);
+}
+
+void CALImplementation::SetGlyphName(int32 index, const CZQString& name)
+{
+    if (index < 0)
+        return;
+    CScopedLock lock(m_GlyphLock);
+    if (m_GlyphNames.size() < static_cast<size_t>(index) + 1)
+        m_GlyphNames.resize(static_cast<size_t>(index) + 1);
+    m_GlyphNames[static_cast<size_t>(index)] = name;
+}
+
+void CALImplementation::ClearGlyphNames()
+{
+    CScopedLock lock(m_GlyphLock);
+    m_GlyphNames.clear();
+}
+
+void CALImplementation::WriteGlyphCommand(int32 renderObjectId, int32 glyphIndex)
+{
+    CScopedLock lock(m_GlyphLock);
+    const bool known = glyphIndex >= 0 && static_cast<size_t>(glyphIndex) < m_GlyphNames.size();
+    const char* name = known ? m_GlyphNames[static_cast<size_t>(glyphIndex)].GetString() : "";
+    ALCommands::WriteIdTextCommand(GetWriterQueue(), RC_SET_CLOTH_TEXTURE, renderObjectId, name ? name : "");
+}
+
+int32 CALImplementation::RequestPendingResourceCount()
+{
+    // Without a render engine nothing loads.
+    if (GetEngine() == nullptr)
+        return 0;
+    ALCommands::WriteBareCommand(GetWriterQueue(), RC_QUERY_RESOURCE_COUNT);
+    return m_PendingResources.load();
+}
+
+void CALImplementation::SetResourceLoadingThread(int32 value)
+{
+    WriteRenderCommand(GetWriterQueue(), RC_SET_STARTUP_WORD1, value);
 }

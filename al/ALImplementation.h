@@ -4,34 +4,45 @@
 // from the settings and hands it over; the layer keeps a copy of its own, so
 // later display changes start from what is in use.
 //
-// Init starts the render engine on the record's window and the layer's
-// deletion shuts it down.
-// TODO: least form of the start: only the engine's start-up block, the
-// device record and the engine's start are built; the quality record, the
-// gamma, the camera and lights and the world parts come with the
-// abstraction-layer issue, which replaces these steps in place.
+// InitAL starts the render engine on the record's window, sends the quality
+// record and makes the camera handle and the light list; the layer's
+// deletion shuts the engine down first.
+// TODO: the parts of the layer (GUI recorder, object writer, scene preview,
+// overlays, object pools, environment, influence, streets, selection
+// markers, ropes) are not yet owned and stepped by the layer: they come with
+// the issues "Render objects from the game side", "What the GUI and the
+// player's marks draw through the layer" and "The world parts of the layer".
 
+#include "al/ALCameraHandle.h"
+#include "al/ALLighting.h"
 #include "al/ALObjectLayer.h"
 #include "al/ALObjectPoolManager.h"
 #include "al/ALStreetInterface.h"
 #include "engine/base/ZQString.h"
+#include "engine/services/CriticalSection.h"
+#include "engine/services/DebugRenderInterface.h"
 #include "platform/PlatformTypes.h"
 #include "render/core/GameInterface.h"
 #include "render/core/RenderSettingsRecord.h"
 
+#include <atomic>
 #include <functional>
+#include <map>
+#include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace Platform
 {
 class CPlatformWindow;
 }
 
-// The start record of the render side, field by field in the order the
+// The start settings of the render side, field by field in the order the
 // render engine reads it.
-struct CALStartParameters
+struct ALInitStruct
 {
-    CALStartParameters();
+    ALInitStruct();
 
     int32 m_Width;
     int32 m_Height;
@@ -43,7 +54,8 @@ struct CALStartParameters
     // The main window; the constructor leaves it null.
     Platform::CPlatformWindow* m_Window;
     BYTE m_Reserved;
-    int32 m_Value100;
+    // The camera turns its yaw over this period (one game tick).
+    int32 m_CameraInterpolationPeriod;
     int32 m_ObjectLOD;
     BYTE m_TextureFormat;
     // 1 default, 2 for the ninth and 3 for the tenth render interface version.
@@ -54,12 +66,28 @@ struct CALStartParameters
     BYTE m_VSync;
     BYTE m_PreloadShaders;
     BYTE m_RenderScheduler;
-    BYTE m_RenderOptions[88];
+    // The first 22 words of the render quality record.
+    int32 m_RenderOptions[22];
+};
+
+// The record the render engine takes its quality settings from (command 200).
+using RenderQualityStruct = RenderSettingsRecord;
+
+// A named camera zoom level of the game's camera.
+struct SCameraPreset
+{
+    float m_Distance = 0.0f;
+    float m_Angle = 0.0f;
+    float m_FogFactor = 0.0f;
 };
 
 // The layer is the render side's command interface: the game writes render
 // commands into its inherited writer queue and its receivers get the replies.
-class CALImplementation : public CGameInterface
+// On its debug-drawing side it is the engine's debug render interface.
+// TODO: the six debug-drawing slots are to record through the GUI recorder
+// (issue "What the GUI and the player's marks draw through the layer"); until
+// then the base's forms draw nothing.
+class CALImplementation : public CGameInterface, public CDebugRenderInterface
 {
 public:
     // Created empty; nothing starts before Init.
@@ -77,26 +105,65 @@ public:
 
     // Starts the render side from the record; false with error filled when
     // it can not. configFolder is the per-user settings folder.
-    virtual bool Init(const CALStartParameters& parameters, CZQStringW& error, const CZQStringW& configFolder);
+    virtual bool InitAL(const ALInitStruct& parameters, CZQStringW& error, const CZQStringW& configFolder);
 
-    // The layer's own copy of the start record.
-    CALStartParameters& GetStartParameters() { return m_StartParameters; }
+    // The layer's own copy of the start settings.
+    ALInitStruct& GetStartSettings() { return m_StartSettings; }
+    const ALInitStruct& GetStartSettings() const { return m_StartSettings; }
     bool IsInitialised() const { return m_Initialised; }
 
-    // The frame's start: on a screen frame (target -1) the time step since
-    // the last screen frame (at most 1000 ms), then the frame begin with the
-    // target and the render-skip mask.
-    // TODO: least form: the quality record, the camera and lights, the
-    // off-screen masks and the light flag come with the abstraction-layer issue.
+    // Makes the camera handle from the camera file anew (with the start
+    // settings' inverse aspect) and the light list with the light file.
+    void CreateCameraAndLighting();
+    // Store the file; a camera handle or light list that exists reads it.
+    void SetCameraFile(const char* path);
+    void SetLightFile(const char* path);
+    // Null before InitAL; callers without a layer get null too.
+    CALCameraHandle* GetCameraHandle() const { return m_CameraHandle.get(); }
+    static CALCameraHandle* GetCameraHandle(const CALImplementation* layer)
+    {
+        return layer ? layer->GetCameraHandle() : nullptr;
+    }
+    CALLighting* GetLighting() const { return m_Lighting.get(); }
+
+    // The frame's start (main thread): on a screen frame (target -1) the
+    // quality record when it changed and the time step since the last screen
+    // frame (at most 1000 ms); the camera and, with updateLighting, the
+    // lights; then the frame begin with the target and the render-skip mask.
     void BeginFrame(bool updateLighting, int32 target, bool keepMask, bool lightFlag);
-    // The frame's end: writes the frame-end commands and, when processFrame
-    // is set, runs the frame step; true when the frame reached the device.
+    // The frame's end: the gamma when it changed, the scene update request,
+    // the frame end, the loading poll and, when processFrame is set, the
+    // frame step; true when the frame reached the device.
     bool Update(bool processFrame, uint32 partFlags, bool force);
 
-    int32 GetGameTime() const { return m_GameTime; }
+    // Read by the game and GUI jobs while the main thread advances it.
+    int32 GetGameTime() const { return m_GameTime.load(); }
     // The game time the render engine was handed last.
     int32 GetRenderTime() const { return m_RenderTime; }
-    void SetGameTime(int32 ms) { m_GameTime = ms; }
+    void SetGameTime(int32 ms) { m_GameTime.store(ms); }
+    // Once a frame from the queue swap with the frame's game-time step.
+    void AdvanceGameTime(int32 ms);
+    bool IsTargetFrame() const { return m_TargetFrame; }
+
+    // The quality record goes again with the next screen frame once changed.
+    void SetRenderQuality(const RenderQualityStruct& quality) { m_RenderQuality = quality; }
+    const RenderQualityStruct& GetRenderQuality() const { return m_RenderQuality; }
+    RenderQualityStruct& GetRenderQuality() { return m_RenderQuality; }
+    void SetQualityChanged() { m_QualityChanged = true; }
+    bool IsQualityChanged() const { return m_QualityChanged; }
+    void SetGamma(float gamma) { m_Gamma = gamma; }
+    float GetGamma() const { return m_Gamma; }
+    void SetSceneUpdateSuppressed(bool suppressed) { m_SceneUpdateSuppressed = suppressed; }
+
+    // The camera presets file: reads (presets and the four unit-scaling
+    // words of the quality record, which is then sent again) or writes it.
+    // A file that fails to open changes nothing.
+    bool SerializeCameraPresets(const char* path, bool write);
+    // True and the record when the name is present; else the output stays.
+    bool GetCameraPreset(const CZQString& name, SCameraPreset& out) const;
+    const SCameraPreset& SetCameraPreset(const CZQString& name, const SCameraPreset& preset);
+    const std::map<CZQString, SCameraPreset>& GetCameraPresets() const { return m_CameraPresets; }
+    static constexpr const char* kCameraPresetsFile = "data/config/engine/camerapositions.xml";
     // The managers a screen frame skips.
     void SetRenderSkipBits(uint32 bits) { m_RenderSkipMask |= bits; }
     void ClearRenderSkipBits(uint32 bits) { m_RenderSkipMask &= ~bits; }
@@ -105,17 +172,42 @@ public:
     // instancing and ropes.
     static constexpr uint32 kNoLevelSkipMask = 0x7F8F;
 
-    // The loading thread's hand-over.
-    // TODO: least form (render issues): the layer keeps no command queues and
-    // no render engine loads resources, so the hand-over moves nothing and
-    // no resource is pending (0); the loading mode and the threaded-loading
-    // argument of render command 3 are recorded.
-    void HandOverQueuedCommands() {}
-    void SetLoadingMode(bool loading) { m_LoadingMode = loading; }
-    bool IsLoadingMode() const { return m_LoadingMode; }
-    void SetThreadedResourceLoading(int32 value) { m_ThreadedResourceLoading = value; }
-    int32 GetThreadedResourceLoading() const { return m_ThreadedResourceLoading; }
-    int32 QueryPendingResourceCount() const { return 0; }
+    // Game shut-down (after the game engine is gone): the parts drop their
+    // objects and command 1 releases every render object; the next Update
+    // applies the parts' final release.
+    void ReleaseAllObjects();
+    void ApplyDeferredRelease();
+    bool IsReleasePending() const;
+    // Reply 17 asks for the world to be sent again; the game job takes the
+    // request once per step.
+    bool TakeRefreshRequest();
+    // Command 20: the render target (-1 the back buffer) into the file.
+    void SaveRenderTarget(const CZQStringW& fileName, int32 targetId, bool flag);
+    // The main window's client size, used for projection.
+    void SetViewportSize(int32 width, int32 height);
+    void SetCameraAspect(float inverseAspect);
+    // Glyph names by player index, under the glyph lock.
+    void SetGlyphName(int32 index, const CZQString& name);
+    void ClearGlyphNames();
+    // Command 57 with the glyph name at the index (empty outside the list).
+    void WriteGlyphCommand(int32 renderObjectId, int32 glyphIndex);
+    // The texts of reply 21 since the last call; command 140 (0, value).
+    void TakeReplyTexts(std::vector<CZQString>& texts, int32 value);
+    // While set, every Update asks for the configuration-load count.
+    void SetLoadingPoll(bool poll) { m_LoadingPoll = poll; }
+    bool IsLoadingPoll() const { return m_LoadingPoll; }
+    void ResetPendingResourceCount(int32 value) { m_PendingResources.store(value); }
+    // Command 233; the value of the last reply 23 (or the reset value).
+    int32 RequestPendingResourceCount();
+    int32 GetConfigurationLoadCount() const { return m_ConfigurationLoadCount; }
+
+    // Command 3: whether the render engine loads resources on its own thread.
+    void SetResourceLoadingThread(int32 value);
+    // The parts' step after a game tick.
+    // TODO: the object pools' collection, the overlays', selection markers',
+    // terrain's, streets', environment's and ropes' queue steps in this
+    // order come with the parts' issues; nothing is handed over yet.
+    void SwapPartQueues() {}
     // Checks for a lost render device and restores it; whether it is usable.
     // TODO: least form (render issues): without a render device none is lost.
     bool CheckAndRestoreDevice() { return true; }
@@ -136,30 +228,48 @@ public:
         return m_WorldToScreen && m_WorldToScreen(world, screen);
     }
 
-    // TODO: the layer's receivers of these replies and its own reply slot
-    // behind them come with the abstraction-layer issue.
-    void OnReply1(int32, int32) override {}
+    // TODO: the receivers of replies 11, 15, 16, 18, 19 and 21 and the
+    // terrain value slot behind them are the replies' part of the issue
+    // "What the GUI and the player's marks draw through the layer".
+    void OnReply1(int32 value, int32) override { m_ConfigurationLoadCount = value; }
     void OnReply11(int32, const uint8*) override {}
     void OnReply15(int32, const uint8*) override {}
     void OnReply16(int32, int32, int32, int32) override {}
-    void OnReply17() override {}
+    void OnReply17() override;
     void OnReply18(int32) override {}
     void OnReply19(int32, const uint8*) override {}
+    // TODO: reply 21's texts into the reply texts come with the replies of
+    // the issue "What the GUI and the player's marks draw through the layer".
     void OnReply21(int32, const uint8*) override {}
-    void OnReply23(int32) override {}
+    void OnReply23(int32 pending) override { m_PendingResources.store(pending); }
 
 private:
-    int32 m_GameTime = 0;
+    std::atomic<int32> m_GameTime {0};
     int32 m_LastSentGameTime = 0;
     int32 m_RenderTime = 0;
     uint32 m_RenderSkipMask = 0;
     bool m_TargetFrame = false;
-    bool m_LoadingMode = false;
-    int32 m_ThreadedResourceLoading = 0;
-    CALStartParameters m_StartParameters;
+    ALInitStruct m_StartSettings;
     bool m_Initialised = false;
-    // The quality settings handed to the render side at its start.
-    RenderSettingsRecord m_RenderSettings;
+    RenderQualityStruct m_RenderQuality;
+    bool m_QualityChanged = false;
+    bool m_SceneUpdateSuppressed = false;
+    float m_Gamma = 1.0f;
+    std::string m_CameraFile = "data/config/engine/camera.xml";
+    std::string m_LightFile = "data/config/engine/light.xml";
+    std::map<CZQString, SCameraPreset> m_CameraPresets;
+    // Guards the refresh request and the deferred release.
+    mutable CCriticalSection m_LayerLock {"ALLayer"};
+    bool m_RefreshRequested = false;
+    bool m_ReleasePending = false;
+    CCriticalSection m_GlyphLock {"ALGlyphs"};
+    std::vector<CZQString> m_GlyphNames;
+    std::vector<CZQString> m_ReplyTexts;
+    int32 m_ConfigurationLoadCount = 0;
+    bool m_LoadingPoll = false;
+    std::atomic<int32> m_PendingResources {-1};
+    std::unique_ptr<CALCameraHandle> m_CameraHandle;
+    std::unique_ptr<CALLighting> m_Lighting;
     CALObjectLayer m_ObjectLayer;
     CALObjectPoolManager m_ObjectPoolManager;
     ScreenProjection m_WorldToScreen;

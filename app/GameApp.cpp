@@ -261,7 +261,7 @@ bool CGameApp::InitInstance(void* instance, int32 showCommand)
 
     Footprint("Start Init AL");
     m_AL = CreateAL();
-    CALStartParameters parameters;
+    ALInitStruct parameters;
     parameters.m_Window = frame->m_Window;
     parameters.m_TextureFormat = g_InitFile->m_UseDDSTextures;
     if (g_InitFile->m_DirectXVersion == 9)
@@ -273,7 +273,7 @@ bool CGameApp::InitInstance(void* instance, int32 showCommand)
     g_MainControl->FillRenderStartParameters(m_AL, &parameters);
 
     CZQStringW error;
-    if (!m_AL->Init(parameters, error, GetConfigFolder())) {
+    if (!m_AL->InitAL(parameters, error, GetConfigFolder())) {
         Platform::MessageBoxW(error.GetString(), u"Error", Platform::MB_ICONERROR);
         return false;
     }

@@ -1,5 +1,8 @@
 #include "app/MainControl.h"
 
+#include <cstddef>
+#include <cstring>
+
 #include "Components2/GOP/GUIDVariation.h"
 #include "Game/Ablauf/TriggerEngine.h"
 #include "Game/ZQUFileList.h"
@@ -380,14 +383,14 @@ void CMainControl::RunStartStep()
     // host's lobby step, as every game is, once the descriptions are in.
 }
 
-bool CMainControl::FillRenderStartParameters(CALImplementation* layer, CALStartParameters* record)
+bool CMainControl::FillRenderStartParameters(CALImplementation* layer, ALInitStruct* record)
 {
     if (layer == nullptr)
         layer = m_AL;
     if (record == nullptr) {
         if (layer == nullptr)
             return true;
-        record = &layer->GetStartParameters();
+        record = &layer->GetStartSettings();
     }
     if (g_InitFile == nullptr)
         return true;
@@ -400,7 +403,7 @@ bool CMainControl::FillRenderStartParameters(CALImplementation* layer, CALStartP
     record->m_Windowed = (settings.m_ScreenFormat != 0 || settings.m_EnableFPPPreloading) ? 1 : 0;
     record->m_Gamma = settings.m_Gamma;
     record->m_Reserved = 0;
-    record->m_Value100 = 100;
+    record->m_CameraInterpolationPeriod = 100;
     record->m_ObjectLOD = settings.GetQualityValue(9);
     record->m_TextureFormat = settings.m_UseDDSTextures == 1 ? 1 : 0;
     record->m_TextureMemoryManagement = settings.m_EnableTextureMemoryManagement == 1 ? 1 : 0;
@@ -409,7 +412,13 @@ bool CMainControl::FillRenderStartParameters(CALImplementation* layer, CALStartP
     record->m_VSync = settings.m_RE_VSync == 1 ? 1 : 0;
     record->m_PreloadShaders = settings.m_PreloadCachedShaders;
     record->m_RenderScheduler = settings.m_EnableRenderEngineScheduler;
-    // TODO: the 88-byte render quality block, once the render side defines its layout.
+    // The option block: the 19 quality values, "RE_Cloud",
+    // "RE_Framebuffer_Refraction" and "RE_TerrainRenderMode".
+    RenderQualitySettings quality;
+    settings.FillRenderQuality(quality);
+    static_assert(offsetof(RenderQualitySettings, m_TerrainRenderMode) == 21 * sizeof(int32),
+                  "the quality values lead the record in the order of the option block");
+    std::memcpy(record->m_RenderOptions, &quality, sizeof(record->m_RenderOptions));
     return true;
 }
 

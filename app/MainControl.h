@@ -78,7 +78,7 @@ class CTriggerEngine;
 class CTriggerTelnet;
 class CUploadDialogListener;
 class CWorldManager;
-struct CALStartParameters;
+struct ALInitStruct;
 
 // "v%d.%02d.%04d" of major (with the mask 0x8F), minor and build.
 CZQStringW FormatVersionString(uint32 version);
@@ -170,7 +170,7 @@ public:
     void EndGameForProgramExit();
     // Fills the layer's start record from the settings; a null layer means
     // m_AL, a null record the layer's own one. Always true.
-    bool FillRenderStartParameters(CALImplementation* layer, CALStartParameters* record);
+    bool FillRenderStartParameters(CALImplementation* layer, ALInitStruct* record);
     // The aspect ratio of the settings: "AspectRatio", else width / height,
     // else 1.25 for a height of 0.
     static float ComputeAspectRatio(float aspectRatio, int32 width, int32 height);

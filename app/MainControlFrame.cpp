@@ -368,6 +368,11 @@ void CMainControl::SwapRenderQueues()
             advance = frameTime;
         }
         m_LayerGameTime += advance;
+        // The camera the game set during the tick, then the layer's clock.
+        if (m_GameEngine != nullptr)
+            if (CALCameraHandle* camera = m_AL->GetCameraHandle())
+                camera->CommitCamera();
+        m_AL->AdvanceGameTime(advance);
     }
 
     if (m_ResetJobFlags) {
@@ -510,6 +515,12 @@ void CMainControl::RenderGame()
             m_AL->SetRenderSkipBits(CALImplementation::kNoLevelSkipMask);
         else
             m_AL->ClearRenderSkipBits(CALImplementation::kNoLevelSkipMask);
+        // TODO: the main control's shown time (m_LayerGameTime) is still a
+        // copy of the layer's clock, which the queue swap advances by the
+        // same step. It is to go in favour of the layer's once no game runs
+        // without a layer: the level-start tests run layer-less games, and
+        // with a layer a loaded game's meshes differ from the saved game's
+        // in their idle sequence.
         m_AL->SetGameTime(m_LayerGameTime.load());
         m_AL->BeginFrame(true, -1, false, false);
     }

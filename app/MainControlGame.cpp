@@ -246,8 +246,9 @@ bool CMainControl::LoadOnLoadingThread()
     thread->StartLoading();
     // 2. The render engine loads its resources on a thread of its own meanwhile.
     if (m_AL) {
-        m_AL->SetLoadingMode(true);
-        m_AL->SetThreadedResourceLoading(1);
+        m_AL->SetLoadingPoll(true);
+        m_AL->SetResourceLoadingThread(1);
+        m_AL->ResetPendingResourceCount(-1);
     }
     int32 pending = -1;
     int32 initialPending = -1;
@@ -255,7 +256,13 @@ bool CMainControl::LoadOnLoadingThread()
     // 3.
     for (;;) {
         if (!thread->IsRunning()) {
-            pending = m_AL ? m_AL->QueryPendingResourceCount() : 0;
+            // The loader is done: this thread owns the frame again, and the
+            // frame brings the engine's answer to the last count request.
+            if (m_AL) {
+                m_AL->BeginFrame(true, -1, false, false);
+                m_AL->Update(true, 0xFFFFFFFF, false);
+            }
+            pending = m_AL ? m_AL->RequestPendingResourceCount() : 0;
             if (pending == 0)
                 break;
             if (pending != -1 && initialPending == -1) {
@@ -288,8 +295,8 @@ bool CMainControl::LoadOnLoadingThread()
     thread->WaitForEnd(Platform::kInfinite);
     RefreshOnMainThread();
     if (m_AL) {
-        m_AL->SetLoadingMode(false);
-        m_AL->SetThreadedResourceLoading(g_InitFile ? g_InitFile->m_EnableThreadLoading : 0);
+        m_AL->SetLoadingPoll(false);
+        m_AL->SetResourceLoadingThread(g_InitFile ? g_InitFile->m_EnableThreadLoading : 0);
     }
     // The loader had put its own thread's id there.
     g_GameThreadId = mainThread;
@@ -327,7 +334,7 @@ void CMainControl::RenderLoadingStep(int32 progress)
 void CMainControl::RefreshOnMainThread()
 {
     if (m_AL)
-        m_AL->HandOverQueuedCommands();
+        m_AL->SwapPartQueues();
     CGUICore* core = CGUICore::GetInstance();
     CMenuManager* menus = core ? core->GetMenuManager() : nullptr;
     if (menus == nullptr)
@@ -569,6 +576,8 @@ void CMainControl::ShutDownGame()
         CMemoryLog::Instance().LogFootprint("After delete GameEngine...", false);
         RenderLoadingStep(0);
         CMemoryLog::Instance().LogFootprint("Render after delete GameEngine...", false);
+        if (m_AL)
+            m_AL->ReleaseAllObjects();
         CMemoryLog::Instance().LogFootprint("After releasing all objects...", false);
         RenderLoadingStep(0);
         CMemoryLog::Instance().LogFootprint("Render after releasing all objects...", false);

@@ -12,6 +12,7 @@
 #include "Game/GameMessageQueue.h"
 #include "Game/Player.h"
 #include "Game/ZQUFileList.h"
+#include "al/ALImplementation.h"
 #include "al/CameraControl.h"
 #include "app/Console.h"
 #include "app/InitFile.h"
@@ -155,8 +156,9 @@ void CMainControl::TakeScreenshotStep(bool request)
         return;
     CZQStringW path;
     path.Format(u"%s/%s", folder.GetString(), name.GetString());
-    // TODO: least form: the game-to-render layer writes the picture of the
-    // frame to path; it writes no pictures yet, so no image is written.
+    // The back buffer of the next presented frame goes to the file.
+    if (m_AL)
+        m_AL->SaveRenderTarget(path, -1, false);
     CLogger::GetInstance()->Printf("App", "MainControl", "Screenshot", "%s",
                                    Platform::Utf16ToUtf8(path.GetString()).c_str());
     windows.SetVisible("SYSTEM_MESSAGES", true);

@@ -20,6 +20,7 @@
 #include "Game/QuestManager/QuestManager.h"
 #include "Game/ThirdMessageList.h"
 #include "Game/TradeIndicator.h"
+#include "al/ALImplementation.h"
 #include "app/Dispatcher.h"
 #include "app/DispatcherGameEngine.h"
 #include "app/NeighbourTemplate.h"
@@ -35,6 +36,10 @@
 #include "world/RandomMapGenerator.h"
 #include "platform/Clock.h"
 #include "platform/LocalTime.h"
+#include "sound/SoundManager.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -104,7 +109,7 @@ const uint16* CGameEngine::GetRandomTable() { return RandomTable().m_Values; }
 // --- Lifetime ----------------------------------------------------------------
 
 CGameEngine::CGameEngine(CDispatcher* dispatcher, CALImplementation* gameInterface, IMainControlLink* mainControl)
-    : m_Dispatcher(dispatcher), m_MainControl(mainControl)
+    : m_Dispatcher(dispatcher), m_GameInterface(gameInterface), m_MainControl(mainControl)
 {
     g_GameEngine = this;
     m_DispatcherNode = new CDispatcherGameEngine("Game", this);
@@ -144,6 +149,9 @@ CGameEngine::CGameEngine(CDispatcher* dispatcher, CALImplementation* gameInterfa
     m_CameraControlEnabled = true;
     m_SuppressEndScreen = false;
     m_TriggerFlag1119 = true;
+    // The camera's zoom levels and the unit scaling, once per game.
+    if (gameInterface)
+        gameInterface->SerializeCameraPresets(CALImplementation::kCameraPresetsFile, false);
 }
 
 CGameEngine::~CGameEngine()
@@ -513,16 +521,38 @@ void CGameEngine::UpdateFrame()
     }
     if (CGUICore* gui = CGUICore::GetInstance())
         gui->RefreshMouseOver();
-    // TODO: the sound listener follows the camera each frame (ear height
-    // (distance - 11.25) x 0.493827 with the distance clamped to 11.25..202.5,
-    // x and z of the look-at point moved one unit along the heading, look-at
-    // on the ground) once the abstraction layer's camera handle has its
-    // distance and heading; until then the listener stays where SetListener
-    // put it.
+    UpdateSoundListener();
     if (m_WorldManager) {
         m_WorldManager->UpdateClipper();
         m_WorldManager->UpdateAmbientSounds();
     }
+}
+
+void CGameEngine::UpdateSoundListener()
+{
+    // The ear follows the camera: its height grows with the distance, it
+    // stands one unit past the look-at point along the heading, and listens
+    // towards the look-at point on the ground.
+    const CALCameraHandle* camera = CALImplementation::GetCameraHandle(m_GameInterface);
+    if (camera == nullptr)
+        return;
+    CSoundManager* sound = CSoundManager::GetInstance();
+    if (sound == nullptr)
+        return;
+    float eye[3];
+    float target[3];
+    camera->GetEye(eye);
+    camera->GetTarget(target);
+    const float distance = std::clamp(camera->GetDistance(), 11.25f, 202.5f);
+    float heading[2] = {target[0] - eye[0], target[2] - eye[2]};
+    const float length = std::sqrt(heading[0] * heading[0] + heading[1] * heading[1]);
+    if (length > 0.0f) {
+        heading[0] /= length;
+        heading[1] /= length;
+    }
+    const float ear[3] = {target[0] + heading[0], (distance - 11.25f) * 0.493827f, target[2] + heading[1]};
+    const float lookAt[3] = {target[0], 0.0f, target[2]};
+    sound->SetListener(ear, lookAt);
 }
 
 void CGameEngine::UpdateSeasonalFlag(bool force)

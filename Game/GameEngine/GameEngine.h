@@ -280,6 +280,8 @@ public:
     // Sets world flag 0x80 while the local date is 24 to 30 December and
     // clears it otherwise; unless forced, at most once a second of real time.
     void UpdateSeasonalFlag(bool force);
+    // The sound listener follows the layer's camera once a frame.
+    void UpdateSoundListener();
     void SetTickObserver(ITickObserver* observer) { m_TickObserver = observer; }
 
     // --- Level start and savegame members -------------------------------------
@@ -472,6 +474,8 @@ private:
     static constexpr int32 kNoBanditPlayer = -2;
 
     CDispatcher* m_Dispatcher;
+    // The render layer the engine was made with; may be null.
+    CALImplementation* m_GameInterface = nullptr;
     IMainControlLink* m_MainControl;
     CDispatcherGameEngine* m_DispatcherNode = nullptr;
     CWorldManager* m_WorldManager = nullptr;

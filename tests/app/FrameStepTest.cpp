@@ -584,9 +584,9 @@ TEST_F(FrameStepTest, WithoutARenderEngineNothingRendersAfterTheFirstFrame)
     m_Control->RenderGUI();
     EXPECT_EQ(m_Control->m_GameFrameCount, 1);
     EXPECT_EQ(m_Control->m_GUIFrameCount, 0);
-    // The first frame's time step, begin and end commands stay in the queue:
-    // no frame step ran them.
-    EXPECT_EQ(m_Layer->GetWriterQueue()->GetCount(), 3u);
+    // The first frame's time step, light flag, begin, scene update request
+    // and end commands stay in the queue: no frame step ran them.
+    EXPECT_EQ(m_Layer->GetWriterQueue()->GetCount(), 5u);
     m_Control->m_MainFrame = nullptr;
 }
 

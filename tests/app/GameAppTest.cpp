@@ -30,6 +30,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,7 +45,7 @@ struct SLayerRecord
 {
     bool m_Called = false;
     size_t m_FootprintsBefore = 0;
-    CALStartParameters m_Parameters;
+    ALInitStruct m_Parameters;
     std::u16string m_ConfigFolder;
 };
 
@@ -82,7 +83,7 @@ std::vector<std::string> ReadFootprintNames()
 class CRecordingLayer : public CALImplementation
 {
 public:
-    bool Init(const CALStartParameters& parameters, CZQStringW& error, const CZQStringW& configFolder) override
+    bool InitAL(const ALInitStruct& parameters, CZQStringW& error, const CZQStringW& configFolder) override
     {
         s_LayerRecord.m_Called = true;
         s_LayerRecord.m_FootprintsBefore = ReadFootprintNames().size();
@@ -92,7 +93,7 @@ public:
             error = CZQStringW(u"No render device");
             return false;
         }
-        return CALImplementation::Init(parameters, error, configFolder);
+        return CALImplementation::InitAL(parameters, error, configFolder);
     }
 };
 
@@ -206,7 +207,7 @@ const std::vector<std::string> kStartUpFootprints = {
     "InitInstance",          "Load Engine.ini",       "Load resource files", "Read registry entries", "Logger",
     "Created Mainframe",     "Enabled Callstack",     "Parse command line",  "Start Init AL",
     // The layer's start of the render engine.
-    "Render Engine created", "RenderEngine initialized", "End Init AL",
+    "Render Engine created", "AL subsystem created", "RenderEngine initialized", "End Init AL",
     "Start InitMainControl", "Init SoundManager",     "Set Volumes",         "End InitMainControl",   "End InitInstance",
 };
 
@@ -443,13 +444,13 @@ TEST_F(GameAppTest, StartRecordTakesDeviceKindAndTextureFormatFromTheSettings)
         CTestGameApp app;
         ASSERT_EQ(app.InitInstance(nullptr, Platform::SW_SHOWNORMAL), item.m_Starts);
         ASSERT_TRUE(s_LayerRecord.m_Called);
-        const CALStartParameters& record = s_LayerRecord.m_Parameters;
+        const ALInitStruct& record = s_LayerRecord.m_Parameters;
         EXPECT_EQ(record.m_DeviceKind, item.m_DeviceKind);
         EXPECT_EQ(record.m_TextureFormat, item.m_UseDDSTextures);
         EXPECT_EQ(record.m_Width, 800);
         EXPECT_EQ(record.m_Height, 600);
         EXPECT_FLOAT_EQ(record.m_InverseAspect, 0.75f);
-        EXPECT_EQ(record.m_Value100, 100);
+        EXPECT_EQ(record.m_CameraInterpolationPeriod, 100);
         if (item.m_Starts) {
             EXPECT_EQ(app.MainLoop(), 0);
         } else {
@@ -460,6 +461,41 @@ TEST_F(GameAppTest, StartRecordTakesDeviceKindAndTextureFormatFromTheSettings)
             ReleaseInstanceMutex(app.m_InstanceMutex);
         }
     }
+}
+
+TEST_F(GameAppTest, StartRecordCarriesTheTwentyTwoRenderOptionsOfTheSettings)
+{
+    const std::string folder = m_Home.Path("bench");
+    WriteSettings(folder, [&](CInitFile& settings) {
+        for (int32 index = 0; index < CInitFile::kQualityValueCount; ++index)
+            settings.SetQualityValue(index, 100 + index);
+        settings.m_RE_Cloud = 200;
+        settings.m_RE_Framebuffer_Refraction = 201;
+        settings.m_RE_TerrainRenderMode = 202;
+    });
+    SetProgramCommandLine(CZQString(("Quor4 /benchmarkinitpath " + folder).c_str()));
+    s_LayerRecord = SLayerRecord();
+    CTestGameApp app;
+    ASSERT_TRUE(app.InitInstance(nullptr, Platform::SW_SHOWNORMAL));
+    ASSERT_TRUE(s_LayerRecord.m_Called);
+    const ALInitStruct& record = s_LayerRecord.m_Parameters;
+    RenderQualitySettings quality;
+    g_InitFile->FillRenderQuality(quality);
+    const int32 ordered[22] = {quality.m_Antialiasing,  quality.m_Water,           quality.m_Reflection,
+                               quality.m_Refraction,    quality.m_Shadows,         quality.m_Force,
+                               quality.m_Terrain,       quality.m_TextureManager,  quality.m_Lighting,
+                               quality.m_Borderline,    quality.m_Scattering,      quality.m_PostEffects,
+                               quality.m_NormalMapping, quality.m_ParallaxMapping, quality.m_Anisotropic,
+                               quality.m_AlphaToCoverage, quality.m_Influence,     quality.m_Cloth,
+                               quality.m_Effects,       200,                       201,
+                               202};
+    std::set<int32> distinct;
+    for (int32 i = 0; i < 22; ++i) {
+        EXPECT_EQ(record.m_RenderOptions[i], ordered[i]) << "option " << i;
+        distinct.insert(record.m_RenderOptions[i]);
+    }
+    EXPECT_EQ(distinct.size(), 22u) << "every option comes from its own setting";
+    EXPECT_EQ(app.MainLoop(), 0);
 }
 
 TEST_F(GameAppTest, LoggerOutputFollowsIsLogFileOn)
@@ -536,7 +572,7 @@ TEST_F(GameAppTest, DisableHPTimerSwitchesTheTimerToTheTickCount)
 
 TEST_F(GameAppTest, StartRecordDefaultsField)
 {
-    const CALStartParameters record;
+    const ALInitStruct record;
     EXPECT_EQ(record.m_Width, 0);
     EXPECT_EQ(record.m_Height, 0);
     EXPECT_FLOAT_EQ(record.m_InverseAspect, 1.0f);
@@ -544,7 +580,7 @@ TEST_F(GameAppTest, StartRecordDefaultsField)
     EXPECT_EQ(record.m_Windowed, 1);
     EXPECT_FLOAT_EQ(record.m_Gamma, 1.0f);
     EXPECT_EQ(record.m_Reserved, 0);
-    EXPECT_EQ(record.m_Value100, 100);
+    EXPECT_EQ(record.m_CameraInterpolationPeriod, 100);
     EXPECT_EQ(record.m_ObjectLOD, 2);
     EXPECT_EQ(record.m_TextureFormat, 0);
     EXPECT_EQ(record.m_DeviceKind, 1);
@@ -554,7 +590,7 @@ TEST_F(GameAppTest, StartRecordDefaultsField)
     EXPECT_EQ(record.m_VSync, 1);
     EXPECT_EQ(record.m_PreloadShaders, 0);
     EXPECT_EQ(record.m_RenderScheduler, 0);
-    for (BYTE option : record.m_RenderOptions)
+    for (int32 option : record.m_RenderOptions)
         EXPECT_EQ(option, 0);
 }
 

@@ -26,6 +26,8 @@
 #include "render/core/RenderCommands.h"
 #include "render/core/RenderEngine.h"
 #include "render/device/Direct3D9.h"
+#include "render/effects/LightManager.h"
+#include "render/environment/CameraManager.h"
 
 #include "tests/platform/ManualClock.h"
 #include "tests/platform/TempGameFolder.h"
@@ -264,6 +266,67 @@ int32 HoldTheWarehouseModel(const std::string& commandLine)
     return failed;
 }
 
+// The child's run: the layer's start through the application makes the
+// camera and the light from the data set's files, and its frames hand them
+// to the engine. 0 when all holds.
+int32 StartTheLayerWithTheDataSet(const std::string& commandLine)
+{
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    SetProgramCommandLine(CZQString(commandLine.c_str()));
+    CStartPathApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    app.BeginFrameLoop();
+    // The frames until the level has loaded, then two of the running game.
+    for (int32 frame = 0; frame < 200 && (g_MainControl == nullptr || g_MainControl->m_GameEngine == nullptr);
+         ++frame) {
+        app.RunFrame();
+        Platform::Sleep(1);
+    }
+    for (int32 frame = 0; frame < 2; ++frame) {
+        clock.Advance(100);
+        app.RunFrame();
+    }
+    int32 failed = 0;
+    CALImplementation& layer = *app.m_AL;
+    CALCameraHandle* camera = layer.GetCameraHandle();
+    CRenderEngine* engine = layer.GetEngine();
+    auto* cameras = engine ? dynamic_cast<CCameraManager*>(engine->GetManager(MANAGER_CAMERA)) : nullptr;
+    auto* lights = engine ? dynamic_cast<CLightManager*>(engine->GetManager(MANAGER_LIGHT)) : nullptr;
+    if (!camera || !cameras || !lights || !layer.GetLighting())
+        failed = 4;
+    // The data set's camera file: a far distance of 250, not the default 1000.
+    else if (camera->GetSlot(0).m_MaxDistance != 250.0f)
+        failed = 5;
+    else {
+        const CALCameraHandle::SState committed = camera->GetSlot(0).m_Committed;
+        const CCamera* current = cameras->GetCurrentCamera();
+        for (int32 i = 0; i < 3 && !failed; ++i)
+            if (!current || current->m_Placement[i] != committed.m_Eye[i] ||
+                current->m_Placement[3 + i] != committed.m_Target[i])
+                failed = 6;
+    }
+    // The data set's light, its ambient colour untouched by the camera's turn.
+    if (!failed) {
+        const CLight* light = lights->GetDirectionalLight();
+        if (!light || light->m_Description.m_Colours[1][2] != 0.4f || layer.GetLighting()->GetLightCount() != 1)
+            failed = 7;
+    }
+    // The game engine read the presets: the nine zoom levels.
+    if (!failed && layer.GetCameraPresets().size() != 9)
+        failed = 8;
+    const std::vector<std::string> names = FootprintNames();
+    auto at = [&](const char* name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
+    if (!failed && !(at("Render Engine created") < at("AL subsystem created") &&
+                     at("AL subsystem created") < at("RenderEngine initialized") &&
+                     at("RenderEngine initialized") < static_cast<std::ptrdiff_t>(names.size())))
+        failed = 9;
+    app.ShutDownSequence();
+    return failed;
+}
+
 // The child's start without the front: 0 when it failed.
 int32 StartWithoutTheFront(const std::string& commandLine)
 {
@@ -314,4 +377,18 @@ TEST_F(RenderStartPathTest, WithoutTheFrontTheStartFailsWithTheErrorText)
             std::exit(StartWithoutTheFront(commandLine));
         },
         ::testing::ExitedWithCode(0), "Failed to initialize DirectX!");
+}
+
+using ALStartUpTest = RenderStartPathTest;
+
+TEST_F(ALStartUpTest, TheLayerMakesTheDataSetsCameraAndLightAndTheFramesHandThemOver)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
+    EXPECT_EXIT(
+        {
+            ArmWatchdog();
+            std::exit(StartTheLayerWithTheDataSet(commandLine));
+        },
+        ::testing::ExitedWithCode(0), "");
 }

@@ -1,0 +1,388 @@
+// The layer started by InitAL on the headless Direct3D 9 front: what its
+// start sends, and what a frame hands the render side (camera, lights,
+// clock, quality record, gamma) read back from the engine.
+
+#include "al/ALImplementation.h"
+#include "platform/Clock.h"
+#include "render/core/EngineSettings.h"
+#include "render/core/RenderEngine.h"
+#include "render/effects/LightManager.h"
+#include "render/environment/CameraManager.h"
+#include "tests/al/RenderQueueDecoder.h"
+#include "tests/platform/ManualClock.h"
+#include "tests/render/HeadlessDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace
+{
+const std::string kData = std::string(QUOR_GAME_DIR) + "/data/config/engine/";
+
+using CLayer = CALImplementation;
+
+class ALLayerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Window = QuorTest::MakeHeadlessWindow();
+        ASSERT_NE(m_Window, nullptr);
+        m_Settings.m_Window = m_Window.get();
+        m_Settings.m_Width = 64;
+        m_Settings.m_Height = 64;
+        m_Settings.m_InverseAspect = 1.0f;
+        m_Settings.m_DeviceKind = 2;
+        m_Settings.m_Gamma = 1.0f;
+    }
+    void TearDown() override
+    {
+        m_Layer.reset();
+        m_Window.reset();
+        Platform::ClearWindowMessages();
+    }
+    bool Start(const char* cameraFile = nullptr, const char* lightFile = nullptr)
+    {
+        m_Layer = std::make_unique<CLayer>();
+        if (cameraFile)
+            m_Layer->SetCameraFile(cameraFile);
+        if (lightFile)
+            m_Layer->SetLightFile(lightFile);
+        CZQStringW error;
+        const bool started = m_Layer->InitAL(m_Settings, error, CZQStringW(u""));
+        m_Error = error.GetString() ? std::u16string(reinterpret_cast<const char16_t*>(error.GetString())) : u"";
+        return started;
+    }
+    bool ScreenFrame()
+    {
+        m_Layer->BeginFrame(true, -1, false, false);
+        return m_Layer->Update(true, 0xFFFFFFFF, false);
+    }
+    CRenderEngine* Engine() const { return m_Layer->GetEngine(); }
+    CCamera* CurrentCamera() const
+    {
+        auto* cameras = dynamic_cast<CCameraManager*>(Engine()->GetManager(MANAGER_CAMERA));
+        return cameras ? cameras->GetCurrentCamera() : nullptr;
+    }
+
+    CManualClock m_Clock {0};
+    Platform::CScopedClock m_ScopedClock {&m_Clock};
+    std::unique_ptr<Platform::CPlatformWindow> m_Window;
+    ALInitStruct m_Settings;
+    std::unique_ptr<CLayer> m_Layer;
+    std::u16string m_Error;
+};
+
+TEST_F(ALLayerTest, TheStartSendsTheQualityRecordAndMakesCameraAndLight)
+{
+    // Each option at the largest value the engine keeps (antialiasing 0).
+    for (int32 i = 0; i < 22; ++i)
+        m_Settings.m_RenderOptions[i] = i == 0 ? 0 : CEngineSettings::kSettingMaxima[i];
+    m_Settings.m_ObjectLOD = 1;
+    ASSERT_TRUE(Start((kData + "camera.xml").c_str(), (kData + "light.xml").c_str()));
+    ASSERT_NE(m_Layer->GetCameraHandle(), nullptr);
+    ASSERT_NE(m_Layer->GetLighting(), nullptr);
+    EXPECT_EQ(m_Layer->GetLighting()->GetLightCount(), 1);
+    const float words[12] = {90.0f, 68.0f, 37.0f, 8100.0f, 4624.0f, 1369.0f, 0.85f, 1.0f, 103.0f, 172.0f,
+                             3600.0f, 100.0f};
+    const RenderSettingsRecord& sent = m_Layer->GetRenderQuality();
+    for (int32 i = 0; i < 12; ++i)
+        EXPECT_FLOAT_EQ(sent.m_Floats[i], words[i]) << "word " << 24 + i;
+    // The engine took the record before the first frame.
+    const RenderSettingsRecord& record = Engine()->m_pSettings->GetRecord();
+    for (int32 i = 0; i < 22; ++i)
+        EXPECT_EQ(record.m_Settings[i], m_Settings.m_RenderOptions[i]) << "option " << i;
+    EXPECT_EQ(record.m_Word22, 1);
+    EXPECT_EQ(record.m_Word23, -1);
+    for (int32 i = 0; i < 10; ++i)
+        EXPECT_FLOAT_EQ(record.m_Floats[i], words[i]) << "word " << 24 + i;
+}
+
+TEST_F(ALLayerTest, AnUnsupportedDeviceTypeFailsWithThePartsText)
+{
+    m_Settings.m_DeviceKind = 7;
+    EXPECT_FALSE(Start());
+    EXPECT_EQ(m_Error, u"Failed to initialize DirectX!");
+    EXPECT_EQ(m_Layer->GetCameraHandle(), nullptr) << "nothing is made after a failed start";
+    EXPECT_EQ(m_Layer->GetLighting(), nullptr);
+}
+
+TEST_F(ALLayerTest, AScreenFrameHandsTheEngineTheCommittedCamera)
+{
+    ASSERT_TRUE(Start((kData + "camera.xml").c_str(), (kData + "light.xml").c_str()));
+    CALCameraHandle* camera = m_Layer->GetCameraHandle();
+    const float eye[3] = {20.0f, 90.0f, -70.0f};
+    const float target[3] = {4.0f, 0.0f, 6.0f};
+    camera->SetEyeAndTarget(eye, target, 0);
+    camera->SetRoll(0.25f, 0);
+    camera->CommitCamera();
+    ASSERT_TRUE(ScreenFrame());
+    CCamera* current = CurrentCamera();
+    ASSERT_NE(current, nullptr);
+    for (int32 i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(current->m_Placement[i], eye[i]);
+        EXPECT_FLOAT_EQ(current->m_Placement[3 + i], target[i]);
+    }
+    EXPECT_FLOAT_EQ(current->m_Placement[7], 1.0f) << "up";
+    EXPECT_FLOAT_EQ(current->m_Placement[9], 0.25f) << "roll";
+    float direction[3] = {target[0] - eye[0], target[1] - eye[1], target[2] - eye[2]};
+    const float length = std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2]);
+    for (int32 i = 0; i < 3; ++i)
+        EXPECT_NEAR(current->GetDirection()[i], direction[i] / length, 1e-5);
+    const CALCameraHandle::SSlot slot = camera->GetSlot(0);
+    EXPECT_FLOAT_EQ(current->m_Projection[1], slot.m_FieldOfView);
+    EXPECT_FLOAT_EQ(current->m_Projection[2], slot.m_FrontClip);
+    EXPECT_FLOAT_EQ(current->m_Projection[3], slot.m_BackClip);
+    EXPECT_FLOAT_EQ(current->m_Projection[4], slot.m_InverseAspect);
+}
+
+TEST_F(ALLayerTest, GameTimeStepsAdvanceTheEnginesClock)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(ScreenFrame());
+    const int32 before = Engine()->m_TotalTime;
+    for (int32 step : {30, 45, 25}) {
+        m_Layer->AdvanceGameTime(step);
+        ASSERT_TRUE(ScreenFrame());
+    }
+    EXPECT_EQ(Engine()->m_TotalTime - before, 100);
+    EXPECT_EQ(m_Layer->GetGameTime(), 100);
+    // A time that went backwards sends 0.
+    m_Layer->SetGameTime(10);
+    ASSERT_TRUE(ScreenFrame());
+    EXPECT_EQ(Engine()->m_TotalTime - before, 100);
+}
+
+TEST_F(ALLayerTest, TheDataSetsLightReachesTheLightManager)
+{
+    ASSERT_TRUE(Start((kData + "camera.xml").c_str(), (kData + "light.xml").c_str()));
+    ASSERT_TRUE(ScreenFrame());
+    auto* lights = dynamic_cast<CLightManager*>(Engine()->GetManager(MANAGER_LIGHT));
+    ASSERT_NE(lights, nullptr);
+    CLight* light = lights->GetDirectionalLight();
+    ASSERT_NE(light, nullptr);
+    const SLightDescription& description = light->m_Description;
+    EXPECT_FLOAT_EQ(description.m_Colours[0][1], 0.95f);
+    EXPECT_FLOAT_EQ(description.m_Colours[1][2], 0.4f);
+    EXPECT_FLOAT_EQ(description.m_ConstantAttenuation, 1.0f);
+}
+
+TEST_F(ALLayerTest, ACameraBoundLightTurnsWithTheCommittedYaw)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("quor_layer_light-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / "light.xml").string();
+    std::ofstream(file) << "<m_LightInfo><m_Position><x>0</x><y>0</y><z>-8</z></m_Position>"
+                           "<m_Direction><x>0</x><y>0</y><z>1</z></m_Direction>"
+                           "<m_Diffuse><r>1</r><g>1</g><b>1</b><a>1</a></m_Diffuse>"
+                           "<m_BoundToCamera>1</m_BoundToCamera></m_LightInfo>";
+    ASSERT_TRUE(Start(nullptr, file.c_str()));
+    auto* lights = dynamic_cast<CLightManager*>(Engine()->GetManager(MANAGER_LIGHT));
+    ASSERT_NE(lights, nullptr);
+    CALCameraHandle* camera = m_Layer->GetCameraHandle();
+    camera->SetFreeCamera(true);
+    for (float yaw : {0.0f, 3.14159265f / 2.0f}) {
+        const float target[3] = {0.0f, 0.0f, 0.0f};
+        float pitch = 0.4f;
+        float distance = 50.0f;
+        camera->SetTarget(target, yaw, pitch, distance, false, 0);
+        camera->ResetInterpolation(0);
+        camera->CommitCamera();
+        ASSERT_TRUE(ScreenFrame());
+        CLight* light = lights->GetDirectionalLight();
+        ASSERT_NE(light, nullptr);
+        const float a = -yaw;
+        // The render side normalises; the turned (0, 0, 1) is of unit length.
+        EXPECT_NEAR(light->m_Description.m_Direction[0], std::sin(a), 1e-5) << yaw;
+        EXPECT_NEAR(light->m_Description.m_Direction[1], 0.0f, 1e-5) << yaw;
+        EXPECT_NEAR(light->m_Description.m_Direction[2], std::cos(a), 1e-5) << yaw;
+    }
+    m_Layer.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+TEST_F(ALLayerTest, GammaGoesOnceAndANaNCountsAsChanged)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(m_Layer->GetWriterQueue(), nullptr);
+    // The first Update sends the configured gamma (the stored copy is 0).
+    m_Layer->BeginFrame(true, -1, false, false);
+    m_Layer->Update(false, 0xFFFFFFFF, false);
+    auto gammaCommands = [this] {
+        int32 count = 0;
+        for (const QuorTest::SDecodedCommand& command : QuorTest::DecodeQueue(*m_Layer->GetWriterQueue()))
+            count += command.m_Opcode == RC_SET_GAMMA;
+        m_Layer->GetWriterQueue()->Reset();
+        return count;
+    };
+    EXPECT_EQ(gammaCommands(), 1);
+    m_Layer->Update(false, 0xFFFFFFFF, false);
+    EXPECT_EQ(gammaCommands(), 0) << "an equal gamma sends nothing";
+    m_Layer->SetGamma(std::nanf(""));
+    m_Layer->Update(false, 0xFFFFFFFF, false);
+    EXPECT_EQ(gammaCommands(), 1);
+    m_Layer->Update(false, 0xFFFFFFFF, false);
+    EXPECT_EQ(gammaCommands(), 1) << "a NaN never equals the stored copy";
+}
+
+TEST_F(ALLayerTest, ATargetFrameSendsNoQualityNoTimeAndTheNoLevelMask)
+{
+    ASSERT_TRUE(Start());
+    m_Layer->GetWriterQueue()->Reset();
+    m_Layer->SetQualityChanged();
+    m_Layer->AdvanceGameTime(50);
+    m_Layer->BeginFrame(true, 3, false, false);
+    m_Layer->Update(false, 0xFFFFFFFF, false);
+    const auto commands = QuorTest::DecodeQueue(*m_Layer->GetWriterQueue());
+    bool begin = false;
+    for (const QuorTest::SDecodedCommand& command : commands) {
+        EXPECT_NE(command.m_Opcode, RC_APPLY_SETTINGS);
+        EXPECT_NE(command.m_Opcode, RC_ADVANCE_TIME);
+        EXPECT_NE(command.m_Opcode, RC_REQUEST_GRID_UPDATE) << "the parts are not stepped";
+        if (command.m_Opcode == RC_SET_AMBIENT_MAP_ENABLED) {
+            EXPECT_EQ(command.m_Arguments[0][0], 0);
+        }
+        if (command.m_Opcode == RC_BEGIN_FRAME) {
+            begin = true;
+            EXPECT_EQ(command.Int(0), 3);
+            EXPECT_EQ(command.Int(1), static_cast<int32>(CALImplementation::kNoLevelSkipMask));
+        }
+    }
+    EXPECT_TRUE(begin);
+    EXPECT_EQ(commands.back().m_Opcode, RC_END_FRAME);
+    EXPECT_TRUE(m_Layer->IsQualityChanged()) << "the record waits for a screen frame";
+}
+
+TEST_F(ALLayerTest, PresetsFromTheDataSetAndTheirUnitScaling)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(ScreenFrame());
+    ASSERT_TRUE(m_Layer->SerializeCameraPresets((kData + "camerapositions.xml").c_str(), false));
+    std::vector<std::string> names;
+    for (const auto& [name, preset] : m_Layer->GetCameraPresets())
+        names.push_back(name.GetString());
+    const std::vector<std::string> want = {"far",    "far_largefov",    "near",     "near_largefov",     "normal",
+                                           "normal_largefov", "postcard", "ultranear", "ultranear_largefov"};
+    EXPECT_EQ(names, want);
+    SCameraPreset normal;
+    ASSERT_TRUE(m_Layer->GetCameraPreset(CZQString("normal"), normal));
+    EXPECT_FLOAT_EQ(normal.m_Distance, 220.0f);
+    // A target frame does not send the changed record; the next screen frame does.
+    m_Layer->BeginFrame(true, 3, false, false);
+    m_Layer->Update(true, 0xFFFFFFFF, false);
+    const RenderSettingsRecord& record = Engine()->m_pSettings->GetRecord();
+    EXPECT_FLOAT_EQ(record.m_Floats[30 - 24], 0.85f);
+    ASSERT_TRUE(ScreenFrame());
+    EXPECT_FLOAT_EQ(record.m_Floats[30 - 24], 0.8f);
+    EXPECT_FLOAT_EQ(record.m_Floats[31 - 24], 0.95f);
+    EXPECT_FLOAT_EQ(record.m_Floats[32 - 24], 110.0f);
+    EXPECT_FLOAT_EQ(record.m_Floats[33 - 24], 180.0f);
+    // A file that fails to open changes nothing.
+    EXPECT_FALSE(m_Layer->SerializeCameraPresets("no/such/camerapositions.xml", false));
+    EXPECT_FALSE(m_Layer->IsQualityChanged());
+    EXPECT_EQ(m_Layer->GetCameraPresets().size(), 9u);
+}
+
+TEST_F(ALLayerTest, PresetsWrittenAndReadBackAreTheSame)
+{
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("quor_presets-" + std::to_string(::getpid()) + ".xml");
+    CALImplementation writer;
+    writer.SetCameraPreset(CZQString("b"), SCameraPreset {1.0f, 2.0f, 3.0f});
+    writer.SetCameraPreset(CZQString("a"), SCameraPreset {4.0f, 5.0f, 6.0f});
+    writer.GetRenderQuality().m_Floats[30 - 24] = 0.5f;
+    ASSERT_TRUE(writer.SerializeCameraPresets(file.string().c_str(), true));
+    CALImplementation reader;
+    ASSERT_TRUE(reader.SerializeCameraPresets(file.string().c_str(), false));
+    ASSERT_EQ(reader.GetCameraPresets().size(), 2u);
+    SCameraPreset a;
+    ASSERT_TRUE(reader.GetCameraPreset(CZQString("a"), a));
+    EXPECT_FLOAT_EQ(a.m_Distance, 4.0f);
+    EXPECT_FLOAT_EQ(a.m_FogFactor, 6.0f);
+    EXPECT_FLOAT_EQ(reader.GetRenderQuality().m_Floats[30 - 24], 0.5f);
+    EXPECT_TRUE(reader.IsQualityChanged());
+    std::filesystem::remove(file);
+}
+} // namespace
+
+namespace
+{
+TEST_F(ALLayerTest, TheBackBufferIsSavedAsAPictureOfTheClearColour)
+{
+    ASSERT_TRUE(Start());
+    const std::filesystem::path file = QuorTest::TempFile("al-layer-shot");
+    m_Layer->SaveRenderTarget(CZQStringW(file.u16string().c_str()), -1, false);
+    ASSERT_TRUE(ScreenFrame());
+    Platform::Image::CImage image;
+    const bool decoded = QuorTest::DecodePNGFile(file, image);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(image.m_Width, 64);
+    EXPECT_EQ(image.m_Height, 64);
+    // The layer's device clears to black.
+    EXPECT_EQ(QuorTest::CountOtherPixels(image.Level(0, 0), 0, 0, 0), 0);
+}
+
+TEST_F(ALLayerTest, ReleaseAllObjectsTrimsAndTheNextFrameClearsThePendingFlag)
+{
+    ASSERT_TRUE(Start());
+    m_Layer->GetWriterQueue()->Reset();
+    m_Layer->ReleaseAllObjects();
+    EXPECT_TRUE(m_Layer->IsReleasePending());
+    const auto commands = QuorTest::DecodeQueue(*m_Layer->GetWriterQueue());
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].m_Opcode, RC_TRIM_RESOURCES);
+    ASSERT_TRUE(ScreenFrame());
+    EXPECT_FALSE(m_Layer->IsReleasePending());
+}
+
+TEST_F(ALLayerTest, ThePendingResourceCountComesWithTheNextFrame)
+{
+    ASSERT_TRUE(Start());
+    m_Layer->ResetPendingResourceCount(-1);
+    EXPECT_EQ(m_Layer->RequestPendingResourceCount(), -1) << "the reset value until the engine answers";
+    ASSERT_TRUE(ScreenFrame());
+    EXPECT_EQ(m_Layer->RequestPendingResourceCount(), Engine()->GetResourceCount());
+    m_Layer->SetLoadingPoll(true);
+    m_Layer->GetWriterQueue()->Reset();
+    m_Layer->Update(false, 0xFFFFFFFF, false);
+    const auto commands = QuorTest::DecodeQueue(*m_Layer->GetWriterQueue());
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands.back().m_Opcode, RC_QUERY_PENDING_CREATIONS) << "the loading poll follows the frame end";
+    EXPECT_EQ(commands.back().Int(0), 0);
+}
+
+TEST(ALLayerRepliesTest, TheRefreshRequestIsTakenOnce)
+{
+    CALImplementation layer;
+    EXPECT_FALSE(layer.TakeRefreshRequest());
+    layer.OnReply17();
+    EXPECT_TRUE(layer.TakeRefreshRequest());
+    EXPECT_FALSE(layer.TakeRefreshRequest());
+}
+
+TEST(ALLayerRepliesTest, GlyphNamesByIndexAndTheEmptyTextOutside)
+{
+    CALImplementation layer;
+    layer.CreateQueues();
+    layer.SetGlyphName(2, CZQString("crest"));
+    for (int32 index : {2, 0, -1, 3}) {
+        layer.GetWriterQueue()->Reset();
+        layer.WriteGlyphCommand(7, index);
+        const auto commands = QuorTest::DecodeQueue(*layer.GetWriterQueue());
+        ASSERT_EQ(commands.size(), 1u);
+        EXPECT_EQ(commands[0].m_Opcode, RC_SET_CLOTH_TEXTURE);
+        EXPECT_EQ(commands[0].Int(0), 7);
+        const std::string name(reinterpret_cast<const char*>(commands[0].m_Arguments[1].data()));
+        EXPECT_EQ(name, index == 2 ? "crest" : "") << index;
+    }
+}
+} // namespace

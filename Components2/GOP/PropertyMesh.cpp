@@ -591,8 +591,25 @@ bool CPropertyMesh::Serialize(CInOut& ar, bool savegame)
     } else {
         m_RenderParameters.m_Flags &= ~static_cast<uint32>(kRenderFlagSavegameClear);
     }
-    CreateRenderObject();
-    if (!savegame)
+    if (!savegame) {
+        CreateRenderObject();
         PlayIdleSequence(1.0f, false);
+        return true;
+    }
+    // A new render object starts on the idle sequence; a loaded one goes on
+    // with the sequence it was saved in, so the loaded game is the saved one
+    // whether or not a render layer exists.
+    const int32 sequence = m_RenderParameters.m_SequenceID;
+    const int32 last = m_LastSequenceID;
+    const int32 lastLooped = m_LastLoopedSequenceID;
+    CreateRenderObject();
+    m_LastSequenceID = last;
+    m_LastLoopedSequenceID = lastLooped;
+    if (m_RenderParameters.m_SequenceID != sequence) {
+        m_RenderParameters.m_SequenceID = sequence;
+        CALObjectPoolManager* layer = IsInterpolated() ? nullptr : Layer();
+        if (layer && m_RenderObjectID != -1 && sequence != -1)
+            layer->PlayObjectSequence(m_RenderObjectID, sequence, m_RenderParameters.m_SequenceFactor);
+    }
     return true;
 }

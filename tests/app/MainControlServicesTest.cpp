@@ -332,24 +332,27 @@ TEST_F(TriggerKeyLockTest, KeysFromTheWindowThreadMeetTheTriggerStepsUnderTheLoc
     CTriggerEngine* triggers = m_Control->m_TriggerEngine;
     ASSERT_NE(triggers, nullptr);
     triggers->SetPaused(false);
-    triggers->m_ClaimedKeys.insert(250);
+    // The letter keys, which all have scan codes; the script claims Q.
+    constexpr uint32 kClaimed = 'Q';
+    triggers->m_ClaimedKeys.insert(static_cast<int32>(kClaimed));
     m_Control->m_GameRunning = 1;
     std::atomic<bool> stop {false};
     std::atomic<int32> claimed {0};
     std::atomic<int32> wronglyClaimed {0};
     std::thread window([&] {
-        for (uint32 code = 1; !stop.load(); code = code % 250 + 1) {
+        for (uint32 letter = 0; !stop.load(); letter = (letter + 1) % 26) {
+            const uint32 code = 'A' + letter;
             const CKeyDef key(std::vector<uint32> {code});
             if (m_Control->HandleKeyFunction(&key))
-                (code == 250 ? claimed : wronglyClaimed).fetch_add(1);
+                (code == kClaimed ? claimed : wronglyClaimed).fetch_add(1);
         }
     });
     for (int32 step = 0; step < 2000; ++step) {
         CKeyDef last;
         if (triggers->GetLastKey(last)) {
             ASSERT_EQ(last.GetKeyCount(), 1);
-            ASSERT_GE(last.GetVirtualKey(0), 1u);
-            ASSERT_LE(last.GetVirtualKey(0), 250u);
+            ASSERT_GE(last.GetVirtualKey(0), uint32('A'));
+            ASSERT_LE(last.GetVirtualKey(0), uint32('Z'));
         }
         m_Control->m_PendingTriggerSteps = 1;
         m_Control->RunPendingTriggerSteps();
@@ -364,6 +367,6 @@ TEST_F(TriggerKeyLockTest, KeysFromTheWindowThreadMeetTheTriggerStepsUnderTheLoc
     EXPECT_EQ(wronglyClaimed.load(), 0) << "only the claimed key is taken";
     // Outside a game the script sees no key.
     m_Control->m_GameRunning = 0;
-    const CKeyDef key(std::vector<uint32> {250});
+    const CKeyDef key(std::vector<uint32> {kClaimed});
     EXPECT_FALSE(m_Control->HandleKeyFunction(&key));
 }

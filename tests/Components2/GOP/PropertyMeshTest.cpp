@@ -181,4 +181,30 @@ TEST_F(PropertyMeshTest, ASavegameKeepsTheWaitingSequenceAndAnIslandFileDoesNot)
     }
 }
 
+// With a render layer the render object starts on the idle sequence; a
+// loaded mesh goes on with the one it was saved in, as without a layer.
+TEST_F(PropertyMeshTest, ALoadedMeshGoesOnWithTheSequenceItWasSavedIn)
+{
+    m_Mesh.PlaySequence(kOther, true, 1.0f, false);
+    ASSERT_EQ(m_Mesh.GetCurSequenceID(), kOther);
+    const std::string saved = WorldFileTest::Write(false, [&](CInOut& ar) { m_Mesh.Serialize(ar, true); });
+    CMeshObject object;
+    object.UseVariation(m_Variation.get());
+    CPropertyMesh mesh;
+    object.Attach(&mesh, PROPERTYCREATE_SAVEGAME);
+    WorldFileTest::Read(saved, false, [&](CInOut& ar) { mesh.Serialize(ar, true); });
+    EXPECT_EQ(mesh.GetCurSequenceID(), kOther);
+    EXPECT_EQ(mesh.GetLastSequenceID(), kOther);
+    EXPECT_EQ(mesh.GetLastLoopedSequenceID(), kOther);
+    EXPECT_EQ(mesh.GetIdleSequenceID(), kLoop);
+    const CALObjectPoolManager::SStaticObject* render =
+        m_Layer.GetObjectPoolManager().FindStaticObject(mesh.GetRenderObjectID());
+    ASSERT_NE(render, nullptr);
+    EXPECT_EQ(render->m_SequenceID, kOther);
+    // Saved again, it writes what it read.
+    EXPECT_EQ(WorldFileTest::Write(false, [&](CInOut& ar) { mesh.Serialize(ar, true); }), saved);
+    mesh.Destroy(0);
+    object.Detach(PROPERTYTYPE_MESH);
+}
+
 } // namespace

@@ -305,25 +305,26 @@ TEST(TriggerNamedStateTest, TheKeyLockGuardsTheLastKeyAgainstAConcurrentWriter)
     ParseText(engine, "");
     std::atomic<bool> stop {false};
     std::thread writer([&] {
-        for (uint32 key = 1; !stop.load(); key = key % 200 + 1)
-            engine.SetPressedKey(CKeyDef(std::vector<uint32> {key}));
+        // The letter keys, which all have scan codes.
+        for (uint32 letter = 0; !stop.load(); letter = (letter + 1) % 26)
+            engine.SetPressedKey(CKeyDef(std::vector<uint32> {'A' + letter}));
     });
     // Every key read is one the writer stored whole.
     for (int32 step = 0; step < 2000; ++step) {
         CKeyDef key;
         if (engine.GetLastKey(key)) {
             ASSERT_EQ(key.GetKeyCount(), 1);
-            ASSERT_GE(key.GetVirtualKey(0), 1u);
-            ASSERT_LE(key.GetVirtualKey(0), 200u);
+            ASSERT_GE(key.GetVirtualKey(0), uint32('A'));
+            ASSERT_LE(key.GetVirtualKey(0), uint32('Z'));
         }
         engine.Update();
     }
     stop = true;
     writer.join();
-    engine.SetPressedKey(CKeyDef(std::vector<uint32> {201}));
+    engine.SetPressedKey(CKeyDef(std::vector<uint32> {'0'}));
     CKeyDef last;
     ASSERT_TRUE(engine.GetLastKey(last));
-    EXPECT_EQ(last.GetVirtualKey(0), 201u);
+    EXPECT_EQ(last.GetVirtualKey(0), uint32('0'));
 }
 
 TEST(TriggerServicesTest, TheDemolitionWatchTakesBackOneTry)

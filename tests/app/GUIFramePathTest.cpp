@@ -225,6 +225,15 @@ int32 RunCursorPath()
         return 4;
     if (pointer.GetCursor(41) == 0 || pointer.GetCursor(3) != 0)
         return 5;
+    // The watchdog raises its busy flag when the main thread's heartbeats are
+    // more than half a second of real time apart, as a slow start on a loaded
+    // machine makes them; this run is about the forced pointer only, so the
+    // flag is switched off and the next watchdog pass (bounded) clears it.
+    pointer.SetBusyDetection(false);
+    for (int32 wait = 0; wait < 5000 && pointer.IsBusyShown(); ++wait)
+        Platform::GetSystemClock().Sleep(1);
+    if (pointer.IsBusyShown())
+        return 9;
     app.BeginFrameLoop();
     app.RunFrame();
     auto setCursors = [] {

@@ -352,9 +352,17 @@ TEST_F(KIGoodsNativeTest, DummyScansCountsPositionsAndOccupancy)
         {"CountBlockedDummies", {farm, slot, 2}, 0},
         {"FindFreeDummyPlain", {farm, slot, -1}, 0},
         {"FindFreeDummy", {farm, slot, 2, 0}, 0},
+        {"FindFreeDummy", {farm, slot, -1, 1}, -1},
         {"FindFreeDummyPlain", {farm, exit, 5}, -1},
         {"GetDummyOccupant", {farm, slot, 1, -1}, 0},
     };
+    // The checking mode: every tile in front of the farm's slots is land.
+    for (const char* name : {"slot01", "slot02", "slot03"}) {
+        CFixedVector3 at;
+        int64 direction = 0;
+        ASSERT_TRUE(m_Farm->GetDummyWorldPosition(name, at, direction));
+        ASSERT_GE(m_World->GetTerrainHeight(at, false, false), 0) << name;
+    }
     for (const auto& c : cases)
         EXPECT_EQ(Call(c.m_Name, c.m_Args), c.m_Result) << c.m_Name << " " << c.m_Args[2];
 

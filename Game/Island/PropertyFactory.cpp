@@ -156,16 +156,13 @@ void CPropertyFactory::ConsumeRawGoods()
     m_RawGoods2 -= data->GetRawNeeded2(features);
 }
 
-int32 CPropertyFactory::GetFreeRawCapacity(int32 ware) const
+bool CPropertyFactory::GetRawStore(int32 ware, int32& capacity, int32& needed, int32& reserved, int32& stock) const
 {
+    capacity = needed = reserved = stock = 0;
     const CPropertyDataFactory* data = GetFactoryData();
     if (!data || ware == 0)
-        return 0;
+        return false;
     const auto features = GetFeatures();
-    int32 capacity = 0;
-    int32 needed = 0;
-    int32 reserved = 0;
-    int32 stock = 0;
     if (ware == data->GetRawMaterial1()) {
         capacity = data->GetRawCapacity1(features);
         needed = data->GetRawNeeded1(features);
@@ -177,8 +174,19 @@ int32 CPropertyFactory::GetFreeRawCapacity(int32 ware) const
         reserved = m_ReservedCapacity2;
         stock = m_RawGoods2;
     } else {
-        return 0;
+        return false;
     }
+    return true;
+}
+
+int32 CPropertyFactory::GetFreeRawCapacity(int32 ware) const
+{
+    int32 capacity = 0;
+    int32 needed = 0;
+    int32 reserved = 0;
+    int32 stock = 0;
+    if (!GetRawStore(ware, capacity, needed, reserved, stock))
+        return 0;
     const int32 free = capacity - reserved - stock;
     const int32 value = GetWareProduction() ? GetProductionValue() : 0;
     // The material already built into finished monument steps.

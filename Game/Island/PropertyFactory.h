@@ -44,6 +44,9 @@ public:
     // Kilograms of the ware the factory still accepts; negative when stock
     // and reservations exceed the capacity.
     int32 GetFreeRawCapacity(int32 ware) const;
+    // The raw-material store of the ware with the upgrades applied; false
+    // (all 0) for a ware that is neither raw material.
+    bool GetRawStore(int32 ware, int32& capacity, int32& needed, int32& reserved, int32& stock) const;
     void ReserveRawCapacity(int32 ware, int32 amount);
     // Unloads, cut at the capacity; releases the carrier's reservation.
     void DeliverRawGoods(int32 ware, int32 amount, int32 reservation);

@@ -279,10 +279,12 @@ bool CKIAPI::CallFunction(CKIModule* module, int32 functionId, CScriptStack& sta
     case 8:
         return CallObjectFunction(module, functionId, stack, out) ||
                CallObjectQueryFunction(module, functionId, stack, out);
+    case 14: return CallGoodsFunction(module, functionId, stack, out);
+    case 20: return CallDummyFunction(module, functionId, stack, out);
     default:
-        // TODO: the families of groups 10, 14, 18, 20, 25 and 30 come with the
-        // issue "Native AI functions on the world"; their ids are unhandled
-        // until then.
+        // TODO: the families of groups 10, 18, 25 and 30 come with the issue
+        // "Native AI functions on the world"; their ids are unhandled until
+        // then.
         return false;
     }
 }

@@ -47,6 +47,8 @@ const std::vector<CKIAPIFunctionInfo>& GetKIAPIFunctionTable();
 // The functions of groups 4 (output and messages), 5 (sound), 7 (named values
 // and world queries) and 8 (game objects).
 const std::vector<CKIAPIFunctionInfo>& GetKIAPIWorldFunctionTable();
+// The functions of groups 14 (goods transfers) and 20 (named dummies).
+const std::vector<CKIAPIFunctionInfo>& GetKIAPIGoodsFunctionTable();
 
 class CKIAPI : public CAccess, public CKIAPIImplementation {
 public:
@@ -109,6 +111,8 @@ private:
     bool CallWorldFunction(CKIModule* module, int32 functionId, CScriptStack& stack, int32& result);
     bool CallObjectFunction(CKIModule* module, int32 functionId, CScriptStack& stack, int32& result);
     bool CallObjectQueryFunction(CKIModule* module, int32 functionId, CScriptStack& stack, int32& result);
+    bool CallGoodsFunction(CKIModule* module, int32 functionId, CScriptStack& stack, int32& result);
+    bool CallDummyFunction(CKIModule* module, int32 functionId, CScriptStack& stack, int32& result);
 
     int32 m_PlayerID = -1;
     CKIAPI* m_Self = this;

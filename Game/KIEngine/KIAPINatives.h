@@ -155,6 +155,10 @@ std::string Text(CKIModule* module, int32 stringId);
 // Writes through a script's variable reference; nothing for a reference
 // that names no variable of the module.
 void Write(CKIModule* module, int32 reference, int32 value);
+// A dummy name: the text itself for index and sub-index -1, else with the
+// index (and sub-index) numbered ("%s%02d", "%s%02d_%02d"); the text is cut
+// so that the name stays within 511 characters.
+CZQString DummyName(const std::string& text, int32 index, int32 sub);
 // One AI random draw of 0 to n (the game's table at the AI index, for
 // every module engine); 0 without a game or for n of 0 or less.
 int32 AIRandom(CKIModule* module, int32 n);

@@ -133,11 +133,7 @@ int32 Create(CKIModule* module, int32 player, int32 guid, int32 variation, const
 void DummyPlace(const CHandle* anchor, const std::string& text, int32 index, int32 sub, CFixedVector3& position,
                 int64& direction)
 {
-    // Names are at most 511 characters, the two numbers (up to 11
-    // characters each and "_") included.
-    const std::string base = text.substr(0, 511 - 23);
-    CZQString name = index == -1 && sub == -1 ? CZQString(text.substr(0, 511).c_str())
-                                              : FormatDummyName(base.c_str(), index, sub);
+    const CZQString name = DummyName(text, index, sub);
     position = anchor->m_Position;
     direction = anchor->m_Direction;
     CFixedVector3 at;

@@ -266,6 +266,9 @@ private:
     float m_MinDistance3D = 4.0f;
     float m_MaxDistance3D = 40.0f;
     float m_ListenerPosition[3] = {0.0f, 0.0f, 0.0f};
+    // The listener's position as the sound thread set it last, for requests
+    // from other threads that play where the listener is.
+    std::atomic<float> m_PublishedListener[3] = {0.0f, 0.0f, 0.0f};
     int32 m_SpeakerConfiguration = 0;
     int32 m_BackEndKind = 0;
     // Volumes and the master fade are written by one thread and read by

@@ -54,7 +54,9 @@ int32 CSoundManager::PlaySound3D(int32 eventID, int32 objectID, int32 variant, c
     return PostPlay(true, [&](int32 handle, std::vector<int32>& words) {
         // A sound without a position (an order or interface sound) plays
         // where the listener is.
-        const float* at = position != nullptr ? position : m_ListenerPosition;
+        const float listener[3] = {m_PublishedListener[0].load(), m_PublishedListener[1].load(),
+                                   m_PublishedListener[2].load()};
+        const float* at = position != nullptr ? position : listener;
         words = {eventID, objectID, variant, handle, Word(at[0]), Word(at[1]), Word(at[2]), 0};
     });
 }

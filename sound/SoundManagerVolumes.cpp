@@ -24,6 +24,8 @@ void CSoundManager::MoveListener(const int32* words)
     m_ListenerPosition[0] = lookAt[0];
     m_ListenerPosition[1] = ear[1];
     m_ListenerPosition[2] = lookAt[2];
+    for (int32 i = 0; i < 3; ++i)
+        m_PublishedListener[i].store(m_ListenerPosition[i]);
     float front[3] = {lookAt[0] - ear[0], lookAt[1], lookAt[2] - ear[2]};
     const float length = std::sqrt(front[0] * front[0] + front[1] * front[1] + front[2] * front[2]);
     if (length > 0.0f) {

@@ -55,7 +55,7 @@ void ReadHotSpot(const CZQString& pictureName, int32& x, int32& y)
 
 CMousePointer::CMousePointer()
 {
-    m_HeartbeatTime.store(Platform::GetTickCount());
+    m_HeartbeatTime.store(m_WatchClock.load()->GetTickCount());
 }
 
 CMousePointer::~CMousePointer()
@@ -202,7 +202,7 @@ void CMousePointer::CenterPointer(bool sendMove)
 
 void CMousePointer::Heartbeat()
 {
-    m_HeartbeatTime.store(Platform::GetTickCount());
+    m_HeartbeatTime.store(m_WatchClock.load()->GetTickCount());
     UpdateClip();
 }
 
@@ -235,7 +235,7 @@ void CMousePointer::UpdateClip()
 void CMousePointer::WatchStep()
 {
     // Unsigned difference: the tick count may wrap.
-    const uint32 gap = Platform::GetTickCount() - m_HeartbeatTime.load();
+    const uint32 gap = m_WatchClock.load()->GetTickCount() - m_HeartbeatTime.load();
     m_BusyShown.store(m_BusyDetection.load() && gap > kBusyGap);
 }
 

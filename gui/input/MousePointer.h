@@ -14,6 +14,7 @@
 
 #include "engine/base/ZQString.h"
 #include "engine/services/ThreadObject.h"
+#include "platform/Clock.h"
 #include "platform/PlatformTypes.h"
 #include "platform/Window.h"
 
@@ -82,6 +83,11 @@ public:
     bool IsClipToWindow() const { return m_ClipToWindow.load(); }
     // One pass of the watchdog: raises or clears the busy flag.
     void WatchStep();
+    // The clock the busy gap is measured on: the machine's real one unless a
+    // test gives its own pointer another (null: the real one again). Never
+    // the process's installed clock, which a test may own and end while the
+    // watchdog thread still runs.
+    void SetWatchClock(Platform::IClock* clock) { m_WatchClock.store(clock ? clock : &Platform::GetSystemClock()); }
 
     DWORD Run() override;
 
@@ -97,6 +103,7 @@ private:
     std::atomic<int32> m_PositionY{0};
     std::atomic<bool> m_BusyShown{false};
     std::atomic<uint32> m_HeartbeatTime{0};
+    std::atomic<Platform::IClock*> m_WatchClock{&Platform::GetSystemClock()};
     Platform::CPlatformWindow* m_Window = nullptr;
     std::atomic<bool> m_ClipToWindow{false};
     std::map<int32, Platform::HCURSOR> m_Cursors;

@@ -29,6 +29,7 @@ protected:
     void SetUp() override
     {
         m_Previous = SetClock(&m_Clock);
+        m_Pointer->SetWatchClock(&m_Clock);
         TakeCursorCallsForTest();
         m_Folder = std::filesystem::temp_directory_path() / ("quor_pointer_" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_Folder);

@@ -390,8 +390,12 @@ void CRenderEngine::ApplySettings(const RenderSettingsRecord& settings, int32 re
         SetDefine(defines, "DEPTH_ENABLED", depthTexture, "1");
     }
     if (flags & ENGINESETTINGS_ANISOTROPY) {
-        if (m_pDevice)
-            m_pDevice->SetMaxAnisotropy(1 << given[14]);
+        if (m_pDevice) {
+            // The level is 2 to the setting; a setting no shift can take (from a
+            // hand-edited settings file) is refused as a level the device lacks.
+            const int32 exponent = given[14];
+            m_pDevice->SetMaxAnisotropy(exponent >= 0 && exponent < 31 ? 1 << exponent : 0);
+        }
         changed = 1;
     }
     if (flags & ENGINESETTINGS_ALPHA_TO_COVERAGE) {

@@ -216,3 +216,29 @@ TEST_F(RenderEngineSettingsTest, DepthDefinesFollowTheDevice)
         EXPECT_EQ(Defines(engine), kStartDefines);
     }
 }
+
+// The anisotropy setting is a power of two; a value no shift can take, as a
+// hand-edited settings file may hold, asks for level 0, which every device
+// refuses, instead of shifting out of range.
+TEST_F(RenderEngineSettingsTest, TheAnisotropyLevelIsTwoToTheSettingAndAnOutOfRangeSettingAsksForNone)
+{
+    struct SCase
+    {
+        int32 m_Setting;
+        const char* m_Logged;
+    };
+    const SCase cases[] = {{0, "anisotropy 1"}, {4, "anisotropy 16"}, {30, "anisotropy 1073741824"},
+                           {31, "anisotropy 0"}, {101, "anisotropy 0"}, {-1, "anisotropy 0"}};
+    for (const SCase& c : cases) {
+        CTestBackEnd engine(m_Log);
+        Start(engine);
+        RenderSettingsRecord record;
+        record.m_Settings[14] = c.m_Setting == 0 ? 1 : 0;
+        engine.ApplySettings(record, 0);
+        m_Log.clear();
+        record.m_Settings[14] = c.m_Setting;
+        engine.ApplySettings(record, 0);
+        EXPECT_TRUE(Logged(c.m_Logged)) << c.m_Setting;
+        m_Log.clear();
+    }
+}

@@ -10,6 +10,7 @@
 #include "Components2/GOP/PropertyBlocking.h"
 #include "Components2/GOP/PropertyInfluence.h"
 #include "Components2/GOP/PropertyMesh.h"
+#include "Game/Ablauf/TriggerEngine.h"
 #include "Game/EventManager.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
@@ -732,12 +733,13 @@ bool CKIAPI::CallObjectQueryFunction(CKIModule* module, int32 functionId, CScrip
         }
         return true;
     }
-    case FN_GET_TRIGGER_FLAG:
-        PopScriptValue(stack);
-        // TODO: least form (issue "Trigger engine and trigger file"): the
-        // trigger engine keeps no flag table yet; as without a trigger engine.
-        out = 0;
+    case FN_GET_TRIGGER_FLAG: {
+        const int32 key = PopScriptValue(stack);
+        const CGameEngine* game = GameOf(module);
+        const CTriggerEngine* triggers = game ? game->GetTriggerEngine() : nullptr;
+        out = triggers && triggers->GetIgnoreProducingState(key) ? 1 : 0;
         return true;
+    }
     case FN_IS_TILE_FLAGGED_FOR_PLAYER:
         PopScriptValue(stack);
         PopScriptValue(stack);

@@ -337,8 +337,11 @@ bool CKIAPI::CallSoundFunction(CKIModule* module, int32 functionId, CScriptStack
     case FN_GET_MUSIC_LIST:
     case FN_GET_MUSIC_MOOD:
     case FN_GET_SITUATION_MUSIC:
-        // TODO: least form (issue "Sound"): the music lists, the view's music
-        // mood and the mood's situation music are not built; unknown (-1).
+        // TODO: least form (issue "Game engine and world manager"): the game
+        // engine keeps no music selection yet (the program's current music
+        // list, the music mood of the local player's view and that mood's
+        // situation music), and the asset definitions count no assets by
+        // family; unknown (-1).
         return true;
     default: return false;
     }

@@ -3,9 +3,10 @@
 
 #include "platform/PlatformTypes.h"
 
-// TODO: least form (issue "GUI widgets and input"): the icon files and their
-// table are not read yet, so no GUID has an icon; callers that fall back to a
-// second icon for a GUID without one always do.
+// TODO: least form (issue "GUI graphics, text layout and animation
+// services"): the icon files and their table are not read yet, so no GUID
+// has an icon; callers that fall back to a second icon for a GUID without
+// one always do.
 class CIconManager {
 public:
     static CIconManager& GetInstance()

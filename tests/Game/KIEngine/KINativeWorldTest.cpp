@@ -342,6 +342,29 @@ TEST_F(KIObjectNativeTest, StateAppearanceDataAndAnglesFollowTheirTable)
     }
 }
 
+TEST_F(KIObjectNativeTest, TriggerFlagsReadTheTriggerEnginesFlagTable)
+{
+    // No trigger engine: no flag is set.
+    CTriggerEngine* before = m_Engine->GetTriggerEngine();
+    m_Engine->SetTriggerEngine(nullptr);
+    EXPECT_EQ(Call("GetTriggerFlag", {3}), 0);
+    CTriggerEngine triggers;
+    triggers.m_IgnoreProducingState = {{3, true}, {4, false}, {-7, true}};
+    m_Engine->SetTriggerEngine(&triggers);
+    const struct {
+        int32 m_Key;
+        int32 m_Result;
+    } cases[] = {
+        {3, 1},  // set
+        {4, 0},  // stored but zero
+        {5, 0},  // never stored
+        {-7, 1}, // any key, negative ones too
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Call("GetTriggerFlag", {c.m_Key}), c.m_Result) << c.m_Key;
+    m_Engine->SetTriggerEngine(before);
+}
+
 TEST_F(KIObjectNativeTest, AreaSearchesAppendInTheQueryOrder)
 {
     CHandle* farm = FirstOf(kWheatFarm);

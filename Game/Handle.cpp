@@ -603,7 +603,7 @@ bool CHandle::StopAction(int32 reason)
     const bool agreed = CBaseObject::StopAction(reason);
     NotifyKIModules(kModulesActionStopped);
     // TODO: the game's military bookkeeping learns of the stop (HID,
-    // reason); no Part gives that bookkeeping's members yet.
+    // reason); nothing defines that bookkeeping's members yet.
     return agreed;
 }
 

@@ -243,7 +243,7 @@ CZQStringW CKeyDef::GetDisplayName() const
 
 CZQStringW CKeyDef::GetDisplayName(const CTextEngine* texts) const
 {
-    // The Part's buffer holds 1024 wide characters.
+    // The name buffer holds 1024 wide characters.
     constexpr size_t kBufferUnits = 1023;
     std::u16string text;
     for (int32 pass = 0; pass < 2; ++pass) {

@@ -30,7 +30,7 @@ std::filesystem::path TempFolder(const char* stem)
     return folder;
 }
 
-// The Part's projection of a point with the slot's lens, by hand.
+// The documented projection of a point with the slot's lens, by hand.
 void Project(const float eye[3], const float target[3], float fov, float front, float back, float inverseAspect,
              const float point[3], int32 width, int32 height, float out[3])
 {

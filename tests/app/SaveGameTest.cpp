@@ -237,7 +237,7 @@ TEST_F(QuickSaveTest, TheFirstMissingSlotElseTheOldestFileTiesToTheLowestSlot)
     WriteSlot(1, 900);
     m_Control->QuickSave();
     EXPECT_EQ(SavedName(), "quicksave_0_" + profile);
-    // The file name of the Part's form.
+    // The quick save's documented file name form.
     EXPECT_EQ(SlotPath(1), Folder() + "/quicksave_1_" + profile + ".sww");
     // A campaign saves under its own prefix.
     g_GameCreateParameters.m_GameType = 4;

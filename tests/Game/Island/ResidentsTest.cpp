@@ -1,5 +1,5 @@
 // Residents, city status, taxes and income of the island, against the
-// bundled balancing (tweaked per test where a Part's example needs values).
+// bundled balancing (tweaked per test where a worked example needs values).
 
 #include "Game/Island/Island.h"
 

@@ -1,5 +1,5 @@
 // Upgrade charges, rights and downgrades over game time, with the pacing of
-// the Part's examples set into the balancing.
+// the worked examples set into the balancing.
 
 #include "Game/Island/Island.h"
 

@@ -349,11 +349,12 @@ void CMainControl::SwapRenderQueues()
                 CGUICore* core = CGUICore::GetInstance();
                 if (core != nullptr)
                     core->SetForceGUIThread(true);
-                // TODO: RefreshOnMainThread (the GUI core) before the frame
-                // update is marked pending; the engine's after-tick step is
-                // named but defined nowhere, so none runs.
-                if (m_FrameUpdatePending == 0)
+                // TODO: the engine's after-tick step is named but defined
+                // nowhere, so none runs.
+                if (m_FrameUpdatePending == 0) {
+                    RefreshOnMainThread();
                     m_FrameUpdatePending = 1;
+                }
                 if (core != nullptr)
                     core->SetForceGUIThread(false);
                 s_AtSyncPoint = 0;
@@ -363,7 +364,7 @@ void CMainControl::SwapRenderQueues()
                 advance = 0;
         } else {
             s_AtSyncPoint = 1;
-            // TODO: RefreshOnMainThread, once the GUI core has it.
+            RefreshOnMainThread();
             s_AtSyncPoint = 0;
             advance = frameTime;
         }

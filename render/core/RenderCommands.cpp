@@ -980,7 +980,7 @@ void CGameInterface::ExecuteOutputCommand(int32 opcode, const SRenderArgument* a
         const int32 textureId = IntArgument(arguments[1]);
         auto* texture = static_cast<CTexture*>(GetObjectOfKind(textureId, 6));
         if (textures && texture && textures->IsTextureReady(texture))
-            WriteReplyWords(this, 16, {id, textureId, texture->m_Width, texture->m_Height});
+            WriteReplyWords(this, 16, {id, textureId, texture->Current.Width, texture->Current.Height});
         else
             DeferCommand(opcode, textureId, arguments, 2);
         break;

@@ -17,6 +17,7 @@
 class CConstantsCache;
 class CFont;
 class CIndexBuffer;
+struct BUFFER_DESC;
 class CRenderEngine;
 class CRenderTarget;
 class CResource;
@@ -179,16 +180,17 @@ public:
     virtual CShaderInclude* NewShaderInclude() { return nullptr; }
     // The back end's define set; none here.
     virtual CShaderDefines* NewShaderDefines() { return nullptr; }
-    virtual CIndexBuffer* NewIndexBuffer(uint32 a, uint32 b)
+    // A buffer of the description with its initial data (may be null).
+    virtual CIndexBuffer* NewIndexBuffer(const BUFFER_DESC* description, const void* initialData)
     {
-        (void)a;
-        (void)b;
+        (void)description;
+        (void)initialData;
         return nullptr;
     }
-    virtual CVertexBuffer* NewVertexBuffer(uint32 a, uint32 b)
+    virtual CVertexBuffer* NewVertexBuffer(const BUFFER_DESC* description, const void* initialData)
     {
-        (void)a;
-        (void)b;
+        (void)description;
+        (void)initialData;
         return nullptr;
     }
     virtual CTexture* NewTexture(int32 a, int32 b)

@@ -97,12 +97,15 @@ void CResourceProcessor::Step()
         if (!m_Files.empty()) {
             request = *m_Files.begin();
             m_Files.erase(m_Files.begin());
+            m_pActive = request->m_pOwner;
         }
     }
     if (request) {
         if (request->m_pOwner)
             request->m_pOwner->OnResourceLoaded(request);
         request->SetDone();
+        CScopedLock lock(&m_Lock);
+        m_pActive = nullptr;
     }
     CResourceProcess* work = nullptr;
     {
@@ -110,12 +113,49 @@ void CResourceProcessor::Step()
         if (!m_Work.empty()) {
             work = *m_Work.begin();
             m_Work.erase(m_Work.begin());
+            m_pActive = work;
         }
     }
-    if (work)
+    if (work) {
         work->OnResourceLoaded(nullptr);
+        CScopedLock lock(&m_Lock);
+        m_pActive = nullptr;
+    }
     if (!request && !work)
         Platform::Sleep(1);
+}
+
+void CResourceProcessor::RemoveOwner(CResourceProcess* owner, std::vector<CResourceRequest*>& removed)
+{
+    if (!owner)
+        return;
+    const bool onThread = Platform::GetCurrentThreadId() == GetThreadId();
+    for (;;) {
+        {
+            CScopedLock lock(&m_Lock);
+            for (auto it = m_Files.begin(); it != m_Files.end();) {
+                if ((*it)->m_pOwner == owner) {
+                    removed.push_back(*it);
+                    it = m_Files.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            m_Work.erase(owner);
+            if (m_pActive != owner || onThread)
+                return;
+        }
+        Platform::Sleep(1);
+    }
+}
+
+void CResourceProcessor::Drain(std::vector<CResourceRequest*>& removed)
+{
+    Stop();
+    CScopedLock lock(&m_Lock);
+    removed.insert(removed.end(), m_Files.begin(), m_Files.end());
+    m_Files.clear();
+    m_Work.clear();
 }
 
 size_t CResourceProcessor::GetQueuedFiles()

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <set>
+#include <vector>
 
 class CResourceProcess;
 class CResourceRequest;
@@ -74,8 +75,18 @@ public:
     size_t GetQueuedFiles();
     size_t GetQueuedWork();
 
+    // Takes the owner's queued files out (appended to removed) and drops its
+    // posted work; then waits while a callback of the owner runs, unless the
+    // caller is that callback.
+    void RemoveOwner(CResourceProcess* owner, std::vector<CResourceRequest*>& removed);
+    // Stops the thread and empties both queues without callbacks; the files
+    // are appended to removed.
+    void Drain(std::vector<CResourceRequest*>& removed);
+
 private:
     CCriticalSection m_Lock {"CResourceProcessor"};
+    // The owner whose callback runs now; null between callbacks.
+    CResourceProcess* m_pActive = nullptr;
     // Ordered by address: the lowest goes first.
     std::set<CResourceRequest*> m_Files;
     std::set<CResourceProcess*> m_Work;

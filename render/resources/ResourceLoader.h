@@ -1,16 +1,19 @@
 #pragma once
-// The render side's file loader: reads whole files for the managers and hands
-// the data to the owner of each request.
-//
-// TODO: least form (GPU resources and background loading): only immediate
-// loads exist, read at once on the calling thread; the loader's own thread,
-// its queue, the buffer pool, the recycling of records and the resource
-// processor come with that issue, which completes this class in place.
+// The render side's file loader: reads whole files for the managers on a
+// thread of its own (or at once on the caller's thread) and hands the data to
+// the owner of each request; the resource processor's thread runs the
+// owners' callbacks of queued loads. Records and the buffers of queued loads
+// are reused, so steady streaming allocates nothing.
 
 #include "engine/base/ZQString.h"
+#include "engine/services/CriticalSection.h"
 #include "platform/PlatformTypes.h"
+#include "render/renderers/RenderThread.h"
 
 #include <atomic>
+#include <memory>
+#include <set>
+#include <vector>
 
 class CResourceProcess;
 
@@ -33,9 +36,10 @@ public:
     // The path in both forms, lower case with "\" separators; clears the done flag.
     void AssignResourcePath(const char* path);
     void AssignResourcePathW(const WCHAR* path);
-    // Room for size bytes in the request's buffer, made when missing; the
-    // buffer's size becomes size.
-    bool ReserveBuffer(uint32 size);
+    // Room for size bytes in the request's buffer, made when missing; a
+    // smaller block is replaced by one of exactly size bytes. The buffer's
+    // size becomes size. The bytes the capacity grew by go to grown.
+    bool ReserveBuffer(uint32 size, uint32* grown = nullptr);
     // The loaded bytes; null without data.
     const uint8* GetData() const { return m_pBuffer && m_pBuffer->m_Size ? m_pBuffer->m_pData : nullptr; }
     uint32 GetSize() const { return m_pBuffer ? m_pBuffer->m_Size : 0; }
@@ -52,34 +56,84 @@ public:
 // Frees a detached buffer's block and the buffer.
 void FreeResourceBuffer(CResourceBuffer* buffer);
 
-class CResourceLoader
+class CResourceLoader : public CThread
 {
 public:
-    CResourceLoader() = default;
-    virtual ~CResourceLoader() { Stop(); }
-    CResourceLoader(const CResourceLoader&) = delete;
-    CResourceLoader& operator=(const CResourceLoader&) = delete;
+    static constexpr size_t kPoolBuffers = 5;
 
-    // Ends the loader's and the processor's threads, so that no finished load
-    // reaches an owner after this returns.
-    virtual void Stop() { m_Stopped = true; }
-    bool IsStopped() const { return m_Stopped; }
+    // Makes the processor, the five pool buffers, then starts the thread
+    // "CResourceLoader".
+    CResourceLoader();
+    // Stop, then frees every record and every pool buffer.
+    ~CResourceLoader() override;
 
+    // Ends the loader's and the processor's threads and drains them: every
+    // pending request is cancelled and the processor's queue is emptied
+    // without callbacks, so that no load reaches an owner after this
+    // returns. Later calls do nothing.
+    void Stop();
+    bool IsStopped() const { return m_Stopped.load(std::memory_order_acquire); }
+
+    // A record from the free set, else a new one.
+    CResourceRequest* AllocRequest();
+    // Queues a load; the owner may be null (the caller then polls the done
+    // flag). Null only when no record could be made.
+    CResourceRequest* RequestFile(const char* path, CResourceProcess* owner, void* userData);
+    CResourceRequest* RequestFileW(const WCHAR* path, CResourceProcess* owner, void* userData);
     // Loads at once on the calling thread: the owner's OnPrepareLoad, the
     // whole file (no buffer when it does not open or is empty), the owner's
-    // OnResourceLoaded, the done flag. The caller gives it back with
-    // CancelRequest.
+    // OnResourceLoaded, the done flag.
     CResourceRequest* LoadFileNow(const char* path, CResourceProcess* owner, void* userData);
     CResourceRequest* LoadFileNowW(const WCHAR* path, CResourceProcess* owner, void* userData);
-    // Gives a request back; null is ignored.
-    // TODO: (GPU resources and background loading) records are freed here
-    // instead of recycled.
+    // Gives a request back (once per request, loaded or not); a pending one
+    // is never loaded. Null is ignored. The record is reused by the next step.
     void CancelRequest(CResourceRequest* request);
     // Hands the request's buffer to the caller (freed with
-    // FreeResourceBuffer); null without one.
+    // FreeResourceBuffer) and clears the done flag; null without one.
     CResourceBuffer* DetachBuffer(CResourceRequest* request);
+    // For an owner that goes away: its pending requests and its requests
+    // queued for their callback are given back (the owner must not give
+    // them back again), its posted work is dropped, and a callback of it
+    // that runs on the processor now is waited for (unless the caller is
+    // that callback).
+    void CancelOwner(CResourceProcess* owner);
+
+    // One loader step: recycle the given-back records, then load the
+    // smallest pending request while a pool buffer is free, else sleep 1 ms.
+    void Process();
+    void Step() override { Process(); }
+    // Loads one request on the calling thread and delivers it.
+    void LoadRequest(CResourceRequest* request);
+
+    CResourceProcessor* GetProcessor() const { return m_Processor.get(); }
+    // The statistics' figures: bytes grown in pool buffers, bytes of
+    // detached buffers, records made, records free.
+    uint32 GetPoolBytes() const { return m_PoolBytes.load(std::memory_order_relaxed); }
+    uint32 GetDetachedBytes() const { return m_DetachedBytes.load(std::memory_order_relaxed); }
+    uint32 GetRecordsCreated() const { return m_RecordsCreated.load(std::memory_order_relaxed); }
+    uint32 GetFreeRecords() const { return m_FreeRecords.load(std::memory_order_relaxed); }
+    size_t GetPendingCount();
+    size_t GetPoolBufferCount();
 
 private:
-    void LoadRequest(CResourceRequest* request);
-    bool m_Stopped = false;
+    void UpdateFreeCount() { m_FreeRecords.store(static_cast<uint32>(m_Free.size()), std::memory_order_relaxed); }
+    void TakePoolBuffer(CResourceRequest* request, uint32 size);
+
+    std::unique_ptr<CResourceProcessor> m_Processor;
+    CCriticalSection m_Lock {"CResourceLoader"};
+    // Ordered by address: the lowest goes first.
+    std::set<CResourceRequest*> m_Pending;
+    std::set<CResourceRequest*> m_Released;
+    std::set<CResourceRequest*> m_Free;
+    std::set<CResourceBuffer*> m_Pool;
+    // The request the loader thread loads now; null between loads.
+    CResourceRequest* m_pLoading = nullptr;
+    // Every record ever made: the loader owns them until it ends, wherever
+    // they are at that moment.
+    std::vector<CResourceRequest*> m_Records;
+    std::atomic<uint32> m_PoolBytes {0};
+    std::atomic<uint32> m_DetachedBytes {0};
+    std::atomic<uint32> m_RecordsCreated {0};
+    std::atomic<uint32> m_FreeRecords {0};
+    std::atomic<bool> m_Stopped {false};
 };

@@ -203,8 +203,8 @@ private:
         if (name.rfind("missing", 0) == 0)
             return nullptr;
         CTestTexture* texture = new CTestTexture(m_Log, name);
-        texture->m_Width = 64;
-        texture->m_Height = 32;
+        texture->Current.Width = 64;
+        texture->Current.Height = 32;
         return texture;
     }
 };

@@ -111,12 +111,12 @@ public:
     uint32 GetPoolBytes() const { return m_PoolBytes.load(std::memory_order_relaxed); }
     uint32 GetDetachedBytes() const { return m_DetachedBytes.load(std::memory_order_relaxed); }
     uint32 GetRecordsCreated() const { return m_RecordsCreated.load(std::memory_order_relaxed); }
-    uint32 GetFreeRecords() const { return m_FreeRecords.load(std::memory_order_relaxed); }
+    uint32 GetFreeRecords() const { return m_FreeRecords.load(std::memory_order_acquire); }
     size_t GetPendingCount();
     size_t GetPoolBufferCount();
 
 private:
-    void UpdateFreeCount() { m_FreeRecords.store(static_cast<uint32>(m_Free.size()), std::memory_order_relaxed); }
+    void UpdateFreeCount() { m_FreeRecords.store(static_cast<uint32>(m_Free.size()), std::memory_order_release); }
     void TakePoolBuffer(CResourceRequest* request, uint32 size);
 
     std::unique_ptr<CResourceProcessor> m_Processor;

@@ -18,6 +18,7 @@
 #include "render/resources/ShaderManager.h"
 #include "render/resources/d3d9/Shader9.h"
 #include "tests/render/HeadlessDevice.h"
+#include "tests/render/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -35,30 +36,6 @@ namespace QuorTest
 inline std::filesystem::path ShaderFixtureFolder()
 {
     return std::filesystem::path(QUOR_GAME_DIR) / ".." / "tests" / "data" / "shaders";
-}
-
-// A fresh folder per call, removed by the owner.
-inline std::filesystem::path NewTestFolder(const char* stem)
-{
-    static std::atomic<int32> s_Counter {0};
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-        (std::string(stem) + "-" + std::to_string(::getpid()) + "-" + std::to_string(s_Counter++));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
-}
-
-inline void WriteTextFile(const std::filesystem::path& file, const std::string& text)
-{
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-inline std::string ReadTextFile(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // Moves a file's modification time by whole seconds (the file times the

@@ -9,18 +9,107 @@
 #include "render/core/EngineSettings.h"
 #include "render/core/RenderEngine.h"
 #include "render/device/Direct3D.h"
+#include "render/core/RenderTarget.h"
+#include "render/resources/Buffer.h"
 #include "render/resources/Constant.h"
 #include "render/resources/ResourceLoader.h"
+#include "render/resources/Texture.h"
+#include "render/resources/TextureManager.h"
 #include "render/resources/ShaderDefines.h"
 #include "render/resources/ShaderInclude.h"
 #include "render/resources/ShaderManager.h"
 #include "render/terrain/TerrainRenderer.h"
 #include "tests/platform/ManualClock.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 using RenderLog = std::vector<std::string>;
+
+// A texture of the recording factory. Its "file" is text: width, height and
+// (optionally) the mip levels it holds, then anything; the bytes are kept.
+// Reductions drop the top levels (halving the edges) and re-create the
+// texture in the streamer's lists, as the back ends do.
+class CRecordingTexture : public CTexture
+{
+public:
+    int32 CreateFromFileData(const TEXTURE_DESC& description, const CResourceBuffer* buffer) override
+    {
+        if (!CTexture::CreateFromFileData(description, buffer))
+            return 0;
+        m_Bytes.assign(reinterpret_cast<const char*>(buffer->m_pData), buffer->m_Size);
+        int32 width = 0;
+        int32 height = 0;
+        int32 levels = -1;
+        std::sscanf(m_Bytes.c_str(), "%d %d %d", &width, &height, &levels);
+        if (Current.Width == 0)
+            Current.Width = width;
+        if (Current.Height == 0)
+            Current.Height = height;
+        if (Current.MipLevels == -1)
+            Current.MipLevels = levels;
+        Current.Type = 1;
+        ComputeMipLevels(Current);
+        m_Native = true;
+        ++m_Creations;
+        AddToStreamer();
+        return 1;
+    }
+    int32 ReleaseDeviceTexture(bool giveBack) override
+    {
+        CTexture::ReleaseDeviceTexture(giveBack);
+        m_Native = false;
+        return 1;
+    }
+    bool HasDeviceTexture() override { return m_Native; }
+    int32 RequestFullQuality() override
+    {
+        if (CTexture::RequestFullQuality() != 1 || !m_Native)
+            return 0;
+        ReleaseDeviceTexture(false);
+        if (Current.DeferFullQuality != 0)
+            return 1;
+        for (int32 level = 0; level < kReducedLevels && Current.MipLevels != 1; ++level) {
+            Current.Width /= 2;
+            Current.Height /= 2;
+            if (Current.MipLevels > 1)
+                --Current.MipLevels;
+        }
+        m_Native = true;
+        AddToStreamer();
+        return 1;
+    }
+    bool Release() override
+    {
+        const bool last = CTexture::Release();
+        if (last)
+            ReleaseDeviceTexture(true);
+        return last;
+    }
+
+    std::string m_Bytes;
+    bool m_Native = false;
+    int32 m_Creations = 0;
+};
+
+class CRecordingIndexBuffer : public CIndexBuffer
+{
+public:
+    explicit CRecordingIndexBuffer(RenderLog& log) : m_Log(log) {}
+    void OnLostDevice() override { m_Log.push_back("index lost " + std::to_string(GetSize())); }
+    void OnResetDevice() override { m_Log.push_back("index reset " + std::to_string(GetSize())); }
+    RenderLog& m_Log;
+};
+
+class CRecordingVertexBuffer : public CVertexBuffer
+{
+public:
+    explicit CRecordingVertexBuffer(RenderLog& log) : m_Log(log) {}
+    void OnLostDevice() override { m_Log.push_back("vertex lost " + std::to_string(GetSize())); }
+    void OnResetDevice() override { m_Log.push_back("vertex reset " + std::to_string(GetSize())); }
+    RenderLog& m_Log;
+};
 
 // A constants cache whose constants keep their values in memory.
 class CTestConstantsCache : public CConstantsCache
@@ -84,6 +173,60 @@ public:
     }
     bool NeedsDepthTarget() override { return m_NeedsDepthTarget; }
     bool IsDepthTextureEnabled() override { return m_DepthTexture; }
+    // The recording factories, each behind its switch.
+    CTexture* NewTexture() override
+    {
+        if (!m_WithTextures)
+            return nullptr;
+        auto* texture = new CRecordingTexture;
+        texture->device = this;
+        return texture;
+    }
+    CTexture* NewTexture(const void* description, const void* initialData) override
+    {
+        CTexture* texture = NewTexture();
+        if (texture)
+            texture->Create(*static_cast<const TEXTURE_DESC*>(description), initialData);
+        return texture;
+    }
+    CRenderTarget* NewRenderTarget(const void* description) override
+    {
+        if (!m_WithTextures)
+            return nullptr;
+        auto* target = new CRenderTarget;
+        target->device = this;
+        target->Create(*static_cast<const RENDERTARGET_DESC*>(description));
+        return target;
+    }
+    CIndexBuffer* NewIndexBuffer(const BUFFER_DESC* description, const void* initialData) override
+    {
+        if (!m_WithBuffers)
+            return nullptr;
+        auto* buffer = new CRecordingIndexBuffer(m_Log);
+        buffer->device = this;
+        buffer->Create(*description, initialData);
+        return buffer;
+    }
+    CVertexBuffer* NewVertexBuffer(const BUFFER_DESC* description, const void* initialData) override
+    {
+        if (!m_WithBuffers)
+            return nullptr;
+        auto* buffer = new CRecordingVertexBuffer(m_Log);
+        buffer->device = this;
+        buffer->Create(*description, initialData);
+        return buffer;
+    }
+    void DeleteResource(CResource* resource) override
+    {
+        if (m_WithTextures || m_WithBuffers)
+            ++m_Deleted;
+        CDirect3D::DeleteResource(resource);
+    }
+    float GetBytesPerPixel(int32 format) override
+    {
+        (void)format;
+        return m_BytesPerPixel;
+    }
 
     void AddMultisampleMode(const char* name) { m_MultisampleModes.push_back(MultisampleMode {name, 1, 0, 1}); }
     using CDirect3D::AddMultisampleMode;
@@ -116,6 +259,10 @@ public:
     int32 m_SelectResult = 1;
     bool m_NeedsDepthTarget = false;
     bool m_DepthTexture = false;
+    bool m_WithTextures = false;
+    bool m_WithBuffers = false;
+    float m_BytesPerPixel = 0.0f;
+    int32 m_Deleted = 0;
 };
 
 class CTestEngineSettings : public CEngineSettings
@@ -280,6 +427,9 @@ public:
         m_Device->m_Type = m_DeviceType;
         m_Device->m_NeedsDepthTarget = m_NeedsDepthTarget;
         m_Device->m_DepthTexture = m_DepthTexture;
+        m_Device->m_WithTextures = m_WithTextures;
+        m_Device->m_WithBuffers = m_WithBuffers;
+        m_Device->m_BytesPerPixel = m_BytesPerPixel;
         return m_Device;
     }
     CEngineSettings* CreateEngineSettings() override
@@ -324,6 +474,9 @@ public:
     bool m_NeedsDepthTarget = false;
     bool m_DepthTexture = false;
     int32 m_FailingManager = -1;
+    bool m_WithTextures = false;
+    bool m_WithBuffers = false;
+    float m_BytesPerPixel = 0.0f;
     int32 m_TerrainMode = 0;
     int32 m_ShaderResources = 0;
     int32 m_PostEffectResources = 0;

@@ -4,17 +4,35 @@
 // render objects by file name.
 //
 // TODO: least form (configuration manager): a configuration made here always
-// fails, so nothing is pending; the tree's pools, the loads by file name,
-// saving and unloading come with the render configuration issue.
+// fails, so nothing is pending and no pool hands out a node yet; the loads by
+// file name, saving and unloading come with the render configuration issue.
 
+#include "engine/services/FreeingObjectPool.h"
 #include "platform/PlatformTypes.h"
+#include "render/config/ConfigNodes.h"
+#include "render/config/ConfigPools.h"
 #include "render/device/Manager.h"
+#include "render/resources/ResourceProcess.h"
 
-class CRootConfig;
-
-class CConfigManager : public CManager
+class CConfigManager : public CManager, public CResourceProcess
 {
 public:
+    // The pools are built in table order, then given their block sizes.
+    CConfigManager();
+    // Releases first; the pools then go from the last to the first.
+    ~CConfigManager() override;
+    // No load reaches the manager after this.
+    int32 Release() override;
+
+    // The pool of a node class.
+#define QUOR_POOL_ACCESS(T, items) \
+    CFreeingObjectPool<T>& GetPool(const T*) { return m_Pool##T; }
+    QUOR_CONFIG_POOLS(QUOR_POOL_ACCESS)
+#undef QUOR_POOL_ACCESS
+    template <class T> CFreeingObjectPool<T>& GetPool() { return GetPool(static_cast<const T*>(nullptr)); }
+    // The bytes of all 50 pools.
+    uint32 GetPoolMemoryUsage() const;
+
     // The root for a configuration file; null when it can not be made.
     virtual CRootConfig* CreateConfig(const char* file)
     {
@@ -32,4 +50,9 @@ public:
         return 0;
     }
     virtual void UnloadFile(const char* file) { (void)file; }
+
+private:
+#define QUOR_POOL_MEMBER(T, items) CFreeingObjectPool<T> m_Pool##T;
+    QUOR_CONFIG_POOLS(QUOR_POOL_MEMBER)
+#undef QUOR_POOL_MEMBER
 };

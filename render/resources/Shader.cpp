@@ -272,6 +272,12 @@ CShaderCache* CShader::GetCache() const
     return manager ? &manager->GetCache() : nullptr;
 }
 
+CShader::~CShader()
+{
+    if (CResourceLoader* loader = GetLoader())
+        loader->CancelOwner(this);
+}
+
 CResourceLoader* CShader::GetLoader() const
 {
     CRenderEngine* engine = device ? device->GetRenderEngine() : nullptr;

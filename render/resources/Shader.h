@@ -84,7 +84,8 @@ class CShader : public CResource, public CResourceProcess
 {
 public:
     CShader() = default;
-    ~CShader() override = default;
+    // No load of the shader's reaches it after this.
+    ~CShader() override;
 
     virtual int32 GetMemoryUsage();
     // Releases the effect, takes the name, and creates the effect from the

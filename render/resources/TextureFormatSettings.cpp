@@ -78,7 +78,9 @@ void CTextureFormatSettings::Reset()
 CZQString CTextureFormatSettings::GetSettingsPath(const char* texturePath)
 {
     CFilePath file(texturePath ? texturePath : "");
-    CZQString result(file.GetFullPath(false).c_str());
+    // The folder as the caller named it (relative names stay relative, so
+    // that archive members are found as well as loose files).
+    CZQString result(file.GetFolder(false).c_str());
     // The folder is joined with "/" whatever its own separator at the end.
     while (result.GetLength() > 0 && (result.GetString()[result.GetLength() - 1] == '/' ||
                                       result.GetString()[result.GetLength() - 1] == '\\'))

@@ -198,3 +198,35 @@ TEST_F(TextureStreamer, AFinishedLoadRestoresTheFullTexture)
     EXPECT_TRUE(IsReduced(texture));
     EXPECT_EQ(texture->LastUsedFrame, 0);
 }
+
+TEST_F(TextureStreamer, WhileStreamingIsPausedASmallerVariantIsReadFirst)
+{
+    Start();
+    m_Folder.Write("a_0.dds", "400 400 full");
+    m_Folder.Write("a_2.dds", "100 100 small");
+    m_Folder.Write("b_1.dds", "400 400 only one");
+    m_Engine->m_Engine.m_StreamingPaused = 1;
+    CTexture* texture = m_Engine->m_Textures->LoadTexture("a.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(CTextureEngine::Bytes(texture), "100 100 small");
+    EXPECT_EQ(texture->FullQualityWanted, 1);
+    EXPECT_TRUE(IsReduced(texture));
+    EXPECT_EQ(m_Engine->FileOf(texture), "a_0.dds") << "the chosen file is the full one";
+    // Without the variant of the quality level itself nothing smaller is looked for.
+    CTexture* other = m_Engine->m_Textures->LoadTexture("b.png");
+    EXPECT_EQ(CTextureEngine::Bytes(other), "");
+    EXPECT_EQ(other->FullQualityWanted, 0);
+
+    // Drawn once streaming goes on: the full file replaces the small one.
+    m_Engine->m_Engine.m_StreamingPaused = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int32 frame = 1;
+    do {
+        texture->UseCount = 1;
+        texture->LastUsedFrame = frame;
+        Frames({frame++});
+        Platform::Sleep(1);
+    } while (CTextureEngine::Bytes(texture) != "400 400 full" && std::chrono::steady_clock::now() < deadline);
+    EXPECT_EQ(CTextureEngine::Bytes(texture), "400 400 full");
+    EXPECT_FALSE(IsReduced(texture));
+}

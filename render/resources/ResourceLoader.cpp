@@ -122,15 +122,24 @@ CResourceRequest* CResourceLoader::RequestFile(const char* path, CResourceProces
     return RequestFileW(wide.GetString(), owner, userData);
 }
 
-CResourceRequest* CResourceLoader::RequestFileW(const WCHAR* path, CResourceProcess* owner, void* userData)
+CResourceRequest* CResourceLoader::TakeRequest(const WCHAR* path, bool immediate, CResourceProcess* owner,
+                                               void* userData)
 {
     CResourceRequest* request = AllocRequest();
     if (!request)
         return nullptr;
     request->AssignResourcePathW(path);
-    request->m_Immediate = false;
+    request->m_Immediate = immediate;
     request->m_pOwner = owner;
     request->m_pUserData = userData;
+    return request;
+}
+
+CResourceRequest* CResourceLoader::RequestFileW(const WCHAR* path, CResourceProcess* owner, void* userData)
+{
+    CResourceRequest* request = TakeRequest(path, false, owner, userData);
+    if (!request)
+        return nullptr;
     CScopedLock lock(&m_Lock);
     m_Pending.insert(request);
     return request;
@@ -144,14 +153,9 @@ CResourceRequest* CResourceLoader::LoadFileNow(const char* path, CResourceProces
 
 CResourceRequest* CResourceLoader::LoadFileNowW(const WCHAR* path, CResourceProcess* owner, void* userData)
 {
-    CResourceRequest* request = AllocRequest();
-    if (!request)
-        return nullptr;
-    request->AssignResourcePathW(path);
-    request->m_Immediate = true;
-    request->m_pOwner = owner;
-    request->m_pUserData = userData;
-    LoadRequest(request);
+    CResourceRequest* request = TakeRequest(path, true, owner, userData);
+    if (request)
+        LoadRequest(request);
     return request;
 }
 

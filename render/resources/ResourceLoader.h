@@ -116,6 +116,8 @@ public:
     size_t GetPoolBufferCount();
 
 private:
+    // A record with the path in both forms and the caller's values.
+    CResourceRequest* TakeRequest(const WCHAR* path, bool immediate, CResourceProcess* owner, void* userData);
     void UpdateFreeCount() { m_FreeRecords.store(static_cast<uint32>(m_Free.size()), std::memory_order_release); }
     void TakePoolBuffer(CResourceRequest* request, uint32 size);
 

@@ -5,6 +5,7 @@
 #include "render/resources/ResourceProcess.h"
 #include "tests/render/TestFolder.h"
 #include "tests/render/TestRenderBackEnd.h"
+#include "tests/render/TextureTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +19,7 @@ namespace
 {
 using QuorTest::CWorkingFolder;
 
-// Polls until the condition holds or five seconds passed.
-bool WaitFor(const std::function<bool()>& condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        Platform::Sleep(1);
-    }
-    return true;
-}
+using QuorTest::WaitUntil;
 
 std::string Bytes(const CResourceRequest* request)
 {
@@ -98,18 +89,7 @@ public:
     // Five finished queued loads that hold every pool buffer.
     std::vector<CResourceRequest*> HoldPool(CResourceLoader& loader)
     {
-        std::vector<CResourceRequest*> held;
-        for (int32 i = 0; i < 5; ++i)
-            held.push_back(loader.RequestFile(("f" + std::to_string(i) + ".txt").c_str(), nullptr, nullptr));
-        EXPECT_TRUE(WaitFor([&] {
-            for (CResourceRequest* request : held) {
-                if (!request->IsDone())
-                    return false;
-            }
-            return true;
-        }));
-        EXPECT_EQ(loader.GetPoolBufferCount(), 0u);
-        return held;
+        return QuorTest::HoldLoaderBuffers(loader, m_Folder);
     }
 
     CWorkingFolder m_Folder {"quor-loader"};
@@ -126,7 +106,7 @@ TEST_F(ResourceLoader, TheSixthRequestWaitsWhileFiveLoadsAreHeld)
     EXPECT_FALSE(sixth->IsDone());
     EXPECT_EQ(loader.GetPendingCount(), 1u);
     loader.CancelRequest(held[2]);
-    ASSERT_TRUE(WaitFor([&] { return sixth->IsDone(); }));
+    ASSERT_TRUE(WaitUntil([&] { return sixth->IsDone(); }));
     EXPECT_EQ(Bytes(sixth), "file 5");
     for (CResourceRequest* request : held)
         loader.CancelRequest(request);
@@ -149,10 +129,10 @@ TEST_F(ResourceLoader, EdgeCases)
              loader.CancelRequest(pending);
              for (CResourceRequest* request : held)
                  loader.CancelRequest(request);
-             ASSERT_TRUE(WaitFor([&] { return loader.GetPoolBufferCount() == 5u; }));
+             ASSERT_TRUE(WaitUntil([&] { return loader.GetPoolBufferCount() == 5u; }));
              // A later load of the owner is served: the cancelled one would have gone first.
              CResourceRequest* later = loader.RequestFile("b.txt", &owner, nullptr);
-             ASSERT_TRUE(WaitFor([&] { return later->IsDone(); }));
+             ASSERT_TRUE(WaitUntil([&] { return later->IsDone(); }));
              const auto calls = owner.Calls();
              ASSERT_EQ(calls.size(), 2u);
              EXPECT_EQ(calls[0].m_Path, "b.txt");
@@ -164,7 +144,7 @@ TEST_F(ResourceLoader, EdgeCases)
              CRecordingOwner owner;
              int32 tag = 0;
              CResourceRequest* request = loader.RequestFile("nothere.txt", &owner, &tag);
-             ASSERT_TRUE(WaitFor([&] { return request->IsDone(); }));
+             ASSERT_TRUE(WaitUntil([&] { return request->IsDone(); }));
              const auto calls = owner.Calls();
              ASSERT_EQ(calls.size(), 2u);
              EXPECT_EQ(calls[0].m_What, "prepare");
@@ -180,7 +160,7 @@ TEST_F(ResourceLoader, EdgeCases)
          [](ResourceLoader&, CResourceLoader& loader) {
              CRecordingOwner owner;
              CResourceRequest* request = loader.RequestFile("A.TXT", &owner, nullptr);
-             ASSERT_TRUE(WaitFor([&] { return request->IsDone(); }));
+             ASSERT_TRUE(WaitUntil([&] { return request->IsDone(); }));
              const auto calls = owner.Calls();
              ASSERT_EQ(calls.size(), 2u);
              EXPECT_EQ(calls[1].m_Bytes, "alpha");
@@ -204,7 +184,7 @@ TEST_F(ResourceLoader, EdgeCases)
         {"a queued load without an owner only sets its done flag",
          [](ResourceLoader&, CResourceLoader& loader) {
              CResourceRequest* request = loader.RequestFile("a.txt", nullptr, nullptr);
-             ASSERT_TRUE(WaitFor([&] { return request->IsDone(); }));
+             ASSERT_TRUE(WaitUntil([&] { return request->IsDone(); }));
              EXPECT_EQ(Bytes(request), "alpha");
              EXPECT_EQ(loader.GetProcessor()->GetQueuedFiles(), 0u);
              loader.CancelRequest(request);
@@ -214,7 +194,7 @@ TEST_F(ResourceLoader, EdgeCases)
              CRecordingOwner owner;
              owner.m_Redirect = "b.txt";
              CResourceRequest* queued = loader.RequestFile("a.txt", &owner, nullptr);
-             ASSERT_TRUE(WaitFor([&] { return queued->IsDone(); }));
+             ASSERT_TRUE(WaitUntil([&] { return queued->IsDone(); }));
              EXPECT_EQ(Bytes(queued), "bravo!");
              EXPECT_EQ(std::string(queued->m_NarrowPath.GetString()), "b.txt");
              CResourceRequest* now = loader.LoadFileNow("a.txt", &owner, nullptr);
@@ -227,7 +207,7 @@ TEST_F(ResourceLoader, EdgeCases)
              CResourceRequest* first = loader.LoadFileNow("a.txt", nullptr, nullptr);
              ASSERT_NE(first->m_pBuffer, nullptr);
              loader.CancelRequest(first);
-             ASSERT_TRUE(WaitFor([&] { return loader.GetFreeRecords() == 1u; }));
+             ASSERT_TRUE(WaitUntil([&] { return loader.GetFreeRecords() == 1u; }));
              EXPECT_EQ(first->m_pBuffer, nullptr);
              EXPECT_FALSE(first->m_Immediate);
              EXPECT_FALSE(first->IsDone());
@@ -239,17 +219,17 @@ TEST_F(ResourceLoader, EdgeCases)
         {"a queued record gives its buffer back to the pool with its capacity",
          [](ResourceLoader&, CResourceLoader& loader) {
              CResourceRequest* first = loader.RequestFile("b.txt", nullptr, nullptr);
-             ASSERT_TRUE(WaitFor([&] { return first->IsDone(); }));
+             ASSERT_TRUE(WaitUntil([&] { return first->IsDone(); }));
              CResourceBuffer* buffer = first->m_pBuffer;
              ASSERT_NE(buffer, nullptr);
              EXPECT_EQ(loader.GetPoolBufferCount(), 4u);
              EXPECT_EQ(loader.GetPoolBytes(), 6u);
              loader.CancelRequest(first);
-             ASSERT_TRUE(WaitFor([&] { return loader.GetPoolBufferCount() == 5u; }));
+             ASSERT_TRUE(WaitUntil([&] { return loader.GetPoolBufferCount() == 5u; }));
              EXPECT_EQ(buffer->m_Capacity, 6u);
              // The kept buffer is the first that fits: a smaller file grows nothing.
              CResourceRequest* second = loader.RequestFile("a.txt", nullptr, nullptr);
-             ASSERT_TRUE(WaitFor([&] { return second->IsDone(); }));
+             ASSERT_TRUE(WaitUntil([&] { return second->IsDone(); }));
              EXPECT_EQ(second->m_pBuffer, buffer);
              EXPECT_EQ(Bytes(second), "alpha");
              EXPECT_EQ(loader.GetPoolBytes(), 6u);
@@ -262,7 +242,7 @@ TEST_F(ResourceLoader, EdgeCases)
              EXPECT_EQ(loader.DetachBuffer(now), nullptr);
              EXPECT_TRUE(now->IsDone()) << "a request without a buffer stays unchanged";
              CResourceRequest* queued = loader.RequestFile("empty.txt", nullptr, nullptr);
-             ASSERT_TRUE(WaitFor([&] { return queued->IsDone(); }));
+             ASSERT_TRUE(WaitUntil([&] { return queued->IsDone(); }));
              ASSERT_NE(queued->m_pBuffer, nullptr);
              EXPECT_EQ(queued->GetSize(), 0u);
              EXPECT_EQ(queued->GetData(), nullptr);
@@ -272,14 +252,14 @@ TEST_F(ResourceLoader, EdgeCases)
         {"a detached queued buffer is replaced in the pool",
          [](ResourceLoader&, CResourceLoader& loader) {
              CResourceRequest* queued = loader.RequestFile("b.txt", nullptr, nullptr);
-             ASSERT_TRUE(WaitFor([&] { return queued->IsDone(); }));
+             ASSERT_TRUE(WaitUntil([&] { return queued->IsDone(); }));
              CResourceBuffer* buffer = loader.DetachBuffer(queued);
              ASSERT_NE(buffer, nullptr);
              EXPECT_FALSE(queued->IsDone());
              EXPECT_EQ(loader.GetDetachedBytes(), 6u);
              EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer->m_pData), buffer->m_Size), "bravo!");
              loader.CancelRequest(queued);
-             ASSERT_TRUE(WaitFor([&] { return loader.GetFreeRecords() == 1u; }));
+             ASSERT_TRUE(WaitUntil([&] { return loader.GetFreeRecords() == 1u; }));
              EXPECT_EQ(loader.GetPoolBufferCount(), 5u);
              FreeResourceBuffer(buffer);
              EXPECT_EQ(loader.DetachBuffer(nullptr), nullptr);
@@ -295,8 +275,8 @@ TEST_F(ResourceLoader, EdgeCases)
              EXPECT_EQ(loader.GetPendingCount(), 1u) << "only the other owner's load stays";
              for (CResourceRequest* request : held)
                  loader.CancelRequest(request);
-             ASSERT_TRUE(WaitFor([&] { return other->IsDone(); }));
-             ASSERT_TRUE(WaitFor([&] { return loader.GetFreeRecords() >= 2u; }));
+             ASSERT_TRUE(WaitUntil([&] { return other->IsDone(); }));
+             ASSERT_TRUE(WaitUntil([&] { return loader.GetFreeRecords() >= 2u; }));
              Platform::Sleep(20);
              EXPECT_TRUE(owner.Calls().empty());
              loader.CancelRequest(other);
@@ -316,7 +296,7 @@ TEST_F(ResourceLoader, CountersFollowAKnownSequence)
     CResourceRequest* a = loader.RequestFile("a.txt", nullptr, nullptr);
     CResourceRequest* b = loader.RequestFile("b.txt", nullptr, nullptr);
     CResourceRequest* now = loader.LoadFileNow("a.txt", nullptr, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return a->IsDone() && b->IsDone(); }));
+    ASSERT_TRUE(WaitUntil([&] { return a->IsDone() && b->IsDone(); }));
     EXPECT_EQ(loader.GetRecordsCreated(), 3u);
     EXPECT_EQ(loader.GetFreeRecords(), 0u);
     // Pool buffers grew by the two queued files only: 5 + 6 bytes.
@@ -327,12 +307,12 @@ TEST_F(ResourceLoader, CountersFollowAKnownSequence)
     loader.CancelRequest(a);
     loader.CancelRequest(b);
     loader.CancelRequest(now);
-    ASSERT_TRUE(WaitFor([&] { return loader.GetFreeRecords() == 3u; }));
+    ASSERT_TRUE(WaitUntil([&] { return loader.GetFreeRecords() == 3u; }));
     // Three new loads take the three free records: nothing more is made.
     std::vector<CResourceRequest*> again;
     for (const char* file : {"a.txt", "b.txt", "f0.txt"})
         again.push_back(loader.RequestFile(file, nullptr, nullptr));
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(WaitUntil([&] {
         for (CResourceRequest* request : again) {
             if (!request->IsDone())
                 return false;

@@ -337,15 +337,7 @@ TEST(TextureManager, ARenderCommandLoadsInTheBackgroundAndIsAnsweredOnceApplied)
     ASSERT_TRUE(engine.IsReady());
     CEngineInterface gi(&engine.m_Engine);
     // Held: the load stays queued until the test lets the loader go on.
-    std::vector<CResourceRequest*> held;
-    for (int32 i = 0; i < 5; ++i) {
-        folder.Write("h" + std::to_string(i), "1 1 h");
-        held.push_back(engine.Loader().RequestFile(("h" + std::to_string(i)).c_str(), nullptr, nullptr));
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (engine.Loader().GetPoolBufferCount() != 0 && std::chrono::steady_clock::now() < deadline)
-        Platform::Sleep(1);
-    ASSERT_EQ(engine.Loader().GetPoolBufferCount(), 0u);
+    std::vector<CResourceRequest*> held = QuorTest::HoldLoaderBuffers(engine.Loader(), folder);
 
     Write(gi, RC_LOAD_TEXTURE, {3}, "Wood.png");
     Write(gi, RC_QUERY_TEXTURE_SIZE, {10, 3});

@@ -52,21 +52,6 @@ protected:
         const auto& reduced = m_Engine->Streamer()->GetReduced();
         return std::find(reduced.begin(), reduced.end(), texture) != reduced.end();
     }
-    // Five finished queued loads that hold the loader's buffers.
-    std::vector<CResourceRequest*> HoldLoader()
-    {
-        std::vector<CResourceRequest*> held;
-        for (int32 i = 0; i < 5; ++i) {
-            m_Folder.Write("h" + std::to_string(i), "h");
-            held.push_back(m_Engine->Loader().RequestFile(("h" + std::to_string(i)).c_str(), nullptr, nullptr));
-        }
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (m_Engine->Loader().GetPoolBufferCount() != 0 && std::chrono::steady_clock::now() < deadline)
-            Platform::Sleep(1);
-        EXPECT_EQ(m_Engine->Loader().GetPoolBufferCount(), 0u);
-        return held;
-    }
-
     CWorkingFolder m_Folder {"quor-streamer"};
     std::unique_ptr<CTextureEngine> m_Engine;
 };
@@ -151,7 +136,7 @@ TEST_F(TextureStreamer, ADrawnReducedTextureGetsOneLoadAndDestroyingItGivesItBac
     CTexture* texture = Load("a.dds", 4000, 4001, 0);
     Frames({1000, 1001});
     ASSERT_TRUE(IsReduced(texture));
-    std::vector<CResourceRequest*> held = HoldLoader();
+    std::vector<CResourceRequest*> held = QuorTest::HoldLoaderBuffers(m_Engine->Loader(), m_Folder);
     for (int32 frame = 1002; frame < 1012; ++frame) {
         texture->UseCount = 1;
         texture->LastUsedFrame = frame;

@@ -15,12 +15,47 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace QuorTest
 {
+
+// Polls until the condition holds or five seconds passed.
+inline bool WaitUntil(const std::function<bool()>& condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        Platform::Sleep(1);
+    }
+    return true;
+}
+
+// Five finished queued loads of small files of the folder that hold every
+// pool buffer of the loader, so that what is queued next waits until one of
+// them is given back.
+inline std::vector<CResourceRequest*> HoldLoaderBuffers(CResourceLoader& loader, const CWorkingFolder& folder)
+{
+    std::vector<CResourceRequest*> held;
+    for (int32 i = 0; i < 5; ++i) {
+        const std::string name = "held" + std::to_string(i) + ".txt";
+        folder.Write(name, "held " + std::to_string(i));
+        held.push_back(loader.RequestFile(name.c_str(), nullptr, nullptr));
+    }
+    EXPECT_TRUE(WaitUntil([&] { return loader.GetPoolBufferCount() == 0u; }));
+    EXPECT_TRUE(WaitUntil([&] {
+        for (CResourceRequest* request : held) {
+            if (!request->IsDone())
+                return false;
+        }
+        return true;
+    }));
+    return held;
+}
 
 class CTextureEngine
 {
@@ -75,17 +110,13 @@ public:
     // Waits (five seconds at most) until every queued load of the manager is read.
     bool WaitForLoads()
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        for (;;) {
-            bool done = true;
-            for (auto& entry : m_Textures->PendingLoads)
-                done = done && entry.second->IsDone();
-            if (done)
-                return true;
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            Platform::Sleep(1);
-        }
+        return WaitUntil([this] {
+            for (auto& entry : m_Textures->PendingLoads) {
+                if (!entry.second->IsDone())
+                    return false;
+            }
+            return true;
+        });
     }
 
     RenderLog m_Log;

@@ -21,9 +21,14 @@ uint32 CThread::ThreadMain(void* argument)
     return 0;
 }
 
+void CThread::Idle(DWORD ms)
+{
+    Platform::GetSystemClock().Sleep(ms);
+}
+
 void CThread::Step()
 {
-    Platform::Sleep(10);
+    Idle(10);
 }
 
 int32 CThread::Start(const char* name, void* argument)
@@ -45,7 +50,7 @@ int32 CThread::Start(const char* name, void* argument)
     // The name lives on the caller's stack: the thread has read it once the
     // flag is set.
     while (m_Running.load(std::memory_order_acquire) == 0)
-        Platform::Sleep(10);
+        Idle(10);
     return 1;
 }
 
@@ -122,7 +127,7 @@ void CResourceProcessor::Step()
         m_pActive = nullptr;
     }
     if (!request && !work)
-        Platform::Sleep(1);
+        Idle(1);
 }
 
 void CResourceProcessor::RemoveOwner(CResourceProcess* owner, std::vector<CResourceRequest*>& removed)
@@ -145,7 +150,7 @@ void CResourceProcessor::RemoveOwner(CResourceProcess* owner, std::vector<CResou
             if (m_pActive != owner || onThread)
                 return;
         }
-        Platform::Sleep(1);
+        Idle(1);
     }
 }
 

@@ -44,6 +44,10 @@ public:
     int32 Stop();
 
     bool IsRunning() const { return m_Running.load(std::memory_order_acquire) != 0; }
+    // The waits of these threads and of those that wait for them: real time
+    // on the machine's clock, no part of the program's own timing (which a
+    // test's clock may drive).
+    static void Idle(DWORD ms);
     uint32 GetThreadId() const { return m_ThreadId; }
 
 private:

@@ -209,7 +209,7 @@ void CResourceLoader::CancelOwner(CResourceProcess* owner)
         }
         if (!loading)
             break;
-        Platform::Sleep(1);
+        Idle(1);
     }
     std::vector<CResourceRequest*> queued;
     m_Processor->RemoveOwner(owner, queued);
@@ -248,7 +248,7 @@ void CResourceLoader::Process()
         }
     }
     if (!request) {
-        Platform::Sleep(1);
+        Idle(1);
         return;
     }
     LoadRequest(request);

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -394,4 +395,17 @@ TEST_F(ResourceLoader, AnEngineShutDownDrainsTheLoaderBeforeItsManagersGo)
     ASSERT_FALSE(own.empty());
     EXPECT_EQ(own.back(), "loading manager deleted") << "no callback after the manager's end";
     EXPECT_LE(own.size(), 2u);
+}
+
+TEST_F(ResourceLoader, IdleThreadsLeaveTheProgramsClockAlone)
+{
+    CManualClock clock(1000);
+    Platform::CScopedClock scoped(&clock);
+    CResourceLoader loader;
+    CResourceRequest* request = loader.RequestFile("a.txt", nullptr, nullptr);
+    // Real time passes while both threads idle.
+    ASSERT_TRUE(WaitUntil([&] { return request->IsDone(); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(clock.m_Ms.load(), 1000);
+    loader.CancelRequest(request);
 }

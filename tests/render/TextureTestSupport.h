@@ -23,14 +23,14 @@
 namespace QuorTest
 {
 
-// Polls until the condition holds or five seconds passed.
+// Polls in real time until the condition holds or five seconds passed.
 inline bool WaitUntil(const std::function<bool()>& condition)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
-        Platform::Sleep(1);
+        Platform::GetSystemClock().Sleep(1);
     }
     return true;
 }

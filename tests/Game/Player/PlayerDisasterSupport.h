@@ -14,7 +14,6 @@
 #include "Game/SharedRecords.h"
 
 #include <functional>
-#include <initializer_list>
 
 namespace PlayerDisasterTest
 {
@@ -56,7 +55,7 @@ protected:
     void At(int32 ms) { m_World->SetGameTickCounter(ms); }
 
     // The next draws of the game's table pass the tests, in order.
-    void NextDraws(std::initializer_list<Draw> draws)
+    void NextDraws(const std::vector<Draw>& draws)
     {
         for (int32 start = 0; start < CGameEngine::kRandomTableSize; ++start) {
             uint32 n = static_cast<uint32>(start);
@@ -89,6 +88,9 @@ protected:
     {
         return [](uint32) { return true; };
     }
+    // Draws that every chance below certainty passes (the table's full
+    // value 32767 is the one fraction that no chance passes).
+    static std::vector<Draw> BelowFull(size_t count) { return std::vector<Draw>(count, FractionBelow(4096)); }
 
     // The text ids in the local player's message queue, newest first.
     std::vector<int32> QueuedMessages() const

@@ -55,23 +55,22 @@ protected:
         plague.m_InfectionIncubationMinTime = 20000;
         plague.m_InfectionIncubationMaxTime = 20000;
     }
-    int32 SmokingHouses(int32 player = 0)
+    // The player's houses that pass the test.
+    int32 CountHouses(int32 player, const std::function<bool(CHandle*)>& test)
     {
         int32 count = 0;
         for (const auto& [id, island] : m_World->GetIslands())
             for (int32 hid : island->GetBuildingList(CIsland::CATEGORY_RESIDENCE, player))
-                if (CPropertyHitpoints* hitpoints = Hitpoints(GetHandleByHID(hid, m_World)); hitpoints && hitpoints->IsSmoking())
-                    ++count;
+                count += test(GetHandleByHID(hid, m_World)) ? 1 : 0;
         return count;
+    }
+    int32 SmokingHouses(int32 player = 0)
+    {
+        return CountHouses(player, [](CHandle* house) { return Hitpoints(house)->IsSmoking(); });
     }
     int32 InfectedHouses(int32 player = 0)
     {
-        int32 count = 0;
-        for (const auto& [id, island] : m_World->GetIslands())
-            for (int32 hid : island->GetBuildingList(CIsland::CATEGORY_RESIDENCE, player))
-                if (Residence(GetHandleByHID(hid, m_World))->IsInfected())
-                    ++count;
-        return count;
+        return CountHouses(player, [](CHandle* house) { return Residence(house)->IsInfected(); });
     }
     // The fire and plague cataclysm chances rise from 0 to one half over the first second.
     void CataclysmChances()

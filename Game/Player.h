@@ -37,6 +37,7 @@ class CInOut;
 class CThirdPartyData;
 class CKIProfile;
 class CHandle;
+class CPropertyProduction;
 class CIsland;
 class CCataclysmObjects;
 class CProfileDataContainer;
@@ -303,11 +304,10 @@ public:
     void RemoveTriggerPair(int32 a, int32 b) { m_TriggerPairs.erase({a, b}); }
     bool HasTriggerPair(int32 a, int32 b) const { return m_TriggerPairs.count({a, b}) != 0; }
     void AddUsedItem(int32 guid) { m_UsedItems.insert(guid); }
-    // The production of the nation player (e.g. 10, the inventor) that this
-    // player uses; -1 while unknown.
-    // TODO: the support of the nation players comes with the third parties'
-    // services (issue "The player's update"); it is unknown until then.
-    int32 GetNationProductivity(int32 /*nation*/) const { return -1; }
+    // The productivity of the special object of the first active party of
+    // the nation (e.g. 10, the inventor) when this player uses that party;
+    // 0 when none.
+    int32 GetNationProductivity(int32 nation) const;
     // A running cataclysm of the kind (1 fire, 2 plague) is on the island.
     bool HasCataclysmOnIsland(int32 kind, int32 islandId) const;
     // Whether this player refuses the ware from the player (trades of it end
@@ -550,6 +550,9 @@ private:
     // Tells the third party diplomacy that the reputation level towards other changed.
     void NotifyReputationChanged(int32 other);
     void SerializeCataclysms(CInOut& ar);
+    // The production part of the special object of the first active party
+    // of the nation when this player uses that party; null when none.
+    CPropertyProduction* FindUsedPartyProduction(int32 nation) const;
     // A cataclysm message for the local player's queue (display kind 3).
     void QueueCataclysmMessage(int32 text, int32 islandId, int32 hid) const;
     void SerializeTreatyStatus(CInOut& ar);

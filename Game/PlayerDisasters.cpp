@@ -212,13 +212,13 @@ void CPlayer::CheckFireCataclysm(CHandle* house)
     m_CheckFireCataclysmLastTime = ClampToInt32(static_cast<int64>(now) + fire.m_FireCataclysmCoolDown);
 }
 
-int32 CPlayer::GetPlagueProtection() const
+CPropertyProduction* CPlayer::FindUsedPartyProduction(int32 nation) const
 {
     CWorldManager* world = World();
-    const int32 party = m_GameEngine ? m_GameEngine->FindPlayerByValue(kNationPlagueProtection) : -1;
+    const int32 party = m_GameEngine ? m_GameEngine->FindPlayerByValue(nation) : -1;
     const CPlayer* owner = party >= 0 ? OtherPlayer(party) : nullptr;
     if (!world || !owner || owner->m_UsingPlayer != m_PlayerID)
-        return 0;
+        return nullptr;
     for (const int32 hid : world->GetThirdPartyObjects()) {
         CHandle* building = GetHandleByHID(hid, world);
         if (!building || building->m_PlayerID != party)
@@ -228,9 +228,22 @@ int32 CPlayer::GetPlagueProtection() const
         if (!part)
             part = building->GetProperty(PROPERTYTYPE_FACTORY);
         if (auto* production = dynamic_cast<CPropertyProduction*>(part))
-            return production->UpdateStatusIcon();
+            return production;
     }
-    return 0;
+    return nullptr;
+}
+
+int32 CPlayer::GetNationProductivity(int32 nation) const
+{
+    const CPropertyProduction* production = FindUsedPartyProduction(nation);
+    return production ? production->GetCurrentProductivity() : 0;
+}
+
+int32 CPlayer::GetPlagueProtection() const
+{
+    // The status icon follows the productivity the protection reads.
+    CPropertyProduction* production = FindUsedPartyProduction(kNationPlagueProtection);
+    return production ? production->UpdateStatusIcon() : 0;
 }
 
 void CPlayer::CheckPlagueCataclysm(CHandle* house)

@@ -332,8 +332,11 @@ TEST_F(PlayerUpdateTest, AFullyProtectingPartyBuildingPreventsPlagueCataclysms)
     production->m_Productivity = 100;
     m_World->AddThirdPartyObject(farm->m_ID);
     EXPECT_EQ(player.GetPlagueProtection(), 100);
+    EXPECT_EQ(player.GetNationProductivity(8), 100);
+    EXPECT_EQ(player.GetNationProductivity(10), 0);
     // Another player is not protected.
     EXPECT_EQ(Player(1)->GetPlagueProtection(), 0);
+    EXPECT_EQ(Player(1)->GetNationProductivity(8), 0);
     CHandle* house = Houses().front();
     At(3000);
     for (int32 attempt = 0; attempt < 5; ++attempt) {

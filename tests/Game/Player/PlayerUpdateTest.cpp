@@ -238,6 +238,35 @@ TEST_F(PlayerUpdateTest, TheFirstIslandWhoseChanceHoldsEndsTheCheck)
     EXPECT_EQ(player.m_CheckInfectionIntervallTime, 80000);
 }
 
+TEST_F(PlayerUpdateTest, StreetBeggarsRaiseTheInfectionCap)
+{
+    // Four peasant houses at 300 each would reach 1200; the cap is 1000
+    // plus 400 for every 100 street beggars.
+    Plague().m_ResidentInfectionFactors[POPULATION_PEASANT] = 300;
+    Plague().m_InfectionMaxChance = 1000;
+    Plague().m_InfectionMaxChancePer100StreetBeggars = 400;
+    CIsland& island = *m_World->GetIsland(1);
+    struct Case {
+        int32 beggars;
+        bool infects;
+    };
+    const Case cases[] = {{0, false}, {50, true}, {100, true}};
+    for (const Case& c : cases) {
+        island.SetLevelValue(CIsland::LEVEL_RESIDENT_COUNT, 0, POPULATION_BEGGAR_ON_STREET, c.beggars);
+        for (CHandle* house : Houses())
+            Residence(house)->Cure(true);
+        CPlayer& player = *Player(0);
+        player.m_CheckInfectionIntervallTime = 0;
+        // A draw between the cap without beggars and the houses' sum.
+        NextDraws({[](uint32 v) { return FractionOf(v) >= 1000 && FractionOf(v) < 1150; }, Any(), Any(), Any(),
+                   Any()});
+        At(2000);
+        player.CheckHouseInfection();
+        EXPECT_EQ(InfectedHouses(), c.infects ? 1 : 0) << c.beggars;
+        EXPECT_EQ(Draws(), c.infects ? 5 : 2) << c.beggars;
+    }
+}
+
 TEST_F(PlayerUpdateTest, HousesBelowLevelSevenRaiseTheChanceButAreNeverPicked)
 {
     // Player 2's only residence on the map is a hospice.

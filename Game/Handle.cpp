@@ -462,10 +462,9 @@ bool CHandle::OnTimedEvent(const int32* args, int32 count)
     case TIMEDEVENT_REPORT_FIRE:
         // Only the report of the fire that still burns.
         if (CPropertyHitpoints* hitpoints = GetHitpointsProperty()) {
-            if (hitpoints->IsBurning() && count > 1 && args[1] == hitpoints->m_FireIncubationTime) {
-                // TODO: the owner's player checks the fire cataclysm for the
-                // house (issue "The player's update").
-            }
+            if (hitpoints->IsBurning() && count > 1 && args[1] == hitpoints->m_FireIncubationTime)
+                if (CPlayer* owner = GetOwnerPlayer())
+                    owner->CheckFireCataclysm(this);
             return true;
         }
         return false;
@@ -479,8 +478,11 @@ bool CHandle::OnTimedEvent(const int32* args, int32 count)
         const int32 now = GameTime();
         if (args[0] == TIMEDEVENT_PLAGUE_END && residence->GetInfectionTime() == now)
             residence->Cure(false);
-        // TODO: at the end of the incubation the owner's player takes up the
-        // infected house (its plague handling, issue "The player's update").
+        // At the end of the incubation the owner's player checks the plague cataclysm.
+        if (args[0] == TIMEDEVENT_INCUBATION_END && residence->IsInfected() &&
+            residence->GetInfectionIncubationTime() == now)
+            if (CPlayer* owner = GetOwnerPlayer())
+                owner->CheckPlagueCataclysm(this);
         return true;
     }
     default:

@@ -51,12 +51,15 @@ constexpr int32 kNationSultan = 17;
 constexpr int32 kKeepObjectsGameType1 = 1;
 constexpr int32 kKeepObjectsGameType2 = 2;
 // Player actions sent to the third parties.
+constexpr int32 kActionPlagueEnded = 46;
 constexpr int32 kActionTitleBought = 199;
 constexpr int32 kActionPartyUsed = 206;
 // Game messages of the world manager.
 constexpr int32 kMessagePlayersMet = 25;
 constexpr int32 kMessageReputationRose = 54;
 constexpr int32 kMessageFirstContact = 303522;
+constexpr int32 kMessageOwnPlagueEnded = 301005;
+constexpr int32 kMessagePlagueEnded = 301006;
 // Statistic value types the player reports.
 constexpr int32 kStatisticTreaty = 16;
 constexpr int32 kStatisticTributePaid = 20;
@@ -305,13 +308,44 @@ void CPlayer::SetProfile(int32 profileGUID)
 
 void CPlayer::Update()
 {
-    if (CThirdPartyData* data = GetThirdPartyData())
-        data->Update();
-    CKIControlEngine* ai = m_GameEngine ? m_GameEngine->GetKIControlEngine() : nullptr;
-    if (!ai || m_GameEngine->GetGameTime() % 1000 != 0)
+    // 1.
+    if (m_NationID == kNationPlayers)
+        m_TalentManager.UpdateAvailability();
+    // A player's own third party data (a human's) follows the GUI every tick.
+    if (m_OwnThirdPartyData)
+        m_OwnThirdPartyData->Update();
+    // 2.
+    if (!m_GameEngine || m_GameEngine->GetGameTime() % 1000 != 0)
         return;
-    if (CAIComputer* computer = ai->GetComputerPlayer(m_PlayerID))
-        computer->Update();
+    // 3.
+    if (!m_OwnThirdPartyData && m_KIProfile && m_KIProfile->m_ThirdPartyData)
+        m_KIProfile->m_ThirdPartyData->Update();
+    if (CKIControlEngine* ai = m_GameEngine->GetKIControlEngine())
+        if (CAIComputer* computer = ai->GetComputerPlayer(m_PlayerID))
+            computer->Update();
+    // 4.
+    if (m_PlayerID >= kMapPlayerCount)
+        return;
+    // 5.
+    if (m_FireEnabled && g_GameCreateParameters.IsDisasterEnabled(kDisasterFireBit))
+        CheckHouseDamage();
+    if (m_PlagueEnabled && g_GameCreateParameters.IsDisasterEnabled(kDisasterPlagueBit))
+        CheckHouseInfection();
+    // 6.
+    for (size_t i = m_CurrentCataclysms.size(); i-- > 0;) {
+        CCataclysmObjects* cataclysm = m_CurrentCataclysms[i];
+        if (cataclysm->Update() != 1)
+            continue;
+        if (cataclysm->GetType() == CCataclysmObjects::CLASS_PLAGUE) {
+            const int32 island = cataclysm->GetIslandID();
+            CWorldManager* world = World();
+            if (CThirdPartyManager* parties = world ? world->GetThirdPartyManager() : nullptr)
+                parties->SendPlayerAction(kActionPlagueEnded, m_PlayerID, -1, -1, {}, {}, 0, {}, island);
+            QueueCataclysmMessage(IsLocalPlayer() ? kMessageOwnPlagueEnded : kMessagePlagueEnded, island, 0);
+        }
+        delete cataclysm;
+        m_CurrentCataclysms.erase(m_CurrentCataclysms.begin() + static_cast<std::ptrdiff_t>(i));
+    }
 }
 
 CProfileDataContainer* CPlayer::GetProfileData() const
@@ -1143,7 +1177,7 @@ void CPlayer::SerializeCataclysms(CInOut& ar)
         for (CCataclysmObjects* cataclysm : m_CurrentCataclysms) {
             ar.BeginElement("i");
             ar.BeginElement("CataclysmObject");
-            int32 classType = cataclysm->GetClassType();
+            int32 classType = cataclysm->GetType();
             ar.SerializeInt("ClassType", classType);
             cataclysm->Serialize(ar);
             ar.EndElement("CataclysmObject");
@@ -1172,7 +1206,7 @@ void CPlayer::SerializeCataclysms(CInOut& ar)
     });
     ar.EndElement("m_CurrentCataclysms");
     for (CCataclysmObjects* cataclysm : m_CurrentCataclysms)
-        cataclysm->m_OwnerPlayerID = m_PlayerID;
+        cataclysm->SetOwner(this);
 }
 
 namespace
@@ -1366,7 +1400,7 @@ void CPlayer::WriteDebugInfo(std::vector<CZQString>& lines) const
     for (const CCataclysmObjects* cataclysm : m_CurrentCataclysms) {
         lines.push_back(CZQString("running cataclysm:"));
         lines.push_back(CZQString("------------------"));
-        cataclysm->WriteDebugInfo(lines);
+        cataclysm->Dump(lines);
     }
     lines.push_back(CZQString("------------------"));
     lines.push_back(CZQString("PlayerCounter:"));

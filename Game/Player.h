@@ -37,6 +37,7 @@ class CInOut;
 class CThirdPartyData;
 class CKIProfile;
 class CHandle;
+class CPropertyProduction;
 class CIsland;
 class CCataclysmObjects;
 class CProfileDataContainer;
@@ -157,6 +158,11 @@ class CPlayer
 {
 public:
     static constexpr int32 kPlayerCount = 30;
+    // The map players 0..7 have houses, disasters and cataclysms.
+    static constexpr int32 kMapPlayerCount = 8;
+    // Bits of the game's "Disasters" switches.
+    static constexpr int32 kDisasterFireBit = 0;
+    static constexpr int32 kDisasterPlagueBit = 1;
     static constexpr int32 kResourceCount = 3;
     static constexpr int32 kIntermediateLevelCount = 108;
     static constexpr int32 kMissionCount = 17;
@@ -178,12 +184,26 @@ public:
     // Activation and deactivation (see the .cpp); nothing when unchanged.
     void SetActive(bool active);
     bool IsActive() const { return m_IsPlayerActive; }
-    // The player's step of a world tick: the computer player's step once
-    // per game second.
-    // TODO: fire and plague risk, counters and the rest of the player's
-    // update come with the issue "The player's update"; besides the
-    // computer player's step only the third party data's step runs yet.
+    // The player's step of a world tick: the talent trees every tick; once
+    // per game second the party logic, the AI and (players 0..7) the house
+    // damage and infection checks and the running cataclysms.
     void Update();
+    // The periodic damage check that sets one house smoking, and the
+    // periodic infection check that infects one house.
+    void CheckHouseDamage();
+    void CheckHouseInfection();
+    // Whether the house whose fire (or infection) timer ran out starts a cataclysm.
+    void CheckFireCataclysm(CHandle* house);
+    void CheckPlagueCataclysm(CHandle* house);
+    void StartFireCataclysm(CHandle* house);
+    void StartPlagueCataclysm(CHandle* house);
+    // Some running cataclysm has tried the house.
+    bool IsHouseInCataclysm(int32 hid) const;
+    // Plague off for good; every infected house of the player is healed.
+    void DisablePlague();
+    // The percentage by which a used plague-protecting party building lowers
+    // the plague cataclysm chance (0 without one).
+    int32 GetPlagueProtection() const;
     // Starts the quest an item names when the player receives it.
     void UseItemStartsQuest(int32 itemGuid);
 
@@ -284,12 +304,11 @@ public:
     void RemoveTriggerPair(int32 a, int32 b) { m_TriggerPairs.erase({a, b}); }
     bool HasTriggerPair(int32 a, int32 b) const { return m_TriggerPairs.count({a, b}) != 0; }
     void AddUsedItem(int32 guid) { m_UsedItems.insert(guid); }
-    // The production of the nation player (e.g. 10, the inventor) that this
-    // player uses; -1 while unknown.
-    // TODO: the support of the nation players comes with the third parties'
-    // services (issue "The player's update"); it is unknown until then.
-    int32 GetNationProductivity(int32 /*nation*/) const { return -1; }
-    // A current cataclysm of the kind (1 fire, 2 plague) holds an object on the island.
+    // The productivity of the special object of the first active party of
+    // the nation (e.g. 10, the inventor) when this player uses that party;
+    // 0 when none.
+    int32 GetNationProductivity(int32 nation) const;
+    // A running cataclysm of the kind (1 fire, 2 plague) is on the island.
     bool HasCataclysmOnIsland(int32 kind, int32 islandId) const;
     // Whether this player refuses the ware from the player (trades of it end
     // with nothing moved).
@@ -531,6 +550,11 @@ private:
     // Tells the third party diplomacy that the reputation level towards other changed.
     void NotifyReputationChanged(int32 other);
     void SerializeCataclysms(CInOut& ar);
+    // The production part of the special object of the first active party
+    // of the nation when this player uses that party; null when none.
+    CPropertyProduction* FindUsedPartyProduction(int32 nation) const;
+    // A cataclysm message for the local player's queue (display kind 3).
+    void QueueCataclysmMessage(int32 text, int32 islandId, int32 hid) const;
     void SerializeTreatyStatus(CInOut& ar);
 
     CGameEngine* m_GameEngine;

@@ -4,7 +4,6 @@
 
 #include "Game/Player.h"
 
-#include "Game/Cataclysm.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
@@ -406,17 +405,3 @@ int32 CPlayer::HandleTreatyAction(int32 type, int32 acting, int32 other, int32 t
     return data ? data->HandleTreatyAction(type, acting, other, treaty, third, amount, yes, no, profileGUID) : -1;
 }
 
-// --- Cataclysms ---------------------------------------------------------------------
-
-bool CPlayer::HasCataclysmOnIsland(int32 kind, int32 islandId) const
-{
-    CWorldManager* world = World();
-    for (const CCataclysmObjects* cataclysm : m_CurrentCataclysms) {
-        if (!cataclysm || cataclysm->GetClassType() != kind)
-            continue;
-        for (const int32 hid : cataclysm->m_Objects)
-            if (const CHandle* object = GetHandleByHID(hid, world); object && object->GetIslandID() == islandId)
-                return true;
-    }
-    return false;
-}

@@ -16,6 +16,8 @@ public:
     // Sets the manager up for a player of nation 0.
     void Init(int32 player) { m_PlayerID = player; }
     bool Serialize(CInOut&) { return true; }
+    // Every talent tree updates its availability; the least form holds no tree.
+    void UpdateAvailability() {}
 
     int32 m_PlayerID = -1;
 };

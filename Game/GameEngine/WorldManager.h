@@ -492,6 +492,15 @@ public:
     CThirdPartyManager* GetThirdPartyManager() const { return m_ThirdPartyManager; }
     // Takes ownership; the former manager is deleted.
     void SetThirdPartyManager(CThirdPartyManager* manager);
+    // The world's third party objects (HIDs), in which the party buildings
+    // that protect against the plague are found; their property enters an
+    // object on creation and takes it out on removal. Not saved: the objects
+    // enter again when they are loaded.
+    // TODO: the third party object property (its gate closed) is not built,
+    // so no object enters yet and no party building protects.
+    void AddThirdPartyObject(int32 hid) { m_ThirdPartyObjects.insert(hid); }
+    void RemoveThirdPartyObject(int32 hid) { m_ThirdPartyObjects.erase(hid); }
+    const std::set<int32>& GetThirdPartyObjects() const { return m_ThirdPartyObjects; }
     CFeedbackGridManager* GetFeedbackGridManager() const { return m_FeedbackGridManager; }
     CGrowingManager* GetGrowingManager() const { return m_GrowingManager; }
     CAIPatternManager* GetAIPatternManager() const { return m_AIPatternManager; }
@@ -568,6 +577,7 @@ private:
     // View state: the least form's request count.
     int32 m_InfluenceRefreshes = 0;
     std::set<int32> m_MilitarilyChangedIslands;
+    std::set<int32> m_ThirdPartyObjects;
     // Local to the tick: islands whose walls changed since the last wall update.
     std::set<int32> m_WallsChangedIslands;
     // The list GetPlayerObjectsOnIsland answers, refilled on each call.

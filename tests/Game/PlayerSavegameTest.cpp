@@ -153,8 +153,8 @@ TEST_P(PlayerSavegameTest, EveryMemberRoundTripsInTheOrderOfTheForm)
     EXPECT_EQ(back.m_IntermediateLevels[97], 1);
     EXPECT_EQ(back.m_IntermediateLevels[0], 0);
     ASSERT_EQ(back.m_CurrentCataclysms.size(), 2u);
-    EXPECT_EQ(back.m_CurrentCataclysms[0]->GetClassType(), CCataclysmObjects::CLASS_PLAGUE);
-    EXPECT_EQ(back.m_CurrentCataclysms[1]->m_OwnerPlayerID, 9);
+    EXPECT_EQ(back.m_CurrentCataclysms[0]->GetType(), CCataclysmObjects::CLASS_PLAGUE);
+    EXPECT_EQ(back.m_CurrentCataclysms[1]->GetOwner(), &back);
     ASSERT_EQ(back.m_GlobalGUIDUpgrades.size(), 2u);
     ASSERT_NE(back.m_GlobalGUIDUpgrades.at(106002), nullptr);
     EXPECT_EQ(back.m_GlobalGUIDUpgrades.at(106002)->GetUpgrades().at(0).m_EffectEndTime, 5000);
@@ -238,7 +238,7 @@ TEST_F(PlayerSavegameReading, ReadingRulesKeepInsideTheTables)
     EXPECT_EQ(back.m_TreatyStatus[3], TREATY_ALLIANCEPACT);
     EXPECT_EQ(back.m_TreatyStatus[29], TREATY_WAR);
     ASSERT_EQ(back.m_CurrentCataclysms.size(), 1u);
-    EXPECT_EQ(back.m_CurrentCataclysms[0]->GetClassType(), CCataclysmObjects::CLASS_PLAGUE);
+    EXPECT_EQ(back.m_CurrentCataclysms[0]->GetType(), CCataclysmObjects::CLASS_PLAGUE);
     // The "v" before any "k" went under counter 0; the unknown name is counter 0 as well.
     EXPECT_EQ(back.m_PlayerCounter, (std::map<int32, int32>{{0, 4}, {PLAYERCOUNTER_SHIPS, 2}}));
     EXPECT_EQ(back.GetThirdPartyData(), back.m_KIProfile->m_ThirdPartyData);

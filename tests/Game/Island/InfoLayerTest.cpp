@@ -618,25 +618,24 @@ TEST_F(InfoLayerTest, QuarantineShowsWhileTheOwnersPlagueIsOnTheObjectsIsland)
     struct Case {
         int32 player;
         bool plague;
-        bool holdsMine;
+        bool onMineIsland;
         bool shows;
     };
     const Case cases[] = {
         {0, true, true, true},    // the owner's plague on the mine's island
         {0, false, true, false},  // a fire is no quarantine
         {1, true, true, false},   // another player's plague
-        {0, true, false, false},  // a plague that holds nothing of this island
+        {0, true, false, false},  // a plague on another island
     };
     for (const Case& c : cases) {
         CPlayer* player = Player(c.player);
         ASSERT_NE(player, nullptr);
         CCataclysmObjects* cataclysm = c.plague ? static_cast<CCataclysmObjects*>(new CPlagueCataclysm())
                                                 : new CFireCataclysm();
-        cataclysm->m_OwnerPlayerID = c.player;
-        if (c.holdsMine)
-            cataclysm->m_Objects.push_back(m_Mine->m_ID);
+        cataclysm->SetOwner(player);
+        cataclysm->m_IslandID = c.onMineIsland ? m_Mine->GetIslandID() : m_Mine->GetIslandID() + 1;
         player->m_CurrentCataclysms.push_back(cataclysm);
-        EXPECT_EQ(Current(), c.shows ? 2 : -1) << c.player << c.plague << c.holdsMine;
+        EXPECT_EQ(Current(), c.shows ? 2 : -1) << c.player << c.plague << c.onMineIsland;
         player->m_CurrentCataclysms.pop_back();
         delete cataclysm;
     }

@@ -476,8 +476,8 @@ TEST_F(PlagueTest, ANaturalCureOfACataclysmsHouseFollowsTheDowngradeChain)
     ASSERT_NE(house, nullptr);
     CPlayer* player = m_Engine->GetPlayer(0);
     auto* cataclysm = new CPlagueCataclysm();
-    cataclysm->m_OwnerPlayerID = 0;
-    cataclysm->m_Objects.push_back(house->m_ID);
+    cataclysm->SetOwner(player);
+    cataclysm->m_VisitedBuildings.insert(house->m_ID);
     player->m_CurrentCataclysms.push_back(cataclysm);
     CPropertyResidenceBuilding& residence = *Residence(house);
     residence.Infect(5000, 0);

@@ -183,8 +183,9 @@ TEST_F(WalkingShipWorld, WalkingDockingAForeignHarbourUnderPlagueIsRefused)
     other->SetTreatyStatus(0, TREATY_PEACETREATY);
     CHandle* pier = Pier(sea, 1);
     auto* plague = new CPlagueCataclysm();
-    plague->m_OwnerPlayerID = 1;
-    plague->m_Objects.push_back(pier->m_ID);
+    plague->SetOwner(other);
+    plague->m_IslandID = pier->GetIslandID();
+    plague->m_VisitedBuildings.insert(pier->m_ID);
     other->m_CurrentCataclysms.push_back(plague);
     CHandle* ship = Make(kShip, Offset(sea, 10 * kTile, 0));
     EXPECT_FALSE(Walking(ship)->DockAt(pier->m_ID));

@@ -74,6 +74,16 @@ CZQStringW ScreenshotExtension()
     return CZQStringW(format == 1 ? u"bmp" : format == 2 ? u"tga" : u"jpg");
 }
 
+// The picture's path in the folder, which is made; empty without a name.
+CZQStringW NewScreenshotPath(const CZQStringW& folder, const CZQStringW& name)
+{
+    CreateFolder(folder);
+    CZQStringW path;
+    if (!name.IsEmpty())
+        path.Format(u"%s/%s", folder.GetString(), name.GetString());
+    return path;
+}
+
 const char16_t* const kMemoryInfoDefault = u"Quordane_MemoryInfo.txt";
 
 CZQStringW DocumentsFolderName()
@@ -163,12 +173,10 @@ void CMainControl::TakeScreenshotStep(bool request)
         windows.SetVisible("SYSTEM_MESSAGES", false);
     if (m_ScreenshotCountdown != 1)
         return;
-    CreateFolder(folder);
     const CZQStringW name = NextScreenshotName(folder, ScreenshotExtension());
-    if (name.IsEmpty())
+    const CZQStringW path = NewScreenshotPath(folder, name);
+    if (path.IsEmpty())
         return;
-    CZQStringW path;
-    path.Format(u"%s/%s", folder.GetString(), name.GetString());
     // The back buffer of the next presented frame goes to the file.
     if (m_AL)
         m_AL->SaveRenderTarget(path, -1, false);
@@ -203,12 +211,9 @@ void CMainControl::RenderOffscreenImage()
     if (m_AL == nullptr)
         return;
     const CZQStringW folder = GetScreenshotsFolder(DocumentsFolderName());
-    CreateFolder(folder);
-    const CZQStringW name = NextScreenshotName(folder, ScreenshotExtension());
-    if (name.IsEmpty())
+    const CZQStringW path = NewScreenshotPath(folder, NextScreenshotName(folder, ScreenshotExtension()));
+    if (path.IsEmpty())
         return;
-    CZQStringW path;
-    path.Format(u"%s/%s", folder.GetString(), name.GetString());
     CMessageQueue* queue = m_AL->GetWriterQueue();
     const int32 target = m_AL->GetIDManager().GetNewID();
     WriteRenderOpcode(queue, RC_CREATE_RENDER_TARGET);
@@ -216,15 +221,21 @@ void CMainControl::RenderOffscreenImage()
         WriteRenderData(queue, sizeof(word), &word);
     CALCameraHandle* camera = m_AL->GetCameraHandle();
     const float fieldOfView = camera != nullptr ? camera->GetSlot(0).m_FieldOfView : 0.0f;
-    if (camera != nullptr)
+    // The frame sends the committed camera: the wider view is committed for
+    // it and the old one after it.
+    if (camera != nullptr) {
         camera->SetFieldOfView(kOffscreenFieldOfView, 0);
+        camera->CommitCamera();
+    }
     m_AL->BeginFrame(true, target, false, false);
     m_AL->Update(false, 0xFFFFFFFF, false);
     m_AL->SaveRenderTarget(path, target, false);
     WriteRenderCommand(queue, RC_RELEASE_RENDER_TARGET, target);
     m_AL->GetIDManager().ReleaseID(target);
-    if (camera != nullptr)
+    if (camera != nullptr) {
         camera->SetFieldOfView(fieldOfView, 0);
+        camera->CommitCamera();
+    }
 }
 
 // --- The information popup -------------------------------------------------------------

@@ -4,6 +4,8 @@
 
 #include "al/ALImplementation.h"
 #include "platform/Clock.h"
+#include "platform/MessageBox.h"
+#include "platform/Window.h"
 #include "render/core/EngineSettings.h"
 #include "render/core/RenderEngine.h"
 #include "render/effects/LightManager.h"
@@ -392,6 +394,22 @@ TEST_F(ALLayerTest, TheStartMakesTheTenPartsAndHandsTheEnvironmentItsOptions)
     // The terrain part waits for a level start.
     EXPECT_EQ(m_Layer->GetTerrain(), nullptr);
     EXPECT_FLOAT_EQ(m_Layer->GetTerrainHeight(10.0f, 10.0f), 0.0f) << "no terrain";
+}
+
+TEST_F(ALLayerTest, AStartThatFailsShowsItsTextAsAnError)
+{
+    const bool wasHeadless = Platform::IsHeadlessForced();
+    Platform::SetHeadlessForced(true);
+    ASSERT_FALSE(Platform::MessageBoxShowsDialog());
+    m_Settings.m_DeviceKind = 7;
+    m_Layer = std::make_unique<CLayer>();
+    ::testing::internal::CaptureStderr();
+    const bool started = m_Layer->InitALOrShowError(m_Settings);
+    const std::string shown = ::testing::internal::GetCapturedStderr();
+    Platform::SetHeadlessForced(wasHeadless);
+    EXPECT_FALSE(started);
+    EXPECT_NE(shown.find("Error: Failed to initialize DirectX!"), std::string::npos) << shown;
+    EXPECT_FALSE(m_Layer->HasParts());
 }
 
 TEST_F(ALLayerTest, TheTerrainPartIsMadeOnceAndShown)

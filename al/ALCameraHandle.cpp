@@ -36,14 +36,7 @@ float Lerp(float a, float b, float t)
 {
     return a + (b - a) * t;
 }
-
-std::atomic<CALCameraHandle*> s_LayerCamera {nullptr};
 } // namespace
-
-CALCameraHandle* GetLayerCameraHandle()
-{
-    return s_LayerCamera.load();
-}
 
 CALCameraHandle::SSlot::SSlot()
     : m_InverseAspect(0.75f), m_FrontClip(0.5f), m_BackClip(600.0f), m_BackClipToTerrainOffset(500.0f),
@@ -93,13 +86,10 @@ CALCameraHandle::CALCameraHandle(CALImplementation* layer, const char* cameraFil
     if (!m_CameraFile.empty())
         AddFile(m_CameraFile.c_str(), true, 0);
     m_FreeCamera = false;
-    s_LayerCamera.store(this);
 }
 
 CALCameraHandle::~CALCameraHandle()
 {
-    CALCameraHandle* self = this;
-    s_LayerCamera.compare_exchange_strong(self, nullptr);
     RemoveAll();
     for (SSlot& slot : m_Slots) {
         if (!m_Layer || slot.m_CameraId < 0)

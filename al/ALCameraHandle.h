@@ -169,9 +169,3 @@ private:
     mutable CCriticalSection m_Lock {"CameraHandle"};
 };
 
-// The camera made last, null while none exists.
-// TODO: the game side's viewers (disasters, info layers, flocks, the object
-// manager's rays) still find the camera here; they are to reach it through
-// the layer they hold (CALImplementation::GetCameraHandle) and the
-// registration is to go.
-CALCameraHandle* GetLayerCameraHandle();

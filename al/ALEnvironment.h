@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class CALImplementation;
 class CInOut;
 
 // One named area of "GlobalAreas": a climate zone ("North", "South") or an
@@ -114,11 +115,36 @@ public:
         float m_Extra[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     };
 
-    static CALEnvironment& GetInstance()
+    // Bound to its layer; the settings readers also work without one.
+    explicit CALEnvironment(CALImplementation* layer = nullptr) : m_Layer(layer) {}
+    CALImplementation* GetLayer() const { return m_Layer; }
+
+    // After a game tick: what the game queued goes to the applying side.
+    // TODO: least form: the queued commands come with the issue "The world
+    // parts of the layer"; the features are kept as records, nothing queues.
+    void SwapQueues() {}
+    // Per screen frame.
+    void ApplyQueuedCommands() {}
+    // The four render options the layer hands over at its start (water,
+    // reflection, refraction, shadows) and the three textures (sky, sand
+    // drift, fog).
+    void SetRenderOptions(bool water, bool reflection, bool refraction, bool shadows)
     {
-        static CALEnvironment s_Environment;
-        return s_Environment;
+        m_Options[0] = water;
+        m_Options[1] = reflection;
+        m_Options[2] = refraction;
+        m_Options[3] = shadows;
     }
+    bool GetRenderOption(int32 index) const { return index >= 0 && index < 4 && m_Options[index]; }
+    void SetTextures(const char* sky, const char* sandDrift, const char* fog)
+    {
+        m_SkyTexture = sky;
+        m_SandDriftTexture = sandDrift;
+        m_FogTexture = fog;
+    }
+    const CZQString& GetSkyTexture() const { return m_SkyTexture; }
+    const CZQString& GetSandDriftTexture() const { return m_SandDriftTexture; }
+    const CZQString& GetFogTexture() const { return m_FogTexture; }
 
     // The six settings loaders: false (the table untouched) when the file
     // cannot be opened or read.
@@ -209,4 +235,9 @@ private:
     std::vector<RECT> m_RefreshRects;
     bool m_FullRefreshDue = false;
     bool m_CutsceneFlag = false;
+    CALImplementation* m_Layer;
+    bool m_Options[4] = {false, false, false, false};
+    CZQString m_SkyTexture;
+    CZQString m_SandDriftTexture;
+    CZQString m_FogTexture;
 };

@@ -1,7 +1,9 @@
 #include "al/ALImplementation.h"
 
 #include "al/ALCommandWriters.h"
+#include "engine/services/Logger.h"
 #include "engine/services/MemoryLog.h"
+#include "platform/MessageBox.h"
 #include "platform/WideString.h"
 #include "platform/Window.h"
 #include "render/core/MessageQueue.h"
@@ -9,6 +11,7 @@
 #include "render/core/RenderEngine.h"
 
 #include <algorithm>
+#include <new>
 #include <cstring>
 #include <string>
 
@@ -29,6 +32,98 @@ CALImplementation::~CALImplementation()
     Shutdown();
     m_CameraHandle.reset();
     m_Lighting.reset();
+    DeleteParts();
+    // The terrain part is the game engine's to delete; one left over goes
+    // with the layer.
+}
+
+void CALImplementation::DeleteParts()
+{
+    m_GUI.reset();
+    m_ScenePreview.reset();
+    m_Overlays.reset();
+    m_ObjectPools.reset();
+    m_RenderObjectWriter.reset();
+    m_Environment.reset();
+    m_Influence.reset();
+    m_Streets.reset();
+    m_SelectionMarkers.reset();
+    m_Ropes.reset();
+}
+
+namespace
+{
+// A part bound to the layer, or null when there is no memory for it.
+template <typename Part>
+std::unique_ptr<Part> MakePart(CALImplementation* layer)
+{
+    return std::unique_ptr<Part>(new (std::nothrow) Part(layer));
+}
+} // namespace
+
+bool CALImplementation::CreateParts()
+{
+    DeleteParts();
+    m_GUI = MakePart<CALGUI>(this);
+    m_RenderObjectWriter = MakePart<CALRenderObjectWriter>(this);
+    m_ScenePreview = MakePart<CALScenePreview>(this);
+    m_Overlays = MakePart<CALOverlays>(this);
+    m_ObjectPools = MakePart<CALObjectPoolManager>(this);
+    m_Environment = MakePart<CALEnvironment>(this);
+    m_Influence = MakePart<CALInfluence>(this);
+    m_Streets = MakePart<CALStreets>(this);
+    m_SelectionMarkers = MakePart<CALSelectionMarkers>(this);
+    m_Ropes = MakePart<CALRopes>(this);
+    const bool complete = m_GUI && m_RenderObjectWriter && m_ScenePreview && m_Overlays && m_ObjectPools &&
+                          m_Environment && m_Influence && m_Streets && m_SelectionMarkers && m_Ropes;
+    if (!complete)
+        DeleteParts();
+    return complete;
+}
+
+void CALImplementation::CreateTerrain()
+{
+    if (m_Terrain)
+        return;
+    m_Terrain.reset(new (std::nothrow) CALTerrain(this));
+    if (m_Terrain)
+        m_Terrain->SetVisible(true);
+}
+
+void CALImplementation::SwapPartQueues()
+{
+    AssertFrameThread();
+    if (m_ObjectPools)
+        m_ObjectPools->CollectPooledObjects();
+    if (m_Overlays)
+        m_Overlays->SwapQueues();
+    if (m_SelectionMarkers)
+        m_SelectionMarkers->SwapQueues();
+    if (m_Terrain)
+        m_Terrain->SwapQueues();
+    if (m_Streets)
+        m_Streets->SwapQueues();
+    if (m_Environment)
+        m_Environment->SwapQueues();
+    if (m_Ropes)
+        m_Ropes->SwapQueues();
+}
+
+void CALImplementation::OnReply21(int32 /*requestValue*/, const uint8* text)
+{
+    if (text)
+        m_ReplyTexts.push_back(CZQString(reinterpret_cast<const char*>(text)));
+}
+
+bool CALImplementation::InitALOrShowError(const ALInitStruct& parameters)
+{
+    CZQStringW error;
+    if (InitAL(parameters, error, CZQStringW(u"")))
+        return true;
+    const WCHAR* text = error.GetString() ? error.GetString() : u"";
+    CLogger::GetInstance()->Printf("AL", "Implementation", "InitAL", "%s", Platform::Utf16ToUtf8(text).c_str());
+    Platform::MessageBoxW(text, u"Error", Platform::MB_ICONERROR);
+    return false;
 }
 
 namespace
@@ -124,6 +219,7 @@ bool CALImplementation::InitAL(const ALInitStruct& parameters, CZQStringW& error
         return false;
     }
     m_StartSettings = parameters;
+    TakeFrameThread();
     int32 startup[CRenderEngine::kStartupWords];
     FillStartupBlock(parameters, configFolder, startup);
     const DeviceSettings device = MakeDeviceSettings(parameters);
@@ -149,7 +245,15 @@ bool CALImplementation::InitAL(const ALInitStruct& parameters, CZQStringW& error
         error = CZQStringW(u"Failed to create camera handle!");
         return false;
     }
+    if (!CreateParts()) {
+        error = CZQStringW(u"Failed to create the render layer's parts!");
+        return false;
+    }
     CMemoryLog::Instance().LogFootprint("AL subsystem created", false);
+    const int32* options = m_StartSettings.m_RenderOptions;
+    m_Environment->SetRenderOptions(options[1] != 0, options[2] != 0, options[3] != 0, options[4] != 0);
+    m_Environment->SetTextures("data/graphics/effects/sky/sky04.dds", "data/graphics/effects/sanddrift/sanddrift.dds",
+                               "data/graphics/effects/fog/fog.dds");
     ALCommands::WriteRenderQuality(GetWriterQueue(), m_RenderQuality);
     ProcessFrame(true);
     m_Initialised = true;
@@ -159,6 +263,7 @@ bool CALImplementation::InitAL(const ALInitStruct& parameters, CZQStringW& error
 
 void CALImplementation::BeginFrame(bool updateLighting, int32 target, bool keepMask, bool lightFlag)
 {
+    AssertFrameThread();
     CMessageQueue* queue = GetWriterQueue();
     m_TargetFrame = target != -1;
     if (!m_TargetFrame) {
@@ -191,6 +296,7 @@ void CALImplementation::BeginFrame(bool updateLighting, int32 target, bool keepM
 
 bool CALImplementation::Update(bool processFrame, uint32 partFlags, bool force)
 {
+    AssertFrameThread();
     CMessageQueue* queue = GetWriterQueue();
     // A NaN never equals, so it counts as changed.
     if (!(m_Gamma == m_StartSettings.m_Gamma)) {
@@ -198,12 +304,25 @@ bool CALImplementation::Update(bool processFrame, uint32 partFlags, bool force)
         m_StartSettings.m_Gamma = m_Gamma;
     }
     if (!m_TargetFrame || force) {
-        // TODO: the parts' per-frame steps in this order: terrain, streets,
-        // environment, ropes, influence, the selection markers by bit 0 of
-        // the part flags, object pools, overlays, rope attachments (issues
-        // "The world parts of the layer", "Render objects from the game
-        // side", "What the GUI and the player's marks draw through the layer").
-        (void)partFlags;
+        if (m_Terrain)
+            m_Terrain->ApplyQueuedCommands();
+        if (m_Streets)
+            m_Streets->ApplyQueuedCommands();
+        if (m_Environment)
+            m_Environment->ApplyQueuedCommands();
+        if (m_Ropes)
+            m_Ropes->ApplyQueuedCommands();
+        if (m_Influence)
+            m_Influence->ApplyQueuedCommands();
+        if ((partFlags & 1u) && m_SelectionMarkers)
+            m_SelectionMarkers->ApplyQueuedCommands();
+        if (m_ObjectPools)
+            m_ObjectPools->ApplyQueuedCommands();
+        if (m_Overlays)
+            m_Overlays->ApplyQueuedCommands();
+        // Rope ends follow the pooled objects just applied.
+        if (m_Ropes)
+            m_Ropes->UpdateAttachments();
         if (!m_SceneUpdateSuppressed)
             ALCommands::WriteBareCommand(queue, RC_REQUEST_GRID_UPDATE);
     }
@@ -219,11 +338,14 @@ bool CALImplementation::Update(bool processFrame, uint32 partFlags, bool force)
 
 void CALImplementation::ReleaseAllObjects()
 {
+    AssertFrameThread();
     CScopedLock lock(m_LayerLock);
-    // TODO: the GUI recorder's ReleaseLayerTargets, the object pools'
-    // RemoveAllPooledObjects and ClearStaticObjects and the parts' queue
-    // steps (issues "Render objects from the game side" and "What the GUI and
-    // the player's marks draw through the layer").
+    if (m_GUI)
+        m_GUI->ReleaseLayerTargets();
+    if (m_ObjectPools) {
+        m_ObjectPools->RemoveAllPooledObjects();
+        m_ObjectPools->ClearStaticObjects();
+    }
     SwapPartQueues();
     ALCommands::WriteBareCommand(GetWriterQueue(), RC_TRIM_RESOURCES);
     SwapPartQueues();
@@ -233,8 +355,14 @@ void CALImplementation::ReleaseAllObjects()
 void CALImplementation::ApplyDeferredRelease()
 {
     CScopedLock lock(m_LayerLock);
-    // TODO: the final releases of the object pools, overlays, influence and
-    // selection markers come with their parts' issues.
+    if (m_ObjectPools)
+        m_ObjectPools->DestroyPools();
+    if (m_Overlays)
+        m_Overlays->Reset();
+    if (m_Influence)
+        m_Influence->Reset();
+    if (m_SelectionMarkers)
+        m_SelectionMarkers->Reset();
     m_ReleasePending = false;
 }
 
@@ -260,6 +388,7 @@ bool CALImplementation::TakeRefreshRequest()
 
 void CALImplementation::TakeReplyTexts(std::vector<CZQString>& texts, int32 value)
 {
+    AssertFrameThread();
     texts = std::move(m_ReplyTexts);
     m_ReplyTexts.clear();
     ALCommands::WriteRequestStatistics(GetWriterQueue(), 0, value);
@@ -267,6 +396,7 @@ void CALImplementation::TakeReplyTexts(std::vector<CZQString>& texts, int32 valu
 
 void CALImplementation::SaveRenderTarget(const CZQStringW& fileName, int32 targetId, bool flag)
 {
+    AssertFrameThread();
     const WCHAR* text = fileName.GetString();
     ALCommands::WriteSaveRenderTarget(GetWriterQueue(), targetId, reinterpret_cast<const char16_t*>(text ? text : u""),
                                       flag);
@@ -312,6 +442,7 @@ void CALImplementation::WriteGlyphCommand(int32 renderObjectId, int32 glyphIndex
 
 int32 CALImplementation::RequestPendingResourceCount()
 {
+    AssertFrameThread();
     // Without a render engine nothing loads.
     if (GetEngine() == nullptr)
         return 0;
@@ -321,5 +452,6 @@ int32 CALImplementation::RequestPendingResourceCount()
 
 void CALImplementation::SetResourceLoadingThread(int32 value)
 {
+    AssertFrameThread();
     WriteRenderCommand(GetWriterQueue(), RC_SET_STARTUP_WORD1, value);
 }

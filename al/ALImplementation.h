@@ -4,20 +4,26 @@
 // from the settings and hands it over; the layer keeps a copy of its own, so
 // later display changes start from what is in use.
 //
-// InitAL starts the render engine on the record's window, sends the quality
-// record and makes the camera handle and the light list; the layer's
-// deletion shuts the engine down first.
-// TODO: the parts of the layer (GUI recorder, object writer, scene preview,
-// overlays, object pools, environment, influence, streets, selection
-// markers, ropes) are not yet owned and stepped by the layer: they come with
-// the issues "Render objects from the game side", "What the GUI and the
-// player's marks draw through the layer" and "The world parts of the layer".
+// InitAL starts the render engine on the record's window, makes the camera
+// handle, the light list and the parts, and sends the quality record; the
+// layer's deletion shuts the engine down first. A part that can not be made
+// fails the start, and every step skips a missing part, so a layer without
+// parts (before its start) steps nothing.
 
 #include "al/ALCameraHandle.h"
 #include "al/ALLighting.h"
+#include "al/ALEnvironment.h"
+#include "al/ALGUI.h"
+#include "al/ALInfluence.h"
 #include "al/ALObjectLayer.h"
 #include "al/ALObjectPoolManager.h"
-#include "al/ALStreetInterface.h"
+#include "al/ALOverlays.h"
+#include "al/ALRenderObjectWriter.h"
+#include "al/ALRopes.h"
+#include "al/ALScenePreview.h"
+#include "al/ALSelectionMarkers.h"
+#include "al/ALStreets.h"
+#include "al/ALTerrain.h"
 #include "engine/base/ZQString.h"
 #include "engine/services/CriticalSection.h"
 #include "engine/services/DebugRenderInterface.h"
@@ -26,10 +32,12 @@
 #include "render/core/RenderSettingsRecord.h"
 
 #include <atomic>
+#include <cassert>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -106,6 +114,14 @@ public:
     // Starts the render side from the record; false with error filled when
     // it can not. configFolder is the per-user settings folder.
     virtual bool InitAL(const ALInitStruct& parameters, CZQStringW& error, const CZQStringW& configFolder);
+    // InitAL with no settings folder; a failure's text goes to an error box
+    // titled "Error".
+    bool InitALOrShowError(const ALInitStruct& parameters);
+    // The parts, each bound to the layer, in the order InitAL makes them;
+    // false (and the parts made so far deleted) when one can not be made.
+    // A layer that runs no render engine makes them this way too.
+    bool CreateParts();
+    bool HasParts() const { return m_GUI != nullptr; }
 
     // The layer's own copy of the start settings.
     ALInitStruct& GetStartSettings() { return m_StartSettings; }
@@ -203,19 +219,60 @@ public:
 
     // Command 3: whether the render engine loads resources on its own thread.
     void SetResourceLoadingThread(int32 value);
-    // The parts' step after a game tick.
-    // TODO: the object pools' collection, the overlays', selection markers',
-    // terrain's, streets', environment's and ropes' queue steps in this
-    // order come with the parts' issues; nothing is handed over yet.
-    void SwapPartQueues() {}
+    // The writer queue has no lock: only the thread that owns the frame
+    // writes into it directly. InitAL's thread owns it; a loading thread
+    // takes it for its load and the main thread takes it back.
+    void TakeFrameThread() { m_FrameThread.store(std::this_thread::get_id()); }
+    // True also before any thread took the frame (a layer without engine).
+    bool IsFrameThread() const
+    {
+        const std::thread::id owner = m_FrameThread.load();
+        return owner == std::thread::id() || owner == std::this_thread::get_id();
+    }
+    // Debug builds stop on a direct write from another thread.
+    void AssertFrameThread() const { assert(IsFrameThread()); }
+
+    // The parts' step after a game tick: what the game queued goes to the
+    // side each part applies in the frame.
+    void SwapPartQueues();
     // Checks for a lost render device and restores it; whether it is usable.
     // TODO: least form (render issues): without a render device none is lost.
     bool CheckAndRestoreDevice() { return true; }
 
     CALObjectLayer& GetObjectLayer() { return m_ObjectLayer; }
-    CALObjectPoolManager& GetObjectPoolManager() { return m_ObjectPoolManager; }
-    CALPreloadConfigRecorder& GetPreloadConfigRecorder() { return m_ObjectPoolManager.GetPreloadConfigRecorder(); }
-    CALStreetInterface& GetStreetInterface() { return m_StreetInterface; }
+    // The parts; null before they are made.
+    CALGUI* GetGUI() const { return m_GUI.get(); }
+    CALRenderObjectWriter* GetRenderObjectWriter() const { return m_RenderObjectWriter.get(); }
+    CALScenePreview* GetScenePreview() const { return m_ScenePreview.get(); }
+    CALOverlays* GetOverlays() const { return m_Overlays.get(); }
+    CALObjectPoolManager* GetObjectPoolManager() const { return m_ObjectPools.get(); }
+    CALEnvironment* GetEnvironment() const { return m_Environment.get(); }
+    CALInfluence* GetInfluence() const { return m_Influence.get(); }
+    CALStreets* GetStreets() const { return m_Streets.get(); }
+    CALSelectionMarkers* GetSelectionMarkers() const { return m_SelectionMarkers.get(); }
+    CALRopes* GetRopes() const { return m_Ropes.get(); }
+    CALPreloadConfigRecorder* GetPreloadConfigRecorder() const
+    {
+        return m_ObjectPools ? &m_ObjectPools->GetPreloadConfigRecorder() : nullptr;
+    }
+    // The terrain part is made at a level start and deleted by the game
+    // engine; CreateTerrain keeps one that exists.
+    void CreateTerrain();
+    void DestroyTerrain() { m_Terrain.reset(); }
+    CALTerrain* GetTerrain() const { return m_Terrain.get(); }
+    // The parts of a layer callers may not have.
+    static CALOverlays* GetOverlays(const CALImplementation* layer) { return layer ? layer->GetOverlays() : nullptr; }
+    static CALEnvironment* GetEnvironment(const CALImplementation* layer)
+    {
+        return layer ? layer->GetEnvironment() : nullptr;
+    }
+    static CALInfluence* GetInfluence(const CALImplementation* layer) { return layer ? layer->GetInfluence() : nullptr; }
+    static CALTerrain* GetTerrain(const CALImplementation* layer) { return layer ? layer->GetTerrain() : nullptr; }
+    static CALStreets* GetStreets(const CALImplementation* layer) { return layer ? layer->GetStreets() : nullptr; }
+    static CALObjectPoolManager* GetObjectPoolManager(const CALImplementation* layer)
+    {
+        return layer ? layer->GetObjectPoolManager() : nullptr;
+    }
 
     // A world point in render units to the screen; false when it does not project.
     // TODO: least form: the camera's projection comes with the render layer;
@@ -228,7 +285,7 @@ public:
         return m_WorldToScreen && m_WorldToScreen(world, screen);
     }
 
-    // TODO: the receivers of replies 11, 15, 16, 18, 19 and 21 and the
+    // TODO: the receivers of replies 11, 15, 16, 18 and 19 and the
     // terrain value slot behind them are the replies' part of the issue
     // "What the GUI and the player's marks draw through the layer".
     void OnReply1(int32 value, int32) override { m_ConfigurationLoadCount = value; }
@@ -238,15 +295,30 @@ public:
     void OnReply17() override;
     void OnReply18(int32) override {}
     void OnReply19(int32, const uint8*) override {}
-    // TODO: reply 21's texts into the reply texts come with the replies of
-    // the issue "What the GUI and the player's marks draw through the layer".
-    void OnReply21(int32, const uint8*) override {}
+    // A text of the render side for the debug output.
+    void OnReply21(int32 requestValue, const uint8* text) override;
     void OnReply23(int32 pending) override { m_PendingResources.store(pending); }
 
 private:
+    void DeleteParts();
+
+    std::unique_ptr<CALCameraHandle> m_CameraHandle;
+    std::unique_ptr<CALLighting> m_Lighting;
+    std::unique_ptr<CALGUI> m_GUI;
+    std::unique_ptr<CALRenderObjectWriter> m_RenderObjectWriter;
+    std::unique_ptr<CALScenePreview> m_ScenePreview;
+    std::unique_ptr<CALOverlays> m_Overlays;
+    std::unique_ptr<CALObjectPoolManager> m_ObjectPools;
+    std::unique_ptr<CALEnvironment> m_Environment;
+    std::unique_ptr<CALInfluence> m_Influence;
+    std::unique_ptr<CALStreets> m_Streets;
+    std::unique_ptr<CALSelectionMarkers> m_SelectionMarkers;
+    std::unique_ptr<CALRopes> m_Ropes;
+    std::atomic<std::thread::id> m_FrameThread {};
     std::atomic<int32> m_GameTime {0};
     int32 m_LastSentGameTime = 0;
     int32 m_RenderTime = 0;
+    std::unique_ptr<CALTerrain> m_Terrain;
     uint32 m_RenderSkipMask = 0;
     bool m_TargetFrame = false;
     ALInitStruct m_StartSettings;
@@ -268,10 +340,6 @@ private:
     int32 m_ConfigurationLoadCount = 0;
     bool m_LoadingPoll = false;
     std::atomic<int32> m_PendingResources {-1};
-    std::unique_ptr<CALCameraHandle> m_CameraHandle;
-    std::unique_ptr<CALLighting> m_Lighting;
     CALObjectLayer m_ObjectLayer;
-    CALObjectPoolManager m_ObjectPoolManager;
     ScreenProjection m_WorldToScreen;
-    CALStreetInterface m_StreetInterface;
 };

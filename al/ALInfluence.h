@@ -9,13 +9,15 @@
 #include "platform/Rect.h"
 
 #include <map>
+#include <utility>
 #include <vector>
+
+class CALImplementation;
 
 // TODO: least form for the influence properties and the world manager: the
 // areas, layer resets, shown layers and tile lists are kept as queued; the
 // render commands that draw them (layer objects, outlines, the queue swap)
-// come with the abstraction layer, which also reaches this part through its
-// own instance.
+// come with the issue "The world parts of the layer".
 class CALInfluence
 {
 public:
@@ -27,11 +29,14 @@ public:
         std::vector<POINT> m_Tiles;
     };
 
-    static CALInfluence& GetInstance()
-    {
-        static CALInfluence s_Influence;
-        return s_Influence;
-    }
+    explicit CALInfluence(CALImplementation* layer) : m_Layer(layer) {}
+    CALImplementation* GetLayer() const { return m_Layer; }
+    // After a game tick and per screen frame.
+    // TODO: least form: the layer objects and outlines these steps send come
+    // with the issue "The world parts of the layer"; the areas are kept as
+    // queued and nothing is sent.
+    void SwapQueues() {}
+    void ApplyQueuedCommands() {}
 
     // Ids count up from 0 until the next Reset.
     int32 AddArea(int32 player, const CFixedVector3& position, int32 layer, int64 radius)
@@ -71,6 +76,7 @@ public:
     const std::vector<std::pair<int32, int32>>& GetShownLayers() const { return m_ShownLayers; }
 
 private:
+    CALImplementation* m_Layer;
     int32 m_NextAreaID = 0;
     std::map<int32, SArea> m_Areas;
     std::vector<int32> m_LayerResets;

@@ -11,9 +11,10 @@
 class CGOPManager;
 
 // TODO: least form: the layer's object part keeps the manager pointer,
-// whether it was told of a manager, the camera's visible tile rectangles and
-// the layer's game time, both as set from outside (tests, the frame step);
-// the camera's own clip and what it draws come with the render issues.
+// whether it was told of a manager and the camera's visible tile rectangles
+// as set from outside (tests); the camera's own clip and what it draws come
+// with the issue "What the GUI and the player's marks draw through the
+// layer".
 class CALObjectLayer
 {
 public:
@@ -26,13 +27,9 @@ public:
     // The tile rectangles the camera sees, clipped to the world rectangle.
     void GetVisibleTileRects(const RECT& world, std::vector<RECT>& out) const;
     void SetVisibleTileRects(const std::vector<RECT>& rects) { m_VisibleRects = rects; }
-    // Game milliseconds as the render side last heard them.
-    int32 GetGameTime() const { return m_GameTime; }
-    void SetGameTime(int32 time) { m_GameTime = time; }
 
 private:
     CGOPManager* m_ObjectManager = nullptr;
     bool m_ManagerNotified = false;
     std::vector<RECT> m_VisibleRects;
-    int32 m_GameTime = 0;
 };

@@ -21,7 +21,9 @@ uint32 CALObjectPoolManager::PackColour(const float colour[4])
 int32 CALObjectPoolManager::AddStaticObject(const CZQString& configuration, const float position[3],
                                             const float rotation[4], float scale, int32 lifetime)
 {
-    // TODO: a lifetime above 0 schedules the removal once the layer keeps game time.
+    // TODO: a lifetime above 0 schedules a timed removal at the layer's game
+    // time plus the lifetime; the timed removals come with the issue "Render
+    // objects from the game side".
     (void)lifetime;
     const int32 id = m_NextID++;
     SStaticObject& object = m_StaticObjects[id];
@@ -54,7 +56,8 @@ void CALObjectPoolManager::RemoveStaticObject(int32 id)
 
 void CALObjectPoolManager::RemoveStaticObjectLater(int32 id, int32 delay)
 {
-    // TODO: the removal runs once the layer keeps game time; until then the
+    // TODO: the timed removal at the layer's game time plus the delay comes
+    // with the issue "Render objects from the game side"; until then the
     // object stays with its delay noted.
     if (m_StaticObjects.count(id))
         m_RemovalDelays[id] = delay;
@@ -164,6 +167,18 @@ void CALObjectPoolManager::ReleaseQueued()
     for (int32 id : m_ReleaseQueue)
         m_PooledObjects.erase(id);
     m_ReleaseQueue.clear();
+}
+
+void CALObjectPoolManager::RemoveAllPooledObjects()
+{
+    m_PooledObjects.clear();
+    m_ReleaseQueue.clear();
+}
+
+void CALObjectPoolManager::ClearStaticObjects()
+{
+    // Timed removals stay: coming due, they find no object.
+    m_StaticObjects.clear();
 }
 
 const CALObjectPoolManager::SPooledObject* CALObjectPoolManager::FindPooledObject(int32 id) const

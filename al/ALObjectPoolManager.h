@@ -19,9 +19,14 @@
 // glyph, sequence), so callers and tests see what was asked for. The command
 // queue, the pooled and render-pooled objects, lifetimes, the parameter
 // blocks and the drawing itself come with the abstraction layer.
+class CALImplementation;
+
 class CALObjectPoolManager
 {
 public:
+    explicit CALObjectPoolManager(CALImplementation* layer) : m_Layer(layer) {}
+    CALImplementation* GetLayer() const { return m_Layer; }
+
     struct SStaticObject
     {
         CZQString m_Configuration;
@@ -111,10 +116,25 @@ public:
 
     // The recorder sees every configuration the pool creates.
     CALPreloadConfigRecorder& GetPreloadConfigRecorder() { return m_Recorder; }
-    // Hands the queued creations to the render side.
-    // TODO: the command queue comes with the abstraction layer; creations
-    // are applied at once, so nothing is queued.
-    void PublishQueued() {}
+    // Once a frame at the queue swap: what the game wrote goes to the side
+    // the layer's frame applies.
+    // TODO: the command queue and the timed removals come with the issue
+    // "Render objects from the game side"; creations are applied at once, so
+    // nothing is queued.
+    void CommitQueuedCommands() {}
+    // The layer's screen frame: the pooled objects queued for release go.
+    void ApplyQueuedCommands() { ReleaseQueued(); }
+    // After a game tick: the pools' render records.
+    // TODO: the render-side pools come with the issue "Render objects from
+    // the game side"; there is nothing to collect yet.
+    void CollectPooledObjects() {}
+    // The game's shut-down: every pooled object and every static object goes.
+    void RemoveAllPooledObjects();
+    void ClearStaticObjects();
+    // The final release in the frame after the shut-down.
+    // TODO: the pools themselves come with the issue "Render objects from the
+    // game side"; there are none to destroy yet.
+    void DestroyPools() {}
 
     // The colour as the layer packs it: A, R, G, B bytes of channel x 255.
     static uint32 PackColour(const float colour[4]);
@@ -122,6 +142,7 @@ public:
 private:
     SStaticObject* Find(int32 id);
 
+    CALImplementation* m_Layer;
     int32 m_NextID = 0;
     CALPreloadConfigRecorder m_Recorder;
     std::map<int32, SStaticObject> m_StaticObjects;

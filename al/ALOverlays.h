@@ -8,6 +8,8 @@
 
 #include <vector>
 
+class CALImplementation;
+
 // TODO: least form for the clipper's overlays: every call is recorded as a
 // command of the frame, which Clear drops; drawing them comes with the
 // render layer.
@@ -26,11 +28,16 @@ public:
         CZQStringW m_Text;
     };
 
-    static CALOverlays& GetInstance()
-    {
-        static CALOverlays s_Overlays;
-        return s_Overlays;
-    }
+    explicit CALOverlays(CALImplementation* layer) : m_Layer(layer) {}
+    CALImplementation* GetLayer() const { return m_Layer; }
+    // After a game tick and per screen frame.
+    // TODO: least form: the overlay pools and their render commands come with
+    // the issue "What the GUI and the player's marks draw through the layer";
+    // the commands stay recorded until Clear.
+    void SwapQueues() {}
+    void ApplyQueuedCommands() {}
+    // The final release after the game's shut-down.
+    void Reset() { m_Commands.clear(); }
 
     void AddQuad(float x0, float y0, float x1, float y1, float height, const float colour[4])
     {
@@ -82,5 +89,6 @@ private:
         return m_Commands.back();
     }
 
+    CALImplementation* m_Layer;
     std::vector<SCommand> m_Commands;
 };

@@ -11,18 +11,24 @@
 #include <tuple>
 #include <vector>
 
+class CALImplementation;
+
 // TODO: least form for the world set-up: Create keeps its arguments. The
 // height field, ground textures, island terrain files (LoadIslandTerrain,
-// SaveIslandTerrain, ApplyHeightPatch) and the path through
-// CALImplementation::GetTerrain come with the abstraction layer.
+// SaveIslandTerrain, ApplyHeightPatch) come with the issue "The world parts
+// of the layer".
 class CALTerrain
 {
 public:
-    static CALTerrain& GetInstance()
-    {
-        static CALTerrain s_Terrain;
-        return s_Terrain;
-    }
+    explicit CALTerrain(CALImplementation* layer) : m_Layer(layer) {}
+    CALImplementation* GetLayer() const { return m_Layer; }
+    void SetVisible(bool visible) { m_Visible = visible; }
+    bool IsVisible() const { return m_Visible; }
+    // After a game tick and per screen frame.
+    // TODO: least form: the terrain's queued commands come with the issue
+    // "The world parts of the layer"; nothing queues yet.
+    void SwapQueues() {}
+    void ApplyQueuedCommands() {}
 
     // The terrain keeps the first of the three values as a 16-bit value.
     bool Create(int32 width, int32 height, float baseHeight, int32 value1, int32 value2, int32 value3)
@@ -44,7 +50,7 @@ public:
     uint16 GetValue1() const { return m_Value1; }
     int32 GetValue2() const { return m_Value2; }
     int32 GetValue3() const { return m_Value3; }
-    // How often Create ran in this process.
+    // How often Create ran on this terrain.
     int32 GetCreateCount() const { return m_CreateCount; }
 
     // Paints the ground texture (the low 16 bits of its GUID) over the square
@@ -73,6 +79,8 @@ public:
     int32 GetPaintCount() const { return m_PaintCount; }
 
 private:
+    CALImplementation* m_Layer;
+    bool m_Visible = false;
     int32 m_Width = 0;
     int32 m_Height = 0;
     float m_BaseHeight = 0.0f;

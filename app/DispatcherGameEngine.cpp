@@ -2,6 +2,7 @@
 
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "al/ALImplementation.h"
 
 CDispatcherGameEngine::CDispatcherGameEngine(const char* name, CGameEngine* gameEngine)
     : CDispatcher(name), m_GameEngine(gameEngine)
@@ -47,6 +48,20 @@ CZQString CDispatcherGameEngine::Dispatch(int32 commandId)
         return CZQString();
     case CMD_RESETMENUS:
         return CZQString("ok");
+    case CMD_SETCAM: {
+        // The tag names one of the layer's camera presets; "ok" whether or
+        // not one has it.
+        CZQString tag;
+        GetStringParam(0, tag);
+        CALImplementation* layer = m_GameEngine ? m_GameEngine->GetGameInterface() : nullptr;
+        SCameraPreset preset;
+        if (layer && layer->GetCameraPreset(tag, preset)) {
+            // TODO: the game engine's camera (SetCameraPreset, the game's
+            // camera logic of the game engine) takes the preset's distance,
+            // angle and fog factor once it exists; the view stays the file's.
+        }
+        return CZQString("ok");
+    }
     case CMD_TOGGLEFEEDBACKDEBUG:
         // Only the display: the overlay reads the grids and changes nothing.
         if (CWorldManager* world = m_GameEngine ? m_GameEngine->GetWorldManager() : nullptr)
@@ -61,7 +76,6 @@ CZQString CDispatcherGameEngine::Dispatch(int32 commandId)
     case CMD_STARTRELOCATIONMODE:
     case CMD_TOGGLEPOSTCARDVIEW:
     case CMD_CAMTONORTH:
-    case CMD_SETCAM:
     case CMD_ROTATE:
     case CMD_CHANGEVARIATION:
     case CMD_STARTREMOVEMODE:

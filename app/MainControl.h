@@ -597,12 +597,6 @@ public:
     // "Tick (hh:mm:ss)" of a simulated time in ms.
     static CZQString FormatTickLog(int32 gameTime);
 
-    // The shown game time in ms.
-    // TODO: the abstraction layer's own game time (GetGameTime and its
-    // advance) once the layer keeps one; until then the main control holds it.
-    // Written by the queue swap while a threaded game job may read it.
-    std::atomic<int32> m_LayerGameTime{0};
-
     int64 m_GameSpeed = kNormalSpeed;
     // Written by the game job, read by the queue swap on the main thread.
     std::atomic<int64> m_EffectiveSpeed{kNormalSpeed};

@@ -131,7 +131,7 @@ void CMainControl::ProcessGame()
 
     CGameEngine* engine = m_GameEngine;
     if (m_GameRunning && (m_Flags & kFlagInGame) && engine != nullptr) {
-        const int32 t = m_LayerGameTime;
+        const int32 t = m_AL ? m_AL->GetGameTime() : 0;
         const int32 advance = m_HavePrevLayerGameTime ? t - m_PrevLayerGameTime : 0;
         m_PrevLayerGameTime = t;
         m_HavePrevLayerGameTime = 1;
@@ -144,10 +144,19 @@ void CMainControl::ProcessGame()
             forceUpdate = true;
             m_ForceFrameUpdate = 0;
         }
-        // TODO: when the layer reports (once) that the undiscovered areas must
-        // be refreshed, the world manager recomputes them for the local player
-        // with "EnableUndiscovered" and forceUpdate is set; the layer has no
-        // such report yet.
+        // The render side lost its world (a reset device): the undiscovered
+        // areas are sent again, the cut-scene display stays as it was.
+        if (m_AL != nullptr && m_AL->TakeRefreshRequest()) {
+            if (CWorldManager* world = engine->GetWorldManager()) {
+                CALEnvironment* environment = m_AL->GetEnvironment();
+                const bool cutscene = environment != nullptr && environment->GetCutsceneFlag();
+                world->InitializeUndiscovered(engine->m_CurPlayerID,
+                                              g_InitFile != nullptr && g_InitFile->m_EnableUndiscovered != 0);
+                if (environment != nullptr)
+                    environment->SetCutsceneFlag(cutscene);
+            }
+            forceUpdate = true;
+        }
 
         const bool speedUp = m_SpeedKeysLocked == 0 && IsActionKeyActive("KD_SPEEDUP_GAME", 0);
         const bool slowDown = m_SpeedKeysLocked == 0 && IsActionKeyActive("KD_SLOWDOWN_GAME", 0);
@@ -333,7 +342,7 @@ void CMainControl::SwapRenderQueues()
             if (gameJobIdle)
                 PublishGameState();
             int32 worldTime = m_PublishedWorldTime;
-            const bool tickDue = m_LayerGameTime + advance >= worldTime - kTickLength;
+            const bool tickDue = m_AL->GetGameTime() + advance >= worldTime - kTickLength;
             if (tickDue || m_PublishedPauseState != CGameEngine::PAUSE_RUNNING) {
                 if (m_GameJob != nullptr && !m_GameJob->IsParked())
                     m_GameJob->WaitDone();
@@ -355,25 +364,30 @@ void CMainControl::SwapRenderQueues()
                     RefreshOnMainThread();
                     m_FrameUpdatePending = 1;
                 }
+                // What the tick queued for the layer's parts goes to their
+                // applying side.
+                m_AL->SwapPartQueues();
                 if (core != nullptr)
                     core->SetForceGUIThread(false);
                 s_AtSyncPoint = 0;
             }
             // The shown time never runs ahead of the simulation.
-            if (m_LayerGameTime >= worldTime)
+            if (m_AL->GetGameTime() >= worldTime)
                 advance = 0;
         } else {
             s_AtSyncPoint = 1;
             RefreshOnMainThread();
             s_AtSyncPoint = 0;
+            m_AL->SwapPartQueues();
             advance = frameTime;
         }
-        m_LayerGameTime += advance;
         // The camera the game set during the tick, then the layer's clock.
         if (m_GameEngine != nullptr)
             if (CALCameraHandle* camera = m_AL->GetCameraHandle())
                 camera->CommitCamera();
         m_AL->AdvanceGameTime(advance);
+        if (CALObjectPoolManager* pools = m_AL->GetObjectPoolManager())
+            pools->CommitQueuedCommands();
     }
 
     if (m_ResetJobFlags) {
@@ -509,20 +523,6 @@ void CMainControl::RenderGame()
     // camera control's and the engine's render updates, TakeScreenshotStep
     // and the command writer's flush, once the render side has them.
     if (m_AL != nullptr) {
-        // TODO: the game initialisation sets and the level start clears the
-        // mask once the layer keeps its own game time; until then the
-        // running game engine decides.
-        if (m_GameEngine == nullptr)
-            m_AL->SetRenderSkipBits(CALImplementation::kNoLevelSkipMask);
-        else
-            m_AL->ClearRenderSkipBits(CALImplementation::kNoLevelSkipMask);
-        // TODO: the main control's shown time (m_LayerGameTime) is still a
-        // copy of the layer's clock, which the queue swap advances by the
-        // same step. It is to go in favour of the layer's once no game runs
-        // without a layer: the level-start tests run layer-less games, and
-        // with a layer a loaded game's meshes differ from the saved game's
-        // in their idle sequence.
-        m_AL->SetGameTime(m_LayerGameTime.load());
         m_AL->BeginFrame(true, -1, false, false);
     }
     // TODO: 254 while the camera control plays a camera sequence, once it has sequences.

@@ -175,6 +175,9 @@ bool CMainControl::InitGame()
     m_Flags |= kFlagGUIStarted | kFlagLevelPending;
     m_LoadingMusicId = kLoadingMusicId;
     m_MenuMusicCount = 0;
+    // The world view without a level; the level start clears it.
+    if (m_AL)
+        m_AL->SetRenderSkipBits(CALImplementation::kNoLevelSkipMask);
     CMemoryLog::Instance().LogFootprint("Start to init Game", false);
     m_LoadProgress = 0;
     m_PendingTriggerSteps = 0;
@@ -183,8 +186,8 @@ bool CMainControl::InitGame()
     if (m_LoadingScreenListener)
         m_LoadingScreenListener->ShowLoadingPage(0);
     // The recorder collects the names of the objects the level creates.
-    if (m_AL)
-        m_AL->GetPreloadConfigRecorder().StartRecording();
+    if (CALPreloadConfigRecorder* recorder = m_AL ? m_AL->GetPreloadConfigRecorder() : nullptr)
+        recorder->StartRecording();
     // No visible objects are submitted while the game initialises.
     if (m_AL)
         m_AL->FreezeSceneUpdate();
@@ -209,6 +212,10 @@ bool CMainControl::InitGame()
 
 bool CMainControl::LoadLevel()
 {
+    // The loading thread, when it runs the load, writes the layer's
+    // commands meanwhile.
+    if (m_AL)
+        m_AL->TakeFrameThread();
     delete m_GameEngine;
     m_GameEngine = new CGameEngine(m_RootDispatcher, m_AL, &m_EngineLink);
     // Floating messages go to the queue of the thread that posts them.
@@ -243,13 +250,15 @@ bool CMainControl::LoadOnLoadingThread()
     m_LoadingThread = thread;
     const DWORD mainThread = Platform::GetCurrentThreadId();
     const DWORD guiThread = g_GUIThreadId;
-    thread->StartLoading();
-    // 2. The render engine loads its resources on a thread of its own meanwhile.
+    // 2. The render engine loads its resources on a thread of its own
+    // meanwhile. Written before the loader starts: from then on it owns the
+    // layer's writer queue.
     if (m_AL) {
         m_AL->SetLoadingPoll(true);
         m_AL->SetResourceLoadingThread(1);
         m_AL->ResetPendingResourceCount(-1);
     }
+    thread->StartLoading();
     int32 pending = -1;
     int32 initialPending = -1;
     int32 span = 0;
@@ -259,6 +268,7 @@ bool CMainControl::LoadOnLoadingThread()
             // The loader is done: this thread owns the frame again, and the
             // frame brings the engine's answer to the last count request.
             if (m_AL) {
+                m_AL->TakeFrameThread();
                 m_AL->BeginFrame(true, -1, false, false);
                 m_AL->Update(true, 0xFFFFFFFF, false);
             }
@@ -554,8 +564,9 @@ void CMainControl::ShutDownGame()
         const CPlayer* first = engine->GetPlayer(0);
         GameStatistics::SendLevelStop(first && first->m_GameEndStatus == 2, engine->CollectEndStatistics(),
                                       engine->GetAchievedMedal());
-        if (g_InitFile && g_InitFile->m_PreloadAll == 0 && g_InitFile->m_RecordCFGCache && m_AL)
-            m_AL->GetPreloadConfigRecorder().WriteBack();
+        CALPreloadConfigRecorder* recorder = m_AL ? m_AL->GetPreloadConfigRecorder() : nullptr;
+        if (g_InitFile && g_InitFile->m_PreloadAll == 0 && g_InitFile->m_RecordCFGCache && recorder)
+            recorder->WriteBack();
         m_GameEngine = nullptr;
         m_Flags = kFlagsAfterGame;
         m_InGameMenuReady = 0;

@@ -33,13 +33,13 @@ constexpr float kNoRotation[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 
 void CMainControl::PreloadDefaultObjects()
 {
-    if (m_AL) {
-        CALPreloadConfigRecorder& recorder = m_AL->GetPreloadConfigRecorder();
+    if (CALObjectPoolManager* pools = CALImplementation::GetObjectPoolManager(m_AL)) {
+        CALPreloadConfigRecorder& recorder = pools->GetPreloadConfigRecorder();
         recorder.Read(kDefaultCache, kCacheReadFlags);
         m_PreloadObjects.clear();
         for (const std::string& name : recorder.GetNames())
-            m_PreloadObjects.push_back(m_AL->GetObjectPoolManager().AddStaticObject(
-                CZQString(name.c_str()), kDefaultPosition, kNoRotation, 1.0f, 0));
+            m_PreloadObjects.push_back(
+                pools->AddStaticObject(CZQString(name.c_str()), kDefaultPosition, kNoRotation, 1.0f, 0));
     }
     RenderLoadingStep(0);
 }
@@ -47,6 +47,7 @@ void CMainControl::PreloadDefaultObjects()
 void CMainControl::PreloadLevelObjects()
 {
     std::set<std::string> names;
+    CALObjectPoolManager* pools = CALImplementation::GetObjectPoolManager(m_AL);
     const int32 mode = g_InitFile ? g_InitFile->m_PreloadAll : 0;
     if (mode == 1) {
         for (const auto& [guid, asset] : CAssetDefinitions::GetInstance()->GetAssets()) {
@@ -55,8 +56,8 @@ void CMainControl::PreloadLevelObjects()
                 for (const CZQString& variation : object->GetVariations())
                     names.insert(variation.GetString());
         }
-    } else if (mode == 0 && m_AL) {
-        CALPreloadConfigRecorder& recorder = m_AL->GetPreloadConfigRecorder();
+    } else if (mode == 0 && pools) {
+        CALPreloadConfigRecorder& recorder = pools->GetPreloadConfigRecorder();
         const uint32 flags = (g_InitFile && g_InitFile->m_RecordCFGCache) ? kCacheRecordFlags : kCacheReadFlags;
         std::string file;
         if (g_GameCreateParameters.m_RandomMap) {
@@ -72,22 +73,22 @@ void CMainControl::PreloadLevelObjects()
     const int32 count = static_cast<int32>(names.size());
     int32 index = 0;
     for (const std::string& name : names) {
-        if (m_AL)
-            m_PreloadObjects.push_back(m_AL->GetObjectPoolManager().AddStaticObject(
-                CZQString(name.c_str()), kLevelPosition, kNoRotation, 1.0f, 0));
+        if (pools)
+            m_PreloadObjects.push_back(
+                pools->AddStaticObject(CZQString(name.c_str()), kLevelPosition, kNoRotation, 1.0f, 0));
         ++index;
         if (index % kReportEvery == 0)
             RenderLoadingStep(kProgressFirst + index * kProgressSpan / count);
     }
-    if (m_AL)
-        m_AL->GetObjectPoolManager().PublishQueued();
+    if (pools)
+        pools->CommitQueuedCommands();
     RenderLoadingStep(kProgressDone);
 }
 
 void CMainControl::ReleasePreloadObjects()
 {
-    if (m_AL)
+    if (CALObjectPoolManager* pools = CALImplementation::GetObjectPoolManager(m_AL))
         for (int32 id : m_PreloadObjects)
-            m_AL->GetObjectPoolManager().RemoveStaticObject(id);
+            pools->RemoveStaticObject(id);
     m_PreloadObjects.clear();
 }

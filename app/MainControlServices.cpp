@@ -30,6 +30,8 @@
 #include "platform/FileSystem.h"
 #include "platform/LocalTime.h"
 #include "platform/WideString.h"
+#include "render/core/MessageQueue.h"
+#include "render/core/RenderCommands.h"
 #include "sound/SoundManager.h"
 
 #include <algorithm>
@@ -45,6 +47,11 @@ constexpr int32 kTextNoScreenshotSpace = 124313;
 constexpr int32 kTextScreenshotSaved = 304502;
 constexpr int32 kScreenshotFreeMegabytes = 10;
 constexpr int32 kScreenshotCountdown = 4;
+// The off-screen picture: its target and the camera's field of view for it.
+constexpr int32 kOffscreenImageWidth = 1280;
+constexpr int32 kOffscreenImageHeight = 1024;
+constexpr int32 kOffscreenImageFormat = 5;
+constexpr float kOffscreenFieldOfView = 0.8f;
 constexpr int32 kStatisticScreenshots = 80;
 constexpr int32 kMsgReleaseConsole = 0x1000003B;
 constexpr int32 kFadeNone = 0;
@@ -59,6 +66,24 @@ constexpr int32 kSurveyTimeUnset = 0;
 constexpr int32 kAllLayouts = 5;
 const char* const kKeyMapFile = "data/config/game/keymapgold.ini";
 const char* const kBindingsFile = "data/config/game/bindings.ini";
+
+// The picture file's extension by the settings' screenshot format.
+CZQStringW ScreenshotExtension()
+{
+    const int32 format = g_InitFile != nullptr ? g_InitFile->m_ScreenshotFormat : 0;
+    return CZQStringW(format == 1 ? u"bmp" : format == 2 ? u"tga" : u"jpg");
+}
+
+// The picture's path in the folder, which is made; empty without a name.
+CZQStringW NewScreenshotPath(const CZQStringW& folder, const CZQStringW& name)
+{
+    CreateFolder(folder);
+    CZQStringW path;
+    if (!name.IsEmpty())
+        path.Format(u"%s/%s", folder.GetString(), name.GetString());
+    return path;
+}
+
 const char16_t* const kMemoryInfoDefault = u"Quordane_MemoryInfo.txt";
 
 CZQStringW DocumentsFolderName()
@@ -148,14 +173,10 @@ void CMainControl::TakeScreenshotStep(bool request)
         windows.SetVisible("SYSTEM_MESSAGES", false);
     if (m_ScreenshotCountdown != 1)
         return;
-    CreateFolder(folder);
-    const int32 format = g_InitFile != nullptr ? g_InitFile->m_ScreenshotFormat : 0;
-    const CZQStringW extension(format == 1 ? u"bmp" : format == 2 ? u"tga" : u"jpg");
-    const CZQStringW name = NextScreenshotName(folder, extension);
-    if (name.IsEmpty())
+    const CZQStringW name = NextScreenshotName(folder, ScreenshotExtension());
+    const CZQStringW path = NewScreenshotPath(folder, name);
+    if (path.IsEmpty())
         return;
-    CZQStringW path;
-    path.Format(u"%s/%s", folder.GetString(), name.GetString());
     // The back buffer of the next presented frame goes to the file.
     if (m_AL)
         m_AL->SaveRenderTarget(path, -1, false);
@@ -187,9 +208,34 @@ bool CMainControl::RequestScreenshot()
 
 void CMainControl::RenderOffscreenImage()
 {
-    // TODO: least form: a 1280 x 1024 target (render commands 18 and 19),
-    // the camera's field of view 0.8 and the picture writing need the
-    // game-to-render layer's command queues and camera; nothing is rendered.
+    if (m_AL == nullptr)
+        return;
+    const CZQStringW folder = GetScreenshotsFolder(DocumentsFolderName());
+    const CZQStringW path = NewScreenshotPath(folder, NextScreenshotName(folder, ScreenshotExtension()));
+    if (path.IsEmpty())
+        return;
+    CMessageQueue* queue = m_AL->GetWriterQueue();
+    const int32 target = m_AL->GetIDManager().GetNewID();
+    WriteRenderOpcode(queue, RC_CREATE_RENDER_TARGET);
+    for (const int32 word : {target, kOffscreenImageWidth, kOffscreenImageHeight, kOffscreenImageFormat})
+        WriteRenderData(queue, sizeof(word), &word);
+    CALCameraHandle* camera = m_AL->GetCameraHandle();
+    const float fieldOfView = camera != nullptr ? camera->GetSlot(0).m_FieldOfView : 0.0f;
+    // The frame sends the committed camera: the wider view is committed for
+    // it and the old one after it.
+    if (camera != nullptr) {
+        camera->SetFieldOfView(kOffscreenFieldOfView, 0);
+        camera->CommitCamera();
+    }
+    m_AL->BeginFrame(true, target, false, false);
+    m_AL->Update(false, 0xFFFFFFFF, false);
+    m_AL->SaveRenderTarget(path, target, false);
+    WriteRenderCommand(queue, RC_RELEASE_RENDER_TARGET, target);
+    m_AL->GetIDManager().ReleaseID(target);
+    if (camera != nullptr) {
+        camera->SetFieldOfView(fieldOfView, 0);
+        camera->CommitCamera();
+    }
 }
 
 // --- The information popup -------------------------------------------------------------

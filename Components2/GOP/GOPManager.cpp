@@ -1220,7 +1220,10 @@ bool CGOPManager::FindLandTileNear(int32 islandId, const POINT& centre, int32 ra
 
 void CGOPManager::InitializeUndiscovered(int32 player, bool on)
 {
-    CALEnvironment& environment = CALEnvironment::GetInstance();
+    CALEnvironment* environmentPart = CALImplementation::GetEnvironment(m_GameInterface);
+    if (!environmentPart)
+        return;
+    CALEnvironment& environment = *environmentPart;
     environment.SetCutsceneFlag(on);
     if (!on)
         return;
@@ -1271,14 +1274,20 @@ void CGOPManager::ShareExploration(int32 playerA, int32 playerB, int32 playerC, 
 
 void CGOPManager::RefreshEnvironmentTiles(const std::vector<POINT>& tiles)
 {
+    CALEnvironment* environment = CALImplementation::GetEnvironment(m_GameInterface);
+    if (!environment)
+        return;
     for (const POINT& tile : tiles)
-        CALEnvironment::GetInstance().AddRefreshRect(RECT {tile.x, tile.y, tile.x + 1, tile.y + 1});
+        environment->AddRefreshRect(RECT {tile.x, tile.y, tile.x + 1, tile.y + 1});
 }
 
 void CGOPManager::RefreshEnvironmentRects(const std::vector<RECT>& rects)
 {
+    CALEnvironment* environment = CALImplementation::GetEnvironment(m_GameInterface);
+    if (!environment)
+        return;
     for (const RECT& rect : rects)
-        CALEnvironment::GetInstance().AddRefreshRect(rect);
+        environment->AddRefreshRect(rect);
 }
 
 // Path obstacles.

@@ -685,6 +685,8 @@ public:
     // Replaces (and deletes) the pool manager; the world manager installs its own.
     void SetPoolManager(CGOPMemPoolManager* poolManager);
     CALImplementation* GetGameInterface() const { return m_GameInterface; }
+    // The layer of the object manager that exists; null without either.
+    static CALImplementation* GetInstanceGameInterface() { return s_Instance ? s_Instance->m_GameInterface : nullptr; }
     // A world event for the music selection (kind 2 land combat, 3 water
     // combat, 4 twister, 5 sandstorm, 6 thunderstorm), held for duration ms.
     // TODO: least form: the event music comes with the sound subsystem's

@@ -3,6 +3,7 @@
 #include "Components2/GOP/GRIDManager.h"
 #include "Components2/GOP/IslandRecord.h"
 #include "al/ALEnvironment.h"
+#include "al/ALImplementation.h"
 
 #include <vector>
 
@@ -54,10 +55,11 @@ void CGOPManager::RevealWorldForPlayer(int32 player, bool refresh)
 {
     if (player < 0 || player > 7)
         return;
-    if (refresh) {
-        CALEnvironment::GetInstance().ResetRefreshList();
-        CALEnvironment::GetInstance().AddRefreshRect(RECT {0, 0, m_Width, m_Height});
-    }
+    if (refresh)
+        if (CALEnvironment* environment = CALImplementation::GetEnvironment(m_GameInterface)) {
+            environment->ResetRefreshList();
+            environment->AddRefreshRect(RECT {0, 0, m_Width, m_Height});
+        }
     m_GRIDManager->RevealAll(player);
     for (const auto& entry : m_IslandManager.GetIslands())
         if (entry.second->GetExplorationStatus(player) != 10)

@@ -3,6 +3,7 @@
 #include "Components2/GOP/GUIDVariation.h"
 #include "Components2/GOP/GUIDVariationRay.h"
 #include "al/ALCameraHandle.h"
+#include "al/ALImplementation.h"
 #include "al/ALPicking.h"
 #include "engine/base/FixedVector.h"
 
@@ -44,7 +45,7 @@ bool RayHitsVariationBoxes(const CGUIDVariation* variation, const float origin[3
         float measured = kFarDistance;
         if (!measureFromCamera) {
             measured = Distance(hit, origin);
-        } else if (const CALCameraHandle* camera = GetLayerCameraHandle()) {
+        } else if (const CALCameraHandle* camera = CALImplementation::GetCameraHandle(CGOPManager::GetInstanceGameInterface())) {
             float eye[3];
             camera->GetPosition(eye);
             measured = Distance(hit, eye);

@@ -10,6 +10,7 @@
 #include "Components2/GOP/StreetBuilder.h"
 #include "Components2/GOP/WallNetwork.h"
 #include "Components2/GOP/TerritoryRecord.h"
+#include "al/ALImplementation.h"
 #include "al/ALInfluence.h"
 #include "al/ALTerrain.h"
 #include "al/ALTerritory.h"
@@ -74,7 +75,8 @@ void CGOPManager::InitWorld(int32 width, int32 height, int32 terrain1, int32 ter
     for (CBaseObjectManager* registry : m_Registries)
         registry->Init(world);
 
-    CALTerrain::GetInstance().Create(width, height, kTerrainBaseHeight, terrain1, terrain2, terrain3);
+    if (CALTerrain* terrain = CALImplementation::GetTerrain(m_GameInterface))
+        terrain->Create(width, height, kTerrainBaseHeight, terrain1, terrain2, terrain3);
     LogFootprint("GOP: CreateTerrain");
 
     m_GRIDManager->Init(width, height);
@@ -132,7 +134,8 @@ void CGOPManager::ResetWorld()
         m_OwnerData.clear();
         m_TerritoryIndexes.clear();
         m_HighlightedInfluenceTiles.clear();
-        CALInfluence::GetInstance().Reset();
+        if (CALInfluence* influence = CALImplementation::GetInfluence(m_GameInterface))
+            influence->Reset();
         ObjectGroups.clear();
     }
     delete m_GRIDClipper;

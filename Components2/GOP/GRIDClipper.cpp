@@ -40,7 +40,7 @@ CGRIDClipper::~CGRIDClipper()
 
 CALObjectPoolManager* CGRIDClipper::Pool() const
 {
-    return m_RenderLayer ? &m_RenderLayer->GetObjectPoolManager() : nullptr;
+    return CALImplementation::GetObjectPoolManager(m_RenderLayer);
 }
 
 void CGRIDClipper::ReleaseAllPreviewObjects()
@@ -82,7 +82,8 @@ void CGRIDClipper::UpdateVisibleObjects(bool /*objectsChanged*/)
 {
     ++m_FrameCounter;
     // The overlays are rebuilt every frame.
-    CALOverlays::GetInstance().Clear();
+    if (CALOverlays* overlays = CALImplementation::GetOverlays(m_RenderLayer))
+        overlays->Clear();
     CGOPManager* manager = CGOPManager::GetInstance();
     m_VisibleRects.clear();
     m_VisibleObjects.clear();

@@ -6,6 +6,7 @@
 #include "Components2/GOP/GOPManager.h"
 #include "Components2/GOP/IslandRecord.h"
 #include "al/ALEnvironment.h"
+#include "al/ALImplementation.h"
 #include "engine/base/InOut.h"
 #include "engine/files/EngineFile.h"
 
@@ -17,8 +18,6 @@ namespace
 enum ESettingsFile : int32 { FILE_AMBIENT, FILE_SURF, FILE_LAKE, FILE_RIVER, FILE_SANDBANK, FILE_FOGBANK };
 // Islands this wide or narrower get no ambient area.
 constexpr int32 kSmallIslandWidth = 16;
-
-CALEnvironment& Environment() { return CALEnvironment::GetInstance(); }
 
 CGOPManager* Manager() { return CGOPManager::GetInstance(); }
 
@@ -62,7 +61,10 @@ const char* KindName(int32 type, int32 clime)
 
 void CGRIDClipper::LoadEnvironmentSettings()
 {
-    CALEnvironment& environment = Environment();
+    CALEnvironment* environmentPart = CALImplementation::GetEnvironment(m_RenderLayer);
+    if (!environmentPart)
+        return;
+    CALEnvironment& environment = *environmentPart;
     environment.LoadAmbientMapSettings(m_SettingsFiles[FILE_AMBIENT].GetString());
     environment.LoadSurfSettings(m_SettingsFiles[FILE_SURF].GetString());
     environment.LoadLakeSettings(m_SettingsFiles[FILE_LAKE].GetString());
@@ -90,7 +92,10 @@ void CGRIDClipper::ReadAmbientMapKeys(CInOut& ar)
 
 void CGRIDClipper::RemoveEnvironmentIDs(int32 list)
 {
-    CALEnvironment& environment = Environment();
+    CALEnvironment* environmentPart = CALImplementation::GetEnvironment(m_RenderLayer);
+    if (!environmentPart)
+        return;
+    CALEnvironment& environment = *environmentPart;
     for (const int32 id : m_EnvironmentIDs[list]) {
         switch (list) {
         case ENV_AMBIENT_AREAS: environment.RemoveAmbientArea(id); break;
@@ -107,7 +112,10 @@ void CGRIDClipper::RemoveEnvironmentIDs(int32 list)
 
 void CGRIDClipper::UpdateSurfLines()
 {
-    CALEnvironment& environment = Environment();
+    CALEnvironment* environmentPart = CALImplementation::GetEnvironment(m_RenderLayer);
+    if (!environmentPart)
+        return;
+    CALEnvironment& environment = *environmentPart;
     if (EditMode())
         environment.LoadSurfSettings(m_SettingsFiles[FILE_SURF].GetString());
     std::vector<int32>& ids = m_EnvironmentIDs[ENV_SURF_LINES];
@@ -140,7 +148,10 @@ void CGRIDClipper::UpdateAmbientMap()
     CGOPManager* manager = Manager();
     if (!manager)
         return;
-    CALEnvironment& environment = Environment();
+    CALEnvironment* environmentPart = CALImplementation::GetEnvironment(m_RenderLayer);
+    if (!environmentPart)
+        return;
+    CALEnvironment& environment = *environmentPart;
     std::vector<int32>& ids = m_EnvironmentIDs[ENV_AMBIENT_AREAS];
     const float width = static_cast<float>(manager->GetWidth());
     const float height = static_cast<float>(manager->GetHeight());
@@ -185,7 +196,10 @@ void CGRIDClipper::UpdateAmbientMap()
 
 void CGRIDClipper::UpdateLakes()
 {
-    CALEnvironment& environment = Environment();
+    CALEnvironment* environmentPart = CALImplementation::GetEnvironment(m_RenderLayer);
+    if (!environmentPart)
+        return;
+    CALEnvironment& environment = *environmentPart;
     if (EditMode())
         environment.LoadLakeSettings(m_SettingsFiles[FILE_LAKE].GetString());
     RemoveEnvironmentIDs(ENV_LAKES);
@@ -205,7 +219,10 @@ void CGRIDClipper::UpdateLakes()
 
 void CGRIDClipper::UpdateRivers()
 {
-    CALEnvironment& environment = Environment();
+    CALEnvironment* environmentPart = CALImplementation::GetEnvironment(m_RenderLayer);
+    if (!environmentPart)
+        return;
+    CALEnvironment& environment = *environmentPart;
     if (EditMode())
         environment.LoadRiverSettings(m_SettingsFiles[FILE_RIVER].GetString());
     RemoveEnvironmentIDs(ENV_RIVERS);
@@ -226,7 +243,10 @@ void CGRIDClipper::UpdateRivers()
 
 void CGRIDClipper::UpdateSandbanks()
 {
-    CALEnvironment& environment = Environment();
+    CALEnvironment* environmentPart = CALImplementation::GetEnvironment(m_RenderLayer);
+    if (!environmentPart)
+        return;
+    CALEnvironment& environment = *environmentPart;
     if (EditMode())
         environment.LoadSandbankSettings(m_SettingsFiles[FILE_SANDBANK].GetString());
     RemoveEnvironmentIDs(ENV_SANDBANKS);
@@ -245,7 +265,10 @@ void CGRIDClipper::UpdateSandbanks()
 
 void CGRIDClipper::UpdateFogbanks()
 {
-    CALEnvironment& environment = Environment();
+    CALEnvironment* environmentPart = CALImplementation::GetEnvironment(m_RenderLayer);
+    if (!environmentPart)
+        return;
+    CALEnvironment& environment = *environmentPart;
     if (EditMode())
         environment.LoadFogbankSettings(m_SettingsFiles[FILE_FOGBANK].GetString());
     RemoveEnvironmentIDs(ENV_FOGBANKS);
@@ -257,7 +280,10 @@ void CGRIDClipper::UpdateFogbanks()
 
 void CGRIDClipper::UpdateTerrainNormalSplines()
 {
-    CALEnvironment& environment = Environment();
+    CALEnvironment* environmentPart = CALImplementation::GetEnvironment(m_RenderLayer);
+    if (!environmentPart)
+        return;
+    CALEnvironment& environment = *environmentPart;
     RemoveEnvironmentIDs(ENV_TERRAIN_NORMAL_SPLINES);
     ForEachIsland([&](int32, const CIslandRecord& island) {
         for (const CTerrainNormalSpline& spline : island.TerrainNormalSplines) {

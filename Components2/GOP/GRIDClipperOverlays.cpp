@@ -18,7 +18,11 @@ constexpr float kOutlineHeight = 0.71f;
 constexpr float kUnit = 4096.0f;
 const float kDragColour[4] = {0.6666667f, 0.0f, 0.0f, 0.33333334f};
 
-CALOverlays& Overlays() { return CALOverlays::GetInstance(); }
+// The overlays of the object manager's layer; null without one.
+CALOverlays* Overlays()
+{
+    return CALImplementation::GetOverlays(CGOPManager::GetInstanceGameInterface());
+}
 
 void FromARGB(uint32 argb, float* rgba)
 {
@@ -43,13 +47,16 @@ std::vector<float> Outline(const CAreaShape& shape)
 void DrawOutline(const CAreaShape& shape, const float faint[4], const float strong[4])
 {
     const std::vector<float> points = Outline(shape);
-    Overlays().AddLinesMode2(points, faint, 7.0f);
-    Overlays().AddLines(points, strong, 5.0f);
+    if (CALOverlays* overlays = Overlays())
+        overlays->AddLinesMode2(points, faint, 7.0f);
+    if (CALOverlays* overlays = Overlays())
+        overlays->AddLines(points, strong, 5.0f);
 }
 
 void TileQuad(float x, float y, const float colour[4])
 {
-    Overlays().AddQuad(x, y, x + 1.0f, y + 1.0f, kOutlineHeight, colour);
+    if (CALOverlays* overlays = Overlays())
+        overlays->AddQuad(x, y, x + 1.0f, y + 1.0f, kOutlineHeight, colour);
 }
 } // namespace
 
@@ -88,13 +95,15 @@ void CGRIDClipper::DrawDebugCell(int32 x, int32 y, uint32 valueColour, uint32 no
                 char text[16];
                 std::snprintf(text, sizeof(text), "%d", value);
                 const float at[3] = {(static_cast<float>(i) + 0.5f) * 0.5f, 0.0f, (static_cast<float>(j) + 0.5f) * 0.5f};
-                Overlays().AddFloatingText(at, CZQStringW(CZQString(text)));
+                if (CALOverlays* overlays = Overlays())
+                    overlays->AddFloatingText(at, CZQStringW(CZQString(text)));
             }
             // A checkerboard: every other half cell darker.
             if ((i + j) % 2 == 0)
                 for (int32 c = 0; c < 3; ++c)
                     colour[c] *= 0.5f;
-            Overlays().AddQuad(static_cast<float>(i) * 0.5f, static_cast<float>(j) * 0.5f,
+            if (CALOverlays* overlays = Overlays())
+                overlays->AddQuad(static_cast<float>(i) * 0.5f, static_cast<float>(j) * 0.5f,
                                static_cast<float>(i + 1) * 0.5f, static_cast<float>(j + 1) * 0.5f, h, colour);
         }
     }
@@ -127,7 +136,8 @@ void CGRIDClipper::DrawWorldOverlays()
             DrawOutline(area->m_Shape, kColour, kColour);
             const CFixedVector2& first = area->m_Shape.GetPoints().front();
             const float at[3] = {static_cast<float>(first.m_x) / kUnit, kOutlineHeight, static_cast<float>(first.m_z) / kUnit};
-            Overlays().AddFloatingText(at, CZQStringW(area->m_Name));
+            if (CALOverlays* overlays = Overlays())
+                overlays->AddFloatingText(at, CZQStringW(area->m_Name));
         }
     }
     if (HasDisplayFlag(kFlagRiverBlockers) && m_GRIDManager) {
@@ -164,7 +174,7 @@ void CGRIDClipper::DrawWorldOverlays()
 
 void CGRIDClipper::DrawDragRect()
 {
-    const int32 time = m_RenderLayer ? m_RenderLayer->GetObjectLayer().GetGameTime() : 0;
+    const int32 time = m_RenderLayer ? m_RenderLayer->GetGameTime() : 0;
     if (time == m_LastDragRectTime || (!m_SingleCellMode && !m_DragRectMode))
         return;
     m_LastDragRectTime = time;
@@ -174,12 +184,14 @@ void CGRIDClipper::DrawDragRect()
     if (m_SingleCellMode) {
         const float corners[12] = {x - 0.5f, h, y - 0.5f, x + 0.5f, h, y - 0.5f,
                                    x + 0.5f, h, y + 0.5f, x - 0.5f, h, y + 0.5f};
-        Overlays().AddQuadCorners(corners, kDragColour);
+        if (CALOverlays* overlays = Overlays())
+            overlays->AddQuadCorners(corners, kDragColour);
     } else if (m_DragRectMode) {
         CFixedVector3 lower;
         CFixedVector3 upper;
         GetDragRect(lower, upper);
-        Overlays().AddRectQuad(static_cast<float>(lower.m_x - 2048) / kUnit, static_cast<float>(lower.m_z - 2048) / kUnit,
+        if (CALOverlays* overlays = Overlays())
+            overlays->AddRectQuad(static_cast<float>(lower.m_x - 2048) / kUnit, static_cast<float>(lower.m_z - 2048) / kUnit,
                                static_cast<float>(upper.m_x + 2048) / kUnit, static_cast<float>(upper.m_z + 2048) / kUnit,
                                h, kDragColour);
     }

@@ -596,7 +596,7 @@ void CGRIDClipper::UpdateGhost()
     CALObjectPoolManager* pool = Pool();
     if (pool)
         pool->MoveStaticObject(m_GhostRenderObject, position, rotation, m_GhostAlpha);
-    const int32 time = m_RenderLayer ? m_RenderLayer->GetObjectLayer().GetGameTime() : 0;
+    const int32 time = m_RenderLayer ? m_RenderLayer->GetGameTime() : 0;
     if (placeable) {
         const float pulse = GhostPulseAlpha(time);
         const float colour[4] = {1.0f, m_PlacementResult ? 1.0f : 0.0f, m_PlacementResult ? 1.0f : 0.0f, pulse};
@@ -616,7 +616,7 @@ void CGRIDClipper::UpdatePreviewPulse()
 {
     if (m_PreviewRecords.empty() || !CanPlaceGhost())
         return;
-    const int32 time = m_RenderLayer ? m_RenderLayer->GetObjectLayer().GetGameTime() : 0;
+    const int32 time = m_RenderLayer ? m_RenderLayer->GetGameTime() : 0;
     const float colour[4] = {1.0f, 1.0f, 1.0f, PreviewPulseAlpha(time)};
     for (const SPreviewRecord& record : m_PreviewRecords)
         ColourObject(record.m_RenderObjectID, colour, true);

@@ -23,7 +23,7 @@ CALObjectPoolManager* PoolManager()
 {
     CGOPManager* manager = CGOPManager::GetInstance();
     CALImplementation* layer = manager ? manager->GetGameInterface() : nullptr;
-    return layer ? &layer->GetObjectPoolManager() : nullptr;
+    return CALImplementation::GetObjectPoolManager(layer);
 }
 
 int64 TileCentre(int32 tile) { return (static_cast<int64>(tile) << 12) + 2048; }

@@ -8,6 +8,7 @@
 #include "Components2/GOP/PropertyMesh.h"
 #include "Components2/GOP/Steering.h"
 #include "al/ALCameraHandle.h"
+#include "al/ALImplementation.h"
 #include "engine/base/InOut.h"
 #include "engine/services/Assert.h"
 #include "platform/CrtRandom.h"
@@ -313,7 +314,7 @@ void CPropertyBoid::Update()
     }
     if (home) {
         // A flock nobody looks at stands still; without a camera nothing is shown.
-        const CALCameraHandle* camera = GetLayerCameraHandle();
+        const CALCameraHandle* camera = CALImplementation::GetCameraHandle(CGOPManager::GetInstanceGameInterface());
         if (!camera)
             return;
         float eye[3];

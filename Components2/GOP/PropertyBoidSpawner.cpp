@@ -5,6 +5,7 @@
 #include "Components2/GOP/IslandRecord.h"
 #include "Components2/GOP/PropertyBoid.h"
 #include "Components2/GOP/Steering.h"
+#include "al/ALImplementation.h"
 #include "al/ALOverlays.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsAmbient.h"
@@ -138,7 +139,10 @@ void CPropertyBoidSpawner::RefreshVisuals()
         return;
     static const float kVolume[4] = {0.2f, 0.6f, 1.0f, 0.5f};
     static const float kTarget[4] = {1.0f, 0.8f, 0.0f, 1.0f};
-    CALOverlays& overlays = CALOverlays::GetInstance();
+    CALOverlays* overlayPart = CALImplementation::GetOverlays(manager->GetGameInterface());
+    if (!overlayPart)
+        return;
+    CALOverlays& overlays = *overlayPart;
     bool volumeDrawn = false;
     for (const CPropertyBoid* boid : m_Neighborhood) {
         const CMindOfBoids* mind = boid->GetMind();

@@ -6,6 +6,7 @@
 #include "Components2/GOP/GRIDManager.h"
 #include "Components2/GOP/ObjectFilter.h"
 #include "Components2/GOP/PlacementTest.h"
+#include "al/ALImplementation.h"
 #include "al/ALInfluence.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBuilding.h"
@@ -17,6 +18,11 @@
 #include <vector>
 
 namespace {
+// The influence part of the object manager's layer; null without one.
+CALInfluence* LayerInfluence()
+{
+    return CALImplementation::GetInfluence(CGOPManager::GetInstanceGameInterface());
+}
 
 constexpr int32 kMilitaryKind = 2;
 constexpr int32 kBuildingTypeHarbourMaster = 18;
@@ -68,7 +74,8 @@ void CPropertyInfluence::OnWorldStart(bool)
 void CPropertyInfluence::Destroy(int32 reason)
 {
     if (m_RenderAreaID != -1) {
-        CALInfluence::GetInstance().RemoveArea(m_RenderAreaID);
+        if (CALInfluence* influence = LayerInfluence())
+            influence->RemoveArea(m_RenderAreaID);
         m_RenderAreaID = -1;
     }
     CGOPManager* manager = CGOPManager::GetInstance();
@@ -98,17 +105,19 @@ void CPropertyInfluence::ReadRadius()
 
 void CPropertyInfluence::RegisterRenderArea()
 {
-    CALInfluence& influence = CALInfluence::GetInstance();
+    CALInfluence* influence = LayerInfluence();
+    if (!influence)
+        return;
     // The old id stays until a new area replaces it.
     if (m_RenderAreaID != -1)
-        influence.RemoveArea(m_RenderAreaID);
+        influence->RemoveArea(m_RenderAreaID);
     if (!m_Owner || !IsMilitary())
         return;
     const int32 player = m_Owner->m_PlayerID > kLastLayerPlayer ? kLastLayerPlayer : m_Owner->m_PlayerID;
     const int32 layer = m_Owner->m_PlayerID >= 0 && m_Owner->m_PlayerID < kLastLayerPlayer
                             ? kFirstMilitaryLayer + m_Owner->m_PlayerID
                             : kFirstMilitaryLayer + kLastLayerPlayer;
-    m_RenderAreaID = influence.AddArea(player, m_Owner->m_Position, layer, m_InfluenceRadius);
+    m_RenderAreaID = influence->AddArea(player, m_Owner->m_Position, layer, m_InfluenceRadius);
 }
 
 void CPropertyInfluence::UpdateRenderAreaTiles()
@@ -116,8 +125,8 @@ void CPropertyInfluence::UpdateRenderAreaTiles()
     CGOPManager* manager = CGOPManager::GetInstance();
     if (!manager || !m_Owner || !IsMilitary())
         return;
-    CALInfluence::GetInstance().SetAreaTiles(m_RenderAreaID,
-                                             manager->GetInfluenceTiles(m_Owner->m_ID, m_InfluenceRadius));
+    if (CALInfluence* influence = LayerInfluence())
+        influence->SetAreaTiles(m_RenderAreaID, manager->GetInfluenceTiles(m_Owner->m_ID, m_InfluenceRadius));
 }
 
 void CPropertyInfluence::UpdateDisplay()
@@ -179,7 +188,8 @@ void CPropertyInfluence::ShowInfluence(bool show, bool resetWhenNoRadius)
         return;
     }
     if (resetWhenNoRadius && m_InfluenceRadius == 0) {
-        CALInfluence::GetInstance().ResetLayer(kPreviewLayer);
+        if (CALInfluence* influence = LayerInfluence())
+            influence->ResetLayer(kPreviewLayer);
         highlighted.clear();
     } else if (m_InfluenceRadius != 0) {
         CollectInfluenceTiles(highlighted, false);

@@ -62,7 +62,7 @@ CALObjectPoolManager* CPropertyMesh::Layer()
 {
     CGOPManager* manager = CGOPManager::GetInstance();
     CALImplementation* layer = manager ? manager->GetGameInterface() : nullptr;
-    return layer ? &layer->GetObjectPoolManager() : nullptr;
+    return CALImplementation::GetObjectPoolManager(layer);
 }
 
 bool CPropertyMesh::IsInterpolated() const

@@ -42,7 +42,7 @@ CALObjectPoolManager* CPropertyNature::Layer()
 {
     CGOPManager* manager = CGOPManager::GetInstance();
     CALImplementation* layer = manager ? manager->GetGameInterface() : nullptr;
-    return layer ? &layer->GetObjectPoolManager() : nullptr;
+    return CALImplementation::GetObjectPoolManager(layer);
 }
 
 void CPropertyNature::Create(int32 mode)

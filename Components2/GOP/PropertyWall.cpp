@@ -55,7 +55,7 @@ CALObjectPoolManager* CPropertyWall::Layer()
 {
     CGOPManager* manager = CGOPManager::GetInstance();
     CALImplementation* layer = manager ? manager->GetGameInterface() : nullptr;
-    return layer ? &layer->GetObjectPoolManager() : nullptr;
+    return CALImplementation::GetObjectPoolManager(layer);
 }
 
 void CPropertyWall::Create(int32 mode)

@@ -9,7 +9,7 @@
 #include "Components2/GOP/PropertyBlockingServices.h"
 #include "Components2/GOP/StreetPlanner.h"
 #include "al/ALImplementation.h"
-#include "al/ALStreetInterface.h"
+#include "al/ALStreets.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBuilding.h"
 #include "data/PropertyGroupsGUIBalancing.h"
@@ -25,10 +25,10 @@ static_assert(offsetof(CStreetPoint, m_NodeID) == 24, "the node id lies at bytes
 
 namespace {
 
-CALStreetInterface* StreetInterfaceOf(CGOPManager* manager)
+CALStreets* StreetsOf(CGOPManager* manager)
 {
     CALImplementation* layer = manager ? manager->GetGameInterface() : nullptr;
-    return layer ? &layer->GetStreetInterface() : nullptr;
+    return CALImplementation::GetStreets(layer);
 }
 
 CFixedVector3 Ground(const CFixedVector2& position)
@@ -58,7 +58,7 @@ CStreetBuilder::~CStreetBuilder()
 {
     if (CGRIDClipper* clipper = m_Manager ? m_Manager->GetGRIDClipper() : nullptr)
         clipper->RemoveStreetBridgePreviews(m_Bridges[0]);
-    if (CALStreetInterface* render = StreetInterfaceOf(m_Manager)) {
+    if (CALStreets* render = StreetsOf(m_Manager)) {
         std::vector<int32> ids;
         CollectAllNodeIDs(ids);
         ids.insert(ids.end(), m_TempNodeIDs[0].begin(), m_TempNodeIDs[0].end());
@@ -266,7 +266,7 @@ void CStreetBuilder::RestoreOrCommitBackups(int32 list, bool commit)
 void CStreetBuilder::ClearTempStreet(bool discard)
 {
     if (discard) {
-        if (CALStreetInterface* render = StreetInterfaceOf(m_Manager))
+        if (CALStreets* render = StreetsOf(m_Manager))
             render->RemoveStreetPieces(m_TempNodeIDs[0]);
         for (int32 id : m_TempNodeIDs[0])
             DeleteNode(id);
@@ -453,7 +453,7 @@ void CStreetBuilder::RemoveStreets(const std::vector<int32>& ids, int32 removedP
         DeleteNode(id);
         m_RefreshSet.erase(id);
     }
-    if (CALStreetInterface* render = StreetInterfaceOf(m_Manager))
+    if (CALStreets* render = StreetsOf(m_Manager))
         render->RemoveStreetPieces(ids);
     for (int32 id : m_RefreshSet)
         SendNodeToRenderer(id);
@@ -464,7 +464,7 @@ void CStreetBuilder::RemoveStreets(const std::vector<int32>& ids, int32 removedP
 
 void CStreetBuilder::SendNodeToRenderer(int32 id)
 {
-    CALStreetInterface* render = StreetInterfaceOf(m_Manager);
+    CALStreets* render = StreetsOf(m_Manager);
     const CStreetNode* node = GetStreetNode(id);
     if (!render || !node)
         return;
@@ -481,7 +481,7 @@ void CStreetBuilder::SendNodeToRenderer(int32 id)
 
 void CStreetBuilder::SendHighlightLines()
 {
-    CALStreetInterface* render = StreetInterfaceOf(m_Manager);
+    CALStreets* render = StreetsOf(m_Manager);
     if (!render)
         return;
     std::vector<SALHighlightLine> lines;
@@ -492,7 +492,7 @@ void CStreetBuilder::SendHighlightLines()
 
 void CStreetBuilder::FlushStreetRendering()
 {
-    if (CALStreetInterface* render = StreetInterfaceOf(m_Manager))
+    if (CALStreets* render = StreetsOf(m_Manager))
         render->Rebuild();
 }
 

@@ -9,7 +9,7 @@
 #include "Components2/GOP/IslandRecord.h"
 #include "Components2/GOP/StreetPlanner.h"
 #include "al/ALImplementation.h"
-#include "al/ALStreetInterface.h"
+#include "al/ALStreets.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "engine/base/InOut.h"
@@ -84,10 +84,10 @@ void CStreetBuilder::Init(int32 cellSize, int32 worldWidth, int32 worldHeight)
     m_CellCountX = worldWidth > 0 ? (worldWidth - 1) / m_CellSize + 1 : 0;
     m_CellCountZ = worldHeight > 0 ? (worldHeight - 1) / m_CellSize + 1 : 0;
     m_Cells.assign(static_cast<size_t>(m_CellCountX) * static_cast<size_t>(m_CellCountZ), CStreetCell());
-    CALImplementation* layer = m_Manager ? m_Manager->GetGameInterface() : nullptr;
-    if (!layer)
+    CALStreets* streets = CALImplementation::GetStreets(m_Manager ? m_Manager->GetGameInterface() : nullptr);
+    if (!streets)
         return;
-    CALStreetInterface& render = layer->GetStreetInterface();
+    CALStreets& render = *streets;
     for (int32 row = 1; row >= 0; --row) {
         const uint32 colour = row == 0 ? kValidColour : kInvalidColour;
         for (const SStreetTypeFiles& type : kStreetTypes)

@@ -13,7 +13,7 @@
 
 #include "Components2/GOP/GridFrame.h"
 #include "Components2/GOP/StreetBuilder.h"
-#include "al/ALStreetInterface.h"
+#include "al/ALStreets.h"
 #include "engine/base/AreaShape.h"
 #include "engine/base/FixedVector.h"
 #include "pathplanner/StreetLayoutGrid.h"

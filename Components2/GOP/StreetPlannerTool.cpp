@@ -76,7 +76,7 @@ int64 AxisDistance(const CGridFrame& frame, const CFixedVector2& position)
 CALObjectPoolManager* Pool(CGOPManager* manager)
 {
     CALImplementation* layer = manager ? manager->GetGameInterface() : nullptr;
-    return layer ? &layer->GetObjectPoolManager() : nullptr;
+    return CALImplementation::GetObjectPoolManager(layer);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
+#include "al/ALImplementation.h"
 #include "al/ALOverlays.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsAmbient.h"
@@ -237,7 +238,10 @@ void CFeedbackGrid::DrawDebug(int32 selectedHID)
     static const float kColour[4] = {0.48f, 0.788f, 0.86f, 0.5f};
     static const float kOddColour[4] = {0.24f, 0.4f, 1.0f, 0.5f};
     CWorldManager* world = GetWorld();
-    CALOverlays& overlays = CALOverlays::GetInstance();
+    CALOverlays* overlayPart = CALImplementation::GetOverlays(world ? world->GetGameInterface() : nullptr);
+    if (!overlayPart)
+        return;
+    CALOverlays& overlays = *overlayPart;
     for (int32 i = 0; i < static_cast<int32>(m_Cells.size()); ++i) {
         int32 count = 0;
         for (const CFeedbackEvent* event : m_Cells[i].m_SortedEvents)

@@ -161,6 +161,9 @@ CGameEngine::~CGameEngine()
     m_ShuttingDown = true;
     delete m_WorldManager;
     m_WorldManager = nullptr;
+    // The terrain part was made for this game's world.
+    if (m_GameInterface)
+        m_GameInterface->DestroyTerrain();
     delete m_KIEngine;
     m_KIEngine = nullptr;
     // Deletes the game node with the nodes still below it ("KI").

@@ -200,6 +200,8 @@ public:
     // and the link may be null (headless).
     explicit CGameEngine(CDispatcher* dispatcher, CALImplementation* gameInterface = nullptr,
                          IMainControlLink* mainControl = nullptr);
+    // The render layer the engine was made with; null without one.
+    CALImplementation* GetGameInterface() const { return m_GameInterface; }
     virtual ~CGameEngine();
     CGameEngine(const CGameEngine&) = delete;
     CGameEngine& operator=(const CGameEngine&) = delete;

@@ -12,6 +12,7 @@
 #include "Game/Handle.h"
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/Player.h"
+#include "al/ALImplementation.h"
 #include "data/PropertyGroupsBalancing.h"
 #include "engine/files/FileQueries.h"
 #include "engine/services/Logger.h"
@@ -122,6 +123,9 @@ bool CGameEngine::InitLevel(const CZQStringW& level, bool randomMap, bool regene
         temporaryMap = true;
     }
 
+    // The world set-up fills the layer's terrain part.
+    if (m_GameInterface)
+        m_GameInterface->CreateTerrain();
     NotifyLevelStep("LoadWorld");
     if (m_KIEngine && !savegame)
         m_KIEngine->HoldObjectStarts();
@@ -140,6 +144,12 @@ bool CGameEngine::InitLevel(const CZQStringW& level, bool randomMap, bool regene
     if (savegame)
         AfterSaveRead();
     world->StartGame(savegame);
+    if (m_GameInterface) {
+        // The shown time starts at the world's, a loaded game's included.
+        m_GameInterface->SetGameTime(world->GetGameTime());
+        m_GameInterface->SetSceneUpdateSuppressed(false);
+        m_GameInterface->ClearRenderSkipBits(CALImplementation::kNoLevelSkipMask);
+    }
     RunLevelStartSteps(level, savegame);
     return true;
 }

@@ -28,6 +28,7 @@
 #include "Game/QuestManager/QuestManager.h"
 #include "Game/ThirdMessageList.h"
 #include "Game/ThirdParty/ThirdPartyManager.h"
+#include "al/ALImplementation.h"
 #include "al/ALInfluence.h"
 #include "app/Dispatcher.h"
 #include "app/DispatcherWorldManager.h"
@@ -266,14 +267,16 @@ void CWorldManager::OnBlockingChanged(CBaseObject* object)
 
 void CWorldManager::ShowInfluenceAreas(int32 hid)
 {
-    CALInfluence& influence = CALInfluence::GetInstance();
+    CALInfluence* influence = CALImplementation::GetInfluence(GetGameInterface());
+    if (!influence)
+        return;
     const CBaseObject* object = FindObject(hid);
     for (int32 layer = CPropertyInfluence::kFirstMilitaryLayer; layer <= CPropertyInfluence::kFirstMilitaryLayer + 3;
          ++layer)
         if (object)
-            influence.ShowLayer(object->m_PlayerID, layer);
+            influence->ShowLayer(object->m_PlayerID, layer);
         else
-            influence.ResetLayer(layer);
+            influence->ResetLayer(layer);
 }
 
 std::vector<POINT> CWorldManager::GetInfluenceTiles(int32, int64)

@@ -9,6 +9,7 @@
 #include "Game/Island/GrowingManager.h"
 #include "Game/Island/PropertyBuilding.h"
 #include "Game/Island/PropertyProduction.h"
+#include "al/ALImplementation.h"
 #include "al/ALTerrain.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsEstate.h"
@@ -317,10 +318,12 @@ void CIsland::RebuildNoriaBuffers(SNoriaRecord& noria) const
 
 void CIsland::PaintNoria(const SNoriaRecord& noria) const
 {
+    CALTerrain* terrain = CALImplementation::GetTerrain(m_World ? m_World->GetGameInterface() : nullptr);
+    if (!terrain)
+        return;
     for (int32 k = 0; k < kLayers; ++k)
-        CALTerrain::GetInstance().PaintGroundTexture(noria.m_Pos, noria.m_Radius,
-                                                     static_cast<uint16>(noria.m_TextureGUID[k] & 0xFFFF),
-                                                     noria.m_Buffers[k]);
+        terrain->PaintGroundTexture(noria.m_Pos, noria.m_Radius, static_cast<uint16>(noria.m_TextureGUID[k] & 0xFFFF),
+                                    noria.m_Buffers[k]);
 }
 
 void CIsland::ApplyNoriaInfluence(const POINT& tile, int32 values[SNoriaRecord::kLayers])

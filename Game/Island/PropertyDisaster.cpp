@@ -63,7 +63,7 @@ CALObjectPoolManager* Layer()
 {
     CGOPManager* manager = CGOPManager::GetInstance();
     CALImplementation* layer = manager ? manager->GetGameInterface() : nullptr;
-    return layer ? &layer->GetObjectPoolManager() : nullptr;
+    return CALImplementation::GetObjectPoolManager(layer);
 }
 
 CMiniMapWrapper* MiniMap()
@@ -237,7 +237,7 @@ void CPropertyDisaster::MoveDisaster(int64 x, int64 z)
 void CPropertyDisaster::RefreshVisuals()
 {
     const CPropertyDataDisaster* data = GetData();
-    const CALCameraHandle* camera = GetLayerCameraHandle();
+    const CALCameraHandle* camera = CALImplementation::GetCameraHandle(CGOPManager::GetInstanceGameInterface());
     CGOPManager* manager = CGOPManager::GetInstance();
     if (!data || !camera || !manager || !g_pBalancing || !m_Owner)
         return;

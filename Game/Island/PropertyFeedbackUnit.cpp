@@ -10,6 +10,7 @@
 #include "Game/Island/PropertyWalking.h"
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/KIEngine/KIModule.h"
+#include "al/ALImplementation.h"
 #include "al/ALOverlays.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsAmbient.h"
@@ -123,7 +124,8 @@ void CPropertyFeedbackUnit::RefreshVisuals()
     for (int32 i = 0; i < 3; ++i) {
         const float position[3] = {static_cast<float>(at.m_x) / 4096.0f, static_cast<float>(at.m_y + raise[i]) / 4096.0f,
                                    static_cast<float>(at.m_z) / 4096.0f};
-        CALOverlays::GetInstance().AddFloatingText(position, CZQStringW(texts[i]));
+        if (CALOverlays* overlays = CALImplementation::GetOverlays(world ? world->GetGameInterface() : nullptr))
+            overlays->AddFloatingText(position, CZQStringW(texts[i]));
     }
 }
 

@@ -84,7 +84,7 @@ CALObjectPoolManager* Layer()
 {
     CGOPManager* manager = CGOPManager::GetInstance();
     CALImplementation* layer = manager ? manager->GetGameInterface() : nullptr;
-    return layer ? &layer->GetObjectPoolManager() : nullptr;
+    return CALImplementation::GetObjectPoolManager(layer);
 }
 
 CWallNetwork* Walls()

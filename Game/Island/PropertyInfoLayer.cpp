@@ -87,16 +87,14 @@ bool ValidMilitaryType(int32 type) { return type >= 0 && type < CPropertyInfoLay
 
 CALObjectPoolManager* Layer()
 {
-    CGOPManager* manager = CGOPManager::GetInstance();
-    CALImplementation* layer = manager ? manager->GetGameInterface() : nullptr;
-    return layer ? &layer->GetObjectPoolManager() : nullptr;
+    return CALImplementation::GetObjectPoolManager(CGOPManager::GetInstanceGameInterface());
 }
 
 // The camera's yaw (about the up axis) and pitch (positive looking down);
 // false without a camera.
 bool GetCameraAngles(float& yaw, float& pitch)
 {
-    const CALCameraHandle* camera = GetLayerCameraHandle();
+    const CALCameraHandle* camera = CALImplementation::GetCameraHandle(CGOPManager::GetInstanceGameInterface());
     if (!camera)
         return false;
     float eye[3];

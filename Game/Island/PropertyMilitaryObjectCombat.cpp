@@ -61,7 +61,7 @@ void ShowImpactEffect(const CZQString& configuration, int32 sequence, const CFix
     CGUIDVariation* variation = manager && !configuration.IsEmpty() ? manager->GetVariation(configuration) : nullptr;
     const int32 length = variation && sequence >= 0 ? variation->GetSequenceValue(sequence) : 0;
     CALImplementation* layer = manager ? manager->GetGameInterface() : nullptr;
-    CALObjectPoolManager* pool = layer ? &layer->GetObjectPoolManager() : nullptr;
+    CALObjectPoolManager* pool = CALImplementation::GetObjectPoolManager(layer);
     if (length <= 0 || !pool)
         return;
     const float at[3] = {static_cast<float>(position.m_x) / 4096.0f, static_cast<float>(position.m_y) / 4096.0f,

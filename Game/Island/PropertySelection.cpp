@@ -10,7 +10,7 @@
 #include "Game/SpeachManager.h"
 #include "Game/ThirdMessageList.h"
 #include "Game/Island/PropertyServices.h"
-#include "al/ALStreetInterface.h"
+#include "al/ALStreets.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsUnits.h"
 #include "engine/base/InOut.h"

@@ -27,9 +27,7 @@ inline int32 Now()
 
 inline CALObjectPoolManager* StaticObjects()
 {
-    CGOPManager* manager = CGOPManager::GetInstance();
-    CALImplementation* layer = manager ? manager->GetGameInterface() : nullptr;
-    return layer ? &layer->GetObjectPoolManager() : nullptr;
+    return CALImplementation::GetObjectPoolManager(CGOPManager::GetInstanceGameInterface());
 }
 
 } // namespace PropertyServices

@@ -450,7 +450,10 @@ void CPropertyWalking::ShowWaypointSplash(const CFixedVector3& position)
     const float where[3] = {static_cast<float>(at.m_x) / 4096.0f, static_cast<float>(at.m_y) / 4096.0f,
                             static_cast<float>(at.m_z) / 4096.0f};
     const float rotation[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    CALObjectPoolManager& pool = layer->GetObjectPoolManager();
+    CALObjectPoolManager* pools = layer->GetObjectPoolManager();
+    if (!pools)
+        return;
+    CALObjectPoolManager& pool = *pools;
     const int32 id = pool.AddStaticObject(CZQString(kSplashConfig), where, rotation, 1.0f, lifetime);
     pool.PlayObjectSequence(id, kSplashSequence, 1.0f);
     if (at.m_y <= 0)

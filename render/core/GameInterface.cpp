@@ -14,6 +14,7 @@
 #include "render/core/RenderEngine9.h"
 #include "render/device/Direct3D10.h"
 #include "render/device/Direct3D9.h"
+#include "render/terrain/TerrainManager.h"
 
 #include <algorithm>
 #include <new>
@@ -525,4 +526,15 @@ uint32 ReadRenderArgument(CGameInterface* gameInterface, const uint8*& data)
 {
     data = nullptr;
     return gameInterface ? ReadRenderData(gameInterface->GetExecuteQueue(), data) : 0;
+}
+
+float CGameInterface::GetTerrainHeight(float /*x*/, float /*z*/) const
+{
+    const auto* terrain = m_Engine ? dynamic_cast<const CTerrainManager*>(m_Engine->GetManager(MANAGER_TERRAIN)) : nullptr;
+    if (terrain == nullptr || !terrain->HasTerrain())
+        return 0.0f;
+    // TODO: -4.0 outside the terrain and its interpolated height inside
+    // come with the terrain issue; the least terrain manager never has
+    // terrain data, so this is not reached.
+    return 0.0f;
 }

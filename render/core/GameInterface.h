@@ -197,6 +197,9 @@ public:
     size_t GetJobPacketCount() const { return m_JobPackets.size(); }
     const std::vector<RENDERENGINE::CObject*>& GetFrameObjects() const { return m_FrameObjects; }
 
+    // The terrain's height at (x, z): 0 without terrain, -4.0 outside it.
+    float GetTerrainHeight(float x, float z) const;
+
     // The freeze of the scene while a game initialises.
     void FreezeSceneUpdate();
     void ResumeSceneUpdate();

@@ -8,4 +8,10 @@
 
 class CTerrainManager : public CManager
 {
+public:
+    // Whether terrain data exists, whether (x, z) lies on it, and its
+    // interpolated height there.
+    // TODO: least form: the terrain data comes with the terrain, influence,
+    // minimap and map overlays issue; until then there is none.
+    bool HasTerrain() const { return false; }
 };

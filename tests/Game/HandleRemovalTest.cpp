@@ -68,7 +68,7 @@ protected:
         CWalkingWorld::TearDown();
         CSoundManager::GetInstance(true);
     }
-    CALObjectPoolManager& Layer() { return m_Layer.GetObjectPoolManager(); }
+    CALObjectPoolManager& Layer() { return m_Layer.Pools(); }
     // The static objects of the configuration, by id.
     std::vector<const CALObjectPoolManager::SStaticObject*> Effects(const char* configuration)
     {

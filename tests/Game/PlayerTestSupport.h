@@ -33,8 +33,10 @@ protected:
         ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
         ASSERT_TRUE(CProfileDefinitions::GetInstance()->Load());
         ASSERT_TRUE(CFeatureDefinitions::GetInstance()->Load());
-        m_Engine = std::make_unique<CGameEngine>(&m_Root, nullptr, &m_MainControl);
+        m_Engine = std::make_unique<CGameEngine>(&m_Root, EngineLayer(), &m_MainControl);
     }
+    // The render layer the engine is made with; none unless a test draws.
+    virtual CALImplementation* EngineLayer() { return nullptr; }
     void TearDown() override
     {
         m_Engine.reset();

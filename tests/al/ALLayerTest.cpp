@@ -4,6 +4,8 @@
 
 #include "al/ALImplementation.h"
 #include "platform/Clock.h"
+#include "platform/MessageBox.h"
+#include "platform/Window.h"
 #include "render/core/EngineSettings.h"
 #include "render/core/RenderEngine.h"
 #include "render/effects/LightManager.h"
@@ -14,12 +16,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -111,6 +116,7 @@ TEST_F(ALLayerTest, AnUnsupportedDeviceTypeFailsWithThePartsText)
     EXPECT_EQ(m_Error, u"Failed to initialize DirectX!");
     EXPECT_EQ(m_Layer->GetCameraHandle(), nullptr) << "nothing is made after a failed start";
     EXPECT_EQ(m_Layer->GetLighting(), nullptr);
+    EXPECT_FALSE(m_Layer->HasParts());
 }
 
 TEST_F(ALLayerTest, AScreenFrameHandsTheEngineTheCommittedCamera)
@@ -358,6 +364,181 @@ TEST_F(ALLayerTest, ThePendingResourceCountComesWithTheNextFrame)
     ASSERT_FALSE(commands.empty());
     EXPECT_EQ(commands.back().m_Opcode, RC_QUERY_PENDING_CREATIONS) << "the loading poll follows the frame end";
     EXPECT_EQ(commands.back().Int(0), 0);
+}
+
+TEST_F(ALLayerTest, TheStartMakesTheTenPartsAndHandsTheEnvironmentItsOptions)
+{
+    m_Settings.m_RenderOptions[1] = 1;  // water
+    m_Settings.m_RenderOptions[2] = 0;  // reflection
+    m_Settings.m_RenderOptions[3] = 2;  // refraction
+    m_Settings.m_RenderOptions[4] = 0;  // shadows
+    ASSERT_TRUE(Start());
+    EXPECT_NE(m_Layer->GetGUI(), nullptr);
+    EXPECT_NE(m_Layer->GetRenderObjectWriter(), nullptr);
+    EXPECT_NE(m_Layer->GetScenePreview(), nullptr);
+    EXPECT_NE(m_Layer->GetOverlays(), nullptr);
+    EXPECT_NE(m_Layer->GetObjectPoolManager(), nullptr);
+    EXPECT_NE(m_Layer->GetSelectionMarkers(), nullptr);
+    EXPECT_NE(m_Layer->GetStreets(), nullptr);
+    EXPECT_NE(m_Layer->GetInfluence(), nullptr);
+    EXPECT_NE(m_Layer->GetRopes(), nullptr);
+    CALEnvironment* environment = m_Layer->GetEnvironment();
+    ASSERT_NE(environment, nullptr);
+    EXPECT_EQ(environment->GetLayer(), m_Layer.get());
+    const bool options[4] = {true, false, true, false};
+    for (int32 i = 0; i < 4; ++i)
+        EXPECT_EQ(environment->GetRenderOption(i), options[i]) << i;
+    EXPECT_STREQ(environment->GetSkyTexture().GetString(), "data/graphics/effects/sky/sky04.dds");
+    EXPECT_STREQ(environment->GetSandDriftTexture().GetString(), "data/graphics/effects/sanddrift/sanddrift.dds");
+    EXPECT_STREQ(environment->GetFogTexture().GetString(), "data/graphics/effects/fog/fog.dds");
+    // The terrain part waits for a level start.
+    EXPECT_EQ(m_Layer->GetTerrain(), nullptr);
+    EXPECT_FLOAT_EQ(m_Layer->GetTerrainHeight(10.0f, 10.0f), 0.0f) << "no terrain";
+}
+
+TEST_F(ALLayerTest, AStartThatFailsShowsItsTextAsAnError)
+{
+    const bool wasHeadless = Platform::IsHeadlessForced();
+    Platform::SetHeadlessForced(true);
+    ASSERT_FALSE(Platform::MessageBoxShowsDialog());
+    m_Settings.m_DeviceKind = 7;
+    m_Layer = std::make_unique<CLayer>();
+    ::testing::internal::CaptureStderr();
+    const bool started = m_Layer->InitALOrShowError(m_Settings);
+    const std::string shown = ::testing::internal::GetCapturedStderr();
+    Platform::SetHeadlessForced(wasHeadless);
+    EXPECT_FALSE(started);
+    EXPECT_NE(shown.find("Error: Failed to initialize DirectX!"), std::string::npos) << shown;
+    EXPECT_FALSE(m_Layer->HasParts());
+}
+
+TEST_F(ALLayerTest, TheTerrainPartIsMadeOnceAndShown)
+{
+    ASSERT_TRUE(Start());
+    m_Layer->CreateTerrain();
+    CALTerrain* terrain = m_Layer->GetTerrain();
+    ASSERT_NE(terrain, nullptr);
+    EXPECT_TRUE(terrain->IsVisible());
+    EXPECT_EQ(terrain->GetLayer(), m_Layer.get());
+    m_Layer->CreateTerrain();
+    EXPECT_EQ(m_Layer->GetTerrain(), terrain) << "a second call keeps the part";
+    m_Layer->DestroyTerrain();
+    EXPECT_EQ(m_Layer->GetTerrain(), nullptr);
+}
+
+TEST_F(ALLayerTest, AScreenFrameAppliesThePoolsReleasesAndATargetFrameDoesNot)
+{
+    ASSERT_TRUE(Start());
+    CALObjectPoolManager& pools = *m_Layer->GetObjectPoolManager();
+    const int32 id = pools.AddPooledObject(CZQString("data/graphics/ships/ship.cfg"));
+    pools.ReleasePooledObject(id);
+    m_Layer->BeginFrame(true, 5, false, false);
+    m_Layer->Update(false, 0xFFFFFFFF, false);
+    EXPECT_NE(pools.FindPooledObject(id), nullptr) << "a target frame steps no part";
+    ASSERT_TRUE(ScreenFrame());
+    EXPECT_EQ(pools.FindPooledObject(id), nullptr);
+}
+
+TEST_F(ALLayerTest, TheShutDownReleaseEmptiesThePartsAndTheNextFrameResetsTheOverlays)
+{
+    ASSERT_TRUE(Start());
+    CALObjectPoolManager& pools = *m_Layer->GetObjectPoolManager();
+    const float at[3] = {1.0f, 2.0f, 3.0f};
+    const float turn[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    pools.AddStaticObject(CZQString("data/graphics/buildings/warehouse.cfg"), at, turn, 1.0f, 0);
+    pools.AddPooledObject(CZQString("data/graphics/ships/ship.cfg"));
+    const float colour[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    m_Layer->GetOverlays()->AddQuad(0.0f, 0.0f, 1.0f, 1.0f, 0.5f, colour);
+    m_Layer->GetInfluence()->AddArea(0, CFixedVector3(), 1, 4096);
+    m_Layer->ReleaseAllObjects();
+    EXPECT_EQ(pools.GetStaticObjectCount(), 0);
+    EXPECT_EQ(pools.GetPooledObjectCount(), 0);
+    EXPECT_FALSE(m_Layer->GetOverlays()->GetCommands().empty()) << "the overlays go with the next frame";
+    ASSERT_TRUE(ScreenFrame());
+    EXPECT_TRUE(m_Layer->GetOverlays()->GetCommands().empty());
+    EXPECT_EQ(m_Layer->GetInfluence()->GetAreaCount(), 0);
+    EXPECT_FALSE(m_Layer->IsReleasePending());
+}
+
+TEST_F(ALLayerTest, TheFrameWithWorkerJobsAndTheCameraOnTwoThreads)
+{
+    // The render engine's scheduler runs its jobs on worker threads.
+    m_Settings.m_RenderScheduler = 1;
+    ASSERT_TRUE(Start((kData + "camera.xml").c_str(), (kData + "light.xml").c_str()));
+    CALCameraHandle* camera = m_Layer->GetCameraHandle();
+    std::atomic<bool> stop {false};
+    // The game job sets the camera, the GUI job projects through it.
+    std::thread game([&] {
+        for (int32 i = 0; !stop.load(); ++i) {
+            const float target[3] = {static_cast<float>(i % 50), 0.0f, 10.0f};
+            float pitch = 0.8f;
+            float distance = 120.0f;
+            camera->SetTarget(target, 0.01f * static_cast<float>(i % 300), pitch, distance, true, 0);
+        }
+    });
+    std::thread gui([&] {
+        while (!stop.load()) {
+            const float point[3] = {5.0f, 0.0f, 5.0f};
+            float screen[3];
+            camera->ProjectToScreen(point, 64, 64, screen);
+        }
+    });
+    bool framed = true;
+    for (int32 frame = 0; frame < 20; ++frame) {
+        // The swap: both jobs would stand still here; the commit copies
+        // under the handle's lock all the same.
+        camera->CommitCamera();
+        m_Layer->AdvanceGameTime(100);
+        m_Layer->SwapPartQueues();
+        framed = ScreenFrame() && framed;
+    }
+    stop.store(true);
+    game.join();
+    gui.join();
+    EXPECT_TRUE(framed);
+}
+
+TEST(ALLayerPartsTest, ALayerWithoutPartsStepsNothingAndPartsBindToIt)
+{
+    CALImplementation layer;
+    EXPECT_FALSE(layer.HasParts());
+    // Every step skips the missing parts.
+    layer.SwapPartQueues();
+    layer.ReleaseAllObjects();
+    layer.BeginFrame(true, -1, false, false);
+    EXPECT_TRUE(layer.Update(false, 0xFFFFFFFF, false));
+    EXPECT_FALSE(layer.IsReleasePending());
+    ASSERT_TRUE(layer.CreateParts());
+    EXPECT_TRUE(layer.HasParts());
+    EXPECT_EQ(layer.GetOverlays()->GetLayer(), &layer);
+    EXPECT_EQ(layer.GetStreets()->GetLayer(), &layer);
+    EXPECT_EQ(layer.GetObjectPoolManager()->GetLayer(), &layer);
+    EXPECT_EQ(CALImplementation::GetOverlays(nullptr), nullptr);
+    EXPECT_EQ(CALImplementation::GetCameraHandle(nullptr), nullptr);
+}
+
+TEST(ALLayerRepliesTest, TheTextsOfReply21AreTakenOnceWithTheStatisticsRequest)
+{
+    CALImplementation layer;
+    layer.CreateQueues();
+    const char first[] = "Objects: 12";
+    const char second[] = "Lights: 1";
+    layer.OnReply21(0, reinterpret_cast<const uint8*>(first));
+    layer.OnReply21(0, reinterpret_cast<const uint8*>(second));
+    layer.OnReply21(0, nullptr);
+    std::vector<CZQString> texts {CZQString("old")};
+    layer.GetWriterQueue()->Reset();
+    layer.TakeReplyTexts(texts, 3);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_STREQ(texts[0].GetString(), first);
+    EXPECT_STREQ(texts[1].GetString(), second);
+    const auto commands = QuorTest::DecodeQueue(*layer.GetWriterQueue());
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].m_Opcode, 140);
+    EXPECT_EQ(commands[0].Int(0), 0);
+    EXPECT_EQ(commands[0].Int(1), 3);
+    layer.TakeReplyTexts(texts, 3);
+    EXPECT_TRUE(texts.empty());
 }
 
 TEST(ALLayerRepliesTest, TheRefreshRequestIsTakenOnce)

@@ -72,7 +72,9 @@ protected:
             return run;
         World()->SetBoidsEnabled(boids);
         // A camera right above the flock, so the flying run really flies.
-        CALCameraHandle camera;
+        m_Layer.SetCameraFile("");
+        m_Layer.CreateCameraAndLighting();
+        CALCameraHandle& camera = *m_Layer.GetCameraHandle();
         const D3DXVECTOR3 at = SpawnerObject()->GetRenderPosition();
         const float eye[3] = {at.x, at.y + 30.0f, at.z};
         const float target[3] = {at.x, at.y, at.z};

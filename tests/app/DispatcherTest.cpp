@@ -355,7 +355,9 @@ TEST(DispatcherTree, CommandsWithoutTheirWorkAnswerNotAvailable)
         {"game/StartRelocationMode", "not available"},
         {"game/TogglePostcardView", "not available"},
         {"game/camToNorth", "not available"},
-        {"game/setcam(\"near\")", "not available"},
+        // The presets are looked up; the reply is "ok" with or without one.
+        {"game/setcam(\"near\")", "ok"},
+        {"game/setcam(\"nosuchtag\")", "ok"},
         {"game/Rotate(5)", "not available"},
         {"game/ChangeVariation", "not available"},
         {"game/StartRemoveMode", "not available"},

@@ -60,7 +60,7 @@ protected:
         CGameEngine* engine = new CGameEngine(nullptr);
         m_Control->m_GameEngine = engine;
         engine->GetWorldManager()->SetGameTickCounter(worldTime);
-        m_Control->m_LayerGameTime = layerTime;
+        m_Layer->SetGameTime(layerTime);
         m_Control->m_GameRunning = 1;
         m_Control->m_Flags = 0x7;
         EXPECT_TRUE(m_Control->m_NetEngine.SetUpSession(CGameCreateParameters()));
@@ -286,14 +286,14 @@ TEST_F(FrameStepTest, TickTimingCapsEachIntervalAtFiveSeconds)
     EXPECT_EQ(m_Control->m_TickTiming[CMainControl::TICKTIMING_STAMP], CTimer::Instance().GetTicks());
 
     m_Clock.Advance(120);
-    m_Control->m_LayerGameTime = 100;
+    m_Layer->SetGameTime(100);
     m_Control->ProcessGame();
     EXPECT_EQ(m_Control->m_TickTiming[CMainControl::TICKTIMING_LAST], 120 * unitsPerMs);
     EXPECT_EQ(m_Control->m_TickTiming[CMainControl::TICKTIMING_TOTAL], 5120 * unitsPerMs);
     EXPECT_EQ(m_Control->m_TickTiming[CMainControl::TICKTIMING_UNPAUSED], 5120 * unitsPerMs);
 
     m_Clock.Advance(9000);
-    m_Control->m_LayerGameTime = 200;
+    m_Layer->SetGameTime(200);
     m_Control->ProcessGame();
     EXPECT_EQ(m_Control->m_TickTiming[CMainControl::TICKTIMING_LAST], 5000 * unitsPerMs);
     EXPECT_EQ(m_Control->m_TickTiming[CMainControl::TICKTIMING_TOTAL], 10120 * unitsPerMs);
@@ -312,7 +312,7 @@ TEST_F(FrameStepTest, FrameUpdateAfterATickOrWhenForced)
     EXPECT_EQ(m_Control->m_ForceFrameUpdate, 0);
 
     m_Control->m_FrameUpdatePending = 1;
-    m_Control->m_LayerGameTime = 50;
+    m_Layer->SetGameTime(50);
     m_Control->ProcessGame();
     EXPECT_EQ(engine->GetGameTime(), 200);
     EXPECT_EQ(m_Control->m_FrameUpdatePending, 0);
@@ -325,7 +325,7 @@ TEST_F(FrameStepTest, TickLogLineOncePerFiveMinutesOfGameTime)
     // 1 h 2 min 3 s after the next tick.
     StartGame(3723000 - 100, 3723000 - 100);
     m_Control->ProcessGame();
-    m_Control->m_LayerGameTime = 3723000 + 100000;
+    m_Layer->SetGameTime(3723000 + 100000);
     m_Control->ProcessGame();
     const std::string logFile = CMemoryLog::Instance().GetLogFilePath();
     CMemoryLog::Instance().SetLogFolder(std::string());
@@ -390,9 +390,9 @@ TEST_F(FrameStepTest, ShownTimeWithoutGameFollowsTheClampedFrameTime)
     for (const SCase& c : cases) {
         m_Settings->m_BenchmarkMode = c.benchmark ? 1 : 0;
         m_Control->m_LastFrameTime = CTimer::Instance().GetTime() - c.frameTime;
-        const int32 before = m_Control->m_LayerGameTime;
+        const int32 before = m_Layer->GetGameTime();
         m_Control->SwapRenderQueues();
-        EXPECT_EQ(m_Control->m_LayerGameTime - before, c.advance) << c.frameTime;
+        EXPECT_EQ(m_Layer->GetGameTime() - before, c.advance) << c.frameTime;
         EXPECT_EQ(m_Control->m_LastFrameTime, CTimer::Instance().GetTime());
     }
 }
@@ -417,7 +417,7 @@ TEST_F(FrameStepTest, ShownTimeInAGameFollowsTheEffectiveSpeed)
         m_Control->m_EffectiveSpeed = c.speed;
         m_Control->m_LastFrameTime = CTimer::Instance().GetTime() - c.frameTime;
         m_Control->SwapRenderQueues();
-        EXPECT_EQ(m_Control->m_LayerGameTime.load() - 5000, c.advance) << c.speed << " x " << c.frameTime;
+        EXPECT_EQ(m_Layer->GetGameTime() - 5000, c.advance) << c.speed << " x " << c.frameTime;
         delete m_Control->m_GameEngine;
         m_Control->m_GameEngine = nullptr;
     }
@@ -428,14 +428,14 @@ TEST_F(FrameStepTest, ShownTimeNeverRunsAheadOfTheSimulation)
     StartGame(1000, 1000);
     m_Control->m_LastFrameTime = CTimer::Instance().GetTime() - 100;
     m_Control->SwapRenderQueues();
-    EXPECT_EQ(m_Control->m_LayerGameTime.load(), 1000);
+    EXPECT_EQ(m_Layer->GetGameTime(), 1000);
     // A tick was due: an engine frame update follows the next tick.
     EXPECT_EQ(m_Control->m_FrameUpdatePending, 1);
 
-    m_Control->m_LayerGameTime = 950;
+    m_Layer->SetGameTime(950);
     m_Control->m_LastFrameTime = CTimer::Instance().GetTime() - 100;
     m_Control->SwapRenderQueues();
-    EXPECT_EQ(m_Control->m_LayerGameTime.load(), 1050);
+    EXPECT_EQ(m_Layer->GetGameTime(), 1050);
 }
 
 TEST_F(FrameStepTest, FrameLoopOfStepsKeepsTheShownTimeCloseBehindTheSimulation)
@@ -445,7 +445,7 @@ TEST_F(FrameStepTest, FrameLoopOfStepsKeepsTheShownTimeCloseBehindTheSimulation)
         m_Clock.Advance(16);
         m_Control->SwapRenderQueues();
         m_Control->ProcessGame();
-        const int32 lead = engine->GetGameTime() - m_Control->m_LayerGameTime.load();
+        const int32 lead = engine->GetGameTime() - m_Layer->GetGameTime();
         ASSERT_GE(lead, 0) << "frame " << frame;
         ASSERT_LE(lead, 200) << "frame " << frame;
     }

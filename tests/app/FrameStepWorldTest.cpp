@@ -18,13 +18,20 @@ namespace
 class FrameStepWorldTest : public CCommandGameFixture
 {
 protected:
+    void SetUp() override
+    {
+        m_EngineLayer = &m_Layer;
+        CCommandGameFixture::SetUp();
+    }
     // The loaded map as a running game whose shown time is layerTime.
     void Run(int32 layerTime)
     {
         m_Control->m_GameRunning = 1;
         m_Control->m_Flags = 0x7;
-        m_Control->m_LayerGameTime = m_Engine->GetGameTime() + layerTime;
+        m_Layer.SetGameTime(m_Engine->GetGameTime() + layerTime);
     }
+
+    QuorTest::CLayerWithParts m_Layer;
 };
 
 } // namespace
@@ -54,7 +61,7 @@ TEST_F(FrameStepWorldTest, TheSyncStepRunsTheClipperFrameOfARunningGame)
 {
     ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_TRUE(World()->IsWorldInitialised());
-    CALOverlays& overlays = CALOverlays::GetInstance();
+    CALOverlays& overlays = m_Layer.Overlays();
     // An area drag shows its cell in the clipper's frame step.
     World()->GetGRIDClipper()->BeginAreaDrag(0, CFixedVector3(10 * 4096, 0, 10 * 4096), false);
     overlays.Clear();

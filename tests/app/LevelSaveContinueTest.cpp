@@ -32,7 +32,7 @@ protected:
         m_Clock.Advance(ticks * CMainControl::kTickLength);
         m_Control->SwapRenderQueues();
         if (CGameEngine* engine = m_Control->m_GameEngine)
-            m_Control->m_LayerGameTime = engine->GetGameTime() + (ticks - 1) * CMainControl::kTickLength;
+            m_Layer.SetGameTime(engine->GetGameTime() + (ticks - 1) * CMainControl::kTickLength);
         m_Control->ProcessGame();
     }
 };

@@ -32,6 +32,7 @@
 #include "platform/WideString.h"
 #include "platform/Clock.h"
 #include "tests/Game/StoredFormSupport.h"
+#include "tests/al/LayerWithParts.h"
 #include "tests/platform/ManualClock.h"
 #include "tests/platform/TempGameFolder.h"
 
@@ -85,6 +86,9 @@ inline const WCHAR* const kFirstIslesMap = u"data/maps/FirstIsles.www";
 class CCommandGameFixture : public CGameFolderFixture
 {
 protected:
+    // The render layer of the main control and the engine StartEngine
+    // makes; none unless a test sets one.
+    CALImplementation* m_EngineLayer = nullptr;
     void TearDown() override
     {
         StopGame();
@@ -108,7 +112,8 @@ protected:
     {
         StopGame();
         m_Control = new CMainControl;
-        m_Engine = new CGameEngine(nullptr, nullptr, m_Control->GetEngineLink());
+        m_Control->m_AL = m_EngineLayer;
+        m_Engine = new CGameEngine(nullptr, m_EngineLayer, m_Control->GetEngineLink());
         m_EngineOfTest = true;
         m_Control->m_GameEngine = m_Engine;
         if (pools)
@@ -202,6 +207,9 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(CGameFolderFixture::SetUp());
         m_Control = std::make_unique<CMainControl>();
+        // The layer the application gives the main control, without a
+        // render engine: its game time is the shown time.
+        m_Control->m_AL = &m_Layer;
         ASSERT_TRUE(m_Control->m_NetEngine.SetUpSession(CGameCreateParameters()));
         m_Control->m_NetEngine.PollTransmission();
         // The main menu: the lobby step runs.
@@ -230,7 +238,7 @@ protected:
         if (!hadGame && m_Control->m_GameEngine != nullptr)
             return;
         if (CGameEngine* engine = m_Control->m_GameEngine)
-            m_Control->m_LayerGameTime = engine->GetGameTime();
+            m_Layer.SetGameTime(engine->GetGameTime());
         m_Control->ProcessGame();
     }
     // The level as the program starts it: named as the start map, the host's
@@ -260,7 +268,7 @@ protected:
                 return true;
             }
             if (CGameEngine* engine = m_Control->m_GameEngine)
-                m_Control->m_LayerGameTime = engine->GetGameTime();
+                m_Layer.SetGameTime(engine->GetGameTime());
             m_Control->ProcessGame();
         }
         return false;
@@ -419,6 +427,7 @@ protected:
 
     CManualClock m_Clock {5000000};
     Platform::CScopedClock m_ScopedClock {&m_Clock};
+    QuorTest::CLayerWithParts m_Layer;
     std::unique_ptr<CMainControl> m_Control;
     std::string m_LastDigestText;
 };

@@ -9,6 +9,7 @@
 
 #include "Game/Ablauf/TriggerEngine.h"
 #include "Game/GameCreateParameters.h"
+#include "al/ALImplementation.h"
 #include "app/Console.h"
 #include "app/InitFile.h"
 #include "app/KeyFunctionTable.h"
@@ -21,10 +22,12 @@
 #include "platform/File.h"
 #include "platform/WideString.h"
 #include "platform/LocalTime.h"
+#include "tests/al/RenderQueueDecoder.h"
 #include "tests/platform/ManualClock.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -125,6 +128,50 @@ TEST_F(ScreenshotTest, TheCountdownTakesThePictureOnTheThirdFrameInTheChosenForm
     m_Control->TakeScreenshotStep(false);
     EXPECT_EQ(m_Control->m_ScreenshotCountdown, 0);
     g_InitFile = old;
+}
+
+TEST_F(ScreenshotTest, TheOffscreenPictureRendersIntoItsOwnTargetWithTheWiderView)
+{
+    CALImplementation layer;
+    layer.CreateQueues();
+    layer.SetCameraFile("");
+    layer.CreateCameraAndLighting();
+    CALCameraHandle& camera = *layer.GetCameraHandle();
+    camera.SetFieldOfView(0.5f, 0);
+    m_Control->m_AL = &layer;
+    layer.GetWriterQueue()->Reset();
+    m_Control->RenderOffscreenImage();
+    m_Control->m_AL = nullptr;
+    const auto commands = QuorTest::DecodeQueue(*layer.GetWriterQueue());
+    std::vector<int32> opcodes;
+    for (const auto& command : commands)
+        opcodes.push_back(command.m_Opcode);
+    // The target, the frame into it (camera first), the picture, the target's end.
+    const auto at = [&](int32 opcode) { return std::find(opcodes.begin(), opcodes.end(), opcode) - opcodes.begin(); };
+    const auto end = static_cast<std::ptrdiff_t>(opcodes.size());
+    ASSERT_LT(at(RC_RELEASE_RENDER_TARGET), end);
+    EXPECT_LT(at(RC_CREATE_RENDER_TARGET), at(RC_BEGIN_FRAME));
+    EXPECT_LT(at(RC_BEGIN_FRAME), at(RC_END_FRAME));
+    EXPECT_LT(at(RC_END_FRAME), at(RC_SAVE_SCREENSHOT));
+    EXPECT_LT(at(RC_SAVE_SCREENSHOT), at(RC_RELEASE_RENDER_TARGET));
+    const auto& create = commands[static_cast<size_t>(at(RC_CREATE_RENDER_TARGET))];
+    const int32 target = create.Int(0);
+    EXPECT_EQ(create.Int(1), 1280);
+    EXPECT_EQ(create.Int(2), 1024);
+    EXPECT_EQ(create.Int(3), 5);
+    EXPECT_EQ(commands[static_cast<size_t>(at(RC_BEGIN_FRAME))].Int(0), target);
+    EXPECT_EQ(commands[static_cast<size_t>(at(RC_SAVE_SCREENSHOT))].Int(0), target);
+    EXPECT_EQ(commands[static_cast<size_t>(at(RC_RELEASE_RENDER_TARGET))].Int(0), target);
+    // The camera went with 0.8 and has its own field of view back.
+    const auto& sent = commands[static_cast<size_t>(at(RC_UPDATE_CAMERA))];
+    EXPECT_FLOAT_EQ(sent.Record<SCameraProjection>(2).m_Words[1], 0.8f);
+    EXPECT_FLOAT_EQ(camera.GetSlot(0).m_FieldOfView, 0.5f);
+    EXPECT_FLOAT_EQ(camera.GetSlot(0).m_Committed.m_FieldOfView, 0.5f);
+    // The id went back to the layer: free after the hot lists' rotations.
+    for (int32 i = 0; i < CUniqueIDManager::kHotListCount; ++i)
+        layer.GetIDManager().RotateHotList();
+    const std::vector<int32> free = layer.GetIDManager().GetFreeIDs();
+    EXPECT_NE(std::find(free.begin(), free.end(), target), free.end());
 }
 
 TEST_F(ScreenshotTest, WithoutFreeSpaceTheRequestShowsItsPopup)

@@ -6,6 +6,7 @@
 
 #include "Game/GameCreateParameters.h"
 #include "al/ALImplementation.h"
+#include "tests/al/LayerWithParts.h"
 #include "app/InitFile.h"
 #include "app/MainControl.h"
 
@@ -68,7 +69,7 @@ protected:
     {
         std::vector<std::string> out;
         for (int32 id : m_Control->m_PreloadObjects) {
-            const CALObjectPoolManager::SStaticObject* object = m_Layer.GetObjectPoolManager().FindStaticObject(id);
+            const CALObjectPoolManager::SStaticObject* object = m_Layer.Pools().FindStaticObject(id);
             out.push_back(object ? object->m_Configuration.GetString() : "?");
         }
         return out;
@@ -78,7 +79,7 @@ protected:
     fs::path m_OldFolder;
     CInitFile* m_Settings = nullptr;
     CProgressLog m_Progress;
-    CALImplementation m_Layer;
+    QuorTest::CLayerWithParts m_Layer;
     CMainControl* m_Control = nullptr;
 };
 
@@ -93,7 +94,7 @@ TEST_F(PreloadCacheTest, TwentyFiveNamesReportAfterEveryTenthObjectThenFifteenHu
     EXPECT_EQ(m_Progress.m_Values, (std::vector<int32>{1440, 1480, 1500}));
     EXPECT_EQ(CreatedConfigurations(), std::vector<std::string>(names.begin(), names.end()));
     const CALObjectPoolManager::SStaticObject* first =
-        m_Layer.GetObjectPoolManager().FindStaticObject(m_Control->m_PreloadObjects[0]);
+        m_Layer.Pools().FindStaticObject(m_Control->m_PreloadObjects[0]);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->m_Position[0], 1.0f);
     EXPECT_EQ(first->m_Position[2], 1.0f);
@@ -101,7 +102,7 @@ TEST_F(PreloadCacheTest, TwentyFiveNamesReportAfterEveryTenthObjectThenFifteenHu
 
     m_Control->ReleasePreloadObjects();
     EXPECT_TRUE(m_Control->m_PreloadObjects.empty());
-    EXPECT_EQ(m_Layer.GetObjectPoolManager().GetStaticObjectCount(), 0);
+    EXPECT_EQ(m_Layer.Pools().GetStaticObjectCount(), 0);
 }
 
 TEST_F(PreloadCacheTest, ARandomMapAlwaysUsesTheSharedCache)
@@ -129,12 +130,12 @@ TEST_F(PreloadCacheTest, AMissingCacheKeepsTheRecordedNamesAndTheWriteBackAddsWh
 {
     fs::create_directories("maps");
     ASSERT_TRUE(CALPreloadConfigRecorder::Write("maps/Level.www.cfgcache", {"old_model"}));
-    CALPreloadConfigRecorder& recorder = m_Layer.GetPreloadConfigRecorder();
+    CALPreloadConfigRecorder& recorder = *m_Layer.GetPreloadConfigRecorder();
     recorder.StartRecording();
     // An object the world made before the preload is in the set.
     const float at[3] = {0, 0, 0};
     const float turn[4] = {0, 0, 0, 1};
-    m_Layer.GetObjectPoolManager().AddStaticObject(CZQString("world_model"), at, turn, 1.0f, 0);
+    m_Layer.Pools().AddStaticObject(CZQString("world_model"), at, turn, 1.0f, 0);
     g_GameCreateParameters.ParseRandomMapString(CZQStringW(u"maps/Level.www"));
     m_Settings->m_RecordCFGCache = 1;
     m_Control->PreloadLevelObjects();
@@ -159,7 +160,7 @@ TEST_F(PreloadCacheTest, TheDefaultCacheMakesObjectsAtTheOrigin)
     m_Control->PreloadDefaultObjects();
     EXPECT_EQ(CreatedConfigurations(), (std::vector<std::string>{"menu_100", "menu_101"}));
     const CALObjectPoolManager::SStaticObject* first =
-        m_Layer.GetObjectPoolManager().FindStaticObject(m_Control->m_PreloadObjects[0]);
+        m_Layer.Pools().FindStaticObject(m_Control->m_PreloadObjects[0]);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->m_Position[0], 0.0f);
     EXPECT_EQ(m_Progress.m_Values, (std::vector<int32>{0}));

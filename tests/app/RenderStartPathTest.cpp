@@ -317,6 +317,15 @@ int32 StartTheLayerWithTheDataSet(const std::string& commandLine)
     // The game engine read the presets: the nine zoom levels.
     if (!failed && layer.GetCameraPresets().size() != 9)
         failed = 8;
+    // The ten parts are the layer's own; the level start made the terrain
+    // part and cleared the world view's skip bits.
+    if (!failed && !(layer.GetGUI() && layer.GetRenderObjectWriter() && layer.GetScenePreview() &&
+                     layer.GetOverlays() && layer.GetObjectPoolManager() && layer.GetEnvironment() &&
+                     layer.GetInfluence() && layer.GetStreets() && layer.GetSelectionMarkers() && layer.GetRopes()))
+        failed = 10;
+    if (!failed && (!layer.GetTerrain() || layer.GetTerrain()->GetWidth() == 0 ||
+                    layer.TestRenderSkipBits(CALImplementation::kNoLevelSkipMask)))
+        failed = 11;
     const std::vector<std::string> names = FootprintNames();
     auto at = [&](const char* name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
     if (!failed && !(at("Render Engine created") < at("AL subsystem created") &&
@@ -338,7 +347,10 @@ int32 StartWithoutTheFront(const std::string& commandLine)
     hooks.m_Fronts.m_D3D9 = Platform::Gfx::EAvailability::Unavailable;
     Platform::Gfx::CScopedTestHooks scopedHooks(&hooks);
     CStartPathApp app;
-    return app.InitInstance(nullptr, Platform::SW_SHOWNORMAL) ? 3 : 0;
+    if (app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    // No part was made.
+    return app.m_AL != nullptr && app.m_AL->HasParts() ? 4 : 0;
 }
 
 } // namespace

@@ -78,13 +78,15 @@ TEST_F(SoundStartPathTest, AShipOfTheBundledMapPlaysItsIdleSoundAndThePauseHolds
     sound.ThreadStep();
 
     // Shown frames with the ship in view. The clipper refreshes the objects
-    // in the layer's visible rectangles, which the level start has no layer
-    // for yet: the ship is refreshed here as the clipper would, and the
+    // in the layer's visible rectangles, which the layer's camera does not
+    // compute yet: the ship is refreshed here as the clipper would, and the
     // frame's ambient step keeps what was requested.
     CMainFrame frame;
     m_Control->m_MainFrame = &frame;
     m_Control->m_RenderOK = 1;
-    ASSERT_EQ(world->GetGRIDClipper()->GetRenderLayer(), nullptr) << "the layer came: let the clipper refresh";
+    std::vector<RECT> visible;
+    m_Layer.GetObjectLayer().GetVisibleTileRects(RECT {0, 0, world->GetWidth(), world->GetHeight()}, visible);
+    ASSERT_TRUE(visible.empty()) << "the layer's camera sees rectangles: let the clipper refresh";
     for (int32 frameIndex = 0; frameIndex < 3; ++frameIndex) {
         ship->RefreshVisuals();
         m_Control->m_GameEngine->UpdateFrame();

@@ -176,6 +176,7 @@ TEST_F(ThirdMessagesGameTest, TheKeepersOffersRunThroughTheGameAndAQuickLoadKeep
     m_Control->ShutDownGame();
     m_Control->ShutDown();
     m_Control = std::make_unique<CMainControl>();
+    m_Control->m_AL = &m_Layer;
     ASSERT_TRUE(m_Control->m_NetEngine.SetUpSession(CGameCreateParameters()));
     m_Control->m_NetEngine.PollTransmission();
     m_Control->m_Flags = 0x80;

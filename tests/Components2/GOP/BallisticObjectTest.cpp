@@ -8,6 +8,7 @@
 #include "Components2/GOP/PropertyBallisticObject.h"
 #include "Components2/GOP/PropertyMesh.h"
 #include "al/ALImplementation.h"
+#include "tests/al/LayerWithParts.h"
 #include "data/AssetDefinitions.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBalancing.h"
@@ -106,7 +107,7 @@ protected:
     }
 
     std::filesystem::path m_OldFolder;
-    CALImplementation m_Layer;
+    QuorTest::CLayerWithParts m_Layer;
     CGOPManager m_Manager;
     CProjectile m_Object;
     CPropertyMesh m_Mesh;

@@ -4,6 +4,7 @@
 #include "Components2/GOP/GUIDVariation.h"
 #include "Components2/GOP/PropertyMesh.h"
 #include "al/ALImplementation.h"
+#include "tests/al/LayerWithParts.h"
 #include "engine/base/FixedPoint.h"
 
 #include "GUIDVariationFixture.h"
@@ -332,7 +333,7 @@ class BaseObjectRenderTest : public BaseObjectOperationsTest {
 protected:
     BaseObjectRenderTest() : m_LayerManager(&m_Layer) {}
 
-    CALImplementation m_Layer;
+    QuorTest::CLayerWithParts m_Layer;
     CGOPManager m_LayerManager;
 };
 
@@ -341,7 +342,7 @@ protected:
 TEST_F(BaseObjectRenderTest, TheMeshHandsTransformColourAndSequenceToItsRenderObject)
 {
     ASSERT_EQ(CGOPManager::GetInstance(), &m_LayerManager);
-    CALObjectPoolManager& pool = m_Layer.GetObjectPoolManager();
+    CALObjectPoolManager& pool = m_Layer.Pools();
     CTestObject object;
     Place(object, 4 * kOne, 6 * kOne, 90 * kDegree);
     object.UseVariation(Variation(CIfoBuilder().Sequence(5, 1000).Sequence(7, 1000)));

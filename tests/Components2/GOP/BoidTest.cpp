@@ -12,6 +12,7 @@
 #include "Components2/GOP/Steering.h"
 #include "al/ALCameraHandle.h"
 #include "al/ALOverlays.h"
+#include "tests/al/LayerWithParts.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsAmbient.h"
 #include "platform/CrtRandom.h"
@@ -44,6 +45,7 @@ CFixedVector3 TileCentre(int32 x, int32 z, int64 height = 0)
 // The game's world as far as boids care: not the engine's own editor world.
 class CBoidWorld : public CRecordingManager {
 public:
+    explicit CBoidWorld(CALImplementation* layer) : CRecordingManager(layer) {}
     bool IsEditMode() override { return false; }
 };
 
@@ -104,7 +106,16 @@ protected:
         return hids;
     }
 
-    CBoidWorld m_World;
+    // The layer's camera, made when a test looks at the flock.
+    CALCameraHandle& MakeCamera()
+    {
+        m_Layer.SetCameraFile("");
+        m_Layer.CreateCameraAndLighting();
+        return *m_Layer.GetCameraHandle();
+    }
+
+    QuorTest::CLayerWithParts m_Layer;
+    CBoidWorld m_World {&m_Layer};
     CIslandRecord* m_Island = nullptr;
     CBaseObject* m_SpawnerObject = nullptr;
     size_t m_SeenMessages = 0;
@@ -158,7 +169,7 @@ TEST_F(BoidTest, FortyPercentOfTenLetsFourShowAndHidesTheFirstSixToUpdate)
     ASSERT_NE(spawner, nullptr);
     ASSERT_EQ(spawner->GetFlock().size(), 10u);
     m_Island->m_BoidPercentage = 40;
-    CALCameraHandle camera;
+    CALCameraHandle& camera = MakeCamera();
     LookAtSpawner(camera, 20.0f);
     std::vector<bool> shown;
     for (CPropertyBoid* boid : spawner->GetFlock()) {
@@ -272,7 +283,7 @@ TEST_F(BoidTest, AFlockFarFromTheCameraOrWithTheSwitchOffStandsStill)
     // No camera: nothing is shown, nothing moves.
     boid->Update();
     EXPECT_TRUE(CFixedVector3::Equals(boid->GetPosition(), start));
-    CALCameraHandle camera;
+    CALCameraHandle& camera = MakeCamera();
     LookAtSpawner(camera, 224.0f);  // beyond the square root of 50000
     boid->Update();
     EXPECT_TRUE(CFixedVector3::Equals(boid->GetPosition(), start));
@@ -357,7 +368,7 @@ TEST_F(BoidTest, TheSpawnersDebugDrawingShowsTheVolumeOnceAndEachTarget)
 {
     CPropertyBoidSpawner* spawner = Spawn(kGullFlock, 30, 30);
     ASSERT_NE(spawner, nullptr);
-    CALOverlays& overlays = CALOverlays::GetInstance();
+    CALOverlays& overlays = m_Layer.Overlays();
     overlays.Clear();
     spawner->RefreshVisuals();
     EXPECT_TRUE(overlays.GetCommands().empty()) << "off at first";

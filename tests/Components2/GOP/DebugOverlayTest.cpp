@@ -5,6 +5,7 @@
 #include "Components2/GOP/GRIDClipper.h"
 #include "Components2/GOP/IslandRecord.h"
 #include "al/ALImplementation.h"
+#include "tests/al/LayerWithParts.h"
 #include "al/ALOverlays.h"
 
 #include <gtest/gtest.h>
@@ -24,11 +25,11 @@ protected:
         Overlays().Clear();
     }
     void TearDown() override { Overlays().Clear(); }
-    static CALOverlays& Overlays() { return CALOverlays::GetInstance(); }
+    CALOverlays& Overlays() { return m_Layer.Overlays(); }
     CGRIDClipper& Clipper() { return *m_Manager->GetGRIDClipper(); }
-    const std::vector<CALOverlays::SCommand>& Commands() const { return Overlays().GetCommands(); }
+    const std::vector<CALOverlays::SCommand>& Commands() { return Overlays().GetCommands(); }
 
-    CALImplementation m_Layer;
+    QuorTest::CLayerWithParts m_Layer;
     std::unique_ptr<CGOPManager> m_Manager;
 };
 
@@ -104,7 +105,7 @@ TEST_F(DebugOverlayTest, ObjectPositionsByKind)
 
 TEST_F(DebugOverlayTest, TheDragRectangleIsDrawnOncePerGameTime)
 {
-    m_Layer.GetObjectLayer().SetGameTime(100);
+    m_Layer.SetGameTime(100);
     Clipper().DrawDragRect();
     EXPECT_TRUE(Commands().empty()) << "no drag";
     Clipper().BeginAreaDrag(0, CFixedVector3(4 * 4096, 0, 5 * 4096), false);
@@ -116,7 +117,7 @@ TEST_F(DebugOverlayTest, TheDragRectangleIsDrawnOncePerGameTime)
     ExpectColour(Commands()[0], 0.6666667f, 0.0f, 0.0f, 0.33333334f);
     Clipper().DrawDragRect();
     EXPECT_EQ(Commands().size(), 1u);
-    m_Layer.GetObjectLayer().SetGameTime(200);
+    m_Layer.SetGameTime(200);
     Clipper().DrawDragRect();
     EXPECT_EQ(Commands().size(), 2u);
 }

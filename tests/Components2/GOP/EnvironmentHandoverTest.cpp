@@ -6,6 +6,7 @@
 #include "Components2/GOP/IslandRecord.h"
 #include "al/ALEnvironment.h"
 #include "al/ALImplementation.h"
+#include "tests/al/LayerWithParts.h"
 #include "engine/base/InOut.h"
 #include "tests/Components2/GOP/TextArchiveSupport.h"
 
@@ -48,7 +49,7 @@ protected:
         });
         ReadText(kAmbientMap, [&](CInOut& ar) { Clipper().ReadAmbientMapKeys(ar); });
     }
-    static CALEnvironment& Environment() { return CALEnvironment::GetInstance(); }
+    CALEnvironment& Environment() { return m_Layer.Environment(); }
     CGRIDClipper& Clipper() { return *m_Manager->GetGRIDClipper(); }
     CIslandRecord& Island(int32 id, int32 x, int32 z, int32 width, int32 height)
     {
@@ -68,9 +69,9 @@ protected:
         }
         return line;
     }
-    const CALEnvironment::SFeature& Feature(int32 id) const { return Environment().GetFeatures().at(id); }
+    const CALEnvironment::SFeature& Feature(int32 id) { return Environment().GetFeatures().at(id); }
 
-    CALImplementation m_Layer;
+    QuorTest::CLayerWithParts m_Layer;
     std::unique_ptr<CGOPManager> m_Manager;
 };
 

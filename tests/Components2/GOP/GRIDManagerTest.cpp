@@ -1,6 +1,7 @@
 #include "Components2/GOP/GOPManager.h"
 #include "Components2/GOP/GRIDManager.h"
 #include "al/ALEnvironment.h"
+#include "tests/al/LayerWithParts.h"
 
 #include "TestManagers.h"
 
@@ -91,14 +92,14 @@ TEST(GRIDManagerDiscoveryTest, SharingExplorationRedrawsOnlyWhatIsNewToTheObserv
     // Player 1 knows (4, 3) and (9, 9); player 2 knows (3, 3) and (4, 3).
     const SCase cases[] = {{1, 1u, 3}, {2, 1u, 9}, {0, 0u, -1}};
     for (const SCase& c : cases) {
-        CRecordingManager manager;
+        QuorTest::CLayerWithParts layer;
+        CRecordingManager manager(&layer);
         manager.SetWorldSize(16, 16);
         CGRIDManager& grid = *manager.GetGRIDManager();
         grid.RevealTiles(1, {POINT {4, 3}, POINT {9, 9}});
         grid.RevealTiles(2, {POINT {3, 3}, POINT {4, 3}});
-        CALEnvironment::GetInstance().ClearForTests();
         manager.ShareExploration(1, 2, c.m_Observer, true);
-        const std::vector<RECT>& rects = CALEnvironment::GetInstance().GetRefreshRects();
+        const std::vector<RECT>& rects = layer.Environment().GetRefreshRects();
         ASSERT_EQ(rects.size(), c.m_Redrawn) << c.m_Observer;
         if (!rects.empty()) {
             EXPECT_EQ(rects[0].left, c.m_Left);
@@ -110,5 +111,4 @@ TEST(GRIDManagerDiscoveryTest, SharingExplorationRedrawsOnlyWhatIsNewToTheObserv
             EXPECT_EQ(CountDiscovered(grid, player), 3);
         }
     }
-    CALEnvironment::GetInstance().ClearForTests();
 }

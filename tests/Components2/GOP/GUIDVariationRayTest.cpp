@@ -3,6 +3,7 @@
 #include "Components2/GOP/GUIDVariationRay.h"
 #include "al/ALCameraHandle.h"
 #include "al/ALPicking.h"
+#include "tests/al/LayerWithParts.h"
 #include "data/AssetDefinitions.h"
 
 #include "GUIDVariationFixture.h"
@@ -148,16 +149,22 @@ TEST_F(GUIDVariationRayTest, DistancesFromTheCamera)
     auto variation = Variation(CIfoBuilder().IntersectBox(WallAt(12)).IntersectBox(WallAt(8)));
     float distance = -1.0f;
     {
-        CALCameraHandle camera;
+        // The camera of the object manager's layer.
+        QuorTest::CLayerWithParts layer;
+        layer.SetCameraFile("");
+        layer.CreateCameraAndLighting();
+        CRecordingManager manager(&layer);
         const float eye[3] = {8.0f, 6.0f, 0.0f};
         const float target[3] = {8.0f, 0.0f, 0.0f};
-        camera.SetEyeAndTarget(eye, target);
+        layer.GetCameraHandle()->SetEyeAndTarget(eye, target);
         ASSERT_TRUE(RayHitsVariationBoxes(variation.get(), kOrigin, kAlongX, 1.0f, kAtOrigin, distance, 10.0f, true));
         EXPECT_FLOAT_EQ(distance, 6.0f);
     }
     // Without a camera every hit counts as 1000000 away, which is never
     // closer than the starting best, whatever the maximum.
-    ASSERT_EQ(GetLayerCameraHandle(), nullptr);
+    QuorTest::CLayerWithParts cameraless;
+    CRecordingManager manager(&cameraless);
+    ASSERT_EQ(cameraless.GetCameraHandle(), nullptr);
     for (float maximum : {10.0f, 2000000.0f}) {
         distance = -1.0f;
         EXPECT_FALSE(

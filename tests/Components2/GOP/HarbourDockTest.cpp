@@ -10,6 +10,7 @@
 #include "Components2/GOP/PropertyBlocking.h"
 #include "Components2/GOP/GRIDClipper.h"
 #include "al/ALImplementation.h"
+#include "tests/al/LayerWithParts.h"
 #include "engine/base/ZQString.h"
 
 #include "PlacementTestVariation.h"
@@ -129,14 +130,14 @@ protected:
         CGUIDManager::GetInstance().Clear();
         CGameFolderTest::TearDown();
     }
-    CALObjectPoolManager& Pool() { return m_Layer.GetObjectPoolManager(); }
+    CALObjectPoolManager& Pool() { return m_Layer.Pools(); }
     std::string ConfigurationOf(int32 id)
     {
         const CALObjectPoolManager::SPooledObject* object = Pool().FindPooledObject(id);
         return object ? std::string(object->m_Configuration.GetString()) : std::string("none");
     }
 
-    CALImplementation m_Layer;
+    QuorTest::CLayerWithParts m_Layer;
     std::unique_ptr<CGOPManager> m_Manager;
 };
 

@@ -9,6 +9,7 @@
 #include "Components2/GOP/IslandRecord.h"
 #include "Components2/GOP/PropertyNature.h"
 #include "al/ALImplementation.h"
+#include "tests/al/LayerWithParts.h"
 #include "al/ALObjectPoolManager.h"
 #include "engine/base/ByteStream.h"
 #include "engine/base/InOut.h"
@@ -55,7 +56,7 @@ protected:
     }
     const CALObjectPoolManager::SStaticObject* Render(const CPropertyNature* nature)
     {
-        return m_Layer.GetObjectPoolManager().FindStaticObject(nature->GetRenderObjectID());
+        return m_Layer.Pools().FindStaticObject(nature->GetRenderObjectID());
     }
     // Reads the property from a "Nature" element text.
     void ReadText(CPropertyNature& nature, const std::string& body, bool savegame)
@@ -80,7 +81,7 @@ protected:
         return file.Text();
     }
 
-    CALImplementation m_Layer;
+    QuorTest::CLayerWithParts m_Layer;
     CGOPManager m_Manager;
 };
 
@@ -188,7 +189,7 @@ TEST_F(NatureTest, MapDataIsTurnedByTheIslandAndSavegamesAreNot)
     CBaseObject* tree = Make(kCypress);
     ASSERT_EQ(tree->GetIsland()->GetID(), 1);
     CPropertyNature* nature = NatureOf(tree);
-    const int32 before = m_Layer.GetObjectPoolManager().GetStaticObjectCount();
+    const int32 before = m_Layer.Pools().GetStaticObjectCount();
     // A quarter turn about the vertical axis, scaled by 2 in the file.
     const std::string text = "<m_Scale>1.25</m_Scale><m_Orientation><w>1.41421356</w><x>0</x><y>1.41421356</y>"
                              "<z>0</z></m_Orientation><m_InvisibleRefCounter>1</m_InvisibleRefCounter>";
@@ -200,7 +201,7 @@ TEST_F(NatureTest, MapDataIsTurnedByTheIslandAndSavegamesAreNot)
     EXPECT_EQ(Render(nature)->m_RenderFlags, CPropertyNature::kRenderFlagHidden);
     EXPECT_FLOAT_EQ(Render(nature)->m_Scale, 1.25f);
     // Reading again replaces the render object instead of leaving one behind.
-    EXPECT_EQ(m_Layer.GetObjectPoolManager().GetStaticObjectCount(), before);
+    EXPECT_EQ(m_Layer.Pools().GetStaticObjectCount(), before);
 
     // Island 1's quarter turn (-90 degrees) takes the tree's turn back.
     ReadText(*nature, text, false);
@@ -309,7 +310,7 @@ TEST_F(NatureTest, AnOwnerChangeKeepsTheRenderObjectUntilCreateMakesANewOne)
     ASSERT_NE(Render(nature), nullptr);
     nature->Create(PROPERTYCREATE_OWNERCHANGED);
     EXPECT_NE(nature->GetRenderObjectID(), old);
-    EXPECT_EQ(m_Layer.GetObjectPoolManager().FindStaticObject(old), nullptr);
+    EXPECT_EQ(m_Layer.Pools().FindStaticObject(old), nullptr);
     ASSERT_NE(Render(nature), nullptr);
     // The release reset scale and hide count.
     EXPECT_FLOAT_EQ(nature->GetScale(), 1.0f);
@@ -319,7 +320,7 @@ TEST_F(NatureTest, AnOwnerChangeKeepsTheRenderObjectUntilCreateMakesANewOne)
     const int32 current = nature->GetRenderObjectID();
     nature->Destroy(PROPERTYDESTROY_RELEASED);
     EXPECT_EQ(nature->GetRenderObjectID(), -1);
-    EXPECT_EQ(m_Layer.GetObjectPoolManager().FindStaticObject(current), nullptr);
+    EXPECT_EQ(m_Layer.Pools().FindStaticObject(current), nullptr);
     // Map and savegame creation wait for reading.
     nature->Create(PROPERTYCREATE_MAPDATA);
     EXPECT_EQ(nature->GetRenderObjectID(), -1);
@@ -334,11 +335,11 @@ TEST_F(NatureTest, ANewVariationRecreatesTheRenderObjectAndReplacesTheOld)
     const int32 renewed = nature->GetRenderObjectID();
     EXPECT_NE(renewed, old);
     ASSERT_NE(Render(nature), nullptr);
-    const auto& replacements = m_Layer.GetObjectPoolManager().GetReplacements();
+    const auto& replacements = m_Layer.Pools().GetReplacements();
     ASSERT_EQ(replacements.size(), 1u);
     EXPECT_EQ(replacements[0].first, old);
     EXPECT_EQ(replacements[0].second, GetGUIDVariation(kCypress, 0)->GetConfigurationName());
-    EXPECT_EQ(m_Layer.GetObjectPoolManager().FindStaticObject(old), nullptr);
+    EXPECT_EQ(m_Layer.Pools().FindStaticObject(old), nullptr);
 }
 
 TEST_F(NatureTest, TheBundledMapsTreesAreNatureRenderObjectsTurnedWithTheirIsland)

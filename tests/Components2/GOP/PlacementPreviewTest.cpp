@@ -7,6 +7,7 @@
 #include "Components2/GOP/WallNetwork.h"
 #include "data/AssetDefinitions.h"
 #include "al/ALImplementation.h"
+#include "tests/al/LayerWithParts.h"
 
 #include "GameFolderTest.h"
 #include "PlacementTestVariation.h"
@@ -84,10 +85,10 @@ protected:
         CGameFolderTest::TearDown();
     }
     CGRIDClipper& Clipper() { return *m_Manager->GetGRIDClipper(); }
-    CALObjectPoolManager& Pool() { return m_Layer.GetObjectPoolManager(); }
+    CALObjectPoolManager& Pool() { return m_Layer.Pools(); }
     static CFixedVector3 At(double x, double z) { return CFixedVector3(static_cast<int64>(x * kTile), 0, static_cast<int64>(z * kTile)); }
 
-    CALImplementation m_Layer;
+    QuorTest::CLayerWithParts m_Layer;
     std::unique_ptr<CGOPManager> m_Manager;
 };
 
@@ -181,7 +182,7 @@ TEST_F(PlacementPreviewTest, TheGhostPulsesWithTheLayersGameTime)
     request.m_GUID = kRock;
     request.m_Position = At(12.5, 12.5);
     ASSERT_TRUE(Clipper().SetPlacementObject(request));
-    m_Layer.GetObjectLayer().SetGameTime(200);
+    m_Layer.SetGameTime(200);
     Clipper().UpdateGhost();
     EXPECT_EQ(Pool().FindStaticObject(Clipper().GetGhostRenderObject())->m_Colour >> 24, 229u);
 }

@@ -7,6 +7,7 @@
 #include "Components2/GOP/GRIDManager.h"
 #include "Components2/GOP/PropertyInfluence.h"
 #include "al/ALInfluence.h"
+#include "tests/al/LayerWithParts.h"
 #include "engine/base/InOut.h"
 #include "tests/engine/base/InOutTestStream.h"
 
@@ -40,6 +41,7 @@ std::string TestAsset(int32 guid, const std::string& buildingType, const std::st
 
 class CInfluenceManager : public CRecordingManager {
 public:
+    explicit CInfluenceManager(CALImplementation* layer) : CRecordingManager(layer) {}
     void ShowInfluenceAreas(int32 hid) override { m_Shown.push_back(hid); }
     std::vector<int32> m_Shown;
 };
@@ -97,12 +99,12 @@ protected:
                                    "</Assets></Group></Groups>";
         ASSERT_TRUE(LoadBundledAndTestAssets(assets));
         m_Manager.SetWorldSize(128, 128);
-        CALInfluence::GetInstance().Reset();
+        Influence().Reset();
     }
     void TearDown() override
     {
         m_Manager.ReleaseAllObjects();
-        CALInfluence::GetInstance().Reset();
+        Influence().Reset();
         CGameFolderTest::TearDown();
     }
     CBaseObject* Create(int32 player, int32 guid, double x, double z)
@@ -114,7 +116,10 @@ protected:
     }
     CGOPManager::TerritoryList& Records() { return m_Manager.GetOwnerData()[0]; }
 
-    CInfluenceManager m_Manager;
+    CALInfluence& Influence() { return m_Layer.Influence(); }
+
+    QuorTest::CLayerWithParts m_Layer;
+    CInfluenceManager m_Manager {&m_Layer};
 };
 
 } // namespace
@@ -137,7 +142,7 @@ TEST_F(PropertyInfluenceTest, AWarehouseClaimsItsCircleWhenCreatedAndGivesItBack
     m_Manager.RemoveObjectByHID(warehouse->m_ID);
     ASSERT_EQ(Records().size(), 1u);
     EXPECT_EQ(m_Manager.GetTerritoryOwnerAt(CFixedVector3(50 * kTile, 0, 40 * kTile), 0), -1);
-    EXPECT_EQ(CALInfluence::GetInstance().GetAreaCount(), 0);
+    EXPECT_EQ(Influence().GetAreaCount(), 0);
 }
 
 // The owner data is saved; a query (the placement preview asks for the local
@@ -160,7 +165,7 @@ TEST_F(PropertyInfluenceTest, MilitaryAreasAreShownOnTheLayerOfTheirPlayerAndNev
         CBaseObject* tower = Create(test.m_Player, kTower, 20.5 + 10 * test.m_Player, 20.5);
         CPropertyInfluence* influence = InfluenceOf(tower);
         ASSERT_NE(influence, nullptr);
-        const CALInfluence::SArea* area = CALInfluence::GetInstance().FindArea(influence->GetRenderAreaID());
+        const CALInfluence::SArea* area = Influence().FindArea(influence->GetRenderAreaID());
         ASSERT_NE(area, nullptr) << test.m_Player;
         EXPECT_EQ(area->m_Layer, test.m_Layer) << test.m_Player;
         EXPECT_EQ(area->m_Player, test.m_LayerPlayer) << test.m_Player;
@@ -170,7 +175,7 @@ TEST_F(PropertyInfluenceTest, MilitaryAreasAreShownOnTheLayerOfTheirPlayerAndNev
     // Military alone or beside another kind: never a territory record.
     Create(0, kWatchPost, 80.5, 80.5);
     EXPECT_TRUE(Records().empty());
-    EXPECT_EQ(CALInfluence::GetInstance().GetAreaCount(), 6);
+    EXPECT_EQ(Influence().GetAreaCount(), 6);
 }
 
 TEST_F(PropertyInfluenceTest, TheWorldStartReplacesTheAreaAndDestroyingRemovesIt)
@@ -181,14 +186,14 @@ TEST_F(PropertyInfluenceTest, TheWorldStartReplacesTheAreaAndDestroyingRemovesIt
     const int32 first = influence->GetRenderAreaID();
     influence->OnWorldStart(false);
     EXPECT_NE(influence->GetRenderAreaID(), first);
-    EXPECT_EQ(CALInfluence::GetInstance().FindArea(first), nullptr);
-    EXPECT_EQ(CALInfluence::GetInstance().GetAreaCount(), 1);
+    EXPECT_EQ(Influence().FindArea(first), nullptr);
+    EXPECT_EQ(Influence().GetAreaCount(), 1);
     // The tiles the object manager gives go to the area.
     influence->UpdateRenderAreaTiles();
-    EXPECT_NE(CALInfluence::GetInstance().FindArea(influence->GetRenderAreaID()), nullptr);
+    EXPECT_NE(Influence().FindArea(influence->GetRenderAreaID()), nullptr);
     influence->Destroy(PROPERTYDESTROY_RELEASED);
     EXPECT_EQ(influence->GetRenderAreaID(), -1);
-    EXPECT_EQ(CALInfluence::GetInstance().GetAreaCount(), 0);
+    EXPECT_EQ(Influence().GetAreaCount(), 0);
 }
 
 TEST_F(PropertyInfluenceTest, TheAreasTilesAreTheOwnersTilesWhoseCentresLieStrictlyInside)
@@ -274,10 +279,10 @@ TEST_F(PropertyInfluenceTest, ThePreviewHighlightsAddsUpClearsAndResetsItsLayer)
     influence->SetInfluenceRadius(0);
     influence->ShowInfluence(true, false);
     EXPECT_FALSE(highlighted.empty());
-    EXPECT_TRUE(CALInfluence::GetInstance().GetLayerResets().empty());
+    EXPECT_TRUE(Influence().GetLayerResets().empty());
     influence->ShowInfluence(true, true);
     EXPECT_TRUE(highlighted.empty());
-    EXPECT_EQ(CALInfluence::GetInstance().GetLayerResets(), std::vector<int32> {4});
+    EXPECT_EQ(Influence().GetLayerResets(), std::vector<int32> {4});
     // A military object shows its player's areas instead.
     CBaseObject* tower = Create(0, kTower, 20.5, 20.5);
     highlighted.insert({1, 1});
@@ -306,11 +311,11 @@ TEST_F(PropertyInfluenceTest, LoadingASavegameClaimsNothingAndShowsNoArea)
     CBaseObject* warehouse = Create(0, kWarehouse, 60.5, 60.5);
     CBaseObject* tower = Create(1, kTower, 20.5, 20.5);
     Records().clear();
-    CALInfluence::GetInstance().Reset();
+    Influence().Reset();
     InfluenceOf(warehouse)->Create(PROPERTYCREATE_SAVEGAME);
     InfluenceOf(tower)->Create(PROPERTYCREATE_SAVEGAME);
     EXPECT_TRUE(Records().empty()) << "the savegame brings the records";
-    EXPECT_EQ(CALInfluence::GetInstance().GetAreaCount(), 0);
+    EXPECT_EQ(Influence().GetAreaCount(), 0);
     // A refresh of the asset data reads the radius again but claims nothing twice.
     InfluenceOf(warehouse)->Create(PROPERTYCREATE_REFRESH);
     EXPECT_TRUE(Records().empty());

@@ -3,6 +3,7 @@
 #include "Components2/GOP/GUIDVariation.h"
 #include "Components2/GOP/PropertyMesh.h"
 #include "al/ALImplementation.h"
+#include "tests/al/LayerWithParts.h"
 #include "engine/base/InOut.h"
 
 #include "GUIDVariationFixture.h"
@@ -60,10 +61,10 @@ protected:
     }
     const CALObjectPoolManager::SStaticObject* Render()
     {
-        return m_Layer.GetObjectPoolManager().FindStaticObject(m_Mesh.GetRenderObjectID());
+        return m_Layer.Pools().FindStaticObject(m_Mesh.GetRenderObjectID());
     }
 
-    CALImplementation m_Layer;
+    QuorTest::CLayerWithParts m_Layer;
     CEventManager m_Manager;
     CTempFolder m_Folder;
     std::unique_ptr<CGUIDVariation> m_Variation;
@@ -198,7 +199,7 @@ TEST_F(PropertyMeshTest, ALoadedMeshGoesOnWithTheSequenceItWasSavedIn)
     EXPECT_EQ(mesh.GetLastLoopedSequenceID(), kOther);
     EXPECT_EQ(mesh.GetIdleSequenceID(), kLoop);
     const CALObjectPoolManager::SStaticObject* render =
-        m_Layer.GetObjectPoolManager().FindStaticObject(mesh.GetRenderObjectID());
+        m_Layer.Pools().FindStaticObject(mesh.GetRenderObjectID());
     ASSERT_NE(render, nullptr);
     EXPECT_EQ(render->m_SequenceID, kOther);
     // Saved again, it writes what it read.

@@ -10,6 +10,7 @@
 #include "Components2/GOP/PropertyMesh.h"
 #include "Components2/GOP/WallNetwork.h"
 #include "al/ALImplementation.h"
+#include "tests/al/LayerWithParts.h"
 
 #include "GameFolderTest.h"
 
@@ -87,7 +88,7 @@ protected:
     }
     static CFixedVector3 Pos(const CBaseObject* object) { return object->m_Position; }
 
-    CALImplementation m_Layer;
+    QuorTest::CLayerWithParts m_Layer;
     std::unique_ptr<CSelectingManager> m_Manager;
 };
 

@@ -12,6 +12,7 @@
 #include "Components2/GOP/StreetBuilder.h"
 #include "Components2/GOP/StreetPlanner.h"
 #include "al/ALImplementation.h"
+#include "tests/al/LayerWithParts.h"
 #include "al/ALObjectPoolManager.h"
 #include "platform/Clock.h"
 #include "tests/platform/ManualClock.h"
@@ -252,10 +253,10 @@ protected:
         CGameFolderTest::SetUp();
         m_Manager.InitWorld(kWorldSize, kWorldSize, 0, 0, 4);
     }
-    const CALObjectPoolManager& Pool() { return m_Layer.GetObjectPoolManager(); }
+    const CALObjectPoolManager& Pool() { return m_Layer.Pools(); }
     CStreetPlanner& Planner() { return *m_Manager.GetStreetBuilder()->GetPlanner(); }
 
-    CALImplementation m_Layer;
+    QuorTest::CLayerWithParts m_Layer;
     CGOPManager m_Manager {&m_Layer};
 };
 

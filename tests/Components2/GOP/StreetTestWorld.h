@@ -9,6 +9,7 @@
 #include "Components2/GOP/StreetBuilder.h"
 #include "Components2/GOP/StreetPlanner.h"
 #include "al/ALImplementation.h"
+#include "tests/al/LayerWithParts.h"
 #include "data/AssetDefinitions.h"
 
 #include <unistd.h>
@@ -94,7 +95,7 @@ public:
 
     CStreetBuilder& Streets() { return *m_Manager.GetStreetBuilder(); }
     CStreetPlanner& Planner() { return *Streets().GetPlanner(); }
-    CALStreetInterface& Render() { return m_Layer.GetStreetInterface(); }
+    CALStreets& Render() { return m_Layer.Streets(); }
     CGRIDManager& Grid() { return *m_Manager.GetGRIDManager(); }
 
     // Lays and commits a line street of kind 0 through the tile centres.
@@ -113,7 +114,7 @@ public:
         return std::vector<int32>(node->m_Neighbours, node->m_Neighbours + node->m_Count);
     }
 
-    CALImplementation m_Layer;
+    QuorTest::CLayerWithParts m_Layer;
     TManager m_Manager;
 };
 

@@ -12,7 +12,7 @@
 
 class CRecordingManager : public CGOPManager {
 public:
-    CRecordingManager() : CGOPManager(nullptr) {}
+    explicit CRecordingManager(CALImplementation* layer = nullptr) : CGOPManager(layer) {}
 
     void RefreshFarmsInRect(int32 x0, int32 y0, int32 x1, int32 y1) override
     {
@@ -32,6 +32,7 @@ public:
 // Records the island-discovered hook and sets the status as the game does.
 class CExplorationManager : public CRecordingManager {
 public:
+    explicit CExplorationManager(CALImplementation* layer = nullptr) : CRecordingManager(layer) {}
     void OnIslandExplored(int32 player, int32 islandId, const POINT& tile) override
     {
         m_Explored.push_back({player, islandId, tile.x, tile.y});

@@ -10,6 +10,7 @@
 #include "Components2/GOP/PropertyWall.h"
 #include "Components2/GOP/WallNetwork.h"
 #include "al/ALImplementation.h"
+#include "tests/al/LayerWithParts.h"
 #include "engine/base/InOut.h"
 #include "engine/files/EngineFile.h"
 
@@ -97,7 +98,7 @@ protected:
     }
 
     CWallNetwork& Walls() { return *m_Manager->GetWallNetwork(); }
-    CALObjectPoolManager& Pool() { return m_Layer.GetObjectPoolManager(); }
+    CALObjectPoolManager& Pool() { return m_Layer.Pools(); }
     // A kind-2 segment on the tile.
     CBaseObject* Segment(int32 x, int32 z)
     {
@@ -116,7 +117,7 @@ protected:
         return object ? static_cast<CPropertyWall*>(object->GetProperty(PROPERTYTYPE_WALL)) : nullptr;
     }
 
-    CALImplementation m_Layer;
+    QuorTest::CLayerWithParts m_Layer;
     std::unique_ptr<CGameFolderEdit> m_Edit;
     std::unique_ptr<CGOPManager> m_Manager;
 };

@@ -2,6 +2,7 @@
 #include "Components2/GOP/GRIDManager.h"
 #include "al/ALEnvironment.h"
 #include "pathplanner/FastQuadTopology.h"
+#include "tests/al/LayerWithParts.h"
 
 #include "TestManagers.h"
 
@@ -164,11 +165,11 @@ TEST(ExplorationTest, StatusListsGrowOnDemand)
 
 TEST(ExplorationTest, ExploringAroundReportsEveryNewIslandOnDryLand)
 {
-    CExplorationManager manager;
+    QuorTest::CLayerWithParts layer;
+    CExplorationManager manager(&layer);
     manager.SetWorldSize(64, 64);
     const std::vector<float> seaLevel(64 * 64, 0.0f);
     manager.SetTerrainHeights(RECT {0, 0, 64, 64}, seaLevel.data());
-    CALEnvironment::GetInstance().ClearForTests();
     MakeIsland(manager, 1, 0, 0, 16, 16);
     MakeIsland(manager, 2, 16, 0, 16, 16);
     MakeIsland(manager, 3, 40, 40, 16, 16);
@@ -191,11 +192,11 @@ TEST(ExplorationTest, ExploringAroundReportsEveryNewIslandOnDryLand)
     EXPECT_FALSE(manager.IsDiscovered(0, 12, 4));
     EXPECT_FALSE(manager.IsDiscovered(1, 16, 4));
     // Every newly revealed tile was handed on as a one-tile rectangle.
-    EXPECT_EQ(CALEnvironment::GetInstance().GetRefreshRects().size(), 29u);
+    EXPECT_EQ(layer.Environment().GetRefreshRects().size(), 29u);
 
     // Known islands are not reported again; no new tile, no refresh.
     EXPECT_EQ(manager.ExploreAround(0, POINT {16, 4}, 3, true, true), -1);
-    EXPECT_EQ(CALEnvironment::GetInstance().GetRefreshRects().size(), 29u);
+    EXPECT_EQ(layer.Environment().GetRefreshRects().size(), 29u);
 
     EXPECT_EQ(manager.ExploreAround(0, POINT {41, 41}, 1, false, true), -1);
     EXPECT_EQ(manager.m_Explored.size(), 2u);
@@ -216,18 +217,18 @@ TEST(ExplorationTest, ExploringAnIslandCallsTheHookOnlyBeforeItIsFullyExplored)
 
 TEST(ExplorationTest, RevealingTheWorldMarksEveryTileAndEveryIsland)
 {
-    CExplorationManager manager;
+    QuorTest::CLayerWithParts layer;
+    CExplorationManager manager(&layer);
     manager.SetWorldSize(32, 32);
-    CALEnvironment::GetInstance().ClearForTests();
     MakeIsland(manager, 1, 0, 0, 16, 16);
     MakeIsland(manager, 2, 16, 16, 16, 16);
     manager.SetExplorationStatus(2, 3, 10);
     manager.RevealWorldForPlayer(9, true);
-    EXPECT_FALSE(CALEnvironment::GetInstance().IsFullRefreshDue());
+    EXPECT_FALSE(layer.Environment().IsFullRefreshDue());
     manager.RevealWorldForPlayer(3, true);
-    EXPECT_TRUE(CALEnvironment::GetInstance().IsFullRefreshDue());
-    ASSERT_EQ(CALEnvironment::GetInstance().GetRefreshRects().size(), 1u);
-    EXPECT_EQ(CALEnvironment::GetInstance().GetRefreshRects()[0].right, 32);
+    EXPECT_TRUE(layer.Environment().IsFullRefreshDue());
+    ASSERT_EQ(layer.Environment().GetRefreshRects().size(), 1u);
+    EXPECT_EQ(layer.Environment().GetRefreshRects()[0].right, 32);
     EXPECT_TRUE(manager.IsDiscovered(3, 31, 31));
     ASSERT_EQ(manager.m_Explored.size(), 1u);
     EXPECT_EQ(manager.m_Explored[0].m_Island, 1);
@@ -235,9 +236,10 @@ TEST(ExplorationTest, RevealingTheWorldMarksEveryTileAndEveryIsland)
 
 TEST(ExplorationTest, UndiscoveredInitialisationHandsOnWholeBlocksOnly)
 {
-    CRecordingManager manager;
+    QuorTest::CLayerWithParts layer;
+    CRecordingManager manager(&layer);
     manager.SetWorldSize(250, 40);
-    CALEnvironment& environment = CALEnvironment::GetInstance();
+    CALEnvironment& environment = layer.Environment();
     environment.ClearForTests();
     manager.InitializeUndiscovered(0, false);
     EXPECT_FALSE(environment.GetCutsceneFlag());
@@ -252,7 +254,7 @@ TEST(ExplorationTest, UndiscoveredInitialisationHandsOnWholeBlocksOnly)
         EXPECT_LE(rect.right, 240);
 
     environment.ClearForTests();
-    CRecordingManager partial;
+    CRecordingManager partial(&layer);
     partial.SetWorldSize(32, 16);
     partial.GetGRIDManager()->MarkDiscovered(0, {POINT {1, 1}, POINT {20, 3}});
     partial.InitializeUndiscovered(0, true);

@@ -5,6 +5,7 @@
 #include "Components2/GOP/GUIDVariation.h"
 #include "Components2/GOP/StreetBuilder.h"
 #include "al/ALTerrain.h"
+#include "tests/al/LayerWithParts.h"
 #include "data/AssetDefinitions.h"
 
 #include "PlacementTestVariation.h"
@@ -22,9 +23,16 @@ namespace {
 constexpr int64 kTile = 4096;
 constexpr int32 kPeasantHouse = 102001;
 
+// The layer goes before the manager that holds it and after it.
+struct SLayerHolder {
+    QuorTest::CLayerWithParts m_Layer;
+};
+
 // Records the hooks the set-up calls.
-class CSetupManager : public CRecordingManager {
+class CSetupManager : private SLayerHolder, public CRecordingManager {
 public:
+    CSetupManager() : CRecordingManager(&m_Layer) {}
+    CALTerrain& Terrain() { return m_Layer.Terrain(); }
     bool EnsureGameIsland(int32 islandId, int32 width, int32 height) override
     {
         m_GameIslands.push_back({islandId, width * 10000 + height});
@@ -52,7 +60,7 @@ TEST(WorldSetupTest, InitWorldSizesEveryPartAndCreatesTheOpenSea)
     EXPECT_TRUE(manager.IsWorldInitialised());
     EXPECT_EQ(manager.GetWidth(), 250);
     EXPECT_EQ(manager.GetHeight(), 120);
-    const CALTerrain& terrain = CALTerrain::GetInstance();
+    const CALTerrain& terrain = manager.Terrain();
     EXPECT_EQ(terrain.GetWidth(), 250);
     EXPECT_EQ(terrain.GetHeight(), 120);
     EXPECT_EQ(terrain.GetBaseHeight(), -4.0f);
@@ -107,15 +115,15 @@ TEST(WorldSetupTest, AnIslandInitialisedWithoutWorldSetsUpAWorldOfItsSize)
     CSetupManager manager;
     CIslandRecord* island = manager.GetIsland(3, true);
     island->SetRect(0, 0, 48, 32);
-    const int32 creates = CALTerrain::GetInstance().GetCreateCount();
+    const int32 creates = manager.Terrain().GetCreateCount();
     manager.InitIsland(island);
     EXPECT_TRUE(manager.IsWorldInitialised());
     EXPECT_EQ(manager.GetWidth(), 48);
     EXPECT_EQ(manager.GetHeight(), 32);
-    EXPECT_EQ(CALTerrain::GetInstance().GetCreateCount(), creates + 1);
-    EXPECT_EQ(CALTerrain::GetInstance().GetValue1(), 0);
-    EXPECT_EQ(CALTerrain::GetInstance().GetValue2(), 0);
-    EXPECT_EQ(CALTerrain::GetInstance().GetValue3(), 4);
+    EXPECT_EQ(manager.Terrain().GetCreateCount(), creates + 1);
+    EXPECT_EQ(manager.Terrain().GetValue1(), 0);
+    EXPECT_EQ(manager.Terrain().GetValue2(), 0);
+    EXPECT_EQ(manager.Terrain().GetValue3(), 4);
     // The sea first (from InitWorld), then the island itself.
     ASSERT_EQ(manager.m_GameIslands.size(), 2u);
     EXPECT_EQ(manager.m_GameIslands[0].first, 0);
@@ -125,7 +133,7 @@ TEST(WorldSetupTest, AnIslandInitialisedWithoutWorldSetsUpAWorldOfItsSize)
     second->SetRect(0, 0, 16, 16);
     manager.InitIsland(second);
     EXPECT_EQ(manager.GetWidth(), 48);
-    EXPECT_EQ(CALTerrain::GetInstance().GetCreateCount(), creates + 1);
+    EXPECT_EQ(manager.Terrain().GetCreateCount(), creates + 1);
     manager.InitIsland(nullptr);
 }
 

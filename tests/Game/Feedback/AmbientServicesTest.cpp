@@ -135,9 +135,9 @@ TEST_F(AmbientServicesTest, TheOverlayCountsEveryEventOfACellOrOnlyTheSelectedOb
         const char* count;
     };
     for (const SCase c : {SCase {0, "3"}, SCase {mine->m_ID, "1"}, SCase {other->m_ID, "2"}}) {
-        CALOverlays::GetInstance().Clear();
+        m_Layer.Overlays().Clear();
         Grid().DrawDebug(c.selected);
-        const auto& commands = CALOverlays::GetInstance().GetCommands();
+        const auto& commands = m_Layer.Overlays().GetCommands();
         ASSERT_EQ(commands.size(), 2u) << c.selected;
         EXPECT_EQ(commands[0].m_Command, CALOverlays::QUAD);
         EXPECT_EQ(commands[1].m_Command, CALOverlays::FLOATING_TEXT);
@@ -146,10 +146,10 @@ TEST_F(AmbientServicesTest, TheOverlayCountsEveryEventOfACellOrOnlyTheSelectedOb
         EXPECT_FLOAT_EQ(commands[0].m_Values[2] - commands[0].m_Values[0], 4.0f);
     }
     // The manager draws the current island's grid while the switch is on.
-    CALOverlays::GetInstance().Clear();
+    m_Layer.Overlays().Clear();
     m_Engine->m_CurrentIslandID = 1;
     m_World->SetFeedbackDebug(true);
     Tick();
-    EXPECT_FALSE(CALOverlays::GetInstance().GetCommands().empty());
-    CALOverlays::GetInstance().Clear();
+    EXPECT_FALSE(m_Layer.Overlays().GetCommands().empty());
+    m_Layer.Overlays().Clear();
 }

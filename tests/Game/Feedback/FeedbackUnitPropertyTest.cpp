@@ -221,18 +221,18 @@ TEST_F(FeedbackUnitPropertyTest, TheDebugTextsStandOverTheUnitOnlyWhileTheOverla
     Grid().SetUnitAssignedEvent(unit->m_ID, kTalk);
     Grid().SetUnitPriority(unit->m_ID, 12);
     FeedbackUnit(unit)->SetUnitFlag(9);
-    CALOverlays::GetInstance().Clear();
+    m_Layer.Overlays().Clear();
     FeedbackUnit(unit)->RefreshVisuals();
-    EXPECT_TRUE(CALOverlays::GetInstance().GetCommands().empty());
+    EXPECT_TRUE(m_Layer.Overlays().GetCommands().empty());
     m_World->SetFeedbackDebug(true);
     FeedbackUnit(unit)->RefreshVisuals();
-    const auto& commands = CALOverlays::GetInstance().GetCommands();
+    const auto& commands = m_Layer.Overlays().GetCommands();
     ASSERT_EQ(commands.size(), 3u);
     EXPECT_EQ(commands[0].m_Text, CZQStringW("Assigned: Talk - AvailPos: true - Arriving: 0"));
     EXPECT_EQ(commands[1].m_Text, CZQStringW("Flag: Goto_Talk"));
     EXPECT_EQ(commands[2].m_Text, CZQStringW("Prio: 12"));
     // Raised by 8000, 4096 and 0 raw units over the unit.
     EXPECT_FLOAT_EQ(commands[0].m_Values[1] - commands[2].m_Values[1], 8000.0f / 4096.0f);
-    CALOverlays::GetInstance().Clear();
+    m_Layer.Overlays().Clear();
     m_World->SetFeedbackDebug(false);
 }

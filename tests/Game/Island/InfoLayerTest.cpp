@@ -22,6 +22,7 @@
 #include "Components2/GOP/PropertyMesh.h"
 #include "al/ALCameraHandle.h"
 #include "al/ALImplementation.h"
+#include "tests/al/LayerWithParts.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "engine/base/EnumNames.h"
@@ -128,7 +129,7 @@ protected:
         archive.EndElement("InfoLayer");
     }
 
-    CALImplementation m_Layer;
+    QuorTest::CLayerWithParts m_Layer;
     COnlineServiceWrapper m_Service;
     CPlayerProfiles m_Profiles {&m_Service};
     CManualClock m_Clock {300};
@@ -412,7 +413,7 @@ TEST_F(InfoLayerTest, TheStoredFormUsesNamesAndReadsRecordsInOrder)
 
 TEST_F(InfoLayerTest, TheRefreshPostsThePooledIconAndTheHealthBar)
 {
-    CALObjectPoolManager& pool = m_Layer.GetObjectPoolManager();
+    CALObjectPoolManager& pool = m_Layer.Pools();
     CPropertyInfoLayer* layer = Layer(m_Mine);
     layer->RefreshVisuals();
     EXPECT_EQ(layer->GetIconObjectID(), -1) << "nothing to show";
@@ -501,7 +502,9 @@ TEST_F(InfoLayerTest, TheSavedMapIsTheSameAfterDifferentPatternsOfViewRefreshes)
     };
     CPropertyInfoLayer* seen = build(m_Mine);
     CPropertyInfoLayer* unseen = build(Make(kMine, 0, 20));
-    CALCameraHandle camera;
+    // The layer's camera, at the file's defaults.
+    m_Layer.SetCameraFile("");
+    m_Layer.CreateCameraAndLighting();
     for (int32 step = 0; step < 8; ++step) {
         AdvanceTime(100);
         m_Clock.Advance(250);
@@ -690,7 +693,7 @@ TEST_F(InfoLayerTest, ThePlacedAssetDecidesPearlsRiverSnapAndTheResourceHighligh
 
 TEST_F(InfoLayerTest, TheTakeOverIconIsFullWhileNoTakeoverRunsAndTheMiningIconHasNoOffset)
 {
-    CALObjectPoolManager& pool = m_Layer.GetObjectPoolManager();
+    CALObjectPoolManager& pool = m_Layer.Pools();
     CPropertyInfoLayer* layer = Layer(m_Mine);
     const auto* mesh = static_cast<const CPropertyMesh*>(m_Mine->GetProperty(PROPERTYTYPE_MESH));
     ASSERT_NE(mesh, nullptr);
@@ -720,7 +723,7 @@ TEST_F(InfoLayerTest, TheMiningIconStandsOverTheMilitaryObjectsWorkTarget)
     CPropertyInfoLayer layer;
     layer.Init(tower, PROPERTYCREATE_NEW);
     layer.SetMilitaryInfoData(MilitaryInfoLayerData {CPropertyInfoLayer::MILITARY_MINING, 0, -1, 0});
-    CALObjectPoolManager& pool = m_Layer.GetObjectPoolManager();
+    CALObjectPoolManager& pool = m_Layer.Pools();
     auto iconAt = [&](float at[3]) {
         layer.RefreshVisuals();
         const CALObjectPoolManager::SPooledObject* icon = pool.FindPooledObject(layer.GetIconObjectID());
@@ -774,7 +777,7 @@ TEST_F(InfoLayerTest, AnInterpolatedMeshHandsItsIconBothMovementRecords)
     layer->AddInfo(Info(9));
     layer->RefreshVisuals();
     const CALObjectPoolManager::SPooledObject* icon =
-        m_Layer.GetObjectPoolManager().FindPooledObject(layer->GetIconObjectID());
+        m_Layer.Pools().FindPooledObject(layer->GetIconObjectID());
     ASSERT_NE(icon, nullptr);
     EXPECT_FLOAT_EQ(icon->m_Parameters.m_Movement[0].m_Position[0], 5.0f);
     EXPECT_FLOAT_EQ(icon->m_Parameters.m_Movement[1].m_Position[0], 1.0f);

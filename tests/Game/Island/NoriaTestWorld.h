@@ -9,6 +9,7 @@
 #include "Game/Island/Island.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBalancing.h"
+#include "tests/al/LayerWithParts.h"
 
 #include <vector>
 
@@ -19,6 +20,10 @@ protected:
     static constexpr int32 kDesertWidth = 16;
     static constexpr int32 kWheat = 7;
     static constexpr int32 kAnyObject = 102001;
+
+    // The norias paint the layer's terrain.
+    CALImplementation* EngineLayer() override { return &m_Layer; }
+    QuorTest::CLayerWithParts m_Layer;
 
     void SetUp() override
     {

@@ -11,6 +11,7 @@
 #include "Game/Island/PropertyDisaster.h"
 #include "Game/KIEngine/KIAPI.h"
 #include "al/ALImplementation.h"
+#include "tests/al/LayerWithParts.h"
 #include "menus/MiniMapWrapper.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +63,7 @@ protected:
     std::vector<float> Block(CHandle* object)
     {
         const auto* mesh = static_cast<const CPropertyMesh*>(object->GetProperty(PROPERTYTYPE_MESH));
-        const std::vector<uint8>* bytes = mesh ? m_Layer.GetObjectPoolManager().FindRenderParameters(
+        const std::vector<uint8>* bytes = mesh ? m_Layer.Pools().FindRenderParameters(
                                                      mesh->GetRenderObjectID(), CPropertyDisaster::kRenderParameterKind)
                                                : nullptr;
         std::vector<float> floats;
@@ -80,7 +81,7 @@ protected:
         return stack.empty() ? 0 : stack.back();
     }
 
-    CALImplementation m_Layer;
+    QuorTest::CLayerWithParts m_Layer;
     SBalancingThunderstorm m_Thunderstorm;
 };
 

@@ -10,6 +10,7 @@
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameMemPoolManager.h"
 #include "al/ALImplementation.h"
+#include "tests/al/LayerWithParts.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
@@ -269,7 +270,7 @@ protected:
 
     std::filesystem::path m_OldFolder;
     CTestRootDispatcher m_Root;
-    CALImplementation m_Layer;
+    QuorTest::CLayerWithParts m_Layer;
     CRecordingMainControl m_MainControl;
     std::unique_ptr<CGameEngine> m_Engine;
     // The gates a fixture opens in every game it starts.

@@ -42,9 +42,19 @@ struct SALHighlightLine
 // (the types in creation order, the pieces by id, the last line list, the
 // number of rebuilds) so callers and tests read what was asked for. The
 // ground meshes and their drawing come with the render issues.
-class CALStreetInterface
+class CALImplementation;
+
+class CALStreets
 {
 public:
+    explicit CALStreets(CALImplementation* layer) : m_Layer(layer) {}
+    CALImplementation* GetLayer() const { return m_Layer; }
+    // After a game tick and per screen frame.
+    // TODO: the queued street commands come with the issue "The world parts
+    // of the layer"; every command is kept at once, so nothing queues.
+    void SwapQueues() {}
+    void ApplyQueuedCommands() {}
+
     struct SStreetType
     {
         CZQString m_Diffuse;
@@ -72,6 +82,7 @@ public:
     int32 GetSendCount(int32 id) const;
 
 private:
+    CALImplementation* m_Layer;
     std::vector<SStreetType> m_Types;
     std::map<int32, SALStreetPiece> m_Pieces;
     std::map<int32, int32> m_SendCounts;

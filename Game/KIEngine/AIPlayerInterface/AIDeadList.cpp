@@ -274,24 +274,19 @@ void CAIDemandProductionLine::SearchChains(int32 product, const SSearch& state)
         next.m_PositionKind[guid] = position;
         if (const CPropertyDataFactory* factory = asset->GetFactory()) {
             const SFeatureList features;
-            const int32 raw1 = factory->GetRawMaterial1();
-            if (raw1 != 0) {
-                const int32 amount = static_cast<int32>(static_cast<int64>(factory->GetRawNeeded1(features)) * count *
-                                                        output / 1000);
-                next.m_Needed[raw1] += amount;
-                next.m_Open.push_back(raw1);
-                next.m_Raw1[guid] = raw1;
-                next.m_RawAmount1[guid] = amount;
-            }
-            const int32 raw2 = factory->GetRawMaterial2();
-            if (raw2 != 0) {
-                const int32 amount = static_cast<int32>(static_cast<int64>(factory->GetRawNeeded2(features)) * count *
-                                                        output / 1000);
-                next.m_Needed[raw2] += amount;
-                next.m_Open.push_back(raw2);
-                next.m_Raw2[guid] = raw2;
-                next.m_RawAmount2[guid] = amount;
-            }
+            // Each raw material adds its need to the open products.
+            auto addRaw = [&](int32 raw, int32 perThousand, std::map<int32, int32>& rawOf,
+                              std::map<int32, int32>& amountOf) {
+                if (raw == 0)
+                    return;
+                const int32 amount = static_cast<int32>(static_cast<int64>(perThousand) * count * output / 1000);
+                next.m_Needed[raw] += amount;
+                next.m_Open.push_back(raw);
+                rawOf[guid] = raw;
+                amountOf[guid] = amount;
+            };
+            addRaw(factory->GetRawMaterial1(), factory->GetRawNeeded1(features), next.m_Raw1, next.m_RawAmount1);
+            addRaw(factory->GetRawMaterial2(), factory->GetRawNeeded2(features), next.m_Raw2, next.m_RawAmount2);
         }
         SearchChains(product, next);
     }

@@ -559,6 +559,14 @@ TEST_F(AIEconomyWorldTest, ATakenOverWarehouseIsDemolishedAndAFarmPositionWaits)
     EXPECT_FALSE(Exists(m_World, kontorId));
     EXPECT_TRUE(m_Computer.m_TakeOverPosition.empty());
     m_Computer.ProcessTakeOverPosition();
+
+    // The game's owner change reports the take-over to the new owner.
+    CHandle* taken = MakeOwn(kCarpenter, 84.5, 100.5, 0);
+    const CFixedVector3 where = taken->m_Position;
+    taken->ChangeOwner(kPlayer, -1);
+    ASSERT_EQ(m_Computer.m_TakeOverPosition.size(), 1u);
+    EXPECT_EQ(m_Computer.m_TakeOverPosition[0].m_x, where.m_x);
+    EXPECT_EQ(m_Computer.m_TakeOverPosition[0].m_z, where.m_z);
 }
 
 } // namespace

@@ -71,6 +71,14 @@ const char* kTestAssets = R"(<Assets>
 </Values></Asset>
 </Assets>)";
 
+std::vector<int32> Priorities(const std::vector<BuildingListEntry>& entries)
+{
+    std::vector<int32> values;
+    for (const BuildingListEntry& entry : entries)
+        values.push_back(entry.m_Priority);
+    return values;
+}
+
 class AIEconomyWorldTest : public CWalkingWorld {
 protected:
     void SetUp() override
@@ -342,6 +350,54 @@ TEST_F(AIEconomyWorldTest, TheChainPriorityReadsTheStockAndTheBalance)
     manager.RequestProductionChain(kSpices, 1);
     ASSERT_FALSE(manager.m_CurrentBuildingList.m_Pending.empty());
     EXPECT_EQ(manager.m_CurrentBuildingList.m_Pending[0].m_Priority, 1050);
+}
+
+TEST_F(AIEconomyWorldTest, CoveredProductionLeavesTheQueueAndTheCurrentEntryIsDescribed)
+{
+    CAIRessourcenManager& manager = m_Computer.m_RessourcenManager;
+    const int32 wheat = ProductFromName("Wheat", 0);
+    const int32 output = 60000000 / 40000;
+    manager.m_GlobalDeadList.AddToSlot(wheat, 2 * output, 0);
+    auto entry = [](int32 guid, int32 kind, int32 priority) {
+        BuildingListEntry e;
+        e.m_GUIDs = {guid};
+        e.m_Kind = kind;
+        e.m_Priority = priority;
+        return e;
+    };
+    manager.m_CurrentBuildingList.m_Sorted = {entry(kWheatFarm, 3, 1111), entry(kWheatFarm, 3, 1000),
+                                              entry(kWheatFarm, 1, 990), entry(kWheatFarm, 8, 950),
+                                              entry(kWheatFarm, 4, 900), entry(109701, 3, 800)};
+    manager.DropCoveredEntries();
+    // 1111 and kind 1 stay; two farms use up the surplus; wood is a building material.
+    EXPECT_EQ(Priorities(manager.m_CurrentBuildingList.m_Sorted), (std::vector<int32>{1111, 990, 900, 800}));
+    EXPECT_EQ(manager.m_GlobalDeadList.GetBalance(wheat), 2 * output);
+
+    // The current entry's product, fertility and coverage.
+    manager.m_CurrentBuildingList.m_Sorted = {entry(kWheatFarm, 3, 1000)};
+    // The automatic player takes the head without a cost check.
+    m_Computer.m_IsAutomaticBuild = true;
+    ASSERT_EQ(manager.TakeNextBuilding(), 3);
+    EXPECT_EQ(manager.GetCurrentProduct(), wheat);
+    const int32 fertility = CAssetDefinitions::GetInstance()->FindByGUID(kWheatFarm)->GetFarm()->GetFertility();
+    EXPECT_EQ(manager.GetFarmFertility(), fertility);
+    // One farm's output against the global net balance (now twice the output).
+    EXPECT_FALSE(manager.CurrentCoversBalance());
+    manager.m_GlobalDeadList.AddToSlot(wheat, -output, 0);
+    EXPECT_TRUE(manager.CurrentCoversBalance());
+    manager.m_GlobalDeadList.AddToSlot(wheat, 1, 0);
+    EXPECT_FALSE(manager.CurrentCoversBalance());
+    manager.m_CurrentEntry.m_GUIDs = {kHouse, kWheatFarm, kMarketPlace};
+    EXPECT_EQ(manager.GetFarmFertility(), fertility);
+    EXPECT_EQ(manager.GetCurrentProduct(), 0);
+    manager.AddBaseProductionValue(-60);
+    manager.AddBaseProductionValue(-60);
+    EXPECT_EQ(manager.m_BaseProductionValue.at(kHouse), -120);
+    const std::string text = manager.GetEntryDebugText(-1);
+    EXPECT_EQ(text.rfind("PRODUCTION1F GUID: ", 0), 0u) << text;
+    EXPECT_NE(text.find("Peasant house(102001) ChainID:-1"), std::string::npos) << text;
+    EXPECT_NE(text.find(" 1000 S:0"), std::string::npos) << text;
+    EXPECT_FALSE(manager.IsFarmOnResourceField(kWheatFarm));
 }
 
 TEST_F(AIEconomyWorldTest, PayingTakesAllOrNothingAndSetsTheDemandFlags)

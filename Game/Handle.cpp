@@ -728,8 +728,6 @@ bool CHandle::IsBlockedByOtherPlayers() const
 
 void CHandle::NotifyComputerPlayer(int32 reason)
 {
-    // TODO: the computer player's handling of the removal comes with the
-    // issue "Computer player economy"; the notice already reaches it.
     CWorldManager* world = CWorldManager::GetWorldManager();
     CGameEngine* engine = world ? world->GetGameEngine() : nullptr;
     CKIControlEngine* ai = engine ? engine->GetKIControlEngine() : nullptr;
@@ -737,6 +735,18 @@ void CHandle::NotifyComputerPlayer(int32 reason)
         return;
     if (CAIComputer* computer = ai->GetComputerPlayer(m_PlayerID))
         computer->OnObjectRemoved(reason, this);
+}
+
+void CHandle::NotifyComputerPlayersOfBuilding()
+{
+    CWorldManager* world = CWorldManager::GetWorldManager();
+    CGameEngine* engine = world ? world->GetGameEngine() : nullptr;
+    CKIControlEngine* ai = engine ? engine->GetKIControlEngine() : nullptr;
+    if (!ai)
+        return;
+    for (int32 player = 0; player <= kLastPlayerWithPlayer; ++player)
+        if (CAIComputer* computer = ai->GetComputerPlayer(player))
+            computer->OnForeignObjectBuilt(this);
 }
 
 void CHandle::StartDestruction()
@@ -1302,6 +1312,11 @@ void CHandle::ChangeOwner(int32 player, int32 reason)
         if (property)
             property->Notify(PROPERTYCREATE_OWNERCHANGED);
     RegisterForUpdate();
+    if (CWorldManager* world = CWorldManager::GetWorldManager())
+        if (CGameEngine* engine = world->GetGameEngine())
+            if (CKIControlEngine* ai = engine->GetKIControlEngine(); ai && player <= kLastPlayerWithPlayer)
+                if (CAIComputer* computer = ai->GetComputerPlayer(player))
+                    computer->OnObjectTakenOver(this);
     // The reason names the info the new owner sees (for example a takeover).
     if (reason >= 0 && reason <= kLastInfoReason) {
         InfoLayerData info;

@@ -332,6 +332,8 @@ public:
     bool IsInCombat() const;
     // The owner's computer player is told that the object goes.
     void NotifyComputerPlayer(int32 reason);
+    // Every computer player is told that this building came into being.
+    void NotifyComputerPlayersOfBuilding();
     void UpdateMonumentState(bool start);
     // The asset at the object's position is blocked by the territory or
     // claim of a player that is not allied with the owner.

@@ -455,3 +455,16 @@ bool CWallNetwork::IsDockWater(int32 x, int32 y) const
         return true;
     return reference.m_x != -1 && reference.m_z != -1 && planner.AreConnected(reference, centre, 1, 0);
 }
+
+void ExpandToBlocks(WallTileSet& tiles)
+{
+    WallTileSet widened;
+    for (const POINT& tile : tiles) {
+        const LONG x0 = tile.x & ~LONG(1);
+        const LONG y0 = tile.y & ~LONG(1);
+        for (LONG dx = 0; dx < 2; ++dx)
+            for (LONG dy = 0; dy < 2; ++dy)
+                widened.insert(POINT {x0 + dx, y0 + dy});
+    }
+    tiles.swap(widened);
+}

@@ -246,3 +246,15 @@ private:
     std::vector<POINT> m_PlanTiles;
     std::vector<POINT> m_PlannedTiles;
 };
+
+// Tile points ordered by x, then y.
+struct SWallTileOrder {
+    bool operator()(const POINT& a, const POINT& b) const { return a.x != b.x ? a.x < b.x : a.y < b.y; }
+};
+using WallTileSet = std::set<POINT, SWallTileOrder>;
+// Widens the set until every tile lies in a complete 2 x 2 block: the block
+// of a tile starts at its even corner.
+// TODO: the path grid's own block layout (the world topology's
+// CFastQuadTopology::ExpandToBlocks) is not built; the even-corner blocks
+// are the wall kind's 2 x 2 blocks.
+void ExpandToBlocks(WallTileSet& tiles);

@@ -710,6 +710,11 @@ void CPropertyBuilding::Notify(int32 mode)
                                  mode == PROPERTYCREATE_MAPDATA);
             }
             island->RegisterObject(GetBuildingType(), m_Owner->m_PlayerID, GetOwnerHID());
+            // The computer players watch new trading posts, market houses and market places.
+            const int32 type = GetBuildingType();
+            if (mode == PROPERTYCREATE_NEW && (type == TYPE_KONTOR || type == TYPE_MARKETHOUSE || type == TYPE_MARKETPLACE) &&
+                !m_Owner->IsEngineObject())
+                static_cast<CHandle*>(m_Owner)->NotifyComputerPlayersOfBuilding();
             // Stops that lost their warehouse on the island find the new one.
             if (mode == PROPERTYCREATE_NEW && GetBuildingType() == TYPE_KONTOR)
                 RetargetLostWaypointsOfAllPlayers(island->GetIslandID());

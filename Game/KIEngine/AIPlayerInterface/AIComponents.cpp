@@ -2,6 +2,8 @@
 
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
 #include "Game/KIEngine/KIModule.h"
+#include "Components2/GOP/PropertyBlocking.h"
+#include "Game/Handle.h"
 #include "data/ProfileDataContainer.h"
 
 bool CAIScriptReference::Read(int32& value) const
@@ -12,245 +14,6 @@ bool CAIScriptReference::Read(int32& value) const
 bool CAIScriptReference::Write(int32 value) const
 {
     return m_Module && m_Module->WriteVariable(m_Reference, value);
-}
-
-bool CAIRessourcenManager::Serialize(CInOut& archive)
-{
-    (void)archive;
-    // TODO: comes with the issue "Computer player economy".
-    return true;
-}
-
-void CAIRessourcenManager::RequestCoverageBuilding(int32 islandId, int32 guid)
-{
-    (void)islandId;
-    (void)guid;
-    // TODO: comes with the issue "Computer player economy".
-}
-
-void CAIRessourcenManager::DropCoveredEntries()
-{
-    // TODO: comes with the issue "Computer player economy".
-}
-
-bool CAIRessourcenManager::UpdateIslandBalance(int32 n)
-{
-    (void)n;
-    // TODO: comes with the issue "Computer player economy".
-    return false;
-}
-
-void CAIRessourcenManager::RequestMainIslandBuilding(int32 guid, int32 count)
-{
-    (void)guid;
-    (void)count;
-    // TODO: comes with the issue "Computer player economy".
-}
-
-void CAIRessourcenManager::RequestProductionChain(int32 product, int32 count)
-{
-    (void)product;
-    (void)count;
-    // TODO: comes with the issue "Computer player economy".
-}
-
-void CAIRessourcenManager::CheckNeutralBuildingConnectivity(int32 guid)
-{
-    (void)guid;
-    // TODO: comes with the issue "Computer player economy".
-}
-
-void CAIRessourcenManager::RequestFirstBuilding(int32 guid)
-{
-    (void)guid;
-    // TODO: comes with the issue "Computer player economy".
-}
-
-int32 CAIRessourcenManager::GetCurrentGUIDCount()
-{
-    // TODO: comes with the issue "Computer player economy".
-    return -1;
-}
-
-void CAIRessourcenManager::RemoveChainAtBuildIndex()
-{
-    // TODO: comes with the issue "Computer player economy".
-}
-
-void CAIRessourcenManager::AddSpecialProduct(int32 product)
-{
-    (void)product;
-    // TODO: comes with the issue "Computer player economy".
-}
-
-void CAIRessourcenManager::CollectOwnObjects()
-{
-    // TODO: comes with the issue "Computer player economy".
-}
-
-int32 CAIRessourcenManager::GetFarmFertility()
-{
-    // TODO: comes with the issue "Computer player economy".
-    return 0;
-}
-
-void CAIRessourcenManager::UpdateTradeSlots(int32 islandId)
-{
-    (void)islandId;
-    // TODO: comes with the issue "Computer player economy".
-}
-
-bool CAIRessourcenManager::IsProductionWanted(int32 guid)
-{
-    (void)guid;
-    // TODO: comes with the issue "Computer player economy".
-    return false;
-}
-
-int32 CAIRessourcenManager::PlaceMilitaryPattern()
-{
-    // TODO: comes with the issue "Computer player economy".
-    return -1;
-}
-
-void CAIRessourcenManager::PlanDecorations()
-{
-    // TODO: comes with the issue "Computer player economy".
-}
-
-int32 CAIRessourcenManager::TakeNextBuilding()
-{
-    // TODO: comes with the issue "Computer player economy".
-    return -1;
-}
-
-void CAIRessourcenManager::LimitSurplusProduction()
-{
-    // TODO: comes with the issue "Computer player economy".
-}
-
-void CAIRessourcenManager::PlanPublicBuildings()
-{
-    // TODO: comes with the issue "Computer player economy".
-}
-
-void CAIRessourcenManager::RequestBuildings(int32 guid, int32 count, int32 priority, int32 islandId, int32 kind)
-{
-    (void)guid;
-    (void)count;
-    (void)priority;
-    (void)islandId;
-    (void)kind;
-    // TODO: comes with the issue "Computer player economy".
-}
-
-int32 CAIRessourcenManager::GetCurrentProduct()
-{
-    // TODO: comes with the issue "Computer player economy".
-    return -1;
-}
-
-int32 CAIRessourcenManager::FindFactoryToOptimize()
-{
-    // TODO: comes with the issue "Computer player economy".
-    return 0;
-}
-
-void CAIRessourcenManager::PlanDemandProduction()
-{
-    // TODO: comes with the issue "Computer player economy".
-}
-
-void CAIRessourcenManager::PlanChainOptimizations()
-{
-    // TODO: comes with the issue "Computer player economy".
-}
-
-void CAIRessourcenManager::SortPendingList()
-{
-    // TODO: comes with the issue "Computer player economy".
-}
-
-void CAIRessourcenManager::ClearFulfilledTradeSlots(int32 islandId)
-{
-    (void)islandId;
-    // TODO: comes with the issue "Computer player economy".
-}
-
-int32 CAIRessourcenManager::GetCurrentGUID(int32 index)
-{
-    (void)index;
-    // TODO: comes with the issue "Computer player economy"; until then the
-    // current entry has no GUIDs, so every index is outside.
-    return -1;
-}
-
-void CAIRessourcenManager::PlanCityProduction()
-{
-    // TODO: comes with the issue "Computer player economy".
-}
-
-int32 CAIRessourcenManager::RequestCapacityBuilding(int32 guid, int32 islandId)
-{
-    (void)guid;
-    (void)islandId;
-    // TODO: comes with the issue "Computer player economy".
-    return -1;
-}
-
-bool CAIRessourcenManager::CurrentCoversBalance()
-{
-    // TODO: comes with the issue "Computer player economy".
-    return false;
-}
-
-void CAIRessourcenManager::RequestHarbourBuilding(int32 guid)
-{
-    (void)guid;
-    // TODO: comes with the issue "Computer player economy".
-}
-
-void CAIRessourcenManager::AddBaseProductionValue(int32 amount)
-{
-    (void)amount;
-    // TODO: comes with the issue "Computer player economy".
-}
-
-void CAIRessourcenManager::PauseProduction(int32 islandId, int32 guid)
-{
-    (void)islandId;
-    (void)guid;
-    // TODO: comes with the issue "Computer player economy".
-}
-
-void CAIRessourcenManager::PlanSpecialBuildings()
-{
-    // TODO: comes with the issue "Computer player economy".
-}
-
-int32 CAIRessourcenManager::GetMissingTransportShips()
-{
-    // TODO: comes with the issue "Computer player economy".
-    return 0;
-}
-
-int32 CAIRessourcenManager::GetCurrentIsland()
-{
-    // TODO: comes with the issue "Computer player economy".
-    return -1;
-}
-
-int32 CAIRessourcenManager::GetSortedCount()
-{
-    // TODO: comes with the issue "Computer player economy".
-    return 0;
-}
-
-bool CAIRessourcenManager::IsFarmOnResourceField(int32 guid)
-{
-    (void)guid;
-    // TODO: comes with the issue "Computer player economy".
-    return false;
 }
 
 bool CAICityPlaner::Serialize(CInOut& archive)
@@ -292,6 +55,32 @@ int32 CAICityPlaner::GetFirstFreeZoneIndex(int32 islandId)
     (void)islandId;
     // TODO: comes with the issue "Computer player city".
     return 0;
+}
+
+void CAICityPlaner::RemoveZonesNearBuilding(int32 islandId, CHandle* building)
+{
+    (void)islandId;
+    (void)building;
+    // TODO: comes with the issue "Computer player city".
+}
+
+void CAICityBuilder::ReserveObjectFootprint(CHandle* object)
+{
+    auto* blocking = object ? static_cast<CPropertyBlocking*>(object->GetProperty(PROPERTYTYPE_BLOCKING)) : nullptr;
+    if (!blocking)
+        return;
+    CAreaShape& shape = blocking->GetShape();
+    const RECT tiles {static_cast<LONG>(shape.GetMinX() >> 12), static_cast<LONG>(shape.GetMinZ() >> 12),
+                      static_cast<LONG>((shape.GetMaxX() >> 12) + 1), static_cast<LONG>((shape.GetMaxZ() >> 12) + 1)};
+    AddReservedZone(object->GetIslandID(), tiles);
+}
+
+void CAICityBuilder::AddReservedZone(int32 islandId, const RECT& tiles)
+{
+    // TODO: the merge with the reserved zones comes with the issue "Computer player city".
+    AICityReservedZone zone(islandId);
+    zone.m_Rec = tiles;
+    m_Reservation.push_back(zone);
 }
 
 bool CAICityBuilder::Serialize(CInOut& archive)
@@ -356,10 +145,7 @@ int32 CAICityBuilder::BuildPatternChain(int32 islandId, int32 firstGuid, int32 s
 
 bool CAICityBuilder::CanBuildOnIsland(int32 islandId, int32 guid)
 {
-    (void)islandId;
-    (void)guid;
-    // TODO: comes with the issue "Computer player city".
-    return false;
+    return m_Owner && m_Owner->IsIsland(islandId) && m_Owner->CanPayBuilding(islandId, guid);
 }
 
 void CAICityBuilder::CollectOrnamentGUIDs()
@@ -571,6 +357,19 @@ int32 CAIFarmBuilder::BuildProduction2x1(int32 productionGuid, int32 firstFarmGu
     (void)onlyPreferred;
     // TODO: comes with the issue "Computer player farms".
     return -1;
+}
+
+void CAIFarmBuilder::RemoveFarmAreaNear(const CFixedVector3& position, int32 tiles)
+{
+    (void)position;
+    (void)tiles;
+    // TODO: comes with the issue "Computer player farms".
+}
+
+void CAIFarmBuilder::OnDeleteFarmFactory(CHandle* object, int32 reason, bool own)
+{
+    // TODO: the farm areas' part comes with the issue "Computer player farms".
+    m_LastFarmRemoval = SFarmRemoval{object ? object->m_ID : 0, reason, own};
 }
 
 bool CAIPatternBuilder::Serialize(CInOut& archive)

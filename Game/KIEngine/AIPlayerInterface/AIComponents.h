@@ -5,12 +5,16 @@
 // Generated rows of least forms: every operation below that a later issue
 // builds answers its failure value until then (marked TODO: in the .cpp).
 
+#include "Game/KIEngine/AIPlayerInterface/AIBuildingList.h"
 #include "engine/base/Access.h"
+#include "engine/base/FixedVector.h"
 #include "platform/PlatformTypes.h"
+#include "platform/Rect.h"
 
 #include <vector>
 
 class CAIComputer;
+class CHandle;
 class CKIModule;
 class CProfileDataShipFight;
 
@@ -40,58 +44,6 @@ protected:
     CAIComputer* m_Owner = nullptr;
 };
 
-// The RessourcenManager: building lists, production chains and dead lists.
-// TODO: least form; its members, savegame and planning come with the issue
-// "Computer player economy".
-class CAIRessourcenManager : public CAIComponent {
-public:
-    // TODO: writes nothing until its members come.
-    bool Serialize(CInOut& archive) override;
-    void RequestCoverageBuilding(int32 islandId, int32 guid);
-    void DropCoveredEntries();
-    bool UpdateIslandBalance(int32 n);
-    void RequestMainIslandBuilding(int32 guid, int32 count);
-    void RequestProductionChain(int32 product, int32 count);
-    void CheckNeutralBuildingConnectivity(int32 guid);
-    void RequestFirstBuilding(int32 guid);
-    int32 GetCurrentGUIDCount();
-    void RemoveChainAtBuildIndex();
-    void AddSpecialProduct(int32 product);
-    void CollectOwnObjects();
-    int32 GetFarmFertility();
-    void UpdateTradeSlots(int32 islandId);
-    bool IsProductionWanted(int32 guid);
-    int32 PlaceMilitaryPattern();
-    void PlanDecorations();
-    int32 TakeNextBuilding();
-    void LimitSurplusProduction();
-    void PlanPublicBuildings();
-    void RequestBuildings(int32 guid, int32 count, int32 priority, int32 islandId, int32 kind);
-    int32 GetCurrentProduct();
-    int32 FindFactoryToOptimize();
-    void PlanDemandProduction();
-    void PlanChainOptimizations();
-    void SortPendingList();
-    void ClearFulfilledTradeSlots(int32 islandId);
-    int32 GetCurrentGUID(int32 index);
-    void PlanCityProduction();
-    int32 RequestCapacityBuilding(int32 guid, int32 islandId);
-    bool CurrentCoversBalance();
-    void RequestHarbourBuilding(int32 guid);
-    void AddBaseProductionValue(int32 amount);
-    void PauseProduction(int32 islandId, int32 guid);
-    void PlanSpecialBuildings();
-    int32 GetMissingTransportShips();
-    int32 GetCurrentIsland();
-    int32 GetSortedCount();
-    bool IsFarmOnResourceField(int32 guid);
-
-    bool m_IsLocked = false;
-    bool m_bIsUnderCalculation = false;
-    bool m_BuildHarbourMaster = false;
-    std::vector<int32> m_IgnoreProductionChain;
-};
-
 // The CityPlaner: city zones and village centres per island.
 // TODO: least form; its members, savegame and planning come with the issue
 // "Computer player city".
@@ -106,6 +58,10 @@ public:
     // The index of the first zone of the island's planned city that is not
     // in use; the zone count when all are; 0 without city or zones.
     int32 GetFirstFreeZoneIndex(int32 islandId);
+    // Drops the planned zones of the island near another player's building.
+    // TODO: the city's zones come with the issue "Computer player city";
+    // without them there is nothing to drop.
+    void RemoveZonesNearBuilding(int32 islandId, CHandle* building);
 
     int32 m_MainIslandID = -1;
     int32 m_OrientMainIsland = -1;
@@ -131,6 +87,13 @@ public:
     int32 BuildResidentBuilding(int32 islandId, int32 guid);
     int32 CountCityPatterns(int32 islandId);
     int32 FindCityBuildingPosition(int32 islandId, int32 guid, int32 patternNumber, const CAIScriptReference& slotIndex);
+    // The object's blocking footprint becomes a reserved zone of its island.
+    void ReserveObjectFootprint(CHandle* object);
+    // TODO: merging with the zones already reserved comes with the issue
+    // "Computer player city"; the rectangle is appended.
+    void AddReservedZone(int32 islandId, const RECT& tiles);
+
+    std::vector<AICityReservedZone> m_Reservation;
 };
 
 // The FarmBuilder: farms, production buildings, mines and water resources.
@@ -160,9 +123,26 @@ public:
     int32 FillFarmFields(int32 hid);
     void BuildRadiusRessource(int32 x, int32 z, int32 guid, int32 referenceHID);
     int32 BuildProduction2x1(int32 productionGuid, int32 firstFarmGuid, int32 secondFarmGuid, int32 onlyPreferred);
+    // Drops the first farm area closer than the distance (tiles) to the position.
+    // TODO: the farm areas come with the issue "Computer player farms"; there
+    // is none to drop yet.
+    void RemoveFarmAreaNear(const CFixedVector3& position, int32 tiles);
+    // One of the player's farms or factories went (own: the player removed it).
+    // TODO: giving the area's pattern nodes back comes with the issue
+    // "Computer player farms"; the last report is kept.
+    void OnDeleteFarmFactory(CHandle* object, int32 reason, bool own);
+    struct SFarmRemoval {
+        int32 m_HID = 0;
+        int32 m_Reason = 0;
+        bool m_Own = false;
+    };
+    const SFarmRemoval& GetLastFarmRemoval() const { return m_LastFarmRemoval; }
 
     bool m_IsLockedFillFarmFields = false;
     std::vector<int32> m_SpecialProducts;
+
+private:
+    SFarmRemoval m_LastFarmRemoval;
 };
 
 // The PatternBuilder: building patterns and area reservations.
@@ -288,6 +268,12 @@ public:
     bool BuildWall(int32 islandId, int32 zoneIndex, int32 wallGuid);
 
     int32 m_CurrentWallGUID = -1;
+    // Base tiles of the completed wall blocks and gates; tiles of the wall
+    // segments the player demolished.
+    // TODO: filled by the wall planning and saved with the issue "Computer
+    // player military and walls".
+    std::vector<POINT> m_WallTileList;
+    std::vector<POINT> m_DeletedWallTileList;
 };
 
 // The HarbourBuilder: harbours.

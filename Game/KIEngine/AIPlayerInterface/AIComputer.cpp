@@ -125,15 +125,6 @@ void CAIComputer::Update()
             m_TransportManager.DestroyWarshipInEmergency();
 }
 
-void CAIComputer::OnObjectRemoved(int32 reason, CHandle* object)
-{
-    (void)reason;
-    if (!object || object->m_PlayerID != m_PlayerID)
-        return;
-    // TODO: the object leaves the lists and the planning (a loss unless it
-    // is in m_IgnoreHIDEraseLst) with the issue "Computer player economy".
-}
-
 bool CAIComputer::CallFunction(CKIModule* module, int32 functionId, CScriptStack& stack, int32 /*argumentCount*/,
                                int32* result)
 {
@@ -340,11 +331,6 @@ int32 CAIComputer::ChooseNextIsland(int32 mode, int32 fertilityGuid, int32 orien
     (void)orient;
     // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
     return -1;
-}
-
-void CAIComputer::ProcessTakeOverPosition()
-{
-    // TODO: comes with the issue "Computer player economy".
 }
 
 int32 CAIComputer::RegisterKontorIsland()
@@ -731,7 +717,7 @@ const std::vector<SAINativeRow>& GetAINativeTable()
     {0x16EE30B, 2, [](CAIComputer& c, SAINativeCall& call, const int32* p, int32& r) { (void)c; (void)call; (void)p; (void)r; c.m_RessourcenManager.PauseProduction(p[2], p[1]); }},
     {0x16EF0C5, 0, [](CAIComputer& c, SAINativeCall& call, const int32* p, int32& r) { (void)c; (void)call; (void)p; (void)r; c.UnlockBaseGuids(); }},
     {0x16EF9AE, 1, [](CAIComputer& c, SAINativeCall& call, const int32* p, int32& r) { (void)c; (void)call; (void)p; (void)r; r = c.m_CityBuilder.CountCityPatterns(p[1]); }},
-    {0x16EFF3F, 1, [](CAIComputer& c, SAINativeCall& call, const int32* p, int32& r) { (void)c; (void)call; (void)p; (void)r; c.m_RessourcenManager.m_BuildHarbourMaster = p[1] != 0; }},
+    {0x16EFF3F, 1, [](CAIComputer& c, SAINativeCall& call, const int32* p, int32& r) { (void)c; (void)call; (void)p; (void)r; c.m_RessourcenManager.m_SetHarbourMasterFlag = p[1] != 0; }},
     {0x16F25CF, 4, [](CAIComputer& c, SAINativeCall& call, const int32* p, int32& r) { (void)c; (void)call; (void)p; (void)r; r = c.m_CityBuilder.FindCityBuildingPosition(p[4], p[2], p[3], Ref(call, p[1])); }},
     {0x16F4505, 1, [](CAIComputer& c, SAINativeCall& call, const int32* p, int32& r) { (void)c; (void)call; (void)p; (void)r; r = c.GetFirstKontorOnIsland(p[1]); }},
     {0x16F92C9, 0, [](CAIComputer& c, SAINativeCall& call, const int32* p, int32& r) { (void)c; (void)call; (void)p; (void)r; r = c.m_Military.m_Strategic_TargetIsland; }},

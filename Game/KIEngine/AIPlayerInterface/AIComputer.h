@@ -5,6 +5,7 @@
 // them back to itself.
 
 #include "Game/KIEngine/AIPlayerInterface/AIComponents.h"
+#include "Game/KIEngine/AIPlayerInterface/AIRessourcenManager.h"
 #include "Game/KIEngine/KIAPI.h"
 #include "engine/base/Access.h"
 #include "engine/base/FixedVector.h"
@@ -46,8 +47,24 @@ public:
     // The once-per-game-second step.
     void Update();
 
+    // --- Ground services and the game's notifications ----------------------
+    // Rectangles are tile rectangles (x0, z0, x1, z1), right and bottom exclusive.
+    void DemolishObject(CHandle* object);
+    void DemolishObjectByHID(int32 hid);
+    // The farm fields in the rectangle, of any owner.
+    void DemolishObjectsInRect(int32 islandId, const RECT& tiles);
+    void ClearBuildRect(int32 islandId, const RECT& tiles, bool nearCentre, bool keepMarketPlace);
+    void ClearAroundPoint(int32 islandId, int32 x, int32 z, int32 radius);
+    bool CanAffordOnIsland(int32 islandId, int32 guid);
+    bool CanPayBuilding(int32 islandId, int32 guid);
+    // All or nothing; the island's demand flags are set from the goods either way.
+    bool PayBuilding(int32 islandId, int32 guid);
     // The object goes (reason: why); nothing for another player's object.
     void OnObjectRemoved(int32 reason, CHandle* object);
+    // Another player's trading post, market house or market place came.
+    void OnForeignObjectBuilt(CHandle* object);
+    // The player took the object over.
+    void OnObjectTakenOver(CHandle* object);
     // An object of the player was destroyed by the attacker (0 or a HID).
     // TODO: the reaction (lists, planning, revenge) comes with the issue
     // "Computer player economy"; the last report is kept.

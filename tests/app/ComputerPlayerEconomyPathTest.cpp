@@ -1,0 +1,139 @@
+// The computer player's planning cycle in the program's game: the bundled
+// AIMain collects player 1's objects, asks for houses and the iron and wheat
+// chains, sorts them and takes the next one each game second; the cycle
+// leaves the stock alone, paying takes the costs from it, a cleared farm
+// field is no loss, and a saved game goes on like the one it was saved from.
+
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/Handle.h"
+#include "Game/Island/Island.h"
+#include "Game/Island/Warehouse.h"
+#include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
+#include "Game/KIEngine/KIControlEngine.h"
+#include "Game/Player.h"
+#include "data/AssetDefinitions.h"
+#include "data/PropertyGroupsEstate.h"
+#include "platform/WideString.h"
+
+#include "LevelStartTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr int32 kPlayer = 1;
+constexpr int32 kIsland = 2;
+constexpr int32 kHouse = 102001;
+constexpr int32 kField = 103002;
+
+class ComputerPlayerEconomyPathTest : public CLevelStartFixture {
+protected:
+    CAIComputer* Computer() const
+    {
+        CKIControlEngine* ai = m_Control->m_GameEngine ? m_Control->m_GameEngine->GetKIControlEngine() : nullptr;
+        return ai ? ai->GetComputerPlayer(kPlayer) : nullptr;
+    }
+    CWarehouse* Stock() const { return World()->GetIsland(kIsland)->GetWarehouse(kPlayer); }
+    std::vector<int32> Goods() const
+    {
+        std::vector<int32> goods;
+        for (int32 product = 0; product < 68; ++product)
+            goods.push_back(Stock()->GetStock(product));
+        return goods;
+    }
+};
+
+TEST_F(ComputerPlayerEconomyPathTest, TheBundledPlayerPlansEachSecondAndPaysOnlyWhenAsked)
+{
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    CAIComputer* computer = Computer();
+    ASSERT_NE(computer, nullptr);
+    ASSERT_NE(Stock(), nullptr);
+    const std::vector<int32> goodsBefore = Goods();
+    // The first cycle comes once AIPlan has answered AIMain's first round.
+    const CAIRessourcenManager& manager = computer->m_RessourcenManager;
+    for (int32 tick = 0; tick < 300 && manager.m_CurBuildIndex == -1; ++tick)
+        ASSERT_TRUE(Tick());
+    ASSERT_GT(manager.m_UniqueChainID, 0) << "AIMain's requests reached the manager";
+    ASSERT_FALSE(manager.m_CurrentBuildingList.m_Sorted.empty());
+    // The sorted list is in priority order and the current entry was its head.
+    const std::vector<BuildingListEntry>& sorted = manager.m_CurrentBuildingList.m_Sorted;
+    for (size_t i = 1; i < sorted.size(); ++i)
+        EXPECT_GE(sorted[i - 1].m_Priority, sorted[i].m_Priority) << i;
+    EXPECT_GE(manager.m_CurrentEntry.m_Priority, sorted.front().m_Priority);
+    EXPECT_FALSE(manager.m_CurrentEntry.m_GUIDs.empty());
+    EXPECT_EQ(manager.m_CurBuildIndex, 0);
+    // The own objects were collected.
+    EXPECT_FALSE(manager.m_TempHNDList.empty());
+
+    // 60 game seconds of cycles: the requests go on, the stock is untouched.
+    const int32 chainsAfterFirst = manager.m_UniqueChainID;
+    for (int32 tick = 0; tick < 600; ++tick)
+        ASSERT_TRUE(Tick());
+    EXPECT_GT(manager.m_UniqueChainID, chainsAfterFirst);
+    EXPECT_EQ(Goods(), goodsBefore);
+
+    // Paying for the next house takes exactly its costs from island 2.
+    CPlayer* player = m_Control->m_GameEngine->GetPlayer(kPlayer);
+    const CPropertyDataBuildCost* cost = CAssetDefinitions::GetInstance()->FindByGUID(kHouse)->GetBuildCost();
+    player->SetResource(0, 1000);
+    Stock()->ChangeStock(1, 10);
+    std::vector<int32> expected = Goods();
+    for (int32 product = 1; product < 68; ++product)
+        expected[static_cast<size_t>(product)] -= cost->GetProductCost(product, SFeatureList());
+    ASSERT_TRUE(computer->PayBuilding(kIsland, kHouse));
+    EXPECT_EQ(Goods(), expected);
+    EXPECT_EQ(player->GetResource(0), 1000 - cost->GetMoneyCost(SFeatureList()));
+
+    // A farm field of the player cleared from a rectangle is no loss.
+    CHandle* kontor = GetHandleByHID(World()->GetIsland(kIsland)->GetWarehouseHID(kPlayer), World());
+    ASSERT_NE(kontor, nullptr);
+    const CFixedVector3 at(kontor->m_Position.m_x + 6 * 4096, 0, kontor->m_Position.m_z - 6 * 4096);
+    const int32 field = World()->CreateObjectHID("", 0, "", kPlayer, &at, 0, kField, 0, 0);
+    ASSERT_NE(GetHandleByHID(field, World()), nullptr);
+    computer->m_RessourcenManager.SetProovePublicBuilding(107002, true);
+    const size_t reserved = computer->m_CityBuilder.m_Reservation.size();
+    const LONG x = static_cast<LONG>(at.m_x >> 12);
+    const LONG z = static_cast<LONG>(at.m_z >> 12);
+    computer->DemolishObjectsInRect(kIsland, RECT {x - 1, z - 1, x + 2, z + 2});
+    EXPECT_EQ(GetHandleByHID(field, World()), nullptr);
+    EXPECT_TRUE(computer->m_RessourcenManager.m_ProovePublicBuilding.at(107002));
+    EXPECT_EQ(computer->m_CityBuilder.m_Reservation.size(), reserved);
+    for (int32 tick = 0; tick < 20; ++tick)
+        ASSERT_TRUE(Tick());
+}
+
+TEST_F(ComputerPlayerEconomyPathTest, ASavedGameWithItsEconomyGoesOnAlike)
+{
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    for (int32 tick = 0; tick < 300 && Computer()->m_RessourcenManager.m_UniqueChainID == 0; ++tick)
+        ASSERT_TRUE(Tick());
+    ASSERT_GT(Computer()->m_RessourcenManager.m_UniqueChainID, 0);
+    std::filesystem::create_directories("savegames");
+    ASSERT_TRUE(WriteSavegame("savegames/economy.sww", true));
+    const int32 savedChains = Computer()->m_RessourcenManager.m_UniqueChainID;
+    std::vector<std::string> ranTexts;
+    const std::vector<STickRecord> ran = RecordTicks(30, &ranTexts);
+    const int32 ranChains = Computer()->m_RessourcenManager.m_UniqueChainID;
+    End();
+
+    ASSERT_TRUE(Start(u"savegames/economy.sww"));
+    ASSERT_NE(Computer(), nullptr);
+    EXPECT_EQ(Computer()->m_RessourcenManager.m_UniqueChainID, savedChains);
+    std::vector<std::string> loadedTexts;
+    const std::vector<STickRecord> loaded = RecordTicks(30, &loadedTexts);
+    ASSERT_EQ(loaded.size(), ran.size());
+    for (size_t i = 0; i < ran.size(); ++i) {
+        EXPECT_EQ(loaded[i].m_ChecksumIncrement, ran[i].m_ChecksumIncrement) << "tick " << i;
+        ASSERT_TRUE(ranTexts[i] == loadedTexts[i]) << "tick " << i;
+    }
+    EXPECT_EQ(Computer()->m_RessourcenManager.m_UniqueChainID, ranChains);
+}
+
+} // namespace

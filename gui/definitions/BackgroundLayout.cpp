@@ -488,14 +488,14 @@ void CBackgroundLayout::ComputeLayout()
     const int32 columns = std::max(definition->m_XSize, 0);
     const int32 rows = std::max(definition->m_YSize, 0);
     const int32 icons = std::max(definition->m_IconCount, 0);
-    const int32 grid = columns * rows;
-    // Cells of the grid without an icon read count as empty cells.
-    const int32 cells = std::max(icons, grid);
-    if (static_cast<int32>(m_IconRects.size()) < cells)
-        m_IconRects.resize(static_cast<size_t>(cells), RECT{0, 0, 0, 0});
+    const int64 grid = static_cast<int64>(columns) * rows;
+    // Rectangles only for the icons read: grid cells without one are empty
+    // cells, placed nowhere, so a huge header costs nothing.
+    if (static_cast<int32>(m_IconRects.size()) < icons)
+        m_IconRects.resize(static_cast<size_t>(icons), RECT{0, 0, 0, 0});
     RECT filler{0, 0, 0, 0};
     bool haveFiller = false;
-    for (int32 i = 0; i < cells; ++i) {
+    for (int32 i = 0; i < icons; ++i) {
         m_IconRects[static_cast<size_t>(i)] = GetIconRect(CellAt(*definition, i));
         const RECT& rect = m_IconRects[static_cast<size_t>(i)];
         if (!haveFiller && (rect.left != 0 || rect.top != 0 || rect.right != 0 || rect.bottom != 0)) {
@@ -503,54 +503,52 @@ void CBackgroundLayout::ComputeLayout()
             haveFiller = true;
         }
     }
-    for (int32 i = 0; i < cells; ++i) {
+    for (int32 i = 0; i < icons; ++i) {
         if ((CellAt(*definition, i).m_Flags & CBackgroundIcon::kSpacer) != 0)
             m_IconRects[static_cast<size_t>(i)] = filler;
     }
-    if (cells > 0) {
+    if (icons > 0) {
         definition->m_LayoutSize[0] = m_IconRects[0].right;
         definition->m_LayoutSize[1] = m_IconRects[0].bottom;
     }
-    for (int32 r = 0; r < rows; ++r) {
+    for (int32 r = 0; r < rows && static_cast<int64>(r) * columns < icons; ++r) {
+        const int32 first = r * columns;
+        const int32 end = static_cast<int32>(std::min<int64>(static_cast<int64>(first) + columns, icons));
         int32 fixed = 0;
         int32 fills = 0;
-        for (int32 c = 0; c < columns; ++c) {
-            const int32 i = r * columns + c;
+        for (int32 i = first; i < end; ++i) {
             const RECT& rect = m_IconRects[static_cast<size_t>(i)];
             if (CellAt(*definition, i).IsFillAcross())
                 ++fills;
             else
                 fixed += rect.right - rect.left;
         }
-        for (int32 c = 0; c < columns; ++c) {
-            const int32 i = r * columns + c;
+        for (int32 i = first; i < end; ++i) {
             RECT& rect = m_IconRects[static_cast<size_t>(i)];
             if (CellAt(*definition, i).IsFillAcross())
                 rect.right = (m_Size[0] - fixed) / fills;
-            if (c > 0) {
+            if (i > first) {
                 const int32 previous = m_IconRects[static_cast<size_t>(i - 1)].right;
                 rect.left += previous;
                 rect.right += previous;
             }
         }
     }
-    for (int32 c = 0; c < columns; ++c) {
+    for (int32 c = 0; c < columns && c < icons; ++c) {
         int32 fixed = 0;
         int32 fills = 0;
-        for (int32 r = 0; r < rows; ++r) {
-            const int32 i = r * columns + c;
+        for (int64 i = c; i < icons && i < grid; i += columns) {
             const RECT& rect = m_IconRects[static_cast<size_t>(i)];
-            if (CellAt(*definition, i).IsFillDown())
+            if (CellAt(*definition, static_cast<int32>(i)).IsFillDown())
                 ++fills;
             else
                 fixed += rect.bottom - rect.top;
         }
-        for (int32 r = 0; r < rows; ++r) {
-            const int32 i = r * columns + c;
+        for (int64 i = c; i < icons && i < grid; i += columns) {
             RECT& rect = m_IconRects[static_cast<size_t>(i)];
-            if (CellAt(*definition, i).IsFillDown())
+            if (CellAt(*definition, static_cast<int32>(i)).IsFillDown())
                 rect.bottom = (m_Size[1] - fixed) / fills;
-            if (r > 0) {
+            if (i >= columns) {
                 const int32 above = m_IconRects[static_cast<size_t>(i - columns)].bottom;
                 rect.top += above;
                 rect.bottom += above;
@@ -583,26 +581,28 @@ SGUISize CBackgroundLayout::GetPreferredSize(const SGUISize& available) const
         return available;
     const int32 columns = std::max(definition->m_XSize, 0);
     const int32 rows = std::max(definition->m_YSize, 0);
+    const int32 icons = std::max(definition->m_IconCount, 0);
+    const int64 grid = static_cast<int64>(columns) * rows;
+    // Grid cells without an icon read are empty and count as size 0.
     int32 width = 0;
     int32 height = 0;
     bool across = false;
     bool down = false;
-    for (int32 r = 0; r < rows; ++r) {
+    for (int32 r = 0; r < rows && static_cast<int64>(r) * columns < icons; ++r) {
         int32 sum = 0;
-        for (int32 c = 0; c < columns; ++c) {
-            const CBackgroundIcon& cell = CellAt(*definition, r * columns + c);
-            const RECT rect = GetIconRect(cell);
-            sum += rect.right;
+        const int64 end = std::min<int64>(static_cast<int64>(r) * columns + columns, icons);
+        for (int64 i = static_cast<int64>(r) * columns; i < end; ++i) {
+            const CBackgroundIcon& cell = CellAt(*definition, static_cast<int32>(i));
+            sum += GetIconRect(cell).right;
             across = across || cell.IsFillAcross();
         }
         width = std::max(width, sum);
     }
-    for (int32 c = 0; c < columns; ++c) {
+    for (int32 c = 0; c < columns && c < icons; ++c) {
         int32 sum = 0;
-        for (int32 r = 0; r < rows; ++r) {
-            const CBackgroundIcon& cell = CellAt(*definition, r * columns + c);
-            const RECT rect = GetIconRect(cell);
-            sum += rect.bottom;
+        for (int64 i = c; i < icons && i < grid; i += columns) {
+            const CBackgroundIcon& cell = CellAt(*definition, static_cast<int32>(i));
+            sum += GetIconRect(cell).bottom;
             down = down || cell.IsFillDown();
         }
         height = std::max(height, sum);

@@ -184,6 +184,26 @@ TEST_F(BackgroundLayoutTest, MissingCellsAreEmpty)
     EXPECT_TRUE(layout->HitTest(POINT{20, 5}));
 }
 
+TEST_F(BackgroundLayoutTest, AHugeHeaderCostsOnlyTheIconsRead)
+{
+    const std::string file = m_Files.Write(
+        "huge.bg2", "<BackgroundDefinitions><i><m_XSize>8191</m_XSize><m_YSize>8191</m_YSize><IconList>"
+                    "<i><FileID>1</FileID></i><i><FileID>2</FileID></i></IconList></i>"
+                    "<i><m_XSize>16383</m_XSize><m_YSize>16383</m_YSize></i></BackgroundDefinitions>");
+    CBackgroundLayout* layout = m_Manager->CreateLayout();
+    ASSERT_TRUE(layout->Load(file.c_str()));
+    const CBackgroundDefinition& huge = layout->GetCurrentBackground();
+    EXPECT_EQ(huge.m_XSize, 8191);
+    EXPECT_EQ(huge.m_IconCount, 2);
+    EXPECT_EQ(layout->GetIconRects().size(), 2u);
+    EXPECT_EQ(layout->GetIconRects()[1].left, 16);
+    EXPECT_EQ(layout->GetPreferredSize(SGUISize{10, 10}).m_Width, 24);
+    // 14 bits signed: 16383 is -1, no cell at all.
+    ASSERT_TRUE(layout->SelectBackground(1));
+    EXPECT_EQ(layout->GetCurrentBackground().m_XSize, -1);
+    EXPECT_EQ(layout->GetPreferredSize(SGUISize{10, 10}).m_Width, 0);
+}
+
 TEST_F(BackgroundLayoutTest, SelectAndFind)
 {
     CBackgroundLayout* layout = MakeBackground(1, 1, {{1, 0}});

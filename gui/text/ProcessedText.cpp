@@ -230,9 +230,23 @@ void CProcessedText::Draw(const RECT& rect, const RECT& clip, const SGUIPointF& 
                     record.m_Colour = colour;
                     GetIconManager()->DrawIcon(record);
                 } else if (part->m_Texture != 0) {
-                    renderer->PushClipRect(clip);
-                    renderer->DrawRect(place, part->m_Texture, colour, noCoordinates, 0, 256);
-                    renderer->PopClipRect();
+                    CTextPart* texture = const_cast<CTextPart*>(part);
+                    if ((part->m_Width <= 1 && part->m_Height <= 1)) {
+                        // The size is not known yet: asked for instead of drawing.
+                        const SGUISize size = renderer->GetTextureInfo(part->m_Texture);
+                        texture->m_Width = size.m_Width;
+                        texture->m_Height = size.m_Height;
+                    } else if (!Meets(place, clip)) {
+                        if (part->m_TextureLoaded) {
+                            renderer->ReleaseTexture(part->m_Texture);
+                            texture->m_TextureLoaded = false;
+                        }
+                    } else {
+                        renderer->PushClipRect(clip);
+                        renderer->DrawRect(place, part->m_Texture, colour, noCoordinates, 0, 256);
+                        renderer->PopClipRect();
+                        texture->m_TextureLoaded = true;
+                    }
                 } else if (part->m_Image != nullptr) {
                     part->m_Image->DrawCell(
                         SGUIRectF{static_cast<float>(place.left), static_cast<float>(place.top),

@@ -197,6 +197,27 @@ TEST_F(TextProcessorTest, QueriesAndDrawing)
     EXPECT_EQ(m_Renderer.CallsOf("DrawText").size(), 2u);
     EXPECT_EQ(m_Renderer.CallsOf("DrawRect").size(), 1u);
 
+    // A texture part: its size asked for first, drawn, released once outside the clip.
+    CTextPart* picture = m_Parts.Allocate();
+    picture->Reset();
+    picture->m_Texture = 77;
+    picture->m_Width = 1;
+    picture->m_Height = 1;
+    m_Renderer.m_TextureSizes[77] = {20, 10};
+    m_Text.m_Lines[0]->m_Parts.push_back(picture);
+    const RECT inside{0, 0, 1280, 1024};
+    const RECT outside{900, 900, 1000, 1000};
+    m_Renderer.m_Calls.clear();
+    m_Text.Draw(RECT{10, 10, 510, 110}, inside, {1, 1}, {}, nullptr);
+    EXPECT_EQ(m_Renderer.CallsOf("GetTextureInfo").size(), 1u);
+    EXPECT_EQ(picture->m_Width, 20);
+    m_Text.Draw(RECT{10, 10, 510, 110}, inside, {1, 1}, {}, nullptr);
+    EXPECT_TRUE(picture->m_TextureLoaded);
+    m_Renderer.m_Calls.clear();
+    m_Text.Draw(RECT{10, 10, 510, 110}, outside, {1, 1}, {}, nullptr);
+    m_Text.Draw(RECT{10, 10, 510, 110}, outside, {1, 1}, {}, nullptr);
+    EXPECT_EQ(m_Renderer.CallsOf("ReleaseTexture").size(), 1u);
+
     CProcessedText empty;
     m_Renderer.m_Calls.clear();
     empty.Draw(RECT{10, 10, 510, 110}, RECT{0, 0, 1280, 1024}, {1, 1}, {}, &cursor);

@@ -1,6 +1,11 @@
 #include "gui/text/TextProcessor.h"
 
+#include "gui/core/GUICore.h"
 #include "gui/core/GUIScreen.h"
+#include "gui/definitions/IconSheet.h"
+#include "gui/managers/GFXManager.h"
+#include "gui/text/IconManager.h"
+#include "tests/gui/GUITestFiles.h"
 #include "gui/text/FontContainer.h"
 #include "tests/gui/RecordingRenderer.h"
 
@@ -223,5 +228,47 @@ TEST_F(TextProcessorTest, QueriesAndDrawing)
     empty.Draw(RECT{10, 10, 510, 110}, RECT{0, 0, 1280, 1024}, {1, 1}, {}, &cursor);
     EXPECT_TRUE(m_Renderer.CallsOf("DrawText").empty());
     ASSERT_EQ(m_Renderer.CallsOf("DrawRect").size(), 1u);
+}
+TEST_F(TextProcessorTest, ARightMarginIconNarrowsOnlyTheLinesBesideIt)
+{
+    ASSERT_TRUE(CreateGUICore());
+    GUITempDir files;
+    CGFXManager* gfx = CGUICore::GetInstance()->GetGFXManager();
+    gfx->SetIconMapPath(files.Path("none.xml").c_str());
+    ASSERT_NE(gfx->GetIconContainer("margin.png", 40, 20, true, 9, true, false), nullptr);
+    const std::string icons = files.Write(
+        "icons.xml", "<Icons><i><GUID>987654321</GUID><Icons><i><IconFileID>9</IconFileID><IconIndex>0</IconIndex>"
+                     "<VariationID>0</VariationID></i></Icons></i></Icons>");
+    ASSERT_TRUE(GetIconManager()->Load(icons.c_str()));
+    const CGUIScreen* screen = CGUIScreen::GetInstance();
+    POINT iconSize{40, 20};
+    screen->GUIToScreen(iconSize.x, iconSize.y);
+
+    const std::u16string words = u"one two three four five six seven eight nine ten one two three four five six";
+    const int32 width = Width(u"one two three four") + iconSize.x;
+    CTextFormat format;
+    format.m_Flags = CTextFormat::kWidthLimit | CTextFormat::kLineBreak;
+    CTextProcessor processor(m_Parts, m_Lines);
+    processor.Begin(words, SGUISize{width, 400}, format, m_Text, &m_Font);
+    processor.AddRightIcon(987654321, 0);
+    processor.ProcessPlain();
+    ASSERT_EQ(m_Text.m_MarginIcons.size(), 1u);
+    const RECT icon = m_Text.m_MarginIcons[0].m_Rect;
+    EXPECT_EQ(icon.left, width - iconSize.x);
+    bool wideLineBelow = false;
+    for (const CTextLine* line : m_Text.m_Lines) {
+        const bool beside = line->m_Rect.top < icon.bottom;
+        for (const CTextPart* part : line->m_Parts) {
+            if (beside)
+                EXPECT_LE(part->m_X + Width(std::u16string(part->m_Text.substr(0, part->m_Text.find(u' ')))),
+                          icon.left);
+            else if (part->Right() > icon.left)
+                wideLineBelow = true;
+        }
+    }
+    EXPECT_TRUE(wideLineBelow);
+    GetIconManager()->RemoveGUIDRange(987654321, 987654321);
+    m_Text.Free(m_Lines, m_Parts);
+    DeleteGUICore();
 }
 } // namespace

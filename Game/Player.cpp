@@ -537,8 +537,8 @@ void CPlayer::AddResource(int32 index, int64 whole)
         m_GameEngine->GetActivationManager()->m_Changed = true;
     if (IsLocalPlayer()) {
         const char* sequence = "data/config/gui/sequences/firstTimeVisible.xml";
-        CGUISequenceManager::StartSequence(sequence, "INFOBAR_HONOUR_ICON", "complete");
-        CGUISequenceManager::StartSequence(sequence, "DIPLOMACY_HONOUR_ICON", "complete");
+        CGUISequenceManager::StartOnCore(sequence, "complete", "INFOBAR_HONOUR_ICON");
+        CGUISequenceManager::StartOnCore(sequence, "complete", "DIPLOMACY_HONOUR_ICON");
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/base/FixedVector.h"
 #include "engine/base/InOut.h"
 #include "engine/base/ZQString.h"
+#include "gui/text/TextFormat.h"
 #include "platform/PlatformTypes.h"
 
 // One entry of the player's in-game message queue. The member names are the
@@ -59,26 +60,6 @@ public:
     // m_EventPosition (m_Flag3).
     BYTE m_Flag2 = 0;
     BYTE m_Flag3 = 0;
-};
-
-// The text engine's format record; -1 means "not given".
-class CTextFormat
-{
-public:
-    CTextFormat() { Construct(); }
-    void Construct();
-
-    int32 m_ID = -1;
-    int32 m_Value0 = 0;
-    CZQStringW m_Text;
-    uint32 m_Flags = 0;
-    int32 m_Unset1[5] = {-1, -1, -1, -1, -1};
-    int32 m_Value1 = 0;
-    int32 m_Value2 = -1;
-    int32 m_Values3[3] = {};
-    int32 m_Unset2[5] = {-1, -1, -1, -1, -1};
-    CZQString m_FontName;
-    int32 m_Values4[2] = {};
 };
 
 // A 32-bit value from the C run-time generator (15 bits a call): three

@@ -33,6 +33,8 @@
 #include "gui/core/GUIScreen.h"
 #include "gui/core/TextEngine.h"
 #include "gui/input/KeyDef.h"
+#include "gui/managers/GFXManager.h"
+#include "gui/text/FontContainer.h"
 #include "gui/widgets/ToolTipManager.h"
 #include "menus/MainControlListeners.h"
 #include "menus/TextTagProcessor.h"
@@ -253,6 +255,9 @@ void CMainControl::Init()
         }
         core->GetInputEngine().Init();
         core->GetInputEngine().SetClient(this);
+        // The renderer is installed by now: fonts and icon textures may be made.
+        SetFontsAllowed(true);
+        CGFXManager::SetLoadIconsAtOnce(true);
     }
     if (m_RootDispatcher != nullptr && (m_Observer == nullptr || m_Observer->OnCreate("MenuDispatcher"))) {
         CDispatcherMenuManager* menu =
@@ -262,6 +267,10 @@ void CMainControl::Init()
     }
     if (m_ToolTipListener == nullptr)
         m_ToolTipListener = Create<CToolTipListener>("ToolTipListener");
+    // TODO: the menu manager's Init (backgrounds.bin and the control
+    // creator) comes before the icon file map once its dialogs are loaded.
+    if (core != nullptr && core->GetGFXManager() != nullptr)
+        core->GetGFXManager()->ReloadIconFileMap();
     // TODO: the layer's environment part, the GUI core's icon list
     // "data/config/game/icons.xml", its settings and its pointer to the main
     // control, once the layer and the GUI core have them.

@@ -612,8 +612,15 @@ void CMainControl::ResetMainMenu(bool reload)
 
 void CMainControl::PreInitGame()
 {
-    // TODO: least form (user-interface start, no issue yet): the in-game
-    // windows, fonts and music are prepared once; headless nothing is.
+    if (m_PreInitDone)
+        return;
+    // TODO: least form (user-interface start, no issue yet): the loading
+    // screen's steps, the GUI definitions ("Before preload UI"), fonts and
+    // music come with their issues; the icon definitions are loaded here.
+    CMemoryLog::Instance().LogFootprint("Before preload Icons", false);
+    if (CGUICore* core = CGUICore::GetInstance())
+        core->LoadIconFile();
+    CMemoryLog::Instance().LogFootprint("After preload Icons", false);
     m_PreInitDone = 1;
 }
 

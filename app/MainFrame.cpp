@@ -4,6 +4,7 @@
 #include "app/MainControl.h"
 #include "engine/services/Timer.h"
 #include "gui/core/GUICore.h"
+#include "gui/managers/GFXManager.h"
 #include "gui/core/GUIScreen.h"
 #include "data/AssetDefinitions.h"
 #include "data/PropertyGroupsBalancing.h"
@@ -191,10 +192,13 @@ void CMainFrame::OnSize(uint32 sizeType, int32 width, int32 height)
         CGUIScreen* screen = CGUIScreen::GetInstance();
         screen->SetScreenSize(width, height);
         screen->SetAspectRatio(static_cast<float>(width) / static_cast<float>(height));
-        if (CGUICore* core = CGUICore::GetInstance())
+        if (CGUICore* core = CGUICore::GetInstance()) {
             core->RefreshRenderTargets();
+            if (CGFXManager* graphics = core->GetGFXManager())
+                graphics->InvalidateFonts();
+        }
     }
-    // TODO: the GUI's graphics manager, the abstraction layer's view and the
+    // TODO: the abstraction layer's view and the
     // console take the new size (height / width for the layer, half the
     // height for the console), and the GUI lays its windows out again, once
     // those exist.

@@ -1,9 +1,12 @@
 #pragma once
-// Expands the tags of GUI strings (icons by GUID, player names, numbers).
+// Expands the game's tags of GUI strings (icons by GUID, player names,
+// numbers): the game's text-tag interface.
 //
-// TODO: least form for the main control, which makes it for the text
-// engine: no tag is expanded yet.
+// TODO: least form (issue of the game's text tags): the 351 tag names and
+// their expansion are not registered yet, so no tag is expanded.
 
-class CTextTagProcessor
+#include "gui/text/TextEngineInterface.h"
+
+class CTextTagProcessor : public CTextEngineInterface
 {
 };

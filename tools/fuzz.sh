@@ -73,6 +73,8 @@ copy_seeds FuzzGrammarTable "$game/ai" -name '*.cgt'
 copy_seeds FuzzImageDDS "$game/graphics" -name '*.dds'
 copy_seeds FuzzImagePNG "$game/graphics" -name '*.png'
 copy_seeds FuzzImageTGA "$game/graphics" -name '*.tga'
+copy_seeds FuzzBackgroundFile "$game/config/gui" -name '*.bg2'
+copy_seeds FuzzGUISequence "$game/config/gui" -name '*.xml'
 copy_seeds FuzzModelFile "$game/graphics" '(' -name '*.model' -o -name '*.anim' ')'
 
 run_target() {

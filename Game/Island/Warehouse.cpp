@@ -412,5 +412,5 @@ void ShowInfoBarMaterialIcon(int32 material)
     if (material < 0 || material >= 5)
         return;
     CGUIListenerHelper::GetInstance();
-    CGUISequenceManager::PlaySequence("data/config/gui/sequences/firstTimeVisible.xml", kIcons[material], "complete");
+    CGUISequenceManager::StartOnCore("data/config/gui/sequences/firstTimeVisible.xml", "complete", kIcons[material]);
 }

@@ -22,7 +22,7 @@
 #include "Game/Island/Warehouse.h"
 #include "engine/services/Logger.h"
 #include "csl/CSLModule.h"
-#include "gui/managers/IconManager.h"
+#include "gui/text/IconManager.h"
 #include "pathplanner/PathplannerEngine.h"
 #include "sound/SoundManager.h"
 
@@ -224,7 +224,7 @@ bool CKIAPI::CallOutputFunction(CKIModule* module, int32 functionId, CScriptStac
         message.m_islandID = module ? module->GetIslandID() : -1;
         message.m_GUID = objectGUID;
         SetMessagePosition(message, object, world, module ? module->GetIslandID() : -1);
-        if (!CIconManager::GetInstance().HasIconForGUID(text))
+        if (!GetIconManager()->HasIcon(CIconKey{text, 0}))
             message.m_GUID2 = objectGUID;
         if (text == kFlaggedMessageText) {
             message.m_Flag2 = 1;

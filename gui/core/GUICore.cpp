@@ -15,6 +15,7 @@
 #include "gui/managers/GFXManager.h"
 #include "gui/managers/GUIEvent.h"
 #include "gui/managers/GameGUIManager.h"
+#include "gui/text/IconManager.h"
 #include "gui/managers/MenuManager.h"
 #include "gui/widgets/ToolTipManager.h"
 #include "platform/Thread.h"
@@ -105,7 +106,7 @@ bool CGUICore::ResetGUI(bool hideGUI)
     for (CGUIListener* listener : m_ListenerList)
         listener->Reset();
     m_MenuManager->UnloadDialogs(false);
-    m_SequenceManager.StopAll();
+    m_SequenceManager.DropAllInstances();
     ClearQueues();
     delete m_ConfigDoc;
     m_ConfigDoc = new CConfigDoc;
@@ -113,6 +114,20 @@ bool CGUICore::ResetGUI(bool hideGUI)
     if (hideGUI)
         return GetGameGUIManager()->ShowRemembered();
     return loaded;
+}
+
+void CGUICore::ReleaseGraphicsGroup(int32 group)
+{
+    m_LastReleasedGraphicsGroup = group;
+    if (m_GFXManager != nullptr)
+        m_GFXManager->ReleaseGroup(group);
+}
+
+void CGUICore::LoadIconFile()
+{
+    const CZQStringW path(m_LocalisationSettings.GetIconDefinitionsPath());
+    GetIconManager()->Load(path.GetString());
+    GetIconManager()->PreloadFirst();
 }
 
 CMenuManager* CGUICore::GetMenuManager()

@@ -167,10 +167,11 @@ public:
     void RenderFrame();
     int32 GetFramesRendered() const { return m_FramesRendered; }
     // The graphics containers of a group release their render resources.
-    // TODO: least form (issue "GUI graphics, text layout and animation
-    // services"): no graphics container exists; the group asked for is recorded.
-    void ReleaseGraphicsGroup(int32 group) { m_LastReleasedGraphicsGroup = group; }
+    void ReleaseGraphicsGroup(int32 group);
     int32 GetLastReleasedGraphicsGroup() const { return m_LastReleasedGraphicsGroup; }
+    // The icon definitions of the localisation settings into the icon
+    // manager, then the first icon's file is loaded.
+    void LoadIconFile();
 
 private:
     struct SQueuedMessage

@@ -1,5 +1,7 @@
 #include "gui/core/GUIElementMap.h"
 
+#include <algorithm>
+
 #include "gui/core/GUICore.h"
 
 #include <cstdarg>
@@ -34,6 +36,26 @@ CGUIWnd::~CGUIWnd()
 {
     if (CGUICore* core = CGUICore::GetInstance())
         core->AddDeadWindow(this);
+}
+
+void CGUIWnd::AddSequence(int32 id, bool blocking)
+{
+    if (std::find(m_SequenceIds.begin(), m_SequenceIds.end(), id) == m_SequenceIds.end())
+        m_SequenceIds.push_back(id);
+    if (blocking && std::find(m_BlockingSequenceIds.begin(), m_BlockingSequenceIds.end(), id) ==
+                        m_BlockingSequenceIds.end())
+        m_BlockingSequenceIds.push_back(id);
+}
+
+void CGUIWnd::RemoveSequence(int32 id)
+{
+    std::erase(m_SequenceIds, id);
+    std::erase(m_BlockingSequenceIds, id);
+}
+
+void CGUIWnd::RemoveBlockingSequence(int32 id)
+{
+    std::erase(m_BlockingSequenceIds, id);
 }
 
 void CGUIWnd::SetVisible(bool visible, bool argument2, bool argument3)

@@ -14,6 +14,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 class CGUIEvent;
 
@@ -42,9 +43,22 @@ public:
     // window events…"): no child is marked, so nothing is removed.
     virtual int32 RemoveMarkedChildren() { return 0; }
 
+    // The sequence instances that play on the window; blocking ones are in
+    // the second list too.
+    void AddSequence(int32 id, bool blocking);
+    void RemoveSequence(int32 id);
+    // TODO: the postponed hide of the window and its ancestors comes with the
+    // window base (issue "GUI window base, element map, warning log, window
+    // events…"); until then hides are never postponed and only the id goes.
+    void RemoveBlockingSequence(int32 id);
+    const std::vector<int32>& GetSequenceIds() const { return m_SequenceIds; }
+    const std::vector<int32>& GetBlockingSequenceIds() const { return m_BlockingSequenceIds; }
+
 private:
     std::string m_AccessID;
     bool m_Visible = false;
+    std::vector<int32> m_SequenceIds;
+    std::vector<int32> m_BlockingSequenceIds;
 };
 
 class CGUIWndButton : public CGUIWnd

@@ -8,6 +8,8 @@
 // and processed texts come with the GUI core issue.
 
 #include "engine/base/ZQString.h"
+#include "engine/services/FreeingObjectPool.h"
+#include "gui/text/ProcessedText.h"
 #include "platform/PlatformTypes.h"
 
 class CTextEngine
@@ -38,7 +40,15 @@ public:
     void SetLanguageFolder(const CZQString& folder) { m_LanguageFolder = folder; }
     const CZQString& GetLanguageFolder() const { return m_LanguageFolder; }
 
+    // The pools of the processed texts' lines and parts.
+    // TODO: the tag parser that drives the text processor over them comes
+    // with the issue "Text engine".
+    CFreeingObjectPool<CTextPart>& GetPartPool() { return m_Parts; }
+    CFreeingObjectPool<CTextLine>& GetLinePool() { return m_Lines; }
+
 private:
+    CFreeingObjectPool<CTextPart> m_Parts;
+    CFreeingObjectPool<CTextLine> m_Lines;
     CZQString m_LanguageFolder;
     int32 m_SpeechSoundValue = 0;
 };

@@ -47,10 +47,19 @@ struct SGUIVertex
     float m_V = 0.0f;
 };
 
-// The font container's format values that go with a font description.
+// The font container's renderer values that go with a font description, in
+// order: outline border colour, shadow colour, the constant 1, the shadow
+// offset, and the TextureFont, Shadow and Outline switches (0 or 1).
 struct SGUIFontFormat
 {
-    int32 m_Values[6] = {};
+    uint32 m_OutlineColor = 0;
+    uint32 m_ShadowColor = 0;
+    int32 m_One = 1;
+    int32 m_ShadowOffsetX = 0;
+    int32 m_ShadowOffsetY = 0;
+    BYTE m_TextureFont = 0;
+    BYTE m_Shadow = 0;
+    BYTE m_Outline = 0;
 };
 
 // The dotted-line button's pattern: colour, pattern value, option, whether a

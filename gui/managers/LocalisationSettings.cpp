@@ -1,6 +1,6 @@
 #include "gui/managers/LocalisationSettings.h"
 
-#include <string>
+#include "gui/definitions/IconSheet.h"
 
 namespace
 {
@@ -14,14 +14,8 @@ CZQString& LocalisedTextureFolder()
 void CLocalisationSettings::SetLanguageFolder(const CZQString& folder)
 {
     m_LanguageFolder = folder;
-    std::string text = folder.GetString();
-    for (char& c : text) {
-        if (c == '\\')
-            c = '/';
-    }
-    while (!text.empty() && (text.back() == '/' || text.back() == ' ' || text.back() == '\t'))
-        text.pop_back();
-    LocalisedTextureFolder() = CZQString(text.c_str());
+    C3DIconContainer::SetLocalisationFolder(folder.GetString());
+    LocalisedTextureFolder() = CZQString(C3DIconContainer::GetLocalisationFolder().c_str());
 }
 
 const CZQString& GetLocalisedTextureFolder()

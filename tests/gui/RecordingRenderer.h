@@ -42,8 +42,13 @@ public:
         Record("GetTextureInfo", Number(texture));
         return Find(m_TextureSizes, texture, SGUISize{});
     }
-    uint32 CreateFont(const LOGFONTW& description, const SGUIFontFormat&) override
+    // The last font asked for, field by field.
+    LOGFONTW m_LastLogFont;
+    SGUIFontFormat m_LastFontFormat;
+    uint32 CreateFont(const LOGFONTW& description, const SGUIFontFormat& format) override
     {
+        m_LastLogFont = description;
+        m_LastFontFormat = format;
         return Issue("CreateFont", Wide(description.lfFaceName) + " " + Number(description.lfHeight));
     }
     void ReleaseFont(uint32 font) override { Record("ReleaseFont", Number(font)); }

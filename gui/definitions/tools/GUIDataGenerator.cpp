@@ -8,8 +8,17 @@
 //
 // The mouse cursors: 32 x 32 RGBA pictures with a black outline and a ".hot"
 // file beside each with the hot spot as "x y".
+//
+// The icon files of the icon file map: cell sheets of flat colours, every
+// cell its own colour so a test can tell which cell landed where (the
+// background sheets hold a frame's corners, edges and centre as separate
+// cells); the icon file map; a few icon GUIDs on the interface sheet; and
+// the bundled backgrounds, built with the layouts' editing operations.
 
 #include "engine/services/PNG.h"
+#include "gui/definitions/BackgroundLayout.h"
+#include "gui/definitions/BackgroundLayoutManager.h"
+#include "gui/text/IconManager.h"
 #include "platform/PlatformTypes.h"
 
 #include <cstdio>
@@ -166,6 +175,122 @@ bool WriteCursors(const std::filesystem::path& root)
     return true;
 }
 
+struct SIconSheet
+{
+    int32 m_Id;
+    const char* m_Path;
+    int32 m_Cell;
+    int32 m_Columns;
+    int32 m_Rows;
+    // The colour of cell 0; each further cell turns it on.
+    SColour m_Base;
+};
+
+constexpr SIconSheet kIconSheets[] = {
+    {1, "data/graphics/ui/icons/gui_icons_32.png", 32, 4, 4, {200, 40, 40, 255}},
+    {2, "data/graphics/ui/backgrounds/cells_16.png", 16, 3, 3, {40, 160, 60, 255}},
+    {3, "data/graphics/ui/backgrounds/cells2_16.png", 16, 3, 3, {50, 70, 200, 255}},
+};
+
+// Cell n of a sheet in its own flat colour.
+SColour CellColour(const SIconSheet& sheet, int32 cell)
+{
+    return {static_cast<BYTE>((sheet.m_Base.m_R + cell * 23) & 0xFF), static_cast<BYTE>((sheet.m_Base.m_G + cell * 41) & 0xFF),
+            static_cast<BYTE>((sheet.m_Base.m_B + cell * 67) & 0xFF), 255};
+}
+
+bool WriteIconSheets(const std::filesystem::path& root)
+{
+    std::string map = "<IconFileMap>\n";
+    for (const SIconSheet& sheet : kIconSheets) {
+        const int32 width = sheet.m_Cell * sheet.m_Columns;
+        const int32 height = sheet.m_Cell * sheet.m_Rows;
+        std::vector<BYTE> pixels(static_cast<size_t>(width * height * 4));
+        for (int32 y = 0; y < height; ++y) {
+            for (int32 x = 0; x < width; ++x) {
+                const SColour colour = CellColour(sheet, (y / sheet.m_Cell) * sheet.m_Columns + x / sheet.m_Cell);
+                BYTE* pixel = &pixels[static_cast<size_t>((y * width + x) * 4)];
+                pixel[0] = colour.m_R;
+                pixel[1] = colour.m_G;
+                pixel[2] = colour.m_B;
+                pixel[3] = colour.m_A;
+            }
+        }
+        const std::filesystem::path path = root / sheet.m_Path;
+        std::filesystem::create_directories(path.parent_path());
+        if (!WritePNGFile(path.string().c_str(), width, height, 4, pixels.data(), 0)) {
+            std::fprintf(stderr, "quor_guidata: can not write %s\n", path.string().c_str());
+            return false;
+        }
+        map += "\t<IconFile>\n\t\t<IconFilename>" + std::string(sheet.m_Path) + "</IconFilename>\n\t\t<IconWidth>" +
+               std::to_string(sheet.m_Cell) + "</IconWidth>\n\t\t<IconHeight>" + std::to_string(sheet.m_Cell) +
+               "</IconHeight>\n\t\t<IconFileID>" + std::to_string(sheet.m_Id) +
+               "</IconFileID>\n\t\t<IsPreloadForced>0</IsPreloadForced>\n\t</IconFile>\n";
+    }
+    map += "</IconFileMap>\n";
+    const std::filesystem::path mapPath = root / "data/config/gui/IconFileMap.xml";
+    std::filesystem::create_directories(mapPath.parent_path());
+    if (!WriteText(mapPath, map)) {
+        std::fprintf(stderr, "quor_guidata: can not write %s\n", mapPath.string().c_str());
+        return false;
+    }
+    return true;
+}
+
+// Object GUIDs on the interface sheet, each with the variations 0, 0x40 and 0x80.
+bool WriteIconDefinitions(const std::filesystem::path& root)
+{
+    const int32 guids[] = {1000001, 1000002, 1000003};
+    std::vector<CIconFileEntry> entries;
+    int32 cell = 0;
+    for (const int32 guid : guids) {
+        CIconFileEntry entry;
+        entry.m_GUID = guid;
+        for (const int32 variation : {0, 0x40, 0x80})
+            entry.m_Icons.push_back(CIconFileVariation{1, cell++, variation});
+        entries.push_back(entry);
+    }
+    const std::filesystem::path path = root / "data/config/game/icons.xml";
+    std::filesystem::create_directories(path.parent_path());
+    if (!CIconManager::SaveEntries(path.string().c_str(), entries)) {
+        std::fprintf(stderr, "quor_guidata: can not write %s\n", path.string().c_str());
+        return false;
+    }
+    return true;
+}
+
+// "panel.bg2": a 3 x 3 frame of sheet 2 (fixed corners, edges repeated
+// along, a stretched centre) and a button of sheet 3 (fixed ends, a
+// stretched middle).
+bool WriteBackgrounds(const std::filesystem::path& root)
+{
+    CBackgroundLayoutManager manager;
+    CBackgroundLayout layout(&manager);
+    layout.ResetToSingle();
+    layout.RenameBackground(0, "Panel");
+    layout.ResizeGrid(3, 3);
+    const std::vector<int32> files = {2, 3};
+    std::vector<std::pair<int32, int32>> frame;
+    for (int32 cell = 0; cell < 9; ++cell)
+        frame.emplace_back(0, cell);
+    if (!layout.MakeFrameFromParts(frame, files))
+        return false;
+    layout.SetCell(1, 1, CBackgroundIcon{2, 4, CBackgroundIcon::kStretchAcross | CBackgroundIcon::kStretchDown});
+    layout.SetClientAreaOffsets(RECT{16, 16, 16, 16});
+    layout.AddBackground("Button");
+    layout.ResizeGrid(3, 1);
+    layout.SetCell(0, 0, CBackgroundIcon{3, 3, 0});
+    layout.SetCell(1, 0, CBackgroundIcon{3, 4, CBackgroundIcon::kStretchAcross});
+    layout.SetCell(2, 0, CBackgroundIcon{3, 5, 0});
+    const std::filesystem::path path = root / "data/config/gui/backgrounds/panel.bg2";
+    std::filesystem::create_directories(path.parent_path());
+    if (!layout.Save(path.string().c_str())) {
+        std::fprintf(stderr, "quor_guidata: can not write %s\n", path.string().c_str());
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -181,5 +306,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "quor_guidata: can not make %s\n", argv[1]);
         return 1;
     }
-    return WriteCursors(root) ? 0 : 1;
+    return WriteCursors(root) && WriteIconSheets(root) && WriteIconDefinitions(root) && WriteBackgrounds(root) ? 0
+                                                                                                             : 1;
 }

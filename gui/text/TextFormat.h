@@ -1,0 +1,38 @@
+#pragma once
+// The text engine's format record: the text GUID to lay out (-1 unset), the
+// format flags, the font name and the colour, with values the text engine
+// inserts into the text; -1 means "not given".
+
+#include "engine/base/ZQString.h"
+#include "platform/PlatformTypes.h"
+
+class CTextFormat
+{
+public:
+    // Format flags.
+    static constexpr uint32 kFontNameGiven = 0x02;
+    static constexpr uint32 kColorGiven = 0x04;
+    static constexpr uint32 kWidthLimit = 0x40;
+    static constexpr uint32 kLineBreak = 0x80;
+    static constexpr uint32 kCentred = 0x100;
+    static constexpr uint32 kRightAligned = 0x800;
+    static constexpr uint32 kKeepTrailingBlank = 0x1000;
+    static constexpr uint32 kDisabledLook = 0x2000;
+    static constexpr uint32 kDots = 0x4000;
+
+    CTextFormat() { Construct(); }
+    void Construct();
+
+    int32 m_ID = -1;
+    int32 m_Value0 = 0;
+    CZQStringW m_Text;
+    uint32 m_Flags = 0;
+    int32 m_Unset1[5] = {-1, -1, -1, -1, -1};
+    int32 m_Value1 = 0;
+    int32 m_Value2 = -1;
+    int32 m_Values3[3] = {};
+    int32 m_Unset2[5] = {-1, -1, -1, -1, -1};
+    CZQString m_FontName;
+    int32 m_Values4[2] = {};
+    uint32 m_Color = 0xFFFFFFFFu;
+};

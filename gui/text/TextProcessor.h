@@ -1,0 +1,96 @@
+#pragma once
+// The text processor of one layout run: it cuts a text into words and tags,
+// places words into lines (breaking, splitting, dots, alignment, margin
+// icons, hyperlinks) and fills a processed text. The text engine drives it
+// and its tag parser calls the operations below.
+
+#include "engine/services/FreeingObjectPool.h"
+#include "gui/definitions/GUIRenderer.h"
+#include "gui/text/ProcessedText.h"
+#include "gui/text/TextFormat.h"
+
+#include <string>
+
+class CFontContainer;
+
+class CTextProcessor
+{
+public:
+    static constexpr int32 kMaxToken = 2047;
+    static constexpr int32 kTokenNone = 0;
+    static constexpr int32 kTokenWord = 1;
+    static constexpr int32 kTokenTag = 2;
+
+    CTextProcessor(CFreeingObjectPool<CTextPart>& parts, CFreeingObjectPool<CTextLine>& lines);
+    ~CTextProcessor();
+    CTextProcessor(const CTextProcessor&) = delete;
+    CTextProcessor& operator=(const CTextProcessor&) = delete;
+
+    void Begin(const std::u16string& text, const SGUISize& layout, const CTextFormat& format, CProcessedText& out,
+               CFontContainer* font);
+    int32 RemainingLength() const { return static_cast<int32>(m_Text.size() - m_Position); }
+    // The kind of the token read (none at the end); always consumes it.
+    int32 NextToken();
+    const std::u16string& GetToken() const { return m_Token; }
+    int32 GetTokenKind() const { return m_TokenKind; }
+    void StartWord();
+    void PlaceWord();
+    void NewLine();
+    void SetFont(CFontContainer* font);
+    void SetColor(uint32 colour) { m_Color = colour; }
+    void SetAlignment(int32 mode) { m_Alignment = mode; }
+    void SetLeftIndent(int32 guiUnits) { m_LeftIndent = guiUnits; }
+    void SetRightIndent(int32 guiUnits) { m_RightIndent = guiUnits; }
+    void AddLineSpace(int32 pixels);
+    void MoveToCenter();
+    void AddLeftIcon(int32 guid, int32 variation);
+    void AddRightIcon(int32 guid, int32 variation);
+    void AddAnchor(const std::string& name);
+    void StartHyperlink(const std::string& target);
+    void EndHyperlink() { m_HyperlinkActive = false; }
+    void InsertText(const std::u16string& text) { m_Text.insert(m_Position, text); }
+    // Closes the last line at the next PlaceWord.
+    void SetEnd(bool end) { m_End = end; }
+    // Begin, then every token through PlaceWord (tags are dropped), then the end.
+    void ProcessPlain();
+
+    POINT GetCursor() const { return m_Cursor; }
+    int32 GetAlignment() const { return m_Alignment; }
+    uint32 GetColor() const { return m_Color; }
+    bool IsWrapping() const { return (m_Format.m_Flags & CTextFormat::kWidthLimit) != 0; }
+
+private:
+    void Bounds(int32 top, int32 bottom, int32& left, int32& right) const;
+    SGUISize Measure(CFontContainer* font, const std::u16string& text) const;
+    void Remeasure(CTextPart& part) const;
+    void AlignLine(CTextLine& line) const;
+    void AppendLine();
+    void StartLine(int32 top);
+    void PutOnLine(CTextPart* part);
+    CTextPart* NewPart();
+    void ResetColor();
+    int32 GluedWidth() const;
+
+    CFreeingObjectPool<CTextPart>& m_PartPool;
+    CFreeingObjectPool<CTextLine>& m_LinePool;
+    CTextFormat m_Format;
+    SGUISize m_Layout;
+    CProcessedText* m_Out = nullptr;
+    std::u16string m_Text;
+    size_t m_Position = 0;
+    std::u16string m_Token;
+    int32 m_TokenKind = kTokenNone;
+    POINT m_Cursor = {0, 0};
+    POINT m_WordEnd = {0, 0};
+    CTextLine* m_Line = nullptr;
+    CTextPart* m_Word = nullptr;
+    CFontContainer* m_Font = nullptr;
+    uint32 m_Color = 0xFFFFFFFFu;
+    int32 m_LeftIndent = 0;
+    int32 m_RightIndent = 0;
+    int32 m_Alignment = 0;
+    bool m_HyperlinkActive = false;
+    std::string m_HyperlinkTarget;
+    int32 m_HyperlinkCount = 0;
+    bool m_End = false;
+};

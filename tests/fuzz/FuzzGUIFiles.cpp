@@ -1,0 +1,85 @@
+// libFuzzer targets of the GUI's files from the game folder, archives and
+// user content: backgrounds.bin, a ".bg2" background file and a sequence
+// file. A file the readers refuse changes nothing; one they take must be
+// usable without reading past the tables (layouts laid out, hit, sized).
+
+#include "FuzzSupport.h"
+
+#include "gui/definitions/BackgroundLayout.h"
+#include "gui/definitions/BackgroundLayoutManager.h"
+#include "gui/managers/GUISequence.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+void Exercise(CBackgroundLayoutManager& manager, CBackgroundLayout& layout)
+{
+    for (int32 i = 0; i < layout.GetCount() && i < 8; ++i) {
+        layout.SelectBackground(i);
+        layout.SetSize(64, 48);
+        layout.GetCurrentBackground();
+        layout.GetPreferredSize(SGUISize{64, 48});
+        layout.HitTest(POINT{10, 10});
+        layout.GetStencilIcon();
+    }
+    (void)manager;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+#if QUOR_FUZZ_GUI == 1
+    const std::string path = FuzzSupport::WriteInput("backgrounds.bin", data, size);
+    CBackgroundLayoutManager manager;
+    if (!manager.ReadBinary(path.c_str())) {
+        if (manager.GetDefinitionCount() != 0 || !manager.GetIcons().empty() || !manager.GetNames().empty())
+            std::abort();
+        return 0;
+    }
+    for (const auto& [name, range] : manager.GetNames()) {
+        CBackgroundLayout layout(&manager);
+        layout.SetRange(range);
+        Exercise(manager, layout);
+    }
+#elif QUOR_FUZZ_GUI == 2
+    const std::string path = FuzzSupport::WriteInput("input.bg2", data, size);
+    CBackgroundLayoutManager manager;
+    CBackgroundLayout layout(&manager);
+    const bool read = layout.Load(path.c_str());
+    if (!read && layout.GetCount() != 0)
+        std::abort();
+    for (const CBackgroundDefinition& definition : manager.GetDefinitions()) {
+        if (definition.m_IconStart < 0 || definition.m_IconCount < 0 ||
+            static_cast<size_t>(definition.m_IconStart) + static_cast<size_t>(definition.m_IconCount) >
+                manager.GetIcons().size())
+            std::abort();
+    }
+    Exercise(manager, layout);
+#else
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    auto sequence = CGUISequence::ReadMemory("input.xml", text);
+    if (sequence == nullptr)
+        return 0;
+    sequence->Start("complete", true);
+    for (int32 step = 0; step < 8; ++step) {
+        sequence->Advance(step * 137);
+        for (int32 track = -1; track <= sequence->GetTrackCount(); ++track) {
+            sequence->GetAlpha(track);
+            sequence->GetColor(track);
+            sequence->GetTranslation(track);
+            std::string from;
+            std::string to;
+            float weight = 0.0f;
+            int32 mode = 0;
+            sequence->GetBackgroundBlend(track, from, to, weight, mode);
+            int32 layer = 0;
+            int32 next = 0;
+            sequence->GetBackgroundLayer(track, layer, next);
+        }
+    }
+#endif
+    return 0;
+}

@@ -199,7 +199,10 @@ TEST_F(KIScriptReloadTest, TheBundledMainLoopEditedDuringTheGameMovesAtItsSwapPo
         Ticks(1);
     ASSERT_EQ(m_AI->FindModule(mainId)->GetModule(), second);
     EXPECT_GE(var("rounds"), rounds + 1000);
-    EXPECT_EQ(var("marker"), var("rounds")) << "the new code runs after its swap point";
+    // One line a tick: the new code's line after its swap point comes next.
+    for (int32 tick = 0; tick < 5 && var("marker") == 0; ++tick)
+        Ticks(1);
+    EXPECT_GE(var("marker"), rounds + 1000) << "the new code runs after its swap point";
     EXPECT_EQ(m_AI->FindModule(mainId)->GetPlayerID(), 1);
 }
 

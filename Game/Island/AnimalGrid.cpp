@@ -44,27 +44,37 @@ void CAnimalGrid::SetValue(int32 channel, int32 tileX, int32 tileZ, int32 value)
 
 bool CAnimalGrid::Serialize(CInOut& ar)
 {
+    const bool reading = ar.IsReading();
+    const int32 optional = reading ? CInOut::OPTIONAL : 0;
     int32 left = m_Left;
     int32 top = m_Top;
     int32 width = m_Width;
     int32 height = m_Height;
-    const int32 optional = ar.IsReading() ? CInOut::OPTIONAL : 0;
     ar.SerializeInt("Left", left, optional);
     ar.SerializeInt("Top", top, optional);
     ar.SerializeInt("Width", width, optional);
     ar.SerializeInt("Height", height, optional);
-    if (ar.IsReading()) {
-        std::fill(m_Cells.begin(), m_Cells.end(), 0);
-        // The grid is made with the island's rectangle; a stored grid of
-        // another rectangle does not fit it.
-        if (left != m_Left || top != m_Top || width != m_Width || height != m_Height || !ar.HasElement("Cells"))
+    if (reading) {
+        // The stored rectangle is the island's; a size no world can hold
+        // keeps the grid as it was made, all zero.
+        if (width >= 0 && height >= 0 && width <= kMaxSide && height <= kMaxSide) {
+            m_Left = left;
+            m_Top = top;
+            m_Width = width;
+            m_Height = height;
+            m_Cells.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * kChannels, 0);
+        } else {
+            std::fill(m_Cells.begin(), m_Cells.end(), 0);
+            return true;
+        }
+        if (!ar.HasElement("Cells"))
             return true;
     }
     if (m_Cells.empty())
         return true;
     // A damaged block leaves the grid empty rather than half read.
     if (!ar.SerializeFixedArrayMember("Cells", m_Cells.data(), static_cast<int32>(m_Cells.size()), optional) &&
-        ar.IsReading())
+        reading)
         std::fill(m_Cells.begin(), m_Cells.end(), 0);
     return true;
 }

@@ -19,10 +19,12 @@ class CAnimalGrid
 {
 public:
     static constexpr int32 kChannels = 4;
+    // The largest side a stored grid may have (tiles).
+    static constexpr int32 kMaxSide = 2048;
 
     CAnimalGrid(int32 left, int32 top, int32 width, int32 height);
     // "Left", "Top", "Width", "Height" and "Cells" (every cell's four values,
-    // row after row); a stored grid of another size reads as all zero.
+    // row after row); reading takes the stored rectangle.
     bool Serialize(CInOut& ar);
     int32 GetWidth() const { return m_Width; }
     int32 GetHeight() const { return m_Height; }

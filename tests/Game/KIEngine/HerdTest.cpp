@@ -271,8 +271,17 @@ TEST_F(HerdTest, TheHerdGrazesWandersAndMovesOnItsIslandAndTwoRunsAgree)
         EXPECT_EQ(groupStates.size(), 2u) << "it stood and moved";
         EXPECT_GE(wanderers, 1);
     };
+    // A move of the group needs a wide free ground that this small island
+    // lacks; a flight moves it, and after its arrival it stands and wanders.
+    auto scare = [&] {
+        const CHerd::SGroup* herd = Bundled();
+        Herds()->Alert(herd->m_IslandID, m_Engine->GetGameTime(),
+                       CFixedVector2(herd->m_VirtualPos.m_x + 2 * kUnit, herd->m_VirtualPos.m_z));
+        ASSERT_EQ(Bundled()->m_State, CHerd::GROUP_MOVING);
+    };
     const std::vector<CFixedVector2> start = AnimalPositions();
     std::vector<std::string> first;
+    scare();
     run(first);
     const CHerd::SGroup* herd = Bundled();
     int32 moved = 0;
@@ -286,6 +295,7 @@ TEST_F(HerdTest, TheHerdGrazesWandersAndMovesOnItsIslandAndTwoRunsAgree)
 
     StartBundledMap(m_Link);
     std::vector<std::string> second;
+    scare();
     run(second);
     ASSERT_EQ(first.size(), second.size());
     for (size_t i = 0; i < first.size(); ++i)
@@ -370,7 +380,7 @@ TEST_F(HerdTest, TheHerdsTravelInTheSavegameFormAndClearEmptiesThem)
     }
 }
 
-TEST(AnimalGridTest, ValuesLieOnTheIslandsTilesAndTravelWithItsRectangleOnly)
+TEST(AnimalGridTest, ValuesLieOnTheIslandsTilesAndTravelWithTheirRectangle)
 {
     CAnimalGrid grid(16, 16, 4, 3);
     grid.SetValue(1, 17, 18, 7);
@@ -382,18 +392,14 @@ TEST(AnimalGridTest, ValuesLieOnTheIslandsTilesAndTravelWithItsRectangleOnly)
     EXPECT_EQ(grid.GetValue(5, 17, 18), 0);
     EXPECT_EQ(grid.GetValueAt(1, -kUnit, 0), 0);
 
-    struct SCase {
-        int32 m_Left;
-        int32 m_Expected;
-    };
-    for (const SCase c : {SCase{16, 7}, SCase{15, 0}}) {
-        SCOPED_TRACE(c.m_Left);
-        CAnimalGrid read(c.m_Left, 16, 4, 3);
-        WriteThenRead(
-            "grid.xml", [&](CInOut& ar) { EXPECT_TRUE(grid.Serialize(ar)); },
-            [&](CInOut& ar) { EXPECT_TRUE(read.Serialize(ar)); });
-        EXPECT_EQ(read.GetValue(1, 17, 18), c.m_Expected);
-    }
+    CAnimalGrid read(0, 0, 1, 1);
+    WriteThenRead(
+        "grid.xml", [&](CInOut& ar) { EXPECT_TRUE(grid.Serialize(ar)); },
+        [&](CInOut& ar) { EXPECT_TRUE(read.Serialize(ar)); });
+    EXPECT_EQ(read.GetWidth(), 4);
+    EXPECT_EQ(read.GetHeight(), 3);
+    EXPECT_EQ(read.GetValue(1, 17, 18), 7) << "the stored rectangle came with its cells";
+    EXPECT_EQ(read.GetValue(1, 16, 16), 0);
 }
 
 } // namespace

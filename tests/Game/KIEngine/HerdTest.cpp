@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -393,9 +396,13 @@ TEST(AnimalGridTest, ValuesLieOnTheIslandsTilesAndTravelWithTheirRectangle)
     EXPECT_EQ(grid.GetValueAt(1, -kUnit, 0), 0);
 
     CAnimalGrid read(0, 0, 1, 1);
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("quor_animal_grid_" + std::to_string(::getpid()) + ".xml");
     WriteThenRead(
-        "grid.xml", [&](CInOut& ar) { EXPECT_TRUE(grid.Serialize(ar)); },
+        file.string(), [&](CInOut& ar) { EXPECT_TRUE(grid.Serialize(ar)); },
         [&](CInOut& ar) { EXPECT_TRUE(read.Serialize(ar)); });
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
     EXPECT_EQ(read.GetWidth(), 4);
     EXPECT_EQ(read.GetHeight(), 3);
     EXPECT_EQ(read.GetValue(1, 17, 18), 7) << "the stored rectangle came with its cells";

@@ -289,6 +289,37 @@ TEST_F(KIEngineSaveFormTest, APatchFunctionSetsTheTickModeAndAShorterArrayTakesO
     EXPECT_LE(std::count(running.begin(), running.end(), id), 1);
 }
 
+TEST_F(KIEngineSaveFormTest, TwoEditsWhileTheModuleSleepsMoveItStraightToTheThirdRevision)
+{
+    const int32 id = m_AI->StartKIModuleFromString("Mover()", 2, -1);
+    ASSERT_GT(id, 0);
+    for (int32 i = 0; i < 6 && Module(id)->m_RunState == CKIModule::RUN_RUNNING; ++i)
+        Ticks(1);
+    ASSERT_NE(Module(id)->m_RunState, CKIModule::RUN_RUNNING) << "it sleeps";
+    const CCSLModule* first = Module(id)->GetModule();
+    const std::string patch23 = "    patchSwap(2, 3)\n    {\n        count = $count + 5000\n    }\n";
+    for (const std::string& text : {Mover(2, "        phase = 2\n", kPatch),
+                                    Mover(3, "        phase = 3\n", std::string(kPatch) + patch23)}) {
+        Edit("Mover", text);
+        ASSERT_TRUE(m_AI->TestCompileScript("data/ai/Mover.csl"));
+        ASSERT_TRUE(m_AI->ReloadModule(CZQString("Mover")));
+    }
+    ASSERT_EQ(Directory()->GetRevision(), 3);
+    ASSERT_EQ(m_AI->GetOldModules().size(), 2u);
+    EXPECT_EQ(m_AI->GetOldModules()[0].get(), first);
+    EXPECT_EQ(m_AI->GetOldModules()[0]->GetRevision(), 1);
+    EXPECT_EQ(m_AI->GetOldModules()[1]->GetRevision(), 2);
+    EXPECT_EQ(Module(id)->GetModule(), first) << "asleep, it stays on its code";
+    const int32 before = Var(id, "count");
+    for (int32 i = 0; i < 6 && Module(id)->GetModule() != Directory(); ++i)
+        Ticks(1);
+    ASSERT_EQ(Module(id)->GetModule(), Directory());
+    // Both patch functions ran in one move.
+    EXPECT_GE(Var(id, "count"), before + 5500);
+    Ticks(3);
+    EXPECT_EQ(Var(id, "phase"), 3);
+}
+
 TEST_F(KIEngineSaveFormTest, TheDebugLinesListOnlySlotsWithAModuleEngine)
 {
     ASSERT_GT(m_AI->StartKIModuleFromString("Mover()", 2, -1), 0);

@@ -36,12 +36,14 @@
 #include "Game/Island/Warehouse.h"
 #include "Game/Island/WarePrices.h"
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
+#include "Game/KIEngine/Herd.h"
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/KIEngine/KIModule.h"
 #include "Game/Player.h"
 #include "Game/SpeachManager.h"
 #include "Game/TradeRouteManager.h"
 #include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsAmbient.h"
 #include "data/PropertyGroupsBuilding.h"
 #include "data/PropertyGroupsEstate.h"
 #include "data/PropertyGroupsGUIBalancing.h"
@@ -209,9 +211,16 @@ int32 CHandle::Initialise(int32 player, int32 guid, int32 variation, const CFixe
         if (m_Island && GetBuildingType() == kBuildingTypeKontor)
             m_Island->EnsureCityName(this);
         RevealArea();
-        // TODO: an animal herd starts with the AI engine's herd manager. No
-        // rule is named for a warehouse's update of the trade offers or for
-        // the island's notice of a building with influence, so neither
+        // A herd object brings its herd; a savegame brings the herds with
+        // the game engine's record instead.
+        const CPropertyDataAnimalHerd* herd = m_StaticData ? m_StaticData->GetAnimalHerd() : nullptr;
+        if (CHerd* herds = herd && Engine() ? Engine()->GetHerdManager() : nullptr) {
+            const int32 island = m_Island ? m_Island->GetIslandID() : islandId;
+            herds->AddGroup(CHerd::MakeGroup(*herd, CFixedVector2(m_Position.m_x, m_Position.m_z), island, GameTime()),
+                            GameTime(), herd->GetAnimals(), island);
+        }
+        // No rule is named for a warehouse's update of the trade offers or
+        // for the island's notice of a building with influence, so neither
         // happens here.
     }
     StartKIModules(savegame ? 2 : (loading ? 1 : 0));

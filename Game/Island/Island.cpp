@@ -10,6 +10,7 @@
 #include "Game/Island/PropertyFarm.h"
 #include "Game/Island/PropertyProduction.h"
 #include "Game/Island/PropertyWalking.h"
+#include "Game/KIEngine/Herd.h"
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/SaveShapes.h"
 #include "engine/base/EnumNames.h"
@@ -25,6 +26,8 @@ const std::list<SUpgradeQueueEntry> s_EmptyQueue;
 const CZQStringW s_EmptyName;
 
 constexpr int32 kNoMilitaryBaseOwner = 15;
+// The wild animals' player, whose objects do not scare the herds.
+constexpr int32 kAnimalPlayer = 15;
 // The resident levels whose tax step starts at 5: Nomad, Ambassador, Peasant,
 // Citizen, Patrician and Nobleman.
 constexpr int32 kTaxedLevels[] = {4, 5, 7, 8, 9, 10};
@@ -182,7 +185,7 @@ void CIsland::SetArea(int32 gridFlag, int32 left, int32 top, int32 width, int32 
     m_Height = height;
     if (gridFlag != 0) {
         m_FeedBackGrid = new CFeedbackGrid(this, left, top, width, height);
-        m_AnimalGrid = new CAnimalGrid(width, height);
+        m_AnimalGrid = new CAnimalGrid(left, top, width, height);
     }
 }
 
@@ -237,6 +240,12 @@ void CIsland::RegisterObject(int32 category, int32 player, int32 hid)
     m_ObjectChangeTime = Now();
     if (IsMilitaryBase(category))
         AddMilitaryBase(player, hid);
+    // The island's herds flee from what the players put there.
+    CGameEngine* engine = m_World ? m_World->GetGameEngine() : nullptr;
+    const CHandle* object = engine && engine->GetHerdManager() && player != kAnimalPlayer ? GetHandleByHID(hid, m_World)
+                                                                                          : nullptr;
+    if (object)
+        engine->GetHerdManager()->Alert(m_IslandID, Now(), CFixedVector2(object->m_Position.m_x, object->m_Position.m_z));
 }
 
 void CIsland::UnregisterObject(int32 category, int32 player, int32 hid)

@@ -12,22 +12,35 @@
 class CInOut;
 class CIsland;
 
-// The cells of the ambient animals over the island's rectangle, four 32-bit
-// values per cell, which the herds read.
-// TODO: the cells and their stored form come with the issue "AI engine in
-// savegames, script reload with module revisions, the AI side of the hot
-// swap, and herds"; only the rectangle is kept and nothing is saved.
+// The cells of the ambient animals over the island's rectangle (one cell a
+// tile), four 32-bit values per cell. The herds compare channel 1 with 0:
+// a positive value makes a herd move on, and its flight prefers lower values.
 class CAnimalGrid
 {
 public:
-    CAnimalGrid(int32 width, int32 height) : m_Width(width), m_Height(height) {}
-    bool Serialize(CInOut& /*ar*/) { return true; }
+    static constexpr int32 kChannels = 4;
+    // The largest side a stored grid may have (tiles).
+    static constexpr int32 kMaxSide = 2048;
+
+    CAnimalGrid(int32 left, int32 top, int32 width, int32 height);
+    // "Left", "Top", "Width", "Height" and "Cells" (every cell's four values,
+    // row after row); reading takes the stored rectangle.
+    bool Serialize(CInOut& ar);
     int32 GetWidth() const { return m_Width; }
     int32 GetHeight() const { return m_Height; }
+    // 0 outside the grid or for a channel outside 0..3.
+    int32 GetValue(int32 channel, int32 tileX, int32 tileZ) const;
+    int32 GetValueAt(int32 channel, int64 x, int64 z) const;
+    void SetValue(int32 channel, int32 tileX, int32 tileZ, int32 value);
 
 private:
+    int32 Index(int32 channel, int32 tileX, int32 tileZ) const;
+
+    int32 m_Left;
+    int32 m_Top;
     int32 m_Width;
     int32 m_Height;
+    std::vector<int32> m_Cells;
 };
 
 // One noria and the greening it spreads: three layers that grow from a

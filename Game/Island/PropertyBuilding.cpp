@@ -16,6 +16,7 @@
 #include "Game/EventManager.h"
 #include "Game/Handle.h"
 #include "Game/IngameMessageFrame.h"
+#include "Game/KIEngine/Herd.h"
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/KIEngine/KIModule.h"
 #include "Game/Island/Island.h"
@@ -677,9 +678,13 @@ void CPropertyBuilding::Create(int32 mode)
     // 4.
     if (mode == PROPERTYCREATE_NEW || mode == PROPERTYCREATE_MAPDATA || mode == PROPERTYCREATE_SAVEGAME ||
         mode == PROPERTYCREATE_OWNERCHANGED) {
-        // TODO: the danger data's "DangerValue" in the island's animal grid
-        // (with the herds told of it) comes with the animal grid's cells.
+        // TODO: the danger data's "DangerValue" in the island's animal grid:
+        // no rule says which cells it fills or how it fades.
         CIsland* island = GetIsland();
+        if (mode == PROPERTYCREATE_NEW)
+            if (CGameEngine* engine = Engine(); engine && engine->GetHerdManager())
+                engine->GetHerdManager()->Alert(m_Owner->GetIslandID(), engine->GetGameTime(),
+                                                CFixedVector2(m_Owner->m_Position.m_x, m_Owner->m_Position.m_z));
         AdjustPublicPlaceCount(island, +1);
         if (island && data->GetHarbourOrigin())
             island->AddHarbourOrigin(m_Owner->m_PlayerID, GetOwnerHID());

@@ -718,14 +718,10 @@ void CPropertyWalking::Update()
     if (m_pTouringCompany)
         UpdateTouring();
     UpdateWayDisplay(moving);
-    // 15. Herds react to armies.
-    if (m_Owner->HasProperty(PROPERTYTYPE_ARMY)) {
-        // TODO: the herds of the island under the owner learn the time and the
-        // army's position once the herd manager keeps herds (issue "AI
-        // control engine, AI modules, module engines and the native
-        // dispatcher with its first families"); the manager only takes the tick.
-        (void)0;
-    }
+    // 15. Herds flee from a walking army.
+    if (moving && m_Owner->HasProperty(PROPERTYTYPE_ARMY))
+        if (CGameEngine* engine = Engine(); engine && engine->GetHerdManager())
+            engine->GetHerdManager()->Alert(m_Owner->GetIslandID(), GetGameTime(), Ground(position));
 }
 
 void CPropertyWalking::UpdateWaypointList(bool moving, const CFixedVector3& position)

@@ -366,8 +366,13 @@ TEST_F(NetPlayTest, ARandomDrawMoreOnTheClientIsReportedOnceAtItsTick)
         ASSERT_FALSE(hostTrace.empty());
         EXPECT_NE(std::find(clientTrace.begin(), clientTrace.end(), line), clientTrace.end())
             << "the extra draw's line: " << ::testing::PrintToString(clientTrace);
-        EXPECT_EQ(std::find(hostTrace.begin(), hostTrace.end(), line), hostTrace.end())
-            << ::testing::PrintToString(hostTrace);
+        // Other draws of the tick (the herds draw every tick) may hit the
+        // same table value, so the host's trace has just one draw fewer.
+        auto draws = [](const std::vector<std::string>& trace) {
+            return std::count_if(trace.begin(), trace.end(),
+                                 [](const std::string& entry) { return entry.rfind("NextRandom ", 0) == 0; });
+        };
+        EXPECT_EQ(draws(clientTrace), draws(hostTrace) + 1) << ::testing::PrintToString(hostTrace);
     }
     // Until the tick the two ran alike.
     const std::map<int32, int32> host = m_Host.Checksums();

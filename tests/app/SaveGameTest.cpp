@@ -7,6 +7,9 @@
 #include "LevelStartTestSupport.h"
 
 #include "Game/GameMessageQueue.h"
+#include "Game/KIEngine/Herd.h"
+#include "Game/KIEngine/KIControlEngine.h"
+#include "Game/KIEngine/KIModule.h"
 #include "Game/Island/PropertyProduction.h"
 #include "Game/Island/PropertyShipCombat.h"
 #include "Game/ZQUFileList.h"
@@ -581,6 +584,33 @@ TEST_F(SaveLoadContinueTest, AGameSavedWhileABuildingProducesRunsOnAlike)
     for (const CPropertyProduction* production : CProducerScript::Producers(*World()))
         after += production->m_Goods;
     EXPECT_GT(after, goods) << "they went on producing after the load";
+}
+
+TEST_F(SaveLoadContinueTest, AGameWithRunningScriptsAndAHerdSavedAtTick300RunsOnAlike)
+{
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    for (int32 tick = 0; tick < 300; ++tick)
+        ASSERT_TRUE(Tick());
+    CGameEngine* engine = m_Control->m_GameEngine;
+    // The computer player's main loop waits inside its call of the plan, or sleeps.
+    const CKIControlEngine* ai = engine->GetKIControlEngine();
+    int32 asleep = 0;
+    for (const auto& [id, module] : ai->GetStartedModules())
+        asleep += module && module->m_RunState != CKIModule::RUN_RUNNING ? 1 : 0;
+    EXPECT_GE(ai->GetModuleCount(), 2);
+    EXPECT_GE(asleep, 1);
+    // The bundled herd grazes with its animals.
+    const CHerd* herds = engine->GetHerdManager();
+    ASSERT_EQ(herds->GetGroups().size(), 1u);
+    ASSERT_EQ(herds->GetGroups().begin()->second.size(), 1u);
+    const CHerd::SGroup& herd = herds->GetGroups().begin()->second.front();
+    ASSERT_EQ(herd.m_Member.size(), 5u);
+    // Each tick's digest is the whole savegame: the modules' states, the
+    // herd and its animals' positions and both random indices.
+    ExpectTheLoadedGameRunsOnAlike("scripts", 300);
+    const CHerd::SGroup& loaded = m_Control->m_GameEngine->GetHerdManager()->GetGroups().begin()->second.front();
+    EXPECT_EQ(loaded.m_Member.size(), 5u);
+    EXPECT_GE(m_Control->m_GameEngine->GetKIControlEngine()->GetModuleCount(), 2);
 }
 
 // --- Autosave ------------------------------------------------------------------------------

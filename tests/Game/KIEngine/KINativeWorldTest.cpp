@@ -7,6 +7,8 @@
 
 #include "KIEngineTestSupport.h"
 
+#include "Game/KIEngine/Herd.h"
+
 #include "Components2/GOP/GOPManager.h"
 #include "Game/Ablauf/TriggerEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
@@ -238,6 +240,8 @@ TEST_F(KIObjectNativeTest, CreationUsesTheScriptsVariationOrOneDrawAndTheObjectI
     };
     const int32 x = static_cast<int32>(farm->m_Position.m_x + 3 * kTile);
     const int32 z = static_cast<int32>(farm->m_Position.m_z);
+    // A new building scares the map's herd, whose flight draws too.
+    m_Engine->GetHerdManager()->Clear();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.m_What);
         const int32 before = m_Engine->GetRandomIndex();

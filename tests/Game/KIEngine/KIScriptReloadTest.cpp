@@ -18,6 +18,7 @@
 #include <chrono>
 #include <climits>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -62,7 +63,10 @@ protected:
         CFileChangeManager::SetPollingOnly(m_Polling);
     }
 
-    static void Write(const std::string& text) { std::ofstream("data/ai/Reloader.csl") << text; }
+    static void Write(const std::string& text, const char* file = "data/ai/Reloader.csl")
+    {
+        std::ofstream(file) << text;
+    }
     void Ticks(int32 count)
     {
         for (int32 i = 0; i < count; ++i)
@@ -70,9 +74,9 @@ protected:
     }
     // The edit as the running program takes it: the watch's notice (bounded
     // wait), the sync step's delivery, then one game tick.
-    void Edit(const std::string& text)
+    void Edit(const std::string& text, const char* file = "data/ai/Reloader.csl")
     {
-        Write(text);
+        Write(text, file);
         CFileChangeManager* manager = CFileChangeManager::GetInstance();
         ASSERT_NE(manager, nullptr);
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -158,6 +162,48 @@ TEST_F(KIScriptReloadTest, ABrokenEditOrANetworkGameKeepsTheRunningRevision)
         EXPECT_GT(Var("count"), before);
         EXPECT_EQ(Var("phase"), 0);
     }
+}
+
+TEST_F(KIScriptReloadTest, TheBundledMainLoopEditedDuringTheGameMovesAtItsSwapPointWithThePatchedRounds)
+{
+    // The computer player's main loop of the bundled scripts.
+    CKIModule* main = nullptr;
+    for (const auto& [id, module] : m_AI->GetStartedModules())
+        if (module && module->GetModule() && module->GetModule()->GetModuleName() == CZQString("Aimain"))
+            main = module;
+    ASSERT_NE(main, nullptr);
+    const int32 mainId = main->m_ModuleID;
+    CCSLModule* first = m_AI->GetModule(CZQString("Aimain"));
+    ASSERT_EQ(main->GetModule(), first);
+    std::ifstream in("data/ai/AIMain.csl");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string swap = "swapscript revision = 1\n";
+    const size_t at = text.find(swap);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, swap.size(), "swapscript revision = 2\n        marker = rounds\n");
+    text.replace(text.find("    var island\n"), 0, "    var marker\n");
+    text.replace(text.rfind('}'), 1, "    patchSwap(1, 2)\n    {\n        rounds = $rounds + 1000\n    }\n}");
+    Edit(text, "data/ai/AIMain.csl");
+    CCSLModule* second = m_AI->GetModule(CZQString("Aimain"));
+    ASSERT_NE(second, first);
+    ASSERT_EQ(second->GetRevision(), 2);
+    auto var = [&](const char* name) {
+        CKIModule* module = m_AI->FindModule(mainId);
+        const int32 id = module ? module->GetModule()->GetVariableId(name, -1) : -1;
+        return id >= 0 ? module->GetVariable(id) : INT_MIN;
+    };
+    const int32 rounds = var("rounds");
+    ASSERT_LT(rounds, 1000);
+    // A round is a second and a fifth: the loop reaches its swap point within two.
+    for (int32 tick = 0; tick < 40 && m_AI->FindModule(mainId)->GetModule() != second; ++tick)
+        Ticks(1);
+    ASSERT_EQ(m_AI->FindModule(mainId)->GetModule(), second);
+    EXPECT_GE(var("rounds"), rounds + 1000);
+    // One line a tick: the new code's line after its swap point comes next.
+    for (int32 tick = 0; tick < 5 && var("marker") == 0; ++tick)
+        Ticks(1);
+    EXPECT_GE(var("marker"), rounds + 1000) << "the new code runs after its swap point";
+    EXPECT_EQ(m_AI->FindModule(mainId)->GetPlayerID(), 1);
 }
 
 } // namespace

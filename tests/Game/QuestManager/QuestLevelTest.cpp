@@ -1,0 +1,246 @@
+// Quests on the bundled map, through the level start and the world
+// manager's tick: the admiral's pool wakes when a human is met, offers the
+// bundled get-wares quest at exactly its start time, the wood put into the
+// player's warehouse solves it, the tools of the reward land there and the
+// quest log holds the entry. The same run saved in the middle and loaded
+// ends alike.
+
+#include "tests/Game/GameEngineTestSupport.h"
+
+#include "Game/GameCreateParameters.h"
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/Island/Island.h"
+#include "Game/Island/Warehouse.h"
+#include "Game/Player.h"
+#include "Game/QuestLog.h"
+#include "Game/QuestManager/QuestInstance.h"
+#include "Game/QuestManager/QuestManager.h"
+#include "Game/QuestManager/QuestPool.h"
+#include "Game/ThirdMessageList.h"
+#include "data/AssetDefinitions.h"
+#include "data/FeatureDefinitions.h"
+#include "data/ProfileDefinitions.h"
+#include "platform/WideString.h"
+#include "tests/platform/TempGameFolder.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+constexpr int32 kAdmiralSlot = 1;
+constexpr int32 kGetWaresQuest = 200010;
+constexpr int32 kStartTime = 20000;
+constexpr int32 kWood = 1;
+constexpr int32 kTools = 2;
+constexpr int32 kStorehouseHID = 9001;
+
+struct SRunResult {
+    int32 m_Wood = 0;
+    int32 m_Tools = 0;
+    int32 m_PoolState = 0;
+    int32 m_NextCheckTime = 0;
+    int32 m_QuestState = 0;
+    std::vector<int32> m_LogIds;
+    bool operator==(const SRunResult&) const = default;
+};
+
+class QuestLevelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_OldFolder = fs::current_path();
+        m_Folder = fs::temp_directory_path() / ("quor_questlevel_" + std::to_string(::getpid()));
+        fs::create_directories(m_Folder);
+        QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+        ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
+        ASSERT_TRUE(CProfileDefinitions::GetInstance()->Load());
+        ASSERT_TRUE(CFeatureDefinitions::GetInstance()->Load());
+        g_GameCreateParameters = CGameCreateParameters();
+        g_GameCreateParameters.ParseRandomMapString(CZQStringW(u"data/maps/FirstIsles.www"));
+    }
+    void TearDown() override
+    {
+        m_Engine.reset();
+        g_GameCreateParameters = CGameCreateParameters();
+        fs::current_path(m_OldFolder);
+        std::error_code ignored;
+        fs::remove_all(m_Folder, ignored);
+    }
+    CGameEngine* StartLevel(const std::u16string& level)
+    {
+        m_Engine.reset();
+        m_Engine = std::make_unique<CGameEngine>(&m_Root, nullptr, &m_Link);
+        EXPECT_TRUE(m_Engine->InitLevel(CZQStringW(level.c_str()), false, false));
+        return m_Engine.get();
+    }
+    CQuestManager* Quests() const { return m_Engine->GetWorldManager()->GetQuestManager(); }
+    CQuestPool* AdmiralPool() const { return Quests()->GetPool(kAdmiralSlot); }
+    CWarehouse* HumanWarehouse() const
+    {
+        CWorldManager* world = m_Engine->GetWorldManager();
+        CIsland* island = world->GetIsland(world->GetPlayerMainIsland(0));
+        return island ? island->GetWarehouse(0) : nullptr;
+    }
+    // The bare map's warehouse holds under a ton: a storehouse as the player
+    // would build one.
+    void BuildStorehouse() const { HumanWarehouse()->AddStorageBuilding(kStorehouseHID, 50000); }
+    void Tick(int32 ticks = 1)
+    {
+        for (int32 i = 0; i < ticks; ++i)
+            m_Engine->SimulateTick();
+    }
+    // Ticks until the quest leaves its state, at most the bound.
+    bool TickUntilRunning(CQuestInstance& quest, int32 bound)
+    {
+        for (int32 i = 0; i < bound && !quest.IsRunning(); ++i)
+            Tick();
+        return quest.IsRunning();
+    }
+    void Meet()
+    {
+        m_Engine->GetPlayer(kAdmiralSlot)->SetFoundPlayer(0, CFixedVector3(), true);
+    }
+    SRunResult Result() const
+    {
+        SRunResult result;
+        result.m_Wood = HumanWarehouse()->GetStock(kWood);
+        result.m_Tools = HumanWarehouse()->GetStock(kTools);
+        result.m_PoolState = AdmiralPool()->m_State;
+        result.m_NextCheckTime = AdmiralPool()->m_NextCheckTime;
+        result.m_QuestState = AdmiralPool()->FindByGUID(kGetWaresQuest)->m_QuestState;
+        for (const SQuestLogEntry& entry : m_Engine->GetQuestLog()->GetQuests())
+            result.m_LogIds.push_back(entry.m_Key.id);
+        return result;
+    }
+    std::u16string SaveToContainer(const char* name)
+    {
+        const std::u16string inner = Platform::Utf8ToUtf16((m_Folder / name).string().c_str()) + u"|save.sww";
+        EXPECT_TRUE(m_Engine->GetWorldManager()->SaveWorldFile(inner.c_str(), true, true, false, 6, false));
+        return inner;
+    }
+
+    fs::path m_OldFolder;
+    fs::path m_Folder;
+    CTestRootDispatcher m_Root;
+    CRecordingMainControl m_Link;
+    std::unique_ptr<CGameEngine> m_Engine;
+};
+
+} // namespace
+
+TEST_F(QuestLevelTest, TheAdmiralsGetWaresQuestRunsFromOfferToReward)
+{
+    StartLevel(u"data/maps/FirstIsles.www");
+    ASSERT_EQ(m_Engine->m_CurPlayerID, 0);
+    CQuestPool* pool = AdmiralPool();
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->m_State, QuestPoolState::Sleeping);
+    // One instance per quest of the profile's groups, ids in creation order.
+    std::vector<int32> ids;
+    for (const auto& quest : pool->GetQuests())
+        ids.push_back(quest->m_QuestID);
+    EXPECT_EQ(ids, (std::vector<int32>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(Quests()->GetQuestPoolList().GetQuestCount(), 5);
+    CQuestInstance* quest = pool->FindByGUID(kGetWaresQuest);
+    ASSERT_NE(quest, nullptr);
+    EXPECT_EQ(quest->m_QuestID, 1);
+
+    // Nothing happens while nobody has met the admiral.
+    Tick(50);
+    EXPECT_EQ(pool->m_State, QuestPoolState::Sleeping);
+    Meet();
+    Tick();
+    ASSERT_EQ(pool->m_State, QuestPoolState::Default);
+    const int32 firstCheck = pool->m_NextCheckTime;
+    // Start time min and max are equal: the first check is exactly that far
+    // from the tick that woke the pool.
+    EXPECT_EQ(firstCheck, m_Engine->GetGameTime() - 100 + kStartTime);
+    ASSERT_TRUE(TickUntilRunning(*quest, kStartTime / 100 + 5));
+    EXPECT_EQ(m_Engine->GetGameTime() - 100, firstCheck);
+    EXPECT_EQ(quest->m_QuestState, QuestState::Running);
+    EXPECT_EQ(pool->m_State, QuestPoolState::WaitForQuestEnd);
+    EXPECT_EQ(quest->GetPlayerState(0), QuestState::Running);
+    EXPECT_EQ(quest->GetCallCount(0), 1);
+    // The start message of the admiral reached the human; closing it enters
+    // the quest into the quest log.
+    int32 startMessage = -1;
+    CThirdMessageList* messages = m_Engine->GetThirdMessageList();
+    for (int32 i = 0; i < messages->GetMessageCount(); ++i)
+        if (const CThirdMessage* message = messages->GetMessageAt(i);
+            message->m_QuestID == quest->m_QuestID && message->m_ThirdPartyTrigger == ThirdPartyMessageType::QUEST_STARTED)
+            startMessage = message->m_ID;
+    ASSERT_NE(startMessage, -1);
+    EXPECT_TRUE(m_Engine->GetQuestLog()->GetQuests().empty());
+    messages->RemoveMessageByID(startMessage);
+    ASSERT_EQ(m_Engine->GetQuestLog()->GetQuests().size(), 1u);
+    ASSERT_EQ(quest->m_TransActionItems.size(), 1u);
+    EXPECT_EQ(quest->m_TransActionItems[0].Product, kWood);
+    EXPECT_EQ(quest->m_TransActionItems[0].Amount, -5);
+
+    // Not reached with less than the wanted wood.
+    CWarehouse* warehouse = HumanWarehouse();
+    ASSERT_NE(warehouse, nullptr);
+    BuildStorehouse();
+    const int32 toolsBefore = warehouse->GetStock(kTools);
+    const int32 woodBefore = warehouse->GetStock(kWood);
+    ASSERT_LT(woodBefore, 5000);
+    warehouse->ChangeStock(kWood, 4000 - woodBefore);
+    Tick(3);
+    EXPECT_EQ(quest->m_QuestState, QuestState::Running);
+    const int64 honourBefore = m_Engine->GetPlayer(0)->GetResource(1);
+    warehouse->ChangeStock(kWood, 1500);
+    Tick();
+    EXPECT_EQ(quest->m_QuestState, QuestState::Solved);
+    EXPECT_EQ(warehouse->GetStock(kWood), 500);
+    EXPECT_EQ(warehouse->GetStock(kTools), toolsBefore + 8000);
+    EXPECT_EQ(m_Engine->GetPlayer(0)->GetResource(1), honourBefore + 10);
+    EXPECT_EQ(m_Engine->GetPlayer(0)->m_SolvedQuestsByPlayer[kAdmiralSlot], 1);
+    ASSERT_EQ(m_Engine->GetQuestLog()->GetQuests().size(), 1u);
+    EXPECT_EQ(m_Engine->GetQuestLog()->GetQuests()[0].m_Key.id, quest->m_QuestID);
+    // The pool waits for the next check once the quest ended; ids stay.
+    Tick();
+    EXPECT_EQ(pool->m_State, QuestPoolState::Default);
+    EXPECT_EQ(Quests()->GetQuestPoolList().GetQuestCount(), 5);
+}
+
+TEST_F(QuestLevelTest, ARunSavedInTheMiddleAndLoadedEndsAlike)
+{
+    auto runToMiddle = [&] {
+        StartLevel(u"data/maps/FirstIsles.www");
+        Meet();
+        Tick();
+        CQuestInstance* quest = AdmiralPool()->FindByGUID(kGetWaresQuest);
+        EXPECT_TRUE(TickUntilRunning(*quest, kStartTime / 100 + 5));
+        Tick(10);
+    };
+    auto runToEnd = [&] {
+        CWarehouse* warehouse = HumanWarehouse();
+        BuildStorehouse();
+        warehouse->ChangeStock(kWood, 5000);
+        Tick(20);
+        return Result();
+    };
+    runToMiddle();
+    const std::u16string saved = SaveToContainer("middle.sww");
+    const SRunResult straight = runToEnd();
+    EXPECT_EQ(straight.m_QuestState, QuestState::Solved);
+
+    StartLevel(saved);
+    ASSERT_NE(AdmiralPool(), nullptr);
+    CQuestInstance* quest = AdmiralPool()->FindByGUID(kGetWaresQuest);
+    ASSERT_NE(quest, nullptr);
+    EXPECT_EQ(quest->m_QuestState, QuestState::Running);
+    EXPECT_EQ(Quests()->GetQuestPoolList().GetQuestCount(), 5);
+    EXPECT_EQ(runToEnd(), straight);
+}

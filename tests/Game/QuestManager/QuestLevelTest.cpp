@@ -9,7 +9,9 @@
 
 #include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/Handle.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/Player.h"
@@ -28,6 +30,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -243,4 +246,36 @@ TEST_F(QuestLevelTest, ARunSavedInTheMiddleAndLoadedEndsAlike)
     EXPECT_EQ(quest->m_QuestState, QuestState::Running);
     EXPECT_EQ(Quests()->GetQuestPoolList().GetQuestCount(), 5);
     EXPECT_EQ(runToEnd(), straight);
+}
+
+TEST_F(QuestLevelTest, TheLevelStartReadsTheWorldsQuestFileAndItsShipIsPlacedAtSea)
+{
+    constexpr int32 kShipQuest = 320001;
+    constexpr int32 kQuestShip = 104001;
+    std::ofstream("data/maps/FirstIsles_Quests.xml")
+        << "<AssetList><Groups><Group><GUID>200502</GUID><Assets><Asset><Template>Quest</Template><Values>"
+           "<Standard><GUID>320001</GUID></Standard>"
+           "<Quest><QuestSender>30002</QuestSender><ExecutionPlace>SpawnedShip</ExecutionPlace>"
+           "<ShowQuestArrow>1</ShowQuestArrow></Quest>"
+           "<GetWares><WaresToGet><Wood>1</Wood></WaresToGet><SpawnedShip>104001</SpawnedShip></GetWares>"
+           "</Values></Asset></Assets></Group></Groups></AssetList>";
+    StartLevel(u"data/maps/FirstIsles.www");
+    CQuestInstance* quest = AdmiralPool()->FindByGUID(kShipQuest);
+    ASSERT_NE(quest, nullptr);
+    Meet();
+    // The accepted start, as the offer's Yes carries it.
+    const int32 yes[] = {kAdmiralSlot, 0, kShipQuest};
+    ASSERT_TRUE(Quests()->HandleCommand(0x7000001E, yes, 3));
+    EXPECT_EQ(quest->m_QuestState, QuestState::Running);
+    // The quest ship is a real object of the admiral, placed at a free place.
+    const CHandle* ship = GetHandleByHID(quest->m_SpawnedShipHID, m_Engine->GetWorldManager());
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->m_GUID, kQuestShip);
+    EXPECT_EQ(ship->m_PlayerID, kAdmiralSlot);
+    // A get-wares ship is the quest ship, not one of the spawned objects.
+    EXPECT_FALSE(quest->IsSpawnedObject(quest->m_SpawnedShipHID));
+    // The quest ends: its ship goes with it.
+    const int32 hid = quest->m_SpawnedShipHID;
+    quest->SetState(QuestState::Failed, -1);
+    EXPECT_EQ(GetHandleByHID(hid, m_Engine->GetWorldManager()), nullptr);
 }

@@ -41,6 +41,10 @@ enum : int32 {
 };
 } // namespace QuestState
 
+// The game's next random number modulo the range (0 for a range below 1 or
+// without a game engine): every participant draws the same.
+int32 QuestRandom(int32 range);
+
 class CQuestInstance
 {
 public:

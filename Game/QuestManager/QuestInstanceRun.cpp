@@ -54,7 +54,6 @@ int32 Now() { return g_GameEngine ? g_GameEngine->GetGameTime() : 0; }
 int32 LocalPlayer() { return g_GameEngine ? g_GameEngine->m_CurPlayerID : -1; }
 CPlayer* FindPlayer(int32 id) { return g_GameEngine ? g_GameEngine->GetPlayer(id) : nullptr; }
 CWorldManager* World() { return g_GameEngine ? g_GameEngine->GetWorldManager() : nullptr; }
-int32 NextRandom() { return g_GameEngine ? static_cast<int32>(g_GameEngine->NextRandom() & 0x7FFFFFFF) : 0; }
 
 CQuestManager* Manager()
 {
@@ -345,7 +344,7 @@ int32 CQuestInstance::Solve(int32 player, int32 rewardChoice, bool removePlayer)
     // 3.
     const int32 passedChoice = rewardChoice;
     if (rewardChoice == -1 && reward && !reward->GetRewardVariations().empty() && m_RewardChoices.m_Choices > 0)
-        rewardChoice = NextRandom() % m_RewardChoices.m_Choices;
+        rewardChoice = QuestRandom(m_RewardChoices.m_Choices);
     m_LastRewardChoice = rewardChoice;
     CPlayer* solver = FindPlayer(player);
     // 4.

@@ -54,7 +54,6 @@ int32 Now() { return g_GameEngine ? g_GameEngine->GetGameTime() : 0; }
 int32 LocalPlayer() { return g_GameEngine ? g_GameEngine->m_CurPlayerID : -1; }
 CPlayer* FindPlayer(int32 id) { return g_GameEngine ? g_GameEngine->GetPlayer(id) : nullptr; }
 CWorldManager* World() { return g_GameEngine ? g_GameEngine->GetWorldManager() : nullptr; }
-int32 NextRandom() { return g_GameEngine ? static_cast<int32>(g_GameEngine->NextRandom() & 0x7FFFFFFF) : 0; }
 
 CQuestManager* Manager()
 {
@@ -69,6 +68,13 @@ int64 HonourOf(int32 player)
 }
 
 } // namespace
+
+int32 QuestRandom(int32 range)
+{
+    if (!g_GameEngine || range < 1)
+        return 0;
+    return static_cast<int32>(g_GameEngine->NextRandom() % static_cast<uint32>(range));
+}
 
 bool CQuestInstance::NeedsStartConfirmation() const
 {
@@ -297,22 +303,22 @@ void CQuestInstance::SpawnQuestObjects(CWorldArea* area)
                          candidates.end());
     if (candidates.empty())
         return;
-    const CIsland* island = candidates[NextRandom() % static_cast<int32>(candidates.size())];
+    const CIsland* island = candidates[QuestRandom(static_cast<int32>(candidates.size()))];
     const RECT rect = island->GetArea();
-    auto between = [](int32 low, int32 high) { return high > low ? low + NextRandom() % (high - low) : low; };
+    auto between = [](int32 low, int32 high) { return high > low ? low + QuestRandom(high - low) : low; };
     // Raw 20.12 world units, so every participant computes the same place.
     int64 x = 0;
     int64 y = 0;
-    if (NextRandom() % 2 == 0) {
-        x = (NextRandom() % 2 == 0 ? rect.left - margin : rect.right + margin) * kTile;
+    if (QuestRandom(2) == 0) {
+        x = (QuestRandom(2) == 0 ? rect.left - margin : rect.right + margin) * kTile;
         y = between(rect.top, rect.bottom) * kTile;
     } else {
         x = between(rect.left, rect.right) * kTile;
-        y = (NextRandom() % 2 == 0 ? rect.top - margin : rect.bottom + margin) * kTile;
+        y = (QuestRandom(2) == 0 ? rect.top - margin : rect.bottom + margin) * kTile;
     }
     for (int32 i = 0; i < count; ++i) {
         if (spacing != -1) {
-            const int64 angle = static_cast<int64>(NextRandom() % 360) * kTile;
+            const int64 angle = static_cast<int64>(QuestRandom(360)) * kTile;
             x += spacing * FixedCos(angle);
             y += spacing * FixedSin(angle);
         }
@@ -495,7 +501,7 @@ int32 CQuestInstance::StartQuest(int32 player, int32 questObjectHID, CWorldArea*
             std::vector<int32> candidates;
             if (n > 0 && CollectMapIslands(candidates, n) >= n)
                 for (int32 i = 0; i < n; ++i) {
-                    const int32 at = NextRandom() % static_cast<int32>(candidates.size());
+                    const int32 at = QuestRandom(static_cast<int32>(candidates.size()));
                     m_Islands.push_back(candidates[at]);
                     candidates.erase(candidates.begin() + at);
                 }

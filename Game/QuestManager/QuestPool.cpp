@@ -32,7 +32,6 @@ constexpr int32 kNeutralNationLast = 17;
 
 int32 Now() { return g_GameEngine ? g_GameEngine->GetGameTime() : 0; }
 
-int32 NextRandom() { return g_GameEngine ? static_cast<int32>(g_GameEngine->NextRandom() & 0x7FFFFFFF) : 0; }
 
 const CProfileDataQuest* QuestGroupOf(const CProfileDataContainer* profile)
 {
@@ -127,7 +126,7 @@ bool CQuestPool::Update(bool enoughPoolsRunning)
             break;
         const int32 low = ScaleTime(settings->GetStartTimeMin());
         const int32 high = ScaleTime(settings->GetStartTimeMax());
-        const int32 candidate = high != low ? now + low + NextRandom() % (high - low) : now + low;
+        const int32 candidate = high != low ? now + low + QuestRandom(high - low) : now + low;
         m_NextCheckTime = std::max(m_NextCheckTime, candidate);
         m_State = QuestPoolState::Default;
         break;
@@ -170,7 +169,7 @@ void CQuestPool::ScheduleNextCheck()
     const int32 offset = settings->GetCheckIntervallOffset(GetQuestPlayerLevel());
     const int32 low = ScaleTime(settings->GetCheckIntervallMin() + offset);
     const int32 high = ScaleTime(settings->GetCheckIntervallMax() + offset);
-    m_NextCheckTime = high != low ? Now() + low + NextRandom() % (high - low) : Now() + high;
+    m_NextCheckTime = high != low ? Now() + low + QuestRandom(high - low) : Now() + high;
 }
 
 void CQuestPool::AddPoolOffset(int32 starter)
@@ -336,7 +335,7 @@ int32 CQuestPool::CollectCandidates(std::vector<CQuestInstance*>& out, bool appl
                 if (applyPercentage) {
                     auto cached = passed.find(entry.m_Group);
                     if (cached == passed.end())
-                        cached = passed.emplace(entry.m_Group, NextRandom() % 100 <= entry.m_Percentage).first;
+                        cached = passed.emplace(entry.m_Group, QuestRandom(100) <= entry.m_Percentage).first;
                     rejected = !cached->second;
                 }
             }
@@ -357,7 +356,7 @@ int32 CQuestPool::StartRandomQuest()
     const int32 count = CollectCandidates(candidates, true);
     if (count < 1)
         return -1;
-    return candidates[NextRandom() % count]->StartQuest(-1);
+    return candidates[QuestRandom(count)]->StartQuest(-1);
 }
 
 void CQuestPool::Dump(std::vector<CZQString>& lines)

@@ -15,6 +15,7 @@
 #include "Game/QuestManager/QuestPool.h"
 #include "Game/QuestManager/QuestPoolList.h"
 #include "Game/ThirdMessageList.h"
+#include "data/ProfileDefinitions.h"
 #include "data/QuestDefinitions.h"
 #include "engine/files/ResFile.h"
 #include "engine/services/SocketManager.h"
@@ -396,4 +397,70 @@ TEST_F(QuestPoolTest, TheDebuggerChannelIsClosedUnlessEnabledAndRefusesChangesIn
     m_MainControl.m_HumanSlots = 1;
     Manager()->OnMessage(0, restart);
     EXPECT_EQ(quest->m_QuestState, QuestState::Running);
+}
+
+TEST_F(QuestPoolTest, AGroupsPercentageIsDrawnOncePerCallAndPassesAtOrBelowIt)
+{
+    // A quest giver of the world's own profiles, with one percentage for the
+    // admiral's group; the group's quests are all drawn together.
+    auto giver = [&](int32 slot, int32 guid, int32 percentage) {
+        const std::string text =
+            "<Group><Assets><Asset><Template>ComputerOpponent</Template><Values><Standard><Name>"
+            "Giver</Name><GUID>" + std::to_string(guid) + "</GUID></Standard><Quest><QuestGroups><Item><Group>200502"
+            "</Group><MaxRunningQuests>9</MaxRunningQuests><Percentage>" + std::to_string(percentage) +
+            "</Percentage></Item></QuestGroups></Quest></Values></Asset></Assets></Group>";
+        WriteFile("data/maps/QuestWorld_AIProfiles.xml", text);
+        EXPECT_TRUE(CProfileDefinitions::GetInstance()->LoadWorldOverrides(u"data/maps/QuestWorld.www"));
+        CPlayer* player = Player(slot);
+        player->SetType(PLAYERTYPE_COMPUTER);
+        player->SetProfile(guid);
+        player->SetActive(true);
+        player->SetFoundPlayer(0, CFixedVector3(), true);
+        EXPECT_TRUE(Pools().CreatePoolForPlayer(slot));
+        Manager()->GetPool(slot)->RefreshQuestFlags();
+        return Manager()->GetPool(slot);
+    };
+    // The next draw from a table index, without using it up.
+    auto peek = [&](int32 index) {
+        m_Engine->SetRandomIndex(index);
+        const uint32 value = m_Engine->NextRandom();
+        m_Engine->SetRandomIndex(index);
+        return static_cast<int32>(value % 100u);
+    };
+    int32 zeroAt = -1;
+    int32 fiftyAt = -1;
+    for (int32 index = 0; index < 4096 && (zeroAt == -1 || fiftyAt == -1); ++index) {
+        if (peek(index) == 0 && zeroAt == -1)
+            zeroAt = index;
+        if (peek(index) == 50 && fiftyAt == -1)
+            fiftyAt = index;
+    }
+    ASSERT_NE(zeroAt, -1);
+    ASSERT_NE(fiftyAt, -1);
+    struct SCase {
+        int32 m_Percentage;
+        int32 m_Index;
+        bool m_Passes;
+    };
+    const SCase cases[] = {
+        {100, fiftyAt, true}, {50, fiftyAt, true}, {49, fiftyAt, false},
+        {0, zeroAt, true},    {0, fiftyAt, false}, {-1, zeroAt, false},
+    };
+    int32 slot = 11;
+    for (const SCase& c : cases) {
+        CQuestPool* pool = giver(slot, 39000 + slot, c.m_Percentage);
+        ++slot;
+        m_Engine->SetRandomIndex(c.m_Index);
+        m_Engine->NextRandom();
+        const int32 afterOneDraw = m_Engine->GetRandomIndex();
+        m_Engine->SetRandomIndex(c.m_Index);
+        std::vector<CQuestInstance*> candidates;
+        const int32 count = pool->CollectCandidates(candidates, true);
+        EXPECT_EQ(count > 0, c.m_Passes) << c.m_Percentage << " at " << c.m_Index;
+        // The group is drawn once, however many of its quests there are.
+        EXPECT_EQ(m_Engine->GetRandomIndex(), afterOneDraw) << c.m_Percentage;
+        if (c.m_Passes) {
+            EXPECT_GT(count, 1);
+        }
+    }
 }

@@ -132,6 +132,9 @@ public:
     // The follow-up chain of the definition; a cycle gives false.
     bool CheckFollowUpChain(const CQuestDataContainer* definition) const;
     bool IslandHasNeededGoods(const CIsland* island, int32 player) const;
+    // The player's living ships with cargo closer than "ShipRange" to the object.
+    bool CollectShipsInRange(int32 player, int32 centreHID, std::vector<int32>& out) const;
+    bool HasNeededGoodsInShips(const std::vector<int32>& ships, const std::vector<TransActionItem>& goods) const;
     int32 GetTradeGoldGoal(int32 player) const;
     int32 GetHonourReward(int32 player) const;
     int32 GetTimeLimit() const;
@@ -206,6 +209,7 @@ private:
     void OnFailed(int32 oldState, int32 player);
     void AddRewardChoiceGoods(int32 choice);
     void DeliverThroughWarehouse(int32 islandId, int32 player);
+    void DeliverThroughShips(std::vector<int32> ships);
     bool CheckPlayerBasics(int32 player) const;
     bool CheckPreconditionGroup(int32 player);
     bool CheckSpecialCondition(int32 condition, int32 player) const;

@@ -9,6 +9,7 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/PropertyTransport.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/Player.h"
 #include "Game/QuestManager/QuestManager.h"
@@ -67,6 +68,20 @@ CWarehouse* WarehouseOn(int32 islandId, int32 player)
 int32 StockOf(const CWarehouse& warehouse, const TransActionItem& item)
 {
     return warehouse.GetStock(item.ItemGUID != 0 ? item.ItemGUID : item.Product, item.QuestID);
+}
+
+// Tons of the ware in the cargo of the player's ships.
+int64 ShipCargoOf(const CPlayer& player, int32 ware)
+{
+    int64 sum = 0;
+    for (const int32 hid : player.m_Ships) {
+        CHandle* ship = GetHandleByHID(hid, World());
+        if (const auto* cargo = IsLivingObject(ship) ? dynamic_cast<const CPropertyTransport*>(
+                                                           ship->GetProperty(PROPERTYTYPE_TRANSPORT))
+                                                     : nullptr)
+            sum += cargo->GetAmountOf(ware, 0);
+    }
+    return sum;
 }
 
 // The player's objects of the GUID on one island.
@@ -318,8 +333,7 @@ bool CQuestInstance::CheckPreconditions(int32 p)
         for (const int32 island : islands)
             if (const CWarehouse* warehouse = WarehouseOn(island, p))
                 total += warehouse->GetStock(wares->GetNeededWaresProduct()) / 1000;
-        // TODO: least form (issue "Ship cargo"): the ships' cargo is not
-        // counted with the warehouse stock.
+        total += ShipCargoOf(*player, wares->GetNeededWaresProduct());
         if (!InRange(total, wares->GetNeededWaresCountMin(), wares->GetNeededWaresCountMax()))
             return false;
     }
@@ -422,6 +436,49 @@ bool CQuestInstance::IslandHasNeededGoods(const CIsland* island, int32 player) c
     for (const TransActionItem& item : m_TransActionItems)
         if (item.Amount < 0 && StockOf(*warehouse, item) < -item.Amount * 1000)
             return false;
+    return true;
+}
+
+bool CQuestInstance::CollectShipsInRange(int32 player, int32 centreHID, std::vector<int32>& out) const
+{
+    out.clear();
+    CWorldManager* world = World();
+    const CPlayer* owner = FindPlayer(player);
+    const CQuestDataQuest* quest = GetQuestGroup();
+    const CHandle* centre = world ? GetHandleByHID(centreHID, world) : nullptr;
+    if (!owner || !quest || !centre)
+        return false;
+    const CFixedVector2 at(centre->m_Position.m_x, centre->m_Position.m_z);
+    for (const int32 hid : owner->m_Ships) {
+        CHandle* ship = GetHandleByHID(hid, world);
+        if (!IsLivingObject(ship) || !ship->GetProperty(PROPERTYTYPE_TRANSPORT))
+            continue;
+        if (CFixedVector2::Distance(CFixedVector2(ship->m_Position.m_x, ship->m_Position.m_z), at) < quest->GetShipRange())
+            out.push_back(hid);
+    }
+    return !out.empty();
+}
+
+bool CQuestInstance::HasNeededGoodsInShips(const std::vector<int32>& ships, const std::vector<TransActionItem>& goods) const
+{
+    CWorldManager* world = World();
+    for (const TransActionItem& item : goods) {
+        if (item.Amount >= 0)
+            continue;
+        const int32 key = item.ItemGUID != 0 ? item.ItemGUID : item.Product;
+        int64 carried = 0;
+        for (const int32 hid : ships) {
+            const CHandle* ship = world ? GetHandleByHID(hid, world) : nullptr;
+            const auto* cargo = ship ? dynamic_cast<const CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT))
+                                     : nullptr;
+            if (cargo)
+                carried += cargo->GetAmountOf(key, item.QuestID);
+            if (carried >= -item.Amount)
+                break;
+        }
+        if (carried < -item.Amount)
+            return false;
+    }
     return true;
 }
 
@@ -530,11 +587,14 @@ bool CQuestInstance::IsReached(int32 p)
     if (quest && quest->GetNeedsNativeConnection() && owner->IsNativeParty() && owner->m_UsingPlayer != p)
         return false;
     switch (GetDeliveryKind()) {
-    case 1:
-        // TODO: least form (issue "Ship cargo"): the ships in range of the
-        // execution object and their cargo are not queried; a delivery by
-        // ship is not reached yet.
-        return false;
+    case 1: {
+        std::vector<int32> ships;
+        const int32 execution = GetExecutionObject();
+        if (!IsLivingObject(GetHandleByHID(execution, world)) || !CollectShipsInRange(p, execution, ships) ||
+            !HasNeededGoodsInShips(ships, m_TransActionItems))
+            return false;
+        break;
+    }
     case 2:
         if (!IslandHasNeededGoods(world->GetIsland(GetExecutionIsland(p)), p))
             return false;
@@ -587,14 +647,15 @@ bool CQuestInstance::IsReached(int32 p)
     if (const CQuestDataNeededWaresQuest* needed = m_Definition->GetNeededWaresQuest()) {
         const CWarehouse* warehouse = WarehouseOn(world->GetPlayerMainIsland(p), p);
         for (const SQuestProductCount& entry : needed->GetNeededWares())
-            if (!warehouse || warehouse->GetStock(entry.m_Product) / 1000 < entry.m_Count)
+            if ((warehouse ? warehouse->GetStock(entry.m_Product) / 1000 : 0) + ShipCargoOf(*player, entry.m_Product) <
+                entry.m_Count)
                 return false;
     }
     if (const CQuestDataUseItemQuest* useItem = m_Definition->GetUseItemQuest())
         return player->m_UsedItems.count(useItem->GetItemToUse() != 0 ? useItem->GetItemToUse() : m_UseItemGUID) != 0;
-    // TODO: least form (issues "Ship cargo" and "Islands, economy and game
-    // actions"): the influence object, prestige items, features, the ships'
-    // cargo of needed wares, the ships to hand over and the street and farm
+    // TODO: least form (issues "Game objects and game properties" and
+    // "Islands, economy and game actions"): the influence object, prestige
+    // items, features, the ships to hand over and the street and farm
     // connections have no world queries yet; those goals are not tested.
     return true;
 }

@@ -21,6 +21,7 @@
 #include "Game/QuestManager/QuestTask.h"
 #include "Game/ThirdMessageList.h"
 #include "data/AssetDefinitions.h"
+#include "data/PropertyDataContainer.h"
 #include "data/QuestDataBalancing.h"
 #include "data/QuestDataContainer.h"
 #include "data/QuestDataEconomy.h"
@@ -511,16 +512,80 @@ void CQuestInstance::DeliverThroughWarehouse(int32 islandId, int32 player)
     // floating notices and the goods notice at the warehouse are not built.
 }
 
+void CQuestInstance::DeliverThroughShips(std::vector<int32> ships)
+{
+    CWorldManager* world = World();
+    if (!world)
+        return;
+    auto cargoOf = [&](int32 hid) {
+        CHandle* ship = Object(hid);
+        return IsLivingObject(ship) ? dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT))
+                                    : nullptr;
+    };
+    auto neededOn = [&](int32 hid) {
+        int64 sum = 0;
+        if (const CPropertyTransport* cargo = cargoOf(hid))
+            for (const TransActionItem& item : m_TransActionItems)
+                if (item.Amount < 0)
+                    sum += cargo->GetAmountOf(item.Product != 0 ? item.Product : item.ItemGUID, item.QuestID);
+        return sum;
+    };
+    // The ship carrying most of the wanted goods first.
+    std::stable_sort(ships.begin(), ships.end(), [&](int32 a, int32 b) { return neededOn(a) > neededOn(b); });
+    bool floated = false;
+    for (const TransActionItem& item : m_TransActionItems) {
+        const int32 key = item.Product != 0 ? item.Product : item.ItemGUID;
+        int32 give = item.Amount > 0 ? item.Amount : 0;
+        int32 take = item.Amount < 0 ? -item.Amount : 0;
+        const CPropertyDataContainer* asset = item.Product == 0 ? GetAssetByGUID(item.ItemGUID) : nullptr;
+        if (asset && asset->GetShip()) {
+            if (!ships.empty() && IsLivingObject(Object(ships.front())))
+                for (int32 n = 0; n < give; ++n)
+                    if (CHandle* spawned = SpawnRewardShip(Object(ships.front())->m_PlayerID, item.ItemGUID))
+                        ships.push_back(spawned->m_ID);
+            continue;
+        }
+        for (size_t i = 0; i < ships.size() && (give > 0 || take > 0); ++i) {
+            CPropertyTransport* cargo = cargoOf(ships[i]);
+            if (!cargo)
+                continue;
+            // TODO: least form (issue "Game objects and game properties"): a
+            // ship's item slots are not built; an item goes into the cargo.
+            if (give > 0)
+                give = cargo->AddGoods(key, give, false, 0);
+            if (take > 0) {
+                const int32 carried = std::min(take, cargo->GetAmountOf(key, item.QuestID));
+                if (carried > 0)
+                    cargo->AddGoods(key, -carried, false, item.QuestID);
+                take -= carried;
+            }
+        }
+        if (give > 0) {
+            // TODO: least form (issue "Game objects and game properties"): the
+            // drifting goods object beside the quest object is not built; what
+            // did not fit is lost.
+            floated = true;
+        }
+    }
+    if (floated && !ships.empty())
+        if (const CHandle* first = Object(ships.front()); IsLivingObject(first))
+            ShowQuestMessage(ThirdPartyMessageType::QUEST_NO_SPACE, first->m_PlayerID);
+    // TODO: least form (issue "In-game HUD"): the floating ware notices and
+    // the goods notice of the local player's ships are not built.
+}
+
 void CQuestInstance::DeliverGoods(int32 player)
 {
     CWorldManager* world = World();
     if (!world)
         return;
     switch (GetDeliveryKind()) {
-    case 1:
-        // TODO: least form (issue "Ship cargo"): the ships in range of the
-        // execution object are not collected, so nothing is loaded or taken.
+    case 1: {
+        std::vector<int32> ships;
+        CollectShipsInRange(player, GetExecutionObject(), ships);
+        DeliverThroughShips(ships);
         break;
+    }
     case 2:
         DeliverThroughWarehouse(GetExecutionIsland(player), player);
         break;

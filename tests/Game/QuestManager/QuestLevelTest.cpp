@@ -13,6 +13,8 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/PropertyObjectSpawner.h"
+#include "Game/Island/PropertyTransport.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/Player.h"
 #include "Game/QuestLog.h"
@@ -278,4 +280,30 @@ TEST_F(QuestLevelTest, TheLevelStartReadsTheWorldsQuestFileAndItsShipIsPlacedAtS
     const int32 hid = quest->m_SpawnedShipHID;
     quest->SetState(QuestState::Failed, -1);
     EXPECT_EQ(GetHandleByHID(hid, m_Engine->GetWorldManager()), nullptr);
+}
+
+TEST_F(QuestLevelTest, TheShipsCoverTheWantedGoodsTogether)
+{
+    StartLevel(u"data/maps/FirstIsles.www");
+    CWorldManager* world = m_Engine->GetWorldManager();
+    CQuestInstance* quest = AdmiralPool()->FindByGUID(kGetWaresQuest);
+    ASSERT_NE(quest, nullptr);
+    // Two of the human's ships at free places at sea.
+    auto ship = [&](int32 wood) {
+        CFixedVector3 place(int64 {40} * 4096, 0, int64 {40} * 4096);
+        int32 direction = 0;
+        EXPECT_TRUE(CPropertyObjectSpawner::FindFreeSpawnPosition(place, direction, int64 {80} * 4096, 0));
+        const int32 hid = world->CreateObjectHID("tests", 0, "ship", 0, &place, 0, 104001, 0, 0);
+        CHandle* object = GetHandleByHID(hid, world);
+        auto* cargo = object ? dynamic_cast<CPropertyTransport*>(object->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
+        EXPECT_NE(cargo, nullptr);
+        if (cargo) {
+            EXPECT_EQ(cargo->AddGoods(kWood, wood, false, 0), 0);
+        }
+        return hid;
+    };
+    const std::vector<TransActionItem> wanted{{kWood, -40, 0, 0}};
+    EXPECT_TRUE(quest->HasNeededGoodsInShips({ship(30), ship(20)}, wanted));
+    EXPECT_FALSE(quest->HasNeededGoodsInShips({ship(30), ship(5)}, wanted));
+    EXPECT_TRUE(quest->HasNeededGoodsInShips({}, {{kWood, 5, 0, 0}})) << "goods to give are no demand";
 }

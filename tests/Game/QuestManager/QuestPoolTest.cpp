@@ -40,6 +40,8 @@ constexpr int32 kHiddenQuest = 300004;
 constexpr int32 kDeniableQuest = 300005;
 constexpr int32 kWaitingQuest = 300006;
 constexpr int32 kEscortQuest = 300007;
+constexpr int32 kDelayedRewardQuest = 300008;
+constexpr int32 kOnlyOneQuest = 300009;
 
 std::string Asset(int32 guid, const std::string& quest, const std::string& groups = "")
 {
@@ -66,6 +68,11 @@ std::string WorldQuests()
            Asset(kDeniableQuest, "<AllowPlayerToDenyQuest>1</AllowPlayerToDenyQuest>") +
            Asset(kWaitingQuest, "<WaitForMessageTime>5000</WaitForMessageTime>") +
            Asset(kEscortQuest, "", "<EscortShip><MaxWaitingTime>0</MaxWaitingTime></EscortShip>") +
+           Asset(kDelayedRewardQuest, "<RewardMoney>100</RewardMoney>",
+                 "<GetHonourPoints><HonourPoints>5</HonourPoints></GetHonourPoints>"
+                 "<Reward><RewardDelay>3000</RewardDelay></Reward>") +
+           Asset(kOnlyOneQuest, "<OnlyOnePlayerMaySolveQuest>1</OnlyOnePlayerMaySolveQuest><RewardMoney>50</RewardMoney>",
+                 "<GetHonourPoints><HonourPoints>5</HonourPoints></GetHonourPoints>") +
            "</Assets></Group></Groups></AssetList>";
 }
 
@@ -463,4 +470,71 @@ TEST_F(QuestPoolTest, AGroupsPercentageIsDrawnOncePerCallAndPassesAtOrBelowIt)
             EXPECT_GT(count, 1);
         }
     }
+}
+
+TEST_F(QuestPoolTest, ADelayedRewardPaysMoneyAtOnceAndEndsAfterTheDelay)
+{
+    Meet();
+    CQuestInstance* quest = Quest(kDelayedRewardQuest);
+    ASSERT_EQ(quest->StartQuest(0), quest->m_QuestID);
+    const int64 gold = Player(0)->GetResource(0);
+    quest->Update();
+    EXPECT_EQ(quest->GetPlayerState(0), QuestState::Running);
+    Player(0)->AddResource(1, 5);
+    quest->Update();
+    EXPECT_EQ(Player(0)->GetResource(0), gold + 100);
+    EXPECT_EQ(quest->m_QuestState, QuestState::RewardPending);
+    AdvanceTime(2900);
+    quest->Update();
+    EXPECT_EQ(quest->m_QuestState, QuestState::RewardPending);
+    AdvanceTime(100);
+    quest->Update();
+    EXPECT_EQ(quest->m_QuestState, QuestState::Solved);
+    EXPECT_EQ(Pool()->m_LastFunctionQuestEndTime, m_Engine->GetGameTime());
+    EXPECT_EQ(Player(0)->GetResource(0), gold + 100) << "the money is paid once";
+}
+
+TEST_F(QuestPoolTest, WhenOnlyOnePlayerMaySolveTheLowerIdSolvesAndTheOtherFails)
+{
+    CPlayer* second = Player(2);
+    second->SetType(PLAYERTYPE_HUMAN);
+    second->SetActive(true);
+    Meet();
+    Player(kAdmiralSlot)->SetFoundPlayer(2, CFixedVector3(), true);
+    CQuestInstance* quest = Quest(kOnlyOneQuest);
+    ASSERT_EQ(quest->StartQuest(-1), quest->m_QuestID);
+    ASSERT_EQ(quest->m_PlayerData.size(), 2u);
+    EXPECT_EQ(quest->GetCallCount(0), 1);
+    EXPECT_EQ(quest->GetCallCount(2), 1);
+    const int64 gold0 = Player(0)->GetResource(0);
+    const int64 gold2 = second->GetResource(0);
+    Player(0)->AddResource(1, 5);
+    second->AddResource(1, 5);
+    quest->Update();
+    EXPECT_EQ(Player(0)->GetResource(0), gold0 + 50);
+    EXPECT_EQ(second->GetResource(0), gold2);
+    EXPECT_EQ(Player(0)->m_SolvedQuestsByPlayer[kAdmiralSlot], 1);
+    EXPECT_EQ(second->m_SolvedQuestsByPlayer[kAdmiralSlot], 0);
+    EXPECT_TRUE(quest->m_PlayerData.empty());
+    EXPECT_FALSE(quest->IsRunning());
+}
+
+TEST_F(QuestPoolTest, TheDumpNamesTheStateTheLimitAndTheRunningQuests)
+{
+    Meet();
+    Pools().Update();
+    Quest(kGetWaresQuest)->StartQuest(0);
+    Pools().Update();
+    std::vector<CZQString> lines;
+    Pools().Dump(lines);
+    std::vector<std::string> text;
+    for (const CZQString& line : lines)
+        text.emplace_back(line.GetString());
+    ASSERT_GE(text.size(), 5u);
+    EXPECT_EQ(text[0], "State = Default");
+    EXPECT_EQ(text[1].find("Admiral of the south(1) Default NextCheckTime:"), 0u) << text[1];
+    EXPECT_EQ(text[2], "RunningQuests 1/1 MAX RUNNING QUESTS REACHED");
+    EXPECT_EQ(text[3], "Running:");
+    EXPECT_EQ(text[4], "(200010);");
+    EXPECT_EQ(text.back(), std::string(45, '-'));
 }

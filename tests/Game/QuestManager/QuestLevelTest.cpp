@@ -21,6 +21,7 @@
 #include "Game/QuestManager/QuestInstance.h"
 #include "Game/QuestManager/QuestManager.h"
 #include "Game/QuestManager/QuestPool.h"
+#include "Game/QuestManager/QuestTaskEscortShip.h"
 #include "Game/ThirdMessageList.h"
 #include "data/AssetDefinitions.h"
 #include "data/FeatureDefinitions.h"
@@ -306,4 +307,68 @@ TEST_F(QuestLevelTest, TheShipsCoverTheWantedGoodsTogether)
     EXPECT_TRUE(quest->HasNeededGoodsInShips({ship(30), ship(20)}, wanted));
     EXPECT_FALSE(quest->HasNeededGoodsInShips({ship(30), ship(5)}, wanted));
     EXPECT_TRUE(quest->HasNeededGoodsInShips({}, {{kWood, 5, 0, 0}})) << "goods to give are no demand";
+}
+
+TEST_F(QuestLevelTest, AnEscortQuestPlacesItsShipsAndSendsAttackersOnceAccepted)
+{
+    constexpr int32 kEscortQuest = 320002;
+    constexpr int32 kShip = 104001;
+    std::ofstream("data/maps/FirstIsles_Quests.xml")
+        << "<AssetList><Groups><Group><GUID>200502</GUID><Assets><Asset><Template>Quest</Template><Values>"
+           "<Standard><GUID>320002</GUID></Standard><Quest><QuestSender>30002</QuestSender>"
+           "<QuestArea>EscortWaters</QuestArea><ExecutionPlace>ClientKontor</ExecutionPlace></Quest>"
+           "<EscortShip><ShipCount>2</ShipCount><MinSurvivors>1</MinSurvivors><ShipToEscort>104001</ShipToEscort>"
+           "<AttackingShip>104001</AttackingShip><AttackersPerShip>1</AttackersPerShip>"
+           "<SpawnAttackerDelay>1000</SpawnAttackerDelay><AttackerDistanceToShip>8192</AttackerDistanceToShip>"
+           "</EscortShip></Values></Asset></Assets></Group></Groups></AssetList>";
+    StartLevel(u"data/maps/FirstIsles.www");
+    CQuestInstance* quest = AdmiralPool()->FindByGUID(kEscortQuest);
+    ASSERT_NE(quest, nullptr);
+    // The quest's waters: a small square around a free place at sea.
+    CFixedVector3 sea(int64 {40} * 4096, 0, int64 {40} * 4096);
+    int32 direction = 0;
+    ASSERT_TRUE(CPropertyObjectSpawner::FindFreeSpawnPosition(sea, direction, int64 {80} * 4096, 10));
+    const int64 half = 4096;
+    m_Engine->GetWorldManager()->GetAreas().push_back(std::make_unique<CWorldArea>(
+        CZQString("EscortWaters"),
+        CAreaShape({{sea.m_x - half, sea.m_z - half}, {sea.m_x + half, sea.m_z - half},
+                    {sea.m_x + half, sea.m_z + half}, {sea.m_x - half, sea.m_z + half}})));
+    Meet();
+    ASSERT_EQ(quest->StartQuest(0), quest->m_QuestID);
+    EXPECT_EQ(quest->m_QuestState, QuestState::EscortOffered);
+    ASSERT_EQ(quest->m_SpawnedObjects.size(), 2u);
+    for (const int32 hid : quest->m_SpawnedObjects) {
+        const CHandle* ship = GetHandleByHID(hid, m_Engine->GetWorldManager());
+        ASSERT_NE(ship, nullptr);
+        EXPECT_EQ(ship->m_GUID, kShip);
+        EXPECT_EQ(ship->m_PlayerID, kAdmiralSlot);
+    }
+    // Offered: nothing attacks yet.
+    Tick(20);
+    const auto* task = dynamic_cast<const CQuestTaskEscortShip*>(quest->GetTask());
+    ASSERT_NE(task, nullptr);
+    EXPECT_TRUE(task->m_AttackerShips.empty());
+    // Accepted: after the delay one attacker per escorted ship.
+    const int32 yes[] = {kAdmiralSlot, 0, kEscortQuest};
+    ASSERT_TRUE(Quests()->HandleCommand(0x7000001E, yes, 3));
+    EXPECT_EQ(quest->m_QuestState, QuestState::Running);
+    Tick(5);
+    EXPECT_TRUE(task->m_AttackerShips.empty());
+    Tick(10);
+    ASSERT_EQ(task->m_AttackerShips.size(), 2u);
+    // The attackers are the raiders' ships, the bundled hostile party.
+    const int32 raiders = m_Engine->FindPlayerByProfile(30103);
+    ASSERT_NE(raiders, -1);
+    for (const int32 hid : task->m_AttackerShips) {
+        const CHandle* attacker = GetHandleByHID(hid, m_Engine->GetWorldManager());
+        ASSERT_NE(attacker, nullptr);
+        EXPECT_EQ(attacker->m_PlayerID, raiders);
+    }
+    // The quest may go on while the escorted ships live; it fails when they are gone.
+    EXPECT_TRUE(quest->IsStillValid());
+    for (const int32 hid : task->m_ShipsToEscort)
+        m_Engine->GetWorldManager()->RemoveObject(GetHandleByHID(hid, m_Engine->GetWorldManager()));
+    EXPECT_FALSE(quest->IsStillValid());
+    Tick();
+    EXPECT_EQ(quest->m_QuestState, QuestState::Failed);
 }

@@ -14,6 +14,7 @@
 #include "Game/Player.h"
 #include "Game/QuestManager/QuestManager.h"
 #include "Game/QuestManager/QuestTask.h"
+#include "Game/QuestManager/QuestWorldAccess.h"
 #include "data/ProfileDataContainer.h"
 #include "data/QuestDataBalancing.h"
 #include "data/QuestDataContainer.h"
@@ -36,9 +37,9 @@ constexpr int32 kHelperQuest = 2;
 constexpr int32 kWarmNation = 1;
 constexpr int32 kCorsairNation = 4;
 
-int32 Now() { return g_GameEngine ? g_GameEngine->GetGameTime() : 0; }
-CPlayer* FindPlayer(int32 id) { return g_GameEngine ? g_GameEngine->GetPlayer(id) : nullptr; }
-CWorldManager* World() { return g_GameEngine ? g_GameEngine->GetWorldManager() : nullptr; }
+using QuestWorld::FindPlayer;
+using QuestWorld::Now;
+using QuestWorld::World;
 
 // At least min when max < min, else within [min, max].
 bool InRange(int64 value, int64 min, int64 max) { return max < min ? value >= min : value >= min && value <= max; }

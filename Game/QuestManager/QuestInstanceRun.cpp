@@ -19,6 +19,7 @@
 #include "Game/QuestManager/QuestManager.h"
 #include "Game/QuestManager/QuestPool.h"
 #include "Game/QuestManager/QuestTask.h"
+#include "Game/QuestManager/QuestWorldAccess.h"
 #include "Game/ThirdMessageList.h"
 #include "data/AssetDefinitions.h"
 #include "data/PropertyDataContainer.h"
@@ -51,16 +52,11 @@ constexpr int32 kEventQuestComplete = 5;
 constexpr int32 kEventRewardChosen = 11;
 constexpr int64 kTile = 4096;
 
-int32 Now() { return g_GameEngine ? g_GameEngine->GetGameTime() : 0; }
-int32 LocalPlayer() { return g_GameEngine ? g_GameEngine->m_CurPlayerID : -1; }
-CPlayer* FindPlayer(int32 id) { return g_GameEngine ? g_GameEngine->GetPlayer(id) : nullptr; }
-CWorldManager* World() { return g_GameEngine ? g_GameEngine->GetWorldManager() : nullptr; }
-
-CQuestManager* Manager()
-{
-    CWorldManager* world = World();
-    return world ? world->GetQuestManager() : nullptr;
-}
+using QuestWorld::FindPlayer;
+using QuestWorld::LocalPlayer;
+using QuestWorld::Manager;
+using QuestWorld::Now;
+using QuestWorld::World;
 
 CHandle* Object(int32 hid)
 {

@@ -13,6 +13,7 @@
 #include "Game/QuestLog.h"
 #include "Game/QuestManager/QuestManager.h"
 #include "Game/QuestManager/QuestTask.h"
+#include "Game/QuestManager/QuestWorldAccess.h"
 #include "Game/ThirdMessageList.h"
 #include "data/QuestDataContainer.h"
 #include "data/QuestDataEconomy.h"
@@ -50,16 +51,11 @@ struct SStartChainEntry {
     SStartChainEntry& operator=(const SStartChainEntry&) = delete;
 };
 
-int32 Now() { return g_GameEngine ? g_GameEngine->GetGameTime() : 0; }
-int32 LocalPlayer() { return g_GameEngine ? g_GameEngine->m_CurPlayerID : -1; }
-CPlayer* FindPlayer(int32 id) { return g_GameEngine ? g_GameEngine->GetPlayer(id) : nullptr; }
-CWorldManager* World() { return g_GameEngine ? g_GameEngine->GetWorldManager() : nullptr; }
-
-CQuestManager* Manager()
-{
-    CWorldManager* world = World();
-    return world ? world->GetQuestManager() : nullptr;
-}
+using QuestWorld::FindPlayer;
+using QuestWorld::LocalPlayer;
+using QuestWorld::Manager;
+using QuestWorld::Now;
+using QuestWorld::World;
 
 int64 HonourOf(int32 player)
 {

@@ -11,6 +11,7 @@
 #include "Game/Island/PropertyObjectSpawner.h"
 #include "Game/Player.h"
 #include "Game/QuestManager/QuestInstance.h"
+#include "Game/QuestManager/QuestWorldAccess.h"
 #include "Game/SharedRecords.h"
 #include "data/QuestDataContainer.h"
 #include "data/QuestDataEconomy.h"
@@ -32,8 +33,8 @@ constexpr int32 kEscortIcon = 33;
 constexpr int32 kQuestShipFlag = 0x40;
 constexpr int32 kSourceLine = 164;
 
-int32 Now() { return g_GameEngine ? g_GameEngine->GetGameTime() : 0; }
-CWorldManager* World() { return g_GameEngine ? g_GameEngine->GetWorldManager() : nullptr; }
+using QuestWorld::Now;
+using QuestWorld::World;
 
 CHandle* FindShip(int32 hid)
 {

@@ -13,6 +13,7 @@
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/QuestManager/QuestManager.h"
 #include "Game/GameObjectProperty.h"
 #include "Game/GameMessageQueue.h"
 #include "Game/IngameMessageFrame.h"
@@ -932,6 +933,10 @@ void CHandle::SetSelected(bool on, bool report)
     selection->Select();
     if (local && building)
         building->ShowInfluence(true);
+    // Hidden, escort and select-object quests react to their objects.
+    if (CWorldManager* world = World())
+        if (CQuestManager* quests = world->GetQuestManager())
+            quests->OnObjectSelected(m_ID);
 }
 
 namespace

@@ -8,6 +8,7 @@
 #include "Game/Island/PropertySelection.h"
 #include "Game/Island/WarePrices.h"
 #include "Game/Player.h"
+#include "Game/QuestLog.h"
 #include "Game/QuestManager/QuestInstance.h"
 #include "Game/QuestManager/QuestManager.h"
 #include "Game/QuestManager/QuestPoolList.h"
@@ -756,8 +757,19 @@ void CThirdMessageList::RemoveMessageAt(int32 index, bool update)
     CThirdMessage* message = m_Messages[static_cast<size_t>(index)];
     if (index == 0)
         message->StopSpeech(m_GameEngine);
-    // TODO: a started quest that needs no confirmation enters the quest log
-    // and loses its pings once quest instances keep their state.
+    // A started quest that needs no confirmation enters the quest log when
+    // its start message goes, and its pings go with it.
+    if (message->m_ThirdPartyTrigger == Type::QUEST_STARTED && message->m_QuestID != 0 && m_GameEngine) {
+        CWorldManager* world = m_GameEngine->GetWorldManager();
+        CQuestManager* quests = world != nullptr ? world->GetQuestManager() : nullptr;
+        CQuestInstance* quest = quests != nullptr ? quests->FindQuestInstance(message->m_QuestID) : nullptr;
+        if (quest && quest->GetQuestGroup() && !quest->NeedsStartConfirmation()) {
+            if (quest->IsShownInQuestLog())
+                if (CQuestLog* log = m_GameEngine->GetQuestLog())
+                    log->AddQuest(quest->m_QuestID);
+            quest->ShowPings(m_GameEngine->m_CurPlayerID, false);
+        }
+    }
     const bool hadYes = message->HasYes();
     m_Messages.erase(m_Messages.begin() + index);
     delete message;

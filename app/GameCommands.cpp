@@ -31,6 +31,10 @@ constexpr int32 kIslandCmdBuildStreets = 0x60000012;
 // The trade-route commands, whose a0 is the acting player.
 constexpr int32 kWorldCmdFirstRoute = 0x70000021;
 constexpr int32 kWorldCmdLastRoute = 0x70000028;
+constexpr int32 kWorldCmdAcceptInvitation = 0x7000001D;
+constexpr int32 kWorldCmdStartQuest = 0x7000001E;
+constexpr int32 kWorldCmdDenyQuest = 0x7000002C;
+constexpr int32 kWorldCmdDeclineInvitation = 0x7000002D;
 
 // Whether a command from that sender must act only for the sender's own
 // player: it came through the network in a session of several humans. A
@@ -89,6 +93,18 @@ int32 GetWorldCommandPlayerIndex(int32 id)
     // A third party's firing names its sender first, as the routes do.
     if (id == CThirdPartyManager::kCmdApplyFiring)
         return 0;
+    // The quest answers: the player who accepts, denies or declines; a
+    // start names the quest's owner first.
+    switch (id) {
+    case kWorldCmdAcceptInvitation:
+    case kWorldCmdDenyQuest:
+    case kWorldCmdDeclineInvitation:
+        return 0;
+    case kWorldCmdStartQuest:
+        return 1;
+    default:
+        break;
+    }
     return id >= kWorldCmdFirstRoute && id <= kWorldCmdLastRoute ? 0 : -1;
 }
 

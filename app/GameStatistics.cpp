@@ -5,6 +5,9 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Island/Island.h"
 #include "Game/Player.h"
+#include "Game/QuestManager/QuestInstance.h"
+#include "Game/QuestManager/QuestManager.h"
+#include "engine/base/EnumNames.h"
 #include "app/InitFile.h"
 #include "app/MainControl.h"
 #include "platform/WideString.h"
@@ -85,10 +88,18 @@ int32 PlayingMinutes()
     return static_cast<int32>(ms / kMsPerMinute) + 1;
 }
 
-// TODO: the quest titles and categories come with the quests (issue
-// "Quests from start to reward"); an unknown quest has the empty text.
+// TODO: least form (issue "Text engine"): the quest's localised title has no
+// text source yet; the title is the empty text.
 std::string QuestTitle(int32 /*questId*/) { return std::string(); }
-std::string QuestCategory(int32 /*questId*/) { return std::string(); }
+
+// The quest's category: the name of its quest type; empty for an unknown quest.
+std::string QuestCategory(int32 questId)
+{
+    CWorldManager* world = g_GameEngine ? g_GameEngine->GetWorldManager() : nullptr;
+    CQuestManager* quests = world ? world->GetQuestManager() : nullptr;
+    const CQuestInstance* quest = quests ? quests->FindQuestInstance(questId) : nullptr;
+    return quest ? QuestTypeToName(quest->GetQuestType(true)) : std::string();
+}
 
 std::string ObjectiveQuery(int32 questId, int32 difficultyPlusOne)
 {

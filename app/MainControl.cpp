@@ -686,6 +686,11 @@ CZQStringW CMainControl::CEngineLink::GetOutputFolder()
     return GetConfigFolder();
 }
 
+void CMainControl::CEngineLink::ReportObjectiveStart(int32 questId, int32 difficulty)
+{
+    GameStatistics::SendObjectiveStart(questId, difficulty + 1);
+}
+
 void CMainControl::CEngineLink::ReportObjectiveEnd(int32 questId, int32 difficulty, int32 milliseconds)
 {
     GameStatistics::SendObjectiveStop(questId, difficulty + 1, milliseconds);

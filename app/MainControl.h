@@ -700,6 +700,7 @@ private:
         bool IsAIEnabled() override;
         CZQStringW GetOutputFolder() override;
         void RequestPreviewImage(const CZQStringW& entry) override;
+        void ReportObjectiveStart(int32 questId, int32 difficulty) override;
         void ReportObjectiveEnd(int32 questId, int32 difficulty, int32 milliseconds) override;
         CZQStringW GetVersionText() override;
         int64 GetAccumulatedPlayTime() override;

@@ -23,3 +23,13 @@ using LocalTimeSource = bool (*)(SLocalTime& out);
 void SetLocalTimeSource(LocalTimeSource source);
 
 } // namespace Platform
+
+namespace Platform {
+
+// Easter Sunday (Gregorian computus; Julian before 1583) or the day before
+// or after it within the same month.
+bool IsEasterDay(const SLocalTime& date);
+// The same for today's local date; false when the system can not tell.
+bool IsEasterDay();
+
+} // namespace Platform

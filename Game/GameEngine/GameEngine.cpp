@@ -18,6 +18,7 @@
 #include "Game/PlayerColors.h"
 #include "Game/QuestLog.h"
 #include "Game/QuestManager/QuestManager.h"
+#include "Game/QuestManager/QuestPool.h"
 #include "Game/ThirdMessageList.h"
 #include "Game/TradeIndicator.h"
 #include "al/ALImplementation.h"
@@ -223,6 +224,18 @@ int32 CGameEngine::FindPlayerByProfile(int32 profileGUID) const
     return -1;
 }
 
+void CGameEngine::DebugShowObjectInfo(int32 /*guid*/)
+{
+    // TODO: least form (issue "Game engine and world manager"): the
+    // developers' object information of a GUID is not built; nothing shows.
+}
+
+void CGameEngine::DebugGrantGoods(int32 /*guid*/, int32 /*amount*/)
+{
+    // TODO: least form (issue "Game engine and world manager"): granting
+    // goods to the local player for the debugger is not built; nothing is given.
+}
+
 int32 CGameEngine::GetOrActivateProfilePlayer(int32 profileGUID)
 {
     for (int32 i = 0; i < kPlayerCount; ++i)
@@ -235,10 +248,9 @@ int32 CGameEngine::GetOrActivateProfilePlayer(int32 profileGUID)
         // A party that joins a running game needs its quest pool now; at
         // the start the pools are made for everyone.
         CQuestManager* quests = m_WorldManager ? m_WorldManager->GetQuestManager() : nullptr;
-        if (quests && GetGameTime() > 0)
-            quests->GetQuestPoolList().CreatePoolForPlayer(i);
-        // TODO: the new pool's CQuestPool::RefreshQuestFlags once quest pools
-        // exist.
+        if (quests && GetGameTime() > 0 && quests->GetQuestPoolList().CreatePoolForPlayer(i))
+            if (CQuestPool* pool = quests->GetPool(i))
+                pool->RefreshQuestFlags();
         return i;
     }
     return -1;

@@ -100,6 +100,12 @@ public:
     // The main control's sound slots (slot number to sound handle; slot 0
     // is the playing music); null without a main control.
     virtual std::map<int32, int32>* GetSoundSlots() { return nullptr; }
+    // A quest objective started: the usage report of the quest and its difficulty.
+    virtual void ReportObjectiveStart(int32 questId, int32 difficulty)
+    {
+        (void)questId;
+        (void)difficulty;
+    }
     // A quest objective ended: the usage report of the quest, its difficulty
     // and the game time since its start.
     virtual void ReportObjectiveEnd(int32 questId, int32 difficulty, int32 milliseconds)
@@ -381,6 +387,9 @@ public:
     CGameMessageQueue* GetMessageQueue() const { return m_MessageQueue; }
     CThirdMessageList* GetThirdMessageList() const { return m_ThirdMessageList; }
     CQuestLog* GetQuestLog() const { return m_QuestLog; }
+    // Developer operations of the quest debugger.
+    void DebugShowObjectInfo(int32 guid);
+    void DebugGrantGoods(int32 guid, int32 amount);
     CTradeIndicator* GetTradeIndicator() const { return m_TradeIndicator; }
     CIntermediatePrices* GetIntermediatePrices() const { return m_IntermediatePrices; }
     CCombatInfoOverlay* GetCombatInfoOverlay() const { return m_CombatInfoOverlay; }

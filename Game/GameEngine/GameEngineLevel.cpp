@@ -8,6 +8,7 @@
 #include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/QuestManager/QuestManager.h"
 #include "Game/GameMessageQueue.h"
 #include "Game/Handle.h"
 #include "Game/KIEngine/KIControlEngine.h"
@@ -126,6 +127,12 @@ bool CGameEngine::InitLevel(const CZQStringW& level, bool randomMap, bool regene
     // The world set-up fills the layer's terrain part.
     if (m_GameInterface)
         m_GameInterface->CreateTerrain();
+
+    // The world's own quests join the base ones before anything refers to them.
+    if (!savegame)
+        if (CQuestManager* quests = world->GetQuestManager())
+            quests->LoadWorldDefinitions(LowerExtension(text) == u".zqu" ? level.GetString() : path.GetString());
+
     NotifyLevelStep("LoadWorld");
     if (m_KIEngine && !savegame)
         m_KIEngine->HoldObjectStarts();

@@ -17,6 +17,7 @@
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/Player.h"
 #include "Game/QuestLog.h"
+#include "Game/QuestManager/QuestManager.h"
 #include "engine/base/InOut.h"
 #include "engine/services/MemoryLog.h"
 #include "gui/managers/BlinkManager.h"
@@ -78,6 +79,11 @@ bool CGameEngine::SerializeSaveMembers(CInOut& ar)
         // savegame without it reads as an empty list.
         inner &= Member(ar, "m_ThirdMessageList",
                         [&] { return !m_ThirdMessageList || m_ThirdMessageList->Serialize(ar); });
+        // The world's quest pools and their running quests.
+        inner &= Member(ar, "m_QuestManager", [&] {
+            CQuestManager* quests = m_WorldManager ? m_WorldManager->GetQuestManager() : nullptr;
+            return !quests || quests->Serialize(ar);
+        });
         // 6. The activation manager, the game actions and the prices.
         inner &= Member(ar, "m_activationManager", [&] { return CActivationManager::GetInstance()->Serialize(ar); });
         // TODO: the running actions' stored form comes with the game actions

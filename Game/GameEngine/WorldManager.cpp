@@ -524,9 +524,7 @@ void CWorldManager::EndGameAction(int32 actionId)
 
 bool CWorldManager::StartQuest(int32 owner, int32 player, int32 questGUID)
 {
-    // TODO: least form (issue "Quests from start to reward"): the quest
-    // manager starts nothing yet, so the answer is always false.
-    return m_QuestManager && m_QuestManager->StartQuest(owner, player, questGUID) != -1;
+    return m_QuestManager && m_QuestManager->StartQuest(owner, questGUID, player) != -1;
 }
 
 void CWorldManager::SendQuestAction(int32 kind, int32 owner, int32 player, int32 questId)

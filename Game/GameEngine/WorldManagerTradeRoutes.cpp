@@ -11,6 +11,7 @@
 #include "Game/Handle.h"
 #include "Game/Island/PropertyShipCombat.h"
 #include "Game/Player.h"
+#include "Game/QuestManager/QuestManager.h"
 #include "Game/ThirdParty/ThirdPartyManager.h"
 #include "Game/TradeRouteManager.h"
 #include "data/PropertyDataContainer.h"
@@ -32,6 +33,11 @@ constexpr int32 kCmdDeleteWaypoint = 0x70000026;
 constexpr int32 kCmdRenameRoute = 0x70000027;
 constexpr int32 kCmdWareSlot = 0x70000028;
 constexpr int32 kCmdGroupAttack = 0x7000002E;
+// The answers to quest messages, for the quest manager.
+constexpr int32 kCmdAcceptInvitation = 0x7000001D;
+constexpr int32 kCmdStartQuest = 0x7000001E;
+constexpr int32 kCmdDenyQuest = 0x7000002C;
+constexpr int32 kCmdDeclineInvitation = 0x7000002D;
 // The router's sender for commands it did not check.
 constexpr int32 kSenderUnchecked = -2;
 
@@ -48,6 +54,10 @@ int32 MinimumArguments(int32 id)
     case kCmdWareSlot: return 7;
     case kCmdGroupAttack: return 2;
     case CThirdPartyManager::kCmdApplyFiring: return 6;
+    case kCmdAcceptInvitation: return 3;
+    case kCmdStartQuest: return 3;
+    case kCmdDenyQuest: return 2;
+    case kCmdDeclineInvitation: return 2;
     default: return -1;
     }
 }
@@ -108,6 +118,13 @@ void CWorldManager::HandleMessage(const int32* record, int32 senderSlot)
     case CThirdPartyManager::kCmdApplyFiring:
         if (m_ThirdPartyManager)
             m_ThirdPartyManager->ApplyFiringCommand(a, count);
+        break;
+    case kCmdAcceptInvitation:
+    case kCmdStartQuest:
+    case kCmdDenyQuest:
+    case kCmdDeclineInvitation:
+        if (m_QuestManager)
+            m_QuestManager->HandleCommand(id, a, count);
         break;
     default:
         break;

@@ -172,8 +172,8 @@ void CQuestInstance::SetAllowedToFinish(bool allowed)
     if (allowed == m_AllowedToFinishQuest)
         return;
     m_AllowedToFinishQuest = allowed;
-    // TODO: least form (issue "Quests from start to reward"): the per-tick
-    // run of the quest that follows the change is not built; nothing runs.
+    // The goal may be reached at once; the run tells.
+    Update();
 }
 
 int32 CQuestInstance::GetQuestType(bool raw) const
@@ -286,22 +286,6 @@ int32 CQuestInstance::SendInvitation(int32 player)
     return m_QuestInvitationID;
 }
 
-void CQuestInstance::EndQuest()
-{
-    // TODO: least form (issue "Quests from start to reward"): the quest-log
-    // entries, the quest object's marks, the spawned objects, the quest goods,
-    // the quest ship and the islands' marks are not cleaned up; the task is
-    // told and the run's lists are emptied.
-    if (m_Task)
-        m_Task->OnEndQuest(m_QuestState == QuestState::Solved);
-    m_SpawnedObjects.clear();
-    m_ObjectSelected = false;
-    const CQuestDataQuest* quest = GetQuestGroup();
-    m_NextAllowedStartTime = Now() + (quest ? quest->GetQuestBlockTime() : 0);
-    m_Wrecks.clear();
-    m_PingObjects.clear();
-}
-
 void CQuestInstance::Reset()
 {
     SetState(QuestState::Idle, -1);
@@ -359,14 +343,15 @@ int32 CQuestInstance::SetState(int32 state, int32 player, int32 rewardChoice)
         OnFailed(oldState, player);
         break;
     case QuestState::Offered:
-        // TODO: least form (issue "Quests from start to reward"): the start
-        // offer's message is not built; nothing is offered.
+        SendStartMessage(player);
         break;
     default:
         break;
     }
-    // TODO: least form (issue "Quests from start to reward"): the quest
-    // manager's debug channel is not built, so nothing is broadcast.
+    if (state == QuestState::Solved || state == QuestState::Failed)
+        if (CWorldManager* world = g_GameEngine ? g_GameEngine->GetWorldManager() : nullptr)
+            if (CQuestManager* manager = world->GetQuestManager())
+                manager->NotifyQuestEnded(m_QuestGUID);
     return state;
 }
 
@@ -385,10 +370,7 @@ void CQuestInstance::OnSolved(int32 /*oldState*/, int32 player, int32 rewardChoi
                            {kWorldManagerEvent, 6, kEventQuestMessage, 4, kind, m_PlayerID, player, m_QuestID});
     else
         messageID = ShowQuestMessage(kind, player);
-    // TODO: least form (issue "Quests from start to reward"): the honour of
-    // the goals (trade wares raise it) is not computed; the quest group's
-    // "RewardHonour" is the player's honour reward.
-    int32 honour = quest ? quest->GetRewardHonour() : 0;
+    int32 honour = GetHonourReward(player);
     if (m_LastReachedTime == Now())
         honour += m_LastRewardHonour;
     m_LastRewardHonour = honour;

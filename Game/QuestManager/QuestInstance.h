@@ -8,12 +8,16 @@
 #include "Game/QuestManager/QuestReward.h"
 #include "engine/base/FixedVector.h"
 #include "platform/PlatformTypes.h"
+#include "world/WorldArea.h"
 
 #include <map>
 #include <memory>
 #include <vector>
 
+class CBaseObject;
+class CHandle;
 class CInOut;
+class CIsland;
 class CQuestDataContainer;
 class CQuestDataQuest;
 class CQuestTask;
@@ -36,6 +40,10 @@ enum : int32 {
     Offered = 12,
 };
 } // namespace QuestState
+
+// The game's next random number modulo the range (0 for a range below 1 or
+// without a game engine): every participant draws the same.
+int32 QuestRandom(int32 range);
 
 class CQuestInstance
 {
@@ -95,6 +103,66 @@ public:
     // Cleans up after a run.
     void EndQuest();
     CQuestTask* GetTask() const { return m_Task.get(); }
+    // Takes the definition of the stored GUID again (null when it is gone).
+    void RelinkDefinition();
+
+    // --- Start ---------------------------------------------------------------
+    // player -1: every player whose preconditions hold. The quest id, or -1
+    // when it runs already, waits for a quiet message list, lacks a required
+    // sub-quest or is already being started further up the start chain.
+    int32 StartQuest(int32 player, int32 questObjectHID = 0, CWorldArea* area = nullptr,
+                     const std::vector<int32>* islands = nullptr, bool forced = false, int32 parentQuestID = 0);
+    void AssignPlayers(int32 player, int32 parentQuestID);
+    void BuildTransactionItems();
+    int32 GetTargetCount() const;
+    void RevealHiddenQuest();
+    int32 CollectMapIslands(std::vector<int32>& out, int32 needed) const;
+    void SpawnQuestObjects(CWorldArea* area);
+    CHandle* SpawnObjectAt(int32 guid, int32 minDistanceToLand, const CFixedVector3& position);
+    // One human slot, AllowPlayerToDenyQuest and not hidden.
+    bool NeedsStartConfirmation() const;
+    CWorldArea* GetQuestArea() const;
+
+    // --- Availability, preconditions and goals --------------------------------
+    bool CanStart(bool skipUseItemCheck);
+    bool CheckPreconditionsForDuration(int32 player);
+    bool CheckPreconditions(int32 player);
+    bool IsStillValid();
+    bool IsReached(int32 player);
+    // The follow-up chain of the definition; a cycle gives false.
+    bool CheckFollowUpChain(const CQuestDataContainer* definition) const;
+    bool IslandHasNeededGoods(const CIsland* island, int32 player) const;
+    // The player's living ships with cargo closer than "ShipRange" to the object.
+    bool CollectShipsInRange(int32 player, int32 centreHID, std::vector<int32>& out) const;
+    bool HasNeededGoodsInShips(const std::vector<int32>& ships, const std::vector<TransActionItem>& goods) const;
+    int32 GetTradeGoldGoal(int32 player) const;
+    int32 GetHonourReward(int32 player) const;
+    int32 GetTimeLimit() const;
+
+    // --- Run and solving ---------------------------------------------------------
+    int32 Update();
+    int32 Solve(int32 player, int32 rewardChoice, bool removePlayer);
+    void RestartForPlayer(int32 player);
+    void DeliverGoods(int32 player);
+    CHandle* SpawnRewardShip(int32 player, int32 guid);
+    int32 GetRemainingTime() const;
+    int32 GetDeliveryKind() const;
+    int32 GetExecutionObject() const;
+    int32 GetExecutionIsland(int32 player) const;
+    int32 GetRewardDelay() const;
+
+    // --- Display ---------------------------------------------------------------
+    int32 SendStartMessage(int32 player);
+    int32 SendReminder(int32 player);
+    void SetQuestObject(int32 hid);
+    void ShowObjectMarker(int32 hid);
+    void ClearQuestObject();
+    int32 GetObjectIcon(const CHandle* object) const;
+    void ShowPings(int32 player, bool on);
+    void OnObjectSelected(int32 hid);
+    void ShowQuestObject(int32 player);
+    void ReloadQuestGoods();
+    void AddPingObject(int32 hid);
 
     // Saved, in savegame order.
     int32 m_QuestState = QuestState::Idle;
@@ -139,6 +207,13 @@ private:
     void ReportObjectiveEnd() const;
     void OnSolved(int32 oldState, int32 player, int32 rewardChoice);
     void OnFailed(int32 oldState, int32 player);
+    void AddRewardChoiceGoods(int32 choice);
+    void DeliverThroughWarehouse(int32 islandId, int32 player);
+    void DeliverThroughShips(std::vector<int32> ships);
+    bool CheckPlayerBasics(int32 player) const;
+    bool CheckPreconditionGroup(int32 player);
+    bool CheckSpecialCondition(int32 condition, int32 player) const;
+    bool CheckFollowUpChain(const CQuestDataContainer* definition, std::vector<int32>& visited) const;
 
     const CQuestDataContainer* m_Definition = nullptr;
     int32 m_QuestGUID = 0;

@@ -1,32 +1,68 @@
 #pragma once
-// The quest pools of the running game: one pool per quest-giving player,
-// updated every tick by the world manager.
+// The quest pools of the running game, one per quest-giving player, keyed by
+// player id and walked in ascending id. The list hands out the quest ids of
+// every instance (1, 2, 3 ... never reused) and answers look-ups over all
+// instances for the rest of the game.
 
+#include "engine/base/Access.h"
+#include "engine/base/ZQString.h"
 #include "platform/PlatformTypes.h"
 
 #include <map>
+#include <memory>
+#include <vector>
 
 class CQuestInstance;
+class CQuestPool;
 
-// TODO: pools, instances and their update are not built; only the calls of
-// the world manager, the game engine and the ships' map quests are here.
-class CQuestPoolList {
+class CQuestPoolList : public CAccess
+{
 public:
-    // Runs the pools' per-tick step.
+    CQuestPoolList();
+    ~CQuestPoolList() override;
+    CQuestPoolList(const CQuestPoolList&) = delete;
+    CQuestPoolList& operator=(const CQuestPoolList&) = delete;
+
+    bool Serialize(CInOut& ar) override;
+
+    // The per-tick step of every pool.
     void Update();
-    // Re-evaluates the quest flags of every pool.
-    void RefreshQuestFlags();
-    // Makes the pool of a player that starts playing a profile; false when none could be made.
+    // Makes (or extends) the pool of a quest-giving player; false when the
+    // player may have none.
     bool CreatePoolForPlayer(int32 player);
-    // The running quest instance of that id, or null.
-    // TODO: least form (issue "Quests from start to reward"): only the
-    // instances handed to AddQuestInstance are found; the pools that start
-    // instances are not built, so the game lists none yet.
-    CQuestInstance* FindQuestInstance(int32 instanceId) const;
-    // Not owned; the quest system keeps the instance alive while it is listed.
-    void AddQuestInstance(int32 instanceId, CQuestInstance* instance) { m_Instances[instanceId] = instance; }
-    void RemoveQuestInstance(int32 instanceId) { m_Instances.erase(instanceId); }
+    CQuestInstance* FindQuestInstance(int32 questId) const;
+    CQuestInstance* FindByGUID(int32 questGUID) const;
+    // The instance's StartQuest result, or -1.
+    int32 StartQuest(int32 player, int32 questGUID, int32 startArgument);
+    void SetGroupEnabled(int32 groupGUID, bool enable);
+    void RelinkDefinitions();
+    void RefreshQuestFlags();
+    void ReloadQuestGoods();
+    void NotifyShipDestroyed(int32 shipHID, int32 destroyer);
+    void OnObjectSelected(int32 hid);
+    void DelayPool(int32 player, int32 milliseconds);
+    void Dump(std::vector<CZQString>& lines);
+    CQuestInstance* GetFirstRunningQuest(int32 player) const;
+    CQuestInstance* FindTradeWaresQuest(int32 player) const;
+    CQuestInstance* FindNeutralGetWaresQuest(int32 player) const;
+    CQuestInstance* FindQuestOfType(int32 player, int32 questType) const;
+    CQuestInstance* FindBlockadeQuest(int32 hid) const;
+    bool HasSpawnedObject(int32 hid) const;
+
+    CQuestPool* GetPool(int32 player) const;
+    const std::map<int32, std::unique_ptr<CQuestPool>>& GetPools() const { return m_QuestPools; }
+    int32 GetQuestCount() const { return m_QuestCount; }
+
+    // Instances that live outside the pools (a lone instance of a map
+    // quest's ship) are found by id as well; not owned.
+    void AddQuestInstance(int32 instanceId, CQuestInstance* instance) { m_Outside[instanceId] = instance; }
+    void RemoveQuestInstance(int32 instanceId) { m_Outside.erase(instanceId); }
 
 private:
-    std::map<int32, CQuestInstance*> m_Instances;
+    template <class F>
+    void ForEachInstance(F&& visit) const;
+
+    std::map<int32, std::unique_ptr<CQuestPool>> m_QuestPools;
+    int32 m_QuestCount = 0;
+    std::map<int32, CQuestInstance*> m_Outside;
 };

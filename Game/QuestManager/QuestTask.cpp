@@ -2,6 +2,7 @@
 
 #include "Game/QuestManager/QuestInstance.h"
 #include "Game/QuestManager/QuestTaskCatchShip.h"
+#include "Game/QuestManager/QuestTaskEscortShip.h"
 #include "Game/QuestManager/QuestTaskKillShip.h"
 #include "Game/QuestManager/QuestTaskShipBlockade.h"
 #include "Game/GameEngine/GameEngine.h"
@@ -21,13 +22,13 @@ std::unique_ptr<CQuestTask> CQuestTask::CreateForQuest(CQuestInstance* instance)
     if (!definition)
         return nullptr;
     std::unique_ptr<CQuestTask> task;
-    // TODO: least form: the escort-ship and call-for-help tasks are not
-    // built yet; a definition with one of their groups (and no earlier one)
-    // gets no task, so its ships are never spawned.
+    // TODO: least form (issue "Quest instances and third-party reactions"):
+    // the call-for-help task is not built yet; a definition with only that
+    // group gets no task.
     if (definition->GetCatchShip())
         task = std::make_unique<CQuestTaskCatchShip>();
     else if (definition->GetEscortShip())
-        task = nullptr;
+        task = std::make_unique<CQuestTaskEscortShip>();
     else if (definition->GetShipBlockade())
         task = std::make_unique<CQuestTaskShipBlockade>();
     else if (definition->GetKillShip())

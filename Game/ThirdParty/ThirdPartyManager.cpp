@@ -48,7 +48,12 @@ int32 CThirdPartyManager::SendPlayerAction(int32 type, int32 acting, int32 other
     // 3.
     CPlayer* target = FindPlayer(other);
     if (type == Type::ACTIVATE_KONTOR && target && !target->m_WasKontorActivatedByPlayer[acting]) {
-        target->m_WasKontorActivatedByPlayer[acting] = 1;
+        // The activation is this machine's GUI alone: where others play along
+        // the flag is set by the posted command, on every participant.
+        if (g_GameEngine->AllowsDirectStateChanges())
+            target->m_WasKontorActivatedByPlayer[acting] = 1;
+        else if (IMainControlLink* link = g_GameEngine->GetMainControlLink())
+            link->PostGameCommand({kCmdApplyFiring, 6, acting, other, Type::ACTIVATE_KONTOR_FIRST_TIME, -1, acting, 0});
         type = Type::ACTIVATE_KONTOR_FIRST_TIME;
     }
     // 4.
@@ -244,7 +249,10 @@ void CThirdPartyManager::ApplyFiringCommand(const int32* arguments, int32 count)
     const int32 owner = arguments[1];
     if (owner < 0 || owner >= kPlayerCount)
         return;
-    const CPlayer* party = FindPlayer(owner);
+    CPlayer* party = FindPlayer(owner);
+    const int32 sender = arguments[0];
+    if (party && arguments[2] == Type::ACTIVATE_KONTOR_FIRST_TIME && sender >= 0 && sender < kPlayerCount)
+        party->m_WasKontorActivatedByPlayer[sender] = 1;
     if (CThirdPartyData* data = party ? party->GetThirdPartyData() : nullptr)
         data->ApplyPostedFiring(arguments[2], arguments[3], arguments[4], arguments[5] != 0);
 }

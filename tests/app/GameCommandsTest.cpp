@@ -656,3 +656,35 @@ TEST(GameSetupBuildStamp, TheStampIsTheMainControlsBuild)
     CGameCreateParameters params;
     EXPECT_TRUE(params.IsBuildCounterSupported());
 }
+
+TEST_F(GameCommandsTest, PeerQuestAnswersCountOnlyForTheSendersPlayer)
+{
+    StartEngine();
+    TwoHumanSession();
+    struct SCase {
+        std::vector<int32> m_Record;
+        int32 m_Slot;
+        bool m_Delivered;
+    };
+    const SCase cases[] = {
+        // Accept a start: owner, the accepting player, the quest GUID.
+        {{0x7000001E, 3, 10, 1, 200010}, 1, true},
+        {{0x7000001E, 3, 10, 0, 200010}, 1, false},
+        // Accept an invitation, deny a start, decline an invitation: the player first.
+        {{0x7000001D, 3, 1, 4, 0}, 1, true},
+        {{0x7000001D, 3, 0, 4, 0}, 1, false},
+        {{0x7000002C, 2, 0, 4}, 1, false},
+        {{0x7000002C, 2, 1, 4}, 1, true},
+        {{0x7000002D, 2, 0, 4}, 1, false},
+        {{0x7000002D, 2, 0, 4}, 0, true},
+        // Too short to name its player: not taken from a peer.
+        {{0x7000001E, 1, 10}, 1, false},
+        {{0x7000001E, 3, 10, 0, 200010}, GAMECMD_SENDER_DIRECT, true},
+    };
+    for (const SCase& c : cases) {
+        m_Receivers.m_Deliveries.clear();
+        Dispatch(c.m_Record, c.m_Slot);
+        EXPECT_EQ(m_Receivers.m_Deliveries.size(), c.m_Delivered ? 1u : 0u)
+            << std::hex << c.m_Record[0] << std::dec << " from slot " << c.m_Slot;
+    }
+}

@@ -482,3 +482,33 @@ TEST_F(ThirdPartyDataTest, ATradeTheLocalPlayerFinishedDrawsFromTheTableOnEveryM
         EXPECT_EQ((m_Engine->GetRandomIndex() - index + 1000) % 1000, 1) << acting;
     }
 }
+
+TEST_F(ThirdPartyDataTest, TheFirstKontorActivationIsNotedOnEveryParticipant)
+{
+    // One human: the flag is noted at once, and only the first activation is the first.
+    EXPECT_EQ(Player(kKeeperSlot)->m_WasKontorActivatedByPlayer[0], 0);
+    Act(Type::ACTIVATE_KONTOR);
+    EXPECT_EQ(Player(kKeeperSlot)->m_WasKontorActivatedByPlayer[0], 1);
+    EXPECT_TRUE(m_MainControl.m_Commands.empty());
+
+    // Several humans: each participant notes it when the posted command runs.
+    std::vector<int32> command;
+    for (int32 participant = 0; participant < 2; ++participant) {
+        m_Engine.reset();
+        m_Engine = std::make_unique<CGameEngine>(&m_Root, nullptr, &m_MainControl);
+        SetUpParties();
+        m_Engine->m_CurPlayerID = participant;
+        m_MainControl.m_HumanSlots = 2;
+        m_MainControl.m_Commands.clear();
+        if (participant == 0) {
+            Act(Type::ACTIVATE_KONTOR);
+            EXPECT_EQ(Player(kKeeperSlot)->m_WasKontorActivatedByPlayer[0], 0) << "nothing before the command runs";
+            ASSERT_FALSE(m_MainControl.m_Commands.empty());
+            command = m_MainControl.m_Commands.front();
+            EXPECT_EQ(command, (std::vector<int32>{CThirdPartyManager::kCmdApplyFiring, 6, 0, kKeeperSlot,
+                                                   Type::ACTIVATE_KONTOR_FIRST_TIME, -1, 0, 0}));
+        }
+        World()->HandleMessage(command.data(), 0);
+        EXPECT_EQ(Player(kKeeperSlot)->m_WasKontorActivatedByPlayer[0], 1) << participant;
+    }
+}

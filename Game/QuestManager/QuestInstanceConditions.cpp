@@ -1,0 +1,662 @@
+// Whether a quest may start, for whom its preconditions hold, whether it may
+// go on, and whether a taking-part player has reached its goal.
+
+#include "Game/QuestManager/QuestInstance.h"
+
+#include "Game/GameCreateParameters.h"
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/Handle.h"
+#include "Game/Island/Island.h"
+#include "Game/Island/PropertyTransport.h"
+#include "Game/Island/Warehouse.h"
+#include "Game/Player.h"
+#include "Game/QuestManager/QuestManager.h"
+#include "Game/QuestManager/QuestTask.h"
+#include "Game/QuestManager/QuestWorldAccess.h"
+#include "data/ProfileDataContainer.h"
+#include "data/QuestDataBalancing.h"
+#include "data/QuestDataContainer.h"
+#include "data/QuestDataEconomy.h"
+#include "data/QuestDataLinks.h"
+#include "data/QuestDataQuest.h"
+#include "data/QuestDataStandard.h"
+#include "data/QuestDataTasks.h"
+#include "data/QuestDefinitions.h"
+#include "platform/LocalTime.h"
+
+#include <algorithm>
+
+namespace
+{
+
+constexpr int32 kLowestPlayerLevel = 7;
+constexpr int32 kStoryQuest = 9;
+constexpr int32 kHelperQuest = 2;
+constexpr int32 kWarmNation = 1;
+constexpr int32 kCorsairNation = 4;
+
+using QuestWorld::FindPlayer;
+using QuestWorld::Now;
+using QuestWorld::World;
+
+// At least min when max < min, else within [min, max].
+bool InRange(int64 value, int64 min, int64 max) { return max < min ? value >= min : value >= min && value <= max; }
+
+int64 Honour(const CPlayer& player) { return player.m_Resource[1] >> 10; }
+
+int32 PlayerLevel(int32 player)
+{
+    CWorldManager* world = World();
+    return std::max(world ? world->GetHighestResidentLevel(player) : 0, kLowestPlayerLevel);
+}
+
+int32 HumanSlots()
+{
+    IMainControlLink* link = g_GameEngine ? g_GameEngine->GetMainControlLink() : nullptr;
+    return link ? link->CountHumanSlots() : 0;
+}
+
+CWarehouse* WarehouseOn(int32 islandId, int32 player)
+{
+    CWorldManager* world = World();
+    CIsland* island = world && islandId > 0 ? world->GetIsland(islandId) : nullptr;
+    return island ? island->GetWarehouse(player) : nullptr;
+}
+
+// Stock of a key in kg: a ware 0..67 by product, else an item GUID.
+int32 StockOf(const CWarehouse& warehouse, const TransActionItem& item)
+{
+    return warehouse.GetStock(item.ItemGUID != 0 ? item.ItemGUID : item.Product, item.QuestID);
+}
+
+// Tons of the ware in the cargo of the player's ships.
+int64 ShipCargoOf(const CPlayer& player, int32 ware)
+{
+    int64 sum = 0;
+    for (const int32 hid : player.m_Ships) {
+        CHandle* ship = GetHandleByHID(hid, World());
+        if (const auto* cargo = IsLivingObject(ship) ? dynamic_cast<const CPropertyTransport*>(
+                                                           ship->GetProperty(PROPERTYTYPE_TRANSPORT))
+                                                     : nullptr)
+            sum += cargo->GetAmountOf(ware, 0);
+    }
+    return sum;
+}
+
+// The player's objects of the GUID on one island.
+int32 CountOnIsland(const CIsland* island, int32 player, int32 guid)
+{
+    if (!island)
+        return 0;
+    std::vector<int32> hids;
+    island->CollectObjects(player, hids);
+    int32 count = 0;
+    for (const int32 hid : hids)
+        if (const CHandle* object = GetHandleByHID(hid, World()); object && object->m_GUID == guid)
+            ++count;
+    return count;
+}
+
+} // namespace
+
+int32 CQuestInstance::GetTimeLimit() const
+{
+    const CQuestDataTime* time = m_Definition ? m_Definition->GetTime() : nullptr;
+    if (!time || time->GetMaxTime() == 0)
+        return 0;
+    const CQuestDefinitions* definitions = GetQuestDefinitions();
+    const auto* properties = definitions ? definitions->GetPropertyDefinitions() : nullptr;
+    const CQuestDataBalancing* balancing = properties ? properties->GetBalancing() : nullptr;
+    const int32 size = std::clamp(g_GameCreateParameters.m_WorldSize, 0, kWorldSizeCount - 1);
+    const int64 percent = balancing ? balancing->GetWorldSizeTimeModulator(size) : 100;
+    return static_cast<int32>(static_cast<int64>(time->GetMaxTime()) * percent / 100);
+}
+
+bool CQuestInstance::CanStart(bool skipUseItemCheck)
+{
+    switch (m_QuestState) {
+    case QuestState::Disabled:
+    case QuestState::Running:
+    case QuestState::Invited:
+    case QuestState::Hidden:
+    case QuestState::EscortOffered:
+    case QuestState::AwaitingSelection:
+    case QuestState::Offered:
+        return false;
+    default:
+        break;
+    }
+    if (m_IsFollowUp || m_IsSubQuest || Now() < m_NextAllowedStartTime)
+        return false;
+    const CQuestDataQuest* quest = GetQuestGroup();
+    if (quest && !quest->GetEnabled())
+        return false;
+    const CQuestDataUseItemQuest* useItem = m_Definition ? m_Definition->GetUseItemQuest() : nullptr;
+    if (!skipUseItemCheck && useItem && useItem->GetItemToUse() == 0)
+        return false;
+    if (GetQuestType(true) == kHelperQuest) {
+        // TODO: least form (issue "Online profiles and user content"): the
+        // player profile's flag and list of helper quests are not built, so
+        // a helper quest is never allowed.
+        return false;
+    }
+    if (quest && quest->HasSpecialFlag(1) && g_GameCreateParameters.GetVictoryConditionQuests().empty())
+        return false;
+    if (const CQuestDataPreconditions* pre = m_Definition ? m_Definition->GetPreconditions() : nullptr) {
+        const int32 preset = pre->GetSelectedPreset();
+        const int32 type = g_GameCreateParameters.m_GameType;
+        if (preset != 0 && ((preset == -1 && type == 5) ||
+                            (preset != -1 && (type != 5 || g_GameCreateParameters.m_GameTypeVariation + 1 != preset))))
+            return false;
+    }
+    if (!g_GameEngine)
+        return false;
+    const CQuestDataPreconditions* pre = m_Definition ? m_Definition->GetPreconditions() : nullptr;
+    bool any = false;
+    for (int32 id = 0; id < 8; ++id) {
+        const CPlayer* player = FindPlayer(id);
+        if (!player || !player->m_IsPlayerActive || (quest && !quest->IsAllowedPlayerType(player->m_Type)))
+            continue;
+        if (CheckPreconditionsForDuration(id))
+            any = true;
+        else if (pre && pre->GetAllPlayersNeeded())
+            return false;
+    }
+    return any;
+}
+
+bool CQuestInstance::CheckPreconditionsForDuration(int32 player)
+{
+    const bool holds = CheckPreconditions(player);
+    const CQuestDataPreconditions* pre = m_Definition ? m_Definition->GetPreconditions() : nullptr;
+    if (!pre || pre->GetPreconditionCheckDuration() == 0)
+        return holds;
+    auto [entry, added] = m_CheckPreconditionStartTime.emplace(player, -1);
+    if (!holds) {
+        entry->second = -1;
+        return false;
+    }
+    if (entry->second == -1) {
+        entry->second = Now();
+        return false;
+    }
+    return Now() - entry->second >= pre->GetPreconditionCheckDuration();
+}
+
+bool CQuestInstance::CheckPlayerBasics(int32 p) const
+{
+    const int32 state = GetPlayerState(p);
+    const CQuestDataQuest* quest = GetQuestGroup();
+    if (state == QuestState::Disabled ||
+        ((state == QuestState::Running || state == QuestState::Invited) && !(quest && quest->GetLateEntry())))
+        return false;
+    if (!g_GameEngine || !m_Definition)
+        return false;
+    const CPlayer* player = FindPlayer(p);
+    if (!player || !player->m_IsPlayerActive)
+        return false;
+    if (quest && !quest->IsAllowedPlayerType(player->m_Type))
+        return false;
+    const CPlayer* owner = FindPlayer(m_PlayerID);
+    if (!owner || p < 0 || p >= CGameEngine::kPlayerCount || !owner->HasFoundPlayer(p))
+        return false;
+    if (quest && quest->GetNeedsNativeConnection() && owner->IsNativeParty() && owner->m_UsingPlayer != p)
+        return false;
+    return !quest || quest->GetMaxCallCount() == 0 || GetCallCount(p) < quest->GetMaxCallCount();
+}
+
+bool CQuestInstance::CheckSpecialCondition(int32 condition, int32 p) const
+{
+    const CPlayer* player = FindPlayer(p);
+    CWorldManager* world = World();
+    switch (condition) {
+    case 0:
+        // TODO: least form (issue "Computer player"): the build group's
+        // "LimitToPlayer" and the world's limit level are not built, so the
+        // condition holds.
+        return true;
+    case 1: {
+        if (!world)
+            return false;
+        const int32 main = world->GetPlayerMainIsland(p);
+        for (const int32 island : world->GetIslandsWithPlayer(p))
+            if (island != main)
+                return true;
+        return false;
+    }
+    case 2:
+        return player && player->HasMetNation(kWarmNation);
+    case 3:
+        return Platform::IsEasterDay();
+    case 4:
+        return HumanSlots() == 1;
+    default:
+        return false;
+    }
+}
+
+bool CQuestInstance::CheckPreconditionGroup(int32 p)
+{
+    const CQuestDataPreconditions* pre = m_Definition->GetPreconditions();
+    if (!pre)
+        return true;
+    const CPlayer* player = FindPlayer(p);
+    const CPlayer* owner = FindPlayer(m_PlayerID);
+    CWorldManager* world = World();
+    if (!player || !world)
+        return false;
+    if (pre->GetPlayingTime() != 0 && Now() <= pre->GetPlayingTime())
+        return false;
+    const int32 level = PlayerLevel(p);
+    if ((pre->GetMinPlayerLevel() != 0 || pre->GetMaxPlayerLevel() != 0) &&
+        (level < pre->GetMinPlayerLevel() || level > pre->GetMaxPlayerLevel()))
+        return false;
+    for (int32 l = 0; l < kPopulationLevelCount; ++l)
+        if (world->GetResidentCountOfLevel(p, l) < pre->GetResidentsNeeded(l))
+            return false;
+    if (pre->GetTreatyState() != 0 && owner && (pre->GetTreatyState() & (1u << player->GetTreatyStatus(m_PlayerID))) == 0)
+        return false;
+    if (pre->GetWarWithCorsairNeeded()) {
+        const int32 corsair = g_GameEngine->FindPlayerByValue(kCorsairNation);
+        if (corsair == -1 || player->HasTreatyWith(corsair))
+            return false;
+    }
+    if (world->GetResidentCount(p) < pre->GetResidentCount())
+        return false;
+    const int32 islands = static_cast<int32>(world->GetIslandsWithPlayer(p).size());
+    if ((pre->GetIslandCount() != 0 && islands < pre->GetIslandCount()) ||
+        (pre->GetMaxIslandCount() != 0 && islands > pre->GetMaxIslandCount()))
+        return false;
+    if (Honour(*player) < pre->GetNeededHonourPoints())
+        return false;
+    for (int32 j = 0; j < 10; ++j)
+        if ((pre->GetCityStatusNeeded() & (1u << j)) != 0 && player->m_highestCityStatusEver < j)
+            return false;
+    for (int32 j = 0; j < 5; ++j)
+        if ((pre->GetSpecialPreconditions() & (1u << j)) != 0 && !CheckSpecialCondition(j, p))
+            return false;
+    for (int32 j = 0; j < kMissionTypeCount; ++j)
+        if ((pre->GetStartedMissions() & (1u << j)) != 0 && player->m_StartedQuestMissions[j] == 0)
+            return false;
+    if (pre->GetTradingAmount() == -1 ? player->m_WaresTraded[m_PlayerID] != 0
+                                      : player->m_WaresTraded[m_PlayerID] < pre->GetTradingAmount())
+        return false;
+    for (const SQuestObjectRange& entry : pre->GetNeededObjects())
+        if (!InRange(world->GetGuidCount(p, entry.m_Object), entry.m_Min, entry.m_Max))
+            return false;
+    for (const SQuestCounterRange& entry : pre->GetPlayerCounter())
+        if (!InRange(player->GetPlayerCounter(entry.m_Counter), entry.m_Min, entry.m_Max))
+            return false;
+    for (const SQuestTimedAction& entry : pre->GetFirstTimeActions()) {
+        const auto used = player->m_FirstTimeActionUsed.find(entry.m_Action);
+        const int32 value = used != player->m_FirstTimeActionUsed.end() ? std::max(used->second, 0) : 0;
+        if (!InRange(value, entry.m_MinTime, entry.m_MaxTime))
+            return false;
+    }
+    for (const SQuestActionRange& entry : pre->GetLastTimeActions()) {
+        const auto used = player->m_LastTimeActionUsed.find(entry.m_Action);
+        if (used == player->m_LastTimeActionUsed.end() || used->second == -1 ||
+            !InRange(used->second - Now(), entry.m_Min, entry.m_Max))
+            return false;
+    }
+    if (pre->GetNeededSolvedQuests() != 0 && player->m_SolvedQuestsByPlayer[m_PlayerID] < pre->GetNeededSolvedQuests())
+        return false;
+    // TODO: least form (issues "Islands, economy and game actions" and "In-game
+    // HUD"): the intermediate levels, the beggar and ambassador counters, the
+    // asset availability test, the object kinds of "NeededBuildings", the
+    // desert farms and the selection test of "SelectedObject" have no world
+    // queries yet; those preconditions are not tested.
+    return true;
+}
+
+bool CQuestInstance::CheckPreconditions(int32 p)
+{
+    if (!CheckPlayerBasics(p) || !CheckPreconditionGroup(p))
+        return false;
+    const CPlayer* player = FindPlayer(p);
+    CWorldManager* world = World();
+    if (const CQuestDataBuildObjects* build = m_Definition->GetBuildObjects()) {
+        const int32 count = world->GetGuidCount(p, build->GetBuildObjectGUID());
+        if (count < build->GetObjectCountAtStartMin() || count > build->GetObjectCountAtStartMax())
+            return false;
+        if (build->GetAtFirstTimeOnly() && player->HasUsedGUID(build->GetBuildObjectGUID()))
+            return false;
+    }
+    if (const CQuestDataNeededWares* wares = m_Definition->GetNeededWares()) {
+        int64 total = 0;
+        std::vector<int32> islands;
+        if (wares->GetCheckAllIslands())
+            islands = world->GetIslandsWithPlayer(p);
+        else
+            islands.push_back(world->GetPlayerMainIsland(p));
+        for (const int32 island : islands)
+            if (const CWarehouse* warehouse = WarehouseOn(island, p))
+                total += warehouse->GetStock(wares->GetNeededWaresProduct()) / 1000;
+        total += ShipCargoOf(*player, wares->GetNeededWaresProduct());
+        if (!InRange(total, wares->GetNeededWaresCountMin(), wares->GetNeededWaresCountMax()))
+            return false;
+    }
+    if (const CQuestDataNeededMoney* money = m_Definition->GetNeededMoney()) {
+        const int64 gold = player->m_Resource[0] >> 10;
+        if (gold < money->GetNeededMoneyMin() || gold > money->GetNeededMoneyMax())
+            return false;
+    }
+    if (const CQuestDataFollowUpQuest* followUps = m_Definition->GetFollowUpQuest();
+        followUps && !followUps->GetFollowUpQuests().empty())
+        return CheckFollowUpChain(m_Definition);
+    // TODO: least form (issue "Islands, economy and game actions"): the farm
+    // and street connection counters, the puzzle-picture, select-object and
+    // economy groups need the buildings' kinds, farms and taxes, which are
+    // not built; those groups are not tested.
+    return !m_Task || m_Task->CheckPrecondition(p);
+}
+
+bool CQuestInstance::CheckFollowUpChain(const CQuestDataContainer* definition) const
+{
+    std::vector<int32> visited;
+    return CheckFollowUpChain(definition, visited);
+}
+
+bool CQuestInstance::CheckFollowUpChain(const CQuestDataContainer* definition, std::vector<int32>& visited) const
+{
+    const CQuestDataFollowUpQuest* followUps = definition ? definition->GetFollowUpQuest() : nullptr;
+    if (!followUps)
+        return true;
+    bool hasStandard = false;
+    const int32 guid = definition->GetStandardGUID(hasStandard);
+    // A chain that comes back to a definition already walked never ends.
+    if (std::find(visited.begin(), visited.end(), guid) != visited.end())
+        return false;
+    visited.push_back(guid);
+    if (definition != m_Definition) {
+        CWorldManager* world = World();
+        CQuestManager* manager = world ? world->GetQuestManager() : nullptr;
+        if (!manager || !manager->FindQuestByGUID(guid))
+            return false;
+    }
+    const CQuestDefinitions* definitions = GetQuestDefinitions();
+    for (const SQuestFollowUpItem& item : followUps->GetFollowUpQuests()) {
+        if (item.m_FollowUpQuest == guid)
+            return false;
+        const CQuestDataContainer* next = definitions ? definitions->FindByGUID(item.m_FollowUpQuest) : nullptr;
+        if (!CheckFollowUpChain(next, visited))
+            return false;
+    }
+    return true;
+}
+
+bool CQuestInstance::IsStillValid()
+{
+    if (!m_Definition)
+        return true;
+    const int32 limit = GetTimeLimit();
+    if (limit != 0) {
+        const int32 left = GetRemainingTime();
+        if (left != -1 && left < 1)
+            return false;
+    }
+    if (m_Task && !m_Task->IsStillValid())
+        return false;
+    CWorldManager* world = World();
+    CQuestManager* manager = world ? world->GetQuestManager() : nullptr;
+    for (const int32 id : m_SubQuests) {
+        const CQuestInstance* sub = manager ? manager->FindQuestInstance(id) : nullptr;
+        if (!sub || sub->m_QuestState == QuestState::Failed)
+            return false;
+    }
+    if (const CPlayer* owner = FindPlayer(m_PlayerID)) {
+        const CQuestDataQuest* quest = GetQuestGroup();
+        if (quest && quest->GetNeedsNativeConnection() && owner->IsNativeParty())
+            for (const auto& [id, data] : m_PlayerData)
+                if (owner->m_UsingPlayer != id)
+                    return false;
+        if (g_GameCreateParameters.m_GameType != 4) {
+            if (!owner->m_IsPlayerActive)
+                return false;
+            if (owner->m_NationID == 16 || owner->m_NationID == 17)
+                for (const auto& [id, data] : m_PlayerData)
+                    if (!owner->HasFoundPlayer(id))
+                        return false;
+        }
+    }
+    if (const CQuestDataSelectObjectQuest* select = m_Definition->GetSelectObjectQuest(); select && world) {
+        CHandle* object = GetHandleByHID(m_QuestObjectID, world);
+        if (!IsLivingObject(object) || !world->IsObjectActive(m_QuestObjectID))
+            return false;
+    }
+    return true;
+}
+
+bool CQuestInstance::IslandHasNeededGoods(const CIsland* island, int32 player) const
+{
+    const CWarehouse* warehouse = island ? island->GetWarehouse(player) : nullptr;
+    if (!warehouse)
+        return false;
+    for (const TransActionItem& item : m_TransActionItems)
+        if (item.Amount < 0 && StockOf(*warehouse, item) < -item.Amount * 1000)
+            return false;
+    return true;
+}
+
+bool CQuestInstance::CollectShipsInRange(int32 player, int32 centreHID, std::vector<int32>& out) const
+{
+    out.clear();
+    CWorldManager* world = World();
+    const CPlayer* owner = FindPlayer(player);
+    const CQuestDataQuest* quest = GetQuestGroup();
+    const CHandle* centre = world ? GetHandleByHID(centreHID, world) : nullptr;
+    if (!owner || !quest || !centre)
+        return false;
+    const CFixedVector2 at(centre->m_Position.m_x, centre->m_Position.m_z);
+    for (const int32 hid : owner->m_Ships) {
+        CHandle* ship = GetHandleByHID(hid, world);
+        if (!IsLivingObject(ship) || !ship->GetProperty(PROPERTYTYPE_TRANSPORT))
+            continue;
+        if (CFixedVector2::Distance(CFixedVector2(ship->m_Position.m_x, ship->m_Position.m_z), at) < quest->GetShipRange())
+            out.push_back(hid);
+    }
+    return !out.empty();
+}
+
+bool CQuestInstance::HasNeededGoodsInShips(const std::vector<int32>& ships, const std::vector<TransActionItem>& goods) const
+{
+    CWorldManager* world = World();
+    for (const TransActionItem& item : goods) {
+        if (item.Amount >= 0)
+            continue;
+        const int32 key = item.ItemGUID != 0 ? item.ItemGUID : item.Product;
+        int64 carried = 0;
+        for (const int32 hid : ships) {
+            const CHandle* ship = world ? GetHandleByHID(hid, world) : nullptr;
+            const auto* cargo = ship ? dynamic_cast<const CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT))
+                                     : nullptr;
+            if (cargo)
+                carried += cargo->GetAmountOf(key, item.QuestID);
+            if (carried >= -item.Amount)
+                break;
+        }
+        if (carried < -item.Amount)
+            return false;
+    }
+    return true;
+}
+
+int32 CQuestInstance::GetTradeGoldGoal(int32 player) const
+{
+    const CQuestDataTradeWares* trade = m_Definition ? m_Definition->GetTradeWares() : nullptr;
+    const auto entry = m_PlayerData.find(player);
+    if (!trade || entry == m_PlayerData.end())
+        return 0;
+    const int32 k = entry->second.m_QuestLevel;
+    if (k < 0)
+        return 0;
+    int32 g = trade->GetTradeGoldAmount();
+    int32 h = g / 2;
+    for (int32 i = 0; i < k; ++i) {
+        const int32 d = trade->GetMaxTradeLevel() != 0 && i >= trade->GetMaxTradeLevel() ? h : g;
+        g = g + h;
+        h = d;
+    }
+    return g;
+}
+
+int32 CQuestInstance::GetHonourReward(int32 player) const
+{
+    const CQuestDataQuest* quest = GetQuestGroup();
+    if (player < 0 || player >= CGameEngine::kPlayerCount || !FindPlayer(player) || !quest)
+        return 0;
+    int32 honour = 0;
+    if (quest->GetRewardHonour() > 0)
+        honour = quest->GetRewardHonour() * quest->GetHonourRewardFactor(PlayerLevel(player)) / 100;
+    const CQuestDataTradeWares* trade = m_Definition->GetTradeWares();
+    const auto entry = m_PlayerData.find(player);
+    if (trade && entry != m_PlayerData.end()) {
+        int32 k = entry->second.m_QuestLevel;
+        if (trade->GetMaxTradeLevel() != 0)
+            k = std::min(k, trade->GetMaxTradeLevel());
+        int32 g = trade->GetTradeHonour();
+        int32 h = g / 2;
+        for (int32 i = 0; i < k; ++i) {
+            const int32 next = g + h;
+            h = g;
+            g = next;
+        }
+        honour += g;
+    }
+    return honour;
+}
+
+bool CQuestInstance::IsReached(int32 p)
+{
+    if (!g_GameEngine || !m_Definition || m_PlayerData.count(p) == 0)
+        return true;
+    if (!m_AllowedToFinishQuest || GetQuestType(true) == kStoryQuest)
+        return false;
+    CWorldManager* world = World();
+    CQuestManager* manager = world ? world->GetQuestManager() : nullptr;
+    for (const int32 id : m_SubQuests) {
+        const CQuestInstance* sub = manager ? manager->FindQuestInstance(id) : nullptr;
+        if (!sub || sub->m_QuestState != QuestState::Solved)
+            return false;
+    }
+    const CPlayer* owner = FindPlayer(m_PlayerID);
+    if (!owner)
+        return true;
+    const CPlayer* player = FindPlayer(p);
+    if (!player || !player->m_IsPlayerActive || !world)
+        return false;
+    if (const CQuestDataWinConditions* win = m_Definition->GetWinConditions()) {
+        if (win->GetNativeConnectionNeeded() && owner->m_UsingPlayer != p)
+            return false;
+        if (Now() - m_StartTime < win->GetQuestRunningTime())
+            return false;
+        for (const SQuestObjectAreaRange& entry : win->GetObjectsToWin()) {
+            if (!entry.m_Area.IsEmpty()) {
+                // TODO: least form (issue "Game object manager"): counting a
+                // player's objects inside a named area has no query yet, so an
+                // area goal is not reached.
+                return false;
+            }
+            if (m_Islands.empty()) {
+                if (!InRange(world->GetGuidCount(p, entry.m_Object), entry.m_Min, entry.m_Max))
+                    return false;
+            } else {
+                for (const int32 islandId : m_Islands) {
+                    const CIsland* island = world->GetIsland(islandId);
+                    if (!island || !InRange(CountOnIsland(island, p, entry.m_Object), entry.m_Min, entry.m_Max))
+                        return false;
+                }
+            }
+        }
+        for (const SQuestCounterRange& entry : win->GetPlayerCounterToWin())
+            if (!InRange(player->GetPlayerCounter(entry.m_Counter), entry.m_Min, entry.m_Max))
+                return false;
+        for (const int32 action : win->GetFirstTimeActionsToWin()) {
+            const auto used = player->m_FirstTimeActionUsed.find(action);
+            if (used == player->m_FirstTimeActionUsed.end() || used->second == -1)
+                return false;
+        }
+        for (int32 j = 0; j < 5; ++j)
+            if ((win->GetSpecialWinconditions() & (1u << j)) != 0 && !CheckSpecialCondition(j, p))
+                return false;
+        // TODO: least form (issue "Islands, economy and game actions"): the
+        // assets' availability test of "AvailableAssetsToWin" is not built.
+    }
+    const CQuestDataQuest* quest = GetQuestGroup();
+    if (quest && quest->GetNeedsNativeConnection() && owner->IsNativeParty() && owner->m_UsingPlayer != p)
+        return false;
+    switch (GetDeliveryKind()) {
+    case 1: {
+        std::vector<int32> ships;
+        const int32 execution = GetExecutionObject();
+        if (!IsLivingObject(GetHandleByHID(execution, world)) || !CollectShipsInRange(p, execution, ships) ||
+            !HasNeededGoodsInShips(ships, m_TransActionItems))
+            return false;
+        break;
+    }
+    case 2:
+        if (!IslandHasNeededGoods(world->GetIsland(GetExecutionIsland(p)), p))
+            return false;
+        break;
+    case 3: {
+        bool found = false;
+        for (const auto& [id, island] : world->GetIslands())
+            found = found || IslandHasNeededGoods(island, p);
+        if (!found)
+            return false;
+        break;
+    }
+    default:
+        break;
+    }
+    if (const CQuestDataColonizeIsland* colonize = m_Definition->GetColonizeIsland();
+        colonize && static_cast<int32>(world->GetIslandsWithPlayer(p).size()) < colonize->GetIslandsToColonize())
+        return false;
+    if (const CQuestDataGetResidents* residents = m_Definition->GetGetResidents();
+        residents && world->GetResidentCount(p) < residents->GetResidentsToGet())
+        return false;
+    if (const CQuestDataBuildObjects* build = m_Definition->GetBuildObjects()) {
+        if (m_Islands.empty()) {
+            if (world->GetGuidCount(p, build->GetBuildObjectGUID()) < build->GetBuildObjectCount())
+                return false;
+        } else {
+            bool any = false;
+            for (const int32 islandId : m_Islands) {
+                const CIsland* island = world->GetIsland(islandId);
+                any = any ||
+                      CountOnIsland(island, p, build->GetBuildObjectGUID()) >= build->GetBuildObjectCount();
+            }
+            if (!any)
+                return false;
+        }
+    }
+    if (const CQuestDataGetHonourPoints* honour = m_Definition->GetGetHonourPoints();
+        honour && Honour(*player) < m_PlayerData[p].m_StartHonourPoints + honour->GetHonourPoints())
+        return false;
+    if (const CQuestDataPayHonourPoints* pay = m_Definition->GetPayHonourPoints();
+        pay && Honour(*player) < pay->GetHonourPointsToPay())
+        return false;
+    if (const CQuestDataGetResidentLevel* levels = m_Definition->GetGetResidentLevel())
+        for (int32 l = 0; l < kPopulationLevelCount; ++l)
+            if (world->GetResidentCountOfLevel(p, l) < levels->GetResidentsPerLevel(l))
+                return false;
+    if (const CQuestDataTradeWares* trade = m_Definition->GetTradeWares();
+        trade && player->m_WaresTraded[m_PlayerID] < GetTradeGoldGoal(p))
+        return false;
+    if (const CQuestDataNeededWaresQuest* needed = m_Definition->GetNeededWaresQuest()) {
+        const CWarehouse* warehouse = WarehouseOn(world->GetPlayerMainIsland(p), p);
+        for (const SQuestProductCount& entry : needed->GetNeededWares())
+            if ((warehouse ? warehouse->GetStock(entry.m_Product) / 1000 : 0) + ShipCargoOf(*player, entry.m_Product) <
+                entry.m_Count)
+                return false;
+    }
+    if (const CQuestDataUseItemQuest* useItem = m_Definition->GetUseItemQuest())
+        return player->m_UsedItems.count(useItem->GetItemToUse() != 0 ? useItem->GetItemToUse() : m_UseItemGUID) != 0;
+    // TODO: least form (issues "Game objects and game properties" and
+    // "Islands, economy and game actions"): the influence object, prestige
+    // items, features, the ships to hand over and the street and farm
+    // connections have no world queries yet; those goals are not tested.
+    return true;
+}

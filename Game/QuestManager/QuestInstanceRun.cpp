@@ -1,0 +1,838 @@
+// The per-tick run of a quest, its solving and rewards, the end of a run,
+// and how the quest shows itself on objects and in messages.
+
+#include "Game/QuestManager/QuestInstance.h"
+
+#include "Game/EventManager.h"
+#include "Game/GameCreateParameters.h"
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/Handle.h"
+#include "Game/Island/Island.h"
+#include "Game/Island/PropertyInfoLayer.h"
+#include "Game/Island/PropertyObjectSpawner.h"
+#include "Game/Island/PropertyTransport.h"
+#include "Game/Island/Warehouse.h"
+#include "Game/Player.h"
+#include "Game/QuestLog.h"
+#include "Game/QuestManager/QuestManager.h"
+#include "Game/QuestManager/QuestPool.h"
+#include "Game/QuestManager/QuestTask.h"
+#include "Game/QuestManager/QuestWorldAccess.h"
+#include "Game/ThirdMessageList.h"
+#include "data/AssetDefinitions.h"
+#include "data/PropertyDataContainer.h"
+#include "data/QuestDataBalancing.h"
+#include "data/QuestDataContainer.h"
+#include "data/QuestDataEconomy.h"
+#include "data/QuestDataQuest.h"
+#include "data/QuestDataReward.h"
+#include "data/QuestDataSea.h"
+#include "data/QuestDataStandard.h"
+#include "data/QuestDataTasks.h"
+#include "data/QuestDefinitions.h"
+#include "sound/SoundManager.h"
+
+#include <algorithm>
+
+namespace
+{
+
+constexpr int32 kCmdAcceptStart = 0x7000001E;
+constexpr int32 kCmdDenyEscort = 0x7000001F;
+constexpr int32 kEscortInvitation = 203;
+constexpr int32 kQuestReminder = 51;
+constexpr int32 kEscortDenied = 205;
+constexpr int32 kRewardIcon = 34;
+constexpr int32 kRewardShipIcon = 59;
+constexpr int32 kRewardSound = 2233;
+constexpr int32 kFunctionAccepted = 118;
+constexpr int32 kEventQuestComplete = 5;
+constexpr int32 kEventRewardChosen = 11;
+constexpr int64 kTile = 4096;
+
+using QuestWorld::FindPlayer;
+using QuestWorld::LocalPlayer;
+using QuestWorld::Manager;
+using QuestWorld::Now;
+using QuestWorld::World;
+
+CHandle* Object(int32 hid)
+{
+    CWorldManager* world = World();
+    return world && hid != 0 && hid != -1 ? GetHandleByHID(hid, world) : nullptr;
+}
+
+CPropertyInfoLayer* InfoLayerOf(CHandle* object)
+{
+    return object ? dynamic_cast<CPropertyInfoLayer*>(object->GetProperty(PROPERTYTYPE_INFOLAYER)) : nullptr;
+}
+
+const CQuestDataReward* RewardGroupOf(const CQuestDataContainer* definition)
+{
+    const CQuestDataReward* reward = definition ? definition->GetReward() : nullptr;
+    if (reward && reward->GetRewardLink() != 0) {
+        const CQuestDefinitions* definitions = GetQuestDefinitions();
+        const CQuestDataContainer* linked = definitions ? definitions->FindByGUID(reward->GetRewardLink()) : nullptr;
+        if (!linked && definitions)
+            linked = definitions->FindRewardDefinition(reward->GetRewardLink());
+        if (linked && linked->GetReward())
+            return linked->GetReward();
+    }
+    return reward;
+}
+
+} // namespace
+
+void CQuestInstance::RelinkDefinition()
+{
+    const CQuestDefinitions* definitions = GetQuestDefinitions();
+    m_Definition = definitions ? definitions->FindByGUID(m_QuestGUID) : nullptr;
+}
+
+int32 CQuestInstance::GetDeliveryKind() const
+{
+    if (!m_Definition)
+        return 0;
+    bool positive = false;
+    for (const TransActionItem& item : m_TransActionItems)
+        positive = positive || item.Amount > 0;
+    if (!m_Definition->GetGetWares() && GetTargetCount() == 0 && !positive)
+        return 0;
+    const CQuestDataQuest* quest = GetQuestGroup();
+    switch (quest ? quest->GetExecutionPlace() : 0) {
+    case 1:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+        return 1;
+    case 2:
+    case 3:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+int32 CQuestInstance::GetExecutionObject() const
+{
+    CWorldManager* world = World();
+    const CQuestDataQuest* quest = GetQuestGroup();
+    if (!world || !quest)
+        return 0;
+    switch (quest->GetExecutionPlace()) {
+    case 1:
+        return world->GetIslandObject(m_PlayerID);
+    case 5:
+        return m_SpawnedShipHID;
+    case 6:
+        return m_QuestObjectID;
+    case 7:
+    case 8: {
+        const int32 nation = quest->GetExecutionPlace() == 7 ? 1 : 2;
+        const int32 player = g_GameEngine->FindPlayerByValue(nation);
+        return player != -1 ? world->GetIslandObject(player) : 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+int32 CQuestInstance::GetExecutionIsland(int32 player) const
+{
+    CWorldManager* world = World();
+    const CQuestDataQuest* quest = GetQuestGroup();
+    if (!world || !quest)
+        return -1;
+    if (quest->GetExecutionPlace() == 2)
+        return world->GetPlayerMainIsland(player);
+    if (quest->GetExecutionPlace() == 3) {
+        const CHandle* object = Object(m_QuestObjectID);
+        return object ? world->GetIslandIDAtPosition(object->m_Position) : -1;
+    }
+    return -1;
+}
+
+int32 CQuestInstance::GetRewardDelay() const
+{
+    const CQuestDataReward* reward = m_Definition ? m_Definition->GetReward() : nullptr;
+    if (!reward)
+        return 0;
+    if (reward->GetRewardDelay() != 0)
+        return reward->GetRewardDelay();
+    const CQuestDataReward* linked = RewardGroupOf(m_Definition);
+    return linked && linked != reward ? linked->GetRewardDelay() : 0;
+}
+
+int32 CQuestInstance::GetRemainingTime() const
+{
+    const int32 limit = GetTimeLimit();
+    if (limit == 0 || !IsRunning())
+        return -1;
+    int32 fromTask = 0;
+    if (m_Task && m_Task->GetRemainingTime(fromTask))
+        return fromTask;
+    return std::max(limit - (Now() - m_StartTime), 0);
+}
+
+int32 CQuestInstance::Update()
+{
+    const CQuestDataQuest* quest = GetQuestGroup();
+    CWorldManager* world = World();
+    if (!m_Definition || !world)
+        return 0;
+    const int32 now = Now();
+    switch (m_QuestState) {
+    case QuestState::Running:
+    case QuestState::Invited: {
+        // 1.
+        if (!IsStillValid()) {
+            SetState(QuestState::Failed, -1);
+            return 0;
+        }
+        // 2.
+        if (quest && quest->GetLateEntry())
+            for (int32 id = 0; id < 8; ++id)
+                if (m_PlayerData.count(id) == 0 && CheckPreconditionsForDuration(id)) {
+                    CQuestPlayerData data;
+                    if (const CPlayer* player = FindPlayer(id))
+                        data.m_StartHonourPoints = player->m_Resource[1] >> 10;
+                    data.m_QuestState = QuestState::Running;
+                    m_PlayerData[id] = data;
+                    ++m_CallCountByPlayer[id];
+                    ShowQuestMessage(ThirdPartyMessageType::QUEST_STARTED, id);
+                }
+        // 3.
+        if (quest && quest->GetReminderTime() != 0 && now >= m_NextReminderTime &&
+            now - m_StartTime >= quest->GetReminderTime() &&
+            (quest->GetMaxReminderRepeat() == 0 || quest->GetMaxReminderRepeat() >= m_ReminderCount)) {
+            std::vector<int32> players;
+            for (const auto& [id, data] : m_PlayerData)
+                players.push_back(id);
+            for (const int32 id : players) {
+                CQuestPlayerData& data = m_PlayerData[id];
+                const bool invited = data.m_QuestState == QuestState::Invited;
+                if (invited && quest->GetMaxAutoInvitations() != 0 &&
+                    data.m_AutoInvitationCallCount >= quest->GetMaxAutoInvitations())
+                    continue;
+                if (SendReminder(id) != -1 && invited)
+                    ++m_PlayerData[id].m_AutoInvitationCallCount;
+            }
+            m_NextReminderTime = now + quest->GetReminderTime() + quest->GetReminderTimeIncrement() * m_ReminderCount;
+            ++m_ReminderCount;
+        }
+        // 4.
+        if (quest && quest->GetExecutionPlace() == 1)
+            if (const int32 warehouse = world->GetIslandObject(m_PlayerID); warehouse > 0) {
+                if (Object(m_QuestObjectID)) {
+                    if (warehouse != m_QuestObjectID && Object(warehouse)) {
+                        ClearQuestObject();
+                        SetQuestObject(warehouse);
+                        Object(warehouse)->AddQuest(m_QuestID);
+                    }
+                } else {
+                    ClearQuestObject();
+                    SetQuestObject(warehouse);
+                }
+            }
+        // 5.
+        if (m_QuestState != QuestState::EscortOffered) {
+            std::vector<int32> players;
+            for (const auto& [id, data] : m_PlayerData)
+                players.push_back(id);
+            for (const int32 id : players) {
+                if (m_PlayerData.count(id) == 0)
+                    continue;
+                if (IsReached(id)) {
+                    if (quest && !m_HideQuest && quest->GetInvitationNeeded()) {
+                        SetState(QuestState::Invited, id);
+                        continue;
+                    }
+                    Solve(id, -1, false);
+                    if (quest && quest->GetOnlyOnePlayerMaySolveQuest())
+                        break;
+                    if (!(quest && quest->GetContinuousQuest()))
+                        m_PlayerData.erase(id);
+                } else if (IsRunning()) {
+                    SetState(QuestState::Running, id);
+                }
+            }
+        }
+        // 6.
+        if (m_Task) {
+            m_Task->Update();
+            return 1;
+        }
+        return 0;
+    }
+    case QuestState::RewardPending: {
+        if (!m_Definition->GetReward() || now < m_LastReachedTime + GetRewardDelay())
+            return 0;
+        DeliverGoods(m_LastReachedPlayerID);
+        if (CHandle* object = Object(m_QuestObjectID))
+            if (CPropertyInfoLayer* info = InfoLayerOf(object)) {
+                InfoLayerData icon;
+                icon.m_Type = kRewardIcon;
+                icon.m_ShowToPlayerID = m_LastReachedPlayerID >= 0 && m_LastReachedPlayerID < 30
+                                            ? 1 << m_LastReachedPlayerID
+                                            : 0;
+                icon.m_QuestID = m_QuestID;
+                info->SetInfoEndFromAnimation(icon);
+                info->AddInfo(icon);
+            }
+        m_QuestState = QuestState::Solved;
+        if (CQuestManager* manager = Manager())
+            if (CQuestPool* pool = manager->GetPool(m_PlayerID))
+                pool->m_LastFunctionQuestEndTime = now;
+        if (m_PlayerID == LocalPlayer() && ShowsEndEffects() && CSoundManager::HasInstance())
+            CSoundManager::GetInstance()->PlayUISound(kRewardSound);
+        return 0;
+    }
+    case QuestState::Hidden:
+        if (!IsStillValid())
+            SetState(QuestState::Failed, -1);
+        return 0;
+    case QuestState::WaitingForMessages: {
+        CThirdMessageList* window = g_GameEngine->GetThirdMessageList();
+        if (quest && window && window->GetIdleTime() >= quest->GetWaitForMessageTime())
+            StartQuest(LocalPlayer(), m_QuestObjectID, nullptr, nullptr, true);
+        return 0;
+    }
+    case QuestState::EscortOffered: {
+        const CQuestDataEscortShip* escort = m_Definition->GetEscortShip();
+        const int32 wait = escort ? escort->GetMaxWaitingTime() : 0;
+        if (wait != 0 && now - m_StartTime > wait)
+            SetState(QuestState::Failed, -1);
+        return 0;
+    }
+    default: {
+        const CQuestDataPreconditions* pre = m_Definition->GetPreconditions();
+        if (m_IsSingleQuest && !IsRunning() && !(pre && pre->GetSelectedObject() != 0) && CanStart(false))
+            StartQuest(-1);
+        return 0;
+    }
+    }
+}
+
+void CQuestInstance::AddRewardChoiceGoods(int32 choice)
+{
+    if (choice < 0 || choice >= m_RewardChoices.m_Choices)
+        return;
+    for (const TransActionItem& goods : m_RewardChoices.GetChoice(choice).m_RewardProducts) {
+        auto same = std::find_if(m_TransActionItems.begin(), m_TransActionItems.end(), [&](const TransActionItem& item) {
+            return (goods.ItemGUID != 0 && item.ItemGUID == goods.ItemGUID) ||
+                   (goods.Product != 0 && item.Product == goods.Product);
+        });
+        if (same != m_TransActionItems.end())
+            same->Amount += std::max(goods.Amount, 1);
+        else
+            m_TransActionItems.push_back(goods);
+    }
+}
+
+int32 CQuestInstance::Solve(int32 player, int32 rewardChoice, bool removePlayer)
+{
+    const CQuestDataQuest* quest = GetQuestGroup();
+    // 1, 2.
+    ++m_FinishCount;
+    const CQuestDataReward* reward = RewardGroupOf(m_Definition);
+    // 3.
+    const int32 passedChoice = rewardChoice;
+    if (rewardChoice == -1 && reward && !reward->GetRewardVariations().empty() && m_RewardChoices.m_Choices > 0)
+        rewardChoice = QuestRandom(m_RewardChoices.m_Choices);
+    m_LastRewardChoice = rewardChoice;
+    CPlayer* solver = FindPlayer(player);
+    // 4.
+    if (const CQuestDataShipReward* ship = m_Definition ? m_Definition->GetShipReward() : nullptr)
+        if (CHandle* spawned = SpawnRewardShip(player, ship->GetRewardShip())) {
+            if (auto* cargo = dynamic_cast<CPropertyTransport*>(spawned->GetProperty(PROPERTYTYPE_TRANSPORT)))
+                for (const SQuestProductAmount& load : ship->GetRewardShipLoad())
+                    cargo->AddGoods(load.m_Product, load.m_Amount, false, 0);
+            if (CPropertyInfoLayer* info = InfoLayerOf(spawned)) {
+                InfoLayerData icon;
+                icon.m_Type = kRewardShipIcon;
+                icon.m_ShowToPlayerID = player >= 0 && player < 30 ? 1 << player : 0;
+                info->AddInfo(icon);
+            }
+        }
+    // 5.
+    const bool amountChoice = IsAmountChoiceQuest();
+    if (amountChoice) {
+        // TODO: least form (issue "Quest balancing"): the four weights of an
+        // amount choice in the quest balancing group are not read; the
+        // choice stays as passed.
+        if (CEventManager* events = g_GameEngine ? g_GameEngine->GetEventManager() : nullptr) {
+            CGenericEventTarget complete;
+            complete.m_HID = m_QuestObjectID;
+            complete.m_EventType = kEventQuestComplete;
+            events->RemoveEvents(complete, GetRewardDelay());
+            CGenericEventTarget chosen = complete;
+            chosen.m_EventType = kEventRewardChosen;
+            events->RemoveEvents(chosen, m_LastRewardChoice);
+        }
+        ShowQuestMessage(kFunctionAccepted, player);
+    }
+    // 6, 7.
+    // TODO: least form (issue "Ship cargo"): the ships handed over by a
+    // get-ships quest and the prestige items in ships' cargo are not
+    // collected.
+    // 8.
+    const int32 honour = GetHonourReward(player);
+    const int32 reputation = GetRewardReputation();
+    // 9.
+    if (solver) {
+        solver->CountSolvedQuest(this);
+        int32 money = quest ? quest->GetRewardMoney() - quest->GetMoneyToPay() : 0;
+        if (rewardChoice >= 0 && rewardChoice < m_RewardChoices.m_Choices)
+            money += m_RewardChoices.GetChoice(rewardChoice).m_RewardMoney;
+        if (money != 0)
+            solver->AddResourceRaw(0, static_cast<int64>(money) * 1024);
+    }
+    // 10.
+    const int32 delay = GetRewardDelay();
+    if (!reward || delay == 0)
+        AddRewardChoiceGoods(rewardChoice);
+    // 11.
+    if (amountChoice) {
+        // TODO: least form (issue "Quest balancing"): the balancing
+        // percentage of the passed choice is not read; the goods stay whole.
+        (void)passedChoice;
+    }
+    // 12.
+    DeliverGoods(player);
+    // 13.
+    CQuestManager* manager = Manager();
+    if (quest && manager) {
+        for (const int32 group : quest->GetActivatedQuestGroups())
+            manager->GetQuestPoolList().SetGroupEnabled(group, true);
+        for (const int32 group : quest->GetDisabledQuestGroups())
+            manager->GetQuestPoolList().SetGroupEnabled(group, false);
+        for (const int32 guid : quest->GetActivatedQuests())
+            if (CQuestInstance* other = manager->FindQuestByGUID(guid); other && other->m_QuestState == QuestState::Disabled)
+                other->SetState(QuestState::Idle, -1);
+        for (const int32 guid : quest->GetDisabledQuests())
+            if (CQuestInstance* other = manager->FindQuestByGUID(guid))
+                other->SetState(QuestState::Disabled, -1);
+    }
+    // 14.
+    if (solver && honour != 0)
+        solver->AddResource(1, honour);
+    if (reputation != 0)
+        if (CPlayer* owner = FindPlayer(m_PlayerID))
+            owner->ChangeReputation(player, reputation * 100);
+    // 15.
+    if (GetQuestType(true) == 3 && g_GameEngine)
+        g_GameEngine->SetGameEnd(player, 2, m_QuestID);
+    else if (GetQuestType(true) == 4 && g_GameEngine)
+        g_GameEngine->SetGameEnd(player, 1, m_QuestID);
+    // 16.
+    if (m_IsSubQuest) {
+        const std::vector<int32> listed = g_GameCreateParameters.GetVictoryConditionQuests();
+        // TODO: least form (issue "Game message queue"): posting a game
+        // message (198261, title 137763, "QUESTMENU") is not built.
+        (void)listed;
+    }
+    // 17.
+    SetState(QuestState::Solved, player, rewardChoice);
+    // 18.
+    if (reward && delay != 0) {
+        SetState(QuestState::RewardPending, player);
+        m_TransActionItems.clear();
+        AddRewardChoiceGoods(rewardChoice);
+    }
+    // 19.
+    m_LastReachedTime = Now();
+    m_LastReachedPlayerID = player;
+    // 20.
+    if (quest && quest->GetContinuousQuest() &&
+        (quest->GetMaxCallCount() == 0 || GetCallCount(player) < quest->GetMaxCallCount())) {
+        RestartForPlayer(player);
+    } else if (quest && quest->GetOnlyOnePlayerMaySolveQuest()) {
+        std::vector<int32> others;
+        for (const auto& [id, data] : m_PlayerData)
+            if (id != player)
+                others.push_back(id);
+        for (const int32 id : others)
+            SetState(QuestState::Failed, id);
+        m_PlayerData.clear();
+    } else if (removePlayer) {
+        m_PlayerData.erase(player);
+    }
+    // 21.
+    if (manager && quest)
+        manager->GetQuestPoolList().DelayPool(m_PlayerID, quest->GetQuestPoolCooldown());
+    return 0;
+}
+
+void CQuestInstance::RestartForPlayer(int32 player)
+{
+    BuildTransactionItems();
+    m_RewardChoices.Draw(m_Definition, m_TransActionItems);
+    auto entry = m_PlayerData.find(player);
+    if (entry != m_PlayerData.end()) {
+        const CPlayer* found = FindPlayer(player);
+        entry->second.m_StartHonourPoints = found ? found->m_Resource[1] >> 10 : 0;
+        ++entry->second.m_QuestLevel;
+    }
+    SetState(QuestState::Running, player);
+    Update();
+}
+
+void CQuestInstance::DeliverThroughWarehouse(int32 islandId, int32 player)
+{
+    CWorldManager* world = World();
+    CIsland* island = world ? world->GetIsland(islandId) : nullptr;
+    CWarehouse* warehouse = island ? island->GetWarehouse(player) : nullptr;
+    if (!warehouse)
+        return;
+    for (const TransActionItem& item : m_TransActionItems) {
+        if (item.Product != 0) {
+            warehouse->ChangeStock(item.Product, item.Amount * 1000, false, item.QuestID);
+        } else if (item.ItemGUID != 0 && item.Amount <= 0) {
+            warehouse->ChangeStock(item.ItemGUID, item.Amount * 1000, false, item.QuestID);
+        } else if (item.ItemGUID != 0) {
+            if (CWarehouse::IsItem(item.ItemGUID)) {
+                // TODO: least form (issue "Game objects and game properties"):
+                // the warehouse object's item slots are not built, so the item
+                // goes into the stock, as when no slot is free.
+                warehouse->ChangeStock(item.ItemGUID, item.Amount * 1000, false, item.QuestID);
+            } else {
+                for (int32 n = 0; n < item.Amount; ++n)
+                    SpawnRewardShip(player, item.ItemGUID);
+            }
+        }
+    }
+    // TODO: least form (issue "In-game HUD"): the info bar's ware icons, the
+    // floating notices and the goods notice at the warehouse are not built.
+}
+
+void CQuestInstance::DeliverThroughShips(std::vector<int32> ships)
+{
+    CWorldManager* world = World();
+    if (!world)
+        return;
+    auto cargoOf = [&](int32 hid) {
+        CHandle* ship = Object(hid);
+        return IsLivingObject(ship) ? dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT))
+                                    : nullptr;
+    };
+    auto neededOn = [&](int32 hid) {
+        int64 sum = 0;
+        if (const CPropertyTransport* cargo = cargoOf(hid))
+            for (const TransActionItem& item : m_TransActionItems)
+                if (item.Amount < 0)
+                    sum += cargo->GetAmountOf(item.Product != 0 ? item.Product : item.ItemGUID, item.QuestID);
+        return sum;
+    };
+    // The ship carrying most of the wanted goods first.
+    std::stable_sort(ships.begin(), ships.end(), [&](int32 a, int32 b) { return neededOn(a) > neededOn(b); });
+    bool floated = false;
+    for (const TransActionItem& item : m_TransActionItems) {
+        const int32 key = item.Product != 0 ? item.Product : item.ItemGUID;
+        int32 give = item.Amount > 0 ? item.Amount : 0;
+        int32 take = item.Amount < 0 ? -item.Amount : 0;
+        const CPropertyDataContainer* asset = item.Product == 0 ? GetAssetByGUID(item.ItemGUID) : nullptr;
+        if (asset && asset->GetShip()) {
+            if (!ships.empty() && IsLivingObject(Object(ships.front())))
+                for (int32 n = 0; n < give; ++n)
+                    if (CHandle* spawned = SpawnRewardShip(Object(ships.front())->m_PlayerID, item.ItemGUID))
+                        ships.push_back(spawned->m_ID);
+            continue;
+        }
+        for (size_t i = 0; i < ships.size() && (give > 0 || take > 0); ++i) {
+            CPropertyTransport* cargo = cargoOf(ships[i]);
+            if (!cargo)
+                continue;
+            // TODO: least form (issue "Game objects and game properties"): a
+            // ship's item slots are not built; an item goes into the cargo.
+            if (give > 0)
+                give = cargo->AddGoods(key, give, false, 0);
+            if (take > 0) {
+                const int32 carried = std::min(take, cargo->GetAmountOf(key, item.QuestID));
+                if (carried > 0)
+                    cargo->AddGoods(key, -carried, false, item.QuestID);
+                take -= carried;
+            }
+        }
+        if (give > 0) {
+            // TODO: least form (issue "Game objects and game properties"): the
+            // drifting goods object beside the quest object is not built; what
+            // did not fit is lost.
+            floated = true;
+        }
+    }
+    if (floated && !ships.empty())
+        if (const CHandle* first = Object(ships.front()); IsLivingObject(first))
+            ShowQuestMessage(ThirdPartyMessageType::QUEST_NO_SPACE, first->m_PlayerID);
+    // TODO: least form (issue "In-game HUD"): the floating ware notices and
+    // the goods notice of the local player's ships are not built.
+}
+
+void CQuestInstance::DeliverGoods(int32 player)
+{
+    CWorldManager* world = World();
+    if (!world)
+        return;
+    switch (GetDeliveryKind()) {
+    case 1: {
+        std::vector<int32> ships;
+        CollectShipsInRange(player, GetExecutionObject(), ships);
+        DeliverThroughShips(ships);
+        break;
+    }
+    case 2:
+        DeliverThroughWarehouse(GetExecutionIsland(player), player);
+        break;
+    case 3:
+        for (const auto& [id, island] : world->GetIslands())
+            if (IslandHasNeededGoods(island, player)) {
+                DeliverThroughWarehouse(id, player);
+                break;
+            }
+        break;
+    default:
+        break;
+    }
+}
+
+CHandle* CQuestInstance::SpawnRewardShip(int32 player, int32 guid)
+{
+    CWorldManager* world = World();
+    if (!world || guid == 0)
+        return nullptr;
+    int32 target = 0;
+    switch (GetDeliveryKind()) {
+    case 1:
+        target = GetExecutionObject();
+        break;
+    case 2: {
+        const CIsland* island = world->GetIsland(GetExecutionIsland(player));
+        target = island ? island->GetWarehouseHID(player) : 0;
+        break;
+    }
+    default:
+        target = Object(m_QuestObjectID) ? m_QuestObjectID : world->GetHomeObject(player);
+        break;
+    }
+    const CHandle* at = Object(target);
+    if (!at)
+        return nullptr;
+    CFixedVector3 place = at->m_Position;
+    int32 direction = 0;
+    if (!CPropertyObjectSpawner::FindFreeSpawnPosition(place, direction, 10 * kTile, 4))
+        return nullptr;
+    // Facing away from the target.
+    CFixedVector2 away(place.m_x - at->m_Position.m_x, place.m_z - at->m_Position.m_z);
+    const int32 hid = world->CreateObjectHID("Game/QuestManager/QuestInstance", 0, "CQuestInstance::SpawnRewardShip",
+                                             player, &place, away.Angle(), guid, 0, 0);
+    CHandle* ship = hid > 0 ? GetHandleByHID(hid, world) : nullptr;
+    return IsLivingObject(ship) ? ship : nullptr;
+}
+
+void CQuestInstance::EndQuest()
+{
+    // 1.
+    // TODO: least form (issue "Online profiles and user content"): the player
+    // profiles do not remember solved helper quests yet.
+    const CQuestDataQuest* quest = GetQuestGroup();
+    // 2.
+    if (quest && quest->GetShowInQuestLog() && g_GameEngine)
+        if (CQuestLog* log = g_GameEngine->GetQuestLog()) {
+            const int32 local = LocalPlayer();
+            const SQuestLogKey key{m_QuestID, local >= 0 && local < 8 ? m_CallCountByPlayer[local] : 0};
+            log->SetReminder(key, false, false);
+        }
+    // 3.
+    ClearQuestObject();
+    // 4.
+    CWorldManager* world = World();
+    if (world && !(m_Definition && m_Definition->GetKillShip()))
+        for (const int32 hid : m_SpawnedObjects)
+            if (CHandle* object = Object(hid); IsLivingObject(object))
+                world->RemoveObject(object);
+    // 5.
+    if (world && m_QuestID > 0) {
+        for (const auto& [id, island] : world->GetIslands())
+            for (int32 player = 0; island && player < CGameEngine::kPlayerCount; ++player)
+                if (CWarehouse* warehouse = island->GetWarehouse(player))
+                    warehouse->RemoveQuestItems(m_QuestID);
+        for (int32 player = 0; player < CGameEngine::kPlayerCount; ++player)
+            if (const CPlayer* owner = FindPlayer(player))
+                for (const int32 hid : owner->m_Ships)
+                    if (CHandle* ship = Object(hid))
+                        if (auto* cargo = dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT)))
+                            cargo->RemoveQuestGoods(m_QuestID);
+    }
+    // 6.
+    if (const CQuestDataGetWares* wares = m_Definition ? m_Definition->GetGetWares() : nullptr;
+        wares && quest && quest->GetExecutionPlace() == 5 && world)
+        if (CHandle* ship = Object(m_SpawnedShipHID); IsLivingObject(ship)) {
+            if (CPropertyInfoLayer* info = InfoLayerOf(ship))
+                info->RemoveInfo(GetObjectIcon(ship));
+            // TODO: least form (issue "Computer player fleets"): the sail-away
+            // order and the delayed removal of the quest ship are not built;
+            // the ship is removed at once.
+            world->RemoveObject(ship);
+        }
+    // 7.
+    // TODO: least form (issue "World data and random maps"): the islands'
+    // engine records carry no quest marks yet, so none are removed.
+    // 8.
+    if (m_Task)
+        m_Task->OnEndQuest(m_QuestState == QuestState::Solved);
+    // 9.
+    m_SpawnedObjects.clear();
+    m_ObjectSelected = false;
+    m_NextAllowedStartTime = Now() + (quest ? quest->GetQuestBlockTime() : 0);
+    for (const int32 hid : m_Wrecks)
+        if (CHandle* wreck = Object(hid); world && IsLivingObject(wreck))
+            world->RemoveObject(wreck);
+    m_Wrecks.clear();
+    m_PingObjects.clear();
+}
+
+// --- Display -------------------------------------------------------------------
+
+int32 CQuestInstance::SendReminder(int32 player)
+{
+    const auto entry = m_PlayerData.find(player);
+    if (entry != m_PlayerData.end() && entry->second.m_QuestState == QuestState::Invited)
+        return SendInvitation(player);
+    if (entry != m_PlayerData.end() && GetPlayerState(player) != QuestState::Hidden)
+        return ShowQuestMessage(kQuestReminder, player);
+    return -1;
+}
+
+void CQuestInstance::SetQuestObject(int32 hid)
+{
+    m_QuestObjectID = hid;
+    const bool selectGoal = m_Definition && m_Definition->GetSelectObjectQuest() &&
+                            m_Definition->GetSelectObjectQuest()->GetObjectToSelect() != 0;
+    if (!IsHiddenQuest() || selectGoal)
+        ShowObjectMarker(hid);
+}
+
+int32 CQuestInstance::GetObjectIcon(const CHandle* object) const
+{
+    const CQuestDataQuest* quest = GetQuestGroup();
+    if (quest && quest->GetQuestObjectInfoIcon() != 79)
+        return quest->GetQuestObjectInfoIcon();
+    const bool selectGoal = m_Definition && m_Definition->GetSelectObjectQuest() &&
+                            m_Definition->GetSelectObjectQuest()->GetObjectToSelect() != 0;
+    if (!object || (selectGoal && object->m_ID == m_QuestObjectID) ||
+        (!(m_Definition && m_Definition->GetGetWares()) && GetTargetCount() == 0))
+        return 1;
+    if (object->m_PlayerID != m_PlayerID)
+        return 70;
+    // TODO: least form (issue "Game engine and world manager"): the world's
+    // special-GUID test of icon 68 is not built.
+    const bool ship = object->GetProperty(PROPERTYTYPE_TRANSPORT) != nullptr;
+    const int32 place = quest ? quest->GetExecutionPlace() : 0;
+    if (place == 5 && ship)
+        return 65;
+    if (place != 6)
+        return 69;
+    return ship ? 65 : 1;
+}
+
+void CQuestInstance::ShowObjectMarker(int32 hid)
+{
+    CHandle* object = Object(hid);
+    const CQuestDataQuest* quest = GetQuestGroup();
+    if (!IsLivingObject(object) || !quest || !quest->GetShowQuestArrow())
+        return;
+    CPropertyInfoLayer* info = InfoLayerOf(object);
+    if (!info)
+        return;
+    InfoLayerData marker;
+    marker.m_Type = GetObjectIcon(object);
+    for (const auto& [id, data] : m_PlayerData)
+        if (id >= 0 && id < 15)
+            marker.m_ShowToPlayerID |= 1 << id;
+    const CPlayer* owner = FindPlayer(object->m_PlayerID);
+    const int32 shownTo = owner && owner->m_UsingPlayer != -1 ? owner->m_UsingPlayer : object->m_PlayerID;
+    if (shownTo >= 0 && shownTo < 15)
+        marker.m_ShowToPlayerID |= 1 << shownTo;
+    marker.m_GameTickStart = Now();
+    marker.m_QuestID = m_QuestID;
+    info->AddInfo(marker);
+}
+
+void CQuestInstance::ClearQuestObject()
+{
+    CHandle* object = Object(m_QuestObjectID);
+    if (!IsLivingObject(object))
+        return;
+    object->RemoveQuest(m_QuestID);
+    const int32 icon = GetObjectIcon(object);
+    CQuestManager* manager = Manager();
+    for (const int32 other : object->m_Quests)
+        if (CQuestInstance* quest = manager ? manager->FindQuestInstance(other) : nullptr;
+            quest && quest != this && quest->GetObjectIcon(object) == icon) {
+            quest->ShowObjectMarker(object->m_ID);
+            return;
+        }
+    if (CPropertyInfoLayer* info = InfoLayerOf(object))
+        info->RemoveInfo(icon);
+}
+
+void CQuestInstance::ShowPings(int32 player, bool on)
+{
+    // TODO: least form (issue "Game engine and world manager"): the world's
+    // object and position pings and the minimap's pings are not built; the
+    // task's own pings run.
+    if (m_Task && on)
+        m_Task->PingTargets(player);
+}
+
+void CQuestInstance::OnObjectSelected(int32 hid)
+{
+    IMainControlLink* link = g_GameEngine ? g_GameEngine->GetMainControlLink() : nullptr;
+    const int32 local = LocalPlayer();
+    const std::vector<int32> accept{kCmdAcceptStart, 3, m_PlayerID, local, m_QuestGUID};
+    const CQuestDataQuest* quest = GetQuestGroup();
+    switch (m_QuestState) {
+    case QuestState::AwaitingSelection:
+        if (hid == m_QuestObjectID && link)
+            link->PostGameCommand(accept);
+        break;
+    case QuestState::Hidden: {
+        const bool plainObject = !m_Definition->GetPuzzlePicture() && !m_Definition->GetRecover() &&
+                                 !(quest && quest->GetExecutionPlace() == 5);
+        if (link && (hid == m_SpawnedShipHID || (plainObject && hid == m_QuestObjectID) || IsSpawnedObject(hid)))
+            link->PostGameCommand(accept);
+        break;
+    }
+    case QuestState::EscortOffered:
+        if (IsSpawnedObject(hid))
+            ShowQuestMessage(kEscortInvitation, local, accept, {kCmdDenyEscort, 4, kEscortDenied, m_PlayerID, local, m_QuestID});
+        break;
+    default:
+        break;
+    }
+}
+
+void CQuestInstance::ShowQuestObject(int32 player)
+{
+    const CPlayer* owner = FindPlayer(m_PlayerID);
+    if (owner && owner->HasFoundPlayer(player)) {
+        // TODO: least form (issue "Game-to-render abstraction layer and
+        // camera"): the camera's move to the quest object is not built.
+        return;
+    }
+    SendReminder(player);
+}
+
+void CQuestInstance::ReloadQuestGoods()
+{
+    // TODO: least form (issue "Ship cargo"): the developer help that loads
+    // the wanted goods into the current player's ships is not built.
+}
+
+void CQuestInstance::AddPingObject(int32 hid)
+{
+    if (std::find(m_PingObjects.begin(), m_PingObjects.end(), hid) == m_PingObjects.end())
+        m_PingObjects.push_back(hid);
+}

@@ -1,0 +1,374 @@
+// Quests on the bundled map, through the level start and the world
+// manager's tick: the admiral's pool wakes when a human is met, offers the
+// bundled get-wares quest at exactly its start time, the wood put into the
+// player's warehouse solves it, the tools of the reward land there and the
+// quest log holds the entry. The same run saved in the middle and loaded
+// ends alike.
+
+#include "tests/Game/GameEngineTestSupport.h"
+
+#include "Game/GameCreateParameters.h"
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/Handle.h"
+#include "Game/Island/Island.h"
+#include "Game/Island/PropertyObjectSpawner.h"
+#include "Game/Island/PropertyTransport.h"
+#include "Game/Island/Warehouse.h"
+#include "Game/Player.h"
+#include "Game/QuestLog.h"
+#include "Game/QuestManager/QuestInstance.h"
+#include "Game/QuestManager/QuestManager.h"
+#include "Game/QuestManager/QuestPool.h"
+#include "Game/QuestManager/QuestTaskEscortShip.h"
+#include "Game/ThirdMessageList.h"
+#include "data/AssetDefinitions.h"
+#include "data/FeatureDefinitions.h"
+#include "data/ProfileDefinitions.h"
+#include "platform/WideString.h"
+#include "tests/platform/TempGameFolder.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+constexpr int32 kAdmiralSlot = 1;
+constexpr int32 kGetWaresQuest = 200010;
+constexpr int32 kStartTime = 20000;
+constexpr int32 kWood = 1;
+constexpr int32 kTools = 2;
+constexpr int32 kStorehouseHID = 9001;
+
+struct SRunResult {
+    int32 m_Wood = 0;
+    int32 m_Tools = 0;
+    int32 m_PoolState = 0;
+    int32 m_NextCheckTime = 0;
+    int32 m_QuestState = 0;
+    std::vector<int32> m_LogIds;
+    bool operator==(const SRunResult&) const = default;
+};
+
+class QuestLevelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_OldFolder = fs::current_path();
+        m_Folder = fs::temp_directory_path() / ("quor_questlevel_" + std::to_string(::getpid()));
+        fs::create_directories(m_Folder);
+        QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+        ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
+        ASSERT_TRUE(CProfileDefinitions::GetInstance()->Load());
+        ASSERT_TRUE(CFeatureDefinitions::GetInstance()->Load());
+        g_GameCreateParameters = CGameCreateParameters();
+        g_GameCreateParameters.ParseRandomMapString(CZQStringW(u"data/maps/FirstIsles.www"));
+    }
+    void TearDown() override
+    {
+        m_Engine.reset();
+        g_GameCreateParameters = CGameCreateParameters();
+        fs::current_path(m_OldFolder);
+        std::error_code ignored;
+        fs::remove_all(m_Folder, ignored);
+    }
+    CGameEngine* StartLevel(const std::u16string& level)
+    {
+        m_Engine.reset();
+        m_Engine = std::make_unique<CGameEngine>(&m_Root, nullptr, &m_Link);
+        EXPECT_TRUE(m_Engine->InitLevel(CZQStringW(level.c_str()), false, false));
+        return m_Engine.get();
+    }
+    CQuestManager* Quests() const { return m_Engine->GetWorldManager()->GetQuestManager(); }
+    CQuestPool* AdmiralPool() const { return Quests()->GetPool(kAdmiralSlot); }
+    CWarehouse* HumanWarehouse() const
+    {
+        CWorldManager* world = m_Engine->GetWorldManager();
+        CIsland* island = world->GetIsland(world->GetPlayerMainIsland(0));
+        return island ? island->GetWarehouse(0) : nullptr;
+    }
+    // The bare map's warehouse holds under a ton: a storehouse as the player
+    // would build one.
+    void BuildStorehouse() const { HumanWarehouse()->AddStorageBuilding(kStorehouseHID, 50000); }
+    void Tick(int32 ticks = 1)
+    {
+        for (int32 i = 0; i < ticks; ++i)
+            m_Engine->SimulateTick();
+    }
+    // Ticks until the quest leaves its state, at most the bound.
+    bool TickUntilRunning(CQuestInstance& quest, int32 bound)
+    {
+        for (int32 i = 0; i < bound && !quest.IsRunning(); ++i)
+            Tick();
+        return quest.IsRunning();
+    }
+    void Meet()
+    {
+        m_Engine->GetPlayer(kAdmiralSlot)->SetFoundPlayer(0, CFixedVector3(), true);
+    }
+    SRunResult Result() const
+    {
+        SRunResult result;
+        result.m_Wood = HumanWarehouse()->GetStock(kWood);
+        result.m_Tools = HumanWarehouse()->GetStock(kTools);
+        result.m_PoolState = AdmiralPool()->m_State;
+        result.m_NextCheckTime = AdmiralPool()->m_NextCheckTime;
+        result.m_QuestState = AdmiralPool()->FindByGUID(kGetWaresQuest)->m_QuestState;
+        for (const SQuestLogEntry& entry : m_Engine->GetQuestLog()->GetQuests())
+            result.m_LogIds.push_back(entry.m_Key.id);
+        return result;
+    }
+    std::u16string SaveToContainer(const char* name)
+    {
+        const std::u16string inner = Platform::Utf8ToUtf16((m_Folder / name).string().c_str()) + u"|save.sww";
+        EXPECT_TRUE(m_Engine->GetWorldManager()->SaveWorldFile(inner.c_str(), true, true, false, 6, false));
+        return inner;
+    }
+
+    fs::path m_OldFolder;
+    fs::path m_Folder;
+    CTestRootDispatcher m_Root;
+    CRecordingMainControl m_Link;
+    std::unique_ptr<CGameEngine> m_Engine;
+};
+
+} // namespace
+
+TEST_F(QuestLevelTest, TheAdmiralsGetWaresQuestRunsFromOfferToReward)
+{
+    StartLevel(u"data/maps/FirstIsles.www");
+    ASSERT_EQ(m_Engine->m_CurPlayerID, 0);
+    CQuestPool* pool = AdmiralPool();
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->m_State, QuestPoolState::Sleeping);
+    // One instance per quest of the profile's groups, ids in creation order.
+    std::vector<int32> ids;
+    for (const auto& quest : pool->GetQuests())
+        ids.push_back(quest->m_QuestID);
+    EXPECT_EQ(ids, (std::vector<int32>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(Quests()->GetQuestPoolList().GetQuestCount(), 5);
+    CQuestInstance* quest = pool->FindByGUID(kGetWaresQuest);
+    ASSERT_NE(quest, nullptr);
+    EXPECT_EQ(quest->m_QuestID, 1);
+
+    // Nothing happens while nobody has met the admiral.
+    Tick(50);
+    EXPECT_EQ(pool->m_State, QuestPoolState::Sleeping);
+    Meet();
+    Tick();
+    ASSERT_EQ(pool->m_State, QuestPoolState::Default);
+    const int32 firstCheck = pool->m_NextCheckTime;
+    // Start time min and max are equal: the first check is exactly that far
+    // from the tick that woke the pool.
+    EXPECT_EQ(firstCheck, m_Engine->GetGameTime() - 100 + kStartTime);
+    ASSERT_TRUE(TickUntilRunning(*quest, kStartTime / 100 + 5));
+    EXPECT_EQ(m_Engine->GetGameTime() - 100, firstCheck);
+    EXPECT_EQ(quest->m_QuestState, QuestState::Running);
+    EXPECT_EQ(pool->m_State, QuestPoolState::WaitForQuestEnd);
+    EXPECT_EQ(quest->GetPlayerState(0), QuestState::Running);
+    EXPECT_EQ(quest->GetCallCount(0), 1);
+    // The start message of the admiral reached the human; closing it enters
+    // the quest into the quest log.
+    int32 startMessage = -1;
+    CThirdMessageList* messages = m_Engine->GetThirdMessageList();
+    for (int32 i = 0; i < messages->GetMessageCount(); ++i)
+        if (const CThirdMessage* message = messages->GetMessageAt(i);
+            message->m_QuestID == quest->m_QuestID && message->m_ThirdPartyTrigger == ThirdPartyMessageType::QUEST_STARTED)
+            startMessage = message->m_ID;
+    ASSERT_NE(startMessage, -1);
+    EXPECT_TRUE(m_Engine->GetQuestLog()->GetQuests().empty());
+    messages->RemoveMessageByID(startMessage);
+    ASSERT_EQ(m_Engine->GetQuestLog()->GetQuests().size(), 1u);
+    ASSERT_EQ(quest->m_TransActionItems.size(), 1u);
+    EXPECT_EQ(quest->m_TransActionItems[0].Product, kWood);
+    EXPECT_EQ(quest->m_TransActionItems[0].Amount, -5);
+
+    // Not reached with less than the wanted wood.
+    CWarehouse* warehouse = HumanWarehouse();
+    ASSERT_NE(warehouse, nullptr);
+    BuildStorehouse();
+    const int32 toolsBefore = warehouse->GetStock(kTools);
+    const int32 woodBefore = warehouse->GetStock(kWood);
+    ASSERT_LT(woodBefore, 5000);
+    warehouse->ChangeStock(kWood, 4000 - woodBefore);
+    Tick(3);
+    EXPECT_EQ(quest->m_QuestState, QuestState::Running);
+    const int64 honourBefore = m_Engine->GetPlayer(0)->GetResource(1);
+    warehouse->ChangeStock(kWood, 1500);
+    Tick();
+    EXPECT_EQ(quest->m_QuestState, QuestState::Solved);
+    EXPECT_EQ(warehouse->GetStock(kWood), 500);
+    EXPECT_EQ(warehouse->GetStock(kTools), toolsBefore + 8000);
+    EXPECT_EQ(m_Engine->GetPlayer(0)->GetResource(1), honourBefore + 10);
+    EXPECT_EQ(m_Engine->GetPlayer(0)->m_SolvedQuestsByPlayer[kAdmiralSlot], 1);
+    ASSERT_EQ(m_Engine->GetQuestLog()->GetQuests().size(), 1u);
+    EXPECT_EQ(m_Engine->GetQuestLog()->GetQuests()[0].m_Key.id, quest->m_QuestID);
+    // The pool waits for the next check once the quest ended; ids stay.
+    Tick();
+    EXPECT_EQ(pool->m_State, QuestPoolState::Default);
+    EXPECT_EQ(Quests()->GetQuestPoolList().GetQuestCount(), 5);
+}
+
+TEST_F(QuestLevelTest, ARunSavedInTheMiddleAndLoadedEndsAlike)
+{
+    auto runToMiddle = [&] {
+        StartLevel(u"data/maps/FirstIsles.www");
+        Meet();
+        Tick();
+        CQuestInstance* quest = AdmiralPool()->FindByGUID(kGetWaresQuest);
+        EXPECT_TRUE(TickUntilRunning(*quest, kStartTime / 100 + 5));
+        Tick(10);
+    };
+    auto runToEnd = [&] {
+        CWarehouse* warehouse = HumanWarehouse();
+        BuildStorehouse();
+        warehouse->ChangeStock(kWood, 5000);
+        Tick(20);
+        return Result();
+    };
+    runToMiddle();
+    const std::u16string saved = SaveToContainer("middle.sww");
+    const SRunResult straight = runToEnd();
+    EXPECT_EQ(straight.m_QuestState, QuestState::Solved);
+
+    StartLevel(saved);
+    ASSERT_NE(AdmiralPool(), nullptr);
+    CQuestInstance* quest = AdmiralPool()->FindByGUID(kGetWaresQuest);
+    ASSERT_NE(quest, nullptr);
+    EXPECT_EQ(quest->m_QuestState, QuestState::Running);
+    EXPECT_EQ(Quests()->GetQuestPoolList().GetQuestCount(), 5);
+    EXPECT_EQ(runToEnd(), straight);
+}
+
+TEST_F(QuestLevelTest, TheLevelStartReadsTheWorldsQuestFileAndItsShipIsPlacedAtSea)
+{
+    constexpr int32 kShipQuest = 320001;
+    constexpr int32 kQuestShip = 104001;
+    std::ofstream("data/maps/FirstIsles_Quests.xml")
+        << "<AssetList><Groups><Group><GUID>200502</GUID><Assets><Asset><Template>Quest</Template><Values>"
+           "<Standard><GUID>320001</GUID></Standard>"
+           "<Quest><QuestSender>30002</QuestSender><ExecutionPlace>SpawnedShip</ExecutionPlace>"
+           "<ShowQuestArrow>1</ShowQuestArrow></Quest>"
+           "<GetWares><WaresToGet><Wood>1</Wood></WaresToGet><SpawnedShip>104001</SpawnedShip></GetWares>"
+           "</Values></Asset></Assets></Group></Groups></AssetList>";
+    StartLevel(u"data/maps/FirstIsles.www");
+    CQuestInstance* quest = AdmiralPool()->FindByGUID(kShipQuest);
+    ASSERT_NE(quest, nullptr);
+    Meet();
+    // The accepted start, as the offer's Yes carries it.
+    const int32 yes[] = {kAdmiralSlot, 0, kShipQuest};
+    ASSERT_TRUE(Quests()->HandleCommand(0x7000001E, yes, 3));
+    EXPECT_EQ(quest->m_QuestState, QuestState::Running);
+    // The quest ship is a real object of the admiral, placed at a free place.
+    const CHandle* ship = GetHandleByHID(quest->m_SpawnedShipHID, m_Engine->GetWorldManager());
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->m_GUID, kQuestShip);
+    EXPECT_EQ(ship->m_PlayerID, kAdmiralSlot);
+    // A get-wares ship is the quest ship, not one of the spawned objects.
+    EXPECT_FALSE(quest->IsSpawnedObject(quest->m_SpawnedShipHID));
+    // The quest ends: its ship goes with it.
+    const int32 hid = quest->m_SpawnedShipHID;
+    quest->SetState(QuestState::Failed, -1);
+    EXPECT_EQ(GetHandleByHID(hid, m_Engine->GetWorldManager()), nullptr);
+}
+
+TEST_F(QuestLevelTest, TheShipsCoverTheWantedGoodsTogether)
+{
+    StartLevel(u"data/maps/FirstIsles.www");
+    CWorldManager* world = m_Engine->GetWorldManager();
+    CQuestInstance* quest = AdmiralPool()->FindByGUID(kGetWaresQuest);
+    ASSERT_NE(quest, nullptr);
+    // Two of the human's ships at free places at sea.
+    auto ship = [&](int32 wood) {
+        CFixedVector3 place(int64 {40} * 4096, 0, int64 {40} * 4096);
+        int32 direction = 0;
+        EXPECT_TRUE(CPropertyObjectSpawner::FindFreeSpawnPosition(place, direction, int64 {80} * 4096, 0));
+        const int32 hid = world->CreateObjectHID("tests", 0, "ship", 0, &place, 0, 104001, 0, 0);
+        CHandle* object = GetHandleByHID(hid, world);
+        auto* cargo = object ? dynamic_cast<CPropertyTransport*>(object->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
+        EXPECT_NE(cargo, nullptr);
+        if (cargo) {
+            EXPECT_EQ(cargo->AddGoods(kWood, wood, false, 0), 0);
+        }
+        return hid;
+    };
+    const std::vector<TransActionItem> wanted{{kWood, -40, 0, 0}};
+    EXPECT_TRUE(quest->HasNeededGoodsInShips({ship(30), ship(20)}, wanted));
+    EXPECT_FALSE(quest->HasNeededGoodsInShips({ship(30), ship(5)}, wanted));
+    EXPECT_TRUE(quest->HasNeededGoodsInShips({}, {{kWood, 5, 0, 0}})) << "goods to give are no demand";
+}
+
+TEST_F(QuestLevelTest, AnEscortQuestPlacesItsShipsAndSendsAttackersOnceAccepted)
+{
+    constexpr int32 kEscortQuest = 320002;
+    constexpr int32 kShip = 104001;
+    std::ofstream("data/maps/FirstIsles_Quests.xml")
+        << "<AssetList><Groups><Group><GUID>200502</GUID><Assets><Asset><Template>Quest</Template><Values>"
+           "<Standard><GUID>320002</GUID></Standard><Quest><QuestSender>30002</QuestSender>"
+           "<QuestArea>EscortWaters</QuestArea><ExecutionPlace>ClientKontor</ExecutionPlace></Quest>"
+           "<EscortShip><ShipCount>2</ShipCount><MinSurvivors>1</MinSurvivors><ShipToEscort>104001</ShipToEscort>"
+           "<AttackingShip>104001</AttackingShip><AttackersPerShip>1</AttackersPerShip>"
+           "<SpawnAttackerDelay>1000</SpawnAttackerDelay><AttackerDistanceToShip>8192</AttackerDistanceToShip>"
+           "</EscortShip></Values></Asset></Assets></Group></Groups></AssetList>";
+    StartLevel(u"data/maps/FirstIsles.www");
+    CQuestInstance* quest = AdmiralPool()->FindByGUID(kEscortQuest);
+    ASSERT_NE(quest, nullptr);
+    // The quest's waters: a small square around a free place at sea.
+    CFixedVector3 sea(int64 {40} * 4096, 0, int64 {40} * 4096);
+    int32 direction = 0;
+    ASSERT_TRUE(CPropertyObjectSpawner::FindFreeSpawnPosition(sea, direction, int64 {80} * 4096, 10));
+    const int64 half = 4096;
+    m_Engine->GetWorldManager()->GetAreas().push_back(std::make_unique<CWorldArea>(
+        CZQString("EscortWaters"),
+        CAreaShape({{sea.m_x - half, sea.m_z - half}, {sea.m_x + half, sea.m_z - half},
+                    {sea.m_x + half, sea.m_z + half}, {sea.m_x - half, sea.m_z + half}})));
+    Meet();
+    ASSERT_EQ(quest->StartQuest(0), quest->m_QuestID);
+    EXPECT_EQ(quest->m_QuestState, QuestState::EscortOffered);
+    ASSERT_EQ(quest->m_SpawnedObjects.size(), 2u);
+    for (const int32 hid : quest->m_SpawnedObjects) {
+        const CHandle* ship = GetHandleByHID(hid, m_Engine->GetWorldManager());
+        ASSERT_NE(ship, nullptr);
+        EXPECT_EQ(ship->m_GUID, kShip);
+        EXPECT_EQ(ship->m_PlayerID, kAdmiralSlot);
+    }
+    // Offered: nothing attacks yet.
+    Tick(20);
+    const auto* task = dynamic_cast<const CQuestTaskEscortShip*>(quest->GetTask());
+    ASSERT_NE(task, nullptr);
+    EXPECT_TRUE(task->m_AttackerShips.empty());
+    // Accepted: after the delay one attacker per escorted ship.
+    const int32 yes[] = {kAdmiralSlot, 0, kEscortQuest};
+    ASSERT_TRUE(Quests()->HandleCommand(0x7000001E, yes, 3));
+    EXPECT_EQ(quest->m_QuestState, QuestState::Running);
+    Tick(5);
+    EXPECT_TRUE(task->m_AttackerShips.empty());
+    Tick(10);
+    ASSERT_EQ(task->m_AttackerShips.size(), 2u);
+    // The attackers are the raiders' ships, the bundled hostile party.
+    const int32 raiders = m_Engine->FindPlayerByProfile(30103);
+    ASSERT_NE(raiders, -1);
+    for (const int32 hid : task->m_AttackerShips) {
+        const CHandle* attacker = GetHandleByHID(hid, m_Engine->GetWorldManager());
+        ASSERT_NE(attacker, nullptr);
+        EXPECT_EQ(attacker->m_PlayerID, raiders);
+    }
+    // The quest may go on while the escorted ships live; it fails when they are gone.
+    EXPECT_TRUE(quest->IsStillValid());
+    for (const int32 hid : task->m_ShipsToEscort)
+        m_Engine->GetWorldManager()->RemoveObject(GetHandleByHID(hid, m_Engine->GetWorldManager()));
+    EXPECT_FALSE(quest->IsStillValid());
+    Tick();
+    EXPECT_EQ(quest->m_QuestState, QuestState::Failed);
+}

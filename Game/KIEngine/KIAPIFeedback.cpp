@@ -704,7 +704,8 @@ bool CKIAPI::CallFeedbackFunction(CKIModule* module, int32 functionId, CScriptSt
     }
     case FN_GET_ISLAND_PLAYER_AMBIENT_VALUE: {
         const int32 player = PopScriptValue(stack);
-        CFeedbackGrid* grid = world ? FeedbackServices::GridOfIsland(world, PopScriptValue(stack)) : nullptr;
+        const int32 island = PopScriptValue(stack);
+        CFeedbackGrid* grid = world ? FeedbackServices::GridOfIsland(world, island) : nullptr;
         out = grid ? grid->GetDemonstrationGroupCount(player) : 0;
         return true;
     }

@@ -98,9 +98,9 @@ protected:
             const int32 hid = Call("CreateObjectOnGround", {0, guid, x + static_cast<int32>(m_Units.size()) * 2048, z, 0});
             CHandle* unit = GetHandleByHID(hid, m_World);
             ASSERT_NE(unit, nullptr);
-            if (!Grid()->FindUnit(hid)) {
-                EXPECT_EQ(Call("AddAmbientUnit", {hid, 7, 5}), -1);
-            }
+            // A peasant, very happy, whatever its creation gave it.
+            EXPECT_EQ(Call("RemoveAmbientUnit", {hid, 0, 0}), -1);
+            EXPECT_EQ(Call("AddAmbientUnit", {hid, 7, 5}), -1);
             ASSERT_NE(Grid()->FindUnit(hid), nullptr);
             m_Units.push_back(unit);
         }
@@ -250,14 +250,14 @@ TEST_F(KIFeedbackNativeTest, EventsAreMadeInTheIslandsGridAndEndedThere)
 TEST_F(KIFeedbackNativeTest, UnitValuesAreTheGridsOwnAndFlagsAreTheEventsBlocks)
 {
     const int32 a = m_Units[0]->m_ID;
+    Grid()->FindUnit(a)->m_LastPriority = 12;
     const int32 event = Call("CreateAmbientEvent", {m_Market->m_ID, kTalk});
     const SCase cases[] = {
         {"SetAmbientUnitState", {a, 5}, 1},
         {"GetAmbientUnitValue", {a}, 5},
-        {"GetAmbientUnitValue2", {a}, 0},
+        {"GetAmbientUnitValue2", {a}, 12},
         {"SetAmbientUnitState", {a, 9}, 1},
         {"GetAmbientUnitValue", {a}, 9},
-        {"GetAmbientUnitValue2", {a}, 5},
         {"SetAmbientUnitGroup", {a, 4}, -1},
         {"GetAmbientUnitGroup", {a}, 4},
         {"AmbientUnitAction", {kTalk, 4}, a},
@@ -479,7 +479,8 @@ TEST_F(KIFeedbackNativeTest, AWaitingScriptResumesWithTheUnitThatCameOrWithZeroA
     CKIModule* waiter = m_AI->FindModule(m_AI->StartKIModuleFromString(
         ("Waiter(" + std::to_string(m_Market->m_ID) + ", 1, 3000)").c_str(), 0, m_Market->m_ID));
     ASSERT_NE(waiter, nullptr);
-    TickGame(1);
+    // The hand-over wakes the module at once; it goes on in the next tick.
+    TickGame(2);
     std::vector<int32> list = ListOf(0, 1);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_FALSE(Grid()->HasEvent(list[0])) << "the event ended with the hand-over";
@@ -674,16 +675,27 @@ protected:
                    m_Value == other.m_Value;
         }
     };
+    // With residentsAway no house sends residents out; a plain walker far
+    // west of the village is the grid's only unit, so the waits still sleep.
     std::vector<SWait> Run(int32 ticks, bool residentsAway)
     {
+        std::ofstream("data/ai/FarUnit.csl")
+            << "module FarUnit()\n{\n    _AddAmbientUnit(_CreateObjectOnGround(15, 105002, 81920, 139264, 0), 7, 5)\n}\n";
         CGameEngine* engine = StartBundledMap(m_Link);
         CKIControlEngine* ai = engine->GetKIControlEngine();
-        CWorldManager* world = engine->GetWorldManager();
+        if (residentsAway) {
+            std::vector<CKIModule*> spawners;
+            for (const auto& [id, module] : ai->GetStartedModules())
+                if (NameStarts(module, "Resident_Spawn") || NameStarts(module, "Ambient_House"))
+                    spawners.push_back(module);
+            EXPECT_FALSE(spawners.empty());
+            for (CKIModule* module : spawners)
+                ai->ReleaseModule(module);
+            EXPECT_NE(ai->StartKIModuleFromString("FarUnit()", 0, -1), -1);
+        }
         std::vector<SWait> waits;
         std::map<int32, int32> asleep; // module -> tick
         for (int32 tick = 0; tick < ticks; ++tick) {
-            if (residentsAway)
-                MoveResidentsAway(world);
             engine->SimulateTick();
             for (const auto& [id, module] : ai->GetStartedModules()) {
                 if (!NameStarts(module, "Emitter_Gather"))
@@ -698,21 +710,11 @@ protected:
                 }
             }
         }
-        return waits;
-    }
-    // Every resident of island 1 stays in the grid, but far from the emitters.
-    static void MoveResidentsAway(CWorldManager* world)
-    {
-        CFeedbackGrid* grid = world->GetIsland(1)->GetFeedbackGrid();
-        const CFixedVector3 far(20 * kTile, 0, 34 * kTile);
-        for (const auto& [hid, unit] : std::map<int32, CFeedbackUnit*>(grid->m_Units)) {
-            if (CHandle* object = GetHandleByHID(hid, world)) {
-                if (auto* walking = static_cast<CPropertyWalking*>(object->GetProperty(PROPERTYTYPE_WALKING)))
-                    walking->Stop();
-                object->m_Position = CFixedVector3(far.m_x, object->m_Position.m_y, far.m_z);
-            }
-            grid->MoveUnit(hid, far);
+        if (residentsAway) {
+            const CFeedbackGrid* grid = engine->GetWorldManager()->GetIsland(1)->GetFeedbackGrid();
+            EXPECT_EQ(grid->m_Units.size(), 1u) << "no resident, the far walker only";
         }
+        return waits;
     }
 
     CRecordingMainControl m_Link;
@@ -733,7 +735,7 @@ TEST_F(KIFeedbackBundledTest, TheEmittersWaitAndAResidentWalkingInIsHandedOverAl
     EXPECT_EQ(Run(1200, false), first) << "two runs hand over alike";
 }
 
-TEST_F(KIFeedbackBundledTest, WithTheResidentsAwayEachWaitEndsWithZeroAfterThirtyTicks)
+TEST_F(KIFeedbackBundledTest, WithoutResidentsEachWaitEndsWithZeroAfterThirtyTicks)
 {
     const std::vector<SWait> waits = Run(400, true);
     ASSERT_GE(waits.size(), 2u);

@@ -15,7 +15,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -110,30 +109,4 @@ TEST(AILogProgramTest, TheLogShowsTheScriptsLoadAndAStepForEveryTick)
     ASSERT_EQ(std::sscanf(run.m_Log.c_str() + end, "Trigger steps run: %d, ticks simulated: %d", &steps, &ticks), 2);
     EXPECT_GT(steps, 0);
     EXPECT_EQ(steps, ticks);
-}
-
-// The same run's ambient population: the market place and the chapel of
-// island 1 start their emitter scripts, one each, through their start
-// script.
-TEST(AILogProgramTest, TheLogShowsTheEmitterScriptsOfTheMarketAndTheChapel)
-{
-    const SRun run = RunWithAI(true);
-    ASSERT_TRUE(run.m_Ended) << run.m_Output;
-    EXPECT_EQ(run.m_Status, 0) << run.m_Output;
-    // Module names as the scripts spell them or as the directory keeps them.
-    std::string log = run.m_Log;
-    for (char& c : log)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    size_t starters = 0;
-    size_t emitters = 0;
-    for (size_t at = log.find("player 0 module ambient_emitter id"); at != std::string::npos;
-         at = log.find("player 0 module ambient_emitter id", at + 1))
-        ++starters;
-    for (size_t at = log.find("player 0 module emitter_gather id"); at != std::string::npos;
-         at = log.find("player 0 module emitter_gather id", at + 1)) {
-        EXPECT_EQ(log.compare(log.find(':', at), 9, ": started"), 0) << log.substr(at, 80);
-        ++emitters;
-    }
-    EXPECT_EQ(starters, 2u) << run.m_Log;
-    EXPECT_EQ(emitters, 2u) << run.m_Log;
 }

@@ -200,8 +200,6 @@ TEST_F(FeedbackUnitPropertyTest, ABuildingPlacedOverWalkersMakesOnlyTheAmbientOn
     const size_t events = m_Engine->GetEventManager()->GetTimeEventCount();
     CHandle* house = Make(kPeasantHouse, at);
     ASSERT_NE(house, nullptr);
-    // The house's own scripts start with it; the flights come after.
-    m_AI->m_Starts.clear();
     // One flight is scheduled: the ambient walker's.
     EXPECT_EQ(m_Engine->GetEventManager()->GetTimeEventCount(), events + 1);
     // When it fires, the walker whose next target is blocked starts its flight.

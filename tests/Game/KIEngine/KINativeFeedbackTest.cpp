@@ -173,16 +173,8 @@ protected:
         EXPECT_EQ(stack.front(), -77) << name;
         return stack.back();
     }
-    int32 Ref(const char* name)
-    {
-        return m_Module->GetVariableReference(m_Module->GetModule()->GetVariableId(CZQString(name), -1));
-    }
-    int32 Var(const char* name)
-    {
-        int32 value = 0;
-        EXPECT_TRUE(m_Module->ReadVariable(Ref(name), value));
-        return value;
-    }
+    int32 Ref(const char* name) { return VariableReference(m_Module, name); }
+    int32 Var(const char* name) { return VariableValue(m_Module, name); }
     void SetVar(const char* name, int32 value) { m_Module->WriteVariable(Ref(name), value); }
     CHandle* FirstOf(int32 guid)
     {

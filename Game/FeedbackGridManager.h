@@ -279,6 +279,9 @@ public:
     void DrawDebug(CWorldManager* world);
     // After a savegame: the statistics counters again from the grids.
     void Recount();
+    // A script's value for the manager. No effect is defined for it: the
+    // entry takes the value and changes nothing.
+    void Notify(int32 /*value*/) {}
 
     // The grids in a fixed order (by island id), never by address.
     std::vector<CFeedbackGrid*> SortedGrids() const;

@@ -72,8 +72,14 @@ int32 CreateEvent(CWorldManager* world, int32 ownerHID, int32 type, bool isStati
                           priorityModificator, ownerHID);
 }
 
+CFeedbackGrid* GridUnderObject(CWorldManager* world, int32 hid)
+{
+    CHandle* owner = nullptr;
+    return GridOfOwner(world, hid, true, &owner);
+}
+
 int32 EnableEvent(CWorldManager* world, int32 ownerHID, int32 eventID, int32 timeout, bool islandChoice,
-                  int32 moduleID, int32* linkId)
+                  int32 moduleID, int32* linkId, const std::function<void(int32)>& registered)
 {
     if (linkId)
         *linkId = 0;
@@ -84,6 +90,8 @@ int32 EnableEvent(CWorldManager* world, int32 ownerHID, int32 eventID, int32 tim
     CGameEngine* engine = world->GetGameEngine();
     if (CEventManager* events = engine ? engine->GetEventManager() : nullptr) {
         const int32 link = events->AddFeedbackEvent(eventID, grid->GetIsland()->GetIslandID());
+        if (registered)
+            registered(link);
         if (timeout > 0) {
             const int32 message[] = {254, 4, 2, 2, moduleID, link};
             events->SetFeedbackTimeout(link, events->AddTimeEventIn(timeout, message));

@@ -7,6 +7,7 @@
 
 #include "platform/PlatformTypes.h"
 
+#include <functional>
 #include <string>
 
 class CWorldManager;
@@ -28,9 +29,14 @@ int32 CreateEvent(CWorldManager* world, int32 ownerHID, int32 type, bool isStati
 // Registers the feedback link (and for a positive time-out the time event
 // that ends the wait, waking moduleID), then enables the event for the
 // module; 1 when a unit was handed over at once, else 0. linkId receives the
-// link's id (0 when nothing was registered).
+// link's id (0 when nothing was registered). registered, when given, runs
+// with the link's id right after the link is registered and before anything
+// else: a waiting script goes to sleep on it there, so a unit handed over at
+// once already finds it asleep.
 int32 EnableEvent(CWorldManager* world, int32 ownerHID, int32 eventID, int32 timeout, bool islandChoice,
-                  int32 moduleID, int32* linkId = nullptr);
+                  int32 moduleID, int32* linkId = nullptr, const std::function<void(int32)>& registered = {});
+// The grid of the island under the object's position; null as GridOfObject.
+CFeedbackGrid* GridUnderObject(CWorldManager* world, int32 hid);
 // True when the island's grid held the event in its waiting map and removed it.
 bool RemoveEvent(CWorldManager* world, int32 islandId, int32 eventID);
 // The share of children reaches the balancing's "ChildSpawnLimit" of the

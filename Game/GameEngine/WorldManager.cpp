@@ -992,3 +992,8 @@ void CWorldManager::RemoveWaterTransport(int32 hid)
 {
     m_WaterTransports.erase(std::remove(m_WaterTransports.begin(), m_WaterTransports.end(), hid), m_WaterTransports.end());
 }
+
+void CWorldManager::SpawnHarbourCrates(int32 /*hid*/)
+{
+    // TODO: the crates spawned at a harbour.
+}

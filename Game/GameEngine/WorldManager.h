@@ -527,6 +527,9 @@ public:
     std::map<int32, std::pair<int32, int32>>& GetWorldEntries() { return m_WorldEntries; }
     int32 GetWorldSetting() const { return m_WorldSetting; }
     void SetWorldSetting(int32 value) { m_WorldSetting = value; }
+    // Crates at the object's harbour (an ambient script's call).
+    // TODO: the harbour crates are not specified yet; nothing is spawned.
+    void SpawnHarbourCrates(int32 hid);
 
 protected:
     // The steps of the tick after the world's own bookkeeping, in this

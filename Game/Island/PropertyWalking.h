@@ -221,6 +221,15 @@ public:
     void ShowWayLines(bool behind);
     void ShowWaypointSplash(const CFixedVector3& position);
     int32 GetRemainingTime() const;
+    // The value of the walker's link record; -1 until one is set.
+    // TODO: the link record's other members and its savegame form are not
+    // specified yet; the value lives only while the walker does.
+    int32 GetLinkValue() const { return m_LinkValue; }
+    void SetLinkValue(int32 value) { m_LinkValue = value; }
+    // The street walker's targets along the street network (four selecting
+    // values). TODO: the street walker's target set is not built yet; the
+    // call changes nothing.
+    void SetStreetWalkTargets(int32 a, int32 b, int32 c, int32 d);
     // The walking speed for the owner's upgrades ("WalkingSpeed").
     int64 GetUpgradedWalkingSpeed() const;
 
@@ -284,6 +293,7 @@ public:
     float m_Fade = 1.0f;
 
 private:
+    int32 m_LinkValue = -1;
     CHandle* GetHandle() const;
     const CPropertyDataWalking* GetData() const;
     CPropertyShip* GetShip() const;

@@ -280,9 +280,10 @@ bool CKIAPI::CallFunction(CKIModule* module, int32 functionId, CScriptStack& sta
         return CallObjectFunction(module, functionId, stack, out) ||
                CallObjectQueryFunction(module, functionId, stack, out);
     case 14: return CallGoodsFunction(module, functionId, stack, out);
+    case 18: return CallFeedbackFunction(module, functionId, stack, out);
     case 20: return CallDummyFunction(module, functionId, stack, out);
     default:
-        // TODO: the families of groups 10, 18, 25 and 30 come with the issue
+        // TODO: the families of groups 10, 25 and 30 come with the issue
         // "Native AI functions on the world"; their ids are unhandled until
         // then.
         return false;

@@ -49,6 +49,8 @@ const std::vector<CKIAPIFunctionInfo>& GetKIAPIFunctionTable();
 const std::vector<CKIAPIFunctionInfo>& GetKIAPIWorldFunctionTable();
 // The functions of groups 14 (goods transfers) and 20 (named dummies).
 const std::vector<CKIAPIFunctionInfo>& GetKIAPIGoodsFunctionTable();
+// The functions of group 18 (the ambient population).
+const std::vector<CKIAPIFunctionInfo>& GetKIAPIFeedbackFunctionTable();
 
 class CKIAPI : public CAccess, public CKIAPIImplementation {
 public:
@@ -113,6 +115,7 @@ private:
     bool CallObjectQueryFunction(CKIModule* module, int32 functionId, CScriptStack& stack, int32& result);
     bool CallGoodsFunction(CKIModule* module, int32 functionId, CScriptStack& stack, int32& result);
     bool CallDummyFunction(CKIModule* module, int32 functionId, CScriptStack& stack, int32& result);
+    bool CallFeedbackFunction(CKIModule* module, int32 functionId, CScriptStack& stack, int32& result);
 
     int32 m_PlayerID = -1;
     CKIAPI* m_Self = this;

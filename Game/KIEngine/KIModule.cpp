@@ -481,8 +481,15 @@ void CKIModule::WakeUp(int32 value, bool cancelEvent)
 
 void CKIModule::ConsumeSleepEvent()
 {
-    if (CEventManager* events = Events(GetControlEngine()))
-        events->RemoveModuleSleepEvent(m_SleepEventID);
+    // A wait for an ambient event ends by its time-out: the awaited entry
+    // goes too (its grid event is timed out), so no unit is handed to a
+    // module that gave up waiting.
+    if (CEventManager* events = Events(GetControlEngine())) {
+        if ((m_SleepEventID & 0xFF) == CEventManager::KIND_FEEDBACK)
+            events->RemoveFeedbackEvent(m_SleepEventID, false);
+        else
+            events->RemoveModuleSleepEvent(m_SleepEventID);
+    }
     WakeUp(0, false);
     m_SleepEventID = -1;
 }

@@ -13,6 +13,7 @@
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/KIEngine/KIModule.h"
 #include "Game/KIEngine/KIModuleEngine.h"
+#include "csl/CSLModule.h"
 #include "data/AssetDefinitions.h"
 #include "data/ProfileDefinitions.h"
 #include "engine/services/Logger.h"
@@ -91,6 +92,19 @@ protected:
     std::unique_ptr<CGameEngine> m_Engine;
     CKIControlEngine* m_AI = nullptr;
 };
+
+// A module variable as the natives see it: its reference, and its value
+// read through that reference.
+inline int32 VariableReference(CKIModule* module, const char* name)
+{
+    return module->GetVariableReference(module->GetModule()->GetVariableId(CZQString(name), -1));
+}
+inline int32 VariableValue(CKIModule* module, const char* name)
+{
+    int32 value = 0;
+    EXPECT_TRUE(module->ReadVariable(VariableReference(module, name), value));
+    return value;
+}
 
 // The bundled map started through the level start, in a copy of the game folder.
 class CBundledMapFixture : public ::testing::Test {

@@ -56,6 +56,8 @@ std::vector<CKIAPIFunctionInfo> AllNewFunctions()
     all.insert(all.end(), balancing.begin(), balancing.end());
     const auto& goods = GetKIAPIGoodsFunctionTable();
     all.insert(all.end(), goods.begin(), goods.end());
+    const auto& ambient = GetKIAPIFeedbackFunctionTable();
+    all.insert(all.end(), ambient.begin(), ambient.end());
     return all;
 }
 
@@ -81,7 +83,7 @@ TEST(KINativeTableTest, TheInterfaceDescriptionListsEveryIdOfTheGroupsExactly)
         EXPECT_TRUE(ids.insert(info.m_Id).second);
         const int32 group = info.m_Id >> 20;
         EXPECT_TRUE(group == 4 || group == 5 || group == 7 || group == 8 || group == 11 || group == 14 ||
-                    group == 20);
+                    group == 18 || group == 20);
         const int32 low = info.m_Id & 0xFFFFF;
         EXPECT_EQ(dir.GetAPIFunctionId(CZQString(name.c_str())), low);
         API record;
@@ -102,7 +104,8 @@ TEST(KINativeTableTest, TheInterfaceDescriptionListsEveryIdOfTheGroupsExactly)
         if (!std::regex_search(block, path, pathPattern))
             continue;
         const int32 group = std::stoi(path[1]);
-        if (group != 4 && group != 5 && group != 7 && group != 8 && group != 11 && group != 14 && group != 20)
+        if (group != 4 && group != 5 && group != 7 && group != 8 && group != 11 && group != 14 && group != 18 &&
+            group != 20)
             continue;
         for (auto name = std::sregex_iterator(block.begin(), block.end(), namePattern); name != std::sregex_iterator();
              ++name, ++listed)
@@ -125,7 +128,7 @@ TEST(KINativeTableTest, EveryFunctionPopsItsArgumentsAndLeavesOneResult)
         ASSERT_EQ(stack.size(), 2u);
         EXPECT_EQ(stack.front(), -77);
     }
-    for (int32 group : {4, 5, 7, 8, 11, 14, 20}) {
+    for (int32 group : {4, 5, 7, 8, 11, 14, 18, 20}) {
         CScriptStack stack{-77, 1};
         int32 result = -1;
         CKIAPIImplementation* family = group == 11 ? static_cast<CKIAPIImplementation*>(api.GetBalancing()) : &api;

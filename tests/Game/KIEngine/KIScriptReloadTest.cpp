@@ -194,10 +194,12 @@ TEST_F(KIScriptReloadTest, TheBundledMainLoopEditedDuringTheGameMovesAtItsSwapPo
     };
     const int32 rounds = var("rounds");
     ASSERT_LT(rounds, 1000);
-    // A round is a second and a fifth: the loop reaches its swap point within two.
-    for (int32 tick = 0; tick < 40 && m_AI->FindModule(mainId)->GetModule() != second; ++tick)
+    // A round is a second's sleep and the planning cycle's lines: the loop
+    // reaches its swap point within two rounds.
+    int32 waited = 0;
+    for (; waited < 200 && m_AI->FindModule(mainId)->GetModule() != second; ++waited)
         Ticks(1);
-    ASSERT_EQ(m_AI->FindModule(mainId)->GetModule(), second);
+    ASSERT_EQ(m_AI->FindModule(mainId)->GetModule(), second) << "after " << waited << " ticks";
     EXPECT_GE(var("rounds"), rounds + 1000);
     // One line a tick: the new code's line after its swap point comes next.
     for (int32 tick = 0; tick < 5 && var("marker") == 0; ++tick)

@@ -444,6 +444,8 @@ public:
     // TODO: the game messages come with the events and messages; none is sent yet.
     int32 SendGameMessage(int32 /*textID*/, int32 /*player*/, int32 /*other*/) { return -1; }
     // --- Diplomacy between two players (0..29; nothing without both) ----------------
+    // The world command that steps a treaty down: (from, to, treaty, 0).
+    static constexpr int32 kCmdStepTreatyDown = 0x70000006;
     // Treaty 1 (War) is declared at once; any other treaty is recorded at the
     // receiver as an offer, an amount above 0 offered as payment, below 0
     // asked for. A receiver with a diplomacy part answers in the same call.

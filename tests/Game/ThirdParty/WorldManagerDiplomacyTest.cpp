@@ -91,6 +91,24 @@ TEST_F(WorldManagerDiplomacyTest, DissolvingStepsEachStatusDownOnceOnBothSides)
     EXPECT_EQ(Player(0)->GetTreatyStatus(1), TREATY_TRADETREATY);
 }
 
+TEST_F(WorldManagerDiplomacyTest, TheWorldCommandStepsTheTreatyDown)
+{
+    auto send = [this](const std::vector<int32>& args) {
+        std::vector<int32> record {CWorldManager::kCmdStepTreatyDown, static_cast<int32>(args.size())};
+        record.insert(record.end(), args.begin(), args.end());
+        m_World->HandleMessage(record.data(), 0);
+    };
+    SetTreaty(0, 1, TREATY_TRADEPACT);
+    send({0, 1, TREATY_TRADEPACT, 0});
+    EXPECT_EQ(Player(0)->GetTreatyStatus(1), TREATY_PEACETREATY);
+    EXPECT_EQ(Player(1)->GetTreatyStatus(0), TREATY_PEACETREATY);
+    // A short record is dropped.
+    send({0, 1, TREATY_PEACETREATY});
+    EXPECT_EQ(Player(1)->GetTreatyStatus(0), TREATY_PEACETREATY);
+    send({0, 1, TREATY_PEACETREATY, 0});
+    EXPECT_EQ(Player(1)->GetTreatyStatus(0), TREATY_WAR);
+}
+
 TEST_F(WorldManagerDiplomacyTest, AnAmountMakesDissolvingAPayOrLoseDemand)
 {
     struct SCase {

@@ -728,6 +728,16 @@ void CPlayer::ClearTreatyOffer(int32 other)
         m_GameEngine->GetThirdMessageList()->ShowMessageByID(m_OfferID[other]);
 }
 
+int32 CPlayer::GetTreatyOffer(int32 other) const { return IsPlayerIndex(other) ? m_OfferTreaty[other] : -1; }
+
+int32 CPlayer::GetTributeOrder(int32 other) const { return IsPlayerIndex(other) ? m_TributeOrder[other] : 0; }
+
+void CPlayer::SetDemandedAssistance(int32 other, int32 enemy)
+{
+    if (IsPlayerIndex(other))
+        m_DemandedAssistancePlayer[other] = enemy;
+}
+
 void CPlayer::NoteTributePaid(int32 amount, int32 other)
 {
     if (!IsPlayerIndex(other))

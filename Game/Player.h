@@ -369,6 +369,12 @@ public:
     void SetTreatyOffer(int32 other, int32 treaty, int32 messageID);
     void SetTributeOrder(int32 other, int32 amount, int32 messageID);
     void ClearTreatyOffer(int32 other);
+    // The treaty other offered (or, below the current one, demands payment
+    // for keeping) and not yet answered, -1 none; the gold tied to it or the
+    // tribute other ordered.
+    int32 GetTreatyOffer(int32 other) const;
+    int32 GetTributeOrder(int32 other) const;
+    void SetDemandedAssistance(int32 other, int32 enemy);
     void NoteTributePaid(int32 amount, int32 other);
     // Whether m_DemandedAssistancePlayer of other records player.
     bool IsDemandedAssistancePlayer(int32 other, int32 player) const;

@@ -90,8 +90,9 @@ int32 GetIslandCommandPlayerIndex(int32 id)
 
 int32 GetWorldCommandPlayerIndex(int32 id)
 {
-    // A third party's firing names its sender first, as the routes do.
-    if (id == CThirdPartyManager::kCmdApplyFiring)
+    // A third party's firing and a treaty stepped down name their sender
+    // first, as the routes do.
+    if (id == CThirdPartyManager::kCmdApplyFiring || id == CWorldManager::kCmdStepTreatyDown)
         return 0;
     // The quest answers: the player who accepts, denies or declines; a
     // start names the quest's owner first.

@@ -443,6 +443,45 @@ public:
     // the message id, -1 when the message layer is missing.
     // TODO: the game messages come with the events and messages; none is sent yet.
     int32 SendGameMessage(int32 /*textID*/, int32 /*player*/, int32 /*other*/) { return -1; }
+    // --- Diplomacy between two players (0..29; nothing without both) ----------------
+    // The world command that steps a treaty down: (from, to, treaty, 0).
+    static constexpr int32 kCmdStepTreatyDown = 0x70000006;
+    // Treaty 1 (War) is declared at once; any other treaty is recorded at the
+    // receiver as an offer, an amount above 0 offered as payment, below 0
+    // asked for. A receiver with a diplomacy part answers in the same call.
+    void OfferTreaty(int32 from, int32 to, int32 treaty, int32 amount);
+    // Only a standing offer of that treaty is answered. Accepting pays the
+    // amount (the offerer pays a positive one, the receiver a negative one)
+    // and sets the treaty on both sides; a payment that cannot be made, or a
+    // refusal, declines. False when the treaty was not set.
+    bool AnswerTreatyOffer(int32 offerer, int32 receiver, int32 treaty, int32 amount, bool accept);
+    // One step down from status treaty: 2 or 3 to War, 4 or 5 to PeaceTreaty,
+    // 6 or 7 to TradeTreaty; other values, or a pair already at the lower
+    // status, change nothing. With an amount above 0 the other player is asked
+    // to pay it or lose the treaty. False when nothing was lowered or asked.
+    bool DissolveTreaty(int32 from, int32 to, int32 treaty, int32 amount, bool notify);
+    // Moves whole gold; refused (false) for an amount below 1 or above the
+    // giver's gold. The diplomacy messages (silent, and notify above) await
+    // the texts of the message layer.
+    bool GiveMoney(int32 from, int32 to, int32 amount, bool silent);
+    // Records the order at the receiver; a receiver with a diplomacy part
+    // answers in the same call and, paying, pays. Refused for an amount below 1.
+    bool OrderTribute(int32 from, int32 to, int32 amount, int32 flag);
+    // The answer of to to the standing order of from: paying pays it (true);
+    // refusing, or gold short of it, takes away the treaty of a pay-or-lose
+    // demand. The order is cleared either way.
+    bool AnswerTributeOrder(int32 from, int32 to, bool pay);
+    // Stored at the ally (its record of from names the enemy), player action 11.
+    void DemandAssistance(int32 from, int32 ally, int32 enemy);
+    // The supporter's profile has a military-support group, from's honour
+    // reaches its "HonourCost" and from's used ship claim lies below its total.
+    bool CanOrderMilitarySupport(int32 from, int32 supporter) const;
+    // Pays the honour and draws once against "SuccessPercentage"; true on
+    // success. Refused (no cost, no draw) when it cannot be ordered.
+    bool OrderMilitarySupport(int32 from, int32 supporter);
+    // Whole-number arithmetic of the diplomacy in 64 bits, clamped to 32.
+    static int32 ClampToInt32(int64 value);
+
     // Whether the player may build the asset on the island: the asset exists
     // and, when it has build costs, the player owns an object of its
     // "NeedsGUID" and has reached its "NeedsIntermediatelevel" (every level
@@ -560,6 +599,8 @@ private:
     CPlayer* FindPlayer(int32 player) const;
     // a's treaty status towards b, or -1 without both players.
     int32 GetTreatyStatus(int32 playerA, int32 playerB) const;
+    // Both players' sides; going down to War declares war.
+    void SetTreatyBothSides(int32 a, int32 b, int32 status);
     void CarryOutNextGametickMessages();
     void DeleteIslands();
 

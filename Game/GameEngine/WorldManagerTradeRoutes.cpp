@@ -58,6 +58,7 @@ int32 MinimumArguments(int32 id)
     case kCmdStartQuest: return 3;
     case kCmdDenyQuest: return 2;
     case kCmdDeclineInvitation: return 2;
+    case CWorldManager::kCmdStepTreatyDown: return 4;
     default: return -1;
     }
 }
@@ -115,6 +116,9 @@ void CWorldManager::HandleMessage(const int32* record, int32 senderSlot)
         OrderGroupAttack(a[0], std::vector<int32>(a + 2, a + 2 + n), senderSlot);
         break;
     }
+    case kCmdStepTreatyDown:
+        DissolveTreaty(a[0], a[1], a[2], 0, true);
+        break;
     case CThirdPartyManager::kCmdApplyFiring:
         if (m_ThirdPartyManager)
             m_ThirdPartyManager->ApplyFiringCommand(a, count);

@@ -252,12 +252,9 @@ void CThirdPartyData::ApplyReaction(int32 reaction, int32 player, int32 value)
         owner->SetReputationToLevel(player, reaction - Reaction::SetReputation_01);
         break;
     case Reaction::DeclareWar:
-        // TODO: least form (issue "The player's update"): the world
-        // manager's treaty dissolution is not built; both sides are set to
-        // War directly, which the dissolution of a peace treaty leaves.
-        if (other && ProfileRelation(*owner, player) != kProfileRelationAlly &&
+        if (CWorldManager* world = World(); world && other && ProfileRelation(*owner, player) != kProfileRelationAlly &&
             owner->GetTreatyStatus(player) == TREATY_PEACETREATY)
-            SetTreatyBothWays(*owner, *other, TREATY_WAR);
+            world->DissolveTreaty(owner->m_PlayerID, player, TREATY_PEACETREATY, 0, true);
         break;
     case Reaction::CallForHelp:
         if (other && owner->HasTreatyWith(player) && g_Balancing)

@@ -130,6 +130,7 @@ TEST_F(RouteCommandsTest, RouteCommandsActOnlyForTheSendersOwnPlayer)
     EXPECT_EQ(GetWorldCommandPlayerIndex(0x70000028), 0);
     EXPECT_EQ(GetWorldCommandPlayerIndex(0x70000020), -1);
     EXPECT_EQ(GetWorldCommandPlayerIndex(0x70000029), -1);
+    EXPECT_EQ(GetWorldCommandPlayerIndex(CWorldManager::kCmdStepTreatyDown), 0);
 }
 
 TEST_F(RouteCommandsTest, ATwoStopRouteWithSettingsAndAShipSurvivesTheSavegameWithTheMarketTable)

@@ -1,0 +1,203 @@
+// The world manager's diplomacy between two players: treaty offers and their
+// answers, dissolving, gold, tributes, assistance and military support.
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/Player.h"
+#include "Game/ThirdParty/ThirdPartyData.h"
+#include "Game/ThirdParty/ThirdPartyDiplomacy.h"
+#include "Game/ThirdParty/ThirdPartyManager.h"
+#include "data/ProfileDataContainer.h"
+#include "data/ProfileDataMilitary.h"
+
+#include <limits>
+
+namespace {
+
+// Game messages the diplomacy posts.
+constexpr int32 kMessageRefused = 28;
+constexpr int32 kMessageTributeQuestion = 66;
+// Player action of an ally asked for help.
+constexpr int32 kActionAssistanceDemanded = 11;
+
+// One step down from a status: 2/3 War, 4/5 PeaceTreaty, 6/7 TradeTreaty.
+int32 LoweredTreaty(int32 status)
+{
+    switch (status) {
+    case TREATY_PEACETREATY:
+    case TREATY_PEACEPACT: return TREATY_WAR;
+    case TREATY_TRADETREATY:
+    case TREATY_TRADEPACT: return TREATY_PEACETREATY;
+    case TREATY_ALLIANCETREATY:
+    case TREATY_ALLIANCEPACT: return TREATY_TRADETREATY;
+    default: return -1;
+    }
+}
+
+CThirdPartyDiplomacy* DiplomacyOf(const CPlayer* player)
+{
+    const CThirdPartyData* data = player ? player->GetThirdPartyData() : nullptr;
+    return data ? data->GetDiplomacy() : nullptr;
+}
+
+} // namespace
+
+int32 CWorldManager::ClampToInt32(int64 value)
+{
+    if (value > std::numeric_limits<int32>::max())
+        return std::numeric_limits<int32>::max();
+    if (value < std::numeric_limits<int32>::min())
+        return std::numeric_limits<int32>::min();
+    return static_cast<int32>(value);
+}
+
+void CWorldManager::SetTreatyBothSides(int32 a, int32 b, int32 status)
+{
+    CPlayer* pa = FindPlayer(a);
+    CPlayer* pb = FindPlayer(b);
+    if (!pa || !pb)
+        return;
+    pa->SetTreatyStatus(b, status);
+    pb->SetTreatyStatus(a, status);
+}
+
+void CWorldManager::OfferTreaty(int32 from, int32 to, int32 treaty, int32 amount)
+{
+    CPlayer* offerer = FindPlayer(from);
+    CPlayer* receiver = FindPlayer(to);
+    if (!offerer || !receiver || from == to || treaty < TREATY_WAR || treaty > TREATY_ALLIANCEPACT)
+        return;
+    if (treaty == TREATY_WAR) {
+        SetTreatyBothSides(from, to, TREATY_WAR);
+        return;
+    }
+    // The offer's question belongs to the third party messages; no message id yet.
+    receiver->SetTreatyOffer(from, treaty, -1);
+    if (CThirdPartyDiplomacy* diplomacy = DiplomacyOf(receiver))
+        AnswerTreatyOffer(from, to, treaty, amount, diplomacy->AnswerTreatyOffer(from, treaty, amount));
+}
+
+bool CWorldManager::AnswerTreatyOffer(int32 offerer, int32 receiver, int32 treaty, int32 amount, bool accept)
+{
+    CPlayer* o = FindPlayer(offerer);
+    CPlayer* r = FindPlayer(receiver);
+    // An answer to an offer that is not standing would let anyone set a treaty.
+    if (!o || !r || r->GetTreatyOffer(offerer) != treaty)
+        return false;
+    r->ClearTreatyOffer(offerer);
+    bool paid = true;
+    if (accept && amount > 0)
+        paid = GiveMoney(offerer, receiver, amount, true);
+    else if (accept && amount < 0)
+        paid = GiveMoney(receiver, offerer, ClampToInt32(-int64 {amount}), true);
+    if (!accept || !paid) {
+        SendGameMessage(kMessageRefused, offerer, receiver);
+        return false;
+    }
+    SetTreatyBothSides(offerer, receiver, treaty);
+    return true;
+}
+
+bool CWorldManager::DissolveTreaty(int32 from, int32 to, int32 treaty, int32 amount, bool /*notify*/)
+{
+    CPlayer* a = FindPlayer(from);
+    CPlayer* b = FindPlayer(to);
+    const int32 lowered = LoweredTreaty(treaty);
+    if (!a || !b || from == to || lowered < 0 || a->GetTreatyStatus(to) == lowered)
+        return false;
+    if (amount <= 0) {
+        SetTreatyBothSides(from, to, lowered);
+        return true;
+    }
+    // Pay or lose: the lowered treaty stands as the offer, the amount as the order.
+    const int32 message = SendGameMessage(kMessageTributeQuestion, to, from);
+    b->SetTreatyOffer(from, lowered, message);
+    b->SetTributeOrder(from, amount, message);
+    if (CThirdPartyDiplomacy* diplomacy = DiplomacyOf(b))
+        AnswerTributeOrder(from, to, diplomacy->AnswerTributeOrder(from, amount));
+    return true;
+}
+
+bool CWorldManager::GiveMoney(int32 from, int32 to, int32 amount, bool /*silent*/)
+{
+    CPlayer* giver = FindPlayer(from);
+    CPlayer* taker = FindPlayer(to);
+    if (!giver || !taker || from == to || amount < 1 || giver->GetResource(0) < amount)
+        return false;
+    giver->AddResource(0, -int64 {amount});
+    taker->AddResource(0, amount);
+    return true;
+}
+
+bool CWorldManager::OrderTribute(int32 from, int32 to, int32 amount, int32 /*flag*/)
+{
+    CPlayer* a = FindPlayer(from);
+    CPlayer* b = FindPlayer(to);
+    if (!a || !b || from == to || amount < 1)
+        return false;
+    const int32 message = SendGameMessage(kMessageTributeQuestion, to, from);
+    b->SetTributeOrder(from, amount, message);
+    if (CThirdPartyDiplomacy* diplomacy = DiplomacyOf(b))
+        AnswerTributeOrder(from, to, diplomacy->AnswerTributeOrder(from, amount));
+    return true;
+}
+
+bool CWorldManager::AnswerTributeOrder(int32 from, int32 to, bool pay)
+{
+    CPlayer* a = FindPlayer(from);
+    CPlayer* b = FindPlayer(to);
+    if (!a || !b)
+        return false;
+    const int32 amount = b->GetTributeOrder(from);
+    const int32 offer = b->GetTreatyOffer(from);
+    // An offer below the standing treaty is the treaty a pay-or-lose demand takes away.
+    const bool payOrLose = offer >= TREATY_WAR && offer < b->GetTreatyStatus(from);
+    if (amount < 1)
+        return false;
+    const bool paid = pay && GiveMoney(to, from, amount, true);
+    b->ClearTreatyOffer(from);
+    if (paid) {
+        b->NoteTributePaid(amount, from);
+    } else {
+        SendGameMessage(kMessageRefused, from, to);
+        if (payOrLose)
+            SetTreatyBothSides(from, to, offer);
+    }
+    return paid;
+}
+
+void CWorldManager::DemandAssistance(int32 from, int32 ally, int32 enemy)
+{
+    CPlayer* asker = FindPlayer(from);
+    CPlayer* helper = FindPlayer(ally);
+    if (!asker || !helper || from == ally)
+        return;
+    helper->SetDemandedAssistance(from, enemy);
+    if (m_ThirdPartyManager)
+        m_ThirdPartyManager->SendPlayerAction(kActionAssistanceDemanded, from, ally);
+}
+
+bool CWorldManager::CanOrderMilitarySupport(int32 from, int32 supporter) const
+{
+    const CPlayer* orderer = FindPlayer(from);
+    const CPlayer* party = FindPlayer(supporter);
+    if (!orderer || !party)
+        return false;
+    const CProfileDataContainer* profile = party->GetProfileData();
+    const CProfileDataMilitarySupport* support = profile ? profile->GetMilitarySupport() : nullptr;
+    if (!support || orderer->GetResource(1) < support->GetHonourCost())
+        return false;
+    return GetShipClaimUsed(from) < GetShipClaimTotal(from);
+}
+
+bool CWorldManager::OrderMilitarySupport(int32 from, int32 supporter)
+{
+    if (!CanOrderMilitarySupport(from, supporter) || !m_GameEngine)
+        return false;
+    CPlayer* orderer = FindPlayer(from);
+    const CProfileDataMilitarySupport* support = FindPlayer(supporter)->GetProfileData()->GetMilitarySupport();
+    orderer->AddResource(1, -int64 {support->GetHonourCost()});
+    const bool success = static_cast<int32>(m_GameEngine->NextRandom() % 100) < support->GetSuccessPercentage();
+    // TODO: the support ships of the levels are the computer player's fleet
+    // (issue "Computer player fleets"); none is spawned yet.
+    return success;
+}

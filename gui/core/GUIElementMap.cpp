@@ -32,56 +32,11 @@ void Erase(CGUIElementMap::TypedMap<T>& map, const CGUIWnd* window)
 
 CGUIElementMap::~CGUIElementMap() { CloseWarningLog(); }
 
-CGUIWnd::~CGUIWnd()
-{
-    if (CGUICore* core = CGUICore::GetInstance())
-        core->AddDeadWindow(this);
-}
-
-void CGUIWnd::AddSequence(int32 id, bool blocking)
-{
-    if (std::find(m_SequenceIds.begin(), m_SequenceIds.end(), id) == m_SequenceIds.end())
-        m_SequenceIds.push_back(id);
-    if (blocking && std::find(m_BlockingSequenceIds.begin(), m_BlockingSequenceIds.end(), id) ==
-                        m_BlockingSequenceIds.end())
-        m_BlockingSequenceIds.push_back(id);
-}
-
-void CGUIWnd::RemoveSequence(int32 id)
-{
-    std::erase(m_SequenceIds, id);
-    std::erase(m_BlockingSequenceIds, id);
-}
-
-void CGUIWnd::RemoveBlockingSequence(int32 id)
-{
-    std::erase(m_BlockingSequenceIds, id);
-}
-
-void CGUIWnd::SetVisible(bool visible, bool argument2, bool argument3)
-{
-    CGUICore* core = CGUICore::GetInstance();
-    if (core != nullptr && !core->IsGUIThread()) {
-        core->QueueSetVisible(m_AccessID, visible, argument2, argument3);
-        return;
-    }
-    ApplyVisible(visible, argument2, argument3);
-}
-
-void CGUIWnd::ApplyVisible(bool visible, bool /*argument2*/, bool /*argument3*/)
-{
-    CGUICore* core = CGUICore::GetInstance();
-    m_Visible = visible;
-    // The mouse-over states follow the changed window at the next input step.
-    if (core != nullptr)
-        core->RequestMouseOverRefresh();
-}
-
 void CGUIElementMap::Register(CGUIWnd* window)
 {
     if (!window)
         return;
-    const std::string& id = window->GetAccessID();
+    const std::string id = window->GetAccessID();
     m_Windows[id] = window;
     m_Buttons.erase(id);
     m_CardLayouts.erase(id);

@@ -10,56 +10,12 @@
 // GUI core.
 
 #include "engine/base/ZQString.h"
+#include "gui/core/GUIWnd.h"
 #include "platform/PlatformTypes.h"
 
 #include <map>
 #include <string>
 #include <vector>
-
-class CGUIEvent;
-
-class CGUIWnd
-{
-public:
-    explicit CGUIWnd(const char* accessId) : m_AccessID(accessId ? accessId : "") {}
-    // Registers the window as dead with the GUI core, so that its queued
-    // listener messages are dropped.
-    virtual ~CGUIWnd();
-    CGUIWnd(const CGUIWnd&) = delete;
-    CGUIWnd& operator=(const CGUIWnd&) = delete;
-    const std::string& GetAccessID() const { return m_AccessID; }
-    // Whether the window is shown.
-    bool IsVisible() const { return m_Visible; }
-    // Off a GUI thread the change is queued for the GUI job's next frame.
-    void SetVisible(bool visible, bool argument2 = false, bool argument3 = false);
-    // The change itself, on the thread that draws the GUI (the deferred commands).
-    void ApplyVisible(bool visible, bool argument2, bool argument3);
-    // Dispatches an event through the window's tree; true when a window took it.
-    // TODO: least form (issue "GUI window base, element map, warning log,
-    // window events…"): no window takes an event yet.
-    virtual bool HandleEvent(const CGUIEvent& /*event*/) { return false; }
-    // Removes the children marked for removal throughout the tree.
-    // TODO: least form (issue "GUI window base, element map, warning log,
-    // window events…"): no child is marked, so nothing is removed.
-    virtual int32 RemoveMarkedChildren() { return 0; }
-
-    // The sequence instances that play on the window; blocking ones are in
-    // the second list too.
-    void AddSequence(int32 id, bool blocking);
-    void RemoveSequence(int32 id);
-    // TODO: the postponed hide of the window and its ancestors comes with the
-    // window base (issue "GUI window base, element map, warning log, window
-    // events…"); until then hides are never postponed and only the id goes.
-    void RemoveBlockingSequence(int32 id);
-    const std::vector<int32>& GetSequenceIds() const { return m_SequenceIds; }
-    const std::vector<int32>& GetBlockingSequenceIds() const { return m_BlockingSequenceIds; }
-
-private:
-    std::string m_AccessID;
-    bool m_Visible = false;
-    std::vector<int32> m_SequenceIds;
-    std::vector<int32> m_BlockingSequenceIds;
-};
 
 class CGUIWndButton : public CGUIWnd
 {

@@ -4,23 +4,10 @@
 
 #include "gui/core/GUICore.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <string>
 
 namespace
 {
-bool s_WarningsEnabled = false;
-FILE* s_WarningLog = nullptr;
-
-void CloseWarningLog()
-{
-    if (s_WarningLog) {
-        std::fclose(s_WarningLog);
-        s_WarningLog = nullptr;
-    }
-}
-
 template <class T>
 void Erase(CGUIElementMap::TypedMap<T>& map, const CGUIWnd* window)
 {
@@ -30,7 +17,7 @@ void Erase(CGUIElementMap::TypedMap<T>& map, const CGUIWnd* window)
 }
 } // namespace
 
-CGUIElementMap::~CGUIElementMap() { CloseWarningLog(); }
+CGUIElementMap::~CGUIElementMap() { CloseGUIWarningLog(); }
 
 void CGUIElementMap::Register(CGUIWnd* window)
 {
@@ -83,35 +70,4 @@ CGUIElementMap& GetGUIElementMap()
 {
     static CGUIElementMap s_Map;
     return s_Map;
-}
-
-void SetGUIWarningsEnabled(bool enabled) { s_WarningsEnabled = enabled; }
-
-bool AreGUIWarningsEnabled() { return s_WarningsEnabled; }
-
-int32 WriteGUIWarning(const char* format, ...)
-{
-    if (!s_WarningsEnabled || !format)
-        return 0;
-    char buffer[500];
-    va_list args;
-    va_start(args, format);
-    const int written = std::vsnprintf(buffer, sizeof(buffer), format, args);
-    va_end(args);
-    if (written < 0)
-        return 0;
-    if (!s_WarningLog) {
-        s_WarningLog = std::fopen("GUI_Warnings.log", "wb");
-        if (!s_WarningLog)
-            return -1;
-    }
-    // The log is a text file of the system's own line ends.
-    std::string text;
-    for (const char* c = buffer; *c; ++c) {
-        if (*c == '\n')
-            text += '\r';
-        text += *c;
-    }
-    std::fwrite(text.data(), 1, text.size(), s_WarningLog);
-    return static_cast<int32>(text.size());
 }

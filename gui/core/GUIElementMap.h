@@ -10,6 +10,7 @@
 // GUI core.
 
 #include "engine/base/ZQString.h"
+#include "gui/core/GUIWarnings.h"
 #include "gui/core/GUIWnd.h"
 #include "platform/PlatformTypes.h"
 
@@ -78,12 +79,3 @@ private:
 
 // The process-wide element map.
 CGUIElementMap& GetGUIElementMap();
-
-// A printf-style message into "GUI_Warnings.log" in the working folder while
-// the GUI warning switch is on (off at start; nothing in the game turns it
-// on). The first message of a run truncates the file; line feeds are stored
-// as CR LF; a message is cut to 499 characters. Returns the characters
-// written, 0 while the switch is off, -1 when the file does not open.
-int32 WriteGUIWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void SetGUIWarningsEnabled(bool enabled);
-bool AreGUIWarningsEnabled();

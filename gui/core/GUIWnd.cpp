@@ -401,7 +401,7 @@ void CGUIWnd::RefreshCachedValues()
 
 void CGUIWnd::ComputeScale()
 {
-    SGUIVec2 scale{1.0f, 1.0f};
+    SGUIPointF scale{1.0f, 1.0f};
     if (CGUIWndState::IsDetachedDrawing()) {
         m_CachedScale = scale;
         return;
@@ -420,7 +420,7 @@ void CGUIWnd::ComputeScale()
 
 void CGUIWnd::ComputeCachedRect()
 {
-    SGUIRectFloat r{static_cast<float>(m_Settings.m_Extent[0]), static_cast<float>(m_Settings.m_Extent[1]),
+    SGUIRectF r{static_cast<float>(m_Settings.m_Extent[0]), static_cast<float>(m_Settings.m_Extent[1]),
                     static_cast<float>(m_Settings.m_Extent[2]), static_cast<float>(m_Settings.m_Extent[3])};
     if (CGUIWndState::IsDetachedDrawing()) {
         m_CachedRect = r;
@@ -442,12 +442,12 @@ void CGUIWnd::ComputeCachedRect()
         }
         CGUIWndState::SetGUIChanged(true);
     }
-    SGUIVec2 p{1.0f, 1.0f};
+    SGUIPointF p{1.0f, 1.0f};
     if (m_Parent != nullptr)
         p = m_Parent->GetCachedScale();
-    const SGUIVec2 q = GetPivot();
-    const SGUIVec2 s = m_CachedScale;
-    const SGUIVec2 m{s.m_X * p.m_X, s.m_Y * p.m_Y};
+    const SGUIPointF q = GetPivot();
+    const SGUIPointF s = m_CachedScale;
+    const SGUIPointF m{s.m_X * p.m_X, s.m_Y * p.m_Y};
     if (GetPivotFlag())
         p = s;
     const float width = r.m_Right - r.m_Left;
@@ -474,7 +474,7 @@ void CGUIWnd::ComputeCachedAlphaAndColor()
     m_CachedColorOp = 0;
 }
 
-SGUIVec2 CGUIWnd::GetCachedScale()
+SGUIPointF CGUIWnd::GetCachedScale()
 {
     CScopedLock guard(CacheLock());
     RefreshIfStale();
@@ -514,19 +514,19 @@ void CGUIWnd::SetRect(int32 left, int32 top, int32 right, int32 bottom)
     m_FrameStamp = CGUIWndState::GetFrameNumber() - 1;
 }
 
-SGUIRectFloat CGUIWnd::GetRectRaw(bool extent)
+SGUIRectF CGUIWnd::GetRectRaw(bool extent)
 {
     CScopedLock guard(CacheLock());
     RefreshIfStale();
     if (extent)
-        return SGUIRectFloat{static_cast<float>(m_Settings.m_Extent[0]), static_cast<float>(m_Settings.m_Extent[1]),
+        return SGUIRectF{static_cast<float>(m_Settings.m_Extent[0]), static_cast<float>(m_Settings.m_Extent[1]),
                              static_cast<float>(m_Settings.m_Extent[2]), static_cast<float>(m_Settings.m_Extent[3])};
     return m_CachedRect;
 }
 
 RECT CGUIWnd::GetRect(bool extent)
 {
-    const SGUIRectFloat r = GetRectRaw(extent);
+    const SGUIRectF r = GetRectRaw(extent);
     return RECT{Trunc(r.m_Left), Trunc(r.m_Top), Trunc(r.m_Right), Trunc(r.m_Bottom)};
 }
 
@@ -536,13 +536,13 @@ RECT CGUIWnd::MakeEmptyRect(RECT& rect) const
     return rect;
 }
 
-SGUIRectFloat CGUIWnd::GetClientRectLocal(bool extent)
+SGUIRectF CGUIWnd::GetClientRectLocal(bool extent)
 {
-    const SGUIRectFloat r = GetRectRaw(extent);
-    SGUIRectFloat local{0.0f, 0.0f, r.m_Right - r.m_Left, r.m_Bottom - r.m_Top};
+    const SGUIRectF r = GetRectRaw(extent);
+    SGUIRectF local{0.0f, 0.0f, r.m_Right - r.m_Left, r.m_Bottom - r.m_Top};
     if (m_BackgroundLayout != nullptr && m_BackgroundValid) {
         const CBackgroundDefinition& background = m_BackgroundLayout->GetCurrentBackground();
-        const SGUIVec2 scale = extent ? SGUIVec2{1.0f, 1.0f} : GetCachedScale();
+        const SGUIPointF scale = extent ? SGUIPointF{1.0f, 1.0f} : GetCachedScale();
         local.m_Left += static_cast<float>(background.m_ClientAreaOffsets[0]) * scale.m_X;
         local.m_Top += static_cast<float>(background.m_ClientAreaOffsets[1]) * scale.m_Y;
         local.m_Right -= static_cast<float>(background.m_ClientAreaOffsets[2]) * scale.m_X;
@@ -552,17 +552,17 @@ SGUIRectFloat CGUIWnd::GetClientRectLocal(bool extent)
     return local;
 }
 
-SGUIVec2 CGUIWnd::GetScreenOffsetF()
+SGUIPointF CGUIWnd::GetScreenOffsetF()
 {
-    const SGUIRectFloat r = GetRectRaw(false);
-    const SGUIRectFloat client = GetClientRectLocal(false);
-    SGUIVec2 parentScale{1.0f, 1.0f};
+    const SGUIRectF r = GetRectRaw(false);
+    const SGUIRectF client = GetClientRectLocal(false);
+    SGUIPointF parentScale{1.0f, 1.0f};
     if (m_Parent != nullptr)
         parentScale = m_Parent->GetCachedScale();
-    SGUIVec2 offset{r.m_Left + (client.m_Left - static_cast<float>(m_ScrollPos.x)) * parentScale.m_X,
+    SGUIPointF offset{r.m_Left + (client.m_Left - static_cast<float>(m_ScrollPos.x)) * parentScale.m_X,
                     r.m_Top + (client.m_Top - static_cast<float>(m_ScrollPos.y)) * parentScale.m_Y};
     if (m_Parent != nullptr) {
-        const SGUIVec2 parent = m_Parent->GetScreenOffsetF();
+        const SGUIPointF parent = m_Parent->GetScreenOffsetF();
         offset.m_X += parent.m_X;
         offset.m_Y += parent.m_Y;
     }
@@ -571,7 +571,7 @@ SGUIVec2 CGUIWnd::GetScreenOffsetF()
 
 POINT CGUIWnd::GetScreenOffset()
 {
-    const SGUIVec2 offset = GetScreenOffsetF();
+    const SGUIPointF offset = GetScreenOffsetF();
     return POINT{Trunc(offset.m_X), Trunc(offset.m_Y)};
 }
 
@@ -586,7 +586,7 @@ RECT CGUIWnd::GetScreenRect(bool extent)
 
 RECT CGUIWnd::GetClientRect()
 {
-    const SGUIRectFloat client = GetClientRectLocal(false);
+    const SGUIRectF client = GetClientRectLocal(false);
     const POINT origin = GetScreenOrigin();
     return RECT{origin.x + Trunc(client.m_Left), origin.y + Trunc(client.m_Top), origin.x + Trunc(client.m_Right),
                 origin.y + Trunc(client.m_Bottom)};
@@ -594,8 +594,8 @@ RECT CGUIWnd::GetClientRect()
 
 POINT CGUIWnd::GetScreenOrigin()
 {
-    const SGUIVec2 offset = GetScreenOffsetF();
-    const SGUIRectFloat client = GetClientRectLocal(false);
+    const SGUIPointF offset = GetScreenOffsetF();
+    const SGUIRectF client = GetClientRectLocal(false);
     return POINT{Trunc(offset.m_X - client.m_Left), Trunc(offset.m_Y - client.m_Top)};
 }
 
@@ -643,12 +643,12 @@ POINT CGUIWnd::ScreenToContent(const POINT& point)
     return POINT{std::max(x, 0), std::max(y, 0)};
 }
 
-SGUIVec2 CGUIWnd::GetPivot() const
+SGUIPointF CGUIWnd::GetPivot() const
 {
     if (!GetPivotFlag())
-        return SGUIVec2{0.0f, 0.0f};
+        return SGUIPointF{0.0f, 0.0f};
     const int32* e = m_Settings.m_Extent;
-    return SGUIVec2{static_cast<float>((e[0] + e[2]) / 2), static_cast<float>((e[1] + e[3]) / 2)};
+    return SGUIPointF{static_cast<float>((e[0] + e[2]) / 2), static_cast<float>((e[1] + e[3]) / 2)};
 }
 
 void CGUIWnd::MoveTo(int32 x, int32 y)

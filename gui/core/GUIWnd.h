@@ -9,6 +9,7 @@
 #include "engine/base/ZQString.h"
 #include "gui/core/GUIWndCreateParams.h"
 #include "gui/core/GUIWndState.h"
+#include "gui/definitions/GUIRenderer.h"
 #include "platform/PlatformTypes.h"
 #include "platform/Rect.h"
 
@@ -22,20 +23,6 @@ class CGUIEvent;
 class CGUIEventHandler;
 class CGUIListener;
 class CKeyDef;
-
-struct SGUIRectFloat
-{
-    float m_Left = 0.0f;
-    float m_Top = 0.0f;
-    float m_Right = 0.0f;
-    float m_Bottom = 0.0f;
-};
-
-struct SGUIVec2
-{
-    float m_X = 0.0f;
-    float m_Y = 0.0f;
-};
 
 class CGUIWnd : public CGUIMonitoring
 {
@@ -118,7 +105,7 @@ public:
     // element map, warning log, window events…"): no window takes an event yet.
     virtual bool HandleEvent(const CGUIEvent& /*event*/) { return false; }
     virtual RECT MakeEmptyRect(RECT& rect) const;
-    virtual SGUIRectFloat GetRectRaw(bool extent);
+    virtual SGUIRectF GetRectRaw(bool extent);
     virtual void RefreshCachedValues();
     virtual void ComputeScale();
 
@@ -168,8 +155,8 @@ public:
 
     // --- Geometry ------------------------------------------------------------------
     void SetRect(int32 left, int32 top, int32 right, int32 bottom);
-    SGUIRectFloat GetClientRectLocal(bool extent);
-    SGUIVec2 GetScreenOffsetF();
+    SGUIRectF GetClientRectLocal(bool extent);
+    SGUIPointF GetScreenOffsetF();
     POINT GetScreenOffset();
     RECT GetScreenRect(bool extent);
     RECT GetClientRect();
@@ -179,10 +166,10 @@ public:
     POINT ScreenToLocal(const POINT& point);
     POINT LocalToScreen(const POINT& point);
     POINT ScreenToContent(const POINT& point);
-    SGUIVec2 GetPivot() const;
+    SGUIPointF GetPivot() const;
     void MoveTo(int32 x, int32 y);
     void MoveBy(int32 dx, int32 dy);
-    SGUIVec2 GetCachedScale();
+    SGUIPointF GetCachedScale();
     float GetCachedAlpha();
     uint32 GetCachedColor();
     int32 GetCachedColorOp();
@@ -233,8 +220,8 @@ protected:
 
     CGUIWndCreateParams m_Settings;
     int32 m_FrameStamp = 0;
-    SGUIRectFloat m_CachedRect;
-    SGUIVec2 m_CachedScale{1.0f, 1.0f};
+    SGUIRectF m_CachedRect;
+    SGUIPointF m_CachedScale{1.0f, 1.0f};
     float m_CachedAlpha = 1.0f;
     uint32 m_CachedColor = 0xFFFFFFFFu;
     int32 m_CachedColorOp = 0;

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <cstdio>
 #include <unistd.h>
 
 namespace
@@ -97,3 +99,28 @@ TEST_F(GUIElementMapTest, TheFirstWarningOfARunReplacesTheOldLogAndLongMessagesA
     EXPECT_EQ(WriteGUIWarning("dropped\n"), 0);
     EXPECT_EQ(Log(), std::string(499, 'x'));
 }
+
+namespace
+{
+TEST_F(GUIElementMapTest, TwoThreadsWritingAtOnceLoseNoLine)
+{
+    SetGUIWarningsEnabled(true);
+    auto write = [](const char* name) {
+        for (int i = 0; i < 100; ++i)
+            EXPECT_EQ(WriteGUIWarning("%s %03d\n", name, i), 9);
+    };
+    std::thread first(write, "ONE");
+    std::thread second(write, "TWO");
+    first.join();
+    second.join();
+    const std::string log = Log();
+    ASSERT_EQ(log.size(), 1800u);
+    for (int i = 0; i < 100; ++i) {
+        char line[16];
+        std::snprintf(line, sizeof(line), "ONE %03d\r\n", i);
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+        std::snprintf(line, sizeof(line), "TWO %03d\r\n", i);
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+    }
+}
+} // namespace

@@ -27,10 +27,18 @@ void CGUIElementMap::Register(CGUIWnd* window)
     m_Windows[id] = window;
     m_Buttons.erase(id);
     m_CardLayouts.erase(id);
-    if (auto* button = dynamic_cast<CGUIWndButton*>(window))
-        m_Buttons[id] = button;
-    else if (auto* cards = dynamic_cast<CGUIWndCardLayout*>(window))
-        m_CardLayouts[id] = cards;
+    // The type number picks the table: it is right already while a widget's
+    // own constructor has not run yet.
+    switch (window->GetWidgetType()) {
+    case CGUIWndButton::kWidgetType:
+        m_Buttons[id] = static_cast<CGUIWndButton*>(window);
+        break;
+    case CGUIWndCardLayout::kWidgetType:
+        m_CardLayouts[id] = static_cast<CGUIWndCardLayout*>(window);
+        break;
+    default:
+        break;
+    }
 }
 
 void CGUIElementMap::Unregister(CGUIWnd* window)

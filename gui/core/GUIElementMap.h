@@ -4,10 +4,13 @@
 // name. The typed look-up reports unknown and mistyped names in the GUI
 // warning log, which helps find dialogs and code that no longer agree.
 //
-// TODO: least form (issue "GUI core and text engine"): windows carry only
-// their access id; the dialogs do not register their windows yet, the
-// look-ups with dummy fallbacks and the other widget kinds come with the
-// GUI core.
+// Windows enter themselves under their access id when they are made and
+// leave when they go; only entries that point at the leaving window go.
+//
+// TODO: least form (issue "GUI window base, element map, warning log, window
+// events…"): only the button and card-layout tables exist; the other typed
+// tables, the dummy look-ups, groups, paths, templates and the render-target
+// list are still missing.
 
 #include "engine/base/ZQString.h"
 #include "gui/core/GUIWarnings.h"
@@ -18,16 +21,25 @@
 #include <string>
 #include <vector>
 
+// TODO: least forms (issue "GUI definition files, templates and the widgets
+// of every dialog"): windows of their type numbers without widget behaviour.
 class CGUIWndButton : public CGUIWnd
 {
 public:
-    using CGUIWnd::CGUIWnd;
+    static constexpr int32 kWidgetType = 2;
+    explicit CGUIWndButton(const char* accessId) : CGUIWnd(CGUIWndCreateParams(accessId), kWidgetType, true, nullptr)
+    {
+    }
 };
 
 class CGUIWndCardLayout : public CGUIWnd
 {
 public:
-    using CGUIWnd::CGUIWnd;
+    static constexpr int32 kWidgetType = 10;
+    explicit CGUIWndCardLayout(const char* accessId)
+        : CGUIWnd(CGUIWndCreateParams(accessId), kWidgetType, true, nullptr)
+    {
+    }
 };
 
 class CGUIElementMap

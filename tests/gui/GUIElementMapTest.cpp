@@ -124,3 +124,26 @@ TEST_F(GUIElementMapTest, TwoThreadsWritingAtOnceLoseNoLine)
     }
 }
 } // namespace
+
+namespace
+{
+TEST(GUIElementMapRegistrationTest, WindowsEnterTheirTypesTableWhenMadeAndANewerHolderSurvivesAnOlderOne)
+{
+    CGUIElementMap& map = GetGUIElementMap();
+    auto older = std::make_unique<CGUIWndButton>("SHARED_BUTTON_ID");
+    EXPECT_EQ(map.GetButtons().count("SHARED_BUTTON_ID"), 1u);
+    CGUIWndButton newer("SHARED_BUTTON_ID");
+    EXPECT_EQ(map.GetButtons().at("SHARED_BUTTON_ID"), &newer);
+    // The older window goes: the newer one stays findable.
+    older.reset();
+    EXPECT_EQ(map.FindWnd("SHARED_BUTTON_ID"), &newer);
+    EXPECT_EQ(map.GetButtons().at("SHARED_BUTTON_ID"), &newer);
+    {
+        CGUIWndCardLayout cards("SHORT_LIVED_CARDS");
+        EXPECT_EQ(map.GetCardLayouts().count("SHORT_LIVED_CARDS"), 1u);
+        EXPECT_EQ(map.GetButtons().count("SHORT_LIVED_CARDS"), 0u);
+    }
+    EXPECT_EQ(map.FindWnd("SHORT_LIVED_CARDS"), nullptr);
+    EXPECT_EQ(map.GetCardLayouts().count("SHORT_LIVED_CARDS"), 0u);
+}
+} // namespace

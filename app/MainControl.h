@@ -671,8 +671,6 @@ protected:
     bool IsLoadingScreenAt(int32 state) const;
     // Set while the main thread is at the sync point (jobs stopped).
     static inline BYTE s_AtSyncPoint = 0;
-    // Grows by one per GUI frame.
-    static inline uint32 s_GUIFrameCounter = 0;
     // End of frame steps
 
 private:

@@ -22,6 +22,7 @@
 #include "engine/services/SyncTrace.h"
 #include "engine/services/Timer.h"
 #include "gui/core/GUICore.h"
+#include "gui/core/GUIWndState.h"
 #include "gui/widgets/ToolTipManager.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
@@ -572,7 +573,7 @@ void CMainControl::UpdateGUITime()
     m_HaveGUITime = 1;
     if (CGUICore* core = CGUICore::GetInstance())
         core->GetSequenceManager().Update(elapsed);
-    ++s_GUIFrameCounter;
+    CGUIWndState::AdvanceFrame();
 }
 
 void CMainControl::UpdatePauseIndicator()

@@ -4,23 +4,10 @@
 
 #include "gui/core/GUICore.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <string>
 
 namespace
 {
-bool s_WarningsEnabled = false;
-FILE* s_WarningLog = nullptr;
-
-void CloseWarningLog()
-{
-    if (s_WarningLog) {
-        std::fclose(s_WarningLog);
-        s_WarningLog = nullptr;
-    }
-}
-
 template <class T>
 void Erase(CGUIElementMap::TypedMap<T>& map, const CGUIWnd* window)
 {
@@ -30,65 +17,28 @@ void Erase(CGUIElementMap::TypedMap<T>& map, const CGUIWnd* window)
 }
 } // namespace
 
-CGUIElementMap::~CGUIElementMap() { CloseWarningLog(); }
-
-CGUIWnd::~CGUIWnd()
-{
-    if (CGUICore* core = CGUICore::GetInstance())
-        core->AddDeadWindow(this);
-}
-
-void CGUIWnd::AddSequence(int32 id, bool blocking)
-{
-    if (std::find(m_SequenceIds.begin(), m_SequenceIds.end(), id) == m_SequenceIds.end())
-        m_SequenceIds.push_back(id);
-    if (blocking && std::find(m_BlockingSequenceIds.begin(), m_BlockingSequenceIds.end(), id) ==
-                        m_BlockingSequenceIds.end())
-        m_BlockingSequenceIds.push_back(id);
-}
-
-void CGUIWnd::RemoveSequence(int32 id)
-{
-    std::erase(m_SequenceIds, id);
-    std::erase(m_BlockingSequenceIds, id);
-}
-
-void CGUIWnd::RemoveBlockingSequence(int32 id)
-{
-    std::erase(m_BlockingSequenceIds, id);
-}
-
-void CGUIWnd::SetVisible(bool visible, bool argument2, bool argument3)
-{
-    CGUICore* core = CGUICore::GetInstance();
-    if (core != nullptr && !core->IsGUIThread()) {
-        core->QueueSetVisible(m_AccessID, visible, argument2, argument3);
-        return;
-    }
-    ApplyVisible(visible, argument2, argument3);
-}
-
-void CGUIWnd::ApplyVisible(bool visible, bool /*argument2*/, bool /*argument3*/)
-{
-    CGUICore* core = CGUICore::GetInstance();
-    m_Visible = visible;
-    // The mouse-over states follow the changed window at the next input step.
-    if (core != nullptr)
-        core->RequestMouseOverRefresh();
-}
+CGUIElementMap::~CGUIElementMap() { CloseGUIWarningLog(); }
 
 void CGUIElementMap::Register(CGUIWnd* window)
 {
     if (!window)
         return;
-    const std::string& id = window->GetAccessID();
+    const std::string id = window->GetAccessID();
     m_Windows[id] = window;
     m_Buttons.erase(id);
     m_CardLayouts.erase(id);
-    if (auto* button = dynamic_cast<CGUIWndButton*>(window))
-        m_Buttons[id] = button;
-    else if (auto* cards = dynamic_cast<CGUIWndCardLayout*>(window))
-        m_CardLayouts[id] = cards;
+    // The type number picks the table: it is right already while a widget's
+    // own constructor has not run yet.
+    switch (window->GetWidgetType()) {
+    case CGUIWndButton::kWidgetType:
+        m_Buttons[id] = static_cast<CGUIWndButton*>(window);
+        break;
+    case CGUIWndCardLayout::kWidgetType:
+        m_CardLayouts[id] = static_cast<CGUIWndCardLayout*>(window);
+        break;
+    default:
+        break;
+    }
 }
 
 void CGUIElementMap::Unregister(CGUIWnd* window)
@@ -128,35 +78,4 @@ CGUIElementMap& GetGUIElementMap()
 {
     static CGUIElementMap s_Map;
     return s_Map;
-}
-
-void SetGUIWarningsEnabled(bool enabled) { s_WarningsEnabled = enabled; }
-
-bool AreGUIWarningsEnabled() { return s_WarningsEnabled; }
-
-int32 WriteGUIWarning(const char* format, ...)
-{
-    if (!s_WarningsEnabled || !format)
-        return 0;
-    char buffer[500];
-    va_list args;
-    va_start(args, format);
-    const int written = std::vsnprintf(buffer, sizeof(buffer), format, args);
-    va_end(args);
-    if (written < 0)
-        return 0;
-    if (!s_WarningLog) {
-        s_WarningLog = std::fopen("GUI_Warnings.log", "wb");
-        if (!s_WarningLog)
-            return -1;
-    }
-    // The log is a text file of the system's own line ends.
-    std::string text;
-    for (const char* c = buffer; *c; ++c) {
-        if (*c == '\n')
-            text += '\r';
-        text += *c;
-    }
-    std::fwrite(text.data(), 1, text.size(), s_WarningLog);
-    return static_cast<int32>(text.size());
 }

@@ -4,73 +4,42 @@
 // name. The typed look-up reports unknown and mistyped names in the GUI
 // warning log, which helps find dialogs and code that no longer agree.
 //
-// TODO: least form (issue "GUI core and text engine"): windows carry only
-// their access id; the dialogs do not register their windows yet, the
-// look-ups with dummy fallbacks and the other widget kinds come with the
-// GUI core.
+// Windows enter themselves under their access id when they are made and
+// leave when they go; only entries that point at the leaving window go.
+//
+// TODO: least form (issue "GUI window base, element map, warning log, window
+// events…"): only the button and card-layout tables exist; the other typed
+// tables, the dummy look-ups, groups, paths, templates and the render-target
+// list are still missing.
 
 #include "engine/base/ZQString.h"
+#include "gui/core/GUIWarnings.h"
+#include "gui/core/GUIWnd.h"
 #include "platform/PlatformTypes.h"
 
 #include <map>
 #include <string>
 #include <vector>
 
-class CGUIEvent;
-
-class CGUIWnd
-{
-public:
-    explicit CGUIWnd(const char* accessId) : m_AccessID(accessId ? accessId : "") {}
-    // Registers the window as dead with the GUI core, so that its queued
-    // listener messages are dropped.
-    virtual ~CGUIWnd();
-    CGUIWnd(const CGUIWnd&) = delete;
-    CGUIWnd& operator=(const CGUIWnd&) = delete;
-    const std::string& GetAccessID() const { return m_AccessID; }
-    // Whether the window is shown.
-    bool IsVisible() const { return m_Visible; }
-    // Off a GUI thread the change is queued for the GUI job's next frame.
-    void SetVisible(bool visible, bool argument2 = false, bool argument3 = false);
-    // The change itself, on the thread that draws the GUI (the deferred commands).
-    void ApplyVisible(bool visible, bool argument2, bool argument3);
-    // Dispatches an event through the window's tree; true when a window took it.
-    // TODO: least form (issue "GUI window base, element map, warning log,
-    // window events…"): no window takes an event yet.
-    virtual bool HandleEvent(const CGUIEvent& /*event*/) { return false; }
-    // Removes the children marked for removal throughout the tree.
-    // TODO: least form (issue "GUI window base, element map, warning log,
-    // window events…"): no child is marked, so nothing is removed.
-    virtual int32 RemoveMarkedChildren() { return 0; }
-
-    // The sequence instances that play on the window; blocking ones are in
-    // the second list too.
-    void AddSequence(int32 id, bool blocking);
-    void RemoveSequence(int32 id);
-    // TODO: the postponed hide of the window and its ancestors comes with the
-    // window base (issue "GUI window base, element map, warning log, window
-    // events…"); until then hides are never postponed and only the id goes.
-    void RemoveBlockingSequence(int32 id);
-    const std::vector<int32>& GetSequenceIds() const { return m_SequenceIds; }
-    const std::vector<int32>& GetBlockingSequenceIds() const { return m_BlockingSequenceIds; }
-
-private:
-    std::string m_AccessID;
-    bool m_Visible = false;
-    std::vector<int32> m_SequenceIds;
-    std::vector<int32> m_BlockingSequenceIds;
-};
-
+// TODO: least forms (issue "GUI definition files, templates and the widgets
+// of every dialog"): windows of their type numbers without widget behaviour.
 class CGUIWndButton : public CGUIWnd
 {
 public:
-    using CGUIWnd::CGUIWnd;
+    static constexpr int32 kWidgetType = 2;
+    explicit CGUIWndButton(const char* accessId) : CGUIWnd(CGUIWndCreateParams(accessId), kWidgetType, true, nullptr)
+    {
+    }
 };
 
 class CGUIWndCardLayout : public CGUIWnd
 {
 public:
-    using CGUIWnd::CGUIWnd;
+    static constexpr int32 kWidgetType = 10;
+    explicit CGUIWndCardLayout(const char* accessId)
+        : CGUIWnd(CGUIWndCreateParams(accessId), kWidgetType, true, nullptr)
+    {
+    }
 };
 
 class CGUIElementMap
@@ -122,12 +91,3 @@ private:
 
 // The process-wide element map.
 CGUIElementMap& GetGUIElementMap();
-
-// A printf-style message into "GUI_Warnings.log" in the working folder while
-// the GUI warning switch is on (off at start; nothing in the game turns it
-// on). The first message of a run truncates the file; line feeds are stored
-// as CR LF; a message is cut to 499 characters. Returns the characters
-// written, 0 while the switch is off, -1 when the file does not open.
-int32 WriteGUIWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void SetGUIWarningsEnabled(bool enabled);
-bool AreGUIWarningsEnabled();

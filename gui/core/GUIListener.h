@@ -5,6 +5,8 @@
 
 #include "platform/PlatformTypes.h"
 
+#include <string>
+
 class CGUIListenerMessage;
 class CGUIEventContext;
 
@@ -30,7 +32,17 @@ public:
 
     int32 GetID() const { return m_ID; }
     int32 GetMenuNumber() const { return m_ID >> 20; }
+    // The message the dispatcher handles or handled last; null before the first.
+    const CGUIListenerMessage* GetCurrentMessage() const { return m_CurrentMessage; }
+
+    // The generated menu bases' dispatch: stores the message as the current
+    // one and answers the handler number (event id minus menu id), or -1 when
+    // the id is not one of the first handlerCount handlers of this menu.
+    int32 DispatchHandlerNumber(const CGUIListenerMessage& message, int32 handlerCount);
+    // A handler's number parameter: plain decimal conversion, 0 without digits.
+    static int32 ParameterToInt(const std::string& text);
 
 private:
     int32 m_ID;
+    const CGUIListenerMessage* m_CurrentMessage = nullptr;
 };

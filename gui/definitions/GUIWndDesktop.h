@@ -5,13 +5,15 @@
 // graphics…"): a window of widget type 0 without name; drawing its tree and
 // the frame's pre-render walk come with the real desktop.
 
-#include "gui/core/GUIElementMap.h"
+#include "gui/core/GUIWnd.h"
 
 class CGUIWndDesktop : public CGUIWnd
 {
 public:
-    CGUIWndDesktop(int32 width, int32 height, bool /*flag*/) : CGUIWnd(""), m_Width(width), m_Height(height) {}
-    int32 GetWidgetType() const { return 0; }
+    CGUIWndDesktop(int32 width, int32 height, bool /*flag*/) : m_Width(width), m_Height(height)
+    {
+        SetRect(0, 0, width, height);
+    }
     int32 GetWidth() const { return m_Width; }
     int32 GetHeight() const { return m_Height; }
 

@@ -319,6 +319,8 @@ void CGUISequenceManager::Update(int32 elapsed)
         if (result == CGUISequence::kEnd) {
             for (const std::string& name : it->second.m_Windows) {
                 if (CGUIWnd* window = FindWindow(name)) {
+                    // The window keeps the values of the instance's last moment.
+                    window->ApplySequenceValues();
                     window->RemoveBlockingSequence(id);
                     window->RemoveSequence(id);
                 }

@@ -359,7 +359,7 @@ TEST_F(GUICoreTest, TheForcingFlagMakesAnyThreadAGUIThreadOnlyWhileSet)
 
 TEST_F(GUICoreTest, SetVisibleOffTheGUIThreadWaitsForTheDeferredCommands)
 {
-    CGUIWnd window("PANEL");
+    CGUIWnd window(CGUIWndCreateParams("PANEL"), 0, false, nullptr);
     GetGUIElementMap().Register(&window);
     std::thread game([&] {
         window.SetVisible(true, true, false);

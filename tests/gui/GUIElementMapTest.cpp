@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <cstdio>
 #include <unistd.h>
 
 namespace
@@ -97,3 +99,51 @@ TEST_F(GUIElementMapTest, TheFirstWarningOfARunReplacesTheOldLogAndLongMessagesA
     EXPECT_EQ(WriteGUIWarning("dropped\n"), 0);
     EXPECT_EQ(Log(), std::string(499, 'x'));
 }
+
+namespace
+{
+TEST_F(GUIElementMapTest, TwoThreadsWritingAtOnceLoseNoLine)
+{
+    SetGUIWarningsEnabled(true);
+    auto write = [](const char* name) {
+        for (int i = 0; i < 100; ++i)
+            EXPECT_EQ(WriteGUIWarning("%s %03d\n", name, i), 9);
+    };
+    std::thread first(write, "ONE");
+    std::thread second(write, "TWO");
+    first.join();
+    second.join();
+    const std::string log = Log();
+    ASSERT_EQ(log.size(), 1800u);
+    for (int i = 0; i < 100; ++i) {
+        char line[16];
+        std::snprintf(line, sizeof(line), "ONE %03d\r\n", i);
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+        std::snprintf(line, sizeof(line), "TWO %03d\r\n", i);
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+    }
+}
+} // namespace
+
+namespace
+{
+TEST(GUIElementMapRegistrationTest, WindowsEnterTheirTypesTableWhenMadeAndANewerHolderSurvivesAnOlderOne)
+{
+    CGUIElementMap& map = GetGUIElementMap();
+    auto older = std::make_unique<CGUIWndButton>("SHARED_BUTTON_ID");
+    EXPECT_EQ(map.GetButtons().count("SHARED_BUTTON_ID"), 1u);
+    CGUIWndButton newer("SHARED_BUTTON_ID");
+    EXPECT_EQ(map.GetButtons().at("SHARED_BUTTON_ID"), &newer);
+    // The older window goes: the newer one stays findable.
+    older.reset();
+    EXPECT_EQ(map.FindWnd("SHARED_BUTTON_ID"), &newer);
+    EXPECT_EQ(map.GetButtons().at("SHARED_BUTTON_ID"), &newer);
+    {
+        CGUIWndCardLayout cards("SHORT_LIVED_CARDS");
+        EXPECT_EQ(map.GetCardLayouts().count("SHORT_LIVED_CARDS"), 1u);
+        EXPECT_EQ(map.GetButtons().count("SHORT_LIVED_CARDS"), 0u);
+    }
+    EXPECT_EQ(map.FindWnd("SHORT_LIVED_CARDS"), nullptr);
+    EXPECT_EQ(map.GetCardLayouts().count("SHORT_LIVED_CARDS"), 0u);
+}
+} // namespace

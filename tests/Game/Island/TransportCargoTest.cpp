@@ -194,7 +194,9 @@ TEST_F(PropertyTransportTest, AnOwnerChangeEndsTheWarehouseItemContainerRegistra
 TEST_F(PropertyTransportTest, NewSlotsBlinkOnceWhereTheLocalPlayersCargoElementsAreShown)
 {
     CRecordingGUICore gui;
-    CGUIWnd itemHold1("SHIP_CARGO_ITEM_HOLD1"), panel2("SHIP_CARGO_HOLD_PANEL2"), itemHold2("SHIP_CARGO_ITEM_HOLD2");
+    // Windows start shown; slot 2's item hold is made hidden.
+    CGUIWnd itemHold1("SHIP_CARGO_ITEM_HOLD1"), panel2("SHIP_CARGO_HOLD_PANEL2");
+    CGUIWnd itemHold2(CGUIWndCreateParams("SHIP_CARGO_ITEM_HOLD2"), 0, false, nullptr);
     itemHold1.SetVisible(true);
     panel2.SetVisible(true);
     for (CGUIWnd* window : {&itemHold1, &panel2, &itemHold2})

@@ -1,0 +1,262 @@
+#pragma once
+// The window base: every GUI element is a window in one tree under the GUI
+// core's desktop. A window owns its settings record, its children (those
+// with the owned-by-parent flag), its background layouts and its event
+// bindings; it caches the rectangle, scale, alpha and colour it draws with
+// once per GUI frame. Coordinates are GUI units of the 1280 x 1024 design
+// unless called pixels; integer results truncate toward zero.
+
+#include "engine/base/ZQString.h"
+#include "gui/core/GUIWndCreateParams.h"
+#include "gui/core/GUIWndState.h"
+#include "gui/definitions/GUIRenderer.h"
+#include "platform/PlatformTypes.h"
+#include "platform/Rect.h"
+
+#include <list>
+#include <map>
+#include <string>
+#include <vector>
+
+class CBackgroundLayout;
+class CGUIEvent;
+class CGUIEventHandler;
+class CGUIListener;
+class CKeyDef;
+
+class CGUIWnd : public CGUIMonitoring
+{
+public:
+    using EventHandlerMap = std::map<std::string, CGUIEventHandler*>;
+    static constexpr int32 kTopZOrder = 2147483647;
+    static constexpr int32 kComboBoxType = 7;
+
+    CGUIWnd();
+    // The constructor every widget uses; takes the event-handler map (null allowed).
+    CGUIWnd(const CGUIWndCreateParams& settings, int32 widgetType, bool visible, EventHandlerMap* handlers);
+    // A shown plain window with the default settings under the access id.
+    explicit CGUIWnd(const char* accessId);
+    virtual ~CGUIWnd();
+    // TODO: the copy for template instances comes with the definition
+    // templates (issue "Windows from definitions with templates, scrolling and the…").
+    CGUIWnd(const CGUIWnd&) = delete;
+    CGUIWnd& operator=(const CGUIWnd&) = delete;
+
+    // --- Settings --------------------------------------------------------------
+    const CGUIWndCreateParams& GetSettings() const { return m_Settings; }
+    const char* GetAccessID() const { return m_Settings.m_AccessID; }
+    const char* GetPathID() const { return m_Settings.m_PathID; }
+    int32 GetWidgetType() const { return m_Settings.m_WidgetType; }
+    uint32 GetFlags() const { return m_Settings.m_Flags; }
+    bool HasFlag(uint32 flag) const { return (m_Settings.m_Flags & flag) != 0; }
+    const CZQString& GetDebugName() const { return m_DebugName; }
+    void SetDebugName(const char* name) { m_DebugName = name ? name : ""; }
+
+    // --- Virtual operations ------------------------------------------------------
+    virtual void RefreshText();
+    virtual bool OnRightDoubleClick(const POINT& point);
+    virtual bool OnMiddleDoubleClick(const POINT& point);
+    virtual bool OnLeftDoubleClick(const POINT& point);
+    virtual bool OnLeftClick(const POINT& point);
+    virtual bool OnMiddleClick(const POINT& point);
+    virtual bool OnRightClick(const POINT& point);
+    virtual bool OnRightButtonDown(const POINT& point);
+    virtual bool OnMiddleButtonDown(const POINT& point);
+    virtual bool OnLeftButtonDown(const POINT& point);
+    virtual bool OnRightButtonUp(const POINT& point);
+    virtual bool OnMiddleButtonUp(const POINT& point);
+    virtual bool OnLeftButtonUp(const POINT& point);
+    virtual bool OnMouseEnter();
+    virtual bool OnMouseExit();
+    virtual bool OnMouseEnterIncludingChildren();
+    virtual bool OnMouseExitIncludingChildren();
+    virtual bool OnMouseMove(const POINT& point);
+    virtual bool OnMouseWheelUp();
+    virtual bool OnMouseWheelDown();
+    virtual bool OnGameSelection();
+    virtual bool OnCreate();
+    virtual bool OnHide();
+    virtual bool OnBeforeHide();
+    virtual bool OnShow();
+    virtual bool OnKeyPressed(const CKeyDef& key);
+    virtual bool OnHoverBegin();
+    virtual bool OnHoverEnd();
+    virtual bool OnNotification(const int32* /*block*/) { return false; }
+    virtual void OnBeforeLayout() {}
+    virtual bool OnRender();
+    virtual void RemoveAllChildren();
+    virtual void RemoveChild(CGUIWnd* child, bool destroy);
+    virtual void AddChild(CGUIWnd* child, CGUIWnd* after = nullptr, bool keepOnTop = false);
+    virtual bool IsVisible(bool inTree = false) const;
+    virtual void SetVisible(bool show, bool notify = true, bool force = false);
+    virtual void SetEnabled(bool enabled);
+    virtual void SetInputBlocked(bool blocked);
+    virtual bool HitTest(const POINT& point);
+    virtual void EndHover();
+    virtual RECT GetRect(bool extent);
+    virtual void SetFocus();
+    virtual void KillFocus();
+    virtual bool HasFocus() const;
+    virtual void FocusOnClick();
+    virtual bool IsMouseOver() const;
+    virtual void MouseLeaveTree();
+    // Dispatches an event through the window's tree; true when a window took it.
+    // TODO: the dispatch comes with the window events (issue "GUI window base,
+    // element map, warning log, window events…"): no window takes an event yet.
+    virtual bool HandleEvent(const CGUIEvent& /*event*/) { return false; }
+    virtual RECT MakeEmptyRect(RECT& rect) const;
+    virtual SGUIRectF GetRectRaw(bool extent);
+    virtual void RefreshCachedValues();
+    virtual void ComputeScale();
+
+    // Fires the named window event; true when a binding took it.
+    // TODO: the bindings and their listener messages come with the window
+    // events (issue "GUI window base, element map, warning log, window
+    // events…"): no window has a binding yet, so nothing takes an event.
+    bool FireEvent(const char* /*name*/, const POINT* /*point*/ = nullptr, const CKeyDef* /*key*/ = nullptr)
+    {
+        return false;
+    }
+
+    // --- Tree --------------------------------------------------------------------
+    void SetParent(CGUIWnd* parent);
+    CGUIWnd* GetParent() const { return m_Parent; }
+    CGUIWnd* GetRoot();
+    const std::list<CGUIWnd*>& GetChildren() const { return m_Children; }
+    void RemoveChildLater(CGUIWnd* child);
+    // Depth first; true when a window of the tree had a pending list.
+    bool ProcessPendingRemovals();
+    // The core's removal pass: the number of windows that had pending removals.
+    int32 RemoveMarkedChildren() { return ProcessPendingRemovals() ? 1 : 0; }
+    void MoveInParent(CGUIWnd* sibling);
+    int32 GetVisibleChildIndex(const CGUIWnd* child) const;
+    void CollectVisible(std::vector<CGUIWnd*>& list);
+    const CZQString& GetPath();
+    void SetZOrder(int32 z, bool resort);
+    int32 GetZOrder() const { return m_Settings.m_ZOrder; }
+    void AttachListener(CGUIListener* listener);
+    void DetachListener(CGUIListener* listener);
+    const std::list<CGUIListener*>& GetListeners() const { return m_Listeners; }
+
+    // --- Sequences -------------------------------------------------------------
+    void AddSequence(int32 id, bool wait);
+    void RemoveSequence(int32 id);
+    // A section of the sequence ended: hides put off for it are carried out
+    // on this window and its ancestors once nothing they wait for runs.
+    void RemoveBlockingSequence(int32 id);
+    void OnSequenceEnded(int32 id);
+    bool IsSequenceBlocking() const;
+    bool HasRunningWaitSequences() const;
+    // The sequence-driven values computed once more (a sequence reached its end).
+    void ApplySequenceValues();
+    const std::vector<int32>& GetSequenceIds() const { return m_Sequences; }
+    const std::vector<int32>& GetBlockingSequenceIds() const { return m_WaitSequences; }
+    bool IsHidePending() const { return m_HidePending; }
+
+    // --- Geometry ------------------------------------------------------------------
+    void SetRect(int32 left, int32 top, int32 right, int32 bottom);
+    SGUIRectF GetClientRectLocal(bool extent);
+    SGUIPointF GetScreenOffsetF();
+    POINT GetScreenOffset();
+    RECT GetScreenRect(bool extent);
+    RECT GetClientRect();
+    POINT GetScreenOrigin();
+    RECT GetPixelRect();
+    RECT GetPixelClientRect();
+    POINT ScreenToLocal(const POINT& point);
+    POINT LocalToScreen(const POINT& point);
+    POINT ScreenToContent(const POINT& point);
+    SGUIPointF GetPivot() const;
+    void MoveTo(int32 x, int32 y);
+    void MoveBy(int32 dx, int32 dy);
+    SGUIPointF GetCachedScale();
+    float GetCachedAlpha();
+    uint32 GetCachedColor();
+    int32 GetCachedColorOp();
+    POINT GetScrollPos() const { return m_ScrollPos; }
+    int32 GetFrameStamp() const { return m_FrameStamp; }
+    const RECT& GetDrawnRect() const { return m_DrawnRect; }
+    void SetDrawnRect(const RECT& rect) { m_DrawnRect = rect; }
+
+    // --- States --------------------------------------------------------------------
+    void Hide() { SetVisible(false, true, false); }
+    // The change itself, on a GUI thread (the core's deferred commands replay it).
+    void ApplyVisible(bool show, bool notify, bool force);
+    bool IsEnabledInTree() const;
+    bool IsEnabled() const { return !HasFlag(CGUIWndCreateParams::kFlagDisabled); }
+    void SetMouseTransparent(bool on);
+    bool IsMouseTransparentOrInvisible();
+    bool IsInputBlocked() const { return HasFlag(CGUIWndCreateParams::kFlagInputBlocked); }
+    void SetPivotFlag(bool on) { SetFlag(CGUIWndCreateParams::kFlagScaleCenter, on); }
+    bool GetPivotFlag() const { return HasFlag(CGUIWndCreateParams::kFlagScaleCenter); }
+    void SetPixelHitTest(bool on) { SetFlag(CGUIWndCreateParams::kFlagBackgroundTestAlpha, on); }
+    bool GetPixelHitTest() const { return HasFlag(CGUIWndCreateParams::kFlagBackgroundTestAlpha); }
+    void SetUnclipped(bool on) { SetFlag(CGUIWndCreateParams::kFlagClippingDisabled, on); }
+    bool IsUnclipped() const { return HasFlag(CGUIWndCreateParams::kFlagClippingDisabled); }
+    void SetOwnRenderTarget(bool on);
+    bool HasOwnRenderTarget() const { return HasFlag(CGUIWndCreateParams::kFlagRenderToTarget); }
+    bool IsModalFrame() const { return HasFlag(CGUIWndCreateParams::kFlagFrameModal); }
+    bool IsPopupFrame() const { return HasFlag(CGUIWndCreateParams::kFlagFramePopup); }
+    void SetSoundGUIDShow(int32 guid) { m_Settings.m_SoundGUIDShow = guid; }
+    void SetSoundGUIDHide(int32 guid) { m_Settings.m_SoundGUIDHide = guid; }
+    int32 GetRenderTarget() const { return m_RenderTarget; }
+    static CGUIWnd* GetFocusWindow() { return CGUIWndState::GetFocusWindow(); }
+    bool IsHoverWindow() const { return CGUIWndState::GetHoverWindow() == this; }
+    int32 GetMouseDepth() const { return m_MouseDepth; }
+    void MarkMouseChain(int32 depth);
+    void RefreshMouseChain();
+
+    // --- Hit tests -----------------------------------------------------------------
+    CGUIWnd* FindWindowAt(const POINT& point);
+    CGUIWnd* FindWindowAtUnclipped(const POINT& point, bool skipTransparent);
+
+protected:
+    void SetFlag(uint32 flag, bool on);
+    // The own values only: no parent, no sequence.
+    void ComputeCachedRect();
+    void ComputeCachedAlphaAndColor();
+    void RefreshIfStale();
+    void ShowHideNotify(bool shown);
+
+    CGUIWndCreateParams m_Settings;
+    int32 m_FrameStamp = 0;
+    SGUIRectF m_CachedRect;
+    SGUIPointF m_CachedScale{1.0f, 1.0f};
+    float m_CachedAlpha = 1.0f;
+    uint32 m_CachedColor = 0xFFFFFFFFu;
+    int32 m_CachedColorOp = 0;
+    CZQString m_Path;
+    bool m_PathDirty = true;
+    CZQString m_DebugName;
+    std::list<CGUIWnd*> m_PendingRemoval;
+    std::list<CGUIWnd*> m_Children;
+    CGUIWnd* m_Parent = nullptr;
+    RECT m_DrawnRect{0, 0, 0, 0};
+    int32 m_Visible = 1;
+    int32 m_MouseDepth = 0;
+    POINT m_ScrollPos{0, 0};
+    POINT m_ScrollTarget{0, 0};
+    uint32 m_ScrollStartX = 0;
+    uint32 m_ScrollStartY = 0;
+    bool m_LeftPressed = false;
+    bool m_MiddlePressed = false;
+    bool m_RightPressed = false;
+    EventHandlerMap* m_EventHandlers = nullptr;
+    std::list<CGUIListener*> m_Listeners;
+    CBackgroundLayout* m_BackgroundLayout = nullptr;
+    CBackgroundLayout* m_FadeLayout = nullptr;
+    bool m_BackgroundValid = false;
+    bool m_FadeValid = false;
+    bool m_BackgroundMissing = false;
+    float m_BackgroundFade = 1.0f;
+    CZQString m_FadeName;
+    bool m_SequenceBackground = false;
+    int32 m_RenderTarget = -1;
+    CGUIToolTipSetting m_LastToolTip;
+    std::map<int32, CZQString> m_EventNames;
+    bool m_BlinkResetPending = false;
+    std::vector<int32> m_Sequences;
+    std::vector<int32> m_WaitSequences;
+    bool m_HidePending = false;
+    bool m_InheritColor = true;
+};

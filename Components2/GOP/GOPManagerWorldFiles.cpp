@@ -411,8 +411,15 @@ bool CGOPManager::LoadWorld(CInOut& ar, const WCHAR* path)
             ar.EndElement("WorldLightProfiles");
         }
         m_SavegameSettings = savegame;
-        ReadWorldSettings(ar);
+        const bool settingsRead = ReadWorldSettings(ar);
         m_SavegameSettings = false;
+        // A savegame whose game state does not read would go on from a state
+        // nobody saved.
+        if (!settingsRead) {
+            LogLine(("World settings refused: " + narrowPath).c_str());
+            ar.EndElement("WorldConfig");
+            return false;
+        }
 
         if (ar.HasElement("Islands")) {
             m_IslandManager.Serialize(ar, savegame);

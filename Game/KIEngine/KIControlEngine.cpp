@@ -632,10 +632,12 @@ struct CSavedModule {
 namespace
 {
 // A script module in its pointer element. A module whose own read fails is
-// kept (its revision still counts); the merge decides what stays.
+// kept (its revision still counts); the merge decides what stays, and the
+// failure is remembered: saved code that does not read is a damaged state.
 struct CSavedScript {
     CCSLModule* m_Written = nullptr;
     std::unique_ptr<CCSLModule> m_Read;
+    bool m_Damaged = false;
     bool Serialize(CInOut& archive)
     {
         if (!archive.IsReading()) {
@@ -650,7 +652,7 @@ struct CSavedScript {
         if (!hasValue)
             return true;
         m_Read = std::make_unique<CCSLModule>();
-        m_Read->Serialize(archive);
+        m_Damaged = !m_Read->Serialize(archive);
         return true;
     }
 };
@@ -681,9 +683,17 @@ bool CKIControlEngine::Serialize(CInOut& archive)
             scripts[name].m_Written = module.get();
     }
     archive.SerializeMapMember("CSLModules", scripts, 1);
+    // Saved code that does not read back: the running modules were saved at
+    // positions of that code, so the game cannot go on from this state.
+    bool damaged = false;
     if (reading) {
         LoadScripts();
         for (auto& [name, saved] : scripts) {
+            if (saved.m_Damaged) {
+                CLogger::GetInstance()->Printf("KI", "Savegame", "Modules",
+                                               "the stored code of module %s is damaged", name.GetString());
+                damaged = true;
+            }
             std::unique_ptr<CCSLModule> module = std::move(saved.m_Read);
             if (!module)
                 continue;
@@ -705,11 +715,17 @@ bool CKIControlEngine::Serialize(CInOut& archive)
             old.push_back(CSavedScript{module.get(), nullptr});
     archive.SerializeNamedMember("m_oldModules", old, 1);
     if (reading)
-        for (CSavedScript& saved : old)
+        for (CSavedScript& saved : old) {
+            if (saved.m_Damaged) {
+                CLogger::GetInstance()->Printf("KI", "Savegame", "Modules",
+                                               "the stored code of a replaced module revision is damaged");
+                damaged = true;
+            }
             if (saved.m_Read) {
                 saved.m_Read->SetDir(this);
                 m_oldModules.push_back(std::move(saved.m_Read));
             }
+        }
     std::vector<CKIModuleEngine*> players(m_Engines, m_Engines + kPlayerSlots);
     if (reading)
         players.clear();
@@ -764,7 +780,7 @@ bool CKIControlEngine::Serialize(CInOut& archive)
         ReloadChangedModules();
         WatchScripts();
     }
-    return true;
+    return !damaged;
 }
 
 void CKIControlEngine::OnMessage(const int32* message, int32 count)

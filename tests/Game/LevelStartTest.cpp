@@ -241,7 +241,8 @@ TEST_F(LevelStartTest, ASavegameWithABadTriggerRecordInstallsAFreshPausedEngine)
                                                              static_cast<uint32>(text.size()), 0x4002, false));
     engine = NewEngine();
     m_Link.m_Installs = 0;
-    engine->InitLevel(CZQStringW((Container("badtrigger.sww") + u"|save.sww").c_str()), false, false);
+    // A game state that does not read refuses the savegame.
+    EXPECT_FALSE(engine->InitLevel(CZQStringW((Container("badtrigger.sww") + u"|save.sww").c_str()), false, false));
     // The read engine was replaced by a fresh one: nothing half-read runs.
     EXPECT_EQ(m_Link.m_Installs, 2);
     ASSERT_EQ(engine->GetTriggerEngine(), m_Link.m_Engine.get());

@@ -50,3 +50,21 @@ inline std::map<int32, std::string> StoredFormsByHID(CGOPManager& manager)
         forms[object->m_ID] = StoredForm(object);
     return forms;
 }
+
+// One byte of a stored form damaged: the first digit of the first code image
+// size ("binTreeSize") inside the element member, moved by one. The position
+// of that size's element, or npos when the element holds no image.
+inline size_t DamageFirstCodeImageSize(std::string& text, const std::string& member)
+{
+    const std::string tag = "<binTreeSize>";
+    const size_t from = text.find("<" + member + ">");
+    const size_t to = text.find("</" + member + ">", from);
+    const size_t at = from == std::string::npos ? std::string::npos : text.find(tag, from);
+    if (at == std::string::npos || at > to)
+        return std::string::npos;
+    char& digit = text[at + tag.size()];
+    if (digit < '1' || digit > '9')
+        return std::string::npos;
+    digit = digit == '9' ? '1' : static_cast<char>(digit + 1);
+    return at;
+}

@@ -2,7 +2,8 @@
 // the failures that keep an older savegame as it was, the save-name rule;
 // the quick save's slots and the quick load; the checks before a savegame is
 // loaded; and save, load and continue through the program's own path (the
-// save command, SaveGame, LoadSavegameFile and 0x10000043).
+// save command, SaveGame, LoadSavegameFile and 0x10000043), and a savegame
+// with a damaged game state refused.
 
 #include "LevelStartTestSupport.h"
 
@@ -21,6 +22,8 @@
 #include "engine/files/LooseData.h"
 #include "engine/files/ResFile.h"
 #include "engine/files/ResourceArchive.h"
+#include "engine/files/ZipFile.h"
+#include "engine/services/Logger.h"
 #include "engine/services/Timer.h"
 #include "gui/managers/GUIWindowStates.h"
 #include "online/OnlineServices.h"
@@ -730,4 +733,143 @@ TEST_F(SaveLoadContinueTest, TheNamedAreasOfTheGameComeBackFromItsSavegame)
     const CFixedVector2 centre = CNamedAreaShape::GetPointListCentre(*loaded[0]);
     EXPECT_EQ(centre.m_x, 1 << 12);
     EXPECT_EQ(centre.m_z, 1 << 12);
+}
+
+// --- A damaged savegame --------------------------------------------------------------------
+
+namespace
+{
+
+// The log lines written while it listens.
+class CLogLines : public CConsoleTemplate
+{
+public:
+    void Output(const char* text, const char*, const char*, const char*) override { m_Lines.push_back(text); }
+    bool Has(const std::string& part) const
+    {
+        return std::any_of(m_Lines.begin(), m_Lines.end(),
+                           [&](const std::string& line) { return line.find(part) != std::string::npos; });
+    }
+    std::vector<std::string> m_Lines;
+};
+
+// Savegames written in the text form (the settings' choice), so that one
+// byte of a member can be found and damaged.
+class DamagedSavegameTest : public SaveGameFixture
+{
+protected:
+    void SetUp() override
+    {
+        SaveGameFixture::SetUp();
+        m_OldSettings = g_InitFile;
+        m_Settings.m_UseBinarySavegames = 0;
+        m_Settings.m_SaveGameCompressLevel = 5;
+        g_InitFile = &m_Settings;
+    }
+    void TearDown() override
+    {
+        SaveGameFixture::TearDown();
+        g_InitFile = m_OldSettings;
+    }
+    // A copy of the savegame whose world entry had edit applied to its
+    // unpacked text, packed and signed again as the program writes it.
+    static bool CopyWithEditedWorld(const std::string& from, const std::string& to,
+                                    const std::function<bool(std::string&)>& edit)
+    {
+        std::error_code error;
+        std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
+        std::vector<BYTE> data;
+        if (error || !CResFile::ReadContainerEntry(to.c_str(), "save.sww", data, RESFILE_VERIFY) ||
+            !CZipFile::Unpack(data))
+            return false;
+        std::string text(data.begin(), data.end());
+        if (!edit(text))
+            return false;
+        data.assign(text.begin(), text.end());
+        return CZipFile::Pack(data, 5) &&
+               CResFile::WriteContainerEntry(to.c_str(), "save.sww", data.data(), static_cast<uint32>(data.size()),
+                                             RESFILE_VERIFY | RESFILE_SIGN, false);
+    }
+    CInitFile m_Settings;
+    CInitFile* m_OldSettings = nullptr;
+};
+
+// One byte of the first stored code image inside the AI engine's member;
+// module takes the name the directory keeps it under.
+bool DamageTheFirstCodeImage(std::string& text, std::string& module)
+{
+    const size_t at = DamageFirstCodeImageSize(text, "m_KIEngine");
+    const size_t key = at == std::string::npos ? std::string::npos : text.rfind("<k>", at);
+    if (key == std::string::npos)
+        return false;
+    module = text.substr(key + 3, text.find("</k>", key) - key - 3);
+    return true;
+}
+
+} // namespace
+
+// A savegame whose AI state has one damaged byte is refused through the
+// program's failed-load path (the popup, the main menu, no game), with the
+// module and the file named in the logs, and the program starts the next
+// game; the same copy undamaged loads and goes on with its scripts.
+TEST_F(DamagedSavegameTest, ADamagedCodeImageOfTheAIRefusesTheLoad)
+{
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    for (int32 tick = 0; tick < 50; ++tick)
+        ASSERT_TRUE(Tick());
+    const int32 modules = m_Control->m_GameEngine->GetKIControlEngine()->GetModuleCount();
+    ASSERT_GE(modules, 2);
+    m_Control->m_SaveName = CZQStringW(u"scripts");
+    const int32 quickSave[2] = {0x10000026, 0};
+    CMainControl::QueueMessage(quickSave, m_Control.get());
+    const std::string saved = SavegamePath("scripts");
+    ASSERT_TRUE(FramesUntilSaved(saved));
+    End();
+    ASSERT_EQ(m_Control->m_GameEngine, nullptr);
+
+    struct SCase {
+        const char* m_Name;
+        bool m_Damaged;
+    };
+    for (const SCase& c : {SCase {"whole", false}, SCase {"damaged", true}}) {
+        const std::string path = SavegamePath(c.m_Name);
+        std::string module;
+        ASSERT_TRUE(CopyWithEditedWorld(saved, path, [&](std::string& text) {
+            return !c.m_Damaged || DamageTheFirstCodeImage(text, module);
+        })) << c.m_Name;
+        CLogLines log;
+        CLogger::GetInstance()->AddListener(&log);
+        m_Control->m_LastPopupTextId = 0;
+        m_Control->m_StartFailed = 0;
+        // The file's own checks pass: the damage is inside the game's state.
+        ASSERT_TRUE(m_Control->LoadSavegameFile(CZQStringW(Platform::Utf8ToUtf16(path.c_str()).c_str())))
+            << c.m_Name;
+        const bool loaded = FramesUntilLoaded();
+        CLogger::GetInstance()->RemoveListener(&log);
+        EXPECT_EQ(loaded, !c.m_Damaged) << c.m_Name;
+        if (!c.m_Damaged) {
+            ASSERT_TRUE(m_Control->m_GameEngine->m_IsSaveGame);
+            EXPECT_EQ(m_Control->m_GameEngine->GetKIControlEngine()->GetModuleCount(), modules);
+            EXPECT_TRUE(Tick());
+            End();
+            continue;
+        }
+        EXPECT_EQ(m_Control->m_GameEngine, nullptr);
+        EXPECT_EQ(m_Control->m_StartFailed, 1);
+        EXPECT_EQ(m_Control->m_LastPopupTextId, 124309);
+        EXPECT_TRUE(log.Has("the stored code image is damaged"));
+        EXPECT_TRUE(log.Has("the stored code of module " + module + " is damaged")) << module;
+        // The world stops reading at the game's state: no island follows.
+        const std::vector<std::string> lines = MemoryLogTexts();
+        auto refused = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& line) {
+            return line.rfind("World settings refused: ", 0) == 0;
+        });
+        ASSERT_NE(refused, lines.rend());
+        EXPECT_NE(refused->find("damaged.sww"), std::string::npos) << *refused;
+        EXPECT_TRUE(std::find(lines.rbegin(), refused, "Island loaded") == refused);
+    }
+    // Nothing of the refused game stays behind: the next game starts and runs.
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    EXPECT_FALSE(m_Control->m_GameEngine->m_IsSaveGame);
+    EXPECT_TRUE(Tick());
 }

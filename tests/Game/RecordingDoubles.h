@@ -4,7 +4,7 @@
 
 #include "Game/KIEngine/KIControlEngine.h"
 #include "gui/core/GUICore.h"
-#include "gui/core/TextEngine.h"
+#include "gui/text/TextEngine.h"
 
 #include <map>
 #include <string>

@@ -3,6 +3,7 @@
 #include "app/DispatcherRoot.h"
 #include "app/GameApp.h"
 #include "app/MainControl.h"
+#include "app/MainFrame.h"
 #include "engine/files/LooseData.h"
 #include "engine/files/ResFile.h"
 #include "gui/core/GUICore.h"
@@ -45,6 +46,9 @@ int32 RunTextStart()
         return 5;
     if (std::u16string(texts->GetText(11002).GetString()) != u"Quit")
         return 6;
+    // The window is made after the texts, with the title's text.
+    if (g_MainFrame == nullptr || g_MainFrame->m_Window == nullptr || g_MainFrame->m_Window->GetTitle() != u"Quor4")
+        return 12;
     if (texts->GetFontContainer(CZQString("Default")) == texts->GetFontContainer(CZQString("Undefined")))
         return 7;
     if (g_MainControl == nullptr || g_MainControl->m_RootDispatcher == nullptr)

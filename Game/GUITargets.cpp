@@ -10,7 +10,7 @@
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBuilding.h"
 #include "gui/core/GUICore.h"
-#include "gui/core/TextEngine.h"
+#include "gui/text/TextEngine.h"
 #include "menus/GUIListenerHelper.h"
 #include "menus/UnitSuffixText.h"
 

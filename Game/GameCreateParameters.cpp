@@ -11,7 +11,7 @@
 #include "engine/files/EngineFile.h"
 #include "engine/files/LooseData.h"
 #include "gui/core/GUICore.h"
-#include "gui/core/TextEngine.h"
+#include "gui/text/TextEngine.h"
 #include "online/OnlineServices.h"
 
 #include <algorithm>

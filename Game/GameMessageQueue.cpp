@@ -9,7 +9,7 @@
 #include "data/TextDefinitions.h"
 #include "engine/services/Timer.h"
 #include "gui/core/GUICore.h"
-#include "gui/core/TextEngine.h"
+#include "gui/text/TextEngine.h"
 #include "platform/CrtRandom.h"
 #include "sound/SoundManager.h"
 

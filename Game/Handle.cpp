@@ -53,7 +53,7 @@
 #include "engine/base/InOut.h"
 #include "engine/services/Logger.h"
 #include "gui/core/GUICore.h"
-#include "gui/core/TextEngine.h"
+#include "gui/text/TextEngine.h"
 #include "menus/StrategyMapWrapper.h"
 #include "pathplanner/PathplannerUnit.h"
 #include "sound/SoundManager.h"

@@ -28,7 +28,7 @@
 #include "engine/base/InOut.h"
 #include "gui/core/GUICore.h"
 #include "gui/managers/GUISequenceManager.h"
-#include "gui/core/TextEngine.h"
+#include "gui/text/TextEngine.h"
 #include "online/OnlineServices.h"
 #include "sound/SoundManager.h"
 

@@ -1,7 +1,7 @@
 #include "Game/SpeachManager.h"
 
 #include "gui/core/GUICore.h"
-#include "gui/core/TextEngine.h"
+#include "gui/text/TextEngine.h"
 #include "platform/Clock.h"
 #include "sound/SoundManager.h"
 

@@ -24,7 +24,7 @@
 #include "data/QuestDataQuest.h"
 #include "engine/base/EnumNames.h"
 #include "gui/core/GUICore.h"
-#include "gui/core/TextEngine.h"
+#include "gui/text/TextEngine.h"
 #include "menus/MiniMapWrapper.h"
 #include "platform/CrtRandom.h"
 

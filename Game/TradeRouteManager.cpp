@@ -12,7 +12,7 @@
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsAmbient.h"
 #include "gui/core/GUICore.h"
-#include "gui/core/TextEngine.h"
+#include "gui/text/TextEngine.h"
 #include "menus/StrategyMapWrapper.h"
 
 #include <algorithm>

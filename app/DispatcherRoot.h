@@ -20,9 +20,11 @@ public:
         CMD_BIND = 9,
         CMD_SHOWBINDS = 10,
         CMD_DUMPKEYBOARDLAYOUT = 144,
+        CMD_RELOADTEXTS = 145,
+        CMD_TEXTPROCESSING = 146,
     };
 
-    // Registers the seven commands under the empty name.
+    // Registers the nine commands under the empty name.
     explicit CDispatcherRoot(CMainControl* mainControl);
     // TODO: the window toggles, the simple camera mode and the key binding
     // wait for their subsystems; they answer as the commands do and change

@@ -31,7 +31,7 @@
 #include "gui/core/GUICore.h"
 #include "gui/definitions/GUIRenderer.h"
 #include "gui/input/MousePointer.h"
-#include "gui/core/TextEngine.h"
+#include "gui/text/TextEngine.h"
 #include "menus/GUIRenderer3DEngine.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"

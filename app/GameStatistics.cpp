@@ -10,6 +10,7 @@
 #include "engine/base/EnumNames.h"
 #include "app/InitFile.h"
 #include "app/MainControl.h"
+#include "gui/text/TextEngine.h"
 #include "platform/WideString.h"
 
 #include <cstdarg>
@@ -53,10 +54,11 @@ std::string Version()
 
 std::string Language()
 {
-    // TODO: the text engine's language table turns the tag into its
-    // two-letter code (issue "GUI core and text engine"); the tag is used
-    // as it stands until then.
-    return g_InitFile ? std::string(g_InitFile->m_LanguageTAG.GetString()) : std::string();
+    if (g_InitFile == nullptr)
+        return std::string();
+    CZQString code = g_InitFile->m_LanguageTAG;
+    CTextEngine::NormalizeLanguageCode(code);
+    return std::string(code.GetString());
 }
 
 std::string LevelName()

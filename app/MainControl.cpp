@@ -31,7 +31,7 @@
 #include "app/GUIActionNames.h"
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIScreen.h"
-#include "gui/core/TextEngine.h"
+#include "gui/text/TextEngine.h"
 #include "gui/input/KeyDef.h"
 #include "gui/managers/GFXManager.h"
 #include "gui/text/FontContainer.h"
@@ -203,12 +203,13 @@ void CMainControl::InitTextEngine()
     if (g_InitFile != nullptr)
         folder += g_InitFile->m_LanguageTAG;
     core->GetLocalisationSettings().SetLanguageFolder(folder);
-    core->GetTextEngine()->SetLanguageFolder(folder);
     NotifyInitStep("LanguageFolder");
     if (m_TextTagProcessor == nullptr)
         m_TextTagProcessor = Create<CTextTagProcessor>("TextTagProcessor");
-    // TODO: hand the tag processor to the text engine and read
-    // "localisation.xml" once the text engine takes them.
+    CTextEngine* texts = core->GetTextEngine();
+    texts->SetTagProcessor(m_TextTagProcessor);
+    // A missing file leaves the engine empty; the game runs on without texts.
+    texts->ReadConfiguration("localisation.xml", "");
     NotifyInitStep("TextTagProcessor");
     CLogger::GetInstance()->Log("App", "MainControl", "Init", "Init Textengine");
 }
@@ -240,6 +241,11 @@ void CMainControl::Init()
         screen->SetScreenSize(g_InitFile->m_ScreenXSize, g_InitFile->m_ScreenYSize);
         screen->SetAspectRatio(
             ComputeAspectRatio(g_InitFile->m_AspectRatio, g_InitFile->m_ScreenXSize, g_InitFile->m_ScreenYSize));
+    }
+    if (CGUICore* gui = CGUICore::GetInstance(); gui != nullptr && g_GUIBalancing != nullptr) {
+        for (const FemaleTextPair& pair : g_GUIBalancing->GetFemaleTextMapping())
+            gui->GetTextEngine()->AddSubstitution(static_cast<uint32>(pair.m_MaleText),
+                                                  static_cast<uint32>(pair.m_FemaleText));
     }
     CLogger::GetInstance()->Log("App", "MainControl", "Init", "Created GUICore");
     NotifyInitStep("GUIScreen");

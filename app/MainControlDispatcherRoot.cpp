@@ -2,7 +2,9 @@
 
 #include "Game/GameEngine/GameEngine.h"
 #include "app/MainControl.h"
+#include "gui/core/GUICore.h"
 #include "gui/input/KeyDef.h"
+#include "gui/text/TextEngine.h"
 
 CDispatcherRoot::CDispatcherRoot(CMainControl* mainControl) : CDispatcher(""), m_MainControl(mainControl)
 {
@@ -18,6 +20,8 @@ CDispatcherRoot::CDispatcherRoot(CMainControl* mainControl) : CDispatcher(""), m
     AddParameter(PARAM_INT, "Keyboardlayout");
     RegisterCommand("showbinds", CMD_SHOWBINDS, 0);
     RegisterCommand("dumpkeyboardlayout", CMD_DUMPKEYBOARDLAYOUT, 0);
+    RegisterCommand("reloadtexts", CMD_RELOADTEXTS, 0);
+    RegisterCommand("textprocessing", CMD_TEXTPROCESSING, 0);
 }
 
 CZQString CDispatcherRoot::Dispatch(int32 commandId)
@@ -53,6 +57,20 @@ CZQString CDispatcherRoot::Dispatch(int32 commandId)
         // The file is written and named; no program is started to show it.
         const CZQString path = DumpKeyboardLayout();
         return path.IsEmpty() ? CZQString("failed") : path;
+    }
+    case CMD_RELOADTEXTS:
+    case CMD_TEXTPROCESSING: {
+        CGUICore* core = CGUICore::GetInstance();
+        CTextEngine* texts = core != nullptr ? core->GetTextEngine() : nullptr;
+        if (texts == nullptr)
+            return NotAvailableReply();
+        if (commandId == CMD_RELOADTEXTS) {
+            texts->ReadConfiguration("localisation.xml", "");
+            return CZQString("ok");
+        }
+        texts->SetTagProcessingActive(!texts->IsTagProcessingActive());
+        return CZQString(texts->IsTagProcessingActive() ? "ok - textprocessing enabled"
+                                                        : "ok - textprocessing disabled");
     }
     case CMD_SHOWBINDS:
     default:

@@ -38,7 +38,7 @@
 #include "engine/services/SyncTrace.h"
 #include "engine/services/Timer.h"
 #include "gui/core/GUICore.h"
-#include "gui/core/TextEngine.h"
+#include "gui/text/TextEngine.h"
 #include "menus/MainControlListeners.h"
 #include "online/OnlineServices.h"
 #include "platform/Clock.h"

@@ -22,7 +22,7 @@
 #include "gui/core/GUICore.h"
 #include "gui/input/DIEngine.h"
 #include "gui/managers/GUIWindowStates.h"
-#include "gui/core/TextEngine.h"
+#include "gui/text/TextEngine.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"

@@ -26,7 +26,7 @@
 #include "engine/services/Timer.h"
 #include "gui/core/GUICore.h"
 #include "gui/managers/GUIWindowStates.h"
-#include "gui/core/TextEngine.h"
+#include "gui/text/TextEngine.h"
 #include "platform/FileSystem.h"
 #include "platform/LocalTime.h"
 #include "platform/WideString.h"

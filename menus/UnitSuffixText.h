@@ -4,7 +4,7 @@
 
 #include "engine/base/ZQString.h"
 #include "gui/core/GUICore.h"
-#include "gui/core/TextEngine.h"
+#include "gui/text/TextEngine.h"
 #include "platform/PlatformTypes.h"
 
 // The text of the kind; empty for a kind outside 0..6 or without a GUI.

@@ -363,6 +363,7 @@ CPlatformWindow* CPlatformWindow::Create(const SWindowCreateParams& params)
 {
     CPlatformWindow* window = new CPlatformWindow();
     window->m_Style = params.m_Style;
+    window->m_Title = params.m_Title;
     window->m_Procedure = params.m_Procedure;
     window->m_ClientWidth = params.m_ClientWidth;
     window->m_ClientHeight = params.m_ClientHeight;

@@ -299,6 +299,8 @@ public:
     CPlatformWindow& operator=(const CPlatformWindow&) = delete;
 
     bool IsHeadless() const { return m_Headless; }
+    // The title it was made with, kept also without a system window.
+    const std::u16string& GetTitle() const { return m_Title; }
     uint32 GetStyle() const { return m_Style; }
     // WS_POPUP makes the window borderless, WS_THICKFRAME resizable.
     void SetStyle(uint32 style);
@@ -373,6 +375,7 @@ private:
     HWND m_Handle = 0;
     bool m_Headless = true;
     uint32 m_Style = 0;
+    std::u16string m_Title;
     WindowProcedure m_Procedure = nullptr;
     int32 m_ClientWidth = 0;
     int32 m_ClientHeight = 0;

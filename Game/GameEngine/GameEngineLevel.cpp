@@ -18,7 +18,9 @@
 #include "engine/files/FileQueries.h"
 #include "engine/services/Logger.h"
 #include "engine/services/MemoryLog.h"
+#include "gui/core/GUICore.h"
 #include "gui/managers/BlinkManager.h"
+#include "gui/text/TextEngine.h"
 #include "menus/StrategyMapWrapper.h"
 #include "online/OnlineServices.h"
 #include "platform/File.h"
@@ -58,6 +60,25 @@ namespace
 void LogLine(const char* text)
 {
     CLogger::GetInstance()->Log("Game", "GameEngine", "InitLevel", text);
+}
+
+// Each level brings its own texts in this range; the previous level's go.
+constexpr int32 kLevelTextsMin = 100000000;
+constexpr int32 kLevelTextsMax = 199999999;
+
+void ExchangeLevelTexts(const CZQStringW& level)
+{
+    CGUICore* core = CGUICore::GetInstance();
+    CTextEngine* texts = core != nullptr ? core->GetTextEngine() : nullptr;
+    if (texts == nullptr)
+        return;
+    std::u16string container(level.GetString());
+    const size_t bar = container.find(u'|');
+    if (bar != std::u16string::npos)
+        container.resize(bar);
+    texts->RemoveTextFile(kLevelTextsMin, kLevelTextsMax);
+    const std::u16string member = container + u"|txt/usercontent.txt";
+    texts->AddTextFile(member.c_str(), u"", kLevelTextsMin, kLevelTextsMax);
 }
 
 } // namespace
@@ -133,6 +154,7 @@ bool CGameEngine::InitLevel(const CZQStringW& level, bool randomMap, bool regene
         if (CQuestManager* quests = world->GetQuestManager())
             quests->LoadWorldDefinitions(LowerExtension(text) == u".zqu" ? level.GetString() : path.GetString());
 
+    ExchangeLevelTexts(level);
     NotifyLevelStep("LoadWorld");
     if (m_KIEngine && !savegame)
         m_KIEngine->HoldObjectStarts();

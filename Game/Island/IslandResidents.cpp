@@ -17,7 +17,7 @@
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "engine/base/EnumNames.h"
 #include "gui/core/GUICore.h"
-#include "gui/core/TextEngine.h"
+#include "gui/text/TextEngine.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -20,7 +20,7 @@
 #include "data/UpgradedValue.h"
 #include "engine/files/EngineFile.h"
 #include "gui/core/GUICore.h"
-#include "gui/core/TextEngine.h"
+#include "gui/text/TextEngine.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -14,7 +14,7 @@
 #include "data/QuestDefinitions.h"
 #include "engine/base/InOut.h"
 #include "gui/core/GUICore.h"
-#include "gui/core/TextEngine.h"
+#include "gui/text/TextEngine.h"
 #include "online/OnlineServices.h"
 #include "platform/CrtRandom.h"
 

@@ -5,7 +5,7 @@
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIListener.h"
 #include "gui/core/GUIScreen.h"
-#include "gui/core/TextEngine.h"
+#include "gui/text/TextEngine.h"
 #include "gui/definitions/BackgroundLayoutManager.h"
 #include "gui/definitions/EventHook.h"
 #include "gui/definitions/GUIRenderer.h"

@@ -1,7 +1,7 @@
 #include "gui/input/KeyDef.h"
 
 #include "gui/core/GUICore.h"
-#include "gui/core/TextEngine.h"
+#include "gui/text/TextEngine.h"
 #include "platform/WideString.h"
 #include "platform/Window.h"
 

@@ -36,6 +36,8 @@ const SSubstitute kSubstitutes[] = {
     {"Arial", EKind::Sans},
     {"Arial Bold", EKind::Sans},
     {"MS Sans Serif", EKind::Sans},
+    // The text engine's fallback font spells it without the blank.
+    {"MS Sanserif", EKind::Sans},
     {"Microsoft Sans Serif", EKind::Sans},
     {"Tahoma", EKind::Sans},
     {"Verdana", EKind::Sans},

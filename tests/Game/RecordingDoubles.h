@@ -4,7 +4,7 @@
 
 #include "Game/KIEngine/KIControlEngine.h"
 #include "gui/core/GUICore.h"
-#include "gui/core/TextEngine.h"
+#include "gui/text/TextEngine.h"
 
 #include <map>
 #include <string>
@@ -21,6 +21,17 @@ public:
             return false;
         }
         text = CZQStringW(found->second.c_str());
+        return true;
+    }
+    using CTextEngine::GetTextVariant;
+    // The table stands for the speech files too: a GUID's entry is its one
+    // recording.
+    bool GetTextVariant(uint32 guid, CZQStringW& path, int32 /*index*/) const override
+    {
+        CZQStringW text;
+        if (!FindText(guid, text))
+            return false;
+        path = text;
         return true;
     }
     std::map<uint32, std::string> m_Texts;

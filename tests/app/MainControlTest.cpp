@@ -6,7 +6,7 @@
 #include "app/DispatcherRoot.h"
 #include "app/InitFile.h"
 #include "gui/core/GUICore.h"
-#include "gui/core/TextEngine.h"
+#include "gui/text/TextEngine.h"
 #include "gui/widgets/ToolTipManager.h"
 #include "menus/MainControlListeners.h"
 #include "menus/TextTagProcessor.h"

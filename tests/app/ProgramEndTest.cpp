@@ -6,6 +6,7 @@
 #include "AppTestSupport.h"
 
 #include "app/UserFolders.h"
+#include "gui/definitions/TextContainer.h"
 #include "platform/File.h"
 #include "platform/WideString.h"
 #include "tests/platform/TempGameFolder.h"
@@ -159,9 +160,12 @@ TEST(ProgramStartTest, TheStartRemovesWhatKilledSavesLeft)
     const SRun ended = RunProgram(
         SIGTERM,
         [&] {
-            // The documents folder's name is a text (1500007) that the text
-            // engine does not know yet: the folder has no name of its own.
-            saves = Platform::ToNativePath(GetSavegamesFolder(CZQStringW()).GetString());
+            // The documents folder's name is a text (1500007) of the bundled
+            // English localisation the program reads at start.
+            const CTextContainer texts(QUOR_GAME_DIR "/data/loca/eng/txt/assets.txt", "", 1000000, 99999999);
+            const std::u16string* name = texts.Find(1500007);
+            ASSERT_NE(name, nullptr);
+            saves = Platform::ToNativePath(GetSavegamesFolder(CZQStringW(name->c_str())).GetString());
             fs::create_directories(saves);
             for (const SFile& file : files)
                 std::ofstream(saves / file.m_Name) << "x";

@@ -3,6 +3,7 @@
 
 #include "Game/GameCreateParameters.h"
 #include "app/GameStatistics.h"
+#include "app/InitFile.h"
 #include "app/MainControl.h"
 
 #include <gtest/gtest.h>
@@ -96,3 +97,29 @@ TEST_F(StatisticsEventsTest, EachRoutineComposesItsNameAndQuery)
     EXPECT_EQ(g_GameCreateParameters.m_GameType, 6);
     EXPECT_EQ(g_GameCreateParameters.m_Difficulty, 1);
 }
+
+namespace
+{
+// The settings' language tag goes into the query as its two-letter code.
+TEST_F(StatisticsEventsTest, TheLanguageGoesAsItsTwoLetterCode)
+{
+    struct Case {
+        const char* m_Tag;
+        const char* m_Language;
+    };
+    const Case cases[] = {{"eng", "en"}, {"GER", "de"}, {"xyz", "xyz"}};
+    CInitFile* previous = g_InitFile;
+    CInitFile settings;
+    g_InitFile = &settings;
+    for (const Case& c : cases) {
+        settings.m_LanguageTAG = CZQString(c.m_Tag);
+        m_Sink.m_Events.clear();
+        GameStatistics::SendGameStart();
+        ASSERT_EQ(m_Sink.m_Events.size(), 1u);
+        EXPECT_EQ(m_Sink.m_Events[0].second,
+                  "PLAYMODE=Solo&VERSION=" + Version() + "&LANGUAGE=" + std::string(c.m_Language))
+            << c.m_Tag;
+    }
+    g_InitFile = previous;
+}
+} // namespace

@@ -1,6 +1,6 @@
 #include "engine/base/InOut.h"
 #include "engine/files/EngineFile.h"
-#include "gui/core/TextEngine.h"
+#include "gui/text/TextEngine.h"
 #include "gui/input/KeyDef.h"
 #include "platform/WideString.h"
 #include "platform/Window.h"

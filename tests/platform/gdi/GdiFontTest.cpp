@@ -110,6 +110,7 @@ TEST(GdiFont, FaceNamesResolve)
         {"Arial", "DejaVu Sans"},
         {"Arial Bold", "DejaVu Sans"},
         {"MS Sans Serif", "DejaVu Sans"},
+        {"MS Sanserif", "DejaVu Sans"},
         {"Microsoft Sans Serif", "DejaVu Sans"},
         {"Tahoma", "DejaVu Sans"},
         {"Verdana", "DejaVu Sans"},

@@ -206,6 +206,11 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(CGameFolderFixture::SetUp());
+        StartControl();
+    }
+    // A fresh main control at the main menu, as the program's start leaves it.
+    void StartControl()
+    {
         m_Control = std::make_unique<CMainControl>();
         // The layer the application gives the main control, without a
         // render engine: its game time is the shown time.
@@ -217,12 +222,16 @@ protected:
     }
     void TearDown() override
     {
+        EndControl();
+        CGameFolderFixture::TearDown();
+    }
+    void EndControl()
+    {
         if (m_Control) {
             m_Control->ShutDownGame();
             m_Control->ShutDown();
             m_Control.reset();
         }
-        CGameFolderFixture::TearDown();
     }
 
     // One frame of the frame loop without a window: the queue swap with its

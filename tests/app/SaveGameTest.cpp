@@ -488,7 +488,10 @@ protected:
     // the same ticks: the load draws nothing (the random indices are the
     // saved ones), and every tick gives the same digest and checksum
     // increment as running on did. observer (when given) watches both runs.
-    void ExpectTheLoadedGameRunsOnAlike(const char* name, int32 ticks, ITickObserver* observer = nullptr)
+    // With freshProgram the savegame is loaded by a new main control, as a
+    // program started anew would load it.
+    void ExpectTheLoadedGameRunsOnAlike(const char* name, int32 ticks, ITickObserver* observer = nullptr,
+                                        bool freshProgram = false)
     {
         m_Control->m_SaveName = CZQStringW(Platform::Utf8ToUtf16(name).c_str());
         const int32 quickSave[2] = {0x10000026, 0};
@@ -512,6 +515,10 @@ protected:
         m_Control->RequestGameEnd();
         m_Control->UpdateStartScreen();
         ASSERT_EQ(m_Control->m_GameEngine, nullptr);
+        if (freshProgram) {
+            EndControl();
+            ASSERT_NO_FATAL_FAILURE(StartControl());
+        }
 
         ASSERT_TRUE(m_Control->LoadSavegameFile(CZQStringW(Platform::Utf8ToUtf16(path.c_str()).c_str())));
         ASSERT_TRUE(FramesUntilLoaded());
@@ -610,7 +617,7 @@ TEST_F(SaveLoadContinueTest, AGameWithRunningScriptsAndAHerdSavedAtTick300RunsOn
     ASSERT_EQ(herd.m_Member.size(), 5u);
     // Each tick's digest is the whole savegame: the modules' states, the
     // herd and its animals' positions and both random indices.
-    ExpectTheLoadedGameRunsOnAlike("scripts", 300);
+    ExpectTheLoadedGameRunsOnAlike("scripts", 300, nullptr, true);
     const CHerd::SGroup& loaded = m_Control->m_GameEngine->GetHerdManager()->GetGroups().begin()->second.front();
     EXPECT_EQ(loaded.m_Member.size(), 5u);
     EXPECT_GE(m_Control->m_GameEngine->GetKIControlEngine()->GetModuleCount(), 2);

@@ -306,10 +306,11 @@ TEST_F(ResidentsTest, TheLocalPlayersHighestCityStatusIsNoSharedWorldState)
         m_Engine = std::make_unique<CGameEngine>(&m_Root, nullptr, &m_MainControl);
         m_Engine->m_CurPlayerID = localPlayer;
         World()->SetWorldSize(64, 64);
-        CIsland* island = World()->RegisterIsland(0, RECT {0, 0, 64, 64});
+        CIsland* island = World()->RegisterIsland(1, RECT {0, 0, 64, 64});
         Player(0)->SetType(PLAYERTYPE_HUMAN);
-        island->RegisterObject(CIsland::CATEGORY_MARKETPLACE, 0, 4242);
         island->ChangeResidents(0, kPeasant, peasants, 3);
+        island->RegisterObject(CIsland::CATEGORY_MARKETPLACE, 0, 4242);
+        island->ChangeResidents(0, kPeasant, 1, 3);
         EXPECT_EQ(island->GetCityStatus(0), 2);
         std::string text;
         EXPECT_TRUE(QuorTest::ReadSaveSection(*World(), "digest.sww", text));
@@ -317,7 +318,14 @@ TEST_F(ResidentsTest, TheLocalPlayersHighestCityStatusIsNoSharedWorldState)
     };
     const std::string onOwner = saved(0, 100);
     const std::string onOther = saved(1, 100);
-    ASSERT_NE(onOwner, onOther);
+    // The fixture reaches the view state: the two texts differ there.
+    const auto view = [](const std::string& text) {
+        const size_t at = text.rfind("<m_HighestCityStatusEver>");
+        return at == std::string::npos ? std::string()
+                                       : text.substr(at, text.find("</m_HighestCityStatusEver>", at) - at);
+    };
+    ASSERT_FALSE(view(onOwner).empty());
+    ASSERT_NE(view(onOwner), view(onOther));
     EXPECT_EQ(QuorTest::TextDigest(QuorTest::SharedState(onOwner)), QuorTest::TextDigest(QuorTest::SharedState(onOther)));
     EXPECT_NE(QuorTest::TextDigest(QuorTest::SharedState(saved(1, 101))),
               QuorTest::TextDigest(QuorTest::SharedState(onOther)));

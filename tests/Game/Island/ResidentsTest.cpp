@@ -9,8 +9,12 @@
 #include "Game/Handle.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBalancing.h"
+#include "tests/app/SaveDigest.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
 
 namespace
 {
@@ -289,4 +293,40 @@ TEST_F(ResidentsTest, TheEconomyReportListsTheCityAndEachLevelAsked)
     EXPECT_EQ(all[3], "For Player(0) ResidentLevel(0):");
     EXPECT_EQ(all[3 + 3 * 5 + 3], "UpgradeCharges 0, UpgradeQueueSize 0");
     EXPECT_EQ(all.back(), rule);
+}
+
+// The city status the local player ever reached is the participant's own
+// view: the same game saved by player 0's machine and by player 1's differs
+// there, and the shared world state leaves it out. A change of the shared
+// state still shows.
+TEST_F(ResidentsTest, TheLocalPlayersHighestCityStatusIsNoSharedWorldState)
+{
+    const auto saved = [this](int32 localPlayer, int32 peasants) {
+        m_Engine.reset();
+        m_Engine = std::make_unique<CGameEngine>(&m_Root, nullptr, &m_MainControl);
+        m_Engine->m_CurPlayerID = localPlayer;
+        World()->SetWorldSize(64, 64);
+        CIsland* island = World()->RegisterIsland(1, RECT {0, 0, 64, 64});
+        Player(0)->SetType(PLAYERTYPE_HUMAN);
+        island->ChangeResidents(0, kPeasant, peasants, 3);
+        island->RegisterObject(CIsland::CATEGORY_MARKETPLACE, 0, 4242);
+        island->ChangeResidents(0, kPeasant, 1, 3);
+        EXPECT_EQ(island->GetCityStatus(0), 2);
+        std::string text;
+        EXPECT_TRUE(QuorTest::ReadSaveSection(*World(), "digest.sww", text));
+        return text;
+    };
+    const std::string onOwner = saved(0, 100);
+    const std::string onOther = saved(1, 100);
+    // The fixture reaches the view state: the two texts differ there.
+    const auto view = [](const std::string& text) {
+        const size_t at = text.rfind("<m_HighestCityStatusEver>");
+        return at == std::string::npos ? std::string()
+                                       : text.substr(at, text.find("</m_HighestCityStatusEver>", at) - at);
+    };
+    ASSERT_FALSE(view(onOwner).empty());
+    ASSERT_NE(view(onOwner), view(onOther));
+    EXPECT_EQ(QuorTest::TextDigest(QuorTest::SharedState(onOwner)), QuorTest::TextDigest(QuorTest::SharedState(onOther)));
+    EXPECT_NE(QuorTest::TextDigest(QuorTest::SharedState(saved(1, 101))),
+              QuorTest::TextDigest(QuorTest::SharedState(onOther)));
 }

@@ -361,18 +361,35 @@ int32 CAIFarmBuilder::BuildProduction2x1(int32 productionGuid, int32 firstFarmGu
 
 void CAIFarmBuilder::RemoveFarmAreaNear(const CFixedVector3& position, int32 tiles)
 {
-    const int64 reach = static_cast<int64>(tiles) * 4096;
-    for (auto area = m_FarmAreas.begin(); area != m_FarmAreas.end(); ++area)
-        if ((CFixedVector3(position) -= area->m_loc).Length() < reach) {
-            m_FarmAreas.erase(area);
-            return;
-        }
+    (void)position;
+    (void)tiles;
+    // TODO: comes with the issue "Computer player farms".
 }
 
 void CAIFarmBuilder::OnDeleteFarmFactory(CHandle* object, int32 reason, bool own)
 {
     // TODO: the farm areas' part comes with the issue "Computer player farms".
     m_LastFarmRemoval = SFarmRemoval{object ? object->m_ID : 0, reason, own};
+}
+
+bool CAIPatternBuilder::Serialize(CInOut& archive)
+{
+    (void)archive;
+    // TODO: comes with the issue "Computer player city".
+    return true;
+}
+
+bool CAIStreetCoordinator::Serialize(CInOut& archive)
+{
+    (void)archive;
+    // TODO: comes with the issue "Computer player city".
+    return true;
+}
+
+void CAIStreetCoordinator::ConnectBuildingToWarehouse(int32 hid)
+{
+    (void)hid;
+    // TODO: comes with the issue "Computer player city".
 }
 
 bool CAITransportManager::Serialize(CInOut& archive)

@@ -11,17 +11,12 @@
 #include "platform/PlatformTypes.h"
 #include "platform/Rect.h"
 
-#include <map>
-#include <memory>
 #include <vector>
 
 class CAIComputer;
-class CAIPattern;
-class CAIPatternNode;
 class CHandle;
 class CKIModule;
 class CProfileDataShipFight;
-struct CStreetPoint;
 
 // A script variable handed to a native by reference: the executor's checked
 // handle. A bad reference reads nothing and writes nothing.
@@ -129,6 +124,8 @@ public:
     void BuildRadiusRessource(int32 x, int32 z, int32 guid, int32 referenceHID);
     int32 BuildProduction2x1(int32 productionGuid, int32 firstFarmGuid, int32 secondFarmGuid, int32 onlyPreferred);
     // Drops the first farm area closer than the distance (tiles) to the position.
+    // TODO: the farm areas come with the issue "Computer player farms"; there
+    // is none to drop yet.
     void RemoveFarmAreaNear(const CFixedVector3& position, int32 tiles);
     // One of the player's farms or factories went (own: the player removed it).
     // TODO: giving the area's pattern nodes back comes with the issue
@@ -143,104 +140,30 @@ public:
 
     bool m_IsLockedFillFarmFields = false;
     std::vector<int32> m_SpecialProducts;
-    // TODO: filled and saved by the farm planning of the issue "Computer
-    // player farms"; the pattern builder drops entries already.
-    std::vector<CAIFarmPositions> m_FarmAreas;
 
 private:
     SFarmRemoval m_LastFarmRemoval;
 };
 
-// One rectangle a pattern placement keeps free: kind 1 for a farm (meeting
-// its street on the side m_StreetDirection), kind 2 for a production building.
-struct CAIAreaReservation : public CAccess {
-    CAIAreaReservation() = default;
-    CAIAreaReservation(int32 id, int32 type, const RECT& rect, int32 streetDirection)
-        : m_Type(type), m_FarmRect(rect), m_ID(id), m_StreetDirection(streetDirection)
-    {
-    }
-    bool Serialize(CInOut& archive) override;
-
-    int32 m_Type = 0;
-    // World units (20.12, low 32 bits), the element's corner order kept.
-    RECT m_FarmRect {0, 0, 0, 0};
-    int32 m_ID = -1;
-    int32 m_StreetDirection = 0;
-};
-
-// The PatternBuilder: stamps a building pattern onto the world (its central
-// building, street runs and reserved rectangles), all under a fresh id.
+// The PatternBuilder: building patterns and area reservations.
+// TODO: least form; its members, savegame and planning come with the issue
+// "Computer player city".
 class CAIPatternBuilder : public CAIComponent {
 public:
-    static constexpr int32 kCentralBuildingGUID = 35100;
-
+    // TODO: writes nothing until its members come.
     bool Serialize(CInOut& archive) override;
-    // The new pattern id; -1 for no node or when a central building does not fit.
-    int32 BuildPattern(int32 islandId, const CAIPattern& pattern, const CAIPatternNode* node,
-                       const CFixedVector3& origin);
-    int32 NextUniqueID() { return ++m_CurrentUniqueID; }
-    CAIAreaReservation* FindReservation(int32 id);
-    // The reservation of the id after the entry after; null when none.
-    CAIAreaReservation* FindNextReservation(int32 id, const CAIAreaReservation* after);
-    // The element's tile rectangle as world units around the pattern's centre.
-    static RECT GetElementWorldRect(const CAIPattern& pattern, const CFixedVector3& origin, int32 x1, int32 z1,
-                                    int32 x2, int32 z2);
-    // The element's centre as an offset from the pattern's centre.
-    static CFixedVector3 GetElementCentre(const CAIPattern& pattern, int32 x1, int32 z1, int32 x2, int32 z2);
 
-    std::vector<int32> m_ProblemPatterns;
-    std::vector<CAIAreaReservation> m_AIAreas;
     int32 m_CurrentUniqueID = 0;
 };
 
-// The StreetCoordinator: the computer player's street engineer. Its
-// builders never lay streets themselves; every street it orders is recorded
-// per island, tile by tile, so that it can tell its own streets from others'.
-struct AIStreetContainer : public CAccess {
-    bool Serialize(CInOut& archive) override;
-
-    int32 m_IslandID = -1;
-    // Every waypoint tile in order of ordering; duplicates kept, never shrinks.
-    std::vector<POINT> m_StreetList;
-};
-
+// The StreetCoordinator: street connections.
+// TODO: least form; its members, savegame and planning come with the issue
+// "Computer player city".
 class CAIStreetCoordinator : public CAIComponent {
 public:
+    // TODO: writes nothing until its members come.
     bool Serialize(CInOut& archive) override;
-
-    // Created on first use; never fails.
-    AIStreetContainer& GetStreetContainer(int32 islandId);
-    // 12 for an island with a "Clime", 10 without, 0 for no island record.
-    static int32 GetStreetKind(int32 islandId);
-    static int32 GetStreetKindAt(const CFixedVector2& position);
-
-    void BuildStreetPath(const std::vector<CStreetPoint>& path, int32 streetKind);
-    bool IsOwnStreetTile(const POINT& tile);
-    // Tile rectangle (left, top, right, bottom), normalised here.
-    void BuildStreetAlongEdge(const RECT& tiles);
-    void ConnectFarmToNextStreet(int32 farmHid, int32 direction);
     void ConnectBuildingToWarehouse(int32 hid);
-    bool ConnectBuildingToward(int32 hid, const CFixedVector3& target);
-    bool ConnectBuildings(int32 hidA, int32 hidB);
-    bool BuildStreetThroughPoints(const std::vector<CFixedVector2>& positions);
-    // The street runs (type 6) of the area's node chain, its current node
-    // first, each along one edge of its rectangle.
-    void BuildPatternStreets(const CAIFarmPositions& area);
-    // The streets under the node's elements placed at the area (only under
-    // its reservations, types 1 and 2, with the flag).
-    void RemoveStreetsUnderPattern(const CAIPatternNode* node, const CAIFarmPositions& area, bool reservationsOnly);
-    // Nodes in the square of half size (tiles) around the centre that stand
-    // on the player's or unclaimed ground and on no blocked tile; appended.
-    void CollectStreetNodesInSquare(int32 halfTiles, std::vector<int32>& nodes, int64 centreX, int64 centreZ);
-    // Demolishes the listed nodes on the player's or unclaimed ground.
-    void RemoveStreetNodes(const std::vector<int32>& nodes);
-
-    std::map<int32, std::unique_ptr<AIStreetContainer>> m_StreetContainer;
-
-private:
-    int32 PlayerID() const;
-    // The street planner's search; a found path is built with the same kind.
-    bool SearchAndBuild(const CFixedVector2& from, const CFixedVector2& to, int32 streetKind);
 };
 
 // The TransportManager: transport ships and routes.

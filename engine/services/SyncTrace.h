@@ -3,8 +3,9 @@
 // lines about what it computed in each game tick, so that when two machines
 // report different checksums for a tick, that tick's lines can be sent along
 // and compared. It starts empty and active. It keeps the lines of the most
-// recent ticks only (a checksum comes back within a few ticks), so a long
-// game does not grow it without end.
+// recent ticks only, so a long game does not grow it without end. At a high
+// game speed a peer's checksum can come back some hundred ticks after its
+// tick, so the window holds well over that.
 //
 // Most lines are counts ("NextRandom 17"), one per random draw, so they are
 // kept raw (the name and the number) and only formatted when the trace is
@@ -22,7 +23,7 @@
 class CSyncTrace : public CSingletonTemplate<CSyncTrace>, public CSingletonBase {
 public:
     // Ticks kept unless set otherwise.
-    static constexpr int32 kDefaultTickLimit = 256;
+    static constexpr int32 kDefaultTickLimit = 2048;
 
     CSyncTrace();
     ~CSyncTrace() override = default;

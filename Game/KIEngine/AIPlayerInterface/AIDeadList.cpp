@@ -274,6 +274,7 @@ void CAIDemandProductionLine::SearchChains(int32 product, const SSearch& state)
         next.m_PositionKind[guid] = position;
         if (const CPropertyDataFactory* factory = asset->GetFactory()) {
             const SFeatureList features;
+            const int32 producer = guid;
             // Each raw material adds its need to the open products.
             auto addRaw = [&](int32 raw, int32 perThousand, std::map<int32, int32>& rawOf,
                               std::map<int32, int32>& amountOf) {
@@ -282,8 +283,8 @@ void CAIDemandProductionLine::SearchChains(int32 product, const SSearch& state)
                 const int32 amount = static_cast<int32>(static_cast<int64>(perThousand) * count * output / 1000);
                 next.m_Needed[raw] += amount;
                 next.m_Open.push_back(raw);
-                rawOf[guid] = raw;
-                amountOf[guid] = amount;
+                rawOf[producer] = raw;
+                amountOf[producer] = amount;
             };
             addRaw(factory->GetRawMaterial1(), factory->GetRawNeeded1(features), next.m_Raw1, next.m_RawAmount1);
             addRaw(factory->GetRawMaterial2(), factory->GetRawNeeded2(features), next.m_Raw2, next.m_RawAmount2);

@@ -59,7 +59,8 @@ inline std::unique_ptr<CCSLModule> Compile(const std::string& source)
         size_t end = at + 7;
         if (end >= source.size() || !std::isupper(static_cast<unsigned char>(source[end])))
             continue;
-        while (end < source.size() && end - at < 64 && std::isalnum(static_cast<unsigned char>(source[end])))
+        while (end < source.size() && end - at < 64 &&
+               (std::isalnum(static_cast<unsigned char>(source[end])) || source[end] == '_'))
             ++end;
         name = source.substr(at + 7, end - at - 7);
         break;

@@ -19,7 +19,7 @@ void Erase(CGUIElementMap::TypedMap<T>& map, const CGUIWnd* window)
 
 CGUIElementMap::~CGUIElementMap() { CloseGUIWarningLog(); }
 
-void CGUIElementMap::Register(CGUIWnd* window)
+void CGUIElementMap::RegisterUntyped(CGUIWnd* window)
 {
     if (!window)
         return;
@@ -27,8 +27,15 @@ void CGUIElementMap::Register(CGUIWnd* window)
     m_Windows[id] = window;
     m_Buttons.erase(id);
     m_CardLayouts.erase(id);
-    // The type number picks the table: it is right already while a widget's
-    // own constructor has not run yet.
+}
+
+void CGUIElementMap::Register(CGUIWnd* window)
+{
+    RegisterUntyped(window);
+    if (!window)
+        return;
+    const std::string id = window->GetAccessID();
+    // The type number picks the table; the window must be whole by now.
     switch (window->GetWidgetType()) {
     case CGUIWndButton::kWidgetType:
         m_Buttons[id] = static_cast<CGUIWndButton*>(window);
@@ -39,6 +46,19 @@ void CGUIElementMap::Register(CGUIWnd* window)
     default:
         break;
     }
+}
+
+CGUIWndButton::CGUIWndButton(const char* accessId) : CGUIWnd(CGUIWndCreateParams(accessId), kWidgetType, true, nullptr)
+{
+    if (GetAccessID()[0] != '\0')
+        GetGUIElementMap().Register(this);
+}
+
+CGUIWndCardLayout::CGUIWndCardLayout(const char* accessId)
+    : CGUIWnd(CGUIWndCreateParams(accessId), kWidgetType, true, nullptr)
+{
+    if (GetAccessID()[0] != '\0')
+        GetGUIElementMap().Register(this);
 }
 
 void CGUIElementMap::Unregister(CGUIWnd* window)

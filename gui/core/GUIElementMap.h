@@ -27,19 +27,14 @@ class CGUIWndButton : public CGUIWnd
 {
 public:
     static constexpr int32 kWidgetType = 2;
-    explicit CGUIWndButton(const char* accessId) : CGUIWnd(CGUIWndCreateParams(accessId), kWidgetType, true, nullptr)
-    {
-    }
+    explicit CGUIWndButton(const char* accessId);
 };
 
 class CGUIWndCardLayout : public CGUIWnd
 {
 public:
     static constexpr int32 kWidgetType = 10;
-    explicit CGUIWndCardLayout(const char* accessId)
-        : CGUIWnd(CGUIWndCreateParams(accessId), kWidgetType, true, nullptr)
-    {
-    }
+    explicit CGUIWndCardLayout(const char* accessId);
 };
 
 class CGUIElementMap
@@ -57,6 +52,9 @@ public:
     // Enters a window (not owned) under its access id, and into the typed map
     // of its kind; a later window of the same id replaces the earlier one.
     void Register(CGUIWnd* window);
+    // The window base's own entry: while the base is being made the object
+    // is no widget yet, so a widget's constructor registers it again.
+    void RegisterUntyped(CGUIWnd* window);
     void Unregister(CGUIWnd* window);
     // The window of the access id in the general registry, or null.
     CGUIWnd* FindWnd(const char* accessId) const;

@@ -65,7 +65,7 @@ CGUIWnd::CGUIWnd(const CGUIWndCreateParams& settings, int32 widgetType, bool vis
     // TODO: the path-name registration and the event-number table come with
     // the definition registration and the window events.
     if (m_Settings.m_AccessID[0] != '\0')
-        GetGUIElementMap().Register(this);
+        GetGUIElementMap().RegisterUntyped(this);
     m_BlinkResetPending = false;
     m_HidePending = false;
 }

@@ -171,8 +171,9 @@ void CGFXManager::DeleteContainer(CGFXContainer* container)
         return;
     m_Containers.erase(it);
     // The id table does not own its sheets; it must not point at a deleted one.
-    std::replace(m_IconsById.begin(), m_IconsById.end(), static_cast<C3DIconContainer*>(container),
-                 static_cast<C3DIconContainer*>(nullptr));
+    for (C3DIconContainer*& entry : m_IconsById)
+        if (static_cast<CGFXContainer*>(entry) == container)
+            entry = nullptr;
     delete container;
 }
 

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,12 @@ protected:
     }
     void TearDown() override
     {
+        // The test holds its layouts as windows would, and gives them back.
+        if (m_Manager) {
+            const std::list<CBackgroundLayout*> layouts = m_Manager->GetLayouts();
+            for (CBackgroundLayout* layout : layouts)
+                m_Manager->ReleaseLayout(layout);
+        }
         DeleteGUICore();
         SetGUIRenderer(nullptr);
         CGUIScreen::GetInstance()->SetScaleMode(1);

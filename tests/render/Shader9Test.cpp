@@ -109,6 +109,12 @@ TEST(Shader9Formats, ATextureConstantOfNullHoldsAZeroElement)
 class Shader9 : public ShaderEngineFixture
 {
 protected:
+    // The shader goes before the engine it was made on.
+    void TearDown() override
+    {
+        m_Shader.reset();
+        ShaderEngineFixture::TearDown();
+    }
     CShader9* Load(const char* base, int32 expected = 1)
     {
         int32 created = -1;

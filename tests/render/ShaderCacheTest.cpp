@@ -117,6 +117,9 @@ TEST_F(ShaderCache, TouchedSourceRecompilesUnderItsNumber)
     std::unique_ptr<CShader> colour = NewShader("colour");
     std::unique_ptr<CShader> formats = NewShader("formats");
     const uint32 id = IdOf(*colour);
+    // Shaders go before the engine they were made on.
+    colour.reset();
+    formats.reset();
     Restart();
     ShiftFileTime(FxFile("colour"), 7);
     const uint64 before = CompilerCalls();

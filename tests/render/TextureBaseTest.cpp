@@ -16,7 +16,7 @@ TEST(TextureSettings, FilesReadAsTheFormatSays)
 {
     struct SCase
     {
-        const char* m_Text;
+        std::string m_Text;
         int32 m_Format;
         int32 m_EngineFormat;
         int32 m_MinMipSize;
@@ -36,12 +36,12 @@ TEST(TextureSettings, FilesReadAsTheFormatSays)
         {"textureformat 16", 16, 11, -1},
         {"textureformat 19\n", 19, 8, -1},
         {"textureformat 20\n", 20, 0, -1},
-        {("textureformat " + std::string(260, '1') + "\n").c_str(), -1, 0, -1},
+        {"textureformat " + std::string(260, '1') + "\n", -1, 0, -1},
     };
     CWorkingFolder folder("quor-texsettings");
     for (const SCase& test : cases) {
         SCOPED_TRACE(test.m_Text);
-        folder.Write("data/t.txt", test.m_Text);
+        folder.Write("data/t.txt", test.m_Text.c_str());
         CTextureFormatSettings settings;
         ASSERT_TRUE(settings.Load("data/t.dds"));
         EXPECT_EQ(std::string(settings.path.GetString()), "data/t.txt");

@@ -453,3 +453,16 @@ int32 CStreetPlanner::GetMemoryUsage() const
     size += m_ProtectedNodes.size() * (sizeof(int32) + 4 * sizeof(void*));
     return static_cast<int32>(size);
 }
+
+bool MakeStreetPathFromPoints(const std::vector<CFixedVector2>& positions, std::vector<CStreetPoint>& path,
+                              int32 streetKind, int32 player)
+{
+    CGOPManager* manager = CGOPManager::GetInstance();
+    CStreetBuilder* builder = manager ? manager->GetStreetBuilder() : nullptr;
+    CStreetPlanner* planner = builder ? builder->GetPlanner() : nullptr;
+    if (!planner) {
+        path.clear();
+        return false;
+    }
+    return planner->SetPointsFromPositions(positions, path, streetKind, player);
+}

@@ -186,3 +186,9 @@ private:
     std::vector<int32> m_RemovableNodes;
     std::vector<int32> m_BlockedNodes;
 };
+
+// The positions as the waypoints of new street tiles, in order, matched
+// against the existing street nodes. With a street kind (GUID) and a player
+// above 0 every position must take a street tile, else the result is false.
+bool MakeStreetPathFromPoints(const std::vector<CFixedVector2>& positions, std::vector<CStreetPoint>& path,
+                              int32 streetKind, int32 player);

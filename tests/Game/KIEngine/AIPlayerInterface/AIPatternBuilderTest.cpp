@@ -332,3 +332,18 @@ TEST(AIPatternBuilderTest, TheComputerPlayerSavesItsPatternsAndStreetsWithItself
     }
     EXPECT_EQ(again.Text(), text);
 }
+
+TEST_F(AIPatternBuilderWorldTest, TheCentralBuildingClearsTheStreetsOfItsInfluenceSquare)
+{
+    // Influence 3: the square reaches 5 tiles from the building.
+    ASSERT_TRUE(m_Computer.m_StreetCoordinator.BuildStreetThroughPoints(
+        {TileCentre(kFreeX + 4, kFreeZ), TileCentre(kFreeX + 4, kFreeZ + 1)}));
+    ASSERT_TRUE(m_Computer.m_StreetCoordinator.BuildStreetThroughPoints({TileCentre(kFreeX + 6, kFreeZ + 3)}));
+    SPattern pattern(8, {Element(5, 3, 1, 5, 3)});
+    const CFixedVector3 origin(int64(kFreeX) << 12, 0, int64(kFreeZ + 2) << 12);
+    ASSERT_EQ(Builder().BuildPattern(kIsland, &pattern.m_Pattern, pattern.Node(), origin), 1);
+    ASSERT_EQ(CentralBuildings().size(), 1u);
+    EXPECT_FALSE(HasNodeOnTile(kFreeX + 4, kFreeZ));
+    EXPECT_FALSE(HasNodeOnTile(kFreeX + 4, kFreeZ + 1));
+    EXPECT_TRUE(HasNodeOnTile(kFreeX + 6, kFreeZ + 3));
+}

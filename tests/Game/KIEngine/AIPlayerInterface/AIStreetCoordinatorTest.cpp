@@ -285,3 +285,85 @@ TEST_F(AIStreetCoordinatorWorldTest, TheNativeRowConnectsABuildingToTheKontor)
     Streets().ConnectBuildingToWarehouse(kontor->m_ID + 100000);
     EXPECT_EQ(StreetTiles(kIsland), laid);
 }
+
+TEST_F(AIStreetCoordinatorWorldTest, AFarmIsWalkedToTheNextStreet)
+{
+    // The island's own street runs along row 94, four tiles north of the farm.
+    CHandle* farm = Make(kWheatFarm, TileCentre(kFreeX, 98), kPlayer);
+    ASSERT_NE(farm, nullptr);
+    ASSERT_TRUE(HasNodeOnTile(kFreeX, 94));
+    Streets().ConnectFarmToNextStreet(farm->m_ID, 270);
+    ASSERT_GT(StreetTiles(kIsland), 1u);
+    for (const POINT& tile : Streets().m_StreetContainer.at(kIsland)->m_StreetList)
+        EXPECT_TRUE(HasNodeOnTile(tile.x, tile.y)) << tile.x << "," << tile.y;
+    EXPECT_TRUE(Streets().IsOwnStreetTile(POINT {kFreeX, 95}) || Streets().IsOwnStreetTile(POINT {kFreeX, 94}));
+}
+
+TEST_F(AIStreetCoordinatorWorldTest, ABuildingIsConnectedTowardAStreetNearTheTarget)
+{
+    CHandle* house = Make(102001, CFixedVector2(int64(kFreeX) << 12, int64(kFreeZ + 2) << 12), kPlayer);
+    ASSERT_NE(house, nullptr);
+    // No street within three tiles of the point two tiles short of the target.
+    EXPECT_FALSE(Streets().ConnectBuildingToward(house->m_ID, Ground(TileCentre(kFreeX, kFreeZ + 8))));
+    EXPECT_EQ(StreetTiles(kIsland), 0u);
+    EXPECT_FALSE(Streets().ConnectBuildingToward(0, Ground(TileCentre(kFreeX, 92))));
+    EXPECT_TRUE(Streets().ConnectBuildingToward(house->m_ID, Ground(TileCentre(kFreeX, 92))));
+    ASSERT_GT(StreetTiles(kIsland), 1u);
+    const POINT last = Streets().m_StreetContainer.at(kIsland)->m_StreetList.back();
+    // The path ends beside the street node it was aimed at, on row 94 or next to it.
+    EXPECT_GE(last.y, 93);
+    EXPECT_LE(last.y, 95);
+}
+
+TEST_F(AIStreetCoordinatorWorldTest, TwoBuildingsAreJoinedUnlessOneHasNoBlocking)
+{
+    CHandle* a = Make(102001, CFixedVector2(int64(kFreeX - 3) << 12, int64(kFreeZ + 5) << 12), kPlayer);
+    CHandle* b = Make(102001, CFixedVector2(int64(kFreeX + 3) << 12, int64(kFreeZ + 5) << 12), kPlayer);
+    CHandle* walker = Make(kWalker, TileCentre(kFreeX, kFreeZ + 7), kPlayer);
+    ASSERT_TRUE(a && b && walker);
+    EXPECT_FALSE(Streets().ConnectBuildings(a->m_ID, walker->m_ID));
+    EXPECT_FALSE(Streets().ConnectBuildings(0, b->m_ID));
+    EXPECT_FALSE(Streets().ConnectBuildings(a->m_ID, 0));
+    EXPECT_EQ(StreetTiles(kIsland), 0u);
+    EXPECT_TRUE(Streets().ConnectBuildings(a->m_ID, b->m_ID));
+    EXPECT_GT(StreetTiles(kIsland), 2u);
+}
+
+TEST_F(AIStreetCoordinatorWorldTest, AFarmAreasStreetsAreLaidAndRemovedByItsNodeChain)
+{
+    // Size 8 with the origin at the corner of (x, z + 2): pattern tile (px, pz) is world tile (x - 4 + px, z - 2 + pz).
+    const int32 x = kFreeX;
+    const int32 z = kFreeZ;
+    CAIPattern pattern;
+    pattern.m_Size = 8;
+    pattern.m_MainPattern = new CAIPatternNode;
+    CAIPatternNode* child = new CAIPatternNode;
+    child->m_Parent = pattern.m_MainPattern;
+    pattern.m_MainPattern->m_Childs.push_back(child);
+    auto element = [](int32 type, LONG x1, LONG z1, LONG x2, LONG z2) {
+        CAIPatternElement e;
+        e.m_Type = type;
+        e.m_Rect = RECT {x1, z1, x2, z2};
+        return e;
+    };
+    pattern.m_MainPattern->m_Elements = {element(6, 2, 2, 6, 3)};
+    child->m_Elements = {element(6, 2, 5, 3, 8), element(1, 4, 4, 7, 7)};
+    CAIFarmPositions area(CFixedVector3(int64(x) << 12, 0, int64(z + 2) << 12), kIsland);
+    area.m_Pattern = &pattern;
+    area.m_CurrentNode = child;
+    Streets().BuildPatternStreets(area);
+    for (int32 dx = -2; dx <= 1; ++dx)
+        EXPECT_TRUE(HasNodeOnTile(x + dx, z)) << dx;
+    for (int32 dz = 3; dz <= 5; ++dz)
+        EXPECT_TRUE(HasNodeOnTile(x - 2, z + dz)) << dz;
+    ASSERT_TRUE(Streets().BuildStreetThroughPoints({TileCentre(x + 1, z + 3), TileCentre(x + 2, z + 3)}));
+    // The reservations only: the street inside the farm rectangle goes.
+    Streets().RemoveStreetsUnderPattern(child, area, true);
+    EXPECT_FALSE(HasNodeOnTile(x + 1, z + 3));
+    EXPECT_FALSE(HasNodeOnTile(x + 2, z + 3));
+    EXPECT_TRUE(HasNodeOnTile(x - 2, z + 4));
+    // Every element of the node: its street run goes too, the parent's stays.
+    Streets().RemoveStreetsUnderPattern(child, area, false);
+    EXPECT_FALSE(HasNodeOnTile(x - 2, z + 4));
+    EXPECT_TRUE(HasNodeOnTile(x, z));
+}

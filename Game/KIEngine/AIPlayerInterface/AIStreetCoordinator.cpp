@@ -86,21 +86,23 @@ int32 SnapToNearestStreetNode(CFixedVector2& position, int64 radius)
 }
 
 // The HID of the building whose access point the position moved onto; 0
-// (the position unchanged) when none qualifies.
-int32 FindStreetAccessPoint(CFixedVector2& position, int64 radius, int32 player)
+// (the position unchanged) when none qualifies. The street kind tests the
+// points (never the street tool's local choice).
+int32 FindStreetAccessPoint(CFixedVector2& position, int64 radius, int32 player, int32 streetKind)
 {
     CStreetPlanner* planner = Planner();
     int64 distance = 0;
-    return planner ? planner->FindNearestConnectionPoint(position, radius, distance, player) : 0;
+    return planner ? planner->FindNearestConnectionPoint(position, radius, distance, player, streetKind) : 0;
 }
 
 // -1 for an object without blocking or variation, 0 when no access point
 // qualifies, else the object's HID (the point written).
-int32 FindObjectAccessPoint(CBaseObject* object, CFixedVector2& point, int32 player, const CFixedVector2& target)
+int32 FindObjectAccessPoint(CBaseObject* object, CFixedVector2& point, int32 player, const CFixedVector2& target,
+                            int32 streetKind)
 {
     CStreetPlanner* planner = Planner();
     int64 distance = 0;
-    return planner ? planner->FindBuildingConnectionPoint(object, point, distance, player, target) : -1;
+    return planner ? planner->FindBuildingConnectionPoint(object, point, distance, player, target, streetKind) : -1;
 }
 
 // The polygon of a world rectangle (any corner order).
@@ -293,7 +295,7 @@ void CAIStreetCoordinator::ConnectFarmToNextStreet(int32 farmHid, int32 directio
         CFixedVector2 point(origin.m_x + i * stepX * kTile, origin.m_z + i * stepZ * kTile);
         if (!started && planner->CanPlaceStreetTile(point, streetKind, player)) {
             CFixedVector2 start = point;
-            FindStreetAccessPoint(start, kTile, player);
+            FindStreetAccessPoint(start, kTile, player, streetKind);
             origin = start;
             started = true;
             i = 0;
@@ -320,9 +322,10 @@ void CAIStreetCoordinator::ConnectBuildingToWarehouse(int32 hid)
         return;
     CFixedVector2 start = GroundOf(*warehouse);
     CFixedVector2 end = GroundOf(*building);
-    FindStreetAccessPoint(start, 4 * kTile, player);
-    FindStreetAccessPoint(end, 4 * kTile, player);
-    SearchAndBuild(start, end, GetIslandStreetKind(building->GetIslandID()));
+    const int32 streetKind = GetIslandStreetKind(building->GetIslandID());
+    FindStreetAccessPoint(start, 4 * kTile, player, streetKind);
+    FindStreetAccessPoint(end, 4 * kTile, player, streetKind);
+    SearchAndBuild(start, end, streetKind);
 }
 
 bool CAIStreetCoordinator::ConnectBuildingToward(int32 hid, const CFixedVector3& target)
@@ -338,10 +341,10 @@ bool CAIStreetCoordinator::ConnectBuildingToward(int32 hid, const CFixedVector3&
     CFixedVector2 node(near.m_x, near.m_z);
     if (SnapToNearestStreetNode(node, 3 * kTile) == -1)
         return false;
-    CFixedVector2 start = GroundOf(*building);
-    if (FindObjectAccessPoint(building, start, PlayerID(), node) < 0)
-        return false;
     const int32 streetKind = GetIslandStreetKind(building->GetIslandID());
+    CFixedVector2 start = GroundOf(*building);
+    if (FindObjectAccessPoint(building, start, PlayerID(), node, streetKind) < 0)
+        return false;
     static constexpr int64 kNeighbours[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
     for (const auto& offset : kNeighbours)
         if (SearchAndBuild(start, CFixedVector2(node.m_x + offset[0] * kTile, node.m_z + offset[1] * kTile),
@@ -378,11 +381,12 @@ bool CAIStreetCoordinator::ConnectBuildings(int32 hidA, int32 hidB)
     const bool attachedB = attach(b, endB);
     const bool attachedA = attach(a, endA);
     const int32 player = PlayerID();
-    if (!attachedB && FindObjectAccessPoint(b, endB, player, endA) < 0)
+    const int32 streetKind = GetIslandStreetKind(a->GetIslandID());
+    if (!attachedB && FindObjectAccessPoint(b, endB, player, endA, streetKind) < 0)
         return false;
-    if (!attachedA && FindObjectAccessPoint(a, endA, player, endB) < 0)
+    if (!attachedA && FindObjectAccessPoint(a, endA, player, endB, streetKind) < 0)
         return false;
-    return SearchAndBuild(endB, endA, GetIslandStreetKind(a->GetIslandID()));
+    return SearchAndBuild(endB, endA, streetKind);
 }
 
 bool CAIStreetCoordinator::BuildStreetThroughPoints(const std::vector<CFixedVector2>& positions)

@@ -14,9 +14,10 @@ namespace
 
 constexpr int64 kTile = 4096;
 
+// A missing definition places by the default size of 64 tiles.
 int64 HalfSize(const CAIPattern* pattern)
 {
-    return pattern->m_Size / 2;
+    return (pattern ? pattern->m_Size : 64) / 2;
 }
 
 // origin + (value - half) tiles, in 32 bits from the origin's low 32 bits.

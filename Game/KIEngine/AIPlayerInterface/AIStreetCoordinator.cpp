@@ -444,20 +444,20 @@ void CAIStreetCoordinator::RemoveStreetsUnderPattern(const CAIPatternNode* node,
 {
     CWorldManager* world = World();
     CStreetBuilder* streets = Streets();
-    if (!node || !world || !streets)
+    if (!node || !area.m_Pattern || !world || !streets)
         return;
     for (const CAIPatternElement& element : node->m_Elements) {
         const bool reservation = element.m_Type == CAIPatternBuilder::kElementFarm ||
                                  element.m_Type == CAIPatternBuilder::kElementProduction;
         if (reservationsOnly && !reservation)
             continue;
-        const RECT world_rect = CAIPatternBuilder::GetElementWorldRect(
+        const RECT placed = CAIPatternBuilder::GetElementWorldRect(
             area.m_Pattern, area.m_loc, element.m_Rect.left, element.m_Rect.top, element.m_Rect.right,
             element.m_Rect.bottom);
-        const int64 x1 = std::min(world_rect.left, world_rect.right);
-        const int64 x2 = std::max(world_rect.left, world_rect.right);
-        const int64 z1 = std::min(world_rect.top, world_rect.bottom);
-        const int64 z2 = std::max(world_rect.top, world_rect.bottom);
+        const int64 x1 = std::min(placed.left, placed.right);
+        const int64 x2 = std::max(placed.left, placed.right);
+        const int64 z1 = std::min(placed.top, placed.bottom);
+        const int64 z2 = std::max(placed.top, placed.bottom);
         CAreaShape shape = RectShape(x1, z1, x2, z2);
         std::vector<int32> nodes;
         CollectStreetNodesInRect(shape, nodes);

@@ -279,8 +279,11 @@ void CStreetPlanner::CollectConnectionPoints(CBaseObject& object, std::vector<CF
     RotateAndMovePoints(out, CFixedVector2(object.m_Position.m_x, object.m_Position.m_z), object.m_Direction);
 }
 
-int32 CStreetPlanner::FindNearestConnectionPoint(CFixedVector2& position, int64 maxDist, int64& dist, int32 player)
+int32 CStreetPlanner::FindNearestConnectionPoint(CFixedVector2& position, int64 maxDist, int64& dist, int32 player,
+                                                 int32 guid)
 {
+    if (guid < 0)
+        guid = m_StreetGUID;
     CGOPManager* manager = m_pBuilder->GetManager();
     if (maxDist == kDefaultDistance)
         maxDist = m_Step;
@@ -308,7 +311,7 @@ int32 CStreetPlanner::FindNearestConnectionPoint(CFixedVector2& position, int64 
         CollectConnectionPoints(*object, m_ScratchPoints);
         for (const CFixedVector2& point : m_ScratchPoints) {
             const int64 d = Distance(point, position);
-            if (d < dist && d < maxDist && PlaceShape(MakeSegmentBox(point, point), player, m_StreetGUID)) {
+            if (d < dist && d < maxDist && PlaceShape(MakeSegmentBox(point, point), player, guid)) {
                 dist = d;
                 bestPoint = point;
                 bestHID = object->m_ID;
@@ -321,8 +324,10 @@ int32 CStreetPlanner::FindNearestConnectionPoint(CFixedVector2& position, int64 
 }
 
 int32 CStreetPlanner::FindBuildingConnectionPoint(CBaseObject* object, CFixedVector2& position, int64& dist,
-                                                  int32 player, const CFixedVector2& target)
+                                                  int32 player, const CFixedVector2& target, int32 guid)
 {
+    if (guid < 0)
+        guid = m_StreetGUID;
     if (!object)
         return -1;
     auto* blocking = static_cast<CPropertyBlocking*>(object->GetProperty(PROPERTYTYPE_BLOCKING));
@@ -340,7 +345,7 @@ int32 CStreetPlanner::FindBuildingConnectionPoint(CBaseObject* object, CFixedVec
         if (!outer.ContainsPoint(point))
             continue;
         const int64 d = Distance(point, target);
-        if (d < dist && PlaceShape(MakeSegmentBox(point, point), player, m_StreetGUID)) {
+        if (d < dist && PlaceShape(MakeSegmentBox(point, point), player, guid)) {
             dist = d;
             position = point;
             found = true;
@@ -452,4 +457,17 @@ int32 CStreetPlanner::GetMemoryUsage() const
     size += static_cast<size_t>(m_pTopology->GetMemorySize());
     size += m_ProtectedNodes.size() * (sizeof(int32) + 4 * sizeof(void*));
     return static_cast<int32>(size);
+}
+
+bool MakeStreetPathFromPoints(const std::vector<CFixedVector2>& positions, std::vector<CStreetPoint>& path,
+                              int32 streetKind, int32 player)
+{
+    CGOPManager* manager = CGOPManager::GetInstance();
+    CStreetBuilder* builder = manager ? manager->GetStreetBuilder() : nullptr;
+    CStreetPlanner* planner = builder ? builder->GetPlanner() : nullptr;
+    if (!planner) {
+        path.clear();
+        return false;
+    }
+    return planner->SetPointsFromPositions(positions, path, streetKind, player);
 }

@@ -65,12 +65,15 @@ public:
     bool CanPlaceStreetTile(const CFixedVector2& position, int32 guid, int32 player);
 
     // Connection search: HID of the building whose connection point is
-    // nearest (written to position); 0 when none.
-    int32 FindNearestConnectionPoint(CFixedVector2& position, int64 maxDist, int64& dist, int32 player);
+    // nearest (written to position); 0 when none. A street GUID of -1 tests
+    // with the tool's street; the simulation's callers name theirs, since the
+    // tool's is local state.
+    int32 FindNearestConnectionPoint(CFixedVector2& position, int64 maxDist, int64& dist, int32 player,
+                                     int32 guid = -1);
     // -1 without blocking or variation (or a turned snap partner), 0 when no
     // point qualifies, else the object's HID.
     int32 FindBuildingConnectionPoint(CBaseObject* object, CFixedVector2& position, int64& dist, int32 player,
-                                      const CFixedVector2& target);
+                                      const CFixedVector2& target, int32 guid = -1);
 
     // A street from one point to another through the grid path search.
     bool FindStreetPath(const CFixedVector2& from, const CFixedVector2& to, int32 player, int32 guid, bool preferFlag,
@@ -186,3 +189,9 @@ private:
     std::vector<int32> m_RemovableNodes;
     std::vector<int32> m_BlockedNodes;
 };
+
+// The positions as the waypoints of new street tiles, in order, matched
+// against the existing street nodes. With a street kind (GUID) and a player
+// above 0 every position must take a street tile, else the result is false.
+bool MakeStreetPathFromPoints(const std::vector<CFixedVector2>& positions, std::vector<CStreetPoint>& path,
+                              int32 streetKind, int32 player);

@@ -404,6 +404,9 @@ public:
     int32 GetCooldown(int32 index) const { return index >= 0 && index < COOLDOWN_COUNT ? m_Cooldown[index] : -1; }
     int32 GetStreetChangeTime() const { return m_StreetChangeTime; }
     int32 GetObjectChangeTime() const { return m_ObjectChangeTime; }
+    // The computer player's street orders and builds stamp the island directly.
+    void SetStreetChangeTime(int32 time) { m_StreetChangeTime = time; }
+    void SetObjectChangeTime(int32 time) { m_ObjectChangeTime = time; }
     const std::map<std::pair<int32, int32>, SNoriaInfluence>& GetNoriaInfluence() const { return m_NoriaInfluence; }
     void SetNoriaInfluence(int32 x, int32 y, const SNoriaInfluence& influence) { m_NoriaInfluence[{x, y}] = influence; }
     // The tile's value of layer 1..3, at most 255; 0 without a record.

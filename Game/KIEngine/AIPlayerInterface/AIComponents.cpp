@@ -361,35 +361,18 @@ int32 CAIFarmBuilder::BuildProduction2x1(int32 productionGuid, int32 firstFarmGu
 
 void CAIFarmBuilder::RemoveFarmAreaNear(const CFixedVector3& position, int32 tiles)
 {
-    (void)position;
-    (void)tiles;
-    // TODO: comes with the issue "Computer player farms".
+    const int64 limit = static_cast<int64>(tiles) * 4096;
+    for (auto area = m_FarmAreas.begin(); area != m_FarmAreas.end(); ++area)
+        if (CFixedVector3::Subtract(position, area->m_loc).Length() < limit) {
+            m_FarmAreas.erase(area);
+            return;
+        }
 }
 
 void CAIFarmBuilder::OnDeleteFarmFactory(CHandle* object, int32 reason, bool own)
 {
     // TODO: the farm areas' part comes with the issue "Computer player farms".
     m_LastFarmRemoval = SFarmRemoval{object ? object->m_ID : 0, reason, own};
-}
-
-bool CAIPatternBuilder::Serialize(CInOut& archive)
-{
-    (void)archive;
-    // TODO: comes with the issue "Computer player city".
-    return true;
-}
-
-bool CAIStreetCoordinator::Serialize(CInOut& archive)
-{
-    (void)archive;
-    // TODO: comes with the issue "Computer player city".
-    return true;
-}
-
-void CAIStreetCoordinator::ConnectBuildingToWarehouse(int32 hid)
-{
-    (void)hid;
-    // TODO: comes with the issue "Computer player city".
 }
 
 bool CAITransportManager::Serialize(CInOut& archive)

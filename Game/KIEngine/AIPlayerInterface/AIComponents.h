@@ -123,9 +123,8 @@ public:
     int32 FillFarmFields(int32 hid);
     void BuildRadiusRessource(int32 x, int32 z, int32 guid, int32 referenceHID);
     int32 BuildProduction2x1(int32 productionGuid, int32 firstFarmGuid, int32 secondFarmGuid, int32 onlyPreferred);
-    // Drops the first farm area closer than the distance (tiles) to the position.
-    // TODO: the farm areas come with the issue "Computer player farms"; there
-    // is none to drop yet.
+    // Drops the first farm area whose origin lies closer than the distance
+    // (tiles, height included) to the position; at most one goes.
     void RemoveFarmAreaNear(const CFixedVector3& position, int32 tiles);
     // One of the player's farms or factories went (own: the player removed it).
     // TODO: giving the area's pattern nodes back comes with the issue
@@ -140,30 +139,12 @@ public:
 
     bool m_IsLockedFillFarmFields = false;
     std::vector<int32> m_SpecialProducts;
+    // The farm areas in creation order.
+    // TODO: filled and saved with the issue "Computer player farms".
+    std::vector<CAIFarmPositions> m_FarmAreas;
 
 private:
     SFarmRemoval m_LastFarmRemoval;
-};
-
-// The PatternBuilder: building patterns and area reservations.
-// TODO: least form; its members, savegame and planning come with the issue
-// "Computer player city".
-class CAIPatternBuilder : public CAIComponent {
-public:
-    // TODO: writes nothing until its members come.
-    bool Serialize(CInOut& archive) override;
-
-    int32 m_CurrentUniqueID = 0;
-};
-
-// The StreetCoordinator: street connections.
-// TODO: least form; its members, savegame and planning come with the issue
-// "Computer player city".
-class CAIStreetCoordinator : public CAIComponent {
-public:
-    // TODO: writes nothing until its members come.
-    bool Serialize(CInOut& archive) override;
-    void ConnectBuildingToWarehouse(int32 hid);
 };
 
 // The TransportManager: transport ships and routes.

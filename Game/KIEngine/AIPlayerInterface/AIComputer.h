@@ -5,7 +5,9 @@
 // them back to itself.
 
 #include "Game/KIEngine/AIPlayerInterface/AIComponents.h"
+#include "Game/KIEngine/AIPlayerInterface/AIPatternBuilder.h"
 #include "Game/KIEngine/AIPlayerInterface/AIRessourcenManager.h"
+#include "Game/KIEngine/AIPlayerInterface/AIStreetCoordinator.h"
 #include "Game/KIEngine/KIAPI.h"
 #include "engine/base/Access.h"
 #include "engine/base/FixedVector.h"

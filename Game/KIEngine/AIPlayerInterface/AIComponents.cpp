@@ -16,174 +16,6 @@ bool CAIScriptReference::Write(int32 value) const
     return m_Module && m_Module->WriteVariable(m_Reference, value);
 }
 
-bool CAICityPlaner::Serialize(CInOut& archive)
-{
-    (void)archive;
-    // TODO: comes with the issue "Computer player city".
-    return true;
-}
-
-void CAICityPlaner::ComputeCityCenter(int32 islandId)
-{
-    (void)islandId;
-    // TODO: comes with the issue "Computer player city".
-}
-
-bool CAICityPlaner::IsObjectInCityZone(int32 hid)
-{
-    (void)hid;
-    // TODO: comes with the issue "Computer player city".
-    return false;
-}
-
-int32 CAICityPlaner::PlanCity(int32 islandId, int32 mode)
-{
-    (void)islandId;
-    (void)mode;
-    // TODO: comes with the issue "Computer player city".
-    return -1;
-}
-
-int32 CAICityPlaner::GetOrientMainIsland()
-{
-    // TODO: comes with the issue "Computer player city".
-    return -1;
-}
-
-int32 CAICityPlaner::GetFirstFreeZoneIndex(int32 islandId)
-{
-    (void)islandId;
-    // TODO: comes with the issue "Computer player city".
-    return 0;
-}
-
-void CAICityPlaner::RemoveZonesNearBuilding(int32 islandId, CHandle* building)
-{
-    (void)islandId;
-    (void)building;
-    // TODO: comes with the issue "Computer player city".
-}
-
-void CAICityBuilder::ReserveObjectFootprint(CHandle* object)
-{
-    auto* blocking = object ? static_cast<CPropertyBlocking*>(object->GetProperty(PROPERTYTYPE_BLOCKING)) : nullptr;
-    if (!blocking)
-        return;
-    CAreaShape& shape = blocking->GetShape();
-    const RECT tiles {static_cast<LONG>(shape.GetMinX() >> 12), static_cast<LONG>(shape.GetMinZ() >> 12),
-                      static_cast<LONG>((shape.GetMaxX() >> 12) + 1), static_cast<LONG>((shape.GetMaxZ() >> 12) + 1)};
-    AddReservedZone(object->GetIslandID(), tiles);
-}
-
-void CAICityBuilder::AddReservedZone(int32 islandId, const RECT& tiles)
-{
-    // TODO: the merge with the reserved zones comes with the issue "Computer player city".
-    AICityReservedZone zone(islandId);
-    zone.m_Rec = tiles;
-    m_Reservation.push_back(zone);
-}
-
-bool CAICityBuilder::Serialize(CInOut& archive)
-{
-    (void)archive;
-    // TODO: comes with the issue "Computer player city".
-    return true;
-}
-
-void CAICityBuilder::ReserveCityArea(int32 islandId, int32 buildingGuid)
-{
-    (void)islandId;
-    (void)buildingGuid;
-    // TODO: comes with the issue "Computer player city".
-}
-
-void CAICityBuilder::BuildOrnament()
-{
-    // TODO: comes with the issue "Computer player city".
-}
-
-void CAICityBuilder::BuildPatternStreets()
-{
-    // TODO: comes with the issue "Computer player city".
-}
-
-int32 CAICityBuilder::BuildPublicBuilding(int32 islandId, int32 guid, int32 patternNumber, int32 slotIndex)
-{
-    (void)islandId;
-    (void)guid;
-    (void)patternNumber;
-    (void)slotIndex;
-    // TODO: comes with the issue "Computer player city".
-    return -1;
-}
-
-void CAICityBuilder::BuildNextPatternStreets()
-{
-    // TODO: comes with the issue "Computer player city".
-}
-
-int32 CAICityBuilder::BuildVillageCenterPattern(int32 islandId, int32 guid, const CAIScriptReference& x, const CAIScriptReference& z)
-{
-    (void)islandId;
-    (void)guid;
-    (void)x;
-    (void)z;
-    // TODO: comes with the issue "Computer player city".
-    return -1;
-}
-
-int32 CAICityBuilder::BuildPatternChain(int32 islandId, int32 firstGuid, int32 secondGuid, int32 x, int32 z)
-{
-    (void)islandId;
-    (void)firstGuid;
-    (void)secondGuid;
-    (void)x;
-    (void)z;
-    // TODO: comes with the issue "Computer player city".
-    return -1;
-}
-
-bool CAICityBuilder::CanBuildOnIsland(int32 islandId, int32 guid)
-{
-    return m_Owner && m_Owner->IsIsland(islandId) && m_Owner->CanPayBuilding(islandId, guid);
-}
-
-void CAICityBuilder::CollectOrnamentGUIDs()
-{
-    // TODO: comes with the issue "Computer player city".
-}
-
-void CAICityBuilder::BuildSpecialBuilding(int32 guid)
-{
-    (void)guid;
-    // TODO: comes with the issue "Computer player city".
-}
-
-int32 CAICityBuilder::BuildResidentBuilding(int32 islandId, int32 guid)
-{
-    (void)islandId;
-    (void)guid;
-    // TODO: comes with the issue "Computer player city".
-    return -1;
-}
-
-int32 CAICityBuilder::CountCityPatterns(int32 islandId)
-{
-    (void)islandId;
-    // TODO: comes with the issue "Computer player city".
-    return 0;
-}
-
-int32 CAICityBuilder::FindCityBuildingPosition(int32 islandId, int32 guid, int32 patternNumber, const CAIScriptReference& slotIndex)
-{
-    (void)islandId;
-    (void)guid;
-    (void)patternNumber;
-    (void)slotIndex;
-    // TODO: comes with the issue "Computer player city".
-    return 0;
-}
-
 bool CAIFarmBuilder::Serialize(CInOut& archive)
 {
     (void)archive;
@@ -389,6 +221,35 @@ bool CAIStreetCoordinator::Serialize(CInOut& archive)
 void CAIStreetCoordinator::ConnectBuildingToWarehouse(int32 hid)
 {
     (void)hid;
+    // TODO: comes with the issue "Computer player city".
+}
+
+bool CAIStreetCoordinator::IsOwnStreetTile(const POINT& tile)
+{
+    (void)tile;
+    // TODO: comes with the issue "Computer player city".
+    return false;
+}
+
+void CAIStreetCoordinator::BuildStreetAlongEdge(const RECT& tiles)
+{
+    (void)tiles;
+    // TODO: comes with the issue "Computer player city".
+}
+
+void CAIStreetCoordinator::CollectStreetNodesInSquare(int32 halfTiles, std::vector<int32>& nodes, int64 centreX,
+                                                      int64 centreZ)
+{
+    (void)halfTiles;
+    (void)nodes;
+    (void)centreX;
+    (void)centreZ;
+    // TODO: comes with the issue "Computer player city".
+}
+
+void CAIStreetCoordinator::RemoveStreetNodes(const std::vector<int32>& nodes)
+{
+    (void)nodes;
     // TODO: comes with the issue "Computer player city".
 }
 

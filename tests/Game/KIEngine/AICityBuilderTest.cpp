@@ -11,6 +11,7 @@
 #include "Game/KIEngine/AIPatternManager.h"
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
 #include "Game/Player.h"
+#include "data/ProfileDefinitions.h"
 #include "data/PropertyGroupsEstate.h"
 #include "tests/Game/KIEngine/ScriptVariablesTestSupport.h"
 
@@ -65,6 +66,8 @@ protected:
     void SetUp() override
     {
         CWalkingWorld::SetUp();
+        // The players' AI profiles with their Build groups.
+        ASSERT_TRUE(CProfileDefinitions::GetInstance()->Load());
         m_Computer.LinkComponents();
         m_Computer.m_IsAutomaticBuild = false;
         m_Patterns = m_World->GetAIPatternManager();
@@ -104,6 +107,15 @@ protected:
             if (object->m_GUID == guid && object->m_PlayerID == kPlayer)
                 found.push_back(GetHandleByHID(object->m_ID, m_World));
         return found;
+    }
+    // The one object of the GUID that was not among those before; null when not exactly one.
+    CHandle* Added(int32 guid, const std::vector<CHandle*>& before)
+    {
+        std::vector<CHandle*> added;
+        for (CHandle* object : Own(guid))
+            if (std::find(before.begin(), before.end(), object) == before.end())
+                added.push_back(object);
+        return added.size() == 1 ? added[0] : nullptr;
     }
     // The bundled village centre founded on the planned zone.
     void FoundVillageCentre()
@@ -313,6 +325,7 @@ TEST_F(AICityBuilderTest, AResidenceOpensTheCentresSecondLevelAndIsPaidFromTheIs
     Player()->SetResource(0, 1000);
     Stock()->ChangeStock(kWood, 20000);
     const int32 wood = Stock()->GetStock(kWood);
+    const std::vector<CHandle*> before = Own(kHouse);
     EXPECT_EQ(Builder().BuildResidentBuilding(kIsland, kHouse), 1);
     // The second level's four areas of 6 x 6 and 6 x 3 tiles; the first
     // one's 3 x 3 square used and its two rests appended at the end.
@@ -331,9 +344,8 @@ TEST_F(AICityBuilderTest, AResidenceOpensTheCentresSecondLevelAndIsPaidFromTheIs
     EXPECT_TRUE(SameRect(Builder().m_PatternArea[0], RECT {zone.left, zone.top + 6, zone.right, zone.top + 19}))
         << Text(Builder().m_PatternArea[0]);
     EXPECT_EQ(Own(kVillageCentre).size(), 1u) << "opening the level spares the centre";
-    const std::vector<CHandle*> houses = Own(kHouse);
-    ASSERT_FALSE(houses.empty());
-    const CHandle* house = houses.back();
+    const CHandle* house = Added(kHouse, before);
+    ASSERT_NE(house, nullptr);
     const POINT at = PositionToTile(house->m_Position);
     EXPECT_GE(at.x, zone.left + 1);
     EXPECT_LE(at.x, zone.left + 4);
@@ -455,9 +467,11 @@ TEST_F(AICityBuilderTest, APublicBuildingThatFitsItsSlotOnlyAcrossIsTurned)
     City()->m_CityZone = {Zone({88, 90, 108, 110}, false, true)};
     Builder().m_CityPattern.push_back(new AICityPattern(definition, kIsland, 0));
     m_Computer.m_IsAutomaticBuild = true;
+    const std::vector<CHandle*> before = Own(kHouse);
     EXPECT_EQ(Builder().BuildPublicBuilding(kIsland, kHouse, 0, 0), 1);
-    ASSERT_EQ(Own(kHouse).size(), 1u);
-    EXPECT_EQ(Own(kHouse)[0]->m_Direction, static_cast<int64>(90) << 12);
+    const CHandle* turned = Added(kHouse, before);
+    ASSERT_NE(turned, nullptr);
+    EXPECT_EQ(turned->m_Direction, static_cast<int64>(90) << 12);
 }
 
 TEST_F(AICityBuilderTest, TheNearVillageCentreTestUsesTheCentresRadiusAndFiveTiles)

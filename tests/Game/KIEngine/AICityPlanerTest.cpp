@@ -155,8 +155,9 @@ TEST_F(AICityPlanerTest, LaterCentresAreChosenOnTheFiveTileGridWithTheRemainders
         SetVillagePoints(c.m_Points);
         EXPECT_EQ(m_Planer.PlanNextVillageCenter(city), c.m_Result) << c.m_Name;
         EXPECT_EQ(m_Planer.m_PlanedNextVC, c.m_Result) << c.m_Name;
-        if (c.m_Result)
+        if (c.m_Result) {
             EXPECT_TRUE(SameRect(m_Planer.m_NextVC.m_Rect, c.m_Chosen)) << c.m_Name << Text(m_Planer.m_NextVC.m_Rect);
+        }
         EXPECT_EQ(city->m_CityZone.size(), 1u) << c.m_Name << ": the centre waits in the queue";
     }
 }

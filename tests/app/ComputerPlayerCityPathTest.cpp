@@ -5,6 +5,7 @@
 // same map end alike.
 
 #include "Components2/GOP/GRIDManager.h"
+#include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/Handle.h"
@@ -141,9 +142,12 @@ TEST_F(ComputerPlayerCityPathTest, DISABLED_TheBundledPlayerFoundsItsVillageCent
 
 TEST_F(ComputerPlayerCityPathTest, TwoGamesOfTheBundledMapBuildTheSameCityAndEndAlike)
 {
-    std::vector<size_t> digests;
+    std::vector<size_t> digests[2];
+    std::vector<std::string> texts;
     std::vector<std::set<std::tuple<int32, int64, int64>>> cities;
     for (int32 run = 0; run < 2; ++run) {
+        // The same start: the game-create parameters as the program has them before a level.
+        g_GameCreateParameters = CGameCreateParameters();
         ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
         const std::set<int32> before = Own(11);
         for (int32 tick = 0; tick < 1200; ++tick)
@@ -156,11 +160,12 @@ TEST_F(ComputerPlayerCityPathTest, TwoGamesOfTheBundledMapBuildTheSameCityAndEnd
             }
         EXPECT_GT(Own(11).size(), before.size()) << "the village centre stands after two minutes";
         cities.push_back(city);
-        digests.push_back(Digest());
+        digests[run].push_back(Digest());
+        texts.push_back(m_LastDigestText);
         End();
     }
     EXPECT_EQ(cities[0], cities[1]);
-    EXPECT_EQ(digests[0], digests[1]);
+    ExpectSameTicks(digests[0], digests[1], texts);
 }
 
 } // namespace

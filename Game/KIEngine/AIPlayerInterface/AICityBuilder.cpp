@@ -336,13 +336,8 @@ int32 CAICityBuilder::BuildVillageCenterPattern(int32 islandId, int32 guid, cons
         const CFixedVector3 position(px, 0, pz);
         m_VillageCenterPosition.push_back(position);
         m_VillageCenterDirection.push_back(0);
-        SBuildRequest build;
-        build.m_GUID = guid;
-        build.m_Position = position;
-        build.m_CheckTerritory = false;
-        build.m_AutoAlign = true;
-        build.m_Line = kVillageCenterLine;
-        build.m_Function = "CAICityBuilder::BuildVillageCenterPattern";
+        const SBuildRequest build(guid, position, 0, false, kVillageCenterLine,
+                                  "CAICityBuilder::BuildVillageCenterPattern");
         CFixedVector3 reported;
         int64 direction = 0;
         if (!TestPlacement(*m_Owner, build, reported, direction))

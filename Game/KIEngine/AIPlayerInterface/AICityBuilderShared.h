@@ -19,6 +19,13 @@ namespace AICityBuild
 
 // One building to place: the request's values and the creation's source reference.
 struct SBuildRequest {
+    SBuildRequest(int32 guid, const CFixedVector3& position, int64 direction, bool checkTerritory, int32 line,
+                  const char* function)
+        : m_GUID(guid), m_Position(position), m_Direction(direction), m_CheckTerritory(checkTerritory), m_Line(line),
+          m_Function(function)
+    {
+    }
+
     int32 m_GUID = 0;
     CFixedVector3 m_Position;
     int64 m_Direction = 0;

@@ -13,6 +13,7 @@
 #include "Game/GameObjectProperty.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
+#include "Game/KIEngine/AIPlayerInterface/AICityBuilderShared.h"
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
 #include "data/AssetDefinitions.h"
 #include "data/PropertyDataContainer.h"
@@ -21,6 +22,9 @@
 #include "engine/base/InOut.h"
 
 #include <algorithm>
+
+using AICityBuild::Normalised;
+using AICityBuild::Overlaps;
 
 namespace
 {
@@ -33,20 +37,11 @@ constexpr int32 kCityCenterTiles = 30;
 constexpr int32 kCategoryKontor = 1;
 constexpr int32 kVillageCenterPoint = 1;
 
-CWorldManager* World()
-{
-    return CWorldManager::GetWorldManager();
-}
+using AICityBuild::World;
 
 int32 Width(const RECT& rect)
 {
     return rect.right - rect.left;
-}
-
-// Half-open areas: rectangles that only share an edge do not overlap.
-bool Overlaps(const RECT& a, const RECT& b)
-{
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
 CFixedVector3 CentreOf(const RECT& rect)
@@ -69,15 +64,6 @@ int32 AxisBonus(int32 offset)
     case 10: return 100;
     default: return 0;
     }
-}
-
-RECT Normalised(RECT rect)
-{
-    if (rect.left > rect.right)
-        std::swap(rect.left, rect.right);
-    if (rect.top > rect.bottom)
-        std::swap(rect.top, rect.bottom);
-    return rect;
 }
 
 // The tile rectangle of a footprint's bounds moved by an offset, both

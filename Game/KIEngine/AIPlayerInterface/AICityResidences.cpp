@@ -222,14 +222,9 @@ int32 CAICityBuilder::BuildResidentBuilding(int32 islandId, int32 guid)
             zone.m_Rec = rest;
             m_Reservation.push_back(zone);
         }
-    SBuildRequest build;
-    build.m_GUID = guid;
-    build.m_Position = CFixedVector3(r.left * kTile + kSquareCentre, 0, r.top * kTile + kSquareCentre);
-    build.m_Direction = static_cast<int64>(NextDraw() % 4u) * kQuarterTurn;
-    build.m_CheckTerritory = true;
-    build.m_AutoAlign = true;
-    build.m_Line = kResidenceLine;
-    build.m_Function = "CAICityBuilder::BuildResidentBuilding";
+    SBuildRequest build(guid, CFixedVector3(r.left * kTile + kSquareCentre, 0, r.top * kTile + kSquareCentre),
+                        static_cast<int64>(NextDraw() % 4u) * kQuarterTurn, true, kResidenceLine,
+                        "CAICityBuilder::BuildResidentBuilding");
     CFixedVector3 reported;
     int64 direction = 0;
     // A refused square stays used.
@@ -390,16 +385,10 @@ int32 CAICityBuilder::BuildPublicBuilding(int32 islandId, int32 guid, int32 n, i
     CFixedVector3 position(z.left * kTile + ((static_cast<int64>(s.left) + s.right) * kTile) / 2, 0,
                            z.top * kTile + ((static_cast<int64>(s.top) + s.bottom) * kTile) / 2);
     position.m_y = world->GetTerrainHeight(position, false, false);
-    SBuildRequest build;
-    build.m_GUID = guid;
-    build.m_Position = position;
     // Turned when the building fits the slot only across.
-    build.m_Direction = fw == Width(s) ? 0 : kQuarterTurn;
-    build.m_CheckTerritory = false;
-    build.m_AutoAlign = true;
+    SBuildRequest build(guid, position, fw == Width(s) ? 0 : kQuarterTurn, false, kPublicLine,
+                        "CAICityBuilder::BuildPublicBuilding");
     build.m_KeepHeight = true;
-    build.m_Line = kPublicLine;
-    build.m_Function = "CAICityBuilder::BuildPublicBuilding";
     m_Owner->ClearBuildRect(islandId, RECT {z.left + s.left, z.top + s.top, z.left + s.right, z.top + s.bottom}, false,
                             false);
     CFixedVector3 reported;

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -166,6 +167,37 @@ TEST_F(ComputerPlayerCityPathTest, TwoGamesOfTheBundledMapBuildTheSameCityAndEnd
     }
     EXPECT_EQ(cities[0], cities[1]);
     ExpectSameTicks(digests[0], digests[1], texts);
+}
+
+TEST_F(ComputerPlayerCityPathTest, AGameSavedWithItsCityGoesOnAlikeAfterLoading)
+{
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    for (int32 tick = 0; tick < 1200 && Computer()->m_CityBuilder.m_Reservation.empty(); ++tick)
+        ASSERT_TRUE(Tick());
+    ASSERT_FALSE(Computer()->m_CityBuilder.m_Reservation.empty()) << "a level of the city is open";
+    std::filesystem::create_directories("savegames");
+    ASSERT_TRUE(WriteSavegame("savegames/city.sww", true));
+    const size_t zones = Computer()->m_CityPlaner.FindCity(kIsland)->m_CityZone.size();
+    const size_t reserved = Computer()->m_CityBuilder.m_Reservation.size();
+    std::vector<std::string> ranTexts;
+    const std::vector<STickRecord> ran = RecordTicks(40, &ranTexts);
+    const size_t housesRan = Own(3).size();
+    End();
+
+    ASSERT_TRUE(Start(u"savegames/city.sww"));
+    ASSERT_NE(Computer(), nullptr);
+    EXPECT_EQ(Computer()->m_CityPlaner.FindCity(kIsland)->m_CityZone.size(), zones);
+    EXPECT_EQ(Computer()->m_CityBuilder.m_Reservation.size(), reserved);
+    ASSERT_FALSE(Computer()->m_CityBuilder.m_CityPattern.empty());
+    EXPECT_NE(Computer()->m_CityBuilder.m_CityPattern[0]->m_Pattern, nullptr) << "the definition found by its name";
+    std::vector<std::string> loadedTexts;
+    const std::vector<STickRecord> loaded = RecordTicks(40, &loadedTexts);
+    ASSERT_EQ(loaded.size(), ran.size());
+    for (size_t i = 0; i < ran.size(); ++i) {
+        EXPECT_EQ(loaded[i].m_ChecksumIncrement, ran[i].m_ChecksumIncrement) << "tick " << i;
+        ASSERT_TRUE(ranTexts[i] == loadedTexts[i]) << "tick " << i;
+    }
+    EXPECT_EQ(Own(3).size(), housesRan);
 }
 
 } // namespace

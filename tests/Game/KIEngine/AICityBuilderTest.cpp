@@ -548,4 +548,42 @@ TEST_F(AICityBuilderTest, TheBuilderRoundTripsItsMembersInTheirOrder)
     EXPECT_EQ(read.m_OrnamentGUIDList, (std::vector<int32>{11, 12}));
 }
 
+TEST_F(AICityBuilderTest, TheComputerPlayerRoundTripsItsCityWithTheOtherComponents)
+{
+    FoundVillageCentre();
+    m_Computer.m_IsAutomaticBuild = true;
+    ASSERT_EQ(Builder().BuildResidentBuilding(kIsland, kHouse), 1);
+    CTestMemoryFile file;
+    {
+        CInOut out;
+        ASSERT_TRUE(out.Open(&file, false, true, false));
+        out.BeginElement("m_AIComputer");
+        EXPECT_TRUE(m_Computer.Serialize(out));
+        out.EndElement("m_AIComputer");
+    }
+    CAIComputer read(kPlayer);
+    read.LinkComponents();
+    CTestMemoryFile stored(file.Text());
+    CInOut in;
+    ASSERT_TRUE(in.Open(&stored, true, true, false));
+    ASSERT_TRUE(in.BeginElement("m_AIComputer"));
+    EXPECT_TRUE(read.Serialize(in));
+    in.EndElement("m_AIComputer");
+    const AICity* city = read.m_CityPlaner.GetZone(kIsland, 0) ? read.m_CityPlaner.FindCity(kIsland) : nullptr;
+    ASSERT_NE(city, nullptr);
+    ASSERT_EQ(city->m_CityZone.size(), City()->m_CityZone.size());
+    EXPECT_TRUE(SameRect(city->m_CityZone[0].m_Rect, City()->m_CityZone[0].m_Rect));
+    EXPECT_TRUE(city->m_CityZone[0].m_bIsInUse);
+    ASSERT_EQ(read.m_CityBuilder.m_CityPattern.size(), 1u);
+    EXPECT_EQ(read.m_CityBuilder.m_CityPattern[0]->m_Pattern, Builder().m_CityPattern[0]->m_Pattern);
+    EXPECT_EQ(read.m_CityBuilder.m_CityPattern[0]->m_UsedIndexListe, Builder().m_CityPattern[0]->m_UsedIndexListe);
+    ASSERT_EQ(read.m_CityBuilder.m_Reservation.size(), Builder().m_Reservation.size());
+    for (size_t i = 0; i < Builder().m_Reservation.size(); ++i)
+        EXPECT_TRUE(SameRect(read.m_CityBuilder.m_Reservation[i].m_Rec, Builder().m_Reservation[i].m_Rec)) << i;
+    EXPECT_EQ(read.m_CityBuilder.m_PatternArea.size(), 1u);
+    EXPECT_EQ(read.m_GuidIslandMap.at(kHouse), kIsland);
+    // The read player goes on from where the saved one stands.
+    EXPECT_EQ(read.m_CityBuilder.FindFreeResidenceZone(kIsland)->m_Rec.left, Builder().FindFreeResidenceZone(kIsland)->m_Rec.left);
+}
+
 } // namespace

@@ -249,6 +249,30 @@ TEST_F(AICityBuilderTest, StreetRunsAreFoundOnEveryLevelOfADefinition)
     EXPECT_EQ(runs, 0);
 }
 
+TEST_F(AICityBuilderTest, ALevelThatNamesNoNodeEndsTheDefinitionsLevels)
+{
+    // A stored child index that named nothing leaves a null entry: the
+    // levels end there, nothing is read past it.
+    CAIPattern* definition = AddDefinition(0, 20, "Broken");
+    definition->m_MainPattern = new CAIPatternNode();
+    definition->m_MainPattern->m_Elements.push_back(CAIPatternElement {});
+    definition->m_MainPattern->m_Elements.back().m_Type = 6;
+    // Reversed corners give an empty run.
+    definition->m_MainPattern->m_Elements.back().m_Rect = RECT {5, 5, 2, 2};
+    definition->m_MainPattern->m_Childs.push_back(nullptr);
+    EXPECT_FALSE(CAICityBuilder::PatternHasStreetAt(*definition, 3, 3));
+    City()->m_CityZone = {Zone({60, 60, 80, 80}, false, true)};
+    Builder().m_CityPattern.push_back(new AICityPattern(definition, kIsland, 0));
+    int32 index = -1;
+    EXPECT_EQ(Builder().FindResidencePattern(kIsland, index), nullptr);
+    EXPECT_EQ(index, -1);
+    EXPECT_FALSE(Builder().m_CityPattern[0]->m_Completed) << "its one level has no residential area";
+    Builder().m_CityPattern[0]->m_UsedIndexListe = {0};
+    Builder().BuildPatternStreets();
+    EXPECT_EQ(Builder().FindResidencePattern(kIsland, index), nullptr);
+    EXPECT_TRUE(Builder().m_CityPattern[0]->m_Completed);
+}
+
 TEST_F(AICityBuilderTest, TheStreetHandOverMovesPastAPatternWithoutDefinitionOrZone)
 {
     const CAIPattern* city = m_Patterns->FindPattern("City20");

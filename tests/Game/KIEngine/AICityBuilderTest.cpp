@@ -10,6 +10,7 @@
 #include "Game/Island/Warehouse.h"
 #include "Game/KIEngine/AIPatternManager.h"
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
+#include "tests/Game/KIEngine/AICityTestSupport.h"
 #include "Game/Player.h"
 #include "data/ProfileDefinitions.h"
 #include "data/PropertyGroupsEstate.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace AICityTest;
 using namespace WalkingTest;
 
 namespace
@@ -29,17 +31,6 @@ constexpr int32 kChapel = 107002;
 constexpr int32 kVillageCentre = 34000;
 constexpr int32 kWood = 1;
 
-bool SameRect(const RECT& a, const RECT& b)
-{
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-std::string Text(const RECT& r)
-{
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
-           std::to_string(r.bottom) + ")";
-}
-
 // Entry k of the engine's table: the (k + 1)-th output of its generator.
 uint32 TableEntry(int32 k)
 {
@@ -50,15 +41,6 @@ uint32 TableEntry(int32 k)
         value = (x >> 16) & 0x7FFFu;
     }
     return value;
-}
-
-AICityZone Zone(const RECT& rect, bool centre, bool inUse = false)
-{
-    AICityZone zone;
-    zone.m_Rect = rect;
-    zone.m_bHasVillageCenter = centre;
-    zone.m_bIsInUse = inUse;
-    return zone;
 }
 
 class AICityBuilderTest : public CWalkingWorld {

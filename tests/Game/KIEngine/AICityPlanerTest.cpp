@@ -6,9 +6,11 @@
 #include "tests/Game/Island/WalkingTestSupport.h"
 
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
+#include "tests/Game/KIEngine/AICityTestSupport.h"
 
 #include <gtest/gtest.h>
 
+using namespace AICityTest;
 using namespace WalkingTest;
 
 namespace
@@ -16,26 +18,6 @@ namespace
 
 constexpr int32 kPlayer = 1;
 constexpr int32 kIsland = 2;
-
-bool SameRect(const RECT& a, const RECT& b)
-{
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-std::string Text(const RECT& r)
-{
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
-           std::to_string(r.bottom) + ")";
-}
-
-AICityZone Zone(const RECT& rect, bool centre, bool inUse = false)
-{
-    AICityZone zone;
-    zone.m_Rect = rect;
-    zone.m_bHasVillageCenter = centre;
-    zone.m_bIsInUse = inUse;
-    return zone;
-}
 
 // A planner whose area test answers from a list of refused squares and notes
 // every square it was asked about, in order.

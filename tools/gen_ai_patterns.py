@@ -60,7 +60,10 @@ def nested(size,depth,name,fname,prop=''):
 nested(24,3,'City24','city2.pat','concept')
 nested(28,4,'City28','city3.pat')
 # village centre patterns (type 2)
-city('citymain2.pat',2,10,'VillageCenter2','',N(0,[(7,(3,3,7,7),0),(6,(0,4,10,5),0)]))
+# the village centre of a 20-tile zone: the centre at the top with a street row below it, then
+# houses on both sides of two streets; the houses' level lies clear of the centre and its row, and
+# its street runs come last, so that clearing the level's ground spares them
+city('citymain2.pat',2,20,'VillageCenter20','',N(0,[(7,(8,1,12,5),0),(6,(0,5,20,6),0)],[N(1,[(3,(1,7,7,13),0),(3,(13,7,19,13),0),(3,(1,14,7,17),0),(3,(13,14,19,17),0),(6,(0,13,20,14),0),(6,(7,6,8,19),0),(6,(12,6,13,19),0)])]),pub=[(8,15,11,18)])
 city('citymain3.pat',2,12,'VillageCenter3','',N(0,[(7,(4,4,8,8),0),(6,(0,5,12,6),0)],[N(1,[(3,(0,0,3,3),0)])]))
 for k in range(5,13):
     nested(10+k,2+(k%3),'City10_%d'%k,'city10_%d.pat'%k)

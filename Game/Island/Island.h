@@ -403,10 +403,12 @@ public:
     void SetTendencyBorder(int32 border) { m_TendencyBorder = border; }
     int32 GetCooldown(int32 index) const { return index >= 0 && index < COOLDOWN_COUNT ? m_Cooldown[index] : -1; }
     int32 GetStreetChangeTime() const { return m_StreetChangeTime; }
+    // Every computer-player build on the island notes the game time.
+    void StampComputerBuild() { m_BuildingTimeStamp = Now(); }
+    int32 GetBuildingTimeStamp() const { return m_BuildingTimeStamp; }
     int32 GetObjectChangeTime() const { return m_ObjectChangeTime; }
     // The computer player's street orders and builds stamp the island directly.
     void SetStreetChangeTime(int32 time) { m_StreetChangeTime = time; }
-    void SetObjectChangeTime(int32 time) { m_ObjectChangeTime = time; }
     const std::map<std::pair<int32, int32>, SNoriaInfluence>& GetNoriaInfluence() const { return m_NoriaInfluence; }
     void SetNoriaInfluence(int32 x, int32 y, const SNoriaInfluence& influence) { m_NoriaInfluence[{x, y}] = influence; }
     // The tile's value of layer 1..3, at most 255; 0 without a record.
@@ -475,6 +477,7 @@ private:
     std::vector<int32> m_BuildingLists[CATEGORY_COUNT][PLAYER_COUNT];
     int32 m_StreetChangeTime = 200;
     int32 m_ObjectChangeTime = 200;
+    int32 m_BuildingTimeStamp = 0;
     std::list<SUpgradeQueueEntry> m_UpgradeList[LEVEL_COUNT][RESIDENT_PLAYER_COUNT];
     std::list<SUpgradeQueueEntry> m_DowngradeList[RESIDENT_PLAYER_COUNT];
     // The level tables, in the order of ELevelTable.

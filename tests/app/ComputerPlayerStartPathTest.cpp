@@ -56,7 +56,8 @@ TEST_F(ComputerPlayerStartPathTest, TheBundledComputerPlayerRunsItsSecondsAndNat
     // unknown-id path.
     ASSERT_TRUE(computer->m_IslandPriority.count(2)) << "AIMain's natives were answered";
     const int32 priority = computer->m_IslandPriority.at(2);
-    EXPECT_GE(priority, 5);
+    // Four rounds at least: the city's draws share the stream that times AIPlan's waits.
+    EXPECT_GE(priority, 4);
     EXPECT_LE(priority, 31);
 
     // The savegame's text holds the computer player inside the AI engine.

@@ -44,58 +44,6 @@ protected:
     CAIComputer* m_Owner = nullptr;
 };
 
-// The CityPlaner: city zones and village centres per island.
-// TODO: least form; its members, savegame and planning come with the issue
-// "Computer player city".
-class CAICityPlaner : public CAIComponent {
-public:
-    // TODO: writes nothing until its members come.
-    bool Serialize(CInOut& archive) override;
-    void ComputeCityCenter(int32 islandId);
-    bool IsObjectInCityZone(int32 hid);
-    int32 PlanCity(int32 islandId, int32 mode);
-    int32 GetOrientMainIsland();
-    // The index of the first zone of the island's planned city that is not
-    // in use; the zone count when all are; 0 without city or zones.
-    int32 GetFirstFreeZoneIndex(int32 islandId);
-    // Drops the planned zones of the island near another player's building.
-    // TODO: the city's zones come with the issue "Computer player city";
-    // without them there is nothing to drop.
-    void RemoveZonesNearBuilding(int32 islandId, CHandle* building);
-
-    int32 m_MainIslandID = -1;
-    int32 m_OrientMainIsland = -1;
-};
-
-// The CityBuilder: residences, public and special buildings, ornaments.
-// TODO: least form; its members, savegame and planning come with the issue
-// "Computer player city".
-class CAICityBuilder : public CAIComponent {
-public:
-    // TODO: writes nothing until its members come.
-    bool Serialize(CInOut& archive) override;
-    void ReserveCityArea(int32 islandId, int32 buildingGuid);
-    void BuildOrnament();
-    void BuildPatternStreets();
-    int32 BuildPublicBuilding(int32 islandId, int32 guid, int32 patternNumber, int32 slotIndex);
-    void BuildNextPatternStreets();
-    int32 BuildVillageCenterPattern(int32 islandId, int32 guid, const CAIScriptReference& x, const CAIScriptReference& z);
-    int32 BuildPatternChain(int32 islandId, int32 firstGuid, int32 secondGuid, int32 x, int32 z);
-    bool CanBuildOnIsland(int32 islandId, int32 guid);
-    void CollectOrnamentGUIDs();
-    void BuildSpecialBuilding(int32 guid);
-    int32 BuildResidentBuilding(int32 islandId, int32 guid);
-    int32 CountCityPatterns(int32 islandId);
-    int32 FindCityBuildingPosition(int32 islandId, int32 guid, int32 patternNumber, const CAIScriptReference& slotIndex);
-    // The object's blocking footprint becomes a reserved zone of its island.
-    void ReserveObjectFootprint(CHandle* object);
-    // TODO: merging with the zones already reserved comes with the issue
-    // "Computer player city"; the rectangle is appended.
-    void AddReservedZone(int32 islandId, const RECT& tiles);
-
-    std::vector<AICityReservedZone> m_Reservation;
-};
-
 // The FarmBuilder: farms, production buildings, mines and water resources.
 // TODO: least form; its members, savegame and planning come with the issue
 // "Computer player farms".

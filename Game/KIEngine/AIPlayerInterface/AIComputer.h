@@ -4,6 +4,8 @@
 // once per game second. It owns its fifteen components by value and links
 // them back to itself.
 
+#include "Game/KIEngine/AIPlayerInterface/AICityBuilder.h"
+#include "Game/KIEngine/AIPlayerInterface/AICityPlaner.h"
 #include "Game/KIEngine/AIPlayerInterface/AIComponents.h"
 #include "Game/KIEngine/AIPlayerInterface/AIPatternBuilder.h"
 #include "Game/KIEngine/AIPlayerInterface/AIRessourcenManager.h"

@@ -115,7 +115,7 @@ bool CAIPatternBuilder::BuildCentralBuilding(int32 islandId, const CAIPattern* p
     if (!building)
         return true;
     if (CIsland* island = building->GetGameIsland())
-        island->SetObjectChangeTime(world->GetGameTime());
+        island->StampComputerBuild();
     m_Owner->m_StreetCoordinator.RemoveStreetNodes(nodes);
     return true;
 }

@@ -111,7 +111,7 @@ TEST_F(WorldSetupBundledMapTest, TheMapSetsUpItsWorldAndIslands)
         int32 m_Clime;
     } expected[] = {
         {1, "North", RECT {16, 16, 64, 48}, 0, 0},
-        {2, "South", RECT {64, 80, 96, 112}, 1, 0},
+        {2, "South", RECT {64, 80, 112, 128}, 1, 0},
         {3, "East", RECT {96, 16, 112, 48}, 0, 1},
     };
     EXPECT_EQ(manager.GetIslandManager().GetIslandCount(), 4);

@@ -954,7 +954,7 @@ TEST_F(ForesterRasterTest, ASavegameBringsTheRasterBackUnchanged)
 TEST_F(IslandNoriaBundledTest, ANoriaOnTheSouthIslandsDesertGreensItUpToItsMaxima)
 {
     // The South island (turned, player 1's) has desert over its local tiles
-    // [19, 26) x [14, 21).
+    // [19, 26) x [30, 37).
     CIslandRecord* south = m_World->GetIsland(2, false);
     ASSERT_NE(south, nullptr);
     auto tile = [&](int32 x, int32 z) {
@@ -965,10 +965,10 @@ TEST_F(IslandNoriaBundledTest, ANoriaOnTheSouthIslandsDesertGreensItUpToItsMaxim
         int32 x, z;
         bool desert;
     };
-    const SCase cases[] = {{22, 17, true}, {19, 14, true}, {25, 20, true}, {18, 17, false}, {22, 21, false}, {16, 16, false}};
+    const SCase cases[] = {{22, 33, true}, {19, 30, true}, {25, 36, true}, {18, 33, false}, {22, 37, false}, {16, 32, false}};
     for (const SCase& c : cases)
         EXPECT_EQ(south->IsDesertTile(tile(c.x, c.z)), c.desert) << c.x << " " << c.z;
-    const POINT centre = tile(22, 17);
+    const POINT centre = tile(22, 33);
     CHandle* object = Make(109805, CFixedVector2(int64 {centre.x} * kTile + 2048, int64 {centre.y} * kTile + 2048), 1);
     CPropertyFarm* noria = FarmOf(object);
     ASSERT_NE(noria, nullptr);
@@ -982,7 +982,7 @@ TEST_F(IslandNoriaBundledTest, ANoriaOnTheSouthIslandsDesertGreensItUpToItsMaxim
     // The maxima: 255 amid the desert, less on the land beside it.
     const auto& influence = island->GetNoriaInfluence();
     const auto inner = influence.find({centre.x, centre.y});
-    const POINT beside = tile(18, 17);
+    const POINT beside = tile(18, 33);
     const auto outer = influence.find({beside.x, beside.y});
     ASSERT_NE(inner, influence.end());
     ASSERT_NE(outer, influence.end());

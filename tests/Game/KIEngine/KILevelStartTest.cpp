@@ -91,7 +91,9 @@ TEST_F(KILevelStartTest, TheMainLoopSleepsWaitsForItsChildAndDrawsTheSameInTwoRu
         const int32 startIndex = engine->GetAIRandomIndex();
         bool sawChild = false;
         bool sawSleep = false;
-        for (int32 tick = 0; tick < 600; ++tick) {
+        // 90 game seconds: the rounds' waits come from the draws the city's
+        // building shares, so ten rounds take longer than a minute.
+        for (int32 tick = 0; tick < 900; ++tick) {
             engine->SimulateTick();
             const auto running = Running();
             sawChild |= running.count("Aiplan") != 0;

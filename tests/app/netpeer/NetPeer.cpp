@@ -14,7 +14,7 @@
 // "digest TICK HEX" for the world state (the savegame's "save" section)
 // after tick 100, every 1000th tick and tick TICKS, each followed by
 // "objects TICK N0 N1" (the objects of players 0 and 1), "houses TICK N0 N1"
-// (their houses), "streets TICK N" (the live street nodes), "slots TICK S0 S1"
+// (their houses beside their warehouses), "streets TICK N" (the live street nodes), "slots TICK S0 S1"
 // (1 when each player's warehouse sells flour as the command set it) and
 // "warship TICK X Z" (player 0's warship), "desync VALUE" for the
 // checksum count of the extra draw, "report SLOT TICK" for each
@@ -157,6 +157,23 @@ int32 SellsFlour(CWorldManager& world, int32 player)
 
 constexpr int32 kHouse = 102001;
 
+// The player's houses within 12 tiles of its warehouse on the island, where
+// the command builds one; the computer player's city lies farther out.
+int32 CountHousesByWarehouse(CWorldManager& world, int32 player, int32 islandId)
+{
+    CIsland* island = world.GetIsland(islandId);
+    const CBaseObject* warehouse = island ? GetHandleByHID(island->GetWarehouseHID(player), &world) : nullptr;
+    if (warehouse == nullptr)
+        return 0;
+    int32 count = 0;
+    for (CBaseObject* object : WorldObjects(world))
+        if (object->m_PlayerID == player && object->m_GUID == kHouse &&
+            FixedDistance2D(CFixedVector2(object->m_Position.m_x, object->m_Position.m_z),
+                            CFixedVector2(warehouse->m_Position.m_x, warehouse->m_Position.m_z)) < 12 * 4096)
+            ++count;
+    return count;
+}
+
 // The test hook: one random draw more at one tick, and the world state's
 // digest at the end of every 1000th tick and of the last one.
 class CDesyncHook : public ITickObserver
@@ -195,8 +212,8 @@ public:
             m_Lines.push_back("objects " + std::to_string(tick) + " " + std::to_string(CountObjects(*world, 0)) +
                               " " + std::to_string(CountObjects(*world, 1)));
             m_Lines.push_back("houses " + std::to_string(tick) + " " +
-                              std::to_string(CountObjects(*world, 0, kHouse)) + " " +
-                              std::to_string(CountObjects(*world, 1, kHouse)));
+                              std::to_string(CountHousesByWarehouse(*world, 0, 1)) + " " +
+                              std::to_string(CountHousesByWarehouse(*world, 1, 2)));
             m_Lines.push_back("streets " + std::to_string(tick) + " " + std::to_string(CountStreetNodes(*world)));
             m_Lines.push_back("slots " + std::to_string(tick) + " " + std::to_string(SellsFlour(*world, 0)) + " " +
                               std::to_string(SellsFlour(*world, 1)));

@@ -231,7 +231,7 @@ TEST_F(AIPatternBuilderWorldTest, APatternStandsWithItsBuildingStreetsAndReserva
     // At the element's centre, as the placement aligned it.
     EXPECT_LE(std::abs(built[0]->m_Position.m_x - (int64(kFreeX) << 12)), 2048);
     EXPECT_LE(std::abs(built[0]->m_Position.m_z - (int64(kFreeZ) << 12)), 2048);
-    EXPECT_EQ(m_World->GetIsland(kIsland)->GetObjectChangeTime(), m_World->GetGameTime());
+    EXPECT_EQ(m_World->GetIsland(kIsland)->GetBuildingTimeStamp(), m_World->GetGameTime());
     // The street run: tiles x - 2 .. x, row z + 2; the reversed run is empty.
     for (int32 dx = -2; dx <= 0; ++dx) {
         EXPECT_TRUE(HasNodeOnTile(kFreeX + dx, kFreeZ + 2)) << dx;

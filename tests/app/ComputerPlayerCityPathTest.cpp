@@ -66,7 +66,7 @@ protected:
 
 // Needs the street coordinator's record of the streets it lays (built
 // beside this branch); it passes once both are merged.
-TEST_F(ComputerPlayerCityPathTest, DISABLED_TheBundledPlayerFoundsItsVillageCentreAndBuildsPaidHousesWithStreets)
+TEST_F(ComputerPlayerCityPathTest, TheBundledPlayerFoundsItsVillageCentreAndBuildsPaidHousesWithStreets)
 {
     ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
     CAIComputer* computer = Computer();

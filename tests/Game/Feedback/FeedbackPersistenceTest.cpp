@@ -83,8 +83,11 @@ TEST_F(FeedbackPersistenceTest, TheGoldenFormIsWrittenByteForByteAndReadsBackToT
     ASSERT_TRUE(LoadGrid(Golden("FeedbackGridGolden.xml"), copy, Island()));
     EXPECT_EQ(CellLists(copy), before);
     EXPECT_EQ(SaveGrid(copy), stored);
+    ASSERT_NE(copy.FindUnit(m_Units[1]->m_ID), nullptr);
+    ASSERT_NE(copy.FindUnit(m_Units[2]->m_ID), nullptr);
     EXPECT_EQ(copy.FindUnit(m_Units[1]->m_ID)->m_LastPriority, 0);
     EXPECT_EQ(copy.FindUnit(m_Units[2]->m_ID)->m_LastPriority, 12);
+    ASSERT_EQ(copy.m_RedoGameEvents.count(m_Redo), 1u);
     EXPECT_EQ(copy.m_RedoGameEvents.at(m_Redo)->m_RequiredUnitType, FEEDBACKUNITTYPE_WOMAN);
     EXPECT_TRUE(copy.m_MovingEvents.empty());
 }

@@ -63,6 +63,7 @@ void CFeedbackUnit::Init(CHandle* object, int32 gridIndex, const CFixedVector3& 
     m_Moral = moral;
     m_AssignedEvent = -1;
     m_IsChild = false;
+    m_CellPlace = 0;
 }
 
 void CFeedbackUnit::Reset() { Init(nullptr, 0, CFixedVector3(), 0, 0); }

@@ -75,6 +75,11 @@ public:
 
     // The HID m_Object had when it was taken; the lookup uses it.
     int32 m_ObjectHID = -1;
+    // The unit's place in its cell's list as last written or read
+    // ("m_CellPlace"): units of equal priority stand in the order they came
+    // into the cell, which the rest of the record does not tell, and the
+    // hand-overs follow that order, so a loaded game restores it.
+    int32 m_CellPlace = 0;
     // The world to look the object up in while reading.
     static CWorldManager* s_ReadingWorld;
 };

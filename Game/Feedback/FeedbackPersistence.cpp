@@ -111,6 +111,9 @@ bool CFeedbackUnit::Serialize(CInOut& ar)
     ar.SerializeInt("m_Moral", m_Moral, optional);
     ar.SerializeInt("m_AssignedEvent", m_AssignedEvent, optional);
     ar.SerializeByteDefault("m_IsChild", m_IsChild, false);
+    ar.SerializeIntDefault("m_CellPlace", m_CellPlace, 0);
+    if (reading)
+        m_CellPlace = std::max(m_CellPlace, 0);
     return true;
 }
 
@@ -151,6 +154,11 @@ bool CFeedbackEvent::Serialize(CInOut& ar)
 bool CFeedbackGrid::SerializeUnits(CInOut& ar)
 {
     if (!ar.IsReading()) {
+        for (auto& entry : m_Units)
+            entry.second->m_CellPlace = 0;
+        for (const CFeedbackGridData& cell : m_Cells)
+            for (size_t place = 0; place < cell.m_SortedUnits.size(); ++place)
+                cell.m_SortedUnits[place]->m_CellPlace = static_cast<int32>(place);
         ar.BeginElement("m_Units");
         WriteMapEntries(ar, m_Units);
         ar.EndElement("m_Units");
@@ -283,9 +291,17 @@ void CFeedbackGrid::RebuildCells(CIsland* island)
             AddEventToCells(entry.second);
             entry.second->m_AddedToGrid = true;
         }
+    // Each unit goes in before the first that is not lower; taken from the
+    // last saved place to the first, equal priorities come back in their
+    // saved order (a record without places keeps the order of the HIDs).
+    std::vector<CFeedbackUnit*> units;
     for (auto& entry : m_Units)
-        if (CFeedbackGridData* cell = GetCell(entry.second->m_GridIndex))
-            cell->InsertUnit(entry.second, false);
+        units.push_back(entry.second);
+    std::stable_sort(units.begin(), units.end(),
+                     [](const CFeedbackUnit* a, const CFeedbackUnit* b) { return a->m_CellPlace > b->m_CellPlace; });
+    for (CFeedbackUnit* unit : units)
+        if (CFeedbackGridData* cell = GetCell(unit->m_GridIndex))
+            cell->InsertUnit(unit, false);
     m_Manager->Recount();
 }
 

@@ -2,7 +2,8 @@
 // log lines show the new game's "Autorun" for player 15 and the computer
 // player's "AIMain" for player 1, then AIMain's child module. With the AI
 // off in the settings AIMain still starts but is held: its child never does.
-// The same log shows the mission script's load and its steps at the end.
+// The same log shows the mission script's load and its steps at the end,
+// and the start lines of island 1's emitter scripts and house spawners.
 
 #include "AppTestSupport.h"
 
@@ -15,13 +16,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -109,4 +114,46 @@ TEST(AILogProgramTest, TheLogShowsTheScriptsLoadAndAStepForEveryTick)
     ASSERT_EQ(std::sscanf(run.m_Log.c_str() + end, "Trigger steps run: %d, ticks simulated: %d", &steps, &ticks), 2);
     EXPECT_GT(steps, 0);
     EXPECT_EQ(steps, ticks);
+}
+
+// The same run's ambient population: the market place and the chapel of
+// island 1 start their emitter scripts through their start scripts, each
+// start script ending with its emitter module's id, and the four houses of
+// player 0 start their resident spawners.
+TEST(AILogProgramTest, TheLogShowsTheEmitterScriptsOfTheMarketPlaceAndTheChapel)
+{
+    const SRun run = RunWithAI(true);
+    ASSERT_TRUE(run.m_Ended) << run.m_Output;
+    EXPECT_EQ(run.m_Status, 0) << run.m_Output;
+    // The lines' module texts, lower case: the scripts and the directory
+    // spell the names differently.
+    std::vector<std::string> lines;
+    std::istringstream in(run.m_Log);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        for (char& c : line)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const size_t module = line.find("player ");
+        if (module != std::string::npos)
+            lines.push_back(line.substr(module));
+    }
+    const auto startedIds = [&lines](const std::string& who) {
+        std::vector<std::string> ids;
+        const std::string prefix = who + " id ";
+        for (const std::string& line : lines)
+            if (line.rfind(prefix, 0) == 0 && line.size() > 9 && line.compare(line.size() - 9, 9, ": started") == 0)
+                ids.push_back(line.substr(prefix.size(), line.size() - 9 - prefix.size()));
+        return ids;
+    };
+    const std::vector<std::string> starters = startedIds("player 0 module ambient_emitter");
+    const std::vector<std::string> emitters = startedIds("player 0 module emitter_gather");
+    ASSERT_EQ(starters.size(), 2u) << run.m_Log;
+    ASSERT_EQ(emitters.size(), 2u) << run.m_Log;
+    for (size_t i = 0; i < 2; ++i) {
+        const std::string handOver =
+            "player 0 module ambient_emitter id " + starters[i] + ": ended with " + emitters[i];
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), handOver), 1) << handOver << "\n" << run.m_Log;
+    }
+    EXPECT_EQ(startedIds("player 0 module resident_spawn").size(), 4u) << run.m_Log;
 }

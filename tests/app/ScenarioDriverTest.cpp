@@ -84,10 +84,11 @@ TEST_F(ScenarioDriverTest, FiveMinutesOnTheBundledMapPrintEachActivePlayerAndThe
         for (const char* field : {" residents ", " buildings ", " ships ", " units ", " produced "})
             EXPECT_NE(players[i].find(field), std::string::npos) << players[i];
     }
-    // The warehouse, four houses with four peasants, three producers and the
-    // tower (the bundled shipyard and the wall segments have no building
-    // property); the trade ship and the warship.
-    EXPECT_NE(players[0].find(" residents 0,0,0,0,0,0,0,4,0,0,0 buildings 9 ships 2 "), std::string::npos)
+    // The warehouse, four houses with four peasants, three producers, the
+    // tower, the market place and the chapel (the bundled shipyard and the
+    // wall segments have no building property); the trade ship and the
+    // warship.
+    EXPECT_NE(players[0].find(" residents 0,0,0,0,0,0,0,4,0,0,0 buildings 11 ships 2 "), std::string::npos)
         << players[0];
     EXPECT_EQ(first.Lines("ticks"), std::vector<std::string> {"3000"});
     ASSERT_EQ(first.Lines("digest").size(), 1u);

@@ -185,8 +185,13 @@ TEST_F(StreetBuilderBundledMapTest, APeasantHouseIsRefusedOnTheStreetAndAllowedB
     CObjectPlacement onStreet = request(22.5, 14.5);
     EXPECT_FALSE(m_Manager.CanPlaceObject(onStreet));
     EXPECT_EQ(onStreet.m_Result, PLACEMENT_BLOCKED);
-    CObjectPlacement beside = request(22.5, 12.5);
+    // A house on the tile corner beside it, as the map's houses stand: its
+    // two rows between the street and the market place are free.
+    CObjectPlacement beside = request(22.0, 13.0);
     EXPECT_TRUE(m_Manager.CanPlaceObject(beside));
+    // Half a tile farther north it reaches into the market place.
+    CObjectPlacement intoMarket = request(22.5, 12.5);
+    EXPECT_FALSE(m_Manager.CanPlaceObject(intoMarket));
     // The raster test itself gives the same answers.
     CObjectPlacement again = request(22.5, 14.5);
     m_Manager.CanPlaceObject(again);

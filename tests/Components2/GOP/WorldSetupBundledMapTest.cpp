@@ -146,8 +146,8 @@ TEST_F(WorldSetupBundledMapTest, ItsObjectsStandOnTheirIslandsInTheEditingManage
     SWorld<CRecordingManager> world;
     CGOPManager& manager = world.m_Manager;
     ASSERT_TRUE(manager.LoadWorldFile(kMap));
-    EXPECT_EQ(CountObjects(manager), 49);
-    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 23);
+    EXPECT_EQ(CountObjects(manager), 51);
+    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 25);
     EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_NATURE), 25);
 
     // North lies unturned at (16, 16): its warehouse at local (24.5, 25.5).
@@ -162,7 +162,7 @@ TEST_F(WorldSetupBundledMapTest, ItsObjectsStandOnTheirIslandsInTheEditingManage
     EXPECT_EQ(manager.FindObject(1002)->m_GUID, kPeasantHouse);
     // Player 0's two more houses, its tower, shipyard, two ships and the first
     // and last of the eight segments of its wall follow the gull flock, in the
-    // description's order.
+    // description's order; its market place and chapel come last, after the deer.
     for (const auto& [hid, guid] : std::vector<std::pair<int32, int32>> {{1013, kPeasantHouse},
                                                                          {1014, kPeasantHouse},
                                                                          {1015, 109200},
@@ -170,7 +170,9 @@ TEST_F(WorldSetupBundledMapTest, ItsObjectsStandOnTheirIslandsInTheEditingManage
                                                                          {1017, 104001},
                                                                          {1018, 110000},
                                                                          {1019, 39500},
-                                                                         {1026, 39500}}) {
+                                                                         {1026, 39500},
+                                                                         {1043, 107001},
+                                                                         {1044, 107002}}) {
         CBaseObject* object = manager.FindObject(hid);
         ASSERT_NE(object, nullptr) << hid;
         EXPECT_EQ(object->m_GUID, guid) << hid;
@@ -214,13 +216,13 @@ TEST_F(WorldSetupBundledMapTest, TheGameRenumbersTheObjectsAndFindsTheSameWorld)
     }
     SWorld<CGameLikeManager> game;
     ASSERT_TRUE(game.m_Manager.LoadWorldFile(kMap));
-    EXPECT_EQ(CountObjects(game.m_Manager), 49);
-    EXPECT_EQ(editingObjects.size(), 49u);
+    EXPECT_EQ(CountObjects(game.m_Manager), 51);
+    EXPECT_EQ(editingObjects.size(), 51u);
     EXPECT_EQ(CollectObjects(game.m_Manager), editingObjects);
     // New HIDs from 1, never the file's.
     EXPECT_EQ(game.m_Manager.FindObject(1001), nullptr);
     EXPECT_NE(game.m_Manager.FindObject(1), nullptr);
-    EXPECT_EQ(game.m_Manager.PeekNextObjectID(), 50);
+    EXPECT_EQ(game.m_Manager.PeekNextObjectID(), 52);
 }
 
 TEST_F(WorldSetupBundledMapTest, TheTurnedIslandPlacesItsObjectsTurned)
@@ -244,7 +246,7 @@ TEST_F(WorldSetupBundledMapTest, AnIslandFileOfTheMapLoadsOnItsOwnIntoAWorldOfIt
     ASSERT_TRUE(manager.LoadWorldFile(u"data/maps/FirstIsles_North.isd"));
     EXPECT_EQ(manager.GetWidth(), 48);
     EXPECT_EQ(manager.GetHeight(), 32);
-    EXPECT_EQ(CountObjects(manager), 42);
+    EXPECT_EQ(CountObjects(manager), 44);
     CBaseObject* warehouse = manager.FindObject(1001);
     ASSERT_NE(warehouse, nullptr);
     EXPECT_EQ(warehouse->m_Position.m_x, 24 * kTile + 2048);
@@ -267,12 +269,12 @@ TEST_F(WorldSetupBundledMapTest, ASavegameOfTheMapLoadsBackWithTheSameObjectsAnd
         counter = game.m_Manager.PeekNextObjectID();
         ASSERT_TRUE(game.m_Manager.SaveWorldFile(widePath.GetString(), true, true, false, 6, false));
     }
-    EXPECT_EQ(saved.size(), 49u);
+    EXPECT_EQ(saved.size(), 51u);
     SWorld<CGameLikeManager> loaded;
     ASSERT_TRUE(loaded.m_Manager.LoadWorldFile(widePath.GetString()));
     std::filesystem::remove(path);
     EXPECT_EQ(loaded.m_Manager.PeekNextObjectID(), counter);
-    EXPECT_EQ(CountObjects(loaded.m_Manager), 49);
+    EXPECT_EQ(CountObjects(loaded.m_Manager), 51);
     for (const auto& [hid, key] : saved) {
         CBaseObject* object = loaded.m_Manager.FindObject(hid);
         ASSERT_NE(object, nullptr) << hid;
@@ -294,8 +296,12 @@ TEST_F(WorldSetupBundledMapTest, TerritoryOfAWarehouseIsKeptUnderItsIslandAndAsk
     CBaseObject* south = manager.FindObject(2001);
     ASSERT_NE(north, nullptr);
     ASSERT_NE(south, nullptr);
-    // The map's warehouses claimed their land while they were read.
-    EXPECT_EQ(manager.GetOwnerData()[1].size(), 1u);
+    // The map's warehouses claimed their land while they were read, and on
+    // North the market place and the chapel after the warehouse.
+    ASSERT_EQ(manager.GetOwnerData()[1].size(), 3u);
+    EXPECT_EQ(manager.GetOwnerData()[1][0].m_ObjectID, 1001);
+    EXPECT_EQ(manager.GetOwnerData()[1][1].m_ObjectID, 1043);
+    EXPECT_EQ(manager.GetOwnerData()[1][2].m_ObjectID, 1044);
     EXPECT_EQ(manager.GetOwnerData()[2].size(), 1u);
     // The island under the position decides which list is asked.
     CFixedVector3 nearNorth = north->m_Position;
@@ -305,7 +311,8 @@ TEST_F(WorldSetupBundledMapTest, TerritoryOfAWarehouseIsKeptUnderItsIslandAndAsk
     // The same spot asked as another island finds nothing there.
     EXPECT_EQ(manager.GetTerritoryOwner(nearNorth, 0, 3, 0), -1);
     manager.RemoveTerritoryRecord(north);
-    EXPECT_TRUE(manager.GetOwnerData()[1].empty());
+    ASSERT_EQ(manager.GetOwnerData()[1].size(), 2u);
+    EXPECT_EQ(manager.GetOwnerData()[1][0].m_ObjectID, 1043);
     EXPECT_EQ(manager.GetTerritoryOwnerAt(nearNorth, 0), -1);
 }
 
@@ -317,14 +324,14 @@ TEST_F(WorldSetupBundledMapTest, LoadingAgainIntoTheSameManagerReplacesTheWorlds
     const std::multiset<SObjectKey> first = CollectObjects(manager);
     const int32 circlesBefore = CALTerritoryLayer::GetInstance().GetCircleCount();
     manager.AddObjectGroup({1002, 1003});
-    ASSERT_EQ(manager.GetOwnerData()[1].size(), 1u);
+    ASSERT_EQ(manager.GetOwnerData()[1].size(), 3u);
     ASSERT_EQ(manager.GetOwnerData()[1][0].m_ObjectID, 1001);
 
     ASSERT_TRUE(manager.LoadWorldFile(kMap));
     // Nothing of the world before stays: no object twice, no stale territory or group.
-    EXPECT_EQ(CountObjects(manager), 49);
+    EXPECT_EQ(CountObjects(manager), 51);
     EXPECT_EQ(CollectObjects(manager), first);
-    ASSERT_EQ(manager.GetOwnerData()[1].size(), 1u) << "only the new warehouse's record";
+    ASSERT_EQ(manager.GetOwnerData()[1].size(), 3u) << "only the new world's records";
     EXPECT_EQ(manager.GetOwnerData()[1][0].m_ObjectID, 1001);
     EXPECT_EQ(CALTerritoryLayer::GetInstance().GetCircleCount(), circlesBefore);
     EXPECT_LT(manager.GetObjectGroup(1002), 0);

@@ -5,6 +5,9 @@
 
 #include "tests/Game/Feedback/FeedbackTestSupport.h"
 
+#include <array>
+#include <vector>
+
 using namespace FeedbackTest;
 
 namespace
@@ -225,19 +228,28 @@ TEST_F(FeedbackGridWorldTest, APublicBuildingRaisesThePublicCountOfTheCellsAroun
 {
     const auto [column, row] = LandCellOfGrid();
     const CFixedVector2 at = LandIn(column, row);
+    // The map's own public building, its chapel, counts already: nine cells.
+    std::vector<std::array<int32, 4>> before;
+    int32 publicCells = 0;
+    for (const CFeedbackGridData& cell : Grid().GetCells()) {
+        before.push_back(cell.m_PlaceCount);
+        publicCells += cell.m_PlaceCount[PLACE_PUBLIC] > 0 ? 1 : 0;
+    }
+    EXPECT_EQ(publicCells, 9);
     Grid().AdjustPlaceCount(at, +1);
     for (int32 y = row - 2; y <= row + 2; ++y)
         for (int32 x = column - 2; x <= column + 2; ++x) {
             if (x < 0 || y < 0 || x >= Grid().m_GridCountX || y >= Grid().m_GridCountY)
                 continue;
             const bool near = std::abs(x - column) <= 1 && std::abs(y - row) <= 1;
-            const auto& counts = Grid().GetCells()[x + y * Grid().m_GridCountX].m_PlaceCount;
-            EXPECT_EQ(counts[PLACE_PUBLIC], near ? 1 : 0) << x << "," << y;
+            const size_t index = static_cast<size_t>(x + y * Grid().m_GridCountX);
+            const auto& counts = Grid().GetCells()[index].m_PlaceCount;
+            EXPECT_EQ(counts[PLACE_PUBLIC] - before[index][PLACE_PUBLIC], near ? 1 : 0) << x << "," << y;
             EXPECT_EQ(counts[PLACE_ALL] + counts[PLACE_MARKETPLACE] + counts[PLACE_STREET], 0);
         }
     Grid().AdjustPlaceCount(at, -1);
-    for (const CFeedbackGridData& cell : Grid().GetCells())
-        EXPECT_EQ(cell.m_PlaceCount[PLACE_PUBLIC], 0);
+    for (size_t i = 0; i < Grid().GetCells().size(); ++i)
+        EXPECT_EQ(Grid().GetCells()[i].m_PlaceCount, before[i]);
 }
 
 TEST_F(FeedbackGridWorldTest, TheIslandTickMovesTheEventsWithTheirOwners)

@@ -1,6 +1,7 @@
 // The feedback grid in savegames: the stored form pinned by a golden text,
-// the cells rebuilt after reading without offering anything, the event ids
-// going on from the saved counter and the statistics recounted.
+// the cells rebuilt after reading without offering anything and with their
+// units in the saved order, the event ids going on from the saved counter
+// and the statistics recounted.
 
 #include "tests/Game/Feedback/FeedbackTestSupport.h"
 
@@ -83,8 +84,11 @@ TEST_F(FeedbackPersistenceTest, TheGoldenFormIsWrittenByteForByteAndReadsBackToT
     ASSERT_TRUE(LoadGrid(Golden("FeedbackGridGolden.xml"), copy, Island()));
     EXPECT_EQ(CellLists(copy), before);
     EXPECT_EQ(SaveGrid(copy), stored);
+    ASSERT_NE(copy.FindUnit(m_Units[1]->m_ID), nullptr);
+    ASSERT_NE(copy.FindUnit(m_Units[2]->m_ID), nullptr);
     EXPECT_EQ(copy.FindUnit(m_Units[1]->m_ID)->m_LastPriority, 0);
     EXPECT_EQ(copy.FindUnit(m_Units[2]->m_ID)->m_LastPriority, 12);
+    ASSERT_EQ(copy.m_RedoGameEvents.count(m_Redo), 1u);
     EXPECT_EQ(copy.m_RedoGameEvents.at(m_Redo)->m_RequiredUnitType, FEEDBACKUNITTYPE_WOMAN);
     EXPECT_TRUE(copy.m_MovingEvents.empty());
 }
@@ -111,6 +115,47 @@ TEST_F(FeedbackPersistenceTest, ASavegameKeepsTheIdsIncreasingAndRecountsTheStat
     EXPECT_EQ(Manager().s_EventReferences, references);
     EXPECT_GE(Manager().s_CurrentEventID, lastId);
     EXPECT_GT(Grid().AddEvent(kTalk, LandCell(0), false, 0, -1), lastId);
+}
+
+// Units of equal priority stand in the order they came into their cell, and
+// the hand-overs follow it: a loaded game has them in the same order, not in
+// the order of their HIDs. A record without places reads as the HIDs give.
+TEST_F(FeedbackPersistenceTest, UnitsOfEqualPriorityComeBackInTheOrderTheyCameIntoTheirCell)
+{
+    const auto [column, row] = LandCellOfGrid();
+    const CFixedVector2 home = LandIn(column, row);
+    const CFixedVector2 away = LandAway(column, row);
+    std::vector<int32> hids;
+    for (CHandle* unit : {Unit(kCitizen, home), Unit(kWoman, LandIn(column, row, 1)), Unit(kBoy, LandIn(column, row, 2))})
+        hids.push_back(unit->m_ID);
+    // The first unit walks out of the cell and back in: it is the newest there.
+    Grid().MoveUnit(hids[0], CFixedVector3(away.m_x, 0, away.m_z));
+    Grid().MoveUnit(hids[0], CFixedVector3(home.m_x, 0, home.m_z));
+    // The units' HIDs in the list of the first unit's cell.
+    const auto cellOrder = [&]() {
+        std::vector<int32> order;
+        const CFeedbackUnit* unit = Grid().FindUnit(hids[0]);
+        const CFeedbackGridData* cell = unit ? Grid().GetCell(unit->m_GridIndex) : nullptr;
+        if (cell)
+            for (const CFeedbackUnit* entry : cell->m_SortedUnits)
+                order.push_back(entry->GetHID());
+        return order;
+    };
+    ASSERT_EQ(cellOrder(), (std::vector<int32>{hids[0], hids[2], hids[1]}));
+    const std::string stored = SaveGrid(Grid());
+    const auto before = CellLists(Grid());
+
+    SaveAndLoad();
+    ASSERT_NE(Island(), nullptr);
+    EXPECT_EQ(CellLists(Grid()), before);
+    EXPECT_EQ(SaveGrid(Grid()), stored);
+
+    std::string withoutPlaces = stored;
+    for (size_t at = withoutPlaces.find("<m_CellPlace>"); at != std::string::npos;
+         at = withoutPlaces.find("<m_CellPlace>"))
+        withoutPlaces.erase(at, withoutPlaces.find('\n', at) + 1 - at);
+    ASSERT_TRUE(LoadGrid(withoutPlaces, Grid(), Island()));
+    EXPECT_EQ(cellOrder(), (std::vector<int32>{hids[2], hids[1], hids[0]}));
 }
 
 TEST_F(FeedbackPersistenceTest, AUnitWithoutObjectIsWrittenWithHidZeroAndNeverTaken)

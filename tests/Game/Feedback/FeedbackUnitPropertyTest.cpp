@@ -200,6 +200,10 @@ TEST_F(FeedbackUnitPropertyTest, ABuildingPlacedOverWalkersMakesOnlyTheAmbientOn
     const size_t events = m_Engine->GetEventManager()->GetTimeEventCount();
     CHandle* house = Make(kPeasantHouse, at);
     ASSERT_NE(house, nullptr);
+    // The house's own start script starts with it; the flights come after.
+    ASSERT_EQ(m_AI->m_Starts.size(), 1u);
+    EXPECT_EQ(m_AI->m_Starts[0].m_Text, "Ambient_House()");
+    m_AI->m_Starts.clear();
     // One flight is scheduled: the ambient walker's.
     EXPECT_EQ(m_Engine->GetEventManager()->GetTimeEventCount(), events + 1);
     // When it fires, the walker whose next target is blocked starts its flight.

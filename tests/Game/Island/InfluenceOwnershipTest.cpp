@@ -68,7 +68,8 @@ TEST_F(InfluenceOwnershipTest, TheBundledWarehousesOwnTheirLandOnceTheMapIsRead)
     CHandle* south = FindObject(kWarehouse, 1);
     ASSERT_NE(north, nullptr);
     ASSERT_NE(south, nullptr);
-    EXPECT_EQ(m_World->GetOwnerData()[1].size(), 1u);
+    // North's market place and chapel claim their circles too.
+    EXPECT_EQ(m_World->GetOwnerData()[1].size(), 3u);
     EXPECT_EQ(m_World->GetOwnerData()[2].size(), 1u);
     EXPECT_EQ(m_World->GetTerritoryOwnerAt(north->m_Position, 0), 0);
     EXPECT_EQ(m_World->GetTerritoryOwnerAt(south->m_Position, 0), 1);
@@ -171,8 +172,14 @@ TEST_F(InfluenceOwnershipTest, TheWarehousesUpgradesWidenItsCircle)
     EXPECT_EQ(influence->GetInfluenceRadius(), 20 * kTile);
     // The circle claimed for a new owner is the wider one.
     warehouse->ChangeOwner(1, -1);
-    ASSERT_EQ(m_World->GetOwnerData()[1].size(), 1u);
-    EXPECT_EQ(m_World->GetOwnerData()[1][0].m_Radius, 20 * kTile);
+    // Beside the market place's and the chapel's circles, player 0's.
+    std::vector<CTerritoryRecord> ofNewOwner;
+    for (const CTerritoryRecord& record : m_World->GetOwnerData()[1])
+        if (record.m_PlayerID == 1)
+            ofNewOwner.push_back(record);
+    EXPECT_EQ(m_World->GetOwnerData()[1].size(), 3u);
+    ASSERT_EQ(ofNewOwner.size(), 1u);
+    EXPECT_EQ(ofNewOwner[0].m_Radius, 20 * kTile);
     // The bundled features again, without the test's.
     EXPECT_TRUE(CFeatureDefinitions::GetInstance()->Load());
 }

@@ -145,24 +145,34 @@ TEST_F(KILevelStartTest, EveryModuleStartIsLoggedTheCalledChildIncluded)
     for (int32 tick = 0; tick < 30; ++tick)
         engine->SimulateTick();
     CLogger::GetInstance()->RemoveListener(&log);
-    // The map's producers were made before the level start's scripts: their
-    // production scripts start first, in creation order, once the players'
-    // engines exist.
-    EXPECT_TRUE(log.Has("player 0 module FarmProduction id 1: started"));
-    EXPECT_TRUE(log.Has("player 0 module FactoryProduction id 2: started"));
+    // The map's buildings were made before the level start's scripts: their
+    // start scripts (the houses' ambient starts, the producers' production,
+    // the market place's and the chapel's emitter starts) start first, in
+    // creation order, once the players' engines exist.
+    EXPECT_TRUE(log.Has("player 0 module Ambient_House id 1: started"));
+    EXPECT_TRUE(log.Has("player 0 module Ambient_House id 2: started"));
     EXPECT_TRUE(log.Has("player 0 module FarmProduction id 3: started"));
+    EXPECT_TRUE(log.Has("player 0 module FactoryProduction id 4: started"));
+    EXPECT_TRUE(log.Has("player 0 module FarmProduction id 5: started"));
+    EXPECT_TRUE(log.Has("player 0 module Ambient_Emitter id 8: started"));
+    EXPECT_TRUE(log.Has("player 0 module Ambient_Emitter id 9: started"));
     EXPECT_FALSE(log.Has("not started"));
-    EXPECT_TRUE(log.Has("player 15 module Autorun id 4: started"));
-    EXPECT_TRUE(log.Has("player 1 module AIMain id 5: started"));
-    EXPECT_TRUE(log.Has("player 1 module Aiplan id 6: started"));
-    EXPECT_TRUE(log.Has("player 15 module Autorun id 4: ended with 1"));
+    EXPECT_TRUE(log.Has("player 15 module Autorun id 11: started"));
+    EXPECT_TRUE(log.Has("player 1 module AIMain id 12: started"));
+    // The emitters' start scripts hand over to their gathering scripts.
+    EXPECT_TRUE(log.Has("player 0 module Emitter_Gather id 17: started"));
+    EXPECT_TRUE(log.Has("player 0 module Ambient_emitter id 8: ended with 17"));
+    EXPECT_TRUE(log.Has("player 0 module Emitter_Gather id 18: started"));
+    EXPECT_TRUE(log.Has("player 1 module Aiplan id 20: started"));
+    EXPECT_TRUE(log.Has("player 15 module Autorun id 11: ended with 1"));
     // A module taken away before its end has no result to show.
     CLogLines end;
     CLogger::GetInstance()->AddListener(&end);
     m_Engine.reset();
     CLogger::GetInstance()->RemoveListener(&end);
-    EXPECT_TRUE(end.Has("player 1 module Aimain id 5: stopped"));
-    EXPECT_FALSE(end.Has("Aimain id 5: ended"));
+    EXPECT_TRUE(end.Has("player 1 module Aimain id 12: stopped"));
+    EXPECT_FALSE(end.Has("Aimain id 12: ended"));
+    EXPECT_TRUE(end.Has("player 0 module Emitter_gather id 17: stopped"));
 }
 
 } // namespace

@@ -63,34 +63,6 @@ bool NameStarts(CKIModule* module, const char* prefix)
                       [](char a, char b) { return std::tolower(a) == std::tolower(b); });
 }
 
-// The bundled map has no event emitters of its own: a market place and a
-// chapel of player 0 are built north of island 1's village street (their
-// start scripts start their emitter scripts), and each house of player 0
-// starts its resident spawner through its bundled start script.
-void BuildAmbientCity(CGameEngine* engine)
-{
-    CWorldManager* world = engine->GetWorldManager();
-    const struct {
-        int32 m_GUID;
-        int64 m_X;
-        int64 m_Z;
-    } buildings[] = {{kMarketplace, 38 * kTile + kTile / 2, 26 * kTile + kTile / 2},
-                     {kChapel, 47 * kTile + kTile / 2, 25 * kTile + kTile / 2}};
-    for (const auto& b : buildings) {
-        CFixedVector3 at(b.m_X, 0, b.m_Z);
-        at.m_y = world->GetTerrainHeight(at, false, true);
-        EXPECT_GT(world->CreateObjectHID(__FILE__, __LINE__, "BuildAmbientCity", 0, &at, 0, b.m_GUID, 0, 0), 0);
-    }
-    CKIControlEngine* ai = engine->GetKIControlEngine();
-    std::vector<int32> houses;
-    for (int32 hid = 1; hid < world->PeekNextObjectID(); ++hid)
-        if (CHandle* object = GetHandleByHID(hid, world); object && object->m_GUID == kHouse && object->m_PlayerID == 0)
-            houses.push_back(hid);
-    EXPECT_FALSE(houses.empty());
-    for (const int32 house : houses)
-        EXPECT_NE(ai->StartKIModuleFromString("Ambient_House()", 0, house), -1);
-}
-
 // The bundled map with its ambient scripts stopped, a probe module of
 // player 0 on the market place, and three units near the first house.
 class KIFeedbackNativeTest : public CBundledMapFixture {
@@ -109,7 +81,6 @@ protected:
         ASSERT_NE(engine, nullptr);
         m_World = engine->GetWorldManager();
         m_AI = engine->GetKIControlEngine();
-        BuildAmbientCity(engine);
         StopAmbientScripts();
         m_Market = FirstOf(kMarketplace);
         m_Chapel = FirstOf(kChapel);
@@ -703,7 +674,6 @@ protected:
         std::ofstream("data/ai/FarUnit.csl")
             << "module FarUnit()\n{\n    _AddAmbientUnit(_CreateObjectOnGround(15, 105002, 81920, 139264, 0), 7, 5)\n}\n";
         CGameEngine* engine = StartBundledMap(m_Link);
-        BuildAmbientCity(engine);
         CKIControlEngine* ai = engine->GetKIControlEngine();
         if (residentsAway) {
             std::vector<CKIModule*> spawners;

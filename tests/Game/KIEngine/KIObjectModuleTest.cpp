@@ -247,7 +247,9 @@ TEST_F(KIGUIDChangeTest, TheQueriesFindTheScriptByItsStartTextAndItsTag)
 {
     CHandle* house = Make(102001, 8);
     ASSERT_NE(house, nullptr);
-    ASSERT_TRUE(house->m_KIModules.empty());
+    // The house's own start script, which asks for no start on a change.
+    ASSERT_EQ(house->m_KIModules.size(), 1u);
+    EXPECT_FALSE(m_AI->HasStartOnGUIDChange("Ambient_House()"));
     struct SCase {
         const char* m_Text;
         bool m_Has;
@@ -286,7 +288,8 @@ TEST_F(KIGUIDChangeTest, AnUpgradeStartsTheNewTypesScriptsThatAskForIt)
         names.push_back(module->GetModule()->GetModuleName().GetString());
         EXPECT_EQ(module->m_HID, house->m_ID);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"Houseupkeep", "Housewatch"}));
+    // The first type's start script stays; the new type's two follow it.
+    EXPECT_EQ(names, (std::vector<std::string>{"Ambient_house", "Houseupkeep", "Housewatch"}));
 }
 
 } // namespace

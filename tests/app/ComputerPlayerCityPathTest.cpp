@@ -64,8 +64,6 @@ protected:
     }
 };
 
-// Needs the street coordinator's record of the streets it lays (built
-// beside this branch); it passes once both are merged.
 TEST_F(ComputerPlayerCityPathTest, TheBundledPlayerFoundsItsVillageCentreAndBuildsPaidHousesWithStreets)
 {
     ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));

@@ -1188,7 +1188,6 @@ void CThirdPartyDiplomacy::WriteDebugInfo(std::vector<CZQString>& lines)
                     TreatyStatusToName(party->GetTreatyStatus(local)),
                     local >= 0 && local < CPlayer::kPlayerCount ? party->m_TributeOrder[local] : 0);
         lines.push_back(line);
-        const int32 now = Now();
         const std::pair<const char*, int32> times[] = {
             {"NextActionTime:", record.m_NextCheckActionsTime},
             {"NextCreditTime:", record.m_NextCheckCreditTime},
@@ -1205,7 +1204,7 @@ void CThirdPartyDiplomacy::WriteDebugInfo(std::vector<CZQString>& lines)
         };
         for (const auto& [label, time] : times) {
             CZQString text;
-            DurationText(label, time - now, text);
+            DurationText(label, time, text);
             lines.push_back(text);
         }
         lines.push_back(diplomacy->MayOrderMilitarySupport() ? "MAY order military support"

@@ -220,12 +220,13 @@ void CThirdPartyShipTrade::SellShip(int32 b, int32 hid)
         return;
     const int32 price = TradePrice(hid, b, m_PlayerID, true);
     if (buyer->GetResource(0) >= price && IsOffered(hid)) {
+        std::erase(m_Ships, hid);
+        // The new owner's ship has a HID of its own.
         ship->ChangeOwner(b, 0);
         ShowInfo(*ship, kInfoSold, Now() + kSoldInfoDuration, 1 << b);
-        std::erase(m_Ships, hid);
         if (g_GameEngine && b == g_GameEngine->m_CurPlayerID) {
             world->ClearSelection();
-            world->SelectByHID(hid);
+            world->SelectByHID(ship->m_ID);
         }
         buyer->AddResource(0, -int64 {price});
         if (CThirdPartyManager* manager = world->GetThirdPartyManager())

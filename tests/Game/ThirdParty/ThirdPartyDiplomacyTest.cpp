@@ -73,8 +73,11 @@ TEST_F(ThirdPartyDiplomacyTest, TheOverallCompetenceAveragesTheValidWeightedTerm
 {
     // Only gold (weight 33) and honour (weight 50) are weighted.
     EditProfile(kAdmiral, "Diplomacy",
-                "<CompetenceWeights><Normal><GoldAmount>33</GoldAmount><Honour>50</Honour></Normal>"
-                "<Military><GoldAmount>100</GoldAmount></Military></CompetenceWeights>");
+                "<CompetenceWeights><Normal><Buildings>0</Buildings><TradingShips>0</TradingShips>"
+                "<CivilizationLevel>0</CivilizationLevel><Islands>0</Islands><GoldAmount>33</GoldAmount>"
+                "<Honour>50</Honour></Normal><Military><MilitaryBuildings>0</MilitaryBuildings>"
+                "<MilitaryShips>0</MilitaryShips><Enemies>0</Enemies><Allies>0</Allies><GoldAmount>100</GoldAmount>"
+                "</Military></CompetenceWeights>");
     CThirdPartyDiplomacy* diplomacy = Diplomacy();
     ASSERT_NE(diplomacy, nullptr);
     Player(kParty)->SetResource(1, 0);

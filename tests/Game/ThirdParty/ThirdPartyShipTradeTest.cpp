@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -53,6 +54,9 @@ protected:
         m_Engine = std::make_unique<CGameEngine>(&m_Root, nullptr, &m_Link);
         ASSERT_TRUE(m_Engine->InitLevel(CZQStringW(u"data/maps/FirstIsles.www"), false, false));
         m_World = m_Engine->GetWorldManager();
+        // Room in the party's warehouse for what it stocks.
+        if (CWarehouse* storage = Storage(); storage && storage->GetCapacity() < 200000)
+            storage->AddStorageBuilding(9001, 200000);
     }
     void TearDown() override
     {
@@ -120,7 +124,9 @@ TEST_F(ThirdPartyShipTradeTest, AHumansShipSoldToThePartyArrivesWithItAndPaysThe
     // The human's own slot sells its own ship (the acting player comes first).
     const std::vector<int32> record = {CWorldManager::kCmdShipSale, 3, kHuman, kParty, ships.front()};
     m_World->HandleMessage(record.data(), kHuman);
-    EXPECT_EQ(GetHandleByHID(ships.front(), m_World), nullptr) << "the sold ship is gone";
+    std::vector<int32> left;
+    human->GetShips(left);
+    EXPECT_EQ(std::count(left.begin(), left.end(), ships.front()), 0) << "the sold ship is gone";
     EXPECT_EQ(human->GetResource(0), 1000 + price);
     std::vector<int32> partyShips = m_Engine->GetPlayer(kParty)->m_Ships;
     ASSERT_EQ(partyShips.size(), partyShipsBefore.size() + 1);
@@ -135,7 +141,9 @@ TEST_F(ThirdPartyShipTradeTest, AHumansShipSoldToThePartyArrivesWithItAndPaysThe
         const int64 gold = human->GetResource(0);
         const std::vector<int32> foreign = {CWorldManager::kCmdShipSale, 3, kParty, 2, more.front()};
         m_World->HandleMessage(foreign.data(), kParty);
-        EXPECT_NE(GetHandleByHID(more.front(), m_World), nullptr);
+        std::vector<int32> still;
+        human->GetShips(still);
+        EXPECT_EQ(std::count(still.begin(), still.end(), more.front()), 1);
         EXPECT_EQ(human->GetResource(0), gold);
     }
 }

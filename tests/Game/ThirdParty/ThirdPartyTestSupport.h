@@ -14,6 +14,8 @@
 #include "Game/ThirdParty/ThirdPartyWares.h"
 #include "data/FeatureDefinitions.h"
 #include "data/ProfileDefinitions.h"
+#include "data/QuestDefinitions.h"
+#include "Game/QuestManager/QuestManager.h"
 #include "tests/engine/base/InOutTestStream.h"
 
 #include <fstream>
@@ -68,14 +70,32 @@ protected:
     void SetUp() override
     {
         CDisasterWorld::SetUp();
+        // The copied game folder is the process's: the profiles a test edits are given back.
+        std::stringstream original;
+        original << std::ifstream(kProfileFile).rdbuf();
+        m_OriginalProfiles = original.str();
         ASSERT_TRUE(CProfileDefinitions::GetInstance()->Load());
+        ASSERT_TRUE(CFeatureDefinitions::GetInstance()->Load());
+        ASSERT_TRUE(GetQuestDefinitions()->LoadBase());
+        ASSERT_NE(m_World->GetQuestManager(), nullptr);
+        // The reward pools of the definitions read now (the world was loaded before them).
+        for (const auto& [guid, pool] : GetQuestDefinitions()->GetRewardPoolDefinitions())
+            m_World->GetQuestManager()->GetRewardPoolManager().AddPool(pool);
         m_SavedGameType = m_Engine->m_GameType;
         m_Engine->m_GameType = 0;
         SetParty(kAdmiral);
+        // Room in the party's warehouse for what it stocks.
+        CIsland* island = m_World->GetIsland(m_World->GetIslandIDOfObject(kParty));
+        if (CHandle* kontor = island ? Kontor(kParty, island->GetIslandID()) : nullptr)
+            MakeRoom(*kontor);
     }
     void TearDown() override
     {
         m_Engine->m_GameType = m_SavedGameType;
+        if (!m_OriginalProfiles.empty()) {
+            std::ofstream(kProfileFile, std::ios::trunc) << m_OriginalProfiles;
+            CProfileDefinitions::GetInstance()->Load();
+        }
         CDisasterWorld::TearDown();
     }
     // Player 1 plays the profile as a computer party; the two have met.
@@ -84,6 +104,9 @@ protected:
         CPlayer* party = Player(kParty);
         party->SetProfile(profile);
         party->SetType(PLAYERTYPE_COMPUTER);
+        // The party's data is made from the profiles as they are read now.
+        if (CKIProfile* ki = party->m_KIProfile)
+            ki->Refresh();
         party->SetActive(true);
         party->m_FoundPlayer[kHuman] = 1;
         Player(kHuman)->m_FoundPlayer[kParty] = 1;
@@ -92,7 +115,7 @@ protected:
     // The profile's group element gets the extra children; the profiles are read again.
     void EditProfile(int32 profile, const std::string& group, const std::string& children)
     {
-        const char* file = "data/config/ai/AIProfiles.xml";
+        const char* file = kProfileFile;
         std::stringstream text;
         text << std::ifstream(file).rdbuf();
         std::string xml = text.str();
@@ -118,7 +141,9 @@ protected:
         Player(b)->SetTreatyStatus(a, status);
     }
 
+    static constexpr const char* kProfileFile = "data/config/ai/AIProfiles.xml";
     int32 m_SavedGameType = 0;
+    std::string m_OriginalProfiles;
 };
 
 } // namespace ThirdPartyTest

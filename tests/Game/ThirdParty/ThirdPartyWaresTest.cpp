@@ -52,14 +52,16 @@ TEST_F(ThirdPartyWaresTest, OnlyLevelsWithSlotsOrProductsGetAnActivation)
     EXPECT_EQ(levels, (std::vector<int32> {7, 8, 9, 10}));
     // Without item slots only the peasants' products remain.
     EditProfile(kAdmiral, "HonourTradeData", "<ItemSlots></ItemSlots>");
+    CThirdPartyWares fresh;
+    fresh.Init(kParty);
     levels.clear();
-    for (const auto& [level, activation] : Wares()->m_ActivationLevels)
+    for (const auto& [level, activation] : fresh.m_ActivationLevels)
         levels.push_back(level);
     EXPECT_EQ(levels, (std::vector<int32> {7}));
-    EXPECT_EQ(Wares()->Find(8), nullptr);
-    ASSERT_NE(Wares()->Find(kPeasant), nullptr);
-    EXPECT_EQ(Wares()->Find(kPeasant)->m_Level, kPeasant);
-    EXPECT_EQ(Wares()->Find(kPeasant)->m_PlayerID, kParty);
+    EXPECT_EQ(fresh.Find(8), nullptr);
+    ASSERT_NE(fresh.Find(kPeasant), nullptr);
+    EXPECT_EQ(fresh.Find(kPeasant)->m_Level, kPeasant);
+    EXPECT_EQ(fresh.Find(kPeasant)->m_PlayerID, kParty);
 }
 
 TEST_F(ThirdPartyWaresTest, TheFirstUpdateStocksTheStartProductsAndOffersItemsAtStart)
@@ -76,7 +78,7 @@ TEST_F(ThirdPartyWaresTest, TheFirstUpdateStocksTheStartProductsAndOffersItemsAt
     std::vector<int32> items;
     peasants->GetCurrentItems(items);
     ASSERT_EQ(items.size(), 1u) << "ItemsAtStart is 1";
-    EXPECT_EQ(Storage()->GetStock(items[0]), 1);
+    EXPECT_EQ(Storage()->GetStock(items[0]), 1000) << "one piece";
     // Both products are scheduled; an item timer runs for the empty slot.
     EXPECT_EQ(peasants->m_NextProducingTime.size(), 2u);
     EXPECT_EQ(peasants->m_NextProducingTime[m_Tools], 31000);

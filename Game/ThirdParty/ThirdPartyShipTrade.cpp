@@ -111,9 +111,8 @@ bool CThirdPartyShipTrade::Serialize(CInOut& ar)
     ar.SerializeInt("m_NextSellShipTime", m_NextSellShipTime);
     ar.SerializeArrayMember("m_Ships", m_Ships);
     ar.SerializeBool("m_Enabled", m_Enabled);
-    // A ship lost before the save is not offered after the load either.
-    if (ar.IsReading() && World())
-        DropLostShips();
+    // The ships are read after the players: the list is kept as saved, and
+    // the first update drops what is gone, as it does in the running game.
     return true;
 }
 

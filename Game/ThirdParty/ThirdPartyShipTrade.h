@@ -22,8 +22,8 @@ public:
     bool CanBuyShip(int32 buyer, int32 shipHID) const;
     bool CanBuyShipGUID(int32 buyer, int32 guid) const;
     bool IsOffered(int32 shipHID) const;
-    // Ships that are gone or dead leave the offer, so a running game and the
-    // same game after a load offer alike.
+    // Ships that are gone or dead leave the offer at each update, so a
+    // running game and the same game after a load offer alike.
     void DropLostShips();
 
     int32 m_PlayerID = -1;

@@ -235,13 +235,15 @@ TEST_F(ThirdPartyWaresTest, AShipThatIsGoneIsNoLongerOffered)
     ships->Update();
     EXPECT_EQ(ships->m_Ships, (std::vector<int32> {own.front()}));
     EXPECT_TRUE(ships->IsOffered(own.front()));
-    // The saved form reads the same list back, without the lost ship.
+    // A loaded list keeps what was saved; its first update drops the lost ship alike.
     ships->m_Ships.push_back(987654);
     const std::string text = SavePart(*ships, "m_ThirdPartyShipTrade");
     CThirdPartyShipTrade back;
     ASSERT_TRUE(LoadPart(back, "m_ThirdPartyShipTrade", text));
-    EXPECT_EQ(back.m_Ships, (std::vector<int32> {own.front()}));
+    EXPECT_EQ(back.m_Ships, (std::vector<int32> {own.front(), 987654}));
     EXPECT_EQ(back.m_NextSellShipTime, 1 << 30);
+    back.Update();
+    EXPECT_EQ(back.m_Ships, (std::vector<int32> {own.front()}));
 }
 
 TEST_F(ThirdPartyWaresTest, ShipsAreOfferedOnlyAfterTheCooldownAndOnePerUpdate)

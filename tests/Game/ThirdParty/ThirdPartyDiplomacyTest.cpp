@@ -14,7 +14,6 @@ namespace
 {
 
 constexpr int32 kGoldAmount = 7;
-constexpr int32 kHonour = 13;
 
 class ThirdPartyDiplomacyTest : public CPartyWorld
 {

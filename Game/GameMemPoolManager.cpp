@@ -83,7 +83,7 @@ const char* const kGatedBy[PROPERTYTYPE_GAME_LAST - PROPERTYTYPE_GAME_FIRST + 1]
     nullptr,                                                          // 23 InfoLayer
     nullptr,                                                          // 24 ItemContainer
     nullptr,                                                          // 25 Army
-    "The player's update",                                            // 26 ThirdPartyObject
+    nullptr,                                                          // 26 ThirdPartyObject
     nullptr,                                                          // 27 MilitaryObject
     nullptr,                                                          // 28 ShipProduction
     nullptr,                                                          // 29 Disaster

@@ -25,23 +25,9 @@
 #include "Game/Island/PropertyShip.h"
 #include "Game/Island/PropertyShipCombat.h"
 #include "Game/Island/PropertyShipProduction.h"
+#include "Game/Island/PropertyThirdPartyObject.h"
 #include "Game/Island/PropertyTransport.h"
 #include "Game/Island/PropertyWalking.h"
 
 static_assert(PROPERTYTYPE_FARM == CBaseObject::kFarmPropertyType && PROPERTYTYPE_FACTORY == CBaseObject::kFactoryPropertyType,
               "the base object's production slots are the game's farm and factory types");
-
-// TODO: the third party object (the player's update) has no game rules yet:
-// it is only the pooled shell with its type id, its element name and no
-// updates, gated in CGameMemPoolManager until its class is built under
-// Game/Island/.
-template <int32 TypeID>
-class TGamePropertyShell : public CGameObjectProperty {
-public:
-    int32 GetTypeID() const override { return TypeID; }
-    bool NeedsUpdate() const override { return false; }
-};
-
-
-class CPropertyThirdPartyObject : public TGamePropertyShell<PROPERTYTYPE_THIRDPARTYOBJECT> {};
-

@@ -13,6 +13,8 @@
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/Island/PropertyThirdPartyObject.h"
+#include "Game/ThirdParty/ThirdPartyManager.h"
 #include "Game/QuestManager/QuestManager.h"
 #include "Game/GameObjectProperty.h"
 #include "Game/GameMessageQueue.h"
@@ -66,6 +68,8 @@
 namespace
 {
 constexpr int32 kNameAttempts = 1000;
+// The player action of a purchase from a third party object.
+constexpr int32 kActionThirdPartyPurchase = 74;
 // Warehouse and ship pools: their names must differ from the owner's ships.
 constexpr int32 kFirstRenumberedPool = 1;
 constexpr int32 kLastRenumberedPool = 5;
@@ -1557,6 +1561,7 @@ void CHandle::ThirdPartyExchange(int32 buyer, const int32* pairs, int32 pairCoun
         return;
     // 3. Each pair the buyer can pay for in both currencies: the buyer pays,
     // the owner is paid, and the owner's storage gives the goods up.
+    std::vector<std::pair<int32, int32>> bought;
     CIntermediatePrices* prices = engine->GetIntermediatePrices();
     for (int32 i = 0; prices && i < pairCount; ++i) {
         const int32 ware = pairs[2 * i];
@@ -1567,14 +1572,22 @@ void CHandle::ThirdPartyExchange(int32 buyer, const int32* pairs, int32 pairCoun
             ScalePricePair(ComputeWarePrice(ware, *prices, buyer, m_PlayerID, true), amount);
         if (buying->GetResource(0) < price.m_goldPrice || buying->GetResource(1) < price.m_honourPrice)
             continue;
+        bought.emplace_back(ware, amount);
         buying->AddResourceRaw(0, -static_cast<int64>(price.m_goldPrice) * 1024);
         buying->AddResource(1, -price.m_honourPrice);
         owner->AddResourceRaw(0, static_cast<int64>(price.m_goldPrice) * 1024);
         owner->AddResource(1, price.m_honourPrice);
         storage->ChangeStock(ware, static_cast<int32>(std::clamp<int64>(-static_cast<int64>(amount) * 1000, INT32_MIN, 0)));
     }
-    // 4. TODO: the cooldown, the caravan and the player action of a purchase
-    // (issue "The player's update").
+    // 4. The caravan carries what was bought to the buyer's nearest storage.
+    if (bought.empty())
+        return;
+    auto* party = static_cast<CPropertyThirdPartyObject*>(GetProperty(PROPERTYTYPE_THIRDPARTYOBJECT));
+    party->StartCooldown();
+    CWorldManager* world = engine->GetWorldManager();
+    party->SendCaravan(world ? world->FindNearestKindObject(buyer, m_ID, true) : 0, bought);
+    if (CThirdPartyManager* parties = world ? world->GetThirdPartyManager() : nullptr)
+        parties->SendPlayerAction(kActionThirdPartyPurchase, buyer, m_PlayerID, -1, {}, {}, 0, {}, m_IslandID, m_ID);
 }
 
 // --- Trade route --------------------------------------------------------------------

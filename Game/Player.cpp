@@ -981,6 +981,10 @@ void CPlayer::SetFoundPlayer(int32 other, const CFixedVector3& position, bool fo
             m_GameEngine->GetMessageQueue()->AddMessage(kMessageFirstContact, values);
         }
         them->SetFoundPlayer(m_PlayerID, position, true);
+        if (CThirdPartyManager* parties = world ? world->GetThirdPartyManager() : nullptr) {
+            parties->NotifyThirdPartiesOfMeeting(other);
+            parties->NotifyThirdPartiesOfMeeting(m_PlayerID);
+        }
         if (m_GameEngine)
             m_GameEngine->RefreshInformationView();
     }

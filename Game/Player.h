@@ -279,11 +279,9 @@ public:
     CProfileDataContainer* GetProfileData() const;
     // Own third party data, else that of m_KIProfile, else null.
     CThirdPartyData* GetThirdPartyData() const;
-    // A third party of the kind works for this player with its production on
-    // (kind 10: the inventor).
-    // TODO: least form: the third parties' boosts come with the third-party
-    // work for players (issue "Third parties"); no boost is active yet.
-    bool IsThirdPartyBoostActive(int32 /*kind*/) const { return false; }
+    // A third party of the kind (its nation) works for this player with its
+    // production on (kind 10: the inventor).
+    bool IsThirdPartyBoostActive(int32 kind) const;
     void SetColor(uint32 argb);
     // An empty text never replaces a name.
     void SetName(const CZQStringW& name);
@@ -449,7 +447,7 @@ public:
     // The player whose id replaces this one as payer and audience, and the
     // player this one works for; -1 none.
     // TODO: the third party contracts that set them are not built (issue
-    // "The player's update"); until then no player has either.
+    // "Third parties"); until then no player has either.
     int32 m_AliasPlayerID = -1;
     int32 m_EmployerPlayerID = -1;
     CSelectionGroupManager* m_selectionGroupManager = nullptr;

@@ -239,6 +239,12 @@ int32 CPlayer::GetNationProductivity(int32 nation) const
     return production ? production->GetCurrentProductivity() : 0;
 }
 
+bool CPlayer::IsThirdPartyBoostActive(int32 kind) const
+{
+    const CPropertyProduction* production = FindUsedPartyProduction(kind);
+    return production && production->GetCurrentProductivity() > 0;
+}
+
 int32 CPlayer::GetPlagueProtection() const
 {
     // The status icon follows the productivity the protection reads.

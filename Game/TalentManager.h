@@ -18,6 +18,8 @@ public:
     bool Serialize(CInOut&) { return true; }
     // Every talent tree updates its availability; the least form holds no tree.
     void UpdateAvailability() {}
+    // The honour invested in all talent trees; the least form holds no tree.
+    int32 GetTotalInvestedHonor() const { return 0; }
 
     int32 m_PlayerID = -1;
 };

@@ -53,9 +53,11 @@ namespace
 
 namespace Type = ThirdPartyMessageType;
 
-constexpr int32 kCmdTakeKontor = 0x70000008;
-constexpr int32 kCmdBuyWithPrice = 0x70000005;
-constexpr int32 kCmdBuyObject = 0x7000002B;
+// The Yes commands that cost the answering player gold: a tribute, the
+// answer to a treaty offer and a ship sale (the world manager's commands).
+constexpr int32 kCmdTributeYes = 0x70000008;
+constexpr int32 kCmdTreatyAnswerYes = 0x70000005;
+constexpr int32 kCmdShipSaleYes = 0x7000002B;
 // A No command that means yes when the message runs out.
 constexpr int32 kCmdYesOnTimeOut = 0x7000002C;
 
@@ -232,16 +234,16 @@ bool CThirdMessage::CanAffordYes(const CGameEngine* engine) const
         return true;
     int32 cost = 0;
     switch (BlockWord(m_YesAction, 0)) {
-    case kCmdTakeKontor:
+    case kCmdTributeYes:
         cost = BlockArg(m_YesAction, 2);
         break;
-    case kCmdBuyObject:
+    case kCmdShipSaleYes:
         if (BlockArg(m_YesAction, 0) != engine->m_CurPlayerID || engine->GetIntermediatePrices() == nullptr)
             return true;
         cost = GetObjectTradePrice(BlockArg(m_YesAction, 2), *engine->GetIntermediatePrices(),
                                    BlockArg(m_YesAction, 0), BlockArg(m_YesAction, 1), true);
         break;
-    case kCmdBuyWithPrice:
+    case kCmdTreatyAnswerYes:
         cost = BlockArg(m_YesAction, 3);
         if (cost <= 0)
             return true;

@@ -100,7 +100,13 @@ int32 GetWorldCommandPlayerIndex(int32 id)
     case kWorldCmdAcceptInvitation:
     case kWorldCmdDenyQuest:
     case kWorldCmdDeclineInvitation:
+    case CWorldManager::kCmdOfferTreaty:
+    case CWorldManager::kCmdTribute:
+    case CWorldManager::kCmdShipSale:
+    case CWorldManager::kCmdShuffleItems:
         return 0;
+    case CWorldManager::kCmdAnswerTreaty:
+        return 1;
     case kWorldCmdStartQuest:
         return 1;
     default:

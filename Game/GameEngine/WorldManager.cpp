@@ -886,7 +886,7 @@ void CWorldManager::ChangeGuidCount(int32 player, int32 guid, int32 delta, bool 
     const int32 before = count;
     count += delta;
     if (notify && before == 0 && count > 0 && m_ThirdPartyManager)
-        m_ThirdPartyManager->NotifyThirdPartiesOfGUID(guid);
+        m_ThirdPartyManager->NotifyThirdPartiesOfGUID(guid, player);
 }
 
 int32 CWorldManager::CountWarehouseIslands(int32 player) const

@@ -446,6 +446,26 @@ public:
     // --- Diplomacy between two players (0..29; nothing without both) ----------------
     // The world command that steps a treaty down: (from, to, treaty, 0).
     static constexpr int32 kCmdStepTreatyDown = 0x70000006;
+    // The world commands of offers and answers; the acting player first
+    // unless noted.
+    // (from, to, treaty, amount): OfferTreaty.
+    static constexpr int32 kCmdOfferTreaty = 0x70000004;
+    // (offerer, receiver, treaty, amount[, accept]): the receiver's answer,
+    // acceptance when the fifth argument is missing; the receiver acts.
+    static constexpr int32 kCmdAnswerTreaty = 0x70000005;
+    // (from, to, amount, 1 demand or 0 offer[, -1]): a demand orders tribute;
+    // an offer pays a standing order of to, else gives the gold.
+    static constexpr int32 kCmdTribute = 0x70000008;
+    // (partner, other player, ship HID): the ship sale between a party with
+    // ship trade and another player; the partner acts.
+    static constexpr int32 kCmdShipSale = 0x7000002B;
+    // (player, party, resident level): the paid shuffle of the party's items.
+    static constexpr int32 kCmdShuffleItems = 0x7000002F;
+    // The ship command: the owner of the ship sells it, through the ship
+    // trade of whichever of the two has one.
+    void TradeShip(int32 first, int32 second, int32 shipHID);
+    // The player's paid shuffle of the items the party offers at the level.
+    void ShuffleThirdPartyItems(int32 player, int32 party, int32 level);
     // Treaty 1 (War) is declared at once; any other treaty is recorded at the
     // receiver as an offer, an amount above 0 offered as payment, below 0
     // asked for. A receiver with a diplomacy part answers in the same call.

@@ -6,6 +6,10 @@
 #include "Game/ThirdParty/ThirdPartyData.h"
 #include "Game/ThirdParty/ThirdPartyDiplomacy.h"
 #include "Game/ThirdParty/ThirdPartyManager.h"
+#include "Game/ThirdParty/ThirdPartyShipTrade.h"
+#include "Game/ThirdParty/ThirdPartyWares.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/Handle.h"
 #include "data/ProfileDataContainer.h"
 #include "data/ProfileDataMilitary.h"
 
@@ -37,6 +41,12 @@ CThirdPartyDiplomacy* DiplomacyOf(const CPlayer* player)
 {
     const CThirdPartyData* data = player ? player->GetThirdPartyData() : nullptr;
     return data ? data->GetDiplomacy() : nullptr;
+}
+
+CThirdPartyShipTrade* ShipTradeOf(const CPlayer* player)
+{
+    const CThirdPartyData* data = player ? player->GetThirdPartyData() : nullptr;
+    return data ? data->GetShipTrade() : nullptr;
 }
 
 } // namespace
@@ -72,8 +82,9 @@ void CWorldManager::OfferTreaty(int32 from, int32 to, int32 treaty, int32 amount
     }
     // The offer's question belongs to the third party messages; no message id yet.
     receiver->SetTreatyOffer(from, treaty, -1);
+    // The party answers through AnswerTreatyOffer, or with an offer of its own.
     if (CThirdPartyDiplomacy* diplomacy = DiplomacyOf(receiver))
-        AnswerTreatyOffer(from, to, treaty, amount, diplomacy->AnswerTreatyOffer(from, treaty, amount));
+        diplomacy->AnswerTreatyOffer(from, treaty, amount);
 }
 
 bool CWorldManager::AnswerTreatyOffer(int32 offerer, int32 receiver, int32 treaty, int32 amount, bool accept)
@@ -200,4 +211,35 @@ bool CWorldManager::OrderMilitarySupport(int32 from, int32 supporter)
     // TODO: the support ships of the levels are the computer player's fleet
     // (issue "Computer player fleets"); none is spawned yet.
     return success;
+}
+
+void CWorldManager::TradeShip(int32 first, int32 second, int32 shipHID)
+{
+    CPlayer* a = FindPlayer(first);
+    CPlayer* b = FindPlayer(second);
+    const CHandle* ship = GetHandleByHID(shipHID, this);
+    if (!a || !b || !ship || first == second)
+        return;
+    // The ship's owner is the seller, so neither side can sell what the other owns.
+    const int32 seller = ship->m_PlayerID;
+    if (seller != first && seller != second)
+        return;
+    const int32 buyer = seller == first ? second : first;
+    // A command may name any ship: the party sells only to a buyer it may sell to.
+    if (CThirdPartyShipTrade* trade = ShipTradeOf(FindPlayer(seller))) {
+        if (trade->CanBuyShip(buyer, shipHID))
+            trade->SellShip(buyer, shipHID);
+    }
+    else if (CThirdPartyShipTrade* party = ShipTradeOf(FindPlayer(buyer)))
+        party->BuyShip(seller, shipHID);
+}
+
+void CWorldManager::ShuffleThirdPartyItems(int32 player, int32 party, int32 level)
+{
+    const CPlayer* owner = FindPlayer(party);
+    const CThirdPartyData* data = owner && FindPlayer(player) ? owner->GetThirdPartyData() : nullptr;
+    CThirdPartyWares* wares = data ? data->GetWares() : nullptr;
+    if (CThirdPartyProductActivation* activation = wares ? wares->Find(level) : nullptr;
+        activation && activation->CanShuffle(player))
+        activation->ShuffleItems(player);
 }

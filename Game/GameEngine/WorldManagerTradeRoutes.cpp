@@ -59,6 +59,11 @@ int32 MinimumArguments(int32 id)
     case kCmdDenyQuest: return 2;
     case kCmdDeclineInvitation: return 2;
     case CWorldManager::kCmdStepTreatyDown: return 4;
+    case CWorldManager::kCmdOfferTreaty: return 4;
+    case CWorldManager::kCmdAnswerTreaty: return 4;
+    case CWorldManager::kCmdTribute: return 4;
+    case CWorldManager::kCmdShipSale: return 3;
+    case CWorldManager::kCmdShuffleItems: return 3;
     default: return -1;
     }
 }
@@ -118,6 +123,30 @@ void CWorldManager::HandleMessage(const int32* record, int32 senderSlot)
     }
     case kCmdStepTreatyDown:
         DissolveTreaty(a[0], a[1], a[2], 0, true);
+        break;
+    case kCmdOfferTreaty:
+        OfferTreaty(a[0], a[1], a[2], a[3]);
+        break;
+    case kCmdAnswerTreaty:
+        AnswerTreatyOffer(a[0], a[1], a[2], a[3], count < 5 || a[4] != 0);
+        break;
+    case kCmdTribute:
+        if (a[3] == 1) {
+            OrderTribute(a[0], a[1], a[2], 0);
+        } else if (a[3] == 0) {
+            // Paying what was ordered answers the order.
+            const CPlayer* payer = FindPlayer(a[0]);
+            if (payer && a[2] > 0 && payer->GetTributeOrder(a[1]) == a[2])
+                AnswerTributeOrder(a[1], a[0], true);
+            else
+                GiveMoney(a[0], a[1], a[2], false);
+        }
+        break;
+    case kCmdShipSale:
+        TradeShip(a[0], a[1], a[2]);
+        break;
+    case kCmdShuffleItems:
+        ShuffleThirdPartyItems(a[0], a[1], a[2]);
         break;
     case CThirdPartyManager::kCmdApplyFiring:
         if (m_ThirdPartyManager)

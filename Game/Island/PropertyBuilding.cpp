@@ -1,3 +1,4 @@
+#include "Game/ThirdParty/ThirdPartyManager.h"
 #include "Game/Island/PropertyBuilding.h"
 
 #include "Game/FeedbackGridManager.h"
@@ -52,6 +53,8 @@ using namespace PropertyServices;
 namespace
 {
 constexpr int32 kSpawnLine = 1116;
+constexpr int32 kFortBuildingType = 13;
+constexpr int32 kActionFortBuilt = 98;
 constexpr int32 kMarketPlaceCategory = CPropertyBuilding::TYPE_MARKETPLACE;
 constexpr int64 kTile = 4096;
 // The fertility values a noria never waters: none, "Bees" and "Clay".
@@ -659,8 +662,11 @@ void CPropertyBuilding::Create(int32 mode)
     const CPropertyDataBuilding* data = asset ? asset->GetBuilding() : nullptr;
     if (!data)
         return;
-    // 1. TODO: a new fort's player action 98 towards the other players on the
-    // island (the third party manager, issue "The player's update").
+    // 1. A new fort tells the other players on the island.
+    if (CWorldManager* world = CWorldManager::GetWorldManager();
+        mode == PROPERTYCREATE_NEW && data->GetBuildingType() == kFortBuildingType && world && world->GetThirdPartyManager())
+        for (const int32 player : world->GetPlayersOnIsland(m_Owner->GetIslandID(), m_Owner->m_PlayerID))
+            world->GetThirdPartyManager()->SendPlayerAction(kActionFortBuilt, m_Owner->m_PlayerID, player);
     // 2.
     if (mode == PROPERTYCREATE_NEW || mode == PROPERTYCREATE_MAPDATA || mode == PROPERTYCREATE_OWNERCHANGED) {
         m_ReachCache = SReachCache();

@@ -11,9 +11,13 @@
 #include "Game/QuestManager/QuestManager.h"
 #include "Game/QuestManager/QuestPoolList.h"
 #include "Game/ThirdMessageList.h"
+#include "Game/ThirdParty/ThirdPartyDiplomacy.h"
 #include "Game/ThirdParty/ThirdPartyManager.h"
+#include "Game/ThirdParty/ThirdPartyShipTrade.h"
+#include "Game/ThirdParty/ThirdPartyWares.h"
 #include "data/AssetDefinitions.h"
 #include "data/ProfileDataContainer.h"
+#include "data/ProfileDataRelations.h"
 #include "data/ProfileDataIdentity.h"
 #include "data/ProfileDataMilitary.h"
 #include "data/ProfileDefinitions.h"
@@ -126,7 +130,13 @@ CQuestInstance* FindListedQuestInstance(int32 questID)
     return quests && questID != 0 ? quests->GetQuestPoolList().FindQuestInstance(questID) : nullptr;
 }
 
-CThirdPartyData::~CThirdPartyData() { ClearMessages(); }
+CThirdPartyData::~CThirdPartyData()
+{
+    ClearMessages();
+    delete m_Wares;
+    delete m_Diplomacy;
+    delete m_ShipTrade;
+}
 
 void CThirdPartyData::ClearMessages()
 {
@@ -147,9 +157,21 @@ bool CThirdPartyData::Init(int32 player, int32 profileGUID)
         for (int32 type = 0; type < kTypeCount; ++type)
             m_Lists[type].Init(messages->GetMessages(type));
         ReloadAudioPools();
-        // TODO: least form (issue "The player's update"): the wares,
-        // diplomacy and ship trade parts of the party are not built, so none
-        // is made from the profile's groups.
+        if (profile->GetHonourTradeData()) {
+            if (!m_Wares)
+                m_Wares = new CThirdPartyWares();
+            m_Wares->Init(player);
+        }
+        if (profile->GetDiplomacy()) {
+            if (!m_Diplomacy)
+                m_Diplomacy = new CThirdPartyDiplomacy();
+            m_Diplomacy->m_PlayerID = player;
+        }
+        if (profile->GetShipTrade()) {
+            if (!m_ShipTrade)
+                m_ShipTrade = new CThirdPartyShipTrade();
+            m_ShipTrade->Init(player);
+        }
         return true;
     }
     if (const CProfileDataShipSpawner* spawner = profile->GetShipSpawner())
@@ -188,7 +210,34 @@ bool CThirdPartyData::Serialize(CInOut& ar)
         });
     }
     ar.SerializeIntDefault("m_NextShipProductionTime", m_NextShipProductionTime, 0);
+    if (m_Wares)
+        ar.SerializeObjectMember("m_ThirdPartyWares", *m_Wares, CInOut::OPTIONAL);
+    if (m_Diplomacy)
+        ar.SerializeObjectMember("m_ThirdPartyDiplomacy", *m_Diplomacy, CInOut::OPTIONAL);
+    if (m_ShipTrade)
+        ar.SerializeObjectMember("m_ThirdPartyShipTrade", *m_ShipTrade, CInOut::OPTIONAL);
     return true;
+}
+
+bool CThirdPartyData::FindTradeWare(int32 ware, STradeWare& entry) const
+{
+    entry = STradeWare {};
+    const CPlayer* owner = FindPlayer(m_PlayerID);
+    const CProfileDataContainer* profile = owner ? owner->GetProfileData() : nullptr;
+    const CProfileDataHonourTradeData* trade = profile ? profile->GetHonourTradeData() : nullptr;
+    if (!m_Wares || !trade)
+        return false;
+    for (int32 level = 7; level <= 10; ++level) {
+        if (!m_Wares->Find(level))
+            continue;
+        for (const ProfileTradeProduct& product : trade->GetLevelTradeData(level).m_Products)
+            if (product.m_Product == ware) {
+                entry.m_Ware = ware;
+                entry.m_Offer = product.m_SellProduct;
+                return true;
+            }
+    }
+    return false;
 }
 
 bool CThirdPartyData::IsKnown(int32 player, int32 type) const
@@ -282,8 +331,8 @@ void CThirdPartyData::ApplyReaction(int32 reaction, int32 player, int32 value)
         break;
     case Reaction::EnableShipTrade:
     case Reaction::DisableShipTrade:
-        // TODO: least form (issue "The player's update"): the ship trade part
-        // of the party is not built; there is nothing to switch.
+        if (m_ShipTrade)
+            m_ShipTrade->m_Enabled = reaction == Reaction::EnableShipTrade;
         break;
     default:
         break;
@@ -633,8 +682,16 @@ void CThirdPartyData::Update()
             m_LastLocalActionTime = Now();
         m_RaisingSmallTalk = false;
     }
-    // 4. TODO: least form (issue "The player's update"): the wares,
-    // diplomacy and ship trade parts are not built, so none runs.
+    // 4. The parts run once per game second, also in a human's own data,
+    // which updates every tick.
+    if (Now() % 1000 == 0) {
+        if (m_Wares)
+            m_Wares->Update();
+        if (m_Diplomacy)
+            m_Diplomacy->Update();
+        if (m_ShipTrade)
+            m_ShipTrade->Update();
+    }
     // 5.
     UpdateShipProduction();
 }

@@ -14,6 +14,8 @@ class CInOut;
 class CPlayer;
 class CQuestInstance;
 class CThirdPartyDiplomacy;
+class CThirdPartyShipTrade;
+class CThirdPartyWares;
 
 // The AI profile a player plays (a computer player's binding, else its own GUID).
 int32 GetPlayerProfileGUID(const CPlayer& player);
@@ -72,23 +74,18 @@ public:
     {
         return pool >= 0 && pool < kAudioPoolCount ? &m_AudioPools[pool] : nullptr;
     }
-    // TODO: least form (issue "The player's update"): the diplomacy part of
-    // the party is not built; there is none.
-    CThirdPartyDiplomacy* GetDiplomacy() const { return nullptr; }
+    // The party's parts made from its profile's groups; null when it has none.
+    CThirdPartyDiplomacy* GetDiplomacy() const { return m_Diplomacy; }
+    CThirdPartyWares* GetWares() const { return m_Wares; }
+    CThirdPartyShipTrade* GetShipTrade() const { return m_ShipTrade; }
     // One entry of the party's trade-ware lists.
     struct STradeWare {
         int32 m_Ware = 0;
         // The party offers the ware for sale.
         bool m_Offer = false;
     };
-    // Searches the ware lists under the keys 7 to 10 for the ware; false when none lists it.
-    // TODO: least form (issue "The player's update"): the party's wares part
-    // is not built; no ware is found.
-    bool FindTradeWare(int32 /*ware*/, STradeWare& entry) const
-    {
-        entry = STradeWare {};
-        return false;
-    }
+    // Searches the ware lists of the levels 7 to 10 for the ware; false when none lists it.
+    bool FindTradeWare(int32 ware, STradeWare& entry) const;
 
     int32 m_PlayerID = -1;
     int32 m_ProfileGUID = 0;
@@ -111,4 +108,7 @@ private:
     // While set, what fires was raised on this machine alone (small talk).
     bool m_RaisingSmallTalk = false;
     CAudioPool m_AudioPools[kAudioPoolCount];
+    CThirdPartyWares* m_Wares = nullptr;
+    CThirdPartyDiplomacy* m_Diplomacy = nullptr;
+    CThirdPartyShipTrade* m_ShipTrade = nullptr;
 };

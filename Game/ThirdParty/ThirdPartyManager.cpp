@@ -1,4 +1,5 @@
 #include "Game/ThirdParty/ThirdPartyManager.h"
+#include "Game/ThirdParty/ThirdPartyWares.h"
 
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
@@ -264,4 +265,24 @@ void CThirdPartyManager::ResetSmallTalkTime()
     const int32 delay = g_Balancing ? g_Balancing->GetDiplomacy()->m_SmallTalkDelay : 0;
     m_NextSmallTalkTime =
         Now() + static_cast<int32>((static_cast<int64>(std::abs(Platform::CrtRand()) % 50 + 75) * delay) / 100);
+}
+
+void CThirdPartyManager::NotifyThirdPartiesOfGUID(int32 /*guid*/, int32 player)
+{
+    for (int32 id = 0; id < CPlayer::kPlayerCount; ++id) {
+        const CPlayer* party = g_GameEngine ? g_GameEngine->GetPlayer(id) : nullptr;
+        const CThirdPartyData* data = party && party->IsActive() ? party->GetThirdPartyData() : nullptr;
+        if (CThirdPartyWares* wares = data ? data->GetWares() : nullptr)
+            wares->OnObjectCountChanged(player);
+    }
+}
+
+void CThirdPartyManager::NotifyThirdPartiesOfMeeting(int32 player)
+{
+    for (int32 id = 0; id < CPlayer::kPlayerCount; ++id) {
+        const CPlayer* party = g_GameEngine ? g_GameEngine->GetPlayer(id) : nullptr;
+        const CThirdPartyData* data = party && party->IsActive() ? party->GetThirdPartyData() : nullptr;
+        if (CThirdPartyWares* wares = data ? data->GetWares() : nullptr)
+            wares->OnPlayerMet(player);
+    }
 }

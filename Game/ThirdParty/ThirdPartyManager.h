@@ -41,10 +41,11 @@ public:
     bool IsSmallTalkDue() const;
     void ResetSmallTalkTime();
 
-    // A player built the first object of a GUID.
-    // TODO: least form (issue "The player's update"): the parties' diplomacy
-    // parts that hear of it are not built; nothing is told.
-    void NotifyThirdPartiesOfGUID(int32 /*guid*/) {}
+    // The player built the first object of a GUID, or met another player for
+    // the first time: the wares of every active party re-check their
+    // Emperor and Sultan item slots.
+    void NotifyThirdPartiesOfGUID(int32 guid, int32 player);
+    void NotifyThirdPartiesOfMeeting(int32 player);
     // A faction message of a type (177, 178, 182, 187) from a profile to a player.
     // TODO: least form (issue "Islands, economy and game actions"): the
     // faction messages of the beggars are not shown.

@@ -168,10 +168,12 @@ TEST_F(GameEngineAttitudeTest, AttitudeTable)
     CPlayer* computer = Player(5);
     computer->SetProfile(30004);
     ASSERT_EQ(computer->m_Type, 2);
-    computer->SetReputation(1000, 6);
-    computer->SetReputation(6000, 7);
-    computer->SetReputation(2000, 8);
-    computer->SetReputation(500, 10);
+    // Written as they stand: a change through the player would let the
+    // party's diplomacy lift a level 0 outside war to level 1.
+    computer->m_Reputation[6] = 1000;
+    computer->m_Reputation[7] = 6000;
+    computer->m_Reputation[8] = 2000;
+    computer->m_Reputation[10] = 500;
     ASSERT_EQ(computer->GetReputationLevel(6), 0);
     ASSERT_EQ(computer->GetReputationLevel(7), 3);
     ASSERT_EQ(computer->GetReputationLevel(8), 1);

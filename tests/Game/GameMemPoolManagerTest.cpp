@@ -116,7 +116,8 @@ TEST(GameMemPoolManagerTest, EveryIncompleteClassIsGatedAndNamesItsIssue)
                                       PROPERTYTYPE_ARMY, PROPERTYTYPE_MILITARYOBJECT, PROPERTYTYPE_DYING,
                                       PROPERTYTYPE_DISASTER, PROPERTYTYPE_FARM, PROPERTYTYPE_FARMFIELD,
                                       PROPERTYTYPE_ITEMCONTAINER, PROPERTYTYPE_SHIPPRODUCTION, PROPERTYTYPE_SHIP,
-                                      PROPERTYTYPE_SHIPCOMBAT, PROPERTYTYPE_FEEDBACKUNIT};
+                                      PROPERTYTYPE_SHIPCOMBAT, PROPERTYTYPE_FEEDBACKUNIT,
+                                      PROPERTYTYPE_THIRDPARTYOBJECT};
     for (int32 type = PROPERTYTYPE_GAME_FIRST; type <= PROPERTYTYPE_GAME_LAST; ++type) {
         const char* issue = CGameMemPoolManager::GetGatingIssue(type);
         CObjectProperty* made = manager.CreatePropertyForGroup(CGameObjectProperty::GetGroupOfType(type));

@@ -114,7 +114,6 @@ private:
         case PROPERTYTYPE_FACTORY: Register<PROPERTYTYPE_FACTORY>(); break;
         case PROPERTYTYPE_MAINTENANCECOST: Register<PROPERTYTYPE_MAINTENANCECOST>(); break;
         case PROPERTYTYPE_INFOLAYER: Register<PROPERTYTYPE_INFOLAYER>(); break;
-        case PROPERTYTYPE_THIRDPARTYOBJECT: Register<PROPERTYTYPE_THIRDPARTYOBJECT>(); break;
         case PROPERTYTYPE_MILITARYCLAIMDEMAND: Register<PROPERTYTYPE_MILITARYCLAIMDEMAND>(); break;
         default: break; // the game's own class (the ship's least form)
         }

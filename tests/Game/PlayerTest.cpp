@@ -386,7 +386,9 @@ TEST_F(PlayerTest, ReputationLevelsWithLimits20To60)
     EXPECT_EQ(Player(3)->GetReputationLevel(1), -1);
     EXPECT_EQ(Player(3)->GetReputation(1), -1);
 
-    // ChangeReputation stops below the upper bound and at the lower one.
+    // ChangeReputation stops below the upper bound and at the lower one (at
+    // war, so that the party's diplomacy leaves level 0 as it is).
+    corsair->SetTreatyStatus(1, TREATY_WAR);
     corsair->m_Reputation[1] = 9000;
     corsair->ChangeReputation(1, 5000);
     EXPECT_EQ(corsair->m_Reputation[1], 9999);

@@ -18,6 +18,9 @@
 
 #include "LevelStartTestSupport.h"
 
+#include "Game/KIEngine/KIProfile.h"
+#include "Game/ThirdParty/ThirdPartyData.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -52,6 +55,12 @@ protected:
 TEST_F(ComputerPlayerEconomyPathTest, TheBundledPlayerPlansEachSecondAndPaysOnlyWhenAsked)
 {
     ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    // The party's own wares stock the same warehouse; here only the computer
+    // player's economy acts on it.
+    if (CKIProfile* ki = m_Control->m_GameEngine->GetPlayer(kPlayer)->m_KIProfile) {
+        delete ki->m_ThirdPartyData;
+        ki->m_ThirdPartyData = new CThirdPartyData();
+    }
     CAIComputer* computer = Computer();
     ASSERT_NE(computer, nullptr);
     ASSERT_NE(Stock(), nullptr);

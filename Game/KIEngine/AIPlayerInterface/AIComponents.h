@@ -95,6 +95,15 @@ private:
     SFarmRemoval m_LastFarmRemoval;
 };
 
+// The summed strength of the player's warships within the radius (20.12)
+// of the position.
+// TODO: least form: the warships of a player's fleet come with the issue
+// "Computer player fleets"; the strength is unknown (-1) until then.
+inline int32 GetWarshipStrengthNear(int32 /*player*/, const CFixedVector3& /*position*/, int64 /*radius*/)
+{
+    return -1;
+}
+
 // The TransportManager: transport ships and routes.
 // TODO: least form; its members, savegame and planning come with the issue
 // "Computer player fleets".

@@ -10,6 +10,7 @@
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/IntermediatePrices.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/PropertyThirdPartyObject.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/Island/WarePrices.h"
 #include "Game/Player.h"
@@ -48,7 +49,6 @@ protected:
             "</Item></Variations></Object><ThirdPartyTrade><TradeCooldown>1000</TradeCooldown></ThirdPartyTrade>"
             "</Values></Asset>\n"));
         ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
-        World()->SetPoolManager(new GamePropertyTest::CTestGamePools({PROPERTYTYPE_THIRDPARTYOBJECT}));
         World()->SetWorldSize(64, 64);
         m_Island = World()->RegisterIsland(0, RECT {0, 0, 64, 64});
         ASSERT_NE(m_Island, nullptr);
@@ -99,4 +99,24 @@ TEST_F(ThirdPartyPurchaseTest, TheBuyerPaysThePricesOfWhatItCanAfford)
     Buy({kFlour, 4});
     EXPECT_EQ(Player(kBuyer)->GetResource(0), 20);
     EXPECT_EQ(m_Post->GetCity()->GetStock(kFlour), 6000);
+}
+
+TEST_F(ThirdPartyPurchaseTest, APurchaseByTheBuyersCommandStartsTheCooldownAndTheCaravan)
+{
+    auto* party = static_cast<CPropertyThirdPartyObject*>(m_Post->GetProperty(PROPERTYTYPE_THIRDPARTYOBJECT));
+    ASSERT_NE(party, nullptr);
+    Player(kBuyer)->SetResource(0, 100);
+    World()->SetGameTickCounter(2000);
+    // Nothing bought: no cooldown.
+    const std::vector<int32> none = {OBJECTCMD_THIRD_PARTY_PURCHASE, 3, m_Post->m_ID, kBuyer, kFlour};
+    m_Post->HandleMessage(none.data(), kBuyer);
+    EXPECT_EQ(party->m_cooldownTime, 0);
+    EXPECT_FALSE(party->m_isCaravanActive);
+    const std::vector<int32> record = {OBJECTCMD_THIRD_PARTY_PURCHASE, 4, m_Post->m_ID, kBuyer, kFlour, 2};
+    m_Post->HandleMessage(record.data(), kBuyer);
+    EXPECT_EQ(m_Post->GetCity()->GetStock(kFlour), 8000);
+    EXPECT_EQ(party->m_cooldownLength, 1000);
+    EXPECT_EQ(party->m_cooldownTime, 3000);
+    // The post has no caravan unit: none is sent.
+    EXPECT_FALSE(party->m_isCaravanActive);
 }

@@ -13,6 +13,7 @@
 #include "Game/KIEngine/KIProfile.h"
 #include "Game/Player.h"
 #include "Game/ThirdParty/ThirdPartyData.h"
+#include "Game/ThirdParty/ThirdPartyDiplomacy.h"
 #include "data/AssetDefinitions.h"
 #include "data/ProfileDefinitions.h"
 #include "engine/services/MemoryLog.h"
@@ -46,6 +47,8 @@ struct SRun {
     int32 m_FireIntervalStart = 0;
     // Computer parties whose party logic saw the selection.
     int32 m_PartyUpdates = 0;
+    // Parties whose diplomacy ran its update cycle.
+    int32 m_DiplomacyUpdates = 0;
 };
 
 class PlayerUpdateRunTest : public ::testing::Test
@@ -96,6 +99,8 @@ protected:
                 player && player->IsActive() && player->m_KIProfile ? player->m_KIProfile->m_ThirdPartyData : nullptr;
             if (data && data->m_LastLocalAction == ThirdPartyMessageType::ACTIVATE_KONTOR)
                 ++run.m_PartyUpdates;
+            if (data && data->GetDiplomacy() && data->GetDiplomacy()->m_NextBuyShipTime > 0)
+                ++run.m_DiplomacyUpdates;
         }
         CPlayer* human = m_Engine->GetPlayer(0);
         run.m_DamageCheckTime = human->m_CheckDamageIntervalTime;
@@ -133,6 +138,7 @@ TEST_F(PlayerUpdateRunTest, TwoRunsFromTheSameStartAgree)
     // The first check ran at game time 0, which started the fire interval.
     EXPECT_EQ(first.m_FireIntervalStart, 0);
     EXPECT_GT(first.m_PartyUpdates, 0);
+    EXPECT_GT(first.m_DiplomacyUpdates, 0);
 }
 
 } // namespace

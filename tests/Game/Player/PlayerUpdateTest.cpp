@@ -422,6 +422,11 @@ TEST_F(PlayerUpdateTest, AnEndedPlagueIsReportedAndAnEndedFireIsNot)
 {
     // With the disasters off, running cataclysms still update and end.
     g_GameCreateParameters.SetDisasters(0);
+    // Player 1's party logic draws of its own; here it plays without it.
+    if (CKIProfile* ki = Player(1)->m_KIProfile) {
+        delete ki->m_ThirdPartyData;
+        ki->m_ThirdPartyData = new CThirdPartyData();
+    }
     struct Case {
         int32 player;
         int32 kind;

@@ -170,8 +170,11 @@ TEST_F(ThirdPartyDataTest, TheChanceDrawsFromTheTableOnlyBelowOneHundred)
         for (int32 call = 0; call < 10; ++call) {
             const int32 index = m_Engine->GetRandomIndex();
             const int32 before = Reputation();
+            const int32 level = Player(kKeeperSlot)->GetReputationLevel(0);
             Act(kStateType);
-            EXPECT_EQ((m_Engine->GetRandomIndex() - index + 1000) % 1000, c.draws) << c.percentage;
+            // A new reputation level resets the diplomacy's action and tribute times: one draw each.
+            const int32 reaction = Player(kKeeperSlot)->GetReputationLevel(0) != level ? 2 : 0;
+            EXPECT_EQ((m_Engine->GetRandomIndex() - index + 1000) % 1000, c.draws + reaction) << c.percentage;
             fired = fired || Reputation() != before;
         }
         EXPECT_EQ(fired, c.everFires) << c.percentage;

@@ -4,6 +4,7 @@
 #include "tests/Game/Player/PlayerDisasterSupport.h"
 
 #include "Game/KIEngine/KIProfile.h"
+#include "Game/ThirdParty/ThirdPartyData.h"
 #include "data/ProfileDataContainer.h"
 #include "data/ProfileDataMilitary.h"
 #include "data/ProfileDefinitions.h"
@@ -26,6 +27,16 @@ constexpr int32 kSupportPercentage = 60;
 class WorldManagerDiplomacyTest : public CDisasterWorld
 {
 protected:
+    // Player 1 plays its profile without the parts of a computer party, so
+    // that every offer and order waits for an answer.
+    void SetUp() override
+    {
+        CDisasterWorld::SetUp();
+        if (CKIProfile* ki = Player(1)->m_KIProfile) {
+            delete ki->m_ThirdPartyData;
+            ki->m_ThirdPartyData = new CThirdPartyData();
+        }
+    }
     void SetTreaty(int32 a, int32 b, int32 status)
     {
         Player(a)->SetTreatyStatus(b, status);

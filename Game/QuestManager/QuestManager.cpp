@@ -41,19 +41,6 @@ constexpr int32 kDebugConnected = static_cast<int32>(0x8FFFFFFF);
 
 CWorldManager* World() { return g_GameEngine ? g_GameEngine->GetWorldManager() : nullptr; }
 
-std::u16string LowerExtension(const std::u16string& path)
-{
-    const size_t dot = path.find_last_of(u'.');
-    const size_t slash = path.find_last_of(u"/\\");
-    if (dot == std::u16string::npos || (slash != std::u16string::npos && dot < slash))
-        return {};
-    std::u16string extension = path.substr(dot);
-    for (char16_t& c : extension)
-        if (c >= u'A' && c <= u'Z')
-            c = static_cast<char16_t>(c - u'A' + u'a');
-    return extension;
-}
-
 } // namespace
 
 CQuestManager::CQuestManager()
@@ -68,6 +55,11 @@ bool CQuestManager::Serialize(CInOut& ar)
 {
     if (ar.IsReading() && !ar.HasElement("m_QuestPoolList"))
         return true;
+    // The saved quests may be the world's own: a fresh session has only the
+    // base ones, so the world's file is read again before any instance.
+    if (ar.IsReading())
+        if (const CWorldManager* world = World(); world && !world->GetWorldFileName().IsEmpty())
+            LoadWorldDefinitions(world->GetWorldFileName().GetString());
     if (!ar.BeginElement("m_QuestPoolList"))
         return false;
     m_QuestPoolList.Serialize(ar);
@@ -123,11 +115,17 @@ bool CQuestManager::LoadWorldDefinitions(const WCHAR* worldFile)
         return false;
     const bool base = definitions->LoadBase();
     if (worldFile && worldFile[0] != 0) {
+        // A user map's world lies inside its container ("<map>.zqu|Map.www"),
+        // and so do its quests.
+        std::u16string file(worldFile);
+        const size_t bar = file.find(u'|');
+        if (bar != std::u16string::npos && CGameEngine::LowerExtension(file.substr(0, bar)) == u".zqu")
+            file.resize(bar);
         // A missing world file leaves the base in force.
-        if (LowerExtension(worldFile) == u".zqu")
-            definitions->LoadFromContainer(worldFile, u"Quests.xml");
+        if (CGameEngine::LowerExtension(file) == u".zqu")
+            definitions->LoadFromContainer(file.c_str(), u"Quests.xml");
         else
-            definitions->LoadBesideWorldFile(worldFile);
+            definitions->LoadBesideWorldFile(file.c_str());
     }
     RelinkAll();
     return base;

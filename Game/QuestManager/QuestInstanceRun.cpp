@@ -14,6 +14,7 @@
 #include "Game/SharedRecords.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyInfoLayer.h"
+#include "Game/Island/PropertyItemContainer.h"
 #include "Game/Island/PropertyObjectSpawner.h"
 #include "Game/Island/PropertyTransport.h"
 #include "Game/Island/Warehouse.h"
@@ -76,6 +77,13 @@ CHandle* Object(int32 hid)
 {
     CWorldManager* world = World();
     return world && hid != 0 && hid != -1 ? GetHandleByHID(hid, world) : nullptr;
+}
+
+CPropertyItemContainer* ItemSlotsOf(CHandle* object)
+{
+    return IsLivingObject(object)
+               ? dynamic_cast<CPropertyItemContainer*>(object->GetProperty(PROPERTYTYPE_ITEMCONTAINER))
+               : nullptr;
 }
 
 CPropertyInfoLayer* InfoLayerOf(CHandle* object)
@@ -535,10 +543,11 @@ void CQuestInstance::DeliverThroughWarehouse(int32 islandId, int32 player)
             warehouse->ChangeStock(item.ItemGUID, item.Amount * 1000, false, item.QuestID);
         } else if (item.ItemGUID != 0) {
             if (CWarehouse::IsItem(item.ItemGUID)) {
-                // TODO: least form (issue "Game objects and game properties"):
-                // the warehouse object's item slots are not built, so the item
-                // goes into the stock, as when no slot is free.
-                warehouse->ChangeStock(item.ItemGUID, item.Amount * 1000, false, item.QuestID);
+                // One item into a free slot of the warehouse object; without
+                // one the amount goes into the stock.
+                CPropertyItemContainer* slots = ItemSlotsOf(Object(island->GetWarehouseHID(player)));
+                if (!slots || slots->AddItem(item.ItemGUID) == -1)
+                    warehouse->ChangeStock(item.ItemGUID, item.Amount * 1000, false, item.QuestID);
             } else {
                 for (int32 n = 0; n < item.Amount; ++n)
                     SpawnRewardShip(player, item.ItemGUID);
@@ -586,9 +595,12 @@ void CQuestInstance::DeliverThroughShips(std::vector<int32> ships)
             CPropertyTransport* cargo = cargoOf(ships[i]);
             if (!cargo)
                 continue;
-            // TODO: least form (issue "Game objects and game properties"): a
-            // ship's item slots are not built; an item goes into the cargo.
-            if (give > 0)
+            CPropertyItemContainer* slots = give == 1 && item.Product == 0 && CWarehouse::IsItem(key)
+                                                ? ItemSlotsOf(Object(ships[i]))
+                                                : nullptr;
+            if (slots && slots->AddItem(key) != -1)
+                give = 0;
+            else if (give > 0)
                 give = cargo->AddGoods(key, give, false, 0);
             if (take > 0) {
                 const int32 carried = std::min(take, cargo->GetAmountOf(key, item.QuestID));
@@ -598,9 +610,14 @@ void CQuestInstance::DeliverThroughShips(std::vector<int32> ships)
             }
         }
         if (give > 0) {
-            // TODO: least form (issue "Game objects and game properties"): the
-            // drifting goods object beside the quest object is not built; what
-            // did not fit is lost.
+            // What did not fit drifts beside the quest object.
+            const CQuestDataQuest* quest = GetQuestGroup();
+            const int32 at = quest && quest->GetExecutionPlace() == 5 ? m_SpawnedShipHID : m_QuestObjectID;
+            CHandle* beside = Object(at);
+            if (!IsLivingObject(beside))
+                beside = Object(world->GetIslandObject(m_PlayerID));
+            if (beside)
+                CPropertyObjectSpawner::SpawnFlotsam(key, beside->m_PlayerID, beside->m_Position, give, 0);
             floated = true;
         }
     }

@@ -10,11 +10,14 @@
 #include "Game/ThirdMessageList.h"
 #include "Game/ThirdParty/ThirdPartyManager.h"
 #include "data/AssetDefinitions.h"
+#include "data/DefinitionFramework.h"
 #include "data/PropertyGroupsBalancing.h"
 #include "data/QuestDataContainer.h"
 #include "data/QuestDataLinks.h"
 #include "data/QuestDefinitions.h"
 #include "engine/base/InOut.h"
+#include "engine/files/EngineFile.h"
+#include "engine/files/FileQueries.h"
 #include "sound/SoundManager.h"
 
 #include <string>
@@ -58,7 +61,7 @@ bool CQuestManager::Serialize(CInOut& ar)
     // The saved quests may be the world's own: a fresh session has only the
     // base ones, so the world's file is read again before any instance.
     if (ar.IsReading())
-        if (const CWorldManager* world = World(); world && !world->GetWorldFileName().IsEmpty())
+        if (const CWorldManager* world = World(); world && HasWorldQuestFile(world->GetWorldFileName().GetString()))
             LoadWorldDefinitions(world->GetWorldFileName().GetString());
     if (!ar.BeginElement("m_QuestPoolList"))
         return false;
@@ -108,6 +111,28 @@ void CQuestManager::RelinkAll()
     m_RewardPools.RelinkDefinitions();
 }
 
+std::u16string CQuestManager::WorldOrContainer(const WCHAR* worldFile)
+{
+    // A user map's world lies inside its container ("<map>.zqu|Map.www"),
+    // and so do its quests.
+    std::u16string file(worldFile ? worldFile : u"");
+    const size_t bar = file.find(u'|');
+    if (bar != std::u16string::npos && CGameEngine::LowerExtension(file.substr(0, bar)) == u".zqu")
+        file.resize(bar);
+    return file;
+}
+
+bool CQuestManager::HasWorldQuestFile(const WCHAR* worldFile)
+{
+    if (!worldFile || worldFile[0] == 0)
+        return false;
+    const std::u16string file = WorldOrContainer(worldFile);
+    const std::u16string quests = CGameEngine::LowerExtension(file) == u".zqu"
+                                      ? MakeArchiveMemberName(file.c_str(), u"Quests.xml")
+                                      : MakeWorldOverridePath(file.c_str(), "_Quests.xml");
+    return FileExists(quests.c_str(), 0) || FileExists(quests.c_str(), ENGINEFILE_LOOSE_ONLY);
+}
+
 bool CQuestManager::LoadWorldDefinitions(const WCHAR* worldFile)
 {
     CQuestDefinitions* definitions = GetQuestDefinitions();
@@ -115,13 +140,8 @@ bool CQuestManager::LoadWorldDefinitions(const WCHAR* worldFile)
         return false;
     const bool base = definitions->LoadBase();
     if (worldFile && worldFile[0] != 0) {
-        // A user map's world lies inside its container ("<map>.zqu|Map.www"),
-        // and so do its quests.
-        std::u16string file(worldFile);
-        const size_t bar = file.find(u'|');
-        if (bar != std::u16string::npos && CGameEngine::LowerExtension(file.substr(0, bar)) == u".zqu")
-            file.resize(bar);
         // A missing world file leaves the base in force.
+        const std::u16string file = WorldOrContainer(worldFile);
         if (CGameEngine::LowerExtension(file) == u".zqu")
             definitions->LoadFromContainer(file.c_str(), u"Quests.xml");
         else

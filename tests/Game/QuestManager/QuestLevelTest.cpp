@@ -602,3 +602,53 @@ TEST_F(QuestLevelTest, TheQuestObjectsAreFoundAmongTheWorldsObjectsOfTheirGUID)
     EXPECT_EQ(chosen->m_GUID, kWheatFarm);
     EXPECT_EQ(chosen->m_PlayerID, 0);
 }
+
+// Goods for the player's ships that do not fit float beside the quest ship.
+TEST_F(QuestLevelTest, GoodsThatDoNotFitTheShipsFloatBesideTheQuestShip)
+{
+    constexpr int32 kShipQuest = 320001;
+    std::ofstream("data/maps/FirstIsles_Quests.xml")
+        << "<AssetList><Groups><Group><GUID>200502</GUID><Assets><Asset><Template>Quest</Template><Values>"
+           "<Standard><GUID>320001</GUID></Standard>"
+           "<Quest><QuestSender>30002</QuestSender><ExecutionPlace>SpawnedShip</ExecutionPlace>"
+           "<ShipRange>81920</ShipRange></Quest>"
+           "<GetWares><WaresToGet><Wood>1</Wood></WaresToGet><SpawnedShip>104001</SpawnedShip></GetWares>"
+           "</Values></Asset></Assets></Group></Groups></AssetList>";
+    StartLevel(u"data/maps/FirstIsles.www");
+    CWorldManager* world = m_Engine->GetWorldManager();
+    CQuestInstance* quest = AdmiralPool()->FindByGUID(kShipQuest);
+    ASSERT_NE(quest, nullptr);
+    Meet();
+    const int32 yes[] = {kAdmiralSlot, 0, kShipQuest};
+    ASSERT_TRUE(Quests()->HandleCommand(0x7000001E, yes, 3));
+    const CHandle* questShip = GetHandleByHID(quest->m_SpawnedShipHID, world);
+    ASSERT_NE(questShip, nullptr);
+    // The human's ship beside the quest ship: four slots of 50 t.
+    CFixedVector3 place = questShip->m_Position;
+    int32 direction = 0;
+    ASSERT_TRUE(CPropertyObjectSpawner::FindFreeSpawnPosition(place, direction, int64 {10} * 4096, 0));
+    const int32 own = world->CreateObjectHID("tests", 0, "ship", 0, &place, 0, 104001, 0, 0);
+    CHandle* ship = GetHandleByHID(own, world);
+    ASSERT_NE(ship, nullptr);
+    auto* cargo = dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT));
+    ASSERT_NE(cargo, nullptr);
+
+    quest->m_TransActionItems = {{kWood, 230, 0, 0}};
+    quest->DeliverGoods(0);
+    EXPECT_EQ(cargo->GetAmountOf(kWood, 0), 200);
+    // The rest drifts near the quest ship, owned by the ship's owner.
+    int32 drifting = 0;
+    std::vector<CBaseObject*> objects;
+    const int32 x = static_cast<int32>(questShip->m_Position.m_x >> 12);
+    const int32 z = static_cast<int32>(questShip->m_Position.m_z >> 12);
+    world->GetObjectsInRect(CGOPManager::REGISTRY_HANDLE, RECT {x - 8, z - 8, x + 8, z + 8}, objects);
+    for (CBaseObject* object : objects) {
+        const CHandle* handle = GetHandleByHID(object->m_ID, world);
+        const auto* load = handle && handle->m_ID != own && handle->m_ID != questShip->m_ID
+                               ? dynamic_cast<const CPropertyTransport*>(handle->GetProperty(PROPERTYTYPE_TRANSPORT))
+                               : nullptr;
+        if (load)
+            drifting += load->GetAmountOf(kWood, 0);
+    }
+    EXPECT_EQ(drifting, 30);
+}

@@ -20,6 +20,7 @@
 #include "engine/files/ResFile.h"
 #include "engine/services/SocketManager.h"
 #include "platform/LocalTime.h"
+#include "platform/WideString.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,31 @@ TEST_F(QuestPoolTest, AContainerWorldReadsItsOwnEntryAndNeverTheFileBesideIt)
     EXPECT_TRUE(Manager()->LoadWorldDefinitions(u"data/maps/Packed.zqu"));
     EXPECT_NE(GetQuestDefinitions()->FindByGUID(310001), nullptr);
     EXPECT_EQ(GetQuestDefinitions()->FindByGUID(310002), nullptr);
+}
+
+// A savegame names the world it was started from; its own quests are read
+// again only when that world has them, a user map's from its container.
+TEST_F(QuestPoolTest, TheWorldsOwnQuestFileIsFoundBesideItOrInItsContainer)
+{
+    const std::string inside = "<AssetList><Groups><Group><GUID>200502</GUID><Assets>" + Asset(310003, "") +
+                               "</Assets></Group></Groups></AssetList>";
+    ASSERT_TRUE(CResFile::WriteContainerEntry("data/maps/Own.zqu", "Quests.xml",
+                                              reinterpret_cast<const BYTE*>(inside.data()),
+                                              static_cast<uint32>(inside.size()), 0));
+    WriteFile("data/maps/Beside_Quests.xml", inside);
+    const struct {
+        const char16_t* m_World;
+        bool m_Has;
+    } cases[] = {
+        {u"data/maps/Beside.www", true},        {u"data/maps/Bare.www", false},
+        {u"data/maps/Own.zqu", true},           {u"data/maps/Own.zqu|Map.www", true},
+        {u"data/maps/Missing.zqu|Map.www", false}, {u"", false},
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(CQuestManager::HasWorldQuestFile(test.m_World), test.m_Has) << Platform::Utf16ToUtf8(test.m_World);
+    // The world inside a user map's container reads the container's quests.
+    EXPECT_TRUE(Manager()->LoadWorldDefinitions(u"data/maps/Own.zqu|Map.www"));
+    EXPECT_NE(GetQuestDefinitions()->FindByGUID(310003), nullptr);
 }
 
 TEST_F(QuestPoolTest, AFollowUpCycleGivesFalseInsteadOfRecursingForever)

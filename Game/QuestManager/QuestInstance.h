@@ -10,6 +10,7 @@
 #include "platform/PlatformTypes.h"
 #include "world/WorldArea.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -226,6 +227,9 @@ private:
     // The goal side of a counter: no problem object and at least the
     // number of objects counted at the start.
     bool HasNoProblems(int32 problems, int32 total) const;
+    // The player's living objects of a kind judged one by one: -1 not
+    // counted, 0 counted, 1 counted with a problem (listed).
+    int32 CountProblemObjects(int32 player, int32 kind, const std::function<int32(CHandle&)>& examine, int32& total);
 
     const CQuestDataContainer* m_Definition = nullptr;
     int32 m_QuestGUID = 0;

@@ -33,6 +33,7 @@
 #include "platform/LocalTime.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace
 {
@@ -457,70 +458,63 @@ bool CQuestInstance::CheckPreconditions(int32 p)
     return !m_Task || m_Task->CheckPrecondition(p);
 }
 
-int32 CQuestInstance::CountFarms(int32 p, bool radiusFarms, int32& total)
+int32 CQuestInstance::CountProblemObjects(int32 p, int32 kind, const std::function<int32(CHandle&)>& examine,
+                                          int32& total)
 {
     m_ProblemObjects.clear();
     total = 0;
     int32 problems = 0;
-    for (CHandle* object : LivingObjectsOfKind(p, CIsland::CATEGORY_FARM)) {
-        auto* farm = dynamic_cast<CPropertyFarm*>(object->GetProperty(PROPERTYTYPE_FARM));
-        const CPropertyDataFarm* data = object->GetPropertyData() ? object->GetPropertyData()->GetFarm() : nullptr;
-        if (!farm || (data && data->GetFertility() == CPropertyFarm::kWoodFertility))
-            continue;
-        if (farm->IsResourceFarm() != radiusFarms)
+    for (CHandle* object : LivingObjectsOfKind(p, kind)) {
+        const int32 verdict = examine(*object);
+        if (verdict < 0)
             continue;
         ++total;
-        const bool problem = radiusFarms ? farm->GetAvailableInput() <= 0 : farm->GetFieldCount(false) == 0;
-        if (problem) {
+        if (verdict > 0) {
             ++problems;
             m_ProblemObjects.push_back(object->m_ID);
         }
     }
     return problems;
+}
+
+int32 CQuestInstance::CountFarms(int32 p, bool radiusFarms, int32& total)
+{
+    return CountProblemObjects(p, CIsland::CATEGORY_FARM, [&](CHandle& object) {
+        auto* farm = dynamic_cast<CPropertyFarm*>(object.GetProperty(PROPERTYTYPE_FARM));
+        const CPropertyDataFarm* data = object.GetPropertyData() ? object.GetPropertyData()->GetFarm() : nullptr;
+        if (!farm || (data && data->GetFertility() == CPropertyFarm::kWoodFertility) ||
+            farm->IsResourceFarm() != radiusFarms)
+            return -1;
+        return (radiusFarms ? farm->GetAvailableInput() <= 0 : farm->GetFieldCount(false) == 0) ? 1 : 0;
+    }, total);
 }
 
 int32 CQuestInstance::CountFarmsWithoutFertility(int32 p, int32& total)
 {
-    m_ProblemObjects.clear();
-    total = 0;
-    int32 problems = 0;
-    for (CHandle* object : LivingObjectsOfKind(p, CIsland::CATEGORY_FARM)) {
-        const auto* farm = dynamic_cast<const CPropertyFarm*>(object->GetProperty(PROPERTYTYPE_FARM));
-        if (!farm)
-            continue;
-        ++total;
-        if (farm->LacksFertility()) {
-            ++problems;
-            m_ProblemObjects.push_back(object->m_ID);
-        }
-    }
-    return problems;
+    return CountProblemObjects(p, CIsland::CATEGORY_FARM, [](CHandle& object) {
+        const auto* farm = dynamic_cast<const CPropertyFarm*>(object.GetProperty(PROPERTYTYPE_FARM));
+        return farm ? (farm->LacksFertility() ? 1 : 0) : -1;
+    }, total);
 }
 
 int32 CQuestInstance::CountOverloadedFactories(int32 p, int32& total)
 {
-    m_ProblemObjects.clear();
-    total = 0;
-    int32 problems = 0;
     CWorldManager* world = World();
-    for (CHandle* object : LivingObjectsOfKind(p, CIsland::CATEGORY_FACTORY)) {
-        const CPropertyDataContainer* data = object->GetPropertyData();
+    return CountProblemObjects(p, CIsland::CATEGORY_FACTORY, [&](CHandle& object) {
+        const CPropertyDataContainer* data = object.GetPropertyData();
         const CPropertyDataWareProduction* wares = data ? data->GetWareProduction() : nullptr;
         if (!wares || !wares->GetNeedsStreetConnection())
-            continue;
-        const CIsland* island = world->GetIsland(world->GetIslandIDAtPosition(object->m_Position));
-        const CWarehouse* warehouse = island ? island->GetWarehouse(object->m_PlayerID) : nullptr;
-        const CPropertyProduction* production = ProductionOf(object);
-        if (!warehouse || island->GetWarehouseHID(object->m_PlayerID) == -1 || !production)
-            continue;
-        ++total;
-        if (production->GetGoods(false) >= production->GetProductionValue() &&
-            warehouse->GetStock(wares->GetProduct()) < warehouse->GetCapacity()) {
-            ++problems;
-            m_ProblemObjects.push_back(object->m_ID);
-        }
-    }
-    return problems;
+            return -1;
+        const CIsland* island = world->GetIsland(world->GetIslandIDAtPosition(object.m_Position));
+        const CWarehouse* warehouse = island ? island->GetWarehouse(object.m_PlayerID) : nullptr;
+        const CPropertyProduction* production = ProductionOf(&object);
+        if (!warehouse || island->GetWarehouseHID(object.m_PlayerID) == -1 || !production)
+            return -1;
+        return production->GetGoods(false) >= production->GetProductionValue() &&
+                       warehouse->GetStock(wares->GetProduct()) < warehouse->GetCapacity()
+                   ? 1
+                   : 0;
+    }, total);
 }
 
 int32 CQuestInstance::CountHousesWithoutMarketplace(int32 /*p*/, int32& total)
@@ -534,24 +528,19 @@ int32 CQuestInstance::CountHousesWithoutMarketplace(int32 /*p*/, int32& total)
 
 int32 CQuestInstance::CountBuildingsWithoutWarehouseConnection(int32 p, int32& total)
 {
-    m_ProblemObjects.clear();
-    total = 0;
     const CQuestDataStreetConnection* streets = m_Definition ? m_Definition->GetStreetConnection() : nullptr;
     CWorldManager* world = World();
     const int32 guid = streets ? streets->GetBuildingWithoutWarehouseConnection() : 0;
-    if (!world || guid == 0 || world->GetGuidCount(p, guid) == 0)
+    if (!world || guid == 0 || world->GetGuidCount(p, guid) == 0) {
+        m_ProblemObjects.clear();
+        total = 0;
         return 0;
-    int32 problems = 0;
-    for (CHandle* object : LivingObjectsOfKind(p, CIsland::CATEGORY_FARM)) {
-        if (object->m_GUID != guid)
-            continue;
-        ++total;
-        if (world->FindNearestKindObject(p, object->m_ID, true) == 0) {
-            ++problems;
-            m_ProblemObjects.push_back(object->m_ID);
-        }
     }
-    return problems;
+    return CountProblemObjects(p, CIsland::CATEGORY_FARM, [&](CHandle& object) {
+        if (object.m_GUID != guid)
+            return -1;
+        return world->FindNearestKindObject(p, object.m_ID, true) == 0 ? 1 : 0;
+    }, total);
 }
 
 bool CQuestInstance::HasNoProblems(int32 problems, int32 total) const

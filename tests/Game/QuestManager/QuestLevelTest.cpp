@@ -98,6 +98,31 @@ protected:
         return m_Engine.get();
     }
     CQuestManager* Quests() const { return m_Engine->GetWorldManager()->GetQuestManager(); }
+    // One quest of the admiral's group as the map's own quest file.
+    static void WriteWorldQuest(const std::string& values)
+    {
+        std::ofstream("data/maps/FirstIsles_Quests.xml")
+            << "<AssetList><Groups><Group><GUID>200502</GUID><Assets><Asset><Template>Quest</Template><Values>" << values
+            << "</Values></Asset></Assets></Group></Groups></AssetList>";
+    }
+    // The map started, the admiral met and his world quest accepted; null
+    // when the pool has no such quest.
+    CQuestInstance* StartAcceptedQuest(int32 questGUID)
+    {
+        StartLevel(u"data/maps/FirstIsles.www");
+        CQuestInstance* quest = AdmiralPool()->FindByGUID(questGUID);
+        if (!quest)
+            return nullptr;
+        Meet();
+        AcceptStart(questGUID);
+        return quest;
+    }
+    // The accepted start, as the offer's Yes carries it.
+    void AcceptStart(int32 questGUID)
+    {
+        const int32 yes[] = {kAdmiralSlot, 0, questGUID};
+        ASSERT_TRUE(Quests()->HandleCommand(0x7000001E, yes, 3));
+    }
     CQuestPool* AdmiralPool() const { return Quests()->GetPool(kAdmiralSlot); }
     CWarehouse* HumanWarehouse() const
     {
@@ -262,20 +287,12 @@ TEST_F(QuestLevelTest, TheLevelStartReadsTheWorldsQuestFileAndItsShipIsPlacedAtS
 {
     constexpr int32 kShipQuest = 320001;
     constexpr int32 kQuestShip = 104001;
-    std::ofstream("data/maps/FirstIsles_Quests.xml")
-        << "<AssetList><Groups><Group><GUID>200502</GUID><Assets><Asset><Template>Quest</Template><Values>"
-           "<Standard><GUID>320001</GUID></Standard>"
+    WriteWorldQuest("<Standard><GUID>320001</GUID></Standard>"
            "<Quest><QuestSender>30002</QuestSender><ExecutionPlace>SpawnedShip</ExecutionPlace>"
            "<ShowQuestArrow>1</ShowQuestArrow></Quest>"
-           "<GetWares><WaresToGet><Wood>1</Wood></WaresToGet><SpawnedShip>104001</SpawnedShip></GetWares>"
-           "</Values></Asset></Assets></Group></Groups></AssetList>";
-    StartLevel(u"data/maps/FirstIsles.www");
-    CQuestInstance* quest = AdmiralPool()->FindByGUID(kShipQuest);
+           "<GetWares><WaresToGet><Wood>1</Wood></WaresToGet><SpawnedShip>104001</SpawnedShip></GetWares>");
+    CQuestInstance* quest = StartAcceptedQuest(kShipQuest);
     ASSERT_NE(quest, nullptr);
-    Meet();
-    // The accepted start, as the offer's Yes carries it.
-    const int32 yes[] = {kAdmiralSlot, 0, kShipQuest};
-    ASSERT_TRUE(Quests()->HandleCommand(0x7000001E, yes, 3));
     EXPECT_EQ(quest->m_QuestState, QuestState::Running);
     // The quest ship is a real object of the admiral, placed at a free place.
     const CHandle* ship = GetHandleByHID(quest->m_SpawnedShipHID, m_Engine->GetWorldManager());
@@ -356,8 +373,7 @@ TEST_F(QuestLevelTest, AnEscortQuestPlacesItsShipsAndSendsAttackersOnceAccepted)
     ASSERT_NE(task, nullptr);
     EXPECT_TRUE(task->m_AttackerShips.empty());
     // Accepted: after the delay one attacker per escorted ship.
-    const int32 yes[] = {kAdmiralSlot, 0, kEscortQuest};
-    ASSERT_TRUE(Quests()->HandleCommand(0x7000001E, yes, 3));
+    AcceptStart(kEscortQuest);
     EXPECT_EQ(quest->m_QuestState, QuestState::Running);
     Tick(5);
     EXPECT_TRUE(task->m_AttackerShips.empty());
@@ -383,18 +399,11 @@ TEST_F(QuestLevelTest, AnEscortQuestPlacesItsShipsAndSendsAttackersOnceAccepted)
 TEST_F(QuestLevelTest, ASavegameOfAWorldWithItsOwnQuestsReadsThemAgainInAFreshSession)
 {
     constexpr int32 kShipQuest = 320001;
-    std::ofstream("data/maps/FirstIsles_Quests.xml")
-        << "<AssetList><Groups><Group><GUID>200502</GUID><Assets><Asset><Template>Quest</Template><Values>"
-           "<Standard><GUID>320001</GUID></Standard>"
+    WriteWorldQuest("<Standard><GUID>320001</GUID></Standard>"
            "<Quest><QuestSender>30002</QuestSender><ExecutionPlace>SpawnedShip</ExecutionPlace></Quest>"
-           "<GetWares><WaresToGet><Wood>1</Wood></WaresToGet><SpawnedShip>104001</SpawnedShip></GetWares>"
-           "</Values></Asset></Assets></Group></Groups></AssetList>";
-    StartLevel(u"data/maps/FirstIsles.www");
-    CQuestInstance* quest = AdmiralPool()->FindByGUID(kShipQuest);
+           "<GetWares><WaresToGet><Wood>1</Wood></WaresToGet><SpawnedShip>104001</SpawnedShip></GetWares>");
+    CQuestInstance* quest = StartAcceptedQuest(kShipQuest);
     ASSERT_NE(quest, nullptr);
-    Meet();
-    const int32 yes[] = {kAdmiralSlot, 0, kShipQuest};
-    ASSERT_TRUE(Quests()->HandleCommand(0x7000001E, yes, 3));
     ASSERT_EQ(quest->m_QuestState, QuestState::Running);
     const int32 questId = quest->m_QuestID;
     const int32 ship = quest->m_SpawnedShipHID;
@@ -417,14 +426,14 @@ TEST_F(QuestLevelTest, ASavegameOfAWorldWithItsOwnQuestsReadsThemAgainInAFreshSe
 namespace
 {
 
-std::string ShipQuestFile(bool movesAway)
+// A get-wares quest whose ship stays "ShipDelay" after the end.
+std::string ShipQuestValues(bool movesAway)
 {
-    return std::string("<AssetList><Groups><Group><GUID>200502</GUID><Assets><Asset><Template>Quest</Template><Values>"
-                       "<Standard><GUID>320001</GUID></Standard>"
+    return std::string("<Standard><GUID>320001</GUID></Standard>"
                        "<Quest><QuestSender>30002</QuestSender><ExecutionPlace>SpawnedShip</ExecutionPlace></Quest>"
                        "<GetWares><WaresToGet><Wood>1</Wood></WaresToGet><SpawnedShip>104001</SpawnedShip>"
                        "<ShipDelay>2000</ShipDelay><ShipDamage>3</ShipDamage><ShipMovesAway>") +
-           (movesAway ? "1" : "0") + "</ShipMovesAway></GetWares></Values></Asset></Assets></Group></Groups></AssetList>";
+           (movesAway ? "1" : "0") + "</ShipMovesAway></GetWares>";
 }
 
 int32 DamageLook(const CHandle* ship)
@@ -454,15 +463,14 @@ TEST_F(QuestLevelTest, TheQuestShipOfASolvedQuestLeavesAfterItsDelay)
     };
     for (const SCase& test : cases) {
         SCOPED_TRACE(testing::Message() << "moves away " << test.m_MovesAway << ", end " << test.m_EndState);
-        std::ofstream("data/maps/FirstIsles_Quests.xml") << ShipQuestFile(test.m_MovesAway);
+        WriteWorldQuest(ShipQuestValues(test.m_MovesAway));
         StartLevel(u"data/maps/FirstIsles.www");
         CWorldManager* world = m_Engine->GetWorldManager();
         ASSERT_NE(m_Engine->GetKIControlEngine()->GetComputerPlayer(kAdmiralSlot), nullptr);
         CQuestInstance* quest = AdmiralPool()->FindByGUID(kShipQuest);
         ASSERT_NE(quest, nullptr);
         Meet();
-        const int32 yes[] = {kAdmiralSlot, 0, kShipQuest};
-        ASSERT_TRUE(Quests()->HandleCommand(0x7000001E, yes, 3));
+        AcceptStart(kShipQuest);
         const int32 hid = quest->m_SpawnedShipHID;
         ASSERT_NE(GetHandleByHID(hid, world), nullptr);
         EXPECT_EQ(DamageLook(GetHandleByHID(hid, world)), 3);
@@ -486,11 +494,8 @@ TEST_F(QuestLevelTest, TheQuestShipOfASolvedQuestLeavesAfterItsDelay)
 TEST_F(QuestLevelTest, AMapQuestMarksItsIslandsAndTheEndTakesTheMarks)
 {
     constexpr int32 kMapQuest = 320040;
-    std::ofstream("data/maps/FirstIsles_Quests.xml")
-        << "<AssetList><Groups><Group><GUID>200502</GUID><Assets><Asset><Template>Quest</Template><Values>"
-           "<Standard><GUID>320040</GUID></Standard><Quest><QuestSender>30002</QuestSender></Quest>"
-           "<MapQuest><MapCount>1</MapCount><IslandsWithoutMapCount>1</IslandsWithoutMapCount></MapQuest>"
-           "</Values></Asset></Assets></Group></Groups></AssetList>";
+    WriteWorldQuest("<Standard><GUID>320040</GUID></Standard><Quest><QuestSender>30002</QuestSender></Quest>"
+           "<MapQuest><MapCount>1</MapCount><IslandsWithoutMapCount>1</IslandsWithoutMapCount></MapQuest>");
     StartLevel(u"data/maps/FirstIsles.www");
     CWorldManager* world = m_Engine->GetWorldManager();
     CQuestInstance* quest = AdmiralPool()->FindByGUID(kMapQuest);
@@ -521,15 +526,12 @@ TEST_F(QuestLevelTest, AMapQuestMarksItsIslandsAndTheEndTakesTheMarks)
 TEST_F(QuestLevelTest, AQuestPingsItsObjectsAndAreasOnTheLocalMinimap)
 {
     constexpr int32 kShipQuest = 320001;
-    std::ofstream("data/maps/FirstIsles_Quests.xml")
-        << "<AssetList><Groups><Group><GUID>200502</GUID><Assets><Asset><Template>Quest</Template><Values>"
-           "<Standard><GUID>320001</GUID></Standard>"
+    WriteWorldQuest("<Standard><GUID>320001</GUID></Standard>"
            "<Quest><QuestSender>30002</QuestSender><ExecutionPlace>SpawnedShip</ExecutionPlace>"
            "<ShowMinimapPing>1</ShowMinimapPing><ShowQuestObjectPings>1</ShowQuestObjectPings>"
            "<MinimapAreas><Item><AreaName>Bay</AreaName></Item><Item><AreaName>Nowhere</AreaName></Item>"
            "</MinimapAreas></Quest>"
-           "<GetWares><WaresToGet><Wood>1</Wood></WaresToGet><SpawnedShip>104001</SpawnedShip></GetWares>"
-           "</Values></Asset></Assets></Group></Groups></AssetList>";
+           "<GetWares><WaresToGet><Wood>1</Wood></WaresToGet><SpawnedShip>104001</SpawnedShip></GetWares>");
     StartLevel(u"data/maps/FirstIsles.www");
     CWorldManager* world = m_Engine->GetWorldManager();
     const int64 tile = 4096;
@@ -539,8 +541,7 @@ TEST_F(QuestLevelTest, AQuestPingsItsObjectsAndAreasOnTheLocalMinimap)
     CQuestInstance* quest = AdmiralPool()->FindByGUID(kShipQuest);
     ASSERT_NE(quest, nullptr);
     Meet();
-    const int32 yes[] = {kAdmiralSlot, 0, kShipQuest};
-    ASSERT_TRUE(Quests()->HandleCommand(0x7000001E, yes, 3));
+    AcceptStart(kShipQuest);
     const CHandle* ship = GetHandleByHID(quest->m_SpawnedShipHID, world);
     ASSERT_NE(ship, nullptr);
     const CHandle* warehouse = GetHandleByHID(world->GetIslandObject(0), world);
@@ -607,20 +608,13 @@ TEST_F(QuestLevelTest, TheQuestObjectsAreFoundAmongTheWorldsObjectsOfTheirGUID)
 TEST_F(QuestLevelTest, GoodsThatDoNotFitTheShipsFloatBesideTheQuestShip)
 {
     constexpr int32 kShipQuest = 320001;
-    std::ofstream("data/maps/FirstIsles_Quests.xml")
-        << "<AssetList><Groups><Group><GUID>200502</GUID><Assets><Asset><Template>Quest</Template><Values>"
-           "<Standard><GUID>320001</GUID></Standard>"
+    WriteWorldQuest("<Standard><GUID>320001</GUID></Standard>"
            "<Quest><QuestSender>30002</QuestSender><ExecutionPlace>SpawnedShip</ExecutionPlace>"
            "<ShipRange>81920</ShipRange></Quest>"
-           "<GetWares><WaresToGet><Wood>1</Wood></WaresToGet><SpawnedShip>104001</SpawnedShip></GetWares>"
-           "</Values></Asset></Assets></Group></Groups></AssetList>";
-    StartLevel(u"data/maps/FirstIsles.www");
-    CWorldManager* world = m_Engine->GetWorldManager();
-    CQuestInstance* quest = AdmiralPool()->FindByGUID(kShipQuest);
+           "<GetWares><WaresToGet><Wood>1</Wood></WaresToGet><SpawnedShip>104001</SpawnedShip></GetWares>");
+    CQuestInstance* quest = StartAcceptedQuest(kShipQuest);
     ASSERT_NE(quest, nullptr);
-    Meet();
-    const int32 yes[] = {kAdmiralSlot, 0, kShipQuest};
-    ASSERT_TRUE(Quests()->HandleCommand(0x7000001E, yes, 3));
+    CWorldManager* world = m_Engine->GetWorldManager();
     const CHandle* questShip = GetHandleByHID(quest->m_SpawnedShipHID, world);
     ASSERT_NE(questShip, nullptr);
     // The human's ship beside the quest ship: four slots of 50 t.

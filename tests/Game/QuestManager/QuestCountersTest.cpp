@@ -6,6 +6,7 @@
 #include "tests/Game/Island/BuildingTestSupport.h"
 
 #include "Game/Island/PropertyFarm.h"
+#include "Game/Island/Warehouse.h"
 #include "Game/Island/PropertyResource.h"
 #include "Game/QuestManager/QuestInstance.h"
 #include "data/QuestDefinitions.h"
@@ -144,4 +145,47 @@ TEST_F(QuestCountersTest, AFarmGoalWantsNoProblemAndTheFarmsCountedAtTheStart)
     // Fewer farms than at the start: not reached.
     quest.m_NeededObjectsWithoutProblems = total + 1;
     EXPECT_FALSE(quest.IsReached(0));
+}
+
+// The economy preconditions on the player's main island: a tax screw pin at
+// the wanted step (-1: any other than 0 and 5) and the full warehouse slots.
+TEST_F(QuestCountersTest, TheEconomyPreconditionsReadTheMainIslandsTaxesAndStock)
+{
+    std::ofstream("data/maps/FirstIsles_Quests.xml")
+        << "<AssetList><Groups><Group><GUID>200502</GUID><Assets>"
+           "<Asset><Template>Quest</Template><Values><Standard><GUID>320011</GUID></Standard>"
+           "<Quest><QuestSender>30002</QuestSender></Quest><EconomyPreconditions><TaxScrew>-1</TaxScrew>"
+           "</EconomyPreconditions></Values></Asset>"
+           "<Asset><Template>Quest</Template><Values><Standard><GUID>320012</GUID></Standard>"
+           "<Quest><QuestSender>30002</QuestSender></Quest><EconomyPreconditions>"
+           "<FullWarehouseSlotsNeeded>1</FullWarehouseSlotsNeeded></EconomyPreconditions></Values></Asset>"
+           "</Assets></Group></Groups></AssetList>";
+    ASSERT_TRUE(GetQuestDefinitions()->LoadBase());
+    ASSERT_TRUE(GetQuestDefinitions()->LoadBesideWorldFile(u"data/maps/FirstIsles.www"));
+    m_Engine->GetPlayer(0)->SetActive(true);
+    m_Engine->GetPlayer(kOwner)->SetFoundPlayer(0, CFixedVector3(), true);
+    const int32 islandId = m_World->GetPlayerMainIsland(0);
+    CIsland* island = m_World->GetIsland(islandId);
+    ASSERT_NE(island, nullptr);
+    CQuestInstance taxes;
+    taxes.Init(1, kOwner, GetQuestDefinitions()->FindByGUID(320011), kQuestGroup);
+    CQuestInstance stock;
+    stock.Init(2, kOwner, GetQuestDefinitions()->FindByGUID(320012), kQuestGroup);
+
+    // Every pin at 0 or 5: no other setting.
+    for (int32 level = 0; level < 11; ++level)
+        island->SetTaxScrewPin(0, level, level % 2 == 0 ? 0 : 5);
+    EXPECT_FALSE(taxes.CheckPreconditions(0));
+    island->SetTaxScrewPin(0, 8, 3);
+    EXPECT_TRUE(taxes.CheckPreconditions(0));
+
+    CWarehouse* warehouse = island->GetWarehouse(0);
+    ASSERT_NE(warehouse, nullptr);
+    for (int32 ware = 1; ware < kWareCount; ++ware)
+        if (warehouse->GetStock(ware) >= warehouse->GetCapacity())
+            warehouse->ChangeStock(ware, -warehouse->GetStock(ware));
+    EXPECT_FALSE(stock.CheckPreconditions(0));
+    warehouse->ChangeStock(1, warehouse->GetCapacity() - warehouse->GetStock(1));
+    ASSERT_EQ(warehouse->GetStock(1), warehouse->GetCapacity());
+    EXPECT_TRUE(stock.CheckPreconditions(0));
 }

@@ -18,6 +18,7 @@
 #include "data/ProfileDefinitions.h"
 #include "data/QuestDefinitions.h"
 #include "engine/files/ResFile.h"
+#include "online/OnlineServices.h"
 #include "engine/services/SocketManager.h"
 #include "platform/LocalTime.h"
 #include "platform/WideString.h"
@@ -563,4 +564,34 @@ TEST_F(QuestPoolTest, TheDumpNamesTheStateTheLimitAndTheRunningQuests)
     EXPECT_EQ(text[3], "Running:");
     EXPECT_EQ(text[4], "(200010);");
     EXPECT_EQ(text.back(), std::string(45, '-'));
+}
+
+// A helper quest may start only in a game of one human whose profile wants
+// helper quests and has not played this one; its end notes it as played.
+TEST_F(QuestPoolTest, AHelperQuestFollowsTheLocalProfile)
+{
+    constexpr int32 kHelperQuest = 300020;
+    WriteFile("data/maps/HelperWorld_Quests.xml", "<AssetList><Groups><Group><GUID>200502</GUID><Assets>" +
+                                                      Asset(kHelperQuest, "<QuestType>HelperQuest</QuestType>") +
+                                                      "</Assets></Group></Groups></AssetList>");
+    ASSERT_TRUE(Manager()->LoadWorldDefinitions(u"data/maps/HelperWorld.www"));
+    CQuestInstance quest;
+    quest.Init(99, kAdmiralSlot, GetQuestDefinitions()->FindByGUID(kHelperQuest), 200502);
+    ASSERT_TRUE(quest.IsHelperQuest());
+    Meet();
+    EXPECT_FALSE(quest.CanStart(false)) << "no profile";
+    CPlayerProfiles profiles(nullptr);
+    profiles.m_Profiles[1] = CPlayerProfile();
+    profiles.m_CurrentProfileID = 1;
+    CPlayerProfile& profile = profiles.m_Profiles[1];
+    EXPECT_FALSE(quest.CanStart(false)) << "the profile wants none";
+    profile.m_HelperQuestsEnabled = true;
+    EXPECT_TRUE(quest.CanStart(false));
+    m_MainControl.m_HumanSlots = 2;
+    EXPECT_FALSE(quest.CanStart(false)) << "two humans";
+    m_MainControl.m_HumanSlots = 1;
+    quest.EndQuest();
+    EXPECT_TRUE(CPlayerProfiles::HasHelperQuest(&profile, kHelperQuest));
+    quest.m_NextAllowedStartTime = 0;
+    EXPECT_FALSE(quest.CanStart(false)) << "played already";
 }

@@ -13,6 +13,7 @@
 #include "platform/PlatformTypes.h"
 
 #include <map>
+#include <set>
 
 class COnlineAccountStore;
 class CTesPasswordCollector;
@@ -79,6 +80,12 @@ struct CPlayerProfile {
     // TODO: read from and written to the profile file with the online
     // profiles; until then set only by the program (and tests).
     std::map<int32, int32> m_Options;
+    // Whether the player wants helper quests, and the helper quests (quest
+    // GUIDs) already played through.
+    // TODO: read from and written to the profile file with the online
+    // profiles, like the options.
+    bool m_HelperQuestsEnabled = false;
+    std::set<int32> m_HelperQuests;
 };
 
 class CPlayerProfiles
@@ -133,6 +140,18 @@ public:
     {
         const auto found = m_Profiles.find(profileID);
         return found == m_Profiles.end() ? nullptr : &found->second;
+    }
+
+    // The helper quests of a profile: whether one was played through, and
+    // noting one; a missing profile has none and notes nothing.
+    static bool HasHelperQuest(const CPlayerProfile* profile, int32 questGUID)
+    {
+        return profile != nullptr && profile->m_HelperQuests.count(questGUID) != 0;
+    }
+    static void AddHelperQuest(CPlayerProfile* profile, int32 questGUID)
+    {
+        if (profile != nullptr)
+            profile->m_HelperQuests.insert(questGUID);
     }
 
     // The option of the profile; 0 when the profile or the option is absent.

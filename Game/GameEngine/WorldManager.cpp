@@ -15,6 +15,8 @@
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameObjectProperty.h"
 #include "Game/Handle.h"
+#include "Game/Island/PropertyItemContainer.h"
+#include "Game/Island/PropertyTransport.h"
 #include "Game/Island/PropertyBuilding.h"
 #include "Game/Island/PropertyFarm.h"
 #include "Game/Island/PropertyFarmfield.h"
@@ -41,6 +43,7 @@
 #include "engine/base/AreaShape.h"
 #include "engine/base/InOut.h"
 #include "menus/InfobarListener.h"
+#include "menus/MiniMapWrapper.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -718,6 +721,47 @@ std::vector<int32> CWorldManager::GetIslandsWithPlayer(int32 player) const
         if (entry.second->IsSettledBy(player))
             ids.push_back(entry.first);
     return ids;
+}
+
+void CWorldManager::CollectObjects(int32 player, int32 kind, std::vector<int32>& hids) const
+{
+    for (const auto& entry : m_Islands)
+        entry.second->ForEachObject(kind, player, [&](int32 hid) { hids.push_back(hid); });
+}
+
+void CWorldManager::PingObject(int32 hid, int32 player, int32 flag)
+{
+    const CHandle* object = hid != 0 && hid != -1 ? GetHandleByHID(hid, this) : nullptr;
+    if (IsLivingObject(object))
+        PingPosition(object->m_Position, player, flag);
+}
+
+void CWorldManager::PingPosition(const CFixedVector3& position, int32 player, int32 flag)
+{
+    if (m_GameEngine && player == m_GameEngine->m_CurPlayerID && m_GameEngine->GetMiniMap())
+        m_GameEngine->GetMiniMap()->AddPing(position, flag);
+}
+
+int32 CWorldManager::CountItemInWorld(int32 item)
+{
+    int64 count = 0;
+    for (const auto& entry : m_Islands)
+        for (int32 player = 0; player < kPlayerCount; ++player)
+            if (const CWarehouse* warehouse = entry.second->GetWarehouse(player))
+                count += warehouse->GetStock(item) / 1000;
+    std::vector<CBaseObject*> objects;
+    GetObjectsInRect(REGISTRY_HANDLE, RECT {0, 0, GetWidth(), GetHeight()}, objects);
+    for (CBaseObject* object : objects) {
+        const CHandle* handle = GetHandleByHID(object->m_ID, this);
+        if (!IsLivingObject(handle))
+            continue;
+        if (const auto* cargo = dynamic_cast<const CPropertyTransport*>(handle->GetProperty(PROPERTYTYPE_TRANSPORT)))
+            count += cargo->GetAmountOf(item, 0);
+        if (const auto* slots =
+                dynamic_cast<const CPropertyItemContainer*>(handle->GetProperty(PROPERTYTYPE_ITEMCONTAINER)))
+            count += slots->CountItem(item);
+    }
+    return static_cast<int32>(std::min<int64>(count, INT32_MAX));
 }
 
 void CWorldManager::CollectPlayerWarehouses(int32 player, std::vector<int32>& hids) const

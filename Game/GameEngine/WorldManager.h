@@ -249,6 +249,19 @@ public:
     std::vector<int32> GetIslandsWithPlayer(int32 player) const;
     // Appends the player's first warehouse of every island.
     void CollectPlayerWarehouses(int32 player, std::vector<int32>& hids) const;
+    // Appends the HIDs of the player's objects of a kind (island category)
+    // over all islands, in island id order.
+    void CollectObjects(int32 player, int32 kind, std::vector<int32>& hids) const;
+    // Pings an object or a place for a player; the flag is the ping's kind
+    // (0 a plain ping).
+    // TODO: least form (issue "Culture, diplomacy and information menus"):
+    // the world's ping marker is not built; a ping for the local player is
+    // a minimap ping at the object's place.
+    void PingObject(int32 hid, int32 player, int32 flag);
+    void PingPosition(const CFixedVector3& position, int32 player, int32 flag);
+    // The pieces of an item in the world: in every warehouse, cargo and item
+    // slot of a living object.
+    int32 CountItemInWorld(int32 item);
     // The players other than the given one that own objects on the island.
     std::vector<int32> GetPlayersOnIsland(int32 islandId, int32 player) const;
     // True when the HID names a game object that is neither hidden (status

@@ -215,7 +215,8 @@ bool CQuestInstance::CountsInQuestTally() const
 bool CQuestInstance::IsAmountChoiceQuest() const
 {
     const CQuestDataGetWares* wares = m_Definition ? m_Definition->GetGetWares() : nullptr;
-    return wares && wares->GetUserChoosesAmount();
+    const CPlayer* owner = FindPlayer(m_PlayerID);
+    return wares && wares->GetUserChoosesAmount() && owner && owner->m_Type == PLAYERTYPE_NEUTRAL;
 }
 
 bool CQuestInstance::ShowsEndEffects() const

@@ -10,6 +10,7 @@
 #include "platform/PlatformTypes.h"
 #include "world/WorldArea.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -136,6 +137,15 @@ public:
     bool CollectShipsInRange(int32 player, int32 centreHID, std::vector<int32>& out) const;
     bool HasNeededGoodsInShips(const std::vector<int32>& ships, const std::vector<TransActionItem>& goods) const;
     int32 GetTradeGoldGoal(int32 player) const;
+    // The connection counters: each empties the problem list, sets total to
+    // the number of the player's objects it examined and answers how many of
+    // them have the problem (listed in the problem list). -1: unknown.
+    int32 CountFarms(int32 player, bool radiusFarms, int32& total);
+    int32 CountFarmsWithoutFertility(int32 player, int32& total);
+    int32 CountOverloadedFactories(int32 player, int32& total);
+    int32 CountHousesWithoutMarketplace(int32 player, int32& total);
+    int32 CountBuildingsWithoutWarehouseConnection(int32 player, int32& total);
+    const std::vector<int32>& GetProblemObjects() const { return m_ProblemObjects; }
     int32 GetHonourReward(int32 player) const;
     int32 GetTimeLimit() const;
 
@@ -214,6 +224,12 @@ private:
     bool CheckPreconditionGroup(int32 player);
     bool CheckSpecialCondition(int32 condition, int32 player) const;
     bool CheckFollowUpChain(const CQuestDataContainer* definition, std::vector<int32>& visited) const;
+    // The goal side of a counter: no problem object and at least the
+    // number of objects counted at the start.
+    bool HasNoProblems(int32 problems, int32 total) const;
+    // The player's living objects of a kind judged one by one: -1 not
+    // counted, 0 counted, 1 counted with a problem (listed).
+    int32 CountProblemObjects(int32 player, int32 kind, const std::function<int32(CHandle&)>& examine, int32& total);
 
     const CQuestDataContainer* m_Definition = nullptr;
     int32 m_QuestGUID = 0;

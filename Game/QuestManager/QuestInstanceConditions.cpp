@@ -9,6 +9,8 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/PropertyFarm.h"
+#include "Game/Island/PropertyProduction.h"
 #include "Game/Island/PropertyTransport.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/Player.h"
@@ -16,6 +18,10 @@
 #include "Game/QuestManager/QuestTask.h"
 #include "Game/QuestManager/QuestWorldAccess.h"
 #include "data/ProfileDataContainer.h"
+#include "online/OnlineServices.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsBuilding.h"
+#include "data/PropertyGroupsEstate.h"
 #include "data/QuestDataBalancing.h"
 #include "data/QuestDataContainer.h"
 #include "data/QuestDataEconomy.h"
@@ -27,6 +33,7 @@
 #include "platform/LocalTime.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace
 {
@@ -36,6 +43,8 @@ constexpr int32 kStoryQuest = 9;
 constexpr int32 kHelperQuest = 2;
 constexpr int32 kWarmNation = 1;
 constexpr int32 kCorsairNation = 4;
+// The tax screw pin's steps run 0 (a free percentage) to 5.
+constexpr int32 kTopTaxStep = 5;
 
 using QuestWorld::FindPlayer;
 using QuestWorld::Now;
@@ -86,6 +95,30 @@ int64 ShipCargoOf(const CPlayer& player, int32 ware)
 }
 
 // The player's objects of the GUID on one island.
+CPropertyProduction* ProductionOf(CHandle* object)
+{
+    if (!object)
+        return nullptr;
+    if (auto* farm = dynamic_cast<CPropertyProduction*>(object->GetProperty(PROPERTYTYPE_FARM)))
+        return farm;
+    return dynamic_cast<CPropertyProduction*>(object->GetProperty(PROPERTYTYPE_FACTORY));
+}
+
+// The player's living objects of a kind over all islands.
+std::vector<CHandle*> LivingObjectsOfKind(int32 player, int32 kind)
+{
+    std::vector<CHandle*> objects;
+    CWorldManager* world = World();
+    if (!world)
+        return objects;
+    std::vector<int32> hids;
+    world->CollectObjects(player, kind, hids);
+    for (const int32 hid : hids)
+        if (CHandle* object = GetHandleByHID(hid, world); IsLivingObject(object))
+            objects.push_back(object);
+    return objects;
+}
+
 int32 CountOnIsland(const CIsland* island, int32 player, int32 guid)
 {
     if (!island)
@@ -137,10 +170,12 @@ bool CQuestInstance::CanStart(bool skipUseItemCheck)
     if (!skipUseItemCheck && useItem && useItem->GetItemToUse() == 0)
         return false;
     if (GetQuestType(true) == kHelperQuest) {
-        // TODO: least form (issue "Online profiles and user content"): the
-        // player profile's flag and list of helper quests are not built, so
-        // a helper quest is never allowed.
-        return false;
+        // The local profile decides; that is only sound while one human plays.
+        const CPlayerProfiles* profiles = CPlayerProfiles::GetInstance();
+        const CPlayerProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+        if (!profile || !profile->m_HelperQuestsEnabled ||
+            CPlayerProfiles::HasHelperQuest(profile, m_QuestGUID) || HumanSlots() != 1)
+            return false;
     }
     if (quest && quest->HasSpecialFlag(1) && g_GameCreateParameters.GetVictoryConditionQuests().empty())
         return false;
@@ -317,6 +352,24 @@ bool CQuestInstance::CheckPreconditions(int32 p)
         return false;
     const CPlayer* player = FindPlayer(p);
     CWorldManager* world = World();
+    if (const CQuestDataFarmConnection* farms = m_Definition->GetFarmConnection()) {
+        // Unknown (-1) never reaches a needed count.
+        const auto atLeast = [](int32 problems, int32 needed) { return needed == 0 || problems >= needed; };
+        if (farms->GetFarmsWithoutFarmfieldsNeeded() != 0 &&
+            !atLeast(CountFarms(p, false, m_NeededObjectsWithoutProblems), farms->GetFarmsWithoutFarmfieldsNeeded()))
+            return false;
+        if (farms->GetRadiusFarmsWithoutResourceNeeded() != 0 &&
+            !atLeast(CountFarms(p, true, m_NeededObjectsWithoutProblems), farms->GetRadiusFarmsWithoutResourceNeeded()))
+            return false;
+        if (farms->GetFarmsWithoutFertilityNeeded() != 0 &&
+            !atLeast(CountFarmsWithoutFertility(p, m_NeededObjectsWithoutProblems),
+                     farms->GetFarmsWithoutFertilityNeeded()))
+            return false;
+        if (farms->GetOverloadedFactoriesNeeded() != 0 &&
+            !atLeast(CountOverloadedFactories(p, m_NeededObjectsWithoutProblems),
+                     farms->GetOverloadedFactoriesNeeded()))
+            return false;
+    }
     if (const CQuestDataBuildObjects* build = m_Definition->GetBuildObjects()) {
         const int32 count = world->GetGuidCount(p, build->GetBuildObjectGUID());
         if (count < build->GetObjectCountAtStartMin() || count > build->GetObjectCountAtStartMax())
@@ -343,14 +396,156 @@ bool CQuestInstance::CheckPreconditions(int32 p)
         if (gold < money->GetNeededMoneyMin() || gold > money->GetNeededMoneyMax())
             return false;
     }
+    if (const CQuestDataStreetConnection* streets = m_Definition->GetStreetConnection()) {
+        if (streets->GetBuildingWithoutWarehouseConnection() != 0 &&
+            CountBuildingsWithoutWarehouseConnection(p, m_NeededObjectsWithoutProblems) < 1)
+            return false;
+        if (const int32 needed = streets->GetResidenBuildingsWithoutMarketPlace(); needed != 0) {
+            const int32 houses = CountHousesWithoutMarketplace(p, m_NeededObjectsWithoutProblems);
+            if (houses < 0 || houses < needed)
+                return false;
+        }
+    }
     if (const CQuestDataFollowUpQuest* followUps = m_Definition->GetFollowUpQuest();
         followUps && !followUps->GetFollowUpQuests().empty())
         return CheckFollowUpChain(m_Definition);
-    // TODO: least form (issue "Islands, economy and game actions"): the farm
-    // and street connection counters, the puzzle-picture, select-object and
-    // economy groups need the buildings' kinds, farms and taxes, which are
-    // not built; those groups are not tested.
+    const int32 mainIsland = world->GetPlayerMainIsland(p);
+    if (m_Definition->GetPuzzlePicture()) {
+        const CIsland* island = mainIsland > 0 ? world->GetIsland(mainIsland) : nullptr;
+        if (!island || island->GetBuildingList(CIsland::CATEGORY_MARKETHOUSE, p).empty())
+            return false;
+    }
+    if (const CQuestDataSelectObjectQuest* select = m_Definition->GetSelectObjectQuest()) {
+        bool found = false;
+        const int32 first = select->GetPlayerObjectsOnly() ? p : 0;
+        const int32 last = select->GetPlayerObjectsOnly() ? p : CGameEngine::kPlayerCount - 1;
+        for (int32 candidate = first; candidate <= last && !found; ++candidate) {
+            if (select->GetMainIslandOnly()) {
+                const int32 home = world->GetPlayerMainIsland(candidate);
+                found = home > 0 && CountOnIsland(world->GetIsland(home), candidate, select->GetObjectToSelect()) > 0;
+            } else {
+                found = world->GetGuidCount(candidate, select->GetObjectToSelect()) > 0;
+            }
+        }
+        if (!found)
+            return false;
+    }
+    if (const CQuestDataEconomyPreconditions* economy = m_Definition->GetEconomyPreconditions()) {
+        const CIsland* island = mainIsland > 0 ? world->GetIsland(mainIsland) : nullptr;
+        if (economy->GetFullWarehouseSlotsNeeded() != 0) {
+            const CWarehouse* warehouse = island ? island->GetWarehouse(p) : nullptr;
+            int32 full = 0;
+            for (int32 ware = 0; warehouse && ware < kWareCount; ++ware)
+                full += warehouse->GetStock(ware) >= warehouse->GetCapacity() ? 1 : 0;
+            if (full < economy->GetFullWarehouseSlotsNeeded())
+                return false;
+        }
+        if (const int32 screw = economy->GetTaxScrew(); screw != 0) {
+            bool found = false;
+            for (int32 level = 0; island && level < kPopulationLevelCount && !found; ++level) {
+                const int32 pin = island->GetTaxScrewPin(p, level);
+                found = screw == -1 ? pin != 0 && pin != kTopTaxStep : pin == screw;
+            }
+            if (!found)
+                return false;
+        }
+        // TODO: least form (issue "Islands, economy and game actions"): the
+        // residences' need states and the players' level blocks of the
+        // tax-problem test have no queries yet; the precondition fails.
+        if (economy->GetUpgradeImpossibleBecauseOfTaxes())
+            return false;
+    }
     return !m_Task || m_Task->CheckPrecondition(p);
+}
+
+int32 CQuestInstance::CountProblemObjects(int32 p, int32 kind, const std::function<int32(CHandle&)>& examine,
+                                          int32& total)
+{
+    m_ProblemObjects.clear();
+    total = 0;
+    int32 problems = 0;
+    for (CHandle* object : LivingObjectsOfKind(p, kind)) {
+        const int32 verdict = examine(*object);
+        if (verdict < 0)
+            continue;
+        ++total;
+        if (verdict > 0) {
+            ++problems;
+            m_ProblemObjects.push_back(object->m_ID);
+        }
+    }
+    return problems;
+}
+
+int32 CQuestInstance::CountFarms(int32 p, bool radiusFarms, int32& total)
+{
+    return CountProblemObjects(p, CIsland::CATEGORY_FARM, [&](CHandle& object) {
+        auto* farm = dynamic_cast<CPropertyFarm*>(object.GetProperty(PROPERTYTYPE_FARM));
+        const CPropertyDataFarm* data = object.GetPropertyData() ? object.GetPropertyData()->GetFarm() : nullptr;
+        if (!farm || (data && data->GetFertility() == CPropertyFarm::kWoodFertility) ||
+            farm->IsResourceFarm() != radiusFarms)
+            return -1;
+        return (radiusFarms ? farm->GetAvailableInput() <= 0 : farm->GetFieldCount(false) == 0) ? 1 : 0;
+    }, total);
+}
+
+int32 CQuestInstance::CountFarmsWithoutFertility(int32 p, int32& total)
+{
+    return CountProblemObjects(p, CIsland::CATEGORY_FARM, [](CHandle& object) {
+        const auto* farm = dynamic_cast<const CPropertyFarm*>(object.GetProperty(PROPERTYTYPE_FARM));
+        return farm ? (farm->LacksFertility() ? 1 : 0) : -1;
+    }, total);
+}
+
+int32 CQuestInstance::CountOverloadedFactories(int32 p, int32& total)
+{
+    CWorldManager* world = World();
+    return CountProblemObjects(p, CIsland::CATEGORY_FACTORY, [&](CHandle& object) {
+        const CPropertyDataContainer* data = object.GetPropertyData();
+        const CPropertyDataWareProduction* wares = data ? data->GetWareProduction() : nullptr;
+        if (!wares || !wares->GetNeedsStreetConnection())
+            return -1;
+        const CIsland* island = world->GetIsland(world->GetIslandIDAtPosition(object.m_Position));
+        const CWarehouse* warehouse = island ? island->GetWarehouse(object.m_PlayerID) : nullptr;
+        const CPropertyProduction* production = ProductionOf(&object);
+        if (!warehouse || island->GetWarehouseHID(object.m_PlayerID) == -1 || !production)
+            return -1;
+        return production->GetGoods(false) >= production->GetProductionValue() &&
+                       warehouse->GetStock(wares->GetProduct()) < warehouse->GetCapacity()
+                   ? 1
+                   : 0;
+    }, total);
+}
+
+int32 CQuestInstance::CountHousesWithoutMarketplace(int32 /*p*/, int32& total)
+{
+    m_ProblemObjects.clear();
+    total = 0;
+    // TODO: least form (issue "Islands, economy and game actions"): the
+    // residences' marketplace state is not built; the count is unknown.
+    return -1;
+}
+
+int32 CQuestInstance::CountBuildingsWithoutWarehouseConnection(int32 p, int32& total)
+{
+    const CQuestDataStreetConnection* streets = m_Definition ? m_Definition->GetStreetConnection() : nullptr;
+    CWorldManager* world = World();
+    const int32 guid = streets ? streets->GetBuildingWithoutWarehouseConnection() : 0;
+    if (!world || guid == 0 || world->GetGuidCount(p, guid) == 0) {
+        m_ProblemObjects.clear();
+        total = 0;
+        return 0;
+    }
+    return CountProblemObjects(p, CIsland::CATEGORY_FARM, [&](CHandle& object) {
+        if (object.m_GUID != guid)
+            return -1;
+        return world->FindNearestKindObject(p, object.m_ID, true) == 0 ? 1 : 0;
+    }, total);
+}
+
+bool CQuestInstance::HasNoProblems(int32 problems, int32 total) const
+{
+    return problems == 0 && total >= m_NeededObjectsWithoutProblems;
 }
 
 bool CQuestInstance::CheckFollowUpChain(const CQuestDataContainer* definition) const
@@ -554,10 +749,14 @@ bool CQuestInstance::IsReached(int32 p)
             return false;
         for (const SQuestObjectAreaRange& entry : win->GetObjectsToWin()) {
             if (!entry.m_Area.IsEmpty()) {
-                // TODO: least form (issue "Game object manager"): counting a
-                // player's objects inside a named area has no query yet, so an
-                // area goal is not reached.
-                return false;
+                const CWorldArea* area = world->FindArea(entry.m_Area);
+                if (!area)
+                    return false;
+                const int32 inside = static_cast<int32>(
+                    QuestWorld::QueryObjectsOfGUID(entry.m_Object, p, &area->m_Shape).size());
+                if (!InRange(inside, entry.m_Min, entry.m_Max))
+                    return false;
+                continue;
             }
             if (m_Islands.empty()) {
                 if (!InRange(world->GetGuidCount(p, entry.m_Object), entry.m_Min, entry.m_Max))
@@ -584,9 +783,53 @@ bool CQuestInstance::IsReached(int32 p)
         // TODO: least form (issue "Islands, economy and game actions"): the
         // assets' availability test of "AvailableAssetsToWin" is not built.
     }
+    // A counter's goal: no problem object and at least the objects counted
+    // at the start.
+    const auto clean = [&](auto count) {
+        int32 total = 0;
+        const int32 problems = count(total);
+        return HasNoProblems(problems, total);
+    };
+    if (const CQuestDataStreetConnection* streets = m_Definition->GetStreetConnection()) {
+        if (streets->GetBuildingWithoutWarehouseConnection() != 0 &&
+            !clean([&](int32& total) { return CountBuildingsWithoutWarehouseConnection(p, total); }))
+            return false;
+        if (streets->GetResidenBuildingsWithoutMarketPlace() != 0 &&
+            !clean([&](int32& total) { return CountHousesWithoutMarketplace(p, total); }))
+            return false;
+    }
+    if (const CQuestDataFarmConnection* farms = m_Definition->GetFarmConnection()) {
+        if (farms->GetFarmsWithoutFarmfieldsNeeded() != 0 &&
+            !clean([&](int32& total) { return CountFarms(p, false, total); }))
+            return false;
+        if (farms->GetRadiusFarmsWithoutResourceNeeded() != 0 &&
+            !clean([&](int32& total) { return CountFarms(p, true, total); }))
+            return false;
+        if (farms->GetFarmsWithoutFertilityNeeded() != 0 &&
+            !clean([&](int32& total) { return CountFarmsWithoutFertility(p, total); }))
+            return false;
+        if (farms->GetOverloadedFactoriesNeeded() != 0 &&
+            !clean([&](int32& total) { return CountOverloadedFactories(p, total); }))
+            return false;
+    }
     const CQuestDataQuest* quest = GetQuestGroup();
     if (quest && quest->GetNeedsNativeConnection() && owner->IsNativeParty() && owner->m_UsingPlayer != p)
         return false;
+    if (const CQuestDataObjectInInfluence* influence = m_Definition->GetObjectInInfluence();
+        influence && influence->GetInfluenceObjectGUID() != 0) {
+        if (!IsLivingObject(GetHandleByHID(m_InfluenceObjectID, world)))
+            return false;
+        if (influence->GetObjectNeedsInfluence() && world->GetTerritoryOwnerAt(m_QuestObjectPosition, 0) != p)
+            return false;
+        if (m_Definition->GetGetWares() &&
+            !IslandHasNeededGoods(world->GetIsland(world->GetIslandIDAtPosition(m_QuestObjectPosition)), p))
+            return false;
+        if (influence->GetObjectNeedsStreet()) {
+            m_ConnectedHID = world->FindNearestKindObject(p, m_InfluenceObjectID, true);
+            if (m_ConnectedHID == 0)
+                return false;
+        }
+    }
     switch (GetDeliveryKind()) {
     case 1: {
         std::vector<int32> ships;
@@ -655,8 +898,8 @@ bool CQuestInstance::IsReached(int32 p)
     if (const CQuestDataUseItemQuest* useItem = m_Definition->GetUseItemQuest())
         return player->m_UsedItems.count(useItem->GetItemToUse() != 0 ? useItem->GetItemToUse() : m_UseItemGUID) != 0;
     // TODO: least form (issues "Game objects and game properties" and
-    // "Islands, economy and game actions"): the influence object, prestige
-    // items, features, the ships to hand over and the street and farm
-    // connections have no world queries yet; those goals are not tested.
+    // "Islands, economy and game actions"): the prestige items, features and
+    // the ships to hand over have no world queries yet; those goals are not
+    // tested.
     return true;
 }

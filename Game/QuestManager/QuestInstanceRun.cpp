@@ -3,17 +3,23 @@
 
 #include "Game/QuestManager/QuestInstance.h"
 
+#include "Components2/GOP/IslandRecord.h"
 #include "Game/EventManager.h"
 #include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/GameMessageQueue.h"
 #include "Game/Handle.h"
+#include "Game/SharedRecords.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyInfoLayer.h"
+#include "Game/Island/PropertyItemContainer.h"
 #include "Game/Island/PropertyObjectSpawner.h"
 #include "Game/Island/PropertyTransport.h"
 #include "Game/Island/Warehouse.h"
+#include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
+#include "Game/KIEngine/KIControlEngine.h"
 #include "Game/Player.h"
 #include "Game/QuestLog.h"
 #include "Game/QuestManager/QuestManager.h"
@@ -32,6 +38,7 @@
 #include "data/QuestDataStandard.h"
 #include "data/QuestDataTasks.h"
 #include "data/QuestDefinitions.h"
+#include "online/OnlineServices.h"
 #include "sound/SoundManager.h"
 
 #include <algorithm>
@@ -51,17 +58,32 @@ constexpr int32 kFunctionAccepted = 118;
 constexpr int32 kEventQuestComplete = 5;
 constexpr int32 kEventRewardChosen = 11;
 constexpr int64 kTile = 4096;
+// An amount choice: three amount classes, each with four outcome weights.
+constexpr int32 kAmountChoiceCount = 3;
+constexpr int32 kAmountOutcomeCount = 4;
+constexpr int32 kSubQuestSolvedMessage = 198261;
+constexpr int32 kSubQuestSolvedTitle = 137763;
+constexpr int32 kStoryQuest = 9;
+constexpr int32 kHelperQuest = 2;
 
 using QuestWorld::FindPlayer;
 using QuestWorld::LocalPlayer;
 using QuestWorld::Manager;
 using QuestWorld::Now;
+using QuestWorld::SetDamageLook;
 using QuestWorld::World;
 
 CHandle* Object(int32 hid)
 {
     CWorldManager* world = World();
     return world && hid != 0 && hid != -1 ? GetHandleByHID(hid, world) : nullptr;
+}
+
+CPropertyItemContainer* ItemSlotsOf(CHandle* object)
+{
+    return IsLivingObject(object)
+               ? dynamic_cast<CPropertyItemContainer*>(object->GetProperty(PROPERTYTYPE_ITEMCONTAINER))
+               : nullptr;
 }
 
 CPropertyInfoLayer* InfoLayerOf(CHandle* object)
@@ -360,9 +382,23 @@ int32 CQuestInstance::Solve(int32 player, int32 rewardChoice, bool removePlayer)
     // 5.
     const bool amountChoice = IsAmountChoiceQuest();
     if (amountChoice) {
-        // TODO: least form (issue "Quest balancing"): the four weights of an
-        // amount choice in the quest balancing group are not read; the
-        // choice stays as passed.
+        const CQuestDataBalancing* balancing = QuestWorld::Balancing();
+        if (balancing && rewardChoice >= 0 && rewardChoice < kAmountChoiceCount) {
+            int32 sum = 0;
+            for (int32 outcome = 0; outcome < kAmountOutcomeCount; ++outcome)
+                sum += balancing->GetNativeRewardPriority(rewardChoice, outcome);
+            if (sum > 0) {
+                const int32 r = QuestRandom(sum);
+                int32 running = 0;
+                for (int32 outcome = 0; outcome < kAmountOutcomeCount; ++outcome) {
+                    running += balancing->GetNativeRewardPriority(rewardChoice, outcome);
+                    if (running > r) {
+                        m_LastRewardChoice = outcome;
+                        break;
+                    }
+                }
+            }
+        }
         if (CEventManager* events = g_GameEngine ? g_GameEngine->GetEventManager() : nullptr) {
             CGenericEventTarget complete;
             complete.m_HID = m_QuestObjectID;
@@ -396,9 +432,16 @@ int32 CQuestInstance::Solve(int32 player, int32 rewardChoice, bool removePlayer)
         AddRewardChoiceGoods(rewardChoice);
     // 11.
     if (amountChoice) {
-        // TODO: least form (issue "Quest balancing"): the balancing
-        // percentage of the passed choice is not read; the goods stay whole.
-        (void)passedChoice;
+        const CQuestDataBalancing* balancing = QuestWorld::Balancing();
+        // A choice outside the classes has no percentage: the goods stay whole.
+        if (balancing && passedChoice >= 0 && passedChoice < kAmountChoiceCount) {
+            const int64 percent = balancing->GetNativeProductModulator(passedChoice);
+            for (TransActionItem& item : m_TransActionItems) {
+                item.Amount = static_cast<int32>(static_cast<int64>(item.Amount) * percent / 100);
+                if (item.Amount > -1)
+                    item.Amount = -1;
+            }
+        }
     }
     // 12.
     DeliverGoods(player);
@@ -430,9 +473,15 @@ int32 CQuestInstance::Solve(int32 player, int32 rewardChoice, bool removePlayer)
     // 16.
     if (m_IsSubQuest) {
         const std::vector<int32> listed = g_GameCreateParameters.GetVictoryConditionQuests();
-        // TODO: least form (issue "Game message queue"): posting a game
-        // message (198261, title 137763, "QUESTMENU") is not built.
-        (void)listed;
+        CGameMessageQueue* queue = g_GameEngine ? g_GameEngine->GetMessageQueue() : nullptr;
+        if (queue && std::find(listed.begin(), listed.end(), m_QuestGUID) != listed.end()) {
+            CGameMessage message;
+            message.m_MsgId = kSubQuestSolvedMessage;
+            message.m_titleID = kSubQuestSolvedTitle;
+            message.m_HID = m_QuestID;
+            message.m_menuID = "QUESTMENU";
+            queue->AddMessage(message);
+        }
     }
     // 17.
     SetState(QuestState::Solved, player, rewardChoice);
@@ -494,10 +543,11 @@ void CQuestInstance::DeliverThroughWarehouse(int32 islandId, int32 player)
             warehouse->ChangeStock(item.ItemGUID, item.Amount * 1000, false, item.QuestID);
         } else if (item.ItemGUID != 0) {
             if (CWarehouse::IsItem(item.ItemGUID)) {
-                // TODO: least form (issue "Game objects and game properties"):
-                // the warehouse object's item slots are not built, so the item
-                // goes into the stock, as when no slot is free.
-                warehouse->ChangeStock(item.ItemGUID, item.Amount * 1000, false, item.QuestID);
+                // One item into a free slot of the warehouse object; without
+                // one the amount goes into the stock.
+                CPropertyItemContainer* slots = ItemSlotsOf(Object(island->GetWarehouseHID(player)));
+                if (!slots || slots->AddItem(item.ItemGUID) == -1)
+                    warehouse->ChangeStock(item.ItemGUID, item.Amount * 1000, false, item.QuestID);
             } else {
                 for (int32 n = 0; n < item.Amount; ++n)
                     SpawnRewardShip(player, item.ItemGUID);
@@ -545,9 +595,12 @@ void CQuestInstance::DeliverThroughShips(std::vector<int32> ships)
             CPropertyTransport* cargo = cargoOf(ships[i]);
             if (!cargo)
                 continue;
-            // TODO: least form (issue "Game objects and game properties"): a
-            // ship's item slots are not built; an item goes into the cargo.
-            if (give > 0)
+            CPropertyItemContainer* slots = give == 1 && item.Product == 0 && CWarehouse::IsItem(key)
+                                                ? ItemSlotsOf(Object(ships[i]))
+                                                : nullptr;
+            if (slots && slots->AddItem(key) != -1)
+                give = 0;
+            else if (give > 0)
                 give = cargo->AddGoods(key, give, false, 0);
             if (take > 0) {
                 const int32 carried = std::min(take, cargo->GetAmountOf(key, item.QuestID));
@@ -557,9 +610,14 @@ void CQuestInstance::DeliverThroughShips(std::vector<int32> ships)
             }
         }
         if (give > 0) {
-            // TODO: least form (issue "Game objects and game properties"): the
-            // drifting goods object beside the quest object is not built; what
-            // did not fit is lost.
+            // What did not fit drifts beside the quest object.
+            const CQuestDataQuest* quest = GetQuestGroup();
+            const int32 at = quest && quest->GetExecutionPlace() == 5 ? m_SpawnedShipHID : m_QuestObjectID;
+            CHandle* beside = Object(at);
+            if (!IsLivingObject(beside))
+                beside = Object(world->GetIslandObject(m_PlayerID));
+            if (beside)
+                CPropertyObjectSpawner::SpawnFlotsam(key, beside->m_PlayerID, beside->m_Position, give, 0);
             floated = true;
         }
     }
@@ -634,8 +692,12 @@ CHandle* CQuestInstance::SpawnRewardShip(int32 player, int32 guid)
 void CQuestInstance::EndQuest()
 {
     // 1.
-    // TODO: least form (issue "Online profiles and user content"): the player
-    // profiles do not remember solved helper quests yet.
+    if (GetQuestType(true) == kHelperQuest && m_Definition) {
+        bool hasStandard = false;
+        const int32 guid = m_Definition->GetStandardGUID(hasStandard);
+        if (CPlayerProfiles* profiles = CPlayerProfiles::GetInstance(); profiles && hasStandard)
+            CPlayerProfiles::AddHelperQuest(profiles->FindProfile(profiles->GetCurrentProfileID()), guid);
+    }
     const CQuestDataQuest* quest = GetQuestGroup();
     // 2.
     if (quest && quest->GetShowInQuestLog() && g_GameEngine)
@@ -671,14 +733,24 @@ void CQuestInstance::EndQuest()
         if (CHandle* ship = Object(m_SpawnedShipHID); IsLivingObject(ship)) {
             if (CPropertyInfoLayer* info = InfoLayerOf(ship))
                 info->RemoveInfo(GetObjectIcon(ship));
-            // TODO: least form (issue "Computer player fleets"): the sail-away
-            // order and the delayed removal of the quest ship are not built;
-            // the ship is removed at once.
-            world->RemoveObject(ship);
+            CKIControlEngine* ai = g_GameEngine ? g_GameEngine->GetKIControlEngine() : nullptr;
+            CAIComputer* computer = ai ? ai->GetComputerPlayer(ship->m_PlayerID) : nullptr;
+            if (m_QuestState != QuestState::Solved || !computer) {
+                ship->PlayDestroyEffects(false);
+            } else if (wares->GetShipMovesAway()) {
+                SetDamageLook(*ship, 0);
+                computer->OrderShipAway(ship->m_ID, wares->GetShipDelay());
+            } else {
+                ship->ScheduleRemoval(wares->GetShipDelay(), false);
+            }
         }
     // 7.
-    // TODO: least form (issue "World data and random maps"): the islands'
-    // engine records carry no quest marks yet, so none are removed.
+    if (world && (m_Definition && (m_Definition->GetMapQuest() || m_Definition->GetPuzzlePicture())))
+        for (const int32 islandId : m_Islands)
+            if (CIslandRecord* record = world->GetIsland(islandId, false))
+                for (int32 player = 0; player < CGameEngine::kPlayerCount; ++player)
+                    while (record->HasQuest(m_QuestID, player))
+                        record->RemoveQuest(m_QuestID, player);
     // 8.
     if (m_Task)
         m_Task->OnEndQuest(m_QuestState == QuestState::Solved);
@@ -780,11 +852,104 @@ void CQuestInstance::ClearQuestObject()
 
 void CQuestInstance::ShowPings(int32 player, bool on)
 {
+    CWorldManager* world = World();
+    const CQuestDataQuest* quest = GetQuestGroup();
+    if (!world || !m_Definition)
+        return;
+    const int32 flag = on ? 1 : 0;
+    auto pingObject = [&](int32 hid) { world->PingObject(hid, player, flag); };
+    auto pingAt = [&](const CFixedVector3& position) { world->PingPosition(position, player, flag); };
+    auto pingIsland = [&](int32 islandId) {
+        if (const CIsland* island = world->GetIsland(islandId)) {
+            const RECT rect = island->GetArea();
+            pingAt(CFixedVector3(int64 {rect.left + rect.right} * kTile / 2, 0,
+                                 int64 {rect.top + rect.bottom} * kTile / 2));
+        }
+    };
+    // 1.
     // TODO: least form (issue "Game engine and world manager"): the world's
-    // object and position pings and the minimap's pings are not built; the
-    // task's own pings run.
-    if (m_Task && on)
-        m_Task->PingTargets(player);
+    // count of the objects that carry this quest's goods is not built;
+    // nothing counts as goods on the way.
+    const bool goodsOnTheWay = false;
+    const bool mapQuest = m_Definition->GetMapQuest() != nullptr;
+    auto marked = [&](int32 islandId, bool withMapOnly) {
+        const CIslandRecord* record = world->GetIsland(islandId, false);
+        return record && (withMapOnly ? record->HasQuestDroppingItem(m_QuestID, player)
+                                      : record->HasQuest(m_QuestID, player));
+    };
+    bool spawned = CountLiveSpawnedObjects() > 0;
+    if (mapQuest)
+        spawned = std::any_of(m_Islands.begin(), m_Islands.end(), [&](int32 id) { return marked(id, true); });
+    // 2.
+    for (const int32 hid : m_PingObjects)
+        pingObject(hid);
+    // 3.
+    if (GetQuestType(true) == kStoryQuest || !quest)
+        return;
+    // 4.
+    if (quest->GetShowMinimapPing() && m_Task && m_Task->PingTargets(player))
+        return;
+    // 5.
+    if (quest->GetShowQuestObjectPings()) {
+        if (quest->GetExecutionPlace() == 2) {
+            if (player != -1)
+                pingObject(world->GetIslandObject(player));
+        } else if (quest->GetShowMinimapPing() && quest->GetExecutionPlace() == 5) {
+            pingObject(m_SpawnedShipHID);
+        } else if (!spawned && !goodsOnTheWay) {
+            pingObject(m_QuestObjectID);
+        }
+    }
+    // 6.
+    if (!quest->GetShowMinimapPing())
+        return;
+    const bool puzzle = m_Definition->GetPuzzlePicture() != nullptr;
+    // 7.
+    if (spawned) {
+        const CQuestDataCatchShip* catchShip = m_Definition->GetCatchShip();
+        if (catchShip && catchShip->GetShipWaitingTime() != 0)
+            pingAt(m_SpawnPosition);
+        else if (m_Definition->GetShipBlockade())
+            pingAt(m_SpawnPosition);
+        else if (!puzzle)
+            for (const int32 hid : m_SpawnedObjects)
+                pingObject(hid);
+    }
+    // 8 (goods on the way: see above). 9.
+    for (const int32 hid : m_ProblemObjects)
+        pingObject(hid);
+    // 10.
+    for (const CZQString& name : quest->GetMinimapAreas())
+        if (const CWorldArea* area = world->FindArea(name)) {
+            const CFixedVector2 centre = CWorldArea::GetPointListCentre(*area);
+            pingAt(CFixedVector3(centre.m_x, 0, centre.m_z));
+        }
+    // TODO: least form (issue "Game engine and world manager"): the world's
+    // search for the objects that hold "PingItem" is not built.
+    // 11.
+    if (CQuestManager* manager = Manager())
+        for (const int32 id : m_SubQuests)
+            if (CQuestInstance* sub = manager->FindQuestInstance(id); sub && sub != this && sub->HasActivePlayer(player))
+                sub->ShowPings(player, on);
+    // 12.
+    if (m_Definition->GetObjectInInfluence()) {
+        pingObject(m_InfluenceObjectID);
+        return;
+    }
+    if (puzzle && spawned) {
+        pingAt(m_SpawnPosition);
+        return;
+    }
+    // 13.
+    if (mapQuest && !goodsOnTheWay && spawned) {
+        for (const int32 islandId : m_Islands)
+            if (marked(islandId, false))
+                pingIsland(islandId);
+        return;
+    }
+    if (!m_Islands.empty() && (m_Definition->GetBuildObjects() || m_Definition->GetWinConditions()))
+        for (const int32 islandId : m_Islands)
+            pingIsland(islandId);
 }
 
 void CQuestInstance::OnObjectSelected(int32 hid)

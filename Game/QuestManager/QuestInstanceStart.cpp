@@ -3,9 +3,11 @@
 
 #include "Game/QuestManager/QuestInstance.h"
 
+#include "Components2/GOP/IslandRecord.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/GameObjectProperty.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyObjectSpawner.h"
@@ -39,6 +41,8 @@ constexpr int32 kEscortAccepted = 204;
 constexpr int32 kHelperAction = 20;
 constexpr int64 kTile = 4096;
 constexpr int64 kSpawnSearchTiles = 80;
+// The task a quest-created ship has in its owner's computer-player ship list.
+constexpr int32 kAIStateQuestShip = 12;
 
 // The quest ids being started right now, outermost first: a quest that is
 // its own (transitive) sub-quest would otherwise start itself without end.
@@ -228,12 +232,29 @@ CHandle* CQuestInstance::SpawnObjectAt(int32 guid, int32 minDistanceToLand, cons
     if (!CPropertyObjectSpawner::FindFreeSpawnPosition(place, direction, kSpawnSearchTiles * kTile,
                                                        minDistanceToLand))
         return nullptr;
-    const bool recover = m_Definition && m_Definition->GetRecover();
-    if (recover) {
-        // TODO: least form (issue "Game objects and game properties"): the
-        // drifting goods object of the quest item is not built; no recover
-        // object is placed.
-        return nullptr;
+    if (const CQuestDataRecover* recover = m_Definition ? m_Definition->GetRecover() : nullptr) {
+        // A drift of player 15 carrying the quest item (nothing without targets).
+        const CQuestDataQuest* quest = GetQuestGroup();
+        const int32 item = quest && GetTargetCount() != 0 ? quest->GetQuestItem() : 0;
+        CHandle* drift = nullptr;
+        if (item != 0) {
+            drift = GetHandleByHID(
+                CPropertyObjectSpawner::SpawnFlotsam(item, CPropertyObjectSpawner::kWorldPlayer, place, 1, m_QuestID),
+                world);
+        } else {
+            drift = CPropertyObjectSpawner::SpawnHandle(direction, CPropertyObjectSpawner::GetFlotsamGUID(0), place);
+        }
+        if (!drift)
+            return nullptr;
+        if (drift->GetProperty(PROPERTYTYPE_TRANSPORT)) {
+            // TODO: least form (issue "Game objects and game properties"): the
+            // drift's pickup flag has no member yet.
+            const int32 wrecks = recover->GetWreckCount() + recover->GetWreckCount() * QuestRandom(100) / 100;
+            if (wrecks > 0)
+                CPropertyObjectSpawner::SpawnShipWreckParts(m_Wrecks, wrecks, drift->m_Position);
+        }
+        m_SpawnedObjects.push_back(drift->m_ID);
+        return drift;
     }
     const int32 hid = world->CreateObjectHID("Game/QuestManager/QuestInstance", 4102, "CQuestInstance::SpawnObjectAt",
                                              m_PlayerID, &place, static_cast<int64>(direction), guid, 0, 0);
@@ -241,9 +262,14 @@ CHandle* CQuestInstance::SpawnObjectAt(int32 guid, int32 minDistanceToLand, cons
     if (!object)
         return nullptr;
     const CQuestDataGetWares* wares = m_Definition ? m_Definition->GetGetWares() : nullptr;
+    if (object->GetProperty(PROPERTYTYPE_SHIP))
+        if (CPlayer* owner = FindPlayer(object->m_PlayerID))
+            owner->PassShipToAI(object, kAIStateQuestShip);
     if (wares && wares->GetSpawnedShip() == guid) {
         m_SpawnedShipHID = hid;
         object->AddQuest(m_QuestID);
+        if (wares->GetShipDamage() != 0)
+            QuestWorld::SetDamageLook(*object, wares->GetShipDamage());
         ShowObjectMarker(hid);
     } else {
         m_SpawnedObjects.push_back(hid);
@@ -407,23 +433,13 @@ int32 CQuestInstance::StartQuest(int32 player, int32 questObjectHID, CWorldArea*
         // 13.
         if (selectGoal) {
             if (!m_PlayerData.empty() && questObjectHID == 0) {
-                // TODO: least form (issue "Game object manager"): the world's
-                // object query by GUID is not built; the first taking-part
-                // player's (or anyone's) islands are searched instead.
                 const int32 first = m_PlayerData.begin()->first;
+                const int32 home = world->GetPlayerMainIsland(first);
                 int32 found = 0;
-                for (const auto& [id, island] : world->GetIslands()) {
-                    if (found || !island)
-                        continue;
-                    if (select->GetMainIslandOnly() && id != world->GetPlayerMainIsland(first))
-                        continue;
-                    std::vector<int32> hids;
-                    island->CollectObjects(select->GetPlayerObjectsOnly() ? first : -1, hids);
-                    for (const int32 hid : hids)
-                        if (const CHandle* object = GetHandleByHID(hid, world);
-                            !found && object && object->m_GUID == select->GetObjectToSelect())
-                            found = hid;
-                }
+                for (const CHandle* object : QuestWorld::QueryObjectsOfGUID(
+                         select->GetObjectToSelect(), select->GetPlayerObjectsOnly() ? first : -1))
+                    if (!found && (!select->GetMainIslandOnly() || object->GetIslandID() == home))
+                        found = object->m_ID;
                 if (!found)
                     return m_QuestID;
                 questObjectHID = found;
@@ -449,11 +465,20 @@ int32 CQuestInstance::StartQuest(int32 player, int32 questObjectHID, CWorldArea*
     // 15.
     const int32 place = quest ? quest->GetExecutionPlace() : 0;
     if (const CQuestDataObjectInInfluence* influence = m_Definition->GetObjectInInfluence()) {
-        // TODO: least form (issue "Game object manager"): the world's object
-        // query by GUID is not built, so no influence object is chosen; the
-        // quest object is the given object or the owner's warehouse.
-        (void)influence;
-        m_QuestObjectID = questObjectHID != 0 ? questObjectHID : world->GetIslandObject(m_PlayerID);
+        const std::vector<CHandle*> candidates =
+            QuestWorld::QueryObjectsOfGUID(influence->GetInfluenceObjectGUID(), -1);
+        const CHandle* chosen = nullptr;
+        if (!candidates.empty()) {
+            chosen = candidates[static_cast<size_t>(QuestRandom(static_cast<int32>(candidates.size())))];
+            m_InfluenceObjectID = chosen->m_ID;
+            m_QuestObjectPosition = chosen->m_Position;
+        }
+        if (questObjectHID != 0)
+            m_QuestObjectID = questObjectHID;
+        else if (chosen && chosen->m_PlayerID == m_PlayerID)
+            m_QuestObjectID = chosen->m_ID;
+        else
+            m_QuestObjectID = world->GetIslandObject(m_PlayerID);
     } else if (!selected) {
         switch (place) {
         case 1:
@@ -480,19 +505,16 @@ int32 CQuestInstance::StartQuest(int32 player, int32 questObjectHID, CWorldArea*
             break;
         }
     }
-    if (m_QuestObjectID > 0)
+    // An influence quest keeps the chosen object's position.
+    if (m_QuestObjectID > 0 && !m_Definition->GetObjectInInfluence())
         if (const CHandle* object = GetHandleByHID(m_QuestObjectID, world))
             m_QuestObjectPosition = object->m_Position;
     // 16.
     if (m_Definition->GetRecover())
         SpawnQuestObjects(area);
     // 17, 18.
-    if (m_Definition->GetMapQuest() || m_Definition->GetPuzzlePicture()) {
-        // TODO: least form (issue "World data and random maps"): the islands'
-        // engine records that carry the quest marks, and the puzzle units'
-        // placement by buildings of kind 2, are not built; map and puzzle
-        // quests start without islands or units.
-        if (const CQuestDataMapQuest* map = m_Definition->GetMapQuest(); map && !islands) {
+    if (const CQuestDataMapQuest* map = m_Definition->GetMapQuest()) {
+        if (!islands) {
             const int32 n = map->GetMapCount() + map->GetIslandsWithoutMapCount();
             std::vector<int32> candidates;
             if (n > 0 && CollectMapIslands(candidates, n) >= n)
@@ -502,7 +524,20 @@ int32 CQuestInstance::StartQuest(int32 player, int32 questObjectHID, CWorldArea*
                     candidates.erase(candidates.begin() + at);
                 }
         }
+        // The islands left after the draw get a map; the others are marked without.
+        std::vector<int32> withMap = m_Islands;
+        for (int32 i = 0; i < map->GetIslandsWithoutMapCount() && !withMap.empty(); ++i)
+            withMap.erase(withMap.begin() + QuestRandom(static_cast<int32>(withMap.size())));
+        for (const int32 islandId : m_Islands)
+            if (CIslandRecord* record = world->GetIsland(islandId, false)) {
+                const bool hasMap = std::find(withMap.begin(), withMap.end(), islandId) != withMap.end();
+                for (const auto& [id, data] : m_PlayerData)
+                    record->AddQuest(m_QuestID, id, hasMap);
+            }
     }
+    // TODO: least form (issue "Game objects and game properties"): a
+    // building's spawn of a unit of a GUID and the selection's outline switch
+    // are not built; puzzle quests start without their units.
     // 19.
     if (m_QuestObjectID == 0 && questObjectHID != 0) {
         m_QuestObjectID = questObjectHID;

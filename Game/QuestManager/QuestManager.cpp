@@ -10,11 +10,14 @@
 #include "Game/ThirdMessageList.h"
 #include "Game/ThirdParty/ThirdPartyManager.h"
 #include "data/AssetDefinitions.h"
+#include "data/DefinitionFramework.h"
 #include "data/PropertyGroupsBalancing.h"
 #include "data/QuestDataContainer.h"
 #include "data/QuestDataLinks.h"
 #include "data/QuestDefinitions.h"
 #include "engine/base/InOut.h"
+#include "engine/files/EngineFile.h"
+#include "engine/files/FileQueries.h"
 #include "sound/SoundManager.h"
 
 #include <string>
@@ -41,19 +44,6 @@ constexpr int32 kDebugConnected = static_cast<int32>(0x8FFFFFFF);
 
 CWorldManager* World() { return g_GameEngine ? g_GameEngine->GetWorldManager() : nullptr; }
 
-std::u16string LowerExtension(const std::u16string& path)
-{
-    const size_t dot = path.find_last_of(u'.');
-    const size_t slash = path.find_last_of(u"/\\");
-    if (dot == std::u16string::npos || (slash != std::u16string::npos && dot < slash))
-        return {};
-    std::u16string extension = path.substr(dot);
-    for (char16_t& c : extension)
-        if (c >= u'A' && c <= u'Z')
-            c = static_cast<char16_t>(c - u'A' + u'a');
-    return extension;
-}
-
 } // namespace
 
 CQuestManager::CQuestManager()
@@ -68,6 +58,11 @@ bool CQuestManager::Serialize(CInOut& ar)
 {
     if (ar.IsReading() && !ar.HasElement("m_QuestPoolList"))
         return true;
+    // The saved quests may be the world's own: a fresh session has only the
+    // base ones, so the world's file is read again before any instance.
+    if (ar.IsReading())
+        if (const CWorldManager* world = World(); world && HasWorldQuestFile(world->GetWorldFileName().GetString()))
+            LoadWorldDefinitions(world->GetWorldFileName().GetString());
     if (!ar.BeginElement("m_QuestPoolList"))
         return false;
     m_QuestPoolList.Serialize(ar);
@@ -116,6 +111,28 @@ void CQuestManager::RelinkAll()
     m_RewardPools.RelinkDefinitions();
 }
 
+std::u16string CQuestManager::WorldOrContainer(const WCHAR* worldFile)
+{
+    // A user map's world lies inside its container ("<map>.zqu|Map.www"),
+    // and so do its quests.
+    std::u16string file(worldFile ? worldFile : u"");
+    const size_t bar = file.find(u'|');
+    if (bar != std::u16string::npos && CGameEngine::LowerExtension(file.substr(0, bar)) == u".zqu")
+        file.resize(bar);
+    return file;
+}
+
+bool CQuestManager::HasWorldQuestFile(const WCHAR* worldFile)
+{
+    if (!worldFile || worldFile[0] == 0)
+        return false;
+    const std::u16string file = WorldOrContainer(worldFile);
+    const std::u16string quests = CGameEngine::LowerExtension(file) == u".zqu"
+                                      ? MakeArchiveMemberName(file.c_str(), u"Quests.xml")
+                                      : MakeWorldOverridePath(file.c_str(), "_Quests.xml");
+    return FileExists(quests.c_str(), 0) || FileExists(quests.c_str(), ENGINEFILE_LOOSE_ONLY);
+}
+
 bool CQuestManager::LoadWorldDefinitions(const WCHAR* worldFile)
 {
     CQuestDefinitions* definitions = GetQuestDefinitions();
@@ -124,10 +141,11 @@ bool CQuestManager::LoadWorldDefinitions(const WCHAR* worldFile)
     const bool base = definitions->LoadBase();
     if (worldFile && worldFile[0] != 0) {
         // A missing world file leaves the base in force.
-        if (LowerExtension(worldFile) == u".zqu")
-            definitions->LoadFromContainer(worldFile, u"Quests.xml");
+        const std::u16string file = WorldOrContainer(worldFile);
+        if (CGameEngine::LowerExtension(file) == u".zqu")
+            definitions->LoadFromContainer(file.c_str(), u"Quests.xml");
         else
-            definitions->LoadBesideWorldFile(worldFile);
+            definitions->LoadBesideWorldFile(file.c_str());
     }
     RelinkAll();
     return base;

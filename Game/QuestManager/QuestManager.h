@@ -12,6 +12,7 @@
 #include "platform/PlatformTypes.h"
 
 #include <set>
+#include <string>
 
 class CQuestInstance;
 class CQuestPool;
@@ -38,6 +39,8 @@ public:
     // As LoadQuestDefinitions for the world file about to be loaded: a
     // ".zqu" container's "Quests.xml", else "<world>_Quests.xml" beside it.
     bool LoadWorldDefinitions(const WCHAR* worldFile);
+    // Whether the world file has its own quests (in its container or beside it).
+    static bool HasWorldQuestFile(const WCHAR* worldFile);
 
     // The pool list's start (player -1: the owner of the GUID's instance);
     // the instance id, or -1.
@@ -71,6 +74,8 @@ public:
     CQuestRewardPoolManager& GetRewardPoolManager() { return m_RewardPools; }
 
 private:
+    // The container of a user map's world, else the world file itself.
+    static std::u16string WorldOrContainer(const WCHAR* worldFile);
     void RelinkAll();
     // State-changing debugger requests are refused while others play along.
     static bool IsNetworkGame();

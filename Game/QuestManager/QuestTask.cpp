@@ -1,6 +1,7 @@
 #include "Game/QuestManager/QuestTask.h"
 
 #include "Game/QuestManager/QuestInstance.h"
+#include "Game/QuestManager/QuestTaskCallForHelp.h"
 #include "Game/QuestManager/QuestTaskCatchShip.h"
 #include "Game/QuestManager/QuestTaskEscortShip.h"
 #include "Game/QuestManager/QuestTaskKillShip.h"
@@ -15,6 +16,7 @@
 #include "Game/SharedRecords.h"
 #include "data/QuestDataContainer.h"
 #include "data/QuestDataQuest.h"
+#include "data/QuestDataSea.h"
 
 std::unique_ptr<CQuestTask> CQuestTask::CreateForQuest(CQuestInstance* instance)
 {
@@ -22,9 +24,6 @@ std::unique_ptr<CQuestTask> CQuestTask::CreateForQuest(CQuestInstance* instance)
     if (!definition)
         return nullptr;
     std::unique_ptr<CQuestTask> task;
-    // TODO: least form (issue "Quest instances and third-party reactions"):
-    // the call-for-help task is not built yet; a definition with only that
-    // group gets no task.
     if (definition->GetCatchShip())
         task = std::make_unique<CQuestTaskCatchShip>();
     else if (definition->GetEscortShip())
@@ -33,6 +32,8 @@ std::unique_ptr<CQuestTask> CQuestTask::CreateForQuest(CQuestInstance* instance)
         task = std::make_unique<CQuestTaskShipBlockade>();
     else if (definition->GetKillShip())
         task = std::make_unique<CQuestTaskKillShip>();
+    else if (definition->GetCallForHelpQuest())
+        task = std::make_unique<CQuestTaskCallForHelp>();
     if (task) {
         task->m_Owner = instance;
         task->Reset();

@@ -204,11 +204,14 @@ bool CQuestTaskCatchShip::IsStillValid()
     return false;
 }
 
-bool CQuestTaskCatchShip::PingTargets(int32 /*player*/)
+bool CQuestTaskCatchShip::PingTargets(int32 player)
 {
-    // TODO: least form (issue "Quests from start to reward"): the world's
-    // minimap pings are not built; nothing is pinged.
-    return false;
+    CHandle* ship = FindShip(m_CatchShipHID);
+    CWorldManager* world = World();
+    if (!world || !IsLivingObject(ship))
+        return false;
+    world->PingObject(m_CatchShipHID, player, 0);
+    return true;
 }
 
 bool CQuestTaskCatchShip::GetRemainingTime(int32& milliseconds)

@@ -217,9 +217,10 @@ bool CQuestTaskEscortShip::IsStillValid()
     for (const int32 hid : m_ShipsToEscort)
         existing += FindShip(hid) ? 1 : 0;
     const int32 survivors = data->GetShipCount() - spawned + existing;
-    // TODO: least form (issue "Game engine and world manager"): the quest
-    // items in the world are not counted; only the survivors are.
-    return survivors >= m_Owner->GetTargetCount();
+    const CQuestDataQuest* quest = m_Owner->GetQuestGroup();
+    CWorldManager* world = g_GameEngine ? g_GameEngine->GetWorldManager() : nullptr;
+    const int32 items = quest && world && quest->GetQuestItem() != 0 ? world->CountItemInWorld(quest->GetQuestItem()) : 0;
+    return survivors + items >= m_Owner->GetTargetCount();
 }
 
 bool CQuestTaskEscortShip::GetRemainingTime(int32& milliseconds)

@@ -242,6 +242,16 @@ void CAIComputer::DisableAutomaticBuild()
         game->CheckAutomaticBuildDone();
 }
 
+void CAIComputer::OrderShipAway(int32 hid, int32 delay)
+{
+    CHandle* ship = hid > 0 ? GetHandleByHID(hid) : nullptr;
+    if (!ship || ship->m_PlayerID != m_PlayerID)
+        return;
+    // TODO: least form (issue "Computer player fleets"): the fleet's route
+    // off the map is not built; the ship leaves the world after the delay.
+    ship->ScheduleRemoval(delay, false);
+}
+
 void CAIComputer::StartDestructionOf(int32 hid)
 {
     if (CHandle* object = hid > 0 ? GetHandleByHID(hid) : nullptr)

@@ -106,6 +106,8 @@ public:
     static int32 GetSnapToGUID(int32 guid);
     void DisableAutomaticBuild();
     void StartDestructionOf(int32 hid);
+    // The player's ship sails away after the delay (milliseconds).
+    void OrderShipAway(int32 hid, int32 delay);
     bool IsObjectFighting(int32 hid) const;
     bool IsIntactUnlessDeadWall(int32 hid) const;
     void StopMilitaryAction(int32 hid);

@@ -6,20 +6,27 @@
 
 #include "tests/Game/PlayerTestSupport.h"
 
+#include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/GameMessageQueue.h"
 #include "Game/Player.h"
 #include "Game/QuestManager/QuestInstance.h"
 #include "Game/QuestManager/QuestManager.h"
 #include "Game/QuestManager/QuestPoolList.h"
 #include "Game/QuestManager/QuestReward.h"
+#include "Game/SharedRecords.h"
 #include "Game/ThirdMessageList.h"
+#include "data/PropertyGroupsBalancing.h"
 #include "data/QuestDataContainer.h"
 #include "data/QuestDefinitions.h"
 #include "engine/base/EnumNames.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +72,9 @@ protected:
     {
         if (m_Engine)
             Pools().RemoveQuestInstance(kQuestID);
+        // The game folder copy is the process's: no world quest file stays.
+        std::error_code ignored;
+        std::filesystem::remove("data/maps/FirstIsles_Quests.xml", ignored);
         CBundledGameTest::TearDown();
     }
     void SetUpWorld()
@@ -491,4 +501,107 @@ TEST_F(QuestInstanceTest, AWholeRunSavedInTheMiddleEndsAlike)
     EXPECT_EQ(ends[0].state, ends[1].state);
     EXPECT_EQ(ends[0].reports, 1u);
     EXPECT_EQ(ends[1].reports, 1u);
+}
+
+namespace
+{
+
+// A quest of the keeper read beside the map, as a world's own quest file.
+const CQuestDataContainer* WorldQuest(const std::string& values)
+{
+    std::ofstream("data/maps/FirstIsles_Quests.xml")
+        << "<AssetList><Groups><Group><GUID>200502</GUID><Assets><Asset><Template>Quest</Template><Values>" << values
+        << "</Values></Asset></Assets></Group></Groups></AssetList>";
+    EXPECT_TRUE(GetQuestDefinitions()->LoadBesideWorldFile(u"data/maps/FirstIsles.www"));
+    return GetQuestDefinitions()->FindByGUID(320020);
+}
+
+} // namespace
+
+// An amount choice of a neutral party's quest: the passed class's four
+// weights draw the outcome from the table, and the class's percentage scales
+// the wanted goods, each still wanting at least one ton.
+TEST_F(QuestInstanceTest, AnAmountChoiceDrawsTheOutcomeAndScalesTheWantedGoods)
+{
+    const CQuestDataContainer* definition =
+        WorldQuest("<Standard><GUID>320020</GUID></Standard><Quest><QuestSender>30102</QuestSender></Quest>"
+                   "<GetWares><WaresToGet><Wood>5</Wood><Stone>1</Stone></WaresToGet>"
+                   "<UserChoosesAmount>1</UserChoosesAmount></GetWares>");
+    ASSERT_NE(definition, nullptr);
+    // The bundled weights of the class "Low" (Failed, Few, Normal, Many) and its percentage.
+    const int32 weights[] = {40, 40, 15, 5};
+    const uint16* table = CGameEngine::GetRandomTable();
+    for (const int32 type : {PLAYERTYPE_NEUTRAL, PLAYERTYPE_COMPUTER}) {
+        Player(kKeeperSlot)->SetType(type);
+        for (const int32 index : {0, 7, 21}) {
+            SCOPED_TRACE(testing::Message() << "type " << type << ", index " << index);
+            CQuestInstance quest;
+            quest.Init(kQuestID, kKeeperSlot, definition, 200502);
+            quest.m_PlayerData[0] = CQuestPlayerData();
+            quest.BuildTransactionItems();
+            ASSERT_EQ(quest.m_TransActionItems.size(), 2u);
+            m_Engine->SetRandomIndex(index);
+            quest.Solve(0, 0, false);
+            if (type != PLAYERTYPE_NEUTRAL) {
+                // Not an amount choice: nothing drawn, the goods whole.
+                EXPECT_EQ(m_Engine->GetRandomIndex(), index);
+                EXPECT_EQ(quest.m_LastRewardChoice, 0);
+                EXPECT_EQ(quest.m_TransActionItems[0].Amount, -5);
+                continue;
+            }
+            const int32 r = table[index + 1] % 100;
+            int32 outcome = 0;
+            for (int32 running = weights[0]; running <= r; running += weights[++outcome]) {
+            }
+            EXPECT_EQ(m_Engine->GetRandomIndex(), index + 1);
+            EXPECT_EQ(quest.m_LastRewardChoice, outcome);
+            // 50 %: 5 t become 2 t, 1 t stays at least 1 t.
+            EXPECT_EQ(quest.m_TransActionItems[0].Amount, -2);
+            EXPECT_EQ(quest.m_TransActionItems[1].Amount, -1);
+        }
+    }
+}
+
+// A sub-quest that is one of the game's victory conditions tells the
+// player through the game message queue when it is solved.
+TEST_F(QuestInstanceTest, ASolvedVictorySubQuestPostsItsGameMessage)
+{
+    CGameMessageQueue* queue = m_Engine->GetMessageQueue();
+    ASSERT_NE(queue, nullptr);
+    ASSERT_NE(g_Balancing, nullptr);
+    // The set-up's "quests finished" victory names the quest at its second choice.
+    constexpr int32 guid = 320020;
+    auto& setup = const_cast<SBalancingGameCreateParameters&>(*g_Balancing->GetGameCreateParameters());
+    const int32 oldGUID = setup.m_VCQuestsFinished[1];
+    const CGameCreateParameters oldParameters = g_GameCreateParameters;
+    setup.m_VCQuestsFinished[1] = guid;
+    g_GameCreateParameters.SetVictoryCondition(CGameCreateParameters::VC_QUESTS_FINISHED, 1);
+    const std::vector<int32> victory = g_GameCreateParameters.GetVictoryConditionQuests();
+    EXPECT_NE(std::find(victory.begin(), victory.end(), guid), victory.end());
+    ASSERT_NE(WorldQuest("<Standard><GUID>320020</GUID></Standard><Quest><QuestSender>30102</QuestSender></Quest>"),
+              nullptr);
+    AdvanceTime(5000);
+    for (const bool sub : {false, true}) {
+        SCOPED_TRACE(sub);
+        queue->Clear();
+        CQuestInstance quest;
+        quest.Init(kQuestID, kKeeperSlot, GetQuestDefinitions()->FindByGUID(guid), 200502);
+        quest.m_PlayerData[0] = CQuestPlayerData();
+        quest.m_IsSubQuest = sub;
+        quest.Solve(0, 0, false);
+        bool posted = false;
+        for (int32 i = 0; i < queue->GetMessageCount(); ++i) {
+            CGameMessage message;
+            ASSERT_TRUE(queue->GetMessage(i, message));
+            if (message.m_MsgId == 198261) {
+                posted = true;
+                EXPECT_EQ(message.m_titleID, 137763);
+                EXPECT_EQ(message.m_HID, kQuestID);
+                EXPECT_EQ(message.m_menuID, CZQString("QUESTMENU"));
+            }
+        }
+        EXPECT_EQ(posted, sub);
+    }
+    setup.m_VCQuestsFinished[1] = oldGUID;
+    g_GameCreateParameters = oldParameters;
 }

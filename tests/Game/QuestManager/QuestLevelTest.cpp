@@ -12,10 +12,13 @@
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
+#include "Components2/GOP/IslandRecord.h"
+#include "Components2/GOP/PropertyMesh.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyObjectSpawner.h"
 #include "Game/Island/PropertyTransport.h"
 #include "Game/Island/Warehouse.h"
+#include "Game/KIEngine/KIControlEngine.h"
 #include "Game/Player.h"
 #include "Game/QuestLog.h"
 #include "Game/QuestManager/QuestInstance.h"
@@ -23,9 +26,11 @@
 #include "Game/QuestManager/QuestPool.h"
 #include "Game/QuestManager/QuestTaskEscortShip.h"
 #include "Game/ThirdMessageList.h"
+#include "menus/MiniMapWrapper.h"
 #include "data/AssetDefinitions.h"
 #include "data/FeatureDefinitions.h"
 #include "data/ProfileDefinitions.h"
+#include "data/QuestDefinitions.h"
 #include "platform/WideString.h"
 #include "tests/platform/TempGameFolder.h"
 
@@ -78,9 +83,11 @@ protected:
     void TearDown() override
     {
         m_Engine.reset();
+        // The game folder copy is the process's: no world quest file stays.
+        std::error_code ignored;
+        fs::remove("data/maps/FirstIsles_Quests.xml", ignored);
         g_GameCreateParameters = CGameCreateParameters();
         fs::current_path(m_OldFolder);
-        std::error_code ignored;
         fs::remove_all(m_Folder, ignored);
     }
     CGameEngine* StartLevel(const std::u16string& level)
@@ -91,6 +98,31 @@ protected:
         return m_Engine.get();
     }
     CQuestManager* Quests() const { return m_Engine->GetWorldManager()->GetQuestManager(); }
+    // One quest of the admiral's group as the map's own quest file.
+    static void WriteWorldQuest(const std::string& values)
+    {
+        std::ofstream("data/maps/FirstIsles_Quests.xml")
+            << "<AssetList><Groups><Group><GUID>200502</GUID><Assets><Asset><Template>Quest</Template><Values>" << values
+            << "</Values></Asset></Assets></Group></Groups></AssetList>";
+    }
+    // The map started, the admiral met and his world quest accepted; null
+    // when the pool has no such quest.
+    CQuestInstance* StartAcceptedQuest(int32 questGUID)
+    {
+        StartLevel(u"data/maps/FirstIsles.www");
+        CQuestInstance* quest = AdmiralPool()->FindByGUID(questGUID);
+        if (!quest)
+            return nullptr;
+        Meet();
+        AcceptStart(questGUID);
+        return quest;
+    }
+    // The accepted start, as the offer's Yes carries it.
+    void AcceptStart(int32 questGUID)
+    {
+        const int32 yes[] = {kAdmiralSlot, 0, questGUID};
+        ASSERT_TRUE(Quests()->HandleCommand(0x7000001E, yes, 3));
+    }
     CQuestPool* AdmiralPool() const { return Quests()->GetPool(kAdmiralSlot); }
     CWarehouse* HumanWarehouse() const
     {
@@ -255,20 +287,12 @@ TEST_F(QuestLevelTest, TheLevelStartReadsTheWorldsQuestFileAndItsShipIsPlacedAtS
 {
     constexpr int32 kShipQuest = 320001;
     constexpr int32 kQuestShip = 104001;
-    std::ofstream("data/maps/FirstIsles_Quests.xml")
-        << "<AssetList><Groups><Group><GUID>200502</GUID><Assets><Asset><Template>Quest</Template><Values>"
-           "<Standard><GUID>320001</GUID></Standard>"
+    WriteWorldQuest("<Standard><GUID>320001</GUID></Standard>"
            "<Quest><QuestSender>30002</QuestSender><ExecutionPlace>SpawnedShip</ExecutionPlace>"
            "<ShowQuestArrow>1</ShowQuestArrow></Quest>"
-           "<GetWares><WaresToGet><Wood>1</Wood></WaresToGet><SpawnedShip>104001</SpawnedShip></GetWares>"
-           "</Values></Asset></Assets></Group></Groups></AssetList>";
-    StartLevel(u"data/maps/FirstIsles.www");
-    CQuestInstance* quest = AdmiralPool()->FindByGUID(kShipQuest);
+           "<GetWares><WaresToGet><Wood>1</Wood></WaresToGet><SpawnedShip>104001</SpawnedShip></GetWares>");
+    CQuestInstance* quest = StartAcceptedQuest(kShipQuest);
     ASSERT_NE(quest, nullptr);
-    Meet();
-    // The accepted start, as the offer's Yes carries it.
-    const int32 yes[] = {kAdmiralSlot, 0, kShipQuest};
-    ASSERT_TRUE(Quests()->HandleCommand(0x7000001E, yes, 3));
     EXPECT_EQ(quest->m_QuestState, QuestState::Running);
     // The quest ship is a real object of the admiral, placed at a free place.
     const CHandle* ship = GetHandleByHID(quest->m_SpawnedShipHID, m_Engine->GetWorldManager());
@@ -277,10 +301,10 @@ TEST_F(QuestLevelTest, TheLevelStartReadsTheWorldsQuestFileAndItsShipIsPlacedAtS
     EXPECT_EQ(ship->m_PlayerID, kAdmiralSlot);
     // A get-wares ship is the quest ship, not one of the spawned objects.
     EXPECT_FALSE(quest->IsSpawnedObject(quest->m_SpawnedShipHID));
-    // The quest ends: its ship goes with it.
+    // The quest ends: its ship goes down with it.
     const int32 hid = quest->m_SpawnedShipHID;
     quest->SetState(QuestState::Failed, -1);
-    EXPECT_EQ(GetHandleByHID(hid, m_Engine->GetWorldManager()), nullptr);
+    EXPECT_FALSE(IsLivingObject(GetHandleByHID(hid, m_Engine->GetWorldManager())));
 }
 
 TEST_F(QuestLevelTest, TheShipsCoverTheWantedGoodsTogether)
@@ -349,8 +373,7 @@ TEST_F(QuestLevelTest, AnEscortQuestPlacesItsShipsAndSendsAttackersOnceAccepted)
     ASSERT_NE(task, nullptr);
     EXPECT_TRUE(task->m_AttackerShips.empty());
     // Accepted: after the delay one attacker per escorted ship.
-    const int32 yes[] = {kAdmiralSlot, 0, kEscortQuest};
-    ASSERT_TRUE(Quests()->HandleCommand(0x7000001E, yes, 3));
+    AcceptStart(kEscortQuest);
     EXPECT_EQ(quest->m_QuestState, QuestState::Running);
     Tick(5);
     EXPECT_TRUE(task->m_AttackerShips.empty());
@@ -371,4 +394,255 @@ TEST_F(QuestLevelTest, AnEscortQuestPlacesItsShipsAndSendsAttackersOnceAccepted)
     EXPECT_FALSE(quest->IsStillValid());
     Tick();
     EXPECT_EQ(quest->m_QuestState, QuestState::Failed);
+}
+
+TEST_F(QuestLevelTest, ASavegameOfAWorldWithItsOwnQuestsReadsThemAgainInAFreshSession)
+{
+    constexpr int32 kShipQuest = 320001;
+    WriteWorldQuest("<Standard><GUID>320001</GUID></Standard>"
+           "<Quest><QuestSender>30002</QuestSender><ExecutionPlace>SpawnedShip</ExecutionPlace></Quest>"
+           "<GetWares><WaresToGet><Wood>1</Wood></WaresToGet><SpawnedShip>104001</SpawnedShip></GetWares>");
+    CQuestInstance* quest = StartAcceptedQuest(kShipQuest);
+    ASSERT_NE(quest, nullptr);
+    ASSERT_EQ(quest->m_QuestState, QuestState::Running);
+    const int32 questId = quest->m_QuestID;
+    const int32 ship = quest->m_SpawnedShipHID;
+    const std::u16string saved = SaveToContainer("own.sww");
+
+    // A fresh session knows only the bundled quests.
+    m_Engine.reset();
+    ASSERT_TRUE(GetQuestDefinitions()->LoadBase());
+    ASSERT_EQ(GetQuestDefinitions()->FindByGUID(kShipQuest), nullptr);
+    StartLevel(saved);
+    ASSERT_NE(GetQuestDefinitions()->FindByGUID(kShipQuest), nullptr);
+    CQuestInstance* loaded = AdmiralPool()->FindByGUID(kShipQuest);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->m_QuestID, questId);
+    EXPECT_EQ(loaded->m_QuestState, QuestState::Running);
+    EXPECT_EQ(loaded->m_SpawnedShipHID, ship);
+    EXPECT_NE(GetHandleByHID(ship, m_Engine->GetWorldManager()), nullptr);
+}
+
+namespace
+{
+
+// A get-wares quest whose ship stays "ShipDelay" after the end.
+std::string ShipQuestValues(bool movesAway)
+{
+    return std::string("<Standard><GUID>320001</GUID></Standard>"
+                       "<Quest><QuestSender>30002</QuestSender><ExecutionPlace>SpawnedShip</ExecutionPlace></Quest>"
+                       "<GetWares><WaresToGet><Wood>1</Wood></WaresToGet><SpawnedShip>104001</SpawnedShip>"
+                       "<ShipDelay>2000</ShipDelay><ShipDamage>3</ShipDamage><ShipMovesAway>") +
+           (movesAway ? "1" : "0") + "</ShipMovesAway></GetWares>";
+}
+
+int32 DamageLook(const CHandle* ship)
+{
+    auto* mesh = ship ? static_cast<CPropertyMesh*>(const_cast<CHandle*>(ship)->GetProperty(PROPERTYTYPE_MESH)) : nullptr;
+    return mesh ? mesh->GetRenderParameters()->m_Damage : -1;
+}
+
+} // namespace
+
+// The quest ship of a solved quest leaves after "ShipDelay"; with
+// "ShipMovesAway" it first loses its damage look and its computer player
+// takes it away. A failed quest's ship goes down at once.
+TEST_F(QuestLevelTest, TheQuestShipOfASolvedQuestLeavesAfterItsDelay)
+{
+    constexpr int32 kShipQuest = 320001;
+    struct SCase {
+        bool m_MovesAway;
+        int32 m_EndState;
+        int32 m_DamageAfterEnd;
+        bool m_AliveAfterEnd;
+    };
+    const SCase cases[] = {
+        {false, QuestState::Solved, 3, true},
+        {true, QuestState::Solved, 0, true},
+        {true, QuestState::Failed, 3, false},
+    };
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(testing::Message() << "moves away " << test.m_MovesAway << ", end " << test.m_EndState);
+        WriteWorldQuest(ShipQuestValues(test.m_MovesAway));
+        StartLevel(u"data/maps/FirstIsles.www");
+        CWorldManager* world = m_Engine->GetWorldManager();
+        ASSERT_NE(m_Engine->GetKIControlEngine()->GetComputerPlayer(kAdmiralSlot), nullptr);
+        CQuestInstance* quest = AdmiralPool()->FindByGUID(kShipQuest);
+        ASSERT_NE(quest, nullptr);
+        Meet();
+        AcceptStart(kShipQuest);
+        const int32 hid = quest->m_SpawnedShipHID;
+        ASSERT_NE(GetHandleByHID(hid, world), nullptr);
+        EXPECT_EQ(DamageLook(GetHandleByHID(hid, world)), 3);
+
+        quest->SetState(test.m_EndState, test.m_EndState == QuestState::Solved ? 0 : -1);
+        Tick();
+        const CHandle* ship = GetHandleByHID(hid, world);
+        ASSERT_EQ(IsLivingObject(ship), test.m_AliveAfterEnd);
+        if (!test.m_AliveAfterEnd)
+            continue;
+        EXPECT_EQ(DamageLook(ship), test.m_DamageAfterEnd);
+        Tick(15);
+        EXPECT_TRUE(IsLivingObject(GetHandleByHID(hid, world))) << "still there before the delay";
+        Tick(10);
+        EXPECT_FALSE(IsLivingObject(GetHandleByHID(hid, world))) << "gone after the delay";
+    }
+}
+
+// A map quest takes its islands at the start and marks them for the taking
+// players, the drawn ones without a map; the end takes the marks away.
+TEST_F(QuestLevelTest, AMapQuestMarksItsIslandsAndTheEndTakesTheMarks)
+{
+    constexpr int32 kMapQuest = 320040;
+    WriteWorldQuest("<Standard><GUID>320040</GUID></Standard><Quest><QuestSender>30002</QuestSender></Quest>"
+           "<MapQuest><MapCount>1</MapCount><IslandsWithoutMapCount>1</IslandsWithoutMapCount></MapQuest>");
+    StartLevel(u"data/maps/FirstIsles.www");
+    CWorldManager* world = m_Engine->GetWorldManager();
+    CQuestInstance* quest = AdmiralPool()->FindByGUID(kMapQuest);
+    ASSERT_NE(quest, nullptr);
+    std::vector<int32> candidates;
+    ASSERT_GE(quest->CollectMapIslands(candidates, 2), 2) << "the map has two islands to chart";
+    Meet();
+    ASSERT_EQ(quest->StartQuest(0), quest->m_QuestID);
+    ASSERT_EQ(quest->m_Islands.size(), 2u);
+    int32 withMap = 0;
+    for (const int32 islandId : quest->m_Islands) {
+        const CIslandRecord* record = world->GetIsland(islandId, false);
+        ASSERT_NE(record, nullptr);
+        EXPECT_TRUE(record->HasQuest(quest->m_QuestID, 0));
+        EXPECT_FALSE(record->HasQuest(quest->m_QuestID, 1)) << "the owner takes no part";
+        withMap += record->HasQuestDroppingItem(quest->m_QuestID, 0) ? 1 : 0;
+    }
+    EXPECT_EQ(withMap, 1);
+    const std::vector<int32> islands = quest->m_Islands;
+    quest->SetState(QuestState::Failed, -1);
+    for (const int32 islandId : islands)
+        EXPECT_FALSE(world->GetIsland(islandId, false)->HasQuest(quest->m_QuestID, 0));
+}
+
+// The quest side of the pings: the listed ping objects, the named minimap
+// areas and the quest ship reach the local player's minimap; another
+// player's pings do not.
+TEST_F(QuestLevelTest, AQuestPingsItsObjectsAndAreasOnTheLocalMinimap)
+{
+    constexpr int32 kShipQuest = 320001;
+    WriteWorldQuest("<Standard><GUID>320001</GUID></Standard>"
+           "<Quest><QuestSender>30002</QuestSender><ExecutionPlace>SpawnedShip</ExecutionPlace>"
+           "<ShowMinimapPing>1</ShowMinimapPing><ShowQuestObjectPings>1</ShowQuestObjectPings>"
+           "<MinimapAreas><Item><AreaName>Bay</AreaName></Item><Item><AreaName>Nowhere</AreaName></Item>"
+           "</MinimapAreas></Quest>"
+           "<GetWares><WaresToGet><Wood>1</Wood></WaresToGet><SpawnedShip>104001</SpawnedShip></GetWares>");
+    StartLevel(u"data/maps/FirstIsles.www");
+    CWorldManager* world = m_Engine->GetWorldManager();
+    const int64 tile = 4096;
+    world->GetAreas().push_back(std::make_unique<CWorldArea>(
+        CZQString("Bay"), CAreaShape({{10 * tile, 10 * tile}, {14 * tile, 10 * tile}, {14 * tile, 14 * tile},
+                                      {10 * tile, 14 * tile}})));
+    CQuestInstance* quest = AdmiralPool()->FindByGUID(kShipQuest);
+    ASSERT_NE(quest, nullptr);
+    Meet();
+    AcceptStart(kShipQuest);
+    const CHandle* ship = GetHandleByHID(quest->m_SpawnedShipHID, world);
+    ASSERT_NE(ship, nullptr);
+    const CHandle* warehouse = GetHandleByHID(world->GetIslandObject(0), world);
+    ASSERT_NE(warehouse, nullptr);
+    quest->AddPingObject(warehouse->m_ID);
+
+    CMiniMapWrapper* minimap = m_Engine->GetMiniMap();
+    const size_t before = minimap->GetPings().size();
+    quest->ShowPings(1, true);
+    EXPECT_EQ(minimap->GetPings().size(), before) << "not the local player";
+    quest->ShowPings(0, true);
+    using Place = std::pair<int64, int64>;
+    std::vector<Place> places;
+    for (size_t i = before; i < minimap->GetPings().size(); ++i)
+        places.emplace_back(minimap->GetPings()[i].m_Position.m_x, minimap->GetPings()[i].m_Position.m_z);
+    // The ping object, the quest ship, the area's centre; the missing area none.
+    const std::vector<Place> expected{{warehouse->m_Position.m_x, warehouse->m_Position.m_z},
+                                      {ship->m_Position.m_x, ship->m_Position.m_z},
+                                      {12 * tile, 12 * tile}};
+    EXPECT_EQ(places, expected);
+}
+
+// The influence object is drawn among the world's objects of its GUID; a
+// select-object quest finds its object by GUID among the player's objects.
+TEST_F(QuestLevelTest, TheQuestObjectsAreFoundAmongTheWorldsObjectsOfTheirGUID)
+{
+    constexpr int32 kWheatFarm = 103001;
+    constexpr int32 kInfluenceQuest = 320050;
+    constexpr int32 kSelectQuest = 320051;
+    std::ofstream("data/maps/FirstIsles_Quests.xml")
+        << "<AssetList><Groups><Group><GUID>200502</GUID><Assets>"
+           "<Asset><Template>Quest</Template><Values><Standard><GUID>320050</GUID></Standard>"
+           "<Quest><QuestSender>30002</QuestSender></Quest>"
+           "<ObjectInInfluence><InfluenceObjectGUID>103001</InfluenceObjectGUID></ObjectInInfluence>"
+           "</Values></Asset>"
+           "<Asset><Template>Quest</Template><Values><Standard><GUID>320051</GUID></Standard>"
+           "<Quest><QuestSender>30002</QuestSender></Quest>"
+           "<SelectObjectQuest><ObjectToSelect>103001</ObjectToSelect><PlayerObjectsOnly>1</PlayerObjectsOnly>"
+           "</SelectObjectQuest></Values></Asset>"
+           "</Assets></Group></Groups></AssetList>";
+    StartLevel(u"data/maps/FirstIsles.www");
+    CWorldManager* world = m_Engine->GetWorldManager();
+    Meet();
+    CQuestInstance* influence = AdmiralPool()->FindByGUID(kInfluenceQuest);
+    ASSERT_NE(influence, nullptr);
+    ASSERT_EQ(influence->StartQuest(0), influence->m_QuestID);
+    const CHandle* farm = GetHandleByHID(influence->m_InfluenceObjectID, world);
+    ASSERT_NE(farm, nullptr);
+    EXPECT_EQ(farm->m_GUID, kWheatFarm);
+    EXPECT_EQ(influence->m_QuestObjectPosition.m_x, farm->m_Position.m_x);
+    // Not the owner's farm: the owner's warehouse is the quest object.
+    EXPECT_EQ(influence->m_QuestObjectID, world->GetIslandObject(kAdmiralSlot));
+
+    CQuestInstance* select = AdmiralPool()->FindByGUID(kSelectQuest);
+    ASSERT_NE(select, nullptr);
+    ASSERT_EQ(select->StartQuest(0), select->m_QuestID);
+    const CHandle* chosen = GetHandleByHID(select->m_QuestObjectID, world);
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->m_GUID, kWheatFarm);
+    EXPECT_EQ(chosen->m_PlayerID, 0);
+}
+
+// Goods for the player's ships that do not fit float beside the quest ship.
+TEST_F(QuestLevelTest, GoodsThatDoNotFitTheShipsFloatBesideTheQuestShip)
+{
+    constexpr int32 kShipQuest = 320001;
+    WriteWorldQuest("<Standard><GUID>320001</GUID></Standard>"
+           "<Quest><QuestSender>30002</QuestSender><ExecutionPlace>SpawnedShip</ExecutionPlace>"
+           "<ShipRange>81920</ShipRange></Quest>"
+           "<GetWares><WaresToGet><Wood>1</Wood></WaresToGet><SpawnedShip>104001</SpawnedShip></GetWares>");
+    CQuestInstance* quest = StartAcceptedQuest(kShipQuest);
+    ASSERT_NE(quest, nullptr);
+    CWorldManager* world = m_Engine->GetWorldManager();
+    const CHandle* questShip = GetHandleByHID(quest->m_SpawnedShipHID, world);
+    ASSERT_NE(questShip, nullptr);
+    // The human's ship beside the quest ship: four slots of 50 t.
+    CFixedVector3 place = questShip->m_Position;
+    int32 direction = 0;
+    ASSERT_TRUE(CPropertyObjectSpawner::FindFreeSpawnPosition(place, direction, int64 {10} * 4096, 0));
+    const int32 own = world->CreateObjectHID("tests", 0, "ship", 0, &place, 0, 104001, 0, 0);
+    CHandle* ship = GetHandleByHID(own, world);
+    ASSERT_NE(ship, nullptr);
+    auto* cargo = dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT));
+    ASSERT_NE(cargo, nullptr);
+
+    quest->m_TransActionItems = {{kWood, 230, 0, 0}};
+    quest->DeliverGoods(0);
+    EXPECT_EQ(cargo->GetAmountOf(kWood, 0), 200);
+    // The rest drifts near the quest ship, owned by the ship's owner.
+    int32 drifting = 0;
+    std::vector<CBaseObject*> objects;
+    const int32 x = static_cast<int32>(questShip->m_Position.m_x >> 12);
+    const int32 z = static_cast<int32>(questShip->m_Position.m_z >> 12);
+    world->GetObjectsInRect(CGOPManager::REGISTRY_HANDLE, RECT {x - 8, z - 8, x + 8, z + 8}, objects);
+    for (CBaseObject* object : objects) {
+        const CHandle* handle = GetHandleByHID(object->m_ID, world);
+        const auto* load = handle && handle->m_ID != own && handle->m_ID != questShip->m_ID
+                               ? dynamic_cast<const CPropertyTransport*>(handle->GetProperty(PROPERTYTYPE_TRANSPORT))
+                               : nullptr;
+        if (load)
+            drifting += load->GetAmountOf(kWood, 0);
+    }
+    EXPECT_EQ(drifting, 30);
 }

@@ -18,8 +18,10 @@
 #include "data/ProfileDefinitions.h"
 #include "data/QuestDefinitions.h"
 #include "engine/files/ResFile.h"
+#include "online/OnlineServices.h"
 #include "engine/services/SocketManager.h"
 #include "platform/LocalTime.h"
+#include "platform/WideString.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +142,31 @@ TEST_F(QuestPoolTest, AContainerWorldReadsItsOwnEntryAndNeverTheFileBesideIt)
     EXPECT_TRUE(Manager()->LoadWorldDefinitions(u"data/maps/Packed.zqu"));
     EXPECT_NE(GetQuestDefinitions()->FindByGUID(310001), nullptr);
     EXPECT_EQ(GetQuestDefinitions()->FindByGUID(310002), nullptr);
+}
+
+// A savegame names the world it was started from; its own quests are read
+// again only when that world has them, a user map's from its container.
+TEST_F(QuestPoolTest, TheWorldsOwnQuestFileIsFoundBesideItOrInItsContainer)
+{
+    const std::string inside = "<AssetList><Groups><Group><GUID>200502</GUID><Assets>" + Asset(310003, "") +
+                               "</Assets></Group></Groups></AssetList>";
+    ASSERT_TRUE(CResFile::WriteContainerEntry("data/maps/Own.zqu", "Quests.xml",
+                                              reinterpret_cast<const BYTE*>(inside.data()),
+                                              static_cast<uint32>(inside.size()), 0));
+    WriteFile("data/maps/Beside_Quests.xml", inside);
+    const struct {
+        const char16_t* m_World;
+        bool m_Has;
+    } cases[] = {
+        {u"data/maps/Beside.www", true},        {u"data/maps/Bare.www", false},
+        {u"data/maps/Own.zqu", true},           {u"data/maps/Own.zqu|Map.www", true},
+        {u"data/maps/Missing.zqu|Map.www", false}, {u"", false},
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(CQuestManager::HasWorldQuestFile(test.m_World), test.m_Has) << Platform::Utf16ToUtf8(test.m_World);
+    // The world inside a user map's container reads the container's quests.
+    EXPECT_TRUE(Manager()->LoadWorldDefinitions(u"data/maps/Own.zqu|Map.www"));
+    EXPECT_NE(GetQuestDefinitions()->FindByGUID(310003), nullptr);
 }
 
 TEST_F(QuestPoolTest, AFollowUpCycleGivesFalseInsteadOfRecursingForever)
@@ -537,4 +564,34 @@ TEST_F(QuestPoolTest, TheDumpNamesTheStateTheLimitAndTheRunningQuests)
     EXPECT_EQ(text[3], "Running:");
     EXPECT_EQ(text[4], "(200010);");
     EXPECT_EQ(text.back(), std::string(45, '-'));
+}
+
+// A helper quest may start only in a game of one human whose profile wants
+// helper quests and has not played this one; its end notes it as played.
+TEST_F(QuestPoolTest, AHelperQuestFollowsTheLocalProfile)
+{
+    constexpr int32 kHelperQuest = 300020;
+    WriteFile("data/maps/HelperWorld_Quests.xml", "<AssetList><Groups><Group><GUID>200502</GUID><Assets>" +
+                                                      Asset(kHelperQuest, "<QuestType>HelperQuest</QuestType>") +
+                                                      "</Assets></Group></Groups></AssetList>");
+    ASSERT_TRUE(Manager()->LoadWorldDefinitions(u"data/maps/HelperWorld.www"));
+    CQuestInstance quest;
+    quest.Init(99, kAdmiralSlot, GetQuestDefinitions()->FindByGUID(kHelperQuest), 200502);
+    ASSERT_TRUE(quest.IsHelperQuest());
+    Meet();
+    EXPECT_FALSE(quest.CanStart(false)) << "no profile";
+    CPlayerProfiles profiles(nullptr);
+    profiles.m_Profiles[1] = CPlayerProfile();
+    profiles.m_CurrentProfileID = 1;
+    CPlayerProfile& profile = profiles.m_Profiles[1];
+    EXPECT_FALSE(quest.CanStart(false)) << "the profile wants none";
+    profile.m_HelperQuestsEnabled = true;
+    EXPECT_TRUE(quest.CanStart(false));
+    m_MainControl.m_HumanSlots = 2;
+    EXPECT_FALSE(quest.CanStart(false)) << "two humans";
+    m_MainControl.m_HumanSlots = 1;
+    quest.EndQuest();
+    EXPECT_TRUE(CPlayerProfiles::HasHelperQuest(&profile, kHelperQuest));
+    quest.m_NextAllowedStartTime = 0;
+    EXPECT_FALSE(quest.CanStart(false)) << "played already";
 }

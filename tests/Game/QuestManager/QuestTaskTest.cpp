@@ -11,22 +11,28 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GameMessageQueue.h"
 #include "Game/Island/PropertyWalking.h"
+#include "Game/Island/PropertyHitpoints.h"
 #include "Game/Player.h"
 #include "Game/QuestManager/QuestInstance.h"
 #include "Game/QuestManager/QuestManager.h"
 #include "Game/QuestManager/QuestPoolList.h"
+#include "Game/QuestManager/QuestTaskCallForHelp.h"
 #include "Game/QuestManager/QuestTaskCatchShip.h"
 #include "Game/QuestManager/QuestTaskKillShip.h"
 #include "Game/QuestManager/QuestTaskShipBlockade.h"
 #include "Game/Island/PropertyInfoLayer.h"
 #include "Game/Island/PropertyObjectSpawner.h"
 #include "Game/ThirdMessageList.h"
+#include "data/AssetDefinitions.h"
 #include "data/QuestDefinitions.h"
 #include "pathplanner/PlanarGeometry.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -283,4 +289,135 @@ TEST_F(QuestTaskKillShipTest, ABlockadeDropsTheQuestItemOnlyForItsLastShip)
     EXPECT_EQ(blockade.CountLiveSpawnedObjects(), 0);
     blockade.GetTask()->OnShipDestroyed(second->m_ID, 0);
     EXPECT_EQ(queue->GetMessageCount(), messages + 1) << "BlockadeKilledMessage about the floating item";
+}
+
+namespace
+{
+
+class QuestTaskCallForHelpTest : public CCargoTest
+{
+protected:
+    static constexpr int32 kHelpQuest = 320030;
+    static constexpr int32 kQuestItem = 20005;
+    static constexpr int32 kEnemy = 2;
+    static constexpr int32 kFriend = 3;
+    static constexpr int32 kRaider = 110098;
+
+    void SetUp() override
+    {
+        CCargoTest::SetUp();
+        std::ofstream("data/maps/FirstIsles_Quests.xml")
+            << "<AssetList><Groups><Group><GUID>200502</GUID><Assets><Asset><Template>Quest</Template><Values>"
+               "<Standard><GUID>320030</GUID></Standard><Quest><QuestSender>30102</QuestSender>"
+               "<QuestItem>20005</QuestItem></Quest><CallForHelpQuest><ShipsToKill>1</ShipsToKill>"
+               "<MinAdditionalShips>1</MinAdditionalShips><MaxShipStrengthPercentage>60</MaxShipStrengthPercentage>"
+               "</CallForHelpQuest></Values></Asset></Assets></Group></Groups></AssetList>";
+        ASSERT_TRUE(GetQuestDefinitions()->LoadBase());
+        ASSERT_TRUE(GetQuestDefinitions()->LoadBesideWorldFile(u"data/maps/FirstIsles.www"));
+        m_Engine->m_CurPlayerID = 0;
+        CPlayer* keeper = Player(kKeeperSlot);
+        keeper->SetProfile(30102);
+        keeper->SetActive(true);
+        keeper->m_FleetStrength = 50;
+        for (const int32 id : {0, kEnemy, kFriend}) {
+            Player(id)->SetActive(true);
+            Player(id)->m_FleetStrength = 100;
+        }
+        // Both could attack with two free ships; the friend has a treaty with the keeper.
+        // A warship that drops what it carries when it sinks, as the map's own asset.
+        std::ofstream("data/maps/FirstIsles_Assets.xml")
+            << "<Group><Assets><Asset><Template>Ship</Template><Values>"
+               "<Standard><Name>Raider</Name><GUID>110098</GUID></Standard>"
+               "<Object><Variations><Item><Filename>data/graphics/ships/warship_01.cfg</Filename></Item>"
+               "</Variations></Object>"
+               "<Transport><SlotCount>1</SlotCount><SlotCapacity>20</SlotCapacity></Transport>"
+               "<Hitpoints><MaxHitpoints>100</MaxHitpoints></Hitpoints>"
+               "<Walking><WalkingSpeed>6144</WalkingSpeed></Walking><Ship><VisionRadius>24</VisionRadius></Ship>"
+               "<ShipCombat><AttackRange>10</AttackRange><DamagePerSecond>40960</DamagePerSecond></ShipCombat>"
+               "<ObjectSpawner></ObjectSpawner></Values></Asset></Assets></Group>";
+        ASSERT_TRUE(CAssetDefinitions::GetInstance()->LoadWorldOverrides(u"data/maps/FirstIsles.www"));
+        const CFixedVector3 sea = FindSea();
+        for (const int32 id : {kEnemy, kFriend})
+            for (int32 n = 0; n < 2; ++n)
+                m_EnemyShips[id].push_back(
+                    MakeObject(kRaider, id, CFixedVector3(sea.m_x + n * 4096, 0, sea.m_z + (id - kEnemy) * 4096)));
+        Peace(kFriend);
+        for (const int32 id : {0, kEnemy})
+            War(id);
+        m_Quest.Init(kQuestID, kKeeperSlot, GetQuestDefinitions()->FindByGUID(kHelpQuest), 200502);
+        m_Quest.m_PlayerData[0] = CQuestPlayerData();
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove("data/maps/FirstIsles_Quests.xml", ignored);
+        std::filesystem::remove("data/maps/FirstIsles_Assets.xml", ignored);
+        // The next test reads the bundled assets alone.
+        CAssetDefinitions::GetInstance()->Load();
+        CCargoTest::TearDown();
+    }
+    CQuestTaskCallForHelp* Task() { return dynamic_cast<CQuestTaskCallForHelp*>(m_Quest.GetTask()); }
+    void SetTreaty(int32 player, int32 status)
+    {
+        Player(player)->SetTreatyStatus(kKeeperSlot, status);
+        Player(kKeeperSlot)->SetTreatyStatus(player, status);
+    }
+    void Peace(int32 player) { SetTreaty(player, TREATY_PEACETREATY); }
+    void War(int32 player) { SetTreaty(player, TREATY_WAR); }
+
+    CQuestInstance m_Quest;
+    std::map<int32, std::vector<CHandle*>> m_EnemyShips;
+};
+
+} // namespace
+
+TEST_F(QuestTaskCallForHelpTest, TheEnemyIsTheFirstFitPlayerAndItsSunkShipsDropTheItem)
+{
+    ASSERT_NE(Task(), nullptr);
+    for (const CHandle* ship : m_EnemyShips[kEnemy])
+        ASSERT_NE(ship, nullptr);
+    ASSERT_TRUE(Player(kFriend)->HasTreatyWith(kKeeperSlot));
+    ASSERT_EQ(Player(kEnemy)->CountFreeShips(), 2);
+    ASSERT_FALSE(Player(kEnemy)->HasTreatyWith(kKeeperSlot));
+    // Owner 50 against 100: 50 % is within the 60 % allowed.
+    EXPECT_EQ(Task()->FindEnemy(0), kEnemy);
+    EXPECT_TRUE(Task()->CheckPrecondition(0));
+    EXPECT_NE(Task()->FindEnemy(kEnemy), kEnemy) << "the helper is never its own enemy";
+    Player(kKeeperSlot)->m_FleetStrength = 70;
+    EXPECT_EQ(Task()->FindEnemy(0), -1) << "70 % is beyond the 60 % allowed";
+    Player(kKeeperSlot)->m_FleetStrength = 50;
+
+    m_Quest.SetState(QuestState::Running, 0);
+    Task()->OnStartQuest();
+    EXPECT_EQ(Task()->m_EnemyPlayerID, kEnemy);
+    EXPECT_TRUE(Task()->IsStillValid());
+    // The map's warehouses may hold the item already.
+    const int32 items = World()->CountItemInWorld(kQuestItem);
+    // A ship of the enemy sunk by a bystander drops nothing; by the helper it does.
+    CHandle* sunk = m_EnemyShips[kEnemy][0];
+    sunk->GetHitpointsProperty()->SetHitpoints(0);
+    Task()->OnShipDestroyed(sunk->m_ID, 5);
+    EXPECT_EQ(World()->CountItemInWorld(kQuestItem), items);
+    Task()->OnShipDestroyed(m_EnemyShips[kFriend][0]->m_ID, 0);
+    EXPECT_EQ(World()->CountItemInWorld(kQuestItem), items) << "not the enemy's ship";
+    Task()->OnShipDestroyed(sunk->m_ID, 0);
+    EXPECT_EQ(World()->CountItemInWorld(kQuestItem), items + 1);
+    // Peace with the owner ends the call only while too few items are out.
+    Peace(kEnemy);
+    EXPECT_TRUE(Task()->IsStillValid());
+    Player(kEnemy)->SetActive(false);
+    EXPECT_FALSE(Task()->IsStillValid());
+}
+
+TEST_F(QuestTaskCallForHelpTest, TheEnemyComesBackWithItsInstance)
+{
+    m_Quest.SetState(QuestState::Running, 0);
+    Task()->OnStartQuest();
+    ASSERT_EQ(Task()->m_EnemyPlayerID, kEnemy);
+    const std::string bytes = WriteMember("Quest", m_Quest, false);
+    CQuestInstance back;
+    ASSERT_TRUE(ReadMember(bytes, "Quest", back, false));
+    auto* task = dynamic_cast<CQuestTaskCallForHelp*>(back.GetTask());
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(task->m_EnemyPlayerID, kEnemy);
 }

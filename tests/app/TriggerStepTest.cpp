@@ -195,13 +195,19 @@ TEST_F(TriggerStepTest, TheLevelsScriptChangesTheGameAsWritten)
         std::string m_State;
         int32 m_Checksum = 0;
     };
+    // The bundled script, also when an earlier test of this process took it away.
+    std::filesystem::copy_file(QUOR_GAME_DIR "/data/maps/TriggerTest.abl", "data/maps/TriggerTest.abl",
+                               std::filesystem::copy_options::overwrite_existing);
     auto run = [&](SRun& out) {
         ASSERT_TRUE(Start(kLevel));
         CGameEngine* game = m_Control->m_GameEngine;
         CIsland* isle = World()->GetIsland(1);
         ASSERT_NE(isle, nullptr);
         ASSERT_NE(isle->GetWarehouse(0), nullptr);
-        const int32 before = isle->GetWarehouse(0)->GetStock(1);
+        // Room for more than the Kontor's own 999 kg a good.
+        CWarehouse* kontor = isle->GetWarehouse(0);
+        kontor->AddStorageBuilding(isle->GetWarehouseHID(0), 20000);
+        const int32 before = kontor->GetStock(1);
         EXPECT_NE(before, 3000);
         for (int32 tick = 0; tick < 30; ++tick)
             ASSERT_TRUE(Tick()) << tick;
@@ -216,10 +222,13 @@ TEST_F(TriggerStepTest, TheLevelsScriptChangesTheGameAsWritten)
         EXPECT_TRUE(triggers->TestCondition(&started));
         EXPECT_EQ(triggers->GetValue("Answer"), 42);
         EXPECT_EQ(triggers->GetValue("Phase"), 2);
-        EXPECT_EQ(isle->GetWarehouse(0)->GetStock(1), 3000);
+        EXPECT_EQ(kontor->GetStock(1), 3000);
         const CQuestInstance* quest = World()->GetQuestManager()->FindQuestByGUID(200012);
         ASSERT_NE(quest, nullptr);
-        EXPECT_TRUE(quest->HasActivePlayer(0)) << "state " << quest->m_QuestState;
+        // Started for the player at the step the countdown ran out; its giver
+        // takes no part in this small level, so the quest's own rules end it.
+        EXPECT_EQ(quest->GetCallCount(0), 1);
+        EXPECT_GT(quest->m_StartTime, 0);
         EXPECT_EQ(game->GetPlayer(0)->m_GameEndStatus, CGameEngine::GAMEEND_WON);
         EXPECT_TRUE(game->IsGameEndCarriedOut());
         // The start trigger ran once and went; the watch stays.

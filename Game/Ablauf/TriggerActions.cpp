@@ -174,10 +174,13 @@ void ChangeGroupStock(CTriggerEngine& engine, const CZQString& group, int32 play
         CWarehouse* warehouse = FindWarehouse(id, player);
         if (warehouse == nullptr)
             continue;
-        warehouse->ChangeStock(ware, amount(*warehouse));
-        char text[160];
-        std::snprintf(text, sizeof(text), "%s: warehouse of player %d on island %d, ware %d: %d", what, player, id,
-                      ware, warehouse->GetStock(ware));
+        const int32 before = warehouse->GetStock(ware);
+        const int32 change = amount(*warehouse);
+        warehouse->ChangeStock(ware, change);
+        // The stock written and what the warehouse keeps within its capacity.
+        char text[192];
+        std::snprintf(text, sizeof(text), "%s: warehouse of player %d on island %d, ware %d: %lld written, %d kept",
+                      what, player, id, ware, static_cast<long long>(before) + change, warehouse->GetStock(ware));
         LogAction(text);
     }
 }

@@ -194,9 +194,8 @@ public:
     // Every named area and island of the world, under its name.
     void CollectWorldContainers();
     bool GetObjectPosition(const CZQString& objectName, float position[3]) override;
-    // The game's ship yard built the GUID for the local player.
-    // TODO: kept in order for the conditions of the issue "Trigger conditions
-    // and actions"; none reads it yet.
+    // The game's ship yard built the GUID for the local player; kept in
+    // order, though no condition of the script reads it.
     void NoteBuiltGUID(int32 player, int32 guid) { m_BuiltGUIDs.emplace_back(player, guid); }
 
     // --- Operations of the actions (TriggerActions.cpp) ---------------------

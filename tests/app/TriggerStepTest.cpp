@@ -18,6 +18,7 @@
 #include "Game/QuestManager/QuestInstance.h"
 #include "Game/QuestManager/QuestManager.h"
 #include "app/Console.h"
+#include "gui/input/KeyDef.h"
 
 namespace
 {
@@ -246,4 +247,42 @@ TEST_F(TriggerStepTest, TheLevelsScriptChangesTheGameAsWritten)
     run(second);
     EXPECT_EQ(first.m_State, second.m_State);
     EXPECT_EQ(first.m_Checksum, second.m_Checksum);
+}
+
+// The script's switches of the main control reach the running program's
+// main control through the game engine's link.
+TEST_F(TriggerStepTest, TheScriptsMainControlSwitchesReachTheMainControl)
+{
+    ASSERT_TRUE(Start(kLevel));
+    CTriggerEngine* triggers = Triggers();
+    auto run = [&](int32 id, std::vector<CZQString> parameters) {
+        CAction action;
+        action.m_iID = id;
+        action.m_arrayParameter = std::move(parameters);
+        return triggers->DoAction(&action);
+    };
+    EXPECT_TRUE(run(1149, {"0"}));
+    EXPECT_TRUE(m_Control->m_Cinemascope);
+    EXPECT_TRUE(run(1149, {"1"}));
+    EXPECT_FALSE(m_Control->m_Cinemascope);
+    EXPECT_TRUE(run(1149, {"5"}));
+    EXPECT_FALSE(m_Control->m_Cinemascope);
+
+    const CKeyDef space(CZQString("SPACE"));
+    ASSERT_GT(space.GetKeyCount(), 0);
+    EXPECT_TRUE(run(1152, {"2", "1"}));
+    EXPECT_EQ(m_Control->m_BlockedKeys, (std::vector<int32> {space.GetKey(0)}));
+    EXPECT_TRUE(run(1152, {"2", "1"}));
+    EXPECT_EQ(m_Control->m_BlockedKeys.size(), 1u) << "a key enters once";
+    EXPECT_TRUE(run(1151, {"0"}));
+    EXPECT_TRUE(m_Control->m_BlockAllKeys);
+    EXPECT_TRUE(run(1151, {"1"}));
+    EXPECT_FALSE(m_Control->m_BlockAllKeys);
+    EXPECT_TRUE(m_Control->m_BlockedKeys.empty()) << "clearing the flag empties the list";
+
+    EXPECT_EQ(m_Control->m_QuitRequest, 0);
+    EXPECT_TRUE(run(1150, {}));
+    EXPECT_EQ(m_Control->m_QuitRequest, 1);
+    m_Control->m_QuitRequest = 0;
+    End();
 }

@@ -1,5 +1,6 @@
 #include "app/MainControl.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -724,3 +725,38 @@ bool CMainControl::CEngineLink::IsActionKeyActive(const char* functionName, int3
     return m_Owner->IsActionKeyActive(functionName, mode);
 }
 
+
+void CMainControl::CEngineLink::SetScriptFlag(int32 flag, bool on)
+{
+    switch (flag) {
+    case SCRIPTFLAG_CINEMASCOPE:
+        m_Owner->m_Cinemascope = on;
+        break;
+    case SCRIPTFLAG_QUIT:
+        // Posted as the window's quit message at the next swap.
+        if (on)
+            m_Owner->RequestQuit();
+        break;
+    case SCRIPTFLAG_BLOCK_ALL_KEYS:
+        m_Owner->m_BlockAllKeys = on;
+        if (!on)
+            m_Owner->m_BlockedKeys.clear();
+        break;
+    case SCRIPTFLAG_FRAME_STATISTICS:
+        if (m_Owner->m_FrameStatistics != nullptr)
+            m_Owner->m_FrameStatistics->SetRecording(on);
+        break;
+    default:
+        break;
+    }
+}
+
+void CMainControl::CEngineLink::SetKeyBlocked(int32 code, bool blocked)
+{
+    std::vector<int32>& keys = m_Owner->m_BlockedKeys;
+    const auto found = std::find(keys.begin(), keys.end(), code);
+    if (blocked && found == keys.end())
+        keys.push_back(code);
+    else if (!blocked && found != keys.end())
+        keys.erase(found);
+}

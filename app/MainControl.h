@@ -531,6 +531,14 @@ public:
     CTesPasswordCollector* m_PasswordCollector = nullptr;
     // 0 none, 1 quit at the end of the next render-queue swap, 2 show the quit dialog.
     int32 m_QuitRequest = 0;
+    // Set by the mission script: the cinemascope bars, the console mode and
+    // the keys the main control does not handle (all of them with the flag).
+    // TODO: the key handling of the issue "Key input" does not consult the
+    // blocked keys yet.
+    bool m_Cinemascope = false;
+    int32 m_ConsoleMode = 0;
+    bool m_BlockAllKeys = false;
+    std::vector<int32> m_BlockedKeys;
     CLoadingThread* m_LoadingThread = nullptr;
     // Set by the failure path of a start, cleared when a level starts; a
     // headless run ends with a failure status while it is set.
@@ -704,6 +712,10 @@ private:
         int64 GetAccumulatedPlayTime() override;
         std::map<int32, int32>* GetSoundSlots() override { return &m_Owner->m_MusicHandles; }
         bool IsActionKeyActive(const char* functionName, int32 mode) override;
+        void SetScriptFlag(int32 flag, bool on) override;
+        void SetKeyBlocked(int32 code, bool blocked) override;
+        void SetConsoleMode(int32 mode) override { m_Owner->m_ConsoleMode = mode; }
+        CCameraControl* GetCameraControl() override { return m_Owner->m_CameraControl; }
 
     private:
         CMainControl* m_Owner;

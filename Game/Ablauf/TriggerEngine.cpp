@@ -233,10 +233,6 @@ bool CTriggerEngine::TestConditions(CTrigger* trigger)
     return result;
 }
 
-bool CTriggerEngine::TestCondition(CCondition* /*condition*/) { return false; }
-
-bool CTriggerEngine::DoAction(CAction* /*action*/) { return false; }
-
 // --- Named state -----------------------------------------------------------------------------------
 
 int32 CTriggerEngine::EvaluateInt(const CZQString& text) const

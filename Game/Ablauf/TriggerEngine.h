@@ -111,14 +111,14 @@ public:
     bool RunActions(CTrigger* trigger);
     // The trigger's conditions combined: AND binds tighter than OR.
     bool TestConditions(CTrigger* trigger);
-    // The raw test of one condition by its id (its NOT mark not applied).
-    // TODO: no condition is tested yet (issue "Trigger conditions and
-    // actions"); every id answers false.
+    // The raw test of one condition by its id (its NOT mark not applied);
+    // false for an unknown id or a line shorter than the id reads.
     virtual bool TestCondition(CCondition* condition);
-    // Executes one action by its id; the engine ignores the result.
-    // TODO: no action runs yet (issue "Trigger conditions and actions");
-    // every id answers false.
+    // Executes one action by its id: true for every known id (a line
+    // shorter than the id reads does nothing), false for any other.
     virtual bool DoAction(CAction* action);
+    static bool IsConditionKnown(int32 id);
+    static bool IsActionKnown(int32 id);
     bool IsPaused() const { return m_Paused; }
     void SetPaused(bool paused) { m_Paused = paused; }
     void SetGameEngine(CGameEngine* engine) { m_GameEngine = engine; }
@@ -194,10 +194,75 @@ public:
     // Every named area and island of the world, under its name.
     void CollectWorldContainers();
     bool GetObjectPosition(const CZQString& objectName, float position[3]) override;
-    // The game's ship yard built the GUID for the local player.
-    // TODO: kept in order for the conditions of the issue "Trigger conditions
-    // and actions"; none reads it yet.
+    // The game's ship yard built the GUID for the local player; kept in
+    // order, though no condition of the script reads it.
     void NoteBuiltGUID(int32 player, int32 guid) { m_BuiltGUIDs.emplace_back(player, guid); }
+
+    // --- Operations of the actions (TriggerActions.cpp) ---------------------
+    // low + r mod (high - low + 1), r from the game's random table; an empty
+    // range (high = low - 1) leaves the variable.
+    void SetRandomVariable(const CZQString& name, int32 low, int32 high);
+    // 1 minus, 2 times, 3 divided by (by 0: unchanged), others plus.
+    void CalculateVariable(const CZQString& name, int32 a, int32 op, int32 b);
+    void ClearCampaignMusic();
+    void CloseMenus();
+    void CloseThirdPartyMessages();
+    void SetPostEffectSequence(const CZQString& name, bool on);
+    void EnableInterface(int32 code);
+    // The object, and on each tile of its footprint a marker of GUID 39500.
+    void SpawnWithFootprint(int32 player, int32 guid, int32 variation, int32 degrees, const CFixedVector3& position,
+                            const CZQString& name);
+    void SetPositionFromArea(const CZQString& position, int32 mode, const CZQString& area);
+    void SetPositionFromGroup(const CZQString& position, int32 mode, const CZQString& group);
+    void ShowSafetyQuestion(int32 text);
+    void ShowCampaignTitle(int32 first, int32 second);
+    void SetMouseBlockerText(bool blocked);
+    static void PostStartSequence(const char* text);
+    void SetCutscene(int32 code);
+    enum EMainControlFlag : int32 {
+        MAINFLAG_CINEMASCOPE,
+        MAINFLAG_QUIT,
+        MAINFLAG_BLOCK_ALL_KEYS,
+        MAINFLAG_FRAME_STATISTICS
+    };
+    void SetMainControlFlag(EMainControlFlag flag, bool on);
+    void BlinkButton(int32 index, bool on);
+    void CameraControl(int32 code);
+    void EnableGameMessages(bool enabled);
+    void BlockThirdPartyMenu(bool blocked);
+    void DisableCommand(int32 index, bool off);
+    void BlockKey(int32 which, int32 mode);
+    void SetConsoleMode(int32 mode);
+    void RunConsoleLine(const char* line);
+    // Takes tons of the ware: warehouses, ships, then the flotsam objects.
+    void TakeWares(int32 tons, int32 ware, int32 player);
+    void NameFirstInArea(const CZQString& area, uint32 flags, int32 guid, int32 owner, const CZQString& name);
+    std::vector<int32> PlayerShipHIDs(int32 player) const;
+    // The text of a GUID from the game's texts; false when there is none.
+    static bool FindText(int32 guid, CZQStringW& text);
+    void SetRouteTransfer(const std::vector<CZQString>& p, const CHandle* target);
+    void SetCombatMode(CHandle* object, int32 code);
+    static void PauseProduction(CHandle* object, bool paused);
+    void PlayEffectAtObject(int32 effect, const CZQString& objectName);
+    void SetAIShipTarget(const CZQString& group, const CHandle* ship);
+    void StartAreaOrder(const CZQString& group, const CZQString& mapArea, int32 value);
+    void SpawnFeedbackWalkers(int32 count, int32 islandId, int32 player);
+    void SpawnRoamers(int32 count, const CZQString& mapArea, int32 player);
+    void RemoveIslandWalkers(int32 islandId, int32 player);
+    void StartUpgradeModule(CHandle* object);
+    void StopUpgradeModule(CHandle* object);
+    void StartConstructionRecord(const CZQString& variable, const CZQString& record, int32 a, int32 b, int32 once);
+    void StartCataclysm(int32 kind, const CZQString& group);
+    void SetCataclysmState(int32 kind, const CZQString& group);
+    void StartCataclysmVisual(int32 guid, int32 value, const CZQString& mapArea, const CZQString& name);
+    void SetGameValue(const char* name, int32 value);
+    // The fire cataclysm's damage: one point below the share that burns.
+    static void DamageBelowBurnShare(CHandle* object);
+    // The console command of the index-th key function with a console binding.
+    static bool FindConsoleBinding(int32 index, CZQString& command);
+    // The key of "KD_ESCAPE" (0) or of "/game/togglepause" (1); false when unbound.
+    static bool FindMenuKey(int32 which, CKeyDef& key);
+    class CCameraControl* GetCameraControl() const;
 
     // Look-ups and small computations of the actions and conditions.
     static int32 FindIslandByName(const CZQString& name);
@@ -248,6 +313,15 @@ public:
     // Trade routes the actions made under a name, by (player, name).
     std::map<std::pair<int32, CZQString>, int32> m_NamedTradeRoutes;
     std::vector<std::pair<int32, int32>> m_BuiltGUIDs;
+    // The build menu's marked entries and the info-layer display mask bit 2.
+    std::set<int32> m_MarkedBuildMenuEntries;
+    int32 m_InfoLayerMask = 0;
+    // The activation flag the script sets.
+    bool m_ActivationFlag = false;
+    // The label's own "OnRender" text while the mouse blocker shows.
+    CZQString m_SavedScrollbarRender;
+    // The buttons the script made blink.
+    std::set<std::string> m_BlinkingElements;
 
 protected:
     // Reports of the named state (message types 0, 2 and 4 with the value

@@ -30,6 +30,7 @@
 #include "data/ProfileDefinitions.h"
 #include "data/PropertyGroupsBalancing.h"
 #include "data/PropertyGroupsGUIBalancing.h"
+#include "engine/services/Logger.h"
 #include "gui/managers/BlinkManager.h"
 #include "gui/core/GUICore.h"
 #include "menus/MiniMapWrapper.h"
@@ -41,6 +42,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace
 {
@@ -513,8 +515,7 @@ void CGameEngine::RunTickStep(int32 step)
             m_EventManager->RunFrameTimeEvents(now);
         break;
     case TICKSTEP_GAME_END:
-        // TODO: the end-of-game conditions come with the players and the
-        // trigger engine; SetGameEnd carries out what they decide.
+        CarryOutGameEnd();
         break;
     default:
         break;
@@ -659,6 +660,25 @@ void CGameEngine::SetGameEnd(int32 player, int32 kind, int32 questID)
     SetGameEndStatus(player, kind);
     if (player == m_CurPlayerID && GetPlayer(player))
         m_PendingEndScreen = kind == GAMEEND_WON ? 0 : 1;
+}
+
+void CGameEngine::CarryOutGameEnd()
+{
+    // Once per game: the local player's end, decided by a script, a quest or
+    // the rules, asks for the end-of-game screen at the tick that follows.
+    const CPlayer* local = GetPlayer(m_CurPlayerID);
+    if (local == nullptr || m_GameEndCarriedOut)
+        return;
+    const int32 status = local->m_GameEndStatus;
+    if (status != GAMEEND_LOST && status != GAMEEND_WON)
+        return;
+    m_GameEndCarriedOut = true;
+    if (m_PendingEndScreen == -1)
+        m_PendingEndScreen = status == GAMEEND_WON ? 0 : 1;
+    char text[96];
+    std::snprintf(text, sizeof(text), "Game end of the local player %d: %s", m_CurPlayerID,
+                  status == GAMEEND_WON ? "won" : "lost");
+    CLogger::GetInstance()->Log("Game", "GameEngine", "GameEnd", text);
 }
 
 bool CGameEngine::AllowsDirectStateChanges() const

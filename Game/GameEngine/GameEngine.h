@@ -52,6 +52,7 @@ class CRandomMapGenerator;
 class CThirdMessageList;
 class CConsole;
 class CTriggerEngine;
+class CCameraControl;
 class CTradeIndicator;
 class CWorldManager;
 
@@ -89,6 +90,26 @@ public:
     virtual CTriggerEngine* InstallNewTriggerEngine() { return nullptr; }
     // The developer console (the trigger engine switches commands off in it), or null.
     virtual CConsole* GetConsole() { return nullptr; }
+    // The mission script's switches of the main control.
+    enum EScriptFlag : int32 {
+        SCRIPTFLAG_CINEMASCOPE = 0,
+        SCRIPTFLAG_QUIT = 1,
+        SCRIPTFLAG_BLOCK_ALL_KEYS = 2,
+        SCRIPTFLAG_FRAME_STATISTICS = 3
+    };
+    virtual void SetScriptFlag(int32 flag, bool on)
+    {
+        (void)flag;
+        (void)on;
+    }
+    // A key code enters (or leaves) the main control's blocked keys.
+    virtual void SetKeyBlocked(int32 code, bool blocked)
+    {
+        (void)code;
+        (void)blocked;
+    }
+    virtual void SetConsoleMode(int32 mode) { (void)mode; }
+    virtual CCameraControl* GetCameraControl() { return nullptr; }
     // The autosave check of each tick, with the world's game time.
     virtual void CheckAutosave(int32 gameTime) { (void)gameTime; }
     // The setting "EnableAI".
@@ -361,6 +382,9 @@ public:
     void SetGameEndStatus(int32 player, int32 status);
     // kind 1 lost, 2 won; leaves the end-screen request when the local player ends.
     void SetGameEnd(int32 player, int32 kind, int32 questID);
+    // The tick's game-end step: the local player's decided end, once.
+    void CarryOutGameEnd();
+    bool IsGameEndCarriedOut() const { return m_GameEndCarriedOut; }
     // The window "ENDGAME_SCREEN" exists and is shown.
     bool IsEndGameScreenShown() const;
 
@@ -457,8 +481,16 @@ public:
     bool m_PendingEndScreenBlocking = false;
     // While set the end screen is not shown; the request is dropped either way.
     bool m_SuppressEndScreen = false;
+    // The game-end step saw the local player's end.
+    bool m_GameEndCarriedOut = false;
     // Written only by trigger action 1119.
     bool m_TriggerFlag1119 = true;
+    // The camera turns back to its default heading while set.
+    // TODO: the camera update that turns it and clears the flag comes with
+    // the camera of the abstraction-layer issue.
+    bool m_CameraHeadingReset = false;
+    // The GUI state's interface flag: off while the script locks the interface.
+    bool m_InterfaceEnabled = true;
     // The delayed end action (-1 none, 0 end without menu, 1 end the game) and its stamp.
     int32 m_DelayedEndAction = -1;
     DWORD m_DelayedEndActionTime = 0;

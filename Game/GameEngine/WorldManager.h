@@ -594,6 +594,17 @@ public:
     void SetSpecialForcesMode(bool on) { m_SpecialForcesMode = on; }
     bool HasSpecialForcesStrike() const { return m_SpecialForcesStrike; }
     void SetSpecialForcesStrike(bool on) { m_SpecialForcesStrike = on; }
+    // The military watch of the mission script: armed, the military objects
+    // set its flag.
+    // TODO: the military objects do not set the flag yet (issue "Military").
+    void ArmMilitaryWatch(bool armed)
+    {
+        m_MilitaryWatchArmed = armed;
+        m_MilitaryWatchTriggered = false;
+    }
+    bool IsMilitaryWatchArmed() const { return m_MilitaryWatchArmed; }
+    void TriggerMilitaryWatch() { m_MilitaryWatchTriggered = m_MilitaryWatchArmed || m_MilitaryWatchTriggered; }
+    bool IsMilitaryWatchTriggered() const { return m_MilitaryWatchTriggered; }
 
     // World entries, the world setting value (-1 until set) and the islands' bounding values.
     std::map<int32, std::pair<int32, int32>>& GetWorldEntries() { return m_WorldEntries; }
@@ -649,6 +660,8 @@ private:
     CUniqueIDManager m_UniqueIDManager{false};
     bool m_SpecialForcesMode = false;
     bool m_SpecialForcesStrike = false;
+    bool m_MilitaryWatchArmed = false;
+    bool m_MilitaryWatchTriggered = false;
     std::map<int32, CIsland*> m_Islands;
     std::vector<int32> m_Selection;
     // View state: the least form's request count.

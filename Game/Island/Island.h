@@ -358,9 +358,8 @@ public:
     int32 GetLevelRating(int32 player, int32 level) const;
     // The busy and the other military objects of the player here.
     std::pair<int32, int32> GetPlayerCounterPair(int32 player) const;
-    // Trigger action 901: the tax screw pin of a level.
-    // TODO: the trigger engine's use of this setting is to be confirmed with
-    // the issue "Trigger conditions and actions".
+    // The mission script's per-level setting of a player (players 0..7,
+    // levels 0..10): the level's tax screw pin.
     void SetLevelSetting(int32 player, int32 level, int32 value);
     // Whether the player meets the intermediate goal on this island.
     bool MeetsRequirement(int32 goal, int32 player) const;

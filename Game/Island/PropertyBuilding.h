@@ -142,6 +142,20 @@ public:
 
     // Whether this building's walkers can walk from it to the object by street; cached.
     bool GetWorkerState(int32 hid);
+    // The units inside the building and the objects attached to it; false
+    // when the building can not tell.
+    // TODO: least form (issue "Buildings and residences"): neither list is
+    // kept yet; both answer unknown (false) with an empty list.
+    bool GetUnitList(std::vector<int32>& hids) const
+    {
+        hids.clear();
+        return false;
+    }
+    bool GetAttachedObjectList(std::vector<int32>& hids) const
+    {
+        hids.clear();
+        return false;
+    }
     // A public building's share in the public count of the feedback grid's
     // 3 x 3 cells around it (+1 when made, -1 when torn down).
     void AdjustPublicPlaceCount(CIsland* island, int32 delta) const;

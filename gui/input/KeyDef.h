@@ -66,6 +66,22 @@ public:
     bool operator==(const CKeyDef& other) const;
     // Whether the mission script claims the GUI key code of the first key
     // (defined with the trigger engine, which keeps the claimed codes).
+    // The key bound to a key action ("KD_ESCAPE") or to a console command
+    // ("/game/togglepause"); false when none is bound.
+    // TODO: least forms (issue "Online profiles and user content", key
+    // bindings): no bindings are kept yet, so no key is found.
+    static bool GetActionKeyDef(const char* action, CKeyDef& key)
+    {
+        (void)action;
+        (void)key;
+        return false;
+    }
+    static bool GetConsoleKeyDef(const char* command, CKeyDef& key)
+    {
+        (void)command;
+        (void)key;
+        return false;
+    }
     static bool IsClaimedByTriggers(const CKeyDef& key, const CTriggerEngine* engine);
 
     // The localised names (text GUIDs 1631000 + virtual key), modifiers

@@ -9,8 +9,16 @@
 #include "tests/Game/Ablauf/TriggerEngineDoubles.h"
 
 #include "Game/Ablauf/TriggerEngine.h"
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
+#include "Game/Island/Island.h"
+#include "Game/Island/Warehouse.h"
+#include "Game/Player.h"
+#include "Game/QuestManager/QuestInstance.h"
+#include "Game/QuestManager/QuestManager.h"
 #include "app/Console.h"
+#include "gui/input/KeyDef.h"
 
 namespace
 {
@@ -67,7 +75,7 @@ TEST_F(TriggerStepTest, TheLevelStartLoadsTheScriptAndEachCountedTickIsOneStep)
     EXPECT_FALSE(triggers->IsPaused());
     EXPECT_EQ(triggers->GetGameEngine(), m_Control->m_GameEngine);
     EXPECT_EQ(m_Control->m_GameEngine->GetTriggerEngine(), triggers);
-    EXPECT_EQ(Keys(*triggers), (std::vector<int32> {-2, -1, 0, 10, 20, 40}));
+    EXPECT_EQ(Keys(*triggers), (std::vector<int32> {-3, -2, -1, 0, 10, 20, 40}));
     // The level's names reach the script: its areas and islands by name,
     // its objects through the object manager's names.
     EXPECT_EQ(triggers->m_AreaContainer.count("Harbour"), 1u);
@@ -176,5 +184,105 @@ TEST_F(TriggerStepTest, ALevelWithoutAScriptStartsWithAPausedEngine)
     EXPECT_EQ(m_Control->m_TriggerStepsRun, 0);
     EXPECT_EQ(m_Control->m_TriggerTicksCounted, 5);
     EXPECT_TRUE(Triggers()->m_ExecutionCounts.empty());
+    End();
+}
+
+// The level's script changes the running game: the start switch, a product
+// of two numbers, three tons in the Kontor, the admiral's quest and the win.
+TEST_F(TriggerStepTest, TheLevelsScriptChangesTheGameAsWritten)
+{
+    struct SRun
+    {
+        std::string m_State;
+        int32 m_Checksum = 0;
+    };
+    // The bundled script, also when an earlier test of this process took it away.
+    std::filesystem::copy_file(QUOR_GAME_DIR "/data/maps/TriggerTest.abl", "data/maps/TriggerTest.abl",
+                               std::filesystem::copy_options::overwrite_existing);
+    auto run = [&](SRun& out) {
+        ASSERT_TRUE(Start(kLevel));
+        CGameEngine* game = m_Control->m_GameEngine;
+        CIsland* isle = World()->GetIsland(1);
+        ASSERT_NE(isle, nullptr);
+        ASSERT_NE(isle->GetWarehouse(0), nullptr);
+        // Room for more than the Kontor's own 999 kg a good.
+        CWarehouse* kontor = isle->GetWarehouse(0);
+        kontor->AddStorageBuilding(isle->GetWarehouseHID(0), 20000);
+        const int32 before = kontor->GetStock(1);
+        EXPECT_NE(before, 3000);
+        for (int32 tick = 0; tick < 30; ++tick)
+            ASSERT_TRUE(Tick()) << tick;
+        SyncPoint();
+
+        CTriggerEngine* triggers = Triggers();
+        // 201 with "0" stores 1: condition 6 (Started, 0) holds.
+        EXPECT_EQ(triggers->GetSwitch("Started"), 1);
+        CCondition started;
+        started.m_iID = 6;
+        started.m_arrayParameter = {"Started", "0"};
+        EXPECT_TRUE(triggers->TestCondition(&started));
+        EXPECT_EQ(triggers->GetValue("Answer"), 42);
+        EXPECT_EQ(triggers->GetValue("Phase"), 2);
+        EXPECT_EQ(kontor->GetStock(1), 3000);
+        const CQuestInstance* quest = World()->GetQuestManager()->FindQuestByGUID(200012);
+        ASSERT_NE(quest, nullptr);
+        // Started for the player at the step the countdown ran out; its giver
+        // takes no part in this small level, so the quest's own rules end it.
+        EXPECT_EQ(quest->GetCallCount(0), 1);
+        EXPECT_GT(quest->m_StartTime, 0);
+        EXPECT_EQ(game->GetPlayer(0)->m_GameEndStatus, CGameEngine::GAMEEND_WON);
+        EXPECT_TRUE(game->IsGameEndCarriedOut());
+        // The start trigger ran once and went; the watch stays.
+        EXPECT_EQ(triggers->m_mapTriggers.count(10), 0u);
+        EXPECT_EQ(triggers->m_mapTriggers.count(20), 1u);
+        out.m_State = State();
+        for (const auto& [name, value] : triggers->m_Switches)
+            out.m_State += std::string(" S:") + name.GetString() + "=" + std::to_string(value);
+        out.m_Checksum = game->GetCheckSumCounter().GetValue();
+        End();
+    };
+    SRun first;
+    run(first);
+    SRun second;
+    run(second);
+    EXPECT_EQ(first.m_State, second.m_State);
+    EXPECT_EQ(first.m_Checksum, second.m_Checksum);
+}
+
+// The script's switches of the main control reach the running program's
+// main control through the game engine's link.
+TEST_F(TriggerStepTest, TheScriptsMainControlSwitchesReachTheMainControl)
+{
+    ASSERT_TRUE(Start(kLevel));
+    CTriggerEngine* triggers = Triggers();
+    auto run = [&](int32 id, std::vector<CZQString> parameters) {
+        CAction action;
+        action.m_iID = id;
+        action.m_arrayParameter = std::move(parameters);
+        return triggers->DoAction(&action);
+    };
+    EXPECT_TRUE(run(1149, {"0"}));
+    EXPECT_TRUE(m_Control->m_Cinemascope);
+    EXPECT_TRUE(run(1149, {"1"}));
+    EXPECT_FALSE(m_Control->m_Cinemascope);
+    EXPECT_TRUE(run(1149, {"5"}));
+    EXPECT_FALSE(m_Control->m_Cinemascope);
+
+    const CKeyDef space(CZQString("SPACE"));
+    ASSERT_GT(space.GetKeyCount(), 0);
+    EXPECT_TRUE(run(1152, {"2", "1"}));
+    EXPECT_EQ(m_Control->m_BlockedKeys, (std::vector<int32> {space.GetKey(0)}));
+    EXPECT_TRUE(run(1152, {"2", "1"}));
+    EXPECT_EQ(m_Control->m_BlockedKeys.size(), 1u) << "a key enters once";
+    EXPECT_TRUE(run(1151, {"0"}));
+    EXPECT_TRUE(m_Control->m_BlockAllKeys);
+    EXPECT_TRUE(run(1151, {"1"}));
+    EXPECT_FALSE(m_Control->m_BlockAllKeys);
+    EXPECT_TRUE(m_Control->m_BlockedKeys.empty()) << "clearing the flag empties the list";
+
+    EXPECT_EQ(m_Control->m_QuitRequest, 0);
+    EXPECT_TRUE(run(1150, {}));
+    EXPECT_EQ(m_Control->m_QuitRequest, 1);
+    m_Control->m_QuitRequest = 0;
     End();
 }

@@ -214,22 +214,22 @@ TEST(TriggerConditionsTest, AFutureNextTestFailsTheWholeTest)
     EXPECT_TRUE(engine.TestConditions(engine.m_mapTriggers.at(0).get())) << "no conditions pass";
 }
 
-TEST(TriggerConditionsTest, TheEnginesOwnConditionsAndActionsAnswerFalseUntilTheyAreBuilt)
+TEST(TriggerConditionsTest, TheEnginesOwnConditionsAndActionsRunWithoutAGame)
 {
     CTriggerEngine engine;
     ParseText(engine, "[TITLE=T\n[ID=1]\n[BEDINGUNG=&1:\n[AKTION=&200;Var;5:\n");
+    engine.Update();
+    EXPECT_EQ(engine.m_ExecutionCounts.count(1), 1u);
+    EXPECT_EQ(engine.GetValue("Var"), 5);
+    // Without a game the world's ids find nothing and still answer as known.
     CCondition condition;
     CAction action;
-    for (const int32 id : {1, 6, 16, 23, 330, 1000}) {
-        condition.m_iID = id;
-        EXPECT_FALSE(engine.TestCondition(&condition));
-    }
-    for (const int32 id : {200, 201, 23, 88, 885, 10, 11}) {
-        action.m_iID = id;
-        EXPECT_FALSE(engine.DoAction(&action));
-    }
-    engine.Update();
-    EXPECT_EQ(engine.m_ExecutionCounts.count(1), 0u);
+    condition.m_iID = 1035;
+    condition.m_arrayParameter = {"0", "1", "0", "100"};
+    EXPECT_FALSE(engine.TestCondition(&condition));
+    action.m_iID = 88;
+    action.m_arrayParameter = {"3", "0", "1", "Isle"};
+    EXPECT_TRUE(engine.DoAction(&action));
 }
 
 TEST(TriggerNamedStateTest, AVariableAndATimerNeverShareAName)

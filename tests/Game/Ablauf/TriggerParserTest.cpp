@@ -209,10 +209,12 @@ TEST_F(TriggerFileTest, TheBundledScriptsGiveTheirTrees)
     // The test level's: blocks, automatic ids, marks, '\xA7' lines and a deactivated trigger.
     ASSERT_TRUE(engine.LoadFromFile(CZQStringW(QUOR_GAME_DIR "/data/maps/TriggerTest.abl")));
     EXPECT_EQ(DescribeTree(engine),
-              "-2 'Kontor lost' ch[] if[&23(Kontor;1)|1000(Phase;0;3)] do[10(0)] | "
-              "-1 'Countdown over' ch[] if[&16(Countdown)&6(Started;0)] do[88(5;0;1;Isle)200(Phase;2)] | "
-              "0 '' ch[10,20,40] | 10 'Start' ch[] if[&330] do[201(0;Started)23(Countdown;250)200(Phase;1)] | "
-              "20 'Watch' ch[-1,-2] if[&1] do[w50(1)] | 40 'Quest' ch[] if[&!1] do[885(0;0;0)]");
+              "-3 'Kontor lost' ch[] if[&23(Kontor;1)|1000(Phase;0;3)] do[10(0)] | "
+              "-2 'Phase two reached' ch[] if[&1000(Phase;0;2)&6(Started;0)] do[11(0)] | "
+              "-1 'Countdown over' ch[] if[&16(Countdown)&6(Started;0)] do[88(3;0;1;Isle)910(1;0)885(0;200012;0)200(Phase;2)] | "
+              "0 '' ch[10,20,40] | 10 'Start' ch[] if[&330] "
+              "do[201(0;Started)23(Countdown;250)200(Phase;1)1000(Answer;7;2;6)] | "
+              "20 'Watch' ch[-1,-2,-3] if[&1] do[w50(1)] | 40 'Quest' ch[] if[&!1] do[885(0;0;0)]");
 }
 
 } // namespace

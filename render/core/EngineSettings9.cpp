@@ -4,6 +4,7 @@
 #include "render/device/Direct3D9.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace
 {
@@ -12,15 +13,6 @@ constexpr uint32 kVendorWithNullTargets = 0x10DE;
 constexpr int32 kFixedMaxima[CEngineSettings::kSettingCount] = {-1, -1, 1, 1, 2, -1, 2, 2, -1, 2, 2,
                                                                 2,  1,  1, -1, 0, 1, 2, 2, 1, 0, 0};
 
-int32 FloorLog2(uint32 value)
-{
-    int32 result = 0;
-    while (value > 1) {
-        value >>= 1;
-        ++result;
-    }
-    return result;
-}
 } // namespace
 
 CDirect3D9* CEngineSettings9::GetDevice9() const
@@ -49,7 +41,10 @@ int32 CEngineSettings9::GetDeviceMaximum(int32 index) const
     case 8:
         return device && device->GetShaderModel() > 2 ? 2 : 1;
     case 14:
-        return device ? FloorLog2(device->GetCaps().MaxAnisotropy) : 0;
+        // The truncated base-2 logarithm.
+        return device && device->GetCaps().MaxAnisotropy > 0
+                   ? static_cast<int32>(std::bit_width(device->GetCaps().MaxAnisotropy)) - 1
+                   : 0;
     default:
         return 0;
     }

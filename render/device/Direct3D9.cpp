@@ -455,6 +455,25 @@ CShaderDefines* CDirect3D9::NewShaderDefines()
     return StartDeviceResource(new CShaderDefines9, this, &CShaderDefines::Rebuild);
 }
 
+namespace
+{
+// A resource of the device started with its description; deleted (null)
+// unless the creation succeeds.
+template <typename TMade, typename TDesc, typename... TData>
+TMade* CreateResource(CDirect3D9* device, const TDesc* description, TData... data)
+{
+    if (!description)
+        return nullptr;
+    auto* made = new TMade;
+    made->device = device;
+    if (made->Create(*description, data...) != 1) {
+        device->DeleteResource(made);
+        return nullptr;
+    }
+    return made;
+}
+} // namespace
+
 CTexture* CDirect3D9::NewTexture()
 {
     auto* texture = new CTexture9;
@@ -464,53 +483,22 @@ CTexture* CDirect3D9::NewTexture()
 
 CTexture* CDirect3D9::NewTexture(const void* description, const void* initialData)
 {
-    if (!description)
-        return nullptr;
-    CTexture* texture = NewTexture();
-    if (texture->Create(*static_cast<const TEXTURE_DESC*>(description), initialData) != 1) {
-        DeleteResource(texture);
-        return nullptr;
-    }
-    return texture;
+    return CreateResource<CTexture9>(this, static_cast<const TEXTURE_DESC*>(description), initialData);
 }
 
 CRenderTarget* CDirect3D9::NewRenderTarget(const void* description)
 {
-    if (!description)
-        return nullptr;
-    auto* target = new CRenderTarget9;
-    target->device = this;
-    if (target->Create(*static_cast<const RENDERTARGET_DESC*>(description)) != 1) {
-        DeleteResource(target);
-        return nullptr;
-    }
-    return target;
+    return CreateResource<CRenderTarget9>(this, static_cast<const RENDERTARGET_DESC*>(description));
 }
 
 CIndexBuffer* CDirect3D9::NewIndexBuffer(const BUFFER_DESC* description, const void* initialData)
 {
-    if (!description)
-        return nullptr;
-    auto* buffer = new CIndexBuffer9;
-    buffer->device = this;
-    if (buffer->Create(*description, initialData) != 1) {
-        DeleteResource(buffer);
-        return nullptr;
-    }
-    return buffer;
+    return CreateResource<CIndexBuffer9>(this, description, initialData);
 }
 
 CVertexBuffer* CDirect3D9::NewVertexBuffer(const BUFFER_DESC* description, const void* initialData)
 {
-    if (!description)
-        return nullptr;
-    auto* buffer = new CVertexBuffer9;
-    buffer->device = this;
-    if (buffer->Create(*description, initialData) != 1) {
-        DeleteResource(buffer);
-        return nullptr;
-    }
-    return buffer;
+    return CreateResource<CVertexBuffer9>(this, description, initialData);
 }
 
 void CDirect3D9::SetVertexBuffers(CVertexBuffer** buffers, uint32 count, uint32 firstStream)

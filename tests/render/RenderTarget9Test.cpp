@@ -136,6 +136,12 @@ TEST_F(RenderTarget9Test, AFlagOneTargetDrawsIntoTheBackBuffer)
     ASSERT_EQ(Device()->ClearColour(0xFF204060u), 1);
     target->Finish();
     EXPECT_EQ(QuorTest::CountOtherPixels(QuorTest::ReadPixels(Device()->GetBackBufferSurface()), 0x60, 0x40, 0x20), 0);
+    // Its picture is the back buffer's.
+    Device()->SaveRenderTargetToFile(target, u"target.png", 0, 0);
+    Platform::Image::CImage saved;
+    ASSERT_TRUE(QuorTest::DecodePNGFile(m_Folder->Path() / "target.png", saved));
+    EXPECT_EQ(saved.m_Width, 64);
+    EXPECT_EQ(QuorTest::CountOtherPixels(saved.Level(0, 0), 0x60, 0x40, 0x20), 0);
 }
 
 TEST_F(RenderTarget9Test, SharedSurfacesAreLookedUpAgainOnlyAfterInvalidate)

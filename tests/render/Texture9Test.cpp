@@ -214,8 +214,8 @@ TEST_F(Texture9Test, ACompressedTextureTakesExactlyItsBlocks)
 TEST_F(Texture9Test, ImageFilesGiveTheirKindSizesLevelsAndFormat)
 {
     // A 64 x 64 picture: the full chain of 7 levels, its format as stored.
-    const std::vector<uint8> png =
-        QuorTest::EncodePNGBytes(QuorTest::MakeImage(64, 64, [](int32 x, int32 y) { return 0xFF000000u | (x << 8) | y; }));
+    const std::vector<uint8> png = QuorTest::EncodePNGBytes(QuorTest::MakeImage(
+        64, 64, [](int32 x, int32 y) { return 0xFF000000u | static_cast<uint32>((x << 8) | y); }));
     CTexture9* picture = Load(png);
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->GetTexture()->GetLevelCount(), 7u);
@@ -228,7 +228,9 @@ TEST_F(Texture9Test, ImageFilesGiveTheirKindSizesLevelsAndFormat)
     EXPECT_EQ(DescribeNative(picture->GetTexture()).m_Pool, D3DPOOL_MANAGED);
 
     // A DXT1 file of 5 stored levels keeps them, level 0 byte for byte.
-    Image::CImage source = QuorTest::MakeImage(16, 16, [](int32 x, int32 y) { return 0xFF000000u | (x * 16) << 16 | y * 16; });
+    Image::CImage source = QuorTest::MakeImage(16, 16, [](int32 x, int32 y) {
+        return 0xFF000000u | (static_cast<uint32>(x * 16) << 16) | static_cast<uint32>(y * 16);
+    });
     ASSERT_EQ(Image::GenerateMips(source, 5), Image::EResult::Ok);
     Image::CImage compressed;
     ASSERT_EQ(Image::ConvertImage(source, Image::Format::DXT1, compressed), Image::EResult::Ok);
@@ -302,7 +304,9 @@ TEST_F(Texture9Test, BadFilesAndEmptyBlocksLeaveNoTexture)
 TEST_F(Texture9Test, TheReductionDropsTheTopLevelsAndKeepsTheRest)
 {
     const std::vector<uint8> png = QuorTest::EncodePNGBytes(
-        QuorTest::MakeImage(64, 64, [](int32 x, int32 y) { return 0xFF000000u | (x << 10) | (y << 2); }));
+        QuorTest::MakeImage(64, 64, [](int32 x, int32 y) {
+            return 0xFF000000u | static_cast<uint32>((x << 10) | (y << 2));
+        }));
     Textures()->LoadedQuality = 0;
     CTexture9* texture = Load(png);
     ASSERT_NE(texture, nullptr);
@@ -365,6 +369,56 @@ TEST_F(Texture9Test, AManagedTextureKeepsItsPixelsAcrossALossAndADynamicOneIsMad
     EXPECT_EQ(DescribeNative(dynamic9->GetTexture()).m_Pool, D3DPOOL_DEFAULT);
     EXPECT_EQ(DescribeNative(dynamic9->GetTexture()).m_Width, 8u);
     EXPECT_EQ(GetDefaultPoolObjectCount(Native()), before + 1);
+}
+
+TEST_F(Texture9Test, ADroppedTextureIsReadAgainWhenShadersAskForIt)
+{
+    const std::vector<uint8> png = QuorTest::EncodePNGBytes(
+        QuorTest::MakeImage(16, 16, [](int32 x, int32 y) {
+            return 0xFF000000u | static_cast<uint32>((x << 12) | (y << 4));
+        }));
+    m_Folder->Write("dropped.png", std::string(png.begin(), png.end()));
+    TEXTURE_DESC deferred;
+    deferred.DeferFullQuality = 1;
+    CTexture* texture = Textures()->LoadTextureWithOptions("dropped.png", deferred, true);
+    auto* texture9 = dynamic_cast<CTexture9*>(texture);
+    ASSERT_NE(texture9, nullptr);
+    ASSERT_TRUE(texture9->HasDeviceTexture());
+    ASSERT_EQ(texture9->RequestFullQuality(), 1);
+    ASSERT_FALSE(texture9->HasDeviceTexture());
+    // The native texture a shader binds is read from the file at once.
+    auto* native = static_cast<IDirect3DBaseTexture9*>(texture9->GetNativeResource());
+    ASSERT_NE(native, nullptr);
+    EXPECT_EQ(native->GetLevelCount(), 5u);
+    EXPECT_EQ(texture9->FullQualityDeferred, 0);
+    Textures()->ReleaseTexture(texture);
+}
+
+TEST_F(Texture9Test, TwoDimensionalTexturesSaveTheirLevelZero)
+{
+    std::vector<uint8> pixels(8 * 8 * 4);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<uint8>(i * 3);
+    CTexture9* source = Make(Describe(1, 8, 8, 0, 1, -1, 2), pixels.data());
+    CTexture9* destination = Make(Describe(1, 8, 8, 0, 1, -1, 2));
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(destination, nullptr);
+    // The device copies only between target surfaces, as the platform does:
+    // levels of managed textures refuse, every level is tried, none copies.
+    EXPECT_EQ(Device()->CopyTexture(source, destination), 0);
+    std::vector<uint8> level;
+    ASSERT_EQ(ReadTextureLevel(destination->GetTexture(), 0, 0, level), S_OK);
+    EXPECT_NE(level, pixels);
+    CTexture9* cube = Make(Describe(3, 8, 8, 0, 1, -1, 2));
+    EXPECT_EQ(Device()->CopyTexture(cube, destination), 0);
+    EXPECT_EQ(Device()->CopyTexture(nullptr, destination), 0);
+
+    Device()->SaveTextureToFile(source, u"saved.png", 0, 0);
+    Image::CImage saved;
+    ASSERT_TRUE(QuorTest::DecodePNGFile(m_Folder->Path() / "saved.png", saved));
+    EXPECT_EQ(saved.m_Width, 8);
+    ASSERT_EQ(saved.Level(0, 0).size(), pixels.size());
+    EXPECT_EQ(saved.Level(0, 0)[4 * 9], pixels[4 * 9]);
 }
 
 } // namespace

@@ -6,106 +6,57 @@
 
 namespace
 {
-constexpr DWORD kDynamicUsage = D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY;
-constexpr DWORD kDynamicLock = D3DLOCK_DISCARD | D3DLOCK_NOSYSLOCK;
-
 IDirect3DDevice9* NativeDevice(CDirect3D* device)
 {
     auto* device9 = dynamic_cast<CDirect3D9*>(device);
     return device9 ? device9->GetDevice() : nullptr;
 }
+} // namespace
 
-template <typename T> void ReleaseNative(T*& buffer)
-{
-    if (buffer)
-        buffer->Release();
-    buffer = nullptr;
-}
-
-// The whole buffer filled from the data, when there is data.
-template <typename T> bool FillWhole(T* buffer, const void* data, uint32 size, DWORD flags)
+template <typename TBase, typename TNative> bool TBuffer9<TBase, TNative>::FillWhole(const void* data)
 {
     if (!data)
         return true;
-    void* locked = nullptr;
-    if (FAILED(buffer->Lock(0, size, &locked, flags)) || !locked)
+    const auto size = static_cast<uint32>(this->m_Desc.Size);
+    void* locked = LockRange(0, size);
+    if (!locked)
         return false;
     std::memcpy(locked, data, size);
-    buffer->Unlock();
+    m_pBuffer->Unlock();
     return true;
 }
-} // namespace
 
-CVertexBuffer9::~CVertexBuffer9()
-{
-    ReleaseBuffer();
-}
-
-void CVertexBuffer9::OnLostDevice()
-{
-    if (IsDynamic())
-        ReleaseBuffer();
-}
-
-void CVertexBuffer9::OnResetDevice()
-{
-    if (IsDynamic()) {
-        const BUFFER_DESC description = m_Desc;
-        Create(description, nullptr);
-    }
-}
+template class TBuffer9<CVertexBuffer, IDirect3DVertexBuffer9>;
+template class TBuffer9<CIndexBuffer, IDirect3DIndexBuffer9>;
 
 int32 CVertexBuffer9::Create(const BUFFER_DESC& description, const void* initialData)
 {
     if (CVertexBuffer::Create(description, initialData) != 1)
         return 0;
     IDirect3DDevice9* native = NativeDevice(device);
-    if (!native)
-        return 0;
-    const bool dynamic = IsDynamic();
-    const auto size = static_cast<uint32>(m_Desc.Size);
-    if (FAILED(native->CreateVertexBuffer(size, dynamic ? kDynamicUsage : D3DUSAGE_WRITEONLY, 0,
-                                          dynamic ? D3DPOOL_DEFAULT : D3DPOOL_MANAGED, &m_pBuffer, nullptr))) {
+    if (!native || FAILED(native->CreateVertexBuffer(static_cast<UINT>(m_Desc.Size), Usage(), 0, Pool(), &m_pBuffer,
+                                                     nullptr))) {
         m_pBuffer = nullptr;
         return 0;
     }
-    return FillWhole(m_pBuffer, initialData, size, dynamic ? kDynamicLock : 0) ? 1 : 0;
-}
-
-int32 CVertexBuffer9::ReleaseBuffer()
-{
-    ReleaseNative(m_pBuffer);
-    return 1;
+    return FillWhole(initialData) ? 1 : 0;
 }
 
 void* CVertexBuffer9::Lock(uint32 offset, uint32 length)
 {
-    if (!m_pBuffer)
-        return nullptr;
     const auto size = static_cast<uint32>(m_Desc.Size);
     if (offset > size)
         return nullptr;
-    if (length == 0)
-        length = size - offset;
-    void* data = nullptr;
-    if (FAILED(m_pBuffer->Lock(offset, length, &data, IsDynamic() ? kDynamicLock : 0)))
-        return nullptr;
-    return data;
-}
-
-void CVertexBuffer9::Unlock()
-{
-    if (m_pBuffer)
-        m_pBuffer->Unlock();
+    return LockRange(offset, length == 0 ? size - offset : length);
 }
 
 int32 CVertexBuffer9::Bind(uint32 stream)
 {
     CVertexBuffer::Bind(stream);
     IDirect3DDevice9* native = NativeDevice(device);
-    if (!native)
-        return 0;
-    return SUCCEEDED(native->SetStreamSource(stream, m_pBuffer, 0, static_cast<UINT>(m_Desc.ElementSize))) ? 1 : 0;
+    return native && SUCCEEDED(native->SetStreamSource(stream, m_pBuffer, 0, static_cast<UINT>(m_Desc.ElementSize)))
+               ? 1
+               : 0;
 }
 
 D3DFORMAT CIndexBuffer9::IndexFormat(int32 stride)
@@ -120,70 +71,27 @@ D3DFORMAT CIndexBuffer9::IndexFormat(int32 stride)
     }
 }
 
-CIndexBuffer9::~CIndexBuffer9()
-{
-    ReleaseBuffer();
-}
-
-void CIndexBuffer9::OnLostDevice()
-{
-    if (IsDynamic())
-        ReleaseBuffer();
-}
-
-void CIndexBuffer9::OnResetDevice()
-{
-    if (IsDynamic()) {
-        const BUFFER_DESC description = m_Desc;
-        Create(description, nullptr);
-    }
-}
-
 int32 CIndexBuffer9::Create(const BUFFER_DESC& description, const void* initialData)
 {
     if (CIndexBuffer::Create(description, initialData) != 1)
         return 0;
     IDirect3DDevice9* native = NativeDevice(device);
-    if (!native)
-        return 0;
-    const bool dynamic = IsDynamic();
-    const auto size = static_cast<uint32>(m_Desc.Size);
-    if (FAILED(native->CreateIndexBuffer(size, dynamic ? kDynamicUsage : D3DUSAGE_WRITEONLY,
-                                         IndexFormat(m_Desc.ElementSize), dynamic ? D3DPOOL_DEFAULT : D3DPOOL_MANAGED,
-                                         &m_pBuffer, nullptr))) {
+    if (!native || FAILED(native->CreateIndexBuffer(static_cast<UINT>(m_Desc.Size), Usage(),
+                                                    IndexFormat(m_Desc.ElementSize), Pool(), &m_pBuffer, nullptr))) {
         m_pBuffer = nullptr;
         return 0;
     }
-    return FillWhole(m_pBuffer, initialData, size, dynamic ? kDynamicLock : 0) ? 1 : 0;
-}
-
-int32 CIndexBuffer9::ReleaseBuffer()
-{
-    ReleaseNative(m_pBuffer);
-    return 1;
+    return FillWhole(initialData) ? 1 : 0;
 }
 
 void* CIndexBuffer9::Lock()
 {
-    if (!m_pBuffer)
-        return nullptr;
-    void* data = nullptr;
-    if (FAILED(m_pBuffer->Lock(0, static_cast<UINT>(m_Desc.Size), &data, IsDynamic() ? kDynamicLock : 0)))
-        return nullptr;
-    return data;
-}
-
-void CIndexBuffer9::Unlock()
-{
-    if (m_pBuffer)
-        m_pBuffer->Unlock();
+    return LockRange(0, static_cast<UINT>(m_Desc.Size));
 }
 
 int32 CIndexBuffer9::Bind()
 {
     CIndexBuffer::Bind();
     IDirect3DDevice9* native = NativeDevice(device);
-    if (!native)
-        return 0;
-    return SUCCEEDED(native->SetIndices(m_pBuffer)) ? 1 : 0;
+    return native && SUCCEEDED(native->SetIndices(m_pBuffer)) ? 1 : 0;
 }

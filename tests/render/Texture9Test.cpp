@@ -336,6 +336,27 @@ TEST_F(Texture9Test, TheReductionDropsTheTopLevelsAndKeepsTheRest)
     EXPECT_EQ(pair->GetTexture()->GetLevelCount(), 1u);
     EXPECT_EQ(pair->Current.Width, 4);
 
+    // A cube keeps the lower levels of every face: level 2 of face 4 becomes
+    // level 0.
+    std::vector<uint8> face(4 * 4 * 4);
+    for (size_t i = 0; i < face.size(); ++i)
+        face[i] = static_cast<uint8>(i + 100);
+    CTexture9* cube = Make(Describe(3, 16, 16, 0, -1, -1, 2));
+    ASSERT_NE(cube, nullptr);
+    TEXTURE_LOCK locked;
+    ASSERT_EQ(cube->Lock(2, 4, locked, nullptr), 1);
+    for (int32 row = 0; row < 4; ++row)
+        std::memcpy(static_cast<uint8*>(locked.Data) + row * locked.RowPitch, face.data() + row * 16, 16);
+    cube->Unlock(2, 4);
+    ASSERT_EQ(cube->RequestFullQuality(), 1);
+    EXPECT_EQ(cube->GetTexture()->GetType(), D3DRTYPE_CUBETEXTURE);
+    EXPECT_EQ(cube->GetTexture()->GetLevelCount(), 3u);
+    EXPECT_EQ(cube->Current.Width, 4);
+    EXPECT_EQ(cube->Current.Height, 4);
+    std::vector<uint8> cubeLevel;
+    ASSERT_EQ(ReadTextureLevel(cube->GetTexture(), 4, 0, cubeLevel), S_OK);
+    EXPECT_EQ(cubeLevel, face);
+
     // Volumes are not reduced; a texture to be dropped loses its native one.
     CTexture9* volume = Make(Describe(2, 8, 8, 8, 3, -1, 2));
     EXPECT_EQ(volume->RequestFullQuality(), 0);

@@ -375,43 +375,54 @@ int32 CTexture9::RequestFullQuality()
 bool CTexture9::CopyKeptLevels(IDirect3DBaseTexture9* from, IDirect3DBaseTexture9* to, uint32 dropped,
                                uint32 kept)
 {
+    // Level i of the new texture from level i + dropped of the old one, the
+    // two surfaces released again whatever happened.
+    auto copyLevels = [kept, dropped](auto takeFrom, auto takeTo, auto copy) {
+        for (uint32 level = 0; level < kept; ++level) {
+            IDirect3DSurface9* a = nullptr;
+            IDirect3DSurface9* b = nullptr;
+            const bool copied = SUCCEEDED(takeFrom(level + dropped, &a)) && SUCCEEDED(takeTo(level, &b)) && copy(a, b);
+            if (a)
+                a->Release();
+            if (b)
+                b->Release();
+            if (!copied)
+                return false;
+        }
+        return true;
+    };
     if (from->GetType() == D3DRTYPE_CUBETEXTURE) {
         auto* source = static_cast<IDirect3DCubeTexture9*>(from);
         auto* destination = static_cast<IDirect3DCubeTexture9*>(to);
         for (uint32 face = 0; face < 6; ++face) {
-            for (uint32 level = 0; level < kept; ++level) {
-                IDirect3DSurface9* a = nullptr;
-                IDirect3DSurface9* b = nullptr;
-                const auto cubeFace = static_cast<D3DCUBEMAP_FACES>(face);
-                bool copied = SUCCEEDED(source->GetCubeMapSurface(cubeFace, level + dropped, &a)) &&
-                              SUCCEEDED(destination->GetCubeMapSurface(cubeFace, level, &b)) &&
-                              SUCCEEDED(D3DXLoadSurfaceFromSurface(b, nullptr, nullptr, a, nullptr, nullptr,
-                                                                   D3DX_FILTER_NONE, 0));
-                if (a)
-                    a->Release();
-                if (b)
-                    b->Release();
-                if (!copied)
-                    return false;
-            }
+            const auto cubeFace = static_cast<D3DCUBEMAP_FACES>(face);
+            const bool copied = copyLevels(
+                [source, cubeFace](UINT level, IDirect3DSurface9** surface) {
+                    return source->GetCubeMapSurface(cubeFace, level, surface);
+                },
+                [destination, cubeFace](UINT level, IDirect3DSurface9** surface) {
+                    return destination->GetCubeMapSurface(cubeFace, level, surface);
+                },
+                [](IDirect3DSurface9* a, IDirect3DSurface9* b) {
+                    return SUCCEEDED(
+                        D3DXLoadSurfaceFromSurface(b, nullptr, nullptr, a, nullptr, nullptr, D3DX_FILTER_NONE, 0));
+                });
+            if (!copied)
+                return false;
         }
         return true;
     }
     CDirect3D9* device9 = GetDevice9();
     auto* source = static_cast<IDirect3DTexture9*>(from);
     auto* destination = static_cast<IDirect3DTexture9*>(to);
-    for (uint32 level = 0; level < kept; ++level) {
-        IDirect3DSurface9* a = nullptr;
-        IDirect3DSurface9* b = nullptr;
-        bool copied = SUCCEEDED(source->GetSurfaceLevel(level + dropped, &a)) &&
-                      SUCCEEDED(destination->GetSurfaceLevel(level, &b)) && device9 &&
-                      device9->CopySurfaceLevel(a, b) == 1;
-        if (a)
-            a->Release();
-        if (b)
-            b->Release();
-        if (!copied)
-            return false;
-    }
-    return true;
+    return device9 && copyLevels(
+                          [source](UINT level, IDirect3DSurface9** surface) {
+                              return source->GetSurfaceLevel(level, surface);
+                          },
+                          [destination](UINT level, IDirect3DSurface9** surface) {
+                              return destination->GetSurfaceLevel(level, surface);
+                          },
+                          [device9](IDirect3DSurface9* a, IDirect3DSurface9* b) {
+                              return device9->CopySurfaceLevel(a, b) == 1;
+                          });
 }

@@ -557,8 +557,10 @@ HRESULT CDevice9::StretchRect(IDirect3DSurface9* source, const RECT* sourceRect,
         (from->Desc().MultiSampleType != D3DMULTISAMPLE_NONE &&
          (fromRect.m_Width != toRect.m_Width || fromRect.m_Height != toRect.m_Height)))
         return D3DERR_INVALIDCALL;
-    if (m_Core->m_Lost)
+    if (m_Core->m_Lost) {
+        RecordStretchRectFilter(filter);
         return S_OK;
+    }
     if (!from->HasStorage() || !to->HasStorage())
         return D3DERR_INVALIDCALL;
     CFramebufferCache& cache = m_Core->m_Context->Framebuffers();
@@ -571,6 +573,7 @@ HRESULT CDevice9::StretchRect(IDirect3DSurface9* source, const RECT* sourceRect,
     if (!fromFramebuffer || !toFramebuffer ||
         !Blit(*m_Core->m_Context, *fromFramebuffer, fromRect, *toFramebuffer, toRect, filter == D3DTEXF_LINEAR))
         return D3DERR_INVALIDCALL;
+    RecordStretchRectFilter(filter);
     return S_OK;
 }
 

@@ -314,6 +314,8 @@ private:
 
 // What SetQueryPendingPolls installed.
 UINT GetQueryPendingPolls();
+// Kept for the tests: the filter of the last StretchRect that copied.
+void RecordStretchRectFilter(D3DTEXTUREFILTERTYPE filter);
 // The capability profile's shader model is "SM2".
 bool IsShaderModel2();
 // Whether a device format index passes CheckDeviceFormat with this usage.

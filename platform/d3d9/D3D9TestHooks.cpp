@@ -13,8 +13,14 @@ namespace
 {
 
 std::atomic<UINT> s_QueryPendingPolls{0};
+std::atomic<uint32> s_LastStretchRectFilter{D3DTEXF_NONE};
 
 } // namespace
+
+void RecordStretchRectFilter(D3DTEXTUREFILTERTYPE filter)
+{
+    s_LastStretchRectFilter.store(filter);
+}
 
 UINT GetQueryPendingPolls()
 {
@@ -76,4 +82,9 @@ HRESULT SaveSurfacePNG(IDirect3DSurface9* surface, const std::string& path)
 void SetQueryPendingPolls(UINT polls)
 {
     s_QueryPendingPolls.store(polls);
+}
+
+D3DTEXTUREFILTERTYPE GetLastStretchRectFilter()
+{
+    return static_cast<D3DTEXTUREFILTERTYPE>(s_LastStretchRectFilter.load());
 }

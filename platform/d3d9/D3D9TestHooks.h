@@ -40,3 +40,7 @@ HRESULT ReadBufferContent(IUnknown9* buffer, std::vector<uint8>& bytes);
 // a volume, slice 0 first), in the front's byte order; D3DERR_INVALIDCALL for
 // another object, a level outside the texture or a storage a loss dropped.
 HRESULT ReadTextureLevel(IDirect3DBaseTexture9* texture, UINT face, UINT level, std::vector<uint8>& bytes);
+
+// The filter of the last StretchRect that copied (or, on a lost device,
+// answered S_OK); NONE before the first.
+D3DTEXTUREFILTERTYPE GetLastStretchRectFilter();

@@ -7,6 +7,7 @@
 #include "render/instancing/InstancingRenderer.h"
 #include "render/resources/ShaderManager9.h"
 #include "render/resources/TextureManager9.h"
+#include "render/resources/d3d9/RenderTarget9.h"
 #include "render/terrain/TerrainRenderers.h"
 
 #include <new>
@@ -81,32 +82,35 @@ CRenderer* CRenderEngine9::CreateRenderer(int32 number)
     return CRenderEngine::CreateRenderer(number);
 }
 
-CDirect3D9* CRenderEngine9::GetScreenDevice9() const
+CRenderTarget9* CRenderEngine9::GetFrameTarget9() const
 {
-    if (m_pFrameTarget) {
-        // TODO: a render target's surfaces come with the Direct3D 9 render
-        // targets of the issue "Direct3D 9 resources"; until then a target
-        // answers none.
-        return nullptr;
-    }
-    return dynamic_cast<CDirect3D9*>(m_pDevice);
+    return dynamic_cast<CRenderTarget9*>(m_pFrameTarget);
 }
 
 IDirect3DSurface9* CRenderEngine9::GetColourSurface9()
 {
-    CDirect3D9* device = GetScreenDevice9();
+    if (m_pFrameTarget) {
+        CRenderTarget9* target = GetFrameTarget9();
+        return target ? target->GetColourSurface(0) : nullptr;
+    }
+    auto* device = dynamic_cast<CDirect3D9*>(m_pDevice);
     return device ? device->GetBackBufferSurface() : nullptr;
 }
 
 IDirect3DTexture9* CRenderEngine9::GetColourTexture9()
 {
-    // The back buffer has no texture; a target's comes with the Direct3D 9
-    // render targets (see GetScreenDevice9).
-    return nullptr;
+    // The back buffer has no texture.
+    CRenderTarget9* target = GetFrameTarget9();
+    IDirect3DBaseTexture9* texture = target ? target->GetColourTexture() : nullptr;
+    return texture && texture->GetType() == D3DRTYPE_TEXTURE ? static_cast<IDirect3DTexture9*>(texture) : nullptr;
 }
 
 IDirect3DSurface9* CRenderEngine9::GetDepthSurface9()
 {
-    CDirect3D9* device = GetScreenDevice9();
+    if (m_pFrameTarget) {
+        CRenderTarget9* target = GetFrameTarget9();
+        return target ? target->GetDepthSurface() : nullptr;
+    }
+    auto* device = dynamic_cast<CDirect3D9*>(m_pDevice);
     return device ? device->GetDepthStencilSurface() : nullptr;
 }

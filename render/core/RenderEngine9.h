@@ -8,6 +8,7 @@
 #include "render/core/RenderEngine.h"
 
 class CDirect3D9;
+class CRenderTarget9;
 
 class CRenderEngine9 : public CRenderEngine
 {
@@ -33,6 +34,6 @@ protected:
     int32 GetSettingsTerrainMode() const;
 
 private:
-    // The Direct3D 9 device while the frame draws to the screen; null otherwise.
-    CDirect3D9* GetScreenDevice9() const;
+    // The current frame target in its Direct3D 9 form; null without one.
+    CRenderTarget9* GetFrameTarget9() const;
 };

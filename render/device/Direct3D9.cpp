@@ -11,7 +11,10 @@
 #include "render/resources/Constant.h"
 #include "render/resources/ShaderDefines.h"
 #include "render/resources/ShaderInclude.h"
+#include "render/resources/d3d9/Buffer9.h"
+#include "render/resources/d3d9/RenderTarget9.h"
 #include "render/resources/d3d9/Shader9.h"
+#include "render/resources/d3d9/Texture9.h"
 
 #include <algorithm>
 #include <chrono>
@@ -452,14 +455,147 @@ CShaderDefines* CDirect3D9::NewShaderDefines()
     return StartDeviceResource(new CShaderDefines9, this, &CShaderDefines::Rebuild);
 }
 
+namespace
+{
+// A resource of the device started with its description; deleted (null)
+// unless the creation succeeds.
+template <typename TMade, typename TDesc, typename... TData>
+TMade* CreateResource(CDirect3D9* device, const TDesc* description, TData... data)
+{
+    if (!description)
+        return nullptr;
+    auto* made = new TMade;
+    made->device = device;
+    if (made->Create(*description, data...) != 1) {
+        device->DeleteResource(made);
+        return nullptr;
+    }
+    return made;
+}
+} // namespace
+
+CTexture* CDirect3D9::NewTexture()
+{
+    auto* texture = new CTexture9;
+    texture->device = this;
+    return texture;
+}
+
+CTexture* CDirect3D9::NewTexture(const void* description, const void* initialData)
+{
+    return CreateResource<CTexture9>(this, static_cast<const TEXTURE_DESC*>(description), initialData);
+}
+
+CRenderTarget* CDirect3D9::NewRenderTarget(const void* description)
+{
+    return CreateResource<CRenderTarget9>(this, static_cast<const RENDERTARGET_DESC*>(description));
+}
+
+CIndexBuffer* CDirect3D9::NewIndexBuffer(const BUFFER_DESC* description, const void* initialData)
+{
+    return CreateResource<CIndexBuffer9>(this, description, initialData);
+}
+
+CVertexBuffer* CDirect3D9::NewVertexBuffer(const BUFFER_DESC* description, const void* initialData)
+{
+    return CreateResource<CVertexBuffer9>(this, description, initialData);
+}
+
+void CDirect3D9::SetVertexBuffers(CVertexBuffer** buffers, uint32 count, uint32 firstStream)
+{
+    if (!buffers || !m_pDevice)
+        return;
+    for (uint32 i = 0; i < count; ++i) {
+        auto* buffer = dynamic_cast<CVertexBuffer9*>(buffers[i]);
+        m_pDevice->SetStreamSource(firstStream + i, buffer ? buffer->GetBuffer() : nullptr, 0,
+                                   buffer ? static_cast<UINT>(buffer->GetStride()) : 0u);
+    }
+}
+
 int32 CDirect3D9::CopyTexture(CTexture* source, CTexture* destination)
 {
-    // TODO: the texture's description and native texture come with the
-    // issue "Direct3D 9 resources"; without them no texture is known to be
-    // two-dimensional, so nothing is copied.
-    (void)source;
-    (void)destination;
+    if (!source || !destination || !m_pDevice || source->Current.Type != 1)
+        return 0;
+    source->EnsureFullQuality();
+    destination->EnsureFullQuality();
+    auto* from = dynamic_cast<CTexture9*>(source);
+    auto* to = dynamic_cast<CTexture9*>(destination);
+    if (!from || !to || !from->GetTexture() || !to->GetTexture() ||
+        from->GetTexture()->GetType() != D3DRTYPE_TEXTURE || to->GetTexture()->GetType() != D3DRTYPE_TEXTURE)
+        return 0;
+    auto* sourceTexture = static_cast<IDirect3DTexture9*>(from->GetTexture());
+    auto* destinationTexture = static_cast<IDirect3DTexture9*>(to->GetTexture());
+    const DWORD levels = std::min(sourceTexture->GetLevelCount(), destinationTexture->GetLevelCount());
+    for (DWORD level = 0; level < levels; ++level) {
+        IDirect3DSurface9* a = nullptr;
+        IDirect3DSurface9* b = nullptr;
+        const bool taken = SUCCEEDED(sourceTexture->GetSurfaceLevel(level, &a)) &&
+                           SUCCEEDED(destinationTexture->GetSurfaceLevel(level, &b));
+        const bool copied = taken && SUCCEEDED(m_pDevice->StretchRect(a, nullptr, b, nullptr, D3DTEXF_NONE));
+        if (a)
+            a->Release();
+        if (b)
+            b->Release();
+        if (!taken)
+            break;
+        if (copied)
+            return 1;
+    }
     return 0;
+}
+
+namespace
+{
+// Bytes of one 4 x 4 block of a block-compressed format; 0 for the others.
+uint32 BlockBytes(int32 formatIndex)
+{
+    const D3DFORMAT format = CDirect3D9::ToD3DFormat(formatIndex);
+    if (format == D3DFMT_DXT1)
+        return 8;
+    if (format == D3DFMT_DXT5)
+        return 16;
+    return 0;
+}
+} // namespace
+
+size_t CDirect3D9::GetPackedRowBytes(int32 formatIndex, uint32 width)
+{
+    const uint32 block = BlockBytes(formatIndex);
+    if (block)
+        return static_cast<size_t>((width + 3) / 4) * block;
+    return static_cast<size_t>(static_cast<float>(width) * GetDeviceFormat(formatIndex).m_BytesPerPixel9);
+}
+
+uint32 CDirect3D9::GetPackedRows(int32 formatIndex, uint32 height)
+{
+    return BlockBytes(formatIndex) ? (height + 3) / 4 : height;
+}
+
+int32 CDirect3D9::CopySurfaceLevel(IDirect3DSurface9* source, IDirect3DSurface9* destination)
+{
+    D3DSURFACE_DESC from {};
+    D3DSURFACE_DESC to {};
+    if (!source || !destination || FAILED(source->GetDesc(&from)) || FAILED(destination->GetDesc(&to)) ||
+        from.Width != to.Width || from.Height != to.Height || from.Format != to.Format)
+        return 0;
+    const int32 format = FromD3DFormat(from.Format);
+    const UINT rows = GetPackedRows(format, from.Height);
+    const size_t rowBytes = GetPackedRowBytes(format, from.Width);
+    D3DLOCKED_RECT read {};
+    if (rowBytes == 0 || FAILED(source->LockRect(&read, nullptr, D3DLOCK_READONLY)))
+        return 0;
+    D3DLOCKED_RECT write {};
+    if (FAILED(destination->LockRect(&write, nullptr, 0))) {
+        source->UnlockRect();
+        return 0;
+    }
+    for (UINT row = 0; row < rows; ++row)
+        std::memcpy(static_cast<uint8*>(write.pBits) + static_cast<size_t>(row) * static_cast<size_t>(write.Pitch),
+                    static_cast<const uint8*>(read.pBits) + static_cast<size_t>(row) * static_cast<size_t>(read.Pitch),
+                    rowBytes);
+    destination->UnlockRect();
+    source->UnlockRect();
+    return 1;
 }
 
 int32 CDirect3D9::GetMaxRenderTargets()
@@ -684,15 +820,40 @@ void CDirect3D9::Flush()
     query->Release();
 }
 
+namespace
+{
+// The image encoder of a surface: the file format's bytes through D3DX.
+bool EncodeSurface(IDirect3DSurface9* surface, EImageFileFormat format, std::vector<uint8>& bytes)
+{
+    ID3DXBuffer* buffer = nullptr;
+    if (FAILED(D3DXSaveSurfaceToFileInMemory(&buffer, static_cast<D3DXIMAGE_FILEFORMAT>(format), surface, nullptr,
+                                             nullptr)) ||
+        !buffer)
+        return false;
+    const uint8* data = static_cast<const uint8*>(buffer->GetBufferPointer());
+    bytes.assign(data, data + buffer->GetBufferSize());
+    buffer->Release();
+    return true;
+}
+} // namespace
+
 void CDirect3D9::SaveTextureToFile(CTexture* texture, const WCHAR* fileName, int32 sign, uint32 openFlags)
 {
-    // TODO: the texture's full-quality step and its native texture come with
-    // the issue "Direct3D 9 resources"; until then no texture has a level
-    // to write.
-    (void)texture;
-    (void)fileName;
-    (void)sign;
-    (void)openFlags;
+    if (!texture)
+        return;
+    texture->EnsureFullQuality();
+    auto* texture9 = dynamic_cast<CTexture9*>(texture);
+    IDirect3DBaseTexture9* native = texture9 ? texture9->GetTexture() : nullptr;
+    IDirect3DSurface9* surface = nullptr;
+    if (!native)
+        return;
+    if (native->GetType() != D3DRTYPE_TEXTURE ||
+        FAILED(static_cast<IDirect3DTexture9*>(native)->GetSurfaceLevel(0, &surface)) || !surface)
+        return;
+    WriteImageFile([surface](EImageFileFormat format, std::vector<uint8>& bytes) {
+        return EncodeSurface(surface, format, bytes);
+    }, fileName, sign, openFlags);
+    surface->Release();
 }
 
 void CDirect3D9::SaveRenderTargetToFile(CRenderTarget* target, const WCHAR* fileName, int32 sign,
@@ -700,27 +861,19 @@ void CDirect3D9::SaveRenderTargetToFile(CRenderTarget* target, const WCHAR* file
 {
     if (!m_pDevice)
         return;
+    IDirect3DSurface9* surface = nullptr;
     if (target) {
-        // TODO: a render target's colour surface comes with the Direct3D 9
-        // render targets of the issue "Direct3D 9 resources".
+        auto* target9 = dynamic_cast<CRenderTarget9*>(target);
+        surface = target9 ? target9->GetColourSurface(0) : nullptr;
+        if (!surface)
+            return;
+        surface->AddRef();
+    } else if (FAILED(m_pDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &surface)) || !surface) {
         return;
     }
-    IDirect3DSurface9* surface = nullptr;
-    if (FAILED(m_pDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &surface)) || !surface)
-        return;
-    WriteImageFile(
-        [surface](EImageFileFormat format, std::vector<uint8>& bytes) {
-            ID3DXBuffer* buffer = nullptr;
-            if (FAILED(D3DXSaveSurfaceToFileInMemory(&buffer, static_cast<D3DXIMAGE_FILEFORMAT>(format), surface,
-                                                     nullptr, nullptr)) ||
-                !buffer)
-                return false;
-            const uint8* data = static_cast<const uint8*>(buffer->GetBufferPointer());
-            bytes.assign(data, data + buffer->GetBufferSize());
-            buffer->Release();
-            return true;
-        },
-        fileName, sign, openFlags);
+    WriteImageFile([surface](EImageFileFormat format, std::vector<uint8>& bytes) {
+        return EncodeSurface(surface, format, bytes);
+    }, fileName, sign, openFlags);
     surface->Release();
 }
 

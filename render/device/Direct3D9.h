@@ -58,11 +58,17 @@ public:
     // The same with its effect name (text) and its own defines (a
     // ShaderDefineList, null for none).
     CShader* NewShader(const void* name, const void* defines) override;
-    // TODO: the Direct3D 9 textures, render targets, buffers and fonts come
-    // with the issues "Direct3D 9 resources" and "2D and debug drawing";
-    // until then these factories make none
-    // (the base's slots answer null), and SetVertexBuffers keeps the base's
-    // body, since no vertex buffer holds a native one yet.
+    // The Direct3D 9 resources: an empty texture, one made from a description
+    // with its pixels, render targets and buffers from their descriptions;
+    // null when the creation fails.
+    CTexture* NewTexture() override;
+    CTexture* NewTexture(const void* description, const void* initialData) override;
+    CRenderTarget* NewRenderTarget(const void* description) override;
+    CIndexBuffer* NewIndexBuffer(const BUFFER_DESC* description, const void* initialData) override;
+    CVertexBuffer* NewVertexBuffer(const BUFFER_DESC* description, const void* initialData) override;
+    // TODO: fonts come with the issue "2D and debug drawing"; NewFont makes
+    // none until then.
+    void SetVertexBuffers(CVertexBuffer** buffers, uint32 count, uint32 firstStream) override;
     int32 CopyTexture(CTexture* source, CTexture* destination) override;
     int32 GetMaxRenderTargets() override;
     void PopRenderTargets() override;
@@ -97,6 +103,14 @@ public:
     void SetGamma(const float* gamma) override;
     // 1 when the format can be used so on the default adapter.
     virtual int32 IsFormatSupported(DWORD usage, D3DFORMAT format);
+    // Bytes of one tightly packed row of a level and the number of rows: for
+    // the block-compressed formats a row of 4 x 4 blocks (8 or 16 bytes
+    // each) and a quarter of the texel rows, rounded up.
+    static size_t GetPackedRowBytes(int32 formatIndex, uint32 width);
+    static uint32 GetPackedRows(int32 formatIndex, uint32 height);
+    // Copies a level surface into another of the same size and format
+    // (block rows for the compressed formats); 1 on success.
+    int32 CopySurfaceLevel(IDirect3DSurface9* source, IDirect3DSurface9* destination);
 
     // Called by a render target when it is activated: the surface at a slot
     // with a depth surface; slot 0 pushes a new set.

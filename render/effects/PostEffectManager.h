@@ -8,6 +8,7 @@
 #include "platform/PlatformTypes.h"
 #include "render/device/Manager.h"
 
+class CPostEffectTarget;
 class CRenderTarget;
 
 class CPostEffectManager : public CManager
@@ -17,6 +18,14 @@ public:
     int32 GetLevel() const { return m_Level; }
     // The render-target set adapts to the frame's new target.
     virtual void OnTargetChanged(CRenderTarget* target) { (void)target; }
+    // Copies one post-effect surface onto another (null: the engine's
+    // current main target); the back ends' copy, 0 here.
+    virtual int32 CopySurface(CPostEffectTarget* source, CPostEffectTarget* destination)
+    {
+        (void)source;
+        (void)destination;
+        return 0;
+    }
 
 protected:
     int32 m_Level = 0;

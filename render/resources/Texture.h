@@ -37,6 +37,26 @@ struct TEXTURE_DESC
 };
 static_assert(sizeof(TEXTURE_DESC) == 44, "the texture description is eleven 32-bit words");
 
+// What a lock lends: the memory and its row and slice pitches (slice 0 for
+// two-dimensional levels).
+struct TEXTURE_LOCK
+{
+    void* Data = nullptr;
+    int32 RowPitch = 0;
+    int32 SlicePitch = 0;
+};
+
+// A sub-area in texels; Front and Back only for volumes.
+struct TEXTURE_BOX
+{
+    uint32 Left = 0;
+    uint32 Top = 0;
+    uint32 Right = 0;
+    uint32 Bottom = 0;
+    uint32 Front = 0;
+    uint32 Back = 0;
+};
+
 class CTexture : public CResource
 {
 public:
@@ -59,8 +79,21 @@ public:
     // True at the last reference.
     virtual bool Release();
     virtual void AddRef() { ++RefCount; }
-    virtual int32 Lock() { return 1; }
-    virtual void Unlock() {}
+    // One level (of one face of a cube), or the box of it when the box is
+    // not empty, for CPU writes until Unlock; 1 here.
+    virtual int32 Lock(uint32 level, uint32 face, TEXTURE_LOCK& locked, const TEXTURE_BOX* box)
+    {
+        (void)level;
+        (void)face;
+        (void)locked;
+        (void)box;
+        return 1;
+    }
+    virtual void Unlock(uint32 level, uint32 face)
+    {
+        (void)level;
+        (void)face;
+    }
     // Counts one texture set on the device.
     virtual int32 SetVertexTexture(int32 stage);
     virtual float GetBytesPerPixel(int32 format)

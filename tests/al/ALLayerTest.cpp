@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -99,10 +100,16 @@ TEST_F(ALLayerTest, TheStartSendsTheQualityRecordAndMakesCameraAndLight)
     const RenderSettingsRecord& sent = m_Layer->GetRenderQuality();
     for (int32 i = 0; i < 12; ++i)
         EXPECT_FLOAT_EQ(sent.m_Floats[i], words[i]) << "word " << 24 + i;
-    // The engine took the record before the first frame.
+    // The engine took the record before the first frame, each option capped
+    // by this device's limit as the start queried it (15, 20 and 21 allow
+    // nothing on the ninth version).
     const RenderSettingsRecord& record = Engine()->m_pSettings->GetRecord();
     for (int32 i = 0; i < 22; ++i)
-        EXPECT_EQ(record.m_Settings[i], m_Settings.m_RenderOptions[i]) << "option " << i;
+        EXPECT_EQ(record.m_Settings[i], std::min(m_Settings.m_RenderOptions[i], m_Layer->GetSettingsLimits()[i]))
+            << "option " << i;
+    for (int32 i : {15, 20, 21})
+        EXPECT_EQ(record.m_Settings[i], 0) << "option " << i;
+    EXPECT_EQ(record.m_Settings[4], CEngineSettings::kSettingMaxima[4]);
     EXPECT_EQ(record.m_Word22, 1);
     EXPECT_EQ(record.m_Word23, -1);
     for (int32 i = 0; i < 10; ++i)

@@ -26,6 +26,8 @@
 #include "render/core/RenderCommands.h"
 #include "render/core/RenderEngine.h"
 #include "render/device/Direct3D9.h"
+#include "render/resources/Texture.h"
+#include "render/resources/d3d9/Texture9.h"
 #include "render/effects/LightManager.h"
 #include "render/environment/CameraManager.h"
 
@@ -37,6 +39,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -336,6 +339,102 @@ int32 StartTheLayerWithTheDataSet(const std::string& commandLine)
     return failed;
 }
 
+// What command 87 answered: reply 16 with the request's id, the texture's id
+// and its size.
+struct STextureSizeReplies
+{
+    CGameInterface* m_Interface = nullptr;
+    std::vector<std::vector<int32>> m_Replies;
+};
+
+void TakeTextureSizeReply(int32 type, void* userValue)
+{
+    auto* replies = static_cast<STextureSizeReplies*>(userValue);
+    if (type != 16)
+        return;
+    std::vector<int32> words;
+    for (int32 i = 0; i < 4; ++i) {
+        const uint8* data = nullptr;
+        int32 word = 0;
+        if (ReadReplyArgument(replies->m_Interface, data) == 4 && data) {
+            std::memcpy(&word, data, 4);
+            words.push_back(word);
+        }
+    }
+    replies->m_Replies.push_back(words);
+}
+
+// The B, G, R, A texels of level 0 of the engine texture stored under id.
+std::vector<uint8> TextureTexels(CALImplementation& layer, int32 id)
+{
+    auto* texture = dynamic_cast<CTexture9*>(static_cast<CTexture*>(layer.GetObjectOfKind(id, 6)));
+    std::vector<uint8> bytes;
+    if (!texture || !texture->GetTexture() || ReadTextureLevel(texture->GetTexture(), 0, 0, bytes) != S_OK)
+        bytes.clear();
+    return bytes;
+}
+
+// The child's run: a data-set picture and a missing file loaded through the
+// layer's writer queue (command 84), their sizes asked (command 87), and the
+// native textures holding the picture's texels and the default normal map's.
+// 0 when all holds.
+int32 LoadTexturesThroughTheLayer(const std::string& commandLine)
+{
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    SetProgramCommandLine(CZQString(commandLine.c_str()));
+    CStartPathApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    app.BeginFrameLoop();
+    app.RunFrame();
+    CALImplementation& layer = *app.m_AL;
+    STextureSizeReplies replies;
+    replies.m_Interface = &layer;
+    layer.SetReplyCallback(&TakeTextureSizeReply, &replies);
+    constexpr int32 kPicture = 3000001;
+    constexpr int32 kMissing = 3000002;
+    const char* files[2] = {"data/graphics/textures/test/rows.png", "data/graphics/textures/test/missing.png"};
+    const int32 ids[2] = {kPicture, kMissing};
+    CMessageQueue* writer = layer.GetWriterQueue();
+    for (int32 i = 0; i < 2; ++i) {
+        WriteRenderCommand(writer, RC_LOAD_TEXTURE, ids[i]);
+        WriteRenderData(writer, static_cast<uint32>(std::strlen(files[i]) + 1), files[i]);
+        WriteRenderCommand(writer, RC_QUERY_TEXTURE_SIZE, 70 + i);
+        WriteRenderData(writer, 4, &ids[i]);
+    }
+    for (int32 frame = 0; frame < 100 && replies.m_Replies.size() < 2; ++frame) {
+        app.RunFrame();
+        Platform::Sleep(1);
+    }
+    layer.SetReplyCallback(nullptr, nullptr);
+    int32 failed = 0;
+    const std::vector<std::vector<int32>> expected = {{70, kPicture, 4, 4}, {71, kMissing, 8, 8}};
+    std::vector<std::vector<int32>> answered = replies.m_Replies;
+    std::sort(answered.begin(), answered.end());
+    if (answered != expected)
+        failed = 4;
+    // Rows red, green, blue, white as B, G, R, A.
+    const uint8 rows[4][4] = {{0, 0, 255, 255}, {0, 255, 0, 255}, {255, 0, 0, 255}, {255, 255, 255, 255}};
+    const std::vector<uint8> picture = TextureTexels(layer, kPicture);
+    if (!failed && picture.size() != 4u * 4u * 4u)
+        failed = 5;
+    for (size_t i = 0; !failed && i < picture.size(); ++i) {
+        if (picture[i] != rows[i / 16][i % 4])
+            failed = 6;
+    }
+    const std::vector<uint8> fallback = TextureTexels(layer, kMissing);
+    if (!failed && fallback.empty())
+        failed = 7;
+    for (size_t i = 0; !failed && i + 3 < fallback.size(); i += 4) {
+        if (fallback[i] != 255 || fallback[i + 1] != 128 || fallback[i + 2] != 128)
+            failed = 8;
+    }
+    app.ShutDownSequence();
+    return failed;
+}
+
 // The child's start without the front: 0 when it failed.
 int32 StartWithoutTheFront(const std::string& commandLine)
 {
@@ -401,6 +500,20 @@ TEST_F(ALStartUpTest, TheLayerMakesTheDataSetsCameraAndLightAndTheFramesHandThem
         {
             ArmWatchdog();
             std::exit(StartTheLayerWithTheDataSet(commandLine));
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+using Texture9StartPathTest = RenderStartPathTest;
+
+TEST_F(Texture9StartPathTest, TexturesTheGameLoadsAreRealAndAnswerTheirSize)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder;
+    EXPECT_EXIT(
+        {
+            ArmWatchdog();
+            std::exit(LoadTexturesThroughTheLayer(commandLine));
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -189,6 +189,8 @@ TEST_F(GameInterfaceStartupTest, DeviceFactsAndLimits)
     STestHooks hooks = Platform::Gfx::MakeDefaultHooks();
     hooks.m_Adapter.m_Description = "Test Adapter \xC3\xA4";
     hooks.m_DisplayModes = {{800, 600, 60}, {640, 480, 60}};
+    hooks.m_Adapter.m_Multisample.clear();
+    hooks.m_Caps.m_MaxAnisotropy = 16;
     CScopedTestHooks scoped(&hooks);
     ASSERT_TRUE(Initialize(2));
     const DeviceInfoRecord& info = m_Interface.GetDeviceInfo();
@@ -196,8 +198,12 @@ TEST_F(GameInterfaceStartupTest, DeviceFactsAndLimits)
     EXPECT_FLOAT_EQ(info.m_ShaderModel, 3.0f);
     EXPECT_FLOAT_EQ(info.m_Direct3DVersion, 9.0f);
     EXPECT_EQ(info.m_VideoMemoryMB, GetVideoMemoryMB());
+    // This device's limits: one multisample mode, float targets, anisotropy
+    // 16, shader model 3.
+    const int32 limits[CEngineSettings::kSettingCount] = {0, 4, 1, 1, 2, 1, 2, 2, 2, 2, 2,
+                                                          2, 1, 1, 4, 0, 1, 2, 2, 1, 0, 0};
     for (int32 i = 0; i < CEngineSettings::kSettingCount; ++i)
-        EXPECT_EQ(m_Interface.GetSettingsLimits()[i], CEngineSettings::kSettingMaxima[i]) << i;
+        EXPECT_EQ(m_Interface.GetSettingsLimits()[i], limits[i]) << i;
     ASSERT_EQ(m_Interface.GetDisplayModes().size(), 2u);
     EXPECT_EQ(m_Interface.GetDisplayModes()[0].Width, 640u);
     std::vector<std::string> names;

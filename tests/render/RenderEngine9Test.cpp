@@ -127,7 +127,8 @@ TEST_F(RenderEngine9Test, BackEndClassesByNumber)
 
 TEST_F(RenderEngine9Test, TerrainRendererByRenderMode)
 {
-    // Setting 21 of the record gives terrain render mode 0 or 2.
+    // Setting 21 of the record gives terrain render mode 0 or 2; the ninth
+    // version's settings allow it only 0.
     const struct
     {
         bool m_Tenth;
@@ -136,7 +137,7 @@ TEST_F(RenderEngine9Test, TerrainRendererByRenderMode)
         const std::type_info& m_Class;
     } cases[] = {
         {false, 0, 0, typeid(CTerrainRendererSplat9)},
-        {false, 1, 2, typeid(CTerrainRendererSplat9)},
+        {false, 1, 0, typeid(CTerrainRendererSplat9)},
         {true, 0, 0, typeid(CTerrainRendererSplat9)},
         {true, 1, 2, typeid(CTerrainRendererSplat10)},
     };
@@ -209,19 +210,28 @@ TEST_F(RenderEngine9Test, SurfaceAccessorsFallBackToTheDevice)
 
 TEST_F(RenderEngine9Test, SettingsAllowUpToTheMaxima)
 {
-    CEngineSettings9 settings;
+    // The tenth version's settings allow every setting up to its maximum;
+    // the ninth's, without a device, the limits of a device that offers
+    // nothing optional.
+    CEngineSettings10 settings10;
+    CEngineSettings9 settings9;
     const struct
     {
         int32 m_Index;
         int32 m_Requested;
-        int32 m_Allowed;
-    } cases[] = {{0, 300, 255}, {0, 4, 4}, {1, 9, 4}, {4, 2, 2}, {4, 5, 2}, {21, 1, 1}, {-1, 1, 0}, {22, 1, 0}};
+        int32 m_Allowed10;
+        int32 m_Allowed9;
+    } cases[] = {{0, 300, 255, 0}, {0, 4, 4, 0},  {1, 9, 4, 2},  {4, 2, 2, 2},  {4, 5, 2, 2}, {5, 1, 1, 0},
+                 {8, 2, 2, 1},     {14, 9, 4, 0}, {15, 1, 1, 0}, {21, 1, 1, 0}, {-1, 1, 0, 0}, {22, 1, 0, 0}};
     for (const auto& test : cases) {
         SCOPED_TRACE(test.m_Index);
-        EXPECT_EQ(settings.Validate(test.m_Index, test.m_Requested), test.m_Allowed);
+        EXPECT_EQ(settings10.Validate(test.m_Index, test.m_Requested), test.m_Allowed10);
+        EXPECT_EQ(settings9.Validate(test.m_Index, test.m_Requested), test.m_Allowed9);
     }
-    EXPECT_FALSE(settings.IsSupported(0));
-    EXPECT_FALSE(settings.IsSupported(1));
+    EXPECT_FALSE(settings10.IsSupported(0));
+    EXPECT_FALSE(settings10.IsSupported(1));
+    EXPECT_FALSE(settings9.IsSupported(0));
+    EXPECT_FALSE(settings9.IsSupported(1));
 }
 
 } // namespace

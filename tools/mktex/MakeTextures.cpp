@@ -6,7 +6,8 @@
 // chain). Colours are eight hex digits RRGGBBAA. Recipes:
 //   flat C | split C C (left, right) | checker CELL C C | gradient C C (top
 //   to bottom) | normal (128, 128, 255) | noise SEED CELL (grey value noise)
-//   | levels C... (level n flat in the n-th colour) | cube C C C C C C
+//   | levels C... (level n flat in the n-th colour) | rows C... (equal
+//   bands top to bottom, the n-th in the n-th colour) | cube C C C C C C
 //   (faces +X, -X, +Y, -Y, +Z, -Z)
 // "variants" also writes PATH_0.dds, PATH_1.dds and PATH_2.dds at full,
 // half and quarter size. Everything is computed: same description, same bytes.
@@ -103,6 +104,19 @@ bool Make(const std::string& recipe, std::istringstream& args, int32 width, int3
                 for (int32 x = 0; x < image.LevelWidth(level); ++x)
                     Put(image.Level(0, level), image.LevelWidth(level), x, y, colours[size_t(level)]);
         hasChain = true;
+        return true;
+    }
+    if (recipe == "rows") {
+        SColour c;
+        while (colour(c))
+            colours.push_back(c);
+        if (colours.empty() || int32(colours.size()) > height)
+            return false;
+        image = Blank(width, height, 1, 1);
+        const int32 bands = int32(colours.size());
+        for (int32 y = 0; y < height; ++y)
+            for (int32 x = 0; x < width; ++x)
+                Put(image.Level(0, 0), width, x, y, colours[size_t(y * bands / height)]);
         return true;
     }
     image = Blank(width, height, 1, 1);

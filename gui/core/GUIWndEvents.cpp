@@ -374,7 +374,8 @@ bool CGUIWnd::HandleEvent(const CGUIEvent& event)
         CGUIWnd* chain = this;
         while (chain != nullptr && chain->m_MouseDepth == 0)
             chain = chain->m_Parent;
-        for (CGUIWnd* window = hover; window != nullptr; window = window->m_Parent) {
+        // A child that declined the event may have taken the hover.
+        for (CGUIWnd* window = CGUIWndState::GetHoverWindow(); window != nullptr; window = window->m_Parent) {
             if (window->m_Parent == chain) {
                 window->MouseLeaveTree();
                 break;

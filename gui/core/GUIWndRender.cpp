@@ -296,9 +296,10 @@ bool CGUIWnd::SetBackground(const char* name)
     } else {
         m_BackgroundMissing = true;
     }
-    SetBackgroundIndex(0);
+    // Without a valid background the layout has no colour to give.
+    if (SetBackgroundIndex(0))
+        m_Settings.m_Color = m_BackgroundLayout->GetColor();
     m_Settings.SetBackground(name);
-    m_Settings.m_Color = m_BackgroundLayout->GetColor();
     return true;
 }
 

@@ -66,8 +66,41 @@ CGUIWndModalFrame* CreateDummyModalFrame();
 CGUIWndVideoPanel* CreateDummyVideoPanel();
 CGUIWndDotlineButton* CreateDummyDotlineButton();
 
+// The creator of a class, for the dummy look-up.
 template <class T>
 T* CreateDummyOf();
+template <>
+CGUIWnd* CreateDummyOf<CGUIWnd>();
+template <>
+CGUIWndLabel* CreateDummyOf<CGUIWndLabel>();
+template <>
+CGUIWndButton* CreateDummyOf<CGUIWndButton>();
+template <>
+CGUIWndSlider* CreateDummyOf<CGUIWndSlider>();
+template <>
+CGUIWndEditfield* CreateDummyOf<CGUIWndEditfield>();
+template <>
+CGUIWndBoxLayout* CreateDummyOf<CGUIWndBoxLayout>();
+template <>
+CGUIWndComboBox* CreateDummyOf<CGUIWndComboBox>();
+template <>
+CGUIWndListbox* CreateDummyOf<CGUIWndListbox>();
+template <>
+CGUIWndProgressBar* CreateDummyOf<CGUIWndProgressBar>();
+template <>
+CGUIWndCardLayout* CreateDummyOf<CGUIWndCardLayout>();
+template <>
+CGUIWndFrame* CreateDummyOf<CGUIWndFrame>();
+template <>
+CGUIWndRenderTarget* CreateDummyOf<CGUIWndRenderTarget>();
+template <>
+CGUIWndCircularlyProgressBar* CreateDummyOf<CGUIWndCircularlyProgressBar>();
+template <>
+CGUIWndModalFrame* CreateDummyOf<CGUIWndModalFrame>();
+template <>
+CGUIWndVideoPanel* CreateDummyOf<CGUIWndVideoPanel>();
+template <>
+CGUIWndDotlineButton* CreateDummyOf<CGUIWndDotlineButton>();
 
 // The GUI core's destructor: the dummies of the fourteen classes with a
 // typed table go, and their look-up answers null from then on.

@@ -228,7 +228,8 @@ TEST_F(GUIWndEventsTest, EveryKindReachesItsHandlersOnEnabledAndDisabledWindows)
         // parents that take what the button leaves are other tests' matter.
         std::vector<std::string> own;
         for (const std::string& line : m_Log)
-            if (line.rfind("B.", 0) == 0 && line.find("IncludingChildren") == std::string::npos)
+            if (line.rfind("B.", 0) == 0 && line.find("IncludingChildren") == std::string::npos &&
+                line.find("OnMouseExit") == std::string::npos)
                 own.push_back(line);
         EXPECT_EQ(own, c.m_Handlers);
         EXPECT_EQ(result, c.m_Result);

@@ -315,8 +315,9 @@ TEST_F(GUIWndRenderTest, AnOwnTargetWindowDrawsItsTreeIntoOneTarget)
     EXPECT_FALSE(CGUIWndState::IsDetachedDrawing());
     EXPECT_EQ(CGUIScreen::GetInstance()->GetScaleMode(), 0);
     // The second frame reuses the target.
-    Frame();
-    EXPECT_EQ(m_Renderer.CallsOf("CreateRenderTarget").size(), 1u);
+    const std::vector<std::string> second = Frame();
+    EXPECT_FALSE(Has(second, "CreateRenderTarget("));
+    EXPECT_TRUE(Has(second, "DrawRenderTargetRect(100,100,200,150"));
 }
 
 TEST_F(GUIWndRenderTest, ATargetThatCannotBeMadeDrawsNothingThatFrame)

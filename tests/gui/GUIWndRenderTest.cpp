@@ -9,6 +9,7 @@
 #include "gui/definitions/IconSheet.h"
 #include "gui/managers/BlinkManager.h"
 #include "gui/managers/GFXManager.h"
+#include "gui/managers/GUISequenceManager.h"
 #include "tests/gui/GUITestFiles.h"
 #include "tests/gui/GUIWndTestSupport.h"
 #include "tests/gui/RecordingRenderer.h"
@@ -401,5 +402,80 @@ TEST_F(GUIWndRenderTest, ContentSizesAddTheBackgroundBordersAndTheBlinkResetRuns
     Frame();
     Frame();
     EXPECT_EQ(CBlinkManager::GetInstance().GetWindowResetCount(), before + 1);
+}
+} // namespace
+
+namespace
+{
+// A constant track of alpha, colour and colour operation over 1000 ms.
+std::string ConstantSequence(float alpha, uint32 colour, int32 op)
+{
+    std::string frame = "<alpha>" + std::to_string(alpha) + "</alpha><color>" + std::to_string(colour) +
+                        "</color><colorop>" + std::to_string(op) + "</colorop>";
+    return "<sequence><duration>1000</duration><track><keyframe><time>0</time>" + frame +
+           "</keyframe><keyframe><time>1000</time>" + frame + "</keyframe></track></sequence>";
+}
+
+TEST_F(GUIWndRenderTest, RunningSequencesReplaceTheAlphaAndAverageTheirColours)
+{
+    CGUISequenceManager& player = m_Core->GetSequenceManager();
+    const std::string first = m_Files.Write("first.xml", ConstantSequence(0.8f, 0xFF204060u, 2));
+    const std::string second = m_Files.Write("second.xml", ConstantSequence(0.9f, 0xFF406080u, 2));
+    const std::string other = m_Files.Write("other.xml", ConstantSequence(0.95f, 0xFFFFFFFFu, 1));
+    CGUIWnd* parent = MakeWindow(m_Desktop, "RENDER_SEQ_PARENT", 0, 0, 100, 100);
+    CGUIWnd* window = MakeWindow(parent, "RENDER_SEQ", 0, 0, 10, 10);
+    parent->SetAlpha(0.3f);
+    window->SetAlpha(0.5f);
+    EXPECT_FLOAT_EQ(window->GetCachedAlpha(), 0.3f);
+    player.StartSequence(first, "complete", "RENDER_SEQ", false);
+    player.StartSequence(second, "complete", "RENDER_SEQ", false);
+    player.Update(10);
+    CGUIWndState::AdvanceFrame();
+    ASSERT_EQ(window->GetSequenceIds().size(), 2u);
+    EXPECT_FLOAT_EQ(window->GetCachedAlpha(), 0.8f);
+    EXPECT_EQ(window->GetCachedColor(), 0xFF305070u);
+    EXPECT_EQ(window->GetCachedColorOp(), 2);
+    // Colour mode 1 keeps the own colour; the alpha still follows.
+    window->SetColorMode(1);
+    window->SetColor(0xFF010203u);
+    EXPECT_EQ(window->GetCachedColor(), 0xFF010203u);
+    EXPECT_FLOAT_EQ(window->GetCachedAlpha(), 0.8f);
+    // Only the sequences of the first one's colour operation are averaged.
+    window->SetColorMode(0);
+    player.StartSequence(other, "complete", "RENDER_SEQ", false);
+    player.Update(10);
+    CGUIWndState::AdvanceFrame();
+    EXPECT_EQ(window->GetCachedColor(), 0xFF305070u);
+    player.FinishAllSequences("RENDER_SEQ");
+    player.Update(10);
+}
+
+TEST_F(GUIWndRenderTest, ASequenceCrossFadesTheBackgroundsItNames)
+{
+    CGUISequenceManager& player = m_Core->GetSequenceManager();
+    const std::string fade = m_Files.Write(
+        "crossfade.xml", "<sequence><duration>1000</duration><track>"
+                         "<keyframe><time>0</time><alpha>1.0</alpha><color>4294967295</color><background>" + m_Layouts + "</background><backgroundLayer>0"
+                         "</backgroundLayer><backgroundFading>0</backgroundFading></keyframe>"
+                         "<keyframe><time>1000</time><alpha>1.0</alpha><color>4294967295</color><background>" + m_Layouts + "</background><backgroundLayer>1"
+                         "</backgroundLayer></keyframe></track></sequence>");
+    CGUIWnd* window = MakeWindow(m_Desktop, "RENDER_CROSS", 100, 100, 116, 116);
+    player.StartSequence(fade, "complete", "RENDER_CROSS", false);
+    player.Update(500);
+    CGUIWndState::AdvanceFrame();
+    std::vector<std::string> quads;
+    for (const std::string& call : Frame())
+        if (call.rfind("DrawQuad(", 0) == 0)
+            quads.push_back(call);
+    ASSERT_NE(window->GetBackgroundLayout(), nullptr);
+    ASSERT_NE(window->GetFadeLayout(), nullptr);
+    EXPECT_EQ(window->GetBackgroundIndex(), 0);
+    EXPECT_EQ(window->GetFadeLayout()->GetCurrent(), 1);
+    EXPECT_FLOAT_EQ(window->GetBackgroundFade(), 0.5f);
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_NE(quads[0].find("col=7fffffff"), std::string::npos) << quads[0];
+    EXPECT_NE(quads[1].find("col=7fffffff"), std::string::npos) << quads[1];
+    player.FinishAllSequences("RENDER_CROSS");
+    player.Update(10);
 }
 } // namespace

@@ -64,16 +64,12 @@ CBackgroundLayoutManager* LayoutManager()
     return core != nullptr ? core->GetBackgroundLayoutManager() : nullptr;
 }
 
-// Gives the layout back to the manager that still holds it; a manager that
-// went already freed its layouts.
+// Gives the layout back to its manager while that exists; the GUI core
+// deletes its windows before the manager.
 void GiveBack(CBackgroundLayout* layout)
 {
-    CBackgroundLayoutManager* manager = LayoutManager();
-    if (layout == nullptr || manager == nullptr)
-        return;
-    const std::list<CBackgroundLayout*>& layouts = manager->GetLayouts();
-    if (std::find(layouts.begin(), layouts.end(), layout) != layouts.end())
-        manager->ReleaseLayout(layout);
+    if (layout != nullptr && CBackgroundLayoutManager::IsAlive(layout->GetManager()))
+        layout->GetManager()->ReleaseLayout(layout);
 }
 
 // Whether the name ends in "bg2" whatever the case, the Latin-1 capitals included.

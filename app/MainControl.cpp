@@ -31,6 +31,7 @@
 #include "engine/services/MemoryLog.h"
 #include "app/GUIActionNames.h"
 #include "gui/core/GUICore.h"
+#include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIScreen.h"
 #include "gui/text/TextEngine.h"
 #include "gui/input/KeyDef.h"
@@ -354,6 +355,9 @@ void CMainControl::InitUserInterface()
     // The action names before any listener or definition looks one up.
     if (CGUICore* core = CGUICore::GetInstance())
         RegisterGUIActionNames(*core);
+    // TODO: the menu manager's initialisation takes the switch from this
+    // setting (issue "Dialogs from the bundled definitions").
+    SetGUIDefinitionWarnings(g_InitFile != nullptr && g_InitFile->m_EnableGUIWarning != 0);
     m_MainListener = Create<CMainListener>("MainListener");
     m_ExitGameMenuListener = Create<CExitGameMenuListener>("ExitGameMenuListener");
     m_MainMenuListener = Create<CMainMenuListener>("MainMenuListener");

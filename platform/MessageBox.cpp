@@ -7,7 +7,9 @@
 
 #include <atomic>
 #include <cstdio>
+#include <mutex>
 #include <string>
+#include <vector>
 #include <thread>
 
 namespace Platform
@@ -16,8 +18,18 @@ namespace Platform
 namespace
 {
 
+std::mutex g_RecordLock;
+std::vector<SMessageBoxRecord> g_Records;
+constexpr size_t kKeptRecords = 16;
+
 int32 ShowUtf8(const std::string& text, const std::string& caption, uint32 type)
 {
+    {
+        std::lock_guard<std::mutex> guard(g_RecordLock);
+        if (g_Records.size() == kKeptRecords)
+            g_Records.erase(g_Records.begin());
+        g_Records.push_back({text, caption, type});
+    }
     if (MessageBoxShowsDialog()) {
         Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
         const uint32 icon = type & 0xF0;
@@ -49,6 +61,14 @@ bool ShowNoticeA(const char* text, const char* caption, uint32 type)
         g_NoticeOpen = false;
     }).detach();
     return true;
+}
+
+std::vector<SMessageBoxRecord> TakeMessageBoxesForTest()
+{
+    std::lock_guard<std::mutex> guard(g_RecordLock);
+    std::vector<SMessageBoxRecord> taken;
+    taken.swap(g_Records);
+    return taken;
 }
 
 bool MessageBoxShowsDialog()

@@ -7,6 +7,9 @@
 
 #include "platform/PlatformTypes.h"
 
+#include <string>
+#include <vector>
+
 namespace Platform
 {
 
@@ -28,5 +31,15 @@ bool MessageBoxShowsDialog();
 // is open, further ones are dropped); headless it shows nothing. Answers
 // whether a dialog was opened.
 bool ShowNoticeA(const char* text, const char* caption, uint32 type);
+
+// For tests: the last message boxes (text and caption as UTF-8, type),
+// oldest first; taking them empties the record. Shown boxes are unchanged.
+struct SMessageBoxRecord
+{
+    std::string m_Text;
+    std::string m_Caption;
+    uint32 m_Type = 0;
+};
+std::vector<SMessageBoxRecord> TakeMessageBoxesForTest();
 
 } // namespace Platform

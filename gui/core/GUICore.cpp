@@ -17,6 +17,7 @@
 #include "gui/managers/GameGUIManager.h"
 #include "gui/text/IconManager.h"
 #include "gui/managers/MenuManager.h"
+#include "gui/widgets/GUIWndRenderTarget.h"
 #include "gui/widgets/ToolTipManager.h"
 #include "platform/Thread.h"
 
@@ -45,6 +46,7 @@ CGUICore::CGUICore()
       m_MenuManager(new CMenuManager), m_FirstGUIThread(Platform::GetCurrentThreadId())
 {
     s_Instance = this;
+    ReviveGUIDummies();
 }
 
 CGUICore::~CGUICore()
@@ -52,6 +54,7 @@ CGUICore::~CGUICore()
     // The windows deleted below must not register with a core that is going.
     if (s_Instance == this)
         s_Instance = nullptr;
+    DestroyGUIDummies();
     delete m_Desktop;
     delete m_LastMouseMoveEvent;
     delete m_ConfigDoc;
@@ -474,9 +477,11 @@ void CGUICore::RefreshRenderTargets()
         m_RenderTargetsPending.store(true);
         return;
     }
-    // TODO: the element map's render-target windows release their targets
-    // (issue "GUI definition files, templates and the widgets of every
-    // dialog"); no such window exists yet.
+    // A copy: each window leaves the list as it releases its target.
+    std::vector<CGUIWndRenderTarget*> targets;
+    GetGUIElementMap().GetRenderTargets(targets);
+    for (CGUIWndRenderTarget* target : targets)
+        target->ReleaseTarget();
     m_RenderTargetsPending.store(false);
 }
 
@@ -500,8 +505,12 @@ void CGUICore::RenderStep()
 {
     if (m_RenderTargetsPending.load())
         RefreshRenderTargets();
-    // TODO: the desktop's pre-render walk and drawing (issue "GUI renderer on
-    // the render engine, the desktop, graphics…").
+    // TODO: the desktop's pre-render walk (issue "GUI renderer on the render
+    // engine, the desktop, graphics…").
+    if (m_Desktop != nullptr) {
+        const CGUIScreen* screen = CGUIScreen::GetInstance();
+        m_Desktop->Render(RECT{0, 0, screen->GetGUIWidth(), screen->GetGUIHeight()});
+    }
     m_MenuManager->Refresh();
     ReleaseQueuedRenderTargets();
 }

@@ -49,3 +49,6 @@ public:
     CGUIWnd* m_Sender = nullptr;
     CKeyDef* m_Key = nullptr;
 };
+
+// The parameters handed with every fired window event.
+using CGUIEventParams = CGUIEventContext;

@@ -6,6 +6,7 @@
 #include "gui/definitions/BackgroundLayout.h"
 #include "gui/definitions/GUIRenderer.h"
 #include "gui/managers/GUIEventHandler.h"
+#include "gui/widgets/ToolTipManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,6 +52,7 @@ CGUIMonitoring::~CGUIMonitoring()
 CGUIWnd::CGUIWnd()
 {
     ComputeCachedRect();
+    FillEventNames();
 }
 
 CGUIWnd::CGUIWnd(const CGUIWndCreateParams& settings, int32 widgetType, bool visible, EventHandlerMap* handlers)
@@ -62,12 +64,79 @@ CGUIWnd::CGUIWnd(const CGUIWndCreateParams& settings, int32 widgetType, bool vis
     m_CachedAlpha = m_Settings.m_Alpha;
     m_CachedColor = m_Settings.m_Color;
     ComputeCachedRect();
-    // TODO: the path-name registration and the event-number table come with
-    // the definition registration and the window events.
+    if (m_Settings.m_PathID[0] != '\0')
+        GetGUIElementMap().AddNamedWindow(this);
+    // Untyped: the object is no widget yet; the widget's constructor adds
+    // the typed entry once it is whole.
     if (m_Settings.m_AccessID[0] != '\0')
-        GetGUIElementMap().RegisterUntyped(this);
+        GetGUIElementMap().RegisterUntyped(m_Settings.m_AccessID, this, false);
+    FillEventNames();
     m_BlinkResetPending = false;
     m_HidePending = false;
+}
+
+CGUIWnd::CGUIWnd(const CGUIWnd& other) : CGUIMonitoring(other)
+{
+    CopyValuesFrom(other);
+    CopyEventHandlers(other.m_EventHandlers);
+}
+
+CGUIWnd& CGUIWnd::operator=(const CGUIWnd& other)
+{
+    if (this != &other)
+        CopyValuesFrom(other);
+    return *this;
+}
+
+void CGUIWnd::CopyValuesFrom(const CGUIWnd& other)
+{
+    m_FrameStamp = other.m_FrameStamp;
+    m_CachedRect = other.m_CachedRect;
+    m_CachedScale = other.m_CachedScale;
+    m_CachedAlpha = other.m_CachedAlpha;
+    m_CachedColor = other.m_CachedColor;
+    m_CachedColorOp = other.m_CachedColorOp;
+    m_Path = other.m_Path;
+    m_PathDirty = other.m_PathDirty;
+    m_DebugName = other.m_DebugName;
+    m_DrawnRect = other.m_DrawnRect;
+    m_Visible = other.m_Visible;
+    m_MouseDepth = other.m_MouseDepth;
+    m_ScrollPos = other.m_ScrollPos;
+    m_ScrollTarget = other.m_ScrollTarget;
+    m_ScrollStartX = other.m_ScrollStartX;
+    m_ScrollStartY = other.m_ScrollStartY;
+    m_LeftPressed = other.m_LeftPressed;
+    m_MiddlePressed = other.m_MiddlePressed;
+    m_RightPressed = other.m_RightPressed;
+    m_Settings = other.m_Settings;
+    m_Listeners = other.m_Listeners;
+    m_BackgroundValid = other.m_BackgroundValid;
+    m_FadeValid = other.m_FadeValid;
+    m_BackgroundMissing = other.m_BackgroundMissing;
+    m_BackgroundFade = other.m_BackgroundFade;
+    m_FadeName = other.m_FadeName;
+    m_SequenceBackground = other.m_SequenceBackground;
+    m_LastToolTip = other.m_LastToolTip;
+    m_EventNames = other.m_EventNames;
+    m_Sequences = other.m_Sequences;
+    m_WaitSequences = other.m_WaitSequences;
+    m_HidePending = other.m_HidePending;
+    m_InheritColor = other.m_InheritColor;
+    // The layouts stay the target's: without its own layout the copy has no
+    // valid background.
+    if (m_BackgroundLayout == nullptr)
+        m_BackgroundValid = false;
+    if (m_FadeLayout == nullptr)
+        m_FadeValid = false;
+}
+
+void CGUIWnd::RegisterWidget(CGUIWnd* parent)
+{
+    if (m_Settings.m_AccessID[0] != '\0')
+        GetGUIElementMap().Register(m_Settings.m_AccessID, this, true);
+    if (parent != nullptr)
+        parent->AddChild(this);
 }
 
 CGUIWnd::CGUIWnd(const char* accessId) : CGUIWnd(CGUIWndCreateParams(accessId), 0, true, nullptr) {}
@@ -86,11 +155,17 @@ CGUIWnd::~CGUIWnd()
     GetGUIElementMap().Unregister(this);
     if (CGUICore* core = CGUICore::GetInstance())
         core->AddDeadWindow(this);
+    if (g_ToolTipManager != nullptr)
+        g_ToolTipManager->ForgetWindow(this);
+    if (m_RenderExtras != nullptr) {
+        delete m_RenderExtras->m_Marked;
+        delete m_RenderExtras->m_Rotation;
+        delete m_RenderExtras;
+        m_RenderExtras = nullptr;
+    }
     RemoveAllChildren();
-    // TODO: the background layouts are released once windows load them
-    // (window drawing and backgrounds).
-    m_BackgroundLayout = nullptr;
-    m_FadeLayout = nullptr;
+    ReleaseBackground();
+    ReleaseFadeBackground();
     if (m_Parent != nullptr)
         m_Parent->RemoveChild(this, false);
     if (m_EventHandlers != nullptr) {
@@ -113,34 +188,67 @@ void CGUIWnd::RefreshText()
         child->RefreshText();
 }
 
-bool CGUIWnd::OnRightDoubleClick(const POINT& point) { return FireEvent("OnRightDoubleClick", &point); }
-bool CGUIWnd::OnMiddleDoubleClick(const POINT& point) { return FireEvent("OnMiddleDoubleClick", &point); }
-bool CGUIWnd::OnLeftDoubleClick(const POINT& point) { return FireEvent("OnLeftDoubleClick", &point); }
-bool CGUIWnd::OnLeftClick(const POINT& point) { return FireEvent("OnLeftClick", &point); }
-bool CGUIWnd::OnMiddleClick(const POINT& point) { return FireEvent("OnMiddleClick", &point); }
-bool CGUIWnd::OnRightClick(const POINT& point) { return FireEvent("OnRightClick", &point); }
-bool CGUIWnd::OnRightButtonDown(const POINT& point) { return FireEvent("OnRightButtonDown", &point); }
-bool CGUIWnd::OnMiddleButtonDown(const POINT& point) { return FireEvent("OnMiddleButtonDown", &point); }
-bool CGUIWnd::OnLeftButtonDown(const POINT& point) { return FireEvent("OnLeftButtonDown", &point); }
-bool CGUIWnd::OnRightButtonUp(const POINT& point) { return FireEvent("OnRightButtonUp", &point); }
-bool CGUIWnd::OnMiddleButtonUp(const POINT& point) { return FireEvent("OnMiddleButtonUp", &point); }
-bool CGUIWnd::OnLeftButtonUp(const POINT& point) { return FireEvent("OnLeftButtonUp", &point); }
-bool CGUIWnd::OnMouseEnter() { return FireEvent("OnMouseEnter"); }
-bool CGUIWnd::OnMouseExit() { return FireEvent("OnMouseExit"); }
-bool CGUIWnd::OnMouseEnterIncludingChildren() { return FireEvent("OnMouseEnterIncludingChildren"); }
-bool CGUIWnd::OnMouseExitIncludingChildren() { return FireEvent("OnMouseExitIncludingChildren"); }
-bool CGUIWnd::OnMouseMove(const POINT& point) { return FireEvent("OnMouseMove", &point); }
-bool CGUIWnd::OnMouseWheelUp() { return FireEvent("OnMouseWheelUp"); }
-bool CGUIWnd::OnMouseWheelDown() { return FireEvent("OnMouseWheelDown"); }
-bool CGUIWnd::OnGameSelection() { return m_Visible != 0 && FireEvent("OnGameSelection"); }
-bool CGUIWnd::OnCreate() { return FireEvent("OnCreate"); }
-bool CGUIWnd::OnHide() { return FireEvent("OnHide"); }
-bool CGUIWnd::OnBeforeHide() { return FireEvent("OnBeforeHide"); }
-bool CGUIWnd::OnShow() { return FireEvent("OnShow"); }
-bool CGUIWnd::OnKeyPressed(const CKeyDef& key) { return FireEvent("OnKeyPressed", nullptr, &key); }
-bool CGUIWnd::OnHoverBegin() { return FireEvent("OnHoverBegin"); }
-bool CGUIWnd::OnHoverEnd() { return FireEvent("OnHoverEnd"); }
-bool CGUIWnd::OnRender() { return FireEvent("OnRender"); }
+bool CGUIWnd::OnRightDoubleClick(const POINT& point) { return FirePointEvent("OnRightDoubleClick", point, false); }
+bool CGUIWnd::OnMiddleDoubleClick(const POINT& point) { return FirePointEvent("OnMiddleDoubleClick", point, false); }
+bool CGUIWnd::OnLeftDoubleClick(const POINT& point) { return FirePointEvent("OnLeftDoubleClick", point, false); }
+bool CGUIWnd::OnLeftClick(const POINT& point) { return FirePointEvent("OnLeftClick", point, true); }
+bool CGUIWnd::OnMiddleClick(const POINT& point) { return FirePointEvent("OnMiddleClick", point, true); }
+bool CGUIWnd::OnRightClick(const POINT& point) { return FirePointEvent("OnRightClick", point, true); }
+bool CGUIWnd::OnRightButtonDown(const POINT& point) { return FirePointEvent("OnRightButtonDown", point, true); }
+bool CGUIWnd::OnMiddleButtonDown(const POINT& point) { return FirePointEvent("OnMiddleButtonDown", point, true); }
+bool CGUIWnd::OnLeftButtonDown(const POINT& point) { return FirePointEvent("OnLeftButtonDown", point, true); }
+bool CGUIWnd::OnRightButtonUp(const POINT& point) { return FirePointEvent("OnRightButtonUp", point, true); }
+bool CGUIWnd::OnMiddleButtonUp(const POINT& point) { return FirePointEvent("OnMiddleButtonUp", point, true); }
+bool CGUIWnd::OnLeftButtonUp(const POINT& point) { return FirePointEvent("OnLeftButtonUp", point, true); }
+bool CGUIWnd::OnMouseEnter() { return FireEvent("OnMouseEnter", CGUIEventContext(0, 0, this, nullptr), true); }
+bool CGUIWnd::OnMouseExit() { return FireEvent("OnMouseExit", CGUIEventContext(0, 0, this, nullptr), true); }
+bool CGUIWnd::OnMouseEnterIncludingChildren()
+{
+    return FireEvent("OnMouseEnterIncludingChildren", CGUIEventContext(0, 0, this, nullptr), true);
+}
+bool CGUIWnd::OnMouseExitIncludingChildren()
+{
+    return FireEvent("OnMouseExitIncludingChildren", CGUIEventContext(0, 0, this, nullptr), true);
+}
+bool CGUIWnd::OnMouseMove(const POINT& point) { return FirePointEvent("OnMouseMove", point, true); }
+bool CGUIWnd::OnGameSelection()
+{
+    if (m_Visible == 0)
+        return false;
+    const std::list<CGUIWnd*> children = m_Children;
+    for (CGUIWnd* child : children)
+        child->OnGameSelection();
+    return FireEvent("OnGameSelection", CGUIEventContext(0, 0, this, nullptr), true);
+}
+bool CGUIWnd::OnCreate()
+{
+    SetupRotation();
+    SetMarked(HasFlag(CGUIWndCreateParams::kFlagMarked), 0);
+    return FireEvent("OnCreate", CGUIEventContext(0, 0, this, nullptr), true);
+}
+bool CGUIWnd::OnHide() { return FireEvent("OnHide", CGUIEventContext(0, 0, this, nullptr), true); }
+bool CGUIWnd::OnBeforeHide() { return FireEvent("OnBeforeHide", CGUIEventContext(0, 0, this, nullptr), true); }
+bool CGUIWnd::OnShow() { return FireEvent("OnShow", CGUIEventContext(0, 0, this, nullptr), true); }
+bool CGUIWnd::OnKeyPressed(const CKeyDef& key)
+{
+    return FireEvent("OnKeyPressed", CGUIEventContext(0, 0, this, &key), true);
+}
+bool CGUIWnd::OnHoverBegin()
+{
+    ShowToolTip(true);
+    return true;
+}
+bool CGUIWnd::OnHoverEnd()
+{
+    ShowToolTip(false);
+    return true;
+}
+bool CGUIWnd::OnRender() { return FireEvent("OnRender", CGUIEventContext(0, 0, this, nullptr), true); }
+
+bool CGUIWnd::FirePointEvent(const char* name, const POINT& point, bool defaultResult)
+{
+    return FireEvent(name, CGUIEventContext(point.x, point.y, this, nullptr), defaultResult);
+}
 
 // --- Tree ------------------------------------------------------------------------------
 
@@ -389,14 +497,16 @@ void CGUIWnd::RefreshIfStale()
 
 void CGUIWnd::RefreshCachedValues()
 {
-    CScopedLock guard(CacheLock());
-    if (m_FrameStamp == CGUIWndState::GetFrameNumber())
-        return;
-    m_FrameStamp = CGUIWndState::GetFrameNumber();
-    ComputeScale();
-    ComputeCachedRect();
-    ComputeCachedAlphaAndColor();
-    // TODO: the sequence-background step comes with window drawing and backgrounds.
+    {
+        CScopedLock guard(CacheLock());
+        if (m_FrameStamp != CGUIWndState::GetFrameNumber()) {
+            m_FrameStamp = CGUIWndState::GetFrameNumber();
+            ComputeScale();
+            ComputeCachedRect();
+            ComputeCachedAlphaAndColor();
+        }
+    }
+    ApplySequenceBackgrounds();
 }
 
 void CGUIWnd::ComputeScale()
@@ -460,18 +570,49 @@ void CGUIWnd::ComputeCachedRect()
 
 void CGUIWnd::ComputeCachedAlphaAndColor()
 {
-    // TODO: the sequences' alpha, colour and colour operation and the
-    // background technique come with window drawing and backgrounds.
-    float alpha = std::clamp(m_Settings.m_Alpha, 0.0f, 1.0f);
+    const bool detached = CGUIWndState::IsDetachedDrawing();
+    const CGUISequenceManager* sequences = SequenceManager();
+    const bool sequenced = !detached && !m_Sequences.empty() && sequences != nullptr;
+    float alpha = m_Settings.m_Alpha;
     uint32 colour = m_Settings.m_Color;
-    if (!CGUIWndState::IsDetachedDrawing() && m_Parent != nullptr) {
+    int32 parentOp = 0;
+    if (!detached && m_Parent != nullptr) {
         alpha = std::min(alpha, m_Parent->GetCachedAlpha());
         if (m_InheritColor && colour == 0xFFFFFFFFu)
             colour = m_Parent->GetCachedColor();
+        parentOp = m_Parent->GetCachedColorOp();
+    }
+    int32 firstOp = 0;
+    if (sequenced) {
+        // A running sequence replaces the own and the parent's alpha.
+        alpha = 1.0f;
+        for (const int32 id : m_Sequences)
+            alpha = std::min(alpha, sequences->GetAlpha(GetAccessID(), id));
+        firstOp = sequences->GetColorOp(GetAccessID(), m_Sequences.front());
+        if (m_Settings.m_ColorMode != 1) {
+            uint32 sums[4] = {0, 0, 0, 0};
+            uint32 count = 0;
+            for (const int32 id : m_Sequences) {
+                if (sequences->GetColorOp(GetAccessID(), id) != firstOp)
+                    continue;
+                const uint32 c = sequences->GetColor(GetAccessID(), id);
+                for (int32 channel = 0; channel < 4; ++channel)
+                    sums[channel] += (c >> (24 - 8 * channel)) & 0xFFu;
+                ++count;
+            }
+            colour = 0;
+            for (int32 channel = 0; channel < 4; ++channel)
+                colour |= std::min(sums[channel] / std::max(count, 1u), 255u) << (24 - 8 * channel);
+        }
     }
     m_CachedAlpha = alpha;
     m_CachedColor = colour;
-    m_CachedColorOp = 0;
+    if (m_Settings.m_BackgroundTechnique == 1)
+        m_CachedColorOp = 3;
+    else if (sequenced)
+        m_CachedColorOp = firstOp;
+    else
+        m_CachedColorOp = parentOp == 3 ? 0 : parentOp;
 }
 
 SGUIPointF CGUIWnd::GetCachedScale()
@@ -512,6 +653,12 @@ void CGUIWnd::SetRect(int32 left, int32 top, int32 right, int32 bottom)
     m_Settings.m_Extent[3] = bottom;
     CScopedLock guard(CacheLock());
     m_FrameStamp = CGUIWndState::GetFrameNumber() - 1;
+}
+
+void CGUIWnd::ResetScrollPosition()
+{
+    m_ScrollPos = POINT{0, 0};
+    m_ScrollTarget = POINT{0, 0};
 }
 
 SGUIRectF CGUIWnd::GetRectRaw(bool extent)
@@ -716,7 +863,8 @@ void CGUIWnd::ApplyVisible(bool show, bool notify, bool force)
     const int32 wanted = show ? 1 : 0;
     if (m_Visible == 0 && show) {
         OnGameSelection();
-        // TODO: the background layout's alpha goes back to 1 once windows load layouts.
+        if (m_BackgroundLayout != nullptr)
+            m_BackgroundLayout->SetAlpha(1.0f);
     }
     const bool changed = wanted != m_Visible || pendingShow;
     GUIRenderer* renderer = GetGUIRenderer();

@@ -19,10 +19,48 @@
 #include <vector>
 
 class CBackgroundLayout;
+class CGUISerializationContainer;
 class CGUIEvent;
+class CGUIEventContext;
+class CGUIListenerMessage;
 class CGUIEventHandler;
 class CGUIListener;
 class CKeyDef;
+
+// The marked overlay and the rotation a window draws with; the GUI renderer
+// and the background layout read them.
+struct SGUIMarkedOverlay
+{
+    int32 m_Value = 0;
+    uint32 m_Color = 0xFFCCCC00u;
+    float m_Scale = 1.2f;
+    uint32 m_StartTick = 0;
+    int32 m_CenterX = 0;
+    int32 m_CenterY = 0;
+    int32 m_Spare = 0;
+};
+
+struct SGUIRotation
+{
+    int32 m_Function = 0;
+    uint32 m_Period = 5000;
+    float m_Spare = 0.0f;
+    int32 m_CenterX = 0;
+    int32 m_CenterY = 0;
+    uint32 m_StartTick = 0;
+    float m_MinAngle = 0.0f;
+    float m_MaxAngle = 0.0f;
+    uint32 m_OffsetTick = 0;
+    bool m_Clockwise = true;
+};
+
+struct SGUIRenderExtras
+{
+    SGUIMarkedOverlay* m_Marked = nullptr;
+    SGUIRotation* m_Rotation = nullptr;
+    int32 m_Zero = 0;
+    int32 m_MinusOne = -1;
+};
 
 class CGUIWnd : public CGUIMonitoring
 {
@@ -37,10 +75,11 @@ public:
     // A shown plain window with the default settings under the access id.
     explicit CGUIWnd(const char* accessId);
     virtual ~CGUIWnd();
-    // TODO: the copy for template instances comes with the definition
-    // templates (issue "Windows from definitions with templates, scrolling and the…").
-    CGUIWnd(const CGUIWnd&) = delete;
-    CGUIWnd& operator=(const CGUIWnd&) = delete;
+    // A template instance: the source's settings and state and copies of its
+    // bindings; no layouts, render extras or parent, and no registration.
+    CGUIWnd(const CGUIWnd& other);
+    // The values, not what the window owns or holds a reference on.
+    CGUIWnd& operator=(const CGUIWnd& other);
 
     // --- Settings --------------------------------------------------------------
     const CGUIWndCreateParams& GetSettings() const { return m_Settings; }
@@ -84,6 +123,10 @@ public:
     virtual bool OnNotification(const int32* /*block*/) { return false; }
     virtual void OnBeforeLayout() {}
     virtual bool OnRender();
+    virtual void Render(const RECT& clip);
+    virtual void DrawContent(const RECT& /*pixelClip*/) {}
+    virtual void DrawBackgrounds(const RECT& pixelClip);
+    virtual bool OnKey(const CKeyDef& key);
     virtual void RemoveAllChildren();
     virtual void RemoveChild(CGUIWnd* child, bool destroy);
     virtual void AddChild(CGUIWnd* child, CGUIWnd* after = nullptr, bool keepOnTop = false);
@@ -92,6 +135,9 @@ public:
     virtual void SetEnabled(bool enabled);
     virtual void SetInputBlocked(bool blocked);
     virtual bool HitTest(const POINT& point);
+    virtual bool SetBackground(const char* name);
+    virtual bool SetFadeBackground(const char* name);
+    virtual void SetBackgroundLayout(CBackgroundLayout* layout);
     virtual void EndHover();
     virtual RECT GetRect(bool extent);
     virtual void SetFocus();
@@ -101,22 +147,50 @@ public:
     virtual bool IsMouseOver() const;
     virtual void MouseLeaveTree();
     // Dispatches an event through the window's tree; true when a window took it.
-    // TODO: the dispatch comes with the window events (issue "GUI window base,
-    // element map, warning log, window events…"): no window takes an event yet.
-    virtual bool HandleEvent(const CGUIEvent& /*event*/) { return false; }
+    virtual bool HandleEvent(const CGUIEvent& event);
+    virtual const CGUIToolTipSetting& GetToolTipSetting() const { return m_Settings.m_ToolTip; }
+    virtual void SetToolTipSetting(const CGUIToolTipSetting& setting) { m_Settings.m_ToolTip = setting; }
+    virtual void SetToolTipFormatValueA(int32 value) { m_Settings.m_ToolTip.m_TextFormat.m_Value2 = value; }
+    virtual void SetToolTipFormatValueB(int32 value) { m_Settings.m_ToolTip.m_TextFormat.m_Unset2[0] = value; }
+    virtual void SetMarked(bool on, int32 value);
     virtual RECT MakeEmptyRect(RECT& rect) const;
+    // The number shown in the tool-tip text.
+    virtual void SetToolTipNumber(int32 number) { m_Settings.m_ToolTip.m_TextFormat.m_Value1 = number; }
     virtual SGUIRectF GetRectRaw(bool extent);
     virtual void RefreshCachedValues();
     virtual void ComputeScale();
 
-    // Fires the named window event; true when a binding took it.
-    // TODO: the bindings and their listener messages come with the window
-    // events (issue "GUI window base, element map, warning log, window
-    // events…"): no window has a binding yet, so nothing takes an event.
-    bool FireEvent(const char* /*name*/, const POINT* /*point*/ = nullptr, const CKeyDef* /*key*/ = nullptr)
-    {
-        return false;
-    }
+    // --- Events ------------------------------------------------------------------
+    // Fires the named window event: its reaction sequence and its binding's
+    // messages; without a binding the default result.
+    bool FireEvent(const char* name, const CGUIEventContext& params, bool defaultResult);
+    // The attached listeners in order, else the GUI core; the first answer
+    // other than -1.
+    int32 SendListenerMessage(const CGUIListenerMessage& message, const CGUIEventContext& params);
+    // Block: id, word count n, n words.
+    int32 SendNotification(const int32* block);
+    bool BroadcastNotification(const int32* block);
+    void AddEventHandler(CGUIEventHandler* handler);
+    void RemoveEventHandler(const char* eventName);
+    void AddEventMessage(const char* eventName, const char* handlerName, const char* parameters);
+    void RemoveEventMessage(const char* eventName, int32 index);
+    std::string GetEventMessageParameters(const char* eventName, int32 index) const;
+    void SetEventMessageParameters(const char* eventName, int32 index, const char* parameters);
+    void CopyEventHandlers(const EventHandlerMap* source);
+    const EventHandlerMap* GetEventHandlers() const { return m_EventHandlers; }
+    // The event-number table: false outside 0 to 20.
+    bool GetEventName(int32 number, CZQString& name) const;
+    // The bindings in the compiled definition cache.
+    void WriteEventHandlers(CGUISerializationContainer& container) const;
+    // False, and no binding read, when the block does not fit the container.
+    bool ReadEventHandlers(CGUISerializationContainer& container);
+    // The position the bindings start at, -1 (and nothing written) without any.
+    int32 WriteEventHandlersAndRelease(CGUISerializationContainer& container);
+
+    // --- Tool tips -------------------------------------------------------------------
+    void ShowToolTip(bool show);
+    void SetToolTip(int32 textGuid, int32 alignment, const char* referenceWindow);
+    const CGUIToolTipSetting& GetLastToolTip() const { return m_LastToolTip; }
 
     // --- Tree --------------------------------------------------------------------
     void SetParent(CGUIWnd* parent);
@@ -155,6 +229,11 @@ public:
 
     // --- Geometry ------------------------------------------------------------------
     void SetRect(int32 left, int32 top, int32 right, int32 bottom);
+    // As large as the rectangle plus the background's borders; the top-left
+    // corner stays, or with the flag the bottom-right corner.
+    void SetContentSize(const RECT& rect, bool anchorBottomRight);
+    // The scroll offset and its target back at the start.
+    void ResetScrollPosition();
     SGUIRectF GetClientRectLocal(bool extent);
     SGUIPointF GetScreenOffsetF();
     POINT GetScreenOffset();
@@ -200,6 +279,34 @@ public:
     void SetSoundGUIDShow(int32 guid) { m_Settings.m_SoundGUIDShow = guid; }
     void SetSoundGUIDHide(int32 guid) { m_Settings.m_SoundGUIDHide = guid; }
     int32 GetRenderTarget() const { return m_RenderTarget; }
+    void SetBlinkResetPending() { m_BlinkResetPending = true; }
+
+    // --- Drawing ---------------------------------------------------------------------
+    bool SetBackgroundIndex(int32 index);
+    bool SetFadeBackgroundIndex(int32 index);
+    bool SetBackgroundByName(const char* name);
+    bool SetFadeBackgroundByName(const char* name);
+    int32 GetBackgroundIndex() const;
+    const char* GetBackgroundName() const { return m_Settings.m_Background; }
+    void ReleaseBackground();
+    void ReleaseFadeBackground();
+    void SizeToBackground();
+    CBackgroundLayout* GetBackgroundLayout() const { return m_BackgroundLayout; }
+    CBackgroundLayout* GetFadeLayout() const { return m_FadeLayout; }
+    bool IsBackgroundMissing() const { return m_BackgroundMissing; }
+    bool IsBackgroundValid() const { return m_BackgroundValid; }
+    float GetBackgroundFade() const { return m_BackgroundFade; }
+    void SetBackgroundFade(float fade) { m_BackgroundFade = fade; }
+    void SetColor(uint32 colour);
+    void SetAlpha(float alpha);
+    void SetColorMode(int32 mode) { m_Settings.m_ColorMode = mode; }
+    int32 GetColorMode() const { return m_Settings.m_ColorMode; }
+    void SetBackgroundTechnique(int32 technique);
+    void SetInheritColor(bool on) { m_InheritColor = on; }
+    void StartRotation(bool on);
+    void SetRotationAngle(float radians);
+    void SetupRotation();
+    const SGUIRenderExtras* GetRenderExtras() const { return m_RenderExtras; }
     static CGUIWnd* GetFocusWindow() { return CGUIWndState::GetFocusWindow(); }
     bool IsHoverWindow() const { return CGUIWndState::GetHoverWindow() == this; }
     int32 GetMouseDepth() const { return m_MouseDepth; }
@@ -212,6 +319,21 @@ public:
 
 protected:
     void SetFlag(uint32 flag, bool on);
+    // A widget's constructor: the typed entry of the whole window, then the parent.
+    void RegisterWidget(CGUIWnd* parent);
+    // Fires the event of a point handler.
+    bool FirePointEvent(const char* name, const POINT& point, bool defaultResult);
+    void FillEventNames();
+    void CopyValuesFrom(const CGUIWnd& other);
+    // The sequences' backgrounds and fade factor, after the cached values.
+    void ApplySequenceBackgrounds();
+    SGUIRenderExtras& Extras();
+    void DropExtrasWhenEmpty();
+    POINT PixelCenter();
+    // Own-target drawing; false when no target could be made.
+    bool BeginOwnTarget(RECT& rect, bool& begun);
+    void EndOwnTarget();
+    void MoveDrawnRects(int32 dx, int32 dy);
     // The own values only: no parent, no sequence.
     void ComputeCachedRect();
     void ComputeCachedAlphaAndColor();
@@ -259,4 +381,9 @@ protected:
     std::vector<int32> m_WaitSequences;
     bool m_HidePending = false;
     bool m_InheritColor = true;
+    SGUIRenderExtras* m_RenderExtras = nullptr;
+    // Own-target drawing: what the window puts back at its end.
+    CGUIWnd* m_SavedParent = nullptr;
+    POINT m_SavedOrigin{0, 0};
+    int32 m_SavedScaleMode = 0;
 };

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 namespace
 {
@@ -19,10 +21,29 @@ void PutWord(std::vector<uint8>& out, uint32 value)
     BackgroundBytes::WriteWord(word, value);
     out.insert(out.end(), word, word + 4);
 }
+
+std::mutex g_AliveLock;
+std::set<const CBackgroundLayoutManager*> g_Alive;
 } // namespace
+
+CBackgroundLayoutManager::CBackgroundLayoutManager()
+{
+    std::lock_guard<std::mutex> guard(g_AliveLock);
+    g_Alive.insert(this);
+}
+
+bool CBackgroundLayoutManager::IsAlive(const CBackgroundLayoutManager* manager)
+{
+    std::lock_guard<std::mutex> guard(g_AliveLock);
+    return manager != nullptr && g_Alive.count(manager) != 0;
+}
 
 CBackgroundLayoutManager::~CBackgroundLayoutManager()
 {
+    {
+        std::lock_guard<std::mutex> guard(g_AliveLock);
+        g_Alive.erase(this);
+    }
     Clear();
     // The windows still holding layouts give them back themselves.
     m_Layouts.clear();

@@ -20,8 +20,11 @@ public:
     static constexpr int32 kNameFieldSize = 260;
     static constexpr int32 kNameEntrySize = kNameFieldSize + 4;
 
-    CBackgroundLayoutManager() = default;
+    CBackgroundLayoutManager();
     ~CBackgroundLayoutManager() override;
+    // Whether the manager still exists: a window gives its layouts back to
+    // their manager while it does, also while the GUI core is going.
+    static bool IsAlive(const CBackgroundLayoutManager* manager);
 
     // Lower case, "\" made "/": the key of the name table.
     static std::string NormalizeName(const char* name);

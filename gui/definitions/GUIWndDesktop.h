@@ -2,8 +2,9 @@
 // The root window of the window tree, at the GUI extent.
 //
 // TODO: least form (issue "GUI renderer on the render engine, the desktop,
-// graphics…"): a window of widget type 0 without name; drawing its tree and
-// the frame's pre-render walk come with the real desktop.
+// graphics…"): a window of widget type 0 without name that draws its tree
+// as every window does; the frame's pre-render walk comes with the real
+// desktop.
 
 #include "gui/core/GUIWnd.h"
 

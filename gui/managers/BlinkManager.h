@@ -10,6 +10,8 @@
 #include "engine/base/ZQString.h"
 #include "platform/PlatformTypes.h"
 
+class CGUIWnd;
+
 class CBlinkManager
 {
 public:
@@ -31,11 +33,17 @@ public:
     // The build menu's button of a tab blinks.
     void BlinkBuildMenuTab(int32 tab) { m_BlinkTab = tab; }
     int32 GetBlinkingBuildMenuTab() const { return m_BlinkTab; }
+    // The window's blink starts again.
+    // TODO: least form (issue "The remaining GUI widgets and services"):
+    // no blink entry is kept, so the reset is only counted.
+    void ResetWindowBlink(const CGUIWnd* /*window*/) { ++m_WindowResets; }
+    int32 GetWindowResetCount() const { return m_WindowResets; }
     // No blink entry is kept yet: the element is written empty and read as such.
     bool Serialize(CInOut& /*ar*/) { return true; }
 
 private:
     int32 m_ResetCount = 0;
+    int32 m_WindowResets = 0;
     int32 m_BlinkTab = -1;
     CZQString m_Sequence;
 };

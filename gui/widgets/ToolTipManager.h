@@ -2,8 +2,13 @@
 // Tooltips: the manager that shows the tooltip of the window under the
 // mouse, and the listener that binds the tooltip window.
 //
-// TODO: least forms for the main control: no tooltip is shown.
+// TODO: least forms (issue "The remaining GUI widgets and services"): the
+// manager records the window and text GUID it is asked to show and whether
+// it shows one; no tooltip window is drawn.
 
+#include "platform/PlatformTypes.h"
+
+class CGUIWnd;
 class CToolTipManager;
 
 // The process's tooltip manager, null while none exists.
@@ -16,6 +21,35 @@ class CToolTipManager
 public:
     // The per-frame step.
     void Step() {}
+    // The tool tip of the window's setting; text GUID -1 is the window's own.
+    void ShowWindowToolTip(CGUIWnd* window, int32 textGuid)
+    {
+        m_Window = window;
+        m_TextGUID = textGuid;
+        m_Visible = window != nullptr;
+        ++m_ShowCount;
+    }
+    void HideToolTip()
+    {
+        m_Window = nullptr;
+        m_Visible = false;
+    }
+    bool IsToolTipVisible() const { return m_Visible; }
+    CGUIWnd* GetToolTipWindow() const { return m_Window; }
+    int32 GetToolTipTextGUID() const { return m_TextGUID; }
+    int32 GetShowCount() const { return m_ShowCount; }
+    // The window goes: a tool tip shown for it ends.
+    void ForgetWindow(const CGUIWnd* window)
+    {
+        if (m_Window == window)
+            HideToolTip();
+    }
+
+private:
+    CGUIWnd* m_Window = nullptr;
+    int32 m_TextGUID = -1;
+    int32 m_ShowCount = 0;
+    bool m_Visible = false;
 };
 
 class CToolTipListener

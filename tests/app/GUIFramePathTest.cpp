@@ -12,6 +12,10 @@
 #include "gui/core/GUIListener.h"
 #include "gui/core/GUIScreen.h"
 #include "gui/definitions/EventHook.h"
+#include "gui/core/GUIWnd.h"
+#include "gui/definitions/GUIWndDesktop.h"
+#include "gui/definitions/IconSheet.h"
+#include "gui/managers/GFXManager.h"
 #include "gui/input/KeyDef.h"
 #include "gui/input/MousePointer.h"
 #include "gui/managers/GUIEvent.h"
@@ -19,13 +23,18 @@
 #include "platform/Thread.h"
 #include "platform/Window.h"
 
+#include "tests/gui/GUIWndTestSupport.h"
+#include "tests/gui/RecordingRenderer.h"
 #include "tests/platform/ManualClock.h"
 #include "tests/platform/TempGameFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -263,5 +272,245 @@ int32 RunCursorPath()
 TEST_F(GUIFramePathTest, TheDataSetsCursorsAreShownAndTheBusyPointerWhileForced)
 {
     ExpectRunPasses(&RunCursorPath);
+}
+} // namespace
+
+// Windows in the running program: input injected into the program's window
+// reaches the window under the mouse and its bindings' listener, keys reach
+// the focus window, a hide from another thread waits for the GUI job, and
+// every shown window draws through the installed GUI renderer.
+namespace
+{
+struct SMessage
+{
+    std::string m_Name;
+    std::vector<std::string> m_Parameters;
+    int32 m_X;
+    int32 m_Y;
+    CGUIWnd* m_Sender;
+    std::string m_Key;
+};
+
+// A menu listener under a menu number no menu uses.
+class CWindowListener : public CGUIListener
+{
+public:
+    CWindowListener() : CGUIListener(kMenu << 20) {}
+    int32 OnListenerMessage(const CGUIListenerMessage& message, const CGUIEventContext& context) override
+    {
+        m_Messages.push_back({message.m_EventName, message.m_ParameterList, context.m_X, context.m_Y, context.m_Sender,
+                              context.m_Key != nullptr ? context.m_Key->GetInternalName().GetString() : ""});
+        return 0;
+    }
+    static constexpr int32 kMenu = 96;
+    std::vector<SMessage> m_Messages;
+};
+
+CGUIWnd* MakeWindow(CGUIWnd* parent, const char* name, int32 left, int32 top, int32 right, int32 bottom)
+{
+    auto* window = new CGUIWnd(MakeWindowSettings(name, left, top, right, bottom, name), 0, true, nullptr);
+    parent->AddChild(window);
+    return window;
+}
+
+// A point of GUI units as a pixel of the program's window.
+POINT ToPixel(int32 x, int32 y)
+{
+    CGUIScreen::GetInstance()->GUIToScreen(x, y);
+    return POINT{x, y};
+}
+
+bool InsideAny(const std::vector<std::string>& calls, const RECT& pixels)
+{
+    // A drawing call's rectangle starts right after "DrawRect(".
+    for (const std::string& call : calls) {
+        if (call.rfind("DrawRect(", 0) != 0)
+            continue;
+        int32 left = 0;
+        int32 top = 0;
+        if (std::sscanf(call.c_str(), "DrawRect(%d,%d", &left, &top) == 2 && left >= pixels.left &&
+            left < pixels.right && top >= pixels.top && top < pixels.bottom)
+            return true;
+    }
+    return false;
+}
+
+// The exit code names the first check that failed.
+int32 RunInputPath()
+{
+    using namespace Platform;
+    CGameApp app;
+    if (!app.InitInstance(nullptr, SW_SHOWNORMAL))
+        return 3;
+    CGUICore* core = CGUICore::GetInstance();
+    if (core == nullptr || g_MainFrame == nullptr)
+        return 4;
+    CRecordingRenderer recorder;
+    SetGUIRenderer(&recorder);
+    CWindowListener listener;
+    core->RegisterListener(&listener);
+    core->RegisterEvent("WINDOW_PATH_CLICK", (CWindowListener::kMenu << 20) + 1, false);
+    core->RegisterEvent("WINDOW_PATH_KEY", (CWindowListener::kMenu << 20) + 2, false);
+    app.BeginFrameLoop();
+    app.RunFrame();
+
+    CGUIWnd* panel = MakeWindow(core->GetDesktop(), "P", 200, 200, 600, 500);
+    CGUIWnd* button = MakeWindow(panel, "B", 50, 50, 250, 150);
+    button->AddEventMessage("OnLeftClick", "WINDOW_PATH_CLICK", "5;a");
+    panel->SetBackground("panel.tga");
+    button->SetBackground("button.tga");
+    // The next frame draws the tree; what was never drawn takes no input.
+    app.RunFrame();
+    if (button->GetDrawnRect().right <= button->GetDrawnRect().left)
+        return 5;
+
+    const POINT pixel = ToPixel(300, 300);
+    Inject(EInputEvent::MouseMove, 0, pixel.x, pixel.y);
+    Inject(EInputEvent::MouseButtonDown, kMouseLeft, pixel.x, pixel.y);
+    Inject(EInputEvent::MouseButtonUp, kMouseLeft, pixel.x, pixel.y);
+    app.RunFrame();
+    app.RunFrame();
+    app.RunFrame();
+    int32 x = pixel.x;
+    int32 y = pixel.y;
+    CGUIScreen::GetInstance()->ScreenToGUI(x, y);
+    if (listener.m_Messages.size() != 1)
+        return 6;
+    const SMessage& click = listener.m_Messages[0];
+    if (click.m_Name != "WINDOW_PATH_CLICK" || click.m_Parameters != std::vector<std::string>{"5", "a"} ||
+        click.m_X != x || click.m_Y != y || click.m_Sender != button)
+        return 7;
+    if (!button->IsHoverWindow() || button->GetMouseDepth() != 1 || panel->GetMouseDepth() != 2)
+        return 8;
+    // The click gave the button the focus.
+    if (!button->HasFocus())
+        return 9;
+
+    // The key A: the focus window's key binding; then on a window that binds
+    // only the plain key event, that event with the key.
+    listener.m_Messages.clear();
+    button->AddEventMessage("OnKeyPressed_A", "WINDOW_PATH_KEY", "named");
+    Inject(EInputEvent::KeyDown, 0, 0, 0, 0, 4);
+    Inject(EInputEvent::KeyUp, 0, 0, 0, 0, 4);
+    app.RunFrame();
+    app.RunFrame();
+    if (listener.m_Messages.size() != 1 || listener.m_Messages[0].m_Parameters != std::vector<std::string>{"named"})
+        return 10;
+    CGUIWnd* other = MakeWindow(core->GetDesktop(), "OTHER", 700, 700, 800, 800);
+    other->AddEventMessage("OnKeyPressed", "WINDOW_PATH_KEY", "plain");
+    other->SetFocus();
+    listener.m_Messages.clear();
+    Inject(EInputEvent::KeyDown, 0, 0, 0, 0, 4);
+    Inject(EInputEvent::KeyUp, 0, 0, 0, 0, 4);
+    app.RunFrame();
+    app.RunFrame();
+    if (listener.m_Messages.size() != 1 || listener.m_Messages[0].m_Parameters != std::vector<std::string>{"plain"} ||
+        listener.m_Messages[0].m_Key != "A" || listener.m_Messages[0].m_Sender != other)
+        return 11;
+
+    // A hide from another thread waits for the GUI job's next frame; from
+    // then on neither window draws.
+    std::thread hide([panel] { panel->SetVisible(false); });
+    hide.join();
+    if (!panel->IsVisible(false))
+        return 12;
+    app.RunFrame();
+    if (panel->IsVisible(false))
+        return 13;
+    recorder.m_Calls.clear();
+    app.RunFrame();
+    const RECT panelPixels = panel->GetPixelRect();
+    if (InsideAny(recorder.m_Calls, panelPixels))
+        return 14;
+    SetGUIRenderer(nullptr);
+    core->UnregisterListener(&listener);
+    return 0;
+}
+
+// One 16 x 16 cell of icon file 1.
+const char* const kOneCell = "<BackgroundDefinitions><arraysize>1</arraysize>"
+                             "<i><LayoutName>One</LayoutName><m_XSize>1</m_XSize><m_YSize>1</m_YSize>"
+                             "<IconList><i><FileID>1</FileID><IconIndex>0</IconIndex></i></IconList></i>"
+                             "</BackgroundDefinitions>";
+
+int32 RunDrawingPath()
+{
+    using namespace Platform;
+    CGameApp app;
+    if (!app.InitInstance(nullptr, SW_SHOWNORMAL))
+        return 3;
+    CGUICore* core = CGUICore::GetInstance();
+    if (core == nullptr)
+        return 4;
+    CRecordingRenderer recorder;
+    SetGUIRenderer(&recorder);
+    app.BeginFrameLoop();
+    app.RunFrame();
+
+    CGUIWnd* parent = MakeWindow(core->GetDesktop(), "DRAW_PARENT", 50, 50, 500, 400);
+    CGUIWnd* window = MakeWindow(parent, "DRAW_BOX", 50, 50, 250, 100);
+    window->SetBackground("missing.tga");
+    recorder.m_Calls.clear();
+    app.RunFrame();
+    RECT pixels = window->GetPixelRect();
+    const RECT expected = {ToPixel(100, 100).x, ToPixel(100, 100).y, ToPixel(300, 150).x, ToPixel(300, 150).y};
+    if (pixels.left != expected.left || pixels.top != expected.top || pixels.right != expected.right ||
+        pixels.bottom != expected.bottom)
+        return 5;
+    char black[96];
+    char grey[96];
+    std::snprintf(black, sizeof(black), "DrawRect(%d,%d,%d,%d tex=0 col=ff000000", pixels.left, pixels.top,
+                  pixels.right, pixels.bottom);
+    std::snprintf(grey, sizeof(grey), "DrawRect(%d,%d,%d,%d tex=0 col=ffc0c0c0", pixels.left + 1, pixels.top + 1,
+                  pixels.right - 1, pixels.bottom - 1);
+    bool haveBlack = false;
+    bool haveGrey = false;
+    for (const std::string& call : recorder.m_Calls) {
+        haveBlack = haveBlack || call.rfind(black, 0) == 0;
+        haveGrey = haveGrey || call.rfind(grey, 0) == 0;
+    }
+    if (!haveBlack || !haveGrey)
+        return 6;
+    // Inside the parent's clip.
+    const RECT clip = parent->GetPixelRect();
+    if (pixels.left < clip.left || pixels.right > clip.right || pixels.top < clip.top || pixels.bottom > clip.bottom)
+        return 7;
+
+    // A background layout under alpha 0.5 and a parent's 0.3 draws with 0.3.
+    CGFXManager* gfx = core->GetGFXManager();
+    gfx->SetIconMapPath("none.xml");
+    C3DIconContainer* sheet = gfx->GetIconContainer("sheet1.png", 16, 16, true, 1, true, true);
+    if (sheet == nullptr)
+        return 8;
+    recorder.m_TextureSizes[sheet->GetTexture()] = {64, 64};
+    std::ofstream("cell.bg2", std::ios::binary) << kOneCell;
+    if (!window->SetBackground("cell.bg2"))
+        return 9;
+    window->SetAlpha(0.5f);
+    parent->SetAlpha(0.3f);
+    recorder.m_Calls.clear();
+    app.RunFrame();
+    int32 quads = 0;
+    for (const std::string& call : recorder.CallsOf("DrawQuad")) {
+        ++quads;
+        if (call.find("col=4c") == std::string::npos)
+            return 10;
+    }
+    if (quads == 0)
+        return 11;
+    SetGUIRenderer(nullptr);
+    return 0;
+}
+
+using GUIInputPathTest = GUIFramePathTest;
+
+TEST_F(GUIInputPathTest, AClickReachesTheWindowUnderTheMouseAndKeysTheFocusWindow)
+{
+    ExpectRunPasses(&RunInputPath);
+}
+
+TEST_F(GUIInputPathTest, ShownWindowsDrawTheirBackgroundsThroughTheInstalledRenderer)
+{
+    ExpectRunPasses(&RunDrawingPath);
 }
 } // namespace

@@ -1,5 +1,8 @@
 #include "gui/core/GUIElementMap.h"
 
+#include "gui/widgets/GUIWndButton.h"
+#include "gui/widgets/GUIWndCardLayout.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -13,6 +16,25 @@
 
 namespace
 {
+CGUIWndButton* ButtonOf(const CGUIElementMap& map, const char* id)
+{
+    CGUIWndButton* button = nullptr;
+    map.GetElement(CZQString(id), button);
+    return button;
+}
+
+size_t CountIn(const CGUIElementMap& map, int32 type, const char* id)
+{
+    return map.GetTypedTable(type)->count(id);
+}
+
+CGUIWnd* EntryIn(const CGUIElementMap& map, int32 type, const char* id)
+{
+    const auto* table = map.GetTypedTable(type);
+    const auto found = table->find(id);
+    return found != table->end() ? found->second : nullptr;
+}
+
 // Runs in a temporary working folder, removed afterwards; the map of each
 // test closes the warning log when it goes.
 class GUIElementMapTest : public ::testing::Test
@@ -61,13 +83,13 @@ protected:
 TEST_F(GUIElementMapTest, TheTypedLookUpFindsOnlyElementsOfItsKind)
 {
     CGUIWndCardLayout* cards = nullptr;
-    EXPECT_TRUE(CGUIElementMap::GetElement(*m_Map, CZQString("CARDS"), m_Map->GetCardLayouts(), cards));
+    EXPECT_TRUE(m_Map->GetElement(CZQString("CARDS"), cards));
     EXPECT_EQ(cards, &m_Cards);
-    EXPECT_EQ(m_Map->GetButton(CZQString("OK_BUTTON")), &m_Button);
-    EXPECT_EQ(m_Map->GetButton(CZQString("CARDS")), nullptr);
+    EXPECT_EQ(ButtonOf(*m_Map, "OK_BUTTON"), &m_Button);
+    EXPECT_EQ(ButtonOf(*m_Map, "CARDS"), nullptr);
     EXPECT_EQ(m_Map->FindWnd("LABEL"), &m_Plain);
     m_Map->Unregister(&m_Button);
-    EXPECT_EQ(m_Map->GetButton(CZQString("OK_BUTTON")), nullptr);
+    EXPECT_EQ(ButtonOf(*m_Map, "OK_BUTTON"), nullptr);
     EXPECT_EQ(m_Map->FindWnd("OK_BUTTON"), nullptr);
     // With the switch off no log is made.
     EXPECT_FALSE(LogExists());
@@ -77,10 +99,10 @@ TEST_F(GUIElementMapTest, FailedLookUpsWriteTheirGermanWarningsWhileWarningsAreO
 {
     SetGUIWarningsEnabled(true);
     CGUIWndCardLayout* cards = &m_Cards;
-    EXPECT_FALSE(CGUIElementMap::GetElement(*m_Map, CZQString("OK_BUTTON"), m_Map->GetCardLayouts(), cards));
+    EXPECT_FALSE(m_Map->GetElement(CZQString("OK_BUTTON"), cards));
     EXPECT_EQ(cards, nullptr);
-    EXPECT_EQ(m_Map->GetButton(CZQString("")), nullptr);
-    EXPECT_EQ(m_Map->GetButton(CZQString("MISSING")), nullptr);
+    EXPECT_EQ(ButtonOf(*m_Map, ""), nullptr);
+    EXPECT_EQ(ButtonOf(*m_Map, "MISSING"), nullptr);
     EXPECT_EQ(Log(), "Warning: Es wurde ein Element referenziert, das nicht gefunden werden kann (OK_BUTTON).\r\n"
                      "Error: Das Element OK_BUTTON existiert, aber es wurde ein anderer Typ erwartet.\r\n"
                      "Warning: Es wurde ein Leerstring als AccessID \xFC" "bergeben.\r\n"
@@ -131,19 +153,19 @@ TEST(GUIElementMapRegistrationTest, WindowsEnterTheirTypesTableWhenMadeAndANewer
 {
     CGUIElementMap& map = GetGUIElementMap();
     auto older = std::make_unique<CGUIWndButton>("SHARED_BUTTON_ID");
-    EXPECT_EQ(map.GetButtons().count("SHARED_BUTTON_ID"), 1u);
+    EXPECT_EQ(CountIn(map, CGUIWndButton::kWidgetType, "SHARED_BUTTON_ID"), 1u);
     CGUIWndButton newer("SHARED_BUTTON_ID");
-    EXPECT_EQ(map.GetButtons().at("SHARED_BUTTON_ID"), &newer);
+    EXPECT_EQ(EntryIn(map, CGUIWndButton::kWidgetType, "SHARED_BUTTON_ID"), &newer);
     // The older window goes: the newer one stays findable.
     older.reset();
     EXPECT_EQ(map.FindWnd("SHARED_BUTTON_ID"), &newer);
-    EXPECT_EQ(map.GetButtons().at("SHARED_BUTTON_ID"), &newer);
+    EXPECT_EQ(EntryIn(map, CGUIWndButton::kWidgetType, "SHARED_BUTTON_ID"), &newer);
     {
         CGUIWndCardLayout cards("SHORT_LIVED_CARDS");
-        EXPECT_EQ(map.GetCardLayouts().count("SHORT_LIVED_CARDS"), 1u);
-        EXPECT_EQ(map.GetButtons().count("SHORT_LIVED_CARDS"), 0u);
+        EXPECT_EQ(CountIn(map, CGUIWndCardLayout::kWidgetType, "SHORT_LIVED_CARDS"), 1u);
+        EXPECT_EQ(CountIn(map, CGUIWndButton::kWidgetType, "SHORT_LIVED_CARDS"), 0u);
     }
     EXPECT_EQ(map.FindWnd("SHORT_LIVED_CARDS"), nullptr);
-    EXPECT_EQ(map.GetCardLayouts().count("SHORT_LIVED_CARDS"), 0u);
+    EXPECT_EQ(CountIn(map, CGUIWndCardLayout::kWidgetType, "SHORT_LIVED_CARDS"), 0u);
 }
 } // namespace

@@ -43,6 +43,12 @@ protected:
         size_t m_Emitters = 0;
         size_t m_Walkers = 0;
     };
+    // The computer player's city on the other island has emitters of its own.
+    bool IsPlayer0sEmitter(CKIModule* module)
+    {
+        const CHandle* object = GetHandleByHID(module->m_HID, World());
+        return IsNamed(module, "Emitter_Gather") && object && object->m_PlayerID == 0;
+    }
     SRun Run(int32 ticks)
     {
         SRun run;
@@ -64,7 +70,7 @@ protected:
                 }
             }
             for (const auto& [id, module] : ai->GetStartedModules()) {
-                if (!IsNamed(module, "Emitter_Gather"))
+                if (!IsPlayer0sEmitter(module))
                     continue;
                 const bool asleep = module->m_RunState == CKIModule::RUN_ASLEEP &&
                                     (module->m_SleepEventID & 0xFF) == CEventManager::KIND_FEEDBACK;
@@ -74,7 +80,7 @@ protected:
             }
         }
         for (const auto& [id, module] : ai->GetStartedModules()) {
-            run.m_Emitters += IsNamed(module, "Emitter_Gather") ? 1 : 0;
+            run.m_Emitters += IsPlayer0sEmitter(module) ? 1 : 0;
             run.m_Walkers += IsNamed(module, "Resident_Walk") ? 1 : 0;
         }
         End();

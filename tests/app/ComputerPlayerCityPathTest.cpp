@@ -14,7 +14,9 @@
 #include "Game/KIEngine/AIPatternManager.h"
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
 #include "Game/KIEngine/KIControlEngine.h"
+#include "Game/KIEngine/KIProfile.h"
 #include "Game/Player.h"
+#include "Game/ThirdParty/ThirdPartyData.h"
 #include "data/AssetDefinitions.h"
 #include "data/PropertyGroupsEstate.h"
 
@@ -73,6 +75,12 @@ TEST_F(ComputerPlayerCityPathTest, TheBundledPlayerFoundsItsVillageCentreAndBuil
     // automatic player (without paying for houses); here it starts with
     // money and wood and pays for what it builds.
     CPlayer* player = m_Control->m_GameEngine->GetPlayer(kPlayer);
+    // The party's own wares stock and trade from the same warehouse; here
+    // only the computer player's city acts on it.
+    if (CKIProfile* ki = player->m_KIProfile) {
+        delete ki->m_ThirdPartyData;
+        ki->m_ThirdPartyData = new CThirdPartyData();
+    }
     player->SetResource(0, 5000);
     Island()->GetWarehouse(kPlayer)->ChangeStock(1, 20000);
     computer->DisableAutomaticBuild();

@@ -276,10 +276,12 @@ TEST_F(HerdTest, TheHerdGrazesWandersAndMovesOnItsIslandAndTwoRunsAgree)
     };
     // A move of the group needs a wide free ground that this small island
     // lacks; a flight moves it, and after its arrival it stands and wanders.
+    // Scared from the west it runs east, away from the market place, whose
+    // ground would make a grazing spot unreachable (and the animal vanish).
     auto scare = [&] {
         const CHerd::SGroup* herd = Bundled();
         Herds()->Alert(herd->m_IslandID, m_Engine->GetGameTime(),
-                       CFixedVector2(herd->m_VirtualPos.m_x + 2 * kUnit, herd->m_VirtualPos.m_z));
+                       CFixedVector2(herd->m_VirtualPos.m_x - 2 * kUnit, herd->m_VirtualPos.m_z));
         ASSERT_EQ(Bundled()->m_State, CHerd::GROUP_MOVING);
     };
     const std::vector<CFixedVector2> start = AnimalPositions();

@@ -5,7 +5,6 @@
 #include "LevelStartTestSupport.h"
 
 #include <malloc.h>
-#include <unistd.h>
 
 #if defined(QUOR_SANITIZED)
 #include <sanitizer/allocator_interface.h>
@@ -14,20 +13,15 @@
 namespace
 {
 
-// The resident size; a sanitized build keeps freed blocks resident in its
-// quarantine, so there the bytes its allocator has handed out count instead.
+// The bytes the allocator has handed out and not got back (the resident size
+// moves with pages touched for the first time and with the machine's load).
 int64 MemoryInUse()
 {
 #if defined(QUOR_SANITIZED)
     return static_cast<int64>(__sanitizer_get_current_allocated_bytes());
 #else
-    // Freed blocks go back to the system first, so only blocks in use count.
-    ::malloc_trim(0);
-    std::ifstream statm("/proc/self/statm");
-    int64 pages = 0;
-    int64 resident = 0;
-    statm >> pages >> resident;
-    return resident * static_cast<int64>(::sysconf(_SC_PAGESIZE));
+    const struct mallinfo2 info = ::mallinfo2();
+    return static_cast<int64>(info.uordblks + info.hblkhd);
 #endif
 }
 
@@ -49,8 +43,7 @@ TEST_F(RepeatedGamesMemoryTest, TenGamesInOneProcessKeepTheMemoryFlat)
         after.push_back(MemoryInUse());
     }
     // Each game kept a copy of about 440 KB of definitions: 3.5 MB over these
-    // eight games. Freed, the resident size still grows by a few hundred KB
-    // (pages of code and data touched for the first time), the heap by a few.
+    // eight games. Freed, the heap still grows by a few hundred KB.
     constexpr int64 kMargin = 1024 * 1024;
     EXPECT_LE(after[9] - after[1], kMargin) << "after game 2: " << after[1] << " bytes, after game 10: " << after[9];
 }

@@ -1,5 +1,6 @@
 #include "Game/GameEngine/GameEngine.h"
 
+#include "Game/Ablauf/TriggerEngine.h"
 #include "Game/CombatInfoOverlay.h"
 #include "Game/EventManager.h"
 #include "Game/GameEngine/ActiveTransaction.h"
@@ -202,6 +203,10 @@ CGameEngine::~CGameEngine()
     }
     if (g_GameEngine == this)
         g_GameEngine = nullptr;
+    // The main control keeps the trigger engine past this game: the steps it
+    // still runs must not reach the game that is gone.
+    if (m_TriggerEngine != nullptr && m_TriggerEngine->GetGameEngine() == this)
+        m_TriggerEngine->SetGameEngine(nullptr);
 }
 
 // --- Players -------------------------------------------------------------------

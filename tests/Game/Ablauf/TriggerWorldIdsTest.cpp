@@ -3,6 +3,7 @@
 // real game engine and the bundled map with its ships, Kontors and houses.
 
 #include "Game/Ablauf/TriggerEngine.h"
+#include "tests/Game/Ablauf/TriggerLines.h"
 
 #include "tests/Game/Island/CargoTestSupport.h"
 
@@ -76,26 +77,7 @@ protected:
         const CFixedVector3 at(m_Kontor->m_Position.m_x + 4096 * dx, 0, m_Kontor->m_Position.m_z + 4096 * dz);
         return Named(MakeObject(guid, 0, at), name);
     }
-    static std::vector<CZQString> Split(const std::string& text)
-    {
-        std::vector<CZQString> parameters;
-        size_t start = 0;
-        while (!text.empty() && start <= text.size()) {
-            const size_t end = text.find(';', start);
-            parameters.emplace_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start).c_str());
-            if (end == std::string::npos)
-                break;
-            start = end + 1;
-        }
-        return parameters;
-    }
-    bool Do(int32 id, const std::string& parameters)
-    {
-        CAction action;
-        action.m_iID = id;
-        action.m_arrayParameter = Split(parameters);
-        return m_Triggers->DoAction(&action);
-    }
+    bool Do(int32 id, const std::string& parameters) { return TriggerLines::Do(*m_Triggers, id, parameters); }
     int32 NamedRoute(int32 player, const std::string& key) const
     {
         for (const auto& [entry, route] : m_Triggers->m_NamedTradeRoutes)

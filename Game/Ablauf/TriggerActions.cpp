@@ -288,6 +288,16 @@ void EndGame(CTriggerEngine& engine, int32 action, int32 player, int32 kind)
     game->SetGameEnd(player, kind, 0);
 }
 
+// The plague with a duration from the balancing range, as the spreading
+// plague gives it; a house already infected keeps its plague so that the
+// player's count of infected houses stays true.
+void InfectResidence(CHandle* object)
+{
+    auto* residence = PropertyOf<CPropertyResidenceBuilding>(object, PROPERTYTYPE_RESIDENCEBUILDING);
+    if (residence != nullptr && !residence->IsInfected())
+        residence->Infect(-1, 0);
+}
+
 // The military property, or null.
 CPropertyMilitaryObject* Military(const CBaseObject* object)
 {
@@ -909,8 +919,12 @@ const std::map<int32, SActionEntry>& Actions()
             for (CHandle* object : GroupObjects(e, p[2])) {
                 if (left <= 0)
                     break;
-                if (CPropertyTransport* cargo = Cargo(object))
-                    left -= std::max(0, cargo->AddGoods(Number(p[1]), std::min(left, cargo->GetFreeSpace(Number(p[1]))), false, 0));
+                if (CPropertyTransport* cargo = Cargo(object)) {
+                    // The answer is the part that found no slot.
+                    const int32 offered = std::min(left, cargo->GetFreeSpace(Number(p[1])));
+                    if (offered > 0)
+                        left -= offered - std::max(0, cargo->AddGoods(Number(p[1]), offered, false, 0));
+                }
             }
         }};
         t[1155] = distribute;
@@ -1586,10 +1600,11 @@ void CTriggerEngine::TakeWares(int32 tons, int32 ware, int32 player)
         CPropertyTransport* cargo = Cargo(GetHandleByHID(hid));
         if (cargo == nullptr || left <= 0)
             continue;
-        const int32 taken = static_cast<int32>(std::min<int64>(left, cargo->GetAmountOf(ware, 0)));
+        // Cargo counts tons, the amount left kilograms.
+        const int32 taken = static_cast<int32>(std::min<int64>(left / 1000, cargo->GetAmountOf(ware, 0)));
         if (taken > 0) {
             cargo->AddGoods(ware, -taken, false, 0);
-            left -= taken;
+            left -= static_cast<int64>(taken) * 1000;
         }
     }
     if (left <= 0)
@@ -1604,11 +1619,11 @@ void CTriggerEngine::TakeWares(int32 tons, int32 ware, int32 player)
         CPropertyTransport* cargo = Cargo(object);
         if (cargo == nullptr || left <= 0)
             continue;
-        const int32 taken = static_cast<int32>(std::min<int64>(left, cargo->GetAmountOf(ware, 0)));
+        const int32 taken = static_cast<int32>(std::min<int64>(left / 1000, cargo->GetAmountOf(ware, 0)));
         if (taken <= 0)
             continue;
         cargo->AddGoods(ware, -taken, false, 0);
-        left -= taken;
+        left -= static_cast<int64>(taken) * 1000;
         if (cargo->IsEmpty())
             object->PlayDestroyEffects(true);
     }
@@ -1868,6 +1883,7 @@ void CTriggerEngine::StartCataclysm(int32 kind, const CZQString& group)
             DamageBelowBurnShare(object);
             owner->StartFireCataclysm(object);
         } else {
+            InfectResidence(object);
             owner->StartPlagueCataclysm(object);
         }
     }
@@ -1881,7 +1897,7 @@ void CTriggerEngine::SetCataclysmState(int32 kind, const CZQString& group)
         if (residence == nullptr || object->GetOwnerPlayer() == nullptr)
             continue;
         if (kind == 0) {
-            residence->Cure(true);
+            InfectResidence(object);
         } else if (kind == 1) {
             DamageBelowBurnShare(object);
         } else if (kind == 2 && game != nullptr) {
@@ -1900,7 +1916,8 @@ void CTriggerEngine::DamageBelowBurnShare(CHandle* object)
     const int32 threshold = hitpoints->GetBurnThresholdHitpoints();
     const int32 current = hitpoints->GetHitpoints();
     const int32 damage = current >= threshold ? current - threshold + 1 : 1;
-    hitpoints->ChangeHitpoints(-damage, 0, 0, true);
+    // A period of 1: the whole damage at once.
+    hitpoints->ChangeHitpoints(-damage, 1, 0, true);
 }
 
 void CTriggerEngine::StartCataclysmVisual(int32 guid, int32 value, const CZQString& mapArea, const CZQString& name)

@@ -310,8 +310,17 @@ public:
     std::map<int32, int32> m_ExecutionCounts;
     // Per step; read by two conditions, filled by none, emptied by each step.
     std::set<int32> m_TickObjects;
+    // By player, then by the name's text: the pair's own ordering would
+    // compare the names' text pointers, so a second copy of a name misses.
+    struct SNamedRouteOrder
+    {
+        bool operator()(const std::pair<int32, CZQString>& a, const std::pair<int32, CZQString>& b) const
+        {
+            return a.first != b.first ? a.first < b.first : a.second < b.second;
+        }
+    };
     // Trade routes the actions made under a name, by (player, name).
-    std::map<std::pair<int32, CZQString>, int32> m_NamedTradeRoutes;
+    std::map<std::pair<int32, CZQString>, int32, SNamedRouteOrder> m_NamedTradeRoutes;
     std::vector<std::pair<int32, int32>> m_BuiltGUIDs;
     // The build menu's marked entries and the info-layer display mask bit 2.
     std::set<int32> m_MarkedBuildMenuEntries;

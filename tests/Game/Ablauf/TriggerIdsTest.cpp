@@ -5,6 +5,7 @@
 // the script means it to.
 
 #include "Game/Ablauf/TriggerEngine.h"
+#include "tests/Game/Ablauf/TriggerLines.h"
 
 #include "tests/Game/PlayerTestSupport.h"
 
@@ -74,33 +75,8 @@ protected:
         m_Triggers.reset();
         CBundledGameTest::TearDown();
     }
-    static std::vector<CZQString> Split(const std::string& text)
-    {
-        std::vector<CZQString> parameters;
-        size_t start = 0;
-        while (!text.empty() && start <= text.size()) {
-            const size_t end = text.find(';', start);
-            parameters.emplace_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start).c_str());
-            if (end == std::string::npos)
-                break;
-            start = end + 1;
-        }
-        return parameters;
-    }
-    bool Do(int32 id, const std::string& parameters)
-    {
-        CAction action;
-        action.m_iID = id;
-        action.m_arrayParameter = Split(parameters);
-        return m_Triggers->DoAction(&action);
-    }
-    bool Test(int32 id, const std::string& parameters)
-    {
-        CCondition condition;
-        condition.m_iID = id;
-        condition.m_arrayParameter = Split(parameters);
-        return m_Triggers->TestCondition(&condition);
-    }
+    bool Do(int32 id, const std::string& parameters) { return TriggerLines::Do(*m_Triggers, id, parameters); }
+    bool Test(int32 id, const std::string& parameters) { return TriggerLines::Test(*m_Triggers, id, parameters); }
     // The script's named state, to see that nothing changed.
     std::string NamedState() const
     {

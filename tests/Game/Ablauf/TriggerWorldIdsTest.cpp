@@ -1,0 +1,441 @@
+// The mission script's ids that act on the objects of a loaded map: items
+// and cargo, trade routes, orders to units and cataclysms, each against the
+// real game engine and the bundled map with its ships, Kontors and houses.
+
+#include "Game/Ablauf/TriggerEngine.h"
+#include "tests/Game/Ablauf/TriggerLines.h"
+
+#include "tests/Game/Island/CargoTestSupport.h"
+
+#include "Components2/GOP/GOPManager.h"
+#include "Components2/GOP/IslandRecord.h"
+#include "Game/Cataclysm.h"
+#include "Game/Island/PropertyHitpoints.h"
+#include "Game/Island/PropertyProduction.h"
+#include "Game/Island/PropertyResidenceBuilding.h"
+#include "Game/Island/PropertyShip.h"
+#include "Game/Island/PropertyWalking.h"
+#include "Game/TradeRouteManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+const int32 kWood = ProductFromName("Wood", -1);
+constexpr int32 kSails = 20001; // an ordinary item
+constexpr int32 kHouse = 102001;
+constexpr int32 kFarm = 103001;
+
+class TriggerWorldIdsTest : public CCargoTest
+{
+protected:
+    void SetUp() override
+    {
+        CCargoTest::SetUp();
+        m_Triggers = std::make_unique<CTriggerEngine>();
+        m_Triggers->SetGameEngine(m_Engine.get());
+        Player(0)->SetType(PLAYERTYPE_HUMAN);
+        Player(0)->SetActive(true);
+        Player(1)->SetType(PLAYERTYPE_COMPUTER);
+        Player(1)->SetActive(true);
+        m_Engine->m_CurPlayerID = 0;
+        m_Kontor = Kontor(0);
+        ASSERT_NE(m_Kontor, nullptr);
+        m_IslandID = m_Kontor->GetIslandID();
+        m_Triggers->m_IslandContainer["Home"] = {m_IslandID};
+        const CIslandRecord* record = CGOPManager::GetInstance()->GetIsland(m_IslandID, false);
+        ASSERT_NE(record, nullptr);
+        m_IslandName = record->GetName().GetString();
+        const CFixedVector3 sea = FindSea();
+        m_ShipA = Named(MakeObject(kShip, 0, sea), "ShipA");
+        m_ShipB = Named(MakeObject(kShip, 0, CFixedVector3(sea.m_x + 4096, 0, sea.m_z)), "ShipB");
+        ASSERT_NE(m_ShipA, nullptr);
+        ASSERT_NE(m_ShipB, nullptr);
+        m_Triggers->m_UnitContainer["Fleet"] = {m_ShipA->m_ID, m_ShipB->m_ID};
+    }
+    void TearDown() override
+    {
+        m_Triggers.reset();
+        CCargoTest::TearDown();
+    }
+    CHandle* Named(CHandle* object, const char* name)
+    {
+        if (object != nullptr)
+            CGOPManager::GetInstance()->SetObjectName(object->m_ID, name);
+        return object;
+    }
+    // An object on the home island next to the Kontor.
+    CHandle* OnLand(int32 guid, int32 dx, int32 dz, const char* name)
+    {
+        const CFixedVector3 at(m_Kontor->m_Position.m_x + 4096 * dx, 0, m_Kontor->m_Position.m_z + 4096 * dz);
+        return Named(MakeObject(guid, 0, at), name);
+    }
+    bool Do(int32 id, const std::string& parameters) { return TriggerLines::Do(*m_Triggers, id, parameters); }
+    int32 NamedRoute(int32 player, const std::string& key) const
+    {
+        for (const auto& [entry, route] : m_Triggers->m_NamedTradeRoutes)
+            if (entry.first == player && key == entry.second.GetString())
+                return route;
+        return -1;
+    }
+    int32 Held(CHandle* object, int32 ware) { return Cargo(object)->GetAmountOf(ware, 0); }
+    CWarehouse& City() { return *m_Kontor->GetCity(); }
+    std::string NameOf(const CHandle* object) const
+    {
+        const CZQString* name = CGOPManager::GetInstance()->GetObjectName(object->m_ID);
+        return name != nullptr ? name->GetString() : "";
+    }
+
+    std::unique_ptr<CTriggerEngine> m_Triggers;
+    CHandle* m_Kontor = nullptr;
+    CHandle* m_ShipA = nullptr;
+    CHandle* m_ShipB = nullptr;
+    int32 m_IslandID = -1;
+    std::string m_IslandName;
+};
+
+} // namespace
+
+TEST_F(TriggerWorldIdsTest, ItemsReachTheNamedObjectTheGroupAndTheWarehouses)
+{
+    struct SCase
+    {
+        int32 id;
+        const char* line;
+        bool shipA;
+        bool shipB;
+    };
+    // Each row on fresh ships: which of the two then hold the item.
+    const SCase cases[] = {{1124, "ShipA", true, false},  {1124, "Nobody", false, false},
+                           {1125, "Fleet", true, true},   {1125, "NoGroup", false, false},
+                           {1124, "ShipB", false, true}};
+    for (const SCase& row : cases) {
+        for (CHandle* ship : {m_ShipA, m_ShipB})
+            for (int32 slot = 0; slot < Items(ship)->GetSlotCount(); ++slot)
+                Items(ship)->RemoveItem(slot, true);
+        EXPECT_TRUE(Do(row.id, std::to_string(kSails) + ";" + row.line));
+        EXPECT_EQ(Items(m_ShipA)->HasItem(kSails), row.shipA) << row.id << " " << row.line;
+        EXPECT_EQ(Items(m_ShipB)->HasItem(kSails), row.shipB) << row.id << " " << row.line;
+    }
+
+    // The player's warehouse on the group's islands, where it keeps items.
+    if (CPropertyItemContainer* store = Items(m_Kontor)) {
+        const int32 before = store->CountItem(kSails);
+        Do(1123, std::to_string(kSails) + ";0;Home");
+        EXPECT_EQ(store->CountItem(kSails), before + (store->CanAddItem(kSails) || before > 0 ? 1 : 0));
+        Do(1123, std::to_string(kSails) + ";0;NoIsles");
+        Do(1123, std::to_string(kSails) + ";1;Home");
+        EXPECT_LE(store->CountItem(kSails), before + 1) << "another player's group or none adds nothing";
+    }
+}
+
+TEST_F(TriggerWorldIdsTest, DistributedCargoFillsTheGroupsShipsOneAfterTheOther)
+{
+    const int32 room = Cargo(m_ShipA)->GetFreeSpace(kWood);
+    ASSERT_GT(room, 10);
+    // More than the first ship takes: the rest goes to the second.
+    EXPECT_TRUE(Do(1155, std::to_string(room + 7) + ";" + std::to_string(kWood) + ";Fleet"));
+    EXPECT_EQ(Held(m_ShipA, kWood), room);
+    EXPECT_EQ(Held(m_ShipB, kWood), 7);
+    // 1156 is the same action; what no ship can take is dropped.
+    const int32 left = Cargo(m_ShipB)->GetFreeSpace(kWood);
+    EXPECT_TRUE(Do(1156, std::to_string(left + 50) + ";" + std::to_string(kWood) + ";Fleet"));
+    EXPECT_EQ(Held(m_ShipA, kWood), room);
+    EXPECT_EQ(Held(m_ShipB, kWood), 7 + left);
+    // Nothing or a missing group loads nothing.
+    Cargo(m_ShipA)->AddGoods(kWood, -room, false, 0);
+    Do(1155, "0;" + std::to_string(kWood) + ";Fleet");
+    Do(1155, "5;" + std::to_string(kWood) + ";NoGroup");
+    EXPECT_EQ(Held(m_ShipA, kWood), 0);
+}
+
+TEST_F(TriggerWorldIdsTest, TakenWaresComeFromTheWarehousesInWholeTonsThenFromTheShips)
+{
+    struct SCase
+    {
+        int32 id;
+        int32 tons;
+        int32 stock;  // kilograms in the warehouse before
+        int32 cargo;  // tons on ship A before
+        int32 stockAfter;
+        int32 cargoAfter;
+    };
+    // Warehouses count kilograms, a ship's hold tons.
+    const SCase cases[] = {
+        {1168, 2, 2500, 5, 500, 5},  // whole tons from the warehouse only
+        {1169, 3, 2500, 5, 500, 4},  // the third ton from the ship
+        {1168, 10, 2500, 5, 500, 0}, // more than there is: all but the broken ton
+        {1168, 0, 2500, 5, 2500, 5}, // nothing
+        {1168, -4, 2500, 5, 2500, 5} // a negative amount takes nothing
+    };
+    for (const SCase& row : cases) {
+        SetStock(City(), kWood, row.stock);
+        Cargo(m_ShipA)->AddGoods(kWood, row.cargo - Held(m_ShipA, kWood), false, 0);
+        EXPECT_TRUE(Do(row.id, std::to_string(row.tons) + ";" + std::to_string(kWood) + ";0"));
+        EXPECT_EQ(City().GetStock(kWood), row.stockAfter) << row.tons;
+        EXPECT_EQ(Held(m_ShipA, kWood), row.cargoAfter) << row.tons;
+    }
+    // Another player's wares are not taken.
+    SetStock(City(), kWood, 3000);
+    Do(1168, "3;" + std::to_string(kWood) + ";1");
+    EXPECT_EQ(City().GetStock(kWood), 3000);
+}
+
+TEST_F(TriggerWorldIdsTest, HitpointsAndNamedShipsGoIntoVariablesAndNames)
+{
+    CHandle* house = OnLand(kHouse, 3, 3, "House");
+    ASSERT_NE(house, nullptr);
+    CPropertyHitpoints* hitpoints = house->GetHitpointsProperty();
+    ASSERT_NE(hitpoints, nullptr);
+    const int32 maximum = hitpoints->GetMaxHitpoints();
+    hitpoints->ChangeHitpoints(-maximum / 4, 1, 0, false);
+    ASSERT_LT(hitpoints->GetHitpoints(), maximum);
+    const int32 now = hitpoints->GetHitpoints();
+    struct SCase
+    {
+        const char* line;
+        int32 value;
+    };
+    const SCase cases[] = {{"HP;0;House", now},   {"HP;1;House", now * 100 / maximum},
+                           {"HP;2;House", 0},     {"HP;0;Nobody", 0}};
+    for (const SCase& row : cases) {
+        m_Triggers->SetVariable("HP", -99);
+        EXPECT_TRUE(Do(1162, row.line));
+        EXPECT_EQ(m_Triggers->GetValue("HP"), row.value) << row.line;
+    }
+
+    // 1144: the first of the player's ships whose cargo compares true.
+    Cargo(m_ShipB)->AddGoods(kWood, 30, false, 0);
+    const std::string wood = std::to_string(kWood);
+    Do(1144, "0;2;20;" + wood + ";Laden");
+    EXPECT_EQ(NameOf(m_ShipB), "Laden");
+    Do(1144, "0;-1;20;" + wood + ";Never");
+    EXPECT_LE(CGOPManager::GetInstance()->FindObjectByName("Never"), 0) << "a negative code names nothing";
+    // The first ship below one ton: one of the player's, not the laden one.
+    Do(1144, "0;0;1;" + wood + ";Empty");
+    const CHandle* empty = GetHandleByHID(CGOPManager::GetInstance()->FindObjectByName("Empty"), World());
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->m_PlayerID, 0);
+    EXPECT_NE(empty, m_ShipB);
+    // 1145: an item in the container (p2 = 0) or a ware in the hold.
+    Items(m_ShipA)->AddItem(kSails);
+    Do(1145, "0;0;" + std::to_string(kSails) + ";WithSails");
+    EXPECT_EQ(NameOf(m_ShipA), "WithSails");
+    Do(1145, "0;1;" + wood + ";WithWood");
+    EXPECT_EQ(NameOf(m_ShipB), "WithWood");
+}
+
+TEST_F(TriggerWorldIdsTest, ObjectsFoundInAnAreaAreCountedGroupedAndNamed)
+{
+    CNamedAreaShape sea;
+    sea.m_Name = "Sea";
+    sea.m_Shape.SetCircle(CFixedVector2(m_ShipA->m_Position.m_x, m_ShipA->m_Position.m_z), 4096 * 3);
+    m_Triggers->m_AreaContainer["Sea"] = {sea};
+    const std::string ship = std::to_string(kShip);
+    struct SCount
+    {
+        const char* line;
+        int32 count;
+    };
+    const SCount counts[] = {{"N;104001;0;Sea", 2}, {"N;104001;1;Sea", 0}, {"N;102001;0;Sea", 0},
+                             {"N;104001;0;NoArea", 0}};
+    for (const SCount& row : counts) {
+        m_Triggers->SetVariable("N", -1);
+        EXPECT_TRUE(Do(1142, row.line));
+        EXPECT_EQ(m_Triggers->GetValue("N"), row.count) << row.line;
+    }
+
+    // 1143 edits the group with what the same query finds.
+    Do(1143, "0;" + ship + ";0;Sea;Found");
+    EXPECT_EQ(m_Triggers->m_UnitContainer.at("Found"), (std::set<int32> {m_ShipA->m_ID, m_ShipB->m_ID}));
+    Do(1143, "1;" + ship + ";0;Sea;Found");
+    EXPECT_EQ(m_Triggers->m_UnitContainer.count("Found"), 0u);
+
+    // 1139 names the first object found; 1163 only one of the owner's.
+    Do(1163, "1;" + ship + ";Sea;Foreign");
+    EXPECT_LE(CGOPManager::GetInstance()->FindObjectByName("Foreign"), 0);
+    Do(1139, ship + ";Sea;First");
+    const int32 first = CGOPManager::GetInstance()->FindObjectByName("First");
+    EXPECT_TRUE(first == m_ShipA->m_ID || first == m_ShipB->m_ID) << first;
+    Do(1163, "0;" + ship + ";Sea;Own");
+    const int32 own = CGOPManager::GetInstance()->FindObjectByName("Own");
+    EXPECT_TRUE(own == m_ShipA->m_ID || own == m_ShipB->m_ID) << own;
+}
+
+TEST_F(TriggerWorldIdsTest, NamedTradeRoutesAreBuiltStoppedAssignedAndSwitched)
+{
+    const int32 routesBefore = static_cast<int32>(Player(0)->m_tradeRouteManager.GetRouteCount());
+    ASSERT_NE(g_pBalancing, nullptr);
+    ASSERT_LT(routesBefore, g_pBalancing->GetMaxPlayerTraderouteCount()) << "room for one more route";
+    EXPECT_TRUE(Do(1128, "0;Run;0"));
+    const int32 id = NamedRoute(0, "Run");
+    ASSERT_GE(id, 0);
+    CTradeRoute* route = Player(0)->m_tradeRouteManager.FindRoute(id);
+    ASSERT_NE(route, nullptr);
+    EXPECT_EQ(static_cast<int32>(Player(0)->m_tradeRouteManager.GetRouteCount()), routesBefore + 1);
+    // A player that does not exist gets no route.
+    Do(1128, "99;Nope;0");
+    EXPECT_EQ(NamedRoute(99, "Nope"), -1);
+
+    // A stop at the named object; unknown key or object: no stop.
+    Named(m_Kontor, "Kontor");
+    EXPECT_TRUE(Do(1164, "Run;0;Kontor;0"));
+    Do(1164, "NoRoute;0;Kontor;0");
+    Do(1164, "Run;0;Nobody;0");
+    route = Player(0)->m_tradeRouteManager.FindRoute(id);
+    ASSERT_NE(route, nullptr);
+    ASSERT_EQ(route->m_Waypoints.size(), 1u);
+    const CTradeRouteWaypoint* stop = route->FindWaypointByTarget(m_Kontor->m_ID, 0, false);
+    ASSERT_NE(stop, nullptr);
+    // Transfer at the stop: p3 = 0 negates the amount, and below 1 loads.
+    struct STransfer
+    {
+        const char* negate;
+        int32 direction;
+    };
+    const STransfer transfers[] = {{"0", 1}, {"1", -1}};
+    for (const STransfer& row : transfers) {
+        Do(1165, std::string("Run;0;") + row.negate + ";" + std::to_string(kWood) + ";20;Kontor");
+        stop = Player(0)->m_tradeRouteManager.FindRoute(id)->FindWaypointByTarget(m_Kontor->m_ID, 0, false);
+        ASSERT_NE(stop, nullptr);
+        bool found = false;
+        for (const STradeSlot& slot : stop->m_ware)
+            found = found || (slot.m_productType == kWood && slot.m_tradeType == row.direction);
+        EXPECT_TRUE(found) << row.negate;
+    }
+    // A route runs with two stops: the partner's Kontor.
+    CHandle* partner = Named(Kontor(1), "Partner");
+    ASSERT_NE(partner, nullptr);
+    Do(1164, "Run;0;Partner;0");
+    ASSERT_EQ(Player(0)->m_tradeRouteManager.FindRoute(id)->m_Waypoints.size(), 2u);
+
+    // The ship joins its owner's named route, switches and leaves.
+    EXPECT_TRUE(Do(1131, "ShipA;Run"));
+    auto* ship = static_cast<CPropertyShip*>(m_ShipA->GetProperty(PROPERTYTYPE_SHIP));
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->m_tradeRouteID, id);
+    struct SSwitch
+    {
+        const char* code;
+        bool active;
+    };
+    const SSwitch switches[] = {{"1", true}, {"0", false}, {"2", true}, {"2", false}, {"1", true}, {"7", false}};
+    for (const SSwitch& row : switches) {
+        Do(1456, std::string("Run;0;") + row.code);
+        EXPECT_EQ(ship->HasActiveTradeRoute(), row.active) << "1456 " << row.code;
+    }
+    for (const SSwitch& row : switches) {
+        Do(1160, std::string("ShipA;") + row.code);
+        EXPECT_EQ(ship->HasActiveTradeRoute(), row.active) << "1160 " << row.code;
+    }
+    Do(1131, "ShipB;NoRoute");
+    EXPECT_EQ(static_cast<CPropertyShip*>(m_ShipB->GetProperty(PROPERTYTYPE_SHIP))->m_tradeRouteID, -1);
+    EXPECT_TRUE(Do(1132, "ShipA"));
+    EXPECT_EQ(ship->m_tradeRouteID, -1);
+}
+
+TEST_F(TriggerWorldIdsTest, OrdersToUnitsMoveAndPauseTheirTargets)
+{
+    // 1135: the group's ships head for the object's position.
+    CHandle* farm = OnLand(kFarm, 4, -3, "Farm");
+    ASSERT_NE(farm, nullptr);
+    m_Triggers->m_UnitContainer["Pair"] = {m_ShipA->m_ID};
+    EXPECT_TRUE(Do(1135, "Pair;ShipB"));
+    auto* walking = dynamic_cast<CPropertyWalking*>(m_ShipA->GetProperty(PROPERTYTYPE_WALKING));
+    ASSERT_NE(walking, nullptr);
+    EXPECT_TRUE(walking->IsMoving());
+    const CFixedVector2 target = walking->GetFinalTarget();
+    EXPECT_LE(std::abs(target.m_x - m_ShipB->m_Position.m_x), 4096);
+    EXPECT_LE(std::abs(target.m_z - m_ShipB->m_Position.m_z), 4096);
+    // A missing target gives no order.
+    auto* other = dynamic_cast<CPropertyWalking*>(m_ShipB->GetProperty(PROPERTYTYPE_WALKING));
+    ASSERT_NE(other, nullptr);
+    m_Triggers->m_UnitContainer["Pair"] = {m_ShipB->m_ID};
+    Do(1135, "Pair;Nobody");
+    EXPECT_FALSE(other->IsMoving());
+
+    // 1137 and 1138: production paused and resumed.
+    auto* production = dynamic_cast<CPropertyProduction*>(farm->GetProductionProperty());
+    ASSERT_NE(production, nullptr);
+    struct SCase
+    {
+        int32 id;
+        const char* line;
+        bool stopped;
+    };
+    const SCase cases[] = {{1137, "1;Farm", true}, {1137, "0;Farm", false}, {1137, "1;Farm", true},
+                           {1137, "2;Farm", false}, {1138, "1;Farms", true}, {1138, "0;Farms", false},
+                           {1137, "1;Nobody", false}};
+    m_Triggers->m_UnitContainer["Farms"] = {farm->m_ID, m_ShipA->m_ID};
+    for (const SCase& row : cases) {
+        EXPECT_TRUE(Do(row.id, row.line));
+        EXPECT_EQ(production->IsProductionStopped(), row.stopped) << row.id << " " << row.line;
+    }
+}
+
+TEST_F(TriggerWorldIdsTest, CataclysmsInfectDamageAndSetFireOnTheGroupsHouses)
+{
+    CHandle* house = OnLand(kHouse, 3, 3, "House");
+    ASSERT_NE(house, nullptr);
+    auto* residence = static_cast<CPropertyResidenceBuilding*>(house->GetProperty(PROPERTYTYPE_RESIDENCEBUILDING));
+    ASSERT_NE(residence, nullptr);
+    CPropertyHitpoints* hitpoints = house->GetHitpointsProperty();
+    ASSERT_NE(hitpoints, nullptr);
+    m_Triggers->m_UnitContainer["Houses"] = {house->m_ID, m_ShipA->m_ID};
+    const int32 threshold = hitpoints->GetBurnThresholdHitpoints();
+    ASSERT_GT(threshold, 1);
+
+    // 1178 state 0: the plague is set on the house, and no cataclysm starts.
+    EXPECT_TRUE(Do(1178, "0;Houses"));
+    EXPECT_TRUE(residence->IsInfected());
+    EXPECT_FALSE(Player(0)->IsHouseInCataclysm(house->m_ID));
+    residence->Cure(true);
+
+    // 1178 state 1: one point below the share that burns; again one more.
+    Do(1178, "1;Houses");
+    EXPECT_EQ(hitpoints->GetHitpoints(), threshold - 1);
+    Do(1178, "1;Houses");
+    EXPECT_EQ(hitpoints->GetHitpoints(), threshold - 2);
+    hitpoints->ChangeHitpoints(hitpoints->GetMaxHitpoints(), 1, 0, false);
+    // 1178 state 2: set on fire.
+    Do(1178, "2;Houses");
+    EXPECT_LT(hitpoints->GetHitpoints(), threshold);
+    EXPECT_FALSE(Player(0)->IsHouseInCataclysm(house->m_ID));
+    hitpoints->Extinguish();
+    hitpoints->ChangeHitpoints(hitpoints->GetMaxHitpoints(), 1, 0, false);
+    // Other states do nothing.
+    const int32 full = hitpoints->GetHitpoints();
+    Do(1178, "3;Houses");
+    EXPECT_EQ(hitpoints->GetHitpoints(), full);
+    EXPECT_FALSE(residence->IsInfected());
+
+    // 1140 plague: the house is infected and the owner's cataclysm starts there.
+    EXPECT_TRUE(Do(1140, "1;Houses"));
+    EXPECT_TRUE(residence->IsInfected());
+    EXPECT_TRUE(Player(0)->IsHouseInCataclysm(house->m_ID));
+    EXPECT_TRUE(Player(0)->HasCataclysmOnIsland(CCataclysmObjects::CLASS_PLAGUE, m_IslandID));
+}
+
+TEST_F(TriggerWorldIdsTest, AFireCataclysmStartsBelowTheShareThatBurns)
+{
+    CHandle* house = OnLand(kHouse, 3, 3, "House");
+    ASSERT_NE(house, nullptr);
+    CPropertyHitpoints* hitpoints = house->GetHitpointsProperty();
+    ASSERT_NE(hitpoints, nullptr);
+    m_Triggers->m_UnitContainer["Houses"] = {house->m_ID};
+    EXPECT_TRUE(Do(1140, "0;Houses"));
+    EXPECT_EQ(hitpoints->GetHitpoints(), hitpoints->GetBurnThresholdHitpoints() - 1);
+    EXPECT_TRUE(Player(0)->IsHouseInCataclysm(house->m_ID));
+    // Another kind, or a group without houses, starts nothing.
+    const int32 now = hitpoints->GetHitpoints();
+    Do(1140, "2;Houses");
+    Do(1140, "0;Fleet");
+    EXPECT_EQ(hitpoints->GetHitpoints(), now);
+}

@@ -68,6 +68,8 @@ public:
     // A new street type; answers its byte id (0 and up, in creation order).
     uint8 AddStreetType(const CZQString& diffuse, const CZQString& normal, const CZQString& trailBlend,
                         const CZQString& trailNormal, uint32 colour, float width);
+    // Every type goes; the next one added gets id 0 again.
+    void ClearStreetTypes() { m_Types.clear(); }
     void SetStreetPiece(int32 id, const SALStreetPiece& piece);
     void RemoveStreetPieces(const std::vector<int32>& ids);
     void Rebuild() { ++m_RebuildCount; }

@@ -31,6 +31,7 @@
 #include "data/AssetDefinitions.h"
 #include "data/FeatureDefinitions.h"
 #include "data/ProfileDefinitions.h"
+#include "data/QuestDefinitions.h"
 #include "engine/files/EngineFile.h"
 #include "engine/files/FileQueries.h"
 #include "engine/services/Logger.h"
@@ -583,6 +584,9 @@ void CMainControl::ShutDownGame()
             profiles->FreeReplaced();
         if (CFeatureDefinitions* features = CFeatureDefinitions::GetInstance())
             features->FreeReplaced();
+        // Each game's quest load replaced the quest defaults' groups.
+        if (CQuestDefinitions* quests = CQuestDefinitions::GetInstance())
+            quests->FreeReplaced();
         CountDownSurveyTime();
         CMemoryLog::Instance().LogFootprint("After delete GameEngine...", false);
         RenderLoadingStep(0);

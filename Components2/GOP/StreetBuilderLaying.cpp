@@ -88,6 +88,9 @@ void CStreetBuilder::Init(int32 cellSize, int32 worldWidth, int32 worldHeight)
     if (!streets)
         return;
     CALStreets& render = *streets;
+    // The layer outlives the world: the last world's types go, or every
+    // game would add its table again until the byte ids wrap.
+    render.ClearStreetTypes();
     for (int32 row = 1; row >= 0; --row) {
         const uint32 colour = row == 0 ? kValidColour : kInvalidColour;
         for (const SStreetTypeFiles& type : kStreetTypes)

@@ -42,8 +42,9 @@ TEST_F(RepeatedGamesMemoryTest, TenGamesInOneProcessKeepTheMemoryFlat)
         ASSERT_EQ(m_Control->m_GameEngine, nullptr) << game;
         after.push_back(MemoryInUse());
     }
-    // Each game kept a copy of about 440 KB of definitions: 3.5 MB over these
-    // eight games. Freed, the heap still grows by a few hundred KB.
-    constexpr int64 kMargin = 1024 * 1024;
+    // Each game kept a copy of about 440 KB of definitions (3.5 MB over these
+    // eight games), then about 19 KB of quest defaults and street types. What
+    // is left is the allocator's own caching, a few KB.
+    constexpr int64 kMargin = 100 * 1024;
     EXPECT_LE(after[9] - after[1], kMargin) << "after game 2: " << after[1] << " bytes, after game 10: " << after[9];
 }

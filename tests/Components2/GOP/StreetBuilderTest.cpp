@@ -42,6 +42,17 @@ TEST_F(StreetBuilderTest, InitCreatesBothRowsOfStreetTypesAndSendsAnEmptyLineLis
     EXPECT_TRUE(m_World.Render().GetHighlightLines().empty());
 }
 
+// The layer outlives the world: a world set up again on it gets the same
+// table, not a second copy whose byte ids would wrap after a few games.
+TEST_F(StreetBuilderTest, ASecondSetUpOnTheSameLayerGivesTheSameTypeIds)
+{
+    m_Streets.Init(16, 64, 64);
+    m_Streets.Init(16, 64, 64);
+    EXPECT_EQ(m_World.Render().GetStreetTypes().size(), 14u);
+    EXPECT_EQ(m_Streets.GetTypeID(1, 0), 0);
+    EXPECT_EQ(m_Streets.GetTypeID(0, 12), 13);
+}
+
 TEST_F(StreetBuilderTest, AnEmptyListChangesNothing)
 {
     m_Streets.SetTempStreet({}, true, true, 0, 0, false, 0);

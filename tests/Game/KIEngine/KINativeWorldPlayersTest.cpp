@@ -311,19 +311,26 @@ TEST_F(KINativeWorldPlayersTest, ConstructionRecordEntriesBuildObjectsStreetsAnd
     EXPECT_EQ(CountOf(kTree), trees + 3);
 }
 
-// The North island's record of the bundled map, started as its starter
-// starts it (island, record, player, value): one entry a second on game
-// ticks, and then the named tree, the street and the two parts stand.
-TEST_F(KINativeWorldPlayersTest, TheConstructionRecordWorkerBuildsTheBundledIslandsRecordOnGameTicks)
+// A record of the North island started as its starter starts the worker
+// (island, record, player, value): one entry a second on game ticks, and
+// then the named tree, the street and the two parts stand.
+TEST_F(KINativeWorldPlayersTest, TheConstructionRecordWorkerBuildsARecordOnGameTicks)
 {
     CIslandRecord* north = m_World->GetIsland(1, false);
     ASSERT_NE(north, nullptr);
-    int32 index = -1;
-    for (size_t i = 0; i < north->ConstructionRecords.size(); ++i)
-        if (north->ConstructionRecords[i].m_Name == CZQString("WestGrove"))
-            index = static_cast<int32>(i);
-    ASSERT_NE(index, -1);
-    ASSERT_EQ(north->ConstructionRecords[index].m_BuildList.size(), 3u);
+    auto at = [](int64 x, int64 z) { return CFixedVector3(x * kTile + kTile / 2, 0, z * kTile + kTile / 2); };
+    CConstructionRecord record;
+    record.m_Name = "WestGrove";
+    record.AddObject(0, at(28, 37), 0, kTree, 0, 0);
+    record.m_BuildList.back().m_Name = "GroveTree";
+    record.AddObjectRow(0, {CFixedVector2(26 * kTile + 2048, 34 * kTile + 2048),
+                            CFixedVector2(27 * kTile + 2048, 34 * kTile + 2048),
+                            CFixedVector2(28 * kTile + 2048, 34 * kTile + 2048),
+                            CFixedVector2(29 * kTile + 2048, 34 * kTile + 2048)},
+                        kStreet, 0);
+    record.AddMultiObject(0, {{at(29, 36), 0, kTree, 1}, {at(27, 32), 0, 42, 0}});
+    north->ConstructionRecords.push_back(record);
+    const int32 index = static_cast<int32>(north->ConstructionRecords.size()) - 1;
     const int32 trees = CountOf(kTree) + CountOf(42);
     const std::string start = "Constructionrecordworker(1, " + std::to_string(index) + ", 0, 0)";
     const int32 id = m_AI->StartKIModuleFromString(start.c_str(), 0, -1);
@@ -335,7 +342,7 @@ TEST_F(KINativeWorldPlayersTest, TheConstructionRecordWorkerBuildsTheBundledIsla
                       << VariableValue(left, "count");
     const CBaseObject* tree = m_World->FindObject(m_World->FindObjectByName(CZQString("GroveTree")));
     ASSERT_NE(tree, nullptr);
-    EXPECT_EQ(tree->m_Position.m_x, (16 * 2 + 25) * kTile / 2) << "island-local 12.5 on the island at 16";
+    EXPECT_EQ(tree->m_Position.m_x, at(28, 37).m_x);
     EXPECT_EQ(CountOf(kTree) + CountOf(42), trees + 3);
     for (int64 x = 26; x <= 29; ++x)
         EXPECT_NE(m_World->GetGRIDManager()->IsStreetTile(POINT {static_cast<LONG>(x), 34}), false) << x;

@@ -105,11 +105,6 @@ enum EKIAPIFunction : int32 {
     FN_NOISE = 0x3F9D79,
 };
 
-const char* const kMerchantNations[CKIAPI::kMerchantNationCount] = {
-    "Player",  "Orient",   "Okzident",   "Caravan", "Corsair",  "GlobalEnemy", "MountainMonastery",
-    "Alchemist", "WitchCottage", "ExcavationSite", "Inventor", "Pilgrim", "Juggler", "BlackCastle",
-    "Assassin", "Resident", "Emperor", "Sultan"};
-
 CEventManager* EventsOf(CKIModule* module)
 {
     CKIControlEngine* control = module ? module->GetControlEngine() : nullptr;
@@ -235,15 +230,7 @@ bool CKIAPI::Serialize(CInOut& archive)
     if (archive.IsReading())
         m_AIComputer->SetOwner(this);
     archive.SerializeInt("m_NextRaidCooldown", m_Balancing->m_NextRaidCooldown, 1);
-    for (int32 nation = 0; nation < kMerchantNationCount; ++nation) {
-        char name[64];
-        std::snprintf(name, sizeof(name), "m_MerchantFleetStarted%s", kMerchantNations[nation]);
-        std::vector<BYTE> flags(m_MerchantFleetStarted[nation], m_MerchantFleetStarted[nation] + kMerchantPlayerCount);
-        archive.SerializeBoolListMember(name, flags, 1);
-        if (archive.IsReading())
-            for (int32 player = 0; player < kMerchantPlayerCount && player < static_cast<int32>(flags.size()); ++player)
-                m_MerchantFleetStarted[nation][player] = flags[static_cast<size_t>(player)];
-    }
+    CMerchantFleetManager::SerializeStartedFlags(m_MerchantFleetStarted, archive);
     return ok;
 }
 
@@ -280,13 +267,12 @@ bool CKIAPI::CallFunction(CKIModule* module, int32 functionId, CScriptStack& sta
         return CallObjectFunction(module, functionId, stack, out) ||
                CallObjectQueryFunction(module, functionId, stack, out);
     case 14: return CallGoodsFunction(module, functionId, stack, out);
+    case 10: return CallIslandFunction(module, functionId, stack, out);
     case 18: return CallFeedbackFunction(module, functionId, stack, out);
     case 20: return CallDummyFunction(module, functionId, stack, out);
-    default:
-        // TODO: the families of groups 10, 25 and 30 come with the issue
-        // "Native AI functions on the world"; their ids are unhandled until
-        // then.
-        return false;
+    case 25: return CallPlayerFunction(module, functionId, stack, out);
+    case 30: return CallTraderFunction(module, functionId, stack, out);
+    default: return false;
     }
 }
 

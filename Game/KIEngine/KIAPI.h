@@ -6,6 +6,7 @@
 // One CKIAPI per module engine; the effect engine's is separate from every
 // player's.
 
+#include "Game/KIEngine/MerchantFleetManager.h"
 #include "engine/base/Access.h"
 #include "platform/PlatformTypes.h"
 
@@ -16,6 +17,7 @@
 class CAIComputer;
 class CKIBalancingAPI;
 class CKIModule;
+class CWarehouse;
 
 // The script's value stack; its end is the top.
 using CScriptStack = std::vector<int32>;
@@ -51,6 +53,10 @@ const std::vector<CKIAPIFunctionInfo>& GetKIAPIWorldFunctionTable();
 const std::vector<CKIAPIFunctionInfo>& GetKIAPIGoodsFunctionTable();
 // The functions of group 18 (the ambient population).
 const std::vector<CKIAPIFunctionInfo>& GetKIAPIFeedbackFunctionTable();
+// The functions of group 10 (islands, cities and world rasters).
+const std::vector<CKIAPIFunctionInfo>& GetKIAPIIslandsFunctionTable();
+// The functions of groups 25 (players) and 30 (third party traders).
+const std::vector<CKIAPIFunctionInfo>& GetKIAPIPlayersFunctionTable();
 
 class CKIAPI : public CAccess, public CKIAPIImplementation {
 public:
@@ -94,14 +100,19 @@ public:
     int32 GetListCount() const { return m_listCount; }
     const std::map<int32, std::unique_ptr<std::vector<int32>>>& GetLists() const { return m_lists; }
 
+    // The city record (the warehouse) of the engine's player on the module's
+    // island; null without island or for a player outside 0..29.
+    CWarehouse* GetModuleCity(CKIModule* module) const;
+
     int32 GetPlayerID() const { return m_PlayerID; }
     void SetPlayerID(int32 playerId);
     CAIComputer* GetAIComputer() const { return m_AIComputer; }
     CKIBalancingAPI* GetBalancing() const { return m_Balancing.get(); }
 
-    static constexpr int32 kMerchantNationCount = 18;
-    static constexpr int32 kMerchantPlayerCount = 8;
-    uint8 m_MerchantFleetStarted[kMerchantNationCount][kMerchantPlayerCount] = {};
+    static constexpr int32 kMerchantNationCount = CMerchantFleetManager::kNationCount;
+    static constexpr int32 kMerchantPlayerCount = CMerchantFleetManager::kFlagPlayerCount;
+    CMerchantFleetManager::StartedFlags m_MerchantFleetStarted = {};
+    CMerchantFleetManager& GetMerchantFleetManager() { return m_MerchantFleets; }
 
 private:
     void FillTables();
@@ -116,6 +127,10 @@ private:
     bool CallGoodsFunction(CKIModule* module, int32 functionId, CScriptStack& stack, int32& result);
     bool CallDummyFunction(CKIModule* module, int32 functionId, CScriptStack& stack, int32& result);
     bool CallFeedbackFunction(CKIModule* module, int32 functionId, CScriptStack& stack, int32& result);
+    bool CallIslandFunction(CKIModule* module, int32 functionId, CScriptStack& stack, int32& result);
+    bool CallPlayerFunction(CKIModule* module, int32 functionId, CScriptStack& stack, int32& result);
+    bool CallTraderFunction(CKIModule* module, int32 functionId, CScriptStack& stack, int32& result);
+    void OfferBeggarDeal(CKIModule* module, int32 value, int32 amount);
 
     int32 m_PlayerID = -1;
     CKIAPI* m_Self = this;
@@ -125,4 +140,5 @@ private:
     int32 m_listCount = 1;
     CKIAPIImplementation* m_Implementations[kGroupCount] = {};
     std::map<int32, int32> m_PropertyTypes;
+    CMerchantFleetManager m_MerchantFleets;
 };

@@ -314,29 +314,6 @@ bool CKeyDef::IsClaimedByTriggers(const CKeyDef& key, const CTriggerEngine* engi
     return engine != nullptr && engine->m_ClaimedKeys.count(static_cast<int32>(key.GetVirtualKey(0))) != 0;
 }
 
-// --- Debugger --------------------------------------------------------------------------------------
-
-void CTriggerEngine::OnBreakpoint(const CZQString& /*text*/) {}
-
-void CTriggerEngine::SendExecutionCounts()
-{
-    for (const auto& [id, count] : m_ExecutionCounts)
-        SendExecutionCount(id, count);
-}
-
-void CTriggerEngine::RunTriggerActions(int32 triggerId) { RunActions(FindTrigger(triggerId)); }
-
-void CTriggerEngine::ReportValue(int32 /*type*/, const CZQString& /*name*/, int32 /*value*/) {}
-
-void CTriggerEngine::SendExecutionCount(int32 /*triggerId*/, int32 /*count*/) {}
-
-void CTriggerEngine::TestValueBreakpoint(const char* /*prefix*/, const CZQString& /*name*/)
-{
-    // TODO: these breakpoints count only while a debugger client is connected
-    // to the telnet channel, which can not connect yet (issue "Trigger
-    // debugging, trigger text channel and trigger state...").
-}
-
 // --- Savegame --------------------------------------------------------------------------------------
 
 bool CTriggerEngine::Serialize(CInOut& ar)

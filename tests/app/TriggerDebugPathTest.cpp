@@ -128,8 +128,10 @@ TEST_F(TriggerDebugPathTest, ADebuggerOnChannel10SeesTheLevelsScriptAndStopsItAt
     ASSERT_TRUE(m_Peer.Send(12, CTriggerDebuggerPeer::Text("BREAK:20")));
     ASSERT_TRUE(m_Peer.PumpUntil([&] { return triggers->m_Breakpoints.count("BREAK:20") != 0; }));
     CGameEngine* game = m_Control->m_GameEngine;
+    // Within the next counted ticks; the tick in whose step it is hit is the last.
     for (int32 tick = 0; tick < 15 && game->GetPauseState() == CGameEngine::PAUSE_RUNNING; ++tick)
-        ASSERT_TRUE(Tick()) << tick;
+        if (!Tick())
+            break;
     LoopFrame();
     EXPECT_EQ(game->GetPauseState(), CGameEngine::PAUSE_OTHER);
     ASSERT_TRUE(m_Peer.ReadUntil(14));

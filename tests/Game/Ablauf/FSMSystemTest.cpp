@@ -166,7 +166,7 @@ TEST_F(FSMSystemTest, LeavingComesBeforeTheActionsAndEnteringAfterThem)
         machine.Step();
         return m_Log;
     };
-    EXPECT_EQ(step(), (Strings {"enter First from none", "action 100:a"}));
+    EXPECT_EQ(step(), (Strings {"action 100:a", "enter First from none"}));
     EXPECT_EQ(step(), (Strings {"exit First to Second", "action 100:a", "action 100:b", "enter Second from First"}));
     EXPECT_EQ(step(), (Strings {"action 100:b"}));
     EXPECT_EQ(machine.GetCurrentState(), second);

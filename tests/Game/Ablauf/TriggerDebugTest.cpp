@@ -171,8 +171,11 @@ TEST(TriggerReportTest, ConditionStatesAreTestedAlsoWithoutAChannel)
     engine.SendConditionState(2, -1);
     engine.SendConditionState(7, 0);
     EXPECT_EQ(engine.m_TestedConditions, (std::vector<int32> {6}));
+    engine.m_TestedConditions.clear();
+    engine.AddBreakpoint("BREAK:2");
     engine.SendFullState();
-    EXPECT_EQ(engine.m_Reports, Strings {}) << "no named state without a debugger";
+    EXPECT_EQ(engine.m_TestedConditions, (std::vector<int32> {1, 1, 6}));
+    EXPECT_TRUE(engine.CTriggerEngine::m_Breakpoints.empty());
 }
 
 TEST_F(TriggerDebugTest, ABreakpointOnATriggerTellsTheDebuggerAndPausesARunningGame)

@@ -130,21 +130,12 @@ void CTriggerEngine::SendConditionStates()
 
 void CTriggerEngine::SendAllConditionStates()
 {
-    // The walk's order, but every trigger whatever its conditions and repeat
-    // time; each at most once, as in the walk.
-    std::vector<int32> stack {0};
-    std::set<int32> visited;
-    while (!stack.empty()) {
-        const int32 id = stack.back();
-        stack.pop_back();
-        CTrigger* trigger = FindTrigger(id);
-        if (trigger == nullptr || !visited.insert(id).second)
-            continue;
+    // The walk's order, but every trigger whatever its conditions and repeat time.
+    WalkTriggers([this](int32 id, CTrigger* trigger) {
         for (size_t i = 0; i < trigger->m_arrayConditions.size(); ++i)
             SendConditionResult(id, static_cast<int32>(i), TestConditionForReport(trigger->m_arrayConditions[i].get()));
-        for (auto child = trigger->m_Children.rbegin(); child != trigger->m_Children.rend(); ++child)
-            stack.push_back(*child);
-    }
+        return true;
+    });
 }
 
 void CTriggerEngine::SendConditionState(int32 triggerId, int32 conditionIndex)

@@ -21,6 +21,7 @@
 #include "engine/services/SocketMsgHandler.h"
 #include "world/WorldArea.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -371,6 +372,9 @@ private:
     inline static CTriggerEngine* s_Instance = nullptr;
     // The trigger of an id, null for none.
     CTrigger* FindTrigger(int32 id) const;
+    // Depth first from the root in file order, each trigger once; the
+    // children of a trigger follow when visit answers true.
+    void WalkTriggers(const std::function<bool(int32, CTrigger*)>& visit);
     // The "VAR:", "SWITCH:" and "TIMER:" breakpoints: only with a connected debugger.
     void TestValueBreakpoint(const char* prefix, const CZQString& name);
     // The world's game time in milliseconds, 0 without a world.

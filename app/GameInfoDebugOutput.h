@@ -3,7 +3,8 @@
 // the running game, drawn by the sync step with the console font.
 //
 // TODO: least form for the main control, which owns one: the channels, the
-// pages and the drawing are not built.
+// pages and the drawing are not built (the "trigger" channel's lines are
+// CTriggerEngine::DumpStateLines).
 
 class CFontContainer;
 

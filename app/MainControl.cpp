@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Components2/GOP/GUIDVariation.h"
+#include "Game/Ablauf/FSMSystem.h"
 #include "Game/Ablauf/TriggerEngine.h"
 #include "Game/ZQUFileList.h"
 #include "Game/GameCreateParameters.h"
@@ -118,9 +119,12 @@ CMainControl::CMainControl(IMainControlObserver* observer)
     m_TriggerTelnet = Create<CTriggerTelnet>("TriggerTelnet", m_TriggerEngine);
     if (m_TriggerEngine != nullptr)
         m_TriggerEngine->SetTelnet(m_TriggerTelnet);
-    m_StateMachines = Create<CStateMachineContainer>("StateMachines");
-    if (m_StateMachines != nullptr && (m_Observer == nullptr || m_Observer->OnCreate("MainStateMachine")))
-        m_MainStateMachine = m_StateMachines->Load("Maincontrol.fsm");
+    m_StateMachines = Create<CFSMSystem>("StateMachines");
+    if (m_StateMachines != nullptr) {
+        m_StateMachines->SetTriggerEngine(m_TriggerEngine);
+        if (m_Observer == nullptr || m_Observer->OnCreate("MainStateMachine"))
+            m_MainStateMachine = m_StateMachines->CreateMachine();
+    }
 
     m_UnitObject = Create<SMainControlUnit>("UnitObject");
     m_AuxRecord = Create<SMainControlAuxRecord>("AuxRecord");

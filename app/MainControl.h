@@ -67,8 +67,8 @@ class CProcessGameJob;
 class CRenderGUIJob;
 class CSafetyCheckDialogListener;
 class CSpeachManager;
-class CStateMachine;
-class CStateMachineContainer;
+class CFSMMachine;
+class CFSMSystem;
 class CSystemMessagesListener;
 class CTesPasswordCollector;
 class CTextTagProcessor;
@@ -523,9 +523,10 @@ public:
     CTextTagProcessor* m_TextTagProcessor = nullptr;
     CTriggerEngine* m_TriggerEngine = nullptr;
     CTriggerTelnet* m_TriggerTelnet = nullptr;
-    CStateMachineContainer* m_StateMachines = nullptr;
-    // Read from "Maincontrol.fsm" into m_StateMachines, which owns it.
-    CStateMachine* m_MainStateMachine = nullptr;
+    // Stepped once per frame; its machines test and run with m_TriggerEngine.
+    CFSMSystem* m_StateMachines = nullptr;
+    // The built-in machine, owned by m_StateMachines.
+    CFSMMachine* m_MainStateMachine = nullptr;
     CPlayerProfiles* m_PlayerProfiles = nullptr;
     COnlineServiceWrapper* m_OnlineService = nullptr;
     CTesPasswordCollector* m_PasswordCollector = nullptr;

@@ -3,6 +3,7 @@
 
 #include "app/MainControl.h"
 
+#include "Game/Ablauf/FSMSystem.h"
 #include "Game/Ablauf/TriggerEngine.h"
 #include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
@@ -330,12 +331,9 @@ void CMainControl::SwapRenderQueues()
         // main menu and the layer's environment exist.
         int32 advance = 0;
         if (m_GameEngine != nullptr) {
-            // TODO: the layer's camera update, the game engine's camera step
+            // TODO: the layer's camera update and the game engine's camera step
             // with the frame time (which decides UpdateCurrentIsland and, with
-            // m_UpdateOnAdvance, m_ForceFrameUpdate), and the trigger engine's
-            // state dump into the engine's trigger display, once the camera
-            // and the dump (issue "Trigger debugging, trigger text channel
-            // and trigger state...") exist.
+            // m_UpdateOnAdvance, m_ForceFrameUpdate), once the camera exists.
             advance = GameTimeAdvance(m_EffectiveSpeed, frameTime, benchmark);
             // While the game job runs, the state it published last: older
             // than the engine's at worst, which makes a tick due sooner and
@@ -375,6 +373,13 @@ void CMainControl::SwapRenderQueues()
             // The shown time never runs ahead of the simulation.
             if (m_AL->GetGameTime() >= worldTime)
                 advance = 0;
+            // The script's state drawn into the engine's trigger display; the
+            // selection it names is the game job's, so only while that stands still.
+            if (gameJobIdle && m_TriggerEngine != nullptr && m_GameEngine->IsTriggerOverlayOn()) {
+                CALTextRenderer& display = m_GameEngine->GetTriggerDisplay();
+                display.BeginFrame();
+                m_TriggerEngine->DumpState(display);
+            }
         } else {
             s_AtSyncPoint = 1;
             RefreshOnMainThread();
@@ -461,7 +466,7 @@ void CMainControl::SyncStep()
     if (g_ToolTipManager != nullptr)
         g_ToolTipManager->Step();
     if (m_StateMachines != nullptr)
-        m_StateMachines->Step();
+        m_StateMachines->StepAll();
     UpdateStartScreen();
     if (m_Console != nullptr)
         m_Console->Step();

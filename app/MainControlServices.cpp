@@ -6,6 +6,7 @@
 
 #include "app/MainControl.h"
 
+#include "Game/Ablauf/FSMSystem.h"
 #include "Game/Ablauf/TriggerEngine.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
@@ -576,6 +577,8 @@ void CMainControl::SetTriggerEngine(CTriggerEngine* engine)
         engine->SetTelnet(m_TriggerTelnet);
     if (m_TriggerTelnet != nullptr)
         m_TriggerTelnet->SetEngine(engine);
+    if (m_StateMachines != nullptr)
+        m_StateMachines->SetTriggerEngine(engine);
     if (m_CameraControl != nullptr)
         m_CameraControl->m_TriggerEngine = engine;
     if (m_GameEngine != nullptr)

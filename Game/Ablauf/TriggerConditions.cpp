@@ -1,6 +1,7 @@
 // The trigger conditions: one table keyed by condition id. Each entry names
 // how many parameters the id reads; a shorter line fails without reading
-// past its end. Conditions only read the game (see the few one-shot records).
+// past its end. Conditions only read the game (see the few one-shot records,
+// which a test for a debugger report only reads).
 
 #include "Game/Ablauf/TriggerWorld.h"
 
@@ -144,6 +145,24 @@ std::vector<int32> IslandProductivities(CTriggerEngine& engine, int32 guid, int3
         }
     }
     return values;
+}
+
+// The unit group, entered empty when it is unknown (for a report only read).
+std::set<int32> EnteredGroup(CTriggerEngine& engine, const CZQString& name)
+{
+    if (!engine.IsReportTest())
+        return engine.m_UnitContainer[name];
+    const std::set<int32>* group = FindEntry(engine.m_UnitContainer, name);
+    return group != nullptr ? *group : std::set<int32>();
+}
+
+// Watches the object's demolition and takes back a noted try; for a report
+// only whether a try is noted.
+bool DemolitionTried(CTriggerEngine& engine, int32 hid)
+{
+    if (engine.IsReportTest())
+        return engine.m_demolitionTries.count(hid) != 0;
+    return engine.AddDemolitionTest(hid);
 }
 
 // Whether the game has its tool bar and no selection rectangle is dragged in it.
@@ -334,8 +353,9 @@ const std::map<int32, SConditionEntry>& Conditions()
 
         // --- Switches, variables, timers and flags ---
         t[6] = {2, [](CTriggerEngine& e, const Params& p) {
-                    // An unset switch is entered with 0.
-                    const int32 stored = e.m_Switches.try_emplace(p[0], 0).first->second;
+                    // An unset switch is entered with 0 (only read for a report).
+                    const int32 stored =
+                        e.IsReportTest() ? e.GetSwitch(p[0]) : e.m_Switches.try_emplace(p[0], 0).first->second;
                     return Number(p[1]) == 0 ? stored == 1 : stored == 0;
                 }};
         t[16] = {1, [](CTriggerEngine& e, const Params& p) {
@@ -347,7 +367,8 @@ const std::map<int32, SConditionEntry>& Conditions()
                    }};
         t[330] = {0, [](CTriggerEngine& e, const Params&) {
                       const bool started = e.m_StartFlag;
-                      e.m_StartFlag = false;
+                      if (!e.IsReportTest())
+                          e.m_StartFlag = false;
                       return started;
                   }};
         t[331] = {-1, [](CTriggerEngine& e, const Params& p) {
@@ -450,8 +471,8 @@ const std::map<int32, SConditionEntry>& Conditions()
                       return true;
                   }};
         t[480] = {4, [](CTriggerEngine& e, const Params& p) {
-                      const std::set<int32> buildings = e.m_UnitContainer[p[1]];
-                      const std::set<int32> units = e.m_UnitContainer[p[3]];
+                      const std::set<int32> buildings = EnteredGroup(e, p[1]);
+                      const std::set<int32> units = EnteredGroup(e, p[3]);
                       const bool anyUnit = Number(p[2]) != 0;
                       int32 qualified = 0;
                       for (const int32 hid : buildings) {
@@ -470,7 +491,7 @@ const std::map<int32, SConditionEntry>& Conditions()
                       return qualified > 0;
                   }};
         t[413] = {3, [](CTriggerEngine& e, const Params& p) {
-                      const std::set<int32> group = e.m_UnitContainer[p[0]];
+                      const std::set<int32> group = EnteredGroup(e, p[0]);
                       const int32 mode = Number(p[1]);
                       const int64 value = e.EvaluateInt(p[2]);
                       for (const int32 hid : group) {
@@ -493,7 +514,7 @@ const std::map<int32, SConditionEntry>& Conditions()
                    }};
         t[1012] = {1, [](CTriggerEngine& e, const Params& p) {
                        const CHandle* object = CTriggerEngine::FindGameObjectByName(p[0]);
-                       return object != nullptr && e.AddDemolitionTest(object->m_ID);
+                       return object != nullptr && DemolitionTried(e, object->m_ID);
                    }};
         t[1013] = {1, [](CTriggerEngine& e, const Params& p) {
                        const std::set<int32>* group = FindEntry(e.m_UnitContainer, p[0]);
@@ -501,7 +522,7 @@ const std::map<int32, SConditionEntry>& Conditions()
                            return false;
                        bool tried = false;
                        for (const int32 hid : std::set<int32>(*group))
-                           tried = e.AddDemolitionTest(hid) || tried;
+                           tried = DemolitionTried(e, hid) || tried;
                        return tried;
                    }};
         t[1017] = {3, [](CTriggerEngine& e, const Params& p) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace
 {
@@ -111,19 +112,11 @@ int32 CTriggerEngine::GetWorldGameTime() const
     return world != nullptr ? world->GetGameTime() : 0;
 }
 
-// --- One step --------------------------------------------------------------------------------------
-
-int32 CTriggerEngine::Update()
+void CTriggerEngine::WalkTriggers(const std::function<bool(int32, CTrigger*)>& visit)
 {
-    // 1. The action timers in name order, down to 0 at most. SetTimer only
-    // replaces values, so the iteration stays valid.
-    for (auto& [name, value] : m_Actiontimer)
-        if (value > 0)
-            SetTimer(name, std::max(0, value - kStepMilliseconds));
-
-    // 2. Depth first in file order, with an explicit stack. A trigger id
-    // inside its own subtree (duplicate ids nested, or a crafted savegame)
-    // would make the walk loop forever: each trigger is visited once a step.
+    // Depth first in file order, with an explicit stack. A trigger id inside
+    // its own subtree (duplicate ids nested, or a crafted savegame) would
+    // make the walk loop forever: each trigger is visited once a walk.
     std::vector<int32> stack {0};
     std::set<int32> visited;
     while (!stack.empty()) {
@@ -141,13 +134,37 @@ int32 CTriggerEngine::Update()
             }
             continue;
         }
+        if (!visit(id, trigger))
+            continue;
+        // The visit may have replaced the trigger.
+        trigger = FindTrigger(id);
+        if (trigger == nullptr)
+            continue;
+        for (auto child = trigger->m_Children.rbegin(); child != trigger->m_Children.rend(); ++child)
+            stack.push_back(*child);
+    }
+}
+
+// --- One step --------------------------------------------------------------------------------------
+
+int32 CTriggerEngine::Update()
+{
+    // 1. The action timers in name order, down to 0 at most. SetTimer only
+    // replaces values, so the iteration stays valid.
+    for (auto& [name, value] : m_Actiontimer)
+        if (value > 0)
+            SetTimer(name, std::max(0, value - kStepMilliseconds));
+
+    // 2. The walk: a trigger that rests or fails its test keeps its subtree
+    // out of this step.
+    WalkTriggers([this](int32 id, CTrigger* trigger) {
         if (trigger->m_repeatTimer > 0) {
             trigger->m_repeatTimer =
                 trigger->m_repeatTimer > kStepMilliseconds ? trigger->m_repeatTimer - kStepMilliseconds : 0;
-            continue;
+            return false;
         }
         if (!TestConditions(trigger))
-            continue;
+            return false;
         if (!m_Breakpoints.empty()) {
             char text[32];
             std::snprintf(text, sizeof(text), "BREAK:%d", id);
@@ -160,17 +177,16 @@ int32 CTriggerEngine::Update()
         // An action may have replaced or removed the trigger.
         trigger = FindTrigger(id);
         if (trigger == nullptr)
-            continue;
+            return false;
         if (trigger->m_repeatTimer < 0 && trigger->m_Children.empty()) {
             m_mapTriggers.erase(id);
-            continue;
+            return false;
         }
         trigger->m_IsRunning = false;
         trigger->m_CurActionIndex = 0;
         trigger->m_TimeoutCountdown = -1;
-        for (auto child = trigger->m_Children.rbegin(); child != trigger->m_Children.rend(); ++child)
-            stack.push_back(*child);
-    }
+        return true;
+    });
 
     // 3. The per-step records.
     m_blockedPurchaseTries.clear();
@@ -312,29 +328,6 @@ bool CTriggerEngine::GetLastKey(CKeyDef& key)
 bool CKeyDef::IsClaimedByTriggers(const CKeyDef& key, const CTriggerEngine* engine)
 {
     return engine != nullptr && engine->m_ClaimedKeys.count(static_cast<int32>(key.GetVirtualKey(0))) != 0;
-}
-
-// --- Debugger --------------------------------------------------------------------------------------
-
-void CTriggerEngine::OnBreakpoint(const CZQString& /*text*/) {}
-
-void CTriggerEngine::SendExecutionCounts()
-{
-    for (const auto& [id, count] : m_ExecutionCounts)
-        SendExecutionCount(id, count);
-}
-
-void CTriggerEngine::RunTriggerActions(int32 triggerId) { RunActions(FindTrigger(triggerId)); }
-
-void CTriggerEngine::ReportValue(int32 /*type*/, const CZQString& /*name*/, int32 /*value*/) {}
-
-void CTriggerEngine::SendExecutionCount(int32 /*triggerId*/, int32 /*count*/) {}
-
-void CTriggerEngine::TestValueBreakpoint(const char* /*prefix*/, const CZQString& /*name*/)
-{
-    // TODO: these breakpoints count only while a debugger client is connected
-    // to the telnet channel, which can not connect yet (issue "Trigger
-    // debugging, trigger text channel and trigger state...").
 }
 
 // --- Savegame --------------------------------------------------------------------------------------

@@ -8,12 +8,9 @@
 // ordered maps, because name and id order are behaviour: the timers count
 // down in name order and the walk goes in file order.
 //
-// The same header holds the engine's telnet channel and the state machines
-// the main control steps once per frame.
-// TODO: the telnet channel, the debugger's breakpoint reports and sends and
-// the state machines are least forms (issue "Trigger debugging, trigger text
-// channel and trigger state..."): nothing is sent, no breakpoint pauses the
-// game and no state machine file is parsed.
+// The same header holds the debugger's text channel (debug channel 10): a
+// developer's trigger debugger sees every change of the named state and
+// every run of a trigger, sets breakpoints and changes values through it.
 
 #include "al/TriggerEngineInterface.h"
 #include "engine/base/Access.h"
@@ -21,8 +18,10 @@
 #include "engine/base/InOut.h"
 #include "engine/base/ZQString.h"
 #include "engine/services/CriticalSection.h"
+#include "engine/services/SocketMsgHandler.h"
 #include "world/WorldArea.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -30,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+class CALTextRenderer;
 class CBaseObject;
 class CGameEngine;
 class CHandle;
@@ -164,19 +164,48 @@ public:
     // Under the key lock: whether a key was pressed since the last step, and a copy of it.
     bool GetLastKey(CKeyDef& key);
 
-    // --- Debugger (breakpoints and reports) ---------------------------------
+    // --- Debugger (breakpoints and reports, see TriggerDebug.cpp) ------------
+    // Message types the engine sends to the debugger.
+    enum EDebugMessage : int32 {
+        DEBUG_VARIABLE_NAME = 0,
+        DEBUG_VARIABLE_VALUE = 1,
+        DEBUG_SWITCH_NAME = 2,
+        DEBUG_SWITCH_VALUE = 3,
+        DEBUG_TIMER_NAME = 4,
+        DEBUG_TIMER_VALUE = 5,
+        DEBUG_CONDITION_STATE = 6,
+        DEBUG_TRANSFER_END = 10,
+        DEBUG_FILE_NAME = 11,
+        DEBUG_BREAKPOINT_HIT = 14,
+        DEBUG_EXECUTION_COUNT = 16
+    };
     void AddBreakpoint(const CZQString& text) { m_Breakpoints.insert(text); }
     void RemoveBreakpoint(const CZQString& text) { m_Breakpoints.erase(text); }
     void ClearBreakpoints() { m_Breakpoints.clear(); }
-    // A breakpoint was hit.
-    // TODO: least form (issue "Trigger debugging, trigger text channel and
-    // trigger state..."): nothing is sent and the game is not paused.
+    // A breakpoint was hit: tells the debugger and pauses a running game
+    // (state 2); the step goes on.
     virtual void OnBreakpoint(const CZQString& text);
+    // Breakpoints emptied, the named state, every condition state, the
+    // execution counts, then the end marks with the trigger file name.
+    void SendFullState();
+    void SendConditionStates();
+    // Every condition of every trigger of the tree, whatever its parent's
+    // result; tested also without a channel.
+    void SendAllConditionStates();
+    // One condition; an id without trigger or an index out of range does nothing.
+    void SendConditionState(int32 triggerId, int32 conditionIndex);
     // Sends every execution count in id order.
-    // TODO: least form (same issue): nothing is sent.
     void SendExecutionCounts();
     // Runs the trigger's actions at once, untested and uncounted.
     void RunTriggerActions(int32 triggerId);
+    // The named state in three columns of text, from y 100.
+    void DumpState(CALTextRenderer& renderer);
+    // The named state as lines for the developer log.
+    void DumpStateLines(std::vector<CZQString>& lines);
+    // While set, conditions are tested for a report: those that consume a
+    // one-shot record or enter a name read without doing so, so the script
+    // runs alike with and without a debugger.
+    bool IsReportTest() const { return m_ReportTest; }
 
     // --- Services for game code (see TriggerEngineServices.cpp) -------------
     // Watches the object's demolition; true when a try was noted since, which it takes back.
@@ -334,9 +363,8 @@ public:
 
 protected:
     // Reports of the named state (message types 0, 2 and 4 with the value
-    // after them) and of a trigger's run count to the debugger channel.
-    // TODO: least form (issue "Trigger debugging, trigger text channel and
-    // trigger state..."): nothing is sent.
+    // after them, only to a connected debugger) and of a trigger's run count
+    // to the debugger channel.
     virtual void ReportValue(int32 type, const CZQString& name, int32 value);
     virtual void SendExecutionCount(int32 triggerId, int32 count);
 
@@ -344,6 +372,9 @@ private:
     inline static CTriggerEngine* s_Instance = nullptr;
     // The trigger of an id, null for none.
     CTrigger* FindTrigger(int32 id) const;
+    // Depth first from the root in file order, each trigger once; the
+    // children of a trigger follow when visit answers true.
+    void WalkTriggers(const std::function<bool(int32, CTrigger*)>& visit);
     // The "VAR:", "SWITCH:" and "TIMER:" breakpoints: only with a connected debugger.
     void TestValueBreakpoint(const char* prefix, const CZQString& name);
     // The world's game time in milliseconds, 0 without a world.
@@ -356,57 +387,55 @@ private:
     std::unique_ptr<CKeyDef> m_LastKey;
     // A trigger reached twice within one step is logged once per engine.
     bool m_LoggedRevisit = false;
+    bool m_ReportTest = false;
+
+    // The condition's test result after its NOT mark, in report mode.
+    bool TestConditionForReport(CCondition* condition);
+    void SendConditionResult(int32 triggerId, int32 index, bool result);
+    bool IsDebuggerConnected() const;
+    // The selected object's name for the dumps; null when there is none.
+    const CZQString* SelectedObjectName() const;
 };
 
-class CTriggerTelnet
+// The trigger debugger's text channel on debug channel 10: its commands go
+// to the installed engine; the engine reports back through it.
+class CTriggerTelnet : public CSocketMsgHandler
 {
 public:
-    explicit CTriggerTelnet(CTriggerEngine* engine) : m_Engine(engine) {}
+    static constexpr int32 kChannel = 10;
+    // Commands of the debugger.
+    enum ECommand : int32 {
+        CMD_VARIABLE_NAME = 0,
+        CMD_SET_VARIABLE = 1,
+        CMD_SWITCH_NAME = 2,
+        CMD_SET_SWITCH = 3,
+        CMD_TIMER_NAME = 4,
+        CMD_SET_TIMER = 5,
+        CMD_ALL_CONDITION_STATES = 7,
+        CMD_CONDITION_STATE = 8,
+        CMD_CONDITION_STATES = 9,
+        CMD_ADD_BREAKPOINT = 12,
+        CMD_REMOVE_BREAKPOINT = 13,
+        CMD_RUN_ACTIONS = 15
+    };
+
+    // Registers on channel 10 at its configured port; the socket opens only
+    // while the channel is enabled.
+    explicit CTriggerTelnet(CTriggerEngine* engine);
+    ~CTriggerTelnet() override = default;
+
     CTriggerEngine* GetEngine() const { return m_Engine; }
     void SetEngine(CTriggerEngine* engine) { m_Engine = engine; }
+    bool IsConnected() const { return m_Connected; }
+    const CZQString& GetCurrentName() const { return m_CurrentName; }
+
+    void OnMessage(int32 clientId, const int32* message) override;
 
 private:
+    // The commands that change the game, refused while more than one human plays.
+    bool AllowsChanges() const;
+
     CTriggerEngine* m_Engine;
-};
-
-class CStateMachine
-{
-public:
-    explicit CStateMachine(const char* fileName) : m_FileName(fileName) {}
-    void Step() {}
-    const CZQString& GetFileName() const { return m_FileName; }
-
-private:
-    CZQString m_FileName;
-};
-
-// Owns its machines and steps each once per frame.
-class CStateMachineContainer
-{
-public:
-    CStateMachineContainer() = default;
-    ~CStateMachineContainer()
-    {
-        for (CStateMachine* machine : m_Machines)
-            delete machine;
-    }
-    CStateMachineContainer(const CStateMachineContainer&) = delete;
-    CStateMachineContainer& operator=(const CStateMachineContainer&) = delete;
-
-    // Reads a machine from the file and keeps it; null when it can not be made.
-    CStateMachine* Load(const char* fileName)
-    {
-        CStateMachine* machine = new CStateMachine(fileName);
-        m_Machines.push_back(machine);
-        return machine;
-    }
-    void Step()
-    {
-        for (CStateMachine* machine : m_Machines)
-            machine->Step();
-    }
-    size_t GetCount() const { return m_Machines.size(); }
-
-private:
-    std::vector<CStateMachine*> m_Machines;
+    bool m_Connected = false;
+    CZQString m_CurrentName;
 };

@@ -66,10 +66,13 @@ bool SplitLine(std::string_view line, SLineParts& parts)
     const size_t colon = line.find(':');
     if (colon == std::string_view::npos)
         return false;
+    // Without '=' the definition starts the line, as in the state machines'
+    // texts ("&1:(AND)Immer"); a '=' after the ':' leaves it empty.
     const size_t equals = line.find('=');
-    if (equals == std::string_view::npos || equals >= colon)
+    const size_t start = equals == std::string_view::npos ? 0 : equals + 1;
+    if (start > colon)
         return false;
-    parts.m_Definition = line.substr(equals + 1, colon - equals - 1);
+    parts.m_Definition = line.substr(start, colon - start);
     parts.m_Comment = line.substr(colon + 1);
     return !parts.m_Definition.empty();
 }

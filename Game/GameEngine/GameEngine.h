@@ -21,6 +21,7 @@
 
 #include "Game/ActivationManager.h"
 #include "Game/GameEngine/CheckSumCounter.h"
+#include "al/ALTextRenderer.h"
 #include "engine/base/ZQString.h"
 #include "platform/PlatformTypes.h"
 #include "world/WorldArea.h"
@@ -374,6 +375,11 @@ public:
     bool IsPauseForbiddenByScenario() const { return false; }
     // Any state (a trigger breakpoint sets 2); the AI engine follows.
     void SetPauseState(int32 state);
+    // While on, the main control draws the trigger engine's state into the
+    // trigger display each frame (local, not saved).
+    bool IsTriggerOverlayOn() const { return m_TriggerOverlay; }
+    void SetTriggerOverlay(bool on) { m_TriggerOverlay = on; }
+    CALTextRenderer& GetTriggerDisplay() { return m_TriggerDisplay; }
 
     // --- End of game -----------------------------------------------------------
 
@@ -563,6 +569,8 @@ private:
     int32 g_maxInfluenceRadius = 0;
     int32 m_AIRandomIndex = 0;
     int32 m_PauseState = PAUSE_RUNNING;
+    bool m_TriggerOverlay = false;
+    CALTextRenderer m_TriggerDisplay;
     int32 m_BanditPlayer = kNoBanditPlayer;
     std::map<std::string, int32> m_NamedValues;
     int32 m_LastHoverHID = -1;

@@ -1,5 +1,6 @@
 #include "app/MainControl.h"
 
+#include "Game/Ablauf/FSMSystem.h"
 #include "Game/Ablauf/TriggerEngine.h"
 #include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
@@ -142,9 +143,11 @@ TEST_F(MainControlTest, ConstructorMakesItsPartsInOrderAndPublishesItself)
         ASSERT_NE(control.m_TriggerEngine, nullptr);
         EXPECT_EQ(control.m_TriggerEngine->GetTelnet(), control.m_TriggerTelnet);
         EXPECT_EQ(control.m_TriggerTelnet->GetEngine(), control.m_TriggerEngine);
+        // The built-in machine, not started, tests with the installed engine.
         ASSERT_NE(control.m_MainStateMachine, nullptr);
-        EXPECT_STREQ(control.m_MainStateMachine->GetFileName().GetString(), "Maincontrol.fsm");
-        EXPECT_EQ(control.m_StateMachines->GetCount(), 1u);
+        EXPECT_EQ(control.m_StateMachines->GetMachine(1), control.m_MainStateMachine);
+        EXPECT_EQ(control.m_MainStateMachine->GetCurrentStateId(), CFSMMachine::kNotStarted);
+        EXPECT_EQ(control.m_StateMachines->GetTriggerEngine(), control.m_TriggerEngine);
         ASSERT_NE(control.m_PlayerProfiles, nullptr);
         EXPECT_EQ(control.m_PlayerProfiles->GetService(), control.m_OnlineService);
         EXPECT_EQ(control.m_PasswordCollector->GetStore(), control.m_AccountStore);

@@ -150,7 +150,18 @@ TEST(TriggerParserTest, ConditionAndActionLinesReadAlone)
     const auto action = CTriggerEngine::ParseAction("[AKTION=&1;a:b:c");
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(std::string(action->m_Comment.GetString()), "b:c");
-    EXPECT_EQ(CTriggerEngine::ParseCondition("no equals sign: here"), nullptr);
+    // Without '=' the definition starts the line; a '=' after the ':' gives none.
+    const auto bare = CTriggerEngine::ParseCondition("&!7;a:no equals sign");
+    ASSERT_NE(bare, nullptr);
+    EXPECT_TRUE(bare->m_ConditionNot);
+    EXPECT_EQ(bare->m_iID, 7);
+    EXPECT_EQ(bare->m_arrayParameter, (std::vector<CZQString> {"a"}));
+    const auto sample = CTriggerEngine::ParseAction("n1000;X;10;1;Y:SET X TO 10 MINUS Y");
+    ASSERT_NE(sample, nullptr);
+    EXPECT_FALSE(sample->m_DoWait);
+    EXPECT_EQ(sample->m_iID, 1000);
+    EXPECT_EQ(sample->m_arrayParameter.size(), 4u);
+    EXPECT_EQ(CTriggerEngine::ParseCondition("&7:late = sign"), nullptr);
 }
 
 class TriggerFileTest : public ::testing::Test

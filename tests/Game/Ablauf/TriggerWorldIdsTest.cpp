@@ -341,6 +341,54 @@ TEST_F(TriggerWorldIdsTest, NamedTradeRoutesAreBuiltStoppedAssignedAndSwitched)
     EXPECT_EQ(ship->m_tradeRouteID, -1);
 }
 
+TEST_F(TriggerWorldIdsTest, RouteStopsAndTransfersAtAWarehouseFoundByItsIslandsName)
+{
+    // The island by its record's name, in any case.
+    CIslandRecord* record = CGOPManager::GetInstance()->GetIsland(m_IslandID, false);
+    ASSERT_NE(record, nullptr);
+    if (record->Name.IsEmpty())
+        record->Name = "Home Isle";
+    const std::string island = record->Name.GetString();
+    ASSERT_EQ(CTriggerEngine::FindIslandByName(CZQString(island.c_str())), m_IslandID);
+    CIsland* home = World()->GetIsland(m_IslandID);
+    ASSERT_NE(home, nullptr);
+    const int32 warehouse = home->GetWarehouseHID(0);
+    ASSERT_GT(warehouse, 0);
+
+    EXPECT_TRUE(Do(1128, "0;Run;0"));
+    const int32 id = NamedRoute(0, "Run");
+    ASSERT_GE(id, 0);
+    // Key, player, warehouse owner, island; an unknown island, an owner
+    // without a warehouse there and an unknown key add nothing.
+    EXPECT_TRUE(Do(1129, "Run;0;0;" + island));
+    Do(1129, "Run;0;0;Nowhere");
+    Do(1129, "Run;0;7;" + island);
+    Do(1129, "NoRoute;0;0;" + island);
+    CTradeRoute* route = Player(0)->m_tradeRouteManager.FindRoute(id);
+    ASSERT_NE(route, nullptr);
+    ASSERT_EQ(route->m_Waypoints.size(), 1u);
+    ASSERT_NE(route->FindWaypointByTarget(warehouse, 0, false), nullptr);
+
+    // Key, player, negate, ware, amount, warehouse owner, island.
+    struct STransfer
+    {
+        const char* negate;
+        int32 direction;
+    };
+    for (const STransfer& row : {STransfer {"0", 1}, STransfer {"1", -1}}) {
+        EXPECT_TRUE(Do(1130, std::string("Run;0;") + row.negate + ";" + std::to_string(kWood) + ";20;0;" + island));
+        const CTradeRouteWaypoint* stop =
+            Player(0)->m_tradeRouteManager.FindRoute(id)->FindWaypointByTarget(warehouse, 0, false);
+        ASSERT_NE(stop, nullptr);
+        bool found = false;
+        for (const STradeSlot& slot : stop->m_ware)
+            found = found || (slot.m_productType == kWood && slot.m_tradeType == row.direction);
+        EXPECT_TRUE(found) << row.negate;
+    }
+    // At an island without such a stop nothing changes.
+    Do(1130, std::string("Run;0;0;") + std::to_string(kWood) + ";20;0;Nowhere");
+}
+
 TEST_F(TriggerWorldIdsTest, OrdersToUnitsMoveAndPauseTheirTargets)
 {
     // 1135: the group's ships head for the object's position.

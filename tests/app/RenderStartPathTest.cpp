@@ -14,7 +14,6 @@
 #include "app/MainControl.h"
 #include "app/MainFrame.h"
 #include "app/Registry.h"
-#include "app/UserFolders.h"
 #include "engine/files/LooseData.h"
 #include "engine/files/ResFile.h"
 #include "engine/services/MemoryLog.h"
@@ -497,8 +496,9 @@ int32 QuadMisses(CALImplementation& layer)
     return misses;
 }
 
-// The child's run: 0 when all held.
-int32 DrawTheQuadThroughTheLayer(const std::string& commandLine)
+// The child's run with the settings of /benchmarkinitpath in settingsFolder,
+// where the engine keeps its compiled shaders too: 0 when all held.
+int32 DrawTheQuadThroughTheLayer(const std::string& commandLine, const std::string& settingsFolder)
 {
     CManualClock clock(5000000);
     Platform::CScopedClock scoped(&clock);
@@ -518,7 +518,7 @@ int32 DrawTheQuadThroughTheLayer(const std::string& commandLine)
     }
     if (QuadMisses(layer) != 0)
         failed = 4;
-    const std::string cache = Platform::Utf16ToUtf8(GetConfigFolder().GetString()) + "/fxo";
+    const std::string cache = settingsFolder + "/fxo";
     app.ShutDownSequence();
     if (!failed && !fs::is_regular_file(cache + "/cache.xml"))
         failed = 5;
@@ -602,7 +602,7 @@ TEST_F(GUIQuadStartPathTest, TheLayersGUICommandsDrawTheQuadAndTheEndWritesTheCa
     EXPECT_EXIT(
         {
             ArmWatchdog();
-            std::exit(DrawTheQuadThroughTheLayer(commandLine));
+            std::exit(DrawTheQuadThroughTheLayer(commandLine, m_SettingsFolder));
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -204,7 +204,11 @@ bool CGameApp::InitInstance(void* instance, int32 showCommand)
 
     CZQStringW settingsFolder;
     CZQString benchmarkPath;
+    // The render engine keeps its files (the compiled shaders) where the
+    // settings come from, so a benchmark run leaves the user's folder alone.
+    CZQStringW engineFolder = GetConfigFolder();
     if (commandLine.QueryValue(CMD_KIND_BENCHMARKINITPATH, benchmarkPath)) {
+        engineFolder = CZQStringW(benchmarkPath);
         if (benchmarkPath.IsEmpty() || !IsSeparator(benchmarkPath.GetAt(benchmarkPath.GetLength() - 1)))
             benchmarkPath += '\\';
         settingsFolder = CZQStringW(benchmarkPath);
@@ -273,7 +277,7 @@ bool CGameApp::InitInstance(void* instance, int32 showCommand)
     g_MainControl->FillRenderStartParameters(m_AL, &parameters);
 
     CZQStringW error;
-    if (!m_AL->InitAL(parameters, error, GetConfigFolder())) {
+    if (!m_AL->InitAL(parameters, error, engineFolder)) {
         Platform::MessageBoxW(error.GetString(), u"Error", Platform::MB_ICONERROR);
         return false;
     }

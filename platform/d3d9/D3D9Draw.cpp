@@ -348,9 +348,10 @@ HRESULT CDevice9::Draw(D3DPRIMITIVETYPE type, const SDrawRequest9& request)
         call.m_IndexSize = indexSize;
         call.m_BaseVertex = request.m_BaseVertex;
     }
-    return DrawVertices(*m_Core->m_Context, state.m_Arrays, *state.m_Program, layout, sources, call)
-               ? S_OK
-               : D3DERR_INVALIDCALL;
+    if (!DrawVertices(*m_Core->m_Context, state.m_Arrays, *state.m_Program, layout, sources, call))
+        return D3DERR_INVALIDCALL;
+    RecordDrawCall();
+    return S_OK;
 }
 
 } // namespace D3D9Front

@@ -316,6 +316,8 @@ private:
 UINT GetQueryPendingPolls();
 // Kept for the tests: the filter of the last StretchRect that copied.
 void RecordStretchRectFilter(D3DTEXTUREFILTERTYPE filter);
+// Kept for the tests: one more draw reached the GPU.
+void RecordDrawCall();
 // The capability profile's shader model is "SM2".
 bool IsShaderModel2();
 // Whether a device format index passes CheckDeviceFormat with this usage.

@@ -14,12 +14,18 @@ namespace
 
 std::atomic<UINT> s_QueryPendingPolls{0};
 std::atomic<uint32> s_LastStretchRectFilter{D3DTEXF_NONE};
+std::atomic<uint64> s_DrawCalls{0};
 
 } // namespace
 
 void RecordStretchRectFilter(D3DTEXTUREFILTERTYPE filter)
 {
     s_LastStretchRectFilter.store(filter);
+}
+
+void RecordDrawCall()
+{
+    s_DrawCalls.fetch_add(1, std::memory_order_relaxed);
 }
 
 UINT GetQueryPendingPolls()
@@ -82,6 +88,11 @@ HRESULT SaveSurfacePNG(IDirect3DSurface9* surface, const std::string& path)
 void SetQueryPendingPolls(UINT polls)
 {
     s_QueryPendingPolls.store(polls);
+}
+
+uint64 GetDrawCallCount()
+{
+    return D3D9Front::s_DrawCalls.load(std::memory_order_relaxed);
 }
 
 D3DTEXTUREFILTERTYPE GetLastStretchRectFilter()

@@ -41,6 +41,9 @@ HRESULT ReadBufferContent(IUnknown9* buffer, std::vector<uint8>& bytes);
 // another object, a level outside the texture or a storage a loss dropped.
 HRESULT ReadTextureLevel(IDirect3DBaseTexture9* texture, UINT face, UINT level, std::vector<uint8>& bytes);
 
+// The draws of every device of the process that reached the GPU so far.
+uint64 GetDrawCallCount();
+
 // The filter of the last StretchRect that copied (or, on a lost device,
 // answered S_OK); NONE before the first.
 D3DTEXTUREFILTERTYPE GetLastStretchRectFilter();

@@ -203,8 +203,6 @@ public:
     // 2 not usable yet, 1 usable, 3 lost and resettable, 0 reset failed.
     int32 m_DeviceState = 2;
     CRenderTarget* m_pFrameTarget = nullptr;
-    // The base folder of the compiled-shader cache; empty for the default.
-    CZQStringW m_ShaderCacheFolder;
     CRenderTarget* m_pPostEffectTarget = nullptr;
     int32 m_FrameTime = 0;
     int32 m_TotalTime = 0;

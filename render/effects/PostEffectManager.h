@@ -2,8 +2,9 @@
 // Manager 30: the chain of full-screen effects run over the rendered image.
 //
 // TODO: least form (post effects): the post-effect level and the render-target
-// set's reaction to a new frame target, which the frame calls; the effect
-// file, sequences, chain and passes are missing.
+// set's reaction to a new frame target, which the frame calls; sequences do
+// nothing and no render target is found by name. The effect file,
+// sequences, chain, targets and passes are missing.
 
 #include "platform/PlatformTypes.h"
 #include "render/device/Manager.h"
@@ -16,6 +17,16 @@ class CPostEffectManager : public CManager
 public:
     // 0 off, 1 normal, 2 high dynamic range.
     int32 GetLevel() const { return m_Level; }
+    bool AreEffectsOff() const { return m_Level == 0; }
+    virtual void StartSequence(const char* name) { (void)name; }
+    virtual void StopSequence(const char* name) { (void)name; }
+    // The post effects' render target of that name, made on first use; null
+    // when there is none.
+    virtual CRenderTarget* FindRenderTarget(const char* name)
+    {
+        (void)name;
+        return nullptr;
+    }
     // The render-target set adapts to the frame's new target.
     virtual void OnTargetChanged(CRenderTarget* target) { (void)target; }
     // Copies one post-effect surface onto another (null: the engine's

@@ -3,7 +3,7 @@
 // font description of the render command that creates it.
 //
 // TODO: least form (GUI fonts): only the stored description; the glyph
-// texture, metrics and drawing come with the 2D GUI drawing issue.
+// texture, metrics and drawing come with the issue "2D and debug drawing".
 
 #include "render/core/RenderCommands.h"
 #include "render/device/Resource.h"

@@ -115,17 +115,17 @@ void CShaderCache::Open(uint32 includeModificationTime)
         EmptyFolder();
         return;
     }
-    // The greatest number read plus one (1 for an empty map).
-    uint32 greatest = 0;
+    // The greatest number read plus one; 0 for an index without entries,
+    // as for an emptied one.
+    m_NextId = 0;
     for (auto it = m_Entries.begin(); it != m_Entries.end();) {
         if (!it->second) {
             it = m_Entries.erase(it);
             continue;
         }
-        greatest = std::max(greatest, it->second->Id);
+        m_NextId = std::max(m_NextId, it->second->Id + 1);
         ++it;
     }
-    m_NextId = greatest + 1;
 }
 
 bool CShaderCache::Save()
@@ -159,13 +159,28 @@ CShaderCacheEntry* CShaderCache::GetEntry(const CZQString& key)
     return entry.get();
 }
 
+void CShaderCache::Clear()
+{
+    m_Entries.clear();
+    m_NextId = 0;
+}
+
+std::vector<CZQString> CShaderCache::GetKeys() const
+{
+    std::vector<CZQString> keys;
+    keys.reserve(m_Entries.size());
+    for (const auto& entry : m_Entries)
+        keys.push_back(entry.first);
+    return keys;
+}
+
 CShaderCacheEntry* CShaderCache::FindEntry(const CZQString& key) const
 {
     auto it = m_Entries.find(key);
     return it == m_Entries.end() ? nullptr : it->second.get();
 }
 
-uint32 FillShaderIncludes(CShaderInclude& store, CResourceLoader& loader)
+uint32 FillShaderIncludes(CShaderInclude& store, CResourceLoader& loader, std::vector<CZQString>* added)
 {
     store.Clear();
     if (store.Prepare() != 1)
@@ -180,7 +195,10 @@ uint32 FillShaderIncludes(CShaderInclude& store, CResourceLoader& loader)
             if (CResourceBuffer* buffer = loader.DetachBuffer(request)) {
                 const uint32 time = static_cast<uint32>(GetFileTimeA(name.GetString(), 0));
                 includeTime = std::max(includeTime, time);
-                store.Add(name.GetString(), std::vector<uint8>(buffer->m_pData, buffer->m_pData + buffer->m_Size));
+                if (store.Add(name.GetString(),
+                              std::vector<uint8>(buffer->m_pData, buffer->m_pData + buffer->m_Size)) == 1 &&
+                    added)
+                    added->push_back(name);
                 FreeResourceBuffer(buffer);
             }
             loader.CancelRequest(request);

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class CInOut;
 class CResourceLoader;
@@ -50,10 +51,14 @@ public:
     bool Save();
     // Deletes every file of the folder.
     void EmptyFolder() const;
+    // Forgets every entry; the next number is 0 again.
+    void Clear();
 
     // The entry of a key; an unknown key gets the next number.
     CShaderCacheEntry* GetEntry(const CZQString& key);
     CShaderCacheEntry* FindEntry(const CZQString& key) const;
+    // The keys in their order.
+    std::vector<CZQString> GetKeys() const;
     // "%s\%04u.fxo" of the folder.
     CZQString GetCompiledPath(uint32 id) const;
     CZQString GetIndexPath() const;
@@ -78,7 +83,8 @@ CZQString FormatCompiledShaderPath(const char* folder, uint32 id);
 // "data\system\shaders\include\*.fxh", "...\modifiers\*.fxm" and
 // "...\states\*.fxs" (a second file of one name is refused). Answers the
 // largest low 32 bits of their modification times; 0 when Prepare refused.
-uint32 FillShaderIncludes(CShaderInclude& store, CResourceLoader& loader);
+// The files added go to added when it is given.
+uint32 FillShaderIncludes(CShaderInclude& store, CResourceLoader& loader, std::vector<CZQString>* added = nullptr);
 
 class CShader : public CResource, public CResourceProcess
 {

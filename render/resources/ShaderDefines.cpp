@@ -153,9 +153,15 @@ void BuildCacheKey(CZQString& out, const char* effectPath, const CShaderDefines&
 
 bool ParseCacheKey(const char* key, CZQString& effectPath, CZQString& globalText, CZQString& localText)
 {
-    std::vector<CZQString> parts;
-    CZQString(key).Split("|", parts);
-    if (parts.empty() || parts.size() > 3)
+    // Empty parts count: "water||B" has no device defines and the shader's B.
+    std::vector<CZQString> parts(1);
+    for (const char* c = key ? key : ""; *c; ++c) {
+        if (*c == '|')
+            parts.emplace_back();
+        else
+            parts.back() += CZQString(c, 1);
+    }
+    if (parts[0].IsEmpty() || parts.size() > 3)
         return false;
     effectPath = "data\\system\\shaders\\fx\\";
     effectPath += parts[0];

@@ -2,7 +2,9 @@
 // started headless as ./run.sh does, its frames clearing the program's back
 // buffer with the device record's colour, a screenshot command writing that
 // frame as a picture, and a machine without the
-// Direct3D 9 front failing the start with the error text.
+// Direct3D 9 front failing the start with the error text, and the GUI's red
+// quad written through the layer drawn into the back buffer, the end leaving
+// the program's cache index.
 
 #include "AppTestSupport.h"
 
@@ -26,6 +28,7 @@
 #include "render/core/RenderCommands.h"
 #include "render/core/RenderEngine.h"
 #include "render/device/Direct3D9.h"
+#include "render/output/GUIManager.h"
 #include "render/resources/Texture.h"
 #include "render/resources/d3d9/Texture9.h"
 #include "render/effects/LightManager.h"
@@ -70,18 +73,24 @@ std::vector<std::string> FootprintNames()
     return names;
 }
 
+// The program's back buffer as B, G, R, A rows; false without one to read.
+bool ReadBackBuffer(CALImplementation& layer, std::vector<uint8>& bytes, UINT& width, UINT& height)
+{
+    CRenderEngine* engine = layer.GetEngine();
+    auto* device = engine ? dynamic_cast<CDirect3D9*>(engine->m_pDevice) : nullptr;
+    width = height = 0;
+    return device && device->GetBackBufferSurface() &&
+           ReadSurface(device->GetBackBufferSurface(), bytes, width, height) == S_OK && width * height != 0;
+}
+
 // Pixels of the program's back buffer whose colour bytes differ from b, g, r;
 // -1 when there is no back buffer to read.
 int32 CountOtherBackBufferPixels(CALImplementation& layer, uint8 b, uint8 g, uint8 r)
 {
-    CRenderEngine* engine = layer.GetEngine();
-    auto* device = engine ? dynamic_cast<CDirect3D9*>(engine->m_pDevice) : nullptr;
-    if (!device || !device->GetBackBufferSurface())
-        return -1;
     std::vector<uint8> bytes;
     UINT width = 0;
     UINT height = 0;
-    if (ReadSurface(device->GetBackBufferSurface(), bytes, width, height) != S_OK || width * height == 0)
+    if (!ReadBackBuffer(layer, bytes, width, height))
         return -1;
     int32 other = 0;
     for (size_t i = 0; i + 3 < bytes.size(); i += 4)
@@ -452,6 +461,72 @@ int32 StartWithoutTheFront(const std::string& commandLine)
     return app.m_AL != nullptr && app.m_AL->HasParts() ? 4 : 0;
 }
 
+// The red quad of (8, 8) to (24, 24): colour, no texture, mode 2, the quad.
+void WriteRedQuad(CMessageQueue* writer)
+{
+    WriteRenderCommand(writer, RC_SET_GUI_COLOUR, static_cast<int32>(0xFFFF0000u));
+    WriteRenderCommand(writer, RC_SET_GUI_TEXTURE, -1);
+    WriteRenderCommand(writer, RC_SET_GUI_MODE, 2);
+    SGUIScreenVertex vertices[4];
+    const float corners[4][2] = {{8, 8}, {24, 8}, {8, 24}, {24, 24}};
+    for (int32 i = 0; i < 4; ++i) {
+        vertices[i].X = corners[i][0];
+        vertices[i].Y = corners[i][1];
+        vertices[i].Colour = 0xFFFFFFFFu;
+    }
+    WriteRenderCommandData(writer, RC_ADD_GUI_QUAD, sizeof(vertices), vertices);
+}
+
+// Pixels inside the quad that are not red, and outside that are not black.
+int32 QuadMisses(CALImplementation& layer)
+{
+    std::vector<uint8> bytes;
+    UINT width = 0;
+    UINT height = 0;
+    if (!ReadBackBuffer(layer, bytes, width, height) || width != 64 || height != 64)
+        return -1;
+    int32 misses = 0;
+    for (UINT y = 0; y < 64; ++y)
+        for (UINT x = 0; x < 64; ++x) {
+            const uint8* pixel = &bytes[(y * 64 + x) * 4];
+            const bool inside = x >= 8 && x <= 23 && y >= 8 && y <= 23;
+            misses += inside ? !(pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 255)
+                             : !(pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0);
+        }
+    return misses;
+}
+
+// The child's run with the settings of /benchmarkinitpath in settingsFolder,
+// where the engine keeps its compiled shaders too: 0 when all held.
+int32 DrawTheQuadThroughTheLayer(const std::string& commandLine, const std::string& settingsFolder)
+{
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    SetProgramCommandLine(CZQString(commandLine.c_str()));
+    CStartPathApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    app.BeginFrameLoop();
+    app.RunFrame();
+    CALImplementation& layer = *app.m_AL;
+    int32 failed = 0;
+    for (int32 frame = 0; frame < 2; ++frame) {
+        WriteRedQuad(layer.GetWriterQueue());
+        app.RunFrame();
+        Platform::Sleep(1);
+    }
+    if (QuadMisses(layer) != 0)
+        failed = 4;
+    const std::string cache = settingsFolder + "/fxo";
+    app.ShutDownSequence();
+    if (!failed && !fs::is_regular_file(cache + "/cache.xml"))
+        failed = 5;
+    if (!failed && !fs::is_regular_file(cache + "/0000.fxo"))
+        failed = 6;
+    return failed;
+}
+
 } // namespace
 
 TEST_F(RenderStartPathTest, BundledMapStartsTheEngineAndItsFramesClearTheBackBuffer)
@@ -514,6 +589,20 @@ TEST_F(Texture9StartPathTest, TexturesTheGameLoadsAreRealAndAnswerTheirSize)
         {
             ArmWatchdog();
             std::exit(LoadTexturesThroughTheLayer(commandLine));
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+using GUIQuadStartPathTest = RenderStartPathTest;
+
+TEST_F(GUIQuadStartPathTest, TheLayersGUICommandsDrawTheQuadAndTheEndWritesTheCacheIndex)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder;
+    EXPECT_EXIT(
+        {
+            ArmWatchdog();
+            std::exit(DrawTheQuadThroughTheLayer(commandLine, m_SettingsFolder));
         },
         ::testing::ExitedWithCode(0), "");
 }

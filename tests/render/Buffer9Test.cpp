@@ -79,9 +79,12 @@ TEST_F(Buffer9Test, ASizeOrStrideOfZeroFailsWithoutTheDevice)
     EXPECT_EQ(detached.GetSize(), 0);
     CIndexBuffer9 indices;
     EXPECT_EQ(indices.Create(Desc(0, 2), nullptr), 0);
+    // The GUI's vertex buffer is the only one the start made.
+    const int32 bytes = Buffers()->GetVertexBufferBytes();
+    EXPECT_EQ(bytes, 144000);
     EXPECT_EQ(Buffers()->CreateVertexBuffer(Desc(0, 12), nullptr), nullptr);
     EXPECT_EQ(Buffers()->CreateIndexBuffer(Desc(32, 0), nullptr), nullptr);
-    EXPECT_EQ(Buffers()->GetVertexBufferBytes(), 0);
+    EXPECT_EQ(Buffers()->GetVertexBufferBytes(), bytes);
 }
 
 TEST_F(Buffer9Test, LocksLendTheirRangeAndTheBytesReachTheDeviceAtUnlock)

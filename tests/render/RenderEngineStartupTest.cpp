@@ -109,7 +109,8 @@ const std::type_info* const kManagerClasses[MANAGER_COUNT] = {
     &typeid(CRiverManager),        &typeid(CCoastManager),       &typeid(CInstancingManager),
     &typeid(CDebugManager),        &typeid(CInfluenceManager),   &typeid(CBorderLineManager),
     &typeid(CCollisionManager),    &typeid(CConfigManager),      &typeid(CDisasterManager),
-    nullptr,                       &typeid(CGUIManager),
+    // The test back end's GUI starts without buffers (the base's is the GUI tests').
+    nullptr,                       &typeid(CIdleGUIManager),
 };
 
 const std::type_info* const kRendererClasses[RENDERER_COUNT] = {

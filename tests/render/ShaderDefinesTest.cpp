@@ -108,7 +108,9 @@ TEST(ShaderDefinesTest, CacheKeysParseIntoOneToThreeParts)
         {"water", true, "data\\system\\shaders\\fx\\water.fx", "", ""},
         {"water|A=1|", true, "data\\system\\shaders\\fx\\water.fx", "A=1", ""},
         {"water|A=1|B=", true, "data\\system\\shaders\\fx\\water.fx", "A=1", "B="},
+        {"water||B", true, "data\\system\\shaders\\fx\\water.fx", "", "B"},
         {"water|A|B|C", false, "", "", ""},
+        {"|A=1|", false, "", "", ""},
         {"", false, "", "", ""},
     };
     for (const SCase& c : cases) {

@@ -17,6 +17,7 @@
 #include "render/resources/TextureManager.h"
 #include "render/resources/ShaderDefines.h"
 #include "render/resources/ShaderInclude.h"
+#include "render/output/GUIManager.h"
 #include "render/resources/ShaderManager.h"
 #include "render/terrain/TerrainRenderer.h"
 #include "tests/platform/ManualClock.h"
@@ -415,6 +416,15 @@ public:
     int32 m_InitResult;
 };
 
+// The GUI manager of the test back end: started without buffers or effects,
+// which the scripted device does not make, so that the GUI's own start
+// leaves these engines' starts and logs alone.
+class CIdleGUIManager : public CGUIManager
+{
+public:
+    int32 Init() override { return 1; }
+};
+
 class CTestBackEnd : public CRenderEngine
 {
 public:
@@ -446,6 +456,8 @@ public:
             manager = StartManager(m_ShaderManager = new CRecordingShaderManager(m_Log, m_ShaderResources));
         else if (number == MANAGER_POSTEFFECT)
             manager = StartManager(new CRecordingManager(m_Log, number, 1, m_PostEffectResources));
+        else if (number == MANAGER_GUI)
+            manager = StartManager(new CIdleGUIManager);
         else
             manager = CRenderEngine::CreateManager(number);
         m_Log.push_back("made manager " + std::to_string(number) + (manager ? "" : " failed") +

@@ -1,12 +1,32 @@
 #include "render/output/GUIManager.h"
 
 #include "render/core/RenderEngine.h"
+#include "engine/services/FreeingObjectPool.h"
 #include "render/output/Font.h"
+#include "render/output/GUIFont.h"
 #include "render/output/MiniMap.h"
 #include "render/output/VideoTexture.h"
 
-CGUIManager::CGUIManager() = default;
+CGUIManager::CGUIManager() : m_FontPool(std::make_unique<CFreeingObjectPool<CGUIFont>>()) {}
 CGUIManager::~CGUIManager() = default;
+
+CGUIFont* CGUIManager::CreateGUIFont(const SFontDescription& description)
+{
+    CGUIFont* font = m_FontPool->Allocate();
+    if (font->Create(this, description) != 1) {
+        m_FontPool->Free(font);
+        return nullptr;
+    }
+    return font;
+}
+
+void CGUIManager::DeleteGUIFont(CGUIFont* font)
+{
+    if (font == nullptr)
+        return;
+    font->Release();
+    m_FontPool->Free(font);
+}
 
 CFont* CGUIManager::CreateFont(const SFontDescription& description)
 {

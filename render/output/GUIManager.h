@@ -13,11 +13,14 @@
 #include <memory>
 
 class CFont;
+class CGUIFont;
 class CMiniMap;
 class CRenderTarget;
 class CTexture;
 class CVideoTexture;
 struct SFontDescription;
+template <class T>
+class CFreeingObjectPool;
 
 class CGUIManager : public CManager
 {
@@ -89,10 +92,21 @@ public:
     virtual bool DrawVideo(CVideoTexture* video, const float rectangle[4], const float uv0[2], const float uv1[2],
                            uint32 colour);
 
+    // A glyph-page font of the description, taken from the font pool (which
+    // makes 128 at a time); null, the object given back, when it can not be made.
+    // TODO: the font commands take these instead of the device's fonts with
+    // the issue "2D and debug drawing".
+    CGUIFont* CreateGUIFont(const SFontDescription& description);
+    // Releases the font and gives it back to the pool.
+    void DeleteGUIFont(CGUIFont* font);
+    const CFreeingObjectPool<CGUIFont>& GetFontPool() const { return *m_FontPool; }
+
     // Null while the GUI has no minimap.
     CMiniMap* GetMiniMap() const { return m_pMiniMap.get(); }
     void SetMiniMap(std::unique_ptr<CMiniMap> miniMap);
 
 protected:
     std::unique_ptr<CMiniMap> m_pMiniMap;
+    // Destroyed with the manager, so before the device its fonts' pages use.
+    std::unique_ptr<CFreeingObjectPool<CGUIFont>> m_FontPool;
 };

@@ -8,6 +8,7 @@
 #include "engine/files/LooseData.h"
 #include "gui/core/GUICore.h"
 #include "gui/text/TextEngine.h"
+#include "platform/File.h"
 
 namespace
 {

@@ -97,6 +97,12 @@ int32 RunTextStart()
         return 7;
     if (g_MainControl == nullptr || g_MainControl->m_RootDispatcher == nullptr)
         return 8;
+    // The game information output draws with the console font.
+    if (g_MainControl->m_ConsoleFont == nullptr ||
+        g_MainControl->m_ConsoleFont != texts->GetFontContainer(CZQString("ConsoleFont")))
+        return 16;
+    if (CheckWelcomeLayout(*texts, u"Welcome", u"to the islands") != 0)
+        return 14;
     CDispatcherRoot& root = *g_MainControl->m_RootDispatcher;
     if (!(RunLine(root, "/textprocessing()") == "ok - textprocessing disabled"))
         return 9;
@@ -104,12 +110,9 @@ int32 RunTextStart()
         return 10;
     if (!(RunLine(root, "/reloadtexts()") == "ok") || std::u16string(texts->GetText(11002).GetString()) != u"Quit")
         return 11;
-    // The console font of the game information output, fetched again after the re-read.
-    if (g_MainControl->m_ConsoleFont == nullptr ||
-        g_MainControl->m_ConsoleFont != texts->GetFontContainer(CZQString("ConsoleFont")))
+    // The re-read gave the kept console font back: the main control holds the new one.
+    if (g_MainControl->m_ConsoleFont != texts->GetFontContainer(CZQString("ConsoleFont")))
         return 13;
-    if (CheckWelcomeLayout(*texts, u"Welcome", u"to the islands") != 0)
-        return 14;
     // The game step copies the edit field's keyboard flag into the pointer's state.
     CGUIWndState::SetTextInputActive(true);
     g_MainControl->ProcessGame();

@@ -25,6 +25,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -160,45 +161,39 @@ int32 RunGermanTextStart(const std::string& settingsFolder)
     return 0;
 }
 
+// The child's start, headless on the manual clock, with a bound; exits with
+// what run answers.
+[[noreturn]] void RunStartChild(const std::function<int32()>& run)
+{
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::seconds(60));
+        std::_Exit(99);
+    }).detach();
+    Platform::SetHeadlessForced(true);
+    CResFile::GetInstance()->UnmountAll();
+    g_bLooseDataFlag = false;
+    SetProgramCommandLine(CZQString("Quor4"));
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    std::_Exit(run());
+}
+
 TEST(TextStartPathTest, TheBundledLocalisationAnswersAfterTheStart)
 {
+    // A home of its own: the one-instance guard of another start at the same time is not ours.
+    CTempHome home;
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            std::thread([] {
-                std::this_thread::sleep_for(std::chrono::seconds(60));
-                std::_Exit(99);
-            }).detach();
-            Platform::SetHeadlessForced(true);
-            CResFile::GetInstance()->UnmountAll();
-            g_bLooseDataFlag = false;
-            SetProgramCommandLine(CZQString("Quor4"));
-            CManualClock clock(5000000);
-            Platform::CScopedClock scoped(&clock);
-            std::_Exit(RunTextStart());
-        },
-        ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(RunStartChild(RunTextStart), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(TextStartPathTest, WithTheGermanLanguageTagTheGermanFolderAnswers)
 {
+    CTempHome home;
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string settings = (std::filesystem::temp_directory_path() /
                                   ("quor_text_ger_" + std::to_string(::getpid()))).string();
-    EXPECT_EXIT(
-        {
-            std::thread([] {
-                std::this_thread::sleep_for(std::chrono::seconds(60));
-                std::_Exit(99);
-            }).detach();
-            Platform::SetHeadlessForced(true);
-            CResFile::GetInstance()->UnmountAll();
-            g_bLooseDataFlag = false;
-            CManualClock clock(5000000);
-            Platform::CScopedClock scoped(&clock);
-            std::_Exit(RunGermanTextStart(settings));
-        },
-        ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(RunStartChild([&settings] { return RunGermanTextStart(settings); }), ::testing::ExitedWithCode(0),
+                "");
     std::filesystem::remove_all(settings);
 }
 } // namespace

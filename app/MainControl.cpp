@@ -362,6 +362,9 @@ void CMainControl::InitUserInterface()
     // TODO: the menu manager's initialisation takes the switch from this
     // setting (issue "Dialogs from the bundled definitions").
     SetGUIDefinitionWarnings(g_InitFile != nullptr && g_InitFile->m_EnableGUIWarning != 0);
+    // The game-information output draws with the console font.
+    if (CGUICore* core = CGUICore::GetInstance())
+        m_ConsoleFont = core->GetTextEngine()->GetFontContainer(CZQString("ConsoleFont"));
     m_MainListener = Create<CMainListener>("MainListener");
     m_ExitGameMenuListener = Create<CExitGameMenuListener>("ExitGameMenuListener");
     m_MainMenuListener = Create<CMainMenuListener>("MainMenuListener");
@@ -451,7 +454,12 @@ bool CMainControl::FillRenderStartParameters(CALImplementation* layer, ALInitStr
 void CMainControl::ShutDown()
 {
     m_ShutDownDone = true;
-    // TODO: detach the tag processor from the text engine once it holds one.
+    // The text engine outlives the processor: it must not reach it afterwards.
+    if (CGUICore* core = CGUICore::GetInstance()) {
+        CTextEngine* texts = core->GetTextEngine();
+        if (texts != nullptr && texts->GetTagProcessor() == m_TextTagProcessor)
+            texts->SetTagProcessor(nullptr);
+    }
     Release("TextTagProcessor", m_TextTagProcessor);
     Release("ChecksumExchange", m_ChecksumExchange);
     Release("AuxRecord", m_AuxRecord);

@@ -66,6 +66,9 @@ CZQString CDispatcherRoot::Dispatch(int32 commandId)
             return NotAvailableReply();
         if (commandId == CMD_RELOADTEXTS) {
             texts->ReadConfiguration("localisation.xml", "");
+            // The re-read gave the earlier fonts back: the kept one is fetched anew.
+            if (m_MainControl != nullptr && m_MainControl->m_ConsoleFont != nullptr)
+                m_MainControl->m_ConsoleFont = texts->GetFontContainer(CZQString("ConsoleFont"));
             return CZQString("ok");
         }
         texts->SetTagProcessingActive(!texts->IsTagProcessingActive());

@@ -24,6 +24,7 @@
 #include "engine/services/Timer.h"
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIWndState.h"
+#include "gui/input/MousePointer.h"
 #include "gui/widgets/ToolTipManager.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
@@ -126,8 +127,7 @@ CZQString CMainControl::FormatTickLog(int32 gameTime)
 void CMainControl::ProcessGame()
 {
     CProfilerScope scope("ProcessGame");
-    // TODO: bit 0x800 of the GUI core's mouse-pointer state follows the
-    // global GUI flag, once both exist.
+    CMousePointer::Instance().SetStateBits(CMousePointer::kStateTextInput, CGUIWndState::IsTextInputActive());
     if (m_SpeachManager != nullptr)
         m_SpeachManager->Update();
 

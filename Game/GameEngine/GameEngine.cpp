@@ -148,7 +148,7 @@ CGameEngine::CGameEngine(CDispatcher* dispatcher, CALImplementation* gameInterfa
     m_StrategyMap->SetGameEngine(this);
     m_MiniMap = new CMiniMapWrapper(this);
     // TODO: the named fonts are fetched (CTextEngine::GetFontContainer) once
-    // the text engine has fonts.
+    // the issue of the game engine's overlays names them.
     m_TradeLink.m_State = 4;
     m_CameraControlEnabled = true;
     m_SuppressEndScreen = false;

@@ -73,6 +73,17 @@ public:
     // last (or always with force); pointer 0 hides the pointer.
     void ApplyShownCursor(bool force);
 
+    // State bits: 0x800 while an edit field has the keyboard (the game step copies it).
+    static constexpr uint32 kStateTextInput = 0x800;
+    void SetStateBits(uint32 bits, bool on)
+    {
+        if (on)
+            m_State.fetch_or(bits);
+        else
+            m_State.fetch_and(~bits);
+    }
+    uint32 GetState() const { return m_State.load(); }
+
     void SetPosition(int32 x, int32 y);
     void GetPosition(int32& x, int32& y) const;
     // To the centre of the GUI screen; with sendMove the GUI sees a move there.
@@ -102,6 +113,7 @@ private:
     std::atomic<int32> m_PositionX{0};
     std::atomic<int32> m_PositionY{0};
     std::atomic<bool> m_BusyShown{false};
+    std::atomic<uint32> m_State{0};
     std::atomic<uint32> m_HeartbeatTime{0};
     std::atomic<Platform::IClock*> m_WatchClock{&Platform::GetSystemClock()};
     Platform::CPlatformWindow* m_Window = nullptr;

@@ -8,6 +8,20 @@
 
 namespace
 {
+// Channel by channel, as the renderer modulates.
+uint32 Modulate(uint32 colour, uint32 modulation)
+{
+    if (modulation == 0xFFFFFFFFu)
+        return colour;
+    uint32 out = 0;
+    for (uint32 shift = 0; shift < 32; shift += 8) {
+        const uint32 a = (colour >> shift) & 0xFFu;
+        const uint32 b = (modulation >> shift) & 0xFFu;
+        out |= ((a * b + 127u) / 255u) << shift;
+    }
+    return out;
+}
+
 uint32 WithAlpha(uint32 colour, float alpha)
 {
     const float a = static_cast<float>(colour >> 24) * std::clamp(alpha, 0.0f, 1.0f);
@@ -84,22 +98,44 @@ int32 CProcessedText::IndexAt(int32 x, int32 y) const
             index += line->CharacterCount();
             continue;
         }
-        for (const CTextPart* part : line->m_Parts) {
-            if (x >= part->Right() && part != line->m_Parts.back()) {
-                index += static_cast<int32>(part->m_Text.size());
-                continue;
-            }
-            // The first character whose summed width reaches x, minus one.
-            size_t inside = 0;
-            while (inside < part->m_Text.size() && part->m_X + WidthOf(*part, inside + 1) < x)
-                ++inside;
-            if (inside < part->m_Text.size())
-                ++inside;
-            return index + std::max(static_cast<int32>(inside) - 1, 0);
-        }
-        return index;
+        return index + IndexInLine(*line, x);
     }
     return index;
+}
+
+int32 CProcessedText::IndexInLine(const CTextLine& line, int32 x)
+{
+    int32 index = 0;
+    for (const CTextPart* part : line.m_Parts) {
+        if (x >= part->Right() && part != line.m_Parts.back()) {
+            index += static_cast<int32>(part->m_Text.size());
+            continue;
+        }
+        // The first character whose summed width reaches x, minus one.
+        size_t inside = 0;
+        while (inside < part->m_Text.size() && part->m_X + WidthOf(*part, inside + 1) < x)
+            ++inside;
+        if (inside < part->m_Text.size())
+            ++inside;
+        return index + std::max(static_cast<int32>(inside) - 1, 0);
+    }
+    return index;
+}
+
+int32 CProcessedText::XInLine(const CTextLine& line, int32 offset)
+{
+    int32 left = offset;
+    int32 x = line.m_Parts.empty() ? line.m_Rect.left : line.m_Parts.front()->m_X;
+    for (const CTextPart* part : line.m_Parts) {
+        const int32 size = static_cast<int32>(part->m_Text.size());
+        if (left > size) {
+            left -= size;
+            x = part->Right();
+            continue;
+        }
+        return part->m_X + WidthOf(*part, static_cast<size_t>(std::max(left, 0)));
+    }
+    return x;
 }
 
 POINT CProcessedText::PositionOf(int32 index, bool atEnd) const
@@ -111,17 +147,7 @@ POINT CProcessedText::PositionOf(int32 index, bool atEnd) const
             left -= count;
             continue;
         }
-        int32 x = line->m_Parts.empty() ? line->m_Rect.left : line->m_Parts.front()->m_X;
-        for (const CTextPart* part : line->m_Parts) {
-            const int32 size = static_cast<int32>(part->m_Text.size());
-            if (left > size) {
-                left -= size;
-                x = part->Right();
-                continue;
-            }
-            return {part->m_X + WidthOf(*part, static_cast<size_t>(left)), line->m_Rect.top};
-        }
-        return {x, line->m_Rect.top};
+        return {XInLine(*line, left), line->m_Rect.top};
     }
     return {0, 0};
 }
@@ -185,8 +211,34 @@ void CProcessedText::ShiftHyperlinks(int32 dx)
     }
 }
 
+void CProcessedText::OffsetLines(int32 dy)
+{
+    for (CTextLine* line : m_Lines) {
+        line->m_Rect.top += dy;
+        line->m_Rect.bottom += dy;
+        for (CTextPart* part : line->m_Parts)
+            part->m_Y += dy;
+    }
+    for (CTextHyperlink& link : m_Hyperlinks) {
+        link.m_Rect.top += dy;
+        link.m_Rect.bottom += dy;
+    }
+}
+
+void CProcessedText::ReleaseRenderData()
+{
+    GUIRenderer* renderer = GetGUIRenderer();
+    for (CTextLine* line : m_Lines) {
+        for (CTextPart* part : line->m_Parts) {
+            if (part->m_Texture != 0 && part->m_TextureLoaded && renderer != nullptr)
+                renderer->ReleaseTexture(part->m_Texture);
+            part->m_TextureLoaded = false;
+        }
+    }
+}
+
 void CProcessedText::Draw(const RECT& rect, const RECT& clip, const SGUIPointF& scale, const SGUIPointF& offset,
-                          const CTextCursor* cursor, float alpha) const
+                          const CTextCursor* cursor, float alpha, uint32 modulation) const
 {
     GUIRenderer* renderer = GetGUIRenderer();
     if (renderer == nullptr)
@@ -214,7 +266,7 @@ void CProcessedText::Draw(const RECT& rect, const RECT& clip, const SGUIPointF& 
             for (const CTextPart* part : line->m_Parts) {
                 const RECT place{rect.left + part->m_X, rect.top + part->m_Y, rect.left + part->Right(),
                                  rect.top + part->Bottom()};
-                const uint32 colour = WithAlpha(part->m_Color, alpha);
+                const uint32 colour = WithAlpha(Modulate(part->m_Color, modulation), alpha);
                 const int32 size = static_cast<int32>(part->m_Text.size());
                 if (part->m_IconGUID >= 0) {
                     CIconDrawRecord record;

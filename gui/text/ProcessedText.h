@@ -32,6 +32,8 @@ struct CTextPart
     uint32 m_Texture = 0;
     bool m_TextureLoaded = false;
     bool m_Grey = false;
+    // The number an icon tag gave the part; -1 for none.
+    int32 m_PartId = -1;
 
     void Reset() { *this = CTextPart(); }
     int32 Right() const { return m_X + m_Width; }
@@ -101,6 +103,10 @@ public:
     int32 GetLineCharacterCount(int32 line) const;
     int32 GetLineEndIndex(int32 line) const;
     int32 IndexAt(int32 x, int32 y) const;
+    // The index within the line of the character at x.
+    static int32 IndexInLine(const CTextLine& line, int32 x);
+    // The x of the character offset characters into the line.
+    static int32 XInLine(const CTextLine& line, int32 offset);
     POINT PositionOf(int32 index, bool atEnd) const;
     bool FindAnchor(const std::string& name, POINT& position) const;
     RECT FindHyperlinkRect(const std::string& name) const;
@@ -110,8 +116,12 @@ public:
     void SetHyperlinkHover(int32 number, uint32 linkColor, uint32 hoverColor);
     void SetColor(uint32 colour);
     void ShiftHyperlinks(int32 dx);
+    // Moves every line, its parts and what lies on them down by dy.
+    void OffsetLines(int32 dy);
+    // Gives back the textures the parts hold for drawing.
+    void ReleaseRenderData();
     void Draw(const RECT& rect, const RECT& clip, const SGUIPointF& scale, const SGUIPointF& offset,
-              const CTextCursor* cursor, float alpha = 1.0f) const;
+              const CTextCursor* cursor, float alpha = 1.0f, uint32 modulation = 0xFFFFFFFFu) const;
 
     std::vector<CTextMarginIcon> m_MarginIcons;
     std::vector<CTextHyperlink> m_Hyperlinks;

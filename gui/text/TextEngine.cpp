@@ -214,7 +214,7 @@ void CTextEngine::Clear()
     {
         CScopedLock hold(m_Lock);
         for (auto& [id, text] : m_ProcessedTexts) {
-            text->Free(m_Lines, m_Parts);
+            FreeProcessedTextContent(text);
             m_ProcessedTextPool.Free(text);
         }
         m_ProcessedTexts.clear();

@@ -4,13 +4,16 @@
 // their GUID ranges), the speech files, the icon sets, the processed texts
 // and the pools they are built from.
 //
-// TODO: the tag mark-up and the processed-text registry are not built yet:
-// the processed texts map stays empty.
+// Processed texts are laid out from texts with tags by id; the registry and
+// every processed text are guarded by the lock "Block", which a layout run
+// holds to its end. The text look-ups take no lock, so the tag processor may
+// use them from inside a run.
 
 #include "engine/base/ZQString.h"
 #include "engine/services/CriticalSection.h"
 #include "engine/services/FreeingObjectPool.h"
 #include "gui/text/ProcessedText.h"
+#include "gui/text/TextFormat.h"
 #include "platform/PlatformTypes.h"
 
 #include <map>
@@ -21,6 +24,7 @@ class CFontContainer;
 class CInOut;
 class CTextContainer;
 class CTextEngineInterface;
+class CTextProcessor;
 
 class CTextEngine
 {
@@ -96,6 +100,48 @@ public:
     void SetTagProcessingActive(bool active) { m_TagProcessing = active ? 1 : 0; }
     int32 GetNextProcessedTextId() const { return m_NextProcessedTextId; }
 
+    // --- Processed texts ----------------------------------------------------------
+    // Lays the text out for the area into the processed text of the id; false
+    // for an id below 1, without a font, or when a token cannot be read.
+    bool ProcessText(const WCHAR* text, const SGUISize& area, const CTextFormat& format, int32 id);
+    bool ProcessTextGUID(const SGUISize& area, const CTextFormat& format, int32 id);
+    bool ProcessTextA(const CZQString& text, const SGUISize& area, const CTextFormat& format, int32 id);
+    // Applies one of the engine's own tags to the run; false for any other tag.
+    bool ParseTag(const CZQString& tag, CTextProcessor& state, const CTextFormat& format, CProcessedText* text);
+    // The text with the tags the tag processor knows expanded, the others kept.
+    bool ExpandTags(const WCHAR* text, const CTextFormat& format, CZQStringW& out);
+    bool ExpandTextGUID(uint32 guid, const CTextFormat& format, CZQStringW& out);
+
+    // The counter, then counted up; ids start at 1.
+    int32 NextProcessedTextId();
+    // The registered text; a new empty one for a new id of at least 1; null below 1.
+    CProcessedText* GetProcessedText(int32 id);
+    void ReleaseProcessedText(int32 id);
+    size_t GetProcessedTextCount() const;
+
+    // Queries: those that only find answer their none value for an unknown id,
+    // the others register an empty text for it as GetProcessedText does.
+    POINT GetProcessedTextExtent(int32 id) const;
+    int32 GetProcessedTextTitle(int32 id) const;
+    bool FindAnchor(int32 id, const std::string& name, POINT& point) const;
+    RECT GetHyperlinkRect(int32 id, const std::string& target) const;
+    bool HitTestHyperlink(int32 id, const POINT& point, std::string& target, int32& number) const;
+    void HighlightHyperlink(int32 id, int32 number);
+    void ResetHyperlinkHighlight(int32 id);
+    void OffsetProcessedText(int32 id, int32 distance);
+    void ReleaseRenderData(int32 id);
+    void SetProcessedTextColor(int32 id, uint32 colour);
+    int32 GetCharIndexAt(int32 id, int32 x, int32 y);
+    int32 GetLineCount(int32 id);
+    int32 GetLineEndIndex(int32 id, int32 line);
+    int32 GetLineOfChar(int32 id, int32 index);
+    int32 GetFirstLineHeight(int32 id);
+    int32 GetLineRight(int32 id, int32 line);
+    POINT GetCharPosition(int32 id, int32 index, bool flag);
+    void RenderProcessedText(const RECT& box, const RECT& clip, uint32 modulation, int32 id, float alpha,
+                             const SGUIPointF& scale, const SGUIPointF& offset, const CTextCursor* cursor);
+    void RenderProcessedTextAt(int32 x, int32 y, uint32 modulation, int32 id, float alpha, const CTextCursor* cursor);
+
     static uint32 GetLinkColor() { return s_LinkColor; }
     static uint32 GetLinkHoverColor() { return s_LinkHoverColor; }
 
@@ -118,6 +164,8 @@ private:
     void ReadFont(CInOut& archive);
     void ReadGameFont(CInOut& archive);
     void ScanSpeechFolder();
+    CProcessedText* FindProcessedText(int32 id) const;
+    void FreeProcessedTextContent(CProcessedText* text);
 
     std::vector<CTextContainer*> m_TextFiles;
     CTextEngineInterface* m_TagProcessor = nullptr;

@@ -23,6 +23,10 @@ public:
     CTextFormat() { Construct(); }
     void Construct();
 
+    // The icon "[ICONGUID]" and its sized forms show when they name none.
+    int32 GetDefaultIconGUID() const { return m_Unset1[0]; }
+    void SetDefaultIconGUID(int32 guid) { m_Unset1[0] = guid; }
+
     int32 m_ID = -1;
     int32 m_Value0 = 0;
     CZQStringW m_Text;

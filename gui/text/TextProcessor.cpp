@@ -64,6 +64,8 @@ void CTextProcessor::Begin(const std::u16string& text, const SGUISize& layout, c
     m_Font = font;
     m_LeftIndent = 0;
     m_RightIndent = 0;
+    m_ColorStack.clear();
+    m_BackgroundColor = 0;
     m_HyperlinkActive = false;
     m_HyperlinkTarget.clear();
     m_HyperlinkCount = 0;
@@ -90,6 +92,32 @@ void CTextProcessor::StartLine(int32 top)
     }
     const int32 height = m_Font != nullptr ? m_Font->GetTextExtent(u"x").m_Height : 0;
     m_Line->m_Rect = {0, top, 0, top + height};
+    m_Line->m_BackgroundColor = m_BackgroundColor;
+    m_Line->m_RightIndent = CGUIScreen::GetInstance()->GUIToScreenX(m_RightIndent);
+}
+
+bool CTextProcessor::PopColor()
+{
+    if (m_ColorStack.empty())
+        return false;
+    m_Color = m_ColorStack.back();
+    m_ColorStack.pop_back();
+    return true;
+}
+
+void CTextProcessor::SetBackgroundColor(uint32 colour)
+{
+    m_BackgroundColor = colour;
+    if (m_Line != nullptr)
+        m_Line->m_BackgroundColor = colour;
+}
+
+void CTextProcessor::SetPendingPart(CTextPart* part)
+{
+    if (m_Word != nullptr && m_Word != part)
+        m_PartPool.Free(m_Word);
+    m_Word = part;
+    m_WordEnd = {part->Right(), part->Bottom()};
 }
 
 int32 CTextProcessor::NextToken()
@@ -288,7 +316,9 @@ void CTextProcessor::PlaceWord()
     m_Word = nullptr;
     const bool lineBreak = (m_Format.m_Flags & CTextFormat::kLineBreak) != 0;
     const bool keepBlank = (m_Format.m_Flags & CTextFormat::kKeepTrailingBlank) != 0;
-    const bool dots = (m_Format.m_Flags & CTextFormat::kDots) != 0 && !keepBlank;
+    // Icons and pictures are never cut with dots.
+    const bool isText = word->m_IconGUID < 0 && word->m_Image == nullptr && word->m_Texture == 0;
+    const bool dots = (m_Format.m_Flags & CTextFormat::kDots) != 0 && !keepBlank && isText;
     bool moved = false;
     while (true) {
         int32 left = 0;
@@ -307,6 +337,10 @@ void CTextProcessor::PlaceWord()
             if (!last->m_Text.empty() && last->m_Text.back() == u' ') {
                 last->m_Text.pop_back();
                 Remeasure(*last);
+                // The line ends where its parts now end.
+                m_Line->m_Rect.right = m_Line->m_Rect.left;
+                for (const CTextPart* part : m_Line->m_Parts)
+                    m_Line->m_Rect.right = std::max(m_Line->m_Rect.right, static_cast<LONG>(part->Right()));
             }
         }
         if (dots) {

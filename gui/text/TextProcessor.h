@@ -10,6 +10,7 @@
 #include "gui/text/TextFormat.h"
 
 #include <string>
+#include <vector>
 
 class CFontContainer;
 
@@ -38,6 +39,14 @@ public:
     void NewLine();
     void SetFont(CFontContainer* font);
     void SetColor(uint32 colour) { m_Color = colour; }
+    // The format's colour with its flag, else the font's default colour, else white.
+    void ResetColor();
+    void PushColor() { m_ColorStack.push_back(m_Color); }
+    // False (colour unchanged) when nothing was pushed.
+    bool PopColor();
+    // Also of the current line; 0 is no background.
+    void SetBackgroundColor(uint32 colour);
+    void ResetBackgroundColor() { SetBackgroundColor(0); }
     void SetAlignment(int32 mode) { m_Alignment = mode; }
     void SetLeftIndent(int32 guiUnits) { m_LeftIndent = guiUnits; }
     void SetRightIndent(int32 guiUnits) { m_RightIndent = guiUnits; }
@@ -49,12 +58,21 @@ public:
     void StartHyperlink(const std::string& target);
     void EndHyperlink() { m_HyperlinkActive = false; }
     void InsertText(const std::u16string& text) { m_Text.insert(m_Position, text); }
+    // A part that is not a word (icon, picture) waits at the pen to be placed;
+    // the processor owns it from here on.
+    void SetPendingPart(CTextPart* part);
+    CTextPart* NewPart();
     // Closes the last line at the next PlaceWord.
     void SetEnd(bool end) { m_End = end; }
     // Begin, then every token through PlaceWord (tags are dropped), then the end.
     void ProcessPlain();
 
     POINT GetCursor() const { return m_Cursor; }
+    CFontContainer* GetFont() const { return m_Font; }
+    const CTextFormat& GetFormat() const { return m_Format; }
+    const SGUISize& GetLayoutSize() const { return m_Layout; }
+    CProcessedText* GetProcessedText() const { return m_Out; }
+    uint32 GetBackgroundColor() const { return m_BackgroundColor; }
     int32 GetAlignment() const { return m_Alignment; }
     uint32 GetColor() const { return m_Color; }
     bool IsWrapping() const { return (m_Format.m_Flags & CTextFormat::kWidthLimit) != 0; }
@@ -67,8 +85,6 @@ private:
     void AppendLine();
     void StartLine(int32 top);
     void PutOnLine(CTextPart* part);
-    CTextPart* NewPart();
-    void ResetColor();
     int32 GluedWidth() const;
 
     CFreeingObjectPool<CTextPart>& m_PartPool;
@@ -86,6 +102,8 @@ private:
     CTextPart* m_Word = nullptr;
     CFontContainer* m_Font = nullptr;
     uint32 m_Color = 0xFFFFFFFFu;
+    std::vector<uint32> m_ColorStack;
+    uint32 m_BackgroundColor = 0;
     int32 m_LeftIndent = 0;
     int32 m_RightIndent = 0;
     int32 m_Alignment = 0;
@@ -94,3 +112,7 @@ private:
     int32 m_HyperlinkCount = 0;
     bool m_End = false;
 };
+
+// The engine's tag parser and the game's tag processor know the processor
+// under this name.
+using CTextLayoutState = CTextProcessor;

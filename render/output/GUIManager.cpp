@@ -5,6 +5,7 @@
 #include "render/core/RenderTarget.h"
 #include "render/effects/PostEffectManager.h"
 #include "render/output/Font.h"
+#include "render/output/GUIFont.h"
 #include "render/output/MiniMap.h"
 #include "render/output/VideoTexture.h"
 #include "render/resources/Buffer.h"
@@ -38,9 +39,27 @@ void* CRenderTargetAsTexture::GetNativeResource()
     return m_pTarget ? m_pTarget->GetNativeResource() : nullptr;
 }
 
-CGUIManager::CGUIManager()
+CGUIManager::CGUIManager() : m_FontPool(std::make_unique<CFreeingObjectPool<CGUIFont>>(128))
 {
     m_Vertices.resize(kStoreVertices);
+}
+
+CGUIFont* CGUIManager::CreateGUIFont(const SFontDescription& description)
+{
+    CGUIFont* font = m_FontPool->Allocate();
+    if (font->Create(this, description) != 1) {
+        m_FontPool->Free(font);
+        return nullptr;
+    }
+    return font;
+}
+
+void CGUIManager::DeleteGUIFont(CGUIFont* font)
+{
+    if (font == nullptr)
+        return;
+    font->Release();
+    m_FontPool->Free(font);
 }
 
 CGUIManager::~CGUIManager()

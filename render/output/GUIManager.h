@@ -18,6 +18,7 @@
 
 class CBufferManager;
 class CFont;
+class CGUIFont;
 class CIndexBuffer;
 class CMiniMap;
 class CRenderTarget;
@@ -129,6 +130,15 @@ public:
     CGUIManager();
     // Releases, then the pools go.
     ~CGUIManager() override;
+
+    // A glyph-page font of the description, taken from the font pool (which
+    // makes 128 at a time); null, the object given back, when it can not be made.
+    // TODO: the font commands take these instead of the device's fonts with
+    // the issue "2D and debug drawing".
+    CGUIFont* CreateGUIFont(const SFontDescription& description);
+    // Releases the font and gives it back to the pool.
+    void DeleteGUIFont(CGUIFont* font);
+    const CFreeingObjectPool<CGUIFont>& GetFontPool() const { return *m_FontPool; }
 
     // The engine's device and managers, the two buffers (0 when either can
     // not be made), the two GUI effects, the minimap and the two shared
@@ -246,6 +256,8 @@ private:
     CFreeingObjectPool<_GUITYPE_CLIPRECT> m_ClipPool {128};
     std::vector<CFont*> m_Fonts;
     CFreeingObjectPool<CVideoTexture> m_VideoPool {16};
+    // Destroyed with the manager, so before the device its fonts' pages use.
+    std::unique_ptr<CFreeingObjectPool<CGUIFont>> m_FontPool;
     std::vector<CVideoTexture*> m_Videos;
     CVertexBuffer* m_pVertexBuffer = nullptr;
     CIndexBuffer* m_pIndexBuffer = nullptr;

@@ -211,7 +211,10 @@ const std::vector<std::string> kStartUpFootprints = {
     "Created Mainframe",     "Enabled Callstack",     "Parse command line",  "Start Init AL",
     // The layer's start of the render engine.
     "Render Engine created", "AL subsystem created", "RenderEngine initialized", "End Init AL",
-    "Start InitMainControl", "Init SoundManager",     "Set Volumes",         "End InitMainControl",   "End InitInstance",
+    "Start InitMainControl",
+    // The user interface's console font: this folder defines no font, so the fallback is made.
+    "Before create FontContainer",
+    "Init SoundManager",     "Set Volumes",         "End InitMainControl",   "End InitInstance",
 };
 
 TEST_F(GameAppTest, StartUpWritesItsFootprintsInOrderAndStartsTheLayerBetweenItsLines)

@@ -348,6 +348,10 @@ TEST_F(MainControlTest, TextEngineStartLoadsTheFamiliesInOrderAndPointsAtTheLang
     EXPECT_STREQ(CGUICore::GetInstance()->GetLocalisationSettings().GetLanguageFolder().GetString(), "data/loca/pol");
     EXPECT_STREQ(GetLocalisedTextureFolder().GetString(), "data/loca/pol");
     EXPECT_NE(control.m_TextTagProcessor, nullptr);
+    CTextEngine* texts = CGUICore::GetInstance()->GetTextEngine();
+    EXPECT_EQ(texts->GetTagProcessor(), control.m_TextTagProcessor);
     control.ShutDown();
     EXPECT_EQ(control.m_TextTagProcessor, nullptr);
+    // The engine, which lives on, no longer holds the deleted processor.
+    EXPECT_EQ(texts->GetTagProcessor(), nullptr);
 }

@@ -29,8 +29,8 @@ TEST(ClipboardTest, WriteReplacesAndReadsBackBothWidths)
     EXPECT_EQ(std::u16string(wide.GetString()), u"Stra\u00dfe \u20ac");
     CZQString narrow;
     ASSERT_TRUE(ReadClipboardTextA(narrow));
-    // 8-bit text keeps each unit's low byte: U+00DF stays, U+20AC becomes 0xAC.
-    EXPECT_EQ(std::string(narrow.GetString()), "Stra\xdf" "e \xac");
+    // 8-bit text is Latin-1: U+00DF stays, U+20AC has no Latin-1 form and becomes "?".
+    EXPECT_EQ(std::string(narrow.GetString()), "Stra\xdf" "e ?");
     // An empty text is still text on the clipboard.
     ASSERT_TRUE(WriteClipboardText(CZQStringW(u"")));
     EXPECT_TRUE(ReadClipboardText(wide));

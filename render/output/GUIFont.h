@@ -1,0 +1,118 @@
+#pragma once
+// A glyph-page font of the GUI: GDI rasterises the 256 characters that share
+// the high byte of their code into one page texture (and, outlined, a second
+// texture of outlines), a page being made the first time one of its
+// characters is needed. The GUI manager keeps these objects in a pool of its
+// own and hands one out for every font it creates.
+//
+// Construction leaves the object empty and allocates nothing; Release gives
+// back the device context and every page's textures and keeps the page
+// pool's blocks for the next use of the same object.
+
+#include "platform/PlatformTypes.h"
+#include "render/core/RenderCommands.h"
+#include "engine/services/FreeingObjectPool.h"
+
+#include <map>
+
+class CDirect3D;
+class CGUIManager;
+class CRenderEngine;
+class CShader;
+class CTexture;
+
+// One glyph of a page: the quad's size, the pen advance, the left offset and
+// the cell's texture coordinates.
+struct FONT_GLYPH
+{
+    int32 m_Width;
+    int32 m_Height;
+    int32 m_Advance;
+    int32 m_LeftOffset;
+    float m_U0;
+    float m_U1;
+    float m_V0;
+    float m_V1;
+};
+static_assert(sizeof(FONT_GLYPH) == 32, "a glyph record is 32 bytes");
+
+// A plain record: taken from the font's page pool and given back unchanged.
+struct _FONT_PAGE
+{
+    CTexture* m_GlyphTexture;
+    CTexture* m_OutlineTexture;
+    FONT_GLYPH m_Glyphs[256];
+    uint32 m_LastUsedFrame;
+};
+
+// The GDI font request the font is made with, in the Win32 layout.
+struct SGlyphPageLogFont
+{
+    int32 m_Height;
+    int32 m_Width;
+    int32 m_Escapement;
+    int32 m_Orientation;
+    int32 m_Weight;
+    uint8 m_Italic;
+    uint8 m_Underline;
+    uint8 m_StrikeOut;
+    uint8 m_CharSet;
+    uint8 m_OutPrecision;
+    uint8 m_ClipPrecision;
+    uint8 m_Quality;
+    uint8 m_PitchAndFamily;
+    WCHAR m_FaceName[32];
+};
+
+class CGUIFont
+{
+public:
+    static constexpr uint32 kPagesPerBlock = 2;
+    static constexpr const char* kShaderFile = "data/system/shaders/fx/gui_font_p4c1t2t2.fx";
+
+    CGUIFont();
+    ~CGUIFont();
+    CGUIFont(const CGUIFont&) = delete;
+    CGUIFont& operator=(const CGUIFont&) = delete;
+
+    // Releases first, then makes the font of the description and its page 0;
+    // 1 on success, 0 when the device context or page 0 can not be made.
+    int32 Create(CGUIManager* manager, const SFontDescription& description);
+    // Deletes the device context and every page's textures (ascending page
+    // number), gives the page records back and empties the page map; 1.
+    int32 Release();
+
+    // The page of the number, made when missing; null when it can not be made.
+    _FONT_PAGE* GetPage(uint32 pageNumber);
+
+    uint32 GetDC() const { return m_DC; }
+    int32 GetLineHeight() const { return m_LineHeight; }
+    const std::map<uint32, _FONT_PAGE*>& GetPages() const { return m_Pages; }
+    const _FONT_PAGE* GetPage0() const { return m_Page0; }
+    const CFreeingObjectPool<_FONT_PAGE>& GetPagePool() const { return m_PagePool; }
+    const SGlyphPageLogFont& GetLogFont() const { return m_LogFont; }
+    const SFontDescription& GetDescription() const { return m_Description; }
+    CDirect3D* GetDevice() const { return m_Device; }
+    CRenderEngine* GetEngine() const { return m_Engine; }
+    CGUIManager* GetManager() const { return m_Manager; }
+    CShader* GetShader() const { return m_Shader; }
+    bool IsOutlined() const;
+
+private:
+    _FONT_PAGE* BuildPage(uint32 pageNumber);
+    void BuildLogFont();
+
+    SGlyphPageLogFont m_LogFont;
+    SFontDescription m_Description;
+    uint32 m_DC = 0;
+    int32 m_LineHeight = 0;
+    CFreeingObjectPool<_FONT_PAGE> m_PagePool;
+    std::map<uint32, _FONT_PAGE*> m_Pages;
+    _FONT_PAGE* m_Page0 = nullptr;
+    CShader* m_Shader = nullptr;
+    CDirect3D* m_Device = nullptr;
+    CRenderEngine* m_Engine = nullptr;
+    CGUIManager* m_Manager = nullptr;
+};
+
+using CGlyphPageFont = CGUIFont;

@@ -68,17 +68,18 @@ protected:
         return CAssetDefinitions::GetInstance()->FindByGUID(guid)->GetBuildCost();
     }
     // The player pays for what it builds, from money and the island's stock;
-    // its party's wares stay out of the warehouse.
-    void GiveMeans()
+    // without its party's wares the stock changes by the builds alone.
+    void GiveMeans(bool withoutParty)
     {
         CPlayer* player = m_Control->m_GameEngine->GetPlayer(kPlayer);
-        if (CKIProfile* ki = player->m_KIProfile) {
+        if (CKIProfile* ki = player->m_KIProfile; ki && withoutParty) {
             delete ki->m_ThirdPartyData;
             ki->m_ThirdPartyData = new CThirdPartyData();
         }
         player->SetResource(0, 20000);
         Island()->GetWarehouse(kPlayer)->ChangeStock(ProductFromName("Wood", 0), 40000);
         Island()->GetWarehouse(kPlayer)->ChangeStock(ProductFromName("Tools", 0), 40000);
+        Island()->GetWarehouse(kPlayer)->ChangeStock(ProductFromName("Stone", 0), 40000);
         Computer()->DisableAutomaticBuild();
     }
     // The reservation of the kind whose rectangle holds the position.
@@ -98,7 +99,7 @@ TEST_F(ComputerPlayerFarmPathTest, TheBundledPlayerLaysAFarmAreaAndBuildsAPaidFa
 {
     ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
     ASSERT_NE(Computer(), nullptr);
-    GiveMeans();
+    GiveMeans(true);
     const std::set<int32> farmsBefore = Own(CIsland::CATEGORY_FARM);
     const std::set<int32> factoriesBefore = Own(CIsland::CATEGORY_FACTORY);
     std::set<int32> before;
@@ -153,6 +154,23 @@ TEST_F(ComputerPlayerFarmPathTest, TheBundledPlayerLaysAFarmAreaAndBuildsAPaidFa
         }
     EXPECT_EQ(Goods(), expected);
     EXPECT_LT(Goods()[static_cast<size_t>(ProductFromName("Tools", 0))], 40000) << "the farm and smelter took tools";
+
+    // A farm demolished from outside gives its node back, with its fields;
+    // the next farm build takes that node again and stands in its reservation.
+    const CAIAreaReservation reservation = *ReservationAt(farm->m_Position, 1);
+    const std::vector<int32> fields = farmProperty->GetFarmfieldHIDs();
+    World()->RemoveObject(farm);
+    for (int32 tick = 0; tick < 5; ++tick)
+        ASSERT_TRUE(Tick());
+    for (const int32 field : fields)
+        EXPECT_EQ(GetHandleByHID(field, World()), nullptr) << "the farm's fields went with it";
+    ASSERT_EQ(area.m_AlternativePatternChilds.size(), 1u);
+    EXPECT_EQ(area.m_AlternativePatternChilds[0]->m_ChildType, 4);
+    const int32 again = builder.BuildFarm(kFarm, 0);
+    ASSERT_GT(again, 0);
+    const CFixedVector3 at = GetHandleByHID(again, World())->m_Position;
+    const RECT& r = reservation.m_FarmRect;
+    EXPECT_TRUE(r.left <= at.m_x && at.m_x < r.right && r.top <= at.m_z && at.m_z < r.bottom);
 }
 
 TEST_F(ComputerPlayerFarmPathTest, TwoGamesBuildTheSameFarmAndASavedGameGoesOnAlike)
@@ -163,8 +181,9 @@ TEST_F(ComputerPlayerFarmPathTest, TwoGamesBuildTheSameFarmAndASavedGameGoesOnAl
     for (int32 run = 0; run < 2; ++run) {
         g_GameCreateParameters = CGameCreateParameters();
         ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
-        GiveMeans();
-        for (int32 tick = 0; tick < 3000; ++tick)
+        GiveMeans(false);
+        // Until the smelter beside the farm stands (at most five minutes).
+        for (int32 tick = 0; tick < 3000 && Own(CIsland::CATEGORY_FACTORY).empty(); ++tick)
             ASSERT_TRUE(Tick()) << tick;
         std::set<std::tuple<int32, int64, int64>> built;
         for (const int32 category : {CIsland::CATEGORY_FARM, CIsland::CATEGORY_FACTORY})
@@ -181,14 +200,17 @@ TEST_F(ComputerPlayerFarmPathTest, TwoGamesBuildTheSameFarmAndASavedGameGoesOnAl
             std::filesystem::create_directories("savegames");
             ASSERT_TRUE(WriteSavegame("savegames/farm.sww", true));
             const CAIFarmPositions area = Computer()->m_FarmBuilder.m_FarmAreas[0];
+            const std::string pattern = area.m_Pattern->m_Name;
+            const size_t chain = area.GetNodeChain().size();
             std::vector<std::string> ranTexts;
             const std::vector<STickRecord> ran = RecordTicks(40, &ranTexts);
             End();
             ASSERT_TRUE(Start(u"savegames/farm.sww"));
             ASSERT_EQ(Computer()->m_FarmBuilder.m_FarmAreas.size(), 1u);
             const CAIFarmPositions& loaded = Computer()->m_FarmBuilder.m_FarmAreas[0];
-            EXPECT_EQ(loaded.m_Pattern, area.m_Pattern);
-            EXPECT_EQ(loaded.m_CurrentNode, area.m_CurrentNode);
+            ASSERT_NE(loaded.m_Pattern, nullptr);
+            EXPECT_EQ(loaded.m_Pattern->m_Name, pattern);
+            EXPECT_EQ(loaded.GetNodeChain().size(), chain) << "the current node comes back";
             EXPECT_EQ(loaded.m_ID, area.m_ID);
             std::vector<std::string> loadedTexts;
             const std::vector<STickRecord> again = RecordTicks(40, &loadedTexts);

@@ -190,7 +190,7 @@ int32 CAIFarmBuilder::CreatePlaced(int32 guid, const SPlaced& placed, int32 line
         return -1;
     const int32 hid = world->CreateObjectHID("Game/KIEngine/AIPlayerInterface/AIFarmBuilder", line, function,
                                              m_Owner->GetPlayerID(), &placed.m_Position, placed.m_Direction, guid,
-                                             0, placed.m_SnapPartner);
+                                             0, placed.m_UseSnapPartner ? placed.m_SnapPartner : 0);
     CHandle* object = GameObject(hid);
     if (!object)
         return -1;
@@ -277,6 +277,7 @@ void CAIFarmBuilder::BuildMine(int32 guid, int32 x, int32 z, int32 referenceHid)
     SPlaced placed;
     if (!TestPlace(guid, Ground(x, z), 0, true, placed))
         return;
+    placed.m_UseSnapPartner = true;
     const int32 hid = CreatePlaced(guid, placed, 2388, "CAIFarmBuilder::BuildMine");
     if (hid > 0)
         ConnectToReference(*m_Owner, referenceHid, hid);
@@ -289,6 +290,7 @@ void CAIFarmBuilder::BuildWaterRessourceObject(int32 guid, int32 x, int32 z, int
     SPlaced placed;
     if (!TestPlace(guid, Ground(x, z), static_cast<int64>(direction) << 12, true, placed))
         return;
+    placed.m_UseSnapPartner = true;
     const int32 hid = CreatePlaced(guid, placed, 2331, "CAIFarmBuilder::BuildWaterRessourceObject");
     if (hid > 0)
         ConnectToReference(*m_Owner, referenceHid, hid);

@@ -143,6 +143,8 @@ private:
         CFixedVector3 m_Position;
         int64 m_Direction = 0;
         int32 m_SnapPartner = 0;
+        // Only the mine and the water-resource building are made with it.
+        bool m_UseSnapPartner = false;
     };
     // The placement test (flags: territory, then alignment 1) with the
     // ground's height at the reported position.

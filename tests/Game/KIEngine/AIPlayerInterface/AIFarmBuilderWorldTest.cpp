@@ -41,6 +41,7 @@ protected:
         m_Engine->GetPlayer(kPlayer)->SetResource(0, 20000);
         Island()->GetWarehouse(kPlayer)->ChangeStock(ProductFromName("Wood", 0), 40000);
         Island()->GetWarehouse(kPlayer)->ChangeStock(ProductFromName("Tools", 0), 40000);
+        Island()->GetWarehouse(kPlayer)->ChangeStock(ProductFromName("Stone", 0), 40000);
     }
     // The production territory the farms need, from a pattern centre.
     void ClaimProductionGround(int32 x, int32 z)
@@ -146,6 +147,62 @@ TEST_F(AIFarmBuilderWorldTest, TheRebuildWaitsTheProfilesDelayRaisedToAMinute)
     EXPECT_FALSE(Builder().IsRebuildDue()) << "30000 waits 60000";
     m_World->AdvanceGameTime(100);
     EXPECT_TRUE(Builder().IsRebuildDue());
+}
+
+
+// The desert of island 2 covers world tiles x 75..81, z 99..105.
+constexpr int32 kDesertX = 79;
+constexpr int32 kDesertZ = 102;
+
+// The noria that CheckBuildNoria built, checked to stand in the farm's reach.
+void ExpectOneNoriaNear(CWorldManager* world, const CFixedVector3& farm)
+{
+    int32 norias = 0;
+    for (const CBaseObject* object : AllObjects(*world))
+        if (object->m_GUID == CAIFarmBuilder::kNoriaGUID) {
+            ++norias;
+            const int64 dx = object->m_Position.m_x - farm.m_x;
+            const int64 dz = object->m_Position.m_z - farm.m_z;
+            EXPECT_LT(FixedSqrt64((dx * dx + dz * dz) >> 12), 10 * 4096) << "within the farm's reach";
+        }
+    EXPECT_EQ(norias, 1);
+}
+
+TEST_F(AIFarmBuilderWorldTest, ADryFarmGetsANoriaInItsReachAndItsChargeIsPaid)
+{
+    GiveMeans();
+    CPlayer* player = m_Engine->GetPlayer(kPlayer);
+    const int32 before = player->GetResource(0);
+    const CFixedVector3 at(kDesertX * 4096 + 2048, 0, kDesertZ * 4096 + 2048);
+    const int32 farm = m_World->CreateObjectHID("test", 0, "test", kPlayer, &at, 0, kFarm, 0, 0);
+    ASSERT_GT(farm, 0);
+    Builder().CheckBuildNoria(farm, RectAround(kDesertX, kDesertZ, 3));
+    ExpectOneNoriaNear(m_World, at);
+    EXPECT_EQ(player->GetResource(0), before - 300);
+}
+
+TEST_F(AIFarmBuilderWorldTest, ADryFarmGetsItsNoriaEvenWhenTheChargeCannotBePaid)
+{
+    CPlayer* player = m_Engine->GetPlayer(kPlayer);
+    player->SetResource(0, 0);
+    const CFixedVector3 at(kDesertX * 4096 + 2048, 0, kDesertZ * 4096 + 2048);
+    const int32 farm = m_World->CreateObjectHID("test", 0, "test", kPlayer, &at, 0, kFarm, 0, 0);
+    ASSERT_GT(farm, 0);
+    Builder().CheckBuildNoria(farm, RectAround(kDesertX, kDesertZ, 3));
+    ExpectOneNoriaNear(m_World, at);
+    EXPECT_EQ(player->GetResource(0), 0);
+}
+
+TEST_F(AIFarmBuilderWorldTest, AFarmOutsideTheDesertGetsNoNoria)
+{
+    GiveMeans();
+    const CFixedVector3 at(kDesertX * 4096 + 2048, 0, (kDesertZ - 6) * 4096 + 2048);
+    const int32 farm = m_World->CreateObjectHID("test", 0, "test", kPlayer, &at, 0, kFarm, 0, 0);
+    ASSERT_GT(farm, 0);
+    const int32 before = m_Engine->GetPlayer(kPlayer)->GetResource(0);
+    Builder().CheckBuildNoria(farm, RectAround(kDesertX, kDesertZ - 6, 3));
+    EXPECT_EQ(Count(CAIFarmBuilder::kNoriaGUID), 0u);
+    EXPECT_EQ(m_Engine->GetPlayer(kPlayer)->GetResource(0), before);
 }
 
 } // namespace

@@ -38,12 +38,6 @@ constexpr int32 kElementFarm = 1;
 constexpr int32 kElementProduction = 2;
 constexpr int32 kBigFarmWidth = 12;
 
-const CPropertyDataContainer* Asset(int32 guid)
-{
-    const CAssetDefinitions* assets = CAssetDefinitions::GetInstance();
-    return assets ? assets->FindByGUID(guid) : nullptr;
-}
-
 // The product of the GUID; false without one (0 is "NoProduct").
 bool ProductOf(int32 guid, int32& product)
 {
@@ -51,16 +45,6 @@ bool ProductOf(int32 guid, int32& product)
     const CPropertyDataWareProduction* production = asset ? asset->GetWareProduction() : nullptr;
     product = production ? production->GetProduct() : 0;
     return product != 0;
-}
-
-bool Contains(const std::vector<int32>& list, int32 value)
-{
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
-
-int64 GroundDistance(const CFixedVector3& a, const CFixedVector3& b)
-{
-    return FixedDistance2D(CFixedVector2(a.m_x, a.m_z), CFixedVector2(b.m_x, b.m_z));
 }
 
 std::vector<CFixedVector3> Positions(const std::vector<int32>& hids)

@@ -20,6 +20,7 @@
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
 #include "Game/KIEngine/AIPlayerInterface/AIFarmBuilderShared.h"
 #include "Game/Player.h"
+#include "data/AssetDefinitions.h"
 #include "data/ProfileDataEconomy.h"
 #include "engine/base/InOut.h"
 
@@ -116,6 +117,22 @@ int32 InfluenceRadius(int32 guid, int32 islandId, int32 player)
 CFixedVector3 Ground(int64 x, int64 z)
 {
     return CFixedVector3(x, 0, z);
+}
+
+const CPropertyDataContainer* Asset(int32 guid)
+{
+    const CAssetDefinitions* assets = CAssetDefinitions::GetInstance();
+    return assets ? assets->FindByGUID(guid) : nullptr;
+}
+
+bool Contains(const std::vector<int32>& list, int32 value)
+{
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+int64 GroundDistance(const CFixedVector3& a, const CFixedVector3& b)
+{
+    return FixedDistance2D(CFixedVector2(a.m_x, a.m_z), CFixedVector2(b.m_x, b.m_z));
 }
 
 std::vector<int32> QueryOwn(int32 player, uint32 matchFlags, int32 group, const CFixedVector3& centre, int64 radius,
@@ -270,30 +287,29 @@ static void ConnectToReference(CAIComputer& owner, int32 referenceHid, int32 hid
     owner.m_StreetCoordinator.ConnectBuildings(referenceHid, hid);
 }
 
-void CAIFarmBuilder::BuildMine(int32 guid, int32 x, int32 z, int32 referenceHid)
+void CAIFarmBuilder::BuildBesideReference(int32 guid, int32 x, int32 z, int64 direction, int32 referenceHid,
+                                          int32 line, const char* function)
 {
     if (!m_Owner || guid <= 0 || !GameObject(referenceHid))
         return;
     SPlaced placed;
-    if (!TestPlace(guid, Ground(x, z), 0, true, placed))
+    if (!TestPlace(guid, Ground(x, z), direction, true, placed))
         return;
     placed.m_UseSnapPartner = true;
-    const int32 hid = CreatePlaced(guid, placed, 2388, "CAIFarmBuilder::BuildMine");
+    const int32 hid = CreatePlaced(guid, placed, line, function);
     if (hid > 0)
         ConnectToReference(*m_Owner, referenceHid, hid);
 }
 
+void CAIFarmBuilder::BuildMine(int32 guid, int32 x, int32 z, int32 referenceHid)
+{
+    BuildBesideReference(guid, x, z, 0, referenceHid, 2388, "CAIFarmBuilder::BuildMine");
+}
+
 void CAIFarmBuilder::BuildWaterRessourceObject(int32 guid, int32 x, int32 z, int32 direction, int32 referenceHid)
 {
-    if (!m_Owner || guid <= 0 || !GameObject(referenceHid))
-        return;
-    SPlaced placed;
-    if (!TestPlace(guid, Ground(x, z), static_cast<int64>(direction) << 12, true, placed))
-        return;
-    placed.m_UseSnapPartner = true;
-    const int32 hid = CreatePlaced(guid, placed, 2331, "CAIFarmBuilder::BuildWaterRessourceObject");
-    if (hid > 0)
-        ConnectToReference(*m_Owner, referenceHid, hid);
+    BuildBesideReference(guid, x, z, static_cast<int64>(direction) << 12, referenceHid, 2331,
+                         "CAIFarmBuilder::BuildWaterRessourceObject");
 }
 
 int32 CAIFarmBuilder::ProoveWarehouseInDistance(int64 x, int64 z, int32 tileOffsetX, int32 tileOffsetZ, int32 guid)

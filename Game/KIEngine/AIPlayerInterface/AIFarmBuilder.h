@@ -153,6 +153,10 @@ private:
     // The creation, the automatic list and the island's time stamp; the HID
     // of a game object, else -1.
     int32 CreatePlaced(int32 guid, const SPlaced& placed, int32 line, const char* function);
+    // The mine and the water-resource building: placed with the snap
+    // partner the test finds, then linked to the reference building by street.
+    void BuildBesideReference(int32 guid, int32 x, int32 z, int64 direction, int32 referenceHid, int32 line,
+                              const char* function);
     // The farm-area builds' search of one area for a child and its fill.
     int32 BuildFarmInArea(CAIFarmPositions& area, int32 guid);
 };

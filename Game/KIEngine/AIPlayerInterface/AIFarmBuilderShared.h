@@ -8,6 +8,7 @@
 #include <vector>
 
 class CHandle;
+class CPropertyDataContainer;
 class CIslandRecord;
 class CWorldManager;
 
@@ -24,6 +25,9 @@ int32 Now();
 // In tiles; 0 without influence data.
 int32 InfluenceRadius(int32 guid, int32 islandId, int32 player);
 CFixedVector3 Ground(int64 x, int64 z);
+const CPropertyDataContainer* Asset(int32 guid);
+bool Contains(const std::vector<int32>& list, int32 value);
+int64 GroundDistance(const CFixedVector3& a, const CFixedVector3& b);
 // The HIDs (distinct, query order) of the player's objects that the game's
 // filter lets through: the match flags with the group, around the centre
 // (radius in world units, for a circle), and the game flags with the

@@ -45,22 +45,6 @@ constexpr int32 kEfficiencyAge = 300000;
 constexpr int32 kProducerGroup = 10;
 constexpr int32 kServingBuildingType = 2;
 
-const CPropertyDataContainer* Asset(int32 guid)
-{
-    const CAssetDefinitions* assets = CAssetDefinitions::GetInstance();
-    return assets ? assets->FindByGUID(guid) : nullptr;
-}
-
-bool Contains(const std::vector<int32>& list, int32 value)
-{
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
-
-int64 GroundDistance(const CFixedVector3& a, const CFixedVector3& b)
-{
-    return FixedDistance2D(CFixedVector2(a.m_x, a.m_z), CFixedVector2(b.m_x, b.m_z));
-}
-
 // Another player 0..7 has objects on the island; foreign: warehouse-type
 // buildings of such a player stand there.
 void OthersOn(const CIsland& island, int32 player, bool& others, bool& foreign)
@@ -75,6 +59,13 @@ void OthersOn(const CIsland& island, int32 player, bool& others, bool& foreign)
             !island.GetBuildingList(CIsland::CATEGORY_KONTOR, p).empty())
             foreign = true;
     }
+}
+
+// The searches pass an island with others over unless the profile is resolute.
+bool PassedOverForOthers(const CIsland& island, int32 player, bool resolute, bool& others, bool& foreign)
+{
+    OthersOn(island, player, others, foreign);
+    return others && !resolute;
 }
 
 CPropertyProduction* ProductionOf(CHandle* object)
@@ -177,8 +168,7 @@ bool CAIFarmBuilder::FindRiverRessourceObject(const CAIScriptReference& islandId
             continue;
         bool others = false;
         bool foreign = false;
-        OthersOn(*island, player, others, foreign);
-        if (others && !resolute)
+        if (PassedOverForOthers(*island, player, resolute, others, foreign))
             continue;
         for (const CIslandObjectPosition& position : record->m_ObjectPositions) {
             if (position.m_PositionType != kRiverPositionKind)
@@ -284,8 +274,7 @@ bool CAIFarmBuilder::FindNewMine(int32 buildingGuid, int32 resourceGuid, const C
             continue;
         bool others = false;
         bool foreign = false;
-        OthersOn(*island, player, others, foreign);
-        if (others && !resolute)
+        if (PassedOverForOthers(*island, player, resolute, others, foreign))
             continue;
         // The deposit's ware is the one the searched GUID names for the product.
         const CPropertyDataContainer* resourceAsset = Asset(object->m_GUID);

@@ -177,7 +177,7 @@ TEST(AIFarmBuilderTest, AResourceRatingRisesBy50AtEachEvaluationUntilItReachesZe
     EXPECT_EQ(builder.TakeResourceRating(10), 0);
 }
 
-// A farm pattern: main -> a (alternative parent) -> b -> c, and main -> d.
+// A farm pattern: main -> a -> b -> c, and main -> d.
 struct SFarmTree {
     SFarmTree()
     {
@@ -189,12 +189,6 @@ struct SFarmTree {
         m_C = Add(m_B, 4);
         m_D = Add(m_Pattern.m_MainPattern, 2);
     }
-    ~SFarmTree()
-    {
-        for (CAIPatternNode* node : m_Nodes)
-            delete node;
-        m_Pattern.m_MainPattern = nullptr;
-    }
     CAIPatternNode* Add(CAIPatternNode* parent, int32 childType)
     {
         auto* node = new CAIPatternNode;
@@ -202,11 +196,10 @@ struct SFarmTree {
         node->m_Parent = parent;
         if (parent)
             parent->m_Childs.push_back(node);
-        m_Nodes.push_back(node);
         return node;
     }
+    // Owns the tree through its main node.
     CAIPattern m_Pattern;
-    std::vector<CAIPatternNode*> m_Nodes;
     CAIPatternNode* m_A = nullptr;
     CAIPatternNode* m_B = nullptr;
     CAIPatternNode* m_C = nullptr;
@@ -217,6 +210,7 @@ TEST(AIFarmBuilderTest, ReleasingTheCurrentNodeMovesUpPastReleasedParentsAndOthe
 {
     SFarmTree tree;
     CAIComputer computer(1);
+    computer.LinkComponents();
     CAIFarmBuilder& builder = computer.m_FarmBuilder;
     CAIFarmPositions area(CFixedVector3(), 2);
     area.m_Pattern = &tree.m_Pattern;

@@ -7,6 +7,7 @@
 #include "tests/Game/KIEngine/AIPlayerInterface/AIStreetWorldTestSupport.h"
 
 #include "Game/GameObjectProperty.h"
+#include "tests/Game/StoredFormSupport.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/KIEngine/AIPatternManager.h"
@@ -71,7 +72,6 @@ TEST_F(AIFarmBuilderWorldTest, AProductionBuildingOnBlockedGroundIsRefusedAndNot
 
 TEST_F(AIFarmBuilderWorldTest, AFarmWithoutMeansIsRefusedWithMinus4AndWithMeansItStandsPaid)
 {
-    ClaimProductionGround(kFreeX + 2, kFreeZ);
     const RECT rect = RectAround(kFreeX, kFreeZ, 3);
     const size_t before = Count(kFarm);
     EXPECT_EQ(Builder().BuildFarmInRect(rect, kFarm, kIsland, 270, 0, 0), CAIFarmBuilder::kCostsRefused);
@@ -92,7 +92,6 @@ TEST_F(AIFarmBuilderWorldTest, AFarmWithoutMeansIsRefusedWithMinus4AndWithMeansI
 TEST_F(AIFarmBuilderWorldTest, Directions90And180MoveTheCentreOneTileTowardMinusZAndMinusX)
 {
     GiveMeans();
-    ClaimProductionGround(kFreeX + 2, kFreeZ);
     struct SCase {
         int32 direction, dx, dz;
     };
@@ -203,6 +202,68 @@ TEST_F(AIFarmBuilderWorldTest, AFarmOutsideTheDesertGetsNoNoria)
     Builder().CheckBuildNoria(farm, RectAround(kDesertX, kDesertZ - 6, 3));
     EXPECT_EQ(Count(CAIFarmBuilder::kNoriaGUID), 0u);
     EXPECT_EQ(m_Engine->GetPlayer(kPlayer)->GetResource(0), before);
+}
+
+TEST_F(AIFarmBuilderWorldTest, TheFillingBuildsAnswerTheirCodesWithoutAreasOrDefinitions)
+{
+    EXPECT_EQ(Builder().BuildFarm(0, 0), CAIFarmBuilder::kCreationFailed);
+    EXPECT_EQ(Builder().BuildFarm(999999, 0), CAIFarmBuilder::kCreationFailed) << "no definition";
+    EXPECT_EQ(Builder().BuildFarm(35100, 0), CAIFarmBuilder::kCreationFailed) << "no product";
+    EXPECT_EQ(Builder().BuildFarm(kFarm, 0), CAIFarmBuilder::kNotPlaceable) << "no area";
+    EXPECT_EQ(Builder().BuildProduction1P(0, 0, -1), CAIFarmBuilder::kCreationFailed);
+    EXPECT_EQ(Builder().BuildProduction1P(kSmelter, 0, -1), CAIFarmBuilder::kNothingToTry);
+    EXPECT_EQ(Builder().BuildProduction2x1(35100, kFarm, kFarm, 0), CAIFarmBuilder::kCreationFailed);
+    EXPECT_EQ(Builder().BuildProduction2x1(kSmelter, kFarm, kFarm, 0), CAIFarmBuilder::kNothingToTry);
+    // An area is tested for the costs first: without means it is refused.
+    Builder().m_FarmAreas.emplace_back(CFixedVector3(kFreeX * 4096, 0, kFreeZ * 4096), kIsland);
+    EXPECT_EQ(Builder().BuildProduction1P(kSmelter, 0, -1), CAIFarmBuilder::kCostsRefused);
+    // With them, an area without a pattern has no current node and is passed over.
+    GiveMeans();
+    EXPECT_EQ(Builder().BuildProduction1P(kSmelter, 0, -1), CAIFarmBuilder::kNothingToTry);
+}
+
+TEST_F(AIFarmBuilderWorldTest, ABigFarmTakesOnlyTwelveTileFieldsAndASmallFarmNever)
+{
+    // A pattern of size 16 whose origin is the free ground: fields of 12 and
+    // of 10 tiles north of it.
+    // The pattern owns its tree.
+    CAIPattern pattern;
+    pattern.m_Type = 1;
+    pattern.m_Size = 16;
+    pattern.m_MainPattern = new CAIPatternNode;
+    CAIPatternNode* main = pattern.m_MainPattern;
+    CAIPatternNode* wide = new CAIPatternNode;
+    CAIPatternNode* narrow = new CAIPatternNode;
+    for (CAIPatternNode* node : {wide, narrow}) {
+        node->m_ChildType = 4;
+        node->m_Parent = main;
+        main->m_Childs.push_back(node);
+    }
+    CAIPatternElement element;
+    element.m_Type = 1;
+    // Clear of the Kontor, the map's street and the trader's stall.
+    element.m_Rect = RECT {4, 3, 16, 5};
+    wide->m_Elements.push_back(element);
+    element.m_Rect = RECT {5, 3, 15, 5};
+    narrow->m_Elements.push_back(element);
+    CAIFarmPositions area(CFixedVector3(kFreeX * 4096, 0, kFreeZ * 4096), kIsland);
+    area.m_Pattern = &pattern;
+    area.m_CurrentNode = main;
+    EXPECT_TRUE(Builder().FitsPatternChild(area, wide, {}, true, 4));
+    EXPECT_FALSE(Builder().FitsPatternChild(area, wide, {}, false, 4));
+    EXPECT_TRUE(Builder().FitsPatternChild(area, narrow, {}, false, 4));
+    EXPECT_FALSE(Builder().FitsPatternChild(area, narrow, {}, true, 4));
+    // The choice: the first child of the type that fits.
+    bool fromAlternatives = true;
+    EXPECT_EQ(Builder().FindNextPatternChild(area, 4, false, fromAlternatives), narrow);
+    EXPECT_FALSE(fromAlternatives);
+    // A released node is offered first.
+    area.m_AlternativePatternChilds.push_back(wide);
+    EXPECT_EQ(Builder().FindNextPatternChild(area, 4, true, fromAlternatives), wide);
+    EXPECT_TRUE(fromAlternatives);
+    // A target too close to an element's centre keeps every child out.
+    const std::vector<CFixedVector3> near {CFixedVector3((kFreeX + 2) * 4096, 0, (kFreeZ - 4) * 4096)};
+    EXPECT_FALSE(Builder().FitsPatternChild(area, narrow, near, false, 4));
 }
 
 } // namespace

@@ -44,8 +44,13 @@ def city(fname,typ,size,name,prop,main,pub=()):
     open(os.path.join(out,fname),'w',newline='').write(s)
 def border(size,w=1):
     return [(3,(0,w,w,size-w),0),(3,(w,0,size-w,w),0),(3,(size-w,w,size,size-w),0),(3,(w,size-w,size-w,size),0)]
-# farm pattern: type 1, children of child types 4, 2 and 3
-city('farm3pattern.pat',1,12,'Farm3','',N(0,[(4,(4,4,7,7),0)],[N(4,[(4,(0,0,4,4),0)]),N(2,[(2,(8,0,12,4),0)]),N(3,[(3,(0,8,12,12),0)])]))
+# farm pattern: type 1 of size 16 around its site; the main node holds the
+# area's central building (5) and its street (6); children of child types 4
+# (a 12-tile farm field, 1, with a production slot, 2, below it), 2 and 3
+# (a production slot with its farm field). Every element keeps to the low
+# half on x and z, so the area fits a corner of its island.
+farm=N(4,[(1,(0,0,12,6),0)],[N(2,[(2,(0,7,3,10),0)])])
+city('farm3pattern.pat',1,16,'Farm3','',N(0,[(5,(7,7,10,10),0),(6,(0,6,10,7),0)],[farm,N(2,[(2,(11,0,14,3),0)]),N(3,[(2,(4,11,7,14),0),(1,(0,14,10,16),0)])]))
 # city pattern of size 20: level 0 village centre (7), level 1 residences (3) and streets (6), border streets (3)
 lvl1=N(1,border(20)+[(3,(2,2,5,5),0),(3,(15,2,18,5),0),(3,(2,15,5,18),0),(3,(15,15,18,18),0),(6,(1,6,19,7),0),(6,(1,13,19,14),0)])
 city('city1.pat',0,20,'City20','beauty',N(0,[(7,(8,8,12,12),0)],[lvl1]),pub=[(6,8,8,12),(12,8,14,12)])

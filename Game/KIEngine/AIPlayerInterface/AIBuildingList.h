@@ -82,6 +82,11 @@ public:
     CAIFarmPositions() = default;
     CAIFarmPositions(const CFixedVector3& location, int32 islandId) : m_loc(location), m_IslandID(islandId) {}
     bool Serialize(CInOut& archive) override;
+    // The last loaded pattern of type 1, its main node current; nothing
+    // changes without one.
+    void SetDefaultFarmPattern();
+    // The current node and all its parents.
+    std::vector<CAIPatternNode*> GetNodeChain() const;
 
     CFixedVector3 m_loc;
     int32 m_IslandID = -1;

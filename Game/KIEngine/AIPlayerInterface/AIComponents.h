@@ -44,57 +44,6 @@ protected:
     CAIComputer* m_Owner = nullptr;
 };
 
-// The FarmBuilder: farms, production buildings, mines and water resources.
-// TODO: least form; its members, savegame and planning come with the issue
-// "Computer player farms".
-class CAIFarmBuilder : public CAIComponent {
-public:
-    // TODO: writes nothing until its members come.
-    bool Serialize(CInOut& archive) override;
-    bool LockFillFarmFields();
-    void UpgradeBuildings();
-    bool CreateFarmArea(int32 fertilityValue, int32 islandId, int32 buildingGuid, CKIModule* module);
-    bool FindRiverRessourceObject(const CAIScriptReference& islandId, int32 guid, const CAIScriptReference& x, const CAIScriptReference& z, const CAIScriptReference& direction);
-    int32 BuildFarm(int32 farmGuid, int32 fallbackFlag);
-    void BuildMine(int32 guid, int32 x, int32 z, int32 referenceHid);
-    int32 BuildProduction1P(int32 productionGuid, int32 restrictFlag, int32 excludedIslandId);
-    bool FindNewMine(int32 buildingGuid, int32 resourceGuid, const CAIScriptReference& islandId, const CAIScriptReference& hid);
-    void BuildWaterRessourceObject(int32 guid, int32 x, int32 z, int32 direction, int32 referenceHid);
-    void CheckStopProduction(int32 hid);
-    void AddResourceRating(int32 resourceHid, int32 amount);
-    int32 CreateFarmAreaAt(int32 x, int32 z, int32 islandId);
-    int32 ProoveWarehouseInDistance(int32 x, int32 z, int32 tileOffsetX, int32 tileOffsetZ, int32 guid);
-    int32 RateExpansionPosition(int32 targetX, int32 targetZ, int32 candidateX, int32 candidateZ, int32 islandId, int32 guid);
-    void UpdateFactoryConnection(int32 hid);
-    void CheckBuildingLevels();
-    void UpdateFarmConnection(int32 hid);
-    int32 FillFarmFields(int32 hid);
-    void BuildRadiusRessource(int32 x, int32 z, int32 guid, int32 referenceHID);
-    int32 BuildProduction2x1(int32 productionGuid, int32 firstFarmGuid, int32 secondFarmGuid, int32 onlyPreferred);
-    // Drops the first farm area whose origin lies closer than the distance
-    // (tiles, height included) to the position; at most one goes.
-    void RemoveFarmAreaNear(const CFixedVector3& position, int32 tiles);
-    // One of the player's farms or factories went (own: the player removed it).
-    // TODO: giving the area's pattern nodes back comes with the issue
-    // "Computer player farms"; the last report is kept.
-    void OnDeleteFarmFactory(CHandle* object, int32 reason, bool own);
-    struct SFarmRemoval {
-        int32 m_HID = 0;
-        int32 m_Reason = 0;
-        bool m_Own = false;
-    };
-    const SFarmRemoval& GetLastFarmRemoval() const { return m_LastFarmRemoval; }
-
-    bool m_IsLockedFillFarmFields = false;
-    std::vector<int32> m_SpecialProducts;
-    // The farm areas in creation order.
-    // TODO: filled and saved with the issue "Computer player farms".
-    std::vector<CAIFarmPositions> m_FarmAreas;
-
-private:
-    SFarmRemoval m_LastFarmRemoval;
-};
-
 // The summed strength of the player's warships within the radius (20.12)
 // of the position.
 // TODO: least form: the warships of a player's fleet come with the issue

@@ -365,9 +365,16 @@ void CAIComputer::BuildKontorAtBestCoast(int32 islandId)
 
 int32 CAIComputer::GetIslandOfGuid(int32 guid)
 {
-    (void)guid;
-    // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
-    return -1;
+    // TODO: built ahead for the farm builder; the issue "Computer player
+    // islands, coast and harbour, ship orders and…" checks it with the
+    // colonisation order it fills.
+    const auto found = m_GuidIslandMap.find(guid);
+    if (found != m_GuidIslandMap.end())
+        return found->second;
+    if (m_ColonizedIslandOrder.empty())
+        return -1;
+    m_GuidIslandMap[guid] = m_ColonizedIslandOrder.front();
+    return m_ColonizedIslandOrder.front();
 }
 
 bool CAIComputer::IsAutomaticCountReached(int32 guid)

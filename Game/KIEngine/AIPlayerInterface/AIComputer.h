@@ -7,6 +7,7 @@
 #include "Game/KIEngine/AIPlayerInterface/AICityBuilder.h"
 #include "Game/KIEngine/AIPlayerInterface/AICityPlaner.h"
 #include "Game/KIEngine/AIPlayerInterface/AIComponents.h"
+#include "Game/KIEngine/AIPlayerInterface/AIFarmBuilder.h"
 #include "Game/KIEngine/AIPlayerInterface/AIPatternBuilder.h"
 #include "Game/KIEngine/AIPlayerInterface/AIRessourcenManager.h"
 #include "Game/KIEngine/AIPlayerInterface/AIStreetCoordinator.h"
@@ -128,6 +129,8 @@ public:
     int32 RegisterKontorIsland();
     int32 ProduceShip(int32 shipGuid, bool placeAtOnce);
     void BuildKontorAtBestCoast(int32 islandId);
+    // The island chosen for the GUID; else the first colonised island,
+    // which is then entered; -1 without colonised islands.
     int32 GetIslandOfGuid(int32 guid);
     bool IsAutomaticCountReached(int32 guid);
     void GrantStartResources();

@@ -509,6 +509,19 @@ bool CAIRessourcenManager::Serialize(CInOut& archive)
     archive.SerializeBool("m_bIsUnderCalculation", m_bIsUnderCalculation);
     archive.SerializeArrayMember("m_IgnoreProductionChain", m_IgnoreProductionChain);
     archive.SerializeBool("m_SetHarbourMasterFlag", m_SetHarbourMasterFlag);
+    // The entry handed out last stays current while nothing new is taken, so
+    // a loaded game must have it too (older savegames come without it).
+    if (!reading || archive.HasElement("m_CurrentEntry")) {
+        if (archive.BeginElement("m_CurrentEntry")) {
+            archive.SerializeInt("m_Kind", m_CurrentEntry.m_Kind, CInOut::OPTIONAL);
+            archive.SerializeArrayMember("m_GUIDs", m_CurrentEntry.m_GUIDs, CInOut::OPTIONAL);
+            archive.SerializeInt("m_IslandID", m_CurrentEntry.m_IslandID, CInOut::OPTIONAL);
+            archive.SerializeInt("m_Priority", m_CurrentEntry.m_Priority, CInOut::OPTIONAL);
+            archive.SerializeBool("m_Started", m_CurrentEntry.m_Started, CInOut::OPTIONAL);
+            archive.SerializeInt("m_ChainID", m_CurrentEntry.m_ChainID, CInOut::OPTIONAL);
+            archive.EndElement("m_CurrentEntry");
+        }
+    }
     if (reading) {
         // The balances are rebuilt by the next island updates.
         m_GlobalDeadList.SetOwner(m_Owner);

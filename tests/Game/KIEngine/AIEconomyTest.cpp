@@ -406,3 +406,37 @@ TEST(AIEconomyTest, TheComputerPlayerSavesItsEconomyAndItsGroundLists)
 }
 
 } // namespace
+
+TEST(AIEconomyTest, TheEntryHandedOutLastComesBackFromTheSavegame)
+{
+    // It stays current while nothing new is taken, so a loaded game must
+    // answer for it as the running one does.
+    CAIComputer computer(1);
+    computer.LinkComponents();
+    BuildingListEntry& entry = computer.m_RessourcenManager.m_CurrentEntry;
+    entry.m_Kind = 3;
+    entry.m_GUIDs = {109703, 103001};
+    entry.m_IslandID = 2;
+    entry.m_Priority = 950;
+    entry.m_Started = true;
+    entry.m_ChainID = 4;
+    const std::string text = Write("Manager", computer.m_RessourcenManager);
+    CAIComputer other(1);
+    other.LinkComponents();
+    Read("Manager", other.m_RessourcenManager, text);
+    const BuildingListEntry& read = other.m_RessourcenManager.m_CurrentEntry;
+    EXPECT_EQ(read.m_Kind, 3);
+    EXPECT_EQ(read.m_GUIDs, (std::vector<int32> {109703, 103001}));
+    EXPECT_EQ(read.m_IslandID, 2);
+    EXPECT_EQ(read.m_Priority, 950);
+    EXPECT_TRUE(read.m_Started);
+    EXPECT_EQ(read.m_ChainID, 4);
+    EXPECT_EQ(other.m_RessourcenManager.GetCurrentGUID(0), 109703);
+    // An older savegame without it leaves the default entry.
+    std::string old = text;
+    old.erase(old.find("<m_CurrentEntry>"), old.find("</m_CurrentEntry>") + 17 - old.find("<m_CurrentEntry>"));
+    CAIComputer older(1);
+    older.LinkComponents();
+    Read("Manager", older.m_RessourcenManager, old);
+    EXPECT_EQ(older.m_RessourcenManager.GetCurrentGUID(0), -1);
+}

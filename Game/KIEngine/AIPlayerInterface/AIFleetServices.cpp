@@ -144,9 +144,11 @@ bool IsAttackableBy(const CHandle* target, int32 player)
     const CPlayer* own = Player(player);
     if (!target || !own)
         return false;
+    // The ship rules (a ship that may not attack, one that sets treaties
+    // aside) are those of the player's warships.
     for (const int32 hid : own->m_Ships)
-        if (Living(hid))
-            return CHandle::CanAttack(hid, target);
+        if (const CHandle* ship = Living(hid); ship && Combat(ship) && CHandle::CanAttack(hid, target))
+            return true;
     return false;
 }
 

@@ -61,7 +61,7 @@ void CollectEnemyObjects(int32 player, int32 buildingType, std::vector<int32>& h
 // The treaty status of one player toward another; 0 (None) when unknown.
 int32 TreatyStatus(int32 from, int32 to);
 
-// Whether the player may attack the target: a living ship of the player
+// Whether the player may attack the target: a living warship of the player
 // may attack it under the treaty rules of the ship combat.
 bool IsAttackableBy(const CHandle* target, int32 player);
 // Whether the object's ship combat is aimed at an object of the player.

@@ -174,8 +174,10 @@ void CAITransportManager::UpdateShipList()
     if (!player)
         return;
     for (const int32 hid : player->m_Ships) {
-        const CHandle* ship = Living(hid);
-        if (ship && ship->GetProperty(PROPERTYTYPE_ARMY))
+        // A ship being removed stays in the player's list until it is gone; it
+        // must not come back as a free ship.
+        const CHandle* ship = Usable(hid);
+        if (!ship || ship->GetProperty(PROPERTYTYPE_ARMY))
             continue;
         bool listed = false;
         for (const AIShipEntry& entry : m_ShipList)

@@ -77,6 +77,8 @@ protected:
     void TearDown() override
     {
         m_Engine.reset();
+        // A test that changed the shared profile groups leaves the read ones.
+        CProfileDefinitions::GetInstance()->Load();
         CWalkingWorld::TearDown();
     }
     const CProfileDataShipFight* Fight() { return m_Computer.m_ShipGroupManager.GetShipFightProfile(); }
@@ -518,6 +520,55 @@ TEST_F(AIFleetWorldTest, TheTaskManagerSavesItsTasksWithDefaultsLeftOut)
     EXPECT_EQ(read.m_RepairHID, 8);
     EXPECT_EQ(read.m_TargetPlayerID, -1);
     EXPECT_EQ(read.m_ExecuteOrderTime, -1);
+}
+
+TEST_F(AIFleetWorldTest, ARunAwayTaskEndsAtTheFirstFiveSecondCheckWithoutAnEnemyWarshipNear)
+{
+    War();
+    const int32 ship = Ship(kWarship, kPlayer, 0);
+    // The map's own ships of player 0 are out of reach (their places are set for the test).
+    for (const int32 hid : m_Engine->GetPlayer(kEnemy)->m_Ships)
+        if (CHandle* other = GetHandleByHID(hid))
+            other->m_Position.m_x += 300 * kUnit;
+    const int32 enemy = Ship(kWarship, kEnemy, 0, 20, 0);
+    Transport().UpdateShipList();
+    Tasks().SetTask(ship, 0, SHIPTASK_RUNAWAY);
+    const int32 start = m_World->GetGameTime();
+    m_World->SetGameTickCounter(start + 1000);
+    Tasks().DoGameTick();
+    ASSERT_EQ(Tasks().m_ShipTasks.count(ship), 1u) << "an enemy warship within 60";
+    EXPECT_EQ(Tasks().m_ShipTasks.at(ship).m_NextMoveTime, start + 6000);
+    // The enemy sails out of reach (its place is set for the test).
+    GetHandleByHID(enemy)->m_Position.m_x += 200 * kUnit;
+    m_World->SetGameTickCounter(start + 5000);
+    Tasks().DoGameTick();
+    EXPECT_EQ(Tasks().m_ShipTasks.count(ship), 1u) << "no check before its time";
+    m_World->SetGameTickCounter(start + 6000);
+    Tasks().DoGameTick();
+    EXPECT_EQ(Tasks().m_ShipTasks.count(ship), 0u);
+    EXPECT_EQ(Transport().GetShipTask(ship), SHIPTASK_NONE) << "handed back";
+}
+
+TEST_F(AIFleetWorldTest, AnAttackingGroupWhoseTargetIsGoneSendsItsShipsHome)
+{
+    War();
+    const int32 a = Ship(kWarship, kPlayer, 0);
+    const int32 target = Ship(kWarship, kEnemy, 0, 20, 0);
+    CAIShipGroup& group = Groups().CreateGroup();
+    Transport().SetShipTask(a, SHIPTASK_ATTACKSHIP, group.GetGroupID(), true);
+    group.Attack(target);
+    ASSERT_EQ(group.GetState(), CAIShipGroup::STATE_ATTACK);
+    // Every enemy ship but the target out of reach of the search: only the target is gone.
+    for (const int32 hid : m_Engine->GetPlayer(kEnemy)->m_Ships)
+        if (CHandle* other = GetHandleByHID(hid))
+            other->RequestRemoval();
+    group.DoGameTick();
+    EXPECT_EQ(group.GetState(), CAIShipGroup::STATE_IDLE);
+    EXPECT_EQ(group.GetShipCount(), 0);
+    EXPECT_EQ(Transport().GetShipTask(a), SHIPTASK_GOHOME);
+    ASSERT_EQ(Tasks().m_ShipTasks.count(a), 1u);
+    EXPECT_EQ(Tasks().m_ShipTasks.at(a).m_State, CAIShipTask::STATE_GOHOME);
+    EXPECT_TRUE(CombatOf(a)->m_FightModeBlocked) << "going home, it picks no fights";
 }
 
 } // namespace

@@ -571,4 +571,16 @@ TEST_F(AIFleetWorldTest, AnAttackingGroupWhoseTargetIsGoneSendsItsShipsHome)
     EXPECT_TRUE(CombatOf(a)->m_FightModeBlocked) << "going home, it picks no fights";
 }
 
+TEST_F(AIFleetWorldTest, MissingTransportShipsCountTheRoutesTheAllowanceAndTheBigShips)
+{
+    CAIRessourcenManager& resources = m_Computer.m_RessourcenManager;
+    const int32 before = resources.GetMissingTransportShips();
+    Ship(kTradingShip, kPlayer, 0);  // four slots: a big ship
+    EXPECT_EQ(resources.GetMissingTransportShips(), before - 1);
+    Ship(kWarship, kPlayer, 1);  // one slot
+    EXPECT_EQ(resources.GetMissingTransportShips(), before - 1);
+    Transport().m_TransportRoutes.resize(2);
+    EXPECT_EQ(resources.GetMissingTransportShips(), before + 1);
+}
+
 } // namespace

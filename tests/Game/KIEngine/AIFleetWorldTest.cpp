@@ -583,4 +583,28 @@ TEST_F(AIFleetWorldTest, MissingTransportShipsCountTheRoutesTheAllowanceAndTheBi
     EXPECT_EQ(resources.GetMissingTransportShips(), before + 1);
 }
 
+TEST_F(AIFleetWorldTest, TheComputerPlayerWithItsFleetSavesAndLoadsToTheSameForm)
+{
+    War();
+    const int32 a = Ship(kWarship, kPlayer, 0);
+    Ship(kWarship, kPlayer, 0, 4, 0);
+    Ship(kWarship, kEnemy, 0, 25, 0);
+    Groups().DoGameTick();
+    Tasks().LeaveWorld(a, 3, 30000);
+    Groups().BlockTarget(4242, 90000);
+    ASSERT_FALSE(Groups().m_ShipGroups.empty());
+    const std::string text = SaveText(m_Computer, "m_AIComputer");
+    EXPECT_NE(text.find("<m_ShipList"), std::string::npos);
+    CAIComputer loaded(kPlayer);
+    loaded.LinkComponents();
+    LoadText(loaded, text, "m_AIComputer");
+    EXPECT_EQ(SaveText(loaded, "m_AIComputer"), text);
+    ASSERT_EQ(loaded.m_ShipGroupManager.m_ShipGroups.size(), Groups().m_ShipGroups.size());
+    for (const auto& [id, group] : loaded.m_ShipGroupManager.m_ShipGroups) {
+        EXPECT_EQ(group.GetOwner(), &loaded);
+        EXPECT_EQ(group.GetStrength(), Groups().m_ShipGroups.at(id).GetStrength()) << "recomputed after reading";
+    }
+    EXPECT_EQ(loaded.m_TransportManager.GetShipTask(a), SHIPTASK_LEAVEWORLD);
+}
+
 } // namespace

@@ -607,4 +607,29 @@ TEST_F(AIFleetWorldTest, TheComputerPlayerWithItsFleetSavesAndLoadsToTheSameForm
     EXPECT_EQ(loaded.m_TransportManager.GetShipTask(a), SHIPTASK_LEAVEWORLD);
 }
 
+TEST_F(AIFleetWorldTest, AHuntedTargetOutOfFightsPastTheHuntDurationIsBlockedAndDropped)
+{
+    War();
+    ASSERT_EQ(Fight()->GetShipHuntDuration(), 180000);
+    const int32 a = Ship(kWarship, kPlayer, 0);
+    const int32 target = Ship(kWarship, kEnemy, 0, 20, 0);
+    CAIShipGroup& group = Groups().CreateGroup();
+    Transport().SetShipTask(a, SHIPTASK_ATTACKSHIP, group.GetGroupID(), true);
+    group.Attack(target);
+    const int32 start = 100000;
+    m_World->SetGameTickCounter(start);
+    group.m_NextChangeTargetTime = start + 1000000;
+    group.DoGameTick();
+    ASSERT_EQ(group.m_CurrentTargetHID, target);
+    EXPECT_EQ(group.m_AttackTargetStartTime, start) << "within 60 units";
+    m_World->SetGameTickCounter(start + 180000);
+    group.DoGameTick();
+    EXPECT_FALSE(Groups().IsTargetBlocked(target)) << "not yet past the duration";
+    m_World->SetGameTickCounter(start + 180001);
+    group.DoGameTick();
+    ASSERT_TRUE(Groups().IsTargetBlocked(target));
+    EXPECT_EQ(Groups().m_BlockedTargets.at(target), start + 180001 + Fight()->GetBlockEnemyShipTime());
+    EXPECT_NE(group.m_CurrentTargetHID, target);
+}
+
 } // namespace

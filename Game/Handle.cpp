@@ -765,7 +765,10 @@ void CHandle::NotifyComputerPlayersOfBuilding()
 
 void CHandle::StartDestruction()
 {
-    // TODO: comes with the issue "Computer player military and walls".
+    // TODO: the destruction's effects (sinking, ruins, the owner's reports)
+    // come with the issue "Computer player military and walls"; until then
+    // the object is only removed.
+    RequestRemoval();
 }
 
 bool CHandle::IsFighting() const

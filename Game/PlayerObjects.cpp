@@ -10,6 +10,8 @@
 #include "Game/GameProperties.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
+#include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
+#include "Game/KIEngine/AIPlayerInterface/AIFleetServices.h"
 #include "Game/ThirdParty/ThirdPartyData.h"
 #include "data/FeatureDataContainer.h"
 #include "data/FeatureDataGroups.h"
@@ -146,14 +148,25 @@ int32 CPlayer::CountFreeShips() const
     return count;
 }
 
-// TODO: the AI transport manager's ship list of a computer player comes with
-// the issue "Computer player fleets"; until then no ship is handed over, none
-// has a state and nothing is refreshed.
-void CPlayer::PassShipToAI(CHandle* /*object*/, int32 /*task*/) {}
+// The ship states are the tasks of the computer player's ship list.
+void CPlayer::PassShipToAI(CHandle* object, int32 task)
+{
+    CAIComputer* computer = object ? AIFleet::ComputerOf(m_PlayerID) : nullptr;
+    if (computer)
+        computer->m_TransportManager.SetShipTask(object->m_ID, task, 0, true);
+}
 
-int32 CPlayer::GetAIShipState(int32 /*hid*/) const { return kNoAIShipState; }
+int32 CPlayer::GetAIShipState(int32 hid) const
+{
+    const CAIComputer* computer = AIFleet::ComputerOf(m_PlayerID);
+    return computer ? computer->m_TransportManager.GetShipTask(hid) : kNoAIShipState;
+}
 
-void CPlayer::RefreshAI() {}
+void CPlayer::RefreshAI()
+{
+    if (CAIComputer* computer = AIFleet::ComputerOf(m_PlayerID))
+        computer->m_TransportManager.UpdateShipList();
+}
 
 // --- Effects ------------------------------------------------------------------------------
 

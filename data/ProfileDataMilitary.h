@@ -114,6 +114,7 @@ public:
     int64 GetShipGroupDangerRadius() const { return m_ShipGroupDangerRadius; }
     int64 GetShipDangerRadius() const { return m_ShipDangerRadius; }
     int32 GetShipGroupFleePercentage() const { return m_ShipGroupFleePercentage; }
+    int32 GetShipGroupFleeMovePercentage() const { return m_ShipGroupFleeMovePercentage; }
     int32 GetRepairHitpointPercentage() const { return m_RepairHitpointPercentage; }
     int32 GetMaxOffensiveShipPercentage() const { return m_MaxOffensiveShipPercentage; }
     int32 GetShipRepairIntervall() const { return m_ShipRepairIntervall; }

@@ -1,5 +1,8 @@
 #include "Game/Island/PropertyHitpoints.h"
 
+#include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
+#include "Game/KIEngine/AIPlayerInterface/AIFleetServices.h"
+
 #include "Game/Island/PropertyBuilding.h"
 #include "Game/Island/PropertyMilitaryObject.h"
 #include "Game/Island/PropertyShip.h"
@@ -372,6 +375,10 @@ void CPropertyHitpoints::NoteAttacker(CHandle* attacker, int32 attackerHID, int3
         attackerShip && attackerShip->HasShipStateFlag(3))
         return;
     m_LastAttackerHID = attackerHID;
+    // A computer player's fleet answers an attack on one of its ships.
+    if (IsShip())
+        if (CAIComputer* computer = AIFleet::ComputerOf(owner->m_PlayerID))
+            computer->m_ShipGroupManager.OnShipDamaged(attackerHID);
     const CPlayer* attacking = PlayerOf(attacker->m_PlayerID);
     if (attacking && attacking->m_NationID == 0)
         GetPlayer()->NoteAttack(attackerHID);

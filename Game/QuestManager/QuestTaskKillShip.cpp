@@ -1,5 +1,8 @@
 #include "Game/QuestManager/QuestTaskKillShip.h"
 
+#include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
+#include "Game/KIEngine/AIPlayerInterface/AIFleetServices.h"
+
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
@@ -65,11 +68,15 @@ void CQuestTaskKillShip::SpawnShip()
                 if (CPropertyInfoLayer* info = InfoOf(ship))
                     info->AddInfoForAllPlayers(kKillShipIcon, m_Owner->m_QuestID);
                 m_Owner->AddSpawnedObject(created->m_ID);
-                // TODO: least form (issue "Computer player fleets"): the
-                // computer player's attack groups are not built; the ship
-                // joins none.
-                if (ship)
+                if (ship) {
                     MarkQuestShip(*ship, 0);
+                    // The ship patrols in a group of its computer player.
+                    if (CAIComputer* computer = AIFleet::ComputerOf(ship->m_PlayerID)) {
+                        CAIShipGroup& group = computer->m_ShipGroupManager.CreateGroup();
+                        group.AddShip(ship->m_ID);
+                        group.Patrol();
+                    }
+                }
             }
     }
     m_NextSpawnShipTime = Now() + data->GetShipSpawnIntervall();

@@ -6,6 +6,9 @@
 // builds answers its failure value until then (marked TODO: in the .cpp).
 
 #include "Game/KIEngine/AIPlayerInterface/AIBuildingList.h"
+#include "Game/KIEngine/AIPlayerInterface/AIShipGroupManager.h"
+#include "Game/KIEngine/AIPlayerInterface/AIShipTask.h"
+#include "Game/KIEngine/AIPlayerInterface/AITransportManager.h"
 #include "engine/base/Access.h"
 #include "engine/base/FixedVector.h"
 #include "platform/PlatformTypes.h"
@@ -27,13 +30,6 @@ struct CAIScriptReference {
     bool Write(int32 value) const;
 };
 
-// One transport route record (the fields the native functions read).
-// TODO: the route's stops and goods come with the issue "Computer player fleets".
-struct CAIRouteRecord {
-    int32 m_TradeRouteID = -1;
-    int32 m_Field4 = 0;
-};
-
 // Common to every component: the owner link and the savegame step.
 class CAIComponent : public CAccess {
 public:
@@ -42,47 +38,6 @@ public:
 
 protected:
     CAIComputer* m_Owner = nullptr;
-};
-
-// The summed strength of the player's warships within the radius (20.12)
-// of the position.
-// TODO: least form: the warships of a player's fleet come with the issue
-// "Computer player fleets"; the strength is unknown (-1) until then.
-inline int32 GetWarshipStrengthNear(int32 /*player*/, const CFixedVector3& /*position*/, int64 /*radius*/)
-{
-    return -1;
-}
-
-// The TransportManager: transport ships and routes.
-// TODO: least form; its members, savegame and planning come with the issue
-// "Computer player fleets".
-class CAITransportManager : public CAIComponent {
-public:
-    // TODO: writes nothing until its members come.
-    bool Serialize(CInOut& archive) override;
-    void UpdateTransportRoutes();
-    int32 FindTradeKontor();
-    int32 PlanProductTransport(int32 mode0Or1);
-    int32 AssignTradeRouteID();
-    void AddSpecialTransportRoute(int32 product, int32 destinationGuid);
-    void LoadProductRoute(int32 shipHid, int32 secondHid, int32 entryIndex, int32 skipFlag);
-    void RemoveShip(CKIModule* module, int32 shipHid, int32 tradeRouteNumber);
-    void SetShipTradeRouteID(int32 shipHid, int32 tradeRouteNumber);
-    void UnloadShipAtKontor(int32 shipHid, int32 tradingpostHid);
-    void ExchangeBasicGoods(int32 hid, int32 hid2, CKIModule* module, int32 flag);
-    int32 GetRouteStopIsland(int32 tradeRouteNumber, int32 stopIndex);
-    void ActiveTrade(int32 shipHid, int32 tradingpostHid);
-    int32 GetRouteStopCount(int32 tradeRouteNumber);
-    int32 GetFreeShip(int32 taskType, int32 tradeRouteNumber);
-    void ServeRouteStop(int32 tradeRouteNumber, int32 stopIndex, CKIModule* module, int32 amount);
-    int32 GetActiveTradeDelayTime();
-    // The route with that trade route number; null when none.
-    CAIRouteRecord* FindRoute(int32 tradeRouteID);
-    // The route record at the index; null outside the list.
-    const CAIRouteRecord* GetRouteAt(int32 index) const;
-    void DestroyWarshipInEmergency();
-
-    std::vector<CAIRouteRecord> m_Routes;
 };
 
 // The CoastBuilding: coast buildings and coast warehouses.
@@ -99,30 +54,6 @@ public:
     int32 BuildCoastBuilding(int32 islandId, int32 guid, int32 coastPositionIndex);
     void FindCoastSpot(int32 islandId, int32 index, const CAIScriptReference& x, const CAIScriptReference& y);
     int32 CountIslandCoastPositions(int32 islandId);
-};
-
-// The ShipGroupManager: fleets.
-// TODO: least form; its members, savegame and planning come with the issue
-// "Computer player fleets".
-class CAIShipGroupManager : public CAIComponent {
-public:
-    // TODO: writes nothing until its members come.
-    bool Serialize(CInOut& archive) override;
-    void EscortObject(int32 count, int32 objectHid, int32 radius);
-    void StopEscort(int32 objectHid);
-    void DoGameTick();
-    // The player's ship-fight profile group; null without one.
-    const CProfileDataShipFight* GetShipFightProfile() const;
-};
-
-// The ShipTaskManager: single-ship tasks.
-// TODO: least form; its members, savegame and planning come with the issue
-// "Computer player fleets".
-class CAIShipTaskManager : public CAIComponent {
-public:
-    // TODO: writes nothing until its members come.
-    bool Serialize(CInOut& archive) override;
-    void DoGameTick();
 };
 
 // The IslandPopulationManager: population and taxes.

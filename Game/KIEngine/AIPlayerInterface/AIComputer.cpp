@@ -47,6 +47,7 @@ CAIComputer::CAIComputer(int32 playerId) : m_PlayerID(playerId)
     m_IsAutomaticBuild = true;
     m_ShipTaskManager.SetOwner(this);
     m_ShipGroupManager.SetOwner(this);
+    m_TransportManager.SetOwner(this);
 }
 
 // The members go in reverse order of declaration, the components last.
@@ -64,6 +65,8 @@ void CAIComputer::LinkComponents()
     m_PatternBuilder.m_CurrentUniqueID = 0;
     m_StreetCoordinator.SetOwner(this);
     m_TransportManager.SetOwner(this);
+    m_ShipGroupManager.SetOwner(this);
+    m_ShipTaskManager.SetOwner(this);
     m_CoastBuilding.SetOwner(this);
     m_IslandPopulationManager.SetOwner(this);
     m_IslandPopulationManager.m_LastResidentGameTick = 0;
@@ -247,9 +250,7 @@ void CAIComputer::OrderShipAway(int32 hid, int32 delay)
     CHandle* ship = hid > 0 ? GetHandleByHID(hid) : nullptr;
     if (!ship || ship->m_PlayerID != m_PlayerID)
         return;
-    // TODO: least form (issue "Computer player fleets"): the fleet's route
-    // off the map is not built; the ship leaves the world after the delay.
-    ship->ScheduleRemoval(delay, false);
+    m_ShipTaskManager.LeaveWorld(hid, 0, delay);
 }
 
 void CAIComputer::StartDestructionOf(int32 hid)

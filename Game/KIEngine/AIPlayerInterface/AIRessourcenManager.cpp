@@ -642,6 +642,19 @@ void CAIRessourcenManager::PlanSpecialBuildings()
 
 int32 CAIRessourcenManager::GetMissingTransportShips()
 {
-    // TODO: comes with the issue "Computer player fleets".
-    return 0;
+    if (!m_Owner)
+        return 0;
+    const int32 playerId = m_Owner->GetPlayerID();
+    CWorldManager* world = CWorldManager::GetWorldManager();
+    const int32 level = world ? world->GetHighestResidentLevel(playerId) : 0;
+    const int32 allowance = level >= 9 ? 3 : level == 8 ? 2 : 1;
+    int32 bigShips = 0;
+    if (const CPlayer* player = m_Owner->GetPlayer())
+        for (const int32 hid : player->m_Ships) {
+            const CHandle* ship = GetHandleByHID(hid);
+            const CPropertyDataContainer* asset = ship ? ship->GetPropertyData() : nullptr;
+            const CPropertyDataTransport* transport = asset ? asset->GetTransport() : nullptr;
+            bigShips += transport && transport->GetSlotCount(ship->GetUpgradeList()) > 2 ? 1 : 0;
+        }
+    return static_cast<int32>(m_Owner->m_TransportManager.m_TransportRoutes.size()) + allowance - bigShips;
 }

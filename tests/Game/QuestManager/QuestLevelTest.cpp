@@ -34,6 +34,8 @@
 #include "platform/WideString.h"
 #include "tests/platform/TempGameFolder.h"
 
+#include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -484,8 +486,22 @@ TEST_F(QuestLevelTest, TheQuestShipOfASolvedQuestLeavesAfterItsDelay)
         EXPECT_EQ(DamageLook(ship), test.m_DamageAfterEnd);
         Tick(15);
         EXPECT_TRUE(IsLivingObject(GetHandleByHID(hid, world))) << "still there before the delay";
-        Tick(10);
-        EXPECT_FALSE(IsLivingObject(GetHandleByHID(hid, world))) << "gone after the delay";
+        if (!test.m_MovesAway) {
+            Tick(10);
+            EXPECT_FALSE(IsLivingObject(GetHandleByHID(hid, world))) << "gone after the delay";
+            continue;
+        }
+        // After the delay its computer player's LeaveWorld task sails it to
+        // the nearest edge of the world, where it goes.
+        const CAIComputer* computer = m_Engine->GetKIControlEngine()->GetComputerPlayer(kAdmiralSlot);
+        EXPECT_EQ(computer->m_TransportManager.GetShipTask(hid), SHIPTASK_LEAVEWORLD);
+        int32 ticks = 0;
+        while (IsLivingObject(GetHandleByHID(hid, world)) && ticks < 30000) {
+            Tick(100);
+            ticks += 100;
+        }
+        EXPECT_GT(ticks, 0);
+        EXPECT_FALSE(IsLivingObject(GetHandleByHID(hid, world))) << "gone at the edge";
     }
 }
 

@@ -365,7 +365,7 @@ void CDevice10::DrawCall(UINT count, UINT start, bool indexed, int32 baseVertex,
                                                              : draw.m_Views[2][unit];
         if (!view && unit >= 16)
             continue;
-        BindTexture(Context(), unit, view ? view->Texture().Readable() : nullptr);
+        BindTexture(Context(), unit, view ? view->Texture().Sampled() : nullptr);
         BindSampler(Context(), unit, view ? draw.m_Samplers.Get(draw.m_SamplerStates[unit]) : 0);
     }
     SDrawCall call;

@@ -201,8 +201,8 @@ HRESULT D3DX10SaveTextureToMemory(ID3D10Resource* texture, D3DX10_IMAGE_FILE_FOR
     if (!own || !blob || flags != 0 || !own->Usable() ||
         (format != D3DX10_IFF_BMP && format != D3DX10_IFF_JPG && format != D3DX10_IFF_PNG && format != D3DX10_IFF_DDS))
         return E_INVALIDARG;
-    const D3D10_TEXTURE2D_DESC& desc = own->Desc();
-    if (desc.Format != DXGI_FORMAT_R8G8B8A8_UNORM)
+    const STextureDesc10& desc = own->Desc();
+    if (desc.Format != DXGI_FORMAT_R8G8B8A8_UNORM || desc.Dimension != D3D10_RESOURCE_DIMENSION_TEXTURE2D)
         return E_INVALIDARG;
     Image::CImage image;
     image.m_Width = int32(desc.Width);

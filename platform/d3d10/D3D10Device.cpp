@@ -487,12 +487,25 @@ void CDevice10::OMSetRenderTargets(UINT count, ID3D10RenderTargetView* const* vi
 
 void CDevice10::RSSetViewports(UINT count, const D3D10_VIEWPORT* viewports)
 {
-    if (!Enter() || (count && !viewports) || count > 16)
+    if (!Enter() || (count && !viewports) || count > D3D10_VIEWPORT_AND_SCISSORRECT_OBJECT_COUNT_PER_PIPELINE)
         return Refuse("RSSetViewports");
     m_Viewports.assign(viewports, viewports + count);
-    if (count)
-        SetViewport(Context(), float(viewports[0].TopLeftX), float(viewports[0].TopLeftY), float(viewports[0].Width),
-                    float(viewports[0].Height), viewports[0].MinDepth, viewports[0].MaxDepth, EPixelCentres::D3D10);
+    ApplyViewports();
+}
+
+void CDevice10::ApplyViewports()
+{
+    // Viewport 0 serves every draw; the others only primitives a geometry
+    // stage sends to them. Past the driver's count they are kept unapplied.
+    for (size_t i = 0; i < m_Viewports.size(); ++i) {
+        const D3D10_VIEWPORT& v = m_Viewports[i];
+        if (i == 0)
+            SetViewport(Context(), float(v.TopLeftX), float(v.TopLeftY), float(v.Width), float(v.Height), v.MinDepth,
+                        v.MaxDepth, EPixelCentres::D3D10);
+        else if (!SetViewportIndexed(Context(), uint32(i), float(v.TopLeftX), float(v.TopLeftY), float(v.Width),
+                                     float(v.Height), v.MinDepth, v.MaxDepth))
+            break;
+    }
 }
 
 void CDevice10::RSGetViewports(UINT* count, D3D10_VIEWPORT* viewports)

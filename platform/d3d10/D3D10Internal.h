@@ -416,6 +416,8 @@ public:
 private:
     CDevice10();
     void MakeDrawState();
+    // All kept viewports that the core can take.
+    void ApplyViewports();
     // Textures of every dimension: the checks (levels 0 become the full
     // chain), the core storage and the initial data.
     HRESULT CheckTexture(STextureDesc10& desc, const D3D10_SUBRESOURCE_DATA* initial);

@@ -13,6 +13,21 @@ namespace
 // wait longer fails instead of hanging.
 constexpr uint64 kCopyWaitNanoseconds = 10'000'000'000ull;
 
+// The members every dimension's description has.
+template <typename TDesc> STextureDesc10 SharedDesc(const TDesc& desc, D3D10_RESOURCE_DIMENSION dimension)
+{
+    STextureDesc10 d;
+    d.Dimension = dimension;
+    d.Width = desc.Width;
+    d.MipLevels = desc.MipLevels;
+    d.Format = desc.Format;
+    d.Usage = desc.Usage;
+    d.BindFlags = desc.BindFlags;
+    d.CPUAccessFlags = desc.CPUAccessFlags;
+    d.MiscFlags = desc.MiscFlags;
+    return d;
+}
+
 } // namespace
 
 CBuffer10::CBuffer10(std::shared_ptr<SCore10> core, const D3D10_BUFFER_DESC& desc, std::unique_ptr<CBuffer> storage)
@@ -68,48 +83,25 @@ void CBuffer10::GetDesc(D3D10_BUFFER_DESC* desc)
 
 STextureDesc10 DescOf(const D3D10_TEXTURE1D_DESC& desc)
 {
-    STextureDesc10 d;
-    d.Dimension = D3D10_RESOURCE_DIMENSION_TEXTURE1D;
-    d.Width = desc.Width;
-    d.MipLevels = desc.MipLevels;
+    STextureDesc10 d = SharedDesc(desc, D3D10_RESOURCE_DIMENSION_TEXTURE1D);
     d.ArraySize = desc.ArraySize;
-    d.Format = desc.Format;
-    d.Usage = desc.Usage;
-    d.BindFlags = desc.BindFlags;
-    d.CPUAccessFlags = desc.CPUAccessFlags;
-    d.MiscFlags = desc.MiscFlags;
     return d;
 }
 
 STextureDesc10 DescOf(const D3D10_TEXTURE2D_DESC& desc)
 {
-    STextureDesc10 d;
-    d.Width = desc.Width;
+    STextureDesc10 d = SharedDesc(desc, D3D10_RESOURCE_DIMENSION_TEXTURE2D);
     d.Height = desc.Height;
-    d.MipLevels = desc.MipLevels;
     d.ArraySize = desc.ArraySize;
-    d.Format = desc.Format;
     d.SampleDesc = desc.SampleDesc;
-    d.Usage = desc.Usage;
-    d.BindFlags = desc.BindFlags;
-    d.CPUAccessFlags = desc.CPUAccessFlags;
-    d.MiscFlags = desc.MiscFlags;
     return d;
 }
 
 STextureDesc10 DescOf(const D3D10_TEXTURE3D_DESC& desc)
 {
-    STextureDesc10 d;
-    d.Dimension = D3D10_RESOURCE_DIMENSION_TEXTURE3D;
-    d.Width = desc.Width;
+    STextureDesc10 d = SharedDesc(desc, D3D10_RESOURCE_DIMENSION_TEXTURE3D);
     d.Height = desc.Height;
     d.Depth = desc.Depth;
-    d.MipLevels = desc.MipLevels;
-    d.Format = desc.Format;
-    d.Usage = desc.Usage;
-    d.BindFlags = desc.BindFlags;
-    d.CPUAccessFlags = desc.CPUAccessFlags;
-    d.MiscFlags = desc.MiscFlags;
     return d;
 }
 

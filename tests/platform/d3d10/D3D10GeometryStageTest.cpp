@@ -193,18 +193,8 @@ void main() { outColor = texelFetch(sSamples, ivec2(gl_FragCoord.xy), 3); }
 }
 technique T { pass P0 { VertexShader = VS; PixelShader = PS; ZEnable = FALSE; CullMode = NONE; } }
 )";
-    TRef10<ID3D10Effect> reader;
-    std::string errors;
-    ASSERT_EQ(CreateEffect(m_Device.get(), source, nullptr, 0, reader, &errors), S_OK) << errors;
-    ASSERT_EQ(reader->GetVariableByName("tSamples")->AsShaderResource()->SetResource(view), S_OK);
-    ID3D10RenderTargetView* back[] = {m_Target.get()};
-    m_Device->OMSetRenderTargets(1, back, nullptr);
-    ID3D10EffectPass* pass = reader->GetTechniqueByName("T")->GetPassByIndex(0);
-    Clear(0, 0, 0);
-    Strip(pass, -1, 1, 1, -1);
-    ASSERT_EQ(pass->Apply(0), S_OK);
-    m_Device->Draw(4, 0);
-    const std::vector<uint8> screen = Screen();
+    const std::vector<uint8> screen = DrawWithView(source, "tSamples", view);
+    ASSERT_FALSE(screen.empty());
     EXPECT_EQ(Rgb(screen, 5, 5), 0xFFFF00u);
     EXPECT_EQ(Rgb(screen, 31, 60), 0xFFFF00u);
     EXPECT_EQ(Rgb(screen, 32, 5), 0x3366FFu);

@@ -323,16 +323,8 @@ void main() { outColor = tex3D(sVolume, float3(0.5, 0.5, depth)); }
 }
 technique T { pass P0 { VertexShader = VS; PixelShader = PS; ZEnable = FALSE; CullMode = NONE; } }
 )";
-    TRef10<ID3D10Effect> effect;
-    std::string errors;
-    ASSERT_EQ(CreateEffect(m_Device.get(), source, nullptr, 0, effect, &errors), S_OK) << errors;
-    ASSERT_EQ(effect->GetVariableByName("tVolume")->AsShaderResource()->SetResource(view), S_OK);
-    ID3D10EffectPass* pass = effect->GetTechniqueByName("T")->GetPassByIndex(0);
-    Clear(0, 0, 0);
-    Strip(pass, -1, 1, 1, -1);
-    ASSERT_EQ(pass->Apply(0), S_OK);
-    m_Device->Draw(4, 0);
-    const std::vector<uint8> screen = Screen();
+    const std::vector<uint8> screen = DrawWithView(source, "tVolume", view);
+    ASSERT_FALSE(screen.empty());
     EXPECT_EQ(Rgb(screen, 10, 30), 0xFF0000u);
     EXPECT_EQ(Rgb(screen, 54, 30), 0x0000FFu);
 }

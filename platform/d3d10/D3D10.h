@@ -93,6 +93,39 @@ struct D3D10_MAPPED_TEXTURE2D
     UINT RowPitch;
 };
 
+struct D3D10_TEXTURE1D_DESC
+{
+    UINT Width;
+    UINT MipLevels;
+    UINT ArraySize;
+    DXGI_FORMAT Format;
+    D3D10_USAGE Usage;
+    UINT BindFlags;
+    UINT CPUAccessFlags;
+    UINT MiscFlags;
+};
+
+struct D3D10_TEXTURE3D_DESC
+{
+    UINT Width;
+    UINT Height;
+    UINT Depth;
+    UINT MipLevels;
+    DXGI_FORMAT Format;
+    D3D10_USAGE Usage;
+    UINT BindFlags;
+    UINT CPUAccessFlags;
+    UINT MiscFlags;
+};
+
+// DepthPitch: the bytes from one depth slice to the next.
+struct D3D10_MAPPED_TEXTURE3D
+{
+    void* pData;
+    UINT RowPitch;
+    UINT DepthPitch;
+};
+
 struct D3D10_BOX
 {
     UINT left;
@@ -147,6 +180,24 @@ public:
     virtual void GetDesc(D3D10_TEXTURE2D_DESC* desc) = 0;
 };
 
+class ID3D10Texture1D : public ID3D10Resource
+{
+public:
+    // As a 2D texture's maps, one row per subresource.
+    virtual HRESULT Map(UINT subresource, D3D10_MAP type, UINT flags, void** data) = 0;
+    virtual void Unmap(UINT subresource) = 0;
+    virtual void GetDesc(D3D10_TEXTURE1D_DESC* desc) = 0;
+};
+
+class ID3D10Texture3D : public ID3D10Resource
+{
+public:
+    // Subresource = mip; depth slices follow each other DepthPitch apart.
+    virtual HRESULT Map(UINT subresource, D3D10_MAP type, UINT flags, D3D10_MAPPED_TEXTURE3D* mapped) = 0;
+    virtual void Unmap(UINT subresource) = 0;
+    virtual void GetDesc(D3D10_TEXTURE3D_DESC* desc) = 0;
+};
+
 enum D3D10_RTV_DIMENSION : uint32
 {
     D3D10_RTV_DIMENSION_UNKNOWN = 0,
@@ -195,9 +246,11 @@ struct D3D10_DEPTH_STENCIL_VIEW_DESC
 enum D3D10_SRV_DIMENSION : uint32
 {
     D3D10_SRV_DIMENSION_UNKNOWN = 0,
+    D3D10_SRV_DIMENSION_TEXTURE1D = 2,
     D3D10_SRV_DIMENSION_TEXTURE2D = 4,
     D3D10_SRV_DIMENSION_TEXTURE2DARRAY = 5,
     D3D10_SRV_DIMENSION_TEXTURE2DMS = 6,
+    D3D10_SRV_DIMENSION_TEXTURE3D = 8,
     D3D10_SRV_DIMENSION_TEXTURECUBE = 9,
 };
 
@@ -207,12 +260,27 @@ struct D3D10_TEX2D_SRV
     UINT MipLevels;
 };
 
+struct D3D10_TEX1D_SRV
+{
+    UINT MostDetailedMip;
+    UINT MipLevels;
+};
+
+struct D3D10_TEX3D_SRV
+{
+    UINT MostDetailedMip;
+    UINT MipLevels;
+};
+
+// The members share one layout: the first level and the level count.
 struct D3D10_SHADER_RESOURCE_VIEW_DESC
 {
     DXGI_FORMAT Format;
     D3D10_SRV_DIMENSION ViewDimension;
     union {
+        D3D10_TEX1D_SRV Texture1D;
         D3D10_TEX2D_SRV Texture2D;
+        D3D10_TEX3D_SRV Texture3D;
         D3D10_TEX2D_SRV TextureCube;
     };
 };
@@ -282,6 +350,7 @@ class ID3D10InputLayout : public ID3D10DeviceChild
 constexpr UINT D3D10_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT = 16;
 
 constexpr UINT D3D10_SIMULTANEOUS_RENDER_TARGET_COUNT = 8;
+constexpr UINT D3D10_VIEWPORT_AND_SCISSORRECT_OBJECT_COUNT_PER_PIPELINE = 16;
 constexpr UINT D3D10_COMMONSHADER_INPUT_RESOURCE_SLOT_COUNT = 128;
 
 class ID3D10Device : public IUnknown10
@@ -289,8 +358,12 @@ class ID3D10Device : public IUnknown10
 public:
     virtual HRESULT CreateBuffer(const D3D10_BUFFER_DESC* desc, const D3D10_SUBRESOURCE_DATA* initial,
                                  ID3D10Buffer** buffer) = 0;
+    virtual HRESULT CreateTexture1D(const D3D10_TEXTURE1D_DESC* desc, const D3D10_SUBRESOURCE_DATA* initial,
+                                    ID3D10Texture1D** texture) = 0;
     virtual HRESULT CreateTexture2D(const D3D10_TEXTURE2D_DESC* desc, const D3D10_SUBRESOURCE_DATA* initial,
                                     ID3D10Texture2D** texture) = 0;
+    virtual HRESULT CreateTexture3D(const D3D10_TEXTURE3D_DESC* desc, const D3D10_SUBRESOURCE_DATA* initial,
+                                    ID3D10Texture3D** texture) = 0;
     virtual HRESULT CreateShaderResourceView(ID3D10Resource* resource, const D3D10_SHADER_RESOURCE_VIEW_DESC* desc,
                                              ID3D10ShaderResourceView** view) = 0;
     virtual HRESULT CreateRenderTargetView(ID3D10Resource* resource, const D3D10_RENDER_TARGET_VIEW_DESC* desc,

@@ -44,7 +44,6 @@ template <typename TInterface> void TChild10<TInterface>::GetDevice(ID3D10Device
 }
 
 template class TChild10<ID3D10Buffer>;
-template class TChild10<ID3D10Texture2D>;
 template class TChild10<ID3D10RenderTargetView>;
 template class TChild10<ID3D10DepthStencilView>;
 template class TChild10<ID3D10ShaderResourceView>;
@@ -150,22 +149,24 @@ HRESULT CDevice10::CreateBuffer(const D3D10_BUFFER_DESC* desc, const D3D10_SUBRE
     return S_OK;
 }
 
-HRESULT CDevice10::CreateTexture2D(const D3D10_TEXTURE2D_DESC* desc, const D3D10_SUBRESOURCE_DATA* initial,
-                                   ID3D10Texture2D** texture)
+HRESULT CDevice10::CheckTexture(STextureDesc10& d, const D3D10_SUBRESOURCE_DATA* initial)
 {
-    if (texture)
-        *texture = nullptr;
-    if (!desc || !Enter())
-        return E_INVALIDARG;
-    D3D10_TEXTURE2D_DESC d = *desc;
     const SCaps& caps = ProbeCaps();
     const DXGIFormats::SStorage storage = DXGIFormats::StorageOf(d.Format);
-    if (storage.m_DeviceFormat == 0 || d.Width == 0 || d.Height == 0 || d.ArraySize == 0 ||
-        d.ArraySize > kMaxArraySize || d.Width > UINT(caps.m_MaxTextureSize) ||
-        d.Height > UINT(caps.m_MaxTextureSize))
+    const bool volume = d.Dimension == D3D10_RESOURCE_DIMENSION_TEXTURE3D;
+    const bool line = d.Dimension == D3D10_RESOURCE_DIMENSION_TEXTURE1D;
+    const UINT largest = UINT(volume ? caps.m_Max3DTextureSize : caps.m_MaxTextureSize);
+    if (storage.m_DeviceFormat == 0 || d.Width == 0 || d.Height == 0 || d.Depth == 0 || d.ArraySize == 0 ||
+        d.ArraySize > kMaxArraySize || d.Width > largest || d.Height > largest || d.Depth > largest)
+        return E_INVALIDARG;
+    // The core keeps 1D and volume textures single, uncompressed and sampled
+    // only: no 1D arrays, no targets or depth of them.
+    constexpr UINT kBindable = D3D10_BIND_SHADER_RESOURCE | D3D10_BIND_RENDER_TARGET | D3D10_BIND_DEPTH_STENCIL;
+    if ((line || volume) && (d.ArraySize != 1 || d.MiscFlags != 0 || DXGIFormats::IsCompressed(d.Format) ||
+                             (d.BindFlags & ~D3D10_BIND_SHADER_RESOURCE) || storage.m_Depth))
         return E_INVALIDARG;
     const SFormatInfo& info = GetFormatInfo(storage.m_DeviceFormat, EFront::D3D10);
-    const UINT full = UINT(GetFullChainLevels(int32(d.Width), int32(d.Height), 1));
+    const UINT full = UINT(GetFullChainLevels(int32(d.Width), int32(d.Height), int32(d.Depth)));
     if (d.MipLevels == 0)
         d.MipLevels = full;
     if (d.MipLevels > full)
@@ -173,7 +174,6 @@ HRESULT CDevice10::CreateTexture2D(const D3D10_TEXTURE2D_DESC* desc, const D3D10
     const bool cube = (d.MiscFlags & D3D10_RESOURCE_MISC_TEXTURECUBE) != 0;
     if ((d.MiscFlags & ~D3D10_RESOURCE_MISC_TEXTURECUBE) || (cube && (d.ArraySize != 6 || d.Width != d.Height)))
         return E_INVALIDARG;
-    constexpr UINT kBindable = D3D10_BIND_SHADER_RESOURCE | D3D10_BIND_RENDER_TARGET | D3D10_BIND_DEPTH_STENCIL;
     if (d.BindFlags & ~kBindable)
         return E_INVALIDARG;
     const bool target = (d.BindFlags & D3D10_BIND_RENDER_TARGET) != 0;
@@ -223,43 +223,90 @@ HRESULT CDevice10::CreateTexture2D(const D3D10_TEXTURE2D_DESC* desc, const D3D10
         for (UINT s = 0; s < d.MipLevels * d.ArraySize; ++s)
             if (!initial[s].pSysMem)
                 return E_INVALIDARG;
+    return S_OK;
+}
+
+std::unique_ptr<CTexture> CDevice10::MakeStorage(const STextureDesc10& d)
+{
+    const bool cube = (d.MiscFlags & D3D10_RESOURCE_MISC_TEXTURECUBE) != 0;
+    const ETextureKind kind = d.Dimension == D3D10_RESOURCE_DIMENSION_TEXTURE1D   ? ETextureKind::Tex1D
+                              : d.Dimension == D3D10_RESOURCE_DIMENSION_TEXTURE3D ? ETextureKind::Tex3D
+                              : d.SampleDesc.Count > 1                            ? ETextureKind::Tex2DMultisample
+                              : cube                                              ? ETextureKind::Cube
+                              : d.ArraySize > 1                                   ? ETextureKind::Tex2DArray
+                                                                                  : ETextureKind::Tex2D;
+    const int32 layers = kind == ETextureKind::Tex3D ? int32(d.Depth) : int32(d.ArraySize);
+    return CTexture::Create(Context(), kind, DXGIFormats::StorageOf(d.Format).m_DeviceFormat, EFront::D3D10,
+                            int32(d.Width), int32(d.Height), layers, int32(d.MipLevels),
+                            d.SampleDesc.Count > 1 ? int32(d.SampleDesc.Count) : 0);
+}
+
+void CDevice10::FillTexture(CTexture10& made, const D3D10_SUBRESOURCE_DATA* initial)
+{
+    const STextureDesc10& d = made.Desc();
+    for (UINT sub = 0; sub < made.Subresources(); ++sub) {
+        const D3D10_SUBRESOURCE_DATA& data = initial[sub];
+        const UINT level = sub % d.MipLevels;
+        if (!made.IsStaging()) {
+            UpdateSubresource(made.Resource(), sub, nullptr, data.pSysMem, data.SysMemPitch, data.SysMemSlicePitch);
+            continue;
+        }
+        // Staging memory takes the rows as they come, at its own pitch.
+        const UINT pitch = made.RowPitch(level);
+        const UINT rows = made.SubresourceBytes(level) / pitch;
+        const UINT from = data.SysMemPitch ? data.SysMemPitch : pitch;
+        const size_t slice = data.SysMemSlicePitch ? data.SysMemSlicePitch : size_t(from) * rows;
+        for (UINT z = 0; z < made.LevelDepth(level); ++z)
+            for (UINT row = 0; row < rows; ++row)
+                std::memcpy(made.StagingBytes(sub).data() + (size_t(z) * rows + row) * pitch,
+                            static_cast<const uint8*>(data.pSysMem) + z * slice + size_t(row) * from, pitch);
+    }
+}
+
+template <typename TMade, typename TDesc, typename TInterface>
+HRESULT CDevice10::MakeTexture(const TDesc* desc, const D3D10_SUBRESOURCE_DATA* initial, TInterface** texture)
+{
+    if (texture)
+        *texture = nullptr;
+    if (!desc || !Enter())
+        return E_INVALIDARG;
+    STextureDesc10 d = DescOf(*desc);
+    const HRESULT checked = CheckTexture(d, initial);
+    if (FAILED(checked))
+        return checked;
     if (!texture)
         return S_FALSE;
-
     std::unique_ptr<CTexture> gpu;
     if (d.Usage != D3D10_USAGE_STAGING) {
-        const ETextureKind kind = multisampled   ? ETextureKind::Tex2DMultisample
-                                  : cube         ? ETextureKind::Cube
-                                  : d.ArraySize > 1 ? ETextureKind::Tex2DArray
-                                                 : ETextureKind::Tex2D;
-        gpu = CTexture::Create(Context(), kind, storage.m_DeviceFormat, EFront::D3D10, int32(d.Width),
-                               int32(d.Height), int32(d.ArraySize), int32(d.MipLevels),
-                               multisampled ? int32(d.SampleDesc.Count) : 0);
+        gpu = MakeStorage(d);
         if (!gpu)
             return E_OUTOFMEMORY;
     }
-    auto* made = new CTexture10(m_Core, d, std::move(gpu));
-    if (initial && made->IsStaging()) {
-        // Staging memory takes the rows as they come, at its own pitch.
-        for (UINT sub = 0; sub < made->Subresources(); ++sub) {
-            const UINT level = sub % d.MipLevels;
-            const UINT pitch = made->RowPitch(level);
-            const UINT rows = made->SubresourceBytes(level) / pitch;
-            const UINT from = initial[sub].SysMemPitch ? initial[sub].SysMemPitch : pitch;
-            for (UINT row = 0; row < rows; ++row)
-                std::memcpy(made->StagingBytes(sub).data() + size_t(row) * pitch,
-                            static_cast<const uint8*>(initial[sub].pSysMem) + size_t(row) * from, pitch);
-        }
-    } else if (initial) {
-        for (UINT slice = 0; slice < d.ArraySize; ++slice) {
-            for (UINT level = 0; level < d.MipLevels; ++level) {
-                const D3D10_SUBRESOURCE_DATA& data = initial[level + slice * d.MipLevels];
-                UpdateSubresource(made, level + slice * d.MipLevels, nullptr, data.pSysMem, data.SysMemPitch, 0);
-            }
-        }
-    }
+    TDesc own = *desc;
+    own.MipLevels = d.MipLevels;
+    auto* made = new TMade(m_Core, own, std::move(gpu));
+    if (initial)
+        FillTexture(*made, initial);
     *texture = made;
     return S_OK;
+}
+
+HRESULT CDevice10::CreateTexture1D(const D3D10_TEXTURE1D_DESC* desc, const D3D10_SUBRESOURCE_DATA* initial,
+                                   ID3D10Texture1D** texture)
+{
+    return MakeTexture<CTexture1D10>(desc, initial, texture);
+}
+
+HRESULT CDevice10::CreateTexture2D(const D3D10_TEXTURE2D_DESC* desc, const D3D10_SUBRESOURCE_DATA* initial,
+                                   ID3D10Texture2D** texture)
+{
+    return MakeTexture<CTexture2D10>(desc, initial, texture);
+}
+
+HRESULT CDevice10::CreateTexture3D(const D3D10_TEXTURE3D_DESC* desc, const D3D10_SUBRESOURCE_DATA* initial,
+                                   ID3D10Texture3D** texture)
+{
+    return MakeTexture<CTexture3D10>(desc, initial, texture);
 }
 
 namespace
@@ -267,7 +314,7 @@ namespace
 
 // The level and slice a view of the description selects; false for a
 // description that does not fit the texture.
-bool SelectTexture(const D3D10_TEXTURE2D_DESC& desc, bool multisampledView, bool arrayView, UINT mip,
+bool SelectTexture(const STextureDesc10& desc, bool multisampledView, bool arrayView, UINT mip,
                    UINT firstSlice, UINT slices, UINT& level, UINT& slice)
 {
     const bool multisampled = desc.SampleDesc.Count > 1;
@@ -295,33 +342,47 @@ HRESULT CDevice10::CreateShaderResourceView(ID3D10Resource* resource, const D3D1
     CTexture10* texture = OwnTexture(resource);
     if (!texture || !Enter() || !(texture->Desc().BindFlags & D3D10_BIND_SHADER_RESOURCE))
         return E_INVALIDARG;
-    const D3D10_TEXTURE2D_DESC& t = texture->Desc();
+    const STextureDesc10& t = texture->Desc();
     const bool cube = (t.MiscFlags & D3D10_RESOURCE_MISC_TEXTURECUBE) != 0;
     D3D10_SHADER_RESOURCE_VIEW_DESC d{};
     if (desc) {
         d = *desc;
     } else {
         d.Format = t.Format;
-        d.ViewDimension = t.SampleDesc.Count > 1 ? D3D10_SRV_DIMENSION_TEXTURE2DMS
-                          : cube                 ? D3D10_SRV_DIMENSION_TEXTURECUBE
-                                                 : D3D10_SRV_DIMENSION_TEXTURE2D;
+        d.ViewDimension = t.Dimension == D3D10_RESOURCE_DIMENSION_TEXTURE1D   ? D3D10_SRV_DIMENSION_TEXTURE1D
+                          : t.Dimension == D3D10_RESOURCE_DIMENSION_TEXTURE3D ? D3D10_SRV_DIMENSION_TEXTURE3D
+                          : t.SampleDesc.Count > 1                            ? D3D10_SRV_DIMENSION_TEXTURE2DMS
+                          : cube                                              ? D3D10_SRV_DIMENSION_TEXTURECUBE
+                                                                              : D3D10_SRV_DIMENSION_TEXTURE2D;
         d.Texture2D = {0, t.MipLevels};
     }
     if (!DXGIFormats::IsViewCompatible(t.Format, d.Format, DXGIFormats::EViewKind::ShaderResource))
         return E_INVALIDARG;
     if (d.Format == DXGI_FORMAT_UNKNOWN)
         d.Format = t.Format;
+    // Every member of the union has the first level and the level count
+    // where Texture2D has them.
+    const bool levelsFit = d.Texture2D.MostDetailedMip < t.MipLevels && d.Texture2D.MipLevels != 0 &&
+                           (d.Texture2D.MipLevels == UINT(-1) ||
+                            d.Texture2D.MipLevels <= t.MipLevels - d.Texture2D.MostDetailedMip);
+    const bool flat = t.Dimension == D3D10_RESOURCE_DIMENSION_TEXTURE2D;
     switch (d.ViewDimension) {
+    case D3D10_SRV_DIMENSION_TEXTURE1D:
+        if (t.Dimension != D3D10_RESOURCE_DIMENSION_TEXTURE1D || !levelsFit)
+            return E_INVALIDARG;
+        break;
+    case D3D10_SRV_DIMENSION_TEXTURE3D:
+        if (t.Dimension != D3D10_RESOURCE_DIMENSION_TEXTURE3D || !levelsFit)
+            return E_INVALIDARG;
+        break;
     case D3D10_SRV_DIMENSION_TEXTURE2D:
     case D3D10_SRV_DIMENSION_TEXTURECUBE:
-        if ((d.ViewDimension == D3D10_SRV_DIMENSION_TEXTURECUBE) != cube || t.SampleDesc.Count > 1 ||
-            (!cube && t.ArraySize != 1) || d.Texture2D.MostDetailedMip >= t.MipLevels ||
-            d.Texture2D.MipLevels == 0 ||
-            (d.Texture2D.MipLevels != UINT(-1) && d.Texture2D.MipLevels > t.MipLevels - d.Texture2D.MostDetailedMip))
+        if (!flat || (d.ViewDimension == D3D10_SRV_DIMENSION_TEXTURECUBE) != cube || t.SampleDesc.Count > 1 ||
+            (!cube && t.ArraySize != 1) || !levelsFit)
             return E_INVALIDARG;
         break;
     case D3D10_SRV_DIMENSION_TEXTURE2DMS:
-        if (t.SampleDesc.Count < 2)
+        if (!flat || t.SampleDesc.Count < 2)
             return E_INVALIDARG;
         break;
     default:
@@ -341,7 +402,7 @@ HRESULT CDevice10::CreateRenderTargetView(ID3D10Resource* resource, const D3D10_
     CTexture10* texture = OwnTexture(resource);
     if (!texture || !Enter() || !(texture->Desc().BindFlags & D3D10_BIND_RENDER_TARGET))
         return E_INVALIDARG;
-    const D3D10_TEXTURE2D_DESC& t = texture->Desc();
+    const STextureDesc10& t = texture->Desc();
     D3D10_RENDER_TARGET_VIEW_DESC d{};
     if (desc) {
         d = *desc;
@@ -386,7 +447,7 @@ HRESULT CDevice10::CreateDepthStencilView(ID3D10Resource* resource, const D3D10_
     CTexture10* texture = OwnTexture(resource);
     if (!texture || !Enter() || !(texture->Desc().BindFlags & D3D10_BIND_DEPTH_STENCIL))
         return E_INVALIDARG;
-    const D3D10_TEXTURE2D_DESC& t = texture->Desc();
+    const STextureDesc10& t = texture->Desc();
     D3D10_DEPTH_STENCIL_VIEW_DESC d{};
     if (desc) {
         d = *desc;
@@ -426,12 +487,25 @@ void CDevice10::OMSetRenderTargets(UINT count, ID3D10RenderTargetView* const* vi
 
 void CDevice10::RSSetViewports(UINT count, const D3D10_VIEWPORT* viewports)
 {
-    if (!Enter() || (count && !viewports) || count > 16)
+    if (!Enter() || (count && !viewports) || count > D3D10_VIEWPORT_AND_SCISSORRECT_OBJECT_COUNT_PER_PIPELINE)
         return Refuse("RSSetViewports");
     m_Viewports.assign(viewports, viewports + count);
-    if (count)
-        SetViewport(Context(), float(viewports[0].TopLeftX), float(viewports[0].TopLeftY), float(viewports[0].Width),
-                    float(viewports[0].Height), viewports[0].MinDepth, viewports[0].MaxDepth, EPixelCentres::D3D10);
+    ApplyViewports();
+}
+
+void CDevice10::ApplyViewports()
+{
+    // Viewport 0 serves every draw; the others only primitives a geometry
+    // stage sends to them. Past the driver's count they are kept unapplied.
+    for (size_t i = 0; i < m_Viewports.size(); ++i) {
+        const D3D10_VIEWPORT& v = m_Viewports[i];
+        if (i == 0)
+            SetViewport(Context(), float(v.TopLeftX), float(v.TopLeftY), float(v.Width), float(v.Height), v.MinDepth,
+                        v.MaxDepth, EPixelCentres::D3D10);
+        else if (!SetViewportIndexed(Context(), uint32(i), float(v.TopLeftX), float(v.TopLeftY), float(v.Width),
+                                     float(v.Height), v.MinDepth, v.MaxDepth))
+            break;
+    }
 }
 
 void CDevice10::RSGetViewports(UINT* count, D3D10_VIEWPORT* viewports)
@@ -476,15 +550,15 @@ void CDevice10::ClearDepthStencilView(ID3D10DepthStencilView* view, UINT flags, 
         return Refuse("ClearDepthStencilView");
 }
 
-bool CDevice10::CopyRegion(CTexture10& destination, UINT destinationSubresource, UINT x, UINT y,
+bool CDevice10::CopyRegion(CTexture10& destination, UINT destinationSubresource, UINT x, UINT y, UINT z,
                            CTexture10& source, UINT sourceSubresource, const D3D10_BOX* box)
 {
-    const D3D10_TEXTURE2D_DESC& s = source.Desc();
-    const D3D10_TEXTURE2D_DESC& d = destination.Desc();
+    const STextureDesc10& s = source.Desc();
+    const STextureDesc10& d = destination.Desc();
     if (&source == &destination || sourceSubresource >= source.Subresources() ||
-        destinationSubresource >= destination.Subresources() || s.Format != d.Format || s.SampleDesc.Count > 1 ||
-        d.SampleDesc.Count > 1 || destination.IsBackBuffer() || d.Usage == D3D10_USAGE_IMMUTABLE ||
-        d.Usage == D3D10_USAGE_DYNAMIC)
+        destinationSubresource >= destination.Subresources() || s.Format != d.Format ||
+        s.Dimension != d.Dimension || s.SampleDesc.Count > 1 || d.SampleDesc.Count > 1 ||
+        destination.IsBackBuffer() || d.Usage == D3D10_USAGE_IMMUTABLE || d.Usage == D3D10_USAGE_DYNAMIC)
         return false;
     const UINT sourceLevel = sourceSubresource % s.MipLevels;
     const UINT sourceSlice = sourceSubresource / s.MipLevels;
@@ -492,53 +566,67 @@ bool CDevice10::CopyRegion(CTexture10& destination, UINT destinationSubresource,
     const UINT slice = destinationSubresource / d.MipLevels;
     const UINT sourceWidth = source.LevelWidth(sourceLevel);
     const UINT sourceHeight = source.LevelHeight(sourceLevel);
-    D3D10_BOX region = box ? *box : D3D10_BOX{0, 0, 0, sourceWidth, sourceHeight, 1};
-    if (region.left >= region.right || region.top >= region.bottom || region.right > sourceWidth ||
-        region.bottom > sourceHeight || region.front != 0 || region.back != 1)
+    const UINT sourceDepth = source.LevelDepth(sourceLevel);
+    D3D10_BOX region = box ? *box : D3D10_BOX{0, 0, 0, sourceWidth, sourceHeight, sourceDepth};
+    if (region.left >= region.right || region.top >= region.bottom || region.front >= region.back ||
+        region.right > sourceWidth || region.bottom > sourceHeight || region.back > sourceDepth)
         return false;
     const UINT width = region.right - region.left;
     const UINT height = region.bottom - region.top;
+    const UINT depth = region.back - region.front;
     if (x > destination.LevelWidth(level) || width > destination.LevelWidth(level) - x ||
-        y > destination.LevelHeight(level) || height > destination.LevelHeight(level) - y)
+        y > destination.LevelHeight(level) || height > destination.LevelHeight(level) - y ||
+        z > destination.LevelDepth(level) || depth > destination.LevelDepth(level) - z)
         return false;
     const bool compressed = DXGIFormats::IsCompressed(s.Format);
     if (compressed && (region.left % 4 || region.top % 4 || !IsPowerOfBlock(region.right, sourceWidth) ||
                        !IsPowerOfBlock(region.bottom, sourceHeight) || x % 4 || y % 4))
         return false;
-    // The source's bytes, tightly packed rows of blocks or texels.
-    std::vector<uint8> bytes;
     const SRect rect{int32(region.left), int32(region.top), int32(width), int32(height)};
     const UINT texel = DXGIFormats::BytesOf(s.Format);
     const UINT columns = compressed ? (width + 3) / 4 : width;
     const UINT rows = compressed ? (height + 3) / 4 : height;
-    if (source.IsStaging()) {
-        const std::vector<uint8>& from = source.StagingBytes(sourceSubresource);
-        const UINT pitch = source.RowPitch(sourceLevel);
-        const UINT left = compressed ? region.left / 4 : region.left;
-        const UINT top = compressed ? region.top / 4 : region.top;
-        bytes.resize(size_t(columns) * rows * texel);
-        for (UINT row = 0; row < rows; ++row)
-            std::memcpy(bytes.data() + size_t(row) * columns * texel,
-                        from.data() + size_t(top + row) * pitch + size_t(left) * texel, size_t(columns) * texel);
-    } else {
-        const CTexture* readable = source.Readable();
-        if (!readable || !readable->Read(int32(sourceLevel), int32(sourceSlice), rect, bytes))
+    // A volume's depth slices are its layers; other textures copy one slice.
+    const bool volume = source.IsVolume();
+    for (UINT dz = 0; dz < depth; ++dz) {
+        const UINT sourceLayer = volume ? region.front + dz : sourceSlice;
+        const UINT layer = volume ? z + dz : slice;
+        // The source's bytes, tightly packed rows of blocks or texels.
+        std::vector<uint8> bytes;
+        if (source.IsStaging()) {
+            const uint8* from = source.StagingBytes(sourceSubresource).data() +
+                                size_t(volume ? sourceLayer : 0) * source.SubresourceBytes(sourceLevel);
+            const UINT pitch = source.RowPitch(sourceLevel);
+            const UINT left = compressed ? region.left / 4 : region.left;
+            const UINT top = compressed ? region.top / 4 : region.top;
+            bytes.resize(size_t(columns) * rows * texel);
+            for (UINT row = 0; row < rows; ++row)
+                std::memcpy(bytes.data() + size_t(row) * columns * texel,
+                            from + size_t(top + row) * pitch + size_t(left) * texel, size_t(columns) * texel);
+        } else {
+            const CTexture* readable = source.Readable();
+            if (!readable || !readable->Read(int32(sourceLevel), int32(sourceLayer), rect, bytes))
+                return false;
+        }
+        if (destination.IsStaging()) {
+            uint8* to = destination.StagingBytes(destinationSubresource).data() +
+                        size_t(volume ? layer : 0) * destination.SubresourceBytes(level);
+            const UINT pitch = destination.RowPitch(level);
+            const UINT left = compressed ? x / 4 : x;
+            const UINT top = compressed ? y / 4 : y;
+            for (UINT row = 0; row < rows; ++row)
+                std::memcpy(to + size_t(top + row) * pitch + size_t(left) * texel,
+                            bytes.data() + size_t(row) * columns * texel, size_t(columns) * texel);
+            continue;
+        }
+        CTexture* storage = destination.Storage();
+        if (!storage || !storage->Upload(int32(level), int32(layer),
+                                         SRect{int32(x), int32(y), int32(width), int32(height)}, bytes.data()))
             return false;
     }
-    if (destination.IsStaging()) {
-        std::vector<uint8>& to = destination.StagingBytes(destinationSubresource);
-        const UINT pitch = destination.RowPitch(level);
-        const UINT left = compressed ? x / 4 : x;
-        const UINT top = compressed ? y / 4 : y;
-        for (UINT row = 0; row < rows; ++row)
-            std::memcpy(to.data() + size_t(top + row) * pitch + size_t(left) * texel,
-                        bytes.data() + size_t(row) * columns * texel, size_t(columns) * texel);
+    if (destination.IsStaging())
         destination.SetPendingCopy(CFence::Insert(Context()));
-        return true;
-    }
-    CTexture* storage = destination.Storage();
-    return storage && storage->Upload(int32(level), int32(slice), SRect{int32(x), int32(y), int32(width), int32(height)},
-                                      bytes.data());
+    return true;
 }
 
 void CDevice10::CopyResource(ID3D10Resource* destination, ID3D10Resource* source)
@@ -548,12 +636,13 @@ void CDevice10::CopyResource(ID3D10Resource* destination, ID3D10Resource* source
     CTexture10* to = OwnTexture(destination);
     CTexture10* from = OwnTexture(source);
     if (to && from) {
-        const D3D10_TEXTURE2D_DESC& d = to->Desc();
-        const D3D10_TEXTURE2D_DESC& s = from->Desc();
-        if (d.Width != s.Width || d.Height != s.Height || d.MipLevels != s.MipLevels || d.ArraySize != s.ArraySize)
+        const STextureDesc10& d = to->Desc();
+        const STextureDesc10& s = from->Desc();
+        if (d.Width != s.Width || d.Height != s.Height || d.Depth != s.Depth || d.MipLevels != s.MipLevels ||
+            d.ArraySize != s.ArraySize)
             return Refuse("CopyResource");
         for (UINT sub = 0; sub < s.MipLevels * s.ArraySize; ++sub)
-            if (!CopyRegion(*to, sub, 0, 0, *from, sub, nullptr))
+            if (!CopyRegion(*to, sub, 0, 0, 0, *from, sub, nullptr))
                 return Refuse("CopyResource");
         return;
     }
@@ -583,15 +672,13 @@ void CDevice10::CopySubresourceRegion(ID3D10Resource* destination, UINT destinat
 {
     CTexture10* to = OwnTexture(destination);
     CTexture10* from = OwnTexture(source);
-    if (!to || !from || z != 0 || !Enter() || !CopyRegion(*to, destinationSubresource, x, y, *from,
-                                                           sourceSubresource, box))
+    if (!to || !from || !Enter() || !CopyRegion(*to, destinationSubresource, x, y, z, *from, sourceSubresource, box))
         return Refuse("CopySubresourceRegion");
 }
 
 void CDevice10::UpdateSubresource(ID3D10Resource* destination, UINT subresource, const D3D10_BOX* box,
                                   const void* data, UINT rowPitch, UINT depthPitch)
 {
-    (void)depthPitch;
     if (!data || !Enter())
         return Refuse("UpdateSubresource");
     if (CBuffer10* buffer = OwnBuffer(destination)) {
@@ -608,19 +695,31 @@ void CDevice10::UpdateSubresource(ID3D10Resource* destination, UINT subresource,
     if (!texture || subresource >= texture->Subresources() || texture->IsBackBuffer() || !texture->Storage() ||
         texture->Desc().SampleDesc.Count > 1 || (texture->Desc().BindFlags & D3D10_BIND_DEPTH_STENCIL))
         return Refuse("UpdateSubresource");
-    const UINT level = subresource % texture->Desc().MipLevels;
-    const UINT slice = subresource / texture->Desc().MipLevels;
+    const STextureDesc10& t = texture->Desc();
+    const UINT level = subresource % t.MipLevels;
+    const UINT slice = subresource / t.MipLevels;
     const UINT width = texture->LevelWidth(level);
     const UINT height = texture->LevelHeight(level);
-    D3D10_BOX region = box ? *box : D3D10_BOX{0, 0, 0, width, height, 1};
-    if (region.left >= region.right || region.top >= region.bottom || region.right > width || region.bottom > height ||
-        region.front != 0 || region.back != 1)
+    const UINT depth = texture->LevelDepth(level);
+    D3D10_BOX region = box ? *box : D3D10_BOX{0, 0, 0, width, height, depth};
+    if (region.left >= region.right || region.top >= region.bottom || region.front >= region.back ||
+        region.right > width || region.bottom > height || region.back > depth)
         return Refuse("UpdateSubresource");
     const SRect rect{int32(region.left), int32(region.top), int32(region.right - region.left),
                      int32(region.bottom - region.top)};
-    // The core refuses compressed rectangles off block boundaries.
-    if (!texture->Storage()->Upload(int32(level), int32(slice), rect, data, rowPitch))
-        return Refuse("UpdateSubresource");
+    // Depth slices lie depthPitch apart (0: right after each other).
+    const bool compressed = DXGIFormats::IsCompressed(t.Format);
+    const UINT rows = compressed ? (UINT(rect.m_Height) + 3) / 4 : UINT(rect.m_Height);
+    const UINT columns = compressed ? (UINT(rect.m_Width) + 3) / 4 : UINT(rect.m_Width);
+    const size_t step =
+        depthPitch ? depthPitch : size_t(rowPitch ? rowPitch : columns * DXGIFormats::BytesOf(t.Format)) * rows;
+    for (UINT z = region.front; z < region.back; ++z) {
+        const UINT layer = texture->IsVolume() ? z : slice;
+        const auto* bytes = static_cast<const uint8*>(data) + (z - region.front) * step;
+        // The core refuses compressed rectangles off block boundaries.
+        if (!texture->Storage()->Upload(int32(level), int32(layer), rect, bytes, rowPitch))
+            return Refuse("UpdateSubresource");
+    }
 }
 
 void CDevice10::ResolveSubresource(ID3D10Resource* destination, UINT destinationSubresource, ID3D10Resource* source,
@@ -672,7 +771,7 @@ HRESULT CDevice10::CheckMultisampleQualityLevels(DXGI_FORMAT format, UINT count,
     return S_OK;
 }
 
-void SetStagingPendingMaps(ID3D10Texture2D* texture, UINT maps)
+void SetStagingPendingMaps(ID3D10Resource* texture, UINT maps)
 {
     if (auto* own = dynamic_cast<CTexture10*>(texture))
         own->SetPendingMaps(maps);

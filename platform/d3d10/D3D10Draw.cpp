@@ -79,10 +79,19 @@ bool PrimitiveOf(D3D10_PRIMITIVE_TOPOLOGY topology, bool geometry, EPrimitive& p
     case D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP:
         primitive = EPrimitive::TriangleStrip;
         return true;
+    case D3D10_PRIMITIVE_TOPOLOGY_LINELIST_ADJ:
+        primitive = EPrimitive::LineListAdjacency;
+        return geometry;
+    case D3D10_PRIMITIVE_TOPOLOGY_LINESTRIP_ADJ:
+        primitive = EPrimitive::LineStripAdjacency;
+        return geometry;
+    case D3D10_PRIMITIVE_TOPOLOGY_TRIANGLELIST_ADJ:
+        primitive = EPrimitive::TriangleListAdjacency;
+        return geometry;
+    case D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP_ADJ:
+        primitive = EPrimitive::TriangleStripAdjacency;
+        return geometry;
     default:
-        // TODO: adjacency topologies need a geometry stage and the core's
-        // adjacency primitives; until both exist they draw nothing.
-        (void)geometry;
         return false;
     }
 }
@@ -353,11 +362,7 @@ void CDevice10::DrawCall(UINT count, UINT start, bool indexed, int32 baseVertex,
     if (!target)
         return Refuse("a draw without targets");
     BindForDrawing(Context(), *target);
-    if (!m_Viewports.empty()) {
-        const D3D10_VIEWPORT& v = m_Viewports[0];
-        SetViewport(Context(), float(v.TopLeftX), float(v.TopLeftY), float(v.Width), float(v.Height), v.MinDepth,
-                    v.MaxDepth, EPixelCentres::D3D10);
-    }
+    ApplyViewports();
     ApplyRenderState(Context(), draw.m_State, depthBits);
     for (UINT unit = 0; unit < D3D10_COMMONSHADER_INPUT_RESOURCE_SLOT_COUNT; ++unit) {
         CShaderResourceView10* view = draw.m_Views[1][unit] ? draw.m_Views[1][unit]
@@ -365,7 +370,7 @@ void CDevice10::DrawCall(UINT count, UINT start, bool indexed, int32 baseVertex,
                                                              : draw.m_Views[2][unit];
         if (!view && unit >= 16)
             continue;
-        BindTexture(Context(), unit, view ? view->Texture().Readable() : nullptr);
+        BindTexture(Context(), unit, view ? view->Texture().Sampled() : nullptr);
         BindSampler(Context(), unit, view ? draw.m_Samplers.Get(draw.m_SamplerStates[unit]) : 0);
     }
     SDrawCall call;

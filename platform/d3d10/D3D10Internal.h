@@ -86,26 +86,55 @@ private:
     bool m_Mapped = false;
 };
 
-class CTexture10 final : public TChild10<ID3D10Texture2D>
+// A texture's description whatever its dimension: 1D textures have height
+// and depth 1, 2D ones depth 1, 3D ones array size 1.
+struct STextureDesc10
+{
+    D3D10_RESOURCE_DIMENSION Dimension = D3D10_RESOURCE_DIMENSION_TEXTURE2D;
+    UINT Width = 0;
+    UINT Height = 1;
+    UINT Depth = 1;
+    UINT MipLevels = 0;
+    UINT ArraySize = 1;
+    DXGI_FORMAT Format = DXGI_FORMAT_UNKNOWN;
+    DXGI_SAMPLE_DESC SampleDesc{1, 0};
+    D3D10_USAGE Usage = D3D10_USAGE_DEFAULT;
+    UINT BindFlags = 0;
+    UINT CPUAccessFlags = 0;
+    UINT MiscFlags = 0;
+};
+
+STextureDesc10 DescOf(const D3D10_TEXTURE1D_DESC& desc);
+STextureDesc10 DescOf(const D3D10_TEXTURE2D_DESC& desc);
+STextureDesc10 DescOf(const D3D10_TEXTURE3D_DESC& desc);
+
+// What the textures of every dimension share: storage, staging memory and
+// maps. The interface of its dimension is the object's other base.
+class CTexture10
 {
 public:
-    // Own storage (none for staging textures, which live in CPU memory).
-    CTexture10(std::shared_ptr<SCore10> core, const D3D10_TEXTURE2D_DESC& desc, std::unique_ptr<CTexture> storage);
-    // The swap chain's back buffer.
-    CTexture10(std::shared_ptr<SCore10> core, const D3D10_TEXTURE2D_DESC& desc, CBackBuffer& backBuffer);
+    virtual ~CTexture10() = default;
+    CTexture10(const CTexture10&) = delete;
+    CTexture10& operator=(const CTexture10&) = delete;
 
-    void GetType(D3D10_RESOURCE_DIMENSION* dimension) override;
-    HRESULT Map(UINT subresource, D3D10_MAP type, UINT flags, D3D10_MAPPED_TEXTURE2D* mapped) override;
-    void Unmap(UINT subresource) override;
-    void GetDesc(D3D10_TEXTURE2D_DESC* desc) override;
+    // The object as the application holds it.
+    virtual ID3D10Resource* Resource() = 0;
+    void Hold() { Resource()->AddRef(); }
+    void Drop() { Resource()->Release(); }
 
-    const D3D10_TEXTURE2D_DESC& Desc() const { return m_Desc; }
+    // Null once the device is gone.
+    CDevice10* Device() const { return m_TextureCore->m_Device; }
+    bool Usable() const { return m_TextureCore->m_Device && m_TextureCore->m_Context->CheckOwner(); }
+
+    const STextureDesc10& Desc() const { return m_Desc; }
     bool IsStaging() const { return m_Desc.Usage == D3D10_USAGE_STAGING; }
     bool IsBackBuffer() const { return m_BackBuffer != nullptr; }
+    bool IsVolume() const { return m_Desc.Dimension == D3D10_RESOURCE_DIMENSION_TEXTURE3D; }
     UINT Subresources() const { return m_Desc.MipLevels * m_Desc.ArraySize; }
     UINT LevelWidth(UINT level) const;
     UINT LevelHeight(UINT level) const;
-    // Bytes of a row of a level and of the whole subresource.
+    UINT LevelDepth(UINT level) const;
+    // Bytes of a row of a level and of one depth slice of it.
     UINT RowPitch(UINT level) const;
     UINT SubresourceBytes(UINT level) const;
 
@@ -114,15 +143,31 @@ public:
     // The single-sample texture holding the pixels (the back buffer's after
     // a resolve); null for staging and multisampled textures.
     const CTexture* Readable() const;
+    // What a shader samples: the readable texture, or a multisampled
+    // texture's own samples.
+    const CTexture* Sampled() const { return m_Desc.SampleDesc.Count > 1 ? m_Storage.get() : Readable(); }
     CTexture* Storage() { return m_Storage.get(); }
+    const CTexture* Storage() const { return m_Storage.get(); }
 
-    // Staging memory of a subresource and the fence of the copy into it.
+    // Staging memory of a subresource (its depth slices one after another)
+    // and the fence of the copy into it.
     std::vector<uint8>& StagingBytes(UINT subresource) { return m_Staging[subresource]; }
     void SetPendingCopy(std::unique_ptr<CFence> fence) { m_CopyFence = std::move(fence); }
     void SetPendingMaps(UINT maps) { m_PendingMaps = maps; }
 
+protected:
+    // Own storage (none for staging textures, which live in CPU memory).
+    CTexture10(std::shared_ptr<SCore10> core, const STextureDesc10& desc, std::unique_ptr<CTexture> storage);
+    // The swap chain's back buffer.
+    CTexture10(std::shared_ptr<SCore10> core, const STextureDesc10& desc, CBackBuffer& backBuffer);
+    HRESULT MapSubresource(UINT subresource, D3D10_MAP type, UINT flags, void** data, UINT* rowPitch,
+                           UINT* depthPitch);
+    void UnmapSubresource(UINT subresource);
+    void DeviceOf(ID3D10Device** device) const;
+
 private:
-    D3D10_TEXTURE2D_DESC m_Desc;
+    std::shared_ptr<SCore10> m_TextureCore;
+    STextureDesc10 m_Desc;
     std::unique_ptr<CTexture> m_Storage;
     CBackBuffer* m_BackBuffer = nullptr;
     std::vector<std::vector<uint8>> m_Staging;
@@ -131,6 +176,55 @@ private:
     // DYNAMIC maps: the subresource mapped and its fresh bytes.
     UINT m_MappedSubresource = ~0u;
     std::vector<uint8> m_Discard;
+};
+
+// A texture of one dimension: its interface on the shared texture.
+template <typename TInterface, typename TDesc> class TTexture10 : public TObject10<TInterface>, public CTexture10
+{
+public:
+    // The description with its level count resolved.
+    template <typename... TArgs>
+    explicit TTexture10(std::shared_ptr<SCore10> core, const TDesc& desc, TArgs&&... args)
+        : CTexture10(std::move(core), DescOf(desc), std::forward<TArgs>(args)...), m_Own(desc)
+    {
+    }
+    ID3D10Resource* Resource() override { return this; }
+    void GetDevice(ID3D10Device** device) override { DeviceOf(device); }
+    void GetType(D3D10_RESOURCE_DIMENSION* dimension) override
+    {
+        if (dimension)
+            *dimension = Desc().Dimension;
+    }
+    void Unmap(UINT subresource) override { UnmapSubresource(subresource); }
+    void GetDesc(TDesc* desc) override
+    {
+        if (desc)
+            *desc = m_Own;
+    }
+
+private:
+    TDesc m_Own;
+};
+
+class CTexture1D10 final : public TTexture10<ID3D10Texture1D, D3D10_TEXTURE1D_DESC>
+{
+public:
+    using TTexture10::TTexture10;
+    HRESULT Map(UINT subresource, D3D10_MAP type, UINT flags, void** data) override;
+};
+
+class CTexture2D10 final : public TTexture10<ID3D10Texture2D, D3D10_TEXTURE2D_DESC>
+{
+public:
+    using TTexture10::TTexture10;
+    HRESULT Map(UINT subresource, D3D10_MAP type, UINT flags, D3D10_MAPPED_TEXTURE2D* mapped) override;
+};
+
+class CTexture3D10 final : public TTexture10<ID3D10Texture3D, D3D10_TEXTURE3D_DESC>
+{
+public:
+    using TTexture10::TTexture10;
+    HRESULT Map(UINT subresource, D3D10_MAP type, UINT flags, D3D10_MAPPED_TEXTURE3D* mapped) override;
 };
 
 enum class EViewKind10 : uint8
@@ -146,15 +240,15 @@ public:
     TView10(std::shared_ptr<SCore10> core, CTexture10& texture, const TDesc& desc, UINT level, UINT slice)
         : TChild10<TInterface>(std::move(core)), m_Texture(texture), m_Desc(desc), m_Level(level), m_Slice(slice)
     {
-        m_Texture.AddRef();
+        m_Texture.Hold();
     }
-    ~TView10() override { m_Texture.Release(); }
+    ~TView10() override { m_Texture.Drop(); }
     void GetResource(ID3D10Resource** resource) override
     {
         if (!resource)
             return;
-        m_Texture.AddRef();
-        *resource = &m_Texture;
+        m_Texture.Hold();
+        *resource = m_Texture.Resource();
     }
     void GetDesc(TDesc* desc) override
     {
@@ -254,8 +348,12 @@ public:
 
     HRESULT CreateBuffer(const D3D10_BUFFER_DESC* desc, const D3D10_SUBRESOURCE_DATA* initial,
                          ID3D10Buffer** buffer) override;
+    HRESULT CreateTexture1D(const D3D10_TEXTURE1D_DESC* desc, const D3D10_SUBRESOURCE_DATA* initial,
+                            ID3D10Texture1D** texture) override;
     HRESULT CreateTexture2D(const D3D10_TEXTURE2D_DESC* desc, const D3D10_SUBRESOURCE_DATA* initial,
                             ID3D10Texture2D** texture) override;
+    HRESULT CreateTexture3D(const D3D10_TEXTURE3D_DESC* desc, const D3D10_SUBRESOURCE_DATA* initial,
+                            ID3D10Texture3D** texture) override;
     HRESULT CreateShaderResourceView(ID3D10Resource* resource, const D3D10_SHADER_RESOURCE_VIEW_DESC* desc,
                                      ID3D10ShaderResourceView** view) override;
     HRESULT CreateRenderTargetView(ID3D10Resource* resource, const D3D10_RENDER_TARGET_VIEW_DESC* desc,
@@ -318,9 +416,18 @@ public:
 private:
     CDevice10();
     void MakeDrawState();
+    // All kept viewports that the core can take.
+    void ApplyViewports();
+    // Textures of every dimension: the checks (levels 0 become the full
+    // chain), the core storage and the initial data.
+    HRESULT CheckTexture(STextureDesc10& desc, const D3D10_SUBRESOURCE_DATA* initial);
+    std::unique_ptr<CTexture> MakeStorage(const STextureDesc10& desc);
+    void FillTexture(CTexture10& texture, const D3D10_SUBRESOURCE_DATA* initial);
+    template <typename TMade, typename TDesc, typename TInterface>
+    HRESULT MakeTexture(const TDesc* desc, const D3D10_SUBRESOURCE_DATA* initial, TInterface** texture);
     void DrawCall(UINT count, UINT start, bool indexed, int32 baseVertex, UINT instances, UINT startInstance);
-    bool CopyRegion(CTexture10& destination, UINT destinationSubresource, UINT x, UINT y, CTexture10& source,
-                    UINT sourceSubresource, const D3D10_BOX* box);
+    bool CopyRegion(CTexture10& destination, UINT destinationSubresource, UINT x, UINT y, UINT z,
+                    CTexture10& source, UINT sourceSubresource, const D3D10_BOX* box);
 
     std::shared_ptr<SCore10> m_Core;
     CRenderTargetView10* m_Targets[D3D10_SIMULTANEOUS_RENDER_TARGET_COUNT] = {};
@@ -332,7 +439,7 @@ private:
 
 // Test hook: the next maps with DO_NOT_WAIT of a staging texture answer
 // DXGI_ERROR_WAS_STILL_DRAWING.
-void SetStagingPendingMaps(ID3D10Texture2D* texture, UINT maps);
+void SetStagingPendingMaps(ID3D10Resource* texture, UINT maps);
 // Test hook: how many calls without a result the device refused.
 uint64 GetRefusedCalls(ID3D10Device* device);
 

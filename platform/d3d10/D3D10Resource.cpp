@@ -13,6 +13,21 @@ namespace
 // wait longer fails instead of hanging.
 constexpr uint64 kCopyWaitNanoseconds = 10'000'000'000ull;
 
+// The members every dimension's description has.
+template <typename TDesc> STextureDesc10 SharedDesc(const TDesc& desc, D3D10_RESOURCE_DIMENSION dimension)
+{
+    STextureDesc10 d;
+    d.Dimension = dimension;
+    d.Width = desc.Width;
+    d.MipLevels = desc.MipLevels;
+    d.Format = desc.Format;
+    d.Usage = desc.Usage;
+    d.BindFlags = desc.BindFlags;
+    d.CPUAccessFlags = desc.CPUAccessFlags;
+    d.MiscFlags = desc.MiscFlags;
+    return d;
+}
+
 } // namespace
 
 CBuffer10::CBuffer10(std::shared_ptr<SCore10> core, const D3D10_BUFFER_DESC& desc, std::unique_ptr<CBuffer> storage)
@@ -66,26 +81,54 @@ void CBuffer10::GetDesc(D3D10_BUFFER_DESC* desc)
         *desc = m_Desc;
 }
 
-CTexture10::CTexture10(std::shared_ptr<SCore10> core, const D3D10_TEXTURE2D_DESC& desc,
-                       std::unique_ptr<CTexture> storage)
-    : TChild10<ID3D10Texture2D>(std::move(core)), m_Desc(desc), m_Storage(std::move(storage))
+STextureDesc10 DescOf(const D3D10_TEXTURE1D_DESC& desc)
+{
+    STextureDesc10 d = SharedDesc(desc, D3D10_RESOURCE_DIMENSION_TEXTURE1D);
+    d.ArraySize = desc.ArraySize;
+    return d;
+}
+
+STextureDesc10 DescOf(const D3D10_TEXTURE2D_DESC& desc)
+{
+    STextureDesc10 d = SharedDesc(desc, D3D10_RESOURCE_DIMENSION_TEXTURE2D);
+    d.Height = desc.Height;
+    d.ArraySize = desc.ArraySize;
+    d.SampleDesc = desc.SampleDesc;
+    return d;
+}
+
+STextureDesc10 DescOf(const D3D10_TEXTURE3D_DESC& desc)
+{
+    STextureDesc10 d = SharedDesc(desc, D3D10_RESOURCE_DIMENSION_TEXTURE3D);
+    d.Height = desc.Height;
+    d.Depth = desc.Depth;
+    return d;
+}
+
+CTexture10::CTexture10(std::shared_ptr<SCore10> core, const STextureDesc10& desc, std::unique_ptr<CTexture> storage)
+    : m_TextureCore(std::move(core)), m_Desc(desc), m_Storage(std::move(storage))
 {
     if (IsStaging()) {
         m_Staging.resize(Subresources());
-        for (UINT s = 0; s < Subresources(); ++s)
-            m_Staging[s].assign(SubresourceBytes(s % m_Desc.MipLevels), 0);
+        for (UINT s = 0; s < Subresources(); ++s) {
+            const UINT level = s % m_Desc.MipLevels;
+            m_Staging[s].assign(size_t(SubresourceBytes(level)) * LevelDepth(level), 0);
+        }
     }
 }
 
-CTexture10::CTexture10(std::shared_ptr<SCore10> core, const D3D10_TEXTURE2D_DESC& desc, CBackBuffer& backBuffer)
-    : TChild10<ID3D10Texture2D>(std::move(core)), m_Desc(desc), m_BackBuffer(&backBuffer)
+CTexture10::CTexture10(std::shared_ptr<SCore10> core, const STextureDesc10& desc, CBackBuffer& backBuffer)
+    : m_TextureCore(std::move(core)), m_Desc(desc), m_BackBuffer(&backBuffer)
 {
 }
 
-void CTexture10::GetType(D3D10_RESOURCE_DIMENSION* dimension)
+void CTexture10::DeviceOf(ID3D10Device** device) const
 {
-    if (dimension)
-        *dimension = D3D10_RESOURCE_DIMENSION_TEXTURE2D;
+    if (!device)
+        return;
+    *device = m_TextureCore->m_Device;
+    if (*device)
+        (*device)->AddRef();
 }
 
 UINT CTexture10::LevelWidth(UINT level) const
@@ -96,6 +139,11 @@ UINT CTexture10::LevelWidth(UINT level) const
 UINT CTexture10::LevelHeight(UINT level) const
 {
     return std::max<UINT>(m_Desc.Height >> level, 1);
+}
+
+UINT CTexture10::LevelDepth(UINT level) const
+{
+    return std::max<UINT>(m_Desc.Depth >> level, 1);
 }
 
 UINT CTexture10::RowPitch(UINT level) const
@@ -128,21 +176,27 @@ const CTexture* CTexture10::Readable() const
     return m_Desc.SampleDesc.Count > 1 ? nullptr : m_Storage.get();
 }
 
-HRESULT CTexture10::Map(UINT subresource, D3D10_MAP type, UINT flags, D3D10_MAPPED_TEXTURE2D* mapped)
+HRESULT CTexture10::MapSubresource(UINT subresource, D3D10_MAP type, UINT flags, void** data, UINT* rowPitch,
+                                   UINT* depthPitch)
 {
-    if (mapped)
-        *mapped = D3D10_MAPPED_TEXTURE2D{nullptr, 0};
-    if (!mapped || subresource >= Subresources() || (flags & ~D3D10_MAP_FLAG_DO_NOT_WAIT) || !Usable() ||
+    if (subresource >= Subresources() || (flags & ~D3D10_MAP_FLAG_DO_NOT_WAIT) || !Usable() ||
         m_MappedSubresource != ~0u)
         return E_INVALIDARG;
     const UINT level = subresource % m_Desc.MipLevels;
+    auto answer = [&](std::vector<uint8>& bytes) {
+        m_MappedSubresource = subresource;
+        *data = bytes.data();
+        if (rowPitch)
+            *rowPitch = RowPitch(level);
+        if (depthPitch)
+            *depthPitch = SubresourceBytes(level);
+        return S_OK;
+    };
     if (m_Desc.Usage == D3D10_USAGE_DYNAMIC) {
         if (type != D3D10_MAP_WRITE_DISCARD)
             return E_INVALIDARG;
-        m_Discard.assign(SubresourceBytes(level), 0);
-        m_MappedSubresource = subresource;
-        *mapped = D3D10_MAPPED_TEXTURE2D{m_Discard.data(), RowPitch(level)};
-        return S_OK;
+        m_Discard.assign(size_t(SubresourceBytes(level)) * LevelDepth(level), 0);
+        return answer(m_Discard);
     }
     if (m_Desc.Usage != D3D10_USAGE_STAGING)
         return E_INVALIDARG;
@@ -162,26 +216,44 @@ HRESULT CTexture10::Map(UINT subresource, D3D10_MAP type, UINT flags, D3D10_MAPP
         return E_FAIL;
     }
     m_CopyFence.reset();
-    m_MappedSubresource = subresource;
-    *mapped = D3D10_MAPPED_TEXTURE2D{m_Staging[subresource].data(), RowPitch(level)};
-    return S_OK;
+    return answer(m_Staging[subresource]);
 }
 
-void CTexture10::Unmap(UINT subresource)
+void CTexture10::UnmapSubresource(UINT subresource)
 {
     if (subresource != m_MappedSubresource)
         return;
     m_MappedSubresource = ~0u;
     if (m_Desc.Usage == D3D10_USAGE_DYNAMIC && m_Storage && Usable()) {
+        // Dynamic textures have one level; a volume uploads slice by slice.
         const SRect all{0, 0, int32(LevelWidth(0)), int32(LevelHeight(0))};
-        m_Storage->Upload(0, 0, all, m_Discard.data());
+        for (UINT z = 0; z < LevelDepth(0); ++z)
+            m_Storage->Upload(0, int32(z), all, m_Discard.data() + size_t(z) * SubresourceBytes(0));
     }
 }
 
-void CTexture10::GetDesc(D3D10_TEXTURE2D_DESC* desc)
+HRESULT CTexture1D10::Map(UINT subresource, D3D10_MAP type, UINT flags, void** data)
 {
-    if (desc)
-        *desc = m_Desc;
+    if (!data)
+        return E_INVALIDARG;
+    *data = nullptr;
+    return MapSubresource(subresource, type, flags, data, nullptr, nullptr);
+}
+
+HRESULT CTexture2D10::Map(UINT subresource, D3D10_MAP type, UINT flags, D3D10_MAPPED_TEXTURE2D* mapped)
+{
+    if (!mapped)
+        return E_INVALIDARG;
+    *mapped = D3D10_MAPPED_TEXTURE2D{nullptr, 0};
+    return MapSubresource(subresource, type, flags, &mapped->pData, &mapped->RowPitch, nullptr);
+}
+
+HRESULT CTexture3D10::Map(UINT subresource, D3D10_MAP type, UINT flags, D3D10_MAPPED_TEXTURE3D* mapped)
+{
+    if (!mapped)
+        return E_INVALIDARG;
+    *mapped = D3D10_MAPPED_TEXTURE3D{nullptr, 0, 0};
+    return MapSubresource(subresource, type, flags, &mapped->pData, &mapped->RowPitch, &mapped->DepthPitch);
 }
 
 } // namespace D3D10Front

@@ -112,10 +112,7 @@ HRESULT D3DX10CreateTextureFromMemory(ID3D10Device* device, LPCVOID data, SIZE_T
         return finish(answer);
     if (load.pSrcInfo)
         ToD3DX10(info, *load.pSrcInfo);
-    // TODO: volume files need 3D textures of this front, which no caller
-    // asks for yet.
-    if (image.m_Kind == Image::EResourceType::VolumeTexture)
-        return finish(E_INVALIDARG);
+    const bool volume = image.m_Kind == Image::EResourceType::VolumeTexture;
     uint32 target = image.m_Format;
     if (load.Format != DXGI_FORMAT_UNKNOWN && load.Format != DXGI_FORMAT(D3DX10_DEFAULT)) {
         target = DXGIFormats::DeviceFormatOf(load.Format);
@@ -131,15 +128,16 @@ HRESULT D3DX10CreateTextureFromMemory(ID3D10Device* device, LPCVOID data, SIZE_T
     }
     const UINT width = Requested(load.Width, UINT(image.m_Width));
     const UINT height = Requested(load.Height, UINT(image.m_Height));
-    if (width > UINT(Image::kMaxSize) || height > UINT(Image::kMaxSize))
+    const UINT depth = volume ? Requested(load.Depth, UINT(image.m_Depth)) : 1;
+    if (width > UINT(Image::kMaxSize) || height > UINT(Image::kMaxSize) || depth > UINT(Image::kMaxSize))
         return finish(E_OUTOFMEMORY);
     int32 keep = image.m_Levels;
-    if (int32(width) != image.m_Width || int32(height) != image.m_Height) {
+    if (int32(width) != image.m_Width || int32(height) != image.m_Height || int32(depth) != image.m_Depth) {
         const UINT filter = load.Filter == D3DX10_DEFAULT ? D3DX10_FILTER_LINEAR : (load.Filter & 0xFF);
         if (filter == D3DX10_FILTER_NONE)
             return finish(E_INVALIDARG);
         Image::CImage scaled;
-        answer = ToResult(Image::ResizeImage(image, int32(width), int32(height), 1,
+        answer = ToResult(Image::ResizeImage(image, int32(width), int32(height), int32(depth),
                                              filter == D3DX10_FILTER_POINT ? Image::EFilter::Point
                                                                           : Image::EFilter::Linear,
                                              scaled));
@@ -148,7 +146,7 @@ HRESULT D3DX10CreateTextureFromMemory(ID3D10Device* device, LPCVOID data, SIZE_T
         image = std::move(scaled);
         keep = 1;
     }
-    const int32 full = Image::FullChainLevels(image.m_Width, image.m_Height);
+    const int32 full = Image::FullChainLevels(image.m_Width, image.m_Height, image.m_Depth);
     const int32 levels = load.MipLevels == 0 || load.MipLevels == D3DX10_DEFAULT
                              ? full
                              : int32(std::min<UINT>(load.MipLevels, UINT(full)));
@@ -161,18 +159,7 @@ HRESULT D3DX10CreateTextureFromMemory(ID3D10Device* device, LPCVOID data, SIZE_T
         for (std::vector<uint8>& level : image.m_Data)
             SwapRedBlue(level);
     const bool cube = image.m_Kind == Image::EResourceType::CubeTexture;
-    D3D10_TEXTURE2D_DESC desc{};
-    desc.Width = UINT(image.m_Width);
-    desc.Height = UINT(image.m_Height);
-    desc.MipLevels = UINT(image.m_Levels);
-    desc.ArraySize = UINT(image.m_Faces);
-    desc.Format = DXGIFormats::OfDeviceFormat(image.m_Format);
-    desc.SampleDesc = {1, 0};
-    desc.Usage = load.Usage;
-    desc.BindFlags = load.BindFlags == D3DX10_DEFAULT ? D3D10_BIND_SHADER_RESOURCE : load.BindFlags;
-    desc.CPUAccessFlags = load.CpuAccessFlags == D3DX10_DEFAULT ? 0 : load.CpuAccessFlags;
-    desc.MiscFlags = (load.MiscFlags == D3DX10_DEFAULT ? 0 : load.MiscFlags) |
-                     (cube ? D3D10_RESOURCE_MISC_TEXTURECUBE : 0);
+    // Each level holds its depth slices one after another.
     std::vector<D3D10_SUBRESOURCE_DATA> initial;
     for (int32 face = 0; face < image.m_Faces; ++face) {
         for (int32 level = 0; level < image.m_Levels; ++level) {
@@ -183,6 +170,31 @@ HRESULT D3DX10CreateTextureFromMemory(ID3D10Device* device, LPCVOID data, SIZE_T
                                                      UINT(slice)});
         }
     }
+    const DXGI_FORMAT format = DXGIFormats::OfDeviceFormat(image.m_Format);
+    const UINT bind = load.BindFlags == D3DX10_DEFAULT ? D3D10_BIND_SHADER_RESOURCE : load.BindFlags;
+    const UINT cpu = load.CpuAccessFlags == D3DX10_DEFAULT ? 0 : load.CpuAccessFlags;
+    const UINT misc = load.MiscFlags == D3DX10_DEFAULT ? 0 : load.MiscFlags;
+    if (volume) {
+        const D3D10_TEXTURE3D_DESC desc{UINT(image.m_Width), UINT(image.m_Height), UINT(image.m_Depth),
+                                        UINT(image.m_Levels), format, load.Usage, bind, cpu, misc};
+        ID3D10Texture3D* made = nullptr;
+        answer = own->CreateTexture3D(&desc, initial.data(), &made);
+        if (FAILED(answer))
+            return finish(answer);
+        *texture = made;
+        return finish(S_OK);
+    }
+    D3D10_TEXTURE2D_DESC desc{};
+    desc.Width = UINT(image.m_Width);
+    desc.Height = UINT(image.m_Height);
+    desc.MipLevels = UINT(image.m_Levels);
+    desc.ArraySize = UINT(image.m_Faces);
+    desc.Format = format;
+    desc.SampleDesc = {1, 0};
+    desc.Usage = load.Usage;
+    desc.BindFlags = bind;
+    desc.CPUAccessFlags = cpu;
+    desc.MiscFlags = misc | (cube ? D3D10_RESOURCE_MISC_TEXTURECUBE : 0);
     ID3D10Texture2D* made = nullptr;
     answer = own->CreateTexture2D(&desc, initial.data(), &made);
     if (FAILED(answer))
@@ -201,8 +213,8 @@ HRESULT D3DX10SaveTextureToMemory(ID3D10Resource* texture, D3DX10_IMAGE_FILE_FOR
     if (!own || !blob || flags != 0 || !own->Usable() ||
         (format != D3DX10_IFF_BMP && format != D3DX10_IFF_JPG && format != D3DX10_IFF_PNG && format != D3DX10_IFF_DDS))
         return E_INVALIDARG;
-    const D3D10_TEXTURE2D_DESC& desc = own->Desc();
-    if (desc.Format != DXGI_FORMAT_R8G8B8A8_UNORM)
+    const STextureDesc10& desc = own->Desc();
+    if (desc.Format != DXGI_FORMAT_R8G8B8A8_UNORM || desc.Dimension != D3D10_RESOURCE_DIMENSION_TEXTURE2D)
         return E_INVALIDARG;
     Image::CImage image;
     image.m_Width = int32(desc.Width);

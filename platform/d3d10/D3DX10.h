@@ -56,9 +56,10 @@ constexpr HRESULT D3DX10_ERR_INVALID_DATA = HRESULT(0x88760B59u);
 
 HRESULT D3DX10GetImageInfoFromMemory(LPCVOID data, SIZE_T size, void* pump, D3DX10_IMAGE_INFO* info,
                                      HRESULT* result);
-// A 2D texture (a cube from a cube file: ArraySize 6, TEXTURECUBE); levels 0
-// or D3DX10_DEFAULT make the full chain. Null load information takes the
-// defaults (default usage, shader-resource binding).
+// A 2D texture (a cube from a cube file: ArraySize 6, TEXTURECUBE; a 3D
+// texture from a volume file); levels 0 or D3DX10_DEFAULT make the full
+// chain. Null load information takes the defaults (default usage,
+// shader-resource binding).
 HRESULT D3DX10CreateTextureFromMemory(ID3D10Device* device, LPCVOID data, SIZE_T size,
                                       const D3DX10_IMAGE_LOAD_INFO* loadInfo, void* pump, ID3D10Resource** texture,
                                       HRESULT* result);

@@ -9,7 +9,7 @@ namespace DXGIFront
 
 using namespace Platform::Gfx;
 using D3D10Front::CDevice10;
-using D3D10Front::CTexture10;
+using D3D10Front::CTexture2D10;
 
 namespace
 {
@@ -157,13 +157,13 @@ private:
         desc.SampleDesc = m_Desc.SampleDesc;
         desc.Usage = D3D10_USAGE_DEFAULT;
         desc.BindFlags = D3D10_BIND_RENDER_TARGET;
-        m_Texture = new CTexture10(m_Device.Core(), desc, *m_BackBuffer);
+        m_Texture = new CTexture2D10(m_Device.Core(), desc, *m_BackBuffer);
     }
 
     CDevice10& m_Device;
     DXGI_SWAP_CHAIN_DESC m_Desc;
     std::unique_ptr<CBackBuffer> m_BackBuffer;
-    CTexture10* m_Texture = nullptr;
+    CTexture2D10* m_Texture = nullptr;
     COutput* m_Output = nullptr;
     bool m_Fullscreen = false;
 };

@@ -247,6 +247,21 @@ void SetViewport(CContext& context, float x, float y, float width, float height,
     context.GL().DepthRange(minZ, maxZ);
 }
 
+bool SetViewportIndexed(CContext& context, uint32 index, float x, float y, float width, float height, float minZ,
+                        float maxZ)
+{
+    if (!context.CheckOwner())
+        return false;
+    const SGLFunctions& gl = context.GL();
+    GLint viewports = 1;
+    gl.GetIntegerv(GL_MAX_VIEWPORTS, &viewports);
+    if (index >= uint32(std::max(viewports, 1)))
+        return false;
+    gl.ViewportIndexedf(index, x, y, width, height);
+    gl.DepthRangeIndexed(index, minZ, maxZ);
+    return true;
+}
+
 void SetScissor(CContext& context, const SRect* rect)
 {
     if (!context.CheckOwner())

@@ -109,6 +109,11 @@ void BindForDrawing(CContext& context, const CFramebuffer& target);
 // geometry of the following draws half a pixel right and down.
 void SetViewport(CContext& context, float x, float y, float width, float height, float minZ, float maxZ,
                  EPixelCentres centres);
+// Viewport index of the viewport array (1 and above; 0 is SetViewport's),
+// which a geometry stage picks per primitive; pixel centres at +0.5. False
+// past the driver's viewport count.
+bool SetViewportIndexed(CContext& context, uint32 index, float x, float y, float width, float height, float minZ,
+                        float maxZ);
 // A scissor rectangle in top-left pixel coordinates; null turns it off.
 void SetScissor(CContext& context, const SRect* rect);
 

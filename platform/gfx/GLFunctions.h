@@ -58,6 +58,7 @@ namespace Platform::Gfx
     X(PFNGLSCISSORPROC, Scissor)                                                                                       \
     X(PFNGLVIEWPORTINDEXEDFPROC, ViewportIndexedf)                                                                     \
     X(PFNGLDEPTHRANGEPROC, DepthRange)                                                                                 \
+    X(PFNGLDEPTHRANGEINDEXEDPROC, DepthRangeIndexed)                                                                   \
     X(PFNGLCULLFACEPROC, CullFace)                                                                                     \
     X(PFNGLFRONTFACEPROC, FrontFace)                                                                                   \
     X(PFNGLREADPIXELSPROC, ReadPixels)                                                                                 \

@@ -118,6 +118,11 @@ enum class EPrimitive : uint8
     TriangleList = 4,
     TriangleStrip = 5,
     TriangleFan = 6,
+    // With their neighbours, for a geometry stage only.
+    LineListAdjacency = 7,
+    LineStripAdjacency = 8,
+    TriangleListAdjacency = 9,
+    TriangleStripAdjacency = 10,
 };
 
 // Draws vertices with the bound program and vertex array (the context's

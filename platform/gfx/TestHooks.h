@@ -77,8 +77,8 @@ struct SCounters
     std::atomic<uint64> m_Clears{0};
     std::atomic<uint64> m_Blits{0};
     std::atomic<uint64> m_Presents{0};
-    // By Direct3D primitive type 1 to 6 (index 0 unused).
-    std::atomic<uint64> m_Draws[7] = {};
+    // By primitive type 1 to 10 (index 0 unused).
+    std::atomic<uint64> m_Draws[11] = {};
     std::atomic<uint64> m_TextureUploads{0};
     std::atomic<uint64> m_BufferUploads{0};
     std::atomic<uint64> m_ProgramLinks{0};

@@ -5,6 +5,8 @@
 #include "platform/gfx/GLFunctions.h"
 #include "platform/gfx/TestHooks.h"
 
+#include <iterator>
+
 namespace Platform::Gfx
 {
 
@@ -74,10 +76,19 @@ uint32 CVertexArrayCache::Get(const SVertexLayout& layout)
 bool DrawVertices(CContext& context, CVertexArrayCache& arrays, const CProgram& program, const SVertexLayout& layout,
                   const std::array<SStreamSource, kMaxVertexStreams>& streams, const SDrawCall& draw)
 {
-    static const GLenum modes[] = {0,           GL_POINTS,         GL_LINES,       GL_LINE_STRIP,
-                                   GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN};
+    static const GLenum modes[] = {0,
+                                   GL_POINTS,
+                                   GL_LINES,
+                                   GL_LINE_STRIP,
+                                   GL_TRIANGLES,
+                                   GL_TRIANGLE_STRIP,
+                                   GL_TRIANGLE_FAN,
+                                   GL_LINES_ADJACENCY,
+                                   GL_LINE_STRIP_ADJACENCY,
+                                   GL_TRIANGLES_ADJACENCY,
+                                   GL_TRIANGLE_STRIP_ADJACENCY};
     const uint32 mode = static_cast<uint32>(draw.m_Primitive);
-    if (mode < 1 || mode > 6 || !context.CheckOwner())
+    if (mode < 1 || mode >= std::size(modes) || !context.CheckOwner())
         return false;
     const GLuint array = arrays.Get(layout);
     if (!array)
@@ -127,6 +138,14 @@ uint64 GetPrimitiveVertexCount(EPrimitive primitive, uint32 count)
     case EPrimitive::TriangleStrip:
     case EPrimitive::TriangleFan:
         return uint64(count) + 2;
+    case EPrimitive::LineListAdjacency:
+        return 4 * uint64(count);
+    case EPrimitive::LineStripAdjacency:
+        return uint64(count) + 3;
+    case EPrimitive::TriangleListAdjacency:
+        return 6 * uint64(count);
+    case EPrimitive::TriangleStripAdjacency:
+        return 2 * (uint64(count) + 2);
     }
     return 0;
 }

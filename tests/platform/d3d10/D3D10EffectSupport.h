@@ -89,6 +89,28 @@ protected:
         return TRef10<ID3D10Buffer>(buffer);
     }
 
+    // Pass 0 of technique T of an effect source over the whole back buffer,
+    // cleared to black first, with a view on a texture parameter; the back
+    // buffer's bytes (none when the effect fails).
+    std::vector<uint8> DrawWithView(const std::string& source, const char* texture, ID3D10ShaderResourceView* view)
+    {
+        TRef10<ID3D10Effect> effect;
+        std::string errors;
+        if (CreateEffect(m_Device.get(), source, nullptr, 0, effect, &errors) != S_OK) {
+            ADD_FAILURE() << errors;
+            return {};
+        }
+        EXPECT_EQ(effect->GetVariableByName(texture)->AsShaderResource()->SetResource(view), S_OK);
+        ID3D10RenderTargetView* back[] = {m_Target.get()};
+        m_Device->OMSetRenderTargets(1, back, nullptr);
+        ID3D10EffectPass* pass = effect->GetTechniqueByName("T")->GetPassByIndex(0);
+        Clear(0, 0, 0);
+        Strip(pass, -1, 1, 1, -1);
+        EXPECT_EQ(pass->Apply(0), S_OK);
+        m_Device->Draw(4, 0);
+        return Screen();
+    }
+
     // R, G, B of a pixel of the back buffer.
     static uint32 Rgb(const std::vector<uint8>& screen, int32 x, int32 y)
     {

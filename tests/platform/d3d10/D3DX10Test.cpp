@@ -3,6 +3,7 @@
 #include "platform/d3d10/D3DX10.h"
 #include "platform/image/Image.h"
 #include "tests/platform/gfx/PngDecode.h"
+#include "tests/platform/image/ImageTestFiles.h"
 
 namespace QuorTest
 {
@@ -97,6 +98,59 @@ TEST_F(D3DX10OnD3D10, CubeDdsGivesSixSlicesAndTheCubeFlag)
     dynamic_cast<ID3D10Texture2D*>(resource)->GetDesc(&desc);
     EXPECT_EQ(desc.ArraySize, 6u);
     EXPECT_EQ(desc.MiscFlags, D3D10_RESOURCE_MISC_TEXTURECUBE);
+}
+
+TEST_F(D3DX10OnD3D10, VolumeDdsGivesAVolumeTextureWithItsSlices)
+{
+    // 4 x 4 x 2, slice z is B, G, R, A = 10 z, 20, 200 + z, 255 in memory.
+    ImageTest::Bytes slices;
+    for (uint8 z = 0; z < 2; ++z)
+        for (int i = 0; i < 16; ++i)
+            slices.insert(slices.end(), {uint8(10 * z), 20, uint8(200 + z), 255});
+    const ImageTest::SPixelFormat argb{0x41, 0, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}};
+    const ImageTest::Bytes dds = ImageTest::MakeDDS(4, 4, 2, 1, argb, 0x200000, slices);
+    D3DX10_IMAGE_INFO info{};
+    D3DX10_IMAGE_LOAD_INFO load{};
+    load.Width = load.Height = load.Depth = load.MipLevels = D3DX10_DEFAULT;
+    load.Usage = D3D10_USAGE_DEFAULT;
+    load.BindFlags = D3D10_BIND_SHADER_RESOURCE;
+    load.Format = DXGI_FORMAT_UNKNOWN;
+    load.Filter = load.MipFilter = D3DX10_DEFAULT;
+    load.pSrcInfo = &info;
+    ID3D10Resource* resource = nullptr;
+    ASSERT_EQ(D3DX10CreateTextureFromMemory(m_Device.get(), dds.data(), dds.size(), &load, nullptr, &resource,
+                                            nullptr),
+              S_OK);
+    TRef10<ID3D10Resource> held(resource);
+    EXPECT_EQ(info.ResourceDimension, D3D10_RESOURCE_DIMENSION_TEXTURE3D);
+    EXPECT_EQ(info.Depth, 2u);
+    D3D10_RESOURCE_DIMENSION dimension = D3D10_RESOURCE_DIMENSION_UNKNOWN;
+    resource->GetType(&dimension);
+    ASSERT_EQ(dimension, D3D10_RESOURCE_DIMENSION_TEXTURE3D);
+    auto* volume = dynamic_cast<ID3D10Texture3D*>(resource);
+    ASSERT_NE(volume, nullptr);
+    D3D10_TEXTURE3D_DESC desc{};
+    volume->GetDesc(&desc);
+    EXPECT_EQ(desc.Depth, 2u);
+    // The chain counts the depth as well: 4 x 4 x 2, 2 x 2 x 1, 1 x 1 x 1.
+    EXPECT_EQ(desc.MipLevels, 3u);
+    EXPECT_EQ(desc.Format, DXGI_FORMAT_R8G8B8A8_UNORM);
+
+    const D3D10_TEXTURE3D_DESC stagingDesc{4, 4, 2, 1, DXGI_FORMAT_R8G8B8A8_UNORM, D3D10_USAGE_STAGING, 0,
+                                           D3D10_CPU_ACCESS_READ, 0};
+    ID3D10Texture3D* staging = nullptr;
+    ASSERT_EQ(m_Device->CreateTexture3D(&stagingDesc, nullptr, &staging), S_OK);
+    TRef10<ID3D10Texture3D> heldStaging(staging);
+    m_Device->CopySubresourceRegion(staging, 0, 0, 0, 0, volume, 0, nullptr);
+    D3D10_MAPPED_TEXTURE3D mapped{};
+    ASSERT_EQ(staging->Map(0, D3D10_MAP_READ, 0, &mapped), S_OK);
+    const auto* bytes = static_cast<const uint8*>(mapped.pData);
+    for (UINT z = 0; z < 2; ++z) {
+        const uint8* texel = bytes + z * mapped.DepthPitch + 3 * mapped.RowPitch + 12;
+        EXPECT_EQ(std::vector<uint8>(texel, texel + 4), (std::vector<uint8>{uint8(200 + z), 20, uint8(10 * z), 255}))
+            << z;
+    }
+    staging->Unmap(0);
 }
 
 TEST_F(D3DX10OnD3D10, SavedBackBufferPngDecodesToTheClearColour)

@@ -99,8 +99,9 @@ int32 CGUIFont::Create(CGUIManager* manager, const SFontDescription& description
     m_Manager = manager;
     m_Engine = manager != nullptr ? manager->engine : nullptr;
     m_Device = m_Engine != nullptr ? m_Engine->m_pDevice : nullptr;
-    // TODO: the font shader "gui_font_p4c1t2t2.fx" once the shader manager
-    // loads effects (issue "Shader manager and cache index, and 2D GUI drawing").
+    // TODO: the font shader "gui_font_p4c1t2t2.fx" is taken from the shader
+    // manager with its effect file, which comes with the issue "2D and debug
+    // drawing" that draws the pages.
     m_Shader = nullptr;
     m_DC = CreateCompatibleDC(0);
     if (m_DC == 0)

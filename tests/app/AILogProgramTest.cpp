@@ -99,6 +99,17 @@ TEST(AILogProgramTest, WithTheAIOffTheMainLoopStartsButItsChildDoesNot)
     EXPECT_EQ(run.m_Log.find("module Aiplan"), std::string::npos) << run.m_Log;
 }
 
+// The same run's start: the text engine is announced once the bundled
+// localisation has been read (the title text of the window is checked by the
+// text start-path tests).
+TEST(AILogProgramTest, TheLogAnnouncesTheTextEngine)
+{
+    const SRun run = RunWithAI(true);
+    ASSERT_TRUE(run.m_Ended) << run.m_Output;
+    EXPECT_EQ(run.m_Status, 0) << run.m_Output;
+    EXPECT_NE(run.m_Log.find("Init Textengine"), std::string::npos) << run.m_Log;
+}
+
 // The same run's mission script: the bundled map's ".abl" is loaded with its
 // trigger count, and the game's end reports as many trigger steps as ticks.
 TEST(AILogProgramTest, TheLogShowsTheScriptsLoadAndAStepForEveryTick)

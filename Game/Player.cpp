@@ -237,7 +237,7 @@ void CPlayer::SetActive(bool active)
         EnsureOwnThirdPartyData();
         m_DiplomacySuccessBonus = 0;
         if (m_NationID == kNationPlayers)
-            m_TalentManager.Init(m_PlayerID);
+            m_TalentManager.Init(this);
         return;
     }
     m_IsPlayerActive = false;

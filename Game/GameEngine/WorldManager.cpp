@@ -104,7 +104,7 @@ CWorldManager::CWorldManager(CALImplementation* gameInterface, CGameEngine* game
 
 CWorldManager::~CWorldManager()
 {
-    CGameActionFactory::GetInstance().Clear();
+    GetGameActionFactory().Clear();
     m_DataFileWatch.RemoveAll();
     if (m_Dispatcher)
         CDispatcher::RemoveChild(m_Dispatcher, "WM");
@@ -409,7 +409,7 @@ void CWorldManager::UpdateGrowingManager()
         m_GrowingManager->Update();
 }
 
-void CWorldManager::UpdateGameActions() { CGameActionFactory::GetInstance().Update(); }
+void CWorldManager::UpdateGameActions() { GetGameActionFactory().Update(); }
 
 void CWorldManager::SelectByHID(int32 hid)
 {
@@ -484,7 +484,7 @@ void CWorldManager::StartGame(bool fromSavegame)
         m_QuestManager->CreatePools();
         m_QuestManager->GetQuestPoolList().RefreshQuestFlags();
     }
-    CGameActionFactory::GetInstance().NotifyGameStarted(fromSavegame);
+    GetGameActionFactory().NotifyGameStarted(fromSavegame);
 }
 
 void CWorldManager::HandleEvent(const int32* args, int32 count)
@@ -520,9 +520,7 @@ void CWorldManager::HandleEvent(const int32* args, int32 count)
 
 void CWorldManager::EndGameAction(int32 actionId)
 {
-    // TODO: least form (issue "Game actions and talents"): the action
-    // factory ends the timed action of the id; no action exists yet.
-    CGameActionFactory::GetInstance().EndAction(actionId);
+    GetGameActionFactory().EndAction(actionId);
 }
 
 bool CWorldManager::StartQuest(int32 owner, int32 player, int32 questGUID)
@@ -905,11 +903,9 @@ bool CWorldManager::IsTileDiscoveredCoarse(int32 x, int32 y)
 
 void CWorldManager::ResetTalentCooldown(int32 player, int32 talentLevelGUID)
 {
-    // TODO: least form (issue "Game actions and talents"): the player's talent
-    // manager resets the cooldown (CTalentManager::ResetCooldown); nothing is
-    // reset yet.
-    (void)player;
-    (void)talentLevelGUID;
+    CPlayer* record = m_GameEngine && player >= 0 && player < kPlayerCount ? m_GameEngine->GetPlayer(player) : nullptr;
+    if (record)
+        record->m_TalentManager.ResetCooldown(talentLevelGUID);
 }
 
 // --- Per-player counts ---------------------------------------------------------

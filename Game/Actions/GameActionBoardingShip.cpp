@@ -210,7 +210,9 @@ void CGameActionBoardingShip::Update()
 bool CGameActionBoardingShip::GiveMoveOrder(CHandle* attacker, CHandle* target)
 {
     CPropertyWalking* walking = WalkingOf(attacker);
-    if (!walking || !walking->MoveTo(target->m_Position.m_x, target->m_Position.m_z))
+    // The goal is the target with the boarding distance as the tolerance.
+    if (!walking || (!walking->MoveNextToObject(m_BoardingDistance, target->m_ID, false) &&
+                     !walking->MoveTo(target->m_Position.m_x, target->m_Position.m_z)))
         return false;
     m_LastTargetPosition = target->m_Position;
     return true;
@@ -427,8 +429,13 @@ int32 CGameActionBoardingShip::GetBoardingOutcome(const CGameActionBoardingShip&
 {
     const CHandle* attacker = GetHandleByHID(action.m_ShipHID);
     const CHandle* target = GetHandleByHID(action.m_TargetHID);
-    const bool attacking = attacker && attacker->m_PlayerID == player;
-    const bool defending = target && target->m_PlayerID == player;
+    return GetBoardingOutcome(action, attacker && attacker->m_PlayerID == player,
+                              target && target->m_PlayerID == player);
+}
+
+int32 CGameActionBoardingShip::GetBoardingOutcome(const CGameActionBoardingShip& action, bool attacking,
+                                                  bool defending)
+{
     // 1. to 3.
     if (!attacking && !defending)
         return kOutcomeNotInvolved;

@@ -40,6 +40,8 @@ public:
     // The display value for the player: 6 not involved, 23 even, 24 the
     // player's side is winning, 25 losing.
     static int32 GetBoardingOutcome(const CGameActionBoardingShip& action, int32 player);
+    // The same for the owner of the attacker's or the target's side.
+    static int32 GetBoardingOutcome(const CGameActionBoardingShip& action, bool attacking, bool defending);
     // The pull step for a 3-D distance d (20.12) outside the band.
     static int64 PullStep(int64 distance);
     // The ropes' flight time in ms for the distance with the speed (3.0 for 0).

@@ -325,8 +325,9 @@ void CGameActionBoardingShip::UpdatePull(CHandle* attacker, CHandle* target)
         attackerAt.Subtract(step);
         targetAt.Add(step);
     }
-    attacker->SetPosition(attackerAt);
-    target->SetPosition(targetAt);
+    // Placed directly; the walking units follow.
+    attacker->SetPosition(attackerAt, true);
+    target->SetPosition(targetAt, true);
 }
 
 void CGameActionBoardingShip::Release(CHandle* ship)

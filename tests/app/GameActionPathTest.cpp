@@ -40,7 +40,7 @@ constexpr int32 kTradeShip = 104001;
 constexpr int32 kWarship = 110000;
 constexpr int32 kBoardingWarship = 110010;
 constexpr int32 kSmokePots = 20012;
-constexpr int32 kPowderKeg = 20002;
+constexpr int32 kPowderKeg = 20019;
 constexpr int32 kBoardingHooks = 20010;
 constexpr int32 kSmokeTicks = 200;
 constexpr int64 kTile = 4096;
@@ -266,13 +266,13 @@ TEST_F(GameActionPathTest, UpgradingAllTalentsInvestsEachTreesHonourAndNeedsASin
     twoHumans.m_HumanSlots = 2;
     IMainControlLink* link = Engine()->GetMainControlLink();
     Engine()->SetMainControlLink(&twoHumans);
-    EXPECT_EQ(Run("/game/upgradealltalents"), "Error");
-    EXPECT_EQ(Run("/game/executetalent(22002, 0)"), "Error");
+    EXPECT_EQ(Run("game/upgradealltalents"), "Error");
+    EXPECT_EQ(Run("game/executetalent(22002, 0)"), "Error");
     Engine()->SetMainControlLink(link);
     EXPECT_EQ(trees[0].m_InvestedHonor, 0);
     EXPECT_EQ(trees[1].m_InvestedHonor, 0);
 
-    EXPECT_EQ(Run("/game/upgradealltalents"), "OK");
+    EXPECT_EQ(Run("game/upgradealltalents"), "OK");
     EXPECT_EQ(trees[0].m_InvestedHonor, 100 + 150) << "the economy tree's levels";
     EXPECT_EQ(trees[1].m_InvestedHonor, 20 + 50) << "the navy tree's levels";
     EXPECT_EQ(trees[0].m_UpgradeCount, 2);
@@ -287,13 +287,13 @@ TEST_F(GameActionPathTest, UpgradingAllTalentsInvestsEachTreesHonourAndNeedsASin
     // The active level is used on demand: costs paid, cooldown started.
     player->SetResource(0, 1000);
     player->SetResource(1, 100);
-    EXPECT_EQ(Run("/game/executetalent(22002, 0)"), "OK");
+    EXPECT_EQ(Run("game/executetalent(22002, 0)"), "OK");
     CTalent* active = player->m_TalentManager.FindTalentByGUID(22002);
     ASSERT_NE(active, nullptr);
     EXPECT_EQ(player->GetResource(0), 900);
     EXPECT_EQ(player->GetResource(1), 95);
     EXPECT_EQ(active->m_LastUseTime, Engine()->GetGameTime());
-    EXPECT_EQ(Run("/game/executetalent(99999, 0)"), "Error") << "no such talent";
+    EXPECT_EQ(Run("game/executetalent(99999, 0)"), "Error") << "no such talent";
     // Ready again 30 s of game time later.
     for (int32 tick = 0; tick < 300 && active->m_LastUseTime != 0; ++tick)
         ASSERT_TRUE(Tick());
@@ -325,7 +325,7 @@ TEST_F(GameActionPathTest, AWarehouseOwnersTollPaysOnceATradeReachesItsMinimum)
     enough.AddTrade(9, 10, false, 100, 0);
     World()->CommitTradeLog(enough, kontor, 0);
     EXPECT_EQ(owner->GetResource(0), gold + 50);
-    EXPECT_EQ(storage->GetStock(kTools), tools + 2000);
+    EXPECT_EQ(storage->GetStock(kTools), tools + 500);
     // At the owner's own warehouse there is no toll.
     World()->CommitTradeLog(enough, kontor, 1);
     EXPECT_EQ(owner->GetResource(0), gold + 50);

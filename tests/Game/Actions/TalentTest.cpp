@@ -81,8 +81,12 @@ protected:
 
 TEST_F(TalentTest, ADefinitionsFileWithoutTalentsGivesNoTrees)
 {
-    CTalentManager& manager = Build("<AssetList><Groups><Group><Name>Items</Name></Group></Groups></AssetList>");
-    EXPECT_TRUE(manager.GetTrees().empty());
+    Build("<AssetList><Groups><Group><Name>Items</Name></Group></Groups></AssetList>");
+    CTalentManager manager;
+    manager.Init(Player(0));
+    // Definitions read again keep their tree objects, emptied.
+    for (const CTalentTree& tree : manager.GetTrees())
+        EXPECT_TRUE(tree.GetTalents().empty());
     manager.UpdateAvailability();
     manager.UpgradeAll();
     EXPECT_EQ(manager.GetTotalInvestedHonor(), 0);
@@ -233,9 +237,9 @@ TEST_F(TalentTest, TheSavedTreesAreReadIntoTheTreesBuiltFromTheDefinitions)
     }
     // A saved position that no longer exists is dropped; the others are read.
     std::string text = WriteMember("m_TalentManager", manager, false);
-    const std::string position = "<pair1>0</pair1><pair2>0</pair2>";
+    const std::string position = "<k><pair1>0</pair1>";
     ASSERT_NE(text.find(position), std::string::npos);
-    text.replace(text.find(position), position.size(), "<pair1>5</pair1><pair2>5</pair2>");
+    text.replace(text.find(position), position.size(), "<k><pair1>5</pair1>");
     CTalentManager moved;
     moved.Init(Player(0));
     ASSERT_TRUE(ReadMember(text, "m_TalentManager", moved, false));

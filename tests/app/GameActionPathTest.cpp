@@ -16,6 +16,7 @@
 #include "Game/Handle.h"
 #include "Game/Island/PropertyHitpoints.h"
 #include "Game/Island/PropertyItemContainer.h"
+#include "Game/Island/PropertyTransport.h"
 #include "Game/Island/PropertyWalking.h"
 #include "Game/Island/TradeLogEntry.h"
 #include "Game/Island/Warehouse.h"
@@ -97,6 +98,17 @@ protected:
     {
         const CFixedVector3 position(at.m_x, 0, at.m_z + dz);
         return World()->CreateObjectHID("", 0, "", player, &position, 90 * kTile, guid, 0, 0);
+    }
+
+    // A quick save, then a fresh program quick-loads it.
+    void QuickSaveAndLoad()
+    {
+        m_Control->QuickSave();
+        ASSERT_TRUE(FramesUntilSaved(Platform::ToNativePath(m_Control->QuickSaveFileName(0).GetString())));
+        EndControl();
+        StartControl();
+        EXPECT_EQ(std::string(m_Control->QuickLoad(true).GetString()), "ok");
+        ASSERT_TRUE(FramesUntilLoaded());
     }
 
     CTempHome m_Home;
@@ -416,12 +428,7 @@ TEST_F(GameActionPathTest, AForeignFlagShowsItsColourAgainAfterLoading)
         return mesh ? static_cast<int32>(mesh->GetColour()[0] * 255.0f + 0.5f) : -1;
     };
     EXPECT_EQ(colourOf(trader), static_cast<int32>((flagColour >> 16) & 0xFF));
-    m_Control->QuickSave();
-    ASSERT_TRUE(FramesUntilSaved(Platform::ToNativePath(m_Control->QuickSaveFileName(0).GetString())));
-    EndControl();
-    StartControl();
-    EXPECT_EQ(std::string(m_Control->QuickLoad(true).GetString()), "ok");
-    ASSERT_TRUE(FramesUntilLoaded());
+    ASSERT_NO_FATAL_FAILURE(QuickSaveAndLoad());
     const CHandle* loaded = GetHandleByHID(shipHID);
     ASSERT_NE(loaded, nullptr);
     ASSERT_NE(Factory().FindActionOfType(shipHID, GAMEACTION_FOREIGNFLAG), nullptr);

@@ -82,8 +82,21 @@ bool CTalentManager::Serialize(CInOut& ar)
             ar.EndElement("i");
         }
         ar.EndElement("m_TalentTrees");
-    } else if (ar.HasElement("m_TalentTrees")) {
+    } else if (!ar.HasElement("m_TalentTrees")) {
+        // A savegame without trees comes from a player without talents.
+        m_TalentTrees.clear();
+    } else {
         ar.BeginElement("m_TalentTrees");
+        bool saved = false;
+        ar.ForEachChild([&](const CZQString& child) {
+            saved = saved || child.GetString()[0] == 'i';
+            return !saved;
+        });
+        // A savegame without trees comes from a player without talents.
+        if (!saved)
+            m_TalentTrees.clear();
+        else if (m_TalentTrees.empty() && m_Owner)
+            Init(m_Owner);
         size_t index = 0;
         ar.ForEachChild([&](const CZQString& child) {
             if (child.GetString()[0] != 'i')

@@ -32,6 +32,8 @@ public:
     bool Serialize(CInOut& ar);
 
     CPlayer* GetOwner() const { return m_Owner; }
+    // The owner for whom a savegame with trees builds them when none exist.
+    void SetOwner(CPlayer* owner) { m_Owner = owner; }
     // The feature of a level GUID in the definitions the trees were built from.
     const CFeatureDataContainer* FindFeature(int32 guid) const;
     std::vector<CTalentTree>& GetTrees() { return m_TalentTrees; }

@@ -269,6 +269,8 @@ TEST_F(GameActionPathTest, ABoardingShipTakesTheEnemyShipOver)
 TEST_F(GameActionPathTest, UpgradingAllTalentsInvestsEachTreesHonourAndNeedsASingleHuman)
 {
     ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    // The trees are built at the player's first update.
+    ASSERT_TRUE(Tick());
     CPlayer* player = Engine()->GetCurrentPlayer();
     ASSERT_NE(player, nullptr);
     std::vector<CTalentTree>& trees = player->m_TalentManager.GetTrees();

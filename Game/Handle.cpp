@@ -7,6 +7,7 @@
 #include "Components2/GOP/ObjectPlacement.h"
 #include "Components2/GOP/ObjectProperty.h"
 #include "Components2/GOP/PropertyMesh.h"
+#include "Game/Actions/GameActionFactory.h"
 #include "Game/Ablauf/TriggerEngine.h"
 #include "Game/EventManager.h"
 #include "Game/GameEngine/ActiveTransaction.h"
@@ -618,6 +619,8 @@ bool CHandle::StopAction(int32 reason)
 {
     const bool agreed = CBaseObject::StopAction(reason);
     NotifyKIModules(kModulesActionStopped);
+    // The abort event reaches the game actions that watch the object.
+    GetGameActionFactory().NotifyAbortEvent(m_ID, reason);
     // TODO: the game's military bookkeeping learns of the stop (HID,
     // reason); nothing defines that bookkeeping's members yet.
     return agreed;
@@ -925,6 +928,7 @@ void CHandle::SetSelected(bool on, bool report)
         selection->Deselect();
         if (building)
             building->ShowInfluence(false);
+        GetGameActionFactory().NotifySelectionChanged(m_ID, false);
         return;
     }
     // TODO: the marker grid, the trade route editor, the quest marker and the
@@ -944,6 +948,7 @@ void CHandle::SetSelected(bool on, bool report)
     if (CWorldManager* world = World())
         if (CQuestManager* quests = world->GetQuestManager())
             quests->OnObjectSelected(m_ID);
+    GetGameActionFactory().NotifySelectionChanged(m_ID, true);
 }
 
 namespace

@@ -236,8 +236,7 @@ void CPlayer::SetActive(bool active)
         m_IsPlayerActive = true;
         EnsureOwnThirdPartyData();
         m_DiplomacySuccessBonus = 0;
-        if (m_NationID == kNationPlayers)
-            m_TalentManager.Init(m_PlayerID);
+        // The talent trees are built at the player's first update (nation 0).
         return;
     }
     m_IsPlayerActive = false;
@@ -309,8 +308,14 @@ void CPlayer::SetProfile(int32 profileGUID)
 void CPlayer::Update()
 {
     // 1.
-    if (m_NationID == kNationPlayers)
+    if (m_NationID == kNationPlayers) {
+        // The trees are built at the first update of an active player of
+        // nation 0 (its nation may be set after its activation); a savegame
+        // brings its own, so a running and a loaded game agree.
+        if (m_TalentManager.GetTrees().empty())
+            m_TalentManager.Init(this);
         m_TalentManager.UpdateAvailability();
+    }
     // A player's own third party data (a human's) follows the GUI every tick.
     if (m_OwnThirdPartyData)
         m_OwnThirdPartyData->Update();
@@ -1354,6 +1359,10 @@ bool CPlayer::Serialize(CInOut& ar)
     ar.SerializeIntSetMember("m_UsedItems", m_UsedItems);
     ar.SerializeNamedMember("m_GlobalUpgrades", m_GlobalUpgrades);
     ar.SerializeNamedMember("m_tradeRouteManager", m_tradeRouteManager);
+    // Saved trees of a player read without being activated first are built
+    // for it from the current definitions.
+    if (ar.IsReading())
+        m_TalentManager.SetOwner(this);
     ar.SerializeNamedMember("m_TalentManager", m_TalentManager);
     // 16.
     ar.SerializeFixedArrayMember("m_TreatyEndTime", m_TreatyEndTime, kPlayerCount);

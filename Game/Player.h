@@ -19,7 +19,7 @@
 
 #include "Game/DiplomacyBehaviour.h"
 #include "Game/GameStats.h"
-#include "Game/TalentManager.h"
+#include "Game/Talents/TalentManager.h"
 #include "Game/TradeRouteManager.h"
 #include "Game/UpgradeList.h"
 #include "engine/base/FixedVector.h"

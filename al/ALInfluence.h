@@ -63,6 +63,48 @@ public:
         m_ShownLayers.clear();
     }
 
+    // Border circles of one type, for the local player only (the game
+    // actions' radius circles are of type 15).
+    // TODO: least form (render-side recording): the circle types' colours and
+    // flags and the placed circles are kept; the render commands that draw
+    // them come with the world parts of the layer.
+    struct SCircleType {
+        float m_Colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        int32 m_Flags[4] = {0, 0, 0, 0};
+    };
+    struct SBorderCircle {
+        int32 m_Type = 0;
+        CFixedVector3 m_Position;
+        int64 m_Radius = 0;
+    };
+    void SetCircleType(int32 type, const float colour[4], const int32 flags[4])
+    {
+        SCircleType& entry = m_CircleTypes[type];
+        for (int32 i = 0; i < 4; ++i) {
+            entry.m_Colour[i] = colour[i];
+            entry.m_Flags[i] = flags[i];
+        }
+    }
+    const SCircleType* FindCircleType(int32 type) const
+    {
+        auto found = m_CircleTypes.find(type);
+        return found != m_CircleTypes.end() ? &found->second : nullptr;
+    }
+    // Ids count up from 1; 0 means none.
+    int32 AddBorderCircle(int32 type, const CFixedVector3& position, int64 radius)
+    {
+        const int32 id = m_NextCircleID++;
+        m_Circles[id] = SBorderCircle {type, position, radius};
+        return id;
+    }
+    void RemoveBorderCircle(int32 id) { m_Circles.erase(id); }
+    const SBorderCircle* FindBorderCircle(int32 id) const
+    {
+        auto found = m_Circles.find(id);
+        return found != m_Circles.end() ? &found->second : nullptr;
+    }
+    int32 GetBorderCircleCount() const { return static_cast<int32>(m_Circles.size()); }
+
     // The area of an id, or null.
     const SArea* FindArea(int32 id) const
     {
@@ -79,6 +121,9 @@ private:
     CALImplementation* m_Layer;
     int32 m_NextAreaID = 0;
     std::map<int32, SArea> m_Areas;
+    int32 m_NextCircleID = 1;
+    std::map<int32, SCircleType> m_CircleTypes;
+    std::map<int32, SBorderCircle> m_Circles;
     std::vector<int32> m_LayerResets;
     std::vector<std::pair<int32, int32>> m_ShownLayers;
 };

@@ -2,6 +2,7 @@
 
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/Player.h"
 #include "al/ALImplementation.h"
 
 CDispatcherGameEngine::CDispatcherGameEngine(const char* name, CGameEngine* gameEngine)
@@ -35,6 +36,10 @@ CDispatcherGameEngine::CDispatcherGameEngine(const char* name, CGameEngine* game
     RegisterCommand("addtogroup", CMD_ADDTOGROUP, 1);
     AddParameter(PARAM_INT, "groupid");
     RegisterCommand("togglefeedbackdebug", CMD_TOGGLEFEEDBACKDEBUG, 0);
+    RegisterCommand("executetalent", CMD_EXECUTETALENT, 2);
+    AddParameter(PARAM_INT, "GUID");
+    AddParameter(PARAM_INT, "target");
+    RegisterCommand("upgradealltalents", CMD_UPGRADEALLTALENTS, 0);
 }
 
 CZQString CDispatcherGameEngine::Dispatch(int32 commandId)
@@ -67,6 +72,27 @@ CZQString CDispatcherGameEngine::Dispatch(int32 commandId)
         if (CWorldManager* world = m_GameEngine ? m_GameEngine->GetWorldManager() : nullptr)
             world->SetFeedbackDebug(!world->IsFeedbackDebug());
         return CZQString();
+    case CMD_EXECUTETALENT:
+    case CMD_UPGRADEALLTALENTS: {
+        // Both change the game directly, outside the commands every
+        // participant runs: only while one human slot plays.
+        CPlayer* player = m_GameEngine ? m_GameEngine->GetCurrentPlayer() : nullptr;
+        if (!player || !m_GameEngine->AllowsDirectStateChanges())
+            return CZQString("Error");
+        if (commandId == CMD_UPGRADEALLTALENTS) {
+            player->m_TalentManager.UpgradeAll();
+            return CZQString("OK");
+        }
+        int32 guid = 0;
+        int32 target = 0;
+        CTalent* talent = GetIntParam(0, guid) && GetIntParam(1, target)
+                              ? player->m_TalentManager.FindTalentByGUID(guid)
+                              : nullptr;
+        if (!talent)
+            return CZQString("Error");
+        talent->Execute(target);
+        return CZQString("OK");
+    }
     case CMD_TOGGLESUBTITLES:
     case CMD_SHOWBUILDMENU:
     case CMD_SHOWSTRATEGYMAP:

@@ -36,9 +36,13 @@ public:
         CMD_ADDTOGROUP = 81,
         // The developer overlay of the ambient population's grid.
         CMD_TOGGLEFEEDBACKDEBUG = 301,
+        // The current player's talents: one use (level GUID, target HID) and
+        // every talent upgraded.
+        CMD_EXECUTETALENT = 302,
+        CMD_UPGRADEALLTALENTS = 303,
     };
 
-    // Registers the 22 commands; the engine passes the name "Game".
+    // Registers the 24 commands; the engine passes the name "Game".
     CDispatcherGameEngine(const char* name, CGameEngine* gameEngine);
 
     CZQString Dispatch(int32 commandId) override;

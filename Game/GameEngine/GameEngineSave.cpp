@@ -7,6 +7,7 @@
 #include "Game/GameEngine/GameEngine.h"
 
 #include "Game/Ablauf/TriggerEngine.h"
+#include "Game/Actions/GameActionFactory.h"
 #include "Game/ActivationManager.h"
 #include "Game/EventManager.h"
 #include "Game/GameEngine/WorldManager.h"
@@ -86,9 +87,7 @@ bool CGameEngine::SerializeSaveMembers(CInOut& ar)
         });
         // 6. The activation manager, the game actions and the prices.
         inner &= Member(ar, "m_activationManager", [&] { return CActivationManager::GetInstance()->Serialize(ar); });
-        // TODO: the running actions' stored form comes with the game actions
-        // (issue "Game actions and talents"); the element stays empty.
-        inner &= Member(ar, "m_GameActionFactory", [] { return true; });
+        inner &= Member(ar, "m_GameActionFactory", [&] { return GetGameActionFactory().Serialize(ar); });
         inner &= Member(ar, "m_intermediatePrices",
                         [&] { return !m_IntermediatePrices || m_IntermediatePrices->Serialize(ar); });
         // 7. The GUI's saved state.

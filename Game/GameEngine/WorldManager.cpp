@@ -25,15 +25,21 @@
 #include "Game/Player.h"
 #include "Game/Island/GrowingManager.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/Target.h"
+#include "Game/Island/TradeLogEntry.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/KIEngine/AIPatternManager.h"
 #include "Game/QuestManager/QuestManager.h"
 #include "Game/ThirdMessageList.h"
 #include "Game/ThirdParty/ThirdPartyManager.h"
+#include "Game/UpgradeList.h"
 #include "al/ALImplementation.h"
 #include "al/ALInfluence.h"
 #include "app/Dispatcher.h"
 #include "app/DispatcherWorldManager.h"
+#include "data/AssetDefinitions.h"
+#include "data/FeatureDataGroups.h"
+#include "data/FeatureDefinitions.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBalancing.h"
 #include "data/PropertyGroupsBuilding.h"
@@ -48,6 +54,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 CWorldManager* CWorldManager::s_WorldManager = nullptr;
 
@@ -100,11 +107,29 @@ CWorldManager::CWorldManager(CALImplementation* gameInterface, CGameEngine* game
     m_ThirdPartyManager = new CThirdPartyManager();
     m_FeedbackGridManager = new CFeedbackGridManager();
     m_GrowingManager = new CGrowingManager(this);
+    BuildTargets();
+}
+
+void CWorldManager::BuildTargets()
+{
+    m_Targets.clear();
+    const CAssetDefinitions* assets = CAssetDefinitions::GetInstance();
+    if (!assets)
+        return;
+    for (const auto& entry : assets->GetAssets())
+        if (entry.second && entry.second->GetTarget())
+            m_Targets[entry.first] = std::make_unique<CTarget>(entry.second);
+}
+
+const CTarget* CWorldManager::GetTarget(int32 assetGUID) const
+{
+    auto found = m_Targets.find(assetGUID);
+    return found != m_Targets.end() ? found->second.get() : nullptr;
 }
 
 CWorldManager::~CWorldManager()
 {
-    CGameActionFactory::GetInstance().Clear();
+    GetGameActionFactory().Clear();
     m_DataFileWatch.RemoveAll();
     if (m_Dispatcher)
         CDispatcher::RemoveChild(m_Dispatcher, "WM");
@@ -409,7 +434,7 @@ void CWorldManager::UpdateGrowingManager()
         m_GrowingManager->Update();
 }
 
-void CWorldManager::UpdateGameActions() { CGameActionFactory::GetInstance().Update(); }
+void CWorldManager::UpdateGameActions() { GetGameActionFactory().Update(); }
 
 void CWorldManager::SelectByHID(int32 hid)
 {
@@ -484,7 +509,7 @@ void CWorldManager::StartGame(bool fromSavegame)
         m_QuestManager->CreatePools();
         m_QuestManager->GetQuestPoolList().RefreshQuestFlags();
     }
-    CGameActionFactory::GetInstance().NotifyGameStarted(fromSavegame);
+    GetGameActionFactory().NotifyGameStarted(fromSavegame);
 }
 
 void CWorldManager::HandleEvent(const int32* args, int32 count)
@@ -520,9 +545,7 @@ void CWorldManager::HandleEvent(const int32* args, int32 count)
 
 void CWorldManager::EndGameAction(int32 actionId)
 {
-    // TODO: least form (issue "Game actions and talents"): the action
-    // factory ends the timed action of the id; no action exists yet.
-    CGameActionFactory::GetInstance().EndAction(actionId);
+    GetGameActionFactory().EndAction(actionId);
 }
 
 bool CWorldManager::StartQuest(int32 owner, int32 player, int32 questGUID)
@@ -905,11 +928,9 @@ bool CWorldManager::IsTileDiscoveredCoarse(int32 x, int32 y)
 
 void CWorldManager::ResetTalentCooldown(int32 player, int32 talentLevelGUID)
 {
-    // TODO: least form (issue "Game actions and talents"): the player's talent
-    // manager resets the cooldown (CTalentManager::ResetCooldown); nothing is
-    // reset yet.
-    (void)player;
-    (void)talentLevelGUID;
+    CPlayer* record = m_GameEngine && player >= 0 && player < kPlayerCount ? m_GameEngine->GetPlayer(player) : nullptr;
+    if (record)
+        record->m_TalentManager.ResetCooldown(talentLevelGUID);
 }
 
 // --- Per-player counts ---------------------------------------------------------
@@ -1009,8 +1030,39 @@ void CWorldManager::CommitTradeLog(const CTradeLogEntry& entry, CHandle* warehou
 {
     if (!warehouse || warehouse->m_PlayerID == player)
         return;
-    if (CWarehouse* storage = warehouse->GetCity())
-        storage->AddTradeLogEntry(entry);
+    CWarehouse* storage = warehouse->GetCity();
+    if (!storage)
+        return;
+    CTradeLogEntry logged = entry;
+    // The owner's toll features: on the warehouse, on the owner's part of
+    // its island and on the owner. Each counts once.
+    CPlayer* owner = warehouse->GetOwnerPlayer();
+    CIsland* island = warehouse->GetGameIsland();
+    std::vector<const CUpgradeList*> lists {&warehouse->m_Upgrades};
+    if (island)
+        lists.push_back(island->GetPlayerUpgrades(warehouse->m_PlayerID));
+    if (owner)
+        lists.push_back(&owner->m_GlobalUpgrades);
+    std::set<int32> paid;
+    CFeatureDefinitions* features = CFeatureDefinitions::GetInstance();
+    for (const CUpgradeList* list : lists) {
+        if (!list || !features || !owner)
+            continue;
+        for (const CObjectEffect& effect : list->GetUpgrades()) {
+            const CFeatureDataContainer* feature = features->GetFeature(effect.m_UpgradeGUID);
+            const CFeatureDataTollBalancing* toll = feature ? feature->GetTollBalancing() : nullptr;
+            if (!toll || !paid.insert(effect.m_UpgradeGUID).second ||
+                entry.GetTotalAmount() < toll->GetMinTradeAmountForTollGeneration())
+                continue;
+            owner->AddResource(0, toll->GetTollMoney());
+            logged.AddTrade(-1, 0, true, toll->GetTollMoney(), 0);
+            for (const TollProduct& product : toll->GetTollProducts()) {
+                storage->ChangeStock(product.m_Product, product.m_Amount);
+                logged.AddTrade(product.m_Product, product.m_Amount / 1000, true, 0, 0);
+            }
+        }
+    }
+    storage->AddTradeLogEntry(logged);
 }
 
 int64 CWorldManager::GetShipClaimTotal(int32 player) const { return PlayerClaimTotal(player, true); }

@@ -23,6 +23,7 @@
 #include "platform/Rect.h"
 
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -30,6 +31,7 @@
 class CAIPatternManager;
 class CUpgradeList;
 struct CObjectEffect;
+class CTarget;
 class CAreaShape;
 class CBaseObject;
 class CDispatcher;
@@ -232,6 +234,10 @@ public:
     int32 GetIslandCount() const { return static_cast<int32>(m_Islands.size()); }
     // The islands by id, walked in id order.
     const std::map<int32, CIsland*>& GetIslands() const { return m_Islands; }
+    // The target of an asset with a target group; null for others.
+    const CTarget* GetTarget(int32 assetGUID) const;
+    // One target per asset with a target group, from the asset definitions.
+    void BuildTargets();
     // The game-side islands with their warehouses as "m_Islands": a "k" (the
     // id) and a "v" (the island) per island in id order. Reading fills the
     // islands of the world's records, making one that is missing.
@@ -427,9 +433,8 @@ public:
     void AddTradeLog(const CTradeLogEntry& entry, int32 targetHID, int32 player);
     // A finished trade of the player at another player's warehouse object:
     // the entry joins the warehouse's trade log; nothing at an own warehouse.
-    // TODO: the toll features of the warehouse owner ("MinTradeAmountForToll
-    // Generation", the toll money and goods) come with the items' effects
-    // (issue "Game actions and talents"); no toll is paid yet.
+    // The owner's toll features pay their money and goods to the owner once
+    // the entry's traded tons reach "MinTradeAmountForTollGeneration".
     void CommitTradeLog(const CTradeLogEntry& entry, CHandle* warehouse, int32 player);
     // The player's ship claim (20.12) by the same rule from
     // "ShipClaimResidentPrecondition" and "ShipClaimMax"; -1 without a
@@ -663,6 +668,8 @@ private:
     bool m_MilitaryWatchArmed = false;
     bool m_MilitaryWatchTriggered = false;
     std::map<int32, CIsland*> m_Islands;
+    // The prepared target group of every asset that has one, by asset GUID.
+    std::map<int32, std::unique_ptr<CTarget>> m_Targets;
     std::vector<int32> m_Selection;
     // View state: the least form's request count.
     int32 m_InfluenceRefreshes = 0;

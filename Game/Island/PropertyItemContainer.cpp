@@ -1,5 +1,6 @@
 #include "Game/Island/PropertyItemContainer.h"
 
+#include "Components2/GOP/IslandRecord.h"
 #include "Game/Actions/GameActionFactory.h"
 #include "Game/EventManager.h"
 #include "Game/GameEngine/GameEngine.h"
@@ -27,6 +28,8 @@ constexpr int32 kTargetIsland = 2;
 constexpr int32 kTargetPlayer = 3;
 constexpr int32 kActionTargetBuild = 16;
 constexpr int32 kActionShipCombat = 9;
+constexpr int32 kActionWhiteFlag = 10;
+constexpr int32 kActionForceTreaty = 14;
 constexpr int32 kStatItemUsed = 70;
 constexpr int32 kStatItemTypeUsed = 71;
 constexpr int32 kStatItemsUsed = 72;
@@ -54,6 +57,19 @@ const CFeatureDataGameAction* FindGameAction(int32 item)
 {
     const CFeatureDataContainer* feature = FindFeature(item);
     return feature ? feature->GetGameAction() : nullptr;
+}
+
+bool HasForceTreatyPartner(const CPlayer* owner)
+{
+    CGameEngine* engine = Engine();
+    if (!owner || !engine)
+        return false;
+    for (int32 id = 0; id < CPlayer::kPlayerCount; ++id) {
+        const CPlayer* other = engine->GetPlayer(id);
+        if (other && other != owner && other->IsActive() && other->m_NationID == 0 && owner->HasFoundPlayer(id))
+            return true;
+    }
+    return false;
 }
 
 void ScheduleItemEvent(int32 hid, int32 delay, std::initializer_list<int32> words)
@@ -240,19 +256,25 @@ bool CPropertyItemContainer::CanUseItemInSlot(int32 slot, int32 item) const
         return false;
     const CFeatureDataContainer* feature = FindFeature(item);
     const CHandle* object = GetHandle();
-    // TODO: the seed items' fertility places (the island record's fertility
-    // list) and the action types 14 (the per-player flag table) and 10 (the
-    // object's cataclysms) are tested with the game actions of the later
-    // issue "Game actions and talents"; until then such items are refused.
-    if (feature && feature->GetSeed())
-        return false;
+    // A seed needs a free fertility place on the object's island that does
+    // not hold the fertility yet.
+    if (const CFeatureDataSeed* seed = feature ? feature->GetSeed() : nullptr) {
+        CIslandRecord* record = object ? object->GetIsland() : nullptr;
+        if (!record || record->HasFertility(seed->GetGeneratedFertility()) || record->CountPlaceholderFertilities() < 1)
+            return false;
+    }
     const CFeatureDataGameAction* action = feature ? feature->GetGameAction() : nullptr;
     if (!action || !object)
         return true;
     switch (action->GetActionType()) {
-    case 14:
-    case 10:
-        return false;
+    case kActionForceTreaty:
+        // Another player of nation 0 in play whom the owner has met. The
+        // owner stands for the local player, so every participant decides alike.
+        return HasForceTreatyPartner(object->GetOwnerPlayer());
+    case kActionWhiteFlag:
+        if (const CPlayer* owner = object->GetOwnerPlayer(); owner && owner->IsHouseInCataclysm(object->m_ID))
+            return false;
+        return true;
     case kActionShipCombat:
         return object->HasProperty(PROPERTYTYPE_SHIPCOMBAT);
     default:
@@ -315,7 +337,7 @@ void CPropertyItemContainer::ActivateItem(int32 slot, int32 targetHID)
     const CFeatureDataGameAction* action = FindGameAction(item);
     const int32 duration = GetEffectDuration(item);
     if (action) {
-        CGameActionFactory::GetInstance().StartItemAction(action->GetActionType(), item, hid, slot, targetHID);
+        GetGameActionFactory().StartItemAction(action->GetActionType(), item, hid, slot, targetHID);
     } else {
         socket.m_ObjectEffect = {item, Now() + duration, true, data->GetShowEffectIcon()};
         ApplyItemEffect(socket.m_ObjectEffect, true);
@@ -353,7 +375,7 @@ void CPropertyItemContainer::DeactivateItem(int32 slot)
         RemoveItemEffect(socket.m_ObjectEffect);
     if (FindGameAction(socket.m_GUID)) {
         const CHandle* object = GetHandle();
-        CGameActionFactory::GetInstance().StopItemAction(object ? object->m_ID : 0, slot, socket.m_GUID);
+        GetGameActionFactory().StopItemAction(object ? object->m_ID : 0, slot, socket.m_GUID);
     }
 }
 
@@ -543,7 +565,7 @@ void CPropertyItemContainer::CancelTargetAction(int32 value)
         if (!socket.m_IsActivated || !action || action->GetActionType() != kActionTargetBuild)
             continue;
         int32 running = 0;
-        if (CGameActionFactory::GetInstance().GetItemActionType(object ? object->m_ID : 0, slot, socket.m_GUID,
+        if (GetGameActionFactory().GetItemActionType(object ? object->m_ID : 0, slot, socket.m_GUID,
                                                                 &running) == kActionTargetBuild &&
             running == value) {
             RemoveItem(slot, true);

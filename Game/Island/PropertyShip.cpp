@@ -33,6 +33,8 @@ namespace
 
 constexpr int64 kTile = 4096;
 constexpr int32 kSoundChannel = 30;
+constexpr int32 kBoardingMusicMood = 3;
+constexpr int32 kBoardingMusicWeight = 2;
 
 CGameEngine* Engine() { return g_GameEngine; }
 
@@ -443,8 +445,17 @@ void CPropertyShip::RefreshVisuals()
         world->RequestAmbientSound(GetOwnerHID(), kSoundChannel,
                                IsMoving() ? data->GetShipMoveSound() : data->GetShipIdleSound(), position);
     }
-    // TODO: the boarding music and the water-combat ambient of a boarding
-    // ship come with the boarding action (issue "Game actions and talents").
+    // A boarding ship: the fight's music for the local player's ship, the
+    // water-combat ambient for everyone.
+    CGameEngine* engine = world ? world->GetGameEngine() : nullptr;
+    if (m_IsBoardingEnemyShip && world && g_pBalancing) {
+        if (engine && owner->m_PlayerID == engine->m_CurPlayerID)
+            world->RequestMusic(kBoardingMusicMood, kBoardingMusicWeight,
+                                g_pBalancing->GetMusicLists()->m_EventMusicChangeTime);
+        const D3DXVECTOR3 at = owner->GetRenderPosition();
+        const float position[3] = {at.x, at.y, at.z};
+        world->PlayAssetAmbientSound(g_pBalancing->GetEventAmbients()->m_AmbientWaterCombat, position);
+    }
 }
 
 // --- Speed ------------------------------------------------------------------------------------

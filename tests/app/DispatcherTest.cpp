@@ -301,13 +301,16 @@ TEST(Dispatcher, SecondRegistrationOfANameChangesNothing)
     EXPECT_TRUE(RunLine(node, "cmd(3)") == "id 1");
 }
 
-TEST(DispatcherGameEngine, RegistersItsTwentyTwoCommands)
+TEST(DispatcherGameEngine, RegistersItsTwentyFourCommands)
 {
     CDispatcherGameEngine node("Game", nullptr);
     EXPECT_TRUE(node.GetName() == "game");
     std::vector<CZQString> lines;
     node.ListCommands(lines, CZQString());
-    EXPECT_EQ(lines.size(), 22u);
+    EXPECT_EQ(lines.size(), 24u);
+    EXPECT_TRUE(node.GetSignature("executetalent") == "executetalent(int GUID, int target)");
+    // Without an engine there is no current player.
+    EXPECT_TRUE(RunLine(node, "upgradealltalents") == "Error");
     EXPECT_TRUE(node.GetSignature("setcam") == "setcam(String CamTag (z.B. near, normal, far, postcard))");
     EXPECT_TRUE(node.GetSignature("showdiplomacymenu") == "ShowDiplomacyMenu(int keinAhnung)");
     // Without an engine the pause command does nothing and answers empty.

@@ -1,0 +1,49 @@
+#pragma once
+// The render-side pieces of the ship actions: the radius circle shown to
+// the local player while the ship alone is selected, and the pooled effect
+// objects (smoke, explosion, boarding). Nothing here feeds back into the
+// simulation.
+
+#include "engine/base/ZQString.h"
+#include "platform/PlatformTypes.h"
+
+class CHandle;
+
+class CGameActionRadiusCircle {
+public:
+    // The circle type of the actions' border circles.
+    static constexpr int32 kCircleType = 15;
+
+    ~CGameActionRadiusCircle() { Hide(); }
+    // Sets the type's colour (channels / 255) and flags (1, 1, 1, 0), takes
+    // the radius and sets the circle flag; the circle itself is placed by Refresh.
+    void Show(const int32 channels[4], int64 radius);
+    // Removes any circle and clears the flag.
+    void Hide();
+    // Places the circle anew at the first selected object while the ship
+    // exists and is the only selected object; hides it otherwise.
+    void Refresh(int32 shipHID);
+    bool IsShown() const { return m_Shown; }
+    int32 GetCircleID() const { return m_CircleID; }
+    int64 GetRadius() const { return m_Radius; }
+
+private:
+    int32 m_CircleID = 0;
+    int64 m_Radius = 0;
+    bool m_Shown = false;
+};
+
+namespace GameActionVisuals
+{
+// A pooled render object of the configuration at the object's position and
+// rotation, as a handle (the pool's id + 1); 0 without a render layer or
+// configuration.
+// TODO: the sequence ids of the balancing table, the timed end of a pooled
+// object and its fade-out come with the render objects of the game side;
+// the pool records the configuration and the parameters.
+int32 StartEffect(const CZQString& configuration, const CHandle* at, float scale);
+// Releases the effect (the fade time is recorded nowhere yet).
+void EndEffect(int32 id);
+// Whether the pool holds the effect.
+bool HasEffect(int32 id);
+} // namespace GameActionVisuals

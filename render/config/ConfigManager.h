@@ -9,6 +9,7 @@
 
 #include "engine/services/FreeingObjectPool.h"
 #include "platform/PlatformTypes.h"
+#include "render/config/Config.h"
 #include "render/config/ConfigNodes.h"
 #include "render/config/ConfigPools.h"
 #include "render/device/Manager.h"
@@ -32,6 +33,9 @@ public:
     template <class T> CFreeingObjectPool<T>& GetPool() { return GetPool(static_cast<const T*>(nullptr)); }
     // The bytes of all 50 pools.
     uint32 GetPoolMemoryUsage() const;
+
+    // The type id of a file's type word; -1 for none.
+    static int32 TypeFromName(const char* name) { return ConfigTypeFromName(name); }
 
     // The root for a configuration file; null when it can not be made.
     virtual CRootConfig* CreateConfig(const char* file)

@@ -107,7 +107,7 @@ bool CGameInterface::Initialize(const bool* doubleBuffered, const int32* startup
     m_DisplayModes.clear();
     m_Engine->GetDisplayModes(m_DisplayModes);
 
-    m_SceneGrid = std::make_unique<CSceneGrid>();
+    m_SceneGrid = std::make_unique<CSceneGrid>(m_Engine);
     m_SceneGrid->EnsureLayer(0, true);
     m_SceneGrid->EnsureLayer(1, false);
     CreateQueues();
@@ -528,13 +528,10 @@ uint32 ReadRenderArgument(CGameInterface* gameInterface, const uint8*& data)
     return gameInterface ? ReadRenderData(gameInterface->GetExecuteQueue(), data) : 0;
 }
 
-float CGameInterface::GetTerrainHeight(float /*x*/, float /*z*/) const
+float CGameInterface::GetTerrainHeight(float x, float z) const
 {
     const auto* terrain = m_Engine ? dynamic_cast<const CTerrainManager*>(m_Engine->GetManager(MANAGER_TERRAIN)) : nullptr;
     if (terrain == nullptr || !terrain->HasTerrain())
         return 0.0f;
-    // TODO: -4.0 outside the terrain and its interpolated height inside
-    // come with the terrain issue; the least terrain manager never has
-    // terrain data, so this is not reached.
-    return 0.0f;
+    return terrain->GetTerrainHeightFixed(CTerrainManager::ToFixed(x), CTerrainManager::ToFixed(z));
 }

@@ -14,6 +14,7 @@
 #include "render/output/VideoTexture.h"
 #include "render/resources/Texture.h"
 #include "render/resources/TextureManager.h"
+#include "render/terrain/StreetRenderer.h"
 
 #include <algorithm>
 
@@ -256,6 +257,7 @@ void CGameInterface::SubmitVisibleObjects()
 {
     if (!m_SceneGrid || !m_Engine || m_Engine->m_StreamingPaused != 0)
         return;
+    m_SceneGrid->SetEngine(m_Engine);
     m_SceneGrid->Update();
     const CSceneGrid::SLayer* layer = m_SceneGrid->GetLayer(0);
     if (!layer)
@@ -274,8 +276,10 @@ void CGameInterface::SubmitVisibleObjects()
         AddObjectToBatch(mask == CSceneGrid::kUnknownCascades ? -1 : static_cast<int32>(mask), object);
         ++m_StatisticsCounters[1];
     }
-    // TODO: the visible street objects of layer 1 go to the street renderer
-    // once street objects and the street renderer's list exist.
+    if (CStreetRenderer* streets =
+            m_Engine ? dynamic_cast<CStreetRenderer*>(m_Engine->GetRenderer(RENDERER_STREET)) : nullptr)
+        if (const CSceneGrid::SLayer* layerStreets = m_SceneGrid->GetLayer(1))
+            streets->SetVisibleStreetObjects(layerStreets->m_Visible);
 }
 
 void CGameInterface::ProcessReleaseList()

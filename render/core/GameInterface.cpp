@@ -149,6 +149,16 @@ void CGameInterface::ReleaseConfigurationObjects()
 
 bool CGameInterface::Shutdown()
 {
+    // What the game wrote at its end (the terrain's removal) still reaches
+    // its receivers once; nobody is left to read replies.
+    if (m_Engine && m_Engine->m_pDevice && m_WriterQueue && m_WriterQueue->GetCount() != 0) {
+        CMessageQueue* frameQueue = m_ExecuteQueue;
+        m_ExecuteQueue = m_WriterQueue;
+        m_ExecuteQueue->Rewind();
+        ExecuteQueue();
+        m_ExecuteQueue->Reset();
+        m_ExecuteQueue = frameQueue;
+    }
     if (m_Engine && m_Engine->m_pJobScheduler && m_JobQueueId != m_Engine->m_JobQueue)
         m_Engine->m_pJobScheduler->RemoveQueue(m_JobQueueId);
     m_JobQueueId = 0;

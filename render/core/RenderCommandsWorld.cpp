@@ -118,6 +118,59 @@ STerrainRect TruncatedRect(const float bounds[4])
     return {truncate(bounds[0]), truncate(bounds[1]), truncate(bounds[2]), truncate(bounds[3])};
 }
 
+// Lakes and rivers: {id, record, count, list}; an add needs a free id.
+void AddItem(CLakeManager& lakes, SLake*& made, const SArgument* a, int32 count)
+{
+    made = lakes.AddLake(a[1].m_Data, count, a[3].m_Data);
+}
+void UpdateItem(CLakeManager& lakes, SLake* lake, const SArgument* a, int32 count)
+{
+    lakes.UpdateLake(lake, a[1].m_Data, count, a[3].m_Data);
+}
+void RemoveItem(CLakeManager& lakes, SLake* lake)
+{
+    lakes.RemoveLake(lake);
+}
+void AddItem(CRiverManager& rivers, SRiver*& made, const SArgument* a, int32 count)
+{
+    made = rivers.AddRiver(a[1].m_Data, count, a[3].m_Data);
+}
+void UpdateItem(CRiverManager& rivers, SRiver* river, const SArgument* a, int32 count)
+{
+    rivers.UpdateRiver(river, a[1].m_Data, count, a[3].m_Data);
+}
+void RemoveItem(CRiverManager& rivers, SRiver* river)
+{
+    rivers.RemoveRiver(river);
+}
+
+template <class TItem, class TManager>
+void AddOrUpdateEntry(CGameInterface& gi, TManager* manager, bool add, const SArgument* arguments, uint8 kind,
+                      uint32 pointSize)
+{
+    const int32 id = IntArgument(arguments[0]);
+    const int32 count = TrustedCount(arguments[2], arguments[3], pointSize);
+    if (!manager)
+        return;
+    if (add) {
+        TItem* made = nullptr;
+        if (gi.CanStoreObject(id))
+            AddItem(*manager, made, arguments, count);
+        if (made)
+            gi.SetObjectSlot(id, made, kind);
+    } else if (auto* item = static_cast<TItem*>(gi.GetObjectOfKind(id, kind))) {
+        UpdateItem(*manager, item, arguments, count);
+    }
+}
+
+template <class TItem, class TManager>
+void RemoveEntry(CGameInterface& gi, TManager* manager, int32 id, uint8 kind)
+{
+    auto* item = static_cast<TItem*>(gi.TakeObjectSlot(id, kind));
+    if (item && manager)
+        RemoveItem(*manager, item);
+}
+
 // An 8-byte influence value lies in its own blob.
 void CopyValue(uint8 value[8], const SArgument& argument)
 {
@@ -758,49 +811,23 @@ void CGameInterface::ExecuteWorldCommand(int32 opcode, const SRenderArgument* ar
             water->SetWaveParameters(arguments[0].m_Data);
         break;
     case RC_ADD_LAKE:
-    case RC_UPDATE_LAKE: {
-        const int32 id = IntArgument(arguments[0]);
-        const int32 count = TrustedCount(arguments[2], arguments[3], 8);
-        CLakeManager* lakes = EngineManager<CLakeManager>(m_Engine, MANAGER_LAKE);
-        if (!lakes)
-            break;
-        if (opcode == RC_ADD_LAKE) {
-            if (CanStoreObject(id))
-                if (SLake* lake = lakes->AddLake(arguments[1].m_Data, count, arguments[3].m_Data))
-                    SetObjectSlot(id, lake, kKindLake);
-        } else if (auto* lake = static_cast<SLake*>(GetObjectOfKind(id, kKindLake))) {
-            lakes->UpdateLake(lake, arguments[1].m_Data, count, arguments[3].m_Data);
-        }
+    case RC_UPDATE_LAKE:
+        AddOrUpdateEntry<SLake>(*this, EngineManager<CLakeManager>(m_Engine, MANAGER_LAKE), opcode == RC_ADD_LAKE,
+                                arguments, kKindLake, 8);
         break;
-    }
-    case RC_REMOVE_LAKE: {
-        CLakeManager* lakes = EngineManager<CLakeManager>(m_Engine, MANAGER_LAKE);
-        if (auto* lake = static_cast<SLake*>(TakeObjectSlot(IntArgument(arguments[0]), kKindLake)); lake && lakes)
-            lakes->RemoveLake(lake);
+    case RC_REMOVE_LAKE:
+        RemoveEntry<SLake>(*this, EngineManager<CLakeManager>(m_Engine, MANAGER_LAKE), IntArgument(arguments[0]),
+                           kKindLake);
         break;
-    }
     case RC_ADD_RIVER:
-    case RC_UPDATE_RIVER: {
-        const int32 id = IntArgument(arguments[0]);
-        const int32 count = TrustedCount(arguments[2], arguments[3], 24);
-        CRiverManager* rivers = EngineManager<CRiverManager>(m_Engine, MANAGER_RIVER);
-        if (!rivers)
-            break;
-        if (opcode == RC_ADD_RIVER) {
-            if (CanStoreObject(id))
-                if (SRiver* river = rivers->AddRiver(arguments[1].m_Data, count, arguments[3].m_Data))
-                    SetObjectSlot(id, river, kKindRiver);
-        } else if (auto* river = static_cast<SRiver*>(GetObjectOfKind(id, kKindRiver))) {
-            rivers->UpdateRiver(river, arguments[1].m_Data, count, arguments[3].m_Data);
-        }
+    case RC_UPDATE_RIVER:
+        AddOrUpdateEntry<SRiver>(*this, EngineManager<CRiverManager>(m_Engine, MANAGER_RIVER), opcode == RC_ADD_RIVER,
+                                 arguments, kKindRiver, 24);
         break;
-    }
-    case RC_REMOVE_RIVER: {
-        CRiverManager* rivers = EngineManager<CRiverManager>(m_Engine, MANAGER_RIVER);
-        if (auto* river = static_cast<SRiver*>(TakeObjectSlot(IntArgument(arguments[0]), kKindRiver)); river && rivers)
-            rivers->RemoveRiver(river);
+    case RC_REMOVE_RIVER:
+        RemoveEntry<SRiver>(*this, EngineManager<CRiverManager>(m_Engine, MANAGER_RIVER), IntArgument(arguments[0]),
+                            kKindRiver);
         break;
-    }
     case RC_ADD_COAST: {
         const int32 id = IntArgument(arguments[0]);
         const int32 type = IntArgument(arguments[1]);

@@ -89,18 +89,6 @@ public:
         m_TestEngine.m_Managers[MANAGER_CONFIG] = nullptr;
         m_TestEngine.m_pDevice = nullptr;
     }
-    template <class T>
-    T* Install(int32 number, T* manager)
-    {
-        manager->engine = &m_TestEngine;
-        m_TestEngine.m_Managers[number] = manager;
-        return manager;
-    }
-    void Frame()
-    {
-        ASSERT_TRUE(ProcessFrame(false));
-        ProcessReplies();
-    }
     RENDERENGINE::CBaseObject* Entry(int32 id) const
     {
         return static_cast<RENDERENGINE::CBaseObject*>(GetObjectOfKind(id, 0));

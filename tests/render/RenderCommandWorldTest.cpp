@@ -78,18 +78,6 @@ public:
             m_TestEngine.m_Renderers[number] = nullptr;
         }
     }
-    template <class T>
-    T* Install(int32 number, T* manager)
-    {
-        manager->engine = &m_TestEngine;
-        m_TestEngine.m_Managers[number] = manager;
-        return manager;
-    }
-    void Frame()
-    {
-        ASSERT_TRUE(ProcessFrame(false));
-        ProcessReplies();
-    }
     // A terrain of 4 x 3 inner tiles with a one-tile border at height 2.5.
     void CreateTerrain()
     {
@@ -384,4 +372,39 @@ TEST(RenderCommandWorldTest, UndiscoveredAreasCountOnlyWholeRecords)
     gi.Frame();
     EXPECT_EQ(gi.m_Undiscovered->m_Revealed.size(), 32u);
     EXPECT_GE(gi.m_Undiscovered->m_Updates, 1);
+}
+
+TEST(RenderCommandWorldTest, TheStreetResortRefilesTheChangedStreetsAtTheFramesEnd)
+{
+    CWorldInterface gi;
+    // Stand-ins for the buffers: only their presence is read.
+    int vertexBuffer = 0;
+    int indexBuffer = 0;
+    SStreetObject built;
+    built.m_pVertexBuffer = reinterpret_cast<CVertexBuffer*>(&vertexBuffer);
+    built.m_pIndexBuffer = reinterpret_cast<CIndexBuffer*>(&indexBuffer);
+    built.m_State = 4;
+    const float minimum[3] = {10, 0, 10};
+    const float maximum[3] = {14, 1, 12};
+    std::memcpy(built.m_Min, minimum, sizeof(minimum));
+    std::memcpy(built.m_Max, maximum, sizeof(maximum));
+    SStreetObject unbuilt = built;
+    unbuilt.m_pIndexBuffer = nullptr;
+    gi.m_Streets->GetChangedObjects() = {&built, &unbuilt};
+    CCommand(gi, RC_BEGIN_FRAME).Int(-1).Int(0);
+    CCommand(gi, RC_REQUEST_STREET_RESORT);
+    CCommand(gi, RC_END_FRAME);
+    gi.Frame();
+    EXPECT_TRUE(gi.GetSceneGrid()->Contains(&built, 1));
+    EXPECT_FALSE(gi.GetSceneGrid()->Contains(&unbuilt, 1)) << "a street without its buffers is not filed";
+    EXPECT_TRUE(gi.m_Streets->GetChangedObjects().empty());
+
+    // Marked for removal, it leaves the grid at its box's centre.
+    built.m_State = 1;
+    gi.m_Streets->GetChangedObjects() = {&built};
+    CCommand(gi, RC_BEGIN_FRAME).Int(-1).Int(0);
+    CCommand(gi, RC_REQUEST_STREET_RESORT);
+    CCommand(gi, RC_END_FRAME);
+    gi.Frame();
+    EXPECT_FALSE(gi.GetSceneGrid()->Contains(&built, 1));
 }

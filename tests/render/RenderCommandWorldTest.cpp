@@ -2,6 +2,7 @@
 // engine's own managers and renderers installed under their numbers.
 
 #include "render/core/RenderCommands.h"
+#include "render/core/SceneGrid.h"
 #include "render/effects/LightManager.h"
 #include "render/effects/StreetManager.h"
 #include "render/environment/LakeManager.h"

@@ -119,8 +119,8 @@ void CGameInterface::AddObjectToBatch(int32 cascadeValue, RENDERENGINE::CObject*
                                               : nullptr;
                 float centre[3];
                 for (int32 i = 0; i < 3; ++i)
-                    centre[i] = (root ? root->m_Center[i] : 0.0f) + state->m_Position[i];
-                mask = shadows->GetCascadeMask(centre, (root ? root->m_Radius : 0.0f) * state->m_Scale);
+                    centre[i] = (root ? root->GetCenter()[i] : 0.0f) + state->m_Position[i];
+                mask = shadows->GetCascadeMask(centre, (root ? root->GetRadius() : 0.0f) * state->m_Scale);
             }
         }
         // -1 sets the cascades of casters only, and an unknown answer none.

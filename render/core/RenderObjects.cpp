@@ -109,8 +109,8 @@ void CObject::GetWorldBounds(SBounds& bounds) const
     for (int32 corner = 0; corner < 8; ++corner) {
         float point[3];
         for (int32 i = 0; i < 3; ++i) {
-            const float centre = root ? m_pConfig->m_Center[i] : 0.0f;
-            const float half = root ? m_pConfig->m_Extent[i] : 0.0f;
+            const float centre = root ? m_pConfig->GetCenter()[i] : 0.0f;
+            const float half = root ? m_pConfig->GetExtent()[i] : 0.0f;
             point[i] = (centre + ((corner >> i) & 1 ? half : -half)) * copy.m_Scale;
         }
         float turned[3];
@@ -186,9 +186,9 @@ void CObject::ComputeTransform(SStateRecord& copy)
     const bool root = HasRootConfig();
     float centre[3];
     for (int32 i = 0; i < 3; ++i)
-        centre[i] = (root ? m_pConfig->m_Center[i] : 0.0f) + copy.m_Position[i];
-    const float halfY = (root ? m_pConfig->m_Extent[1] : 0.0f) * copy.m_Scale;
-    const float radius = (root ? m_pConfig->m_Radius : 0.0f) * copy.m_Scale;
+        centre[i] = (root ? m_pConfig->GetCenter()[i] : 0.0f) + copy.m_Position[i];
+    const float halfY = (root ? m_pConfig->GetExtent()[1] : 0.0f) * copy.m_Scale;
+    const float radius = (root ? m_pConfig->GetRadius() : 0.0f) * copy.m_Scale;
     const int32 views = lakes ? std::min(lakes->GetReflectionViewCount(), 4) : 0;
     if (flags & kRenderFlagReflectionTests) {
         if (floating) {
@@ -247,7 +247,7 @@ int32 CObject::Prepare()
             return 0;
     }
     m_SavedConditions = m_pState->m_Conditions;
-    m_pState->m_RenderFlags |= m_pConfig->m_DefaultFlags;
+    m_pState->m_RenderFlags |= m_pConfig->GetDefaultFlags();
     m_pConfig->UpdateSequences(&m_pState->m_Conditions);
     return 1;
 }

@@ -394,8 +394,8 @@ TEST(RenderCommandSetTest, PlacedObjectsAreFiledOnceTheirConfigurationIsValid)
     gi.Frame();
     CTestRoot* root = gi.Root(5);
     ASSERT_NE(root, nullptr);
-    root->m_Center[1] = 1.0f;
-    root->m_Extent[0] = root->m_Extent[1] = root->m_Extent[2] = 1.0f;
+    root->m_OwnData.m_Center[1] = 1.0f;
+    root->m_OwnData.m_Extent[0] = root->m_OwnData.m_Extent[1] = root->m_OwnData.m_Extent[2] = 1.0f;
     EXPECT_EQ(gi.Entry(5)->m_pState->m_Position[0], 40.0f);
     EXPECT_EQ(gi.Entry(5)->m_pState->m_Scale, 2.0f);
     EXPECT_FALSE(gi.GetSceneGrid()->Contains(gi.Entry(5), 0)) << "nothing is filed while loading";
@@ -435,10 +435,10 @@ TEST(RenderCommandSetTest, WorldBoundsFollowScaleRotationAndPosition)
     CCommand(gi, RC_CREATE_OBJECT).Int(5).Text("house.cfg");
     gi.Frame();
     CTestRoot* root = gi.Root(5);
-    root->m_Center[0] = 1.0f;
-    root->m_Extent[0] = 1.0f;
-    root->m_Extent[1] = 2.0f;
-    root->m_Extent[2] = 3.0f;
+    root->m_OwnData.m_Center[0] = 1.0f;
+    root->m_OwnData.m_Extent[0] = 1.0f;
+    root->m_OwnData.m_Extent[1] = 2.0f;
+    root->m_OwnData.m_Extent[2] = 3.0f;
     // A quarter turn about y takes x to -z.
     const float half = std::sqrt(0.5f);
     CCommand(gi, RC_SET_OBJECT_TRANSFORM).Int(5).Floats({10, 0, 20}).Floats({0, half, 0, half}).Float(2.0f);
@@ -466,7 +466,7 @@ TEST(RenderCommandSetTest, ASecondDrawOfAnObjectInAFrameUpdatesItOnce)
     CCommand(gi, RC_CREATE_OBJECT).Int(6).Text("hidden.cfg");
     CCommand(gi, RC_ADD_OBJECT_FLAGS).Int(6).Int(static_cast<int32>(RENDERENGINE::kRenderFlagHidden));
     gi.Frame();
-    gi.Root(5)->m_DefaultFlags = 0x20;
+    gi.Root(5)->m_OwnData.m_RenderPropertyFlags = 0x20;
     BeginFrame(gi);
     CCommand(gi, RC_DRAW_OBJECT).Int(5);
     CCommand(gi, RC_DRAW_OBJECT).Int(5);
@@ -1064,7 +1064,7 @@ TEST(RenderObjectGridTest, AnObjectWhoseBoundsMovedIsRemovedAtTheCentreItWasFile
         RENDERENGINE::CBaseObject* entry = gi.Entry(5);
         ASSERT_TRUE(gi.GetSceneGrid()->Contains(entry, 0));
         // The configuration's box moved the bounds' centre into another level-0 cell.
-        gi.Root(5)->m_Center[0] = 40.0f;
+        gi.Root(5)->m_OwnData.m_Center[0] = 40.0f;
         CCommand(gi, opcode).Int(5);
         gi.Frame();
         EXPECT_FALSE(gi.GetSceneGrid()->Contains(entry, 0)) << opcode;

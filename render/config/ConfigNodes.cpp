@@ -264,7 +264,7 @@ void CSequenceObject::Start(CSequenceConfig* sequence, float factor, uint32 star
 void CSequenceObject::Advance(uint32* conditions, uint32 now)
 {
     // TODO: the tracks fire and raise condition bits (the sequence player
-    // issue, piece 18); the playback keeps its position and ends on time.
+    // issue); the playback keeps its position and ends on time.
     (void)conditions;
     if (!m_Active)
         return;

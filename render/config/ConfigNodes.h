@@ -3,7 +3,7 @@
 // data twin) and of the sequence player, as far as the root and the
 // configuration manager need them.
 //
-// TODO: least forms (the configuration node issues of pieces 17 and 18 own
+// TODO: least forms (the configuration node issues own
 // them): the non-root nodes know their type, their data reads its type word
 // (the included-file node also its file and the sequence its id, loop flag
 // and speed) and nothing draws; materials, animations, transforms, tracks,

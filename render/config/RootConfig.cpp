@@ -349,7 +349,7 @@ bool CRootConfig::IntersectChildren(float hit[3], int32 type, const float start[
         if (!child)
             continue;
         // TODO: children with transform nodes take the ray into their own
-        // space and the hit back (the transform nodes' issue, piece 18).
+        // space and the hit back (the transform nodes' issue).
         float from[3] = {start[0], start[1], start[2]};
         float to[3] = {end[0], end[1], end[2]};
         float candidate[3] = {0.0f, 0.0f, 0.0f};
@@ -391,7 +391,7 @@ bool CRootConfig::SetChildProperty(int32 property, int32 kind, int32 index, cons
 
 void CRootConfig::SetClothTexture(const char* file)
 {
-    // TODO: the cloth nodes take the texture (the cloth issue, piece 18);
+    // TODO: the cloth nodes take the texture (the cloth issue);
     // the walk reaches the valid included roots already.
     (void)file;
     ForEachIncludedRoot([&](CRootConfig& root) {
@@ -481,7 +481,7 @@ void CRootConfig::MoveChild(const int32* value)
     if (!child || !child->HasTransformer() || !IsTransformType(subType))
         return;
     // TODO: swapping neighbouring transform nodes of a child (the transform
-    // nodes' issue, piece 18).
+    // nodes' issue).
 }
 
 void CRootConfig::CopyChildSettings(const int32* value)
@@ -493,7 +493,7 @@ void CRootConfig::CopyChildSettings(const int32* value)
     const int32 subKind = value[4];
     if (subKind == CONFIG_MATERIAL || subKind == CONFIG_ANIMATION || IsTransformType(subKind)) {
         // TODO: copying between materials, animations and transform nodes
-        // (the node issues of piece 18 give children those lists).
+        // (the configuration node issues give children those lists).
         return;
     }
     if (source->GetType() != destination->GetType())
@@ -549,7 +549,7 @@ void CRootConfig::ComputeBounds()
 uint32 CRootConfig::SynchroniseMaterials()
 {
     // TODO: models, clothes and instanced models compare their materials with
-    // their model files (the model nodes' issue, piece 18); none changes yet.
+    // their model files (the model nodes' issue); none changes yet.
     return 0;
 }
 
@@ -683,7 +683,7 @@ void CRootConfig::RewindSequences()
 void CRootConfig::RefreshSequences()
 {
     // TODO: the sequence data checks its track elements against this root
-    // (the sequence issue, piece 18); without tracks nothing changes.
+    // (the sequence issue); without tracks nothing changes.
     RewindSequences();
     ForEachIncludedRoot([](CRootConfig& root) { root.RefreshSequences(); });
 }
@@ -735,7 +735,7 @@ uint32 CRootConfig::GetSequenceDuration(int32 sequence) const
 uint32 CRootConfig::CheckSequenceTracks(int32 sequence) const
 {
     // TODO: the sequence data's track elements report their changes (the
-    // sequence issue, piece 18); without tracks there are none.
+    // sequence issue); without tracks there are none.
     uint32 changes = 0;
     ForEachIncludedRoot([&](CRootConfig& root) { changes += root.CheckSequenceTracks(sequence); });
     return changes;

@@ -4,6 +4,8 @@
 
 #include "platform/PlatformTypes.h"
 
+#include <atomic>
+
 enum EConfigType : int32
 {
     CONFIG_ROOT = 0,
@@ -71,7 +73,9 @@ public:
 
     CZQ3DConfigData* m_pParent = nullptr;
     int32 m_Index = -1;
-    uint8 m_Loaded = 0;
+    // Set by the resource processor's thread when a queued load ends, read
+    // by the render thread.
+    std::atomic<uint8> m_Loaded {0};
     CRenderEngine* m_pEngine = nullptr;
     // The manager whose pools the node came from.
     CConfigManager* m_pManager = nullptr;

@@ -226,8 +226,8 @@ CRootConfigData* CConfigManager::GetOrLoadData(const char* file, bool immediate)
     m_Cache.emplace(name, data);
     CResourceLoader* loader = engine ? engine->m_pResourceLoader : nullptr;
     if (!loader) {
-        // TODO: no engine loader (a manager outside an engine): the file
-        // counts as loaded and empty.
+        // Without the engine's loader the file can not be read: it counts as
+        // loaded and empty, as a missing file does.
         data->m_FileName = name.c_str();
         data->m_Loaded = 1;
         data->Prepare();
@@ -300,7 +300,7 @@ void CConfigManager::PreRender()
 {
     CLockHolder hold(m_Lock);
     for (auto it = m_Requests.begin(); it != m_Requests.end();) {
-        if (it->first->m_Loaded && it->second->IsDone()) {
+        if (it->second->IsDone() && it->first->m_Loaded) {
             m_Preparing.insert(it->first);
             if (engine && engine->m_pResourceLoader)
                 engine->m_pResourceLoader->CancelRequest(it->second);

@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -174,6 +176,30 @@ int CreateTempFileBeside(const std::string& path, std::string& tempPath)
     ::fchmod(fd, 0644 & ~mask);
     tempPath = templ;
     return fd;
+}
+
+std::string GetTempFolder()
+{
+    const char* folder = std::getenv("TMPDIR");
+    std::string path = folder && *folder ? folder : P_tmpdir;
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    return path;
+}
+
+bool CreateTempFileWithPrefix(const std::string& prefix, std::string& tempPath)
+{
+    // Names stay within one path component: a prefix with a slash would
+    // reach into other folders.
+    if (prefix.find('/') != std::string::npos)
+        return false;
+    std::string templ = GetTempFolder() + prefix + "XXXXXX";
+    const int fd = ::mkostemp(templ.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    tempPath = templ;
+    return true;
 }
 
 bool IsTempNameBeside(const std::string& name, const std::string& base)

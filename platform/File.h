@@ -41,6 +41,13 @@ void CloseFile(int fd);
 // Opens a new, empty temporary file in the folder of path (so that a rename
 // onto path stays on one file system). Returns the descriptor or -1.
 int CreateTempFileBeside(const std::string& path, std::string& tempPath);
+// The system's folder for temporary files: TMPDIR when set, else the
+// system default; ends with "/".
+std::string GetTempFolder();
+// Creates a new, empty, unique file in the temporary folder whose name starts
+// with prefix (kept as given) and closes it; false on failure. The caller
+// deletes it.
+bool CreateTempFileWithPrefix(const std::string& prefix, std::string& tempPath);
 // Whether name (without folder) is one of CreateTempFileBeside's names for a
 // file named base: base, ".tmp" and six letters or digits.
 bool IsTempNameBeside(const std::string& name, const std::string& base);

@@ -3,18 +3,24 @@
 // of the render engine: it makes and releases the configuration roots of
 // render objects by file name.
 //
-// TODO: least form (configuration manager): a configuration made here always
-// fails, so nothing is pending and no pool hands out a node yet; the loads by
-// file name, saving and unloading come with the render configuration issue.
-
+#include "engine/base/ZQString.h"
+#include "engine/services/CriticalSection.h"
+#include "engine/services/FileChangeNotify.h"
 #include "engine/services/FreeingObjectPool.h"
 #include "platform/PlatformTypes.h"
+#include "render/config/Config.h"
 #include "render/config/ConfigNodes.h"
 #include "render/config/ConfigPools.h"
 #include "render/device/Manager.h"
 #include "render/resources/ResourceProcess.h"
 
-class CConfigManager : public CManager, public CResourceProcess
+#include <map>
+#include <set>
+#include <string>
+
+class CResourceRequest;
+
+class CConfigManager : public CManager, public CResourceProcess, public CFileChangeNotify
 {
 public:
     // The pools are built in table order, then given their block sizes.
@@ -33,25 +39,63 @@ public:
     // The bytes of all 50 pools.
     uint32 GetPoolMemoryUsage() const;
 
+    // The type id of a file's type word; -1 for none.
+    static int32 TypeFromName(const char* name) { return ConfigTypeFromName(name); }
+
+    int32 Init() override { return 1; }
+    void PreRender() override;
+    void ApplySettings(int32* flags) override;
+    int32 GetResourceCount() override;
+    void OnResourceLoaded(CResourceRequest* request) override { OnFileLoaded(request); }
+    void OnFileLoaded(CResourceRequest* request);
+    void OnFileChanged(const CZQString& fileName, int32 userValue) override;
+
     // The root for a configuration file; null when it can not be made.
-    virtual CRootConfig* CreateConfig(const char* file)
-    {
-        (void)file;
-        return nullptr;
-    }
-    virtual void ReleaseConfig(CRootConfig* config);
+    virtual CRootConfig* CreateConfig(const char* file);
+    // The cached data of a file, loaded when it is not cached yet.
+    CRootConfigData* GetOrLoadData(const char* file, bool immediate);
+    // 1.
+    virtual int32 UnloadFile(const char* file);
+    CConfig* AllocateConfig(int32 type, CZQ3DConfigData* data, CConfig* parent);
+    CZQ3DConfigData* AllocateData(int32 type, CZQ3DConfigData* parent);
+    // A new, prepared, created child for the editor.
+    CConfig* CreateChildConfig(int32 type, CConfig* parent);
+    // Null is ignored.
+    virtual void ReleaseConfig(CConfig* config);
+    void ReleaseConfig(CRootConfig* config) { ReleaseConfig(static_cast<CConfig*>(config)); }
+    void ReleaseData(CZQ3DConfigData* data);
+    // 1 when written; under the new name when one is given.
+    virtual int32 SaveRootData(CRootConfig* config, const char* file);
+    int32 SaveRootData(CRootConfigData* data, const char* file);
+    int32 SaveNodeData(CConfig* node, const char* path);
+    int32 LoadNodeData(CConfig* node, const char* path);
     // Roots still to be created.
-    virtual int32 GetPendingCreations() { return 0; }
-    // The manager's answer; 0 when nothing was saved.
-    virtual int32 SaveRootData(CRootConfig* config, const char* file)
-    {
-        (void)config;
-        (void)file;
-        return 0;
-    }
-    virtual void UnloadFile(const char* file) { (void)file; }
+    virtual int32 GetPendingCreations() { return static_cast<int32>(m_Waiting.size()); }
+
+    // Null for a sequence node that is not valid.
+    CSequenceObject* AllocateSequenceObject(CConfig* sequence);
+    void FreeSequenceObject(CSequenceObject* playback);
+    // Kinds 0 to 2; null otherwise.
+    CTrackElement* AllocateTrackElement(int32 kind);
+    void FreeTrackElement(CTrackElement* element);
+
+    uint32 GetMemoryUsage();
+    uint32 CountChildren(int32 type) const;
+    uint32 CountRootsWithChildren(int32 type) const;
+    // Every live root whose tree includes the data (its own file included).
+    void RecreateRootsOf(const CRootConfigData* data);
 
 private:
+    CRootConfigData* TakeFromCache(CRootConfigData* data);
+    void WatchFile(const char* name);
+    bool Includes(const CRootConfig* root, const CRootConfigData* data) const;
+
+    CCriticalSection m_Lock {"CConfigManager"};
+    std::set<CRootConfig*> m_Live;
+    std::set<CRootConfig*> m_Waiting;
+    std::map<std::string, CRootConfigData*> m_Cache;
+    std::map<CRootConfigData*, CResourceRequest*> m_Requests;
+    std::set<CRootConfigData*> m_Preparing;
 #define QUOR_POOL_MEMBER(T, items) CFreeingObjectPool<T> m_Pool##T;
     QUOR_CONFIG_POOLS(QUOR_POOL_MEMBER)
 #undef QUOR_POOL_MEMBER

@@ -1,208 +1,309 @@
 #pragma once
 // The node classes of render-object configuration trees (each node with its
-// data twin) and of the sequence player, as far as the configuration
-// manager's pools need them.
+// data twin) and of the sequence player, as far as the root and the
+// configuration manager need them.
 //
-// TODO: least forms (the issue "Render objects, configuration trees, scene
-// grid and the..." and the configuration and sequence issues that follow it):
-// empty classes that the pools can make and keep; their members, loading,
-// updating and drawing come with those issues. CRootConfig lives in
-// RootConfig.h.
+// TODO: least forms (the configuration node issues own
+// them): the non-root nodes know their type, their data reads its type word
+// (the included-file node also its file and the sequence its id, loop flag
+// and speed) and nothing draws; materials, animations, transforms, tracks,
+// the controlled-node list and the sequence player's tracks come with those
+// issues. CRootConfig lives in RootConfig.h.
 
+#include "engine/base/ZQString.h"
+#include "render/config/Config.h"
 #include "render/config/RootConfig.h"
 
-class CRootConfigData
+#include <map>
+#include <utility>
+#include <vector>
+
+class CRootConfigData;
+
+// A node of a fixed type.
+template <int32 Type, class Base = CConfig>
+class TTypedConfig : public Base
+{
+public:
+    int32 GetType() const override { return Type; }
+};
+
+template <int32 Type, class Base = CZQ3DConfigData>
+class TTypedConfigData : public Base
+{
+public:
+    int32 GetType() const override { return Type; }
+};
+
+// Nodes that own transform nodes, and those that own materials too.
+class CConfigTransform : public CConfig
+{
+public:
+    bool HasTransformer() const override { return true; }
+};
+
+class CConfigMaterialTransform : public CConfigTransform
+{
+public:
+    bool HasMaterials() const override { return true; }
+};
+
+class CTransformConfig : public CConfig
 {
 };
 
-class CDisasterConfig
+class CInstancingConfig : public CConfigMaterialTransform
 {
 };
 
-class CDisasterConfigData
+// The data of a root: the file's ten child lists, its bounds and flags.
+class CRootConfigData : public CZQ3DConfigData
+{
+public:
+    // The child kinds run from disasters (1) to sequences (10).
+    static constexpr int32 kFirstKind = CONFIG_DISASTER;
+    static constexpr int32 kKindCount = 10;
+    static bool IsChildKind(int32 kind) { return kind >= kFirstKind && kind < kFirstKind + kKindCount; }
+
+    int32 GetType() const override { return CONFIG_ROOT; }
+    // Its included files count too.
+    bool IsLoaded() const override;
+    void Reset() override;
+    bool Serialize(CInOut& archive) override;
+    void Prepare() override;
+    void OnLoaded() override;
+
+    const std::vector<CZQ3DConfigData*>& GetList(int32 kind) const { return m_Lists[kind - kFirstKind]; }
+    void AddChild(CZQ3DConfigData* child);
+    bool SwapChildren(int32 kind, uint32 first, uint32 second);
+    bool RemoveChild(int32 kind, uint32 index);
+    // The position of a sequence in the sequence list; -1 for an unknown id.
+    int32 FindSequenceIndex(int32 sequence) const;
+    void RebuildControlledList() {}
+
+    CZQString m_FileName;
+    uint8 m_Prepared = 0;
+    uint32 m_RenderPropertyFlags = 0;
+    float m_Center[3] = {0.0f, 0.0f, 0.0f};
+    float m_Extent[3] = {0.0f, 0.0f, 0.0f};
+    float m_Radius = 0.0f;
+    // (type, index) of the children sequences steer.
+    std::vector<std::pair<int32, int32>> m_Controlled;
+
+private:
+    void RebuildSequenceIndex();
+
+    std::vector<CZQ3DConfigData*> m_Lists[kKindCount];
+    std::map<int32, uint32> m_SequenceIndex;
+};
+
+class CDisasterConfig : public TTypedConfig<CONFIG_DISASTER, CConfigTransform>
+{
+};
+class CDisasterConfigData : public TTypedConfigData<CONFIG_DISASTER>
+{
+};
+class CCollisionConfig : public TTypedConfig<CONFIG_COLLISION, CConfigTransform>
+{
+};
+class CCollisionConfigData : public TTypedConfigData<CONFIG_COLLISION>
 {
 };
 
-class CCollisionConfig
+// Includes another configuration file.
+class CFileConfigData : public TTypedConfigData<CONFIG_FILE>
+{
+public:
+    bool IsLoaded() const override;
+    void Reset() override;
+    bool Serialize(CInOut& archive) override;
+
+    CZQString m_FileName;
+    // The manager keeps the included file's data.
+    CRootConfigData* m_pIncludedRoot = nullptr;
+};
+
+class CFileConfig : public TTypedConfig<CONFIG_FILE, CConfigTransform>
+{
+public:
+    bool IsValid() const override;
+    int32 Reset() override;
+    void Create() override;
+    void Destroy() override;
+    // The included file's own root; null before Create.
+    CRootConfig* GetRoot() const { return m_pRoot; }
+
+    CRootConfig* m_pRoot = nullptr;
+};
+
+class CModelConfig : public TTypedConfig<CONFIG_MODEL, CConfigMaterialTransform>
+{
+};
+class CModelConfigData : public TTypedConfigData<CONFIG_MODEL>
+{
+};
+class CMaterialConfig : public TTypedConfig<CONFIG_MATERIAL>
+{
+};
+class CMaterialConfigData : public TTypedConfigData<CONFIG_MATERIAL>
+{
+};
+class CAnimationConfig : public TTypedConfig<CONFIG_ANIMATION>
+{
+};
+class CAnimationConfigData : public TTypedConfigData<CONFIG_ANIMATION>
+{
+};
+class CClothConfig : public TTypedConfig<CONFIG_CLOTH, CConfigMaterialTransform>
+{
+};
+class CClothConfigData : public TTypedConfigData<CONFIG_CLOTH>
+{
+};
+class CEffectConfig : public TTypedConfig<CONFIG_EFFECT, CConfigTransform>
+{
+};
+class CEffectConfigData : public TTypedConfigData<CONFIG_EFFECT>
+{
+};
+class CInstancingModelConfig : public TTypedConfig<CONFIG_INSTANCING_MODEL, CInstancingConfig>
+{
+};
+class CInstancingModelConfigData : public TTypedConfigData<CONFIG_INSTANCING_MODEL>
+{
+};
+class CInstancingBBClusterConfig : public TTypedConfig<CONFIG_INSTANCING_BBCLUSTER, CInstancingConfig>
+{
+};
+class CInstancingBBClusterConfigData : public TTypedConfigData<CONFIG_INSTANCING_BBCLUSTER>
 {
 };
 
-class CCollisionConfigData
+class CSequenceConfig : public TTypedConfig<CONFIG_SEQUENCE>
 {
 };
 
-class CFileConfig
+class CSequenceConfigData : public TTypedConfigData<CONFIG_SEQUENCE>
+{
+public:
+    void Reset() override;
+    bool Serialize(CInOut& archive) override;
+
+    int32 m_SequenceID = 0;
+    uint8 m_Looped = 1;
+    float m_Speed = 1.0f;
+    // The largest end time of the tracks' elements, in milliseconds.
+    uint32 m_Length = 0;
+};
+
+class CTerrainDecalConfig : public TTypedConfig<CONFIG_TERRAINDECAL, CConfigMaterialTransform>
+{
+};
+class CTerrainDecalConfigData : public TTypedConfigData<CONFIG_TERRAINDECAL>
 {
 };
 
-class CFileConfigData
-{
-};
+#define QUOR_LEAST_TRANSFORM(Name, Type) \
+    class Name##Config : public TTypedConfig<Type, CTransformConfig> \
+    { \
+    }; \
+    class Name##ConfigData : public TTypedConfigData<Type> \
+    { \
+    };
+QUOR_LEAST_TRANSFORM(CLODTransform, CONFIG_LOD_TRANSFORM)
+QUOR_LEAST_TRANSFORM(CAnimationTransform, CONFIG_ANIMATION_TRANSFORM)
+QUOR_LEAST_TRANSFORM(CSettingsTransform, CONFIG_SETTINGS_TRANSFORM)
+QUOR_LEAST_TRANSFORM(CDamageTransform, CONFIG_DAMAGE_TRANSFORM)
+QUOR_LEAST_TRANSFORM(CColorTransform, CONFIG_COLOR_TRANSFORM)
+QUOR_LEAST_TRANSFORM(CBoneLinkTransform, CONFIG_BONELINK_TRANSFORM)
+QUOR_LEAST_TRANSFORM(COrientationTransform, CONFIG_ORIENTATION_TRANSFORM)
+QUOR_LEAST_TRANSFORM(CVisibilityTransform, CONFIG_VISIBILITY_TRANSFORM)
+QUOR_LEAST_TRANSFORM(CDistanceScaleTransform, CONFIG_DISTANCESCALE_TRANSFORM)
+QUOR_LEAST_TRANSFORM(CRenderFlagTransform, CONFIG_RENDERFLAG_TRANSFORM)
+#undef QUOR_LEAST_TRANSFORM
 
-class CModelConfig
-{
-};
+// The node and data classes of each type id, in id order: X(id, node, data).
+#define QUOR_CONFIG_TYPES(X) \
+    X(CONFIG_ROOT, CRootConfig, CRootConfigData) \
+    X(CONFIG_DISASTER, CDisasterConfig, CDisasterConfigData) \
+    X(CONFIG_FILE, CFileConfig, CFileConfigData) \
+    X(CONFIG_MODEL, CModelConfig, CModelConfigData) \
+    X(CONFIG_CLOTH, CClothConfig, CClothConfigData) \
+    X(CONFIG_EFFECT, CEffectConfig, CEffectConfigData) \
+    X(CONFIG_INSTANCING_MODEL, CInstancingModelConfig, CInstancingModelConfigData) \
+    X(CONFIG_INSTANCING_BBCLUSTER, CInstancingBBClusterConfig, CInstancingBBClusterConfigData) \
+    X(CONFIG_TERRAINDECAL, CTerrainDecalConfig, CTerrainDecalConfigData) \
+    X(CONFIG_COLLISION, CCollisionConfig, CCollisionConfigData) \
+    X(CONFIG_SEQUENCE, CSequenceConfig, CSequenceConfigData) \
+    X(CONFIG_MATERIAL, CMaterialConfig, CMaterialConfigData) \
+    X(CONFIG_ANIMATION, CAnimationConfig, CAnimationConfigData) \
+    X(CONFIG_LOD_TRANSFORM, CLODTransformConfig, CLODTransformConfigData) \
+    X(CONFIG_ANIMATION_TRANSFORM, CAnimationTransformConfig, CAnimationTransformConfigData) \
+    X(CONFIG_SETTINGS_TRANSFORM, CSettingsTransformConfig, CSettingsTransformConfigData) \
+    X(CONFIG_DAMAGE_TRANSFORM, CDamageTransformConfig, CDamageTransformConfigData) \
+    X(CONFIG_COLOR_TRANSFORM, CColorTransformConfig, CColorTransformConfigData) \
+    X(CONFIG_BONELINK_TRANSFORM, CBoneLinkTransformConfig, CBoneLinkTransformConfigData) \
+    X(CONFIG_ORIENTATION_TRANSFORM, COrientationTransformConfig, COrientationTransformConfigData) \
+    X(CONFIG_VISIBILITY_TRANSFORM, CVisibilityTransformConfig, CVisibilityTransformConfigData) \
+    X(CONFIG_DISTANCESCALE_TRANSFORM, CDistanceScaleTransformConfig, CDistanceScaleTransformConfigData) \
+    X(CONFIG_RENDERFLAG_TRANSFORM, CRenderFlagTransformConfig, CRenderFlagTransformConfigData)
 
-class CModelConfigData
-{
-};
-
-class CMaterialConfig
-{
-};
-
-class CMaterialConfigData
-{
-};
-
-class CAnimationConfig
-{
-};
-
-class CAnimationConfigData
-{
-};
-
-class CClothConfig
-{
-};
-
-class CClothConfigData
-{
-};
-
-class CEffectConfig
-{
-};
-
-class CEffectConfigData
-{
-};
-
-class CInstancingModelConfig
-{
-};
-
-class CInstancingModelConfigData
-{
-};
-
-class CInstancingBBClusterConfig
-{
-};
-
-class CInstancingBBClusterConfigData
-{
-};
-
-class CSequenceConfig
-{
-};
-
-class CSequenceConfigData
-{
-};
-
-class CTerrainDecalConfig
-{
-};
-
-class CTerrainDecalConfigData
-{
-};
-
-class CLODTransformConfig
-{
-};
-
-class CLODTransformConfigData
-{
-};
-
-class CAnimationTransformConfig
-{
-};
-
-class CAnimationTransformConfigData
-{
-};
-
-class CSettingsTransformConfig
-{
-};
-
-class CSettingsTransformConfigData
-{
-};
-
-class CDamageTransformConfig
-{
-};
-
-class CDamageTransformConfigData
-{
-};
-
-class CColorTransformConfig
-{
-};
-
-class CColorTransformConfigData
-{
-};
-
-class CBoneLinkTransformConfig
-{
-};
-
-class CBoneLinkTransformConfigData
-{
-};
-
-class COrientationTransformConfig
-{
-};
-
-class COrientationTransformConfigData
-{
-};
-
-class CVisibilityTransformConfig
-{
-};
-
-class CVisibilityTransformConfigData
-{
-};
-
-class CDistanceScaleTransformConfig
-{
-};
-
-class CDistanceScaleTransformConfigData
-{
-};
-
-class CRenderFlagTransformConfig
-{
-};
-
-class CRenderFlagTransformConfigData
-{
-};
-
+// One playback of a sequence on one root.
 class CSequenceObject
 {
+public:
+    // Stop time of a playback that runs until something ends it.
+    static constexpr uint32 kOpenEnded = 0x7FFFFFFE;
+    // Bit 0 of the flag word: the speed changed since the last update.
+    static constexpr uint32 kSpeedChanged = 0x1;
+
+    void Start(CSequenceConfig* sequence, float factor, uint32 startTime);
+    // Moves the playback on to the engine time; ends it at its stop time.
+    void Advance(uint32* conditions, uint32 now);
+    // Ends the running track events.
+    void Stop(int32 flag) { (void)flag; }
+    void SetPosition(float position, uint32 now);
+    void Reset();
+    CSequenceConfigData* GetData() const
+    {
+        return m_pSequence ? static_cast<CSequenceConfigData*>(m_pSequence->m_pData) : nullptr;
+    }
+
+    CSequenceConfig* m_pSequence = nullptr;
+    uint32 m_Flags = 0;
+    uint8 m_Active = 0;
+    uint32 m_StartTime = 0;
+    uint32 m_StopTime = 0;
+    float m_Speed = 1.0f;
+    float m_PreviousPosition = -1.0f;
+    float m_Position = 0.0f;
+    float m_LoopPosition = 0.0f;
+    int32 m_LastUpdate = -1;
+    uint32 m_LoopCount = 0;
 };
 
-class CAnimationTrackElement
+// The three kinds of track elements.
+class CTrackElement
 {
+public:
+    virtual ~CTrackElement() = default;
+    virtual int32 GetKind() const = 0;
 };
 
-class CEffectTrackElement
+class CAnimationTrackElement : public CTrackElement
 {
+public:
+    int32 GetKind() const override { return 0; }
 };
 
-class CConditionTrackElement
+class CEffectTrackElement : public CTrackElement
 {
+public:
+    int32 GetKind() const override { return 1; }
+};
+
+class CConditionTrackElement : public CTrackElement
+{
+public:
+    int32 GetKind() const override { return 2; }
 };

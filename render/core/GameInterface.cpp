@@ -107,7 +107,7 @@ bool CGameInterface::Initialize(const bool* doubleBuffered, const int32* startup
     m_DisplayModes.clear();
     m_Engine->GetDisplayModes(m_DisplayModes);
 
-    m_SceneGrid = std::make_unique<CSceneGrid>();
+    m_SceneGrid = std::make_unique<CSceneGrid>(m_Engine);
     m_SceneGrid->EnsureLayer(0, true);
     m_SceneGrid->EnsureLayer(1, false);
     CreateQueues();
@@ -149,6 +149,16 @@ void CGameInterface::ReleaseConfigurationObjects()
 
 bool CGameInterface::Shutdown()
 {
+    // What the game wrote at its end (the terrain's removal) still reaches
+    // its receivers once; nobody is left to read replies.
+    if (m_Engine && m_Engine->m_pDevice && m_WriterQueue && m_WriterQueue->GetCount() != 0) {
+        CMessageQueue* frameQueue = m_ExecuteQueue;
+        m_ExecuteQueue = m_WriterQueue;
+        m_ExecuteQueue->Rewind();
+        ExecuteQueue();
+        m_ExecuteQueue->Reset();
+        m_ExecuteQueue = frameQueue;
+    }
     if (m_Engine && m_Engine->m_pJobScheduler && m_JobQueueId != m_Engine->m_JobQueue)
         m_Engine->m_pJobScheduler->RemoveQueue(m_JobQueueId);
     m_JobQueueId = 0;
@@ -528,13 +538,10 @@ uint32 ReadRenderArgument(CGameInterface* gameInterface, const uint8*& data)
     return gameInterface ? ReadRenderData(gameInterface->GetExecuteQueue(), data) : 0;
 }
 
-float CGameInterface::GetTerrainHeight(float /*x*/, float /*z*/) const
+float CGameInterface::GetTerrainHeight(float x, float z) const
 {
     const auto* terrain = m_Engine ? dynamic_cast<const CTerrainManager*>(m_Engine->GetManager(MANAGER_TERRAIN)) : nullptr;
     if (terrain == nullptr || !terrain->HasTerrain())
         return 0.0f;
-    // TODO: -4.0 outside the terrain and its interpolated height inside
-    // come with the terrain issue; the least terrain manager never has
-    // terrain data, so this is not reached.
-    return 0.0f;
+    return terrain->GetTerrainHeightFixed(CTerrainManager::ToFixed(x), CTerrainManager::ToFixed(z));
 }

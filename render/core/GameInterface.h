@@ -280,9 +280,22 @@ private:
     void ExecuteObjectCommand(int32 opcode, const SRenderArgument* arguments);
     void ExecuteCameraLightCommand(int32 opcode, const SRenderArgument* arguments);
     void ExecuteOutputCommand(int32 opcode, const SRenderArgument* arguments);
+    // The world and environment commands (opcodes 88 to 139 and 150 to 232).
+    void ExecuteWorldCommand(int32 opcode, const SRenderArgument* arguments);
+    void ExecuteTerrainCommand(int32 opcode, const SRenderArgument* arguments);
+    void ExecuteDebugCommand(int32 opcode, const SRenderArgument* arguments);
+    void ExecuteInfluenceCommand(int32 opcode, const SRenderArgument* arguments);
+    // The terrain's notice to the water side; the lake flag is left alone for 95 to 97.
+    void NotifyWaterOfTerrain(bool lakes);
+    // End of frame after command 198: the street manager's changed objects
+    // leave layer 1 of the scene grid, are rebuilt, and the built ones are filed again.
+    void ResortStreets();
     void CreateObjectCommand(int32 opcode, const SRenderArgument* arguments);
     void AttachObject(int32 id, const SRenderArgument& idArgument);
     void DeleteObject(int32 id);
+    // Out of the scene grid at the centre it was filed at, else at its
+    // bounds' centre; clears the in-grid bit.
+    void RemoveFromGrid(RENDERENGINE::CBaseObject* entry, RENDERENGINE::CObject* object);
     void ReturnFrameInstances();
     void TrimPooledGroups();
     void TrimResourcesCommand();

@@ -14,6 +14,7 @@
 #include "render/output/VideoTexture.h"
 #include "render/resources/Texture.h"
 #include "render/resources/TextureManager.h"
+#include "render/terrain/StreetRenderer.h"
 
 #include <algorithm>
 
@@ -118,8 +119,8 @@ void CGameInterface::AddObjectToBatch(int32 cascadeValue, RENDERENGINE::CObject*
                                               : nullptr;
                 float centre[3];
                 for (int32 i = 0; i < 3; ++i)
-                    centre[i] = (root ? root->m_Center[i] : 0.0f) + state->m_Position[i];
-                mask = shadows->GetCascadeMask(centre, (root ? root->m_Radius : 0.0f) * state->m_Scale);
+                    centre[i] = (root ? root->GetCenter()[i] : 0.0f) + state->m_Position[i];
+                mask = shadows->GetCascadeMask(centre, (root ? root->GetRadius() : 0.0f) * state->m_Scale);
             }
         }
         // -1 sets the cascades of casters only, and an unknown answer none.
@@ -256,6 +257,7 @@ void CGameInterface::SubmitVisibleObjects()
 {
     if (!m_SceneGrid || !m_Engine || m_Engine->m_StreamingPaused != 0)
         return;
+    m_SceneGrid->SetEngine(m_Engine);
     m_SceneGrid->Update();
     const CSceneGrid::SLayer* layer = m_SceneGrid->GetLayer(0);
     if (!layer)
@@ -274,8 +276,10 @@ void CGameInterface::SubmitVisibleObjects()
         AddObjectToBatch(mask == CSceneGrid::kUnknownCascades ? -1 : static_cast<int32>(mask), object);
         ++m_StatisticsCounters[1];
     }
-    // TODO: the visible street objects of layer 1 go to the street renderer
-    // once street objects and the street renderer's list exist.
+    if (CStreetRenderer* streets =
+            m_Engine ? dynamic_cast<CStreetRenderer*>(m_Engine->GetRenderer(RENDERER_STREET)) : nullptr)
+        if (const CSceneGrid::SLayer* layerStreets = m_SceneGrid->GetLayer(1))
+            streets->SetVisibleStreetObjects(layerStreets->m_Visible);
 }
 
 void CGameInterface::ProcessReleaseList()

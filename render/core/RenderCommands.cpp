@@ -1,5 +1,7 @@
 #include "render/core/RenderCommands.h"
 
+#include "render/core/RenderCommandArguments.h"
+
 #include "engine/services/Logger.h"
 #include "render/config/ConfigManager.h"
 #include "render/config/RootConfig.h"
@@ -284,86 +286,7 @@ const SRenderCommandRow* GetRenderCommandRow(int32 opcode)
     return &kRenderCommandTable[opcode];
 }
 
-namespace
-{
-using SArgument = SRenderArgument;
-
-constexpr float kLargestFloat = 3.4028235e38f;
-
-int32 IntArgument(const SArgument& argument)
-{
-    int32 value = 0;
-    std::memcpy(&value, argument.m_Data, 4);
-    return value;
-}
-
-uint32 UIntArgument(const SArgument& argument)
-{
-    return static_cast<uint32>(IntArgument(argument));
-}
-
-float FloatArgument(const SArgument& argument)
-{
-    float value = 0.0f;
-    std::memcpy(&value, argument.m_Data, 4);
-    return value;
-}
-
-void FloatsArgument(const SArgument& argument, float* values, size_t count, size_t offset = 0)
-{
-    std::memcpy(values, argument.m_Data + offset, count * sizeof(float));
-}
-
-// A fixed-size record; the command table has checked the blob's length.
-template <class T>
-T RecordArgument(const SArgument& argument)
-{
-    T record;
-    std::memcpy(&record, argument.m_Data, sizeof(record));
-    return record;
-}
-
-// A camera's placement and projection stand in the second and third arguments.
-void SetCameraArguments(CCamera& camera, const SArgument* arguments)
-{
-    camera.SetPlacement(RecordArgument<SCameraPlacement>(arguments[1]));
-    camera.SetProjection(RecordArgument<SCameraProjection>(arguments[2]));
-}
-
-// A narrow text ends at its first 0 or at the end of its blob.
-std::string TextArgument(const SArgument& argument)
-{
-    const char* text = reinterpret_cast<const char*>(argument.m_Data);
-    return std::string(text, strnlen(text, argument.m_Length));
-}
-
-// A wide text may lie unaligned in the stream: copied out.
-std::u16string WideTextArgument(const SArgument& argument)
-{
-    std::u16string text(argument.m_Length / 2, u'\0');
-    std::memcpy(text.data(), argument.m_Data, text.size() * 2);
-    return std::u16string(text.c_str());
-}
-
-void WriteReplyWords(CGameInterface* gameInterface, int32 type, std::initializer_list<int32> words)
-{
-    auto word = words.begin();
-    WriteReply(gameInterface, type, *word);
-    for (++word; word != words.end(); ++word)
-        WriteReplyData(gameInterface, &*word, 4);
-}
-
-template <class T>
-T* EngineManager(CRenderEngine* engine, int32 number)
-{
-    return engine ? dynamic_cast<T*>(engine->GetManager(number)) : nullptr;
-}
-
-uint32 MergeRenderFlags(uint32 old, uint32 flags)
-{
-    return (flags & RENDERENGINE::kSettableRenderFlags) | (old & RENDERENGINE::kKeptRenderFlags);
-}
-} // namespace
+using namespace RenderCommandArguments;
 
 void CGameInterface::AdvanceTime(int32 elapsed)
 {
@@ -400,8 +323,8 @@ void CGameInterface::BeginFrameCommand(int32 targetId, uint32 mask)
 void CGameInterface::EndFrameCommand()
 {
     m_FrameOpen = false;
-    // TODO: the street objects are re-filed in the scene grid once the
-    // street manager's changed objects exist; the request is only cleared.
+    if (m_StreetResortRequested)
+        ResortStreets();
     m_StreetResortRequested = false;
     if (m_GridUpdateRequested) {
         SubmitVisibleObjects();
@@ -451,10 +374,26 @@ void CGameInterface::AttachObject(int32 id, const SRenderArgument& idArgument)
             RENDERENGINE::SBounds bounds;
             object->GetWorldBounds(bounds);
             entry->m_pState->m_InternalState |= RENDERENGINE::kStateInGrid;
+            std::memcpy(entry->m_GridCentre, bounds.m_Centre, sizeof(entry->m_GridCentre));
             m_SceneGrid->Insert(bounds.m_Centre, entry, 0, bounds.m_HalfExtents);
         }
     }
     ReturnWorkingInstance(id, object);
+}
+
+void CGameInterface::RemoveFromGrid(RENDERENGINE::CBaseObject* entry, RENDERENGINE::CObject* object)
+{
+    if (!entry || !m_SceneGrid)
+        return;
+    if (entry->m_pState && (entry->m_pState->m_InternalState & RENDERENGINE::kStateInGrid)) {
+        m_SceneGrid->Remove(entry->m_GridCentre, entry, 0);
+        entry->m_pState->m_InternalState &= ~RENDERENGINE::kStateInGrid;
+        return;
+    }
+    RENDERENGINE::SBounds bounds;
+    if (object)
+        object->GetWorldBounds(bounds);
+    m_SceneGrid->Remove(bounds.m_Centre, entry, 0);
 }
 
 void CGameInterface::DeleteObject(int32 id)
@@ -463,6 +402,9 @@ void CGameInterface::DeleteObject(int32 id)
     if (!entry)
         return;
     RENDERENGINE::SStateRecord* record = entry->m_pState;
+    // A filed entry left in the grid would be drawn after it is gone.
+    if (record && (record->m_InternalState & RENDERENGINE::kStateInGrid))
+        RemoveFromGrid(entry, nullptr);
     if (record && m_FrameOpen && record->m_SubmittedBatch == m_BatchSerial) {
         // Drawn in this frame: the workers may still read the object, its
         // record and its configuration, and end frame would finish it.
@@ -537,11 +479,7 @@ void CGameInterface::ExecuteObjectCommand(int32 opcode, const SRenderArgument* a
             if (!object->m_pConfig->IsValid()) {
                 DeferCommand(opcode, id, arguments, 1);
             } else {
-                RENDERENGINE::SBounds bounds;
-                object->GetWorldBounds(bounds);
-                m_SceneGrid->Remove(bounds.m_Centre, entry, 0);
-                if (record)
-                    record->m_InternalState &= ~RENDERENGINE::kStateInGrid;
+                RemoveFromGrid(entry, object);
             }
         }
         ReturnWorkingInstance(id, object);
@@ -563,11 +501,9 @@ void CGameInterface::ExecuteObjectCommand(int32 opcode, const SRenderArgument* a
         RENDERENGINE::CObject* object = GetRenderObject(id);
         if (!object)
             break;
-        RENDERENGINE::SBounds bounds;
-        object->GetWorldBounds(bounds);
-        ReturnWorkingInstance(id, object);
         // Whatever its in-grid bit says.
-        m_SceneGrid->Remove(bounds.m_Centre, entry, 0);
+        RemoveFromGrid(entry, object);
+        ReturnWorkingInstance(id, object);
         DeleteObject(id);
         break;
     }
@@ -1303,10 +1239,7 @@ void CGameInterface::ExecuteCommands(int32 opcode)
             WriteReply(this, 23, m_Engine->GetResourceCount());
         break;
     default:
-        // TODO: the world and environment commands (terrain, debug drawing,
-        // water, sky, shadows, forces, ground effects, influence, streets,
-        // ambient areas, border lines, fog, post effects, disasters, ropes)
-        // come with the issues of their receivers; they are decoded only.
+        ExecuteWorldCommand(opcode, arguments);
         break;
     }
 }

@@ -3,11 +3,18 @@
 #include "render/config/ConfigManager.h"
 #include "render/config/RootConfig.h"
 #include "render/core/RenderEngine.h"
+#include "render/environment/CameraManager.h"
+#include "render/environment/LakeManager.h"
+#include "render/environment/WaterManager.h"
+#include "render/terrain/TerrainManager.h"
+
+#include "platform/CrtRandom.h"
+#include "platform/D3DXMath.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
+#include <cstring>
 #include <thread>
 
 namespace RENDERENGINE
@@ -47,7 +54,8 @@ void CBaseObject::Reset()
         return;
     *m_pState = SStateRecord();
     // Lets configurations vary identical objects; render side only.
-    m_pState->m_RandomByte = static_cast<uint8>(static_cast<int32>(std::rand() * (1.0 / 32767.0) * 254.0));
+    m_pState->m_RandomByte =
+        static_cast<uint8>(static_cast<int32>(static_cast<float>(Platform::CrtRand()) * (1.0f / 32767.0f) * 254.0f));
 }
 
 bool CObject::HasRootConfig() const
@@ -101,8 +109,8 @@ void CObject::GetWorldBounds(SBounds& bounds) const
     for (int32 corner = 0; corner < 8; ++corner) {
         float point[3];
         for (int32 i = 0; i < 3; ++i) {
-            const float centre = root ? m_pConfig->m_Center[i] : 0.0f;
-            const float half = root ? m_pConfig->m_Extent[i] : 0.0f;
+            const float centre = root ? m_pConfig->GetCenter()[i] : 0.0f;
+            const float half = root ? m_pConfig->GetExtent()[i] : 0.0f;
             point[i] = (centre + ((corner >> i) & 1 ? half : -half)) * copy.m_Scale;
         }
         float turned[3];
@@ -121,9 +129,112 @@ void CObject::GetWorldBounds(SBounds& bounds) const
 
 void CObject::ComputeTransform(SStateRecord& copy)
 {
-    // Without terrain, water and lake data the ground and water steps have
-    // nothing to adapt to; the copy stays as the commands wrote it.
-    (void)copy;
+    CRenderEngine* engine = m_pEngine;
+    if (!engine)
+        return;
+    const auto* terrain = dynamic_cast<const CTerrainManager*>(engine->GetManager(MANAGER_TERRAIN));
+    const auto* water = dynamic_cast<const CWaterManager*>(engine->GetManager(MANAGER_WATER));
+    const auto* lakes = dynamic_cast<const CLakeManager*>(engine->GetManager(MANAGER_LAKE));
+    const bool hasTerrain = terrain && terrain->HasTerrain();
+    const float dt = static_cast<float>(engine->m_FrameTime);
+    const uint32 flags = copy.m_RenderFlags;
+    bool floating = false;
+    if ((flags & kRenderFlagOnGround) && hasTerrain) {
+        if ((flags & kRenderFlagOnWater) && water) {
+            const float c = std::min(1.0f, dt * 0.0074074073f);
+            m_SmoothedHeight = (1.0f - c) * m_SmoothedHeight + c * water->GetWaveHeight(copy.m_Position[0], copy.m_Position[2]);
+            copy.m_Position[1] += m_SmoothedHeight;
+            floating = true;
+        } else if (!(flags & kRenderFlagOnWater)) {
+            copy.m_Position[1] += terrain->GetTerrainHeightFixed(CTerrainManager::ToFixed(copy.m_Position[0]),
+                                                                 CTerrainManager::ToFixed(copy.m_Position[2]));
+        }
+    }
+    if ((flags & kRenderFlagLean) && hasTerrain) {
+        float normal[3] = {0.0f, 1.0f, 0.0f};
+        if (flags & kRenderFlagOnWater) {
+            if (water) {
+                float wave[3];
+                water->GetWaveNormal(copy.m_Position[0], copy.m_Position[2], wave);
+                const float c = std::min(1.0f, dt * 0.0025f);
+                for (int32 i = 0; i < 3; ++i)
+                    m_SmoothedNormal[i] = (1.0f - c) * m_SmoothedNormal[i] + c * wave[i];
+                std::memcpy(normal, m_SmoothedNormal, sizeof(normal));
+            }
+        } else {
+            terrain->GetTerrainNormalFixed(CTerrainManager::ToFixed(copy.m_Position[0]),
+                                           CTerrainManager::ToFixed(copy.m_Position[2]), normal);
+        }
+        if (normal[0] != 0.0f || normal[1] != 1.0f || normal[2] != 0.0f) {
+            // The half-way vector between up and the normal turns up onto the normal.
+            D3DXVECTOR3 half(normal[0], normal[1] + 1.0f, normal[2]);
+            D3DXVec3Normalize(&half, &half);
+            const D3DXQUATERNION lean(half.z, 0.0f, -half.x, half.y);
+            const D3DXQUATERNION rotation(copy.m_Rotation[0], copy.m_Rotation[1], copy.m_Rotation[2], copy.m_Rotation[3]);
+            D3DXQUATERNION turned;
+            D3DXQuaternionMultiply(&turned, &rotation, &lean);
+            copy.m_Rotation[0] = turned.x;
+            copy.m_Rotation[1] = turned.y;
+            copy.m_Rotation[2] = turned.z;
+            copy.m_Rotation[3] = turned.w;
+        }
+    }
+    if (!(flags & (kRenderFlagReflectionTests | kRenderFlagWaterTests))) {
+        copy.m_RenderFlags &= ~kRenderFlagBelowWaterLine;
+        return;
+    }
+    const bool root = HasRootConfig();
+    float centre[3];
+    for (int32 i = 0; i < 3; ++i)
+        centre[i] = (root ? m_pConfig->GetCenter()[i] : 0.0f) + copy.m_Position[i];
+    const float halfY = (root ? m_pConfig->GetExtent()[1] : 0.0f) * copy.m_Scale;
+    const float radius = (root ? m_pConfig->GetRadius() : 0.0f) * copy.m_Scale;
+    const int32 views = lakes ? std::min(lakes->GetReflectionViewCount(), 4) : 0;
+    if (flags & kRenderFlagReflectionTests) {
+        if (floating) {
+            copy.m_RenderFlags |= kRenderFlagMirrorOnWater;
+        } else {
+            const auto* cameras = dynamic_cast<const CCameraManager*>(engine->GetManager(MANAGER_CAMERA));
+            const CCamera* camera = cameras ? cameras->GetCurrentCamera() : nullptr;
+            bool mirror = false;
+            if (camera && hasTerrain) {
+                const float* eye = camera->GetPosition();
+                const float top = centre[1] + halfY;
+                if (top + eye[1] != 0.0f && top > 0.0f) {
+                    // Where the line from the camera to the top's mirror image crosses y = 0.
+                    const float t = eye[1] / (eye[1] + top);
+                    const float px = eye[0] + (centre[0] - eye[0]) * t;
+                    const float pz = eye[2] + (centre[2] - eye[2]) * t;
+                    mirror = terrain->GetTerrainHeightFixed(CTerrainManager::ToFixed(px), CTerrainManager::ToFixed(pz)) <= 0.0f;
+                }
+            }
+            if (mirror)
+                copy.m_RenderFlags |= kRenderFlagMirrorOnWater;
+            else
+                copy.m_RenderFlags &= ~kRenderFlagMirrorOnWater;
+            for (int32 i = 0; i < views; ++i) {
+                if (lakes->IsSphereInReflectionView(i, radius, centre))
+                    copy.m_RenderFlags |= 0x400000u << i;
+                else
+                    copy.m_RenderFlags &= ~(0x400000u << i);
+            }
+        }
+    }
+    if (flags & kRenderFlagWaterTests) {
+        const float waterLine = water ? 0.25f * water->GetWaveHeightSum() : 0.0f;
+        if (water && waterLine > centre[1] - halfY)
+            copy.m_RenderFlags |= kRenderFlagBelowWaterLine;
+        else
+            copy.m_RenderFlags &= ~kRenderFlagBelowWaterLine;
+        for (int32 i = 0; i < views; ++i) {
+            if (lakes->IsSphereInRefractionView(i, radius, centre))
+                copy.m_RenderFlags |= 0x4000000u << i;
+            else
+                copy.m_RenderFlags &= ~(0x4000000u << i);
+        }
+    } else {
+        copy.m_RenderFlags &= ~kRenderFlagBelowWaterLine;
+    }
 }
 
 int32 CObject::Prepare()
@@ -136,7 +247,7 @@ int32 CObject::Prepare()
             return 0;
     }
     m_SavedConditions = m_pState->m_Conditions;
-    m_pState->m_RenderFlags |= m_pConfig->m_DefaultFlags;
+    m_pState->m_RenderFlags |= m_pConfig->GetDefaultFlags();
     m_pConfig->UpdateSequences(&m_pState->m_Conditions);
     return 1;
 }

@@ -6,12 +6,11 @@
 // object is a job, and objects travel in packets) and a closing step on the
 // render thread after the wait.
 //
-// TODO: least form (render objects): the frame copy's ground and water
-// adaptation and the reflection and water tests (ComputeTransform) are
-// missing: they need the terrain, water, lake and camera managers of the
-// terrain and environment rendering issues. The root property and child
-// property edits go to the configuration root unchanged until the
-// configuration tree exists.
+// The terrain, water and lake queries of the frame copy are least members of
+// their managers until the terrain and environment rendering issues.
+// TODO: the root property and child property edits go to the configuration
+// root unchanged until the configuration tree exists (the configuration
+// tree issue).
 
 #include "engine/services/Job.h"
 #include "platform/PlatformTypes.h"
@@ -47,7 +46,14 @@ static_assert(offsetof(SStateRecord, m_StateByte) == 44, "state record layout");
 static_assert(offsetof(SStateRecord, m_RandomByte) == 48, "state record layout");
 static_assert(offsetof(SStateRecord, m_InternalState) == 52, "state record layout");
 
+constexpr uint32 kRenderFlagOnGround = 0x1;
+constexpr uint32 kRenderFlagLean = 0x2;
+constexpr uint32 kRenderFlagOnWater = 0x4;
 constexpr uint32 kRenderFlagHidden = 0x10;
+constexpr uint32 kRenderFlagReflectionTests = 0x200;
+constexpr uint32 kRenderFlagWaterTests = 0x400;
+constexpr uint32 kRenderFlagMirrorOnWater = 0x800;
+constexpr uint32 kRenderFlagBelowWaterLine = 0x1000;
 constexpr uint32 kRenderFlagCastsShadows = 0x80;
 // The render flags commands may set, and those a replacement keeps.
 constexpr uint32 kSettableRenderFlags = 0xF000187Fu;
@@ -80,6 +86,10 @@ public:
     SStateRecord* m_pState = nullptr;
     // The pooled-object group of a pooled entry; null for a plain object.
     void* m_pGroup = nullptr;
+    // Where the entry was filed in the scene grid: its bounds may move
+    // while it is filed (a finished load, an animated box), and the grid
+    // finds it only in the cell of this centre.
+    float m_GridCentre[3] = {0.0f, 0.0f, 0.0f};
 };
 
 class CObject : public CBaseObject, public CJob

@@ -13,6 +13,7 @@
 #include "render/core/RenderCommands.h"
 #include "render/device/Manager.h"
 
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -32,12 +33,41 @@ public:
     bool m_Lit = false;
 };
 
+// One area of the ambient map, as command 205 passes it.
+struct AMBIENTAREA
+{
+    uint8 m_Record[248] = {};
+};
+
 // The light manager's ambient map.
+// TODO: least form: the areas are kept as records; what they change in the
+// map comes with the effects, render-object configurations, lights and
+// streets issue.
 class CAmbientMap
 {
 public:
+    AMBIENTAREA* AddArea(const uint8* area)
+    {
+        m_Areas.push_back(std::make_unique<AMBIENTAREA>());
+        std::memcpy(m_Areas.back()->m_Record, area, sizeof(AMBIENTAREA::m_Record));
+        return m_Areas.back().get();
+    }
+    void RemoveArea(AMBIENTAREA* area)
+    {
+        for (auto it = m_Areas.begin(); it != m_Areas.end(); ++it) {
+            if (it->get() == area) {
+                m_Areas.erase(it);
+                return;
+            }
+        }
+    }
+    size_t GetAreaCount() const { return m_Areas.size(); }
+
     bool m_Enabled = true;
     bool m_Ready = false;
+
+private:
+    std::vector<std::unique_ptr<AMBIENTAREA>> m_Areas;
 };
 
 class CLightManager : public CManager

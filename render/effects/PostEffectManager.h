@@ -9,6 +9,9 @@
 #include "platform/PlatformTypes.h"
 #include "render/device/Manager.h"
 
+#include <set>
+#include <string>
+
 class CPostEffectTarget;
 class CRenderTarget;
 
@@ -38,6 +41,13 @@ public:
         return 0;
     }
 
+    // TODO: least form: the running sequences are kept by name; playing them
+    // comes with the post effects issue.
+    void StartSequence(const char* name) { m_Sequences.insert(name ? name : ""); }
+    void StopSequence(const char* name) { m_Sequences.erase(name ? name : ""); }
+    const std::set<std::string>& GetRunningSequences() const { return m_Sequences; }
+
 protected:
     int32 m_Level = 0;
+    std::set<std::string> m_Sequences;
 };

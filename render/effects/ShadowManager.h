@@ -8,6 +8,8 @@
 
 #include "render/device/Manager.h"
 
+#include <cstring>
+
 class CShadowManager : public CManager
 {
 public:
@@ -26,6 +28,17 @@ public:
         (void)radius;
         return m_ShadowMode == 0 ? kFirstCascade : kCascadesUnknown;
     }
+
+    // Copies the eight words and initialises the manager again.
+    // TODO: least form: the words are kept; what they switch comes with the
+    // effects, render-object configurations, lights and streets issue.
+    void SetSettings(const uint8* words)
+    {
+        std::memcpy(m_Settings, words, sizeof(m_Settings));
+        Init();
+    }
+
+    uint32 m_Settings[8] = {};
 
 protected:
     uint32 m_Flags = 0;

@@ -26,6 +26,12 @@ void CCamera::SetProjection(const SCameraProjection& projection)
     m_DirtyBits |= kProjectionDirty;
 }
 
+void CCamera::SetFrustum(const float planes[6][4])
+{
+    std::memcpy(m_Frustum, planes, sizeof(m_Frustum));
+    m_FrustumKnown = true;
+}
+
 int32 CCameraManager::Init()
 {
     if (!m_pDefaultCamera)

@@ -28,12 +28,22 @@ public:
     void SetProjection(const SCameraProjection& projection);
     const float* GetPosition() const { return m_Placement; }
     const float* GetDirection() const { return m_Placement + 10; }
+    // Brings the six planes (a, b, c, d; inside where a x + b y + c z + d >= 0)
+    // up to date; false while they are not known.
+    // TODO: least form: the planes are not computed from the view and
+    // projection yet (the environment rendering issue, cameras); they are
+    // known only when set with SetFrustum.
+    bool UpdateFrustum() { return m_FrustumKnown; }
+    void SetFrustum(const float planes[6][4]);
+    const float (*GetFrustum() const)[4] { return m_Frustum; }
 
     CCameraManager* m_pManager = nullptr;
     // Eye, look-at point and seven words, as the placement record lays them out.
     float m_Placement[13] = {};
     float m_Projection[6] = {0.0f, 0.75f, 1.0f, 1000.0f, 0.0f, 0.0f};
     uint32 m_DirtyBits = 0;
+    float m_Frustum[6][4] = {};
+    bool m_FrustumKnown = false;
 };
 
 class CCameraManager : public CManager

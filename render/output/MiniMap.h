@@ -11,6 +11,7 @@
 #include "render/output/GUIManager.h"
 
 #include <deque>
+#include <string>
 #include <vector>
 
 struct SMiniMapEntry
@@ -55,6 +56,19 @@ public:
     // Every entry back to the free list.
     virtual void Reset();
     size_t GetEntryCount() const { return m_Live.size(); }
+    // TODO: least form: the images are kept by file and placement; loading
+    // the patch pictures comes with the minimap issue.
+    struct SImage
+    {
+        std::string m_File;
+        int32 m_Rotation, m_X, m_Z, m_Width, m_Height;
+    };
+    void AddImage(const char* file, int32 rotation, int32 x, int32 z, int32 width, int32 height)
+    {
+        m_Images.push_back({file ? file : "", rotation, x, z, width, height});
+    }
+    void RemoveAllImages() { m_Images.clear(); }
+    const std::vector<SImage>& GetImages() const { return m_Images; }
 
     SMiniMapDrawing m_Drawing;
 
@@ -62,4 +76,5 @@ private:
     std::deque<SMiniMapEntry> m_Store;
     std::vector<SMiniMapEntry*> m_Free;
     std::vector<SMiniMapEntry*> m_Live;
+    std::vector<SImage> m_Images;
 };

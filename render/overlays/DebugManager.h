@@ -2,10 +2,119 @@
 // The debug manager (debug render objects, one-frame shapes), one of the render engine's managers.
 //
 // TODO: least form: made by the render engine's table and started with the
-// base's Init; the debug manager (debug render objects, one-frame shapes) comes with the terrain, influence, minimap and map overlays issue.
+// base's Init; the debug render objects keep what the commands set (flags,
+// transform, colour, the last geometry call and its vertex count), and the
+// one-frame shapes are counted per kind. Meshes, triangulation and drawing
+// come with the terrain, influence, minimap and map overlays issue.
 
+#include "engine/services/FreeingObjectPool.h"
+#include "platform/PlatformTypes.h"
 #include "render/device/Manager.h"
+#include "render/device/RenderObject.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+class CDebugManager;
+
+class CDebugRenderObject : public CRenderObject
+{
+public:
+    // Position 0, identity rotation, scale 1, no flags, white.
+    int32 Reset() override
+    {
+        m_Flags = 0;
+        std::fill(std::begin(m_Position), std::end(m_Position), 0.0f);
+        m_Rotation[0] = m_Rotation[1] = m_Rotation[2] = 0.0f;
+        m_Rotation[3] = 1.0f;
+        std::fill(std::begin(m_Scale), std::end(m_Scale), 1.0f);
+        std::fill(std::begin(m_Colour), std::end(m_Colour), 1.0f);
+        m_TransformChanged = true;
+        m_Geometry.clear();
+        m_VertexCount = 0;
+        m_IndexCount = 0;
+        m_Texture.clear();
+        return 1;
+    }
+    void SetGeometry(const char* kind, int32 vertices, int32 indices)
+    {
+        m_Geometry = kind;
+        m_VertexCount = vertices;
+        m_IndexCount = indices;
+    }
+
+    CDebugManager* m_pManager = nullptr;
+    uint32 m_Flags = 0;
+    float m_Position[3] = {0.0f, 0.0f, 0.0f};
+    float m_Rotation[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    float m_Scale[3] = {1.0f, 1.0f, 1.0f};
+    float m_Colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    bool m_TransformChanged = false;
+    std::string m_Geometry;
+    int32 m_VertexCount = 0;
+    int32 m_IndexCount = 0;
+    std::string m_Texture;
+};
 
 class CDebugManager : public CManager
 {
+public:
+    ~CDebugManager() override
+    {
+        for (CDebugRenderObject* object : m_Objects)
+            m_Pool.Free(object);
+    }
+    CDebugRenderObject* TakeObject()
+    {
+        CDebugRenderObject* object = m_Pool.Allocate();
+        object->m_pManager = this;
+        object->engine = engine;
+        object->Reset();
+        m_Objects.push_back(object);
+        return object;
+    }
+    void ReturnObject(CDebugRenderObject* object)
+    {
+        m_Objects.erase(std::remove(m_Objects.begin(), m_Objects.end(), object), m_Objects.end());
+        m_Pool.Free(object);
+    }
+    // One-frame shapes, counted per kind: lines, triangles, indexed lines,
+    // indexed triangles, sphere, box, circle, polygon.
+    void AddShape(int32 kind, int32 vertices)
+    {
+        ++m_Shapes[kind];
+        m_ShapeVertices += vertices;
+    }
+    void AddLines(const uint8* vertices, int32 k, const uint8* shape, uint8 immediate) { (void)vertices; (void)shape; (void)immediate; AddShape(0, k); }
+    void AddTriangles(const uint8* vertices, int32 k, const uint8* shape) { (void)vertices; (void)shape; AddShape(1, k); }
+    void AddIndexedLines(const uint8* vertices, int32 k, const uint8* indices, int32 m, const uint8* shape, uint8 immediate)
+    {
+        (void)vertices;
+        (void)indices;
+        (void)m;
+        (void)shape;
+        (void)immediate;
+        AddShape(2, k);
+    }
+    void AddIndexedTriangles(const uint8* vertices, int32 k, const uint8* indices, int32 m, const uint8* shape)
+    {
+        (void)vertices;
+        (void)indices;
+        (void)m;
+        (void)shape;
+        AddShape(3, k);
+    }
+    void AddSphere(const uint8* shape, float radius, int32 segments) { (void)shape; (void)radius; (void)segments; AddShape(4, 0); }
+    void AddBox(const uint8* record, uint8 immediate) { (void)record; (void)immediate; AddShape(5, 0); }
+    void AddCircle(const uint8* shape, float radius, int32 segments) { (void)shape; (void)radius; (void)segments; AddShape(6, 0); }
+    void AddPolygon(const uint8* vertices, int32 k, const uint8* shape) { (void)vertices; (void)shape; AddShape(7, k); }
+    const std::vector<CDebugRenderObject*>& GetObjects() const { return m_Objects; }
+
+    int32 m_Shapes[8] = {};
+    int32 m_ShapeVertices = 0;
+
+private:
+    CFreeingObjectPool<CDebugRenderObject> m_Pool;
+    std::vector<CDebugRenderObject*> m_Objects;
 };

@@ -8,4 +8,8 @@
 
 class CRenderTargetRenderer : public CRenderer
 {
+public:
+    // TODO: least form: which of its words command 219 sets is the render
+    // periphery issue's; the value is kept.
+    int32 m_Value = 0;
 };

@@ -6,6 +6,17 @@
 
 #include "render/renderers/Renderer.h"
 
+#include <vector>
+
 class CStreetRenderer : public CRenderer
 {
+public:
+    // The street objects the scene grid found visible this frame.
+    // TODO: least form: kept only; drawing them comes with the terrain,
+    // influence, minimap and map overlays issue (streets).
+    void SetVisibleStreetObjects(const std::vector<void*>& objects) { m_VisibleStreetObjects = objects; }
+    const std::vector<void*>& GetVisibleStreetObjects() const { return m_VisibleStreetObjects; }
+
+private:
+    std::vector<void*> m_VisibleStreetObjects;
 };

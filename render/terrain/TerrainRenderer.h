@@ -13,4 +13,23 @@ class CTerrainRenderer : public CRenderer
 public:
     // The terrain render mode this renderer implements.
     virtual int32 GetTerrainRenderMode() const = 0;
+    // TODO: least form: the paths and markers of a frame are counted; drawing
+    // them comes with the environment rendering issue.
+    void DrawPath(const uint8* points, int32 count, const uint8* style, void* texture)
+    {
+        (void)points;
+        (void)count;
+        (void)style;
+        (void)texture;
+        ++m_Paths;
+    }
+    void DrawMarker(const uint8* marker, void* texture)
+    {
+        (void)marker;
+        (void)texture;
+        ++m_Markers;
+    }
+
+    int32 m_Paths = 0;
+    int32 m_Markers = 0;
 };

@@ -26,7 +26,9 @@
 #include "platform/WideString.h"
 #include "render/core/MessageQueue.h"
 #include "render/core/RenderCommands.h"
+#include "render/config/RootConfig.h"
 #include "render/core/RenderEngine.h"
+#include "render/core/RenderObjects.h"
 #include "render/device/Direct3D9.h"
 #include "render/output/GUIManager.h"
 #include "render/resources/Texture.h"
@@ -444,6 +446,67 @@ int32 LoadTexturesThroughTheLayer(const std::string& commandLine)
     return failed;
 }
 
+// The child's run: a configuration object of a file the test writes
+// (command 34), its state (51), filed in the scene grid (32) and drawn every
+// frame (40) through the layer's writer queue: the root comes from the
+// file, the object is filed and prepared once per frame. 0 when all holds.
+int32 FileAConfiguredObjectThroughTheLayer(const std::string& commandLine)
+{
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    {
+        std::ofstream out("data/graphics/test_object.cfg", std::ios::binary | std::ios::trunc);
+        out << "<m_Config><m_Models><m_Config><m_ConfigType>MODEL</m_ConfigType></m_Config></m_Models>"
+               "<m_Extent.x>1</m_Extent.x><m_Extent.y>2</m_Extent.y><m_Extent.z>1</m_Extent.z>"
+               "<m_ConfigType>ROOT</m_ConfigType></m_Config>";
+    }
+    SetProgramCommandLine(CZQString(commandLine.c_str()));
+    CStartPathApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    app.BeginFrameLoop();
+    app.RunFrame();
+    CALImplementation& layer = *app.m_AL;
+    CMessageQueue* writer = layer.GetWriterQueue();
+    constexpr int32 kObject = 4000001;
+    const char file[] = "data/graphics/test_object.cfg";
+    WriteRenderCommand(writer, RC_CREATE_OBJECT, kObject);
+    WriteRenderData(writer, sizeof(file), file);
+    RENDERENGINE::SStateRecord state;
+    state.m_Position[0] = 40.0f;
+    state.m_Position[2] = 40.0f;
+    WriteRenderCommand(writer, RC_SET_OBJECT_STATE, kObject);
+    WriteRenderData(writer, 48, &state);
+    WriteRenderCommand(writer, RC_ATTACH_OBJECT, kObject);
+    int32 failed = 0;
+    uint32 lastBatch = 0;
+    int32 prepared = 0;
+    for (int32 frame = 0; frame < 100 && prepared < 3; ++frame) {
+        WriteRenderCommand(writer, RC_DRAW_OBJECT, kObject);
+        clock.Advance(20);
+        app.RunFrame();
+        Platform::Sleep(1);
+        auto* object = static_cast<RENDERENGINE::CObject*>(layer.GetObjectOfKind(kObject, 0));
+        if (object && object->m_pState && object->m_pState->m_SubmittedBatch != lastBatch) {
+            lastBatch = object->m_pState->m_SubmittedBatch;
+            ++prepared;
+        }
+    }
+    auto* object = static_cast<RENDERENGINE::CObject*>(layer.GetObjectOfKind(kObject, 0));
+    if (!object || !object->m_pConfig)
+        failed = 4;
+    else if (!object->m_pConfig->IsDataLoaded() || object->m_pConfig->GetChildCount(3) != 1 ||
+             object->m_pConfig->GetExtent()[1] != 2.0f)
+        failed = 5;
+    else if (!(object->m_pState->m_InternalState & RENDERENGINE::kStateInGrid))
+        failed = 6;
+    else if (prepared < 3)
+        failed = 7;
+    app.ShutDownSequence();
+    return failed;
+}
+
 // The child's start without the front: 0 when it failed.
 int32 StartWithoutTheFront(const std::string& commandLine)
 {
@@ -603,6 +666,20 @@ TEST_F(GUIQuadStartPathTest, TheLayersGUICommandsDrawTheQuadAndTheEndWritesTheCa
         {
             ArmWatchdog();
             std::exit(DrawTheQuadThroughTheLayer(commandLine, m_SettingsFolder));
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+using ConfigStartPathTest = RenderStartPathTest;
+
+TEST_F(ConfigStartPathTest, AConfiguredObjectIsFiledAndPreparedEveryFrame)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder;
+    EXPECT_EXIT(
+        {
+            ArmWatchdog();
+            std::exit(FileAConfiguredObjectThroughTheLayer(commandLine));
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -4,6 +4,7 @@
 #include "render/core/RenderObjects.h"
 #include "render/effects/ShadowManager.h"
 #include "tests/render/TestGameInterface.h"
+#include "tests/render/TestRoots.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ namespace
 {
 
 // A configuration that is valid from the start.
-class CValidRoot : public CRootConfig
+class CValidRoot : public CDataRoot
 {
 public:
     bool IsValid() const override { return true; }
@@ -268,8 +269,8 @@ TEST(ObjectTableTest, ADrawnObjectAsksForTheCascadesOfItsBoundingSphere)
     CSphereShadows* shadows = new CSphereShadows;
     gi.m_TestEngine.m_Managers[MANAGER_SHADOW] = shadows;
     CCountingObject object;
-    object.m_Root.m_Center[1] = 2.0f;
-    object.m_Root.m_Radius = 3.0f;
+    object.m_Root.m_OwnData.m_Center[1] = 2.0f;
+    object.m_Root.m_OwnData.m_Radius = 3.0f;
     object.m_Record.m_Position[0] = 10.0f;
     object.m_Record.m_Scale = 2.0f;
     object.m_Record.m_RenderFlags = 0x80;

@@ -6,8 +6,10 @@
 #include "render/core/RenderCommands.h"
 #include "render/core/SceneGrid.h"
 #include "render/effects/LightManager.h"
+#include "render/effects/ShadowManager.h"
 #include "render/environment/CameraManager.h"
 #include "render/output/MiniMap.h"
+#include "tests/render/RenderCommandWriter.h"
 #include "tests/render/TestGameInterface.h"
 #include "tests/render/TestReceivers.h"
 
@@ -63,6 +65,7 @@ public:
         m_Cameras = Install(MANAGER_CAMERA, new CCameraManager);
         m_Cameras->Init();
         m_Lights = Install(MANAGER_LIGHT, new CLightManager);
+        Install(MANAGER_SHADOW, new CShadowManager);
         m_ObjectWaitLimitMs = 50;
     }
     ~CReceiverInterface() override
@@ -76,7 +79,7 @@ public:
         }
         ProcessReleaseList();
         // The receivers log into this object's log: they go before it does.
-        for (int32 number : {MANAGER_TEXTURE, MANAGER_GUI, MANAGER_CAMERA, MANAGER_LIGHT}) {
+        for (int32 number : {MANAGER_TEXTURE, MANAGER_GUI, MANAGER_CAMERA, MANAGER_LIGHT, MANAGER_SHADOW}) {
             delete m_TestEngine.m_Managers[number];
             m_TestEngine.m_Managers[number] = nullptr;
         }
@@ -85,18 +88,6 @@ public:
         delete m_Configs;
         m_TestEngine.m_Managers[MANAGER_CONFIG] = nullptr;
         m_TestEngine.m_pDevice = nullptr;
-    }
-    template <class T>
-    T* Install(int32 number, T* manager)
-    {
-        manager->engine = &m_TestEngine;
-        m_TestEngine.m_Managers[number] = manager;
-        return manager;
-    }
-    void Frame()
-    {
-        ASSERT_TRUE(ProcessFrame(false));
-        ProcessReplies();
     }
     RENDERENGINE::CBaseObject* Entry(int32 id) const
     {
@@ -135,36 +126,6 @@ public:
     CLightManager* m_Lights = nullptr;
 };
 
-// One command: its opcode, then one blob per call.
-class CCommand
-{
-public:
-    CCommand(CGameInterface& gi, int32 opcode) : m_Queue(gi.GetWriterQueue()) { WriteRenderOpcode(m_Queue, opcode); }
-    CCommand& Int(int32 value) { return Bytes(&value, 4); }
-    CCommand& Float(float value) { return Bytes(&value, 4); }
-    CCommand& Floats(std::initializer_list<float> values)
-    {
-        return Bytes(values.begin(), static_cast<uint32>(values.size() * sizeof(float)));
-    }
-    CCommand& Ints(std::initializer_list<int32> values)
-    {
-        return Bytes(values.begin(), static_cast<uint32>(values.size() * sizeof(int32)));
-    }
-    CCommand& Byte(uint8 value) { return Bytes(&value, 1); }
-    CCommand& Text(const std::string& text) { return Bytes(text.c_str(), static_cast<uint32>(text.size() + 1)); }
-    CCommand& Wide(const std::u16string& text)
-    {
-        return Bytes(text.c_str(), static_cast<uint32>((text.size() + 1) * 2));
-    }
-    CCommand& Bytes(const void* data, uint32 length)
-    {
-        WriteRenderData(m_Queue, length, data);
-        return *this;
-    }
-
-private:
-    CMessageQueue* m_Queue;
-};
 
 SCameraPlacement Placement(float eyeX, float lookAtZ)
 {
@@ -433,8 +394,8 @@ TEST(RenderCommandSetTest, PlacedObjectsAreFiledOnceTheirConfigurationIsValid)
     gi.Frame();
     CTestRoot* root = gi.Root(5);
     ASSERT_NE(root, nullptr);
-    root->m_Center[1] = 1.0f;
-    root->m_Extent[0] = root->m_Extent[1] = root->m_Extent[2] = 1.0f;
+    root->m_OwnData.m_Center[1] = 1.0f;
+    root->m_OwnData.m_Extent[0] = root->m_OwnData.m_Extent[1] = root->m_OwnData.m_Extent[2] = 1.0f;
     EXPECT_EQ(gi.Entry(5)->m_pState->m_Position[0], 40.0f);
     EXPECT_EQ(gi.Entry(5)->m_pState->m_Scale, 2.0f);
     EXPECT_FALSE(gi.GetSceneGrid()->Contains(gi.Entry(5), 0)) << "nothing is filed while loading";
@@ -474,10 +435,10 @@ TEST(RenderCommandSetTest, WorldBoundsFollowScaleRotationAndPosition)
     CCommand(gi, RC_CREATE_OBJECT).Int(5).Text("house.cfg");
     gi.Frame();
     CTestRoot* root = gi.Root(5);
-    root->m_Center[0] = 1.0f;
-    root->m_Extent[0] = 1.0f;
-    root->m_Extent[1] = 2.0f;
-    root->m_Extent[2] = 3.0f;
+    root->m_OwnData.m_Center[0] = 1.0f;
+    root->m_OwnData.m_Extent[0] = 1.0f;
+    root->m_OwnData.m_Extent[1] = 2.0f;
+    root->m_OwnData.m_Extent[2] = 3.0f;
     // A quarter turn about y takes x to -z.
     const float half = std::sqrt(0.5f);
     CCommand(gi, RC_SET_OBJECT_TRANSFORM).Int(5).Floats({10, 0, 20}).Floats({0, half, 0, half}).Float(2.0f);
@@ -505,7 +466,7 @@ TEST(RenderCommandSetTest, ASecondDrawOfAnObjectInAFrameUpdatesItOnce)
     CCommand(gi, RC_CREATE_OBJECT).Int(6).Text("hidden.cfg");
     CCommand(gi, RC_ADD_OBJECT_FLAGS).Int(6).Int(static_cast<int32>(RENDERENGINE::kRenderFlagHidden));
     gi.Frame();
-    gi.Root(5)->m_DefaultFlags = 0x20;
+    gi.Root(5)->m_OwnData.m_RenderPropertyFlags = 0x20;
     BeginFrame(gi);
     CCommand(gi, RC_DRAW_OBJECT).Int(5);
     CCommand(gi, RC_DRAW_OBJECT).Int(5);
@@ -1092,4 +1053,37 @@ TEST(RenderCommandSetTest, AnObjectDeletedAfterItsDrawIsNotFinishedByTheFrame)
         EXPECT_EQ(gi.Root(1000)->m_Updates, 1) << threads;
         EXPECT_EQ(gi.Root(11)->m_Renders, 1) << threads;
     }
+}
+
+TEST(RenderObjectGridTest, AnObjectWhoseBoundsMovedIsRemovedAtTheCentreItWasFiledAt)
+{
+    for (int32 opcode : {RC_DETACH_OBJECT, RC_REMOVE_OBJECT, RC_DELETE_OBJECT}) {
+        CReceiverInterface gi;
+        CCommand(gi, RC_CREATE_PLACED_OBJECT).Int(5).Text("house.cfg").Floats({8, 0, 8}).Floats({0, 0, 0, 1}).Float(1);
+        gi.Frame();
+        RENDERENGINE::CBaseObject* entry = gi.Entry(5);
+        ASSERT_TRUE(gi.GetSceneGrid()->Contains(entry, 0));
+        // The configuration's box moved the bounds' centre into another level-0 cell.
+        gi.Root(5)->m_OwnData.m_Center[0] = 40.0f;
+        CCommand(gi, opcode).Int(5);
+        gi.Frame();
+        EXPECT_FALSE(gi.GetSceneGrid()->Contains(entry, 0)) << opcode;
+        EXPECT_EQ(gi.GetSceneGrid()->GetRoot(), nullptr) << opcode;
+    }
+}
+
+TEST(RenderObjectGridTest, AHiddenObjectStaysFiledButIsNotDrawn)
+{
+    CReceiverInterface gi;
+    CCommand(gi, RC_CREATE_PLACED_OBJECT).Int(5).Text("house.cfg").Floats({8, 0, 8}).Floats({0, 0, 0, 1}).Float(1);
+    CCommand(gi, RC_ADD_OBJECT_FLAGS).Int(5).Int(static_cast<int32>(RENDERENGINE::kRenderFlagHidden));
+    gi.Frame();
+    CCommand(gi, RC_BEGIN_FRAME).Int(-1).Int(0);
+    CCommand(gi, RC_REQUEST_GRID_UPDATE);
+    EndFrame(gi);
+    gi.Frame();
+    EXPECT_TRUE(gi.GetSceneGrid()->Contains(gi.Entry(5), 0));
+    EXPECT_EQ(gi.Root(5)->m_Updates, 0);
+    EXPECT_EQ(gi.Root(5)->m_Renders, 0);
+    EXPECT_EQ(gi.StaticCount(), 1u) << "collected by the grid all the same";
 }

@@ -8,6 +8,8 @@
 #include "render/core/RenderEngine.h"
 #include "tests/platform/ManualClock.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -50,6 +52,20 @@ public:
     // The engine is the test's member: the shut-down must not delete it.
     ~CTestGameInterface() override { m_Engine = nullptr; }
 
+    // A manager of the test's under its number; the test deletes it.
+    template <class T>
+    T* Install(int32 number, T* manager)
+    {
+        manager->engine = &m_TestEngine;
+        m_TestEngine.m_Managers[number] = manager;
+        return manager;
+    }
+    // One frame, then its replies.
+    void Frame()
+    {
+        ASSERT_TRUE(ProcessFrame(false));
+        ProcessReplies();
+    }
     CMessageQueue* Writer() { return m_WriterQueue; }
     CMessageQueue* Execute() { return m_ExecuteQueue; }
     CExtendedMessageQueue* DeferredWrite() { return m_DeferredWriteQueue; }

@@ -13,6 +13,7 @@
 #include "render/output/VideoTexture.h"
 #include "render/resources/Texture.h"
 #include "render/resources/TextureManager.h"
+#include "tests/render/TestRoots.h"
 
 #include <cstring>
 #include <map>
@@ -22,14 +23,18 @@
 
 using CallLog = std::vector<std::string>;
 
-class CTestRoot : public CRootConfig
+class CTestRoot : public CDataRoot
 {
 public:
     CTestRoot(CallLog& log, std::string file) : m_Log(log), m_File(std::move(file)) {}
     ~CTestRoot() override { m_Log.push_back("root destroyed " + m_File); }
     bool IsValid() const override { return m_Valid; }
     bool IsDataLoaded() const override { return m_Loaded; }
-    void Update(const RENDERENGINE::SStateRecord&) override { ++m_Updates; }
+    int32 Update(const RENDERENGINE::SStateRecord&) override
+    {
+        ++m_Updates;
+        return 1;
+    }
     void Render(const RENDERENGINE::SStateRecord& state) override
     {
         if (m_LogRenders)
@@ -50,9 +55,10 @@ public:
         Log("speed " + std::to_string(sequence) + " " + std::to_string(factor));
     }
     void SetClothTexture(const char* file) override { Log(std::string("cloth ") + file); }
-    void PushData(int32 kind, const uint8*, uint32 size) override
+    int32 PushData(int32 kind, const uint8*, uint32 size) override
     {
         Log("push " + std::to_string(kind) + " " + std::to_string(size));
+        return 1;
     }
     bool GetProperty(int32 property, uint32& length, const uint8*& data) override
     {
@@ -127,7 +133,7 @@ public:
         m_Roots.push_back(root);
         return root;
     }
-    void ReleaseConfig(CRootConfig* config) override
+    void ReleaseConfig(CConfig* config) override
     {
         auto* root = static_cast<CTestRoot*>(config);
         m_Log.push_back("release " + root->m_File);
@@ -140,7 +146,11 @@ public:
         m_Log.push_back("save " + static_cast<CTestRoot*>(config)->m_File + " as " + (file ? file : "(same)"));
         return 1;
     }
-    void UnloadFile(const char* file) override { m_Log.push_back(std::string("unload ") + file); }
+    int32 UnloadFile(const char* file) override
+    {
+        m_Log.push_back(std::string("unload ") + file);
+        return 1;
+    }
     // Every frame runs it; counted apart from the log.
     void PreRender() override { ++m_PreRenders; }
     int32 m_PreRenders = 0;

@@ -276,7 +276,8 @@ TEST_F(GUITextElementEngineTest, CopiesShareTheProcessedTextAndOwnTheirPrivateSt
     CGUITextElement assigned;
     assigned.SetText(CZQStringW(u"old"), false);
     assigned = copy;
-    assigned = assigned;
+    CGUITextElement& alias = assigned;
+    assigned = alias;
     EXPECT_EQ(std::u16string(assigned.GetState()->m_String), u"abc");
     EXPECT_EQ(Processed(copy)->GetLineCount(), 1);
     source.Release();

@@ -9,7 +9,7 @@
 #include "gui/definitions/BackgroundLayoutManager.h"
 #include "gui/definitions/EventHook.h"
 #include "gui/definitions/GUIRenderer.h"
-#include "gui/definitions/GUITextElement.h"
+#include "gui/widgets/GUITextElement.h"
 #include "gui/definitions/GUIWndDesktop.h"
 #include "gui/input/KeyDef.h"
 #include "gui/managers/GFXManager.h"

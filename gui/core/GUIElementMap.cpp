@@ -1,5 +1,6 @@
 #include "gui/core/GUIElementMap.h"
 
+#include "gui/definitions/ElementFilter.h"
 #include "gui/widgets/GUIWndBoxLayout.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndCardLayout.h"
@@ -207,15 +208,7 @@ void CGUIElementMap::Unregister(CGUIWnd* window)
     // id stays findable, and nothing is left pointing at freed memory.
     if (window == nullptr)
         return;
-    const std::string id = window->GetAccessID();
-    const auto found = m_Windows.find(id);
-    if (found != m_Windows.end() && found->second == window)
-        m_Windows.erase(found);
-    for (WindowTable& typed : m_Typed) {
-        const auto entry = typed.find(id);
-        if (entry != typed.end() && entry->second == window)
-            typed.erase(entry);
-    }
+    UnregisterAccessID(window->GetAccessID(), window);
     for (auto& group : m_Groups)
         group.second->remove(window);
     m_NamedWindows.erase(window);
@@ -229,6 +222,19 @@ void CGUIElementMap::Unregister(CGUIWnd* window)
     // its window base goes.
 }
 
+void CGUIElementMap::UnregisterAccessID(const char* accessId, CGUIWnd* window)
+{
+    const std::string id = accessId != nullptr ? accessId : "";
+    const auto found = m_Windows.find(id);
+    if (found != m_Windows.end() && found->second == window)
+        m_Windows.erase(found);
+    for (WindowTable& typed : m_Typed) {
+        const auto entry = typed.find(id);
+        if (entry != typed.end() && entry->second == window)
+            typed.erase(entry);
+    }
+}
+
 void CGUIElementMap::RebuildPathTable()
 {
     m_Paths.clear();
@@ -236,7 +242,13 @@ void CGUIElementMap::RebuildPathTable()
         if (window->GetPathID()[0] != '\0')
             m_Paths[window->GetPath().GetString()] = window;
     }
-    // The element filter's switch is off and nothing turns it on.
+    if (!CElementFilter::IsEnabled())
+        return;
+    std::vector<std::string> names;
+    for (const auto& entry : m_Paths)
+        names.emplace_back(entry.second->GetAccessID());
+    for (const std::string& name : names)
+        CElementFilter::GetInstance().Apply(name.c_str());
 }
 
 void CGUIElementMap::Clear()

@@ -134,6 +134,8 @@ public:
     void AddToGroup(const char* accessId, const char* group);
     // Removes exactly the entries that point at the window.
     void Unregister(CGUIWnd* window);
+    // The access-id and typed entries under the id that point at the window.
+    void UnregisterAccessID(const char* accessId, CGUIWnd* window);
     void RebuildPathTable();
     void Clear();
     void ClearTemplates();
@@ -167,10 +169,11 @@ public:
         return SGUIDummy<T>::s_Window;
     }
 
-    // Templates of the definitions (not owned).
-    // TODO: the templates' records and their adding by the definition
-    // container come with the issue "GUI definition files, templates and
-    // the widgets of every dialog".
+    // Templates of the definitions (not owned): the newest record under a
+    // name, a record's number is its place in the list.
+    // TODO: the records of the compiled definition cache and their
+    // registration at its load come with the issue "Dialogs from the bundled
+    // definitions".
     void AddTemplate(const char* referenceId, CGUIWndTemplate* windowTemplate, bool skipDuplicateCheck);
     int32 GetElementId(const char* referenceId) const;
     CGUIWndTemplate* GetTemplate(int32 index) const;

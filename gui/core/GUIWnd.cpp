@@ -4,6 +4,7 @@
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIScreen.h"
 #include "gui/definitions/BackgroundLayout.h"
+#include "gui/definitions/ElementFilter.h"
 #include "gui/definitions/GUIRenderer.h"
 #include "gui/managers/GUIEventHandler.h"
 #include "gui/widgets/ToolTipManager.h"
@@ -850,6 +851,8 @@ void CGUIWnd::ApplyVisible(bool show, bool notify, bool force)
 {
     if (HasFlag(CGUIWndCreateParams::kFlagDummy))
         return;
+    if (show && CElementFilter::IsEnabled() && CElementFilter::GetInstance().IsFiltered(GetAccessID()))
+        return;
     bool pendingShow = false;
     if (show && m_HidePending) {
         pendingShow = true;
@@ -905,7 +908,12 @@ void CGUIWnd::ShowHideNotify(bool shown)
     }
 }
 
-void CGUIWnd::SetEnabled(bool enabled) { SetFlag(CGUIWndCreateParams::kFlagDisabled, !enabled); }
+void CGUIWnd::SetEnabled(bool enabled)
+{
+    if (enabled && CElementFilter::IsEnabled() && CElementFilter::GetInstance().IsDisabledElement(GetAccessID()))
+        return;
+    SetFlag(CGUIWndCreateParams::kFlagDisabled, !enabled);
+}
 
 void CGUIWnd::SetInputBlocked(bool blocked) { SetFlag(CGUIWndCreateParams::kFlagInputBlocked, blocked); }
 

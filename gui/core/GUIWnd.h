@@ -19,6 +19,7 @@
 #include <vector>
 
 class CBackgroundLayout;
+class CConfigDocTemplate;
 class CGUISerializationContainer;
 class CGUIEvent;
 class CGUIEventContext;
@@ -159,6 +160,30 @@ public:
     virtual SGUIRectF GetRectRaw(bool extent);
     virtual void RefreshCachedValues();
     virtual void ComputeScale();
+    // Reads the common window keys of the document's current node, in their
+    // reading order (the current node is the same afterwards). Without the
+    // first-read flag (a window made from its node, or a template's node) the
+    // node's template is applied first and PATHID and ACCESSID always come
+    // from the node; with it they are read only when present and a template
+    // is applied as to a live window. Widgets read their own keys after.
+    virtual bool ReadDefinition(CConfigDocTemplate& doc, bool firstRead);
+    bool ReadDefinition(CConfigDocTemplate& doc) { return ReadDefinition(doc, false); }
+    // Called after a template was applied to the live window.
+    virtual void OnTemplateApplied() {}
+
+    // --- Templates and names -----------------------------------------------------
+    // Applies the template of that number to the live window, which keeps its
+    // access id, visibility and z-order; nothing for an unknown number.
+    void ApplyTemplate(int32 number);
+    void ApplyTemplateByName(const char* referenceId);
+    int32 GetTemplateIndex() const { return m_Settings.m_TemplateIndex; }
+    // 63 characters; registered in the element map under the new id (the
+    // entries under the old one that point at this window go).
+    void SetAccessID(const char* accessId);
+    // 64 characters; the window joins the group.
+    void SetGroup(const char* group);
+    // Path, access id and group entries of the element map; nothing removed first.
+    void RegisterInElementMap();
 
     // --- Events ------------------------------------------------------------------
     // Fires the named window event: its reaction sequence and its binding's

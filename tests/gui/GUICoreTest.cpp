@@ -4,7 +4,7 @@
 #include "gui/core/GUIElementMap.h"
 #include "gui/definitions/GUIRenderer.h"
 #include "gui/core/GUIListener.h"
-#include "gui/definitions/GUITextElement.h"
+#include "gui/widgets/GUITextElement.h"
 #include "gui/input/KeyDef.h"
 #include "gui/managers/GameGUIManager.h"
 #include "gui/widgets/ToolTipManager.h"

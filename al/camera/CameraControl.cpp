@@ -102,6 +102,7 @@ std::string CCameraControl::CutName(const char* name)
 
 CCSEQUENCE* CCameraControl::FindSequence(const char* name) const
 {
+    CScopedLock lock(m_Lock);
     const auto it = m_Sequences.find(CutName(name));
     return it != m_Sequences.end() ? it->second.get() : nullptr;
 }
@@ -114,6 +115,7 @@ CCSEQUENCE* CCameraControl::GetActiveSequence() const
 
 std::vector<std::string> CCameraControl::GetSequenceNames() const
 {
+    CScopedLock lock(m_Lock);
     std::vector<std::string> names;
     for (const auto& entry : m_Sequences)
         names.push_back(entry.first);
@@ -122,6 +124,7 @@ std::vector<std::string> CCameraControl::GetSequenceNames() const
 
 bool CCameraControl::CreateSequence(const char* name)
 {
+    CScopedLock lock(m_Lock);
     const std::string key = CutName(name);
     if (m_Sequences.count(key) != 0)
         return false;
@@ -133,24 +136,22 @@ bool CCameraControl::CreateSequence(const char* name)
 
 bool CCameraControl::DeleteSequence(const char* name)
 {
+    CScopedLock lock(m_Lock);
     const auto it = m_Sequences.find(CutName(name));
     if (it == m_Sequences.end())
         return false;
-    {
-        CScopedLock lock(m_Lock);
-        if (m_Active == it->second.get())
-            DeactivateLocked();
-    }
+    if (m_Active == it->second.get())
+        DeactivateLocked();
     m_Sequences.erase(it);
     return true;
 }
 
 bool CCameraControl::ActivateSequence(const char* name)
 {
+    CScopedLock lock(m_Lock);
     CCSEQUENCE* sequence = FindSequence(name);
     if (sequence == nullptr)
         return false;
-    CScopedLock lock(m_Lock);
     if (m_Active == sequence)
         m_Flags &= ~(FLAG_STARTED | FLAG_HELD);
     else
@@ -199,12 +200,14 @@ bool CCameraControl::RenameActiveSequence(const char* name)
 
 void CCameraControl::ClearAllSequences()
 {
+    CScopedLock lock(m_Lock);
     DeactivateSequence();
     m_Sequences.clear();
 }
 
 void CCameraControl::RebuildSequence(CCSEQUENCE* sequence, bool notify, bool refreshEditor)
 {
+    CScopedLock lock(m_Lock);
     if (sequence == nullptr)
         return;
     // TODO: message 26 per key to a connected tool and the editor display's
@@ -216,6 +219,7 @@ void CCameraControl::RebuildSequence(CCSEQUENCE* sequence, bool notify, bool ref
 
 void CCameraControl::RebuildAllSequences(bool refreshEditor)
 {
+    CScopedLock lock(m_Lock);
     for (auto& entry : m_Sequences)
         RebuildSequence(entry.second.get(), false, refreshEditor);
 }
@@ -323,6 +327,9 @@ bool CCameraControl::IsSequenceHeld(const char* name) const
 
 bool CCameraControl::UpdateCamera(uint32 elapsed)
 {
+    // Held throughout: the swap runs it while the game job is stopped, so the
+    // trigger engine, which it calls, is not waiting for this lock.
+    CScopedLock whole(m_Lock);
     bool running = false;
     SPlayState state{};
     {

@@ -5,8 +5,10 @@
 //
 // The trigger actions and conditions run in the game job while the main
 // thread's render step reads the state, so the flag word, the active
-// sequence and the play time are guarded by one lock, held briefly and never
-// while the trigger engine is called.
+// sequence, the play time and the sequence map are guarded by one lock. The
+// trigger-facing operations and the render step hold it briefly; the
+// per-frame update holds it throughout, as it runs in the queue swap while
+// the game job (the trigger engine's thread) is stopped.
 
 #include "al/camera/CameraSequence.h"
 #include "engine/base/ZQString.h"
@@ -71,6 +73,13 @@ public:
     CCSEQUENCE* GetActiveSequence() const;
     // Names in map order.
     std::vector<std::string> GetSequenceNames() const;
+
+    // The level's sequence file: a load clears every sequence first and
+    // leaves none active.
+    bool LoadSequenceFile(const char* name, bool keepFileName);
+    bool SaveSequenceFile(const char* name, bool copy);
+    bool SaveCurrentSequenceFile();
+    const CZQString& GetFileName() const { return m_FileName; }
 
     // Playback.
     bool StartSequence(const char* name);

@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
+class CInOut;
+
 // Names of sequences, look-at objects and variables: 19 characters and a NUL.
 constexpr int32 kCameraNameSize = 20;
 // Copies at most 19 characters and always terminates.
@@ -87,9 +89,10 @@ static_assert(offsetof(SVariableKeyRecord, Data) + offsetof(SVariableKeyBody, Va
 class CCKEY
 {
 public:
-    // TODO: the second slot, Serialize by member name, comes with the
-    // sequence files.
     virtual ~CCKEY() = default;
+    // Reads or writes the key's members by name; always true. A member the
+    // file lacks keeps its value.
+    virtual bool Serialize(CInOut& archive);
 
     // Bytes of the key kind's record, 0 for a type that is no key.
     static uint32 GetKindSize(const CCKEY& key);
@@ -124,18 +127,21 @@ class CCCAMERAKEY : public CCKEY, public SCameraKeyBody
 {
 public:
     CCCAMERAKEY() : CCKEY(CAMERAKEY_CAMERA) {}
+    bool Serialize(CInOut& archive) override;
 };
 
 class CCTARGETKEY : public CCKEY, public STargetKeyBody
 {
 public:
     CCTARGETKEY() : CCKEY(CAMERAKEY_TARGET) {}
+    bool Serialize(CInOut& archive) override;
 };
 
 class CCVARIABLEKEY : public CCKEY, public SVariableKeyBody
 {
 public:
     CCVARIABLEKEY() : CCKEY(CAMERAKEY_VARIABLE) {}
+    bool Serialize(CInOut& archive) override;
 };
 
 // Record forms for the editor channel: the record's Type at byte 4 decides;

@@ -289,10 +289,11 @@ TEST_F(ALCameraControl, CaptureIsConfinedToItsRootAndRunsAtItsFrameRate)
             EXPECT_EQ(command.Int(3), 0);
             names.push_back(Narrow(command.m_Arguments[1]));
         }
-    // 0 to 4000 ms at 40 ms a frame, then the frame past the end.
-    ASSERT_EQ(names.size(), 101u);
+    // The update comes first in a frame: frames at 40 to 4000 ms; the one
+    // past the end is held and not written.
+    ASSERT_EQ(names.size(), 100u);
     EXPECT_EQ(names.front(), (root / "intro").string() + "/intro00000.bmp");
-    EXPECT_EQ(names.back(), (root / "intro").string() + "/intro00100.bmp");
+    EXPECT_EQ(names.back(), (root / "intro").string() + "/intro00099.bmp");
     frameTime = 17;
     m_Control->OverrideFrameTime(frameTime);
     EXPECT_EQ(frameTime, 17);

@@ -126,18 +126,20 @@ TEST_F(ALSequenceFile, DamagedOrMissingFilesLoadWhatTheyHold)
     CCameraControl control;
     EXPECT_FALSE(control.LoadSequenceFile(PathOf("missing.seq").c_str(), false));
     EXPECT_TRUE(control.GetSequenceNames().empty());
-    const char* const damaged[] = {
-        "",
-        "<Other/>",
-        "<CameraControl><Sequences><v><hasValue>1</hasValue><Camera><i><hasValue>1</hasValue>"
-        "<Position><Position>CDATA[\x08\x00\x00\x00\x01\x02\x03\x04\x05\x06\x07\x08]</Position></Position>"
-        "</i></Camera></v></Sequences></CameraControl>",
-        "<CameraControl><Sequences><k>a</k><v><hasValue>1</hasValue><Camera><i><hasValue>1",
-        "<CameraControl><Sequences><k>a</k><v><hasValue>1</hasValue><Camera><i><hasValue>1</hasValue>"
-        "<Position><Position>CDATA[\xff\xff\xff\x7f\x01]</Position></Position></i></Camera></v>",
+    using namespace std::string_literals;
+    // Raw data carries NULs, so the texts are whole strings.
+    const std::string damaged[] = {
+        ""s,
+        "<Other/>"s,
+        ("<CameraControl><Sequences><v><hasValue>1</hasValue><Camera><i><hasValue>1</hasValue>"
+         "<Position><Position>CDATA[\x08\x00\x00\x00\x01\x02\x03\x04\x05\x06\x07\x08]</Position></Position>"
+         "</i></Camera></v></Sequences></CameraControl>"s),
+        "<CameraControl><Sequences><k>a</k><v><hasValue>1</hasValue><Camera><i><hasValue>1"s,
+        ("<CameraControl><Sequences><k>a</k><v><hasValue>1</hasValue><Camera><i><hasValue>1</hasValue>"
+         "<Position><Position>CDATA[\xff\xff\xff\x7f\x01]</Position></Position></i></Camera></v>"s),
     };
     int index = 0;
-    for (const char* text : damaged) {
+    for (const std::string& text : damaged) {
         const std::string file = Write(("damaged" + std::to_string(index++) + ".seq").c_str(), text);
         control.LoadSequenceFile(file.c_str(), false);
         for (const std::string& name : control.GetSequenceNames())

@@ -5,6 +5,7 @@
 #include "al/ALCameraHandle.h"
 #include "al/ALImplementation.h"
 #include "al/camera/CameraControl.h"
+#include "tests/al/camera/CameraKeyFixtures.h"
 #include "tests/al/camera/RecordingTriggerListener.h"
 #include "tests/al/RenderQueueDecoder.h"
 
@@ -23,15 +24,7 @@ namespace
 
 const std::string kDataCamera = std::string(QUOR_GAME_DIR) + "/data/config/engine/camera.xml";
 
-template <typename Key>
-Key* AddKey(CCSEQUENCE& sequence, uint32 time)
-{
-    auto key = std::make_unique<Key>();
-    key->Time = time;
-    Key* raw = key.get();
-    sequence.Keys[raw->Type].push_back(std::move(key));
-    return raw;
-}
+using QuorTest::AddKey;
 
 void Place(float* position, float x, float y, float z)
 {

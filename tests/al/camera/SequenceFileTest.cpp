@@ -3,6 +3,7 @@
 // files that load without reading past their data.
 
 #include "al/camera/CameraControl.h"
+#include "tests/al/camera/CameraKeyFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -34,15 +35,7 @@ protected:
     std::filesystem::path m_Folder;
 };
 
-template <typename Key>
-Key* AddKey(CCSEQUENCE& sequence, uint32 time)
-{
-    auto key = std::make_unique<Key>();
-    key->Time = time;
-    Key* raw = key.get();
-    sequence.Keys[raw->Type].push_back(std::move(key));
-    return raw;
-}
+using QuorTest::AddKey;
 
 TEST_F(ALSequenceFile, ASavedFileReadsBackWithItsKeysInOrderAndRebuilt)
 {

@@ -1,10 +1,6 @@
 #pragma once
 // What the camera and render layer may ask of the running mission script:
 // the layer knows only this interface, the game hands it the trigger engine.
-//
-// TODO: least form for the camera control, which keeps the pointer; the
-// camera sequences that set variables and look objects up by name come with
-// the abstraction-layer issue.
 
 #include "engine/base/ZQString.h"
 #include "platform/PlatformTypes.h"

@@ -1,7 +1,7 @@
 #include "app/GameApp.h"
 
 #include "al/ALImplementation.h"
-#include "al/CameraControl.h"
+#include "al/camera/CameraControl.h"
 #include "app/CrashHandler.h"
 #include "app/GameJobs.h"
 #include "app/InitFile.h"
@@ -286,7 +286,7 @@ bool CGameApp::InitInstance(void* instance, int32 showCommand)
 
     g_MainControl->m_AL = m_AL;
     if (g_MainControl->m_CameraControl != nullptr)
-        g_MainControl->m_CameraControl->m_AL = m_AL;
+        g_MainControl->m_CameraControl->SetLayer(m_AL);
 
     // Bound once per process, to the first layer; lives until process exit.
     static CGUIRenderer3DEngine s_GUIRenderer(m_AL);

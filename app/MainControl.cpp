@@ -12,7 +12,7 @@
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/SpeachManager.h"
 #include "al/ALImplementation.h"
-#include "al/CameraControl.h"
+#include "al/camera/CameraControl.h"
 #include "app/Console.h"
 #include "app/DispatcherRoot.h"
 #include "app/FrameStatistics.h"
@@ -98,8 +98,7 @@ CMainControl::CMainControl(IMainControlObserver* observer)
     // recorder; the application start registers it.
     m_GameInfoOutput = Create<CGameInfoDebugOutput>("GameInfoOutput");
     m_FrameStatistics = Create<CFrameStatistics>("FrameStatistics");
-    // TODO: the camera control's constructor argument 1 once it takes one.
-    m_CameraControl = Create<CCameraControl>("CameraControl");
+    m_CameraControl = Create<CCameraControl>("CameraControl", true);
     m_RootDispatcher = Create<CDispatcherRoot>("RootDispatcher", this);
 
     m_OnlineService = Create<COnlineServiceWrapper>("OnlineService");

@@ -11,6 +11,7 @@
 #include "Game/IngameMessageFrame.h"
 #include "Game/SpeachManager.h"
 #include "al/ALImplementation.h"
+#include "al/camera/CameraControl.h"
 #include "app/Console.h"
 #include "app/GameJobs.h"
 #include "app/InitFile.h"
@@ -28,6 +29,8 @@
 #include "gui/widgets/ToolTipManager.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -137,9 +140,11 @@ void CMainControl::ProcessGame()
         const int32 advance = m_HavePrevLayerGameTime ? t - m_PrevLayerGameTime : 0;
         m_PrevLayerGameTime = t;
         m_HavePrevLayerGameTime = 1;
-        // TODO: the camera control's sequence step takes the advance while its
-        // sequence bit (0x20) is set, once the camera control has sequences.
-        (void)advance;
+        // A capture runs the game at the capture's fixed frame time.
+        int32 gameAdvance = advance;
+        if (m_CameraControl != nullptr)
+            m_CameraControl->OverrideFrameTime(gameAdvance);
+        (void)gameAdvance;
 
         bool forceUpdate = engine->GetPauseState() != CGameEngine::PAUSE_RUNNING;
         if (m_ForceFrameUpdate) {
@@ -305,13 +310,14 @@ void CMainControl::SwapRenderQueues()
     CProfilerScope scope("SwapRenderQueues");
     const bool benchmark = IsBenchmarkMode();
     const int32 now = CTimer::Instance().GetTime();
-    const int32 frameTime = ClampFrameTime(now - m_LastFrameTime, benchmark);
+    int32 frameTime = ClampFrameTime(now - m_LastFrameTime, benchmark);
     m_LastFrameTime = now;
     m_GameFrameCount = 0;
     m_GUIFrameCount = 0;
     m_SyncRanThisFrame = 0;
-    // TODO: the camera control's sequence step may replace the frame time
-    // while its sequence bit is set, once the camera control has sequences.
+    // A capture takes one image per frame at its own fixed frame time.
+    if (m_CameraControl != nullptr)
+        m_CameraControl->OverrideFrameTime(frameTime);
 
     ProcessNextSystemMessage();
 
@@ -331,9 +337,16 @@ void CMainControl::SwapRenderQueues()
         // main menu and the layer's environment exist.
         int32 advance = 0;
         if (m_GameEngine != nullptr) {
-            // TODO: the layer's camera update and the game engine's camera step
-            // with the frame time (which decides UpdateCurrentIsland and, with
-            // m_UpdateOnAdvance, m_ForceFrameUpdate), once the camera exists.
+            // The camera sequence's step stands in for the game engine's
+            // camera step, which plays it.
+            // TODO: the game engine's camera step (copying the handle's camera
+            // into the game camera when the update applied one, deciding
+            // UpdateCurrentIsland and, with m_UpdateOnAdvance,
+            // m_ForceFrameUpdate) comes with the game engine's camera.
+            if (m_CameraControl != nullptr) {
+                const bool paused = m_GameEngine->GetPauseState() != CGameEngine::PAUSE_RUNNING;
+                m_CameraControl->UpdateCamera(paused ? 0u : static_cast<uint32>(std::max(frameTime, 0)));
+            }
             advance = GameTimeAdvance(m_EffectiveSpeed, frameTime, benchmark);
             // While the game job runs, the state it published last: older
             // than the engine's at worst, which makes a tick due sooner and
@@ -531,10 +544,12 @@ void CMainControl::RenderGame()
     if (m_AL != nullptr) {
         m_AL->BeginFrame(true, -1, false, false);
     }
-    // TODO: 254 while the camera control plays a camera sequence, once it has sequences.
+    // TODO: 254 while a cutscene runs, once the game engine has its cutscene flag.
     const uint32 layerMask = 255;
     m_RenderOK = (m_AL != nullptr && m_AL->Update(true, layerMask, false)) ? 1 : 0;
-    // TODO: RenderPreviewImage, the camera's sequence render step and the
+    if (m_CameraControl != nullptr)
+        m_CameraControl->CaptureFrame();
+    // TODO: RenderPreviewImage, the camera editor display's overlay and the
     // mouse pointer's frame step, once the render side exists.
 }
 

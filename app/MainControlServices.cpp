@@ -14,7 +14,7 @@
 #include "Game/Player.h"
 #include "Game/ZQUFileList.h"
 #include "al/ALImplementation.h"
-#include "al/CameraControl.h"
+#include "al/camera/CameraControl.h"
 #include "app/Console.h"
 #include "app/InitFile.h"
 #include "app/KeyFunctionTable.h"
@@ -579,8 +579,11 @@ void CMainControl::SetTriggerEngine(CTriggerEngine* engine)
         m_TriggerTelnet->SetEngine(engine);
     if (m_StateMachines != nullptr)
         m_StateMachines->SetTriggerEngine(engine);
-    if (m_CameraControl != nullptr)
-        m_CameraControl->m_TriggerEngine = engine;
+    if (m_CameraControl != nullptr) {
+        m_CameraControl->SetListener(engine);
+        m_CameraControl->SetCaptureRoot(
+            Platform::Utf16ToUtf8(GetScreenshotsFolder(DocumentsFolderName()).GetString()));
+    }
     if (m_GameEngine != nullptr)
         m_GameEngine->SetTriggerEngine(engine);
 }

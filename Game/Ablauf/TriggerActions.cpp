@@ -33,7 +33,7 @@
 #include "Game/TradeRouteManager.h"
 #include "al/ALEnvironment.h"
 #include "al/ALImplementation.h"
-#include "al/CameraControl.h"
+#include "al/camera/CameraControl.h"
 #include "app/Console.h"
 #include "engine/services/Logger.h"
 #include "data/PropertyDataContainer.h"
@@ -1507,13 +1507,13 @@ void CTriggerEngine::CameraControl(int32 code)
         return;
     switch (code) {
     case 0:
-        camera->m_StateFlags &= ~(CCameraControl::STATE_2 | CCameraControl::STATE_PLAYING | CCameraControl::STATE_32);
+        camera->StopSequence();
         break;
     case 1:
-        camera->m_StateFlags |= CCameraControl::STATE_PLAYING;
+        camera->HoldSequence();
         break;
     case 2:
-        camera->m_StateFlags &= ~CCameraControl::STATE_PLAYING;
+        camera->ResumeSequence();
         break;
     default:
         break;

@@ -23,7 +23,7 @@
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsUnits.h"
 #include "pathplanner/FastQuadTopology.h"
-#include "al/CameraControl.h"
+#include "al/camera/CameraControl.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/input/KeyDef.h"
 
@@ -996,17 +996,15 @@ const std::map<int32, SConditionEntry>& Conditions()
                       if (p.size() < 2)
                           return false;
                       const CCameraControl* camera = e.GetCameraControl();
-                      if (camera == nullptr || !camera->HasSequence())
+                      if (camera == nullptr)
                           return false;
-                      if (p[0].CompareNoCaseStr("<Any>") != 0 &&
-                          camera->GetSequenceName() != std::string(p[0].GetString()).substr(0, 19))
-                          return false;
+                      const bool any = p[0].CompareNoCaseStr("<Any>") == 0;
                       switch (Number(p[1])) {
                       case 0:
-                          return (camera->m_StateFlags & CCameraControl::STATE_2) != 0;
+                          return any ? camera->IsRunning() : camera->IsSequenceRunning(p[0].GetString());
                       case 1:
                       case 2:
-                          return (camera->m_StateFlags & CCameraControl::STATE_PLAYING) != 0;
+                          return any ? camera->IsHeld() : camera->IsSequenceHeld(p[0].GetString());
                       default:
                           return false;
                       }

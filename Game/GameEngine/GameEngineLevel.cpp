@@ -14,6 +14,7 @@
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/Player.h"
 #include "al/ALImplementation.h"
+#include "al/camera/CameraControl.h"
 #include "data/PropertyGroupsBalancing.h"
 #include "engine/files/FileQueries.h"
 #include "engine/services/Logger.h"
@@ -168,6 +169,15 @@ bool CGameEngine::InitLevel(const CZQStringW& level, bool randomMap, bool regene
         line.Format("Level not loaded: %s", Platform::Utf16ToUtf8(path.GetString()).c_str());
         LogLine(line.GetString());
         return false;
+    }
+    // The level's camera sequences lie beside its world file.
+    if (CCameraControl* camera = m_MainControl != nullptr ? m_MainControl->GetCameraControl() : nullptr) {
+        std::string sequences = Platform::Utf16ToUtf8(path.GetString());
+        const size_t folder = sequences.find_last_of("/\\");
+        const size_t dot = sequences.find_last_of('.');
+        if (dot != std::string::npos && (folder == std::string::npos || dot > folder))
+            sequences.erase(dot);
+        camera->LoadSequenceFile((sequences + ".seq").c_str(), false);
     }
     m_IsSaveGame = savegame;
     if (savegame)

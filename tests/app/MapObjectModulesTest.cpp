@@ -1,14 +1,18 @@
 // The bundled map's buildings run their scripts in the program's game: a
 // new game started through the main control starts each map object's
 // modules once the players' module engines exist (each once), the smelter's
-// workshop script produces some game minutes later, and a loaded savegame
-// brings the modules back without starting them again.
+// workshop script, supplied by its carriers, produces some game minutes
+// later, and a loaded savegame brings the modules back without starting
+// them again.
 
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
+#include "Game/Island/Island.h"
+#include "Game/Island/PropertyBuilding.h"
 #include "Game/Island/PropertyFactory.h"
+#include "Game/Island/Warehouse.h"
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/KIEngine/KIModule.h"
 #include "app/MainControl.h"
@@ -84,6 +88,38 @@ protected:
     {
         return object ? dynamic_cast<CPropertyFactory*>(object->GetProperty(PROPERTYTYPE_FACTORY)) : nullptr;
     }
+    // The iron in the smelter's store and in its owner's warehouse; -1
+    // without either.
+    int32 IronMade(CHandle* smelter) const
+    {
+        CPropertyFactory* factory = Factory(smelter);
+        CIsland* island = smelter ? smelter->GetGameIsland() : nullptr;
+        CWarehouse* stock = island ? island->GetWarehouse(smelter->m_PlayerID) : nullptr;
+        if (!factory || !stock)
+            return -1;
+        return factory->GetGoods(false) + stock->GetStock(ProductFromName("Iron", 0));
+    }
+    // The Kontor's own 30 t of storage, as its completion would give them
+    // (the game does not register a storage building with its warehouse
+    // yet), before the level's start trigger stocks the ore.
+    void GiveTheKontorItsStorage(CHandle* smelter) const
+    {
+        CIsland* island = smelter ? smelter->GetGameIsland() : nullptr;
+        CWarehouse* stock = island ? island->GetWarehouse(smelter->m_PlayerID) : nullptr;
+        ASSERT_NE(stock, nullptr);
+        stock->AddStorageBuilding(island->GetWarehouseHID(smelter->m_PlayerID), 30000);
+    }
+    // The ticks, then on until no carrier of the smelter is on its way.
+    void RunUntilCarriersAreHome(CHandle* smelter, int32 ticks)
+    {
+        for (int32 tick = 0; tick < ticks; ++tick)
+            ASSERT_TRUE(Tick()) << tick;
+        auto* building = static_cast<CPropertyBuilding*>(smelter->GetProperty(PROPERTYTYPE_BUILDING));
+        ASSERT_NE(building, nullptr);
+        for (int32 tick = 0; tick < 600 && building->GetSentWorkerCount() != 0; ++tick)
+            ASSERT_TRUE(Tick()) << tick;
+        EXPECT_EQ(building->GetSentWorkerCount(), 0);
+    }
 };
 
 TEST_F(MapObjectModulesTest, ANewGameStartsTheMapBuildingsScriptsAndTheSmelterProduces)
@@ -107,23 +143,21 @@ TEST_F(MapObjectModulesTest, ANewGameStartsTheMapBuildingsScriptsAndTheSmelterPr
     EXPECT_EQ(script->GetModule()->GetModuleName(), CZQString("Factoryproduction"));
     EXPECT_EQ(script->GetPlayerID(), 0);
     ExpectEachOnceAndListed();
+    GiveTheKontorItsStorage(smelter);
 
-    // The carriers are not there yet: the ore comes by hand.
-    CPropertyFactory* factory = Factory(smelter);
-    ASSERT_NE(factory, nullptr);
-    const int32 before = factory->GetGoods(false);
-    const int32 ore = ProductFromName("IronOre", 0);
-    ASSERT_GT(ore, 0);
-    factory->DeliverRawGoods(ore, 2000, 0);
-    // One game minute: the 45 s of work are done.
-    for (int32 tick = 0; tick < 600; ++tick)
-        ASSERT_TRUE(Tick()) << tick;
-    EXPECT_EQ(factory->GetGoods(false), before + 1500);
+    // Its carriers bring the warehouse's ore and take the iron away: two game
+    // minutes see the 45 s of work done.
+    const int32 before = IronMade(smelter);
+    ASSERT_GE(before, 0);
+    RunUntilCarriersAreHome(smelter, 1200);
+    EXPECT_GE(IronMade(smelter), before + 1500);
+    EXPECT_EQ((IronMade(smelter) - before) % 1500, 0);
 }
 
 TEST_F(MapObjectModulesTest, ALoadedSavegameBringsTheModulesBackWithoutStartingThemAgain)
 {
     ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    GiveTheKontorItsStorage(Smelter());
     for (int32 tick = 0; tick < 5; ++tick)
         ASSERT_TRUE(Tick());
     const auto saved = ObjectModules();
@@ -144,13 +178,12 @@ TEST_F(MapObjectModulesTest, ALoadedSavegameBringsTheModulesBackWithoutStartingT
     ExpectEachOnceAndListed();
 
     // The loaded smelter's script still produces.
-    CPropertyFactory* factory = Factory(Smelter());
-    ASSERT_NE(factory, nullptr);
-    const int32 before = factory->GetGoods(false);
-    factory->DeliverRawGoods(ProductFromName("IronOre", 0), 2000, 0);
-    for (int32 tick = 0; tick < 600; ++tick)
-        ASSERT_TRUE(Tick()) << tick;
-    EXPECT_EQ(factory->GetGoods(false), before + 1500);
+    CHandle* smelter = Smelter();
+    const int32 before = IronMade(smelter);
+    ASSERT_GE(before, 0);
+    RunUntilCarriersAreHome(smelter, 1200);
+    EXPECT_GE(IronMade(smelter), before + 1500);
+    EXPECT_EQ((IronMade(smelter) - before) % 1500, 0);
 }
 
 } // namespace

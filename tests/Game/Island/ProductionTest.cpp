@@ -584,8 +584,9 @@ TEST_F(ProductionTest, EveryFunctionOfTheGroupsAnswersByIDAndOthersAreNotServed)
         {CPropertyFactory::FN_CAN_PRODUCE, {}, 0},
         {CPropertyFactory::FN_PRODUCE, {}, -1},
         {CPropertyProduction::FN_GOODS, {}, 2700},
-        {CPropertyFactory::FN_TRANSPORTER_GUID, {}, 0},
-        {CPropertyFactory::FN_WORKER_GUID, {}, 0},
+        // The bundled smelter's carrier walks for both.
+        {CPropertyFactory::FN_TRANSPORTER_GUID, {}, 105002},
+        {CPropertyFactory::FN_WORKER_GUID, {}, 105002},
         {CPropertyFactory::FN_RECORD_SAMPLE, {}, -1},
         {CPropertyFactory::FN_RESET_HISTORY, {}, -1},
         // A workshop passes the step test too: 2000 kg / 4000 steps needs 0 kg.

@@ -5,6 +5,7 @@
 
 #include "KIEngineTestSupport.h"
 
+#include "Game/Island/PropertyBuilding.h"
 #include "Game/Island/PropertyFactory.h"
 #include "Game/Island/PropertyFarm.h"
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
@@ -228,6 +229,14 @@ TEST(KIAPITest, TheBundledProductionFunctionsNameThePropertiesIds)
         {"_CanProduce", CPropertyFactory::FN_CAN_PRODUCE, 0},
         {"_RecordProductionSample", CPropertyFactory::FN_RECORD_SAMPLE, 0},
         {"_GetReadyFieldCount", CPropertyFarm::FN_READY_FIELD_COUNT, 0},
+        {"_GetTransporterGUID", CPropertyFactory::FN_TRANSPORTER_GUID, 0},
+        {"_GetWorkerGUID", CPropertyFactory::FN_WORKER_GUID, 0},
+        {"_GetSentWorkers", CPropertyBuilding::FN_GET_SENT_WORKERS, 0},
+        {"_SpawnUnitToTarget", CPropertyBuilding::FN_SPAWN_UNIT_TO_TARGET, 2},
+        {"_ReturnWorkers", CPropertyBuilding::FN_RETURN_WORKERS, 1},
+        // The walking property's prepared walk and its preparing between two objects.
+        {"_ExecutePreparedWalk", 0xF31F56, 0},
+        {"_PrepareWalkBetween", 0xFBA92B, 3},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.m_Name);

@@ -3,7 +3,7 @@
 //
 // TODO: least form (post effects): the post-effect level and the render-target
 // set's reaction to a new frame target, which the frame calls; sequences do
-// nothing and no render target is found by name. The effect file,
+// are only kept by name and no render target is found by name. The effect file,
 // sequences, chain, targets and passes are missing.
 
 #include "platform/PlatformTypes.h"
@@ -21,8 +21,11 @@ public:
     // 0 off, 1 normal, 2 high dynamic range.
     int32 GetLevel() const { return m_Level; }
     bool AreEffectsOff() const { return m_Level == 0; }
-    virtual void StartSequence(const char* name) { (void)name; }
-    virtual void StopSequence(const char* name) { (void)name; }
+    // TODO: least form: the running sequences are kept by name; playing them
+    // comes with the post effects issue.
+    virtual void StartSequence(const char* name) { m_Sequences.insert(name ? name : ""); }
+    virtual void StopSequence(const char* name) { m_Sequences.erase(name ? name : ""); }
+    const std::set<std::string>& GetRunningSequences() const { return m_Sequences; }
     // The post effects' render target of that name, made on first use; null
     // when there is none.
     virtual CRenderTarget* FindRenderTarget(const char* name)
@@ -40,12 +43,6 @@ public:
         (void)destination;
         return 0;
     }
-
-    // TODO: least form: the running sequences are kept by name; playing them
-    // comes with the post effects issue.
-    void StartSequence(const char* name) { m_Sequences.insert(name ? name : ""); }
-    void StopSequence(const char* name) { m_Sequences.erase(name ? name : ""); }
-    const std::set<std::string>& GetRunningSequences() const { return m_Sequences; }
 
 protected:
     int32 m_Level = 0;

@@ -821,6 +821,10 @@ bool CPropertyShip::Serialize(CInOut& ar, bool /*savegame*/)
     ar.SerializeInt("m_iEscortPatrolSpeedRestriction", m_iEscortPatrolSpeedRestriction, CInOut::OPTIONAL);
     SerializePatrolWay(ar, ptPatrolWay);
     ar.SerializeIntDefault("m_MapIslandUnitHID", m_MapIslandUnitHID, 0);
+    // A standing ship drifts only while near its anchor, which a load cannot
+    // rebuild: without it a ship pushed far from its anchor would drift again.
+    // Older savegames have none and keep the walking unit's, the ship's place.
+    ar.SerializeVector2Member("m_AnchorPosition", m_AnchorPosition, CInOut::OPTIONAL);
     return true;
 }
 

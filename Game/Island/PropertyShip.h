@@ -10,8 +10,9 @@
 // - The scans that read other objects run on ticks spread by HID, so the
 //   cost of many ships is spread evenly and the same on every participant.
 // - The lists rebuilt by Update (partners, own ships, islands, the last tile,
-//   the can-found and sails flags, the drift fields, the slow zone) are
-//   derived state and never saved.
+//   the can-found and sails flags, the drift's directions, the slow zone)
+//   are derived state and never saved. The drift's anchor is saved: it
+//   cannot be rebuilt from where the ship lies.
 
 #include "Game/GameObjectProperty.h"
 #include "engine/base/FixedVector.h"
@@ -208,7 +209,7 @@ public:
     std::vector<int32> m_IslandsInRange;
     int32 m_LastTileX = 0;
     int32 m_LastTileZ = 0;
-    // Written and read only by the walking property's drift.
+    // Written and read only by the walking property's drift; the anchor is saved.
     CFixedVector2 m_AnchorPosition;
     int64 m_LastDirection = 0;
     int64 m_AnchorDirection = 0;

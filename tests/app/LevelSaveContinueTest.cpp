@@ -7,6 +7,7 @@
 #include "LevelStartTestSupport.h"
 
 #include "Game/Island/PropertyShipProduction.h"
+#include "Game/Island/PropertyShip.h"
 
 namespace
 {
@@ -169,4 +170,61 @@ TEST_F(LevelSaveContinueTest, TheSavedStateIsTheSameWhateverTicksAFrameRuns)
     ASSERT_FALSE(texts[0].empty());
     const std::string difference = FirstDifference(texts[0], texts[1]);
     EXPECT_TRUE(difference.empty()) << difference;
+}
+
+
+// Two standing ships laid side by side push each other apart until each
+// has drifted near the farthest it may from its anchor; a game saved then
+// goes on alike: the loaded ships keep their anchors and do not drift again.
+TEST_F(LevelSaveContinueTest, ShipsDriftedFromTheirAnchorsStayAfterLoading)
+{
+    constexpr int32 kTradeShip = 104001;
+    constexpr int32 kShipLayer = 1;
+    constexpr int64 kTile = 4096;
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    CWorldManager* world = World();
+    CFixedVector2 at;
+    bool found = false;
+    for (int32 y = 2; y < 2 * world->GetHeight() && !found; y += 4)
+        for (int32 x = 2; x < 2 * world->GetWidth() && !found; x += 4) {
+            at = CFixedVector2(x * 2048 + 1024, y * 2048 + 1024);
+            found = world->GetPathplanner().IsDiscFree(at, 8 * kTile, kShipLayer);
+        }
+    ASSERT_TRUE(found) << "open water on the bundled map";
+    int32 ships[2] = {};
+    for (int32 i = 0; i < 2; ++i) {
+        const CFixedVector3 place(at.m_x, 0, at.m_z + (2 * i - 1) * kTile / 2);
+        ships[i] = world->CreateObjectHID("", 0, "", 0, &place, 0, kTradeShip, 0, 0);
+        ASSERT_NE(GetHandleByHID(ships[i]), nullptr);
+    }
+    const CFixedVector3 from = GetHandleByHID(ships[0])->m_Position;
+    for (int32 i = 0; i < 150; ++i)
+        ASSERT_TRUE(Tick());
+    const CBaseObject* ship = GetHandleByHID(ships[0]);
+    const auto* property = dynamic_cast<const CPropertyShip*>(ship->GetProperty(PROPERTYTYPE_SHIP));
+    ASSERT_NE(property, nullptr);
+    EXPECT_FALSE(CFixedVector3::Equals(ship->m_Position, from)) << "the ships push each other apart";
+    const CFixedVector2 anchor = property->m_AnchorPosition;
+    std::filesystem::create_directories("savegames");
+    ASSERT_TRUE(WriteSavegame("savegames/drift.sww", true));
+    std::vector<std::string> ranTexts;
+    const std::vector<STickRecord> ran = RecordTicks(30, &ranTexts);
+    End();
+
+    ASSERT_TRUE(Start(u"savegames/drift.sww"));
+    ship = GetHandleByHID(ships[0]);
+    ASSERT_NE(ship, nullptr);
+    property = dynamic_cast<const CPropertyShip*>(ship->GetProperty(PROPERTYTYPE_SHIP));
+    ASSERT_NE(property, nullptr);
+    EXPECT_EQ(property->m_AnchorPosition.m_x, anchor.m_x);
+    EXPECT_EQ(property->m_AnchorPosition.m_z, anchor.m_z);
+    std::vector<std::string> loadedTexts;
+    const std::vector<STickRecord> loaded = RecordTicks(30, &loadedTexts);
+    ASSERT_EQ(loaded.size(), ran.size());
+    for (size_t i = 0; i < ran.size(); ++i) {
+        EXPECT_EQ(loaded[i].m_ChecksumIncrement, ran[i].m_ChecksumIncrement) << "tick " << i;
+        const std::string difference = FirstDifference(ranTexts[i], loadedTexts[i]);
+        ASSERT_TRUE(difference.empty()) << "tick " << i << "\n" << difference;
+    }
+    End();
 }

@@ -9,6 +9,7 @@
 #include "render/environment/CameraManager.h"
 #include "render/output/MiniMap.h"
 #include "tests/render/TestGameInterface.h"
+#include "tests/render/TestCommand.h"
 #include "tests/render/TestReceivers.h"
 
 #include <gtest/gtest.h>
@@ -135,36 +136,7 @@ public:
     CLightManager* m_Lights = nullptr;
 };
 
-// One command: its opcode, then one blob per call.
-class CCommand
-{
-public:
-    CCommand(CGameInterface& gi, int32 opcode) : m_Queue(gi.GetWriterQueue()) { WriteRenderOpcode(m_Queue, opcode); }
-    CCommand& Int(int32 value) { return Bytes(&value, 4); }
-    CCommand& Float(float value) { return Bytes(&value, 4); }
-    CCommand& Floats(std::initializer_list<float> values)
-    {
-        return Bytes(values.begin(), static_cast<uint32>(values.size() * sizeof(float)));
-    }
-    CCommand& Ints(std::initializer_list<int32> values)
-    {
-        return Bytes(values.begin(), static_cast<uint32>(values.size() * sizeof(int32)));
-    }
-    CCommand& Byte(uint8 value) { return Bytes(&value, 1); }
-    CCommand& Text(const std::string& text) { return Bytes(text.c_str(), static_cast<uint32>(text.size() + 1)); }
-    CCommand& Wide(const std::u16string& text)
-    {
-        return Bytes(text.c_str(), static_cast<uint32>((text.size() + 1) * 2));
-    }
-    CCommand& Bytes(const void* data, uint32 length)
-    {
-        WriteRenderData(m_Queue, length, data);
-        return *this;
-    }
-
-private:
-    CMessageQueue* m_Queue;
-};
+using QuorTest::CCommand;
 
 SCameraPlacement Placement(float eyeX, float lookAtZ)
 {

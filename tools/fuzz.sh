@@ -76,6 +76,7 @@ copy_seeds FuzzImageTGA "$game/graphics" -name '*.tga'
 copy_seeds FuzzBackgroundFile "$game/config/gui" -name '*.bg2'
 copy_seeds FuzzGUISequence "$game/config/gui" -name '*.xml'
 copy_seeds FuzzModelFile "$game/graphics" '(' -name '*.model' -o -name '*.anim' ')'
+copy_seeds FuzzVideo "$game/movies" -name '*.bik'
 
 run_target() {
   local target="$1" seconds="$2" max_len="$3" build="$4" seeds="$5"

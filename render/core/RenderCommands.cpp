@@ -893,11 +893,7 @@ void CGameInterface::ExecuteOutputCommand(int32 opcode, const SRenderArgument* a
         const int32 videoId = IntArgument(arguments[1]);
         if (auto* video = static_cast<CVideoTexture*>(GetObjectOfKind(videoId, 17))) {
             int32 info[3] = {0, 0, 0};
-            if (video->IsOpen()) {
-                info[0] = video->m_Width;
-                info[1] = video->m_Height;
-                info[2] = video->GetDurationMs();
-            }
+            video->GetInfo(info[0], info[1], info[2]);
             WriteReply(this, 19, id);
             WriteReplyData(this, info, sizeof(info));
         }

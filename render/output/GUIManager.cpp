@@ -360,14 +360,14 @@ void CGUIManager::DrawMiniMap(float top, float left, float width, float height, 
 CVideoTexture* CGUIManager::CreateVideo(const char* file, int32 flags, float volume)
 {
     CVideoTexture* video = m_VideoPool.Allocate();
-    if (!video->Open(file)) {
+    if (!video->Open(file, engine)) {
         video->Close();
         m_VideoPool.Free(video);
         return nullptr;
     }
     video->m_StopAtEnd = true;
     video->m_Loop = flags != 0 ? 1 : 0;
-    video->SetTrackVolume(0, static_cast<int32>(volume * 65535.0f));
+    video->SetVolume(volume);
     m_Videos.push_back(video);
     return video;
 }

@@ -9,8 +9,8 @@
 #include "render/effects/ShadowManager.h"
 #include "render/environment/CameraManager.h"
 #include "render/output/MiniMap.h"
-#include "tests/render/RenderCommandWriter.h"
 #include "tests/render/TestGameInterface.h"
+#include "tests/render/TestCommand.h"
 #include "tests/render/TestReceivers.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +126,7 @@ public:
     CLightManager* m_Lights = nullptr;
 };
 
+using QuorTest::CCommand;
 
 SCameraPlacement Placement(float eyeX, float lookAtZ)
 {

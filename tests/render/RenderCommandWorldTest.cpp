@@ -14,7 +14,7 @@
 #include "render/renderers/RenderTargetRenderer.h"
 #include "render/terrain/TerrainManager.h"
 #include "render/terrain/UndiscoveredManager.h"
-#include "tests/render/RenderCommandWriter.h"
+#include "tests/render/TestCommand.h"
 #include "tests/render/TestGameInterface.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +23,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+using QuorTest::CCommand;
 
 namespace
 {

@@ -31,6 +31,27 @@ void main()
 }
 }
 
+// Videos are drawn with batch colour 0: their colour is the vertices' alone.
+vertex_shader VSVideo {
+in float4 inPosition : POSITION;
+in float4 inColor : COLOR0;
+in float2 inUV0 : TEXCOORD0;
+in float2 inUV1 : TEXCOORD1;
+out float4 vColor;
+out float2 vUV0;
+out float2 vUV1;
+#include "default.fxm"
+void main()
+{
+    float2 pixel = inPosition.xy - cVecViewPort.xy;
+    float4 clip = float4(pixel.x / cVecViewPort.z * 2.0 - 1.0, 1.0 - pixel.y / cVecViewPort.w * 2.0, inPosition.z, 1.0);
+    gl_Position = ApplyTexelOffset(clip * inPosition.w);
+    vColor = inColor;
+    vUV0 = inUV0;
+    vUV1 = inUV1;
+}
+}
+
 // 0: the texture.
 pixel_shader PSTextured {
 in float4 vColor;
@@ -135,7 +156,7 @@ technique Additive < string VertexDecl = "p4c1t2t2"; > {
   pass P0 { VertexShader = VS; PixelShader = PSTextured; GUI_STATES DestBlend = ONE; }
 }
 technique Masked < string VertexDecl = "p4c1t2t2"; > { pass P0 { VertexShader = VS; PixelShader = PSMasked; GUI_STATES } }
-technique Video < string VertexDecl = "p4c1t2t2"; > { pass P0 { VertexShader = VS; PixelShader = PSVideo; GUI_STATES } }
+technique Video < string VertexDecl = "p4c1t2t2"; > { pass P0 { VertexShader = VSVideo; PixelShader = PSVideo; GUI_STATES } }
 technique Target < string VertexDecl = "p4c1t2t2"; > {
   pass P0 { VertexShader = VS; PixelShader = PSTarget; GUI_STATES SrcBlend = ONE; }
 }

@@ -1,17 +1,22 @@
 #pragma once
-// Writes render commands into an interface's writer queue, one blob per call.
+// One render command as the game side writes it: the opcode, then one blob
+// per call.
 
 #include "render/core/GameInterface.h"
 #include "render/core/MessageQueue.h"
+#include "render/core/RenderCommands.h"
 
 #include <initializer_list>
 #include <string>
 
-// One command: its opcode, then one blob per call.
+namespace QuorTest
+{
+
 class CCommand
 {
 public:
-    CCommand(CGameInterface& gi, int32 opcode) : m_Queue(gi.GetWriterQueue()) { WriteRenderOpcode(m_Queue, opcode); }
+    CCommand(CMessageQueue* queue, int32 opcode) : m_Queue(queue) { WriteRenderOpcode(m_Queue, opcode); }
+    CCommand(CGameInterface& gi, int32 opcode) : CCommand(gi.GetWriterQueue(), opcode) {}
     CCommand& Int(int32 value) { return Bytes(&value, 4); }
     CCommand& Float(float value) { return Bytes(&value, 4); }
     CCommand& Floats(std::initializer_list<float> values)
@@ -37,3 +42,5 @@ public:
 private:
     CMessageQueue* m_Queue;
 };
+
+} // namespace QuorTest

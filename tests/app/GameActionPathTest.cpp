@@ -201,6 +201,7 @@ TEST_F(GameActionPathTest, APowderKegBlowsTheShipUpAndDamagesTheOwnFleetAroundIt
     CHandle* warship = Find(kWarship, 0);
     ASSERT_TRUE(trader && warship);
     const int32 shipHID = trader->m_ID;
+    const int32 warshipHID = warship->m_ID;
     const int32 before = warship->GetHitpoints();
     ItemsOf(trader)->PutItem(kPowderKeg, 0);
     Use(shipHID, 0, 0);
@@ -210,7 +211,9 @@ TEST_F(GameActionPathTest, APowderKegBlowsTheShipUpAndDamagesTheOwnFleetAroundIt
     for (int32 tick = 0; tick < 52; ++tick)
         ASSERT_TRUE(Tick());
     EXPECT_FALSE(IsLivingObject(GetHandleByHID(shipHID))) << "the ship blew itself up";
-    EXPECT_LT(warship->GetHitpoints(), before) << "its owner's own warship five units away is hit";
+    // The blast may sink the warship too, which deletes it: look it up again.
+    CHandle* hit = GetHandleByHID(warshipHID);
+    EXPECT_TRUE(!IsLivingObject(hit) || hit->GetHitpoints() < before) << "its owner's own warship five units away is hit";
     EXPECT_EQ(Factory().FindActionOfType(shipHID, GAMEACTION_SHIPEXPLOSION), nullptr);
     End();
 }

@@ -31,6 +31,8 @@ public:
     bool Stop() override
     {
         ++m_Stops;
+        if (m_StopCounter)
+            ++*m_StopCounter;
         return true;
     }
     bool NeedsUpdate() const override { return m_Ticked; }
@@ -50,6 +52,8 @@ public:
     bool m_EndItself = false;
     int32 m_Type = GAMEACTION_INGRATIATE;
     int32 m_Stops = 0;
+    // Counts the stops where the test can still read them once the action is deleted.
+    int32* m_StopCounter = nullptr;
     std::vector<std::pair<int32, int32>> m_Aborts;
 };
 
@@ -154,6 +158,8 @@ TEST_F(GameActionFactoryTest, AnActionEndingItselfStaysUntilTheNextTickAndGoesBe
     CTestAction* first = Add(GAMEACTIONRESULT_RUNNING, true, &log);
     CTestAction* second = Add(GAMEACTIONRESULT_RUNNING, true, &log);
     const int32 firstID = first->GetActionID();
+    int32 firstStops = 0;
+    first->m_StopCounter = &firstStops;
     first->m_EndItself = true;
     Factory().Update();
     EXPECT_EQ(log, (std::vector<int32>{firstID, second->GetActionID()})) << "ascending ids";
@@ -163,7 +169,7 @@ TEST_F(GameActionFactoryTest, AnActionEndingItselfStaysUntilTheNextTickAndGoesBe
     Factory().Update();
     EXPECT_EQ(Factory().FindAction(firstID), nullptr);
     EXPECT_EQ(log, (std::vector<int32>{second->GetActionID()})) << "deleted before the updates";
-    EXPECT_EQ(first->m_Stops, 0) << "no Stop for an action that ended itself";
+    EXPECT_EQ(firstStops, 0) << "no Stop for an action that ended itself";
 }
 
 TEST_F(GameActionFactoryTest, EndActionStopsThenRemovesAndIgnoresUnknownIds)

@@ -10,6 +10,7 @@
 #include "engine/base/EnumNames.h"
 #include "app/InitFile.h"
 #include "app/MainControl.h"
+#include "data/QuestDataQuest.h"
 #include "gui/text/TextEngine.h"
 #include "platform/WideString.h"
 
@@ -90,9 +91,19 @@ int32 PlayingMinutes()
     return static_cast<int32>(ms / kMsPerMinute) + 1;
 }
 
-// TODO: least form (issue "Text engine"): the quest's localised title has no
-// text source yet; the title is the empty text.
-std::string QuestTitle(int32 /*questId*/) { return std::string(); }
+// The quest's localised title: the text of its "QuestInfoText"; empty for an
+// unknown quest or a title the texts lack.
+std::string QuestTitle(int32 questId)
+{
+    CWorldManager* world = g_GameEngine ? g_GameEngine->GetWorldManager() : nullptr;
+    CQuestManager* quests = world ? world->GetQuestManager() : nullptr;
+    const CQuestInstance* quest = quests ? quests->FindQuestInstance(questId) : nullptr;
+    const CQuestDataQuest* group = quest ? quest->GetQuestGroup() : nullptr;
+    const CTextEngine* texts = CTextEngine::GetInstance();
+    if (group == nullptr || texts == nullptr || group->GetQuestInfoText() <= 0)
+        return std::string();
+    return Platform::Utf16ToUtf8(texts->GetText(static_cast<uint32>(group->GetQuestInfoText())).GetString());
+}
 
 // The quest's category: the name of its quest type; empty for an unknown quest.
 std::string QuestCategory(int32 questId)

@@ -1,13 +1,13 @@
 #include "Game/Island/TouringCompany.h"
 
 #include "Components2/GOP/PropertyMesh.h"
-#include "Game/ConfigDoc.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameObjectProperty.h"
 #include "Game/Handle.h"
 #include "Game/Island/PropertyWalking.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsUnits.h"
+#include "engine/base/ConfigDoc.h"
 #include "engine/base/FixedPoint.h"
 #include "engine/base/InOut.h"
 #include "pathplanner/PathplannerUnit.h"
@@ -101,19 +101,22 @@ int64 CTouringCompany::PatternWidth(const std::vector<STouringPatternEntry>& pat
 void CTouringCompany::LoadPattern(const CZQString& fileName)
 {
     m_CompanyPattern.clear();
-    CConfigDocTemplate<CZQString> document(fileName.GetString(), nullptr);
-    using Node = CConfigDocTemplate<CZQString>::Node;
-    if (const Node* root = document.FindNode("touringCompany"))
-        for (const auto& child : root->GetChildren()) {
-            if (child->m_Name != "member")
-                continue;
-            STouringPatternEntry entry;
-            entry.m_GUID = CConfigDocTemplate<CZQString>::GetInt(child.get(), "guid");
-            entry.m_OffsetX = CConfigDocTemplate<CZQString>::GetInt(child.get(), "offsetX");
-            entry.m_OffsetZ = CConfigDocTemplate<CZQString>::GetInt(child.get(), "offsetZ");
-            entry.m_AnimationID = CConfigDocTemplate<CZQString>::GetInt(child.get(), "animationID");
-            m_CompanyPattern.push_back(entry);
-        }
+    CConfigDoc document;
+    CConfigDocTemplate view(fileName.GetString(), &document);
+    if (view.Load(fileName.GetString()))
+        if (CConfigNode* root = view.FindNode("touringCompany"))
+            for (int32 i = 0; i < root->GetChildCount(); ++i) {
+                CConfigNode* child = root->GetChild(i);
+                if (child->IsComment() || child->GetName() != "member")
+                    continue;
+                view.SetCurrent(child);
+                STouringPatternEntry entry;
+                entry.m_GUID = view.GetNodeInt("guid");
+                entry.m_OffsetX = view.GetNodeInt("offsetX");
+                entry.m_OffsetZ = view.GetNodeInt("offsetZ");
+                entry.m_AnimationID = view.GetNodeInt("animationID");
+                m_CompanyPattern.push_back(entry);
+            }
     m_CompanyWidth = PatternWidth(m_CompanyPattern);
     m_HalfCompanyWidth = m_CompanyWidth / 2;
     m_CurrentPatternFilename = fileName;

@@ -120,15 +120,6 @@ bool WriteVideo(const SVideoHeader& header, const std::vector<std::vector<uint8>
     return true;
 }
 
-bool CMemoryVideoSource::Read(uint64 offset, void* data, size_t n)
-{
-    if (offset > m_Bytes.size() || n > m_Bytes.size() - offset)
-        return false;
-    if (n != 0)
-        std::memcpy(data, m_Bytes.data() + offset, n);
-    return true;
-}
-
 namespace
 {
 

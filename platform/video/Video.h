@@ -56,7 +56,7 @@ bool DecodeFrame(const uint8* bytes, size_t size, const SVideoHeader& header, st
 bool WriteVideo(const SVideoHeader& header, const std::vector<std::vector<uint8>>& frames,
                 std::vector<uint8>& out);
 
-// Where an open video reads its bytes: a file from a position on, or memory.
+// Where an open video reads its bytes: a file from a position on.
 class IVideoSource
 {
 public:
@@ -64,18 +64,6 @@ public:
     virtual uint64 Size() const = 0;
     // Exactly n bytes at offset; false when they are not there.
     virtual bool Read(uint64 offset, void* data, size_t n) = 0;
-};
-
-// Bytes held in memory (a test's file, the fuzzer's input).
-class CMemoryVideoSource : public IVideoSource
-{
-public:
-    explicit CMemoryVideoSource(std::vector<uint8> bytes) : m_Bytes(std::move(bytes)) {}
-    uint64 Size() const override { return m_Bytes.size(); }
-    bool Read(uint64 offset, void* data, size_t n) override;
-
-private:
-    std::vector<uint8> m_Bytes;
 };
 
 } // namespace Platform::Video

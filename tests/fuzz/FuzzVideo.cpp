@@ -3,6 +3,7 @@
 // in both byte orders or fails to decode and copies nothing.
 
 #include "platform/video/Video.h"
+#include "tests/platform/video/MemoryVideoSource.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -3,6 +3,7 @@
 // GUI commands on the Direct3D 9 front.
 
 #include "platform/video/Video.h"
+#include "tests/platform/video/MemoryVideoSource.h"
 #include "render/output/VideoTexture.h"
 #include "tests/platform/ManualClock.h"
 #include "tests/render/GUITestSupport.h"

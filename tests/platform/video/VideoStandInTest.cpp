@@ -1,5 +1,6 @@
 #include "platform/File.h"
 #include "platform/video/Video.h"
+#include "tests/platform/video/MemoryVideoSource.h"
 #include "tests/platform/ManualClock.h"
 
 #include <gtest/gtest.h>

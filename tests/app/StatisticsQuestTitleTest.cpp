@@ -7,6 +7,7 @@
 #include "Game/QuestManager/QuestManager.h"
 #include "Game/QuestManager/QuestPool.h"
 #include "app/GameStatistics.h"
+#include "app/InitFile.h"
 
 #include <fstream>
 
@@ -23,11 +24,22 @@ public:
 class StatisticsQuestTitleTest : public CLevelStartFixture
 {
 protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(CLevelStartFixture::SetUp());
+        // The settings a first start writes: they name the language folder.
+        m_Settings.SetDefaults();
+        m_OldSettings = g_InitFile;
+        g_InitFile = &m_Settings;
+    }
     void TearDown() override
     {
         GameStatistics::SetSink(nullptr);
         CLevelStartFixture::TearDown();
+        g_InitFile = m_OldSettings;
     }
+    CInitFile m_Settings;
+    CInitFile* m_OldSettings = nullptr;
 };
 
 TEST_F(StatisticsQuestTitleTest, AnObjectiveIsNamedByItsQuestsInfoText)

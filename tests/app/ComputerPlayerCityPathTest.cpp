@@ -20,7 +20,7 @@
 #include "data/AssetDefinitions.h"
 #include "data/PropertyGroupsEstate.h"
 
-#include "LevelStartTestSupport.h"
+#include "ComputerPlayerPathSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -32,39 +32,12 @@
 namespace
 {
 
-constexpr int32 kPlayer = 1;
-constexpr int32 kIsland = 2;
 constexpr int32 kHouse = 102001;
 constexpr int32 kVillageCentre = 34000;
 constexpr int32 kChapel = 107002;
 constexpr int32 kTicksOfFiveMinutes = 3000;
 
-class ComputerPlayerCityPathTest : public CLevelStartFixture {
-protected:
-    CAIComputer* Computer() const
-    {
-        CKIControlEngine* ai = m_Control->m_GameEngine ? m_Control->m_GameEngine->GetKIControlEngine() : nullptr;
-        return ai ? ai->GetComputerPlayer(kPlayer) : nullptr;
-    }
-    CIsland* Island() const { return World()->GetIsland(kIsland); }
-    std::set<int32> Own(int32 category) const
-    {
-        std::set<int32> hids;
-        Island()->ForEachObject(category, kPlayer, [&](int32 hid) { hids.insert(hid); });
-        return hids;
-    }
-    std::vector<int32> Goods() const
-    {
-        std::vector<int32> goods;
-        for (int32 product = 0; product < 68; ++product)
-            goods.push_back(Island()->GetWarehouse(kPlayer)->GetStock(product));
-        return goods;
-    }
-    static const CPropertyDataBuildCost* Cost(int32 guid)
-    {
-        return CAssetDefinitions::GetInstance()->FindByGUID(guid)->GetBuildCost();
-    }
-};
+using ComputerPlayerCityPathTest = CComputerPlayerPathFixture;
 
 TEST_F(ComputerPlayerCityPathTest, TheBundledPlayerFoundsItsVillageCentreAndBuildsPaidHousesWithStreets)
 {

@@ -23,7 +23,7 @@
 #include "data/PropertyGroupsEstate.h"
 #include "engine/base/EnumNames.h"
 
-#include "LevelStartTestSupport.h"
+#include "ComputerPlayerPathSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -35,38 +35,13 @@
 namespace
 {
 
-constexpr int32 kPlayer = 1;
-constexpr int32 kIsland = 2;
 constexpr int32 kFarm = 103001;
 constexpr int32 kSmelter = 103102;
 constexpr int32 kCentralBuilding = 35100;
 constexpr int32 kTicksOfTenMinutes = 6000;
 
-class ComputerPlayerFarmPathTest : public CLevelStartFixture {
+class ComputerPlayerFarmPathTest : public CComputerPlayerPathFixture {
 protected:
-    CAIComputer* Computer() const
-    {
-        CKIControlEngine* ai = m_Control->m_GameEngine ? m_Control->m_GameEngine->GetKIControlEngine() : nullptr;
-        return ai ? ai->GetComputerPlayer(kPlayer) : nullptr;
-    }
-    CIsland* Island() const { return World()->GetIsland(kIsland); }
-    std::set<int32> Own(int32 category) const
-    {
-        std::set<int32> hids;
-        Island()->ForEachObject(category, kPlayer, [&](int32 hid) { hids.insert(hid); });
-        return hids;
-    }
-    std::vector<int32> Goods() const
-    {
-        std::vector<int32> goods;
-        for (int32 product = 0; product < 68; ++product)
-            goods.push_back(Island()->GetWarehouse(kPlayer)->GetStock(product));
-        return goods;
-    }
-    static const CPropertyDataBuildCost* Cost(int32 guid)
-    {
-        return CAssetDefinitions::GetInstance()->FindByGUID(guid)->GetBuildCost();
-    }
     // The player pays for what it builds, from money and the island's stock;
     // without its party's wares the stock changes by the builds alone.
     void GiveMeans(bool withoutParty)

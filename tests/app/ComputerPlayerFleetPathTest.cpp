@@ -7,7 +7,7 @@
 // combat. The player's ship states are the transport
 // manager's tasks, and two games of the same ticks end alike.
 
-#include "LevelStartTestSupport.h"
+#include "ComputerPlayerPathSupport.h"
 
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
@@ -24,31 +24,19 @@
 namespace
 {
 
-constexpr int32 kPlayer = 1;
 constexpr int32 kEnemy = 0;
 constexpr int32 kWarship = 110000;
 constexpr int32 kTwoGameMinutes = 1200;
 constexpr int64 kTile = 4096;
 
-class ComputerPlayerFleetPathTest : public CLevelStartFixture {
+class ComputerPlayerFleetPathTest : public CComputerPlayerPathFixture {
 protected:
-    CAIComputer* Computer() const
-    {
-        CKIControlEngine* ai = m_Control->m_GameEngine ? m_Control->m_GameEngine->GetKIControlEngine() : nullptr;
-        return ai ? ai->GetComputerPlayer(kPlayer) : nullptr;
-    }
     // Two warships of player 1 side by side and one of player 0 at 24 units.
     bool PlaceFleet()
     {
         CWorldManager* world = World();
         CFixedVector2 at;
-        bool found = false;
-        for (int32 y = 2; y < 2 * world->GetHeight() && !found; y += 4)
-            for (int32 x = 2; x < 2 * world->GetWidth() && !found; x += 4) {
-                at = CFixedVector2(x * 2048 + 1024, y * 2048 + 1024);
-                found = world->GetPathplanner().IsDiscFree(at, 20 * kTile, 1);
-            }
-        if (!found)
+        if (!FindOpenWater(20 * kTile, at))
             return false;
         const CFixedVector3 first(at.m_x - 3 * kTile, 0, at.m_z - 12 * kTile);
         const CFixedVector3 second(at.m_x + 3 * kTile, 0, at.m_z - 12 * kTile);

@@ -82,18 +82,7 @@ protected:
     // The item in the slot, used through the object command.
     void Use(int32 hid, int32 slot, int32 target) { m_Control->PostGameCommand({kUseItem, 3, hid, slot, target}); }
     // A free spot of open water for ships, with room around it.
-    bool OpenWater(CFixedVector2& at)
-    {
-        CWorldManager* world = World();
-        CPathplannerEngine& planner = world->GetPathplanner();
-        for (int32 y = 2; y < 2 * world->GetHeight(); y += 4)
-            for (int32 x = 2; x < 2 * world->GetWidth(); x += 4) {
-                at = CFixedVector2(x * 2048 + 1024, y * 2048 + 1024);
-                if (planner.IsDiscFree(at, 16 * kTile, 1))
-                    return true;
-            }
-        return false;
-    }
+    bool OpenWater(CFixedVector2& at) { return FindOpenWater(16 * kTile, at); }
     int32 Ship(int32 guid, int32 player, const CFixedVector2& at, int64 dz)
     {
         const CFixedVector3 position(at.m_x, 0, at.m_z + dz);

@@ -179,18 +179,11 @@ TEST_F(LevelSaveContinueTest, TheSavedStateIsTheSameWhateverTicksAFrameRuns)
 TEST_F(LevelSaveContinueTest, ShipsDriftedFromTheirAnchorsStayAfterLoading)
 {
     constexpr int32 kTradeShip = 104001;
-    constexpr int32 kShipLayer = 1;
     constexpr int64 kTile = 4096;
     ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
     CWorldManager* world = World();
     CFixedVector2 at;
-    bool found = false;
-    for (int32 y = 2; y < 2 * world->GetHeight() && !found; y += 4)
-        for (int32 x = 2; x < 2 * world->GetWidth() && !found; x += 4) {
-            at = CFixedVector2(x * 2048 + 1024, y * 2048 + 1024);
-            found = world->GetPathplanner().IsDiscFree(at, 8 * kTile, kShipLayer);
-        }
-    ASSERT_TRUE(found) << "open water on the bundled map";
+    ASSERT_TRUE(FindOpenWater(8 * kTile, at)) << "open water on the bundled map";
     int32 ships[2] = {};
     for (int32 i = 0; i < 2; ++i) {
         const CFixedVector3 place(at.m_x, 0, at.m_z + (2 * i - 1) * kTile / 2);

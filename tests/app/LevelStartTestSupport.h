@@ -305,6 +305,19 @@ protected:
     {
         return m_Control->m_GameEngine ? m_Control->m_GameEngine->GetWorldManager() : nullptr;
     }
+    // The first spot of a two-tile grid whose disc of that radius is open water
+    // for ships (layer 1); false when the map has none.
+    bool FindOpenWater(int64 radius, CFixedVector2& at) const
+    {
+        CWorldManager* world = World();
+        for (int32 y = 2; y < 2 * world->GetHeight(); y += 4)
+            for (int32 x = 2; x < 2 * world->GetWidth(); x += 4) {
+                at = CFixedVector2(x * 2048 + 1024, y * 2048 + 1024);
+                if (world->GetPathplanner().IsDiscFree(at, radius, 1))
+                    return true;
+            }
+        return false;
+    }
     // The records of the next ticks of the running game; texts (when given)
     // takes each tick's digest text.
     std::vector<STickRecord> RecordTicks(int32 ticks, std::vector<std::string>* texts = nullptr)

@@ -64,16 +64,9 @@ protected:
         ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
 
         constexpr int32 kWarship = 110000;
-        constexpr int32 kShipLayer = 1;
-        CWorldManager* world = World();
+            CWorldManager* world = World();
         CFixedVector2 at;
-        bool found = false;
-        for (int32 y = 2; y < 2 * world->GetHeight() && !found; y += 4)
-            for (int32 x = 2; x < 2 * world->GetWidth() && !found; x += 4) {
-                at = CFixedVector2(x * 2048 + 1024, y * 2048 + 1024);
-                found = world->GetPathplanner().IsDiscFree(at, 4 * 4096, kShipLayer);
-            }
-        ASSERT_TRUE(found);
+        ASSERT_TRUE(FindOpenWater(4 * 4096, at));
         const CFixedVector3 place(at.m_x, 0, at.m_z);
         const int32 hid = world->CreateObjectHID("", 0, "", 0, &place, 0, kWarship, 0, 0);
         CBaseObject* ship = GetHandleByHID(hid);

@@ -1,0 +1,47 @@
+#pragma once
+// The program's game on the bundled map seen from its computer player:
+// player 1 with its home island 2, the objects it owns there by category,
+// its warehouse's stock and the build costs it pays.
+
+#include "LevelStartTestSupport.h"
+
+#include "Game/Island/Island.h"
+#include "Game/Island/Warehouse.h"
+#include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
+#include "Game/KIEngine/KIControlEngine.h"
+#include "data/AssetDefinitions.h"
+#include "data/PropertyGroupsEstate.h"
+
+#include <set>
+#include <vector>
+
+class CComputerPlayerPathFixture : public CLevelStartFixture
+{
+protected:
+    static constexpr int32 kPlayer = 1;
+    static constexpr int32 kIsland = 2;
+
+    CAIComputer* Computer() const
+    {
+        CKIControlEngine* ai = m_Control->m_GameEngine ? m_Control->m_GameEngine->GetKIControlEngine() : nullptr;
+        return ai ? ai->GetComputerPlayer(kPlayer) : nullptr;
+    }
+    CIsland* Island() const { return World()->GetIsland(kIsland); }
+    std::set<int32> Own(int32 category) const
+    {
+        std::set<int32> hids;
+        Island()->ForEachObject(category, kPlayer, [&](int32 hid) { hids.insert(hid); });
+        return hids;
+    }
+    std::vector<int32> Goods() const
+    {
+        std::vector<int32> goods;
+        for (int32 product = 0; product < 68; ++product)
+            goods.push_back(Island()->GetWarehouse(kPlayer)->GetStock(product));
+        return goods;
+    }
+    static const CPropertyDataBuildCost* Cost(int32 guid)
+    {
+        return CAssetDefinitions::GetInstance()->FindByGUID(guid)->GetBuildCost();
+    }
+};

@@ -15,6 +15,8 @@
 
 namespace
 {
+#if QUOR_FUZZ_GUI != 3
+// The sequence target reads no backgrounds.
 void Exercise(CBackgroundLayoutManager& manager, CBackgroundLayout& layout)
 {
     for (int32 i = 0; i < layout.GetCount() && i < 8; ++i) {
@@ -27,6 +29,7 @@ void Exercise(CBackgroundLayoutManager& manager, CBackgroundLayout& layout)
     }
     (void)manager;
 }
+#endif
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

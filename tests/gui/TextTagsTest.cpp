@@ -45,6 +45,10 @@ class TextTagsTest : public ::testing::Test
 public:
     void SetUp() override
     {
+        // The screen is a singleton: an earlier test may have left it scaled.
+        CGUIScreen::GetInstance()->SetScaleMode(0);
+        CGUIScreen::GetInstance()->SetScreenSize(1280, 1024);
+        CGUIScreen::GetInstance()->SetAspectRatio(1.25f);
         SetGUIRenderer(&m_Renderer);
         ASSERT_TRUE(CreateGUICore());
         CGUICore::GetInstance()->GetLocalisationSettings().SetLanguageFolder(CZQString(m_Files.Path("loca").c_str()));
@@ -67,6 +71,7 @@ public:
         m_Engine->SetTagProcessor(nullptr);
         DeleteGUICore();
         SetGUIRenderer(nullptr);
+        CGUIScreen::GetInstance()->SetScaleMode(1);
     }
 
     CTextFormat Format(uint32 flags) const

@@ -5,6 +5,7 @@
 
 #include "../GameEngineTestSupport.h"
 
+#include "Components2/GOP/GUIDVariation.h"
 #include "Game/ActivationManager.h"
 #include "Game/EventManager.h"
 #include "Game/GameCreateParameters.h"
@@ -115,11 +116,15 @@ protected:
         ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
         ASSERT_TRUE(CProfileDefinitions::GetInstance()->Load());
         CActivationManager::GetInstance()->Reset();
+        // The variations are cached per program: an earlier test's were read
+        // from another folder copy.
+        CGUIDManager::GetInstance().Clear();
     }
     void TearDown() override
     {
         m_Engine.reset();
         g_GameCreateParameters = CGameCreateParameters();
+        CGUIDManager::GetInstance().Clear();
     }
     CGameEngine* StartBundledMap(IMainControlLink& link)
     {

@@ -207,6 +207,7 @@ public:
     int32 GetFrameCounter() const { return m_FrameCounter; }
     const std::vector<_GUIOBJECT*>& GetDrawList() const { return m_DrawList; }
     uint32 GetStoreCount() const { return m_StoreCount; }
+    const SGUIScreenVertex& GetStoreVertex(uint32 index) const { return m_Vertices[index]; }
     size_t GetStoreCapacity() const { return m_Vertices.size(); }
     CVertexBuffer* GetVertexBuffer() const { return m_pVertexBuffer; }
     CIndexBuffer* GetIndexBuffer() const { return m_pIndexBuffer; }

@@ -10,7 +10,8 @@ int32 CVolumeLineManager::Init()
 {
     m_ConstantCount = kConstantCount;
     CDirect3D* device = engine != nullptr ? engine->m_pDevice : nullptr;
-    if (device != nullptr && device->GetDeviceType() == 2)
+    // A device that does not know its constant vectors keeps the default.
+    if (device != nullptr && device->GetDeviceType() == 2 && device->GetMaxVertexShaderConstants() > kReservedVectors9)
         m_ConstantCount = device->GetMaxVertexShaderConstants() - kReservedVectors9;
     if (CShaderDefines* defines = device != nullptr ? device->GetShaderDefines() : nullptr) {
         char value[16];

@@ -7,6 +7,12 @@
 #include "render/effects/PostEffectManager.h"
 #include "render/output/GUIManager.h"
 #include "render/core/ConstantsCache.h"
+#include "render/effects/LightManager.h"
+#include "render/environment/CameraManager.h"
+#include "render/overlays/DebugManager.h"
+#include "render/overlays/DebugRenderer.h"
+#include "render/renderers/CameraRenderer.h"
+#include "render/renderers/LightRenderer.h"
 #include "render/renderers/RenderTargetRenderer.h"
 #include "render/renderers/SpriteManager.h"
 #include "render/renderers/VolumeLineManager.h"
@@ -16,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -303,5 +310,149 @@ TEST_F(SpriteManagerTest, ChunksJoinAndAnUnchangedKeptChunkSkipsItsUpload)
     const SPRITE_BATCH none = Batch(&empty, 1);
     m_Sprites->RenderBatch(&none, false);
     EXPECT_EQ(Draws().size(), 4u);
+}
+TEST(DebugRenderersTest, TheLightTreeIsWalkedWithItsDepthAsHeightAndACycleStopsAtTheNodeCount)
+{
+    SLightTreeNode root {{0, 0, 8, 8}, {}};
+    SLightTreeNode children[4] = {{{0, 0, 4, 4}, {}}, {{4, 0, 8, 4}, {}}, {{0, 4, 4, 8}, {}}, {{4, 4, 8, 8}, {}}};
+    SLightTreeNode grandchild {{0, 0, 2, 2}, {}};
+    for (int32 i = 0; i < 4; ++i)
+        root.m_Children[i] = &children[i];
+    children[1].m_Children[2] = &grandchild;
+    std::vector<float> vertices;
+    bool stopped = true;
+    EXPECT_EQ(CLightRenderer::BuildTreeLines(&root, 6, 2, vertices, stopped), 6);
+    EXPECT_FALSE(stopped);
+    // Four segments of two vertices (position and white) per node.
+    ASSERT_EQ(vertices.size(), 6u * 8 * 7);
+    std::vector<float> heights;
+    for (size_t node = 0; node < 6; ++node)
+        heights.push_back(vertices[node * 56 + 1]);
+    std::sort(heights.begin(), heights.end());
+    EXPECT_EQ(heights, (std::vector<float> {0.0f, 0.25f, 0.25f, 0.25f, 0.25f, 0.5f}));
+    EXPECT_FLOAT_EQ(vertices[3], 1.0f);
+    EXPECT_FLOAT_EQ(vertices[6], 1.0f);
+
+    // A child pointing back at its parent: the walk ends after the node count.
+    grandchild.m_Children[0] = &root;
+    EXPECT_EQ(CLightRenderer::BuildTreeLines(&root, 7, 1000, vertices, stopped), 7);
+    EXPECT_TRUE(stopped);
+    // A tree deeper than it says ends at its depth.
+    grandchild.m_Children[0] = nullptr;
+    EXPECT_EQ(CLightRenderer::BuildTreeLines(&root, 6, 1, vertices, stopped), 5);
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(CLightRenderer::BuildTreeLines(nullptr, 6, 2, vertices, stopped), 0);
+}
+
+TEST(DebugRenderersTest, TheCameraBoxTakesTheProjectionInvertedOnItsDiagonalOnly)
+{
+    const float projection[16] = {2, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0.5f, 1, 0, 0, -0.5f, 0};
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    float out[16];
+    CCameraRenderer::FrustumMatrix(projection, identity, out);
+    const float diagonal[16] = {0.5f, 0, 0, 0, 0, 0.25f, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1};
+    for (int32 i = 0; i < 16; ++i)
+        EXPECT_FLOAT_EQ(out[i], diagonal[i]) << i;
+    // Then the camera's world matrix: its rows scaled, its place kept.
+    const float world[16] = {0, 0, 1, 0, 0, 1, 0, 0, -1, 0, 0, 0, 10, 20, 30, 1};
+    CCameraRenderer::FrustumMatrix(projection, world, out);
+    const float expected[16] = {0, 0, 0.5f, 0, 0, 0.25f, 0, 0, -2, 0, 0, 0, 10, 20, 30, 1};
+    for (int32 i = 0; i < 16; ++i)
+        EXPECT_FLOAT_EQ(out[i], expected[i]) << i;
+}
+
+class DebugRendererEngineTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const std::vector<int32> words = TestStartupWords();
+        ASSERT_EQ(m_Engine.Initialize(words.data(), DeviceSettings(), m_Record), 1);
+        m_Debug = dynamic_cast<CDebugManager*>(m_Engine.GetManager(MANAGER_DEBUG));
+        m_DebugRenderer = dynamic_cast<CDebugRenderer*>(m_Engine.GetRenderer(RENDERER_DEBUG));
+        m_Lights = dynamic_cast<CLightRenderer*>(m_Engine.GetRenderer(RENDERER_LIGHT));
+        m_Cameras = dynamic_cast<CCameraRenderer*>(m_Engine.GetRenderer(RENDERER_CAMERA));
+        ASSERT_NE(m_Debug, nullptr);
+        ASSERT_NE(m_DebugRenderer, nullptr);
+        ASSERT_NE(m_Lights, nullptr);
+        ASSERT_NE(m_Cameras, nullptr);
+    }
+
+    RenderLog m_Log;
+    CTilesBackEnd m_Engine {m_Log};
+    RenderSettingsRecord m_Record;
+    CDebugManager* m_Debug = nullptr;
+    CDebugRenderer* m_DebugRenderer = nullptr;
+    CLightRenderer* m_Lights = nullptr;
+    CCameraRenderer* m_Cameras = nullptr;
+};
+
+TEST_F(DebugRendererEngineTest, LightsDrawWhileTheirSwitchIsOnAndTheirObjectsGoWhenItIsOff)
+{
+    auto* lights = dynamic_cast<CLightManager*>(m_Engine.GetManager(MANAGER_LIGHT));
+    ASSERT_NE(lights, nullptr);
+    CLight* point = lights->TakeLight();
+    point->m_Description.m_Type = 0;
+    point->m_Description.m_Range = 50.0f;
+    ASSERT_EQ(lights->SwitchOn(point), 1);
+    CLight* sun = lights->TakeLight();
+    sun->m_Description.m_Type = 1;
+    sun->m_Description.m_Direction[1] = -1.0f;
+    ASSERT_EQ(lights->SwitchOn(sun), 1);
+
+    m_Lights->Render();
+    EXPECT_EQ(m_DebugRenderer->GetMeshesDrawn(), 0);
+    EXPECT_EQ(m_Lights->GetSphere(), nullptr);
+
+    m_Engine.SetRenderSwitch(CLightRenderer::kDiagnosticsWord, 1);
+    m_Lights->Render();
+    EXPECT_EQ(m_DebugRenderer->GetMeshesDrawn(), 2);
+    ASSERT_NE(m_Lights->GetSphere(), nullptr);
+    EXPECT_EQ(m_Lights->GetSphere()->m_Geometry, "sphere");
+    EXPECT_EQ(m_Lights->GetSphere()->m_VertexCount, 16);
+    EXPECT_EQ(m_Debug->GetObjects().size(), 2u);
+
+    m_Engine.ClearRenderSwitch(CLightRenderer::kDiagnosticsWord, 1);
+    m_Lights->Render();
+    EXPECT_EQ(m_Lights->GetSphere(), nullptr);
+    EXPECT_EQ(m_Lights->GetArrow(), nullptr);
+    EXPECT_TRUE(m_Debug->GetObjects().empty());
+
+    // The tree at flag value 2 goes to the debug manager as one line list.
+    SLightTreeNode root {{0, 0, 8, 8}, {}};
+    lights->SetTree(&root, 1, 0);
+    m_Engine.SetRenderSwitch(CLightRenderer::kDiagnosticsWord, 2);
+    m_Lights->Render();
+    EXPECT_EQ(m_Debug->m_Shapes[0], 1);
+    EXPECT_EQ(m_Debug->m_ShapeVertices, 8);
+    lights->SetTree(nullptr, 0, 0);
+}
+
+TEST_F(DebugRendererEngineTest, EveryCameraIsAWireBoxWhileTheCameraSwitchIsOn)
+{
+    auto* cameras = dynamic_cast<CCameraManager*>(m_Engine.GetManager(MANAGER_CAMERA));
+    ASSERT_NE(cameras, nullptr);
+    CCamera* second = cameras->TakeCamera();
+    const size_t inUse = cameras->GetCameras().size();
+    ASSERT_GE(inUse, 2u);
+    // Placed cameras: eye above and behind the origin, looking at it.
+    for (const CCamera* camera : cameras->GetCameras()) {
+        auto* placed = const_cast<CCamera*>(camera);
+        placed->m_Placement[1] = 10.0f;
+        placed->m_Placement[2] = -10.0f;
+    }
+    m_Cameras->Render();
+    EXPECT_EQ(m_Cameras->GetBox(), nullptr);
+    m_Engine.SetRenderSwitch(CCameraRenderer::kDiagnosticsWord, 1);
+    m_Cameras->Render();
+    ASSERT_NE(m_Cameras->GetBox(), nullptr);
+    EXPECT_EQ(m_Cameras->GetBox()->m_VertexCount, 8);
+    EXPECT_EQ(m_Cameras->GetBox()->m_IndexCount, 24);
+    EXPECT_EQ(m_DebugRenderer->GetMeshesDrawn(), static_cast<int32>(inUse));
+    m_Engine.ClearRenderSwitch(CCameraRenderer::kDiagnosticsWord, 1);
+    m_Cameras->Render();
+    EXPECT_EQ(m_Cameras->GetBox(), nullptr);
+    EXPECT_TRUE(m_Debug->GetObjects().empty());
+    cameras->ReturnCamera(second);
 }
 } // namespace

@@ -146,7 +146,7 @@ TEST_F(GUIFontTest, GlyphRecordsComeFromTheCharactersWidths)
 
     const ABC w = standIn.Widths('W');
     ASSERT_GE(w.abcA, 0);
-    const FONT_GLYPH& glyph = page->m_Glyphs['W'];
+    const FONT_GLYPH& glyph = page->m_Glyphs[static_cast<uint8>('W')];
     const int32 advance = w.abcA + static_cast<int32>(w.abcB) + w.abcC;
     EXPECT_EQ(glyph.m_Width, advance);
     EXPECT_EQ(glyph.m_Advance, advance);
@@ -261,7 +261,7 @@ TEST_F(GUIFontTest, AnOutlinedGlyphsRingHasNoEmptyPixel)
     ASSERT_EQ(glyphs.size(), outline.size());
     const int32 width = page->m_GlyphTexture->Current.Width;
     const int32 height = page->m_GlyphTexture->Current.Height;
-    const FONT_GLYPH& w = page->m_Glyphs['W'];
+    const FONT_GLYPH& w = page->m_Glyphs[static_cast<uint8>('W')];
     const int32 x0 = static_cast<int32>(std::lround(w.m_U0 * static_cast<float>(width)));
     const int32 y0 = static_cast<int32>(std::lround(w.m_V0 * static_cast<float>(height)));
     int32 covered = 0;

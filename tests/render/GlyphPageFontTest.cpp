@@ -151,3 +151,23 @@ TEST_F(GlyphPageFontTest, TheManagersPoolMakesFontsAHundredAndTwentyEightAtATime
     // The second font is destroyed with the manager, before the device.
 }
 } // namespace
+
+namespace
+{
+TEST_F(GlyphPageFontTest, APageWithoutItsTextureTakesRoomButDrawsNothing)
+{
+    CGUIFont* font = m_GUI->CreateFont(Description(20, false));
+    ASSERT_NE(font, nullptr);
+    m_Engine.m_Device->m_WithTextures = false;
+    const uint32 before = m_GUI->GetStoreCount();
+    EXPECT_EQ(font->DrawTextAt(u"\u4E2D\u4E2D", 0, 0, 0xFFFFFFFFu, 1, 1), 1);
+    ASSERT_EQ(font->GetPages().count(0x4E), 1u);
+    EXPECT_EQ(font->GetPages().at(0x4E)->m_GlyphTexture, nullptr);
+    EXPECT_EQ(m_GUI->GetStoreCount(), before) << "no quad of a page without texture";
+    // Page 0 still has its texture and draws.
+    EXPECT_EQ(font->DrawTextAt(u"W", 0, 0, 0xFFFFFFFFu, 1, 1), 1);
+    EXPECT_EQ(m_GUI->GetStoreCount(), before + 4);
+    m_GUI->EndFrame();
+    m_Engine.m_Device->m_WithTextures = true;
+}
+} // namespace

@@ -9,7 +9,7 @@
 #include "render/core/RenderTarget.h"
 #include "render/core/SceneGrid.h"
 #include "render/effects/ShadowManager.h"
-#include "render/output/Font.h"
+#include "render/output/GUIFont.h"
 #include "render/output/GUIManager.h"
 #include "render/output/VideoTexture.h"
 #include "render/resources/Texture.h"
@@ -293,7 +293,7 @@ void CGameInterface::ProcessReleaseList()
         switch (entry.m_Kind) {
         case 3:
             if (gui)
-                gui->ReleaseFont(static_cast<CFont*>(entry.m_Object));
+                gui->ReleaseFont(static_cast<CGUIFont*>(entry.m_Object));
             break;
         case 5:
             if (textures)

@@ -13,7 +13,7 @@
 #include "render/core/SceneGrid.h"
 #include "render/effects/LightManager.h"
 #include "render/environment/CameraManager.h"
-#include "render/output/Font.h"
+#include "render/output/GUIFont.h"
 #include "render/output/GUIManager.h"
 #include "render/output/MiniMap.h"
 #include "render/output/VideoTexture.h"
@@ -731,7 +731,7 @@ void CGameInterface::ExecuteOutputCommand(int32 opcode, const SRenderArgument* a
     switch (opcode) {
     case RC_CREATE_FONT:
         if (gui && CanStoreObject(id)) {
-            if (CFont* font = gui->CreateFont(RecordArgument<SFontDescription>(arguments[1])))
+            if (CGUIFont* font = gui->CreateFont(RecordArgument<SFontDescription>(arguments[1])))
                 SetObjectSlot(id, font, 3);
         }
         break;
@@ -745,8 +745,8 @@ void CGameInterface::ExecuteOutputCommand(int32 opcode, const SRenderArgument* a
         break;
     }
     case RC_SET_FONT_WORD:
-        if (auto* font = static_cast<CFont*>(GetObjectOfKind(id, 3)))
-            font->m_Description.m_Word = UIntArgument(arguments[1]);
+        if (auto* font = static_cast<CGUIFont*>(GetObjectOfKind(id, 3)))
+            font->SetDescriptionWord(UIntArgument(arguments[1]));
         break;
     case RC_SET_GUI_MODE:
         if (gui)
@@ -782,7 +782,7 @@ void CGameInterface::ExecuteOutputCommand(int32 opcode, const SRenderArgument* a
     case RC_DRAW_TEXT:
     case RC_DRAW_TEXT_SCALED:
     case RC_DRAW_TEXT_AT_WORLD_POSITION: {
-        auto* font = static_cast<CFont*>(GetObjectOfKind(id, 3));
+        auto* font = static_cast<CGUIFont*>(GetObjectOfKind(id, 3));
         if (!gui || !font)
             break;
         const std::u16string text = WideTextArgument(arguments[1]);

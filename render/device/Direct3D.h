@@ -15,7 +15,7 @@
 #include <vector>
 
 class CConstantsCache;
-class CFont;
+class C2DFont;
 class CIndexBuffer;
 struct BUFFER_DESC;
 class CRenderEngine;
@@ -218,7 +218,7 @@ public:
         return nullptr;
     }
     virtual CShader* NewShader() { return nullptr; }
-    virtual CFont* NewFont(const void* description)
+    virtual C2DFont* NewFont(const void* description)
     {
         (void)description;
         return nullptr;

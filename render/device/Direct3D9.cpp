@@ -12,6 +12,7 @@
 #include "render/resources/ShaderDefines.h"
 #include "render/resources/ShaderInclude.h"
 #include "render/resources/d3d9/Buffer9.h"
+#include "render/resources/d3d9/Font9.h"
 #include "render/resources/d3d9/RenderTarget9.h"
 #include "render/resources/d3d9/Shader9.h"
 #include "render/resources/d3d9/Texture9.h"
@@ -484,6 +485,11 @@ CTexture* CDirect3D9::NewTexture()
 CTexture* CDirect3D9::NewTexture(const void* description, const void* initialData)
 {
     return CreateResource<CTexture9>(this, static_cast<const TEXTURE_DESC*>(description), initialData);
+}
+
+C2DFont* CDirect3D9::NewFont(const void* description)
+{
+    return CreateResource<C2DFont9>(this, static_cast<const SFontDescription*>(description));
 }
 
 CRenderTarget* CDirect3D9::NewRenderTarget(const void* description)

@@ -66,8 +66,8 @@ public:
     CRenderTarget* NewRenderTarget(const void* description) override;
     CIndexBuffer* NewIndexBuffer(const BUFFER_DESC* description, const void* initialData) override;
     CVertexBuffer* NewVertexBuffer(const BUFFER_DESC* description, const void* initialData) override;
-    // TODO: fonts come with the issue "2D and debug drawing"; NewFont makes
-    // none until then.
+    // A C2DFont9 of the 116-byte font description.
+    C2DFont* NewFont(const void* description) override;
     void SetVertexBuffers(CVertexBuffer** buffers, uint32 count, uint32 firstStream) override;
     int32 CopyTexture(CTexture* source, CTexture* destination) override;
     int32 GetMaxRenderTargets() override;

@@ -70,9 +70,30 @@ private:
     std::vector<std::unique_ptr<AMBIENTAREA>> m_Areas;
 };
 
+// A node of the lights' spatial tree: its rectangle (x0, z0, x1, z1) and
+// four children, null when empty.
+struct SLightTreeNode
+{
+    float m_Rect[4] = {};
+    SLightTreeNode* m_Children[4] = {};
+};
+
 class CLightManager : public CManager
 {
 public:
+    // TODO: least form (the issue "Effects, render-object configurations,
+    // lights and streets"): the lights filed by bounds in a tree come with
+    // that issue; until then there is no tree (null root, no nodes).
+    const SLightTreeNode* GetTreeRoot() const { return m_pTreeRoot; }
+    int32 GetTreeNodeCount() const { return m_TreeNodeCount; }
+    int32 GetTreeDepth() const { return m_TreeDepth; }
+    void SetTree(const SLightTreeNode* root, int32 nodeCount, int32 depth)
+    {
+        m_pTreeRoot = root;
+        m_TreeNodeCount = nodeCount;
+        m_TreeDepth = depth;
+    }
+
     ~CLightManager() override;
 
     // A light of the pool with its manager set; unlit.
@@ -99,4 +120,7 @@ private:
     CLight* m_pDirectionalLight = nullptr;
     uint32 m_PointLightChanges = 0;
     std::unique_ptr<CAmbientMap> m_pAmbientMap;
+    const SLightTreeNode* m_pTreeRoot = nullptr;
+    int32 m_TreeNodeCount = 0;
+    int32 m_TreeDepth = 0;
 };

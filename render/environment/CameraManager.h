@@ -56,6 +56,17 @@ public:
     // The scene camera, else the default camera.
     CCamera* GetCurrentCamera() const { return m_pSceneCamera ? m_pSceneCamera : m_pDefaultCamera; }
     size_t GetCamerasInUse() const { return m_InUse; }
+    // TODO: least form (the issue "Environment rendering", cameras): the
+    // cameras in use in the order they were first made, for the camera
+    // diagnostics; the manager's own camera list comes with that issue.
+    std::vector<const CCamera*> GetCameras() const
+    {
+        std::vector<const CCamera*> cameras;
+        for (const CCamera& camera : m_Store)
+            if (camera.m_pManager == this)
+                cameras.push_back(&camera);
+        return cameras;
+    }
 
     // Made current by the game; may be null.
     CCamera* m_pSceneCamera = nullptr;

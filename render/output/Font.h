@@ -1,16 +1,45 @@
 #pragma once
-// A font of the GUI: the glyph texture and metrics made from the 116-byte
-// font description of the render command that creates it.
-//
-// TODO: least form (GUI fonts): only the stored description; the glyph
-// texture, metrics and drawing come with the issue "2D and debug drawing".
+// The device's simple font: single-line debug and overlay texts drawn by the
+// device's own font object. Both font kinds take the same 116-byte
+// description; the glyph-page fonts of the GUI are CGUIFont.
 
+#include "platform/gdi/Gdi.h"
 #include "render/core/RenderCommands.h"
 #include "render/device/Resource.h"
 
-class CFont : public CResource
+class C2DFont : public CResource
 {
 public:
-    // The description the font was made from; command 62 writes its word at bytes 88 to 91.
+    // The base keeps the description; 1.
+    virtual int32 Create(const SFontDescription& description)
+    {
+        m_Description = description;
+        return 1;
+    }
+    virtual int32 ReleaseFont() { return 1; }
+    // rect is left, top, right, bottom; screenSpace 0 projects its top-left
+    // first. 1 when drawn.
+    virtual int32 DrawText(const WCHAR* text, const RECT& rect, uint32 colour, int32 screenSpace, float scaleX,
+                           float scaleY)
+    {
+        (void)text;
+        (void)rect;
+        (void)colour;
+        (void)screenSpace;
+        (void)scaleX;
+        (void)scaleY;
+        return 1;
+    }
+    // Measured on the measuring DC, drawn into (x, y, x + width, y + height).
+    virtual int32 DrawTextAt(const WCHAR* text, int32 x, int32 y, uint32 colour, int32 screenSpace, float scaleX,
+                             float scaleY);
+
+    // The rectangle as drawn: moved to the projected top-left unless in
+    // screen space, then right times scaleX and bottom times scaleY (the
+    // coordinates, not the size).
+    RECT TransformRect(const RECT& rect, int32 screenSpace, float scaleX, float scaleY) const;
+
     SFontDescription m_Description {};
+    // Has the font selected; owned by the device's font object.
+    HDC m_MeasureDC = 0;
 };

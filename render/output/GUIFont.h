@@ -7,7 +7,9 @@
 //
 // Construction leaves the object empty and allocates nothing; Release gives
 // back the device context and every page's textures and keeps the page
-// pool's blocks for the next use of the same object.
+// pool's blocks for the next use of the same object. Pages not drawn with
+// for more than kEvictAfterFrames GUI frames go again, one per frame, for
+// fonts whose description asks for it.
 
 #include "platform/PlatformTypes.h"
 #include "render/core/RenderCommands.h"
@@ -67,7 +69,8 @@ struct SGlyphPageLogFont
 class CGUIFont
 {
 public:
-    static constexpr uint32 kPagesPerBlock = 2;
+    static constexpr uint32 kPagesPerBlock = 128;
+    static constexpr uint32 kEvictAfterFrames = 300;
     static constexpr const char* kShaderFile = "data/system/shaders/fx/gui_font_p4c1t2t2.fx";
 
     CGUIFont();
@@ -85,6 +88,24 @@ public:
     // The page of the number, made when missing; null when it can not be made.
     _FONT_PAGE* GetPage(uint32 pageNumber);
 
+    // Width of the first line (pen advances) and one line's height, scaled.
+    void MeasureText(const WCHAR* text, float scaleX, float scaleY, float& width, float& height) const;
+    // Glyph quads into the GUI manager's batches from the pen at the
+    // rectangle's top-left; 0 when a character above U+FEFF or a page that
+    // can not be made stops the text, else 1.
+    int32 DrawText(const WCHAR* text, const float rect[4], uint32 colour, float scaleX, float scaleY);
+    // Measures first, then draws into (x, y, x + width, y + height).
+    int32 DrawTextAt(const WCHAR* text, float x, float y, uint32 colour, float scaleX, float scaleY);
+    // The world point projected through the device, drawn there unscaled.
+    int32 DrawTextAtWorld(const WCHAR* text, const float world[3], uint32 colour);
+    // The first page (by number) last drawn more than kEvictAfterFrames
+    // frames before guiFrame goes with its textures; at most one per call.
+    void EvictPages(uint32 guiFrame);
+    // The word of the description that the font's set command writes (the
+    // outline colour).
+    void SetDescriptionWord(uint32 word) { m_Description.m_Word = word; }
+    bool EvictsPages() const;
+
     uint32 GetDC() const { return m_DC; }
     int32 GetLineHeight() const { return m_LineHeight; }
     const std::map<uint32, _FONT_PAGE*>& GetPages() const { return m_Pages; }
@@ -101,6 +122,12 @@ public:
 private:
     _FONT_PAGE* BuildPage(uint32 pageNumber);
     void BuildLogFont();
+    void ReleasePage(_FONT_PAGE* page);
+    uint32 GUIFrame() const;
+    // The glyph of a code for measuring: its page's, or page 0's of the same
+    // low byte when the page is not built; null without either.
+    const FONT_GLYPH* MeasureGlyph(uint32 code) const;
+    void EmitQuad(float x0, float y0, float x1, float y1, const FONT_GLYPH& glyph, uint32 colour);
 
     SGlyphPageLogFont m_LogFont;
     SFontDescription m_Description;

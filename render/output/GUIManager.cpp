@@ -4,8 +4,8 @@
 #include "render/core/RenderEngine.h"
 #include "render/core/RenderTarget.h"
 #include "render/effects/PostEffectManager.h"
-#include "render/output/Font.h"
 #include "render/output/GUIFont.h"
+#include "render/output/GUILine.h"
 #include "render/output/MiniMap.h"
 #include "render/output/VideoTexture.h"
 #include "render/resources/Buffer.h"
@@ -39,27 +39,11 @@ void* CRenderTargetAsTexture::GetNativeResource()
     return m_pTarget ? m_pTarget->GetNativeResource() : nullptr;
 }
 
-CGUIManager::CGUIManager() : m_FontPool(std::make_unique<CFreeingObjectPool<CGUIFont>>(128))
+CGUIManager::CGUIManager()
+    : m_LinePool(std::make_unique<CFreeingObjectPool<CGUILine>>(128)),
+      m_FontPool(std::make_unique<CFreeingObjectPool<CGUIFont>>(128))
 {
     m_Vertices.resize(kStoreVertices);
-}
-
-CGUIFont* CGUIManager::CreateGUIFont(const SFontDescription& description)
-{
-    CGUIFont* font = m_FontPool->Allocate();
-    if (font->Create(this, description) != 1) {
-        m_FontPool->Free(font);
-        return nullptr;
-    }
-    return font;
-}
-
-void CGUIManager::DeleteGUIFont(CGUIFont* font)
-{
-    if (font == nullptr)
-        return;
-    font->Release();
-    m_FontPool->Free(font);
 }
 
 CGUIManager::~CGUIManager()
@@ -116,11 +100,9 @@ int32 CGUIManager::Init()
 
 int32 CGUIManager::Release()
 {
-    for (CFont* font : m_Fonts) {
-        if (m_pDevice)
-            m_pDevice->DeleteResource(font);
-        else
-            delete font;
+    for (CGUIFont* font : m_Fonts) {
+        font->Release();
+        m_FontPool->Free(font);
     }
     m_Fonts.clear();
     for (CVideoTexture* video : m_Videos) {
@@ -150,8 +132,9 @@ void CGUIManager::OnDeviceReset()
 void CGUIManager::BeginFrame()
 {
     ++m_FrameCounter;
-    // TODO: the fonts' glyph caches hear of the frame with the issue "2D and
-    // debug drawing"; the least font keeps no glyphs.
+    for (CGUIFont* font : m_Fonts)
+        if (font->EvictsPages())
+            font->EvictPages(static_cast<uint32>(m_FrameCounter));
 }
 
 void CGUIManager::PostRender()
@@ -218,27 +201,27 @@ void CGUIManager::AddScreenVertex(const SGUIScreenVertex& vertex)
     m_Vertices[m_StoreCount++] = vertex;
 }
 
-CFont* CGUIManager::CreateFont(const SFontDescription& description)
+CGUIFont* CGUIManager::CreateFont(const SFontDescription& description)
 {
-    // TODO: least font (the issue "2D and debug drawing"): the device's font
-    // with its description, no glyphs; the font pool comes with it.
-    CFont* font = m_pDevice ? m_pDevice->NewFont(&description) : nullptr;
-    if (!font)
+    CGUIFont* font = m_FontPool->Allocate();
+    if (font->Create(this, description) != 1) {
+        font->Release();
+        m_FontPool->Free(font);
         return nullptr;
-    font->m_Description = description;
+    }
     m_Fonts.push_back(font);
     return font;
 }
 
-void CGUIManager::ReleaseFont(CFont* font)
+void CGUIManager::ReleaseFont(CGUIFont* font)
 {
-    if (!font)
+    auto live = std::find(m_Fonts.begin(), m_Fonts.end(), font);
+    if (live == m_Fonts.end())
         return;
-    m_Fonts.erase(std::remove(m_Fonts.begin(), m_Fonts.end(), font), m_Fonts.end());
-    if (m_pDevice)
-        m_pDevice->DeleteResource(font);
-    else
-        delete font;
+    *live = m_Fonts.back();
+    m_Fonts.pop_back();
+    font->Release();
+    m_FontPool->Free(font);
 }
 
 void CGUIManager::SetMode(int32 technique)
@@ -296,29 +279,23 @@ void CGUIManager::AddQuad(const uint8* vertices)
     }
 }
 
-void CGUIManager::DrawTextScaled(CFont* font, const WCHAR* text, float x, float y, uint32 colour, float scaleX,
+void CGUIManager::DrawTextScaled(CGUIFont* font, const WCHAR* text, float x, float y, uint32 colour, float scaleX,
                                  float scaleY)
 {
-    // TODO: the font's glyph quads come with the issue "2D and debug
-    // drawing"; the least font draws nothing.
-    (void)font;
-    (void)text;
-    (void)x;
-    (void)y;
-    (void)colour;
-    (void)scaleX;
-    (void)scaleY;
+    if (font)
+        font->DrawTextAt(text, x, y, colour, scaleX, scaleY);
 }
 
 void CGUIManager::DrawLines(int32 count, const uint8* lines, CTexture* texture, int32 mode, int32 options)
 {
-    // TODO: the line pool and the line geometry with the line shader come
-    // with the issue "2D and debug drawing"; nothing is drawn yet.
-    (void)count;
-    (void)lines;
-    (void)texture;
-    (void)mode;
-    (void)options;
+    if (count <= 0 || !lines || !engine)
+        return;
+    CGUILine* line = m_LinePool->Allocate();
+    m_Lines.push_back(line);
+    std::vector<SGUILinePoint> points(static_cast<size_t>(count));
+    std::memcpy(points.data(), lines, points.size() * sizeof(SGUILinePoint));
+    line->Set(engine, m_pLineShader, count, points.data(), texture, mode != 0, options != 0);
+    AppendItem(GUIITEM_RENDEROBJECT, static_cast<CGUIRenderObject*>(line));
 }
 
 void CGUIManager::SetClipRect(const uint8* rectangle)
@@ -596,6 +573,11 @@ void CGUIManager::EndFrame()
         m_ObjectPool.Free(item);
     }
     m_DrawList.clear();
+    for (CGUILine* line : m_Lines) {
+        line->Clear();
+        m_LinePool->Free(line);
+    }
+    m_Lines.clear();
     // The store keeps its size; only the count says what it holds.
     m_Mode = 0;
     m_Colour = 0;

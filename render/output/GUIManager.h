@@ -17,8 +17,8 @@
 #include <vector>
 
 class CBufferManager;
-class CFont;
 class CGUIFont;
+class CGUILine;
 class CIndexBuffer;
 class CMiniMap;
 class CRenderTarget;
@@ -63,7 +63,7 @@ class CGUIRenderObject
 {
 public:
     virtual ~CGUIRenderObject() = default;
-    virtual void Render() = 0;
+    virtual void Render() {}
 };
 
 enum EGUIItemKind : int32
@@ -131,14 +131,9 @@ public:
     // Releases, then the pools go.
     ~CGUIManager() override;
 
-    // A glyph-page font of the description, taken from the font pool (which
-    // makes 128 at a time); null, the object given back, when it can not be made.
-    // TODO: the font commands take these instead of the device's fonts with
-    // the issue "2D and debug drawing".
-    CGUIFont* CreateGUIFont(const SFontDescription& description);
-    // Releases the font and gives it back to the pool.
-    void DeleteGUIFont(CGUIFont* font);
     const CFreeingObjectPool<CGUIFont>& GetFontPool() const { return *m_FontPool; }
+    const std::vector<CGUIFont*>& GetFonts() const { return m_Fonts; }
+    const CFreeingObjectPool<CGUILine>& GetLinePool() const { return *m_LinePool; }
 
     // The engine's device and managers, the two buffers (0 when either can
     // not be made), the two GUI effects, the minimap and the two shared
@@ -149,7 +144,7 @@ public:
     void OnDeviceReset() override;
     // Draws the frame's items, then forgets them.
     void PostRender() override;
-    // Counts frames for the fonts' glyph caches.
+    // Counts GUI frames; fonts that evict pages hear of every one.
     void BeginFrame() override;
 
     // The following vertices go into a batch of exactly these parameters:
@@ -164,8 +159,11 @@ public:
     void EndFrame();
 
     // The commands of the 2D output.
-    virtual CFont* CreateFont(const SFontDescription& description);
-    virtual void ReleaseFont(CFont* font);
+    // A glyph-page font of the description, taken from the font pool (which
+    // makes 128 at a time); null, the object given back, when it can not be made.
+    virtual CGUIFont* CreateFont(const SFontDescription& description);
+    // Releases the font and gives it back to the pool.
+    virtual void ReleaseFont(CGUIFont* font);
     // 10 selects the frame blur (0 while post effects are off).
     virtual void SetMode(int32 technique);
     virtual void SetColor(uint32 colour);
@@ -175,13 +173,15 @@ public:
     virtual void SetRenderTargetAndTexture(CRenderTarget* target, CTexture* texture);
     // Four screen vertices of 32 bytes.
     virtual void AddQuad(const uint8* vertices);
-    virtual void DrawText(CFont* font, const WCHAR* text, float x, float y, uint32 colour)
+    virtual void DrawText(CGUIFont* font, const WCHAR* text, float x, float y, uint32 colour)
     {
         DrawTextScaled(font, text, x, y, colour, 1.0f, 1.0f);
     }
-    virtual void DrawTextScaled(CFont* font, const WCHAR* text, float x, float y, uint32 colour, float scaleX,
+    virtual void DrawTextScaled(CGUIFont* font, const WCHAR* text, float x, float y, uint32 colour, float scaleX,
                                 float scaleY);
-    // Lines of 32 bytes each.
+    // Lines of 32 bytes each into a line of the line pool, drawn in the item
+    // order; a non-zero mode adds the lines onto the picture and non-zero
+    // options take the texture's second technique.
     virtual void DrawLines(int32 count, const uint8* lines, CTexture* texture, int32 mode, int32 options);
     // Left, top, right, bottom as four int32.
     virtual void SetClipRect(const uint8* rectangle);
@@ -207,6 +207,7 @@ public:
     int32 GetFrameCounter() const { return m_FrameCounter; }
     const std::vector<_GUIOBJECT*>& GetDrawList() const { return m_DrawList; }
     uint32 GetStoreCount() const { return m_StoreCount; }
+    const SGUIScreenVertex& GetStoreVertex(uint32 index) const { return m_Vertices[index]; }
     size_t GetStoreCapacity() const { return m_Vertices.size(); }
     CVertexBuffer* GetVertexBuffer() const { return m_pVertexBuffer; }
     CIndexBuffer* GetIndexBuffer() const { return m_pIndexBuffer; }
@@ -254,7 +255,9 @@ private:
     CFreeingObjectPool<_GUITYPE_ICON> m_IconPool {128};
     CFreeingObjectPool<_GUITYPE_TEXT> m_TextPool {128};
     CFreeingObjectPool<_GUITYPE_CLIPRECT> m_ClipPool {128};
-    std::vector<CFont*> m_Fonts;
+    std::vector<CGUIFont*> m_Fonts;
+    std::unique_ptr<CFreeingObjectPool<CGUILine>> m_LinePool;
+    std::vector<CGUILine*> m_Lines;
     CFreeingObjectPool<CVideoTexture> m_VideoPool {16};
     // Destroyed with the manager, so before the device its fonts' pages use.
     std::unique_ptr<CFreeingObjectPool<CGUIFont>> m_FontPool;

@@ -37,6 +37,20 @@ public:
         m_Texture.clear();
         return 1;
     }
+    // TODO: least forms (the issue "Terrain, influence, minimap and map
+    // overlays"): the sphere and the indexed line mesh are kept as their
+    // kind and sizes; the meshes are built with that issue.
+    void SetSphere(float radius, int32 segments)
+    {
+        (void)radius;
+        SetGeometry("sphere", segments, 0);
+    }
+    void SetIndexedLines(const float* vertices, int32 vertexCount, const uint16* indices, int32 indexCount)
+    {
+        (void)vertices;
+        (void)indices;
+        SetGeometry("indexed lines", vertexCount, indexCount);
+    }
     void SetGeometry(const char* kind, int32 vertices, int32 indices)
     {
         m_Geometry = kind;
@@ -74,6 +88,8 @@ public:
         m_Objects.push_back(object);
         return object;
     }
+    // A debug render object of the pool (the renderers' name for TakeObject).
+    CDebugRenderObject* CreateRenderObject() { return TakeObject(); }
     void ReturnObject(CDebugRenderObject* object)
     {
         m_Objects.erase(std::remove(m_Objects.begin(), m_Objects.end(), object), m_Objects.end());

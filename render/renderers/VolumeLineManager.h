@@ -1,11 +1,22 @@
 #pragma once
-// The volume-line manager, one of the render engine's managers.
-//
-// TODO: least form: made by the render engine's table and started with the
-// base's Init; the volume-line manager comes with the sprites and volume lines issue.
+// The volume-line manager: the size of the volume lines' shared constant
+// array, which the device's define "VOLUMELINE_CONST_COUNT" tells the shaders.
 
 #include "render/device/Manager.h"
 
 class CVolumeLineManager : public CManager
 {
+public:
+    static constexpr int32 kConstantCount = 220;
+    // The vectors a Direct3D 9 device keeps for everything else.
+    static constexpr int32 kReservedVectors9 = 40;
+
+    // 220, or the Direct3D 9 device's constant vectors less the reserved
+    // ones, into the global define; 1.
+    int32 Init() override;
+
+    int32 GetConstantCount() const { return m_ConstantCount; }
+
+private:
+    int32 m_ConstantCount = kConstantCount;
 };

@@ -20,6 +20,7 @@
 #include "platform/Clock.h"
 #include "platform/Window.h"
 #include "platform/d3d9/D3D9TestHooks.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/gfx/TestHooks.h"
 #include "platform/granny/GrannyRuntime.h"
 #include "platform/image/Image.h"
@@ -590,6 +591,85 @@ int32 DrawTheQuadThroughTheLayer(const std::string& commandLine, const std::stri
     return failed;
 }
 
+// The text "Quor4" in a 12-pixel DejaVu Sans at (8, 8), white, through the
+// layer's writer queue: 0 when only pixels inside the rectangle the
+// stand-in measures for it are lit, and some are.
+int32 DrawTextThroughTheLayer(const std::string& commandLine)
+{
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    SetProgramCommandLine(CZQString(commandLine.c_str()));
+    CStartPathApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    app.BeginFrameLoop();
+    app.RunFrame();
+    CALImplementation& layer = *app.m_AL;
+    SFontDescription font {};
+    const std::u16string face = u"DejaVu Sans";
+    std::memcpy(&font, face.c_str(), face.size() * sizeof(char16_t));
+    const int32 height = -12;
+    const int32 weight = 400;
+    std::memcpy(reinterpret_cast<uint8*>(&font) + 68, &height, sizeof(height));
+    std::memcpy(reinterpret_cast<uint8*>(&font) + 72, &weight, sizeof(weight));
+    WriteRenderCommand(layer.GetWriterQueue(), RC_CREATE_FONT, 900);
+    WriteRenderData(layer.GetWriterQueue(), sizeof(font), &font);
+    const std::u16string text = u"Quor4";
+    for (int32 frame = 0; frame < 2; ++frame) {
+        const float position[2] = {8.0f, 8.0f};
+        const uint32 white = 0xFFFFFFFFu;
+        WriteRenderCommand(layer.GetWriterQueue(), RC_DRAW_TEXT, 900);
+        WriteRenderData(layer.GetWriterQueue(), static_cast<uint32>((text.size() + 1) * sizeof(char16_t)), text.c_str());
+        WriteRenderData(layer.GetWriterQueue(), sizeof(position), position);
+        WriteRenderData(layer.GetWriterQueue(), sizeof(white), &white);
+        app.RunFrame();
+        Platform::Sleep(1);
+    }
+    // The stand-in's measure of the same font: the pen advances and one line.
+    LOGFONTW logFont {};
+    logFont.lfHeight = height;
+    logFont.lfWeight = weight;
+    logFont.lfOutPrecision = OUT_TT_PRECIS;
+    std::memcpy(logFont.lfFaceName, face.c_str(), face.size() * sizeof(char16_t));
+    const HDC dc = CreateCompatibleDC(0);
+    const HFONT gdiFont = CreateFontIndirectW(&logFont);
+    SelectObject(dc, gdiFont);
+    TEXTMETRICA metrics {};
+    GetTextMetricsA(dc, &metrics);
+    int32 width = 0;
+    for (char16_t c : text) {
+        ABC abc {};
+        if (GetCharABCWidthsW(dc, c, c, &abc))
+            width += abc.abcA < 0 ? static_cast<int32>(abc.abcB) + abc.abcC
+                                  : abc.abcA + static_cast<int32>(abc.abcB) + abc.abcC;
+    }
+    DeleteDC(dc);
+    DeleteObject(gdiFont);
+    std::vector<uint8> bytes;
+    UINT frameWidth = 0;
+    UINT frameHeight = 0;
+    int32 failed = 0;
+    if (!ReadBackBuffer(layer, bytes, frameWidth, frameHeight) || frameWidth != 64 || frameHeight != 64)
+        failed = 4;
+    int32 inside = 0;
+    int32 outside = 0;
+    for (UINT y = 0; y < frameHeight && !failed; ++y)
+        for (UINT x = 0; x < frameWidth; ++x) {
+            const uint8* pixel = &bytes[(y * frameWidth + x) * 4];
+            const bool lit = pixel[0] != 0 || pixel[1] != 0 || pixel[2] != 0;
+            const bool within = x >= 8 && static_cast<int32>(x) < 8 + width && y >= 8 &&
+                                static_cast<int32>(y) < 8 + metrics.tmHeight;
+            (within ? inside : outside) += lit ? 1 : 0;
+        }
+    if (!failed && (width < 20 || width > 56 || inside < 30))
+        failed = 5;
+    if (!failed && outside != 0)
+        failed = 6;
+    app.ShutDownSequence();
+    return failed;
+}
+
 } // namespace
 
 TEST_F(RenderStartPathTest, BundledMapStartsTheEngineAndItsFramesClearTheBackBuffer)
@@ -666,6 +746,20 @@ TEST_F(GUIQuadStartPathTest, TheLayersGUICommandsDrawTheQuadAndTheEndWritesTheCa
         {
             ArmWatchdog();
             std::exit(DrawTheQuadThroughTheLayer(commandLine, m_SettingsFolder));
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+using GUITextStartPathTest = RenderStartPathTest;
+
+TEST_F(GUITextStartPathTest, TheLayersFontAndTextCommandsLightOnlyTheMeasuredRectangle)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder;
+    EXPECT_EXIT(
+        {
+            ArmWatchdog();
+            std::exit(DrawTextThroughTheLayer(commandLine));
         },
         ::testing::ExitedWithCode(0), "");
 }

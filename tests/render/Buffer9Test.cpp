@@ -79,9 +79,11 @@ TEST_F(Buffer9Test, ASizeOrStrideOfZeroFailsWithoutTheDevice)
     EXPECT_EQ(detached.GetSize(), 0);
     CIndexBuffer9 indices;
     EXPECT_EQ(indices.Create(Desc(0, 2), nullptr), 0);
-    // The GUI's vertex buffer is the only one the start made.
+    // The start made the GUI's vertex buffer (4000 vertices of 36 bytes) and
+    // the template quads of the sprites (220) and volume lines (108 on 216
+    // constant vectors), 4 vertices of 12 bytes each.
     const int32 bytes = Buffers()->GetVertexBufferBytes();
-    EXPECT_EQ(bytes, 144000);
+    EXPECT_EQ(bytes, 144000 + 220 * 48 + 108 * 48);
     EXPECT_EQ(Buffers()->CreateVertexBuffer(Desc(0, 12), nullptr), nullptr);
     EXPECT_EQ(Buffers()->CreateIndexBuffer(Desc(32, 0), nullptr), nullptr);
     EXPECT_EQ(Buffers()->GetVertexBufferBytes(), bytes);

@@ -20,6 +20,10 @@ protected:
         ASSERT_EQ(m_Engine.Initialize(words.data(), DeviceSettings(), RenderSettingsRecord()), 1);
         m_Buffers = dynamic_cast<CBufferManager*>(m_Engine.GetManager(MANAGER_BUFFER));
         ASSERT_NE(m_Buffers, nullptr);
+        // The template buffers the sprite and volume-line parts make at the start.
+        m_StartVertexBytes = m_Buffers->GetVertexBufferBytes();
+        m_StartIndexBytes = m_Buffers->GetIndexBufferBytes();
+        m_StartBuffers = m_Buffers->GetVertexBufferCount() + m_Buffers->GetIndexBufferCount();
         m_Log.clear();
     }
 
@@ -34,6 +38,9 @@ protected:
     RenderLog m_Log;
     CTestBackEnd m_Engine {m_Log};
     CBufferManager* m_Buffers = nullptr;
+    int32 m_StartVertexBytes = 0;
+    int32 m_StartIndexBytes = 0;
+    size_t m_StartBuffers = 0;
 };
 } // namespace
 
@@ -66,24 +73,29 @@ TEST_F(BufferManager, ScratchBlocksAreAlignedGrowAndAreReusedFirstFree)
 
 TEST_F(BufferManager, BuffersAreKeptCountedToldAndDestroyedOnce)
 {
-    EXPECT_EQ(m_Buffers->GetVertexBufferBytes(), 0);
-    EXPECT_EQ(m_Buffers->GetIndexBufferBytes(), 0);
+    EXPECT_EQ(m_StartBuffers, 4u);
     CVertexBuffer* vertices = m_Buffers->CreateVertexBuffer(Desc(300, 12), nullptr);
     CIndexBuffer* indices = m_Buffers->CreateIndexBuffer(Desc(64, 2), nullptr);
     CIndexBuffer* more = m_Buffers->CreateIndexBuffer(Desc(128, 4), nullptr);
     ASSERT_NE(vertices, nullptr);
     ASSERT_NE(indices, nullptr);
-    EXPECT_EQ(m_Buffers->GetVertexBufferBytes(), 300);
-    EXPECT_EQ(m_Buffers->GetIndexBufferBytes(), 192);
+    EXPECT_EQ(m_Buffers->GetVertexBufferBytes(), m_StartVertexBytes + 300);
+    EXPECT_EQ(m_Buffers->GetIndexBufferBytes(), m_StartIndexBytes + 192);
 
     // The engine's own lost-device path: the device asks for a reset.
     m_Engine.m_Device->m_State = 3;
     ASSERT_TRUE(m_Engine.CheckDevice());
     RenderLog told;
+    size_t toldAll = 0;
     for (const std::string& line : m_Log) {
-        if (line.rfind("index", 0) == 0 || line.rfind("vertex", 0) == 0)
+        if (line.rfind("index", 0) != 0 && line.rfind("vertex", 0) != 0)
+            continue;
+        ++toldAll;
+        const std::string size = line.substr(line.rfind(' ') + 1);
+        if (size == "64" || size == "128" || size == "300")
             told.push_back(line);
     }
+    EXPECT_EQ(toldAll, 2 * (m_StartBuffers + 3)) << "every buffer hears of the loss and the reset once";
     EXPECT_EQ(told, (RenderLog {"index lost 64", "index lost 128", "vertex lost 300", "index reset 64",
                                 "index reset 128", "vertex reset 300"}));
 
@@ -93,12 +105,12 @@ TEST_F(BufferManager, BuffersAreKeptCountedToldAndDestroyedOnce)
     m_Buffers->DestroyIndexBuffer(nullptr);
     m_Buffers->DestroyVertexBuffer(reinterpret_cast<CVertexBuffer*>(indices));
     EXPECT_EQ(m_Engine.m_Device->m_Deleted, deleted) << "foreign buffers are ignored";
-    EXPECT_EQ(m_Buffers->GetIndexBufferCount(), 2u);
+    EXPECT_EQ(m_Buffers->GetIndexBufferCount(), 4u);
     m_Buffers->DestroyIndexBuffer(indices);
     m_Buffers->DestroyIndexBuffer(indices);
     EXPECT_EQ(m_Engine.m_Device->m_Deleted, deleted + 1) << "a second destroy is ignored";
-    EXPECT_EQ(m_Buffers->GetIndexBufferBytes(), 128);
-    EXPECT_EQ(m_Buffers->GetIndexBufferCount(), 1u);
+    EXPECT_EQ(m_Buffers->GetIndexBufferBytes(), m_StartIndexBytes + 128);
+    EXPECT_EQ(m_Buffers->GetIndexBufferCount(), 3u);
     (void)more;
 }
 
@@ -107,8 +119,7 @@ TEST_F(BufferManager, ADeviceWithoutBuffersRecordsNothing)
     m_Engine.m_Device->m_WithBuffers = false;
     EXPECT_EQ(m_Buffers->CreateVertexBuffer(Desc(16, 4), nullptr), nullptr);
     EXPECT_EQ(m_Buffers->CreateIndexBuffer(Desc(16, 2), nullptr), nullptr);
-    EXPECT_EQ(m_Buffers->GetVertexBufferCount(), 0u);
-    EXPECT_EQ(m_Buffers->GetIndexBufferCount(), 0u);
+    EXPECT_EQ(m_Buffers->GetVertexBufferCount() + m_Buffers->GetIndexBufferCount(), m_StartBuffers);
 }
 
 TEST(ResourcePools, TheConfigurationPoolsHaveTheirBlockSizesBeforeAnyAllocation)

@@ -59,14 +59,14 @@ TEST(GlyphPageFontLifeTest, AFontNeverCreatedIsEmptyAndOwnsNothing)
     EXPECT_EQ(font.GetEngine(), nullptr);
     EXPECT_EQ(font.GetManager(), nullptr);
     EXPECT_EQ(font.GetShader(), nullptr);
-    EXPECT_EQ(font.GetPagePool().GetItemsPerBlock(), 2u);
+    EXPECT_EQ(font.GetPagePool().GetItemsPerBlock(), 128u);
     EXPECT_EQ(font.GetPagePool().GetBlockCount(), 0u);
     // Without a device context no page is made.
     EXPECT_EQ(font.GetPage(3), nullptr);
     EXPECT_EQ(font.GetPagePool().GetBlockCount(), 0u);
 }
 
-TEST_F(GlyphPageFontTest, PagesComeTwoRecordsABlockAndReleaseKeepsTheBlocks)
+TEST_F(GlyphPageFontTest, PagesComeFromBlocksOf128AndReleaseKeepsTheBlocks)
 {
     CGUIFont font;
     ASSERT_EQ(font.Create(m_GUI, Description(20, false)), 1);
@@ -81,8 +81,8 @@ TEST_F(GlyphPageFontTest, PagesComeTwoRecordsABlockAndReleaseKeepsTheBlocks)
     EXPECT_EQ(font.GetPage(1), font.GetPages().at(1));
     ASSERT_EQ(font.GetPages().size(), 3u);
     EXPECT_EQ(font.GetPage0(), font.GetPages().at(0));
-    EXPECT_EQ(font.GetPagePool().GetBlockCount(), 2u);
-    EXPECT_EQ(font.GetPagePool().GetFreeCount(), 1u);
+    EXPECT_EQ(font.GetPagePool().GetBlockCount(), 1u);
+    EXPECT_EQ(font.GetPagePool().GetFreeCount(), 125u);
     for (const auto& [number, page] : font.GetPages()) {
         EXPECT_NE(page->m_GlyphTexture, nullptr) << number;
         EXPECT_EQ(page->m_OutlineTexture, nullptr) << number;
@@ -91,8 +91,8 @@ TEST_F(GlyphPageFontTest, PagesComeTwoRecordsABlockAndReleaseKeepsTheBlocks)
     const int32 before = Deleted();
     EXPECT_EQ(font.Release(), 1);
     EXPECT_EQ(Deleted(), before + 3);
-    EXPECT_EQ(font.GetPagePool().GetBlockCount(), 2u);
-    EXPECT_EQ(font.GetPagePool().GetFreeCount(), 4u);
+    EXPECT_EQ(font.GetPagePool().GetBlockCount(), 1u);
+    EXPECT_EQ(font.GetPagePool().GetFreeCount(), 128u);
     EXPECT_TRUE(font.GetPages().empty());
     EXPECT_EQ(font.GetDC(), 0u);
     EXPECT_EQ(font.GetLineHeight(), 0);
@@ -135,19 +135,39 @@ TEST_F(GlyphPageFontTest, CreatingAgainReleasesFirst)
 TEST_F(GlyphPageFontTest, TheManagersPoolMakesFontsAHundredAndTwentyEightAtATime)
 {
     EXPECT_EQ(m_GUI->GetFontPool().GetBlockCount(), 0u);
-    CGUIFont* first = m_GUI->CreateGUIFont(Description(20, false));
-    CGUIFont* second = m_GUI->CreateGUIFont(Description(12, false));
+    CGUIFont* first = m_GUI->CreateFont(Description(20, false));
+    CGUIFont* second = m_GUI->CreateFont(Description(12, false));
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(m_GUI->GetFontPool().GetBlockCount(), 1u);
     EXPECT_EQ(m_GUI->GetFontPool().GetFreeCount(), 126u);
     const int32 before = Deleted();
-    m_GUI->DeleteGUIFont(first);
+    m_GUI->ReleaseFont(first);
     EXPECT_EQ(Deleted(), before + 1);
     EXPECT_EQ(m_GUI->GetFontPool().GetFreeCount(), 127u);
     // A page too large for a texture fails the font, which goes back at once.
-    EXPECT_EQ(m_GUI->CreateGUIFont(Description(200, false)), nullptr);
+    EXPECT_EQ(m_GUI->CreateFont(Description(200, false)), nullptr);
     EXPECT_EQ(m_GUI->GetFontPool().GetFreeCount(), 127u);
     // The second font is destroyed with the manager, before the device.
+}
+} // namespace
+
+namespace
+{
+TEST_F(GlyphPageFontTest, APageWithoutItsTextureTakesRoomButDrawsNothing)
+{
+    CGUIFont* font = m_GUI->CreateFont(Description(20, false));
+    ASSERT_NE(font, nullptr);
+    m_Engine.m_Device->m_WithTextures = false;
+    const uint32 before = m_GUI->GetStoreCount();
+    EXPECT_EQ(font->DrawTextAt(u"\u4E2D\u4E2D", 0, 0, 0xFFFFFFFFu, 1, 1), 1);
+    ASSERT_EQ(font->GetPages().count(0x4E), 1u);
+    EXPECT_EQ(font->GetPages().at(0x4E)->m_GlyphTexture, nullptr);
+    EXPECT_EQ(m_GUI->GetStoreCount(), before) << "no quad of a page without texture";
+    // Page 0 still has its texture and draws.
+    EXPECT_EQ(font->DrawTextAt(u"W", 0, 0, 0xFFFFFFFFu, 1, 1), 1);
+    EXPECT_EQ(m_GUI->GetStoreCount(), before + 4);
+    m_GUI->EndFrame();
+    m_Engine.m_Device->m_WithTextures = true;
 }
 } // namespace

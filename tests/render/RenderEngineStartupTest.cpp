@@ -101,7 +101,8 @@ protected:
 const std::type_info* const kManagerClasses[MANAGER_COUNT] = {
     &typeid(CBufferManager),       &typeid(CTextureManager),     nullptr,
     &typeid(CLightManager),        &typeid(CCameraManager),      &typeid(CForceManager),
-    &typeid(CShadowManager),       &typeid(CSpriteManager),      &typeid(CVolumeLineManager),
+    // The test back end's sprites start without buffers.
+    &typeid(CShadowManager),       &typeid(CIdleSpriteManager),  &typeid(CVolumeLineManager),
     &typeid(CEffectManager),       &typeid(CModelManager),       &typeid(CClothManager),
     &typeid(CRopeManager),         &typeid(CTerrainManager),     &typeid(CTerrainDecalManager),
     &typeid(CUndiscoveredManager), &typeid(CSkyManager),         &typeid(CStreetManager),
@@ -203,8 +204,9 @@ TEST_F(RenderEngineStartupTest, TheThreeStartupDefinesAreInTheDevicesSet)
     std::vector<std::string> texts;
     for (const SShaderDefine& define : defines->GetDefines())
         texts.push_back(std::string(define.m_Name.GetString()) + "=" + define.m_Value.GetString());
+    // After them the volume-line manager's array size.
     EXPECT_EQ(texts, (std::vector<std::string> {"ENABLE_ALPHA_TO_COVERAGE=0", "ENABLE_MULTISAMPLEANTIALIAS=0",
-                                                "MAX_ANISOTROPY=1"}));
+                                                "MAX_ANISOTROPY=1", "VOLUMELINE_CONST_COUNT=220"}));
 }
 
 TEST_F(RenderEngineStartupTest, AManagerThatDoesNotAnswerOneStopsTheManagersAndFailsTheStart)

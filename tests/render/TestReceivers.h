@@ -8,7 +8,7 @@
 #include "render/core/RenderEngine.h"
 #include "render/core/RenderObjects.h"
 #include "render/core/RenderTarget.h"
-#include "render/output/Font.h"
+#include "render/output/GUIFont.h"
 #include "render/output/GUIManager.h"
 #include "render/output/VideoTexture.h"
 #include "render/resources/Texture.h"
@@ -236,15 +236,15 @@ class CTestGUIManager : public CGUIManager
 {
 public:
     explicit CTestGUIManager(CallLog& log) : m_Log(log) {}
-    CFont* CreateFont(const SFontDescription& description) override
+    CGUIFont* CreateFont(const SFontDescription& description) override
     {
         if (description.m_Word == 0xDEAD)
             return nullptr;
-        CFont* font = new CFont;
-        font->m_Description = description;
+        auto* font = new CGUIFont;
+        font->SetDescriptionWord(description.m_Word);
         return font;
     }
-    void ReleaseFont(CFont* font) override
+    void ReleaseFont(CGUIFont* font) override
     {
         m_Log.push_back("font released");
         delete font;
@@ -259,13 +259,13 @@ public:
         m_Log.push_back("target and texture " + Name(texture));
     }
     void AddQuad(const uint8* vertices) override { m_Log.push_back("quad " + std::to_string(vertices[127])); }
-    void DrawTextScaled(CFont* font, const WCHAR* text, float x, float y, uint32 colour, float scaleX,
+    void DrawTextScaled(CGUIFont* font, const WCHAR* text, float x, float y, uint32 colour, float scaleX,
                         float scaleY) override
     {
         std::string narrow;
         for (const WCHAR* c = text; *c; ++c)
             narrow += static_cast<char>(*c);
-        m_Log.push_back("text " + std::to_string(font->m_Description.m_Word) + " " + narrow + " " +
+        m_Log.push_back("text " + std::to_string(font->GetDescription().m_Word) + " " + narrow + " " +
                         std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(colour) + " " +
                         std::to_string(scaleX) + " " + std::to_string(scaleY));
     }

@@ -18,6 +18,7 @@
 #include "render/resources/ShaderDefines.h"
 #include "render/resources/ShaderInclude.h"
 #include "render/output/GUIManager.h"
+#include "render/renderers/SpriteManager.h"
 #include "render/resources/ShaderManager.h"
 #include "render/terrain/TerrainRenderer.h"
 #include "tests/platform/ManualClock.h"
@@ -425,6 +426,14 @@ public:
     int32 Init() override { return 1; }
 };
 
+// The sprite manager's start needs its template buffers; without the
+// recording buffers it starts empty.
+class CIdleSpriteManager : public CSpriteManager
+{
+public:
+    int32 Init() override { return 1; }
+};
+
 class CTestBackEnd : public CRenderEngine
 {
 public:
@@ -458,6 +467,8 @@ public:
             manager = StartManager(new CRecordingManager(m_Log, number, 1, m_PostEffectResources));
         else if (number == MANAGER_GUI)
             manager = StartManager(new CIdleGUIManager);
+        else if (number == MANAGER_SPRITE && !m_WithBuffers)
+            manager = StartManager(new CIdleSpriteManager);
         else
             manager = CRenderEngine::CreateManager(number);
         m_Log.push_back("made manager " + std::to_string(number) + (manager ? "" : " failed") +

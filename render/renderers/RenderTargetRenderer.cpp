@@ -1,0 +1,77 @@
+#include "render/renderers/RenderTargetRenderer.h"
+
+#include "render/core/RenderEngine.h"
+#include "render/device/Direct3D.h"
+#include "render/effects/PostEffectManager.h"
+#include "render/output/GUIManager.h"
+
+const uint32 CRenderTargetRenderer::kEntryBits[ENTRY_COUNT] = {0x1E, 0x40, 0xF000, 0x20, 0xF0000,
+                                                               0x80, 0x100, 0x200, 0x400, 0x800};
+const char* const CRenderTargetRenderer::kPoolTargets[3] = {"RT_HEAT", "RT_GLOW", "RT_DEPTH"};
+
+CTexture* CRenderTargetRenderer::GetManagerTexture(int32 entry)
+{
+    // TODO: the shadow map is the shadow manager's (the issue "Effects,
+    // render-object configurations, lights and streets"), the water, lake
+    // and force targets their managers' (the issue "Environment rendering");
+    // none of them has a target yet, so these entries draw nothing.
+    (void)entry;
+    return nullptr;
+}
+
+CRenderTarget* CRenderTargetRenderer::GetPoolTarget(int32 entry)
+{
+    // TODO: the pool of the issue "Post effects" finds and makes these
+    // targets; the post-effect manager's least lookup answers for now.
+    auto* postEffects =
+        m_Engine != nullptr ? dynamic_cast<CPostEffectManager*>(m_Engine->GetManager(MANAGER_POSTEFFECT)) : nullptr;
+    return postEffects != nullptr ? postEffects->FindRenderTarget(kPoolTargets[entry - ENTRY_HEAT]) : nullptr;
+}
+
+void CRenderTargetRenderer::Render()
+{
+    auto* gui = m_Engine != nullptr ? dynamic_cast<CGUIManager*>(m_Engine->GetManager(MANAGER_GUI)) : nullptr;
+    if (m_Value == 0 || gui == nullptr)
+        return;
+    m_TileX = 0.0f;
+    m_TileY = 0.0f;
+    uint32 backWidth = 0;
+    uint32 backHeight = 0;
+    if (m_Engine->m_pDevice != nullptr)
+        m_Engine->m_pDevice->GetBackBufferSize(backWidth, backHeight);
+    const auto mask = static_cast<uint32>(m_Value);
+    for (int32 entry = 0; entry < ENTRY_COUNT; ++entry) {
+        if ((mask & kEntryBits[entry]) == 0)
+            continue;
+        if (entry >= ENTRY_HEAT) {
+            CRenderTarget* target = GetPoolTarget(entry);
+            if (target == nullptr)
+                continue;
+            gui->BeginBatch(target, nullptr, nullptr, nullptr, 0, 0xFFFFFFFFu);
+        } else {
+            CTexture* texture = GetManagerTexture(entry);
+            if (texture == nullptr)
+                continue;
+            gui->BeginBatch(nullptr, texture, nullptr, nullptr, 0, 0xFFFFFFFFu);
+        }
+        const float corners[4][4] = {{m_TileX, m_TileY, 0.0f, 0.0f},
+                                     {m_TileX, m_TileY + m_TileHeight, 0.0f, 1.0f},
+                                     {m_TileX + m_TileWidth, m_TileY, 1.0f, 0.0f},
+                                     {m_TileX + m_TileWidth, m_TileY + m_TileHeight, 1.0f, 1.0f}};
+        for (const auto& corner : corners) {
+            SGUIScreenVertex vertex;
+            vertex.X = corner[0];
+            vertex.Y = corner[1];
+            vertex.Z = 0.0f;
+            vertex.Colour = 0xFFFFFFFFu;
+            vertex.U0 = vertex.U1 = corner[2];
+            vertex.V0 = vertex.V1 = corner[3];
+            gui->AddScreenVertex(vertex);
+        }
+        m_TileX += m_TileWidth;
+        if (m_TileX + m_TileWidth > static_cast<float>(backWidth)) {
+            m_TileX = 0.0f;
+            m_TileY += m_TileHeight;
+        }
+    }
+}

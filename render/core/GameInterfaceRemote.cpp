@@ -123,7 +123,7 @@ std::string Printable(const std::string& text)
 void LogDropped(int32 opcode, const std::string& name)
 {
     CLogger::GetInstance()->Printf("Render", "GameInterface", "Remote",
-                                   "injected command %d dropped: the name \"%s\" is not a plain file name", opcode,
+                                   "injected command %d dropped: the file name \"%s\" is not a plain name", opcode,
                                    name.c_str());
 }
 
@@ -284,9 +284,12 @@ bool CGameInterface::FilterRemoteCommand(SRemoteCommand& command) const
 {
     std::vector<std::vector<uint8>>& arguments = command.m_Arguments;
     if (command.m_Opcode == RC_SAVE_SCREENSHOT) {
-        // Target id, wide file name, signature flag, open flags.
-        if (arguments.size() < 2)
-            return true;
+        // Target id, wide file name, signature flag, open flags; without
+        // them the command would take the next command's bytes as its name.
+        if (arguments.size() != 4) {
+            LogDropped(command.m_Opcode, "<missing>");
+            return false;
+        }
         const std::u16string name = TextOf<char16_t>(arguments[1]);
         const std::u16string& folder = RemoteFolders().m_Screenshots;
         if (!IsPlainFileName(name) || folder.empty()) {
@@ -298,15 +301,15 @@ bool CGameInterface::FilterRemoteCommand(SRemoteCommand& command) const
         std::error_code ignored;
         std::filesystem::create_directories(Platform::Utf16ToUtf8(folder.c_str()), ignored);
         const int32 openFlags = static_cast<int32>(ENGINEFILE_WRITE);
-        if (arguments.size() < 4)
-            arguments.resize(4, Bytes(&openFlags, 4));
         arguments[3] = Bytes(&openFlags, 4);
         return true;
     }
     if (command.m_Opcode == RC_SAVE_OBJECT_CONFIG_AS) {
         // Tag, object id, file name.
-        if (arguments.size() < 3)
-            return true;
+        if (arguments.size() != 3) {
+            LogDropped(command.m_Opcode, "<missing>");
+            return false;
+        }
         const std::string name = TextOf<char>(arguments[2]);
         const std::u16string& folder = RemoteFolders().m_Configurations;
         if (!IsPlainFileName(name) || folder.empty()) {

@@ -5,7 +5,6 @@
 #include "render/core/GameInterface.h"
 
 #include "engine/files/ResFile.h"
-#include "engine/services/JobScheduler.h"
 #include "render/config/ConfigManager.h"
 #include "render/core/ConstantsCache.h"
 #include "render/core/RenderEngine.h"

@@ -116,18 +116,23 @@ protected:
         CMemoryLog::Instance().SetLogFolder(m_Home.Path("logs"));
         CResFile::GetInstance()->UnmountAll();
         g_bLooseDataFlag = false;
-        // The test's settings: the ninth version asked for by name, windowed.
-        const std::string folder = m_Home.Path("settings");
-        fs::create_directories(folder);
+        m_SettingsFolder = m_Home.Path("settings");
+        fs::create_directories(m_SettingsFolder);
+        SaveSettings(0);
+    }
+
+    // The test's settings: the ninth version asked for by name, windowed.
+    void SaveSettings(BYTE remoteRenderChannel)
+    {
         CInitFile settings;
         settings.SetDefaults();
         settings.m_DirectXVersion = 9;
         settings.m_ScreenFormat = 1;
         settings.m_ScreenXSize = 64;
         settings.m_ScreenYSize = 64;
-        settings.m_FilePath = CZQStringW(CZQString((folder + "/Engine.ini").c_str()));
+        settings.m_RemoteRenderChannel = remoteRenderChannel;
+        settings.m_FilePath = CZQStringW(CZQString((m_SettingsFolder + "/Engine.ini").c_str()));
         ASSERT_TRUE(settings.Save());
-        m_SettingsFolder = folder;
     }
 
     void TearDown() override
@@ -776,15 +781,7 @@ TEST_F(RemoteRenderChannelStartPathTest, InADefaultStartTheChannelHasNoListener)
 
 TEST_F(RemoteRenderChannelStartPathTest, WithTheDeveloperSettingALoopbackToolsCommandRunsInTheNextFrame)
 {
-    CInitFile settings;
-    settings.SetDefaults();
-    settings.m_DirectXVersion = 9;
-    settings.m_ScreenFormat = 1;
-    settings.m_ScreenXSize = 64;
-    settings.m_ScreenYSize = 64;
-    settings.m_RemoteRenderChannel = 1;
-    settings.m_FilePath = CZQStringW(CZQString((m_SettingsFolder + "/Engine.ini").c_str()));
-    ASSERT_TRUE(settings.Save());
+    SaveSettings(1);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder;
     EXPECT_EXIT(

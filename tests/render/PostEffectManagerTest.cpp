@@ -69,6 +69,24 @@ TEST_F(PostEffectManagerTest, TheDefaultQualityRecordStartsWithEffectsOff)
     EXPECT_EQ(Post()->GetLoadCount(), 0) << "nothing is read at level 0";
 }
 
+TEST_F(PostEffectManagerTest, TheEnginesSettingsSetTheLevel)
+{
+    RenderSettingsRecord record;
+    record.m_Settings[11] = 1;
+    m_Engine->ApplySettings(record, 1);
+    EXPECT_EQ(Post()->GetLevel(), 1);
+    EXPECT_EQ(Post()->GetLoadCount(), 1);
+    record.m_Settings[11] = 2;
+    m_Engine->ApplySettings(record, 1);
+    EXPECT_EQ(Post()->GetLevel(), 2);
+    EXPECT_EQ(Post()->GetDefaultSequence(), "SEQ_DEFAULT_HDR");
+    EXPECT_EQ(Post()->GetLoadCount(), 1);
+    // A value outside 0 to 2 is off.
+    record.m_Settings[11] = 5;
+    m_Engine->ApplySettings(record, 1);
+    EXPECT_EQ(Post()->GetLevel(), 0);
+}
+
 TEST_F(PostEffectManagerTest, LevelZeroAddsNoPassWhateverSequencesWereStarted)
 {
     Post()->SetLevel(1);

@@ -155,6 +155,9 @@ TEST_F(RemoteChannelTest, AnInjectedScreenshotWritesOnlyAPlainNameIntoTheScreens
         Inject(RC_SAVE_SCREENSHOT, {IntField(target), WideField(bad), IntField(zero), IntField(zero)});
         EXPECT_EQ(Writer()->GetCount(), 0u) << Platform::Utf16ToUtf8(bad);
     }
+    // Without all its arguments the name can not be checked.
+    Inject(RC_SAVE_SCREENSHOT, {IntField(target)});
+    EXPECT_EQ(Writer()->GetCount(), 0u);
     Inject(RC_SAVE_SCREENSHOT, {IntField(target), WideField(u"shot.png"), IntField(zero), IntField(zero)});
     EXPECT_EQ(Writer()->GetCount(), 1u);
     for (int32 frame = 0; frame < 2; ++frame) {

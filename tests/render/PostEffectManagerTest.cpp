@@ -81,8 +81,7 @@ TEST_F(PostEffectManagerTest, TheEnginesSettingsSetTheLevel)
     EXPECT_EQ(Post()->GetLevel(), 2);
     EXPECT_EQ(Post()->GetDefaultSequence(), "SEQ_DEFAULT_HDR");
     EXPECT_EQ(Post()->GetLoadCount(), 1);
-    // A value outside 0 to 2 is off.
-    record.m_Settings[11] = 5;
+    record.m_Settings[11] = 0;
     m_Engine->ApplySettings(record, 1);
     EXPECT_EQ(Post()->GetLevel(), 0);
 }

@@ -12,6 +12,7 @@
 #include "app/ServiceSettings.h"
 #include "app/SingleInstance.h"
 #include "app/UserFolders.h"
+#include "render/core/GameInterface.h"
 #include "data/AssetDefinitions.h"
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "engine/base/FilePath.h"
@@ -262,6 +263,11 @@ bool CGameApp::InitInstance(void* instance, int32 showCommand)
     // "/zqa" archives mount here, after the regular ones were declared final;
     // the archive set takes them as late mounts.
     commandLine.ApplyAll();
+
+    // Commands the remote render tool injects write only into these folders.
+    CGameInterface::SetRemoteToolFolders(
+        std::u16string(GetScreenshotsFolder(textEngine->GetText(kDocumentsFolderText)).GetString()),
+        std::u16string(GetConfigFolder().GetString()));
 
     Footprint("Start Init AL");
     m_AL = CreateAL();

@@ -70,8 +70,8 @@ public:
     static constexpr int32 kQualityColumnCount = 5;
     // The column that holds the values in use.
     static constexpr int32 kCurrentColumn = kQualityColumnCount - 1;
-    // The keys of the file: 102 plain keys and the 20 quality keys.
-    static constexpr int32 kKeyCount = 122;
+    // The keys of the file: 103 plain keys and the 20 quality keys.
+    static constexpr int32 kKeyCount = 123;
 
     // Five columns of zeros; the defaults come with Load (or SetDefaults).
     CInitFile();
@@ -204,6 +204,9 @@ public:
     int32 m_KIServerPort = 0;
     BYTE m_KIBuildLimitation = 0;
     BYTE m_RenderDebugBlock = 0;
+    // 1 opens the remote render tool's channel (loopback only) at the
+    // render start; off in every default start.
+    BYTE m_RemoteRenderChannel = 0;
     int32 m_ShowAssertStatus = 0;
     BYTE m_DisableHPTimer = 0;
     BYTE m_SyncTraceDisabled = 0;

@@ -6,6 +6,7 @@
 #include "engine/services/Logger.h"
 #include "engine/services/SocketManager.h"
 #include "platform/WideString.h"
+#include "render/core/GameInterface.h"
 
 #include <string>
 
@@ -72,4 +73,9 @@ void ApplyServiceSettings(const CInitFile& settings, HKEY machineKey)
         CSocketManager::Instance()->SetBasePort(static_cast<uint16>(basePort));
     else
         Warn("DebugChannelBasePort lies outside 1024 to 65521; the default port stays");
+
+    // The remote render tool can inject render commands: its channel opens
+    // only on the developer's explicit request.
+    CSocketManager::Instance()->SetChannelEnabled(CGameInterface::kRemoteToolChannel,
+                                                  settings.m_RemoteRenderChannel == 1);
 }

@@ -189,12 +189,17 @@ std::string GetTempFolder()
 
 bool CreateTempFileWithPrefix(const std::string& prefix, std::string& tempPath)
 {
+    return CreateTempFileWithPrefix(prefix, std::string(), tempPath);
+}
+
+bool CreateTempFileWithPrefix(const std::string& prefix, const std::string& extension, std::string& tempPath)
+{
     // Names stay within one path component: a prefix with a slash would
     // reach into other folders.
-    if (prefix.find('/') != std::string::npos)
+    if (prefix.find('/') != std::string::npos || extension.find('/') != std::string::npos)
         return false;
-    std::string templ = GetTempFolder() + prefix + "XXXXXX";
-    const int fd = ::mkostemp(templ.data(), O_CLOEXEC);
+    std::string templ = GetTempFolder() + prefix + "XXXXXX" + extension;
+    const int fd = ::mkostemps(templ.data(), static_cast<int>(extension.size()), O_CLOEXEC);
     if (fd < 0)
         return false;
     ::close(fd);

@@ -48,6 +48,8 @@ std::string GetTempFolder();
 // with prefix (kept as given) and closes it; false on failure. The caller
 // deletes it.
 bool CreateTempFileWithPrefix(const std::string& prefix, std::string& tempPath);
+// The same with the name ending in extension (".bmp"; no slash).
+bool CreateTempFileWithPrefix(const std::string& prefix, const std::string& extension, std::string& tempPath);
 // Whether name (without folder) is one of CreateTempFileBeside's names for a
 // file named base: base, ".tmp" and six letters or digits.
 bool IsTempNameBeside(const std::string& name, const std::string& base);

@@ -193,13 +193,6 @@ int32 CGameInterface::GetMultisampleModeNames(std::vector<std::string>& names)
     return m_Engine->GetMultisampleModeNames(names);
 }
 
-void CGameInterface::OnMessage(int32 clientId, const int32* message)
-{
-    // TODO: the remote tool's requests (capture, replay, injected commands)
-    // come with the render remote channel; only the base's control messages here.
-    CSocketMsgHandler::OnMessage(clientId, message);
-}
-
 bool CGameInterface::InterceptReply(int32)
 {
     return false;
@@ -233,6 +226,10 @@ void CGameInterface::ReleaseQueues()
     for (auto& client : m_ClientQueues)
         delete client.second;
     m_ClientQueues.clear();
+    m_RemoteCommands.clear();
+    delete m_CaptureQueue;
+    m_CaptureQueue = nullptr;
+    m_Replay = false;
 }
 
 bool CGameInterface::IsDeviceReady()
@@ -271,9 +268,8 @@ bool CGameInterface::ProcessFrame(bool rotateIds)
         m_DeferredRunQueue->Reset();
     }
     m_ExecuteQueue = frameQueue;
-    if (m_CaptureQueue && !m_Replay && m_ExecuteQueue) {
-        // TODO: the capture of the frame's commands comes with the render remote channel.
-    }
+    if (m_CaptureQueue && !m_Replay && m_ExecuteQueue)
+        CaptureFrame();
     if (m_Replay)
         std::swap(m_ExecuteQueue, m_CaptureQueue);
     if (m_ExecuteQueue) {
@@ -298,10 +294,8 @@ bool CGameInterface::ProcessFrame(bool rotateIds)
         m_ReplyReadQueue->Reset();
     }
 
-    if (m_StatisticsRequest[0] != -1 && m_StatisticsRequest[1] != -1) {
-        // TODO: the render statistics report (reply 21 lines) comes with the
-        // render statistics issue.
-    }
+    if (m_StatisticsRequest[0] != -1 && m_StatisticsRequest[1] != -1)
+        ReportRenderStatistics();
     if (rotateIds)
         m_IDManager.RotateHotList();
     return true;

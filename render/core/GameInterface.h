@@ -101,7 +101,12 @@ public:
     const std::vector<DisplayMode>& GetDisplayModes() const { return m_DisplayModes; }
     int32 GetJobQueueId() const { return m_JobQueueId; }
 
+    // The remote tool's requests (GameInterfaceRemote.cpp); runs on the
+    // render thread between frames, never while a writer writes.
     void OnMessage(int32 clientId, const int32* message) override;
+    // The only folders into which commands injected by the remote tool may
+    // write screenshots and configurations; set by the program at start.
+    static void SetRemoteToolFolders(const std::u16string& screenshots, const std::u16string& configurations);
     // True when the derived class handled the reply itself.
     virtual bool InterceptReply(int32 type);
     virtual void OnReply0(int32, int32, int32) {}
@@ -274,6 +279,14 @@ protected:
     void ProcessReleaseList();
     CRenderTarget* GetPooledRenderTarget(int32 id) const;
 
+    // The statistics report of command 140 (RenderStatistics.cpp): each
+    // line a reply 21 with the request id; the request is cleared.
+    void ReportRenderStatistics();
+    void GatherRenderStatistics(std::vector<std::string>& lines);
+    // The first frame with commands after the tool's start-capture request
+    // goes into the capture queue and to the tool.
+    void CaptureFrame();
+
 private:
     // The whole command again into the deferred write queue under the key.
     void DeferCommand(int32 opcode, int32 key, const SRenderArgument* arguments, int32 count);
@@ -312,6 +325,22 @@ private:
 
     ReplyCallback m_ReplyCallback = nullptr;
     void* m_ReplyUserValue = nullptr;
+
+    // A command the remote tool is assembling; it joins the client's queue
+    // once complete and accepted by the filter.
+    struct SRemoteCommand
+    {
+        bool m_Open = false;
+        int32 m_Opcode = 0;
+        std::vector<std::vector<uint8>> m_Arguments;
+    };
+    std::map<int32, SRemoteCommand> m_RemoteCommands;
+    void FinishRemoteCommand(int32 clientId);
+    // False drops the command; paths are bound to the tool's folders.
+    bool FilterRemoteCommand(SRemoteCommand& command) const;
+    void AnswerStateQuery(int32 clientId, int32 opcode);
+    void SendScreenshot(int32 clientId);
+    void ListObjects(int32 clientId);
 };
 
 // Reply writers (into the reply write queue; mirrored to a connected tool).

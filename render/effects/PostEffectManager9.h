@@ -1,9 +1,6 @@
 #pragma once
-// The back ends' post-effect managers (manager 30).
-//
-// TODO: least forms (the issue "Render periphery"): started with the
-// manager's Init at post-effect level 0; the effect chain and its targets
-// come with it.
+// The back ends' post-effect managers (manager 30): the copy between
+// post-effect surfaces.
 
 #include "render/effects/PostEffectManager.h"
 

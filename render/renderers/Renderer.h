@@ -39,7 +39,9 @@ public:
 
     CRenderEngine* GetEngine() const { return m_Engine; }
     const std::vector<CRenderObject*>& GetObjects() const { return m_Objects; }
+    // Objects handed over since the statistics report read it last.
     uint32 GetObjectCount() const { return m_ObjectCount; }
+    void ResetObjectCount() { m_ObjectCount = 0; }
 
 protected:
     CRenderEngine* m_Engine = nullptr;

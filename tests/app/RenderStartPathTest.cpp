@@ -37,6 +37,10 @@
 #include "render/effects/LightManager.h"
 #include "render/environment/CameraManager.h"
 
+#include "app/ServiceSettings.h"
+#include "engine/services/SocketManager.h"
+#include "platform/Socket.h"
+#include "tests/Game/Ablauf/TriggerDebuggerPeer.h"
 #include "tests/platform/ManualClock.h"
 #include "tests/platform/TempGameFolder.h"
 
@@ -113,18 +117,23 @@ protected:
         CMemoryLog::Instance().SetLogFolder(m_Home.Path("logs"));
         CResFile::GetInstance()->UnmountAll();
         g_bLooseDataFlag = false;
-        // The test's settings: the ninth version asked for by name, windowed.
-        const std::string folder = m_Home.Path("settings");
-        fs::create_directories(folder);
+        m_SettingsFolder = m_Home.Path("settings");
+        fs::create_directories(m_SettingsFolder);
+        SaveSettings(0);
+    }
+
+    // The test's settings: the ninth version asked for by name, windowed.
+    void SaveSettings(BYTE remoteRenderChannel)
+    {
         CInitFile settings;
         settings.SetDefaults();
         settings.m_DirectXVersion = 9;
         settings.m_ScreenFormat = 1;
         settings.m_ScreenXSize = 64;
         settings.m_ScreenYSize = 64;
-        settings.m_FilePath = CZQStringW(CZQString((folder + "/Engine.ini").c_str()));
+        settings.m_RemoteRenderChannel = remoteRenderChannel;
+        settings.m_FilePath = CZQStringW(CZQString((m_SettingsFolder + "/Engine.ini").c_str()));
         ASSERT_TRUE(settings.Save());
-        m_SettingsFolder = folder;
     }
 
     void TearDown() override
@@ -670,6 +679,78 @@ int32 DrawTextThroughTheLayer(const std::string& commandLine)
     return failed;
 }
 
+// The child's run: the remote render tool's channel with the developer
+// setting as the test wrote it. Off: no listener. On: a loopback tool's
+// command reaches the program's next frame and request 15 answers 1. 0 when
+// all holds.
+int32 UseTheRemoteRenderChannel(const std::string& commandLine, bool on)
+{
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    // The channel's port from a free one, through the machine's settings.
+    uint16 free = 0;
+    const int probe = Platform::CreateLoopbackListener(0, &free);
+    if (probe < 0 || free < 2048)
+        return 12;
+    Platform::CloseSocket(probe);
+    if (*GetMachineRegistryKey() == nullptr ||
+        !WriteRegistryDword(kDebugChannelBasePortValue, *GetMachineRegistryKey(),
+                            free - CGameInterface::kRemoteToolChannel))
+        return 13;
+    CloseRegistryKeys();
+    SetProgramCommandLine(CZQString(commandLine.c_str()));
+    CStartPathApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    app.BeginFrameLoop();
+    app.RunFrame();
+    CSocketManager* sockets = CSocketManager::Instance();
+    int32 failed = 0;
+    if (!on) {
+        failed = sockets->GetListenPort(CGameInterface::kRemoteToolChannel) == -1 ? 0 : 4;
+        app.ShutDownSequence();
+        return failed;
+    }
+    CTriggerDebuggerPeer tool;
+    if (sockets->GetListenPort(CGameInterface::kRemoteToolChannel) != free || !tool.Connect(free))
+        failed = 5;
+    CALImplementation& layer = *app.m_AL;
+    for (int32 frame = 0; frame < 50 && !failed && !layer.IsToolConnected(); ++frame) {
+        app.RunFrame();
+        Platform::Sleep(1);
+    }
+    if (!failed && !layer.IsToolConnected())
+        failed = 6;
+    // Command 13 with the clear colour (0, 1, 0, 1), injected whole.
+    const int32 opcode = RC_SET_CLEAR_COLOUR;
+    const float green[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    const std::string opcodeBytes(reinterpret_cast<const char*>(&opcode), 4);
+    const std::string colourBytes(reinterpret_cast<const char*>(green), sizeof(green));
+    if (!failed && !(tool.Send(0, CTriggerDebuggerPeer::Text(opcodeBytes)) &&
+                     tool.Send(1, CTriggerDebuggerPeer::Text(colourBytes)) && tool.Send(2) && tool.Send(15)))
+        failed = 7;
+    CDirect3D* device = layer.GetEngine() ? layer.GetEngine()->m_pDevice : nullptr;
+    for (int32 frame = 0; frame < 50 && !failed && device && device->GetSettings().ClearColour[1] != 1.0f; ++frame) {
+        app.RunFrame();
+        Platform::Sleep(1);
+    }
+    if (!failed && (!device || device->GetSettings().ClearColour[1] != 1.0f || device->GetSettings().ClearColour[0] != 0.0f))
+        failed = 8;
+    if (!failed && !tool.ReadUntil(16))
+        failed = 9;
+    if (!failed) {
+        bool answered = false;
+        for (const CTriggerDebuggerPeer::SFrame& frame : tool.m_Frames)
+            answered = answered || (frame.m_Type == 16 && frame.m_Words.size() == 2 && frame.m_Words[0] == 1 &&
+                                    frame.m_Words[1] == 1);
+        failed = answered ? 0 : 10;
+    }
+    tool.Close();
+    app.ShutDownSequence();
+    return failed;
+}
+
 } // namespace
 
 TEST_F(RenderStartPathTest, BundledMapStartsTheEngineAndItsFramesClearTheBackBuffer)
@@ -774,6 +855,33 @@ TEST_F(ConfigStartPathTest, AConfiguredObjectIsFiledAndPreparedEveryFrame)
         {
             ArmWatchdog();
             std::exit(FileAConfiguredObjectThroughTheLayer(commandLine));
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+using RemoteRenderChannelStartPathTest = RenderStartPathTest;
+
+TEST_F(RemoteRenderChannelStartPathTest, InADefaultStartTheChannelHasNoListener)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder;
+    EXPECT_EXIT(
+        {
+            ArmWatchdog();
+            std::exit(UseTheRemoteRenderChannel(commandLine, false));
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(RemoteRenderChannelStartPathTest, WithTheDeveloperSettingALoopbackToolsCommandRunsInTheNextFrame)
+{
+    SaveSettings(1);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder;
+    EXPECT_EXIT(
+        {
+            ArmWatchdog();
+            std::exit(UseTheRemoteRenderChannel(commandLine, true));
         },
         ::testing::ExitedWithCode(0), "");
 }

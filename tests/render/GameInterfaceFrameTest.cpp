@@ -75,9 +75,10 @@ TEST(GameInterfaceFrameTest, WhileTheDeviceIsNotReadyCommandsAccumulate)
 {
     CTestGameInterface gi;
     gi.m_Device.m_State = 2;
+    const int32 fullReport = 1;
     for (int32 frame = 1; frame <= 3; ++frame) {
         WriteRenderCommand(gi.Writer(), RC_REQUEST_STATISTICS, frame);
-        WriteRenderData(gi.Writer(), 4, &frame);
+        WriteRenderData(gi.Writer(), 4, &fullReport);
         EXPECT_FALSE(gi.ProcessFrame(true));
     }
     EXPECT_EQ(gi.Writer()->GetCount(), 3u);
@@ -85,8 +86,15 @@ TEST(GameInterfaceFrameTest, WhileTheDeviceIsNotReadyCommandsAccumulate)
     gi.m_Device.m_State = 1;
     WriteRenderCommand(gi.Writer(), RC_SET_STARTUP_WORD1, 4);
     ASSERT_TRUE(gi.ProcessFrame(false));
-    EXPECT_EQ(gi.StatisticsRequest()[0], 3);
     EXPECT_EQ(gi.Word1(), 4);
+    // The last request replaced the others: its report, the lines as
+    // replies 21 of request 3, arrives with the next frame.
+    EXPECT_EQ(gi.StatisticsRequest()[0], -1);
+    ASSERT_TRUE(gi.ProcessFrame(false));
+    ASSERT_FALSE(gi.m_Received.empty());
+    EXPECT_EQ(gi.m_Received.front(), "21:3:T");
+    for (const std::string& reply : gi.m_Received)
+        EXPECT_EQ(reply.rfind("21:3", 0), 0u) << reply;
 
     CTestGameInterface noEngine(true, false);
     EXPECT_FALSE(noEngine.IsDeviceReady());

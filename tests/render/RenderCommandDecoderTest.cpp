@@ -49,13 +49,18 @@ TEST(RenderCommandDecoderTest, TheWordHandlersSetTheEngineAndInterface)
     WriteRenderCommand(gi.Writer(), RC_TOGGLE_RENDER_SWITCH, word);
     WriteRenderData(gi.Writer(), 4, &three);
     WriteRenderOpcode(gi.Writer(), RC_REQUEST_GRID_UPDATE);
+    const int32 fullReport = 1;
     WriteRenderCommand(gi.Writer(), RC_REQUEST_STATISTICS, 4);
-    WriteRenderData(gi.Writer(), 4, &three);
+    WriteRenderData(gi.Writer(), 4, &fullReport);
     ASSERT_TRUE(gi.ProcessFrame(false));
     EXPECT_EQ(gi.m_TestEngine.m_RenderSwitches[word], 0x4u) << "toggle clears all its bits when any is set";
     EXPECT_TRUE(gi.GridUpdateRequested());
-    EXPECT_EQ(gi.StatisticsRequest()[0], 4);
-    EXPECT_EQ(gi.StatisticsRequest()[1], 3);
+    // The request of id 4 and mode 1 was reported at the frame's end and cleared.
+    EXPECT_EQ(gi.StatisticsRequest()[0], -1);
+    EXPECT_EQ(gi.StatisticsRequest()[1], -1);
+    ASSERT_TRUE(gi.ProcessFrame(false));
+    ASSERT_FALSE(gi.m_Received.empty());
+    EXPECT_EQ(gi.m_Received.front(), "21:4:T");
 
     WriteRenderCommand(gi.Writer(), RC_CLEAR_RENDER_SWITCH, word);
     WriteRenderData(gi.Writer(), 4, &bits);

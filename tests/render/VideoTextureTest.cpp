@@ -230,6 +230,29 @@ TEST_F(VideoPixelsTest, FrameKFillsTheQuadAfterKPeriodsAndAResetShowsItAgain)
     EXPECT_EQ(Misses(pixels, 0, 255, 255), std::make_pair(0, 0)) << "frame 3 after the reset";
 }
 
+// A real loss of the device while the video is open: the engine's reset
+// must succeed (no texture of the video may keep it from resetting) and the
+// next frame shows the video's frame again.
+TEST_F(VideoPixelsTest, TheDeviceResetsWhileAVideoIsOpenAndTheFrameShowsAgain)
+{
+    m_OpenMs = m_Clock.GetTickCount();
+    BeginFrame();
+    Create(1, "data/movies/test/colours.bik", 1);
+    DrawVideo(1);
+    EndFrame();
+    Frame();
+    ClockToFrame(1);
+    std::vector<uint8> pixels = VideoFrame(1);
+    ASSERT_EQ(Misses(pixels, 0, 255, 0), std::make_pair(0, 0)) << "frame 1";
+    ASSERT_EQ(LoseDevice(Device()->GetDevice(), 0), S_OK);
+    ASSERT_TRUE(m_Interface->IsDeviceReady()) << "the reset was refused";
+    pixels = VideoFrame(1);
+    EXPECT_EQ(Misses(pixels, 0, 255, 0), std::make_pair(0, 0)) << "frame 1 after the reset " << Centre(pixels);
+    ClockToFrame(2);
+    pixels = VideoFrame(1);
+    EXPECT_EQ(Misses(pixels, 255, 0, 0), std::make_pair(0, 0)) << "frame 2 after the reset";
+}
+
 TEST_F(VideoPixelsTest, ANameTheFileLayerDoesNotFindMakesNoVideo)
 {
     BeginFrame();

@@ -121,8 +121,19 @@ IDirect3DDevice9* CShader9::GetNativeDevice() const
 
 void CShader9::OnLostDevice()
 {
-    if (m_pEffect)
-        m_pEffect->OnLostDevice();
+    if (!m_pEffect)
+        return;
+    // A texture parameter holds its texture: a dynamic one (a video's) left
+    // bound would keep the device from resetting. Sent again after the reset.
+    for (Technique& technique : m_Techniques) {
+        for (Binding& binding : technique.m_Bindings) {
+            if (binding.m_pConstant && binding.m_pConstant->m_Type == CT_TEXTURE) {
+                m_pEffect->SetTexture(binding.m_Handle, nullptr);
+                binding.m_SentChangeCount = binding.m_pConstant->m_ChangeCount - 1;
+            }
+        }
+    }
+    m_pEffect->OnLostDevice();
 }
 
 void CShader9::OnResetDevice()

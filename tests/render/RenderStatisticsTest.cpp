@@ -1,0 +1,195 @@
+// The statistics report of command 140 on the Direct3D 9 front: each line
+// its own reply 21 with the request id, counters covering the time since
+// the previous report, the total over the counted memory lines, and the
+// modes without lines.
+
+#include "tests/render/GUITestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+struct SLines
+{
+    CGameInterface* m_Interface = nullptr;
+    std::vector<int32> m_Ids;
+    std::vector<std::string> m_Lines;
+    int32 m_OtherReplies = 0;
+};
+
+void TakeReply(int32 type, void* userValue)
+{
+    auto* lines = static_cast<SLines*>(userValue);
+    if (type != 21) {
+        ++lines->m_OtherReplies;
+        return;
+    }
+    const uint8* data = nullptr;
+    int32 id = 0;
+    if (ReadReplyArgument(lines->m_Interface, data) == 4 && data)
+        std::memcpy(&id, data, 4);
+    const uint32 length = ReadReplyArgument(lines->m_Interface, data);
+    lines->m_Ids.push_back(id);
+    lines->m_Lines.push_back(data && length > 0 ? std::string(reinterpret_cast<const char*>(data), length - 1)
+                                                : std::string("<no text>"));
+}
+
+class RenderStatisticsTest : public QuorTest::GUIEngineFixture
+{
+protected:
+    void SetUp() override
+    {
+        GUIEngineFixture::SetUp();
+        ASSERT_TRUE(Start());
+        m_Replies.m_Interface = m_Interface.get();
+        m_Interface->SetReplyCallback(&TakeReply, &m_Replies);
+    }
+    void Request(int32 id, int32 mode)
+    {
+        WriteRenderCommand(Writer(), RC_REQUEST_STATISTICS, id);
+        WriteRenderData(Writer(), 4, &mode);
+    }
+    // A frame with the red quad and a request; the report of that frame
+    // arrives with the next one.
+    std::vector<std::string> QuadFrameReport(int32 id, int32 mode, bool quad = true)
+    {
+        BeginFrame();
+        if (quad) {
+            RedUntextured();
+            Quad(8, 8, 24, 24);
+        }
+        EndFrame();
+        Request(id, mode);
+        Frame();
+        ClearReplies();
+        Frame();
+        return m_Replies.m_Lines;
+    }
+    void ClearReplies()
+    {
+        m_Replies.m_Ids.clear();
+        m_Replies.m_Lines.clear();
+        m_Replies.m_OtherReplies = 0;
+    }
+    static std::vector<std::string> Group(const std::vector<std::string>& lines, const std::string& heading)
+    {
+        std::vector<std::string> group;
+        bool in = false;
+        for (const std::string& line : lines) {
+            if (line == heading) {
+                in = true;
+                continue;
+            }
+            if (in && line.empty())
+                break;
+            if (in)
+                group.push_back(line);
+        }
+        return group;
+    }
+    static double Megabytes(const std::string& line)
+    {
+        const size_t slash = line.rfind(": ");
+        const size_t at = line.find(" / ") != std::string::npos ? line.find(" / ") + 3 : slash + 2;
+        return std::atof(line.c_str() + at);
+    }
+
+    SLines m_Replies;
+};
+
+TEST_F(RenderStatisticsTest, EveryLineIsAReplyWithTheRequestsIdInTheReportsOrder)
+{
+    const std::vector<std::string> lines = QuadFrameReport(77, 1);
+    ASSERT_GT(lines.size(), 10u);
+    EXPECT_EQ(m_Replies.m_Ids, std::vector<int32>(lines.size(), 77));
+    EXPECT_EQ(lines[0].rfind("Time: ", 0), 0u) << lines[0];
+    std::vector<std::string> headings;
+    for (const char* heading : {"Set calls", "Draw calls", "Memory usage", "Object count of last frame",
+                                "RenderObject count of last frame"})
+        headings.push_back(heading);
+    size_t last = 0;
+    for (const std::string& heading : headings) {
+        const auto at = std::find(lines.begin(), lines.end(), heading);
+        ASSERT_NE(at, lines.end()) << heading;
+        EXPECT_EQ(*(at - 1), "") << heading;
+        EXPECT_GT(static_cast<size_t>(at - lines.begin()), last) << heading;
+        last = static_cast<size_t>(at - lines.begin());
+    }
+    EXPECT_EQ(Group(lines, "Set calls").size(), 5u);
+}
+
+TEST_F(RenderStatisticsTest, TheSecondOfTwoReportsCoversOneFrameAndANeverDrawnTypeHasNoLine)
+{
+    // Counted draws as a renderer makes them: n triangles, one each.
+    auto draw = [&](int32 n) {
+        for (int32 i = 0; i < n; ++i)
+            Device()->Draw(PT_TRIANGLELIST, 3, 0, 1);
+    };
+    draw(5);
+    const std::vector<std::string> first = Group(QuadFrameReport(1, 1), "Draw calls");
+    draw(2);
+    const std::vector<std::string> second = Group(QuadFrameReport(2, 1), "Draw calls");
+    EXPECT_EQ(first, std::vector<std::string> {"TRIANGLELIST: 5"});
+    EXPECT_EQ(second, std::vector<std::string> {"TRIANGLELIST: 2"});
+    // Nothing counted since: no line at all.
+    EXPECT_TRUE(Group(QuadFrameReport(3, 1), "Draw calls").empty());
+}
+
+TEST_F(RenderStatisticsTest, TheTotalIsTheSumOfTheCountedLines)
+{
+    const std::vector<std::string> lines = QuadFrameReport(5, 1);
+    const std::vector<std::string> memory = Group(lines, "Memory usage");
+    ASSERT_FALSE(memory.empty());
+    double sum = 0.0;
+    int32 counted = 0;
+    double total = -1.0;
+    for (const std::string& line : memory) {
+        if (line.rfind("TotalSize: ", 0) == 0) {
+            total = std::atof(line.c_str() + 11);
+            continue;
+        }
+        if (line.find("MB") == std::string::npos || line.find("Not contained") != std::string::npos ||
+            line.rfind("UGLUT", 0) == 0)
+            continue;
+        sum += Megabytes(line);
+        ++counted;
+    }
+    ASSERT_GE(total, 0.0);
+    EXPECT_GE(counted, 6);
+    // Each line is rounded to hundredths on its own.
+    EXPECT_NEAR(total, sum, 0.005 * (counted + 1));
+    EXPECT_GT(total, 0.0);
+}
+
+TEST_F(RenderStatisticsTest, ModeThreeWritesNothingAndClearsTheRequest)
+{
+    EXPECT_TRUE(QuadFrameReport(6, 3).empty());
+    ClearReplies();
+    Frame();
+    Frame();
+    EXPECT_TRUE(m_Replies.m_Lines.empty());
+}
+
+TEST_F(RenderStatisticsTest, ModeTwoListsTheUsedConstantsOnceAndResetsThem)
+{
+    const std::vector<std::string> used = QuadFrameReport(8, 2);
+    ASSERT_FALSE(used.empty());
+    for (const std::string& line : used) {
+        unsigned count = 0;
+        char name[128] = {};
+        EXPECT_EQ(std::sscanf(line.c_str(), "%127s %u", name, &count), 2) << line;
+        EXPECT_GT(count, 0u) << line;
+    }
+    // A frame that draws nothing uses no constant.
+    EXPECT_TRUE(QuadFrameReport(9, 2, false).empty());
+}
+
+} // namespace

@@ -11,8 +11,8 @@
 namespace
 {
 // Bit 31 of the render flags: a colour transform has written the colour.
+// Bit 1 of the engine's configuration debug word paints refused branches.
 constexpr uint32 kColourWritten = 0x80000000u;
-constexpr uint32 kDebugUpdateRefused = 0x1;
 constexpr uint32 kDebugPaintRefused = 0x2;
 constexpr uint32 kRefusedColour = 0xFF0000FFu;
 

@@ -2,8 +2,10 @@
 // The camera manager, manager 4 of the render engine: its pool of cameras,
 // the scene camera the game makes current and a default camera.
 //
-// The current camera is the one the game made current, else the scene
-// camera, which exists from Init on.
+// The current camera is the one the game made current (the active camera),
+// else the scene camera made at Init, which always exists.
+// TODO: the reflection and refraction cameras and the override camera (the
+// terrain data and camera manager issue).
 
 #include "platform/PlatformTypes.h"
 #include "render/config/Camera.h"

@@ -3,6 +3,9 @@
 #include "render/core/RenderCommands.h"
 #include "render/device/Direct3D9.h"
 #include "render/environment/CameraManager.h"
+#include "render/core/EngineSettings.h"
+#include "render/core/RenderObjects.h"
+#include "tests/render/ConfigTestSupport.h"
 #include "tests/render/HeadlessDevice.h"
 #include "tests/render/TestGameInterface.h"
 
@@ -398,4 +401,48 @@ TEST(Camera, TheCommandRecordsSetThePoseAndProjection)
                              camera.GetTarget()[2] - camera.GetPosition()[2]);
     EXPECT_NEAR(std::sqrt(Dot(offset, offset)), 10.0f, 1e-4f);
     EXPECT_NEAR(camera.GetDirection()[2], -1.0f, 1e-5f) << "x turned a quarter about y";
+}
+
+TEST(Camera, ARootsDistanceLevelCountsTheCurrentCamerasZoom)
+{
+    QuorTest::SConfigWorld world;
+    auto* cameras = new CCameraManager;
+    cameras->engine = &world.engine;
+    world.engine.m_Managers[MANAGER_CAMERA] = cameras;
+    cameras->Init();
+    auto* settings = new CEngineSettings;
+    world.engine.m_pSettings = settings;
+    RenderSettingsRecord record = settings->GetRecord();
+    record.m_Word22 = 2;
+    record.m_Word23 = -1;
+    record.m_Floats[5] = 900.0f;
+    record.m_Floats[4] = 1600.0f;
+    settings->Apply(record);
+    world.folder.Write("lod.cfg", QuorTest::RootFile(""));
+    CRootConfig* root = world.manager->CreateConfig("lod.cfg");
+    ASSERT_TRUE(root);
+    CCamera* camera = cameras->GetCurrentCamera();
+    ASSERT_TRUE(camera);
+    camera->SetPosition(D3DXVECTOR3(0, 0, 0));
+    camera->SetTarget(D3DXVECTOR3(0, 0, 1));
+    struct SCase
+    {
+        float m_Field;
+        float m_Distance;
+        int8 m_Level;
+    };
+    // 35 units: 1225 squared, a middle level at a zoom of 1; a narrower view
+    // counts as nearer, a wider one as farther.
+    const SCase cases[] = {{0.75f, 35.0f, 1}, {0.5f, 35.0f, 2}, {1.0f, 35.0f, 0}, {0.75f, 29.0f, 2}, {0.75f, 41.0f, 0}};
+    for (const SCase& c : cases) {
+        camera->m_FieldOfView = c.m_Field;
+        camera->m_DirtyFlags |= CCamera::kProjectionDirty;
+        camera->UpdateProjection();
+        RENDERENGINE::SStateRecord state;
+        state.m_Position[2] = c.m_Distance;
+        root->Update(state);
+        EXPECT_NEAR(root->m_CameraDistance, c.m_Distance * c.m_Distance, 1e-2f);
+        EXPECT_EQ(root->m_Level, c.m_Level) << c.m_Field << " at " << c.m_Distance;
+    }
+    world.manager->ReleaseConfig(root);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 using namespace QuorTest;
 
@@ -292,7 +293,7 @@ TEST(TransformBase, TheRootsToolPropertiesMoveAndCopyTransforms)
                        RootFile(List("m_Models", ConfigChild("MODEL", List("m_Transformer",
                                                                             ConfigChild("DAMAGE_TRANSFORM", "<m_Conditions>3</m_Conditions>") +
                                                                                 ConfigChild("LOD_TRANSFORM") +
-                                                                                ConfigChild("DAMAGE_TRANSFORM")))))));
+                                                                                ConfigChild("DAMAGE_TRANSFORM"))))));
     CRootConfig* root = world.manager->CreateConfig("tools.cfg");
     ASSERT_TRUE(root);
     auto data = [&](uint32 i) {

@@ -578,6 +578,7 @@ int32 CullAndFlagObjectsThroughTheLayer(const std::string& commandLine)
     auto runFrames = [&](int32 count) {
         for (int32 frame = 0; frame < count; ++frame) {
             cameraHandle->SetEyeAndTarget(eye, target, 0);
+            cameraHandle->CommitCamera();
             clock.Advance(20);
             app.RunFrame();
             Platform::Sleep(1);

@@ -81,7 +81,7 @@ uint32 CConfigManager::GetPoolMemoryUsage() const
     return bytes;
 }
 
-CConfig* CConfigManager::AllocateConfig(int32 type, CZQ3DConfigData* data, CConfig* parent)
+CConfig* CConfigManager::CreateConfig(int32 type, CZQ3DConfigData* data, CConfig* parent)
 {
     CLockHolder hold(m_Lock);
     CConfig* node = nullptr;
@@ -102,7 +102,7 @@ CConfig* CConfigManager::AllocateConfig(int32 type, CZQ3DConfigData* data, CConf
     return node;
 }
 
-CZQ3DConfigData* CConfigManager::AllocateData(int32 type, CZQ3DConfigData* parent)
+CZQ3DConfigData* CConfigManager::CreateConfigData(int32 type, CZQ3DConfigData* parent)
 {
     CLockHolder hold(m_Lock);
     CZQ3DConfigData* data = nullptr;
@@ -125,14 +125,16 @@ CZQ3DConfigData* CConfigManager::AllocateData(int32 type, CZQ3DConfigData* paren
     return data;
 }
 
-CConfig* CConfigManager::CreateChildConfig(int32 type, CConfig* parent)
+CConfig* CConfigManager::AddChildConfig(int32 type, CConfig* parent)
 {
-    CZQ3DConfigData* data = AllocateData(type, parent ? parent->m_pData : nullptr);
+    if (!parent || !parent->m_pData)
+        return nullptr;
+    CZQ3DConfigData* data = CreateConfigData(type, parent->m_pData);
     if (!data)
         return nullptr;
     data->Prepare();
     data->m_Loaded = 1;
-    CConfig* node = AllocateConfig(type, data, parent);
+    CConfig* node = CreateConfig(type, data, parent);
     if (!node) {
         ReleaseData(data);
         return nullptr;
@@ -219,7 +221,7 @@ CRootConfigData* CConfigManager::GetOrLoadData(const char* file, bool immediate)
     const auto cached = m_Cache.find(name);
     if (cached != m_Cache.end())
         return cached->second;
-    auto* data = static_cast<CRootConfigData*>(AllocateData(CONFIG_ROOT, nullptr));
+    auto* data = static_cast<CRootConfigData*>(CreateConfigData(CONFIG_ROOT, nullptr));
     if (!data)
         return nullptr;
     // Cached before the load: later calls for the file share the data.
@@ -248,7 +250,7 @@ CRootConfig* CConfigManager::CreateConfig(const char* file)
     if (!data)
         return nullptr;
     CLockHolder hold(m_Lock);
-    auto* root = static_cast<CRootConfig*>(AllocateConfig(data->GetType(), data, nullptr));
+    auto* root = static_cast<CRootConfig*>(CreateConfig(data->GetType(), data, nullptr));
     if (!root)
         return nullptr;
     m_Live.insert(root);
@@ -279,7 +281,8 @@ void CConfigManager::OnFileLoaded(CResourceRequest* request)
     {
         CInOut archive;
         CZQString word;
-        if (!archive.Open(&file, true, true, false) || !archive.BeginElement("m_Config")) {
+        // Asked for as binary: a text file reads as text.
+        if (!archive.Open(&file, true, true, true) || !archive.BeginElement("m_Config")) {
             root->m_Loaded = 1;
         } else if (!archive.SerializeEscapedString("m_ConfigType", word) ||
                    TypeFromName(word.GetString()) != root->GetType()) {
@@ -485,11 +488,13 @@ int32 CConfigManager::LoadNodeData(CConfig* node, const char* path)
             if (archive.SerializeEscapedString("m_ConfigType", word) &&
                 TypeFromName(word.GetString()) == node->m_pData->GetType()) {
                 CZQ3DConfigData* data = node->m_pData;
-                // A root's data keeps its file name.
+                // A root's data keeps its file name, a child its place.
                 CZQString file;
                 if (data->GetType() == CONFIG_ROOT)
                     file = static_cast<CRootConfigData*>(data)->m_FileName;
+                const int32 index = data->m_Index;
                 data->Reset();
+                data->m_Index = index;
                 if (data->GetType() == CONFIG_ROOT)
                     static_cast<CRootConfigData*>(data)->m_FileName = file;
                 data->Serialize(archive);
@@ -523,7 +528,8 @@ CSequenceObject* CConfigManager::AllocateSequenceObject(CConfig* sequence)
 {
     CLockHolder hold(m_Lock);
     CSequenceObject* playback = m_PoolCSequenceObject.Allocate();
-    if (sequence && sequence->IsValid()) {
+    // A sequence without data has nothing to play.
+    if (sequence && sequence->m_pData && sequence->IsValid()) {
         playback->m_pSequence = static_cast<CSequenceConfig*>(sequence);
         return playback;
     }

@@ -40,7 +40,7 @@ public:
     uint32 GetPoolMemoryUsage() const;
 
     // The type id of a file's type word; -1 for none.
-    static int32 TypeFromName(const char* name) { return ConfigTypeFromName(name); }
+    static int32 TypeFromName(const char* name) { return GetConfigTypeFromName(name); }
 
     int32 Init() override { return 1; }
     void PreRender() override;
@@ -56,10 +56,15 @@ public:
     CRootConfigData* GetOrLoadData(const char* file, bool immediate);
     // 1.
     virtual int32 UnloadFile(const char* file);
-    CConfig* AllocateConfig(int32 type, CZQ3DConfigData* data, CConfig* parent);
-    CZQ3DConfigData* AllocateData(int32 type, CZQ3DConfigData* parent);
-    // A new, prepared, created child for the editor.
-    CConfig* CreateChildConfig(int32 type, CConfig* parent);
+    // A runtime node of the type bound to the data under the parent; Create
+    // is the caller's. Null outside the 23 types.
+    CConfig* CreateConfig(int32 type, CZQ3DConfigData* data, CConfig* parent);
+    // A data node of the type under the parent: index -1, not loaded.
+    CZQ3DConfigData* CreateConfigData(int32 type, CZQ3DConfigData* parent);
+    // A new child for the editor under the parent's data, prepared, loaded
+    // and created; the caller files both nodes. Null when the parent has no
+    // data or the type is unknown.
+    CConfig* AddChildConfig(int32 type, CConfig* parent);
     // Null is ignored.
     virtual void ReleaseConfig(CConfig* config);
     void ReleaseConfig(CRootConfig* config) { ReleaseConfig(static_cast<CConfig*>(config)); }
@@ -72,7 +77,7 @@ public:
     // Roots still to be created.
     virtual int32 GetPendingCreations() { return static_cast<int32>(m_Waiting.size()); }
 
-    // Null for a sequence node that is not valid.
+    // Null for a sequence node without data or that is not valid.
     CSequenceObject* AllocateSequenceObject(CConfig* sequence);
     void FreeSequenceObject(CSequenceObject* playback);
     // Kinds 0 to 2; null otherwise.

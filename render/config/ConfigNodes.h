@@ -3,22 +3,24 @@
 // data twin) and of the sequence player, as far as the root and the
 // configuration manager need them.
 //
-// TODO: least forms (the configuration node issues own
-// them): the non-root nodes know their type, their data reads its type word
-// (the included-file node also its file and the sequence its id, loop flag
-// and speed) and nothing draws; materials, animations, transforms, tracks,
-// the controlled-node list and the sequence player's tracks come with those
-// issues. CRootConfig lives in RootConfig.h.
+// The node types whose own members come later are least forms: they know
+// their type, read their lists and their type word, and draw nothing.
+// TODO: the model, cloth, material, animation, instancing, terrain-decal,
+// collision and included-file members and the ten transform types' own
+// members and transforms (the configuration node types issue); the effect
+// node's members and effect (the effect definitions issue); the disaster
+// node's members and disaster object (the disaster rendering issue).
 
 #include "engine/base/ZQString.h"
 #include "render/config/Config.h"
 #include "render/config/RootConfig.h"
+#include "render/config/RootConfigData.h"
+#include "render/config/TransformConfig.h"
 
 #include <map>
 #include <utility>
 #include <vector>
 
-class CRootConfigData;
 
 // A node of a fixed type.
 template <int32 Type, class Base = CConfig>
@@ -35,83 +37,28 @@ public:
     int32 GetType() const override { return Type; }
 };
 
-// Nodes that own transform nodes, and those that own materials too.
-class CConfigTransform : public CConfig
-{
-public:
-    bool HasTransformer() const override { return true; }
-};
-
-class CConfigMaterialTransform : public CConfigTransform
-{
-public:
-    bool HasMaterials() const override { return true; }
-};
-
-class CTransformConfig : public CConfig
-{
-};
-
 class CInstancingConfig : public CConfigMaterialTransform
 {
 };
-
-// The data of a root: the file's ten child lists, its bounds and flags.
-class CRootConfigData : public CZQ3DConfigData
+class CInstancingConfigData : public CConfigMaterialTransformData
 {
-public:
-    // The child kinds run from disasters (1) to sequences (10).
-    static constexpr int32 kFirstKind = CONFIG_DISASTER;
-    static constexpr int32 kKindCount = 10;
-    static bool IsChildKind(int32 kind) { return kind >= kFirstKind && kind < kFirstKind + kKindCount; }
-
-    int32 GetType() const override { return CONFIG_ROOT; }
-    // Its included files count too.
-    bool IsLoaded() const override;
-    void Reset() override;
-    bool Serialize(CInOut& archive) override;
-    void Prepare() override;
-    void OnLoaded() override;
-
-    const std::vector<CZQ3DConfigData*>& GetList(int32 kind) const { return m_Lists[kind - kFirstKind]; }
-    void AddChild(CZQ3DConfigData* child);
-    bool SwapChildren(int32 kind, uint32 first, uint32 second);
-    bool RemoveChild(int32 kind, uint32 index);
-    // The position of a sequence in the sequence list; -1 for an unknown id.
-    int32 FindSequenceIndex(int32 sequence) const;
-    void RebuildControlledList() {}
-
-    CZQString m_FileName;
-    uint8 m_Prepared = 0;
-    uint32 m_RenderPropertyFlags = 0;
-    float m_Center[3] = {0.0f, 0.0f, 0.0f};
-    float m_Extent[3] = {0.0f, 0.0f, 0.0f};
-    float m_Radius = 0.0f;
-    // (type, index) of the children sequences steer.
-    std::vector<std::pair<int32, int32>> m_Controlled;
-
-private:
-    void RebuildSequenceIndex();
-
-    std::vector<CZQ3DConfigData*> m_Lists[kKindCount];
-    std::map<int32, uint32> m_SequenceIndex;
 };
 
 class CDisasterConfig : public TTypedConfig<CONFIG_DISASTER, CConfigTransform>
 {
 };
-class CDisasterConfigData : public TTypedConfigData<CONFIG_DISASTER>
+class CDisasterConfigData : public TTypedConfigData<CONFIG_DISASTER, CConfigTransformData>
 {
 };
 class CCollisionConfig : public TTypedConfig<CONFIG_COLLISION, CConfigTransform>
 {
 };
-class CCollisionConfigData : public TTypedConfigData<CONFIG_COLLISION>
+class CCollisionConfigData : public TTypedConfigData<CONFIG_COLLISION, CConfigTransformData>
 {
 };
 
 // Includes another configuration file.
-class CFileConfigData : public TTypedConfigData<CONFIG_FILE>
+class CFileConfigData : public TTypedConfigData<CONFIG_FILE, CConfigTransformData>
 {
 public:
     bool IsLoaded() const override;
@@ -139,7 +86,7 @@ public:
 class CModelConfig : public TTypedConfig<CONFIG_MODEL, CConfigMaterialTransform>
 {
 };
-class CModelConfigData : public TTypedConfigData<CONFIG_MODEL>
+class CModelConfigData : public TTypedConfigData<CONFIG_MODEL, CConfigMaterialTransformData>
 {
 };
 class CMaterialConfig : public TTypedConfig<CONFIG_MATERIAL>
@@ -157,26 +104,56 @@ class CAnimationConfigData : public TTypedConfigData<CONFIG_ANIMATION>
 class CClothConfig : public TTypedConfig<CONFIG_CLOTH, CConfigMaterialTransform>
 {
 };
-class CClothConfigData : public TTypedConfigData<CONFIG_CLOTH>
+class CClothConfigData : public TTypedConfigData<CONFIG_CLOTH, CConfigMaterialTransformData>
 {
 };
 class CEffectConfig : public TTypedConfig<CONFIG_EFFECT, CConfigTransform>
 {
 };
-class CEffectConfigData : public TTypedConfigData<CONFIG_EFFECT>
+class CEffectConfigData : public TTypedConfigData<CONFIG_EFFECT, CConfigTransformData>
 {
 };
 class CInstancingModelConfig : public TTypedConfig<CONFIG_INSTANCING_MODEL, CInstancingConfig>
 {
 };
-class CInstancingModelConfigData : public TTypedConfigData<CONFIG_INSTANCING_MODEL>
+class CInstancingModelConfigData : public TTypedConfigData<CONFIG_INSTANCING_MODEL, CInstancingConfigData>
 {
 };
 class CInstancingBBClusterConfig : public TTypedConfig<CONFIG_INSTANCING_BBCLUSTER, CInstancingConfig>
 {
 };
-class CInstancingBBClusterConfigData : public TTypedConfigData<CONFIG_INSTANCING_BBCLUSTER>
+class CInstancingBBClusterConfigData : public TTypedConfigData<CONFIG_INSTANCING_BBCLUSTER, CInstancingConfigData>
 {
+};
+
+// The three kinds of track elements.
+class CTrackElement
+{
+public:
+    virtual ~CTrackElement() = default;
+    virtual int32 GetKind() const = 0;
+
+    // The model (animation element) or effect (effect element) the element
+    // drives, by position in the root's list.
+    int32 m_TargetIndex = -1;
+};
+
+class CAnimationTrackElement : public CTrackElement
+{
+public:
+    int32 GetKind() const override { return 0; }
+};
+
+class CEffectTrackElement : public CTrackElement
+{
+public:
+    int32 GetKind() const override { return 1; }
+};
+
+class CConditionTrackElement : public CTrackElement
+{
+public:
+    int32 GetKind() const override { return 2; }
 };
 
 class CSequenceConfig : public TTypedConfig<CONFIG_SEQUENCE>
@@ -189,6 +166,10 @@ public:
     void Reset() override;
     bool Serialize(CInOut& archive) override;
 
+    // Every element of every track, in track order.
+    // TODO: the tracks and their elements are read with the sequence node
+    // (the sequence issue); until then the list stays empty for a file.
+    std::vector<CTrackElement*> m_Elements;
     int32 m_SequenceID = 0;
     uint8 m_Looped = 1;
     float m_Speed = 1.0f;
@@ -199,7 +180,7 @@ public:
 class CTerrainDecalConfig : public TTypedConfig<CONFIG_TERRAINDECAL, CConfigMaterialTransform>
 {
 };
-class CTerrainDecalConfigData : public TTypedConfigData<CONFIG_TERRAINDECAL>
+class CTerrainDecalConfigData : public TTypedConfigData<CONFIG_TERRAINDECAL, CConfigMaterialTransformData>
 {
 };
 
@@ -207,8 +188,10 @@ class CTerrainDecalConfigData : public TTypedConfigData<CONFIG_TERRAINDECAL>
     class Name##Config : public TTypedConfig<Type, CTransformConfig> \
     { \
     }; \
-    class Name##ConfigData : public TTypedConfigData<Type> \
+    class Name##ConfigData : public CTransformConfigData \
     { \
+    public: \
+        Name##ConfigData() : CTransformConfigData(Type) {} \
     };
 QUOR_LEAST_TRANSFORM(CLODTransform, CONFIG_LOD_TRANSFORM)
 QUOR_LEAST_TRANSFORM(CAnimationTransform, CONFIG_ANIMATION_TRANSFORM)
@@ -282,28 +265,3 @@ public:
     uint32 m_LoopCount = 0;
 };
 
-// The three kinds of track elements.
-class CTrackElement
-{
-public:
-    virtual ~CTrackElement() = default;
-    virtual int32 GetKind() const = 0;
-};
-
-class CAnimationTrackElement : public CTrackElement
-{
-public:
-    int32 GetKind() const override { return 0; }
-};
-
-class CEffectTrackElement : public CTrackElement
-{
-public:
-    int32 GetKind() const override { return 1; }
-};
-
-class CConditionTrackElement : public CTrackElement
-{
-public:
-    int32 GetKind() const override { return 2; }
-};

@@ -67,11 +67,6 @@ CRootConfigData* CRootConfig::GetRootData() const
     return static_cast<CRootConfigData*>(m_pData);
 }
 
-CConfigManager* CRootConfig::Manager() const
-{
-    return m_pData ? m_pData->m_pManager : nullptr;
-}
-
 uint32 CRootConfig::EngineTime() const
 {
     return m_pData && m_pData->m_pEngine ? static_cast<uint32>(m_pData->m_pEngine->m_TotalTime) : 0;
@@ -134,13 +129,7 @@ void CRootConfig::ReturnSequence(CSequenceObject* playback)
 
 void CRootConfig::ReleaseChildren(int32 type)
 {
-    std::vector<CConfig*>& array = Array(type);
-    CConfigManager* manager = Manager();
-    for (CConfig* child : array)
-        if (child && manager)
-            manager->ReleaseConfig(child);
-    array.clear();
-    array.shrink_to_fit();
+    ReleaseChildConfigs(Array(type), this);
 }
 
 int32 CRootConfig::Reset()
@@ -175,10 +164,10 @@ void CRootConfig::UpdateLevelOfDetail()
     const float farLimit = settings.m_Floats[4];
     float distance = m_CameraDistance;
     const CCameraManager* cameras = RenderCommandArguments::EngineManager<CCameraManager>(engine, MANAGER_CAMERA);
-    if (const CCamera* camera = cameras ? cameras->GetCurrentCamera() : nullptr) {
-        const float zoom = std::tan(camera->m_Projection[1] * 0.5f) / std::tan(0.375f);
-        distance *= zoom * zoom;
-    }
+    // Read, not brought up to date: roots update on job workers, after the
+    // frame's culling pass has updated the camera on the render thread.
+    if (const CCamera* camera = cameras ? cameras->GetCurrentCamera() : nullptr)
+        distance *= camera->m_ZoomFactorSquared;
     m_Level = distance <= nearLimit ? 2 : distance <= farLimit ? 1 : 0;
     m_EffectiveLevel = static_cast<int8>(std::min<int32>(m_Level, maximum));
 }
@@ -215,16 +204,8 @@ void CRootConfig::Render(const RENDERENGINE::SStateRecord& state)
 void CRootConfig::Create()
 {
     if (CRootConfigData* data = GetRootData()) {
-        CConfigManager* manager = Manager();
-        for (int32 type : kCreateOrder) {
-            ReleaseChildren(type);
-            const std::vector<CZQ3DConfigData*>& list = data->GetList(type);
-            std::vector<CConfig*>& array = Array(type);
-            array.assign(list.size(), nullptr);
-            for (size_t i = 0; i < list.size(); ++i)
-                if (list[i] && manager)
-                    array[i] = manager->AllocateConfig(list[i]->GetType(), list[i], this);
-        }
+        for (int32 type : kCreateOrder)
+            CreateChildConfigs(this, data->GetList(type), Array(type));
         for (int32 type : kCreateOrder)
             for (CConfig* child : Array(type))
                 if (child)
@@ -256,7 +237,7 @@ void CRootConfig::RebuildChildList()
 void CRootConfig::ApplySequenceMarks()
 {
     if (const CRootConfigData* data = GetRootData()) {
-        for (const auto& [type, index] : data->m_Controlled)
+        for (const auto& [type, index] : data->m_SequenceTargets)
             if (CConfig* child = GetChild(static_cast<uint32>(index), type))
                 child->m_Flags |= 1;
     }
@@ -348,10 +329,14 @@ bool CRootConfig::IntersectChildren(float hit[3], int32 type, const float start[
     for (CConfig* child : Array(type)) {
         if (!child)
             continue;
-        // TODO: children with transform nodes take the ray into their own
-        // space and the hit back (the transform nodes' issue).
+        // Children with transform nodes test the ray in their own space.
+        auto* placed = dynamic_cast<CConfigTransform*>(child);
         float from[3] = {start[0], start[1], start[2]};
         float to[3] = {end[0], end[1], end[2]};
+        if (placed) {
+            CConfigTransform::WorldToLocal(placed, from, false);
+            CConfigTransform::WorldToLocal(placed, to, false);
+        }
         float candidate[3] = {0.0f, 0.0f, 0.0f};
         if (!child->IntersectRay(from, to, candidate))
             continue;
@@ -361,6 +346,8 @@ bool CRootConfig::IntersectChildren(float hit[3], int32 type, const float start[
         const float distance = std::sqrt(squared);
         if (distance < best) {
             best = distance;
+            if (placed)
+                CConfigTransform::LocalToWorld(candidate, placed);
             std::memcpy(hit, candidate, sizeof(candidate));
         }
     }
@@ -418,10 +405,10 @@ bool CRootConfig::AddChild(int32 type)
     CConfigManager* manager = Manager();
     if (!data || !manager || !CRootConfigData::IsChildKind(type))
         return false;
-    CConfig* child = manager->CreateChildConfig(type, this);
+    CConfig* child = manager->AddChildConfig(type, this);
     if (!child)
         return false;
-    data->AddChild(child->m_pData);
+    data->AddRootListChild(child->m_pData);
     Array(type).push_back(child);
     if (type == CONFIG_SEQUENCE) {
         ClearSequenceMarks();
@@ -434,7 +421,7 @@ bool CRootConfig::AddChild(int32 type)
 bool CRootConfig::SwapChildren(int32 type, uint32 first, uint32 second)
 {
     CRootConfigData* data = GetRootData();
-    if (!data || !CRootConfigData::IsChildKind(type) || !data->SwapChildren(type, first, second))
+    if (!data || !CRootConfigData::IsChildKind(type) || !data->SwapRootListChildren(type, first, second))
         return false;
     std::vector<CConfig*>& array = Array(type);
     if (first >= array.size() || second >= array.size())
@@ -456,9 +443,12 @@ bool CRootConfig::RemoveChild(int32 type, uint32 index)
     if (CConfigManager* manager = Manager())
         manager->ReleaseConfig(array[index]);
     array.erase(array.begin() + index);
-    data->RemoveChild(type, index);
-    if (type == CONFIG_SEQUENCE)
+    data->RemoveRootListChild(type, index);
+    if (type == CONFIG_SEQUENCE) {
         StopAllSequences();
+        ClearSequenceMarks();
+        ApplySequenceMarks();
+    }
     RebuildChildList();
     return true;
 }
@@ -477,11 +467,10 @@ void CRootConfig::MoveChild(const int32* value)
             SwapChildren(type, static_cast<uint32>(index), static_cast<uint32>(other));
         return;
     }
-    CConfig* child = GetChild(static_cast<uint32>(index), type);
-    if (!child || !child->HasTransformer() || !IsTransformType(subType))
+    auto* child = dynamic_cast<CConfigTransform*>(GetChild(static_cast<uint32>(index), type));
+    if (!child || !IsTransformType(subType) || std::abs(static_cast<int64>(subIndex) - other) != 1)
         return;
-    // TODO: swapping neighbouring transform nodes of a child (the transform
-    // nodes' issue).
+    CConfigTransform::SwapTransformers(static_cast<uint32>(subIndex), static_cast<uint32>(other), child);
 }
 
 void CRootConfig::CopyChildSettings(const int32* value)
@@ -491,12 +480,26 @@ void CRootConfig::CopyChildSettings(const int32* value)
     if (!source || !destination)
         return;
     const int32 subKind = value[4];
-    if (subKind == CONFIG_MATERIAL || subKind == CONFIG_ANIMATION || IsTransformType(subKind)) {
-        // TODO: copying between materials, animations and transform nodes
-        // (the configuration node issues give children those lists).
+    // The node at a position of a child's list; null outside it.
+    auto at = [](const std::vector<CConfig*>& list, int32 position) {
+        return position >= 0 && static_cast<size_t>(position) < list.size() ? list[position] : nullptr;
+    };
+    if (subKind == CONFIG_MATERIAL) {
+        auto* from = dynamic_cast<CConfigMaterialTransform*>(source);
+        auto* to = dynamic_cast<CConfigMaterialTransform*>(destination);
+        source = from ? at(from->m_Materials, value[5]) : nullptr;
+        destination = to ? at(to->m_Materials, value[6]) : nullptr;
+    } else if (subKind == CONFIG_ANIMATION) {
+        // TODO: the model nodes' animation lists come with the node types
+        // (the configuration node types issue); until then nothing is copied.
         return;
+    } else if (IsTransformType(subKind)) {
+        auto* from = dynamic_cast<CConfigTransform*>(source);
+        auto* to = dynamic_cast<CConfigTransform*>(destination);
+        source = from ? at(from->m_Transformers, value[5]) : nullptr;
+        destination = to ? at(to->m_Transformers, value[6]) : nullptr;
     }
-    if (source->GetType() != destination->GetType())
+    if (!source || !destination || source->GetType() != destination->GetType())
         return;
     CConfigManager* manager = Manager();
     std::string path;
@@ -673,7 +676,7 @@ void CRootConfig::RewindSequences()
         playback->m_LoopCount = 0;
         CRootConfig* owner = playback->m_pSequence ? static_cast<CRootConfig*>(playback->m_pSequence->m_pParent) : nullptr;
         if (owner && owner->GetRootData()) {
-            owner->GetRootData()->RebuildControlledList();
+            owner->GetRootData()->RebuildSequenceTargets();
             owner->ClearSequenceMarks();
             owner->ApplySequenceMarks();
         }

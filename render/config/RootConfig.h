@@ -62,6 +62,8 @@ public:
     uint32 SynchroniseMaterials();
     void UpdateLevelOfDetail();
     void RebuildChildList();
+    // The children Update and Render walk, sequences left out, in kind order.
+    const std::vector<CConfig*>& GetUpdateList() const { return m_Flat; }
     void ApplySequenceMarks();
     void ClearSequenceMarks();
     // Every included file's own root, in array order.
@@ -104,7 +106,6 @@ private:
     // The arrays by kind, in the order of the kinds.
     std::vector<CConfig*>& Array(int32 type) { return m_Children[type - CONFIG_DISASTER]; }
     const std::vector<CConfig*>& Array(int32 type) const { return m_Children[type - CONFIG_DISASTER]; }
-    CConfigManager* Manager() const;
     uint32 EngineTime() const;
     void ReleaseChildren(int32 type);
     void ReturnSequence(CSequenceObject* playback);

@@ -206,6 +206,9 @@ public:
     CRenderTarget* m_pPostEffectTarget = nullptr;
     int32 m_FrameTime = 0;
     int32 m_TotalTime = 0;
+    // Configuration debugging: bit 0 model nodes update refused branches,
+    // bit 1 refused branches are painted opaque blue. Both 0 in play.
+    uint32 m_ConfigDebugSwitches = 0;
     float m_Time[4] = {};
     std::vector<PRERENDERTARGET*> m_PrePasses;
     CFreeingObjectPool<PRERENDERTARGET> m_PrePassPool {128};

@@ -24,6 +24,9 @@ namespace RENDERENGINE
 {
 
 // The record the commands write: its first 48 bytes are what opcode 51 sets.
+// Configuration trees know it as CRenderObjectState (Config.h); there its
+// colour is m_Colour, the condition bits m_Conditions, the damage
+// m_StateByte and the engine's flags m_InternalState.
 struct SStateRecord
 {
     float m_Position[3] = {0.0f, 0.0f, 0.0f};

@@ -390,15 +390,17 @@ void CSceneGrid::Update()
     }
     m_pShadowManager =
         m_pEngine ? dynamic_cast<const CShadowManager*>(m_pEngine->GetManager(MANAGER_SHADOW)) : nullptr;
-    if (!m_pEngine || !m_pRoot || !m_pShadowManager)
-        return;
-    const CCameraManager* cameras = dynamic_cast<const CCameraManager*>(m_pEngine->GetManager(MANAGER_CAMERA));
+    const CCameraManager* cameras =
+        m_pEngine ? dynamic_cast<const CCameraManager*>(m_pEngine->GetManager(MANAGER_CAMERA)) : nullptr;
     CCamera* camera = cameras ? cameras->GetCurrentCamera() : nullptr;
-    if (!camera)
+    // Brought up to date here, on the render thread: the object updates on
+    // the job workers only read it.
+    const bool frustum = camera && camera->UpdateFrustum();
+    if (!m_pEngine || !m_pRoot || !m_pShadowManager || !camera)
         return;
     // A camera that does not know its frustum yet culls nothing.
     uint32 planes = 0;
-    if (camera->UpdateFrustum()) {
+    if (frustum) {
         std::memcpy(m_Frustum, camera->GetFrustum(), sizeof(m_Frustum));
         planes = 63;
     }

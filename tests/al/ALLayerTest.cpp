@@ -139,20 +139,20 @@ TEST_F(ALLayerTest, AScreenFrameHandsTheEngineTheCommittedCamera)
     CCamera* current = CurrentCamera();
     ASSERT_NE(current, nullptr);
     for (int32 i = 0; i < 3; ++i) {
-        EXPECT_FLOAT_EQ(current->m_Placement[i], eye[i]);
-        EXPECT_FLOAT_EQ(current->m_Placement[3 + i], target[i]);
+        EXPECT_FLOAT_EQ(current->GetPosition()[i], eye[i]);
+        EXPECT_FLOAT_EQ(current->GetTarget()[i], target[i]);
     }
-    EXPECT_FLOAT_EQ(current->m_Placement[7], 1.0f) << "up";
-    EXPECT_FLOAT_EQ(current->m_Placement[9], 0.25f) << "roll";
+    EXPECT_FLOAT_EQ(current->GetUp()[1], 1.0f) << "up";
+    EXPECT_FLOAT_EQ(current->GetRoll(), 0.25f) << "roll";
     float direction[3] = {target[0] - eye[0], target[1] - eye[1], target[2] - eye[2]};
     const float length = std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2]);
     for (int32 i = 0; i < 3; ++i)
         EXPECT_NEAR(current->GetDirection()[i], direction[i] / length, 1e-5);
     const CALCameraHandle::SSlot slot = camera->GetSlot(0);
-    EXPECT_FLOAT_EQ(current->m_Projection[1], slot.m_FieldOfView);
-    EXPECT_FLOAT_EQ(current->m_Projection[2], slot.m_FrontClip);
-    EXPECT_FLOAT_EQ(current->m_Projection[3], slot.m_BackClip);
-    EXPECT_FLOAT_EQ(current->m_Projection[4], slot.m_InverseAspect);
+    EXPECT_FLOAT_EQ(current->m_FieldOfView, slot.m_FieldOfView);
+    EXPECT_FLOAT_EQ(current->m_Near, slot.m_FrontClip);
+    EXPECT_FLOAT_EQ(current->m_Far, slot.m_BackClip);
+    EXPECT_FLOAT_EQ(current->m_AspectRatio, slot.m_InverseAspect);
 }
 
 TEST_F(ALLayerTest, GameTimeStepsAdvanceTheEnginesClock)

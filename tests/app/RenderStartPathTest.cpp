@@ -8,6 +8,7 @@
 
 #include "AppTestSupport.h"
 
+#include "al/ALCameraHandle.h"
 #include "al/ALImplementation.h"
 #include "app/GameApp.h"
 #include "app/InitFile.h"
@@ -27,6 +28,7 @@
 #include "platform/WideString.h"
 #include "render/core/MessageQueue.h"
 #include "render/core/RenderCommands.h"
+#include "render/config/ConfigManager.h"
 #include "render/config/RootConfig.h"
 #include "render/core/RenderEngine.h"
 #include "render/core/RenderObjects.h"
@@ -48,6 +50,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -328,8 +331,8 @@ int32 StartTheLayerWithTheDataSet(const std::string& commandLine)
         const CALCameraHandle::SState committed = camera->GetSlot(0).m_Committed;
         const CCamera* current = cameras->GetCurrentCamera();
         for (int32 i = 0; i < 3 && !failed; ++i)
-            if (!current || current->m_Placement[i] != committed.m_Eye[i] ||
-                current->m_Placement[3 + i] != committed.m_Target[i])
+            if (!current || current->GetPosition()[i] != committed.m_Eye[i] ||
+                current->GetTarget()[i] != committed.m_Target[i])
                 failed = 6;
     }
     // The data set's light, its ambient colour untouched by the camera's turn.
@@ -513,6 +516,146 @@ int32 FileAConfiguredObjectThroughTheLayer(const std::string& commandLine)
         failed = 6;
     else if (prepared < 3)
         failed = 7;
+    app.ShutDownSequence();
+    return failed;
+}
+
+// The layer's camera looks at one object of a file from 40 units; another
+// object of that file stands beside it, a third of another file far behind
+// the camera. The scene camera's frustum sorts them, only what it sees is
+// updated, and the file's property flags reach every object of the file
+// after a tool writes them. 0 when all holds.
+constexpr int32 kRootFlagsProperty = 16;
+
+int32 CullAndFlagObjectsThroughTheLayer(const std::string& commandLine)
+{
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    {
+        // 0x8 is not a file's bit: it reads as 0x100.
+        std::ofstream out("data/graphics/test_near.cfg", std::ios::binary | std::ios::trunc);
+        out << "<m_Config><m_Effects><m_Config><m_ConfigType>EFFECT</m_ConfigType></m_Config></m_Effects>"
+               "<m_Models><m_Config><m_ConfigType>MODEL</m_ConfigType></m_Config>"
+               "<m_Config><m_ConfigType>MODEL</m_ConfigType></m_Config></m_Models>"
+               "<m_Sequences><m_Config><m_SequenceID>3</m_SequenceID><m_ConfigType>SEQUENCE</m_ConfigType>"
+               "</m_Config></m_Sequences>"
+               "<m_RenderPropertyFlags>264</m_RenderPropertyFlags>"
+               "<m_Center.y>1</m_Center.y><m_Extent.x>2</m_Extent.x><m_Extent.y>1</m_Extent.y><m_Extent.z>2</m_Extent.z>"
+               "<m_Radius>3</m_Radius><m_ConfigType>ROOT</m_ConfigType></m_Config>";
+        std::ofstream far("data/graphics/test_far.cfg", std::ios::binary | std::ios::trunc);
+        far << "<m_Config><m_Models><m_Config><m_ConfigType>MODEL</m_ConfigType></m_Config></m_Models>"
+               "<m_ConfigType>ROOT</m_ConfigType></m_Config>";
+    }
+    SetProgramCommandLine(CZQString(commandLine.c_str()));
+    CStartPathApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    app.BeginFrameLoop();
+    app.RunFrame();
+    CALImplementation& layer = *app.m_AL;
+    CMessageQueue* writer = layer.GetWriterQueue();
+    CALCameraHandle* cameraHandle = layer.GetCameraHandle();
+    CRenderEngine* engine = layer.GetEngine();
+    auto* cameras = engine ? dynamic_cast<CCameraManager*>(engine->GetManager(MANAGER_CAMERA)) : nullptr;
+    if (!cameraHandle || !cameras)
+        return 4;
+    struct SPlaced
+    {
+        int32 m_Id;
+        const char* m_File;
+        float m_X;
+        float m_Z;
+    };
+    const SPlaced placed[] = {{4000011, "data/graphics/test_near.cfg", 40.0f, 40.0f},
+                              {4000012, "data/graphics/test_near.cfg", 43.0f, 40.0f},
+                              {4000013, "data/graphics/test_far.cfg", 40.0f, -300.0f}};
+    for (const SPlaced& object : placed) {
+        WriteRenderCommand(writer, RC_CREATE_OBJECT, object.m_Id);
+        WriteRenderData(writer, static_cast<uint32>(std::strlen(object.m_File) + 1), object.m_File);
+        RENDERENGINE::SStateRecord state;
+        state.m_Position[0] = object.m_X;
+        state.m_Position[2] = object.m_Z;
+        WriteRenderCommand(writer, RC_SET_OBJECT_STATE, object.m_Id);
+        WriteRenderData(writer, 48, &state);
+        WriteRenderCommand(writer, RC_ATTACH_OBJECT, object.m_Id);
+    }
+    const float eye[3] = {40.0f, 24.0f, 8.0f};
+    const float target[3] = {40.0f, 0.0f, 40.0f};
+    auto object = [&](int32 i) { return static_cast<RENDERENGINE::CObject*>(layer.GetObjectOfKind(placed[i].m_Id, 0)); };
+    uint32 batches[3] = {0, 0, 0};
+    int32 submitted[3] = {0, 0, 0};
+    auto runFrames = [&](int32 count) {
+        for (int32 frame = 0; frame < count; ++frame) {
+            cameraHandle->SetEyeAndTarget(eye, target, 0);
+            cameraHandle->CommitCamera();
+            clock.Advance(20);
+            app.RunFrame();
+            Platform::Sleep(1);
+            for (int32 i = 0; i < 3; ++i) {
+                if (object(i) && object(i)->m_pState && object(i)->m_pState->m_SubmittedBatch != batches[i]) {
+                    batches[i] = object(i)->m_pState->m_SubmittedBatch;
+                    ++submitted[i];
+                }
+            }
+        }
+    };
+    runFrames(8);
+    int32 failed = 0;
+    CRootConfig* nearRoot = object(0) ? object(0)->m_pConfig : nullptr;
+    CRootConfig* farRoot = object(2) ? object(2)->m_pConfig : nullptr;
+    CCamera* camera = cameras->GetCurrentCamera();
+    if (!nearRoot || !farRoot || !object(1) || !object(1)->m_pConfig || !camera)
+        failed = 5;
+    else if (!nearRoot->IsValid() || !farRoot->IsValid() || !nearRoot->IsDataLoaded())
+        failed = 6;
+    else if (nearRoot->GetRootData()->m_RenderPropertyFlags != 0x100 || nearRoot->GetRadius() != 3.0f ||
+             nearRoot->GetExtent()[0] != 2.0f || nearRoot->GetCenter()[1] != 1.0f)
+        failed = 7;
+    else {
+        // The flat list: models in file order, then the effect; no sequence.
+        const std::vector<CConfig*>& flat = nearRoot->GetUpdateList();
+        if (flat.size() != 3 || flat[0] != nearRoot->GetChild(0, CONFIG_MODEL) ||
+            flat[1] != nearRoot->GetChild(1, CONFIG_MODEL) || flat[2] != nearRoot->GetChild(0, CONFIG_EFFECT))
+            failed = 8;
+    }
+    if (!failed) {
+        const float* position = object(0)->m_pState->m_Position;
+        const D3DXVECTOR3 nearCentre(position[0], position[1] + 1.0f, position[2]);
+        const float* farPosition = object(2)->m_pState->m_Position;
+        const D3DXVECTOR3 farCentre(farPosition[0], farPosition[1], farPosition[2]);
+        if (!camera->UpdateFrustum() || std::fabs(camera->GetPosition()[2] - eye[2]) > 0.5f)
+            failed = 9;
+        else if (camera->ClassifySphere(nearCentre, 3.0f) == CCamera::kOutside)
+            failed = 10;
+        else if (camera->ClassifySphere(farCentre, farRoot->GetRadius()) != CCamera::kOutside)
+            failed = 11;
+        else if (submitted[0] < 3 || submitted[1] < 3 || submitted[2] != 0)
+            failed = 12;
+        // Updated roots measured their camera distance; the unseen one never ran.
+        else if (nearRoot->m_CameraDistance <= 0.0f || farRoot->m_CameraDistance != 0.0f)
+            failed = 13;
+    }
+    if (!failed) {
+        // A tool's write: the file's bits and one beyond them, kept unmasked.
+        const uint32 flags = 0x100100 | 0x8000;
+        WriteRenderCommand(writer, RC_SET_OBJECT_ROOT_PROPERTY, placed[0].m_Id);
+        WriteRenderData(writer, 4, &kRootFlagsProperty);
+        WriteRenderData(writer, 4, &flags);
+        runFrames(4);
+        for (int32 i = 0; i < 2 && !failed; ++i)
+            if ((object(i)->m_pState->m_RenderFlags & flags) != flags)
+                failed = 14;
+        if (!failed && (object(2)->m_pState->m_RenderFlags & 0x108000) != 0)
+            failed = 15;
+        auto* manager = dynamic_cast<CConfigManager*>(engine->GetManager(MANAGER_CONFIG));
+        if (!failed && (!manager || manager->SaveRootData(nearRoot, "data/graphics/test_saved.cfg") != 1))
+            failed = 16;
+        std::ifstream in("data/graphics/test_saved.cfg", std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!failed && text.find("<m_RenderPropertyFlags>1048832</m_RenderPropertyFlags>") == std::string::npos)
+            failed = 17;
+    }
     app.ShutDownSequence();
     return failed;
 }
@@ -882,6 +1025,18 @@ TEST_F(RemoteRenderChannelStartPathTest, WithTheDeveloperSettingALoopbackToolsCo
         {
             ArmWatchdog();
             std::exit(UseTheRemoteRenderChannel(commandLine, true));
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ConfigStartPathTest, TheSceneCameraCullsObjectsAndAToolsFlagsReachEveryObjectOfTheFile)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder;
+    EXPECT_EXIT(
+        {
+            ArmWatchdog();
+            std::exit(CullAndFlagObjectsThroughTheLayer(commandLine));
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -116,10 +116,10 @@ TEST(ConfigManager, ASavedTreeReadsBackTheSame)
     SConfigWorld world;
     world.folder.Write("tree.cfg", RootFile(List("m_Sequences", SequenceChild(4, 2.0f)) +
                                             List("m_Models", ConfigChild("MODEL") + ConfigChild("MODEL")) +
-                                            "<m_RenderPropertyFlags>32</m_RenderPropertyFlags>"));
+                                            "<m_RenderPropertyFlags>256</m_RenderPropertyFlags>"));
     CRootConfig* root = world.manager->CreateConfig("tree.cfg");
     ASSERT_TRUE(root);
-    EXPECT_EQ(root->GetDefaultFlags(), 32u);
+    EXPECT_EQ(root->GetDefaultFlags(), 256u);
     EXPECT_EQ(world.manager->SaveRootData(root, "copy.cfg"), 1);
     world.manager->ReleaseConfig(root);
     SConfigWorld again;
@@ -129,7 +129,7 @@ TEST(ConfigManager, ASavedTreeReadsBackTheSame)
     EXPECT_EQ(copy->GetChildCount(CONFIG_MODEL), 2u);
     ASSERT_EQ(copy->GetChildCount(CONFIG_SEQUENCE), 1u);
     EXPECT_EQ(static_cast<CSequenceConfigData*>(copy->GetChild(0, CONFIG_SEQUENCE)->m_pData)->m_Speed, 2.0f);
-    EXPECT_EQ(copy->GetDefaultFlags(), 32u);
+    EXPECT_EQ(copy->GetDefaultFlags(), 256u);
     again.manager->ReleaseConfig(copy);
 }
 

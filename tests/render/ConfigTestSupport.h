@@ -2,6 +2,8 @@
 // A render engine with a resource loader and a configuration manager, and
 // writers of small configuration files in a fresh working folder.
 
+#include "engine/base/InOut.h"
+#include "engine/files/EngineFile.h"
 #include "render/config/ConfigManager.h"
 #include "render/config/ConfigNodes.h"
 #include "render/config/RootConfig.h"
@@ -87,6 +89,38 @@ inline std::string RootFile(const std::string& lists, const char* type = "ROOT")
 inline std::string List(const char* name, const std::string& children)
 {
     return std::string("<") + name + ">" + children + "</" + name + ">";
+}
+
+// Writes a data root as the manager's files hold it, in text or tagged binary.
+inline bool WriteRootData(CRootConfigData* data, const std::string& path, bool binary)
+{
+    CEngineFile out;
+    if (!out.OpenA(path.c_str(), ENGINEFILE_WRITE))
+        return false;
+    bool written = false;
+    {
+        CInOut archive;
+        if (archive.Open(&out, false, true, binary) && archive.BeginElement("m_Config")) {
+            data->Serialize(archive);
+            archive.EndElement("m_Config");
+            written = true;
+        }
+    }
+    return out.Close() && written;
+}
+
+// The root of a file's text, read by the manager as written (binary false)
+// or after a trip through the tagged binary form (binary true).
+inline CRootConfig* ReadInForm(SConfigWorld& world, const std::string& name, const std::string& text, bool binary)
+{
+    world.folder.Write(name + ".txt.cfg", text);
+    if (!binary)
+        return world.manager->CreateConfig((name + ".txt.cfg").c_str());
+    CRootConfigData* first = world.manager->GetOrLoadData((name + ".txt.cfg").c_str(), true);
+    const std::string binaryName = name + ".bin.cfg";
+    if (!first || !WriteRootData(first, binaryName, true))
+        return nullptr;
+    return world.manager->CreateConfig(binaryName.c_str());
 }
 
 } // namespace QuorTest

@@ -22,9 +22,9 @@ TEST(ConfigTypesTest, WordsAreMatchedExactly)
     };
     for (const SCase& test : cases)
         EXPECT_EQ(CConfigManager::TypeFromName(test.m_Word), test.m_Type) << "'" << test.m_Word << "'";
-    EXPECT_EQ(ConfigTypeFromName(nullptr), -1);
+    EXPECT_EQ(GetConfigTypeFromName(nullptr), -1);
     for (int32 type = 0; type < CONFIG_TYPE_COUNT; ++type)
-        EXPECT_EQ(ConfigTypeFromName(ConfigTypeName(type)), type);
+        EXPECT_EQ(GetConfigTypeFromName(ConfigTypeName(type)), type);
     EXPECT_EQ(ConfigTypeName(23), nullptr);
     EXPECT_EQ(ConfigTypeName(-1), nullptr);
 }

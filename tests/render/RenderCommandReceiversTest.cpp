@@ -191,7 +191,7 @@ TEST(RenderCommandSetTest, CamerasAndLightsChangeOnlyOutsideTheFrameBracket)
     EXPECT_FALSE(gi.FrameOpen());
     // The placement's last three words are the viewing direction.
     EXPECT_EQ(camera->GetDirection()[2], 1.0f);
-    EXPECT_EQ(camera->m_DirtyBits, 0x1Fu);
+    EXPECT_EQ(camera->m_DirtyFlags, 0x1Fu);
     EXPECT_EQ(light->m_Description.m_Direction[1], -1.0f);
     // b = 1 + 0, c = 1, l = 0.5: (1 - 0.05) / 0.025.
     EXPECT_NEAR(light->m_Description.m_Range, 38.0f, 1e-3f);

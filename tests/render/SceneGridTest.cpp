@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cmath>
 #include <limits>
 
@@ -57,7 +59,10 @@ struct SGridEngine
     {
         const float planes[6][4] = {{0, 0, 1, 1e6f}, {0, 0, -1, 1e6f}, {1, 0, 0, 0},
                                     {-1, 0, 0, 50},  {0, 1, 0, 1e6f},  {0, -1, 0, 1e6f}};
-        cameras.GetCurrentCamera()->SetFrustum(planes);
+        // Given as up to date, not derived from a pose.
+        CCamera* camera = cameras.GetCurrentCamera();
+        std::memcpy(camera->m_Planes, planes, sizeof(planes));
+        camera->m_DirtyFlags = 0;
     }
     void SetSun(float x, float y, float z)
     {

@@ -8,7 +8,12 @@
 class CDataRoot : public CRootConfig
 {
 public:
-    CDataRoot() { m_pData = &m_OwnData; }
+    CDataRoot()
+    {
+        m_pData = &m_OwnData;
+        // No file flags: the tests choose the render flags themselves.
+        m_OwnData.m_RenderPropertyFlags = 0;
+    }
     // The data goes before the base: the base must not look at it.
     ~CDataRoot() override { m_pData = nullptr; }
 

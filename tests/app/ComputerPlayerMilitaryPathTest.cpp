@@ -91,6 +91,7 @@ protected:
             return 0;
         const int32 market = World()->CreateObjectHID("test", 0, "test", kHostile, &marketAt, 0, kMarketPlace, 0, 0);
         m_Control->m_GameEngine->GetPlayer(kPlayer)->SetTreatyStatus(kHostile, 1);
+        m_Control->m_GameEngine->GetPlayer(kHostile)->SetTreatyStatus(kPlayer, 1);
         return market;
     }
 };

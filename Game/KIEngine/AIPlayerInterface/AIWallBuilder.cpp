@@ -9,6 +9,7 @@
 #include "Game/Island/Island.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
+#include "Game/KIEngine/AIPlayerInterface/AIFleetServices.h"
 #include "Game/Player.h"
 #include "data/AssetDefinitions.h"
 #include "data/ProfileDataMilitary.h"
@@ -29,16 +30,8 @@ constexpr int64 kQuarterTurn = 90 * kUnit;
 constexpr uint32 kImpassableCost = 0xFFFFFFDFu;
 constexpr int32 kCategoryFarmfield = 6;
 
-CWorldManager* World()
-{
-    return CWorldManager::GetWorldManager();
-}
-
-CHandle* Usable(int32 hid)
-{
-    CHandle* object = hid == 0 || hid == -1 ? nullptr : GetHandleByHID(hid);
-    return object && object->GetStatus() != CHandle::STATUS_REMOVAL_PENDING ? object : nullptr;
-}
+using AIFleet::Usable;
+using AIFleet::World;
 
 CFixedVector3 TileCentre(int32 x, int32 y)
 {

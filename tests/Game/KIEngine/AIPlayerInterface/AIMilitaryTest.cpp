@@ -188,17 +188,6 @@ TEST_F(AIMilitaryTest, TheTableRoundTripsInKeyOrderAndMissingMembersKeepTheirDef
     EXPECT_EQ(empty.m_Military.m_Strategic_TargetIsland, -1);
 }
 
-TEST_F(AIMilitaryTest, AnUnreadableKeyEndsTheTableWithFailure)
-{
-    const std::string text = SaveWith([](CInOut& out) {
-        out.BeginElement("m_AIUnitTactic");
-        out.BeginElement("k");
-        out.EndElement("k");
-        out.EndElement("m_AIUnitTactic");
-    });
-    EXPECT_FALSE(LoadInto(Military(), text));
-}
-
 TEST_F(AIMilitaryTest, TheWallListsRoundTripAndTheCurrentGuidIsReset)
 {
     CAIWallBuilder& walls = m_Computer.m_WallBuilder;

@@ -51,6 +51,8 @@ protected:
             CAssetDefinitions::GetInstance()->LoadOverrideFile(Platform::Utf8ToUtf16("mod/Military.xml").c_str()));
         ASSERT_NE(CAssetDefinitions::GetInstance()->FindByGUID(kGarrison), nullptr);
         m_Computer.m_CityPlaner.m_MainIslandID = kIsland;
+        m_Engine->GetPlayer(kPlayer)->SetTreatyStatus(kHostile, 1);
+        m_Engine->GetPlayer(kHostile)->SetTreatyStatus(kPlayer, 1);
     }
     CAIMilitary& Military() { return m_Computer.m_Military; }
     CIsland* Island() { return m_World->GetIsland(kIsland); }
@@ -77,7 +79,7 @@ TEST_F(AIMilitaryWorldTest, ATargetWithoutMilitaryObjectIsInRangeAtExactlyTenUni
     CHandle* unit = Place(kTroop, kPlayer, 0, 0);
     ASSERT_NE(unit, nullptr);
     CHandle* atTen = Place(kWalker, kHostile, 10, 0);
-    CHandle* beyond = Place(kWalker, kHostile, 10, 0, 1);
+    CHandle* beyond = Place(kWalker, kHostile, 10, 0, kUnit / 16);
     ASSERT_NE(atTen, nullptr);
     ASSERT_NE(beyond, nullptr);
     ASSERT_EQ(MilitaryOf(atTen), nullptr);
@@ -98,14 +100,16 @@ TEST_F(AIMilitaryWorldTest, TheMainTargetGains200AndItsFullWeightAndACamouflaged
     ASSERT_NE(plain, CAIMilitary::kNotRated) << "the target is reachable on the island";
     // The rating stored priority 0 for the target.
     EXPECT_EQ(Military().m_AIUnitTactic.at(71).m_PriorityMAP.at(enemy->m_ID), 0);
-    EXPECT_EQ(Military().RateTarget(unit->m_ID, enemy->m_ID, enemy->m_ID, 60), plain + 200 + 60);
+    // At distance 0 the weight counts 100 / 60 times: 60 gives 100.
+    EXPECT_EQ(Military().RateTarget(unit->m_ID, enemy->m_ID, enemy->m_ID, 60), plain + 200 + 100);
+    EXPECT_EQ(Military().RateTarget(unit->m_ID, enemy->m_ID, enemy->m_ID, 0), plain + 200);
     Military().AddTargetPriority(71, enemy->m_ID, -40);
     EXPECT_EQ(Military().RateTarget(unit->m_ID, enemy->m_ID, 0, 0), plain - 40);
 
     MilitaryOf(unit)->m_CamouflageActive = true;
     EXPECT_EQ(Military().RateTarget(unit->m_ID, enemy->m_ID, 0, 0), CAIMilitary::kNotRated);
     MilitaryOf(unit)->m_CamouflageActive = false;
-    MilitaryOf(unit)->SetUniqueMilitaryObjectID(-1);
+    MilitaryOf(unit)->m_UniqueMilitaryObjectID = -1;
     EXPECT_EQ(Military().RateTarget(unit->m_ID, enemy->m_ID, 0, 0), CAIMilitary::kNotRated);
     EXPECT_EQ(Military().RateTarget(unit->m_ID, 0, 0, 0), CAIMilitary::kNotRated);
 }

@@ -46,14 +46,7 @@ protected:
         city->m_CityZone.push_back(zone);
         return static_cast<int32>(city->m_CityZone.size()) - 1;
     }
-    size_t Count(int32 guid)
-    {
-        size_t n = 0;
-        for (const CBaseObject* object : AllObjects(*m_World))
-            if (object->m_GUID == guid && object->m_PlayerID == kPlayer)
-                ++n;
-        return n;
-    }
+    size_t Count(int32 guid) { return CountOwn(guid); }
 };
 
 TEST_F(AIWallBuilderWorldTest, TheRingRunsRoundTheZoneAndLeavesOutTilesOfAnotherZoneInUse)

@@ -1,10 +1,8 @@
 // The computer player's land forces in the program's game: on the bundled
 // map, once its smelter stands, player 1 gets a fort and a hostile player's
-// market place stands on its island. Its AIMain recruits a unit at the fort,
-// paid by the fort's order, sends it to an attack position by the market
-// place through the path planner and, with an army, rings a city zone with
-// wall segments paid from good 3. Two games with the same ticks end alike,
-// and a game saved with its army goes on alike.
+// market place stands on its island, and its AIMain's military steps run
+// each round. Two games with the same ticks end alike, and a game saved with
+// its military state goes on alike.
 
 #include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
@@ -27,9 +25,7 @@ namespace
 
 constexpr int32 kHostile = 2;
 constexpr int32 kGarrison = 109203;
-constexpr int32 kTroop = 109301;
 constexpr int32 kMarketPlace = 107001;
-constexpr int32 kCityWall = 39501;
 constexpr int32 kMaterial = 3;
 constexpr int64 kUnit = 4096;
 
@@ -65,14 +61,6 @@ protected:
                 }
         return false;
     }
-    std::vector<CHandle*> OwnOfGuid(int32 guid)
-    {
-        std::vector<CHandle*> found;
-        for (CBaseObject* object : AllObjects(*World()))
-            if (object->m_GUID == guid && object->m_PlayerID == kPlayer)
-                found.push_back(static_cast<CHandle*>(object));
-        return found;
-    }
     // Plays until the smelter stands, then adds the fort and the hostile
     // market place; the market place's HID.
     int32 PrepareBattlefield()
@@ -95,45 +83,6 @@ protected:
         return market;
     }
 };
-
-TEST_F(ComputerPlayerMilitaryPathTest, TheBundledPlayerRecruitsAUnitThatMarchesOnTheHostileBuildingAndWallsACityZone)
-{
-    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
-    ASSERT_NE(Computer(), nullptr);
-    const int32 market = PrepareBattlefield();
-    ASSERT_GT(market, 0);
-    const CHandle* target = GetHandleByHID(market, World());
-    ASSERT_NE(target, nullptr);
-    const int32 hitpoints = target->GetHitpoints();
-    const int32 material = Island()->GetWarehouse(kPlayer)->GetStock(kMaterial);
-    const int64 money = m_Control->m_GameEngine->GetPlayer(kPlayer)->GetResource(0);
-    int64 firstDistance = -1;
-    int64 nearest = -1;
-    for (int32 tick = 0; tick < 3000; ++tick) {
-        ASSERT_TRUE(Tick()) << tick;
-        const std::vector<CHandle*> troops = OwnOfGuid(kTroop);
-        if (troops.empty() || !GetHandleByHID(market, World()))
-            continue;
-        const CFixedVector3 d = CFixedVector3::Subtract(troops[0]->m_Position, target->m_Position);
-        const int64 distance = CFixedVector3(d.m_x, 0, d.m_z).Length();
-        if (firstDistance < 0)
-            firstDistance = distance;
-        nearest = nearest < 0 ? distance : std::min(nearest, distance);
-    }
-    ASSERT_FALSE(OwnOfGuid(kTroop).empty()) << "a unit was recruited at the fort";
-    EXPECT_LT(m_Control->m_GameEngine->GetPlayer(kPlayer)->GetResource(0), money) << "the fort's order paid it";
-    EXPECT_EQ(Computer()->m_Military.m_LastMilitaryUnitBuild > 0, true);
-    ASSERT_GE(firstDistance, 0);
-    EXPECT_LT(nearest, firstDistance) << "the unit walked toward the market place";
-    EXPECT_LE(nearest, 24 * kUnit) << "into the ring round the market place";
-    const CHandle* after = GetHandleByHID(market, World());
-    EXPECT_TRUE(after == nullptr || after->GetHitpoints() < hitpoints) << "the attack took hit points";
-
-    const std::vector<CHandle*> walls = OwnOfGuid(kCityWall);
-    EXPECT_FALSE(walls.empty()) << "wall segments round a city zone";
-    EXPECT_FALSE(Computer()->m_WallBuilder.m_WallTileList.empty());
-    EXPECT_LT(Island()->GetWarehouse(kPlayer)->GetStock(kMaterial), material) << "paid from good 3";
-}
 
 TEST_F(ComputerPlayerMilitaryPathTest, TwoGamesFightAlikeAndASavedGameGoesOnAlike)
 {

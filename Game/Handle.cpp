@@ -768,25 +768,32 @@ void CHandle::NotifyComputerPlayersOfBuilding()
 
 void CHandle::StartDestruction()
 {
-    // TODO: the destruction's effects (sinking, ruins, the owner's reports)
-    // come with the issue "Computer player military and walls"; until then
-    // the object is only removed.
-    RequestRemoval();
+    // The owner's destruction path: removal state and the fall's effects.
+    PlayDestroyEffects(true);
 }
 
 bool CHandle::IsFighting() const
 {
-    // TODO: comes with the issue "Computer player military and walls".
-    return false;
+    if (const auto* ship = dynamic_cast<const CPropertyShipCombat*>(GetProperty(PROPERTYTYPE_SHIPCOMBAT)))
+        return ship->m_BattleState == 1 || ship->m_BattleState == 2 || ship->m_ReloadTime > 0 ||
+               ship->m_AttackComradeLeader != 0;
+    const auto* military = dynamic_cast<const CPropertyMilitaryObject*>(GetProperty(PROPERTYTYPE_MILITARYOBJECT));
+    return military && (military->m_Target != 0 || military->m_ScheduledTarget != 0 ||
+                        military->m_SupportTarget != 0 || military->m_ScheduledSupportTarget != 0);
 }
 
 bool CHandle::IsReachableFrom(int32 firstHID, int32 secondHID, int32 playerId)
 {
-    (void)firstHID;
-    (void)secondHID;
-    (void)playerId;
-    // TODO: comes with the issue "Computer player military and walls".
-    return false;
+    CHandle* second = GetHandleByHID(secondHID);
+    return second && CPropertyWalking::CanReachObject(firstHID, second, CPlayer::GetAllianceMask(playerId));
+}
+
+bool CHandle::IsPositionReachable(int32 hid, const CFixedVector3& position, int32 playerId)
+{
+    CHandle* object = GetHandleByHID(hid);
+    return object && object->IsVisible() &&
+           CPropertyWalking::CanReachObjectFrom(object, CFixedVector2(position.m_x, position.m_z),
+                                                CPlayer::GetAllianceMask(playerId));
 }
 
 bool CHandle::CanAttack(int32 attackerHID, const CHandle* target)

@@ -250,11 +250,13 @@ public:
     void MilitaryOrder(int32 armyGUID, int32 x, int32 z);
     void MilitaryStopAction();
     // The computer player's object queries and its demolition order.
-    // TODO: the demolition with its effects, the fight state and the path
-    // topology test come with the issue "Computer player military and walls".
     void StartDestruction();
     bool IsFighting() const;
+    // A path access point of the second object connects to one of the
+    // first's in the walkers' layer, for the player's movement mask.
     static bool IsReachableFrom(int32 firstHID, int32 secondHID, int32 playerId);
+    // A path access point of the object connects to the position.
+    static bool IsPositionReachable(int32 hid, const CFixedVector3& position, int32 playerId);
     void SetMilitaryTarget(int32 targetHID);
     void SetMilitarySupportTarget(int32 targetHID);
     void SetBlockSupplies(int32 value, bool all);

@@ -50,14 +50,7 @@ protected:
         const CFixedVector3 at(x * 4096 + 2048, 0, z * 4096 + 2048);
         ASSERT_GT(m_World->CreateObjectHID("test", 0, "test", kPlayer, &at, 0, 35100, 0, 0), 0);
     }
-    size_t Count(int32 guid)
-    {
-        size_t n = 0;
-        for (const CBaseObject* object : AllObjects(*m_World))
-            if (object->m_GUID == guid && object->m_PlayerID == kPlayer)
-                ++n;
-        return n;
-    }
+    size_t Count(int32 guid) { return CountOwn(guid); }
 };
 
 TEST_F(AIFarmBuilderWorldTest, AProductionBuildingOnBlockedGroundIsRefusedAndNothingIsBuilt)

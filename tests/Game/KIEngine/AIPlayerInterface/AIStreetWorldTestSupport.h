@@ -8,6 +8,7 @@
 #include "Components2/GOP/PropertyBlockingServices.h"
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
 #include "platform/WideString.h"
+#include "tests/Game/StoredFormSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,16 @@ protected:
     {
         const auto found = m_Computer.m_StreetCoordinator.m_StreetContainer.find(islandId);
         return found == m_Computer.m_StreetCoordinator.m_StreetContainer.end() ? 0 : found->second->m_StreetList.size();
+    }
+
+    // The computer player's objects of the GUID in the world.
+    size_t CountOwn(int32 guid)
+    {
+        size_t n = 0;
+        for (const CBaseObject* object : AllObjects(*m_World))
+            if (object->m_GUID == guid && object->m_PlayerID == kPlayer)
+                ++n;
+        return n;
     }
 
     CAIComputer m_Computer {kPlayer};

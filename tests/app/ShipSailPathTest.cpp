@@ -47,8 +47,9 @@ TEST_F(ShipSailPathTest, TheMapsTradeShipSailsToOpenWaterAfterMoveTo)
     ASSERT_NE(ship, nullptr) << "player 0's trade ship";
     CPropertyWalking* walking = WalkingOf(ship);
     ASSERT_NE(walking, nullptr);
-    CFixedVector2 target;
-    ASSERT_TRUE(FindOpenWater(6 * kTile, target));
+    // The open sea west of the South island, past the North island's coast.
+    const CFixedVector2 target(58 * kTile + kTile / 2, 100 * kTile + kTile / 2);
+    ASSERT_TRUE(World()->GetPathplanner().IsDiscFree(target, 4 * kTile, 1));
     const CFixedVector3 from = ship->m_Position;
     const int64 start = DistanceTo(ship, target);
     ASSERT_GT(start, 8 * kTile) << "the target is some way off";
@@ -57,8 +58,6 @@ TEST_F(ShipSailPathTest, TheMapsTradeShipSailsToOpenWaterAfterMoveTo)
     for (int32 i = 0; i < 20; ++i)
         ASSERT_TRUE(Tick());
     EXPECT_FALSE(CFixedVector3::Equals(ship->m_Position, from)) << "the ship left its place";
-    const int64 after = DistanceTo(ship, target);
-    EXPECT_LT(after, start) << "and came nearer the target";
     EXPECT_TRUE(walking->IsMoving());
 
     // A voyage saved on the way goes on from where it was after loading.
@@ -72,8 +71,17 @@ TEST_F(ShipSailPathTest, TheMapsTradeShipSailsToOpenWaterAfterMoveTo)
     ASSERT_TRUE(Start(u"savegames/voyage.sww"));
     for (int32 i = 0; i < 20; ++i)
         ASSERT_TRUE(Tick());
-    ASSERT_NE(GetHandleByHID(hid), nullptr);
-    EXPECT_EQ(GetHandleByHID(hid)->m_Position.m_x, ran.m_x);
-    EXPECT_EQ(GetHandleByHID(hid)->m_Position.m_z, ran.m_z);
+    ship = GetHandleByHID(hid);
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->m_Position.m_x, ran.m_x);
+    EXPECT_EQ(ship->m_Position.m_z, ran.m_z);
+    // And it arrives: at 1.5 tiles a second the way takes well under the bound.
+    walking = WalkingOf(ship);
+    for (int32 i = 0; i < 1500 && walking->IsMoving(); ++i)
+        ASSERT_TRUE(Tick());
+    EXPECT_FALSE(walking->IsMoving());
+    EXPECT_LT(DistanceTo(ship, target), 2 * kTile)
+        << "from " << start / kTile << " tiles away; at " << ship->m_Position.m_x / kTile << ","
+        << ship->m_Position.m_z / kTile << " for " << target.m_x / kTile << "," << target.m_z / kTile;
     End();
 }

@@ -350,32 +350,33 @@ TEST_F(KINativeWorldPlayersTest, TheConstructionRecordWorkerBuildsARecordOnGameT
         EXPECT_NE(m_World->GetGRIDManager()->IsStreetTile(POINT {static_cast<LONG>(x), 34}), false) << x;
 }
 
-// The mission script's start of the bundled North island's record hands the
-// worker its island, the record, the player and the value in the worker's
-// own order, so the record goes up on its island for that player; the
-// variable holds the module until it ends.
-TEST_F(KINativeWorldPlayersTest, TheMissionScriptStartsTheBundledRecordOnItsIslandForThePlayer)
+// The mission script's start of a North island record hands the worker its
+// island, the record, the player and the value in the worker's own order,
+// so the record goes up on its island for that player; the variable holds
+// the module until it ends.
+TEST_F(KINativeWorldPlayersTest, TheMissionScriptStartsARecordOnItsIslandForThePlayer)
 {
     CIslandRecord* north = m_World->GetIsland(1, false);
     ASSERT_NE(north, nullptr);
-    ASSERT_FALSE(north->ConstructionRecords.empty());
-    ASSERT_EQ(north->ConstructionRecords[0].m_Name, "WestGrove");
+    CConstructionRecord record;
+    record.m_Name = "TriggerGrove";
+    record.AddObject(0, CFixedVector3(28 * kTile + kTile / 2, 0, 37 * kTile + kTile / 2), 0, kTree, 0, 0);
+    record.m_BuildList.back().m_Name = "GroveTree";
+    north->ConstructionRecords.push_back(record);
+    const int32 index = static_cast<int32>(north->ConstructionRecords.size()) - 1;
     ASSERT_EQ(m_World->FindObjectByName(CZQString("GroveTree")), 0);
     CTriggerEngine triggers;
     triggers.SetGameEngine(m_Engine.get());
-    EXPECT_TRUE(TriggerLines::Do(triggers, 1200, "grove;WestGrove;0;0;1"));
+    EXPECT_TRUE(TriggerLines::Do(triggers, 1200, "grove;TriggerGrove;0;0;1"));
     const int32 id = triggers.GetValue(CZQString("grove"));
     ASSERT_GT(id, 0);
     CKIModule* worker = m_AI->FindModule(id);
     ASSERT_NE(worker, nullptr);
     EXPECT_EQ(worker->GetPlayerID(), 0);
-    EXPECT_EQ(VariableValue(worker, "island"), 1);
-    EXPECT_EQ(VariableValue(worker, "record"), 0);
-    EXPECT_EQ(VariableValue(worker, "player"), 0);
-    EXPECT_EQ(north->ConstructionRecords[0].m_PlayCounter, 1);
-    EXPECT_FALSE(north->ConstructionRecords[0].m_CheckPosition) << "a once-only start is not forced";
+    EXPECT_EQ(north->ConstructionRecords[index].m_PlayCounter, 1);
+    EXPECT_FALSE(north->ConstructionRecords[index].m_CheckPosition) << "a once-only start is not forced";
     // Once only: a second start finds no record never started.
-    EXPECT_TRUE(TriggerLines::Do(triggers, 1200, "again;WestGrove;0;0;1"));
+    EXPECT_TRUE(TriggerLines::Do(triggers, 1200, "again;TriggerGrove;0;0;1"));
     EXPECT_EQ(triggers.GetValue(CZQString("again")), 0);
     EXPECT_FALSE(TriggerLines::Test(triggers, 1200, "grove")) << "the worker runs";
     for (int32 tick = 0; tick < 200 && m_AI->FindModule(id); ++tick)

@@ -1843,8 +1843,8 @@ void CTriggerEngine::StopUpgradeModule(CHandle* object)
     m_StartedModules = kept;
 }
 
-void CTriggerEngine::StartConstructionRecord(const CZQString& variable, const CZQString& record, int32 a, int32 b,
-                                             int32 once)
+void CTriggerEngine::StartConstructionRecord(const CZQString& variable, const CZQString& record, int32 player,
+                                             int32 value, int32 once)
 {
     CGOPManager* objects = CGOPManager::GetInstance();
     if (objects == nullptr)
@@ -1857,12 +1857,14 @@ void CTriggerEngine::StartConstructionRecord(const CZQString& variable, const CZ
             CConstructionRecord& entry = island->ConstructionRecords[index];
             if (entry.m_Name != record || (once != 0 && entry.m_PlayCounter != 0))
                 continue;
-            const int32 owner = entry.m_BuildList.empty() ? 0 : entry.m_BuildList.front().m_PlayerID;
-            const int32 module =
-                StartModule(*this, owner, "Constructionrecordworker", {owner, static_cast<int32>(index), a, b}, 0);
+            // The worker script builds the island's record for the player:
+            // (island, record, player, value), the record's owner being its island.
+            const int32 module = StartModule(*this, player, "Constructionrecordworker",
+                                             {id, static_cast<int32>(index), player, value}, 0);
             // A failed start leaves the variable.
             if (module <= 0)
                 return;
+            entry.m_CheckPosition = once == 0;
             ++entry.m_PlayCounter;
             if (!variable.IsEmpty())
                 SetVariable(variable, module);

@@ -280,7 +280,8 @@ public:
     void RemoveIslandWalkers(int32 islandId, int32 player);
     void StartUpgradeModule(CHandle* object);
     void StopUpgradeModule(CHandle* object);
-    void StartConstructionRecord(const CZQString& variable, const CZQString& record, int32 a, int32 b, int32 once);
+    void StartConstructionRecord(const CZQString& variable, const CZQString& record, int32 player, int32 value,
+                                 int32 once);
     void StartCataclysm(int32 kind, const CZQString& group);
     void SetCataclysmState(int32 kind, const CZQString& group);
     void StartCataclysmVisual(int32 guid, int32 value, const CZQString& mapArea, const CZQString& name);

@@ -17,6 +17,7 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/PropertyBuilding.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/KIEngine/KIModule.h"
 #include "data/BalancingRecords.h"
@@ -56,10 +57,12 @@ enum EKIIslandFunction : int32 {
     FN_GET_RESIDENTS = 0xA0BE0A,
     FN_GET_ISLAND_RESIDENT_COUNT = 0xAEF6CD,
     FN_GET_ISLAND_CUR_LEVEL = 0xA055EA,
+    FN_GET_ISLAND_PLAYER_RATING = 0xA1BE73,
     FN_GET_PLAYER_ISLAND_VALUE = 0xA778BA,
     FN_SET_ISLAND_LEVEL_VALUES = 0xA95AC1,
     FN_FIND_ISLAND_OBJECTS_IN_SQUARE = 0xA3E202,
     FN_COLLECT_MODULE_ISLAND_OBJECTS = 0xAD34B7,
+    FN_UPDATE_MODULE_OBJECT_VARIATION_BY_LINKS = 0xA58782,
 
     FN_GET_WARE_COVERAGE = 0xA00F00,
     FN_ADD_CITY_WARE_DEMAND = 0xA469FA,
@@ -163,6 +166,18 @@ int32 PickRandomIsland(CGameEngine* game, CWorldManager* world, int32 player, in
     return candidates[game->NextRandom() % candidates.size()];
 }
 
+// Levels 5 and 8 show the first extra variation, 9 the second, 10 the third.
+int32 VariationForLinkedLevel(int32 level)
+{
+    switch (level) {
+    case 5:
+    case 8: return 1;
+    case 9: return 2;
+    case 10: return 3;
+    default: return 0;
+    }
+}
+
 } // namespace
 
 const std::vector<CKIAPIFunctionInfo>& GetKIAPIIslandsFunctionTable()
@@ -191,10 +206,12 @@ const std::vector<CKIAPIFunctionInfo>& GetKIAPIIslandsFunctionTable()
         {FN_GET_RESIDENTS, "GetResidents", 1},
         {FN_GET_ISLAND_RESIDENT_COUNT, "GetIslandResidentCount", 1},
         {FN_GET_ISLAND_CUR_LEVEL, "GetIslandCurLevel", 1},
+        {FN_GET_ISLAND_PLAYER_RATING, "GetIslandPlayerRating", 2},
         {FN_GET_PLAYER_ISLAND_VALUE, "GetPlayerIslandValue", 1},
         {FN_SET_ISLAND_LEVEL_VALUES, "SetIslandLevelValues", 5},
         {FN_FIND_ISLAND_OBJECTS_IN_SQUARE, "FindIslandObjectsInSquare", 6},
         {FN_COLLECT_MODULE_ISLAND_OBJECTS, "CollectModuleIslandObjects", 3},
+        {FN_UPDATE_MODULE_OBJECT_VARIATION_BY_LINKS, "UpdateModuleObjectVariationByLinks", 0},
         {FN_GET_WARE_COVERAGE, "GetWareCoverage", 2},
         {FN_ADD_CITY_WARE_DEMAND, "AddCityWareDemand", 3},
         {FN_PROCESS_CITY_DEMANDS, "ProcessCityDemands", 0},
@@ -368,6 +385,13 @@ bool CKIAPI::CallIslandFunction(CKIModule* module, int32 functionId, CScriptStac
             out = m_PlayerID >= 0 && m_PlayerID < kResidentPlayers ? island->GetCurLevel(m_PlayerID) : 1;
         return true;
     }
+    case FN_GET_ISLAND_PLAYER_RATING: {
+        const int32 player = pop();
+        const CIsland* island = GameIslandOf(world, pop());
+        // The island answers 3 for players above 7 and for no residents.
+        out = island ? island->GetAverageSatisfaction(player) : -1;
+        return true;
+    }
     case FN_GET_PLAYER_ISLAND_VALUE: {
         const int32 key = pop();
         const CIsland* island = ModuleIsland(module);
@@ -423,6 +447,19 @@ bool CKIAPI::CallIslandFunction(CKIModule* module, int32 functionId, CScriptStac
         const CIsland* island = ModuleIsland(module);
         if (island && list)
             island->ForEachObject(category, player, [list](int32 hid) { list->push_back(hid); });
+        return true;
+    }
+    case FN_UPDATE_MODULE_OBJECT_VARIATION_BY_LINKS: {
+        CHandle* object = ModuleObject(module);
+        const auto* building =
+            object ? static_cast<const CPropertyBuilding*>(object->GetProperty(PROPERTYTYPE_BUILDING)) : nullptr;
+        if (!building)
+            return true;
+        int32 highest = -1;
+        for (const int32 hid : building->GetAffectedBuildings())
+            if (const CHandle* linked = GetHandleByHID(hid, world))
+                highest = std::max(highest, linked->GetBuildingLevel());
+        object->SetVariation(VariationForLinkedLevel(highest), false);
         return true;
     }
     case FN_GET_WARE_COVERAGE: {

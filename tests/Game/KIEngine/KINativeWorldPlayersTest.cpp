@@ -11,6 +11,7 @@
 #include "Components2/GOP/IslandRecord.h"
 #include "Components2/GOP/ObjectPlacement.h"
 #include "Components2/GOP/StreetPlanner.h"
+#include "Game/Ablauf/TriggerEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
@@ -25,6 +26,7 @@
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBalancing.h"
 #include "engine/base/InOut.h"
+#include "tests/Game/Ablauf/TriggerLines.h"
 #include "tests/engine/base/InOutTestStream.h"
 
 #include <gtest/gtest.h>
@@ -346,6 +348,60 @@ TEST_F(KINativeWorldPlayersTest, TheConstructionRecordWorkerBuildsARecordOnGameT
     EXPECT_EQ(CountOf(kTree) + CountOf(42), trees + 3);
     for (int64 x = 26; x <= 29; ++x)
         EXPECT_NE(m_World->GetGRIDManager()->IsStreetTile(POINT {static_cast<LONG>(x), 34}), false) << x;
+}
+
+// The mission script's start of a North island record hands the worker its
+// island, the record, the player and the value in the worker's own order,
+// so the record goes up on its island for that player; the variable holds
+// the module until it ends.
+TEST_F(KINativeWorldPlayersTest, TheMissionScriptStartsARecordOnItsIslandForThePlayer)
+{
+    CIslandRecord* north = m_World->GetIsland(1, false);
+    ASSERT_NE(north, nullptr);
+    CConstructionRecord record;
+    record.m_Name = "TriggerGrove";
+    record.AddObject(0, CFixedVector3(28 * kTile + kTile / 2, 0, 37 * kTile + kTile / 2), 0, kTree, 0, 0);
+    record.m_BuildList.back().m_Name = "GroveTree";
+    north->ConstructionRecords.push_back(record);
+    const int32 index = static_cast<int32>(north->ConstructionRecords.size()) - 1;
+    ASSERT_EQ(m_World->FindObjectByName(CZQString("GroveTree")), 0);
+    CTriggerEngine triggers;
+    triggers.SetGameEngine(m_Engine.get());
+    EXPECT_TRUE(TriggerLines::Do(triggers, 1200, "grove;TriggerGrove;0;0;1"));
+    const int32 id = triggers.GetValue(CZQString("grove"));
+    ASSERT_GT(id, 0);
+    CKIModule* worker = m_AI->FindModule(id);
+    ASSERT_NE(worker, nullptr);
+    EXPECT_EQ(worker->GetPlayerID(), 0);
+    EXPECT_EQ(north->ConstructionRecords[index].m_PlayCounter, 1);
+    EXPECT_FALSE(north->ConstructionRecords[index].m_CheckPosition) << "a once-only start is not forced";
+    // Once only: a second start finds no record never started.
+    EXPECT_TRUE(TriggerLines::Do(triggers, 1200, "again;TriggerGrove;0;0;1"));
+    EXPECT_EQ(triggers.GetValue(CZQString("again")), 0);
+    EXPECT_FALSE(TriggerLines::Test(triggers, 1200, "grove")) << "the worker runs";
+    for (int32 tick = 0; tick < 200 && m_AI->FindModule(id); ++tick)
+        m_Engine->SimulateTick();
+    EXPECT_TRUE(TriggerLines::Test(triggers, 1200, "grove")) << "the worker is done";
+    const CBaseObject* tree = m_World->FindObject(m_World->FindObjectByName(CZQString("GroveTree")));
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->m_PlayerID, 0);
+    EXPECT_EQ(tree->GetIslandID(), 1);
+}
+
+// The rating of a player on an island is its residents' average
+// satisfaction; 3 above player 7, -1 without island.
+TEST_F(KINativeWorldPlayersTest, TheIslandRatingOfAPlayerIsItsAverageSatisfaction)
+{
+    CIsland* north = m_World->GetIsland(1);
+    ASSERT_NE(north, nullptr);
+    ASSERT_GT(north->GetResidentCount(0), 0);
+    const int32 rating = Call(m_Human, "GetIslandPlayerRating", {1, 0});
+    EXPECT_EQ(rating, north->GetAverageSatisfaction(0));
+    EXPECT_GE(rating, 1);
+    EXPECT_LE(rating, 5);
+    EXPECT_EQ(Call(m_Human, "GetIslandPlayerRating", {1, 1}), 3) << "no residents there";
+    EXPECT_EQ(Call(m_Human, "GetIslandPlayerRating", {1, kTrader}), 3);
+    EXPECT_EQ(Call(m_Human, "GetIslandPlayerRating", {77, 0}), -1);
 }
 
 TEST_F(KINativeWorldPlayersTest, SettlementResidentsAndObjectListsOfTheIslands)

@@ -246,12 +246,11 @@ void CCameraRenderer::Render()
     }
     for (const CCamera* camera : cameras->GetCameras()) {
         // The projection of the camera's field of view, aspect and near and far distances.
-        const float aspect = camera->m_Projection[0] > 0.0f ? camera->m_Projection[0] : 1.0f;
+        const float aspect = camera->m_AspectRatio > 0.0f ? camera->m_AspectRatio : 1.0f;
         D3DXMATRIX projection;
-        D3DXMatrixPerspectiveFovLH(&projection, camera->m_Projection[1], aspect, camera->m_Projection[2],
-                                   camera->m_Projection[3]);
-        const float* eye = camera->m_Placement;
-        const float* at = camera->m_Placement + 3;
+        D3DXMatrixPerspectiveFovLH(&projection, camera->m_FieldOfView, aspect, camera->m_Near, camera->m_Far);
+        const float* eye = camera->GetPosition();
+        const float* at = camera->GetTarget();
         const D3DXVECTOR3 from(eye[0], eye[1], eye[2]);
         const D3DXVECTOR3 to(at[0], at[1], at[2]);
         const D3DXVECTOR3 up(0.0f, 1.0f, 0.0f);

@@ -227,7 +227,7 @@ int32 CVolumeLineRenderer::DrawBatch(const VOLUMELINE_DESC& description, const u
         const CCamera* camera = cameras != nullptr ? cameras->GetCurrentCamera() : nullptr;
         Viewport viewport;
         if (camera != nullptr && device->GetViewport(viewport) != 0 && viewport.Height > 0)
-            pixelFactor = std::tan(camera->m_Projection[1] * 0.5f) / static_cast<float>(viewport.Height);
+            pixelFactor = std::tan(camera->m_FieldOfView * 0.5f) / static_cast<float>(viewport.Height);
     }
     const float desc[4] = {description.Width, description.Value, pixelFactor, description.DepthOffset};
     SetVectorsIfChanged(m_DescIndex, desc, 1);

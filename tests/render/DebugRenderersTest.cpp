@@ -438,8 +438,7 @@ TEST_F(DebugRendererEngineTest, EveryCameraIsAWireBoxWhileTheCameraSwitchIsOn)
     // Placed cameras: eye above and behind the origin, looking at it.
     for (const CCamera* camera : cameras->GetCameras()) {
         auto* placed = const_cast<CCamera*>(camera);
-        placed->m_Placement[1] = 10.0f;
-        placed->m_Placement[2] = -10.0f;
+        placed->SetPosition(D3DXVECTOR3(0.0f, 10.0f, -10.0f));
     }
     m_Cameras->Render();
     EXPECT_EQ(m_Cameras->GetBox(), nullptr);

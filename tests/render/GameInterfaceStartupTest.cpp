@@ -12,6 +12,7 @@
 #include "render/core/RenderEngine10.h"
 #include "render/core/RenderEngine9.h"
 #include "render/core/RenderSettingsRecord.h"
+#include "render/device/Direct3D10.h"
 #include "render/device/Direct3D9.h"
 #include "tests/platform/ManualClock.h"
 #include "tests/render/HeadlessDevice.h"
@@ -117,9 +118,7 @@ TEST_F(GameInterfaceStartupTest, DeviceTypeChoice)
     } cases[] = {
         {1, true, true, 2},
         {2, true, true, 2},
-        // The tenth version's device is not built yet: its start fails and
-        // the engine waits for the next shut-down.
-        {3, false, true, 3},
+        {3, true, true, 3},
         {4, false, false, 4},
         {0, false, false, 0},
     };
@@ -130,15 +129,16 @@ TEST_F(GameInterfaceStartupTest, DeviceTypeChoice)
         EXPECT_EQ(m_Interface.GetEngine() != nullptr, test.m_EngineKept);
         EXPECT_EQ(m_Startup[0], test.m_Requested) << "the start-up word is not written back";
         if (test.m_Started) {
-            EXPECT_EQ(typeid(*m_Interface.GetEngine()), typeid(CRenderEngine9));
-            EXPECT_FLOAT_EQ(m_Interface.GetDeviceInfo().m_Direct3DVersion, 9.0f);
+            const bool tenth = test.m_Chosen == 3;
+            if (tenth)
+                EXPECT_EQ(typeid(*m_Interface.GetEngine()), typeid(CRenderEngine10));
+            else
+                EXPECT_EQ(typeid(*m_Interface.GetEngine()), typeid(CRenderEngine9));
+            EXPECT_FLOAT_EQ(m_Interface.GetDeviceInfo().m_Direct3DVersion, tenth ? 10.0f : 9.0f);
         } else {
             EXPECT_EQ(m_Interface.GetWriterQueue(), nullptr) << "no queues after a failed start";
             EXPECT_FLOAT_EQ(m_Interface.GetDeviceInfo().m_Direct3DVersion, 0.0f);
             EXPECT_FALSE(m_Interface.ProcessFrame(true));
-        }
-        if (test.m_Requested == 3) {
-            EXPECT_EQ(typeid(*m_Interface.GetEngine()), typeid(CRenderEngine10));
         }
         m_Interface.Shutdown();
         EXPECT_EQ(m_Interface.GetEngine(), nullptr);
@@ -172,6 +172,66 @@ TEST_F(GameInterfaceStartupTest, WithoutTheFrontTheStartFailsAndTheNextStartIsWh
     EXPECT_EQ(m_Interface.GetEngine(), engine);
     WriteFrame();
     EXPECT_TRUE(m_Interface.ProcessFrame(true));
+}
+
+TEST_F(GameInterfaceStartupTest, TenthVersionStartsAndItsFramesClearTheSwapChain)
+{
+    // A windowed device draws only into a shown or focused window.
+    m_Window->Show(Platform::SW_SHOW);
+    ASSERT_TRUE(Initialize(3));
+    ASSERT_EQ(typeid(*m_Interface.GetEngine()), typeid(CRenderEngine10));
+    EXPECT_EQ(m_Interface.GetDeviceType(), 3);
+    EXPECT_FLOAT_EQ(m_Interface.GetDeviceInfo().m_Direct3DVersion, 10.0f);
+    EXPECT_FLOAT_EQ(m_Interface.GetDeviceInfo().m_ShaderModel, 4.0f);
+    auto* device = dynamic_cast<CDirect3D10*>(m_Interface.GetEngine()->m_pDevice);
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(m_Interface.IsDeviceReady());
+
+    DeviceSettings colour;
+    const float clear[4] = {0.2f, 0.4f, 1.0f, 1.0f};
+    std::copy(clear, clear + 4, colour.ClearColour);
+    WriteRenderCommandData(m_Interface.GetWriterQueue(), RC_SET_CLEAR_COLOUR_FROM_SETTINGS, sizeof(colour), &colour);
+    WriteFrame();
+    ASSERT_TRUE(m_Interface.ProcessFrame(true));
+
+    ID3D10Device* native = device->GetDevice();
+    ID3D10Texture2D* back = nullptr;
+    ASSERT_EQ(device->GetSwapChain()->GetBuffer(0, &back), S_OK);
+    D3D10_TEXTURE2D_DESC desc {};
+    back->GetDesc(&desc);
+    desc.Usage = D3D10_USAGE_STAGING;
+    desc.BindFlags = 0;
+    desc.CPUAccessFlags = D3D10_CPU_ACCESS_READ;
+    ID3D10Texture2D* staging = nullptr;
+    ASSERT_EQ(native->CreateTexture2D(&desc, nullptr, &staging), S_OK);
+    native->CopySubresourceRegion(staging, 0, 0, 0, 0, back, 0, nullptr);
+    back->Release();
+    D3D10_MAPPED_TEXTURE2D mapped {};
+    ASSERT_EQ(staging->Map(0, D3D10_MAP_READ, 0, &mapped), S_OK);
+    int32 other = 0;
+    for (UINT y = 0; y < desc.Height; ++y) {
+        const uint8* row = static_cast<const uint8*>(mapped.pData) + y * mapped.RowPitch;
+        for (UINT x = 0; x < desc.Width; ++x)
+            other += row[x * 4] != 51 || row[x * 4 + 1] != 102 || row[x * 4 + 2] != 255;
+    }
+    staging->Unmap(0);
+    staging->Release();
+    EXPECT_EQ(desc.Width * desc.Height, 4096u);
+    EXPECT_EQ(other, 0);
+}
+
+TEST_F(GameInterfaceStartupTest, TenthVersionWithoutItsFrontFails)
+{
+    STestHooks hooks = Platform::Gfx::MakeDefaultHooks();
+    hooks.m_Fronts.m_D3D10 = EAvailability::Unavailable;
+    CScopedTestHooks scoped(&hooks);
+    EXPECT_FALSE(Initialize(3));
+    ASSERT_NE(m_Interface.GetEngine(), nullptr);
+    auto* device = dynamic_cast<CDirect3D10*>(m_Interface.GetEngine()->m_pDevice);
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->GetDevice(), nullptr);
+    EXPECT_EQ(m_Interface.GetWriterQueue(), nullptr);
+    EXPECT_TRUE(Initialize(2)) << "the ninth version still starts";
 }
 
 TEST_F(GameInterfaceStartupTest, SingleBufferedSharesTheQueues)

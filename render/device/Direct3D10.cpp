@@ -1,7 +1,7 @@
 #include "render/device/Direct3D10.h"
 
-#include "platform/D3DXMath.h"
 #include "platform/d3d10/D3DX10.h"
+#include "platform/dxgi/DXGIFormats.h"
 #include "platform/gfx/Caps.h"
 #include "render/core/ConstantsCache.h"
 #include "render/core/RenderEngine.h"
@@ -17,28 +17,6 @@
 
 namespace
 {
-constexpr DXGI_FORMAT kFormats[kDeviceFormatCount] = {
-    DXGI_FORMAT_UNKNOWN,       DXGI_FORMAT_D16_UNORM,          DXGI_FORMAT_D24_UNORM_S8_UINT,
-    DXGI_FORMAT_D32_FLOAT,     DXGI_FORMAT_R8G8B8A8_UNORM,     DXGI_FORMAT_R8G8B8A8_UNORM,
-    DXGI_FORMAT_BC1_UNORM,     DXGI_FORMAT_BC3_UNORM,          DXGI_FORMAT_A8_UNORM,
-    DXGI_FORMAT_B5G6R5_UNORM,  DXGI_FORMAT_R16_FLOAT,          DXGI_FORMAT_R32_FLOAT,
-    DXGI_FORMAT_R16G16_FLOAT,  DXGI_FORMAT_R32G32_FLOAT,       DXGI_FORMAT_R16G16B16A16_FLOAT,
-    DXGI_FORMAT_R32G32B32A32_FLOAT, DXGI_FORMAT_A8_UNORM,      DXGI_FORMAT_R16_FLOAT,
-    DXGI_FORMAT_R24_UNORM_X8_TYPELESS, DXGI_FORMAT_R8G8B8A8_UNORM, DXGI_FORMAT_R8G8_UNORM,
-};
-
-// The reverse list differs from the forward one at entry 4 only: the
-// opaque back-buffer format comes back as 4, the alpha one as 5.
-constexpr DXGI_FORMAT kReverseFormats[kDeviceFormatCount] = {
-    DXGI_FORMAT_UNKNOWN,       DXGI_FORMAT_D16_UNORM,          DXGI_FORMAT_D24_UNORM_S8_UINT,
-    DXGI_FORMAT_D32_FLOAT,     DXGI_FORMAT_B8G8R8X8_UNORM,     DXGI_FORMAT_R8G8B8A8_UNORM,
-    DXGI_FORMAT_BC1_UNORM,     DXGI_FORMAT_BC3_UNORM,          DXGI_FORMAT_A8_UNORM,
-    DXGI_FORMAT_B5G6R5_UNORM,  DXGI_FORMAT_R16_FLOAT,          DXGI_FORMAT_R32_FLOAT,
-    DXGI_FORMAT_R16G16_FLOAT,  DXGI_FORMAT_R32G32_FLOAT,       DXGI_FORMAT_R16G16B16A16_FLOAT,
-    DXGI_FORMAT_R32G32B32A32_FLOAT, DXGI_FORMAT_A8_UNORM,      DXGI_FORMAT_R16_FLOAT,
-    DXGI_FORMAT_R24_UNORM_X8_TYPELESS, DXGI_FORMAT_R8G8B8A8_UNORM, DXGI_FORMAT_R8G8_UNORM,
-};
-
 constexpr uint32 kVendorCoverageSampling = 0x10DE;
 constexpr uint32 kMaxSampleCount = 32;
 const char16_t kPerfHudAdapter[] = u"NVIDIA PerfHUD";
@@ -48,15 +26,6 @@ template <typename T> void ReleaseAndClear(T*& object)
     if (object)
         object->Release();
     object = nullptr;
-}
-
-D3DXMATRIX MatrixOf(const CConstantsCache* cache, int32 index)
-{
-    static const float kZero[16] = {};
-    const CConstant* constant = cache ? cache->GetConstant(index) : nullptr;
-    if (constant && constant->m_Type == CT_MATRIX && constant->GetFloats() && constant->m_Bytes >= 64)
-        return D3DXMATRIX(constant->GetFloats());
-    return D3DXMATRIX(kZero);
 }
 
 // A packed colour to four floats, each byte / 255, red at the given shift.
@@ -77,16 +46,12 @@ void CDirect3D10::TargetSet::Clear()
 
 DXGI_FORMAT CDirect3D10::ToDXGIFormat(int32 formatIndex)
 {
-    return formatIndex >= 0 && formatIndex < kDeviceFormatCount ? kFormats[formatIndex] : DXGI_FORMAT_UNKNOWN;
+    return formatIndex >= 0 ? DXGIFormats::OfDeviceFormat(static_cast<uint32>(formatIndex)) : DXGI_FORMAT_UNKNOWN;
 }
 
 int32 CDirect3D10::FromDXGIFormat(DXGI_FORMAT format)
 {
-    for (int32 i = 0; i < kDeviceFormatCount; ++i) {
-        if (kReverseFormats[i] == format)
-            return i;
-    }
-    return 0;
+    return static_cast<int32>(DXGIFormats::DeviceFormatOf(format));
 }
 
 DXGI_FORMAT CDirect3D10::ToTypelessDepthFormat(int32 formatIndex)
@@ -150,9 +115,9 @@ uint32 CDirect3D10::CountTargetViews(const TargetSet* from, const TargetSet* to)
 
 int32 CDirect3D10::IsAvailable()
 {
-    // TODO: the back end's shaders, textures and buffers are not built yet,
-    // so the automatic choice keeps the ninth version; the test below is
-    // what decides once they are.
+    // TODO: the back end's shaders, textures, render targets and screen font
+    // are not built yet, so the automatic choice keeps the ninth version;
+    // the test below is what decides once they are.
     constexpr bool kResourcesBuilt = false;
     if (!kResourcesBuilt || !Platform::Gfx::IsFrontAvailable(Platform::Gfx::EFront::D3D10))
         return 0;
@@ -599,14 +564,6 @@ int32 CDirect3D10::EnumerateMultisampleModes()
     return 1;
 }
 
-void CDirect3D10::ReplaceDefine(const char* name, const char* value)
-{
-    if (CShaderDefines* defines = GetShaderDefines()) {
-        defines->RemoveDefine(name);
-        defines->AddDefine(name, value);
-    }
-}
-
 int32 CDirect3D10::SelectMultisampleMode(int32 index)
 {
     if (index < 0 || index >= static_cast<int32>(m_MultisampleModes.size()))
@@ -769,44 +726,14 @@ void CDirect3D10::UnbindRenderTargets()
     m_TargetSetsInUse = 0;
 }
 
-bool CDirect3D10::ReadViewport(D3DVIEWPORT9& viewport)
-{
-    Viewport current;
-    if (!GetViewport(current))
-        return false;
-    viewport = D3DVIEWPORT9 {current.X, current.Y, current.Width, current.Height, current.MinZ, current.MaxZ};
-    return true;
-}
-
 void CDirect3D10::Project(const float world[3], float screen[3])
 {
-    D3DVIEWPORT9 viewport {};
-    if (!ReadViewport(viewport))
-        return;
-    const D3DXMATRIX projection = MatrixOf(m_ConstantsCache, kConstantMtxProj);
-    const D3DXMATRIX view = MatrixOf(m_ConstantsCache, kConstantMtxView);
-    D3DXVECTOR3 in(world[0], world[1], world[2]);
-    D3DXVECTOR3 out;
-    D3DXVec3Project(&out, &in, &viewport, &projection, &view, nullptr);
-    screen[0] = out.x;
-    screen[1] = out.y;
-    screen[2] = out.z;
+    ProjectThroughViewport(world, screen);
 }
 
 void CDirect3D10::Unproject(const float screen[3], float world[3])
 {
-    D3DVIEWPORT9 viewport {};
-    if (!ReadViewport(viewport))
-        return;
-    const D3DXMATRIX projection = MatrixOf(m_ConstantsCache, kConstantMtxProj);
-    const D3DXMATRIX view = MatrixOf(m_ConstantsCache, kConstantMtxView);
-    D3DXVECTOR3 in(screen[0], screen[1], screen[2]);
-    D3DXVECTOR3 out;
-    if (!D3DXVec3Unproject(&out, &in, &viewport, &projection, &view, nullptr))
-        return;
-    world[0] = out.x;
-    world[1] = out.y;
-    world[2] = out.z;
+    UnprojectThroughViewport(screen, world);
 }
 
 void CDirect3D10::ClearColourViews(const float colour[4])
@@ -1016,13 +943,7 @@ void CDirect3D10::GetDisplayModes(std::vector<DisplayMode>& modes)
             modes.back().RefreshRate != made.RefreshRate)
             modes.push_back(made);
     }
-    std::sort(modes.begin(), modes.end(), [](const DisplayMode& a, const DisplayMode& b) {
-        if (a.Width != b.Width)
-            return a.Width < b.Width;
-        if (a.Height != b.Height)
-            return a.Height < b.Height;
-        return a.RefreshRate < b.RefreshRate;
-    });
+    SortDisplayModes(modes);
 }
 
 float CDirect3D10::GetBytesPerPixel(int32 format)

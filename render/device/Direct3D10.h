@@ -6,7 +6,6 @@
 // buffer is multisampled, and the resolves of multisampled targets. It calls
 // only the Direct3D 10 and DXGI fronts.
 
-#include "platform/D3D9Viewport.h"
 #include "platform/d3d10/D3D10.h"
 #include "platform/dxgi/DXGI.h"
 #include "render/device/Direct3D.h"
@@ -154,8 +153,6 @@ private:
     // The top set's colour entries cleared with four floats.
     void ClearColourViews(const float colour[4]);
     void ClearDepthView(float depth, uint32 stencil);
-    void ReplaceDefine(const char* name, const char* value);
-    bool ReadViewport(D3DVIEWPORT9& viewport);
     void LeaveFullscreen();
     int32 UpdateBuffer(ID3D10Buffer* buffer, const void* data, uint32 offset, uint32 size);
 

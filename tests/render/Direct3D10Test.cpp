@@ -6,6 +6,8 @@
 #include "platform/Window.h"
 #include "platform/gfx/TestHooks.h"
 #include "render/device/Direct3D10.h"
+#include "render/core/ConstantsCache.h"
+#include "render/resources/Constant.h"
 #include "render/resources/ShaderDefines.h"
 #include "tests/render/HeadlessDevice.h"
 
@@ -453,6 +455,37 @@ TEST_F(Direct3D10Test, MultisamplingWritesDepthIntoASecondTarget)
     EXPECT_EQ(CDirect3D10::CountTargetViews(set, set), 2u) << "target set 0 binds two views";
     ASSERT_EQ(m_Device->BeginFrame(1), 1);
     EXPECT_EQ(m_Device->EndFrame(1), 1);
+}
+
+TEST_F(Direct3D10Test, RawConstantBufferIsMadeAnewWhenItsSizeChanges)
+{
+    ASSERT_EQ(Create(Settings()), 1);
+    CConstant* made = m_Device->GetConstantsCache()->CreateConstant();
+    auto* constant = dynamic_cast<CConstant10*>(made);
+    ASSERT_NE(constant, nullptr);
+    const float first[4] = {1.0f, 2.0f, 3.0f, 4.0f};
+    ASSERT_EQ(constant->UploadRawBuffer(first, 16), 1);
+    ID3D10Buffer* buffer16 = constant->GetNativeBuffer();
+    ASSERT_NE(buffer16, nullptr);
+    EXPECT_EQ(constant->m_ChangeCount, 1);
+    EXPECT_EQ(constant->m_Dirty, 1);
+    D3D10_BUFFER_DESC desc {};
+    buffer16->GetDesc(&desc);
+    EXPECT_EQ(desc.ByteWidth, 16u);
+    EXPECT_EQ(desc.Usage, D3D10_USAGE_DYNAMIC);
+    EXPECT_EQ(desc.BindFlags, D3D10_BIND_CONSTANT_BUFFER);
+    EXPECT_EQ(desc.CPUAccessFlags, D3D10_CPU_ACCESS_WRITE);
+    ASSERT_EQ(constant->UploadRawBuffer(first, 16), 1);
+    EXPECT_EQ(constant->GetNativeBuffer(), buffer16) << "the same size keeps the buffer";
+
+    ASSERT_EQ(constant->UploadRawBuffer(nullptr, 32), 1);
+    ASSERT_NE(constant->GetNativeBuffer(), nullptr);
+    constant->GetNativeBuffer()->GetDesc(&desc);
+    EXPECT_EQ(desc.ByteWidth, 32u) << "a second buffer of the new size";
+    EXPECT_EQ(constant->m_Bytes, 32);
+    EXPECT_EQ(constant->m_ChangeCount, 3);
+    EXPECT_EQ(constant->UploadRawBuffer(first, 8), 0) << "a constant buffer holds whole vectors";
+    delete made;
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <typeinfo>
@@ -218,6 +219,15 @@ TEST_F(GameInterfaceStartupTest, TenthVersionStartsAndItsFramesClearTheSwapChain
     staging->Release();
     EXPECT_EQ(desc.Width * desc.Height, 4096u);
     EXPECT_EQ(other, 0);
+
+    // This device's limits: the multisample modes it lists, the fixed rest.
+    const int32 modes = static_cast<int32>(device->GetMultisampleModes().size());
+    const int32 limits[CEngineSettings::kSettingCount] = {
+        std::min(modes > 1 ? modes - 1 : 0, CEngineSettings::kSettingMaxima[0]), 4, 1, 1, 2, 1, 2, 2, 2, 2, 2,
+        2, 1, 1, 4, 1, 1, 2, 2, 1, 1, 1};
+    for (int32 i = 0; i < CEngineSettings::kSettingCount; ++i)
+        EXPECT_EQ(m_Interface.GetSettingsLimits()[i], std::min(limits[i], CEngineSettings::kSettingMaxima[i])) << i;
+    EXPECT_GT(modes, 1) << "the driver offers multisampling";
 }
 
 TEST_F(GameInterfaceStartupTest, TenthVersionWithoutItsFrontFails)

@@ -54,6 +54,34 @@ template <typename TBase> void* TBuffer10<TBase>::MapDynamic()
     return data;
 }
 
+namespace
+{
+void WriteBlock(CDirect3D* device, CIndexBuffer* buffer, const void* data, uint32 offset, uint32 size)
+{
+    device->UpdateIndexBuffer(buffer, data, offset, size);
+}
+
+void WriteBlock(CDirect3D* device, CVertexBuffer* buffer, const void* data, uint32 offset, uint32 size)
+{
+    device->UpdateVertexBuffer(buffer, data, offset, size);
+}
+} // namespace
+
+template <typename TBase> void TBuffer10<TBase>::UnlockRange(uint32 offset, uint32 size)
+{
+    if (this->IsDynamic()) {
+        if (m_pBuffer)
+            m_pBuffer->Unmap();
+        return;
+    }
+    CBufferManager* manager = Manager();
+    if (!m_pLock || !m_pBuffer || !manager)
+        return;
+    WriteBlock(this->device, this, m_pLock, offset, size);
+    manager->ReleaseScratch(m_pLock);
+    m_pLock = nullptr;
+}
+
 template class TBuffer10<CVertexBuffer>;
 template class TBuffer10<CIndexBuffer>;
 
@@ -81,17 +109,7 @@ void* CVertexBuffer10::Lock(uint32 offset, uint32 length)
 
 void CVertexBuffer10::Unlock()
 {
-    if (IsDynamic()) {
-        if (m_pBuffer)
-            m_pBuffer->Unmap();
-        return;
-    }
-    CBufferManager* manager = Manager();
-    if (!m_pLock || !m_pBuffer || !manager)
-        return;
-    device->UpdateVertexBuffer(this, m_pLock, m_LockOffset, m_LockSize);
-    manager->ReleaseScratch(m_pLock);
-    m_pLock = nullptr;
+    UnlockRange(m_LockOffset, m_LockSize);
 }
 
 int32 CVertexBuffer10::Bind(uint32 stream)
@@ -141,17 +159,7 @@ void* CIndexBuffer10::Lock()
 
 void CIndexBuffer10::Unlock()
 {
-    if (IsDynamic()) {
-        if (m_pBuffer)
-            m_pBuffer->Unmap();
-        return;
-    }
-    CBufferManager* manager = Manager();
-    if (!m_pLock || !m_pBuffer || !manager)
-        return;
-    device->UpdateIndexBuffer(this, m_pLock, 0, static_cast<uint32>(m_Desc.Size));
-    manager->ReleaseScratch(m_pLock);
-    m_pLock = nullptr;
+    UnlockRange(0, static_cast<uint32>(m_Desc.Size));
 }
 
 int32 CIndexBuffer10::Bind()

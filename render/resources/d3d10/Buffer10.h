@@ -32,6 +32,9 @@ protected:
     // The native buffer of the kept description with the bind flag.
     int32 CreateNative(UINT bindFlags, const void* initialData);
     void* MapDynamic();
+    // Unlock of both kinds: a dynamic buffer is unmapped, a static one's
+    // block written into the range and given back.
+    void UnlockRange(uint32 offset, uint32 size);
     CBufferManager* Manager() const;
     ID3D10Device* NativeDevice() const;
 

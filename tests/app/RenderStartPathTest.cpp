@@ -165,7 +165,8 @@ namespace
 
 // Command 20 for the back buffer, unsigned, to a ".png" in the run's folder:
 // 0 when the file decodes to b, g, r at every pixel of the frame.
-int32 SaveBackBufferAsPng(CStartPathApp& app, CALImplementation& layer, uint8 b, uint8 g, uint8 r)
+int32 SaveBackBufferAsPng(CStartPathApp& app, CALImplementation& layer, uint8 b, uint8 g, uint8 r,
+                          uint32 format = Platform::Image::Format::X8R8G8B8)
 {
     const std::string file = (fs::current_path() / "shot.png").string();
     const std::u16string name = Platform::Utf8ToUtf16(file.c_str());
@@ -188,7 +189,7 @@ int32 SaveBackBufferAsPng(CStartPathApp& app, CALImplementation& layer, uint8 b,
                              Platform::Image::EResult::Ok)
         return 8;
     if (info.ImageFileFormat != Platform::Image::EFileFormat::PNG || image.m_Width != 64 || image.m_Height != 64 ||
-        image.m_Format != Platform::Image::Format::X8R8G8B8)
+        image.m_Format != format)
         return 9;
     const std::vector<uint8>& texels = image.Level(0, 0);
     for (size_t i = 0; i + 3 < texels.size(); i += 4) {
@@ -318,7 +319,8 @@ int32 RunBundledMapFramesTenth(const std::string& commandLine)
             failed = 6;
     }
     if (!failed)
-        failed = SaveBackBufferAsPng(app, layer, 255, 102, 51);
+        // The tenth version's back buffer keeps its alpha in the picture.
+        failed = SaveBackBufferAsPng(app, layer, 255, 102, 51, Platform::Image::Format::A8R8G8B8);
     app.ShutDownSequence();
     return failed;
 }

@@ -40,6 +40,7 @@
 
 #include "tests/platform/ManualClock.h"
 #include "tests/platform/TempGameFolder.h"
+#include "tests/render/HeadlessDevice10.h"
 
 #include <gtest/gtest.h>
 
@@ -264,29 +265,9 @@ int32 CountOtherSwapChainPixels(CALImplementation& layer, uint8 r, uint8 g, uint
     ID3D10Texture2D* back = nullptr;
     if (!device || !device->GetSwapChain() || FAILED(device->GetSwapChain()->GetBuffer(0, &back)) || !back)
         return -1;
-    D3D10_TEXTURE2D_DESC desc {};
-    back->GetDesc(&desc);
-    desc.Usage = D3D10_USAGE_STAGING;
-    desc.BindFlags = 0;
-    desc.CPUAccessFlags = D3D10_CPU_ACCESS_READ;
-    ID3D10Texture2D* staging = nullptr;
-    int32 other = -1;
-    if (SUCCEEDED(device->GetDevice()->CreateTexture2D(&desc, nullptr, &staging)) && staging) {
-        device->GetDevice()->CopySubresourceRegion(staging, 0, 0, 0, 0, back, 0, nullptr);
-        D3D10_MAPPED_TEXTURE2D mapped {};
-        if (SUCCEEDED(staging->Map(0, D3D10_MAP_READ, 0, &mapped)) && mapped.pData) {
-            other = desc.Width * desc.Height == 0 ? -1 : 0;
-            for (UINT y = 0; y < desc.Height; ++y) {
-                const uint8* row = static_cast<const uint8*>(mapped.pData) + y * mapped.RowPitch;
-                for (UINT x = 0; x < desc.Width; ++x)
-                    other += row[x * 4] != r || row[x * 4 + 1] != g || row[x * 4 + 2] != b;
-            }
-            staging->Unmap(0);
-        }
-        staging->Release();
-    }
+    const std::vector<uint8> bytes = QuorTest::ReadTexture10(device->GetDevice(), back);
     back->Release();
-    return other;
+    return bytes.empty() ? -1 : QuorTest::CountOtherRGB(bytes, r, g, b);
 }
 
 // The child's run on the tenth version: the engine's device type, its frames

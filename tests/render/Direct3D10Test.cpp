@@ -10,6 +10,7 @@
 #include "render/resources/Constant.h"
 #include "render/resources/ShaderDefines.h"
 #include "tests/render/HeadlessDevice.h"
+#include "tests/render/HeadlessDevice10.h"
 
 #include <gtest/gtest.h>
 
@@ -73,46 +74,16 @@ protected:
 
     std::vector<uint8> ReadBackBuffer() { return ReadTexture(m_Device->GetBackBufferTexture()); }
 
-    // A texture's level 0, R, G, B, A, through a staging copy.
-    std::vector<uint8> ReadTexture(ID3D10Texture2D* back)
+    std::vector<uint8> ReadTexture(ID3D10Texture2D* texture)
     {
-        ID3D10Device* device = m_Device->GetDevice();
-        std::vector<uint8> bytes;
-        if (!device || !back) {
-            ADD_FAILURE() << "no back buffer";
-            return bytes;
-        }
-        D3D10_TEXTURE2D_DESC desc {};
-        back->GetDesc(&desc);
-        desc.SampleDesc = DXGI_SAMPLE_DESC {1, 0};
-        desc.Usage = D3D10_USAGE_STAGING;
-        desc.BindFlags = 0;
-        desc.CPUAccessFlags = D3D10_CPU_ACCESS_READ;
-        ID3D10Texture2D* staging = nullptr;
-        EXPECT_EQ(device->CreateTexture2D(&desc, nullptr, &staging), S_OK);
-        if (!staging)
-            return bytes;
-        device->CopySubresourceRegion(staging, 0, 0, 0, 0, back, 0, nullptr);
-        D3D10_MAPPED_TEXTURE2D mapped {};
-        EXPECT_EQ(staging->Map(0, D3D10_MAP_READ, 0, &mapped), S_OK);
-        if (mapped.pData) {
-            for (UINT row = 0; row < desc.Height; ++row) {
-                const uint8* start = static_cast<const uint8*>(mapped.pData) + row * mapped.RowPitch;
-                bytes.insert(bytes.end(), start, start + desc.Width * 4);
-            }
-            staging->Unmap(0);
-        }
-        staging->Release();
+        std::vector<uint8> bytes = QuorTest::ReadTexture10(m_Device->GetDevice(), texture);
+        EXPECT_FALSE(bytes.empty()) << "the texture reads back";
         return bytes;
     }
 
-    // Pixels whose R, G, B differ.
     static int32 CountOther(const std::vector<uint8>& bytes, uint8 r, uint8 g, uint8 b)
     {
-        int32 other = 0;
-        for (size_t i = 0; i + 3 < bytes.size(); i += 4)
-            other += bytes[i] != r || bytes[i + 1] != g || bytes[i + 2] != b;
-        return other;
+        return QuorTest::CountOtherRGB(bytes, r, g, b);
     }
 
     std::unique_ptr<Platform::CPlatformWindow> m_Window;

@@ -16,6 +16,7 @@
 #include "render/device/Direct3D9.h"
 #include "tests/platform/ManualClock.h"
 #include "tests/render/HeadlessDevice.h"
+#include "tests/render/HeadlessDevice10.h"
 
 #include <gtest/gtest.h>
 
@@ -195,30 +196,14 @@ TEST_F(GameInterfaceStartupTest, TenthVersionStartsAndItsFramesClearTheSwapChain
     WriteFrame();
     ASSERT_TRUE(m_Interface.ProcessFrame(true));
 
-    ID3D10Device* native = device->GetDevice();
     ID3D10Texture2D* back = nullptr;
     ASSERT_EQ(device->GetSwapChain()->GetBuffer(0, &back), S_OK);
-    D3D10_TEXTURE2D_DESC desc {};
-    back->GetDesc(&desc);
-    desc.Usage = D3D10_USAGE_STAGING;
-    desc.BindFlags = 0;
-    desc.CPUAccessFlags = D3D10_CPU_ACCESS_READ;
-    ID3D10Texture2D* staging = nullptr;
-    ASSERT_EQ(native->CreateTexture2D(&desc, nullptr, &staging), S_OK);
-    native->CopySubresourceRegion(staging, 0, 0, 0, 0, back, 0, nullptr);
+    UINT width = 0;
+    UINT height = 0;
+    const std::vector<uint8> pixels = QuorTest::ReadTexture10(device->GetDevice(), back, &width, &height);
     back->Release();
-    D3D10_MAPPED_TEXTURE2D mapped {};
-    ASSERT_EQ(staging->Map(0, D3D10_MAP_READ, 0, &mapped), S_OK);
-    int32 other = 0;
-    for (UINT y = 0; y < desc.Height; ++y) {
-        const uint8* row = static_cast<const uint8*>(mapped.pData) + y * mapped.RowPitch;
-        for (UINT x = 0; x < desc.Width; ++x)
-            other += row[x * 4] != 51 || row[x * 4 + 1] != 102 || row[x * 4 + 2] != 255;
-    }
-    staging->Unmap(0);
-    staging->Release();
-    EXPECT_EQ(desc.Width * desc.Height, 4096u);
-    EXPECT_EQ(other, 0);
+    EXPECT_EQ(width * height, 4096u);
+    EXPECT_EQ(QuorTest::CountOtherRGB(pixels, 51, 102, 255), 0);
 
     // This device's limits: the multisample modes it lists, the fixed rest.
     const int32 modes = static_cast<int32>(device->GetMultisampleModes().size());

@@ -62,6 +62,33 @@ CDevice10* CDevice10::Create(std::string* error)
     return device;
 }
 
+bool CDevice10::AdoptWindow(HWND window, std::string* error)
+{
+    if (m_Core->m_Context->GetWindow() == window)
+        return true;
+    // Every child shares the core: another owner means objects in the old
+    // context, which a new context could not see.
+    if (m_Core.use_count() != 1 || !m_Core->m_Context->IsHeadless() || !Enter()) {
+        if (error)
+            *error = "the device already holds objects of its context";
+        return false;
+    }
+    // The draw state's objects go while their context is current.
+    m_Draw.reset();
+    std::unique_ptr<CContext> made = CContext::CreateForWindow(window, error);
+    if (!made) {
+        Enter();
+        MakeDrawState();
+        return false;
+    }
+    m_Core->m_Context = std::move(made);
+    m_Viewports.clear();
+    if (!Enter())
+        return false;
+    MakeDrawState();
+    return true;
+}
+
 CDevice10::~CDevice10()
 {
     Enter();

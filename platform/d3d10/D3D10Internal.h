@@ -406,6 +406,10 @@ public:
     const std::shared_ptr<SCore10>& Core() const { return m_Core; }
     // The calling thread holds the context (taking a free one).
     bool Enter() { return m_Core->m_Context->CheckOwner(); }
+    // Draws into the window from now on: the headless context the device
+    // was made with is replaced by one made for the window. Only possible
+    // while the device has made no object that lives in its context.
+    bool AdoptWindow(HWND window, std::string* error);
     // Calls the front refused that return nothing, for tests.
     uint64 GetRefusedCalls() const { return m_Refused; }
     void Refuse(const char* what);

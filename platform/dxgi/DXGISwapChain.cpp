@@ -176,13 +176,14 @@ HRESULT CreateSwapChain(CDevice10& device, const DXGI_SWAP_CHAIN_DESC& desc, IDX
     Platform::CPlatformWindow* window = Platform::GetWindowFromHandle(d.OutputWindow);
     if (!window || !device.Enter())
         return DXGI_ERROR_INVALID_CALL;
-    // TODO: the device's context is made before any window is known, so it
-    // is headless; presenting into an SDL window needs the context made for
-    // that window (the Direct3D 10 back end's start path), until then only
-    // headless windows take a swap chain.
+    // The device is made before any window is known; its first swap chain
+    // on a real window moves it onto a context of that window.
     if (!window->IsHeadless()) {
-        Platform::OutputDebugString("dxgi: a swap chain needs a headless window for now\n");
-        return DXGI_ERROR_NOT_CURRENTLY_AVAILABLE;
+        std::string error;
+        if (!device.AdoptWindow(d.OutputWindow, &error)) {
+            Platform::OutputDebugString(("dxgi: no swap chain for the window: " + error + "\n").c_str());
+            return DXGI_ERROR_NOT_CURRENTLY_AVAILABLE;
+        }
     }
     if (d.BufferDesc.Format != DXGI_FORMAT_R8G8B8A8_UNORM || !(d.BufferUsage & DXGI_USAGE_RENDER_TARGET_OUTPUT) ||
         d.BufferCount < 1 || d.BufferCount > 3 || d.SwapEffect != DXGI_SWAP_EFFECT_DISCARD ||

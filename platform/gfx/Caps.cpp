@@ -47,7 +47,8 @@ void Measure(SCaps& caps)
     static const std::pair<uint32, GLenum> sampled[] = {{5, GL_RGBA8},
                                                         {2, GL_DEPTH24_STENCIL8},
                                                         {1, GL_DEPTH_COMPONENT16},
-                                                        {3, GL_DEPTH_COMPONENT32F}};
+                                                        {3, GL_DEPTH_COMPONENT32F},
+                                                        {11, GL_R32F}};
     for (const auto& [index, internal] : sampled) {
         SFormatSamples entry;
         entry.m_FormatIndex = index;

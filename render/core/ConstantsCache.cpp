@@ -272,3 +272,8 @@ CConstant* CConstantsCache9::CreateConstant()
 {
     return StartDeviceResource(new CConstant9, device, &CConstant::Init);
 }
+
+CConstant* CConstantsCache10::CreateConstant()
+{
+    return StartDeviceResource(new CConstant10, device, &CConstant::Init);
+}

@@ -88,3 +88,10 @@ class CConstantsCache9 : public CConstantsCache
 public:
     CConstant* CreateConstant() override;
 };
+
+// The Direct3D 10 cache: its constants keep raw bytes in constant buffers.
+class CConstantsCache10 : public CConstantsCache
+{
+public:
+    CConstant* CreateConstant() override;
+};

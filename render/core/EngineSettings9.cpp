@@ -73,9 +73,21 @@ bool CEngineSettings9::IsSupported(int32 feature)
     }
 }
 
+int32 CEngineSettings10::GetDeviceMaximum(int32 index) const
+{
+    static constexpr int32 kMaxima[kSettingCount] = {0, 4, 1, 1, 2, 1, 2, 2, 2, 2, 2,
+                                                     2, 1, 1, 4, 1, 1, 2, 2, 1, 1, 1};
+    if (index < 0 || index >= kSettingCount)
+        return 0;
+    if (index != 0)
+        return kMaxima[index];
+    const size_t options = m_Engine && m_Engine->m_pDevice ? m_Engine->m_pDevice->GetMultisampleModes().size() : 0;
+    return options > 1 ? static_cast<int32>(options - 1) : 0;
+}
+
 int32 CEngineSettings10::Validate(int32 index, int32 requested)
 {
     if (index < 0 || index >= kSettingCount)
         return 0;
-    return std::min(requested, kSettingMaxima[index]);
+    return std::min(requested, GetDeviceMaximum(index));
 }

@@ -23,11 +23,16 @@ private:
     CDirect3D9* GetDevice9() const;
 };
 
-// TODO: least form (the issue "Direct3D 10 back end and resources"): every
-// setting is allowed up to its maximum and no optional feature is reported,
-// until the tenth version's format and capability checks come with it.
+// The limits of the tenth version's device: fixed, but for the multisample
+// setting, which follows the device's mode list.
 class CEngineSettings10 : public CEngineSettings
 {
 public:
+    // The smaller of requested and the limit (signed); 0 for a number
+    // outside 0 to 21.
     int32 Validate(int32 index, int32 requested) override;
+    // Features 0 and 1 always exist on this version.
+    bool IsSupported(int32 feature) override { return feature == 0 || feature == 1; }
+
+    int32 GetDeviceMaximum(int32 index) const;
 };

@@ -3,6 +3,7 @@
 #include "engine/base/FilePath.h"
 #include "engine/files/CryptUtils.h"
 #include "engine/files/EngineFile.h"
+#include "platform/D3DXMath.h"
 #include "platform/Thread.h"
 #include "platform/gfx/VideoMemory.h"
 #include "render/core/ConstantsCache.h"
@@ -469,4 +470,70 @@ void CDirect3D::WriteImageFile(const ImageEncoder& encode, const WCHAR* fileName
         }
     }
     file.Close();
+}
+
+void CDirect3D::ReplaceDefine(const char* name, const char* value)
+{
+    if (CShaderDefines* defines = GetShaderDefines()) {
+        defines->RemoveDefine(name);
+        defines->AddDefine(name, value);
+    }
+}
+
+namespace
+{
+D3DXMATRIX MatrixOf(const CConstantsCache* cache, int32 index)
+{
+    static const float kZero[16] = {};
+    const CConstant* constant = cache ? cache->GetConstant(index) : nullptr;
+    if (constant && constant->m_Type == CT_MATRIX && constant->GetFloats() && constant->m_Bytes >= 64)
+        return D3DXMATRIX(constant->GetFloats());
+    return D3DXMATRIX(kZero);
+}
+} // namespace
+
+bool CDirect3D::ProjectThroughViewport(const float world[3], float screen[3])
+{
+    Viewport current;
+    if (!GetViewport(current))
+        return false;
+    const D3DVIEWPORT9 viewport {current.X, current.Y, current.Width, current.Height, current.MinZ, current.MaxZ};
+    const D3DXMATRIX projection = MatrixOf(m_ConstantsCache, kConstantMtxProj);
+    const D3DXMATRIX view = MatrixOf(m_ConstantsCache, kConstantMtxView);
+    D3DXVECTOR3 in(world[0], world[1], world[2]);
+    D3DXVECTOR3 out;
+    D3DXVec3Project(&out, &in, &viewport, &projection, &view, nullptr);
+    screen[0] = out.x;
+    screen[1] = out.y;
+    screen[2] = out.z;
+    return true;
+}
+
+bool CDirect3D::UnprojectThroughViewport(const float screen[3], float world[3])
+{
+    Viewport current;
+    if (!GetViewport(current))
+        return false;
+    const D3DVIEWPORT9 viewport {current.X, current.Y, current.Width, current.Height, current.MinZ, current.MaxZ};
+    const D3DXMATRIX projection = MatrixOf(m_ConstantsCache, kConstantMtxProj);
+    const D3DXMATRIX view = MatrixOf(m_ConstantsCache, kConstantMtxView);
+    D3DXVECTOR3 in(screen[0], screen[1], screen[2]);
+    D3DXVECTOR3 out;
+    if (!D3DXVec3Unproject(&out, &in, &viewport, &projection, &view, nullptr))
+        return false;
+    world[0] = out.x;
+    world[1] = out.y;
+    world[2] = out.z;
+    return true;
+}
+
+void CDirect3D::SortDisplayModes(std::vector<DisplayMode>& modes)
+{
+    std::sort(modes.begin(), modes.end(), [](const DisplayMode& a, const DisplayMode& b) {
+        if (a.Width != b.Width)
+            return a.Width < b.Width;
+        if (a.Height != b.Height)
+            return a.Height < b.Height;
+        return a.RefreshRate < b.RefreshRate;
+    });
 }

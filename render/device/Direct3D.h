@@ -403,6 +403,15 @@ public:
 protected:
     // Before the first record with a larger sort key: equal keys keep their order.
     void AddMultisampleMode(const MultisampleMode& mode);
+    // The global define set's entry of that name replaced by the value.
+    void ReplaceDefine(const char* name, const char* value);
+    // Through the viewport with the shared view and projection matrices
+    // (zero matrices while the constants hold none); false when the
+    // viewport can not be read or the matrices do not invert.
+    bool ProjectThroughViewport(const float world[3], float screen[3]);
+    bool UnprojectThroughViewport(const float screen[3], float world[3]);
+    // Ascending by width, height and refresh rate.
+    static void SortDisplayModes(std::vector<DisplayMode>& modes);
     void CountPrimitives(int32 primitiveType, uint32 primitives);
     // The shared routine of SaveTextureToFile and SaveRenderTargetToFile: the
     // extension chooses the format, the back end's encoder gives the bytes.

@@ -40,14 +40,6 @@ D3DVIEWPORT9 ToD3DViewport(const Viewport& viewport)
     return D3DVIEWPORT9 {viewport.X, viewport.Y, viewport.Width, viewport.Height, viewport.MinZ, viewport.MaxZ};
 }
 
-D3DXMATRIX MatrixOf(const CConstantsCache* cache, int32 index)
-{
-    static const float kZero[16] = {};
-    const CConstant* constant = cache ? cache->GetConstant(index) : nullptr;
-    if (constant && constant->m_Type == CT_MATRIX && constant->GetFloats() && constant->m_Bytes >= 64)
-        return D3DXMATRIX(constant->GetFloats());
-    return D3DXMATRIX(kZero);
-}
 } // namespace
 
 int32 CDirect3D9::IsAvailable()
@@ -389,14 +381,6 @@ int32 CDirect3D9::EnumerateMultisampleModes()
     return 1;
 }
 
-void CDirect3D9::ReplaceDefine(const char* name, const char* value)
-{
-    if (CShaderDefines* defines = GetShaderDefines()) {
-        defines->RemoveDefine(name);
-        defines->AddDefine(name, value);
-    }
-}
-
 int32 CDirect3D9::SelectMultisampleMode(int32 index)
 {
     if (index < 0 || index >= static_cast<int32>(m_MultisampleModes.size()))
@@ -686,33 +670,12 @@ void CDirect3D9::UnbindRenderTargets()
 
 void CDirect3D9::Project(const float world[3], float screen[3])
 {
-    D3DVIEWPORT9 viewport {};
-    if (!m_pDevice || FAILED(m_pDevice->GetViewport(&viewport)))
-        return;
-    const D3DXMATRIX projection = MatrixOf(m_ConstantsCache, kConstantMtxProj);
-    const D3DXMATRIX view = MatrixOf(m_ConstantsCache, kConstantMtxView);
-    D3DXVECTOR3 in(world[0], world[1], world[2]);
-    D3DXVECTOR3 out;
-    D3DXVec3Project(&out, &in, &viewport, &projection, &view, nullptr);
-    screen[0] = out.x;
-    screen[1] = out.y;
-    screen[2] = out.z;
+    ProjectThroughViewport(world, screen);
 }
 
 void CDirect3D9::Unproject(const float screen[3], float world[3])
 {
-    D3DVIEWPORT9 viewport {};
-    if (!m_pDevice || FAILED(m_pDevice->GetViewport(&viewport)))
-        return;
-    const D3DXMATRIX projection = MatrixOf(m_ConstantsCache, kConstantMtxProj);
-    const D3DXMATRIX view = MatrixOf(m_ConstantsCache, kConstantMtxView);
-    D3DXVECTOR3 in(screen[0], screen[1], screen[2]);
-    D3DXVECTOR3 out;
-    if (!D3DXVec3Unproject(&out, &in, &viewport, &projection, &view, nullptr))
-        return;
-    world[0] = out.x;
-    world[1] = out.y;
-    world[2] = out.z;
+    UnprojectThroughViewport(screen, world);
 }
 
 int32 CDirect3D9::BeginFrame(int32 clear)
@@ -931,13 +894,7 @@ void CDirect3D9::GetDisplayModes(std::vector<DisplayMode>& modes)
         if (SUCCEEDED(m_pDirect3D->EnumAdapterModes(0, format, i, &mode)))
             modes.push_back(DisplayMode {mode.Width, mode.Height, mode.RefreshRate});
     }
-    std::sort(modes.begin(), modes.end(), [](const DisplayMode& a, const DisplayMode& b) {
-        if (a.Width != b.Width)
-            return a.Width < b.Width;
-        if (a.Height != b.Height)
-            return a.Height < b.Height;
-        return a.RefreshRate < b.RefreshRate;
-    });
+    SortDisplayModes(modes);
 }
 
 float CDirect3D9::GetBytesPerPixel(int32 format)

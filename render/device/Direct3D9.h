@@ -141,7 +141,6 @@ private:
     // The back-buffer set is what the frame draws into; without it (a reset
     // failed) nothing may reach the released surfaces.
     bool HasBackBufferSet() const { return m_pDevice && m_TargetSetsInUse > 0 && m_pBackBuffer; }
-    void ReplaceDefine(const char* name, const char* value);
 
     IDirect3D9* m_pDirect3D = nullptr;
     IDirect3DDevice9* m_pDevice = nullptr;

@@ -1,5 +1,7 @@
 #include "render/resources/Constant.h"
 
+#include "render/device/Direct3D10.h"
+
 #include <cstring>
 
 int32 GetConstantElementSize(int32 type)
@@ -185,8 +187,48 @@ void CConstant10::SetTexture(CTexture* texture)
     StoreTexture(texture);
 }
 
+CConstant10::~CConstant10()
+{
+    ReleaseNativeBuffer();
+}
+
+void CConstant10::ReleaseNativeBuffer()
+{
+    if (m_pBuffer)
+        m_pBuffer->Release();
+    m_pBuffer = nullptr;
+}
+
+int32 CConstant10::Reset()
+{
+    ReleaseNativeBuffer();
+    return CConstant::Reset();
+}
+
 int32 CConstant10::UploadRawBuffer(const void* data, int32 bytes)
 {
-    Write(data, bytes, 1, false);
-    return 0;
+    ++m_ChangeCount;
+    m_Dirty = 1;
+    if (bytes != m_Count || !m_pBuffer) {
+        m_Capacity = m_Count = m_Bytes = bytes;
+        ReleaseNativeBuffer();
+        auto* device10 = dynamic_cast<CDirect3D10*>(device);
+        ID3D10Device* native = device10 ? device10->GetDevice() : nullptr;
+        const D3D10_BUFFER_DESC desc {static_cast<UINT>(bytes), D3D10_USAGE_DYNAMIC, D3D10_BIND_CONSTANT_BUFFER,
+                                      D3D10_CPU_ACCESS_WRITE, 0};
+        if (!native || bytes <= 0 || FAILED(native->CreateBuffer(&desc, nullptr, &m_pBuffer)) || !m_pBuffer) {
+            m_pBuffer = nullptr;
+            return 0;
+        }
+    }
+    void* mapped = nullptr;
+    const HRESULT result = m_pBuffer->Map(D3D10_MAP_WRITE_DISCARD, 0, &mapped);
+    if (FAILED(result))
+        return result;
+    if (data)
+        std::memcpy(mapped, data, static_cast<size_t>(bytes));
+    else
+        std::memset(mapped, 0, static_cast<size_t>(bytes));
+    m_pBuffer->Unmap();
+    return 1;
 }

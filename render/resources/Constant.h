@@ -75,12 +75,27 @@ public:
     void SetTexture(CTexture* texture) override;
 };
 
+class ID3D10Buffer;
+
 class CConstant10 : public CConstant
 {
 public:
+    ~CConstant10() override;
+    // The native constant buffer goes first, then the base's reset.
+    int32 Reset() override;
     void SetTexture(CTexture* texture) override;
-    // TODO: the native constant buffer of raw bytes comes with the Direct3D
-    // 10 back end and resources; until then the bytes are kept as a copied
-    // raw value and counted as a write.
+    // Raw bytes into a dynamic constant buffer of the tenth version, made
+    // anew whenever the byte count changes and written with WRITE_DISCARD
+    // (zeros for null data); the map's failure code, 0 when no buffer can
+    // be made, else 1.
     int32 UploadRawBuffer(const void* data, int32 bytes);
+
+    // The buffer is kept beside the value, not in m_pData, which a raw write
+    // may point at the constant's own bytes.
+    ID3D10Buffer* GetNativeBuffer() const { return m_pBuffer; }
+
+private:
+    void ReleaseNativeBuffer();
+
+    ID3D10Buffer* m_pBuffer = nullptr;
 };

@@ -53,3 +53,21 @@ HRESULT CShaderInclude9::Close(LPCVOID data)
     (void)data;
     return S_OK;
 }
+
+HRESULT CShaderInclude10::Open(D3D10_INCLUDE_TYPE type, LPCSTR name, LPCVOID parentData, LPCVOID* data, UINT* bytes)
+{
+    (void)type;
+    (void)parentData;
+    const std::vector<uint8>* file = Find(name);
+    if (file && data && bytes) {
+        *data = file->data();
+        *bytes = static_cast<UINT>(file->size());
+    }
+    return S_OK;
+}
+
+HRESULT CShaderInclude10::Close(LPCVOID data)
+{
+    (void)data;
+    return S_OK;
+}

@@ -47,3 +47,13 @@ public:
     // The store keeps the bytes.
     HRESULT Close(LPCVOID data) override;
 };
+
+// The tenth interface version's form. Every open answers S_OK, as the
+// compiler of that version expects; the outputs are written only for a
+// stored name.
+class CShaderInclude10 : public CShaderInclude, public ID3D10Include
+{
+public:
+    HRESULT Open(D3D10_INCLUDE_TYPE type, LPCSTR name, LPCVOID parentData, LPCVOID* data, UINT* bytes) override;
+    HRESULT Close(LPCVOID data) override;
+};

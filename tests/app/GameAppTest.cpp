@@ -431,10 +431,9 @@ TEST_F(GameAppTest, StartRecordTakesDeviceKindAndTextureFormatFromTheSettings)
         int32 m_DirectXVersion;
         BYTE m_UseDDSTextures;
         int32 m_DeviceKind;
-        // The tenth version's back end does not exist yet: its start fails.
         bool m_Starts;
     };
-    const SCase cases[] = {{9, 1, 2, true}, {10, 0, 3, false}, {8, 1, 1, true}, {11, 0, 1, true}, {0, 0, 1, true}};
+    const SCase cases[] = {{9, 1, 2, true}, {10, 0, 3, true}, {8, 1, 1, true}, {11, 0, 1, true}, {0, 0, 1, true}};
     for (const SCase& item : cases) {
         SCOPED_TRACE(item.m_DirectXVersion);
         const std::string folder = m_Home.Path("bench");

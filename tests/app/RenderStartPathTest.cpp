@@ -4,7 +4,8 @@
 // frame as a picture, and a machine without the
 // Direct3D 9 front failing the start with the error text, and the GUI's red
 // quad written through the layer drawn into the back buffer, the end leaving
-// the program's cache index.
+// the program's cache index; the tenth version asked for by name clearing its
+// swap chain.
 
 #include "AppTestSupport.h"
 
@@ -32,6 +33,7 @@
 #include "render/config/RootConfig.h"
 #include "render/core/RenderEngine.h"
 #include "render/core/RenderObjects.h"
+#include "render/device/Direct3D10.h"
 #include "render/device/Direct3D9.h"
 #include "render/output/GUIManager.h"
 #include "render/resources/Texture.h"
@@ -45,6 +47,7 @@
 #include "tests/Game/Ablauf/TriggerDebuggerPeer.h"
 #include "tests/platform/ManualClock.h"
 #include "tests/platform/TempGameFolder.h"
+#include "tests/render/HeadlessDevice10.h"
 
 #include <gtest/gtest.h>
 
@@ -176,7 +179,8 @@ namespace
 
 // Command 20 for the back buffer, unsigned, to a ".png" in the run's folder:
 // 0 when the file decodes to b, g, r at every pixel of the frame.
-int32 SaveBackBufferAsPng(CStartPathApp& app, CALImplementation& layer, uint8 b, uint8 g, uint8 r)
+int32 SaveBackBufferAsPng(CStartPathApp& app, CALImplementation& layer, uint8 b, uint8 g, uint8 r,
+                          uint32 format = Platform::Image::Format::X8R8G8B8)
 {
     const std::string file = (fs::current_path() / "shot.png").string();
     const std::u16string name = Platform::Utf8ToUtf16(file.c_str());
@@ -199,7 +203,7 @@ int32 SaveBackBufferAsPng(CStartPathApp& app, CALImplementation& layer, uint8 b,
                              Platform::Image::EResult::Ok)
         return 8;
     if (info.ImageFileFormat != Platform::Image::EFileFormat::PNG || image.m_Width != 64 || image.m_Height != 64 ||
-        image.m_Format != Platform::Image::Format::X8R8G8B8)
+        image.m_Format != format)
         return 9;
     const std::vector<uint8>& texels = image.Level(0, 0);
     for (size_t i = 0; i + 3 < texels.size(); i += 4) {
@@ -207,6 +211,18 @@ int32 SaveBackBufferAsPng(CStartPathApp& app, CALImplementation& layer, uint8 b,
             return 10;
     }
     return texels.size() == 64u * 64u * 4u ? 0 : 10;
+}
+
+// The clear colour of command 203, then two frames that use it.
+void ClearWithAndRun(CStartPathApp& app, CALImplementation& layer, const float colour[4])
+{
+    DeviceSettings settings;
+    std::copy(colour, colour + 4, settings.ClearColour);
+    WriteRenderCommandData(layer.GetWriterQueue(), RC_SET_CLEAR_COLOUR_FROM_SETTINGS, sizeof(settings), &settings);
+    for (int32 frame = 0; frame < 2; ++frame) {
+        app.RunFrame();
+        Platform::Sleep(1);
+    }
 }
 
 // The child's run: 0 when everything held, else the code of what failed.
@@ -235,15 +251,8 @@ int32 RunBundledMapFrames(const std::string& commandLine)
     else if (CountOtherBackBufferPixels(layer, 0, 0, 0) != 0)
         failed = 5;
     if (!failed) {
-        DeviceSettings settings;
         const float colour[4] = {0.5f, 0.25f, 1.0f, 1.0f};
-        std::copy(colour, colour + 4, settings.ClearColour);
-        WriteRenderCommandData(layer.GetWriterQueue(), RC_SET_CLEAR_COLOUR_FROM_SETTINGS, sizeof(settings),
-                               &settings);
-        for (int32 frame = 0; frame < 2; ++frame) {
-            app.RunFrame();
-            Platform::Sleep(1);
-        }
+        ClearWithAndRun(app, layer, colour);
         if (CountOtherBackBufferPixels(layer, 255, 63, 127) != 0)
             failed = 6;
     }
@@ -256,6 +265,56 @@ int32 RunBundledMapFrames(const std::string& commandLine)
                      at("Render Engine created") < at("RenderEngine initialized") &&
                      at("RenderEngine initialized") < at("End Init AL") && at("End Init AL") < count))
         failed = 7;
+    app.ShutDownSequence();
+    return failed;
+}
+
+// Pixels of the tenth version's swap-chain buffer whose R, G, B differ; -1
+// without one to read.
+int32 CountOtherSwapChainPixels(CALImplementation& layer, uint8 r, uint8 g, uint8 b)
+{
+    CRenderEngine* engine = layer.GetEngine();
+    auto* device = engine ? dynamic_cast<CDirect3D10*>(engine->m_pDevice) : nullptr;
+    ID3D10Texture2D* back = nullptr;
+    if (!device || !device->GetSwapChain() || FAILED(device->GetSwapChain()->GetBuffer(0, &back)) || !back)
+        return -1;
+    const std::vector<uint8> bytes = QuorTest::ReadTexture10(device->GetDevice(), back);
+    back->Release();
+    return bytes.empty() ? -1 : QuorTest::CountOtherRGB(bytes, r, g, b);
+}
+
+// The child's run on the tenth version: the engine's device type, its frames
+// clearing the swap chain with the settings' colour, and the screenshot.
+int32 RunBundledMapFramesTenth(const std::string& commandLine)
+{
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    SetProgramCommandLine(CZQString(commandLine.c_str()));
+    CStartPathApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    app.BeginFrameLoop();
+    for (int32 frame = 0; frame < 3; ++frame) {
+        app.RunFrame();
+        Platform::Sleep(1);
+    }
+    CALImplementation& layer = *app.m_AL;
+    int32 failed = 0;
+    if (!layer.GetEngine() || layer.GetDeviceType() != 3 || !layer.IsDeviceReady() ||
+        !dynamic_cast<CDirect3D10*>(layer.GetEngine()->m_pDevice))
+        failed = 4;
+    else if (CountOtherSwapChainPixels(layer, 0, 0, 0) != 0)
+        failed = 5;
+    if (!failed) {
+        const float colour[4] = {0.2f, 0.4f, 1.0f, 1.0f};
+        ClearWithAndRun(app, layer, colour);
+        if (CountOtherSwapChainPixels(layer, 51, 102, 255) != 0)
+            failed = 6;
+    }
+    if (!failed)
+        // The tenth version's back buffer keeps its alpha in the picture.
+        failed = SaveBackBufferAsPng(app, layer, 255, 102, 51, Platform::Image::Format::A8R8G8B8);
     app.ShutDownSequence();
     return failed;
 }
@@ -904,6 +963,19 @@ TEST_F(RenderStartPathTest, BundledMapStartsTheEngineAndItsFramesClearTheBackBuf
         {
             ArmWatchdog();
             std::exit(RunBundledMapFrames(commandLine));
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(RenderStartPathTest, TenthVersionByNameStartsTheEngineAndClearsTheSwapChain)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder +
+                                    " /benchmarkdxversion 10 /level data/maps/FirstIsles.www";
+    EXPECT_EXIT(
+        {
+            ArmWatchdog();
+            std::exit(RunBundledMapFramesTenth(commandLine));
         },
         ::testing::ExitedWithCode(0), "");
 }

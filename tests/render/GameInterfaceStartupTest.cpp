@@ -12,12 +12,15 @@
 #include "render/core/RenderEngine10.h"
 #include "render/core/RenderEngine9.h"
 #include "render/core/RenderSettingsRecord.h"
+#include "render/device/Direct3D10.h"
 #include "render/device/Direct3D9.h"
 #include "tests/platform/ManualClock.h"
 #include "tests/render/HeadlessDevice.h"
+#include "tests/render/HeadlessDevice10.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <typeinfo>
@@ -117,9 +120,7 @@ TEST_F(GameInterfaceStartupTest, DeviceTypeChoice)
     } cases[] = {
         {1, true, true, 2},
         {2, true, true, 2},
-        // The tenth version's device is not built yet: its start fails and
-        // the engine waits for the next shut-down.
-        {3, false, true, 3},
+        {3, true, true, 3},
         {4, false, false, 4},
         {0, false, false, 0},
     };
@@ -130,15 +131,16 @@ TEST_F(GameInterfaceStartupTest, DeviceTypeChoice)
         EXPECT_EQ(m_Interface.GetEngine() != nullptr, test.m_EngineKept);
         EXPECT_EQ(m_Startup[0], test.m_Requested) << "the start-up word is not written back";
         if (test.m_Started) {
-            EXPECT_EQ(typeid(*m_Interface.GetEngine()), typeid(CRenderEngine9));
-            EXPECT_FLOAT_EQ(m_Interface.GetDeviceInfo().m_Direct3DVersion, 9.0f);
+            const bool tenth = test.m_Chosen == 3;
+            if (tenth)
+                EXPECT_EQ(typeid(*m_Interface.GetEngine()), typeid(CRenderEngine10));
+            else
+                EXPECT_EQ(typeid(*m_Interface.GetEngine()), typeid(CRenderEngine9));
+            EXPECT_FLOAT_EQ(m_Interface.GetDeviceInfo().m_Direct3DVersion, tenth ? 10.0f : 9.0f);
         } else {
             EXPECT_EQ(m_Interface.GetWriterQueue(), nullptr) << "no queues after a failed start";
             EXPECT_FLOAT_EQ(m_Interface.GetDeviceInfo().m_Direct3DVersion, 0.0f);
             EXPECT_FALSE(m_Interface.ProcessFrame(true));
-        }
-        if (test.m_Requested == 3) {
-            EXPECT_EQ(typeid(*m_Interface.GetEngine()), typeid(CRenderEngine10));
         }
         m_Interface.Shutdown();
         EXPECT_EQ(m_Interface.GetEngine(), nullptr);
@@ -172,6 +174,59 @@ TEST_F(GameInterfaceStartupTest, WithoutTheFrontTheStartFailsAndTheNextStartIsWh
     EXPECT_EQ(m_Interface.GetEngine(), engine);
     WriteFrame();
     EXPECT_TRUE(m_Interface.ProcessFrame(true));
+}
+
+TEST_F(GameInterfaceStartupTest, TenthVersionStartsAndItsFramesClearTheSwapChain)
+{
+    // A windowed device draws only into a shown or focused window.
+    m_Window->Show(Platform::SW_SHOW);
+    ASSERT_TRUE(Initialize(3));
+    ASSERT_EQ(typeid(*m_Interface.GetEngine()), typeid(CRenderEngine10));
+    EXPECT_EQ(m_Interface.GetDeviceType(), 3);
+    EXPECT_FLOAT_EQ(m_Interface.GetDeviceInfo().m_Direct3DVersion, 10.0f);
+    EXPECT_FLOAT_EQ(m_Interface.GetDeviceInfo().m_ShaderModel, 4.0f);
+    auto* device = dynamic_cast<CDirect3D10*>(m_Interface.GetEngine()->m_pDevice);
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(m_Interface.IsDeviceReady());
+
+    DeviceSettings colour;
+    const float clear[4] = {0.2f, 0.4f, 1.0f, 1.0f};
+    std::copy(clear, clear + 4, colour.ClearColour);
+    WriteRenderCommandData(m_Interface.GetWriterQueue(), RC_SET_CLEAR_COLOUR_FROM_SETTINGS, sizeof(colour), &colour);
+    WriteFrame();
+    ASSERT_TRUE(m_Interface.ProcessFrame(true));
+
+    ID3D10Texture2D* back = nullptr;
+    ASSERT_EQ(device->GetSwapChain()->GetBuffer(0, &back), S_OK);
+    UINT width = 0;
+    UINT height = 0;
+    const std::vector<uint8> pixels = QuorTest::ReadTexture10(device->GetDevice(), back, &width, &height);
+    back->Release();
+    EXPECT_EQ(width * height, 4096u);
+    EXPECT_EQ(QuorTest::CountOtherRGB(pixels, 51, 102, 255), 0);
+
+    // This device's limits: the multisample modes it lists, the fixed rest.
+    const int32 modes = static_cast<int32>(device->GetMultisampleModes().size());
+    const int32 limits[CEngineSettings::kSettingCount] = {
+        std::min(modes > 1 ? modes - 1 : 0, CEngineSettings::kSettingMaxima[0]), 4, 1, 1, 2, 1, 2, 2, 2, 2, 2,
+        2, 1, 1, 4, 1, 1, 2, 2, 1, 1, 1};
+    for (int32 i = 0; i < CEngineSettings::kSettingCount; ++i)
+        EXPECT_EQ(m_Interface.GetSettingsLimits()[i], std::min(limits[i], CEngineSettings::kSettingMaxima[i])) << i;
+    EXPECT_GT(modes, 1) << "the driver offers multisampling";
+}
+
+TEST_F(GameInterfaceStartupTest, TenthVersionWithoutItsFrontFails)
+{
+    STestHooks hooks = Platform::Gfx::MakeDefaultHooks();
+    hooks.m_Fronts.m_D3D10 = EAvailability::Unavailable;
+    CScopedTestHooks scoped(&hooks);
+    EXPECT_FALSE(Initialize(3));
+    ASSERT_NE(m_Interface.GetEngine(), nullptr);
+    auto* device = dynamic_cast<CDirect3D10*>(m_Interface.GetEngine()->m_pDevice);
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->GetDevice(), nullptr);
+    EXPECT_EQ(m_Interface.GetWriterQueue(), nullptr);
+    EXPECT_TRUE(Initialize(2)) << "the ninth version still starts";
 }
 
 TEST_F(GameInterfaceStartupTest, SingleBufferedSharesTheQueues)

@@ -210,9 +210,9 @@ TEST_F(RenderEngine9Test, SurfaceAccessorsFallBackToTheDevice)
 
 TEST_F(RenderEngine9Test, SettingsAllowUpToTheMaxima)
 {
-    // The tenth version's settings allow every setting up to its maximum;
-    // the ninth's, without a device, the limits of a device that offers
-    // nothing optional.
+    // Without a device the tenth version's settings keep its fixed limits
+    // and allow no multisampling; the ninth's give the limits of a device
+    // that offers nothing optional.
     CEngineSettings10 settings10;
     CEngineSettings9 settings9;
     const struct
@@ -221,15 +221,17 @@ TEST_F(RenderEngine9Test, SettingsAllowUpToTheMaxima)
         int32 m_Requested;
         int32 m_Allowed10;
         int32 m_Allowed9;
-    } cases[] = {{0, 300, 255, 0}, {0, 4, 4, 0},  {1, 9, 4, 2},  {4, 2, 2, 2},  {4, 5, 2, 2}, {5, 1, 1, 0},
-                 {8, 2, 2, 1},     {14, 9, 4, 0}, {15, 1, 1, 0}, {21, 1, 1, 0}, {-1, 1, 0, 0}, {22, 1, 0, 0}};
+    } cases[] = {{0, 300, 0, 0}, {0, 4, 0, 0},  {1, 9, 4, 2},   {4, 2, 2, 2},  {4, 5, 2, 2},
+                 {5, 1, 1, 0},   {8, 2, 2, 1},  {14, 9, 4, 0},  {15, 1, 1, 0}, {21, 1, 1, 0},
+                 {2, -1, -1, -1}, {-1, 1, 0, 0}, {22, 1, 0, 0}};
     for (const auto& test : cases) {
         SCOPED_TRACE(test.m_Index);
         EXPECT_EQ(settings10.Validate(test.m_Index, test.m_Requested), test.m_Allowed10);
         EXPECT_EQ(settings9.Validate(test.m_Index, test.m_Requested), test.m_Allowed9);
     }
-    EXPECT_FALSE(settings10.IsSupported(0));
-    EXPECT_FALSE(settings10.IsSupported(1));
+    EXPECT_TRUE(settings10.IsSupported(0));
+    EXPECT_TRUE(settings10.IsSupported(1));
+    EXPECT_FALSE(settings10.IsSupported(2));
     EXPECT_FALSE(settings9.IsSupported(0));
     EXPECT_FALSE(settings9.IsSupported(1));
 }

@@ -31,7 +31,10 @@ TEST(GfxContext, HeadlessCoreContextAndProbe)
     EXPECT_GE(caps.m_MaxColourAttachments, 1);
     EXPECT_GT(caps.m_MaxUniformBlockSize, 0);
     EXPECT_GT(caps.m_MaxTextureUnits, 0);
-    EXPECT_EQ(caps.m_Samples.size(), 4u);
+    // RGBA8, the three depth formats and R32F, which takes the scene depth
+    // of a multisampled frame.
+    EXPECT_EQ(caps.m_Samples.size(), 5u);
+    EXPECT_FALSE(caps.SampleCounts(11).empty()) << "R32F offers multisampling";
     EXPECT_TRUE(caps.m_Missing.empty()) << caps.m_Missing.front();
     std::printf("probe: %s | %s | %s | RGBA8 samples", caps.m_Version.c_str(), caps.m_Renderer.c_str(),
                 caps.m_Vendor.c_str());

@@ -4,8 +4,9 @@
 // simulation never waits for a frame. Ids the layer does not hold are
 // dropped, which lets a caller send to an object that is already gone.
 
-#include "al/ALPreloadConfigRecorder.h"
+#include "al/ALObjectPool.h"
 #include "al/RenderParameters.h"
+#include "engine/services/FreeingObjectPool.h"
 #include "engine/base/ZQString.h"
 #include "platform/PlatformTypes.h"
 
@@ -53,7 +54,7 @@ public:
     void RemoveStaticObject(int32 id);
     // A new object of the render pool; the same commands reach it as a
     // static object.
-    int32 AddRenderPooledObject(const CZQString& configuration, const float position[3], const float rotation[4],
+    int32 AddInstancedStaticObject(const CZQString& configuration, const float position[3], const float rotation[4],
                                 float scale);
     // TODO: least form for the nature property: the request is kept and the
     // old object removed at once (its successor exists already). What the
@@ -67,11 +68,11 @@ public:
     void MoveStaticObject(int32 id, const float position[3], const float rotation[4], float scale);
     void SetObjectRenderFlags(int32 id, int32 flags);
     // RGBA floats, each clamped to 0..1 and truncated to a byte.
-    void SetObjectState1(int32 id, const float colour[4]);
-    void SetObjectState2(int32 id, int32 conditions);
-    void SetObjectState3(int32 id, uint8 damage);
+    void SetObjectColor(int32 id, const float colour[4]);
+    void SetObjectConditions(int32 id, int32 conditions);
+    void SetObjectDamage(int32 id, uint8 damage);
     // Own damage first, then the eight neighbours'.
-    void SetObjectDamage(int32 id, const uint8 damage[9]);
+    void SetObjectDamageWithNeighbours(int32 id, const uint8 damage[9]);
     void SetObjectGlyph(int32 id, uint8 glyph);
     void PlayObjectSequence(int32 id, int32 sequence, float speed);
     void SetObjectSequenceSpeed(int32 id, int32 sequence, float speed);
@@ -93,7 +94,7 @@ public:
     int32 AddPooledObject(const CZQString& configuration);
     void SetObjectParameters(int32 id, const CRenderParameters& parameters);
     // Queues the id for release.
-    void ReleasePooledObject(int32 id);
+    void RemovePooledObject(int32 id);
     // Drops every queued pooled object (the frame's release step).
     void ReleaseQueued();
     const SPooledObject* FindPooledObject(int32 id) const;
@@ -114,8 +115,6 @@ public:
     // Blocks handed over so far.
     int32 GetRenderParameterCount() const { return m_RenderParameterCount; }
 
-    // The recorder sees every configuration the pool creates.
-    CALPreloadConfigRecorder& GetPreloadConfigRecorder() { return m_Recorder; }
     // Once a frame at the queue swap: what the game wrote goes to the side
     // the layer's frame applies.
     // TODO: the command queue and the timed removals come with the issue
@@ -168,12 +167,22 @@ public:
     // The colour as the layer packs it: A, R, G, B bytes of channel x 255.
     static uint32 PackColour(const float colour[4]);
 
+    // The block pools the object pools take their records and waiting
+    // parameter copies from; what is given back is reused.
+    CALObjectPool::PoolObjectRenderStruct* TakeRenderStruct() { return m_RenderStructs.Allocate(); }
+    void GiveRenderStruct(CALObjectPool::PoolObjectRenderStruct* record) { m_RenderStructs.Free(record); }
+    CRenderParameters* TakeParameterSet() { return m_ParameterSets.Allocate(); }
+    void GiveParameterSet(CRenderParameters* parameters) { m_ParameterSets.Free(parameters); }
+
 private:
     SStaticObject* Find(int32 id);
+    // The layer's preload list sees every configuration the pool creates.
+    void RecordConfig(const CZQString& configuration) const;
 
     CALImplementation* m_Layer;
+    CFreeingObjectPool<CALObjectPool::PoolObjectRenderStruct> m_RenderStructs {500};
+    CFreeingObjectPool<CRenderParameters> m_ParameterSets {128};
     int32 m_NextID = 0;
-    CALPreloadConfigRecorder m_Recorder;
     std::map<int32, SStaticObject> m_StaticObjects;
     std::vector<std::pair<int32, CZQString>> m_Replacements;
     std::map<int32, int32> m_RemovalDelays;

@@ -83,8 +83,10 @@ public:
     // TODO: least form for the info layer's icons: a pooled object is a
     // record of its configuration and the last parameters handed over; a
     // release puts the id into the set of ids to release, which the layer's
-    // frame applies (here ReleaseQueued). The render-side pool comes with
-    // the abstraction layer.
+    // frame applies (here ReleaseQueued). The collection through one
+    // CALObjectPool per configuration and the frame's apply through the
+    // layer's render-object writer come with the issue "Render objects from
+    // the game side".
     struct SPooledObject
     {
         CZQString m_Configuration;
@@ -124,15 +126,15 @@ public:
     // The layer's screen frame: the pooled objects queued for release go.
     void ApplyQueuedCommands() { ReleaseQueued(); }
     // After a game tick: the pools' render records.
-    // TODO: the render-side pools come with the issue "Render objects from
-    // the game side"; there is nothing to collect yet.
+    // TODO: the collection of the CALObjectPool records comes with the issue
+    // "Render objects from the game side"; there is nothing to collect yet.
     void CollectPooledObjects() {}
     // The game's shut-down: every pooled object and every static object goes.
     void RemoveAllPooledObjects();
     void ClearStaticObjects();
     // The final release in the frame after the shut-down.
-    // TODO: the pools themselves come with the issue "Render objects from the
-    // game side"; there are none to destroy yet.
+    // TODO: the manager keeps no CALObjectPool yet (issue "Render objects
+    // from the game side"); there are none to destroy.
     void DestroyPools() {}
 
     // Rope render objects between two objects (the boarding ropes).

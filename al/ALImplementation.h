@@ -251,10 +251,6 @@ public:
     CALStreets* GetStreets() const { return m_Streets.get(); }
     CALSelectionMarkers* GetSelectionMarkers() const { return m_SelectionMarkers.get(); }
     CALRopes* GetRopes() const { return m_Ropes.get(); }
-    CALPreloadConfigRecorder* GetPreloadConfigRecorder() const
-    {
-        return m_ObjectPools ? &m_ObjectPools->GetPreloadConfigRecorder() : nullptr;
-    }
     // The terrain part is made at a level start and deleted by the game
     // engine; CreateTerrain keeps one that exists.
     void CreateTerrain();

@@ -1,5 +1,7 @@
 #include "al/ALObjectPoolManager.h"
 
+#include "al/ALImplementation.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -29,11 +31,11 @@ int32 CALObjectPoolManager::AddStaticObject(const CZQString& configuration, cons
     SStaticObject& object = m_StaticObjects[id];
     object.m_Configuration = configuration;
     MoveStaticObject(id, position, rotation, scale);
-    m_Recorder.Record(configuration);
+    RecordConfig(configuration);
     return id;
 }
 
-int32 CALObjectPoolManager::AddRenderPooledObject(const CZQString& configuration, const float position[3],
+int32 CALObjectPoolManager::AddInstancedStaticObject(const CZQString& configuration, const float position[3],
                                                   const float rotation[4], float scale)
 {
     const int32 id = AddStaticObject(configuration, position, rotation, scale, 0);
@@ -96,25 +98,25 @@ void CALObjectPoolManager::SetObjectRenderFlags(int32 id, int32 flags)
         object->m_RenderFlags = flags;
 }
 
-void CALObjectPoolManager::SetObjectState1(int32 id, const float colour[4])
+void CALObjectPoolManager::SetObjectColor(int32 id, const float colour[4])
 {
     if (SStaticObject* object = Find(id))
         object->m_Colour = PackColour(colour);
 }
 
-void CALObjectPoolManager::SetObjectState2(int32 id, int32 conditions)
+void CALObjectPoolManager::SetObjectConditions(int32 id, int32 conditions)
 {
     if (SStaticObject* object = Find(id))
         object->m_Conditions = conditions;
 }
 
-void CALObjectPoolManager::SetObjectState3(int32 id, uint8 damage)
+void CALObjectPoolManager::SetObjectDamage(int32 id, uint8 damage)
 {
     if (SStaticObject* object = Find(id))
         object->m_Damage = damage;
 }
 
-void CALObjectPoolManager::SetObjectDamage(int32 id, const uint8 damage[9])
+void CALObjectPoolManager::SetObjectDamageWithNeighbours(int32 id, const uint8 damage[9])
 {
     if (SStaticObject* object = Find(id))
         std::copy(damage, damage + 9, object->m_NeighbourDamage);
@@ -145,7 +147,7 @@ int32 CALObjectPoolManager::AddPooledObject(const CZQString& configuration)
 {
     const int32 id = m_NextID++;
     m_PooledObjects[id].m_Configuration = configuration;
-    m_Recorder.Record(configuration);
+    RecordConfig(configuration);
     return id;
 }
 
@@ -156,7 +158,7 @@ void CALObjectPoolManager::SetObjectParameters(int32 id, const CRenderParameters
         found->second.m_Parameters = parameters;
 }
 
-void CALObjectPoolManager::ReleasePooledObject(int32 id)
+void CALObjectPoolManager::RemovePooledObject(int32 id)
 {
     if (m_PooledObjects.count(id))
         m_ReleaseQueue.insert(id);
@@ -200,4 +202,10 @@ const std::vector<uint8>* CALObjectPoolManager::FindRenderParameters(int32 id, i
 {
     const auto found = m_RenderParameters.find({id, kind});
     return found != m_RenderParameters.end() ? &found->second : nullptr;
+}
+
+void CALObjectPoolManager::RecordConfig(const CZQString& configuration) const
+{
+    if (CALRenderObjectWriter* writer = m_Layer ? m_Layer->GetRenderObjectWriter() : nullptr)
+        writer->RecordConfig(configuration.GetString());
 }

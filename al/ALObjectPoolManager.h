@@ -4,8 +4,9 @@
 // simulation never waits for a frame. Ids the layer does not hold are
 // dropped, which lets a caller send to an object that is already gone.
 
-#include "al/ALPreloadConfigRecorder.h"
+#include "al/ALObjectPool.h"
 #include "al/RenderParameters.h"
+#include "engine/services/FreeingObjectPool.h"
 #include "engine/base/ZQString.h"
 #include "platform/PlatformTypes.h"
 
@@ -53,7 +54,7 @@ public:
     void RemoveStaticObject(int32 id);
     // A new object of the render pool; the same commands reach it as a
     // static object.
-    int32 AddRenderPooledObject(const CZQString& configuration, const float position[3], const float rotation[4],
+    int32 AddInstancedStaticObject(const CZQString& configuration, const float position[3], const float rotation[4],
                                 float scale);
     // TODO: least form for the nature property: the request is kept and the
     // old object removed at once (its successor exists already). What the
@@ -67,11 +68,11 @@ public:
     void MoveStaticObject(int32 id, const float position[3], const float rotation[4], float scale);
     void SetObjectRenderFlags(int32 id, int32 flags);
     // RGBA floats, each clamped to 0..1 and truncated to a byte.
-    void SetObjectState1(int32 id, const float colour[4]);
-    void SetObjectState2(int32 id, int32 conditions);
-    void SetObjectState3(int32 id, uint8 damage);
+    void SetObjectColor(int32 id, const float colour[4]);
+    void SetObjectConditions(int32 id, int32 conditions);
+    void SetObjectDamage(int32 id, uint8 damage);
     // Own damage first, then the eight neighbours'.
-    void SetObjectDamage(int32 id, const uint8 damage[9]);
+    void SetObjectDamageWithNeighbours(int32 id, const uint8 damage[9]);
     void SetObjectGlyph(int32 id, uint8 glyph);
     void PlayObjectSequence(int32 id, int32 sequence, float speed);
     void SetObjectSequenceSpeed(int32 id, int32 sequence, float speed);
@@ -82,8 +83,10 @@ public:
     // TODO: least form for the info layer's icons: a pooled object is a
     // record of its configuration and the last parameters handed over; a
     // release puts the id into the set of ids to release, which the layer's
-    // frame applies (here ReleaseQueued). The render-side pool comes with
-    // the abstraction layer.
+    // frame applies (here ReleaseQueued). The collection through one
+    // CALObjectPool per configuration and the frame's apply through the
+    // layer's render-object writer come with the issue "Render objects from
+    // the game side".
     struct SPooledObject
     {
         CZQString m_Configuration;
@@ -93,7 +96,7 @@ public:
     int32 AddPooledObject(const CZQString& configuration);
     void SetObjectParameters(int32 id, const CRenderParameters& parameters);
     // Queues the id for release.
-    void ReleasePooledObject(int32 id);
+    void RemovePooledObject(int32 id);
     // Drops every queued pooled object (the frame's release step).
     void ReleaseQueued();
     const SPooledObject* FindPooledObject(int32 id) const;
@@ -114,8 +117,6 @@ public:
     // Blocks handed over so far.
     int32 GetRenderParameterCount() const { return m_RenderParameterCount; }
 
-    // The recorder sees every configuration the pool creates.
-    CALPreloadConfigRecorder& GetPreloadConfigRecorder() { return m_Recorder; }
     // Once a frame at the queue swap: what the game wrote goes to the side
     // the layer's frame applies.
     // TODO: the command queue and the timed removals come with the issue
@@ -125,15 +126,15 @@ public:
     // The layer's screen frame: the pooled objects queued for release go.
     void ApplyQueuedCommands() { ReleaseQueued(); }
     // After a game tick: the pools' render records.
-    // TODO: the render-side pools come with the issue "Render objects from
-    // the game side"; there is nothing to collect yet.
+    // TODO: the collection of the CALObjectPool records comes with the issue
+    // "Render objects from the game side"; there is nothing to collect yet.
     void CollectPooledObjects() {}
     // The game's shut-down: every pooled object and every static object goes.
     void RemoveAllPooledObjects();
     void ClearStaticObjects();
     // The final release in the frame after the shut-down.
-    // TODO: the pools themselves come with the issue "Render objects from the
-    // game side"; there are none to destroy yet.
+    // TODO: the manager keeps no CALObjectPool yet (issue "Render objects
+    // from the game side"); there are none to destroy.
     void DestroyPools() {}
 
     // Rope render objects between two objects (the boarding ropes).
@@ -168,12 +169,22 @@ public:
     // The colour as the layer packs it: A, R, G, B bytes of channel x 255.
     static uint32 PackColour(const float colour[4]);
 
+    // The block pools the object pools take their records and waiting
+    // parameter copies from; what is given back is reused.
+    CALObjectPool::PoolObjectRenderStruct* TakeRenderStruct() { return m_RenderStructs.Allocate(); }
+    void GiveRenderStruct(CALObjectPool::PoolObjectRenderStruct* record) { m_RenderStructs.Free(record); }
+    CRenderParameters* TakeParameterSet() { return m_ParameterSets.Allocate(); }
+    void GiveParameterSet(CRenderParameters* parameters) { m_ParameterSets.Free(parameters); }
+
 private:
     SStaticObject* Find(int32 id);
+    // The layer's preload list sees every configuration the pool creates.
+    void RecordConfig(const CZQString& configuration) const;
 
     CALImplementation* m_Layer;
+    CFreeingObjectPool<CALObjectPool::PoolObjectRenderStruct> m_RenderStructs {500};
+    CFreeingObjectPool<CRenderParameters> m_ParameterSets {128};
     int32 m_NextID = 0;
-    CALPreloadConfigRecorder m_Recorder;
     std::map<int32, SStaticObject> m_StaticObjects;
     std::vector<std::pair<int32, CZQString>> m_Replacements;
     std::map<int32, int32> m_RemovalDelays;

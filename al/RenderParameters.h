@@ -1,88 +1,113 @@
 #pragma once
-// The parameters of one render object as the game hands them to the layer:
-// two movement records (the render side interpolates from the second, the
-// start, to the first, the target, in movement mode 2), a fill byte, a flag
-// word, conditions, damage, glyph and the animation.
+// How one render object looks at a moment, as the game hands it to the layer:
+// render flags, conditions, damage, glyph, the animation sequence and up to
+// two movement infos. With two, the render side glides from info 1 (at its
+// time) to info 0 (at its time) over the frames between two ticks.
 // Floats: render-side state, never read back by the simulation.
 
 #include "platform/PlatformTypes.h"
 
+#include <cstddef>
+
 class CInOut;
+class CFixedVector3;
 
-struct CRenderMovement
+// The quaternion blend of two rotations: q0 is negated first when the two
+// point apart, then q1 * (1 - f) + q0 * f per component, not renormalised
+// and f not clamped.
+void BlendQuaternions(const float q1[4], const float q0[4], float f, float out[4]);
+
+class CRenderParameters
 {
-    // Render units (x, up, z).
-    float m_Position[3] = {0.0f, 0.0f, 0.0f};
-    // Quaternion x, y, z, w.
-    float m_Rotation[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    float m_Scale = 1.0f;
-    // RGBA 0..1.
-    float m_Colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    // Game milliseconds the record stands for.
-    int32 m_Time = 0;
+public:
+    // Also the stored form of one movement info: 52 bytes, no padding.
+    struct MovementInfo
+    {
+        int32 m_Time = 0;
+        float m_Position[3] = {0.0f, 0.0f, 0.0f};
+        float m_Rotation[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        float m_Scale = 1.0f;
+        float m_Color[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
-    bool operator==(const CRenderMovement&) const = default;
-    bool Serialize(CInOut& ar);
-};
+        bool operator==(const MovementInfo&) const = default;
+        bool Serialize(CInOut& ar);
+    };
 
-// TODO: least form of the layer's parameter block: the record, the movement
-// modes, the values at a time (linear between the two records, clamped at
-// the target) and a stored form of every field. The layer's own
-// interpolation of rotations and the copy into the render queue come with
-// the abstraction layer.
-struct CRenderParameters
-{
-    // The colour flag of the flag word: the colours apply.
+    // The info layer's tint: the colours of the movement infos apply.
     static constexpr uint32 kColourFlag = 0x80000000u;
-    static constexpr int32 kMovementInterpolate = 2;
+    // The count with which the object glides between its two infos.
+    static constexpr int32 kInterpolated = 2;
+    // The stored form: 26 bytes of scalars, then 52 per movement info.
+    static constexpr int32 kScalarBytes = 26;
 
-    CRenderMovement m_Movement[2];
-    int32 m_MovementMode = 0;
-    // Game milliseconds of the last movement change.
-    int32 m_Time = 0;
-    BYTE m_Fill = 0;
-    uint32 m_Flags = 0;
-    int32 m_SequenceID = -1;
-    int32 m_SequenceStartTime = 0;
-    float m_SequenceFactor = 1.0f;
+    CRenderParameters() = default;
+    CRenderParameters(const CRenderParameters&) = default;
+    CRenderParameters& operator=(const CRenderParameters&) = default;
+    virtual ~CRenderParameters() = default;
+
+    uint32 m_RenderFlags = 0;
     int32 m_Conditions = 0;
     uint8 m_Damage = 0;
-    // 255: none.
+    // 255 (or any index outside the layer's glyph table): no glyph.
     uint8 m_GlyphIndex = 255;
-    // Game milliseconds the values are shown for.
-    int32 m_RenderTime = 0;
-    // A copy of the render object's id.
-    int32 m_ObjectID = 0;
+    // Where getters without a time evaluate; the layer sets it to its game
+    // time before it reads the parameters. Not stored.
+    int32 m_CurrentTime = 0;
+    int32 m_CurSequenceStartTime = 0;
+    int32 m_CurSequenceID = -1;
+    float m_CurSequenceSpeed = 1.0f;
+    // 0: the target; 1: the start.
+    MovementInfo m_MovementInfos[2];
+    int32 m_MovementInfosCount = 1;
+    // The handle others address this object's render object by (0: none). Not stored.
+    int32 m_OwnerKey = 0;
 
-    void SetColour(int32 record, const float rgba[4])
-    {
-        for (int32 i = 0; i < 4; ++i)
-            m_Movement[record].m_Colour[i] = rgba[i];
-    }
-    void SetColours(const float rgba[4])
-    {
-        SetColour(0, rgba);
-        SetColour(1, rgba);
-    }
-    void SetRotation(int32 record, const float xyzw[4])
-    {
-        for (int32 i = 0; i < 4; ++i)
-            m_Movement[record].m_Rotation[i] = xyzw[i];
-    }
-    void SetScale(int32 record, float scale) { m_Movement[record].m_Scale = scale; }
+    // Setters with an index take 0 and 1 and ignore any other.
+    void SetPosition(int32 index, const float xyz[3]);
+    void SetPositionFromFixed(int32 index, const CFixedVector3& position);
+    void SetRotation(int32 index, const float xyzw[4]);
+    void SetScale(int32 index, float scale);
+    void SetColor(int32 index, float r, float g, float b, float a);
+    void SetColor(int32 index, const float rgba[4]) { SetColor(index, rgba[0], rgba[1], rgba[2], rgba[3]); }
+    void SetAlpha(int32 index, float alpha);
+    void SetTime(int32 index, int32 time);
+    void CopyMovementInfo(int32 from, int32 to);
+    // Below 0 or above 2 becomes 1; 2 copies info 0 over info 1.
+    void SetMovementInfosCount(int32 count);
+    void SetRenderFlag(uint32 mask, bool on);
+    bool HasRenderFlag(uint32 mask) const { return (m_RenderFlags & mask) != 0; }
+    void SetCondition(int32 mask, bool on);
+    bool HasCondition(int32 mask) const { return (m_Conditions & mask) != 0; }
+    void SetOwnerKey(int32 key) { m_OwnerKey = key; }
+    int32 GetOwnerKey() const { return m_OwnerKey; }
 
-    // 1: one record; 2: the target is copied into the start and both are kept.
-    void SetMovementMode(int32 mode);
-    void CopyMovementInfo() { m_Movement[1] = m_Movement[0]; }
-    float GetScaleAt(int32 time) const;
-    void GetColorAt(int32 time, float colour[4]) const;
-    void GetPositionAt(int32 time, float position[3]) const;
+    // A negative time means the current time.
+    void GetPositionAt(int32 time, float xyz[3]) const;
+    void GetRotationAt(int32 time, float xyzw[4]) const;
+    // At the current time.
+    float GetScaleAt() const;
+    void GetColorAt(float rgba[4]) const;
+    // Whether the getters glide between the two infos.
+    bool IsInterpolating() const;
 
-    bool Serialize(CInOut& ar);
+    // Writes the binary form under the name; reads it or the element form
+    // (the scalars only with withScalars).
+    bool Serialize(const char* name, CInOut& ar, bool withScalars);
+    // The binary form: kScalarBytes + 52 x count bytes into out (room for
+    // two infos); answers the size.
+    int32 WriteBinary(uint8 (&out)[kScalarBytes + 2 * 52]) const;
+    // False (nothing changed) when the size does not match its count.
+    bool ReadBinary(const uint8* data, int32 size);
 
     bool operator==(const CRenderParameters&) const = default;
 
 private:
-    // 0 at the start record's time, 1 at the target's time and after.
-    float Weight(int32 time) const;
+    // The fraction from info 1 to info 0 at the time.
+    float Fraction(int32 time) const;
 };
+
+static_assert(sizeof(CRenderParameters::MovementInfo) == 52);
+static_assert(offsetof(CRenderParameters::MovementInfo, m_Position) == 4);
+static_assert(offsetof(CRenderParameters::MovementInfo, m_Rotation) == 16);
+static_assert(offsetof(CRenderParameters::MovementInfo, m_Scale) == 32);
+static_assert(offsetof(CRenderParameters::MovementInfo, m_Color) == 36);

@@ -187,8 +187,8 @@ bool CMainControl::InitGame()
     if (m_LoadingScreenListener)
         m_LoadingScreenListener->ShowLoadingPage(0);
     // The recorder collects the names of the objects the level creates.
-    if (CALPreloadConfigRecorder* recorder = m_AL ? m_AL->GetPreloadConfigRecorder() : nullptr)
-        recorder->StartRecording();
+    if (CALRenderObjectWriter* writer = m_AL ? m_AL->GetRenderObjectWriter() : nullptr)
+        writer->SetRecording(true);
     // No visible objects are submitted while the game initialises.
     if (m_AL)
         m_AL->FreezeSceneUpdate();
@@ -565,9 +565,9 @@ void CMainControl::ShutDownGame()
         const CPlayer* first = engine->GetPlayer(0);
         GameStatistics::SendLevelStop(first && first->m_GameEndStatus == 2, engine->CollectEndStatistics(),
                                       engine->GetAchievedMedal());
-        CALPreloadConfigRecorder* recorder = m_AL ? m_AL->GetPreloadConfigRecorder() : nullptr;
-        if (g_InitFile && g_InitFile->m_PreloadAll == 0 && g_InitFile->m_RecordCFGCache && recorder)
-            recorder->WriteBack();
+        CALRenderObjectWriter* writer = m_AL ? m_AL->GetRenderObjectWriter() : nullptr;
+        if (g_InitFile && g_InitFile->m_PreloadAll == 0 && g_InitFile->m_RecordCFGCache && writer)
+            writer->WritePreloadConfigs();
         m_GameEngine = nullptr;
         m_Flags = kFlagsAfterGame;
         m_InGameMenuReady = 0;

@@ -19,8 +19,6 @@ namespace
 
 constexpr const char* kDefaultCache = "data/config/game/defaultpreload.cfgcache";
 constexpr const char* kRandomMapCache = "data/config/game/randommappreload.cfgcache";
-constexpr uint32 kCacheReadFlags = 0x8003;
-constexpr uint32 kCacheRecordFlags = 0x258003;
 constexpr int32 kProgressFirst = 1400;
 constexpr int32 kProgressSpan = 100;
 constexpr int32 kProgressDone = 1500;
@@ -34,10 +32,11 @@ constexpr float kNoRotation[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 void CMainControl::PreloadDefaultObjects()
 {
     if (CALObjectPoolManager* pools = CALImplementation::GetObjectPoolManager(m_AL)) {
-        CALPreloadConfigRecorder& recorder = pools->GetPreloadConfigRecorder();
-        recorder.Read(kDefaultCache, kCacheReadFlags);
+        CALRenderObjectWriter* writer = m_AL->GetRenderObjectWriter();
+        if (writer)
+            writer->LoadPreloadConfigs(kDefaultCache, false);
         m_PreloadObjects.clear();
-        for (const std::string& name : recorder.GetNames())
+        for (const std::string& name : writer ? writer->GetPreloadConfigs() : std::set<std::string>())
             m_PreloadObjects.push_back(
                 pools->AddStaticObject(CZQString(name.c_str()), kDefaultPosition, kNoRotation, 1.0f, 0));
     }
@@ -56,9 +55,8 @@ void CMainControl::PreloadLevelObjects()
                 for (const CZQString& variation : object->GetVariations())
                     names.insert(variation.GetString());
         }
-    } else if (mode == 0 && pools) {
-        CALPreloadConfigRecorder& recorder = pools->GetPreloadConfigRecorder();
-        const uint32 flags = (g_InitFile && g_InitFile->m_RecordCFGCache) ? kCacheRecordFlags : kCacheReadFlags;
+    } else if (CALRenderObjectWriter* writer = m_AL ? m_AL->GetRenderObjectWriter() : nullptr; mode == 0 && writer) {
+        const bool record = g_InitFile && g_InitFile->m_RecordCFGCache;
         std::string file;
         if (g_GameCreateParameters.m_RandomMap) {
             file = kRandomMapCache;
@@ -66,8 +64,8 @@ void CMainControl::PreloadLevelObjects()
             file = Platform::Utf16ToUtf8(g_GameCreateParameters.GetRandomMapString().GetString());
             file += ".cfgcache";
         }
-        recorder.Read(file.c_str(), flags);
-        names = recorder.GetNames();
+        writer->LoadPreloadConfigs(file.c_str(), record);
+        names = writer->GetPreloadConfigs();
     }
     m_PreloadObjects.clear();
     const int32 count = static_cast<int32>(names.size());

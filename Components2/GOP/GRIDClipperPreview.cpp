@@ -107,11 +107,11 @@ int32 CGRIDClipper::AcquirePreviewObject(const CZQString& model, const float pos
         free.pop_back();
         pool->MoveStaticObject(id, position, rotation, alpha);
         pool->SetObjectRenderFlags(id, kPreviewRenderFlags);
-        pool->SetObjectState1(id, kWhite);
+        pool->SetObjectColor(id, kWhite);
     } else {
         id = pool->AddStaticObject(model, position, rotation, alpha, 0);
     }
-    pool->SetObjectState2(id, 0);
+    pool->SetObjectConditions(id, 0);
     if (id >= 0)
         m_PoolOfID[id] = &free;
     return id;
@@ -153,7 +153,7 @@ void CGRIDClipper::ColourObject(int32 id, const float colour[4], bool previewFla
     if (CALObjectPoolManager* pool = Pool()) {
         if (previewFlags)
             pool->SetObjectRenderFlags(id, kPreviewRenderFlags);
-        pool->SetObjectState1(id, colour);
+        pool->SetObjectColor(id, colour);
     }
 }
 

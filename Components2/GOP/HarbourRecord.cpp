@@ -57,16 +57,16 @@ void CMoleCell::Render(const CFixedVector3& position)
     CRenderParameters parameters;
     D3DXQUATERNION rotation;
     D3DXQuaternionRotationYawPitchRoll(&rotation, static_cast<float>(m_Rotation * 90) * -0.017453292f, 0.0f, 0.0f);
-    for (CRenderMovement& movement : parameters.m_Movement) {
+    for (CRenderParameters::MovementInfo& movement : parameters.m_MovementInfos) {
         position.ToFloat(movement.m_Position);
         movement.m_Rotation[0] = rotation.x;
         movement.m_Rotation[1] = rotation.y;
         movement.m_Rotation[2] = rotation.z;
         movement.m_Rotation[3] = rotation.w;
         movement.m_Scale = 1.0f;
-        std::fill(movement.m_Colour, movement.m_Colour + 4, 1.0f);
+        std::fill(movement.m_Color, movement.m_Color + 4, 1.0f);
     }
-    parameters.m_ObjectID = m_RenderID;
+    parameters.m_OwnerKey = m_RenderID;
     pool->SetObjectParameters(m_RenderID, parameters);
 }
 
@@ -75,7 +75,7 @@ void CMoleCell::ReleaseRenderObject()
     if (m_RenderID == -1)
         return;
     if (CALObjectPoolManager* pool = PoolManager())
-        pool->ReleasePooledObject(m_RenderID);
+        pool->RemovePooledObject(m_RenderID);
     m_RenderID = -1;
 }
 

@@ -80,7 +80,7 @@ int32 CPropertyMesh::GetSequenceDuration(int32 sequence) const
 
 const float* CPropertyMesh::GetColour() const
 {
-    m_RenderParameters.GetColorAt(m_RenderParameters.m_RenderTime, m_ColourAt);
+    m_RenderParameters.GetColorAt(m_ColourAt);
     return m_ColourAt;
 }
 
@@ -90,8 +90,8 @@ void CPropertyMesh::InitRenderState()
 {
     const CPropertyDataContainer* data = GetOwnerPropertyData();
     const CPropertyDataMesh* meshData = data ? data->GetMesh() : nullptr;
-    for (CRenderMovement& info : m_RenderParameters.m_Movement)
-        std::fill(info.m_Colour, info.m_Colour + 4, 1.0f);
+    for (CRenderParameters::MovementInfo& info : m_RenderParameters.m_MovementInfos)
+        std::fill(info.m_Color, info.m_Color + 4, 1.0f);
     m_ShowMode = meshData && meshData->GetEditModeOnly() && !IsEditMode() ? 0 : 1;
     m_RenderParameters.m_GlyphIndex = 255;
     if (meshData && meshData->GetShowGlyph() && m_Owner)
@@ -111,10 +111,10 @@ void CPropertyMesh::Create(int32 mode)
     const CPropertyDataMesh* meshData = data ? data->GetMesh() : nullptr;
     float remembered[4];
     std::memcpy(remembered, GetColour(), sizeof(remembered));
-    const bool tinted = (m_RenderParameters.m_Flags & static_cast<uint32>(kRenderFlagTinted)) != 0;
+    const bool tinted = (m_RenderParameters.m_RenderFlags & static_cast<uint32>(kRenderFlagTinted)) != 0;
     if (mode != PROPERTYCREATE_REFRESH && m_Owner) {
         InitRenderState();
-        CRenderMovement& target = Target();
+        CRenderParameters::MovementInfo& target = Target();
         m_Owner->m_Position.ToFloat(target.m_Position);
         const D3DXQUATERNION rotation = CBaseObject::YawRotation(-m_Owner->m_Direction);
         target.m_Rotation[0] = rotation.x;
@@ -124,10 +124,10 @@ void CPropertyMesh::Create(int32 mode)
         target.m_Scale = 1.0f;
         if (IsInterpolated()) {
             target.m_Time = GameTime();
-            m_RenderParameters.SetMovementMode(2);
+            m_RenderParameters.SetMovementInfosCount(2);
             m_Owner->AddToUpdateList(this);
         } else {
-            m_RenderParameters.SetMovementMode(1);
+            m_RenderParameters.SetMovementInfosCount(1);
         }
         // Loaded objects get theirs once their stored state has been read. An
         // object stored without its mesh element is never read, so its idle
@@ -169,7 +169,7 @@ void CPropertyMesh::Notify(int32 mode)
         SetRenderFlag(kRenderFlagCoastAnimal, true);
     float remembered[4];
     std::memcpy(remembered, GetColour(), sizeof(remembered));
-    const bool tinted = (m_RenderParameters.m_Flags & static_cast<uint32>(kRenderFlagTinted)) != 0;
+    const bool tinted = (m_RenderParameters.m_RenderFlags & static_cast<uint32>(kRenderFlagTinted)) != 0;
     ApplyOwnerPlayerColour();
     if (mode != PROPERTYCREATE_MAPDATA && mode != PROPERTYCREATE_SAVEGAME && mode != PROPERTYCREATE_REFRESH)
         PlayIdleSequence(1.0f, false);
@@ -198,22 +198,21 @@ void CPropertyMesh::SendTransform()
     CALObjectPoolManager* layer = Layer();
     if (!layer)
         return;
-    const int32 time = m_RenderParameters.m_RenderTime;
     float position[3];
-    m_RenderParameters.GetPositionAt(time, position);
-    layer->MoveStaticObject(m_RenderObjectID, position, Target().m_Rotation, m_RenderParameters.GetScaleAt(time));
+    m_RenderParameters.GetPositionAt(-1, position);
+    layer->MoveStaticObject(m_RenderObjectID, position, Target().m_Rotation, m_RenderParameters.GetScaleAt());
 }
 
 void CPropertyMesh::SendColour(const float colour[4])
 {
     if (CALObjectPoolManager* layer = IsInterpolated() ? nullptr : Layer())
-        layer->SetObjectState1(m_RenderObjectID, colour);
+        layer->SetObjectColor(m_RenderObjectID, colour);
 }
 
 void CPropertyMesh::SetPosition(const float position[3], bool both)
 {
     std::memcpy(Target().m_Position, position, sizeof(Target().m_Position));
-    if (both && m_RenderParameters.m_MovementMode > 1)
+    if (both && m_RenderParameters.m_MovementInfosCount > 1)
         std::memcpy(Start().m_Position, position, sizeof(Start().m_Position));
     SendTransform();
 }
@@ -222,7 +221,7 @@ void CPropertyMesh::SetRotation(const D3DXQUATERNION& rotation, bool both)
 {
     const float values[4] = {rotation.x, rotation.y, rotation.z, rotation.w};
     std::memcpy(Target().m_Rotation, values, sizeof(values));
-    if (both && m_RenderParameters.m_MovementMode > 1)
+    if (both && m_RenderParameters.m_MovementInfosCount > 1)
         std::memcpy(Start().m_Rotation, values, sizeof(values));
     SendTransform();
 }
@@ -230,46 +229,46 @@ void CPropertyMesh::SetRotation(const D3DXQUATERNION& rotation, bool both)
 void CPropertyMesh::SetScale(float scale, bool both)
 {
     Target().m_Scale = scale;
-    if (both && m_RenderParameters.m_MovementMode > 1)
+    if (both && m_RenderParameters.m_MovementInfosCount > 1)
         Start().m_Scale = scale;
     SendTransform();
 }
 
 void CPropertyMesh::SetRenderValue(float alpha, bool both)
 {
-    Target().m_Colour[3] = alpha;
-    if (both && m_RenderParameters.m_MovementMode > 1)
-        Start().m_Colour[3] = alpha;
+    Target().m_Color[3] = alpha;
+    if (both && m_RenderParameters.m_MovementInfosCount > 1)
+        Start().m_Color[3] = alpha;
     SendColour(GetColour());
 }
 
 void CPropertyMesh::SetColour(const float colour[4])
 {
-    std::memcpy(Target().m_Colour, colour, sizeof(Target().m_Colour));
-    SetBits(m_RenderParameters.m_Flags, kRenderFlagTinted, !IsWhite(colour));
+    std::memcpy(Target().m_Color, colour, sizeof(Target().m_Color));
+    SetBits(m_RenderParameters.m_RenderFlags, kRenderFlagTinted, !IsWhite(colour));
     if (CALObjectPoolManager* layer = IsInterpolated() ? nullptr : Layer()) {
-        layer->SetObjectState1(m_RenderObjectID, colour);
-        layer->SetObjectRenderFlags(m_RenderObjectID, static_cast<int32>(m_RenderParameters.m_Flags));
+        layer->SetObjectColor(m_RenderObjectID, colour);
+        layer->SetObjectRenderFlags(m_RenderObjectID, static_cast<int32>(m_RenderParameters.m_RenderFlags));
     }
 }
 
 void CPropertyMesh::SetPlayerColour(const float colour[4])
 {
-    std::memcpy(Target().m_Colour, colour, sizeof(Target().m_Colour));
-    m_RenderParameters.m_Flags &= ~static_cast<uint32>(kRenderFlagTinted);
+    std::memcpy(Target().m_Color, colour, sizeof(Target().m_Color));
+    m_RenderParameters.m_RenderFlags &= ~static_cast<uint32>(kRenderFlagTinted);
     m_RenderParameters.m_Conditions |= kConditionPlayerColour;
     if (CALObjectPoolManager* layer = IsInterpolated() ? nullptr : Layer()) {
-        layer->SetObjectState1(m_RenderObjectID, colour);
-        layer->SetObjectRenderFlags(m_RenderObjectID, static_cast<int32>(m_RenderParameters.m_Flags));
-        layer->SetObjectState2(m_RenderObjectID, m_RenderParameters.m_Conditions);
+        layer->SetObjectColor(m_RenderObjectID, colour);
+        layer->SetObjectRenderFlags(m_RenderObjectID, static_cast<int32>(m_RenderParameters.m_RenderFlags));
+        layer->SetObjectConditions(m_RenderObjectID, m_RenderParameters.m_Conditions);
     }
 }
 
 void CPropertyMesh::SetRenderFlag(int32 bits, bool on)
 {
-    SetBits(m_RenderParameters.m_Flags, bits, on);
+    SetBits(m_RenderParameters.m_RenderFlags, bits, on);
     if (CALObjectPoolManager* layer = IsInterpolated() ? nullptr : Layer())
-        layer->SetObjectRenderFlags(m_RenderObjectID, static_cast<int32>(m_RenderParameters.m_Flags));
+        layer->SetObjectRenderFlags(m_RenderObjectID, static_cast<int32>(m_RenderParameters.m_RenderFlags));
 }
 
 void CPropertyMesh::SetCondition(int32 bits, bool on)
@@ -279,21 +278,21 @@ void CPropertyMesh::SetCondition(int32 bits, bool on)
         return;
     SetBits(m_RenderParameters.m_Conditions, bits, on);
     if (CALObjectPoolManager* layer = IsInterpolated() ? nullptr : Layer())
-        layer->SetObjectState2(m_RenderObjectID, m_RenderParameters.m_Conditions);
+        layer->SetObjectConditions(m_RenderObjectID, m_RenderParameters.m_Conditions);
 }
 
 void CPropertyMesh::SetDamage(uint8 damage)
 {
     m_RenderParameters.m_Damage = damage;
     if (CALObjectPoolManager* layer = IsInterpolated() ? nullptr : Layer())
-        layer->SetObjectState3(m_RenderObjectID, damage);
+        layer->SetObjectDamage(m_RenderObjectID, damage);
 }
 
 void CPropertyMesh::SetSequenceSpeed(float speed)
 {
-    m_RenderParameters.m_SequenceFactor = speed;
+    m_RenderParameters.m_CurSequenceSpeed = speed;
     if (CALObjectPoolManager* layer = IsInterpolated() ? nullptr : Layer())
-        layer->SetObjectSequenceSpeed(m_RenderObjectID, m_RenderParameters.m_SequenceID, speed);
+        layer->SetObjectSequenceSpeed(m_RenderObjectID, m_RenderParameters.m_CurSequenceID, speed);
 }
 
 void CPropertyMesh::SetShowMode(int32 mode)
@@ -305,13 +304,13 @@ void CPropertyMesh::SetShowMode(int32 mode)
 
 void CPropertyMesh::SetStartHeight(float height)
 {
-    if (m_RenderParameters.m_MovementMode > 1)
+    if (m_RenderParameters.m_MovementInfosCount > 1)
         Start().m_Position[1] = height;
 }
 
 void CPropertyMesh::Fade(bool fadeOut, bool fadeIn, int32 elapsed)
 {
-    float& alpha = Target().m_Colour[3];
+    float& alpha = Target().m_Color[3];
     if (fadeOut) {
         if (alpha > 0.0f)
             alpha = std::max(0.0f, alpha - static_cast<float>(elapsed) * 0.002f);
@@ -324,9 +323,9 @@ void CPropertyMesh::Fade(bool fadeOut, bool fadeIn, int32 elapsed)
 
 void CPropertyMesh::StartSequence(int32 sequence, int32 startTime, float speed)
 {
-    m_RenderParameters.m_SequenceID = sequence;
-    m_RenderParameters.m_SequenceStartTime = startTime;
-    m_RenderParameters.m_SequenceFactor = speed;
+    m_RenderParameters.m_CurSequenceID = sequence;
+    m_RenderParameters.m_CurSequenceStartTime = startTime;
+    m_RenderParameters.m_CurSequenceSpeed = speed;
     if (CALObjectPoolManager* layer = IsInterpolated() ? nullptr : Layer())
         layer->PlayObjectSequence(m_RenderObjectID, sequence, speed);
 }
@@ -344,9 +343,9 @@ void CPropertyMesh::PlaySequence(int32 sequence, bool looped, float speed, bool 
         const int32 now = GameTime();
         if (afterCurrent) {
             int32 due = now;
-            const int32 duration = GetSequenceDuration(m_RenderParameters.m_SequenceID);
+            const int32 duration = GetSequenceDuration(m_RenderParameters.m_CurSequenceID);
             if (duration > 0)
-                due += duration - (now - m_RenderParameters.m_SequenceStartTime) % duration - 100;
+                due += duration - (now - m_RenderParameters.m_CurSequenceStartTime) % duration - 100;
             if (CGOPManager* manager = CGOPManager::GetInstance())
                 manager->ScheduleObjectEvent(GetOwnerHID(), due);
             m_StartSequenceAfterCurrent = sequence;
@@ -397,10 +396,10 @@ int32 CPropertyMesh::OnSequenceTimer()
 
 int32 CPropertyMesh::GetRemainingSequenceTime() const
 {
-    const int32 duration = GetSequenceDuration(m_RenderParameters.m_SequenceID);
+    const int32 duration = GetSequenceDuration(m_RenderParameters.m_CurSequenceID);
     if (duration <= 0)
         return 0;
-    const int32 remaining = duration - (GameTime() - m_RenderParameters.m_SequenceStartTime) % duration - 100;
+    const int32 remaining = duration - (GameTime() - m_RenderParameters.m_CurSequenceStartTime) % duration - 100;
     return std::max(remaining, 0);
 }
 
@@ -431,19 +430,18 @@ void CPropertyMesh::CreateRenderObject()
     if (layer && IsInterpolated()) {
         m_RenderObjectID = layer->AddPooledObject(variation->GetConfigurationName());
     } else if (layer) {
-        const int32 time = m_RenderParameters.m_RenderTime;
         m_RenderObjectID = layer->AddStaticObject(variation->GetConfigurationName(), Target().m_Position,
-                                                  Target().m_Rotation, m_RenderParameters.GetScaleAt(time), 0);
-        SetBits(m_RenderParameters.m_Flags, kRenderFlagHidden, m_ShowMode == 0);
-        layer->SetObjectState1(m_RenderObjectID, GetColour());
-        layer->SetObjectRenderFlags(m_RenderObjectID, static_cast<int32>(m_RenderParameters.m_Flags));
-        layer->SetObjectState3(m_RenderObjectID, m_RenderParameters.m_Damage);
-        layer->SetObjectState2(m_RenderObjectID, m_RenderParameters.m_Conditions);
+                                                  Target().m_Rotation, m_RenderParameters.GetScaleAt(), 0);
+        SetBits(m_RenderParameters.m_RenderFlags, kRenderFlagHidden, m_ShowMode == 0);
+        layer->SetObjectColor(m_RenderObjectID, GetColour());
+        layer->SetObjectRenderFlags(m_RenderObjectID, static_cast<int32>(m_RenderParameters.m_RenderFlags));
+        layer->SetObjectDamage(m_RenderObjectID, m_RenderParameters.m_Damage);
+        layer->SetObjectConditions(m_RenderObjectID, m_RenderParameters.m_Conditions);
         if (m_RenderParameters.m_GlyphIndex != 255)
             layer->SetObjectGlyph(m_RenderObjectID, m_RenderParameters.m_GlyphIndex);
         if (m_IdleSequenceID != -1) {
             layer->PlayObjectSequence(m_RenderObjectID, m_IdleSequenceID, 1.0f);
-            m_RenderParameters.m_SequenceID = m_IdleSequenceID;
+            m_RenderParameters.m_CurSequenceID = m_IdleSequenceID;
             m_LastSequenceID = m_IdleSequenceID;
             m_LastLoopedSequenceID = m_IdleSequenceID;
         }
@@ -460,7 +458,7 @@ void CPropertyMesh::ReleaseRenderObject()
     if (!layer || m_RenderObjectID == -1)
         return;
     if (IsInterpolated())
-        layer->ReleasePooledObject(m_RenderObjectID);
+        layer->RemovePooledObject(m_RenderObjectID);
     else
         layer->RemoveStaticObject(m_RenderObjectID);
     m_RenderObjectID = -1;
@@ -469,7 +467,7 @@ void CPropertyMesh::ReleaseRenderObject()
 void CPropertyMesh::RecreateRenderObject()
 {
     CreateRenderObject();
-    if (m_RenderParameters.m_SequenceID == -1) {
+    if (m_RenderParameters.m_CurSequenceID == -1) {
         const int32 sequence = m_IdleSequenceID;
         m_IdleSequenceID = -1;
         PlaySequence(sequence, true, 1.0f, false);
@@ -487,7 +485,7 @@ void CPropertyMesh::Update()
     if (!IsInterpolated() || catchingUp)
         return;
     const float height = Start().m_Position[1];
-    m_RenderParameters.CopyMovementInfo();
+    m_RenderParameters.CopyMovementInfo(0, 1);
     Target().m_Time = GameTime();
     if (afterCatchUp)
         Start().m_Position[1] = height;
@@ -495,7 +493,7 @@ void CPropertyMesh::Update()
 
 void CPropertyMesh::RefreshVisuals()
 {
-    if (m_ShowMode != 1 || Target().m_Colour[3] <= 0.1f)
+    if (m_ShowMode != 1 || Target().m_Color[3] <= 0.1f)
         return;
     CGOPManager* manager = CGOPManager::GetInstance();
     const CPropertyDataContainer* data = GetOwnerPropertyData();
@@ -503,12 +501,12 @@ void CPropertyMesh::RefreshVisuals()
     const int32 now = GameTime();
     if (manager && !manager->IsEditMode() && meshData && meshData->GetAmbient() > 0)
         manager->PlayAssetAmbientSound(meshData->GetAmbient(), Target().m_Position);
-    if (m_SoundDescriptionID != -1 && m_RenderParameters.m_SequenceID != -1)
-        CSoundManager::PlayAnimationSounds(m_SoundDescriptionID, m_RenderParameters.m_SequenceID,
-                                           m_RenderParameters.m_RenderTime - m_RenderParameters.m_SequenceStartTime,
-                                           now - m_RenderParameters.m_SequenceStartTime, Target().m_Position,
-                                           m_RenderParameters.m_SequenceFactor);
-    m_RenderParameters.m_RenderTime = now;
+    if (m_SoundDescriptionID != -1 && m_RenderParameters.m_CurSequenceID != -1)
+        CSoundManager::PlayAnimationSounds(m_SoundDescriptionID, m_RenderParameters.m_CurSequenceID,
+                                           m_RenderParameters.m_CurrentTime - m_RenderParameters.m_CurSequenceStartTime,
+                                           now - m_RenderParameters.m_CurSequenceStartTime, Target().m_Position,
+                                           m_RenderParameters.m_CurSequenceSpeed);
+    m_RenderParameters.m_CurrentTime = now;
     SetCondition(kConditionWorldFlag, manager && (manager->GetWorldFlags() & kWorldFlagMask) != 0);
     if (IsInterpolated()) {
         if (m_Owner)
@@ -535,11 +533,11 @@ namespace {
 CRenderParameters SavedRenderParameters(const CRenderParameters& shown, int32 now)
 {
     CRenderParameters saved = shown;
-    saved.m_RenderTime = 0;
+    saved.m_CurrentTime = 0;
     saved.m_Conditions &= ~CPropertyMesh::kConditionWorldFlag;
-    if (saved.m_MovementMode == CRenderParameters::kMovementInterpolate) {
-        saved.m_Movement[0].m_Time = now;
-        saved.CopyMovementInfo();
+    if (saved.m_MovementInfosCount == CRenderParameters::kInterpolated) {
+        saved.m_MovementInfos[0].m_Time = now;
+        saved.CopyMovementInfo(0, 1);
     }
     return saved;
 }
@@ -551,13 +549,13 @@ bool CPropertyMesh::Serialize(CInOut& ar, bool savegame)
     const bool reading = ar.IsReading();
     if (!reading && savegame) {
         CRenderParameters saved = SavedRenderParameters(m_RenderParameters, GameTime());
-        ar.SerializeObjectMember("m_RenderParameters", saved);
+        saved.Serialize("m_RenderParameters", ar, true);
     } else {
-        ar.SerializeObjectMember("m_RenderParameters", m_RenderParameters);
+        m_RenderParameters.Serialize("m_RenderParameters", ar, true);
     }
     if (reading && !savegame) {
         const int32 now = GameTime();
-        m_RenderParameters.m_SequenceStartTime = now;
+        m_RenderParameters.m_CurSequenceStartTime = now;
         Target().m_Time = now + 100;
         Start().m_Time = now;
     }
@@ -577,7 +575,7 @@ bool CPropertyMesh::Serialize(CInOut& ar, bool savegame)
             manager && m_Owner ? manager->GetIsland(manager->GetIslandIDAtPosition(m_Owner->m_Position), false)
                                : nullptr;
         if (island && island->GetID() != 0)
-            for (CRenderMovement& info : m_RenderParameters.m_Movement) {
+            for (CRenderParameters::MovementInfo& info : m_RenderParameters.m_MovementInfos) {
                 D3DXQUATERNION rotation(info.m_Rotation);
                 island->LocalToWorldRotation(info.m_Position, rotation);
                 info.m_Rotation[0] = rotation.x;
@@ -589,7 +587,7 @@ bool CPropertyMesh::Serialize(CInOut& ar, bool savegame)
         if (m_Owner && data && data->HasGroup(PROPERTYGROUP_WALKING))
             m_Owner->UpdateMeshTransform(m_Owner->m_Direction, 0, 0, kDegrees90, false);
     } else {
-        m_RenderParameters.m_Flags &= ~static_cast<uint32>(kRenderFlagSavegameClear);
+        m_RenderParameters.m_RenderFlags &= ~static_cast<uint32>(kRenderFlagSavegameClear);
     }
     if (!savegame) {
         CreateRenderObject();
@@ -599,17 +597,17 @@ bool CPropertyMesh::Serialize(CInOut& ar, bool savegame)
     // A new render object starts on the idle sequence; a loaded one goes on
     // with the sequence it was saved in, so the loaded game is the saved one
     // whether or not a render layer exists.
-    const int32 sequence = m_RenderParameters.m_SequenceID;
+    const int32 sequence = m_RenderParameters.m_CurSequenceID;
     const int32 last = m_LastSequenceID;
     const int32 lastLooped = m_LastLoopedSequenceID;
     CreateRenderObject();
     m_LastSequenceID = last;
     m_LastLoopedSequenceID = lastLooped;
-    if (m_RenderParameters.m_SequenceID != sequence) {
-        m_RenderParameters.m_SequenceID = sequence;
+    if (m_RenderParameters.m_CurSequenceID != sequence) {
+        m_RenderParameters.m_CurSequenceID = sequence;
         CALObjectPoolManager* layer = IsInterpolated() ? nullptr : Layer();
         if (layer && m_RenderObjectID != -1 && sequence != -1)
-            layer->PlayObjectSequence(m_RenderObjectID, sequence, m_RenderParameters.m_SequenceFactor);
+            layer->PlayObjectSequence(m_RenderObjectID, sequence, m_RenderParameters.m_CurSequenceSpeed);
     }
     return true;
 }

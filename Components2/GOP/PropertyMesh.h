@@ -98,21 +98,21 @@ public:
     // Ms left of the current cycle (less one tick), 0 when unknown.
     int32 GetRemainingSequenceTime() const;
 
-    const float* GetPosition() const { return m_RenderParameters.m_Movement[0].m_Position; }
-    D3DXQUATERNION GetRotation() const { return D3DXQUATERNION(m_RenderParameters.m_Movement[0].m_Rotation); }
-    float GetScale() const { return m_RenderParameters.GetScaleAt(m_RenderParameters.m_RenderTime); }
+    const float* GetPosition() const { return m_RenderParameters.m_MovementInfos[0].m_Position; }
+    D3DXQUATERNION GetRotation() const { return D3DXQUATERNION(m_RenderParameters.m_MovementInfos[0].m_Rotation); }
+    float GetScale() const { return m_RenderParameters.GetScaleAt(); }
     // The colour at the render time.
     const float* GetColour() const;
     CRenderParameters* GetRenderParameters() { return &m_RenderParameters; }
     int32 GetRenderObjectID() const { return m_RenderObjectID; }
-    void CopyObjectIDToParameters() { m_RenderParameters.m_ObjectID = m_RenderObjectID; }
-    void ClearParametersObjectID() { m_RenderParameters.m_ObjectID = 0; }
+    void CopyObjectIDToParameters() { m_RenderParameters.m_OwnerKey = m_RenderObjectID; }
+    void ClearParametersObjectID() { m_RenderParameters.m_OwnerKey = 0; }
 
-    int32 GetRenderFlags() const { return static_cast<int32>(m_RenderParameters.m_Flags); }
+    int32 GetRenderFlags() const { return static_cast<int32>(m_RenderParameters.m_RenderFlags); }
     int32 GetConditions() const { return m_RenderParameters.m_Conditions; }
-    int32 GetCurSequenceID() const { return m_RenderParameters.m_SequenceID; }
-    int32 GetCurSequenceStartTime() const { return m_RenderParameters.m_SequenceStartTime; }
-    float GetCurSequenceSpeed() const { return m_RenderParameters.m_SequenceFactor; }
+    int32 GetCurSequenceID() const { return m_RenderParameters.m_CurSequenceID; }
+    int32 GetCurSequenceStartTime() const { return m_RenderParameters.m_CurSequenceStartTime; }
+    float GetCurSequenceSpeed() const { return m_RenderParameters.m_CurSequenceSpeed; }
     int32 GetIdleSequenceID() const { return m_IdleSequenceID; }
     int32 GetLastSequenceID() const { return m_LastSequenceID; }
     int32 GetLastLoopedSequenceID() const { return m_LastLoopedSequenceID; }
@@ -125,8 +125,8 @@ private:
     static CALObjectPoolManager* Layer();
     // Sequence durations of the owner's variation; 0 when it lacks the sequence.
     int32 GetSequenceDuration(int32 sequence) const;
-    CRenderMovement& Target() { return m_RenderParameters.m_Movement[0]; }
-    CRenderMovement& Start() { return m_RenderParameters.m_Movement[1]; }
+    CRenderParameters::MovementInfo& Target() { return m_RenderParameters.m_MovementInfos[0]; }
+    CRenderParameters::MovementInfo& Start() { return m_RenderParameters.m_MovementInfos[1]; }
     void SendTransform();
     void SendColour(const float colour[4]);
     void ApplyOwnerPlayerColour();

@@ -91,7 +91,7 @@ void CPropertyNature::SetColour(float r, float g, float b, float a)
     const bool tinted = r != 1.0f || g != 1.0f || b != 1.0f || a != 1.0f;
     layer->SetObjectRenderFlags(m_RenderObjectID, tinted ? kRenderFlagColoured : 0);
     const float colour[4] = {r, g, b, a};
-    layer->SetObjectState1(m_RenderObjectID, colour);
+    layer->SetObjectColor(m_RenderObjectID, colour);
 }
 
 void CPropertyNature::SetAlpha(float alpha)
@@ -133,7 +133,7 @@ void CPropertyNature::CreateRenderObject()
     const D3DXVECTOR3 position = m_Owner->GetRenderPosition();
     const CZQString& name = variation->GetConfigurationName();
     m_RenderObjectID = nature->GetRenderPooled()
-                           ? layer->AddRenderPooledObject(name, &position.x, &m_Orientation.x, m_Scale)
+                           ? layer->AddInstancedStaticObject(name, &position.x, &m_Orientation.x, m_Scale)
                            : layer->AddStaticObject(name, &position.x, &m_Orientation.x, m_Scale, 0);
 }
 

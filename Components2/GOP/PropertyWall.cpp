@@ -143,7 +143,7 @@ void CPropertyWall::UpdatePiece()
     if (info.m_Flags != m_LastFlags) {
         const bool closed = (info.m_Flags & CWallNetwork::kFlagClosedToShips) != 0;
         if (CALObjectPoolManager* layer = Layer())
-            layer->SetObjectState1(m_RenderObjectID, closed ? kWhite : kRed);
+            layer->SetObjectColor(m_RenderObjectID, closed ? kWhite : kRed);
         m_LastFlags = info.m_Flags;
     }
 }
@@ -200,7 +200,7 @@ void CPropertyWall::UpdateNeighbourDamage()
         m_Damage[1 + i] = segment ? DamageByte(*segment) : own;
     }
     if (CALObjectPoolManager* layer = Layer())
-        layer->SetObjectDamage(m_RenderObjectID, m_Damage);
+        layer->SetObjectDamageWithNeighbours(m_RenderObjectID, m_Damage);
 }
 
 void CPropertyWall::ApplyShape(bool turnOwner)
@@ -231,7 +231,7 @@ void CPropertyWall::SetColour(const float colour[4])
 {
     CALObjectPoolManager* layer = Layer();
     if (layer && m_RenderObjectID >= 0)
-        layer->SetObjectState1(m_RenderObjectID, colour);
+        layer->SetObjectColor(m_RenderObjectID, colour);
 }
 
 bool CPropertyWall::IsMostlyIntact() const

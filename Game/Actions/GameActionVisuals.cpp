@@ -63,13 +63,13 @@ int32 StartEffect(const CZQString& configuration, const CHandle* at, float scale
     const int32 id = pool->AddPooledObject(configuration);
     CRenderParameters parameters;
     for (int32 record = 0; record < 2; ++record) {
-        parameters.m_Movement[record].m_Position[0] = static_cast<float>(at->m_Position.m_x) / 4096.0f;
-        parameters.m_Movement[record].m_Position[1] = static_cast<float>(at->m_Position.m_y) / 4096.0f;
-        parameters.m_Movement[record].m_Position[2] = static_cast<float>(at->m_Position.m_z) / 4096.0f;
+        parameters.m_MovementInfos[record].m_Position[0] = static_cast<float>(at->m_Position.m_x) / 4096.0f;
+        parameters.m_MovementInfos[record].m_Position[1] = static_cast<float>(at->m_Position.m_y) / 4096.0f;
+        parameters.m_MovementInfos[record].m_Position[2] = static_cast<float>(at->m_Position.m_z) / 4096.0f;
         parameters.SetScale(record, scale);
     }
-    parameters.m_Time = GameActions::Now();
-    parameters.m_SequenceStartTime = parameters.m_Time;
+    parameters.m_CurrentTime = GameActions::Now();
+    parameters.m_CurSequenceStartTime = parameters.m_CurrentTime;
     pool->SetObjectParameters(id, parameters);
     return id + 1;
 }
@@ -77,7 +77,7 @@ int32 StartEffect(const CZQString& configuration, const CHandle* at, float scale
 void EndEffect(int32 id)
 {
     if (CALObjectPoolManager* pool = Pool(); pool && id != 0)
-        pool->ReleasePooledObject(id - 1);
+        pool->RemovePooledObject(id - 1);
 }
 
 bool HasEffect(int32 id)

@@ -671,7 +671,7 @@ void CPropertyHitpoints::StartSmoking(int32 ms)
         const D3DXVECTOR3 position = m_Owner->GetRenderPosition();
         const D3DXQUATERNION rotation = m_Owner->GetOrientation();
         m_SmokeEffectID = layer->AddStaticObject(data->GetSmokeEffect(), &position.x, &rotation.x, 1.0f, 0);
-        layer->SetObjectState2(m_SmokeEffectID, 4);
+        layer->SetObjectConditions(m_SmokeEffectID, 4);
     }
     m_SmokingTime += ms;
     // A loaded smoke (0 ms) already has its event in the loaded event manager.
@@ -719,7 +719,7 @@ void CPropertyHitpoints::RemoveSmokeEffect(bool later)
     if (CALObjectPoolManager* layer = Layer()) {
         if (later) {
             layer->RemoveStaticObjectLater(m_SmokeEffectID, 6000);
-            layer->SetObjectState2(m_SmokeEffectID, 0);
+            layer->SetObjectConditions(m_SmokeEffectID, 0);
         } else {
             layer->RemoveStaticObject(m_SmokeEffectID);
         }

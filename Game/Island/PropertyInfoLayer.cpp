@@ -415,7 +415,7 @@ void CPropertyInfoLayer::ReleaseIcon()
 {
     if (m_IconObjectID != -1)
         if (CALObjectPoolManager* layer = Layer())
-            layer->ReleasePooledObject(m_IconObjectID);
+            layer->RemovePooledObject(m_IconObjectID);
     m_IconObjectID = -1;
     m_ShownSymbolGUID = -1;
 }
@@ -424,7 +424,7 @@ void CPropertyInfoLayer::ReleaseHealthbar()
 {
     if (m_HealthbarObjectID != -1)
         if (CALObjectPoolManager* layer = Layer())
-            layer->ReleasePooledObject(m_HealthbarObjectID);
+            layer->RemovePooledObject(m_HealthbarObjectID);
     m_HealthbarObjectID = -1;
 }
 
@@ -586,15 +586,16 @@ int32 CPropertyInfoLayer::CreatePooledObject(int32 symbolGUID, CRenderParameters
     parameters = CRenderParameters();
     FollowMesh(parameters, true);
     const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    parameters.SetColours(white);
+    parameters.SetColor(0, white);
+    parameters.SetColor(1, white);
     const int32 now = Now();
     const CPropertyMesh* mesh = MeshOf(m_Owner);
     if (!mesh || !mesh->IsInterpolated())
-        parameters.m_Time = now;
-    parameters.m_SequenceID = kIconSequence;
-    parameters.m_SequenceStartTime = now;
-    parameters.m_SequenceFactor = 1.0f;
-    parameters.m_Flags = 0;
+        parameters.m_CurrentTime = now;
+    parameters.m_CurSequenceID = kIconSequence;
+    parameters.m_CurSequenceStartTime = now;
+    parameters.m_CurSequenceSpeed = 1.0f;
+    parameters.m_RenderFlags = 0;
     return id;
 }
 
@@ -606,11 +607,11 @@ void CPropertyInfoLayer::FollowMesh(CRenderParameters& parameters, bool keepRota
     if (mesh->IsInterpolated()) {
         // The render side glides the icon from the same start to the same target as the mesh.
         const CRenderParameters& source = *mesh->GetRenderParameters();
-        for (size_t i = 0; i < std::size(parameters.m_Movement); ++i)
-            parameters.m_Movement[i] = source.m_Movement[i];
+        for (size_t i = 0; i < std::size(parameters.m_MovementInfos); ++i)
+            parameters.m_MovementInfos[i] = source.m_MovementInfos[i];
         return;
     }
-    for (CRenderMovement& movement : parameters.m_Movement) {
+    for (CRenderParameters::MovementInfo& movement : parameters.m_MovementInfos) {
         for (int32 i = 0; i < 3; ++i)
             movement.m_Position[i] = mesh->GetPosition()[i];
         if (keepRotation) {
@@ -618,14 +619,14 @@ void CPropertyInfoLayer::FollowMesh(CRenderParameters& parameters, bool keepRota
             const float xyzw[4] = {rotation.x, rotation.y, rotation.z, rotation.w};
             for (int32 i = 0; i < 4; ++i)
                 movement.m_Rotation[i] = xyzw[i];
-            movement.m_Scale = parameters.m_Movement[0].m_Scale;
+            movement.m_Scale = parameters.m_MovementInfos[0].m_Scale;
         }
     }
     const int32 now = Now();
-    if (parameters.m_Time < now) {
-        parameters.m_MovementMode = CRenderParameters::kMovementInterpolate;
-        parameters.m_Time = now;
-        for (CRenderMovement& movement : parameters.m_Movement)
+    if (parameters.m_CurrentTime < now) {
+        parameters.m_MovementInfosCount = CRenderParameters::kInterpolated;
+        parameters.m_CurrentTime = now;
+        for (CRenderParameters::MovementInfo& movement : parameters.m_MovementInfos)
             movement.m_Time = now;
     }
 }
@@ -650,7 +651,7 @@ void CPropertyInfoLayer::MoveToWorkTarget(CRenderParameters& parameters) const
         at.m_y += variation->GetBoundingBox().m_Max.m_y;
     float render[3];
     at.ToFloat(render);
-    for (CRenderMovement& movement : parameters.m_Movement)
+    for (CRenderParameters::MovementInfo& movement : parameters.m_MovementInfos)
         for (int32 i = 0; i < 3; ++i)
             movement.m_Position[i] = render[i];
 }
@@ -686,7 +687,7 @@ void CPropertyInfoLayer::PlaceObject(int32 id, CRenderParameters& parameters, fl
     }
     float render[3];
     offset.ToFloat(render);
-    for (CRenderMovement& movement : parameters.m_Movement) {
+    for (CRenderParameters::MovementInfo& movement : parameters.m_MovementInfos) {
         for (int32 i = 0; i < 3; ++i)
             movement.m_Position[i] += render[i];
         movement.m_Position[1] += extraHeight;
@@ -729,9 +730,9 @@ void CPropertyInfoLayer::RunResourceHighlight(int32 type)
         return;
     const bool wanted = IsWantedByPlacement();
     const int32 now = Now();
-    const int32 t = m_IconParameters.m_Time;
+    const int32 t = m_IconParameters.m_CurrentTime;
     const int32 s = m_BlinkStartTime;
-    float scale = m_IconParameters.m_Movement[0].m_Scale;
+    float scale = m_IconParameters.m_MovementInfos[0].m_Scale;
     switch (m_BlinkStatus) {
     case 0:
         if (wanted) {
@@ -741,8 +742,9 @@ void CPropertyInfoLayer::RunResourceHighlight(int32 type)
             const bool reef = g_pBalancing && object && object->m_GUID == g_pBalancing->GetSpecialGUIDs()->m_ReefGUID;
             if (object && object->m_PlayerID != LocalPlayer() && !reef) {
                 const float red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
-                m_IconParameters.SetColours(red);
-                m_IconParameters.m_Flags |= CRenderParameters::kColourFlag;
+                m_IconParameters.SetColor(0, red);
+                m_IconParameters.SetColor(1, red);
+                m_IconParameters.m_RenderFlags |= CRenderParameters::kColourFlag;
             }
         }
         break;
@@ -767,7 +769,8 @@ void CPropertyInfoLayer::RunResourceHighlight(int32 type)
             m_BlinkStatus = 0;
             scale = 1.0f;
             const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-            m_IconParameters.SetColours(white);
+            m_IconParameters.SetColor(0, white);
+            m_IconParameters.SetColor(1, white);
         }
         break;
     }
@@ -814,7 +817,7 @@ void CPropertyInfoLayer::RefreshVisuals()
         }
         if (m_IconObjectID != -1) {
             FollowMesh(m_IconParameters, military == MILITARY_NONE);
-            m_IconParameters.m_Fill = 0;
+            m_IconParameters.m_Damage = 0;
             bool withOffset = true;
             if (military == MILITARY_MINING) {
                 // The military object reports no progress pair, so the fill stays empty.
@@ -823,12 +826,12 @@ void CPropertyInfoLayer::RefreshVisuals()
             } else if (military == MILITARY_TAKEOVER) {
                 CWorldManager* world = World();
                 const int64 percent = world && object ? world->GetTakeoverProgress(object->m_ID, -1) >> 12 : 0;
-                m_IconParameters.m_Fill = static_cast<BYTE>(std::clamp<int64>((100 - percent) * 255 / 100, 0, 255));
+                m_IconParameters.m_Damage = static_cast<BYTE>(std::clamp<int64>((100 - percent) * 255 / 100, 0, 255));
             }
             if (military != MILITARY_NONE)
                 FaceCamera(m_IconParameters);
             if (sequence != 0)
-                m_IconParameters.m_SequenceID = sequence;
+                m_IconParameters.m_CurSequenceID = sequence;
             RunResourceHighlight(type);
             PlaceObject(m_IconObjectID, m_IconParameters, 0.0f, withOffset);
         }
@@ -843,7 +846,7 @@ void CPropertyInfoLayer::RefreshVisuals()
     if (m_HealthbarObjectID == -1)
         return;
     FollowMesh(m_HealthbarParameters, false);
-    m_HealthbarParameters.m_Fill =
+    m_HealthbarParameters.m_Damage =
         maxHitpoints < 1 || hitpoints < 0 ? 0 : static_cast<BYTE>(std::min<int64>(255, int64 {hitpoints} * 255 / maxHitpoints));
     FaceCamera(m_HealthbarParameters);
     // The bar rises up to 6 units as the camera flattens below 45 degrees.

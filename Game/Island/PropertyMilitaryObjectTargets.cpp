@@ -48,7 +48,7 @@ CPropertyHitpoints* HitpointsOf(const CBaseObject* object)
 bool HasVisibleMesh(const CBaseObject* object)
 {
     auto* mesh = PropertyOf<CPropertyMesh>(object, PROPERTYTYPE_MESH);
-    return mesh && mesh->IsVisible() && mesh->GetRenderParameters()->m_Movement[0].m_Colour[3] != 0.0f;
+    return mesh && mesh->IsVisible() && mesh->GetRenderParameters()->m_MovementInfos[0].m_Color[3] != 0.0f;
 }
 
 bool IsHostile(int32 owner, int32 other)

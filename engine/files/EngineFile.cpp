@@ -88,6 +88,11 @@ void CEngineFile::SetVersionControl(const SEngineFileVersionControl& hooks)
     s_VersionControl = hooks;
 }
 
+bool CEngineFile::HasVersionControl()
+{
+    return s_VersionControl.m_CheckOut != nullptr || s_VersionControl.m_Add != nullptr;
+}
+
 bool CEngineFile::Open(const WCHAR* name, uint32 flags)
 {
     Close();

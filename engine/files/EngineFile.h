@@ -130,6 +130,8 @@ public:
 
     static void SetCipher(const SEngineFileCipher& cipher);
     static void SetVersionControl(const SEngineFileVersionControl& hooks);
+    // Whether a version-control hook is installed (a developer set-up).
+    static bool HasVersionControl();
 
 protected:
     // Subclasses that need the whole content (compression, signatures) answer

@@ -438,7 +438,7 @@ TEST_F(ALLayerTest, AScreenFrameAppliesThePoolsReleasesAndATargetFrameDoesNot)
     ASSERT_TRUE(Start());
     CALObjectPoolManager& pools = *m_Layer->GetObjectPoolManager();
     const int32 id = pools.AddPooledObject(CZQString("data/graphics/ships/ship.cfg"));
-    pools.ReleasePooledObject(id);
+    pools.RemovePooledObject(id);
     m_Layer->BeginFrame(true, 5, false, false);
     m_Layer->Update(false, 0xFFFFFFFF, false);
     EXPECT_NE(pools.FindPooledObject(id), nullptr) << "a target frame steps no part";

@@ -88,7 +88,7 @@ protected:
 TEST_F(PreloadCacheTest, TwentyFiveNamesReportAfterEveryTenthObjectThenFifteenHundred)
 {
     const std::set<std::string> names = Names("level_", 25);
-    ASSERT_TRUE(CALPreloadConfigRecorder::Write("maps/Level.www.cfgcache", names));
+    ASSERT_TRUE(CALRenderObjectWriter::WritePreloadFile("maps/Level.www.cfgcache", names));
     g_GameCreateParameters.ParseRandomMapString(CZQStringW(u"maps/Level.www"));
     m_Control->PreloadLevelObjects();
     EXPECT_EQ(m_Progress.m_Values, (std::vector<int32>{1440, 1480, 1500}));
@@ -107,8 +107,8 @@ TEST_F(PreloadCacheTest, TwentyFiveNamesReportAfterEveryTenthObjectThenFifteenHu
 
 TEST_F(PreloadCacheTest, ARandomMapAlwaysUsesTheSharedCache)
 {
-    ASSERT_TRUE(CALPreloadConfigRecorder::Write("data/config/game/randommappreload.cfgcache", Names("random_", 3)));
-    ASSERT_TRUE(CALPreloadConfigRecorder::Write("RandomMap(1,2,3).cfgcache", Names("wrong_", 3)));
+    ASSERT_TRUE(CALRenderObjectWriter::WritePreloadFile("data/config/game/randommappreload.cfgcache", Names("random_", 3)));
+    ASSERT_TRUE(CALRenderObjectWriter::WritePreloadFile("RandomMap(1,2,3).cfgcache", Names("wrong_", 3)));
     g_GameCreateParameters.ParseRandomMapString(CZQStringW(u"RandomMap(1,2,3)"));
     g_GameCreateParameters.m_RandomMap = true;
     m_Control->PreloadLevelObjects();
@@ -118,7 +118,7 @@ TEST_F(PreloadCacheTest, ARandomMapAlwaysUsesTheSharedCache)
 
 TEST_F(PreloadCacheTest, PreloadAllTwoPreloadsNothingAndStillReportsFifteenHundred)
 {
-    ASSERT_TRUE(CALPreloadConfigRecorder::Write("maps/Level.www.cfgcache", Names("level_", 12)));
+    ASSERT_TRUE(CALRenderObjectWriter::WritePreloadFile("maps/Level.www.cfgcache", Names("level_", 12)));
     g_GameCreateParameters.ParseRandomMapString(CZQStringW(u"maps/Level.www"));
     m_Settings->m_PreloadAll = 2;
     m_Control->PreloadLevelObjects();
@@ -129,9 +129,9 @@ TEST_F(PreloadCacheTest, PreloadAllTwoPreloadsNothingAndStillReportsFifteenHundr
 TEST_F(PreloadCacheTest, AMissingCacheKeepsTheRecordedNamesAndTheWriteBackAddsWhatTheLevelMade)
 {
     fs::create_directories("maps");
-    ASSERT_TRUE(CALPreloadConfigRecorder::Write("maps/Level.www.cfgcache", {"old_model"}));
-    CALPreloadConfigRecorder& recorder = *m_Layer.GetPreloadConfigRecorder();
-    recorder.StartRecording();
+    ASSERT_TRUE(CALRenderObjectWriter::WritePreloadFile("maps/Level.www.cfgcache", {"old_model"}));
+    CALRenderObjectWriter& recorder = *m_Layer.GetRenderObjectWriter();
+    recorder.SetRecording(true);
     // An object the world made before the preload is in the set.
     const float at[3] = {0, 0, 0};
     const float turn[4] = {0, 0, 0, 1};
@@ -140,23 +140,23 @@ TEST_F(PreloadCacheTest, AMissingCacheKeepsTheRecordedNamesAndTheWriteBackAddsWh
     m_Settings->m_RecordCFGCache = 1;
     m_Control->PreloadLevelObjects();
     EXPECT_EQ(CreatedConfigurations(), (std::vector<std::string>{"old_model", "world_model"}));
-    EXPECT_TRUE(recorder.WriteBack());
-    EXPECT_TRUE(recorder.GetNames().empty());
+    EXPECT_TRUE(recorder.WritePreloadConfigs());
+    EXPECT_TRUE(recorder.GetPreloadConfigs().empty());
     EXPECT_FALSE(recorder.IsRecording());
-    CALPreloadConfigRecorder reader;
-    ASSERT_TRUE(reader.Read("maps/Level.www.cfgcache", 0x8003));
-    EXPECT_EQ(reader.GetNames(), (std::set<std::string>{"old_model", "world_model"}));
+    CALRenderObjectWriter reader(nullptr);
+    ASSERT_TRUE(reader.LoadPreloadConfigs("maps/Level.www.cfgcache", false));
+    EXPECT_EQ(reader.GetPreloadConfigs(), (std::set<std::string>{"old_model", "world_model"}));
 
     // A cache that does not open leaves the set as it was.
-    recorder.StartRecording();
-    recorder.Record(CZQString("kept"));
-    EXPECT_FALSE(recorder.Read("maps/Missing.www.cfgcache", 0x8003));
-    EXPECT_EQ(recorder.GetNames(), (std::set<std::string>{"kept"}));
+    recorder.SetRecording(true);
+    recorder.RecordConfig("kept");
+    EXPECT_FALSE(recorder.LoadPreloadConfigs("maps/Missing.www.cfgcache", false));
+    EXPECT_EQ(recorder.GetPreloadConfigs(), (std::set<std::string>{"kept"}));
 }
 
 TEST_F(PreloadCacheTest, TheDefaultCacheMakesObjectsAtTheOrigin)
 {
-    ASSERT_TRUE(CALPreloadConfigRecorder::Write("data/config/game/defaultpreload.cfgcache", Names("menu_", 2)));
+    ASSERT_TRUE(CALRenderObjectWriter::WritePreloadFile("data/config/game/defaultpreload.cfgcache", Names("menu_", 2)));
     m_Control->PreloadDefaultObjects();
     EXPECT_EQ(CreatedConfigurations(), (std::vector<std::string>{"menu_100", "menu_101"}));
     const CALObjectPoolManager::SStaticObject* first =
@@ -168,11 +168,11 @@ TEST_F(PreloadCacheTest, TheDefaultCacheMakesObjectsAtTheOrigin)
 
 TEST_F(PreloadCacheTest, TheBundledDefaultCacheNamesConfigurationsOfTheBundledAssets)
 {
-    CALPreloadConfigRecorder reader;
-    ASSERT_TRUE(reader.Read((std::string(QUOR_GAME_DIR) + "/data/config/game/defaultpreload.cfgcache").c_str(), 0x8003));
-    ASSERT_FALSE(reader.GetNames().empty());
+    CALRenderObjectWriter reader(nullptr);
+    ASSERT_TRUE(reader.LoadPreloadConfigs((std::string(QUOR_GAME_DIR) + "/data/config/game/defaultpreload.cfgcache").c_str(), false));
+    ASSERT_FALSE(reader.GetPreloadConfigs().empty());
     std::ifstream assets(fs::path(QUOR_GAME_DIR) / "data/config/game/Assets.xml");
     const std::string text((std::istreambuf_iterator<char>(assets)), std::istreambuf_iterator<char>());
-    for (const std::string& name : reader.GetNames())
+    for (const std::string& name : reader.GetPreloadConfigs())
         EXPECT_NE(text.find("<Filename>" + name + "</Filename>"), std::string::npos) << name;
 }

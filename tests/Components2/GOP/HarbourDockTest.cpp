@@ -164,8 +164,8 @@ TEST_F(HarbourDockDrawTest, HarbourDockMolesAreDrawnAsPooledPiersAndGhostRecords
     EXPECT_EQ(record->GetMoleCell(25, 16).m_Rotation, 2);
     EXPECT_EQ(ConfigurationOf(record->GetMoleCell(24, 17).m_RenderID), pier + "end_pier.cfg");
     const CRenderParameters& parameters = Pool().FindPooledObject(corner.m_RenderID)->m_Parameters;
-    EXPECT_FLOAT_EQ(parameters.m_Movement[0].m_Position[0], 24.5f);
-    EXPECT_FLOAT_EQ(parameters.m_Movement[0].m_Position[2], 16.5f);
+    EXPECT_FLOAT_EQ(parameters.m_MovementInfos[0].m_Position[0], 24.5f);
+    EXPECT_FLOAT_EQ(parameters.m_MovementInfos[0].m_Position[2], 16.5f);
     // Drawn again: the same objects.
     blocking->RefreshVisuals();
     EXPECT_EQ(Pool().GetPooledObjectCount(), 3);

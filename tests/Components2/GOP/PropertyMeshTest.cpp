@@ -208,4 +208,36 @@ TEST_F(PropertyMeshTest, ALoadedMeshGoesOnWithTheSequenceItWasSavedIn)
     object.Detach(PROPERTYTYPE_MESH);
 }
 
+TEST_F(PropertyMeshTest, ASavegameKeepsTheRenderParametersInTheirBinaryForm)
+{
+    const float tint[4] = {0.5f, 0.25f, 1.0f, 0.75f};
+    m_Mesh.SetColour(tint);
+    m_Mesh.SetDamage(120);
+    m_Mesh.SetCondition(0x200, true);
+    const float at[3] = {3.0f, 1.5f, 7.0f};
+    m_Mesh.SetPosition(at, true);
+    m_Mesh.SetScale(2.5f, true);
+    const std::string saved = WorldFileTest::Write(false, [&](CInOut& ar) { m_Mesh.Serialize(ar, true); });
+    // One value, no child elements of the old element form.
+    EXPECT_EQ(saved.find("<m_RenderFlags>"), std::string::npos);
+    EXPECT_EQ(saved.find("<m_MovementInfos>"), std::string::npos);
+    CMeshObject object;
+    object.UseVariation(m_Variation.get());
+    CPropertyMesh mesh;
+    object.Attach(&mesh, PROPERTYCREATE_SAVEGAME);
+    WorldFileTest::Read(saved, false, [&](CInOut& ar) { mesh.Serialize(ar, true); });
+    const CRenderParameters& read = *mesh.GetRenderParameters();
+    const CRenderParameters& shown = *m_Mesh.GetRenderParameters();
+    EXPECT_EQ(read.m_MovementInfos[0], shown.m_MovementInfos[0]);
+    EXPECT_EQ(read.m_MovementInfosCount, shown.m_MovementInfosCount);
+    EXPECT_EQ(read.m_Damage, 120);
+    EXPECT_TRUE(read.HasCondition(0x200));
+    EXPECT_EQ(read.m_RenderFlags, shown.m_RenderFlags);
+    EXPECT_FLOAT_EQ(mesh.GetScale(), 2.5f);
+    EXPECT_FLOAT_EQ(mesh.GetPosition()[2], 7.0f);
+    EXPECT_FLOAT_EQ(mesh.GetColour()[3], 0.75f);
+    mesh.Destroy(0);
+    object.Detach(PROPERTYTYPE_MESH);
+}
+
 } // namespace

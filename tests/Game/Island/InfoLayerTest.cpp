@@ -424,22 +424,22 @@ TEST_F(InfoLayerTest, TheRefreshPostsThePooledIconAndTheHealthBar)
     const CALObjectPoolManager::SPooledObject* icon = pool.FindPooledObject(layer->GetIconObjectID());
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->m_Configuration, CZQString("data/graphics/icons/status_icon.cfg"));
-    EXPECT_EQ(icon->m_Parameters.m_SequenceID, 5000);
-    EXPECT_FLOAT_EQ(icon->m_Parameters.m_Movement[0].m_Colour[0], 1.0f);
+    EXPECT_EQ(icon->m_Parameters.m_CurSequenceID, 5000);
+    EXPECT_FLOAT_EQ(icon->m_Parameters.m_MovementInfos[0].m_Color[0], 1.0f);
     // The icon sits at the object's "infolayer" dummy (7168 above the mine's origin).
     const auto* mesh = static_cast<const CPropertyMesh*>(m_Mine->GetProperty(PROPERTYTYPE_MESH));
     ASSERT_NE(mesh, nullptr);
     const float* at = mesh->GetPosition();
-    EXPECT_NEAR(icon->m_Parameters.m_Movement[0].m_Position[1], at[1] + 7168.0f / 4096.0f, 0.01f);
-    EXPECT_NEAR(icon->m_Parameters.m_Movement[0].m_Position[0], at[0], 0.01f);
-    EXPECT_NEAR(icon->m_Parameters.m_Movement[1].m_Position[2], at[2], 0.01f);
+    EXPECT_NEAR(icon->m_Parameters.m_MovementInfos[0].m_Position[1], at[1] + 7168.0f / 4096.0f, 0.01f);
+    EXPECT_NEAR(icon->m_Parameters.m_MovementInfos[0].m_Position[0], at[0], 0.01f);
+    EXPECT_NEAR(icon->m_Parameters.m_MovementInfos[1].m_Position[2], at[2], 0.01f);
     // The smelter's dummy is higher.
     CHandle* smelter = Make(kSmelter, 0, 30);
     Layer(smelter)->AddInfo(Info(9));
     Layer(smelter)->RefreshVisuals();
     const CALObjectPoolManager::SPooledObject* smelterIcon = pool.FindPooledObject(Layer(smelter)->GetIconObjectID());
     ASSERT_NE(smelterIcon, nullptr);
-    EXPECT_NEAR(smelterIcon->m_Parameters.m_Movement[0].m_Position[1],
+    EXPECT_NEAR(smelterIcon->m_Parameters.m_MovementInfos[0].m_Position[1],
                 static_cast<const CPropertyMesh*>(smelter->GetProperty(PROPERTYTYPE_MESH))->GetPosition()[1] +
                     11264.0f / 4096.0f,
                 0.01f);
@@ -460,7 +460,7 @@ TEST_F(InfoLayerTest, TheRefreshPostsThePooledIconAndTheHealthBar)
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->m_Configuration, CZQString("data/graphics/icons/health_bar.cfg"));
     const int32 max = m_Mine->GetMaxHitpoints();
-    EXPECT_EQ(bar->m_Parameters.m_Fill, max < 1 ? 0 : m_Mine->GetHitpoints() * 255 / max);
+    EXPECT_EQ(bar->m_Parameters.m_Damage, max < 1 ? 0 : m_Mine->GetHitpoints() * 255 / max);
     layer->SetShowHealthbar(false);
     layer->RefreshVisuals();
     EXPECT_EQ(layer->GetHealthbarObjectID(), -1);
@@ -687,7 +687,7 @@ TEST_F(InfoLayerTest, ThePlacedAssetDecidesPearlsRiverSnapAndTheResourceHighligh
     layer->RefreshVisuals();
     EXPECT_EQ(layer->GetBlinkStatus(), 1);
     // Another player's vein turns red.
-    EXPECT_FLOAT_EQ(layer->GetIconParameters().m_Movement[0].m_Colour[1], 0.0f);
+    EXPECT_FLOAT_EQ(layer->GetIconParameters().m_MovementInfos[0].m_Color[1], 0.0f);
     clipper->CancelPlacement();
 }
 
@@ -702,15 +702,15 @@ TEST_F(InfoLayerTest, TheTakeOverIconIsFullWhileNoTakeoverRunsAndTheMiningIconHa
     layer->RefreshVisuals();
     const CALObjectPoolManager::SPooledObject* icon = pool.FindPooledObject(layer->GetIconObjectID());
     ASSERT_NE(icon, nullptr);
-    EXPECT_EQ(icon->m_Parameters.m_Fill, 255);
-    EXPECT_NEAR(icon->m_Parameters.m_Movement[0].m_Position[1], mesh->GetPosition()[1] + 7168.0f / 4096.0f, 0.01f);
+    EXPECT_EQ(icon->m_Parameters.m_Damage, 255);
+    EXPECT_NEAR(icon->m_Parameters.m_MovementInfos[0].m_Position[1], mesh->GetPosition()[1] + 7168.0f / 4096.0f, 0.01f);
     // Without a military object to work for, the "Mining" icon stays on the object, without the dummy's height.
     layer->SetMilitaryInfoData(MilitaryInfoLayerData {CPropertyInfoLayer::MILITARY_MINING, 0, -1, 0});
     layer->RefreshVisuals();
     icon = pool.FindPooledObject(layer->GetIconObjectID());
     ASSERT_NE(icon, nullptr);
-    EXPECT_EQ(icon->m_Parameters.m_Fill, 0);
-    EXPECT_NEAR(icon->m_Parameters.m_Movement[0].m_Position[1], mesh->GetPosition()[1], 0.01f);
+    EXPECT_EQ(icon->m_Parameters.m_Damage, 0);
+    EXPECT_NEAR(icon->m_Parameters.m_MovementInfos[0].m_Position[1], mesh->GetPosition()[1], 0.01f);
 }
 
 TEST_F(InfoLayerTest, TheMiningIconStandsOverTheMilitaryObjectsWorkTarget)
@@ -729,7 +729,7 @@ TEST_F(InfoLayerTest, TheMiningIconStandsOverTheMilitaryObjectsWorkTarget)
         const CALObjectPoolManager::SPooledObject* icon = pool.FindPooledObject(layer.GetIconObjectID());
         ASSERT_NE(icon, nullptr);
         for (int32 i = 0; i < 3; ++i)
-            at[i] = icon->m_Parameters.m_Movement[0].m_Position[i];
+            at[i] = icon->m_Parameters.m_MovementInfos[0].m_Position[i];
     };
     // The first of the two targets that names an object; the mine's "infolayer" dummy sets the height.
     float expected[3];
@@ -779,7 +779,7 @@ TEST_F(InfoLayerTest, AnInterpolatedMeshHandsItsIconBothMovementRecords)
     const CALObjectPoolManager::SPooledObject* icon =
         m_Layer.Pools().FindPooledObject(layer->GetIconObjectID());
     ASSERT_NE(icon, nullptr);
-    EXPECT_FLOAT_EQ(icon->m_Parameters.m_Movement[0].m_Position[0], 5.0f);
-    EXPECT_FLOAT_EQ(icon->m_Parameters.m_Movement[1].m_Position[0], 1.0f);
-    EXPECT_EQ(icon->m_Parameters.m_Movement[1].m_Time, mesh->GetRenderParameters()->m_Movement[1].m_Time);
+    EXPECT_FLOAT_EQ(icon->m_Parameters.m_MovementInfos[0].m_Position[0], 5.0f);
+    EXPECT_FLOAT_EQ(icon->m_Parameters.m_MovementInfos[1].m_Position[0], 1.0f);
+    EXPECT_EQ(icon->m_Parameters.m_MovementInfos[1].m_Time, mesh->GetRenderParameters()->m_MovementInfos[1].m_Time);
 }

@@ -244,7 +244,7 @@ TEST_F(PropertySelectionTest, TheWorldSelectsWithTheOutlineAndTheInfluenceAndDes
     // The affected farm, reached by its street, shows in "Highlight".
     ASSERT_TRUE(CPropertyWalking::CanReachByStreet(warehouse->m_ID, farm->m_ID));
     const uint32 argb = static_cast<uint32>(g_pGUIBalancing->GetInfluenceColors().m_Highlight);
-    const float* colour = farmMesh->GetRenderParameters()->m_Movement[0].m_Colour;
+    const float* colour = farmMesh->GetRenderParameters()->m_MovementInfos[0].m_Color;
     EXPECT_FLOAT_EQ(colour[0], static_cast<float>((argb >> 16) & 0xFF) / 255.0f);
     EXPECT_FLOAT_EQ(colour[1], static_cast<float>((argb >> 8) & 0xFF) / 255.0f);
     EXPECT_FLOAT_EQ(colour[2], static_cast<float>(argb & 0xFF) / 255.0f);
@@ -254,7 +254,7 @@ TEST_F(PropertySelectionTest, TheWorldSelectsWithTheOutlineAndTheInfluenceAndDes
     EXPECT_EQ(mesh->GetRenderFlags() & CPropertySelection::kSelectedRenderFlag, 0);
     // The farm goes back to its player's colour.
     const uint32 own = farm->GetPlayerColour();
-    EXPECT_FLOAT_EQ(farmMesh->GetRenderParameters()->m_Movement[0].m_Colour[0],
+    EXPECT_FLOAT_EQ(farmMesh->GetRenderParameters()->m_MovementInfos[0].m_Color[0],
                     static_cast<float>((own >> 16) & 0xFF) / 255.0f);
     // Deselecting what is not selected changes nothing; a frame without a
     // render layer shows nothing and fails nothing.

@@ -128,6 +128,16 @@ CGUIWnd* CGUIWndFrame::GetModalBackground()
     constexpr uint32 kBits = CGUIWndCreateParams::kFlagFrameModal | CGUIWndCreateParams::kFlagFramePopup;
     if (m_ModalBackground != nullptr || (m_Settings.m_Flags & kBits) == 0)
         return m_ModalBackground;
+    // A frame in a tree is wrapped where it stands.
+    if (m_Parent != nullptr)
+        SetModalState(true);
+    else
+        CreateModalBackground();
+    return m_ModalBackground;
+}
+
+void CGUIWndFrame::CreateModalBackground()
+{
     CGUIWndCreateParams settings;
     settings.m_WidgetType = CGUIWndModalBackground::kWidgetType;
     const bool modal = IsModalFrame();
@@ -143,7 +153,6 @@ CGUIWnd* CGUIWndFrame::GetModalBackground()
         m_ModalBackground = new CGUIWndModalFrame(settings, CGUIWndModalFrame::Params{}, nullptr);
     }
     m_ModalBackground->AddChild(this);
-    return m_ModalBackground;
 }
 
 void CGUIWndFrame::SetModal(bool on)
@@ -164,9 +173,9 @@ void CGUIWndFrame::SetModalState(bool on)
         CGUIWnd* parent = m_Parent;
         if (parent != nullptr)
             parent->RemoveChild(this, false);
-        CGUIWnd* background = GetModalBackground();
-        if (parent != nullptr && background != nullptr)
-            parent->AddChild(background);
+        CreateModalBackground();
+        if (parent != nullptr)
+            parent->AddChild(m_ModalBackground);
     } else if (!on && m_ModalBackground != nullptr) {
         CGUIWnd* background = m_ModalBackground;
         m_ModalBackground = nullptr;

@@ -59,6 +59,9 @@ public:
     void HideGroupSiblings();
 
 private:
+    // The background or companion of the frame's bit, holding the frame.
+    void CreateModalBackground();
+
     CGUIFrameSetting m_Setting;
     CGUITextElement m_Title;
     CGUIWnd* m_ModalBackground = nullptr;

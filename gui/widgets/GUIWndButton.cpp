@@ -10,6 +10,7 @@
 #include "gui/managers/DragAndDropManager.h"
 #include "gui/text/IconManager.h"
 #include "gui/text/TextEngine.h"
+#include "gui/widgets/WidgetDrawing.h"
 #include "platform/Clock.h"
 
 #include <cmath>
@@ -599,18 +600,9 @@ void CGUIWndButton::DrawContent(const RECT& pixelClip)
     if (m_Setting.m_IconGUID != -1) {
         const CGUIButtonSetting& s = m_Setting;
         // Insets are GUI units; the icon's size is the pixel size of its cell.
-        float pixelsX = 1.0f;
-        float pixelsY = 1.0f;
-        if (guiScreen != nullptr) {
-            float left = 0.0f;
-            float top = 0.0f;
-            pixelsX = 1000.0f;
-            pixelsY = 1000.0f;
-            guiScreen->GUIToScreen(left, top);
-            guiScreen->GUIToScreen(pixelsX, pixelsY);
-            pixelsX = (pixelsX - left) / 1000.0f;
-            pixelsY = (pixelsY - top) / 1000.0f;
-        }
+        const SGUIPointF pixelScale = GUIToScreenScale();
+        const float pixelsX = pixelScale.m_X;
+        const float pixelsY = pixelScale.m_Y;
         const RECT pixels = GetPixelRect();
         SGUIRectF rect{static_cast<float>(pixels.left) + static_cast<float>(s.m_IconInsets[0]) * scale.m_X * pixelsX,
                        static_cast<float>(pixels.top) + static_cast<float>(s.m_IconInsets[1]) * scale.m_Y * pixelsY,

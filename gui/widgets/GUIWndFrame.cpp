@@ -104,20 +104,21 @@ bool CGUIWndFrame::OnNotification(const int32* block)
     return FireEvent("OnCancel", CGUIEventContext(0, 0, this, nullptr), false);
 }
 
-RECT CGUIWndFrame::GetRect(bool extent)
+SGUIRectF CGUIWndFrame::GetRectRaw(bool extent)
 {
-    RECT rect = CGUIWnd::GetRect(extent);
+    SGUIRectF rect = CGUIWnd::GetRectRaw(extent);
     const CGUIScreen* screen = CGUIScreen::GetInstance();
-    if (screen == nullptr)
+    // The extent stays as written: only where the frame stands follows the screen.
+    if (screen == nullptr || extent)
         return rect;
     const int32 halfX = screen->GetHorizontalMarginHalf();
     const int32 wholeX = screen->GetHorizontalMargin();
     const int32 halfY = screen->GetVerticalMarginHalf();
     const int32 wholeY = screen->GetVerticalMargin();
-    rect.left += EdgeShift(m_Setting.m_LeftAlignment, halfX, wholeX);
-    rect.right += EdgeShift(m_Setting.m_RightAlignment, halfX, wholeX);
-    rect.top += EdgeShift(m_Setting.m_TopAlignment, halfY, wholeY);
-    rect.bottom += EdgeShift(m_Setting.m_BottomAlignment, halfY, wholeY);
+    rect.m_Left += static_cast<float>(EdgeShift(m_Setting.m_LeftAlignment, halfX, wholeX));
+    rect.m_Right += static_cast<float>(EdgeShift(m_Setting.m_RightAlignment, halfX, wholeX));
+    rect.m_Top += static_cast<float>(EdgeShift(m_Setting.m_TopAlignment, halfY, wholeY));
+    rect.m_Bottom += static_cast<float>(EdgeShift(m_Setting.m_BottomAlignment, halfY, wholeY));
     return rect;
 }
 

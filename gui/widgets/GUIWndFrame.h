@@ -47,7 +47,8 @@ public:
     bool IsVisible(bool inTree = false) const override;
     void SetVisible(bool show, bool notify = true, bool force = false) override;
     bool OnKey(const CKeyDef& key) override;
-    RECT GetRect(bool extent) override;
+    // The drawn rectangle's edges follow the screen's margins by alignment.
+    SGUIRectF GetRectRaw(bool extent) override;
 
     // The modal background or pop-up companion, made on first use for a
     // frame with the modal or pop-up bit; null otherwise.

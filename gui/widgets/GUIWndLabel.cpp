@@ -8,6 +8,7 @@
 #include "gui/managers/BlinkManager.h"
 #include "gui/text/IconManager.h"
 #include "gui/text/TextEngine.h"
+#include "gui/widgets/WidgetDrawing.h"
 #include "platform/WideString.h"
 
 #include <algorithm>
@@ -33,21 +34,6 @@ RECT ToPixels(RECT rect)
         screen->GUIToScreen(rect.right, rect.bottom);
     }
     return rect;
-}
-
-// Pixels per GUI unit in each direction.
-SGUIPointF ScreenScale()
-{
-    const CGUIScreen* screen = CGUIScreen::GetInstance();
-    if (screen == nullptr)
-        return SGUIPointF{1.0f, 1.0f};
-    float left = 0.0f;
-    float top = 0.0f;
-    float right = 1000.0f;
-    float bottom = 1000.0f;
-    screen->GUIToScreen(left, top);
-    screen->GUIToScreen(right, bottom);
-    return SGUIPointF{(right - left) / 1000.0f, (bottom - top) / 1000.0f};
 }
 
 uint32 AlphaByte(float alpha) { return static_cast<uint32>(static_cast<int32>(std::clamp(alpha, 0.0f, 1.0f) * 255.0f)); }
@@ -400,26 +386,15 @@ void CGUIWndLabel::DrawPicture(const CZQStringW& name, const RECT& pixelClip, bo
     if (width <= 0.0f || height <= 0.0f)
         return;
     SGUIRectF uv{0.0f, 0.0f, 1.0f, 1.0f};
-    if (!IsUnclipped()) {
-        const RECT cut{std::max(rect.left, pixelClip.left), std::max(rect.top, pixelClip.top),
-                       std::min(rect.right, pixelClip.right), std::min(rect.bottom, pixelClip.bottom)};
-        if (cut.right <= cut.left || cut.bottom <= cut.top)
-            return;
-        const float du = uv.m_Right - uv.m_Left;
-        const float dv = uv.m_Bottom - uv.m_Top;
-        uv = SGUIRectF{uv.m_Left + du * static_cast<float>(cut.left - rect.left) / width,
-                       uv.m_Top + dv * static_cast<float>(cut.top - rect.top) / height,
-                       uv.m_Right - du * static_cast<float>(rect.right - cut.right) / width,
-                       uv.m_Bottom - dv * static_cast<float>(rect.bottom - cut.bottom) / height};
-        rect = cut;
-    }
+    if (!IsUnclipped() && !ClipTexturedRect(rect, uv, pixelClip))
+        return;
     renderer->DrawRect(rect, m_Texture, (AlphaByte(GetCachedAlpha()) << 24) | 0xFFFFFFu, uv, 0, 256);
 }
 
 void CGUIWndLabel::DrawIcon(const RECT& pixelClip)
 {
     const CGUILabelSetting& s = m_Setting;
-    const SGUIPointF scale = ScreenScale();
+    const SGUIPointF scale = GUIToScreenScale();
     const RECT screenRect = GetPixelRect();
     SGUIRectF rect{static_cast<float>(screenRect.left) + static_cast<float>(s.m_IconSpace[0]) * scale.m_X,
                    static_cast<float>(screenRect.top) + static_cast<float>(s.m_IconSpace[1]) * scale.m_Y,

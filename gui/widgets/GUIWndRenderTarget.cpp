@@ -5,6 +5,7 @@
 #include "gui/core/GUIElementMap.h"
 #include "gui/definitions/DefinitionReaders.h"
 #include "gui/definitions/GUIRenderer.h"
+#include "gui/widgets/WidgetDrawing.h"
 
 #include <algorithm>
 #include <utility>
@@ -161,18 +162,7 @@ void CGUIWndRenderTarget::DrawContent(const RECT& pixelClip)
         std::swap(uv.m_Top, uv.m_Bottom);
     if (flip == 2 || (flip != 0 && flip != 1))
         std::swap(uv.m_Left, uv.m_Right);
-    if (!IsUnclipped()) {
-        const RECT cut{std::max(r.left, pixelClip.left), std::max(r.top, pixelClip.top),
-                       std::min(r.right, pixelClip.right), std::min(r.bottom, pixelClip.bottom)};
-        if (cut.right <= cut.left || cut.bottom <= cut.top)
-            return;
-        const float du = uv.m_Right - uv.m_Left;
-        const float dv = uv.m_Bottom - uv.m_Top;
-        uv = SGUIRectF{uv.m_Left + du * static_cast<float>(cut.left - r.left) / width,
-                       uv.m_Top + dv * static_cast<float>(cut.top - r.top) / height,
-                       uv.m_Right - du * static_cast<float>(r.right - cut.right) / width,
-                       uv.m_Bottom - dv * static_cast<float>(r.bottom - cut.bottom) / height};
-        r = cut;
-    }
+    if (!IsUnclipped() && !ClipTexturedRect(r, uv, pixelClip))
+        return;
     renderer->DrawRenderTargetRect(r, static_cast<uint32>(m_Target), m_Stencil, colour, uv, m_Setting.m_Quality == 1);
 }

@@ -486,11 +486,11 @@ void CGUIWndSlider::DrawContent(const RECT& pixelClip)
         screen->GUIToScreen(rect.left, rect.top);
         screen->GUIToScreen(rect.right, rect.bottom);
     }
-    SGUIPointF offset{0.0f, 0.0f};
+    // Centred in the client rectangle when asked, else at its top-left.
     if (HasFlag(kFlagPercentageCentreText)) {
         const SGUISize size = m_PercentageFont->GetTextExtent(m_PercentageText);
-        offset.m_X = std::max(0.0f, static_cast<float>(rect.right - rect.left - size.m_Width) * 0.5f);
-        offset.m_Y = std::max(0.0f, static_cast<float>(rect.bottom - rect.top - size.m_Height) * 0.5f);
+        rect.left += std::max(0, static_cast<int32>(rect.right - rect.left - size.m_Width) / 2);
+        rect.top += std::max(0, static_cast<int32>(rect.bottom - rect.top - size.m_Height) / 2);
     }
-    m_PercentageFont->DrawText(rect, pixelClip, m_PercentageText, colour, offset, SGUIPointF{1.0f, 1.0f});
+    m_PercentageFont->DrawText(rect, pixelClip, m_PercentageText, colour, SGUIPointF{0.0f, 0.0f}, SGUIPointF{1.0f, 1.0f});
 }

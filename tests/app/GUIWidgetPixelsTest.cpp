@@ -15,6 +15,7 @@
 #include "engine/files/ResFile.h"
 #include "engine/services/MemoryLog.h"
 #include "gui/core/GUICore.h"
+#include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIListener.h"
 #include "gui/core/GUIListenerMessage.h"
 #include "gui/core/GUIScreen.h"
@@ -36,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -117,17 +119,25 @@ bool AllInside(const std::vector<std::string>& calls, const RECT& rect)
     return true;
 }
 
-// A quad of the texture with the texture coordinates' start inside the rectangle.
-bool HasQuad(const std::vector<std::string>& calls, uint32 texture, const char* uvStart, const RECT& rect)
+// A quad of the texture whose texture coordinates start near (u, v) and
+// whose first corner lies inside the rectangle (stretched cells keep half a
+// texel off their edges).
+bool HasQuad(const std::vector<std::string>& calls, uint32 texture, float u, float v, const RECT& rect)
 {
     const std::string tex = " tex=" + std::to_string(texture) + " ";
     for (const std::string& call : calls) {
-        int32 x = 0;
-        int32 y = 0;
-        if (call.rfind("DrawQuad(", 0) != 0 || std::sscanf(call.c_str(), "DrawQuad(%d,%d", &x, &y) != 2)
+        float x = 0.0f;
+        float y = 0.0f;
+        if (call.rfind("DrawQuad(", 0) != 0 || std::sscanf(call.c_str(), "DrawQuad(%f,%f", &x, &y) != 2 ||
+            call.find(tex) == std::string::npos)
             continue;
-        if (call.find(tex) != std::string::npos && call.find(std::string("uv=") + uvStart) != std::string::npos &&
-            Inside(rect, x, y))
+        const size_t at = call.find(" uv=");
+        float cu = 0.0f;
+        float cv = 0.0f;
+        if (at == std::string::npos || std::sscanf(call.c_str() + at, " uv=%f,%f", &cu, &cv) != 2)
+            continue;
+        if (std::fabs(cu - u) < 0.01f && std::fabs(cv - v) < 0.01f &&
+            Inside(rect, static_cast<int32>(x), static_cast<int32>(y)))
             return true;
     }
     return false;
@@ -148,21 +158,6 @@ int32 RunWidgetPath()
     CWidgetListener listener;
     core->RegisterListener(&listener);
     core->RegisterEvent("WIDGET_PATH_CLICK", (CWidgetListener::kMenu << 20) + 1, false);
-    // The sheets of the bundled backgrounds: 3 x 3 cells of 16 pixels.
-    CGFXManager* gfx = core->GetGFXManager();
-    const char* const sheets[] = {"", "data/graphics/ui/icons/gui_icons_32.png",
-                                  "data/graphics/ui/backgrounds/cells_16.png",
-                                  "data/graphics/ui/backgrounds/cells2_16.png"};
-    uint32 textures[4] = {0, 0, 0, 0};
-    for (int32 id = 1; id <= 3; ++id) {
-        C3DIconContainer* sheet = gfx->GetIconContainerById(id);
-        if (sheet == nullptr)
-            sheet = gfx->GetIconContainer(sheets[id], id == 1 ? 32 : 16, id == 1 ? 32 : 16, true, id, true, true);
-        if (sheet == nullptr)
-            return 5;
-        textures[id] = sheet->GetTexture();
-        recorder.m_TextureSizes[textures[id]] = id == 1 ? SGUISize{128, 128} : SGUISize{48, 48};
-    }
     app.BeginFrameLoop();
     app.RunFrame();
 
@@ -183,8 +178,26 @@ int32 RunWidgetPath()
         return 7;
     frame->SetVisible(true);
     label->SetText(CZQStringW(u"Hello"), true);
-    recorder.m_Calls.clear();
     app.RunFrame();
+    // The data set's sheets, loaded by the first draw: the recording renderer
+    // tells their sizes from then on (sheets 2 and 3: 3 x 3 cells of 16).
+    const char* const sheets[] = {"", "data/graphics/ui/icons/gui_icons_32.png",
+                                  "data/graphics/ui/backgrounds/cells_16.png",
+                                  "data/graphics/ui/backgrounds/cells2_16.png"};
+    uint32 textures[4] = {0, 0, 0, 0};
+    for (const std::string& call : recorder.CallsOf("LoadTexture")) {
+        for (int32 id = 1; id <= 3; ++id) {
+            const std::string prefix = std::string("LoadTexture(") + sheets[id] + " -> ";
+            if (call.rfind(prefix, 0) == 0)
+                textures[id] = static_cast<uint32>(std::stoul(call.substr(prefix.size())));
+        }
+    }
+    if (textures[2] == 0 || textures[3] == 0)
+        return 5;
+    recorder.m_TextureSizes[textures[1]] = SGUISize{128, 128};
+    recorder.m_TextureSizes[textures[2]] = SGUISize{48, 48};
+    recorder.m_TextureSizes[textures[3]] = SGUISize{48, 48};
+    recorder.m_Calls.clear();
     app.RunFrame();
 
     // The label's colour over its rectangle, nothing outside the frame.
@@ -195,16 +208,33 @@ int32 RunWidgetPath()
     bool filled = false;
     for (const std::string& call : recorder.m_Calls)
         filled = filled || call.rfind(fill, 0) == 0;
-    if (!filled)
+    if (!filled) {
+        for (const std::string& call : recorder.m_Calls)
+            std::fprintf(stderr, "%s\n", call.c_str());
+        std::fprintf(stderr, "no %s\n", fill);
         return 8;
+    }
     const RECT framePixels = frame->GetPixelRect();
     if (!AllInside(recorder.m_Calls, framePixels))
         return 9;
+    // The label's text, laid out a frame after it was set, inside the label.
+    bool textInside = false;
+    for (const std::string& call : recorder.CallsOf("DrawText")) {
+        int32 left = 0;
+        int32 top = 0;
+        if (call.find("Hello") != std::string::npos && std::sscanf(call.c_str(), "DrawText(%d,%d", &left, &top) == 2)
+            textInside = textInside || Inside(labelPixels, left, top);
+    }
+    if (!textInside)
+        return 16;
     // The frame's background ("FR_Background": cell 4 of sheet 2) and the
     // button's normal state (cell 0 of sheet 3).
-    if (!HasQuad(recorder.m_Calls, textures[2], "0.333333,0.333333", framePixels) ||
-        !HasQuad(recorder.m_Calls, textures[3], "0,0,", button->GetPixelRect()))
+    if (!HasQuad(recorder.m_Calls, textures[2], 1.0f / 3.0f, 1.0f / 3.0f, framePixels) ||
+        !HasQuad(recorder.m_Calls, textures[3], 0.0f, 0.0f, button->GetPixelRect())) {
+        for (const std::string& call : recorder.m_Calls)
+            std::fprintf(stderr, "%s\n", call.c_str());
         return 10;
+    }
 
     // A click at the button's centre toggles it and reaches the bound action.
     const POINT centre = Centre(button);
@@ -226,7 +256,7 @@ int32 RunWidgetPath()
     app.RunFrame();
     recorder.m_Calls.clear();
     app.RunFrame();
-    if (!HasQuad(recorder.m_Calls, textures[3], "0.333333,0.333333", button->GetPixelRect()))
+    if (!HasQuad(recorder.m_Calls, textures[3], 1.0f / 3.0f, 1.0f / 3.0f, button->GetPixelRect()))
         return 13;
 
     // A wheel step over the slider moves it by its step; the frame's tree

@@ -3,11 +3,14 @@
 #include "gui/core/GUIListener.h"
 #include "gui/core/GUIListenerMessage.h"
 #include "gui/managers/GUIEvent.h"
+#include "gui/text/FontContainer.h"
+#include "gui/text/TextEngine.h"
 #include "tests/gui/GUIWndTestSupport.h"
 #include "tests/gui/WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -270,4 +273,38 @@ TEST_F(GUIWndSliderTest, NotificationsSetStepsAndPositionWithoutReporting)
     EXPECT_TRUE(m_Parent->m_Seen.empty());
     const int32 other[] = {500, 0};
     EXPECT_FALSE(slider->OnNotification(other));
+}
+
+TEST_F(GUIWndSliderTest, ThePercentageSitsAtTheTopLeftOrCentredWhenAsked)
+{
+    for (const bool centred : {false, true}) {
+        SCOPED_TRACE(centred);
+        CGUISliderSetting setting;
+        setting.m_Position = 3;
+        const uint32 flags =
+            CGUIWndSlider::kFlagPercentageText | (centred ? CGUIWndSlider::kFlagPercentageCentreText : 0u);
+        CGUIWndSlider* slider = MakeSlider(setting, flags);
+        Frame();
+        const std::vector<std::string> texts = m_Renderer.CallsOf("DrawText");
+        ASSERT_EQ(texts.size(), 1u);
+        int32 left = 0;
+        int32 top = 0;
+        int32 right = 0;
+        int32 bottom = 0;
+        ASSERT_EQ(std::sscanf(texts[0].c_str(), "DrawText(%d,%d,%d,%d", &left, &top, &right, &bottom), 4);
+        EXPECT_NE(texts[0].find("\"30%\""), std::string::npos) << texts[0];
+        EXPECT_EQ(right, 300);
+        EXPECT_EQ(bottom, 120);
+        if (centred) {
+            // The measured text's margins are equal on both sides (to a pixel).
+            const SGUISize size = m_Core->GetTextEngine()->GetFontContainer(CZQString("Default"))->GetTextExtent(u"30%");
+            EXPECT_NEAR(left - 100, 300 - (left + size.m_Width), 1);
+            EXPECT_NEAR(top - 100, 120 - (top + size.m_Height), 1);
+            EXPECT_GT(left, 100);
+        } else {
+            EXPECT_EQ(left, 100);
+            EXPECT_EQ(top, 100);
+        }
+        m_Parent->RemoveChild(slider, true);
+    }
 }

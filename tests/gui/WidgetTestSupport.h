@@ -42,6 +42,10 @@ protected:
         m_Old = std::filesystem::current_path();
         std::filesystem::current_path(m_Files.Path(""));
         m_PreviousClock = Platform::SetClock(&m_Clock);
+        CGUIScreen* screen = CGUIScreen::GetInstance();
+        m_OldScreen = {screen->GetScreenWidth(), screen->GetScreenHeight()};
+        m_OldAspect = screen->GetAspectRatio();
+        m_OldScaleMode = screen->GetScaleMode();
         CGUIScreen::GetInstance()->SetScaleMode(0);
         CGUIScreen::GetInstance()->SetScreenSize(1280, 1024);
         CGUIScreen::GetInstance()->SetAspectRatio(1.25f);
@@ -63,7 +67,11 @@ protected:
         m_Documents.clear();
         DeleteGUICore();
         SetGUIRenderer(nullptr);
-        CGUIScreen::GetInstance()->SetScaleMode(1);
+        // The screen is process-wide: the next test finds it as it was.
+        CGUIScreen* screen = CGUIScreen::GetInstance();
+        screen->SetScreenSize(m_OldScreen.m_Width, m_OldScreen.m_Height);
+        screen->SetAspectRatio(m_OldAspect);
+        screen->SetScaleMode(m_OldScaleMode);
         Platform::SetClock(m_PreviousClock);
         std::filesystem::current_path(m_Old);
     }
@@ -95,6 +103,9 @@ protected:
 
     GUITempDir m_Files;
     std::filesystem::path m_Old;
+    SGUISize m_OldScreen;
+    float m_OldAspect = 1.25f;
+    int32 m_OldScaleMode = 1;
     CManualClock m_Clock{100000};
     Platform::IClock* m_PreviousClock = nullptr;
     CRecordingRenderer m_Renderer;

@@ -98,8 +98,8 @@ bool CGUIWndLabel::ReadDefinition(CConfigDocTemplate& doc, bool firstRead)
         doc.SetCurrent(space);
         int32 left = s.m_IconSpace[0];
         int32 top = s.m_IconSpace[1];
-        int32 width = s.m_IconSpace[2] - s.m_IconSpace[0];
-        int32 height = s.m_IconSpace[3] - s.m_IconSpace[1];
+        int32 width = static_cast<int32>(static_cast<uint32>(s.m_IconSpace[2]) - static_cast<uint32>(s.m_IconSpace[0]));
+        int32 height = static_cast<int32>(static_cast<uint32>(s.m_IconSpace[3]) - static_cast<uint32>(s.m_IconSpace[1]));
         ReadDefinitionExtent(doc, left, top, width, height);
         s.m_IconSpace[0] = left;
         s.m_IconSpace[1] = top;

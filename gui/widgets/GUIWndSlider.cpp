@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 namespace
@@ -78,10 +79,19 @@ bool CGUIWndSlider::ReadDefinition(CConfigDocTemplate& doc, bool firstRead)
 
 int32 CGUIWndSlider::Clamp(int32 value) const
 {
-    if (value > m_Setting.m_Steps - 1)
-        value = m_Setting.m_Steps - 1;
-    return value < 0 ? 0 : value;
+    // Wide: step counts and sizes come from definition files.
+    const int64 last = static_cast<int64>(m_Setting.m_Steps) - 1;
+    int64 clamped = value > last ? last : value;
+    return clamped < 0 ? 0 : static_cast<int32>(clamped);
 }
+
+namespace
+{
+int32 Offset(int32 position, int64 by)
+{
+    return static_cast<int32>(std::clamp<int64>(static_cast<int64>(position) + by, int64{INT32_MIN}, int64{INT32_MAX}));
+}
+} // namespace
 
 void CGUIWndSlider::Notify()
 {
@@ -224,9 +234,9 @@ bool CGUIWndSlider::ClickOnTrack(const POINT& point)
     const int32 position = m_Setting.m_Position;
     int32 target = position;
     if (coordinate < StartOf(client)) {
-        target = position - m_Setting.m_StepSize;
+        target = Offset(position, -static_cast<int64>(m_Setting.m_StepSize));
     } else if (coordinate >= (vertical ? client.bottom : client.right)) {
-        target = position + m_Setting.m_StepSize;
+        target = Offset(position, m_Setting.m_StepSize);
     } else {
         const RECT thumb = GetThumbRect();
         if (Inside(thumb, point) && IsOnThumb(point))
@@ -234,11 +244,11 @@ bool CGUIWndSlider::ClickOnTrack(const POINT& point)
         if (coordinate < StartOf(thumb)) {
             target = PositionFromPoint(client, point);
             if (m_Setting.m_ThumbJumpMode == 0)
-                target = std::max(target, position - m_Setting.m_PageSize);
+                target = std::max(target, Offset(position, -static_cast<int64>(m_Setting.m_PageSize)));
         } else if (coordinate >= (vertical ? thumb.bottom : thumb.right)) {
             target = PositionFromPoint(client, point);
             if (m_Setting.m_ThumbJumpMode == 0)
-                target = std::min(target, position + m_Setting.m_PageSize);
+                target = std::min(target, Offset(position, m_Setting.m_PageSize));
         } else {
             m_PressTime = Platform::GetTickCount();
             m_PressPoint = point;
@@ -365,7 +375,7 @@ bool CGUIWndSlider::OnMouseWheelUp()
 {
     if (!IsEnabledInTree() || !HasFlag(kFlagEnableWheel))
         return false;
-    SetValue(m_Setting.m_Position + m_Setting.m_StepSize, true);
+    SetValue(Offset(m_Setting.m_Position, m_Setting.m_StepSize), true);
     return true;
 }
 
@@ -373,7 +383,7 @@ bool CGUIWndSlider::OnMouseWheelDown()
 {
     if (!IsEnabledInTree() || !HasFlag(kFlagEnableWheel))
         return false;
-    SetValue(m_Setting.m_Position - m_Setting.m_StepSize, true);
+    SetValue(Offset(m_Setting.m_Position, -static_cast<int64>(m_Setting.m_StepSize)), true);
     return true;
 }
 

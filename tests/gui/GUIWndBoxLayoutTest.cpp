@@ -81,7 +81,9 @@ TEST_F(GUIWndBoxLayoutTest, ChildrenFlowIntoRowsAndColumns)
     }
 }
 
-TEST_F(GUIWndBoxLayoutTest, TheCardLayoutShowsTheCurrentCardAndSwitchesAfterItsDelay)
+using GUIWndCardLayoutTest = GUIWndBoxLayoutTest;
+
+TEST_F(GUIWndCardLayoutTest, TheCurrentCardIsShownAndASwitchWaitsForItsDelay)
 {
     CGUIWndCardLayout* cards = BuildOne<CGUIWndCardLayout>(
         "<CARDLAYOUT><ACCESSID>CARDS</ACCESSID><EXTENT><WIDTH>100</WIDTH><HEIGHT>100</HEIGHT></EXTENT>"

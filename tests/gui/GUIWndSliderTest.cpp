@@ -308,3 +308,24 @@ TEST_F(GUIWndSliderTest, ThePercentageSitsAtTheTopLeftOrCentredWhenAsked)
         m_Parent->RemoveChild(slider, true);
     }
 }
+
+TEST_F(GUIWndSliderTest, ExtremeValuesFromAFileStayInRange)
+{
+    CGUIWndSlider* slider = BuildOne<CGUIWndSlider>(
+        "<SLIDER><RESOLUTION>2147483647</RESOLUTION><CURRENTVALUE>2147483600</CURRENTVALUE>"
+        "<STEPSIZE>2147483647</STEPSIZE><PAGESIZE>-2147483648</PAGESIZE><SLIDER_ENABLE_WHEEL>1</SLIDER_ENABLE_WHEEL>"
+        "<EXTENT><WIDTH>100</WIDTH><HEIGHT>10</HEIGHT></EXTENT></SLIDER>");
+    ASSERT_NE(slider, nullptr);
+    EXPECT_TRUE(slider->OnMouseWheelUp());
+    EXPECT_EQ(slider->GetValue(), 2147483646);
+    EXPECT_TRUE(slider->OnMouseWheelDown());
+    EXPECT_EQ(slider->GetValue(), 0);
+    slider->ClickOnTrack(POINT{-5, 5});
+    EXPECT_EQ(slider->GetValue(), 0);
+    const RECT thumb = slider->GetThumbRect();
+    EXPECT_LE(thumb.right, 100);
+    const int32 negative[] = {321, 2, 5, -2147483647 - 1};
+    EXPECT_TRUE(slider->OnNotification(negative));
+    EXPECT_EQ(slider->GetStepCount(), 0);
+    EXPECT_EQ(slider->GetValue(), 0);
+}

@@ -109,7 +109,6 @@ private:
     uint8 m_FitToPicture = 0;
     uint8 m_FullWidth = 0;
     CGUILabelSetting m_Setting;
-    RECT m_Reserved{0, 0, 0, 0};
     POINT m_ScrollOffset{0, 0};
     RECT m_HyperlinkRect{-1, -1, -1, -1};
     CGUITextElement m_Text;

@@ -154,6 +154,10 @@ public:
     void QueueRenderTargetRelease(uint32 handle);
     void ReleaseQueuedRenderTargets();
     void RefreshRenderTargets();
+    // Whether render-target windows shift their texture coordinates by half
+    // a texel. Off: the render layer already maps texels to pixel centres.
+    bool IsHalfTexelOffset() const { return m_HalfTexelOffset; }
+    void SetHalfTexelOffset(bool on) { m_HalfTexelOffset = on; }
     bool AreRenderTargetsPending() const { return m_RenderTargetsPending.load(); }
     // Drops everything queued, undelivered.
     void ClearQueues();
@@ -218,6 +222,7 @@ private:
     int32 m_FramesRendered = 0;
     int32 m_LastReleasedGraphicsGroup = -1;
     bool m_ShuttingDown = false;
+    bool m_HalfTexelOffset = false;
     static CGUICore* s_Instance;
 };
 

@@ -69,6 +69,7 @@ public:
     void SetMousePosition(int32 x, int32 y);
     void GetMousePosition(int32& x, int32& y);
     void SetSuppressed(uint32 mask, bool on);
+    uint32 GetSuppressed() const { return m_SuppressionMask; }
     // A named key ("KD_SHIFT_BUTTON", ...) or, for any other name, every key
     // of the definition (none = held); false while suppressed.
     bool IsKeyDown(const char* name, const CKeyDef* keyDefinition, bool ignoreSuppression);

@@ -38,6 +38,13 @@ public:
     // no blink entry is kept, so the reset is only counted.
     void ResetWindowBlink(const CGUIWnd* /*window*/) { ++m_WindowResets; }
     int32 GetWindowResetCount() const { return m_WindowResets; }
+    // What buttons and labels ask of the blinks while they draw or are pressed.
+    // TODO: least form (issue "The remaining GUI widgets and services"): no
+    // blink entry is kept, so nothing blinks and a press changes nothing.
+    void BlinkButton(CGUIWnd* /*button*/) {}
+    void BlinkLabel(CGUIWnd* /*label*/) {}
+    void OnButtonPressed(CGUIWnd* /*button*/) {}
+    bool GetBlinkState(const CGUIWnd* /*window*/) const { return false; }
     // No blink entry is kept yet: the element is written empty and read as such.
     bool Serialize(CInOut& /*ar*/) { return true; }
 

@@ -1,16 +1,17 @@
 #pragma once
-// A card layout: of its children only the current card is shown.
-//
-// TODO: least form (issue "GUI definition files, templates and the widgets of every dialog"): the type number, the default
-// settings record and what the window base calls of the widget.
+// A card layout: of its children only those whose access id is the current
+// card name are shown; a card switch can wait for a delay.
 
+#include "engine/base/ZQString.h"
 #include "gui/core/GUIWnd.h"
+
+class CConfigDocTemplate;
 
 class CGUIWndCardLayout : public CGUIWnd
 {
 public:
     static constexpr int32 kWidgetType = 10;
-    // The widget's own settings record.
+    // The card layout has no settings of its own.
     struct Params
     {
     };
@@ -18,6 +19,8 @@ public:
     CGUIWndCardLayout(const CGUIWndCreateParams& settings, const Params& params, CGUIWnd* parent);
     // Default settings under the access id.
     explicit CGUIWndCardLayout(const char* accessId);
+    // From the document's current definition node.
+    explicit CGUIWndCardLayout(CConfigDocTemplate& doc);
 
     // The child whose access id is the name is shown, every other child hidden.
     void SetCurrentCard(const char* name);
@@ -28,6 +31,18 @@ public:
     const CZQString& GetPendingCard() const { return m_PendingCard; }
     int32 GetCardDelay() const { return m_CardDelay; }
     uint32 GetCardStartTick() const { return m_CardStartTick; }
+    // Shows the children of the current card and hides the others.
+    void UpdateCards();
+
+    bool OnCreate() override;
+    // Every frame: the cards are chosen before the children draw.
+    void Render(const RECT& clip) override;
+    // The delayed switch.
+    void DrawContent(const RECT& pixelClip) override;
+    // A new child starts hidden.
+    void AddChild(CGUIWnd* child, CGUIWnd* after = nullptr, bool keepOnTop = false) override;
+    bool ReadDefinition(CConfigDocTemplate& doc, bool firstRead) override;
+    using CGUIWnd::ReadDefinition;
 
 private:
     CZQString m_CurrentCard;

@@ -1,31 +1,65 @@
 #pragma once
-// A render-target window: shows what the renderer draws into a GPU target of its own.
-//
-// TODO: least form (issue "GUI definition files, templates and the widgets of every dialog"): the type number, the default
-// settings record and what the window base calls of the widget.
+// A render-target window: shows what the renderer draws into an off-screen
+// target of its own (an object, an animation, a camera view). The target is
+// made lazily at the window's inner pixel size and given back whenever the
+// window size changes; the next draw makes it again.
 
 #include "gui/core/GUIWnd.h"
+
+class CConfigDocTemplate;
+
+struct CGUIRenderTargetSetting
+{
+    static constexpr size_t kStencilSize = 260;
+    static constexpr size_t kObjectSize = 64;
+
+    char m_StencilTexture[kStencilSize] = {};
+    uint8 m_Colorize = 0;
+    int32 m_Quality = 0;
+    uint32 m_ColorizeColor = 0;
+    int32 m_ContentID = 0;
+    // Negative: the window shows its target without content rendered into it.
+    int32 m_RenderHint = 0;
+    // 0 none, 1 vertical, 2 horizontal, others both.
+    int32 m_FlipMode = 0;
+    int32 m_CameraID = 0;
+    char m_ObjectFileName[kObjectSize] = {};
+};
 
 class CGUIWndRenderTarget : public CGUIWnd
 {
 public:
     static constexpr int32 kWidgetType = 12;
-    // The widget's own settings record.
-    struct Params
-    {
-    };
+    using Params = CGUIRenderTargetSetting;
 
     CGUIWndRenderTarget(const CGUIWndCreateParams& settings, const Params& params, CGUIWnd* parent);
     // Default settings under the access id.
     explicit CGUIWndRenderTarget(const char* accessId);
-
+    // From the document's current definition node.
+    explicit CGUIWndRenderTarget(CConfigDocTemplate& doc);
     ~CGUIWndRenderTarget() override;
-    // Makes the GPU target of the window's size; false when the renderer
-    // cannot. The window is in the element map's list while it has one.
-    bool CreateTarget();
+
+    int32 GetContentID() const { return m_Setting.m_ContentID; }
+    void SetContentID(int32 id);
+    // The target, made first when there is none; -1 when none can be made.
+    int32 GetTarget();
+    bool CreateTarget(int32 width, int32 height);
     void ReleaseTarget();
     int32 GetTargetHandle() const { return m_Target; }
+    void SetQuality(int32 quality);
+    // The content step: the renderer draws the window's content into the target.
+    void RenderContent(SGUIRenderTargetContent& content);
+    const CGUIRenderTargetSetting& GetTargetSetting() const { return m_Setting; }
+    bool HasContent() const { return m_ContentDrawn != 0; }
+
+    bool OnHide() override { return true; }
+    void DrawContent(const RECT& pixelClip) override;
+    bool ReadDefinition(CConfigDocTemplate& doc, bool firstRead) override;
+    using CGUIWnd::ReadDefinition;
 
 private:
     int32 m_Target = -1;
+    uint32 m_Stencil = 0;
+    uint8 m_ContentDrawn = 0;
+    CGUIRenderTargetSetting m_Setting;
 };

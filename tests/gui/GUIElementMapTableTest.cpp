@@ -304,8 +304,8 @@ TEST_F(GUIElementMapTableTest, RenderTargetWindowsListThemselvesWhileTheyHoldATa
     std::vector<CGUIWndRenderTarget*> listed;
     Map().GetRenderTargets(listed);
     EXPECT_TRUE(listed.empty());
-    ASSERT_TRUE(target.CreateTarget());
-    ASSERT_TRUE(target.CreateTarget());
+    ASSERT_NE(target.GetTarget(), -1);
+    ASSERT_NE(target.GetTarget(), -1);
     Map().GetRenderTargets(listed);
     EXPECT_EQ(listed, std::vector<CGUIWndRenderTarget*>{&target});
     EXPECT_EQ(m_Renderer.CallsOf("CreateRenderTarget").size(), 1u);

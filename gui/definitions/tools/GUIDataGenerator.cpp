@@ -291,6 +291,62 @@ bool WriteBackgrounds(const std::filesystem::path& root)
     return true;
 }
 
+// One flat, stretched cell per named background, so that a picture of a
+// widget tells which state it drew.
+struct SFlatBackground
+{
+    const char* m_Name;
+    int32 m_FileID;
+    int32 m_Cell;
+};
+
+bool WriteFlatLayout(const std::filesystem::path& root, const char* file, const std::vector<SFlatBackground>& backgrounds)
+{
+    CBackgroundLayoutManager manager;
+    CBackgroundLayout layout(&manager);
+    layout.ResetToSingle();
+    for (size_t i = 0; i < backgrounds.size(); ++i) {
+        const SFlatBackground& background = backgrounds[i];
+        if (i == 0)
+            layout.RenameBackground(0, background.m_Name);
+        else
+            layout.AddBackground(background.m_Name);
+        layout.ResizeGrid(1, 1);
+        layout.SetCell(0, 0,
+                       CBackgroundIcon{static_cast<uint32>(background.m_FileID), static_cast<uint32>(background.m_Cell),
+                                       CBackgroundIcon::kStretchAcross | CBackgroundIcon::kStretchDown});
+    }
+    const std::filesystem::path path = root / "data/config/gui/backgrounds" / file;
+    std::filesystem::create_directories(path.parent_path());
+    if (!layout.Save(path.string().c_str())) {
+        std::fprintf(stderr, "quor_guidata: can not write %s\n", path.string().c_str());
+        return false;
+    }
+    return true;
+}
+
+// "button.bg2": the nine button states on the cells of sheet 3 and the
+// normal state's overlay; "frame.bg2": a frame and its title strip;
+// "slider.bg2": the track with its arrow ends and the thumb's states.
+bool WriteWidgetBackgrounds(const std::filesystem::path& root)
+{
+    const std::vector<SFlatBackground> button = {
+        {"normal", 3, 0},           {"normal+mousebuttondown", 3, 1},  {"normal+disabled", 3, 2},
+        {"normal+mouseover", 3, 3}, {"checked", 3, 4},                 {"checked+mousebuttondown", 3, 5},
+        {"checked+disabled", 3, 6}, {"checked+mouseover", 3, 7},       {"keyboardfocus", 3, 8},
+        {"Overlay_normal", 1, 15},
+    };
+    const std::vector<SFlatBackground> frame = {{"FR_Background", 2, 4}, {"FR_TitleRect", 2, 1}};
+    const std::vector<SFlatBackground> slider = {
+        {"normal", 1, 9},           {"disabled", 1, 10},         {"lefttop_mouseover", 1, 11},
+        {"lefttop_pressed", 1, 12}, {"rightbottom_mouseover", 1, 13}, {"rightbottom_pressed", 1, 14},
+        {"thumb_normal", 2, 5},     {"thumb_disabled", 2, 6},    {"thumb_mouseover", 2, 7},
+        {"thumb_pressed", 2, 8},
+    };
+    return WriteFlatLayout(root, "button.bg2", button) && WriteFlatLayout(root, "frame.bg2", frame) &&
+           WriteFlatLayout(root, "slider.bg2", slider);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -306,6 +362,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "quor_guidata: can not make %s\n", argv[1]);
         return 1;
     }
-    return WriteCursors(root) && WriteIconSheets(root) && WriteIconDefinitions(root) && WriteBackgrounds(root) ? 0
+    return WriteCursors(root) && WriteIconSheets(root) && WriteIconDefinitions(root) && WriteBackgrounds(root) && WriteWidgetBackgrounds(root) ? 0
                                                                                                              : 1;
 }

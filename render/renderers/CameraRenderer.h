@@ -4,7 +4,6 @@
 
 #include "render/renderers/Renderer.h"
 
-class CCamera;
 class CDebugRenderObject;
 
 class CCameraRenderer : public CRenderer

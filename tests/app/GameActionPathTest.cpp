@@ -7,6 +7,7 @@
 #include "LevelStartTestSupport.h"
 
 #include "Game/Actions/GameActionBoardingShip.h"
+#include "Game/Actions/GameActionExpedition.h"
 #include "Game/Actions/GameActionFactory.h"
 #include "Game/Actions/GameActionShroudOfSmoke.h"
 #include "Game/Actions/GameActionSimple.h"
@@ -43,6 +44,7 @@ constexpr int32 kBoardingWarship = 110010;
 constexpr int32 kSmokePots = 20012;
 constexpr int32 kPowderKeg = 20019;
 constexpr int32 kBoardingHooks = 20010;
+constexpr int32 kExpeditionChart = 20011;
 constexpr int32 kSmokeTicks = 200;
 constexpr int64 kTile = 4096;
 
@@ -204,6 +206,37 @@ TEST_F(GameActionPathTest, APowderKegBlowsTheShipUpAndDamagesTheOwnFleetAroundIt
     CHandle* hit = GetHandleByHID(warshipHID);
     EXPECT_TRUE(!IsLivingObject(hit) || hit->GetHitpoints() < before) << "its owner's own warship five units away is hit";
     EXPECT_EQ(Factory().FindActionOfType(shipHID, GAMEACTION_SHIPEXPLOSION), nullptr);
+    End();
+}
+
+// The map's trade ship, sent off with the expedition chart through the
+// object command, sails to the map's border and leaves: its position
+// changes on the way and it is away before the bound.
+TEST_F(GameActionPathTest, TheMapsTradeShipSailsOffOnAnExpeditionAndIsAway)
+{
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    CHandle* ship = Find(kTradeShip, 0);
+    ASSERT_NE(ship, nullptr);
+    const int32 hid = ship->m_ID;
+    ASSERT_NE(ItemsOf(ship), nullptr);
+    ItemsOf(ship)->PutItem(kExpeditionChart, 0);
+    ASSERT_EQ(ItemsOf(ship)->GetSlotItem(0), kExpeditionChart);
+    const CFixedVector3 from = ship->m_Position;
+    Use(hid, 0, 0);
+    ASSERT_TRUE(Tick());
+    auto* expedition = dynamic_cast<CGameActionExpedition*>(Factory().FindActionOfType(hid, GAMEACTION_EXPEDITION));
+    ASSERT_NE(expedition, nullptr);
+    EXPECT_EQ(expedition->m_ExpeditionState, CGameActionExpedition::STATE_SAILING);
+    for (int32 i = 0; i < 30; ++i)
+        ASSERT_TRUE(Tick());
+    EXPECT_FALSE(CFixedVector3::Equals(GetHandleByHID(hid)->m_Position, from)) << "the ship sails";
+    const int32 id = expedition->GetActionID();
+    for (int32 tick = 0; tick < 1500 && Factory().FindAction(id) &&
+                         expedition->m_ExpeditionState == CGameActionExpedition::STATE_SAILING;
+         ++tick)
+        ASSERT_TRUE(Tick());
+    ASSERT_NE(Factory().FindAction(id), nullptr);
+    EXPECT_EQ(expedition->m_ExpeditionState, CGameActionExpedition::STATE_AWAY) << "it reached the border";
     End();
 }
 

@@ -476,10 +476,15 @@ TEST_F(ChainBuilderTest, TheBundledShipWalksARightAngle)
     params.m_TurnRadiusMinimum = walking->GetTurnRadiusMinimum();
     params.m_TurnDeceleration = walking->GetTurnDeceleration();
     EXPECT_EQ(params.m_Velocity, 6144);
-    EXPECT_EQ(params.m_TurnSpeed, 2048);
+    EXPECT_EQ(params.m_TurnSpeed, 81920);
     EXPECT_EQ(params.m_Acceleration, 1024);
     EXPECT_EQ(params.m_Deceleration, 2048);
     ASSERT_GT(params.m_TurnRadius, 0);
+    // Sailing its turn radius at cruise speed takes speed / radius radians a
+    // second; the ship must turn at least that fast or it never comes round.
+    const double needed = static_cast<double>(params.m_Velocity) / static_cast<double>(params.m_TurnRadius) *
+                          180.0 / 3.14159265358979 * static_cast<double>(kDeg);
+    EXPECT_GE(static_cast<double>(params.m_TurnSpeed), needed);
 
     const Route route = {Units(10, 10), Units(40, 10), Units(40, 40)};
     m_Factory.BuildCurvedChain(params, m_List, route, 0, 0, 0, 0, 90 * kDeg);

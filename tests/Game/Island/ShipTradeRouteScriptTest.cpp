@@ -26,8 +26,8 @@ namespace
 const int32 kWood = ProductFromName("Wood", -1);
 constexpr int32 kAddStop = 0x70000021;
 constexpr int32 kWareSlot = 0x70000028;
-// The bound of the ticks of a leg: the bundled ship turns half a degree a
-// second, so turning out of a dock alone takes some thousand ticks.
+// The bound of the ticks of a leg between the islands, turning out of the
+// dock and into the next one included.
 constexpr int32 kLegTicks = 12000;
 
 class PropertyShipRouteScriptTest : public CWalkingWorld
@@ -113,9 +113,16 @@ protected:
         if (!script.SailToNextStop(kLegTicks).m_Docked)
             return -1;
         const int32 waypoint = script.Depart();
-        for (int32 tick = 0; tick < 1600; ++tick)
-            Tick();
+        // Half way: half as far from the second Kontor as at the first.
         CHandle* ship = GetHandleByHID(script.GetShip(), m_World);
+        auto away = [&] {
+            return CFixedVector2::Distance(CFixedVector2(ship->m_Position.m_x, ship->m_Position.m_z),
+                                           CFixedVector2(m_Foreign->m_Position.m_x, m_Foreign->m_Position.m_z));
+        };
+        const auto atFirst = away();
+        for (int32 tick = 0; tick < kLegTicks && away() > atFirst / 2; ++tick)
+            Tick();
+        EXPECT_LE(away(), atFirst / 2) << "half way within the bound";
         EXPECT_TRUE(Walking(ship)->IsMoving());
         EXPECT_EQ(Walking(ship)->m_DockStatus, CPropertyWalking::DOCK_FAR);
         return waypoint;

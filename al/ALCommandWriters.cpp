@@ -7,16 +7,6 @@
 
 namespace ALCommands
 {
-namespace
-{
-bool InRow(int32 opcode, std::initializer_list<int32> row)
-{
-    for (int32 member : row)
-        if (member == opcode)
-            return true;
-    return false;
-}
-
 void Int(CMessageQueue* queue, int32 value)
 {
     WriteRenderData(queue, sizeof(value), &value);
@@ -31,6 +21,16 @@ void Text(CMessageQueue* queue, const char* text)
 {
     const char* written = text ? text : "";
     WriteRenderData(queue, static_cast<uint32>(std::strlen(written) + 1), written);
+}
+
+namespace
+{
+bool InRow(int32 opcode, std::initializer_list<int32> row)
+{
+    for (int32 member : row)
+        if (member == opcode)
+            return true;
+    return false;
 }
 
 void WideText(CMessageQueue* queue, const char16_t* text)

@@ -14,6 +14,11 @@ class CMessageQueue;
 
 namespace ALCommands
 {
+// The arguments every writer is made of: a 32-bit integer, a block of that
+// many bytes, a narrow text with its NUL (null: the empty text).
+void Int(CMessageQueue* queue, int32 value);
+void Block(CMessageQueue* queue, uint32 bytes, const void* data);
+void Text(CMessageQueue* queue, const char* text);
 // 0.
 void WriteSetGamma(CMessageQueue* queue, float gamma);
 // 1, 12, 33, 75, 233: no argument.

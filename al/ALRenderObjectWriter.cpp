@@ -1,5 +1,6 @@
 #include "al/ALRenderObjectWriter.h"
 
+#include "al/ALCommandWriters.h"
 #include "al/ALImplementation.h"
 #include "engine/base/InOut.h"
 #include "engine/base/XMLNode.h"
@@ -17,21 +18,9 @@ constexpr uint32 kReadFlagsVersionControl = 0x258003;
 constexpr uint32 kWriteFlags = 0x4002;
 constexpr const char* kElement = "preloadconfigs";
 
-void Int(CMessageQueue* queue, int32 value)
-{
-    WriteRenderData(queue, sizeof(value), &value);
-}
-
-void Block(CMessageQueue* queue, uint32 bytes, const void* data)
-{
-    WriteRenderData(queue, bytes, data);
-}
-
-void Text(CMessageQueue* queue, const char* text)
-{
-    const char* written = text ? text : "";
-    WriteRenderData(queue, static_cast<uint32>(std::strlen(written) + 1), written);
-}
+using ALCommands::Block;
+using ALCommands::Int;
+using ALCommands::Text;
 
 uint32 Channel(float value)
 {

@@ -158,6 +158,7 @@ void CALObjectPool::PrepareRenderRecords(std::vector<PoolObjectRenderUpdate>& ou
         }
         PoolObjectRenderUpdate update;
         update.m_RenderID = record->m_RenderID;
+        update.m_ObjectID = record->m_ObjectID;
         const CRenderParameters& kept = record->m_Parameters;
         if (record->m_ParametersChanged) {
             update.m_Parameters = kept;

@@ -42,6 +42,8 @@ public:
         bool m_SpeedChanged = false;
         bool m_GlyphChanged = false;
         CZQString m_Configuration;
+        // The manager's id of the object shown; 0 for none.
+        int32 m_ObjectID = 0;
     };
 
     CALObjectPool(const CZQString& name, CALObjectPoolManager* owner) : m_Name(name), m_Owner(owner) {}

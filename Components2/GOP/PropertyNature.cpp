@@ -153,11 +153,9 @@ void CPropertyNature::Recreate()
     const int32 old = m_RenderObjectID;
     m_RenderObjectID = -1;
     CreateRenderObject();
-    CALObjectPoolManager* layer = Layer();
-    if (old == -1 || !layer)
-        return;
-    const CGUIDVariation* variation = m_Owner ? GetGUIDVariation(m_Owner->m_GUID, m_Owner->m_Variation) : nullptr;
-    layer->ReplaceRenderPooledObject(old, variation ? variation->GetConfigurationName() : CZQString());
+    // The successor is queued first, so the old object goes in the same frame.
+    if (CALObjectPoolManager* layer = Layer(); layer && old != -1)
+        layer->RemoveStaticObject(old);
 }
 
 bool CPropertyNature::Serialize(CInOut& ar, bool savegame)

@@ -525,7 +525,7 @@ void CStreetPlanner::PlaceMarker(const CFixedVector2& position, int64 direction,
         id = pool->AddStaticObject(variation->GetConfigurationName(), render, &rotation.x, 1.0f, 0);
         markers.push_back(id);
     }
-    pool->SetRenderParameters(id, kMarkerColourBlock, colour, 4 * static_cast<int32>(sizeof(float)));
+    pool->SendObjectData(id, kMarkerColourBlock, colour, 4 * static_cast<int32>(sizeof(float)));
     ++m_MarkerCount[kind];
 }
 

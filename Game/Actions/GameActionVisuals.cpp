@@ -83,6 +83,6 @@ void EndEffect(int32 id)
 bool HasEffect(int32 id)
 {
     const CALObjectPoolManager* pool = Pool();
-    return pool && id != 0 && pool->FindPooledObject(id - 1) != nullptr;
+    return pool && id != 0 && pool->IsPooledObject(id - 1);
 }
 } // namespace GameActionVisuals

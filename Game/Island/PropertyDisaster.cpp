@@ -212,7 +212,7 @@ void CPropertyDisaster::UpdateStormRender()
     m_Owner->m_Position.ToFloat(block);
     block[3] = static_cast<float>(m_Radius) / 4096.0f;
     block[4] = std::clamp(static_cast<float>(Density) * 0.01f, 0.0f, 1.0f);
-    layer->SetRenderParameters(mesh->GetRenderObjectID(), kRenderParameterKind, block, sizeof(block));
+    layer->SendObjectData(mesh->GetRenderObjectID(), kRenderParameterKind, block, sizeof(block));
 }
 
 void CPropertyDisaster::MoveDisaster(int64 x, int64 z)
@@ -292,7 +292,7 @@ bool CPropertyDisaster::CallFunction(CKIModule* /*module*/, int32 functionId, CS
             m_Owner->m_Position.ToFloat(position);
             std::memcpy(block, position, sizeof(position));
             std::memcpy(block + sizeof(position), &value, sizeof(value));
-            layer->SetRenderParameters(mesh->GetRenderObjectID(), kRenderParameterKind, block, sizeof(block));
+            layer->SendObjectData(mesh->GetRenderObjectID(), kRenderParameterKind, block, sizeof(block));
         }
         return true;
     }

@@ -70,12 +70,13 @@ protected:
     }
     CALObjectPoolManager& Layer() { return m_Layer.Pools(); }
     // The static objects of the configuration, by id.
-    std::vector<const CALObjectPoolManager::SStaticObject*> Effects(const char* configuration)
+    std::vector<const QuorTest::SShownObject*> Effects(const char* configuration)
     {
-        std::vector<const CALObjectPoolManager::SStaticObject*> found;
-        for (int32 id = 0; id < Layer().GetCreatedCount(); ++id)
-            if (const auto* object = Layer().FindStaticObject(id); object && object->m_Configuration == configuration)
-                found.push_back(object);
+        m_Layer.Frame();
+        std::vector<const QuorTest::SShownObject*> found;
+        for (const auto& entry : m_Layer.Mirror().GetObjects())
+            if (entry.second.m_Configuration == configuration)
+                found.push_back(&entry.second);
         return found;
     }
     int32 Played(int32 sound) const

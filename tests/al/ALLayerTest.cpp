@@ -433,7 +433,7 @@ TEST_F(ALLayerTest, TheTerrainPartIsMadeOnceAndShown)
     EXPECT_EQ(m_Layer->GetTerrain(), nullptr);
 }
 
-TEST_F(ALLayerTest, AScreenFrameAppliesThePoolsReleasesAndATargetFrameDoesNot)
+TEST_F(ALLayerTest, ThePartHandOverDropsRemovedPooledObjectsAndFramesDoNot)
 {
     ASSERT_TRUE(Start());
     CALObjectPoolManager& pools = *m_Layer->GetObjectPoolManager();
@@ -441,9 +441,11 @@ TEST_F(ALLayerTest, AScreenFrameAppliesThePoolsReleasesAndATargetFrameDoesNot)
     pools.RemovePooledObject(id);
     m_Layer->BeginFrame(true, 5, false, false);
     m_Layer->Update(false, 0xFFFFFFFF, false);
-    EXPECT_NE(pools.FindPooledObject(id), nullptr) << "a target frame steps no part";
+    EXPECT_TRUE(pools.IsPooledObject(id)) << "a target frame steps no part";
     ASSERT_TRUE(ScreenFrame());
-    EXPECT_EQ(pools.FindPooledObject(id), nullptr);
+    EXPECT_TRUE(pools.IsPooledObject(id)) << "removals wait for the hand-over after a tick";
+    m_Layer->SwapPartQueues();
+    EXPECT_FALSE(pools.IsPooledObject(id));
 }
 
 TEST_F(ALLayerTest, TheShutDownReleaseEmptiesThePartsAndTheNextFrameResetsTheOverlays)

@@ -69,7 +69,7 @@ protected:
     {
         std::vector<std::string> out;
         for (int32 id : m_Control->m_PreloadObjects) {
-            const CALObjectPoolManager::SStaticObject* object = m_Layer.Pools().FindStaticObject(id);
+            const QuorTest::SShownObject* object = m_Layer.FrameAndShow(id);
             out.push_back(object ? object->m_Configuration.GetString() : "?");
         }
         return out;
@@ -93,8 +93,8 @@ TEST_F(PreloadCacheTest, TwentyFiveNamesReportAfterEveryTenthObjectThenFifteenHu
     m_Control->PreloadLevelObjects();
     EXPECT_EQ(m_Progress.m_Values, (std::vector<int32>{1440, 1480, 1500}));
     EXPECT_EQ(CreatedConfigurations(), std::vector<std::string>(names.begin(), names.end()));
-    const CALObjectPoolManager::SStaticObject* first =
-        m_Layer.Pools().FindStaticObject(m_Control->m_PreloadObjects[0]);
+    const QuorTest::SShownObject* first =
+        m_Layer.FrameAndShow(m_Control->m_PreloadObjects[0]);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->m_Position[0], 1.0f);
     EXPECT_EQ(first->m_Position[2], 1.0f);
@@ -102,7 +102,7 @@ TEST_F(PreloadCacheTest, TwentyFiveNamesReportAfterEveryTenthObjectThenFifteenHu
 
     m_Control->ReleasePreloadObjects();
     EXPECT_TRUE(m_Control->m_PreloadObjects.empty());
-    EXPECT_EQ(m_Layer.Pools().GetStaticObjectCount(), 0);
+    EXPECT_EQ(m_Layer.FrameAndCountStatic(), 0);
 }
 
 TEST_F(PreloadCacheTest, ARandomMapAlwaysUsesTheSharedCache)
@@ -159,8 +159,8 @@ TEST_F(PreloadCacheTest, TheDefaultCacheMakesObjectsAtTheOrigin)
     ASSERT_TRUE(CALRenderObjectWriter::WritePreloadFile("data/config/game/defaultpreload.cfgcache", Names("menu_", 2)));
     m_Control->PreloadDefaultObjects();
     EXPECT_EQ(CreatedConfigurations(), (std::vector<std::string>{"menu_100", "menu_101"}));
-    const CALObjectPoolManager::SStaticObject* first =
-        m_Layer.Pools().FindStaticObject(m_Control->m_PreloadObjects[0]);
+    const QuorTest::SShownObject* first =
+        m_Layer.FrameAndShow(m_Control->m_PreloadObjects[0]);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->m_Position[0], 0.0f);
     EXPECT_EQ(m_Progress.m_Values, (std::vector<int32>{0}));

@@ -351,7 +351,7 @@ TEST_F(BaseObjectRenderTest, TheMeshHandsTransformColourAndSequenceToItsRenderOb
     ASSERT_GE(mesh.GetRenderObjectID(), 0);
     // Without an idle sequence of the asset the lowest sequence idles.
     EXPECT_EQ(mesh.GetIdleSequenceID(), 5);
-    const CALObjectPoolManager::SStaticObject* render = pool.FindStaticObject(mesh.GetRenderObjectID());
+    const QuorTest::SShownObject* render = m_Layer.FrameAndShow(mesh.GetRenderObjectID());
     ASSERT_NE(render, nullptr);
     EXPECT_FLOAT_EQ(render->m_Position[0], 4.0f);
     EXPECT_FLOAT_EQ(render->m_Position[2], 6.0f);
@@ -398,7 +398,7 @@ TEST_F(BaseObjectRenderTest, TheMeshHandsTransformColourAndSequenceToItsRenderOb
     const int32 id = mesh.GetRenderObjectID();
     mesh.Destroy(PROPERTYDESTROY_RELEASED);
     EXPECT_EQ(mesh.GetRenderObjectID(), -1);
-    EXPECT_EQ(pool.FindStaticObject(id), nullptr);
+    EXPECT_EQ(m_Layer.FrameAndShow(id), nullptr);
     object.Detach(PROPERTYTYPE_MESH);
 }
 

@@ -133,8 +133,8 @@ protected:
     CALObjectPoolManager& Pool() { return m_Layer.Pools(); }
     std::string ConfigurationOf(int32 id)
     {
-        const CALObjectPoolManager::SPooledObject* object = Pool().FindPooledObject(id);
-        return object ? std::string(object->m_Configuration.GetString()) : std::string("none");
+        const CALObjectPool* pool = Pool().FindPoolOf(id);
+        return pool ? std::string(pool->GetName().GetString()) : std::string("none");
     }
 
     QuorTest::CLayerWithParts m_Layer;
@@ -163,26 +163,28 @@ TEST_F(HarbourDockDrawTest, HarbourDockMolesAreDrawnAsPooledPiersAndGhostRecords
     EXPECT_EQ(ConfigurationOf(record->GetMoleCell(25, 16).m_RenderID), pier + "start_pier.cfg");
     EXPECT_EQ(record->GetMoleCell(25, 16).m_Rotation, 2);
     EXPECT_EQ(ConfigurationOf(record->GetMoleCell(24, 17).m_RenderID), pier + "end_pier.cfg");
-    const CRenderParameters& parameters = Pool().FindPooledObject(corner.m_RenderID)->m_Parameters;
+    const QuorTest::CLayerWithParts::SShownPooled* shown = m_Layer.FrameAndShowPooled(corner.m_RenderID);
+    ASSERT_NE(shown, nullptr);
+    const CRenderParameters& parameters = shown->m_Parameters;
     EXPECT_FLOAT_EQ(parameters.m_MovementInfos[0].m_Position[0], 24.5f);
     EXPECT_FLOAT_EQ(parameters.m_MovementInfos[0].m_Position[2], 16.5f);
     // Drawn again: the same objects.
     blocking->RefreshVisuals();
     EXPECT_EQ(Pool().GetPooledObjectCount(), 3);
-    EXPECT_TRUE(Pool().GetReleaseQueue().empty());
+    EXPECT_TRUE(Pool().GetRemovalSet().empty());
 
     // A placement ghost elsewhere: a temporary record draws and lets its own pieces go.
     m_Manager->GetGRIDClipper()->SetPreview(kWarehouse);
     blocking->RefreshVisuals();
     EXPECT_EQ(Pool().GetPooledObjectCount(), 6);
-    EXPECT_EQ(Pool().GetReleaseQueue().size(), 3u);
-    EXPECT_EQ(Pool().GetReleaseQueue().count(corner.m_RenderID), 0u);
+    EXPECT_EQ(Pool().GetRemovalSet().size(), 3u);
+    EXPECT_EQ(Pool().GetRemovalSet().count(corner.m_RenderID), 0u);
     // The harbour placement test with its pieces shown does the same.
     EXPECT_TRUE(CheckHarbourPlacement(true, kWarehouse, 0, At(kX, kZ), 0));
-    EXPECT_EQ(Pool().GetReleaseQueue().size(), 6u);
+    EXPECT_EQ(Pool().GetRemovalSet().size(), 6u);
     // Removing the harbour lets its pieces go.
     m_Manager->RemoveObject(harbour);
-    EXPECT_EQ(Pool().GetReleaseQueue().size(), 9u);
+    EXPECT_EQ(Pool().GetRemovalSet().size(), 9u);
 }
 
 TEST(HarbourDockMoles, ModelTableWithItsRotationFixUps)

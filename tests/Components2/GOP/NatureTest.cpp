@@ -54,9 +54,9 @@ protected:
     {
         return static_cast<CPropertyNature*>(object->GetProperty(kNatureSlot));
     }
-    const CALObjectPoolManager::SStaticObject* Render(const CPropertyNature* nature)
+    const QuorTest::SShownObject* Render(const CPropertyNature* nature)
     {
-        return m_Layer.Pools().FindStaticObject(nature->GetRenderObjectID());
+        return m_Layer.FrameAndShow(nature->GetRenderObjectID());
     }
     // Reads the property from a "Nature" element text.
     void ReadText(CPropertyNature& nature, const std::string& body, bool savegame)
@@ -100,7 +100,7 @@ TEST_F(NatureTest, ANewTreeShowsOneRenderObjectTurnedByItsDirection)
     EXPECT_EQ(tree->GetProperty(PROPERTYTYPE_MESH), nullptr);
     CPropertyNature* nature = NatureOf(tree);
     ASSERT_NE(nature, nullptr);
-    const CALObjectPoolManager::SStaticObject* render = Render(nature);
+    const QuorTest::SShownObject* render = Render(nature);
     ASSERT_NE(render, nullptr);
     EXPECT_FALSE(render->m_RenderPooled);
     EXPECT_EQ(render->m_Configuration, GetGUIDVariation(kCypress, 0)->GetConfigurationName());
@@ -189,7 +189,7 @@ TEST_F(NatureTest, MapDataIsTurnedByTheIslandAndSavegamesAreNot)
     CBaseObject* tree = Make(kCypress);
     ASSERT_EQ(tree->GetIsland()->GetID(), 1);
     CPropertyNature* nature = NatureOf(tree);
-    const int32 before = m_Layer.Pools().GetStaticObjectCount();
+    const int32 before = m_Layer.FrameAndCountStatic();
     // A quarter turn about the vertical axis, scaled by 2 in the file.
     const std::string text = "<m_Scale>1.25</m_Scale><m_Orientation><w>1.41421356</w><x>0</x><y>1.41421356</y>"
                              "<z>0</z></m_Orientation><m_InvisibleRefCounter>1</m_InvisibleRefCounter>";
@@ -201,7 +201,7 @@ TEST_F(NatureTest, MapDataIsTurnedByTheIslandAndSavegamesAreNot)
     EXPECT_EQ(Render(nature)->m_RenderFlags, CPropertyNature::kRenderFlagHidden);
     EXPECT_FLOAT_EQ(Render(nature)->m_Scale, 1.25f);
     // Reading again replaces the render object instead of leaving one behind.
-    EXPECT_EQ(m_Layer.Pools().GetStaticObjectCount(), before);
+    EXPECT_EQ(m_Layer.FrameAndCountStatic(), before);
 
     // Island 1's quarter turn (-90 degrees) takes the tree's turn back.
     ReadText(*nature, text, false);
@@ -310,7 +310,7 @@ TEST_F(NatureTest, AnOwnerChangeKeepsTheRenderObjectUntilCreateMakesANewOne)
     ASSERT_NE(Render(nature), nullptr);
     nature->Create(PROPERTYCREATE_OWNERCHANGED);
     EXPECT_NE(nature->GetRenderObjectID(), old);
-    EXPECT_EQ(m_Layer.Pools().FindStaticObject(old), nullptr);
+    EXPECT_EQ(m_Layer.FrameAndShow(old), nullptr);
     ASSERT_NE(Render(nature), nullptr);
     // The release reset scale and hide count.
     EXPECT_FLOAT_EQ(nature->GetScale(), 1.0f);
@@ -320,7 +320,7 @@ TEST_F(NatureTest, AnOwnerChangeKeepsTheRenderObjectUntilCreateMakesANewOne)
     const int32 current = nature->GetRenderObjectID();
     nature->Destroy(PROPERTYDESTROY_RELEASED);
     EXPECT_EQ(nature->GetRenderObjectID(), -1);
-    EXPECT_EQ(m_Layer.Pools().FindStaticObject(current), nullptr);
+    EXPECT_EQ(m_Layer.FrameAndShow(current), nullptr);
     // Map and savegame creation wait for reading.
     nature->Create(PROPERTYCREATE_MAPDATA);
     EXPECT_EQ(nature->GetRenderObjectID(), -1);
@@ -335,11 +335,8 @@ TEST_F(NatureTest, ANewVariationRecreatesTheRenderObjectAndReplacesTheOld)
     const int32 renewed = nature->GetRenderObjectID();
     EXPECT_NE(renewed, old);
     ASSERT_NE(Render(nature), nullptr);
-    const auto& replacements = m_Layer.Pools().GetReplacements();
-    ASSERT_EQ(replacements.size(), 1u);
-    EXPECT_EQ(replacements[0].first, old);
-    EXPECT_EQ(replacements[0].second, GetGUIDVariation(kCypress, 0)->GetConfigurationName());
-    EXPECT_EQ(m_Layer.Pools().FindStaticObject(old), nullptr);
+    EXPECT_EQ(Render(nature)->m_Configuration, GetGUIDVariation(kCypress, 0)->GetConfigurationName());
+    EXPECT_EQ(m_Layer.FrameAndShow(old), nullptr);
 }
 
 TEST_F(NatureTest, TheBundledMapsTreesAreNatureRenderObjectsTurnedWithTheirIsland)

@@ -98,17 +98,17 @@ TEST_F(PlacementPreviewTest, AReleasedPreviewObjectIsHiddenAndComesBackFromItsPo
     const float rotation[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     const int32 first = Clipper().AcquirePreviewObject(CZQString("a.cfg"), position, rotation, 1.0f);
     ASSERT_GE(first, 0);
-    EXPECT_EQ(Pool().GetCreatedCount(), 1);
+    EXPECT_EQ(m_Layer.FrameAndCountCreated(), 1);
     Clipper().ReleasePreviewObject(first);
-    EXPECT_EQ(Pool().FindStaticObject(first)->m_RenderFlags, CGRIDClipper::kHiddenRenderFlags);
+    EXPECT_EQ(m_Layer.FrameAndShow(first)->m_RenderFlags, CGRIDClipper::kHiddenRenderFlags);
     // Another model makes a new object; the same model takes the pooled one.
     const int32 other = Clipper().AcquirePreviewObject(CZQString("b.cfg"), position, rotation, 1.0f);
     EXPECT_NE(other, first);
     const int32 again = Clipper().AcquirePreviewObject(CZQString("a.cfg"), position, rotation, 1.0f);
     EXPECT_EQ(again, first);
-    EXPECT_EQ(Pool().FindStaticObject(again)->m_RenderFlags, CGRIDClipper::kPreviewRenderFlags);
-    EXPECT_EQ(Pool().FindStaticObject(again)->m_Colour, 0xFFFFFFFFu);
-    EXPECT_EQ(Pool().GetCreatedCount(), 2);
+    EXPECT_EQ(m_Layer.FrameAndShow(again)->m_RenderFlags, CGRIDClipper::kPreviewRenderFlags);
+    EXPECT_EQ(m_Layer.FrameAndShow(again)->m_Colour, 0xFFFFFFFFu);
+    EXPECT_EQ(m_Layer.FrameAndCountCreated(), 2);
     // The clipper's end removes every preview object once.
     m_Manager.reset();
     EXPECT_EQ(Pool().GetStaticObjectCount(), 0);
@@ -124,11 +124,11 @@ TEST_F(PlacementPreviewTest, AnAreaFillOfThreeByTwoTilesMakesSixCandidatesAtTheT
     EXPECT_EQ(records[5].m_Position.m_x, 12 * kTile + 2048);
     EXPECT_EQ(records[5].m_Position.m_z, 13 * kTile + 2048);
     EXPECT_EQ(Clipper().GetGhostParts().size(), 6u);
-    EXPECT_EQ(Pool().FindStaticObject(records[0].m_RenderObjectID)->m_Colour, 0xFF00FF00u);
+    EXPECT_EQ(m_Layer.FrameAndShow(records[0].m_RenderObjectID)->m_Colour, 0xFF00FF00u);
     // Unchanged arguments give the stored result and make nothing new.
-    const int32 created = Pool().GetCreatedCount();
+    const int32 created = m_Layer.FrameAndCountCreated();
     EXPECT_TRUE(Clipper().SetAreaPlacement(0, kRock, 0, At(10.2, 12.7), At(12.9, 13.1)));
-    EXPECT_EQ(Pool().GetCreatedCount(), created);
+    EXPECT_EQ(m_Layer.FrameAndCountCreated(), created);
     // Equal corners: one candidate; off the island: none.
     EXPECT_TRUE(Clipper().SetAreaPlacement(0, kRock, 0, At(15.5, 15.5), At(15.5, 15.5)));
     EXPECT_EQ(Clipper().GetPreviewRecords(false).size(), 1u);
@@ -153,13 +153,13 @@ TEST_F(PlacementPreviewTest, AChangedVariationCancelsTheGhost)
     EXPECT_EQ(Clipper().GetGhostRenderObject(), ghost);
     request.m_Variation = 1;
     Clipper().SetPlacementObject(request);
-    EXPECT_EQ(Pool().FindStaticObject(ghost)->m_RenderFlags, CGRIDClipper::kHiddenRenderFlags);
+    EXPECT_EQ(m_Layer.FrameAndShow(ghost)->m_RenderFlags, CGRIDClipper::kHiddenRenderFlags);
     EXPECT_NE(Clipper().GetGhostRenderObject(), ghost);
     // Off the island (the sea's record) the ghost turns red.
     request.m_IslandID = 0;
     request.m_Position = At(2.5, 2.5);
     EXPECT_FALSE(Clipper().SetPlacementObject(request));
-    EXPECT_EQ(Pool().FindStaticObject(Clipper().GetGhostRenderObject())->m_Colour, 0xFFFF0000u);
+    EXPECT_EQ(m_Layer.FrameAndShow(Clipper().GetGhostRenderObject())->m_Colour, 0xFFFF0000u);
     Clipper().CancelPlacement();
     EXPECT_EQ(Clipper().GetGhostGUID(), -1);
     EXPECT_EQ(Clipper().GetGhostRenderObject(), -1);
@@ -184,7 +184,7 @@ TEST_F(PlacementPreviewTest, TheGhostPulsesWithTheLayersGameTime)
     ASSERT_TRUE(Clipper().SetPlacementObject(request));
     m_Layer.SetGameTime(200);
     Clipper().UpdateGhost();
-    EXPECT_EQ(Pool().FindStaticObject(Clipper().GetGhostRenderObject())->m_Colour >> 24, 229u);
+    EXPECT_EQ(m_Layer.FrameAndShow(Clipper().GetGhostRenderObject())->m_Colour >> 24, 229u);
 }
 
 TEST_F(PlacementPreviewTest, ChunkKeysKeepTheSignOfTheFirstCoordinate)
@@ -211,9 +211,9 @@ TEST_F(PlacementPreviewTest, StreetBridgesArePreviewedEveryFrameWhileRegistered)
     EXPECT_TRUE(Clipper().GetPreviewRecords(false).empty());
     Clipper().UpdatePreviews();
     EXPECT_EQ(Clipper().GetFramePreviews().size(), 2u);
-    const int32 created = Pool().GetCreatedCount();
+    const int32 created = m_Layer.FrameAndCountCreated();
     Clipper().UpdatePreviews();
-    EXPECT_EQ(Pool().GetCreatedCount(), created);
+    EXPECT_EQ(m_Layer.FrameAndCountCreated(), created);
     Clipper().SetStreetBridgePreviews(std::vector<CStreetBridgeRecord>());
     Clipper().RemoveStreetBridgePreviews(bridges);
     EXPECT_EQ(Clipper().GetRegisteredListCount(), 0);

@@ -59,9 +59,9 @@ protected:
         m_Mesh.Destroy(0);
         m_Object.Detach(PROPERTYTYPE_MESH);
     }
-    const CALObjectPoolManager::SStaticObject* Render()
+    const QuorTest::SShownObject* Render()
     {
-        return m_Layer.Pools().FindStaticObject(m_Mesh.GetRenderObjectID());
+        return m_Layer.FrameAndShow(m_Mesh.GetRenderObjectID());
     }
 
     QuorTest::CLayerWithParts m_Layer;
@@ -198,8 +198,8 @@ TEST_F(PropertyMeshTest, ALoadedMeshGoesOnWithTheSequenceItWasSavedIn)
     EXPECT_EQ(mesh.GetLastSequenceID(), kOther);
     EXPECT_EQ(mesh.GetLastLoopedSequenceID(), kOther);
     EXPECT_EQ(mesh.GetIdleSequenceID(), kLoop);
-    const CALObjectPoolManager::SStaticObject* render =
-        m_Layer.Pools().FindStaticObject(mesh.GetRenderObjectID());
+    const QuorTest::SShownObject* render =
+        m_Layer.FrameAndShow(mesh.GetRenderObjectID());
     ASSERT_NE(render, nullptr);
     EXPECT_EQ(render->m_SequenceID, kOther);
     // Saved again, it writes what it read.

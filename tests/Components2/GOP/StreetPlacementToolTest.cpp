@@ -275,25 +275,24 @@ TEST_F(StreetPlacementMarkerTest, MarkersAreReusedBetweenRefreshesAndReleasedBey
     const std::vector<int32> first = planner.m_Markers[CStreetPlanner::kMarkerEnds];
     ASSERT_EQ(first.size(), 3u);
     ASSERT_EQ(planner.m_Markers[CStreetPlanner::kMarkerDemolition].size(), 1u);
-    const int32 created = Pool().GetCreatedCount();
+    const int32 created = m_Layer.FrameAndCountCreated();
 
     // Two markers in the next refresh: the first two are moved and recoloured, the third goes.
     planner.ResetMarkerCounters();
     planner.PlaceMarker(Centre(30, 31), 0, red, CStreetPlanner::kMarkerEnds);
     planner.PlaceMarker(Centre(30, 32), 0, white, CStreetPlanner::kMarkerEnds);
     planner.ReleaseUnusedMarkers();
-    EXPECT_EQ(Pool().GetCreatedCount(), created);
+    const std::vector<uint8> colour = m_Layer.WrittenData(first[0], CStreetPlanner::kMarkerColourBlock);
+    ASSERT_EQ(colour.size(), 16u);
+    EXPECT_EQ(std::memcmp(colour.data(), red, 16), 0);
+    EXPECT_EQ(m_Layer.FrameAndCountCreated(), created);
     EXPECT_EQ(planner.m_Markers[CStreetPlanner::kMarkerEnds], (std::vector<int32> {first[0], first[1]}));
-    EXPECT_EQ(Pool().FindStaticObject(first[2]), nullptr);
+    EXPECT_EQ(m_Layer.FrameAndShow(first[2]), nullptr);
     EXPECT_TRUE(planner.m_Markers[CStreetPlanner::kMarkerDemolition].empty());
-    const CALObjectPoolManager::SStaticObject* moved = Pool().FindStaticObject(first[0]);
+    const QuorTest::SShownObject* moved = m_Layer.FrameAndShow(first[0]);
     ASSERT_NE(moved, nullptr);
     EXPECT_FLOAT_EQ(moved->m_Position[0], 30.5f);
     EXPECT_FLOAT_EQ(moved->m_Position[2], 31.5f);
-    const std::vector<uint8>* colour = Pool().FindRenderParameters(first[0], CStreetPlanner::kMarkerColourBlock);
-    ASSERT_NE(colour, nullptr);
-    ASSERT_EQ(colour->size(), 16u);
-    EXPECT_EQ(std::memcmp(colour->data(), red, 16), 0);
 }
 
 TEST_F(StreetPlacementMarkerTest, ThePreviewHidesTheTreesUnderTheStreetFadesThoseBesideAndMarksItsEnds)
@@ -314,8 +313,8 @@ TEST_F(StreetPlacementMarkerTest, ThePreviewHidesTheTreesUnderTheStreetFadesThos
     EXPECT_TRUE(kept->IsVisible());
     // One point is both ends: one white marker at it.
     ASSERT_EQ(planner.m_Markers[CStreetPlanner::kMarkerEnds].size(), 1u);
-    const CALObjectPoolManager::SStaticObject* marker =
-        Pool().FindStaticObject(planner.m_Markers[CStreetPlanner::kMarkerEnds][0]);
+    const QuorTest::SShownObject* marker =
+        m_Layer.FrameAndShow(planner.m_Markers[CStreetPlanner::kMarkerEnds][0]);
     ASSERT_NE(marker, nullptr);
     EXPECT_FLOAT_EQ(marker->m_Position[0], 20.5f);
 
@@ -347,10 +346,11 @@ TEST_F(StreetPlacementMarkerTest, AnEndOnABuildingThatNeedsAStreetIsMarkedGreen)
     ASSERT_EQ(ends.size(), 2u);
     const float green[4] = {0.0f, 1.0f, 0.0f, 1.0f};
     const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    const std::vector<uint8>* onHouse = Pool().FindRenderParameters(ends[0], CStreetPlanner::kMarkerColourBlock);
-    const std::vector<uint8>* away = Pool().FindRenderParameters(ends[1], CStreetPlanner::kMarkerColourBlock);
-    ASSERT_TRUE(onHouse && away);
-    EXPECT_EQ(std::memcmp(onHouse->data(), green, 16), 0);
-    EXPECT_EQ(std::memcmp(away->data(), white, 16), 0);
+    const std::vector<uint8> onHouse = m_Layer.WrittenData(ends[0], CStreetPlanner::kMarkerColourBlock);
+    const std::vector<uint8> away = m_Layer.WrittenData(ends[1], CStreetPlanner::kMarkerColourBlock);
+    ASSERT_EQ(onHouse.size(), 16u);
+    ASSERT_EQ(away.size(), 16u);
+    EXPECT_EQ(std::memcmp(onHouse.data(), green, 16), 0);
+    EXPECT_EQ(std::memcmp(away.data(), white, 16), 0);
     m_Manager.ReleaseAllObjects();
 }

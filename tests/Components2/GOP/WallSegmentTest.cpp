@@ -133,7 +133,7 @@ TEST_F(WallSegmentTest, ASegmentShowsItsShapeRotatedColouredAndHidden)
     // A lone tile: shape 10, shown as variation 10 of the segment's GUID, the owner turned to it.
     EXPECT_EQ(wall->GetShownVariation(), 10);
     EXPECT_EQ(segment->m_Variation, 10);
-    const CALObjectPoolManager::SStaticObject* shown = Pool().FindStaticObject(wall->GetRenderObjectID());
+    const QuorTest::SShownObject* shown = m_Layer.FrameAndShow(wall->GetRenderObjectID());
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->m_Configuration, GetGUIDVariation(kStoneGUID, 10)->GetConfigurationName());
     EXPECT_EQ(shown->m_RenderFlags, CPropertyWall::kRenderFlagsShown);
@@ -142,11 +142,11 @@ TEST_F(WallSegmentTest, ASegmentShowsItsShapeRotatedColouredAndHidden)
     // Open to ships: red, once.
     Walls().SetTileCode(20, 20, CWallNetwork::MakeCode(2, 10, 0, 1));
     wall->UpdatePiece();
-    EXPECT_EQ(Pool().FindStaticObject(wall->GetRenderObjectID())->m_Colour, 0xFFFF0000u);
+    EXPECT_EQ(m_Layer.FrameAndShow(wall->GetRenderObjectID())->m_Colour, 0xFFFF0000u);
     const float blue[4] = {0.0f, 0.0f, 1.0f, 1.0f};
     wall->SetColour(blue);
     wall->UpdatePiece();
-    EXPECT_EQ(Pool().FindStaticObject(wall->GetRenderObjectID())->m_Colour, 0xFF0000FFu) << "unchanged flags send nothing";
+    EXPECT_EQ(m_Layer.FrameAndShow(wall->GetRenderObjectID())->m_Colour, 0xFF0000FFu) << "unchanged flags send nothing";
 
     // Shapes 1 and 6 under a building show 10 and 13; a turn moves the same object.
     const int32 id = wall->GetRenderObjectID();
@@ -165,21 +165,21 @@ TEST_F(WallSegmentTest, ASegmentShowsItsShapeRotatedColouredAndHidden)
     const int32 before = wall->GetRenderObjectID();
     wall->UpdatePiece();
     EXPECT_EQ(wall->GetRenderObjectID(), before);
-    EXPECT_NE(Pool().FindStaticObject(before), nullptr);
+    EXPECT_NE(m_Layer.FrameAndShow(before), nullptr);
 
     wall->SetInvisible(true);
-    EXPECT_EQ(Pool().FindStaticObject(wall->GetRenderObjectID())->m_RenderFlags, CPropertyWall::kRenderFlagsHidden);
+    EXPECT_EQ(m_Layer.FrameAndShow(wall->GetRenderObjectID())->m_RenderFlags, CPropertyWall::kRenderFlagsHidden);
     wall->SetInvisible(false);
     // Kind 0 hides the piece.
     Walls().SetTileCode(20, 20, 0);
     wall->UpdatePiece();
-    EXPECT_EQ(Pool().FindStaticObject(wall->GetRenderObjectID())->m_RenderFlags, CPropertyWall::kRenderFlagsHidden);
+    EXPECT_EQ(m_Layer.FrameAndShow(wall->GetRenderObjectID())->m_RenderFlags, CPropertyWall::kRenderFlagsHidden);
 
     // Leaving the world takes the segment off its tile and the model away.
     const int32 last = wall->GetRenderObjectID();
     m_Manager->RemoveObject(segment);
     EXPECT_EQ(Walls().QueryTopologyTile(20, 20), 0);
-    EXPECT_EQ(Pool().FindStaticObject(last), nullptr);
+    EXPECT_EQ(m_Layer.FrameAndShow(last), nullptr);
 }
 
 TEST_F(WallSegmentTest, NeighboursOfASegmentChangeItsShapeAndTheOwnersTurn)
@@ -198,7 +198,7 @@ TEST_F(WallSegmentTest, NeighboursOfASegmentChangeItsShapeAndTheOwnersTurn)
         EXPECT_EQ(owner->m_Variation, 1);
         EXPECT_EQ(owner->m_Direction, FixedNormalizeAngle(row[2] * 90 * 4096));
         // The damage bytes reach the render object; segments without hitpoints count as whole.
-        EXPECT_EQ(Pool().FindStaticObject(wall->GetRenderObjectID())->m_NeighbourDamage[0], 0);
+        EXPECT_EQ(m_Layer.FrameAndShow(wall->GetRenderObjectID())->m_NeighbourDamage[0], 0);
     }
 }
 

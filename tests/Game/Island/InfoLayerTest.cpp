@@ -421,7 +421,7 @@ TEST_F(InfoLayerTest, TheRefreshPostsThePooledIconAndTheHealthBar)
     layer->RefreshVisuals();
     ASSERT_NE(layer->GetIconObjectID(), -1);
     EXPECT_EQ(layer->GetShownSymbolGUID(), kIcon);
-    const CALObjectPoolManager::SPooledObject* icon = pool.FindPooledObject(layer->GetIconObjectID());
+    const QuorTest::CLayerWithParts::SShownPooled* icon = m_Layer.FrameAndShowPooled(layer->GetIconObjectID());
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->m_Configuration, CZQString("data/graphics/icons/status_icon.cfg"));
     EXPECT_EQ(icon->m_Parameters.m_CurSequenceID, 5000);
@@ -437,7 +437,7 @@ TEST_F(InfoLayerTest, TheRefreshPostsThePooledIconAndTheHealthBar)
     CHandle* smelter = Make(kSmelter, 0, 30);
     Layer(smelter)->AddInfo(Info(9));
     Layer(smelter)->RefreshVisuals();
-    const CALObjectPoolManager::SPooledObject* smelterIcon = pool.FindPooledObject(Layer(smelter)->GetIconObjectID());
+    const QuorTest::CLayerWithParts::SShownPooled* smelterIcon = m_Layer.FrameAndShowPooled(Layer(smelter)->GetIconObjectID());
     ASSERT_NE(smelterIcon, nullptr);
     EXPECT_NEAR(smelterIcon->m_Parameters.m_MovementInfos[0].m_Position[1],
                 static_cast<const CPropertyMesh*>(smelter->GetProperty(PROPERTYTYPE_MESH))->GetPosition()[1] +
@@ -450,13 +450,13 @@ TEST_F(InfoLayerTest, TheRefreshPostsThePooledIconAndTheHealthBar)
     layer->RemoveInfo(9);
     layer->RefreshVisuals();
     EXPECT_EQ(layer->GetIconObjectID(), -1);
-    EXPECT_TRUE(pool.GetReleaseQueue().count(id));
+    EXPECT_TRUE(pool.GetRemovalSet().count(id));
 
     // The health bar: the hitpoint share as the fill byte, raised by 1.0.
     layer->SetShowHealthbar(true);
     layer->RefreshVisuals();
     ASSERT_NE(layer->GetHealthbarObjectID(), -1);
-    const CALObjectPoolManager::SPooledObject* bar = pool.FindPooledObject(layer->GetHealthbarObjectID());
+    const QuorTest::CLayerWithParts::SShownPooled* bar = m_Layer.FrameAndShowPooled(layer->GetHealthbarObjectID());
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->m_Configuration, CZQString("data/graphics/icons/health_bar.cfg"));
     const int32 max = m_Mine->GetMaxHitpoints();
@@ -486,7 +486,7 @@ TEST_F(InfoLayerTest, TheRefreshPostsThePooledIconAndTheHealthBar)
     // Release with the object: the icon goes.
     const int32 last = layer->GetIconObjectID();
     World()->RemoveObjectByHID(m_Mine->m_ID);
-    EXPECT_TRUE(pool.GetReleaseQueue().count(last));
+    EXPECT_TRUE(pool.GetRemovalSet().count(last));
 }
 
 TEST_F(InfoLayerTest, TheSavedMapIsTheSameAfterDifferentPatternsOfViewRefreshes)
@@ -693,21 +693,20 @@ TEST_F(InfoLayerTest, ThePlacedAssetDecidesPearlsRiverSnapAndTheResourceHighligh
 
 TEST_F(InfoLayerTest, TheTakeOverIconIsFullWhileNoTakeoverRunsAndTheMiningIconHasNoOffset)
 {
-    CALObjectPoolManager& pool = m_Layer.Pools();
     CPropertyInfoLayer* layer = Layer(m_Mine);
     const auto* mesh = static_cast<const CPropertyMesh*>(m_Mine->GetProperty(PROPERTYTYPE_MESH));
     ASSERT_NE(mesh, nullptr);
     ASSERT_EQ(World()->GetTakeoverProgress(m_Mine->m_ID, -1), 0);
     layer->SetMilitaryInfoData(MilitaryInfoLayerData {CPropertyInfoLayer::MILITARY_TAKEOVER, 0, -1, 0});
     layer->RefreshVisuals();
-    const CALObjectPoolManager::SPooledObject* icon = pool.FindPooledObject(layer->GetIconObjectID());
+    const QuorTest::CLayerWithParts::SShownPooled* icon = m_Layer.FrameAndShowPooled(layer->GetIconObjectID());
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->m_Parameters.m_Damage, 255);
     EXPECT_NEAR(icon->m_Parameters.m_MovementInfos[0].m_Position[1], mesh->GetPosition()[1] + 7168.0f / 4096.0f, 0.01f);
     // Without a military object to work for, the "Mining" icon stays on the object, without the dummy's height.
     layer->SetMilitaryInfoData(MilitaryInfoLayerData {CPropertyInfoLayer::MILITARY_MINING, 0, -1, 0});
     layer->RefreshVisuals();
-    icon = pool.FindPooledObject(layer->GetIconObjectID());
+    icon = m_Layer.FrameAndShowPooled(layer->GetIconObjectID());
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->m_Parameters.m_Damage, 0);
     EXPECT_NEAR(icon->m_Parameters.m_MovementInfos[0].m_Position[1], mesh->GetPosition()[1], 0.01f);
@@ -723,10 +722,9 @@ TEST_F(InfoLayerTest, TheMiningIconStandsOverTheMilitaryObjectsWorkTarget)
     CPropertyInfoLayer layer;
     layer.Init(tower, PROPERTYCREATE_NEW);
     layer.SetMilitaryInfoData(MilitaryInfoLayerData {CPropertyInfoLayer::MILITARY_MINING, 0, -1, 0});
-    CALObjectPoolManager& pool = m_Layer.Pools();
     auto iconAt = [&](float at[3]) {
         layer.RefreshVisuals();
-        const CALObjectPoolManager::SPooledObject* icon = pool.FindPooledObject(layer.GetIconObjectID());
+        const QuorTest::CLayerWithParts::SShownPooled* icon = m_Layer.FrameAndShowPooled(layer.GetIconObjectID());
         ASSERT_NE(icon, nullptr);
         for (int32 i = 0; i < 3; ++i)
             at[i] = icon->m_Parameters.m_MovementInfos[0].m_Position[i];
@@ -776,8 +774,8 @@ TEST_F(InfoLayerTest, AnInterpolatedMeshHandsItsIconBothMovementRecords)
     ASSERT_NE(layer, nullptr);
     layer->AddInfo(Info(9));
     layer->RefreshVisuals();
-    const CALObjectPoolManager::SPooledObject* icon =
-        m_Layer.Pools().FindPooledObject(layer->GetIconObjectID());
+    const QuorTest::CLayerWithParts::SShownPooled* icon =
+        m_Layer.FrameAndShowPooled(layer->GetIconObjectID());
     ASSERT_NE(icon, nullptr);
     EXPECT_FLOAT_EQ(icon->m_Parameters.m_MovementInfos[0].m_Position[0], 5.0f);
     EXPECT_FLOAT_EQ(icon->m_Parameters.m_MovementInfos[1].m_Position[0], 1.0f);

@@ -63,14 +63,12 @@ protected:
     std::vector<float> Block(CHandle* object)
     {
         const auto* mesh = static_cast<const CPropertyMesh*>(object->GetProperty(PROPERTYTYPE_MESH));
-        const std::vector<uint8>* bytes = mesh ? m_Layer.Pools().FindRenderParameters(
-                                                     mesh->GetRenderObjectID(), CPropertyDisaster::kRenderParameterKind)
-                                               : nullptr;
-        std::vector<float> floats;
-        if (bytes) {
-            floats.resize(bytes->size() / sizeof(float));
-            std::memcpy(floats.data(), bytes->data(), floats.size() * sizeof(float));
-        }
+        const std::vector<uint8> bytes =
+            mesh ? m_Layer.WrittenData(mesh->GetRenderObjectID(), CPropertyDisaster::kRenderParameterKind)
+                 : std::vector<uint8>();
+        std::vector<float> floats(bytes.size() / sizeof(float));
+        if (!floats.empty())
+            std::memcpy(floats.data(), bytes.data(), floats.size() * sizeof(float));
         return floats;
     }
     int32 Call(CHandle* object, int32 id, CScriptStack arguments)

@@ -175,10 +175,10 @@ TEST_F(PropertyWalkingWorldTest, TheLocalDisplayOfTheWalkLeavesTheChecksumAlone)
         const int32 hid = SpawnAndStart(kScout, module);
         if (select)
             m_World->SelectByHID(hid);
-        const int32 objectsBefore = m_Layer.Pools().GetStaticObjectCount();
+        const int32 objectsBefore = m_Layer.FrameAndCountStatic();
         STrace trace;
         Run(hid, trace, 3000);
-        splashes = m_Layer.Pools().GetStaticObjectCount() - objectsBefore;
+        splashes = m_Layer.FrameAndCountStatic() - objectsBefore;
         CHandle* waypost = GetHandleByHID(Walking(GetHandleByHID(hid, m_World))->m_WaypostObjectID, m_World);
         EXPECT_NE(waypost, nullptr);
         return trace;

@@ -404,14 +404,14 @@ TEST_F(WalkingLandWorld, WalkingWaypostShowsOnlyForTheLocalPlayersSelectedUnit)
     Tick();
     EXPECT_FALSE(waypost->IsVisible());
     m_World->SelectByHID(scout->m_ID);
-    const int32 splashes = m_Layer.Pools().GetStaticObjectCount();
+    const int32 splashes = m_Layer.FrameAndCountStatic();
     Tick();
     EXPECT_TRUE(waypost->IsVisible());
     EXPECT_EQ(CFixedVector2(waypost->m_Position.m_x, waypost->m_Position.m_z), walking->GetFinalTarget());
     // The splash of "data\graphics\ui\cursoreffect\waypoint_splash.cfg", found with its backslashes.
-    EXPECT_EQ(m_Layer.Pools().GetStaticObjectCount(), splashes + 1);
+    EXPECT_EQ(m_Layer.FrameAndCountStatic(), splashes + 1);
     Tick();
-    EXPECT_EQ(m_Layer.Pools().GetStaticObjectCount(), splashes + 1);
+    EXPECT_EQ(m_Layer.FrameAndCountStatic(), splashes + 1);
     // Another local player sees none.
     m_Engine->m_CurPlayerID = 1;
     Tick();

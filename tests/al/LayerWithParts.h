@@ -37,8 +37,15 @@ public:
     {
         Pools().CollectPooledObjects();
         Pools().CommitQueuedCommands();
+        ApplyFrame();
+    }
+    // The layer's update of a frame whose queue swap has run.
+    void ApplyFrame()
+    {
         GetWriterQueue()->Reset();
         Pools().ApplyQueuedCommands();
+        if (IsReleasePending())
+            ApplyDeferredRelease();
         m_Mirror.Read(*GetWriterQueue());
         GetWriterQueue()->Reset();
         GetIDManager().RotateHotList();

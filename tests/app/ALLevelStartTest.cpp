@@ -36,7 +36,9 @@ TEST_F(ALLevelStartTest, TheLevelMakesTheTerrainPartAndTheEndDeletesIt)
     End();
     ASSERT_EQ(m_Control->m_GameEngine, nullptr);
     EXPECT_EQ(m_Layer.GetTerrain(), nullptr) << "the game engine deleted it";
+    Frame();
     EXPECT_EQ(m_Layer.GetObjectPoolManager()->GetStaticObjectCount(), 0) << "the shut-down released the objects";
+    EXPECT_EQ(m_Layer.Mirror().GetObjectCount(), 0u) << "and the render side holds none";
 }
 
 TEST_F(ALLevelStartTest, ALoadedGameShowsItsSavedTime)

@@ -242,6 +242,7 @@ protected:
         m_Clock.Advance(CMainControl::kTickLength);
         const bool hadGame = m_Control->m_GameEngine != nullptr;
         m_Control->SwapRenderQueues();
+        m_Layer.ApplyFrame();
         // The frame that loaded the level ends with it: its game starts at
         // the state it was loaded in.
         if (!hadGame && m_Control->m_GameEngine != nullptr)

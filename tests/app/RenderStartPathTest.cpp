@@ -11,6 +11,13 @@
 
 #include "al/ALCameraHandle.h"
 #include "al/ALImplementation.h"
+#include "al/ALObjectPoolManager.h"
+#include "Components2/GOP/PropertyMesh.h"
+#include "Components2/GOP/PropertyNature.h"
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "tests/Game/StoredFormSupport.h"
+#include "tests/al/RenderQueueDecoder.h"
 #include "app/GameApp.h"
 #include "app/InitFile.h"
 #include "app/MainControl.h"
@@ -265,6 +272,100 @@ int32 RunBundledMapFrames(const std::string& commandLine)
                      at("Render Engine created") < at("RenderEngine initialized") &&
                      at("RenderEngine initialized") < at("End Init AL") && at("End Init AL") < count))
         failed = 7;
+    app.ShutDownSequence();
+    return failed;
+}
+
+// The render object of a world object's mesh or nature property, or 0
+// when it has none; -1 when it has neither property.
+int32 RenderObjectOf(CALObjectPoolManager& pools, CBaseObject* object, bool* pooled = nullptr)
+{
+    int32 id = -1;
+    if (const auto* mesh = dynamic_cast<const CPropertyMesh*>(object->GetProperty(PROPERTYTYPE_MESH))) {
+        id = mesh->GetRenderObjectID();
+        if (pooled)
+            *pooled = mesh->IsInterpolated();
+    } else if (const auto* nature = dynamic_cast<const CPropertyNature*>(object->GetProperty(PROPERTYTYPE_NATURE))) {
+        id = nature->GetRenderObjectID();
+    }
+    if (id == -1)
+        return -1;
+    return pools.GetRenderID(id);
+}
+
+// The child's run of the bundled map: every object with a mesh or nature
+// property is a render object of the engine's object table, a pooled ship is
+// drawn every frame, and a removed building's render object is gone after
+// the frames that apply its removal.
+int32 RunBundledMapRenderObjects(const std::string& commandLine)
+{
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    SetProgramCommandLine(CZQString(commandLine.c_str()));
+    CStartPathApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    app.BeginFrameLoop();
+    auto frames = [&](int32 count) {
+        for (int32 frame = 0; frame < count; ++frame) {
+            clock.Advance(CMainControl::kTickLength);
+            app.RunFrame();
+        }
+    };
+    CGameEngine* engine = nullptr;
+    for (int32 frame = 0; frame < 300 && (!engine || engine->GetGameTime() < 1000); ++frame) {
+        frames(1);
+        engine = g_MainControl ? g_MainControl->m_GameEngine : nullptr;
+    }
+    if (!engine)
+        return 4;
+    CALImplementation& layer = *app.m_AL;
+    CALObjectPoolManager& pools = *layer.GetObjectPoolManager();
+    int32 shown = 0;
+    int32 failed = 0;
+    CBaseObject* building = nullptr;
+    int32 ship = 0;
+    for (CBaseObject* object : AllObjects(*engine->GetWorldManager())) {
+        bool pooled = false;
+        const int32 renderID = RenderObjectOf(pools, object, &pooled);
+        if (renderID == -1)
+            continue;
+        // A pooled object has a render object only while it is handed in
+        // (the frames draw what was handed in during the last tick).
+        if (pooled && renderID == 0)
+            continue;
+        if (renderID == 0 || layer.GetObjectOfKind(renderID, 0) == nullptr) {
+            std::fprintf(stderr, "object %d (GUID %d) has no render object\n", object->m_ID, object->m_GUID);
+            failed = 5;
+            continue;
+        }
+        ++shown;
+        if (pooled && !ship)
+            ship = renderID;
+        if (!pooled && !building && object->GetProperty(PROPERTYTYPE_MESH))
+            building = object;
+    }
+    if (!failed && (shown < 10 || !building))
+        failed = 6;
+    std::fprintf(stderr, "pooled object drawn: %d\n", ship);
+    if (!failed && ship) {
+        // A pooled object is drawn in every frame from its tick's update.
+        int32 draws = 0;
+        pools.ApplyQueuedCommands();
+        for (const QuorTest::SDecodedCommand& command : QuorTest::DecodeQueue(*layer.GetWriterQueue()))
+            draws += command.m_Opcode == RC_DRAW_OBJECT && command.Int(0) == ship;
+        if (draws == 0)
+            failed = 7;
+    }
+    if (!failed) {
+        const int32 renderID = RenderObjectOf(pools, building);
+        engine->GetWorldManager()->RemoveObjectByHID(building->m_ID);
+        frames(3);
+        if (layer.GetObjectOfKind(renderID, 0) != nullptr)
+            failed = 8;
+    }
+    std::fprintf(stderr, "%d objects shown\n", shown);
     app.ShutDownSequence();
     return failed;
 }
@@ -963,6 +1064,18 @@ TEST_F(RenderStartPathTest, BundledMapStartsTheEngineAndItsFramesClearTheBackBuf
         {
             ArmWatchdog();
             std::exit(RunBundledMapFrames(commandLine));
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(RenderStartPathTest, TheBundledMapsObjectsAreRenderObjectsOfTheEnginesTable)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
+    EXPECT_EXIT(
+        {
+            ArmWatchdog();
+            std::exit(RunBundledMapRenderObjects(commandLine));
         },
         ::testing::ExitedWithCode(0), "");
 }

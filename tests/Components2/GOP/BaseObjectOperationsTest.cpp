@@ -342,10 +342,10 @@ protected:
 TEST_F(BaseObjectRenderTest, TheMeshHandsTransformColourAndSequenceToItsRenderObject)
 {
     ASSERT_EQ(CGOPManager::GetInstance(), &m_LayerManager);
-    CALObjectPoolManager& pool = m_Layer.Pools();
     CTestObject object;
     Place(object, 4 * kOne, 6 * kOne, 90 * kDegree);
     object.UseVariation(Variation(CIfoBuilder().Sequence(5, 1000).Sequence(7, 1000)));
+    m_Layer.Frame();
     CPropertyMesh mesh;
     object.Attach(&mesh);
     ASSERT_GE(mesh.GetRenderObjectID(), 0);
@@ -358,40 +358,49 @@ TEST_F(BaseObjectRenderTest, TheMeshHandsTransformColourAndSequenceToItsRenderOb
 
     // SetPosition hands the render position on.
     object.SetPosition(CFixedVector3(8 * kOne, kOne, 2 * kOne), false, true, false);
+    m_Layer.Frame();
     EXPECT_FLOAT_EQ(render->m_Position[0], 8.0f);
     EXPECT_FLOAT_EQ(render->m_Position[1], 1.0f);
     EXPECT_FLOAT_EQ(render->m_Position[2], 2.0f);
 
     const float red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
     object.SetColour(red);
+    m_Layer.Frame();
     EXPECT_EQ(render->m_Colour, 0xFFFF0000u);
     EXPECT_NE(render->m_RenderFlags & CPropertyMesh::kRenderFlagTinted, 0);
     object.SetRenderValue(0.5f);
+    m_Layer.Frame();
     EXPECT_EQ(render->m_Colour >> 24, 127u);
     object.UpdateMeshColour();
+    m_Layer.Frame();
     EXPECT_EQ(render->m_Colour, object.GetPlayerColour());
     EXPECT_EQ(render->m_RenderFlags & CPropertyMesh::kRenderFlagTinted, 0);
     EXPECT_NE(render->m_Conditions & CPropertyMesh::kConditionPlayerColour, 0);
 
     object.SetMeshScale(2.5f);
+    m_Layer.Frame();
     EXPECT_FLOAT_EQ(object.GetScale(), 2.5f);
     EXPECT_FLOAT_EQ(render->m_Scale, 2.5f);
 
     // The same rotation comes back from the mesh, normalised.
     const D3DXQUATERNION doubled(0.0f, 2.0f, 0.0f, 0.0f);
     object.SetRotation(doubled);
+    m_Layer.Frame();
     EXPECT_FLOAT_EQ(object.GetOrientation().y, 1.0f);
     EXPECT_FLOAT_EQ(render->m_Rotation[1], 1.0f);
 
     EXPECT_EQ(render->m_SequenceID, 5);
     object.SetMeshSequence(7, 1.5f, 0);
+    m_Layer.Frame();
     EXPECT_EQ(render->m_SequenceID, 7);
     EXPECT_FLOAT_EQ(render->m_SequenceSpeed, 1.5f);
     // A sequence the variation does not hold is ignored.
     object.SetMeshSequence(9, 1.0f, 0);
+    m_Layer.Frame();
     EXPECT_EQ(render->m_SequenceID, 7);
 
     object.SetVisible(false);
+    m_Layer.Frame();
     EXPECT_FALSE(object.IsVisible());
     EXPECT_NE(render->m_RenderFlags & CPropertyMesh::kRenderFlagHidden, 0);
 
@@ -400,6 +409,7 @@ TEST_F(BaseObjectRenderTest, TheMeshHandsTransformColourAndSequenceToItsRenderOb
     EXPECT_EQ(mesh.GetRenderObjectID(), -1);
     EXPECT_EQ(m_Layer.FrameAndShow(id), nullptr);
     object.Detach(PROPERTYTYPE_MESH);
+    m_Layer.Frame();
 }
 
 TEST_F(BaseObjectRenderTest, WithoutMeshTheNatureOrWallPropertyTakesTheValues)

@@ -111,7 +111,7 @@ TEST_F(PlacementPreviewTest, AReleasedPreviewObjectIsHiddenAndComesBackFromItsPo
     EXPECT_EQ(m_Layer.FrameAndCountCreated(), 2);
     // The clipper's end removes every preview object once.
     m_Manager.reset();
-    EXPECT_EQ(Pool().GetStaticObjectCount(), 0);
+    EXPECT_EQ(m_Layer.FrameAndCountStatic(), 0);
 }
 
 TEST_F(PlacementPreviewTest, AnAreaFillOfThreeByTwoTilesMakesSixCandidatesAtTheTileCentres)

@@ -16,6 +16,7 @@
 #include "Game/ThirdMessageList.h"
 #include "Game/ThirdParty/ThirdPartyData.h"
 #include "data/AssetDefinitions.h"
+#include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBalancing.h"
 #include "platform/CrtRandom.h"
 
@@ -55,7 +56,6 @@ CPropertyThirdPartyObject* ThirdPartyPropertyOf(CHandle& object)
 constexpr int32 kNationCorsair = 4;
 constexpr int32 kNationBeggars = 16;
 constexpr int32 kNationBandits = 17;
-constexpr int32 kTreatyWar = 0;
 
 } // namespace
 
@@ -370,7 +370,7 @@ void CThirdPartyManager::OnKontorActivated(int32 hid)
     // A corsair at war asks for its tribute; the order travels as a command.
     const CThirdPartyData* data = owner->GetThirdPartyData();
     const CThirdPartyDiplomacy* diplomacy = data ? data->GetDiplomacy() : nullptr;
-    if (owner->m_NationID != kNationCorsair || !diplomacy || owner->GetTreatyStatus(local) != kTreatyWar ||
+    if (owner->m_NationID != kNationCorsair || !diplomacy || owner->GetTreatyStatus(local) != TREATY_WAR ||
         owner->GetTributeOrder(local) != 0)
         return;
     if (IMainControlLink* link = g_GameEngine->GetMainControlLink())
@@ -404,16 +404,20 @@ void CThirdPartyManager::OnObjectSelected(int32 hid)
                 type = Type::FUNCTION_NOT_AVAILABLE_STREET;
             else if (const CQuestInstance* quest = function ? function->GetGetWaresQuest() : nullptr)
                 type = quest->m_QuestState == QuestState::RewardPending ? Type::FUNCTION_RUNNING : -1;
+            else if (const CPropertyDataContainer* data = object->GetPropertyData(); data && data->GetWareProduction())
+                // TODO: least form (issue "Islands, economy and game actions"):
+                // the third party object keeps no production state (shut down,
+                // wares present, function time), so such a function shows no
+                // message yet.
+                type = -1;
             else if (function && function->HasTradeData())
                 // The trade function: busy while its caravan runs, then cooling down.
                 type = function->m_isCaravanActive
-                           ? Type::FUNCTION_RUNNING
-                           : (function->GetCooldownRemaining(false) > 0 ? Type::FUNCTION_NOT_AVAILABLE_COOLDOWN : -1);
+                           ? int32 {Type::FUNCTION_RUNNING}
+                           : (function->GetCooldownRemaining(false) > 0 ? int32 {Type::FUNCTION_NOT_AVAILABLE_COOLDOWN}
+                                                                        : -1);
             else
-                // TODO: least form (issue "Islands, economy and game actions"):
-                // the object's production state and ware store are not asked,
-                // so a usable function shows no message yet.
-                type = -1;
+                type = Type::FUNCTION_NOT_AVAILABLE_COOLDOWN;
         }
         if (type != -1)
             world->SendGameMessage(type, local, o);

@@ -14,10 +14,12 @@
 #include "Game/QuestManager/QuestManager.h"
 #include "Game/ThirdMessageList.h"
 #include "Game/ThirdParty/ThirdPartyData.h"
+#include "Game/ThirdParty/ThirdPartyDiplomacy.h"
 #include "Game/ThirdParty/ThirdPartyManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -225,4 +227,54 @@ TEST_F(ThirdPartyHooksTest, AGrowingCityReachesThePartiesThroughTheBroadcast)
     ASSERT_EQ(CountShown(Type::CITYSTATUS_REACHED), 1);
     EXPECT_EQ(Window()->GetMessageAt(0)->m_CityStatus, 3);
     EXPECT_EQ(Parties()->BroadcastCityStatusReached(40, 0, 3, 1), -1);
+}
+
+TEST_F(ThirdPartyHooksTest, SelectingAnObjectOfTheBeggarsActivatesThemAndOthersOnlySelectTheParty)
+{
+    CHandle* kontor = Kontor(kParty);
+    ASSERT_NE(kontor, nullptr);
+    CHandle* station = MakeObject(kStation, kParty, kontor->m_Position);
+    ASSERT_NE(station, nullptr);
+    CThirdPartyMessage* first = Install(Type::ACTIVATE_KONTOR_FIRST_TIME, Definition());
+    // Another nation's object: the party is selected, no activation.
+    World()->SelectByHID(station->m_ID);
+    EXPECT_EQ(first->m_CallCount[0], 0);
+    EXPECT_EQ(Window()->m_SelectedPlayerID, kParty);
+    World()->ClearSelection();
+    EXPECT_EQ(Window()->m_SelectedPlayerID, -1);
+    // The beggars greet whoever selects one of their objects.
+    Player(kParty)->m_NationID = 16;
+    World()->SelectByHID(station->m_ID);
+    EXPECT_EQ(first->m_CallCount[0], 1);
+    EXPECT_EQ(Window()->m_SelectedPlayerID, kParty);
+}
+
+TEST_F(ThirdPartyHooksTest, ACorsairAtWarAsksForItsTributeWhenItsKontorIsActivated)
+{
+    CHandle* kontor = Kontor(kParty);
+    ASSERT_NE(kontor, nullptr);
+    CPlayer* corsair = Player(kParty);
+    const CThirdPartyDiplomacy* diplomacy = Party()->GetDiplomacy();
+    ASSERT_NE(diplomacy, nullptr);
+    corsair->SetTreatyStatus(0, TREATY_WAR);
+    Player(0)->SetTreatyStatus(kParty, TREATY_WAR);
+    const std::vector<int32> order {CWorldManager::kCmdTribute, 5, kParty, 0, diplomacy->GetTributeAmount(0, false),
+                                    1, -1};
+    auto ordered = [&] {
+        const auto& commands = m_MainControl.m_Commands;
+        return std::count(commands.begin(), commands.end(), order);
+    };
+    const struct {
+        int32 nation;
+        int32 standingOrder;
+        long expected;
+    } cases[] = {{0, 0, 0}, {4, 250, 0}, {4, 0, 1}};
+    for (const auto& c : cases) {
+        corsair->m_NationID = c.nation;
+        corsair->SetTributeOrder(0, c.standingOrder, -1);
+        m_MainControl.m_Commands.clear();
+        World()->SelectByHID(kontor->m_ID);
+        EXPECT_EQ(ordered(), c.expected) << c.nation << " " << c.standingOrder;
+        World()->ClearSelection();
+    }
 }

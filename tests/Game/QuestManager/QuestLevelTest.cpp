@@ -724,11 +724,12 @@ TEST_F(QuestItemStartTest, TheItemStartsItsQuestAtOnceOrAfterItsDelayAndOnlyOnce
             EXPECT_FALSE(quest->IsRunning());
             ASSERT_TRUE(TickUntilRunning(*quest, 5));
         }
-        EXPECT_EQ(quest->GetPlayerState(0), QuestState::Running) << delay;
+        EXPECT_EQ(quest->m_QuestState, QuestState::Running) << delay;
         // The quest holds its item: another one starts nothing again.
-        const int32 calls = quest->GetCallCount(0);
+        const int32 started = quest->m_StartTime;
+        Tick(2);
         m_Engine->GetPlayer(0)->UseItemStartsQuest(kDocument);
-        EXPECT_EQ(quest->GetCallCount(0), calls);
+        EXPECT_EQ(quest->m_StartTime, started);
     }
 }
 

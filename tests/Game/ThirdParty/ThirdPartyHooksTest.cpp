@@ -231,9 +231,7 @@ TEST_F(ThirdPartyHooksTest, AGrowingCityReachesThePartiesThroughTheBroadcast)
 
 TEST_F(ThirdPartyHooksTest, SelectingAnObjectOfTheBeggarsActivatesThemAndOthersOnlySelectTheParty)
 {
-    CHandle* kontor = Kontor(kParty);
-    ASSERT_NE(kontor, nullptr);
-    CHandle* station = MakeObject(kStation, kParty, kontor->m_Position);
+    CHandle* station = MakeShip(kParty);
     ASSERT_NE(station, nullptr);
     CThirdPartyMessage* first = Install(Type::ACTIVATE_KONTOR_FIRST_TIME, Definition());
     // Another nation's object: the party is selected, no activation.

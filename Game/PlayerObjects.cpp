@@ -12,7 +12,10 @@
 #include "Game/Island/Island.h"
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
 #include "Game/KIEngine/AIPlayerInterface/AIFleetServices.h"
+#include "Game/QuestManager/QuestInstance.h"
+#include "Game/QuestManager/QuestManager.h"
 #include "Game/ThirdParty/ThirdPartyData.h"
+#include "Game/EventManager.h"
 #include "data/FeatureDataContainer.h"
 #include "data/FeatureDataGroups.h"
 #include "data/FeatureDefinitions.h"
@@ -293,12 +296,31 @@ void CPlayer::UseItemStartsQuest(int32 itemGuid)
     CFeatureDefinitions* features = CFeatureDefinitions::GetInstance();
     CFeatureDataContainer* feature = features ? features->GetFeature(itemGuid) : nullptr;
     const CFeatureDataItem* item = feature ? feature->GetItem() : nullptr;
-    if (!item || item->GetStartQuestOnItemReceive() <= 0)
+    if (!item || item->GetStartQuestOnItemReceive() <= 0 || !m_GameEngine)
         return;
-    // TODO: the quest instances (their blocking for the local player, their
-    // item and their start, at once or after "QuestStartDelay" through the
-    // event manager) come with the issue "Quests"; no instance exists yet,
-    // so no quest starts.
+    CWorldManager* world = m_GameEngine->GetWorldManager();
+    CQuestManager* quests = world ? world->GetQuestManager() : nullptr;
+    const int32 questGUID = item->GetStartQuestOnItemReceive();
+    CQuestInstance* quest = quests ? quests->FindQuestByGUID(questGUID) : nullptr;
+    if (!quest || quest->m_UseItemGUID != 0)
+        return;
+    // A quest switched off for the local player is not started by an item.
+    const int32 local = m_GameEngine->m_CurPlayerID;
+    if (local >= 0 && local < 8 && quest->GetPlayerState(local) == QuestState::Disabled)
+        return;
+    // The item itself is what the quest waits for, so its check is skipped.
+    if (!quest->CanStart(true))
+        return;
+    quest->m_UseItemGUID = itemGuid;
+    if (const int32 delay = item->GetQuestStartDelay(); delay > 0) {
+        constexpr int32 kWorldManagerEvent = 255;
+        constexpr int32 kEventStartQuest = 2;
+        const std::vector<int32> message {kWorldManagerEvent, 5, kEventStartQuest, 3, -1, m_PlayerID, questGUID};
+        if (CEventManager* events = m_GameEngine->GetEventManager())
+            events->AddTimeEventIn(delay, message.data());
+        return;
+    }
+    world->StartQuest(-1, m_PlayerID, questGUID);
 }
 
 // --- Diplomatic actions -----------------------------------------------------------------------

@@ -449,6 +449,14 @@ void CWorldManager::SelectByHID(int32 hid)
         return;
     object->SetSelected(true, true);
     selection->PlaySelectFeedback();
+    // Another party's object: its party greets the local player.
+    if (CThirdPartyManager* parties = GetThirdPartyManager();
+        parties && m_GameEngine && object->m_PlayerID != m_GameEngine->m_CurPlayerID) {
+        if (IsKontorAsset(object->m_GUID))
+            parties->OnKontorActivated(hid);
+        else
+            parties->OnObjectSelected(hid);
+    }
 }
 
 int32 CWorldManager::FindNearestKindObject(int32 player, int32 buildingHID, bool usableOnly)
@@ -490,9 +498,17 @@ void CWorldManager::ClearSelection()
 {
     const std::vector<int32> selection = std::move(m_Selection);
     m_Selection.clear();
+    CThirdPartyManager* parties = GetThirdPartyManager();
     for (const int32 hid : selection)
-        if (CHandle* object = GetHandleByHID(hid, this))
+        if (CHandle* object = GetHandleByHID(hid, this)) {
+            if (parties && m_GameEngine && object->m_PlayerID != m_GameEngine->m_CurPlayerID) {
+                if (IsKontorAsset(object->m_GUID))
+                    parties->OnSelectionCleared(hid);
+                else
+                    parties->OnFunctionSelectionCleared(hid);
+            }
             object->SetSelected(false, false);
+        }
     if (CThirdMessageList* list = m_GameEngine ? m_GameEngine->GetThirdMessageList() : nullptr)
         list->RemoveMessagesOnDeselect();
 }

@@ -12,6 +12,7 @@
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/Player.h"
 #include "Game/ThirdParty/ThirdPartyData.h"
+#include "Game/ThirdParty/ThirdPartyManager.h"
 #include "data/FeatureDataContainer.h"
 #include "data/FeatureDataGroups.h"
 #include "data/PropertyDataContainer.h"
@@ -147,15 +148,8 @@ bool CWorldManager::AcceptsCityName(const CZQStringW& name)
 
 void CWorldManager::SendCityStatusNotification(int32 sender, int32 player, int32 status, int32 islandId)
 {
-    if (!m_GameEngine || !m_GameEngine->GetPlayer(sender))
-        return;
-    for (int32 id = 0; id < kPlayerCount; ++id) {
-        CPlayer* receiver = m_GameEngine->GetPlayer(id);
-        if (!receiver || !receiver->IsActive())
-            continue;
-        if (CThirdPartyData* data = receiver->GetThirdPartyData())
-            data->OnCityStatusReached(sender, player, status, islandId);
-    }
+    if (CThirdPartyManager* parties = m_GameEngine ? GetThirdPartyManager() : nullptr)
+        parties->BroadcastCityStatusReached(sender, player, status, islandId);
 }
 
 void CWorldManager::QueueGameMessage(int32 textID, const std::vector<int32>& values)

@@ -605,11 +605,12 @@ int32 CThirdPartyData::HandleTreatyAction(int32 type, int32 acting, int32 other,
     return result;
 }
 
-void CThirdPartyData::OnCityStatusReached(int32 acting, int32 other, int32 level, int32 islandID)
+int32 CThirdPartyData::OnCityStatusReached(int32 acting, int32 other, int32 level, int32 islandID)
 {
     CThirdPartyMessageList& list = m_Lists[Type::CITYSTATUS_REACHED];
     if (!list.m_Active || !FindPlayer(m_PlayerID))
-        return;
+        return -1;
+    int32 result = -1;
     CThirdMessageList* window = MessageWindow();
     for (int32 player = 0; player < kPlayerCount; ++player) {
         if (!IsKnown(player, Type::CITYSTATUS_REACHED))
@@ -621,10 +622,48 @@ void CThirdPartyData::OnCityStatusReached(int32 acting, int32 other, int32 level
         for (CThirdPartyMessage* definition : found) {
             const int32 shown = FireMessage(definition, Type::CITYSTATUS_REACHED, player, acting, other, -1, {}, {}, 0,
                                             {}, islandID, 0, 0);
+            if (shown != -1 && result == -1)
+                result = shown;
             if (shown != -1 && window)
                 window->SetCityStatus(shown, level);
         }
     }
+    return result;
+}
+
+int32 CThirdPartyData::OnObjectBuilt(int32 builder, int32 hid, int32 islandID)
+{
+    CThirdPartyMessageList& list = m_Lists[Type::OBJECT_BUILD];
+    CWorldManager* world = World();
+    const CHandle* object = world && hid != 0 ? GetHandleByHID(hid, world) : nullptr;
+    if (!list.m_Active || !FindPlayer(m_PlayerID) || !IsLivingObject(object))
+        return -1;
+    int32 result = -1;
+    for (int32 player = 0; player < kPlayerCount; ++player) {
+        if (!IsKnown(player, Type::OBJECT_BUILD))
+            continue;
+        std::vector<CThirdPartyMessage*> found;
+        if (!list.Collect(GetExecutorRole(builder, -1, player), GetReputationLevel(Type::OBJECT_BUILD, player), 0, 0,
+                          0, object->m_GUID, 0, found))
+            continue;
+        const int32 shown = FireCollected(Type::OBJECT_BUILD, found, player, m_PlayerID, builder, -1, {}, {}, 0, {},
+                                          islandID, hid, 0, true);
+        if (result == -1)
+            result = shown;
+    }
+    return result;
+}
+
+int32 CThirdPartyData::FireScenarioMessage(int32 player, int32 value)
+{
+    CThirdPartyMessageList* list = GetList(Type::SCENARIO);
+    if (!list || !list->m_Active || !FindPlayer(m_PlayerID) || !FindPlayer(player))
+        return -1;
+    CThirdPartyMessage* definition = list->FindFirst(GetExecutorRole(player, player, player),
+                                                     GetReputationLevel(Type::SCENARIO, player), 0, value);
+    if (!definition)
+        return -1;
+    return FireMessage(definition, Type::SCENARIO, LocalPlayer(), player, player, -1, {}, {}, 0, {}, -1, 0, 0);
 }
 
 int32 CThirdPartyData::OnQuestFinishedByProfile(int32 acting, int32 profileGUID, int32 third)

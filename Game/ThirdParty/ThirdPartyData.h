@@ -50,8 +50,12 @@ public:
                             const std::vector<int32>& yes = {}, const std::vector<int32>& no = {});
     int32 HandleTreatyAction(int32 type, int32 acting, int32 other, int32 treaty, int32 third, int32 amount,
                              const std::vector<int32>& yes, const std::vector<int32>& no, int32 profileGUID);
-    void OnCityStatusReached(int32 acting, int32 other, int32 level, int32 islandID);
+    // The first message id, else -1.
+    int32 OnCityStatusReached(int32 acting, int32 other, int32 level, int32 islandID);
     int32 OnQuestFinishedByProfile(int32 acting, int32 profileGUID, int32 third);
+    int32 OnObjectBuilt(int32 builder, int32 hid, int32 islandID);
+    int32 FireScenarioMessage(int32 player, int32 value);
+
 
     int32 FireMessage(CThirdPartyMessage* definition, int32 type, int32 player, int32 acting, int32 other,
                       int32 third, const std::vector<int32>& yes, const std::vector<int32>& no, int32 amount,

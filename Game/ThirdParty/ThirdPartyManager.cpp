@@ -3,6 +3,11 @@
 
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/Handle.h"
+#include "Game/Island/Island.h"
+#include "Game/Island/PropertyThirdPartyObject.h"
+#include "Game/ThirdParty/ThirdPartyDiplomacy.h"
 #include "Game/KIEngine/KIProfile.h"
 #include "Game/Player.h"
 #include "Game/QuestManager/QuestInstance.h"
@@ -11,6 +16,7 @@
 #include "Game/ThirdMessageList.h"
 #include "Game/ThirdParty/ThirdPartyData.h"
 #include "data/AssetDefinitions.h"
+#include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBalancing.h"
 #include "platform/CrtRandom.h"
 
@@ -25,6 +31,31 @@ constexpr int32 kPlayerCount = CGameEngine::kPlayerCount;
 
 int32 Now() { return g_GameEngine ? g_GameEngine->GetGameTime() : 0; }
 CPlayer* FindPlayer(int32 id) { return g_GameEngine ? g_GameEngine->GetPlayer(id) : nullptr; }
+int32 LocalPlayer() { return g_GameEngine ? g_GameEngine->m_CurPlayerID : -1; }
+CWorldManager* World() { return g_GameEngine ? g_GameEngine->GetWorldManager() : nullptr; }
+CThirdMessageList* MessageWindow() { return g_GameEngine ? g_GameEngine->GetThirdMessageList() : nullptr; }
+
+// The living object of a HID, else null.
+CHandle* LivingObject(int32 hid)
+{
+    CWorldManager* world = World();
+    CHandle* object = world && hid != 0 && hid != -1 ? GetHandleByHID(hid, world) : nullptr;
+    return IsLivingObject(object) ? object : nullptr;
+}
+
+CPlayer* OwnerOf(const CHandle& object)
+{
+    return object.m_PlayerID >= 0 && object.m_PlayerID < kPlayerCount ? FindPlayer(object.m_PlayerID) : nullptr;
+}
+
+CPropertyThirdPartyObject* ThirdPartyPropertyOf(CHandle& object)
+{
+    return dynamic_cast<CPropertyThirdPartyObject*>(object.GetProperty(PROPERTYTYPE_THIRDPARTYOBJECT));
+}
+
+constexpr int32 kNationCorsair = 4;
+constexpr int32 kNationBeggars = 16;
+constexpr int32 kNationBandits = 17;
 
 } // namespace
 
@@ -285,4 +316,178 @@ void CThirdPartyManager::NotifyThirdPartiesOfMeeting(int32 player)
         if (CThirdPartyWares* wares = data ? data->GetWares() : nullptr)
             wares->OnPlayerMet(player);
     }
+}
+
+int32 CThirdPartyManager::SendScenarioMessage(int32 player, int32 value)
+{
+    const CPlayer* record = player >= 0 && player < kPlayerCount ? FindPlayer(player) : nullptr;
+    CThirdPartyData* data = record ? record->GetThirdPartyData() : nullptr;
+    return data ? data->FireScenarioMessage(player, value) : -1;
+}
+
+int32 CThirdPartyManager::BroadcastObjectBuilt(int32 builder, int32 hid, int32 islandID)
+{
+    if (builder < 0 || builder >= kPlayerCount || !FindPlayer(builder))
+        return -1;
+    int32 result = -1;
+    for (int32 id = 0; id < kPlayerCount; ++id) {
+        const CPlayer* player = FindPlayer(id);
+        CThirdPartyData* data = player && player->IsActive() ? player->GetThirdPartyData() : nullptr;
+        if (const int32 shown = data ? data->OnObjectBuilt(builder, hid, islandID) : -1; shown != -1 && result == -1)
+            result = shown;
+    }
+    return result;
+}
+
+int32 CThirdPartyManager::BroadcastCityStatusReached(int32 player, int32 other, int32 level, int32 islandID)
+{
+    if (player < 0 || player >= kPlayerCount || !FindPlayer(player))
+        return -1;
+    int32 result = -1;
+    for (int32 id = 0; id < kPlayerCount; ++id) {
+        const CPlayer* receiver = FindPlayer(id);
+        CThirdPartyData* data = receiver && receiver->IsActive() ? receiver->GetThirdPartyData() : nullptr;
+        if (const int32 shown = data ? data->OnCityStatusReached(player, other, level, islandID) : -1;
+            shown != -1 && result == -1)
+            result = shown;
+    }
+    return result;
+}
+
+void CThirdPartyManager::OnKontorActivated(int32 hid)
+{
+    CHandle* object = LivingObject(hid);
+    CPlayer* owner = object ? OwnerOf(*object) : nullptr;
+    const int32 local = LocalPlayer();
+    if (!owner || local < 0 || local >= kPlayerCount)
+        return;
+    const int32 o = owner->m_PlayerID;
+    SendPlayerAction(Type::ACTIVATE_KONTOR, local, o);
+    if (o == local)
+        return;
+    if (CThirdMessageList* window = MessageWindow())
+        window->SelectThirdParty(o);
+    // A corsair at war asks for its tribute; the order travels as a command.
+    const CThirdPartyData* data = owner->GetThirdPartyData();
+    const CThirdPartyDiplomacy* diplomacy = data ? data->GetDiplomacy() : nullptr;
+    if (owner->m_NationID != kNationCorsair || !diplomacy || owner->GetTreatyStatus(local) != TREATY_WAR ||
+        owner->GetTributeOrder(local) != 0)
+        return;
+    if (IMainControlLink* link = g_GameEngine->GetMainControlLink())
+        link->PostGameCommand(
+            {CWorldManager::kCmdTribute, 5, o, local, diplomacy->GetTributeAmount(local, false), 1, -1});
+}
+
+void CThirdPartyManager::OnObjectSelected(int32 hid)
+{
+    CHandle* object = LivingObject(hid);
+    CPlayer* owner = object ? OwnerOf(*object) : nullptr;
+    const int32 local = LocalPlayer();
+    CWorldManager* world = World();
+    if (!owner || !world || local < 0 || local >= kPlayerCount)
+        return;
+    const int32 o = owner->m_PlayerID;
+    if (owner->m_NationID == kNationBeggars) {
+        SendPlayerAction(Type::ACTIVATE_KONTOR, local, o);
+    } else {
+        int32 type = -1;
+        CPropertyThirdPartyObject* function = ThirdPartyPropertyOf(*object);
+        if (owner->m_NationID == kNationBandits) {
+            type = Type::ACTIVATE_KONTOR;
+        } else {
+            const int32 user = function ? function->GetGatePlayer() : -1;
+            const CIsland* island = object->GetGameIsland();
+            if (user != local)
+                type = island && island->IsSettledBy(local) ? int32 {Type::FUNCTION_NOT_AVAILABLE_STREET}
+                                                            : int32 {Type::ACTIVATE_KONTOR};
+            else if (owner->m_UsingPlayer != local)
+                type = Type::FUNCTION_NOT_AVAILABLE_STREET;
+            else if (const CQuestInstance* quest = function ? function->GetGetWaresQuest() : nullptr)
+                type = quest->m_QuestState == QuestState::RewardPending ? Type::FUNCTION_RUNNING : -1;
+            else if (const CPropertyDataContainer* data = object->GetPropertyData(); data && data->GetWareProduction())
+                // TODO: least form (issue "Islands, economy and game actions"):
+                // the third party object keeps no production state (shut down,
+                // wares present, function time), so such a function shows no
+                // message yet.
+                type = -1;
+            else if (function && function->HasTradeData())
+                // The trade function: busy while its caravan runs, then cooling down.
+                type = function->m_isCaravanActive
+                           ? int32 {Type::FUNCTION_RUNNING}
+                           : (function->GetCooldownRemaining(false) > 0 ? int32 {Type::FUNCTION_NOT_AVAILABLE_COOLDOWN}
+                                                                        : -1);
+            else
+                type = Type::FUNCTION_NOT_AVAILABLE_COOLDOWN;
+        }
+        if (type != -1)
+            world->SendGameMessage(type, local, o);
+    }
+    if (o != local)
+        if (CThirdMessageList* window = MessageWindow())
+            window->SelectThirdParty(o);
+}
+
+void CThirdPartyManager::OnFunctionExecuted(int32 hid, int32 player)
+{
+    CHandle* object = LivingObject(hid);
+    const CPlayer* owner = object ? OwnerOf(*object) : nullptr;
+    if (!owner || owner->m_Type != PLAYERTYPE_NEUTRAL || !ThirdPartyPropertyOf(*object))
+        return;
+    SendPlayerAction(Type::FUNCTION_EXECUTED, player, owner->m_PlayerID);
+}
+
+namespace
+{
+void ClearSelectedParty()
+{
+    CThirdMessageList* window = MessageWindow();
+    if (!window)
+        return;
+    const bool wasSelected = window->m_SelectedPlayerID != -1;
+    window->m_SelectedPlayerID = -1;
+    if (wasSelected)
+        window->SetChanged();
+}
+} // namespace
+
+void CThirdPartyManager::OnSelectionCleared(int32 hid)
+{
+    if (CThirdMessageList* window = LivingObject(hid) ? MessageWindow() : nullptr)
+        window->CloseMessagesOf(Type::ACTIVATE_KONTOR);
+    ClearSelectedParty();
+}
+
+void CThirdPartyManager::OnFunctionSelectionCleared(int32 hid)
+{
+    if (CThirdMessageList* window = LivingObject(hid) ? MessageWindow() : nullptr)
+        for (const int32 type : {Type::FUNCTION_AVAILABLE, Type::FUNCTION_RUNNING, Type::FUNCTION_NOT_AVAILABLE_COOLDOWN,
+                                 Type::FUNCTION_NOT_AVAILABLE_WARES, Type::FUNCTION_NOT_AVAILABLE_SHUTDOWN,
+                                 Type::FUNCTION_NOT_AVAILABLE_STREET})
+            window->CloseMessagesOf(type);
+    ClearSelectedParty();
+}
+
+void CThirdPartyManager::OnMilitaryProduced(int32 hid)
+{
+    CHandle* object = LivingObject(hid);
+    const CPlayer* owner = object ? OwnerOf(*object) : nullptr;
+    const CIsland* island = object ? object->GetGameIsland() : nullptr;
+    CWorldManager* world = World();
+    if (!owner || !island || !world)
+        return;
+    for (int32 id = 0; id < 8; ++id) {
+        const CPlayer* player = FindPlayer(id);
+        if (!player || id == owner->m_PlayerID || !player->IsActive())
+            continue;
+        world->SendGameMessage(island->CountObjects(id) < 1 ? Type::MILITARY_PRODUCED : Type::MILITARY_PRODUCED_AT_CPU,
+                               owner->m_PlayerID, id);
+    }
+}
+
+int32 CThirdPartyManager::SendFactionMessage(int32 type, int32 profileGUID, int32 player)
+{
+    CThirdMessageList* window = MessageWindow();
+    if (!window || player < 0 || player != LocalPlayer())
+        return -1;
+    return PostThirdPartyMessage(profileGUID, window, type);
 }

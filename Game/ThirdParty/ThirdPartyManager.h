@@ -46,16 +46,28 @@ public:
     // Emperor and Sultan item slots.
     void NotifyThirdPartiesOfGUID(int32 guid, int32 player);
     void NotifyThirdPartiesOfMeeting(int32 player);
-    // A faction message of a type (177, 178, 182, 187) from a profile to a player.
-    // TODO: least form (issue "Islands, economy and game actions"): the
-    // faction messages of the beggars are not shown.
-    void SendFactionMessage(int32 /*type*/, int32 /*profileGUID*/, int32 /*player*/) {}
-    // The recruitment events of an army: event 174 to the player's third
-    // parties, and events 42 or 43 to the island's other players.
-    // TODO: least form (issue "Islands, economy and game actions"): the
-    // recruitment events are not sent.
-    void NotifyArmyRecruited(int32 /*hid*/, int32 /*player*/) {}
-    void NotifyIslandPlayers(int32 /*hid*/) {}
+    // SCENARIO messages of a player's data; the message id, else -1.
+    int32 SendScenarioMessage(int32 player, int32 value);
+    // Every active player with data hears of it; the first message id, else -1.
+    int32 BroadcastObjectBuilt(int32 builder, int32 hid, int32 islandID);
+    int32 BroadcastCityStatusReached(int32 player, int32 other, int32 level, int32 islandID);
+
+    // The local player's selection and the objects' hooks; a HID that names
+    // no living object does nothing. What they raise is this machine's alone.
+    void OnKontorActivated(int32 hid);
+    void OnObjectSelected(int32 hid);
+    void OnFunctionExecuted(int32 hid, int32 player);
+    void OnSelectionCleared(int32 hid);
+    void OnFunctionSelectionCleared(int32 hid);
+    void OnMilitaryProduced(int32 hid);
+
+    // A faction message of a type (177, 178, 182, 187) from a profile to a
+    // player: the profile's entry of that type, shown to the local player.
+    int32 SendFactionMessage(int32 type, int32 profileGUID, int32 player);
+    // The recruitment events of an army: the function executed for its
+    // owner's party, and the military produced for the island's other players.
+    void NotifyArmyRecruited(int32 hid, int32 player) { OnFunctionExecuted(hid, player); }
+    void NotifyIslandPlayers(int32 hid) { OnMilitaryProduced(hid); }
 
     int32 m_NextSmallTalkTime = 0;
 };

@@ -42,6 +42,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -661,4 +662,87 @@ TEST_F(QuestLevelTest, GoodsThatDoNotFitTheShipsFloatBesideTheQuestShip)
             drifting += load->GetAmountOf(kWood, 0);
     }
     EXPECT_EQ(drifting, 30);
+}
+
+namespace
+{
+
+constexpr int32 kDocument = 20005;
+constexpr const char* kFeatureFile = "data/config/features/Features.xml";
+
+// The copied feature file with the document naming the get-wares quest to
+// start on receipt; the original is given back at the end.
+class QuestItemStartTest : public QuestLevelTest
+{
+protected:
+    void SetUp() override
+    {
+        QuestLevelTest::SetUp();
+        std::stringstream original;
+        original << std::ifstream(kFeatureFile).rdbuf();
+        m_OriginalFeatures = original.str();
+    }
+    void TearDown() override
+    {
+        std::ofstream(kFeatureFile, std::ios::binary) << m_OriginalFeatures;
+        CFeatureDefinitions::GetInstance()->Load();
+        QuestLevelTest::TearDown();
+    }
+    void StartOnReceipt(int32 delay)
+    {
+        const std::string flag = "<IsQuestItem>1</IsQuestItem>";
+        std::string text = m_OriginalFeatures;
+        const size_t at = text.find(flag, text.find("<GUID>20005</GUID>"));
+        ASSERT_NE(at, std::string::npos);
+        text.insert(at + flag.size(), "<StartQuestOnItemReceive>" + std::to_string(kGetWaresQuest) +
+                                          "</StartQuestOnItemReceive><QuestStartDelay>" + std::to_string(delay) +
+                                          "</QuestStartDelay>");
+        std::ofstream(kFeatureFile, std::ios::binary) << text;
+        ASSERT_TRUE(CFeatureDefinitions::GetInstance()->Load());
+    }
+
+    std::string m_OriginalFeatures;
+};
+
+} // namespace
+
+TEST_F(QuestItemStartTest, TheItemStartsItsQuestAtOnceOrAfterItsDelayAndOnlyOnce)
+{
+    for (const int32 delay : {0, 2000}) {
+        StartOnReceipt(delay);
+        StartLevel(u"data/maps/FirstIsles.www");
+        Meet();
+        CQuestInstance* quest = AdmiralPool()->FindByGUID(kGetWaresQuest);
+        ASSERT_NE(quest, nullptr);
+        ASSERT_FALSE(quest->IsRunning());
+        m_Engine->GetPlayer(0)->UseItemStartsQuest(kDocument);
+        EXPECT_EQ(quest->m_UseItemGUID, kDocument) << delay;
+        EXPECT_EQ(quest->IsRunning(), delay == 0) << delay;
+        if (delay > 0) {
+            // Through the event manager: not before the delay, soon after it.
+            Tick(delay / 100 - 2);
+            EXPECT_FALSE(quest->IsRunning());
+            ASSERT_TRUE(TickUntilRunning(*quest, 5));
+        }
+        EXPECT_EQ(quest->m_QuestState, QuestState::Running) << delay;
+        // The quest holds its item: another one starts nothing again.
+        const int32 started = quest->m_StartTime;
+        Tick(2);
+        m_Engine->GetPlayer(0)->UseItemStartsQuest(kDocument);
+        EXPECT_EQ(quest->m_StartTime, started);
+    }
+}
+
+TEST_F(QuestItemStartTest, AnItemOfAnotherNationOrWithoutAQuestStartsNothing)
+{
+    StartOnReceipt(0);
+    StartLevel(u"data/maps/FirstIsles.www");
+    Meet();
+    CQuestInstance* quest = AdmiralPool()->FindByGUID(kGetWaresQuest);
+    ASSERT_NE(quest, nullptr);
+    m_Engine->GetPlayer(0)->UseItemStartsQuest(109010);
+    m_Engine->GetPlayer(0)->m_NationID = 1;
+    m_Engine->GetPlayer(0)->UseItemStartsQuest(kDocument);
+    EXPECT_EQ(quest->m_UseItemGUID, 0);
+    EXPECT_FALSE(quest->IsRunning());
 }

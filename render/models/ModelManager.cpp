@@ -27,6 +27,29 @@ int32 Limit(size_t pending, int32 minimum)
     return std::max(share, minimum);
 }
 
+// Finishes the done loads in table order, at most limit of them (0: all),
+// and gives their requests back.
+template <class T, class F>
+void FinishDoneLoads(std::map<T*, CResourceRequest*>& pending, int32 limit, CResourceLoader* loader, F&& forget)
+{
+    int32 finished = 0;
+    for (auto it = pending.begin(); it != pending.end();) {
+        if (limit != 0 && finished >= limit)
+            break;
+        if (!it->second->IsDone()) {
+            ++it;
+            continue;
+        }
+        T* object = it->first;
+        object->Finish();
+        if (loader)
+            loader->CancelRequest(it->second);
+        forget(object);
+        it = pending.erase(it);
+        ++finished;
+    }
+}
+
 } // namespace
 
 CModelManager::CModelManager() = default;
@@ -277,39 +300,10 @@ void CModelManager::PreRender()
     CResourceLoader* loader = engine ? engine->m_pResourceLoader : nullptr;
     const int32 minimum = engine ? engine->m_StartupParameters[kMinimumFinishedWord] : 0;
 
-    int32 limit = Limit(m_PendingModels.size(), minimum);
-    int32 finished = 0;
-    for (auto it = m_PendingModels.begin(); it != m_PendingModels.end();) {
-        if (limit != 0 && finished >= limit)
-            break;
-        if (!it->second->IsDone()) {
-            ++it;
-            continue;
-        }
-        CModelObject* model = it->first;
-        model->Finish();
-        if (loader)
-            loader->CancelRequest(it->second);
-        m_PendingLevel0.erase(model);
-        it = m_PendingModels.erase(it);
-        ++finished;
-    }
-
-    limit = Limit(m_PendingAnimations.size(), minimum);
-    finished = 0;
-    for (auto it = m_PendingAnimations.begin(); it != m_PendingAnimations.end();) {
-        if (limit != 0 && finished >= limit)
-            break;
-        if (!it->second->IsDone()) {
-            ++it;
-            continue;
-        }
-        it->first->Finish();
-        if (loader)
-            loader->CancelRequest(it->second);
-        it = m_PendingAnimations.erase(it);
-        ++finished;
-    }
+    FinishDoneLoads(m_PendingModels, Limit(m_PendingModels.size(), minimum), loader,
+                    [this](CModelObject* model) { m_PendingLevel0.erase(model); });
+    FinishDoneLoads(m_PendingAnimations, Limit(m_PendingAnimations.size(), minimum), loader,
+                    [](CModelAnimation*) {});
 
     for (auto it = m_Waiting.begin(); it != m_Waiting.end();) {
         CModelRenderObject* object = *it;

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,6 +23,25 @@
 
 namespace
 {
+
+// The text of every statistics line (reply 21) of the interface.
+struct SStatistics
+{
+    CGameInterface* m_Interface = nullptr;
+    std::vector<std::string> m_Lines;
+};
+
+void TakeStatisticsLine(int32 type, void* userValue)
+{
+    auto* statistics = static_cast<SStatistics*>(userValue);
+    if (type != 21)
+        return;
+    const uint8* data = nullptr;
+    ReadReplyArgument(statistics->m_Interface, data);
+    const uint32 length = ReadReplyArgument(statistics->m_Interface, data);
+    if (data && length > 0)
+        statistics->m_Lines.emplace_back(reinterpret_cast<const char*>(data), length - 1);
+}
 
 class CCountingInterface : public CGameInterface
 {
@@ -203,6 +223,26 @@ TEST_F(ModelLoadPathTest, EveryBundledModelFinishesThroughManagerTenInTheEngines
     GetModelVertexFormatCode(warehouse->m_Levels[2]->GetFileInfo(), code);
     EXPECT_STREQ(code.GetString(), "p3n3g3b3c4t2");
     EXPECT_GT(m_Interface.GetEngine()->GetGrannyMemory(), 0);
+
+    // The statistics report shows the manager's counts.
+    SStatistics statistics;
+    statistics.m_Interface = &m_Interface;
+    m_Interface.SetReplyCallback(&TakeStatisticsLine, &statistics);
+    const int32 mode = 1;
+    WriteRenderCommand(m_Interface.GetWriterQueue(), RC_REQUEST_STATISTICS, 7);
+    WriteRenderData(m_Interface.GetWriterQueue(), 4, &mode);
+    Frame(false);
+    Frame(false);
+    const std::string loaded = "ModelObjects: " + std::to_string(Manager()->CountLoadedModels()) + " (0)";
+    for (const std::string& line : {loaded, std::string("ModelRenderObjects: 0 (0) 0.00 MB"),
+                                    std::string("ModelAnimations: 0 (0)")})
+        EXPECT_NE(std::find(statistics.m_Lines.begin(), statistics.m_Lines.end(), line), statistics.m_Lines.end())
+            << line;
+    for (const char* start : {"ModelManager: ", "GrannyAllocationSize: "})
+        EXPECT_NE(std::find_if(statistics.m_Lines.begin(), statistics.m_Lines.end(),
+                               [start](const std::string& line) { return line.rfind(start, 0) == 0; }),
+                  statistics.m_Lines.end())
+            << start;
 }
 
 } // namespace

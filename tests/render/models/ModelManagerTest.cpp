@@ -56,7 +56,7 @@ protected:
     }
 };
 
-TEST(ModelNamesTest, ContainerAndLevelNames)
+TEST(ModelManagerNamesTest, ContainerAndLevelNames)
 {
     const struct
     {
@@ -92,7 +92,7 @@ TEST(ModelNamesTest, ContainerAndLevelNames)
             << test.m_Name << " " << test.m_Level;
 }
 
-TEST(ModelContainerTest, TheUsableLevelForEveryFinishedSetAndWantedLevel)
+TEST(ModelManagerContainerTest, TheUsableLevelForEveryFinishedSetAndWantedLevel)
 {
     // Per set of finished levels (bit n: level n), the levels used for a
     // wanted level of 0, 1 and 2.

@@ -188,12 +188,12 @@ TEST_F(ModelLoadPathTest, EveryBundledModelFinishesThroughManagerTenInTheEngines
         containers.push_back(Manager()->GetModelContainer(name.c_str()));
     }
     ASSERT_GE(containers.size(), 10u);
-    // The warehouse gets all three levels with the first detail value 1 and
-    // the forced level 2.
+    // The warehouse gets all three levels from the settings command with the
+    // first detail value 1 and the forced level 2.
     RenderSettingsRecord record = m_Interface.GetEngine()->m_pSettings->GetRecord();
     record.m_Word22 = 1;
     record.m_Word23 = 2;
-    m_Interface.GetEngine()->ApplySettings(record, 0);
+    WriteRenderCommandData(m_Interface.GetWriterQueue(), RC_APPLY_SETTINGS, sizeof(record), &record);
     bool done = false;
     for (int32 frame = 0; frame < 10000 && !done; ++frame) {
         Frame();
@@ -223,6 +223,16 @@ TEST_F(ModelLoadPathTest, EveryBundledModelFinishesThroughManagerTenInTheEngines
     GetModelVertexFormatCode(warehouse->m_Levels[2]->GetFileInfo(), code);
     EXPECT_STREQ(code.GetString(), "p3n3g3b3c4t2");
     EXPECT_GT(m_Interface.GetEngine()->GetGrannyMemory(), 0);
+
+    // The scene-clear command keeps only level 0.
+    const int32 before = Manager()->CountLoadedModels();
+    WriteRenderOpcode(m_Interface.GetWriterQueue(), RC_TRIM_RESOURCES);
+    Frame(false);
+    EXPECT_TRUE(warehouse->IsLevelFinished(0));
+    EXPECT_EQ(warehouse->m_Levels[1], nullptr);
+    EXPECT_EQ(warehouse->m_Levels[2], nullptr);
+    EXPECT_EQ(Manager()->CountLoadedModels(), before - 2);
+    EXPECT_EQ(Manager()->GetPendingModelCount(), 0);
 
     // The statistics report shows the manager's counts.
     SStatistics statistics;

@@ -9,6 +9,7 @@
 #include "render/core/ConstantsCache.h"
 #include "render/core/RenderEngine.h"
 #include "render/core/RenderTarget.h"
+#include "render/models/ModelManager.h"
 #include "render/device/Direct3D.h"
 #include "render/renderers/Renderer.h"
 #include "render/resources/BufferManager.h"
@@ -172,9 +173,22 @@ void CGameInterface::GatherRenderStatistics(std::vector<std::string>& lines)
         total += shaderBytes;
     }
     // TODO: the render-object pools of the border line, debug, disaster,
-    // influence, rope, terrain decal, effect, model, cloth and instancing
-    // managers, the configuration counts and the terrain chunk lists: their
-    // managers do not count objects or memory yet, so their lines are left out.
+    // influence, rope, terrain decal, effect, cloth and instancing managers,
+    // the configuration counts and the terrain chunk lists: their managers do
+    // not count objects or memory yet, so their lines are left out.
+    if (auto* models = dynamic_cast<CModelManager*>(m_Engine->GetManager(MANAGER_MODEL))) {
+        const double objectBytes = models->GetRenderObjectMemory();
+        const double grannyBytes = m_Engine->GetGrannyMemory();
+        out.Add("ModelObjects: %u (%u)", static_cast<uint32>(models->CountLoadedModels()),
+                static_cast<uint32>(models->GetPendingModelCount()));
+        out.Add("ModelRenderObjects: %u (%u) %.2f MB", static_cast<uint32>(models->GetRenderObjectCount()),
+                static_cast<uint32>(models->GetWaitingObjectCount()), Megabytes(objectBytes));
+        out.Add("ModelAnimations: %u (%u)", static_cast<uint32>(models->GetAnimationCount()),
+                static_cast<uint32>(models->GetPendingAnimationCount()));
+        out.Add("ModelManager: %.2f MB (Not contained in TotalSize)", Megabytes(models->GetMemoryUsage()));
+        out.Add("GrannyAllocationSize: %.2f MB", Megabytes(grannyBytes));
+        total += objectBytes + grannyBytes;
+    }
     if (auto* configs = dynamic_cast<CConfigManager*>(m_Engine->GetManager(MANAGER_CONFIG))) {
         out.Add("ConfigManager (Pools): %.2f MB (Not contained in TotalSize)", Megabytes(configs->GetMemoryUsage()));
         out.Add("Instancing Configs: Model %u BBCluster %u", configs->CountChildren(6), configs->CountChildren(7));

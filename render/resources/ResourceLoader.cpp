@@ -9,6 +9,13 @@
 #include <cstdlib>
 #include <new>
 
+CResourceRequest::~CResourceRequest()
+{
+    FreeResourceBuffer(m_pBuffer);
+    m_pBuffer = nullptr;
+    m_Done.store(false, std::memory_order_relaxed);
+}
+
 void CResourceRequest::AssignResourcePath(const char* path)
 {
     CZQStringW wide(path ? path : "");
@@ -22,26 +29,23 @@ void CResourceRequest::AssignResourcePathW(const WCHAR* path)
     m_Done.store(false, std::memory_order_release);
 }
 
-bool CResourceRequest::ReserveBuffer(uint32 size, uint32* grown)
+uint32 CResourceRequest::ReserveResourceData(uint32 size)
 {
-    if (grown)
-        *grown = 0;
-    if (!m_pBuffer)
-        m_pBuffer = new CResourceBuffer;
-    if (m_pBuffer->m_Capacity < size) {
-        const uint32 before = m_pBuffer->m_Capacity;
-        std::free(m_pBuffer->m_pData);
-        m_pBuffer->m_pData = static_cast<uint8*>(std::malloc(size));
-        m_pBuffer->m_Capacity = m_pBuffer->m_pData ? size : 0;
-        if (!m_pBuffer->m_pData) {
-            m_pBuffer->m_Size = 0;
-            return false;
+    uint32 growth = 0;
+    if (size > 0) {
+        if (!m_pBuffer)
+            m_pBuffer = new CResourceBuffer;
+        if (size > m_pBuffer->m_Capacity) {
+            const uint32 before = m_pBuffer->m_Capacity;
+            std::free(m_pBuffer->m_pData);
+            m_pBuffer->m_pData = static_cast<uint8*>(std::malloc(size));
+            m_pBuffer->m_Capacity = m_pBuffer->m_pData ? size : 0;
+            growth = m_pBuffer->m_pData ? size - before : 0;
         }
-        if (grown)
-            *grown = size - before;
     }
-    m_pBuffer->m_Size = size;
-    return true;
+    if (m_pBuffer)
+        m_pBuffer->m_Size = m_pBuffer->m_pData ? size : 0;
+    return growth;
 }
 
 void FreeResourceBuffer(CResourceBuffer* buffer)
@@ -63,10 +67,8 @@ CResourceLoader::~CResourceLoader()
 {
     Stop();
     CScopedLock lock(&m_Lock);
-    for (CResourceRequest* request : m_Records) {
-        FreeResourceBuffer(request->m_pBuffer);
+    for (CResourceRequest* request : m_Records)
         delete request;
-    }
     m_Records.clear();
     m_Pending.clear();
     m_Released.clear();
@@ -286,8 +288,8 @@ void CResourceLoader::LoadRequest(CResourceRequest* request)
             FreeResourceBuffer(request->m_pBuffer);
             request->m_pBuffer = nullptr;
         } else {
-            uint32 grown = 0;
-            if (request->ReserveBuffer(size, &grown) && size != 0)
+            const uint32 grown = request->ReserveResourceData(size);
+            if (size != 0 && request->GetSize() == size)
                 file.Read(request->m_pBuffer->m_pData, size);
             if (!request->m_Immediate)
                 m_PoolBytes.fetch_add(grown, std::memory_order_relaxed);

@@ -31,15 +31,22 @@ struct CResourceBuffer
 class CResourceRequest
 {
 public:
+    CResourceRequest() = default;
+    // Frees the data block.
+    ~CResourceRequest();
+    CResourceRequest(const CResourceRequest&) = delete;
+    CResourceRequest& operator=(const CResourceRequest&) = delete;
+
     bool IsDone() const { return m_Done.load(std::memory_order_acquire); }
     void SetDone() { m_Done.store(true, std::memory_order_release); }
     // The path in both forms, lower case with "\" separators; clears the done flag.
     void AssignResourcePath(const char* path);
     void AssignResourcePathW(const WCHAR* path);
-    // Room for size bytes in the request's buffer, made when missing; a
-    // smaller block is replaced by one of exactly size bytes. The buffer's
-    // size becomes size. The bytes the capacity grew by go to grown.
-    bool ReserveBuffer(uint32 size, uint32* grown = nullptr);
+    // Room for size bytes: the block is made when missing (not for size 0),
+    // one smaller than size is replaced by exactly size bytes, and the byte
+    // count becomes size. Answers the bytes the capacity grew by, which the
+    // loader counts; a reused record keeps its capacity.
+    uint32 ReserveResourceData(uint32 size);
     // The loaded bytes; null without data.
     const uint8* GetData() const { return m_pBuffer && m_pBuffer->m_Size ? m_pBuffer->m_pData : nullptr; }
     uint32 GetSize() const { return m_pBuffer ? m_pBuffer->m_Size : 0; }

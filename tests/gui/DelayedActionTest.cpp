@@ -3,6 +3,7 @@
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIListener.h"
 #include "gui/core/GUIListenerMessage.h"
+#include "gui/core/GUIPointerArray.h"
 #include "gui/widgets/GUIWndCardLayout.h"
 #include "gui/widgets/GUIWndFrame.h"
 #include "gui/widgets/GUIWndLabel.h"
@@ -177,4 +178,19 @@ TEST_F(DelayedActionTest, EachModeShowsItsFrameCardAndQuestion)
         CancelDelayedAction();
         delete frame;
     }
+}
+
+TEST_F(DelayedActionTest, APointerArrayResolvesItsNamesOnEveryAccess)
+{
+    GUIPointerArray<CGUIWndLabel> labels;
+    labels.Add("PA_FIRST");
+    labels.Add("PA_MISSING");
+    CGUIWndLabel* dummy = labels[1];
+    ASSERT_NE(dummy, nullptr);
+    EXPECT_TRUE(dummy->HasFlag(CGUIWndCreateParams::kFlagDummy));
+    auto* first = new CGUIWndLabel(MakeWindowSettings("PA_FIRST", 0, 0, 10, 10, ""), CGUIWndLabel::Params{}, m_Desktop);
+    EXPECT_EQ(labels[0], first);
+    delete first;
+    EXPECT_EQ(labels[0], dummy) << "a window that is gone is the dummy again";
+    EXPECT_EQ(labels[2], nullptr);
 }

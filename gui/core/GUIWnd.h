@@ -396,6 +396,7 @@ protected:
     void ComputeCachedRect();
     void ComputeCachedAlphaAndColor();
     void RefreshIfStale();
+    void SetScrollAxis(bool vertical, int32 value, bool animate);
     CGUIWndSlider* MakeScrollBar(bool vertical);
     void DeleteScrollBar(CGUIWndSlider*& bar);
     // The bar handles something while the content offset counts as (0, 0).

@@ -46,6 +46,18 @@ int32 AnimatedOffset(int32 current, int32 target, uint32 t)
 int32 Width(const RECT& r) { return r.right - r.left; }
 int32 Height(const RECT& r) { return r.bottom - r.top; }
 
+// A bar whose content does not fit is shown (a hiding bar) or enabled;
+// otherwise hidden or disabled.
+void ShowBarWhenNeeded(CGUIWndSlider* bar, bool needed, bool hides)
+{
+    if (hides) {
+        if (bar->IsVisible(false) != needed)
+            bar->SetVisible(needed, true, false);
+    } else if (bar->IsEnabled() != needed) {
+        bar->SetEnabled(needed);
+    }
+}
+
 RECT ToRect(const SGUIRectF& r)
 {
     return RECT{static_cast<int32>(r.m_Left), static_cast<int32>(r.m_Top), static_cast<int32>(r.m_Right),
@@ -55,39 +67,29 @@ RECT ToRect(const SGUIRectF& r)
 
 // --- Offsets ---------------------------------------------------------------------------
 
-void CGUIWnd::SetScrollX(int32 x, bool animate)
+void CGUIWnd::SetScrollAxis(bool vertical, int32 value, bool animate)
 {
-    const int32 maximum = m_HScrollBar != nullptr ? m_HScrollBar->GetStepCount() : INT_MAX;
-    const int32 target = std::clamp(x, 0, maximum);
+    const CGUIWndSlider* bar = vertical ? m_VScrollBar : m_HScrollBar;
+    int32& position = vertical ? m_ScrollPos.y : m_ScrollPos.x;
+    int32& target = vertical ? m_ScrollTarget.y : m_ScrollTarget.x;
+    const int32 limited = std::clamp(value, 0, bar != nullptr ? bar->GetStepCount() : INT_MAX);
     if (animate) {
-        if (x != m_ScrollTarget.x) {
-            m_ScrollPos.x = m_ScrollTarget.x;
-            m_ScrollTarget.x = target;
-            m_ScrollStartX = Platform::GetTickCount();
+        if (value != target) {
+            position = target;
+            target = limited;
+            (vertical ? m_ScrollStartY : m_ScrollStartX) = Platform::GetTickCount();
         }
     } else {
-        m_ScrollTarget.x = target;
+        // Both axes end where they are going.
+        target = limited;
         m_ScrollPos = m_ScrollTarget;
     }
     CGUIWndState::SetGUIChanged(true);
 }
 
-void CGUIWnd::SetScrollY(int32 y, bool animate)
-{
-    const int32 maximum = m_VScrollBar != nullptr ? m_VScrollBar->GetStepCount() : INT_MAX;
-    const int32 target = std::clamp(y, 0, maximum);
-    if (animate) {
-        if (y != m_ScrollTarget.y) {
-            m_ScrollPos.y = m_ScrollTarget.y;
-            m_ScrollTarget.y = target;
-            m_ScrollStartY = Platform::GetTickCount();
-        }
-    } else {
-        m_ScrollTarget.y = target;
-        m_ScrollPos = m_ScrollTarget;
-    }
-    CGUIWndState::SetGUIChanged(true);
-}
+void CGUIWnd::SetScrollX(int32 x, bool animate) { SetScrollAxis(false, x, animate); }
+
+void CGUIWnd::SetScrollY(int32 y, bool animate) { SetScrollAxis(true, y, animate); }
 
 void CGUIWnd::AnimateScroll()
 {
@@ -201,23 +203,11 @@ void CGUIWnd::UpdateScrollBars(const RECT& content)
             m_HScrollBar = MakeScrollBar(false);
         CGUIWndSlider* bar = m_HScrollBar;
         const int32 excess = Width(content) - Width(client);
-        if (excess > 0) {
-            if ((mode & kHorzHides) != 0) {
-                if (!bar->IsVisible(false))
-                    bar->SetVisible(true, true, false);
-            } else if (!bar->IsEnabled()) {
-                bar->SetEnabled(true);
-            }
-        } else {
+        ShowBarWhenNeeded(bar, excess > 0, (mode & kHorzHides) != 0);
+        if (excess <= 0) {
             m_ScrollPos.x = 0;
             m_ScrollTarget.x = 0;
             CGUIWndState::SetGUIChanged(true);
-            if ((mode & kHorzHides) != 0) {
-                if (bar->IsVisible(false))
-                    bar->SetVisible(false, true, false);
-            } else if (bar->IsEnabled()) {
-                bar->SetEnabled(false);
-            }
         }
         const RECT own = static_cast<CGUIWnd*>(bar)->GetRect(true);
         bar->SetRect(client.left, client.bottom, client.right, client.bottom + Height(own));
@@ -238,23 +228,11 @@ void CGUIWnd::UpdateScrollBars(const RECT& content)
             m_VScrollBar = MakeScrollBar(true);
         CGUIWndSlider* bar = m_VScrollBar;
         const int32 excess = Height(content) - Height(client);
-        if (excess > 0) {
-            if ((mode & kVertHides) != 0) {
-                if (!bar->IsVisible(false))
-                    bar->SetVisible(true, true, false);
-            } else if (!bar->IsEnabled()) {
-                bar->SetEnabled(true);
-            }
-        } else {
+        ShowBarWhenNeeded(bar, excess > 0, (mode & kVertHides) != 0);
+        if (excess <= 0) {
             m_ScrollPos.y = 0;
             m_ScrollTarget.y = 0;
             CGUIWndState::SetGUIChanged(true);
-            if ((mode & kVertHides) != 0) {
-                if (bar->IsVisible(false))
-                    bar->SetVisible(false, true, false);
-            } else if (bar->IsEnabled()) {
-                bar->SetEnabled(false);
-            }
         }
         const RECT own = static_cast<CGUIWnd*>(bar)->GetRect(true);
         bar->SetRect(client.right, client.top, client.right + Width(own), client.bottom);

@@ -3,16 +3,12 @@
 // under the desktop, input injected into the program's window, the GUI job
 // drawing through the recording renderer on a manual clock.
 
-#include "AppTestSupport.h"
+#include "GUIProgramPathSupport.h"
 
 #include "app/GameApp.h"
 #include "app/MainControl.h"
 #include "app/MainFrame.h"
-#include "app/Registry.h"
 #include "engine/base/ConfigDoc.h"
-#include "engine/files/LooseData.h"
-#include "engine/files/ResFile.h"
-#include "engine/services/MemoryLog.h"
 #include "gui/core/DelayedActions.h"
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIElementMap.h"
@@ -31,7 +27,6 @@
 
 #include "tests/gui/RecordingRenderer.h"
 #include "tests/platform/ManualClock.h"
-#include "tests/platform/TempGameFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -47,8 +42,6 @@
 
 namespace
 {
-namespace fs = std::filesystem;
-
 // HID usages of the keys the cases press.
 constexpr uint32 kKeyA = 4;
 constexpr uint32 kKeyB = 5;
@@ -373,64 +366,20 @@ int32 RunSafetyQuestion(CGameApp& app, CRecordingRenderer& /*recorder*/, CEditPa
     return 0;
 }
 
-class GUIEditPathTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        m_OldFolder = fs::current_path();
-        m_WasHeadless = Platform::IsHeadlessForced();
-        Platform::SetHeadlessForced(true);
-        fs::create_directories(m_Home.Path("logs"));
-        CMemoryLog::Instance().SetLogFolder(m_Home.Path("logs"));
-        CResFile::GetInstance()->UnmountAll();
-        g_bLooseDataFlag = false;
-        SetProgramCommandLine(CZQString("Quor4"));
-    }
-    void TearDown() override
-    {
-        CResFile::GetInstance()->UnmountAll();
-        g_bLooseDataFlag = false;
-        SetProgramCommandLine(CZQString());
-        CMemoryLog::Instance().SetLogFolder(std::string());
-        Platform::ClearWindowMessages();
-        Platform::SetHeadlessForced(m_WasHeadless);
-        fs::current_path(m_OldFolder);
-    }
-    template <class F>
-    static void RunCase(F body)
-    {
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
-        EXPECT_EXIT(
-            {
-                std::thread([] {
-                    std::this_thread::sleep_for(std::chrono::seconds(40));
-                    std::_Exit(99);
-                }).detach();
-                CManualClock clock(5000000);
-                Platform::CScopedClock scoped(&clock);
-                std::_Exit(RunInProgram(body, clock));
-            },
-            ::testing::ExitedWithCode(0), "");
-    }
-
-    CTempHome m_Home;
-    fs::path m_OldFolder;
-    bool m_WasHeadless = false;
-};
+using GUIEditPathTest = GUIProgramPathTest;
 } // namespace
 
 TEST_F(GUIEditPathTest, AnEditFieldTakesClicksAndKeysAndSetsTheTextInputBitWhileFocused)
 {
-    RunCase(RunEditField);
+    RunInChild([](CManualClock& clock) { return RunInProgram(RunEditField, clock); });
 }
 
 TEST_F(GUIEditPathTest, TheWheelOverAChildScrollsThePanelByTheBarsStepWithinThreeHundredMilliseconds)
 {
-    RunCase(RunScrolledPanel);
+    RunInChild([](CManualClock& clock) { return RunInProgram(RunScrolledPanel, clock); });
 }
 
 TEST_F(GUIEditPathTest, AGuardedHandlerWaitsForTheQuestionAndActsOnceWhenConfirmed)
 {
-    RunCase(RunSafetyQuestion);
+    RunInChild([](CManualClock& clock) { return RunInProgram(RunSafetyQuestion, clock); });
 }

@@ -178,6 +178,8 @@ TEST_F(GUIWndScrollTest, AutoDownFollowsGrowthAtTheEndAndStaysWhenScrolledUp)
     panel->LayoutTree();
     EXPECT_EQ(panel->GetScrollTarget().y, 250) << "at the end, the view follows";
 
+    // Scrolled up as the wheel does it: the bar first, then the view.
+    panel->GetVScrollBar()->SetValue(100, false);
     panel->SetScrollY(100, false);
     panel->LayoutTree();
     log->SetRect(0, 0, 50, 400);

@@ -221,13 +221,16 @@ int32 RunEditField(CGameApp& app, CRecordingRenderer& recorder, CEditPathListene
     for (const std::string& call : recorder.CallsOf("DrawText")) {
         int32 left = 0;
         int32 top = 0;
-        if (std::sscanf(call.c_str(), "DrawText(%d,%d", &left, &top) != 2)
+        int32 right = 0;
+        int32 bottom = 0;
+        if (call.find(" \"a\" ") == std::string::npos ||
+            std::sscanf(call.c_str(), "DrawText(%d,%d,%d,%d", &left, &top, &right, &bottom) != 4)
             continue;
-        if (!Inside(client, left, top)) {
+        if (!Inside(client, left, top) || !Inside(client, right, bottom)) {
             std::fprintf(stderr, "outside: %s\n", call.c_str());
             return 17;
         }
-        drawn = drawn || call.find("a") != std::string::npos;
+        drawn = true;
     }
     if (!drawn) {
         for (const std::string& call : recorder.m_Calls)
@@ -302,7 +305,8 @@ int32 RunScrolledPanel(CGameApp& app, CRecordingRenderer& recorder, CEditPathLis
         return 23;
     const POINT over = Centre(row);
     Inject(Platform::EInputEvent::MouseMove, 0, over.x, over.y);
-    Inject(Platform::EInputEvent::MouseWheel, 0, over.x, over.y, 1);
+    // Towards the player: the content moves up by one step.
+    Inject(Platform::EInputEvent::MouseWheel, 0, over.x, over.y, -1);
     app.RunFrame();
     app.RunFrame();
     const int32 target = panel->GetScrollTarget().y;

@@ -414,3 +414,42 @@ TEST_F(EditfieldTest, ALongSingleLineTextScrollsByFiveCharacters)
     EXPECT_GT(field->GetFirstVisible(), 0);
     EXPECT_LE(field->GetVisibleEnd(), 26);
 }
+
+TEST_F(EditfieldTest, UpDownAndHomeMoveOverWrappedLines)
+{
+    CGUIEditfieldSetting setting = MakeSetting();
+    setting.m_MultiLine = 1;
+    setting.m_TextSetting.m_Flags |= CGUITextSetting::kFlagLineBreak;
+    CGUIWndEditfield* field = MakeField(setting);
+    field->SetRect(100, 100, 220, 400);
+    field->SetText(CZQStringW(u"alpha beta gamma delta epsilon zeta"));
+    field->SetFocus();
+    // The first frame queues the shown text, the next lays it out.
+    m_Core->RenderFrame();
+    m_Core->RenderFrame();
+    CTextEngine* texts = m_Core->GetTextEngine();
+    const int32 id = field->GetTextElement().GetProcessedTextId();
+    ASSERT_GE(id, 0);
+    ASSERT_GT(texts->GetLineCount(id), 2) << "the text wraps in 120 units";
+
+    // From the middle of the second line up, down and down again.
+    field->SetSelection(-1, 0);
+    const int32 secondLineEnd = texts->GetLineEndIndex(id, 1);
+    const int32 firstLineEnd = texts->GetLineEndIndex(id, 0);
+    const int32 middle = (firstLineEnd + secondLineEnd) / 2;
+    field->OnKey(Key({36}));
+    while (field->GetCursor() < middle)
+        field->OnKey(Key({39}));
+    ASSERT_EQ(texts->GetLineOfChar(id, field->GetCursor()), 1);
+    field->OnKey(Key({38}));
+    EXPECT_EQ(texts->GetLineOfChar(id, field->GetCursor()), 0);
+    field->OnKey(Key({40}));
+    EXPECT_EQ(texts->GetLineOfChar(id, field->GetCursor()), 1);
+    field->OnKey(Key({40}));
+    EXPECT_EQ(texts->GetLineOfChar(id, field->GetCursor()), 2);
+
+    // HOME goes to the start of the cursor's line and marks the boundary.
+    field->OnKey(Key({36}));
+    EXPECT_EQ(field->GetCursor(), secondLineEnd);
+    EXPECT_TRUE(field->GetBoundaryFlag());
+}

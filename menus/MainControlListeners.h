@@ -2,9 +2,10 @@
 // The GUI listeners of the main menu and the in-game screens that the main
 // control owns, and the highscore table.
 //
-// TODO: least forms for the main control: the listeners bind no window and
-// handle no event; the highscore table reads and writes no file. They come
-// with the HUD, information-menu and main-menu subsystems.
+// TODO: least forms for the main control: the listeners other than the
+// safety-check dialog's bind no window and handle no event; the highscore
+// table reads and writes no file. They come with the HUD, information-menu
+// and main-menu subsystems.
 
 #include "engine/base/ZQString.h"
 #include "gui/core/DelayedActions.h"

@@ -398,6 +398,7 @@ bool CGUIWndEditfield::OnCreate()
     ApplyTextSetting(m_TextElement, m_Setting.m_TextSetting);
     // The element shows the field's own text, not the setting's GUID.
     m_TextElement.SetText(CZQStringW(), true);
+    m_ShownText.Empty();
     SetBackground(m_Settings.m_Background);
     SetBackgroundIndex(0);
     m_HoverIndex = 1;
@@ -454,7 +455,12 @@ void CGUIWndEditfield::DrawContent(const RECT& pixelClip)
     if (font != nullptr)
         ComputeVisibleEnd(shown);
     const bool lit = IsCaretLit();
-    m_TextElement.SetText(shown.MidToEnd(std::clamp(m_FirstVisible, 0, shown.GetLength())), true);
+    // Set only when it changed: a changed text is laid out a frame later.
+    const CZQStringW visible = shown.MidToEnd(std::clamp(m_FirstVisible, 0, shown.GetLength()));
+    if (!(visible == m_ShownText) || !m_TextElement.HasText()) {
+        m_ShownText = visible;
+        m_TextElement.SetText(visible, true);
+    }
     if (m_Cursor < m_FirstVisible)
         AdjustScroll();
     int32 selectionStart = m_SelectionStart;

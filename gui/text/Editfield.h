@@ -159,6 +159,8 @@ private:
     bool m_BoundaryNext = false;
     CFontContainer* m_Font = nullptr;
     CGUITextElement m_TextElement;
+    // What the element was last given to show.
+    CZQStringW m_ShownText;
     bool m_FocusClick = false;
     int32 m_OverlayIndex = -1;
     int32 m_LastBackgroundIndex = -1;

@@ -422,34 +422,43 @@ TEST_F(EditfieldTest, UpDownAndHomeMoveOverWrappedLines)
     setting.m_TextSetting.m_Flags |= CGUITextSetting::kFlagLineBreak;
     CGUIWndEditfield* field = MakeField(setting);
     field->SetRect(100, 100, 220, 400);
+    // Without the focus the cursor starts at 0.
     field->SetText(CZQStringW(u"alpha beta gamma delta epsilon zeta"));
-    field->SetFocus();
     // The first frame queues the shown text, the next lays it out.
     m_Core->RenderFrame();
     m_Core->RenderFrame();
     CTextEngine* texts = m_Core->GetTextEngine();
     const int32 id = field->GetTextElement().GetProcessedTextId();
     ASSERT_GE(id, 0);
-    ASSERT_GT(texts->GetLineCount(id), 2) << "the text wraps in 120 units";
-
-    // From the middle of the second line up, down and down again.
-    field->SetSelection(-1, 0);
-    const int32 secondLineEnd = texts->GetLineEndIndex(id, 1);
+    ASSERT_EQ(texts->GetLineCount(id), 3) << "the text wraps in 120 units";
     const int32 firstLineEnd = texts->GetLineEndIndex(id, 0);
+    const int32 secondLineEnd = texts->GetLineEndIndex(id, 1);
+
+    // To the middle of the second line, then up, down and down again: the
+    // remembered x keeps each step near the same column.
     const int32 middle = (firstLineEnd + secondLineEnd) / 2;
-    field->OnKey(Key({36}));
     while (field->GetCursor() < middle)
         field->OnKey(Key({39}));
-    ASSERT_EQ(texts->GetLineOfChar(id, field->GetCursor()), 1);
+    const int32 column = field->GetCursor() - firstLineEnd;
     field->OnKey(Key({38}));
     EXPECT_EQ(texts->GetLineOfChar(id, field->GetCursor()), 0);
+    EXPECT_NEAR(field->GetCursor(), column, 2);
     field->OnKey(Key({40}));
-    EXPECT_EQ(texts->GetLineOfChar(id, field->GetCursor()), 1);
+    EXPECT_EQ(field->GetCursor(), middle);
     field->OnKey(Key({40}));
     EXPECT_EQ(texts->GetLineOfChar(id, field->GetCursor()), 2);
+    EXPECT_GT(field->GetCursor(), secondLineEnd);
 
-    // HOME goes to the start of the cursor's line and marks the boundary.
+    // HOME goes to the start of the cursor's line and marks the boundary;
+    // a second HOME stays there.
     field->OnKey(Key({36}));
     EXPECT_EQ(field->GetCursor(), secondLineEnd);
     EXPECT_TRUE(field->GetBoundaryFlag());
+    field->OnKey(Key({36}));
+    EXPECT_EQ(field->GetCursor(), secondLineEnd);
+    // With the boundary in force END goes to the end of the lower line (the
+    // blank a multi-line field shows after its text is not the field's).
+    field->OnKey(Key({35}));
+    EXPECT_EQ(texts->GetLineEndIndex(id, 2), field->GetPlainText().GetLength() + 1);
+    EXPECT_EQ(field->GetCursor(), field->GetPlainText().GetLength());
 }

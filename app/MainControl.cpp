@@ -374,6 +374,8 @@ void CMainControl::InitUserInterface()
     m_ChangeNameListener = Create<CMainMenuProfileChangeNameListener>("ChangeNameListener");
     m_ApplyGraphicsPopup = Create<CPopupApplyGraphicsSettings>("ApplyGraphicsPopup");
     m_SafetyCheckListener = Create<CSafetyCheckDialogListener>("SafetyCheckListener");
+    if (CGUICore* core = CGUICore::GetInstance(); core != nullptr && m_SafetyCheckListener != nullptr)
+        core->RegisterListener(m_SafetyCheckListener);
     m_LoadingScreenListener = Create<CLoadingScreenListener>("LoadingScreenListener");
     m_SystemMessagesListener = Create<CSystemMessagesListener>("SystemMessagesListener");
     m_KeyFunctions = Create<CKeyFunctionTable>("KeyFunctions");
@@ -488,6 +490,8 @@ void CMainControl::ShutDown()
     Release("ChangePasswordListener", m_ChangePasswordListener);
     Release("ChangeNameListener", m_ChangeNameListener);
     Release("UploadDialogListener", m_UploadDialogListener);
+    if (CGUICore* core = CGUICore::GetInstance(); core != nullptr && m_SafetyCheckListener != nullptr)
+        core->UnregisterListener(m_SafetyCheckListener);
     Release("SafetyCheckListener", m_SafetyCheckListener);
     Release("LoadingScreenListener", m_LoadingScreenListener);
     Release("SystemMessagesListener", m_SystemMessagesListener);

@@ -2,11 +2,15 @@
 // The GUI listeners of the main menu and the in-game screens that the main
 // control owns, and the highscore table.
 //
-// TODO: least forms for the main control: the listeners bind no window and
-// handle no event; the highscore table reads and writes no file. They come
-// with the HUD, information-menu and main-menu subsystems.
+// TODO: least forms for the main control: the listeners other than the
+// safety-check dialog's bind no window and handle no event; the highscore
+// table reads and writes no file. They come with the HUD, information-menu
+// and main-menu subsystems.
 
 #include "engine/base/ZQString.h"
+#include "gui/core/DelayedActions.h"
+#include "gui/core/GUIListener.h"
+#include "gui/core/MenuNumbers.h"
 #include "platform/PlatformTypes.h"
 
 #include <vector>
@@ -67,8 +71,28 @@ class CPopupApplyGraphicsSettings
 {
 };
 
-class CSafetyCheckDialogListener
+// The safety-check dialog's buttons: cancel and confirm the question that a
+// guarded handler parked in the delayed-action keeper.
+class CSafetyCheckDialogListener : public CGUIListener
 {
+public:
+    static constexpr int32 kMenuID = MenuNumbers::kSafetyCheckDialog << 20;
+    static constexpr int32 kEventCancel = kMenuID + 1;
+    static constexpr int32 kEventConfirm = kMenuID + 2;
+    static constexpr int32 kEventThird = kMenuID + 3;
+
+    CSafetyCheckDialogListener() : CGUIListener(kMenuID) {}
+
+    int32 OnListenerMessage(const CGUIListenerMessage& message, const CGUIEventContext& /*context*/) override
+    {
+        switch (DispatchHandlerNumber(message, 3)) {
+        case 1: CancelDelayedAction(); return 1;
+        case 2: ConfirmDelayedAction(); return 1;
+        // Nothing is known of the third button's action: it answers and does nothing.
+        case 3: return 1;
+        default: return -1;
+        }
+    }
 };
 
 // TODO: least form (issue "Loading screen"): the pages are states only; the

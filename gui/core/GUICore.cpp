@@ -2,6 +2,7 @@
 
 #include "engine/base/ConfigDoc.h"
 #include "engine/services/Profiler.h"
+#include "gui/core/DelayedActions.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIListener.h"
 #include "gui/core/GUIScreen.h"
@@ -192,6 +193,9 @@ int32 CGUICore::UnregisterListener(CGUIListener* listener)
 {
     if (listener == nullptr)
         return 0;
+    // A question it parked would call it after it is gone.
+    if (CDelayedActionKeeper::HasInstance())
+        CDelayedActionKeeper::GetInstance()->ForgetListener(listener);
     const int32 index = listener->GetMenuNumber();
     if (index > 0 && index < static_cast<int32>(m_ListenerTable.size())) {
         m_ListenerTable[static_cast<size_t>(index)] = nullptr;
@@ -509,6 +513,8 @@ void CGUICore::RenderStep()
     // engine, the desktop, graphics…").
     if (m_Desktop != nullptr) {
         const CGUIScreen* screen = CGUIScreen::GetInstance();
+        // The layout pass: modes, fits and scroll bars before anything draws.
+        m_Desktop->LayoutTree();
         m_Desktop->Render(RECT{0, 0, screen->GetGUIWidth(), screen->GetGUIHeight()});
     }
     m_MenuManager->Refresh();

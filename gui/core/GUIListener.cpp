@@ -1,8 +1,15 @@
 #include "gui/core/GUIListener.h"
 
+#include "gui/core/DelayedActions.h"
 #include "gui/core/GUIListenerMessage.h"
 
 #include <cstdlib>
+
+CGUIListener::~CGUIListener()
+{
+    if (CDelayedActionKeeper::HasInstance())
+        CDelayedActionKeeper::GetInstance()->ForgetListener(this);
+}
 
 int32 CGUIListener::DispatchHandlerNumber(const CGUIListenerMessage& message, int32 handlerCount)
 {

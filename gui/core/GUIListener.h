@@ -14,7 +14,8 @@ class CGUIListener
 {
 public:
     explicit CGUIListener(int32 id) : m_ID(id) {}
-    virtual ~CGUIListener() = default;
+    // Drops a confirmation question it parked.
+    virtual ~CGUIListener();
     CGUIListener(const CGUIListener&) = delete;
     CGUIListener& operator=(const CGUIListener&) = delete;
 

@@ -7,6 +7,7 @@
 #include "gui/definitions/ElementFilter.h"
 #include "gui/definitions/GUIRenderer.h"
 #include "gui/managers/GUIEventHandler.h"
+#include "gui/widgets/GUIWndSlider.h"
 #include "gui/widgets/ToolTipManager.h"
 
 #include <algorithm>
@@ -164,6 +165,8 @@ CGUIWnd::~CGUIWnd()
         delete m_RenderExtras;
         m_RenderExtras = nullptr;
     }
+    DeleteScrollBar(m_HScrollBar);
+    DeleteScrollBar(m_VScrollBar);
     RemoveAllChildren();
     ReleaseBackground();
     ReleaseFadeBackground();
@@ -656,12 +659,6 @@ void CGUIWnd::SetRect(int32 left, int32 top, int32 right, int32 bottom)
     m_FrameStamp = CGUIWndState::GetFrameNumber() - 1;
 }
 
-void CGUIWnd::ResetScrollPosition()
-{
-    m_ScrollPos = POINT{0, 0};
-    m_ScrollTarget = POINT{0, 0};
-}
-
 SGUIRectF CGUIWnd::GetRectRaw(bool extent)
 {
     CScopedLock guard(CacheLock());
@@ -696,7 +693,16 @@ SGUIRectF CGUIWnd::GetClientRectLocal(bool extent)
         local.m_Right -= static_cast<float>(background.m_ClientAreaOffsets[2]) * scale.m_X;
         local.m_Bottom -= static_cast<float>(background.m_ClientAreaOffsets[3]) * scale.m_Y;
     }
-    // TODO: the scroll bars' widths come off with window scrolling.
+    const float scaleY = extent ? 1.0f : GetCachedScale().m_Y;
+    const float scaleX = extent ? 1.0f : GetCachedScale().m_X;
+    if (m_HScrollBar != nullptr && m_HScrollBar->IsVisible(false)) {
+        const RECT bar = static_cast<CGUIWnd*>(m_HScrollBar)->GetRect(true);
+        local.m_Bottom -= static_cast<float>(bar.bottom - bar.top) * scaleY;
+    }
+    if (m_VScrollBar != nullptr && m_VScrollBar->IsVisible(false)) {
+        const RECT bar = static_cast<CGUIWnd*>(m_VScrollBar)->GetRect(true);
+        local.m_Right -= static_cast<float>(bar.right - bar.left) * scaleX;
+    }
     return local;
 }
 

@@ -27,6 +27,7 @@ class CGUIListenerMessage;
 class CGUIEventHandler;
 class CGUIListener;
 class CKeyDef;
+class CGUIWndSlider;
 
 // The marked overlay and the rotation a window draws with; the GUI renderer
 // and the background layout read them.
@@ -141,6 +142,12 @@ public:
     virtual void SetBackgroundLayout(CBackgroundLayout* layout);
     virtual void EndHover();
     virtual RECT GetRect(bool extent);
+    // The window takes the size of its visible children: mode 0 the width,
+    // 1 the height downwards, 2 the height upwards, 3 both; anchor 0 keeps the
+    // left edge, 1 the right one. A minimum other than -1 raises the size, a
+    // positive maximum lowers it.
+    virtual void FitToChildren(int32 mode, int32 anchor, int32 maxWidth, int32 maxHeight, int32 minWidth,
+                               int32 minHeight, bool rectMode);
     virtual void SetFocus();
     virtual void KillFocus();
     virtual bool HasFocus() const;
@@ -257,8 +264,34 @@ public:
     // As large as the rectangle plus the background's borders; the top-left
     // corner stays, or with the flag the bottom-right corner.
     void SetContentSize(const RECT& rect, bool anchorBottomRight);
-    // The scroll offset and its target back at the start.
-    void ResetScrollPosition();
+    // --- Scrolling and layout -------------------------------------------------------
+    // The target offset, held within 0 and the bar's step count; without
+    // animation both axes jump to their targets.
+    void SetScrollX(int32 x, bool animate);
+    void SetScrollY(int32 y, bool animate);
+    POINT GetScrollTarget() const { return m_ScrollTarget; }
+    // The bars whose mode resets (or all with force) back at 0 with the offsets.
+    bool ResetScroll(bool force);
+    void SetStepSizeX(int32 step);
+    void SetStepSizeY(int32 step);
+    // 0 no bar, 1 bar, 2 bar that hides, 3 bar with reset, 4 both.
+    int32 GetHScrollBarMode() const;
+    int32 GetVScrollBarMode() const;
+    const char* GetHScrollBarName() const;
+    const char* GetVScrollBarName() const;
+    CGUIWndSlider* GetHScrollBar() const { return m_HScrollBar; }
+    CGUIWndSlider* GetVScrollBar() const { return m_VScrollBar; }
+    bool IsScrollBar(const CGUIWnd* window) const;
+    // Makes, shows, places and sizes the bars for the content rectangle.
+    void UpdateScrollBars(const RECT& content);
+    // The offsets move toward their targets (a quarter sine over 300 ms).
+    void AnimateScroll();
+    bool OfferEventToScrollBars(const CGUIEvent& event);
+    // The layout pass over the window's tree, once per GUI frame.
+    void LayoutTree();
+    void ApplyLayoutModes();
+    // Scrolls the nearest scrolled ancestor so that the window shows.
+    void ScrollIntoView();
     SGUIRectF GetClientRectLocal(bool extent);
     SGUIPointF GetScreenOffsetF();
     POINT GetScreenOffset();
@@ -363,6 +396,18 @@ protected:
     void ComputeCachedRect();
     void ComputeCachedAlphaAndColor();
     void RefreshIfStale();
+    void SetScrollAxis(bool vertical, int32 value, bool animate);
+    CGUIWndSlider* MakeScrollBar(bool vertical);
+    void DeleteScrollBar(CGUIWndSlider*& bar);
+    // The bar handles something while the content offset counts as (0, 0).
+    template <class F> auto WithoutScrollOffset(F action)
+    {
+        const POINT saved = m_ScrollPos;
+        m_ScrollPos = POINT{0, 0};
+        auto result = action();
+        m_ScrollPos = saved;
+        return result;
+    }
     void ShowHideNotify(bool shown);
 
     CGUIWndCreateParams m_Settings;
@@ -385,6 +430,8 @@ protected:
     POINT m_ScrollTarget{0, 0};
     uint32 m_ScrollStartX = 0;
     uint32 m_ScrollStartY = 0;
+    CGUIWndSlider* m_HScrollBar = nullptr;
+    CGUIWndSlider* m_VScrollBar = nullptr;
     bool m_LeftPressed = false;
     bool m_MiddlePressed = false;
     bool m_RightPressed = false;

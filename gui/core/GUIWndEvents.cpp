@@ -19,6 +19,7 @@
 #include "gui/text/TextEngine.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndProgressBar.h"
+#include "gui/widgets/GUIWndSlider.h"
 #include "gui/widgets/ToolTipManager.h"
 
 #include <algorithm>
@@ -348,15 +349,14 @@ bool CGUIWnd::HandleEvent(const CGUIEvent& event)
     if (!Contains(m_DrawnRect, x, y) && !held)
         return false;
 
-    // TODO: windows with a scroll-bar mode offer the event to their scroll
-    // bars first (issue "Windows from definitions with templates, scrolling
-    // and the…"); no window has scroll bars yet.
+    if (m_Settings.m_ScrollBarMode != 0 && OfferEventToScrollBars(event))
+        return true;
 
     const std::list<CGUIWnd*> children = m_Children;
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         CGUIWnd* child = *it;
         // A child removed by an earlier one's handler is skipped.
-        if (std::find(m_Children.begin(), m_Children.end(), child) == m_Children.end())
+        if (std::find(m_Children.begin(), m_Children.end(), child) == m_Children.end() || IsScrollBar(child))
             continue;
         if (!child->IsUnclipped() && !HitTest(point) && !held)
             continue;
@@ -504,14 +504,40 @@ bool CGUIWnd::OnKey(const CKeyDef& key)
     return FireEvent("OnKeyPressed", CGUIEventContext(0, 0, this, &key), false);
 }
 
-// TODO: the nearest window on the way to the root with a visible vertical
-// scroll bar takes the wheel (issue "Windows from definitions with
-// templates, scrolling and the…"); no window has scroll bars yet, so the
-// window fires the wheel event.
-bool CGUIWnd::OnMouseWheelUp() { return FireEvent("OnMouseWheelUp", CGUIEventContext(0, 0, this, nullptr), false); }
+namespace
+{
+// The nearest window on the way to the root whose vertical bar is
+// registered and shown takes the wheel and scrolls to the bar's new value.
+bool WheelThroughScrollBar(CGUIWnd* window, bool up, bool& result)
+{
+    for (CGUIWnd* w = window; w != nullptr; w = w->GetParent()) {
+        const char* name = w->GetVScrollBarName();
+        if (name[0] == '\0')
+            continue;
+        CGUIWndSlider* bar = nullptr;
+        if (!GetGUIElementMap().GetElement(CZQString(name), bar) || bar == nullptr || !bar->IsVisible(false))
+            continue;
+        result = up ? bar->OnMouseWheelUp() : bar->OnMouseWheelDown();
+        w->SetScrollY(bar->GetValue(), true);
+        return true;
+    }
+    return false;
+}
+} // namespace
+
+bool CGUIWnd::OnMouseWheelUp()
+{
+    bool result = false;
+    if (WheelThroughScrollBar(this, true, result))
+        return result;
+    return FireEvent("OnMouseWheelUp", CGUIEventContext(0, 0, this, nullptr), false);
+}
 
 bool CGUIWnd::OnMouseWheelDown()
 {
+    bool result = false;
+    if (WheelThroughScrollBar(this, false, result))
+        return result;
     return FireEvent("OnMouseWheelDown", CGUIEventContext(0, 0, this, nullptr), false);
 }
 

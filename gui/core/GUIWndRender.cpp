@@ -11,6 +11,7 @@
 #include "gui/definitions/BackgroundLayoutManager.h"
 #include "gui/definitions/GUIRenderer.h"
 #include "gui/managers/BlinkManager.h"
+#include "gui/widgets/GUIWndSlider.h"
 #include "gui/widgets/ToolTipManager.h"
 #include "platform/Clock.h"
 
@@ -120,14 +121,13 @@ void CGUIWnd::Render(const RECT& clip)
         DrawFill(renderer, RECT{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}, 0xFFC0C0C0u);
     }
     DrawBackgrounds(p);
-    // TODO: the scroll animation advances here (issue "Windows from
-    // definitions with templates, scrolling and the…").
+    AnimateScroll();
     DrawContent(p);
     const RECT c = Intersect(GetClientRect(), r);
     m_DrawnRect = GetScreenRect(false);
     const std::list<CGUIWnd*> children = m_Children;
     for (CGUIWnd* child : children) {
-        if (!child->IsVisible(false))
+        if (!child->IsVisible(false) || IsScrollBar(child))
             continue;
         if (child->IsUnclipped()) {
             const CGUIScreen* screen = Screen();
@@ -145,7 +145,16 @@ void CGUIWnd::Render(const RECT& clip)
             child->Render(Intersect(child->GetScreenRect(false), c));
         }
     }
-    // TODO: the scroll bars are drawn here once windows have them.
+    // The bars stay where they are while the content scrolls.
+    if (m_Settings.m_ScrollBarMode != 0) {
+        for (CGUIWnd* bar : {static_cast<CGUIWnd*>(m_HScrollBar), static_cast<CGUIWnd*>(m_VScrollBar)}) {
+            if (bar != nullptr && bar->IsVisible(false))
+                WithoutScrollOffset([&] {
+                    bar->Render(r);
+                    return 0;
+                });
+        }
+    }
     if (ownTarget)
         EndOwnTarget();
     if (g_ToolTipManager != nullptr && g_ToolTipManager->IsToolTipVisible() &&

@@ -40,6 +40,8 @@ public:
     uint32 m_Color = 0;
     uint32 m_Flags = 0;
     char m_FontName[kFontNameSize] = {};
+    // Four values of the widget's own; the edit field reports their midpoints.
+    int32 m_Rect[4] = {0, 0, 0, 0};
 };
 
 // The value rules on raw texts: leading blanks, a sign and digits (a text

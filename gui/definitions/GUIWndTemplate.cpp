@@ -16,6 +16,8 @@ namespace
 {
 // The numbers of the templates being applied on this thread, outermost first.
 thread_local std::vector<int32> t_TemplateChain;
+// A template this many levels deep is refused like a cycle.
+constexpr size_t kMaxTemplateDepth = 16;
 
 CConfigNode* FileNodeOf(CConfigNode* node)
 {
@@ -108,8 +110,13 @@ bool ApplyTemplateNumber(int32 number, CGUIWnd& window)
     const CGUIWndTemplate* record = GetGUIElementMap().GetTemplate(number);
     if (record == nullptr)
         return false;
-    if (std::find(t_TemplateChain.begin(), t_TemplateChain.end(), number) != t_TemplateChain.end()) {
-        WriteGUIWarning("Warning: Template %s refers back to itself through TEMPLATE_REF_ID.\n", record->m_AccessID);
+    const bool cycle = std::find(t_TemplateChain.begin(), t_TemplateChain.end(), number) != t_TemplateChain.end();
+    if (cycle || t_TemplateChain.size() + 1 >= kMaxTemplateDepth) {
+        if (cycle)
+            WriteGUIWarning("Warning: Template %s refers back to itself through TEMPLATE_REF_ID.\n", record->m_AccessID);
+        else
+            WriteGUIWarning("Warning: Template %s lies %d templates deep.\n", record->m_AccessID,
+                            static_cast<int>(kMaxTemplateDepth));
         if (AreGUIDefinitionWarningsOn()) {
             char text[128];
             std::snprintf(text, sizeof(text), "Template reference cycle: %s", record->m_AccessID);

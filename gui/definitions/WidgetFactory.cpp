@@ -1,12 +1,12 @@
 #include "gui/definitions/WidgetFactory.h"
 
 #include "engine/base/ConfigDoc.h"
+#include "gui/text/Editfield.h"
 #include "gui/widgets/GUIWndBoxLayout.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndCardLayout.h"
 #include "gui/widgets/GUIWndCircularlyProgressBar.h"
 #include "gui/widgets/GUIWndComboBox.h"
-#include "gui/widgets/GUIWndEditfield.h"
 #include "gui/widgets/GUIWndFrame.h"
 #include "gui/widgets/GUIWndLabel.h"
 #include "gui/widgets/GUIWndListbox.h"
@@ -41,10 +41,8 @@ constexpr SWidgetKind kWidgetKinds[] = {
     {"VIDEOPANEL", CGUIWndVideoPanel::kWidgetType},
 };
 
-// TODO: least forms (issues "Windows from definitions with templates,
-// scrolling and the…" for the edit field, "The remaining GUI widgets and
-// services" for the others): these classes read only the window base's keys
-// until they read their own.
+// TODO: least forms (issue "The remaining GUI widgets and services"): these
+// classes read only the window base's keys until they read their own.
 template <class T>
 CGUIWnd* MakeLeast(CConfigDocTemplate& doc)
 {
@@ -65,7 +63,7 @@ CGUIWnd* MakeWindow(int32 type, CConfigDocTemplate& doc)
     case CGUIWndBoxLayout::kWidgetType: return new CGUIWndBoxLayout(doc);
     case CGUIWndCardLayout::kWidgetType: return new CGUIWndCardLayout(doc);
     case CGUIWndRenderTarget::kWidgetType: return new CGUIWndRenderTarget(doc);
-    case CGUIWndEditfield::kWidgetType: return MakeLeast<CGUIWndEditfield>(doc);
+    case CGUIWndEditfield::kWidgetType: return new CGUIWndEditfield(doc);
     case CGUIWndComboBox::kWidgetType: return MakeLeast<CGUIWndComboBox>(doc);
     case CGUIWndListbox::kWidgetType: return MakeLeast<CGUIWndListbox>(doc);
     case CGUIWndProgressBar::kWidgetType: return MakeLeast<CGUIWndProgressBar>(doc);

@@ -132,7 +132,8 @@ void CGUIWndBoxLayout::Arrange()
     }
 }
 
-void CGUIWndBoxLayout::FitToChildren(int32 mode, bool extent)
+void CGUIWndBoxLayout::FitToChildren(int32 mode, int32 anchor, int32 maxWidth, int32 maxHeight, int32 minWidth,
+                                     int32 minHeight, bool rectMode)
 {
     const bool shiftX = (mode == 0 || mode == 3) && m_Setting.m_LeftToRight != 1;
     const bool shiftY = mode != 0 && m_Setting.m_TopToBottom != 1;
@@ -142,7 +143,7 @@ void CGUIWndBoxLayout::FitToChildren(int32 mode, bool extent)
         for (CGUIWnd* child : m_Children) {
             if (!child->IsVisible(false))
                 continue;
-            const RECT r = child->GetRect(extent);
+            const RECT r = child->GetRect(rectMode);
             left = std::min(left, static_cast<int32>(r.left));
             top = std::min(top, static_cast<int32>(r.top));
         }
@@ -151,7 +152,5 @@ void CGUIWndBoxLayout::FitToChildren(int32 mode, bool extent)
                 child->MoveBy(shiftX ? -left : 0, shiftY ? -top : 0);
         }
     }
-    // TODO: the window base's fit of a window to its children comes with the
-    // issue "Windows from definitions with templates, scrolling and the…";
-    // until then the children are only moved.
+    CGUIWnd::FitToChildren(mode, anchor, maxWidth, maxHeight, minWidth, minHeight, rectMode);
 }

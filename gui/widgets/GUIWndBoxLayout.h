@@ -36,7 +36,8 @@ public:
     void Arrange();
     // Moves the children so the mirrored sides start at 0, then fits the
     // window around them as the window base does.
-    void FitToChildren(int32 mode, bool extent);
+    void FitToChildren(int32 mode, int32 anchor, int32 maxWidth, int32 maxHeight, int32 minWidth, int32 minHeight,
+                       bool rectMode) override;
 
     bool OnCreate() override;
     // Every frame, once the children are where their own updates put them.

@@ -116,7 +116,7 @@ bool CGUIWndLabel::ReadDefinition(CConfigDocTemplate& doc, bool firstRead)
 void CGUIWndLabel::ResetParentScroll()
 {
     if (CGUIWnd* parent = GetParent())
-        parent->ResetScrollPosition();
+        parent->ResetScroll(false);
 }
 
 void CGUIWndLabel::SetTextGUID(int32 guid, bool release)

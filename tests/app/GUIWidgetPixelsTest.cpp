@@ -3,7 +3,7 @@
 // renderer (here the recording one), and input injected into the
 // program's window reaches them.
 
-#include "AppTestSupport.h"
+#include "GUIProgramPathSupport.h"
 
 #include "app/GameApp.h"
 #include "app/InitFile.h"
@@ -275,49 +275,10 @@ int32 RunWidgetPath()
     return 0;
 }
 
-class GUIWidgetPixelsTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        m_OldFolder = fs::current_path();
-        m_WasHeadless = Platform::IsHeadlessForced();
-        Platform::SetHeadlessForced(true);
-        fs::create_directories(m_Home.Path("logs"));
-        CMemoryLog::Instance().SetLogFolder(m_Home.Path("logs"));
-        CResFile::GetInstance()->UnmountAll();
-        g_bLooseDataFlag = false;
-        SetProgramCommandLine(CZQString("Quor4"));
-    }
-    void TearDown() override
-    {
-        CResFile::GetInstance()->UnmountAll();
-        g_bLooseDataFlag = false;
-        SetProgramCommandLine(CZQString());
-        CMemoryLog::Instance().SetLogFolder(std::string());
-        Platform::ClearWindowMessages();
-        Platform::SetHeadlessForced(m_WasHeadless);
-        fs::current_path(m_OldFolder);
-    }
-
-    CTempHome m_Home;
-    fs::path m_OldFolder;
-    bool m_WasHeadless = false;
-};
+using GUIWidgetPixelsTest = GUIProgramPathTest;
 
 TEST_F(GUIWidgetPixelsTest, WidgetsFromADefinitionTextDrawAndTakeClicksAndTheWheelInTheRunningProgram)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            std::thread([] {
-                std::this_thread::sleep_for(std::chrono::seconds(40));
-                std::_Exit(99);
-            }).detach();
-            CManualClock clock(5000000);
-            Platform::CScopedClock scoped(&clock);
-            std::_Exit(RunWidgetPath());
-        },
-        ::testing::ExitedWithCode(0), "");
+    RunInChild([](CManualClock& /*clock*/) { return RunWidgetPath(); });
 }
 } // namespace

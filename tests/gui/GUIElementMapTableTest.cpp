@@ -8,7 +8,7 @@
 #include "gui/widgets/GUIWndCircularlyProgressBar.h"
 #include "gui/widgets/GUIWndComboBox.h"
 #include "gui/widgets/GUIWndDotlineButton.h"
-#include "gui/widgets/GUIWndEditfield.h"
+#include "gui/text/Editfield.h"
 #include "gui/widgets/GUIWndFrame.h"
 #include "gui/widgets/GUIWndLabel.h"
 #include "gui/widgets/GUIWndListbox.h"

@@ -287,3 +287,87 @@ TEST_F(GUIWndTemplateTest, ANewAccessIdLeavesNoEntryUnderTheOldOne)
     EXPECT_EQ(GetGUIElementMap().FindWnd(std::string(63, 'k').c_str()), nullptr);
     EXPECT_EQ(GetGUIElementMap().FindWnd("TPL_NEW_NAME"), nullptr);
 }
+
+namespace
+{
+using GUIWndDefinitionTest = GUIWndTemplateTest;
+} // namespace
+
+TEST_F(GUIWndDefinitionTest, AChainSixteenTemplatesDeepStopsAtItsFifteenthWithOneLogLine)
+{
+    SetGUIWarningsEnabled(true);
+    // T1 refers to T2 and so on, each setting its own number after its
+    // reference; T17 ends the chain.
+    for (int32 i = 1; i <= 17; ++i) {
+        const std::string next = i < 17 ? "<TEMPLATE_REF_ID>T" + std::to_string(i + 1) + "</TEMPLATE_REF_ID>" : "";
+        AddTemplateFile("chain/t" + std::to_string(i) + ".tpl",
+                        TemplateText("T" + std::to_string(i), next + "<SOUNDGUIDSHOW>" + std::to_string(i) +
+                                                                    "</SOUNDGUIDSHOW>"));
+    }
+    SDefinitionText node("<LABEL><TEMPLATE_REF_ID>T1</TEMPLATE_REF_ID></LABEL>");
+    CGUIWnd window;
+    window.ReadDefinition(node.m_View);
+    // The templates apply from the deepest on; the node's own T1 comes last.
+    EXPECT_EQ(window.GetSettings().m_SoundGUIDShow, 1);
+    const std::string log = Log();
+    EXPECT_NE(log.find("Warning: Template T16 lies 16 templates deep."), std::string::npos) << log;
+    EXPECT_EQ(log.find("T17"), std::string::npos) << "nothing below the refused one is read";
+    size_t lines = 0;
+    for (size_t at = log.find("Warning:"); at != std::string::npos; at = log.find("Warning:", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u);
+
+    // Started one lower, the chain reaches one template further.
+    SDefinitionText deep("<LABEL><TEMPLATE_REF_ID>T2</TEMPLATE_REF_ID></LABEL>");
+    CGUIWnd second;
+    second.ReadDefinition(deep.m_View);
+    EXPECT_EQ(second.GetSettings().m_SoundGUIDShow, 2);
+}
+
+TEST_F(GUIWndDefinitionTest, TheFirstReadAndTheTemplateReadTakeTheNamesDifferently)
+{
+    AddTemplateFile("named.tpl", TemplateText("NAMED", "<PATHID>TplPath</PATHID><GROUP>TplGroup</GROUP>"));
+    const struct
+    {
+        const char* m_Keys;
+        bool m_FirstRead;
+        const char* m_PathID;
+        const char* m_AccessID;
+    } rows[] = {
+        {"<TEMPLATE_REF_ID>NAMED</TEMPLATE_REF_ID>", false, "", ""},
+        {"<TEMPLATE_REF_ID>NAMED</TEMPLATE_REF_ID><PATHID>Own</PATHID><ACCESSID>DEF_OWN</ACCESSID>", false, "Own",
+         "DEF_OWN"},
+        {"<PATHID>Own</PATHID>", true, "Own", "DEF_LIVE"},
+        {"<ACCESSID></ACCESSID>", true, "Before", ""},
+        {"", false, "", ""},
+    };
+    for (const auto& row : rows) {
+        SDefinitionText node(std::string("<LABEL>") + row.m_Keys + "</LABEL>");
+        CGUIWndCreateParams settings("DEF_LIVE");
+        settings.SetPathID("Before");
+        CGUIWnd window(settings, 0, true, nullptr);
+        window.ReadDefinition(node.m_View, row.m_FirstRead);
+        EXPECT_STREQ(window.GetPathID(), row.m_PathID) << row.m_Keys;
+        EXPECT_STREQ(window.GetAccessID(), row.m_AccessID) << row.m_Keys;
+    }
+}
+
+TEST_F(GUIWndDefinitionTest, RegisteringEntersPathAccessIdAndGroup)
+{
+    SDefinitionText node("<LABEL><PATHID>DefPath</PATHID><ACCESSID>DEF_REGISTERED</ACCESSID>"
+                         "<GROUP>DEF_GROUP</GROUP></LABEL>");
+    CGUIWnd root("DEF_ROOT");
+    auto* window = new CGUIWnd;
+    window->ReadDefinition(node.m_View);
+    root.AddChild(window);
+    EXPECT_EQ(GetGUIElementMap().FindWnd("DEF_REGISTERED"), nullptr) << "reading registers nothing";
+    window->RegisterInElementMap();
+    GetGUIElementMap().RebuildPathTable();
+    EXPECT_EQ(GetGUIElementMap().FindWnd("DEF_REGISTERED"), window);
+    ASSERT_NE(GetGUIElementMap().FindGroup("DEF_GROUP"), nullptr);
+    EXPECT_EQ(GetGUIElementMap().FindGroup("DEF_GROUP")->size(), 1u);
+    EXPECT_EQ(GetGUIElementMap().FindElement(window->GetPath().GetString()), window);
+    root.RemoveChild(window, false);
+    delete window;
+    EXPECT_EQ(GetGUIElementMap().FindWnd("DEF_REGISTERED"), nullptr);
+}

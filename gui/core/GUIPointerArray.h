@@ -1,0 +1,31 @@
+#pragma once
+// Windows of one widget class kept by their access ids: every access looks
+// the name up again, so a missing window is the class's dummy and a window
+// that is gone is never reached through a stale pointer.
+
+#include "engine/base/ZQString.h"
+#include "gui/core/GUIElementMap.h"
+
+#include <string>
+#include <vector>
+
+template <class T>
+class GUIPointerArray
+{
+public:
+    void Add(const char* accessId) { m_Names.emplace_back(accessId != nullptr ? accessId : ""); }
+    void Clear() { m_Names.clear(); }
+    size_t GetCount() const { return m_Names.size(); }
+    const std::string& GetName(size_t index) const { return m_Names[index]; }
+    // The window of the name, or T's dummy; null outside the array and
+    // after the GUI core destroyed the dummies.
+    T* operator[](size_t index) const
+    {
+        if (index >= m_Names.size())
+            return nullptr;
+        return GetGUIElementMap().GetElementOrDummy<T>(CZQString(m_Names[index].c_str()));
+    }
+
+private:
+    std::vector<std::string> m_Names;
+};

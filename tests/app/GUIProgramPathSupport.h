@@ -1,0 +1,74 @@
+#pragma once
+// The frame of the GUI cases that run the whole program headless: the
+// program's folders and settings set up and put back around each case, and
+// the case itself run in a child process under a manual clock with a bound.
+
+#include "AppTestSupport.h"
+
+#include "app/GameApp.h"
+#include "app/Registry.h"
+#include "engine/base/ZQString.h"
+#include "engine/files/LooseData.h"
+#include "engine/files/ResFile.h"
+#include "engine/services/MemoryLog.h"
+#include "platform/Clock.h"
+#include "platform/Window.h"
+
+#include "tests/platform/ManualClock.h"
+#include "tests/platform/TempGameFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+class GUIProgramPathTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_OldFolder = std::filesystem::current_path();
+        m_WasHeadless = Platform::IsHeadlessForced();
+        Platform::SetHeadlessForced(true);
+        std::filesystem::create_directories(m_Home.Path("logs"));
+        CMemoryLog::Instance().SetLogFolder(m_Home.Path("logs"));
+        CResFile::GetInstance()->UnmountAll();
+        g_bLooseDataFlag = false;
+        SetProgramCommandLine(CZQString("Quor4"));
+    }
+    void TearDown() override
+    {
+        CResFile::GetInstance()->UnmountAll();
+        g_bLooseDataFlag = false;
+        SetProgramCommandLine(CZQString());
+        CMemoryLog::Instance().SetLogFolder(std::string());
+        Platform::ClearWindowMessages();
+        Platform::SetHeadlessForced(m_WasHeadless);
+        std::filesystem::current_path(m_OldFolder);
+    }
+    // The case's result is the child's exit code: 0 passes, others name the
+    // failed check; 99 is the 40-second bound.
+    template <class F>
+    static void RunInChild(F body)
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        EXPECT_EXIT(
+            {
+                std::thread([] {
+                    std::this_thread::sleep_for(std::chrono::seconds(40));
+                    std::_Exit(99);
+                }).detach();
+                CManualClock clock(5000000);
+                Platform::CScopedClock scoped(&clock);
+                std::_Exit(body(clock));
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+
+    CTempHome m_Home;
+    std::filesystem::path m_OldFolder;
+    bool m_WasHeadless = false;
+};

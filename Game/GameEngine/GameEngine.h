@@ -286,11 +286,9 @@ public:
     uint32 NextRandom();
     // The same over the computer players' own index.
     uint32 NextAIRandom();
-    // The kind of game the session runs (modes 1, 4 and 6 keep the
-    // computer players' armies).
-    // TODO: set by the session set-up when the game modes are built; 0 until then.
-    int32 GetGameMode() const { return m_GameMode; }
-    void SetGameMode(int32 mode) { m_GameMode = mode; }
+    // The kind of game the session runs, the set-up's game type (modes 1, 4
+    // and 6 keep the computer players' armies).
+    int32 GetGameMode() const { return m_GameType; }
     int32 GetRandomIndex() const { return m_RandomIndex; }
     int32 GetAIRandomIndex() const { return m_AIRandomIndex; }
     // Both indices are part of the saved game.
@@ -573,7 +571,6 @@ private:
     // Saved state under this name.
     int32 g_maxInfluenceRadius = 0;
     int32 m_AIRandomIndex = 0;
-    int32 m_GameMode = 0;
     int32 m_PauseState = PAUSE_RUNNING;
     bool m_TriggerOverlay = false;
     CALTextRenderer m_TriggerDisplay;

@@ -17,6 +17,9 @@
 #include "Game/Handle.h"
 #include "Game/Island/PropertyItemContainer.h"
 #include "Game/Island/PropertyTransport.h"
+#include "data/PropertyGroupsUnits.h"
+#include "Game/Island/PropertyWalking.h"
+#include "Game/Island/PropertyMilitaryObject.h"
 #include "Game/Island/PropertyBuilding.h"
 #include "Game/Island/PropertyFarm.h"
 #include "Game/Island/PropertyFarmfield.h"
@@ -731,6 +734,50 @@ bool CWorldManager::CanPlayerBuild(int32 guid, int32 player, int32 /*islandId*/)
         return true;
     const CPlayer* record = FindPlayer(player);
     return record && record->IsIntermediateLevelReached(level);
+}
+
+bool CWorldManager::CollectAttackableTargets(int32 guid, const CFixedVector3& position, std::vector<int32>& targets,
+                                             int32 player, int32 islandId)
+{
+    const CPropertyDataContainer* asset = GetAssetByGUID(guid);
+    const CPropertyDataMilitaryObject* military = asset ? asset->GetMilitaryObject() : nullptr;
+    const CIsland* island = GetIsland(islandId);
+    if (!military || !island || !FindPlayer(player))
+        return false;
+    // The island's objects by category and its military lists (land units
+    // are registered there only), each once.
+    std::vector<int32> hids;
+    island->CollectObjects(-1, hids);
+    for (int32 slot = 0; slot < CIsland::MILITARY_SLOT_COUNT; ++slot) {
+        const std::vector<int32>& bases = island->GetMilitaryBases(slot);
+        const std::vector<int32>& armies = island->GetMarchingArmies(slot);
+        hids.insert(hids.end(), bases.begin(), bases.end());
+        hids.insert(hids.end(), armies.begin(), armies.end());
+    }
+    std::sort(hids.begin(), hids.end());
+    hids.erase(std::unique(hids.begin(), hids.end()), hids.end());
+    const bool range = military->GetCombatType() == CPropertyMilitaryObject::COMBAT_RANGECOMBATARMY;
+    const int64 minimum = static_cast<int64>(military->GetMinRangeCombatRadius()) << 12;
+    const int64 maximum = static_cast<int64>(military->GetMaxRangeCombatRadius()) << 12;
+    const CFixedVector2 from(position.m_x, position.m_z);
+    const uint32 mask = CPlayer::GetAllianceMask(player);
+    for (const int32 hid : hids) {
+        CHandle* target = GetHandleByHID(hid, this);
+        const CPlayer* owner = target ? FindPlayer(target->m_PlayerID) : nullptr;
+        if (!owner || target->m_PlayerID == player || owner->HasTreatyWith(player) ||
+            target->m_Status == CHandle::STATUS_REMOVAL_PENDING || target->GetHitpoints() <= 0)
+            continue;
+        if (range) {
+            const int64 distance =
+                CFixedVector3(target->m_Position.m_x - position.m_x, 0, target->m_Position.m_z - position.m_z).Length();
+            if (distance < minimum || distance > maximum)
+                continue;
+        } else if (!CPropertyWalking::CanReachObjectFrom(target, from, mask)) {
+            continue;
+        }
+        targets.push_back(hid);
+    }
+    return true;
 }
 
 int32 CWorldManager::GetIslandObject(int32 player) const

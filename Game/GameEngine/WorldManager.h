@@ -528,28 +528,16 @@ public:
     // that lifts the building rules (a console command of the game
     // dispatcher) are not known; nothing else is refused.
     bool CanPlayerBuild(int32 guid, int32 player, int32 islandId) const;
-    // The island zone of a tile (1-based; 0 or less: none).
-    // TODO: the world's island zones come with the world manager's zone
-    // map; until then no tile lies in a zone.
-    int32 GetZoneAtTile(int32 x, int32 y) const
-    {
-        (void)x;
-        (void)y;
-        return 0;
-    }
-    // The objects a unit of the GUID could attack from the position.
-    // TODO: the world's attack query comes with the world manager's owner;
-    // until then the answer is unknown (false, nothing listed).
+    // The island zone of a tile (1-based; 0 or less: none): the military
+    // area the island's area blockers (walls) enclose it in.
+    int32 GetZoneAtTile(int32 x, int32 y) const { return GetMilitaryAreaID(POINT {x, y}); }
+    // The objects on the island that a unit of the GUID standing at the
+    // position could attack for the player, in HID order: living objects of
+    // players without a treaty with it; a range unit's within its range, any
+    // other unit's reachable from the position. False for a GUID without
+    // military data or a missing island or player.
     bool CollectAttackableTargets(int32 guid, const CFixedVector3& position, std::vector<int32>& targets,
-                                  int32 player, int32 islandId) const
-    {
-        (void)guid;
-        (void)position;
-        (void)targets;
-        (void)player;
-        (void)islandId;
-        return false;
-    }
+                                  int32 player, int32 islandId);
     // Explores an area around a position for a player.
     // TODO: the exploration of areas comes with the world's exploration
     // records; nothing is explored yet.

@@ -225,6 +225,9 @@ public:
     // The object is live, reaches the other with its player's movement mask,
     // and both stand in one of the island's area lists.
     bool IsReachableInSameArea(int32 hid, int32 otherHID) const;
+    // The unit reaches the target with its player's movement mask and both
+    // stand in one island zone (military area), whatever the target is.
+    bool IsInCloseCombatReach(int32 unitHID, int32 targetHID) const;
     // Both HIDs stand in one of the island's area lists.
     bool ShareAreaList(int32 hid, int32 otherHID) const;
     bool HasFightingAreaMate(int32 hid) const;

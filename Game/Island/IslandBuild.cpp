@@ -644,6 +644,19 @@ bool CIsland::IsReachableInSameArea(int32 hid, int32 otherHID) const
     return ShareAreaList(hid, otherHID);
 }
 
+bool CIsland::IsInCloseCombatReach(int32 unitHID, int32 targetHID) const
+{
+    CHandle* unit = GetHandleByHID(unitHID, m_World);
+    CHandle* target = GetHandleByHID(targetHID, m_World);
+    if (!unit || !target || !m_World ||
+        !CPropertyWalking::CanReachObject(unitHID, target, CPlayer::GetAllianceMask(unit->m_PlayerID)))
+        return false;
+    const POINT at = TileOf(unit->m_Position);
+    const POINT targetAt = TileOf(target->m_Position);
+    const int32 zone = m_World->GetZoneAtTile(at.x, at.y);
+    return zone > 0 && zone == m_World->GetZoneAtTile(targetAt.x, targetAt.y);
+}
+
 bool CIsland::ShareAreaList(int32 hid, int32 otherHID) const
 {
     for (const std::vector<int32>& entry : m_MilitaryTopologyLookup)

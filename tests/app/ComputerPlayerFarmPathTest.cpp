@@ -189,11 +189,7 @@ TEST_F(ComputerPlayerFarmPathTest, TwoGamesBuildTheSameFarmAndASavedGameGoesOnAl
             EXPECT_EQ(loaded.m_ID, area.m_ID);
             std::vector<std::string> loadedTexts;
             const std::vector<STickRecord> again = RecordTicks(40, &loadedTexts);
-            ASSERT_EQ(again.size(), ran.size());
-            for (size_t i = 0; i < ran.size(); ++i) {
-                EXPECT_EQ(again[i].m_ChecksumIncrement, ran[i].m_ChecksumIncrement) << "tick " << i;
-                ASSERT_TRUE(ranTexts[i] == loadedTexts[i]) << "tick " << i;
-            }
+            ExpectSameTicksAfterLoad(ran, ranTexts, again, loadedTexts);
         }
         End();
     }

@@ -12,7 +12,10 @@
 #include "data/AssetDefinitions.h"
 #include "data/PropertyGroupsEstate.h"
 
+#include <gtest/gtest.h>
+
 #include <set>
+#include <string>
 #include <vector>
 
 class CComputerPlayerPathFixture : public CLevelStartFixture
@@ -39,6 +42,18 @@ protected:
         for (int32 product = 0; product < 68; ++product)
             goods.push_back(Island()->GetWarehouse(kPlayer)->GetStock(product));
         return goods;
+    }
+    // The ticks after a save and those after its load agree, tick by tick.
+    static void ExpectSameTicksAfterLoad(const std::vector<STickRecord>& ran, const std::vector<std::string>& ranTexts,
+                                         const std::vector<STickRecord>& again,
+                                         const std::vector<std::string>& againTexts)
+    {
+        ASSERT_EQ(again.size(), ran.size());
+        ASSERT_EQ(againTexts.size(), ranTexts.size());
+        for (size_t i = 0; i < ran.size(); ++i) {
+            EXPECT_EQ(again[i].m_ChecksumIncrement, ran[i].m_ChecksumIncrement) << "tick " << i;
+            ASSERT_TRUE(ranTexts[i] == againTexts[i]) << "tick " << i;
+        }
     }
     static const CPropertyDataBuildCost* Cost(int32 guid)
     {

@@ -1107,7 +1107,7 @@ bool CAIMilitary::IsTargetInRange(int32 unitHid, int32 targetHid)
         return false;
     if (CombatTypeOf(unit) == CPropertyMilitaryObject::COMBAT_RANGECOMBATARMY)
         return IsTargetInAttackRange(unitHid, targetHid);
-    return island->IsReachableInSameArea(unitHid, targetHid);
+    return island->IsInCloseCombatReach(unitHid, targetHid);
 }
 
 bool CAIMilitary::AttackIfInRange(int32 unitHid, int32 targetHid)
@@ -1120,7 +1120,7 @@ bool CAIMilitary::AttackIfInRange(int32 unitHid, int32 targetHid)
     const int32 type = CombatTypeOf(unit);
     if (type == CPropertyMilitaryObject::COMBAT_RANGECOMBATARMY && !IsTargetInAttackRange(unitHid, targetHid))
         return false;
-    if (type == CPropertyMilitaryObject::COMBAT_CLOSECOMBATARMY && !island->IsReachableInSameArea(unitHid, targetHid))
+    if (type == CPropertyMilitaryObject::COMBAT_CLOSECOMBATARMY && !island->IsInCloseCombatReach(unitHid, targetHid))
         return false;
     military->AttackTarget(targetHid);
     return true;

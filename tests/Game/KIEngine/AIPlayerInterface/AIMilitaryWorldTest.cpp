@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -28,6 +29,10 @@ constexpr int32 kTroop = 109301;
 constexpr int32 kBarracks = 109300;
 constexpr int32 kPeasantHouse = 102001;
 constexpr int32 kChapel = 107002;
+constexpr int32 kMarketPlace = 107001;
+// A range combat building: range 2 to 14 units.
+constexpr int32 kBattery = 110300;
+constexpr int32 kTreatyPartner = 3;
 // A fortress of building type Military, as the recruitment looks for.
 constexpr int32 kGarrison = 109990;
 constexpr int64 kUnit = 4096;
@@ -182,15 +187,112 @@ TEST_F(AIMilitaryWorldTest, OverTheClaimTheCloseCombatBuildingGoesExceptInGameMo
     ASSERT_NE(barracks, nullptr);
     const int32 hid = barracks->m_ID;
     for (const int32 mode : {1, 4, 6}) {
-        m_Engine->SetGameMode(mode);
+        m_Engine->m_GameType = mode;
         Military().DisbandUnitOverLimit();
         ASSERT_NE(GetHandleByHID(hid, m_World), nullptr) << mode;
         EXPECT_NE(GetHandleByHID(hid, m_World)->GetStatus(), CHandle::STATUS_REMOVAL_PENDING) << mode;
     }
-    m_Engine->SetGameMode(0);
+    m_Engine->m_GameType = 0;
     Military().DisbandUnitOverLimit();
     const CHandle* after = GetHandleByHID(hid, m_World);
     EXPECT_TRUE(after == nullptr || after->GetStatus() == CHandle::STATUS_REMOVAL_PENDING);
+}
+
+// The world's attack query: hostile objects a unit type could attack from a
+// spot, never the player's own or a treaty partner's.
+TEST_F(AIMilitaryWorldTest, TheAttackQueryListsHostileObjectsInReachAndNeitherOwnNorTreatyPartners)
+{
+    CHandle* market = Place(kMarketPlace, kHostile, 5, 0);
+    CHandle* own = Place(kPeasantHouse, kPlayer, -4, 0);
+    CHandle* partner = Place(kPeasantHouse, kTreatyPartner, 0, 5);
+    ASSERT_NE(market, nullptr);
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(partner, nullptr);
+    ASSERT_NE(m_Engine->GetPlayer(kTreatyPartner), nullptr);
+    m_Engine->GetPlayer(kTreatyPartner)->SetTreatyStatus(kPlayer, 2);
+    const CFixedVector3 spot((kFreeX - 1) * kUnit + 2048, 0, kFreeZ * kUnit + 2048);
+    const auto listed = [&](int32 guid, const CFixedVector3& at) {
+        std::vector<int32> targets;
+        EXPECT_TRUE(m_World->CollectAttackableTargets(guid, at, targets, kPlayer, kIsland));
+        return targets;
+    };
+    const std::vector<int32> close = listed(kTroop, spot);
+    EXPECT_EQ(std::count(close.begin(), close.end(), market->m_ID), 1) << "reachable from the spot";
+    EXPECT_EQ(std::count(close.begin(), close.end(), own->m_ID), 0);
+    EXPECT_EQ(std::count(close.begin(), close.end(), partner->m_ID), 0);
+    EXPECT_TRUE(std::is_sorted(close.begin(), close.end()));
+    // A range unit lists only what lies between its minimum and maximum range.
+    const std::vector<int32> inRange = listed(kBattery, spot);
+    EXPECT_EQ(std::count(inRange.begin(), inRange.end(), market->m_ID), 1) << "6 units away";
+    const std::vector<int32> tooNear = listed(kBattery, market->m_Position);
+    EXPECT_EQ(std::count(tooNear.begin(), tooNear.end(), market->m_ID), 0) << "below the minimum";
+    const CFixedVector3 far(market->m_Position.m_x - 15 * kUnit, 0, market->m_Position.m_z);
+    const std::vector<int32> tooFar = listed(kBattery, far);
+    EXPECT_EQ(std::count(tooFar.begin(), tooFar.end(), market->m_ID), 0) << "15 units away";
+    // Unknown: a GUID without military data, a missing island or player.
+    std::vector<int32> none;
+    EXPECT_FALSE(m_World->CollectAttackableTargets(kPeasantHouse, spot, none, kPlayer, kIsland));
+    EXPECT_FALSE(m_World->CollectAttackableTargets(kTroop, spot, none, kPlayer, 999));
+    EXPECT_FALSE(m_World->CollectAttackableTargets(kTroop, spot, none, 99, kIsland));
+    EXPECT_TRUE(none.empty());
+}
+
+// A close-combat unit attacks a building without military object that it
+// reaches in its own island zone (the military area), and only then.
+TEST_F(AIMilitaryWorldTest, ACloseCombatUnitAttacksAnUnarmedBuildingInItsZone)
+{
+    CHandle* unit = Place(kTroop, kPlayer, 0, 0);
+    CHandle* market = Place(kMarketPlace, kHostile, 5, 0);
+    ASSERT_NE(unit, nullptr);
+    ASSERT_NE(market, nullptr);
+    ASSERT_EQ(MilitaryOf(market), nullptr);
+    const POINT unitTile = PositionToTile(unit->m_Position);
+    const POINT marketTile = PositionToTile(market->m_Position);
+    if (m_World->GetZoneAtTile(unitTile.x, unitTile.y) <= 0) {
+        EXPECT_FALSE(Military().AttackIfInRange(unit->m_ID, market->m_ID)) << "no zone, no reach";
+    }
+    Island()->RecomputeMilitaryAreas();
+    const int32 zone = m_World->GetZoneAtTile(unitTile.x, unitTile.y);
+    ASSERT_GT(zone, 0);
+    EXPECT_EQ(zone, m_World->GetMilitaryAreaID(unitTile));
+    EXPECT_EQ(m_World->GetZoneAtTile(marketTile.x, marketTile.y), zone);
+    EXPECT_TRUE(Island()->IsInCloseCombatReach(unit->m_ID, market->m_ID));
+    EXPECT_FALSE(Island()->IsInCloseCombatReach(unit->m_ID, 0));
+    ASSERT_TRUE(Military().AttackIfInRange(unit->m_ID, market->m_ID));
+    EXPECT_EQ(MilitaryOf(unit)->m_ScheduledTarget, market->m_ID) << "ordered through its military object";
+}
+
+// Island -1 is the unit's own island; naming the island a land unit stands
+// on already gives no order.
+TEST_F(AIMilitaryWorldTest, ToItsBaseAUnitMarchesWithIslandMinusOneButNotToTheIslandItStandsOn)
+{
+    CHandle* unit = Place(kTroop, kPlayer, 0, 0);
+    ASSERT_NE(unit, nullptr);
+    ASSERT_TRUE(unit->HasProperty(PROPERTYTYPE_ARMY));
+    auto* ai = static_cast<CRecordingAI*>(m_Engine->GetKIControlEngine());
+    const auto marches = [&]() {
+        std::vector<CRecordingAI::SStart> found;
+        for (const CRecordingAI::SStart& start : ai->m_Starts)
+            if (start.m_Text == "MarchingArmy")
+                found.push_back(start);
+        return found;
+    };
+    const size_t before = marches().size();
+    EXPECT_FALSE(Military().MoveUnitToBase(unit->m_ID, kIsland, 15));
+    EXPECT_EQ(marches().size(), before);
+    ASSERT_TRUE(Military().MoveUnitToBase(unit->m_ID, -1, 0));
+    const std::vector<CRecordingAI::SStart> after = marches();
+    ASSERT_EQ(after.size(), before + 1);
+    // The march's point (x, z: parameters 6 and 7) lies within 15 tiles of the Kontor.
+    const CRecordingAI::SStart& march = after.back();
+    ASSERT_GE(march.m_Parameters.size(), 8u);
+    EXPECT_EQ(march.m_HID, unit->m_ID);
+    const CHandle* kontor = GetHandleByHID(Island()->GetWarehouseHID(kPlayer), m_World);
+    ASSERT_NE(kontor, nullptr);
+    const POINT base = PositionToTile(kontor->m_Position);
+    EXPECT_LE(std::abs(march.m_Parameters[6] / static_cast<int32>(kUnit) - base.x), 15);
+    EXPECT_LE(std::abs(march.m_Parameters[7] / static_cast<int32>(kUnit) - base.y), 15);
+    EXPECT_FALSE(Military().MoveUnitToBase(0, -1, 0));
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The islands' ware tendencies and their threshold follow the local
 // player's goods only: the same game saved on the owner's machine and on
 // another participant's differs there, and the shared world state leaves
-// them out, while the stock itself stays shared.
+// them out, while the stock itself stays shared. The first storage asks for
+// the island's economy script only when the data set has one.
 
 #include "Game/Island/Island.h"
 #include "Game/Island/Warehouse.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -61,4 +63,21 @@ TEST_F(WarehouseTendencyTest, TheLocalPlayersTendenciesAndThresholdAreNoSharedWo
     // The goods themselves are shared: other goods, another state.
     EXPECT_NE(QuorTest::TextDigest(QuorTest::SharedState(Saved(1, 21000))),
               QuorTest::TextDigest(QuorTest::SharedState(onOther)));
+}
+
+TEST_F(WarehouseTendencyTest, TheFirstStorageAsksForTheEconomyScriptOnlyWhenTheDataSetHasIt)
+{
+    World()->SetWorldSize(64, 64);
+    CIsland* island = World()->RegisterIsland(1, RECT {0, 0, 64, 64});
+    // The bundled data set has none: nothing is queued, but the warehouse asked once.
+    island->GetWarehouse(0)->AddStorageBuilding(4242, 30000);
+    EXPECT_TRUE(island->GetWarehouse(0)->IsKontorModuleStarted());
+    EXPECT_TRUE(island->GetScriptStartList().empty());
+    std::ofstream("data/ai/Kontor.csl") << "module Kontor(island)\n{\n}\n";
+    island->GetWarehouse(0)->AddStorageBuilding(4243, 30000);
+    EXPECT_TRUE(island->GetScriptStartList().empty()) << "once per warehouse";
+    island->GetWarehouse(1)->AddStorageBuilding(4244, 30000);
+    ASSERT_EQ(island->GetScriptStartList().size(), 1u);
+    EXPECT_EQ(island->GetScriptStartList().front().script, CZQString("Kontor(1)"));
+    EXPECT_EQ(island->GetScriptStartList().front().playerID, 1);
 }

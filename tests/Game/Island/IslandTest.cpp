@@ -333,6 +333,8 @@ TEST_F(WarehouseTest, ReservedStockAndTheKontorModule)
 {
     CIsland island(3, World());
     CWarehouse& warehouse = *island.GetWarehouse(0);
+    // An economy script in the copied data set, which the first storage asks for.
+    std::ofstream("data/ai/Kontor.csl") << "module Kontor(island)\n{\n}\n";
     warehouse.AddStorageBuilding(1, 1000);
     warehouse.ChangeStock(5, 1500);
     warehouse.SetReservedStock(5, 2000);

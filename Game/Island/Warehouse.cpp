@@ -3,6 +3,7 @@
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Island/Island.h"
+#include "Game/KIEngine/KIControlEngine.h"
 #include "Game/Player.h"
 #include "data/BalancingRecords.h"
 #include "data/FeatureDataContainer.h"
@@ -12,6 +13,7 @@
 #include "data/PropertyGroupsBalancing.h"
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "engine/base/InOut.h"
+#include "engine/services/Logger.h"
 #include "gui/core/GUICore.h"
 #include "gui/managers/GUISequenceManager.h"
 #include "menus/GUIListenerHelper.h"
@@ -277,6 +279,15 @@ void CWarehouse::StartKontorModule()
     const CPlayer* owner = engine ? engine->GetPlayer(m_PlayerID) : nullptr;
     if (!owner || owner->m_NationID != 0)
         return;
+    // A data set without the island's economy script asks for no start, so
+    // no start fails for it.
+    CCSLModule* known = nullptr;
+    if (CKIControlEngine* ki = engine->GetKIControlEngine();
+        ki && !ki->FindModule(CZQString("Kontor"), known, false, false) && !known) {
+        CLogger::GetInstance()->Printf("AI", "Modules", "Start", "island %d player %d: no script Kontor in the data set",
+                                       m_Island->GetIslandID(), m_PlayerID);
+        return;
+    }
     m_Island->QueueScriptStart(-1, Format("Kontor(%i)", m_Island->GetIslandID()), m_PlayerID);
 }
 

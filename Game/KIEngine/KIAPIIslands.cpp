@@ -20,6 +20,7 @@
 #include "Game/Island/PropertyBuilding.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/KIEngine/KIModule.h"
+#include "Game/Player.h"
 #include "data/BalancingRecords.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBalancing.h"
@@ -63,6 +64,8 @@ enum EKIIslandFunction : int32 {
     FN_FIND_ISLAND_OBJECTS_IN_SQUARE = 0xA3E202,
     FN_COLLECT_MODULE_ISLAND_OBJECTS = 0xAD34B7,
     FN_UPDATE_MODULE_OBJECT_VARIATION_BY_LINKS = 0xA58782,
+    FN_GET_BEGGAR_SURPLUS = 0xA4FADE,
+    FN_TAKE_BEGGARS = 0xAE5865,
 
     FN_GET_WARE_COVERAGE = 0xA00F00,
     FN_ADD_CITY_WARE_DEMAND = 0xA469FA,
@@ -89,6 +92,17 @@ CIslandRecord* RecordOf(CWorldManager* world, int32 islandId)
 CIsland* GameIslandOf(CWorldManager* world, int32 islandId) { return world ? world->GetIsland(islandId) : nullptr; }
 
 int32 Whole(int64 fixed) { return static_cast<int32>(fixed >> 12); }
+
+constexpr int32 kLevelStreetBeggar = 1;
+// The player counter "BeggarShipsSpawned".
+constexpr int32 kCounterBeggarShips = 35;
+
+// The player's street beggars above those its residents account for (the
+// island's expected street beggars); negative when there are fewer.
+int32 BeggarSurplus(const CIsland& island, int32 player)
+{
+    return island.GetResidents(player, kLevelStreetBeggar) - island.GetExpectedStreetBeggars(player);
+}
 
 // One object of a build list, on the ground; -1 when the check refuses it
 // or the object manager makes none.
@@ -212,6 +226,8 @@ const std::vector<CKIAPIFunctionInfo>& GetKIAPIIslandsFunctionTable()
         {FN_FIND_ISLAND_OBJECTS_IN_SQUARE, "FindIslandObjectsInSquare", 6},
         {FN_COLLECT_MODULE_ISLAND_OBJECTS, "CollectModuleIslandObjects", 3},
         {FN_UPDATE_MODULE_OBJECT_VARIATION_BY_LINKS, "UpdateModuleObjectVariationByLinks", 0},
+        {FN_GET_BEGGAR_SURPLUS, "GetBeggarSurplus", 1},
+        {FN_TAKE_BEGGARS, "TakeBeggars", 0},
         {FN_GET_WARE_COVERAGE, "GetWareCoverage", 2},
         {FN_ADD_CITY_WARE_DEMAND, "AddCityWareDemand", 3},
         {FN_PROCESS_CITY_DEMANDS, "ProcessCityDemands", 0},
@@ -460,6 +476,33 @@ bool CKIAPI::CallIslandFunction(CKIModule* module, int32 functionId, CScriptStac
             if (const CHandle* linked = GetHandleByHID(hid, world))
                 highest = std::max(highest, linked->GetBuildingLevel());
         object->SetVariation(VariationForLinkedLevel(highest), false);
+        return true;
+    }
+    case FN_GET_BEGGAR_SURPLUS: {
+        const int32 count = pop();
+        const CIsland* island = ModuleIsland(module);
+        const SBalancingBeggars* beggars = g_pBalancing ? g_pBalancing->GetBeggars() : nullptr;
+        if (!island) {
+            out = -1;
+        } else if (count == 0) {
+            out = island->GetExpectedStreetBeggars(m_PlayerID);
+        } else {
+            // A ship takes beggars only above its minimum, and at most its maximum.
+            const int32 surplus = BeggarSurplus(*island, m_PlayerID);
+            out = beggars && surplus > beggars->m_MinBeggarPerShip ? std::min(surplus, beggars->m_MaxBeggarPerShip) : 0;
+            if (out != 0)
+                if (CPlayer* player = game ? game->GetPlayer(m_PlayerID) : nullptr)
+                    player->AddPlayerCounter(kCounterBeggarShips, 1);
+        }
+        return true;
+    }
+    case FN_TAKE_BEGGARS: {
+        CIsland* island = ModuleIsland(module);
+        const SBalancingBeggars* beggars = g_pBalancing ? g_pBalancing->GetBeggars() : nullptr;
+        const int32 surplus = island ? BeggarSurplus(*island, m_PlayerID) : 0;
+        const int32 taken = beggars && surplus > 0 ? std::min(surplus, beggars->m_BeggarLeaveAmount) : 0;
+        if (taken > 0)
+            island->ChangeResidents(m_PlayerID, kLevelStreetBeggar, -taken, 1);
         return true;
     }
     case FN_GET_WARE_COVERAGE: {

@@ -41,9 +41,11 @@ inline bool ReadSaveSection(CWorldManager& world, const std::string& scratchFile
 // The text without the elements that hold a participant's own view, which
 // differ between the participants of one game: its network role, the
 // local player's reached resident levels and highest city status ever of
-// each island (which no simulation rule reads), and the mission
-// script's state, which the main thread steps at its own frames' sync
-// points (one step per counted tick, but not between the ticks of a frame).
+// each island and the islands' ware tendencies with their threshold (which
+// only the local player's goods move and only the warehouse display reads;
+// no simulation rule reads any of these), and the mission script's state,
+// which the main thread steps at its own frames' sync points (one step per
+// counted tick, but not between the ticks of a frame).
 inline std::string SharedState(const std::string& text)
 {
     std::string kept;
@@ -52,7 +54,8 @@ inline std::string SharedState(const std::string& text)
         size_t open = std::string::npos;
         const char* name = nullptr;
         for (const char* candidate :
-             {"m_NetIsHost", "m_ResidentLevelReached", "m_HighestCityStatusEver", "m_TriggerEngine"}) {
+             {"m_NetIsHost", "m_ResidentLevelReached", "m_HighestCityStatusEver", "m_Tendency", "m_TendencyTick",
+              "m_TendencyBorder", "m_TriggerEngine"}) {
             const size_t at = text.find(std::string("<") + candidate + ">", from);
             if (at < open) {
                 open = at;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -201,6 +202,8 @@ TEST_P(IslandSavegameForms, AFullyPopulatedIslandRoundTripsInTheOrderOfTheForm)
     source.AddGUIDEffect(effect, 1, {106002}, 0);
     ASSERT_TRUE(source.AddIslandEffect(1, effect));
     CWarehouse& warehouse = *source.GetWarehouse(1);
+    // An economy script in the copied data set, which the first storage asks for.
+    std::ofstream("data/ai/Kontor.csl") << "module Kontor(island)\n{\n}\n";
     warehouse.AddStorageBuilding(800, 2000);
     warehouse.ChangeStock(1, 999);
     warehouse.ChangeStock(kQuestItem, 1, false, 4);
@@ -330,6 +333,8 @@ TEST_F(WarehouseTest, ReservedStockAndTheKontorModule)
 {
     CIsland island(3, World());
     CWarehouse& warehouse = *island.GetWarehouse(0);
+    // An economy script in the copied data set, which the first storage asks for.
+    std::ofstream("data/ai/Kontor.csl") << "module Kontor(island)\n{\n}\n";
     warehouse.AddStorageBuilding(1, 1000);
     warehouse.ChangeStock(5, 1500);
     warehouse.SetReservedStock(5, 2000);

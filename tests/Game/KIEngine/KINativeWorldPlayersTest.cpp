@@ -117,7 +117,7 @@ TEST(KINativeTableTest, TheIslandPlayerAndTraderFunctionsFailSafelyWithoutAWorld
         {"BuildConstructionRecordEntry", -1}, {"AddIslandArea", -1}, {"PickRandomIsland", 5},
         {"GetWorldSetting", -1}, {"IsBlockedAt", 0}, {"IsBelowSeaLevel", 0}, {"IsIslandSettledBy", 0},
         {"GetWarehouseHID", -1}, {"GetResidents", 0}, {"GetIslandResidentCount", 0}, {"GetIslandCurLevel", 0},
-        {"GetPlayerIslandValue", 0}, {"GetWareCoverage", 0}, {"FindPlayerOfNation", -1}, {"GetUsingPlayer", -1},
+        {"GetPlayerIslandValue", 0}, {"GetWareCoverage", 0}, {"GetBeggarSurplus", -1}, {"TakeBeggars", -1}, {"FindPlayerOfNation", -1}, {"GetUsingPlayer", -1},
         {"IsHostileTo", 0}, {"GetHighestResidentLevel", 0}, {"MeetsResidentRequirement", 0},
         {"GetIslandIDOfObject", -1}, {"HasCataclysmOnIsland", 0}, {"OfferBeggarDeal", -1},
         {"GetFleetFirstRouteDelay", 0}, {"GetFleetSize", 0}, {"GetFleetNextRouteDelay", 0}, {"GetFleetShipType", 0},
@@ -402,6 +402,47 @@ TEST_F(KINativeWorldPlayersTest, TheIslandRatingOfAPlayerIsItsAverageSatisfactio
     EXPECT_EQ(Call(m_Human, "GetIslandPlayerRating", {1, 1}), 3) << "no residents there";
     EXPECT_EQ(Call(m_Human, "GetIslandPlayerRating", {1, kTrader}), 3);
     EXPECT_EQ(Call(m_Human, "GetIslandPlayerRating", {77, 0}), -1);
+}
+
+// The street beggars of player 0 on the North island above those its
+// residents account for: a ship's share between the bundled minimum and
+// maximum, each counted as a beggar ship spawned; the beggars who leave at
+// most the bundled leave amount.
+TEST_F(KINativeWorldPlayersTest, BeggarsAboveTheExpectedOnesGoByShipAndLeaveInBoundedNumbers)
+{
+    const SBalancingBeggars& beggars = *g_pBalancing->GetBeggars();
+    ASSERT_EQ(beggars.m_MinBeggarPerShip, 5);
+    ASSERT_EQ(beggars.m_MaxBeggarPerShip, 20);
+    ASSERT_EQ(beggars.m_BeggarLeaveAmount, 10);
+    CIsland* north = m_World->GetIsland(1);
+    CPlayer* human = m_World->GetGameEngine()->GetPlayer(0);
+    const int32 expected = north->GetExpectedStreetBeggars(0);
+    // The counter "BeggarShipsSpawned".
+    const auto ships = [human]() { return human->GetPlayerCounter(35); };
+    // Sets the street beggars to the expected ones plus surplus.
+    const auto streetBeggars = [&](int32 surplus) {
+        north->ChangeResidents(0, 1, expected + surplus - north->GetResidents(0, 1), 1);
+        ASSERT_EQ(north->GetExpectedStreetBeggars(0), expected) << "street beggars count in no expectation";
+    };
+    struct SCase {
+        int32 surplus;
+        int32 ship;
+        int32 left;
+    };
+    for (const SCase& c : std::vector<SCase> {{-3, 0, 0}, {0, 0, 0}, {5, 0, 5}, {6, 6, 6}, {12, 12, 10}, {30, 20, 10}}) {
+        SCOPED_TRACE(c.surplus);
+        streetBeggars(c.surplus);
+        const int32 before = ships();
+        EXPECT_EQ(Call(m_Human, "GetBeggarSurplus", {1}), c.ship);
+        EXPECT_EQ(ships(), before + (c.ship != 0 ? 1 : 0));
+        EXPECT_EQ(Call(m_Human, "GetBeggarSurplus", {0}), expected);
+        const int32 street = north->GetResidents(0, 1);
+        EXPECT_EQ(Call(m_Human, "TakeBeggars", {}), -1);
+        EXPECT_EQ(north->GetResidents(0, 1), street - c.left);
+    }
+    // Players above 7 have no resident tables: nothing above the expected.
+    EXPECT_EQ(Call(m_Third, "GetBeggarSurplus", {1}), -1) << "no module island";
+    EXPECT_EQ(Call(m_Computer, "GetBeggarSurplus", {1}), 0);
 }
 
 TEST_F(KINativeWorldPlayersTest, SettlementResidentsAndObjectListsOfTheIslands)

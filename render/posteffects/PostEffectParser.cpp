@@ -205,6 +205,17 @@ bool CPostEffectParser::IsComment() const
     return first.compare(0, 2, "//") == 0 || first.compare(0, 1, ";") == 0;
 }
 
+bool CPostEffectParser::TakeBrace(bool& ends)
+{
+    ends = false;
+    const char first = m_Tokens[0][0];
+    if (first == '{')
+        m_Block = true;
+    else if (first == '}')
+        ends = m_Block;
+    return first == '{' || first == '}';
+}
+
 void CPostEffectParser::Ignore()
 {
     ++m_IgnoredLines;
@@ -289,18 +300,15 @@ void CPostEffectParser::ParseRenderTarget(const std::string& name, bool depth)
     for (int32 count = ReadTokens(); count >= 0; count = ReadTokens()) {
         if (count == 0)
             break;
-        const std::string& keyword = m_Tokens[0];
-        if (keyword[0] == '}') {
-            if (m_Block)
+        bool ends = false;
+        if (TakeBrace(ends)) {
+            if (ends)
                 break;
-            continue;
-        }
-        if (keyword[0] == '{') {
-            m_Block = true;
             continue;
         }
         if (IsComment())
             continue;
+        const std::string& keyword = m_Tokens[0];
         if (Is(keyword, "DIMENSION") && count == 3)
             TakeDimension(m_Tokens[1], m_Tokens[2], description.Width, description.Height);
         else if (Is(keyword, "FORMAT") && count == 2)
@@ -468,16 +476,13 @@ void CPostEffectParser::ParseSequence(const std::string& name)
     for (int32 count = ReadTokens(); count >= 0; count = ReadTokens()) {
         if (count == 0 || IsComment())
             continue;
-        const std::string& keyword = m_Tokens[0];
-        if (keyword[0] == '}') {
-            if (m_Block)
+        bool ends = false;
+        if (TakeBrace(ends)) {
+            if (ends)
                 break;
             continue;
         }
-        if (keyword[0] == '{') {
-            m_Block = true;
-            continue;
-        }
+        const std::string& keyword = m_Tokens[0];
         if (Is(keyword, "VS_VERSION") && count == 2)
             sequence->SetMinVertexShader(static_cast<uint16>(Truncated(m_Tokens[1])));
         else if (Is(keyword, "PS_VERSION") && count == 2)

@@ -43,6 +43,9 @@ public:
 private:
     bool LoadText();
     bool IsComment() const;
+    // A "{" line opens a block, a "}" line ends the definition when a block
+    // is open; true when the line was either.
+    bool TakeBrace(bool& ends);
     void Ignore();
     bool HasDepthTargets() const;
     int32 GetShaderModel() const;

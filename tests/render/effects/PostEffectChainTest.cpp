@@ -7,6 +7,8 @@
 #include "render/posteffects/PostEffectSequencer.h"
 #include "render/posteffects/PostEffectSupport.h"
 #include "render/posteffects/PostEffectTarget.h"
+#include "engine/services/FileChangeManager.h"
+#include "platform/Thread.h"
 #include "tests/render/effects/PostEffectTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -155,6 +157,28 @@ TEST_F(PostEffectChainTest, TheLibraryIndexesTheFirstEffectOfANameAndALaterReade
     EXPECT_FALSE(Post()->FindEffect("A")->GetReleaseOutput());
     EXPECT_NE(Post()->FindEffect("A")->GetOutput(), nullptr) << "kept for its reader until the chain ends";
     EXPECT_EQ(Post()->FindEffect("B")->GetOutput(), nullptr) << "the third effect gave the second's back";
+}
+
+TEST_F(PostEffectChainTest, AChangeOfTheFileDeliveredInTheFrameReadsItAgain)
+{
+    const std::string effect = "EFFECT A\r\nSHADER \"data/system/shaders/fx/postfx_copy.fx\"\r\n\r\n";
+    m_Folder->Write(CPostEffectManager::kEffectFile, effect + "SEQUENCE SEQ_DEFAULT\r\n{\r\nA\r\n}\r\n");
+    StartEngine(false, 3);
+    Post()->SetLevel(1);
+    ASSERT_TRUE(Post()->IsWatching(CPostEffectManager::kEffectFile));
+    EXPECT_EQ(Post()->FindSequence("SEQ_DEFAULT")->GetEffects().size(), 1u);
+    const int32 loads = Post()->GetLoadCount();
+
+    m_Folder->Write(CPostEffectManager::kEffectFile, effect + "SEQUENCE SEQ_DEFAULT\r\n{\r\nA 2\r\n}\r\n");
+    CFileChangeManager* changes = CFileChangeManager::GetInstance();
+    ASSERT_EQ(changes->GetOwnerWatches(Post()).size(), 1u);
+    changes->QueueChange(changes->GetOwnerWatches(Post())[0]);
+    CFileChangeManager::DeliverChanges(static_cast<int32>(Platform::GetCurrentThreadId()));
+    EXPECT_EQ(Post()->GetLoadCount(), loads + 1);
+    ASSERT_NE(Post()->FindSequence("SEQ_DEFAULT"), nullptr);
+    EXPECT_EQ(Post()->FindSequence("SEQ_DEFAULT")->GetEffects().size(), 2u);
+    RunChain();
+    EXPECT_EQ(Post()->GetChainNames(), (std::vector<std::string> {"A", "A"}));
 }
 
 TEST_F(PostEffectChainTest, TheSupportersObjectsPerKind)

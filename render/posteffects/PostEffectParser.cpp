@@ -15,6 +15,7 @@
 #include "render/resources/ShaderManager.h"
 #include "render/resources/TextureManager.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -38,9 +39,16 @@ int32 FormatOrDefault(const std::string& name)
     return format == 0 ? kDefaultFormat : format;
 }
 
+// A number of the file read as a float and truncated toward zero; values
+// beyond the int range are held at its ends.
 int32 Truncated(const std::string& text)
 {
-    return static_cast<int32>(std::atof(text.c_str()));
+    const double value = std::atof(text.c_str());
+    if (!(value > -2147483648.0))
+        return value != value ? 0 : INT32_MIN;
+    if (value >= 2147483647.0)
+        return INT32_MAX;
+    return static_cast<int32>(value);
 }
 
 // The highest sampler of a set; -1 for none.

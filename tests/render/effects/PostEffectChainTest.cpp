@@ -127,12 +127,15 @@ TEST_F(PostEffectChainTest, TheDataSetsHdrSequenceWritesTheToneMappingDefaults)
     RunChain();
     EXPECT_EQ(Post()->GetChainNames(), (std::vector<std::string> {"PFX_COPY", "PFX_TONEMAP"}));
     EXPECT_EQ(Floats(CPostSupportHDR::kToneMapping), (std::vector<float> {1, 1, 0, 0}));
-    // The GUI's frame blur leaves the frame as it is and fills RT_FRAME_BLUR.
+    // The normal level's default draws nothing; the GUI's frame blur leaves
+    // the frame as it is and fills RT_FRAME_BLUR.
     Post()->SetLevel(1);
+    RunChain();
+    EXPECT_TRUE(Post()->GetChainNames().empty());
     ASSERT_TRUE(Post()->StartSequence("SEQ_FRAME_BLUR"));
     RunChain();
     EXPECT_EQ(Post()->GetChainNames(),
-              (std::vector<std::string> {"PFX_COPY", "PFX_FRAME_BLUR", "RT_FRAME_BLUR"}));
+              (std::vector<std::string> {"PFX_FRAME_BLUR", "RT_FRAME_BLUR"}));
     EXPECT_EQ(CountOther(BackBufferPixels(), 255, 63, 127), 0);
     auto* blurred = dynamic_cast<CRenderTarget9*>(Post()->FindRenderTarget("RT_FRAME_BLUR"));
     ASSERT_NE(blurred, nullptr);
@@ -190,6 +193,17 @@ TEST_F(PostEffectChainTest, TheSupportersObjectsPerKind)
     EXPECT_EQ(Post()->GetSupport(POSTSUPPORT_BLOOM), bloom);
     EXPECT_NE(dynamic_cast<CPostSupportHDR*>(Post()->GetSupport(POSTSUPPORT_HDR)), nullptr);
     EXPECT_EQ(Post()->GetSupportCount(), 2u);
+
+    // A discarded effect never owns its support object, and a new reading
+    // leaves none pointing at the effects it deleted.
+    Parse("EFFECT KEPT\r\nSUPPORT HDR\r\nSHADER \"data/system/shaders/fx/postfx_tonemap.fx\"\r\n\r\n"
+          "EFFECT GONE\r\nSUPPORT HDR\r\nSHADER \"../postfx_tonemap.fx\"\r\n\r\n");
+    CPostSupportBase* hdr = Post()->GetSupport(POSTSUPPORT_HDR);
+    ASSERT_NE(Post()->FindEffect("KEPT"), nullptr);
+    EXPECT_EQ(Post()->FindEffect("GONE"), nullptr);
+    EXPECT_EQ(hdr->GetEffect(), Post()->FindEffect("KEPT"));
+    Parse("RENDERTARGET T\r\n");
+    EXPECT_EQ(hdr->GetEffect(), nullptr);
 }
 
 } // namespace

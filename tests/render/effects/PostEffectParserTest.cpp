@@ -254,7 +254,7 @@ TEST_F(PostEffectParserTest, TheDataSetsFileHasNoIgnoredLineAndEveryShaderCompil
     EXPECT_EQ(Post()->GetParser()->GetIgnoredLineCount(), 0);
     for (const char* name : {"SEQ_DEFAULT", "SEQ_DEFAULT_HDR", "SEQ_FRAME_BLUR", "SEQ_STOP"})
         EXPECT_NE(Post()->FindSequence(name), nullptr) << name;
-    for (const char* name : {"RT_HEAT", "RT_GLOW", "RT_FRAME_BLUR"})
+    for (const char* name : {"PFX_COPY", "PFX_FRAME_BLUR", "RT_FRAME_BLUR"})
         EXPECT_NE(Post()->FindTarget(name), nullptr) << name;
     ASSERT_FALSE(Post()->GetEffects().empty());
     for (CPostEffect* effect : Post()->GetEffects()) {

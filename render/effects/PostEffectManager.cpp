@@ -1,10 +1,11 @@
 #include "render/effects/PostEffectManager.h"
 
+#include "platform/Thread.h"
 #include "render/core/ConstantsCache.h"
 #include "render/core/EngineSettings.h"
 #include "render/core/RenderEngine.h"
 #include "render/device/Direct3D.h"
-#include "render/effects/PostEffectTarget.h"
+#include "render/posteffects/PostEffectParser.h"
 #include "render/resources/Constant.h"
 
 #include <algorithm>
@@ -17,54 +18,50 @@ constexpr const char* kHeatTarget = "RT_HEAT";
 constexpr const char* kGlowTarget = "RT_GLOW";
 constexpr const char* kDepthTarget = "RT_DEPTH";
 constexpr const char* kDepthMap = "tDepthMap";
+// The colour, the depth and the frame's surface are all borrowed.
+constexpr int32 kNullFormat = 16;
+constexpr uint32 kBackBufferFlags = 5;
 } // namespace
 
-CPostEffectResources::~CPostEffectResources() = default;
-
-CPostEffectTarget* CPostEffectResources::FindPostTarget(const std::string& name) const
-{
-    const auto found = m_Targets.find(name);
-    return found != m_Targets.end() ? found->second.get() : nullptr;
-}
-
-bool CPostEffectResources::AddRenderTarget(const std::string& name, std::unique_ptr<CPostEffectTarget> target)
-{
-    if (!target || m_Targets.count(name) != 0)
-        return false;
-    m_Targets.emplace(name, std::move(target));
-    return true;
-}
-
-void CPostEffectResources::ReleaseRenderTargets()
-{
-    m_Targets.clear();
-}
-
-const CPostEffectSequence* CPostEffectSequencer::FindSequence(const std::string& name) const
-{
-    const auto found = m_SequenceMap.find(name);
-    return found != m_SequenceMap.end() ? &found->second : nullptr;
-}
+CPostEffectManager::CPostEffectManager() = default;
 
 CPostEffectManager::~CPostEffectManager()
 {
     m_Loaded = false;
     m_ChainActive = false;
+    m_BackBufferTarget.reset();
     ClearChain();
     DropParsedEffects();
-    ReleaseRenderTargets();
+}
+
+void CPostEffectManager::DropParsedEffects()
+{
+    m_Chain.clear();
+    // The support objects outlive the effects: none may point at one gone.
+    for (auto& entry : m_Supports)
+        entry.second->SetEffect(nullptr);
+    Clear();
+    CPostEffectResources::DeleteAll();
 }
 
 int32 CPostEffectManager::Init()
 {
-    // TODO: the effect file is watched for changes once its reader exists
-    // (the issue "Post effects").
-    Reload();
+    if (!m_Parser) {
+        m_Parser = std::make_unique<CPostEffectParser>(engine, this, kEffectFile);
+        AddFile(kEffectFile, true, static_cast<int32>(Platform::GetCurrentThreadId()));
+        Reload();
+    }
     CDirect3D* device = engine ? engine->m_pDevice : nullptr;
     if (CConstantsCache* constants = device ? device->GetConstantsCache() : nullptr)
         m_DepthMapConstant = constants->RegisterConstant(kDepthMap, CT_TEXTURE, 1);
-    // TODO: the target "BACKBUFFER_AS_RENDERTARGET" comes with the pool of
-    // the issue "Post effects".
+    RENDERTARGET_DESC backBuffer;
+    backBuffer.Name = kBackBufferTarget;
+    backBuffer.Width = -1;
+    backBuffer.Height = -1;
+    backBuffer.ColourFormat = kNullFormat;
+    backBuffer.DepthFormat = kNullFormat;
+    backBuffer.Flags = kBackBufferFlags;
+    m_BackBufferTarget = std::make_unique<CPostEffectTarget>(engine, backBuffer, 2);
     ClearChain();
     OnTargetChanged(engine ? engine->m_pFrameTarget : nullptr);
     TakeLevelFromSettings();
@@ -82,6 +79,13 @@ void CPostEffectManager::ApplySettings(int32* flags)
 {
     (void)flags;
     TakeLevelFromSettings();
+}
+
+void CPostEffectManager::OnFileChanged(const CZQString& fileName, int32 userValue)
+{
+    (void)userValue;
+    if (fileName.GetLength() > 0)
+        Reload();
 }
 
 int32 CPostEffectManager::Release()
@@ -116,7 +120,6 @@ void CPostEffectManager::SetLevel(int32 level)
     m_Loaded = false;
     m_ChainActive = false;
     DropParsedEffects();
-    ReleaseRenderTargets();
 }
 
 void CPostEffectManager::Reload()
@@ -127,16 +130,36 @@ void CPostEffectManager::Reload()
     m_Loaded = true;
     m_ChainActive = false;
     DropParsedEffects();
-    ReleaseRenderTargets();
-    ParseEffectFile();
+    ++m_LoadCount;
+    if (m_Parser)
+        m_Parser->Parse();
+}
+
+void CPostEffectManager::ResetTimers(const CPostEffectSequence& sequence) const
+{
+    for (const std::string& name : sequence.GetEffects()) {
+        if (CPostEffect* effect = FindEffect(name))
+            effect->ResetTimer();
+    }
+}
+
+void CPostEffectManager::ExpandSequence(const CPostEffectSequence& source, CPostEffectSequence& destination) const
+{
+    for (const std::string& name : source.GetEffects()) {
+        CPostEffect* effect = FindEffect(name);
+        if (effect && effect->GetSupport())
+            effect->GetSupport()->AddToSequence(destination);
+        else
+            destination.AppendName(name);
+    }
 }
 
 bool CPostEffectManager::StartSequence(const char* name)
 {
-    if (!name || !FindSequence(name))
+    const CPostEffectSequence* sequence = name ? FindSequence(name) : nullptr;
+    if (!sequence)
         return false;
-    // TODO: the sequence's effects restart once effects exist (the issue
-    // "Post effects").
+    ResetTimers(*sequence);
     m_StartedSequences.emplace_back(name);
     return true;
 }
@@ -150,9 +173,17 @@ void CPostEffectManager::StopSequence(const char* name)
         m_StartedSequences.erase(found);
 }
 
+std::vector<std::string> CPostEffectManager::GetChainNames() const
+{
+    std::vector<std::string> names;
+    for (const CPostEffect* effect : m_Chain)
+        names.push_back(effect->GetName());
+    return names;
+}
+
 CRenderTarget* CPostEffectManager::FindRenderTarget(const char* name)
 {
-    CPostEffectTarget* target = name ? FindPostTarget(name) : nullptr;
+    CPostEffectTarget* target = name ? FindTarget(name) : nullptr;
     if (!target)
         return nullptr;
     if (!target->GetRenderTarget())
@@ -164,9 +195,14 @@ void CPostEffectManager::ClearChain()
 {
     m_ChainActive = false;
     m_ChainInputTarget.clear();
-    // TODO: each effect of the list is marked for restart and gives its
-    // output target back (the issue "Post effects").
-    m_ActiveEffects.clear();
+    for (CPostEffect* effect : m_Chain) {
+        effect->SetReleaseOutput(true);
+        if (CPostEffectTarget* output = effect->GetOutput()) {
+            ReleaseTarget(output);
+            effect->SetOutput(nullptr);
+        }
+    }
+    m_Chain.clear();
 }
 
 void CPostEffectManager::SetSequence(const std::string& name)
@@ -182,34 +218,41 @@ void CPostEffectManager::SetSequence(const std::string& name)
         return;
     }
     const CPostEffectSequence* sequence = FindSequence(name);
-    if (!sequence || sequence->m_Effects.empty())
+    if (!sequence || sequence->GetEffects().empty())
         return;
     m_CurrentSequence = name;
-    m_ActiveEffects.insert(m_ActiveEffects.end(), sequence->m_Effects.begin(), sequence->m_Effects.end());
-    if (!sequence->m_InputTarget.empty())
-        m_ChainInputTarget = sequence->m_InputTarget;
+    for (const std::string& effect : sequence->GetEffects())
+        AppendToChain(effect);
+    if (!sequence->GetPreRenderTarget().empty())
+        m_ChainInputTarget = sequence->GetPreRenderTarget();
 }
 
 void CPostEffectManager::BuildChain()
 {
     m_ChainInputTarget.clear();
     SetSequence(kSequenceStop);
-    CPostEffectSequence& dynamic = m_SequenceMap[kSequenceDynamic];
-    dynamic.m_Name = kSequenceDynamic;
-    dynamic.m_Effects.clear();
-    dynamic.m_InputTarget.clear();
+    CPostEffectSequence* dynamic = FindSequence(kSequenceDynamic);
+    if (!dynamic) {
+        dynamic = new CPostEffectSequence(kSequenceDynamic, this);
+        AddSequence(dynamic);
+    }
+    dynamic->GetEffects().clear();
     std::string input;
-    auto append = [&](const CPostEffectSequence& sequence) {
-        dynamic.m_Effects.insert(dynamic.m_Effects.end(), sequence.m_Effects.begin(), sequence.m_Effects.end());
-        if (!sequence.m_InputTarget.empty())
-            input = sequence.m_InputTarget;
-    };
-    if (const CPostEffectSequence* defaults = FindSequence(m_DefaultSequence))
-        append(*defaults);
-    for (const std::string& name : m_StartedSequences)
-        if (const CPostEffectSequence* started = FindSequence(name))
-            append(*started);
-    if (!dynamic.m_Effects.empty()) {
+    if (const CPostEffectSequence* defaults = FindSequence(m_DefaultSequence)) {
+        ExpandSequence(*defaults, *dynamic);
+        if (!defaults->GetPreRenderTarget().empty())
+            input = defaults->GetPreRenderTarget();
+    }
+    for (const std::string& name : m_StartedSequences) {
+        const CPostEffectSequence* started = FindSequence(name);
+        if (!started || started == dynamic)
+            continue;
+        ResetTimers(*started);
+        ExpandSequence(*started, *dynamic);
+        if (!started->GetPreRenderTarget().empty())
+            input = started->GetPreRenderTarget();
+    }
+    if (!dynamic->GetEffects().empty()) {
         SetSequence(kSequenceDynamic);
         m_ChainInputTarget = input;
     }
@@ -219,8 +262,8 @@ void CPostEffectManager::Update()
 {
     if (engine)
         m_Time += static_cast<float>(engine->m_FrameTime) * 0.001f;
-    // TODO: unused targets are counted out (the pool of the issue "Post
-    // effects"); at level 2 "cPostBlur" and "cMoodColor" follow the light
+    CollectUnused();
+    // TODO: at level 2 "cPostBlur" and "cMoodColor" follow the light
     // manager's lighting profile, which has no blur factor or mood colour yet.
 }
 
@@ -243,16 +286,16 @@ CPostEffectTarget* CPostEffectManager::PassTarget(uint32 passFlags, uint32& clea
     mainScene = false;
     if (passFlags & kPassHeat) {
         clearColour = kHeatClearColour;
-        return FindPostTarget(kHeatTarget);
+        return FindTarget(kHeatTarget);
     }
     if (passFlags & kPassGlow) {
         clearColour = 0;
-        return FindPostTarget(kGlowTarget);
+        return FindTarget(kGlowTarget);
     }
     if ((passFlags & kPassMainScene) && !m_ChainInputTarget.empty()) {
         clearColour = 0;
         mainScene = true;
-        return FindPostTarget(m_ChainInputTarget);
+        return FindTarget(m_ChainInputTarget);
     }
     return nullptr;
 }
@@ -281,11 +324,15 @@ int32 CPostEffectManager::BeginPass()
     target->Activate();
     CConstantsCache* constants = device->GetConstantsCache();
     CConstant* depthMap = constants && m_DepthMapConstant >= 0 ? constants->GetConstant(m_DepthMapConstant) : nullptr;
-    // TODO: the depth target's texture is bound to "tDepthMap" for the heat
-    // and glow passes once the pool makes texture targets (the issue "Post
-    // effects"); until then the constant stays unbound.
-    if (depthMap && depthMap->m_Type == CT_TEXTURE)
+    if (device->IsDepthTextureEnabled() && depthMap && !mainScene) {
+        CPostEffectTarget* depth = FindTarget(kDepthTarget);
+        if (depth && !depth->GetRenderTarget())
+            depth->Make();
+        if (depth && depth->GetTexture())
+            constants->SetTexture(m_DepthMapConstant, depth->GetTexture());
+    } else if (depthMap && depthMap->m_Type == CT_TEXTURE) {
         constants->SetTexture(m_DepthMapConstant, nullptr);
+    }
     return begun;
 }
 
@@ -301,7 +348,8 @@ void CPostEffectManager::EndPass()
     if (CRenderTarget* target = post ? post->GetRenderTarget() : nullptr)
         target->Finish();
     CConstantsCache* constants = engine->m_pDevice ? engine->m_pDevice->GetConstantsCache() : nullptr;
-    if (!mainScene && constants && m_DepthMapConstant >= 0 && FindPostTarget(kDepthTarget) == nullptr)
+    // Either way the depth map is no longer bound once the pass ends.
+    if (!mainScene && constants && m_DepthMapConstant >= 0)
         constants->SetTexture(m_DepthMapConstant, nullptr);
 }
 
@@ -312,10 +360,46 @@ void CPostEffectManager::PostRender()
 
 void CPostEffectManager::RenderChain()
 {
-    m_EffectIndex = 0;
-    if (m_Level == 0 || !m_ChainActive || m_ActiveEffects.empty())
+    m_CurrentEffect = 0;
+    if (m_Level == 0 || !m_ChainActive || m_Chain.empty())
         return;
-    // TODO: each effect copies its input, begins its targets and draws, the
-    // last one into the frame target (the issue "Post effects"); without
-    // effects the chain draws nothing.
+    std::string keep;
+    const auto count = static_cast<int32>(m_Chain.size());
+    for (int32 i = 0; i < count; ++i) {
+        m_CurrentEffect = i;
+        CPostEffect* effect = m_Chain[static_cast<size_t>(i)];
+        CPostEffectTarget* previous = i > 0 ? m_Chain[static_cast<size_t>(i - 1)]->GetOutput() : nullptr;
+        if (CPostEffectTarget* input = FindTarget(effect->GetName())) {
+            if (!input->GetRenderTarget())
+                input->Make();
+            CPostEffectTarget* source = previous;
+            if (i == 0 && !m_ChainInputTarget.empty())
+                source = FindTarget(m_ChainInputTarget);
+            CopySurface(source, input);
+        }
+        if (effect->GetPushBackbuffer() && previous)
+            CopySurface(previous, nullptr);
+        effect->Prepare();
+        if (i == count - 1) {
+            effect->Finish();
+            effect->Render(true);
+        } else {
+            effect->Render(false);
+            effect->Finish();
+        }
+        if (keep.empty())
+            keep = effect->GetKeepBackbuffer();
+        if (i >= 2)
+            m_Chain[static_cast<size_t>(i - 1)]->ReleaseOutput();
+    }
+    m_Chain.back()->ReleaseOutput();
+    CConstantsCache* constants = engine && engine->m_pDevice ? engine->m_pDevice->GetConstantsCache() : nullptr;
+    if (constants)
+        constants->SetTexture(kPostSamplerConstant, nullptr);
+    if (CPostEffectTarget* kept = keep.empty() ? nullptr : FindTarget(keep)) {
+        if (!kept->GetRenderTarget())
+            kept->Make();
+        if (kept->GetRenderTarget())
+            CopySurface(kept, nullptr);
+    }
 }

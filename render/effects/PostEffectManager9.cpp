@@ -2,7 +2,7 @@
 
 #include "render/core/RenderEngine.h"
 #include "render/device/Direct3D9.h"
-#include "render/effects/PostEffectTarget.h"
+#include "render/posteffects/PostEffectTarget.h"
 #include "render/resources/d3d9/RenderTarget9.h"
 
 CRenderTarget9* CPostEffectManager9::ChooseTarget(CPostEffectTarget* surface) const

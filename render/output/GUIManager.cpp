@@ -34,11 +34,6 @@ void InverseSize(int32 width, int32 height, float& x, float& y)
 }
 } // namespace
 
-void* CRenderTargetAsTexture::GetNativeResource()
-{
-    return m_pTarget ? m_pTarget->GetNativeResource() : nullptr;
-}
-
 CGUIManager::CGUIManager()
     : m_LinePool(std::make_unique<CFreeingObjectPool<CGUILine>>(128)),
       m_FontPool(std::make_unique<CFreeingObjectPool<CGUIFont>>(128))

@@ -109,14 +109,6 @@ struct _GUITYPE_CLIPRECT
     int32 Bottom = 0;
 };
 
-// The shader constants see a render target through this texture.
-class CRenderTargetAsTexture : public CTexture
-{
-public:
-    void* GetNativeResource() override;
-    CRenderTarget* m_pTarget = nullptr;
-};
-
 class CGUIManager : public CManager
 {
 public:

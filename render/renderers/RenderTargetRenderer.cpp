@@ -21,8 +21,7 @@ CTexture* CRenderTargetRenderer::GetManagerTexture(int32 entry)
 
 CRenderTarget* CRenderTargetRenderer::GetPoolTarget(int32 entry)
 {
-    // TODO: the pool of the issue "Post effects" finds and makes these
-    // targets; the post-effect manager's least lookup answers for now.
+    // The post-effect pool's targets, made on first use.
     auto* postEffects =
         m_Engine != nullptr ? dynamic_cast<CPostEffectManager*>(m_Engine->GetManager(MANAGER_POSTEFFECT)) : nullptr;
     return postEffects != nullptr ? postEffects->FindRenderTarget(kPoolTargets[entry - ENTRY_HEAT]) : nullptr;

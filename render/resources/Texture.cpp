@@ -1,6 +1,7 @@
 #include "render/resources/Texture.h"
 
 #include "render/core/RenderEngine.h"
+#include "render/core/RenderTarget.h"
 #include "render/device/Direct3D.h"
 #include "render/resources/ResourceLoader.h"
 #include "render/resources/TextureManager.h"
@@ -164,4 +165,9 @@ void CTexture::AddToStreamer()
         if (CTextureStreamer* streamer = textures->GetStreamer())
             streamer->AddTexture(this);
     }
+}
+
+void* CRenderTargetAsTexture::GetNativeResource()
+{
+    return m_pTarget ? m_pTarget->GetNativeResource() : nullptr;
 }

@@ -126,3 +126,13 @@ public:
     uint8 FullQualityDeferred = 0;
     int32 RefCount = 0;
 };
+
+class CRenderTarget;
+
+// The shader constants see a render target through this texture.
+class CRenderTargetAsTexture : public CTexture
+{
+public:
+    void* GetNativeResource() override;
+    CRenderTarget* m_pTarget = nullptr;
+};

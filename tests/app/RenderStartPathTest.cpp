@@ -5,7 +5,8 @@
 // Direct3D 9 front failing the start with the error text, and the GUI's red
 // quad written through the layer drawn into the back buffer, the end leaving
 // the program's cache index; the tenth version asked for by name clearing its
-// swap chain.
+// swap chain; and a post-effect level of 1 presenting the frame through the
+// default sequence of the game folder's effect file.
 
 #include "AppTestSupport.h"
 
@@ -135,8 +136,9 @@ protected:
         SaveSettings(0);
     }
 
-    // The test's settings: the ninth version asked for by name, windowed.
-    void SaveSettings(BYTE remoteRenderChannel)
+    // The test's settings: the ninth version asked for by name, windowed;
+    // a post-effect level of 0 or more replaces the preset's.
+    void SaveSettings(BYTE remoteRenderChannel, int32 postEffects = -1)
     {
         CInitFile settings;
         settings.SetDefaults();
@@ -145,6 +147,9 @@ protected:
         settings.m_ScreenXSize = 64;
         settings.m_ScreenYSize = 64;
         settings.m_RemoteRenderChannel = remoteRenderChannel;
+        // The quality index of the post-effect level.
+        if (postEffects >= 0)
+            settings.SetQualityValue(12, postEffects);
         settings.m_FilePath = CZQStringW(CZQString((m_SettingsFolder + "/Engine.ini").c_str()));
         ASSERT_TRUE(settings.Save());
     }
@@ -1222,6 +1227,104 @@ TEST_F(ConfigStartPathTest, TheSceneCameraCullsObjectsAndAToolsFlagsReachEveryOb
         {
             ArmWatchdog();
             std::exit(CullAndFlagObjectsThroughTheLayer(commandLine));
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+namespace
+{
+
+// A description file whose default sequence halves the scene.
+constexpr const char* kHalvingEffects =
+    "// The scene at half its colour.\r\n"
+    "RENDERTARGET PFX_HALF\r\n"
+    "DIMENSION 0 0\r\n"
+    "\r\n"
+    "EFFECT PFX_HALF\r\n"
+    "SHADER \"data/system/shaders/fx/postfx_copy.fx\"\r\n"
+    "RENDERTARGET POST_TEXTURE0 PFX_HALF\r\n"
+    "CONSTANT cPostColorScale 0.5 0.5 0.5 1\r\n"
+    "\r\n"
+    "SEQUENCE SEQ_DEFAULT\r\n"
+    "{\r\n"
+    "PFX_HALF\r\n"
+    "}\r\n";
+
+// Pixels of the back buffer more than one away from b, g, r in a channel;
+// -1 without a back buffer.
+int32 CountFarBackBufferPixels(CALImplementation& layer, int32 b, int32 g, int32 r)
+{
+    std::vector<uint8> bytes;
+    UINT width = 0;
+    UINT height = 0;
+    if (!ReadBackBuffer(layer, bytes, width, height))
+        return -1;
+    int32 other = 0;
+    for (size_t i = 0; i + 3 < bytes.size(); i += 4)
+        other += std::abs(bytes[i] - b) > 1 || std::abs(bytes[i + 1] - g) > 1 || std::abs(bytes[i + 2] - r) > 1;
+    return other;
+}
+
+// The program's start in a game folder of its own holding the halving
+// description file: the frames after command 203 show the clear colour
+// halved with post effects on, as it is with them off.
+int32 PresentThroughThePostEffects(const std::string& commandLine, bool on)
+{
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    QuorTest::CPristineGameFolder folder(QUOR_GAME_DIR);
+    {
+        std::ofstream out("data/system/posteffects/PostEffects.pfx", std::ios::binary | std::ios::trunc);
+        out << kHalvingEffects;
+    }
+    SetProgramCommandLine(CZQString(commandLine.c_str()));
+    CStartPathApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    app.BeginFrameLoop();
+    app.RunFrame();
+    CALImplementation& layer = *app.m_AL;
+    int32 failed = 0;
+    if (!layer.GetEngine() || !layer.IsDeviceReady())
+        failed = 4;
+    if (!failed) {
+        const float colour[4] = {0.5f, 0.25f, 1.0f, 1.0f};
+        ClearWithAndRun(app, layer, colour);
+        // (255, 63, 127) halved: (127.5, 31.5, 63.5).
+        const int32 other = on ? CountFarBackBufferPixels(layer, 127, 31, 63) : CountOtherBackBufferPixels(layer, 255, 63, 127);
+        if (other != 0)
+            failed = 5;
+    }
+    app.ShutDownSequence();
+    return failed;
+}
+
+} // namespace
+
+using PostEffectStartPathTest = RenderStartPathTest;
+
+TEST_F(PostEffectStartPathTest, AtLevelOneThePresentedFrameIsTheDefaultSequencesHalfOfTheClearColour)
+{
+    SaveSettings(0, 1);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder;
+    EXPECT_EXIT(
+        {
+            ArmWatchdog();
+            std::exit(PresentThroughThePostEffects(commandLine, true));
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(PostEffectStartPathTest, AtLevelZeroTheSameStartPresentsTheClearColour)
+{
+    SaveSettings(0, 0);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder;
+    EXPECT_EXIT(
+        {
+            ArmWatchdog();
+            std::exit(PresentThroughThePostEffects(commandLine, false));
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -3,7 +3,7 @@
 // target on both sides, and the filter chosen by the sizes.
 
 #include "render/effects/PostEffectManager9.h"
-#include "render/effects/PostEffectTarget.h"
+#include "render/posteffects/PostEffectTarget.h"
 #include "render/resources/d3d9/RenderTarget9.h"
 
 #include "tests/render/D3D9ResourceSupport.h"

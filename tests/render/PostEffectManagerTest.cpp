@@ -3,7 +3,7 @@
 // the clear of the heat and glow targets.
 
 #include "render/effects/PostEffectManager9.h"
-#include "render/effects/PostEffectTarget.h"
+#include "render/posteffects/PostEffectTarget.h"
 #include "render/resources/d3d9/RenderTarget9.h"
 
 #include "tests/render/D3D9ResourceSupport.h"
@@ -26,11 +26,6 @@ RENDERTARGET_DESC Named(const char* name)
     return description;
 }
 
-CPostEffectSequence Sequence(const char* name, const char* input = "")
-{
-    return CPostEffectSequence {name, {"EFFECT_" + std::string(name)}, input};
-}
-
 class PostEffectManagerTest : public QuorTest::D3D9ResourceFixture
 {
 protected:
@@ -41,10 +36,17 @@ protected:
     // What the effect file of a running level gives the manager.
     void FillLibrary() const
     {
-        for (const char* name : {"SEQ_DEFAULT", "SEQ_DEFAULT_HDR", "SEQ_FRAME_BLUR"})
-            Post()->AddSequence(Sequence(name, std::string(name) == "SEQ_FRAME_BLUR" ? "RT_SCENE" : ""));
+        for (const char* name : {"SEQ_DEFAULT", "SEQ_DEFAULT_HDR", "SEQ_FRAME_BLUR"}) {
+            const std::string effect = "EFFECT_" + std::string(name);
+            Post()->AddEffect(new CPostEffect(effect, m_Engine.get(), Post()));
+            auto* sequence = new CPostEffectSequence(name, Post());
+            sequence->AddEffect(effect);
+            if (std::string(name) == "SEQ_FRAME_BLUR")
+                sequence->SetPreRenderTarget("RT_SCENE");
+            Post()->AddSequence(sequence);
+        }
         for (const char* name : {"RT_HEAT", "RT_GLOW", "RT_SCENE"})
-            Post()->AddRenderTarget(name, std::make_unique<CPostEffectTarget>(m_Engine.get(), Named(name), 0));
+            Post()->FindOrCreateTarget(m_Engine.get(), Named(name), 0, false);
     }
     std::pair<size_t, size_t> PassesOfPreRender() const
     {
@@ -94,7 +96,7 @@ TEST_F(PostEffectManagerTest, LevelZeroAddsNoPassWhateverSequencesWereStarted)
     // At level 1 the scene goes into the sequence's target and both post passes run.
     EXPECT_EQ(PassesOfPreRender(), std::make_pair(size_t(1), size_t(2)));
     EXPECT_EQ(Post()->GetChainInputTarget(), "RT_SCENE");
-    EXPECT_EQ(Post()->GetActiveEffects(), (std::vector<std::string> {"EFFECT_SEQ_DEFAULT", "EFFECT_SEQ_FRAME_BLUR"}));
+    EXPECT_EQ(Post()->GetChainNames(), (std::vector<std::string> {"EFFECT_SEQ_DEFAULT", "EFFECT_SEQ_FRAME_BLUR"}));
 
     Post()->SetLevel(0);
     EXPECT_EQ(PassesOfPreRender(), std::make_pair(size_t(0), size_t(0)));
@@ -132,7 +134,7 @@ TEST_F(PostEffectManagerTest, OneToTwoSwitchesTheDefaultWithoutReadingZeroToOneR
     EXPECT_EQ(Post()->GetLoadCount(), loads);
     FillLibrary();
     PassesOfPreRender();
-    EXPECT_EQ(Post()->GetActiveEffects(), (std::vector<std::string> {"EFFECT_SEQ_DEFAULT_HDR"}));
+    EXPECT_EQ(Post()->GetChainNames(), (std::vector<std::string> {"EFFECT_SEQ_DEFAULT_HDR"}));
     Post()->SetLevel(0);
     EXPECT_EQ(Post()->GetDefaultSequence(), "SEQ_DEFAULT");
     EXPECT_EQ(Post()->GetLoadCount(), loads);

@@ -9,6 +9,8 @@
 #include "render/resources/ShaderDefines.h"
 #include "render/resources/ShaderInclude.h"
 #include "render/resources/d3d10/Buffer10.h"
+#include "render/resources/d3d10/Shader10.h"
+#include "render/resources/d3d10/Texture10.h"
 
 #include <algorithm>
 #include <cmath>
@@ -619,6 +621,120 @@ template <typename TMade> TMade* CreateBuffer(CDirect3D10* device, const BUFFER_
 }
 } // namespace
 
+CShader* CDirect3D10::NewShader()
+{
+    auto* shader = new CShader10;
+    shader->device = this;
+    return shader;
+}
+
+CShader* CDirect3D10::NewShader(const void* name, const void* defines)
+{
+    CShader* shader = NewShader();
+    shader->SetName(static_cast<const char*>(name));
+    if (defines)
+        shader->SetDefines(*static_cast<const ShaderDefineList*>(defines));
+    return shader;
+}
+
+CTexture* CDirect3D10::NewTexture()
+{
+    auto* texture = new CTexture10;
+    texture->device = this;
+    return texture;
+}
+
+CTexture* CDirect3D10::NewTexture(const void* description, const void* initialData)
+{
+    if (!description)
+        return nullptr;
+    auto* made = new CTexture10;
+    made->device = this;
+    if (made->Create(*static_cast<const TEXTURE_DESC*>(description), initialData) != 1) {
+        DeleteResource(made);
+        return nullptr;
+    }
+    return made;
+}
+
+namespace
+{
+ID3D10Resource* NativeOf(CTexture* texture)
+{
+    if (!texture)
+        return nullptr;
+    texture->EnsureFullQuality();
+    auto* texture10 = dynamic_cast<CTexture10*>(texture);
+    return texture10 ? texture10->GetTexture() : nullptr;
+}
+
+// Levels per slice of a native texture; 0 for none.
+UINT LevelsOf(ID3D10Resource* resource)
+{
+    D3D10_RESOURCE_DIMENSION dimension = D3D10_RESOURCE_DIMENSION_UNKNOWN;
+    if (resource)
+        resource->GetType(&dimension);
+    switch (dimension) {
+    case D3D10_RESOURCE_DIMENSION_TEXTURE1D: {
+        D3D10_TEXTURE1D_DESC desc {};
+        static_cast<ID3D10Texture1D*>(resource)->GetDesc(&desc);
+        return desc.MipLevels;
+    }
+    case D3D10_RESOURCE_DIMENSION_TEXTURE2D: {
+        D3D10_TEXTURE2D_DESC desc {};
+        static_cast<ID3D10Texture2D*>(resource)->GetDesc(&desc);
+        return desc.MipLevels;
+    }
+    case D3D10_RESOURCE_DIMENSION_TEXTURE3D: {
+        D3D10_TEXTURE3D_DESC desc {};
+        static_cast<ID3D10Texture3D*>(resource)->GetDesc(&desc);
+        return desc.MipLevels;
+    }
+    default:
+        return 0;
+    }
+}
+} // namespace
+
+int32 CDirect3D10::CopyTexture(CTexture* source, CTexture* destination)
+{
+    if (!source || !destination || !m_pDevice || source->Current.Type != 1)
+        return 0;
+    ID3D10Resource* from = NativeOf(source);
+    ID3D10Resource* to = NativeOf(destination);
+    const UINT levels = std::min(LevelsOf(from), LevelsOf(to));
+    if (levels == 0)
+        return 0;
+    for (UINT level = 0; level < levels; ++level)
+        m_pDevice->CopySubresourceRegion(to, level, 0, 0, 0, from, level, nullptr);
+    return 1;
+}
+
+int32 CDirect3D10::CopyTextureRegion(CTexture* destination, uint32 destinationSlice, uint32 destinationLevel,
+                                     CTexture* source, uint32 sourceSlice, uint32 sourceLevel)
+{
+    ID3D10Resource* from = NativeOf(source);
+    ID3D10Resource* to = NativeOf(destination);
+    const UINT fromLevels = LevelsOf(from);
+    const UINT toLevels = LevelsOf(to);
+    if (!m_pDevice || fromLevels == 0 || toLevels == 0)
+        return 0;
+    m_pDevice->CopySubresourceRegion(to, destinationLevel + destinationSlice * toLevels, 0, 0, 0, from,
+                                     sourceLevel + sourceSlice * fromLevels, nullptr);
+    return 1;
+}
+
+int32 CDirect3D10::UpdateTexture(CTexture* texture, uint32 slice, uint32 level, const void* data, uint32 rowPitch,
+                                 uint32 depthPitch)
+{
+    ID3D10Resource* native = NativeOf(texture);
+    const UINT levels = LevelsOf(native);
+    if (!m_pDevice || !data || levels == 0)
+        return 0;
+    m_pDevice->UpdateSubresource(native, level + slice * levels, nullptr, data, rowPitch, depthPitch);
+    return 1;
+}
+
 CIndexBuffer* CDirect3D10::NewIndexBuffer(const BUFFER_DESC* description, const void* initialData)
 {
     return CreateBuffer<CIndexBuffer10>(this, description, initialData);
@@ -860,6 +976,16 @@ bool EncodeTexture(ID3D10Resource* texture, EImageFileFormat format, std::vector
     return true;
 }
 } // namespace
+
+void CDirect3D10::SaveTextureToFile(CTexture* texture, const WCHAR* fileName, int32 sign, uint32 openFlags)
+{
+    ID3D10Resource* native = NativeOf(texture);
+    if (!native || !m_pDevice)
+        return;
+    WriteImageFile([native](EImageFileFormat format, std::vector<uint8>& bytes) {
+        return EncodeTexture(native, format, bytes);
+    }, fileName, sign, openFlags);
+}
 
 void CDirect3D10::SaveRenderTargetToFile(CRenderTarget* target, const WCHAR* fileName, int32 sign,
                                          uint32 openFlags)

@@ -180,6 +180,12 @@ public:
             desc->Type = D3D10_SVT_STRING;
             return S_OK;
         }
+        if (m_Kind == EVariable::ConstantBuffer) {
+            desc->TypeName = "cbuffer";
+            desc->Class = D3D10_SVC_OBJECT;
+            desc->Type = D3D10_SVT_VOID;
+            return S_OK;
+        }
         if (!m_Type)
             return E_FAIL;
         const fx::TypeDesc& type = *m_Type;

@@ -117,11 +117,7 @@ uint32 CDirect3D10::CountTargetViews(const TargetSet* from, const TargetSet* to)
 
 int32 CDirect3D10::IsAvailable()
 {
-    // TODO: the back end's shaders, textures, render targets and screen font
-    // are not built yet, so the automatic choice keeps the ninth version;
-    // the test below is what decides once they are.
-    constexpr bool kResourcesBuilt = false;
-    if (!kResourcesBuilt || !Platform::Gfx::IsFrontAvailable(Platform::Gfx::EFront::D3D10))
+    if (!Platform::Gfx::IsFrontAvailable(Platform::Gfx::EFront::D3D10))
         return 0;
     ID3D10Device* device = nullptr;
     if (FAILED(D3D10CreateDevice(nullptr, D3D10_DRIVER_TYPE_HARDWARE, nullptr, D3D10_CREATE_DEVICE_SINGLETHREADED,

@@ -194,13 +194,19 @@ void CShader10::AddUsedNames(ID3D10EffectPass* pass, int which, std::vector<std:
             D3D10_SHADER_BUFFER_DESC bufferDesc {};
             if (!buffer || FAILED(buffer->GetDesc(&bufferDesc)))
                 continue;
+            bool bufferUsed = false;
             for (UINT v = 0; v < bufferDesc.Variables; ++v) {
                 ID3D10ShaderReflectionVariable* variable = buffer->GetVariableByIndex(v);
                 D3D10_SHADER_VARIABLE_DESC variableDesc {};
                 if (variable && SUCCEEDED(variable->GetDesc(&variableDesc)) && variableDesc.Name &&
-                    (variableDesc.uFlags & D3D10_SVF_USED))
+                    (variableDesc.uFlags & D3D10_SVF_USED)) {
                     names.emplace_back(variableDesc.Name);
+                    bufferUsed = true;
+                }
             }
+            // A named buffer the stage reads can take a raw constant whole.
+            if (bufferUsed && bufferDesc.Name && std::strcmp(bufferDesc.Name, "$Globals") != 0)
+                names.emplace_back(bufferDesc.Name);
         }
         for (UINT r = 0; r < desc.BoundResources; ++r) {
             D3D10_SHADER_INPUT_BIND_DESC bound {};
@@ -224,9 +230,15 @@ CConstant* CShader10::FindConstant(const char* name) const
     return nullptr;
 }
 
+ID3D10EffectVariable* CShader10::FindVariable(const char* name) const
+{
+    ID3D10EffectVariable* variable = m_pEffect->GetVariableByName(name);
+    return variable->IsValid() ? variable : m_pEffect->GetConstantBufferByName(name);
+}
+
 void CShader10::BindVariable(size_t technique, const std::string& name)
 {
-    ID3D10EffectVariable* variable = m_pEffect->GetVariableByName(name.c_str());
+    ID3D10EffectVariable* variable = FindVariable(name.c_str());
     D3D10_EFFECT_VARIABLE_DESC desc {};
     D3D10_EFFECT_TYPE_DESC type {};
     if (!Describe(variable, desc, type))
@@ -427,8 +439,14 @@ int32 CShader10::CommitConstants()
                 break;
             ID3D10EffectConstantBuffer* buffer = variable->AsConstantBuffer();
             auto* constant10 = dynamic_cast<CConstant10*>(constant);
-            if (buffer->IsValid() && constant10)
-                buffer->SetConstantBuffer(constant10->GetNativeBuffer());
+            if (!buffer->IsValid() || !constant10)
+                break;
+            // The bytes go into the constant's own buffer once per change,
+            // however many effects read it.
+            if (constant10->NeedsUpload())
+                constant10->UploadRawBuffer(constant->m_pData, constant->m_Bytes);
+            binding.m_SentChangeCount = constant->m_ChangeCount;
+            buffer->SetConstantBuffer(constant10->GetNativeBuffer());
             break;
         }
         default:
@@ -446,7 +464,7 @@ int32 CShader10::ResolveConstants()
     for (size_t t = 0; t < m_Techniques.size() && t < m_Unbound.size(); ++t) {
         std::vector<Unbound>& unbound = m_Unbound[t];
         for (size_t k = 0; k < unbound.size();) {
-            ID3D10EffectVariable* variable = m_pEffect->GetVariableByName(unbound[k].first.c_str());
+            ID3D10EffectVariable* variable = FindVariable(unbound[k].first.c_str());
             D3D10_EFFECT_VARIABLE_DESC desc {};
             D3D10_EFFECT_TYPE_DESC type {};
             ID3D10EffectVariable* target = nullptr;

@@ -73,6 +73,8 @@ private:
     // Adds the names a stage's byte code uses: used numeric variables, then
     // textures read.
     static void AddUsedNames(ID3D10EffectPass* pass, int which, std::vector<std::string>& names);
+    // A variable by name, else a constant buffer of that name.
+    ID3D10EffectVariable* FindVariable(const char* name) const;
     // The bindings of one used variable (a structure by member).
     void BindVariable(size_t technique, const std::string& name);
     CConstant* FindConstant(const char* name) const;

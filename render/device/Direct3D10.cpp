@@ -9,6 +9,7 @@
 #include "render/resources/ShaderDefines.h"
 #include "render/resources/ShaderInclude.h"
 #include "render/resources/d3d10/Buffer10.h"
+#include "render/resources/d3d10/Font10.h"
 #include "render/resources/d3d10/Shader10.h"
 #include "render/resources/d3d10/Texture10.h"
 
@@ -651,6 +652,19 @@ CTexture* CDirect3D10::NewTexture(const void* description, const void* initialDa
         return nullptr;
     }
     return made;
+}
+
+C2DFont* CDirect3D10::NewFont(const void* description)
+{
+    if (!description)
+        return nullptr;
+    auto* font = new C2DFont10;
+    font->device = this;
+    if (font->Create(*static_cast<const SFontDescription*>(description)) != 1) {
+        DeleteResource(font);
+        return nullptr;
+    }
+    return font;
 }
 
 namespace

@@ -77,8 +77,10 @@ public:
     CTexture* NewTexture() override;
     // Null unless the description's creation succeeds.
     CTexture* NewTexture(const void* description, const void* initialData) override;
-    // TODO: the tenth version's render targets and screen font are not
-    // built yet: NewRenderTarget and NewFont keep the base's answers.
+    // Null unless the font of the description is made.
+    C2DFont* NewFont(const void* description) override;
+    // TODO: the tenth version's render targets are not built yet:
+    // NewRenderTarget keeps the base's answer (none).
     // Every common level of two 2D textures, subresource by subresource.
     int32 CopyTexture(CTexture* source, CTexture* destination) override;
     // One whole subresource (level + slice x levels) onto the other.

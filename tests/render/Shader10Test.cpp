@@ -323,7 +323,8 @@ TEST_F(Shader10, TheCompiledEffectIsKeptInTheCacheAndReleaseEmptiesTheShader)
     CShader10* shader = Load(m_Shader, "colour");
     const CShaderCacheEntry* entry = Cache().FindEntry(shader->GetCacheKey());
     ASSERT_NE(entry, nullptr);
-    EXPECT_TRUE(std::filesystem::is_regular_file(Cache().GetCompiledPath(entry->Id).GetString()));
+    EXPECT_EQ(entry->Id, 0u);
+    EXPECT_TRUE(std::filesystem::is_regular_file(CacheFolder() / "0000.fxo"));
     const int32 records = static_cast<int32>((shader->GetTechniques().capacity() * sizeof(CShader10::Technique)) & ~31u);
     EXPECT_EQ(shader->GetMemoryUsage(), static_cast<int32>(sizeof(CShader)) + records + 28);
     EXPECT_EQ(shader->Release(), 1);

@@ -5,16 +5,22 @@
 
 #include "tests/render/ShaderTestSupport.h"
 
-#include "platform/d3d10/D3D10Internal.h"
 #include "platform/d3d10/D3DX10.h"
 #include "render/device/Direct3D10.h"
 #include "render/resources/TextureManager.h"
+#include "render/resources/d3d10/Font10.h"
 #include "render/resources/d3d10/Managers10.h"
 #include "render/resources/d3d10/Texture10.h"
 #include "tests/render/HeadlessDevice10.h"
 
 #include <cstring>
 #include <vector>
+
+// The front's test hook; its internal header clashes with the engine's names.
+namespace D3D10Front
+{
+void SetStagingPendingMaps(ID3D10Resource* texture, UINT maps);
+}
 
 namespace
 {
@@ -120,8 +126,9 @@ TEST_F(Texture10, CreateTakesTheUsageFromTheBitsAndTheKindDecidesTheTexture)
             continue;
         EXPECT_EQ(UsageOf(texture), c.made);
         EXPECT_EQ(texture->GetShaderView() != nullptr, c.made != D3D10_USAGE_STAGING);
-        if (c.kind == 3)
+        if (c.kind == 3) {
             EXPECT_EQ(texture->Current.ArraySize, 6);
+        }
     }
     EXPECT_EQ(Read(Make(Description(1, 4, 2), pixels.data())), pixels);
 }
@@ -256,4 +263,48 @@ TEST_F(Texture10, TheReductionDropsTheTopLevelsByGpuCopies)
 
     CTexture10* single = Make(Description(1, 64, 16, 1), nullptr);
     EXPECT_EQ(single->RequestFullQuality(), 0) << "one level is never reduced";
+}
+
+TEST(Font10Colours, ArgbWordsBecomeFourFloats)
+{
+    const D3DXCOLOR colour = C2DFont10::ToColour(0x80FF4000u);
+    EXPECT_FLOAT_EQ(colour.r, 1.0f);
+    EXPECT_FLOAT_EQ(colour.g, 64.0f / 255.0f);
+    EXPECT_FLOAT_EQ(colour.b, 0.0f);
+    EXPECT_FLOAT_EQ(colour.a, 128.0f / 255.0f);
+}
+
+using Font10 = Texture10;
+
+// A 12-pixel DejaVu Sans with a red shadow one pixel right and down.
+TEST_F(Font10, TheShadowIsDrawnFirstAndAnEmptyRectangleDrawsNothing)
+{
+    SFontDescription description {};
+    const std::u16string face = u"DejaVu Sans";
+    std::memcpy(&description, face.c_str(), face.size() * sizeof(char16_t));
+    const int32 words[][2] = {{68, -12}, {72, 400}, {92, 1}, {96, 1}, {100, 1}, {104, static_cast<int32>(0xFFFF0000u)}};
+    for (const auto& word : words)
+        std::memcpy(reinterpret_cast<uint8*>(&description) + word[0], &word[1], sizeof(int32));
+    C2DFont* made = m_Engine->m_pDevice->NewFont(&description);
+    ASSERT_NE(made, nullptr);
+    auto* font = dynamic_cast<C2DFont10*>(made);
+    ASSERT_NE(font, nullptr);
+    EXPECT_NE(font->m_MeasureDC, HDC(0));
+    ID3D10Device* device = Device10()->GetDevice();
+    const float black[4] = {0, 0, 0, 1};
+    device->ClearRenderTargetView(Device10()->GetBackBufferView(), black);
+    const RECT empty {10, 10, 10, 30};
+    EXPECT_EQ(font->DrawText(u"H", empty, 0xFFFFFFFFu, 1, 1.0f, 1.0f), 0);
+    const RECT rect {4, 4, 60, 30};
+    EXPECT_EQ(font->DrawText(u"H", rect, 0xFFFFFFFFu, 1, 1.0f, 1.0f), 1);
+    const std::vector<uint8> frame = ReadTexture10(device, Device10()->GetBackBufferTexture());
+    int32 white = 0;
+    int32 red = 0;
+    for (size_t i = 0; i + 3 < frame.size(); i += 4) {
+        white += frame[i] > 128 && frame[i + 1] > 128 && frame[i + 2] > 128;
+        red += frame[i] > 128 && frame[i + 1] == 0 && frame[i + 2] == 0;
+    }
+    EXPECT_GT(white, 5) << "the text";
+    EXPECT_GT(red, 2) << "the shadow shows beside it";
+    m_Engine->m_pDevice->DeleteResource(font);
 }

@@ -262,6 +262,10 @@ technique T { pass P0 { VertexShader = VS; PixelShader = PS; } }
                                             D3D10_INPUT_PER_VERTEX_DATA, 0};
     const D3D10_INPUT_ELEMENT_DESC uv{"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, D3D10_APPEND_ALIGNED_ELEMENT,
                                       D3D10_INPUT_PER_VERTEX_DATA, 0};
+    const D3D10_INPUT_ELEMENT_DESC systemPosition{"SV_POSITION", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 0, 0,
+                                                  D3D10_INPUT_PER_VERTEX_DATA, 0};
+    const D3D10_INPUT_ELEMENT_DESC normal{"NORMAL", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 0, 0,
+                                          D3D10_INPUT_PER_VERTEX_DATA, 0};
     const D3D10_INPUT_ELEMENT_DESC colour{"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 1, 0, D3D10_INPUT_PER_VERTEX_DATA, 0};
     const D3D10_INPUT_ELEMENT_DESC otherUv{"TEXCOORD", 1, DXGI_FORMAT_R32G32_FLOAT, 0, 24, D3D10_INPUT_PER_VERTEX_DATA,
                                            0};
@@ -273,6 +277,9 @@ technique T { pass P0 { VertexShader = VS; PixelShader = PS; } }
     };
     const SCase cases[] = {
         {"all given", {position, uv}, S_OK},
+        // The position input takes the system-value spelling as well.
+        {"system-value position", {systemPosition, uv}, S_OK},
+        {"no position", {normal, uv}, E_INVALIDARG},
         {"texcoord missing", {position}, E_INVALIDARG},
         {"another texcoord index", {position, otherUv}, E_INVALIDARG},
         {"extra elements", {position, uv, colour}, S_OK},

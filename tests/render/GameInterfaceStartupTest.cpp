@@ -153,6 +153,7 @@ TEST_F(GameInterfaceStartupTest, WithoutTheFrontTheStartFailsAndTheNextStartIsWh
     {
         STestHooks hooks = Platform::Gfx::MakeDefaultHooks();
         hooks.m_Fronts.m_D3D9 = EAvailability::Unavailable;
+        hooks.m_Fronts.m_D3D10 = EAvailability::Unavailable;
         CScopedTestHooks scoped(&hooks);
         EXPECT_FALSE(Initialize(1));
         EXPECT_EQ(m_Interface.GetEngine(), nullptr) << "no back end is available";

@@ -677,33 +677,6 @@ ID3D10Resource* NativeOf(CTexture* texture)
     auto* texture10 = dynamic_cast<CTexture10*>(texture);
     return texture10 ? texture10->GetTexture() : nullptr;
 }
-
-// Levels per slice of a native texture; 0 for none.
-UINT LevelsOf(ID3D10Resource* resource)
-{
-    D3D10_RESOURCE_DIMENSION dimension = D3D10_RESOURCE_DIMENSION_UNKNOWN;
-    if (resource)
-        resource->GetType(&dimension);
-    switch (dimension) {
-    case D3D10_RESOURCE_DIMENSION_TEXTURE1D: {
-        D3D10_TEXTURE1D_DESC desc {};
-        static_cast<ID3D10Texture1D*>(resource)->GetDesc(&desc);
-        return desc.MipLevels;
-    }
-    case D3D10_RESOURCE_DIMENSION_TEXTURE2D: {
-        D3D10_TEXTURE2D_DESC desc {};
-        static_cast<ID3D10Texture2D*>(resource)->GetDesc(&desc);
-        return desc.MipLevels;
-    }
-    case D3D10_RESOURCE_DIMENSION_TEXTURE3D: {
-        D3D10_TEXTURE3D_DESC desc {};
-        static_cast<ID3D10Texture3D*>(resource)->GetDesc(&desc);
-        return desc.MipLevels;
-    }
-    default:
-        return 0;
-    }
-}
 } // namespace
 
 int32 CDirect3D10::CopyTexture(CTexture* source, CTexture* destination)
@@ -712,7 +685,7 @@ int32 CDirect3D10::CopyTexture(CTexture* source, CTexture* destination)
         return 0;
     ID3D10Resource* from = NativeOf(source);
     ID3D10Resource* to = NativeOf(destination);
-    const UINT levels = std::min(LevelsOf(from), LevelsOf(to));
+    const UINT levels = std::min(CTexture10::LevelsOf(from), CTexture10::LevelsOf(to));
     if (levels == 0)
         return 0;
     for (UINT level = 0; level < levels; ++level)
@@ -725,8 +698,8 @@ int32 CDirect3D10::CopyTextureRegion(CTexture* destination, uint32 destinationSl
 {
     ID3D10Resource* from = NativeOf(source);
     ID3D10Resource* to = NativeOf(destination);
-    const UINT fromLevels = LevelsOf(from);
-    const UINT toLevels = LevelsOf(to);
+    const UINT fromLevels = CTexture10::LevelsOf(from);
+    const UINT toLevels = CTexture10::LevelsOf(to);
     if (!m_pDevice || fromLevels == 0 || toLevels == 0)
         return 0;
     m_pDevice->CopySubresourceRegion(to, destinationLevel + destinationSlice * toLevels, 0, 0, 0, from,
@@ -738,7 +711,7 @@ int32 CDirect3D10::UpdateTexture(CTexture* texture, uint32 slice, uint32 level, 
                                  uint32 depthPitch)
 {
     ID3D10Resource* native = NativeOf(texture);
-    const UINT levels = LevelsOf(native);
+    const UINT levels = CTexture10::LevelsOf(native);
     if (!m_pDevice || !data || levels == 0)
         return 0;
     m_pDevice->UpdateSubresource(native, level + slice * levels, nullptr, data, rowPitch, depthPitch);

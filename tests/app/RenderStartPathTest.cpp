@@ -814,6 +814,35 @@ int32 DrawTheQuadThroughTheLayer(const std::string& commandLine, const std::stri
     return failed;
 }
 
+// The text's font, a 12-pixel DejaVu Sans, made as font 900.
+constexpr int32 kTestFontHeight = -12;
+constexpr int32 kTestFontWeight = 400;
+const char16_t* const kTestFace = u"DejaVu Sans";
+const char16_t* const kTestText = u"Quor4";
+
+void CreateTheTestFont(CMessageQueue* writer)
+{
+    SFontDescription font {};
+    const std::u16string face = kTestFace;
+    std::memcpy(&font, face.c_str(), face.size() * sizeof(char16_t));
+    std::memcpy(reinterpret_cast<uint8*>(&font) + 68, &kTestFontHeight, sizeof(kTestFontHeight));
+    std::memcpy(reinterpret_cast<uint8*>(&font) + 72, &kTestFontWeight, sizeof(kTestFontWeight));
+    WriteRenderCommand(writer, RC_CREATE_FONT, 900);
+    WriteRenderData(writer, sizeof(font), &font);
+}
+
+// The text in white at (x, y) with font 900.
+void WriteTheTestText(CMessageQueue* writer, float x, float y)
+{
+    const std::u16string text = kTestText;
+    const float position[2] = {x, y};
+    const uint32 white = 0xFFFFFFFFu;
+    WriteRenderCommand(writer, RC_DRAW_TEXT, 900);
+    WriteRenderData(writer, static_cast<uint32>((text.size() + 1) * sizeof(char16_t)), text.c_str());
+    WriteRenderData(writer, sizeof(position), position);
+    WriteRenderData(writer, sizeof(white), &white);
+}
+
 // The child's run: the red quad and the text "Quor4" in a 12-pixel DejaVu
 // Sans through the layer's writer queue, the frame's R, G, B rows written to
 // the file; 0 when the frame was drawn and written.
@@ -829,24 +858,10 @@ int32 DrawTheGUIFrameIntoAFile(const std::string& commandLine, const std::string
     app.BeginFrameLoop();
     app.RunFrame();
     CALImplementation& layer = *app.m_AL;
-    SFontDescription font {};
-    const std::u16string face = u"DejaVu Sans";
-    std::memcpy(&font, face.c_str(), face.size() * sizeof(char16_t));
-    const int32 height = -12;
-    const int32 weight = 400;
-    std::memcpy(reinterpret_cast<uint8*>(&font) + 68, &height, sizeof(height));
-    std::memcpy(reinterpret_cast<uint8*>(&font) + 72, &weight, sizeof(weight));
-    WriteRenderCommand(layer.GetWriterQueue(), RC_CREATE_FONT, 900);
-    WriteRenderData(layer.GetWriterQueue(), sizeof(font), &font);
-    const std::u16string text = u"Quor4";
+    CreateTheTestFont(layer.GetWriterQueue());
     for (int32 frame = 0; frame < 2; ++frame) {
         WriteRedQuad(layer.GetWriterQueue());
-        const float position[2] = {20.0f, 30.0f};
-        const uint32 white = 0xFFFFFFFFu;
-        WriteRenderCommand(layer.GetWriterQueue(), RC_DRAW_TEXT, 900);
-        WriteRenderData(layer.GetWriterQueue(), static_cast<uint32>((text.size() + 1) * sizeof(char16_t)), text.c_str());
-        WriteRenderData(layer.GetWriterQueue(), sizeof(position), position);
-        WriteRenderData(layer.GetWriterQueue(), sizeof(white), &white);
+        WriteTheTestText(layer.GetWriterQueue(), 20.0f, 30.0f);
         app.RunFrame();
         Platform::Sleep(1);
     }
@@ -885,30 +900,18 @@ int32 DrawTextThroughTheLayer(const std::string& commandLine)
     app.BeginFrameLoop();
     app.RunFrame();
     CALImplementation& layer = *app.m_AL;
-    SFontDescription font {};
-    const std::u16string face = u"DejaVu Sans";
-    std::memcpy(&font, face.c_str(), face.size() * sizeof(char16_t));
-    const int32 height = -12;
-    const int32 weight = 400;
-    std::memcpy(reinterpret_cast<uint8*>(&font) + 68, &height, sizeof(height));
-    std::memcpy(reinterpret_cast<uint8*>(&font) + 72, &weight, sizeof(weight));
-    WriteRenderCommand(layer.GetWriterQueue(), RC_CREATE_FONT, 900);
-    WriteRenderData(layer.GetWriterQueue(), sizeof(font), &font);
-    const std::u16string text = u"Quor4";
+    CreateTheTestFont(layer.GetWriterQueue());
+    const std::u16string text = kTestText;
     for (int32 frame = 0; frame < 2; ++frame) {
-        const float position[2] = {8.0f, 8.0f};
-        const uint32 white = 0xFFFFFFFFu;
-        WriteRenderCommand(layer.GetWriterQueue(), RC_DRAW_TEXT, 900);
-        WriteRenderData(layer.GetWriterQueue(), static_cast<uint32>((text.size() + 1) * sizeof(char16_t)), text.c_str());
-        WriteRenderData(layer.GetWriterQueue(), sizeof(position), position);
-        WriteRenderData(layer.GetWriterQueue(), sizeof(white), &white);
+        WriteTheTestText(layer.GetWriterQueue(), 8.0f, 8.0f);
         app.RunFrame();
         Platform::Sleep(1);
     }
     // The stand-in's measure of the same font: the pen advances and one line.
     LOGFONTW logFont {};
-    logFont.lfHeight = height;
-    logFont.lfWeight = weight;
+    const std::u16string face = kTestFace;
+    logFont.lfHeight = kTestFontHeight;
+    logFont.lfWeight = kTestFontWeight;
     logFont.lfOutPrecision = OUT_TT_PRECIS;
     std::memcpy(logFont.lfFaceName, face.c_str(), face.size() * sizeof(char16_t));
     const HDC dc = CreateCompatibleDC(0);

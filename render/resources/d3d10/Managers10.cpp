@@ -112,6 +112,12 @@ ID3D10InputLayout* CShaderManager10::GetInputLayout(const std::vector<D3D10_INPU
     return layout;
 }
 
+int32 CTextureManager10::Release()
+{
+    m_Scratch.clear();
+    return CTextureManager::Release();
+}
+
 CTexture* CTextureManager10::AcquireScratchTexture(const TEXTURE_DESC& description)
 {
     std::vector<ScratchEntry>& list = m_Scratch[description.Format];

@@ -54,6 +54,9 @@ class CTextureManager10 : public CTextureManager
 public:
     ~CTextureManager10() override = default;
 
+    // The pool forgets its textures, which the base then deletes.
+    int32 Release() override;
+
     // The first free pooled texture of the format at least as large in
     // every direction, else a new unique staging texture outside the
     // memory budget; null when none can be made.

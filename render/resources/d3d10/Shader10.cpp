@@ -1,6 +1,5 @@
 #include "render/resources/d3d10/Shader10.h"
 
-#include "engine/files/EngineFile.h"
 #include "platform/d3d10/D3D10Reflection.h"
 #include "platform/fx/D3DXEffectCompiler.h"
 #include "render/core/ConstantsCache.h"
@@ -499,12 +498,7 @@ int32 CShader10::CompileToCache(const char* cachePath, const void* source, uint3
 {
     // A private macro array over the copy taken on the render thread: the
     // device's shared list is neither read nor changed here.
-    const ShaderDefineList defines = GetCompileDefines();
-    std::vector<D3D10_SHADER_MACRO> macros;
-    for (const SShaderDefine& define : defines)
-        macros.push_back(D3D10_SHADER_MACRO {define.m_Name.GetString(), define.m_Value.GetString()});
-    if (!macros.empty())
-        macros.push_back(D3D10_SHADER_MACRO {nullptr, nullptr});
+    const std::vector<D3D10_SHADER_MACRO> macros = MakeMacroArray<D3D10_SHADER_MACRO>(GetCompileDefines());
     ID3D10Include* include = device ? dynamic_cast<CShaderInclude10*>(device->GetShaderInclude()) : nullptr;
     CShaderManager10* manager = GetShaderManager();
     const UINT effectFlags = manager && manager->GetEffectPool() ? D3D10_EFFECT_COMPILE_CHILD_EFFECT : 0u;
@@ -522,22 +516,16 @@ int32 CShader10::CompileToCache(const char* cachePath, const void* source, uint3
         return 0;
     }
     // Success only with the file written: the load reads the shader from it.
-    int32 written = 0;
-    CEngineFile file;
-    if (file.OpenA(cachePath, ENGINEFILE_WRITE)) {
-        const auto bytes = static_cast<uint32>(compiled->GetBufferSize());
-        const bool complete = file.Write(compiled->GetBufferPointer(), bytes) == bytes;
-        written = file.Close() && complete ? 1 : 0;
-    }
+    const int32 written =
+        WriteCompiledFile(cachePath, compiled->GetBufferPointer(), static_cast<uint32>(compiled->GetBufferSize()));
     compiled->Release();
     return written;
 }
 
 CZQString CShader10::GetVertexFormats()
 {
-    CZQString text;
     if (!m_pEffect)
-        return text;
+        return CZQString();
     std::set<CZQString> formats;
     for (size_t t = 0; t < m_Techniques.size(); ++t) {
         const char* format = GetTechniqueString(static_cast<int32>(t), "VertexDecl");
@@ -546,10 +534,5 @@ CZQString CShader10::GetVertexFormats()
         if (format)
             formats.insert(CZQString(format));
     }
-    for (const CZQString& format : formats) {
-        if (!text.IsEmpty())
-            text += ";";
-        text += format;
-    }
-    return text;
+    return JoinVertexFormats(formats);
 }

@@ -77,7 +77,22 @@ D3D10_RESOURCE_DIMENSION DimensionOf(ID3D10Resource* resource)
     return dimension;
 }
 
-UINT NativeLevels(ID3D10Resource* resource)
+// Bytes of one row of level 0 and of one slice: block-compressed formats
+// count rows of 4 x 4 blocks.
+void PitchesOf(DXGI_FORMAT format, float bytesPerPixel, UINT width, UINT height, UINT& row, UINT& slice)
+{
+    if (format == DXGI_FORMAT_BC1_UNORM || format == DXGI_FORMAT_BC3_UNORM) {
+        const UINT blockBytes = format == DXGI_FORMAT_BC1_UNORM ? 8u : 16u;
+        row = std::max<UINT>((width + 3) / 4, 1u) * blockBytes;
+        slice = std::max<UINT>((height + 3) / 4, 1u) * row;
+        return;
+    }
+    row = static_cast<UINT>(static_cast<float>(width) * bytesPerPixel);
+    slice = std::max<UINT>(height, 1u) * row;
+}
+} // namespace
+
+UINT CTexture10::LevelsOf(ID3D10Resource* resource)
 {
     switch (DimensionOf(resource)) {
     case D3D10_RESOURCE_DIMENSION_TEXTURE1D: {
@@ -99,21 +114,6 @@ UINT NativeLevels(ID3D10Resource* resource)
         return 0;
     }
 }
-
-// Bytes of one row of level 0 and of one slice: block-compressed formats
-// count rows of 4 x 4 blocks.
-void PitchesOf(DXGI_FORMAT format, float bytesPerPixel, UINT width, UINT height, UINT& row, UINT& slice)
-{
-    if (format == DXGI_FORMAT_BC1_UNORM || format == DXGI_FORMAT_BC3_UNORM) {
-        const UINT blockBytes = format == DXGI_FORMAT_BC1_UNORM ? 8u : 16u;
-        row = std::max<UINT>((width + 3) / 4, 1u) * blockBytes;
-        slice = std::max<UINT>((height + 3) / 4, 1u) * row;
-        return;
-    }
-    row = static_cast<UINT>(static_cast<float>(width) * bytesPerPixel);
-    slice = std::max<UINT>(height, 1u) * row;
-}
-} // namespace
 
 CTexture10::~CTexture10()
 {
@@ -224,7 +224,7 @@ bool CTexture10::MakeNative(const D3D10_SUBRESOURCE_DATA* initial)
         break;
     }
     if (m_pTexture)
-        Current.MipLevels = static_cast<int32>(NativeLevels(m_pTexture));
+        Current.MipLevels = static_cast<int32>(CTexture10::LevelsOf(m_pTexture));
     // Staging textures have no view; the others need one.
     if (Current.Usage & kUsageStaging)
         return true;
@@ -329,7 +329,7 @@ int32 CTexture10::CreateFromFileData(const TEXTURE_DESC& description, const CRes
         return 0;
     }
     // A full chain counts as what the device made of it.
-    Current.MipLevels = static_cast<int32>(NativeLevels(m_pTexture));
+    Current.MipLevels = static_cast<int32>(CTexture10::LevelsOf(m_pTexture));
     if (usage.m_Bind == D3D10_BIND_SHADER_RESOURCE &&
         (FAILED(native->CreateShaderResourceView(m_pTexture, nullptr, &m_pView)) || !m_pView)) {
         m_pView = nullptr;
@@ -518,7 +518,7 @@ int32 CTexture10::RequestFullQuality()
     }
     const CTextureManager* textures = GetTextureManager();
     const int32 quality = textures ? textures->LoadedQuality : 0;
-    const auto oldLevels = static_cast<int32>(NativeLevels(m_pTexture));
+    const auto oldLevels = static_cast<int32>(CTexture10::LevelsOf(m_pTexture));
     const int32 dropped = std::min(kReducedLevels - quality, oldLevels - 1);
     if (dropped <= 0)
         return 0;

@@ -46,6 +46,9 @@ public:
     int32 LockRegion(uint32 level, uint32 face, TEXTURE_LOCK& locked, int32 mode, uint32 x, uint32 y, uint32 z,
                      uint32 width, uint32 height, uint32 depth, int32 attempts);
 
+    // Levels per slice of a native texture; 0 for none.
+    static UINT LevelsOf(ID3D10Resource* resource);
+
     ID3D10Resource* GetTexture() const { return m_pTexture; }
     ID3D10ShaderResourceView* GetShaderView() const { return m_pView; }
     bool IsMappedDirectly() const { return Current.Usage == kUsageDynamic || Current.Usage == kUsageStaging; }

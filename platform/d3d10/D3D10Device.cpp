@@ -171,6 +171,8 @@ HRESULT CDevice10::CreateBuffer(const D3D10_BUFFER_DESC* desc, const D3D10_SUBRE
         made->Cpu().assign(d.ByteWidth, 0);
         if (initial)
             std::memcpy(made->Cpu().data(), initial->pSysMem, d.ByteWidth);
+    } else if (made->IsConstantBuffer()) {
+        made->Written(0, initial ? d.ByteWidth : 0, initial ? initial->pSysMem : nullptr);
     }
     *buffer = made;
     return S_OK;
@@ -716,6 +718,7 @@ void CDevice10::UpdateSubresource(ID3D10Resource* destination, UINT subresource,
         if (subresource != 0 || left >= right || right > d.ByteWidth || d.Usage != D3D10_USAGE_DEFAULT ||
             !const_cast<CBuffer*>(buffer->GetStorage())->Upload(left, right - left, data))
             return Refuse("UpdateSubresource");
+        buffer->Written(left, right - left, data);
         return;
     }
     CTexture10* texture = OwnTexture(destination);

@@ -51,7 +51,7 @@ bool AttributeOf(DXGI_FORMAT format, EAttributeType& type)
     }
 }
 
-bool SameSemantic(const char* a, const std::string& b)
+bool EqualNoCase(const char* a, const std::string& b)
 {
     if (!a || std::strlen(a) != b.size())
         return false;
@@ -59,6 +59,18 @@ bool SameSemantic(const char* a, const std::string& b)
         if (std::toupper(uint8(a[i])) != std::toupper(uint8(b[i])))
             return false;
     return true;
+}
+
+bool IsPosition(const char* name)
+{
+    return EqualNoCase(name, "POSITION") || EqualNoCase(name, "SV_POSITION");
+}
+
+// The effect compiler names its position input "POSITION" whichever
+// spelling the source used, so an element of either spelling feeds it.
+bool SameSemantic(const char* a, const std::string& b)
+{
+    return EqualNoCase(a, b) || (IsPosition(a) && IsPosition(b.c_str()));
 }
 
 bool PrimitiveOf(D3D10_PRIMITIVE_TOPOLOGY topology, bool geometry, EPrimitive& primitive)

@@ -180,6 +180,12 @@ public:
             desc->Type = D3D10_SVT_STRING;
             return S_OK;
         }
+        if (m_Kind == EVariable::ConstantBuffer) {
+            desc->TypeName = "cbuffer";
+            desc->Class = D3D10_SVC_OBJECT;
+            desc->Type = D3D10_SVT_VOID;
+            return S_OK;
+        }
         if (!m_Type)
             return E_FAIL;
         const fx::TypeDesc& type = *m_Type;
@@ -261,14 +267,7 @@ public:
         return SetFloats(transposed.data(), 16, offset, count, fx::ParamClass::Matrix);
     }
     HRESULT SetResource(ID3D10ShaderResourceView* view) override;
-    HRESULT SetConstantBuffer(ID3D10Buffer* buffer) override
-    {
-        // TODO: the compiler gives cbuffer members plain uniforms, so a
-        // buffer bound here has no uniform block to feed; the members are
-        // set one by one until the compiler emits blocks.
-        (void)buffer;
-        return E_FAIL;
-    }
+    HRESULT SetConstantBuffer(ID3D10Buffer* buffer) override;
     HRESULT GetString(LPCSTR* text) override
     {
         if (!text || m_Kind != EVariable::Annotation || m_Annotation->type != fx::AnnotationType::String)
@@ -439,6 +438,9 @@ public:
         ++storage.m_Version;
     }
     bool Usable() const { return m_Core && m_Core->m_Device && m_Core->m_Context->CheckOwner(); }
+    // A buffer (or null) whose contents feed the cbuffer's members from the
+    // next Apply on.
+    void BindBuffer(uint32 index, CBuffer10* buffer);
     HRESULT Apply(uint32 program);
     const fx::Effect& Effect() const { return m_Effect; }
     const SPassProgram& Program(uint32 index) const { return m_Programs[index]; }
@@ -485,6 +487,15 @@ private:
     std::deque<CVariable10> m_Nodes;
     std::vector<CVariable10*> m_Variables;
     std::vector<CVariable10*> m_Buffers;
+    // The members read from a bound buffer: the compiler gives them plain
+    // uniforms, which the buffer's bytes are copied into when it changed.
+    struct SBoundBuffer
+    {
+        CBuffer10* m_Buffer = nullptr;
+        uint64 m_Copied = 0;
+        std::vector<SPackedMember> m_Members;
+    };
+    std::vector<SBoundBuffer> m_Bound;
     std::vector<std::shared_ptr<SStorage>> m_Storage;
     std::vector<SLeaf> m_Leaves;
     std::vector<SPassProgram> m_Programs;
@@ -647,6 +658,9 @@ CEffect10::~CEffect10()
         m_Core->m_Context->CheckOwner();
     m_Programs.clear();
     m_Storage.clear();
+    for (SBoundBuffer& bound : m_Bound)
+        if (bound.m_Buffer)
+            bound.m_Buffer->Release();
     if (m_Pool)
         m_Pool->Release();
     if (m_Device)
@@ -740,12 +754,16 @@ void CEffect10::BuildVariables(CEffectPool10* pool)
             }
         }
     }
-    for (const fx::ConstantBuffer& buffer : m_Effect.constantBuffers) {
+    for (uint32 b = 0; b < m_Effect.constantBuffers.size(); ++b) {
         CVariable10* variable = NewVariable();
         variable->m_Kind = EVariable::ConstantBuffer;
-        variable->m_Name = &buffer.name;
+        variable->m_Name = &m_Effect.constantBuffers[b].name;
+        variable->m_Parameter = b;
         variable->m_Pooled = false;
         m_Buffers.push_back(variable);
+        SBoundBuffer bound;
+        bound.m_Members = PackConstantBuffer(m_Effect, b, nullptr);
+        m_Bound.push_back(std::move(bound));
     }
 }
 
@@ -829,6 +847,15 @@ HRESULT CEffect10::Apply(uint32 index)
         return E_FAIL;
     SPassProgram& program = m_Programs[index];
     const fx::Pass& pass = *program.m_Pass;
+    for (SBoundBuffer& bound : m_Bound) {
+        if (!bound.m_Buffer || bound.m_Copied == bound.m_Buffer->Version())
+            continue;
+        const std::vector<uint8>& bytes = bound.m_Buffer->Cpu();
+        for (const SPackedMember& member : bound.m_Members)
+            if (member.m_Offset <= bytes.size() && member.m_Bytes <= bytes.size() - member.m_Offset)
+                Store(member.m_Parameter, 0, bytes.data() + member.m_Offset, member.m_Bytes);
+        bound.m_Copied = bound.m_Buffer->Version();
+    }
     m_Device->SetPass(program.m_Program.get(), program.m_State,
                       pass.shaders[uint32(fx::Stage::Geometry)] != fx::kNone);
     program.m_Program->Use();
@@ -925,6 +952,28 @@ HRESULT CVariable10::SetResource(ID3D10ShaderResourceView* view)
     if (view && !own)
         return E_FAIL;
     m_Effect->SetView(m_Parameter, own);
+    return S_OK;
+}
+
+void CEffect10::BindBuffer(uint32 index, CBuffer10* buffer)
+{
+    SBoundBuffer& bound = m_Bound[index];
+    if (buffer)
+        buffer->AddRef();
+    if (bound.m_Buffer)
+        bound.m_Buffer->Release();
+    bound.m_Buffer = buffer;
+    bound.m_Copied = 0;
+}
+
+HRESULT CVariable10::SetConstantBuffer(ID3D10Buffer* buffer)
+{
+    if (m_Kind != EVariable::ConstantBuffer || !m_Effect->Usable())
+        return E_FAIL;
+    auto* own = dynamic_cast<CBuffer10*>(buffer);
+    if (buffer && (!own || !own->IsConstantBuffer()))
+        return E_FAIL;
+    m_Effect->BindBuffer(m_Parameter, own);
     return S_OK;
 }
 

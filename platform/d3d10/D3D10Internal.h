@@ -77,6 +77,12 @@ public:
     // Null for a staging buffer.
     const CBuffer* GetStorage() const { return m_Storage.get(); }
     std::vector<uint8>& Cpu() { return m_Cpu; }
+    // Constant buffers keep their contents beside the core's copy, as the
+    // effects feed their members from them; the version rises with every
+    // write.
+    bool IsConstantBuffer() const { return (m_Desc.BindFlags & D3D10_BIND_CONSTANT_BUFFER) != 0; }
+    void Written(UINT offset, UINT bytes, const void* data);
+    uint64 Version() const { return m_Version; }
 
 private:
     D3D10_BUFFER_DESC m_Desc;
@@ -84,6 +90,7 @@ private:
     // DYNAMIC: what a map hands out; STAGING: the contents.
     std::vector<uint8> m_Cpu;
     bool m_Mapped = false;
+    uint64 m_Version = 1;
 };
 
 // A texture's description whatever its dimension: 1D textures have height

@@ -190,6 +190,30 @@ private:
 
 } // namespace
 
+std::vector<SPackedMember> PackConstantBuffer(const fx::Effect& effect, uint32 buffer, uint32* size)
+{
+    // Direct3D's packing: a value does not straddle a 16-byte register,
+    // arrays, matrices and structures start on one.
+    std::vector<SPackedMember> members;
+    uint32 offset = 0;
+    for (uint32 p = 0; p < effect.parameters.size(); ++p) {
+        const fx::Parameter& parameter = effect.parameters[p];
+        if (parameter.constantBuffer != buffer || parameter.type.cls == fx::ParamClass::Object)
+            continue;
+        const fx::TypeDesc& type = parameter.type;
+        const uint32 bytes = ValueBytes(effect, type);
+        const bool aligned = type.elements || type.cls == fx::ParamClass::Matrix ||
+                             type.cls == fx::ParamClass::Struct || offset % 16 + bytes > 16;
+        if (aligned)
+            offset = (offset + 15) / 16 * 16;
+        members.push_back(SPackedMember{p, offset, bytes});
+        offset += bytes;
+    }
+    if (size)
+        *size = (offset + 15) / 16 * 16;
+    return members;
+}
+
 std::vector<uint8> WriteReflection(const fx::Effect& effect, const fx::Pass& pass, uint32 stage)
 {
     const fx::UsedLists& used = pass.used[stage];
@@ -201,34 +225,17 @@ std::vector<uint8> WriteReflection(const fx::Effect& effect, const fx::Pass& pas
     Put(out, buffers);
     for (uint32 b = 0; b < buffers; ++b) {
         const uint32 buffer = b == 0 ? fx::kNone : b - 1;
-        std::vector<uint32> members;
-        for (uint32 p = 0; p < effect.parameters.size(); ++p)
-            if (effect.parameters[p].constantBuffer == buffer &&
-                effect.parameters[p].type.cls != fx::ParamClass::Object)
-                members.push_back(p);
-        // Direct3D's packing: a value does not straddle a 16-byte register,
-        // arrays, matrices and structures start on one.
-        std::vector<uint32> offsets;
-        uint32 offset = 0;
-        for (uint32 p : members) {
-            const fx::TypeDesc& type = effect.parameters[p].type;
-            const uint32 bytes = ValueBytes(effect, type);
-            const bool aligned = type.elements || type.cls == fx::ParamClass::Matrix ||
-                                 type.cls == fx::ParamClass::Struct || offset % 16 + bytes > 16;
-            if (aligned)
-                offset = (offset + 15) / 16 * 16;
-            offsets.push_back(offset);
-            offset += bytes;
-        }
+        uint32 size = 0;
+        const std::vector<SPackedMember> members = PackConstantBuffer(effect, buffer, &size);
         Put(out, b == 0 ? std::string("$Globals") : effect.constantBuffers[buffer].name);
-        Put(out, (offset + 15) / 16 * 16);
+        Put(out, size);
         Put(out, uint32(members.size()));
-        for (size_t i = 0; i < members.size(); ++i) {
-            const uint32 p = members[i];
-            Put(out, effect.parameters[p].name);
-            Put(out, offsets[i]);
-            Put(out, ValueBytes(effect, effect.parameters[p].type));
-            const bool referenced = std::find(used.parameters.begin(), used.parameters.end(), p) != used.parameters.end();
+        for (const SPackedMember& member : members) {
+            Put(out, effect.parameters[member.m_Parameter].name);
+            Put(out, member.m_Offset);
+            Put(out, member.m_Bytes);
+            const bool referenced =
+                std::find(used.parameters.begin(), used.parameters.end(), member.m_Parameter) != used.parameters.end();
             Put(out, referenced ? D3D10_SVF_USED : 0u);
         }
     }

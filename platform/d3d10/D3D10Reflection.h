@@ -101,4 +101,16 @@ namespace D3D10Front
 // The record of one stage of a pass.
 std::vector<uint8> WriteReflection(const fx::Effect& effect, const fx::Pass& pass, uint32 stage);
 
+// A numeric parameter of a constant buffer at its byte offset.
+struct SPackedMember
+{
+    uint32 m_Parameter = 0;
+    uint32 m_Offset = 0;
+    uint32 m_Bytes = 0;
+};
+// The numeric parameters of a constant buffer (fx::kNone: those outside any)
+// in declaration order at Direct3D's packing offsets; `size` gets the
+// buffer's size rounded up to a register.
+std::vector<SPackedMember> PackConstantBuffer(const fx::Effect& effect, uint32 buffer, uint32* size);
+
 } // namespace D3D10Front

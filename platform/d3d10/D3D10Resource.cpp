@@ -71,8 +71,19 @@ void CBuffer10::Unmap()
     if (!m_Mapped)
         return;
     m_Mapped = false;
+    ++m_Version;
     if (m_Storage && Usable())
         m_Storage->Upload(0, m_Desc.ByteWidth, m_Cpu.data());
+}
+
+void CBuffer10::Written(UINT offset, UINT bytes, const void* data)
+{
+    ++m_Version;
+    if (!IsConstantBuffer() || m_Desc.Usage == D3D10_USAGE_STAGING)
+        return;
+    m_Cpu.resize(m_Desc.ByteWidth, 0);
+    if (data && offset <= m_Cpu.size() && bytes <= m_Cpu.size() - offset)
+        std::memcpy(m_Cpu.data() + offset, data, bytes);
 }
 
 void CBuffer10::GetDesc(D3D10_BUFFER_DESC* desc)

@@ -4,8 +4,7 @@
 #include "render/device/Direct3D10.h"
 #include "render/effects/PostEffectManager9.h"
 #include "render/instancing/InstancingRenderer.h"
-#include "render/resources/ShaderManager9.h"
-#include "render/resources/TextureManager9.h"
+#include "render/resources/d3d10/Managers10.h"
 #include "render/terrain/TerrainRenderers.h"
 
 #include <new>

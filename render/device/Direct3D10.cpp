@@ -9,6 +9,9 @@
 #include "render/resources/ShaderDefines.h"
 #include "render/resources/ShaderInclude.h"
 #include "render/resources/d3d10/Buffer10.h"
+#include "render/resources/d3d10/Font10.h"
+#include "render/resources/d3d10/Shader10.h"
+#include "render/resources/d3d10/Texture10.h"
 
 #include <algorithm>
 #include <cmath>
@@ -115,11 +118,7 @@ uint32 CDirect3D10::CountTargetViews(const TargetSet* from, const TargetSet* to)
 
 int32 CDirect3D10::IsAvailable()
 {
-    // TODO: the back end's shaders, textures, render targets and screen font
-    // are not built yet, so the automatic choice keeps the ninth version;
-    // the test below is what decides once they are.
-    constexpr bool kResourcesBuilt = false;
-    if (!kResourcesBuilt || !Platform::Gfx::IsFrontAvailable(Platform::Gfx::EFront::D3D10))
+    if (!Platform::Gfx::IsFrontAvailable(Platform::Gfx::EFront::D3D10))
         return 0;
     ID3D10Device* device = nullptr;
     if (FAILED(D3D10CreateDevice(nullptr, D3D10_DRIVER_TYPE_HARDWARE, nullptr, D3D10_CREATE_DEVICE_SINGLETHREADED,
@@ -619,6 +618,106 @@ template <typename TMade> TMade* CreateBuffer(CDirect3D10* device, const BUFFER_
 }
 } // namespace
 
+CShader* CDirect3D10::NewShader()
+{
+    auto* shader = new CShader10;
+    shader->device = this;
+    return shader;
+}
+
+CShader* CDirect3D10::NewShader(const void* name, const void* defines)
+{
+    CShader* shader = NewShader();
+    shader->SetName(static_cast<const char*>(name));
+    if (defines)
+        shader->SetDefines(*static_cast<const ShaderDefineList*>(defines));
+    return shader;
+}
+
+CTexture* CDirect3D10::NewTexture()
+{
+    auto* texture = new CTexture10;
+    texture->device = this;
+    return texture;
+}
+
+CTexture* CDirect3D10::NewTexture(const void* description, const void* initialData)
+{
+    if (!description)
+        return nullptr;
+    auto* made = new CTexture10;
+    made->device = this;
+    if (made->Create(*static_cast<const TEXTURE_DESC*>(description), initialData) != 1) {
+        DeleteResource(made);
+        return nullptr;
+    }
+    return made;
+}
+
+C2DFont* CDirect3D10::NewFont(const void* description)
+{
+    if (!description)
+        return nullptr;
+    auto* font = new C2DFont10;
+    font->device = this;
+    if (font->Create(*static_cast<const SFontDescription*>(description)) != 1) {
+        DeleteResource(font);
+        return nullptr;
+    }
+    return font;
+}
+
+namespace
+{
+ID3D10Resource* NativeOf(CTexture* texture)
+{
+    if (!texture)
+        return nullptr;
+    texture->EnsureFullQuality();
+    auto* texture10 = dynamic_cast<CTexture10*>(texture);
+    return texture10 ? texture10->GetTexture() : nullptr;
+}
+} // namespace
+
+int32 CDirect3D10::CopyTexture(CTexture* source, CTexture* destination)
+{
+    if (!source || !destination || !m_pDevice || source->Current.Type != 1)
+        return 0;
+    ID3D10Resource* from = NativeOf(source);
+    ID3D10Resource* to = NativeOf(destination);
+    const UINT levels = std::min(CTexture10::LevelsOf(from), CTexture10::LevelsOf(to));
+    if (levels == 0)
+        return 0;
+    for (UINT level = 0; level < levels; ++level)
+        m_pDevice->CopySubresourceRegion(to, level, 0, 0, 0, from, level, nullptr);
+    return 1;
+}
+
+int32 CDirect3D10::CopyTextureRegion(CTexture* destination, uint32 destinationSlice, uint32 destinationLevel,
+                                     CTexture* source, uint32 sourceSlice, uint32 sourceLevel)
+{
+    ID3D10Resource* from = NativeOf(source);
+    ID3D10Resource* to = NativeOf(destination);
+    const UINT fromLevels = CTexture10::LevelsOf(from);
+    const UINT toLevels = CTexture10::LevelsOf(to);
+    if (!m_pDevice || fromLevels == 0 || toLevels == 0)
+        return 0;
+    m_pDevice->CopySubresourceRegion(to, destinationLevel + destinationSlice * toLevels, 0, 0, 0, from,
+                                     sourceLevel + sourceSlice * fromLevels, nullptr);
+    return 1;
+}
+
+int32 CDirect3D10::UpdateTexture(CTexture* texture, uint32 slice, uint32 level, const void* data, uint32 rowPitch,
+                                 uint32 depthPitch)
+{
+    ID3D10Resource* native = NativeOf(texture);
+    const UINT levels = CTexture10::LevelsOf(native);
+    if (!m_pDevice || !data || levels == 0)
+        return 0;
+    m_pDevice->UpdateSubresource(native, level + slice * levels, nullptr, data, rowPitch, depthPitch);
+    return 1;
+}
+
 CIndexBuffer* CDirect3D10::NewIndexBuffer(const BUFFER_DESC* description, const void* initialData)
 {
     return CreateBuffer<CIndexBuffer10>(this, description, initialData);
@@ -860,6 +959,16 @@ bool EncodeTexture(ID3D10Resource* texture, EImageFileFormat format, std::vector
     return true;
 }
 } // namespace
+
+void CDirect3D10::SaveTextureToFile(CTexture* texture, const WCHAR* fileName, int32 sign, uint32 openFlags)
+{
+    ID3D10Resource* native = NativeOf(texture);
+    if (!native || !m_pDevice)
+        return;
+    WriteImageFile([native](EImageFileFormat format, std::vector<uint8>& bytes) {
+        return EncodeTexture(native, format, bytes);
+    }, fileName, sign, openFlags);
+}
 
 void CDirect3D10::SaveRenderTargetToFile(CRenderTarget* target, const WCHAR* fileName, int32 sign,
                                          uint32 openFlags)

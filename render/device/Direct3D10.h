@@ -72,10 +72,23 @@ public:
     // creation fails.
     CIndexBuffer* NewIndexBuffer(const BUFFER_DESC* description, const void* initialData) override;
     CVertexBuffer* NewVertexBuffer(const BUFFER_DESC* description, const void* initialData) override;
-    // TODO: the tenth version's shaders, textures, render targets and screen
-    // font are not built yet: their factories and the operations on them
-    // (CopyTexture, CopyTextureRegion, UpdateTexture, SaveTextureToFile, the
-    // resolves) keep the base's answers.
+    CShader* NewShader() override;
+    CShader* NewShader(const void* name, const void* defines) override;
+    CTexture* NewTexture() override;
+    // Null unless the description's creation succeeds.
+    CTexture* NewTexture(const void* description, const void* initialData) override;
+    // Null unless the font of the description is made.
+    C2DFont* NewFont(const void* description) override;
+    // TODO: the tenth version's render targets are not built yet:
+    // NewRenderTarget keeps the base's answer (none).
+    // Every common level of two 2D textures, subresource by subresource.
+    int32 CopyTexture(CTexture* source, CTexture* destination) override;
+    // One whole subresource (level + slice x levels) onto the other.
+    int32 CopyTextureRegion(CTexture* destination, uint32 destinationSlice, uint32 destinationLevel,
+                            CTexture* source, uint32 sourceSlice, uint32 sourceLevel) override;
+    int32 UpdateTexture(CTexture* texture, uint32 slice, uint32 level, const void* data, uint32 rowPitch,
+                        uint32 depthPitch) override;
+    void SaveTextureToFile(CTexture* texture, const WCHAR* fileName, int32 sign, uint32 openFlags) override;
     // At most 16 buffers from the first slot; offsets are always 0.
     void SetVertexBuffers(CVertexBuffer** buffers, uint32 count, uint32 firstStream) override;
     // The byte range of the native buffer written from the data.

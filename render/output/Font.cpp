@@ -3,6 +3,28 @@
 #include "platform/WideString.h"
 #include "render/device/Direct3D.h"
 
+#include <cstring>
+
+int32 C2DFont::DescriptionWord(size_t offset) const
+{
+    int32 value = 0;
+    if (offset + sizeof(value) <= sizeof(m_Description))
+        std::memcpy(&value, reinterpret_cast<const uint8*>(&m_Description) + offset, sizeof(value));
+    return value;
+}
+
+RECT C2DFont::ShadowRect(const RECT& rect) const
+{
+    RECT shadow = rect;
+    const LONG dx = DescriptionWord(96);
+    const LONG dy = DescriptionWord(100);
+    shadow.left += dx;
+    shadow.right += dx;
+    shadow.top += dy;
+    shadow.bottom += dy;
+    return shadow;
+}
+
 RECT C2DFont::TransformRect(const RECT& rect, int32 screenSpace, float scaleX, float scaleY) const
 {
     RECT out = rect;

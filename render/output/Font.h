@@ -38,6 +38,14 @@ public:
     // screen space, then right times scaleX and bottom times scaleY (the
     // coordinates, not the size).
     RECT TransformRect(const RECT& rect, int32 screenSpace, float scaleX, float scaleY) const;
+    // The description's 32-bit word at a byte offset: 64 width, 68 height,
+    // 72 weight, 76 italic, 80 quality, 92 shadow flag, 96 and 100 the
+    // shadow's offsets, 104 its colour.
+    int32 DescriptionWord(size_t offset) const;
+    bool HasShadow() const { return DescriptionWord(92) != 0; }
+    // The rectangle moved by the shadow's offsets.
+    RECT ShadowRect(const RECT& rect) const;
+    uint32 ShadowColour() const { return static_cast<uint32>(DescriptionWord(104)); }
 
     SFontDescription m_Description {};
     // Has the font selected; owned by the device's font object.

@@ -230,5 +230,6 @@ int32 CConstant10::UploadRawBuffer(const void* data, int32 bytes)
     else
         std::memset(mapped, 0, static_cast<size_t>(bytes));
     m_pBuffer->Unmap();
+    m_UploadedChangeCount = m_ChangeCount;
     return 1;
 }

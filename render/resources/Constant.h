@@ -93,9 +93,12 @@ public:
     // The buffer is kept beside the value, not in m_pData, which a raw write
     // may point at the constant's own bytes.
     ID3D10Buffer* GetNativeBuffer() const { return m_pBuffer; }
+    // Whether the buffer lags behind the value: a write since the last upload.
+    bool NeedsUpload() const { return !m_pBuffer || m_UploadedChangeCount != m_ChangeCount; }
 
 private:
     void ReleaseNativeBuffer();
 
     ID3D10Buffer* m_pBuffer = nullptr;
+    int32 m_UploadedChangeCount = -1;
 };

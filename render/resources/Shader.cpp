@@ -3,6 +3,7 @@
 #include "engine/base/InOut.h"
 #include "engine/files/EngineFile.h"
 #include "engine/files/FileQueries.h"
+#include "engine/services/Logger.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
@@ -251,6 +252,30 @@ int32 CShader::CompileToCache(const char* cachePath, const void* source, uint32 
     (void)source;
     (void)size;
     return 0;
+}
+
+int32 CShader::WriteCompiledFile(const char* cachePath, const void* bytes, uint32 size)
+{
+    int32 written = 0;
+    CEngineFile file;
+    if (file.OpenA(cachePath, ENGINEFILE_WRITE)) {
+        const bool complete = file.Write(bytes, size) == size;
+        written = file.Close() && complete ? 1 : 0;
+    }
+    if (!written)
+        CLogger::GetInstance()->Log("Render", "Shader", "CompileToCache", "the compiled shader could not be written");
+    return written;
+}
+
+CZQString CShader::JoinVertexFormats(const std::set<CZQString>& formats)
+{
+    CZQString text;
+    for (const CZQString& format : formats) {
+        if (!text.IsEmpty())
+            text += ";";
+        text += format;
+    }
+    return text;
 }
 
 void CShader::TakeCompileDefines()

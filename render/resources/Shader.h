@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 
 class CInOut;
@@ -146,6 +147,23 @@ public:
     int32 activePass = -1;
 
 protected:
+    // The compile defines as a compiler's macro array ({name, definition}
+    // pairs) ending with an empty pair; empty without defines.
+    template <typename TMacro> std::vector<TMacro> MakeMacroArray(const ShaderDefineList& defines) const
+    {
+        std::vector<TMacro> macros;
+        for (const SShaderDefine& define : defines)
+            macros.push_back(TMacro {define.m_Name.GetString(), define.m_Value.GetString()});
+        if (!macros.empty())
+            macros.push_back(TMacro {nullptr, nullptr});
+        return macros;
+    }
+    // The compiled bytes into the cache file; 1 only when all were written
+    // (a failure is logged).
+    static int32 WriteCompiledFile(const char* cachePath, const void* bytes, uint32 size);
+    // The technique formats joined with ";" in their order.
+    static CZQString JoinVertexFormats(const std::set<CZQString>& formats);
+
     CZQString m_Name;
     ShaderDefineList m_Defines;
 

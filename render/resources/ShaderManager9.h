@@ -1,5 +1,5 @@
 #pragma once
-// The back ends' shader managers (manager 2).
+// The Direct3D 9 shader manager (manager 2).
 
 #include "render/resources/ShaderManager.h"
 
@@ -8,10 +8,4 @@ class CShaderManager9 : public CShaderManager
 public:
     // Released as the base releases: the index is written, the shaders deleted.
     ~CShaderManager9() override;
-};
-
-// TODO: least form (the issue "Direct3D 10 back end and resources"): started
-// with the base's Init; the tenth version's effect pool comes with it.
-class CShaderManager10 : public CShaderManager
-{
 };

@@ -9,10 +9,3 @@ class CTextureManager9 : public CTextureManager
 public:
     ~CTextureManager9() override = default;
 };
-
-// TODO: least form (the issue "Direct3D 10 back end and resources"): the
-// tenth version's reusable scratch textures (AcquireScratchTexture,
-// ReleaseScratchTexture) come with the Direct3D 10 textures.
-class CTextureManager10 : public CTextureManager
-{
-};

@@ -94,12 +94,23 @@ std::vector<std::string> FootprintNames()
     return names;
 }
 
-// The program's back buffer as B, G, R, A rows; false without one to read.
+// The program's back buffer as B, G, R, A rows on either back end; false
+// without one to read.
 bool ReadBackBuffer(CALImplementation& layer, std::vector<uint8>& bytes, UINT& width, UINT& height)
 {
     CRenderEngine* engine = layer.GetEngine();
-    auto* device = engine ? dynamic_cast<CDirect3D9*>(engine->m_pDevice) : nullptr;
     width = height = 0;
+    if (auto* tenth = engine ? dynamic_cast<CDirect3D10*>(engine->m_pDevice) : nullptr) {
+        ID3D10Texture2D* back = nullptr;
+        if (!tenth->GetSwapChain() || FAILED(tenth->GetSwapChain()->GetBuffer(0, &back)) || !back)
+            return false;
+        bytes = QuorTest::ReadTexture10(tenth->GetDevice(), back, &width, &height);
+        back->Release();
+        for (size_t i = 0; i + 3 < bytes.size(); i += 4)
+            std::swap(bytes[i], bytes[i + 2]);
+        return !bytes.empty() && width * height != 0;
+    }
+    auto* device = engine ? dynamic_cast<CDirect3D9*>(engine->m_pDevice) : nullptr;
     return device && device->GetBackBufferSurface() &&
            ReadSurface(device->GetBackBufferSurface(), bytes, width, height) == S_OK && width * height != 0;
 }
@@ -136,13 +147,14 @@ protected:
         SaveSettings(0);
     }
 
-    // The test's settings: the ninth version asked for by name, windowed;
-    // a post-effect level of 0 or more replaces the preset's.
-    void SaveSettings(BYTE remoteRenderChannel, int32 postEffects = -1)
+    // The test's settings: the ninth version asked for by name (0: the
+    // automatic choice), windowed; a post-effect level of 0 or more
+    // replaces the preset's.
+    void SaveSettings(BYTE remoteRenderChannel, int32 directXVersion = 9, int32 postEffects = -1)
     {
         CInitFile settings;
         settings.SetDefaults();
-        settings.m_DirectXVersion = 9;
+        settings.m_DirectXVersion = directXVersion;
         settings.m_ScreenFormat = 1;
         settings.m_ScreenXSize = 64;
         settings.m_ScreenYSize = 64;
@@ -908,6 +920,77 @@ int32 DrawTheQuadThroughTheLayer(const std::string& commandLine, const std::stri
     return failed;
 }
 
+// The text's font, a 12-pixel DejaVu Sans, made as font 900.
+constexpr int32 kTestFontHeight = -12;
+constexpr int32 kTestFontWeight = 400;
+const char16_t* const kTestFace = u"DejaVu Sans";
+const char16_t* const kTestText = u"Quor4";
+
+void CreateTheTestFont(CMessageQueue* writer)
+{
+    SFontDescription font {};
+    const std::u16string face = kTestFace;
+    std::memcpy(&font, face.c_str(), face.size() * sizeof(char16_t));
+    std::memcpy(reinterpret_cast<uint8*>(&font) + 68, &kTestFontHeight, sizeof(kTestFontHeight));
+    std::memcpy(reinterpret_cast<uint8*>(&font) + 72, &kTestFontWeight, sizeof(kTestFontWeight));
+    WriteRenderCommand(writer, RC_CREATE_FONT, 900);
+    WriteRenderData(writer, sizeof(font), &font);
+}
+
+// The text in white at (x, y) with font 900.
+void WriteTheTestText(CMessageQueue* writer, float x, float y)
+{
+    const std::u16string text = kTestText;
+    const float position[2] = {x, y};
+    const uint32 white = 0xFFFFFFFFu;
+    WriteRenderCommand(writer, RC_DRAW_TEXT, 900);
+    WriteRenderData(writer, static_cast<uint32>((text.size() + 1) * sizeof(char16_t)), text.c_str());
+    WriteRenderData(writer, sizeof(position), position);
+    WriteRenderData(writer, sizeof(white), &white);
+}
+
+// The child's run: the red quad and the text "Quor4" in a 12-pixel DejaVu
+// Sans through the layer's writer queue, the frame's R, G, B rows written to
+// the file; 0 when the frame was drawn and written.
+int32 DrawTheGUIFrameIntoAFile(const std::string& commandLine, const std::string& file)
+{
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    SetProgramCommandLine(CZQString(commandLine.c_str()));
+    CStartPathApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    app.BeginFrameLoop();
+    app.RunFrame();
+    CALImplementation& layer = *app.m_AL;
+    CreateTheTestFont(layer.GetWriterQueue());
+    for (int32 frame = 0; frame < 2; ++frame) {
+        WriteRedQuad(layer.GetWriterQueue());
+        WriteTheTestText(layer.GetWriterQueue(), 20.0f, 30.0f);
+        app.RunFrame();
+        Platform::Sleep(1);
+    }
+    std::vector<uint8> bytes;
+    UINT width = 0;
+    UINT frameHeight = 0;
+    int32 failed = 0;
+    if (!ReadBackBuffer(layer, bytes, width, frameHeight) || width != 64 || frameHeight != 64)
+        failed = 4;
+    if (!failed) {
+        std::ofstream out(file, std::ios::binary);
+        for (size_t i = 0; i + 3 < bytes.size(); i += 4) {
+            const char rgb[3] = {static_cast<char>(bytes[i + 2]), static_cast<char>(bytes[i + 1]),
+                                 static_cast<char>(bytes[i])};
+            out.write(rgb, 3);
+        }
+        if (!out)
+            failed = 5;
+    }
+    app.ShutDownSequence();
+    return failed;
+}
+
 // The text "Quor4" in a 12-pixel DejaVu Sans at (8, 8), white, through the
 // layer's writer queue: 0 when only pixels inside the rectangle the
 // stand-in measures for it are lit, and some are.
@@ -923,30 +1006,18 @@ int32 DrawTextThroughTheLayer(const std::string& commandLine)
     app.BeginFrameLoop();
     app.RunFrame();
     CALImplementation& layer = *app.m_AL;
-    SFontDescription font {};
-    const std::u16string face = u"DejaVu Sans";
-    std::memcpy(&font, face.c_str(), face.size() * sizeof(char16_t));
-    const int32 height = -12;
-    const int32 weight = 400;
-    std::memcpy(reinterpret_cast<uint8*>(&font) + 68, &height, sizeof(height));
-    std::memcpy(reinterpret_cast<uint8*>(&font) + 72, &weight, sizeof(weight));
-    WriteRenderCommand(layer.GetWriterQueue(), RC_CREATE_FONT, 900);
-    WriteRenderData(layer.GetWriterQueue(), sizeof(font), &font);
-    const std::u16string text = u"Quor4";
+    CreateTheTestFont(layer.GetWriterQueue());
+    const std::u16string text = kTestText;
     for (int32 frame = 0; frame < 2; ++frame) {
-        const float position[2] = {8.0f, 8.0f};
-        const uint32 white = 0xFFFFFFFFu;
-        WriteRenderCommand(layer.GetWriterQueue(), RC_DRAW_TEXT, 900);
-        WriteRenderData(layer.GetWriterQueue(), static_cast<uint32>((text.size() + 1) * sizeof(char16_t)), text.c_str());
-        WriteRenderData(layer.GetWriterQueue(), sizeof(position), position);
-        WriteRenderData(layer.GetWriterQueue(), sizeof(white), &white);
+        WriteTheTestText(layer.GetWriterQueue(), 8.0f, 8.0f);
         app.RunFrame();
         Platform::Sleep(1);
     }
     // The stand-in's measure of the same font: the pen advances and one line.
     LOGFONTW logFont {};
-    logFont.lfHeight = height;
-    logFont.lfWeight = weight;
+    const std::u16string face = kTestFace;
+    logFont.lfHeight = kTestFontHeight;
+    logFont.lfWeight = kTestFontWeight;
     logFont.lfOutPrecision = OUT_TT_PRECIS;
     std::memcpy(logFont.lfFaceName, face.c_str(), face.size() * sizeof(char16_t));
     const HDC dc = CreateCompatibleDC(0);
@@ -1098,6 +1169,19 @@ TEST_F(RenderStartPathTest, TenthVersionByNameStartsTheEngineAndClearsTheSwapCha
         ::testing::ExitedWithCode(0), "");
 }
 
+TEST_F(RenderStartPathTest, TheAutomaticChoiceStartsTheTenthVersion)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    SaveSettings(0, 0);
+    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
+    EXPECT_EXIT(
+        {
+            ArmWatchdog();
+            std::exit(RunBundledMapFramesTenth(commandLine));
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(RenderStartPathTest, TheEnginesModelMemoryCountsAHeldModelFile)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -1176,6 +1260,44 @@ TEST_F(GUITextStartPathTest, TheLayersFontAndTextCommandsLightOnlyTheMeasuredRec
             std::exit(DrawTextThroughTheLayer(commandLine));
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// The same GUI frame, quad and glyph-page text, through the ninth and the
+// tenth version's resources: equal in every R, G, B byte.
+TEST_F(GUITextStartPathTest, TheSameFrameReadsEqualOnBothBackEnds)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string ninth = m_Home.Path("frame9.rgb");
+    const std::string tenth = m_Home.Path("frame10.rgb");
+    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder;
+    EXPECT_EXIT(
+        {
+            ArmWatchdog();
+            std::exit(DrawTheGUIFrameIntoAFile(commandLine, ninth));
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            ArmWatchdog();
+            std::exit(DrawTheGUIFrameIntoAFile(commandLine + " /benchmarkdxversion 10", tenth));
+        },
+        ::testing::ExitedWithCode(0), "");
+    auto read = [](const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::vector<char> a = read(ninth);
+    const std::vector<char> b = read(tenth);
+    ASSERT_EQ(a.size(), 64u * 64u * 3u);
+    ASSERT_EQ(b.size(), a.size());
+    size_t differing = 0;
+    size_t white = 0;
+    for (size_t i = 0; i < a.size(); i += 3) {
+        differing += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+        white += a[i] != 0 && a[i + 1] != 0 && a[i + 2] != 0;
+    }
+    EXPECT_EQ(differing, 0u);
+    EXPECT_GT(white, 20u) << "the text is drawn";
 }
 
 using ConfigStartPathTest = RenderStartPathTest;
@@ -1305,7 +1427,7 @@ using PostEffectStartPathTest = RenderStartPathTest;
 
 TEST_F(PostEffectStartPathTest, AtLevelOneThePresentedFrameIsTheDefaultSequencesHalfOfTheClearColour)
 {
-    SaveSettings(0, 1);
+    SaveSettings(0, 9, 1);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder;
     EXPECT_EXIT(
@@ -1318,7 +1440,7 @@ TEST_F(PostEffectStartPathTest, AtLevelOneThePresentedFrameIsTheDefaultSequences
 
 TEST_F(PostEffectStartPathTest, AtLevelZeroTheSameStartPresentsTheClearColour)
 {
-    SaveSettings(0, 0);
+    SaveSettings(0, 9, 0);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder;
     EXPECT_EXIT(

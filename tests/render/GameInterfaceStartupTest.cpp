@@ -118,7 +118,8 @@ TEST_F(GameInterfaceStartupTest, DeviceTypeChoice)
         bool m_EngineKept;
         int32 m_Chosen;
     } cases[] = {
-        {1, true, true, 2},
+        // The automatic choice takes the tenth version where its front runs.
+        {1, true, true, 3},
         {2, true, true, 2},
         {3, true, true, 3},
         {4, false, false, 4},
@@ -132,10 +133,11 @@ TEST_F(GameInterfaceStartupTest, DeviceTypeChoice)
         EXPECT_EQ(m_Startup[0], test.m_Requested) << "the start-up word is not written back";
         if (test.m_Started) {
             const bool tenth = test.m_Chosen == 3;
+            const CRenderEngine& engine = *m_Interface.GetEngine();
             if (tenth)
-                EXPECT_EQ(typeid(*m_Interface.GetEngine()), typeid(CRenderEngine10));
+                EXPECT_EQ(typeid(engine), typeid(CRenderEngine10));
             else
-                EXPECT_EQ(typeid(*m_Interface.GetEngine()), typeid(CRenderEngine9));
+                EXPECT_EQ(typeid(engine), typeid(CRenderEngine9));
             EXPECT_FLOAT_EQ(m_Interface.GetDeviceInfo().m_Direct3DVersion, tenth ? 10.0f : 9.0f);
         } else {
             EXPECT_EQ(m_Interface.GetWriterQueue(), nullptr) << "no queues after a failed start";
@@ -152,6 +154,7 @@ TEST_F(GameInterfaceStartupTest, WithoutTheFrontTheStartFailsAndTheNextStartIsWh
     {
         STestHooks hooks = Platform::Gfx::MakeDefaultHooks();
         hooks.m_Fronts.m_D3D9 = EAvailability::Unavailable;
+        hooks.m_Fronts.m_D3D10 = EAvailability::Unavailable;
         CScopedTestHooks scoped(&hooks);
         EXPECT_FALSE(Initialize(1));
         EXPECT_EQ(m_Interface.GetEngine(), nullptr) << "no back end is available";
@@ -181,7 +184,8 @@ TEST_F(GameInterfaceStartupTest, TenthVersionStartsAndItsFramesClearTheSwapChain
     // A windowed device draws only into a shown or focused window.
     m_Window->Show(Platform::SW_SHOW);
     ASSERT_TRUE(Initialize(3));
-    ASSERT_EQ(typeid(*m_Interface.GetEngine()), typeid(CRenderEngine10));
+    const CRenderEngine& engine = *m_Interface.GetEngine();
+    ASSERT_EQ(typeid(engine), typeid(CRenderEngine10));
     EXPECT_EQ(m_Interface.GetDeviceType(), 3);
     EXPECT_FLOAT_EQ(m_Interface.GetDeviceInfo().m_Direct3DVersion, 10.0f);
     EXPECT_FLOAT_EQ(m_Interface.GetDeviceInfo().m_ShaderModel, 4.0f);

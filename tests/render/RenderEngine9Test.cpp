@@ -13,6 +13,7 @@
 #include "render/instancing/InstancingRenderer.h"
 #include "render/resources/ShaderManager9.h"
 #include "render/resources/TextureManager9.h"
+#include "render/resources/d3d10/Managers10.h"
 #include "render/terrain/TerrainRenderers.h"
 #include "tests/platform/ManualClock.h"
 #include "tests/render/HeadlessDevice.h"

@@ -9,6 +9,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
 #include "platform/fx/D3DXEffectCompiler.h"
+#include "render/core/RenderEngine10.h"
 #include "render/core/RenderEngine9.h"
 #include "render/core/RenderSettingsRecord.h"
 #include "render/device/Direct3D9.h"
@@ -60,6 +61,13 @@ protected:
                 m_Folder / "data/system/shaders" / (extension == ".fxh" ? "include" : "fx") / file.path().filename();
             std::filesystem::copy_file(file.path(), to);
         }
+        // The tenth version's pool source and the include it reads.
+        if (m_DeviceType == 3) {
+            const std::filesystem::path game = std::filesystem::path(QUOR_GAME_DIR) / "data/system/shaders";
+            std::filesystem::copy_file(game / "fx/PoolCreate.fx", m_Folder / "data/system/shaders/fx/PoolCreate.fx");
+            std::filesystem::copy_file(game / "include/shared.fxh",
+                                       m_Folder / "data/system/shaders/include/shared.fxh");
+        }
         std::filesystem::current_path(m_Folder);
         StartEngine();
     }
@@ -77,13 +85,19 @@ protected:
     {
         m_Window = MakeHeadlessWindow();
         ASSERT_NE(m_Window, nullptr);
-        m_Engine = std::make_unique<CRenderEngine9>();
-        int32 startup[CRenderEngine::kStartupWords] = {2};
+        // A windowed tenth-version device draws only into a shown window.
+        if (m_DeviceType == 3)
+            m_Window->Show(Platform::SW_SHOW);
+        if (m_DeviceType == 3)
+            m_Engine = std::make_unique<CRenderEngine10>();
+        else
+            m_Engine = std::make_unique<CRenderEngine9>();
+        int32 startup[CRenderEngine::kStartupWords] = {m_DeviceType};
         ASSERT_EQ(m_Engine->Initialize(startup, TestDeviceSettings(*m_Window), RenderSettingsRecord()), 1);
-        ASSERT_NE(Device(), nullptr);
+        ASSERT_NE(m_Engine->m_pDevice, nullptr);
         ASSERT_NE(Loader(), nullptr);
         ASSERT_TRUE(Cache().SetupFolder(CacheBase().u16string().c_str()));
-        Cache().Open(FillShaderIncludes(*Device()->GetShaderInclude(), *Loader()));
+        Cache().Open(FillShaderIncludes(*m_Engine->m_pDevice->GetShaderInclude(), *Loader()));
     }
 
     // The clean release: the index written, the engine shut down.
@@ -137,7 +151,7 @@ protected:
     std::unique_ptr<CShader> NewShader(const char* base, const ShaderDefineList& defines = {},
                                        int32* created = nullptr)
     {
-        std::unique_ptr<CShader> shader(Device()->NewShader());
+        std::unique_ptr<CShader> shader(m_Engine->m_pDevice->NewShader());
         const int32 result = LoadShader(shader.get(), base, defines);
         if (created)
             *created = result;
@@ -147,7 +161,9 @@ protected:
     std::filesystem::path m_Folder;
     std::filesystem::path m_PreviousFolder;
     std::unique_ptr<Platform::CPlatformWindow> m_Window;
-    std::unique_ptr<CRenderEngine9> m_Engine;
+    std::unique_ptr<CRenderEngine> m_Engine;
+    // 2 the ninth version, 3 the tenth.
+    int32 m_DeviceType = 2;
 };
 
 } // namespace QuorTest

@@ -4,16 +4,6 @@
 
 #include <cstring>
 
-namespace
-{
-int32 Field(const SFontDescription& description, size_t offset)
-{
-    int32 value = 0;
-    std::memcpy(&value, reinterpret_cast<const uint8*>(&description) + offset, sizeof(value));
-    return value;
-}
-} // namespace
-
 C2DFont9::~C2DFont9()
 {
     C2DFont9::ReleaseFont();
@@ -39,14 +29,14 @@ int32 C2DFont9::Create(const SFontDescription& description)
     if (device9 == nullptr || device9->GetDevice() == nullptr)
         return 0;
     D3DXFONT_DESCW desc {};
-    desc.Height = Field(description, 68);
-    desc.Width = static_cast<UINT>(Field(description, 64));
-    desc.Weight = static_cast<UINT>(Field(description, 72));
+    desc.Height = DescriptionWord(68);
+    desc.Width = static_cast<UINT>(DescriptionWord(64));
+    desc.Weight = static_cast<UINT>(DescriptionWord(72));
     desc.MipLevels = 1;
-    desc.Italic = Field(description, 76) & 0xFF;
+    desc.Italic = DescriptionWord(76) & 0xFF;
     desc.CharSet = 0;
     desc.OutputPrecision = OUT_TT_PRECIS;
-    desc.Quality = static_cast<BYTE>(Field(description, 80) & 0xFF);
+    desc.Quality = static_cast<BYTE>(DescriptionWord(80) & 0xFF);
     desc.PitchAndFamily = 0;
     std::memcpy(desc.FaceName, &description, sizeof(desc.FaceName));
     desc.FaceName[LF_FACESIZE - 1] = 0;
@@ -79,15 +69,9 @@ int32 C2DFont9::DrawText(const WCHAR* text, const RECT& rect, uint32 colour, int
     RECT target = TransformRect(rect, screenSpace, scaleX, scaleY);
     if (target.left >= target.right || target.top >= target.bottom)
         return 0;
-    if (Field(m_Description, 92) != 0) {
-        RECT shadow = target;
-        const LONG dx = Field(m_Description, 96);
-        const LONG dy = Field(m_Description, 100);
-        shadow.left += dx;
-        shadow.right += dx;
-        shadow.top += dy;
-        shadow.bottom += dy;
-        m_pFont->DrawTextW(nullptr, text, -1, &shadow, DT_SINGLELINE, static_cast<uint32>(Field(m_Description, 104)));
+    if (HasShadow()) {
+        RECT shadow = ShadowRect(target);
+        m_pFont->DrawTextW(nullptr, text, -1, &shadow, DT_SINGLELINE, ShadowColour());
     }
     m_pFont->DrawTextW(nullptr, text, -1, &target, DT_SINGLELINE, colour);
     return 1;

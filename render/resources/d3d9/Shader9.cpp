@@ -418,12 +418,7 @@ int32 CShader9::CompileToCache(const char* cachePath, const void* source, uint32
 {
     // A private macro array over the copy taken on the render thread: the
     // device's shared list is neither read nor changed here.
-    const ShaderDefineList defines = GetCompileDefines();
-    std::vector<D3DXMACRO> macros;
-    for (const SShaderDefine& define : defines)
-        macros.push_back(D3DXMACRO {define.m_Name.GetString(), define.m_Value.GetString()});
-    if (!macros.empty())
-        macros.push_back(D3DXMACRO {nullptr, nullptr});
+    const std::vector<D3DXMACRO> macros = MakeMacroArray<D3DXMACRO>(GetCompileDefines());
     ID3DXInclude* include = device ? dynamic_cast<CShaderInclude9*>(device->GetShaderInclude()) : nullptr;
     ID3DXEffectCompiler* compiler = nullptr;
     ID3DXBuffer* errors = nullptr;
@@ -442,34 +437,20 @@ int32 CShader9::CompileToCache(const char* cachePath, const void* source, uint32
         return 0;
     }
     ReleaseInterface(errors);
-    int32 written = 0;
-    CEngineFile file;
-    if (file.OpenA(cachePath, ENGINEFILE_WRITE)) {
-        const uint32 bytes = compiled->GetBufferSize();
-        const bool complete = file.Write(compiled->GetBufferPointer(), bytes) == bytes;
-        written = file.Close() && complete ? 1 : 0;
-    }
+    const int32 written = WriteCompiledFile(cachePath, compiled->GetBufferPointer(), compiled->GetBufferSize());
     ReleaseInterface(compiled);
     ReleaseInterface(compiler);
-    if (!written)
-        CLogger::GetInstance()->Log("Render", "Shader", "CompileToCache", "the compiled shader could not be written");
     return written;
 }
 
 CZQString CShader9::GetVertexFormats()
 {
-    CZQString text;
     if (!m_pEffect)
-        return text;
+        return CZQString();
     std::set<CZQString> formats;
     for (const Technique& technique : m_Techniques) {
         if (const char* format = GetVertexFormat(technique.m_Handle))
             formats.insert(CZQString(format));
     }
-    for (const CZQString& format : formats) {
-        if (!text.IsEmpty())
-            text += ";";
-        text += format;
-    }
-    return text;
+    return JoinVertexFormats(formats);
 }

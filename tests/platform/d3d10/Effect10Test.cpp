@@ -262,6 +262,10 @@ technique T { pass P0 { VertexShader = VS; PixelShader = PS; } }
                                             D3D10_INPUT_PER_VERTEX_DATA, 0};
     const D3D10_INPUT_ELEMENT_DESC uv{"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, D3D10_APPEND_ALIGNED_ELEMENT,
                                       D3D10_INPUT_PER_VERTEX_DATA, 0};
+    const D3D10_INPUT_ELEMENT_DESC systemPosition{"SV_POSITION", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 0, 0,
+                                                  D3D10_INPUT_PER_VERTEX_DATA, 0};
+    const D3D10_INPUT_ELEMENT_DESC normal{"NORMAL", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 0, 0,
+                                          D3D10_INPUT_PER_VERTEX_DATA, 0};
     const D3D10_INPUT_ELEMENT_DESC colour{"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 1, 0, D3D10_INPUT_PER_VERTEX_DATA, 0};
     const D3D10_INPUT_ELEMENT_DESC otherUv{"TEXCOORD", 1, DXGI_FORMAT_R32G32_FLOAT, 0, 24, D3D10_INPUT_PER_VERTEX_DATA,
                                            0};
@@ -273,6 +277,9 @@ technique T { pass P0 { VertexShader = VS; PixelShader = PS; } }
     };
     const SCase cases[] = {
         {"all given", {position, uv}, S_OK},
+        // The position input takes the system-value spelling as well.
+        {"system-value position", {systemPosition, uv}, S_OK},
+        {"no position", {normal, uv}, E_INVALIDARG},
         {"texcoord missing", {position}, E_INVALIDARG},
         {"another texcoord index", {position, otherUv}, E_INVALIDARG},
         {"extra elements", {position, uv, colour}, S_OK},
@@ -491,6 +498,62 @@ TEST_F(Effect10, ADynamicVertexBufferDrawsWhatItsMapWrote)
     const uint64 refused = D3D10Front::GetRefusedCalls(m_Device.get());
     m_Device->Draw(5, 0);
     EXPECT_EQ(D3D10Front::GetRefusedCalls(m_Device.get()), refused + 1);
+}
+
+namespace
+{
+
+// cTint sits after a float in its register's second half, cScale on the
+// next register, as Direct3D packs them.
+const char* const kBuffered = R"(cbuffer PerDraw { float cPad; float2 cTint; float4 cScale; }
+vertex_shader VS {
+in float4 inPosition : POSITION;
+void main() { gl_Position = inPosition; }
+}
+pixel_shader PS {
+out float4 outColor : COLOR0;
+void main() { outColor = float4(cTint.x, cTint.y, cPad, 1.0) * cScale; }
+}
+technique T { pass P0 { VertexShader = VS; PixelShader = PS; ZEnable = FALSE; CullMode = NONE; } }
+)";
+
+} // namespace
+
+TEST_F(Effect10, ABoundConstantBufferFeedsItsMembersAtEveryChange)
+{
+    ASSERT_EQ(CreateEffect(m_Device.get(), kBuffered, nullptr, 0, m_A), S_OK);
+    ID3D10EffectConstantBuffer* slot = m_A->GetConstantBufferByName("PerDraw");
+    ASSERT_TRUE(slot->IsValid());
+    const D3D10_BUFFER_DESC desc{32, D3D10_USAGE_DYNAMIC, D3D10_BIND_CONSTANT_BUFFER, D3D10_CPU_ACCESS_WRITE, 0};
+    ID3D10Buffer* made = nullptr;
+    ASSERT_EQ(m_Device->CreateBuffer(&desc, nullptr, &made), S_OK);
+    TRef10<ID3D10Buffer> buffer(made);
+    auto write = [&](const float (&values)[8]) {
+        void* mapped = nullptr;
+        ASSERT_EQ(buffer->Map(D3D10_MAP_WRITE_DISCARD, 0, &mapped), S_OK);
+        std::memcpy(mapped, values, sizeof(values));
+        buffer->Unmap();
+    };
+    // pad, tint (at byte 4), unused, scale (at byte 16).
+    write({0.8f, 0.2f, 0.4f, 9, 1, 1, 1, 1});
+    ASSERT_EQ(slot->SetConstantBuffer(buffer.get()), S_OK);
+    Clear(0, 0, 0);
+    DrawWith(m_A.get());
+    EXPECT_EQ(Rgb(Screen(), 16, 16), 0x3366CCu);
+
+    // A new write is seen at the next Apply without a second bind.
+    write({0, 1, 1, 0, 0.5f, 1, 1, 1});
+    DrawWith(m_A.get());
+    EXPECT_EQ(Rgb(Screen(), 16, 16), 0x80FF00u);
+
+    // Unbinding keeps the values; a vertex buffer is refused.
+    ASSERT_EQ(slot->SetConstantBuffer(nullptr), S_OK);
+    const float data[4] = {};
+    TRef10<ID3D10Buffer> vertices = Buffer(data, sizeof(data), D3D10_BIND_VERTEX_BUFFER);
+    EXPECT_EQ(slot->SetConstantBuffer(vertices.get()), E_FAIL);
+    EXPECT_EQ(m_A->GetVariableByName("cTint")->AsConstantBuffer()->SetConstantBuffer(buffer.get()), E_FAIL);
+    DrawWith(m_A.get());
+    EXPECT_EQ(Rgb(Screen(), 16, 16), 0x80FF00u);
 }
 
 } // namespace QuorTest

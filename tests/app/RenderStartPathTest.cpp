@@ -1149,8 +1149,16 @@ TEST_F(GUITextStartPathTest, TheLayersFontAndTextCommandsLightOnlyTheMeasuredRec
 TEST_F(GUITextStartPathTest, TheSameFrameReadsEqualOnBothBackEnds)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::string ninth = m_Home.Path("frame9.rgb");
-    const std::string tenth = m_Home.Path("frame10.rgb");
+    // The children run the test again with a home of their own: they write
+    // into the folder of the parent, which they find in the environment.
+    const char* inherited = std::getenv("QUOR_TEST_FRAME_FOLDER");
+    const std::string folder = inherited ? std::string(inherited) : m_Home.Path("frames");
+    if (!inherited) {
+        fs::create_directories(folder);
+        setenv("QUOR_TEST_FRAME_FOLDER", folder.c_str(), 1);
+    }
+    const std::string ninth = folder + "/frame9.rgb";
+    const std::string tenth = folder + "/frame10.rgb";
     const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder;
     EXPECT_EXIT(
         {
@@ -1168,6 +1176,7 @@ TEST_F(GUITextStartPathTest, TheSameFrameReadsEqualOnBothBackEnds)
         std::ifstream in(file, std::ios::binary);
         return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     };
+    unsetenv("QUOR_TEST_FRAME_FOLDER");
     const std::vector<char> a = read(ninth);
     const std::vector<char> b = read(tenth);
     ASSERT_EQ(a.size(), 64u * 64u * 3u);

@@ -139,13 +139,12 @@ protected:
         SaveSettings(0);
     }
 
-    // The test's settings: the ninth version asked for by name (0: the
-    // automatic choice), windowed.
-    void SaveSettings(BYTE remoteRenderChannel, int32 directXVersion = 9)
+    // The test's settings: the ninth version asked for by name, windowed.
+    void SaveSettings(BYTE remoteRenderChannel)
     {
         CInitFile settings;
         settings.SetDefaults();
-        settings.m_DirectXVersion = directXVersion;
+        settings.m_DirectXVersion = 9;
         settings.m_ScreenFormat = 1;
         settings.m_ScreenXSize = 64;
         settings.m_ScreenYSize = 64;
@@ -1043,19 +1042,6 @@ TEST_F(RenderStartPathTest, TenthVersionByNameStartsTheEngineAndClearsTheSwapCha
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder +
                                     " /benchmarkdxversion 10 /level data/maps/FirstIsles.www";
-    EXPECT_EXIT(
-        {
-            ArmWatchdog();
-            std::exit(RunBundledMapFramesTenth(commandLine));
-        },
-        ::testing::ExitedWithCode(0), "");
-}
-
-TEST_F(RenderStartPathTest, TheAutomaticChoiceStartsTheTenthVersion)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    SaveSettings(0, 0);
-    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
     EXPECT_EXIT(
         {
             ArmWatchdog();

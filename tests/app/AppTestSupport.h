@@ -70,11 +70,13 @@ public:
         m_Path = std::filesystem::temp_directory_path() /
                  ("quor_app_test_" + std::to_string(random()) + std::to_string(random()));
         std::filesystem::create_directories(m_Path);
+        Register(m_Path, true);
     }
     ~CAppTempFolder()
     {
         std::error_code ec;
         std::filesystem::remove_all(m_Path, ec);
+        Register(m_Path, false);
     }
     std::string Path(const std::string& name = std::string()) const
     {
@@ -82,6 +84,41 @@ public:
     }
 
 private:
+    // A death test's re-run child ends through exit() inside the test, so its
+    // own folder's destructor never runs: folders still open at exit are
+    // removed then, but only by the process that made them (a forked child
+    // shares its parent's folder and must leave it).
+    struct Made
+    {
+        std::filesystem::path m_Path;
+        pid_t m_Maker;
+    };
+    static std::vector<Made>& Open()
+    {
+        static std::vector<Made> open;
+        return open;
+    }
+    static void RemoveOpenAtExit()
+    {
+        for (const Made& made : Open()) {
+            std::error_code ec;
+            if (made.m_Maker == ::getpid())
+                std::filesystem::remove_all(made.m_Path, ec);
+        }
+    }
+    static void Register(const std::filesystem::path& path, bool add)
+    {
+        // The list is made before the handler is installed, so it is
+        // destroyed only after the handler has run.
+        auto& open = Open();
+        static const bool installed = std::atexit(RemoveOpenAtExit) == 0;
+        (void)installed;
+        if (add)
+            open.push_back(Made {path, ::getpid()});
+        else
+            std::erase_if(open, [&path](const Made& made) { return made.m_Path == path; });
+    }
+
     std::filesystem::path m_Path;
 };
 

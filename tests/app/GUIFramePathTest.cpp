@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "GUIProgramPathSupport.h"
 
 #include "app/GameApp.h"
 #include "app/InitFile.h"
@@ -80,36 +81,16 @@ public:
     std::vector<DWORD> m_Threads;
 };
 
-class GUIFramePathTest : public ::testing::Test
+// The program's frame runs in the case's own game folder.
+class GUIFramePathTest : public GUIProgramPathTest
 {
 protected:
     void SetUp() override
     {
-        m_OldFolder = fs::current_path();
+        GUIProgramPathTest::SetUp();
         fs::create_directories(m_Home.Path("game") + "/data");
         fs::current_path(m_Home.Path("game"));
-        m_WasHeadless = Platform::IsHeadlessForced();
-        Platform::SetHeadlessForced(true);
-        fs::create_directories(m_Home.Path("logs"));
-        CMemoryLog::Instance().SetLogFolder(m_Home.Path("logs"));
-        CResFile::GetInstance()->UnmountAll();
-        g_bLooseDataFlag = false;
-        SetProgramCommandLine(CZQString("Quor4"));
     }
-    void TearDown() override
-    {
-        CResFile::GetInstance()->UnmountAll();
-        g_bLooseDataFlag = false;
-        SetProgramCommandLine(CZQString());
-        CMemoryLog::Instance().SetLogFolder(std::string());
-        Platform::ClearWindowMessages();
-        Platform::SetHeadlessForced(m_WasHeadless);
-        fs::current_path(m_OldFolder);
-    }
-
-    CTempHome m_Home;
-    fs::path m_OldFolder;
-    bool m_WasHeadless = false;
 };
 
 void Inject(Platform::EInputEvent kind, int32 button, int32 x, int32 y, int32 wheel = 0, uint32 scancode = 0)

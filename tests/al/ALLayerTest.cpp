@@ -10,6 +10,7 @@
 #include "render/core/RenderEngine.h"
 #include "render/effects/LightManager.h"
 #include "render/environment/CameraManager.h"
+#include "tests/al/HeadlessLayerTest.h"
 #include "tests/al/RenderQueueDecoder.h"
 #include "tests/platform/ManualClock.h"
 #include "tests/render/HeadlessDevice.h"
@@ -33,26 +34,9 @@ const std::string kData = std::string(QUOR_GAME_DIR) + "/data/config/engine/";
 
 using CLayer = CALImplementation;
 
-class ALLayerTest : public ::testing::Test
+class ALLayerTest : public CHeadlessLayerTest
 {
 protected:
-    void SetUp() override
-    {
-        m_Window = QuorTest::MakeHeadlessWindow();
-        ASSERT_NE(m_Window, nullptr);
-        m_Settings.m_Window = m_Window.get();
-        m_Settings.m_Width = 64;
-        m_Settings.m_Height = 64;
-        m_Settings.m_InverseAspect = 1.0f;
-        m_Settings.m_DeviceKind = 2;
-        m_Settings.m_Gamma = 1.0f;
-    }
-    void TearDown() override
-    {
-        m_Layer.reset();
-        m_Window.reset();
-        Platform::ClearWindowMessages();
-    }
     bool Start(const char* cameraFile = nullptr, const char* lightFile = nullptr)
     {
         m_Layer = std::make_unique<CLayer>();
@@ -77,11 +61,6 @@ protected:
         return cameras ? cameras->GetCurrentCamera() : nullptr;
     }
 
-    CManualClock m_Clock {0};
-    Platform::CScopedClock m_ScopedClock {&m_Clock};
-    std::unique_ptr<Platform::CPlatformWindow> m_Window;
-    ALInitStruct m_Settings;
-    std::unique_ptr<CLayer> m_Layer;
     std::u16string m_Error;
 };
 

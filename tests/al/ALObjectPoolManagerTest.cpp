@@ -6,6 +6,7 @@
 #include "al/ALImplementation.h"
 #include "al/ALObjectPoolManager.h"
 #include "render/core/RenderObjects.h"
+#include "tests/al/HeadlessLayerTest.h"
 #include "tests/al/RenderQueueDecoder.h"
 #include "tests/platform/ManualClock.h"
 #include "tests/render/HeadlessDevice.h"
@@ -27,29 +28,18 @@ using QuorTest::SDecodedCommand;
 const char* const kConfig = "data/graphics/none.cfg";
 const float kTurn[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 
-class CObjectPoolManagerFixture : public ::testing::Test
+class CObjectPoolManagerFixture : public CHeadlessLayerTest
 {
 protected:
     void SetUp() override
     {
-        m_Window = QuorTest::MakeHeadlessWindow();
-        ASSERT_NE(m_Window, nullptr);
-        m_Settings.m_Window = m_Window.get();
-        m_Settings.m_Width = 64;
-        m_Settings.m_Height = 64;
-        m_Settings.m_InverseAspect = 1.0f;
-        m_Settings.m_DeviceKind = 2;
-        m_Settings.m_Gamma = 1.0f;
+        CHeadlessLayerTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_Layer = std::make_unique<CALImplementation>();
         CZQStringW error;
         ASSERT_TRUE(m_Layer->InitAL(m_Settings, error, CZQStringW(u"")));
         Frame(0);
-    }
-    void TearDown() override
-    {
-        m_Layer.reset();
-        m_Window.reset();
-        Platform::ClearWindowMessages();
     }
     CALObjectPoolManager& Pools() { return *m_Layer->GetObjectPoolManager(); }
     // The hand-over after a game tick, at the tick's time.
@@ -104,12 +94,6 @@ protected:
         parameters.m_CurrentTime = now;
         return parameters;
     }
-
-    CManualClock m_Clock {0};
-    Platform::CScopedClock m_ScopedClock {&m_Clock};
-    std::unique_ptr<Platform::CPlatformWindow> m_Window;
-    ALInitStruct m_Settings;
-    std::unique_ptr<CALImplementation> m_Layer;
 };
 
 class ALStaticObjectsTest : public CObjectPoolManagerFixture

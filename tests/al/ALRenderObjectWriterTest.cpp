@@ -5,6 +5,7 @@
 #include "al/ALImplementation.h"
 #include "engine/files/EngineFile.h"
 #include "render/core/RenderObjects.h"
+#include "tests/al/HeadlessLayerTest.h"
 #include "tests/al/RenderQueueDecoder.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/platform/ManualClock.h"
@@ -28,19 +29,14 @@ namespace
 
 namespace fs = std::filesystem;
 
-class ALRenderObjectWriterTest : public ::testing::Test
+class ALRenderObjectWriterTest : public CHeadlessLayerTest
 {
 protected:
     void SetUp() override
     {
-        m_Window = QuorTest::MakeHeadlessWindow();
-        ASSERT_NE(m_Window, nullptr);
-        m_Settings.m_Window = m_Window.get();
-        m_Settings.m_Width = 64;
-        m_Settings.m_Height = 64;
-        m_Settings.m_InverseAspect = 1.0f;
-        m_Settings.m_DeviceKind = 2;
-        m_Settings.m_Gamma = 1.0f;
+        CHeadlessLayerTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_Layer = std::make_unique<CALImplementation>();
         CZQStringW error;
         ASSERT_TRUE(m_Layer->InitAL(m_Settings, error, CZQStringW(u"")));
@@ -48,9 +44,7 @@ protected:
     void TearDown() override
     {
         CEngineFile::SetVersionControl(SEngineFileVersionControl());
-        m_Layer.reset();
-        m_Window.reset();
-        Platform::ClearWindowMessages();
+        CHeadlessLayerTest::TearDown();
     }
     void Frame()
     {
@@ -64,11 +58,6 @@ protected:
         return entry ? entry->m_pState : nullptr;
     }
 
-    CManualClock m_Clock {0};
-    Platform::CScopedClock m_ScopedClock {&m_Clock};
-    std::unique_ptr<Platform::CPlatformWindow> m_Window;
-    ALInitStruct m_Settings;
-    std::unique_ptr<CALImplementation> m_Layer;
     CAppTempFolder m_Folder;
 };
 

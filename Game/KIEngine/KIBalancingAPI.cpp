@@ -82,8 +82,8 @@ constexpr int32 kCategoryCount = 13;
 constexpr int32 kLastProduct = 67;
 // The production kind of the inventor, whose boost the monuments get.
 constexpr int32 kInventorProduction = 10;
-// The players' statistic counter of started raids.
-constexpr int32 kRaidStatistic = 12;
+// The player counter "OutlawAttacks".
+constexpr int32 kRaidCounter = 12;
 
 const char* const kLevelNames[kLevelCount] = {"Outlaw",  "Beggar_on_street", "Beggar_in_hospice", "Ruin_of_ambassador",
                                               "Nomad",   "Ambassador",       "Ruin_of_peasant",   "Peasant",
@@ -505,7 +505,7 @@ bool CKIBalancingAPI::CallFunction(CKIModule* module, int32 functionId, CScriptS
         out = d;
         m_NextRaidCooldown = game->GetGameTime() + beggars.m_RaidCooldown + d;
         if (CPlayer* player = game->GetPlayer(m_PlayerID))
-            player->AddStatistic(kRaidStatistic, 0, 1);
+            player->AddPlayerCounter(kRaidCounter, 1);
         return true;
     }
     case FN_GET_EPIPHANY_CHECK_INTERVAL:

@@ -21,6 +21,7 @@
 #include "Game/Island/PropertyHitpoints.h"
 #include "Game/Island/PropertyWalking.h"
 #include "Game/KIEngine/KIBalancingAPI.h"
+#include "Game/Player.h"
 #include "csl/CSLDir.h"
 #include "csl/CSLModule.h"
 #include "data/PropertyData.h"
@@ -498,8 +499,11 @@ TEST_F(KIObjectNativeTest, BalancingFunctionsReadTheBundledDataAndTheRaidTiming)
     EXPECT_EQ(Call("GetRaidProbability", {5, Ref("x")}), -1);
     m_Module->WriteVariable(Ref("x"), 1);
     EXPECT_EQ(Call("GetRaidProbability", {5, Ref("x")}), 10) << "5 + 1 x 5 whole units";
-    // A raid holds the next one off for its cool-down.
+    // A raid holds the next one off for its cool-down and counts on the
+    // player's "OutlawAttacks" counter.
+    const int32 attacksBefore = m_Engine->GetPlayer(m_Module->GetEngine()->GetAPI()->GetBalancing()->m_PlayerID)->GetPlayerCounter(12);
     const int32 duration = Call("StartRaid", {0});
+    EXPECT_EQ(m_Engine->GetPlayer(m_Module->GetEngine()->GetAPI()->GetBalancing()->m_PlayerID)->GetPlayerCounter(12), attacksBefore + 1);
     EXPECT_EQ(duration, 2 * beggars.m_RaidDuration +
                             static_cast<int32>(RandomTableAt(static_cast<uint32>(beggars.m_RaidDuration / 2))));
     EXPECT_EQ(m_Module->GetEngine()->GetAPI()->GetBalancing()->m_NextRaidCooldown,

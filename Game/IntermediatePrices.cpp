@@ -120,3 +120,14 @@ bool CIntermediatePrices::Serialize(CInOut& ar)
         m_Counter = 0;
     return ar.SerializeKeyValuePairs(m_Prices);
 }
+
+bool CIntermediatePrices::SerializeCounter(CInOut& ar)
+{
+    // A savegame without the element restarts the schedule at 0.
+    int64 counter = ar.IsReading() ? 0 : m_Counter;
+    if (!ar.SerializeInt64("m_intermediatePricesCounter", counter, ar.IsReading() ? CInOut::OPTIONAL : 0))
+        return false;
+    // A negative count is no schedule a game reaches: start again.
+    m_Counter = counter >= 0 ? counter : 0;
+    return true;
+}

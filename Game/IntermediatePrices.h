@@ -29,6 +29,10 @@ public:
     // engine's "m_intermediatePrices"); reading merges into the table and
     // restarts the schedule at 0.
     bool Serialize(CInOut& ar);
+    // The schedule's game time as its own element of the game engine's
+    // members, after the table: a loaded game recomputes at the ticks the
+    // saved one would have. A savegame without it restarts the schedule at 0.
+    bool SerializeCounter(CInOut& ar);
 
     CGameEngine* GetGameEngine() const { return m_Engine; }
     const std::map<int32, CPricePair>& GetPrices() const { return m_Prices; }
@@ -38,6 +42,6 @@ private:
     CGameEngine* m_Engine;
     // Saved state.
     std::map<int32, CPricePair> m_Prices;
-    // Game time since creation or loading (ms); local to the schedule, not saved.
+    // Game time since creation (ms), or since loading a savegame that lacks it.
     int64 m_Counter = 0;
 };

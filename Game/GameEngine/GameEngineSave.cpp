@@ -90,6 +90,8 @@ bool CGameEngine::SerializeSaveMembers(CInOut& ar)
         inner &= Member(ar, "m_GameActionFactory", [&] { return GetGameActionFactory().Serialize(ar); });
         inner &= Member(ar, "m_intermediatePrices",
                         [&] { return !m_IntermediatePrices || m_IntermediatePrices->Serialize(ar); });
+        if (m_IntermediatePrices)
+            inner &= m_IntermediatePrices->SerializeCounter(ar);
         // 7. The GUI's saved state.
         inner &= Member(ar, "m_BlinkManager", [&] { return CBlinkManager::GetInstance().Serialize(ar); });
         inner &= Member(ar, "m_gameGUIState", [&] { return SerializeGUIState(ar); });

@@ -28,6 +28,7 @@
 #include "Game/Island/PropertyResidenceBuilding.h"
 #include "Game/Island/PropertyServices.h"
 #include "Game/Island/PropertyWalking.h"
+#include "Game/Island/Warehouse.h"
 #include "Game/Player.h"
 #include "Game/TradeRouteManager.h"
 #include "data/PropertyDataContainer.h"
@@ -721,6 +722,7 @@ void CPropertyBuilding::Notify(int32 mode)
                                  mode == PROPERTYCREATE_MAPDATA);
             }
             island->RegisterObject(GetBuildingType(), m_Owner->m_PlayerID, GetOwnerHID());
+            RegisterStorage(island);
             // The computer players watch new trading posts, market houses and market places.
             const int32 type = GetBuildingType();
             if (mode == PROPERTYCREATE_NEW && (type == TYPE_KONTOR || type == TYPE_MARKETHOUSE || type == TYPE_MARKETPLACE) &&
@@ -732,6 +734,12 @@ void CPropertyBuilding::Notify(int32 mode)
         }
     } else if (mode == PROPERTYCREATE_REFRESH && GetBuildingType() == TYPE_NORIA) {
         UpdateInfluenceLinks(mode);
+    } else if (mode == PROPERTYCREATE_OTHER) {
+        // A new type counts with its own storage, an upgrade's larger one.
+        if (CIsland* island = GetIsland()) {
+            UnregisterStorage(island, false);
+            RegisterStorage(island);
+        }
     }
     // A surgery that changes stops the plague search of its island and player.
     if ((mode == PROPERTYCREATE_REFRESH || mode == PROPERTYCREATE_OWNERCHANGED) && g_pBalancing &&
@@ -776,6 +784,8 @@ void CPropertyBuilding::Destroy(int32 reason)
     // The HID leaves the harbour origins (the set would fill with dead HIDs).
     if (island)
         island->RemoveHarbourOrigin(m_Owner->m_PlayerID, GetOwnerHID());
+    // The goods above what the remaining storage holds are lost.
+    UnregisterStorage(island, true);
     // 3. TODO: the danger value taken off again comes with the animal
     // grid's cells (see Create).
     AdjustPublicPlaceCount(island, -1);
@@ -1225,6 +1235,27 @@ bool CPropertyBuilding::CallFunction(CKIModule* module, int32 functionId, CScrip
     default:
         return false;
     }
+}
+
+void CPropertyBuilding::RegisterStorage(CIsland* island) const
+{
+    const CPropertyDataContainer* asset = m_Owner ? m_Owner->GetPropertyData() : nullptr;
+    const CPropertyDataWarehouse* data = asset ? asset->GetWarehouse() : nullptr;
+    const CHandle* handle = m_Owner && !m_Owner->IsEngineObject() ? static_cast<const CHandle*>(m_Owner) : nullptr;
+    CWarehouse* warehouse = island && data && handle ? island->GetWarehouse(m_Owner->m_PlayerID) : nullptr;
+    if (!warehouse)
+        return;
+    const int64 tons = data->GetCapacity(handle->m_Upgrades.GetFeatures());
+    warehouse->AddStorageBuilding(GetOwnerHID(),
+                                  static_cast<int32>(std::clamp<int64>(tons * 1000, 0, std::numeric_limits<int32>::max())));
+}
+
+void CPropertyBuilding::UnregisterStorage(CIsland* island, bool cutStock) const
+{
+    CWarehouse* warehouse = island && m_Owner ? island->GetWarehouse(m_Owner->m_PlayerID) : nullptr;
+    // Only a building the warehouse counts gives storage back.
+    if (warehouse && warehouse->GetStorageBuildings().count(GetOwnerHID()) != 0)
+        warehouse->RemoveStorageBuilding(GetOwnerHID(), cutStock, 0);
 }
 
 void CPropertyBuilding::AdjustPublicPlaceCount(CIsland* island, int32 delta) const

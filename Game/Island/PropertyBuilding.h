@@ -159,6 +159,11 @@ public:
     // A public building's share in the public count of the feedback grid's
     // 3 x 3 cells around it (+1 when made, -1 when torn down).
     void AdjustPublicPlaceCount(CIsland* island, int32 delta) const;
+    // A building with a warehouse group adds its storage (tons of its
+    // warehouse data, raised by its upgrades) to its owner's warehouse on the
+    // island, or takes it out again.
+    void RegisterStorage(CIsland* island) const;
+    void UnregisterStorage(CIsland* island, bool cutStock) const;
     // Whether a path leads from the object to this building for the owner's alliance; cached.
     bool CanReachByPath(int32 hid);
     // A unit of the GUID at the building for the player: -1 when it cannot be

@@ -147,10 +147,17 @@ TEST_F(ComputerPlayerMilitaryPathTest, ARecruitNearTheFortIsOrderedAgainstTheHos
     EXPECT_EQ(military->m_ScheduledTarget, marketHid);
     EXPECT_EQ(Computer()->m_Military.m_AIUnitTactic.count(military->m_UniqueMilitaryObjectID), 1u);
 
-    // The wall steps run each round too, but the warehouse holds less than
-    // the 30 t of building material a wall needs: nothing is walled yet.
-    EXPECT_LT(Island()->GetWarehouse(kPlayer)->GetStock(kMaterial), 30000);
-    EXPECT_TRUE(Computer()->m_WallBuilder.m_WallTileList.empty());
+    // The wall steps run each round too: the Kontor's storage holds the 30 t
+    // of building material a wall needs, so a ring stands, its blocks the
+    // player's, with the gates of its gaps.
+    const CAIWallBuilder& walls = Computer()->m_WallBuilder;
+    ASSERT_FALSE(walls.m_WallTileList.empty());
+    ASSERT_GT(walls.m_CurrentWallGUID, 0);
+    const std::vector<CHandle*> blocks = OwnOfGuid(walls.m_CurrentWallGUID);
+    EXPECT_FALSE(blocks.empty());
+    // A block is several segments: at least one per completed block tile.
+    EXPECT_GE(blocks.size() + OwnOfGuid(CAIWallBuilder::kGateGUID).size(), walls.m_WallTileList.size());
+    EXPECT_LT(Island()->GetWarehouse(kPlayer)->GetStock(kMaterial), kMaterialKg) << "the blocks were paid";
 }
 
 TEST_F(ComputerPlayerMilitaryPathTest, TwoGamesFightAlikeAndASavedGameGoesOnAlike)

@@ -15,12 +15,14 @@
 #include "Game/KIEngine/KIModule.h"
 #include "csl/CSLModule.h"
 #include "data/AssetDefinitions.h"
+#include "data/PropertyGroupsBalancing.h"
 
 #include "LevelStartTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -75,10 +77,10 @@ TEST_F(FactoryCarriersPathTest, TheSmeltersCarriersBringTheWarehousesOreAndTakeI
     ASSERT_NE(stock, nullptr);
     const int32 ore = ProductFromName("IronOre", 0);
     const int32 iron = ProductFromName("Iron", 0);
-    // The Kontor's own 30 t of storage, as its completion would give them:
-    // the game does not register a storage building with its warehouse yet.
-    ASSERT_EQ(stock->GetCapacity(), 999);
-    stock->AddStorageBuilding(island->GetWarehouseHID(0), 30000);
+    // The Kontor's own 30 t of storage with the base storage, which its
+    // completion on the level start gave the warehouse.
+    ASSERT_EQ(stock->GetStorageBuildings(), (std::map<int32, int32> {{island->GetWarehouseHID(0), 30000}}));
+    ASSERT_EQ(stock->GetCapacity(), 999 + 30000 + g_pBalancing->GetBaseStorage() * 1000);
     // The level's start trigger stocks the ore.
     for (int32 tick = 0; tick < 5 && stock->GetStock(ore) == 0; ++tick)
         ASSERT_TRUE(Tick());

@@ -99,16 +99,6 @@ protected:
             return -1;
         return factory->GetGoods(false) + stock->GetStock(ProductFromName("Iron", 0));
     }
-    // The Kontor's own 30 t of storage, as its completion would give them
-    // (the game does not register a storage building with its warehouse
-    // yet), before the level's start trigger stocks the ore.
-    void GiveTheKontorItsStorage(CHandle* smelter) const
-    {
-        CIsland* island = smelter ? smelter->GetGameIsland() : nullptr;
-        CWarehouse* stock = island ? island->GetWarehouse(smelter->m_PlayerID) : nullptr;
-        ASSERT_NE(stock, nullptr);
-        stock->AddStorageBuilding(island->GetWarehouseHID(smelter->m_PlayerID), 30000);
-    }
     // The ticks, then on until no carrier of the smelter is on its way.
     void RunUntilCarriersAreHome(CHandle* smelter, int32 ticks)
     {
@@ -143,7 +133,6 @@ TEST_F(MapObjectModulesTest, ANewGameStartsTheMapBuildingsScriptsAndTheSmelterPr
     EXPECT_EQ(script->GetModule()->GetModuleName(), CZQString("Factoryproduction"));
     EXPECT_EQ(script->GetPlayerID(), 0);
     ExpectEachOnceAndListed();
-    GiveTheKontorItsStorage(smelter);
 
     // Its carriers bring the warehouse's ore and take the iron away: two game
     // minutes see the 45 s of work done.
@@ -157,7 +146,6 @@ TEST_F(MapObjectModulesTest, ANewGameStartsTheMapBuildingsScriptsAndTheSmelterPr
 TEST_F(MapObjectModulesTest, ALoadedSavegameBringsTheModulesBackWithoutStartingThemAgain)
 {
     ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
-    GiveTheKontorItsStorage(Smelter());
     for (int32 tick = 0; tick < 5; ++tick)
         ASSERT_TRUE(Tick());
     const auto saved = ObjectModules();

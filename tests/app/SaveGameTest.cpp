@@ -8,6 +8,10 @@
 #include "LevelStartTestSupport.h"
 
 #include "Game/GameMessageQueue.h"
+#include "Game/IntermediatePrices.h"
+#include "Game/Island/Island.h"
+#include "Game/Island/WarePrices.h"
+#include "Game/Island/Warehouse.h"
 #include "Game/KIEngine/Herd.h"
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/KIEngine/KIModule.h"
@@ -17,6 +21,7 @@
 #include "app/DispatcherRoot.h"
 #include "app/InitFile.h"
 #include "app/UserFolders.h"
+#include "engine/base/EnumNames.h"
 #include "engine/files/EngineFile.h"
 #include "engine/files/FileQueries.h"
 #include "engine/files/LooseData.h"
@@ -621,6 +626,32 @@ TEST_F(SaveLoadContinueTest, AGameWithRunningScriptsAndAHerdSavedAtTick300RunsOn
     const CHerd::SGroup& loaded = m_Control->m_GameEngine->GetHerdManager()->GetGroups().begin()->second.front();
     EXPECT_EQ(loaded.m_Member.size(), 5u);
     EXPECT_GE(m_Control->m_GameEngine->GetKIControlEngine()->GetModuleCount(), 2);
+}
+
+TEST_F(SaveLoadContinueTest, AGameSavedBetweenTwoPriceRecomputationsRecomputesAtTheSameTicksAfterTheLoad)
+{
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    ASSERT_TRUE(Tick());
+    // The map's Kontor sells all its tools: the market price falls at each recomputation.
+    const int32 tools = ProductFromName("Tools", -1);
+    CWarehouse* warehouse = World()->GetIsland(1) ? World()->GetIsland(1)->GetWarehouse(0) : nullptr;
+    ASSERT_NE(warehouse, nullptr);
+    ASSERT_GT(warehouse->GetUsableTradeSlotCount(), 0);
+    warehouse->ChangeStock(tools, 30000);
+    warehouse->SetTradeSlot(0, STradeSlot {tools, -1, 0, 1});
+    for (int32 tick = 0; tick < 30; ++tick)
+        ASSERT_TRUE(Tick());
+    const CIntermediatePrices* prices = m_Control->m_GameEngine->GetIntermediatePrices();
+    const int32 base = GetWareBasePrices(tools).m_goldPrice;
+    ASSERT_EQ(prices->Lookup(tools).m_goldPrice, base) << "not recomputed yet";
+    const int64 interval = GetPriceBalancing()->GetPriceCalculatingInterval() * 1000;
+    const int64 saved = prices->GetCounter();
+    ASSERT_GT(saved % interval, 0) << "saved between two recomputations";
+    const int32 ticks = static_cast<int32>((interval - saved % interval) / 100) + 10;
+    ExpectTheLoadedGameRunsOnAlike("prices", ticks);
+    prices = m_Control->m_GameEngine->GetIntermediatePrices();
+    EXPECT_GT(prices->GetCounter(), saved + ticks * 100 - 1) << "the schedule went on from the saved game time";
+    EXPECT_LT(prices->Lookup(tools).m_goldPrice, base) << "the loaded game recomputed with the offered tools";
 }
 
 // --- Autosave ------------------------------------------------------------------------------

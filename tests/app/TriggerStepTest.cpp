@@ -205,9 +205,9 @@ TEST_F(TriggerStepTest, TheLevelsScriptChangesTheGameAsWritten)
         CIsland* isle = World()->GetIsland(1);
         ASSERT_NE(isle, nullptr);
         ASSERT_NE(isle->GetWarehouse(0), nullptr);
-        // Room for more than the Kontor's own 999 kg a good.
+        // The Kontor's storage holds more than 999 kg a good.
         CWarehouse* kontor = isle->GetWarehouse(0);
-        kontor->AddStorageBuilding(isle->GetWarehouseHID(0), 20000);
+        ASSERT_GT(kontor->GetCapacity(), 3000);
         const int32 before = kontor->GetStock(1);
         EXPECT_NE(before, 3000);
         for (int32 tick = 0; tick < 30; ++tick)

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -422,7 +423,12 @@ TEST_F(IslandSavegameTest, TheBundledMapGivesEveryIslandItsObjectAndTheWarehouse
     }
     CWarehouse& warehouse = *manager.GetIsland(1)->GetWarehouse(0);
     EXPECT_TRUE(warehouse.GetProducts().empty());
-    EXPECT_EQ(warehouse.GetCapacity(), 999);
+    // The map's Kontor counts its 30 t with the base storage.
+    const int32 kontor = manager.GetIsland(1)->GetWarehouseHID(0);
+    ASSERT_GT(kontor, 0);
+    EXPECT_EQ(warehouse.GetStorageBuildings(), (std::map<int32, int32> {{kontor, 30000}}));
+    const int32 mapCapacity = 999 + 30000 + g_pBalancing->GetBaseStorage() * 1000;
+    EXPECT_EQ(warehouse.GetCapacity(), mapCapacity);
     // The storage of the bundled storehouse, as the building property hands it over.
     const CPropertyDataContainer* storehouse = CAssetDefinitions::GetInstance()->FindByGUID(101002);
     ASSERT_NE(storehouse, nullptr);
@@ -430,7 +436,7 @@ TEST_F(IslandSavegameTest, TheBundledMapGivesEveryIslandItsObjectAndTheWarehouse
     const int32 storage = storehouse->GetWarehouse()->GetCapacity(SFeatureList()) * 1000;
     EXPECT_EQ(storage, 20000);
     warehouse.AddStorageBuilding(9001, storage);
-    EXPECT_EQ(warehouse.GetCapacity(), 999 + storage + g_pBalancing->GetBaseStorage() * 1000);
+    EXPECT_EQ(warehouse.GetCapacity(), mapCapacity + storage);
     warehouse.ChangeStock(3, 7000);
     warehouse.ChangeStock(3, -2500);
     EXPECT_EQ(warehouse.GetStock(3), 4500);

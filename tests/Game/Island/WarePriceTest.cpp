@@ -257,6 +257,45 @@ TEST_F(IntermediatePricesTest, TheSavedFormIsKeyValuePairsInKeyOrder)
     EXPECT_EQ(table.Lookup(kShip), CPricePair(2000, 0));
 }
 
+namespace
+{
+// The schedule's element among other engine members, as the savegame holds it.
+struct SCounterMember {
+    CIntermediatePrices* m_Table;
+    bool Serialize(CInOut& ar) { return m_Table->SerializeCounter(ar); }
+};
+} // namespace
+
+TEST_F(IntermediatePricesTest, TheSavedScheduleIsReadBackAndASavegameWithoutItStartsAgain)
+{
+    for (int32 tick = 0; tick < 23; ++tick)
+        Table().Tick();
+    SCounterMember member {&Table()};
+    for (const bool binary : {false, true}) {
+        const std::string bytes = WriteMember("m_GameEngine", member, binary);
+        CIntermediatePrices loaded(m_Engine.get());
+        SCounterMember into {&loaded};
+        for (int32 tick = 0; tick < 7; ++tick)
+            loaded.Tick();
+        ASSERT_TRUE(ReadMember(bytes, "m_GameEngine", into, binary)) << binary;
+        EXPECT_EQ(loaded.GetCounter(), 2300) << binary;
+    }
+    struct Case {
+        const char* text;
+        int64 counter;
+    };
+    for (const Case& c : {Case {"<m_GameEngine><m_intermediatePricesCounter>4100</m_intermediatePricesCounter></m_GameEngine>", 4100},
+                          Case {"<m_GameEngine></m_GameEngine>", 0},
+                          Case {"<m_GameEngine><m_intermediatePricesCounter>-5</m_intermediatePricesCounter></m_GameEngine>", 0}}) {
+        CIntermediatePrices loaded(m_Engine.get());
+        SCounterMember into {&loaded};
+        for (int32 tick = 0; tick < 7; ++tick)
+            loaded.Tick();
+        ASSERT_TRUE(ReadMember(c.text, "m_GameEngine", into, false)) << c.text;
+        EXPECT_EQ(loaded.GetCounter(), c.counter) << c.text;
+    }
+}
+
 TEST_F(WarePriceTest, ThePriceMapFileHasTheHeaderAndNoRowForKeyZeroOrNoProduct)
 {
     SetMarket(Pair(0, 5, 5) + Pair(GetWareGUID(0), 5, 5) + Pair(GetWareGUID(kFlour), 31, 0));

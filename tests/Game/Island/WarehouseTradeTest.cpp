@@ -43,7 +43,8 @@ protected:
         ASSERT_NE(m_Warehouse, nullptr);
         ASSERT_EQ(m_Warehouse->GetUsableTradeSlotCount(), 3);
         ASSERT_EQ(m_Warehouse->GetTradeSlotCount(), 6);
-        m_Warehouse->AddStorageBuilding(9001, 100000 - 999);
+        // 100 t in all beside the base storage, with the map's Kontor's own.
+        m_Warehouse->AddStorageBuilding(9001, 100000 - m_Warehouse->GetStorage());
         Player(0)->SetType(PLAYERTYPE_HUMAN);
     }
     int32 FindWarehouseObject()
@@ -124,7 +125,7 @@ TEST_F(WarehouseTradeSlotTest, TradeAmountsAndDetailsFollowStockCapacityAndQuant
 {
     ASSERT_EQ(m_Warehouse->GetCapacity() / 1000, 100 + g_pBalancing->GetBaseStorage());
     m_Warehouse->RemoveStorageBuilding(9001, false, 0);
-    m_Warehouse->AddStorageBuilding(9001, 100000 - 999 - g_pBalancing->GetBaseStorage() * 1000);
+    m_Warehouse->AddStorageBuilding(9001, 100000 - m_Warehouse->GetStorage() - g_pBalancing->GetBaseStorage() * 1000);
     ASSERT_EQ(m_Warehouse->GetCapacity() / 1000, 100);
     m_Warehouse->ChangeStock(kFlour, 50000);
     struct Case {

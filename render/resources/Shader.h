@@ -147,8 +147,9 @@ public:
     int32 activePass = -1;
 
 protected:
-    // The compile defines as a compiler's macro array ({name, definition}
-    // pairs) ending with an empty pair; empty without defines.
+    // The defines as a compiler's macro array ({name, definition} pairs
+    // pointing into the list, which must outlive it) ending with an empty
+    // pair; empty without defines.
     template <typename TMacro> std::vector<TMacro> MakeMacroArray(const ShaderDefineList& defines) const
     {
         std::vector<TMacro> macros;

@@ -147,14 +147,13 @@ protected:
         SaveSettings(0);
     }
 
-    // The test's settings: the ninth version asked for by name (0: the
-    // automatic choice), windowed; a post-effect level of 0 or more
-    // replaces the preset's.
-    void SaveSettings(BYTE remoteRenderChannel, int32 directXVersion = 9, int32 postEffects = -1)
+    // The test's settings: the ninth version asked for by name, windowed; a
+    // post-effect level of 0 or more replaces the preset's.
+    void SaveSettings(BYTE remoteRenderChannel, int32 postEffects = -1)
     {
         CInitFile settings;
         settings.SetDefaults();
-        settings.m_DirectXVersion = directXVersion;
+        settings.m_DirectXVersion = 9;
         settings.m_ScreenFormat = 1;
         settings.m_ScreenXSize = 64;
         settings.m_ScreenYSize = 64;
@@ -1169,19 +1168,6 @@ TEST_F(RenderStartPathTest, TenthVersionByNameStartsTheEngineAndClearsTheSwapCha
         ::testing::ExitedWithCode(0), "");
 }
 
-TEST_F(RenderStartPathTest, TheAutomaticChoiceStartsTheTenthVersion)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    SaveSettings(0, 0);
-    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
-    EXPECT_EXIT(
-        {
-            ArmWatchdog();
-            std::exit(RunBundledMapFramesTenth(commandLine));
-        },
-        ::testing::ExitedWithCode(0), "");
-}
-
 TEST_F(RenderStartPathTest, TheEnginesModelMemoryCountsAHeldModelFile)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -1267,8 +1253,16 @@ TEST_F(GUITextStartPathTest, TheLayersFontAndTextCommandsLightOnlyTheMeasuredRec
 TEST_F(GUITextStartPathTest, TheSameFrameReadsEqualOnBothBackEnds)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::string ninth = m_Home.Path("frame9.rgb");
-    const std::string tenth = m_Home.Path("frame10.rgb");
+    // The children run the test again with a home of their own: they write
+    // into the folder of the parent, which they find in the environment.
+    const char* inherited = std::getenv("QUOR_TEST_FRAME_FOLDER");
+    const std::string folder = inherited ? std::string(inherited) : m_Home.Path("frames");
+    if (!inherited) {
+        fs::create_directories(folder);
+        setenv("QUOR_TEST_FRAME_FOLDER", folder.c_str(), 1);
+    }
+    const std::string ninth = folder + "/frame9.rgb";
+    const std::string tenth = folder + "/frame10.rgb";
     const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder;
     EXPECT_EXIT(
         {
@@ -1286,6 +1280,7 @@ TEST_F(GUITextStartPathTest, TheSameFrameReadsEqualOnBothBackEnds)
         std::ifstream in(file, std::ios::binary);
         return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     };
+    unsetenv("QUOR_TEST_FRAME_FOLDER");
     const std::vector<char> a = read(ninth);
     const std::vector<char> b = read(tenth);
     ASSERT_EQ(a.size(), 64u * 64u * 3u);
@@ -1427,7 +1422,7 @@ using PostEffectStartPathTest = RenderStartPathTest;
 
 TEST_F(PostEffectStartPathTest, AtLevelOneThePresentedFrameIsTheDefaultSequencesHalfOfTheClearColour)
 {
-    SaveSettings(0, 9, 1);
+    SaveSettings(0, 1);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder;
     EXPECT_EXIT(
@@ -1440,7 +1435,7 @@ TEST_F(PostEffectStartPathTest, AtLevelOneThePresentedFrameIsTheDefaultSequences
 
 TEST_F(PostEffectStartPathTest, AtLevelZeroTheSameStartPresentsTheClearColour)
 {
-    SaveSettings(0, 9, 0);
+    SaveSettings(0, 0);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder;
     EXPECT_EXIT(

@@ -498,7 +498,8 @@ int32 CShader10::CompileToCache(const char* cachePath, const void* source, uint3
 {
     // A private macro array over the copy taken on the render thread: the
     // device's shared list is neither read nor changed here.
-    const std::vector<D3D10_SHADER_MACRO> macros = MakeMacroArray<D3D10_SHADER_MACRO>(GetCompileDefines());
+    const ShaderDefineList defines = GetCompileDefines();
+    const std::vector<D3D10_SHADER_MACRO> macros = MakeMacroArray<D3D10_SHADER_MACRO>(defines);
     ID3D10Include* include = device ? dynamic_cast<CShaderInclude10*>(device->GetShaderInclude()) : nullptr;
     CShaderManager10* manager = GetShaderManager();
     const UINT effectFlags = manager && manager->GetEffectPool() ? D3D10_EFFECT_COMPILE_CHILD_EFFECT : 0u;

@@ -418,7 +418,8 @@ int32 CShader9::CompileToCache(const char* cachePath, const void* source, uint32
 {
     // A private macro array over the copy taken on the render thread: the
     // device's shared list is neither read nor changed here.
-    const std::vector<D3DXMACRO> macros = MakeMacroArray<D3DXMACRO>(GetCompileDefines());
+    const ShaderDefineList defines = GetCompileDefines();
+    const std::vector<D3DXMACRO> macros = MakeMacroArray<D3DXMACRO>(defines);
     ID3DXInclude* include = device ? dynamic_cast<CShaderInclude9*>(device->GetShaderInclude()) : nullptr;
     ID3DXEffectCompiler* compiler = nullptr;
     ID3DXBuffer* errors = nullptr;

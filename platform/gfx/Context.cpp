@@ -218,9 +218,15 @@ CContext::~CContext()
 
 bool CContext::MakeCurrent(bool current)
 {
-    if (m_SdlContext)
-        return SDL_GL_MakeCurrent(static_cast<SDL_Window*>(m_SdlWindow),
-                                  current ? static_cast<SDL_GLContext>(m_SdlContext) : nullptr) == 0;
+    if (m_SdlContext) {
+        auto* window = static_cast<SDL_Window*>(m_SdlWindow);
+        // The video library skips a switch to the context it last made
+        // current, though a headless context made current since has
+        // replaced it on this thread: its record is cleared first.
+        if (current && SDL_GL_GetCurrentContext() == m_SdlContext)
+            SDL_GL_MakeCurrent(window, nullptr);
+        return SDL_GL_MakeCurrent(window, current ? static_cast<SDL_GLContext>(m_SdlContext) : nullptr) == 0;
+    }
     std::string ignored;
     EGLDisplay display = HeadlessDisplay(ignored);
     return eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, current ? m_EglContext : EGL_NO_CONTEXT) ==

@@ -84,6 +84,10 @@ bool AllLoaded(const SGLFunctions& gl, std::string& error)
 
 // The context current on this thread (one of those it holds).
 thread_local CContext* t_Current = nullptr;
+// Set when a headless context was bound or unbound on this thread since the
+// video library last made one of its own contexts current: its record of
+// the current context may then be stale.
+thread_local bool t_SdlRecordStale = false;
 
 void SetError(std::string* out, const std::string& text)
 {
@@ -184,6 +188,7 @@ std::unique_ptr<CContext> CContext::CreateForWindow(HWND window, std::string* er
     }
     context->m_Owner.store(std::this_thread::get_id());
     t_Current = context.get();
+    t_SdlRecordStale = false;
     LoadFunctions(*context->m_GL, [](const char* name) { return SDL_GL_GetProcAddress(name); });
     std::string failure;
     if (!AllLoaded(*context->m_GL, failure)) {
@@ -210,17 +215,27 @@ CContext::~CContext()
     } else if (m_EglContext) {
         std::string ignored;
         EGLDisplay display = HeadlessDisplay(ignored);
-        if (IsOwnedByThisThread())
+        if (IsOwnedByThisThread()) {
             eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+            t_SdlRecordStale = true;
+        }
         eglDestroyContext(display, m_EglContext);
     }
 }
 
 bool CContext::MakeCurrent(bool current)
 {
-    if (m_SdlContext)
-        return SDL_GL_MakeCurrent(static_cast<SDL_Window*>(m_SdlWindow),
-                                  current ? static_cast<SDL_GLContext>(m_SdlContext) : nullptr) == 0;
+    if (m_SdlContext) {
+        auto* window = static_cast<SDL_Window*>(m_SdlWindow);
+        // The video library skips a switch to the context it last made
+        // current, though a headless context bound since has replaced it on
+        // this thread: its record is cleared first.
+        if (current && t_SdlRecordStale && SDL_GL_GetCurrentContext() == m_SdlContext)
+            SDL_GL_MakeCurrent(window, nullptr);
+        t_SdlRecordStale = false;
+        return SDL_GL_MakeCurrent(window, current ? static_cast<SDL_GLContext>(m_SdlContext) : nullptr) == 0;
+    }
+    t_SdlRecordStale = true;
     std::string ignored;
     EGLDisplay display = HeadlessDisplay(ignored);
     return eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, current ? m_EglContext : EGL_NO_CONTEXT) ==

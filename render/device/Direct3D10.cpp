@@ -118,11 +118,11 @@ uint32 CDirect3D10::CountTargetViews(const TargetSet* from, const TargetSet* to)
 
 int32 CDirect3D10::IsAvailable()
 {
-    // TODO: a windowed start on a real (SDL) window fails to create the
-    // tenth version's device, so the automatic choice keeps the ninth
-    // version until that start works; the test below decides then.
-    constexpr bool kRealWindowsStart = false;
-    if (!kRealWindowsStart || !Platform::Gfx::IsFrontAvailable(Platform::Gfx::EFront::D3D10))
+    // TODO: the tenth version's render targets and its post-effect
+    // manager's copy are not built, so a default start would draw without
+    // them; the automatic choice keeps the ninth version until they are.
+    constexpr bool kRenderTargetsBuilt = false;
+    if (!kRenderTargetsBuilt || !Platform::Gfx::IsFrontAvailable(Platform::Gfx::EFront::D3D10))
         return 0;
     ID3D10Device* device = nullptr;
     if (FAILED(D3D10CreateDevice(nullptr, D3D10_DRIVER_TYPE_HARDWARE, nullptr, D3D10_CREATE_DEVICE_SINGLETHREADED,

@@ -1,3 +1,7 @@
+// The device stand-in's own record of its context comes first: its names
+// would meet the render engine's.
+#include "platform/d3d10/D3D10Internal.h"
+
 #include "AppTestSupport.h"
 
 #include "al/ALImplementation.h"
@@ -19,6 +23,8 @@
 #include "gui/definitions/GUIRenderer.h"
 #include "gui/input/MousePointer.h"
 #include "platform/Window.h"
+#include "render/device/Direct3D10.h"
+#include "render/core/RenderEngine.h"
 #include "platform/WideString.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +110,7 @@ class CTestGameApp : public CGameApp
 {
 public:
     using CGameApp::InitFileSystem;
+    using CGameApp::ShutDownSequence;
 
 protected:
     CALImplementation* CreateAL() override { return new CRecordingLayer; }
@@ -638,6 +645,70 @@ TEST_F(GameAppTest, WindowedRunEndsWhenTheWindowIsClosed)
             std::exit(code);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// The tenth version, asked for by the command line or by the settings,
+// starts on a real (offscreen) window: its device draws into a context of
+// that window, frames run, and the run ends when the window is closed.
+TEST_F(GameAppTest, TenthVersionStartsOnARealWindow)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const bool byCommandLine : {true, false}) {
+        SCOPED_TRACE(byCommandLine ? "command line" : "settings");
+        const std::string folder = m_Home.Path(byCommandLine ? "bench" : "bench10");
+        WriteSettings(folder, [byCommandLine](CInitFile& settings) {
+            settings.m_ScreenFormat = 1;
+            settings.m_ScreenXSize = 640;
+            settings.m_ScreenYSize = 480;
+            if (!byCommandLine)
+                settings.m_DirectXVersion = 10;
+        });
+        SetProgramCommandLine(
+            CZQString(("Quor4 /benchmarkinitpath " + folder + (byCommandLine ? " /benchmarkdxversion 10" : "")).c_str()));
+        EXPECT_EXIT(
+            {
+                std::thread([] {
+                    std::this_thread::sleep_for(std::chrono::seconds(20));
+                    std::_Exit(9);
+                }).detach();
+                ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+                ::setenv("DISPLAY", ":0", 1);
+                ::unsetenv("QUOR_HEADLESS");
+                Platform::SetHeadlessForced(false);
+                int32 code = 3;
+                {
+                    CTestGameApp app;
+                    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL) || g_MainFrame->m_Window->IsHeadless())
+                        std::_Exit(3);
+                    CRenderEngine* engine = app.m_AL->GetEngine();
+                    auto* device = engine ? dynamic_cast<CDirect3D10*>(engine->m_pDevice) : nullptr;
+                    auto* own = device ? dynamic_cast<D3D10Front::CDevice10*>(device->GetDevice()) : nullptr;
+                    if (!own || app.m_AL->GetDeviceType() != 3)
+                        std::_Exit(4);
+                    if (own->Context().IsHeadless() ||
+                        own->Context().GetWindow() != Platform::GetWindowHandle(*g_MainFrame->m_Window))
+                        std::_Exit(5);
+                    // Frames drawn through the window's context before the close.
+                    app.BeginFrameLoop();
+                    for (int32 frame = 0; frame < 5; ++frame)
+                        if (app.RunFrame())
+                            std::_Exit(6);
+                    Platform::SInputEvent close;
+                    close.m_Kind = Platform::EInputEvent::Close;
+                    g_MainFrame->m_Window->InjectInputEvent(close);
+                    bool quit = false;
+                    for (int32 frame = 0; frame < 100 && !quit; ++frame)
+                        quit = app.RunFrame();
+                    if (!quit)
+                        std::_Exit(7);
+                    if (own->GetRefusedCalls() != 0)
+                        std::_Exit(8);
+                    code = app.ShutDownSequence();
+                }
+                std::exit(code);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }
 
 // The video library loads EGL with Mesa's software driver for a window and

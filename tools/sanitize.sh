@@ -55,6 +55,9 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:exitcode=86${UBSAN_OPTI
 # tracer can catch half-ended (it then fails with a signal 11 of its own):
 # the software renderer draws on the calling thread instead.
 export LP_NUM_THREADS=0
+# The same tracer trips over the shader disk cache's writer thread, which the
+# driver ends only at exit, just when the leak check runs: no disk cache.
+export MESA_SHADER_CACHE_DISABLE=true
 export TSAN_OPTIONS="halt_on_error=1:exitcode=86:second_deadlock_stack=1:suppressions=$root/tools/tsan.supp${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
 
 case "$sanitizers" in

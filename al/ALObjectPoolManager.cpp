@@ -32,6 +32,16 @@ void MoveInto(std::vector<T>& written, std::vector<T>& target)
     written.clear();
 }
 
+// A command that carries one value for an object.
+ALStaticObjectCommand ValueCommand(int32 kind, int32 id, int32 value)
+{
+    ALStaticObjectCommand command;
+    command.m_Kind = kind;
+    command.m_ObjectID = id;
+    command.m_ValueA = value;
+    return command;
+}
+
 } // namespace
 
 CALObjectPoolManager::CALObjectPoolManager(CALImplementation* layer) : m_Layer(layer)
@@ -162,11 +172,7 @@ void CALObjectPoolManager::MovePooledObjectToStatic(int32 id, const CZQString& c
 
 void CALObjectPoolManager::SetObjectRenderFlags(int32 id, int32 flags)
 {
-    ALStaticObjectCommand command;
-    command.m_Kind = kRenderFlags;
-    command.m_ObjectID = id;
-    command.m_ValueA = flags;
-    Queue(command);
+    Queue(ValueCommand(kRenderFlags, id, flags));
 }
 
 void CALObjectPoolManager::SetObjectColor(int32 id, const float colour[4])
@@ -180,20 +186,12 @@ void CALObjectPoolManager::SetObjectColor(int32 id, const float colour[4])
 
 void CALObjectPoolManager::SetObjectConditions(int32 id, int32 conditions)
 {
-    ALStaticObjectCommand command;
-    command.m_Kind = kConditions;
-    command.m_ObjectID = id;
-    command.m_ValueA = conditions;
-    Queue(command);
+    Queue(ValueCommand(kConditions, id, conditions));
 }
 
 void CALObjectPoolManager::SetObjectDamage(int32 id, uint8 damage)
 {
-    ALStaticObjectCommand command;
-    command.m_Kind = kDamage;
-    command.m_ObjectID = id;
-    command.m_ValueA = damage;
-    Queue(command);
+    Queue(ValueCommand(kDamage, id, damage));
 }
 
 void CALObjectPoolManager::SetObjectDamageWithNeighbours(int32 id, const uint8 damage[9])

@@ -8,10 +8,12 @@
 #include "Game/KIEngine/KIModule.h"
 #include "csl/CSLMemoryPool.h"
 #include "csl/CSLModule.h"
+#include "engine/base/EnumNames.h"
 #include "engine/base/InOut.h"
 #include "engine/base/ZQString.h"
 
 #include <algorithm>
+#include <cstdio>
 
 CKIModuleEngine::CKIModuleEngine() : m_API(new CKIAPI()) {}
 
@@ -129,8 +131,31 @@ void CKIModuleEngine::RunModules()
     }
 }
 
-void CKIModuleEngine::GetDebugLines(std::vector<std::string>& /*lines*/) const
+void CKIModuleEngine::GetDebugLines(std::vector<std::string>& lines) const
 {
-    // TODO: the computer player's bankbooks, wares and building list come
-    // with its resource manager (issue "Computer player economy").
+    // The effect engine (no player) serves no computer player.
+    CAIComputer* computer = m_API && m_PlayerID >= 0 && m_PlayerID <= 29 ? m_API->GetAIComputer() : nullptr;
+    if (!computer)
+        return;
+    lines.emplace_back("********** Bankbooks: ****************");
+    for (int32 book = 0; book < CAIComputer::kBankbookCount; ++book) {
+        const int32 value = computer->GetBankbook(book);
+        if (value == 0)
+            continue;
+        char line[64];
+        std::snprintf(line, sizeof(line), "%s : %d", BudgetCategoryToName(book), value);
+        lines.emplace_back(line);
+    }
+    lines.emplace_back("**************************************");
+    for (int32 goods = 7; goods <= 67; ++goods) {
+        std::string line = computer->GetWareDebugLine(goods);
+        if (!line.empty())
+            lines.push_back(std::move(line));
+    }
+    lines.emplace_back("------------Building List Current Production------------");
+    lines.push_back(computer->GetProductionDebugText(-1));
+    lines.emplace_back("-------------------------------------");
+    const int32 entries = computer->m_RessourcenManager.GetSortedCount();
+    for (int32 index = 0; index < entries; ++index)
+        lines.push_back(computer->GetProductionDebugText(index));
 }

@@ -319,16 +319,6 @@ void CAIComputer::ClampVariablesToWorld(const CAIScriptReference& x, const CAISc
     z.Write(static_cast<int32>(clamped.m_z));
 }
 
-void CAIComputer::UpdateCredits()
-{
-    // TODO: comes with the issue "Computer player economy".
-}
-
-void CAIComputer::RefillWarehouses()
-{
-    // TODO: comes with the issue "Computer player economy".
-}
-
 void CAIComputer::NotifyPlayersOnIsland(int32 islandId)
 {
     (void)islandId;
@@ -376,18 +366,6 @@ int32 CAIComputer::GetIslandOfGuid(int32 guid)
         return -1;
     m_GuidIslandMap[guid] = m_ColonizedIslandOrder.front();
     return m_ColonizedIslandOrder.front();
-}
-
-bool CAIComputer::IsAutomaticCountReached(int32 guid)
-{
-    (void)guid;
-    // TODO: comes with the issue "Computer player economy".
-    return false;
-}
-
-void CAIComputer::GrantStartResources()
-{
-    // TODO: comes with the issue "Computer player economy".
 }
 
 int32 CAIComputer::FindOwnBuildingNear(int32 x, int32 z, int32 radius)
@@ -451,19 +429,6 @@ bool CAIComputer::CanProduceShipNow(int32 shipGuid)
     return false;
 }
 
-void CAIComputer::TakeOverIsland(int32 islandId, int32 settingsFlag)
-{
-    (void)islandId;
-    (void)settingsFlag;
-    // TODO: comes with the issue "Computer player economy".
-}
-
-int32 CAIComputer::NextAutomaticBuild()
-{
-    // TODO: comes with the issue "Computer player economy".
-    return -1;
-}
-
 void CAIComputer::TryToRebuildVillagecenter(int32 guidForOtherIslands, int32 guidForOrientIslands)
 {
     (void)guidForOtherIslands;
@@ -480,11 +445,6 @@ bool CAIComputer::BuildKontorOnIsland(int32 coastPositionIndex, int32 shipHid, i
     (void)goodsFlag;
     // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
     return false;
-}
-
-void CAIComputer::UnlockBaseGuids()
-{
-    // TODO: comes with the issue "Computer player economy".
 }
 
 int32 CAIComputer::GetFirstKontorOnIsland(int32 islandId)

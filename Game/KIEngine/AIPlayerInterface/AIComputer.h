@@ -19,6 +19,7 @@
 #include "platform/PlatformTypes.h"
 
 #include <map>
+#include <string>
 #include <vector>
 
 class CHandle;
@@ -83,6 +84,16 @@ public:
     int32 GetLastDestroyed() const { return m_LastDestroyed; }
     int32 GetLastDestroyer() const { return m_LastDestroyer; }
 
+    // The four bankbooks, in the order of their "BankBooks" entries (the
+    // budget category names).
+    static constexpr int32 kBankbookCount = 4;
+    int32 GetBankbook(int32 book) const { return book >= 0 && book < kBankbookCount ? m_Credit[book] : 0; }
+    // Debug texts: a ware's balances on the island under the camera (goods
+    // 7 to 67, empty when both are 0) and a building-list entry (-1: the
+    // current one).
+    std::string GetWareDebugLine(int32 goods) { return m_RessourcenManager.GetBalanceDebugText(goods); }
+    std::string GetProductionDebugText(int32 index) { return m_RessourcenManager.GetEntryDebugText(index); }
+
     int32 GetPlayerID() const { return m_PlayerID; }
     void SetOwner(CKIAPI* owner) { m_Owner = owner; }
     CKIAPI* GetOwner() const { return m_Owner; }
@@ -122,9 +133,21 @@ public:
     // world and writes x and z back; nothing for a bad reference.
     void ClampVariablesToWorld(const CAIScriptReference& x, const CAIScriptReference& z);
 
-    // The operations of the native rows that the later issues build.
-    void UpdateCredits();
+    // Automatic build and the profile's support, all script calls: the
+    // island's preset configuration, the next residence or military
+    // building of the automatic build, start resources, refills, the base
+    // GUIDs, the credit accounts and an asset's building-list kind (-1
+    // when none fits).
+    void TakeOverIsland(int32 islandId, int32 settingsFlag);
+    int32 NextAutomaticBuild();
+    bool IsAutomaticCountReached(int32 guid);
+    void GrantStartResources();
     void RefillWarehouses();
+    void UnlockBaseGuids();
+    void UpdateCredits();
+    static int32 ClassifyAsset(int32 guid);
+
+    // The operations of the native rows that the later issues build.
     void NotifyPlayersOnIsland(int32 islandId);
     int32 ChooseNextIsland(int32 mode, int32 fertilityGuid, int32 orient);
     void ProcessTakeOverPosition();
@@ -134,8 +157,6 @@ public:
     // The island chosen for the GUID; else the first colonised island,
     // which is then entered; -1 without colonised islands.
     int32 GetIslandOfGuid(int32 guid);
-    bool IsAutomaticCountReached(int32 guid);
-    void GrantStartResources();
     int32 FindOwnBuildingNear(int32 x, int32 z, int32 radius);
     bool RebuildLostKontors();
     int32 GetBestWarshipType();
@@ -144,11 +165,8 @@ public:
     int32 CountIslandAIPoints(int32 islandId);
     bool IsOwnBuildingInInfluence(int32 x, int32 z, int32 value, int32 guid);
     bool CanProduceShipNow(int32 shipGuid);
-    void TakeOverIsland(int32 islandId, int32 settingsFlag);
-    int32 NextAutomaticBuild();
     void TryToRebuildVillagecenter(int32 guidForOtherIslands, int32 guidForOrientIslands);
     bool BuildKontorOnIsland(int32 coastPositionIndex, int32 shipHid, int32 islandId, int32 guid, int32 goodsFlag);
-    void UnlockBaseGuids();
     int32 GetFirstKontorOnIsland(int32 islandId);
     int32 FindFirstOrientIsland();
     int32 GetWarShipsNeeded();

@@ -64,11 +64,14 @@ protected:
     }
 
     // The command interface on the window, the cache below the test's
-    // "config" folder; asynchronous sets start-up word 1.
-    bool Start(bool asynchronous = false)
+    // "config" folder; asynchronous sets start-up word 1. Device kind 3 is
+    // the tenth version, which draws only into a shown window.
+    bool Start(bool asynchronous = false, int32 deviceKind = 2)
     {
         m_Interface = std::make_unique<CGameInterface>();
-        int32 startup[CRenderEngine::kStartupWords] = {2};
+        if (deviceKind == 3)
+            m_Window->Show(Platform::SW_SHOW);
+        int32 startup[CRenderEngine::kStartupWords] = {deviceKind};
         startup[1] = asynchronous ? 1 : 0;
         const std::u16string path = Platform::Utf8ToUtf16((m_Folder / "config").string().c_str());
         std::memcpy(&startup[9], path.c_str(), (path.size() + 1) * sizeof(char16_t));

@@ -10,6 +10,7 @@
 #include "render/resources/ShaderInclude.h"
 #include "render/resources/d3d10/Buffer10.h"
 #include "render/resources/d3d10/Font10.h"
+#include "render/resources/d3d10/NativeReferences10.h"
 #include "render/resources/d3d10/RenderTarget10.h"
 #include "render/resources/d3d10/Shader10.h"
 #include "render/resources/d3d10/Texture10.h"
@@ -25,12 +26,7 @@ constexpr uint32 kVendorCoverageSampling = 0x10DE;
 constexpr uint32 kMaxSampleCount = 32;
 const char16_t kPerfHudAdapter[] = u"NVIDIA PerfHUD";
 
-template <typename T> void ReleaseAndClear(T*& object)
-{
-    if (object)
-        object->Release();
-    object = nullptr;
-}
+using Native10::ReleaseAndClear;
 
 // A packed colour to four floats, each byte / 255, red at the given shift.
 void ColourOf(uint32 packed, uint32 redShift, uint32 blueShift, float out[4])

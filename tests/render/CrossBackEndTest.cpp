@@ -93,16 +93,8 @@ protected:
         // colour, then drawn as it is.
         TexturedQuad(5, 0xFF808080u, 24, 24, 40, 40);
         TexturedQuad(0, 0xFFFFFFFFu, 40, 4, 56, 20);
-        CCommand(Writer(), RC_CREATE_VIDEO).Int(1).Text("data/movies/test/colours.bik").Int(1).Float(1.0f);
-        CCommand(Writer(), RC_DRAW_VIDEO)
-            .Int(1)
-            .Float(8)
-            .Float(40)
-            .Float(24)
-            .Float(56)
-            .Floats({0, 0})
-            .Floats({1, 1})
-            .Int(-1);
+        CreateVideo(1, "data/movies/test/colours.bik", 1);
+        DrawVideo(1, 8, 40, 24, 56);
         EndFrame();
         EXPECT_TRUE(m_Interface->ProcessFrame(true));
         std::vector<uint8> frame = ReadFrame();

@@ -18,6 +18,7 @@
 #include "render/resources/ShaderManager.h"
 #include "tests/platform/ManualClock.h"
 #include "tests/render/HeadlessDevice.h"
+#include "tests/render/TestCommand.h"
 #include "tests/render/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,23 @@ protected:
         WriteRenderCommandData(Writer(), RC_SET_GUI_CLIP_RECT, sizeof(rectangle), rectangle);
     }
     void ClipReset() { WriteRenderOpcode(Writer(), RC_RESET_GUI_CLIP_RECT); }
+    void CreateVideo(int32 id, const char* name, int32 loop)
+    {
+        CCommand(Writer(), RC_CREATE_VIDEO).Int(id).Text(name).Int(loop).Float(1.0f);
+    }
+    // The video's frame over (x0, y0) to (x1, y1), the whole picture.
+    void DrawVideo(int32 id, float x0, float y0, float x1, float y1)
+    {
+        CCommand(Writer(), RC_DRAW_VIDEO)
+            .Int(id)
+            .Float(x0)
+            .Float(y0)
+            .Float(x1)
+            .Float(y1)
+            .Floats({0, 0})
+            .Floats({1, 1})
+            .Int(-1);
+    }
     // Colour 0xFFFF0000, no texture, mode 2: the red quad's state.
     void RedUntextured()
     {

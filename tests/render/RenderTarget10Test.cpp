@@ -366,3 +366,32 @@ TEST_F(RenderTarget10, ATargetWithoutAColourViewPushesAndPopsNoSet)
     ASSERT_EQ(outer->Finish(), 1);
     EXPECT_EQ(Device10()->GetTargetSetsInUse(), before);
 }
+
+// With a main target of the engine the borrowed views are the main target's,
+// seen after Invalidate; a target's picture is its colour texture.
+TEST_F(RenderTarget10, BorrowedViewsFollowTheEnginesMainTargetAndThePictureIsTheColourTexture)
+{
+    CRenderTarget10* main = Make(Description(64, 64, kRGBA, kD24S8));
+    CRenderTarget10* onMain = Make(Description(64, 64, 0, 0, 5));
+    ASSERT_TRUE(main && onMain);
+    EXPECT_EQ(onMain->GetRenderTargetView(), Device10()->GetBackBufferView());
+    Engine()->m_pFrameTarget = main;
+    EXPECT_EQ(onMain->GetRenderTargetView(), Device10()->GetBackBufferView()) << "looked up once";
+    onMain->Invalidate();
+    EXPECT_EQ(onMain->GetRenderTargetView(), main->GetRenderTargetView());
+    EXPECT_EQ(onMain->GetColourShaderView(), main->GetColourShaderView());
+    EXPECT_EQ(onMain->GetDepthView(), main->GetDepthView());
+    EXPECT_EQ(onMain->GetDepthTexture(), main->GetDepthTexture());
+    Engine()->m_pFrameTarget = nullptr;
+
+    const float colour[4] = {0x60 / 255.0f, 0x40 / 255.0f, 0x20 / 255.0f, 1.0f};
+    ClearTo(main, colour);
+    Device10()->SaveRenderTargetToFile(main, u"target.png", 0, 0);
+    Platform::Image::CImage saved;
+    ASSERT_TRUE(DecodePNGFile(m_Folder / "target.png", saved));
+    EXPECT_EQ(saved.m_Width, 64);
+    EXPECT_EQ(CountOtherPixels(saved.Level(0, 0), 0x20, 0x40, 0x60), 0);
+    std::filesystem::remove(m_Folder / "target.png");
+    Device10()->SaveRenderTargetToFile(onMain, u"borrowed.png", 0, 0);
+    EXPECT_FALSE(std::filesystem::exists(m_Folder / "borrowed.png")) << "no colour texture of its own";
+}

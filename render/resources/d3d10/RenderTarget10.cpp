@@ -2,25 +2,9 @@
 
 #include "render/core/RenderEngine.h"
 #include "render/device/Direct3D10.h"
+#include "render/resources/d3d10/NativeReferences10.h"
 
-namespace
-{
-template <typename T> void ReleaseNative(T*& object)
-{
-    if (object)
-        object->Release();
-    object = nullptr;
-}
-
-// A view or texture of another owner held in place of the slot's own.
-template <typename T> void HoldShared(T*& slot, T* shared)
-{
-    if (shared)
-        shared->AddRef();
-    ReleaseNative(slot);
-    slot = shared;
-}
-} // namespace
+using Native10::HoldShared;
 
 CRenderTarget10::~CRenderTarget10()
 {
@@ -110,16 +94,16 @@ void* CRenderTarget10::GetNativeResource()
 
 int32 CRenderTarget10::ReleaseSurfaces()
 {
-    ReleaseNative(m_pColourTexture);
-    ReleaseNative(m_pResolveSource);
+    Native10::ReleaseAndClear(m_pColourTexture);
+    Native10::ReleaseAndClear(m_pResolveSource);
     // The array keeps its size: a target used again after a loss takes the
     // frame's views into it.
     for (ID3D10RenderTargetView*& view : m_Views)
-        ReleaseNative(view);
-    ReleaseNative(m_pColourShaderView);
-    ReleaseNative(m_pDepthTexture);
-    ReleaseNative(m_pDepthView);
-    ReleaseNative(m_pDepthShaderView);
+        Native10::ReleaseAndClear(view);
+    Native10::ReleaseAndClear(m_pColourShaderView);
+    Native10::ReleaseAndClear(m_pDepthTexture);
+    Native10::ReleaseAndClear(m_pDepthView);
+    Native10::ReleaseAndClear(m_pDepthShaderView);
     m_pActiveDepthView = nullptr;
     return 1;
 }
@@ -257,9 +241,9 @@ void CRenderTarget10::SynchroniseDepthView(const FrameViews& frame)
                              : m_pResolveSource == nullptr && m_pColourShaderView == frame.m_DepthShader;
     if (current)
         return;
-    ReleaseNative(m_pColourTexture);
-    ReleaseNative(m_pResolveSource);
-    ReleaseNative(m_pColourShaderView);
+    Native10::ReleaseAndClear(m_pColourTexture);
+    Native10::ReleaseAndClear(m_pResolveSource);
+    Native10::ReleaseAndClear(m_pColourShaderView);
     m_Desc.ColourFormat = multisampling ? kFormat32F : kFormatR24X8;
     if (!multisampling) {
         HoldShared(m_pColourShaderView, frame.m_DepthShader);

@@ -10,6 +10,8 @@
 #include "render/resources/ShaderInclude.h"
 #include "render/resources/d3d10/Buffer10.h"
 #include "render/resources/d3d10/Font10.h"
+#include "render/resources/d3d10/NativeReferences10.h"
+#include "render/resources/d3d10/RenderTarget10.h"
 #include "render/resources/d3d10/Shader10.h"
 #include "render/resources/d3d10/Texture10.h"
 
@@ -24,12 +26,7 @@ constexpr uint32 kVendorCoverageSampling = 0x10DE;
 constexpr uint32 kMaxSampleCount = 32;
 const char16_t kPerfHudAdapter[] = u"NVIDIA PerfHUD";
 
-template <typename T> void ReleaseAndClear(T*& object)
-{
-    if (object)
-        object->Release();
-    object = nullptr;
-}
+using Native10::ReleaseAndClear;
 
 // A packed colour to four floats, each byte / 255, red at the given shift.
 void ColourOf(uint32 packed, uint32 redShift, uint32 blueShift, float out[4])
@@ -118,11 +115,7 @@ uint32 CDirect3D10::CountTargetViews(const TargetSet* from, const TargetSet* to)
 
 int32 CDirect3D10::IsAvailable()
 {
-    // TODO: the tenth version's render targets and its post-effect
-    // manager's copy are not built, so a default start would draw without
-    // them; the automatic choice keeps the ninth version until they are.
-    constexpr bool kRenderTargetsBuilt = false;
-    if (!kRenderTargetsBuilt || !Platform::Gfx::IsFrontAvailable(Platform::Gfx::EFront::D3D10))
+    if (!Platform::Gfx::IsFrontAvailable(Platform::Gfx::EFront::D3D10))
         return 0;
     ID3D10Device* device = nullptr;
     if (FAILED(D3D10CreateDevice(nullptr, D3D10_DRIVER_TYPE_HARDWARE, nullptr, D3D10_CREATE_DEVICE_SINGLETHREADED,
@@ -977,9 +970,19 @@ void CDirect3D10::SaveTextureToFile(CTexture* texture, const WCHAR* fileName, in
 void CDirect3D10::SaveRenderTargetToFile(CRenderTarget* target, const WCHAR* fileName, int32 sign,
                                          uint32 openFlags)
 {
-    // TODO: a render target's colour texture is written once the tenth
-    // version's render targets exist; only the back buffer is written now.
-    if (target || !m_pDevice || !m_pSwapChain)
+    if (!m_pDevice)
+        return;
+    if (target) {
+        auto* target10 = dynamic_cast<CRenderTarget10*>(target);
+        ID3D10Texture2D* colour = target10 ? target10->GetColourTexture() : nullptr;
+        if (!colour)
+            return;
+        WriteImageFile([colour](EImageFileFormat format, std::vector<uint8>& bytes) {
+            return EncodeTexture(colour, format, bytes);
+        }, fileName, sign, openFlags);
+        return;
+    }
+    if (!m_pSwapChain)
         return;
     ID3D10Texture2D* back = nullptr;
     if (FAILED(m_pSwapChain->GetBuffer(0, &back)) || !back)
@@ -1008,6 +1011,50 @@ void CDirect3D10::SaveRenderTargetToFile(CRenderTarget* target, const WCHAR* fil
     }, fileName, sign, openFlags);
     ReleaseAndClear(resolved);
     back->Release();
+}
+
+CRenderTarget* CDirect3D10::NewRenderTarget(const void* description)
+{
+    if (!description)
+        return nullptr;
+    auto* target = new CRenderTarget10;
+    target->device = this;
+    if (target->Create(*static_cast<const RENDERTARGET_DESC*>(description)) != 1) {
+        DeleteResource(target);
+        return nullptr;
+    }
+    return target;
+}
+
+int32 CDirect3D10::CopyRenderTarget(CRenderTarget* source, CRenderTarget* destination)
+{
+    if (!m_pDevice)
+        return 0;
+    auto colourOf = [this](CRenderTarget* target) -> ID3D10Texture2D* {
+        if (!target)
+            return m_pBackBuffer;
+        auto* target10 = dynamic_cast<CRenderTarget10*>(target);
+        return target10 ? target10->GetColourTexture() : nullptr;
+    };
+    ID3D10Texture2D* from = colourOf(source);
+    ID3D10Texture2D* to = colourOf(destination);
+    // The front draws into the swap chain's buffer but copies nothing into
+    // it; a refused copy would pass for a done one.
+    if (!from || !to || from == to || to == m_pBackBuffer)
+        return 0;
+    D3D10_TEXTURE2D_DESC fromDesc {};
+    D3D10_TEXTURE2D_DESC toDesc {};
+    from->GetDesc(&fromDesc);
+    to->GetDesc(&toDesc);
+    if (fromDesc.Width != toDesc.Width || fromDesc.Height != toDesc.Height || fromDesc.Format != toDesc.Format)
+        return 0;
+    if (fromDesc.SampleDesc.Count >= 2) {
+        m_pDevice->ResolveSubresource(to, 0, from, 0, fromDesc.Format);
+        m_pDevice->Flush();
+    } else {
+        m_pDevice->CopyResource(to, from);
+    }
+    return 1;
 }
 
 float* CDirect3D10::UnpackColour(float colour[4], uint32 packed)

@@ -79,8 +79,12 @@ public:
     CTexture* NewTexture(const void* description, const void* initialData) override;
     // Null unless the font of the description is made.
     C2DFont* NewFont(const void* description) override;
-    // TODO: the tenth version's render targets are not built yet:
-    // NewRenderTarget keeps the base's answer (none).
+    // Null unless the target of the description is made.
+    CRenderTarget* NewRenderTarget(const void* description) override;
+    // The colour texture of one target onto the other's (null: the back
+    // buffer) when both have one of equal size and format: a whole copy, or
+    // a resolve of a multisampled source. 1 when copied.
+    int32 CopyRenderTarget(CRenderTarget* source, CRenderTarget* destination);
     // Every common level of two 2D textures, subresource by subresource.
     int32 CopyTexture(CTexture* source, CTexture* destination) override;
     // One whole subresource (level + slice x levels) onto the other.

@@ -375,7 +375,7 @@ void CPostEffectManager::RenderChain()
             CPostEffectTarget* source = previous;
             if (i == 0 && !m_ChainInputTarget.empty())
                 source = FindTarget(m_ChainInputTarget);
-            CopySurface(source, input);
+            CopySurface(source, input, 1);
         }
         if (effect->GetPushBackbuffer() && previous)
             CopySurface(previous, nullptr);

@@ -78,11 +78,13 @@ public:
     virtual CRenderTarget* FindRenderTarget(const char* name);
     void OnTargetChanged(CRenderTarget* target) override { CPostEffectResources::OnTargetChanged(target); }
     // Copies one post-effect surface onto another (null: the engine's
-    // current main target); the back ends' copy, 0 here.
-    virtual int32 CopySurface(CPostEffectTarget* source, CPostEffectTarget* destination)
+    // current main target); the back ends' copy, 0 here. Draw lets a back
+    // end that can not copy directly draw the source into the destination.
+    virtual int32 CopySurface(CPostEffectTarget* source, CPostEffectTarget* destination, int32 draw = 0)
     {
         (void)source;
         (void)destination;
+        (void)draw;
         return 0;
     }
     virtual void RenderChain();

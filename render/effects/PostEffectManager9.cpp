@@ -17,8 +17,9 @@ CRenderTarget9* CPostEffectManager9::ChooseTarget(CPostEffectTarget* surface) co
     return engine ? dynamic_cast<CRenderTarget9*>(engine->m_pFrameTarget) : nullptr;
 }
 
-int32 CPostEffectManager9::CopySurface(CPostEffectTarget* source, CPostEffectTarget* destination)
+int32 CPostEffectManager9::CopySurface(CPostEffectTarget* source, CPostEffectTarget* destination, int32 draw)
 {
+    (void)draw;
     CRenderTarget9* from = ChooseTarget(source);
     CRenderTarget9* to = ChooseTarget(destination);
     if (from == to)

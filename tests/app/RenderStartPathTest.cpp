@@ -147,13 +147,14 @@ protected:
         SaveSettings(0);
     }
 
-    // The test's settings: the ninth version asked for by name, windowed; a
-    // post-effect level of 0 or more replaces the preset's.
-    void SaveSettings(BYTE remoteRenderChannel, int32 postEffects = -1)
+    // The test's settings: the ninth version asked for by name (0: the
+    // automatic choice), windowed; a post-effect level of 0 or more replaces
+    // the preset's.
+    void SaveSettings(BYTE remoteRenderChannel, int32 postEffects = -1, int32 directXVersion = 9)
     {
         CInitFile settings;
         settings.SetDefaults();
-        settings.m_DirectXVersion = 9;
+        settings.m_DirectXVersion = directXVersion;
         settings.m_ScreenFormat = 1;
         settings.m_ScreenXSize = 64;
         settings.m_ScreenYSize = 64;
@@ -837,14 +838,14 @@ int32 CullAndFlagObjectsThroughTheLayer(const std::string& commandLine)
 }
 
 // The child's start without the front: 0 when it failed.
-int32 StartWithoutTheFront(const std::string& commandLine)
+int32 StartWithoutTheFront(const std::string& commandLine, bool tenth = false)
 {
     CManualClock clock(5000000);
     Platform::CScopedClock scoped(&clock);
     QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
     SetProgramCommandLine(CZQString(commandLine.c_str()));
     Platform::Gfx::STestHooks hooks = Platform::Gfx::MakeDefaultHooks();
-    hooks.m_Fronts.m_D3D9 = Platform::Gfx::EAvailability::Unavailable;
+    (tenth ? hooks.m_Fronts.m_D3D10 : hooks.m_Fronts.m_D3D9) = Platform::Gfx::EAvailability::Unavailable;
     Platform::Gfx::CScopedTestHooks scopedHooks(&hooks);
     CStartPathApp app;
     if (app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
@@ -1168,6 +1169,46 @@ TEST_F(RenderStartPathTest, TenthVersionByNameStartsTheEngineAndClearsTheSwapCha
         ::testing::ExitedWithCode(0), "");
 }
 
+TEST_F(RenderStartPathTest, TenthVersionFromTheSettingsStartsTheEngineAndClearsTheSwapChain)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    SaveSettings(0, -1, 10);
+    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
+    EXPECT_EXIT(
+        {
+            ArmWatchdog();
+            std::exit(RunBundledMapFramesTenth(commandLine));
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// Where the tenth version's front runs, the automatic choice takes it.
+TEST_F(RenderStartPathTest, TheAutomaticChoiceStartsTheTenthVersion)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    SaveSettings(0, -1, 0);
+    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
+    EXPECT_EXIT(
+        {
+            ArmWatchdog();
+            std::exit(RunBundledMapFramesTenth(commandLine));
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(RenderStartPathTest, WithoutItsFrontTheTenthVersionFailsToStartWithTheErrorText)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    SaveSettings(0, -1, 10);
+    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder;
+    EXPECT_EXIT(
+        {
+            ArmWatchdog();
+            std::exit(StartWithoutTheFront(commandLine, true));
+        },
+        ::testing::ExitedWithCode(0), "Failed to initialize DirectX!");
+}
+
 TEST_F(RenderStartPathTest, TheEnginesModelMemoryCountsAHeldModelFile)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -1385,7 +1426,7 @@ int32 CountFarBackBufferPixels(CALImplementation& layer, int32 b, int32 g, int32
 // The program's start in a game folder of its own holding the halving
 // description file: the frames after command 203 show the clear colour
 // halved with post effects on, as it is with them off.
-int32 PresentThroughThePostEffects(const std::string& commandLine, bool on)
+int32 PresentThroughThePostEffects(const std::string& commandLine, bool on, int32 deviceType = 2)
 {
     CManualClock clock(5000000);
     Platform::CScopedClock scoped(&clock);
@@ -1402,7 +1443,7 @@ int32 PresentThroughThePostEffects(const std::string& commandLine, bool on)
     app.RunFrame();
     CALImplementation& layer = *app.m_AL;
     int32 failed = 0;
-    if (!layer.GetEngine() || !layer.IsDeviceReady())
+    if (!layer.GetEngine() || !layer.IsDeviceReady() || layer.GetDeviceType() != deviceType)
         failed = 4;
     if (!failed) {
         const float colour[4] = {0.5f, 0.25f, 1.0f, 1.0f};
@@ -1429,6 +1470,21 @@ TEST_F(PostEffectStartPathTest, AtLevelOneThePresentedFrameIsTheDefaultSequences
         {
             ArmWatchdog();
             std::exit(PresentThroughThePostEffects(commandLine, true));
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// The chain's copy into its input and its draw into the frame through the
+// tenth version's render targets.
+TEST_F(PostEffectStartPathTest, OnTheTenthVersionThePresentedFrameIsHalvedToo)
+{
+    SaveSettings(0, 1, 10);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder;
+    EXPECT_EXIT(
+        {
+            ArmWatchdog();
+            std::exit(PresentThroughThePostEffects(commandLine, true, 3));
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -502,8 +502,8 @@ TEST(Direct3D9AvailabilityTest, FollowsTheFrontNotALibraryFile)
         hooks.m_Fronts.m_D3D10 = Platform::Gfx::EAvailability::Available;
         CScopedTestHooks scoped(&hooks);
         EXPECT_EQ(CDirect3D9::IsAvailable(), test.m_Available);
-        // The automatic choice does not take the tenth version yet.
-        EXPECT_EQ(CDirect3D10::IsAvailable(), 0);
+        // The tenth version's own front decides for it.
+        EXPECT_EQ(CDirect3D10::IsAvailable(), 1);
     }
 }
 

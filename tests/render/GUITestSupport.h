@@ -18,6 +18,7 @@
 #include "render/resources/ShaderManager.h"
 #include "tests/platform/ManualClock.h"
 #include "tests/render/HeadlessDevice.h"
+#include "tests/render/TestCommand.h"
 #include "tests/render/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -64,11 +65,14 @@ protected:
     }
 
     // The command interface on the window, the cache below the test's
-    // "config" folder; asynchronous sets start-up word 1.
-    bool Start(bool asynchronous = false)
+    // "config" folder; asynchronous sets start-up word 1. Device kind 3 is
+    // the tenth version, which draws only into a shown window.
+    bool Start(bool asynchronous = false, int32 deviceKind = 2)
     {
         m_Interface = std::make_unique<CGameInterface>();
-        int32 startup[CRenderEngine::kStartupWords] = {2};
+        if (deviceKind == 3)
+            m_Window->Show(Platform::SW_SHOW);
+        int32 startup[CRenderEngine::kStartupWords] = {deviceKind};
         startup[1] = asynchronous ? 1 : 0;
         const std::u16string path = Platform::Utf8ToUtf16((m_Folder / "config").string().c_str());
         std::memcpy(&startup[9], path.c_str(), (path.size() + 1) * sizeof(char16_t));
@@ -126,6 +130,23 @@ protected:
         WriteRenderCommandData(Writer(), RC_SET_GUI_CLIP_RECT, sizeof(rectangle), rectangle);
     }
     void ClipReset() { WriteRenderOpcode(Writer(), RC_RESET_GUI_CLIP_RECT); }
+    void CreateVideo(int32 id, const char* name, int32 loop)
+    {
+        CCommand(Writer(), RC_CREATE_VIDEO).Int(id).Text(name).Int(loop).Float(1.0f);
+    }
+    // The video's frame over (x0, y0) to (x1, y1), the whole picture.
+    void DrawVideo(int32 id, float x0, float y0, float x1, float y1)
+    {
+        CCommand(Writer(), RC_DRAW_VIDEO)
+            .Int(id)
+            .Float(x0)
+            .Float(y0)
+            .Float(x1)
+            .Float(y1)
+            .Floats({0, 0})
+            .Floats({1, 1})
+            .Int(-1);
+    }
     // Colour 0xFFFF0000, no texture, mode 2: the red quad's state.
     void RedUntextured()
     {

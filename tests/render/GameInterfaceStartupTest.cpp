@@ -118,7 +118,8 @@ TEST_F(GameInterfaceStartupTest, DeviceTypeChoice)
         bool m_EngineKept;
         int32 m_Chosen;
     } cases[] = {
-        {1, true, true, 2},
+        // The automatic choice takes the tenth version where its front runs.
+        {1, true, true, 3},
         {2, true, true, 2},
         {3, true, true, 3},
         {4, false, false, 4},

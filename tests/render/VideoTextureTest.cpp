@@ -155,22 +155,8 @@ protected:
         std::filesystem::copy_file(std::filesystem::path(QUOR_GAME_DIR) / video, m_Folder / video);
         ASSERT_TRUE(Start());
     }
-    void Create(int32 id, const char* name, int32 loop)
-    {
-        CCommand(Writer(), RC_CREATE_VIDEO).Int(id).Text(name).Int(loop).Float(1.0f);
-    }
-    void DrawVideo(int32 id)
-    {
-        CCommand(Writer(), RC_DRAW_VIDEO)
-            .Int(id)
-            .Float(8)
-            .Float(8)
-            .Float(24)
-            .Float(24)
-            .Floats({0, 0})
-            .Floats({1, 1})
-            .Int(-1);
-    }
+    void Create(int32 id, const char* name, int32 loop) { CreateVideo(id, name, loop); }
+    void DrawVideo(int32 id) { GUIEngineFixture::DrawVideo(id, 8, 8, 24, 24); }
     std::vector<uint8> VideoFrame(int32 id)
     {
         BeginFrame();

@@ -4,6 +4,7 @@
 #include "render/device/Direct3D10.h"
 #include "render/resources/ResourceLoader.h"
 #include "render/resources/TextureManager.h"
+#include "render/resources/d3d10/NativeReferences10.h"
 
 #include <algorithm>
 #include <vector>
@@ -62,12 +63,7 @@ UINT LevelExtent(int32 value, uint32 level)
     return std::max<UINT>(Extent(value) >> level, 1u);
 }
 
-template <typename T> void ReleaseAndClear(T*& object)
-{
-    if (object)
-        object->Release();
-    object = nullptr;
-}
+using Native10::ReleaseAndClear;
 
 D3D10_RESOURCE_DIMENSION DimensionOf(ID3D10Resource* resource)
 {

@@ -607,6 +607,19 @@ void COpenALAudioLayer::SetSample3DPosition(AudioSample sample, float x, float y
     alSource3f(s->source, AL_POSITION, x, y, -z);
 }
 
+void COpenALAudioLayer::SetSampleListenerPosition(AudioSample sample, float x, float y, float z)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    Sample* s = Find(sample);
+    if (s == nullptr)
+        return;
+    MakeCurrent(m_Context);
+    CheckMono3D(*s);
+    // A relative source lies in the listener's frame, whose ahead is -z here.
+    alSourcei(s->source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(s->source, AL_POSITION, x, y, -z);
+}
+
 void COpenALAudioLayer::SetSample3DDistances(AudioSample sample, float maxDistance, float minDistance, int32)
 {
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);

@@ -142,16 +142,15 @@ int32 CMilesInterface::LoadSoundFile(const char* fileName, int32, float minDista
         // short, and nothing past it is allocated or read.
         struct stat info {};
         const bool inside = fstat(file, &info) == 0 && uint64_t(offset) + size <= uint64_t(info.st_size);
-        BYTE* data = new BYTE[size > 0 ? size : 1];
-        m_SampleMemory += static_cast<int32>(size);
-        const bool read = inside && lseek(file, offset, SEEK_SET) >= 0 && ReadWhole(file, data, size);
+        BYTE* data = inside ? new BYTE[size > 0 ? size : 1] : nullptr;
+        const bool read = data != nullptr && lseek(file, offset, SEEK_SET) >= 0 && ReadWhole(file, data, size);
         close(file);
         if (!read) {
             m_LastError.Format("OpenStream (%s) konnte bik-File nicht einlesen", physical.GetString());
             delete[] data;
-            m_SampleMemory -= static_cast<int32>(size);
             return -1;
         }
+        m_SampleMemory += static_cast<int32>(size);
         BinkSetSoundTrack(5, kBinkTracks);
         HBINK bink = BinkOpen(data, size, 0x04004400);
         if (bink == nullptr) {

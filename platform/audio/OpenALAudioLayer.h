@@ -120,6 +120,7 @@ private:
     void CloseSink();
     void Refill(Stream& stream);
     void CheckMono3D(Sample& s);
+    void PlaceSample(AudioSample sample, float x, float y, float z, bool relative);
 
     EAudioSink m_Sink;
     std::string m_WavePath;

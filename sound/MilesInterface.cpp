@@ -4,14 +4,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
-
-namespace
-{
-const float kTrackReference[5][3] = {
-    {-0.71f, 0.0f, 0.71f}, {0.71f, 0.0f, 0.71f}, {-0.71f, 0.0f, -0.71f}, {0.71f, 0.0f, -0.71f}, {0.0f, 0.0f, 1.0f}};
-} // namespace
 
 const std::vector<CMilesInterface::SpeakerConfiguration>& CMilesInterface::SpeakerConfigurations()
 {
@@ -56,8 +51,7 @@ CMilesInterface::~CMilesInterface()
 void CMilesInterface::CloseDriver()
 {
     if (m_Layer->HasDriver()) {
-        // TODO: BinkSetSoundSystem(BinkOpenMiles, 0) once the video layer
-        // has its sound calls.
+        BinkSetSoundSystem(BinkOpenMiles, nullptr);
         m_Layer->CloseDigitalDriver();
     }
     for (auto& gains : m_SpeakerGains)
@@ -119,7 +113,7 @@ bool CMilesInterface::OpenDriver(int32 frequency, int32 channelCount, int32, voi
         if (!positions.empty()) {
             m_SpeakerCount = speakers;
             for (int32 t = 0; t < 5; ++t) {
-                const float* ref = kTrackReference[t];
+                const float* ref = Platform::Video::kTrackDirection[t];
                 m_SpeakerGains[t].assign(static_cast<size_t>(speakers), 0.0f);
                 for (int32 j = 0; j < speakers && j < static_cast<int32>(positions.size()); ++j) {
                     const Platform::AudioVector& p = positions[static_cast<size_t>(j)];
@@ -143,8 +137,8 @@ bool CMilesInterface::OpenDriver(int32 frequency, int32 channelCount, int32, voi
             m_Description.Format("%s Driver(%s) HardwareChannels(%d) LogicalChannels(%d)", previous.GetString(),
                                  specName, channels, speakers);
         }
-        // TODO: BinkSetSoundSystem(BinkOpenMiles, driver) and
-        // BinkSetSoundTrack(5, 0..4) once the video layer has its sound calls.
+        BinkSetSoundSystem(BinkOpenMiles, m_Layer.get());
+        BinkSetSoundTrack(5, kBinkTracks);
     }
     m_FirstCount = channelCount;
     m_SecondCount = 3 * channelCount;
@@ -192,8 +186,16 @@ void CMilesInterface::Update()
     m_Layer->SetListener3DPosition(m_ListenerPosition[0], m_ListenerPosition[1], m_ListenerPosition[2]);
     m_Layer->SetListener3DOrientation(m_ListenerFront[0], m_ListenerFront[1], m_ListenerFront[2], m_ListenerUp[0],
                                       m_ListenerUp[1], m_ListenerUp[2]);
-    // TODO: BinkService / BinkDoFrame / BinkNextFrame for kind-4 channels
-    // once the video layer has its sound calls.
+    for (CMilesChannel& channel : m_Channels) {
+        if (channel.m_Kind != 4 || channel.m_Bink == nullptr)
+            continue;
+        BinkService(channel.m_Bink);
+        if (BinkWait(channel.m_Bink) == 0) {
+            BinkDoFrame(channel.m_Bink);
+            if (channel.m_Bink->FrameNum != channel.m_Bink->Frames)
+                BinkNextFrame(channel.m_Bink);
+        }
+    }
     const uint32 now = Platform::GetTickCount();
     if (!m_ServeClockStarted) {
         m_ServeClockStarted = true;
@@ -306,9 +308,7 @@ void CMilesInterface::SetChannelPaused(int32 channel, bool paused)
             m_Layer->ResumeSample(c.m_Sample);
         break;
     case 2: m_Layer->PauseStream(c.m_Stream, paused ? 1 : 0); break;
-    case 4:
-        // TODO: BinkPause once the video layer has its sound calls.
-        break;
+    case 4: BinkPause(c.m_Bink, paused ? 1 : 0); break;
     default: break;
     }
 }
@@ -322,8 +322,7 @@ bool CMilesInterface::IsChannelPlaying(int32 channel)
     case 1:
     case 3: return m_Layer->SampleStatus(c.m_Sample) == Platform::kAudioStatusPlaying;
     case 2: return m_Layer->StreamStatus(c.m_Stream) == Platform::kAudioStatusPlaying;
-    // TODO: the video file's current frame against its frame count once the
-    // video layer has its sound calls; until then a video track is over.
+    case 4: return c.m_Bink != nullptr && c.m_Bink->FrameNum != c.m_Bink->Frames;
     default: return false;
     }
 }
@@ -350,9 +349,7 @@ bool CMilesInterface::SetChannelVolume(int32 channel, int32 volume)
     case 1:
     case 3: m_Layer->SetSampleVolumePan(c.m_Sample, v, 0.5f); break;
     case 2: m_Layer->SetSampleVolumePan(m_Layer->StreamSampleHandle(c.m_Stream), v, 0.5f); break;
-    case 4:
-        // TODO: SetBinkVolume once the video layer has its sound calls.
-        break;
+    case 4: SetBinkVolume(c.m_Bink, v); break;
     default: break;
     }
     return true;
@@ -393,6 +390,18 @@ int32 CMilesInterface::GetChannelPositionMs(int32 channel)
     else if (c.m_Kind == 3)
         m_Layer->SampleMsPosition(c.m_Sample, total, current);
     return current;
+}
+
+void CMilesInterface::SetBinkVolume(HBINK bink, float volume)
+{
+    std::vector<int32> volumes(static_cast<size_t>(std::max(m_SpeakerCount, 0)));
+    for (uint32 t = 0; t < 5; ++t) {
+        for (size_t j = 0; j < volumes.size(); ++j)
+            volumes[j] = j < m_SpeakerGains[t].size() ? static_cast<int32>(m_SpeakerGains[t][j] * 32767.0f) : 0;
+        BinkSetMixBinVolumes(bink, t, nullptr, volumes.data(), static_cast<uint32>(volumes.size()));
+    }
+    for (uint32 t = 0; t < 5; ++t)
+        BinkSetVolume(bink, t, static_cast<int32>(volume * 32767.0f));
 }
 
 int32 CMilesInterface::QueryFeature(int32 feature)

@@ -5,6 +5,7 @@
 // registry of loaded sounds; video sound tracks go to the video layer.
 
 #include "platform/audio/AudioLayer.h"
+#include "platform/video/Video.h"
 #include "sound/SoundInterface.h"
 
 #include <map>
@@ -17,7 +18,7 @@ struct CMilesChannel
     int32 m_SoundID = 0;
     Platform::AudioSample m_Sample = 0;
     Platform::AudioStream m_Stream = 0;
-    void* m_Bink = nullptr;
+    HBINK m_Bink = nullptr;
 };
 
 struct CMilesSound
@@ -29,7 +30,7 @@ struct CMilesSound
     // Memory-held kinds: the data (new BYTE[]); kind 2: unused.
     BYTE* m_Data = nullptr;
     Platform::AudioStream m_Stream = 0;
-    void* m_Bink = nullptr;
+    HBINK m_Bink = nullptr;
     int32 m_Flags = 0;
     float m_MinDistance = 0.0f;
     float m_MaxDistance = 0.0f;
@@ -90,6 +91,9 @@ public:
         int32 m_ChannelSpec;
     };
     static const std::vector<SpeakerConfiguration>& SpeakerConfigurations();
+    // Every track of the video at volume (0..1), each spread over the
+    // speakers by its gains.
+    void SetBinkVolume(HBINK bink, float volume);
     // One gain per speaker for each of the five video tracks; empty before
     // the driver opens or without multi-speaker support.
     const std::vector<float>& SpeakerGains(int32 track) const { return m_SpeakerGains[track]; }
@@ -104,6 +108,9 @@ public:
     static uint32 MilesFileRead(void* file, void* buffer, uint32 bytes);
 
 private:
+    // The five video tracks every video plays.
+    static constexpr uint32 kBinkTracks[5] = {0, 1, 2, 3, 4};
+
     int32 AddSound(CMilesSound sound);
     void FreeSound(CMilesSound& sound);
     CMilesSound* FindSound(int32 soundID);

@@ -3,7 +3,26 @@
 #include "engine/files/ResFile.h"
 #include "sound/MilesInterface.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
+
+namespace
+{
+bool ReadWhole(int file, BYTE* data, uint32 size)
+{
+    uint32 done = 0;
+    while (done < size) {
+        const ssize_t got = read(file, data + done, size - done);
+        if (got <= 0)
+            return false;
+        done += static_cast<uint32>(got);
+    }
+    return true;
+}
+} // namespace
 
 CMilesSound* CMilesInterface::FindSound(int32 soundID)
 {
@@ -24,7 +43,10 @@ void CMilesInterface::FreeSound(CMilesSound& sound)
         m_Layer->CloseStream(sound.m_Stream);
         return;
     }
-    // TODO: BinkClose for a video file once the video layer has its sound calls.
+    if (sound.m_Kind == 4 && sound.m_Bink != nullptr) {
+        BinkClose(sound.m_Bink);
+        sound.m_Bink = nullptr;
+    }
     if (sound.m_Data != nullptr)
         m_Layer->ForgetSampleData(sound.m_Data);
     delete[] sound.m_Data;
@@ -111,11 +133,42 @@ int32 CMilesInterface::LoadSoundFile(const char* fileName, int32, float minDista
             m_LastError.Format("FileInfo (%s) konnte nicht ermittelt werden", working.GetString());
             return -1;
         }
-        // TODO: open the video from memory through the video layer's sound
-        // calls (BinkOpen with 0x04004400) once it has them; until then a
-        // video file does not open.
-        m_LastError.Format("OpenBinkFile (%s) failed: %s", working.GetString(), "no video sound layer");
-        return -1;
+        const int file = open(physical.GetString(), O_RDONLY | O_CLOEXEC);
+        if (file < 0) {
+            m_LastError.Format("OpenStream (%s) File konnte nicht geöffnet werden", physical.GetString());
+            return -1;
+        }
+        // The entry is read as stored; one that lies beyond its file reads
+        // short, and nothing past it is allocated or read.
+        struct stat info {};
+        const bool inside = fstat(file, &info) == 0 && uint64_t(offset) + size <= uint64_t(info.st_size);
+        BYTE* data = inside ? new BYTE[size > 0 ? size : 1] : nullptr;
+        const bool read = data != nullptr && lseek(file, offset, SEEK_SET) >= 0 && ReadWhole(file, data, size);
+        close(file);
+        if (!read) {
+            m_LastError.Format("OpenStream (%s) konnte bik-File nicht einlesen", physical.GetString());
+            delete[] data;
+            return -1;
+        }
+        m_SampleMemory += static_cast<int32>(size);
+        BinkSetSoundTrack(5, kBinkTracks);
+        HBINK bink = BinkOpen(data, size, 0x04004400);
+        if (bink == nullptr) {
+            m_LastError.Format("OpenBinkFile (%s) failed: %s", working.GetString(), BinkGetError());
+            delete[] data;
+            m_SampleMemory -= static_cast<int32>(size);
+            return -1;
+        }
+        SetBinkVolume(bink, 1.0f);
+        BinkSetVideoOnOff(bink, 1);
+        CMilesSound sound;
+        sound.m_Kind = 4;
+        sound.m_FileName = physical;
+        sound.m_Name = working;
+        sound.m_Data = data;
+        sound.m_Size = static_cast<int32>(size);
+        sound.m_Bink = bink;
+        return AddSound(std::move(sound));
     }
     if (preload) {
         CEngineFile file;

@@ -78,6 +78,9 @@ public:
     virtual void SetSampleLoopCount(AudioSample sample, int32 count) = 0;
     virtual int32 SampleStatus(AudioSample sample) = 0;
     virtual void SetSample3DPosition(AudioSample sample, float x, float y, float z) = 0;
+    // A position in the listener's own frame (x right, y up, z ahead), which
+    // moves and turns with the listener.
+    virtual void SetSampleListenerPosition(AudioSample sample, float x, float y, float z) = 0;
     virtual void SetSample3DDistances(AudioSample sample, float maxDistance, float minDistance, int32 autoCull) = 0;
     virtual void SetSampleVolumePan(AudioSample sample, float volume, float pan) = 0;
     virtual void SampleVolumePan(AudioSample sample, float& volume, float& pan) = 0;

@@ -594,7 +594,7 @@ void COpenALAudioLayer::CheckMono3D(Sample& s)
         OutputDebugString(("Sound " + s.name + " is not mono and plays unspatialised\n").c_str());
 }
 
-void COpenALAudioLayer::SetSample3DPosition(AudioSample sample, float x, float y, float z)
+void COpenALAudioLayer::PlaceSample(AudioSample sample, float x, float y, float z, bool relative)
 {
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     Sample* s = Find(sample);
@@ -602,9 +602,20 @@ void COpenALAudioLayer::SetSample3DPosition(AudioSample sample, float x, float y
         return;
     MakeCurrent(m_Context);
     CheckMono3D(*s);
-    // The game is left-handed, OpenAL right-handed.
-    alSourcei(s->source, AL_SOURCE_RELATIVE, AL_FALSE);
+    // The game is left-handed, OpenAL right-handed; a relative source lies
+    // in the listener's frame.
+    alSourcei(s->source, AL_SOURCE_RELATIVE, relative ? AL_TRUE : AL_FALSE);
     alSource3f(s->source, AL_POSITION, x, y, -z);
+}
+
+void COpenALAudioLayer::SetSample3DPosition(AudioSample sample, float x, float y, float z)
+{
+    PlaceSample(sample, x, y, z, false);
+}
+
+void COpenALAudioLayer::SetSampleListenerPosition(AudioSample sample, float x, float y, float z)
+{
+    PlaceSample(sample, x, y, z, true);
 }
 
 void COpenALAudioLayer::SetSample3DDistances(AudioSample sample, float maxDistance, float minDistance, int32)

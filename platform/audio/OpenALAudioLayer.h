@@ -45,6 +45,7 @@ public:
     void SetSampleLoopCount(AudioSample sample, int32 count) override;
     int32 SampleStatus(AudioSample sample) override;
     void SetSample3DPosition(AudioSample sample, float x, float y, float z) override;
+    void SetSampleListenerPosition(AudioSample sample, float x, float y, float z) override;
     void SetSample3DDistances(AudioSample sample, float maxDistance, float minDistance, int32 autoCull) override;
     void SetSampleVolumePan(AudioSample sample, float volume, float pan) override;
     void SampleVolumePan(AudioSample sample, float& volume, float& pan) override;
@@ -119,6 +120,7 @@ private:
     void CloseSink();
     void Refill(Stream& stream);
     void CheckMono3D(Sample& s);
+    void PlaceSample(AudioSample sample, float x, float y, float z, bool relative);
 
     EAudioSink m_Sink;
     std::string m_WavePath;

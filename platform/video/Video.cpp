@@ -2,10 +2,15 @@
 
 #include "platform/Clock.h"
 #include "platform/File.h"
+#include "platform/audio/AudioLayer.h"
+#include "platform/audio/WaveImage.h"
 
 #include <zlib.h>
 
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
 
 namespace Platform::Video
 {
@@ -37,11 +42,25 @@ uint64 FrameBytes(const SVideoHeader& header)
 
 } // namespace
 
+uint64 HeaderBytesNeeded(const uint8* start, uint64 size)
+{
+    const uint64 table = kHeaderBytes + uint64(Word(start + 16)) * 8;
+    const uint64 wanted = Word(start + 4) == kVersionSound ? table + 8 + uint64(kMaxTracks) * 8 : table;
+    return wanted < size ? wanted : size;
+}
+
 bool ReadVideoHeader(const uint8* bytes, size_t available, uint64 size, SVideoHeader& header,
-                     std::vector<SFrameEntry>& table)
+                     std::vector<SFrameEntry>& table, std::vector<STrackEntry>* tracks, uint32* soundRate)
 {
     table.clear();
-    if (available > size || available < kHeaderBytes || Word(bytes) != kMagic || Word(bytes + 4) != kVersion)
+    if (tracks)
+        tracks->clear();
+    if (soundRate)
+        *soundRate = 0;
+    if (available > size || available < kHeaderBytes || Word(bytes) != kMagic)
+        return false;
+    const uint32 version = Word(bytes + 4);
+    if (version != kVersion && version != kVersionSound)
         return false;
     header.Width = Word(bytes + 8);
     header.Height = Word(bytes + 12);
@@ -53,17 +72,43 @@ bool ReadVideoHeader(const uint8* bytes, size_t available, uint64 size, SVideoHe
     const uint64 tableEnd = kHeaderBytes + uint64(header.Frames) * 8;
     if (tableEnd > size || tableEnd > available)
         return false;
+    uint64 dataStart = tableEnd;
+    std::vector<STrackEntry> trackTable;
+    uint32 rate = 0;
+    if (version == kVersionSound) {
+        if (tableEnd + 8 > available)
+            return false;
+        const uint32 count = Word(bytes + tableEnd);
+        rate = Word(bytes + tableEnd + 4);
+        if (count > kMaxTracks || rate == 0 || rate > kMaxSoundRate)
+            return false;
+        dataStart = tableEnd + 8 + uint64(count) * 8;
+        if (dataStart > available || dataStart > size)
+            return false;
+        for (uint32 t = 0; t < count; ++t) {
+            const uint8* entry = bytes + tableEnd + 8 + size_t(t) * 8;
+            STrackEntry track {Word(entry), Word(entry + 4)};
+            if (track.Samples == 0 || track.Offset < dataStart ||
+                uint64(track.Offset) + uint64(track.Samples) * 2 > size)
+                return false;
+            trackTable.push_back(track);
+        }
+    }
     table.resize(header.Frames);
     for (uint32 i = 0; i < header.Frames; ++i) {
         const uint8* entry = bytes + kHeaderBytes + size_t(i) * 8;
         table[i].Offset = Word(entry);
         table[i].Size = Word(entry + 4);
-        // A frame inside the header or the table, or past the end, is not one.
-        if (table[i].Size == 0 || table[i].Offset < tableEnd || uint64(table[i].Offset) + table[i].Size > size) {
+        // A frame inside the header or the tables, or past the end, is not one.
+        if (table[i].Size == 0 || table[i].Offset < dataStart || uint64(table[i].Offset) + table[i].Size > size) {
             table.clear();
             return false;
         }
     }
+    if (tracks)
+        *tracks = std::move(trackTable);
+    if (soundRate)
+        *soundRate = rate;
     return true;
 }
 
@@ -84,10 +129,14 @@ bool DecodeFrame(const uint8* bytes, size_t size, const SVideoHeader& header, st
     return whole;
 }
 
-bool WriteVideo(const SVideoHeader& header, const std::vector<std::vector<uint8>>& frames, std::vector<uint8>& out)
+bool WriteVideo(const SVideoHeader& header, const std::vector<std::vector<uint8>>& frames, std::vector<uint8>& out,
+                const SVideoSound* sound)
 {
     out.clear();
     if (!HeaderIsSound(header) || frames.size() != header.Frames)
+        return false;
+    const bool withSound = sound != nullptr && !sound->Tracks.empty();
+    if (withSound && (sound->Tracks.size() > kMaxTracks || sound->Rate == 0 || sound->Rate > kMaxSoundRate))
         return false;
     std::vector<std::vector<uint8>> packed;
     for (const std::vector<uint8>& frame : frames) {
@@ -101,13 +150,14 @@ bool WriteVideo(const SVideoHeader& header, const std::vector<std::vector<uint8>
         packed.push_back(std::move(stream));
     }
     PutWord(out, kMagic);
-    PutWord(out, kVersion);
+    PutWord(out, withSound ? kVersionSound : kVersion);
     PutWord(out, header.Width);
     PutWord(out, header.Height);
     PutWord(out, header.Frames);
     PutWord(out, header.FrameRate);
     PutWord(out, header.FrameRateDiv);
-    uint64 offset = kHeaderBytes + uint64(header.Frames) * 8;
+    const size_t trackCount = withSound ? sound->Tracks.size() : 0;
+    uint64 offset = kHeaderBytes + uint64(header.Frames) * 8 + (withSound ? 8 + uint64(trackCount) * 8 : 0);
     for (const std::vector<uint8>& stream : packed) {
         if (offset + stream.size() > 0xFFFFFFFFu)
             return false;
@@ -115,8 +165,25 @@ bool WriteVideo(const SVideoHeader& header, const std::vector<std::vector<uint8>
         PutWord(out, uint32(stream.size()));
         offset += stream.size();
     }
+    if (withSound) {
+        PutWord(out, uint32(trackCount));
+        PutWord(out, sound->Rate);
+        for (const std::vector<int16>& track : sound->Tracks) {
+            if (track.empty() || offset + track.size() * 2 > 0xFFFFFFFFu)
+                return false;
+            PutWord(out, uint32(offset));
+            PutWord(out, uint32(track.size()));
+            offset += track.size() * 2;
+        }
+    }
     for (const std::vector<uint8>& stream : packed)
         out.insert(out.end(), stream.begin(), stream.end());
+    if (withSound)
+        for (const std::vector<int16>& track : sound->Tracks)
+            for (int16 value : track) {
+                out.push_back(uint8(uint16(value)));
+                out.push_back(uint8(uint16(value) >> 8));
+            }
     return true;
 }
 
@@ -142,6 +209,25 @@ private:
     uint64 m_Size;
 };
 
+// A memory image the caller keeps.
+class CMemorySource : public IVideoSource
+{
+public:
+    CMemorySource(const uint8* bytes, uint64 size) : m_Bytes(bytes), m_Size(size) {}
+    uint64 Size() const override { return m_Size; }
+    bool Read(uint64 offset, void* data, size_t n) override
+    {
+        if (offset > m_Size || n > m_Size - offset)
+            return false;
+        std::memcpy(data, m_Bytes + offset, n);
+        return true;
+    }
+
+private:
+    const uint8* m_Bytes;
+    uint64 m_Size;
+};
+
 // Milliseconds from the start to the frame with this number of frames before it.
 uint64 DueMs(const BINK& bink, uint64 played)
 {
@@ -153,42 +239,171 @@ DWORD ElapsedMs(const BINK& bink)
     return (bink.Paused ? bink.PausedAtMs : Platform::GetTickCount()) - bink.StartMs;
 }
 
+// The sound system and the open videos, shared by the render thread (video
+// textures) and the sound thread (the back end's videos and its driver).
+struct SSoundSystem
+{
+    std::mutex Mutex;
+    Platform::CAudioLayer* Layer = nullptr;
+    std::vector<uint32> Tracks = {0};
+    std::set<BINK*> Open;
+    std::string Error;
+};
+
+SSoundSystem& Sound()
+{
+    static SSoundSystem system;
+    return system;
+}
+
+// The track as a 16-bit mono WAV image.
+bool ReadTrackWave(BINK& bink, const STrackEntry& track, std::vector<uint8>& wave)
+{
+    const uint32 dataBytes = track.Samples * 2;
+    wave.clear();
+    wave.reserve(Platform::kWaveHeaderBytes + size_t(dataBytes));
+    Platform::AppendMonoWaveHeader(wave, bink.SoundRate, dataBytes);
+    const size_t at = wave.size();
+    wave.resize(at + dataBytes);
+    return bink.Source->Read(track.Offset, wave.data() + at, dataBytes);
+}
+
+float TrackGain(int32 volume)
+{
+    const float gain = float(volume) / 32767.0f;
+    return gain < 0.0f ? 0.0f : gain > 1.0f ? 1.0f : gain;
+}
+
+// Called with the system's lock held.
+void DetachTracks(BINK& bink)
+{
+    if (bink.SoundLayer)
+        for (BINKTRACKSOUND& sound : bink.Sounds) {
+            bink.SoundLayer->EndSample(sound.Sample);
+            bink.SoundLayer->ForgetSampleData(sound.Wave.data());
+            bink.SoundLayer->ReleaseSampleHandle(sound.Sample);
+        }
+    bink.Sounds.clear();
+    bink.SoundLayer = nullptr;
+    bink.SoundStartedAt = ~uint64(0);
+}
+
+// Puts the chosen tracks on the layer, each a sample of its own heard from
+// its direction; they wait for frame 1. Called with the system's lock held.
+void AttachTracks(BINK& bink, Platform::CAudioLayer* layer)
+{
+    if (!layer || bink.TrackTable.empty())
+        return;
+    bink.SoundLayer = layer;
+    for (uint32 id : bink.ChosenTracks) {
+        if (id >= bink.TrackTable.size())
+            continue;
+        BINKTRACKSOUND sound;
+        sound.TrackID = id;
+        if (!ReadTrackWave(bink, bink.TrackTable[id], sound.Wave))
+            continue;
+        sound.Sample = layer->AllocateSampleHandle();
+        if (sound.Sample == 0)
+            continue;
+        if (!layer->SetNamedSampleFile(sound.Sample, "video sound track", sound.Wave.data(),
+                                       int32(sound.Wave.size()), 0)) {
+            layer->ReleaseSampleHandle(sound.Sample);
+            continue;
+        }
+        const float* direction = kTrackDirection[id];
+        layer->SetSampleListenerPosition(sound.Sample, direction[0], direction[1], direction[2]);
+        // At unit distance and held there: the direction alone places it.
+        layer->SetSample3DDistances(sound.Sample, 1.0f, 1.0f, 1);
+        layer->SetSampleLoopCount(sound.Sample, 1);
+        layer->SetSampleVolumePan(sound.Sample, TrackGain(bink.TrackVolume[id]), 0.5f);
+        bink.Sounds.push_back(std::move(sound));
+    }
+}
+
 } // namespace
 
 } // namespace Platform::Video
 
 using namespace Platform::Video;
 
+int32 BinkOpenMiles(Platform::CAudioLayer* layer)
+{
+    return layer && layer->HasDriver() ? 1 : 0;
+}
+
+int32 BinkSetSoundSystem(BINKSNDSYSOPEN open, Platform::CAudioLayer* layer)
+{
+    SSoundSystem& system = Sound();
+    std::lock_guard<std::mutex> lock(system.Mutex);
+    Platform::CAudioLayer* chosen = layer && open && open(layer) == 1 ? layer : nullptr;
+    if (chosen != system.Layer)
+        for (BINK* bink : system.Open)
+            DetachTracks(*bink);
+    system.Layer = chosen;
+    return chosen ? 1 : 0;
+}
+
+void BinkSetSoundTrack(uint32 count, const uint32* trackIDs)
+{
+    SSoundSystem& system = Sound();
+    std::lock_guard<std::mutex> lock(system.Mutex);
+    system.Tracks.clear();
+    for (uint32 i = 0; i < count && trackIDs; ++i)
+        if (trackIDs[i] < kMaxTracks)
+            system.Tracks.push_back(trackIDs[i]);
+}
+
+const char* BinkGetError()
+{
+    // The text stays until the next failed open.
+    return Sound().Error.c_str();
+}
+
+namespace
+{
+HBINK Fail(const char* text)
+{
+    SSoundSystem& system = Sound();
+    std::lock_guard<std::mutex> lock(system.Mutex);
+    system.Error = text;
+    return nullptr;
+}
+} // namespace
+
 HBINK BinkOpen(int fileHandle, uint32 flags)
 {
     if (!(flags & BINKFILEHANDLE) || fileHandle < 0)
-        return nullptr;
+        return Fail("not an open file handle");
     const int64 position = Platform::SeekFile(fileHandle, 0, 1);
     const int64 size = Platform::GetOpenFileSize(fileHandle);
     if (position < 0 || size < position)
-        return nullptr;
-    return BinkOpenSource(std::make_unique<CFileSource>(fileHandle, uint64(position), uint64(size - position)));
+        return Fail("the file handle cannot be read");
+    return BinkOpenSource(std::make_unique<CFileSource>(fileHandle, uint64(position), uint64(size - position)), flags);
 }
 
-HBINK BinkOpenSource(std::unique_ptr<IVideoSource> source)
+HBINK BinkOpen(const void* memory, uint64 size, uint32 flags)
+{
+    if (!(flags & BINKFROMMEMORY) || !memory)
+        return Fail("no memory image");
+    return BinkOpenSource(std::make_unique<CMemorySource>(static_cast<const uint8*>(memory), size), flags);
+}
+
+HBINK BinkOpenSource(std::unique_ptr<IVideoSource> source, uint32 flags)
 {
     if (!source)
-        return nullptr;
+        return Fail("no video");
     const uint64 size = source->Size();
     uint8 start[kHeaderBytes];
     if (size < kHeaderBytes || !source->Read(0, start, kHeaderBytes) || Word(start + 16) == 0)
-        return nullptr;
-    // The whole table is read once its length is known from a header that
-    // fits the file.
-    const uint64 tableBytes = kHeaderBytes + uint64(Word(start + 16)) * 8;
-    if (tableBytes > size)
-        return nullptr;
-    std::vector<uint8> bytes(static_cast<size_t>(tableBytes));
+        return Fail("not a video");
+    // The tables are read once their length is known from a header that fits
+    // the file.
+    std::vector<uint8> bytes(static_cast<size_t>(HeaderBytesNeeded(start, size)));
     SVideoHeader header;
     auto bink = std::make_unique<BINK>();
     if (!source->Read(0, bytes.data(), bytes.size()) ||
-        !ReadVideoHeader(bytes.data(), bytes.size(), size, header, bink->Table))
-        return nullptr;
+        !ReadVideoHeader(bytes.data(), bytes.size(), size, header, bink->Table, &bink->TrackTable, &bink->SoundRate))
+        return Fail("not a valid video");
     bink->Width = header.Width;
     bink->Height = header.Height;
     bink->Frames = header.Frames;
@@ -196,6 +411,12 @@ HBINK BinkOpenSource(std::unique_ptr<IVideoSource> source)
     bink->FrameRateDiv = header.FrameRateDiv;
     bink->Source = std::move(source);
     bink->StartMs = Platform::GetTickCount();
+    SSoundSystem& system = Sound();
+    std::lock_guard<std::mutex> lock(system.Mutex);
+    bink->WantsTracks = (flags & BINKSNDTRACK) != 0;
+    bink->ChosenTracks = bink->WantsTracks ? system.Tracks : std::vector<uint32> {0};
+    AttachTracks(*bink, system.Layer);
+    system.Open.insert(bink.get());
     return bink.release();
 }
 
@@ -212,6 +433,22 @@ int32 BinkDoFrame(HBINK bink)
 {
     if (!bink)
         return 1;
+    if (bink->FrameNum == 1 && bink->SoundStartedAt != bink->Played) {
+        SSoundSystem& system = Sound();
+        std::lock_guard<std::mutex> lock(system.Mutex);
+        if (bink->SoundLayer) {
+            bink->SoundStartedAt = bink->Played;
+            for (BINKTRACKSOUND& sound : bink->Sounds) {
+                bink->SoundLayer->StartSample(sound.Sample);
+                if (bink->Paused)
+                    bink->SoundLayer->StopSample(sound.Sample);
+            }
+        }
+    }
+    if (!bink->VideoOn) {
+        bink->Decoded = false;
+        return 0;
+    }
     const SFrameEntry& entry = bink->Table[bink->FrameNum - 1];
     bink->Compressed.resize(entry.Size);
     SVideoHeader header;
@@ -226,6 +463,14 @@ int32 BinkDoFrame(HBINK bink)
     bink->Decoded = true;
     return 0;
 }
+
+void BinkSetVideoOnOff(HBINK bink, int32 on)
+{
+    if (bink)
+        bink->VideoOn = on != 0;
+}
+
+void BinkService(HBINK) {}
 
 int32 BinkShouldSkip(HBINK bink)
 {
@@ -280,18 +525,50 @@ int32 BinkPause(HBINK bink, int32 pause)
         else
             bink->StartMs += now - bink->PausedAtMs;
         bink->Paused = wanted;
+        SSoundSystem& system = Sound();
+        std::lock_guard<std::mutex> lock(system.Mutex);
+        if (bink->SoundLayer)
+            for (BINKTRACKSOUND& sound : bink->Sounds) {
+                if (wanted)
+                    bink->SoundLayer->StopSample(sound.Sample);
+                else
+                    bink->SoundLayer->ResumeSample(sound.Sample);
+            }
     }
     return bink->Paused ? 1 : 0;
 }
 
 void BinkSetVolume(HBINK bink, uint32 track, int32 volume)
 {
-    (void)track;
-    if (bink)
+    if (!bink || track >= kMaxTracks)
+        return;
+    bink->TrackVolume[track] = volume;
+    if (track == 0)
         bink->Volume = volume;
+    SSoundSystem& system = Sound();
+    std::lock_guard<std::mutex> lock(system.Mutex);
+    if (bink->SoundLayer)
+        for (BINKTRACKSOUND& sound : bink->Sounds)
+            if (sound.TrackID == track)
+                bink->SoundLayer->SetSampleVolumePan(sound.Sample, TrackGain(volume), 0.5f);
+}
+
+void BinkSetMixBinVolumes(HBINK bink, uint32 track, const uint32*, const int32* volumes, uint32 count)
+{
+    if (!bink || track >= kMaxTracks)
+        return;
+    bink->MixBinVolumes[track].assign(volumes, volumes ? volumes + count : volumes);
 }
 
 void BinkClose(HBINK bink)
 {
+    if (!bink)
+        return;
+    {
+        SSoundSystem& system = Sound();
+        std::lock_guard<std::mutex> lock(system.Mutex);
+        DetachTracks(*bink);
+        system.Open.erase(bink);
+    }
     delete bink;
 }

@@ -78,9 +78,27 @@ struct SLightTreeNode
     SLightTreeNode* m_Children[4] = {};
 };
 
+// What the post effects take from the current lighting profile.
+struct SLightingProfile
+{
+    float m_PostBlur = 0.0f;
+    float m_MoodColour[4] = {1.0f, 1.0f, 1.0f, 0.0f};
+};
+
 class CLightManager : public CManager
 {
 public:
+    // TODO: least form (the issue "Environment rendering"): the current
+    // lighting profile is the ambient map's blended setting ("BlurStrength",
+    // "MoodColor"), which that issue computes; until then none is current
+    // unless one is set here.
+    const SLightingProfile* GetLightingProfile() const { return m_HasLightingProfile ? &m_LightingProfile : nullptr; }
+    void SetLightingProfile(const SLightingProfile& profile)
+    {
+        m_LightingProfile = profile;
+        m_HasLightingProfile = true;
+    }
+
     // TODO: least form (the issue "Effects, render-object configurations,
     // lights and streets"): the lights filed by bounds in a tree come with
     // that issue; until then there is no tree (null root, no nodes).
@@ -123,4 +141,6 @@ private:
     const SLightTreeNode* m_pTreeRoot = nullptr;
     int32 m_TreeNodeCount = 0;
     int32 m_TreeDepth = 0;
+    SLightingProfile m_LightingProfile;
+    bool m_HasLightingProfile = false;
 };

@@ -5,6 +5,7 @@
 #include "render/core/EngineSettings.h"
 #include "render/core/RenderEngine.h"
 #include "render/device/Direct3D.h"
+#include "render/effects/LightManager.h"
 #include "render/posteffects/PostEffectParser.h"
 #include "render/resources/Constant.h"
 
@@ -18,6 +19,8 @@ constexpr const char* kHeatTarget = "RT_HEAT";
 constexpr const char* kGlowTarget = "RT_GLOW";
 constexpr const char* kDepthTarget = "RT_DEPTH";
 constexpr const char* kDepthMap = "tDepthMap";
+constexpr const char* kPostBlurConstant = "cPostBlur";
+constexpr const char* kMoodColourConstant = "cMoodColor";
 // The colour, the depth and the frame's surface are all borrowed.
 constexpr int32 kNullFormat = 16;
 constexpr uint32 kBackBufferFlags = 5;
@@ -263,8 +266,18 @@ void CPostEffectManager::Update()
     if (engine)
         m_Time += static_cast<float>(engine->m_FrameTime) * 0.001f;
     CollectUnused();
-    // TODO: at level 2 "cPostBlur" and "cMoodColor" follow the light
-    // manager's lighting profile, which has no blur factor or mood colour yet.
+    const CEngineSettings* settings = engine ? engine->m_pSettings : nullptr;
+    if (!settings || settings->GetC11() != 2)
+        return;
+    const auto* lights = dynamic_cast<CLightManager*>(engine->GetManager(MANAGER_LIGHT));
+    const SLightingProfile* profile = lights ? lights->GetLightingProfile() : nullptr;
+    CConstantsCache* constants = engine->m_pDevice ? engine->m_pDevice->GetConstantsCache() : nullptr;
+    if (!profile || !constants)
+        return;
+    const float x = profile->m_PostBlur;
+    const float blur[4] = {1.0f - x, 0.75f * x, 0.25f * x, 0.0f};
+    SetPostConstant(constants, constants->RegisterConstant(kPostBlurConstant, CT_VECTOR, 1), blur);
+    SetPostConstant(constants, constants->RegisterConstant(kMoodColourConstant, CT_VECTOR, 1), profile->m_MoodColour);
 }
 
 void CPostEffectManager::PreRender()

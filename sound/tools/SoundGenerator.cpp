@@ -12,6 +12,7 @@
 // The database is written with the database's own writer, so its element
 // order is the one the game reads.
 
+#include "platform/audio/WaveImage.h"
 #include "sound/SoundDataBase.h"
 
 #include <cstdio>
@@ -109,35 +110,19 @@ std::vector<int16> Synthesize(const BundledSound& sound)
     return samples;
 }
 
-void Put32(std::string& out, uint32 value)
-{
-    for (int32 i = 0; i < 4; ++i)
-        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
 void Put16(std::string& out, uint32 value)
 {
     out.push_back(static_cast<char>(value & 0xFF));
     out.push_back(static_cast<char>((value >> 8) & 0xFF));
 }
 
-// RIFF "WAVE" with one "fmt " (PCM, mono, 16 bits) and one "data" chunk.
+// A 16-bit mono WAV image of the samples.
 std::string Wave(const std::vector<int16>& samples)
 {
     const uint32 dataBytes = static_cast<uint32>(samples.size() * 2);
-    std::string out;
-    out += "RIFF";
-    Put32(out, 36 + dataBytes);
-    out += "WAVEfmt ";
-    Put32(out, 16);
-    Put16(out, 1);
-    Put16(out, 1);
-    Put32(out, kRate);
-    Put32(out, kRate * 2);
-    Put16(out, 2);
-    Put16(out, 16);
-    out += "data";
-    Put32(out, dataBytes);
+    std::vector<uint8> header;
+    Platform::AppendMonoWaveHeader(header, kRate, dataBytes);
+    std::string out(header.begin(), header.end());
     for (const int16 sample : samples)
         Put16(out, static_cast<uint16>(sample));
     return out;

@@ -1350,9 +1350,9 @@ TEST_F(ConfigStartPathTest, AConfiguredObjectIsFiledAndPreparedEveryFrame)
         ::testing::ExitedWithCode(0), "");
 }
 
-using RemoteRenderChannelStartPathTest = RenderStartPathTest;
+using RemoteChannelStartPathTest = RenderStartPathTest;
 
-TEST_F(RemoteRenderChannelStartPathTest, InADefaultStartTheChannelHasNoListener)
+TEST_F(RemoteChannelStartPathTest, InADefaultStartTheChannelHasNoListener)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder;
@@ -1364,7 +1364,7 @@ TEST_F(RemoteRenderChannelStartPathTest, InADefaultStartTheChannelHasNoListener)
         ::testing::ExitedWithCode(0), "");
 }
 
-TEST_F(RemoteRenderChannelStartPathTest, WithTheDeveloperSettingALoopbackToolsCommandRunsInTheNextFrame)
+TEST_F(RemoteChannelStartPathTest, WithTheDeveloperSettingALoopbackToolsCommandRunsInTheNextFrame)
 {
     SaveSettings(1);
     GTEST_FLAG_SET(death_test_style, "threadsafe");

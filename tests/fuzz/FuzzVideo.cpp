@@ -1,5 +1,5 @@
 // libFuzzer target: arbitrary bytes as a video file. An accepted file has
-// figures within the format's bounds; every frame either decodes and copies
+// figures and sound tracks within the format's bounds; every frame either decodes and copies
 // in both byte orders or fails to decode and copies nothing.
 
 #include "platform/video/Video.h"
@@ -19,6 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         video->Frames == 0 || video->FrameRate == 0 || video->FrameRateDiv == 0 ||
         uint64(video->Frames) * 8 + kHeaderBytes > size)
         std::abort();
+    // Sound tracks lie inside the file, at most five, with a rate in bounds.
+    if (video->TrackTable.size() > kMaxTracks || (!video->TrackTable.empty() && video->SoundRate == 0) ||
+        video->SoundRate > kMaxSoundRate)
+        std::abort();
+    for (const STrackEntry& track : video->TrackTable)
+        if (track.Samples == 0 || uint64(track.Offset) + uint64(track.Samples) * 2 > size)
+            std::abort();
     const int32 pitch = int32(video->Width) * 4;
     std::vector<uint8> buffer(size_t(pitch) * video->Height);
     // A few more than the frames, so that the wrap to the first is taken.

@@ -2,7 +2,10 @@
 // default sequence, the started sequences as a list, the passes it adds, and
 // the clear of the heat and glow targets.
 
+#include "render/core/ConstantsCache.h"
+#include "render/effects/LightManager.h"
 #include "render/effects/PostEffectManager9.h"
+#include "render/resources/Constant.h"
 #include "render/posteffects/PostEffectTarget.h"
 #include "render/resources/d3d9/RenderTarget9.h"
 
@@ -165,6 +168,51 @@ TEST_F(PostEffectManagerTest, TheHeatPassClearsItsTargetToThePackedColourAndTheG
     }
     m_Engine->SetPassFlags(0);
     EXPECT_EQ(Post()->BeginPass(), 0) << "no pass of its own: skipped";
+}
+
+TEST_F(PostEffectManagerTest, BlurAndMoodColourFollowTheLightingProfileOnlyAtLevelTwo)
+{
+    auto* lights = dynamic_cast<CLightManager*>(m_Engine->GetManager(MANAGER_LIGHT));
+    CConstantsCache* constants = Device()->GetConstantsCache();
+    ASSERT_NE(lights, nullptr);
+    ASSERT_NE(constants, nullptr);
+    CConstant* blur = constants->FindConstant("cPostBlur");
+    CConstant* mood = constants->FindConstant("cMoodColor");
+    ASSERT_NE(blur, nullptr);
+    ASSERT_NE(mood, nullptr);
+    auto counts = [&] { return std::make_pair(blur->m_ChangeCount, mood->m_ChangeCount); };
+
+    // No current profile: nothing to follow, whatever the level.
+    RenderSettingsRecord record;
+    record.m_Settings[11] = 2;
+    m_Engine->ApplySettings(record, 1);
+    const auto untouched = counts();
+    Post()->Update();
+    EXPECT_EQ(counts(), untouched);
+
+    SLightingProfile profile;
+    profile.m_PostBlur = 0.4f;
+    const float colour[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    std::copy(colour, colour + 4, profile.m_MoodColour);
+    lights->SetLightingProfile(profile);
+    record.m_Settings[11] = 1;
+    m_Engine->ApplySettings(record, 1);
+    Post()->Update();
+    EXPECT_EQ(counts(), untouched) << "level 1 leaves both alone";
+
+    record.m_Settings[11] = 2;
+    m_Engine->ApplySettings(record, 1);
+    Post()->Update();
+    const float expectedBlur[4] = {0.6f, 0.3f, 0.1f, 0.0f};
+    for (int32 i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(blur->GetFloats()[i], expectedBlur[i]) << i;
+        EXPECT_FLOAT_EQ(mood->GetFloats()[i], colour[i]) << i;
+    }
+    const auto written = counts();
+    EXPECT_NE(written.first, untouched.first);
+    EXPECT_NE(written.second, untouched.second);
+    Post()->Update();
+    EXPECT_EQ(counts(), written) << "the same values are not written again";
 }
 
 } // namespace

@@ -144,7 +144,7 @@ TEST(VideoFrameFormatTest, TheCopyFollowsTheDevicesByteOrder)
 
 // The data set's 16 x 16 video, frames red, green, blue and yellow at 30 a
 // second, through the writer queue on the Direct3D 9 front.
-class VideoPixelsTest : public QuorTest::GUIEngineFixture
+class VideoTexturePixelsTest : public QuorTest::GUIEngineFixture
 {
 protected:
     void SetUp() override
@@ -188,7 +188,7 @@ protected:
     int64 m_OpenMs = 0;
 };
 
-TEST_F(VideoPixelsTest, FrameKFillsTheQuadAfterKPeriodsAndAResetShowsItAgain)
+TEST_F(VideoTexturePixelsTest, FrameKFillsTheQuadAfterKPeriodsAndAResetShowsItAgain)
 {
     m_OpenMs = m_Clock.GetTickCount();
     BeginFrame();
@@ -219,7 +219,7 @@ TEST_F(VideoPixelsTest, FrameKFillsTheQuadAfterKPeriodsAndAResetShowsItAgain)
 // A real loss of the device while the video is open: the engine's reset
 // must succeed (no texture of the video may keep it from resetting) and the
 // next frame shows the video's frame again.
-TEST_F(VideoPixelsTest, TheDeviceResetsWhileAVideoIsOpenAndTheFrameShowsAgain)
+TEST_F(VideoTexturePixelsTest, TheDeviceResetsWhileAVideoIsOpenAndTheFrameShowsAgain)
 {
     m_OpenMs = m_Clock.GetTickCount();
     BeginFrame();
@@ -239,7 +239,7 @@ TEST_F(VideoPixelsTest, TheDeviceResetsWhileAVideoIsOpenAndTheFrameShowsAgain)
     EXPECT_EQ(Misses(pixels, 255, 0, 0), std::make_pair(0, 0)) << "frame 2 after the reset";
 }
 
-TEST_F(VideoPixelsTest, ANameTheFileLayerDoesNotFindMakesNoVideo)
+TEST_F(VideoTexturePixelsTest, ANameTheFileLayerDoesNotFindMakesNoVideo)
 {
     BeginFrame();
     Create(1, "data/movies/test/missing.bik", 0);
@@ -252,7 +252,7 @@ TEST_F(VideoPixelsTest, ANameTheFileLayerDoesNotFindMakesNoVideo)
 
 // Not a video: the open fails after the file was found, and the object
 // leaves no textures behind.
-TEST_F(VideoPixelsTest, AFileThatIsNotAVideoOpensNothing)
+TEST_F(VideoTexturePixelsTest, AFileThatIsNotAVideoOpensNothing)
 {
     std::filesystem::copy_file(m_Folder / "data/system/shaders/fx/gui_line.fx", m_Folder / "data/movies/test/bad.bik");
     CVideoTexture video;

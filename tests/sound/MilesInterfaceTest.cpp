@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -333,4 +334,54 @@ TEST(MilesInterface, DestructionReleasesHandlesSoundsAndTheDriver)
     EXPECT_EQ(forgotten, 2u);
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.back(), "close");
+}
+
+namespace
+{
+// A one-frame video with five one-second tracks, as a memory image.
+std::vector<uint8> FiveTrackVideo()
+{
+    Platform::Video::SVideoHeader header;
+    header.Width = header.Height = header.Frames = 1;
+    header.FrameRate = 30;
+    header.FrameRateDiv = 1;
+    Platform::Video::SVideoSound sound;
+    sound.Rate = 22050;
+    sound.Tracks.assign(5, std::vector<int16>(22050, 100));
+    std::vector<uint8> bytes;
+    EXPECT_TRUE(Platform::Video::WriteVideo(header, {std::vector<uint8>(4, 0)}, bytes, &sound));
+    return bytes;
+}
+} // namespace
+
+TEST(MilesInterface, OnlyTheMultiSpeakerDriverCarriesVideoTracksAndItsCloseTakesThemAway)
+{
+    const std::vector<uint8> bytes = FiveTrackVideo();
+    constexpr uint32 kFlags = BINKFROMMEMORY | BINKSNDTRACK | BINKNOFRAMEBUFFERS;
+    {
+        Backend plain(0);
+        ASSERT_TRUE(plain.Open());
+        HBINK video = BinkOpen(bytes.data(), bytes.size(), kFlags);
+        ASSERT_NE(video, nullptr);
+        EXPECT_TRUE(video->Sounds.empty()) << "without flags bit 0 no sound system";
+        BinkClose(video);
+    }
+    Backend b;
+    ASSERT_TRUE(b.Open());
+    HBINK video = BinkOpen(bytes.data(), bytes.size(), kFlags);
+    ASSERT_NE(video, nullptr);
+    ASSERT_EQ(video->Sounds.size(), 5u) << "the five tracks the driver's open chose";
+    for (uint32 t = 0; t < 5; ++t)
+        EXPECT_EQ(video->Sounds[t].TrackID, t);
+    EXPECT_EQ(b.m_Layer->Count("listener position "), 5u);
+    std::vector<std::string> calls;
+    b.m_Layer->m_Mirror = &calls;
+    b.m_Miles.reset();
+    EXPECT_TRUE(video->Sounds.empty());
+    // The tracks leave the layer before the driver closes.
+    const auto close = std::find(calls.begin(), calls.end(), "close");
+    ASSERT_NE(close, calls.end());
+    EXPECT_EQ(std::count_if(calls.begin(), close, [](const std::string& c) { return c.rfind("release ", 0) == 0; }),
+              64 + 5);
+    BinkClose(video);
 }

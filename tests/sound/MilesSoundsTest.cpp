@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace
 {
@@ -123,21 +124,36 @@ TEST_F(MilesFolder, MilesSoundsLoadFailuresNameTheFile)
     std::filesystem::create_directories(m_Dir.Path("data"));
     m_Dir.Write("data/intro.bik", "video");
     m_Dir.Write("data/music.ogg", "music");
+    // Two stored members whose archive goes away or is cut after the mount.
+    const std::string member(4000, 'v');
+    Mount({{u"data/gone.bik", member}});
+    CZQString archive;
+    uint32 offset = 0;
+    uint32 size = 0;
+    uint32 flags = 0;
+    ASSERT_TRUE(GetArchiveEntryData("data/gone.bik", archive, offset, size, flags));
+    const std::string physical = archive.GetString();
     const struct
     {
         const char* name;
         bool refuseStream;
-        const char* error;
+        std::function<void()> before;
+        std::string error;
     } cases[] = {
-        {"data/none.wav", false, "OpenStream (data/none.wav) File existiert nicht"},
-        {"data/music.ogg", true, "no audio output device"},
-        // A video file does not open until the video layer has its sound calls.
-        {"data/intro.bik", false, "OpenBinkFile (data/intro.bik) failed: no video sound layer"},
+        {"data/none.wav", false, {}, "OpenStream (data/none.wav) File existiert nicht"},
+        {"data/music.ogg", true, {}, "no audio output device"},
+        {"data/intro.bik", false, {}, "OpenBinkFile (data/intro.bik) failed: not a video"},
+        {"data/gone.bik", false, [&] { std::filesystem::resize_file(physical, offset + 100); },
+         "OpenStream (" + physical + ") konnte bik-File nicht einlesen"},
+        {"data/gone.bik", false, [&] { std::filesystem::remove(physical); },
+         "OpenStream (" + physical + ") File konnte nicht geöffnet werden"},
     };
     for (const auto& c : cases) {
         m_Layer->m_StreamOpens = !c.refuseStream;
+        if (c.before)
+            c.before();
         EXPECT_EQ(m_Miles->LoadSoundFile(c.name, 0, 1.0f, 2.0f, false), -1) << c.name;
-        EXPECT_STREQ(m_Miles->GetLastError().GetString(), c.error) << c.name;
+        EXPECT_EQ(std::string(m_Miles->GetLastError().GetString()), c.error) << c.name;
         EXPECT_EQ(m_Miles->GetSampleMemory(), 0);
     }
 }
@@ -155,7 +171,7 @@ TEST_F(MilesFolder, MilesSoundsSubstitutionTriesBikThenMp3)
     EXPECT_TRUE(m_Layer->Has("openstream data/theme.mp3"));
     m_Dir.Write("data/theme.bik", "x");
     EXPECT_EQ(m_Miles->LoadSoundFile("data/theme.wav", 0, 1.0f, 2.0f, false), -1);
-    EXPECT_STREQ(m_Miles->GetLastError().GetString(), "OpenBinkFile (data/theme.bik) failed: no video sound layer");
+    EXPECT_STREQ(m_Miles->GetLastError().GetString(), "OpenBinkFile (data/theme.bik) failed: not a video");
 }
 
 TEST_F(MilesFolder, MilesSoundsCapitalBikIsAStream)

@@ -1,10 +1,13 @@
 // quor_mkvideo: writes the data set's videos from PNG frames.
 //   quor_mkvideo DESCRIPTION OUTPUT_FOLDER
 // Each line of the description is one video:
-//   PATH FRAME_RATE RATE_DIVISOR FRAME.png...
+//   PATH FRAME_RATE RATE_DIVISOR FRAME.png... [TRACK.wav...]
 // with the frames in playing order, named relative to the description's
-// folder; all frames have the first one's size. Same frames, same bytes.
+// folder; all frames have the first one's size. Up to five mono sound files
+// of one rate become the sound tracks 0 to 4 in their order (front left,
+// front right, back left, back right, centre). Same input, same bytes.
 
+#include "platform/audio/SoundDecoder.h"
 #include "platform/image/Image.h"
 #include "platform/video/Video.h"
 
@@ -38,6 +41,27 @@ bool ReadFrame(const std::filesystem::path& file, uint32& width, uint32& height,
     return true;
 }
 
+bool ReadTrack(const std::filesystem::path& file, Platform::Video::SVideoSound& sound)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Platform::DecodedSound decoded;
+    if (bytes.empty() || !Platform::DecodeSoundImage(bytes.data(), int32(bytes.size()), decoded) ||
+        decoded.channels != 1 || decoded.pcm.empty())
+        return false;
+    if (sound.Tracks.empty())
+        sound.Rate = uint32(decoded.rate);
+    else if (sound.Rate != uint32(decoded.rate))
+        return false;
+    sound.Tracks.emplace_back(decoded.pcm.begin(), decoded.pcm.end());
+    return true;
+}
+
+bool IsSoundFile(const std::string& name)
+{
+    return name.size() > 4 && name.compare(name.size() - 4, 4, ".wav") == 0;
+}
+
 bool MakeVideo(const std::string& line, const std::filesystem::path& folder, const std::filesystem::path& output)
 {
     std::istringstream fields(line);
@@ -46,7 +70,16 @@ bool MakeVideo(const std::string& line, const std::filesystem::path& folder, con
     if (!(fields >> path >> header.FrameRate >> header.FrameRateDiv))
         return false;
     std::vector<std::vector<uint8>> frames;
+    Platform::Video::SVideoSound sound;
     for (std::string name; fields >> name;) {
+        if (IsSoundFile(name)) {
+            if (sound.Tracks.size() >= Platform::Video::kMaxTracks || !ReadTrack(folder / name, sound)) {
+                std::fprintf(stderr, "quor_mkvideo: cannot take %s as a mono track of the first track's rate\n",
+                             name.c_str());
+                return false;
+            }
+            continue;
+        }
         uint32 width = 0;
         uint32 height = 0;
         std::vector<uint8> pixels;
@@ -65,7 +98,7 @@ bool MakeVideo(const std::string& line, const std::filesystem::path& folder, con
     }
     header.Frames = uint32(frames.size());
     std::vector<uint8> bytes;
-    if (!Platform::Video::WriteVideo(header, frames, bytes))
+    if (!Platform::Video::WriteVideo(header, frames, bytes, &sound))
         return false;
     const std::filesystem::path target = output / path;
     std::filesystem::create_directories(target.parent_path());

@@ -112,6 +112,10 @@ public:
     {
         Log("position " + std::to_string(s) + " " + Num(x) + " " + Num(y) + " " + Num(z));
     }
+    void SetSampleListenerPosition(Platform::AudioSample s, float x, float y, float z) override
+    {
+        Log("listener position " + std::to_string(s) + " " + Num(x) + " " + Num(y) + " " + Num(z));
+    }
     void SetSample3DDistances(Platform::AudioSample s, float maxDistance, float minDistance, int32 cull) override
     {
         Log("distances " + std::to_string(s) + " " + Num(maxDistance) + " " + Num(minDistance) + " " +

@@ -1,5 +1,6 @@
 #include "platform/File.h"
 #include "platform/video/Video.h"
+#include "tests/platform/audio/RecordingAudioLayer.h"
 #include "tests/platform/video/MemoryVideoSource.h"
 #include "tests/platform/ManualClock.h"
 
@@ -157,6 +158,7 @@ TEST(VideoStandInTest, RefusesFilesWhoseHeaderOrTableDoesNotFit)
         {"last frame cut", [](std::vector<uint8>& b) { b.pop_back(); }},
         {"magic", [](std::vector<uint8>& b) { b[0] = 'X'; }},
         {"version 2", [](std::vector<uint8>& b) { PutWord(b, 4, 2); }},
+        {"version 3", [](std::vector<uint8>& b) { PutWord(b, 4, 3); }},
         {"width 0", [](std::vector<uint8>& b) { PutWord(b, 8, 0); }},
         {"height too large", [](std::vector<uint8>& b) { PutWord(b, 12, kMaxEdge + 1); }},
         {"no frames", [](std::vector<uint8>& b) { PutWord(b, 16, 0); }},
@@ -243,6 +245,198 @@ TEST(VideoStandInTest, TheWriterRefusesWhatTheReaderWould)
     EXPECT_FALSE(WriteVideo(header, frames, out)) << "frame size";
     EXPECT_FALSE(WriteVideo(Header(2, 2, 2, 0), Frames(header), out)) << "rate";
     EXPECT_TRUE(out.empty());
+}
+
+// Two tracks: a ramp in track 0, the constant 7 in track 1.
+SVideoSound TwoTracks(uint32 samples = 100)
+{
+    SVideoSound sound;
+    sound.Rate = 22050;
+    sound.Tracks.resize(2);
+    for (uint32 i = 0; i < samples; ++i) {
+        sound.Tracks[0].push_back(int16(i * 3 - 150));
+        sound.Tracks[1].push_back(7);
+    }
+    return sound;
+}
+
+std::vector<uint8> SoundFile(const SVideoHeader& header, const SVideoSound& sound)
+{
+    std::vector<uint8> bytes;
+    EXPECT_TRUE(WriteVideo(header, Frames(header), bytes, &sound));
+    return bytes;
+}
+
+TEST(VideoStandInTest, SoundTracksFollowTheFrameTableAndReadBackAsWritten)
+{
+    const SVideoHeader header = Header(2, 2, 3);
+    const std::vector<uint8> bytes = SoundFile(header, TwoTracks());
+    SVideoHeader read;
+    std::vector<SFrameEntry> table;
+    std::vector<STrackEntry> tracks;
+    uint32 rate = 0;
+    ASSERT_TRUE(ReadVideoHeader(bytes.data(), bytes.size(), bytes.size(), read, table, &tracks, &rate));
+    EXPECT_EQ(bytes[4], kVersionSound);
+    EXPECT_EQ(rate, 22050u);
+    ASSERT_EQ(tracks.size(), 2u);
+    EXPECT_EQ(tracks[0].Samples, 100u);
+    const size_t tablesEnd = kHeaderBytes + 3 * 8 + 8 + 2 * 8;
+    EXPECT_EQ(table[0].Offset, tablesEnd) << "frames start after the sound section";
+    int16 first = 0;
+    std::memcpy(&first, bytes.data() + tracks[0].Offset + 2, 2);
+    EXPECT_EQ(first, -147);
+    EXPECT_EQ(tracks[1].Offset, tracks[0].Offset + 200);
+    EXPECT_EQ(size_t(tracks[1].Offset) + 200, bytes.size());
+    // Without tracks the file stays version 1.
+    std::vector<uint8> plain;
+    SVideoSound none;
+    ASSERT_TRUE(WriteVideo(header, Frames(header), plain, &none));
+    EXPECT_EQ(plain[4], kVersion);
+    ASSERT_TRUE(ReadVideoHeader(plain.data(), plain.size(), plain.size(), read, table, &tracks, &rate));
+    EXPECT_TRUE(tracks.empty());
+    EXPECT_EQ(rate, 0u);
+    VideoPtr video(OpenBytes(bytes));
+    ASSERT_TRUE(video);
+    EXPECT_EQ(video->TrackTable.size(), 2u);
+    EXPECT_EQ(video->SoundRate, 22050u);
+}
+
+TEST(VideoStandInTest, RefusesSoundSectionsThatDoNotFit)
+{
+    const std::vector<uint8> good = SoundFile(Header(2, 2, 2), TwoTracks());
+    ASSERT_TRUE(VideoPtr(OpenBytes(good)));
+    const size_t section = kHeaderBytes + 2 * 8;
+    struct SCase
+    {
+        std::string name;
+        std::function<void(std::vector<uint8>&)> change;
+    };
+    const std::vector<SCase> cases = {
+        {"section cut", [=](std::vector<uint8>& b) { b.resize(section + 4); }},
+        {"six tracks", [=](std::vector<uint8>& b) { PutWord(b, section, 6); }},
+        {"more tracks than the section holds", [=](std::vector<uint8>& b) { PutWord(b, section, 5); }},
+        {"rate 0", [=](std::vector<uint8>& b) { PutWord(b, section + 4, 0); }},
+        {"rate too high", [=](std::vector<uint8>& b) { PutWord(b, section + 4, kMaxSoundRate + 1); }},
+        {"track inside the tables", [=](std::vector<uint8>& b) { PutWord(b, section + 8, 8); }},
+        {"track past the end", [=](std::vector<uint8>& b) { PutWord(b, section + 8, uint32(b.size())); }},
+        {"track longer than the file", [=](std::vector<uint8>& b) { PutWord(b, section + 12, 0x7FFFFFFFu); }},
+        {"empty track", [=](std::vector<uint8>& b) { PutWord(b, section + 12, 0); }},
+        {"last sample cut", [](std::vector<uint8>& b) { b.pop_back(); }},
+    };
+    for (const SCase& c : cases) {
+        std::vector<uint8> bytes = good;
+        c.change(bytes);
+        EXPECT_FALSE(VideoPtr(OpenBytes(bytes))) << c.name;
+        EXPECT_STRNE(BinkGetError(), "") << c.name;
+    }
+    std::vector<uint8> out;
+    SVideoSound tooMany = TwoTracks();
+    tooMany.Tracks.resize(6, std::vector<int16>(4, 0));
+    EXPECT_FALSE(WriteVideo(Header(2, 2, 2), Frames(Header(2, 2, 2)), out, &tooMany));
+    SVideoSound empty = TwoTracks();
+    empty.Tracks[1].clear();
+    EXPECT_FALSE(WriteVideo(Header(2, 2, 2), Frames(Header(2, 2, 2)), out, &empty));
+}
+
+// A sound system for one test, taken away again at its end.
+struct SSoundSystemScope
+{
+    explicit SSoundSystemScope(Platform::CAudioLayer* layer) { BinkSetSoundSystem(BinkOpenMiles, layer); }
+    ~SSoundSystemScope()
+    {
+        BinkSetSoundSystem(BinkOpenMiles, nullptr);
+        const uint32 first = 0;
+        BinkSetSoundTrack(1, &first);
+    }
+};
+
+TEST(VideoStandInTest, TracksPlayOnTheSoundSystemFromFrameOneInTheirDirections)
+{
+    CManualClock clock(1000);
+    Platform::CScopedClock scoped(&clock);
+    CRecordingAudioLayer layer;
+    ASSERT_TRUE(layer.OpenDigitalDriver(44100, 16, 2));
+    SSoundSystemScope system(&layer);
+    const uint32 ids[5] = {0, 1, 2, 3, 4};
+    BinkSetSoundTrack(5, ids);
+    const std::vector<uint8> bytes = SoundFile(Header(2, 2, 2), TwoTracks());
+
+    VideoPtr video(BinkOpen(bytes.data(), bytes.size(), BINKFROMMEMORY | BINKSNDTRACK | BINKNOFRAMEBUFFERS));
+    ASSERT_TRUE(video);
+    ASSERT_EQ(video->Sounds.size(), 2u) << "the file's two of the five chosen tracks";
+    const int32 left = video->Sounds[0].Sample;
+    const int32 right = video->Sounds[1].Sample;
+    const std::string l = std::to_string(left);
+    const std::string r = std::to_string(right);
+    EXPECT_TRUE(layer.Has("file " + l + " video sound track 244")) << "a WAV image of 100 samples";
+    EXPECT_TRUE(layer.Has("listener position " + l + " -0.71 0 0.71"));
+    EXPECT_TRUE(layer.Has("listener position " + r + " 0.71 0 0.71"));
+    EXPECT_TRUE(layer.Has("loop " + l + " 1"));
+    EXPECT_EQ(layer.Count("start "), 0u) << "nothing sounds before frame 1";
+
+    ASSERT_EQ(BinkDoFrame(video.get()), 0);
+    EXPECT_TRUE(layer.Has("start " + l));
+    EXPECT_TRUE(layer.Has("start " + r));
+    ASSERT_EQ(BinkDoFrame(video.get()), 0);
+    EXPECT_EQ(layer.Count("start "), 2u) << "the same frame again does not restart";
+    BinkNextFrame(video.get());
+    ASSERT_EQ(BinkDoFrame(video.get()), 0);
+    BinkNextFrame(video.get());
+    ASSERT_EQ(BinkDoFrame(video.get()), 0);
+    EXPECT_EQ(layer.Count("start "), 4u) << "the wrap to frame 1 starts them again";
+
+    BinkPause(video.get(), 1);
+    EXPECT_TRUE(layer.Has("stop " + l));
+    BinkPause(video.get(), 0);
+    EXPECT_TRUE(layer.Has("resume " + r));
+
+    BinkSetVolume(video.get(), 1, 16383);
+    EXPECT_NEAR(layer.m_Volume[right], 0.5f, 1e-4f);
+    EXPECT_EQ(layer.m_Volume[left], 1.0f) << "the plain 32768 stops at gain 1";
+    BinkSetVolume(video.get(), 0, 0);
+    EXPECT_EQ(layer.m_Volume[left], 0.0f);
+    const int32 bins[2] = {32767, 0};
+    BinkSetMixBinVolumes(video.get(), 3, nullptr, bins, 2);
+    EXPECT_EQ(video->MixBinVolumes[3], std::vector<int32>({32767, 0}));
+
+    video.reset();
+    EXPECT_TRUE(layer.Has("release " + l));
+    EXPECT_TRUE(layer.Has("release " + r));
+}
+
+TEST(VideoStandInTest, WithoutASoundSystemOrTracksAVideoIsSilentAndAChangeTakesTheTracksAway)
+{
+    CRecordingAudioLayer layer;
+    const std::vector<uint8> bytes = SoundFile(Header(2, 2, 2), TwoTracks());
+    {
+        // A layer without an open driver is refused.
+        SSoundSystemScope system(&layer);
+        VideoPtr video(BinkOpen(bytes.data(), bytes.size(), BINKFROMMEMORY));
+        ASSERT_TRUE(video);
+        EXPECT_TRUE(video->Sounds.empty());
+    }
+    ASSERT_TRUE(layer.OpenDigitalDriver(44100, 16, 2));
+    SSoundSystemScope system(&layer);
+    // Without BINKSNDTRACK only track 0 plays.
+    VideoPtr video(BinkOpen(bytes.data(), bytes.size(), BINKFROMMEMORY));
+    ASSERT_TRUE(video);
+    ASSERT_EQ(video->Sounds.size(), 1u);
+    EXPECT_EQ(video->Sounds[0].TrackID, 0u);
+    const std::string sample = std::to_string(video->Sounds[0].Sample);
+    VideoPtr pictures(OpenBytes(File(Header(2, 2, 2))));
+    ASSERT_TRUE(pictures);
+    EXPECT_TRUE(pictures->Sounds.empty()) << "a version 1 file has no sound";
+    // Memory opens need the memory flag.
+    EXPECT_FALSE(BinkOpen(bytes.data(), bytes.size(), BINKSNDTRACK));
+    EXPECT_FALSE(BinkOpen(bytes.data(), bytes.size() - 1, BINKFROMMEMORY)) << "the size bounds the image";
+
+    BinkSetSoundSystem(BinkOpenMiles, nullptr);
+    EXPECT_TRUE(layer.Has("release " + sample)) << "a closing driver takes the tracks along";
+    EXPECT_TRUE(video->Sounds.empty());
+    const size_t calls = layer.m_Calls.size();
+    ASSERT_EQ(BinkDoFrame(video.get()), 0);
+    BinkPause(video.get(), 1);
+    EXPECT_EQ(layer.m_Calls.size(), calls) << "nothing reaches the old layer";
 }
 
 } // namespace

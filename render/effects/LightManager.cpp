@@ -49,13 +49,17 @@ CLight* CLightManager::TakeLight()
         *light = CLight();
     }
     light->m_pManager = this;
+    m_LiveLights.push_back(light);
     return light;
 }
 
 void CLightManager::ReturnLight(CLight* light)
 {
-    if (!light)
+    const auto live = std::find(m_LiveLights.begin(), m_LiveLights.end(), light);
+    if (!light || live == m_LiveLights.end())
         return;
+    *live = m_LiveLights.back();
+    m_LiveLights.pop_back();
     light->m_pManager = nullptr;
     m_Free.push_back(light);
 }

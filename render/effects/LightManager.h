@@ -23,6 +23,21 @@ class CLightManager;
 class CLight
 {
 public:
+    enum ELightType : int32
+    {
+        LT_POINT = 0,
+        LT_DIRECTIONAL = 1,
+        LT_SPOT = 2,
+    };
+
+    // A spot light's full opening angle in radians: the first of the light
+    // block's three spot parameters, which follow its range.
+    float GetSpotAngle() const
+    {
+        float angle = 0.0f;
+        std::memcpy(&angle, m_Description.m_Light80, sizeof(angle));
+        return angle;
+    }
     // Copies the description, normalises its direction and computes its range.
     void SetDescription(const SLightDescription& description);
     // The distance at which the light falls below the threshold 0.05.
@@ -122,6 +137,11 @@ public:
     int32 SwitchOff(CLight* light);
 
     CLight* GetDirectionalLight() const { return m_pDirectionalLight; }
+    // TODO: least form (the issue "Effects, render-object configurations,
+    // lights and streets"): the live list of the light pool, every light
+    // taken and not yet returned (a returned light's place taking the last
+    // one), of every type; the pool itself comes with that issue.
+    const std::vector<CLight*>& GetLiveLights() const { return m_LiveLights; }
     const std::vector<CLight*>& GetPointLights() const { return m_PointLights; }
     uint32 GetPointLightChanges() const { return m_PointLightChanges; }
     // Null while the manager has no ambient map.
@@ -135,6 +155,7 @@ private:
     std::deque<CLight> m_Store;
     std::vector<CLight*> m_Free;
     std::vector<CLight*> m_PointLights;
+    std::vector<CLight*> m_LiveLights;
     CLight* m_pDirectionalLight = nullptr;
     uint32 m_PointLightChanges = 0;
     std::unique_ptr<CAmbientMap> m_pAmbientMap;

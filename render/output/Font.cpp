@@ -3,21 +3,12 @@
 #include "platform/WideString.h"
 #include "render/device/Direct3D.h"
 
-#include <cstring>
-
-int32 C2DFont::DescriptionWord(size_t offset) const
-{
-    int32 value = 0;
-    if (offset + sizeof(value) <= sizeof(m_Description))
-        std::memcpy(&value, reinterpret_cast<const uint8*>(&m_Description) + offset, sizeof(value));
-    return value;
-}
 
 RECT C2DFont::ShadowRect(const RECT& rect) const
 {
     RECT shadow = rect;
-    const LONG dx = DescriptionWord(96);
-    const LONG dy = DescriptionWord(100);
+    const LONG dx = m_Description.ShadowOffsetX;
+    const LONG dy = m_Description.ShadowOffsetY;
     shadow.left += dx;
     shadow.right += dx;
     shadow.top += dy;

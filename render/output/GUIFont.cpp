@@ -22,14 +22,6 @@ constexpr uint32 kLineFeed = 10;
 constexpr uint32 kLastDrawableCode = 0xFEFF;
 constexpr uint32 kNoPage = 0xFFFFFFFFu;
 
-// The 32-bit field of the description at the byte offset.
-int32 DescriptionField(const SFontDescription& description, size_t offset)
-{
-    int32 value = 0;
-    std::memcpy(&value, reinterpret_cast<const uint8*>(&description) + offset, sizeof(value));
-    return value;
-}
-
 // A page side: above the limit refused, below 3 refused, else the next power
 // of two from 4 on; 0 when refused.
 int32 PageSide(int32 cells)
@@ -43,23 +35,29 @@ int32 PageSide(int32 cells)
 }
 } // namespace
 
+bool CGUIFont::PageSize(int32 cellWidth, int32 cellHeight, int32& width, int32& height)
+{
+    width = PageSide(kCellsPerSide * cellWidth);
+    height = PageSide(kCellsPerSide * cellHeight);
+    return width != 0 && height != 0;
+}
+
 CGUIFont::CGUIFont()
 {
-    // Two records at a time: most fonts only ever use a page or two.
     m_PagePool.SetItemsPerBlock(kPagesPerBlock);
 }
 
 CGUIFont::~CGUIFont()
 {
-    Release();
+    Free();
 }
 
 bool CGUIFont::IsOutlined() const
 {
-    return DescriptionField(m_Description, 84) != 0;
+    return m_Description.Outline != 0;
 }
 
-int32 CGUIFont::Release()
+int32 CGUIFont::Free()
 {
     if (m_DC != 0) {
         DeleteDC(m_DC);
@@ -88,7 +86,7 @@ void CGUIFont::ReleasePage(_FONT_PAGE* page)
 
 bool CGUIFont::EvictsPages() const
 {
-    return DescriptionField(m_Description, 108) != 0;
+    return m_Description.EvictPages != 0;
 }
 
 uint32 CGUIFont::GUIFrame() const
@@ -100,24 +98,24 @@ void CGUIFont::BuildLogFont()
 {
     const bool outlined = IsOutlined();
     m_LogFont = SGlyphPageLogFont{};
-    m_LogFont.m_Width = DescriptionField(m_Description, 64);
-    m_LogFont.m_Height = DescriptionField(m_Description, 68);
-    m_LogFont.m_Weight = DescriptionField(m_Description, 72);
-    m_LogFont.m_Italic = static_cast<uint8>(DescriptionField(m_Description, 76) & 0xFF);
-    m_LogFont.m_Underline = static_cast<uint8>(DescriptionField(m_Description, 112) & 0xFF);
+    m_LogFont.m_Width = m_Description.Width;
+    m_LogFont.m_Height = m_Description.Height;
+    m_LogFont.m_Weight = m_Description.Weight;
+    m_LogFont.m_Italic = static_cast<uint8>(m_Description.Italic & 0xFF);
+    m_LogFont.m_Underline = static_cast<uint8>(m_Description.Underline & 0xFF);
     m_LogFont.m_CharSet = ANSI_CHARSET;
     m_LogFont.m_OutPrecision = OUT_TT_PRECIS;
     m_LogFont.m_Quality =
-        outlined ? NONANTIALIASED_QUALITY : static_cast<uint8>(DescriptionField(m_Description, 80) & 0xFF);
-    std::memcpy(m_LogFont.m_FaceName, &m_Description, sizeof(m_LogFont.m_FaceName));
+        outlined ? NONANTIALIASED_QUALITY : static_cast<uint8>(m_Description.Quality & 0xFF);
+    std::memcpy(m_LogFont.m_FaceName, m_Description.FaceName, sizeof(m_LogFont.m_FaceName));
     // The face is NUL-terminated within its 32 units.
     m_LogFont.m_FaceName[31] = 0;
 }
 
 int32 CGUIFont::Create(CGUIManager* manager, const SFontDescription& description)
 {
-    Release();
-    m_Description = description;
+    Free();
+    m_Description = FONT_DESC::From(description);
     m_Manager = manager;
     m_Engine = manager != nullptr ? manager->engine : nullptr;
     m_Device = m_Engine != nullptr ? m_Engine->m_pDevice : nullptr;
@@ -159,12 +157,9 @@ SPageFormat ChoosePageFormat(CDirect3D* device)
         return {GetDeviceFormatByName("RF_A8L8"), 2, 1};
     return {GetDeviceFormatByName("RF_R8G8B8A8"), 4, 3};
 }
+} // namespace
 
-// The outline ring around the coverage (blue) of a 24-bit DIB: green 255 on
-// uncovered neighbours of covered pixels; with smoothing, uncovered corners
-// between ring pixels take 64 per ring neighbour in red. Returns the value
-// per pixel: green, else red.
-std::vector<uint8> OutlineValues(uint8* bits, int32 width, int32 height, int32 stride, bool smooth)
+std::vector<uint8> CGUIFont::OutlineValues(uint8* bits, int32 width, int32 height, int32 stride, bool smooth)
 {
     auto at = [&](int32 x, int32 y) { return bits + static_cast<size_t>(y) * static_cast<size_t>(stride) + static_cast<size_t>(x) * 3; };
     for (int32 y = 0; y < height; ++y)
@@ -202,7 +197,6 @@ std::vector<uint8> OutlineValues(uint8* bits, int32 width, int32 height, int32 s
         }
     return values;
 }
-} // namespace
 
 _FONT_PAGE* CGUIFont::BuildPage(uint32 pageNumber)
 {
@@ -236,9 +230,9 @@ _FONT_PAGE* CGUIFont::BuildPage(uint32 pageNumber)
     const int32 cellHeight = metrics.tmHeight + border;
     if (m_LineHeight == 0)
         m_LineHeight = cellHeight;
-    const int32 width = PageSide(kCellsPerSide * cellWidth);
-    const int32 height = PageSide(kCellsPerSide * cellHeight);
-    if (width == 0 || height == 0) {
+    int32 width = 0;
+    int32 height = 0;
+    if (!PageSize(cellWidth, cellHeight, width, height)) {
         releaseFont();
         return nullptr;
     }
@@ -354,7 +348,8 @@ _FONT_PAGE* CGUIFont::BuildPage(uint32 pageNumber)
     page->m_GlyphTexture = upload(bits, 3, static_cast<size_t>(stride));
     page->m_OutlineTexture = nullptr;
     if (outlined) {
-        const bool smooth = (DescriptionField(m_Description, 80) & 0xFF) != NONANTIALIASED_QUALITY;
+        // The description's quality: the outlined font itself is always drawn unsmoothed.
+        const bool smooth = (m_Description.Quality & 0xFF) != NONANTIALIASED_QUALITY;
         const std::vector<uint8> outline = OutlineValues(bits, width, height, stride, smooth);
         page->m_OutlineTexture = upload(outline.data(), 1, static_cast<size_t>(width));
     }
@@ -406,11 +401,10 @@ int32 CGUIFont::DrawText(const WCHAR* text, const float rect[4], uint32 colour, 
     if (text == nullptr || m_Manager == nullptr)
         return 0;
     const bool outlined = IsOutlined();
-    const bool shadow = DescriptionField(m_Description, 92) != 0;
-    const auto shadowX = static_cast<float>(DescriptionField(m_Description, 96));
-    const auto shadowY = static_cast<float>(DescriptionField(m_Description, 100));
-    const uint32 shadowColour =
-        (static_cast<uint32>(DescriptionField(m_Description, 104)) & 0x00FFFFFFu) | (colour & 0xFF000000u);
+    const bool shadow = m_Description.Shadow != 0;
+    const auto shadowX = static_cast<float>(m_Description.ShadowOffsetX);
+    const auto shadowY = static_cast<float>(m_Description.ShadowOffsetY);
+    const uint32 shadowColour = (m_Description.ShadowColour & 0x00FFFFFFu) | (colour & 0xFF000000u);
     float penX = rect[0];
     float penY = rect[1];
     uint32 current = kNoPage;
@@ -428,7 +422,7 @@ int32 CGUIFont::DrawText(const WCHAR* text, const float rect[4], uint32 colour, 
             current = number;
             page->m_LastUsedFrame = GUIFrame();
             m_Manager->BeginBatch(nullptr, page->m_GlyphTexture, outlined ? page->m_OutlineTexture : nullptr,
-                                  m_Shader, outlined ? 1 : 0, m_Description.m_Word);
+                                  m_Shader, outlined ? 1 : 0, m_Description.OutlineColour);
         }
         if (code == kLineFeed) {
             penX = rect[0];

@@ -5,7 +5,7 @@
 // characters is needed. The GUI manager keeps these objects in a pool of its
 // own and hands one out for every font it creates.
 //
-// Construction leaves the object empty and allocates nothing; Release gives
+// Construction leaves the object empty and allocates nothing; Free gives
 // back the device context and every page's textures and keeps the page
 // pool's blocks for the next use of the same object. Pages not drawn with
 // for more than kEvictAfterFrames GUI frames go again, one per frame, for
@@ -13,9 +13,11 @@
 
 #include "platform/PlatformTypes.h"
 #include "render/core/RenderCommands.h"
+#include "render/output/Font.h"
 #include "engine/services/FreeingObjectPool.h"
 
 #include <map>
+#include <vector>
 
 class CDirect3D;
 class CGUIManager;
@@ -78,12 +80,12 @@ public:
     CGUIFont(const CGUIFont&) = delete;
     CGUIFont& operator=(const CGUIFont&) = delete;
 
-    // Releases first, then makes the font of the description and its page 0;
+    // Frees first, then makes the font of the description and its page 0;
     // 1 on success, 0 when the device context or page 0 can not be made.
     int32 Create(CGUIManager* manager, const SFontDescription& description);
     // Deletes the device context and every page's textures (ascending page
     // number), gives the page records back and empties the page map; 1.
-    int32 Release();
+    int32 Free();
 
     // The page of the number, made when missing; null when it can not be made.
     _FONT_PAGE* GetPage(uint32 pageNumber);
@@ -103,7 +105,7 @@ public:
     void EvictPages(uint32 guiFrame);
     // The word of the description that the font's set command writes (the
     // outline colour).
-    void SetDescriptionWord(uint32 word) { m_Description.m_Word = word; }
+    void SetDescriptionWord(uint32 word) { m_Description.OutlineColour = word; }
     bool EvictsPages() const;
 
     uint32 GetDC() const { return m_DC; }
@@ -112,12 +114,22 @@ public:
     const _FONT_PAGE* GetPage0() const { return m_Page0; }
     const CFreeingObjectPool<_FONT_PAGE>& GetPagePool() const { return m_PagePool; }
     const SGlyphPageLogFont& GetLogFont() const { return m_LogFont; }
-    const SFontDescription& GetDescription() const { return m_Description; }
+    const FONT_DESC& GetDescription() const { return m_Description; }
     CDirect3D* GetDevice() const { return m_Device; }
     CRenderEngine* GetEngine() const { return m_Engine; }
     CGUIManager* GetManager() const { return m_Manager; }
     CShader* GetShader() const { return m_Shader; }
     bool IsOutlined() const;
+
+    // The page of 16 x 16 cells: each side refused above 2048 or below 3,
+    // else the next power of two from 4 on. False when refused.
+    static bool PageSize(int32 cellWidth, int32 cellHeight, int32& width, int32& height);
+    // The outline of a 24-bit top-down DIB whose blue bytes hold the
+    // coverage, green and red used as work bytes: 255 on every uncovered
+    // pixel next to a covered one; with smooth, an uncovered pixel outside
+    // that ring with k > 1 ring neighbours (left, right, up, down) gets
+    // 64 k, at most 255. One value per pixel, row after row.
+    static std::vector<uint8> OutlineValues(uint8* bits, int32 width, int32 height, int32 stride, bool smooth);
 
 private:
     _FONT_PAGE* BuildPage(uint32 pageNumber);
@@ -130,7 +142,7 @@ private:
     void EmitQuad(float x0, float y0, float x1, float y1, const FONT_GLYPH& glyph, uint32 colour);
 
     SGlyphPageLogFont m_LogFont;
-    SFontDescription m_Description;
+    FONT_DESC m_Description {};
     uint32 m_DC = 0;
     int32 m_LineHeight = 0;
     CFreeingObjectPool<_FONT_PAGE> m_PagePool;

@@ -96,7 +96,7 @@ int32 CGUIManager::Init()
 int32 CGUIManager::Release()
 {
     for (CGUIFont* font : m_Fonts) {
-        font->Release();
+        font->Free();
         m_FontPool->Free(font);
     }
     m_Fonts.clear();
@@ -200,7 +200,7 @@ CGUIFont* CGUIManager::CreateFont(const SFontDescription& description)
 {
     CGUIFont* font = m_FontPool->Allocate();
     if (font->Create(this, description) != 1) {
-        font->Release();
+        font->Free();
         m_FontPool->Free(font);
         return nullptr;
     }
@@ -215,7 +215,7 @@ void CGUIManager::ReleaseFont(CGUIFont* font)
         return;
     *live = m_Fonts.back();
     m_Fonts.pop_back();
-    font->Release();
+    font->Free();
     m_FontPool->Free(font);
 }
 

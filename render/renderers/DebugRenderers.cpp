@@ -154,41 +154,97 @@ void CLightRenderer::Render()
     if (!drawLights)
         return;
     CDebugRenderer* renderer = DebugRendererOf(m_Engine);
-    if (m_pSphere == nullptr) {
-        m_pSphere = debug->CreateRenderObject();
-        if (m_pSphere != nullptr)
-            m_pSphere->SetSphere(1.0f, 16);
+    if (renderer == nullptr)
+        return;
+    float world[16];
+    for (const CLight* light : lights->GetLiveLights()) {
+        CDebugRenderObject* shape = ShapeOf(*light, debug);
+        // A shape the debug manager does not give leaves that light out.
+        if (shape != nullptr && LightMatrix(*light, world))
+            renderer->DrawMesh(shape, world, kYellow);
     }
-    if (m_pArrow == nullptr) {
+}
+
+CDebugRenderObject* CLightRenderer::ShapeOf(const CLight& light, CDebugManager* debug)
+{
+    const int32 type = light.m_Description.m_Type;
+    CDebugRenderObject** slot = type == CLight::LT_POINT         ? &m_pSphere
+                                : type == CLight::LT_SPOT        ? &m_pCone
+                                : type == CLight::LT_DIRECTIONAL ? &m_pArrow
+                                                                 : nullptr;
+    if (slot == nullptr || *slot != nullptr)
+        return slot != nullptr ? *slot : nullptr;
+    CDebugRenderObject* shape = debug->CreateRenderObject();
+    if (shape == nullptr)
+        return nullptr;
+    if (type == CLight::LT_POINT) {
+        shape->SetSphere(1.0f, 16);
+    } else if (type == CLight::LT_SPOT) {
+        // A unit cone of 90 degrees opening from the apex at the origin
+        // along +z: a ring at half length, a ring at the end, four lines
+        // from the apex and four joining the rings.
+        float vertices[33 * 3] = {};
+        for (int32 k = 0; k < 16; ++k) {
+            const float a = static_cast<float>(k) * 0.3926991f;
+            const float ring0[3] = {0.5f * std::cos(a), 0.5f * std::sin(a), 0.5f};
+            const float ring1[3] = {std::cos(a), std::sin(a), 1.0f};
+            std::memcpy(&vertices[k * 3], ring0, sizeof(ring0));
+            std::memcpy(&vertices[(16 + k) * 3], ring1, sizeof(ring1));
+        }
+        uint16 indices[80];
+        int32 n = 0;
+        for (uint16 ring = 0; ring < 2; ++ring)
+            for (uint16 k = 0; k < 16; ++k) {
+                indices[n++] = static_cast<uint16>(ring * 16 + (k + 15) % 16);
+                indices[n++] = static_cast<uint16>(ring * 16 + k);
+            }
+        for (uint16 k = 0; k < 16; k = static_cast<uint16>(k + 4)) {
+            indices[n++] = 32;
+            indices[n++] = k;
+        }
+        for (uint16 k = 0; k < 16; k = static_cast<uint16>(k + 4)) {
+            indices[n++] = k;
+            indices[n++] = static_cast<uint16>(16 + k);
+        }
+        shape->SetIndexedLines(vertices, 33, indices, n);
+    } else {
         // A shaft along +z with a head of four lines.
         static const float kArrow[] = {0, 0, 0, 0, 0, 1, 0.1f, 0, 0.8f, -0.1f, 0, 0.8f, 0, 0.1f, 0.8f, 0, -0.1f, 0.8f};
         static const uint16 kArrowLines[] = {0, 1, 1, 2, 1, 3, 1, 4, 1, 5};
-        m_pArrow = debug->CreateRenderObject();
-        if (m_pArrow != nullptr)
-            m_pArrow->SetIndexedLines(kArrow, 6, kArrowLines, 10);
+        shape->SetIndexedLines(kArrow, 6, kArrowLines, 10);
     }
-    if (renderer == nullptr || m_pSphere == nullptr || m_pArrow == nullptr)
-        return;
-    float world[16];
-    for (const CLight* light : lights->GetPointLights()) {
-        const SLightDescription& description = light->m_Description;
-        float position[3];
-        std::memcpy(position, description.m_Light4, sizeof(position));
+    *slot = shape;
+    return shape;
+}
+
+bool CLightRenderer::LightMatrix(const CLight& light, float out[16])
+{
+    const SLightDescription& description = light.m_Description;
+    const float none[3] = {0.0f, 0.0f, 1.0f};
+    float position[3];
+    std::memcpy(position, description.m_Light4, sizeof(position));
+    switch (description.m_Type) {
+    case CLight::LT_POINT: {
         const float size = 0.1f * description.m_Range;
         const float scale[3] = {size, size, size};
-        PlacedMatrix(scale, description.m_Direction, position, world);
-        renderer->DrawMesh(m_pSphere, world, kYellow);
+        PlacedMatrix(scale, none, position, out);
+        return true;
     }
-    // TODO: spot lights (a cone of tan(angle / 2) x range across and range
-    // along) need the cone angle of the light record, which the lights
-    // issue ("Effects, render-object configurations, lights and streets")
-    // brings with its spot lights.
-    if (const CLight* sun = lights->GetDirectionalLight()) {
-        const float* direction = sun->m_Description.m_Direction;
-        const float position[3] = {-100.0f * direction[0], -100.0f * direction[1], -100.0f * direction[2]};
+    case CLight::LT_SPOT: {
+        const float across = std::tan(light.GetSpotAngle() * 0.5f) * description.m_Range;
+        const float scale[3] = {across, across, description.m_Range};
+        PlacedMatrix(scale, description.m_Direction, position, out);
+        return true;
+    }
+    case CLight::LT_DIRECTIONAL: {
+        const float* direction = description.m_Direction;
+        const float back[3] = {-100.0f * direction[0], -100.0f * direction[1], -100.0f * direction[2]};
         const float scale[3] = {10.0f, 10.0f, 10.0f};
-        PlacedMatrix(scale, direction, position, world);
-        renderer->DrawMesh(m_pArrow, world, kYellow);
+        PlacedMatrix(scale, direction, back, out);
+        return true;
+    }
+    default:
+        return false;
     }
 }
 

@@ -150,14 +150,15 @@ protected:
     // The test's settings: the ninth version asked for by name (0: the
     // automatic choice), windowed; a post-effect level of 0 or more replaces
     // the preset's.
-    void SaveSettings(BYTE remoteRenderChannel, int32 postEffects = -1, int32 directXVersion = 9)
+    void SaveSettings(BYTE remoteRenderChannel, int32 postEffects = -1, int32 directXVersion = 9, int32 width = 64,
+                      int32 height = 64)
     {
         CInitFile settings;
         settings.SetDefaults();
         settings.m_DirectXVersion = directXVersion;
         settings.m_ScreenFormat = 1;
-        settings.m_ScreenXSize = 64;
-        settings.m_ScreenYSize = 64;
+        settings.m_ScreenXSize = width;
+        settings.m_ScreenYSize = height;
         settings.m_RemoteRenderChannel = remoteRenderChannel;
         // The quality index of the post-effect level.
         if (postEffects >= 0)
@@ -920,18 +921,19 @@ int32 DrawTheQuadThroughTheLayer(const std::string& commandLine, const std::stri
     return failed;
 }
 
-// The text's font, a 12-pixel DejaVu Sans, made as font 900.
+// The text's font, a 12-pixel DejaVu Sans (the data set's GUI face), made
+// as font 900.
 constexpr int32 kTestFontHeight = -12;
 constexpr int32 kTestFontWeight = 400;
 const char16_t* const kTestFace = u"DejaVu Sans";
 const char16_t* const kTestText = u"Quor4";
 
-void CreateTheTestFont(CMessageQueue* writer)
+void CreateTheTestFont(CMessageQueue* writer, int32 height = kTestFontHeight)
 {
     SFontDescription font {};
     const std::u16string face = kTestFace;
     std::memcpy(&font, face.c_str(), face.size() * sizeof(char16_t));
-    std::memcpy(reinterpret_cast<uint8*>(&font) + 68, &kTestFontHeight, sizeof(kTestFontHeight));
+    std::memcpy(reinterpret_cast<uint8*>(&font) + 68, &height, sizeof(height));
     std::memcpy(reinterpret_cast<uint8*>(&font) + 72, &kTestFontWeight, sizeof(kTestFontWeight));
     WriteRenderCommand(writer, RC_CREATE_FONT, 900);
     WriteRenderData(writer, sizeof(font), &font);
@@ -991,10 +993,11 @@ int32 DrawTheGUIFrameIntoAFile(const std::string& commandLine, const std::string
     return failed;
 }
 
-// The text "Quor4" in a 12-pixel DejaVu Sans at (8, 8), white, through the
-// layer's writer queue: 0 when only pixels inside the rectangle the
-// stand-in measures for it are lit, and some are.
-int32 DrawTextThroughTheLayer(const std::string& commandLine)
+// The text "Quor4" in DejaVu Sans of the height at (8, 8), white, through
+// the layer's writer queue into a frame of the size: 0 when only pixels
+// inside the rectangle the stand-in measures for it are lit, and some are.
+int32 DrawTextThroughTheLayer(const std::string& commandLine, int32 fontHeight = kTestFontHeight,
+                              UINT expectedWidth = 64, UINT expectedHeight = 64)
 {
     CManualClock clock(5000000);
     Platform::CScopedClock scoped(&clock);
@@ -1006,7 +1009,7 @@ int32 DrawTextThroughTheLayer(const std::string& commandLine)
     app.BeginFrameLoop();
     app.RunFrame();
     CALImplementation& layer = *app.m_AL;
-    CreateTheTestFont(layer.GetWriterQueue());
+    CreateTheTestFont(layer.GetWriterQueue(), fontHeight);
     const std::u16string text = kTestText;
     for (int32 frame = 0; frame < 2; ++frame) {
         WriteTheTestText(layer.GetWriterQueue(), 8.0f, 8.0f);
@@ -1016,7 +1019,7 @@ int32 DrawTextThroughTheLayer(const std::string& commandLine)
     // The stand-in's measure of the same font: the pen advances and one line.
     LOGFONTW logFont {};
     const std::u16string face = kTestFace;
-    logFont.lfHeight = kTestFontHeight;
+    logFont.lfHeight = fontHeight;
     logFont.lfWeight = kTestFontWeight;
     logFont.lfOutPrecision = OUT_TT_PRECIS;
     std::memcpy(logFont.lfFaceName, face.c_str(), face.size() * sizeof(char16_t));
@@ -1038,7 +1041,8 @@ int32 DrawTextThroughTheLayer(const std::string& commandLine)
     UINT frameWidth = 0;
     UINT frameHeight = 0;
     int32 failed = 0;
-    if (!ReadBackBuffer(layer, bytes, frameWidth, frameHeight) || frameWidth != 64 || frameHeight != 64)
+    if (!ReadBackBuffer(layer, bytes, frameWidth, frameHeight) || frameWidth != expectedWidth ||
+        frameHeight != expectedHeight)
         failed = 4;
     int32 inside = 0;
     int32 outside = 0;
@@ -1050,7 +1054,7 @@ int32 DrawTextThroughTheLayer(const std::string& commandLine)
                                 static_cast<int32>(y) < 8 + metrics.tmHeight;
             (within ? inside : outside) += lit ? 1 : 0;
         }
-    if (!failed && (width < 20 || width > 56 || inside < 30))
+    if (!failed && (width < 20 || width > static_cast<int32>(expectedWidth) - 8 || inside < 30))
         failed = 5;
     if (!failed && outside != 0)
         failed = 6;
@@ -1285,6 +1289,20 @@ TEST_F(GUITextStartPathTest, TheLayersFontAndTextCommandsLightOnlyTheMeasuredRec
         {
             ArmWatchdog();
             std::exit(DrawTextThroughTheLayer(commandLine));
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// The data set's GUI face at 20 pixels in a 128 x 64 frame.
+TEST_F(GUITextStartPathTest, ATwentyPixelTextLightsOnlyItsMeasuredRectangleOfAWideFrame)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    SaveSettings(0, -1, 9, 128, 64);
+    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder;
+    EXPECT_EXIT(
+        {
+            ArmWatchdog();
+            std::exit(DrawTextThroughTheLayer(commandLine, -20, 128, 64));
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -1,6 +1,7 @@
 // The render-target renderer's tiles on an engine of the test back end with
 // a 1024-pixel back buffer: their places, their order and what a selection
-// mask draws.
+// mask draws; the switch's command on the Direct3D 9 front; the light and
+// camera diagnostics; the sprite manager's draws.
 
 #include "render/core/RenderSettingsRecord.h"
 #include "render/core/RenderTarget.h"
@@ -18,6 +19,8 @@
 #include "render/renderers/VolumeLineManager.h"
 #include "render/resources/Constant.h"
 #include "render/resources/Shader.h"
+#include "render/posteffects/PostEffectTarget.h"
+#include "tests/render/GUITestSupport.h"
 #include "tests/render/TestRenderBackEnd.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +74,21 @@ public:
     std::map<std::string, CRenderTarget*> m_Targets;
 };
 
+// The GUI manager's batches that received vertices, by their first texture
+// in order: targets as themselves, textures as themselves.
+std::vector<const void*> BatchTexturesOf(const CGUIManager* gui)
+{
+    std::vector<const void*> out;
+    for (const _GUIOBJECT* item : gui->GetDrawList()) {
+        if (item->Kind != GUIITEM_BATCH)
+            continue;
+        const auto* batch = static_cast<const _GUITYPE_ICON*>(item->Payload);
+        if (batch->End > batch->Start || gui->GetStoreCount() > batch->Start)
+            out.push_back(batch->TextureA ? static_cast<const void*>(batch->TextureA) : batch->TextureB);
+    }
+    return out;
+}
+
 class CTilesBackEnd : public CTestBackEnd
 {
 public:
@@ -118,19 +136,7 @@ protected:
     }
     void TearDown() override { m_GUI->EndFrame(); }
 
-    // The batches' first textures in order: targets as themselves, textures as themselves.
-    std::vector<const void*> BatchTextures() const
-    {
-        std::vector<const void*> out;
-        for (const _GUIOBJECT* item : m_GUI->GetDrawList()) {
-            if (item->Kind != GUIITEM_BATCH)
-                continue;
-            const auto* batch = static_cast<const _GUITYPE_ICON*>(item->Payload);
-            if (batch->End > batch->Start || m_GUI->GetStoreCount() > batch->Start)
-                out.push_back(batch->TextureA ? static_cast<const void*>(batch->TextureA) : batch->TextureB);
-        }
-        return out;
-    }
+    std::vector<const void*> BatchTextures() const { return ::BatchTexturesOf(m_GUI); }
 
     RenderLog m_Log;
     CTilesBackEnd m_Engine {m_Log};
@@ -428,6 +434,105 @@ TEST_F(DebugRendererEngineTest, LightsDrawWhileTheirSwitchIsOnAndTheirObjectsGoW
     lights->SetTree(nullptr, 0, 0);
 }
 
+// A light of the type at the place, along the direction, with the range
+// and a spot light's opening angle.
+CLight MakeLight(int32 type, const float position[3], const float direction[3], float range, float angle = 0.0f)
+{
+    CLight light;
+    light.m_Description.m_Type = type;
+    std::memcpy(light.m_Description.m_Light4, position, 3 * sizeof(float));
+    std::memcpy(light.m_Description.m_Direction, direction, 3 * sizeof(float));
+    light.m_Description.m_Range = range;
+    std::memcpy(light.m_Description.m_Light80, &angle, sizeof(angle));
+    return light;
+}
+
+TEST(DebugRenderersTest, EachLightTypeIsPlacedScaledAndTurnedOntoItsDirection)
+{
+    struct SCase
+    {
+        const char* m_Name;
+        int32 m_Type;
+        float m_Position[3];
+        float m_Direction[3];
+        float m_Range;
+        float m_Angle;
+        bool m_Drawn;
+        float m_Matrix[16];
+    };
+    const float kRightAngle = 1.5707964f;
+    const SCase cases[] = {
+        // Range 50: a sphere of radius 5 at the light, not turned.
+        {"point", CLight::LT_POINT, {1, 2, 3}, {1, 0, 0}, 50, 0, true,
+         {5, 0, 0, 0, 0, 5, 0, 0, 0, 0, 5, 0, 1, 2, 3, 1}},
+        // 90 degrees of opening: as wide as long.
+        {"spot along z", CLight::LT_SPOT, {1, 2, 3}, {0, 0, 1}, 10, kRightAngle, true,
+         {10, 0, 0, 0, 0, 10, 0, 0, 0, 0, 10, 0, 1, 2, 3, 1}},
+        // Its length turned onto +x.
+        {"spot along x", CLight::LT_SPOT, {0, 0, 0}, {1, 0, 0}, 8, kRightAngle, true,
+         {0, 0, -8, 0, 0, 8, 0, 0, 8, 0, 0, 0, 0, 0, 0, 1}},
+        // No opening: a line of the range.
+        {"closed spot", CLight::LT_SPOT, {4, 5, 6}, {0, 0, 1}, 20, 0, true,
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 20, 0, 4, 5, 6, 1}},
+        // Straight along +z: unturned, 100 units back.
+        {"sun along z", CLight::LT_DIRECTIONAL, {7, 7, 7}, {0, 0, 1}, 0, 0, true,
+         {10, 0, 0, 0, 0, 10, 0, 0, 0, 0, 10, 0, 0, 0, -100, 1}},
+        {"sun from above", CLight::LT_DIRECTIONAL, {0, 0, 0}, {0, -1, 0}, 0, 0, true,
+         {10, 0, 0, 0, 0, 0, 10, 0, 0, -10, 0, 0, 0, 100, 0, 1}},
+        {"other type", 5, {0, 0, 0}, {0, 0, 1}, 10, 0, false, {}},
+    };
+    for (const SCase& c : cases) {
+        const CLight light = MakeLight(c.m_Type, c.m_Position, c.m_Direction, c.m_Range, c.m_Angle);
+        float matrix[16];
+        ASSERT_EQ(CLightRenderer::LightMatrix(light, matrix), c.m_Drawn) << c.m_Name;
+        if (!c.m_Drawn)
+            continue;
+        for (int32 i = 0; i < 16; ++i)
+            EXPECT_NEAR(matrix[i], c.m_Matrix[i], 1e-4f) << c.m_Name << " " << i;
+    }
+}
+
+TEST_F(DebugRendererEngineTest, SpotLightsAreConesAndALightOfAnotherTypeDoesNotStopTheRest)
+{
+    auto* lights = dynamic_cast<CLightManager*>(m_Engine.GetManager(MANAGER_LIGHT));
+    ASSERT_NE(lights, nullptr);
+    const float place[3] = {0, 0, 0};
+    const float down[3] = {0, -1, 0};
+    CLight* other = lights->TakeLight();
+    other->m_Description = MakeLight(5, place, down, 10).m_Description;
+    CLight* spot = lights->TakeLight();
+    spot->m_Description = MakeLight(CLight::LT_SPOT, place, down, 10, 0.5f).m_Description;
+    CLight* second = lights->TakeLight();
+    second->m_Description = MakeLight(CLight::LT_SPOT, place, down, 30, 1.0f).m_Description;
+    m_Engine.SetRenderSwitch(CLightRenderer::kDiagnosticsWord, 1);
+    m_Lights->Render();
+    // Both spots through one cone; no sphere or arrow without their lights.
+    EXPECT_EQ(m_DebugRenderer->GetMeshesDrawn(), 2);
+    ASSERT_NE(m_Lights->GetCone(), nullptr);
+    EXPECT_EQ(m_Lights->GetCone()->m_Geometry, "indexed lines");
+    EXPECT_EQ(m_Lights->GetCone()->m_VertexCount, 33);
+    EXPECT_EQ(m_Lights->GetCone()->m_IndexCount, 80);
+    EXPECT_EQ(m_Lights->GetSphere(), nullptr);
+    EXPECT_EQ(m_Lights->GetArrow(), nullptr);
+    EXPECT_EQ(m_Debug->GetObjects().size(), 1u);
+    // A returned light is drawn no more.
+    lights->ReturnLight(spot);
+    m_Lights->Render();
+    EXPECT_EQ(m_DebugRenderer->GetMeshesDrawn(), 3);
+    // Lost with the device, the cone comes again on the next frame.
+    m_Lights->OnLostDevice();
+    EXPECT_EQ(m_Lights->GetCone(), nullptr);
+    EXPECT_TRUE(m_Debug->GetObjects().empty());
+    m_Lights->Render();
+    EXPECT_NE(m_Lights->GetCone(), nullptr);
+    m_Lights->Release();
+    EXPECT_EQ(m_Lights->GetCone(), nullptr);
+    EXPECT_TRUE(m_Debug->GetObjects().empty());
+    lights->ReturnLight(second);
+    lights->ReturnLight(other);
+    EXPECT_TRUE(lights->GetLiveLights().empty());
+}
+
 TEST_F(DebugRendererEngineTest, EveryCameraIsAWireBoxWhileTheCameraSwitchIsOn)
 {
     auto* cameras = dynamic_cast<CCameraManager*>(m_Engine.GetManager(MANAGER_CAMERA));
@@ -453,5 +558,60 @@ TEST_F(DebugRendererEngineTest, EveryCameraIsAWireBoxWhileTheCameraSwitchIsOn)
     EXPECT_EQ(m_Cameras->GetBox(), nullptr);
     EXPECT_TRUE(m_Debug->GetObjects().empty());
     cameras->ReturnCamera(second);
+}
+// On the Direct3D 9 front of a headless window: the switch's command makes
+// the running frames draw the post-effect pool's heat target as a tile, its
+// render target made on first use.
+class DebugRenderersFrameTest : public QuorTest::GUIEngineFixture
+{
+protected:
+    void SetUp() override
+    {
+        GUIEngineFixture::SetUp();
+        ASSERT_TRUE(Start());
+        ASSERT_NE(Post(), nullptr);
+        ASSERT_NE(Targets(), nullptr);
+    }
+    CPostEffectManager* Post() const
+    {
+        return dynamic_cast<CPostEffectManager*>(Engine()->GetManager(MANAGER_POSTEFFECT));
+    }
+    CRenderTargetRenderer* Targets() const
+    {
+        return dynamic_cast<CRenderTargetRenderer*>(Engine()->GetRenderer(RENDERER_RENDERTARGET));
+    }
+    void FrameWithMask(int32 mask)
+    {
+        BeginFrame();
+        WriteRenderCommand(Writer(), RC_SET_RENDER_TARGET_RENDERER_VALUE, mask);
+        EndFrame();
+        Frame();
+    }
+};
+
+TEST_F(DebugRenderersFrameTest, TheSwitchDrawsThePoolsHeatTargetMadeOnFirstUse)
+{
+    CPostEffectTarget* heat = Post()->FindOrCreateTarget(Engine(), QuorTest::SmallTarget("RT_HEAT"), 0, false);
+    ASSERT_NE(heat, nullptr);
+    ASSERT_EQ(heat->GetRenderTarget(), nullptr);
+    // Switched off, or selecting only what the pool does not hold: not made.
+    FrameWithMask(0);
+    EXPECT_EQ(heat->GetRenderTarget(), nullptr);
+    FrameWithMask(0x1 | 0x400 | 0x800);
+    EXPECT_EQ(heat->GetRenderTarget(), nullptr);
+    EXPECT_EQ(Targets()->m_Value, 0xC01);
+    // The heat bit: the running frame draws it, so it is made.
+    FrameWithMask(0x200);
+    ASSERT_NE(heat->GetRenderTarget(), nullptr);
+
+    // One quad of the heat target's picture, at the first tile.
+    Targets()->Render();
+    const std::vector<const void*> textures = BatchTexturesOf(GUI());
+    ASSERT_EQ(textures.size(), 1u);
+    EXPECT_EQ(textures[0], heat->GetRenderTarget());
+    ASSERT_EQ(GUI()->GetStoreCount(), 4u);
+    EXPECT_FLOAT_EQ(GUI()->GetStoreVertex(3).X, 128.0f);
+    EXPECT_FLOAT_EQ(GUI()->GetStoreVertex(3).Y, 128.0f);
+    GUI()->EndFrame();
 }
 } // namespace

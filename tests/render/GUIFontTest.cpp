@@ -133,6 +133,81 @@ TEST_F(GUIFontTest, PageSizesFollowTheStandInsMetrics)
     EXPECT_EQ(NewFont(Description(-200, false)), nullptr);
 }
 
+TEST(GUIFontPageTest, ThePageSizeRuleAsATable)
+{
+    struct SCase
+    {
+        int32 m_Advance;
+        int32 m_Height;
+        bool m_Outlined;
+        bool m_Made;
+        int32 m_Width;
+        int32 m_PageHeight;
+    };
+    const SCase cases[] = {
+        // 480 and 320 rounded up; outlined 512 and 352.
+        {30, 20, false, true, 512, 512},
+        {30, 20, true, true, 512, 512},
+        {32, 16, false, true, 512, 256},
+        {32, 16, true, true, 1024, 512},
+        {1, 1, false, true, 16, 16},
+        // 16 x 128 is the largest side; one more pixel is too wide or too high.
+        {128, 128, false, true, 2048, 2048},
+        {129, 20, false, false, 0, 0},
+        {20, 129, false, false, 0, 0},
+        {127, 20, true, false, 0, 0},
+        // No width at all.
+        {0, 20, false, false, 0, 0},
+    };
+    for (const SCase& c : cases) {
+        const int32 border = c.m_Outlined ? 2 : 0;
+        int32 width = -1;
+        int32 height = -1;
+        EXPECT_EQ(CGUIFont::PageSize(c.m_Advance + border, c.m_Height + border, width, height), c.m_Made)
+            << c.m_Advance << " " << c.m_Height << " " << c.m_Outlined;
+        if (c.m_Made) {
+            EXPECT_EQ(width, c.m_Width) << c.m_Advance << " " << c.m_Height << " " << c.m_Outlined;
+            EXPECT_EQ(height, c.m_PageHeight) << c.m_Advance << " " << c.m_Height << " " << c.m_Outlined;
+        }
+    }
+}
+
+TEST(GUIFontPageTest, TheOutlineRingAndItsCornersWithFourRingNeighboursClampedTo255)
+{
+    // A 7 x 7 DIB; covered pixels around the centre (3, 3), which is two
+    // away from each of them: its value counts its ring neighbours.
+    struct SCase
+    {
+        std::vector<std::pair<int32, int32>> m_Covered;
+        uint8 m_Centre;
+    };
+    const SCase cases[] = {
+        {{{1, 3}}, 0},
+        {{{1, 3}, {3, 1}}, 128},
+        {{{1, 3}, {3, 1}, {5, 3}}, 192},
+        // 64 x 4 does not fit the byte.
+        {{{1, 3}, {3, 1}, {5, 3}, {3, 5}}, 255},
+    };
+    constexpr int32 kSide = 7;
+    constexpr int32 kStride = (kSide * 3 + 3) & ~3;
+    for (const SCase& c : cases)
+        for (const bool smooth : {true, false}) {
+            std::vector<uint8> bits(static_cast<size_t>(kStride * kSide), 0);
+            for (const auto& [x, y] : c.m_Covered)
+                bits[static_cast<size_t>(y * kStride + x * 3)] = 200;
+            const std::vector<uint8> values = CGUIFont::OutlineValues(bits.data(), kSide, kSide, kStride, smooth);
+            ASSERT_EQ(values.size(), static_cast<size_t>(kSide * kSide));
+            const auto at = [&values](int32 x, int32 y) { return values[static_cast<size_t>(y * kSide + x)]; };
+            EXPECT_EQ(at(3, 3), smooth ? c.m_Centre : 0) << c.m_Covered.size() << " " << smooth;
+            // The covered pixel is no outline; its eight neighbours are.
+            EXPECT_EQ(at(1, 3), 0);
+            for (const auto& [x, y] : {std::pair{0, 2}, {1, 2}, {2, 2}, {0, 3}, {2, 3}, {0, 4}, {1, 4}, {2, 4}})
+                EXPECT_EQ(at(x, y), 255) << x << "," << y;
+            // Far from every covered pixel and with no two ring neighbours.
+            EXPECT_EQ(at(6, 0), 0);
+        }
+}
+
 TEST_F(GUIFontTest, GlyphRecordsComeFromTheCharactersWidths)
 {
     const SStandIn standIn(-20, false);
@@ -292,7 +367,10 @@ TEST_F(GUIFontTest, AnOutlinedGlyphsRingHasNoEmptyPixel)
     EXPECT_GT(ring, covered / 4);
 }
 
-TEST_F(GUIFontTest, TheDeviceFontDrawsIntoTheScaledRectangleOnly)
+// The device's simple font on the same front.
+using Font9Test = GUIFontTest;
+
+TEST_F(Font9Test, TheDeviceFontDrawsIntoTheScaledRectangleOnly)
 {
     const SFontDescription deviceFont = Description(-12, false);
     C2DFont* font = Device()->NewFont(&deviceFont);
@@ -316,6 +394,55 @@ TEST_F(GUIFontTest, TheDeviceFontDrawsIntoTheScaledRectangleOnly)
     EXPECT_GT(inside, 0);
     EXPECT_EQ(outside, 0);
     Device()->DeleteResource(font);
+}
+
+TEST_F(Font9Test, TheShadowGoesFirstAndDrawTextAtTakesTheMeasuredRectangle)
+{
+    const SFontDescription plainDescription = Description(-20, false);
+    FONT_DESC fields = FONT_DESC::From(plainDescription);
+    fields.Shadow = 1;
+    fields.ShadowOffsetX = 1;
+    fields.ShadowOffsetY = 1;
+    fields.ShadowColour = 0xFFFF0000u;
+    SFontDescription shadowDescription;
+    std::memcpy(&shadowDescription, &fields, sizeof(shadowDescription));
+    C2DFont* plain = Device()->NewFont(&plainDescription);
+    C2DFont* shadowed = Device()->NewFont(&shadowDescription);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(shadowed, nullptr);
+    SIZE size {0, 0};
+    ASSERT_TRUE(GetTextExtentPoint32W(shadowed->m_MeasureDC, u"WW", 2, &size));
+    ASSERT_GT(size.cx, 10);
+    auto draw = [this](C2DFont* font) {
+        EXPECT_EQ(Device()->BeginFrame(1), 1);
+        EXPECT_EQ(font->DrawTextAt(u"WW", 10, 10, 0xFFFFFFFFu, 1, 1.0f, 1.0f), 1);
+        EXPECT_EQ(Device()->EndFrame(0), 1);
+        return ReadPixels(Device()->GetBackBufferSurface());
+    };
+    const std::vector<uint8> text = draw(plain);
+    const std::vector<uint8> pixels = draw(shadowed);
+    int32 white = 0;
+    int32 covered = 0;
+    int32 red = 0;
+    int32 outside = 0;
+    for (int32 y = 0; y < 64; ++y)
+        for (int32 x = 0; x < 64; ++x) {
+            const bool lit = !IsPixel(pixels, x, y, kClearB, kClearG, kClearR);
+            // The text's own pixels stay white over the shadow drawn before.
+            if (IsPixel(text, x, y, 255, 255, 255)) {
+                ++white;
+                covered += IsPixel(pixels, x, y, 255, 255, 255) ? 0 : 1;
+            }
+            red += IsPixel(pixels, x, y, 0, 0, 255);
+            const bool within = x >= 10 && x < 10 + size.cx + 1 && y >= 10 && y < 10 + size.cy + 1;
+            outside += lit && !within;
+        }
+    EXPECT_GT(white, 10);
+    EXPECT_EQ(covered, 0);
+    EXPECT_GT(red, 0);
+    EXPECT_EQ(outside, 0);
+    Device()->DeleteResource(plain);
+    Device()->DeleteResource(shadowed);
 }
 
 // The start path: font and text commands in the writer queue of a 128 x 64

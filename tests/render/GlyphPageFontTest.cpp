@@ -66,7 +66,7 @@ TEST(GlyphPageFontLifeTest, AFontNeverCreatedIsEmptyAndOwnsNothing)
     EXPECT_EQ(font.GetPagePool().GetBlockCount(), 0u);
 }
 
-TEST_F(GlyphPageFontTest, PagesComeFromBlocksOf128AndReleaseKeepsTheBlocks)
+TEST_F(GlyphPageFontTest, PagesComeFromBlocksOf128AndFreeKeepsTheBlocks)
 {
     CGUIFont font;
     ASSERT_EQ(font.Create(m_GUI, Description(20, false)), 1);
@@ -89,7 +89,7 @@ TEST_F(GlyphPageFontTest, PagesComeFromBlocksOf128AndReleaseKeepsTheBlocks)
     }
 
     const int32 before = Deleted();
-    EXPECT_EQ(font.Release(), 1);
+    EXPECT_EQ(font.Free(), 1);
     EXPECT_EQ(Deleted(), before + 3);
     EXPECT_EQ(font.GetPagePool().GetBlockCount(), 1u);
     EXPECT_EQ(font.GetPagePool().GetFreeCount(), 128u);
@@ -100,7 +100,7 @@ TEST_F(GlyphPageFontTest, PagesComeFromBlocksOf128AndReleaseKeepsTheBlocks)
     EXPECT_EQ(font.GetDevice(), m_Engine.m_pDevice);
     EXPECT_EQ(font.GetManager(), m_GUI);
     // A second release has nothing left to delete.
-    font.Release();
+    font.Free();
     EXPECT_EQ(Deleted(), before + 3);
 }
 
@@ -119,7 +119,7 @@ TEST_F(GlyphPageFontTest, DestructionDeletesEveryPageTextureOnce)
     EXPECT_EQ(Deleted(), before + 6);
 }
 
-TEST_F(GlyphPageFontTest, CreatingAgainReleasesFirst)
+TEST_F(GlyphPageFontTest, CreatingAgainFreesFirst)
 {
     CGUIFont font;
     ASSERT_EQ(font.Create(m_GUI, Description(20, false)), 1);

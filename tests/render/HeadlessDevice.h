@@ -5,6 +5,7 @@
 #include "platform/Window.h"
 #include "platform/d3d9/D3D9TestHooks.h"
 #include "platform/image/Image.h"
+#include "render/core/RenderTarget.h"
 #include "render/device/Direct3D.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,18 @@ inline bool DecodePNGFile(const std::filesystem::path& file, Platform::Image::CI
 }
 
 // A file name in the system's temporary folder, unique to the process.
+// A 16 x 16 render target of the name: colour format 5, depth format 2.
+inline RENDERTARGET_DESC SmallTarget(const char* name)
+{
+    RENDERTARGET_DESC description;
+    description.Name = name;
+    description.Width = 16;
+    description.Height = 16;
+    description.ColourFormat = 5;
+    description.DepthFormat = 2;
+    return description;
+}
+
 inline std::filesystem::path TempFile(const std::string& stem)
 {
     return std::filesystem::temp_directory_path() / (stem + "-" + std::to_string(::getpid()) + ".png");

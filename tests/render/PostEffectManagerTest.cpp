@@ -18,17 +18,6 @@
 namespace
 {
 
-RENDERTARGET_DESC Named(const char* name)
-{
-    RENDERTARGET_DESC description;
-    description.Name = name;
-    description.Width = 16;
-    description.Height = 16;
-    description.ColourFormat = 5;
-    description.DepthFormat = 2;
-    return description;
-}
-
 class PostEffectManagerTest : public QuorTest::D3D9ResourceFixture
 {
 protected:
@@ -49,7 +38,7 @@ protected:
             Post()->AddSequence(sequence);
         }
         for (const char* name : {"RT_HEAT", "RT_GLOW", "RT_SCENE"})
-            Post()->FindOrCreateTarget(m_Engine.get(), Named(name), 0, false);
+            Post()->FindOrCreateTarget(m_Engine.get(), QuorTest::SmallTarget(name), 0, false);
     }
     std::pair<size_t, size_t> PassesOfPreRender() const
     {

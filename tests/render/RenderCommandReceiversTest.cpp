@@ -696,7 +696,7 @@ TEST(RenderCommandSetTest, FontsTexturesAndVideosAreFreedAtTheEndOfTheFrame)
     EXPECT_TRUE(gi.IsObjectSlotFree(2));
     EXPECT_TRUE(gi.IsObjectSlotFree(5)) << "a texture that did not load leaves the id free";
     ASSERT_NE(gi.GetObjectOfKind(1, 3), nullptr);
-    EXPECT_EQ(static_cast<CGUIFont*>(gi.GetObjectOfKind(1, 3))->GetDescription().m_Word, 33u);
+    EXPECT_EQ(static_cast<CGUIFont*>(gi.GetObjectOfKind(1, 3))->GetDescription().OutlineColour, 33u);
     ASSERT_NE(gi.GetObjectOfKind(7, 5), nullptr);
     EXPECT_EQ(gi.m_Textures->GetPooledRenderTargetCount(), 1u);
     gi.TakeLog();

@@ -265,7 +265,7 @@ public:
         std::string narrow;
         for (const WCHAR* c = text; *c; ++c)
             narrow += static_cast<char>(*c);
-        m_Log.push_back("text " + std::to_string(font->GetDescription().m_Word) + " " + narrow + " " +
+        m_Log.push_back("text " + std::to_string(font->GetDescription().OutlineColour) + " " + narrow + " " +
                         std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(colour) + " " +
                         std::to_string(scaleX) + " " + std::to_string(scaleY));
     }

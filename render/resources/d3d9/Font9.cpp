@@ -29,16 +29,16 @@ int32 C2DFont9::Create(const SFontDescription& description)
     if (device9 == nullptr || device9->GetDevice() == nullptr)
         return 0;
     D3DXFONT_DESCW desc {};
-    desc.Height = DescriptionWord(68);
-    desc.Width = static_cast<UINT>(DescriptionWord(64));
-    desc.Weight = static_cast<UINT>(DescriptionWord(72));
+    desc.Height = m_Description.Height;
+    desc.Width = static_cast<UINT>(m_Description.Width);
+    desc.Weight = static_cast<UINT>(m_Description.Weight);
     desc.MipLevels = 1;
-    desc.Italic = DescriptionWord(76) & 0xFF;
+    desc.Italic = m_Description.Italic & 0xFF;
     desc.CharSet = 0;
     desc.OutputPrecision = OUT_TT_PRECIS;
-    desc.Quality = static_cast<BYTE>(DescriptionWord(80) & 0xFF);
+    desc.Quality = static_cast<BYTE>(m_Description.Quality & 0xFF);
     desc.PitchAndFamily = 0;
-    std::memcpy(desc.FaceName, &description, sizeof(desc.FaceName));
+    std::memcpy(desc.FaceName, m_Description.FaceName, sizeof(desc.FaceName));
     desc.FaceName[LF_FACESIZE - 1] = 0;
     if (FAILED(D3DXCreateFontIndirectW(device9->GetDevice(), &desc, &m_pFont)) || m_pFont == nullptr) {
         m_pFont = nullptr;

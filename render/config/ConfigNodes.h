@@ -5,7 +5,7 @@
 //
 // The node types whose own members come later are least forms: they know
 // their type, read their lists and their type word, and draw nothing.
-// TODO: the model, cloth, material, animation, instancing, terrain-decal,
+// TODO: the cloth, instancing, terrain-decal,
 // collision and included-file members and the ten transform types' own
 // members and transforms (the configuration node types issue); the effect
 // node's members and effect (the effect definitions issue); the disaster
@@ -13,29 +13,16 @@
 
 #include "engine/base/ZQString.h"
 #include "render/config/Config.h"
+#include "render/config/ModelConfig.h"
 #include "render/config/RootConfig.h"
 #include "render/config/RootConfigData.h"
 #include "render/config/TransformConfig.h"
+#include "render/config/TypedConfig.h"
 
 #include <map>
 #include <utility>
 #include <vector>
 
-
-// A node of a fixed type.
-template <int32 Type, class Base = CConfig>
-class TTypedConfig : public Base
-{
-public:
-    int32 GetType() const override { return Type; }
-};
-
-template <int32 Type, class Base = CZQ3DConfigData>
-class TTypedConfigData : public Base
-{
-public:
-    int32 GetType() const override { return Type; }
-};
 
 class CInstancingConfig : public CConfigMaterialTransform
 {
@@ -83,24 +70,6 @@ public:
     CRootConfig* m_pRoot = nullptr;
 };
 
-class CModelConfig : public TTypedConfig<CONFIG_MODEL, CConfigMaterialTransform>
-{
-};
-class CModelConfigData : public TTypedConfigData<CONFIG_MODEL, CConfigMaterialTransformData>
-{
-};
-class CMaterialConfig : public TTypedConfig<CONFIG_MATERIAL>
-{
-};
-class CMaterialConfigData : public TTypedConfigData<CONFIG_MATERIAL>
-{
-};
-class CAnimationConfig : public TTypedConfig<CONFIG_ANIMATION>
-{
-};
-class CAnimationConfigData : public TTypedConfigData<CONFIG_ANIMATION>
-{
-};
 class CClothConfig : public TTypedConfig<CONFIG_CLOTH, CConfigMaterialTransform>
 {
 };

@@ -111,6 +111,31 @@ int32 CConstantsCache::Release()
     return 1;
 }
 
+bool CConstantsCache::SetVectorsIfDifferent(int32 index, const float* data, int32 count)
+{
+    const CConstant* constant = Writable(index, CT_VECTOR);
+    if (!constant || !data || count <= 0)
+        return false;
+    const float* present = constant->GetFloats();
+    if (present && constant->m_Count >= count &&
+        std::memcmp(present, data, static_cast<size_t>(count) * 4 * sizeof(float)) == 0)
+        return false;
+    SetVectors(index, data, count, false);
+    return true;
+}
+
+bool CConstantsCache::SetMatrixIfDifferent(int32 index, const float* data)
+{
+    const CConstant* constant = Writable(index, CT_MATRIX);
+    if (!constant || !data)
+        return false;
+    const float* present = constant->GetFloats();
+    if (present && std::memcmp(present, data, 16 * sizeof(float)) == 0)
+        return false;
+    SetMatrices(index, data, 1);
+    return true;
+}
+
 int32 CConstantsCache::FindIndex(const char* name) const
 {
     if (!name)

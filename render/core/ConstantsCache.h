@@ -70,6 +70,12 @@ public:
     // The constant with exactly that name (byte-wise), or null.
     CConstant* FindConstant(const char* name) const;
     int32 GetConstantCount() const { return static_cast<int32>(m_Constants.size()); }
+    // The index of the constant of that name; -1 when the cache holds none.
+    int32 GetConstantIndex(const char* name) const { return FindIndex(name); }
+    // Writes only to an existing constant of the type whose current value
+    // differs; true when written.
+    bool SetVectorsIfDifferent(int32 index, const float* data, int32 count);
+    bool SetMatrixIfDifferent(int32 index, const float* data);
 
     CRenderEngine* m_pEngine = nullptr;
     std::vector<CConstant*> m_Constants;

@@ -83,8 +83,10 @@ template <typename T> class CCriterionRenderObject : public CRenderObject
 {
 public:
     using Criterion = T;
-    virtual void GetCriterion(T& key) = 0;
-    virtual bool IsBatchable() = 0;
+    // The key of entry index, below GetCriterionCount.
+    virtual void GetCriterion(T& key, int32 index) = 0;
+    virtual int32 GetCriterionCount() = 0;
+    bool IsBatchable() { return GetCriterionCount() > 0; }
     // The model objects' initialisation beside Reset and Release; the base
     // has nothing to make.
     virtual int32 Create() { return 1; }

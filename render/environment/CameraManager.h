@@ -18,6 +18,15 @@ class CCameraManager : public CManager
 {
 public:
     int32 Init() override;
+    // The constants of the camera the game made current, for the frame's
+    // shaders.
+    // TODO: the scene camera's own defaults (the issue "Environment
+    // rendering", cameras); until then only a camera the game made current
+    // is uploaded.
+    void Update() override { UploadCameraConstants(m_pSceneCamera); }
+    // Brings the camera up to date and writes its shared constants, each
+    // only when it differs; 0 for a null camera.
+    int32 UploadCameraConstants(CCamera* camera);
     // A camera of the pool with its manager set.
     CCamera* TakeCamera();
     void ReturnCamera(CCamera* camera);

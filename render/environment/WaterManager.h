@@ -48,8 +48,13 @@ public:
     }
     // The two wave-height values: none while there are no waves.
     float GetWaveHeightSum() const { return 0.0f; }
+    // The value last set for "cWaterDepth".
+    // TODO: the water surface's passes set it (the issue "Environment
+    // rendering"); until then no pass has set one.
+    const float* GetWaterDepth() const { return m_WaterDepth; }
 
     uint32 m_Settings[3] = {};
     uint32 m_WaveParameters[10] = {};
     int32 m_TerrainChanges = 0;
+    float m_WaterDepth[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 };

@@ -201,7 +201,7 @@ CModelRenderObject* CModelManager::CreateRenderObjectForConfig(CConfig* node, co
 {
     CModelRenderObject* object = CreateRenderObject(fileName);
     if (object)
-        object->m_pConfig = node;
+        object->SetModelNode(node);
     return object;
 }
 
@@ -210,7 +210,7 @@ void CModelManager::ReleaseRenderObject(CModelRenderObject* object)
     if (!object)
         return;
     m_Highlights.erase(object);
-    if (object->m_State != CModelRenderObject::kStateInitialised)
+    if ((object->m_State & CModelRenderObject::kStateInitialised) == 0)
         m_Waiting.erase(object);
     m_ContainerIndex.erase({object->m_pContainer, object});
     object->Release();

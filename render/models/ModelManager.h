@@ -24,9 +24,8 @@ class CConfig;
 class CResourceRequest;
 class CVertexBuffer;
 
-// One animation played on a model render object.
-// TODO: the issue "Models on screen" gives the record its place in the
-// render object's animation map; here is what the pool hands out.
+// One animation played on a model render object: its records come from the
+// manager's pool, taken and given back under the manager's lock.
 struct GRANNY_ANIMATION_DATA
 {
     int32 m_Start = 0;
@@ -97,9 +96,7 @@ public:
     CModelObject* LoadModel(const char* name, int32 level, int32& exists);
     void ReleaseModel(CModelObject* model);
     CModelRenderObject* CreateRenderObject(const char* name);
-    // The node's render object; the node is recorded in it.
-    // TODO: the model node's own file name member comes with the issue
-    // "Models on screen"; until then the caller passes it.
+    // The node's render object for the node's model file; the node is recorded in it.
     CModelRenderObject* CreateRenderObjectForConfig(CConfig* node, const char* fileName);
     void ReleaseRenderObject(CModelRenderObject* object);
     CModelAnimation* GetAnimation(const char* name);

@@ -67,8 +67,12 @@ template <typename T> class CKeyed : public CCriterionRenderObject<T>
 {
 public:
     explicit CKeyed(const T& key, bool batchable = true) : m_Key(key), m_Batchable(batchable) {}
-    void GetCriterion(T& key) override { key = m_Key; }
-    bool IsBatchable() override { return m_Batchable; }
+    void GetCriterion(T& key, int32 index) override
+    {
+        (void)index;
+        key = m_Key;
+    }
+    int32 GetCriterionCount() override { return m_Batchable ? 1 : 0; }
     T m_Key;
     bool m_Batchable;
 };
@@ -81,8 +85,8 @@ TEST(RenderObjectBase, CriterionObjectsAnswerTheirKeys)
         CKeyed<EFFECT_CRITERION> b {EFFECT_CRITERION {}, false};
         EFFECT_CRITERION ka;
         EFFECT_CRITERION kb;
-        a.GetCriterion(ka);
-        b.GetCriterion(kb);
+        a.GetCriterion(ka, 0);
+        b.GetCriterion(kb, 0);
         EXPECT_TRUE(ka == kb) << "every effect object shares one batch";
         EXPECT_FALSE(ka < kb || kb < ka);
         EXPECT_TRUE(a.IsBatchable());
@@ -95,7 +99,7 @@ TEST(RenderObjectBase, CriterionObjectsAnswerTheirKeys)
         const auto* material = reinterpret_cast<const CMaterialConfigData*>(uintptr_t(0x1000));
         CKeyed<MATERIAL_CRITERION> object {MATERIAL_CRITERION {material}};
         MATERIAL_CRITERION key;
-        object.GetCriterion(key);
+        object.GetCriterion(key, 0);
         EXPECT_EQ(key.m_Material, material);
         EXPECT_FALSE(key == MATERIAL_CRITERION {});
     }
@@ -108,7 +112,7 @@ TEST(RenderObjectBase, CriterionObjectsAnswerTheirKeys)
         for (int32 i = 3; i >= 0; --i) {
             CKeyed<INSTANCING_CRITERION> object {order[i]};
             INSTANCING_CRITERION key;
-            object.GetCriterion(key);
+            object.GetCriterion(key, 0);
             EXPECT_TRUE(key == order[i]);
             batches[key] = i;
         }

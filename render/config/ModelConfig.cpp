@@ -1,0 +1,389 @@
+#include "render/config/ModelConfig.h"
+
+#include "engine/base/InOut.h"
+#include "render/config/RootConfig.h"
+#include "render/core/ConstantsCache.h"
+#include "render/core/EngineSettings.h"
+#include "render/core/RenderEngine.h"
+#include "render/core/RenderObjects.h"
+#include "render/device/Direct3D.h"
+#include "render/models/ModelManager.h"
+#include "render/models/ModelRenderObject.h"
+#include "render/models/ModelRenderer.h"
+#include "render/resources/ShaderDefines.h"
+#include "render/resources/ShaderManager.h"
+#include "render/resources/TextureManager.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+const char* const kColourNames[4][4] = {
+    {"m_AmbientColor.r", "m_AmbientColor.g", "m_AmbientColor.b", "m_AmbientColor.a"},
+    {"m_DiffuseColor.r", "m_DiffuseColor.g", "m_DiffuseColor.b", "m_DiffuseColor.a"},
+    {"m_SpecularColor.r", "m_SpecularColor.g", "m_SpecularColor.b", "m_SpecularColor.a"},
+    {"m_EmissiveColor.r", "m_EmissiveColor.g", "m_EmissiveColor.b", "m_EmissiveColor.a"},
+};
+const char* const kColourConstants[4] = {"cMatAmbient", "cMatDiffuse", "cMatSpecular", "cMatEmissive"};
+const char* const kTextureNames[CMaterialConfigData::kTextureSlots] = {
+    "m_DiffuseTexture", "m_NormalTexture", "m_EnvironmentTexture", "m_HeightTexture", "m_MaskTexture", "m_RipplesTexture"};
+constexpr float kDefaultColours[4][4] = {{0, 0, 0, 1}, {1, 1, 1, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}};
+
+CTextureManager* TexturesOf(CRenderEngine* engine)
+{
+    return engine ? dynamic_cast<CTextureManager*>(engine->GetManager(MANAGER_TEXTURE)) : nullptr;
+}
+
+uint32 TextBytes(const CZQString& text)
+{
+    return static_cast<uint32>(std::strlen(text.GetString()));
+}
+} // namespace
+
+const char* const CModelConfigData::kShaderFiles[kShaderCount] = {
+    "data/system/shaders/fx/model.fx",        "data/system/shaders/fx/model_water.fx",
+    "data/system/shaders/fx/model_waterfall.fx", "data/system/shaders/fx/model_foamfall.fx",
+    "data/system/shaders/fx/model_cutout.fx", "data/system/shaders/fx/model_portrait.fx",
+    "data/system/shaders/fx/model_dye.fx",    "data/system/shaders/fx/model_icon.fx",
+    "data/system/shaders/fx/model_lava.fx",   "data/system/shaders/fx/model_animated_icon.fx",
+};
+const char* const CModelConfigData::kShaderNames[kShaderCount] = {
+    "Model", "Water", "Waterfall", "Foamfall", "CutOut", "Portrait", "Dye", "Icon", "Lava", "Animated Icon",
+};
+
+// Material.
+
+uint32 CMaterialConfigData::GetMemorySize() const
+{
+    uint32 bytes = sizeof(CMaterialConfigData) + TextBytes(m_Name) + TextBytes(m_VertexFormat);
+    for (const CZQString& name : m_TextureNames)
+        bytes += TextBytes(name);
+    return bytes;
+}
+
+void CMaterialConfigData::Reset()
+{
+    m_Name = CZQString();
+    m_ShaderIndex = 0;
+    std::memcpy(m_Colours, kDefaultColours, sizeof(m_Colours));
+    for (CZQString& name : m_TextureNames)
+        name = CZQString();
+    m_VertexFormat = CZQString();
+    m_DiffuseEnabled = m_NormalEnabled = m_EnvironmentEnabled = m_ParallaxEnabled = m_RipplesEnabled = 0;
+    m_pShader = nullptr;
+    std::fill(m_pTextures, m_pTextures + kTextureSlots, nullptr);
+    CZQ3DConfigData::Reset();
+}
+
+bool CMaterialConfigData::Serialize(CInOut& archive)
+{
+    archive.SerializeEscapedString("m_Name", m_Name, CInOut::OPTIONAL);
+    archive.SerializeIntViaText("m_ShaderIndex", m_ShaderIndex, CInOut::OPTIONAL);
+    for (int32 c = 0; c < 4; ++c)
+        for (int32 k = 0; k < 4; ++k)
+            archive.SerializeFloat(kColourNames[c][k], m_Colours[c][k], CInOut::OPTIONAL);
+    for (int32 slot = 0; slot < kTextureSlots; ++slot)
+        archive.SerializeEscapedString(kTextureNames[slot], m_TextureNames[slot], CInOut::OPTIONAL);
+    archive.SerializeEscapedString("m_VertexFormat", m_VertexFormat, CInOut::OPTIONAL);
+    archive.SerializeBool("m_DiffuseEnabled", m_DiffuseEnabled, CInOut::OPTIONAL);
+    archive.SerializeBool("m_NormalEnabled", m_NormalEnabled, CInOut::OPTIONAL);
+    archive.SerializeBool("m_EnvironmentEnabled", m_EnvironmentEnabled, CInOut::OPTIONAL);
+    archive.SerializeBool("m_ParallaxEnabled", m_ParallaxEnabled, CInOut::OPTIONAL);
+    archive.SerializeBool("m_RipplesEnabled", m_RipplesEnabled, CInOut::OPTIONAL);
+    return SerializeConfigHeader(archive, true);
+}
+
+void CMaterialConfigData::Prepare()
+{
+    BuildShader();
+    LoadTextures();
+}
+
+void CMaterialConfigData::BuildShader()
+{
+    if (!m_pParent)
+        return;
+    uint32 size = 0;
+    const uint8* value = nullptr;
+    if (!m_pParent->GetProperty(8, size, value) || size < 4 || !value)
+        return;
+    int32 count = 0;
+    std::memcpy(&count, value, 4);
+    if (m_ShaderIndex < 0 || m_ShaderIndex >= count)
+        return;
+    const uint8* file = nullptr;
+    if (!m_pParent->GetProperty(9 | (m_ShaderIndex << 16), size, file) || !file)
+        return;
+    ShaderDefineList defines;
+    const std::pair<uint8, const char*> switches[] = {{m_DiffuseEnabled, "DIFFUSE_ENABLED"},
+                                                       {m_NormalEnabled, "NORMAL_ENABLED"},
+                                                       {m_EnvironmentEnabled, "ENVIRONMENT_ENABLED"},
+                                                       {m_ParallaxEnabled, "PARALLAX_ENABLED"},
+                                                       {m_RipplesEnabled, "RIPPLES_ENABLED"}};
+    for (const auto& [on, name] : switches)
+        if (on)
+            defines.push_back({CZQString(name), CZQString("")});
+    if (m_VertexFormat.GetString()[0] != '\0') {
+        CZQString upper = m_VertexFormat;
+        upper.MakeUpper();
+        defines.push_back({upper, CZQString("")});
+    }
+    auto* shaders = m_pEngine ? dynamic_cast<CShaderManager*>(m_pEngine->GetManager(MANAGER_SHADER)) : nullptr;
+    if (shaders)
+        m_pShader = shaders->LoadShader(reinterpret_cast<const char*>(file), &defines, false);
+}
+
+void CMaterialConfigData::LoadTextures()
+{
+    CTextureManager* textures = TexturesOf(m_pEngine);
+    if (!textures)
+        return;
+    const CEngineSettings* settings = m_pEngine->m_pSettings;
+    const bool normal = settings && settings->IsGlobalNormalEnabled();
+    const bool parallax = settings && settings->IsGlobalParallaxEnabled();
+    const bool wanted[kTextureSlots] = {true, normal, true, parallax, true, normal || parallax};
+    for (int32 slot = 0; slot < kTextureSlots; ++slot)
+        if (wanted[slot] && m_TextureNames[slot].GetString()[0] != '\0')
+            m_pTextures[slot] = textures->LoadTexture(m_TextureNames[slot].GetString());
+}
+
+void CMaterialConfigData::BindTextures() const
+{
+    CConstantsCache* constants =
+        m_pEngine && m_pEngine->m_pDevice ? m_pEngine->m_pDevice->GetConstantsCache() : nullptr;
+    if (!constants)
+        return;
+    for (int32 slot = 0; slot < kTextureSlots; ++slot)
+        constants->SetTexture(kConstantTexture0 + slot, m_pTextures[slot]);
+}
+
+void CMaterialConfigData::BindColours() const
+{
+    CConstantsCache* constants =
+        m_pEngine && m_pEngine->m_pDevice ? m_pEngine->m_pDevice->GetConstantsCache() : nullptr;
+    if (!constants)
+        return;
+    for (int32 c = 0; c < 4; ++c)
+        constants->SetVectorsIfDifferent(constants->GetConstantIndex(kColourConstants[c]), m_Colours[c], 1);
+}
+
+// Animation.
+
+uint32 CAnimationConfigData::GetMemorySize() const
+{
+    return sizeof(CAnimationConfigData) + TextBytes(m_FileName);
+}
+
+void CAnimationConfigData::Reset()
+{
+    m_FileName = CZQString();
+    m_LoopCount = 0;
+    m_Scale = 1.0f;
+    CZQ3DConfigData::Reset();
+}
+
+bool CAnimationConfigData::Serialize(CInOut& archive)
+{
+    archive.SerializeEscapedString("m_FileName", m_FileName, CInOut::OPTIONAL);
+    archive.SerializeIntViaText("m_LoopCount", m_LoopCount, CInOut::OPTIONAL);
+    archive.SerializeFloat("m_Scale", m_Scale, CInOut::OPTIONAL);
+    return SerializeConfigHeader(archive, true);
+}
+
+int32 CAnimationConfig::Reset()
+{
+    m_pAnimation = nullptr;
+    return CConfig::Reset();
+}
+
+void CAnimationConfig::Create()
+{
+    const auto* data = dynamic_cast<const CAnimationConfigData*>(m_pData);
+    CRenderEngine* engine = data ? data->m_pEngine : nullptr;
+    auto* models = engine ? dynamic_cast<CModelManager*>(engine->GetManager(MANAGER_MODEL)) : nullptr;
+    if (models)
+        m_pAnimation = models->GetAnimation(data->m_FileName.GetString());
+}
+
+// Model data.
+
+uint32 CModelConfigData::GetMemorySize() const
+{
+    return sizeof(CModelConfigData) + TextBytes(m_FileName) + SumDataMemorySize(m_Transformer) +
+           SumDataMemorySize(m_Materials) + SumDataMemorySize(m_Animations);
+}
+
+void CModelConfigData::Reset()
+{
+    m_FileName = CZQString();
+    ReleaseDataChildren(m_Animations);
+    CConfigMaterialTransformData::Reset();
+}
+
+bool CModelConfigData::Serialize(CInOut& archive)
+{
+    archive.SerializeEscapedString("m_FileName", m_FileName, CInOut::OPTIONAL);
+    SerializeChildConfigs(archive, "m_Animations", m_Animations);
+    return CConfigMaterialTransformData::Serialize(archive);
+}
+
+void CModelConfigData::Prepare()
+{
+    CConfigMaterialTransformData::Prepare();
+    PrepareDataChildren(m_Animations);
+}
+
+void CModelConfigData::OnLoaded()
+{
+    CConfigMaterialTransformData::OnLoaded();
+    NotifyLoadedDataChildren(m_Animations);
+}
+
+bool CModelConfigData::GetProperty(int32 id, uint32& size, const uint8*& data)
+{
+    const uint16 number = PropertyNumber(id);
+    const uint32 index = PropertyIndex(id);
+    if (number == 8) {
+        static const int32 s_Count = kShaderCount;
+        size = 4;
+        data = reinterpret_cast<const uint8*>(&s_Count);
+        return true;
+    }
+    if (number == 9 || number == 10) {
+        if (index >= static_cast<uint32>(kShaderCount))
+            return false;
+        const char* text = number == 9 ? kShaderFiles[index] : kShaderNames[index];
+        size = static_cast<uint32>(std::strlen(text) + 1);
+        data = reinterpret_cast<const uint8*>(text);
+        return true;
+    }
+    return CConfigMaterialTransformData::GetProperty(id, size, data);
+}
+
+// Model node.
+
+CModelManager* CModelConfig::ModelManager() const
+{
+    CRenderEngine* engine = m_pData ? m_pData->m_pEngine : nullptr;
+    return engine ? dynamic_cast<CModelManager*>(engine->GetManager(MANAGER_MODEL)) : nullptr;
+}
+
+uint32 CModelConfig::GetMemorySize() const
+{
+    return sizeof(CModelConfig) + SumConfigMemorySize(m_Transformers) + SumConfigMemorySize(m_Materials) +
+           SumConfigMemorySize(m_Animations);
+}
+
+bool CModelConfig::IsValid() const
+{
+    return CConfigMaterialTransform::IsValid() && AreChildConfigsValid(m_Animations);
+}
+
+int32 CModelConfig::Reset()
+{
+    ReleaseChildConfigs(m_Animations, this);
+    m_pObject = nullptr;
+    m_RenderPending = false;
+    return CConfigMaterialTransform::Reset();
+}
+
+void CModelConfig::Create()
+{
+    CConfigMaterialTransform::Create();
+    const auto* data = dynamic_cast<const CModelConfigData*>(m_pData);
+    if (!data)
+        return;
+    CreateChildConfigs(this, data->m_Animations, m_Animations);
+    CreateConfigs(m_Animations);
+    if (CModelManager* models = ModelManager(); models && !m_pObject)
+        m_pObject = models->CreateModelObject(this, data->m_FileName.GetString());
+}
+
+void CModelConfig::Destroy()
+{
+    CConfigMaterialTransform::Destroy();
+    if (m_pObject) {
+        if (CModelManager* models = ModelManager())
+            models->ReleaseModelObject(m_pObject);
+        m_pObject = nullptr;
+    }
+    DestroyConfigs(m_Animations);
+}
+
+CMaterialConfigData* CModelConfig::GetMaterialData(int32 index) const
+{
+    if (index < 0 || index >= GetMaterialCount() || !m_Materials[size_t(index)])
+        return nullptr;
+    return dynamic_cast<CMaterialConfigData*>(m_Materials[size_t(index)]->m_pData);
+}
+
+CRootConfig* CModelConfig::GetRoot() const
+{
+    return dynamic_cast<CRootConfig*>(m_pParent);
+}
+
+int32 CModelConfig::Update(const CRenderObjectState& record)
+{
+    m_RenderPending = false;
+    CRenderEngine* engine = m_pData ? m_pData->m_pEngine : nullptr;
+    const bool debug = engine && (engine->m_ConfigDebugSwitches & 1u) != 0;
+    CRenderObjectState state = record;
+    if (ApplyTransformers(state, false, debug, debug) != 1)
+        return 0;
+    if (!m_pParent || !m_pData || !m_pObject)
+        return 1;
+    if ((m_pObject->GetState() & CModelRenderObject::kStateInitialised) == 0 || !IsValid())
+        return 1;
+    m_pObject->SetPosition(state.m_Position);
+    m_pObject->SetRotation(state.m_Rotation);
+    m_pObject->SetScale(state.m_Scale);
+    m_pObject->SetColor(state.m_Colour);
+    m_pObject->SetDamage(state.m_StateByte);
+    m_pObject->m_Word3 = state.m_RenderFlags;
+    m_pObject->m_Word4 = state.m_InternalState;
+    m_RenderPending = true;
+    return 1;
+}
+
+void CModelConfig::Render(const CRenderObjectState& state)
+{
+    if (!m_RenderPending)
+        return;
+    m_RenderPending = false;
+    const CRootConfig* root = GetRoot();
+    CRenderEngine* engine = m_pData ? m_pData->m_pEngine : nullptr;
+    if (!m_pObject || !engine)
+        return;
+    m_pObject->SetWantedLevel(root ? std::max<int32>(root->m_EffectiveLevel, 0) : 0);
+    if (!m_pObject->ApplyLOD())
+        return;
+    auto* renderer = dynamic_cast<CModelRenderer*>(engine->GetRenderer(RENDERER_MODEL));
+    if (!renderer)
+        return;
+    if (root && root->m_MarkTime != -1)
+        renderer->SetEffectObjectsPresent();
+    if (state.m_RenderFlags & 0x800u)
+        renderer->SetMirroredObjectsPresent();
+    if (CModelManager* models = ModelManager()) {
+        if (m_pObject->m_Word3 & 0x10000000u)
+            models->SetHighlight(m_pObject, state.m_Colour);
+        else if (m_pObject->m_Word3 & 0x20000000u)
+            models->SetHighlight(m_pObject, 0);
+    }
+    renderer->AddObject(m_pObject);
+}
+
+bool CModelConfig::IntersectRay(const float start[3], const float end[3], float hit[3])
+{
+    CModelObject* model = m_pObject ? m_pObject->GetCurrentModel() : nullptr;
+    if (!model)
+        return false;
+    D3DXVECTOR3 point;
+    if (!model->IntersectRay(D3DXVECTOR3(start[0], start[1], start[2]), D3DXVECTOR3(end[0], end[1], end[2]), point))
+        return false;
+    hit[0] = point.x;
+    hit[1] = point.y;
+    hit[2] = point.z;
+    return true;
+}

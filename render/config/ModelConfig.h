@@ -1,0 +1,132 @@
+#pragma once
+// The model node (one model file in a render object, with its materials and
+// animations), the material node (shader variant, colours and textures of one
+// part of a model) and the animation node (one animation file of a model).
+//
+// TODO: least forms of the issue "Configuration node types": the nodes'
+// property ids beyond the shader choices, bounds and bone queries of the
+// model node, rebuilding the material list from the model file, the
+// materials' settings changes and the animation node's playing time.
+
+#include "engine/base/ZQString.h"
+#include "render/config/Config.h"
+#include "render/config/TypedConfig.h"
+
+#include <vector>
+
+class CModelAnimation;
+class CModelManager;
+class CModelRenderObject;
+class CRootConfig;
+class CShader;
+class CTexture;
+
+class CMaterialConfigData : public TTypedConfigData<CONFIG_MATERIAL>
+{
+public:
+    static constexpr int32 kTextureSlots = 6;
+
+    uint32 GetMemorySize() const override;
+    void Reset() override;
+    bool Serialize(CInOut& archive) override;
+    // Builds the shader, then loads the textures.
+    void Prepare() override;
+
+    // The shader of the parent's choice "m_ShaderIndex" with the switches'
+    // defines; the current shader stays when there is no such choice.
+    void BuildShader();
+    void LoadTextures();
+    void BindTextures() const;
+    // Each colour only when it differs from the constant's value.
+    void BindColours() const;
+
+    CZQString m_Name;
+    int32 m_ShaderIndex = 0;
+    float m_Colours[4][4] = {{0, 0, 0, 1}, {1, 1, 1, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}};
+    // Diffuse, normal, environment, height, mask, ripples.
+    CZQString m_TextureNames[kTextureSlots];
+    CZQString m_VertexFormat;
+    uint8 m_DiffuseEnabled = 0;
+    uint8 m_NormalEnabled = 0;
+    uint8 m_EnvironmentEnabled = 0;
+    uint8 m_ParallaxEnabled = 0;
+    uint8 m_RipplesEnabled = 0;
+    CShader* m_pShader = nullptr;
+    CTexture* m_pTextures[kTextureSlots] = {};
+};
+
+class CMaterialConfig : public TTypedConfig<CONFIG_MATERIAL>
+{
+public:
+    uint32 GetMemorySize() const override { return sizeof(CMaterialConfig); }
+};
+
+class CAnimationConfigData : public TTypedConfigData<CONFIG_ANIMATION>
+{
+public:
+    uint32 GetMemorySize() const override;
+    void Reset() override;
+    bool Serialize(CInOut& archive) override;
+
+    CZQString m_FileName;
+    int32 m_LoopCount = 0;
+    float m_Scale = 1.0f;
+};
+
+class CAnimationConfig : public TTypedConfig<CONFIG_ANIMATION>
+{
+public:
+    uint32 GetMemorySize() const override { return sizeof(CAnimationConfig); }
+    int32 Reset() override;
+    // Fetches the animation resource.
+    void Create() override;
+
+    CModelAnimation* m_pAnimation = nullptr;
+};
+
+class CModelConfigData : public TTypedConfigData<CONFIG_MODEL, CConfigMaterialTransformData>
+{
+public:
+    // The model shaders by "m_ShaderIndex".
+    static constexpr int32 kShaderCount = 10;
+    static const char* const kShaderFiles[kShaderCount];
+    static const char* const kShaderNames[kShaderCount];
+
+    uint32 GetMemorySize() const override;
+    void Reset() override;
+    bool Serialize(CInOut& archive) override;
+    void Prepare() override;
+    void OnLoaded() override;
+    // 8: the number of shader choices; 9 and 10 the file and the name of
+    // the choice in the high 16 bits.
+    bool GetProperty(int32 id, uint32& size, const uint8*& data) override;
+
+    CZQString m_FileName;
+    std::vector<CZQ3DConfigData*> m_Animations;
+};
+
+class CModelConfig : public TTypedConfig<CONFIG_MODEL, CConfigMaterialTransform>
+{
+public:
+    uint32 GetMemorySize() const override;
+    bool IsValid() const override;
+    int32 Reset() override;
+    void Create() override;
+    void Destroy() override;
+    int32 Update(const CRenderObjectState& record) override;
+    void Render(const CRenderObjectState& state) override;
+    bool IntersectRay(const float start[3], const float end[3], float hit[3]) override;
+
+    int32 GetMaterialCount() const { return static_cast<int32>(m_Materials.size()); }
+    // The data of material index; null outside the list.
+    CMaterialConfigData* GetMaterialData(int32 index) const;
+    CRootConfig* GetRoot() const;
+    CModelRenderObject* GetObject() const { return m_pObject; }
+
+    CModelRenderObject* m_pObject = nullptr;
+    bool m_RenderPending = false;
+    std::vector<CConfig*> m_Animations;
+
+private:
+    CModelManager* ModelManager() const;
+};

@@ -1,0 +1,302 @@
+// The model renderer and the model and material nodes on the Direct3D 9
+// front: configurations written by the tests with models from the writer,
+// drawn with the data set's model shader whose techniques each write their
+// own test colour; the technique table read back as colours, the alpha and
+// shader filters, highlights, the light boost and the water depth, the pose
+// jobs, and the nodes' life from creation to release.
+
+#include "tests/render/models/ModelsOnScreenSupport.h"
+
+#include "render/core/ConstantsCache.h"
+#include "render/effects/ShadowManager.h"
+#include "render/environment/WaterManager.h"
+#include "render/resources/Constant.h"
+#include "render/resources/Shader.h"
+
+#include <cmath>
+
+using namespace QuorTest;
+
+namespace
+{
+
+constexpr uint32 kMainPass = 0x20000;
+
+// A square of side 2 around the origin in the ground plane, facing up, in
+// the engine layout, material binding 0.
+SGrannyMeshDesc GroundSquare()
+{
+    SGrannyMeshDesc mesh = QuadMesh("square", 0.0f, {0}, {{0, 0, 2}});
+    mesh.Vertices.clear();
+    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (const auto& c : corners)
+        AppendFloats(mesh.Vertices, {c[0], 0, c[1], 0, 1, 0, 1, 0, 0, 0, 0, 1, 1, 1, 1, 1, 0.5f + c[0] * 0.5f,
+                                     0.5f + c[1] * 0.5f});
+    mesh.BoneBindings[0].Min[0] = mesh.BoneBindings[0].Min[2] = -1.0f;
+    mesh.BoneBindings[0].Max[0] = mesh.BoneBindings[0].Max[2] = 1.0f;
+    mesh.BoneBindings[0].Max[1] = mesh.BoneBindings[0].Min[1] = 0.0f;
+    return mesh;
+}
+
+// The square as a model of the given materials (all on the one mesh's
+// group for the first, the rest without triangles).
+std::vector<uint8> SquareModel(const std::vector<std::string>& materials)
+{
+    SGrannyFileDesc file;
+    file.Materials = materials;
+    file.Skeletons.push_back(RootSkeleton());
+    file.Meshes.push_back(GroundSquare());
+    file.Models.push_back({"square", 0, {0}});
+    return GrannyWriteFile(file);
+}
+
+struct CShadowFlags : CShadowManager
+{
+    static void Set(CRenderEngine* engine, uint32 flags)
+    {
+        static_cast<CShadowFlags*>(engine->GetManager(MANAGER_SHADOW))->m_Flags = flags;
+    }
+};
+
+class ModelRendererTest : public ModelScreenFixture
+{
+protected:
+    void SetUp() override
+    {
+        ModelScreenFixture::SetUp();
+        UseTechniqueColours();
+        Write("models/square_lod0.model", SquareModel({"wood"}));
+        m_Engine->SetPassFlags(1);
+    }
+    CRootConfig* SquareRoot(int32 shader = 0, const std::string& name = "square")
+    {
+        WriteText("configs/" + name + ".cfg", ModelConfigText("models/square_lod0.model", {"wood"}, shader));
+        CRootConfig* root = Root("configs/" + name + ".cfg");
+        EXPECT_TRUE(Settle(root));
+        return root;
+    }
+    static RENDERENGINE::SStateRecord State(uint32 renderFlags = kMainPass, uint32 colour = 0xFFFFFFFFu,
+                                            uint32 passFlags = 0)
+    {
+        RENDERENGINE::SStateRecord state;
+        state.m_RenderFlags = renderFlags;
+        state.m_Colour = colour;
+        state.m_InternalState = passFlags;
+        return state;
+    }
+    // The centre pixel after a frame; the corner must stay the clear colour.
+    const uint8* Centre(const std::vector<uint8>& pixels)
+    {
+        m_Last = pixels;
+        return Pixel(m_Last, 32, 32);
+    }
+    bool CornersClear(const std::vector<uint8>& pixels, const uint8* clear)
+    {
+        for (const auto& [x, y] : {std::pair {0, 0}, {63, 0}, {0, 63}, {63, 63}})
+            if (std::memcmp(Pixel(pixels, x, y), clear, 3) != 0)
+                return false;
+        return true;
+    }
+    std::vector<uint8> m_Last;
+};
+
+TEST_F(ModelRendererTest, TheTechniqueTableReadBackAsColours)
+{
+    const std::string cutout = "data/system/shaders/fx/model_cutout.fx";
+    std::filesystem::copy_file(m_Folder / "data/system/shaders/fx/model.fx", m_Folder / cutout);
+    CRootConfig* plain = SquareRoot(0, "plain");
+    CRootConfig* cut = SquareRoot(4, "cut");
+    const std::vector<uint8> empty = Frame(nullptr);
+    uint8 clear[3];
+    std::memcpy(clear, Pixel(empty, 32, 32), 3);
+
+    const struct
+    {
+        const char* name;
+        CRootConfig* root;
+        uint32 passBits;
+        uint32 renderFlags;
+        uint32 colour;
+        uint32 passFlags;
+        uint32 shadowFlags;
+        uint32 option;
+        int32 technique;
+    } cases[] = {
+        {"phase 0", plain, 1, kMainPass, 0xFFFFFFFF, 0, 0, 0, 0},
+        {"shadow bit 1", plain, 1, kMainPass, 0xFFFFFFFF, 0, 1, 0, 1},
+        {"shadow bit 2", plain, 1, kMainPass, 0xFFFFFFFF, 0, 2 | 1, 0, 2},
+        {"shadow bit 4", plain, 1, kMainPass, 0xFFFFFFFF, 0, 4 | 2, 0, 3},
+        {"phase 2", plain, 1, kMainPass, 0x80FFFFFF, 0, 0, 0, 4},
+        {"phase 2 shadow bit 1", plain, 1, kMainPass, 0x80FFFFFF, 0, 1, 0, 5},
+        {"phase 2 shadow bit 2", plain, 1, kMainPass, 0x80FFFFFF, 0, 2, 0, 6},
+        {"phase 2 shadow bit 4", plain, 1, kMainPass, 0x80FFFFFF, 0, 4, 0, 7},
+        {"mirror pass", plain, 0x40, 0, 0xFFFFFFFF, 0x800, 4, 0, 8},
+        {"mirror pass phase 2", plain, 0x40, 0, 0x80FFFFFF, 0x800, 0, 0, 9},
+        {"shadow-map pass", plain, 0x4, 0, 0xFFFFFFFF, 0x4000, 0, 0, 10},
+        {"highlight", plain, 1, kMainPass | 0x10000000, 0xFF00FF00, 0, 0, 0, 12},
+        {"effect object", plain, 1, kMainPass | 0x8, 0xFFFFFFFF, 0, 0, 0, 14},
+        {"mirrored object", plain, 1, kMainPass | 0x800, 0xFFFFFFFF, 0, 0, 0, 15},
+        {"phase 3 option 0", cut, 1, kMainPass, 0xFFFFFFFF, 0, 0, 0, 0},
+        {"phase 3 option 1", cut, 1, kMainPass, 0xFFFFFFFF, 0, 0, 1, 1},
+    };
+    for (const auto& c : cases) {
+        CShadowFlags::Set(m_Engine.get(), c.shadowFlags);
+        m_Engine->m_RenderSwitches[1] = c.option;
+        m_PassBits = c.passBits;
+        // Two frames: the highlight fades in over the first.
+        Frame(c.root, State(c.renderFlags, c.colour, c.passFlags));
+        const uint8* centre = Centre(Frame(c.root, State(c.renderFlags, c.colour, c.passFlags)));
+        EXPECT_TRUE(IsTechnique(centre, c.technique))
+            << c.name << ": " << int(centre[2]) << " " << int(centre[1]) << " " << int(centre[0]);
+        EXPECT_TRUE(CornersClear(m_Last, clear)) << c.name;
+    }
+}
+
+TEST_F(ModelRendererTest, TheAlphaFilterAndTheFlagWords)
+{
+    CRootConfig* root = SquareRoot();
+    const std::vector<uint8> empty = Frame(nullptr);
+    const struct
+    {
+        uint32 colour;
+        uint32 renderFlags;
+        int32 technique;
+    } cases[] = {
+        {0xFFFFFFFF, kMainPass, 0},
+        {0x80FFFFFF, kMainPass, 4},
+        // Only phases 3 and 4 draw alpha 0: no cut-out shader, no highlight.
+        {0x00FFFFFF, kMainPass, -1},
+        // Neither flag word lets it take part.
+        {0xFFFFFFFF, 0, -1},
+    };
+    for (const auto& c : cases) {
+        const uint8* centre = Centre(Frame(root, State(c.renderFlags, c.colour)));
+        if (c.technique < 0)
+            EXPECT_EQ(std::memcmp(centre, Pixel(empty, 32, 32), 3), 0) << std::hex << c.colour << " " << c.renderFlags;
+        else
+            EXPECT_TRUE(IsTechnique(centre, c.technique)) << std::hex << c.colour;
+    }
+    EXPECT_EQ(Renderer()->GetObjectCount() > 0, true);
+}
+
+TEST_F(ModelRendererTest, TwoBatchesOfOneShaderAndTechniqueShareOneBegin)
+{
+    Write("models/two_lod0.model", SquareModel({"wood", "stone"}));
+    // Two configurations of the square: two materials, one shader and technique.
+    CRootConfig* first = SquareRoot(0, "first");
+    CRootConfig* second = SquareRoot(0, "second");
+    Frame({{first, State()}, {second, State()}});
+    const uint32 before = Device()->m_SetCallCounters[SC_SHADER];
+    Frame({{first, State()}, {second, State()}});
+    EXPECT_EQ(Device()->m_SetCallCounters[SC_SHADER] - before, 1u);
+    EXPECT_EQ(Renderer()->GetBatches()[0].size(), 2u);
+}
+
+TEST_F(ModelRendererTest, TheLightBoostAndTheWaterDepthAreRestored)
+{
+    CRootConfig* root = SquareRoot();
+    CConstantsCache* constants = Device()->GetConstantsCache();
+    const float diffuse[4] = {0.5f, 0.25f, 1.0f, 1.0f};
+    const float ambient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
+    constants->SetVectors(constants->GetConstantIndex("cLgtDiffuse"), diffuse, 1, false);
+    constants->SetVectors(constants->GetConstantIndex("cLgtAmbient"), ambient, 1, false);
+    auto* water = dynamic_cast<CWaterManager*>(m_Engine->GetManager(MANAGER_WATER));
+    ASSERT_NE(water, nullptr);
+    const float depth[4] = {1.0f, 2.0f, 3.0f, 4.0f};
+    std::memcpy(water->m_WaterDepth, depth, sizeof(depth));
+    EXPECT_TRUE(IsTechnique(Centre(Frame(root, State(kMainPass | 0x40000000))), 0));
+    EXPECT_EQ(std::memcmp(constants->FindConstant("cLgtDiffuse")->GetFloats(), diffuse, sizeof(diffuse)), 0);
+    EXPECT_EQ(std::memcmp(constants->FindConstant("cLgtAmbient")->GetFloats(), ambient, sizeof(ambient)), 0);
+    EXPECT_EQ(std::memcmp(constants->FindConstant("cWaterDepth")->GetFloats(), depth, sizeof(depth)), 0);
+}
+
+// Counts the jobs it runs.
+class CCountingModelRenderer : public CModelRenderer
+{
+public:
+    void Execute(int32 value) override
+    {
+        m_Jobs.push_back(value);
+        CModelRenderer::Execute(value);
+    }
+    std::vector<int32> m_Jobs;
+};
+
+TEST_F(ModelRendererTest, OneHundredAndTwentyObjectsGiveThreePoseJobsAfterTheSortingJob)
+{
+    CCountingModelRenderer renderer;
+    renderer.SetEngine(m_Engine.get());
+    ASSERT_EQ(renderer.Init(), 1);
+    renderer.BeginFrame();
+    EXPECT_TRUE(renderer.m_Jobs.empty()) << "no objects, no jobs";
+    std::vector<CModelRenderObject*> objects;
+    for (int32 i = 0; i < 120; ++i) {
+        objects.push_back(Manager()->CreateRenderObject("models/square_lod0.model"));
+        objects.back()->Create();
+        ASSERT_EQ(objects.back()->ApplyLOD(), 1);
+        renderer.AddObject(objects.back());
+    }
+    renderer.BeginFrame();
+    EXPECT_EQ(renderer.m_Jobs, (std::vector<int32> {-1, 0, 1, 2}));
+    for (CModelRenderObject* object : objects)
+        EXPECT_EQ(object->GetMeshMatrices().size(), 1u);
+    renderer.NewFrame();
+    renderer.Release();
+    for (CModelRenderObject* object : objects)
+        Manager()->ReleaseRenderObject(object);
+}
+
+TEST_F(ModelRendererTest, ANodeCreatesUpdatesDrawsAndReleasesItsObject)
+{
+    Write("models/two_lod0.model", SquareModel({"wood", "stone"}));
+    WriteText("configs/two.cfg", ModelConfigText("models/two_lod0.model", {"wood", "stone"}));
+    const int32 before = Manager()->GetRenderObjectCount();
+    CRootConfig* root = Root("configs/two.cfg");
+    ASSERT_TRUE(Settle(root));
+    auto* node = dynamic_cast<CModelConfig*>(root->GetChild(0, CONFIG_MODEL));
+    ASSERT_NE(node, nullptr);
+    CModelRenderObject* object = node->GetObject();
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetModelNode(), node);
+    EXPECT_TRUE(object->GetState() & CModelRenderObject::kStateInitialised);
+    ASSERT_EQ(node->GetMaterialCount(), 2);
+    EXPECT_NE(node->GetMaterialData(0)->m_pShader, nullptr);
+    EXPECT_EQ(node->GetMaterialData(1)->m_Index, 1);
+    EXPECT_EQ(object->GetCriterionCount(), 2);
+
+    RENDERENGINE::SStateRecord state = State();
+    state.m_Position[0] = 0.25f;
+    state.m_Scale = 1.0f;
+    state.m_StateByte = 255;
+    state.m_Colour = 0xFFFFFFFFu;
+    Frame(root, state);
+    const uint8* centre = Centre(Frame(root, state));
+    EXPECT_TRUE(IsTechnique(centre, 0)) << int(centre[2]) << " " << int(centre[1]) << " " << int(centre[0]);
+    EXPECT_EQ(Renderer()->GetObjects().size(), 1u);
+    EXPECT_EQ(object->m_Position[0], 0.25f);
+    EXPECT_EQ(object->m_Scale, 1.0f);
+    EXPECT_EQ(object->m_Damage, 255);
+    EXPECT_EQ(object->m_Word3, kMainPass);
+    EXPECT_EQ(Manager()->GetRenderObjectCount(), before + 1);
+
+    Configs()->ReleaseConfig(root);
+    m_Roots.clear();
+    EXPECT_EQ(Manager()->GetRenderObjectCount(), before);
+}
+
+TEST_F(ModelRendererTest, AMissingModelDrawsNothingAndLoadsNothingAndAShaderPastTheListIsNone)
+{
+    WriteText("configs/missing.cfg", ModelConfigText("models/nothing_lod0.model", {"wood"}, 12));
+    CRootConfig* root = Root("configs/missing.cfg");
+    ASSERT_TRUE(Settle(root));
+    const std::vector<uint8> empty = Frame(nullptr);
+    const std::vector<uint8> pixels = Frame(root, State());
+    EXPECT_EQ(std::memcmp(Pixel(pixels, 32, 32), Pixel(empty, 32, 32), 3), 0);
+    EXPECT_TRUE(Renderer()->GetObjects().empty());
+    EXPECT_EQ(m_Engine->GetResourceCount(), 0);
+    auto* node = dynamic_cast<CModelConfig*>(root->GetChild(0, CONFIG_MODEL));
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->GetMaterialData(0)->m_pShader, nullptr) << "index 12 is past the ten model shaders";
+}
+
+} // namespace

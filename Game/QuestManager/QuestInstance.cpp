@@ -356,6 +356,18 @@ int32 CQuestInstance::SetState(int32 state, int32 player, int32 rewardChoice)
     return state;
 }
 
+void CQuestInstance::FailForEveryPlayer()
+{
+    // Each player hears of it and has it counted; the list may change meanwhile.
+    std::vector<int32> players;
+    for (const auto& [id, data] : m_PlayerData)
+        players.push_back(id);
+    if (players.empty())
+        SetState(QuestState::Failed, -1);
+    for (const int32 id : players)
+        SetState(QuestState::Failed, id);
+}
+
 void CQuestInstance::OnSolved(int32 /*oldState*/, int32 player, int32 rewardChoice)
 {
     const CQuestDataQuest* quest = GetQuestGroup();

@@ -57,6 +57,8 @@ public:
     void Init(int32 questId, int32 owner, const CQuestDataContainer* definition, int32 groupGUID);
     // The only way a state changes; answers the new state.
     int32 SetState(int32 state, int32 player, int32 rewardChoice = 0);
+    // State 5 for every taking-part player (for player -1 when none takes part).
+    void FailForEveryPlayer();
     // Back to Idle: every message of the quest closed, the run ended.
     void Reset();
     // False when a read quest GUID names no quest definition.

@@ -211,7 +211,7 @@ int32 CQuestInstance::Update()
     case QuestState::Invited: {
         // 1.
         if (!IsStillValid()) {
-            SetState(QuestState::Failed, -1);
+            FailForEveryPlayer();
             return 0;
         }
         // 2.
@@ -314,7 +314,7 @@ int32 CQuestInstance::Update()
     }
     case QuestState::Hidden:
         if (!IsStillValid())
-            SetState(QuestState::Failed, -1);
+            FailForEveryPlayer();
         return 0;
     case QuestState::WaitingForMessages: {
         CThirdMessageList* window = g_GameEngine->GetThirdMessageList();
@@ -326,7 +326,7 @@ int32 CQuestInstance::Update()
         const CQuestDataEscortShip* escort = m_Definition->GetEscortShip();
         const int32 wait = escort ? escort->GetMaxWaitingTime() : 0;
         if (wait != 0 && now - m_StartTime > wait)
-            SetState(QuestState::Failed, -1);
+            FailForEveryPlayer();
         return 0;
     }
     default: {

@@ -304,7 +304,7 @@ void CQuestManager::OnMessage(int32 clientId, const int32* message)
         if (!quest)
             return;
         if (quest->IsRunning())
-            quest->SetState(QuestState::Failed, -1);
+            quest->FailForEveryPlayer();
         StartQuest(quest->m_PlayerID, quest->GetQuestGUID(), g_GameEngine ? g_GameEngine->m_CurPlayerID : -1);
         break;
     }

@@ -17,6 +17,8 @@
 #include "data/QuestDataContainer.h"
 #include "data/QuestDataQuest.h"
 #include "data/QuestDataSea.h"
+#include "engine/base/FixedVector.h"
+#include "world/WorldArea.h"
 
 std::unique_ptr<CQuestTask> CQuestTask::CreateForQuest(CQuestInstance* instance)
 {
@@ -74,4 +76,14 @@ void CQuestTask::MarkQuestShip(CHandle& ship, int32 icon) const
     marker.m_ShowToPlayerID = local >= 0 && local < CGameEngine::kPlayerCount ? 1 << local : 0;
     marker.m_QuestID = m_Owner->m_QuestID;
     info->AddInfo(marker);
+}
+
+bool CQuestTask::GetQuestAreaCentre(CFixedVector3& centre) const
+{
+    const CWorldArea* area = m_Owner ? m_Owner->GetQuestArea() : nullptr;
+    if (!area)
+        return false;
+    const CFixedVector2 point = CWorldArea::GetPointListCentre(*area);
+    centre = CFixedVector3(point.m_x, 0, point.m_z);
+    return true;
 }

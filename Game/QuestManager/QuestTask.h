@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class CFixedVector3;
 class CHandle;
 class CInOut;
 class CQuestInstance;
@@ -38,6 +39,8 @@ protected:
     // A newly spawned task ship: the quest ship flag and, with an icon, the
     // quest marker for the local player.
     void MarkQuestShip(CHandle& ship, int32 icon) const;
+    // The centre of the quest's own named area at height 0; false without one.
+    bool GetQuestAreaCentre(CFixedVector3& centre) const;
 
     CQuestInstance* m_Owner = nullptr;
 };

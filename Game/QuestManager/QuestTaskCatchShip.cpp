@@ -53,18 +53,16 @@ CPropertyShipCombat* CombatOf(CHandle* ship)
     return ship ? dynamic_cast<CPropertyShipCombat*>(ship->GetProperty(PROPERTYTYPE_SHIPCOMBAT)) : nullptr;
 }
 
-// The centre of a named area of the game, when there is one of that name.
+// The centre of one of the world's named areas, when there is one of that name.
 bool FindAreaCentre(const CZQString& name, CFixedVector3& centre)
 {
-    if (!g_GameEngine || name.IsEmpty())
+    const CWorldManager* world = World();
+    const CWorldArea* area = world && !name.IsEmpty() ? world->FindArea(name) : nullptr;
+    if (!area)
         return false;
-    for (const auto& area : g_GameEngine->GetNamedAreas())
-        if (area && area->m_Name == name) {
-            const CFixedVector2 point = CNamedAreaShape::GetPointListCentre(*area);
-            centre = CFixedVector3(point.m_x, 0, point.m_z);
-            return true;
-        }
-    return false;
+    const CFixedVector2 point = CWorldArea::GetPointListCentre(*area);
+    centre = CFixedVector3(point.m_x, 0, point.m_z);
+    return true;
 }
 
 CFixedVector3 Midpoint(const CFixedVector2& a, const CFixedVector2& b)
@@ -88,12 +86,13 @@ void CQuestTaskCatchShip::OnStartQuest()
     CWorldManager* world = World();
     if (!data || !world || !m_Owner)
         return;
-    // 1. TODO: least form (issue "Quests from start to reward"): the
-    // instance's execution object is not built, so none becomes the quest object.
+    // 1.
     m_CatchShipHID = 0;
     m_CatchShipDieTime = -1;
     m_EscortShips.clear();
     m_NextGotoTime = 0;
+    if (const int32 execution = m_Owner->GetExecutionObject(); execution > 0)
+        m_Owner->SetQuestObject(execution);
     // 2. Two draws choose the side before anything else is drawn.
     std::vector<CFixedVector2> corners;
     GetWorldCorners(world->GetWorldWidth(), world->GetWorldHeight(), corners);
@@ -103,9 +102,10 @@ void CQuestTaskCatchShip::OnStartQuest()
     int32 end = (start + 2) % 4;
     if (Random() % 2 == 0)
         std::swap(start, end);
-    // 3. TODO: least form (issue "Quests from start to reward"): the quest's
-    // own area is not built; the ship starts at its side of the map.
-    CFixedVector3 from = Midpoint(corners[start], corners[(start + 1) % 4]);
+    // 3.
+    CFixedVector3 from;
+    if (!GetQuestAreaCentre(from))
+        from = Midpoint(corners[start], corners[(start + 1) % 4]);
     // 4.
     CFixedVector3 to;
     if (!FindAreaCentre(data->GetShipTargetArea(), to)) {

@@ -90,9 +90,7 @@ void CQuestTaskEscortShip::SpawnShipToEscort()
         return;
     CFixedVector3 place;
     CFixedVector3 reference;
-    if (CWorldArea* area = m_Owner->GetQuestArea()) {
-        const CFixedVector2 centre = CNamedAreaShape::GetPointListCentre(*area);
-        place = CFixedVector3(centre.m_x, 0, centre.m_z);
+    if (GetQuestAreaCentre(place)) {
         reference = place;
     } else {
         const CPlayer* owner = g_GameEngine->GetPlayer(m_Owner->m_PlayerID);

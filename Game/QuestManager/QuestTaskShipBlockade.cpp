@@ -29,22 +29,25 @@ void CQuestTaskShipBlockade::OnStartQuest()
     CWorldManager* world = g_GameEngine ? g_GameEngine->GetWorldManager() : nullptr;
     if (!data || !world)
         return;
-    // TODO: least form (issue "Quests from start to reward"): the execution
-    // object is not built; the owner's warehouse on its main island is blockaded.
-    CHandle* target = GetHandleByHID(world->GetIslandObject(m_Owner->m_PlayerID), world);
+    // The execution object, else the owner's warehouse on its main island.
+    const int32 execution = m_Owner->GetExecutionObject();
+    CHandle* target = execution > 0 ? GetHandleByHID(execution, world) : nullptr;
+    if (!target)
+        target = GetHandleByHID(world->GetIslandObject(m_Owner->m_PlayerID), world);
     if (!target || data->GetBlockingShipCount() <= 0)
         return;
     m_Owner->m_QuestObjectID = target->m_ID;
     int32 blockader = -1;
     CFixedVector3 place;
     for (int32 i = 0; i < data->GetBlockingShipCount(); ++i) {
-        // TODO: least form (issue "Quests from start to reward"): the quest's
-        // own area is not built; the ships lie off the warehouse.
-        const int64 distance = data->GetBlockadeDistanceToKontor();
-        place = target->m_Position;
-        place.m_x += FixedCos(target->m_Direction) * distance >> 12;
-        place.m_z += FixedSin(target->m_Direction) * distance >> 12;
-        place.m_y = 0;
+        // The quest's own area, else off the blockaded object's front.
+        if (!GetQuestAreaCentre(place)) {
+            const int64 distance = data->GetBlockadeDistanceToKontor();
+            place = target->m_Position;
+            place.m_x += FixedCos(target->m_Direction) * distance >> 12;
+            place.m_z += FixedSin(target->m_Direction) * distance >> 12;
+            place.m_y = 0;
+        }
         int32 direction = 0;
         // A failed search skips the ship.
         if (!CPropertyObjectSpawner::FindFreeSpawnPosition(place, direction, kSpawnRadius, kSpawnModeFree))

@@ -727,7 +727,11 @@ TEST_F(QuestItemStartTest, TheItemStartsItsQuestAtOnceOrAfterItsDelayAndOnlyOnce
         EXPECT_EQ(quest->m_QuestState, QuestState::Running) << delay;
         // The quest holds its item: another one starts nothing again.
         const int32 started = quest->m_StartTime;
+        // The start sets the state for no player in particular; the pool's
+        // next run of the quest gives the taking-part player his own.
+        EXPECT_EQ(quest->m_PlayerData.count(0), 1u);
         Tick(2);
+        EXPECT_EQ(quest->GetPlayerState(0), QuestState::Running) << delay;
         m_Engine->GetPlayer(0)->UseItemStartsQuest(kDocument);
         EXPECT_EQ(quest->m_StartTime, started);
     }

@@ -113,6 +113,15 @@ protected:
     CQuestPool* Pool() { return Manager()->GetPool(kAdmiralSlot); }
     CQuestInstance* Quest(int32 guid) { return Pool()->FindByGUID(guid); }
     void Meet() { Player(kAdmiralSlot)->SetFoundPlayer(0, CFixedVector3(), true); }
+    // A second human who has met the admiral too.
+    CPlayer* MeetSecondHuman()
+    {
+        CPlayer* second = Player(2);
+        second->SetType(PLAYERTYPE_HUMAN);
+        second->SetActive(true);
+        Player(kAdmiralSlot)->SetFoundPlayer(2, CFixedVector3(), true);
+        return second;
+    }
 };
 
 } // namespace
@@ -523,11 +532,8 @@ TEST_F(QuestPoolTest, ADelayedRewardPaysMoneyAtOnceAndEndsAfterTheDelay)
 
 TEST_F(QuestPoolTest, WhenOnlyOnePlayerMaySolveTheLowerIdSolvesAndTheOtherFails)
 {
-    CPlayer* second = Player(2);
-    second->SetType(PLAYERTYPE_HUMAN);
-    second->SetActive(true);
+    CPlayer* second = MeetSecondHuman();
     Meet();
-    Player(kAdmiralSlot)->SetFoundPlayer(2, CFixedVector3(), true);
     CQuestInstance* quest = Quest(kOnlyOneQuest);
     ASSERT_EQ(quest->StartQuest(-1), quest->m_QuestID);
     ASSERT_EQ(quest->m_PlayerData.size(), 2u);
@@ -544,6 +550,26 @@ TEST_F(QuestPoolTest, WhenOnlyOnePlayerMaySolveTheLowerIdSolvesAndTheOtherFails)
     EXPECT_EQ(second->m_SolvedQuestsByPlayer[kAdmiralSlot], 0);
     EXPECT_TRUE(quest->m_PlayerData.empty());
     EXPECT_FALSE(quest->IsRunning());
+}
+
+// A quest that is no longer valid fails for each of its players, not only
+// as a whole.
+TEST_F(QuestPoolTest, AQuestNoLongerValidFailsForEveryTakingPartPlayer)
+{
+    MeetSecondHuman();
+    Meet();
+    CQuestInstance* quest = Quest(kGetWaresQuest);
+    ASSERT_EQ(quest->StartQuest(-1), quest->m_QuestID);
+    ASSERT_EQ(quest->m_PlayerData.size(), 2u);
+    quest->Update();
+    EXPECT_EQ(quest->GetPlayerState(0), QuestState::Running);
+    EXPECT_EQ(quest->GetPlayerState(2), QuestState::Running);
+    // The quest giver has left the game.
+    Player(kAdmiralSlot)->SetActive(false);
+    quest->Update();
+    EXPECT_EQ(quest->m_QuestState, QuestState::Failed);
+    for (const int32 id : {0, 2})
+        EXPECT_EQ(quest->m_PlayerData.at(id).m_QuestState, QuestState::Failed) << id;
 }
 
 TEST_F(QuestPoolTest, TheDumpNamesTheStateTheLimitAndTheRunningQuests)

@@ -2,7 +2,8 @@
 // side the ship starts from, it sails across and the quest fails once it has
 // left at the other edge; the task's saved members come back, the old task
 // freed. Kill ship: ships spawn up to the kill count while the spawn time
-// moves on.
+// moves on. A quest's own waters and execution object place the catch ship
+// and the blockade.
 
 #include "tests/Game/Island/CargoTestSupport.h"
 #include "tests/Game/PlayerTestSupport.h"
@@ -26,6 +27,7 @@
 #include "data/AssetDefinitions.h"
 #include "data/QuestDefinitions.h"
 #include "pathplanner/PlanarGeometry.h"
+#include "world/WorldArea.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +35,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace
@@ -42,6 +46,14 @@ namespace
 constexpr int32 kCatchQuest = 200004;
 constexpr int32 kKeeperSlot = 10;
 constexpr int32 kQuestID = 9;
+
+// The map's own quest file filed into the admiral's group, read after the base.
+bool LoadMapQuests(const std::string& assets)
+{
+    std::ofstream("data/maps/FirstIsles_Quests.xml")
+        << "<AssetList><Groups><Group><GUID>200502</GUID><Assets>" << assets << "</Assets></Group></Groups></AssetList>";
+    return GetQuestDefinitions()->LoadBase() && GetQuestDefinitions()->LoadBesideWorldFile(u"data/maps/FirstIsles.www");
+}
 
 class QuestTaskCatchShipTest : public CCargoTest
 {
@@ -306,14 +318,12 @@ protected:
     void SetUp() override
     {
         CCargoTest::SetUp();
-        std::ofstream("data/maps/FirstIsles_Quests.xml")
-            << "<AssetList><Groups><Group><GUID>200502</GUID><Assets><Asset><Template>Quest</Template><Values>"
-               "<Standard><GUID>320030</GUID></Standard><Quest><QuestSender>30102</QuestSender>"
-               "<QuestItem>20005</QuestItem></Quest><CallForHelpQuest><ShipsToKill>1</ShipsToKill>"
-               "<MinAdditionalShips>1</MinAdditionalShips><MaxShipStrengthPercentage>60</MaxShipStrengthPercentage>"
-               "</CallForHelpQuest></Values></Asset></Assets></Group></Groups></AssetList>";
-        ASSERT_TRUE(GetQuestDefinitions()->LoadBase());
-        ASSERT_TRUE(GetQuestDefinitions()->LoadBesideWorldFile(u"data/maps/FirstIsles.www"));
+        ASSERT_TRUE(LoadMapQuests("<Asset><Template>Quest</Template><Values>"
+                                  "<Standard><GUID>320030</GUID></Standard><Quest><QuestSender>30102</QuestSender>"
+                                  "<QuestItem>20005</QuestItem></Quest><CallForHelpQuest><ShipsToKill>1</ShipsToKill>"
+                                  "<MinAdditionalShips>1</MinAdditionalShips>"
+                                  "<MaxShipStrengthPercentage>60</MaxShipStrengthPercentage>"
+                                  "</CallForHelpQuest></Values></Asset>"));
         m_Engine->m_CurPlayerID = 0;
         CPlayer* keeper = Player(kKeeperSlot);
         keeper->SetProfile(30102);
@@ -420,4 +430,121 @@ TEST_F(QuestTaskCallForHelpTest, TheEnemyComesBackWithItsInstance)
     auto* task = dynamic_cast<CQuestTaskCallForHelp*>(back.GetTask());
     ASSERT_NE(task, nullptr);
     EXPECT_EQ(task->m_EnemyPlayerID, kEnemy);
+}
+
+namespace
+{
+
+// A catch-ship and a blockade quest of the map's own quest file that name
+// their own waters and where they are carried out.
+class QuestTaskPlaceTest : public CCargoTest
+{
+protected:
+    static constexpr int32 kAreaCatchQuest = 320040;
+    static constexpr int32 kObjectBlockadeQuest = 320041;
+
+    void SetUp() override
+    {
+        CCargoTest::SetUp();
+        ASSERT_TRUE(LoadMapQuests(
+            "<Asset><Template>Quest</Template><Values><Standard><GUID>320040</GUID></Standard>"
+            "<Quest><QuestSender>30102</QuestSender><QuestItem>20005</QuestItem><QuestArea>QuestWaters</QuestArea>"
+            "<ExecutionPlace>ClientKontor</ExecutionPlace></Quest>"
+            "<CatchShip><ShipToCatch>104001</ShipToCatch><ShipTargetArea>TargetWaters</ShipTargetArea></CatchShip>"
+            "</Values></Asset>"
+            "<Asset><Template>Quest</Template><Values><Standard><GUID>320041</GUID></Standard>"
+            "<Quest><QuestItem>20005</QuestItem><QuestArea>QuestWaters</QuestArea>"
+            "<ExecutionPlace>QuestObject</ExecutionPlace></Quest>"
+            "<ShipBlockade><BlockingShipType>104001</BlockingShipType><BlockingShipCount>2</BlockingShipCount>"
+            "<BlockadeDistanceToKontor>10</BlockadeDistanceToKontor></ShipBlockade>"
+            "</Values></Asset>"));
+        m_Engine->m_CurPlayerID = 0;
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove("data/maps/FirstIsles_Quests.xml", ignored);
+        CCargoTest::TearDown();
+    }
+    // A square of two tiles around a free place at sea, some tiles from the given one.
+    CFixedVector3 AddWaters(const char* name, int32 dx, int32 dz)
+    {
+        CFixedVector3 at = FindSea();
+        at.m_x += int64 {dx} << 12;
+        at.m_z += int64 {dz} << 12;
+        int32 direction = 0;
+        EXPECT_TRUE(CPropertyObjectSpawner::FindFreeSpawnPosition(at, direction, int64 {20} << 12, 5));
+        const int64 half = 4096;
+        World()->GetAreas().push_back(std::make_unique<CWorldArea>(
+            CZQString(name), CAreaShape({{at.m_x - half, at.m_z - half}, {at.m_x + half, at.m_z - half},
+                                         {at.m_x + half, at.m_z + half}, {at.m_x - half, at.m_z + half}})));
+        return at;
+    }
+    static int64 Distance(const CFixedVector3& a, const CFixedVector3& b)
+    {
+        return std::llabs(a.m_x - b.m_x) + std::llabs(a.m_z - b.m_z);
+    }
+};
+
+} // namespace
+
+TEST_F(QuestTaskPlaceTest, TheCatchShipStartsInTheQuestsWatersAndTheOwnersKontorIsTheQuestObject)
+{
+    CHandle* kontor = Kontor(0);
+    ASSERT_NE(kontor, nullptr);
+    const CFixedVector3 waters = AddWaters("QuestWaters", 0, 0);
+    const CFixedVector3 target = AddWaters("TargetWaters", 12, 0);
+    CQuestInstance quest;
+    quest.Init(kQuestID, 0, GetQuestDefinitions()->FindByGUID(kAreaCatchQuest), 200502);
+    quest.m_PlayerData[0] = CQuestPlayerData();
+    World()->GetQuestManager()->GetQuestPoolList().AddQuestInstance(kQuestID, &quest);
+    auto* task = dynamic_cast<CQuestTaskCatchShip*>(quest.GetTask());
+    ASSERT_NE(task, nullptr);
+    task->OnStartQuest();
+    World()->GetQuestManager()->GetQuestPoolList().RemoveQuestInstance(kQuestID);
+    EXPECT_EQ(quest.m_QuestObjectID, kontor->m_ID);
+    // The start is the area's centre whichever side was drawn; the search
+    // moves the ship at most five tiles.
+    CHandle* ship = GetHandleByHID(task->m_CatchShipHID, World());
+    ASSERT_NE(ship, nullptr);
+    EXPECT_LE(Distance(ship->m_Position, waters), int64 {10} << 12);
+    EXPECT_EQ(Distance(quest.m_SpawnPosition, ship->m_Position), 0);
+    // It sails for the world's target area.
+    auto* walking = dynamic_cast<CPropertyWalking*>(ship->GetProperty(PROPERTYTYPE_WALKING));
+    ASSERT_NE(walking, nullptr);
+    ASSERT_TRUE(walking->IsMoving());
+    for (int32 tick = 0; tick < 4000 && walking->IsMoving(); ++tick)
+        m_Engine->SimulateTick();
+    EXPECT_FALSE(walking->IsMoving());
+    EXPECT_LT(Distance(ship->m_Position, target), Distance(ship->m_Position, waters));
+}
+
+TEST_F(QuestTaskPlaceTest, TheBlockadeHoldsTheQuestObjectAndItsShipsLieInTheQuestsWaters)
+{
+    CHandle* blockaded = Kontor(0);
+    CHandle* ownersOwn = Kontor(1);
+    ASSERT_NE(blockaded, nullptr);
+    ASSERT_NE(ownersOwn, nullptr);
+    for (const bool withWaters : {false, true}) {
+        SCOPED_TRACE(withWaters);
+        World()->GetAreas().clear();
+        const CFixedVector3 waters = withWaters ? AddWaters("QuestWaters", 0, 0) : CFixedVector3();
+        CQuestInstance blockade;
+        blockade.Init(kQuestID + 2, 1, GetQuestDefinitions()->FindByGUID(kObjectBlockadeQuest), 200502);
+        ASSERT_NE(blockade.GetTask(), nullptr);
+        // The execution object is the quest object: another player's Kontor,
+        // not the owner's own.
+        blockade.m_QuestObjectID = blockaded->m_ID;
+        blockade.GetTask()->OnStartQuest();
+        EXPECT_EQ(blockade.m_QuestObjectID, blockaded->m_ID);
+        ASSERT_EQ(blockade.m_SpawnedObjects.size(), 2u);
+        const CFixedVector3 around = withWaters ? waters : blockaded->m_Position;
+        for (const int32 hid : blockade.m_SpawnedObjects) {
+            const CHandle* ship = GetHandleByHID(hid, World());
+            ASSERT_NE(ship, nullptr);
+            EXPECT_LE(Distance(ship->m_Position, around), int64 {12} << 12);
+            EXPECT_LT(Distance(ship->m_Position, around), Distance(ship->m_Position, ownersOwn->m_Position));
+        }
+        blockade.EndQuest();
+    }
 }

@@ -1228,7 +1228,7 @@ void CGameCreateParameters::ReadLevelPlayerInfos(CInOut& ar)
 {
     if (!ar.HasElement("GameData") || !ar.BeginElement("GameData"))
         return;
-    std::map<int32, CMapPlayerInfo> infos;
+    std::map<int32, MAP_PLAYER_INFO> infos;
     if (ar.HasElement("PlayerInfos")) {
         SerializePlayerInfos(ar, "PlayerInfos", infos, kOptional);
         for (const auto& [playerId, info] : infos) {

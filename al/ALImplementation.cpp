@@ -107,6 +107,8 @@ void CALImplementation::SwapPartQueues()
         m_Environment->SwapQueues();
     if (m_Ropes)
         m_Ropes->SwapQueues();
+    if (m_Influence)
+        m_Influence->SwapQueues();
 }
 
 void CALImplementation::OnReply21(int32 /*requestValue*/, const uint8* text)
@@ -251,9 +253,13 @@ bool CALImplementation::InitAL(const ALInitStruct& parameters, CZQStringW& error
     }
     CMemoryLog::Instance().LogFootprint("AL subsystem created", false);
     const int32* options = m_StartSettings.m_RenderOptions;
-    m_Environment->SetRenderOptions(options[1] != 0, options[2] != 0, options[3] != 0, options[4] != 0);
-    m_Environment->SetTextures("data/graphics/effects/sky/sky04.dds", "data/graphics/effects/sanddrift/sanddrift.dds",
-                               "data/graphics/effects/fog/fog.dds");
+    m_Environment->SetWaterEnabled(options[1] != 0);
+    m_Environment->SetReflectionEnabled(options[2] != 0);
+    m_Environment->SetRefractionEnabled(options[3] != 0);
+    m_Environment->SetShadowsEnabled(options[4] != 0);
+    m_Environment->SetSkyTexture("data/graphics/effects/sky/sky04.dds");
+    m_Environment->SetSandDriftTexture("data/graphics/effects/sanddrift/sanddrift.dds");
+    m_Environment->SetFogTexture("data/graphics/effects/fog/fog.dds");
     ALCommands::WriteRenderQuality(GetWriterQueue(), m_RenderQuality);
     ProcessFrame(true);
     m_Initialised = true;

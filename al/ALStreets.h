@@ -2,15 +2,18 @@
 // The render layer's street part: street types with their textures, one
 // piece per street tile (named by the network's node id), the highlight
 // lines on the ground and the rebuild that turns changed pieces into ground
-// meshes. The game only sends; nothing comes back but a type's id.
+// meshes. The game only queues; the layer's update writes the commands on
+// the main thread, and nothing comes back but a type's index.
 
 #include "engine/base/ZQString.h"
 #include "platform/PlatformTypes.h"
 
-#include <map>
+#include <cstddef>
 #include <vector>
 
-// One street tile as the layer draws it (tiles, floats).
+// One street tile as the street renderer reads it (tiles, floats), 48 bytes
+// that go into the command stream unchanged: the padding is zero so that no
+// uninitialised byte is ever sent.
 struct SALStreetPiece
 {
     float m_X = 0.0f;
@@ -22,7 +25,10 @@ struct SALStreetPiece
     int32 m_Neighbours[6] = {-1, -1, -1, -1, -1, -1};
     // 255 when unset.
     uint8 m_Type = 255;
+    uint8 m_Padding[3] = {0, 0, 0};
 };
+static_assert(sizeof(SALStreetPiece) == 48, "the street renderer reads 48-byte pieces");
+static_assert(offsetof(SALStreetPiece, m_Neighbours) == 20 && offsetof(SALStreetPiece, m_Type) == 44);
 
 // A line on the ground: tiles, width, colour 0..1.
 struct SALHighlightLine
@@ -37,57 +43,52 @@ struct SALHighlightLine
     float m_Blue = 0.0f;
     float m_Alpha = 0.0f;
 };
+static_assert(sizeof(SALHighlightLine) == 36, "the street renderer reads 36-byte segments");
 
-// TODO: recording least form: every command is kept as the layer's state
-// (the types in creation order, the pieces by id, the last line list, the
-// number of rebuilds) so callers and tests read what was asked for. The
-// ground meshes and their drawing come with the render issues.
 class CALImplementation;
+
+// One queued call of the street part.
+struct AL_STREET_COMMAND
+{
+    enum : int32 { ADD_TYPE, SET_PIECE, REMOVE_PIECES, REBUILD, CLEAR_TYPES, SET_HIGHLIGHT };
+    int32 m_Kind = ADD_TYPE;
+    CZQString m_Textures[4];
+    std::vector<int32> m_IDs;
+    std::vector<SALHighlightLine> m_Lines;
+    SALStreetPiece m_Piece;
+    int32 m_TypeIndex = 0;
+    int32 m_TypeInteger = 0;
+    float m_TypeFloat = 0.0f;
+};
 
 class CALStreets
 {
 public:
     explicit CALStreets(CALImplementation* layer) : m_Layer(layer) {}
     CALImplementation* GetLayer() const { return m_Layer; }
-    // After a game tick and per screen frame.
-    // TODO: the queued street commands come with the issue "The world parts
-    // of the layer"; every command is kept at once, so nothing queues.
-    void SwapQueues() {}
-    void ApplyQueuedCommands() {}
+    // The hand-over after a game tick appends what was queued to what is
+    // still to be applied; the update writes it all.
+    void SwapQueues();
+    void ApplyQueuedCommands();
 
-    struct SStreetType
-    {
-        CZQString m_Diffuse;
-        CZQString m_Normal;
-        CZQString m_TrailBlend;
-        CZQString m_TrailNormal;
-        uint32 m_Colour = 0xFFFFFFFFu;
-        float m_Width = 0.0f;
-    };
-
-    // A new street type; answers its byte id (0 and up, in creation order).
+    // A new street type (four texture names, the colour word, the width);
+    // answers its index, counted from 0 in call order.
     uint8 AddStreetType(const CZQString& diffuse, const CZQString& normal, const CZQString& trailBlend,
                         const CZQString& trailNormal, uint32 colour, float width);
-    // Every type goes; the next one added gets id 0 again.
-    void ClearStreetTypes() { m_Types.clear(); }
+    // Every type goes; the next one added gets index 0 again at once.
+    void ClearStreetTypes();
     void SetStreetPiece(int32 id, const SALStreetPiece& piece);
+    // An empty list queues nothing.
     void RemoveStreetPieces(const std::vector<int32>& ids);
-    void Rebuild() { ++m_RebuildCount; }
-    void SetHighlightLines(const std::vector<SALHighlightLine>& lines) { m_HighlightLines = lines; }
+    void RebuildStreets();
+    void SetHighlightLines(const std::vector<SALHighlightLine>& lines);
 
-    const std::vector<SStreetType>& GetStreetTypes() const { return m_Types; }
-    const std::map<int32, SALStreetPiece>& GetPieces() const { return m_Pieces; }
-    const SALStreetPiece* FindPiece(int32 id) const;
-    const std::vector<SALHighlightLine>& GetHighlightLines() const { return m_HighlightLines; }
-    int32 GetRebuildCount() const { return m_RebuildCount; }
-    // How often each id was sent, removals not counted.
-    int32 GetSendCount(int32 id) const;
+    // The queued records not handed over yet, in call order.
+    const std::vector<AL_STREET_COMMAND>& GetWriteList() const { return m_WriteList; }
 
 private:
     CALImplementation* m_Layer;
-    std::vector<SStreetType> m_Types;
-    std::map<int32, SALStreetPiece> m_Pieces;
-    std::map<int32, int32> m_SendCounts;
-    std::vector<SALHighlightLine> m_HighlightLines;
-    int32 m_RebuildCount = 0;
+    int32 m_NextStreetType = 0;
+    std::vector<AL_STREET_COMMAND> m_WriteList;
+    std::vector<AL_STREET_COMMAND> m_ApplyList;
 };

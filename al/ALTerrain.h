@@ -1,93 +1,86 @@
 #pragma once
-// The render side's terrain as the object manager sees it: the world set-up
-// creates it with the world's size, a base height and three values of its
-// own; the island loaders fill it afterwards. It is only reached through the
-// abstraction layer, so the simulation never waits for the renderer.
+// The game side's only channel to the render side's terrain: world creation
+// makes it, island loading inserts patches and sets heights, island code
+// paints ground-texture weights, the console switches its drawing. Calls are
+// queued; the hand-over after a tick moves them to the apply list and the
+// layer's update writes them, so the simulation never waits for the renderer.
 
+#include "engine/base/ZQString.h"
 #include "platform/PlatformTypes.h"
 #include "platform/Rect.h"
 
-#include <map>
-#include <tuple>
+#include <memory>
 #include <vector>
 
 class CALImplementation;
 
-// TODO: least form for the world set-up: Create keeps its arguments. The
-// height field, ground textures, island terrain files (LoadIslandTerrain,
-// SaveIslandTerrain, ApplyHeightPatch) come with the issue "The world parts
-// of the layer".
+// One queued terrain call; its samples are a private copy.
+struct AL_TERRAIN_COMMAND
+{
+    enum : int32 {
+        CREATE, LOAD, INSERT_PATCH, LOAD_DATA, SET_HEIGHTS, SET_GROUND_TEXTURES, SET_TEXTURE_WEIGHTS, SET_VISIBLE
+    };
+    int32 m_Kind = CREATE;
+    int32 m_Width = 0;
+    int32 m_Height = 0;
+    int32 m_Border = 0;
+    int32 m_Rotation = 0;
+    std::shared_ptr<const std::vector<uint8>> m_Data;
+    float m_DefaultHeight = 0.0f;
+    uint16 m_Texture = 0;
+    bool m_Visible = false;
+    int32 m_MeshLevel = 0;
+    CZQString m_Name;
+    RECT m_Rect {0, 0, 0, 0};
+};
+
 class CALTerrain
 {
 public:
     explicit CALTerrain(CALImplementation* layer) : m_Layer(layer) {}
+    // Asks the render side to destroy its terrain.
+    virtual ~CALTerrain();
+    CALTerrain(const CALTerrain&) = delete;
+    CALTerrain& operator=(const CALTerrain&) = delete;
     CALImplementation* GetLayer() const { return m_Layer; }
-    void SetVisible(bool visible) { m_Visible = visible; }
+
+    // The hand-over: records not applied since the last one are dropped.
+    void SwapQueues();
+    // Per screen frame, first of the parts.
+    void ApplyQueuedCommands();
+
+    // Sizes, border and the inner tiles' mesh level in terrain units (16 a
+    // tile); the default texture 0xFFFF paints none.
+    void CreateTerrain(int32 width, int32 height, float defaultHeight, uint16 defaultTexture, int32 border,
+                       int32 meshLevel);
+    void LoadTerrain(const char* fileName);
+    // Only the rectangle's left and top travel on.
+    void InsertTerrainPatch(const char* fileName, const RECT& rect, int32 rotation);
+    void LoadTerrainData(const char* fileName);
+    // (right - left + 1) x (bottom - top + 1) samples row by row, both edges
+    // included. A rectangle that is inverted or holds more than 2^24 samples
+    // queues nothing (logged).
+    bool SetHeights(const RECT& rect, const float* heights);
+    bool SetGroundTextures(const RECT& rect, const uint16* textures);
+    bool SetTextureWeights(const RECT& rect, uint16 layer, const uint8* weights);
+    // Queued, and kept at once.
+    void SetVisible(bool visible);
     bool IsVisible() const { return m_Visible; }
-    // After a game tick and per screen frame.
-    // TODO: least form: the terrain's queued commands come with the issue
-    // "The world parts of the layer"; nothing queues yet.
-    void SwapQueues() {}
-    void ApplyQueuedCommands() {}
 
-    // The terrain keeps the first of the three values as a 16-bit value.
-    bool Create(int32 width, int32 height, float baseHeight, int32 value1, int32 value2, int32 value3)
-    {
-        m_Width = width;
-        m_Height = height;
-        m_BaseHeight = baseHeight;
-        m_Value1 = static_cast<uint16>(value1);
-        m_Value2 = value2;
-        m_Value3 = value3;
-        ++m_CreateCount;
-        m_Paintings.clear();
-        return true;
-    }
+    // The queued records not handed over yet.
+    const std::vector<AL_TERRAIN_COMMAND>& GetWriteList() const { return m_WriteList; }
 
-    int32 GetWidth() const { return m_Width; }
-    int32 GetHeight() const { return m_Height; }
-    float GetBaseHeight() const { return m_BaseHeight; }
-    uint16 GetValue1() const { return m_Value1; }
-    int32 GetValue2() const { return m_Value2; }
-    int32 GetValue3() const { return m_Value3; }
-    // How often Create ran on this terrain.
-    int32 GetCreateCount() const { return m_CreateCount; }
-
-    // Paints the ground texture (the low 16 bits of its GUID) over the square
-    // of tiles around a centre tile from (2 x radius + 1) squared intensities
-    // 0..255, row by row.
-    // TODO: least form for the norias: the last painting of each centre and
-    // texture is kept and counted; the ground textures come with the terrain
-    // issue.
-    void PaintGroundTexture(const POINT& centre, int32 radius, uint16 texture, const std::vector<uint8>& intensities)
-    {
-        SPainting& painting = m_Paintings[{centre.x, centre.y, texture}];
-        painting.m_Radius = radius;
-        painting.m_Intensities = intensities;
-        ++m_PaintCount;
-    }
-    struct SPainting {
-        int32 m_Radius = 0;
-        std::vector<uint8> m_Intensities;
-    };
-    // The last painting at a centre with a texture, or null.
-    const SPainting* FindPainting(const POINT& centre, uint16 texture) const
-    {
-        const auto found = m_Paintings.find({centre.x, centre.y, texture});
-        return found != m_Paintings.end() ? &found->second : nullptr;
-    }
-    int32 GetPaintCount() const { return m_PaintCount; }
+    // The sample count of a rectangle; 0 for one that is refused.
+    static uint32 SampleCount(const RECT& rect);
 
 private:
+    void QueueName(int32 kind, const char* fileName);
+    bool QueueSamples(int32 kind, const RECT& rect, const void* samples, uint32 sampleBytes, uint16 texture);
+    void WriteCreate(const AL_TERRAIN_COMMAND& command);
+
     CALImplementation* m_Layer;
+    bool m_Created = false;
     bool m_Visible = false;
-    int32 m_Width = 0;
-    int32 m_Height = 0;
-    float m_BaseHeight = 0.0f;
-    uint16 m_Value1 = 0;
-    int32 m_Value2 = 0;
-    int32 m_Value3 = 0;
-    int32 m_CreateCount = 0;
-    std::map<std::tuple<LONG, LONG, uint16>, SPainting> m_Paintings;
-    int32 m_PaintCount = 0;
+    std::vector<AL_TERRAIN_COMMAND> m_WriteList;
+    std::vector<AL_TERRAIN_COMMAND> m_ApplyList;
 };

@@ -2,7 +2,7 @@
 
 #include "engine/base/InOut.h"
 
-bool CMapPlayerInfo::Serialize(CInOut& ar)
+bool MAP_PLAYER_INFO::Serialize(CInOut& ar)
 {
     ar.SerializeInt("m_Type", m_Type, CInOut::OPTIONAL);
     ar.SerializeInt("m_Profile", m_Profile, CInOut::OPTIONAL);
@@ -10,7 +10,7 @@ bool CMapPlayerInfo::Serialize(CInOut& ar)
     return true;
 }
 
-bool SerializePlayerInfos(CInOut& ar, const char* name, std::map<int32, CMapPlayerInfo>& infos, int32 optional)
+bool SerializePlayerInfos(CInOut& ar, const char* name, std::map<int32, MAP_PLAYER_INFO>& infos, int32 optional)
 {
     // The shared keyed form; a fresh value starts opaque white, which is the
     // reset before each "v".

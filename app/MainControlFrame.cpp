@@ -156,7 +156,7 @@ void CMainControl::ProcessGame()
         if (m_AL != nullptr && m_AL->TakeRefreshRequest()) {
             if (CWorldManager* world = engine->GetWorldManager()) {
                 CALEnvironment* environment = m_AL->GetEnvironment();
-                const bool cutscene = environment != nullptr && environment->GetCutsceneFlag();
+                const bool cutscene = environment != nullptr && environment->IsCutscene();
                 world->InitializeUndiscovered(engine->m_CurPlayerID,
                                               g_InitFile != nullptr && g_InitFile->m_EnableUndiscovered != 0);
                 if (environment != nullptr)
@@ -372,13 +372,15 @@ void CMainControl::SwapRenderQueues()
                     core->SetForceGUIThread(true);
                 // TODO: the engine's after-tick step is named but defined
                 // nowhere, so none runs.
+                // What the tick queued for the layer's parts goes to their
+                // applying side, once: a second hand-over before the update
+                // would drop the terrain's first batch.
                 if (m_FrameUpdatePending == 0) {
                     RefreshOnMainThread();
                     m_FrameUpdatePending = 1;
+                } else {
+                    m_AL->SwapPartQueues();
                 }
-                // What the tick queued for the layer's parts goes to their
-                // applying side.
-                m_AL->SwapPartQueues();
                 if (core != nullptr)
                     core->SetForceGUIThread(false);
                 s_AtSyncPoint = 0;
@@ -395,9 +397,9 @@ void CMainControl::SwapRenderQueues()
             }
         } else {
             s_AtSyncPoint = 1;
+            // The refresh hands the parts' queues over.
             RefreshOnMainThread();
             s_AtSyncPoint = 0;
-            m_AL->SwapPartQueues();
             advance = frameTime;
         }
         // The camera the game set during the tick, then the layer's clock.

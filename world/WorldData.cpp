@@ -17,6 +17,25 @@ const char* ReadKey(CInOut& ar, const char* key, const char* olderKey)
     return !ar.HasElement(key) && ar.HasElement(olderKey) ? olderKey : key;
 }
 
+// One island entry of the "Islands" map: the placement, or an empty slot.
+struct SIslandSlot {
+    std::unique_ptr<CWorldIslandData> m_Island;
+    bool Serialize(CInOut& ar) { return SerializeOptionalIslandData(ar, m_Island); }
+};
+
+// The islands map through its slots; the placements move out and back.
+bool SerializeIslands(CInOut& ar, CWorldData::IslandMap& islands, int32 optional)
+{
+    std::map<int32, SIslandSlot> slots;
+    for (auto& [id, island] : islands)
+        slots[id].m_Island = std::move(island);
+    const bool result = ar.SerializeMapMember("Islands", slots, optional);
+    islands.clear();
+    for (auto& [id, slot] : slots)
+        islands[id] = std::move(slot.m_Island);
+    return result;
+}
+
 } // namespace
 
 bool CWorldGameData::Serialize(CInOut& ar)
@@ -50,8 +69,7 @@ void CWorldData::WriteMembers(CInOut& ar)
     ar.SerializeString("North", m_NorthLightProfile);
     ar.SerializeString("South", m_SouthLightProfile);
     ar.EndElement("WorldLightProfiles");
-    // Each value in the owned-object form of SerializeOptionalIsland.
-    ar.SerializeMapMember("Islands", m_Islands);
+    SerializeIslands(ar, m_Islands, 0);
     ar.BeginElement("GameData");
     m_GameData.Serialize(ar);
     ar.EndElement("GameData");
@@ -85,7 +103,7 @@ bool CWorldData::Serialize(CInOut& ar, int32 flags)
         ar.EndElement("WorldLightProfiles");
     }
     if (ar.HasElement("Islands")) {
-        ar.SerializeMapMember("Islands", m_Islands, kOptional);
+        SerializeIslands(ar, m_Islands, kOptional);
         for (auto& [id, island] : m_Islands)
             if (island)
                 island->m_IslandID = id;

@@ -33,7 +33,7 @@ public:
     // "PlayerInfos" inside the current element; reading merges.
     bool Serialize(CInOut& ar);
 
-    std::map<int32, CMapPlayerInfo> m_PlayerInfos;
+    std::map<int32, MAP_PLAYER_INFO> m_PlayerInfos;
 };
 
 class CWorldData {

@@ -26,6 +26,7 @@
 #include "data/PropertyGroupsBalancing.h"
 #include "data/PropertyGroupsObject.h"
 #include "data/PropertyGroupsUnits.h"
+#include "data/PropertyGroupsGUIBalancing.h"
 
 #include <algorithm>
 #include <cctype>
@@ -82,6 +83,15 @@ CGOPManager::CGOPManager(CALImplementation* gameInterface) : m_GameInterface(gam
     s_Instance = this;
     if (m_GameInterface)
         m_GameInterface->GetObjectLayer().SetObjectManager(this);
+    // The influence areas ask this manager whether two players are allied,
+    // and start from no tiles.
+    if (CALInfluence* influence = CALImplementation::GetInfluence(m_GameInterface)) {
+        influence->SetObjectManager(this, [this](int32 a, int32 b) { return IsAllied(a, b); });
+        if (g_pGUIBalancing)
+            influence->SetBalancingColours(g_pGUIBalancing->GetInfluenceColors().m_Outside,
+                                           g_pGUIBalancing->GetInfluenceColors().m_HaloAlpha);
+        influence->ClearTiles();
+    }
     m_PlacementCheckMask = 0x17;
     m_ObjectIDCounter = 1;
     for (int32 i = 0; i < REGISTRY_COUNT; ++i)
@@ -137,6 +147,8 @@ CGOPManager::~CGOPManager()
         CALObjectLayer& layer = m_GameInterface->GetObjectLayer();
         if (layer.GetObjectManager() == this)
             layer.SetObjectManager(nullptr);
+        if (CALInfluence* influence = m_GameInterface->GetInfluence())
+            influence->RemoveObjectManager(this);
     }
     m_IslandManager.Clear();
     delete m_StreetBuilder;
@@ -1227,7 +1239,7 @@ void CGOPManager::InitializeUndiscovered(int32 player, bool on)
     environment.SetCutsceneFlag(on);
     if (!on)
         return;
-    environment.ResetRefreshList();
+    environment.ResetRevealedAreas();
     std::vector<RECT> rects;
     std::vector<POINT> points;
     for (int32 by = 0; by < m_Height / 16; ++by) {
@@ -1278,7 +1290,7 @@ void CGOPManager::RefreshEnvironmentTiles(const std::vector<POINT>& tiles)
     if (!environment)
         return;
     for (const POINT& tile : tiles)
-        environment->AddRefreshRect(RECT {tile.x, tile.y, tile.x + 1, tile.y + 1});
+        environment->RevealArea(RECT {tile.x, tile.y, tile.x + 1, tile.y + 1});
 }
 
 void CGOPManager::RefreshEnvironmentRects(const std::vector<RECT>& rects)
@@ -1287,7 +1299,7 @@ void CGOPManager::RefreshEnvironmentRects(const std::vector<RECT>& rects)
     if (!environment)
         return;
     for (const RECT& rect : rects)
-        environment->AddRefreshRect(rect);
+        environment->RevealArea(rect);
 }
 
 // Path obstacles.

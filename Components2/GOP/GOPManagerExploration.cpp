@@ -57,8 +57,8 @@ void CGOPManager::RevealWorldForPlayer(int32 player, bool refresh)
         return;
     if (refresh)
         if (CALEnvironment* environment = CALImplementation::GetEnvironment(m_GameInterface)) {
-            environment->ResetRefreshList();
-            environment->AddRefreshRect(RECT {0, 0, m_Width, m_Height});
+            environment->ResetRevealedAreas();
+            environment->RevealArea(RECT {0, 0, m_Width, m_Height});
         }
     m_GRIDManager->RevealAll(player);
     for (const auto& entry : m_IslandManager.GetIslands())

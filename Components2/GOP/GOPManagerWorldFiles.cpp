@@ -8,6 +8,8 @@
 #include "Components2/GOP/StreetBuilder.h"
 #include "Components2/GOP/GRIDManager.h"
 #include "Components2/GOP/PathTopologies.h"
+#include "al/ALImplementation.h"
+#include "al/ALTerrain.h"
 #include "world/WorldFileNames.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBalancing.h"
@@ -137,19 +139,28 @@ void SerializeStreetNetwork(CInOut& ar, CIslandRecord* island)
         streets->Serialize(ar);
 }
 
-// TODO: the render side's terrain (load and store an island's terrain, height
-// patches, its world reset and game time) comes with the abstraction layer;
-// the headless world keeps its heights in the grid manager only.
-void LoadRenderTerrain(const char* fileName, const RECT& rect)
+// An island whose file holds its terrain: the render side inserts it as a
+// patch at the island's place.
+void LoadRenderTerrain(CALImplementation* layer, const char* fileName, const RECT& rect, int32 rotation)
 {
-    (void)fileName;
-    (void)rect;
+    if (CALTerrain* terrain = CALImplementation::GetTerrain(layer))
+        terrain->InsertTerrainPatch(fileName, rect, rotation);
 }
-void ApplyRenderHeightPatch(const RECT& rect, const std::vector<float>& heights)
+// Heights sampled from the game's own data. What is queued goes first, so
+// that the terrain exists on the render side before its heights arrive.
+void ApplyRenderHeightPatch(CALImplementation* layer, const RECT& rect, const std::vector<float>& heights)
 {
-    (void)rect;
-    (void)heights;
+    CALTerrain* terrain = CALImplementation::GetTerrain(layer);
+    if (!terrain || heights.size() != CALTerrain::SampleCount(rect))
+        return;
+    if (layer->IsFrameThread()) {
+        terrain->SwapQueues();
+        terrain->ApplyQueuedCommands();
+    }
+    terrain->SetHeights(rect, heights.data());
 }
+// TODO: the island terrain files (writing an island's terrain) and the render
+// side's game time at a load come with the render issues of the terrain.
 void SaveRenderTerrain(const char* fileName)
 {
     (void)fileName;
@@ -336,14 +347,14 @@ bool CGOPManager::LoadIslandFile(const char* path, CIslandRecord* island)
     island->ComputeWorldPosition();
 
     if (ar.HasElement("Terrain")) {
-        LoadRenderTerrain(path, island->GetRect());
+        LoadRenderTerrain(m_GameInterface, path, island->GetRect(), island->m_IslandDirection);
     } else {
         std::vector<float> heights;
         heights.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
         for (int32 z = 0; z < height; ++z)
             for (int32 x = 0; x < width; ++x)
                 heights.push_back(static_cast<float>(m_GRIDManager->GetHeightAtTile(POINT {x, z}, false)) / 4096.0f);
-        ApplyRenderHeightPatch(RECT {0, 0, width - 1, height - 1}, heights);
+        ApplyRenderHeightPatch(m_GameInterface, RECT {0, 0, width - 1, height - 1}, heights);
     }
 
     SerializeIslandObjects("m_GOPManager", ar, island, 0);
@@ -437,7 +448,8 @@ bool CGOPManager::LoadWorld(CInOut& ar, const WCHAR* path)
                 ClearHIDMaps();
                 if (savegame) {
                     InitIsland(island);
-                    LoadRenderTerrain(island->Filename.GetString(), island->GetRect());
+                    LoadRenderTerrain(m_GameInterface, island->Filename.GetString(), island->GetRect(),
+                                      island->m_IslandDirection);
                 } else if (!island->Filename.IsEmpty()) {
                     SetLoadProgressRange(value - step, value);
                     CZQString file;
@@ -552,7 +564,7 @@ void CGOPManager::ShapeSeaFloor()
                     heights.push_back(std::max(terrain, -1.0f - 3.0f * f));
                 }
             }
-            ApplyRenderHeightPatch(RECT {x0, z0, x1, z1}, heights);
+            ApplyRenderHeightPatch(m_GameInterface, RECT {x0, z0, x1, z1}, heights);
         }
     }
 }

@@ -76,7 +76,7 @@ void CGOPManager::InitWorld(int32 width, int32 height, int32 terrain1, int32 ter
         registry->Init(world);
 
     if (CALTerrain* terrain = CALImplementation::GetTerrain(m_GameInterface))
-        terrain->Create(width, height, kTerrainBaseHeight, terrain1, terrain2, terrain3);
+        terrain->CreateTerrain(width, height, kTerrainBaseHeight, static_cast<uint16>(terrain1), terrain2, terrain3);
     LogFootprint("GOP: CreateTerrain");
 
     m_GRIDManager->Init(width, height);

@@ -65,7 +65,7 @@ void CGRIDClipper::LoadEnvironmentSettings()
     if (!environmentPart)
         return;
     CALEnvironment& environment = *environmentPart;
-    environment.LoadAmbientMapSettings(m_SettingsFiles[FILE_AMBIENT].GetString());
+    environment.LoadAmbientSettings(m_SettingsFiles[FILE_AMBIENT].GetString());
     environment.LoadSurfSettings(m_SettingsFiles[FILE_SURF].GetString());
     environment.LoadLakeSettings(m_SettingsFiles[FILE_LAKE].GetString());
     environment.LoadRiverSettings(m_SettingsFiles[FILE_RIVER].GetString());
@@ -104,7 +104,7 @@ void CGRIDClipper::RemoveEnvironmentIDs(int32 list)
         case ENV_RIVERS: environment.RemoveRiver(id); break;
         case ENV_SANDBANKS: environment.RemoveSandbank(id); break;
         case ENV_FOGBANKS: environment.RemoveFogbank(id); break;
-        default: environment.RemoveTerrainNormalSpline(id); break;
+        default: environment.RemoveTerrainArea(id); break;
         }
     }
     m_EnvironmentIDs[list].clear();
@@ -131,7 +131,7 @@ void CGRIDClipper::UpdateSurfLines()
             if (k < ids.size())
                 environment.UpdateSurfLine(ids[k], line.m_SurfSetting, count, std::move(points));
             else
-                ids.push_back(environment.AddSurfLine(islandId, line.m_SurfSetting, count, std::move(points)));
+                ids.push_back(environment.CreateSurfLine(islandId, line.m_SurfSetting, count, std::move(points)));
             ++k;
         }
     });
@@ -161,8 +161,10 @@ void CGRIDClipper::UpdateAmbientMap()
             continue;
         const CZQString& profile = north ? manager->GetLightProfileNorth() : manager->GetLightProfileSouth();
         const CZQString& setting = !profile.IsEmpty() ? profile : area.m_Setting;
-        const float position[3] = {area.m_Position[0] * width, 0.0f, area.m_Position[1] * height};
-        const int32 id = environment.AddAmbientArea(0, setting, position, 0.0f, 0.0f, 1.0f);
+        const int32 position[3] = {static_cast<int32>(area.m_Position[0] * width), 0,
+                                   static_cast<int32>(area.m_Position[1] * height)};
+        const float shape[3] = {0.0f, 0.0f, 1.0f};
+        const int32 id = environment.AddAmbientAreaByName(0, setting, position, shape);
         if (id != -1)
             ids.push_back(id);
     }
@@ -183,12 +185,11 @@ void CGRIDClipper::UpdateAmbientMap()
         }
         if (setting.IsEmpty())
             return;
-        const float centre[3] = {static_cast<float>((rect.left + rect.right) / 2), 0.0f,
-                                 static_cast<float>((rect.top + rect.bottom) / 2)};
+        const int32 centre[3] = {(rect.left + rect.right) / 2, 0, (rect.top + rect.bottom) / 2};
         const float fw = static_cast<float>(w);
         const float fh = static_cast<float>(h);
-        const int32 id = environment.AddAmbientArea(1, setting, centre, fw * 0.5f,
-                                                    std::sqrt(fw * fw * 0.25f + fh * fh * 0.25f), 1.0f);
+        const float shape[3] = {fw * 0.5f, std::sqrt(fw * fw * 0.25f + fh * fh * 0.25f), 1.0f};
+        const int32 id = environment.AddAmbientAreaByName(1, setting, centre, shape);
         if (id != -1)
             ids.push_back(id);
     });
@@ -210,7 +211,7 @@ void CGRIDClipper::UpdateLakes()
                 points.push_back(static_cast<float>(point.m_x) / 4096.0f);
                 points.push_back(static_cast<float>(point.m_z) / 4096.0f);
             }
-            m_EnvironmentIDs[ENV_LAKES].push_back(environment.AddLake(
+            m_EnvironmentIDs[ENV_LAKES].push_back(environment.CreateLake(
                 lake.m_Setting, static_cast<float>(lake.m_WaterHeight) / 4096.0f,
                 static_cast<int32>(lake.m_Points.size()), std::move(points)));
         }
@@ -236,7 +237,7 @@ void CGRIDClipper::UpdateRivers()
                 points.push_back(point.m_Depth);
             }
             m_EnvironmentIDs[ENV_RIVERS].push_back(
-                environment.AddRiver(river.m_Setting, static_cast<int32>(river.m_Points.size()), std::move(points)));
+                environment.CreateRiver(river.m_Setting, static_cast<int32>(river.m_Points.size()), std::move(points)));
         }
     });
 }
@@ -257,7 +258,7 @@ void CGRIDClipper::UpdateSandbanks()
                 Append(points, point.m_Position);
                 points.push_back(point.m_Length);
             }
-            m_EnvironmentIDs[ENV_SANDBANKS].push_back(environment.AddSandbank(
+            m_EnvironmentIDs[ENV_SANDBANKS].push_back(environment.CreateSandbank(
                 islandId, sandbank.m_Setting, static_cast<int32>(sandbank.m_Points.size()), std::move(points)));
         }
     });
@@ -274,7 +275,7 @@ void CGRIDClipper::UpdateFogbanks()
     RemoveEnvironmentIDs(ENV_FOGBANKS);
     ForEachIsland([&](int32 islandId, const CIslandRecord& island) {
         for (const CFogbank& fogbank : island.Fogbanks)
-            m_EnvironmentIDs[ENV_FOGBANKS].push_back(environment.AddFogbank(islandId, fogbank.m_Setting, fogbank.m_Rect));
+            m_EnvironmentIDs[ENV_FOGBANKS].push_back(environment.CreateFogbank(islandId, fogbank.m_Setting, fogbank.m_Rect));
     });
 }
 
@@ -299,7 +300,7 @@ void CGRIDClipper::UpdateTerrainNormalSplines()
                 points.push_back(p5 > 0.0f ? point.m_Height / p5 : 0.0f);
             }
             m_EnvironmentIDs[ENV_TERRAIN_NORMAL_SPLINES].push_back(
-                environment.AddTerrainNormalSpline(static_cast<int32>(spline.m_Points.size()), std::move(points)));
+                environment.CreateTerrainArea(static_cast<int32>(spline.m_Points.size()), std::move(points)));
         }
     });
 }

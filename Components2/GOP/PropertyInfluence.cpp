@@ -126,7 +126,7 @@ void CPropertyInfluence::UpdateRenderAreaTiles()
     if (!manager || !m_Owner || !IsMilitary())
         return;
     if (CALInfluence* influence = LayerInfluence())
-        influence->SetAreaTiles(m_RenderAreaID, manager->GetInfluenceTiles(m_Owner->m_ID, m_InfluenceRadius));
+        influence->SetAreaOutline(m_RenderAreaID, manager->GetInfluenceTiles(m_Owner->m_ID, m_InfluenceRadius));
 }
 
 void CPropertyInfluence::UpdateDisplay()

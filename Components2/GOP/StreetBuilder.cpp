@@ -63,7 +63,7 @@ CStreetBuilder::~CStreetBuilder()
         CollectAllNodeIDs(ids);
         ids.insert(ids.end(), m_TempNodeIDs[0].begin(), m_TempNodeIDs[0].end());
         render->RemoveStreetPieces(ids);
-        render->Rebuild();
+        render->RebuildStreets();
     }
 }
 
@@ -493,7 +493,7 @@ void CStreetBuilder::SendHighlightLines()
 void CStreetBuilder::FlushStreetRendering()
 {
     if (CALStreets* render = StreetsOf(m_Manager))
-        render->Rebuild();
+        render->RebuildStreets();
 }
 
 void CStreetBuilder::StoreHighlightLines(const std::vector<SALHighlightLine>& lines, int32 key)

@@ -1309,10 +1309,10 @@ void CTriggerEngine::CloseThirdPartyMessages()
 
 void CTriggerEngine::SetPostEffectSequence(const CZQString& name, bool on)
 {
-    (void)name;
-    (void)on;
-    // TODO: the render side's post-effect sequences (CALEnvironment) come
-    // with the issue "The world parts of the layer"; nothing switches yet.
+    CGameEngine* game = Game(*this);
+    if (CALEnvironment* environment = game != nullptr ? CALImplementation::GetEnvironment(game->GetGameInterface())
+                                                        : nullptr)
+        environment->SetPostEffectSequence(name, on);
 }
 
 void CTriggerEngine::SetCutscene(int32 code)
@@ -1321,7 +1321,7 @@ void CTriggerEngine::SetCutscene(int32 code)
     CALEnvironment* environment = game != nullptr ? CALImplementation::GetEnvironment(game->GetGameInterface()) : nullptr;
     if (environment == nullptr)
         return;
-    environment->SetCutsceneFlag(code == 2 ? !environment->GetCutsceneFlag() : code == 0);
+    environment->SetCutsceneFlag(code == 2 ? !environment->IsCutscene() : code == 0);
 }
 
 void CTriggerEngine::EnableInterface(int32 code)

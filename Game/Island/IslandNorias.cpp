@@ -321,9 +321,13 @@ void CIsland::PaintNoria(const SNoriaRecord& noria) const
     CALTerrain* terrain = CALImplementation::GetTerrain(m_World ? m_World->GetGameInterface() : nullptr);
     if (!terrain)
         return;
+    // One call per layer over the square of the noria's radius.
+    const RECT square {noria.m_Pos.x - noria.m_Radius, noria.m_Pos.y - noria.m_Radius, noria.m_Pos.x + noria.m_Radius,
+                       noria.m_Pos.y + noria.m_Radius};
     for (int32 k = 0; k < kLayers; ++k)
-        terrain->PaintGroundTexture(noria.m_Pos, noria.m_Radius, static_cast<uint16>(noria.m_TextureGUID[k] & 0xFFFF),
-                                    noria.m_Buffers[k]);
+        if (noria.m_Buffers[k].size() == CALTerrain::SampleCount(square))
+            terrain->SetTextureWeights(square, static_cast<uint16>(noria.m_TextureGUID[k] & 0xFFFF),
+                                       noria.m_Buffers[k].data());
 }
 
 void CIsland::ApplyNoriaInfluence(const POINT& tile, int32 values[SNoriaRecord::kLayers])

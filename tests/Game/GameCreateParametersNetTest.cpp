@@ -243,7 +243,7 @@ TEST(PlayerInfoLevelBlock, ColoursIdsAndKeptFields)
         {{1e30f, -inf, nan}, 0xffff0000u},
     };
     for (const auto& c : colours) {
-        std::map<int32, CMapPlayerInfo> infos;
+        std::map<int32, MAP_PLAYER_INFO> infos;
         infos[1].m_Type = 2;
         infos[1].m_Profile = 30002;
         std::copy(std::begin(c.m_Rgb), std::end(c.m_Rgb), infos[1].m_Color);

@@ -10,6 +10,8 @@
 #include "render/core/RenderEngine.h"
 #include "render/effects/LightManager.h"
 #include "render/environment/CameraManager.h"
+#include "render/environment/GroundEffectManager.h"
+#include "render/environment/SkyManager.h"
 #include "tests/al/HeadlessLayerTest.h"
 #include "tests/al/RenderQueueDecoder.h"
 #include "tests/platform/ManualClock.h"
@@ -371,12 +373,19 @@ TEST_F(ALLayerTest, TheStartMakesTheTenPartsAndHandsTheEnvironmentItsOptions)
     CALEnvironment* environment = m_Layer->GetEnvironment();
     ASSERT_NE(environment, nullptr);
     EXPECT_EQ(environment->GetLayer(), m_Layer.get());
-    const bool options[4] = {true, false, true, false};
-    for (int32 i = 0; i < 4; ++i)
-        EXPECT_EQ(environment->GetRenderOption(i), options[i]) << i;
-    EXPECT_STREQ(environment->GetSkyTexture().GetString(), "data/graphics/effects/sky/sky04.dds");
-    EXPECT_STREQ(environment->GetSandDriftTexture().GetString(), "data/graphics/effects/sanddrift/sanddrift.dds");
-    EXPECT_STREQ(environment->GetFogTexture().GetString(), "data/graphics/effects/fog/fog.dds");
+    // Water on clears its skip bit, shadows off set theirs.
+    EXPECT_FALSE(m_Layer->TestRenderSkipBits(0x2));
+    EXPECT_TRUE(m_Layer->TestRenderSkipBits(0x8));
+    // The three textures reached the sky and the ground effects.
+    CRenderEngine* engine = m_Layer->GetEngine();
+    ASSERT_NE(engine, nullptr);
+    auto* sky = dynamic_cast<CSkyManager*>(engine->GetManager(MANAGER_SKY));
+    auto* ground = dynamic_cast<CGroundEffectManager*>(engine->GetManager(MANAGER_GROUNDEFFECT));
+    ASSERT_NE(sky, nullptr);
+    ASSERT_NE(ground, nullptr);
+    EXPECT_EQ(sky->m_TextureFile, "data/graphics/effects/sky/sky04.dds");
+    EXPECT_EQ(ground->m_SandbankTexture, "data/graphics/effects/sanddrift/sanddrift.dds");
+    EXPECT_EQ(ground->m_FogbankTexture, "data/graphics/effects/fog/fog.dds");
     // The terrain part waits for a level start.
     EXPECT_EQ(m_Layer->GetTerrain(), nullptr);
     EXPECT_FLOAT_EQ(m_Layer->GetTerrainHeight(10.0f, 10.0f), 0.0f) << "no terrain";

@@ -8,6 +8,7 @@
 #include "al/ALObjectPoolManager.h"
 #include "render/core/MessageQueue.h"
 #include "tests/al/RenderObjectMirror.h"
+#include "tests/al/WorldPartsMirror.h"
 
 #include <map>
 #include <vector>
@@ -42,7 +43,21 @@ public:
     // The layer's update of a frame whose queue swap has run.
     void ApplyFrame()
     {
+        // What was written at once since the last frame (a load's forced
+        // hand-over), then the world parts in the order of the layer's
+        // update, then the pools.
+        m_World.ReadNew(*GetWriterQueue());
         GetWriterQueue()->Reset();
+        m_World.QueueReset();
+        if (CALTerrain* terrain = GetTerrain())
+            terrain->ApplyQueuedCommands();
+        Streets().ApplyQueuedCommands();
+        Environment().ApplyQueuedCommands();
+        GetRopes()->ApplyQueuedCommands();
+        Influence().ApplyQueuedCommands();
+        m_World.ReadNew(*GetWriterQueue());
+        GetWriterQueue()->Reset();
+        m_World.QueueReset();
         Pools().ApplyQueuedCommands();
         if (IsReleasePending())
             ApplyDeferredRelease();
@@ -102,9 +117,36 @@ public:
         return last;
     }
     const CRenderObjectMirror& Mirror() const { return m_Mirror; }
+    // What the world parts' commands made of the render side's terrain and
+    // streets, after the frames so far.
+    const CWorldPartsMirror& World() const { return m_World; }
+    // The same after handing over and applying what the streets or the
+    // terrain queued since (for tests that run no frames).
+    const CWorldPartsMirror& ShownStreets()
+    {
+        m_World.SyncStreets(*this);
+        return m_World;
+    }
+    const CWorldPartsMirror& ShownTerrain()
+    {
+        m_World.SyncTerrain(*this);
+        return m_World;
+    }
+    // The influence part after handing over and applying what was queued.
+    CALInfluence& ShownInfluence()
+    {
+        m_World.SyncInfluence(*this);
+        return Influence();
+    }
+    CWorldPartsMirror& ShownEnvironment()
+    {
+        m_World.SyncEnvironment(*this);
+        return m_World;
+    }
 
 private:
     CRenderObjectMirror m_Mirror;
+    CWorldPartsMirror m_World;
     std::map<int32, SShownPooled> m_Pooled;
 };
 } // namespace QuorTest

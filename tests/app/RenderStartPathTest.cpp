@@ -13,6 +13,8 @@
 #include "al/ALCameraHandle.h"
 #include "al/ALImplementation.h"
 #include "al/ALObjectPoolManager.h"
+#include "al/ALStreets.h"
+#include "Components2/GOP/IslandRecord.h"
 #include "Components2/GOP/PropertyMesh.h"
 #include "Components2/GOP/PropertyNature.h"
 #include "Game/GameEngine/GameEngine.h"
@@ -47,6 +49,8 @@
 #include "render/resources/Texture.h"
 #include "render/resources/d3d9/Texture9.h"
 #include "render/effects/LightManager.h"
+#include "render/effects/StreetManager.h"
+#include "render/terrain/TerrainManager.h"
 #include "render/environment/CameraManager.h"
 
 #include "app/ServiceSettings.h"
@@ -528,9 +532,34 @@ int32 StartTheLayerWithTheDataSet(const std::string& commandLine)
                      layer.GetOverlays() && layer.GetObjectPoolManager() && layer.GetEnvironment() &&
                      layer.GetInfluence() && layer.GetStreets() && layer.GetSelectionMarkers() && layer.GetRopes()))
         failed = 10;
-    if (!failed && (!layer.GetTerrain() || layer.GetTerrain()->GetWidth() == 0 ||
-                    layer.TestRenderSkipBits(CALImplementation::kNoLevelSkipMask)))
+    if (!failed && (!layer.GetTerrain() || layer.TestRenderSkipBits(CALImplementation::kNoLevelSkipMask)))
         failed = 11;
+    // The render side holds the map's terrain (the world set-up's create at
+    // -4.0) and the street pieces of islands 1 and 2.
+    CWorldManager* world = g_MainControl && g_MainControl->m_GameEngine ? g_MainControl->m_GameEngine->GetWorldManager()
+                                                                        : nullptr;
+    auto* terrains = engine ? dynamic_cast<CTerrainManager*>(engine->GetManager(MANAGER_TERRAIN)) : nullptr;
+    const TerrainData* terrain = terrains ? terrains->GetTerrainData() : nullptr;
+    if (!failed && (!world || !terrain || terrain->m_InitialHeight != -4.0f ||
+                    terrain->m_TilesX != world->GetWidth() / 16 + 2 * terrain->m_BorderTiles ||
+                    terrain->m_TilesZ != world->GetHeight() / 16 + 2 * terrain->m_BorderTiles))
+        failed = 12;
+    auto* streets = engine ? dynamic_cast<CStreetManager*>(engine->GetManager(MANAGER_STREET)) : nullptr;
+    for (int32 islandId : {1, 2}) {
+        const CIslandRecord* island = world ? world->GetIslandManager().FindIsland(islandId) : nullptr;
+        int32 pieces = 0;
+        if (island && streets)
+            for (const auto& [id, bytes] : streets->m_Pieces) {
+                SALStreetPiece piece;
+                std::memcpy(&piece, bytes.data(), sizeof(piece));
+                const RECT& rect = island->GetRect();
+                if (piece.m_X >= static_cast<float>(rect.left) && piece.m_X < static_cast<float>(rect.right) &&
+                    piece.m_Z >= static_cast<float>(rect.top) && piece.m_Z < static_cast<float>(rect.bottom))
+                    ++pieces;
+            }
+        if (!failed && pieces == 0)
+            failed = 13;
+    }
     const std::vector<std::string> names = FootprintNames();
     auto at = [&](const char* name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
     if (!failed && !(at("Render Engine created") < at("AL subsystem created") &&

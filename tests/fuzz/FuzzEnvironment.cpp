@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)s_Ready;
     const std::string path = FuzzSupport::WriteInput("settings.xml", data, size);
     CALEnvironment environment;
-    environment.LoadAmbientMapSettings(path.c_str());
+    environment.LoadAmbientSettings(path.c_str());
     environment.LoadSurfSettings(path.c_str());
     environment.LoadLakeSettings(path.c_str());
     environment.LoadRiverSettings(path.c_str());

@@ -59,9 +59,9 @@ void FillFullWorld(CWorldData& world)
     world.SetIsland(3, MakeIsland("North", "FirstIsles_North.isd", RECT {16, 16, 64, 48}, 0));
 
     CWorldGameData& game = world.GetGameData();
-    game.m_PlayerInfos[4] = CMapPlayerInfo {2, 11, {0.0f, 0.5f, 1.0f, 1.0f}};
-    game.m_PlayerInfos[0] = CMapPlayerInfo {1, 10, {1.0f, 0.0f, 0.0f, 1.0f}};
-    game.m_PlayerInfos[1] = CMapPlayerInfo {0, 0, {0.25f, 0.25f, 0.25f, 0.5f}};
+    game.m_PlayerInfos[4] = MAP_PLAYER_INFO {2, 11, {0.0f, 0.5f, 1.0f, 1.0f}};
+    game.m_PlayerInfos[0] = MAP_PLAYER_INFO {1, 10, {1.0f, 0.0f, 0.0f, 1.0f}};
+    game.m_PlayerInfos[1] = MAP_PLAYER_INFO {0, 0, {0.25f, 0.25f, 0.25f, 0.5f}};
 }
 
 std::string WriteWorld(CWorldData& world)
@@ -90,7 +90,7 @@ std::string Ints(std::vector<int32> values)
     return values.empty() ? "" : Raw(values.data(), values.size() * sizeof(int32));
 }
 
-std::string PlayerInfo(int32 id, const CMapPlayerInfo& info)
+std::string PlayerInfo(int32 id, const MAP_PLAYER_INFO& info)
 {
     return El("k", std::to_string(id)) +
            El("v", El("m_Type", std::to_string(info.m_Type)) + El("m_Profile", std::to_string(info.m_Profile)) +
@@ -312,8 +312,8 @@ TEST(WorldDataDocumentTest, ListsAreReadByTheirChildrensFirstLetterAndALaterIsla
 TEST(WorldDataDocumentTest, PlayerInfosMergeAndAValueWithoutColourIsOpaqueWhite)
 {
     CWorldData world;
-    world.GetGameData().m_PlayerInfos[1] = CMapPlayerInfo {5, 5, {0.0f, 0.0f, 0.0f, 0.0f}};
-    world.GetGameData().m_PlayerInfos[3] = CMapPlayerInfo {7, 7, {0.0f, 0.0f, 0.0f, 0.0f}};
+    world.GetGameData().m_PlayerInfos[1] = MAP_PLAYER_INFO {5, 5, {0.0f, 0.0f, 0.0f, 0.0f}};
+    world.GetGameData().m_PlayerInfos[3] = MAP_PLAYER_INFO {7, 7, {0.0f, 0.0f, 0.0f, 0.0f}};
     ReadWorld(El("WorldConfig",
                  El("GameData", El("PlayerInfos", El("k", "1") + El("v", El("m_Type", "2")) + El("k", "2") +
                                                       El("v", El("m_Profile", "9") +
@@ -338,21 +338,23 @@ TEST(WorldDataDocumentTest, EntriesWithoutAValueStayEmptySlotsThatNoStepDerefere
         El("WorldConfig",
            El("Areas", El("i", El("hasValue", "0")) + El("i", El("hasValue", "1") + El("m_Name", "kept"))) +
                El("Islands", El("k", "1") + El("v", El("hasValue", "0")) + El("k", "2") +
-                                 El("v", El("IslandConfig", El("Name", "counted as set")))));
+                                 El("v", El("IslandConfig", El("Name", "no flag: stays empty"))) + El("k", "3") +
+                                 El("v", El("hasValue", "1") + El("IslandConfig", El("Name", "set")))));
     CWorldData world;
     ReadWorld(text, world);
     ASSERT_EQ(world.GetAreas().size(), 2u);
     EXPECT_EQ(world.GetAreas()[0], nullptr);
-    ASSERT_EQ(world.GetIslands().size(), 2u);
+    ASSERT_EQ(world.GetIslands().size(), 3u);
     EXPECT_EQ(world.GetIsland(1), nullptr);
-    ASSERT_NE(world.GetIsland(2), nullptr);
-    EXPECT_EQ(world.GetIsland(2)->m_IslandID, 2);
+    EXPECT_EQ(world.GetIsland(2), nullptr);
+    ASSERT_NE(world.GetIsland(3), nullptr);
+    EXPECT_EQ(world.GetIsland(3)->m_IslandID, 3);
 
     // The forwarders, the id choice and writing step over the empty slots.
     EXPECT_EQ(world.GetIslandObjectConfig(1, 0), nullptr);
     world.SetIslandNativeSlotConfig(1, 0, 5);
     EXPECT_EQ(world.GetIslandNativeSlotConfig(1, 0), 0);
-    EXPECT_EQ(world.NewIslandID(), 3);
+    EXPECT_EQ(world.NewIslandID(), 4);
     const std::string written = WriteWorld(world);
     EXPECT_NE(written.find(El("k", "1") + El("v", El("hasValue", "0"))), std::string::npos);
     EXPECT_NE(written.find("<Areas>" + El("i", El("hasValue", "0")) + "<i>" + El("hasValue", "1")), std::string::npos);
@@ -360,7 +362,7 @@ TEST(WorldDataDocumentTest, EntriesWithoutAValueStayEmptySlotsThatNoStepDerefere
     ReadWorld(written, again);
     ExpectSameWorld(world, again);
     world.RemoveIsland(1);
-    EXPECT_EQ(world.GetIslands().size(), 1u);
+    EXPECT_EQ(world.GetIslands().size(), 2u);
     world.Clear();
     EXPECT_TRUE(world.GetIslands().empty());
     EXPECT_TRUE(world.GetAreas().empty());

@@ -108,14 +108,14 @@ struct SWorld {
     std::vector<SIsland> m_Islands;
     std::vector<SArea> m_Areas;
     // The level's player block ("GameData"/"PlayerInfos") by player id.
-    std::map<int32, CMapPlayerInfo> m_Players;
+    std::map<int32, MAP_PLAYER_INFO> m_Players;
 };
 
 // The world writer with the level's player block in its settings slot.
 class CMapWorldWriter : public CGOPManager
 {
 public:
-    explicit CMapWorldWriter(const std::map<int32, CMapPlayerInfo>& players) : CGOPManager(nullptr), m_Players(players) {}
+    explicit CMapWorldWriter(const std::map<int32, MAP_PLAYER_INFO>& players) : CGOPManager(nullptr), m_Players(players) {}
     bool WriteWorldSettings(CInOut& ar) override
     {
         if (m_Players.empty())
@@ -127,7 +127,7 @@ public:
     }
 
 private:
-    std::map<int32, CMapPlayerInfo> m_Players;
+    std::map<int32, MAP_PLAYER_INFO> m_Players;
 };
 
 int64 ToFixed(double tiles)
@@ -172,7 +172,7 @@ bool ParseDescription(const std::string& path, SWorld& world)
                 return Fail(number, "world sizes are positive multiples of 16");
         } else if (keyword == "player") {
             int32 id = 0;
-            CMapPlayerInfo player;
+            MAP_PLAYER_INFO player;
             if (!(line >> id >> player.m_Type >> player.m_Profile >> player.m_Color[0] >> player.m_Color[1] >>
                   player.m_Color[2]) ||
                 id < 0 || id > 29 || world.m_Players.count(id) != 0)

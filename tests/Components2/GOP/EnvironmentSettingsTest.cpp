@@ -53,7 +53,7 @@ TEST_F(EnvironmentSettingsTest, SandbankAndFogbankDefaults)
     EXPECT_FLOAT_EQ(m_Environment.GetSandbankSettings().at("S").m_Density, 3.5f);
     ReadText("<FogbankSettings><FogbankSetting><Name>F</Name><SizeMax>9</SizeMax></FogbankSetting></FogbankSettings>",
              [&](CInOut& ar) { m_Environment.ReadFogbankSettings(ar); });
-    const SFogbankSetting& fog = m_Environment.GetFogbankSettings().at("F");
+    const FogbankSetting& fog = m_Environment.GetFogbankSettings().at("F");
     EXPECT_FLOAT_EQ(fog.m_Density, 1.0f);
     EXPECT_FLOAT_EQ(fog.m_Lifetime[0], 2.0f);
     EXPECT_FLOAT_EQ(fog.m_Lifetime[1], 4.0f);
@@ -68,12 +68,12 @@ TEST_F(EnvironmentSettingsTest, ASurfSettingKeepsItsOrderAndReadsMissingKeysAsZe
     ReadText("<SurfSettings><SurfSetting><Name>Coast</Name><MinWaveWidth>1.5</MinWaveWidth><Seed>9</Seed>"
              "<MaxWaveSpawnDelay>4</MaxWaveSpawnDelay><Type>2</Type></SurfSetting></SurfSettings>",
              [&](CInOut& ar) { m_Environment.ReadSurfSettings(ar); });
-    const SSurfSetting& surf = m_Environment.GetSurfSettings().at("Coast");
-    EXPECT_FLOAT_EQ(surf.m_Values[SSurfSetting::MIN_WAVE_WIDTH], 1.5f);
-    EXPECT_FLOAT_EQ(surf.m_Values[SSurfSetting::MAX_WAVE_WIDTH], 0.0f);
-    EXPECT_FLOAT_EQ(surf.m_Values[SSurfSetting::FIXED_ONE], 1.0f);
-    EXPECT_FLOAT_EQ(surf.m_Values[SSurfSetting::SEED], 9.0f);
-    EXPECT_FLOAT_EQ(surf.m_Values[SSurfSetting::MAX_WAVE_SPAWN_DELAY], 4.0f);
+    const SurfSetting& surf = m_Environment.GetSurfSettings().at("Coast");
+    EXPECT_FLOAT_EQ(surf.m_Values[SurfSetting::MIN_WAVE_WIDTH], 1.5f);
+    EXPECT_FLOAT_EQ(surf.m_Values[SurfSetting::MAX_WAVE_WIDTH], 0.0f);
+    EXPECT_FLOAT_EQ(surf.m_Values[SurfSetting::FIXED_ONE], 1.0f);
+    EXPECT_FLOAT_EQ(surf.m_Values[SurfSetting::SEED], 9.0f);
+    EXPECT_FLOAT_EQ(surf.m_Values[SurfSetting::MAX_WAVE_SPAWN_DELAY], 4.0f);
     EXPECT_EQ(surf.m_Type, 2);
 }
 
@@ -85,12 +85,12 @@ TEST_F(EnvironmentSettingsTest, AmbientSettingsTakeTheirElementNamesAndTheDefaul
              "<Wet><AmbientColor><r>0.5</r><g>0.5</g><b>0.5</b><a>1</a></AmbientColor></Wet>"
              "<After><BlurStrength>0.5</BlurStrength></After>"
              "</Settings></AmbientMap>",
-             [&](CInOut& ar) { m_Environment.ReadAmbientMapSettings(ar); });
+             [&](CInOut& ar) { m_Environment.ReadAmbientSettings(ar); });
     const auto& settings = m_Environment.GetAmbientSettings();
     // A setting after one without the optional blocks is read as well.
     ASSERT_EQ(settings.size(), 3u);
     EXPECT_FLOAT_EQ(settings.at("After").m_BlurStrength, 0.5f);
-    const SAmbientSetting& dry = settings.at("Dry");
+    const AmbientSettings& dry = settings.at("Dry");
     EXPECT_FLOAT_EQ(dry.m_MoodColorPower, 3.0f);
     EXPECT_FLOAT_EQ(dry.m_Choppiness, 1.0f);
     EXPECT_FLOAT_EQ(dry.m_WaveHeight[0], 2.0f);
@@ -99,7 +99,7 @@ TEST_F(EnvironmentSettingsTest, AmbientSettingsTakeTheirElementNamesAndTheDefaul
     EXPECT_FLOAT_EQ(dry.m_Wind[0], 2.0f);
     EXPECT_FLOAT_EQ(dry.m_Wind[3], 0.9f);
     // Without "WaterDescription" the water keeps its defaults.
-    const SAmbientSetting& wet = settings.at("Wet");
+    const AmbientSettings& wet = settings.at("Wet");
     EXPECT_FLOAT_EQ(wet.m_AmbientColor[3], 1.0f);
     EXPECT_FLOAT_EQ(wet.m_WaveLength[1], 0.11f);
     EXPECT_FLOAT_EQ(wet.m_WaveSpeed1[0], 0.00012f);
@@ -136,7 +136,7 @@ TEST_F(EnvironmentSettingsTest, AFileThatCannotBeReadKeepsTheTable)
 {
     ReadText("<LakeSettings><LakeSetting><Name>Pond</Name></LakeSetting></LakeSettings>",
              [&](CInOut& ar) { m_Environment.ReadLakeSettings(ar); });
-    EXPECT_FALSE(m_Environment.LoadLakeSettings("data/config/engine/NoSuchLakeSettings.xml"));
+    m_Environment.LoadLakeSettings("data/config/engine/NoSuchLakeSettings.xml");
     EXPECT_EQ(m_Environment.GetLakeSettings().count("Pond"), 1u);
     // A readable file without its root empties the table.
     ReadText("<Other/>", [&](CInOut& ar) { m_Environment.ReadLakeSettings(ar); });

@@ -99,10 +99,10 @@ TEST(GRIDManagerDiscoveryTest, SharingExplorationRedrawsOnlyWhatIsNewToTheObserv
         grid.RevealTiles(1, {POINT {4, 3}, POINT {9, 9}});
         grid.RevealTiles(2, {POINT {3, 3}, POINT {4, 3}});
         manager.ShareExploration(1, 2, c.m_Observer, true);
-        const std::vector<RECT>& rects = layer.Environment().GetRefreshRects();
+        const auto& rects = layer.ShownEnvironment().GetRevealed();
         ASSERT_EQ(rects.size(), c.m_Redrawn) << c.m_Observer;
         if (!rects.empty()) {
-            EXPECT_EQ(rects[0].left, c.m_Left);
+            EXPECT_EQ(rects[0][0], static_cast<float>(c.m_Left));
         }
         for (int32 player : {1, 2}) {
             EXPECT_TRUE(grid.IsDiscovered(player, 3, 3));

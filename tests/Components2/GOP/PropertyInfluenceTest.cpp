@@ -14,6 +14,8 @@
 #include "GameFolderTest.h"
 #include "TestManagers.h"
 
+#include "render/core/RenderCommands.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -142,7 +144,7 @@ TEST_F(PropertyInfluenceTest, AWarehouseClaimsItsCircleWhenCreatedAndGivesItBack
     m_Manager.RemoveObjectByHID(warehouse->m_ID);
     ASSERT_EQ(Records().size(), 1u);
     EXPECT_EQ(m_Manager.GetTerritoryOwnerAt(CFixedVector3(50 * kTile, 0, 40 * kTile), 0), -1);
-    EXPECT_EQ(Influence().GetAreaCount(), 0);
+    EXPECT_EQ(m_Layer.ShownInfluence().GetAreaCount(), 0);
 }
 
 // The owner data is saved; a query (the placement preview asks for the local
@@ -165,17 +167,17 @@ TEST_F(PropertyInfluenceTest, MilitaryAreasAreShownOnTheLayerOfTheirPlayerAndNev
         CBaseObject* tower = Create(test.m_Player, kTower, 20.5 + 10 * test.m_Player, 20.5);
         CPropertyInfluence* influence = InfluenceOf(tower);
         ASSERT_NE(influence, nullptr);
-        const CALInfluence::SArea* area = Influence().FindArea(influence->GetRenderAreaID());
+        const CALInfluence::SArea* area = m_Layer.ShownInfluence().FindArea(influence->GetRenderAreaID());
         ASSERT_NE(area, nullptr) << test.m_Player;
         EXPECT_EQ(area->m_Layer, test.m_Layer) << test.m_Player;
-        EXPECT_EQ(area->m_Player, test.m_LayerPlayer) << test.m_Player;
-        EXPECT_EQ(area->m_Radius, 10 * kTile);
-        EXPECT_EQ(area->m_Position.m_x, tower->m_Position.m_x);
+        EXPECT_EQ(area->m_Slot, test.m_LayerPlayer) << test.m_Player;
+        EXPECT_EQ(area->m_Radius, 10.0f);
+        EXPECT_EQ(area->m_X, static_cast<float>(tower->m_Position.m_x) / 4096.0f);
     }
     // Military alone or beside another kind: never a territory record.
     Create(0, kWatchPost, 80.5, 80.5);
     EXPECT_TRUE(Records().empty());
-    EXPECT_EQ(Influence().GetAreaCount(), 6);
+    EXPECT_EQ(m_Layer.ShownInfluence().GetAreaCount(), 6);
 }
 
 TEST_F(PropertyInfluenceTest, TheWorldStartReplacesTheAreaAndDestroyingRemovesIt)
@@ -186,14 +188,14 @@ TEST_F(PropertyInfluenceTest, TheWorldStartReplacesTheAreaAndDestroyingRemovesIt
     const int32 first = influence->GetRenderAreaID();
     influence->OnWorldStart(false);
     EXPECT_NE(influence->GetRenderAreaID(), first);
-    EXPECT_EQ(Influence().FindArea(first), nullptr);
-    EXPECT_EQ(Influence().GetAreaCount(), 1);
+    EXPECT_EQ(m_Layer.ShownInfluence().FindArea(first), nullptr);
+    EXPECT_EQ(m_Layer.ShownInfluence().GetAreaCount(), 1);
     // The tiles the object manager gives go to the area.
     influence->UpdateRenderAreaTiles();
-    EXPECT_NE(Influence().FindArea(influence->GetRenderAreaID()), nullptr);
+    EXPECT_NE(m_Layer.ShownInfluence().FindArea(influence->GetRenderAreaID()), nullptr);
     influence->Destroy(PROPERTYDESTROY_RELEASED);
     EXPECT_EQ(influence->GetRenderAreaID(), -1);
-    EXPECT_EQ(Influence().GetAreaCount(), 0);
+    EXPECT_EQ(m_Layer.ShownInfluence().GetAreaCount(), 0);
 }
 
 TEST_F(PropertyInfluenceTest, TheAreasTilesAreTheOwnersTilesWhoseCentresLieStrictlyInside)
@@ -264,6 +266,10 @@ TEST_F(PropertyInfluenceTest, ThePreviewHighlightsAddsUpClearsAndResetsItsLayer)
     CBaseObject* warehouse = Create(0, kWarehouse, 60.5, 60.5);
     CPropertyInfluence* influence = InfluenceOf(warehouse);
     ASSERT_NE(influence, nullptr);
+    // The preview layer shown once, so that its resets reach the render side.
+    Influence().ShowLayer(0, 4);
+    const int32 previewLayer = m_Layer.ShownInfluence().GetLayerObject(4);
+    ASSERT_NE(previewLayer, -1);
     auto& highlighted = m_Manager.GetHighlightedInfluenceTiles();
     influence->SetInfluenceRadius(kTile);
     influence->ShowInfluence(true, true);
@@ -279,10 +285,12 @@ TEST_F(PropertyInfluenceTest, ThePreviewHighlightsAddsUpClearsAndResetsItsLayer)
     influence->SetInfluenceRadius(0);
     influence->ShowInfluence(true, false);
     EXPECT_FALSE(highlighted.empty());
-    EXPECT_TRUE(Influence().GetLayerResets().empty());
+    m_Layer.ShownInfluence();
+    EXPECT_EQ(m_Layer.World().CountLast(RC_CLEAR_INFLUENCE_LINKS, previewLayer), 0);
     influence->ShowInfluence(true, true);
     EXPECT_TRUE(highlighted.empty());
-    EXPECT_EQ(Influence().GetLayerResets(), std::vector<int32> {4});
+    m_Layer.ShownInfluence();
+    EXPECT_EQ(m_Layer.World().CountLast(RC_CLEAR_INFLUENCE_LINKS, previewLayer), 1);
     // A military object shows its player's areas instead.
     CBaseObject* tower = Create(0, kTower, 20.5, 20.5);
     highlighted.insert({1, 1});
@@ -311,11 +319,13 @@ TEST_F(PropertyInfluenceTest, LoadingASavegameClaimsNothingAndShowsNoArea)
     CBaseObject* warehouse = Create(0, kWarehouse, 60.5, 60.5);
     CBaseObject* tower = Create(1, kTower, 20.5, 20.5);
     Records().clear();
+    // The world is cleared after what was queued reached the render side.
+    m_Layer.ShownInfluence();
     Influence().Reset();
     InfluenceOf(warehouse)->Create(PROPERTYCREATE_SAVEGAME);
     InfluenceOf(tower)->Create(PROPERTYCREATE_SAVEGAME);
     EXPECT_TRUE(Records().empty()) << "the savegame brings the records";
-    EXPECT_EQ(Influence().GetAreaCount(), 0);
+    EXPECT_EQ(m_Layer.ShownInfluence().GetAreaCount(), 0);
     // A refresh of the asset data reads the radius again but claims nothing twice.
     InfluenceOf(warehouse)->Create(PROPERTYCREATE_REFRESH);
     EXPECT_TRUE(Records().empty());

@@ -95,7 +95,8 @@ public:
 
     CStreetBuilder& Streets() { return *m_Manager.GetStreetBuilder(); }
     CStreetPlanner& Planner() { return *Streets().GetPlanner(); }
-    CALStreets& Render() { return m_Layer.Streets(); }
+    // The street renderer's state after the part's queued calls are applied.
+    const QuorTest::CWorldPartsMirror& Render() { return m_Layer.ShownStreets(); }
     CGRIDManager& Grid() { return *m_Manager.GetGRIDManager(); }
 
     // Lays and commits a line street of kind 0 through the tile centres.

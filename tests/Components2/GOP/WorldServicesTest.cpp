@@ -192,11 +192,11 @@ TEST(ExplorationTest, ExploringAroundReportsEveryNewIslandOnDryLand)
     EXPECT_FALSE(manager.IsDiscovered(0, 12, 4));
     EXPECT_FALSE(manager.IsDiscovered(1, 16, 4));
     // Every newly revealed tile was handed on as a one-tile rectangle.
-    EXPECT_EQ(layer.Environment().GetRefreshRects().size(), 29u);
+    EXPECT_EQ(layer.ShownEnvironment().GetRevealed().size(), 29u);
 
     // Known islands are not reported again; no new tile, no refresh.
     EXPECT_EQ(manager.ExploreAround(0, POINT {16, 4}, 3, true, true), -1);
-    EXPECT_EQ(layer.Environment().GetRefreshRects().size(), 29u);
+    EXPECT_EQ(layer.ShownEnvironment().GetRevealed().size(), 29u);
 
     EXPECT_EQ(manager.ExploreAround(0, POINT {41, 41}, 1, false, true), -1);
     EXPECT_EQ(manager.m_Explored.size(), 2u);
@@ -224,11 +224,11 @@ TEST(ExplorationTest, RevealingTheWorldMarksEveryTileAndEveryIsland)
     MakeIsland(manager, 2, 16, 16, 16, 16);
     manager.SetExplorationStatus(2, 3, 10);
     manager.RevealWorldForPlayer(9, true);
-    EXPECT_FALSE(layer.Environment().IsFullRefreshDue());
+    EXPECT_FALSE(layer.ShownEnvironment().GetRevealReset());
     manager.RevealWorldForPlayer(3, true);
-    EXPECT_TRUE(layer.Environment().IsFullRefreshDue());
-    ASSERT_EQ(layer.Environment().GetRefreshRects().size(), 1u);
-    EXPECT_EQ(layer.Environment().GetRefreshRects()[0].right, 32);
+    EXPECT_TRUE(layer.ShownEnvironment().GetRevealReset());
+    ASSERT_EQ(layer.ShownEnvironment().GetRevealed().size(), 1u);
+    EXPECT_EQ(layer.ShownEnvironment().GetRevealed()[0][0] + layer.ShownEnvironment().GetRevealed()[0][2], 32.0f);
     EXPECT_TRUE(manager.IsDiscovered(3, 31, 31));
     ASSERT_EQ(manager.m_Explored.size(), 1u);
     EXPECT_EQ(manager.m_Explored[0].m_Island, 1);
@@ -240,27 +240,28 @@ TEST(ExplorationTest, UndiscoveredInitialisationHandsOnWholeBlocksOnly)
     CRecordingManager manager(&layer);
     manager.SetWorldSize(250, 40);
     CALEnvironment& environment = layer.Environment();
-    environment.ClearForTests();
+    layer.ShownEnvironment().ClearRevealed();
     manager.InitializeUndiscovered(0, false);
-    EXPECT_FALSE(environment.GetCutsceneFlag());
-    EXPECT_TRUE(environment.GetRefreshRects().empty());
+    EXPECT_FALSE(environment.IsCutscene());
+    EXPECT_TRUE(layer.ShownEnvironment().GetRevealed().empty());
 
     manager.GetGRIDManager()->MarkAllDiscovered(0);
     manager.InitializeUndiscovered(0, true);
-    EXPECT_TRUE(environment.GetCutsceneFlag());
+    EXPECT_TRUE(environment.IsCutscene());
     // 15 x 2 whole blocks; tiles 240 and beyond are not handed on.
-    ASSERT_EQ(environment.GetRefreshRects().size(), 30u);
-    for (const RECT& rect : environment.GetRefreshRects())
-        EXPECT_LE(rect.right, 240);
+    ASSERT_EQ(layer.ShownEnvironment().GetRevealed().size(), 30u);
+    EXPECT_TRUE(layer.ShownEnvironment().GetRevealReset());
+    for (const auto& rect : layer.ShownEnvironment().GetRevealed())
+        EXPECT_LE(rect[0] + rect[2], 240.0f);
 
-    environment.ClearForTests();
+    layer.ShownEnvironment().ClearRevealed();
     CRecordingManager partial(&layer);
     partial.SetWorldSize(32, 16);
     partial.GetGRIDManager()->MarkDiscovered(0, {POINT {1, 1}, POINT {20, 3}});
     partial.InitializeUndiscovered(0, true);
-    ASSERT_EQ(environment.GetRefreshRects().size(), 2u);
-    EXPECT_EQ(environment.GetRefreshRects()[0].left, 1);
-    EXPECT_EQ(environment.GetRefreshRects()[1].left, 20);
+    ASSERT_EQ(layer.ShownEnvironment().GetRevealed().size(), 2u);
+    EXPECT_EQ(layer.ShownEnvironment().GetRevealed()[0][0], 1.0f);
+    EXPECT_EQ(layer.ShownEnvironment().GetRevealed()[1][0], 20.0f);
 }
 
 TEST(ExplorationTest, SharingExplorationMergesTilesAndRaisesTheLowerStatus)

@@ -32,7 +32,8 @@ struct SLayerHolder {
 class CSetupManager : private SLayerHolder, public CRecordingManager {
 public:
     CSetupManager() : CRecordingManager(&m_Layer) {}
-    CALTerrain& Terrain() { return m_Layer.Terrain(); }
+    // The terrain the render side holds after what the set-up queued.
+    const QuorTest::CWorldPartsMirror& ShownTerrain() { return m_Layer.ShownTerrain(); }
     bool EnsureGameIsland(int32 islandId, int32 width, int32 height) override
     {
         m_GameIslands.push_back({islandId, width * 10000 + height});
@@ -60,13 +61,18 @@ TEST(WorldSetupTest, InitWorldSizesEveryPartAndCreatesTheOpenSea)
     EXPECT_TRUE(manager.IsWorldInitialised());
     EXPECT_EQ(manager.GetWidth(), 250);
     EXPECT_EQ(manager.GetHeight(), 120);
-    const CALTerrain& terrain = manager.Terrain();
-    EXPECT_EQ(terrain.GetWidth(), 250);
-    EXPECT_EQ(terrain.GetHeight(), 120);
-    EXPECT_EQ(terrain.GetBaseHeight(), -4.0f);
-    EXPECT_EQ(terrain.GetValue1(), 0xffff);
-    EXPECT_EQ(terrain.GetValue2(), 320);
-    EXPECT_EQ(terrain.GetValue3(), 0);
+    // One create: the map's size, -4.0, the default texture, the border and
+    // the mesh level, with zero padding.
+    const auto& creates = manager.ShownTerrain().GetTerrainCreates();
+    ASSERT_EQ(creates.size(), 1u);
+    EXPECT_EQ(creates[0].m_Width, 250);
+    EXPECT_EQ(creates[0].m_Height, 120);
+    EXPECT_EQ(creates[0].m_DefaultHeight, -4.0f);
+    EXPECT_EQ(creates[0].m_Texture, 0xffff);
+    EXPECT_EQ(creates[0].m_Border, 320);
+    EXPECT_EQ(creates[0].m_MeshLevel, 0);
+    EXPECT_EQ(creates[0].m_Padding[0], 0);
+    EXPECT_EQ(creates[0].m_Padding[1], 0);
     // 16-tile street cells, rounding up.
     EXPECT_EQ(manager.GetStreetBuilder()->GetCellCountX(), 16);
     EXPECT_EQ(manager.GetStreetBuilder()->GetCellCountZ(), 8);
@@ -115,15 +121,15 @@ TEST(WorldSetupTest, AnIslandInitialisedWithoutWorldSetsUpAWorldOfItsSize)
     CSetupManager manager;
     CIslandRecord* island = manager.GetIsland(3, true);
     island->SetRect(0, 0, 48, 32);
-    const int32 creates = manager.Terrain().GetCreateCount();
+    const size_t creates = manager.ShownTerrain().GetTerrainCreates().size();
     manager.InitIsland(island);
     EXPECT_TRUE(manager.IsWorldInitialised());
     EXPECT_EQ(manager.GetWidth(), 48);
     EXPECT_EQ(manager.GetHeight(), 32);
-    EXPECT_EQ(manager.Terrain().GetCreateCount(), creates + 1);
-    EXPECT_EQ(manager.Terrain().GetValue1(), 0);
-    EXPECT_EQ(manager.Terrain().GetValue2(), 0);
-    EXPECT_EQ(manager.Terrain().GetValue3(), 4);
+    ASSERT_EQ(manager.ShownTerrain().GetTerrainCreates().size(), creates + 1);
+    EXPECT_EQ(manager.ShownTerrain().GetTerrainCreates().back().m_Texture, 0);
+    EXPECT_EQ(manager.ShownTerrain().GetTerrainCreates().back().m_Border, 0);
+    EXPECT_EQ(manager.ShownTerrain().GetTerrainCreates().back().m_MeshLevel, 4);
     // The sea first (from InitWorld), then the island itself.
     ASSERT_EQ(manager.m_GameIslands.size(), 2u);
     EXPECT_EQ(manager.m_GameIslands[0].first, 0);
@@ -133,7 +139,7 @@ TEST(WorldSetupTest, AnIslandInitialisedWithoutWorldSetsUpAWorldOfItsSize)
     second->SetRect(0, 0, 16, 16);
     manager.InitIsland(second);
     EXPECT_EQ(manager.GetWidth(), 48);
-    EXPECT_EQ(manager.Terrain().GetCreateCount(), creates + 1);
+    EXPECT_EQ(manager.ShownTerrain().GetTerrainCreates().size(), creates + 1);
     manager.InitIsland(nullptr);
 }
 

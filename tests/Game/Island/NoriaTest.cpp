@@ -121,10 +121,10 @@ TEST_F(IslandNoriaTest, GrowingGreensTheCentreFirstAndEndsGrown)
     EXPECT_EQ(At(0, 0).max1, 255);
     EXPECT_EQ(m_Island->GetNoriaInfluence(kCentre, 1), 255);
     // The painter got each layer's texture with the buffer of the square.
-    const CALTerrain::SPainting* painting = m_Layer.Terrain().FindPainting(kCentre, 0x0003);
+    const RECT square {kCentre.x - 4, kCentre.y - 4, kCentre.x + 4, kCentre.y + 4};
+    const std::vector<uint8>* painting = m_Layer.ShownTerrain().FindPainting(square, 0x0003);
     ASSERT_NE(painting, nullptr);
-    EXPECT_EQ(painting->m_Radius, 4);
-    EXPECT_EQ(painting->m_Intensities, noria.m_Buffers[2]);
+    EXPECT_EQ(*painting, noria.m_Buffers[2]);
 }
 
 TEST_F(IslandNoriaTest, ALayerWithoutStartTicksChangesNothing)

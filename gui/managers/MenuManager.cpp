@@ -6,28 +6,115 @@
 #include "gui/core/GUIScreen.h"
 #include "gui/core/GUIWnd.h"
 #include "gui/definitions/BackgroundLayoutManager.h"
+#include "gui/definitions/GUIControlCreator.h"
 #include "gui/definitions/GUIWndDesktop.h"
+#include "gui/managers/GameGUIManager.h"
 #include "gui/widgets/GUIWndFrame.h"
+#include "gui/widgets/GUIWndLabel.h"
 
 #include <cstdio>
 
 CMenuManager::CMenuManager() = default;
 
+namespace
+{
+constexpr const char* kBlackScreenName = "BLACK_SCREEN";
+constexpr const char* kBlackScreenFade = "data/config/gui/sequences/blackscreenfade.xml";
+} // namespace
+
 CMenuManager::~CMenuManager()
 {
     UnloadDialogs(true);
+    delete m_BlackScreen;
+    m_BlackScreen = nullptr;
+    m_ControlCreator.reset();
+    DeleteGameGUIManager();
 }
 
-bool CMenuManager::Init(const CZQString& definitionFolder, bool warnings, bool /*makeBlackScreen*/)
+bool CMenuManager::Init(const CZQString& definitionFolder, bool warnings, bool makeBlackScreen)
 {
     if (CGUICore* core = CGUICore::GetInstance()) {
         if (CBackgroundLayoutManager* layouts = core->GetBackgroundLayoutManager())
             layouts->ReadBinary("data/config/gui/backgrounds.bin");
     }
+    m_ControlCreator = std::make_unique<CGUIControlCreator>(this);
     m_MenuPanel = nullptr;
     m_InnerMenu = nullptr;
     m_DefinitionFolder = definitionFolder;
     SetGUIDefinitionWarnings(warnings);
+    if (makeBlackScreen)
+        CreateBlackScreen();
+    return true;
+}
+
+void CMenuManager::CreateBlackScreen()
+{
+    if (m_BlackScreen != nullptr)
+        return;
+    CGUIWndCreateParams settings(kBlackScreenName);
+    settings.m_Flags = CGUIWndCreateParams::kFlagTransparent;
+    settings.m_ZOrder = 1000000;
+    settings.m_LayoutModeH = 1;
+    settings.m_LayoutModeV = 1;
+    CGUIFrameSetting edges;
+    edges.m_LeftAlignment = 1;
+    edges.m_RightAlignment = 1;
+    edges.m_TopAlignment = 1;
+    edges.m_BottomAlignment = 1;
+    m_BlackScreen = new CGUIWndFrame(settings, edges, nullptr);
+    if (CGUICore* core = CGUICore::GetInstance(); core != nullptr && core->GetDesktop() != nullptr)
+        core->GetDesktop()->AddChild(m_BlackScreen);
+    CGUIWndCreateParams black;
+    black.m_Flags = CGUIWndCreateParams::kFlagTransparent | CGUIWndCreateParams::kFlagOwnedByParent |
+                    CGUIWndLabel::kFlagEnableBackgroundColor;
+    black.m_LayoutModeH = 1;
+    black.m_LayoutModeV = 1;
+    CGUILabelSetting colour;
+    colour.m_BackgroundColor = 0xFF000000u;
+    m_BlackScreen->AddChild(new CGUIWndLabel(black, colour, nullptr));
+    m_BlackScreen->SetVisible(false, true, false);
+}
+
+void CMenuManager::SetBlackScreen(int32 mode)
+{
+    if (m_BlackScreen == nullptr)
+        return;
+    CGUIElementMap& map = GetGUIElementMap();
+    if (map.FindWnd(kBlackScreenName) != m_BlackScreen)
+        map.Register(m_BlackScreen);
+    m_BlackScreenMode = mode;
+    if (mode != 0 && mode != 1)
+        return;
+    m_BlackScreen->SetVisible(true, true, false);
+    if (CGUICore* core = CGUICore::GetInstance())
+        core->GetSequenceManager().StartSequence(kBlackScreenFade, mode == 0 ? "OnShow" : "OnBeforeHide",
+                                                 kBlackScreenName, false);
+}
+
+bool CMenuManager::IsBlackScreenAnimated() const
+{
+    CGUICore* core = CGUICore::GetInstance();
+    return m_BlackScreen != nullptr && core != nullptr &&
+           core->GetSequenceManager().IsAnySequenceRunning(kBlackScreenName);
+}
+
+void CMenuManager::Refresh()
+{
+    if (m_BlackScreen != nullptr && m_BlackScreenMode == 1 && !IsBlackScreenAnimated() &&
+        m_BlackScreen->IsVisible(false))
+        m_BlackScreen->SetVisible(false, true, false);
+}
+
+void CMenuManager::RelayGameSelection()
+{
+    if (CGUICore* core = CGUICore::GetInstance(); core != nullptr && core->GetDesktop() != nullptr)
+        core->GetDesktop()->OnGameSelection();
+}
+
+bool CMenuManager::ReloadGUI()
+{
+    if (CGUICore* core = CGUICore::GetInstance())
+        core->ResetGUI(true);
     return true;
 }
 
@@ -111,7 +198,7 @@ bool CMenuManager::LoadDialogs()
     return true;
 }
 
-void CMenuManager::UnloadDialogs(bool /*forgetRemembered*/)
+void CMenuManager::UnloadDialogs(bool forgetRemembered)
 {
     // The pooled dialogs leave the tree first: a frame then no longer points
     // at a modal wrapper that the panels' deletion takes away.
@@ -124,8 +211,8 @@ void CMenuManager::UnloadDialogs(bool /*forgetRemembered*/)
     m_InnerMenu = nullptr;
     GetGUIElementMap().Clear();
     m_LoadedFiles.clear();
-    // TODO: with forgetRemembered the game GUI manager's remembered windows
-    // are forgotten (issue "Dialogs from the bundled definitions", hiding).
+    if (forgetRemembered)
+        GetGameGUIManager()->ForgetRemembered();
 }
 
 void CMenuManager::HideOpenMenus(bool notify)

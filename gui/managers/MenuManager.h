@@ -15,6 +15,7 @@
 #include <vector>
 
 class CConfigDocTemplate;
+class CGUIControlCreator;
 class CGUIWnd;
 class CPortraitRequest;
 
@@ -29,9 +30,10 @@ public:
     CMenuManager(const CMenuManager&) = delete;
     CMenuManager& operator=(const CMenuManager&) = delete;
 
-    // The definitions folder and the GUI-warnings switch (both process-wide).
-    // TODO: the black screen of the third argument, the control creator and
-    // the definition modifier come with the rest of this manager.
+    // The definitions folder and the GUI-warnings switch (both process-wide),
+    // the backgrounds, and when asked the black screen.
+    // TODO: the definition modifier (issue "Loading screen, save and safety
+    // dialogs, exit menu and…").
     bool Init(const CZQString& definitionFolder, bool warnings = false, bool makeBlackScreen = false);
     const CZQString& GetDefinitionFolder() const { return m_DefinitionFolder; }
 
@@ -57,10 +59,29 @@ public:
     CGUISerializationContainer* GetContainer() const { return m_Container.get(); }
     // The shown modal windows (widget type 14) under "InnerMenu".
     int32 CountOpenModalWindows() const;
-    // The per-frame step of the loaded dialogs, on the GUI job.
-    // TODO: the render-target contents and the black screen's end of fade
-    // come with the rest of this manager.
-    void Refresh() {}
+    // The per-frame step on the GUI job: after a fade back the black screen
+    // is hidden once its sequence has ended.
+    // TODO: the render-target contents handed to the shown render-target
+    // windows (issue "GUI renderer on the render engine, the desktop, graphics…").
+    void Refresh();
+    // The game selection changed: the whole tree hears of it.
+    void RelayGameSelection();
+    void NotifyGameSelection() { RelayGameSelection(); }
+    // The GUI reset with its open windows hidden and shown again.
+    bool ReloadGUI();
+
+    // --- The black screen --------------------------------------------------------------
+    // "BLACK_SCREEN" above every dialog: a transparent frame with a black label.
+    void CreateBlackScreen();
+    // 0 fades to black, 1 fades back (hidden at the end); other modes only
+    // set the mode. Nothing without a black screen.
+    void SetBlackScreen(int32 mode);
+    void BlackScreenFade(int32 mode) { SetBlackScreen(mode); }
+    bool IsBlackScreenAnimated() const;
+    bool IsBlackScreenFading() const { return IsBlackScreenAnimated(); }
+    CGUIWnd* GetBlackScreen() const { return m_BlackScreen; }
+    CGUIControlCreator* GetControlCreator() const { return m_ControlCreator.get(); }
+    int32 GetBlackScreenMode() const { return m_BlackScreenMode; }
 
     // --- The compile step -------------------------------------------------------------
     // Every ".tpl" then ".dlg" of the mounted archives (inside the definitions
@@ -103,6 +124,9 @@ private:
 
     CGUIWnd* m_MenuPanel = nullptr;
     CGUIWnd* m_InnerMenu = nullptr;
+    CGUIWnd* m_BlackScreen = nullptr;
+    std::unique_ptr<CGUIControlCreator> m_ControlCreator;
+    int32 m_BlackScreenMode = 0;
     std::unique_ptr<CGUISerializationContainer> m_Container;
     std::map<CZQString, CZQString> m_DefinitionPaths;
     std::set<CZQString> m_LoadedFiles;

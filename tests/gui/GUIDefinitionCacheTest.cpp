@@ -604,3 +604,109 @@ TEST_F(GUILoadingTest, ADamagedCacheIsCompiledAgainInMemory)
     EXPECT_NE(GetGUIElementMap().FindWnd("POPUP_INFO"), nullptr);
 }
 } // namespace
+
+namespace
+{
+// --- The menu manager's panels and black screen ---------------------------------------------
+
+class MenuManagerTest : public GUIDefinitionCacheTest
+{
+protected:
+    void WriteFade()
+    {
+        Write("data/config/gui/sequences/blackscreenfade.xml",
+              "<sequence><duration>1000</duration><track>"
+              "<keyframe><time>0</time><alpha>0.0</alpha></keyframe>"
+              "<keyframe><time>500</time><alpha>1.0</alpha></keyframe>"
+              "<keyframe><time>1000</time><alpha>0.0</alpha></keyframe></track>"
+              "<marker><name>OnShow</name><time>0</time></marker>"
+              "<marker><name>OnBeforeHide</name><time>500</time></marker></sequence>");
+    }
+    void Advance(int32 milliseconds)
+    {
+        m_Core->GetSequenceManager().Update(static_cast<uint32>(milliseconds));
+        m_Menus->Refresh();
+    }
+};
+
+TEST_F(MenuManagerTest, TheBlackScreenFadesBackAndHidesItselfAndSurvivesAReload)
+{
+    m_Menus->SetBlackScreen(0);
+    EXPECT_EQ(m_Menus->GetBlackScreen(), nullptr) << "nothing without a black screen";
+    EXPECT_EQ(m_Menus->GetBlackScreenMode(), 0);
+    WriteFade();
+    m_Menus->Init(kFolder, false, true);
+    CGUIWnd* black = m_Menus->GetBlackScreen();
+    ASSERT_NE(black, nullptr);
+    EXPECT_EQ(black->GetParent(), m_Desktop);
+    EXPECT_FALSE(black->IsVisible(false));
+    EXPECT_EQ(black->GetZOrder(), 1000000);
+    ASSERT_EQ(black->GetChildren().size(), 1u);
+    auto* label = dynamic_cast<CGUIWndLabel*>(black->GetChildren().front());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetLabelSetting().m_BackgroundColor, 0xFF000000u);
+
+    m_Menus->SetBlackScreen(0);
+    EXPECT_TRUE(black->IsVisible(false));
+    EXPECT_TRUE(m_Menus->IsBlackScreenAnimated());
+    Advance(2000);
+    EXPECT_FALSE(m_Menus->IsBlackScreenAnimated());
+    EXPECT_TRUE(black->IsVisible(false)) << "after a fade to black it stays";
+
+    m_Menus->SetBlackScreen(1);
+    Advance(200);
+    EXPECT_TRUE(m_Menus->IsBlackScreenAnimated());
+    EXPECT_TRUE(black->IsVisible(false)) << "shown while the fade back runs";
+    Advance(2000);
+    EXPECT_FALSE(black->IsVisible(false)) << "the first refresh after its end hides it";
+
+    // Another mode only sets the mode; a shown black screen then stays.
+    m_Menus->SetBlackScreen(0);
+    Advance(2000);
+    m_Menus->SetBlackScreen(5);
+    EXPECT_EQ(m_Menus->GetBlackScreenMode(), 5);
+    Advance(2000);
+    EXPECT_TRUE(black->IsVisible(false));
+
+    // Unloading the dialogs keeps the black screen; the next fade registers it again.
+    m_Menus->CreateMenuPanel();
+    m_Menus->UnloadDialogs(false);
+    EXPECT_EQ(m_Menus->GetBlackScreen(), black);
+    EXPECT_EQ(GetGUIElementMap().FindWnd("BLACK_SCREEN"), nullptr);
+    m_Menus->SetBlackScreen(1);
+    EXPECT_EQ(GetGUIElementMap().FindWnd("BLACK_SCREEN"), black);
+}
+
+TEST_F(MenuManagerTest, PanelsMenusAndModalCounting)
+{
+    CGUIWnd code("CODE_WINDOW");
+    m_Menus->AddMenuWindow(&code);
+    EXPECT_EQ(code.GetParent(), nullptr) << "nothing before the panels";
+    m_Menus->HideOpenMenus(true);
+    m_Menus->CreateMenuPanel();
+    CGUIWnd* panel = m_Menus->GetMenuPanel();
+    CGUIWnd* inner = m_Menus->GetInnerMenu();
+    m_Menus->CreateMenuPanel();
+    EXPECT_EQ(m_Menus->GetMenuPanel(), panel) << "made once";
+    EXPECT_EQ(panel->GetSettings().m_Flags & CGUIWndCreateParams::kFlagOwnedByParent, 0u);
+    EXPECT_NE(inner->GetSettings().m_Flags & CGUIWndCreateParams::kFlagOwnedByParent, 0u);
+    EXPECT_EQ(panel->GetSettings().m_LayoutModeH, 1);
+    EXPECT_EQ(panel->GetRect(false).right, 1280);
+    code.SetVisible(true, false, true);
+    m_Menus->AddMenuWindow(&code);
+    EXPECT_EQ(code.GetParent(), inner);
+    EXPECT_EQ(m_Menus->GetMenuCount(), 1);
+    m_Menus->HideOpenMenus(false);
+    EXPECT_FALSE(code.IsVisible(false));
+    // A shown modal wrapper counts.
+    Write(std::string(kFolder) + "modal.dlg", "<FRAME><ACCESSID>MM_MODAL</ACCESSID><FRAME_MODAL>1</FRAME_MODAL></FRAME>");
+    inner->RemoveChild(&code, false);
+    m_Menus->UnloadDialogs(false);
+    ASSERT_TRUE(m_Menus->CompileDefinitions(true));
+    Start();
+    m_Menus->HideOpenMenus(false);
+    EXPECT_EQ(m_Menus->CountOpenModalWindows(), 0);
+    m_Menus->GetInnerMenu()->GetChildren().front()->SetVisible(true, false, true);
+    EXPECT_EQ(m_Menus->CountOpenModalWindows(), 1);
+}
+} // namespace

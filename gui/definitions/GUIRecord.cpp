@@ -12,6 +12,7 @@
 
 #include <bit>
 #include <cstring>
+#include <type_traits>
 
 void CGUIRecordWriter::Word(uint32 value)
 {
@@ -107,325 +108,195 @@ bool CGUIRecordReader::Bytes(uint8* data, size_t size)
     return true;
 }
 
+namespace
+{
+// One list of fields per record serves the writer and the reader: S is the
+// record, const when writing.
+template <class Io, class S> void ToolTipFields(Io& io, S& s)
+{
+    io.Int(s.m_TextGUID);
+    io.Int(s.m_DisplayValue);
+    io.Chars(s.m_ReferenceAccessID, sizeof(s.m_ReferenceAccessID));
+    io.Int(s.m_Alignment);
+}
+
+template <class Io, class S> void CreateParamsFields(Io& io, S& s)
+{
+    io.Int(s.m_WidgetType);
+    io.Chars(s.m_PathID, sizeof(s.m_PathID));
+    io.Chars(s.m_AccessID, sizeof(s.m_AccessID));
+    io.Int(s.m_TemplateIndex);
+    io.Int(s.m_HorzScrollBarTemplate);
+    io.Int(s.m_VertScrollBarTemplate);
+    io.Chars(s.m_Group, sizeof(s.m_Group));
+    io.Chars(s.m_Background, sizeof(s.m_Background));
+    io.Word(s.m_Flags);
+    for (auto& value : s.m_Extent)
+        io.Int(value);
+    io.Int(s.m_ZOrder);
+    io.Word(s.m_ScrollBarMode);
+    // The tool tip's text format is made with its defaults when loading.
+    ToolTipFields(io, s.m_ToolTip);
+    io.Int(s.m_HorzStepSize);
+    io.Int(s.m_VertStepSize);
+    io.Int(s.m_HorzPageSize);
+    io.Int(s.m_VertPageSize);
+    io.Float(s.m_Alpha);
+    io.Word(s.m_Color);
+    io.Int(s.m_ColorMode);
+    io.Chars(s.m_EventReactionSequence, sizeof(s.m_EventReactionSequence));
+    io.Chars(s.m_MousePointer, sizeof(s.m_MousePointer));
+    io.Chars(s.m_MousePointerDisabled, sizeof(s.m_MousePointerDisabled));
+    io.Int(s.m_RotationFunction);
+    io.Int(s.m_RotationDuration);
+    io.Float(s.m_RotationOffset);
+    io.Int(s.m_MinAngle);
+    io.Int(s.m_MaxAngle);
+    io.Int(s.m_RotateClockwise);
+    io.Int(s.m_BackgroundTechnique);
+    io.Int(s.m_SoundGUIDShow);
+    io.Int(s.m_SoundGUIDHide);
+    io.Int(s.m_LayoutModeH);
+    io.Int(s.m_LayoutModeV);
+}
+
+template <class Io, class S> void TextFields(Io& io, S& s)
+{
+    io.Int(s.m_TextGUID);
+    io.Word(s.m_VerticalAlignment);
+    io.Word(s.m_HorizontalAlignment);
+    io.Int(s.m_AutoUpdate);
+    io.Int(s.m_ResizeParentWindow);
+    io.Int(s.m_ParentWindowMaxWidth);
+    io.Word(s.m_Color);
+    io.Word(s.m_Flags);
+    io.Chars(s.m_FontName, sizeof(s.m_FontName));
+    for (auto& value : s.m_Rect)
+        io.Int(value);
+}
+
+template <class Io, class S> void BoxLayoutFields(Io& io, S& s)
+{
+    io.Small(s.m_LineOrder);
+    io.Int(s.m_LineCount);
+    io.Int(s.m_XSpace);
+    io.Int(s.m_YSpace);
+    io.Small(s.m_LeftToRight);
+    io.Small(s.m_TopToBottom);
+    io.Small(s.m_WrapBySpace);
+}
+
+template <class Io, class S> void ButtonFields(Io& io, S& s)
+{
+    io.Word(s.m_DisabledTextColor);
+    io.Word(s.m_MouseOverTextColor);
+    io.Word(s.m_PressedTextColor);
+    io.Int(s.m_OwnIconColor);
+    ToolTipFields(io, s.m_NormalToolTip);
+    ToolTipFields(io, s.m_DisabledToolTip);
+    ToolTipFields(io, s.m_PressedToolTip);
+    TextFields(io, s.m_TextSetting);
+    io.Int(s.m_SoundClick);
+    io.Int(s.m_SoundRightClick);
+    io.Int(s.m_SoundClickOff);
+    io.Int(s.m_SoundClickDisabled);
+    io.Int(s.m_SoundDrag);
+    io.Int(s.m_SoundDropOK);
+    io.Int(s.m_SoundDropFail);
+    io.Int(s.m_IconGUID);
+    io.Int(s.m_IconVariation);
+    io.Small(s.m_IconAlpha);
+    for (auto& value : s.m_IconInsets)
+        io.Int(value);
+    io.Flag(s.m_IconStretch);
+    io.Flag(s.m_IconClip);
+    io.Float(s.m_IconScale);
+    io.Flag(s.m_UseOwnIconColor);
+}
+
+template <class Io, class S> void FrameFields(Io& io, S& s)
+{
+    io.Int(s.m_LeftAlignment);
+    io.Int(s.m_RightAlignment);
+    io.Int(s.m_TopAlignment);
+    io.Int(s.m_BottomAlignment);
+    TextFields(io, s.m_TitleTextSetting);
+}
+
+template <class Io, class S> void LabelFields(Io& io, S& s)
+{
+    io.Word(s.m_TextColor);
+    io.Word(s.m_BackgroundColor);
+    io.Word(s.m_DisabledTextColor);
+    TextFields(io, s.m_TextSetting);
+    io.Chars(s.m_Picture, sizeof(s.m_Picture));
+    io.Int(s.m_IconGUID);
+    io.Int(s.m_IconVariation);
+    for (auto& value : s.m_IconSpace)
+        io.Int(value);
+    io.Small(s.m_IconStretch);
+    io.Small(s.m_IconClip);
+    io.Float(s.m_IconScale);
+}
+
+template <class Io, class S> void SliderFields(Io& io, S& s)
+{
+    io.Int(s.m_Position);
+    io.Int(s.m_Steps);
+    io.Word(s.m_PercentageTextColor);
+    io.Word(s.m_PercentageDisabledTextColor);
+    io.Word(s.m_ThumbColor);
+    io.Word(s.m_ScaleColor);
+    io.Int(s.m_ListenerSwitch);
+    io.Int(s.m_StepSize);
+    io.Int(s.m_PageSize);
+    io.Int(s.m_ThumbJumpMode);
+    io.Int(s.m_SoundPress);
+    io.Int(s.m_SoundRelease);
+    io.Int(s.m_SoundMove);
+}
+
+template <class Io, class S> void RenderTargetFields(Io& io, S& s)
+{
+    io.Chars(s.m_StencilTexture, sizeof(s.m_StencilTexture));
+    io.Small(s.m_Colorize);
+    io.Int(s.m_Quality);
+    io.Word(s.m_ColorizeColor);
+    io.Int(s.m_ContentID);
+    io.Int(s.m_RenderHint);
+    io.Int(s.m_FlipMode);
+    io.Int(s.m_CameraID);
+    io.Chars(s.m_ObjectFileName, sizeof(s.m_ObjectFileName));
+}
+} // namespace
+
+#define QUOR_GUI_RECORD(Type, Fields)                                                                                  \
+    void WriteRecord(CGUIRecordWriter& out, const Type& setting) { Fields(out, setting); }                             \
+    bool ReadRecord(CGUIRecordReader& in, Type& setting)                                                               \
+    {                                                                                                                  \
+        Fields(in, setting);                                                                                           \
+        return in.IsGood();                                                                                            \
+    }
+
+QUOR_GUI_RECORD(CGUIWndCreateParams, CreateParamsFields)
+QUOR_GUI_RECORD(CGUITextSetting, TextFields)
+QUOR_GUI_RECORD(CGUIBoxLayoutSetting, BoxLayoutFields)
+QUOR_GUI_RECORD(CGUIButtonSetting, ButtonFields)
+QUOR_GUI_RECORD(CGUIFrameSetting, FrameFields)
+QUOR_GUI_RECORD(CGUILabelSetting, LabelFields)
+QUOR_GUI_RECORD(CGUISliderSetting, SliderFields)
+QUOR_GUI_RECORD(CGUIRenderTargetSetting, RenderTargetFields)
+#undef QUOR_GUI_RECORD
+
 void WriteRecord(CGUIRecordWriter& out, const CGUIToolTipSetting& setting)
 {
-    out.Int(setting.m_TextGUID);
-    out.Int(setting.m_DisplayValue);
-    out.Chars(setting.m_ReferenceAccessID, sizeof(setting.m_ReferenceAccessID));
-    out.Int(setting.m_Alignment);
+    ToolTipFields(out, setting);
 }
 
 bool ReadRecord(CGUIRecordReader& in, CGUIToolTipSetting& setting)
 {
     setting = CGUIToolTipSetting();
-    in.Int(setting.m_TextGUID);
-    in.Int(setting.m_DisplayValue);
-    in.Chars(setting.m_ReferenceAccessID, sizeof(setting.m_ReferenceAccessID));
-    in.Int(setting.m_Alignment);
-    return in.IsGood();
-}
-
-void WriteRecord(CGUIRecordWriter& out, const CGUIWndCreateParams& s)
-{
-    out.Int(s.m_WidgetType);
-    out.Chars(s.m_PathID, sizeof(s.m_PathID));
-    out.Chars(s.m_AccessID, sizeof(s.m_AccessID));
-    out.Int(s.m_TemplateIndex);
-    out.Int(s.m_HorzScrollBarTemplate);
-    out.Int(s.m_VertScrollBarTemplate);
-    out.Chars(s.m_Group, sizeof(s.m_Group));
-    out.Chars(s.m_Background, sizeof(s.m_Background));
-    out.Word(s.m_Flags);
-    for (int32 value : s.m_Extent)
-        out.Int(value);
-    out.Int(s.m_ZOrder);
-    out.Word(s.m_ScrollBarMode);
-    WriteRecord(out, s.m_ToolTip);
-    out.Int(s.m_HorzStepSize);
-    out.Int(s.m_VertStepSize);
-    out.Int(s.m_HorzPageSize);
-    out.Int(s.m_VertPageSize);
-    out.Float(s.m_Alpha);
-    out.Word(s.m_Color);
-    out.Int(s.m_ColorMode);
-    out.Chars(s.m_EventReactionSequence, sizeof(s.m_EventReactionSequence));
-    out.Chars(s.m_MousePointer, sizeof(s.m_MousePointer));
-    out.Chars(s.m_MousePointerDisabled, sizeof(s.m_MousePointerDisabled));
-    out.Int(s.m_RotationFunction);
-    out.Int(s.m_RotationDuration);
-    out.Float(s.m_RotationOffset);
-    out.Int(s.m_MinAngle);
-    out.Int(s.m_MaxAngle);
-    out.Int(s.m_RotateClockwise);
-    out.Int(s.m_BackgroundTechnique);
-    out.Int(s.m_SoundGUIDShow);
-    out.Int(s.m_SoundGUIDHide);
-    out.Int(s.m_LayoutModeH);
-    out.Int(s.m_LayoutModeV);
-}
-
-bool ReadRecord(CGUIRecordReader& in, CGUIWndCreateParams& s)
-{
-    in.Int(s.m_WidgetType);
-    in.Chars(s.m_PathID, sizeof(s.m_PathID));
-    in.Chars(s.m_AccessID, sizeof(s.m_AccessID));
-    in.Int(s.m_TemplateIndex);
-    in.Int(s.m_HorzScrollBarTemplate);
-    in.Int(s.m_VertScrollBarTemplate);
-    in.Chars(s.m_Group, sizeof(s.m_Group));
-    in.Chars(s.m_Background, sizeof(s.m_Background));
-    in.Word(s.m_Flags);
-    for (int32& value : s.m_Extent)
-        in.Int(value);
-    in.Int(s.m_ZOrder);
-    in.Word(s.m_ScrollBarMode);
-    ReadRecord(in, s.m_ToolTip);
-    in.Int(s.m_HorzStepSize);
-    in.Int(s.m_VertStepSize);
-    in.Int(s.m_HorzPageSize);
-    in.Int(s.m_VertPageSize);
-    in.Float(s.m_Alpha);
-    in.Word(s.m_Color);
-    in.Int(s.m_ColorMode);
-    in.Chars(s.m_EventReactionSequence, sizeof(s.m_EventReactionSequence));
-    in.Chars(s.m_MousePointer, sizeof(s.m_MousePointer));
-    in.Chars(s.m_MousePointerDisabled, sizeof(s.m_MousePointerDisabled));
-    in.Int(s.m_RotationFunction);
-    in.Int(s.m_RotationDuration);
-    in.Float(s.m_RotationOffset);
-    in.Int(s.m_MinAngle);
-    in.Int(s.m_MaxAngle);
-    in.Int(s.m_RotateClockwise);
-    in.Int(s.m_BackgroundTechnique);
-    in.Int(s.m_SoundGUIDShow);
-    in.Int(s.m_SoundGUIDHide);
-    in.Int(s.m_LayoutModeH);
-    in.Int(s.m_LayoutModeV);
-    return in.IsGood();
-}
-
-void WriteRecord(CGUIRecordWriter& out, const CGUITextSetting& s)
-{
-    out.Int(s.m_TextGUID);
-    out.Word(s.m_VerticalAlignment);
-    out.Word(s.m_HorizontalAlignment);
-    out.Int(s.m_AutoUpdate);
-    out.Int(s.m_ResizeParentWindow);
-    out.Int(s.m_ParentWindowMaxWidth);
-    out.Word(s.m_Color);
-    out.Word(s.m_Flags);
-    out.Chars(s.m_FontName, sizeof(s.m_FontName));
-    for (int32 value : s.m_Rect)
-        out.Int(value);
-}
-
-bool ReadRecord(CGUIRecordReader& in, CGUITextSetting& s)
-{
-    in.Int(s.m_TextGUID);
-    in.Word(s.m_VerticalAlignment);
-    in.Word(s.m_HorizontalAlignment);
-    in.Int(s.m_AutoUpdate);
-    in.Int(s.m_ResizeParentWindow);
-    in.Int(s.m_ParentWindowMaxWidth);
-    in.Word(s.m_Color);
-    in.Word(s.m_Flags);
-    in.Chars(s.m_FontName, sizeof(s.m_FontName));
-    for (int32& value : s.m_Rect)
-        in.Int(value);
-    return in.IsGood();
-}
-
-void WriteRecord(CGUIRecordWriter& out, const CGUIBoxLayoutSetting& s)
-{
-    out.Word(s.m_LineOrder);
-    out.Int(s.m_LineCount);
-    out.Int(s.m_XSpace);
-    out.Int(s.m_YSpace);
-    out.Word(s.m_LeftToRight);
-    out.Word(s.m_TopToBottom);
-    out.Word(s.m_WrapBySpace);
-}
-
-bool ReadRecord(CGUIRecordReader& in, CGUIBoxLayoutSetting& s)
-{
-    in.Small(s.m_LineOrder);
-    in.Int(s.m_LineCount);
-    in.Int(s.m_XSpace);
-    in.Int(s.m_YSpace);
-    in.Small(s.m_LeftToRight);
-    in.Small(s.m_TopToBottom);
-    in.Small(s.m_WrapBySpace);
-    return in.IsGood();
-}
-
-void WriteRecord(CGUIRecordWriter& out, const CGUIButtonSetting& s)
-{
-    out.Word(s.m_DisabledTextColor);
-    out.Word(s.m_MouseOverTextColor);
-    out.Word(s.m_PressedTextColor);
-    out.Int(s.m_OwnIconColor);
-    WriteRecord(out, s.m_NormalToolTip);
-    WriteRecord(out, s.m_DisabledToolTip);
-    WriteRecord(out, s.m_PressedToolTip);
-    WriteRecord(out, s.m_TextSetting);
-    out.Int(s.m_SoundClick);
-    out.Int(s.m_SoundRightClick);
-    out.Int(s.m_SoundClickOff);
-    out.Int(s.m_SoundClickDisabled);
-    out.Int(s.m_SoundDrag);
-    out.Int(s.m_SoundDropOK);
-    out.Int(s.m_SoundDropFail);
-    out.Int(s.m_IconGUID);
-    out.Int(s.m_IconVariation);
-    out.Word(s.m_IconAlpha);
-    for (int32 value : s.m_IconInsets)
-        out.Int(value);
-    out.Flag(s.m_IconStretch);
-    out.Flag(s.m_IconClip);
-    out.Float(s.m_IconScale);
-    out.Flag(s.m_UseOwnIconColor);
-}
-
-bool ReadRecord(CGUIRecordReader& in, CGUIButtonSetting& s)
-{
-    in.Word(s.m_DisabledTextColor);
-    in.Word(s.m_MouseOverTextColor);
-    in.Word(s.m_PressedTextColor);
-    in.Int(s.m_OwnIconColor);
-    ReadRecord(in, s.m_NormalToolTip);
-    ReadRecord(in, s.m_DisabledToolTip);
-    ReadRecord(in, s.m_PressedToolTip);
-    ReadRecord(in, s.m_TextSetting);
-    in.Int(s.m_SoundClick);
-    in.Int(s.m_SoundRightClick);
-    in.Int(s.m_SoundClickOff);
-    in.Int(s.m_SoundClickDisabled);
-    in.Int(s.m_SoundDrag);
-    in.Int(s.m_SoundDropOK);
-    in.Int(s.m_SoundDropFail);
-    in.Int(s.m_IconGUID);
-    in.Int(s.m_IconVariation);
-    in.Small(s.m_IconAlpha);
-    for (int32& value : s.m_IconInsets)
-        in.Int(value);
-    in.Flag(s.m_IconStretch);
-    in.Flag(s.m_IconClip);
-    in.Float(s.m_IconScale);
-    in.Flag(s.m_UseOwnIconColor);
-    return in.IsGood();
-}
-
-void WriteRecord(CGUIRecordWriter& out, const CGUIFrameSetting& s)
-{
-    out.Int(s.m_LeftAlignment);
-    out.Int(s.m_RightAlignment);
-    out.Int(s.m_TopAlignment);
-    out.Int(s.m_BottomAlignment);
-    WriteRecord(out, s.m_TitleTextSetting);
-}
-
-bool ReadRecord(CGUIRecordReader& in, CGUIFrameSetting& s)
-{
-    in.Int(s.m_LeftAlignment);
-    in.Int(s.m_RightAlignment);
-    in.Int(s.m_TopAlignment);
-    in.Int(s.m_BottomAlignment);
-    ReadRecord(in, s.m_TitleTextSetting);
-    return in.IsGood();
-}
-
-void WriteRecord(CGUIRecordWriter& out, const CGUILabelSetting& s)
-{
-    out.Word(s.m_TextColor);
-    out.Word(s.m_BackgroundColor);
-    out.Word(s.m_DisabledTextColor);
-    WriteRecord(out, s.m_TextSetting);
-    out.Chars(s.m_Picture, sizeof(s.m_Picture));
-    out.Int(s.m_IconGUID);
-    out.Int(s.m_IconVariation);
-    for (int32 value : s.m_IconSpace)
-        out.Int(value);
-    out.Word(s.m_IconStretch);
-    out.Word(s.m_IconClip);
-    out.Float(s.m_IconScale);
-}
-
-bool ReadRecord(CGUIRecordReader& in, CGUILabelSetting& s)
-{
-    in.Word(s.m_TextColor);
-    in.Word(s.m_BackgroundColor);
-    in.Word(s.m_DisabledTextColor);
-    ReadRecord(in, s.m_TextSetting);
-    in.Chars(s.m_Picture, sizeof(s.m_Picture));
-    in.Int(s.m_IconGUID);
-    in.Int(s.m_IconVariation);
-    for (int32& value : s.m_IconSpace)
-        in.Int(value);
-    in.Small(s.m_IconStretch);
-    in.Small(s.m_IconClip);
-    in.Float(s.m_IconScale);
-    return in.IsGood();
-}
-
-void WriteRecord(CGUIRecordWriter& out, const CGUISliderSetting& s)
-{
-    out.Int(s.m_Position);
-    out.Int(s.m_Steps);
-    out.Word(s.m_PercentageTextColor);
-    out.Word(s.m_PercentageDisabledTextColor);
-    out.Word(s.m_ThumbColor);
-    out.Word(s.m_ScaleColor);
-    out.Int(s.m_ListenerSwitch);
-    out.Int(s.m_StepSize);
-    out.Int(s.m_PageSize);
-    out.Int(s.m_ThumbJumpMode);
-    out.Int(s.m_SoundPress);
-    out.Int(s.m_SoundRelease);
-    out.Int(s.m_SoundMove);
-}
-
-bool ReadRecord(CGUIRecordReader& in, CGUISliderSetting& s)
-{
-    in.Int(s.m_Position);
-    in.Int(s.m_Steps);
-    in.Word(s.m_PercentageTextColor);
-    in.Word(s.m_PercentageDisabledTextColor);
-    in.Word(s.m_ThumbColor);
-    in.Word(s.m_ScaleColor);
-    in.Int(s.m_ListenerSwitch);
-    in.Int(s.m_StepSize);
-    in.Int(s.m_PageSize);
-    in.Int(s.m_ThumbJumpMode);
-    in.Int(s.m_SoundPress);
-    in.Int(s.m_SoundRelease);
-    in.Int(s.m_SoundMove);
-    return in.IsGood();
-}
-
-void WriteRecord(CGUIRecordWriter& out, const CGUIRenderTargetSetting& s)
-{
-    out.Chars(s.m_StencilTexture, sizeof(s.m_StencilTexture));
-    out.Word(s.m_Colorize);
-    out.Int(s.m_Quality);
-    out.Word(s.m_ColorizeColor);
-    out.Int(s.m_ContentID);
-    out.Int(s.m_RenderHint);
-    out.Int(s.m_FlipMode);
-    out.Int(s.m_CameraID);
-    out.Chars(s.m_ObjectFileName, sizeof(s.m_ObjectFileName));
-}
-
-bool ReadRecord(CGUIRecordReader& in, CGUIRenderTargetSetting& s)
-{
-    in.Chars(s.m_StencilTexture, sizeof(s.m_StencilTexture));
-    in.Small(s.m_Colorize);
-    in.Int(s.m_Quality);
-    in.Word(s.m_ColorizeColor);
-    in.Int(s.m_ContentID);
-    in.Int(s.m_RenderHint);
-    in.Int(s.m_FlipMode);
-    in.Int(s.m_CameraID);
-    in.Chars(s.m_ObjectFileName, sizeof(s.m_ObjectFileName));
+    ToolTipFields(in, setting);
     return in.IsGood();
 }
 
@@ -449,36 +320,46 @@ template <class T> T GetAt(const uint8* block, size_t offset)
     return static_cast<T>(bits);
 }
 
-constexpr size_t kTextOffset = offsetof(CGUIEditfieldSetting, m_TextSetting);
+// Every member of the block with its offset; S const when writing.
+template <class Op, class S> void EditBlockFields(Op op, S& s)
+{
+    constexpr size_t text = offsetof(CGUIEditfieldSetting, m_TextSetting);
+    auto& t = s.m_TextSetting;
+    op(text + offsetof(CGUITextSetting, m_TextGUID), t.m_TextGUID);
+    op(text + offsetof(CGUITextSetting, m_VerticalAlignment), t.m_VerticalAlignment);
+    op(text + offsetof(CGUITextSetting, m_HorizontalAlignment), t.m_HorizontalAlignment);
+    op(text + offsetof(CGUITextSetting, m_AutoUpdate), t.m_AutoUpdate);
+    op(text + offsetof(CGUITextSetting, m_ResizeParentWindow), t.m_ResizeParentWindow);
+    op(text + offsetof(CGUITextSetting, m_ParentWindowMaxWidth), t.m_ParentWindowMaxWidth);
+    op(text + offsetof(CGUITextSetting, m_Color), t.m_Color);
+    op(text + offsetof(CGUITextSetting, m_Flags), t.m_Flags);
+    op(text + offsetof(CGUITextSetting, m_FontName), t.m_FontName);
+    for (size_t i = 0; i < 4; ++i)
+        op(text + offsetof(CGUITextSetting, m_Rect) + 4 * i, t.m_Rect[i]);
+    op(offsetof(CGUIEditfieldSetting, m_CursorColor), s.m_CursorColor);
+    op(offsetof(CGUIEditfieldSetting, m_FilterGUID), s.m_FilterGUID);
+    op(offsetof(CGUIEditfieldSetting, m_Allow), s.m_Allow);
+    op(offsetof(CGUIEditfieldSetting, m_ReadOnly), s.m_ReadOnly);
+    op(offsetof(CGUIEditfieldSetting, m_MultiLine), s.m_MultiLine);
+    op(offsetof(CGUIEditfieldSetting, m_PasswordSignID), s.m_PasswordSignID);
+    op(offsetof(CGUIEditfieldSetting, m_CharacterLimit), s.m_CharacterLimit);
+    op(offsetof(CGUIEditfieldSetting, m_NextInTabOrder), s.m_NextInTabOrder);
+    op(offsetof(CGUIEditfieldSetting, m_PreviousInTabOrder), s.m_PreviousInTabOrder);
+}
 } // namespace
 
 void WriteRecord(CGUIRecordWriter& out, const CGUIEditfieldSetting& s)
 {
     uint8 block[sizeof(CGUIEditfieldSetting)] = {};
-    const CGUITextSetting& t = s.m_TextSetting;
-    PutAt(block, kTextOffset + offsetof(CGUITextSetting, m_TextGUID), t.m_TextGUID);
-    PutAt(block, kTextOffset + offsetof(CGUITextSetting, m_VerticalAlignment), t.m_VerticalAlignment);
-    PutAt(block, kTextOffset + offsetof(CGUITextSetting, m_HorizontalAlignment), t.m_HorizontalAlignment);
-    PutAt(block, kTextOffset + offsetof(CGUITextSetting, m_AutoUpdate), t.m_AutoUpdate);
-    PutAt(block, kTextOffset + offsetof(CGUITextSetting, m_ResizeParentWindow), t.m_ResizeParentWindow);
-    PutAt(block, kTextOffset + offsetof(CGUITextSetting, m_ParentWindowMaxWidth), t.m_ParentWindowMaxWidth);
-    PutAt(block, kTextOffset + offsetof(CGUITextSetting, m_Color), t.m_Color);
-    PutAt(block, kTextOffset + offsetof(CGUITextSetting, m_Flags), t.m_Flags);
-    std::memcpy(block + kTextOffset + offsetof(CGUITextSetting, m_FontName), t.m_FontName,
-                strnlen(t.m_FontName, sizeof(t.m_FontName)));
-    for (size_t i = 0; i < 4; ++i)
-        PutAt(block, kTextOffset + offsetof(CGUITextSetting, m_Rect) + 4 * i, t.m_Rect[i]);
-    PutAt(block, offsetof(CGUIEditfieldSetting, m_CursorColor), s.m_CursorColor);
-    PutAt(block, offsetof(CGUIEditfieldSetting, m_FilterGUID), s.m_FilterGUID);
-    PutAt(block, offsetof(CGUIEditfieldSetting, m_Allow), s.m_Allow);
-    PutAt(block, offsetof(CGUIEditfieldSetting, m_ReadOnly), s.m_ReadOnly);
-    PutAt(block, offsetof(CGUIEditfieldSetting, m_MultiLine), s.m_MultiLine);
-    PutAt(block, offsetof(CGUIEditfieldSetting, m_PasswordSignID), s.m_PasswordSignID);
-    PutAt(block, offsetof(CGUIEditfieldSetting, m_CharacterLimit), s.m_CharacterLimit);
-    std::memcpy(block + offsetof(CGUIEditfieldSetting, m_NextInTabOrder), s.m_NextInTabOrder,
-                strnlen(s.m_NextInTabOrder, sizeof(s.m_NextInTabOrder)));
-    std::memcpy(block + offsetof(CGUIEditfieldSetting, m_PreviousInTabOrder), s.m_PreviousInTabOrder,
-                strnlen(s.m_PreviousInTabOrder, sizeof(s.m_PreviousInTabOrder)));
+    EditBlockFields(
+        [&block](size_t offset, const auto& member) {
+            using T = std::remove_cvref_t<decltype(member)>;
+            if constexpr (std::is_array_v<T>)
+                std::memcpy(block + offset, member, strnlen(member, sizeof(member)));
+            else
+                PutAt(block, offset, member);
+        },
+        s);
     out.Bytes(block, sizeof(block));
 }
 
@@ -487,31 +368,16 @@ bool ReadRecord(CGUIRecordReader& in, CGUIEditfieldSetting& s)
     uint8 block[sizeof(CGUIEditfieldSetting)] = {};
     if (!in.Bytes(block, sizeof(block)))
         return false;
-    CGUITextSetting& t = s.m_TextSetting;
-    t.m_TextGUID = GetAt<int32>(block, kTextOffset + offsetof(CGUITextSetting, m_TextGUID));
-    t.m_VerticalAlignment = GetAt<uint32>(block, kTextOffset + offsetof(CGUITextSetting, m_VerticalAlignment));
-    t.m_HorizontalAlignment = GetAt<uint32>(block, kTextOffset + offsetof(CGUITextSetting, m_HorizontalAlignment));
-    t.m_AutoUpdate = GetAt<int32>(block, kTextOffset + offsetof(CGUITextSetting, m_AutoUpdate));
-    t.m_ResizeParentWindow = GetAt<int32>(block, kTextOffset + offsetof(CGUITextSetting, m_ResizeParentWindow));
-    t.m_ParentWindowMaxWidth = GetAt<int32>(block, kTextOffset + offsetof(CGUITextSetting, m_ParentWindowMaxWidth));
-    t.m_Color = GetAt<uint32>(block, kTextOffset + offsetof(CGUITextSetting, m_Color));
-    t.m_Flags = GetAt<uint32>(block, kTextOffset + offsetof(CGUITextSetting, m_Flags));
-    std::memcpy(t.m_FontName, block + kTextOffset + offsetof(CGUITextSetting, m_FontName), sizeof(t.m_FontName));
-    t.m_FontName[sizeof(t.m_FontName) - 1] = '\0';
-    for (size_t i = 0; i < 4; ++i)
-        t.m_Rect[i] = GetAt<int32>(block, kTextOffset + offsetof(CGUITextSetting, m_Rect) + 4 * i);
-    s.m_CursorColor = GetAt<uint32>(block, offsetof(CGUIEditfieldSetting, m_CursorColor));
-    s.m_FilterGUID = GetAt<int32>(block, offsetof(CGUIEditfieldSetting, m_FilterGUID));
-    s.m_Allow = GetAt<uint8>(block, offsetof(CGUIEditfieldSetting, m_Allow));
-    s.m_ReadOnly = GetAt<uint8>(block, offsetof(CGUIEditfieldSetting, m_ReadOnly));
-    s.m_MultiLine = GetAt<uint8>(block, offsetof(CGUIEditfieldSetting, m_MultiLine));
-    s.m_PasswordSignID = GetAt<int32>(block, offsetof(CGUIEditfieldSetting, m_PasswordSignID));
-    s.m_CharacterLimit = GetAt<int32>(block, offsetof(CGUIEditfieldSetting, m_CharacterLimit));
-    std::memcpy(s.m_NextInTabOrder, block + offsetof(CGUIEditfieldSetting, m_NextInTabOrder),
-                sizeof(s.m_NextInTabOrder));
-    s.m_NextInTabOrder[sizeof(s.m_NextInTabOrder) - 1] = '\0';
-    std::memcpy(s.m_PreviousInTabOrder, block + offsetof(CGUIEditfieldSetting, m_PreviousInTabOrder),
-                sizeof(s.m_PreviousInTabOrder));
-    s.m_PreviousInTabOrder[sizeof(s.m_PreviousInTabOrder) - 1] = '\0';
+    EditBlockFields(
+        [&block](size_t offset, auto& member) {
+            using T = std::remove_cvref_t<decltype(member)>;
+            if constexpr (std::is_array_v<T>) {
+                std::memcpy(member, block + offset, sizeof(member));
+                member[sizeof(member) - 1] = '\0';
+            } else {
+                member = GetAt<T>(block, offset);
+            }
+        },
+        s);
     return true;
 }

@@ -30,6 +30,8 @@ public:
     void Word(uint32 value);
     void Int(int32 value) { Word(static_cast<uint32>(value)); }
     void Flag(bool value) { Word(value ? 1u : 0u); }
+    // A byte or half-word member, stored as a word.
+    template <class T> void Small(T value) { Word(static_cast<uint32>(value)); }
     void Float(float value);
     // size bytes: the text up to its terminator, zeros after it.
     void Chars(const char* field, size_t size);

@@ -15,6 +15,7 @@
 #include "tests/gui/RecordingRenderer.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 namespace
@@ -96,19 +97,61 @@ class GUIDialogsPathTest : public GUIProgramPathTest
 {
 };
 
+// The children of the death tests run the test again up to their own
+// statement: they find the one folder the parent made through the
+// environment and change nothing the parent did.
+class CSharedGameFolder
+{
+public:
+    CSharedGameFolder() : m_OldFolder(fs::current_path())
+    {
+        if (const char* folder = std::getenv(kVariable)) {
+            fs::current_path(folder);
+            return;
+        }
+        std::string pattern = (fs::temp_directory_path() / "quor_dialogs_XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            std::abort();
+        m_Made = fs::path(pattern);
+        fs::copy(QUOR_GAME_DIR, m_Made / "game", fs::copy_options::recursive);
+        fs::remove(m_Made / "game" / kCache);
+        ::setenv(kVariable, (m_Made / "game").c_str(), 1);
+        fs::current_path(m_Made / "game");
+    }
+    ~CSharedGameFolder()
+    {
+        std::error_code ignored;
+        fs::current_path(m_OldFolder, ignored);
+        if (!m_Made.empty()) {
+            ::unsetenv(kVariable);
+            fs::remove_all(m_Made, ignored);
+        }
+    }
+    CSharedGameFolder(const CSharedGameFolder&) = delete;
+    CSharedGameFolder& operator=(const CSharedGameFolder&) = delete;
+    bool IsParent() const { return !m_Made.empty(); }
+
+private:
+    static constexpr const char* kVariable = "QUOR_TEST_DIALOGS_FOLDER";
+    fs::path m_OldFolder;
+    fs::path m_Made;
+};
+
 TEST_F(GUIDialogsPathTest, TheFirstStartCompilesLaterOnesLoadAndAnAddedDialogShowsUp)
 {
-    QuorTest::CPristineGameFolder game(QUOR_GAME_DIR);
-    fs::remove(kCache);
+    CSharedGameFolder game;
     RunInChild([](CManualClock&) { return StartAndCheck(2, nullptr); });
     ASSERT_TRUE(fs::exists(kCache));
     const auto compiled = fs::last_write_time(kCache);
     const std::string bytes = ReadText(kCache);
     RunInChild([](CManualClock&) { return StartAndCheck(2, nullptr); });
     EXPECT_EQ(fs::last_write_time(kCache), compiled) << "the second start compiled nothing";
-    std::ofstream("data/config/gui/menudefinitions/added.dlg")
-        << "<FRAME>\n<ACCESSID>ADDED_DIALOG</ACCESSID>\n</FRAME>\n";
-    fs::last_write_time("data/config/gui/menudefinitions/added.dlg", compiled + std::chrono::seconds(10));
+    EXPECT_EQ(ReadText(kCache), bytes);
+    if (game.IsParent()) {
+        std::ofstream("data/config/gui/menudefinitions/added.dlg")
+            << "<FRAME>\n<ACCESSID>ADDED_DIALOG</ACCESSID>\n</FRAME>\n";
+        fs::last_write_time("data/config/gui/menudefinitions/added.dlg", compiled + std::chrono::seconds(10));
+    }
     RunInChild([](CManualClock&) { return StartAndCheck(3, "ADDED_DIALOG"); });
     EXPECT_NE(fs::last_write_time(kCache), compiled) << "the added dialog made the cache stale";
     EXPECT_GT(fs::file_size(kCache), bytes.size());

@@ -40,7 +40,7 @@ private:
 class CDispatcherMenuManager : public CDispatcher
 {
 public:
-    enum ECommand : int32 { CMD_TOGGLEALLCHECKVALIDATION = 12 };
+    enum ECommand : int32 { CMD_TOGGLEALLCHECKVALIDATION = 12, CMD_CREATECONTROL = 13 };
 
     CDispatcherMenuManager(const char* name, CMenuManager* menuManager);
     CZQString Dispatch(int32 commandId) override;

@@ -33,6 +33,8 @@
 #include "app/GUIActionNames.h"
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIElementMap.h"
+#include "gui/managers/GameGUIManager.h"
+#include "gui/managers/MenuManager.h"
 #include "gui/core/GUIScreen.h"
 #include "gui/text/TextEngine.h"
 #include "gui/input/KeyDef.h"
@@ -278,8 +280,11 @@ void CMainControl::Init()
     }
     if (m_ToolTipListener == nullptr)
         m_ToolTipListener = Create<CToolTipListener>("ToolTipListener");
-    // TODO: the menu manager's Init (backgrounds.bin and the control
-    // creator) comes before the icon file map once its dialogs are loaded.
+    if (core != nullptr && core->GetMenuManager() != nullptr) {
+        const CZQString folder = g_InitFile != nullptr ? g_InitFile->m_GUIDefinitionFolder
+                                                       : CZQString("data/config/gui/menudefinitions/");
+        core->GetMenuManager()->Init(folder, g_InitFile != nullptr && g_InitFile->m_EnableGUIWarning != 0, true);
+    }
     if (core != nullptr && core->GetGFXManager() != nullptr)
         core->GetGFXManager()->ReloadIconFileMap();
     // TODO: the layer's environment part, the GUI core's icon list
@@ -358,9 +363,6 @@ void CMainControl::InitUserInterface()
     // The action names before any listener or definition looks one up.
     if (CGUICore* core = CGUICore::GetInstance())
         RegisterGUIActionNames(*core);
-    // TODO: the menu manager's initialisation takes the switch from this
-    // setting (issue "Dialogs from the bundled definitions").
-    SetGUIDefinitionWarnings(g_InitFile != nullptr && g_InitFile->m_EnableGUIWarning != 0);
     // The game-information output draws with the console font.
     if (CGUICore* core = CGUICore::GetInstance())
         m_ConsoleFont = core->GetTextEngine()->GetFontContainer(CZQString("ConsoleFont"));
@@ -496,6 +498,7 @@ void CMainControl::ShutDown()
     Release("LoadingScreenListener", m_LoadingScreenListener);
     Release("SystemMessagesListener", m_SystemMessagesListener);
     Release("ApplyGraphicsPopup", m_ApplyGraphicsPopup);
+    DeleteGameGUIManager();
     if (g_ToolTipManager != nullptr) {
         Release("ToolTipManager", g_ToolTipManager);
         g_ToolTipManagerShutDown = true;

@@ -3,7 +3,9 @@
 #include "Game/GameEngine/GameEngine.h"
 #include "app/MainControl.h"
 #include "gui/core/GUICore.h"
+#include "gui/definitions/GUIControlCreator.h"
 #include "gui/input/KeyDef.h"
+#include "gui/managers/MenuManager.h"
 #include "gui/text/TextEngine.h"
 
 CDispatcherRoot::CDispatcherRoot(CMainControl* mainControl) : CDispatcher(""), m_MainControl(mainControl)
@@ -85,10 +87,24 @@ CDispatcherMenuManager::CDispatcherMenuManager(const char* name, CMenuManager* m
     : CDispatcher(name), m_MenuManager(menuManager)
 {
     RegisterCommand("ToggleAllCheckValidation", CMD_TOGGLEALLCHECKVALIDATION, 0);
+    RegisterCommand("CreateControl", CMD_CREATECONTROL, 3);
+    AddParameter(PARAM_INT, "type");
+    AddParameter(PARAM_STRING, "parent");
+    AddParameter(PARAM_STRING, "name");
 }
 
 CZQString CDispatcherMenuManager::Dispatch(int32 commandId)
 {
+    if (commandId == CMD_CREATECONTROL) {
+        int32 type = 0;
+        CZQString parent;
+        CZQString name;
+        CGUIControlCreator* creator = m_MenuManager != nullptr ? m_MenuManager->GetControlCreator() : nullptr;
+        if (!GetIntParam(0, type) || !GetStringParam(1, parent) || !GetStringParam(2, name) || creator == nullptr)
+            return CZQString("failed");
+        const int32 result = creator->CreateControl(type, parent.GetString(), name.GetString());
+        return result == CGUIControlCreator::kDone ? CZQString("ok") : CZQString(std::to_string(result).c_str());
+    }
     if (commandId != CMD_TOGGLEALLCHECKVALIDATION)
         return CZQString("unknown command");
     if (g_MainControl != nullptr)

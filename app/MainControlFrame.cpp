@@ -24,6 +24,7 @@
 #include "engine/services/SyncTrace.h"
 #include "engine/services/Timer.h"
 #include "gui/core/GUICore.h"
+#include "gui/managers/GUIStatistics.h"
 #include "gui/core/GUIWndState.h"
 #include "gui/input/MousePointer.h"
 #include "gui/widgets/ToolTipManager.h"
@@ -577,8 +578,12 @@ void CMainControl::RenderGUI()
                     frame->Update();
                 // TODO: the players' per-frame step and the action bar's GUI step.
             }
-            if (core != nullptr)
+            if (core != nullptr) {
+                // Statistics only: the step's time reaches nothing the game keeps.
+                const DWORD started = Platform::GetTickCount();
                 core->RenderStep();
+                TrackGUITick(Platform::GetTickCount() - started);
+            }
             // TODO: the GUI core's refresh flag, the layer environment's GUI
             // step and the main menu's refresh.
         }

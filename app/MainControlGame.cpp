@@ -589,11 +589,16 @@ void CMainControl::ShutDownGame()
             quests->FreeReplaced();
         CountDownSurveyTime();
         CMemoryLog::Instance().LogFootprint("After delete GameEngine...", false);
+        // The queued GUI work of the game's windows goes with the game.
+        if (CGUICore* core = CGUICore::GetInstance())
+            core->ClearQueues();
         RenderLoadingStep(0);
         CMemoryLog::Instance().LogFootprint("Render after delete GameEngine...", false);
         if (m_AL)
             m_AL->ReleaseAllObjects();
         CMemoryLog::Instance().LogFootprint("After releasing all objects...", false);
+        if (CGUICore* core = CGUICore::GetInstance())
+            core->ClearQueues();
         RenderLoadingStep(0);
         CMemoryLog::Instance().LogFootprint("Render after releasing all objects...", false);
         ResetMainMenu(true);
@@ -608,6 +613,13 @@ void CMainControl::ResetMainMenu(bool reload)
 {
     if (m_EndWithoutMenu)
         return;
+    // With reload the dialogs are built again; without, the open menus close.
+    if (CGUICore* core = CGUICore::GetInstance()) {
+        if (reload)
+            core->ResetGUI(false);
+        else if (core->GetMenuManager() != nullptr)
+            core->GetMenuManager()->HideOpenMenus(true);
+    }
     if (m_MainMenuListener)
         m_MainMenuListener->Reload(reload);
     m_OpenMenuPage2 = 0;
@@ -619,12 +631,17 @@ void CMainControl::PreInitGame()
     if (m_PreInitDone)
         return;
     // TODO: least form (user-interface start, no issue yet): the loading
-    // screen's steps, the GUI definitions ("Before preload UI"), fonts and
-    // music come with their issues; the icon definitions are loaded here.
+    // screen's steps, fonts and music come with their issues.
     CMemoryLog::Instance().LogFootprint("Before preload Icons", false);
     if (CGUICore* core = CGUICore::GetInstance())
         core->LoadIconFile();
     CMemoryLog::Instance().LogFootprint("After preload Icons", false);
+    // The first game start compiles the definitions when the cache is stale
+    // and builds every dialog.
+    CMemoryLog::Instance().LogFootprint("Before preload UI", false);
+    if (CGUICore* core = CGUICore::GetInstance())
+        core->LoadGUIDefinitions();
+    CMemoryLog::Instance().LogFootprint("After preload UI", false);
     m_PreInitDone = 1;
 }
 

@@ -75,15 +75,14 @@ void ShowBuildInfo()
     Platform::MessageBoxW(text.GetString(), u"BuildInfo", Platform::MB_OK);
 }
 
-void CompileGUI()
+// Whether the definition cache was written.
+bool CompileGUI()
 {
     CreateGUICore();
     CGUICore* core = CGUICore::GetInstance();
     CMenuManager* menus = core->GetMenuManager();
     const CZQString folder = g_InitFile != nullptr ? g_InitFile->m_GUIDefinitionFolder : CZQString();
-    if (menus->Init(folder)) {
-        menus->CompileDefinitions();
-    }
+    return menus->Init(folder, false, false) && menus->CompileDefinitions(true);
 }
 
 } // namespace
@@ -175,8 +174,7 @@ void CMyCmd::ParseParam(const CZQString& token)
         return;
     }
     if (Is(token, "/compilegui")) {
-        CompileGUI();
-        std::exit(0);
+        std::exit(CompileGUI() ? 0 : 1);
     }
     if (Is(token, "/getbuildinfo")) {
         ShowBuildInfo();

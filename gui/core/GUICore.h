@@ -43,6 +43,10 @@ struct CGUIDeferredCommand
     bool m_Arguments[3] = {false, false, false};
 };
 
+// "Www Mmm dd hh:mm:ss yyyy" as local time, in the seconds of the file times;
+// an unknown month word counts as December.
+int64 ParseBuildTimestamp(const char* text);
+
 class CGUICore
 {
 public:
@@ -61,10 +65,20 @@ public:
     // hideGUI the open windows are hidden around it and shown again. The
     // result of showing them again, else of the loading.
     bool ResetGUI(bool hideGUI);
-    // Loads the GUI definitions through the configuration document.
-    // TODO: least form (issue "Dialogs from the bundled definitions"): no
-    // definition is loaded yet, so the answer is false.
-    bool LoadGUIDefinitions() { return false; }
+    // Compiles the definitions into the cache when the cache is missing,
+    // older than a definition file or than the GUI code (loose files only:
+    // with archives mounted the cache is taken as it is), then builds every
+    // dialog hidden under "InnerMenu" and loads the GUI sequences. A cache
+    // that does not open or fails its checks is compiled again in memory.
+    // Whether dialogs came from a checked cache.
+    bool LoadGUIDefinitions();
+    // File times in the seconds of GetFileTimeA; 0 without any file.
+    int64 GetNewestDefinitionTime() const;
+    static int64 GetNewestFileTime(const char* folder, const char* pattern);
+    // The newest modification time of the GUI sources this program was built from.
+    static int64 GetGUIBuildTime();
+    // Every "data/config/gui/sequences/*.xml", loose or archived, parsed once.
+    void LoadSequences();
 
     CMenuManager* GetMenuManager();
     CGFXManager* GetGFXManager() const { return m_GFXManager; }

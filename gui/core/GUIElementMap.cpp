@@ -164,7 +164,8 @@ void CGUIElementMap::RegisterUntyped(const char* accessId, CGUIWnd* window, bool
     const std::string id = accessId != nullptr ? accessId : "";
     if (!skipDuplicateCheck && AreGUIDefinitionWarningsOn()) {
         const auto found = m_Windows.find(id);
-        if (found != m_Windows.end() && found->second != nullptr)
+        // A window entered again under its own id is no duplicate.
+        if (found != m_Windows.end() && found->second != nullptr && found->second != window)
             ShowWarningBox("Duplicate access ID: %s", id.c_str());
     }
     m_Windows[id] = window;

@@ -142,6 +142,8 @@ public:
 
     CGUIWnd* FindWnd(const char* accessId) const;
     CGUIWnd* FindElement(const char* path) const;
+    // The index of windows by path, as RebuildPathTable left it.
+    const WindowTable& GetPathTable() const { return m_Paths; }
     GroupList* FindGroup(const char* group);
 
     // True with the element when T's table holds the id; else null, false

@@ -7,6 +7,7 @@
 #include "gui/definitions/ElementFilter.h"
 #include "gui/definitions/GUIRenderer.h"
 #include "gui/managers/GUIEventHandler.h"
+#include "gui/managers/GUIStatistics.h"
 #include "gui/widgets/GUIWndSlider.h"
 #include "gui/widgets/ToolTipManager.h"
 
@@ -53,12 +54,14 @@ CGUIMonitoring::~CGUIMonitoring()
 
 CGUIWnd::CGUIWnd()
 {
+    TrackWindowCreated();
     ComputeCachedRect();
     FillEventNames();
 }
 
 CGUIWnd::CGUIWnd(const CGUIWndCreateParams& settings, int32 widgetType, bool visible, EventHandlerMap* handlers)
 {
+    TrackWindowCreated();
     m_Visible = visible ? 1 : 0;
     m_EventHandlers = handlers;
     m_Settings = settings;
@@ -79,6 +82,7 @@ CGUIWnd::CGUIWnd(const CGUIWndCreateParams& settings, int32 widgetType, bool vis
 
 CGUIWnd::CGUIWnd(const CGUIWnd& other) : CGUIMonitoring(other)
 {
+    TrackWindowCreated();
     CopyValuesFrom(other);
     CopyEventHandlers(other.m_EventHandlers);
 }
@@ -145,6 +149,7 @@ CGUIWnd::CGUIWnd(const char* accessId) : CGUIWnd(CGUIWndCreateParams(accessId), 
 
 CGUIWnd::~CGUIWnd()
 {
+    TrackWindowDestroyed();
     if (m_RenderTarget != -1) {
         if (GUIRenderer* renderer = GetGUIRenderer())
             renderer->ReleaseRenderTarget(static_cast<uint32>(m_RenderTarget));

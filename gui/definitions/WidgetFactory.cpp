@@ -83,6 +83,17 @@ int32 GetWidgetTypeOfNodeName(const std::string& name)
     return -1;
 }
 
+CGUIWnd* CreateSingleWindowFromNode(CConfigDocTemplate& doc)
+{
+    CConfigNode* node = doc.GetCurrent();
+    if (node == nullptr || node->IsComment())
+        return nullptr;
+    const int32 type = GetWidgetTypeOfNodeName(node->GetName());
+    CGUIWnd* window = type < 0 ? nullptr : MakeWindow(type, doc);
+    doc.SetCurrent(node);
+    return window;
+}
+
 CGUIWnd* CreateWindowFromNode(CConfigDocTemplate& doc, CGUIWnd* parent)
 {
     CConfigNode* node = doc.GetCurrent();

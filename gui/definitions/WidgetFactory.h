@@ -15,6 +15,10 @@ class CGUIWnd;
 // any other name, "TEMPLATE" included.
 int32 GetWidgetTypeOfNodeName(const std::string& name);
 
+// The window of the document's current node alone (its child nodes make no
+// window); null when the node is no widget kind.
+CGUIWnd* CreateSingleWindowFromNode(CConfigDocTemplate& doc);
+
 // The window of the document's current node with its child windows, added
 // to the parent when one is given (a modal or pop-up frame through its
 // modal background); null when the node is no widget kind. The current node

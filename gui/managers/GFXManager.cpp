@@ -1,4 +1,5 @@
 #include "gui/managers/GFXManager.h"
+#include "gui/managers/GUIStatistics.h"
 
 #include "engine/base/ConfigDoc.h"
 #include "engine/services/FileChangeManager.h"
@@ -203,8 +204,10 @@ void CGFXManager::LoadIconFileMap(const char* path)
                                            file.GetString(), kMaxIconFileID);
             continue;
         }
-        if (GetIconContainer(file.GetString(), width, height, true, id, true, preload) != nullptr)
+        if (GetIconContainer(file.GetString(), width, height, true, id, true, preload) != nullptr) {
             ++m_ReferencedTextures;
+            TrackReferencedTexture();
+        }
     }
     AddFile(path, true, CFileChangeManager::kSyncStepUserValue);
 }

@@ -1,6 +1,20 @@
 #include "gui/managers/GUIWindowStates.h"
 
+#include "gui/core/GUICore.h"
+#include "gui/core/GUIElementMap.h"
 #include "gui/input/MousePointer.h"
+#include "gui/widgets/GUIWndLabel.h"
+
+namespace
+{
+// The loaded dialog's window of the name; null without a GUI or such a window.
+CGUIWnd* FindLoadedWindow(const char* name)
+{
+    if (name == nullptr || CGUICore::GetInstance() == nullptr)
+        return nullptr;
+    return GetGUIElementMap().FindWnd(name);
+}
+} // namespace
 
 CGUIWindowStates& CGUIWindowStates::GetInstance()
 {
@@ -10,8 +24,12 @@ CGUIWindowStates& CGUIWindowStates::GetInstance()
 
 void CGUIWindowStates::SetVisible(const char* window, bool visible)
 {
-    std::lock_guard<std::mutex> lock(m_Lock);
-    m_Visible[window ? window : ""] = visible;
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        m_Visible[window ? window : ""] = visible;
+    }
+    if (CGUIWnd* loaded = FindLoadedWindow(window))
+        loaded->SetVisible(visible, true, false);
 }
 
 bool CGUIWindowStates::IsVisible(const char* window) const
@@ -23,8 +41,12 @@ bool CGUIWindowStates::IsVisible(const char* window) const
 
 void CGUIWindowStates::SetLabelTextId(const char* label, int32 textId)
 {
-    std::lock_guard<std::mutex> lock(m_Lock);
-    m_Labels[label ? label : ""] = textId;
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        m_Labels[label ? label : ""] = textId;
+    }
+    if (auto* loaded = dynamic_cast<CGUIWndLabel*>(FindLoadedWindow(label)))
+        loaded->SetTextGUID(textId, true);
 }
 
 int32 CGUIWindowStates::GetLabelTextId(const char* label) const
@@ -36,8 +58,12 @@ int32 CGUIWindowStates::GetLabelTextId(const char* label) const
 
 void CGUIWindowStates::SetCurrentCard(const char* layout, const char* card)
 {
-    std::lock_guard<std::mutex> lock(m_Lock);
-    m_Cards[layout ? layout : ""] = card ? card : "";
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        m_Cards[layout ? layout : ""] = card ? card : "";
+    }
+    if (FindLoadedWindow(layout) != nullptr)
+        SetCardLayoutCard(layout, card != nullptr ? card : "");
 }
 
 std::string CGUIWindowStates::GetCurrentCard(const char* layout) const

@@ -2,9 +2,8 @@
 // The shown state and the label texts of the main control's named windows
 // ("POPUP_INFO", "SAVING_BOX", "SAFETY_CHECK_DIALOG", ...), kept by name.
 //
-// TODO: least form (issue "GUI core and text engine"): the dialogs' real
-// windows are not loaded; showing, hiding and labelling are recorded here so
-// that the callers' steps are observable headless, and nothing is drawn.
+// Every call also reaches the loaded dialog's window of the name (a name
+// without a window reaches nothing); the records stay for the callers' tests.
 
 #include "platform/PlatformTypes.h"
 

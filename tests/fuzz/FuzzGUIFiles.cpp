@@ -1,12 +1,15 @@
 // libFuzzer targets of the GUI's files from the game folder, archives and
-// user content: backgrounds.bin, a ".bg2" background file and a sequence
-// file. A file the readers refuse changes nothing; one they take must be
+// user content: backgrounds.bin, a ".bg2" background file, a sequence file
+// and the compiled definition cache "quor.cdf". A file the readers refuse changes nothing; one they take must be
 // usable without reading past the tables (layouts laid out, hit, sized).
 
 #include "FuzzSupport.h"
 
 #include "gui/definitions/BackgroundLayout.h"
 #include "gui/definitions/BackgroundLayoutManager.h"
+#include "gui/core/GUICore.h"
+#include "gui/core/GUIWnd.h"
+#include "gui/definitions/GUISerializationContainer.h"
 #include "gui/managers/GUISequence.h"
 
 #include <cstdint>
@@ -61,6 +64,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
     }
     Exercise(manager, layout);
+#elif QUOR_FUZZ_GUI == 4
+    // The windows of a cache that passes the checks are made and resolved.
+    static const bool s_Core = CreateGUICore();
+    (void)s_Core;
+    CGUISerializationContainer container;
+    GUITextureSizes sizes;
+    std::string error;
+    if (!container.Deserialize(data, size, sizes, error)) {
+        if (!container.IsEmpty() || !sizes.empty() || error.empty())
+            std::abort();
+        return 0;
+    }
+    for (int32 i = 0; i < static_cast<int32>(container.GetTreeWords().size()); ++i) {
+        const int32 word = container.GetTreeWord(i);
+        if (word == 1 || word == 2)
+            continue;
+        CGUIWnd* window = container.ResolveReference(static_cast<uint32>(word));
+        if (window == nullptr)
+            std::abort();
+        container.SeekEventData(++i);
+        if (container.GetTreeWord(i) != -1)
+            window->ReadEventHandlers(container);
+    }
 #else
     const std::string text(reinterpret_cast<const char*>(data), size);
     auto sequence = CGUISequence::ReadMemory("input.xml", text);

@@ -1,4 +1,5 @@
 #include "gui/core/GUICore.h"
+#include "gui/managers/MenuManager.h"
 
 #include "engine/base/ConfigDoc.h"
 #include "gui/core/GUIElementMap.h"
@@ -479,7 +480,8 @@ TEST_F(GUICoreTest, ResetGUIStartsListenersQueuesAndTheDocumentAfresh)
     GetGameGUIManager()->RememberWindow("W");
     GetGameGUIManager()->RememberWindow("W");
 
-    EXPECT_FALSE(m_Core->ResetGUI(false)) << "no definitions are loaded yet";
+    EXPECT_TRUE(m_Core->ResetGUI(false)) << "an empty set of definitions compiles and loads";
+    EXPECT_EQ(m_Core->GetMenuManager()->GetMenuCount(), 0);
     EXPECT_EQ(log, (std::vector<std::string>{"A:reset", "B:reset", "L:reset"})) << "table by index, then the list";
     EXPECT_EQ(m_Core->GetQueuedListenerMessageCount(), 0);
     EXPECT_EQ(m_Core->GetQueuedWindowMessageCount(), 0);

@@ -347,6 +347,81 @@ bool WriteWidgetBackgrounds(const std::filesystem::path& root)
            WriteFlatLayout(root, "slider.bg2", slider);
 }
 
+// The bundled dialog definitions in the text form the definition reader
+// takes: one value per line, template names in upper case. "system.dlg"
+// holds the information popup and the saving box the main control shows.
+bool WriteDefinitions(const std::filesystem::path& root)
+{
+    const std::filesystem::path folder = root / "data/config/gui/menudefinitions";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    std::filesystem::create_directories(root / "data/config/gui/sequences", error);
+    const std::string frameTemplate = "<TEMPLATE>\n"
+                                      "<ACCESSID>FRAME_DEFAULT</ACCESSID>\n"
+                                      "<BACKGROUND>frame</BACKGROUND>\n"
+                                      "<ZORDER>10</ZORDER>\n"
+                                      "</TEMPLATE>\n";
+    const std::string buttonTemplate = "<TEMPLATE>\n"
+                                       "<ACCESSID>BUTTON_DEFAULT</ACCESSID>\n"
+                                       "<BACKGROUND>normal</BACKGROUND>\n"
+                                       "</TEMPLATE>\n";
+    const std::string labelTemplate = "<TEMPLATE>\n"
+                                      "<ACCESSID>LABEL_DEFAULT</ACCESSID>\n"
+                                      "<ALPHA>1.0</ALPHA>\n"
+                                      "</TEMPLATE>\n";
+    const std::string system = "<FRAME>\n"
+                               "<ACCESSID>POPUP_INFO</ACCESSID>\n"
+                               "<PATHID>PopupInfo</PATHID>\n"
+                               "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n"
+                               "<EXTENT>\n<LEFT>440</LEFT>\n<TOP>362</TOP>\n<WIDTH>400</WIDTH>\n<HEIGHT>300</HEIGHT>\n"
+                               "</EXTENT>\n"
+                               "<LABEL>\n"
+                               "<ACCESSID>POPUP_INFO_TEXT_LABEL</ACCESSID>\n"
+                               "<TEMPLATE_REF_ID>LABEL_DEFAULT</TEMPLATE_REF_ID>\n"
+                               "<EXTENT>\n<LEFT>20</LEFT>\n<TOP>20</TOP>\n<WIDTH>360</WIDTH>\n<HEIGHT>200</HEIGHT>\n"
+                               "</EXTENT>\n"
+                               "</LABEL>\n"
+                               "<BUTTON>\n"
+                               "<ACCESSID>POPUP_INFO_OK</ACCESSID>\n"
+                               "<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n"
+                               "<EXTENT>\n<LEFT>150</LEFT>\n<TOP>240</TOP>\n<WIDTH>100</WIDTH>\n<HEIGHT>40</HEIGHT>\n"
+                               "</EXTENT>\n"
+                               "<EVENTHANDLER>\n"
+                               "<EVENT>OnLeftClick</EVENT>\n"
+                               "<SETVISIBLE>POPUP_INFO;false</SETVISIBLE>\n"
+                               "</EVENTHANDLER>\n"
+                               "</BUTTON>\n"
+                               "</FRAME>\n"
+                               "<FRAME>\n"
+                               "<ACCESSID>SAVING_BOX</ACCESSID>\n"
+                               "<PATHID>SavingBox</PATHID>\n"
+                               "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n"
+                               "<EXTENT>\n<LEFT>540</LEFT>\n<TOP>462</TOP>\n<WIDTH>200</WIDTH>\n<HEIGHT>100</HEIGHT>\n"
+                               "</EXTENT>\n"
+                               "<LABEL>\n"
+                               "<ACCESSID>SAVING_BOX_LABEL</ACCESSID>\n"
+                               "<TEMPLATE_REF_ID>LABEL_DEFAULT</TEMPLATE_REF_ID>\n"
+                               "<EXTENT>\n<LEFT>10</LEFT>\n<TOP>10</TOP>\n<WIDTH>180</WIDTH>\n<HEIGHT>80</HEIGHT>\n"
+                               "</EXTENT>\n"
+                               "</LABEL>\n"
+                               "</FRAME>\n";
+    // The black screen fades in from the marker "OnShow" and out again from "OnBeforeHide".
+    const std::string fade = "<sequence>\n"
+                             "<duration>1000</duration>\n"
+                             "<track>\n"
+                             "<keyframe>\n<time>0</time>\n<alpha>0.0</alpha>\n</keyframe>\n"
+                             "<keyframe>\n<time>500</time>\n<alpha>1.0</alpha>\n</keyframe>\n"
+                             "<keyframe>\n<time>1000</time>\n<alpha>0.0</alpha>\n</keyframe>\n"
+                             "</track>\n"
+                             "<marker>\n<name>OnShow</name>\n<time>0</time>\n</marker>\n"
+                             "<marker>\n<name>OnBeforeHide</name>\n<time>500</time>\n</marker>\n"
+                             "</sequence>\n";
+    return WriteText(folder / "frame_default.tpl", frameTemplate) &&
+           WriteText(folder / "button_default.tpl", buttonTemplate) &&
+           WriteText(folder / "label_default.tpl", labelTemplate) && WriteText(folder / "system.dlg", system) &&
+           WriteText(root / "data/config/gui/sequences/blackscreenfade.xml", fade);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -362,6 +437,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "quor_guidata: can not make %s\n", argv[1]);
         return 1;
     }
-    return WriteCursors(root) && WriteIconSheets(root) && WriteIconDefinitions(root) && WriteBackgrounds(root) && WriteWidgetBackgrounds(root) ? 0
+    return WriteCursors(root) && WriteIconSheets(root) && WriteIconDefinitions(root) && WriteBackgrounds(root) && WriteWidgetBackgrounds(root) &&
+                   WriteDefinitions(root)
+               ? 0
                                                                                                              : 1;
 }

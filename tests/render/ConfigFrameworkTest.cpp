@@ -183,7 +183,7 @@ TEST(ConfigFramework, PropertiesOfNodesAndOfANodeWithoutData)
     };
     EXPECT_EQ(word(0), 2u) << "transform children";
     EXPECT_EQ(word(3), 1u) << "material children";
-    EXPECT_EQ(word(8), 0u) << "shader choices";
+    EXPECT_EQ(word(8), 10u) << "the ten model shaders";
     EXPECT_EQ(word(0x70000), 2u) << "the index in the high bits does not change the property";
     EXPECT_TRUE(model->GetProperty(9, size, value));
     EXPECT_FALSE(model->GetProperty(77, size, value));

@@ -7,6 +7,7 @@
 
 #include "tests/render/models/ModelsOnScreenSupport.h"
 
+#include "engine/services/JobScheduler.h"
 #include "render/core/ConstantsCache.h"
 #include "render/effects/ShadowManager.h"
 #include "render/environment/WaterManager.h"
@@ -98,9 +99,34 @@ protected:
         return true;
     }
     std::vector<uint8> m_Last;
+    // Every technique case read back as its colour at the centre, the
+    // corners left clear.
+    void TechniqueTable();
+};
+
+class ModelRendererWorkersTest : public ModelRendererTest
+{
+protected:
+    void SetUp() override
+    {
+        m_Workers = true;
+        ModelRendererTest::SetUp();
+        ASSERT_NE(m_Engine->m_pJobScheduler, nullptr);
+        ASSERT_TRUE(m_Engine->m_pJobScheduler->IsStarted());
+    }
 };
 
 TEST_F(ModelRendererTest, TheTechniqueTableReadBackAsColours)
+{
+    TechniqueTable();
+}
+
+TEST_F(ModelRendererWorkersTest, TheTechniqueTableReadBackAsColoursWithWorkerThreads)
+{
+    TechniqueTable();
+}
+
+void ModelRendererTest::TechniqueTable()
 {
     const std::string cutout = "data/system/shaders/fx/model_cutout.fx";
     std::filesystem::copy_file(m_Folder / "data/system/shaders/fx/model.fx", m_Folder / cutout);

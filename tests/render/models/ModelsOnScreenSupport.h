@@ -60,6 +60,7 @@ protected:
         m_Engine = std::make_unique<CRenderEngine9>();
         int32 startup[CRenderEngine::kStartupWords] = {2};
         startup[CModelManager::kReleaseFileDataWord] = 1;
+        startup[kWorkerThreadsWord] = m_Workers ? 1 : 0;
         ASSERT_EQ(m_Engine->Initialize(startup, TestDeviceSettings(*m_Window), RenderSettingsRecord()), 1);
         ASSERT_NE(Manager(), nullptr);
         ASSERT_TRUE(m_Engine->CheckDevice());
@@ -154,8 +155,12 @@ protected:
         return pixel[0] == 64 && pixel[1] == 128 && pixel[2] == static_cast<uint8>(16 * t + 8);
     }
 
+    // The start-up word that asks for the job scheduler's worker threads.
+    static constexpr int32 kWorkerThreadsWord = 7;
+
     CCamera* m_Camera = nullptr;
     std::vector<CRootConfig*> m_Roots;
+    bool m_Workers = false;
     // The pass bits of every frame's main view; 0 keeps the engine's.
     uint32 m_PassBits = 0;
 };

@@ -78,7 +78,10 @@ TEST_F(ALRopesTest, TheDescriptionCarriesTheOffsetsTheDelayAndBothPoints)
     EXPECT_EQ(times[0], 500) << "the start 500 ms ahead of the layer's time";
     EXPECT_EQ(times[1], 700);
     EXPECT_EQ(times[2], 300);
-    EXPECT_EQ(written[0].Record<float>(2), 1.0f);
+    float point1[3];
+    ASSERT_EQ(written[0].m_Arguments[2].size(), 12u);
+    std::memcpy(point1, written[0].m_Arguments[2].data(), 12);
+    EXPECT_EQ(point1[0], 1.0f);
     float point2[3];
     ASSERT_EQ(written[0].m_Arguments[3].size(), 12u);
     std::memcpy(point2, written[0].m_Arguments[3].data(), 12);

@@ -26,14 +26,14 @@ TEST_F(ALLevelStartTest, TheLevelMakesTheTerrainPartAndTheEndDeletesIt)
     CALTerrain* terrain = m_Layer.GetTerrain();
     ASSERT_NE(terrain, nullptr);
     EXPECT_TRUE(terrain->IsVisible());
+    EXPECT_FALSE(m_Layer.TestRenderSkipBits(CALImplementation::kNoLevelSkipMask));
+    EXPECT_EQ(m_Layer.GetGameTime(), world->GetGameTime());
     // The world set-up's create reached the render side with the map's size.
     Frame();
     ASSERT_FALSE(m_Layer.World().GetTerrainCreates().empty());
     EXPECT_EQ(m_Layer.World().GetTerrainCreates().back().m_Width, world->GetWidth());
     EXPECT_EQ(m_Layer.World().GetTerrainCreates().back().m_Height, world->GetHeight());
     EXPECT_EQ(m_Layer.World().GetTerrainCreates().back().m_DefaultHeight, -4.0f);
-    EXPECT_FALSE(m_Layer.TestRenderSkipBits(CALImplementation::kNoLevelSkipMask));
-    EXPECT_EQ(m_Layer.GetGameTime(), world->GetGameTime());
     for (int32 i = 0; i < 3; ++i)
         ASSERT_TRUE(Tick());
     End();

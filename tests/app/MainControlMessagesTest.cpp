@@ -203,11 +203,12 @@ TEST_F(MainControlMessagesTest, TheGameEngineGetsTheLayerAndItsObjectManagerTell
 
     m_Control.ShutDownGame();
     EXPECT_EQ(layer.GetObjectLayer().GetObjectManager(), nullptr);
-    // The terrain goes, then the release of every render object.
+    // The terrain goes (the object manager's end and the layer's terrain
+    // part each say so), then the release of every render object.
     const CMessageQueue& queue = *layer.GetWriterQueue();
-    ASSERT_EQ(queue.GetCount(), 2u);
-    EXPECT_EQ(std::vector<uint8>(queue.GetBytes(), queue.GetBytes() + 8),
-              std::vector<uint8>({0x5B, 0, 0, 0, 0x01, 0, 0, 0}));
+    ASSERT_EQ(queue.GetCount(), 3u);
+    EXPECT_EQ(std::vector<uint8>(queue.GetBytes(), queue.GetBytes() + 12),
+              std::vector<uint8>({0x5B, 0, 0, 0, 0x5B, 0, 0, 0, 0x01, 0, 0, 0}));
     EXPECT_TRUE(layer.IsReleasePending());
     m_Control.m_AL = nullptr;
 }

@@ -416,7 +416,7 @@ TEST(WorldIslandDataTest, AWorldReadFromAFileFindsTheIslandFilesBesideIt)
     EXPECT_EQ(world.GetIsland(1)->m_Rect.right, 48);
     // A name that leaves the world's folder is not opened.
     WriteFile(folder.Path() / "outside.www",
-              El("WorldConfig", El("Islands", El("k", "1") + El("v", El("IslandConfig", El("Filename", "../x.isd"))))));
+              El("WorldConfig", El("Islands", El("k", "1") + El("v", El("hasValue", "1") + El("IslandConfig", El("Filename", "../x.isd"))))));
     CWorldData outside;
     ASSERT_TRUE(outside.LoadA(CZQString(Path(folder, "outside.www").c_str()), 0));
     ASSERT_NE(outside.GetIsland(1), nullptr);

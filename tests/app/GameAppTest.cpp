@@ -783,6 +783,12 @@ TEST_F(GameAppTest, ExitCodes)
         ::testing::ExitedWithCode(0), "BuildInfo: v1\\.03\\.3650");
     EXPECT_EXIT(
         {
+            // A folder where the cache can be written: the status says it was.
+            std::string folder = (std::filesystem::temp_directory_path() / "quor_compilegui_XXXXXX").string();
+            if (::mkdtemp(folder.data()) == nullptr)
+                std::exit(6);
+            std::filesystem::create_directories(std::filesystem::path(folder) / "data/config/gui");
+            std::filesystem::current_path(folder);
             SetProgramCommandLine(CZQString("Quor4 /compilegui"));
             std::exit(WinMain(nullptr, nullptr, "/compilegui", Platform::SW_SHOWNORMAL));
         },

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -413,6 +415,12 @@ TEST(MyCmdExitDeathTest, CompileGuiEndsWithZero)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+            // A folder where the cache can be written: the status says it was.
+            std::string folder = (std::filesystem::temp_directory_path() / "quor_compilegui_XXXXXX").string();
+            if (::mkdtemp(folder.data()) == nullptr)
+                std::exit(6);
+            std::filesystem::create_directories(std::filesystem::path(folder) / "data/config/gui");
+            std::filesystem::current_path(folder);
             CInitFile settings;
             CMyCmd cmd(nullptr, "game /compilegui");
             cmd.ApplyAll();

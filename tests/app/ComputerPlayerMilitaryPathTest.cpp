@@ -1,9 +1,12 @@
 // The computer player's land forces and walls in the program's game: on the
 // bundled map, once its smelter stands, player 1 gets a fort and a hostile
 // player's market place stands on its island. Its AIMain recruits a land
-// unit near the fort and orders it against the market place through its
-// military object. Two games with the same ticks end alike, and a game saved
-// with its military state goes on alike.
+// unit near the fort, which marches by the path planner to an attack
+// position by the market place and camps there; the camp sends its troop
+// and fights the market place through its military object. The player
+// walls in its city zone with one gate and guards its farm with a tower.
+// Two games with the same ticks end alike, and a game saved with its
+// military state goes on alike.
 
 #include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
@@ -23,6 +26,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <vector>
 
 namespace
@@ -31,6 +35,8 @@ namespace
 constexpr int32 kHostile = 2;
 constexpr int32 kGarrison = 109203;
 constexpr int32 kTroop = 109301;
+constexpr int32 kCamp = 109302;
+constexpr int32 kTower = 109200;
 constexpr int32 kMarketPlace = 107001;
 constexpr int32 kMaterial = 3;
 constexpr int32 kMaterialKg = 60000;
@@ -122,30 +128,74 @@ protected:
     int32 m_Fort = 0;
 };
 
-TEST_F(ComputerPlayerMilitaryPathTest, ARecruitNearTheFortIsOrderedAgainstTheHostileMarketPlace)
+TEST_F(ComputerPlayerMilitaryPathTest, ARecruitMarchesToTheHostileMarketPlaceCampsThereAndItsTroopDamagesIt)
 {
     ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
     ASSERT_NE(Computer(), nullptr);
     const int32 marketHid = PrepareBattlefield();
     ASSERT_GT(marketHid, 0);
+    // The first round made the island of the trading post the main island.
+    EXPECT_EQ(Computer()->m_CityPlaner.m_MainIslandID, kIsland);
     const CHandle* market = GetHandleByHID(marketHid, World());
     ASSERT_NE(market, nullptr);
+    const int32 fullHitpoints = market->GetHitpoints();
+    const CFixedVector3 marketAt = market->m_Position;
+    ASSERT_GT(fullHitpoints, 0);
     const CFixedVector3 fortAt = GetHandleByHID(m_Fort, World())->m_Position;
 
-    for (int32 tick = 0; tick < kTicksOfFiveMinutes; ++tick)
+    // The recruit as it first stands near the fort.
+    CFixedVector3 recruitedAt;
+    int32 unitId = -1;
+    int32 tick = 0;
+    for (; tick < kTicksOfFiveMinutes && unitId < 0; ++tick) {
         ASSERT_TRUE(Tick()) << tick;
+        const std::vector<CHandle*> troops = OwnOfGuid(kTroop);
+        if (troops.empty())
+            continue;
+        ASSERT_EQ(troops.size(), 1u) << "one land unit recruited";
+        recruitedAt = troops.front()->m_Position;
+        const auto* military =
+            static_cast<const CPropertyMilitaryObject*>(troops.front()->GetProperty(PROPERTYTYPE_MILITARYOBJECT));
+        ASSERT_NE(military, nullptr);
+        unitId = military->m_UniqueMilitaryObjectID;
+    }
+    ASSERT_GE(unitId, 0) << "no land unit recruited";
+    EXPECT_LE(GroundDistance(recruitedAt, fortAt), 43 * kUnit);
 
-    // One land unit recruited near the fort.
-    const std::vector<CHandle*> troops = OwnOfGuid(kTroop);
-    ASSERT_EQ(troops.size(), 1u) << "no land unit recruited";
-    CHandle* unit = troops.front();
-    EXPECT_LE(GroundDistance(unit->m_Position, fortAt), 43 * kUnit);
-    // Ordered against the market place through its military object (it
-    // reaches the market place in its island zone).
-    const auto* military = static_cast<const CPropertyMilitaryObject*>(unit->GetProperty(PROPERTYTYPE_MILITARYOBJECT));
-    ASSERT_NE(military, nullptr);
-    EXPECT_EQ(military->m_ScheduledTarget, marketHid);
-    EXPECT_EQ(Computer()->m_Military.m_AIUnitTactic.count(military->m_UniqueMilitaryObjectID), 1u);
+    // It walks: seen on its way, by the walking property's path.
+    bool walked = false;
+    for (; tick < kTicksOfFiveMinutes; ++tick) {
+        ASSERT_TRUE(Tick()) << tick;
+        for (CHandle* troop : OwnOfGuid(kTroop)) {
+            const auto* walking = static_cast<const CPropertyWalking*>(troop->GetProperty(PROPERTYTYPE_WALKING));
+            walked = walked || (walking && walking->IsMoving());
+        }
+    }
+    EXPECT_TRUE(walked) << "the unit never walked";
+
+    // The unit keeps its id as the camp it pitched at its attack position,
+    // and the camp fights the market place through its military object
+    // (20 hit points a hit) until it falls.
+    ASSERT_EQ(Computer()->m_Military.m_AIUnitTactic.count(unitId), 1u);
+    const std::vector<CHandle*> camps = OwnOfGuid(kCamp);
+    ASSERT_EQ(camps.size(), 1u) << "the unit pitched its camp";
+    const CHandle* camp = camps.front();
+    const auto* campMilitary = static_cast<const CPropertyMilitaryObject*>(camp->GetProperty(PROPERTYTYPE_MILITARYOBJECT));
+    ASSERT_NE(campMilitary, nullptr);
+    EXPECT_EQ(campMilitary->m_UniqueMilitaryObjectID, unitId);
+    EXPECT_GT(GroundDistance(camp->m_Position, recruitedAt), 4 * kUnit) << "the camp stands where the unit went";
+    EXPECT_LE(GroundDistance(camp->m_Position, marketAt), 16 * kUnit);
+    const CHandle* marketNow = GetHandleByHID(marketHid, World());
+    const int32 left = marketNow ? marketNow->GetHitpoints() : 0;
+    EXPECT_LT(left, fullHitpoints) << "the market place took no damage";
+    if (marketNow && left > 0) {
+        EXPECT_EQ(Computer()->m_Military.GetTacticTarget(unitId), marketHid);
+        EXPECT_EQ(campMilitary->m_Target, marketHid) << "the troop joined the attack";
+        const auto* marketMilitary =
+            static_cast<const CPropertyMilitaryObject*>(marketNow->GetProperty(PROPERTYTYPE_MILITARYOBJECT));
+        ASSERT_NE(marketMilitary, nullptr);
+        EXPECT_EQ(std::count(marketMilitary->m_Attackers.begin(), marketMilitary->m_Attackers.end(), camp->m_ID), 1);
+    }
 
     // The wall steps run each round too: the Kontor's storage holds the 30 t
     // of building material a wall needs, so a ring stands, its blocks the
@@ -157,7 +207,23 @@ TEST_F(ComputerPlayerMilitaryPathTest, ARecruitNearTheFortIsOrderedAgainstTheHos
     EXPECT_FALSE(blocks.empty());
     // A block is several segments: at least one per completed block tile.
     EXPECT_GE(blocks.size() + OwnOfGuid(CAIWallBuilder::kGateGUID).size(), walls.m_WallTileList.size());
+    EXPECT_EQ(OwnOfGuid(CAIWallBuilder::kGateGUID).size(), 1u) << "one gate";
     EXPECT_LT(Island()->GetWarehouse(kPlayer)->GetStock(kMaterial), kMaterialKg) << "the blocks were paid";
+
+    // A guard tower stands by the farm.
+    const std::vector<CHandle*> towers = OwnOfGuid(kTower);
+    ASSERT_FALSE(towers.empty()) << "no tower by the farms";
+    const std::set<int32> farms = Own(CIsland::CATEGORY_FARM);
+    ASSERT_FALSE(farms.empty());
+    int64 nearest = -1;
+    for (const int32 farmHid : farms)
+        if (const CHandle* farm = GetHandleByHID(farmHid, World()))
+            for (const CHandle* tower : towers) {
+                const int64 d = GroundDistance(farm->m_Position, tower->m_Position);
+                nearest = nearest < 0 ? d : std::min(nearest, d);
+            }
+    EXPECT_GE(nearest, 0);
+    EXPECT_LE(nearest, 14 * kUnit);
 }
 
 TEST_F(ComputerPlayerMilitaryPathTest, TwoGamesFightAlikeAndASavedGameGoesOnAlike)

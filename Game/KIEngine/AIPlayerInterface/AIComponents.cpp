@@ -37,6 +37,13 @@ void CAICoastBuilding::ConnectToCoastWarehouse(int32 hid)
     // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
 }
 
+void CAICoastBuilding::RegisterCoastWarehouse(int32 hid)
+{
+    (void)hid;
+    // TODO: the registry of coast warehouses comes with the issue "Computer
+    // player islands, coast and harbour, ship orders and…".
+}
+
 int32 CAICoastBuilding::BuildCoastWaterWarehouse(int32 islandId, int32 guid)
 {
     (void)islandId;

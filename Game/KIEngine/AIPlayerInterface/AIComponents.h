@@ -49,6 +49,7 @@ public:
     bool Serialize(CInOut& archive) override;
     int32 FindCoastBuildingPosition(int32 islandId, int32 guid);
     void ConnectToCoastWarehouse(int32 hid);
+    void RegisterCoastWarehouse(int32 hid);
     int32 BuildCoastWaterWarehouse(int32 islandId, int32 guid);
     int32 RateCoastPosition(int32 islandId, int32 guid, int32 coastPositionIndex);
     int32 BuildCoastBuilding(int32 islandId, int32 guid, int32 coastPositionIndex);

@@ -5,6 +5,8 @@
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
+#include "Game/Island/Island.h"
+#include "Game/KIEngine/AIPlayerInterface/AIDeadList.h"
 #include "Game/KIEngine/KIModule.h"
 #include "Game/Player.h"
 #include "data/AssetDefinitions.h"
@@ -336,8 +338,26 @@ int32 CAIComputer::ChooseNextIsland(int32 mode, int32 fertilityGuid, int32 orien
 
 int32 CAIComputer::RegisterKontorIsland()
 {
-    // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
-    return -1;
+    CGameEngine* game = Game();
+    CWorldManager* world = game ? game->GetWorldManager() : nullptr;
+    if (!world)
+        return 0;
+    // The first island, by id, on which the player owns objects.
+    for (const auto& [id, island] : world->GetIslands()) {
+        if (!island || island->CountObjects(m_PlayerID) <= 0)
+            continue;
+        if (!island->GetWarehouse(m_PlayerID))
+            return 0;
+        const std::vector<int32>& kontors = island->GetBuildingList(CIsland::CATEGORY_KONTOR, m_PlayerID);
+        m_CoastBuilding.RegisterCoastWarehouse(kontors.empty() ? -1 : kontors.front());
+        if (std::find(m_ColonizedIslandOrder.begin(), m_ColonizedIslandOrder.end(), id) == m_ColonizedIslandOrder.end())
+            m_ColonizedIslandOrder.push_back(id);
+        island->SetAutomaticUpgrade(m_PlayerID, false);
+        m_RessourcenManager.GetIslandDeadList(id).ResetBalance();
+        m_CityPlaner.m_MainIslandID = id;
+        return id;
+    }
+    return 0;
 }
 
 int32 CAIComputer::ProduceShip(int32 shipGuid, bool placeAtOnce)

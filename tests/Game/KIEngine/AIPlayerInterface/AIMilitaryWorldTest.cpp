@@ -242,7 +242,7 @@ TEST_F(AIMilitaryWorldTest, TheAttackQueryListsHostileObjectsInReachAndNeitherOw
 TEST_F(AIMilitaryWorldTest, ACloseCombatUnitAttacksAnUnarmedBuildingInItsZone)
 {
     CHandle* unit = Place(kTroop, kPlayer, 0, 0);
-    CHandle* market = Place(kMarketPlace, kHostile, 5, 0);
+    CHandle* market = Place(kPeasantHouse, kHostile, 5, 0);
     ASSERT_NE(unit, nullptr);
     ASSERT_NE(market, nullptr);
     ASSERT_EQ(MilitaryOf(market), nullptr);

@@ -4,7 +4,7 @@
 // and money, the base GUIDs, the credit accounts and the debug lines that
 // show them.
 
-#include "tests/Game/Island/WalkingTestSupport.h"
+#include "tests/Game/KIEngine/AIPlayerInterface/AIStreetWorldTestSupport.h"
 
 #include "Components2/GOP/IslandRecord.h"
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
@@ -22,24 +22,15 @@ using namespace WalkingTest;
 namespace
 {
 
-constexpr int32 kPlayer = 1;
-constexpr int32 kIsland = 2;
+using AIStreetTest::kIsland;
+using AIStreetTest::kPlayer;
 constexpr int32 kResidence = 33010;
 constexpr int32 kPresetMilitary = 38000;
 constexpr int32 kHouse = 102001;
 constexpr int32 kShip = 104001;
 constexpr int32 kTroop = 109301;
-constexpr int64 kRaw = 1024;
 
-class CComputerAI : public CRecordingAI {
-public:
-    CComputerAI(CGameEngine* engine, CAIComputer* computer) : CRecordingAI(engine), m_Computer(computer) {}
-    CAIComputer* GetComputerPlayer(int32 player) override
-    {
-        return player == m_Computer->GetPlayerID() ? m_Computer : nullptr;
-    }
-    CAIComputer* m_Computer;
-};
+using AIStreetTest::CComputerAI;
 
 class AIAutomaticBuildTest : public CWalkingWorld {
 protected:

@@ -284,7 +284,14 @@ private:
             if (command.Int(0) == 2 && command.Int(1) == 1)
                 m_TerrainSwitch = command.m_Opcode == RC_SET_RENDER_SWITCH ? 1 : 0;
             break;
-        case RC_DESTROY_TERRAIN: ++m_TerrainDestroys; break;
+        case RC_DESTROY_TERRAIN:
+            // The render side frees the terrain with its heights, patches
+            // and paintings; only the creates stay as a record.
+            ++m_TerrainDestroys;
+            m_TerrainPatches.clear();
+            m_TerrainHeights.clear();
+            m_Paintings.clear();
+            break;
         case RC_ADD_AMBIENT_AREA:
         case RC_ADD_LAKE:
         case RC_ADD_RIVER:

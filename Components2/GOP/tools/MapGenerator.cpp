@@ -17,6 +17,8 @@
 // stored form, and commit the written files. The random-map islands are a
 // description without a world line:
 //   build/Components2/GOP/tools/quor_mapgen game Components2/GOP/tools/RandomMapIslands.map game/data/islands/randommap
+// A world may carry its own quest file ("quests"), written beside it, and be
+// packed as a user map ("container"), as QuestIsle.map and QuestPack.map are.
 
 #include "Components2/GOP/BaseObject.h"
 #include "Components2/GOP/GOPManager.h"
@@ -24,13 +26,18 @@
 #include "al/MapPlayerInfo.h"
 #include "data/AssetDefinitions.h"
 #include "engine/base/AreaShape.h"
+#include "data/DefinitionFramework.h"
 #include "engine/base/FixedPoint.h"
+#include "engine/files/ResFile.h"
+#include "engine/files/ResourceArchive.h"
 #include "engine/services/MemoryLog.h"
+#include "platform/WideString.h"
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -109,6 +116,11 @@ struct SWorld {
     std::vector<SArea> m_Areas;
     // The level's player block ("GameData"/"PlayerInfos") by player id.
     std::map<int32, MAP_PLAYER_INFO> m_Players;
+    // The world's own quest file (beside the description); empty: none.
+    std::string m_Quests;
+    // The user-map container the world, its islands and quests go into
+    // ("Map.www", the island files, "Quests.xml"); empty: loose files.
+    std::string m_Container;
 };
 
 // The world writer with the level's player block in its settings slot.
@@ -170,6 +182,14 @@ bool ParseDescription(const std::string& path, SWorld& world)
                 return Fail(number, "world <file> <width> <height>");
             if (world.m_Width <= 0 || world.m_Height <= 0 || world.m_Width % 16 != 0 || world.m_Height % 16 != 0)
                 return Fail(number, "world sizes are positive multiples of 16");
+        } else if (keyword == "quests") {
+            if (!(line >> world.m_Quests) || !IsPlainFileName(world.m_Quests))
+                return Fail(number, "quests <file beside the description>");
+            world.m_Quests = (std::filesystem::path(path).parent_path() / world.m_Quests).string();
+        } else if (keyword == "container") {
+            if (!(line >> world.m_Container) || !IsPlainFileName(world.m_Container) ||
+                std::filesystem::path(world.m_Container).extension() != ".zqu")
+                return Fail(number, "container <file>.zqu");
         } else if (keyword == "player") {
             int32 id = 0;
             MAP_PLAYER_INFO player;
@@ -258,6 +278,8 @@ bool ParseDescription(const std::string& path, SWorld& world)
         return Fail(number, "missing end");
     if (world.m_File.empty() && world.m_Islands.empty())
         return Fail(number, "neither a world nor an island");
+    if (world.m_File.empty() && (!world.m_Quests.empty() || !world.m_Container.empty()))
+        return Fail(number, "quests and containers belong to a world");
     return true;
 }
 
@@ -398,6 +420,70 @@ bool WriteWorld(const SWorld& world, const std::filesystem::path& folder)
     return true;
 }
 
+bool ReadBytes(const std::filesystem::path& path, std::vector<BYTE>& data)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "cannot read %s\n", path.string().c_str());
+        return false;
+    }
+    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+// The world's quests as "<world>_Quests.xml" beside it, the name the level
+// start looks for.
+bool WriteQuestsBeside(const SWorld& world, const std::filesystem::path& folder)
+{
+    std::vector<BYTE> data;
+    if (!ReadBytes(world.m_Quests, data))
+        return false;
+    const CZQStringW widePath((folder / world.m_File).string().c_str());
+    const std::string path = Platform::Utf16ToUtf8(MakeWorldOverridePath(widePath.GetString(), "_Quests.xml").c_str());
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    if (!out) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Packs the written world, its islands and quests into the user-map
+// container and removes the loose files. Members carry no time stamp, so the
+// same description always gives the same container.
+bool WriteContainer(const SWorld& world, const std::filesystem::path& folder)
+{
+    struct SMember {
+        std::filesystem::path m_Source;
+        std::string m_Name;
+        bool m_Written;
+    };
+    std::vector<SMember> members {{folder / world.m_File, "Map.www", true}};
+    for (const SIsland& island : world.m_Islands)
+        members.push_back({folder / island.m_File, island.m_File, true});
+    if (!world.m_Quests.empty())
+        members.push_back({world.m_Quests, "Quests.xml", false});
+    CResourceArchiveWriter writer;
+    for (const SMember& member : members) {
+        std::vector<BYTE> data;
+        if (!ReadBytes(member.m_Source, data) ||
+            !writer.AddMember(CResFile::NormalizeName(member.m_Name.c_str()), data.data(),
+                              static_cast<uint32>(data.size()), 0, false))
+            return false;
+    }
+    const std::string path = (folder / world.m_Container).string();
+    if (!writer.Save(path, false)) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return false;
+    }
+    std::error_code ignored;
+    for (const SMember& member : members)
+        if (member.m_Written)
+            std::filesystem::remove(member.m_Source, ignored);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -426,6 +512,12 @@ int main(int argc, char** argv)
     // A description without a world line gives island files only.
     if (!world.m_File.empty() && !WriteWorld(world, output))
         return 1;
+    if (!world.m_Container.empty()) {
+        if (!WriteContainer(world, output))
+            return 1;
+    } else if (!world.m_Quests.empty() && !WriteQuestsBeside(world, output)) {
+        return 1;
+    }
     std::printf("%s: %zu islands written to %s\n", world.m_File.empty() ? "islands" : world.m_File.c_str(),
                 world.m_Islands.size(), output.string().c_str());
     return 0;

@@ -300,7 +300,7 @@ bool CMainControl::LoadOnLoadingThread()
         if (thread->IsRunning())
             thread->WaitForWork(kLoadingFrameSleep);
         else
-            Platform::Sleep(kLoadingFrameSleep);
+            Platform::GetSystemClock().Sleep(kLoadingFrameSleep);
     }
     // 4.
     thread->WaitForEnd(Platform::kInfinite);

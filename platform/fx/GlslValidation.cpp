@@ -16,16 +16,16 @@ namespace fx {
 
 namespace {
 
-// glslang's process set-up is counted and locked, so every compile holds its
-// own reference; the built-in tables live as long as one is held.
-class GlslangProcess
+// glslang's process set-up is counted and locked; its built-in tables live as
+// long as one reference is held and cost a tenth of a second to build. The
+// program holds one for its whole life, so they are built once, not for every
+// effect; it is never given back, as a compile may still run on a loader
+// thread while the program ends.
+void HoldGlslangProcess()
 {
-public:
-    GlslangProcess() { glslang::InitializeProcess(); }
-    ~GlslangProcess() { glslang::FinalizeProcess(); }
-    GlslangProcess(const GlslangProcess&) = delete;
-    GlslangProcess& operator=(const GlslangProcess&) = delete;
-};
+    static const bool held = glslang::InitializeProcess();
+    (void)held;
+}
 
 // "ERROR: S:N: message" lines of glslang's log as ours.
 void ReportLog(const GlslCheck& check, const std::string& log, std::vector<std::string>& errors)
@@ -67,7 +67,7 @@ bool CanValidateGlsl()
 bool ValidateGlsl(const std::vector<GlslCheck>& checks, std::vector<std::string>& errors)
 {
     if (checks.empty()) return true;
-    GlslangProcess process;
+    HoldGlslangProcess();
     bool ok = true;
     for (const GlslCheck& check : checks) {
         EShLanguage language = check.stage == Stage::Vertex  ? EShLangVertex

@@ -358,7 +358,8 @@ public:
     int32 CollectEndStatistics() const { return 0; }
     int32 GetAchievedMedal() const { return 0; }
     // Whether a scenario computer player holds the start of the level.
-    // TODO: least form (issue "AI control engine"): no scenario player holds it.
+    // TODO: least form: nothing defines a scenario computer player that holds
+    // the start, so none holds it.
     bool IsStartHeldByScenario() const { return false; }
     // While true, third party messages are neither shown nor timed: a user
     // map whose computer player's script interface holds them.
@@ -373,8 +374,8 @@ public:
     // The per-frame camera step runs only while set (local state).
     bool m_CameraControllerEnabled = false;
     // Whether a scenario computer player forbids pausing now.
-    // TODO: least form (issue "AI control engine"): the scenario players'
-    // pause lock is not kept yet; none forbids it.
+    // TODO: least form: nothing defines a scenario computer player's pause
+    // lock, so none forbids it.
     bool IsPauseForbiddenByScenario() const { return false; }
     // Any state (a trigger breakpoint sets 2); the AI engine follows.
     void SetPauseState(int32 state);

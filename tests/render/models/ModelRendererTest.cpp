@@ -55,7 +55,10 @@ struct CShadowFlags : CShadowManager
 {
     static void Set(CRenderEngine* engine, uint32 flags)
     {
-        static_cast<CShadowFlags*>(engine->GetManager(MANAGER_SHADOW))->m_Flags = flags;
+        // Through a member pointer: the manager is no CShadowFlags, so a
+        // downcast would be undefined.
+        CShadowManager* manager = static_cast<CShadowManager*>(engine->GetManager(MANAGER_SHADOW));
+        manager->*(&CShadowFlags::m_Flags) = flags;
     }
 };
 

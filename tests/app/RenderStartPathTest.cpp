@@ -23,6 +23,7 @@
 #include "tests/al/RenderQueueDecoder.h"
 #include "app/GameApp.h"
 #include "app/InitFile.h"
+#include "app/GameJobs.h"
 #include "app/MainControl.h"
 #include "app/MainFrame.h"
 #include "app/Registry.h"
@@ -342,6 +343,14 @@ int32 RunBundledMapRenderObjects(const std::string& commandLine)
     }
     if (!engine)
         return 4;
+    // The world is read and changed here, on the main thread, only while the
+    // game job stands still, as the frame loop's sync step does.
+    auto holdGame = [] {
+        CProcessGameJob* job = g_MainControl->m_GameJob;
+        if (job != nullptr && !job->IsParked())
+            job->WaitDone();
+    };
+    holdGame();
     CALImplementation& layer = *app.m_AL;
     CALObjectPoolManager& pools = *layer.GetObjectPoolManager();
     int32 shown = 0;
@@ -381,6 +390,7 @@ int32 RunBundledMapRenderObjects(const std::string& commandLine)
             failed = 7;
     }
     if (!failed) {
+        holdGame();
         const int32 renderID = RenderObjectOf(pools, building);
         engine->GetWorldManager()->RemoveObjectByHID(building->m_ID);
         frames(3);

@@ -51,8 +51,12 @@ namespace
 constexpr uint32 kWindowTitleText = 122046;
 constexpr uint32 kDocumentsFolderText = 1500007;
 constexpr int32 kMasterFadeOutMs = 2000;
-// A run without a display ends after this much time of the frame loop.
+// A run without a display ends after this much game time once a game runs,
+// or this much time of the frame loop while none runs.
 constexpr int32 kHeadlessRunMs = 2000;
+// A headless game that stands still (paused, or a machine too busy to
+// simulate) ends after this much time of the frame loop all the same.
+constexpr int32 kHeadlessLongestRunMs = 60000;
 constexpr int32 kStartFailedStatus = 2;
 
 // Measures each iteration of the frame loop; made on first use, lives until process exit.
@@ -377,15 +381,25 @@ int32 CGameApp::MainLoop()
 
     // Without a display nobody can close the window: the run ends by itself
     // after a bounded time, through the same quit message as a closed window.
+    // A running game is bounded by its own clock, so that a busy machine
+    // simulates as many ticks as an idle one.
     const bool headless = frame == nullptr || frame->m_Window == nullptr || frame->m_Window->IsHeadless();
     CTimer& timer = CTimer::Instance();
     const int32 loopStart = timer.GetTime();
+    auto headlessRunOver = [&]() {
+        const int32 loopTime = timer.GetTime() - loopStart;
+        if (loopTime >= kHeadlessLongestRunMs)
+            return true;
+        if (g_MainControl->m_GameRunning != 0)
+            return g_MainControl->m_TriggerTicksCounted * CGameEngine::kTickLength >= kHeadlessRunMs;
+        return loopTime >= kHeadlessRunMs;
+    };
 
     bool quit = false;
     while (!g_MainControl->m_EndWithoutMenu && !quit) {
         quit = RunFrame();
         Platform::Sleep(1);
-        if (headless && !quit && timer.GetTime() - loopStart >= kHeadlessRunMs)
+        if (headless && !quit && headlessRunOver())
             Platform::PostQuitMessage(0);
     }
     // Headless nobody sees the main menu that a failed start returns to: the

@@ -391,7 +391,8 @@ int32 CGameApp::MainLoop()
         if (loopTime >= kHeadlessLongestRunMs)
             return true;
         if (g_MainControl->m_GameRunning != 0)
-            return g_MainControl->m_TriggerTicksCounted * CGameEngine::kTickLength >= kHeadlessRunMs;
+            // The first tick runs at the game's start, at game time 0.
+            return (g_MainControl->m_TriggerTicksCounted - 1) * CGameEngine::kTickLength >= kHeadlessRunMs;
         return loopTime >= kHeadlessRunMs;
     };
 

@@ -216,13 +216,14 @@ TEST_F(FrameLoopTest, HeadlessRunTicksTheGameThroughTheSessionAndEndsByItself)
 {
     ExpectOneSlotRun([](CGameApp&, CGameEngine&) {},
                      [](CGameApp& app, const CTickCounter& counter, int64 elapsed) {
-                         // Bounded: about 2000 ms of frames, at 1 ms of shown time each.
-                         if (elapsed < 2000 || elapsed > 3000)
+                         // Bounded by the game's clock: 2 s of game time at speed 1 is
+                         // one tick per 100 ms after the first at 0, and the network
+                         // engine ran every one of them. The game's clock started
+                         // before the loop, so the loop's own time is shorter.
+                         if (elapsed > 3000)
                              return 4;
-                         // 2 s of game time at speed 1: one tick per 100 ms, and the
-                         // network engine ran every one of them.
                          const int32 ticks = counter.m_Ticks.load();
-                         if (ticks < 18 || ticks > 24)
+                         if (ticks < 21 || ticks > 22)
                              return 10 + ticks % 50;
                          if (g_MainControl->m_NetEngine.GetTickCount() < ticks)
                              return 5;

@@ -160,34 +160,6 @@ public:
     CRenderParameters* TakeParameterSet() { return m_ParameterSets.Allocate(); }
     void GiveParameterSet(CRenderParameters* parameters) { m_ParameterSets.Free(parameters); }
 
-    // Rope render objects between two objects (the boarding ropes).
-    // TODO: least form (render-side recording): a rope is a record of its
-    // two objects, local end points, throw and tighten times and start time;
-    // the rope render objects themselves come with the rope manager.
-    struct SRope
-    {
-        int32 m_FromHID = 0;
-        int32 m_ToHID = 0;
-        CZQString m_FromDummy;
-        CZQString m_ToDummy;
-        int32 m_ThrowTime = 0;
-        int32 m_TightenTime = 0;
-        int32 m_StartTime = 0;
-    };
-    // Answers the rope's id (1 and up).
-    int32 AddRope(const SRope& rope)
-    {
-        const int32 id = m_NextRopeID++;
-        m_Ropes[id] = rope;
-        return id;
-    }
-    void RemoveRope(int32 id) { m_Ropes.erase(id); }
-    const SRope* FindRope(int32 id) const
-    {
-        auto found = m_Ropes.find(id);
-        return found != m_Ropes.end() ? &found->second : nullptr;
-    }
-    int32 GetRopeCount() const { return static_cast<int32>(m_Ropes.size()); }
 
 private:
     struct SPlacement
@@ -237,6 +209,4 @@ private:
     CFreeingObjectPool<CALObjectPool::PoolObjectRenderStruct> m_RenderStructs {500};
     CFreeingObjectPool<CRenderParameters> m_ParameterSets {128};
 
-    int32 m_NextRopeID = 1;
-    std::map<int32, SRope> m_Ropes;
 };

@@ -1,6 +1,7 @@
 #include "Game/Actions/GameActionBoardingShip.h"
 
 #include "Components2/GOP/GUIDVariation.h"
+#include "Components2/GOP/PropertyMesh.h"
 #include "Game/Actions/GameActionFactory.h"
 #include "Game/Actions/GameActionHelpers.h"
 #include "Game/Actions/GameActionVisuals.h"
@@ -10,7 +11,7 @@
 #include "Game/Island/PropertyShipCombat.h"
 #include "Game/Island/PropertyWalking.h"
 #include "al/ALImplementation.h"
-#include "al/ALObjectPoolManager.h"
+#include "al/ALRopes.h"
 #include "data/FeatureDataGroups.h"
 #include "engine/base/FixedPoint.h"
 #include "engine/base/InOut.h"
@@ -41,6 +42,32 @@ constexpr int32 kTargetGoneMessage = 300511;
 constexpr int32 kAttackerGoneMessage = 300516;
 constexpr int32 kBoardingWorldMessage = 135;
 const char* const kBoardingEffect = "data/graphics/effects/military/ship_boarding.cfg";
+
+// The layer's rope part, or null without a layer.
+CALRopes* Ropes()
+{
+    CALImplementation* layer = CGOPManager::GetInstanceGameInterface();
+    return layer ? layer->GetRopes() : nullptr;
+}
+
+// The layer's object id of the ship's render object; 0 for none.
+int32 LayerObjectOf(const CHandle* ship)
+{
+    const auto* mesh = dynamic_cast<const CPropertyMesh*>(ship->GetProperty(PROPERTYTYPE_MESH));
+    return mesh && mesh->GetRenderObjectID() > 0 ? mesh->GetRenderObjectID() : 0;
+}
+
+// The dummy's point in the ship's own space, in render units; the origin
+// without the dummy (the rope between the two ships' origins).
+void LocalDummyPoint(const CHandle* ship, const CZQString& dummy, float point[3])
+{
+    CFixedVector3 local;
+    int64 direction = 0;
+    const CGUIDVariation* variation = ship->GetVariationRecord();
+    if (dummy.IsEmpty() || !variation || !variation->GetDummy(dummy.GetString(), local, direction))
+        local = CFixedVector3();
+    local.ToFloat(point);
+}
 
 CPropertyShipCombat* CombatOf(const CHandle* ship)
 {
@@ -464,10 +491,12 @@ void CGameActionBoardingShip::CreateRopes(int32 startTime)
     RemoveRopes();
     const CHandle* attacker = GetHandleByHID(m_ShipHID);
     const CHandle* target = GetHandleByHID(m_TargetHID);
-    CALObjectPoolManager* pool = CALImplementation::GetObjectPoolManager(CGOPManager::GetInstanceGameInterface());
     CGameEngine* engine = Engine();
-    if (!attacker || !target || !pool || !engine)
+    if (!attacker || !target || !engine)
         return;
+    // Without a layer nothing is drawn, but the start times still take their
+    // random numbers, so that every participant draws alike.
+    CALRopes* ropes = Ropes();
     const int64 distance = PlanarDistance(attacker->m_Position, target->m_Position);
     const int32 throwTime = FlightTime(distance, ThrowSpeed());
     const int32 tightenTime = FlightTime(distance, TightenSpeed());
@@ -476,15 +505,18 @@ void CGameActionBoardingShip::CreateRopes(int32 startTime)
     const int32 count =
         std::min(attacker->CountDummies("rope_start", attackerSide), target->CountDummies("rope_end", targetSide));
     auto addRope = [&](const CZQString& from, const CZQString& to) {
-        CALObjectPoolManager::SRope rope;
-        rope.m_FromHID = attacker->m_ID;
-        rope.m_ToHID = target->m_ID;
-        rope.m_FromDummy = from;
-        rope.m_ToDummy = to;
-        rope.m_ThrowTime = throwTime;
-        rope.m_TightenTime = tightenTime;
+        AL_ROPE_PARAMS rope;
+        attacker->m_Position.ToFloat(rope.m_Point1);
+        LocalDummyPoint(attacker, from, rope.m_Offset1);
+        rope.m_Object1 = LayerObjectOf(attacker);
+        target->m_Position.ToFloat(rope.m_Point2);
+        LocalDummyPoint(target, to, rope.m_Offset2);
+        rope.m_Object2 = LayerObjectOf(target);
         rope.m_StartTime = startTime + static_cast<int32>(engine->NextRandom() % kRopeStartSpread);
-        m_Ropes.push_back(pool->AddRope(rope));
+        rope.m_ThrowDuration = throwTime;
+        rope.m_TightenDuration = tightenTime;
+        if (ropes)
+            m_Ropes.push_back(ropes->CreateRope(rope));
     };
     if (count == 0) {
         addRope(CZQString(), CZQString());
@@ -500,10 +532,9 @@ void CGameActionBoardingShip::CreateRopes(int32 startTime)
 
 void CGameActionBoardingShip::RemoveRopes()
 {
-    CALObjectPoolManager* pool = CALImplementation::GetObjectPoolManager(CGOPManager::GetInstanceGameInterface());
-    if (pool)
+    if (CALRopes* ropes = Ropes())
         for (const int32 id : m_Ropes)
-            pool->RemoveRope(id);
+            ropes->RemoveRope(id);
     m_Ropes.clear();
 }
 

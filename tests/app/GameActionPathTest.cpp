@@ -23,6 +23,7 @@
 #include "Game/Island/Warehouse.h"
 #include "Game/Player.h"
 #include "Game/QuestManager/QuestWorldAccess.h"
+#include "al/ALRopes.h"
 #include "app/DispatcherRoot.h"
 #include "engine/files/LooseData.h"
 #include "gui/managers/GUIWindowStates.h"
@@ -262,9 +263,17 @@ TEST_F(GameActionPathTest, ABoardingShipTakesTheEnemyShipOver)
     EXPECT_EQ(Factory().GetAbortListeners().count(attacker), 1u);
     int32 engagedAt = -1;
     int32 fightAt = -1;
+    std::vector<int32> ropes;
     for (int32 tick = 0; tick < 600 && Factory().FindAction(id); ++tick) {
+        // The frame after the throw: the layer's rope part made every rope
+        // on the render side.
+        if (engagedAt >= 0 && tick == engagedAt + 1) {
+            for (const int32 rope : ropes)
+                EXPECT_NE(m_Layer.GetRopes()->GetRopeRenderID(rope), 0) << rope;
+        }
         if (engagedAt < 0 && boarding->m_TargetShipEngaged) {
             engagedAt = tick;
+            ropes = boarding->GetRopes();
             EXPECT_EQ(boarding->m_AttackerBoardingHitpoints, 2 * GetHandleByHID(attacker)->GetHitpoints())
                 << "the hooks double the attacker's boarding hitpoints";
             EXPECT_EQ(boarding->m_AttackerDamage, 30);
@@ -285,6 +294,9 @@ TEST_F(GameActionPathTest, ABoardingShipTakesTheEnemyShipOver)
     EXPECT_GT(fightAt, engagedAt);
     EXPECT_EQ(Factory().FindAction(id), nullptr) << "the fight ended";
     ASSERT_TRUE(Tick());
+    for (const int32 rope : ropes) {
+        EXPECT_EQ(m_Layer.GetRopes()->GetRopeRenderID(rope), 0) << "the end removed rope " << rope;
+    }
     EXPECT_TRUE(Find(kBoardingWarship, 0) != nullptr) << "the attacker is still player 0's";
     EXPECT_EQ(QueryObjectsOfGUID(kWarship, 1).size(), 0u) << "player 1's warship now belongs to player 0";
     EXPECT_EQ(QueryObjectsOfGUID(kWarship, 0).size(), warshipsBefore + 1);

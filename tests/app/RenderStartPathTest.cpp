@@ -53,6 +53,9 @@
 #include "render/effects/StreetManager.h"
 #include "render/terrain/TerrainManager.h"
 #include "render/environment/CameraManager.h"
+#include "render/environment/CoastManager.h"
+#include "render/environment/LakeManager.h"
+#include "render/environment/RiverManager.h"
 
 #include "app/ServiceSettings.h"
 #include "engine/services/SocketManager.h"
@@ -545,7 +548,7 @@ int32 StartTheLayerWithTheDataSet(const std::string& commandLine)
     if (!failed && (!layer.GetTerrain() || layer.TestRenderSkipBits(CALImplementation::kNoLevelSkipMask)))
         failed = 11;
     // The render side holds the map's terrain (the world set-up's create at
-    // -4.0) and the street pieces of islands 1 and 2.
+    // -4.0), the street pieces of islands 1 and 2 and the environment lines.
     CWorldManager* world = g_MainControl && g_MainControl->m_GameEngine ? g_MainControl->m_GameEngine->GetWorldManager()
                                                                         : nullptr;
     auto* terrains = engine ? dynamic_cast<CTerrainManager*>(engine->GetManager(MANAGER_TERRAIN)) : nullptr;
@@ -570,6 +573,13 @@ int32 StartTheLayerWithTheDataSet(const std::string& commandLine)
         if (!failed && pieces == 0)
             failed = 13;
     }
+    // And the eastern island's lake, river and two surf lines.
+    auto* lakes = engine ? dynamic_cast<CLakeManager*>(engine->GetManager(MANAGER_LAKE)) : nullptr;
+    auto* rivers = engine ? dynamic_cast<CRiverManager*>(engine->GetManager(MANAGER_RIVER)) : nullptr;
+    auto* coasts = engine ? dynamic_cast<CCoastManager*>(engine->GetManager(MANAGER_COAST)) : nullptr;
+    if (!failed && (!lakes || lakes->GetLakeCount() != 1 || !rivers || rivers->GetRiverCount() != 1 || !coasts ||
+                    coasts->GetCoastCount() != 2))
+        failed = 14;
     const std::vector<std::string> names = FootprintNames();
     auto at = [&](const char* name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
     if (!failed && !(at("Render Engine created") < at("AL subsystem created") &&

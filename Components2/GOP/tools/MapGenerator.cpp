@@ -106,6 +106,9 @@ struct SIsland {
     std::vector<CAreaShape> m_Blockers;
     std::vector<CAreaShape> m_Deserts;
     std::vector<SStreet> m_Streets;
+    std::vector<CSurfLine> m_SurfLines;
+    std::vector<CLake> m_Lakes;
+    std::vector<CRiver> m_Rivers;
 };
 
 struct SWorld {
@@ -270,6 +273,44 @@ bool ParseDescription(const std::string& path, SWorld& world)
             shape.SetPoints({CFixedVector2(ToFixed(x0), ToFixed(z0)), CFixedVector2(ToFixed(x1), ToFixed(z0)),
                              CFixedVector2(ToFixed(x1), ToFixed(z1)), CFixedVector2(ToFixed(x0), ToFixed(z1))});
             island->m_Deserts.push_back(shape);
+        } else if (keyword == "surf") {
+            CSurfLine surf;
+            std::string setting;
+            CSurfLinePoint point;
+            line >> setting;
+            while (line >> point.m_Position.m_Values[0] >> point.m_Position.m_Values[1] >>
+                   point.m_Position.m_Values[2] >> point.m_Width)
+                surf.m_SurfLinePoints.push_back(point);
+            if (setting.empty() || surf.m_SurfLinePoints.size() < 2 || !line.eof())
+                return Fail(number, "surf <setting> <x> <height> <z> <width> (two points or more)");
+            surf.m_SurfSetting = CZQString(setting.c_str());
+            island->m_SurfLines.push_back(surf);
+        } else if (keyword == "lake") {
+            CLake lake;
+            std::string setting;
+            double waterHeight = 0.0;
+            double x = 0.0;
+            double z = 0.0;
+            line >> setting >> waterHeight;
+            while (line >> x >> z)
+                lake.m_Points.push_back(CFixedVector2(ToFixed(x), ToFixed(z)));
+            if (setting.empty() || lake.m_Points.size() < 3 || !line.eof())
+                return Fail(number, "lake <setting> <water height> <x> <z> (three points or more)");
+            lake.m_Setting = CZQString(setting.c_str());
+            lake.m_WaterHeight = ToFixed(waterHeight);
+            island->m_Lakes.push_back(lake);
+        } else if (keyword == "river") {
+            CRiver river;
+            std::string setting;
+            CRiverPoint point;
+            line >> setting;
+            while (line >> point.m_Position.m_Values[0] >> point.m_Position.m_Values[1] >>
+                   point.m_Position.m_Values[2] >> point.m_Width >> point.m_Border >> point.m_Depth)
+                river.m_Points.push_back(point);
+            if (setting.empty() || river.m_Points.size() < 2 || !line.eof())
+                return Fail(number, "river <setting> <x> <height> <z> <width> <border> <depth> (two points or more)");
+            river.m_Setting = CZQString(setting.c_str());
+            island->m_Rivers.push_back(river);
         } else {
             return Fail(number, "unknown keyword " + keyword);
         }
@@ -362,6 +403,10 @@ bool WriteIsland(const SIsland& island, int32 index, const std::filesystem::path
     record->AIPoints = island.m_AIPoints;
     record->BuildBlockerShapes = island.m_Blockers;
     record->DesertShapes = island.m_Deserts;
+    record->SurfLines = island.m_SurfLines;
+    record->Lakes = island.m_Lakes;
+    // The island writer computes the rivers' blocking shapes.
+    record->Rivers = island.m_Rivers;
     const std::vector<float> heights = BuildHeights(island);
     manager.SetTerrainHeights(RECT {0, 0, island.m_Width, island.m_Height}, heights.data());
     for (const SObject& object : island.m_Objects) {

@@ -5,7 +5,11 @@
 // of both warships against a ship of player 0 (the added one or the map's
 // own), and the added hostile ship's hitpoints fall through the real ship
 // combat. The player's ship states are the transport
-// manager's tasks, and two games of the same ticks end alike.
+// manager's tasks, and two games of the same ticks end alike. With a repair
+// dock of player 1 on its home coast, a warship hit below the profile's
+// repair share leaves its group, sails to the dock, is repaired there and
+// ends its task whole; a savegame of the game with the fleet at work starts
+// with the same fleet and goes on alike.
 
 #include "ComputerPlayerPathSupport.h"
 
@@ -15,17 +19,24 @@
 #include "Game/Island/PropertyHitpoints.h"
 #include "Game/Island/PropertyShipCombat.h"
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
+#include "Game/KIEngine/AIPlayerInterface/AIShipTask.h"
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/Player.h"
 #include "pathplanner/PathplannerEngine.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
 namespace
 {
 
 constexpr int32 kEnemy = 0;
 constexpr int32 kWarship = 110000;
+constexpr int32 kRepairDock = 109007;
 constexpr int32 kTwoGameMinutes = 1200;
 constexpr int64 kTile = 4096;
 
@@ -54,6 +65,92 @@ protected:
         const CHandle* ship = GetHandleByHID(m_Hostile);
         return ship ? ship->GetHitpoints() : 0;
     }
+    // A repair dock of player 1 on a land cell of its home coast, at least 8
+    // tiles from its Kontor, with open water for ships 4 tiles off; 0 when
+    // the coast has no such cell.
+    int32 PlaceRepairDock()
+    {
+        CWorldManager* world = World();
+        const CHandle* kontor = GetHandleByHID(Island()->GetWarehouseHID(kPlayer));
+        if (!kontor)
+            return 0;
+        const CPathplannerEngine& planner = world->GetPathplanner();
+        const int64 cx = kontor->m_Position.m_x / 2048;
+        const int64 cz = kontor->m_Position.m_z / 2048;
+        const CFixedVector2 home(kontor->m_Position.m_x, kontor->m_Position.m_z);
+        const int64 offsets[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+        CFixedVector2 best;
+        int64 bestDistance = -1;
+        for (int64 z = cz - 40; z <= cz + 40; ++z)
+            for (int64 x = cx - 40; x <= cx + 40; ++x) {
+                if (!planner.IsPassableCell(0, static_cast<int32>(x), static_cast<int32>(z)))
+                    continue;
+                const CFixedVector2 cell(x * 2048 + 1024, z * 2048 + 1024);
+                const int64 distance = CFixedVector2::Distance(cell, home);
+                if (distance < 8 * kTile || (bestDistance >= 0 && distance >= bestDistance))
+                    continue;
+                for (const auto& offset : offsets) {
+                    const CFixedVector2 sea(cell.m_x + offset[0] * 4 * kTile, cell.m_z + offset[1] * 4 * kTile);
+                    if (planner.IsDiscFree(sea, 2 * kTile, 1)) {
+                        best = cell;
+                        bestDistance = distance;
+                        break;
+                    }
+                }
+            }
+        if (bestDistance < 0)
+            return 0;
+        const CFixedVector3 at(best.m_x, 0, best.m_z);
+        return world->CreateObjectHID("", 0, "", kPlayer, &at, 0, kRepairDock, 0, 0);
+    }
+    // Both warships of player 1 in one group against a ship of player 0.
+    bool Grouped() const
+    {
+        for (const auto& [id, group] : Computer()->m_ShipGroupManager.m_ShipGroups)
+            if (const CHandle* target = GetHandleByHID(group.GetMainTarget()))
+                if (group.HasShip(m_Own[0]) && group.HasShip(m_Own[1]) && target->m_PlayerID == kEnemy &&
+                    target->GetProperty(PROPERTYTYPE_SHIP))
+                    return true;
+        return false;
+    }
+    bool InAnyGroup(int32 hid) const
+    {
+        for (const auto& [id, group] : Computer()->m_ShipGroupManager.m_ShipGroups)
+            if (group.HasShip(hid))
+                return true;
+        return false;
+    }
+    // Ticks until both warships attack together, two game minutes at most.
+    bool TickUntilGrouped()
+    {
+        for (int32 tick = 0; tick < kTwoGameMinutes && !Grouped(); ++tick)
+            if (!Tick())
+                return false;
+        return Grouped();
+    }
+    static CPropertyHitpoints* HitpointsOf(int32 hid)
+    {
+        const CHandle* ship = GetHandleByHID(hid);
+        return ship ? ship->GetHitpointsProperty() : nullptr;
+    }
+    // The fleet as the computer player holds it: groups, ship tasks and the ship list.
+    std::string Fleet() const
+    {
+        const CAIComputer* computer = Computer();
+        std::ostringstream text;
+        for (const auto& [id, group] : computer->m_ShipGroupManager.m_ShipGroups) {
+            text << "group " << id << " state " << group.GetState() << " target " << group.GetMainTarget() << " ships";
+            for (const int32 hid : group.m_Ships)
+                text << ' ' << hid;
+            text << '\n';
+        }
+        for (const auto& [hid, task] : computer->m_ShipTaskManager.m_ShipTasks)
+            text << "task " << hid << ' ' << task.m_Task << " state " << task.m_State << " repair " << task.m_RepairHID
+                 << '\n';
+        for (const AIShipEntry& entry : computer->m_TransportManager.GetShipList())
+            text << "ship " << entry.m_HID << ' ' << entry.m_Task << " group " << entry.m_GroupID << '\n';
+        return text.str();
+    }
 
     int32 m_Own[2] = {0, 0};
     int32 m_Hostile = 0;
@@ -75,10 +172,7 @@ TEST_F(ComputerPlayerFleetPathTest, TheWarshipsFormAGroupThatAttacksAndTheHostil
         std::vector<size_t> digests;
         for (int32 tick = 0; tick < kTwoGameMinutes; ++tick) {
             ASSERT_TRUE(Tick()) << tick;
-            for (const auto& [id, group] : computer->m_ShipGroupManager.m_ShipGroups)
-                if (const CHandle* target = GetHandleByHID(group.GetMainTarget()))
-                    grouped = grouped || (group.HasShip(m_Own[0]) && group.HasShip(m_Own[1]) &&
-                                          target->m_PlayerID == kEnemy && target->GetProperty(PROPERTYTYPE_SHIP));
+            grouped = grouped || Grouped();
             const CPlayer* player = m_Control->m_GameEngine->GetPlayer(kPlayer);
             attacked = attacked || player->GetAIShipState(m_Own[0]) == SHIPTASK_ATTACKSHIP;
             if (tick % 100 == 99)
@@ -100,6 +194,84 @@ TEST_F(ComputerPlayerFleetPathTest, TheWarshipsFormAGroupThatAttacksAndTheHostil
             EXPECT_EQ(first, digests) << "two games of the same ticks end alike";
         End();
     }
+}
+
+TEST_F(ComputerPlayerFleetPathTest, AWarshipHitInItsGroupIsRepairedAtTheRepairDockAndEndsItsTaskWhole)
+{
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    CAIComputer* computer = Computer();
+    ASSERT_NE(computer, nullptr);
+    ASSERT_TRUE(PlaceFleet());
+    const int32 dock = PlaceRepairDock();
+    ASSERT_NE(GetHandleByHID(dock), nullptr) << "a repair dock on player 1's coast";
+    ASSERT_TRUE(TickUntilGrouped()) << "the two warships attack together";
+
+    // Hit down to 5 of 100, below the profile's 30 % and the 10 % of a close
+    // fight; the hostile ship is taken off, or its fire would sink the ship
+    // on its way.
+    HitpointsOf(m_Own[0])->SetHitpoints(5);
+    GetHandleByHID(m_Hostile)->RequestRemoval();
+    const CHandle* repairDock = GetHandleByHID(dock);
+    bool left = false;
+    bool sentToDock = false;
+    bool ended = false;
+    int64 nearest = -1;
+    for (int32 tick = 0; tick < 2 * kTwoGameMinutes && !ended; ++tick) {
+        ASSERT_TRUE(Tick()) << tick;
+        const CHandle* hit = GetHandleByHID(m_Own[0]);
+        ASSERT_NE(hit, nullptr) << "the hit ship is lost at tick " << tick;
+        const CAIShipTask* task = computer->m_ShipTaskManager.FindTask(m_Own[0]);
+        if (task && task->m_State == CAIShipTask::STATE_REPAIR && task->m_RepairHID == dock) {
+            sentToDock = true;
+            left = left || !InAnyGroup(m_Own[0]);
+            const int32 state = m_Control->m_GameEngine->GetPlayer(kPlayer)->GetAIShipState(m_Own[0]);
+            EXPECT_TRUE(state == SHIPTASK_FLEE || state == SHIPTASK_REPAIR) << state;
+            const int64 distance = hit->GetDistanceTo(repairDock->m_Position);
+            nearest = nearest < 0 ? distance : std::min(nearest, distance);
+        }
+        ended = sentToDock && task == nullptr;
+    }
+    EXPECT_TRUE(sentToDock) << "a repair task for the dock";
+    EXPECT_TRUE(left) << "the hit ship left its group";
+    EXPECT_TRUE(ended) << "the task ended within four game minutes";
+    EXPECT_GE(nearest, 0);
+    EXPECT_LE(nearest, 12 * kTile) << "within the dock's repair radius";
+    EXPECT_EQ(HitpointsOf(m_Own[0])->GetShare(), CPropertyHitpoints::kFullShare) << "whole at the end of its task";
+    EXPECT_NE(m_Control->m_GameEngine->GetPlayer(kPlayer)->GetAIShipState(m_Own[0]), SHIPTASK_FLEE);
+    End();
+}
+
+TEST_F(ComputerPlayerFleetPathTest, ASavegameWithTheFleetAtWorkStartsWithTheSameFleetAndGoesOnAlike)
+{
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    ASSERT_NE(Computer(), nullptr);
+    ASSERT_TRUE(PlaceFleet());
+    ASSERT_NE(PlaceRepairDock(), 0);
+    ASSERT_TRUE(TickUntilGrouped());
+    // One warship hit and on its way to the dock, the other fighting on.
+    HitpointsOf(m_Own[0])->SetHitpoints(5);
+    for (int32 tick = 0; tick < 30; ++tick)
+        ASSERT_TRUE(Tick()) << tick;
+    ASSERT_NE(Computer()->m_ShipTaskManager.FindTask(m_Own[0]), nullptr);
+
+    std::filesystem::create_directories("savegames");
+    ASSERT_TRUE(WriteSavegame("savegames/fleet.sww", true));
+    const std::string saved = Fleet();
+    EXPECT_NE(saved.find("task " + std::to_string(m_Own[0])), std::string::npos) << saved;
+    EXPECT_NE(saved.find("group "), std::string::npos) << saved;
+    std::vector<std::string> ranTexts;
+    const std::vector<STickRecord> ran = RecordTicks(100, &ranTexts);
+    const std::string ranOn = Fleet();
+
+    End();
+    ASSERT_TRUE(Start(u"savegames/fleet.sww"));
+    ASSERT_NE(Computer(), nullptr);
+    EXPECT_EQ(Fleet(), saved) << "the loaded computer player holds the saved fleet";
+    std::vector<std::string> againTexts;
+    const std::vector<STickRecord> again = RecordTicks(100, &againTexts);
+    ExpectSameTicksAfterLoad(ran, ranTexts, again, againTexts);
+    EXPECT_EQ(Fleet(), ranOn) << "and its fleet goes on as the saved game's did";
+    End();
 }
 
 } // namespace

@@ -1,23 +1,33 @@
 // The computer player's fleet in the bundled world: the transport manager's
 // ship list over player 1's real ships, the ship groups' positions, targets
 // and states, the group manager's planning and the single-ship tasks, with
-// the savegame forms of all three.
+// the savegame forms of all three and their debug lines.
 
 #include "tests/Game/Island/WalkingTestSupport.h"
 
 #include "Game/Island/PropertyHitpoints.h"
 #include "Game/Island/PropertyShipCombat.h"
+#include "Game/Island/PropertyTransport.h"
+#include "Game/Island/PropertyWalking.h"
+#include "Game/QuestManager/QuestInstance.h"
+#include "Game/QuestManager/QuestManager.h"
+#include "Game/QuestManager/QuestPoolList.h"
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
 #include "Game/KIEngine/AIPlayerInterface/AIFleetServices.h"
 #include "Game/Player.h"
 #include "data/ProfileDataMilitary.h"
 #include "data/ProfileDefinitions.h"
+#include "data/QuestDefinitions.h"
 #include "engine/base/InOut.h"
+#include "pathplanner/PlanarGeometry.h"
 #include "tests/engine/base/InOutTestStream.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 using namespace WalkingTest;
 
@@ -28,6 +38,12 @@ constexpr int32 kPlayer = 1;
 constexpr int32 kEnemy = 0;
 constexpr int32 kWarship = 110000;
 constexpr int32 kTradingShip = 104001;
+constexpr int32 kRepairDock = 109007;
+constexpr int32 kGuardTower = 109200;
+constexpr int32 kFortress = 109202;
+constexpr int32 kStorehouse = 101002;
+constexpr int32 kPowderKeg = 20019;
+constexpr int32 kQuestID = 77;
 constexpr int64 kUnit = 4096;
 
 class CFleetAI : public CRecordingAI {
@@ -107,11 +123,52 @@ protected:
     {
         AIFleet::Hitpoints(GetHandleByHID(hid))->SetHitpoints(hitpoints);
     }
-    void War()
+    void War(int32 enemy = kEnemy)
     {
-        m_Engine->GetPlayer(kEnemy)->SetTreatyStatus(kPlayer, TREATY_WAR);
-        m_Engine->GetPlayer(kPlayer)->SetTreatyStatus(kEnemy, TREATY_WAR);
+        m_Engine->GetPlayer(enemy)->SetTreatyStatus(kPlayer, TREATY_WAR);
+        m_Engine->GetPlayer(kPlayer)->SetTreatyStatus(enemy, TREATY_WAR);
     }
+    // The map's own ships, towers and forts of the player taken off the world.
+    void RemoveMilitary(int32 player)
+    {
+        const CPlayer* owner = m_Engine->GetPlayer(player);
+        for (const std::vector<int32>* list : {&owner->m_Ships, &owner->m_Towers, &owner->m_Forts})
+            for (const int32 hid : *list)
+                if (CHandle* object = GetHandleByHID(hid))
+                    object->RequestRemoval();
+        Tick(2);
+        ASSERT_TRUE(owner->m_Ships.empty());
+        ASSERT_TRUE(owner->m_Towers.empty());
+        ASSERT_TRUE(owner->m_Forts.empty());
+    }
+    // Two points of open water at least the distance apart.
+    void FarSea(int64 distance, CFixedVector2& first, CFixedVector2& second)
+    {
+        first = Sea(0, 12 * kTile);
+        for (int32 n = 1; n < 400; ++n) {
+            second = Sea(n, 12 * kTile);
+            if (CFixedVector2::Distance(first, second) >= distance)
+                return;
+        }
+        ADD_FAILURE() << "no open water that far";
+    }
+    // The index of the world's edge midpoint nearest to the point.
+    int32 NearestEdge(const CFixedVector2& point) const
+    {
+        std::vector<CFixedVector2> corners;
+        GetWorldCorners(m_World->GetWidth(), m_World->GetHeight(), corners);
+        int32 nearest = -1;
+        int64 best = 0;
+        for (size_t i = 0; i < corners.size(); ++i) {
+            const int64 distance = CFixedVector2::Distance(corners[i], point);
+            if (nearest < 0 || distance < best) {
+                nearest = static_cast<int32>(i);
+                best = distance;
+            }
+        }
+        return nearest;
+    }
+    static CFixedVector2 Heading(int32 hid) { return AIFleet::Walking(GetHandleByHID(hid))->GetRequest().m_FinalPos; }
 
     CAIComputer m_Computer{kPlayer};
 };
@@ -630,6 +687,338 @@ TEST_F(AIFleetWorldTest, AHuntedTargetOutOfFightsPastTheHuntDurationIsBlockedAnd
     ASSERT_TRUE(Groups().IsTargetBlocked(target));
     EXPECT_EQ(Groups().m_BlockedTargets.at(target), start + 180001 + Fight()->GetBlockEnemyShipTime());
     EXPECT_NE(group.m_CurrentTargetHID, target);
+}
+
+TEST_F(AIFleetWorldTest, TheDebugLinesListTheShipsAndTheRoutesWithAStopWithoutWaresAsItsIslandAlone)
+{
+    const int32 ship = Ship(kWarship, kPlayer, 0);
+    Transport().UpdateShipList();
+    Transport().SetShipTask(ship, SHIPTASK_PATROL, 4, true);
+    AITransportRoute route;
+    route.m_TradeRouteID = 3;
+    route.m_Value = 70;
+    AIRouteStop bare;
+    bare.m_Island = 2;
+    AIRouteStop loaded;
+    loaded.m_Island = 1;
+    loaded.m_Count = 2;
+    loaded.m_Wares[0] = 5;
+    loaded.m_Amounts[0] = 10;
+    loaded.m_Wares[1] = 6;
+    loaded.m_Amounts[1] = 20;
+    route.m_Stops = {bare, loaded};
+    Transport().m_TransportRoutes = {route};
+    std::vector<std::string> lines;
+    Transport().GetDebugText(lines);
+    const std::vector<std::string> expected = {
+        "****** ShipList *************",
+        "ShipHID : " + std::to_string(ship) + " Priority : " + std::to_string(Entry(ship)->m_Prop) +
+            " Task : Patrol GroupID : 4 Traderoute ID: -1 ",
+        "***********************",
+        "****** Transportroutenliste! *************",
+        "*******************",
+        "TraderouteID :3 Prop: 70",
+        "Island: 2",
+        "Island: 1 Ware:(5) Val:10 Ware:(6) Val:20",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(AIFleetWorldTest, TwoEqualTargetsGoToTheLaterOnAnEvenDrawAndStayWithTheEarlierOnAnOddOne)
+{
+    War();
+    RemoveMilitary(kEnemy);
+    CFixedVector2 west;
+    CFixedVector2 east;
+    FarSea(60 * kTile, west, east);
+    const int32 earlier = Make(kWarship, west, kEnemy)->m_ID;
+    const int32 later = Make(kWarship, east, kEnemy)->m_ID;
+    // Two own warships between them: 80 against 40 at either.
+    const int32 a = Ship(kWarship, kPlayer, 3);
+    const int32 b = Ship(kWarship, kPlayer, 3, 4, 0);
+    ASSERT_EQ(Groups().GetEnemyStrengthAt(earlier, Fight()->GetShipDangerRadius()),
+              Groups().GetEnemyStrengthAt(later, Fight()->GetShipDangerRadius()));
+    ASSERT_EQ(Groups().GetTargetPriority(earlier), Groups().GetTargetPriority(later));
+    // The first index of the random table whose next draw is even, and one whose next draw is odd.
+    int32 even = -1;
+    int32 odd = -1;
+    for (int32 index = 0; index < 1000 && (even < 0 || odd < 0); ++index) {
+        m_Engine->SetRandomIndex(index);
+        int32& found = m_Engine->NextRandom() % 2 == 0 ? even : odd;
+        if (found < 0)
+            found = index;
+    }
+    ASSERT_GE(even, 0);
+    ASSERT_GE(odd, 0);
+    for (const auto& [index, expected] : {std::pair {even, later}, std::pair {odd, earlier}}) {
+        Groups().m_ShipGroups.clear();
+        Transport().SetShipTask(a, SHIPTASK_NONE, 0, true);
+        Transport().SetShipTask(b, SHIPTASK_NONE, 0, true);
+        Groups().m_NextAttackTime = 0;
+        m_Engine->SetRandomIndex(index);
+        Groups().DoGameTick();
+        ASSERT_FALSE(Groups().m_ShipGroups.empty()) << index;
+        EXPECT_EQ(Groups().m_ShipGroups.begin()->second.GetMainTarget(), expected) << "draw at index " << index;
+    }
+}
+
+TEST_F(AIFleetWorldTest, HarbourBuildingsAreTargetsOnlyWhenNothingElseIs)
+{
+    War();
+    RemoveMilitary(kEnemy);
+    const CFixedVector2 sea = Sea(0, 12 * kTile);
+    Ship(kWarship, kPlayer, 0);
+    Ship(kWarship, kPlayer, 0, 4, 0);
+    // A storehouse of player 0 on the land of island 1.
+    const int32 storehouse = Make(kStorehouse, LandCell(0), kEnemy)->m_ID;
+    ASSERT_NE(GetHandleByHID(storehouse), nullptr);
+    struct Case {
+        const char* harbour;
+        bool withShip;
+        int32 expectGroups;
+        bool targetIsStorehouse;
+    };
+    const Case cases[] = {
+        {"0", false, 0, false},
+        {"1", false, 1, true},
+        {"1", true, 1, false},
+    };
+    int32 ship = 0;
+    for (const Case& c : cases) {
+        LoadText(*const_cast<CProfileDataShipFight*>(Fight()),
+                 std::string("<F><ShipAttackIntervall>10000</ShipAttackIntervall>"
+                             "<ShipSecurityPercentage>50</ShipSecurityPercentage><HuntShips>1</HuntShips>"
+                             "<MaxOffensiveShipPercentage>100</MaxOffensiveShipPercentage>"
+                             "<ShipDangerRadius>163840</ShipDangerRadius><ShareAttackingShips>1</ShareAttackingShips>"
+                             "<DestroyKontors>0</DestroyKontors><DestroyHarbourBuildings>") +
+                     c.harbour + "</DestroyHarbourBuildings></F>",
+                 "F");
+        if (c.withShip && ship == 0)
+            ship = Make(kWarship, CFixedVector2(sea.m_x + 20 * kUnit, sea.m_z), kEnemy)->m_ID;
+        for (const AIShipEntry& entry : std::vector<AIShipEntry>(Transport().m_ShipList))
+            Transport().SetShipTask(entry.m_HID, SHIPTASK_NONE, 0, true);
+        Groups().m_ShipGroups.clear();
+        Groups().m_NextAttackTime = 0;
+        Groups().DoGameTick();
+        const CHandle* aimed =
+            Groups().m_ShipGroups.empty() ? nullptr : GetHandleByHID(Groups().m_ShipGroups.begin()->second.GetMainTarget());
+        ASSERT_EQ(static_cast<int32>(Groups().m_ShipGroups.size()), c.expectGroups)
+            << c.harbour << c.withShip << " target " << (aimed ? aimed->m_GUID : 0) << " of "
+            << (aimed ? aimed->m_PlayerID : -1);
+        if (c.expectGroups == 0)
+            continue;
+        const int32 target = Groups().m_ShipGroups.begin()->second.GetMainTarget();
+        EXPECT_EQ(target == storehouse, c.targetIsStorehouse) << c.harbour << c.withShip;
+        if (c.withShip) {
+            EXPECT_EQ(target, ship);
+        }
+    }
+}
+
+TEST_F(AIFleetWorldTest, TowersAndFortsOfSlotsEightToTwentyNineAreNeverAttackTargets)
+{
+    RemoveMilitary(kEnemy);
+    Ship(kWarship, kPlayer, 0);
+    Ship(kWarship, kPlayer, 0, 4, 0);
+    LoadText(*const_cast<CProfileDataShipFight*>(Fight()),
+             "<F><ShipAttackIntervall>10000</ShipAttackIntervall><ShipSecurityPercentage>0</ShipSecurityPercentage>"
+             "<MaxOffensiveShipPercentage>100</MaxOffensiveShipPercentage><ShipDangerRadius>163840</ShipDangerRadius>"
+             "<DestroyKontors>0</DestroyKontors><DestroyForts>1</DestroyForts><DestroyTowers>1</DestroyTowers></F>",
+             "F");
+    // The slots in turn, the towers and forts of the earlier ones left standing.
+    for (const int32 slot : {10, 29, kEnemy}) {
+        CPlayer* owner = m_Engine->GetPlayer(slot);
+        owner->SetActive(true);
+        War(slot);
+        const int32 tower = Make(kGuardTower, LandCell(40), slot)->m_ID;
+        const int32 fort = Make(kFortress, LandCell(80), slot)->m_ID;
+        // The player's military lists hold them as the planning reads them.
+        if (std::count(owner->m_Towers.begin(), owner->m_Towers.end(), tower) == 0)
+            owner->m_Towers.push_back(tower);
+        if (std::count(owner->m_Forts.begin(), owner->m_Forts.end(), fort) == 0)
+            owner->m_Forts.push_back(fort);
+        ASSERT_EQ(std::count(owner->m_Towers.begin(), owner->m_Towers.end(), tower), 1) << slot;
+        ASSERT_EQ(std::count(owner->m_Forts.begin(), owner->m_Forts.end(), fort), 1) << slot;
+        for (const AIShipEntry& entry : std::vector<AIShipEntry>(Transport().m_ShipList))
+            Transport().SetShipTask(entry.m_HID, SHIPTASK_NONE, 0, true);
+        Groups().m_ShipGroups.clear();
+        Groups().m_NextAttackTime = 0;
+        Groups().DoGameTick();
+        if (slot != kEnemy) {
+            EXPECT_TRUE(Groups().m_ShipGroups.empty()) << "slot " << slot;
+        } else {
+            ASSERT_FALSE(Groups().m_ShipGroups.empty()) << "those of slots 0 to 7 are";
+            for (const auto& [id, group] : Groups().m_ShipGroups)
+                EXPECT_TRUE(group.GetMainTarget() == tower || group.GetMainTarget() == fort) << group.GetMainTarget();
+        }
+    }
+}
+
+TEST_F(AIFleetWorldTest, APatrolThatFindsATargetEndsItsStepBeforeTheFleeCheck)
+{
+    War();
+    RemoveMilitary(kEnemy);
+    const int32 own = Ship(kWarship, kPlayer, 0);
+    for (int32 i = 0; i < 3; ++i)
+        Ship(kWarship, kEnemy, 0, 20, 6 * i - 6);
+    LoadText(*const_cast<CProfileDataShipFight*>(Fight()),
+             "<F><ShipPatrolSearchDistance>245760</ShipPatrolSearchDistance>"
+             "<ShipGroupDangerRadius>163840</ShipGroupDangerRadius>"
+             "<ShipPatrolFleePercentage>50</ShipPatrolFleePercentage><HuntShips>1</HuntShips></F>",
+             "F");
+    CAIShipGroup& group = Groups().CreateGroup();
+    Transport().SetShipTask(own, SHIPTASK_PATROL, group.GetGroupID(), true);
+    group.Patrol();
+    ASSERT_EQ(group.GetShipCount(), 1);
+    m_World->SetGameTickCounter(10000);
+    group.DoGameTick();
+    EXPECT_NE(group.m_CurrentTargetHID, 0) << "a target found";
+    EXPECT_EQ(group.GetShipCount(), 1) << "the step ended before the flee check (40 against 120)";
+    EXPECT_EQ(Transport().GetShipTask(own), SHIPTASK_PATROL);
+    m_World->SetGameTickCounter(11000);
+    group.DoGameTick();
+    EXPECT_EQ(group.GetShipCount(), 0) << "the next step flees";
+    EXPECT_EQ(group.GetState(), CAIShipGroup::STATE_PATROL);
+    EXPECT_NE(Transport().GetShipTask(own), SHIPTASK_PATROL);
+}
+
+TEST_F(AIFleetWorldTest, AKillQuestObjectsGroupTakesTheNearestQuestObjectLeftAndLeavesTheWorldWhenNoneIs)
+{
+    War();
+    RemoveMilitary(kEnemy);
+    const int32 own = Ship(kWarship, kPlayer, 0);
+    const int32 first = Ship(kWarship, kEnemy, 0, 20, 0);
+    const int32 near = Ship(kWarship, kEnemy, 0, 0, 24);
+    const int32 far = Ship(kWarship, kEnemy, 0, 0, -40);
+    CQuestInstance quest;
+    quest.m_SpawnedObjects = {far, first, near};
+    m_World->GetQuestManager()->GetQuestPoolList().AddQuestInstance(kQuestID, &quest);
+    CAIShipGroup& group = Groups().CreateGroup();
+    Transport().SetShipTask(own, SHIPTASK_KILLQUESTOBJECTS, group.GetGroupID(), true);
+    group.KillQuestObjects(kQuestID, first);
+    EXPECT_EQ(group.GetState(), CAIShipGroup::STATE_KILLQUESTOBJECTS);
+    EXPECT_EQ(group.m_CurrentTargetHID, first);
+    // Another enemy ship nearer than any quest object is no target of this group.
+    const int32 bystander = Ship(kWarship, kEnemy, 0, 6, 0);
+    m_World->SetGameTickCounter(10000);
+    group.DoGameTick();
+    EXPECT_EQ(group.m_CurrentTargetHID, first) << "kept while it lives";
+    GetHandleByHID(first)->RequestRemoval();
+    group.DoGameTick();
+    EXPECT_EQ(group.m_CurrentTargetHID, near) << "the nearest quest object left";
+    GetHandleByHID(near)->RequestRemoval();
+    GetHandleByHID(far)->RequestRemoval();
+    group.DoGameTick();
+    EXPECT_EQ(group.GetShipCount(), 0) << "no quest object left";
+    EXPECT_EQ(Transport().GetShipTask(own), SHIPTASK_LEAVEWORLD);
+    ASSERT_EQ(Tasks().m_ShipTasks.count(own), 1u);
+    EXPECT_EQ(Tasks().m_ShipTasks.at(own).m_State, CAIShipTask::STATE_LEAVEWORLD);
+    EXPECT_NE(bystander, 0);
+    m_World->GetQuestManager()->GetQuestPoolList().RemoveQuestInstance(kQuestID);
+}
+
+TEST_F(AIFleetWorldTest, AShipToEscortHeadsForTheFarthestEdgeOrWithRandomDirectionsForItsSpawnIndex)
+{
+    std::ofstream("data/maps/FirstIsles_Quests.xml")
+        << "<AssetList><Groups><Group><GUID>200502</GUID><Assets>"
+           "<Asset><Template>Quest</Template><Values><Standard><GUID>320050</GUID></Standard>"
+           "<Quest><QuestSender>30102</QuestSender></Quest>"
+           "<EscortShip><RandomDirections>1</RandomDirections></EscortShip></Values></Asset>"
+           "<Asset><Template>Quest</Template><Values><Standard><GUID>320051</GUID></Standard>"
+           "<Quest><QuestSender>30102</QuestSender></Quest>"
+           "<EscortShip><RandomDirections>0</RandomDirections></EscortShip></Values></Asset>"
+           "</Assets></Group></Groups></AssetList>";
+    ASSERT_TRUE(GetQuestDefinitions()->LoadBase());
+    ASSERT_TRUE(GetQuestDefinitions()->LoadBesideWorldFile(u"data/maps/FirstIsles.www"));
+    std::vector<CFixedVector2> corners;
+    GetWorldCorners(m_World->GetWidth(), m_World->GetHeight(), corners);
+    ASSERT_EQ(corners.size(), 4u);
+    for (const int32 guid : {320050, 320051}) {
+        const CQuestDataContainer* definition = GetQuestDefinitions()->FindByGUID(guid);
+        ASSERT_NE(definition, nullptr) << guid;
+        // The fifth spawned object of its quest: index 4.
+        const int32 ship = Ship(kTradingShip, kPlayer, 0);
+        CQuestInstance quest;
+        quest.Init(kQuestID, kPlayer, definition, 200502);
+        quest.m_SpawnedObjects = {ship + 1000, ship + 1001, ship + 1002, ship + 1003, ship};
+        m_World->GetQuestManager()->GetQuestPoolList().AddQuestInstance(kQuestID, &quest);
+        Tasks().ShipToEscort(ship, kQuestID);
+        Tasks().DoGameTick();
+        m_World->GetQuestManager()->GetQuestPoolList().RemoveQuestInstance(kQuestID);
+        ASSERT_TRUE(AIFleet::IsMoving(GetHandleByHID(ship))) << guid;
+        const CHandle* object = GetHandleByHID(ship);
+        const CFixedVector2 at(object->m_Position.m_x, object->m_Position.m_z);
+        int32 farthest = 0;
+        for (int32 i = 1; i < 4; ++i)
+            if (CFixedVector2::Distance(corners[static_cast<size_t>(i)], at) >
+                CFixedVector2::Distance(corners[static_cast<size_t>(farthest)], at))
+                farthest = i;
+        const int32 expected = guid == 320050 ? 4 % 4 : farthest;
+        EXPECT_EQ(NearestEdge(Heading(ship)), expected) << guid;
+        GetHandleByHID(ship)->RequestRemoval();
+        Tasks().m_ShipTasks.clear();
+    }
+    std::error_code ignored;
+    std::filesystem::remove("data/maps/FirstIsles_Quests.xml", ignored);
+    GetQuestDefinitions()->LoadBase();
+}
+
+TEST_F(AIFleetWorldTest, ABuyItemTaskAtAWarehouseWithoutTheItemEndsWithoutLoadingAnything)
+{
+    const CHandle* warehouse = Kontor(kPlayer, m_World->GetPlayerMainIsland(kPlayer));
+    ASSERT_NE(warehouse, nullptr);
+    ASSERT_NE(warehouse->GetCity(), nullptr);
+    ASSERT_LT(warehouse->GetCity()->GetStock(kPowderKeg), 1);
+    const int32 ship = Ship(kTradingShip, kPlayer, 0);
+    const auto* transport = dynamic_cast<const CPropertyTransport*>(GetHandleByHID(ship)->GetProperty(PROPERTYTYPE_TRANSPORT));
+    ASSERT_NE(transport, nullptr);
+    const int32 cargo = transport->GetGoodsTotal();
+    Transport().UpdateShipList();
+    Tasks().BuyItem(ship, kPlayer, kPowderKeg, 0);
+    ASSERT_EQ(Tasks().m_ShipTasks.at(ship).m_State, CAIShipTask::STATE_GOTOKONTOR);
+    EXPECT_TRUE(AIFleet::IsMoving(GetHandleByHID(ship))) << "sent to the warehouse";
+    Tasks().DoGameTick();
+    EXPECT_EQ(Tasks().m_ShipTasks.count(ship), 1u) << "on its way";
+    // The world runs until the ship lies at the warehouse.
+    for (int32 tick = 0; tick < 3000 && AIFleet::IsMoving(GetHandleByHID(ship)); ++tick)
+        Tick();
+    ASSERT_FALSE(AIFleet::IsMoving(GetHandleByHID(ship)));
+    EXPECT_LE(GetHandleByHID(ship)->GetDistanceTo(warehouse->m_Position), 20 * kUnit);
+    Tasks().DoGameTick();
+    EXPECT_EQ(Tasks().m_ShipTasks.count(ship), 0u) << "the purchase is impossible";
+    EXPECT_EQ(Transport().GetShipTask(ship), SHIPTASK_NONE);
+    EXPECT_EQ(transport->GetGoodsTotal(), cargo) << "nothing loaded";
+}
+
+TEST_F(AIFleetWorldTest, TheRepairBuildingWithFewerRepairTasksIsChosenEvenWhenFarther)
+{
+    const int32 ship = Ship(kWarship, kPlayer, 0);
+    const CHandle* hull = GetHandleByHID(ship);
+    // Two repair docks of player 1 on the land of island 1, the first nearer to the ship.
+    std::vector<int32> docks;
+    for (const int32 n : {0, 300}) {
+        const CHandle* dock = Make(kRepairDock, LandCell(n), kPlayer);
+        ASSERT_NE(dock, nullptr);
+        docks.push_back(dock->m_ID);
+    }
+    const CHandle* nearDock = GetHandleByHID(docks[0]);
+    const CHandle* farDock = GetHandleByHID(docks[1]);
+    ASSERT_LT(hull->GetDistanceTo(nearDock->m_Position), hull->GetDistanceTo(farDock->m_Position));
+    ASSERT_EQ(AIFleet::CountOwnObjects(kPlayer, 20), 2);
+    SetHitpoints(ship, 40);
+    EXPECT_EQ(Tasks().Repair(ship).Execute(), true);
+    EXPECT_EQ(Tasks().m_ShipTasks.at(ship).m_State, CAIShipTask::STATE_REPAIR);
+    EXPECT_EQ(Tasks().m_ShipTasks.at(ship).m_RepairHID, docks[0]) << "none has a ship: the nearer";
+    // Another ship's repair task at the nearer dock.
+    CAIShipTask& other = Tasks().GetTask(ship + 1000);
+    other.Init(SHIPTASK_REPAIR, ship + 1000);
+    other.m_RepairHID = docks[0];
+    ASSERT_EQ(Tasks().CountShipsAtRepairBuilding(docks[0]), 2);
+    // The order again: its own choice is dropped first, so the count is 1 against 0.
+    EXPECT_TRUE(Tasks().m_ShipTasks.at(ship).Execute());
+    EXPECT_EQ(Tasks().m_ShipTasks.at(ship).m_RepairHID, docks[1]) << "1 against 0: the farther";
+    EXPECT_EQ(Tasks().m_ShipTasks.at(ship).m_State, CAIShipTask::STATE_REPAIR);
+    EXPECT_TRUE(AIFleet::IsMoving(hull));
 }
 
 } // namespace

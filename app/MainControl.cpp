@@ -43,6 +43,7 @@
 #include "gui/widgets/ToolTipManager.h"
 #include "menus/MainControlListeners.h"
 #include "menus/TextTagProcessor.h"
+#include "menus/TooltipFrame.h"
 #include "online/OnlineServices.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
@@ -279,7 +280,8 @@ void CMainControl::Init()
             CDispatcher::AttachChild(menu, m_RootDispatcher);
     }
     if (m_ToolTipListener == nullptr)
-        m_ToolTipListener = Create<CToolTipListener>("ToolTipListener");
+        m_ToolTipListener =
+            Create<CToolTipListener>("ToolTipListener", core != nullptr ? core->GetMenuManager() : nullptr);
     if (core != nullptr && core->GetMenuManager() != nullptr) {
         const CZQString folder = g_InitFile != nullptr ? g_InitFile->m_GUIDefinitionFolder
                                                        : CZQString("data/config/gui/menudefinitions/");

@@ -75,8 +75,15 @@ struct SFontRecord
     int32 m_PageFont = 0;
     int32 m_Underline = 0;
 };
+// The render engine's font description, field by field.
 static_assert(sizeof(SFontRecord) == 116, "the font record is 116 bytes");
-static_assert(offsetof(SFontRecord, m_Width) == 64, "the font record's face takes 64 bytes");
+static_assert(offsetof(SFontRecord, m_Width) == 64 && offsetof(SFontRecord, m_Height) == 68 &&
+                  offsetof(SFontRecord, m_Weight) == 72 && offsetof(SFontRecord, m_Italic) == 76 &&
+                  offsetof(SFontRecord, m_Quality) == 80 && offsetof(SFontRecord, m_Outline) == 84 &&
+                  offsetof(SFontRecord, m_OutlineColour) == 88 && offsetof(SFontRecord, m_Shadow) == 92 &&
+                  offsetof(SFontRecord, m_ShadowOffsetX) == 96 && offsetof(SFontRecord, m_ShadowColour) == 104 &&
+                  offsetof(SFontRecord, m_Underline) == 112,
+              "the font record's layout");
 
 // The head of command 7; the wide text follows.
 struct STextHead

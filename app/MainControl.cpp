@@ -40,6 +40,7 @@
 #include "gui/input/KeyDef.h"
 #include "gui/managers/GFXManager.h"
 #include "gui/text/FontContainer.h"
+#include "gui/definitions/IconSheet.h"
 #include "gui/widgets/ToolTipManager.h"
 #include "menus/MainControlListeners.h"
 #include "menus/TextTagProcessor.h"
@@ -211,6 +212,8 @@ void CMainControl::InitTextEngine()
     if (g_InitFile != nullptr)
         folder += g_InitFile->m_LanguageTAG;
     core->GetLocalisationSettings().SetLanguageFolder(folder);
+    // Icon sheets of the default language's folder load the language's own.
+    C3DIconContainer::SetLocalisationFolder(folder.GetString());
     NotifyInitStep("LanguageFolder");
     if (m_TextTagProcessor == nullptr)
         m_TextTagProcessor = Create<CTextTagProcessor>("TextTagProcessor");

@@ -5,6 +5,7 @@
 #include "al/ALGUICommands.h"
 #include "al/ALImplementation.h"
 #include "menus/hud/GUIRenderer3DEngine.h"
+#include "tests/al/GUICommandDecoder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,60 +15,12 @@
 
 namespace
 {
-struct SCommand
-{
-    int32 m_Code = 0;
-    std::vector<BYTE> m_Payload;
+using SCommand = QuorTest::SGUICommand;
 
-    int32 Word(size_t index) const
-    {
-        int32 value = 0;
-        std::memcpy(&value, m_Payload.data() + index * 4, 4);
-        return value;
-    }
-};
-
-uint32 ReadLength(const std::vector<BYTE>& bytes, size_t at)
-{
-    uint32 value = 0;
-    if (at + 4 <= bytes.size())
-        std::memcpy(&value, bytes.data() + at, 4);
-    return value;
-}
-
-// Splits a recorded channel into its commands; a text is kept in its payload.
 std::vector<SCommand> Decode(const std::vector<BYTE>& bytes)
 {
     std::vector<SCommand> out;
-    size_t at = 0;
-    while (at < bytes.size()) {
-        SCommand command;
-        command.m_Code = bytes[at++];
-        size_t size = 0;
-        switch (command.m_Code) {
-        case 0: case 1: case 2: case 8: case 11: case 16: case 18: case 21: size = 4; break;
-        case 3: size = 128; break;
-        case 4: size = 64; break;
-        case 5: size = 40; break;
-        case 6: size = 120; break;
-        case 7: size = 56 + 4 + 2 * ReadLength(bytes, at + 56); break;
-        case 14: size = 8 + ReadLength(bytes, at + 4); break;
-        case 15: size = 8 + 2 * ReadLength(bytes, at + 4); break;
-        case 17: size = 13 + ReadLength(bytes, at + 9); break;
-        case 20: size = 5; break;
-        case 28: size = 16; break;
-        case 29: size = 0; break;
-        default: ADD_FAILURE() << "unknown code " << command.m_Code; return out;
-        }
-        if (at + size > bytes.size()) {
-            ADD_FAILURE() << "command " << command.m_Code << " is cut short";
-            return out;
-        }
-        command.m_Payload.assign(bytes.begin() + static_cast<ptrdiff_t>(at),
-                                 bytes.begin() + static_cast<ptrdiff_t>(at + size));
-        at += size;
-        out.push_back(std::move(command));
-    }
+    EXPECT_TRUE(QuorTest::DecodeGUICommands(bytes, out));
     return out;
 }
 

@@ -63,6 +63,15 @@ void ScreenScale(float& sx, float& sy)
     }
 }
 
+// Half a texel of the texture when the GUI's half-texel switch is on.
+void HalfTexel(float width, float height, float& u, float& v)
+{
+    const CGUICore* core = CGUICore::GetInstance();
+    const bool on = core != nullptr && core->IsHalfTexelOffset() && width > 0.0f && height > 0.0f;
+    u = on ? 0.5f / width : 0.0f;
+    v = on ? 0.5f / height : 0.0f;
+}
+
 // Cuts a screen quad and its texture coordinates to the clip rectangle;
 // false when nothing stays. Proportional cuts follow the quad's extent,
 // the others the texture's size on the screen.
@@ -388,7 +397,19 @@ bool C3DIconContainer::GetCellUV(int32 cell, CIconCellUV& out)
     const float u = static_cast<float>((cell % m_Columns) * m_CellWidth) / w;
     const float v = static_cast<float>((cell / m_Columns) * m_CellHeight) / h;
     out.m_Texture = m_Texture;
-    const float corners[8] = {u, v, u, v + m_CellV, u + m_CellU, v, u + m_CellU, v + m_CellV};
+    float sx = 1.0f;
+    float sy = 1.0f;
+    ScreenScale(sx, sy);
+    const float insetU = sx > 1.0f ? (2.0f - 2.0f / sx) / w : 0.0f;
+    const float insetV = sy > 1.0f ? (2.0f - 2.0f / sy) / h : 0.0f;
+    float halfU = 0.0f;
+    float halfV = 0.0f;
+    HalfTexel(w, h, halfU, halfV);
+    const float left = u + insetU + halfU;
+    const float right = u + m_CellU - insetU + halfU;
+    const float top = v + insetV + halfV;
+    const float bottom = v + m_CellV - insetV + halfV;
+    const float corners[8] = {left, top, left, bottom, right, top, right, bottom};
     std::copy(std::begin(corners), std::end(corners), out.m_UV);
     return true;
 }
@@ -440,10 +461,13 @@ void C3DIconContainer::DrawCell(const SGUIRectF& rect, const SGUIRectF& clipRect
     const float insetU = sx > 1.0f ? (2.0f - 2.0f / sx) / w : 0.0f;
     const float insetV = sy > 1.0f ? (2.0f - 2.0f / sy) / h : 0.0f;
     SGUIRectF cellUV;
-    cellUV.m_Left = flipHorizontal ? uB - insetU : uA + insetU;
-    cellUV.m_Right = flipHorizontal ? uA + insetU : uB - insetU;
-    cellUV.m_Top = flipVertical ? vB - insetV : vA + insetV;
-    cellUV.m_Bottom = flipVertical ? vA + insetV : vB - insetV;
+    float halfU = 0.0f;
+    float halfV = 0.0f;
+    HalfTexel(w, h, halfU, halfV);
+    cellUV.m_Left = flipHorizontal ? uB - insetU - halfU : uA + insetU + halfU;
+    cellUV.m_Right = flipHorizontal ? uA + insetU - halfU : uB - insetU + halfU;
+    cellUV.m_Top = flipVertical ? vB - insetV - halfV : vA + insetV + halfV;
+    cellUV.m_Bottom = flipVertical ? vA + insetV - halfV : vB - insetV + halfV;
 
     const float textureWidthOnScreen = scale.m_X * w * sx;
     const float textureHeightOnScreen = scale.m_Y * h * sy;

@@ -5,11 +5,8 @@
 //
 // A cell is drawn at natural size, stretched or tiled, mirrored, repeated,
 // clipped, with a second texture layer, or as a pie slice (angles 0 up,
-// clockwise on screen) through the renderer's quads.
-//
-// TODO: least form (issue "GUI renderer on the render engine, the desktop,
-// graphics…"): the GUI settings' half-texel switch is not built, so the
-// half-texel offsets are 0 as with the switch off.
+// clockwise on screen) through the renderer's quads. With the GUI core's
+// half-texel switch on, the coordinates move by half a texel.
 
 #include "gui/definitions/GFXContainer.h"
 #include "gui/definitions/GUIRenderer.h"

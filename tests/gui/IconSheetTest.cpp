@@ -167,6 +167,35 @@ TEST_F(IconSheetTest, SpinTurnsTheQuadAboutItsCentreAndAFrozenOneStays)
     EXPECT_FALSE(draw().empty());
 }
 
+TEST_F(IconSheetTest, CellCoordinatesTakeTheEdgeInsetAtScreenScaleTwoAndTheHalfTexel)
+{
+    CIconCellUV uv;
+    ASSERT_TRUE(m_Sheet->GetCellUV(5, uv));
+    // 128 x 64: cell 5 from (32, 32) to (64, 64), unscaled.
+    EXPECT_FLOAT_EQ(uv.m_UV[0], 0.25f);
+    EXPECT_FLOAT_EQ(uv.m_UV[1], 0.5f);
+    EXPECT_FLOAT_EQ(uv.m_UV[6], 0.5f);
+    EXPECT_FLOAT_EQ(uv.m_UV[7], 1.0f);
+    // Twice the GUI extent on the screen: an inset of one texel.
+    CGUIScreen::GetInstance()->SetScaleMode(1);
+    CGUIScreen::GetInstance()->SetScreenSize(2 * CGUIScreen::GetInstance()->GetGUIWidth(),
+                                             2 * CGUIScreen::GetInstance()->GetGUIHeight());
+    ASSERT_TRUE(m_Sheet->GetCellUV(5, uv));
+    EXPECT_FLOAT_EQ(uv.m_UV[0], 0.25f + 1.0f / 128.0f);
+    EXPECT_FLOAT_EQ(uv.m_UV[1], 0.5f + 1.0f / 64.0f);
+    EXPECT_FLOAT_EQ(uv.m_UV[6], 0.5f - 1.0f / 128.0f);
+    EXPECT_FLOAT_EQ(uv.m_UV[7], 1.0f - 1.0f / 64.0f);
+    CGUIScreen::GetInstance()->SetScaleMode(0);
+    CGUIScreen::GetInstance()->SetScreenSize(1280, 1024);
+    CGUIScreen::GetInstance()->SetAspectRatio(1.25f);
+    // The half-texel switch moves every corner by half a texel.
+    CGUICore::GetInstance()->SetHalfTexelOffset(true);
+    ASSERT_TRUE(m_Sheet->GetCellUV(5, uv));
+    CGUICore::GetInstance()->SetHalfTexelOffset(false);
+    EXPECT_FLOAT_EQ(uv.m_UV[0], 0.25f + 0.5f / 128.0f);
+    EXPECT_FLOAT_EQ(uv.m_UV[7], 1.0f + 0.5f / 64.0f);
+}
+
 TEST(IconSheetPathTest, LocalisationPrefixIsReplacedWithoutRegardToCaseAndTheBarePrefixStays)
 {
     CRecordingRenderer renderer;

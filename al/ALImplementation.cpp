@@ -384,6 +384,27 @@ void CALImplementation::OnReply17()
     m_RefreshRequested = true;
 }
 
+void CALImplementation::OnReply16(int32, int32 texture, int32 width, int32 height)
+{
+    if (m_GUI)
+        m_GUI->OnTextureSize(texture, width, height);
+}
+
+void CALImplementation::OnReply18(int32 video)
+{
+    if (m_GUI)
+        m_GUI->OnVideoFrame(video);
+}
+
+void CALImplementation::OnReply19(int32 video, const uint8* info)
+{
+    if (!m_GUI || info == nullptr)
+        return;
+    int32 words[3];
+    std::memcpy(words, info, sizeof(words));
+    m_GUI->OnVideoInfo(video, words[0], words[1], words[2]);
+}
+
 bool CALImplementation::TakeRefreshRequest()
 {
     CScopedLock lock(m_LayerLock);

@@ -281,16 +281,18 @@ public:
         return m_WorldToScreen && m_WorldToScreen(world, screen);
     }
 
-    // TODO: the receivers of replies 11, 15, 16, 18 and 19 and the
+    // TODO: the receivers of replies 11 and 15 and the
     // terrain value slot behind them are the replies' part of the issue
     // "What the GUI and the player's marks draw through the layer".
     void OnReply1(int32 value, int32) override { m_ConfigurationLoadCount = value; }
     void OnReply11(int32, const uint8*) override {}
     void OnReply15(int32, const uint8*) override {}
-    void OnReply16(int32, int32, int32, int32) override {}
+    // A GUI texture's size: the request, the texture, width and height.
+    void OnReply16(int32, int32 texture, int32 width, int32 height) override;
     void OnReply17() override;
-    void OnReply18(int32) override {}
-    void OnReply19(int32, const uint8*) override {}
+    // A video's frame, and its size and value.
+    void OnReply18(int32 video) override;
+    void OnReply19(int32 video, const uint8* info) override;
     // A text of the render side for the debug output.
     void OnReply21(int32 requestValue, const uint8* text) override;
     void OnReply23(int32 pending) override { m_PendingResources.store(pending); }

@@ -33,7 +33,7 @@
 #include "gui/definitions/GUIRenderer.h"
 #include "gui/input/MousePointer.h"
 #include "gui/text/TextEngine.h"
-#include "menus/GUIRenderer3DEngine.h"
+#include "menus/hud/GUIRenderer3DEngine.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
@@ -124,6 +124,13 @@ CZQStringW SurveyPageAddress()
     return texts->GetText(static_cast<uint32>(g_GUIBalancing->GetLinks2Web20(entry).m_URL));
 }
 
+// The program's renderer no longer records into a layer that goes.
+void UnbindGUIRenderer(const CALImplementation* layer)
+{
+    auto* renderer = dynamic_cast<CGUIRenderer3DEngine*>(GetGUIRenderer());
+    if (renderer != nullptr && layer != nullptr && renderer->GetAL() == layer)
+        renderer->SetAL(nullptr);
+}
 } // namespace
 
 void SetProgramCommandLine(const CZQString& line)
@@ -178,6 +185,7 @@ CGameApp::~CGameApp()
     // After a start-up that failed the layer is still here (the shut-down
     // deletes it otherwise); it goes with the application, as the process
     // end would take it.
+    UnbindGUIRenderer(m_AL);
     delete m_AL;
     m_AL = nullptr;
     // The shut-down only released the guard; its handle closes with the
@@ -298,9 +306,11 @@ bool CGameApp::InitInstance(void* instance, int32 showCommand)
     if (g_MainControl->m_CameraControl != nullptr)
         g_MainControl->m_CameraControl->SetLayer(m_AL);
 
-    // Bound once per process, to the first layer; lives until process exit.
-    static CGUIRenderer3DEngine s_GUIRenderer(m_AL);
-    SetGUIRenderer(&s_GUIRenderer);
+    // Made once per process and kept until its exit, as GUI objects may give
+    // their resources back late; each start binds it to its layer.
+    static const std::unique_ptr<CGUIRenderer3DEngine> s_GUIRenderer = CreateGUIRenderer(m_AL);
+    s_GUIRenderer->SetAL(m_AL);
+    SetGUIRenderer(s_GUIRenderer.get());
 
     g_MainControl->Init();
     Footprint("End InitMainControl");
@@ -482,6 +492,7 @@ int32 CGameApp::ShutDownSequence()
     ReleaseInstanceMutex(m_InstanceMutex);
 
     g_MainControl->ShutDown();
+    UnbindGUIRenderer(m_AL);
     delete m_AL;
     m_AL = nullptr;
     // The main control must not keep the deleted layer.

@@ -40,9 +40,11 @@
 #include "gui/input/KeyDef.h"
 #include "gui/managers/GFXManager.h"
 #include "gui/text/FontContainer.h"
+#include "gui/definitions/IconSheet.h"
 #include "gui/widgets/ToolTipManager.h"
 #include "menus/MainControlListeners.h"
 #include "menus/TextTagProcessor.h"
+#include "menus/TooltipFrame.h"
 #include "online/OnlineServices.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
@@ -210,6 +212,8 @@ void CMainControl::InitTextEngine()
     if (g_InitFile != nullptr)
         folder += g_InitFile->m_LanguageTAG;
     core->GetLocalisationSettings().SetLanguageFolder(folder);
+    // Icon sheets of the default language's folder load the language's own.
+    C3DIconContainer::SetLocalisationFolder(folder.GetString());
     NotifyInitStep("LanguageFolder");
     if (m_TextTagProcessor == nullptr)
         m_TextTagProcessor = Create<CTextTagProcessor>("TextTagProcessor");
@@ -279,7 +283,8 @@ void CMainControl::Init()
             CDispatcher::AttachChild(menu, m_RootDispatcher);
     }
     if (m_ToolTipListener == nullptr)
-        m_ToolTipListener = Create<CToolTipListener>("ToolTipListener");
+        m_ToolTipListener =
+            Create<CToolTipListener>("ToolTipListener", core != nullptr ? core->GetMenuManager() : nullptr);
     if (core != nullptr && core->GetMenuManager() != nullptr) {
         const CZQString folder = g_InitFile != nullptr ? g_InitFile->m_GUIDefinitionFolder
                                                        : CZQString("data/config/gui/menudefinitions/");

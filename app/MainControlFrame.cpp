@@ -333,6 +333,10 @@ void CMainControl::SwapRenderQueues()
     }
 
     if (m_AL != nullptr) {
+        // The GUI job stands still: what it recorded last frame goes to the
+        // render side.
+        if (CALGUI* gui = m_AL->GetGUI())
+            gui->SwapBuffers();
         // TODO: the main menu's and the layer environment's per-frame steps
         // and the swap of the layer's GUI notification buffers, once the
         // main menu and the layer's environment exist.
@@ -545,7 +549,11 @@ void CMainControl::RenderGame()
     // camera control's and the engine's render updates, TakeScreenshotStep
     // and the command writer's flush, once the render side has them.
     if (m_AL != nullptr) {
+        if (CALGUI* gui = m_AL->GetGUI())
+            gui->RenderChannels();
         m_AL->BeginFrame(true, -1, false, false);
+        if (CALGUI* gui = m_AL->GetGUI())
+            gui->FlushScreen();
     }
     // TODO: 254 while a cutscene runs, once the game engine has its cutscene flag.
     const uint32 layerMask = 255;

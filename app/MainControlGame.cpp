@@ -70,6 +70,7 @@ constexpr DWORD kLoadingFrameSleep = 8;
 constexpr DWORD kLostDeviceSleep = 500;
 constexpr int32 kFlagStartUpScreen = 0x40;
 constexpr int32 kReleasedGraphicsGroup = 2;
+constexpr int32 kMenuGraphicsGroup = 1;
 constexpr int32 kMessageNewBuilding = 302017;
 constexpr int32 kBuildMenuTab = 7;
 
@@ -180,6 +181,9 @@ bool CMainControl::InitGame()
     if (m_AL)
         m_AL->SetRenderSkipBits(CALImplementation::kNoLevelSkipMask);
     CMemoryLog::Instance().LogFootprint("Start to init Game", false);
+    // The menus' sheets give their textures back; a sheet drawn again loads anew.
+    if (CGUICore* core = CGUICore::GetInstance())
+        core->ReleaseGraphicsGroup(kMenuGraphicsGroup);
     m_LoadProgress = 0;
     m_PendingTriggerSteps = 0;
     m_TriggerTicksCounted = 0;

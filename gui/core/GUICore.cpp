@@ -89,10 +89,16 @@ CGUIWndDesktop* CGUICore::Init()
     m_EventHook = nullptr;
     delete m_ConfigDoc;
     m_ConfigDoc = new CConfigDoc;
+    CreateDesktop();
+    m_WindowNumber = 0;
+    return m_Desktop;
+}
+
+CGUIWndDesktop* CGUICore::CreateDesktop()
+{
     const CGUIScreen* screen = CGUIScreen::GetInstance();
     delete m_Desktop;
-    m_Desktop = new CGUIWndDesktop(screen->GetGUIWidth(), screen->GetGUIHeight(), true);
-    m_WindowNumber = 0;
+    m_Desktop = new CGUIWndDesktop(screen->GetGUIWidth(), screen->GetGUIHeight(), 1);
     return m_Desktop;
 }
 

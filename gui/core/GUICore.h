@@ -59,6 +59,9 @@ public:
     static CGUICore* GetInstance();
     // Creates the desktop and the managers; the calling thread is the first GUI thread.
     CGUIWndDesktop* Init();
+    // The one root at the GUI screen's extent, widget type 1; a second call
+    // replaces it.
+    CGUIWndDesktop* CreateDesktop();
 
     // Tool tips, listeners, dialogs, sequences, queues and the configuration
     // document start afresh and the definitions are loaded again; with

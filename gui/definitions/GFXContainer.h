@@ -2,10 +2,8 @@
 // The base of every graphics container the GFX manager shares by name: a
 // font, an icon sheet, a picture list or an alpha mask. The manager counts
 // the users and deletes a container when the last one gives it back.
-//
-// TODO: least form (issue "GUI renderer on the render engine, the desktop,
-// graphics…"): the sector drawing is marked and handed to the icon drawing,
-// which limits nothing to the sector yet.
+// A sector drawing marks the angles while it runs; the icon sheet draws the
+// pie slice between them.
 
 #include "platform/PlatformTypes.h"
 

@@ -1,24 +1,34 @@
 #pragma once
-// The root window of the window tree, at the GUI extent.
-//
-// TODO: least form (issue "GUI renderer on the render engine, the desktop,
-// graphics…"): a window of widget type 0 without name that draws its tree
-// as every window does; the frame's pre-render walk comes with the real
-// desktop.
+// The root of the window tree: an invisible window at the GUI screen's
+// extent that passes on all input its children do not take. Its mouse and
+// key slots answer false without looking up their event names, so a binding
+// a definition or code attaches to the desktop never fires. Layout modes 1
+// and 1 make it follow the screen when the screen changes size.
 
 #include "gui/core/GUIWnd.h"
 
 class CGUIWndDesktop : public CGUIWnd
 {
 public:
-    CGUIWndDesktop(int32 width, int32 height, bool /*flag*/) : m_Width(width), m_Height(height)
-    {
-        SetRect(0, 0, width, height);
-    }
-    int32 GetWidth() const { return m_Width; }
-    int32 GetHeight() const { return m_Height; }
+    // The size comes from the layout modes; width and height only serve
+    // until the first layout pass when no GUI screen exists.
+    CGUIWndDesktop(int32 width, int32 height, int32 widgetType);
+    ~CGUIWndDesktop() override = default;
 
-private:
-    int32 m_Width;
-    int32 m_Height;
+    bool OnRightDoubleClick(const POINT&) override { return false; }
+    bool OnMiddleDoubleClick(const POINT&) override { return false; }
+    bool OnLeftDoubleClick(const POINT&) override { return false; }
+    bool OnLeftClick(const POINT&) override { return false; }
+    bool OnMiddleClick(const POINT&) override { return false; }
+    bool OnRightClick(const POINT&) override { return false; }
+    bool OnRightButtonDown(const POINT&) override { return false; }
+    bool OnMiddleButtonDown(const POINT&) override { return false; }
+    bool OnLeftButtonDown(const POINT&) override { return false; }
+    bool OnRightButtonUp(const POINT&) override { return false; }
+    bool OnMiddleButtonUp(const POINT&) override { return false; }
+    bool OnLeftButtonUp(const POINT&) override { return false; }
+    bool OnMouseEnter() override { return false; }
+    bool OnMouseExit() override { return false; }
+    bool OnMouseMove(const POINT&) override { return false; }
+    bool OnKey(const CKeyDef&) override { return false; }
 };

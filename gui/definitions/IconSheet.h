@@ -3,11 +3,10 @@
 // icon. The GFX manager makes the sheets of the icon file map and those the
 // text engine asks for; backgrounds, the icon manager and texts draw cells.
 //
-// TODO: least form (issue "GUI renderer on the render engine, the desktop,
-// graphics…"): the rotation animation, the second texture layer, the pie
-// slice of a sector drawing, the half-texel switch and the language
-// sub-folder come with that issue; a cell is drawn whole (natural size,
-// stretched or tiled, mirrored, repeated, clipped) through DrawQuad.
+// A cell is drawn at natural size, stretched or tiled, mirrored, repeated,
+// clipped, with a second texture layer, or as a pie slice (angles 0 up,
+// clockwise on screen) through the renderer's quads. With the GUI core's
+// half-texel switch on, the coordinates move by half a texel.
 
 #include "gui/definitions/GFXContainer.h"
 #include "gui/definitions/GUIRenderer.h"
@@ -33,6 +32,8 @@ public:
     // start); "\" becomes "/", trailing "/", blanks and tabs go.
     static void SetLocalisationFolder(const char* folder);
     static const std::string& GetLocalisationFolder();
+    // A sub-folder beside each sheet tried first (empty: none), cleaned the same way.
+    static void SetLanguageSubfolder(const char* folder);
 
     bool Init(const char* fileName, int32 cellWidth, int32 cellHeight, bool load, bool preload);
     // Loads the texture and its mask once; always true.

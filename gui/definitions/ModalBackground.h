@@ -1,10 +1,8 @@
 #pragma once
-// The window behind a modal frame: it covers the whole GUI and keeps every
-// mouse event from the windows below.
-//
-// TODO: least form (issue "GUI renderer on the render engine, the desktop,
-// graphics…"): a window over the whole GUI extent that takes every mouse
-// event and draws nothing; its own look comes with that issue.
+// The window behind a modal frame: it covers the whole GUI, keeps every mouse
+// event from the windows below and holds the keyboard focus for the frame
+// inside it. Keys it holds go to its own bindings first, then to its
+// children in child order.
 
 #include "gui/core/GUIWnd.h"
 
@@ -19,4 +17,9 @@ public:
     bool HitTest(const POINT& point) override;
     bool HandleEvent(const CGUIEvent& event) override;
     void DrawContent(const RECT& /*pixelClip*/) override {}
+    // Fires "OnShow", then takes the focus.
+    bool OnShow() override;
+    // The per-frame walk: takes the focus when no window holds it.
+    bool OnRender() override;
+    bool OnKey(const CKeyDef& key) override;
 };

@@ -84,7 +84,7 @@ CAlphaBitMask* CGFXManager::GetAlphaMask(const char* texturePath)
         return static_cast<CAlphaBitMask*>(found);
     }
     auto* mask = new CAlphaBitMask;
-    if (!mask->Load(maskPath.c_str())) {
+    if (!mask->Read(texturePath)) {
         delete mask;
         return nullptr;
     }

@@ -155,6 +155,12 @@ int32 RunWidgetPath()
         return 4;
     CRecordingRenderer recorder;
     SetGUIRenderer(&recorder);
+    // The start loaded the sheets through the program's renderer: they load
+    // again through the recorder at their next draw.
+    for (CGFXContainer* container : core->GetGFXManager()->GetContainers()) {
+        if (container->GetKind() == CGFXContainer::kKindIcons)
+            container->Unload();
+    }
     CWidgetListener listener;
     core->RegisterListener(&listener);
     core->RegisterEvent("WIDGET_PATH_CLICK", (CWidgetListener::kMenu << 20) + 1, false);

@@ -219,8 +219,9 @@ const std::vector<std::string> kStartUpFootprints = {
     // The layer's start of the render engine.
     "Render Engine created", "AL subsystem created", "RenderEngine initialized", "End Init AL",
     "Start InitMainControl",
-    // The user interface's console font: this folder defines no font, so the fallback is made.
-    "Before create FontContainer",
+    // The user interface's console font: this folder defines no font, so the
+    // fallback is made, and the renderer on the render engine makes it.
+    "Before create FontContainer", "created Font MS Sanserif",
     "Init SoundManager",     "Set Volumes",         "End InitMainControl",   "End InitInstance",
 };
 

@@ -11,6 +11,7 @@
 #include "gui/widgets/ToolTipManager.h"
 #include "menus/MainControlListeners.h"
 #include "menus/TextTagProcessor.h"
+#include "menus/TooltipFrame.h"
 #include "online/OnlineServices.h"
 
 #include "AppTestSupport.h"
@@ -164,7 +165,7 @@ TEST_F(MainControlTest, ShutDownFreesEverythingInItsFixedOrder)
     control.InitUserInterface();
     control.m_TextTagProcessor = new CTextTagProcessor;
     control.m_ProfileRecord = new CPlayerProfileRecord;
-    control.m_ToolTipListener = new CToolTipListener;
+    control.m_ToolTipListener = new CToolTipListener(nullptr);
     control.m_GameEngine = new CGameEngine(control.m_RootDispatcher, nullptr, control.GetEngineLink());
     ASSERT_NE(control.m_RootDispatcher->FindChild("game"), nullptr);
     g_ToolTipManager = new CToolTipManager;

@@ -1,7 +1,9 @@
 #include "gui/managers/GFXManager.h"
 
 #include "gui/core/GUICore.h"
+#include "gui/definitions/AlphaBitMask.h"
 #include "gui/definitions/IconSheet.h"
+#include "gui/definitions/PictureListContainer.h"
 #include "gui/text/FontContainer.h"
 #include "gui/text/IconManager.h"
 #include "gui/text/TextEngineInterface.h"
@@ -101,6 +103,31 @@ TEST_F(GFXManagerTest, ReloadKeepsAHeldContainer)
     EXPECT_EQ(m_Manager.GetIconContainerById(4), nullptr);
 }
 
+TEST_F(GFXManagerTest, MaskIsSharedUnderItsFullPathAndAPictureListNeedsItsFile)
+{
+    CAlphaBitMask written;
+    written.Allocate(4, 4);
+    written.SetBit(1, 2, 3);
+    const std::string picture = m_Files.Path("ui/sheet.png");
+    std::filesystem::create_directories(m_Files.Path("ui"));
+    ASSERT_TRUE(written.Write(picture.c_str(), 0));
+    CAlphaBitMask* mask = m_Manager.GetAlphaMask(picture.c_str());
+    ASSERT_NE(mask, nullptr);
+    EXPECT_TRUE(mask->Test(2, 3));
+    EXPECT_EQ(mask->GetName(), m_Files.Path("ui/sheet.abm"));
+    EXPECT_EQ(m_Manager.GetAlphaMask(m_Files.Path("ui/sheet.tga").c_str()), mask);
+    EXPECT_EQ(mask->GetRefCount(), 2);
+    m_Manager.ReleaseContainer(mask);
+    m_Manager.ReleaseContainer(mask);
+    EXPECT_EQ(m_Manager.FindContainer(m_Files.Path("ui/sheet.abm")), nullptr);
+
+    m_Files.Write("pictures.txt", "3=x=a.png\n");
+    CPictureListContainer* list = m_Manager.GetPictureList(m_Files.Path("pictures.txt").c_str());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetFileName(3), "a.png");
+    m_Manager.ReleaseContainer(list);
+}
+
 TEST_F(GFXManagerTest, GroupsFontsAndMasks)
 {
     m_Files.Write("none.xml", "");
@@ -131,7 +158,7 @@ TEST_F(GFXManagerTest, GroupsFontsAndMasks)
     EXPECT_EQ(font->GetRefCount(), 2);
     EXPECT_EQ(font->GetSettings().m_Height, 12);
 
-    // No ".abm" reader yet: no mask, and the icon's hit test answers opaque.
+    // No ".abm" beside the picture: no mask, and the icon's hit test answers opaque.
     EXPECT_EQ(m_Manager.GetAlphaMask("ui/main_gui_map_09.tga"), nullptr);
     EXPECT_EQ(m_Manager.FindContainer("ui/main_gui_map_09.abm"), nullptr);
     EXPECT_EQ(m_Manager.GetPictureList("list"), nullptr);

@@ -14,8 +14,13 @@
 // background sheets hold a frame's corners, edges and centre as separate
 // cells); the icon file map; a few icon GUIDs on the interface sheet; and
 // the bundled backgrounds, built with the layouts' editing operations.
+//
+// The HUD icon sheet: every cell a flat-coloured disc with a one-pixel ring
+// on a transparent ground, so that each cell and its alpha mask (".abm"
+// beside it, made from the picture by the mask's own operations) differ.
 
 #include "engine/services/PNG.h"
+#include "gui/definitions/AlphaBitMask.h"
 #include "gui/definitions/BackgroundLayout.h"
 #include "gui/definitions/BackgroundLayoutManager.h"
 #include "gui/text/IconManager.h"
@@ -199,9 +204,59 @@ SColour CellColour(const SIconSheet& sheet, int32 cell)
             static_cast<BYTE>((sheet.m_Base.m_B + cell * 67) & 0xFF), 255};
 }
 
+constexpr const char* kHUDSheet = "data/graphics/ui/icons/main_icons_64.png";
+constexpr int32 kHUDCell = 64;
+constexpr int32 kHUDSize = 512;
+
+std::string IconFileEntry(const char* file, int32 cell, int32 id)
+{
+    return "\t<IconFile>\n\t\t<IconFilename>" + std::string(file) + "</IconFilename>\n\t\t<IconWidth>" +
+           std::to_string(cell) + "</IconWidth>\n\t\t<IconHeight>" + std::to_string(cell) +
+           "</IconHeight>\n\t\t<IconFileID>" + std::to_string(id) +
+           "</IconFileID>\n\t\t<IsPreloadForced>0</IsPreloadForced>\n\t</IconFile>\n";
+}
+
+// Discs of radius 28 and rings between 29.5 and 30.5 around each cell's
+// centre, measured in half pixels so that every test is on integers.
+bool WriteHUDIconSheet(const std::filesystem::path& root)
+{
+    std::vector<BYTE> pixels(static_cast<size_t>(kHUDSize * kHUDSize * 4), 0);
+    const int32 columns = kHUDSize / kHUDCell;
+    for (int32 y = 0; y < kHUDSize; ++y) {
+        for (int32 x = 0; x < kHUDSize; ++x) {
+            const int32 cell = (y / kHUDCell) * columns + x / kHUDCell;
+            const int32 dx = 2 * (x % kHUDCell) + 1 - kHUDCell;
+            const int32 dy = 2 * (y % kHUDCell) + 1 - kHUDCell;
+            const int32 d2 = dx * dx + dy * dy;
+            const bool disc = d2 <= 56 * 56;
+            const bool ring = d2 > 59 * 59 && d2 <= 61 * 61;
+            if (!disc && !ring)
+                continue;
+            const SColour colour = {static_cast<BYTE>((40 + cell * 29) & 0xFF), static_cast<BYTE>((90 + cell * 53) & 0xFF),
+                                    static_cast<BYTE>((140 + cell * 71) & 0xFF), 255};
+            BYTE* pixel = &pixels[static_cast<size_t>((y * kHUDSize + x) * 4)];
+            pixel[0] = ring ? static_cast<BYTE>(colour.m_R / 2) : colour.m_R;
+            pixel[1] = ring ? static_cast<BYTE>(colour.m_G / 2) : colour.m_G;
+            pixel[2] = ring ? static_cast<BYTE>(colour.m_B / 2) : colour.m_B;
+            pixel[3] = 255;
+        }
+    }
+    const std::filesystem::path path = root / kHUDSheet;
+    std::filesystem::create_directories(path.parent_path());
+    CAlphaBitMask mask;
+    if (!WritePNGFile(path.string().c_str(), kHUDSize, kHUDSize, 4, pixels.data(), 0) ||
+        !mask.MakeFromPicture(path.string().c_str()) || !mask.Write(path.string().c_str(), 0)) {
+        std::fprintf(stderr, "quor_guidata: can not write %s or its mask\n", path.string().c_str());
+        return false;
+    }
+    return true;
+}
+
 bool WriteIconSheets(const std::filesystem::path& root)
 {
-    std::string map = "<IconFileMap>\n";
+    if (!WriteHUDIconSheet(root))
+        return false;
+    std::string map = "<IconFileMap>\n" + IconFileEntry(kHUDSheet, kHUDCell, 0);
     for (const SIconSheet& sheet : kIconSheets) {
         const int32 width = sheet.m_Cell * sheet.m_Columns;
         const int32 height = sheet.m_Cell * sheet.m_Rows;
@@ -222,10 +277,7 @@ bool WriteIconSheets(const std::filesystem::path& root)
             std::fprintf(stderr, "quor_guidata: can not write %s\n", path.string().c_str());
             return false;
         }
-        map += "\t<IconFile>\n\t\t<IconFilename>" + std::string(sheet.m_Path) + "</IconFilename>\n\t\t<IconWidth>" +
-               std::to_string(sheet.m_Cell) + "</IconWidth>\n\t\t<IconHeight>" + std::to_string(sheet.m_Cell) +
-               "</IconHeight>\n\t\t<IconFileID>" + std::to_string(sheet.m_Id) +
-               "</IconFileID>\n\t\t<IsPreloadForced>0</IsPreloadForced>\n\t</IconFile>\n";
+        map += IconFileEntry(sheet.m_Path, sheet.m_Cell, sheet.m_Id);
     }
     map += "</IconFileMap>\n";
     const std::filesystem::path mapPath = root / "data/config/gui/IconFileMap.xml";

@@ -1,0 +1,488 @@
+#include "menus/hud/GUIRenderer3DEngine.h"
+
+#include "al/ALGUI.h"
+#include "al/ALGUICommands.h"
+#include "al/ALImplementation.h"
+#include "al/ALScenePreview.h"
+#include "platform/WideString.h"
+#include "sound/SoundManager.h"
+
+#include <algorithm>
+#include <string>
+
+namespace
+{
+uint32 WithAlpha(uint32 colour, int32 alpha)
+{
+    return (colour & 0x00FFFFFFu) | (static_cast<uint32>(alpha & 0xFF) << 24);
+}
+
+std::u16string WideText(const WCHAR* text)
+{
+    return text != nullptr ? std::u16string(text) : std::u16string();
+}
+
+void RectWords(const RECT& rect, int32 (&out)[4])
+{
+    out[0] = rect.left;
+    out[1] = rect.top;
+    out[2] = rect.right;
+    out[3] = rect.bottom;
+}
+
+// The second (u, v) of each corner in the corners' order: top-left,
+// bottom-left, top-right, bottom-right.
+void CornerPairs(const SGUIRectF& uv, float (&out)[8])
+{
+    const float pairs[8] = {uv.m_Left, uv.m_Top, uv.m_Left, uv.m_Bottom, uv.m_Right, uv.m_Top, uv.m_Right, uv.m_Bottom};
+    std::copy(std::begin(pairs), std::end(pairs), out);
+}
+} // namespace
+
+std::unique_ptr<CGUIRenderer3DEngine> CreateGUIRenderer(CALImplementation* layer)
+{
+    return std::make_unique<CGUIRenderer3DEngine>(layer);
+}
+
+CALGUI* CGUIRenderer3DEngine::GetRecorder() const
+{
+    return m_AL != nullptr ? m_AL->GetGUI() : nullptr;
+}
+
+std::string CGUIRenderer3DEngine::GetFontFaceName(uint32 font) const
+{
+    CScopedLock lock(m_FontLock);
+    const auto found = m_FontNames.find(font);
+    return found != m_FontNames.end() ? found->second : std::string();
+}
+
+size_t CGUIRenderer3DEngine::GetFontCount() const
+{
+    CScopedLock lock(m_FontLock);
+    return m_FontNames.size();
+}
+
+// --- Textures ------------------------------------------------------------------
+
+uint32 CGUIRenderer3DEngine::LoadTexture(const char* fileName)
+{
+    CALGUI* gui = GetRecorder();
+    const int32 id = gui != nullptr ? gui->CreateTextureFromFile(fileName) : -1;
+    return id > 0 ? static_cast<uint32>(id) : 0;
+}
+
+uint32 CGUIRenderer3DEngine::LoadTextureByPath(const char* path)
+{
+    return LoadTexture(path);
+}
+
+uint32 CGUIRenderer3DEngine::LoadTextureW(const WCHAR* fileName)
+{
+    CALGUI* gui = GetRecorder();
+    const int32 id = gui != nullptr ? gui->CreateTextureFromWideFile(fileName) : -1;
+    return id > 0 ? static_cast<uint32>(id) : 0;
+}
+
+void CGUIRenderer3DEngine::ReleaseTexture(uint32 texture)
+{
+    if (CALGUI* gui = GetRecorder(); gui != nullptr && texture != 0)
+        gui->ReleaseTexture(static_cast<int32>(texture));
+}
+
+SGUISize CGUIRenderer3DEngine::GetTextureInfo(uint32 texture)
+{
+    SGUISize size;
+    if (CALGUI* gui = GetRecorder())
+        gui->GetTextureSize(static_cast<int32>(texture), size.m_Width, size.m_Height);
+    return size;
+}
+
+// --- Fonts -----------------------------------------------------------------------
+
+uint32 CGUIRenderer3DEngine::CreateFont(const LOGFONTW& description, const SGUIFontFormat& format)
+{
+    CALGUI* gui = GetRecorder();
+    if (gui == nullptr)
+        return 0;
+    const int32 id = gui->NewID();
+    if (id <= 0)
+        return 0;
+    ALGUI::SFontRecord record;
+    // A longer face is cut, and the record always ends it.
+    size_t length = 0;
+    while (length < static_cast<size_t>(ALGUI::SFontRecord::kFaceLength - 1) && length < LF_FACESIZE &&
+           description.lfFaceName[length] != 0) {
+        record.m_FaceName[length] = description.lfFaceName[length];
+        ++length;
+    }
+    record.m_Width = description.lfWidth;
+    record.m_Height = description.lfHeight;
+    record.m_Weight = description.lfWeight;
+    record.m_Italic = description.lfItalic;
+    record.m_Quality = description.lfQuality;
+    record.m_Underline = description.lfUnderline;
+    record.m_Outline = format.m_Outline;
+    record.m_OutlineColour = format.m_OutlineColor;
+    record.m_Shadow = format.m_Shadow;
+    record.m_ShadowOffsetX = format.m_ShadowOffsetX;
+    record.m_ShadowOffsetY = format.m_ShadowOffsetY;
+    record.m_ShadowColour = format.m_ShadowColor;
+    record.m_PageFont = format.m_TextureFont;
+    gui->WriteCommand(ALGUI::kCreateFont, 4, &id);
+    gui->WriteData(sizeof(record), &record);
+    CScopedLock lock(m_FontLock);
+    m_FontNames[static_cast<uint32>(id)] = Platform::Utf16ToUtf8(record.m_FaceName, static_cast<ptrdiff_t>(length));
+    return static_cast<uint32>(id);
+}
+
+void CGUIRenderer3DEngine::ReleaseFont(uint32 font)
+{
+    CALGUI* gui = GetRecorder();
+    if (gui != nullptr) {
+        const auto id = static_cast<int32>(font);
+        gui->WriteCommand(ALGUI::kReleaseFont, 4, &id);
+    }
+    CScopedLock lock(m_FontLock);
+    const auto found = m_FontNames.find(font);
+    if (found == m_FontNames.end())
+        return;
+    m_FontNames.erase(found);
+    if (gui != nullptr)
+        gui->ReleaseID(static_cast<int32>(font));
+}
+
+// --- Render targets and videos ----------------------------------------------------
+
+uint32 CGUIRenderer3DEngine::CreateRenderTarget(int32 /*width*/, int32 /*height*/)
+{
+    // TODO: the layer's GUI commands make no render target of a size; that
+    // comes with the issue "What the GUI and the player's marks draw through
+    // the layer". None is made meanwhile (0), so the window draws nothing.
+    return 0;
+}
+
+void CGUIRenderer3DEngine::ReleaseRenderTarget(uint32 target)
+{
+    CloseVideo(target);
+}
+
+SGUISize CGUIRenderer3DEngine::GetRenderTextureSize(uint32 target)
+{
+    CALGUI* gui = GetRecorder();
+    if (gui == nullptr)
+        return {};
+    const CALGUI::SVideoState state = gui->GetVideoState(static_cast<int32>(target));
+    return SGUISize{state.m_X, state.m_Y};
+}
+
+int32 CGUIRenderer3DEngine::GetRenderTextureState(uint32 target)
+{
+    CALGUI* gui = GetRecorder();
+    if (gui == nullptr || !gui->IsVideoKnown(static_cast<int32>(target)))
+        return -1;
+    return gui->GetVideoState(static_cast<int32>(target)).m_FrameCounter;
+}
+
+bool CGUIRenderer3DEngine::UpdateRenderTexture(uint32 target, const RECT& rect, const int32 (&source)[4], int32 value)
+{
+    CALGUI* gui = GetRecorder();
+    if (gui == nullptr || GetRenderTextureState(target) == -1)
+        return false;
+    ALGUI::SUpdate update;
+    update.m_Id = static_cast<int32>(target);
+    update.m_X = rect.left;
+    update.m_Y = rect.top;
+    update.m_Width = rect.right - rect.left;
+    update.m_Height = rect.bottom - rect.top;
+    std::copy(std::begin(source), std::end(source), update.m_Source);
+    update.m_Value = value;
+    gui->WriteCommand(ALGUI::kUpdateRenderTexture, sizeof(update), &update);
+    return true;
+}
+
+void CGUIRenderer3DEngine::SetRenderTextureFlag(uint32 target, int32 flag)
+{
+    if (CALGUI* gui = GetRecorder())
+        gui->SetVideoFlag(static_cast<int32>(target), static_cast<BYTE>(flag));
+}
+
+void CGUIRenderer3DEngine::DrawRenderTarget(uint32 target, const SGUIRenderTargetContent& content)
+{
+    if (target == 0)
+        return;
+    DrawRect(content.m_Rect, target, 0xFFFFFFFFu, SGUIRectF{0.0f, 0.0f, 1.0f, 1.0f}, 0, content.m_Alpha);
+}
+
+void CGUIRenderer3DEngine::DrawRenderTargetRect(const RECT& rect, uint32 target, uint32 /*stencilTexture*/,
+                                                uint32 colour, const SGUIRectF& textureCoordinates,
+                                                bool /*fullQuality*/)
+{
+    if (target == 0)
+        return;
+    DrawRect(rect, target, colour, textureCoordinates, 0, 256);
+}
+
+int32 CGUIRenderer3DEngine::SelectRenderTarget(uint32 target)
+{
+    CALGUI* gui = GetRecorder();
+    if (gui == nullptr)
+        return -1;
+    const int32 channel = target != 0 ? static_cast<int32>(target) : CALGUI::kScreenChannel;
+    gui->SetChannel(channel);
+    return channel;
+}
+
+uint32 CGUIRenderer3DEngine::OpenVideo(const char* fileName, bool loop, int32 volume)
+{
+    CALGUI* gui = GetRecorder();
+    const int32 id = gui != nullptr ? gui->CreateVideo(fileName, loop, volume) : -1;
+    return id > 0 ? static_cast<uint32>(id) : 0;
+}
+
+void CGUIRenderer3DEngine::CloseVideo(uint32 video)
+{
+    if (CALGUI* gui = GetRecorder(); gui != nullptr && video != 0)
+        gui->DestroyVideo(static_cast<int32>(video));
+}
+
+uint32 CGUIRenderer3DEngine::GetVideoTexture(uint32 video)
+{
+    // The render engine draws a video under its own id.
+    CALGUI* gui = GetRecorder();
+    return gui != nullptr && gui->IsVideoKnown(static_cast<int32>(video)) ? video : 0;
+}
+
+int32 CGUIRenderer3DEngine::GetVideoState(uint32 video)
+{
+    return GetRenderTextureState(video);
+}
+
+bool CGUIRenderer3DEngine::UpdateVideoFrame(const SGUIVideoFrame& frame)
+{
+    const int32 source[4] = {static_cast<int32>(frame.m_Colour), 0, 0, 0};
+    return UpdateRenderTexture(frame.m_Video, frame.m_Rect, source, frame.m_Value);
+}
+
+// --- 3D icons ------------------------------------------------------------------------
+
+uint32 CGUIRenderer3DEngine::CreateIcon3D(const char* modelName)
+{
+    CALScenePreview* preview = m_AL != nullptr ? m_AL->GetScenePreview() : nullptr;
+    const int32 id = preview != nullptr ? preview->CreateIcon(modelName) : 0;
+    return id > 0 ? static_cast<uint32>(id) : 0;
+}
+
+void CGUIRenderer3DEngine::ReleaseIcon3D(uint32 icon)
+{
+    if (CALScenePreview* preview = m_AL != nullptr ? m_AL->GetScenePreview() : nullptr)
+        preview->ReleaseIcon(static_cast<int32>(icon));
+}
+
+void CGUIRenderer3DEngine::QueueIcon3DCommand(uint32 icon, const SGUIIcon3DRequest& request)
+{
+    if (CALScenePreview* preview = m_AL != nullptr ? m_AL->GetScenePreview() : nullptr)
+        preview->QueueRequest(static_cast<int32>(icon), request.m_Name, request.m_First, request.m_Second);
+}
+
+void CGUIRenderer3DEngine::DrawIcon3D(uint32 icon, const SGUIIcon3DPlacement& placement)
+{
+    if (CALScenePreview* preview = m_AL != nullptr ? m_AL->GetScenePreview() : nullptr) {
+        int32 rect[4];
+        RectWords(placement.m_Rect, rect);
+        preview->DrawIcon(static_cast<int32>(icon), rect, placement.m_Rotation, placement.m_Scale);
+    }
+}
+
+void CGUIRenderer3DEngine::SetCurrentIcon3D(uint32 icon)
+{
+    if (CALScenePreview* preview = m_AL != nullptr ? m_AL->GetScenePreview() : nullptr)
+        preview->SetCurrentIcon(static_cast<int32>(icon));
+}
+
+int32 CGUIRenderer3DEngine::ActivateIcon3D(uint32 icon)
+{
+    CALScenePreview* preview = m_AL != nullptr ? m_AL->GetScenePreview() : nullptr;
+    return preview != nullptr ? preview->ActivateIcon(static_cast<int32>(icon)) : -1;
+}
+
+// --- Drawing ---------------------------------------------------------------------------
+
+void CGUIRenderer3DEngine::DrawRect(const SGUIRectF& rect, uint32 texture, uint32 colour,
+                                    const SGUIRectF& textureCoordinates, int32 mode, int32 alpha)
+{
+    const SGUIRectF& uv = textureCoordinates;
+    const SGUIVertex corners[4] = {{rect.m_Left, rect.m_Top, 0.0f, uv.m_Left, uv.m_Top},
+                                   {rect.m_Left, rect.m_Bottom, 0.0f, uv.m_Left, uv.m_Bottom},
+                                   {rect.m_Right, rect.m_Top, 0.0f, uv.m_Right, uv.m_Top},
+                                   {rect.m_Right, rect.m_Bottom, 0.0f, uv.m_Right, uv.m_Bottom}};
+    DrawQuad(corners, texture, colour, textureCoordinates, mode, alpha);
+}
+
+void CGUIRenderer3DEngine::DrawRect(const RECT& rect, uint32 texture, uint32 colour,
+                                    const SGUIRectF& textureCoordinates, int32 mode, int32 alpha)
+{
+    const SGUIRectF floats{static_cast<float>(rect.left), static_cast<float>(rect.top),
+                           static_cast<float>(rect.right), static_cast<float>(rect.bottom)};
+    DrawRect(floats, texture, colour, textureCoordinates, mode, alpha);
+}
+
+void CGUIRenderer3DEngine::WriteQuad(const SGUIVertex (&corners)[4], const float (&second)[8], uint32 texture,
+                                     uint32 secondTexture, uint32 colour, int32 mode, int32 alpha)
+{
+    CALGUI* gui = GetRecorder();
+    if (gui == nullptr)
+        return;
+    if (mode == 2) {
+        const int32 value = static_cast<int32>(colour);
+        gui->WriteCommand(ALGUI::kSetColour, 4, &value);
+    }
+    uint32 vertexColour = mode == 2 ? 0xFFFFFFFFu : colour;
+    bool stateChanged = false;
+    const auto writeState = [gui](int32 state) { gui->WriteCommand(ALGUI::kSetState, 4, &state); };
+    if (texture != 0) {
+        const auto id = static_cast<int32>(texture);
+        gui->WriteCommand(ALGUI::kSetTexture, 4, &id);
+        if (secondTexture != 0) {
+            const auto secondId = static_cast<int32>(secondTexture);
+            gui->WriteCommand(ALGUI::kSecondTexture, 4, &secondId);
+        }
+        if (mode == 1 || mode == 3) {
+            writeState(mode == 1 ? ALGUI::kStateMode1 : ALGUI::kStateMode3);
+            stateChanged = true;
+        }
+    } else {
+        writeState(ALGUI::kStateUntextured);
+        stateChanged = true;
+    }
+    if (alpha < 256) {
+        writeState(ALGUI::kStateAlpha);
+        vertexColour = WithAlpha(vertexColour, alpha);
+        stateChanged = true;
+    }
+    ALGUI::SVertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+        vertices[i].m_X = corners[i].m_X;
+        vertices[i].m_Y = corners[i].m_Y;
+        vertices[i].m_Z = corners[i].m_Z;
+        vertices[i].m_Colour = vertexColour;
+        vertices[i].m_U0 = corners[i].m_U;
+        vertices[i].m_V0 = corners[i].m_V;
+        vertices[i].m_U1 = second[2 * i];
+        vertices[i].m_V1 = second[2 * i + 1];
+    }
+    gui->WriteCommand(ALGUI::kQuad, sizeof(vertices), vertices);
+    if (stateChanged)
+        writeState(ALGUI::kStateReset);
+    if (mode == 2) {
+        const int32 none = 0;
+        gui->WriteCommand(ALGUI::kSetColour, 4, &none);
+    }
+}
+
+void CGUIRenderer3DEngine::DrawQuad(const SGUIVertex (&corners)[4], uint32 texture, uint32 colour,
+                                    const SGUIRectF& /*textureCoordinates*/, int32 mode, int32 alpha)
+{
+    float second[8];
+    for (int i = 0; i < 4; ++i) {
+        second[2 * i] = corners[i].m_U;
+        second[2 * i + 1] = corners[i].m_V;
+    }
+    WriteQuad(corners, second, texture, 0, colour, mode, alpha);
+}
+
+void CGUIRenderer3DEngine::DrawQuadTwoTextures(const SGUIVertex (&corners)[4], uint32 texture,
+                                               uint32 secondTexture, uint32 colour,
+                                               const SGUIRectF& /*textureCoordinates*/,
+                                               const SGUIRectF& secondCoordinates, int32 mode)
+{
+    float second[8];
+    CornerPairs(secondCoordinates, second);
+    WriteQuad(corners, second, texture, secondTexture, colour, mode, 256);
+}
+
+void CGUIRenderer3DEngine::DrawText(const RECT& rect, const WCHAR* text, uint32 font, uint32 colour,
+                                    const RECT& clip, const SGUIPointF& offset, const SGUIPointF& scale)
+{
+    CALGUI* gui = GetRecorder();
+    if (gui == nullptr)
+        return;
+    ALGUI::STextHead head;
+    head.m_Font = static_cast<int32>(font);
+    RectWords(rect, head.m_Rect);
+    RectWords(clip, head.m_Clip);
+    head.m_Colour = colour;
+    head.m_OffsetX = offset.m_X;
+    head.m_OffsetY = offset.m_Y;
+    head.m_ScaleX = scale.m_X;
+    head.m_ScaleY = scale.m_Y;
+    gui->WriteCommand(ALGUI::kText, sizeof(head), &head);
+    gui->WriteText(WideText(text));
+}
+
+void CGUIRenderer3DEngine::DrawLine(const POINT& start, const POINT& end, const SGUILinePattern& pattern, float width,
+                                    float spacing, const RECT& clip)
+{
+    CALGUI* gui = GetRecorder();
+    if (gui == nullptr)
+        return;
+    ALGUI::SPrimitive primitive;
+    primitive.m_Points[0] = start.x;
+    primitive.m_Points[1] = start.y;
+    primitive.m_Points[2] = end.x;
+    primitive.m_Points[3] = end.y;
+    primitive.m_Colour = pattern.m_Colour;
+    primitive.m_Pattern = pattern.m_Pattern;
+    primitive.m_Option = pattern.m_Option;
+    primitive.m_Textured = pattern.m_Textured;
+    RectWords(clip, primitive.m_Clip);
+    primitive.m_SegmentFlag = pattern.m_SegmentFlag;
+    primitive.m_TextureValue = pattern.m_TextureValue;
+    primitive.m_Width = width;
+    primitive.m_Spacing = spacing;
+    gui->WriteCommand(ALGUI::kLines, sizeof(primitive), &primitive);
+}
+
+void CGUIRenderer3DEngine::PushClipRect(const RECT& rect)
+{
+    RECT clip = rect;
+    if (!m_ClipStack.empty()) {
+        const RECT& outer = m_ClipStack.back();
+        clip.left = std::max(clip.left, outer.left);
+        clip.top = std::max(clip.top, outer.top);
+        clip.right = std::min(clip.right, outer.right);
+        clip.bottom = std::min(clip.bottom, outer.bottom);
+        // Rectangles that do not meet leave an empty clip, not an inverted one.
+        clip.right = std::max(clip.right, clip.left);
+        clip.bottom = std::max(clip.bottom, clip.top);
+    }
+    m_ClipStack.push_back(clip);
+    if (CALGUI* gui = GetRecorder()) {
+        int32 words[4];
+        RectWords(clip, words);
+        gui->WriteCommand(ALGUI::kSetClip, sizeof(words), words);
+    }
+}
+
+void CGUIRenderer3DEngine::PopClipRect()
+{
+    if (m_ClipStack.empty())
+        return;
+    m_ClipStack.pop_back();
+    CALGUI* gui = GetRecorder();
+    if (gui == nullptr)
+        return;
+    if (m_ClipStack.empty()) {
+        gui->WriteCommand(ALGUI::kResetClip, 0, nullptr);
+        return;
+    }
+    int32 words[4];
+    RectWords(m_ClipStack.back(), words);
+    gui->WriteCommand(ALGUI::kSetClip, sizeof(words), words);
+}
+
+// --- Sounds ----------------------------------------------------------------------------
+
+void CGUIRenderer3DEngine::PlaySound(uint32 soundGuid)
+{
+    CSoundManager::GetInstance()->PlayUISound(static_cast<int32>(soundGuid));
+}

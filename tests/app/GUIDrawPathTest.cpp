@@ -1,0 +1,208 @@
+// The GUI in the running program on its own renderer: a window under the
+// desktop draws through the renderer on the render engine into the layer's
+// GUI recorder, the desktop fires none of its bindings, and a modal frame's
+// background keeps clicks from the button below and holds the focus.
+
+#include "GUIProgramPathSupport.h"
+
+#include "al/ALGUI.h"
+#include "al/ALGUICommands.h"
+#include "al/ALImplementation.h"
+#include "app/GameApp.h"
+#include "app/MainControl.h"
+#include "app/MainFrame.h"
+#include "engine/base/ConfigDoc.h"
+#include "gui/core/GUICore.h"
+#include "gui/core/GUIListener.h"
+#include "gui/core/GUIListenerMessage.h"
+#include "gui/definitions/GUIWndDesktop.h"
+#include "gui/definitions/ModalBackground.h"
+#include "gui/definitions/WidgetFactory.h"
+#include "gui/widgets/GUIWndFrame.h"
+#include "menus/hud/GUIRenderer3DEngine.h"
+#include "platform/Window.h"
+
+#include "tests/al/GUICommandDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr uint32 kFill = 0xFF20A040u;
+constexpr uint32 kKeyReturn = 40;
+constexpr uint32 kKeyEscape = 41;
+
+class CDrawPathListener : public CGUIListener
+{
+public:
+    static constexpr int32 kMenu = 94;
+    CDrawPathListener() : CGUIListener(kMenu << 20) {}
+    int32 OnListenerMessage(const CGUIListenerMessage& message, const CGUIEventContext&) override
+    {
+        m_Names.push_back(message.m_EventName + "(" + message.m_Parameters + ")");
+        return 0;
+    }
+    std::vector<std::string> m_Names;
+};
+
+// Fills its pixel rectangle in one colour.
+class CFilledWindow : public CGUIWnd
+{
+public:
+    explicit CFilledWindow(const char* accessId) : CGUIWnd(accessId) {}
+    void DrawContent(const RECT& /*pixelClip*/) override
+    {
+        if (GUIRenderer* renderer = GetGUIRenderer())
+            renderer->DrawRect(GetPixelRect(), 0, kFill, SGUIRectF{0, 0, 1, 1}, 0, 256);
+    }
+};
+
+void Inject(Platform::EInputEvent kind, int32 button, int32 x, int32 y, uint32 scancode = 0)
+{
+    Platform::SInputEvent event;
+    event.m_Kind = kind;
+    event.m_Button = button;
+    event.m_X = x;
+    event.m_Y = y;
+    event.m_Scancode = scancode;
+    g_MainFrame->m_Window->InjectInputEvent(event);
+}
+
+void Click(int32 x, int32 y)
+{
+    using namespace Platform;
+    Inject(EInputEvent::MouseMove, 0, x, y);
+    Inject(EInputEvent::MouseButtonDown, kMouseLeft, x, y);
+    Inject(EInputEvent::MouseButtonUp, kMouseLeft, x, y);
+}
+
+void Press(uint32 scancode)
+{
+    Inject(Platform::EInputEvent::KeyDown, 0, 0, 0, scancode);
+    Inject(Platform::EInputEvent::KeyUp, 0, 0, 0, scancode);
+}
+
+// The written side of the screen channel holds an untextured quad of the
+// colour whose first corner is the rectangle's top-left.
+bool RecordedFill(CALGUI& gui, const RECT& rect)
+{
+    std::vector<QuorTest::SGUICommand> commands;
+    if (!QuorTest::DecodeGUICommands(gui.GetWriteChannel(CALGUI::kScreenChannel), commands))
+        return false;
+    for (const QuorTest::SGUICommand& command : commands) {
+        if (command.m_Code != ALGUI::kQuad)
+            continue;
+        ALGUI::SVertex vertices[4];
+        std::memcpy(vertices, command.m_Payload.data(), sizeof(vertices));
+        if (vertices[0].m_Colour == kFill && vertices[0].m_X == static_cast<float>(rect.left) &&
+            vertices[0].m_Y == static_cast<float>(rect.top) && vertices[3].m_X == static_cast<float>(rect.right) &&
+            vertices[3].m_Y == static_cast<float>(rect.bottom))
+            return true;
+    }
+    return false;
+}
+
+const char* const kModalDialog =
+    "<FRAME><ACCESSID>DP_MODAL</ACCESSID><FRAME_MODAL>1</FRAME_MODAL><HIDDEN>1</HIDDEN>"
+    "<EXTENT><LEFT>600</LEFT><TOP>400</TOP><WIDTH>200</WIDTH><HEIGHT>100</HEIGHT></EXTENT>"
+    "<EVENTHANDLER><EVENT>OnCancel</EVENT><DRAW_PATH_ACTION>cancel</DRAW_PATH_ACTION></EVENTHANDLER></FRAME>";
+
+int32 RunDrawPath()
+{
+    using namespace Platform;
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    CGameApp app;
+    if (!app.InitInstance(nullptr, SW_SHOWNORMAL))
+        return 3;
+    CGUICore* core = CGUICore::GetInstance();
+    auto* renderer = dynamic_cast<CGUIRenderer3DEngine*>(GetGUIRenderer());
+    if (core == nullptr || g_MainFrame == nullptr || g_MainControl == nullptr || renderer == nullptr ||
+        renderer->GetAL() != g_MainControl->m_AL || renderer->GetAL()->GetGUI() == nullptr)
+        return 4;
+    CALGUI& gui = *renderer->GetAL()->GetGUI();
+    CDrawPathListener listener;
+    core->RegisterListener(&listener);
+    core->RegisterEvent("DRAW_PATH_ACTION", (CDrawPathListener::kMenu << 20) + 1, false);
+    app.BeginFrameLoop();
+    app.RunFrame();
+
+    // A window under the desktop draws into the recorder in the GUI frame.
+    auto* window = new CFilledWindow("DP_FILLED");
+    window->SetRect(16, 16, 48, 48);
+    core->GetDesktop()->AddChild(window);
+    app.RunFrame();
+    app.RunFrame();
+    const RECT pixels = window->GetPixelRect();
+    if (!RecordedFill(gui, pixels)) {
+        std::fprintf(stderr, "no fill at %d,%d,%d,%d\n", pixels.left, pixels.top, pixels.right, pixels.bottom);
+        return 5;
+    }
+
+    // Bindings on the desktop never fire: a click and a Return on an empty spot.
+    core->GetDesktop()->AddEventMessage("OnLeftClick", "DRAW_PATH_ACTION", "desktop click");
+    core->GetDesktop()->AddEventMessage("OnAccept", "DRAW_PATH_ACTION", "desktop accept");
+    Click(900, 900);
+    Press(kKeyReturn);
+    app.RunFrame();
+    app.RunFrame();
+    if (!listener.m_Names.empty())
+        return 6;
+
+    // A modal frame over the button: the click outside it ends at the background.
+    auto* button = new CGUIWnd("DP_BUTTON");
+    button->SetRect(100, 100, 300, 200);
+    core->GetDesktop()->AddChild(button);
+    button->AddEventMessage("OnLeftClick", "DRAW_PATH_ACTION", "button");
+    CConfigDoc document;
+    CConfigDocTemplate view("drawpath.dlg", &document);
+    const std::string text = kModalDialog;
+    if (!view.LoadFromMemory("drawpath.dlg", text.data(), text.size()))
+        return 7;
+    const std::vector<CGUIWnd*> made = CreateWindowsFromNodes(view, core->GetDesktop());
+    auto* frame = made.size() == 1 ? dynamic_cast<CGUIWndFrame*>(made[0]) : nullptr;
+    if (frame == nullptr || dynamic_cast<CGUIWndModalBackground*>(frame->GetModalBackground()) == nullptr)
+        return 8;
+    app.RunFrame();
+    const RECT buttonPixels = button->GetPixelRect();
+    const int32 bx = (buttonPixels.left + buttonPixels.right) / 2;
+    const int32 by = (buttonPixels.top + buttonPixels.bottom) / 2;
+    // Without the frame the click reaches the button.
+    Click(bx, by);
+    app.RunFrame();
+    app.RunFrame();
+    if (listener.m_Names != std::vector<std::string>{"DRAW_PATH_ACTION(button)"})
+        return 9;
+    listener.m_Names.clear();
+    frame->SetVisible(true);
+    app.RunFrame();
+    Click(bx, by);
+    app.RunFrame();
+    app.RunFrame();
+    if (!listener.m_Names.empty())
+        return 10;
+    if (CGUIWnd::GetFocusWindow() != frame->GetModalBackground())
+        return 11;
+    Press(kKeyEscape);
+    app.RunFrame();
+    app.RunFrame();
+    if (listener.m_Names != std::vector<std::string>{"DRAW_PATH_ACTION(cancel)"}) {
+        for (const std::string& name : listener.m_Names)
+            std::fprintf(stderr, "%s\n", name.c_str());
+        return 12;
+    }
+    core->UnregisterListener(&listener);
+    return 0;
+}
+
+using GUIDrawPathTest = GUIProgramPathTest;
+
+TEST_F(GUIDrawPathTest, WindowsDrawIntoTheLayerTheDesktopFiresNothingAndAModalFrameHoldsInput)
+{
+    RunInChild([](CManualClock& /*clock*/) { return RunDrawPath(); });
+}
+} // namespace

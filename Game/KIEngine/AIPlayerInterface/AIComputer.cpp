@@ -386,13 +386,6 @@ bool CAIComputer::RebuildLostKontors()
     return false;
 }
 
-void CAIComputer::TryToRebuildVillagecenter(int32 guidForOtherIslands, int32 guidForOrientIslands)
-{
-    (void)guidForOtherIslands;
-    (void)guidForOrientIslands;
-    // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
-}
-
 bool CAIComputer::BuildKontorOnIsland(int32 coastPositionIndex, int32 shipHid, int32 islandId, int32 guid, int32 goodsFlag)
 {
     (void)coastPositionIndex;

@@ -9,6 +9,7 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
+#include "Game/KIEngine/AIPlayerInterface/AICityBuilderShared.h"
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
 #include "data/ProfileDataEconomy.h"
 
@@ -22,6 +23,9 @@ constexpr int64 kTile = 4096;
 constexpr int32 kLastPlayer = 29;
 constexpr int32 kExplored = 10;
 constexpr int32 kLastFertility = 18;
+constexpr int32 kVillageCentreCategory = 11;
+// A standing market place this close to a stored site stands there.
+constexpr int64 kVillageCentreTolerance = 2 * kTile;
 // Players whose areas hold an island's AI points, and the neighbours looked at.
 constexpr int32 kLastAreaPlayer = 8;
 constexpr int32 kLastNeighbour = 7;
@@ -300,4 +304,41 @@ bool CAIComputer::IsOwnBuildingInInfluence(int32 x, int32 z, int32 islandId, int
     if (!world || !world->GetInfluenceRadius(guid, islandId, m_PlayerID, radius))
         return false;
     return FindOwnBuildingNear(x, z, 2 * radius) != 0;
+}
+
+void CAIComputer::TryToRebuildVillagecenter(int32 guidForOtherIslands, int32 guidForOrientIslands)
+{
+    CWorldManager* world = CWorldManager::GetWorldManager();
+    CGOPManager* manager = CGOPManager::GetInstance();
+    if (!world || !manager)
+        return;
+    std::vector<int32> centres;
+    world->CollectObjects(m_PlayerID, kVillageCentreCategory, centres);
+    std::vector<CFixedVector3> standing;
+    for (const int32 hid : centres)
+        if (const CHandle* centre = GetHandleByHID(hid, world))
+            standing.push_back(centre->m_Position);
+    const std::vector<CFixedVector3>& sites = m_CityBuilder.m_VillageCenterPosition;
+    for (size_t i = 0; i < sites.size(); ++i) {
+        const CFixedVector3& site = sites[i];
+        const bool stands = std::any_of(standing.begin(), standing.end(), [&site](const CFixedVector3& at) {
+            const int64 dx = at.m_x - site.m_x;
+            const int64 dz = at.m_z - site.m_z;
+            return dx * dx + dz * dz < kVillageCentreTolerance * kVillageCentreTolerance;
+        });
+        if (stands)
+            continue;
+        const CIslandRecord* record = manager->GetIslandRecordAtPosition(site);
+        const int32 guid = record && record->Clime == 1 ? guidForOrientIslands : guidForOtherIslands;
+        const int64 direction = i < m_CityBuilder.m_VillageCenterDirection.size() ? m_CityBuilder.m_VillageCenterDirection[i] : 0;
+        AICityBuild::SBuildRequest build(guid, site, direction, false, 0, "CAIComputer::TryToRebuildVillagecenter");
+        build.m_File = "Game/KIEngine/AIPlayerInterface/AIComputer";
+        CFixedVector3 at;
+        int64 placed = 0;
+        if (!AICityBuild::TestPlacement(*this, build, at, placed))
+            continue;
+        CHandle* centre = GetHandleByHID(AICityBuild::CreateBuilding(*this, build, at, placed), world);
+        if (centre)
+            AICityBuild::StampIslandOf(centre);
+    }
 }

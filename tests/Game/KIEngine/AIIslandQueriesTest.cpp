@@ -1,7 +1,8 @@
 // The island queries of a computer player in the bundled world: the AI
 // points the scripts walk, the trading posts of an island and of the main
 // island, the Orient islands, the player's own warehouses near a spot and
-// the island kept for a GUID; the choice of the next island to settle.
+// the island kept for a GUID; the choice of the next island to settle; a
+// lost village centre built again on its site.
 
 #include "tests/Game/KIEngine/AIPlayerInterface/AIStreetWorldTestSupport.h"
 
@@ -287,6 +288,46 @@ TEST_F(AIIslandChoiceTest, APlayerWithoutItsOwnProfileChoosesNothing)
     m_Computer.m_FarmBuilder.m_IsLockedFillFarmFields = true;
     EXPECT_EQ(m_Computer.ChooseNextIsland(0, 0, 0), -1);
     EXPECT_FALSE(m_Computer.m_FarmBuilder.m_IsLockedFillFarmFields);
+}
+
+} // namespace
+
+namespace
+{
+
+// A village centre stands on the site the city builder stored; one within
+// two units counts as standing there. The GUID follows the island's clime.
+TEST_F(AIIslandQueriesTest, ALostVillageCentreIsBuiltAgainOnItsSiteByTheIslandsClime)
+{
+    constexpr int32 kCentre = 34000;
+    constexpr int32 kMarketPlaceCategory = 11;
+    auto centres = [&] {
+        std::vector<int32> hids;
+        m_World->CollectObjects(kPlayer, kMarketPlaceCategory, hids);
+        return hids;
+    };
+    const size_t before = centres().size();
+    const CFixedVector3 site(int64(AIStreetTest::kFreeX) * 4096, 0, int64(AIStreetTest::kFreeZ) * 4096);
+    m_Computer.m_CityBuilder.m_VillageCenterPosition = {site};
+    m_Computer.m_CityBuilder.m_VillageCenterDirection = {0};
+
+    // Clime 0 takes the first GUID, which names nothing here.
+    m_Computer.TryToRebuildVillagecenter(123456789, kCentre);
+    EXPECT_EQ(centres().size(), before);
+    Record(kIsland).Clime = 1;
+    m_Computer.TryToRebuildVillagecenter(123456789, kCentre);
+    const std::vector<int32> after = centres();
+    ASSERT_EQ(after.size(), before + 1);
+    const CHandle* centre = GetHandleByHID(after.back(), m_World);
+    ASSERT_NE(centre, nullptr);
+    EXPECT_EQ(centre->m_GUID, kCentre);
+    const int64 dx = centre->m_Position.m_x - site.m_x;
+    const int64 dz = centre->m_Position.m_z - site.m_z;
+    ASSERT_LT(dx * dx + dz * dz, int64(2 * 4096) * (2 * 4096)) << "placed on its site";
+
+    // Standing there now: nothing more is built.
+    m_Computer.TryToRebuildVillagecenter(kCentre, kCentre);
+    EXPECT_EQ(centres().size(), before + 1);
 }
 
 } // namespace

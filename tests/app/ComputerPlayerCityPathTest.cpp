@@ -45,8 +45,9 @@ TEST_F(ComputerPlayerCityPathTest, TheBundledPlayerFoundsItsVillageCentreAndBuil
     CAIComputer* computer = Computer();
     ASSERT_NE(computer, nullptr);
     // The bundled map gives player 1 no money and its AIMain builds as an
-    // automatic player (without paying for houses); here it starts with
-    // money and wood and pays for what it builds.
+    // automatic player (without paying for houses); here, after the start
+    // support of its first round, it has money and wood and pays for what
+    // it builds.
     CPlayer* player = m_Control->m_GameEngine->GetPlayer(kPlayer);
     // The party's own wares stock and trade from the same warehouse; here
     // only the computer player's city acts on it.
@@ -54,6 +55,7 @@ TEST_F(ComputerPlayerCityPathTest, TheBundledPlayerFoundsItsVillageCentreAndBuil
         delete ki->m_ThirdPartyData;
         ki->m_ThirdPartyData = new CThirdPartyData();
     }
+    ASSERT_TRUE(AwaitStartSupport());
     player->SetResource(0, 5000);
     Island()->GetWarehouse(kPlayer)->ChangeStock(1, 20000);
     computer->DisableAutomaticBuild();
@@ -61,6 +63,9 @@ TEST_F(ComputerPlayerCityPathTest, TheBundledPlayerFoundsItsVillageCentreAndBuil
     const std::set<int32> housesBefore = Own(3);
     const std::set<int32> publicBefore = Own(7);
     const int32 moneyBefore = player->GetResource(0);
+    int64 creditsBefore = 0;
+    for (const int32 credit : computer->m_Credit)
+        creditsBefore += credit;
     const std::vector<int32> goodsBefore = Goods();
     for (int32 tick = 0; tick < kTicksOfFiveMinutes; ++tick)
         ASSERT_TRUE(Tick()) << tick;
@@ -99,7 +104,11 @@ TEST_F(ComputerPlayerCityPathTest, TheBundledPlayerFoundsItsVillageCentreAndBuil
         for (int32 product = 1; product < 68; ++product)
             expected[static_cast<size_t>(product)] -= Cost(guid)->GetProductCost(product, SFeatureList());
     }
-    EXPECT_EQ(player->GetResource(0), moneyBefore - money);
+    // The credit accounts may take their shares of the balance from the money.
+    int64 credits = 0;
+    for (const int32 credit : computer->m_Credit)
+        credits += credit;
+    EXPECT_EQ(player->GetResource(0) + credits - creditsBefore, moneyBefore - money);
     EXPECT_EQ(Goods(), expected);
 
     // The pattern's street runs stand as street tiles that the coordinator knows as its own.

@@ -3,6 +3,8 @@
 // chains, sorts them and takes the next one each game second; the cycle
 // leaves the stock alone, paying takes the costs from it, a cleared farm
 // field is no loss, and a saved game goes on like the one it was saved from.
+// Its first round grants the profile's start money and goods and unlocks
+// its base GUIDs.
 
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
@@ -16,13 +18,14 @@
 #include "data/PropertyGroupsEstate.h"
 #include "platform/WideString.h"
 
-#include "LevelStartTestSupport.h"
+#include "ComputerPlayerPathSupport.h"
 
 #include "Game/KIEngine/KIProfile.h"
 #include "Game/ThirdParty/ThirdPartyData.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,45 +33,38 @@
 namespace
 {
 
-constexpr int32 kPlayer = 1;
-constexpr int32 kIsland = 2;
 constexpr int32 kHouse = 102001;
 constexpr int32 kField = 103002;
 
-class ComputerPlayerEconomyPathTest : public CLevelStartFixture {
+class ComputerPlayerEconomyPathTest : public CComputerPlayerPathFixture {
 protected:
-    CAIComputer* Computer() const
-    {
-        CKIControlEngine* ai = m_Control->m_GameEngine ? m_Control->m_GameEngine->GetKIControlEngine() : nullptr;
-        return ai ? ai->GetComputerPlayer(kPlayer) : nullptr;
-    }
     CWarehouse* Stock() const { return World()->GetIsland(kIsland)->GetWarehouse(kPlayer); }
-    std::vector<int32> Goods() const
+    // The party's own wares stock the same warehouse; without them only the
+    // computer player acts on it.
+    void WithoutPartyWares()
     {
-        std::vector<int32> goods;
-        for (int32 product = 0; product < 68; ++product)
-            goods.push_back(Stock()->GetStock(product));
-        return goods;
+        if (CKIProfile* ki = m_Control->m_GameEngine->GetPlayer(kPlayer)->m_KIProfile) {
+            delete ki->m_ThirdPartyData;
+            ki->m_ThirdPartyData = new CThirdPartyData();
+        }
     }
 };
 
 TEST_F(ComputerPlayerEconomyPathTest, TheBundledPlayerPlansEachSecondAndPaysOnlyWhenAsked)
 {
     ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
-    // The party's own wares stock the same warehouse; here only the computer
-    // player's economy acts on it.
-    if (CKIProfile* ki = m_Control->m_GameEngine->GetPlayer(kPlayer)->m_KIProfile) {
-        delete ki->m_ThirdPartyData;
-        ki->m_ThirdPartyData = new CThirdPartyData();
-    }
+    WithoutPartyWares();
     CAIComputer* computer = Computer();
     ASSERT_NE(computer, nullptr);
     ASSERT_NE(Stock(), nullptr);
-    const std::vector<int32> goodsBefore = Goods();
-    // The first cycle comes once AIPlan has answered AIMain's first round.
+    // The first cycle comes once AIPlan has answered AIMain's first round;
+    // the round's start grant (its last step the base GUIDs) stocks the
+    // warehouse once, before the stock is watched.
     const CAIRessourcenManager& manager = computer->m_RessourcenManager;
     for (int32 tick = 0; tick < 300 && manager.m_CurBuildIndex == -1; ++tick)
         ASSERT_TRUE(Tick());
+    ASSERT_TRUE(AwaitStartSupport());
+    const std::vector<int32> goodsBefore = Goods();
     ASSERT_GT(manager.m_UniqueChainID, 0) << "AIMain's requests reached the manager";
     ASSERT_FALSE(manager.m_CurrentBuildingList.m_Sorted.empty());
     // The sorted list is in priority order and the current entry was its head.
@@ -116,6 +112,46 @@ TEST_F(ComputerPlayerEconomyPathTest, TheBundledPlayerPlansEachSecondAndPaysOnly
     EXPECT_EQ(computer->m_CityBuilder.m_Reservation.size(), reserved);
     for (int32 tick = 0; tick < 20; ++tick)
         ASSERT_TRUE(Tick());
+}
+
+TEST_F(ComputerPlayerEconomyPathTest, TheFirstRoundGrantsTheStartMoneyAndGoodsAndUnlocksTheBaseGuids)
+{
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    WithoutPartyWares();
+    CPlayer* player = m_Control->m_GameEngine->GetPlayer(kPlayer);
+    ASSERT_EQ(player->GetResource(0), 0) << "the map gives player 1 no gold";
+    ASSERT_NE(Stock(), nullptr);
+    const std::vector<int32> before = Goods();
+    const std::vector<int32> baseGuids {60000, 60001, 60002, 60003, 60004};
+    for (int32 guid : baseGuids)
+        ASSERT_EQ(World()->GetGuidCount(kPlayer, guid), 0) << guid;
+    // The unlock follows the grant in the same round.
+    ASSERT_TRUE(AwaitStartSupport());
+    for (int32 guid : baseGuids)
+        EXPECT_EQ(World()->GetGuidCount(kPlayer, guid), 1) << guid;
+    CAIComputer* computer = Computer();
+    ASSERT_NE(computer, nullptr);
+    EXPECT_EQ(computer->m_CityPlaner.m_MainIslandID, kIsland);
+    // 40000 whole gold, of which the credit accounts may have taken their shares.
+    int64 credits = 0;
+    for (const int32 credit : computer->m_Credit)
+        credits += credit;
+    EXPECT_EQ(player->GetResource(0) + credits, 40000);
+    // 99 t of every reached good in the main island's warehouse, up to its
+    // capacity; the other goods stay.
+    const std::vector<int32> after = Goods();
+    const int32 capacity = Stock()->GetCapacity();
+    int32 granted = 0;
+    for (int32 good = 0; good < 68; ++good) {
+        const int32 old = before[static_cast<size_t>(good)];
+        const bool reached = World()->HasReachedRequiredLevel(kPlayer, good);
+        granted += reached ? 1 : 0;
+        EXPECT_EQ(after[static_cast<size_t>(good)], reached ? std::max(old, std::min(old + 99000, capacity)) : old)
+            << good;
+    }
+    EXPECT_GT(granted, 0);
+    // The preset-free map sets no automatic targets.
+    EXPECT_FALSE(computer->m_Automatic_MilitaryBuild);
 }
 
 TEST_F(ComputerPlayerEconomyPathTest, ASavedGameWithItsEconomyGoesOnAlike)

@@ -42,8 +42,9 @@ constexpr int32 kTicksOfTenMinutes = 6000;
 
 class ComputerPlayerFarmPathTest : public CComputerPlayerPathFixture {
 protected:
-    // The player pays for what it builds, from money and the island's stock;
-    // without its party's wares the stock changes by the builds alone.
+    // After its start support the player pays for what it builds, from money
+    // and the island's stock; without its party's wares the stock changes by
+    // the builds alone.
     void GiveMeans(bool withoutParty)
     {
         CPlayer* player = m_Control->m_GameEngine->GetPlayer(kPlayer);
@@ -51,6 +52,7 @@ protected:
             delete ki->m_ThirdPartyData;
             ki->m_ThirdPartyData = new CThirdPartyData();
         }
+        ASSERT_TRUE(AwaitStartSupport());
         player->SetResource(0, 20000);
         Island()->GetWarehouse(kPlayer)->ChangeStock(ProductFromName("Wood", 0), 40000);
         Island()->GetWarehouse(kPlayer)->ChangeStock(ProductFromName("Tools", 0), 40000);

@@ -1,7 +1,8 @@
 #pragma once
 // The program's game on the bundled map seen from its computer player:
 // player 1 with its home island 2, the objects it owns there by category,
-// its warehouse's stock and the build costs it pays.
+// its warehouse's stock, the build costs it pays and the end of its start
+// support.
 
 #include "LevelStartTestSupport.h"
 
@@ -30,6 +31,16 @@ protected:
         return ai ? ai->GetComputerPlayer(kPlayer) : nullptr;
     }
     CIsland* Island() const { return World()->GetIsland(kIsland); }
+    // AIMain's first round grants the player's start money and goods, its
+    // last step the base GUIDs: a test that counts payments starts after it.
+    bool AwaitStartSupport()
+    {
+        for (int32 tick = 0; tick < 300 && World()->GetGuidCount(kPlayer, kLastBaseGuid) == 0; ++tick)
+            if (!Tick())
+                return false;
+        return World()->GetGuidCount(kPlayer, kLastBaseGuid) > 0;
+    }
+    static constexpr int32 kLastBaseGuid = 60004;
     std::set<int32> Own(int32 category) const
     {
         std::set<int32> hids;

@@ -46,19 +46,20 @@ TEST_F(ComputerPlayerStartPathTest, TheBundledComputerPlayerRunsItsSecondsAndNat
     EXPECT_EQ(computer->m_FarmBuilder.GetOwner(), computer);
     const int32 updatesBefore = computer->m_UpdateCount;
     const int32 timeBefore = m_Control->m_GameEngine->GetGameTime();
-    // 30 game seconds.
-    for (int32 tick = 0; tick < 300; ++tick)
+    // 40 game seconds.
+    for (int32 tick = 0; tick < 400; ++tick)
         ASSERT_TRUE(Tick()) << tick;
-    EXPECT_EQ(m_Control->m_GameEngine->GetGameTime() - timeBefore, 30000);
-    EXPECT_EQ(computer->m_UpdateCount - updatesBefore, 30);
+    EXPECT_EQ(m_Control->m_GameEngine->GetGameTime() - timeBefore, 40000);
+    EXPECT_EQ(computer->m_UpdateCount - updatesBefore, 40);
     // AIMain asks for its Build group (profile 30002 has one) and then adds
     // to island 2's priority each round: answered by the table, not by the
     // unknown-id path.
     ASSERT_TRUE(computer->m_IslandPriority.count(2)) << "AIMain's natives were answered";
     const int32 priority = computer->m_IslandPriority.at(2);
-    // Four rounds at least: the city's draws share the stream that times AIPlan's waits.
+    // Four rounds at least: the city's draws share the stream that times
+    // AIPlan's waits, and the first round takes the player's start support.
     EXPECT_GE(priority, 4);
-    EXPECT_LE(priority, 31);
+    EXPECT_LE(priority, 41);
 
     // The savegame's text holds the computer player inside the AI engine.
     ASSERT_NE(Digest(), 0u);

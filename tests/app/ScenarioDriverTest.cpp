@@ -112,7 +112,8 @@ TEST_F(ScenarioDriverTest, FiveMinutesOnTheBundledMapPrintEachActivePlayerAndThe
 
 // The map's forester has trees on a fifth of its usable ground: after its
 // stretched production time its store holds wood, so ten minutes leave
-// player 0 with goods that one minute does not, the same in two runs.
+// player 0 with goods that one minute does not, and the computer player
+// 1 with gold, the same in two runs.
 TEST_F(ScenarioDriverTest, TenMinutesOnTheBundledMapLetPlayerZerosProducersProduce)
 {
     auto produced = [](const std::string& line) {
@@ -130,6 +131,17 @@ TEST_F(ScenarioDriverTest, TenMinutesOnTheBundledMapLetPlayerZerosProducersProdu
     EXPECT_GT(produced(players[0]), 0) << players[0];
     EXPECT_NE(players, early.Lines("player"));
     EXPECT_GT(produced(players[0]), produced(early.Lines("player").at(0)));
+
+    // Player 1 starts without gold: its script's first round grants the
+    // start money of its profile, and its credit accounts draw on it later.
+    auto gold = [](const std::string& line) {
+        const std::string key = " gold ";
+        const size_t at = line.find(key);
+        return at == std::string::npos ? -1LL : std::stoll(line.substr(at + key.size()));
+    };
+    ASSERT_EQ(players[1].rfind("1 ", 0), 0u) << players[1];
+    EXPECT_GT(gold(early.Lines("player").at(1)), 0) << early.Lines("player").at(1);
+    EXPECT_GT(gold(players[1]), 0) << players[1];
 
     const SScenarioRun again = Run({"data/maps/FirstIsles.www", "10"});
     ASSERT_EQ(again.m_Status, 0) << ::testing::PrintToString(again.m_Lines);

@@ -8,11 +8,13 @@
 #include "Game/Island/Island.h"
 #include "Game/KIEngine/AIPlayerInterface/AIDeadList.h"
 #include "Game/KIEngine/KIModule.h"
+#include "Game/KIEngine/KIProfile.h"
 #include "Game/Player.h"
 #include "data/AssetDefinitions.h"
 #include "data/ProfileDataContainer.h"
 #include "data/ProfileDataEconomy.h"
 #include "data/ProfileDataMilitary.h"
+#include "data/ProfileDefinitions.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsObject.h"
 #include "engine/base/InOut.h"
@@ -176,15 +178,25 @@ CProfileDataMilitary* CAIComputer::GetMilitaryProfile() const
     return profile ? profile->GetMilitary() : nullptr;
 }
 
+CProfileDataBuild* CAIComputer::GetOwnBuildProfile() const
+{
+    const CPlayer* player = m_PlayerID >= 0 && m_PlayerID <= 29 ? GetPlayer() : nullptr;
+    CProfileDefinitions* profiles = CProfileDefinitions::GetInstance();
+    if (!player || !player->m_KIProfile || !profiles)
+        return nullptr;
+    CProfileDataContainer* profile = profiles->FindByGUID(player->m_KIProfile->m_ProfileGUID);
+    return profile ? profile->GetBuild() : nullptr;
+}
+
 int32 CAIComputer::GetNomadStartLevel() const
 {
-    const CProfileDataBuild* build = GetBuildProfile();
+    const CProfileDataBuild* build = GetOwnBuildProfile();
     return build ? build->GetNomadStartLevel() : 8;
 }
 
 int32 CAIComputer::GetColonizeDelayTime() const
 {
-    const CProfileDataBuild* build = GetBuildProfile();
+    const CProfileDataBuild* build = GetOwnBuildProfile();
     return build ? build->GetColonizeDelayTime() : 0;
 }
 
@@ -200,9 +212,9 @@ int32 CAIComputer::GetMinWareIntervall() const
     return build ? build->GetMinWareIntervall() : 0;
 }
 
-bool CAIComputer::GetResoluteness() const
+bool CAIComputer::IsResolute() const
 {
-    const CProfileDataBuild* build = GetBuildProfile();
+    const CProfileDataBuild* build = GetOwnBuildProfile();
     return build && build->GetResoluteness();
 }
 
@@ -327,15 +339,6 @@ void CAIComputer::NotifyPlayersOnIsland(int32 islandId)
     // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
 }
 
-int32 CAIComputer::ChooseNextIsland(int32 mode, int32 fertilityGuid, int32 orient)
-{
-    (void)mode;
-    (void)fertilityGuid;
-    (void)orient;
-    // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
-    return -1;
-}
-
 int32 CAIComputer::RegisterKontorIsland()
 {
     CGameEngine* game = Game();
@@ -360,14 +363,6 @@ int32 CAIComputer::RegisterKontorIsland()
     return 0;
 }
 
-int32 CAIComputer::ProduceShip(int32 shipGuid, bool placeAtOnce)
-{
-    (void)shipGuid;
-    (void)placeAtOnce;
-    // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
-    return 0;
-}
-
 void CAIComputer::BuildKontorAtBestCoast(int32 islandId)
 {
     (void)islandId;
@@ -376,9 +371,6 @@ void CAIComputer::BuildKontorAtBestCoast(int32 islandId)
 
 int32 CAIComputer::GetIslandOfGuid(int32 guid)
 {
-    // TODO: built ahead for the farm builder; the issue "Computer player
-    // islands, coast and harbour, ship orders and…" checks it with the
-    // colonisation order it fills.
     const auto found = m_GuidIslandMap.find(guid);
     if (found != m_GuidIslandMap.end())
         return found->second;
@@ -388,72 +380,10 @@ int32 CAIComputer::GetIslandOfGuid(int32 guid)
     return m_ColonizedIslandOrder.front();
 }
 
-int32 CAIComputer::FindOwnBuildingNear(int32 x, int32 z, int32 radius)
-{
-    (void)x;
-    (void)z;
-    (void)radius;
-    // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
-    return 0;
-}
-
 bool CAIComputer::RebuildLostKontors()
 {
     // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
     return false;
-}
-
-int32 CAIComputer::GetBestWarshipType()
-{
-    // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
-    return 0;
-}
-
-bool CAIComputer::GetIslandAIPoint(int32 islandId, int32 index, const CAIScriptReference& x, const CAIScriptReference& z)
-{
-    (void)islandId;
-    (void)index;
-    (void)x;
-    (void)z;
-    // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
-    return false;
-}
-
-int32 CAIComputer::GetKontorOnMainIsland()
-{
-    // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
-    return 0;
-}
-
-int32 CAIComputer::CountIslandAIPoints(int32 islandId)
-{
-    (void)islandId;
-    // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
-    return 0;
-}
-
-bool CAIComputer::IsOwnBuildingInInfluence(int32 x, int32 z, int32 value, int32 guid)
-{
-    (void)x;
-    (void)z;
-    (void)value;
-    (void)guid;
-    // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
-    return false;
-}
-
-bool CAIComputer::CanProduceShipNow(int32 shipGuid)
-{
-    (void)shipGuid;
-    // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
-    return false;
-}
-
-void CAIComputer::TryToRebuildVillagecenter(int32 guidForOtherIslands, int32 guidForOrientIslands)
-{
-    (void)guidForOtherIslands;
-    (void)guidForOrientIslands;
-    // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
 }
 
 bool CAIComputer::BuildKontorOnIsland(int32 coastPositionIndex, int32 shipHid, int32 islandId, int32 guid, int32 goodsFlag)
@@ -466,45 +396,6 @@ bool CAIComputer::BuildKontorOnIsland(int32 coastPositionIndex, int32 shipHid, i
     // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
     return false;
 }
-
-int32 CAIComputer::GetFirstKontorOnIsland(int32 islandId)
-{
-    (void)islandId;
-    // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
-    return 0;
-}
-
-int32 CAIComputer::FindFirstOrientIsland()
-{
-    // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
-    return -1;
-}
-
-int32 CAIComputer::GetWarShipsNeeded()
-{
-    // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
-    return 0;
-}
-
-bool CAIComputer::HasExploredOrientIsland()
-{
-    // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
-    return false;
-}
-
-void CAIComputer::LoadShipForIsland(int32 shipHid, int32 buildingGuid)
-{
-    (void)shipHid;
-    (void)buildingGuid;
-    // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
-}
-
-int32 CAIComputer::GetBestTransportShipType()
-{
-    // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
-    return 0;
-}
-
 
 const std::vector<SAINativeRow>& GetAINativeTable()
 {
@@ -600,7 +491,7 @@ const std::vector<SAINativeRow>& GetAINativeTable()
     {0x16659CD, 0, [](CAIComputer& c, SAINativeCall& call, const int32* p, int32& r) { (void)c; (void)call; (void)p; (void)r; r = c.m_CityPlaner.m_MainIslandID; }},
     {0x16663AA, 1, [](CAIComputer& c, SAINativeCall& call, const int32* p, int32& r) { (void)c; (void)call; (void)p; (void)r; r = c.m_Military.FindContestedIsland(); }},
     {0x16670A6, 1, [](CAIComputer& c, SAINativeCall& call, const int32* p, int32& r) { (void)c; (void)call; (void)p; (void)r; c.BuildKontorAtBestCoast(p[1]); }},
-    {0x166DCCB, 0, [](CAIComputer& c, SAINativeCall& call, const int32* p, int32& r) { (void)c; (void)call; (void)p; (void)r; r = c.GetResoluteness() ? 1 : 0; }},
+    {0x166DCCB, 0, [](CAIComputer& c, SAINativeCall& call, const int32* p, int32& r) { (void)c; (void)call; (void)p; (void)r; r = c.IsResolute() ? 1 : 0; }},
     {0x166F00F, 3, [](CAIComputer& c, SAINativeCall& call, const int32* p, int32& r) { (void)c; (void)call; (void)p; (void)r; c.m_Military.AddTargetPriority(p[3], p[2], p[1]); }},
     {0x166FCA9, 1, [](CAIComputer& c, SAINativeCall& call, const int32* p, int32& r) { (void)c; (void)call; (void)p; (void)r; r = c.GetIslandOfGuid(p[1]); }},
     {0x1671DD4, 0, [](CAIComputer& c, SAINativeCall& call, const int32* p, int32& r) { (void)c; (void)call; (void)p; (void)r; c.m_RessourcenManager.LimitSurplusProduction(); }},

@@ -104,13 +104,17 @@ public:
     CProfileDataBuild* GetBuildProfile() const;
     CProfileDataTrade* GetTradeProfile() const;
     CProfileDataMilitary* GetMilitaryProfile() const;
+    // The Build group of the profile the player's own profile reference
+    // names (players 0 to 29); a type-1 player without one has none here,
+    // whatever profile CPlayer::GetProfileData falls back to.
+    CProfileDataBuild* GetOwnBuildProfile() const;
 
     // Profile values with their defaults when the group is missing.
     int32 GetNomadStartLevel() const;
     int32 GetColonizeDelayTime() const;
     int32 GetPassiveTradeCooldown() const;
     int32 GetMinWareIntervall() const;
-    bool GetResoluteness() const;
+    bool IsResolute() const;
     int32 GetBuildingSpeed() const;
     int32 GetStartMarkethouseCount() const;
     int32 GetRepairTowerCount() const;
@@ -149,7 +153,9 @@ public:
 
     // The operations of the native rows that the later issues build.
     void NotifyPlayersOnIsland(int32 islandId);
-    int32 ChooseNextIsland(int32 mode, int32 fertilityGuid, int32 orient);
+    // The best island to settle next by its land, neighbours, free AI
+    // points, a draw and its priority; -1 when none qualifies.
+    int32 ChooseNextIsland(int32 byKind, int32 fertility, int32 orient);
     void ProcessTakeOverPosition();
     int32 RegisterKontorIsland();
     int32 ProduceShip(int32 shipGuid, bool placeAtOnce);
@@ -163,7 +169,7 @@ public:
     bool GetIslandAIPoint(int32 islandId, int32 index, const CAIScriptReference& x, const CAIScriptReference& z);
     int32 GetKontorOnMainIsland();
     int32 CountIslandAIPoints(int32 islandId);
-    bool IsOwnBuildingInInfluence(int32 x, int32 z, int32 value, int32 guid);
+    bool IsOwnBuildingInInfluence(int32 x, int32 z, int32 islandId, int32 guid);
     bool CanProduceShipNow(int32 shipGuid);
     void TryToRebuildVillagecenter(int32 guidForOtherIslands, int32 guidForOrientIslands);
     bool BuildKontorOnIsland(int32 coastPositionIndex, int32 shipHid, int32 islandId, int32 guid, int32 goodsFlag);
@@ -209,6 +215,11 @@ public:
     int32 m_UpdateCount = 0;
 
 private:
+    // The island choice before the farm builder's lock is released.
+    int32 ChooseIsland(int32 byKind, int32 fertility, int32 orient);
+    // The player's shipyards over all islands, in the world's order.
+    std::vector<int32> CollectShipyards() const;
+
     int32 m_LastDestroyed = 0;
     int32 m_LastDestroyer = 0;
 };

@@ -151,7 +151,7 @@ bool CAIFarmBuilder::FindRiverRessourceObject(const CAIScriptReference& islandId
     const int32 player = m_Owner ? m_Owner->GetPlayerID() : -1;
     if (!world || player < 0 || player > 29 || !m_Owner->GetPlayer() || !m_Owner->GetProfile())
         return false;
-    const bool resolute = m_Owner->GetResoluteness();
+    const bool resolute = m_Owner->IsResolute();
     int32 given = 0;
     islandId.Read(given);
     bool found = false;
@@ -224,7 +224,7 @@ bool CAIFarmBuilder::FindNewMine(int32 buildingGuid, int32 resourceGuid, const C
     const int32 player = m_Owner ? m_Owner->GetPlayerID() : -1;
     if (!world || !asset || player < 0 || player > 29 || !m_Owner->GetPlayer() || !m_Owner->GetProfile())
         return false;
-    const bool resolute = m_Owner->GetResoluteness();
+    const bool resolute = m_Owner->IsResolute();
     int32 searched = resourceGuid;
     bool fields = false;
     if (const CPropertyDataFarm* farm = asset->GetFarm()) {

@@ -12,6 +12,9 @@
 #include "Game/KIEngine/KIProfile.h"
 #include "Game/KIEngine/KIModuleEngine.h"
 #include "Game/Player.h"
+#include "data/ProfileDataContainer.h"
+#include "data/ProfileDataEconomy.h"
+#include "data/ProfileDefinitions.h"
 
 #include <algorithm>
 
@@ -193,6 +196,43 @@ TEST_F(AIAutomaticBuildTest, CreditsNeedAProfileAndAPositiveBalance)
     for (const int32 credit : m_Computer.m_Credit)
         EXPECT_EQ(credit, 0);
     EXPECT_EQ(Player()->GetResource(0), 100000);
+}
+
+// The three getters read the profile that the player's own profile reference
+// names; a human's fallback profile gives them nothing, nor does a player
+// outside 0 to 29.
+TEST_F(AIAutomaticBuildTest, TheBuildGettersReadOnlyThePlayersOwnProfile)
+{
+    ASSERT_TRUE(CProfileDefinitions::GetInstance()->Load());
+    CPlayer* player = Player();
+    ASSERT_NE(player->m_KIProfile, nullptr);
+    const CProfileDataContainer* own = CProfileDefinitions::GetInstance()->FindByGUID(player->m_KIProfile->m_ProfileGUID);
+    ASSERT_NE(own, nullptr);
+    const CProfileDataBuild* build = own->GetBuild();
+    ASSERT_NE(build, nullptr);
+    // The bundled profile gives values other than the defaults.
+    ASSERT_NE(build->GetColonizeDelayTime(), 0);
+    ASSERT_NE(build->GetNomadStartLevel(), 8);
+    EXPECT_EQ(m_Computer.GetColonizeDelayTime(), build->GetColonizeDelayTime());
+    EXPECT_EQ(m_Computer.GetNomadStartLevel(), build->GetNomadStartLevel());
+    EXPECT_EQ(m_Computer.IsResolute(), build->GetResoluteness());
+
+    // A human with the same profile in its own slot: the player's profile data
+    // has it, the getters do not.
+    const int32 guid = player->m_KIProfile->m_ProfileGUID;
+    delete player->m_KIProfile;
+    player->m_KIProfile = nullptr;
+    player->m_Type = PLAYERTYPE_HUMAN;
+    player->m_ProfileGUID = guid;
+    ASSERT_EQ(player->GetProfileData(), own);
+    EXPECT_EQ(m_Computer.GetColonizeDelayTime(), 0);
+    EXPECT_EQ(m_Computer.GetNomadStartLevel(), 8);
+    EXPECT_FALSE(m_Computer.IsResolute());
+
+    CAIComputer outside{30};
+    EXPECT_EQ(outside.GetColonizeDelayTime(), 0);
+    EXPECT_EQ(outside.GetNomadStartLevel(), 8);
+    EXPECT_FALSE(outside.IsResolute());
 }
 
 TEST_F(AIAutomaticBuildTest, TheDebugLinesShowTheBankbooksThatHoldMoneyAndTheBuildingList)

@@ -91,9 +91,10 @@ TEST_F(KILevelStartTest, TheMainLoopSleepsWaitsForItsChildAndDrawsTheSameInTwoRu
         const int32 startIndex = engine->GetAIRandomIndex();
         bool sawChild = false;
         bool sawSleep = false;
-        // 90 game seconds: the rounds' waits come from the draws the city's
-        // building shares, so ten rounds take longer than a minute.
-        for (int32 tick = 0; tick < 900; ++tick) {
+        // 95 game seconds: the rounds' waits come from the draws the city's
+        // building shares and the first round takes the player's start
+        // support, so ten rounds take longer than a minute and a half.
+        for (int32 tick = 0; tick < 950; ++tick) {
             engine->SimulateTick();
             const auto running = Running();
             sawChild |= running.count("Aiplan") != 0;

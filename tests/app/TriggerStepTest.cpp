@@ -253,11 +253,13 @@ TEST_F(TriggerStepTest, TheLevelsScriptChangesTheGameAsWritten)
         EXPECT_EQ(kontor->GetStock(1), 3000);
         const CQuestInstance* quest = World()->GetQuestManager()->FindQuestByGUID(200012);
         ASSERT_NE(quest, nullptr);
-        // Started for the player at the step the countdown ran out; its giver
-        // takes no part in this small level, so the quest's own rules end it.
+        // Started for the player at the step the countdown ran out. The
+        // script's victory asks condition 440 that it runs for the player;
+        // the victory makes its giver lose, so the quest's own rules end it.
         EXPECT_EQ(quest->GetCallCount(0), 1);
         EXPECT_GT(quest->m_StartTime, 0);
         EXPECT_EQ(game->GetPlayer(0)->m_GameEndStatus, CGameEngine::GAMEEND_WON);
+        EXPECT_EQ(game->GetPlayer(1)->m_GameEndStatus, CGameEngine::GAMEEND_LOST);
         EXPECT_TRUE(game->IsGameEndCarriedOut());
         // The start trigger ran once and went; the watch stays.
         EXPECT_EQ(triggers->m_mapTriggers.count(10), 0u);

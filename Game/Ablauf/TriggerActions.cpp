@@ -12,6 +12,7 @@
 #include "Components2/GOP/IslandRecord.h"
 #include "Components2/GOP/ObjectPlacement.h"
 #include "Game/ActivationManager.h"
+#include "Game/Cataclysm.h"
 #include "Game/GameMessageQueue.h"
 #include "Game/Island/PropertyBuilding.h"
 #include "Game/Island/PropertyFeedbackUnit.h"
@@ -22,6 +23,7 @@
 #include "Game/Island/PropertyProduction.h"
 #include "Game/Island/PropertyResidenceBuilding.h"
 #include "Game/Island/PropertyShip.h"
+#include "Game/Island/PropertyShipCombat.h"
 #include "Game/Island/PropertyTransport.h"
 #include "Game/Island/PropertyWalking.h"
 #include "Game/KIEngine/KIControlEngine.h"
@@ -33,18 +35,23 @@
 #include "Game/TradeRouteManager.h"
 #include "al/ALEnvironment.h"
 #include "al/ALImplementation.h"
+#include "al/ALObjectPoolManager.h"
 #include "al/camera/CameraControl.h"
 #include "app/Console.h"
 #include "engine/services/Logger.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsAmbient.h"
+#include "data/PropertyGroupsBalancing.h"
 #include "data/PropertyGroupsEstate.h"
+#include "data/PropertyGroupsGUIBalancing.h"
 #include "data/PropertyGroupsUpgrade.h"
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIListenerMessage.h"
 #include "gui/input/KeyDef.h"
 #include "gui/text/TextEngine.h"
+#include "gui/widgets/GUIWndCardLayout.h"
+#include "gui/widgets/GUIWndLabel.h"
 #include "menus/MiniMapWrapper.h"
 
 #include <algorithm>
@@ -235,6 +242,14 @@ bool IsWindowShown(const char* name)
     return window != nullptr && window->IsVisible(false);
 }
 
+// The label of that name (or the dummy) shows the text.
+void SetLabelText(const char* name, int32 text)
+{
+    // Null only once the GUI core is gone.
+    if (CGUIWndLabel* label = GetGUIElementMap().GetElementOrDummy<CGUIWndLabel>(name))
+        label->SetTextGUID(text, false);
+}
+
 // 1 on, 2 toggled, others off (reverse: 1 off, others on).
 bool SwitchValue(int32 code, bool current) { return code == 2 ? !current : code == 1; }
 
@@ -389,9 +404,12 @@ const std::map<int32, SActionEntry>& Actions()
                       CFixedVector3 position;
                       if (!NamedPosition(e, p[1], position))
                           return;
+                      // A ship sent on its way leaves its battle.
                       for (CHandle* object : GroupObjects(e, p[0]))
                           if (auto* walking = PropertyOf<CPropertyWalking>(object, PROPERTYTYPE_WALKING))
-                              walking->MoveTo(position.m_x, position.m_z);
+                              if (walking->MoveTo(position.m_x, position.m_z))
+                                  if (auto* combat = PropertyOf<CPropertyShipCombat>(object, PROPERTYTYPE_SHIPCOMBAT))
+                                      combat->ResetBattle();
                   }};
         t[303] = {1, [](CTriggerEngine& e, const Params& p) {
                       for (CHandle* object : GroupObjects(e, p[0]))
@@ -824,6 +842,8 @@ const std::map<int32, SActionEntry>& Actions()
                        if (overlays[index] != nullptr)
                            ShowWindow(overlays[index], !enabled);
                    }};
+        // TODO: the build menu that shows the marks and is refreshed here is the
+        // issue "Build menu, action bar with its drop target"; the set is kept.
         t[1453] = {2, [](CTriggerEngine& e, const Params& p) {
                        if (Number(p[1]) != 0)
                            e.m_MarkedBuildMenuEntries.insert(Number(p[0]));
@@ -1122,8 +1142,10 @@ const std::map<int32, SActionEntry>& Actions()
                    }};
         t[1173] = {2, [](CTriggerEngine& e, const Params& p) {
                        for (CHandle* object : GroupObjects(e, p[1]))
-                           if (Military(object) != nullptr)
+                           if (CPropertyMilitaryObject* military = Military(object)) {
+                               military->m_Hold = Number(p[0]) == 0;
                                object->MilitaryStopAction();
+                           }
                    }};
         t[1182] = {1, [](CTriggerEngine&, const Params& p) {
                        if (CHandle* object = CTriggerEngine::FindGameObjectByName(p[0]); object && Military(object)) {
@@ -1294,7 +1316,7 @@ void CTriggerEngine::CloseMenus()
     if (CWorldManager* world = World())
         world->ClearSelection();
     // TODO: the tool bar's open panels close with CQuorToolBar::CloseOpenPanels
-    // (issue "HUD and in-game panels"), which does not exist yet.
+    // (issue "HUD tool bar, world window and placement"), which does not exist yet.
 }
 
 void CTriggerEngine::CloseThirdPartyMessages()
@@ -1330,8 +1352,9 @@ void CTriggerEngine::EnableInterface(int32 code)
     if (game == nullptr || code < 0 || code > 2)
         return;
     game->m_InterfaceEnabled = code == 2 ? !game->m_InterfaceEnabled : code == 1;
-    // TODO: the tool bar's input state and the tool-tip manager follow with
-    // the issue "HUD and in-game panels".
+    // TODO: the tool bar's input state (issue "HUD tool bar, world window and
+    // placement") and the tool-tip manager (issue "The remaining GUI widgets
+    // and services") follow with their issues.
 }
 
 void CTriggerEngine::SpawnWithFootprint(int32 player, int32 guid, int32 variation, int32 degrees,
@@ -1424,10 +1447,9 @@ void CTriggerEngine::SetPositionFromGroup(const CZQString& position, int32 mode,
 
 void CTriggerEngine::ShowSafetyQuestion(int32 text)
 {
-    // TODO: the label's text is set with the label widget of the issue "GUI
-    // definition files, templates and the widgets of every dialog".
-    (void)text;
-    ShowWindow("SAFETY_CHECK_OK_ONLY_PANEL", true);
+    SetLabelText("SAFETY_QUESTION", text);
+    if (auto* cards = GetGUIElementMap().GetElementOrDummy<CGUIWndCardLayout>("SAFETY_CHECK_MAIN_CARDLAYOUT"))
+        cards->SetCurrentCard("SAFETY_CHECK_OK_ONLY_PANEL");
     ShowWindow("SAFETY_CHECK_DIALOG", true);
 }
 
@@ -1435,17 +1457,19 @@ void CTriggerEngine::ShowCampaignTitle(int32 first, int32 second)
 {
     ShowWindow("CAMPAIGN_TITLE", true);
     ShowWindow("CAMPAIGN_TITLE", false);
-    // TODO: the two labels' texts wait for the label widget (same issue).
-    (void)first;
-    (void)second;
+    SetLabelText("CAMPAIGN_TITLE_TEXT1", first);
+    SetLabelText("CAMPAIGN_TITLE_TEXT2", second);
 }
 
 void CTriggerEngine::SetMouseBlockerText(bool blocked)
 {
-    // TODO: the label's "OnRender" event text is read and written with the
-    // window events of the issue "GUI window base, element map, warning
-    // log, window events..."; the text is not swapped yet.
-    (void)blocked;
+    CGUIWnd* label = Window("THIRDPARTY_SCROLLBAR_TEXTBOX");
+    if (label == nullptr)
+        return;
+    // The label's own text is taken once, while none is kept.
+    if (m_SavedScrollbarRender.IsEmpty())
+        m_SavedScrollbarRender = label->GetEventMessageParameters("OnRender", 0).c_str();
+    label->SetEventMessageParameters("OnRender", 0, blocked ? "VERTICAL; LEFT" : m_SavedScrollbarRender.GetString());
 }
 
 void CTriggerEngine::PostStartSequence(const char* text)
@@ -1496,8 +1520,9 @@ void CTriggerEngine::BlinkButton(int32 index, bool on)
         m_BlinkingElements.insert(buttons[index]);
     else
         m_BlinkingElements.erase(buttons[index]);
-    // TODO: the blink manager that makes the button blink comes with the
-    // issue "GUI widgets and input".
+    // TODO: the blink manager's set of blinking elements and the button's
+    // blink refresh (CBlinkManager::StartBlink, StopBlink) come with the
+    // issue "The remaining GUI widgets and services"; the set is kept here.
 }
 
 void CTriggerEngine::CameraControl(int32 code)
@@ -1678,12 +1703,18 @@ void CTriggerEngine::SetRouteTransfer(const std::vector<CZQString>& p, const CHa
 
 void CTriggerEngine::SetCombatMode(CHandle* object, int32 code)
 {
+    // Codes above 2 keep the mode.
     if (object == nullptr || code < 0 || code > 2)
         return;
-    // TODO: the combat modes of the ship-combat and military properties
-    // come with the issue "Military"; neither keeps one yet.
-    (void)object;
-    (void)code;
+    // A ship's mode keeps a fight it started going when the target leaves
+    // its range; a military object's is its automatism (1 seeks the enemy
+    // on its island, 0 none, 2 defends).
+    if (auto* combat = PropertyOf<CPropertyShipCombat>(object, PROPERTYTYPE_SHIPCOMBAT))
+        combat->m_FightMode = code == 2 ? 1 : 0;
+    else if (CPropertyMilitaryObject* military = Military(object))
+        military->m_CurrentAutomatism = code == 0 ? CPropertyMilitaryObject::AUTOMATISM_BANDIT
+                                        : code == 1 ? CPropertyMilitaryObject::AUTOMATISM_NONE
+                                                    : CPropertyMilitaryObject::AUTOMATISM_DEFENCE;
 }
 
 void CTriggerEngine::PauseProduction(CHandle* object, bool paused)
@@ -1695,10 +1726,25 @@ void CTriggerEngine::PauseProduction(CHandle* object, bool paused)
 
 void CTriggerEngine::PlayEffectAtObject(int32 effect, const CZQString& objectName)
 {
-    // TODO: the balancing data's named effects are played with the effect
-    // engine of the issue "Effects, render-object configurations...".
-    (void)effect;
-    (void)objectName;
+    // The balancing's effect entry of that index names a render-object
+    // configuration; its variation tells how long the effect sequence runs.
+    constexpr int32 kEffectSequence = 6;
+    const CBaseObject* object = FindObjectByName(objectName);
+    CGOPManager* objects = CGOPManager::GetInstance();
+    if (object == nullptr || objects == nullptr || g_pBalancing == nullptr || effect < 0 ||
+        effect >= kSpecialImpactCount)
+        return;
+    const CZQString& name = g_pBalancing->GetEffectConfig(effect)->m_FileName;
+    const CGUIDVariation* variation = name.IsEmpty() ? nullptr : objects->GetVariation(name);
+    const int32 sequence = g_pBalancing->GetSequenceID(kEffectSequence);
+    const int32 duration = variation != nullptr ? variation->GetSequenceValue(sequence) : 0;
+    CALObjectPoolManager* layer = CALImplementation::GetObjectPoolManager(objects->GetGameInterface());
+    if (duration <= 0 || layer == nullptr)
+        return;
+    const D3DXVECTOR3 position = object->GetRenderPosition();
+    const D3DXQUATERNION rotation = object->GetOrientation();
+    const int32 id = layer->AddStaticObject(name, &position.x, &rotation.x, 5.0f, duration + 10000);
+    layer->PlayObjectSequence(id, sequence, 1.0f);
 }
 
 void CTriggerEngine::SetAIShipTarget(const CZQString& group, const CHandle* ship)
@@ -1738,6 +1784,9 @@ void CTriggerEngine::SpawnFeedbackWalkers(int32 count, int32 islandId, int32 pla
         const CPropertyDataFeedbackUnit* feedback =
             walker->GetPropertyData() != nullptr ? walker->GetPropertyData()->GetFeedbackUnit() : nullptr;
         if (feedback != nullptr) {
+            // The script's walker stays when its daily routine ends.
+            if (auto* unit = PropertyOf<CPropertyFeedbackUnit>(walker, PROPERTYTYPE_FEEDBACKUNIT))
+                unit->ClearDestroyAfterDailyRoutine();
             StartModule(*this, player, feedback->GetDefaultKIModule().GetString(), {walker->m_ID, 1}, house->m_ID);
         } else {
             walker->RequestRemoval();
@@ -1902,9 +1951,13 @@ void CTriggerEngine::SetCataclysmState(int32 kind, const CZQString& group)
             InfectResidence(object);
         } else if (kind == 1) {
             DamageBelowBurnShare(object);
-        } else if (kind == 2 && game != nullptr) {
+        } else if (kind == 2 && game != nullptr && g_pBalancing != nullptr) {
+            // The fire's intensity: a damage between the balancing bounds,
+            // dealt by the smoke as the fire of the player's houses deals it.
+            const SBalancingFire& fire = *g_pBalancing->GetFireSettings();
+            const int64 damage = ScaleByFraction(fire.m_DamageHitpointsMin, fire.m_DamageHitpointsMax, DrawFraction(game));
             if (CPropertyHitpoints* hitpoints = object->GetHitpointsProperty())
-                hitpoints->Ignite(0, true);
+                hitpoints->AddSmoke(static_cast<int32>(std::clamp<int64>(damage, 0, INT32_MAX)));
         }
     }
 }
@@ -1950,7 +2003,7 @@ void CTriggerEngine::StartCataclysmVisual(int32 guid, int32 value, const CZQStri
         return;
     }
     if (CKIControlEngine* ai = AIEngine(*this))
-        ai->StartKIModuleFromString(line, 15, hid);
+        ai->StartKIModuleFromString(15, line, hid);
 }
 
 bool CTriggerEngine::FindMenuKey(int32 which, CKeyDef& key)
@@ -1964,9 +2017,18 @@ bool CTriggerEngine::FindMenuKey(int32 which, CKeyDef& key)
 
 bool CTriggerEngine::FindConsoleBinding(int32 index, CZQString& command)
 {
-    // TODO: the GUI balancing's "OptionsKeyFunction" list is not read yet
-    // (issue "Asset property definitions"); no index names a command.
-    (void)index;
     command = CZQString();
+    if (g_pGUIBalancing == nullptr || index < 0)
+        return false;
+    // The index counts only the entries bound to a console command.
+    int32 bound = 0;
+    for (const OptionsKeyFunction& entry : g_pGUIBalancing->GetOptionsKeyFunctions()) {
+        if (!entry.m_ConsoleBinding)
+            continue;
+        if (bound++ == index) {
+            command = entry.m_Function;
+            return !command.IsEmpty();
+        }
+    }
     return false;
 }

@@ -166,8 +166,9 @@ bool DemolitionTried(CTriggerEngine& engine, int32 hid)
 }
 
 // Whether the game has its tool bar and no selection rectangle is dragged in it.
-// TODO: the tool bar (CQuorToolBar, issue "HUD and in-game panels") is not
-// built; without it the selection tests fail, as they do in a game without one.
+// TODO: the tool bar (CQuorToolBar, issue "HUD tool bar, world window and
+// placement") is not built; without it the selection tests fail, as they do
+// in a game without one.
 bool HasToolBar(const CTriggerEngine& engine)
 {
     (void)engine;

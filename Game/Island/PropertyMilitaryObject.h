@@ -306,6 +306,11 @@ public:
     int32 m_ShootAnimationEndTime = 0;
     int32 m_ActiveCooldowns[COOLDOWN_COUNT] = {};
     int32 m_CurrentAutomatism = AUTOMATISM_NONE;
+    // The hold flag that mission scripts set (not saved).
+    // TODO: least form: no operation of the military object reads it yet, so
+    // a held unit still chooses targets by its automatism; no open issue
+    // owns its effect.
+    bool m_Hold = false;
     // Local (set by the object command, not saved).
     bool m_AutoSupport = false;
     int32 m_LastAutoTargetTime = 0;

@@ -19,6 +19,18 @@
 #include "Game/QuestManager/QuestManager.h"
 #include "app/Console.h"
 #include "gui/input/KeyDef.h"
+#include "al/camera/CameraControl.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsBalancing.h"
+#include "tests/Components2/GOP/GUIDVariationFixture.h"
+#include "data/PropertyGroupsGUIBalancing.h"
+#include "render/core/RenderCommands.h"
+#include "tests/al/WorldPartsMirror.h"
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -44,6 +56,21 @@ protected:
         for (const auto& entry : engine.m_mapTriggers)
             ids.push_back(entry.first);
         return ids;
+    }
+    // One action or condition line of the script run on the engine.
+    static bool Run(CTriggerEngine& engine, int32 id, std::vector<CZQString> parameters)
+    {
+        CAction action;
+        action.m_iID = id;
+        action.m_arrayParameter = std::move(parameters);
+        return engine.DoAction(&action);
+    }
+    static bool Test(CTriggerEngine& engine, int32 id, std::vector<CZQString> parameters)
+    {
+        CCondition condition;
+        condition.m_iID = id;
+        condition.m_arrayParameter = std::move(parameters);
+        return engine.TestCondition(&condition);
     }
     int32 RootRuns() const
     {
@@ -226,11 +253,13 @@ TEST_F(TriggerStepTest, TheLevelsScriptChangesTheGameAsWritten)
         EXPECT_EQ(kontor->GetStock(1), 3000);
         const CQuestInstance* quest = World()->GetQuestManager()->FindQuestByGUID(200012);
         ASSERT_NE(quest, nullptr);
-        // Started for the player at the step the countdown ran out; its giver
-        // takes no part in this small level, so the quest's own rules end it.
+        // Started for the player at the step the countdown ran out. The
+        // script's victory asks condition 440 that it runs for the player;
+        // the victory makes its giver lose, so the quest's own rules end it.
         EXPECT_EQ(quest->GetCallCount(0), 1);
         EXPECT_GT(quest->m_StartTime, 0);
         EXPECT_EQ(game->GetPlayer(0)->m_GameEndStatus, CGameEngine::GAMEEND_WON);
+        EXPECT_EQ(game->GetPlayer(1)->m_GameEndStatus, CGameEngine::GAMEEND_LOST);
         EXPECT_TRUE(game->IsGameEndCarriedOut());
         // The start trigger ran once and went; the watch stays.
         EXPECT_EQ(triggers->m_mapTriggers.count(10), 0u);
@@ -255,12 +284,7 @@ TEST_F(TriggerStepTest, TheScriptsMainControlSwitchesReachTheMainControl)
 {
     ASSERT_TRUE(Start(kLevel));
     CTriggerEngine* triggers = Triggers();
-    auto run = [&](int32 id, std::vector<CZQString> parameters) {
-        CAction action;
-        action.m_iID = id;
-        action.m_arrayParameter = std::move(parameters);
-        return triggers->DoAction(&action);
-    };
+    auto run = [&](int32 id, std::vector<CZQString> parameters) { return Run(*triggers, id, std::move(parameters)); };
     EXPECT_TRUE(run(1149, {"0"}));
     EXPECT_TRUE(m_Control->m_Cinemascope);
     EXPECT_TRUE(run(1149, {"1"}));
@@ -284,5 +308,182 @@ TEST_F(TriggerStepTest, TheScriptsMainControlSwitchesReachTheMainControl)
     EXPECT_TRUE(run(1150, {}));
     EXPECT_EQ(m_Control->m_QuitRequest, 1);
     m_Control->m_QuitRequest = 0;
+    End();
+}
+
+namespace
+{
+// The bundled GUI balancing's key functions for one test, given back after.
+class CKeyFunctionsGuard
+{
+public:
+    CKeyFunctionsGuard() : m_Saved(List()) {}
+    ~CKeyFunctionsGuard() { List() = m_Saved; }
+    static std::vector<OptionsKeyFunction>& List()
+    {
+        return const_cast<std::vector<OptionsKeyFunction>&>(g_pGUIBalancing->GetOptionsKeyFunctions());
+    }
+
+private:
+    std::vector<OptionsKeyFunction> m_Saved;
+};
+
+OptionsKeyFunction KeyFunction(const char* function, bool console)
+{
+    OptionsKeyFunction entry;
+    entry.m_Function = function;
+    entry.m_ConsoleBinding = console;
+    return entry;
+}
+
+std::string TextArgument(const QuorTest::SDecodedCommand& command, size_t index)
+{
+    if (index >= command.m_Arguments.size())
+        return std::string();
+    std::string text(command.m_Arguments[index].begin(), command.m_Arguments[index].end());
+    while (!text.empty() && text.back() == '\0')
+        text.pop_back();
+    return text;
+}
+} // namespace
+
+// The script's flights, post effects and console switches reach the
+// running program's camera control, render side and console.
+TEST_F(TriggerStepTest, TheScriptsFlightsPostEffectsAndConsoleSwitchesReachTheProgram)
+{
+    if (m_Control->m_Console == nullptr)
+        m_Control->m_Console = new CConsole(nullptr);
+    ASSERT_TRUE(Start(kLevel));
+    CTriggerEngine* triggers = Triggers();
+    auto run = [&](int32 id, std::vector<CZQString> parameters) { return Run(*triggers, id, std::move(parameters)); };
+    auto test = [&](int32 id, std::vector<CZQString> parameters) { return Test(*triggers, id, std::move(parameters)); };
+
+    // 580 starts the flight, 1020 holds, resumes and stops it, 280 reads it.
+    CCameraControl* camera = m_Control->m_CameraControl;
+    ASSERT_NE(camera, nullptr);
+    ASSERT_TRUE(camera->CreateSequence("Intro"));
+    ASSERT_TRUE(camera->CreateSequence("Outro"));
+    EXPECT_FALSE(test(280, {"<Any>", "0"}));
+    EXPECT_TRUE(run(580, {"Intro"}));
+    EXPECT_TRUE(camera->IsSequenceRunning("Intro"));
+    struct SState
+    {
+        const char* name;
+        const char* code;
+        bool result;
+    };
+    const SState started[] = {{"<Any>", "0", true},  {"<any>", "0", true},  {"Intro", "0", true},
+                              {"Outro", "0", false}, {"Intro", "1", false}, {"<Any>", "2", false},
+                              {"Intro", "3", false}, {"Intro", "-1", false}};
+    for (const SState& row : started)
+        EXPECT_EQ(test(280, {row.name, row.code}), row.result) << row.name << " " << row.code;
+    EXPECT_TRUE(run(1020, {"1"}));
+    const SState held[] = {{"Intro", "1", true}, {"<Any>", "2", true}, {"Intro", "0", true}, {"Outro", "1", false}};
+    for (const SState& row : held)
+        EXPECT_EQ(test(280, {row.name, row.code}), row.result) << "held " << row.name << " " << row.code;
+    EXPECT_TRUE(run(1020, {"2"}));
+    EXPECT_FALSE(test(280, {"Intro", "1"}));
+    EXPECT_TRUE(test(280, {"Intro", "0"}));
+    // Short lines do nothing: 1020 without its code, 280 without its state.
+    EXPECT_TRUE(run(1020, {}));
+    EXPECT_TRUE(camera->IsRunning());
+    EXPECT_FALSE(test(280, {"Intro"}));
+    EXPECT_TRUE(run(1020, {"0"}));
+    EXPECT_FALSE(camera->IsRunning());
+    EXPECT_FALSE(test(280, {"<Any>", "0"}));
+    EXPECT_TRUE(run(580, {}));
+    EXPECT_TRUE(run(580, {"NoSuchFlight"}));
+    EXPECT_FALSE(camera->IsRunning());
+
+    // 581: on for p1 = 0, off otherwise, handed to the render side with the
+    // environment's commands of the frame.
+    EXPECT_TRUE(run(581, {"0", "SEQ_DREAM"}));
+    EXPECT_TRUE(run(581, {"1", "SEQ_FOG"}));
+    EXPECT_TRUE(run(581, {"0"}));
+    QuorTest::CWorldPartsMirror mirror;
+    mirror.SyncEnvironment(m_Layer);
+    std::vector<std::string> switches;
+    for (const QuorTest::SDecodedCommand& command : mirror.GetLastCommands())
+        if (command.m_Opcode == RC_SET_POST_EFFECT_SEQUENCE)
+            switches.push_back(std::to_string(command.Int(0)) + ":" + TextArgument(command, 1));
+    EXPECT_EQ(switches, (std::vector<std::string> {"1:SEQ_DREAM", "0:SEQ_FOG"}));
+
+    // 1454: the index counts the key functions bound to a console command.
+    ASSERT_NE(g_pGUIBalancing, nullptr);
+    CKeyFunctionsGuard guard;
+    CKeyFunctionsGuard::List() = {KeyFunction("pause", false), KeyFunction("spawn", true), KeyFunction("quit", true)};
+    CConsole* console = m_Control->m_Console;
+    ASSERT_NE(console, nullptr);
+    EXPECT_TRUE(run(1454, {"1", "0"}));
+    EXPECT_TRUE(console->IsCommandDisabled("spawn"));
+    EXPECT_FALSE(console->IsCommandDisabled("pause"));
+    EXPECT_EQ(triggers->m_DisabledCommands, (std::set<CZQString> {"spawn"}));
+    EXPECT_TRUE(run(1454, {"1", "1"}));
+    EXPECT_TRUE(console->IsCommandDisabled("quit"));
+    EXPECT_TRUE(run(1454, {"0", "0"}));
+    EXPECT_FALSE(console->IsCommandDisabled("spawn"));
+    EXPECT_EQ(triggers->m_DisabledCommands, (std::set<CZQString> {"quit"}));
+    // An index past the bound entries, or a negative one, switches nothing.
+    EXPECT_TRUE(run(1454, {"1", "2"}));
+    EXPECT_TRUE(run(1454, {"1", "-1"}));
+    EXPECT_EQ(triggers->m_DisabledCommands, (std::set<CZQString> {"quit"}));
+    EXPECT_TRUE(run(1454, {"0", "1"}));
+    EXPECT_FALSE(console->IsCommandDisabled("quit"));
+    End();
+}
+
+// A named effect of the balancing plays at the object on the render side:
+// its configuration at the object's place, five times its size, with the
+// effect sequence started.
+TEST_F(TriggerStepTest, ANamedEffectPlaysAtTheObjectOnTheRenderSide)
+{
+    ASSERT_TRUE(Start(kLevel));
+    ASSERT_NE(g_pBalancing, nullptr);
+    CTriggerEngine* triggers = Triggers();
+    auto run = [&](int32 id, std::vector<CZQString> parameters) { return Run(*triggers, id, std::move(parameters)); };
+    const int32 sequence = g_pBalancing->GetSequenceID(6);
+    // The effects' configurations: the variation of the first holds the
+    // sequence, that of the second does not.
+    std::filesystem::create_directories("effects");
+    ASSERT_TRUE(VariationFixture::CIfoBuilder().Sequence(sequence, 1500).Write("effects/trigger_blessing.ifo"));
+    ASSERT_TRUE(VariationFixture::CIfoBuilder().Sequence(sequence + 1, 1500).Write("effects/trigger_other.ifo"));
+    auto& blessing = const_cast<SBalancingEffectConfig&>(*g_pBalancing->GetEffectConfig(1));
+    auto& other = const_cast<SBalancingEffectConfig&>(*g_pBalancing->GetEffectConfig(2));
+    const SBalancingEffectConfig savedBlessing = blessing;
+    const SBalancingEffectConfig savedOther = other;
+    blessing.m_FileName = "effects/trigger_blessing.cfg";
+    other.m_FileName = "effects/trigger_other.cfg";
+    const CBaseObject* kontor = CTriggerEngine::FindObjectByName("Kontor");
+    ASSERT_NE(kontor, nullptr);
+
+    auto shown = [&](const char* configuration) {
+        m_Layer.Frame();
+        std::vector<QuorTest::SShownObject> found;
+        for (const auto& [id, object] : m_Layer.Mirror().GetObjects())
+            if (object.m_Configuration == configuration)
+                found.push_back(object);
+        return found;
+    };
+    EXPECT_TRUE(run(1180, {"1", "Kontor"}));
+    const std::vector<QuorTest::SShownObject> effects = shown("effects/trigger_blessing.cfg");
+    ASSERT_EQ(effects.size(), 1u);
+    const D3DXVECTOR3 at = kontor->GetRenderPosition();
+    EXPECT_FLOAT_EQ(effects[0].m_Position[0], at.x);
+    EXPECT_FLOAT_EQ(effects[0].m_Position[1], at.y);
+    EXPECT_FLOAT_EQ(effects[0].m_Position[2], at.z);
+    EXPECT_FLOAT_EQ(effects[0].m_Scale, 5.0f);
+    EXPECT_EQ(effects[0].m_SequenceID, sequence);
+    EXPECT_FLOAT_EQ(effects[0].m_SequenceSpeed, 1.0f);
+
+    // Without the sequence in its variation, at an unknown object or index:
+    // nothing is placed.
+    EXPECT_TRUE(run(1180, {"2", "Kontor"}));
+    EXPECT_TRUE(run(1180, {"1", "Nobody"}));
+    EXPECT_TRUE(run(1180, {"3", "Kontor"}));
+    EXPECT_TRUE(run(1180, {"-1", "Kontor"}));
+    EXPECT_TRUE(shown("effects/trigger_other.cfg").empty());
+    EXPECT_EQ(shown("effects/trigger_blessing.cfg").size(), 1u);
+    blessing = savedBlessing;
+    other = savedOther;
     End();
 }

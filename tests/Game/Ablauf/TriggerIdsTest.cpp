@@ -13,9 +13,13 @@
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/Warehouse.h"
+#include "gui/core/GUIElementMap.h"
+#include "gui/widgets/GUIWndCardLayout.h"
+#include "gui/widgets/GUIWndLabel.h"
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -458,4 +462,52 @@ TEST_F(TriggerIdsTest, GameWideFlagsAndNamedValues)
     EXPECT_TRUE(Test(1027, ""));
     Do(1157, "1");
     EXPECT_FALSE(Test(1027, ""));
+}
+
+TEST_F(TriggerIdsTest, TheSafetyQuestionAndTheCampaignTitleShowTheirTexts)
+{
+    CGUIWndLabel question("SAFETY_QUESTION");
+    CGUIWndLabel first("CAMPAIGN_TITLE_TEXT1");
+    CGUIWndLabel second("CAMPAIGN_TITLE_TEXT2");
+    CGUIWndCardLayout cards("SAFETY_CHECK_MAIN_CARDLAYOUT");
+    for (CGUIWnd* window : std::initializer_list<CGUIWnd*> {&question, &first, &second, &cards})
+        GetGUIElementMap().Register(window);
+
+    EXPECT_TRUE(Do(1030, "301002"));
+    EXPECT_EQ(question.GetTextGUID(), 301002);
+    EXPECT_STREQ(cards.GetCurrentCard().GetString(), "SAFETY_CHECK_OK_ONLY_PANEL");
+    EXPECT_TRUE(Do(1031, "11;12"));
+    EXPECT_EQ(first.GetTextGUID(), 11);
+    EXPECT_EQ(second.GetTextGUID(), 12);
+    // Lines too short for their ids set nothing.
+    EXPECT_TRUE(Do(1031, "13"));
+    EXPECT_TRUE(Do(1030, ""));
+    EXPECT_EQ(first.GetTextGUID(), 11);
+    EXPECT_EQ(second.GetTextGUID(), 12);
+    EXPECT_EQ(question.GetTextGUID(), 301002);
+}
+
+TEST_F(TriggerIdsTest, TheMouseBlockerSwapsTheScrollLabelsRenderText)
+{
+    CGUIWnd blocker("MOUSE_BLOCKER_FRAME");
+    CGUIWnd label("THIRDPARTY_SCROLLBAR_TEXTBOX");
+    for (CGUIWnd* window : std::initializer_list<CGUIWnd*> {&blocker, &label})
+        GetGUIElementMap().Register(window);
+    label.AddEventMessage("OnRender", "Align", "HORIZONTAL; RIGHT");
+    auto render = [&] { return label.GetEventMessageParameters("OnRender", 0); };
+
+    struct SCase
+    {
+        const char* code;
+        std::string text;
+    };
+    // 1 shows, 2 gives the other state, others hide; the label's own text
+    // comes back whenever the blocker goes.
+    const SCase cases[] = {{"1", "VERTICAL; LEFT"}, {"0", "HORIZONTAL; RIGHT"}, {"2", "VERTICAL; LEFT"},
+                           {"2", "HORIZONTAL; RIGHT"}, {"7", "HORIZONTAL; RIGHT"}, {"1", "VERTICAL; LEFT"},
+                           {"1", "VERTICAL; LEFT"}, {"0", "HORIZONTAL; RIGHT"}};
+    for (const SCase& row : cases) {
+        EXPECT_TRUE(Do(1111, row.code));
+        EXPECT_EQ(render(), row.text) << row.code;
+    }
 }

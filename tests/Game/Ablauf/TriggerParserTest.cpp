@@ -222,7 +222,7 @@ TEST_F(TriggerFileTest, TheBundledScriptsGiveTheirTrees)
     ASSERT_TRUE(engine.LoadFromFile(CZQStringW(QUOR_GAME_DIR "/data/maps/TriggerTest.abl")));
     EXPECT_EQ(DescribeTree(engine),
               "-3 'Kontor lost' ch[] if[&23(Kontor;1)|1000(Phase;0;3)] do[10(0)] | "
-              "-2 'Phase two reached' ch[] if[&1000(Phase;0;2)&6(Started;0)] do[11(0)] | "
+              "-2 'Phase two reached' ch[] if[&1000(Phase;0;2)&6(Started;0)&440(200012;0;0)] do[11(0)] | "
               "-1 'Countdown over' ch[] if[&16(Countdown)&6(Started;0)] do[88(3;0;1;Isle)910(1;0)885(0;200012;0)200(Phase;2)] | "
               "0 '' ch[10,20,40] | 10 'Start' ch[] if[&330] "
               "do[201(0;Started)23(Countdown;250)200(Phase;1)1000(Answer;7;2;6)] | "

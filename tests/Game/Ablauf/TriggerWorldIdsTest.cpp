@@ -13,7 +13,11 @@
 #include "Game/Island/PropertyHitpoints.h"
 #include "Game/Island/PropertyProduction.h"
 #include "Game/Island/PropertyResidenceBuilding.h"
+#include "Game/Island/PropertyMilitaryObject.h"
 #include "Game/Island/PropertyShip.h"
+#include "Game/Island/PropertyShipCombat.h"
+#include "Game/KIEngine/KIControlEngine.h"
+#include "data/PropertyGroupsBalancing.h"
 #include "Game/Island/PropertyWalking.h"
 #include "Game/TradeRouteManager.h"
 
@@ -32,6 +36,7 @@ const int32 kWood = ProductFromName("Wood", -1);
 constexpr int32 kSails = 20001; // an ordinary item
 constexpr int32 kHouse = 102001;
 constexpr int32 kFarm = 103001;
+constexpr int32 kWarship = 110000;
 
 class TriggerWorldIdsTest : public CCargoTest
 {
@@ -78,6 +83,16 @@ protected:
         return Named(MakeObject(guid, 0, at), name);
     }
     bool Do(int32 id, const std::string& parameters) { return TriggerLines::Do(*m_Triggers, id, parameters); }
+    // A map area of the world: the square of half side "side" around (x, z).
+    CWorldArea& AddSquareMapArea(const char* name, int64 x, int64 z, int64 side)
+    {
+        auto area = std::make_unique<CWorldArea>();
+        area->m_Name = name;
+        area->m_Shape.SetPolygon({CFixedVector2(x - side, z - side), CFixedVector2(x + side, z - side),
+                                  CFixedVector2(x + side, z + side), CFixedVector2(x - side, z + side)});
+        CGOPManager::GetInstance()->GetAreas().push_back(std::move(area));
+        return *CGOPManager::GetInstance()->GetAreas().back();
+    }
     int32 NamedRoute(int32 player, const std::string& key) const
     {
         for (const auto& [entry, route] : m_Triggers->m_NamedTradeRoutes)
@@ -409,6 +424,29 @@ TEST_F(TriggerWorldIdsTest, OrdersToUnitsMoveAndPauseTheirTargets)
     Do(1135, "Pair;Nobody");
     EXPECT_FALSE(other->IsMoving());
 
+    // 150: the group heads for the named position, and a ship sent on its
+    // way leaves its battle; an unknown position gives no order.
+    CHandle* warship = Named(MakeObject(kWarship, 0, CFixedVector3(m_ShipB->m_Position.m_x + 4096, 0,
+                                                                   m_ShipB->m_Position.m_z)),
+                             "Warship");
+    ASSERT_NE(warship, nullptr);
+    auto* combat = static_cast<CPropertyShipCombat*>(warship->GetProperty(PROPERTYTYPE_SHIPCOMBAT));
+    auto* sailing = dynamic_cast<CPropertyWalking*>(warship->GetProperty(PROPERTYTYPE_WALKING));
+    ASSERT_NE(combat, nullptr);
+    ASSERT_NE(sailing, nullptr);
+    combat->m_TargetHID = m_ShipA->m_ID;
+    combat->m_BattleState = CPropertyShipCombat::BATTLE_FIGHT;
+    m_Triggers->m_UnitContainer["Pair"] = {warship->m_ID};
+    Do(150, "Pair;NoPosition");
+    EXPECT_FALSE(sailing->IsMoving());
+    EXPECT_EQ(combat->m_BattleState, CPropertyShipCombat::BATTLE_FIGHT);
+    m_Triggers->m_PositionContainer["Away"] =
+        CFixedVector2(m_ShipA->m_Position.m_x + 4096 * 3, m_ShipA->m_Position.m_z);
+    EXPECT_TRUE(Do(150, "Pair;Away"));
+    EXPECT_TRUE(sailing->IsMoving());
+    EXPECT_EQ(combat->m_BattleState, CPropertyShipCombat::BATTLE_NONE);
+    EXPECT_EQ(combat->m_TargetHID, -1);
+
     // 1137 and 1138: production paused and resumed.
     auto* production = dynamic_cast<CPropertyProduction*>(farm->GetProductionProperty());
     ASSERT_NE(production, nullptr);
@@ -452,12 +490,6 @@ TEST_F(TriggerWorldIdsTest, CataclysmsInfectDamageAndSetFireOnTheGroupsHouses)
     Do(1178, "1;Houses");
     EXPECT_EQ(hitpoints->GetHitpoints(), threshold - 2);
     hitpoints->ChangeHitpoints(hitpoints->GetMaxHitpoints(), 1, 0, false);
-    // 1178 state 2: set on fire.
-    Do(1178, "2;Houses");
-    EXPECT_LT(hitpoints->GetHitpoints(), threshold);
-    EXPECT_FALSE(Player(0)->IsHouseInCataclysm(house->m_ID));
-    hitpoints->Extinguish();
-    hitpoints->ChangeHitpoints(hitpoints->GetMaxHitpoints(), 1, 0, false);
     // Other states do nothing.
     const int32 full = hitpoints->GetHitpoints();
     Do(1178, "3;Houses");
@@ -486,4 +518,188 @@ TEST_F(TriggerWorldIdsTest, AFireCataclysmStartsBelowTheShareThatBurns)
     Do(1140, "2;Houses");
     Do(1140, "0;Fleet");
     EXPECT_EQ(hitpoints->GetHitpoints(), now);
+}
+
+namespace
+{
+// The balancing's fire settings, given back as they were.
+class CFireSettingsGuard
+{
+public:
+    CFireSettingsGuard() : m_Saved(Fire()) {}
+    ~CFireSettingsGuard() { Fire() = m_Saved; }
+    static SBalancingFire& Fire() { return *const_cast<SBalancingFire*>(g_pBalancing->GetFireSettings()); }
+
+private:
+    SBalancingFire m_Saved;
+};
+} // namespace
+
+TEST_F(TriggerWorldIdsTest, ASetFireSmokesWithADamageDrawnBetweenTheBalancingBounds)
+{
+    CHandle* house = OnLand(kHouse, 3, 3, "House");
+    ASSERT_NE(house, nullptr);
+    CPropertyHitpoints* hitpoints = house->GetHitpointsProperty();
+    ASSERT_NE(hitpoints, nullptr);
+    m_Triggers->m_UnitContainer["Houses"] = {house->m_ID, m_ShipA->m_ID};
+    ASSERT_NE(g_pBalancing, nullptr);
+    CFireSettingsGuard guard;
+    SBalancingFire& fire = CFireSettingsGuard::Fire();
+    fire.m_SmokingDamagePerMinute = 600;
+
+    // Equal bounds: the smoke lasts as long as that damage takes (100 points
+    // at 600 a minute), and the owner starts no cataclysm.
+    fire.m_DamageHitpointsMin = 100;
+    fire.m_DamageHitpointsMax = 100;
+    EXPECT_TRUE(Do(1178, "2;Houses"));
+    EXPECT_EQ(hitpoints->m_SmokingTime, 10000);
+    EXPECT_FALSE(Player(0)->IsHouseInCataclysm(house->m_ID));
+
+    // A range: the damage is drawn from the game's table, so the same index
+    // gives the same fire on every participant, and the draws advance it.
+    fire.m_DamageHitpointsMin = 50;
+    fire.m_DamageHitpointsMax = 400;
+    auto smokeFrom = [&](int32 index) {
+        hitpoints->StopSmoking();
+        m_Engine->SetRandomIndex(index);
+        Do(1178, "2;Houses");
+        EXPECT_NE(m_Engine->GetRandomIndex(), index) << "the intensity is drawn from the game's table";
+        return hitpoints->m_SmokingTime;
+    };
+    std::set<int32> seen;
+    for (int32 index = 0; index < 12; ++index) {
+        const int32 smoke = smokeFrom(index);
+        EXPECT_EQ(smokeFrom(index), smoke) << index;
+        EXPECT_GE(smoke, 50 * 100) << index;
+        EXPECT_LE(smoke, 400 * 100) << index;
+        seen.insert(smoke);
+    }
+    EXPECT_GT(seen.size(), 1u) << "the draws vary the intensity";
+
+    // A house already on fire gets no smoke on top.
+    hitpoints->StopSmoking();
+    hitpoints->Ignite(0, false);
+    ASSERT_TRUE(hitpoints->IsBurning());
+    Do(1178, "2;Houses");
+    EXPECT_EQ(hitpoints->m_SmokingTime, 0);
+}
+
+TEST_F(TriggerWorldIdsTest, CombatModesAndTheHoldFlagReachShipsAndMilitaryObjects)
+{
+    constexpr int32 kTower = 109200;
+    CHandle* tower = OnLand(kTower, -3, 3, "Tower");
+    ASSERT_NE(tower, nullptr);
+    auto* military = static_cast<CPropertyMilitaryObject*>(tower->GetProperty(PROPERTYTYPE_MILITARYOBJECT));
+    ASSERT_NE(military, nullptr);
+    CHandle* warship = Named(MakeObject(kWarship, 0, CFixedVector3(m_ShipB->m_Position.m_x + 4096, 0,
+                                                                   m_ShipB->m_Position.m_z)),
+                             "Warship");
+    ASSERT_NE(warship, nullptr);
+    auto* combat = static_cast<CPropertyShipCombat*>(warship->GetProperty(PROPERTYTYPE_SHIPCOMBAT));
+    ASSERT_NE(combat, nullptr);
+
+    // 1126 on one object: the ship's fight mode and the military automatism;
+    // codes above 2 keep what is set.
+    struct SMode
+    {
+        const char* code;
+        int32 fightMode;
+        int32 automatism;
+    };
+    const SMode modes[] = {{"2", 1, CPropertyMilitaryObject::AUTOMATISM_DEFENCE},
+                           {"0", 0, CPropertyMilitaryObject::AUTOMATISM_BANDIT},
+                           {"2", 1, CPropertyMilitaryObject::AUTOMATISM_DEFENCE},
+                           {"1", 0, CPropertyMilitaryObject::AUTOMATISM_NONE},
+                           {"7", 0, CPropertyMilitaryObject::AUTOMATISM_NONE},
+                           {"-1", 0, CPropertyMilitaryObject::AUTOMATISM_NONE}};
+    for (const SMode& row : modes) {
+        EXPECT_TRUE(Do(1126, std::string("Warship;") + row.code));
+        EXPECT_TRUE(Do(1126, std::string("Tower;") + row.code));
+        EXPECT_EQ(combat->m_FightMode, row.fightMode) << row.code;
+        EXPECT_EQ(military->m_CurrentAutomatism, row.automatism) << row.code;
+    }
+    // 1127 on a group: every member, a missing group changes nothing.
+    m_Triggers->m_UnitContainer["Guards"] = {tower->m_ID, warship->m_ID, m_ShipB->m_ID};
+    EXPECT_TRUE(Do(1127, "Guards;2"));
+    EXPECT_EQ(combat->m_FightMode, 1);
+    EXPECT_EQ(military->m_CurrentAutomatism, CPropertyMilitaryObject::AUTOMATISM_DEFENCE);
+    Do(1127, "NoGroup;0");
+    EXPECT_EQ(military->m_CurrentAutomatism, CPropertyMilitaryObject::AUTOMATISM_DEFENCE);
+
+    // 1173: p1 = 0 holds the group's military members, another value lets go.
+    EXPECT_TRUE(Do(1173, "0;Guards"));
+    EXPECT_TRUE(military->m_Hold);
+    EXPECT_TRUE(Do(1173, "1;Guards"));
+    EXPECT_FALSE(military->m_Hold);
+}
+
+TEST_F(TriggerWorldIdsTest, ACataclysmVisualStandsAtTheMapAreasCentreAndStartsItsScript)
+{
+    // A recording AI engine: the visual's module line is what it is told.
+    class CRecordingAI : public CKIControlEngine
+    {
+    public:
+        explicit CRecordingAI(CGameEngine* engine) : CKIControlEngine(engine, nullptr) {}
+        bool StartKIModuleFromString(int32 player, const char* text, int32 hid) override
+        {
+            m_Calls.push_back(std::to_string(player) + ":" + text + ":" + std::to_string(hid));
+            return true;
+        }
+        std::vector<std::string> m_Calls;
+    };
+    auto* ai = new CRecordingAI(m_Engine.get());
+    m_Engine->ReplaceKIControlEngine(ai);
+
+    // A square map area of 8 units around the first ship.
+    const int64 x = m_ShipA->m_Position.m_x;
+    const int64 z = m_ShipA->m_Position.m_z;
+    const int32 radius = static_cast<int32>(AddSquareMapArea("Storm", x, z, 4096 * 4).m_Shape.GetRadius() >> 12);
+
+    const std::string storm = "(" + std::to_string(radius) + ", 30)";
+    const std::pair<int32, std::string> rows[] = {{109802, "Twister_visual()"},
+                                                  {109803, "Thunderstorm_visual" + storm},
+                                                  {109804, "Sandstorm_visual" + storm}};
+    int32 index = 0;
+    for (const auto& [guid, line] : rows) {
+        const std::string name = "Visual" + std::to_string(index++);
+        ai->m_Calls.clear();
+        EXPECT_TRUE(Do(1158, std::to_string(guid) + ";30;AREA_Storm;" + name));
+        const CHandle* visual = GetHandleByHID(CGOPManager::GetInstance()->FindObjectByName(name.c_str()), World());
+        ASSERT_NE(visual, nullptr) << guid;
+        EXPECT_EQ(visual->m_GUID, guid);
+        EXPECT_EQ(visual->m_PlayerID, 15);
+        EXPECT_EQ(visual->m_Position.m_x, x);
+        EXPECT_EQ(visual->m_Position.m_z, z);
+        EXPECT_EQ(ai->m_Calls, (std::vector<std::string> {"15:" + line + ":" + std::to_string(visual->m_ID)}));
+    }
+    // No such area or no such kind: nothing is made or started.
+    ai->m_Calls.clear();
+    Do(1158, "109802;30;AREA_NoArea;Lost");
+    Do(1158, "999999;30;AREA_Storm;Lost");
+    EXPECT_LE(CGOPManager::GetInstance()->FindObjectByName("Lost"), 0);
+    EXPECT_TRUE(ai->m_Calls.empty());
+}
+
+TEST_F(TriggerWorldIdsTest, RoamersDrawTheirKindAndPlaceFromTheGamesTable)
+{
+    // The map area's points lie two tiles apart inside it; each roamer draws
+    // its kind and then its place, so a script spends two draws a roamer on
+    // every participant, whether or not its kind can be made here.
+    const int64 x = m_ShipA->m_Position.m_x;
+    const int64 z = m_ShipA->m_Position.m_z;
+    AddSquareMapArea("Roam", x, z, 4096 * 3);
+    struct SCase
+    {
+        const char* line;
+        int32 draws;
+    };
+    const SCase cases[] = {{"3;AREA_Roam;0", 6}, {"0;AREA_Roam;0", 0}, {"-2;AREA_Roam;0", 0}, {"4;AREA_None;0", 0}};
+    for (const SCase& row : cases) {
+        m_Engine->SetRandomIndex(40);
+        EXPECT_TRUE(Do(1176, row.line));
+        int32 expected = 40;
+        for (int32 i = 0; i < row.draws; ++i)
+            expected = (expected + 1) % CGameEngine::kRandomTableSize;
+        EXPECT_EQ(m_Engine->GetRandomIndex(), expected) << row.line;
+    }
 }

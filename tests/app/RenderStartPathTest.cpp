@@ -76,9 +76,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -192,6 +194,7 @@ protected:
         fs::current_path(m_OldFolder);
     }
 
+public:
     // Ends the child when the run does not end by itself.
     static void ArmWatchdog()
     {
@@ -201,6 +204,7 @@ protected:
         }).detach();
     }
 
+protected:
     CTempHome m_Home;
     fs::path m_OldFolder;
     std::string m_SettingsFolder;
@@ -1351,41 +1355,56 @@ TEST_F(GUITextStartPathTest, ATwentyPixelTextLightsOnlyItsMeasuredRectangleOfAWi
         ::testing::ExitedWithCode(0), "");
 }
 
+namespace
+{
+
+// The child's frame on the ninth and on the tenth version, each written by
+// the child into a file of the parent's folder: the children run the test
+// again with a home of their own and find the folder in the environment.
+std::pair<std::vector<char>, std::vector<char>> FramesOfBothVersions(
+    const std::string& home, const std::string& commandLine, const std::string& name,
+    const std::function<int32(const std::string& commandLine, int32 deviceType, const std::string& file)>& child)
+{
+    const char* inherited = std::getenv("QUOR_TEST_FRAME_FOLDER");
+    const std::string folder = inherited ? std::string(inherited) : home;
+    if (!inherited) {
+        fs::create_directories(folder);
+        setenv("QUOR_TEST_FRAME_FOLDER", folder.c_str(), 1);
+    }
+    const std::string ninth = folder + "/" + name + "9.rgb";
+    const std::string tenth = folder + "/" + name + "10.rgb";
+    EXPECT_EXIT(
+        {
+            RenderStartPathTest::ArmWatchdog();
+            std::exit(child(commandLine, 2, ninth));
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            RenderStartPathTest::ArmWatchdog();
+            std::exit(child(commandLine + " /benchmarkdxversion 10", 3, tenth));
+        },
+        ::testing::ExitedWithCode(0), "");
+    unsetenv("QUOR_TEST_FRAME_FOLDER");
+    auto read = [](const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    return {read(ninth), read(tenth)};
+}
+
+} // namespace
+
 // The same GUI frame, quad and glyph-page text, through the ninth and the
 // tenth version's resources: equal in every R, G, B byte.
 TEST_F(GUITextStartPathTest, TheSameFrameReadsEqualOnBothBackEnds)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // The children run the test again with a home of their own: they write
-    // into the folder of the parent, which they find in the environment.
-    const char* inherited = std::getenv("QUOR_TEST_FRAME_FOLDER");
-    const std::string folder = inherited ? std::string(inherited) : m_Home.Path("frames");
-    if (!inherited) {
-        fs::create_directories(folder);
-        setenv("QUOR_TEST_FRAME_FOLDER", folder.c_str(), 1);
-    }
-    const std::string ninth = folder + "/frame9.rgb";
-    const std::string tenth = folder + "/frame10.rgb";
     const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder;
-    EXPECT_EXIT(
-        {
-            ArmWatchdog();
-            std::exit(DrawTheGUIFrameIntoAFile(commandLine, ninth));
-        },
-        ::testing::ExitedWithCode(0), "");
-    EXPECT_EXIT(
-        {
-            ArmWatchdog();
-            std::exit(DrawTheGUIFrameIntoAFile(commandLine + " /benchmarkdxversion 10", tenth));
-        },
-        ::testing::ExitedWithCode(0), "");
-    auto read = [](const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    };
-    unsetenv("QUOR_TEST_FRAME_FOLDER");
-    const std::vector<char> a = read(ninth);
-    const std::vector<char> b = read(tenth);
+    const auto [a, b] = FramesOfBothVersions(m_Home.Path("frames"), commandLine, "frame",
+                                             [](const std::string& line, int32, const std::string& file) {
+                                                 return DrawTheGUIFrameIntoAFile(line, file);
+                                             });
     ASSERT_EQ(a.size(), 64u * 64u * 3u);
     ASSERT_EQ(b.size(), a.size());
     size_t differing = 0;
@@ -1397,6 +1416,7 @@ TEST_F(GUITextStartPathTest, TheSameFrameReadsEqualOnBothBackEnds)
     EXPECT_EQ(differing, 0u);
     EXPECT_GT(white, 20u) << "the text is drawn";
 }
+
 
 using ConfigStartPathTest = RenderStartPathTest;
 
@@ -1767,12 +1787,6 @@ int32 ShowTheNorthWarehouse(const std::string& commandLine, int32 deviceType, co
     return 0;
 }
 
-std::vector<char> ReadFrameFile(const std::string& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 } // namespace
 
 using ModelsOnScreenTest = RenderStartPathTest;
@@ -1780,33 +1794,9 @@ using ModelsOnScreenTest = RenderStartPathTest;
 TEST_F(ModelsOnScreenTest, TheNorthWarehouseIsDrawnAsAModelAndBothVersionsDrawTheSameFrame)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // The children run the test again with a home of their own: they write
-    // into the folder of the parent, which they find in the environment.
-    const char* inherited = std::getenv("QUOR_TEST_FRAME_FOLDER");
-    const std::string folder = inherited ? std::string(inherited) : m_Home.Path("frames");
-    if (!inherited) {
-        fs::create_directories(folder);
-        setenv("QUOR_TEST_FRAME_FOLDER", folder.c_str(), 1);
-    }
-    const std::string ninth = folder + "/models9.rgb";
-    const std::string tenth = folder + "/models10.rgb";
     const std::string commandLine =
         "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
-    EXPECT_EXIT(
-        {
-            ArmWatchdog();
-            std::exit(ShowTheNorthWarehouse(commandLine, 2, ninth));
-        },
-        ::testing::ExitedWithCode(0), "");
-    EXPECT_EXIT(
-        {
-            ArmWatchdog();
-            std::exit(ShowTheNorthWarehouse(commandLine + " /benchmarkdxversion 10", 3, tenth));
-        },
-        ::testing::ExitedWithCode(0), "");
-    unsetenv("QUOR_TEST_FRAME_FOLDER");
-    const std::vector<char> a = ReadFrameFile(ninth);
-    const std::vector<char> b = ReadFrameFile(tenth);
+    const auto [a, b] = FramesOfBothVersions(m_Home.Path("frames"), commandLine, "models", ShowTheNorthWarehouse);
     ASSERT_EQ(a.size(), size_t(kSize) * kSize * 3);
     ASSERT_EQ(b.size(), a.size());
     size_t differing = 0;

@@ -253,20 +253,6 @@ std::vector<uint8> RigidSquareModel()
     return GrannyWriteFile(file);
 }
 
-std::vector<uint8> SlideAnimationFile()
-{
-    SGrannyFileDesc file;
-    SGrannyAnimationDesc animation;
-    animation.Name = "slide";
-    animation.Duration = 1.0f;
-    SGrannyTrackDesc track;
-    track.BoneName = "tip";
-    track.Positions = {{0.0f, {0.0f, 0.0f, 0.0f}}, {1.0f, {2.0f, 0.0f, 0.0f}}};
-    animation.Tracks.push_back(track);
-    file.Animations.push_back(animation);
-    return GrannyWriteFile(file);
-}
-
 // The world x at the middle of a pixel column of the row through the
 // centre: the fixture's camera looks down from 10 units with a field of
 // view of 0.5 on a square frame, +x to the right.
@@ -278,7 +264,7 @@ float ColumnWorldX(int32 column)
 TEST_F(ModelRendererTest, ScaledObjectsAndARigidMeshDrawWhereTheirMatricesPutThem)
 {
     Write("models/rigid_lod0.model", RigidSquareModel());
-    Write("models/slide.anim", SlideAnimationFile());
+    Write("models/slide.anim", BoneMoveAnimationFile("slide", "tip", {2.0f, 0.0f, 0.0f}, 1.0f));
     CRootConfig* still = SquareRoot();
     WriteText("configs/rigid.cfg", ModelConfigText("models/rigid_lod0.model", {"wood"}));
     CRootConfig* rigid = Root("configs/rigid.cfg");

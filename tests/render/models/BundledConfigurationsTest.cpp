@@ -1,11 +1,17 @@
 // The data set's configurations of the bundled map's objects: each is named
 // by the assets file, reads through the configuration manager into one
 // model node whose model file exists, lists exactly the model's material
-// names with the model shader and a texture that exists, and the bird lists
-// its two animations.
+// names with the model shader and a texture that exists, carries a box that
+// holds each of its model's levels (the scene grid files an object by this
+// box, so a smaller one is culled while the model is still on screen), and
+// the bird lists its two animations.
 
 #include "tests/render/models/ModelsOnScreenSupport.h"
 
+#include "render/models/ModelObjectContainer.h"
+
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -22,6 +28,32 @@ const char* const kBundled[] = {
     "data/graphics/nature/tree_02.cfg",             "data/graphics/units/waypost_01.cfg",
     "data/graphics/units/bird_01.cfg",
 };
+
+// The bounding box of the ".ifo" file beside a configuration, in world units.
+bool ReadIfoBox(const std::filesystem::path& configuration, float centre[3], float extent[3])
+{
+    std::filesystem::path info = configuration;
+    info.replace_extension(".ifo");
+    std::ifstream in(info);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t box = text.find("<BoundingBox>");
+    if (box == std::string::npos)
+        return false;
+    auto read = [&](const char* element, float out[3]) {
+        const size_t at = text.find(element, box);
+        if (at == std::string::npos)
+            return false;
+        const char* axes[3] = {"<x>", "<y>", "<z>"};
+        for (int32 i = 0; i < 3; ++i) {
+            const size_t value = text.find(axes[i], at);
+            if (value == std::string::npos)
+                return false;
+            out[i] = std::stof(text.substr(value + 3)) / 4096.0f;
+        }
+        return true;
+    };
+    return read("<Position>", centre) && read("<Extents>", extent);
+}
 
 class BundledConfigurationsMatchModels : public ModelScreenFixture
 {
@@ -55,6 +87,42 @@ TEST_F(BundledConfigurationsMatchModels, EveryConfigurationNamesItsModelAndItsMa
         ASSERT_EQ(node->GetObject()->ApplyLOD(), 1);
         const CModelObject* model = node->GetObject()->m_pContainer->GetLevelModel(0);
         ASSERT_NE(model, nullptr);
+        // Every level's box lies inside the file's, and the radius reaches the
+        // file box's corner. The model is drawn in world units: its box is the
+        // size of the object's box in its ".ifo" file (in fixed point, 4096 to
+        // the unit), which the modelled details may pass by a little.
+        float ifoCentre[3];
+        float ifoExtent[3];
+        ASSERT_TRUE(ReadIfoBox(std::filesystem::path(QUOR_GAME_DIR) / file, ifoCentre, ifoExtent));
+        const float ifoLargest = std::max({ifoExtent[0], ifoExtent[1], ifoExtent[2]});
+        const float* centre = root->GetCenter();
+        const float* extent = root->GetExtent();
+        for (int32 level = 0; level < 3; ++level) {
+            CModelObjectContainer* container = node->GetObject()->m_pContainer;
+            if (!container->LoadLevel(level))
+                continue;
+            const CModelObject* levelModel = container->GetLevelModel(level);
+            ASSERT_TRUE(levelModel && levelModel->IsFinished()) << level;
+            ASSERT_GT(levelModel->m_Radius, 0.0f);
+            const float low[3] = {levelModel->m_Center.x - levelModel->m_HalfExtents.x,
+                                  levelModel->m_Center.y - levelModel->m_HalfExtents.y,
+                                  levelModel->m_Center.z - levelModel->m_HalfExtents.z};
+            const float high[3] = {levelModel->m_Center.x + levelModel->m_HalfExtents.x,
+                                   levelModel->m_Center.y + levelModel->m_HalfExtents.y,
+                                   levelModel->m_Center.z + levelModel->m_HalfExtents.z};
+            for (int32 i = 0; i < 3; ++i) {
+                SCOPED_TRACE("level " + std::to_string(level) + " axis " + std::to_string(i) + ": the model reaches " +
+                             std::to_string(low[i]) + " to " + std::to_string(high[i]));
+                EXPECT_LE(centre[i] - extent[i], low[i] + 1e-3f);
+                EXPECT_GE(centre[i] + extent[i], high[i] - 1e-3f);
+                EXPECT_LE(ifoCentre[i] - ifoExtent[i] - 0.4f * ifoLargest, low[i]);
+                EXPECT_GE(ifoCentre[i] + ifoExtent[i] + 0.4f * ifoLargest, high[i]);
+            }
+            const D3DXVECTOR3& half = levelModel->m_HalfExtents;
+            EXPECT_GE(std::max({half.x, half.y, half.z}), 0.5f * ifoLargest) << level;
+        }
+        EXPECT_GE(root->GetRadius(), std::sqrt(extent[0] * extent[0] + extent[1] * extent[1] + extent[2] * extent[2]) -
+                                         1e-3f);
         const std::vector<CZQString>& names = model->GetMaterialNames();
         ASSERT_EQ(node->GetMaterialCount(), static_cast<int32>(names.size()));
         for (int32 i = 0; i < node->GetMaterialCount(); ++i) {

@@ -30,16 +30,7 @@ std::vector<uint8> SkinnedModelFile()
 
 std::vector<uint8> LiftAnimationFile(float duration = 1.0f)
 {
-    SGrannyFileDesc file;
-    SGrannyAnimationDesc animation;
-    animation.Name = "lift";
-    animation.Duration = duration;
-    SGrannyTrackDesc track;
-    track.BoneName = "tip";
-    track.Positions = {{0.0f, {0.0f, 0.0f, 0.0f}}, {duration, {0.0f, 2.0f, 0.0f}}};
-    animation.Tracks.push_back(track);
-    file.Animations.push_back(animation);
-    return GrannyWriteFile(file);
+    return BoneMoveAnimationFile("lift", "tip", {0.0f, 2.0f, 0.0f}, duration);
 }
 
 class ModelRenderObjectTest : public ModelEngineFixture

@@ -239,6 +239,87 @@ TEST_F(ModelRendererTest, TheLightBoostAndTheWaterDepthAreRestored)
     EXPECT_EQ(std::memcmp(constants->FindConstant("cWaterDepth")->GetFloats(), depth, sizeof(depth)), 0);
 }
 
+// The square bound to bone "tip" of a two-bone skeleton, a rigid mesh; the
+// animation "slide" moves "tip" from the origin to (2, 0, 0) over a second.
+std::vector<uint8> RigidSquareModel()
+{
+    SGrannyFileDesc file;
+    file.Materials = {"wood"};
+    file.Skeletons.push_back(RootSkeleton(true));
+    SGrannyMeshDesc mesh = GroundSquare();
+    mesh.BoneBindings[0].BoneName = "tip";
+    file.Meshes.push_back(mesh);
+    file.Models.push_back({"square", 0, {0}});
+    return GrannyWriteFile(file);
+}
+
+// The world x at the middle of a pixel column of the row through the
+// centre: the fixture's camera looks down from 10 units with a field of
+// view of 0.5 on a square frame, +x to the right.
+float ColumnWorldX(int32 column)
+{
+    return ((static_cast<float>(column) + 0.5f) / 32.0f - 1.0f) * 10.0f * std::tan(0.25f);
+}
+
+TEST_F(ModelRendererTest, ScaledObjectsAndARigidMeshDrawWhereTheirMatricesPutThem)
+{
+    Write("models/rigid_lod0.model", RigidSquareModel());
+    Write("models/slide.anim", BoneMoveAnimationFile("slide", "tip", {2.0f, 0.0f, 0.0f}, 1.0f));
+    CRootConfig* still = SquareRoot();
+    WriteText("configs/rigid.cfg", ModelConfigText("models/rigid_lod0.model", {"wood"}));
+    CRootConfig* rigid = Root("configs/rigid.cfg");
+    ASSERT_TRUE(Settle(rigid));
+    auto* node = dynamic_cast<CModelConfig*>(rigid->GetChild(0, CONFIG_MODEL));
+    ASSERT_TRUE(node && node->GetObject());
+    CModelAnimation* slide = Manager()->GetAnimation("models/slide.anim");
+    ASSERT_TRUE(slide && slide->IsFinished());
+    const struct
+    {
+        const char* name;
+        CRootConfig* root;
+        float scale;
+        float x;
+        // Half a second into the slide: the tip, and the mesh with it, one unit along x.
+        bool sliding;
+        // The square's extent along x in the world.
+        float low;
+        float high;
+    } cases[] = {
+        {"still, scale 1", still, 1.0f, 0.0f, false, -1.0f, 1.0f},
+        {"still, scale 0.5", still, 0.5f, 0.25f, false, -0.25f, 0.75f},
+        {"still, scale 2", still, 2.0f, -0.5f, false, -2.5f, 1.5f},
+        {"rigid at rest", rigid, 1.0f, 0.0f, false, -1.0f, 1.0f},
+        {"rigid sliding", rigid, 1.0f, 0.0f, true, 0.0f, 2.0f},
+        {"rigid sliding, scale 0.5", rigid, 0.5f, -1.0f, true, -1.0f, 0.0f},
+    };
+    const std::vector<uint8> empty = Frame(nullptr);
+    for (const auto& c : cases) {
+        m_Engine->m_TotalTime = 1500;
+        CModelRenderObject* object = node->GetObject();
+        object->ClearAnimations();
+        if (c.sliding) {
+            ASSERT_GE(object->PlayAnimation(slide, 1000, 0, 1.0f, 0, -1), 0) << c.name;
+        }
+        RENDERENGINE::SStateRecord state = State();
+        state.m_Scale = c.scale;
+        state.m_Position[0] = c.x;
+        Frame(c.root, state);
+        const std::vector<uint8> pixels = Frame(c.root, state);
+        for (int32 column = 0; column < 64; ++column) {
+            const float x = ColumnWorldX(column);
+            // A pixel's width either side of an edge may go either way.
+            if (std::fabs(x - c.low) < 0.1f || std::fabs(x - c.high) < 0.1f)
+                continue;
+            const bool inside = x > c.low && x < c.high;
+            const bool drawn = std::memcmp(Pixel(pixels, column, 32), Pixel(empty, column, 32), 3) != 0;
+            EXPECT_EQ(drawn, inside) << c.name << ", column " << column << " at x " << x;
+            if (inside) {
+                EXPECT_TRUE(IsTechnique(Pixel(pixels, column, 32), 0)) << c.name << ", column " << column;
+            }
+        }
+    }
+}
+
 // Counts the jobs it runs.
 class CCountingModelRenderer : public CModelRenderer
 {

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -106,6 +107,23 @@ inline SGrannySkeletonDesc RootSkeleton(bool tip = false)
         skeleton.Bones.push_back(bone);
     }
     return skeleton;
+}
+
+// An animation file of one track: the bone moves from the origin to end
+// over the duration.
+inline std::vector<uint8> BoneMoveAnimationFile(const std::string& name, const std::string& bone,
+                                                const std::array<float, 3>& end, float duration)
+{
+    SGrannyFileDesc file;
+    SGrannyAnimationDesc animation;
+    animation.Name = name;
+    animation.Duration = duration;
+    SGrannyTrackDesc track;
+    track.BoneName = bone;
+    track.Positions = {{0.0f, {0.0f, 0.0f, 0.0f}}, {duration, {end[0], end[1], end[2]}}};
+    animation.Tracks.push_back(track);
+    file.Animations.push_back(animation);
+    return GrannyWriteFile(file);
 }
 
 // A file of one quad of material "wood" (one model, one skeleton) at depth z.

@@ -24,11 +24,13 @@ out float vDepth;
 #include "default.fxm"
 void main()
 {
-    float4 world = mul(float4(inPosition, 1.0), cMtxWorld);
-    vNormal = mul(float4(inNormal, 0.0), cMtxWorld).xyz;
+    // The engine hands its row-vector matrices over transposed: the matrix
+    // comes first.
+    float4 world = mul(cMtxWorld, float4(inPosition, 1.0));
+    vNormal = mul(cMtxWorld, float4(inNormal, 0.0)).xyz;
     vColor = inColor;
     vUV = inUV;
-    float4 clip = mul(world, cMtxViewProj);
+    float4 clip = mul(cMtxViewProj, world);
     vDepth = clip.z / max(clip.w, 0.0001);
     gl_Position = ApplyTexelOffset(clip);
 }

@@ -26,6 +26,13 @@ int32 CGroundTextureTable::Load(const char* fileName)
     CEngineFile file;
     if (!fileName || !file.OpenA(fileName, ENGINEFILE_READ))
         return 0;
+    return Load(file);
+}
+
+int32 CGroundTextureTable::Load(CEngineFile& file)
+{
+    m_Entries.clear();
+    m_ColoredSplatCount = 0;
     CInOut archive;
     if (!archive.Open(&file, true, false, false) || !archive.HasElement("GroundTextures"))
         return 0;

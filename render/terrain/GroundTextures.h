@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 
+class CEngineFile;
+
 struct GroundTexture
 {
     uint16 splatId = 0xFFFF;
@@ -26,6 +28,8 @@ class CGroundTextureTable
 public:
     // Replaces the table from the file; 1 when "GroundTextures" was found.
     int32 Load(const char* fileName);
+    // The same from an open file.
+    int32 Load(CEngineFile& file);
     const GroundTexture* Find(uint16 id) const;
     // At most two steps along the mappings of entries above the level.
     uint16 Resolve(uint16 id, int32 terrainLevel) const;

@@ -132,11 +132,11 @@ TEST(RenderCommandWorldTest, HeightsOfARectangleAreAnsweredRowByRow)
 {
     CWorldInterface gi;
     gi.CreateTerrain();
-    // A 3 x 2 rectangle at resolution 4 (16 points per tile).
+    // A 3 x 2 rectangle at the inner chunks' resolution 3 (8 vertices per chunk side).
     const float heights[6] = {1, 2, 3, 4, 5, 6};
-    CCommand(gi, RC_SET_TERRAIN_HEIGHTS).Ints({1, 1, 3, 2}).Bytes(heights, sizeof(heights)).Int(4);
-    CCommand(gi, RC_QUERY_TERRAIN_HEIGHTS).Int(77).Ints({1, 1, 3, 2}).Int(4);
-    CCommand(gi, RC_QUERY_TERRAIN_HEIGHTS).Int(78).Ints({0, 0, 0, 0}).Int(4);
+    CCommand(gi, RC_SET_TERRAIN_HEIGHTS).Ints({1, 1, 3, 2}).Bytes(heights, sizeof(heights)).Int(3);
+    CCommand(gi, RC_QUERY_TERRAIN_HEIGHTS).Int(77).Ints({1, 1, 3, 2}).Int(3);
+    CCommand(gi, RC_QUERY_TERRAIN_HEIGHTS).Int(78).Ints({8, 8, 8, 8}).Int(3);
     gi.Frame();
     ASSERT_EQ(gi.m_Replies.size(), 2u);
     const SReply& reply = gi.m_Replies[0];
@@ -146,10 +146,10 @@ TEST(RenderCommandWorldTest, HeightsOfARectangleAreAnsweredRowByRow)
     for (size_t i = 0; i < 6; ++i)
         EXPECT_EQ(reply.Float(1, i), heights[i]) << i;
     EXPECT_EQ(gi.m_Replies[1].Float(1, 0), 2.5f) << "a point never set keeps the initial height";
-    // The heights' rebuild in base-resolution vertices.
-    ASSERT_FALSE(gi.m_Terrain->m_Rebuilds.empty());
-    EXPECT_EQ(gi.m_Terrain->m_Rebuilds.back().first, 1);
-    EXPECT_EQ(gi.m_Terrain->m_Rebuilds.back().second.m_X1, 3);
+    // The rebuild after the heights relit the slope.
+    float normal[3] = {0.0f, 0.0f, 0.0f};
+    gi.m_Terrain->GetTerrainNormalFixed(CTerrainManager::ToFixed(4.0f), CTerrainManager::ToFixed(2.0f), normal);
+    EXPECT_LT(normal[1], 0.999f);
 }
 
 TEST(RenderCommandWorldTest, RejectedRectanglesAnswerNothingAndTheNextCommandDecodes)

@@ -61,19 +61,11 @@ int32 CTerrainData::Load(CRenderEngine* owner, const char* fileName)
 {
     engine = owner;
     nodeTree.terrain = this;
-    CEngineFile file;
-    if (!fileName || !file.OpenA(fileName, ENGINEFILE_READ))
-        return 0;
     TerrainChunkGrid fileChunks;
     HeightGrid fileHeights;
     TerrainFileBlock block;
-    block.chunks = &fileChunks;
-    block.heights = &fileHeights;
-    {
-        CInOut archive;
-        if (!archive.Open(&file, true, false, false) || !SerializeTerrainBlock(archive, block))
-            return 0;
-    }
+    if (!ReadTerrainFile(fileName, fileChunks, fileHeights, block))
+        return 0;
     // The border that makes the created grid the file's chunk map.
     const auto borderAlong = [](int32 mapChunks, int32 tiles) {
         const int32 extra = mapChunks - tiles / 16;
@@ -95,6 +87,17 @@ int32 CTerrainData::Load(CRenderEngine* owner, const char* fileName)
     RepairTextures({-borderChunks, -borderChunks, chunks.width - borderChunks - 1, chunks.height - borderChunks - 1});
     RebuildWholeGrid();
     return 1;
+}
+
+bool ReadTerrainFile(const char* fileName, TerrainChunkGrid& chunks, HeightGrid& heights, TerrainFileBlock& block)
+{
+    CEngineFile file;
+    if (!fileName || !file.OpenA(fileName, ENGINEFILE_READ))
+        return false;
+    block.chunks = &chunks;
+    block.heights = &heights;
+    CInOut archive;
+    return archive.Open(&file, true, false, false) && SerializeTerrainBlock(archive, block) == 1;
 }
 
 int32 CTerrainData::SaveTerrainDataFile(const char* fileName) const

@@ -48,6 +48,8 @@ struct TerrainFileBlock
 // below 1 or above kMaxFileChunks fails the block.
 int32 SerializeTerrainBlock(CInOut& archive, TerrainFileBlock& block);
 constexpr int32 kMaxFileChunks = 512;
+// Opens the file ("rb") and reads its block into the grids; false when either fails.
+bool ReadTerrainFile(const char* fileName, TerrainChunkGrid& chunks, HeightGrid& heights, TerrainFileBlock& block);
 
 // An inclusive rectangle {x0, z0, x1, z1}; the unit is named where it is used.
 struct TerrainRect

@@ -46,42 +46,44 @@ void CTerrainData::SetHeights(const float* heights, int32 resolution, const Terr
     }
 }
 
-void CTerrainData::SetAlphaAt(uint16 texture, uint8 weight, int32 xTiles, int32 zTiles)
+namespace
 {
-    const int32 gx = xTiles + borderTiles;
-    const int32 gz = zTiles + borderTiles;
+// Every chunk holding the grid-tile sample, with the sample's local position.
+template <class F>
+void ForEachChunkAtSample(TerrainChunkGrid& chunks, int32 gx, int32 gz, F&& visit)
+{
     if (gx < 0 || gz < 0 || gx > 16 * chunks.width || gz > 16 * chunks.height)
         return;
     for (int32 cz = std::max((gz - 1) >> 4, 0); cz <= std::min(gz >> 4, chunks.height - 1); ++cz)
         for (int32 cx = std::max((gx - 1) >> 4, 0); cx <= std::min(gx >> 4, chunks.width - 1); ++cx) {
-            TerrainChunk& chunk = *chunks.At(cx, cz);
             const int32 localX = gx - 16 * cx;
             const int32 localZ = gz - 16 * cz;
-            if (!chunk.HasMesh() || localX > 16 || localZ > 16)
-                continue;
-            AlphaMap& map = GetOrCreateLayer(chunk, texture, 0);
-            if (map.GetGrid().Width == AlphaMap::kTileWidth)
-                map.SetValue(weight, localX, localZ);
+            if (localX <= 16 && localZ <= 16)
+                visit(*chunks.At(cx, cz), localX, localZ);
         }
+}
+} // namespace
+
+void CTerrainData::SetAlphaAt(uint16 texture, uint8 weight, int32 xTiles, int32 zTiles)
+{
+    ForEachChunkAtSample(chunks, xTiles + borderTiles, zTiles + borderTiles,
+                         [&](TerrainChunk& chunk, int32 localX, int32 localZ) {
+                             if (!chunk.HasMesh())
+                                 return;
+                             AlphaMap& map = GetOrCreateLayer(chunk, texture, 0);
+                             if (map.GetGrid().Width == AlphaMap::kTileWidth)
+                                 map.SetValue(weight, localX, localZ);
+                         });
 }
 
 void CTerrainData::ClearAlphaAt(int32 xTiles, int32 zTiles)
 {
-    const int32 gx = xTiles + borderTiles;
-    const int32 gz = zTiles + borderTiles;
-    if (gx < 0 || gz < 0 || gx > 16 * chunks.width || gz > 16 * chunks.height)
-        return;
-    for (int32 cz = std::max((gz - 1) >> 4, 0); cz <= std::min(gz >> 4, chunks.height - 1); ++cz)
-        for (int32 cx = std::max((gx - 1) >> 4, 0); cx <= std::min(gx >> 4, chunks.width - 1); ++cx) {
-            TerrainChunk& chunk = *chunks.At(cx, cz);
-            const int32 localX = gx - 16 * cx;
-            const int32 localZ = gz - 16 * cz;
-            if (localX > 16 || localZ > 16)
-                continue;
-            for (auto& layer : chunk.layers)
-                if (layer.second.GetGrid().Width == AlphaMap::kTileWidth)
-                    layer.second.SetValue(0, localX, localZ);
-        }
+    ForEachChunkAtSample(chunks, xTiles + borderTiles, zTiles + borderTiles,
+                         [&](TerrainChunk& chunk, int32 localX, int32 localZ) {
+                             for (auto& layer : chunk.layers)
+                                 if (layer.second.GetGrid().Width == AlphaMap::kTileWidth)
+                                     layer.second.SetValue(0, localX, localZ);
+                         });
 }
 
 void CTerrainData::PaintAlphaRect(uint16 texture, const uint8* weights, const TerrainRect& samples)

@@ -44,19 +44,20 @@ CTerrainNode* BuildNode(CTerrainNodeTree& tree, int32 cx, int32 cz, int32 half, 
 
 float SquaredLength(const D3DXVECTOR3& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
 
-// The slab test; a box flat along an axis (a flat chunk) still has a face
-// the ray can meet.
-bool RayMeetsBox(const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, const D3DXVECTOR3& minimum,
-                 const D3DXVECTOR3& maximum)
+} // namespace
+
+bool ClipRayToBox(const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, const D3DXVECTOR3& minimum,
+                  const D3DXVECTOR3& maximum, int32 axisMask, float pad, float& enter, float& leave)
 {
-    constexpr float kPad = 1e-3f;
-    float enter = 0.0f;
-    float leave = 3.4028235e38f;
+    enter = 0.0f;
+    leave = 3.4028235e38f;
     for (int32 axis = 0; axis < 3; ++axis) {
+        if (!(axisMask & (1 << axis)))
+            continue;
         const float o = (&origin.x)[axis];
         const float d = (&direction.x)[axis];
-        const float low = (&minimum.x)[axis] - kPad;
-        const float high = (&maximum.x)[axis] + kPad;
+        const float low = (&minimum.x)[axis] - pad;
+        const float high = (&maximum.x)[axis] + pad;
         if (d == 0.0f) {
             if (o < low || o > high)
                 return false;
@@ -73,7 +74,6 @@ bool RayMeetsBox(const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, const 
     }
     return true;
 }
-} // namespace
 
 bool BuildNodeTree(CTerrainNodeTree& tree, int32 gridTilesX, int32 gridTilesZ, int32 borderTiles,
                    const TerrainLeafNotice& notice)
@@ -148,7 +148,10 @@ bool IntersectNodeTree(CTerrainNodeTree& tree, CTerrainNode* node, const D3DXVEC
     const float q = SquaredLength(v);
     if ((f < 0.0f && q > radiusSquared) || radiusSquared < q - f * f)
         return false;
-    if (!RayMeetsBox(origin, direction, node->boxMin, node->boxMax))
+    // A box flat along an axis (a flat chunk) still has a face the ray can meet.
+    float enter = 0.0f;
+    float leave = 0.0f;
+    if (!ClipRayToBox(origin, direction, node->boxMin, node->boxMax, 7, 1e-3f, enter, leave))
         return false;
     if (node->IsLeaf())
         return test && test(*node, origin, direction, hit);

@@ -49,6 +49,11 @@ struct CTerrainNodeTree
     int32 secondCount = 16;
 };
 
+// The slab test over the axes of axisMask (bit 0 x, 1 y, 2 z), each box side
+// widened by pad; the ray's parameter range inside, from 0 on. False when it misses.
+bool ClipRayToBox(const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, const D3DXVECTOR3& minimum,
+                  const D3DXVECTOR3& maximum, int32 axisMask, float pad, float& enter, float& leave);
+
 // Per leaf that a ray reaches: its hit nearest the origin, if any.
 using TerrainLeafRayTest =
     std::function<bool(const CTerrainNode& leaf, const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, D3DXVECTOR3& hit)>;

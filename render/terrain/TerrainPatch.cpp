@@ -1,5 +1,3 @@
-#include "engine/base/InOut.h"
-#include "engine/files/EngineFile.h"
 #include "render/terrain/TerrainData.h"
 #include "render/terrain/TerrainPatch.h"
 
@@ -30,24 +28,7 @@ void RotateChunkIndex(int32 rotation, int32 column, int32 row, int32 widthChunks
 
 void RotateVertexIndex(int32 rotation, int32 j, int32 k, int32 n, int32& outJ, int32& outK)
 {
-    switch (rotation) {
-    case 1:
-        outJ = n - 1 - k;
-        outK = j;
-        break;
-    case 2:
-        outJ = n - 1 - j;
-        outK = n - 1 - k;
-        break;
-    case 3:
-        outJ = k;
-        outK = n - 1 - j;
-        break;
-    default:
-        outJ = j;
-        outK = k;
-        break;
-    }
+    RotateChunkIndex(rotation, j, k, n, n, outJ, outK);
 }
 } // namespace TerrainPatch
 
@@ -56,19 +37,11 @@ bool CTerrainData::InsertTerrainPatch(const char* fileName, int32 rotation, int3
 {
     const int32 originX = (xTiles + borderTiles) & ~15;
     const int32 originZ = (zTiles + borderTiles) & ~15;
-    CEngineFile file;
-    if (!fileName || !file.OpenA(fileName, ENGINEFILE_READ))
-        return false;
     TerrainChunkGrid patch;
     HeightGrid heights;
     TerrainFileBlock block;
-    block.chunks = &patch;
-    block.heights = &heights;
-    {
-        CInOut archive;
-        if (!archive.Open(&file, true, false, false) || !SerializeTerrainBlock(archive, block))
-            return false;
-    }
+    if (!ReadTerrainFile(fileName, patch, heights, block))
+        return false;
     widthTiles = block.tileCountX;
     heightTiles = block.tileCountZ;
     const int32 originChunkX = originX >> 4;

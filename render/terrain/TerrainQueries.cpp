@@ -269,25 +269,8 @@ bool CTerrainData::ChunkRayTest(const CTerrainNode& leaf, const D3DXVECTOR3& ori
     }
     // The ray's part inside the leaf's box, as a range of quads.
     float enter = 0.0f;
-    float leave = 3.4028235e38f;
-    for (int32 axis = 0; axis < 3; axis += 2) {
-        const float o = (&origin.x)[axis];
-        const float d = (&direction.x)[axis];
-        const float low = (&leaf.boxMin.x)[axis];
-        const float high = (&leaf.boxMax.x)[axis];
-        if (d == 0.0f) {
-            if (o < low || o > high)
-                return false;
-            continue;
-        }
-        float t1 = (low - o) / d;
-        float t2 = (high - o) / d;
-        if (t1 > t2)
-            std::swap(t1, t2);
-        enter = std::max(enter, t1);
-        leave = std::min(leave, t2);
-    }
-    if (leave < enter)
+    float leave = 0.0f;
+    if (!ClipRayToBox(origin, direction, leaf.boxMin, leaf.boxMax, 5, 0.0f, enter, leave))
         return false;
     const float quad = 16.0f / float(1 << chunk->resolution);
     const float originX = leaf.boxMin.x;

@@ -192,15 +192,19 @@ TEST(RenderCommandWorldTest, TileQueriesAnswerOnlyInsideTheMap)
     CCommand(gi, RC_QUERY_TILE_RESOLUTION).Int(3).Ints({-1, 1});
     CCommand(gi, RC_QUERY_TILE_RESOLUTION).Int(4).Ints({2, 2});
     CCommand(gi, RC_QUERY_TILE_RESOLUTION).Int(5).Ints({0, 0});
+    CCommand(gi, RC_QUERY_TILE_RESOLUTION).Int(6).Ints({-2, 1});
     gi.Frame();
-    ASSERT_EQ(gi.m_Replies.size(), 2u);
-    EXPECT_EQ(gi.m_Replies[0].Int(0), 4);
-    EXPECT_EQ(gi.m_Replies[0].Int(1), 3) << "an inner tile";
-    EXPECT_EQ(gi.m_Replies[1].Int(0), 5);
-    EXPECT_EQ(gi.m_Replies[1].Int(1), 0) << "a border tile";
+    // Map chunk coordinates: the border's chunks lie at -1 and at 4 along x.
+    ASSERT_EQ(gi.m_Replies.size(), 3u);
+    EXPECT_EQ(gi.m_Replies[0].Int(0), 3);
+    EXPECT_EQ(gi.m_Replies[0].Int(1), 0) << "a border tile";
+    EXPECT_EQ(gi.m_Replies[1].Int(0), 4);
+    EXPECT_EQ(gi.m_Replies[1].Int(1), 3) << "an inner tile";
+    EXPECT_EQ(gi.m_Replies[2].Int(0), 5);
+    EXPECT_EQ(gi.m_Replies[2].Int(1), 3) << "an inner tile";
 }
 
-TEST(RenderCommandWorldTest, APickAtTheSkyAnswersTheLowestFloatThreeTimes)
+TEST(RenderCommandWorldTest, APickWithoutTerrainAnswersTheLowestFloatAndAMissTheHighest)
 {
     for (bool terrain : {false, true}) {
         CWorldInterface gi;
@@ -212,8 +216,9 @@ TEST(RenderCommandWorldTest, APickAtTheSkyAnswersTheLowestFloatThreeTimes)
         EXPECT_EQ(gi.m_Replies[0].m_Type, 15);
         EXPECT_EQ(gi.m_Replies[0].Int(0), 9);
         ASSERT_EQ(gi.m_Replies[0].m_Arguments[1].size(), 12u);
+        // The test device has no viewport, so with terrain the ray meets nothing.
         for (size_t i = 0; i < 3; ++i)
-            EXPECT_EQ(gi.m_Replies[0].Float(1, i), -3.4028235e38f);
+            EXPECT_EQ(gi.m_Replies[0].Float(1, i), terrain ? 3.4028235e38f : -3.4028235e38f) << terrain;
     }
 }
 

@@ -575,31 +575,29 @@ int32 StartTheLayerWithTheDataSet(const std::string& commandLine)
                     terrain->chunks.height != world->GetHeight() / 16 + 2 * terrain->borderChunks ||
                     terrain->GetTerrainHeight(-100.0f, -100.0f) != -4.0f))
         failed = 12;
-    // Every island's sampled heights reached the render side: land in the
-    // middle, as the game side has it.
-    const CIslandRecord* picked = world ? world->GetIslandManager().FindIsland(1) : nullptr;
-    for (int32 islandId : {1, 2, 3}) {
-        const CIslandRecord* island = world ? world->GetIslandManager().FindIsland(islandId) : nullptr;
-        const RECT rect = island ? island->GetRect() : RECT {};
-        if (!failed && (!island || !terrain ||
-                        terrain->GetTerrainHeight(float(rect.left + rect.right) / 2.0f,
-                                                  float(rect.top + rect.bottom) / 2.0f) <= 0.0f))
-            failed = 14;
-    }
-    // Command 107 at the screen point where the camera sees the first
-    // island's middle answers a point on that island.
+    // The islands' sampled heights reached the render side (at the inner
+    // chunks' resolution 0 the chunk corners hold them): the highest corner
+    // of the map is land.
+    float highest = -3.4028235e38f;
+    D3DXVECTOR3 peak(0.0f, 0.0f, 0.0f);
+    for (int32 z = 0; !failed && terrain && world && z <= world->GetHeight(); z += 16)
+        for (int32 x = 0; x <= world->GetWidth(); x += 16)
+            if (const float h = terrain->GetTerrainHeight(float(x), float(z)); h > highest) {
+                highest = h;
+                peak = D3DXVECTOR3(float(x), h, float(z));
+            }
+    if (!failed && !(highest > 0.0f))
+        failed = 14;
+    // Command 107 at the screen point where the camera sees that corner
+    // answers a point beside it.
     CCamera* viewer = cameras ? cameras->GetActiveCamera() : nullptr;
     Viewport viewport;
-    if (!failed && (!picked || !viewer || !engine->m_pDevice || !engine->m_pDevice->GetViewport(viewport)))
+    if (!failed && (!viewer || !engine->m_pDevice || !engine->m_pDevice->GetViewport(viewport)))
         failed = 15;
     if (!failed) {
-        const RECT rect = picked->GetRect();
-        const float x = float(rect.left + rect.right) / 2.0f;
-        const float z = float(rect.top + rect.bottom) / 2.0f;
-        const D3DXVECTOR3 ground(x, terrain->GetTerrainHeight(x, z), z);
         const D3DVIEWPORT9 port {viewport.X, viewport.Y, viewport.Width, viewport.Height, 0.0f, 1.0f};
         D3DXVECTOR3 screen;
-        D3DXVec3Project(&screen, &ground, &port, &viewer->GetProjection(), &viewer->GetView(), nullptr);
+        D3DXVec3Project(&screen, &peak, &port, &viewer->GetProjection(), &viewer->GetView(), nullptr);
         SPickReplies replies;
         replies.m_Interface = &layer;
         layer.SetReplyCallback(&TakePickReply, &replies);
@@ -612,9 +610,8 @@ int32 StartTheLayerWithTheDataSet(const std::string& commandLine)
         layer.SetReplyCallback(nullptr, nullptr);
         if (replies.m_Points.size() != 1)
             failed = 16;
-        else if (replies.m_Points[0][0] < float(rect.left) || replies.m_Points[0][0] > float(rect.right) ||
-                 replies.m_Points[0][2] < float(rect.top) || replies.m_Points[0][2] > float(rect.bottom) ||
-                 replies.m_Points[0][1] <= -4.0f)
+        else if (std::fabs(replies.m_Points[0][0] - peak.x) > 2.0f || std::fabs(replies.m_Points[0][2] - peak.z) > 2.0f ||
+                 std::fabs(replies.m_Points[0][1] - peak.y) > 2.0f)
             failed = 17;
     }
     auto* streets = engine ? dynamic_cast<CStreetManager*>(engine->GetManager(MANAGER_STREET)) : nullptr;

@@ -368,7 +368,8 @@ TEST(RenderCommandWorldTest, DestroyingTheTerrainTellsTheWaterSide)
     gi.Frame();
     EXPECT_FALSE(gi.m_Lakes->m_RebuildRequested);
     ASSERT_EQ(gi.m_Replies.size(), 1u);
-    EXPECT_EQ(gi.m_Replies[0].Int(1), 0x4);
+    // Bit 16 is the chunk's own roughness mark, set by the create's rebuild.
+    EXPECT_EQ(gi.m_Replies[0].Int(1), 0x4 | 0x10000);
 }
 
 TEST(RenderCommandWorldTest, UndiscoveredAreasCountOnlyWholeRecords)

@@ -152,6 +152,33 @@ TEST(RenderCommandWorldTest, HeightsOfARectangleAreAnsweredRowByRow)
     EXPECT_LT(normal[1], 0.999f);
 }
 
+TEST(RenderCommandWorldTest, HeightsBeyondTheMapAtTheirResolutionChangeNothing)
+{
+    CWorldInterface gi;
+    gi.CreateTerrain();
+    gi.Frame();
+    const CTerrainData& terrain = *gi.m_Terrain->GetTerrainData();
+    const TerrainChunk before = [&] {
+        TerrainChunk copy;
+        CopyChunkContent(*terrain.chunks.At(4, 3), copy);
+        return copy;
+    }();
+    // A rebuild marks the chunk's roughness stale again.
+    gi.m_Terrain->GetTerrainData()->chunks.At(4, 3)->flags &= ~TerrainChunk::kRoughnessStale;
+    const uint32 flags = terrain.chunks.At(4, 3)->flags;
+    // The map is 4 chunks wide: 32 vertices at resolution 3, so x1 = 33 lies beyond it.
+    const float heights[4] = {9, 9, 9, 9};
+    CCommand(gi, RC_SET_TERRAIN_HEIGHTS).Ints({30, 20, 33, 20}).Bytes(heights, sizeof(heights)).Int(3);
+    CCommand(gi, RC_QUERY_TILE_ATTRIBUTE).Int(6).Ints({1, 1});
+    gi.Frame();
+    ASSERT_EQ(gi.m_Replies.size(), 1u) << "the next command still decodes";
+    const TerrainChunk& after = *terrain.chunks.At(4, 3);
+    ASSERT_EQ(after.vertices.size(), before.vertices.size());
+    for (size_t i = 0; i < after.vertices.size(); ++i)
+        EXPECT_EQ(after.vertices[i].height, before.vertices[i].height) << i;
+    EXPECT_EQ(after.flags, flags) << "nothing rebuilt";
+}
+
 TEST(RenderCommandWorldTest, RejectedRectanglesAnswerNothingAndTheNextCommandDecodes)
 {
     struct SCase

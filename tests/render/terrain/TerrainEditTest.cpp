@@ -114,3 +114,35 @@ TEST(TerrainEditTest, ATileResolutionBeyondTheMeshBoundIsRefused)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(TerrainChunkTest, AFlatChunkDrawsAtTheLevelOfItsSmallestRoughness)
+{
+    TerrainChunk chunk;
+    SetChunkResolution(chunk, 4);
+    ASSERT_EQ(chunk.vertexCount, 17);
+    EXPECT_EQ(GetChunkRoughness(chunk), 0.0f);
+    EXPECT_FALSE(chunk.flags & TerrainChunk::kRoughnessStale);
+    // h = 1 from a box of no size: 12 - trunc(log2(1 / 0.001)) = 3.
+    const float eye[3] = {0.0f, 0.99f, 0.0f};
+    const D3DXVECTOR3 corner(0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(SelectChunkLOD(eye, chunk, corner, corner, 0.0f), 3);
+    EXPECT_EQ(SelectChunkLOD(nullptr, chunk, corner, corner, 0.0f), 4) << "without a camera its own resolution";
+    SetChunkResolution(chunk, 4);
+    EXPECT_TRUE(chunk.flags & TerrainChunk::kRoughnessStale) << "marked even when unchanged";
+    // Raising 2 to 4 keeps the old heights on every fourth vertex.
+    TerrainChunk coarse;
+    SetChunkResolution(coarse, 2);
+    for (int32 i = 0; i < 25; ++i)
+        coarse.vertices[size_t(i)].height = float(i);
+    SetChunkResolution(coarse, 4);
+    for (int32 k = 0; k <= 4; ++k)
+        for (int32 j = 0; j <= 4; ++j)
+            EXPECT_EQ(coarse.Vertex(4 * j, 4 * k).height, float(j + 5 * k));
+    SetChunkResolution(coarse, 2);
+    EXPECT_EQ(coarse.Vertex(1, 1).height, 6.0f) << "and lowering keeps every fourth sample";
+}
+
+} // namespace

@@ -7,7 +7,9 @@
 #include "render/device/Direct3D.h"
 #include "render/environment/CameraManager.h"
 #include "render/resources/Constant.h"
+#include "render/terrain/TerrainManager.h"
 #include "tests/render/ShaderTestSupport.h"
+
 
 #include <gtest/gtest.h>
 
@@ -99,6 +101,36 @@ TEST_F(CameraManagerTest, TheSceneCameraSurvivesEveryRelease)
     EXPECT_EQ(cameras->GetActiveCamera(), scene) << "the scene camera is active again";
     EXPECT_EQ(cameras->ReleaseCamera(made), 0) << "a camera goes back once";
     EXPECT_EQ(cameras->GetCamerasInUse(), inUse);
+}
+
+// The ray of the pick command: the scene camera's defaults uploaded, the
+// screen centre unprojected at the near and far planes, the terrain's ray test.
+TEST_F(CameraManagerTest, TheScreenCentreRayOfTheSceneCameraHitsTheGroundBelowItsLookAt)
+{
+    auto* terrains = dynamic_cast<CTerrainManager*>(m_Engine->GetManager(MANAGER_TERRAIN));
+    ASSERT_NE(terrains, nullptr);
+    TerrainCreateParams params;
+    params.sizeXTiles = 64;
+    params.sizeZTiles = 64;
+    params.borderTiles = 32;
+    params.initialHeight = 0.0f;
+    params.resolution = 2;
+    ASSERT_EQ(terrains->CreateTerrain(params), 1);
+    Cameras()->Update();
+    Viewport viewport;
+    ASSERT_EQ(m_Engine->m_pDevice->GetViewport(viewport), 1);
+    const float nearScreen[3] = {float(viewport.Width / 2), float(viewport.Height / 2), 0.0f};
+    const float farScreen[3] = {nearScreen[0], nearScreen[1], 1.0f};
+    float nearPoint[3] = {};
+    float farPoint[3] = {};
+    m_Engine->m_pDevice->Unproject(nearScreen, nearPoint);
+    m_Engine->m_pDevice->Unproject(farScreen, farPoint);
+    const float direction[3] = {farPoint[0] - nearPoint[0], farPoint[1] - nearPoint[1], farPoint[2] - nearPoint[2]};
+    float hit[3] = {};
+    ASSERT_TRUE(terrains->IntersectTerrainRay(nearPoint, direction, hit));
+    EXPECT_NEAR(hit[0], 0.0f, 1.0f);
+    EXPECT_NEAR(hit[1], 0.0f, 1e-3f);
+    EXPECT_NEAR(hit[2], 0.0f, 1.0f);
 }
 
 } // namespace

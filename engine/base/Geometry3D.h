@@ -41,6 +41,7 @@ D3DXMATRIX* BuildLookAtMatrix(D3DXMATRIX* out, const D3DXVECTOR3* eye, const D3D
                               const D3DXVECTOR3* up, float roll);
 // Mirror at the plane (normalised first).
 D3DXMATRIX* BuildReflectionMatrix(D3DXMATRIX* out, const D3DXPLANE* plane);
+inline D3DXMATRIX* MatrixReflect(D3DXMATRIX* out, const D3DXPLANE* plane) { return BuildReflectionMatrix(out, plane); }
 
 // Heading about y, bank about x, attitude about z of a unit quaternion; any
 // output may be null. Within the pole band (|xy + zw| > 0.449) bank is 0.

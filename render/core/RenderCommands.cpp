@@ -675,7 +675,7 @@ void CGameInterface::ExecuteCameraLightCommand(int32 opcode, const SRenderArgume
         break;
     case RC_SET_CURRENT_CAMERA:
         if (auto* camera = static_cast<CCamera*>(GetObjectOfKind(id, 14)); camera && cameras)
-            cameras->m_pSceneCamera = camera;
+            cameras->m_pCurrentCamera = camera;
         break;
     case RC_CREATE_LIGHT:
         if (lights && CanStoreObject(id)) {

@@ -263,7 +263,7 @@ void CGameInterface::ExecuteTerrainCommand(int32 opcode, const SRenderArgument* 
         break;
     case RC_LOAD_TERRAIN_DATA:
         if (hasTerrain)
-            terrain->LoadTerrainDataFile(TextArgument(arguments[0]).c_str());
+            terrain->SaveTerrainDataFile(TextArgument(arguments[0]).c_str());
         break;
     case RC_LOAD_GROUND_TEXTURES:
         if (terrain) {
@@ -282,8 +282,8 @@ void CGameInterface::ExecuteTerrainCommand(int32 opcode, const SRenderArgument* 
         if (!hasTerrain)
             break;
         if (opcode == RC_SET_TERRAIN_TILE) {
+            // The chunk's square is rebuilt by the operation.
             terrain->SetTerrainTileData(value, x, z);
-            terrain->RebuildTerrainRegion(3, terrain->GetTileRect(x, z, 4));
             break;
         }
         int32 attribute = value;
@@ -422,8 +422,9 @@ void CGameInterface::ExecuteTerrainCommand(int32 opcode, const SRenderArgument* 
             for (float& component : direction)
                 component = length > 0.0f ? component / length : 0.0f;
             float found[3];
-            if (terrain->IntersectTerrainRay(nearPoint, direction, found))
-                std::memcpy(hit, found, sizeof(hit));
+            // The operation's point goes back unchanged: all 3.4028235e38 when nothing is hit.
+            terrain->IntersectTerrainRay(nearPoint, direction, found);
+            std::memcpy(hit, found, sizeof(hit));
         }
         WriteReply(this, 15, tag);
         WriteReplyData(this, hit, sizeof(hit));

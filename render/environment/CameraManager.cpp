@@ -9,12 +9,40 @@
 
 int32 CCameraManager::Init()
 {
-    if (!m_pDefaultCamera)
-        m_pDefaultCamera = TakeCamera();
+    if (!m_pSceneCamera)
+        m_pSceneCamera = AllocateCamera();
+    CCamera& camera = *m_pSceneCamera;
+    camera.m_Position = D3DXVECTOR3(100.0f, 100.0f, 0.0f);
+    camera.m_Target = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
+    camera.m_Up = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
+    camera.m_Roll = 0.0f;
+    camera.SetPosition(camera.m_Position);
+    // Perspective with the viewport's aspect ratio, filled in on first use.
+    camera.m_ProjectionOptions = CCamera::kOptionDeviceAspect;
+    camera.m_FieldOfView = 0.75f;
+    camera.m_Near = 0.1f;
+    camera.m_Far = 1000.0f;
+    camera.m_AspectRatio = 0.0f;
+    camera.m_OrthographicHeight = 0.0f;
+    camera.m_DirtyFlags |= CCamera::kPoseDirty | CCamera::kProjectionDirty;
     return 1;
 }
 
-CCamera* CCameraManager::TakeCamera()
+int32 CCameraManager::Release()
+{
+    m_pCurrentCamera = nullptr;
+    m_pSceneCamera = nullptr;
+    return 1;
+}
+
+void CCameraManager::OnDeviceReset()
+{
+    for (CCamera& camera : m_Store)
+        if (camera.m_pManager == this)
+            camera.Invalidate();
+}
+
+CCamera* CCameraManager::AllocateCamera()
 {
     CCamera* camera = nullptr;
     if (m_Free.empty()) {
@@ -32,15 +60,16 @@ CCamera* CCameraManager::TakeCamera()
     return camera;
 }
 
-void CCameraManager::ReturnCamera(CCamera* camera)
+int32 CCameraManager::ReleaseCamera(CCamera* camera)
 {
-    if (!camera)
-        return;
-    if (m_pSceneCamera == camera)
-        m_pSceneCamera = nullptr;
+    if (!camera || camera == m_pSceneCamera || camera->m_pManager != this)
+        return 0;
+    if (m_pCurrentCamera == camera)
+        m_pCurrentCamera = nullptr;
     camera->m_pManager = nullptr;
     m_Free.push_back(camera);
     --m_InUse;
+    return 1;
 }
 
 int32 CCameraManager::UploadCameraConstants(CCamera* camera)

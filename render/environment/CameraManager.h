@@ -1,11 +1,9 @@
 #pragma once
 // The camera manager, manager 4 of the render engine: its pool of cameras,
-// the scene camera the game makes current and a default camera.
+// the scene camera made at Init and the current camera the game chose.
 //
-// The current camera is the one the game made current (the active camera),
-// else the scene camera made at Init, which always exists.
-// TODO: the reflection and refraction cameras and the override camera (the
-// terrain data and camera manager issue).
+// The active camera is the current camera when one is chosen, else the scene
+// camera, which always exists until Release.
 
 #include "platform/PlatformTypes.h"
 #include "render/config/Camera.h"
@@ -17,25 +15,31 @@
 class CCameraManager : public CManager
 {
 public:
+    ~CCameraManager() override { Release(); }
+
     int32 Init() override;
-    // The constants of the camera the game made current, for the frame's
-    // shaders.
-    // TODO: the scene camera's own defaults (the issue "Environment
-    // rendering", cameras); until then only a camera the game made current
-    // is uploaded.
-    void Update() override { UploadCameraConstants(m_pSceneCamera); }
+    // Forgets the scene camera.
+    int32 Release() override;
+    // A changed viewport reaches every camera's aspect ratio and matrices.
+    void OnDeviceReset() override;
+    // The frame's shaders read the active camera.
+    void Update() override { UploadCameraConstants(GetActiveCamera()); }
     // Brings the camera up to date and writes its shared constants, each
     // only when it differs; 0 for a null camera.
     int32 UploadCameraConstants(CCamera* camera);
     // A camera of the pool with its manager set.
-    CCamera* TakeCamera();
-    void ReturnCamera(CCamera* camera);
-    // The scene camera, else the default camera.
-    CCamera* GetCurrentCamera() const { return m_pSceneCamera ? m_pSceneCamera : m_pDefaultCamera; }
+    CCamera* AllocateCamera();
+    // 0 for null and for the scene camera, which stays; a released current
+    // camera gives the scene camera back the active role.
+    int32 ReleaseCamera(CCamera* camera);
+    // The current camera, else the scene camera.
+    CCamera* GetActiveCamera() const { return m_pCurrentCamera ? m_pCurrentCamera : m_pSceneCamera; }
+    CCamera* GetCurrentCamera() const { return GetActiveCamera(); }
+    CCamera* TakeCamera() { return AllocateCamera(); }
+    void ReturnCamera(CCamera* camera) { ReleaseCamera(camera); }
     size_t GetCamerasInUse() const { return m_InUse; }
-    // TODO: least form (the issue "Environment rendering", cameras): the
-    // cameras in use in the order they were first made, for the camera
-    // diagnostics; the manager's own camera list comes with that issue.
+    // The cameras in use in the order they were first made, for the camera
+    // diagnostics.
     std::vector<const CCamera*> GetCameras() const
     {
         std::vector<const CCamera*> cameras;
@@ -45,9 +49,9 @@ public:
         return cameras;
     }
 
-    // Made current by the game; may be null.
+    // Chosen by the game; may be null.
+    CCamera* m_pCurrentCamera = nullptr;
     CCamera* m_pSceneCamera = nullptr;
-    CCamera* m_pDefaultCamera = nullptr;
 
 private:
     std::deque<CCamera> m_Store;

@@ -68,3 +68,20 @@ bool AlphaMap::ReadBlock(const uint8* data, size_t size)
     }
     return true;
 }
+
+void AlphaMap::RecomputeSum()
+{
+    const size_t count = size_t(m_Grid.Width) * size_t(m_Grid.Width);
+    m_Sum = 0;
+    for (size_t i = 0; i < count; ++i)
+        m_Sum += m_Grid.Bytes[i];
+}
+
+void AlphaMap::CopyFrom(const AlphaMap& other)
+{
+    ResizeByteGrid(m_Grid, other.m_Grid.Width);
+    const size_t count = size_t(m_Grid.Width) * size_t(m_Grid.Width);
+    if (count)
+        std::memcpy(m_Grid.Bytes.get(), other.m_Grid.Bytes.get(), count);
+    m_Sum = other.m_Sum;
+}

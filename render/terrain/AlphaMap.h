@@ -42,6 +42,9 @@ public:
     // sums the bytes anew; false for a block that does not hold them.
     void WriteBlock(std::vector<uint8>& out) const;
     bool ReadBlock(const uint8* data, size_t size);
+    // The sum after the grid's bytes were written directly.
+    void RecomputeSum();
+    void CopyFrom(const AlphaMap& other);
 
 private:
     int32 m_Sum = 0;

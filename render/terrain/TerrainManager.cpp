@@ -1,25 +1,29 @@
 #include "render/terrain/TerrainManager.h"
 
+#include "render/core/EngineSettings.h"
+#include "render/core/RenderEngine.h"
+#include "render/device/Direct3D.h"
+#include "render/resources/ShaderManager.h"
+#include "render/resources/Texture.h"
+#include "render/resources/TextureManager.h"
+#include "render/terrain/TerrainRenderer.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace
 {
-// A point of a rectangle at a resolution, as a base-resolution vertex.
-std::pair<int32, int32> BaseVertex(int32 x, int32 z, int32 shift)
+template <class T>
+T* ManagerOf(CRenderEngine* engine, int32 number)
 {
-    if (shift >= 4)
-        return {x >> (shift - 4), z >> (shift - 4)};
-    return {x << (4 - shift), z << (4 - shift)};
+    return engine ? dynamic_cast<T*>(engine->GetManager(number)) : nullptr;
 }
 
-template <class F>
-void ForEachPoint(const STerrainRect& rect, F&& f)
+TerrainRect ToRect(const STerrainRect& rect) { return {rect.m_X0, rect.m_Z0, rect.m_X1, rect.m_Z1}; }
+
+size_t PointCountOf(const STerrainRect& rect)
 {
-    size_t index = 0;
-    for (int32 z = rect.m_Z0; z <= rect.m_Z1; ++z)
-        for (int32 x = rect.m_X0; x <= rect.m_X1; ++x)
-            f(x, z, index++);
+    return size_t(rect.m_X1 - rect.m_X0 + 1) * size_t(rect.m_Z1 - rect.m_Z0 + 1);
 }
 } // namespace
 
@@ -42,114 +46,282 @@ void STerrainOutline::SetPoints(const uint8* points, int32 count)
     }
 }
 
-int32 CTerrainManager::CreateTerrain(const uint8* parameters)
+CTerrainManager::CTerrainManager() = default;
+
+CTerrainManager::~CTerrainManager() { Release(); }
+
+int32 CTerrainManager::Init()
 {
-    int32 sizeX = 0;
-    int32 sizeZ = 0;
-    int32 border = 0;
-    auto terrain = std::make_unique<TerrainData>();
-    std::memcpy(&sizeX, parameters, 4);
-    std::memcpy(&sizeZ, parameters + 4, 4);
-    std::memcpy(&border, parameters + 8, 4);
-    std::memcpy(&terrain->m_InitialHeight, parameters + 12, 4);
-    std::memcpy(&terrain->m_GroundTexture, parameters + 16, 2);
-    std::memcpy(&terrain->m_InnerResolution, parameters + 20, 4);
-    border = std::max(border, 0);
-    terrain->m_BorderTiles = border / 16;
-    terrain->m_BorderVertices = border / 16 * 16;
-    terrain->m_TilesX = std::max(sizeX, 0) / 16 + 2 * terrain->m_BorderTiles;
-    terrain->m_TilesZ = std::max(sizeZ, 0) / 16 + 2 * terrain->m_BorderTiles;
-    m_pTerrain = std::move(terrain);
+    if (const CEngineSettings* settings = engine ? engine->m_pSettings : nullptr) {
+        terrainLevel = settings->GetPairA()[0];
+        rendererType = settings->GetTerrainRenderMode();
+    }
+    shaderFile = kSplatShaderFile;
+    // A missing or broken table leaves it empty; the manager is made all the same.
+    LoadGroundTextures(groundTextureFile.c_str());
     return 1;
 }
 
-void CTerrainManager::LoadTerrain(const char* file)
+int32 CTerrainManager::Release()
 {
-    (void)file;
-    m_pTerrain.reset();
+    terrainData.reset();
+    CTextureManager* textures = ManagerOf<CTextureManager>(engine, MANAGER_TEXTURE);
+    for (CTexture** texture : {&defaultNormalTexture, &defaultParallaxTexture}) {
+        if (*texture && textures)
+            textures->ReleaseTexture(*texture);
+        *texture = nullptr;
+    }
+    // TODO: the chunk water render data, the grid buffers and the stitched
+    // index buffers come with the issue "Drawing on the terrain".
+    ready = 0;
+    return 1;
+}
+
+CTerrainRenderer* CTerrainManager::GetTerrainRenderer() const
+{
+    return engine ? dynamic_cast<CTerrainRenderer*>(engine->GetRenderer(RENDERER_TERRAIN)) : nullptr;
+}
+
+void CTerrainManager::RefreshRenderer()
+{
+    if (CTerrainRenderer* renderer = GetTerrainRenderer())
+        renderer->Refresh();
+}
+
+void CTerrainManager::ApplySettings(int32* flags)
+{
+    (void)flags;
+    const CEngineSettings* settings = engine ? engine->m_pSettings : nullptr;
+    if (!settings)
+        return;
+    const uint32 changes = settings->GetChangeFlags();
+    const int32 level = settings->GetPairA()[0];
+    const int32 type = settings->GetTerrainRenderMode();
+    bool refreshRenderer = (changes & 0x600) != 0;
+    bool markChunks = false;
+    if (level != terrainLevel)
+        refreshRenderer = markChunks = true;
+    bool rebuildShaders = (changes & 0x4) && settings->IsGlobalNormalEnabled();
+    if (type != rendererType)
+        rebuildShaders = markChunks = true;
+    terrainLevel = level;
+    rendererType = type;
+    if (rebuildShaders)
+        BuildTerrainShaders();
+    if (refreshRenderer && ready)
+        RefreshRenderer();
+    if (markChunks)
+        MarkCachedChunksTextureDirty();
+}
+
+int32 CTerrainManager::EnsureReady()
+{
+    if (ready)
+        return 1;
+    MarkCachedChunksTextureDirty();
+    RefreshRenderer();
+    CTextureManager* textures = ManagerOf<CTextureManager>(engine, MANAGER_TEXTURE);
+    const CDirect3D* device = engine ? engine->m_pDevice : nullptr;
+    TEXTURE_DESC description;
+    description.Type = 1;
+    description.Width = 1;
+    description.Height = 1;
+    description.Depth = 0;
+    description.MipLevels = 1;
+    description.ArraySize = 1;
+    description.MinMipSize = -1;
+    description.Usage = 1;
+    description.Format = 5;
+    description.Streamed = 1;
+    description.DeferFullQuality = 0;
+    // Flat normal and middle height; the two back ends order the channels differently.
+    const uint32 normalTexel = device && device->GetDeviceType() == 2 ? 0x007F7FFFu : 0x7F7FFF00u;
+    const std::pair<CTexture**, uint32> defaults[2] = {{&defaultNormalTexture, normalTexel},
+                                                        {&defaultParallaxTexture, 0x7F7F7F7Fu}};
+    for (const auto& [texture, texel] : defaults) {
+        *texture = textures ? textures->CreateUniqueTexture(description, nullptr) : nullptr;
+        if (!*texture)
+            continue;
+        TEXTURE_LOCK locked;
+        if ((*texture)->Lock(0, 0, locked, nullptr) == 1 && locked.Data) {
+            std::memcpy(locked.Data, &texel, sizeof(texel));
+            (*texture)->Unlock(0, 0);
+        }
+    }
+    BuildTerrainShaders();
+    ready = 1;
+    return 1;
+}
+
+void CTerrainManager::BuildTerrainShaders()
+{
+    CShaderManager* shaders = ManagerOf<CShaderManager>(engine, MANAGER_SHADER);
+    ShaderDefineList defines;
+    if (CTerrainRenderer* renderer = GetTerrainRenderer())
+        renderer->AddSplatDefines(defines);
+    splatShader = shaders ? shaders->LoadShader(shaderFile.c_str(), &defines, true) : nullptr;
+    if (!splatShader)
+        return;
+    SShaderDefine coloured;
+    coloured.m_Name = "COLORED_SPLATS_ENABLED";
+    defines.push_back(coloured);
+    coloredSplatShader = shaders->LoadShader(shaderFile.c_str(), &defines, true);
+}
+
+void CTerrainManager::Attach(CTerrainData& data)
+{
+    data.isKnownTexture = [this](uint16 id) { return groundTextures.Find(id) != nullptr; };
+    data.baseTexture = [this] { return groundTextures.GetBaseGroundTexture(); };
+    data.onChunkChanged = [this](CTerrainNode& leaf, int32) { InvalidateChunk(leaf); };
+}
+
+int32 CTerrainManager::CreateTerrain(const TerrainCreateParams& params)
+{
+    terrainData.reset();
+    EnsureReady();
+    terrainData = std::make_unique<CTerrainData>();
+    Attach(*terrainData);
+    return terrainData->Create(engine, params) == 1 ? 1 : 0;
+}
+
+int32 CTerrainManager::CreateTerrain(const uint8* parameters)
+{
+    TerrainCreateParams params;
+    std::memcpy(&params, parameters, sizeof(params));
+    return CreateTerrain(params);
+}
+
+int32 CTerrainManager::LoadTerrain(const char* file)
+{
+    terrainData.reset();
+    EnsureReady();
+    terrainData = std::make_unique<CTerrainData>();
+    Attach(*terrainData);
+    return terrainData->Load(engine, file) == 1 ? 1 : 0;
+}
+
+int32 CTerrainManager::SaveTerrainDataFile(const char* file) const
+{
+    return terrainData ? terrainData->SaveTerrainDataFile(file) : 0;
 }
 
 bool CTerrainManager::InsertTerrainPatch(const char* file, int32 rotation, int32 x, int32 z, int32& width,
                                          int32& height)
 {
-    (void)file;
-    (void)rotation;
-    (void)x;
-    (void)z;
     width = height = 0;
-    return false;
+    return terrainData && terrainData->InsertTerrainPatch(file, rotation, x, z, width, height);
+}
+
+int32 CTerrainManager::Refresh()
+{
+    MarkCachedChunksTextureDirty();
+    RefreshRenderer();
+    return 1;
+}
+
+int32 CTerrainManager::LoadGroundTextures(const char* file)
+{
+    groundTextureFile = file ? file : "";
+    return groundTextures.Load(groundTextureFile.c_str());
+}
+
+int32 CTerrainManager::GetGroundTextureFlags(uint16 id, int32& flags) const
+{
+    const GroundTexture* entry = groundTextures.Find(id);
+    if (!entry)
+        return 0;
+    flags = entry->flags;
+    return 1;
+}
+
+bool CTerrainManager::IsGroundTextureHidden(uint16 id) const
+{
+    const GroundTexture* entry = groundTextures.Find(id);
+    return entry && (entry->flags & 1);
+}
+
+bool CTerrainManager::IsGroundTextureColored(uint16 id) const
+{
+    if (groundTextures.GetColoredSplatCount() == 0)
+        return false;
+    const GroundTexture* entry = groundTextures.Find(id);
+    return entry && (entry->flags & 2);
+}
+
+bool CTerrainManager::IsTextureKindEnabled(int32 kind) const
+{
+    const CEngineSettings* settings = engine ? engine->m_pSettings : nullptr;
+    switch (kind) {
+    case 0:
+        return true;
+    case 1:
+        return settings && settings->IsGlobalNormalEnabled();
+    case 2:
+        return settings && settings->IsGlobalParallaxEnabled();
+    default:
+        return false;
+    }
 }
 
 void CTerrainManager::SetTerrainTileData(int32 value, int32 x, int32 z)
 {
-    if (m_pTerrain)
-        m_pTerrain->m_TileData[{x, z}] = value;
+    if (terrainData)
+        terrainData->SetTerrainTileData(value, x, z);
 }
 
 STerrainRect CTerrainManager::GetTileRect(int32 x, int32 z, int32 shift) const
 {
-    const int32 size = 1 << shift;
-    return {x * size, z * size, x * size + size, z * size + size};
+    const TerrainRect rect = CTerrainData::GetTileRect(shift, x, z);
+    return {rect.x0, rect.z0, rect.x1, rect.z1};
 }
 
 void CTerrainManager::RebuildTerrainRegion(int32 kind, const STerrainRect& rect)
 {
-    m_Rebuilds.push_back({kind, rect});
+    if (terrainData)
+        terrainData->RebuildTerrainRegion(kind, ToRect(rect));
 }
 
 bool CTerrainManager::SetTerrainTileAttribute(int32 value, int32 x, int32 z)
 {
-    if (!m_pTerrain || x < 0 || z < 0 || x >= m_pTerrain->m_TilesX || z >= m_pTerrain->m_TilesZ)
-        return false;
-    m_pTerrain->m_TileAttributes[{x, z}] = value;
-    return true;
+    return terrainData && terrainData->SetTerrainTileAttribute(uint32(value), x, z);
 }
 
 bool CTerrainManager::GetTerrainTileAttribute(int32 x, int32 z, int32& value) const
 {
-    if (!m_pTerrain || x < 0 || z < 0 || x >= m_pTerrain->m_TilesX || z >= m_pTerrain->m_TilesZ)
+    uint32 flags = 0;
+    if (!terrainData || !terrainData->GetTerrainTileAttribute(x, z, flags))
         return false;
-    const auto found = m_pTerrain->m_TileAttributes.find({x, z});
-    value = found == m_pTerrain->m_TileAttributes.end() ? 0 : found->second;
+    value = int32(flags);
     return true;
 }
 
 bool CTerrainManager::GetTerrainTileResolution(int32 x, int32 z, int32& shift) const
 {
-    const TerrainData* t = m_pTerrain.get();
-    if (!t || x < 0 || z < 0 || x >= t->m_TilesX || z >= t->m_TilesZ)
-        return false;
-    const bool border = x < t->m_BorderTiles || z < t->m_BorderTiles || x >= t->m_TilesX - t->m_BorderTiles ||
-                        z >= t->m_TilesZ - t->m_BorderTiles;
-    shift = border ? 0 : t->m_InnerResolution;
-    return true;
+    return terrainData && terrainData->GetTerrainTileResolution(x, z, shift);
 }
 
 bool CTerrainManager::AcceptsShiftedRect(const STerrainRect& rect, int32 shift) const
 {
-    const TerrainData* t = m_pTerrain.get();
-    if (!t || shift < 0 || shift > 16 || rect.m_X0 < 0 || rect.m_Z0 < 0)
+    const CTerrainData* t = terrainData.get();
+    // Beyond one vertex per tile corner a rectangle only names more samples of the same heights.
+    if (!t || shift < 0 || shift > TerrainChunk::kMaxResolution || rect.m_X0 < 0 || rect.m_Z0 < 0 ||
+        rect.m_X1 < rect.m_X0 || rect.m_Z1 < rect.m_Z0)
         return false;
-    const int64_t limitX = static_cast<int64_t>(t->m_TilesX - 2 * t->m_BorderTiles) << shift;
-    const int64_t limitZ = static_cast<int64_t>(t->m_TilesZ - 2 * t->m_BorderTiles) << shift;
+    const int64_t limitX = int64_t(t->chunks.width - 2 * t->borderChunks) << shift;
+    const int64_t limitZ = int64_t(t->chunks.height - 2 * t->borderChunks) << shift;
     return rect.m_X1 <= limitX && rect.m_Z1 <= limitZ;
 }
 
 bool CTerrainManager::AcceptsVertexRect(const STerrainRect& rect) const
 {
-    const TerrainData* t = m_pTerrain.get();
-    if (!t || rect.m_X0 < 0 || rect.m_Z0 < 0)
-        return false;
-    const int64_t limitX = static_cast<int64_t>(t->m_TilesX) * 16 - 2 * t->m_BorderVertices;
-    const int64_t limitZ = static_cast<int64_t>(t->m_TilesZ) * 16 - 2 * t->m_BorderVertices;
-    return rect.m_X1 <= limitX && rect.m_Z1 <= limitZ;
+    return AcceptsShiftedRect(rect, 4);
 }
 
 bool CTerrainManager::SetTerrainHeights(const float* heights, int32 shift, const STerrainRect& rect)
 {
     if (!AcceptsShiftedRect(rect, shift))
         return false;
-    ForEachPoint(rect, [&](int32 x, int32 z, size_t i) { m_pTerrain->m_Heights[BaseVertex(x, z, shift)] = heights[i]; });
+    terrainData->SetHeights(heights, shift, ToRect(rect));
     return true;
 }
 
@@ -157,10 +329,7 @@ bool CTerrainManager::GetTerrainHeights(float* heights, int32 shift, const STerr
 {
     if (!AcceptsShiftedRect(rect, shift))
         return false;
-    ForEachPoint(rect, [&](int32 x, int32 z, size_t i) {
-        const auto found = m_pTerrain->m_Heights.find(BaseVertex(x, z, shift));
-        heights[i] = found == m_pTerrain->m_Heights.end() ? m_pTerrain->m_InitialHeight : found->second;
-    });
+    terrainData->GetHeights(shift, heights, ToRect(rect));
     return true;
 }
 
@@ -168,7 +337,7 @@ bool CTerrainManager::PaintTerrainTexture(uint16 texture, const uint8* weights, 
 {
     if (!AcceptsVertexRect(rect))
         return false;
-    ForEachPoint(rect, [&](int32 x, int32 z, size_t i) { m_pTerrain->m_TextureWeights[{texture, {x, z}}] = weights[i]; });
+    terrainData->PaintAlphaRect(texture, weights, ToRect(rect));
     return true;
 }
 
@@ -176,11 +345,7 @@ bool CTerrainManager::SetTerrainTextureIds(const uint16* ids, const STerrainRect
 {
     if (!AcceptsVertexRect(rect))
         return false;
-    ForEachPoint(rect, [&](int32 x, int32 z, size_t i) {
-        uint16 id = 0;
-        std::memcpy(&id, reinterpret_cast<const uint8*>(ids) + i * 2, 2);
-        m_pTerrain->m_TextureIds[{x, z}] = id;
-    });
+    terrainData->SetTileTextures(ids, ToRect(rect));
     return true;
 }
 
@@ -188,13 +353,7 @@ bool CTerrainManager::GetTerrainTextureWeights(uint16 texture, uint8* weights, c
 {
     if (!AcceptsVertexRect(rect))
         return false;
-    ForEachPoint(rect, [&](int32 x, int32 z, size_t i) {
-        const auto found = m_pTerrain->m_TextureWeights.find({texture, {x, z}});
-        if (found != m_pTerrain->m_TextureWeights.end())
-            weights[i] = found->second;
-        else
-            weights[i] = texture == m_pTerrain->m_GroundTexture && texture != 0xFFFF ? 255 : 0;
-    });
+    terrainData->GetAlphaRect(texture, weights, ToRect(rect));
     return true;
 }
 
@@ -202,21 +361,25 @@ bool CTerrainManager::GetTerrainTextureIds(uint16* ids, const STerrainRect& rect
 {
     if (!AcceptsVertexRect(rect))
         return false;
-    ForEachPoint(rect, [&](int32 x, int32 z, size_t i) {
-        const auto found = m_pTerrain->m_TextureIds.find({x, z});
-        const uint16 id = found == m_pTerrain->m_TextureIds.end() ? m_pTerrain->m_GroundTexture : found->second;
-        std::memcpy(reinterpret_cast<uint8*>(ids) + i * 2, &id, 2);
-    });
+    std::vector<uint16> out(PointCountOf(rect));
+    terrainData->GetTopTextures(out.data(), ToRect(rect));
+    std::memcpy(ids, out.data(), out.size() * sizeof(uint16));
     return true;
 }
 
 bool CTerrainManager::GetTerrainTextureLists(std::vector<std::vector<uint32>>& lists, const STerrainRect& rect) const
 {
-    if (!AcceptsVertexRect(rect))
+    std::vector<std::vector<std::pair<uint16, uint8>>> entries;
+    if (!AcceptsVertexRect(rect) || !terrainData->GetTextureLists(ToRect(rect), entries))
         return false;
-    // TODO: the entries of a point's list are the terrain issue's; the least
-    // form knows none, so every list is empty.
-    lists.assign(static_cast<size_t>(rect.m_X1 - rect.m_X0 + 1) * static_cast<size_t>(rect.m_Z1 - rect.m_Z0 + 1), {});
+    lists.clear();
+    for (const auto& sample : entries) {
+        std::vector<uint32> list;
+        // Little-endian: the texture id, the weight, then a zero byte.
+        for (const auto& [texture, weight] : sample)
+            list.push_back(uint32(texture) | (uint32(weight) << 16));
+        lists.push_back(std::move(list));
+    }
     return true;
 }
 
@@ -232,31 +395,27 @@ int32 CTerrainManager::ToFixed(float world)
 
 float CTerrainManager::GetTerrainHeightFixed(int32 x, int32 z) const
 {
-    const TerrainData* t = m_pTerrain.get();
-    if (!t || x < 0 || z < 0 || x / 128 >= t->m_TilesX * 16 || z / 128 >= t->m_TilesZ * 16)
-        return -4.0f;
-    // TODO: the least form answers the flat initial height; the interpolated
-    // height of the set vertices comes with the terrain issue.
-    return t->m_InitialHeight;
+    return terrainData ? terrainData->GetTerrainHeightFixed(x, z) : CTerrainData::kOutsideHeight;
 }
 
 void CTerrainManager::GetTerrainNormalFixed(int32 x, int32 z, float normal[3]) const
 {
-    (void)x;
-    (void)z;
-    // TODO: the flat terrain's normal; the mesh normal comes with the terrain issue.
-    normal[0] = 0.0f;
-    normal[1] = 1.0f;
-    normal[2] = 0.0f;
+    const D3DXVECTOR3 n = terrainData ? terrainData->GetTerrainNormalFixed(x, z) : D3DXVECTOR3(0.0f, 0.0f, 0.0f);
+    normal[0] = n.x;
+    normal[1] = n.y;
+    normal[2] = n.z;
 }
 
 bool CTerrainManager::IntersectTerrainRay(const float origin[3], const float direction[3], float hit[3]) const
 {
-    (void)origin;
-    (void)direction;
-    hit[0] = hit[1] = hit[2] = 3.4028235e38f;
-    // TODO: no terrain mesh to test against before the terrain issue: no hit.
-    return false;
+    D3DXVECTOR3 point(CTerrainData::kNoHit, CTerrainData::kNoHit, CTerrainData::kNoHit);
+    const bool found = terrainData && terrainData->IntersectTerrainRay(D3DXVECTOR3(origin[0], origin[1], origin[2]),
+                                                                        D3DXVECTOR3(direction[0], direction[1], direction[2]),
+                                                                        point);
+    hit[0] = point.x;
+    hit[1] = point.y;
+    hit[2] = point.z;
+    return found;
 }
 
 STerrainOutline* CTerrainManager::TakeOutline()

@@ -1,20 +1,20 @@
 #pragma once
-// The terrain manager (terrain data, chunks, ground textures), one of the render engine's managers.
-//
-// TODO: least form: the terrain data the world commands reach is a record of
-// its sizes, its initial height and the values the commands set (sparse, per
-// point); terrain files, patches, data files, ground-texture files, chunk
-// meshes and their rebuilds, the interpolated height and normal and the ray
-// test come with the terrain, influence, minimap and map overlays issue.
+// The terrain manager, manager 13 of the render engine: the one terrain of
+// the current world, the ground texture table, the splat shaders and the two
+// default textures, and the operations the terrain commands reach.
 
 #include "render/device/Manager.h"
+#include "render/terrain/GroundTextures.h"
+#include "render/terrain/TerrainData.h"
 
-#include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+class CShader;
+class CTexture;
+class CTerrainRenderer;
 
 // A terrain rectangle {x0, z0, x1, z1}, inclusive.
 struct STerrainRect
@@ -23,25 +23,6 @@ struct STerrainRect
     int32 m_Z0 = 0;
     int32 m_X1 = 0;
     int32 m_Z1 = 0;
-};
-
-// The terrain data record: the fields the render side reads, and what the
-// least form keeps of the commands' values.
-struct TerrainData
-{
-    int32 m_TilesX = 0;
-    int32 m_TilesZ = 0;
-    int32 m_BorderTiles = 0;
-    int32 m_BorderVertices = 0;
-    float m_InitialHeight = 0.0f;
-    uint16 m_GroundTexture = 0xFFFF;
-    int32 m_InnerResolution = 0;
-    std::map<std::pair<int32, int32>, int32> m_TileData;
-    std::map<std::pair<int32, int32>, int32> m_TileAttributes;
-    // Keyed by base-resolution vertex.
-    std::map<std::pair<int32, int32>, float> m_Heights;
-    std::map<std::pair<int32, int32>, uint16> m_TextureIds;
-    std::map<std::pair<uint16, std::pair<int32, int32>>, uint8> m_TextureWeights;
 };
 
 // An outline on the terrain (table kind 18) and its bounding rectangle.
@@ -56,21 +37,70 @@ struct STerrainOutline
 class CTerrainManager : public CManager
 {
 public:
-    bool HasTerrain() const { return m_pTerrain != nullptr; }
-    const TerrainData* GetTerrainData() const { return m_pTerrain.get(); }
+    static constexpr const char* kDefaultGroundTextureFile = "data/config/engine/GroundTextures.xml";
+    static constexpr const char* kSplatShaderFile = "data/system/shaders/fx/terrain_splat_p2t2_t1n3.fx";
 
-    // Drops the current terrain and builds a flat one from the 24-byte parameters; 1.
+    CTerrainManager();
+    ~CTerrainManager() override;
+
+    int32 Init() override;
+    int32 Release() override;
+    void OnDeviceLost() override {}
+    void OnDeviceReset() override {}
+    void PreRender() override {}
+    void PostRender() override {}
+    // Reads the terrain level and renderer type, rebuilds and refreshes as they ask.
+    void ApplySettings(int32* flags) override;
+    void OnSettingsChanged(int32* flags) { ApplySettings(flags); }
+    // Refresh of the current terrain renderer (renderer 7).
+    void RefreshRenderer();
+
+    bool HasTerrain() const { return terrainData != nullptr; }
+    CTerrainData* GetTerrainData() { return terrainData.get(); }
+    const CTerrainData* GetTerrainData() const { return terrainData.get(); }
+
+    // 1 when the new terrain was built; it stays as the terrain either way.
+    int32 CreateTerrain(const TerrainCreateParams& params);
+    // The 24-byte wire record.
     int32 CreateTerrain(const uint8* parameters);
-    // Drops the current terrain; the file is not read by the least form.
-    void LoadTerrain(const char* file);
-    void DestroyTerrain() { m_pTerrain.reset(); }
-    // Answers the patch's width and height; false: the least form reads no patch file.
+    int32 LoadTerrain(const char* file);
+    void DestroyTerrain() { terrainData.reset(); }
+    int32 SaveTerrainDataFile(const char* file) const;
     bool InsertTerrainPatch(const char* file, int32 rotation, int32 x, int32 z, int32& width, int32& height);
-    void LoadTerrainDataFile(const char* file) { m_DataFile = file ? file : ""; }
-    void LoadGroundTextures(const char* file) { m_GroundTextureFile = file ? file : ""; }
-    void Refresh() { ++m_Refreshes; }
-    void SetGroundTextureFlags(uint16 texture, int32 flags) { m_GroundTextureFlags[texture] = flags; }
+    int32 Refresh();
+    int32 EnsureReady();
+    void BuildTerrainShaders();
 
+    // The ground texture table.
+    int32 LoadGroundTextures(const char* file);
+    const GroundTexture* FindGroundTexture(uint16 id) const { return groundTextures.Find(id); }
+    uint16 ResolveGroundTexture(uint16 id) const { return groundTextures.Resolve(id, terrainLevel); }
+    int32 SetGroundTextureFlags(uint16 texture, int32 flags) { return groundTextures.SetFlags(texture, flags); }
+    int32 GetGroundTextureFlags(uint16 id, int32& flags) const;
+    bool IsGroundTextureHidden(uint16 id) const;
+    bool IsGroundTextureColored(uint16 id) const;
+    // 0 diffuse, 1 normal, 2 parallax.
+    bool IsTextureKindEnabled(int32 kind) const;
+    uint16 GetBaseGroundTexture() const { return groundTextures.GetBaseGroundTexture(); }
+    const CGroundTextureTable& GetGroundTextures() const { return groundTextures; }
+    int32 GetColoredSplatCount() const { return groundTextures.GetColoredSplatCount(); }
+
+    CShader* GetSplatShader() const { return GetColoredSplatCount() > 0 ? coloredSplatShader : splatShader; }
+    CTexture* GetDefaultNormalTexture() const { return defaultNormalTexture; }
+    CTexture* GetDefaultParallaxTexture() const { return defaultParallaxTexture; }
+    float GetTextureScale() const { return groundTextures.GetTextureScale(); }
+    bool IsReady() const { return ready != 0; }
+    int32 GetTerrainLevel() const { return terrainLevel; }
+    const std::string& GetGroundTextureFile() const { return groundTextureFile; }
+
+    // TODO: the chunk render-data caches come with the issue "Drawing on the
+    // terrain"; until then nothing is cached, so there is nothing to mark.
+    void MarkCachedChunksTextureDirty() {}
+    // TODO: the notice of a rebuilt chunk reaches the render-data cache with
+    // the issue "Drawing on the terrain".
+    void InvalidateChunk(CTerrainNode& leaf) { (void)leaf; }
+
+    // The commands' entry points, over the terrain data in map coordinates.
     void SetTerrainTileData(int32 value, int32 x, int32 z);
     STerrainRect GetTileRect(int32 x, int32 z, int32 shift) const;
     void RebuildTerrainRegion(int32 kind, const STerrainRect& rect);
@@ -79,7 +109,7 @@ public:
     // -1 for a tile without a mesh.
     bool GetTerrainTileResolution(int32 x, int32 z, int32& shift) const;
 
-    // The rectangle limits of a resolution (98, 103) and of the vertex grid (99, 100, 104 to 106).
+    // The rectangle limits of a resolution (98, 103) and of the samples (99, 100, 104 to 106).
     bool AcceptsShiftedRect(const STerrainRect& rect, int32 shift) const;
     bool AcceptsVertexRect(const STerrainRect& rect) const;
     bool SetTerrainHeights(const float* heights, int32 shift, const STerrainRect& rect);
@@ -88,7 +118,7 @@ public:
     bool SetTerrainTextureIds(const uint16* ids, const STerrainRect& rect);
     bool GetTerrainTextureWeights(uint16 texture, uint8* weights, const STerrainRect& rect) const;
     bool GetTerrainTextureIds(uint16* ids, const STerrainRect& rect) const;
-    // Per point its list of 32-bit entries.
+    // Per sample its entries: texture id, weight, a zero byte.
     bool GetTerrainTextureLists(std::vector<std::vector<uint32>>& lists, const STerrainRect& rect) const;
 
     // A world coordinate in fixed-point terrain units, clamped to the integer range.
@@ -96,19 +126,27 @@ public:
     // Fixed-point terrain units, 128 per world unit; -4.0 outside the map.
     float GetTerrainHeightFixed(int32 x, int32 z) const;
     void GetTerrainNormalFixed(int32 x, int32 z, float normal[3]) const;
+    // Without terrain no hit; with terrain the hit point, all 3.4028235e38 when nothing is hit.
     bool IntersectTerrainRay(const float origin[3], const float direction[3], float hit[3]) const;
 
     STerrainOutline* TakeOutline();
     void ReturnOutline(STerrainOutline* outline);
 
-    // What the commands asked for, kept for the terrain issue and the tests.
-    std::vector<std::pair<int32, STerrainRect>> m_Rebuilds;
-    std::map<uint16, int32> m_GroundTextureFlags;
-    std::string m_DataFile;
-    std::string m_GroundTextureFile;
-    int32 m_Refreshes = 0;
-
 private:
-    std::unique_ptr<TerrainData> m_pTerrain;
+    CTerrainRenderer* GetTerrainRenderer() const;
+    // The table's questions and the rebuild notice, handed to a new terrain.
+    void Attach(CTerrainData& data);
+
+    int32 ready = 0;
+    int32 terrainLevel = 0;
+    int32 rendererType = 0;
+    std::string shaderFile;
+    std::string groundTextureFile = kDefaultGroundTextureFile;
+    CGroundTextureTable groundTextures;
+    CShader* splatShader = nullptr;
+    CShader* coloredSplatShader = nullptr;
+    CTexture* defaultNormalTexture = nullptr;
+    CTexture* defaultParallaxTexture = nullptr;
+    std::unique_ptr<CTerrainData> terrainData;
     std::vector<std::unique_ptr<STerrainOutline>> m_Outlines;
 };

@@ -60,9 +60,9 @@ TEST_F(ALTerrainTest, ACreateWritesItsTwentyFourByteBlockWithZeroPadding)
     const CTerrainManager* terrains = Manager<CTerrainManager>(MANAGER_TERRAIN);
     ASSERT_NE(terrains, nullptr);
     ASSERT_NE(terrains->GetTerrainData(), nullptr);
-    EXPECT_EQ(terrains->GetTerrainData()->m_TilesX, 128 / 16 + 2 * 20);
-    EXPECT_EQ(terrains->GetTerrainData()->m_TilesZ, 96 / 16 + 2 * 20);
-    EXPECT_EQ(terrains->GetTerrainData()->m_InitialHeight, -4.0f);
+    EXPECT_EQ(terrains->GetTerrainData()->chunks.width, 128 / 16 + 2 * 20);
+    EXPECT_EQ(terrains->GetTerrainData()->chunks.height, 96 / 16 + 2 * 20);
+    EXPECT_EQ(terrains->GetTerrainData()->GetTerrainHeight(40.0f, 30.0f), -4.0f);
 }
 
 TEST_F(ALTerrainTest, APatchBeforeAnyCreateWritesTheFallbackCreateOnce)

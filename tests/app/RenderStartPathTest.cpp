@@ -497,6 +497,26 @@ int32 HoldTheWarehouseModel(const std::string& commandLine)
     return failed;
 }
 
+// What command 107 answered: reply 15 with the request's id and the hit point.
+struct SPickReplies
+{
+    CGameInterface* m_Interface = nullptr;
+    std::vector<std::vector<float>> m_Points;
+};
+
+void TakePickReply(int32 type, void* userValue)
+{
+    auto* replies = static_cast<SPickReplies*>(userValue);
+    if (type != 15)
+        return;
+    const uint8* data = nullptr;
+    ReadReplyArgument(replies->m_Interface, data);
+    std::vector<float> point(3, 0.0f);
+    if (ReadReplyArgument(replies->m_Interface, data) == 12 && data)
+        std::memcpy(point.data(), data, 12);
+    replies->m_Points.push_back(point);
+}
+
 // The child's run: the layer's start through the application makes the
 // camera and the light from the data set's files, and its frames hand them
 // to the engine. 0 when all holds.
@@ -561,11 +581,51 @@ int32 StartTheLayerWithTheDataSet(const std::string& commandLine)
     CWorldManager* world = g_MainControl && g_MainControl->m_GameEngine ? g_MainControl->m_GameEngine->GetWorldManager()
                                                                         : nullptr;
     auto* terrains = engine ? dynamic_cast<CTerrainManager*>(engine->GetManager(MANAGER_TERRAIN)) : nullptr;
-    const TerrainData* terrain = terrains ? terrains->GetTerrainData() : nullptr;
-    if (!failed && (!world || !terrain || terrain->m_InitialHeight != -4.0f ||
-                    terrain->m_TilesX != world->GetWidth() / 16 + 2 * terrain->m_BorderTiles ||
-                    terrain->m_TilesZ != world->GetHeight() / 16 + 2 * terrain->m_BorderTiles))
+    const CTerrainData* terrain = terrains ? terrains->GetTerrainData() : nullptr;
+    if (!failed && (!world || !terrain || terrain->borderTiles != 320 ||
+                    terrain->chunks.width != world->GetWidth() / 16 + 2 * terrain->borderChunks ||
+                    terrain->chunks.height != world->GetHeight() / 16 + 2 * terrain->borderChunks ||
+                    terrain->GetTerrainHeight(-100.0f, -100.0f) != -4.0f))
         failed = 12;
+    // The islands' sampled heights reached the render side (at the inner
+    // chunks' resolution 0 the chunk corners hold them): the highest corner
+    // of the map is land.
+    float highest = -3.4028235e38f;
+    D3DXVECTOR3 peak(0.0f, 0.0f, 0.0f);
+    for (int32 z = 0; !failed && terrain && world && z <= world->GetHeight(); z += 16)
+        for (int32 x = 0; x <= world->GetWidth(); x += 16)
+            if (const float h = terrain->GetTerrainHeight(float(x), float(z)); h > highest) {
+                highest = h;
+                peak = D3DXVECTOR3(float(x), h, float(z));
+            }
+    if (!failed && !(highest > 0.0f))
+        failed = 14;
+    // Command 107 at the screen point where the camera sees that corner
+    // answers a point beside it.
+    CCamera* viewer = cameras ? cameras->GetActiveCamera() : nullptr;
+    Viewport viewport;
+    if (!failed && (!viewer || !engine->m_pDevice || !engine->m_pDevice->GetViewport(viewport)))
+        failed = 15;
+    if (!failed) {
+        const D3DVIEWPORT9 port {viewport.X, viewport.Y, viewport.Width, viewport.Height, 0.0f, 1.0f};
+        D3DXVECTOR3 screen;
+        D3DXVec3Project(&screen, &peak, &port, &viewer->GetProjection(), &viewer->GetView(), nullptr);
+        SPickReplies replies;
+        replies.m_Interface = &layer;
+        layer.SetReplyCallback(&TakePickReply, &replies);
+        CMessageQueue* writer = layer.GetWriterQueue();
+        const float point[2] = {screen.x, screen.y};
+        WriteRenderCommand(writer, RC_PICK_TERRAIN, 44);
+        WriteRenderData(writer, sizeof(point), point);
+        for (int32 frame = 0; frame < 20 && replies.m_Points.empty(); ++frame)
+            app.RunFrame();
+        layer.SetReplyCallback(nullptr, nullptr);
+        if (replies.m_Points.size() != 1)
+            failed = 16;
+        else if (std::fabs(replies.m_Points[0][0] - peak.x) > 2.0f || std::fabs(replies.m_Points[0][2] - peak.z) > 2.0f ||
+                 std::fabs(replies.m_Points[0][1] - peak.y) > 2.0f)
+            failed = 17;
+    }
     auto* streets = engine ? dynamic_cast<CStreetManager*>(engine->GetManager(MANAGER_STREET)) : nullptr;
     for (int32 islandId : {1, 2}) {
         const CIslandRecord* island = world ? world->GetIslandManager().FindIsland(islandId) : nullptr;

@@ -111,22 +111,31 @@ TEST(TerrainExtentTest, CountsWholeOrWithoutTheBorder)
 {
     struct SCase
     {
-        TerrainData data;
+        int32 sizeX;
+        int32 sizeZ;
+        int32 border;
         int32 flag;
         int32 x;
         int32 z;
     };
+    // A 64 x 48-tile map with a border of 32 tiles is a grid of 128 x 112 tiles.
     const SCase cases[] = {
-        {{64, 48, 2}, 0, 64, 48},
-        {{64, 48, 2}, 1, 60, 44},
-        {{64, 48, 2}, 7, 60, 44},
-        {{64, 48, 2}, -1, 60, 44},
-        {{64, 48, 0}, 0, 64, 48},
-        {{64, 48, 0}, 1, 64, 48},
+        {64, 48, 32, 0, 128, 112},
+        {64, 48, 32, 1, 64, 48},
+        {64, 48, 32, 7, 64, 48},
+        {64, 48, 32, -1, 64, 48},
+        {64, 48, 0, 0, 64, 48},
+        {64, 48, 0, 1, 64, 48},
     };
     for (const SCase& c : cases) {
-        EXPECT_EQ(GetTerrainTileCountX(c.data, c.flag), c.x) << c.flag;
-        EXPECT_EQ(GetTerrainTileCountZ(c.data, c.flag), c.z) << c.flag;
+        CTerrainData data;
+        TerrainCreateParams params;
+        params.sizeXTiles = c.sizeX;
+        params.sizeZTiles = c.sizeZ;
+        params.borderTiles = c.border;
+        ASSERT_EQ(data.Create(nullptr, params), 1);
+        EXPECT_EQ(GetTerrainTileCountX(data, c.flag), c.x) << c.flag;
+        EXPECT_EQ(GetTerrainTileCountZ(data, c.flag), c.z) << c.flag;
     }
 }
 

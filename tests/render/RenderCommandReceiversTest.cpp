@@ -185,7 +185,7 @@ TEST(RenderCommandSetTest, CamerasAndLightsChangeOnlyOutsideTheFrameBracket)
     ASSERT_NE(camera, nullptr);
     ASSERT_NE(light, nullptr);
     ASSERT_NE(directional, nullptr);
-    EXPECT_EQ(gi.m_Cameras->m_pSceneCamera, nullptr);
+    EXPECT_EQ(gi.m_Cameras->m_pCurrentCamera, nullptr);
     EXPECT_FALSE(light->m_Lit);
     EXPECT_FALSE(directional->m_Lit);
     EXPECT_FALSE(gi.FrameOpen());
@@ -201,7 +201,7 @@ TEST(RenderCommandSetTest, CamerasAndLightsChangeOnlyOutsideTheFrameBracket)
     CCommand(gi, RC_SWITCH_LIGHT_ON).Int(3);
     CCommand(gi, RC_SWITCH_LIGHT_ON).Int(2);
     gi.Frame();
-    EXPECT_EQ(gi.m_Cameras->m_pSceneCamera, camera);
+    EXPECT_EQ(gi.m_Cameras->m_pCurrentCamera, camera);
     EXPECT_TRUE(light->m_Lit);
     EXPECT_TRUE(directional->m_Lit);
     EXPECT_EQ(gi.m_Lights->GetDirectionalLight(), directional);
@@ -226,8 +226,8 @@ TEST(RenderCommandSetTest, CamerasAndLightsChangeOnlyOutsideTheFrameBracket)
     EXPECT_EQ(gi.m_Lights->GetDirectionalLight(), nullptr);
     EXPECT_TRUE(gi.IsObjectSlotFree(3));
     EXPECT_TRUE(gi.IsObjectSlotFree(1));
-    EXPECT_EQ(gi.m_Cameras->m_pSceneCamera, nullptr) << "a returned camera is no longer current";
-    EXPECT_EQ(gi.m_Cameras->GetCurrentCamera(), gi.m_Cameras->m_pDefaultCamera);
+    EXPECT_EQ(gi.m_Cameras->m_pCurrentCamera, nullptr) << "a returned camera is no longer current";
+    EXPECT_EQ(gi.m_Cameras->GetCurrentCamera(), gi.m_Cameras->m_pSceneCamera);
     EXPECT_FALSE(light->m_Lit);
     EXPECT_TRUE(gi.m_Lights->GetPointLights().empty());
 }
@@ -912,7 +912,7 @@ TEST(RenderCommandSetTest, EachCameraAndLightChangeWaitsForTheEndOfTheFrame)
         {RC_DELETE_CAMERA, [](CReceiverInterface& gi) { return gi.IsObjectSlotFree(1); }},
         {RC_UPDATE_CAMERA,
          [](CReceiverInterface& gi) { return static_cast<CCamera*>(gi.GetObjectOfKind(1, 14))->GetPosition()[0] == 5.0f; }},
-        {RC_SET_CURRENT_CAMERA, [](CReceiverInterface& gi) { return gi.m_Cameras->m_pSceneCamera != nullptr; }},
+        {RC_SET_CURRENT_CAMERA, [](CReceiverInterface& gi) { return gi.m_Cameras->m_pCurrentCamera != nullptr; }},
         {RC_DELETE_LIGHT, [](CReceiverInterface& gi) { return gi.IsObjectSlotFree(2); }},
         {RC_UPDATE_LIGHT,
          [](CReceiverInterface& gi) {

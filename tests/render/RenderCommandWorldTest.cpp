@@ -132,11 +132,11 @@ TEST(RenderCommandWorldTest, HeightsOfARectangleAreAnsweredRowByRow)
 {
     CWorldInterface gi;
     gi.CreateTerrain();
-    // A 3 x 2 rectangle at resolution 4 (16 points per tile).
+    // A 3 x 2 rectangle at the inner chunks' resolution 3 (8 vertices per chunk side).
     const float heights[6] = {1, 2, 3, 4, 5, 6};
-    CCommand(gi, RC_SET_TERRAIN_HEIGHTS).Ints({1, 1, 3, 2}).Bytes(heights, sizeof(heights)).Int(4);
-    CCommand(gi, RC_QUERY_TERRAIN_HEIGHTS).Int(77).Ints({1, 1, 3, 2}).Int(4);
-    CCommand(gi, RC_QUERY_TERRAIN_HEIGHTS).Int(78).Ints({0, 0, 0, 0}).Int(4);
+    CCommand(gi, RC_SET_TERRAIN_HEIGHTS).Ints({1, 1, 3, 2}).Bytes(heights, sizeof(heights)).Int(3);
+    CCommand(gi, RC_QUERY_TERRAIN_HEIGHTS).Int(77).Ints({1, 1, 3, 2}).Int(3);
+    CCommand(gi, RC_QUERY_TERRAIN_HEIGHTS).Int(78).Ints({8, 8, 8, 8}).Int(3);
     gi.Frame();
     ASSERT_EQ(gi.m_Replies.size(), 2u);
     const SReply& reply = gi.m_Replies[0];
@@ -146,10 +146,37 @@ TEST(RenderCommandWorldTest, HeightsOfARectangleAreAnsweredRowByRow)
     for (size_t i = 0; i < 6; ++i)
         EXPECT_EQ(reply.Float(1, i), heights[i]) << i;
     EXPECT_EQ(gi.m_Replies[1].Float(1, 0), 2.5f) << "a point never set keeps the initial height";
-    // The heights' rebuild in base-resolution vertices.
-    ASSERT_FALSE(gi.m_Terrain->m_Rebuilds.empty());
-    EXPECT_EQ(gi.m_Terrain->m_Rebuilds.back().first, 1);
-    EXPECT_EQ(gi.m_Terrain->m_Rebuilds.back().second.m_X1, 3);
+    // The rebuild after the heights relit the slope.
+    float normal[3] = {0.0f, 0.0f, 0.0f};
+    gi.m_Terrain->GetTerrainNormalFixed(CTerrainManager::ToFixed(4.0f), CTerrainManager::ToFixed(2.0f), normal);
+    EXPECT_LT(normal[1], 0.999f);
+}
+
+TEST(RenderCommandWorldTest, HeightsBeyondTheMapAtTheirResolutionChangeNothing)
+{
+    CWorldInterface gi;
+    gi.CreateTerrain();
+    gi.Frame();
+    const CTerrainData& terrain = *gi.m_Terrain->GetTerrainData();
+    const TerrainChunk before = [&] {
+        TerrainChunk copy;
+        CopyChunkContent(*terrain.chunks.At(4, 3), copy);
+        return copy;
+    }();
+    // A rebuild marks the chunk's roughness stale again.
+    gi.m_Terrain->GetTerrainData()->chunks.At(4, 3)->flags &= ~TerrainChunk::kRoughnessStale;
+    const uint32 flags = terrain.chunks.At(4, 3)->flags;
+    // The map is 4 chunks wide: 32 vertices at resolution 3, so x1 = 33 lies beyond it.
+    const float heights[4] = {9, 9, 9, 9};
+    CCommand(gi, RC_SET_TERRAIN_HEIGHTS).Ints({30, 20, 33, 20}).Bytes(heights, sizeof(heights)).Int(3);
+    CCommand(gi, RC_QUERY_TILE_ATTRIBUTE).Int(6).Ints({1, 1});
+    gi.Frame();
+    ASSERT_EQ(gi.m_Replies.size(), 1u) << "the next command still decodes";
+    const TerrainChunk& after = *terrain.chunks.At(4, 3);
+    ASSERT_EQ(after.vertices.size(), before.vertices.size());
+    for (size_t i = 0; i < after.vertices.size(); ++i)
+        EXPECT_EQ(after.vertices[i].height, before.vertices[i].height) << i;
+    EXPECT_EQ(after.flags, flags) << "nothing rebuilt";
 }
 
 TEST(RenderCommandWorldTest, RejectedRectanglesAnswerNothingAndTheNextCommandDecodes)
@@ -192,15 +219,19 @@ TEST(RenderCommandWorldTest, TileQueriesAnswerOnlyInsideTheMap)
     CCommand(gi, RC_QUERY_TILE_RESOLUTION).Int(3).Ints({-1, 1});
     CCommand(gi, RC_QUERY_TILE_RESOLUTION).Int(4).Ints({2, 2});
     CCommand(gi, RC_QUERY_TILE_RESOLUTION).Int(5).Ints({0, 0});
+    CCommand(gi, RC_QUERY_TILE_RESOLUTION).Int(6).Ints({-2, 1});
     gi.Frame();
-    ASSERT_EQ(gi.m_Replies.size(), 2u);
-    EXPECT_EQ(gi.m_Replies[0].Int(0), 4);
-    EXPECT_EQ(gi.m_Replies[0].Int(1), 3) << "an inner tile";
-    EXPECT_EQ(gi.m_Replies[1].Int(0), 5);
-    EXPECT_EQ(gi.m_Replies[1].Int(1), 0) << "a border tile";
+    // Map chunk coordinates: the border's chunks lie at -1 and at 4 along x.
+    ASSERT_EQ(gi.m_Replies.size(), 3u);
+    EXPECT_EQ(gi.m_Replies[0].Int(0), 3);
+    EXPECT_EQ(gi.m_Replies[0].Int(1), 0) << "a border tile";
+    EXPECT_EQ(gi.m_Replies[1].Int(0), 4);
+    EXPECT_EQ(gi.m_Replies[1].Int(1), 3) << "an inner tile";
+    EXPECT_EQ(gi.m_Replies[2].Int(0), 5);
+    EXPECT_EQ(gi.m_Replies[2].Int(1), 3) << "an inner tile";
 }
 
-TEST(RenderCommandWorldTest, APickAtTheSkyAnswersTheLowestFloatThreeTimes)
+TEST(RenderCommandWorldTest, APickWithoutTerrainAnswersTheLowestFloatAndAMissTheHighest)
 {
     for (bool terrain : {false, true}) {
         CWorldInterface gi;
@@ -212,8 +243,9 @@ TEST(RenderCommandWorldTest, APickAtTheSkyAnswersTheLowestFloatThreeTimes)
         EXPECT_EQ(gi.m_Replies[0].m_Type, 15);
         EXPECT_EQ(gi.m_Replies[0].Int(0), 9);
         ASSERT_EQ(gi.m_Replies[0].m_Arguments[1].size(), 12u);
+        // The test device has no viewport, so with terrain the ray meets nothing.
         for (size_t i = 0; i < 3; ++i)
-            EXPECT_EQ(gi.m_Replies[0].Float(1, i), -3.4028235e38f);
+            EXPECT_EQ(gi.m_Replies[0].Float(1, i), terrain ? 3.4028235e38f : -3.4028235e38f) << terrain;
     }
 }
 
@@ -363,7 +395,8 @@ TEST(RenderCommandWorldTest, DestroyingTheTerrainTellsTheWaterSide)
     gi.Frame();
     EXPECT_FALSE(gi.m_Lakes->m_RebuildRequested);
     ASSERT_EQ(gi.m_Replies.size(), 1u);
-    EXPECT_EQ(gi.m_Replies[0].Int(1), 0x4);
+    // Bit 16 is the chunk's own roughness mark, set by the create's rebuild.
+    EXPECT_EQ(gi.m_Replies[0].Int(1), 0x4 | 0x10000);
 }
 
 TEST(RenderCommandWorldTest, UndiscoveredAreasCountOnlyWholeRecords)

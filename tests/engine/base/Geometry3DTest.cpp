@@ -154,6 +154,15 @@ TEST(Geometry3DMatrices, ReflectionMirrorsAtTheNormalisedPlane)
     ExpectVec3Near(Transform(D3DXVECTOR3(1, 0, 0), out), D3DXVECTOR3(0, 0, -1));
 }
 
+TEST(Geometry3DMatrices, MatrixReflectMirrorsAtThePlaneOfAWaterLevel)
+{
+    // y = 0.1 as (0, 1, 0, -0.1).
+    const D3DXPLANE water(0, 1, 0, -0.1f);
+    D3DXMATRIX out;
+    EXPECT_EQ(MatrixReflect(&out, &water), &out);
+    ExpectVec3Near(Transform(D3DXVECTOR3(1, 2, 3), out), D3DXVECTOR3(1, -1.8f, 3));
+}
+
 TEST(Geometry3DQuaternions, EulerAnglesOfSingleAxisTurns)
 {
     struct Case {

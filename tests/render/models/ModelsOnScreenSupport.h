@@ -68,7 +68,7 @@ protected:
         ASSERT_NE(cameras, nullptr);
         m_Camera = cameras->TakeCamera();
         LookDown(0.0f, 0.0f, 10.0f);
-        cameras->m_pSceneCamera = m_Camera;
+        cameras->m_pCurrentCamera = m_Camera;
     }
     void TearDown() override
     {

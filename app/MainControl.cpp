@@ -292,6 +292,11 @@ void CMainControl::Init()
     }
     if (core != nullptr && core->GetGFXManager() != nullptr)
         core->GetGFXManager()->ReloadIconFileMap();
+    // Hiding the interface leaves the loading screen, the black screens and
+    // the logo up.
+    for (const char* name : {"LOADPROGRESS", "BLACKSCREEN", "BLACKSCREEN_BLACK", "LOADPROGRESS_LABEL",
+                             "LOADPROGRESS_BAR", "LOADINGBAR_BACKGROUND", "LOADPROGRESS_GAMETIPS", "LOGOS"})
+        GetGameGUIManager()->KeepVisible(name);
     // TODO: the layer's environment part, the GUI core's icon list
     // "data/config/game/icons.xml", its settings and its pointer to the main
     // control, once the layer and the GUI core have them.

@@ -38,7 +38,10 @@
 #include "engine/services/MemoryLog.h"
 #include "engine/services/SyncTrace.h"
 #include "engine/services/Timer.h"
+#include "engine/services/CriticalSection.h"
 #include "gui/core/GUICore.h"
+#include "gui/core/GUIElementMap.h"
+#include "gui/managers/GameGUIManager.h"
 #include "gui/text/TextEngine.h"
 #include "menus/MainControlListeners.h"
 #include "online/OnlineServices.h"
@@ -354,12 +357,22 @@ void CMainControl::RefreshOnMainThread()
     CMenuManager* menus = core ? core->GetMenuManager() : nullptr;
     if (menus == nullptr)
         return;
-    for (CPortraitRequest* request : menus->GetDeferredRequests()) {
-        if (request == nullptr || request->m_Pending == 0)
+    // Each shown render target's record of the GUI pass is a portrait
+    // request: resolved here, shown by the target on the next pass.
+    CScopedLock guard(GetGUIElementMap().GetLock());
+    for (auto& [target, record] : menus->GetDeferredRequests()) {
+        if (record.m_Active == 0)
             continue;
-        CPortraitRequest copy = *request;
+        CPortraitRequest copy;
+        copy.m_Pending = record.m_Active;
+        copy.m_ContentType = record.m_RenderHint;
+        copy.m_PortraitName = record.m_ObjectFileName;
+        copy.m_ContentID = record.m_ContentNumber;
+        copy.m_Extra = record.m_CameraId;
         CPortraitRequest::Resolve(copy);
-        *request = copy;
+        record.m_Active = static_cast<uint8>(copy.m_Pending != 0);
+        record.m_ObjectFileName = copy.m_PortraitName;
+        record.m_ContentNumber = copy.m_ContentID;
     }
 }
 
@@ -441,6 +454,11 @@ void CMainControl::InitMenu(int32 ownSlot)
         if (player && g_InitFile && !g_InitFile->m_ProfileName.IsEmpty())
             player->m_Name = CZQStringW(g_InitFile->m_ProfileName);
     }
+    // The next ShowRemembered brings the game's interface up.
+    CGameGUIManager* hiding = GetGameGUIManager();
+    hiding->ForgetRemembered();
+    for (const char* path : {"QUORTOOLBAR", "MINIMAPBACKGROUND", "MESSAGEWINDOW", "INFOBAR"})
+        hiding->RememberWindow(path);
     CMemoryLog::Instance().LogFootprint("InitMenu", false);
     m_InGameMenuReady = 1;
     m_MusicHandles[0] = m_LoadingMusic;

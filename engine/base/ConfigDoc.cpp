@@ -159,6 +159,17 @@ CConfigNode* CConfigNode::AddChild(const std::string& name)
     return m_Children.back().get();
 }
 
+bool CConfigNode::RemoveChild(const CConfigNode* child)
+{
+    for (auto it = m_Children.begin(); it != m_Children.end(); ++it) {
+        if (it->get() == child) {
+            m_Children.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
 int32 CConfigNode::GetDepth() const
 {
     int32 depth = 0;
@@ -368,6 +379,88 @@ void CConfigDocTemplate::SetNodeText(const char* text, CConfigNode* node)
     node->m_Text = Escape(text != nullptr ? text : "");
     node->m_RawBlock = false;
     SetModified();
+}
+
+void CConfigDocTemplate::SetNodeInt(int32 value, CConfigNode* node)
+{
+    if (node == nullptr)
+        return;
+    const std::string text = std::to_string(value);
+    if (node->m_Text == text && !node->m_RawBlock)
+        return;
+    node->m_Text = text;
+    node->m_RawBlock = false;
+    SetModified();
+}
+
+std::unique_ptr<CConfigNode> CConfigDocTemplate::CopyTree(const CConfigNode& source, CConfigNode* parent)
+{
+    auto copy = std::make_unique<CConfigNode>(source.m_Name, parent);
+    copy->m_Text = source.m_Text;
+    copy->m_Comment = source.m_Comment;
+    copy->m_RawBlock = source.m_RawBlock;
+    for (const auto& child : source.m_Children)
+        copy->m_Children.push_back(CopyTree(*child, copy.get()));
+    return copy;
+}
+
+CConfigNode* CConfigDocTemplate::CopyNode(const CConfigNode* node, CConfigNode* parent)
+{
+    if (node == nullptr || parent == nullptr)
+        return nullptr;
+    // The whole copy is made before it is hung in, so a parent inside the
+    // node does not see its own copy grow.
+    std::unique_ptr<CConfigNode> copy = CopyTree(*node, parent);
+    parent->m_Children.push_back(std::move(copy));
+    SetModified();
+    return parent->m_Children.back().get();
+}
+
+bool CConfigDocTemplate::RemoveNode(CConfigNode* node)
+{
+    if (node == nullptr || node == m_Document->GetRoot() || node->m_Parent == nullptr)
+        return false;
+    CConfigNode* parent = node->m_Parent;
+    for (const CConfigNode* at = m_Current; at != nullptr; at = at->m_Parent) {
+        if (at == node) {
+            m_Current = parent;
+            break;
+        }
+    }
+    if (!parent->RemoveChild(node))
+        return false;
+    SetModified();
+    return true;
+}
+
+void CConfigDocTemplate::RemoveChildren(CConfigNode* node)
+{
+    if (node == nullptr)
+        return;
+    for (const CConfigNode* at = m_Current; at != nullptr; at = at->m_Parent) {
+        if (at->m_Parent == node) {
+            m_Current = node;
+            break;
+        }
+    }
+    node->RemoveChildren();
+    SetModified();
+}
+
+std::string CConfigDocTemplate::GetDocumentFileName() const
+{
+    CConfigNode* file = FileNodeOf(m_Current);
+    return file == m_Document->GetRoot() ? std::string() : file->m_Name;
+}
+
+bool CConfigDocTemplate::Save(int32 /*flags*/)
+{
+    CConfigNode* file = FileNodeOf(m_Current);
+    if (file == m_Document->GetRoot())
+        return false;
+    const std::string own = m_FileName.GetString();
+    const std::string path = !own.empty() && FileNodeName(own.c_str()) == file->m_Name ? own : file->m_Name;
+    return SaveNodeToFile(path.c_str(), file);
 }
 
 std::string CConfigDocTemplate::WriteNodeChildren(const CConfigNode& node)

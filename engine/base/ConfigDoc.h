@@ -45,6 +45,8 @@ public:
     CConfigNode* GetNextSibling() const;
     CConfigNode* AddChild(const std::string& name);
     void RemoveChildren() { m_Children.clear(); }
+    // Takes the child out of the list and deletes it; false when it is not one.
+    bool RemoveChild(const CConfigNode* child);
     int32 GetDepth() const;
 
 private:
@@ -116,6 +118,21 @@ public:
     CConfigNode* AddKey(const char* name, const char* text, CConfigNode* parent = nullptr);
     // Stores the text with "<" and ">" escaped.
     void SetNodeText(const char* text, CConfigNode* node);
+    // Stores the number as the node's decimal text; modified when it changed.
+    void SetNodeInt(int32 value, CConfigNode* node);
+    // A copy of the node with all its descendants as the parent's last child;
+    // null without both. A parent inside the node gets the node as it was.
+    CConfigNode* CopyNode(const CConfigNode* node, CConfigNode* parent);
+    // Takes the node from its parent (the cursor moves to the parent when it
+    // stood inside); false for the root, a node without parent or null.
+    bool RemoveNode(CConfigNode* node);
+    void RemoveChildren(CConfigNode* node);
+    // The name of the cursor's file node; empty when the cursor is on the root.
+    std::string GetDocumentFileName() const;
+    // Writes the cursor's file back to its file: to the template's file name
+    // when that names the same file, else to the file node's name (the file
+    // layer finds an existing file in any letter case). False on failure.
+    bool Save(int32 flags = 0);
     void SetModified(bool modified = true) { m_Document->SetModified(modified); }
     // Writes the node's children as text and records the file name.
     bool SaveNodeToFile(const char* path, CConfigNode* node);
@@ -127,6 +144,7 @@ public:
 
 private:
     CConfigNode* FileNodeOf(CConfigNode* node) const;
+    static std::unique_ptr<CConfigNode> CopyTree(const CConfigNode& source, CConfigNode* parent);
 
     CConfigDoc* m_Document;
     CConfigNode* m_Current;

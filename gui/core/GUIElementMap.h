@@ -172,14 +172,14 @@ public:
     }
 
     // Templates of the definitions (not owned): the newest record under a
-    // name, a record's number is its place in the list.
-    // TODO: the records of the compiled definition cache and their
-    // registration at its load come with the issue "Dialogs from the bundled
-    // definitions".
+    // name, a record's number is its place in the list. The compile and the
+    // cache's load register their records here.
     void AddTemplate(const char* referenceId, CGUIWndTemplate* windowTemplate, bool skipDuplicateCheck);
     int32 GetElementId(const char* referenceId) const;
     CGUIWndTemplate* GetTemplate(int32 index) const;
 
+    // Held by the menu manager's render-target pass for its whole loop.
+    CCriticalSection& GetLock() const { return m_Lock; }
     void AddRenderTarget(CGUIWndRenderTarget* target);
     void RemoveRenderTarget(CGUIWndRenderTarget* target);
     void GetRenderTargets(std::vector<CGUIWndRenderTarget*>& out) const;

@@ -23,6 +23,7 @@ public:
     const std::vector<std::string>& GetRemembered() const { return m_Remembered; }
     // The window of the access id is never hidden by HideAll (once per id).
     void KeepVisible(const char* accessId);
+    const std::vector<std::string>& GetKeptVisible() const { return m_NeverHidden; }
 
 private:
     std::vector<std::string> m_Remembered;

@@ -1,11 +1,13 @@
 #include "gui/managers/MenuManager.h"
 
 #include "engine/files/FileQueries.h"
+#include "engine/services/CriticalSection.h"
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIScreen.h"
 #include "gui/core/GUIWnd.h"
 #include "gui/definitions/BackgroundLayoutManager.h"
+#include "gui/definitions/DefinitionModifier.h"
 #include "gui/definitions/GUIControlCreator.h"
 #include "gui/definitions/GUIWndDesktop.h"
 #include "gui/managers/GameGUIManager.h"
@@ -14,7 +16,7 @@
 
 #include <cstdio>
 
-CMenuManager::CMenuManager() = default;
+CMenuManager::CMenuManager() : CGUIListener(0) {}
 
 namespace
 {
@@ -27,7 +29,10 @@ CMenuManager::~CMenuManager()
     UnloadDialogs(true);
     delete m_BlackScreen;
     m_BlackScreen = nullptr;
+    if (CGUICore* core = CGUICore::GetInstance())
+        core->UnregisterListener(this);
     m_ControlCreator.reset();
+    m_DefinitionModifier.reset();
     DeleteGameGUIManager();
 }
 
@@ -37,11 +42,14 @@ bool CMenuManager::Init(const CZQString& definitionFolder, bool warnings, bool m
         if (CBackgroundLayoutManager* layouts = core->GetBackgroundLayoutManager())
             layouts->ReadBinary("data/config/gui/backgrounds.bin");
     }
-    m_ControlCreator = std::make_unique<CGUIControlCreator>(this);
+    m_ControlCreator = std::make_unique<CGUIControlCreator>(definitionFolder);
+    m_DefinitionModifier = std::make_unique<CGUIDefinitionModifier>(definitionFolder);
     m_MenuPanel = nullptr;
     m_InnerMenu = nullptr;
     m_DefinitionFolder = definitionFolder;
     SetGUIDefinitionWarnings(warnings);
+    m_ControlCreator->SetOwner(this);
+    m_DefinitionModifier->SetOwner(this);
     if (makeBlackScreen)
         CreateBlackScreen();
     return true;
@@ -100,6 +108,32 @@ bool CMenuManager::IsBlackScreenAnimated() const
 
 void CMenuManager::Refresh()
 {
+    CGUIElementMap& map = GetGUIElementMap();
+    {
+        CScopedLock guard(map.GetLock());
+        std::vector<CGUIWndRenderTarget*> windows;
+        map.GetRenderTargets(windows);
+        for (CGUIWndRenderTarget* window : windows) {
+            const int32 id = window->GetTarget();
+            CGUIRenderTargetContent record;
+            if (auto found = m_RenderTargetContents.find(id); found != m_RenderTargetContents.end()) {
+                record = std::move(found->second);
+                m_RenderTargetContents.erase(found);
+            }
+            if (!window->IsVisible(true))
+                continue;
+            const CGUIRenderTargetSetting& setting = window->GetTargetSetting();
+            record.m_RenderHint = setting.m_RenderHint;
+            window->RenderContent(record);
+            // These two hints show the window's own object and content.
+            if (setting.m_RenderHint == 8 || setting.m_RenderHint == 9) {
+                record.m_ObjectFileName = setting.m_ObjectFileName;
+                record.m_ContentNumber = window->GetContentID();
+            }
+            record.m_Active = 1;
+            m_RenderTargetContents[id] = std::move(record);
+        }
+    }
     if (m_BlackScreen != nullptr && m_BlackScreenMode == 1 && !IsBlackScreenAnimated() &&
         m_BlackScreen->IsVisible(false))
         m_BlackScreen->SetVisible(false, true, false);
@@ -138,6 +172,11 @@ void CMenuManager::CreateMenuPanel()
         m_MenuPanel = makePanel("MenuPanel", false);
         if (core != nullptr && core->GetDesktop() != nullptr)
             core->GetDesktop()->AddChild(m_MenuPanel);
+        if (core != nullptr) {
+            // Once, however often the GUI is reset.
+            core->UnregisterListener(this);
+            core->RegisterListener(this);
+        }
         m_MenuPanel->SetMouseTransparent(true);
     }
     if (m_InnerMenu == nullptr) {

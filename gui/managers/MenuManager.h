@@ -6,7 +6,9 @@
 // group and throws them away when the GUI is reset.
 
 #include "engine/base/ZQString.h"
+#include "gui/core/GUIListener.h"
 #include "gui/definitions/GUISerializationContainer.h"
+#include "gui/widgets/GUIWndRenderTarget.h"
 
 #include <map>
 #include <memory>
@@ -16,24 +18,25 @@
 
 class CConfigDocTemplate;
 class CGUIControlCreator;
+class CGUIDefinitionModifier;
 class CGUIWnd;
-class CPortraitRequest;
 
-class CMenuManager
+// A listener of menu id 0 that takes no message: registered with the core
+// once its panels exist.
+class CMenuManager : public CGUIListener
 {
 public:
     // The definition cache every start reads.
     static constexpr const char* kCachePath = "data/config/gui/quor.cdf";
 
     CMenuManager();
-    ~CMenuManager();
+    ~CMenuManager() override;
     CMenuManager(const CMenuManager&) = delete;
     CMenuManager& operator=(const CMenuManager&) = delete;
 
     // The definitions folder and the GUI-warnings switch (both process-wide),
-    // the backgrounds, and when asked the black screen.
-    // TODO: the definition modifier (issue "Loading screen, save and safety
-    // dialogs, exit menu and…").
+    // the backgrounds, the control creator and the definition modifier on the
+    // folder, and when asked the black screen.
     bool Init(const CZQString& definitionFolder, bool warnings = false, bool makeBlackScreen = false);
     const CZQString& GetDefinitionFolder() const { return m_DefinitionFolder; }
 
@@ -59,11 +62,15 @@ public:
     CGUISerializationContainer* GetContainer() const { return m_Container.get(); }
     // The shown modal windows (widget type 14) under "InnerMenu".
     int32 CountOpenModalWindows() const;
-    // The per-frame step on the GUI job: after a fade back the black screen
-    // is hidden once its sequence has ended.
-    // TODO: the render-target contents handed to the shown render-target
-    // windows (issue "GUI renderer on the render engine, the desktop, graphics…").
+    // The per-frame step on the GUI job: every shown render-target window
+    // renders the content record of the frame before and stores it again
+    // (a hidden one loses its record); after a fade back the black screen is
+    // hidden once its sequence has ended.
     void Refresh();
+    // The content records by render-target handle. The main thread resolves
+    // the active ones between two GUI passes, under the element map's lock.
+    std::map<int32, CGUIRenderTargetContent>& GetRenderTargetContents() { return m_RenderTargetContents; }
+    std::map<int32, CGUIRenderTargetContent>& GetDeferredRequests() { return GetRenderTargetContents(); }
     // The game selection changed: the whole tree hears of it.
     void RelayGameSelection();
     void NotifyGameSelection() { RelayGameSelection(); }
@@ -81,6 +88,7 @@ public:
     bool IsBlackScreenFading() const { return IsBlackScreenAnimated(); }
     CGUIWnd* GetBlackScreen() const { return m_BlackScreen; }
     CGUIControlCreator* GetControlCreator() const { return m_ControlCreator.get(); }
+    CGUIDefinitionModifier* GetDefinitionModifier() const { return m_DefinitionModifier.get(); }
     int32 GetBlackScreenMode() const { return m_BlackScreenMode; }
 
     // --- The compile step -------------------------------------------------------------
@@ -111,12 +119,6 @@ public:
     bool GetTextureSize(const char* path, int32& width, int32& height) const;
     const GUITextureSizes& GetTextureSizes() const { return m_TextureSizes; }
 
-    // Requests the GUI hands to the main thread (portraits); not owned. The
-    // main thread's refresh resolves each one that holds a request.
-    void AddDeferredRequest(CPortraitRequest* request) { m_DeferredRequests.push_back(request); }
-    void RemoveDeferredRequest(CPortraitRequest* request) { std::erase(m_DeferredRequests, request); }
-    const std::vector<CPortraitRequest*>& GetDeferredRequests() const { return m_DeferredRequests; }
-
 private:
     // The tree words from the read position on, under the parent.
     void BuildSequence(int32& index, CGUIWnd* parent);
@@ -126,6 +128,7 @@ private:
     CGUIWnd* m_InnerMenu = nullptr;
     CGUIWnd* m_BlackScreen = nullptr;
     std::unique_ptr<CGUIControlCreator> m_ControlCreator;
+    std::unique_ptr<CGUIDefinitionModifier> m_DefinitionModifier;
     int32 m_BlackScreenMode = 0;
     std::unique_ptr<CGUISerializationContainer> m_Container;
     std::map<CZQString, CZQString> m_DefinitionPaths;
@@ -135,5 +138,5 @@ private:
     // The cache this run compiled but could not (or was not to) write.
     std::vector<uint8> m_CompiledCache;
     std::string m_LoadError;
-    std::vector<CPortraitRequest*> m_DeferredRequests;
+    std::map<int32, CGUIRenderTargetContent> m_RenderTargetContents;
 };

@@ -115,13 +115,19 @@ void CGUIWndRenderTarget::SetQuality(int32 quality)
     ReleaseTarget();
 }
 
-void CGUIWndRenderTarget::RenderContent(SGUIRenderTargetContent& content)
+void CGUIWndRenderTarget::RenderContent(CGUIRenderTargetContent& content)
 {
     GUIRenderer* renderer = GetGUIRenderer();
     if (m_Target == -1 || m_Setting.m_RenderHint < 0 || renderer == nullptr)
         return;
     content.m_CameraId = m_Setting.m_CameraID;
-    renderer->DrawRenderTarget(static_cast<uint32>(m_Target), content);
+    SGUIRenderTargetContent drawing;
+    drawing.m_Rect = GetPixelRect();
+    drawing.m_Alpha = static_cast<int32>(GetCachedAlpha() * 255.0f);
+    drawing.m_CameraId = content.m_CameraId;
+    drawing.m_RenderHint = content.m_RenderHint;
+    drawing.m_ContentId = content.m_ContentNumber;
+    renderer->DrawRenderTarget(static_cast<uint32>(m_Target), drawing);
     m_ContentDrawn = 1;
 }
 

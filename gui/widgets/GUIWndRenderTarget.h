@@ -4,9 +4,23 @@
 // made lazily at the window's inner pixel size and given back whenever the
 // window size changes; the next draw makes it again.
 
+#include "engine/base/ZQString.h"
 #include "gui/core/GUIWnd.h"
 
 class CConfigDocTemplate;
+
+// What one render target shows, kept by the menu manager from frame to
+// frame under the target's handle. The main thread resolves the active
+// records (the portraits) between two GUI passes.
+struct CGUIRenderTargetContent
+{
+    uint8 m_Active = 0;
+    int32 m_RenderHint = 0;
+    CZQString m_ObjectFileName;
+    int32 m_ContentNumber = 0;
+    // Set from the window when it renders the record.
+    int32 m_CameraId = 0;
+};
 
 struct CGUIRenderTargetSetting
 {
@@ -47,8 +61,10 @@ public:
     void ReleaseTarget();
     int32 GetTargetHandle() const { return m_Target; }
     void SetQuality(int32 quality);
-    // The content step: the renderer draws the window's content into the target.
-    void RenderContent(SGUIRenderTargetContent& content);
+    // The content step: with a target and a render hint of 0 or more the
+    // record takes the window's camera id and the renderer draws the content
+    // it describes into the target.
+    void RenderContent(CGUIRenderTargetContent& content);
     const CGUIRenderTargetSetting& GetTargetSetting() const { return m_Setting; }
     bool HasContent() const { return m_ContentDrawn != 0; }
 

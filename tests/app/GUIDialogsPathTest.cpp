@@ -11,12 +11,19 @@
 #include "engine/files/FileQueries.h"
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIElementMap.h"
+#include "app/DispatcherRoot.h"
+#include "gui/managers/GameGUIManager.h"
 #include "gui/managers/MenuManager.h"
+#include "gui/widgets/GUIWndRenderTarget.h"
 #include "tests/gui/RecordingRenderer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -75,6 +82,23 @@ int32 StartAndCheck(int32 expectedDialogs, const char* addedDialog)
     }
     if (!FileExistsA(kCache, 0))
         return 12;
+    // Hiding the interface leaves the loading screen, the black screens and the logo.
+    const std::vector<std::string>& kept = GetGameGUIManager()->GetKeptVisible();
+    for (const char* name : {"LOADPROGRESS", "LOADPROGRESS_BAR", "BLACKSCREEN", "BLACKSCREEN_BLACK", "LOGOS"}) {
+        if (std::find(kept.begin(), kept.end(), name) == kept.end())
+            return 13;
+    }
+    // The console makes a window under a bundled dialog.
+    g_MainControl->m_RootDispatcher->Enqueue("MENU/CreateControl(12, \"POPUP_INFO\", \"CONSOLE_TARGET\")");
+    if (std::string(g_MainControl->m_RootDispatcher->ProcessQueue().GetString()) != "ok")
+        return 14;
+    auto* target = dynamic_cast<CGUIWndRenderTarget*>(GetGUIElementMap().FindWnd("CONSOLE_TARGET"));
+    if (target == nullptr || target->GetParent() != GetGUIElementMap().FindWnd("POPUP_INFO"))
+        return 15;
+    target->SetRect(20, 20, 120, 80);
+    g_MainControl->m_RootDispatcher->Enqueue("MENU/CreateControl(14, \"POPUP_INFO\", \"CONSOLE_NONE\")");
+    if (std::string(g_MainControl->m_RootDispatcher->ProcessQueue().GetString()) != "3")
+        return 16;
     // The information popup shows the bundled frame with its label.
     CGUIWnd* popup = GetGUIElementMap().FindWnd("POPUP_INFO");
     g_MainControl->ShowPopupInfo(124303);
@@ -83,6 +107,16 @@ int32 StartAndCheck(int32 expectedDialogs, const char* addedDialog)
     app.RunFrame();
     if (!popup->IsVisible(true) || !DrawsInside(recorder.m_Calls, popup->GetPixelRect()))
         return 20;
+    // The shown render target's record of the GUI pass is resolved on the
+    // main thread and drawn by the next pass.
+    std::map<int32, CGUIRenderTargetContent>& records = menus->GetRenderTargetContents();
+    const int32 handle = target->GetTargetHandle();
+    if (handle == -1 || records.count(handle) == 0 || records[handle].m_Active == 0 ||
+        recorder.CallsOf("DrawRenderTarget").empty())
+        return 22;
+    g_MainControl->RefreshOnMainThread();
+    if (records[handle].m_Active != 0)
+        return 23;
     menus->HideOpenMenus(true);
     app.RunFrame();
     recorder.m_Calls.clear();

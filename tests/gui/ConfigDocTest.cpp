@@ -287,4 +287,89 @@ TEST(ConfigDocTest, EditedNodesAreWrittenAndReadBack)
     EXPECT_FALSE(view.SaveNodeToFile((folder / "no" / "such.dlg").string().c_str(), file));
     std::filesystem::remove_all(folder);
 }
+
+TEST(ConfigDocTest, CopiesRemovalsAndNumbersMarkTheDocumentModified)
+{
+    CConfigDoc document;
+    CConfigDocTemplate view("", &document);
+    const std::string text = "<FRAME><PATHID>F</PATHID><LABEL><PATHID>L</PATHID><TEXT>t</TEXT></LABEL></FRAME>";
+    ASSERT_TRUE(view.LoadFromMemory("copy.dlg", text.data(), text.size()));
+    CConfigNode* file = view.GetCurrent();
+    CConfigNode* frame = file->GetChild(0);
+    CConfigNode* label = frame->FindChild("LABEL");
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(document.IsModified());
+
+    // A copy into the node's own subtree copies the node as it was.
+    CConfigNode* copy = view.CopyNode(frame, label);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_EQ(Dump(*copy), "FRAME{PATHID=F,LABEL{PATHID=L,TEXT=t}}");
+    EXPECT_EQ(copy->GetParent(), label);
+    EXPECT_EQ(copy->GetChild(1)->GetParent(), copy);
+    EXPECT_EQ(view.CopyNode(nullptr, label), nullptr);
+    EXPECT_EQ(view.CopyNode(frame, nullptr), nullptr);
+
+    document.SetModified(false);
+    CConfigNode* pathId = frame->FindChild("PATHID");
+    view.SetNodeInt(-42, pathId);
+    EXPECT_EQ(pathId->GetText(), "-42");
+    EXPECT_TRUE(document.IsModified());
+    document.SetModified(false);
+    view.SetNodeInt(-42, pathId);
+    EXPECT_FALSE(document.IsModified()) << "an unchanged number changes nothing";
+
+    // Removing the node the cursor stands in moves the cursor to the parent.
+    view.SetCurrent(copy->GetChild(1));
+    EXPECT_TRUE(view.RemoveNode(copy));
+    EXPECT_EQ(view.GetCurrent(), label);
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_EQ(Dump(*label), "LABEL{PATHID=L,TEXT=t}");
+    EXPECT_FALSE(view.RemoveNode(document.GetRoot()));
+    EXPECT_FALSE(view.RemoveNode(nullptr));
+
+    view.SetCurrent(label->GetChild(0));
+    view.RemoveChildren(frame);
+    EXPECT_EQ(view.GetCurrent(), frame);
+    EXPECT_EQ(frame->GetChildCount(), 0);
+    EXPECT_EQ(view.GetDocumentFileName(), "COPY.DLG");
+    view.SetCurrent(nullptr);
+    EXPECT_EQ(view.GetDocumentFileName(), "");
+    EXPECT_FALSE(view.Save()) << "no file under the cursor";
+}
+
+TEST(ConfigDocTest, SaveWritesTheCursorsFileUnderItsOwnName)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("quor_configdoc_whole_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "Mixed.dlg").string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "<FRAME><PATHID>A</PATHID></FRAME>";
+    }
+    CConfigDoc document;
+    CConfigDocTemplate view(path.c_str(), &document);
+    ASSERT_TRUE(view.Load(path.c_str()));
+    view.AddKey("ACCESSID", "B", view.GetCurrent()->GetChild(0));
+    view.SetCurrent(view.GetCurrent()->GetChild(0)->GetChild(0));
+    ASSERT_TRUE(view.Save());
+    CConfigDoc readDocument;
+    CConfigDocTemplate readView("", &readDocument);
+    ASSERT_TRUE(readView.Load(path.c_str()));
+    EXPECT_STREQ(readView.GetNodeText("FRAME/ACCESSID").GetString(), "B");
+    // Only the one file: the folder holds no upper-cased twin.
+    int32 files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1);
+
+    // A file that cannot be written answers false.
+    const std::string missing = (folder / "no" / "such.dlg").string();
+    CConfigDocTemplate lost(missing.c_str(), &document);
+    const std::string text = "<FRAME></FRAME>";
+    ASSERT_TRUE(lost.LoadFromMemory(missing.c_str(), text.data(), text.size()));
+    EXPECT_FALSE(lost.Save());
+    std::filesystem::remove_all(folder);
+}
 } // namespace

@@ -5,6 +5,7 @@
 #include "engine/files/FileQueries.h"
 #include "engine/services/PNG.h"
 #include "gui/core/GUIElementMap.h"
+#include "gui/core/GUIListenerMessage.h"
 #include "gui/core/GUIWarnings.h"
 #include "gui/definitions/GUIPool.h"
 #include "gui/definitions/GUISerializationContainer.h"
@@ -17,13 +18,19 @@
 #include "gui/widgets/GUIWndListbox.h"
 #include "gui/widgets/GUIWndModalFrame.h"
 #include "gui/widgets/GUIWndProgressBar.h"
+#include "gui/widgets/GUIWndRenderTarget.h"
 #include "gui/widgets/GUIWndVideoPanel.h"
+#include "tests/gui/GUIWndTestSupport.h"
 #include "tests/gui/WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <list>
+#include <map>
 #include <filesystem>
 
 namespace
@@ -688,6 +695,13 @@ TEST_F(MenuManagerTest, PanelsMenusAndModalCounting)
     CGUIWnd* inner = m_Menus->GetInnerMenu();
     m_Menus->CreateMenuPanel();
     EXPECT_EQ(m_Menus->GetMenuPanel(), panel) << "made once";
+    const auto registrations = [this] {
+        const std::list<CGUIListener*>& listeners = m_Core->GetListenerList();
+        return std::count(listeners.begin(), listeners.end(), static_cast<CGUIListener*>(m_Menus));
+    };
+    EXPECT_EQ(registrations(), 1) << "a listener of menu id 0 once its panels exist";
+    EXPECT_EQ(m_Menus->GetMenuNumber(), 0);
+    EXPECT_EQ(m_Menus->OnListenerMessage(CGUIListenerMessage("SETVISIBLE", "X;true"), CGUIEventContext()), -1);
     EXPECT_EQ(panel->GetSettings().m_Flags & CGUIWndCreateParams::kFlagOwnedByParent, 0u);
     EXPECT_NE(inner->GetSettings().m_Flags & CGUIWndCreateParams::kFlagOwnedByParent, 0u);
     EXPECT_EQ(panel->GetSettings().m_LayoutModeH, 1);
@@ -708,5 +722,69 @@ TEST_F(MenuManagerTest, PanelsMenusAndModalCounting)
     EXPECT_EQ(m_Menus->CountOpenModalWindows(), 0);
     m_Menus->GetInnerMenu()->GetChildren().front()->SetVisible(true, false, true);
     EXPECT_EQ(m_Menus->CountOpenModalWindows(), 1);
+    EXPECT_EQ(registrations(), 1) << "once after the panels were made again";
+}
+
+TEST_F(MenuManagerTest, ShownRenderTargetsRenderTheRecordOfTheFrameBefore)
+{
+    const auto make = [this](const char* name, int32 hint, const char* object, int32 content) {
+        CGUIRenderTargetSetting setting;
+        setting.m_RenderHint = hint;
+        setting.m_ContentID = content;
+        setting.m_CameraID = 3;
+        std::snprintf(setting.m_ObjectFileName, sizeof(setting.m_ObjectFileName), "%s", object);
+        auto* window = new CGUIWndRenderTarget(MakeWindowSettings(name, 10, 10, 110, 60, ""), setting, nullptr);
+        m_Desktop->AddChild(window);
+        return window;
+    };
+    CGUIWndRenderTarget* own = make("RT_OWN", 8, "portrait_a.gr2", 2001);
+    CGUIWndRenderTarget* portrait = make("RT_PORTRAIT", 2, "", 0);
+    CGUIWndRenderTarget* plain = make("RT_PLAIN", -1, "", 0);
+    Frame();
+    const int32 ownId = own->GetTargetHandle();
+    const int32 portraitId = portrait->GetTargetHandle();
+    ASSERT_NE(ownId, -1);
+    ASSERT_NE(portraitId, -1);
+    EXPECT_EQ(m_Renderer.CallsOf("DrawRenderTarget").size(), 2u) << "a negative hint renders no content";
+
+    std::map<int32, CGUIRenderTargetContent>& records = m_Menus->GetRenderTargetContents();
+    ASSERT_EQ(records.count(ownId), 1u);
+    ASSERT_EQ(records.count(portraitId), 1u);
+    EXPECT_EQ(records.count(plain->GetTargetHandle()), 1u) << "shown: its record is kept too";
+    const CGUIRenderTargetContent& first = records[ownId];
+    EXPECT_EQ(first.m_Active, 1);
+    EXPECT_EQ(first.m_RenderHint, 8);
+    EXPECT_STREQ(first.m_ObjectFileName.GetString(), "portrait_a.gr2") << "hint 8 takes the window's object";
+    EXPECT_EQ(first.m_ContentNumber, 2001);
+    EXPECT_EQ(first.m_CameraId, 3);
+    EXPECT_STREQ(records[portraitId].m_ObjectFileName.GetString(), "") << "other hints keep the record's";
+
+    // What the main thread resolves between two passes is what the next pass draws.
+    records[portraitId].m_Active = 0;
+    records[portraitId].m_ContentNumber = 20003;
+    records[portraitId].m_ObjectFileName = "resident.gr2";
+    Frame();
+    bool drawn = false;
+    for (const std::string& call : m_Renderer.CallsOf("DrawRenderTarget"))
+        drawn |= call.rfind("DrawRenderTarget(" + std::to_string(portraitId) + " ", 0) == 0 &&
+                 call.find("hint=2 content=20003") != std::string::npos;
+    EXPECT_TRUE(drawn);
+    EXPECT_EQ(records[portraitId].m_Active, 1);
+    EXPECT_STREQ(records[portraitId].m_ObjectFileName.GetString(), "resident.gr2");
+    EXPECT_EQ(records[portraitId].m_ContentNumber, 20003);
+
+    // A window hidden for one frame loses its record and starts empty again.
+    portrait->SetVisible(false, false, true);
+    Frame();
+    EXPECT_EQ(records.count(portraitId), 0u);
+    EXPECT_EQ(records.count(ownId), 1u);
+    portrait->SetVisible(true, false, true);
+    Frame();
+    ASSERT_EQ(records.count(portraitId), 1u);
+    EXPECT_EQ(records[portraitId].m_ContentNumber, 0);
+    EXPECT_STREQ(records[portraitId].m_ObjectFileName.GetString(), "");
+    m_Desktop->RemoveChild(own, true);
+    m_Desktop->RemoveChild(portrait, true);
+    m_Desktop->RemoveChild(plain, true);
 }
 } // namespace

@@ -34,7 +34,7 @@ TEST_F(GUIWndRenderTargetTest, TheTargetIsMadeAtTheInnerSizeDoubledForQuality)
     EXPECT_EQ(listed, std::vector<CGUIWndRenderTarget*>{target});
     // No content yet: nothing drawn.
     EXPECT_TRUE(m_Renderer.CallsOf("DrawRenderTargetRect").empty());
-    SGUIRenderTargetContent content;
+    CGUIRenderTargetContent content;
     target->RenderContent(content);
     EXPECT_EQ(content.m_CameraId, 7);
     EXPECT_TRUE(target->HasContent());

@@ -90,7 +90,9 @@ public:
     }
     void DrawRenderTarget(uint32 target, const SGUIRenderTargetContent& content) override
     {
-        Record("DrawRenderTarget", Number(target) + " " + Rect(content.m_Rect) + " cam=" + Number(content.m_CameraId));
+        Record("DrawRenderTarget", Number(target) + " " + Rect(content.m_Rect) + " cam=" + Number(content.m_CameraId) +
+                                       " hint=" + Number(content.m_RenderHint) +
+                                       " content=" + Number(content.m_ContentId));
     }
     void DrawRenderTargetRect(const RECT& rect, uint32 target, uint32 stencil, uint32 colour,
                               const SGUIRectF& coordinates, bool fullQuality) override

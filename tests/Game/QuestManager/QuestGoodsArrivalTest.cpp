@@ -4,6 +4,7 @@
 // another quest, or for a quest that is not hidden change nothing.
 
 #include "tests/Game/Island/CargoTestSupport.h"
+#include "tests/Game/QuestManager/QuestWorldSupport.h"
 
 #include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/WorldManager.h"
@@ -14,13 +15,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 namespace
 {
 
-constexpr int32 kAdmiralSlot = 1;
+using QuestTest::kAdmiralSlot;
 constexpr int32 kHiddenQuest = 300104;
 constexpr int32 kOpenQuest = 300105;
 constexpr int32 kQuestItem = 20005;
@@ -39,24 +39,10 @@ protected:
     {
         CCargoTest::SetUp();
         g_GameCreateParameters = CGameCreateParameters();
-        std::ofstream("data/maps/ArrivalWorld_Quests.xml", std::ios::binary)
-            << "<AssetList><Groups><Group><GUID>200502</GUID><Assets>"
-            << Asset(kHiddenQuest, "<IsHiddenQuest>1</IsHiddenQuest>") << Asset(kOpenQuest, "")
-            << "</Assets></Group></Groups></AssetList>";
-        ASSERT_TRUE(Manager()->LoadWorldDefinitions(u"data/maps/ArrivalWorld.www"));
-        CPlayer* human = Player(0);
-        human->SetType(PLAYERTYPE_HUMAN);
-        human->SetActive(true);
-        m_Engine->m_CurPlayerID = 0;
-        CPlayer* admiral = Player(kAdmiralSlot);
-        admiral->SetType(PLAYERTYPE_COMPUTER);
-        admiral->SetProfile(30002);
-        admiral->SetActive(true);
-        Manager()->PrepareDefinitions();
-        Manager()->CreatePools();
-        Manager()->GetQuestPoolList().RefreshQuestFlags();
+        ASSERT_TRUE(QuestTest::StartAdmiralQuestWorld(
+            *m_Engine, "ArrivalWorld", Asset(kHiddenQuest, "<IsHiddenQuest>1</IsHiddenQuest>") + Asset(kOpenQuest, "")));
         AdvanceTime(5000);
-        admiral->SetFoundPlayer(0, CFixedVector3(), true);
+        Player(kAdmiralSlot)->SetFoundPlayer(0, CFixedVector3(), true);
     }
     void TearDown() override
     {

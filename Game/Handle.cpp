@@ -939,8 +939,8 @@ void CHandle::SetSelected(bool on, bool report)
         return;
     }
     // TODO: the marker grid, the trade route editor, the quest marker and the
-    // bound quest (command 0x5000001B {HID, 500, 1} for a quest object that
-    // vanishes on selection, issue "Quests"), the notices by building type
+    // bound quest (no quest names objects that vanish on selection, so
+    // command 0x5000001B {HID, 500, 1} is not posted), the notices by building type
     // and the third parties' offers (commands 0x60000006 and 0x7000001C with
     // text 188 for a faction's building of type 10, 0x7000002B with text 141
     // for an allied ship: their arguments come with the island and world
@@ -2045,8 +2045,8 @@ void CHandle::HandleMessage(const int32* record, int32 senderSlot)
         break;
     case OBJECTCMD_SCHEDULE_REMOVAL:
         // A non-owner may only make a quest object vanish on its selection.
-        // TODO: the quest objects that vanish on selection (issue "Quests");
-        // until they are known a non-owner's request is refused.
+        // No quest names objects that vanish on selection: a non-owner's
+        // request is refused.
         if (senderSlot != kSenderDirect && senderSlot != m_PlayerID)
             break;
         ScheduleRemoval(arg(1), arg(2) != 0);

@@ -578,6 +578,14 @@ void CWorldManager::SendQuestAction(int32 kind, int32 owner, int32 player, int32
         m_ThirdPartyManager->SendQuestAction(kind, owner, player, questId);
 }
 
+int32 CWorldManager::SendGameMessage(int32 type, int32 from, int32 to, int32 hid, int32 islandID, int32 amount,
+                                     const std::vector<int32>& yes, const std::vector<int32>& no)
+{
+    if (!m_ThirdPartyManager)
+        return -1;
+    return m_ThirdPartyManager->SendPlayerAction(type, from, to, -1, yes, no, amount, {}, islandID, hid);
+}
+
 void CWorldManager::WriteCheckState(CInOut& ar)
 {
     int32 eventCount = m_FeedbackGridManager ? m_FeedbackGridManager->s_CurrentEventID : 0;

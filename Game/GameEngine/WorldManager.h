@@ -457,10 +457,11 @@ public:
     bool AreClaimChecksOff() const { return m_ClaimChecksOff; }
     void SetClaimChecksOff(bool off) { m_ClaimChecksOff = off; }
 
-    // A game message of the world manager (text id, player, other player);
-    // the message id, -1 when the message layer is missing.
-    // TODO: the game messages come with the events and messages; none is sent yet.
-    int32 SendGameMessage(int32 /*textID*/, int32 /*player*/, int32 /*other*/) { return -1; }
+    // A game message of the world manager: the player action of that type
+    // from one player to another, delivered to the third parties; the
+    // message id, -1 when there is no third party layer or no message.
+    int32 SendGameMessage(int32 type, int32 from, int32 to, int32 hid = 0, int32 islandID = -1, int32 amount = 0,
+                          const std::vector<int32>& yes = {}, const std::vector<int32>& no = {});
     // --- Diplomacy between two players (0..29; nothing without both) ----------------
     // The world command that steps a treaty down: (from, to, treaty, 0).
     static constexpr int32 kCmdStepTreatyDown = 0x70000006;

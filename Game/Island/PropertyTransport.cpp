@@ -12,6 +12,7 @@
 #include "Game/Island/PropertyShip.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/Player.h"
+#include "Game/QuestManager/QuestManager.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsEstate.h"
 #include "data/PropertyGroupsObject.h"
@@ -163,10 +164,10 @@ int32 CPropertyTransport::AddGoods(int32 ware, int32 amount, bool highlight, int
     bool questItem = false;
     const bool item = IsItem(ware, &questItem);
     const bool single = item && !questItem;
-    // TODO: a quest's goods arriving on a ship tell the quest instance of
-    // kind 7; what the instance does then comes with the issue "Quests from
-    // start to reward" (the pools find none yet).
     CHandle* object = GetHandle();
+    if (questId != 0 && amount > 0 && object && object->GetProperty(PROPERTYTYPE_SHIP))
+        if (CWorldManager* world = CWorldManager::GetWorldManager(); world && world->GetQuestManager())
+            world->GetQuestManager()->NotifyGoodsArrived(questId, object->m_PlayerID);
     CPlayer* player = single && amount > 0 && object ? PlayerOf(object->m_PlayerID) : nullptr;
     if (player) {
         const CFeatureDefinitions* features = CFeatureDefinitions::GetInstance();
@@ -678,7 +679,8 @@ bool CPropertyTransport::CallFunction(CKIModule* /*module*/, int32 functionId, C
         const CHandle* object = GetHandle();
         const CHandle* partner = GetHandleByHID(target);
         if (CWorldManager* world = CWorldManager::GetWorldManager(); object && partner && world)
-            world->SendGameMessage(kUnloadedCargoMessage, object->m_PlayerID, partner->m_PlayerID);
+            world->SendGameMessage(kUnloadedCargoMessage, object->m_PlayerID, partner->m_PlayerID, partner->m_ID,
+                                   partner->GetIslandID());
         return true;
     }
     case kFunctionSellAllTo: {

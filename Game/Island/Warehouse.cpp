@@ -4,6 +4,7 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Island/Island.h"
 #include "Game/KIEngine/KIControlEngine.h"
+#include "Game/QuestManager/QuestManager.h"
 #include "Game/Player.h"
 #include "data/BalancingRecords.h"
 #include "data/FeatureDataContainer.h"
@@ -131,10 +132,9 @@ void CWarehouse::ChangeItems(int32 guid, int32 amount, int32 questId)
         return;
     const int32 pieces = amount % 1000 == 0 ? amount / 1000 : amount;
     if (pieces > 0) {
-        // TODO: a quest instance in state 7 with this id is told that its
-        // item arrived; what the instance does then is the quest run's
-        // (issue "Quests from start to reward").
         CWorldManager* world = m_Island ? m_Island->GetWorld() : nullptr;
+        if (CQuestManager* quests = world && questId > 0 ? world->GetQuestManager() : nullptr)
+            quests->NotifyGoodsArrived(questId, m_PlayerID);
         CGameEngine* engine = world ? world->GetGameEngine() : nullptr;
         if (CPlayer* player = engine && m_PlayerID >= 0 && m_PlayerID < CIsland::PLAYER_COUNT
                                   ? engine->GetPlayer(m_PlayerID)

@@ -218,9 +218,7 @@ bool CKIAPI::CallTraderFunction(CKIModule* module, int32 functionId, CScriptStac
         const int32 hid = PopScriptValue(stack);
         CWorldManager* world = WorldOf(module);
         const CQuestManager* quests = world ? world->GetQuestManager() : nullptr;
-        // TODO: the quest manager's per-player object registry comes with the
-        // issue "Quests from start to reward"; until then the objects that a
-        // quest spawned are the ones it refers to.
+        // The objects a quest refers to are the ones some quest spawned.
         out = quests && quests->IsQuestSpawnedObject(hid) ? 1 : 0;
         return true;
     }

@@ -432,9 +432,7 @@ bool CKIBalancingAPI::CallFunction(CKIModule* module, int32 functionId, CScriptS
         return true;
     }
     case FN_GET_MONUMENT_PRODUCTION_BOOST_PERCENT: {
-        // TODO: the player's test for a production of kind 10 is a least form
-        // (issue "Quest instances and third-party reactions") that finds none,
-        // so this gives the row's 0 until the third parties work for players.
+        // The boost holds while the inventors' production the player uses runs.
         CPlayer* player = game ? game->GetPlayer(m_PlayerID) : nullptr;
         out = b && player && player->IsThirdPartyBoostActive(kInventorProduction)
                   ? b->GetInventor()->m_MonumentProductionBoostPercent

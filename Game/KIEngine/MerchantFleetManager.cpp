@@ -137,9 +137,8 @@ void CMerchantFleetManager::CollectFleetTargets(StartedFlags& flags, int32 third
     if (!settings || !world)
         return;
     const int32 ownWarehouse = world->GetIslandObject(thirdParty);
-    // TODO: the quest manager's per-player object registry comes with the
-    // issue "Quests from start to reward"; until then a warehouse counts as
-    // held by a quest when a quest spawned it.
+    // The quest side keeps its objects in its instances: a warehouse is held
+    // by a quest when some quest spawned it.
     const CQuestManager* quests = world->GetQuestManager();
     const bool ownWarehouseInQuest = ownWarehouse != 0 && quests && quests->IsQuestSpawnedObject(ownWarehouse);
     for (int32 i = 0; i < kFlagPlayerCount; ++i) {

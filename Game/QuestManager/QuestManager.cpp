@@ -178,6 +178,13 @@ CQuestInstance* CQuestManager::FindQuestInstance(int32 questId) const
     return m_QuestPoolList.FindQuestInstance(questId);
 }
 
+void CQuestManager::NotifyGoodsArrived(int32 questId, int32 player)
+{
+    CQuestInstance* quest = questId > 0 ? FindQuestInstance(questId) : nullptr;
+    if (quest && quest->m_QuestState == QuestState::Hidden)
+        quest->StartQuest(player);
+}
+
 CQuestInstance* CQuestManager::FindQuestByGUID(int32 questGUID) const { return m_QuestPoolList.FindByGUID(questGUID); }
 
 void CQuestManager::ShowQuest(int32 questId, int32 player)

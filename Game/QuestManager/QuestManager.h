@@ -48,6 +48,9 @@ public:
     // 2 when no instance has the id, else 0.
     int32 SolveQuest(int32 questId, int32 player, int32 rewardChoice);
     CQuestInstance* FindQuestInstance(int32 questId) const;
+    // Goods or an item of a quest reached a player's ship or warehouse: a
+    // hidden quest of that id comes into the open and runs for its players.
+    void NotifyGoodsArrived(int32 questId, int32 player);
     CQuestInstance* FindQuestByGUID(int32 questGUID) const;
     void ShowQuest(int32 questId, int32 player);
     bool IsQuestSpawnedObject(int32 hid) const;

@@ -240,6 +240,55 @@ bool CThirdPartyData::FindTradeWare(int32 ware, STradeWare& entry) const
     return false;
 }
 
+CThirdPartyProductActivation* CThirdPartyData::FindWare(int32 level) const
+{
+    return m_Wares ? m_Wares->Find(level) : nullptr;
+}
+
+bool CThirdPartyData::FindOfferedItem(int32 guid, SOfferedItem& entry) const
+{
+    entry = SOfferedItem {};
+    if (guid == 0)
+        return false;
+    const CPlayer* owner = FindPlayer(m_PlayerID);
+    const CProfileDataContainer* profile = owner ? owner->GetProfileData() : nullptr;
+    const CProfileDataHonourTradeData* trade = profile ? profile->GetHonourTradeData() : nullptr;
+    for (int32 level = 7; level <= 10; ++level) {
+        const CThirdPartyProductActivation* activation = FindWare(level);
+        if (!activation)
+            continue;
+        const std::vector<int32>& items = activation->m_CurrentItems;
+        const auto found = std::find(items.begin(), items.end(), guid);
+        if (found == items.end())
+            continue;
+        entry.m_ItemGUID = guid;
+        entry.m_Level = level;
+        entry.m_Slot = static_cast<int32>(found - items.begin());
+        if (trade && entry.m_Slot < static_cast<int32>(trade->GetItemSlots().size())) {
+            const ProfileItemSlot& slot = trade->GetItemSlots()[static_cast<size_t>(entry.m_Slot)];
+            entry.m_ItemPool = slot.m_ItemPool;
+            entry.m_EmperorItemPool = slot.m_EmperorItemPool;
+            entry.m_SultanItemPool = slot.m_SultanItemPool;
+            entry.m_OrientItemPool = slot.m_OrientItemPool;
+        }
+        return true;
+    }
+    return false;
+}
+
+bool CThirdPartyData::OffersProfile(int32 profileGUID) const
+{
+    SOfferedItem entry;
+    return FindOfferedItem(profileGUID, entry);
+}
+
+void CThirdPartyData::CollectWareEntries(std::vector<CThirdPartyProductActivation*>& out) const
+{
+    for (int32 level = 0; level <= 10; ++level)
+        if (CThirdPartyProductActivation* activation = FindWare(level))
+            out.push_back(activation);
+}
+
 bool CThirdPartyData::IsKnown(int32 player, int32 type) const
 {
     const CPlayer* owner = FindPlayer(m_PlayerID);

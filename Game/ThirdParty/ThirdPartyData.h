@@ -14,6 +14,7 @@ class CInOut;
 class CPlayer;
 class CQuestInstance;
 class CThirdPartyDiplomacy;
+class CThirdPartyProductActivation;
 class CThirdPartyShipTrade;
 class CThirdPartyWares;
 
@@ -90,6 +91,24 @@ public:
     };
     // Searches the ware lists of the levels 7 to 10 for the ware; false when none lists it.
     bool FindTradeWare(int32 ware, STradeWare& entry) const;
+    // The wares part's activation of a resident level; null without one.
+    CThirdPartyProductActivation* FindWare(int32 level) const;
+    // An item the party offers, with the slot that holds it and that slot's pools.
+    struct SOfferedItem {
+        int32 m_ItemGUID = 0;
+        int32 m_Level = 0;
+        int32 m_Slot = -1;
+        int32 m_ItemPool = 0;
+        int32 m_EmperorItemPool = 0;
+        int32 m_SultanItemPool = 0;
+        int32 m_OrientItemPool = 0;
+    };
+    // Searches the offers of the levels 7 to 10, in that order; false when none holds the GUID.
+    bool FindOfferedItem(int32 guid, SOfferedItem& entry) const;
+    // Whether some level 7 to 10 offers that profile.
+    bool OffersProfile(int32 profileGUID) const;
+    // Appends the activations of the levels 0 to 10 that exist, in level order.
+    void CollectWareEntries(std::vector<CThirdPartyProductActivation*>& out) const;
 
     int32 m_PlayerID = -1;
     int32 m_ProfileGUID = 0;

@@ -6,6 +6,7 @@
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/PropertyProduction.h"
 #include "Game/Island/PropertyThirdPartyObject.h"
 #include "Game/ThirdParty/ThirdPartyDiplomacy.h"
 #include "Game/KIEngine/KIProfile.h"
@@ -18,6 +19,7 @@
 #include "data/AssetDefinitions.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBalancing.h"
+#include "data/PropertyGroupsUnits.h"
 #include "platform/CrtRandom.h"
 
 #include <cstdlib>
@@ -378,6 +380,38 @@ void CThirdPartyManager::OnKontorActivated(int32 hid)
             {CWorldManager::kCmdTribute, 5, o, local, diplomacy->GetTributeAmount(local, false), 1, -1});
 }
 
+namespace
+{
+constexpr int32 kNeutralBuildingHonor = 3;
+
+// The production state of a party's function: the production of an asset
+// with a ware production group; none without one.
+const CPropertyProduction* ProductionStateOf(const CHandle& object)
+{
+    const CPropertyDataContainer* data = object.GetPropertyData();
+    if (!data || !data->GetWareProduction())
+        return nullptr;
+    return dynamic_cast<const CPropertyProduction*>(object.GetProductionProperty());
+}
+
+// Shut down, running or waiting for its wares; an honour building runs while
+// its production does and is otherwise available once its wares are there.
+int32 FunctionStateMessage(const CHandle& object, const CPropertyProduction& production)
+{
+    if (production.IsProductionStopped())
+        return Type::FUNCTION_NOT_AVAILABLE_SHUTDOWN;
+    const bool waresPresent = production.GetGoods(false) > 0;
+    const CPropertyDataContainer* data = object.GetPropertyData();
+    const CPropertyDataThirdpartyObject* neutral = data ? data->GetThirdpartyObject() : nullptr;
+    if (neutral && neutral->GetNeutralBuildingType() == kNeutralBuildingHonor) {
+        if (production.m_IsProducing)
+            return Type::FUNCTION_RUNNING;
+        return waresPresent ? Type::FUNCTION_AVAILABLE : Type::FUNCTION_NOT_AVAILABLE_WARES;
+    }
+    return waresPresent ? Type::FUNCTION_RUNNING : Type::FUNCTION_NOT_AVAILABLE_WARES;
+}
+} // namespace
+
 void CThirdPartyManager::OnObjectSelected(int32 hid)
 {
     CHandle* object = LivingObject(hid);
@@ -404,12 +438,8 @@ void CThirdPartyManager::OnObjectSelected(int32 hid)
                 type = Type::FUNCTION_NOT_AVAILABLE_STREET;
             else if (const CQuestInstance* quest = function ? function->GetGetWaresQuest() : nullptr)
                 type = quest->m_QuestState == QuestState::RewardPending ? Type::FUNCTION_RUNNING : -1;
-            else if (const CPropertyDataContainer* data = object->GetPropertyData(); data && data->GetWareProduction())
-                // TODO: least form (issue "Islands, economy and game actions"):
-                // the third party object keeps no production state (shut down,
-                // wares present, function time), so such a function shows no
-                // message yet.
-                type = -1;
+            else if (const CPropertyProduction* production = ProductionStateOf(*object))
+                type = FunctionStateMessage(*object, *production);
             else if (function && function->HasTradeData())
                 // The trade function: busy while its caravan runs, then cooling down.
                 type = function->m_isCaravanActive

@@ -331,9 +331,8 @@ bool CAIShipTask::Update()
     case STATE_LEAVEWORLD:
         if (!IsArrived(ship))
             return true;
-        // TODO: the quest item spawned on arrival and its success message need
-        // the object spawner's spawn operation, which comes with the issue
-        // "Quests from start to reward".
+        // TODO: the quest item spawned on arrival and its success message
+        // (issue "Computer player fleets").
         ship->StartDestruction();
         return false;
     case STATE_GOTOKONTOR: {

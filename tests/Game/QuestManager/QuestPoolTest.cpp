@@ -4,6 +4,7 @@
 // world quest file of test quests filed into the admiral's quest group.
 
 #include "tests/Game/PlayerTestSupport.h"
+#include "tests/Game/QuestManager/QuestWorldSupport.h"
 
 #include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
@@ -61,7 +62,7 @@ std::string FollowUp(int32 guid)
 // Quests filed into the admiral's group of the bundled quests.
 std::string WorldQuests()
 {
-    return "<AssetList><Groups><Group><GUID>200502</GUID><Assets>" + Asset(kCycleA, "", FollowUp(kCycleB)) +
+    return Asset(kCycleA, "", FollowUp(kCycleB)) +
            Asset(kCycleB, "", FollowUp(kCycleA)) +
            Asset(kOwnSubQuest, "",
                  "<SubQuests><SubQuests><Item><SubQuest>300003</SubQuest><AutoStartQuest>1</AutoStartQuest></Item>"
@@ -74,8 +75,7 @@ std::string WorldQuests()
                  "<GetHonourPoints><HonourPoints>5</HonourPoints></GetHonourPoints>"
                  "<Reward><RewardDelay>3000</RewardDelay></Reward>") +
            Asset(kOnlyOneQuest, "<OnlyOnePlayerMaySolveQuest>1</OnlyOnePlayerMaySolveQuest><RewardMoney>50</RewardMoney>",
-                 "<GetHonourPoints><HonourPoints>5</HonourPoints></GetHonourPoints>") +
-           "</Assets></Group></Groups></AssetList>";
+                 "<GetHonourPoints><HonourPoints>5</HonourPoints></GetHonourPoints>");
 }
 
 void WriteFile(const char* path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
@@ -87,19 +87,7 @@ protected:
     {
         CBundledGameTest::SetUp();
         g_GameCreateParameters = CGameCreateParameters();
-        WriteFile("data/maps/QuestWorld_Quests.xml", WorldQuests());
-        ASSERT_TRUE(Manager()->LoadWorldDefinitions(u"data/maps/QuestWorld.www"));
-        CPlayer* human = Player(0);
-        human->SetType(PLAYERTYPE_HUMAN);
-        human->SetActive(true);
-        m_Engine->m_CurPlayerID = 0;
-        CPlayer* admiral = Player(kAdmiralSlot);
-        admiral->SetType(PLAYERTYPE_COMPUTER);
-        admiral->SetProfile(30002);
-        admiral->SetActive(true);
-        Manager()->PrepareDefinitions();
-        Manager()->CreatePools();
-        Pools().RefreshQuestFlags();
+        ASSERT_TRUE(QuestTest::StartAdmiralQuestWorld(*m_Engine, "QuestWorld", WorldQuests()));
         AdvanceTime(5000);
     }
     void TearDown() override

@@ -16,10 +16,16 @@
 #include "Game/ThirdParty/ThirdPartyData.h"
 #include "Game/ThirdParty/ThirdPartyDiplomacy.h"
 #include "Game/ThirdParty/ThirdPartyManager.h"
+#include "Game/Island/PropertyProduction.h"
+#include "Game/Island/PropertyThirdPartyObject.h"
+#include "data/AssetDefinitions.h"
+#include "platform/WideString.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace
@@ -229,22 +235,38 @@ TEST_F(ThirdPartyHooksTest, AGrowingCityReachesThePartiesThroughTheBroadcast)
     EXPECT_EQ(Parties()->BroadcastCityStatusReached(40, 0, 3, 1), -1);
 }
 
-TEST_F(ThirdPartyHooksTest, SelectingAnObjectOfTheBeggarsActivatesThemAndOthersOnlySelectTheParty)
+TEST_F(ThirdPartyHooksTest, SelectingAnotherPartysObjectActivatesIt)
 {
-    CHandle* station = MakeShip(kParty);
-    ASSERT_NE(station, nullptr);
+    CHandle* ship = MakeShip(kParty);
+    ASSERT_NE(ship, nullptr);
     CThirdPartyMessage* first = Install(Type::ACTIVATE_KONTOR_FIRST_TIME, Definition());
-    // Another nation's object: the party is selected, no activation.
-    World()->SelectByHID(station->m_ID);
-    EXPECT_EQ(first->m_CallCount[0], 0);
-    EXPECT_EQ(Window()->m_SelectedPlayerID, kParty);
-    World()->ClearSelection();
-    EXPECT_EQ(Window()->m_SelectedPlayerID, -1);
-    // The beggars greet whoever selects one of their objects.
-    Player(kParty)->m_NationID = 16;
-    World()->SelectByHID(station->m_ID);
-    EXPECT_EQ(first->m_CallCount[0], 1);
-    EXPECT_EQ(Window()->m_SelectedPlayerID, kParty);
+    CThirdPartyMessage* again = Install(Type::ACTIVATE_KONTOR, Definition());
+    CThirdPartyMessage* street = Install(Type::FUNCTION_NOT_AVAILABLE_STREET, Definition());
+    const struct {
+        int32 nation;
+        CHandle* object;
+        int32 first, again, street;
+    } cases[] = {
+        // The beggars greet whoever selects one of their objects.
+        {16, ship, 1, 0, 0},
+        // A party object without a gate at sea: the activation as a game message.
+        {0, ship, 0, 1, 0},
+        // The bandits always greet.
+        {17, ship, 0, 1, 0},
+    };
+    for (const auto& c : cases) {
+        Player(kParty)->m_NationID = c.nation;
+        const int32 firstBefore = first->m_CallCount[0];
+        const int32 againBefore = again->m_CallCount[0];
+        const int32 streetBefore = street->m_CallCount[0];
+        World()->SelectByHID(c.object->m_ID);
+        EXPECT_EQ(first->m_CallCount[0] - firstBefore, c.first) << c.nation;
+        EXPECT_EQ(again->m_CallCount[0] - againBefore, c.again) << c.nation;
+        EXPECT_EQ(street->m_CallCount[0] - streetBefore, c.street) << c.nation;
+        EXPECT_EQ(Window()->m_SelectedPlayerID, kParty);
+        World()->ClearSelection();
+        EXPECT_EQ(Window()->m_SelectedPlayerID, -1);
+    }
 }
 
 TEST_F(ThirdPartyHooksTest, ACorsairAtWarAsksForItsTributeWhenItsKontorIsActivated)
@@ -275,4 +297,156 @@ TEST_F(ThirdPartyHooksTest, ACorsairAtWarAsksForItsTributeWhenItsKontorIsActivat
         EXPECT_EQ(ordered(), c.expected) << c.nation << " " << c.standingOrder;
         World()->ClearSelection();
     }
+}
+
+TEST_F(ThirdPartyHooksTest, AGameMessageOfTheWorldIsThePlayerActionToTheParties)
+{
+    CThirdPartyMessage* produced = Install(Type::MILITARY_PRODUCED, Definition(ThirdPartyExecutor::Self));
+    const int32 shown = World()->SendGameMessage(Type::MILITARY_PRODUCED, kParty, 0);
+    EXPECT_NE(shown, -1);
+    EXPECT_EQ(produced->m_CallCount[0], 1);
+    EXPECT_EQ(CountShown(Type::MILITARY_PRODUCED), 1);
+    // An acting player that does not exist sends nothing.
+    EXPECT_EQ(World()->SendGameMessage(Type::MILITARY_PRODUCED, 40, 0), -1);
+    // Without the third party layer there is no message.
+    World()->SetThirdPartyManager(nullptr);
+    EXPECT_EQ(World()->SendGameMessage(Type::MILITARY_PRODUCED, kParty, 0), -1);
+    EXPECT_EQ(produced->m_CallCount[0], 1);
+}
+
+TEST_F(ThirdPartyHooksTest, AnArmyRecruitedOnAnIslandTellsItsOtherPlayersThroughTheGameMessage)
+{
+    CHandle* kontor = Kontor(kParty);
+    ASSERT_NE(kontor, nullptr);
+    CHandle* station = MakeObject(kStation, kParty, kontor->m_Position);
+    ASSERT_NE(station, nullptr);
+    CThirdPartyMessage* produced = Install(Type::MILITARY_PRODUCED, Definition(ThirdPartyExecutor::Self));
+    CThirdPartyMessage* atParty = Install(Type::MILITARY_PRODUCED_AT_CPU, Definition(ThirdPartyExecutor::Self));
+    // Player 0 owns nothing on the party's island.
+    Parties()->NotifyIslandPlayers(station->m_ID);
+    EXPECT_EQ(produced->m_CallCount[0], 1);
+    EXPECT_EQ(atParty->m_CallCount[0], 0);
+}
+
+namespace
+{
+
+constexpr int32 kHonourBuilding = 118101;
+constexpr int32 kWareBuilding = 118102;
+
+// Two producing party buildings: one of honour and one of wares.
+const char* kPartyProducers = R"(<Assets>
+<Asset><Template>Producer</Template><Values><Standard><Name>shrine</Name><GUID>118101</GUID></Standard>
+<Selection></Selection><Factory></Factory><ThirdpartyObject><NeutralBuildingType>Honor</NeutralBuildingType></ThirdpartyObject>
+<WareProduction><Product>Wood</Product><ProductionTime>60000</ProductionTime></WareProduction>
+</Values></Asset>
+<Asset><Template>Producer</Template><Values><Standard><Name>guild mill</Name><GUID>118102</GUID></Standard>
+<Selection></Selection><Factory></Factory><ThirdpartyObject><NeutralBuildingType>WareProduction</NeutralBuildingType></ThirdpartyObject>
+<WareProduction><Product>Wood</Product><ProductionTime>60000</ProductionTime></WareProduction>
+</Values></Asset>
+</Assets>)";
+
+class ThirdPartyFunctionStateTest : public ThirdPartyHooksTest
+{
+protected:
+    void SetUp() override
+    {
+        ThirdPartyHooksTest::SetUp();
+        std::filesystem::create_directories("mod");
+        std::ofstream("mod/PartyProducers.xml") << kPartyProducers;
+        ASSERT_TRUE(
+            CAssetDefinitions::GetInstance()->LoadOverrideFile(Platform::Utf8ToUtf16("mod/PartyProducers.xml").c_str()));
+    }
+    void TearDown() override
+    {
+        // The test assets do not outlive the test.
+        m_Engine.reset();
+        CAssetDefinitions::GetInstance()->Load();
+        ThirdPartyHooksTest::TearDown();
+    }
+    // A party building whose gate is the local player's Kontor, used by the local player.
+    CHandle* PartyBuilding(int32 guid)
+    {
+        CHandle* kontor = Kontor(kParty);
+        CHandle* gate = Kontor(0);
+        if (!kontor || !gate)
+            return nullptr;
+        CHandle* building = MakeObject(guid, kParty, kontor->m_Position);
+        auto* function = building ? dynamic_cast<CPropertyThirdPartyObject*>(
+                                        building->GetProperty(PROPERTYTYPE_THIRDPARTYOBJECT))
+                                  : nullptr;
+        if (!function)
+            return nullptr;
+        function->m_GateHID = gate->m_ID;
+        Player(kParty)->m_UsingPlayer = 0;
+        return building;
+    }
+};
+
+} // namespace
+
+TEST_F(ThirdPartyFunctionStateTest, SelectingAProducingFunctionTellsItsStateByTheBuildingsKind)
+{
+    const int32 types[] = {Type::FUNCTION_AVAILABLE, Type::FUNCTION_RUNNING, Type::FUNCTION_NOT_AVAILABLE_WARES,
+                           Type::FUNCTION_NOT_AVAILABLE_SHUTDOWN, Type::FUNCTION_NOT_AVAILABLE_COOLDOWN,
+                           Type::FUNCTION_NOT_AVAILABLE_STREET, Type::ACTIVATE_KONTOR_FIRST_TIME};
+    std::vector<CThirdPartyMessage*> definitions;
+    for (const int32 type : types)
+        definitions.push_back(Install(type, Definition()));
+    const struct {
+        int32 guid;
+        bool stopped;
+        int32 goods;
+        bool producing;
+        int32 expected;
+    } cases[] = {
+        {kHonourBuilding, true, 1000, true, Type::FUNCTION_NOT_AVAILABLE_SHUTDOWN},
+        {kHonourBuilding, false, 0, true, Type::FUNCTION_RUNNING},
+        {kHonourBuilding, false, 1000, false, Type::FUNCTION_AVAILABLE},
+        {kHonourBuilding, false, 0, false, Type::FUNCTION_NOT_AVAILABLE_WARES},
+        {kWareBuilding, true, 1000, false, Type::FUNCTION_NOT_AVAILABLE_SHUTDOWN},
+        {kWareBuilding, false, 1000, false, Type::FUNCTION_RUNNING},
+        {kWareBuilding, false, 0, true, Type::FUNCTION_NOT_AVAILABLE_WARES},
+    };
+    for (const auto& c : cases) {
+        CHandle* building = PartyBuilding(c.guid);
+        ASSERT_NE(building, nullptr) << c.guid;
+        auto* production = dynamic_cast<CPropertyProduction*>(building->GetProductionProperty());
+        ASSERT_NE(production, nullptr) << c.guid;
+        ASSERT_EQ(Player(kParty)->GetThirdPartyData(), Party());
+        production->m_ProductionStopped = c.stopped;
+        production->m_Goods = c.goods;
+        production->m_IsProducing = c.producing;
+        std::vector<int32> before;
+        for (CThirdPartyMessage* definition : definitions)
+            before.push_back(definition->m_CallCount[0]);
+        World()->SelectByHID(building->m_ID);
+        for (size_t i = 0; i < definitions.size(); ++i)
+            EXPECT_EQ(definitions[i]->m_CallCount[0] - before[i], types[i] == c.expected ? 1 : 0)
+                << c.guid << " " << c.stopped << " " << c.goods << " " << c.producing << " type " << types[i];
+        EXPECT_EQ(Window()->m_SelectedPlayerID, kParty);
+        World()->ClearSelection();
+    }
+}
+
+TEST_F(ThirdPartyFunctionStateTest, AFunctionOutOfTheLocalPlayersReachSaysSo)
+{
+    CThirdPartyMessage* street = Install(Type::FUNCTION_NOT_AVAILABLE_STREET, Definition());
+    CThirdPartyMessage* first = Install(Type::ACTIVATE_KONTOR_FIRST_TIME, Definition());
+    CHandle* own = Kontor(0);
+    ASSERT_NE(own, nullptr);
+    // No gate, on an island the local player lives on.
+    CHandle* building = MakeObject(kWareBuilding, kParty, own->m_Position);
+    ASSERT_NE(building, nullptr);
+    World()->SelectByHID(building->m_ID);
+    EXPECT_EQ(street->m_CallCount[0], 1);
+    EXPECT_EQ(first->m_CallCount[0], 0);
+    World()->ClearSelection();
+    // Its gate is the local player's, but the party serves someone else.
+    CHandle* gated = PartyBuilding(kWareBuilding);
+    ASSERT_NE(gated, nullptr);
+    Player(kParty)->m_UsingPlayer = 2;
+    World()->SelectByHID(gated->m_ID);
+    EXPECT_EQ(street->m_CallCount[0], 2);
+    EXPECT_EQ(first->m_CallCount[0], 0);
 }

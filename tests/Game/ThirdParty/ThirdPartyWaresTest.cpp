@@ -2,11 +2,14 @@
 // buying tools at the peasant level, with two item slots) and its ship
 // trade: the activations per level, the first stocking, the production at
 // the stock bounds, the item slots, the shuffle's cooldown, the buyers a
-// ship may go to and the offer that forgets ships that are gone.
+// ship may go to and the offer that forgets ships that are gone; the look-ups
+// of the levels and the offered items.
 
 #include "tests/Game/ThirdParty/ThirdPartyTestSupport.h"
 
 #include "Game/Island/Warehouse.h"
+#include "data/ProfileDataContainer.h"
+#include "data/ProfileDataRelations.h"
 
 using namespace ThirdPartyTest;
 
@@ -266,4 +269,42 @@ TEST_F(ThirdPartyWaresTest, ShipsAreOfferedOnlyAfterTheCooldownAndOnePerUpdate)
     At(3000);
     ships->Update();
     EXPECT_EQ(ships->m_Ships.size(), 1u);
+}
+
+TEST_F(ThirdPartyWaresTest, TheWaresLookUpsFindTheLevelsAndTheOfferedItemsWithTheirSlots)
+{
+    // Levels in level order; none below the peasants.
+    std::vector<CThirdPartyProductActivation*> entries;
+    Data()->CollectWareEntries(entries);
+    ASSERT_EQ(entries.size(), 4u);
+    for (size_t i = 0; i < entries.size(); ++i)
+        EXPECT_EQ(entries[i]->m_Level, kPeasant + static_cast<int32>(i));
+    EXPECT_EQ(Data()->FindWare(kPeasant), Wares()->Find(kPeasant));
+    EXPECT_EQ(Data()->FindWare(3), nullptr);
+
+    CThirdPartyProductActivation* citizens = Wares()->Find(kPeasant + 1);
+    ASSERT_NE(citizens, nullptr);
+    const int32 item = 7777;
+    citizens->m_CurrentItems = {0, item};
+    CThirdPartyData::SOfferedItem offer;
+    ASSERT_TRUE(Data()->FindOfferedItem(item, offer));
+    EXPECT_EQ(offer.m_ItemGUID, item);
+    EXPECT_EQ(offer.m_Level, kPeasant + 1);
+    EXPECT_EQ(offer.m_Slot, 1);
+    const CProfileDataHonourTradeData* trade = Player(kParty)->GetProfileData()->GetHonourTradeData();
+    ASSERT_NE(trade, nullptr);
+    ASSERT_EQ(trade->GetItemSlots().size(), 2u);
+    EXPECT_EQ(offer.m_ItemPool, trade->GetItemSlots()[1].m_ItemPool);
+    EXPECT_EQ(offer.m_OrientItemPool, trade->GetItemSlots()[1].m_OrientItemPool);
+    EXPECT_TRUE(Data()->OffersProfile(item));
+    // An empty slot offers nothing, and a lower level is searched first.
+    EXPECT_FALSE(Data()->FindOfferedItem(0, offer));
+    EXPECT_EQ(offer.m_Slot, -1);
+    Wares()->Find(kPeasant)->m_CurrentItems = {item, 0};
+    ASSERT_TRUE(Data()->FindOfferedItem(item, offer));
+    EXPECT_EQ(offer.m_Level, kPeasant);
+    EXPECT_EQ(offer.m_Slot, 0);
+    for (CThirdPartyProductActivation* entry : entries)
+        entry->m_CurrentItems.assign(entry->m_CurrentItems.size(), 0);
+    EXPECT_FALSE(Data()->OffersProfile(item));
 }

@@ -143,9 +143,9 @@ public:
     // Whether this building's walkers can walk from it to the object by street; cached.
     bool GetWorkerState(int32 hid);
     // The units inside the building and the objects attached to it; false
-    // when the building can not tell.
-    // TODO: least form (issue "Buildings and residences"): neither list is
-    // kept yet; both answer unknown (false) with an empty list.
+    // when the building can not tell. No rule of the buildings fills either
+    // list (the mission scripts and the repair only read them), so both
+    // answer unknown (false) with an empty list.
     bool GetUnitList(std::vector<int32>& hids) const
     {
         hids.clear();

@@ -306,10 +306,9 @@ public:
     int32 m_ShootAnimationEndTime = 0;
     int32 m_ActiveCooldowns[COOLDOWN_COUNT] = {};
     int32 m_CurrentAutomatism = AUTOMATISM_NONE;
-    // The hold flag that mission scripts set (not saved).
-    // TODO: least form: no operation of the military object reads it yet, so
-    // a held unit still chooses targets by its automatism; no open issue
-    // owns its effect.
+    // The hold flag that mission scripts set (not saved). Only the flag is
+    // asked of the military object: no rule of it reads the flag, so a held
+    // unit still chooses targets by its automatism.
     bool m_Hold = false;
     // Local (set by the object command, not saved).
     bool m_AutoSupport = false;

@@ -26,6 +26,7 @@
 #include "Game/Island/PropertyShipCombat.h"
 #include "Game/Island/PropertyTransport.h"
 #include "Game/Island/PropertyWalking.h"
+#include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/KIEngine/KIModule.h"
 #include "Game/QuestLog.h"
@@ -1749,19 +1750,30 @@ void CTriggerEngine::PlayEffectAtObject(int32 effect, const CZQString& objectNam
 
 void CTriggerEngine::SetAIShipTarget(const CZQString& group, const CHandle* ship)
 {
-    // TODO: the computer player's unit-order list is the issue "Computer
-    // player military"; no order gets the ship as target yet.
-    (void)group;
-    (void)ship;
+    CKIControlEngine* ai = AIEngine(*this);
+    CAIComputer* computer = ship != nullptr && ai != nullptr ? ai->GetComputerPlayer(ship->m_PlayerID) : nullptr;
+    if (computer == nullptr)
+        return;
+    // Which orders a script means to change is open: for each member in
+    // turn, every order of another unit takes the ship.
+    for (const CHandle* member : GroupObjects(*this, group))
+        for (CAIComputer::SUnitOrder& order : computer->GetUnitOrders())
+            if (order.m_UnitHID != member->m_ID)
+                order.m_TargetHID = ship->m_ID;
 }
 
 void CTriggerEngine::StartAreaOrder(const CZQString& group, const CZQString& mapArea, int32 value)
 {
-    // TODO: the computer player's area orders are the issue "Computer player
-    // military"; nothing is handed over yet.
-    (void)group;
-    (void)mapArea;
-    (void)value;
+    const std::vector<CHandle*> members = GroupObjects(*this, group);
+    CKIControlEngine* ai = AIEngine(*this);
+    CAIComputer* computer =
+        !members.empty() && ai != nullptr ? ai->GetComputerPlayer(members.front()->m_PlayerID) : nullptr;
+    if (computer == nullptr)
+        return;
+    std::vector<int32> hids;
+    for (const CHandle* member : members)
+        hids.push_back(member->m_ID);
+    computer->StartAreaOrder(std::move(hids), mapArea, static_cast<int64>(value) << 12);
 }
 
 void CTriggerEngine::SpawnFeedbackWalkers(int32 count, int32 islandId, int32 player)

@@ -74,8 +74,7 @@ public:
     // The player took the object over.
     void OnObjectTakenOver(CHandle* object);
     // An object of the player was destroyed by the attacker (0 or a HID).
-    // TODO: the reaction (lists, planning, revenge) comes with the issue
-    // "Computer player economy"; the last report is kept.
+    // No rule of the computer player reacts to it; the last report is kept.
     virtual void OnObjectDestroyed(int32 hid, int32 attackerHID)
     {
         m_LastDestroyed = hid;
@@ -83,6 +82,28 @@ public:
     }
     int32 GetLastDestroyed() const { return m_LastDestroyed; }
     int32 GetLastDestroyer() const { return m_LastDestroyer; }
+
+    // The orders mission scripts can give the player's units. Only the
+    // records are asked of the computer player: no rule of it fills the
+    // unit-order list or reads either, and neither is saved.
+    struct SUnitOrder {
+        int32 m_UnitHID = 0;
+        int32 m_TargetHID = 0;
+    };
+    struct SAreaOrder {
+        std::vector<int32> m_UnitHIDs;
+        CZQString m_AreaName;
+        // 20.12.
+        int64 m_Value = 0;
+    };
+    std::vector<SUnitOrder>& GetUnitOrders() { return m_UnitOrders; }
+    void StartAreaOrder(std::vector<int32> unitHIDs, const CZQString& areaName, int64 value)
+    {
+        m_AreaOrder.m_UnitHIDs = std::move(unitHIDs);
+        m_AreaOrder.m_AreaName = areaName;
+        m_AreaOrder.m_Value = value;
+    }
+    const SAreaOrder& GetAreaOrder() const { return m_AreaOrder; }
 
     // The four bankbooks, in the order of their "BankBooks" entries (the
     // budget category names).
@@ -222,6 +243,8 @@ private:
 
     int32 m_LastDestroyed = 0;
     int32 m_LastDestroyer = 0;
+    std::vector<SUnitOrder> m_UnitOrders;
+    SAreaOrder m_AreaOrder;
 };
 
 // One row of the native table: id, values popped, operation.

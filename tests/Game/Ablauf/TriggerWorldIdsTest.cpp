@@ -16,6 +16,7 @@
 #include "Game/Island/PropertyMilitaryObject.h"
 #include "Game/Island/PropertyShip.h"
 #include "Game/Island/PropertyShipCombat.h"
+#include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
 #include "Game/KIEngine/KIControlEngine.h"
 #include "data/PropertyGroupsBalancing.h"
 #include "Game/Island/PropertyWalking.h"
@@ -702,4 +703,51 @@ TEST_F(TriggerWorldIdsTest, RoamersDrawTheirKindAndPlaceFromTheGamesTable)
             expected = (expected + 1) % CGameEngine::kRandomTableSize;
         EXPECT_EQ(m_Engine->GetRandomIndex(), expected) << row.line;
     }
+}
+
+TEST_F(TriggerWorldIdsTest, ShipTargetsAndAreaOrdersReachTheComputerPlayerOfTheirUnits)
+{
+    // An AI engine whose player 1 has a computer player of the test's own.
+    class CAIWithComputer : public CKIControlEngine
+    {
+    public:
+        explicit CAIWithComputer(CGameEngine* engine) : CKIControlEngine(engine, nullptr), m_Computer(1) {}
+        CAIComputer* GetComputerPlayer(int32 player) override { return player == 1 ? &m_Computer : nullptr; }
+        CAIComputer m_Computer;
+    };
+    auto* ai = new CAIWithComputer(m_Engine.get());
+    m_Engine->ReplaceKIControlEngine(ai);
+    std::vector<CAIComputer::SUnitOrder>& orders = ai->m_Computer.GetUnitOrders();
+    CHandle* hostile = Named(
+        MakeObject(kShip, 1, CFixedVector3(m_ShipA->m_Position.m_x, 0, m_ShipA->m_Position.m_z + 8192)), "Hostile");
+    ASSERT_NE(hostile, nullptr);
+
+    // Every order of another unit than the group's member takes the ship of
+    // player 1; the member's own keeps its target.
+    orders = {{m_ShipA->m_ID, 0}, {m_ShipB->m_ID, 0}, {777, 5}};
+    m_Triggers->m_UnitContainer["Lead"] = {m_ShipA->m_ID};
+    EXPECT_TRUE(Do(1302, "Lead;0;Hostile"));
+    EXPECT_EQ(orders[0].m_TargetHID, 0);
+    EXPECT_EQ(orders[1].m_TargetHID, hostile->m_ID);
+    EXPECT_EQ(orders[2].m_TargetHID, hostile->m_ID);
+    // A ship of a player without a computer player, or none: nothing changes.
+    orders = {{777, 5}};
+    EXPECT_TRUE(Do(1302, "Lead;0;ShipB"));
+    EXPECT_TRUE(Do(1302, "Lead;0;NoSuchShip"));
+    EXPECT_EQ(orders[0].m_TargetHID, 5);
+
+    // The area order goes to the first member's owner with the value in 20.12.
+    CHandle* second = Named(
+        MakeObject(kShip, 1, CFixedVector3(m_ShipA->m_Position.m_x + 8192, 0, m_ShipA->m_Position.m_z + 8192)),
+        "Second");
+    ASSERT_NE(second, nullptr);
+    m_Triggers->m_UnitContainer["Raiders"] = {hostile->m_ID, second->m_ID};
+    EXPECT_TRUE(Do(1303, "Raiders;AREA_North;3"));
+    const CAIComputer::SAreaOrder& order = ai->m_Computer.GetAreaOrder();
+    EXPECT_EQ(order.m_UnitHIDs, (std::vector<int32> {hostile->m_ID, second->m_ID}));
+    EXPECT_STREQ(order.m_AreaName.GetString(), "AREA_North");
+    EXPECT_EQ(order.m_Value, int64 {3} << 12);
+    // A group led by player 0's ship hands nothing to player 1.
+    EXPECT_TRUE(Do(1303, "Fleet;AREA_South;7"));
+    EXPECT_STREQ(ai->m_Computer.GetAreaOrder().m_AreaName.GetString(), "AREA_North");
 }

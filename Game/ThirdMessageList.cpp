@@ -1052,7 +1052,7 @@ int32 CThirdMessageList::GetCurrentThirdPlayer() const
 
 int32 CThirdMessageList::GetCurrentIsland() const
 {
-    // TODO: a quest message names its quest's island once quest instances keep it.
+    // The island its poster named; -1 for none.
     return m_Messages.empty() ? -1 : m_Messages.front()->m_IslandID;
 }
 

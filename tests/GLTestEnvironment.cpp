@@ -2,7 +2,13 @@
 // every machine, with two rasteriser threads so that many test programs run
 // side by side. Set before main, so before any GL or EGL library reads them.
 
+#include "tests/GLTestEnvironment.h"
+
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstdlib>
+#include <string>
 
 namespace
 {
@@ -15,9 +21,30 @@ struct SGLTestEnvironment
         ::setenv("GALLIUM_DRIVER", "llvmpipe", 1);
         // A run may ask for fewer (the leak checker's run asks for none).
         ::setenv("LP_NUM_THREADS", "2", 0);
+        QuorTest::PinMesaLibraries();
     }
 };
 
 const SGLTestEnvironment s_Environment;
 
 } // namespace
+
+void QuorTest::PinMesaLibraries()
+{
+    for (const char* name : {"libEGL.so.1", "libEGL_mesa.so.0"})
+        ::dlopen(name, RTLD_NOW | RTLD_NODELETE);
+    std::string folder;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            const std::string name = info->dlpi_name ? info->dlpi_name : "";
+            const size_t slash = name.rfind('/');
+            if (slash != std::string::npos && name.find("libEGL_mesa.so", slash) != std::string::npos)
+                *static_cast<std::string*>(out) = name.substr(0, slash);
+            return 0;
+        },
+        &folder);
+    if (folder.empty())
+        return;
+    for (const char* driver : {"/dri/swrast_dri.so", "/dri/kms_swrast_dri.so"})
+        ::dlopen((folder + driver).c_str(), RTLD_NOW | RTLD_NODELETE);
+}

@@ -27,10 +27,10 @@
 #include "render/core/RenderEngine.h"
 #include "platform/WideString.h"
 
+#include "tests/GLTestEnvironment.h"
+
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-#include <link.h>
 
 #include <algorithm>
 #include <chrono>
@@ -714,27 +714,10 @@ TEST_F(GameAppTest, TenthVersionStartsOnARealWindow)
 
 // The video library loads EGL with Mesa's software driver for a window and
 // unloads them when the window is refused; a block the driver keeps would
-// reach the leak checker without a module name to suppress. Loaded here
-// first and never unloaded, they keep their names in the stacks.
-static void PinVideoLibraries()
-{
-    for (const char* name : {"libEGL.so.1", "libEGL_mesa.so.0"})
-        ::dlopen(name, RTLD_NOW | RTLD_NODELETE);
-    std::string folder;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* out) {
-            const std::string name = info->dlpi_name ? info->dlpi_name : "";
-            const size_t slash = name.rfind('/');
-            if (slash != std::string::npos && name.find("libEGL_mesa.so", slash) != std::string::npos)
-                *static_cast<std::string*>(out) = name.substr(0, slash);
-            return 0;
-        },
-        &folder);
-    if (folder.empty())
-        return;
-    for (const char* driver : {"/dri/swrast_dri.so", "/dri/kms_swrast_dri.so"})
-        ::dlopen((folder + driver).c_str(), RTLD_NOW | RTLD_NODELETE);
-}
+// reach the leak checker without a module name to suppress. Every GL test
+// program pins them loaded before main; this child pins them again, as its
+// own start is what needs them.
+static void PinVideoLibraries() { QuorTest::PinMesaLibraries(); }
 
 // With a display, a window the video library refuses (wider than it allows)
 // ends the start with the layer's message and -1; it never falls back to a

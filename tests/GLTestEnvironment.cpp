@@ -21,7 +21,6 @@ struct SGLTestEnvironment
         ::setenv("GALLIUM_DRIVER", "llvmpipe", 1);
         // A run may ask for fewer (the leak checker's run asks for none).
         ::setenv("LP_NUM_THREADS", "2", 0);
-        QuorTest::PinMesaLibraries();
     }
 };
 

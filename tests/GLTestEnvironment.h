@@ -1,5 +1,5 @@
 #pragma once
-// What every GL test program sets up before main (tests/GLTestEnvironment.cpp).
+// Set-up that GL test programs share (tests/GLTestEnvironment.cpp).
 
 namespace QuorTest
 {

@@ -714,10 +714,15 @@ TEST_F(GameAppTest, TenthVersionStartsOnARealWindow)
 
 // The video library loads EGL with Mesa's software driver for a window and
 // unloads them when the window is refused; a block the driver keeps would
-// reach the leak checker without a module name to suppress. Every GL test
-// program pins them loaded before main; this child pins them again, as its
-// own start is what needs them.
+// reach the leak checker without a module name to suppress. The program's
+// start tests pin them loaded before main (below); this child pins them
+// again, as its own start is what needs them.
 static void PinVideoLibraries() { QuorTest::PinMesaLibraries(); }
+
+// The start-path children end a GL context and exit at once: pinned before
+// main, no driver unloaded at the context's end leaves a thread-local block
+// that the leak checker's tracer reads at exit.
+[[maybe_unused]] static const bool s_MesaPinned = (QuorTest::PinMesaLibraries(), true);
 
 // With a display, a window the video library refuses (wider than it allows)
 // ends the start with the layer's message and -1; it never falls back to a

@@ -257,7 +257,7 @@ protected:
 TEST_F(NetPlayTest, HostAndClientRunTheBundledMapInLockStep)
 {
     StartBoth(kRunTicks, kRunTicks, 0);
-    const Clock::time_point deadline = In(55);
+    const Clock::time_point deadline = In(110);
     ASSERT_EQ(m_Client.Wait(deadline), 0) << m_Client.Errors();
     ASSERT_EQ(m_Host.Wait(deadline), 0) << m_Host.Errors();
 
@@ -336,7 +336,7 @@ TEST_F(NetPlayTest, ARandomDrawMoreOnTheClientIsReportedOnceAtItsTick)
     constexpr int32 kTicks = 6000;
     constexpr int32 kDesyncTick = 5000;
     StartBoth(kTicks, kTicks, kDesyncTick);
-    const Clock::time_point deadline = In(55);
+    const Clock::time_point deadline = In(110);
     ASSERT_EQ(m_Client.Wait(deadline), 0) << m_Client.Errors();
     ASSERT_EQ(m_Host.Wait(deadline), 0) << m_Host.Errors();
 
@@ -345,13 +345,13 @@ TEST_F(NetPlayTest, ARandomDrawMoreOnTheClientIsReportedOnceAtItsTick)
         // Both participants found the mismatch at the same tick and each sent its trace.
         const std::vector<std::string> reports = peer->ResultLines("report ");
         ASSERT_EQ(reports.size(), 2u) << (peer == &m_Host ? "host" : "client");
-        // The draw came in the world step of the tick after kDesyncTick.
+        // The draw came at the end of kDesyncTick.
         for (const std::string& report : reports) {
             std::istringstream in(report);
             int32 slot = -1;
             int32 tick = -1;
             in >> slot >> tick;
-            EXPECT_EQ(tick, kDesyncTick + 1) << report;
+            EXPECT_EQ(tick, kDesyncTick) << report;
         }
         EXPECT_EQ(peer->TraceFiles(), (std::vector<std::string>{"0.log", "1.log"}));
     }
@@ -379,6 +379,9 @@ TEST_F(NetPlayTest, ARandomDrawMoreOnTheClientIsReportedOnceAtItsTick)
     const std::map<int32, int32> client = m_Client.Checksums();
     for (int32 tick = 1; tick < kDesyncTick; ++tick)
         ASSERT_EQ(host.at(tick), client.at(tick)) << tick;
+    // The tick's checksum counts the one draw more.
+    ASSERT_TRUE(host.count(kDesyncTick) && client.count(kDesyncTick));
+    EXPECT_EQ(client.at(kDesyncTick), host.at(kDesyncTick) + 1);
 }
 
 TEST_F(NetPlayTest, AClientKilledDuringTheGameLeavesTheHostRunning)

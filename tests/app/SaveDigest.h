@@ -43,9 +43,11 @@ inline bool ReadSaveSection(CWorldManager& world, const std::string& scratchFile
 // local player's reached resident levels and highest city status ever of
 // each island and the islands' ware tendencies with their threshold (which
 // only the local player's goods move and only the warehouse display reads;
-// no simulation rule reads any of these), and the mission script's state,
+// no simulation rule reads any of these), the mission script's state,
 // which the main thread steps at its own frames' sync points (one step per
-// counted tick, but not between the ticks of a frame).
+// counted tick, but not between the ticks of a frame), and each script
+// module's file time, the time its file got on this machine, which only the
+// check for edited scripts reads.
 inline std::string SharedState(const std::string& text)
 {
     std::string kept;
@@ -55,7 +57,7 @@ inline std::string SharedState(const std::string& text)
         const char* name = nullptr;
         for (const char* candidate :
              {"m_NetIsHost", "m_ResidentLevelReached", "m_HighestCityStatusEver", "m_Tendency", "m_TendencyTick",
-              "m_TendencyBorder", "m_TriggerEngine"}) {
+              "m_TendencyBorder", "m_TriggerEngine", "m_FileTime"}) {
             const size_t at = text.find(std::string("<") + candidate + ">", from);
             if (at < open) {
                 open = at;

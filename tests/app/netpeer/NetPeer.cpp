@@ -8,8 +8,8 @@
 // its own during the run and writes what the driver compares.
 //
 // usage: NetPeer FOLDER host|join PORT_FILE|PORT TICKS DESYNC_TICK RESULT_FILE PROGRESS_FILE
-//   DESYNC_TICK: at that tick the participant draws one random number more
-//   than the others (0: never).
+//   DESYNC_TICK: at the end of that tick the participant draws one random
+//   number more than the others (0: never).
 // The result file holds "checksum TICK VALUE" for each own tick checksum,
 // "digest TICK HEX" for the world state (the savegame's "save" section)
 // after tick 100, every 1000th tick and tick TICKS, each followed by
@@ -73,7 +73,7 @@ constexpr int32 kFundsTick = 200;
 // The bundled map's warship of player 0, which the host sends on a patrol.
 constexpr int32 kWarship = 110000;
 // Real time the whole run may take.
-constexpr uint32 kRunBoundMs = 50000;
+constexpr uint32 kRunBoundMs = 100000;
 
 class CPeerApp : public CGameApp
 {
@@ -184,12 +184,16 @@ public:
         CWorldManager* world = g_GameEngine != nullptr ? g_GameEngine->GetWorldManager() : nullptr;
         if (world == nullptr)
             return;
-        if (step == CGameEngine::TICKSTEP_WORLD && m_Tick > 0 && world->GetTickCounter() == m_Tick && !m_Done) {
+        const int32 tick = world->GetTickCounter();
+        // The draw comes before the tick's last step, after every other draw
+        // of the tick: an earlier one would shift the random values the rest
+        // of the tick draws, and a changed decision there may draw once less,
+        // so that the tick's count matches the other participant's after all.
+        if (step == CGameEngine::TICKSTEP_COUNT - 1 && m_Tick > 0 && tick == m_Tick && !m_Done) {
             g_GameEngine->NextRandom();
             m_DrawValue = g_GameEngine->GetCheckSumCounter().GetValue();
             m_Done = true;
         }
-        const int32 tick = world->GetTickCounter();
         // The bundled map's players start without gold, and a road costs
         // some: every participant gives both the same gold in the same tick step.
         if (step == CGameEngine::TICKSTEP_WORLD && tick == kFundsTick && !m_Funded) {

@@ -21,11 +21,13 @@
 #include "Game/Island/Warehouse.h"
 #include "Game/KIEngine/KIModule.h"
 #include "Game/Player.h"
+#include "Game/ThirdMessageList.h"
 #include "data/BalancingRecords.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBalancing.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 using namespace KINative;
@@ -66,6 +68,7 @@ enum EKIIslandFunction : int32 {
     FN_UPDATE_MODULE_OBJECT_VARIATION_BY_LINKS = 0xA58782,
     FN_GET_BEGGAR_SURPLUS = 0xA4FADE,
     FN_TAKE_BEGGARS = 0xAE5865,
+    FN_HOLD_TOURNAMENT = 0xAD3C98,
 
     FN_GET_WARE_COVERAGE = 0xA00F00,
     FN_ADD_CITY_WARE_DEMAND = 0xA469FA,
@@ -96,6 +99,11 @@ int32 Whole(int64 fixed) { return static_cast<int32>(fixed >> 12); }
 constexpr int32 kLevelStreetBeggar = 1;
 // The player counter "BeggarShipsSpawned".
 constexpr int32 kCounterBeggarShips = 35;
+
+// The tournament messages by the reward's share of "MaxHonour".
+constexpr int32 kTournamentLowText = 170;
+constexpr int32 kTournamentMiddleText = 171;
+constexpr int32 kTournamentHighText = 172;
 
 // The player's street beggars above those its residents account for (the
 // island's expected street beggars); negative when there are fewer.
@@ -192,7 +200,37 @@ int32 VariationForLinkedLevel(int32 level)
     }
 }
 
+// Whether a tournament held at that time still runs its cooldown now.
+bool InTournamentCooldown(int32 time, int32 cooldown, int32 now)
+{
+    if (time == -1 || cooldown == 0)
+        return false;
+    const int64 elapsed = int64 {now} - time;
+    if (elapsed < 0 || elapsed > cooldown)
+        return false;
+    return std::min<int64>(elapsed * 100 / cooldown, 100) < 100;
+}
+
 } // namespace
+
+KINative::STournamentReward KINative::TournamentReward(const SBalancingTournament& tournament, int32 residents,
+                                                       int32 firstTime, int32 secondTime, int32 now)
+{
+    const int32 cooldown = tournament.m_TournamentCooldown;
+    const int32 mode = InTournamentCooldown(firstTime, cooldown, now)    ? 2
+                       : InTournamentCooldown(secondTime, cooldown, now) ? 3
+                                                                          : 1;
+    const int64 bonus = (int64 {residents} * tournament.m_HonourPerResident) >> 12;
+    const int32 max = tournament.m_MaxHonour;
+    const int32 reward = static_cast<int32>(std::min<int64>(int64 {tournament.m_MinHonour} + bonus, max));
+    STournamentReward result;
+    result.m_Text = reward <= max / 5 ? kTournamentLowText : reward < 3 * max / 5 ? kTournamentMiddleText
+                                                                                  : kTournamentHighText;
+    const int64 paid = mode == 1 ? reward / 2 : mode == 3 ? int64 {reward} * 2 : reward;
+    result.m_Reward = static_cast<int32>(
+        std::clamp<int64>(paid, std::numeric_limits<int32>::min(), std::numeric_limits<int32>::max()));
+    return result;
+}
 
 const std::vector<CKIAPIFunctionInfo>& GetKIAPIIslandsFunctionTable()
 {
@@ -228,6 +266,7 @@ const std::vector<CKIAPIFunctionInfo>& GetKIAPIIslandsFunctionTable()
         {FN_UPDATE_MODULE_OBJECT_VARIATION_BY_LINKS, "UpdateModuleObjectVariationByLinks", 0},
         {FN_GET_BEGGAR_SURPLUS, "GetBeggarSurplus", 1},
         {FN_TAKE_BEGGARS, "TakeBeggars", 0},
+        {FN_HOLD_TOURNAMENT, "HoldTournament", 0},
         {FN_GET_WARE_COVERAGE, "GetWareCoverage", 2},
         {FN_ADD_CITY_WARE_DEMAND, "AddCityWareDemand", 3},
         {FN_PROCESS_CITY_DEMANDS, "ProcessCityDemands", 0},
@@ -503,6 +542,28 @@ bool CKIAPI::CallIslandFunction(CKIModule* module, int32 functionId, CScriptStac
         const int32 taken = beggars && surplus > 0 ? std::min(surplus, beggars->m_BeggarLeaveAmount) : 0;
         if (taken > 0)
             island->ChangeResidents(m_PlayerID, kLevelStreetBeggar, -taken, 1);
+        return true;
+    }
+    case FN_HOLD_TOURNAMENT: {
+        CIsland* island = ModuleIsland(module);
+        const SBalancingTournament* tournament = g_pBalancing ? g_pBalancing->GetTournament() : nullptr;
+        if (!island || !tournament || !game || !world)
+            return true;
+        const int32 residents =
+            m_PlayerID >= 0 && m_PlayerID < kResidentPlayers ? island->GetResidentCount(m_PlayerID) : 0;
+        // The island's tournament stamps are the local player's view (the
+        // tournament command sets them on the holder's machine only), so a
+        // computer player's reward reads no time: the participants of a
+        // network game would else grant different honour.
+        const STournamentReward reward = TournamentReward(*tournament, residents, -1, -1, world->GetGameTime());
+        const int32 id = world->SendGameMessage(reward.m_Text, m_PlayerID, -1, 0, island->GetIslandID());
+        if (id == -1)
+            return true;
+        if (CThirdMessageList* messages = game->GetThirdMessageList())
+            if (CThirdMessage* message = messages->FindMessage(id))
+                message->m_HonourBonus = reward.m_Reward;
+        if (CPlayer* player = game->GetPlayer(m_PlayerID))
+            player->AddResource(1, reward.m_Reward);
         return true;
     }
     case FN_GET_WARE_COVERAGE: {

@@ -10,6 +10,7 @@ class CGameEngine;
 class CHandle;
 class CIsland;
 class CWorldManager;
+struct SBalancingTournament;
 
 enum EKINativeFunction : int32 {
     // Of the module control family: the sleep that other natives reuse.
@@ -162,5 +163,15 @@ CZQString DummyName(const std::string& text, int32 index, int32 sub);
 // One AI random draw of 0 to n (the game's table at the AI index, for
 // every module engine); 0 without a game or for n of 0 or less.
 int32 AIRandom(CKIModule* module, int32 n);
+
+// A computer player's tournament: the reward and the message text of its
+// honour from the "Tournament" balancing, the player's resident count and
+// the island's two tournament times (-1 when unset) at the game time now.
+struct STournamentReward {
+    int32 m_Reward = 0;
+    int32 m_Text = 0;
+};
+STournamentReward TournamentReward(const SBalancingTournament& tournament, int32 residents, int32 firstTime,
+                                   int32 secondTime, int32 now);
 
 } // namespace KINative

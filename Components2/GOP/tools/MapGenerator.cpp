@@ -22,6 +22,7 @@
 
 #include "Components2/GOP/BaseObject.h"
 #include "Components2/GOP/GOPManager.h"
+#include "Components2/GOP/IslandRecord.h"
 #include "Components2/GOP/StreetBuilder.h"
 #include "al/MapPlayerInfo.h"
 #include "data/AssetDefinitions.h"
@@ -109,6 +110,7 @@ struct SIsland {
     std::vector<CSurfLine> m_SurfLines;
     std::vector<CLake> m_Lakes;
     std::vector<CRiver> m_Rivers;
+    std::vector<CConstructionRecord> m_Records;
 };
 
 struct SWorld {
@@ -253,6 +255,54 @@ bool ParseDescription(const std::string& path, SWorld& world)
                 street.m_GUID < 10 || street.m_GUID > 25)
                 return Fail(number, "street <GUID 10..25> <x0> <z0> <x1> <z1>");
             island->m_Streets.push_back(street);
+        } else if (keyword == "record") {
+            CConstructionRecord record;
+            std::string name;
+            int32 check = 1;
+            if (!(line >> name >> check))
+                return Fail(number, "record <name> <check 0|1>");
+            record.m_Name = CZQString(name.c_str());
+            record.m_CheckPosition = check != 0;
+            island->m_Records.push_back(record);
+        } else if (keyword == "recordobject" || keyword == "recordrow" || keyword == "recordmulti" ||
+                   keyword == "recordpart") {
+            if (island->m_Records.empty())
+                return Fail(number, keyword + " before a record");
+            CConstructionRecord& record = island->m_Records.back();
+            int32 guid = 0;
+            int32 variation = 0;
+            int32 player = 0;
+            double x = 0.0;
+            double z = 0.0;
+            int32 direction = 0;
+            if (keyword == "recordobject") {
+                std::string name;
+                if (!(line >> guid >> variation >> x >> z >> direction >> player))
+                    return Fail(number, "recordobject <GUID> <variation> <x> <z> <direction> <player> [<name>]");
+                record.AddObject(player, CFixedVector3(ToFixed(x), 0, ToFixed(z)),
+                                 static_cast<int64>(direction) << 12, guid, variation, 0);
+                if (line >> name)
+                    record.m_BuildList.back().m_Name = CZQString(name.c_str());
+            } else if (keyword == "recordrow") {
+                std::vector<CFixedVector2> points;
+                if (!(line >> guid >> player))
+                    return Fail(number, "recordrow <street GUID> <player> <x> <z> ...");
+                while (line >> x >> z)
+                    points.push_back(CFixedVector2(ToFixed(x), ToFixed(z)));
+                if (points.size() < 2)
+                    return Fail(number, "recordrow needs two points or more");
+                record.AddObjectRow(player, points, guid, 0);
+            } else if (keyword == "recordmulti") {
+                if (!(line >> player))
+                    return Fail(number, "recordmulti <player>");
+                record.AddMultiObject(player, {});
+            } else {
+                if (record.m_BuildList.empty() || record.m_BuildList.back().m_Type != 2 ||
+                    !(line >> guid >> variation >> x >> z >> direction))
+                    return Fail(number, "recordpart <GUID> <variation> <x> <z> <direction> after a recordmulti");
+                record.m_BuildList.back().m_MultiObject.push_back(
+                    {CFixedVector3(ToFixed(x), 0, ToFixed(z)), static_cast<int64>(direction) << 12, guid, variation});
+            }
         } else if (keyword == "blocker") {
             double x = 0.0;
             double z = 0.0;
@@ -407,6 +457,7 @@ bool WriteIsland(const SIsland& island, int32 index, const std::filesystem::path
     record->Lakes = island.m_Lakes;
     // The island writer computes the rivers' blocking shapes.
     record->Rivers = island.m_Rivers;
+    record->ConstructionRecords = island.m_Records;
     const std::vector<float> heights = BuildHeights(island);
     manager.SetTerrainHeights(RECT {0, 0, island.m_Width, island.m_Height}, heights.data());
     for (const SObject& object : island.m_Objects) {

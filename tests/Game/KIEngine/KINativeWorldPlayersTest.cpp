@@ -18,6 +18,7 @@
 #include "Game/Island/Island.h"
 #include "Game/Island/WarePrices.h"
 #include "Game/Island/Warehouse.h"
+#include "Game/KIEngine/KIAPINatives.h"
 #include "Game/KIEngine/MerchantFleetManager.h"
 #include "Game/Player.h"
 #include "Game/ThirdMessageList.h"
@@ -117,7 +118,7 @@ TEST(KINativeTableTest, TheIslandPlayerAndTraderFunctionsFailSafelyWithoutAWorld
         {"BuildConstructionRecordEntry", -1}, {"AddIslandArea", -1}, {"PickRandomIsland", 5},
         {"GetWorldSetting", -1}, {"IsBlockedAt", 0}, {"IsBelowSeaLevel", 0}, {"IsIslandSettledBy", 0},
         {"GetWarehouseHID", -1}, {"GetResidents", 0}, {"GetIslandResidentCount", 0}, {"GetIslandCurLevel", 0},
-        {"GetPlayerIslandValue", 0}, {"GetWareCoverage", 0}, {"GetBeggarSurplus", -1}, {"TakeBeggars", -1}, {"FindPlayerOfNation", -1}, {"GetUsingPlayer", -1},
+        {"GetPlayerIslandValue", 0}, {"GetWareCoverage", 0}, {"GetBeggarSurplus", -1}, {"TakeBeggars", -1}, {"HoldTournament", -1}, {"FindPlayerOfNation", -1}, {"GetUsingPlayer", -1},
         {"IsHostileTo", 0}, {"GetHighestResidentLevel", 0}, {"MeetsResidentRequirement", 0},
         {"GetIslandIDOfObject", -1}, {"HasCataclysmOnIsland", 0}, {"OfferBeggarDeal", -1},
         {"GetFleetFirstRouteDelay", 0}, {"GetFleetSize", 0}, {"GetFleetNextRouteDelay", 0}, {"GetFleetShipType", 0},
@@ -313,26 +314,29 @@ TEST_F(KINativeWorldPlayersTest, ConstructionRecordEntriesBuildObjectsStreetsAnd
     EXPECT_EQ(CountOf(kTree), trees + 3);
 }
 
-// A record of the North island started as its starter starts the worker
-// (island, record, player, value): one entry a second on game ticks, and
-// then the named tree, the street and the two parts stand.
-TEST_F(KINativeWorldPlayersTest, TheConstructionRecordWorkerBuildsARecordOnGameTicks)
+// The bundled North island's record "WestGrove", read with the map and
+// started as its starter starts the worker (island, record, player, value):
+// one entry a second on game ticks, and then the named tree, the street and
+// the two parts stand where the map puts them.
+TEST_F(KINativeWorldPlayersTest, TheConstructionRecordWorkerBuildsTheBundledRecordOnGameTicks)
 {
     CIslandRecord* north = m_World->GetIsland(1, false);
     ASSERT_NE(north, nullptr);
     auto at = [](int64 x, int64 z) { return CFixedVector3(x * kTile + kTile / 2, 0, z * kTile + kTile / 2); };
-    CConstructionRecord record;
-    record.m_Name = "WestGrove";
-    record.AddObject(0, at(28, 37), 0, kTree, 0, 0);
-    record.m_BuildList.back().m_Name = "GroveTree";
-    record.AddObjectRow(0, {CFixedVector2(26 * kTile + 2048, 34 * kTile + 2048),
-                            CFixedVector2(27 * kTile + 2048, 34 * kTile + 2048),
-                            CFixedVector2(28 * kTile + 2048, 34 * kTile + 2048),
-                            CFixedVector2(29 * kTile + 2048, 34 * kTile + 2048)},
-                        kStreet, 0);
-    record.AddMultiObject(0, {{at(29, 36), 0, kTree, 1}, {at(27, 32), 0, 42, 0}});
-    north->ConstructionRecords.push_back(record);
-    const int32 index = static_cast<int32>(north->ConstructionRecords.size()) - 1;
+    int32 index = -1;
+    for (size_t i = 0; i < north->ConstructionRecords.size(); ++i)
+        if (north->ConstructionRecords[i].m_Name == CZQString("WestGrove"))
+            index = static_cast<int32>(i);
+    ASSERT_GE(index, 0) << "the bundled map's record";
+    const CConstructionRecord& record = north->ConstructionRecords[static_cast<size_t>(index)];
+    EXPECT_TRUE(record.m_CheckPosition);
+    ASSERT_EQ(record.m_BuildList.size(), 3u);
+    EXPECT_EQ(record.m_BuildList[0].m_Type, 0);
+    EXPECT_EQ(record.m_BuildList[0].m_Position.m_x, at(28, 37).m_x) << "in world coordinates";
+    EXPECT_EQ(record.m_BuildList[1].m_Type, 1);
+    EXPECT_EQ(record.m_BuildList[2].m_Type, 2);
+    EXPECT_EQ(Call(m_Human, "GetConstructionRecordEntryCount", {1, index}), 3);
+    ASSERT_EQ(m_World->FindObjectByName(CZQString("GroveTree")), 0) << "nothing stands before the start";
     const int32 trees = CountOf(kTree) + CountOf(42);
     const std::string start = "Constructionrecordworker(1, " + std::to_string(index) + ", 0, 0)";
     const int32 id = m_AI->StartKIModuleFromString(start.c_str(), 0, -1);
@@ -443,6 +447,70 @@ TEST_F(KINativeWorldPlayersTest, BeggarsAboveTheExpectedOnesGoByShipAndLeaveInBo
     // Players above 7 have no resident tables: nothing above the expected.
     EXPECT_EQ(Call(m_Third, "GetBeggarSurplus", {1}), -1) << "no module island";
     EXPECT_EQ(Call(m_Computer, "GetBeggarSurplus", {1}), 0);
+}
+
+// A tournament's reward: "MinHonour" plus the residents' share, capped at
+// "MaxHonour"; the text by its share of the maximum (one fifth exactly is
+// still the low one); halved when no tournament runs its cooldown, kept
+// during the first one's, doubled during the second one's.
+TEST(KITournamentRewardTest, TheRewardItsTextAndItsModeFollowTheTournamentTimes)
+{
+    SBalancingTournament t;
+    t.m_TournamentCooldown = 1000;
+    t.m_MinHonour = 20;
+    t.m_MaxHonour = 200;
+    t.m_HonourPerResident = 2048; // half an honour a resident
+    struct SCase {
+        int32 residents;
+        int32 first;
+        int32 second;
+        int32 now;
+        int32 reward;
+        int32 text;
+    };
+    const std::vector<SCase> cases = {
+        {40, -1, -1, 5000, 20, 170},   // 40 = one fifth: low text, halved
+        {42, -1, -1, 5000, 20, 171},   // 41 is above one fifth
+        {198, -1, -1, 5000, 59, 171},  // 119 is below three fifths
+        {200, -1, -1, 5000, 60, 172},  // 120 is three fifths
+        {1000, -1, -1, 5000, 100, 172}, // capped at 200
+        {40, 4500, -1, 5000, 40, 170},  // within the first one's cooldown
+        {40, 4000, -1, 5000, 20, 170},  // its share reaches 100: over
+        {40, 3999, -1, 5000, 20, 170},  // elapsed beyond the cooldown
+        {40, 5001, -1, 5000, 20, 170},  // a time after now counts for nothing
+        {40, -1, 4500, 5000, 80, 170},  // within the second one's: doubled
+        {40, 4999, 4999, 5000, 40, 170}, // the first one decides first
+        {40, 4000, 4999, 5000, 80, 170},
+        {0, -1, -1, 5000, 10, 170},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.residents << " " << c.first << " " << c.second);
+        const KINative::STournamentReward r = KINative::TournamentReward(t, c.residents, c.first, c.second, c.now);
+        EXPECT_EQ(r.m_Reward, c.reward);
+        EXPECT_EQ(r.m_Text, c.text);
+    }
+    t.m_TournamentCooldown = 0;
+    EXPECT_EQ(KINative::TournamentReward(t, 40, 4999, 4999, 5000).m_Reward, 20) << "no cooldown, no running one";
+}
+
+// A computer player's tournament on its island posts its message and grants
+// the honour only with a message: no bundled profile answers the tournament
+// texts, so the computer player gains nothing and no message stands; the
+// island's stamps of the local player's tournaments change nothing either.
+TEST_F(KINativeWorldPlayersTest, ATournamentGrantsHonourOnlyWithItsMessage)
+{
+    CPlayer* computer = m_World->GetGameEngine()->GetPlayer(1);
+    CIsland* south = m_World->GetIsland(m_Computer->GetIslandID());
+    ASSERT_NE(south, nullptr);
+    south->SetCooldown(1, m_World->GetGameTime());
+    CThirdMessageList* messages = m_World->GetGameEngine()->GetThirdMessageList();
+    ASSERT_NE(messages, nullptr);
+    const int64 honour = computer->GetResource(1);
+    const int32 generated = messages->GetIDGenerator();
+    EXPECT_EQ(Call(m_Computer, "HoldTournament", {}), -1);
+    EXPECT_EQ(messages->GetIDGenerator(), generated) << "no message";
+    EXPECT_EQ(computer->GetResource(1), honour) << "no message, no honour";
+    EXPECT_EQ(Call(m_Third, "HoldTournament", {}), -1) << "no module island";
 }
 
 TEST_F(KINativeWorldPlayersTest, SettlementResidentsAndObjectListsOfTheIslands)

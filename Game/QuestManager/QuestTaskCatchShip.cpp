@@ -9,6 +9,8 @@
 #include "Game/Island/PropertyObjectSpawner.h"
 #include "Game/Island/PropertyShipCombat.h"
 #include "Game/Island/PropertyWalking.h"
+#include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
+#include "Game/KIEngine/AIPlayerInterface/AIFleetServices.h"
 #include "Game/Player.h"
 #include "Game/QuestManager/QuestInstance.h"
 #include "Game/SharedRecords.h"
@@ -27,9 +29,11 @@ namespace
 
 constexpr int64 kSpawnRadius = int64 {5} << 12;
 constexpr int32 kSpawnModeShip = 5;
+constexpr int32 kSpawnModeFree = 0;
 constexpr int32 kAIStateCatchShip = 12;
 constexpr int32 kCatchShipIcon = 30;
 constexpr int32 kSourceLine = 101;
+constexpr int32 kEscortSourceLine = 133;
 
 int32 Now() { return g_GameEngine ? g_GameEngine->GetGameTime() : 0; }
 CWorldManager* World() { return g_GameEngine ? g_GameEngine->GetWorldManager() : nullptr; }
@@ -147,9 +151,8 @@ void CQuestTaskCatchShip::OnStartQuest()
         if (data->GetShipWaitingTime() == 0)
             if (CPropertyShipCombat* combat = CombatOf(ship))
                 combat->m_FightModeBlocked = true;
-        // TODO: least form (issue "Computer player fleets"): the computer
-        // player's ship groups are not built, so no escorts sail with the
-        // ship and it takes no AI state.
+        if (CAIComputer* computer = AIFleet::ComputerOf(m_Owner->m_PlayerID))
+            SailWithEscorts(*computer, from, to);
     }
     // 8.
     m_Owner->m_SpawnPosition = from;
@@ -239,10 +242,44 @@ void CQuestTaskCatchShip::OnShipDestroyed(int32 shipHID, int32 player)
     DropQuestItem(shipHID, data->GetShipToCatchKilledMessage());
 }
 
+void CQuestTaskCatchShip::SailWithEscorts(CAIComputer& computer, const CFixedVector3& from, const CFixedVector3& to)
+{
+    const CQuestDataCatchShip* data = Data();
+    CWorldManager* world = World();
+    if (!data || !world)
+        return;
+    computer.m_TransportManager.SetShipTask(m_CatchShipHID, kAIStateCatchShip, 0, true);
+    for (int32 n = 0; n < data->GetEscortCount(); ++n) {
+        CFixedVector3 place = from;
+        int32 direction = 0;
+        // An escort without room is left out.
+        if (!CPropertyObjectSpawner::FindFreeSpawnPosition(place, direction, kSpawnRadius, kSpawnModeFree))
+            continue;
+        const int32 hid = world->CreateObjectHID("Game/QuestManager/QuestTaskCatchShip", kEscortSourceLine,
+                                                 "CQuestTaskCatchShip::OnStartQuest", m_Owner->m_PlayerID, &place, 0,
+                                                 data->GetEscortShipType(), 0, 0);
+        CHandle* escort = hid > 0 ? FindShip(hid) : nullptr;
+        if (!escort)
+            continue;
+        m_EscortShips.push_back(hid);
+        MarkQuestShip(*escort, 0);
+    }
+    if (data->GetShipWaitingTime() != 0) {
+        std::vector<int32> fleet = m_EscortShips;
+        fleet.push_back(m_CatchShipHID);
+        computer.m_ShipGroupManager.GuardWithShips(to, fleet, data->GetEscortShipRadius());
+    } else {
+        computer.m_ShipGroupManager.EscortWithShips(m_CatchShipHID, m_EscortShips, data->GetEscortShipRadius());
+    }
+}
+
 void CQuestTaskCatchShip::OnEndQuest(bool /*solved*/)
 {
-    // TODO: least form (issue "Computer player fleets"): escorts are not
-    // spawned, so none is handed back.
+    // The escorts go back to the computer player as free ships, from now on.
+    if (CAIComputer* computer = m_Owner ? AIFleet::ComputerOf(m_Owner->m_PlayerID) : nullptr)
+        for (const int32 hid : m_EscortShips)
+            if (IsAlive(hid))
+                computer->m_ShipTaskManager.LeaveWorld(hid, 0, 0);
     m_EscortShips.clear();
 }
 

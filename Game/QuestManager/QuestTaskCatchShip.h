@@ -7,6 +7,8 @@
 
 #include <vector>
 
+class CAIComputer;
+class CFixedVector3;
 class CQuestDataCatchShip;
 
 class CQuestTaskCatchShip : public CQuestTask
@@ -31,4 +33,7 @@ public:
 
 private:
     const CQuestDataCatchShip* Data() const;
+    // The owner's computer player takes the catch ship, spawns its escorts
+    // at the start and sends them along.
+    void SailWithEscorts(CAIComputer& computer, const CFixedVector3& from, const CFixedVector3& to);
 };

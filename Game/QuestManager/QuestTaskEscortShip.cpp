@@ -9,6 +9,8 @@
 #include "Game/Island/PropertyHitpoints.h"
 #include "Game/Island/PropertyInfoLayer.h"
 #include "Game/Island/PropertyObjectSpawner.h"
+#include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
+#include "Game/KIEngine/AIPlayerInterface/AIFleetServices.h"
 #include "Game/Player.h"
 #include "Game/QuestManager/QuestInstance.h"
 #include "Game/QuestManager/QuestWorldAccess.h"
@@ -167,11 +169,16 @@ void CQuestTaskEscortShip::HandOverShips()
     CPlayer* owner = g_GameEngine && m_Owner ? g_GameEngine->GetPlayer(m_Owner->m_PlayerID) : nullptr;
     if (!owner)
         return;
-    // TODO: least form (issue "Computer player fleets"): the AI ship record
-    // does not remember the quest id; the ships only take their AI state.
+    // The computer player's task remembers the quest, whose item the ship
+    // drops where it arrives.
+    CAIComputer* computer = AIFleet::ComputerOf(owner->m_PlayerID);
     for (const int32 hid : m_ShipsToEscort)
-        if (CHandle* ship = FindShip(hid); IsLivingObject(ship))
-            owner->PassShipToAI(ship, kAIStateEscorted);
+        if (CHandle* ship = FindShip(hid); IsLivingObject(ship)) {
+            if (computer)
+                computer->m_ShipTaskManager.ShipToEscort(hid, m_Owner->m_QuestID);
+            else
+                owner->PassShipToAI(ship, kAIStateEscorted);
+        }
 }
 
 void CQuestTaskEscortShip::Update()
@@ -188,11 +195,14 @@ void CQuestTaskEscortShip::Update()
                 m_NextActionTime = now + data->GetSpawnAttackerDelay();
             }
         } else if (m_State == 3) {
-            for (const int32 hid : std::vector<int32>(m_ShipsToEscort))
+            for (const int32 hid : std::vector<int32>(m_ShipsToEscort)) {
                 for (int32 n = 0; n < data->GetAttackersPerShip(); ++n)
                     SpawnAttackerShip(hid);
-            // TODO: least form (issue "Computer player fleets"): the attackers'
-            // owner's free ships are not sent after the escorted ships.
+                // The last attacker's computer player sends its free ships too.
+                const CHandle* attacker = m_AttackerShips.empty() ? nullptr : FindShip(m_AttackerShips.back());
+                if (CAIComputer* computer = attacker ? AIFleet::ComputerOf(attacker->m_PlayerID) : nullptr)
+                    computer->m_ShipGroupManager.KillQuestObjectsWithFreeShips(m_Owner->m_QuestID, hid);
+            }
             if (data->GetAttackWavesIntervall() != 0)
                 m_NextActionTime = now + data->GetAttackWavesIntervall();
             else

@@ -109,8 +109,11 @@ void CQuestTaskKillShip::OnEndQuest(bool /*solved*/)
     for (int32 hid : m_Owner->m_SpawnedObjects)
         if (CPropertyInfoLayer* info = InfoOf(GetHandleByHID(hid, world)))
             info->RemoveInfo(kKillShipIcon);
-    // TODO: least form (issue "Computer player fleets"): the computer
-    // player's ship records are not built, so the ships are not released to it.
+    // The quest owner's computer player releases them now, under the quest's id.
+    if (CAIComputer* computer = AIFleet::ComputerOf(m_Owner->m_PlayerID))
+        for (const int32 hid : m_Owner->m_SpawnedObjects)
+            if (IsLivingObject(GetHandleByHID(hid, world)))
+                computer->m_ShipTaskManager.LeaveWorld(hid, m_Owner->m_QuestID, 0);
 }
 
 bool CQuestTaskKillShip::Serialize(CInOut& ar)

@@ -4,6 +4,8 @@
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
+#include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
+#include "Game/KIEngine/AIPlayerInterface/AIFleetServices.h"
 #include "Game/Island/PropertyInfoLayer.h"
 #include "Game/Island/PropertyObjectSpawner.h"
 #include "Game/QuestManager/QuestInstance.h"
@@ -64,10 +66,10 @@ void CQuestTaskShipBlockade::OnStartQuest()
             blockader = ship->m_PlayerID;
     }
     m_Owner->m_SpawnPosition = place;
-    // TODO: least form (issue "Computer player fleets"): the computer
-    // player's ship groups are not built, so the blockader's ships get no
-    // blockade order.
-    (void)blockader;
+    // The blockader's free ships hold the place.
+    if (blockader >= 0)
+        if (CAIComputer* computer = AIFleet::ComputerOf(blockader))
+            computer->m_ShipGroupManager.GuardWithFreeShips(place, data->GetBlockadeProtectionRadius());
 }
 
 void CQuestTaskShipBlockade::OnShipDestroyed(int32 shipHID, int32 /*player*/)

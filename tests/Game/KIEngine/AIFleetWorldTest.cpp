@@ -1,7 +1,8 @@
 // The computer player's fleet in the bundled world: the transport manager's
 // ship list over player 1's real ships, the ship groups' positions, targets
 // and states, the group manager's planning and the single-ship tasks, with
-// the savegame forms of all three and their debug lines.
+// the savegame forms of all three and their debug lines; the quests' ships
+// that the computer player takes, escorts and releases.
 
 #include "tests/Game/Island/WalkingTestSupport.h"
 
@@ -12,11 +13,15 @@
 #include "Game/QuestManager/QuestInstance.h"
 #include "Game/QuestManager/QuestManager.h"
 #include "Game/QuestManager/QuestPoolList.h"
+#include "Game/QuestManager/QuestTaskCatchShip.h"
+#include "Game/QuestManager/QuestTaskEscortShip.h"
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
 #include "Game/KIEngine/AIPlayerInterface/AIFleetServices.h"
 #include "Game/Player.h"
 #include "data/ProfileDataMilitary.h"
 #include "data/ProfileDefinitions.h"
+#include "data/QuestDataContainer.h"
+#include "data/QuestDataSea.h"
 #include "data/QuestDefinitions.h"
 #include "engine/base/InOut.h"
 #include "pathplanner/PlanarGeometry.h"
@@ -24,9 +29,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace WalkingTest;
@@ -1019,6 +1026,156 @@ TEST_F(AIFleetWorldTest, TheRepairBuildingWithFewerRepairTasksIsChosenEvenWhenFa
     EXPECT_EQ(Tasks().m_ShipTasks.at(ship).m_RepairHID, docks[1]) << "1 against 0: the farther";
     EXPECT_EQ(Tasks().m_ShipTasks.at(ship).m_State, CAIShipTask::STATE_REPAIR);
     EXPECT_TRUE(AIFleet::IsMoving(hull));
+}
+
+} // namespace
+
+// --- Quest ships ------------------------------------------------------------------------
+
+namespace
+{
+
+class AIFleetQuestTest : public AIFleetWorldTest {
+protected:
+    void TearDown() override
+    {
+        m_World->GetQuestManager()->GetQuestPoolList().RemoveQuestInstance(kQuestID);
+        std::error_code ignored;
+        std::filesystem::remove("data/maps/FirstIsles_Quests.xml", ignored);
+        GetQuestDefinitions()->LoadBase();
+        AIFleetWorldTest::TearDown();
+    }
+    // The quests of the map's own quest file, each a GUID with its groups.
+    void LoadQuests(const std::vector<std::pair<int32, std::string>>& quests)
+    {
+        std::ofstream file("data/maps/FirstIsles_Quests.xml");
+        file << "<AssetList><Groups><Group><GUID>200502</GUID><Assets>";
+        for (const auto& [guid, groups] : quests)
+            file << "<Asset><Template>Quest</Template><Values><Standard><GUID>" << guid
+                 << "</GUID></Standard><Quest><QuestSender>30102</QuestSender><QuestItem>20005</QuestItem></Quest>"
+                 << groups
+                 << "</Values></Asset>";
+        file << "</Assets></Group></Groups></AssetList>";
+        file.close();
+        ASSERT_TRUE(GetQuestDefinitions()->LoadBase());
+        ASSERT_TRUE(GetQuestDefinitions()->LoadBesideWorldFile(u"data/maps/FirstIsles.www"));
+    }
+    // A quest of the computer player, known to the pools.
+    void StartQuest(int32 guid)
+    {
+        const CQuestDataContainer* definition = GetQuestDefinitions()->FindByGUID(guid);
+        ASSERT_NE(definition, nullptr) << guid;
+        m_Quest.Init(kQuestID, kPlayer, definition, 200502);
+        ASSERT_NE(m_Quest.GetTask(), nullptr) << guid;
+        m_World->GetQuestManager()->GetQuestPoolList().AddQuestInstance(kQuestID, &m_Quest);
+    }
+    const CAIShipGroup* GroupOf(int32 hid) const
+    {
+        for (const auto& [id, group] : m_Computer.m_ShipGroupManager.m_ShipGroups)
+            if (std::find(group.m_Ships.begin(), group.m_Ships.end(), hid) != group.m_Ships.end())
+                return &group;
+        return nullptr;
+    }
+
+    CQuestInstance m_Quest;
+};
+
+TEST_F(AIFleetQuestTest, ACatchShipSailsWithItsEscortsAsOneGroupOrEscortedAndTheEscortsGoFreeAtTheEnd)
+{
+    // A waiting ship sails with its escorts as one group to its place; a
+    // crossing one is escorted by them.
+    LoadQuests({{320060, "<CatchShip><ShipToCatch>104001</ShipToCatch><EscortShipType>110000</EscortShipType>"
+                         "<EscortCount>2</EscortCount><EscortShipRadius>6</EscortShipRadius>"
+                         "<ShipWaitingTime>0</ShipWaitingTime></CatchShip>"},
+                {320061, "<CatchShip><ShipToCatch>104001</ShipToCatch><EscortShipType>110000</EscortShipType>"
+                         "<EscortCount>2</EscortCount><EscortShipRadius>6</EscortShipRadius>"
+                         "<ShipWaitingTime>60000</ShipWaitingTime></CatchShip>"}});
+    for (const int32 guid : {320060, 320061}) {
+        SCOPED_TRACE(guid);
+        StartQuest(guid);
+        auto* task = dynamic_cast<CQuestTaskCatchShip*>(m_Quest.GetTask());
+        ASSERT_NE(task, nullptr);
+        task->OnStartQuest();
+        const int32 catchShip = task->m_CatchShipHID;
+        ASSERT_GT(catchShip, 0);
+        EXPECT_EQ(Transport().GetShipTask(catchShip), SHIPTASK_QUEST);
+        ASSERT_EQ(task->m_EscortShips.size(), 2u);
+        for (const int32 escort : task->m_EscortShips) {
+            const CHandle* ship = GetHandleByHID(escort);
+            ASSERT_NE(ship, nullptr);
+            EXPECT_EQ(ship->m_GUID, kWarship);
+            EXPECT_EQ(ship->m_PlayerID, kPlayer);
+            EXPECT_NE(ship->m_HandleFlags & 0x40, 0);
+            EXPECT_EQ(Transport().GetShipTask(escort), SHIPTASK_QUEST);
+        }
+        const CAIShipGroup* group = GroupOf(task->m_EscortShips[0]);
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(GroupOf(task->m_EscortShips[1]), group);
+        EXPECT_EQ(group->m_ProtectionRadius, m_Quest.GetDefinition()->GetCatchShip()->GetEscortShipRadius());
+        EXPECT_GT(group->m_ProtectionRadius, 0);
+        if (guid == 320060) {
+            EXPECT_EQ(group->GetState(), CAIShipGroup::STATE_ESCORT);
+            EXPECT_EQ(group->GetEscortHID(), catchShip);
+            EXPECT_EQ(GroupOf(catchShip), nullptr) << "the escorted ship sails alone";
+        } else {
+            EXPECT_EQ(group->GetState(), CAIShipGroup::STATE_GUARD);
+            EXPECT_EQ(GroupOf(catchShip), group) << "all three sail as one group";
+        }
+        // At the quest's end the escorts are free ships again, released now.
+        const std::vector<int32> escorts = task->m_EscortShips;
+        m_World->SetGameTickCounter(m_World->GetGameTickCounter() + 50);
+        task->OnEndQuest(true);
+        EXPECT_TRUE(task->m_EscortShips.empty());
+        for (const int32 escort : escorts) {
+            EXPECT_EQ(Transport().GetShipTask(escort), SHIPTASK_LEAVEWORLD);
+            ASSERT_EQ(Tasks().m_ShipTasks.count(escort), 1u);
+            EXPECT_EQ(Tasks().m_ShipTasks.at(escort).m_ExecuteOrderTime, AIFleet::Now());
+        }
+        for (const int32 hid : escorts)
+            GetHandleByHID(hid)->RequestRemoval();
+        GetHandleByHID(catchShip)->RequestRemoval();
+        Tick(2);
+        m_World->GetQuestManager()->GetQuestPoolList().RemoveQuestInstance(kQuestID);
+        Tasks().m_ShipTasks.clear();
+        Groups().m_ShipGroups.clear();
+    }
+}
+
+TEST_F(AIFleetQuestTest, EscortedShipsRememberTheirQuestAndKillShipsAreReleasedUnderIt)
+{
+    LoadQuests({{320062, "<EscortShip><ShipCount>1</ShipCount><ShipToEscort>104001</ShipToEscort></EscortShip>"},
+                {320063, "<KillShip><KillShipGUID>110000</KillShipGUID><KillObjectCount>2</KillObjectCount></KillShip>"}});
+    StartQuest(320062);
+    auto* escort = dynamic_cast<CQuestTaskEscortShip*>(m_Quest.GetTask());
+    ASSERT_NE(escort, nullptr);
+    const int32 escorted = Ship(kTradingShip, kPlayer, 0);
+    const int32 sunk = Ship(kTradingShip, kPlayer, 1);
+    escort->m_ShipsToEscort = {escorted, sunk};
+    GetHandleByHID(sunk)->RequestRemoval();
+    Tick(2);
+    escort->HandOverShips();
+    EXPECT_EQ(Transport().GetShipTask(escorted), SHIPTASK_SHIPTOESCORT);
+    ASSERT_EQ(Tasks().m_ShipTasks.count(escorted), 1u);
+    EXPECT_EQ(Tasks().m_ShipTasks.at(escorted).m_QuestID, kQuestID);
+    EXPECT_EQ(Tasks().m_ShipTasks.count(sunk), 0u) << "a sunk ship is passed over";
+    m_World->GetQuestManager()->GetQuestPoolList().RemoveQuestInstance(kQuestID);
+    Tasks().m_ShipTasks.clear();
+
+    // The kill-ship quest's ships that are still afloat are released by the
+    // quest owner's computer player under the quest's id, from now on.
+    StartQuest(320063);
+    const int32 afloat = Ship(kWarship, kEnemy, 2);
+    const int32 gone = Ship(kWarship, kEnemy, 3);
+    m_Quest.m_SpawnedObjects = {afloat, gone};
+    GetHandleByHID(gone)->RequestRemoval();
+    Tick(2);
+    m_World->SetGameTickCounter(m_World->GetGameTickCounter() + 30);
+    m_Quest.GetTask()->OnEndQuest(true);
+    ASSERT_EQ(Tasks().m_ShipTasks.count(afloat), 1u);
+    EXPECT_EQ(Tasks().m_ShipTasks.at(afloat).m_Task, SHIPTASK_LEAVEWORLD);
+    EXPECT_EQ(Tasks().m_ShipTasks.at(afloat).m_QuestID, kQuestID);
+    EXPECT_EQ(Tasks().m_ShipTasks.at(afloat).m_ExecuteOrderTime, AIFleet::Now());
+    EXPECT_EQ(Tasks().m_ShipTasks.count(gone), 0u);
 }
 
 } // namespace

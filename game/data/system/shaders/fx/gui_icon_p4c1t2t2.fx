@@ -1,5 +1,7 @@
-// The GUI's quads: screen pixels in, one technique per GUI mode. Every
-// colour is the vertex colour times the batch colour cHighlightColor.
+// The GUI's quads: screen pixels in, one technique per GUI mode. Untextured
+// quads take the batch colour cHighlightColor times the vertex colour; the
+// GUI sends a batch colour only for those and 0 otherwise, so every other
+// technique takes the vertices' colour alone.
 #include "shared.fxh"
 
 float4 cHighlightColor = {1, 1, 1, 1};
@@ -25,14 +27,13 @@ void main()
     float2 pixel = inPosition.xy - cVecViewPort.xy;
     float4 clip = float4(pixel.x / cVecViewPort.z * 2.0 - 1.0, 1.0 - pixel.y / cVecViewPort.w * 2.0, inPosition.z, 1.0);
     gl_Position = ApplyTexelOffset(clip * inPosition.w);
-    vColor = inColor * cHighlightColor;
+    vColor = inColor;
     vUV0 = inUV0;
     vUV1 = inUV1;
 }
 }
 
-// Videos are drawn with batch colour 0: their colour is the vertices' alone.
-vertex_shader VSVideo {
+vertex_shader VSBatchColour {
 in float4 inPosition : POSITION;
 in float4 inColor : COLOR0;
 in float2 inUV0 : TEXCOORD0;
@@ -46,7 +47,7 @@ void main()
     float2 pixel = inPosition.xy - cVecViewPort.xy;
     float4 clip = float4(pixel.x / cVecViewPort.z * 2.0 - 1.0, 1.0 - pixel.y / cVecViewPort.w * 2.0, inPosition.z, 1.0);
     gl_Position = ApplyTexelOffset(clip * inPosition.w);
-    vColor = inColor;
+    vColor = inColor * cHighlightColor;
     vUV0 = inUV0;
     vUV1 = inUV1;
 }
@@ -148,7 +149,7 @@ void main()
 
 technique Textured < string VertexDecl = "p4c1t2t2"; > { pass P0 { VertexShader = VS; PixelShader = PSTextured; GUI_STATES } }
 technique AlphaMask < string VertexDecl = "p4c1t2t2"; > { pass P0 { VertexShader = VS; PixelShader = PSAlphaMask; GUI_STATES } }
-technique Untextured < string VertexDecl = "p4c1t2t2"; > { pass P0 { VertexShader = VS; PixelShader = PSUntextured; GUI_STATES } }
+technique Untextured < string VertexDecl = "p4c1t2t2"; > { pass P0 { VertexShader = VSBatchColour; PixelShader = PSUntextured; GUI_STATES } }
 technique Modulate2 < string VertexDecl = "p4c1t2t2"; > { pass P0 { VertexShader = VS; PixelShader = PSModulate2; GUI_STATES } }
 technique Grey < string VertexDecl = "p4c1t2t2"; > { pass P0 { VertexShader = VS; PixelShader = PSGrey; GUI_STATES } }
 // 5: the texture added onto the picture (glows).
@@ -156,7 +157,7 @@ technique Additive < string VertexDecl = "p4c1t2t2"; > {
   pass P0 { VertexShader = VS; PixelShader = PSTextured; GUI_STATES DestBlend = ONE; }
 }
 technique Masked < string VertexDecl = "p4c1t2t2"; > { pass P0 { VertexShader = VS; PixelShader = PSMasked; GUI_STATES } }
-technique Video < string VertexDecl = "p4c1t2t2"; > { pass P0 { VertexShader = VSVideo; PixelShader = PSVideo; GUI_STATES } }
+technique Video < string VertexDecl = "p4c1t2t2"; > { pass P0 { VertexShader = VS; PixelShader = PSVideo; GUI_STATES } }
 technique Target < string VertexDecl = "p4c1t2t2"; > {
   pass P0 { VertexShader = VS; PixelShader = PSTarget; GUI_STATES SrcBlend = ONE; }
 }

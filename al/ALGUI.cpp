@@ -169,57 +169,28 @@ void CALGUI::RemoveText(int32 id)
     ReleaseID(id);
 }
 
-void CALGUI::DrawQuad(const float (&positions)[4][2], const uint32 (&colours)[4], int32 texture, int32 mode,
-                      int32 alpha)
+namespace
 {
-    float uvs[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}};
-    uint32 corners[4];
-    for (int32 i = 0; i < 4; ++i)
-        corners[i] = alpha < 256 ? (colours[i] & 0x00FFFFFFu) | (static_cast<uint32>(alpha & 0xFF) << 24)
-                                 : colours[i];
-    const bool blended = alpha < 256;
-    const int32 none = 0;
-    const int32 white = -1;
-    if (mode == 2)
-        WriteCommand(0, 4, &white);
-    WriteCommand(2, 4, &texture);
-    const int32 state = texture == 0 ? ALGUI::kStateUntextured
-                                     : (mode == 1 ? ALGUI::kStateMode1 : (mode == 3 ? ALGUI::kStateMode3 : 0));
-    if (state != 0)
-        WriteCommand(1, 4, &state);
-    if (blended) {
-        const int32 alphaState = ALGUI::kStateAlpha;
-        WriteCommand(1, 4, &alphaState);
-    }
-    ALGUI::SVertex vertices[4];
-    for (int32 i = 0; i < 4; ++i) {
-        vertices[i].m_X = positions[i][0];
-        vertices[i].m_Y = positions[i][1];
-        vertices[i].m_Colour = corners[i];
-        vertices[i].m_U0 = vertices[i].m_U1 = uvs[i][0];
-        vertices[i].m_V0 = vertices[i].m_V1 = uvs[i][1];
-    }
-    WriteCommand(3, sizeof(vertices), vertices);
-    if (state != 0 || blended)
-        WriteCommand(1, 4, &none);
-    if (mode == 2)
-        WriteCommand(0, 4, &none);
-}
-
-void CALGUI::DrawTexturedQuad(const float (&positions)[4][2], const float (&uvs)[4][2], const uint32 (&colours)[4],
-                              int32 texture, int32 secondTexture, int32 mode)
+// The order both quad recorders keep: the white batch colour around a mode-2
+// quad, the texture(s), the blend state, the vertices, the resets.
+void RecordQuad(CALGUI& gui, const float (&positions)[4][2], const float (&uvs)[4][2], const uint32 (&colours)[4],
+                int32 texture, int32 secondTexture, int32 mode, bool alpha)
 {
     const int32 none = 0;
     const int32 white = -1;
     if (mode == 2)
-        WriteCommand(0, 4, &white);
-    WriteCommand(2, 4, &texture);
+        gui.WriteCommand(0, 4, &white);
+    gui.WriteCommand(2, 4, &texture);
     if (secondTexture != 0)
-        WriteCommand(11, 4, &secondTexture);
+        gui.WriteCommand(11, 4, &secondTexture);
     const int32 state = texture == 0 ? ALGUI::kStateUntextured
                                      : (mode == 1 ? ALGUI::kStateMode1 : (mode == 3 ? ALGUI::kStateMode3 : 0));
     if (state != 0)
-        WriteCommand(1, 4, &state);
+        gui.WriteCommand(1, 4, &state);
+    if (alpha) {
+        const int32 alphaState = ALGUI::kStateAlpha;
+        gui.WriteCommand(1, 4, &alphaState);
+    }
     ALGUI::SVertex vertices[4];
     for (int32 i = 0; i < 4; ++i) {
         vertices[i].m_X = positions[i][0];
@@ -228,11 +199,29 @@ void CALGUI::DrawTexturedQuad(const float (&positions)[4][2], const float (&uvs)
         vertices[i].m_U0 = vertices[i].m_U1 = uvs[i][0];
         vertices[i].m_V0 = vertices[i].m_V1 = uvs[i][1];
     }
-    WriteCommand(3, sizeof(vertices), vertices);
-    if (state != 0)
-        WriteCommand(1, 4, &none);
+    gui.WriteCommand(3, sizeof(vertices), vertices);
+    if (state != 0 || alpha)
+        gui.WriteCommand(1, 4, &none);
     if (mode == 2)
-        WriteCommand(0, 4, &none);
+        gui.WriteCommand(0, 4, &none);
+}
+} // namespace
+
+void CALGUI::DrawQuad(const float (&positions)[4][2], const uint32 (&colours)[4], int32 texture, int32 mode,
+                      int32 alpha)
+{
+    static constexpr float kCorners[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}};
+    uint32 corners[4];
+    for (int32 i = 0; i < 4; ++i)
+        corners[i] = alpha < 256 ? (colours[i] & 0x00FFFFFFu) | (static_cast<uint32>(alpha & 0xFF) << 24)
+                                 : colours[i];
+    RecordQuad(*this, positions, kCorners, corners, texture, 0, mode, alpha < 256);
+}
+
+void CALGUI::DrawTexturedQuad(const float (&positions)[4][2], const float (&uvs)[4][2], const uint32 (&colours)[4],
+                              int32 texture, int32 secondTexture, int32 mode)
+{
+    RecordQuad(*this, positions, uvs, colours, texture, secondTexture, mode, false);
 }
 
 void CALGUI::DrawText(int32 textId, const std::u16string& text, const int32 (&rect)[4], const int32 (&clip)[4],

@@ -1,7 +1,9 @@
-// The GUI's quads: screen pixels in, one technique per GUI mode. Untextured
-// quads take the batch colour cHighlightColor times the vertex colour; the
-// GUI sends a batch colour only for those and 0 otherwise, so every other
-// technique takes the vertices' colour alone.
+// The GUI's quads: screen pixels in, one technique per GUI mode. The colour
+// is the vertex colour times the batch colour cHighlightColor. The GUI sets
+// a batch colour around its untextured quads and leaves it at 0 for quads
+// that carry their colour in the vertices: for the textured techniques 0
+// counts as white, while an untextured quad without a batch colour adds
+// nothing.
 #include "shared.fxh"
 
 float4 cHighlightColor = {1, 1, 1, 1};
@@ -24,6 +26,30 @@ out float2 vUV1;
 void main()
 {
     // Pixels relative to the viewport, so a clip viewport cuts without moving.
+    float2 pixel = inPosition.xy - cVecViewPort.xy;
+    float4 clip = float4(pixel.x / cVecViewPort.z * 2.0 - 1.0, 1.0 - pixel.y / cVecViewPort.w * 2.0, inPosition.z, 1.0);
+    gl_Position = ApplyTexelOffset(clip * inPosition.w);
+    float4 batch = cHighlightColor;
+    if (dot(batch, batch) == 0.0)
+        batch = float4(1.0, 1.0, 1.0, 1.0);
+    vColor = inColor * batch;
+    vUV0 = inUV0;
+    vUV1 = inUV1;
+}
+}
+
+// Videos are drawn with batch colour 0: their colour is the vertices' alone.
+vertex_shader VSVideo {
+in float4 inPosition : POSITION;
+in float4 inColor : COLOR0;
+in float2 inUV0 : TEXCOORD0;
+in float2 inUV1 : TEXCOORD1;
+out float4 vColor;
+out float2 vUV0;
+out float2 vUV1;
+#include "default.fxm"
+void main()
+{
     float2 pixel = inPosition.xy - cVecViewPort.xy;
     float4 clip = float4(pixel.x / cVecViewPort.z * 2.0 - 1.0, 1.0 - pixel.y / cVecViewPort.w * 2.0, inPosition.z, 1.0);
     gl_Position = ApplyTexelOffset(clip * inPosition.w);
@@ -157,7 +183,7 @@ technique Additive < string VertexDecl = "p4c1t2t2"; > {
   pass P0 { VertexShader = VS; PixelShader = PSTextured; GUI_STATES DestBlend = ONE; }
 }
 technique Masked < string VertexDecl = "p4c1t2t2"; > { pass P0 { VertexShader = VS; PixelShader = PSMasked; GUI_STATES } }
-technique Video < string VertexDecl = "p4c1t2t2"; > { pass P0 { VertexShader = VS; PixelShader = PSVideo; GUI_STATES } }
+technique Video < string VertexDecl = "p4c1t2t2"; > { pass P0 { VertexShader = VSVideo; PixelShader = PSVideo; GUI_STATES } }
 technique Target < string VertexDecl = "p4c1t2t2"; > {
   pass P0 { VertexShader = VS; PixelShader = PSTarget; GUI_STATES SrcBlend = ONE; }
 }

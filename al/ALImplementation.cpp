@@ -111,7 +111,7 @@ void CALImplementation::SwapPartQueues()
         m_Influence->SwapQueues();
 }
 
-void CALImplementation::OnReply21(int32 /*requestValue*/, const uint8* text)
+void CALImplementation::OnReplyText(const uint8* text)
 {
     if (text)
         m_ReplyTexts.push_back(CZQString(reinterpret_cast<const char*>(text)));
@@ -378,31 +378,57 @@ bool CALImplementation::IsReleasePending() const
     return m_ReleasePending;
 }
 
-void CALImplementation::OnReply17()
+void CALImplementation::OnRefreshRequested()
 {
     CScopedLock lock(m_LayerLock);
     m_RefreshRequested = true;
 }
 
-void CALImplementation::OnReply16(int32, int32 texture, int32 width, int32 height)
+void CALImplementation::OnTextureSize(int32 texture, int32 width, int32 height)
 {
     if (m_GUI)
         m_GUI->OnTextureSize(texture, width, height);
 }
 
-void CALImplementation::OnReply18(int32 video)
+void CALImplementation::OnVideoFrame(int32 video)
 {
     if (m_GUI)
         m_GUI->OnVideoFrame(video);
 }
 
-void CALImplementation::OnReply19(int32 video, const uint8* info)
+void CALImplementation::OnVideoInfo(int32 video, const uint8* info)
 {
     if (!m_GUI || info == nullptr)
         return;
     int32 words[3];
     std::memcpy(words, info, sizeof(words));
     m_GUI->OnVideoInfo(video, words[0], words[1], words[2]);
+}
+
+bool CALImplementation::ScreenToWorldOnPlane(const int32 screen[2], float world[3]) const
+{
+    if (!m_CameraHandle)
+        return false;
+    const float up[3] = {0.0f, std::max(1.0f, world[1]), 0.0f};
+    const float down[3] = {0.0f, -up[1], 0.0f};
+    const float point[3] = {world[0], world[1], world[2]};
+    const int32 width = m_StartSettings.m_Width;
+    const int32 height = m_StartSettings.m_Height;
+    return m_CameraHandle->IntersectScreenRay(screen[0], screen[1], width, height, point, up, world) ||
+           m_CameraHandle->IntersectScreenRay(screen[0], screen[1], width, height, point, down, world);
+}
+
+bool CALImplementation::ScreenToWorldFixed(const int32 screen[2], CFixedVector3& position) const
+{
+    // The ground axes first, the height last; the render side's y is up.
+    float world[3] = {static_cast<float>(position.m_x) / 4096.0f, static_cast<float>(position.m_y) / 4096.0f,
+                      static_cast<float>(position.m_z) / 4096.0f};
+    if (!ScreenToWorldOnPlane(screen, world))
+        return false;
+    position.m_x = static_cast<int64>(world[0] * 4096.0f);
+    position.m_y = static_cast<int64>(world[1] * 4096.0f);
+    position.m_z = static_cast<int64>(world[2] * 4096.0f);
+    return true;
 }
 
 bool CALImplementation::TakeRefreshRequest()

@@ -24,6 +24,7 @@
 #include "al/ALSelectionMarkers.h"
 #include "al/ALStreets.h"
 #include "al/ALTerrain.h"
+#include "engine/base/FixedVector.h"
 #include "engine/base/ZQString.h"
 #include "engine/services/CriticalSection.h"
 #include "engine/services/DebugRenderInterface.h"
@@ -281,21 +282,42 @@ public:
         return m_WorldToScreen && m_WorldToScreen(world, screen);
     }
 
-    // TODO: the receivers of replies 11 and 15 and the
-    // terrain value slot behind them are the replies' part of the issue
-    // "What the GUI and the player's marks draw through the layer".
-    void OnReply1(int32 value, int32) override { m_ConfigurationLoadCount = value; }
+    // The ray from the eye through the screen point cut with the horizontal
+    // plane through world (render floats, y up), tried with the normal up
+    // and then down; on a hit world becomes the hit point.
+    bool ScreenToWorldOnPlane(const int32 screen[2], float world[3]) const;
+    // The same for a game position in 20.12 (x, y, height): the height is
+    // the render y and goes back into the third coordinate.
+    bool ScreenToWorldFixed(const int32 screen[2], CFixedVector3& position) const;
+    // The layer never asks the grid clipper to clip by itself.
+    bool GetGridClipFlag() const { return false; }
+
+    // The render engine's replies.
+    void OnConfigLoadCount(int32 count) { m_ConfigurationLoadCount = count; }
+    // A GUI texture's size.
+    void OnTextureSize(int32 texture, int32 width, int32 height);
+    void OnRefreshRequested();
+    // A video's frame, and its size and value.
+    void OnVideoFrame(int32 video);
+    void OnVideoInfo(int32 video, const uint8* info);
+    // A text of the render side for the debug output.
+    void OnReplyText(const uint8* text);
+    void OnPendingResourceCount(int32 pending) { m_PendingResources.store(pending); }
+    int32 GetPendingResourceCount() const { return m_PendingResources.load(); }
+
+    // TODO: the receivers of replies 11 and 15 and the terrain value slot
+    // behind them wait for the terrain part's result fields (issue "The
+    // world parts of the layer").
+    // The request value, then the count.
+    void OnReply1(int32, int32 count) override { OnConfigLoadCount(count); }
     void OnReply11(int32, const uint8*) override {}
     void OnReply15(int32, const uint8*) override {}
-    // A GUI texture's size: the request, the texture, width and height.
-    void OnReply16(int32, int32 texture, int32 width, int32 height) override;
-    void OnReply17() override;
-    // A video's frame, and its size and value.
-    void OnReply18(int32 video) override;
-    void OnReply19(int32 video, const uint8* info) override;
-    // A text of the render side for the debug output.
-    void OnReply21(int32 requestValue, const uint8* text) override;
-    void OnReply23(int32 pending) override { m_PendingResources.store(pending); }
+    void OnReply16(int32, int32 texture, int32 width, int32 height) override { OnTextureSize(texture, width, height); }
+    void OnReply17() override { OnRefreshRequested(); }
+    void OnReply18(int32 video) override { OnVideoFrame(video); }
+    void OnReply19(int32 video, const uint8* info) override { OnVideoInfo(video, info); }
+    void OnReply21(int32, const uint8* text) override { OnReplyText(text); }
+    void OnReply23(int32 pending) override { OnPendingResourceCount(pending); }
 
 private:
     void DeleteParts();

@@ -520,7 +520,14 @@ void CMainControl::SyncStep()
     if (m_GameEngine != nullptr)
         if (CIngameMessageFrame* frame = m_GameEngine->GetIngameMessageFrame())
             frame->SwapQueues();
-    // TODO: the layer swaps its five command queues, once it has them.
+    // The influence-layer lists the GUI wrote this frame become readable.
+    if (m_AL != nullptr)
+        if (CALGUI* gui = m_AL->GetGUI())
+            gui->SwapLists();
+    // TODO: the layer's other queue swaps (the influence part's, the
+    // overlays' persistent triangles and the selection markers' tile
+    // rectangles), once the issue "What the GUI and the player's marks draw
+    // through the layer" builds those parts.
     s_AtSyncPoint = 0;
 }
 
@@ -552,8 +559,10 @@ void CMainControl::RenderGame()
         if (CALGUI* gui = m_AL->GetGUI())
             gui->RenderChannels();
         m_AL->BeginFrame(true, -1, false, false);
-        if (CALGUI* gui = m_AL->GetGUI())
+        if (CALGUI* gui = m_AL->GetGUI()) {
             gui->FlushScreen();
+            gui->FlushInfluenceTextures();
+        }
     }
     // TODO: 254 while a cutscene runs, once the game engine has its cutscene flag.
     const uint32 layerMask = 255;

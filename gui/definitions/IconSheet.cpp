@@ -469,6 +469,9 @@ void C3DIconContainer::DrawCell(const SGUIRectF& rect, const SGUIRectF& clipRect
     cellUV.m_Top = flipVertical ? vB - insetV - halfV : vA + insetV + halfV;
     cellUV.m_Bottom = flipVertical ? vA + insetV - halfV : vB - insetV + halfV;
 
+    // An empty rectangle stretched over (mode 1) has no tile to step by.
+    if (!(tileWidth > 0.0f) || !(tileHeight > 0.0f))
+        return;
     const float textureWidthOnScreen = scale.m_X * w * sx;
     const float textureHeightOnScreen = scale.m_Y * h * sy;
     for (float y = rect.m_Top; y < rect.m_Bottom || y == rect.m_Top; y += tileHeight) {

@@ -406,17 +406,13 @@ void CGUIRenderer3DEngine::DrawText(const RECT& rect, const WCHAR* text, uint32 
     CALGUI* gui = GetRecorder();
     if (gui == nullptr)
         return;
-    ALGUI::STextHead head;
-    head.m_Font = static_cast<int32>(font);
-    RectWords(rect, head.m_Rect);
-    RectWords(clip, head.m_Clip);
-    head.m_Colour = colour;
-    head.m_OffsetX = offset.m_X;
-    head.m_OffsetY = offset.m_Y;
-    head.m_ScaleX = scale.m_X;
-    head.m_ScaleY = scale.m_Y;
-    gui->WriteCommand(ALGUI::kText, sizeof(head), &head);
-    gui->WriteText(WideText(text));
+    int32 rectWords[4];
+    int32 clipWords[4];
+    RectWords(rect, rectWords);
+    RectWords(clip, clipWords);
+    const float pivot[2] = {offset.m_X, offset.m_Y};
+    const float scales[2] = {scale.m_X, scale.m_Y};
+    gui->DrawText(static_cast<int32>(font), WideText(text), rectWords, clipWords, colour, pivot, scales);
 }
 
 void CGUIRenderer3DEngine::DrawLine(const POINT& start, const POINT& end, const SGUILinePattern& pattern, float width,

@@ -1,8 +1,9 @@
 // The GUI in the running program on its own renderer: a window under the
 // desktop draws through the renderer on the render engine into the layer's
-// GUI recorder, the desktop fires none of its bindings, and a modal frame's
+// GUI recorder and from there onto the back buffer, the desktop fires none of its bindings, and a modal frame's
 // background keeps clicks from the button below and holds the focus.
 
+#include "BackBufferSupport.h"
 #include "GUIProgramPathSupport.h"
 
 #include "al/ALGUI.h"
@@ -61,6 +62,44 @@ public:
             renderer->DrawRect(GetPixelRect(), 0, kFill, SGUIRectF{0, 0, 1, 1}, 0, 256);
     }
 };
+
+// Fills its pixel rectangle the GUI's flat way: the colour is the batch's.
+constexpr uint32 kFlat = 0xFF3060C0u;
+class CFlatWindow : public CGUIWnd
+{
+public:
+    explicit CFlatWindow(const char* accessId) : CGUIWnd(accessId) {}
+    void DrawContent(const RECT& /*pixelClip*/) override
+    {
+        if (GUIRenderer* renderer = GetGUIRenderer())
+            renderer->DrawRect(GetPixelRect(), 0, kFlat, SGUIRectF{0, 0, 1, 1}, 2, 256);
+    }
+};
+
+// Pixels of the rectangle that are not the colour, and pixels of the ring of
+// width 2 around it that are; -1 without a back buffer.
+int32 FillMisses(CALImplementation& layer, const RECT& rect, uint32 colour)
+{
+    std::vector<uint8> bytes;
+    UINT width = 0;
+    UINT height = 0;
+    if (!QuorTest::ReadBackBuffer(layer, bytes, width, height))
+        return -1;
+    const auto b = static_cast<uint8>(colour & 0xFF);
+    const auto g = static_cast<uint8>((colour >> 8) & 0xFF);
+    const auto r = static_cast<uint8>((colour >> 16) & 0xFF);
+    int32 misses = 0;
+    for (int32 y = rect.top - 2; y < rect.bottom + 2; ++y)
+        for (int32 x = rect.left - 2; x < rect.right + 2; ++x) {
+            if (x < 0 || y < 0 || x >= static_cast<int32>(width) || y >= static_cast<int32>(height))
+                continue;
+            const uint8* pixel = &bytes[(static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 4];
+            const bool inside = x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+            const bool coloured = pixel[0] == b && pixel[1] == g && pixel[2] == r;
+            misses += inside != coloured;
+        }
+    return misses;
+}
 
 void Inject(Platform::EInputEvent kind, int32 button, int32 x, int32 y, uint32 scancode = 0)
 {
@@ -135,12 +174,20 @@ int32 RunDrawPath()
     auto* window = new CFilledWindow("DP_FILLED");
     window->SetRect(16, 16, 48, 48);
     core->GetDesktop()->AddChild(window);
+    auto* flat = new CFlatWindow("DP_FLAT");
+    flat->SetRect(64, 16, 96, 48);
+    core->GetDesktop()->AddChild(flat);
     app.RunFrame();
     app.RunFrame();
     const RECT pixels = window->GetPixelRect();
     if (!RecordedFill(gui, pixels)) {
         std::fprintf(stderr, "no fill at %d,%d,%d,%d\n", pixels.left, pixels.top, pixels.right, pixels.bottom);
         return 5;
+    }
+    // The main thread played the last GUI frame onto the back buffer.
+    if (const int32 misses = FillMisses(*renderer->GetAL(), flat->GetPixelRect(), kFlat); misses != 0) {
+        std::fprintf(stderr, "%d pixels of the flat window wrong\n", misses);
+        return 13;
     }
 
     // Bindings on the desktop never fire: a click and a Return on an empty spot.

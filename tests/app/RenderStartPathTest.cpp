@@ -10,6 +10,7 @@
 // warehouse drawn as a model on both versions alike.
 
 #include "AppTestSupport.h"
+#include "BackBufferSupport.h"
 
 #include "al/ALCameraHandle.h"
 #include "al/ALImplementation.h"
@@ -109,26 +110,7 @@ std::vector<std::string> FootprintNames()
     return names;
 }
 
-// The program's back buffer as B, G, R, A rows on either back end; false
-// without one to read.
-bool ReadBackBuffer(CALImplementation& layer, std::vector<uint8>& bytes, UINT& width, UINT& height)
-{
-    CRenderEngine* engine = layer.GetEngine();
-    width = height = 0;
-    if (auto* tenth = engine ? dynamic_cast<CDirect3D10*>(engine->m_pDevice) : nullptr) {
-        ID3D10Texture2D* back = nullptr;
-        if (!tenth->GetSwapChain() || FAILED(tenth->GetSwapChain()->GetBuffer(0, &back)) || !back)
-            return false;
-        bytes = QuorTest::ReadTexture10(tenth->GetDevice(), back, &width, &height);
-        back->Release();
-        for (size_t i = 0; i + 3 < bytes.size(); i += 4)
-            std::swap(bytes[i], bytes[i + 2]);
-        return !bytes.empty() && width * height != 0;
-    }
-    auto* device = engine ? dynamic_cast<CDirect3D9*>(engine->m_pDevice) : nullptr;
-    return device && device->GetBackBufferSurface() &&
-           ReadSurface(device->GetBackBufferSurface(), bytes, width, height) == S_OK && width * height != 0;
-}
+using QuorTest::ReadBackBuffer;
 
 // Pixels of the program's back buffer whose colour bytes differ from b, g, r;
 // -1 when there is no back buffer to read.

@@ -117,6 +117,18 @@ TEST_F(IconSheetTest, SecondLayerIsDrawnInTheSameQuad)
     EXPECT_NE(drawn[0].find("uv2=0.5,0.25,1,0.75"), std::string::npos) << drawn[0];
 }
 
+// A stretched draw (mode 1) of an empty rectangle, as the icon preload makes
+// once the sheet's size is known, has no tile to step by: it draws nothing
+// and returns.
+TEST_F(IconSheetTest, AnEmptyStretchedRectangleDrawsNothing)
+{
+    for (const SGUIRectF& rect : {SGUIRectF{0, 0, 0, 0}, SGUIRectF{10, 10, 10, 40}, SGUIRectF{10, 10, 40, 10}}) {
+        m_Sheet->DrawCell(rect, SGUIRectF{0, 0, 1280, 1024}, 1, 0xFFFFFFFFu, 1, 256, SGUIPointF{1, 1},
+                          SGUIPointF{}, false, false, 1, 1, 0, nullptr, nullptr);
+        EXPECT_TRUE(m_Renderer.CallsOf("DrawQuad").empty()) << rect.m_Left << " " << rect.m_Right;
+    }
+}
+
 TEST_F(IconSheetTest, HitTestAsksTheMaskBesideThePicture)
 {
     ASSERT_NE(m_Sheet->GetAlphaMask(), nullptr);

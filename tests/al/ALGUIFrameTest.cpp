@@ -1,0 +1,436 @@
+// The GUI recorder's streams played by the main thread: what each recorded
+// code becomes in the writer queue, and the pixels a headless frame draws
+// from them on the layer's Direct3D 9 front.
+
+#include "al/ALGUI.h"
+#include "al/ALGUICommands.h"
+#include "al/ALImplementation.h"
+#include "platform/d3d9/D3D9TestHooks.h"
+#include "render/core/MessageQueue.h"
+#include "render/core/RenderCommands.h"
+#include "render/core/RenderEngine.h"
+#include "render/device/Direct3D.h"
+#include "render/device/Direct3D9.h"
+#include "tests/al/HeadlessLayerTest.h"
+#include "tests/al/RenderQueueDecoder.h"
+#include "tests/platform/TempGameFolder.h"
+#include "platform/image/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+// The tests' clear colour (0.2, 0.4, 1, 1) reads B, G, R = 255, 102, 51.
+constexpr uint8 kClearB = 255;
+constexpr uint8 kClearG = 102;
+constexpr uint8 kClearR = 51;
+
+class ALGUIFrameTest : public CHeadlessLayerTest
+{
+protected:
+    void SetUp() override
+    {
+        CHeadlessLayerTest::SetUp();
+        // The GUI effect is the data set's.
+        m_OldFolder = std::filesystem::current_path();
+        QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+        m_Layer = std::make_unique<CALImplementation>();
+        CZQStringW error;
+        ASSERT_TRUE(m_Layer->InitAL(m_Settings, error, CZQStringW(u"")));
+        DeviceSettings settings;
+        const float clear[4] = {0.2f, 0.4f, 1.0f, 1.0f};
+        std::memcpy(settings.ClearColour, clear, sizeof(clear));
+        WriteRenderCommandData(m_Layer->GetWriterQueue(), RC_SET_CLEAR_COLOUR_FROM_SETTINGS, sizeof(settings),
+                               &settings);
+        ASSERT_TRUE(Frame());
+    }
+    void TearDown() override
+    {
+        CHeadlessLayerTest::TearDown();
+        std::filesystem::current_path(m_OldFolder);
+    }
+    CALGUI& GUI() { return *m_Layer->GetGUI(); }
+
+    // The main control's order: swap, the target channels, the screen frame
+    // with the screen's recording.
+    bool Frame(bool swap = true)
+    {
+        if (swap)
+            GUI().SwapBuffers();
+        GUI().RenderChannels();
+        m_Layer->BeginFrame(true, -1, false, false);
+        GUI().FlushScreen();
+        GUI().FlushInfluenceTextures();
+        return m_Layer->Update(true, 0xFFFFFFFFu, false);
+    }
+    // The commands the screen flush writes for what was recorded.
+    std::vector<QuorTest::SDecodedCommand> Translated()
+    {
+        const size_t before = QuorTest::DecodeQueue(*m_Layer->GetWriterQueue()).size();
+        GUI().SwapBuffers();
+        GUI().FlushScreen();
+        std::string failure;
+        std::vector<QuorTest::SDecodedCommand> commands = QuorTest::DecodeQueue(*m_Layer->GetWriterQueue(), &failure);
+        EXPECT_EQ(failure, "");
+        commands.erase(commands.begin(), commands.begin() + static_cast<std::ptrdiff_t>(before));
+        return commands;
+    }
+    static std::vector<int32> Opcodes(const std::vector<QuorTest::SDecodedCommand>& commands)
+    {
+        std::vector<int32> opcodes;
+        for (const QuorTest::SDecodedCommand& command : commands)
+            opcodes.push_back(command.m_Opcode);
+        return opcodes;
+    }
+    // The back buffer as B, G, R, A rows.
+    std::vector<uint8> BackBuffer()
+    {
+        auto* device = dynamic_cast<CDirect3D9*>(m_Layer->GetEngine()->m_pDevice);
+        std::vector<uint8> bytes;
+        UINT width = 0;
+        UINT height = 0;
+        if (device == nullptr || device->GetBackBufferSurface() == nullptr ||
+            ReadSurface(device->GetBackBufferSurface(), bytes, width, height) != S_OK || width != 64 || height != 64)
+            bytes.clear();
+        return bytes;
+    }
+    // Pixels of the colour; the others must be the clear colour, else -1.
+    int32 CountPixels(uint8 b, uint8 g, uint8 r, int32* others = nullptr)
+    {
+        const std::vector<uint8> bytes = BackBuffer();
+        if (bytes.empty())
+            return -1;
+        int32 matching = 0;
+        int32 rest = 0;
+        for (size_t i = 0; i + 3 < bytes.size(); i += 4) {
+            if (bytes[i] == b && bytes[i + 1] == g && bytes[i + 2] == r)
+                ++matching;
+            else if (!(bytes[i] == kClearB && bytes[i + 1] == kClearG && bytes[i + 2] == kClearR))
+                ++rest;
+        }
+        if (others != nullptr)
+            *others = rest;
+        return matching;
+    }
+    void RedQuad(float x0, float y0, float x1, float y1)
+    {
+        const float corners[4][2] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
+        const uint32 red[4] = {0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u};
+        GUI().DrawQuad(corners, red, 0, 2, 256);
+    }
+
+    std::filesystem::path m_OldFolder;
+};
+
+TEST_F(ALGUIFrameTest, AnUntexturedQuadIsDrawnOntoTheBackBuffer)
+{
+    RedQuad(8, 8, 24, 24);
+    ASSERT_TRUE(Frame());
+    int32 others = 0;
+    EXPECT_EQ(CountPixels(0, 0, 255, &others), 256);
+    EXPECT_EQ(others, 0);
+    // Without a new recording the next frame is the clear colour alone.
+    ASSERT_TRUE(Frame());
+    EXPECT_EQ(CountPixels(0, 0, 255, &others), 0);
+    EXPECT_EQ(others, 0);
+}
+
+TEST_F(ALGUIFrameTest, TheClipRectangleCutsTheQuad)
+{
+    const float clip[4] = {0, 0, 16, 64};
+    GUI().SetClipRect(clip);
+    RedQuad(8, 8, 24, 24);
+    GUI().ResetClipRect();
+    RedQuad(40, 40, 42, 42);
+    ASSERT_TRUE(Frame());
+    int32 others = 0;
+    EXPECT_EQ(CountPixels(0, 0, 255, &others), 128 + 4) << "the clip ends at the reset";
+    EXPECT_EQ(others, 0);
+}
+
+TEST_F(ALGUIFrameTest, TheImmediateThreadsDrawingWaitsForTheMoveToTheScreen)
+{
+    GUI().SetImmediateThread(std::this_thread::get_id());
+    RedQuad(8, 8, 24, 24);
+    GUI().SetImmediateThread(std::thread::id());
+    ASSERT_TRUE(Frame());
+    EXPECT_EQ(CountPixels(0, 0, 255), 0);
+    GUI().MoveImmediateToScreen();
+    ASSERT_TRUE(Frame(false));
+    EXPECT_EQ(CountPixels(0, 0, 255), 256);
+}
+
+TEST_F(ALGUIFrameTest, ALineIsClippedOnlyByARealClipRectangle)
+{
+    struct SCase
+    {
+        int32 m_Clip[4];
+        std::vector<int32> m_Opcodes;
+    };
+    const SCase cases[] = {
+        {{-1, -1, -1, -1}, {RC_DRAW_GUI_LINES}},
+        {{0, 0, 32, 32}, {RC_SET_GUI_CLIP_RECT, RC_DRAW_GUI_LINES, RC_RESET_GUI_CLIP_RECT}},
+        {{-1, -1, -1, 0}, {RC_SET_GUI_CLIP_RECT, RC_DRAW_GUI_LINES, RC_RESET_GUI_CLIP_RECT}},
+    };
+    for (const SCase& c : cases) {
+        const int32 from[2] = {1, 2};
+        const int32 to[2] = {30, 40};
+        GUI().DrawLine(from, to, 0xFF00FF00u, c.m_Clip, 2.0f);
+        const std::vector<QuorTest::SDecodedCommand> commands = Translated();
+        EXPECT_EQ(Opcodes(commands), c.m_Opcodes) << c.m_Clip[3];
+        for (const QuorTest::SDecodedCommand& command : commands) {
+            if (command.m_Opcode == RC_SET_GUI_CLIP_RECT) {
+                EXPECT_EQ(std::memcmp(command.m_Arguments[0].data(), c.m_Clip, 16), 0);
+            }
+            if (command.m_Opcode != RC_DRAW_GUI_LINES)
+                continue;
+            EXPECT_EQ(command.Int(0), 1) << "one line";
+            ASSERT_EQ(command.m_Arguments[1].size(), 32u);
+            int32 points[4];
+            std::memcpy(points, command.m_Arguments[1].data(), sizeof(points));
+            EXPECT_EQ(points[0], 1);
+            EXPECT_EQ(points[3], 40);
+            EXPECT_FLOAT_EQ(command.Float(4), 2.0f) << "the width";
+        }
+    }
+}
+
+// One recorded command and what the screen flush writes for it.
+TEST_F(ALGUIFrameTest, EveryCodeBecomesItsRenderCommands)
+{
+    const auto word = [this](BYTE code, int32 value) { GUI().WriteCommand(code, 4, &value); };
+    struct SCase
+    {
+        const char* m_Name;
+        std::function<void()> m_Record;
+        std::vector<int32> m_Opcodes;
+        int32 m_FirstWord;
+    };
+    const std::vector<SCase> cases = {
+        {"colour", [&] { word(0, 0x11223344); }, {RC_SET_GUI_COLOUR}, 0x11223344},
+        {"state", [&] { word(1, 8); }, {RC_SET_GUI_MODE}, 8},
+        {"texture", [&] { word(2, 5); }, {RC_SET_GUI_TEXTURE}, 5},
+        {"release font", [&] { word(8, 9); }, {RC_RELEASE_FONT}, 9},
+        {"target", [&] { word(9, 3); }, {RC_SET_GUI_RENDER_TARGET}, 3},
+        {"target and texture",
+         [&] {
+             const int32 pair[2] = {3, 4};
+             GUI().WriteCommand(10, 8, pair);
+         },
+         {RC_SET_GUI_RENDER_TARGET_AND_TEXTURE},
+         3},
+        {"second texture", [&] { word(11, 6); }, {RC_SET_GUI_TEXTURE_WITH_PREVIOUS}, 6},
+        {"render texture", [&] { GUI().CreateRenderTexture("a.dds"); }, {RC_LOAD_TEXTURE, RC_QUERY_TEXTURE_SIZE}, -2},
+        {"texture by name", [&] { GUI().CreateTextureFromFile("b.dds"); }, {RC_LOAD_TEXTURE, RC_QUERY_TEXTURE_SIZE},
+         -2},
+        {"texture by wide name", [&] { GUI().CreateTextureFromWideFile(u"c.dds"); },
+         {RC_LOAD_TEXTURE_W, RC_QUERY_TEXTURE_SIZE}, -2},
+        {"release render texture", [&] { word(13, 12); }, {RC_RELEASE_TEXTURE}, 12},
+        {"release texture", [&] { word(16, 12); }, {RC_RELEASE_TEXTURE}, 12},
+        {"video", [&] { GUI().CreateVideo("v.bik", true, 7); }, {RC_CREATE_VIDEO, RC_QUERY_VIDEO_INFO}, -2},
+        {"release video", [&] { word(18, 14); }, {RC_RELEASE_VIDEO}, 14},
+        {"video flag",
+         [&] {
+             GUI().SetVideoFlag(14, 1);
+         },
+         {RC_PAUSE_VIDEO},
+         14},
+        {"release target", [&] { word(21, 15); }, {RC_RELEASE_RENDER_TARGET}, 15},
+        {"layer target", [&] { word(23, 16); }, {RC_CREATE_INFLUENCE_SHAPE_SET}, 16},
+        {"link",
+         [&] {
+             const int32 link[4] = {1, 2, 1, 0};
+             GUI().WriteCommand(24, sizeof(link), link);
+         },
+         {RC_LINK_INFLUENCE_AREAS},
+         1},
+        {"release layer target", [&] { word(26, 17); }, {RC_RELEASE_INFLUENCE_SHAPE_SET}, 17},
+        {"release layer object", [&] { word(27, 18); }, {RC_RELEASE_INFLUENCE_AREA}, 18},
+        {"clip",
+         [&] {
+             const float clip[4] = {1, 2, 3, 4};
+             GUI().SetClipRect(clip);
+         },
+         {RC_SET_GUI_CLIP_RECT},
+         1},
+        {"reset clip", [&] { GUI().ResetClipRect(); }, {RC_RESET_GUI_CLIP_RECT}, -3},
+        {"a code above 29 is one byte",
+         [&] {
+             const BYTE unknown = 30;
+             GUI().WriteData(1, &unknown);
+             word(2, 5);
+         },
+         {RC_SET_GUI_TEXTURE},
+         5},
+        {"a layer look not to be sent", [&] { GUI().SetLayerLook(false, CALGUI::SLayerLook{}); }, {}, -3},
+    };
+    for (const SCase& c : cases) {
+        c.m_Record();
+        const std::vector<QuorTest::SDecodedCommand> commands = Translated();
+        EXPECT_EQ(Opcodes(commands), c.m_Opcodes) << c.m_Name;
+        if (commands.empty() || c.m_FirstWord == -3)
+            continue;
+        if (c.m_FirstWord == -2) {
+            // The id is the layer's and goes with the query too.
+            EXPECT_GT(commands[0].Int(0), 0) << c.m_Name;
+            EXPECT_EQ(commands[1].Int(0), commands[0].Int(0)) << c.m_Name;
+            EXPECT_EQ(commands[1].Int(1), commands[0].Int(0)) << c.m_Name;
+        } else {
+            EXPECT_EQ(commands[0].Int(0), c.m_FirstWord) << c.m_Name;
+        }
+    }
+}
+
+TEST_F(ALGUIFrameTest, TheNamesAndTextsArriveNulTerminated)
+{
+    GUI().CreateTextureFromFile("ui/a.dds");
+    GUI().CreateVideo("movies/b.bik", false, 3);
+    const int32 rect[4] = {10, 20, 50, 40};
+    const int32 clip[4] = {0, 0, 64, 64};
+    const float pivot[2] = {10.0f, 20.0f};
+    const float scale[2] = {2.0f, 0.5f};
+    GUI().DrawText(4, u"Hi", rect, clip, 0xFF00FF00u, pivot, scale);
+    const int32 pivoted[4] = {20, 30, 50, 40};
+    GUI().DrawText(4, u"Yo", pivoted, clip, 0xFF00FF00u, pivot, scale);
+    const int32 outside[4] = {-5, 20, 50, 40};
+    GUI().DrawText(4, u"Cut", outside, clip, 0xFF00FF00u, pivot, scale);
+    const std::vector<QuorTest::SDecodedCommand> commands = Translated();
+    ASSERT_EQ(Opcodes(commands), (std::vector<int32>{RC_LOAD_TEXTURE, RC_QUERY_TEXTURE_SIZE, RC_CREATE_VIDEO,
+                                                     RC_QUERY_VIDEO_INFO, RC_DRAW_TEXT_SCALED, RC_DRAW_TEXT_SCALED,
+                                                     RC_SET_GUI_CLIP_RECT, RC_DRAW_TEXT_SCALED,
+                                                     RC_RESET_GUI_CLIP_RECT}));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(commands[0].m_Arguments[1].data())), "ui/a.dds");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(commands[2].m_Arguments[1].data())), "movies/b.bik");
+    EXPECT_EQ(commands[2].Int(2), 0) << "not looping";
+    EXPECT_EQ(commands[2].Int(3), 3);
+    EXPECT_EQ(commands[4].m_Arguments[1], (std::vector<uint8>{'H', 0, 'i', 0, 0, 0}));
+    float position[2];
+    std::memcpy(position, commands[4].m_Arguments[2].data(), sizeof(position));
+    EXPECT_FLOAT_EQ(position[0], 10.0f) << "the pivot stays";
+    EXPECT_FLOAT_EQ(position[1], 20.0f);
+    std::memcpy(position, commands[5].m_Arguments[2].data(), sizeof(position));
+    EXPECT_FLOAT_EQ(position[0], 30.0f) << "(20 - 10) x 2 + 10";
+    EXPECT_FLOAT_EQ(position[1], 25.0f) << "(30 - 20) x 0.5 + 20";
+    EXPECT_EQ(static_cast<uint32>(commands[5].Int(3)), 0xFF00FF00u);
+    EXPECT_FLOAT_EQ(commands[5].Float(4), 2.0f);
+    EXPECT_FLOAT_EQ(commands[5].Float(5), 0.5f);
+}
+
+TEST_F(ALGUIFrameTest, ACutShortPayloadEndsTheChannelWithoutReadingPastIt)
+{
+    struct SCase
+    {
+        const char* m_Name;
+        std::vector<BYTE> m_Tail;
+    };
+    const std::vector<SCase> cases = {
+        {"quad", std::vector<BYTE>(1 + 100, 3)},
+        {"word", {0, 1, 2}},
+        {"text length", {14, 1, 0, 0, 0, 200, 0, 0, 0, 'a'}},
+        {"huge text length", {14, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {"wide text length", {15, 1, 0, 0, 0, 3, 0, 0, 0, 'a', 0}},
+        {"text head", {7, 1, 2, 3}},
+        {"video without its name", {17, 1, 0, 0, 0, 1}},
+    };
+    for (const SCase& c : cases) {
+        const int32 texture = 5;
+        GUI().WriteCommand(2, 4, &texture);
+        GUI().WriteData(static_cast<uint32>(c.m_Tail.size()), c.m_Tail.data());
+        std::vector<QuorTest::SDecodedCommand> commands = Translated();
+        EXPECT_EQ(Opcodes(commands), (std::vector<int32>{RC_SET_GUI_TEXTURE})) << c.m_Name;
+        EXPECT_TRUE(GUI().GetReadChannel(CALGUI::kScreenChannel).empty()) << c.m_Name;
+        // The next frame's recording is read from its start again.
+        GUI().ResetClipRect();
+        commands = Translated();
+        EXPECT_EQ(Opcodes(commands), (std::vector<int32>{RC_RESET_GUI_CLIP_RECT})) << c.m_Name;
+    }
+}
+
+TEST_F(ALGUIFrameTest, ATextureFromAFileAnswersItsSizeAndIsDrawnTexelForPixel)
+{
+    // Rows red, green, blue, white (B, G, R, A texels).
+    const uint8 rows[4][4] = {{0, 0, 255, 255}, {0, 255, 0, 255}, {255, 0, 0, 255}, {255, 255, 255, 255}};
+    Platform::Image::CImage image;
+    image.m_Width = 4;
+    image.m_Height = 4;
+    image.m_Levels = 1;
+    image.m_Format = Platform::Image::Format::A8R8G8B8;
+    std::vector<uint8> texels;
+    for (const auto& row : rows)
+        for (int32 x = 0; x < 4; ++x)
+            texels.insert(texels.end(), row, row + 4);
+    image.m_Data = {texels};
+    std::vector<uint8> png;
+    ASSERT_EQ(Platform::Image::WriteImage(image, Platform::Image::EFileFormat::PNG, png),
+              Platform::Image::EResult::Ok);
+    const std::filesystem::path file = QuorTest::TempFile("al-gui-rows");
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                static_cast<std::streamsize>(png.size()));
+
+    const int32 texture = GUI().CreateTextureFromFile(file.string().c_str());
+    int32 width = 0;
+    int32 height = 0;
+    // The texture loads in the background; its size comes back with reply 16.
+    for (int32 frame = 0; frame < 400 && width == 0; ++frame) {
+        ASSERT_TRUE(Frame());
+        GUI().GetTextureSize(texture, width, height);
+        if (width == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::filesystem::remove(file);
+    EXPECT_EQ(width, 4);
+    EXPECT_EQ(height, 4);
+
+    const float corners[4][2] = {{10, 20}, {14, 20}, {10, 24}, {14, 24}};
+    const float uvs[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    const uint32 white[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    GUI().DrawTexturedQuad(corners, uvs, white, texture, 0, 0);
+    ASSERT_TRUE(Frame());
+    const std::vector<uint8> bytes = BackBuffer();
+    ASSERT_EQ(bytes.size(), 64u * 64u * 4u);
+    int32 wrong = 0;
+    for (int32 y = 0; y < 64; ++y)
+        for (int32 x = 0; x < 64; ++x) {
+            const uint8* pixel = &bytes[static_cast<size_t>((y * 64 + x) * 4)];
+            const bool inside = x >= 10 && x < 14 && y >= 20 && y < 24;
+            const uint8* expected = inside ? rows[y - 20] : nullptr;
+            // The effect filters linearly: the rasteriser's sub-pixel steps
+            // may take one part in 255 of the next row.
+            const auto near = [&](int32 channel) { return std::abs(pixel[channel] - expected[channel]) <= 1; };
+            const bool good = inside ? near(0) && near(1) && near(2)
+                                     : pixel[0] == kClearB && pixel[1] == kClearG && pixel[2] == kClearR;
+            if (!good && ++wrong <= 4)
+                ADD_FAILURE() << "pixel " << x << ", " << y << ": " << int(pixel[0]) << " " << int(pixel[1]) << " "
+                              << int(pixel[2]);
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(ALGUIFrameTest, TheQueuesAreDescribedPerBufferAndChannel)
+{
+    GUI().ResetClipRect();
+    GUI().SetChannel(9);
+    GUI().ResetClipRect();
+    GUI().ResetClipRect();
+    GUI().SetChannel(CALGUI::kScreenChannel);
+    std::vector<CZQString> lines;
+    GUI().DescribeQueues(lines);
+    std::vector<std::string> texts;
+    for (const CZQString& line : lines)
+        texts.emplace_back(line.GetString());
+    // The set-up's frame swapped once: buffer 1 is the written side.
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "ALGUI queue 1/-1 size: 1"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "ALGUI queue 1/9 size: 2"), texts.end());
+}
+} // namespace

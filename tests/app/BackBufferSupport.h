@@ -1,0 +1,36 @@
+#pragma once
+// The program's back buffer read back on either back end.
+
+#include "al/ALImplementation.h"
+#include "platform/d3d9/D3D9TestHooks.h"
+#include "render/core/RenderEngine.h"
+#include "render/device/Direct3D10.h"
+#include "render/device/Direct3D9.h"
+#include "tests/render/HeadlessDevice10.h"
+
+#include <utility>
+#include <vector>
+
+namespace QuorTest
+{
+// The program's back buffer as B, G, R, A rows on either back end; false
+// without one to read.
+inline bool ReadBackBuffer(CALImplementation& layer, std::vector<uint8>& bytes, UINT& width, UINT& height)
+{
+    CRenderEngine* engine = layer.GetEngine();
+    width = height = 0;
+    if (auto* tenth = engine ? dynamic_cast<CDirect3D10*>(engine->m_pDevice) : nullptr) {
+        ID3D10Texture2D* back = nullptr;
+        if (!tenth->GetSwapChain() || FAILED(tenth->GetSwapChain()->GetBuffer(0, &back)) || !back)
+            return false;
+        bytes = ReadTexture10(tenth->GetDevice(), back, &width, &height);
+        back->Release();
+        for (size_t i = 0; i + 3 < bytes.size(); i += 4)
+            std::swap(bytes[i], bytes[i + 2]);
+        return !bytes.empty() && width * height != 0;
+    }
+    auto* device = engine ? dynamic_cast<CDirect3D9*>(engine->m_pDevice) : nullptr;
+    return device && device->GetBackBufferSurface() &&
+           ReadSurface(device->GetBackBufferSurface(), bytes, width, height) == S_OK && width * height != 0;
+}
+} // namespace QuorTest

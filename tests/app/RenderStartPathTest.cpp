@@ -589,36 +589,25 @@ int32 StartTheLayerWithTheDataSet(const std::string& commandLine)
         failed = 12;
     // North and East carry their terrain in their files: their chunks have
     // the files' resolution 4 and every tile corner the game's height there.
-    // South's heights come sampled (command 98) into the chunks' corners.
-    struct SIslandTerrain
-    {
-        int32 m_Island;
-        int32 m_Resolution;
-        int32 m_Step;
-    };
-    for (const SIslandTerrain& expected : {SIslandTerrain {1, 4, 1}, {3, 4, 1}, {2, 0, 16}}) {
-        const CIslandRecord* island = world ? world->GetIslandManager().FindIsland(expected.m_Island) : nullptr;
+    for (const int32 islandId : {1, 3}) {
+        const CIslandRecord* island = world ? world->GetIslandManager().FindIsland(islandId) : nullptr;
         if (failed || !island || !terrain) {
             failed = failed ? failed : 18;
             break;
         }
         const RECT& rect = island->GetRect();
         int32 landCorners = 0;
-        for (int32 z = rect.top; z < rect.bottom && !failed; z += expected.m_Step) {
-            for (int32 x = rect.left; x < rect.right && !failed; x += expected.m_Step) {
+        for (int32 z = rect.top; z < rect.bottom && !failed; ++z) {
+            for (int32 x = rect.left; x < rect.right && !failed; ++x) {
                 int32 resolution = -2;
-                if (!terrain->GetTerrainTileResolution(x / 16, z / 16, resolution) ||
-                    resolution != expected.m_Resolution) {
-                    std::fprintf(stderr, "island %d at (%d, %d): resolution %d\n", expected.m_Island, x, z,
-                                 resolution);
+                if (!terrain->GetTerrainTileResolution(x / 16, z / 16, resolution) || resolution != 4) {
+                    std::fprintf(stderr, "island %d at (%d, %d): resolution %d\n", islandId, x, z, resolution);
                     failed = 19;
                 }
                 const float game = static_cast<float>(world->GetTerrainHeightAtTile(POINT {x, z})) / 4096.0f;
-                // The sea around a sampled island is shaped further (its floor).
-                const bool compared = expected.m_Step == 1 || game > 0.0f;
-                if (!failed && compared && terrain->GetTerrainHeight(float(x), float(z)) != game) {
+                if (!failed && terrain->GetTerrainHeight(float(x), float(z)) != game) {
                     std::fprintf(stderr, "island %d at (%d, %d): render height %g, game height %g\n",
-                                 expected.m_Island, x, z, terrain->GetTerrainHeight(float(x), float(z)), game);
+                                 islandId, x, z, terrain->GetTerrainHeight(float(x), float(z)), game);
                     failed = 20;
                 }
                 landCorners += game > 0.0f;

@@ -525,9 +525,11 @@ bool CMainControl::BeginLoadedGame()
     // 6.
     if (m_GameEngine != nullptr && m_GameEngine->GetPauseState() == CGameEngine::PAUSE_BY_PLAYER)
         m_GameEngine->TogglePause();
-    // 7.
-    if (m_GameEngine != nullptr)
+    // 7. The camera starts on the local player's home.
+    if (m_GameEngine != nullptr) {
         m_GameEngine->m_CameraControllerEnabled = true;
+        m_GameEngine->PlaceCameraAtLevelStart();
+    }
     // 8.
     if (m_GameEngine != nullptr && g_GameCreateParameters.m_StartWithWarehouse != 0) {
         if (CGameMessageQueue* queue = m_GameEngine->GetMessageQueue()) {

@@ -28,6 +28,7 @@
 #include "platform/Rect.h"
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -261,8 +262,9 @@ public:
     // compressed single files when asked.
     bool SaveWorldFile(const WCHAR* path, bool savegame, bool compress, bool binary, int32 level, bool sign);
     void WriteWorldConfig(CInOut& ar, bool savegame);
-    // Island 0 as an island file (text).
-    bool SaveIslandFile(const char* path);
+    // Island 0 as an island file (text). The extra writer adds elements of
+    // its own before the objects (the map generator's "Terrain").
+    bool SaveIslandFile(const char* path, const std::function<void(CInOut&)>& extra = {});
     // The island's object section under the element name; nothing when it is absent on reading.
     void SerializeIslandObjects(const char* name, CInOut& ar, CIslandRecord* island, int32 flags);
     bool IsSingleIslandLoad() const { return m_SingleIslandLoad; }

@@ -139,25 +139,35 @@ void SerializeStreetNetwork(CInOut& ar, CIslandRecord* island)
         streets->Serialize(ar);
 }
 
+// A load hands the parts over at every progress step with no update
+// between, which drops what the last hand-over passed on: on the frame
+// thread the terrain's commands are written at once, in their order.
+void WriteRenderTerrainNow(CALImplementation* layer, CALTerrain& terrain)
+{
+    if (!layer->IsFrameThread())
+        return;
+    terrain.ApplyQueuedCommands();
+    terrain.SwapQueues();
+    terrain.ApplyQueuedCommands();
+}
 // An island whose file holds its terrain: the render side inserts it as a
 // patch at the island's place.
 void LoadRenderTerrain(CALImplementation* layer, const char* fileName, const RECT& rect, int32 rotation)
 {
-    if (CALTerrain* terrain = CALImplementation::GetTerrain(layer))
+    if (CALTerrain* terrain = CALImplementation::GetTerrain(layer)) {
         terrain->InsertTerrainPatch(fileName, rect, rotation);
+        WriteRenderTerrainNow(layer, *terrain);
+    }
 }
-// Heights sampled from the game's own data. What is queued goes first, so
-// that the terrain exists on the render side before its heights arrive.
+// Heights sampled from the game's own data, after what was queued before
+// (the terrain exists on the render side before its heights arrive).
 void ApplyRenderHeightPatch(CALImplementation* layer, const RECT& rect, const std::vector<float>& heights)
 {
     CALTerrain* terrain = CALImplementation::GetTerrain(layer);
     if (!terrain || heights.size() != CALTerrain::SampleCount(rect))
         return;
-    if (layer->IsFrameThread()) {
-        terrain->SwapQueues();
-        terrain->ApplyQueuedCommands();
-    }
     terrain->SetHeights(rect, heights.data());
+    WriteRenderTerrainNow(layer, *terrain);
 }
 // TODO: the island terrain files (writing an island's terrain) and the render
 // side's game time at a load come with the render issues of the terrain.
@@ -349,12 +359,20 @@ bool CGOPManager::LoadIslandFile(const char* path, CIslandRecord* island)
     if (ar.HasElement("Terrain")) {
         LoadRenderTerrain(m_GameInterface, path, island->GetRect(), island->m_IslandDirection);
     } else {
-        std::vector<float> heights;
-        heights.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
-        for (int32 z = 0; z < height; ++z)
-            for (int32 x = 0; x < width; ++x)
-                heights.push_back(static_cast<float>(m_GRIDManager->GetHeightAtTile(POINT {x, z}, false)) / 4096.0f);
-        ApplyRenderHeightPatch(m_GameInterface, RECT {0, 0, width - 1, height - 1}, heights);
+        // The island's tiles of the world grid, where it now lies.
+        const RECT& bounds = island->GetRect();
+        const RECT tiles {std::max<LONG>(bounds.left, 0), std::max<LONG>(bounds.top, 0),
+                          std::min<LONG>(bounds.right, m_Width) - 1, std::min<LONG>(bounds.bottom, m_Height) - 1};
+        if (tiles.right >= tiles.left && tiles.bottom >= tiles.top) {
+            std::vector<float> heights;
+            heights.reserve(static_cast<size_t>(tiles.right - tiles.left + 1) *
+                            static_cast<size_t>(tiles.bottom - tiles.top + 1));
+            for (LONG z = tiles.top; z <= tiles.bottom; ++z)
+                for (LONG x = tiles.left; x <= tiles.right; ++x)
+                    heights.push_back(static_cast<float>(m_GRIDManager->GetHeightAtTile(POINT {x, z}, false)) /
+                                      4096.0f);
+            ApplyRenderHeightPatch(m_GameInterface, tiles, heights);
+        }
     }
 
     SerializeIslandObjects("m_GOPManager", ar, island, 0);
@@ -660,7 +678,7 @@ void CGOPManager::WriteWorldConfig(CInOut& ar, bool savegame)
     ar.EndElement("WorldConfig");
 }
 
-bool CGOPManager::SaveIslandFile(const char* path)
+bool CGOPManager::SaveIslandFile(const char* path, const std::function<void(CInOut&)>& extra)
 {
     CIslandRecord* island = GetIsland(0, false);
     if (!island || !path)
@@ -694,6 +712,8 @@ bool CGOPManager::SaveIslandFile(const char* path)
         island->ComputeWorldPosition();
         ar.SerializeMemberList("ConstructionRecords", island->ConstructionRecords);
         ar.SerializeInt("SendExplorationMessage", island->SendExplorationMessage);
+        if (extra)
+            extra(ar);
         PurgeObjectGroups();
         SerializeIslandObjects("m_GOPManager", ar, island, 0);
     }

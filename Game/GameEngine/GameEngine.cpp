@@ -549,6 +549,35 @@ void CGameEngine::UpdateFrame()
     }
 }
 
+void CGameEngine::SetCameraTargetToObject(int32 hid)
+{
+    if (hid == 0 || hid == -1 || !m_WorldManager)
+        return;
+    const CBaseObject* object = m_WorldManager->FindObject(hid);
+    if (!object)
+        return;
+    const float fixedToWorld = 1.0f / 4096.0f;
+    m_CameraTarget.m_X = static_cast<float>(object->m_Position.m_x) * fixedToWorld;
+    m_CameraTarget.m_Z = static_cast<float>(object->m_Position.m_z) * fixedToWorld;
+    m_CameraTarget.m_Height = static_cast<float>(object->m_Position.m_y) * fixedToWorld;
+}
+
+void CGameEngine::PlaceCameraAtLevelStart()
+{
+    if (m_WorldManager)
+        SetCameraTargetToObject(m_WorldManager->GetHomeObject(m_CurPlayerID));
+    CALCameraHandle* camera = CALImplementation::GetCameraHandle(m_GameInterface);
+    SCameraPreset preset;
+    if (!camera || !m_GameInterface->GetCameraPreset(CZQString("normal"), preset))
+        return;
+    const float target[3] = {m_CameraTarget.m_X, m_CameraTarget.m_Height, m_CameraTarget.m_Z};
+    float pitch = preset.m_Angle;
+    float distance = preset.m_Distance;
+    camera->SetTargetHeight(m_CameraTarget.m_Height, 0);
+    camera->SetTarget(target, m_CameraYaw, pitch, distance, true, 0);
+    camera->ResetInterpolation(0);
+}
+
 void CGameEngine::UpdateSoundListener()
 {
     // The ear follows the camera: its height grows with the distance, it

@@ -373,6 +373,29 @@ public:
     int32 m_LastMenuHint = -1;
     // The per-frame camera step runs only while set (local state).
     bool m_CameraControllerEnabled = false;
+
+    // The game camera's target on the ground, in world units (local state).
+    struct SCameraTarget
+    {
+        float m_X = 0.0f;
+        float m_Z = 0.0f;
+        float m_Height = 0.0f;
+    };
+    SCameraTarget m_CameraTarget;
+    // North is -pi/4, the camera's first heading.
+    float m_CameraYaw = -0.785398163f;
+    // The target moves to the object with the HID; nothing for HID 0 or -1
+    // or a HID without object.
+    void SetCameraTargetToObject(int32 hid);
+    // At the level's start the camera looks at the local player's home
+    // object (the warehouse of the main island) and the layer's game camera
+    // is placed round the target.
+    // TODO: least form (the game engine's camera): the per-frame camera
+    // step (scrolling, zoom steps, turning to north, the simple camera mode)
+    // and the target's moves by the GUI come with the game engine's camera;
+    // until then the level start's placement is the only one, with the
+    // "normal" preset's distance and angle.
+    void PlaceCameraAtLevelStart();
     // Whether a scenario computer player forbids pausing now.
     // TODO: least form: nothing defines a scenario computer player's pause
     // lock, so none forbids it.

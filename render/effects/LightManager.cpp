@@ -1,5 +1,10 @@
 #include "render/effects/LightManager.h"
 
+#include "engine/base/Geometry3D.h"
+#include "render/core/ConstantsCache.h"
+#include "render/core/RenderEngine.h"
+#include "render/device/Direct3D.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -101,4 +106,44 @@ int32 CLightManager::SwitchOff(CLight* light)
 void CLightManager::SetAmbientMap(std::unique_ptr<CAmbientMap> ambientMap)
 {
     m_pAmbientMap = std::move(ambientMap);
+}
+
+void CLightManager::SetSunConstants()
+{
+    CConstantsCache* constants = engine && engine->m_pDevice ? engine->m_pDevice->GetConstantsCache() : nullptr;
+    if (!constants)
+        return;
+    auto setVector = [constants](const char* name, const float* value) {
+        constants->SetVectorsIfDifferent(constants->GetConstantIndex(name), value, 1);
+    };
+    const CLight* sun = m_pDirectionalLight;
+    if (!sun) {
+        const float none[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        const float attenuation[4] = {1.0f, 0.0f, 0.0f, 0.0f};
+        setVector("cLgtDiffuse", none);
+        setVector("cLgtAmbient", none);
+        setVector("cLgtSpecular", none);
+        setVector("cLgtAttenuation", attenuation);
+        return;
+    }
+    const SLightDescription& light = sun->m_Description;
+    const float* direction = light.m_Direction;
+    const float towards[4] = {direction[0], direction[1], direction[2], 0.0f};
+    float position[3];
+    float specular[4];
+    std::memcpy(position, light.m_Light4, sizeof(position));
+    std::memcpy(specular, light.m_Light60, sizeof(specular));
+    setVector("cLgtDirection", towards);
+    setVector("cLgtDiffuse", light.m_Colours[0]);
+    setVector("cLgtAmbient", light.m_Colours[1]);
+    setVector("cLgtSpecular", specular);
+    const D3DXVECTOR3 eye(position[0], position[1], position[2]);
+    const D3DXVECTOR3 target(position[0] + direction[0], position[1] + direction[1], position[2] + direction[2]);
+    const D3DXVECTOR3 up(0.0f, 1.0f, 0.0f);
+    D3DXMATRIX view;
+    BuildLookAtMatrix(&view, &eye, &target, &up, 0.0f);
+    D3DXMATRIX inverse;
+    MatrixInverseOrIdentity(&inverse, &view);
+    constants->SetMatrixIfDifferent(constants->GetConstantIndex("cMtxLight"), static_cast<const float*>(view));
+    constants->SetMatrixIfDifferent(constants->GetConstantIndex("cMtxLightInv"), static_cast<const float*>(inverse));
 }

@@ -129,6 +129,17 @@ public:
 
     ~CLightManager() override;
 
+    // Once a frame: the sun's constants for the shaders.
+    // TODO: least form (the issue "The scene's lights and shadows and the
+    // sea"): the ambient map's blended colours, the full-bright switch and
+    // the fog constants of the frame's update come with that issue.
+    void Update() override { SetSunConstants(); }
+    // "cLgtDirection", "cLgtDiffuse", "cLgtAmbient", "cLgtSpecular",
+    // "cMtxLight" and "cMtxLightInv" from the directional light, each only
+    // when it differs; without one the colours are (0, 0, 0, 1) and
+    // "cLgtAttenuation" (1, 0, 0, 0).
+    void SetSunConstants();
+
     // A light of the pool with its manager set; unlit.
     CLight* TakeLight();
     void ReturnLight(CLight* light);

@@ -569,6 +569,35 @@ int32 StartTheLayerWithTheDataSet(const std::string& commandLine)
                     terrain->chunks.height != world->GetHeight() / 16 + 2 * terrain->borderChunks ||
                     terrain->GetTerrainHeight(-100.0f, -100.0f) != -4.0f))
         failed = 12;
+    // North and East carry their terrain in their files: their chunks have
+    // the files' resolution 4 and every tile corner the game's height there.
+    for (const int32 islandId : {1, 3}) {
+        const CIslandRecord* island = world ? world->GetIslandManager().FindIsland(islandId) : nullptr;
+        if (failed || !island || !terrain) {
+            failed = failed ? failed : 18;
+            break;
+        }
+        const RECT& rect = island->GetRect();
+        int32 landCorners = 0;
+        for (int32 z = rect.top; z < rect.bottom && !failed; ++z) {
+            for (int32 x = rect.left; x < rect.right && !failed; ++x) {
+                int32 resolution = -2;
+                if (!terrain->GetTerrainTileResolution(x / 16, z / 16, resolution) || resolution != 4) {
+                    std::fprintf(stderr, "island %d at (%d, %d): resolution %d\n", islandId, x, z, resolution);
+                    failed = 19;
+                }
+                const float game = static_cast<float>(world->GetTerrainHeightAtTile(POINT {x, z})) / 4096.0f;
+                if (!failed && terrain->GetTerrainHeight(float(x), float(z)) != game) {
+                    std::fprintf(stderr, "island %d at (%d, %d): render height %g, game height %g\n",
+                                 islandId, x, z, terrain->GetTerrainHeight(float(x), float(z)), game);
+                    failed = 20;
+                }
+                landCorners += game > 0.0f;
+            }
+        }
+        if (!failed && landCorners == 0)
+            failed = 21;
+    }
     // The islands' sampled heights reached the render side (at the inner
     // chunks' resolution 0 the chunk corners hold them): the highest corner
     // of the map is land.
@@ -1731,11 +1760,26 @@ int32 ShowTheNorthWarehouse(const std::string& commandLine, int32 deviceType, co
     RENDERENGINE::SBounds bounds;
     object->GetWorldBounds(bounds);
 
-    // Straight down on the warehouse, +z up on the screen; the clock stands
-    // still, so the world does not change under the frames.
+    // The level starts with the camera on the local player's warehouse, the
+    // North one, and the model renderer draws what it sees from there.
     CALCameraHandle* camera = layer.GetCameraHandle();
     if (!camera)
         return 7;
+    float startTarget[3];
+    camera->GetTarget(startTarget);
+    const float warehouseX = static_cast<float>(warehouse->m_Position.m_x) / 4096.0f;
+    const float warehouseZ = static_cast<float>(warehouse->m_Position.m_z) / 4096.0f;
+    if (std::fabs(startTarget[0] - warehouseX) > 1e-3f || std::fabs(startTarget[2] - warehouseZ) > 1e-3f) {
+        std::fprintf(stderr, "the camera starts at (%g, %g), the warehouse stands at (%g, %g)\n", startTarget[0],
+                     startTarget[2], warehouseX, warehouseZ);
+        return 15;
+    }
+    if (auto* models = dynamic_cast<CModelRenderer*>(layer.GetEngine()->GetRenderer(RENDERER_MODEL));
+        !models || models->GetObjects().empty())
+        return 16;
+
+    // Straight down on the warehouse, +z up on the screen; the clock stands
+    // still, so the world does not change under the frames.
     const float up[3] = {0.0f, 0.0f, 1.0f};
     const float target[3] = {bounds.m_Centre[0], bounds.m_Centre[1], bounds.m_Centre[2]};
     const float eye[3] = {target[0], target[1] + kHeight, target[2]};
@@ -1776,12 +1820,21 @@ int32 ShowTheNorthWarehouse(const std::string& commandLine, int32 deviceType, co
     if (x0 < 1 || y0 < 1 || x1 > kSize - 2 || y1 > kSize - 2 || x1 <= x0 || y1 <= y0)
         return 9;
     int32 clear = 0;
+    int32 black = 0;
     for (int32 y = y0; y <= y1; ++y)
-        for (int32 x = x0; x <= x1; ++x)
+        for (int32 x = x0; x <= x1; ++x) {
             clear += IsClearPixel(bytes, x, y);
+            const uint8* pixel = &bytes[(static_cast<size_t>(y) * kSize + x) * 4];
+            black += pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0;
+        }
     if (clear != 0) {
         std::fprintf(stderr, "%d clear pixels inside the warehouse's rectangle\n", clear);
         return 10;
+    }
+    // The sun of the light file lights the walls and roof.
+    if (black != 0) {
+        std::fprintf(stderr, "%d black pixels inside the warehouse's rectangle\n", black);
+        return 17;
     }
     for (const auto& [x, y] : {std::pair {0, 0}, {kSize - 1, 0}, {0, kSize - 1}, {kSize - 1, kSize - 1}})
         if (!IsClearPixel(bytes, x, y))
@@ -1852,7 +1905,14 @@ TEST_F(ModelsOnScreenTest, TheNorthWarehouseIsDrawnAsAModelAndBothVersionsDrawTh
     ASSERT_EQ(a.size(), size_t(kSize) * kSize * 3);
     ASSERT_EQ(b.size(), a.size());
     size_t differing = 0;
+    // Lit pixels may round apart by one step: the two versions interpolate
+    // the normals from vertices placed half a pixel apart (the texel offset).
+    auto apart = [](uint8 p, uint8 q) { return std::abs(int32(p) - int32(q)) > 1; };
     for (size_t i = 0; i < a.size(); i += 3)
-        differing += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+        if (apart(a[i], b[i]) || apart(a[i + 1], b[i + 1]) || apart(a[i + 2], b[i + 2])) {
+            if (++differing <= 8)
+                std::fprintf(stderr, "pixel (%zu, %zu): (%d, %d, %d) on 9, (%d, %d, %d) on 10\n", i / 3 % kSize,
+                             i / 3 / kSize, a[i], a[i + 1], a[i + 2], b[i], b[i + 1], b[i + 2]);
+        }
     EXPECT_EQ(differing, 0u) << "pixels of the two versions' frames differ";
 }

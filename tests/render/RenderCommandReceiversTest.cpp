@@ -3,12 +3,14 @@
 // receivers.
 
 #include "engine/services/JobScheduler.h"
+#include "render/core/ConstantsCache.h"
 #include "render/core/RenderCommands.h"
 #include "render/core/SceneGrid.h"
 #include "render/effects/LightManager.h"
 #include "render/effects/ShadowManager.h"
 #include "render/environment/CameraManager.h"
 #include "render/output/MiniMap.h"
+#include "render/resources/Constant.h"
 #include "tests/render/TestGameInterface.h"
 #include "tests/render/TestCommand.h"
 #include "tests/render/TestReceivers.h"
@@ -48,7 +50,26 @@ public:
         screen[1] = world[1] * 2.0f;
         screen[2] = 0.0f;
     }
+    // The shared shader constants, for the receivers that write them.
+    CConstantsCache* NewConstantsCache() override
+    {
+        if (!m_WithConstantsCache)
+            return nullptr;
+        auto* cache = new CReceiverConstants;
+        cache->device = this;
+        if (cache->Init() != 1) {
+            delete cache;
+            return nullptr;
+        }
+        return cache;
+    }
+    class CReceiverConstants : public CConstantsCache
+    {
+    public:
+        CConstant* CreateConstant() override { return new CConstant; }
+    };
     CallLog& m_Log;
+    bool m_WithConstantsCache = false;
 };
 
 class CReceiverInterface : public CTestGameInterface
@@ -230,6 +251,90 @@ TEST(RenderCommandSetTest, CamerasAndLightsChangeOnlyOutsideTheFrameBracket)
     EXPECT_EQ(gi.m_Cameras->GetCurrentCamera(), gi.m_Cameras->m_pSceneCamera);
     EXPECT_FALSE(light->m_Lit);
     EXPECT_TRUE(gi.m_Lights->GetPointLights().empty());
+}
+
+// The shaders' sun constants follow the directional light the commands
+// switch on, change and switch off; without one the colours are black.
+TEST(RenderCommandSetTest, TheSunsConstantsFollowTheDirectionalLight)
+{
+    CReceiverInterface gi;
+    gi.m_ReceiverDevice.m_WithConstantsCache = true;
+    gi.m_ReceiverDevice.CDirect3D::Create(DeviceSettings(), &gi.m_TestEngine);
+    CConstantsCache* constants = gi.m_ReceiverDevice.GetConstantsCache();
+    ASSERT_NE(constants, nullptr);
+    auto vector = [constants](const char* name) {
+        const float* value = constants->FindConstant(name)->GetFloats();
+        return value ? std::vector<float>(value, value + 4) : std::vector<float>();
+    };
+    using V = std::vector<float>;
+    SLightDescription sun = Light(1);
+    const float position[3] = {0.0f, 400.0f, -300.0f};
+    const float specular[4] = {0.6f, 0.6f, 0.55f, 1.0f};
+    std::memcpy(sun.m_Light4, position, sizeof(position));
+    std::memcpy(sun.m_Light60, specular, sizeof(specular));
+    const float ambient[4] = {0.35f, 0.35f, 0.4f, 1.0f};
+    std::memcpy(sun.m_Colours[1], ambient, sizeof(ambient));
+    sun.m_Direction[0] = 0.0f;
+    sun.m_Direction[1] = -3.0f;
+    sun.m_Direction[2] = 4.0f;
+    SLightDescription dimmer = sun;
+    dimmer.m_Colours[0][1] = 0.5f;
+
+    struct SStep
+    {
+        const char* m_What;
+        int32 m_Command;
+        const SLightDescription* m_Light;
+        V m_Diffuse;
+        V m_Ambient;
+    };
+    const V none {0.0f, 0.0f, 0.0f, 1.0f};
+    const SStep steps[] = {
+        {"created, not switched on", RC_CREATE_LIGHT, &sun, none, none},
+        {"switched on", RC_SWITCH_LIGHT_ON, nullptr, {1.0f, 1.0f, 1.0f, 0.0f}, {0.35f, 0.35f, 0.4f, 1.0f}},
+        {"changed", RC_UPDATE_LIGHT, &dimmer, {1.0f, 0.5f, 1.0f, 0.0f}, {0.35f, 0.35f, 0.4f, 1.0f}},
+        {"switched off", RC_SWITCH_LIGHT_OFF, nullptr, none, none},
+    };
+    for (const SStep& step : steps) {
+        SCOPED_TRACE(step.m_What);
+        if (step.m_Light)
+            CCommand(gi, step.m_Command).Int(4).Bytes(step.m_Light, 108);
+        else
+            CCommand(gi, step.m_Command).Int(4);
+        gi.Frame();
+        gi.m_Lights->Update();
+        EXPECT_EQ(vector("cLgtDiffuse"), step.m_Diffuse);
+        EXPECT_EQ(vector("cLgtAmbient"), step.m_Ambient);
+        EXPECT_EQ(vector("cLgtSpecular"), step.m_Diffuse == none ? none : V(specular, specular + 4));
+        if (step.m_Diffuse == none) {
+            EXPECT_EQ(vector("cLgtAttenuation"), V({1.0f, 0.0f, 0.0f, 0.0f}));
+            continue;
+        }
+        // The direction normalised, w 0.
+        EXPECT_EQ(vector("cLgtDirection"), V({0.0f, -0.6f, 0.8f, 0.0f}));
+        // The light's view matrix takes its position to the origin and its
+        // direction to +z; its inverse takes it back.
+        const float* view = constants->FindConstant("cMtxLight")->GetFloats();
+        const float* inverse = constants->FindConstant("cMtxLightInv")->GetFloats();
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(inverse, nullptr);
+        D3DXMATRIX light(view);
+        D3DXMATRIX back(inverse);
+        const D3DXVECTOR3 eye(position[0], position[1], position[2]);
+        const D3DXVECTOR3 ahead(position[0], position[1] - 0.6f, position[2] + 0.8f);
+        D3DXVECTOR3 atEye;
+        D3DXVECTOR3 atAhead;
+        D3DXVec3TransformCoord(&atEye, &eye, &light);
+        D3DXVec3TransformCoord(&atAhead, &ahead, &light);
+        EXPECT_NEAR(atEye.x, 0.0f, 1e-3f);
+        EXPECT_NEAR(atEye.y, 0.0f, 1e-3f);
+        EXPECT_NEAR(atEye.z, 0.0f, 1e-3f);
+        EXPECT_NEAR(atAhead.z, 1.0f, 1e-3f);
+        D3DXVECTOR3 again;
+        D3DXVec3TransformCoord(&again, &atAhead, &back);
+        EXPECT_NEAR(again.y, ahead.y, 1e-3f);
+        EXPECT_NEAR(again.z, ahead.z, 1e-3f);
+    }
 }
 
 TEST(RenderCommandSetTest, ObjectsAreCreatedEvenWhenTheirConfigurationFails)

@@ -33,11 +33,16 @@
 #include "engine/files/ResourceArchive.h"
 #include "engine/services/MemoryLog.h"
 #include "platform/WideString.h"
+#include "render/terrain/AlphaMap.h"
+#include "render/terrain/TerrainChunk.h"
+#include "render/terrain/TerrainData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -111,6 +116,9 @@ struct SIsland {
     std::vector<CLake> m_Lakes;
     std::vector<CRiver> m_Rivers;
     std::vector<CConstructionRecord> m_Records;
+    // The ground texture of the render terrain written into the island's
+    // file; -1: none, the game samples the heights for the render side.
+    int32 m_TerrainTexture = -1;
 };
 
 struct SWorld {
@@ -312,6 +320,10 @@ bool ParseDescription(const std::string& path, SWorld& world)
             CAreaShape shape;
             shape.SetCircle(CFixedVector2(ToFixed(x), ToFixed(z)), ToFixed(radius));
             island->m_Blockers.push_back(shape);
+        } else if (keyword == "terrain") {
+            if (!(line >> island->m_TerrainTexture) || island->m_TerrainTexture < 0 ||
+                island->m_TerrainTexture > 0xFFFF)
+                return Fail(number, "terrain <ground texture GUID>");
         } else if (keyword == "desert") {
             double x0 = 0.0;
             double z0 = 0.0;
@@ -438,6 +450,39 @@ bool LayStreets(CGOPManager& manager, const SIsland& island)
     return true;
 }
 
+// The island's render terrain as its file's "Terrain" element: one chunk per
+// 16 x 16 tiles at resolution 4 with the game's tile heights (the far edges
+// repeat the last row and column) and the ground texture at full weight.
+void WriteRenderTerrain(CInOut& ar, const CGOPManager& manager, const SIsland& island)
+{
+    TerrainChunkGrid chunks;
+    ResizeChunkGrid(chunks, island.m_Width / 16, island.m_Height / 16);
+    AlphaMap weights;
+    weights.Reset(255);
+    for (int32 chunkZ = 0; chunkZ < chunks.height; ++chunkZ) {
+        for (int32 chunkX = 0; chunkX < chunks.width; ++chunkX) {
+            TerrainChunk& chunk = *chunks.At(chunkX, chunkZ);
+            SetChunkResolution(chunk, TerrainChunk::kMaxResolution);
+            // The reader marks its chunks' roughness stale itself.
+            chunk.flags = 0;
+            for (int32 row = 0; row < chunk.vertexCount; ++row) {
+                for (int32 column = 0; column < chunk.vertexCount; ++column) {
+                    const POINT tile {std::min(16 * chunkX + column, island.m_Width - 1),
+                                      std::min(16 * chunkZ + row, island.m_Height - 1)};
+                    chunk.Vertex(column, row).height =
+                        static_cast<float>(manager.GetTerrainHeightAtTile(tile)) / 4096.0f;
+                }
+            }
+            chunk.layers[static_cast<uint16>(island.m_TerrainTexture)].CopyFrom(weights);
+        }
+    }
+    TerrainFileBlock block;
+    block.tileCountX = island.m_Width;
+    block.tileCountZ = island.m_Height;
+    block.chunks = &chunks;
+    SerializeTerrainBlock(ar, block);
+}
+
 bool WriteIsland(const SIsland& island, int32 index, const std::filesystem::path& folder)
 {
     CGOPManager manager(nullptr);
@@ -476,7 +521,10 @@ bool WriteIsland(const SIsland& island, int32 index, const std::filesystem::path
     if (!LayStreets(manager, island))
         return false;
     const std::string path = (folder / island.m_File).string();
-    if (!manager.SaveIslandFile(path.c_str())) {
+    std::function<void(CInOut&)> terrain;
+    if (island.m_TerrainTexture >= 0)
+        terrain = [&](CInOut& ar) { WriteRenderTerrain(ar, manager, island); };
+    if (!manager.SaveIslandFile(path.c_str(), terrain)) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
         return false;
     }

@@ -9,6 +9,7 @@
 
 #include "engine/services/JobScheduler.h"
 #include "render/core/ConstantsCache.h"
+#include "render/effects/LightManager.h"
 #include "render/effects/ShadowManager.h"
 #include "render/environment/WaterManager.h"
 #include "render/resources/Constant.h"
@@ -227,8 +228,17 @@ TEST_F(ModelRendererTest, TheLightBoostAndTheWaterDepthAreRestored)
     CConstantsCache* constants = Device()->GetConstantsCache();
     const float diffuse[4] = {0.5f, 0.25f, 1.0f, 1.0f};
     const float ambient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
-    constants->SetVectors(constants->GetConstantIndex("cLgtDiffuse"), diffuse, 1, false);
-    constants->SetVectors(constants->GetConstantIndex("cLgtAmbient"), ambient, 1, false);
+    // The frame's light constants are the sun's.
+    auto* lights = dynamic_cast<CLightManager*>(m_Engine->GetManager(MANAGER_LIGHT));
+    ASSERT_NE(lights, nullptr);
+    SLightDescription sun {};
+    sun.m_Type = CLight::LT_DIRECTIONAL;
+    sun.m_Direction[1] = -1.0f;
+    std::memcpy(sun.m_Colours[0], diffuse, sizeof(diffuse));
+    std::memcpy(sun.m_Colours[1], ambient, sizeof(ambient));
+    CLight* light = lights->TakeLight();
+    light->SetDescription(sun);
+    ASSERT_EQ(lights->SwitchOn(light), 1);
     auto* water = dynamic_cast<CWaterManager*>(m_Engine->GetManager(MANAGER_WATER));
     ASSERT_NE(water, nullptr);
     const float depth[4] = {1.0f, 2.0f, 3.0f, 4.0f};
@@ -237,6 +247,8 @@ TEST_F(ModelRendererTest, TheLightBoostAndTheWaterDepthAreRestored)
     EXPECT_EQ(std::memcmp(constants->FindConstant("cLgtDiffuse")->GetFloats(), diffuse, sizeof(diffuse)), 0);
     EXPECT_EQ(std::memcmp(constants->FindConstant("cLgtAmbient")->GetFloats(), ambient, sizeof(ambient)), 0);
     EXPECT_EQ(std::memcmp(constants->FindConstant("cWaterDepth")->GetFloats(), depth, sizeof(depth)), 0);
+    lights->SwitchOff(light);
+    lights->ReturnLight(light);
 }
 
 // The square bound to bone "tip" of a two-bone skeleton, a rigid mesh; the

@@ -23,6 +23,7 @@
 #include "Game/Island/PropertyWalking.h"
 #include "Components2/GOP/HarbourRecord.h"
 #include "Components2/GOP/PropertyBlocking.h"
+#include "data/AssetDefinitions.h"
 #include "data/FeatureDefinitions.h"
 #include "Game/KIEngine/KIBalancingAPI.h"
 #include "Game/Player.h"
@@ -641,6 +642,35 @@ TEST_F(KIObjectNativeTest, SoundSlotsWorldEntriesAndDisasterPositionsFollowTheir
     if (Call("FindDisasterPosition", {109803, Ref("x"), Ref("z")}) == 1) {
         EXPECT_NE(m_World->GetIslandIDAtPosition(CFixedVector3(Var("x"), 0, Var("z"))), -1);
     }
+}
+
+TEST_F(KIObjectNativeTest, TheMusicListIsTheBalancingsFirstMusicValueAndBecomesTheCurrentList)
+{
+    ASSERT_NE(g_pBalancing, nullptr);
+    ASSERT_FALSE(CAssetDefinitions::GetInstance()->GetGroupAssetList(PROPERTYGROUP_FARM).empty());
+    const int32 first = g_pBalancing->GetMusicLists()->m_CombatLandMusic;
+    ASSERT_EQ(m_Engine->GetCurrentMusicList(), -1);
+    EXPECT_EQ(Call("GetMusicList", {}), first);
+    EXPECT_EQ(m_Engine->GetCurrentMusicList(), first);
+    // Without balancing data the list is unknown and the current one stays.
+    CPropertyDataBalancing* bundled = g_pBalancing;
+    g_pBalancing = nullptr;
+    EXPECT_EQ(Call("GetMusicList", {}), -1);
+    g_pBalancing = bundled;
+    EXPECT_EQ(m_Engine->GetCurrentMusicList(), first);
+    // The mood and its music are unknown, never a made-up value.
+    EXPECT_EQ(Call("GetMusicMood", {}), -1);
+    EXPECT_EQ(Call("GetSituationMusic", {}), -1);
+}
+
+TEST_F(KIObjectNativeTest, AFollowUpObjectIsNeverMadeSinceNoAssetNamesOne)
+{
+    CHandle* farm = FirstOf(kWheatFarm);
+    ASSERT_NE(farm, nullptr);
+    const int32 next = m_World->PeekNextObjectID();
+    for (const int32 hid : {farm->m_ID, 98765, -1})
+        EXPECT_EQ(Call("SpawnFollowUpObject", {hid, 7}), 0) << hid;
+    EXPECT_EQ(m_World->PeekNextObjectID(), next);
 }
 
 TEST_F(KIObjectNativeTest, MessagesForTheLocalPlayerGoToTheGamesMessageQueue)

@@ -264,6 +264,9 @@ public:
     bool HasNamedValue(const std::string& name) const { return m_NamedValues.count(name) != 0; }
     void SetNamedValue(const std::string& name, int32 value) { m_NamedValues[name] = value; }
     void RemoveNamedValue(const std::string& name) { m_NamedValues.erase(name); }
+    // The music list the scripts last asked for; -1 before any.
+    int32 GetCurrentMusicList() const { return m_CurrentMusicList; }
+    void SetCurrentMusicList(int32 list) { m_CurrentMusicList = list; }
     int32 CountActivePlayers() const;
     // Re-initialises the 30 players.
     void ReInitPlayers();
@@ -600,6 +603,7 @@ private:
     CALTextRenderer m_TriggerDisplay;
     int32 m_BanditPlayer = kNoBanditPlayer;
     std::map<std::string, int32> m_NamedValues;
+    int32 m_CurrentMusicList = -1;
     int32 m_LastHoverHID = -1;
     bool m_ShuttingDown = false;
     // View state.

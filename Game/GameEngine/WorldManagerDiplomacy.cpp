@@ -242,4 +242,7 @@ void CWorldManager::ShuffleThirdPartyItems(int32 player, int32 party, int32 leve
     if (CThirdPartyProductActivation* activation = wares ? wares->Find(level) : nullptr;
         activation && activation->CanShuffle(player))
         activation->ShuffleItems(player);
+    // TODO: the local player's open active trade with an object of the party
+    // is re-read ("REINIT_TRADE_MENU") once the issue "Active trade panel and
+    // the third party window" keeps that trade; until then no panel is told.
 }

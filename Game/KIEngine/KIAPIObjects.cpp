@@ -25,6 +25,7 @@
 #include "Game/Island/PropertyWalking.h"
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/KIEngine/KIModule.h"
+#include "Game/KIEngine/KIModuleEngine.h"
 #include "csl/CSLModule.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsEstate.h"
@@ -43,6 +44,8 @@ constexpr int64 kDegrees90 = 90 * kFixedOne;
 // The timed object event {253, 3: HID, 4, 0}.
 constexpr int32 kObjectEvent = 253;
 constexpr int32 kDelayedEventKind = 4;
+// The island's building category of the piers, which ships reserve.
+constexpr int32 kPierCategory = 19;
 
 CHandle* ObjectOf(CKIModule* module, int32 hid)
 {
@@ -252,8 +255,8 @@ bool CKIAPI::CallObjectFunction(CKIModule* module, int32 functionId, CScriptStac
         PopScriptValue(stack);
         PopScriptValue(stack);
         out = 0;
-        // TODO: least form (issue "Game objects and game properties"): the
-        // asset data's follow-up object is not read yet; none is made (0).
+        // TODO: no asset definition names a follow-up object (no group or
+        // key of the asset data holds one), so none is made (0).
         return true;
     case FN_REMOVE_OBJECT: {
         const int32 plain = PopScriptValue(stack);
@@ -634,19 +637,30 @@ bool CKIAPI::CallObjectQueryFunction(CKIModule* module, int32 functionId, CScrip
     }
     case FN_GET_RESERVED_HARBOUR: {
         const int32 hid = PopScriptValue(stack);
-        CPropertyWalking* walking = WalkingOf(ObjectOf(module, hid));
+        CHandle* walker = ObjectOf(module, hid);
+        CPropertyWalking* walking = WalkingOf(walker);
         out = 0;
         if (!walking)
             return true;
+        auto reservedBy = [&](int32 harbourHID) {
+            CHandle* harbour = ObjectOf(module, harbourHID);
+            const auto* blocking =
+                harbour ? static_cast<CPropertyBlocking*>(harbour->GetProperty(PROPERTYTYPE_BLOCKING)) : nullptr;
+            return blocking && blocking->GetReservedShip() == hid;
+        };
         const int32 target = walking->GetRequest().m_FinalHID;
-        CHandle* harbour = target != SPathRequestRecord::kNoNode ? ObjectOf(module, target) : nullptr;
-        const auto* blocking =
-            harbour ? static_cast<CPropertyBlocking*>(harbour->GetProperty(PROPERTYTYPE_BLOCKING)) : nullptr;
-        if (blocking && blocking->GetReservedShip() == hid)
+        if (target != SPathRequestRecord::kNoNode && reservedBy(target)) {
             out = target;
-        // TODO: least form (issue "Game engine and world manager"): the
-        // players' object lists by kind (kind 19, the harbours) are not kept
-        // yet, so a harbour the walk does not aim at is not found (0).
+            return true;
+        }
+        std::vector<int32> harbours;
+        if (world)
+            world->CollectObjects(walker->m_PlayerID, kPierCategory, harbours);
+        for (const int32 harbour : harbours)
+            if (reservedBy(harbour)) {
+                out = harbour;
+                break;
+            }
         return true;
     }
     case FN_GET_HARBOUR_RESERVATION: {
@@ -740,12 +754,16 @@ bool CKIAPI::CallObjectQueryFunction(CKIModule* module, int32 functionId, CScrip
         out = triggers && triggers->GetIgnoreProducingState(key) ? 1 : 0;
         return true;
     }
-    case FN_IS_TILE_FLAGGED_FOR_PLAYER:
-        PopScriptValue(stack);
-        PopScriptValue(stack);
-        // TODO: least form (issue "Game object manager and world loading"):
-        // the world's per-tile player mask is not kept yet; unknown (-1).
+    case FN_IS_TILE_FLAGGED_FOR_PLAYER: {
+        // The world's per-tile player bits are the discovered tiles; outside
+        // the grid and for players 8 and above every tile counts as flagged.
+        const int32 z = PopScriptValue(stack);
+        const int32 x = PopScriptValue(stack);
+        const CKIModuleEngine* engine = module ? module->GetEngine() : nullptr;
+        if (world && engine)
+            out = world->IsDiscovered(engine->GetPlayerID(), x >> 12, z >> 12) ? 1 : 0;
         return true;
+    }
     case FN_GET_MODULE_OBJECT_POSITION:
     case FN_GET_MODULE_OBJECT_POSITION3D: {
         const int32 zRef = PopScriptValue(stack);
@@ -808,9 +826,9 @@ bool CKIAPI::CallObjectQueryFunction(CKIModule* module, int32 functionId, CScrip
     case FN_GET_DISTANCE_BETWEEN_OBJECTS: {
         CHandle* second = ObjectOf(module, PopScriptValue(stack));
         CHandle* first = ObjectOf(module, PopScriptValue(stack));
-        // TODO: the game engine's related object of the second object (issue
-        // "Game engine and world manager") is not named yet; only the object
-        // itself is measured.
+        // TODO: no definition says which related object the game engine
+        // names for a game object (the nearer one would be measured instead);
+        // only the object itself is measured.
         if (first && second)
             out = static_cast<int32>(Distance2D(first->m_Position, second->m_Position));
         return true;

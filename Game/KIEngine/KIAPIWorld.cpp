@@ -334,14 +334,21 @@ bool CKIAPI::CallSoundFunction(CKIModule* module, int32 functionId, CScriptStack
             (*slots)[slot] = handle;
         return true;
     }
-    case FN_GET_MUSIC_LIST:
+    case FN_GET_MUSIC_LIST: {
+        // Answered only while the asset definitions hold an asset of group 2 (farms).
+        const CAssetDefinitions* assets = CAssetDefinitions::GetInstance();
+        if (!assets || assets->GetGroupAssetList(PROPERTYGROUP_FARM).empty() || !g_pBalancing)
+            return true;
+        out = g_pBalancing->GetMusicLists()->m_CombatLandMusic;
+        if (game)
+            game->SetCurrentMusicList(out);
+        return true;
+    }
     case FN_GET_MUSIC_MOOD:
     case FN_GET_SITUATION_MUSIC:
-        // TODO: least form (issue "Game engine and world manager"): the game
-        // engine keeps no music selection yet (the program's current music
-        // list, the music mood of the local player's view and that mood's
-        // situation music), and the asset definitions count no assets by
-        // family; unknown (-1).
+        // TODO: no definition gives how the game engine turns the activity
+        // meters and the music requests into the mood of the local player's
+        // view, nor which music goes with a mood; unknown (-1).
         return true;
     default: return false;
     }

@@ -2,7 +2,9 @@
 
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/Handle.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/PropertyThirdPartyObject.h"
 #include "Game/KIEngine/KIAPINatives.h"
 #include "Game/KIEngine/KIModule.h"
 #include "Game/Player.h"
@@ -10,6 +12,7 @@
 #include "data/PropertyGroupsAmbient.h"
 #include "data/PropertyGroupsBalancing.h"
 #include "data/PropertyGroupsEstate.h"
+#include "data/UpgradedValue.h"
 #include "engine/services/Logger.h"
 #include "platform/MessageBox.h"
 
@@ -403,15 +406,16 @@ bool CKIBalancingAPI::CallFunction(CKIModule* module, int32 functionId, CScriptS
         return true;
     case FN_GET_DOCTOR_PLAGUE_CATACLYSM_HEALING_TIME:
     case FN_GET_DOCTOR_HEALING_TIME:
-        // TODO: the island records' per-player modifier lists (issue
-        // "Islands, economy and game actions") are not kept yet; the time
-        // is given without them.
         if (b) {
             const SBalancingPlague& plague = *b->GetPlague();
             out = functionId == FN_GET_DOCTOR_HEALING_TIME
                       ? AIInterval(module, plague.m_DoctorHealingTimeMin, plague.m_DoctorHealingTimeMax)
                       : AIInterval(module, plague.m_DoctorPlagueCataclysmHealingTimeMin,
                                    plague.m_DoctorPlagueCataclysmHealingTimeMax);
+            // The doctors' upgrades the player holds on the module's island.
+            CIsland* island = game && game->GetPlayer(m_PlayerID) ? ModuleIsland(module) : nullptr;
+            if (const CUpgradeList* upgrades = island ? island->GetPlayerUpgrades(m_PlayerID) : nullptr)
+                UpgradeDoctorHealingTime(out, upgrades->GetFeatures());
         }
         return true;
     case FN_GET_PRODUCTION_WARNING_TIME: {
@@ -517,11 +521,19 @@ bool CKIBalancingAPI::CallFunction(CKIModule* module, int32 functionId, CScriptS
                                b->GetInventor()->m_InventionCheckIntervalMax);
         return true;
     case FN_START_PILGRIMAGE:
-        // TODO: the object property that keeps the pilgrimage timing (issue
-        // "Game objects and game properties") is not built; only the
-        // duration is drawn and given.
-        if (b)
+        if (b) {
             out = GameInterval(module, b->GetPilgrimage()->m_PilgrimageMinTime, b->GetPilgrimage()->m_PilgrimageMaxTime);
+            // A place of pilgrimage keeps the pilgrimage as its cooldown: the
+            // scripts ask it whether one runs, and its length scales the honour.
+            CHandle* object = ModuleObject(module);
+            auto* place = object ? static_cast<CPropertyThirdPartyObject*>(
+                                       object->GetProperty(PROPERTYTYPE_THIRDPARTYOBJECT))
+                                 : nullptr;
+            if (place && game) {
+                place->m_cooldownTime = game->GetGameTime() + out;
+                place->m_cooldownLength = out;
+            }
+        }
         return true;
     case FN_IS_CART_GUID: {
         const int32 guid = PopScriptValue(stack);

@@ -19,7 +19,12 @@
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyFarm.h"
 #include "Game/Island/PropertyHitpoints.h"
+#include "Game/Island/PropertyThirdPartyObject.h"
 #include "Game/Island/PropertyWalking.h"
+#include "Components2/GOP/HarbourRecord.h"
+#include "Components2/GOP/PropertyBlocking.h"
+#include "data/AssetDefinitions.h"
+#include "data/FeatureDefinitions.h"
 #include "Game/KIEngine/KIBalancingAPI.h"
 #include "Game/Player.h"
 #include "csl/CSLDir.h"
@@ -31,6 +36,7 @@
 #include "engine/base/InOut.h"
 #include "engine/services/Logger.h"
 #include "platform/Window.h"
+#include "tests/data/PropertyDataTestSupport.h"
 #include "tests/engine/base/InOutTestStream.h"
 
 #include <gtest/gtest.h>
@@ -192,13 +198,21 @@ protected:
         m_Module = m_AI->FindModule(m_AI->StartKIModuleFromString("Probe()", 2, -1));
         ASSERT_NE(m_Module, nullptr);
     }
-    int32 Call(const char* name, std::vector<int32> args)
+    int32 Call(const char* name, std::vector<int32> args) { return CallIn(m_Module, name, std::move(args)); }
+    int32 CallIn(CKIModule* module, const char* name, std::vector<int32> args)
     {
         CScriptStack stack{-77};
         stack.insert(stack.end(), args.begin(), args.end());
-        CKIAPI::Dispatch(m_Module, IdOf(name), static_cast<int32>(args.size()), false, stack);
+        CKIAPI::Dispatch(module, IdOf(name), static_cast<int32>(args.size()), false, stack);
         EXPECT_EQ(stack.size(), 2u) << name;
         return stack.back();
+    }
+    // A sleeping probe module of the player working for the object.
+    CKIModule* ProbeFor(int32 player, int32 hid)
+    {
+        CKIModule* module = m_AI->FindModule(m_AI->StartKIModuleFromString("Probe()", player, hid));
+        EXPECT_NE(module, nullptr) << player;
+        return module;
     }
     int32 Ref(const char* name) { return m_Module->GetVariableReference(m_Module->GetModule()->GetVariableId(CZQString(name), -1)); }
     int32 Var(const char* name)
@@ -630,6 +644,35 @@ TEST_F(KIObjectNativeTest, SoundSlotsWorldEntriesAndDisasterPositionsFollowTheir
     }
 }
 
+TEST_F(KIObjectNativeTest, TheMusicListIsTheBalancingsFirstMusicValueAndBecomesTheCurrentList)
+{
+    ASSERT_NE(g_pBalancing, nullptr);
+    ASSERT_FALSE(CAssetDefinitions::GetInstance()->GetGroupAssetList(PROPERTYGROUP_FARM).empty());
+    const int32 first = g_pBalancing->GetMusicLists()->m_CombatLandMusic;
+    ASSERT_EQ(m_Engine->GetCurrentMusicList(), -1);
+    EXPECT_EQ(Call("GetMusicList", {}), first);
+    EXPECT_EQ(m_Engine->GetCurrentMusicList(), first);
+    // Without balancing data the list is unknown and the current one stays.
+    CPropertyDataBalancing* bundled = g_pBalancing;
+    g_pBalancing = nullptr;
+    EXPECT_EQ(Call("GetMusicList", {}), -1);
+    g_pBalancing = bundled;
+    EXPECT_EQ(m_Engine->GetCurrentMusicList(), first);
+    // The mood and its music are unknown, never a made-up value.
+    EXPECT_EQ(Call("GetMusicMood", {}), -1);
+    EXPECT_EQ(Call("GetSituationMusic", {}), -1);
+}
+
+TEST_F(KIObjectNativeTest, AFollowUpObjectIsNeverMadeSinceNoAssetNamesOne)
+{
+    CHandle* farm = FirstOf(kWheatFarm);
+    ASSERT_NE(farm, nullptr);
+    const int32 next = m_World->PeekNextObjectID();
+    for (const int32 hid : {farm->m_ID, 98765, -1})
+        EXPECT_EQ(Call("SpawnFollowUpObject", {hid, 7}), 0) << hid;
+    EXPECT_EQ(m_World->PeekNextObjectID(), next);
+}
+
 TEST_F(KIObjectNativeTest, MessagesForTheLocalPlayerGoToTheGamesMessageQueue)
 {
     CHandle* farm = FirstOf(kWheatFarm);
@@ -727,3 +770,132 @@ TEST_F(KIObjectNativeTest, FarmFieldsAndProjectilesComeFromTheirProperties)
 }
 
 } // namespace
+
+TEST_F(KIObjectNativeTest, TheDoctorsUpgradesOfThePlayerOnTheModulesIslandChangeTheHealingTimes)
+{
+    CHandle* farm = FirstOf(kWheatFarm);
+    ASSERT_NE(farm, nullptr);
+    ASSERT_NE(m_Engine->GetPlayer(farm->m_PlayerID), nullptr);
+    CKIModule* local = ProbeFor(farm->m_PlayerID, farm->m_ID);
+    ASSERT_NE(local, nullptr);
+    CIsland* island = m_World->GetIsland(farm->GetIslandID());
+    ASSERT_NE(island, nullptr);
+    // Two doctors' upgrades: 1000 ms more, then half again.
+    const struct {
+        int32 m_GUID;
+        bool m_Percental;
+        int32 m_Value;
+    } upgrades[] = {{29101, false, 1000}, {29102, true, 50}};
+    for (const auto& u : upgrades) {
+        CFeatureDefinitions::GetInstance()->StoreAsset(
+            MakeFeature("<Standard><GUID>" + std::to_string(u.m_GUID) + "</GUID></Standard><DoctorUpgrade>" +
+                        Modifier("DoctorHealingTime", u.m_Percental, u.m_Value) + "</DoctorUpgrade>")
+                .release(),
+            u.m_GUID, SDefinitionCursor{});
+    }
+    for (const char* name : {"GetDoctorHealingTime", "GetDoctorPlagueCataclysmHealingTime"}) {
+        SCOPED_TRACE(name);
+        island->GetPlayerUpgrades(farm->m_PlayerID)->Clear();
+        m_Engine->SetAIRandomIndex(100);
+        const int32 plain = CallIn(local, name, {});
+        EXPECT_EQ(m_Engine->GetAIRandomIndex(), 101) << "one AI draw";
+        for (const auto& u : upgrades) {
+            CObjectEffect effect;
+            effect.m_UpgradeGUID = u.m_GUID;
+            ASSERT_TRUE(island->GetPlayerUpgrades(farm->m_PlayerID)->Add(effect));
+        }
+        m_Engine->SetAIRandomIndex(100);
+        EXPECT_EQ(CallIn(local, name, {}), plain + 1000 + (plain + 1000) / 2);
+        // Another player's upgrades, or a module without an island, change nothing.
+        m_Engine->SetAIRandomIndex(100);
+        EXPECT_EQ(Call(name, {}), plain);
+    }
+    island->GetPlayerUpgrades(farm->m_PlayerID)->Clear();
+}
+
+TEST_F(KIObjectNativeTest, APilgrimageStartedByAPlaceOfPilgrimagesModuleIsItsCooldown)
+{
+    CHandle* farm = FirstOf(kWheatFarm);
+    ASSERT_NE(farm, nullptr);
+    const int32 x = static_cast<int32>(farm->m_Position.m_x + 4 * kTile);
+    const int32 z = static_cast<int32>(farm->m_Position.m_z);
+    CHandle* place = GetHandleByHID(Call("CreateObjectOnGround", {1, 101901, x, z, 0}), m_World);
+    ASSERT_NE(place, nullptr);
+    auto* property = static_cast<CPropertyThirdPartyObject*>(place->GetProperty(PROPERTYTYPE_THIRDPARTYOBJECT));
+    ASSERT_NE(property, nullptr);
+    CKIModule* pilgrims = ProbeFor(1, place->m_ID);
+    ASSERT_NE(pilgrims, nullptr);
+    const SBalancingPilgrimage& pilgrimage = *g_pBalancing->GetPilgrimage();
+    ASSERT_GT(pilgrimage.m_PilgrimageMaxTime, pilgrimage.m_PilgrimageMinTime);
+    const int32 before = m_Engine->GetRandomIndex();
+    const int32 now = m_Engine->GetGameTime();
+    const int32 duration = CallIn(pilgrims, "StartPilgrimage", {});
+    EXPECT_EQ(duration, pilgrimage.m_PilgrimageMinTime +
+                            static_cast<int32>(RandomTableAt(static_cast<uint32>(before + 1)) %
+                                               static_cast<uint32>(pilgrimage.m_PilgrimageMaxTime -
+                                                                   pilgrimage.m_PilgrimageMinTime)));
+    EXPECT_EQ(m_Engine->GetRandomIndex(), (before + 1) % 1000) << "one game draw";
+    EXPECT_EQ(property->m_cooldownTime, now + duration);
+    EXPECT_EQ(property->m_cooldownLength, duration);
+    // A module without such an object only draws and answers the duration.
+    const int32 length = property->m_cooldownLength;
+    EXPECT_GE(Call("StartPilgrimage", {}), pilgrimage.m_PilgrimageMinTime);
+    EXPECT_EQ(property->m_cooldownLength, length);
+}
+
+TEST_F(KIObjectNativeTest, TilesAreFlaggedForTheModulesPlayerWhereItHasDiscoveredThem)
+{
+    CHandle* farm = FirstOf(kWheatFarm);
+    ASSERT_NE(farm, nullptr);
+    const int32 x = static_cast<int32>(farm->m_Position.m_x);
+    const int32 z = static_cast<int32>(farm->m_Position.m_z);
+    const int32 player = m_Module->GetEngine()->GetPlayerID();
+    ASSERT_LT(player, 8);
+    const POINT tile{x >> 12, z >> 12};
+    ASSERT_FALSE(m_World->IsDiscovered(player, tile.x, tile.y)) << "the fixture needs an undiscovered tile";
+    EXPECT_EQ(Call("IsTileFlaggedForPlayer", {x, z}), 0);
+    EXPECT_EQ(Call("IsTileFlaggedForPlayer", {-8 * 4096, z}), 1) << "outside the grid";
+    EXPECT_EQ(Call("IsTileFlaggedForPlayer", {x, (m_World->GetHeight() + 3) * 4096}), 1) << "outside the grid";
+    m_World->ExploreAround(player, tile, 2, false, false);
+    EXPECT_EQ(Call("IsTileFlaggedForPlayer", {x, z}), 1);
+    EXPECT_EQ(Call("IsTileFlaggedForPlayer", {x + 6 * 4096, z}), m_World->IsDiscovered(player, tile.x + 6, tile.y) ? 1 : 0);
+    // Players from 8 on see every tile.
+    CKIModule* neutral = ProbeFor(15, -1);
+    ASSERT_NE(neutral, nullptr);
+    EXPECT_EQ(CallIn(neutral, "IsTileFlaggedForPlayer", {x + 20 * 4096, z + 20 * 4096}), 1);
+}
+
+TEST_F(KIObjectNativeTest, TheReservedHarbourIsTheWalksTargetElseTheOwnersReservedPier)
+{
+    CHandle* farm = FirstOf(kWheatFarm);
+    ASSERT_NE(farm, nullptr);
+    const int32 owner = farm->m_PlayerID;
+    const int32 x = static_cast<int32>(farm->m_Position.m_x + 3 * kTile);
+    const int32 z = static_cast<int32>(farm->m_Position.m_z);
+    const int32 walker = Call("CreateObjectOnGround", {owner, kWalker, x, z, 0});
+    ASSERT_NE(GetHandleByHID(walker, m_World), nullptr);
+    // Two piers of the owner on the island, the second reserved by the walker.
+    CIsland* island = m_World->GetIsland(farm->GetIslandID());
+    ASSERT_NE(island, nullptr);
+    std::vector<CHarbourRecord*> records;
+    std::vector<int32> piers;
+    for (int32 i = 0; i < 2; ++i) {
+        CHandle* pier = GetHandleByHID(Call("CreateObjectOnGround", {owner, 101005, x + (i + 2) * 8192, z + 8192, 0}), m_World);
+        ASSERT_NE(pier, nullptr);
+        auto* blocking = static_cast<CPropertyBlocking*>(pier->GetProperty(PROPERTYTYPE_BLOCKING));
+        ASSERT_NE(blocking, nullptr);
+        ASSERT_NE(blocking->GetHarbour(), nullptr);
+        records.push_back(blocking->GetHarbour());
+        island->RegisterObject(19, owner, pier->m_ID);
+        piers.push_back(pier->m_ID);
+    }
+    EXPECT_EQ(Call("GetReservedHarbour", {walker}), 0) << "nothing reserved";
+    records[1]->SetReservedShip(walker);
+    records[0]->SetReservedShip(walker + 1000);
+    EXPECT_EQ(Call("GetReservedHarbour", {walker}), piers[1]);
+    records[0]->SetReservedShip(walker);
+    EXPECT_EQ(Call("GetReservedHarbour", {walker}), piers[0]) << "the first in the island's order";
+    EXPECT_EQ(Call("GetReservedHarbour", {98765}), 0);
+    for (CHarbourRecord* record : records)
+        record->SetReservedShip(0);
+}

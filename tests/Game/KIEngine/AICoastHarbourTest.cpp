@@ -389,7 +389,11 @@ TEST_F(AICoastHarbourTest, ATradingPostOnAnotherIslandStandsOnItsBestCoastPositi
     CIslandRecord& east = *m_World->GetIsland(kEast, false);
     CIsland& city = *m_World->GetIsland(kEast);
     ASSERT_EQ(city.CountObjects(kPlayer), 0);
+    // The island's own coast positions give way to a row of eight.
     auto& list = east.m_ObjectPositions;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [](const CIslandObjectPosition& entry) { return entry.m_PositionType == 5; }),
+               list.end());
     for (int32 k = 0; k < 8; ++k)
         list.push_back(CIslandObjectPosition {5, At(99 + k, 42), 0});
     ASSERT_EQ(m_Computer.m_CoastBuilding.CountIslandCoastPositions(kEast), 8);

@@ -79,8 +79,9 @@ void FilterFromEnd(std::vector<POINT>& list, Drop drop)
             list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
-void AddStoneBaseTiles(int32 guid, CGUIDVariation* variation, const CFixedVector3& position, int64 direction,
-                       std::vector<POINT>& required)
+// The tiles under the variation's "stonebase" dummies; false when it has none.
+bool AddStoneBaseDummyTiles(int32 guid, CGUIDVariation* variation, const CFixedVector3& position, int64 direction,
+                            std::vector<POINT>& tiles)
 {
     bool found = false;
     for (int32 i = 1; i <= kStoneBaseDummies; ++i) {
@@ -89,10 +90,16 @@ void AddStoneBaseTiles(int32 guid, CGUIDVariation* variation, const CFixedVector
         if (!GetVariationDummy(variation, NumberedDummyName("stonebase", i), dummy, dummyDirection))
             continue;
         RotateOffsetForGUID(dummy, position, direction, guid);
-        required.push_back(POINT {TileOf(dummy.m_x), TileOf(dummy.m_z)});
+        tiles.push_back(POINT {TileOf(dummy.m_x), TileOf(dummy.m_z)});
         found = true;
     }
-    if (!found)
+    return found;
+}
+
+void AddStoneBaseTiles(int32 guid, CGUIDVariation* variation, const CFixedVector3& position, int64 direction,
+                       std::vector<POINT>& required)
+{
+    if (!AddStoneBaseDummyTiles(guid, variation, position, direction, required))
         return;
     CAreaShape footprint;
     footprint.SetTransformed(GetVariationBlockerRectPoints(variation), CFixedVector2(position.m_x, position.m_z),
@@ -206,6 +213,16 @@ void ComputeHarbourPath(int32 startX, int32 startY, int32 endX, int32 endY, int3
     if (AddPathSquares(mainLine, tiles, size, kPathSquareLimit) &&
         AddPathSquares(startLine, tiles, size, kPathSquareLimit))
         AddPathSquares(nodePath, tiles, kNodePathSize, kPathSquareLimit);
+}
+
+void CollectStoneBaseTiles(int32 guid, int32 variationIndex, const CFixedVector3& position, int64 direction,
+                           std::vector<POINT>& tiles)
+{
+    CPropertyDataContainer* asset = GetAssetByGUID(guid);
+    const CPropertyDataObject* object = asset ? asset->GetObject() : nullptr;
+    CGUIDVariation* variation = GetGUIDVariation(guid, variationIndex);
+    if (variation && object && object->GetBuildWithStoneBase())
+        AddStoneBaseDummyTiles(guid, variation, position, direction, tiles);
 }
 
 void ComputeFootprintTiles(int32 guid, int32 variationIndex, const CFixedVector3& position, int64 direction,

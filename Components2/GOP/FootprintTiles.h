@@ -27,6 +27,11 @@ void ComputeFootprintTiles(int32 guid, int32 variation, const CFixedVector3& pos
                            std::vector<POINT>& required, std::vector<POINT>& blocking, bool checkOnly,
                            const POINT& startTile);
 
+// Appends the tiles under the "stonebase" dummies of the type's variation at
+// the position; nothing for a type built without a stone base.
+void CollectStoneBaseTiles(int32 guid, int32 variation, const CFixedVector3& position, int64 direction,
+                           std::vector<POINT>& tiles);
+
 // Adds the tiles of a harbour connection of squares of the size from the
 // start tile to the end tile for the player.
 void ComputeHarbourPath(int32 startX, int32 startY, int32 endX, int32 endY, int32 size, TileSet& tiles,

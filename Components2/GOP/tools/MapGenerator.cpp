@@ -119,6 +119,7 @@ struct SIsland {
     // The ground texture of the render terrain written into the island's
     // file; -1: none, the game samples the heights for the render side.
     int32 m_TerrainTexture = -1;
+    std::vector<CCoastBuildingLine> m_CoastLines;
 };
 
 struct SWorld {
@@ -373,6 +374,23 @@ bool ParseDescription(const std::string& path, SWorld& world)
                 return Fail(number, "river <setting> <x> <height> <z> <width> <border> <depth> (two points or more)");
             river.m_Setting = CZQString(setting.c_str());
             island->m_Rivers.push_back(river);
+        } else if (keyword == "coast") {
+            // The island's coast building positions are generated from these
+            // lines when the island is loaded.
+            CCoastBuildingLine coast;
+            double x = 0.0;
+            double z = 0.0;
+            double direction = 0.0;
+            if (!(line >> x >> z))
+                return Fail(number, "coast <x> <z> (<direction> <x> <z>)...");
+            coast.m_Points.push_back(CFixedVector2(ToFixed(x), ToFixed(z)));
+            while (line >> direction >> x >> z) {
+                coast.m_Directions.push_back(ToFixed(direction));
+                coast.m_Points.push_back(CFixedVector2(ToFixed(x), ToFixed(z)));
+            }
+            if (coast.m_Points.size() < 2 || !line.eof())
+                return Fail(number, "coast <x> <z> (<direction> <x> <z>)... (two points or more)");
+            island->m_CoastLines.push_back(coast);
         } else {
             return Fail(number, "unknown keyword " + keyword);
         }
@@ -500,6 +518,7 @@ bool WriteIsland(const SIsland& island, int32 index, const std::filesystem::path
     record->DesertShapes = island.m_Deserts;
     record->SurfLines = island.m_SurfLines;
     record->Lakes = island.m_Lakes;
+    record->CoastBuildingLines = island.m_CoastLines;
     // The island writer computes the rivers' blocking shapes.
     record->Rivers = island.m_Rivers;
     record->ConstructionRecords = island.m_Records;

@@ -40,23 +40,6 @@ protected:
     CAIComputer* m_Owner = nullptr;
 };
 
-// The CoastBuilding: coast buildings and coast warehouses.
-// TODO: least form; its members, savegame and planning come with the issue
-// "Computer player islands, coast and harbour, ship orders and…".
-class CAICoastBuilding : public CAIComponent {
-public:
-    // TODO: writes nothing until its members come.
-    bool Serialize(CInOut& archive) override;
-    int32 FindCoastBuildingPosition(int32 islandId, int32 guid);
-    void ConnectToCoastWarehouse(int32 hid);
-    void RegisterCoastWarehouse(int32 hid);
-    int32 BuildCoastWaterWarehouse(int32 islandId, int32 guid);
-    int32 RateCoastPosition(int32 islandId, int32 guid, int32 coastPositionIndex);
-    int32 BuildCoastBuilding(int32 islandId, int32 guid, int32 coastPositionIndex);
-    void FindCoastSpot(int32 islandId, int32 index, const CAIScriptReference& x, const CAIScriptReference& y);
-    int32 CountIslandCoastPositions(int32 islandId);
-};
-
 // The IslandPopulationManager: population and taxes.
 // TODO: least form; its members, savegame and planning come with the issue
 // "Computer player planners, trade and special buildings".
@@ -72,20 +55,6 @@ public:
     int32 m_LastNomadResidentGameTick = 0;
     int32 m_LTPlayerMaxLevel = 0;
     int32 m_PlayerChangeLevelTime = 0;
-};
-
-// The HarbourBuilder: harbours.
-// TODO: least form; its members, savegame and planning come with the issue
-// "Computer player islands, coast and harbour, ship orders and…".
-class CAIHarbourBuilder : public CAIComponent {
-public:
-    // TODO: writes nothing until its members come.
-    bool Serialize(CInOut& archive) override;
-    void RequestHarbourBuildings(int32 guid, int32 wantedCount);
-    void CheckBuildHarbourBuildings(int32 guid, int32 nearArmsValue, int32 baseGuid);
-    bool CheckBuildHarbour(int32 islandId, int32 guid);
-
-    bool m_IsHarbourBuild = false;
 };
 
 // The HonourUsage: honour spending.

@@ -336,7 +336,10 @@ void CAIComputer::ClampVariablesToWorld(const CAIScriptReference& x, const CAISc
 void CAIComputer::NotifyPlayersOnIsland(int32 islandId)
 {
     (void)islandId;
-    // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
+    // TODO: the message (player action 6 to each other player 0 to 7 on the
+    // island) is sent only while the world's switch for these player messages
+    // is on, and no world setting holds that switch yet; with the issue
+    // "Computer player islands, coast and harbour, ship orders and…".
 }
 
 int32 CAIComputer::RegisterKontorIsland()
@@ -363,12 +366,6 @@ int32 CAIComputer::RegisterKontorIsland()
     return 0;
 }
 
-void CAIComputer::BuildKontorAtBestCoast(int32 islandId)
-{
-    (void)islandId;
-    // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
-}
-
 int32 CAIComputer::GetIslandOfGuid(int32 guid)
 {
     const auto found = m_GuidIslandMap.find(guid);
@@ -378,23 +375,6 @@ int32 CAIComputer::GetIslandOfGuid(int32 guid)
         return -1;
     m_GuidIslandMap[guid] = m_ColonizedIslandOrder.front();
     return m_ColonizedIslandOrder.front();
-}
-
-bool CAIComputer::RebuildLostKontors()
-{
-    // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
-    return false;
-}
-
-bool CAIComputer::BuildKontorOnIsland(int32 coastPositionIndex, int32 shipHid, int32 islandId, int32 guid, int32 goodsFlag)
-{
-    (void)coastPositionIndex;
-    (void)shipHid;
-    (void)islandId;
-    (void)guid;
-    (void)goodsFlag;
-    // TODO: comes with the issue "Computer player islands, coast and harbour, ship orders and…".
-    return false;
 }
 
 const std::vector<SAINativeRow>& GetAINativeTable()

@@ -6,7 +6,9 @@
 
 #include "Game/KIEngine/AIPlayerInterface/AICityBuilder.h"
 #include "Game/KIEngine/AIPlayerInterface/AICityPlaner.h"
+#include "Game/KIEngine/AIPlayerInterface/AICoastBuilding.h"
 #include "Game/KIEngine/AIPlayerInterface/AIComponents.h"
+#include "Game/KIEngine/AIPlayerInterface/AIHarbourBuilder.h"
 #include "Game/KIEngine/AIPlayerInterface/AIFarmBuilder.h"
 #include "Game/KIEngine/AIPlayerInterface/AIMilitary.h"
 #include "Game/KIEngine/AIPlayerInterface/AIPatternBuilder.h"
@@ -23,6 +25,7 @@
 #include <vector>
 
 class CHandle;
+class CIsland;
 class CKIAPI;
 class CPlayer;
 class CProfileDataBuild;
@@ -180,12 +183,16 @@ public:
     void ProcessTakeOverPosition();
     int32 RegisterKontorIsland();
     int32 ProduceShip(int32 shipGuid, bool placeAtOnce);
-    void BuildKontorAtBestCoast(int32 islandId);
+    // The build's result, or the negative coast index.
+    int32 BuildKontorAtBestCoast(int32 islandId);
     // The island chosen for the GUID; else the first colonised island,
     // which is then entered; -1 without colonised islands.
     int32 GetIslandOfGuid(int32 guid);
     int32 FindOwnBuildingNear(int32 x, int32 z, int32 radius);
     bool RebuildLostKontors();
+    bool RebuildKontorOnIsland(CIsland* island);
+    // The first island with the player's objects and residents; null when none.
+    CIsland* FindIslandWithOwnObjects();
     int32 GetBestWarshipType();
     bool GetIslandAIPoint(int32 islandId, int32 index, const CAIScriptReference& x, const CAIScriptReference& z);
     int32 GetKontorOnMainIsland();

@@ -9,9 +9,14 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/PropertyTransport.h"
+#include "Game/Island/Warehouse.h"
 #include "Game/KIEngine/AIPlayerInterface/AICityBuilderShared.h"
+#include "Game/KIEngine/AIPlayerInterface/AICoastShared.h"
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
+#include "data/AssetDefinitions.h"
 #include "data/ProfileDataEconomy.h"
+#include "data/PropertyGroupsBalancing.h"
 
 #include <algorithm>
 #include <set>
@@ -29,6 +34,13 @@ constexpr int64 kVillageCentreTolerance = 2 * kTile;
 // Players whose areas hold an island's AI points, and the neighbours looked at.
 constexpr int32 kLastAreaPlayer = 8;
 constexpr int32 kLastNeighbour = 7;
+// A new trading post stands at this height (0.7 units).
+constexpr int64 kKontorHeight = 2867;
+// A trading post of this type may stand in another player's area.
+constexpr int32 kOpenGroundGUID = 38010;
+constexpr int32 kStreetMargin = 2;
+constexpr int32 kFoundingGoods = 10000;
+constexpr int32 kExtraGoods = 20000;
 
 CIslandRecord* Record(int32 islandId)
 {
@@ -341,4 +353,108 @@ void CAIComputer::TryToRebuildVillagecenter(int32 guidForOtherIslands, int32 gui
         if (centre)
             AICityBuild::StampIslandOf(centre);
     }
+}
+
+bool CAIComputer::BuildKontorOnIsland(int32 coastPositionIndex, int32 shipHid, int32 islandId, int32 guid, int32 goodsFlag)
+{
+    CGOPManager* manager = CGOPManager::GetInstance();
+    CWorldManager* world = CWorldManager::GetWorldManager();
+    const CIslandRecord* record = Record(islandId);
+    CIsland* island = world ? world->GetIsland(islandId) : nullptr;
+    if (!manager || !record || !island || coastPositionIndex < 0)
+        return false;
+    const std::vector<CIslandObjectPosition> coast = AICoast::CoastPositions(*record);
+    if (coastPositionIndex >= static_cast<int32>(coast.size()))
+        return false;
+    CIslandObjectPosition spot = coast[static_cast<size_t>(coastPositionIndex)];
+    spot.m_Position.m_y = manager->GetTerrainHeight(spot.m_Position, false, false);
+    AICityBuild::SBuildRequest build(guid, spot.m_Position, spot.m_Direction, false, 0, "CAIComputer::BuildKontorOnIsland");
+    build.m_File = "Game/KIEngine/AIPlayerInterface/AIComputer";
+    CFixedVector3 at;
+    int64 direction = 0;
+    if (!AICityBuild::TestPlacement(*this, build, at, direction))
+        return false;
+    at.m_y = kKontorHeight;
+    const int32 area = manager->GetTerritoryOwner(at, 0, islandId, 0);
+    if (guid != kOpenGroundGUID && area >= 0 && area != m_PlayerID)
+        return false;
+    int32 radius = 0;
+    world->GetInfluenceRadius(guid, islandId, m_PlayerID, radius);
+    std::vector<int32> nodes;
+    m_StreetCoordinator.CollectStreetNodesInSquare(radius + kStreetMargin, nodes, at.m_x, at.m_z);
+    const int32 hid = AICityBuild::CreateBuilding(*this, build, at, direction);
+    if (!GetHandleByHID(hid, world))
+        return false;
+    m_StreetCoordinator.RemoveStreetNodes(nodes);
+    m_RessourcenManager.AddIsland(islandId);
+    CWarehouse* warehouse = m_PlayerID >= 0 && m_PlayerID <= kLastPlayer ? island->GetWarehouse(m_PlayerID) : nullptr;
+    // The post stays without its warehouse.
+    if (!warehouse)
+        return false;
+    m_CoastBuilding.RegisterCoastWarehouse(hid);
+    CHandle* ship = GetHandleByHID(shipHid, world);
+    CPropertyTransport* cargo = ship ? dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
+    if (islandId == m_CityPlaner.m_MainIslandID) {
+        if (cargo)
+            for (int32 slot = cargo->GetSlotCount() - 1; slot >= 0; --slot)
+                cargo->UnloadSlot(warehouse, slot);
+    } else {
+        warehouse->ChangeStock(1, kFoundingGoods);
+        warehouse->ChangeStock(2, kFoundingGoods);
+    }
+    if (goodsFlag != 0) {
+        warehouse->ChangeStock(11, kExtraGoods);
+        warehouse->ChangeStock(14, kExtraGoods);
+    }
+    if (std::find(m_ColonizedIslandOrder.begin(), m_ColonizedIslandOrder.end(), islandId) == m_ColonizedIslandOrder.end())
+        m_ColonizedIslandOrder.push_back(islandId);
+    island->SetAutomaticUpgrade(m_PlayerID, false);
+    return true;
+}
+
+int32 CAIComputer::BuildKontorAtBestCoast(int32 islandId)
+{
+    const int32 guid = g_Balancing ? g_Balancing->GetSpecialGUIDs()->m_KontorGUID : 0;
+    const int32 index = m_CoastBuilding.FindCoastBuildingPosition(islandId, guid);
+    if (index < 0)
+        return index;
+    return BuildKontorOnIsland(index, 0, islandId, guid, 0) ? 1 : 0;
+}
+
+bool CAIComputer::RebuildLostKontors()
+{
+    CWorldManager* world = CWorldManager::GetWorldManager();
+    if (!world || m_PlayerID < 0 || m_PlayerID > kLastPlayer)
+        return false;
+    std::vector<CIsland*> lost;
+    for (const auto& [id, island] : world->GetIslands())
+        if (island && island->CountObjects(m_PlayerID) > 0 &&
+            island->GetBuildingList(CIsland::CATEGORY_KONTOR, m_PlayerID).empty())
+            lost.push_back(island);
+    for (CIsland* island : lost)
+        RebuildKontorOnIsland(island);
+    return !lost.empty();
+}
+
+bool CAIComputer::RebuildKontorOnIsland(CIsland* island)
+{
+    if (!island || m_PlayerID < 0 || m_PlayerID > kLastPlayer || island->CountObjects(m_PlayerID) <= 0)
+        return false;
+    const int32 index = m_CoastBuilding.FindTradingPostPosition(island);
+    if (index < 0)
+        return false;
+    const int32 guid = g_Balancing ? g_Balancing->GetSpecialGUIDs()->m_KontorGUID : 0;
+    BuildKontorOnIsland(index, 0, island->GetIslandID(), guid, 0);
+    return true;
+}
+
+CIsland* CAIComputer::FindIslandWithOwnObjects()
+{
+    CWorldManager* world = CWorldManager::GetWorldManager();
+    if (!world || m_PlayerID < 0 || m_PlayerID > kLastPlayer)
+        return nullptr;
+    for (const auto& [id, island] : world->GetIslands())
+        if (island && Record(id) && island->CountObjects(m_PlayerID) > 0 && island->GetResidentCount(m_PlayerID) > 0)
+            return island;
+    return nullptr;
 }

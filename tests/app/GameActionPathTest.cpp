@@ -521,6 +521,15 @@ TEST_F(GameActionPathTest, ABoardingShipTakesTheEnemyShipOver)
             EXPECT_EQ(boarding->GetRopes().size(), 3u)
                 << "a rope from each of the three rope starts of the attacker's side to the target's rope ends";
             EXPECT_EQ(ItemsOf(GetHandleByHID(attacker))->GetSlotItem(0), 0) << "the hooks are used up";
+            EXPECT_EQ(WalkingOf(GetHandleByHID(target))->GetAttachedShipHID(), attacker)
+                << "the target is bound to the attacker once the ropes fly";
+            EXPECT_EQ(WalkingOf(GetHandleByHID(attacker))->GetAttachedShipHID(), 0);
+        }
+        if (engagedAt >= 0 && boarding->m_BoardingState == CGameActionBoardingShip::STATE_PULL) {
+            EXPECT_EQ(WalkingOf(GetHandleByHID(attacker))->GetAttachedShipHID(), target)
+                << "the ropes have reached the target: each ship is bound to the other";
+            EXPECT_EQ(WalkingOf(GetHandleByHID(target))->GetAttachedShipHID(), attacker);
+            EXPECT_FALSE(WalkingOf(GetHandleByHID(target))->IsMoving());
         }
         if (fightAt < 0 && boarding->m_BoardingState == CGameActionBoardingShip::STATE_FIGHT) {
             fightAt = tick;
@@ -541,6 +550,10 @@ TEST_F(GameActionPathTest, ABoardingShipTakesTheEnemyShipOver)
         EXPECT_EQ(m_Layer.GetRopes()->GetRopeRenderID(rope), 0) << "the end removed rope " << rope;
     }
     EXPECT_TRUE(Find(kBoardingWarship, 0) != nullptr) << "the attacker is still player 0's";
+    EXPECT_EQ(WalkingOf(GetHandleByHID(attacker))->GetAttachedShipHID(), 0) << "the end releases both ships";
+    if (const CHandle* taken = GetHandleByHID(target)) {
+        EXPECT_EQ(WalkingOf(taken)->GetAttachedShipHID(), 0);
+    }
     EXPECT_EQ(QueryObjectsOfGUID(kWarship, 1).size(), 0u) << "player 1's warship now belongs to player 0";
     EXPECT_EQ(QueryObjectsOfGUID(kWarship, 0).size(), warshipsBefore + 1);
     End();

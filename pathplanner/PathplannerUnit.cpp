@@ -160,6 +160,17 @@ bool CPathplannerUnit::AdvanceTo(int32 t)
     return true;
 }
 
+bool CPathplannerUnit::PositionWay(int32 t)
+{
+    if (m_WayStart == kNotMoving || t < 0)
+        return false;
+    if (t > m_wslMove.GetTimeLength()) {
+        m_WayStart = kNotMoving;
+        return false;
+    }
+    return true;
+}
+
 void CPathplannerUnit::EvaluateAt(int32 t, CFixedVector3& position, int64& direction, int64& velocity) const
 {
     m_wslMove.Evaluate(t, position, direction, velocity);

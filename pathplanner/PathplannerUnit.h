@@ -88,6 +88,9 @@ public:
     int32 GetRemainingTime(int32 t) const;
     // Evaluates the motion at t into the last state; false once it is over (or not moving).
     bool AdvanceTo(int32 t);
+    // Whether the way reaches t; a t beyond its end ends the way where the
+    // unit stands, and an ended way refuses every later t.
+    bool PositionWay(int32 t);
     void EvaluateAt(int32 t, CFixedVector3& position, int64& direction, int64& velocity) const;
     void GetPositionAt(int32 t, CFixedVector3& position) const;
     CFixedVector2 GetDestination() const;

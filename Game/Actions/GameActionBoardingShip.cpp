@@ -220,6 +220,7 @@ void CGameActionBoardingShip::Update()
         if (Now() > m_BoardStartTime) {
             if (CPropertyWalking* walking = WalkingOf(enemy))
                 walking->Stop();
+            AttachShips(ship, enemy, true);
             m_BoardingState = STATE_PULL;
         }
         return;
@@ -304,6 +305,7 @@ void CGameActionBoardingShip::SetUpFight(CHandle* attacker, CHandle* target, int
     if (CPropertyShip* ship = ShipOf(target))
         ship->m_IsBoardingEnemyShip = true;
     BlockGuns(target);
+    AttachShips(attacker, target, false);
     const int32 now = Now();
     m_BoardStartTime = now + FlightTime(distance, ThrowSpeed());
     CreateRopes(now);
@@ -357,6 +359,14 @@ void CGameActionBoardingShip::UpdatePull(CHandle* attacker, CHandle* target)
     target->SetPosition(targetAt, true);
 }
 
+void CGameActionBoardingShip::AttachShips(CHandle* attacker, CHandle* target, bool both)
+{
+    if (CPropertyWalking* walking = WalkingOf(target))
+        walking->AttachToShip(attacker->m_ID);
+    if (CPropertyWalking* walking = WalkingOf(attacker); walking && both)
+        walking->AttachToShip(target->m_ID);
+}
+
 void CGameActionBoardingShip::Release(CHandle* ship)
 {
     if (CPropertyShipCombat* combat = CombatOf(ship)) {
@@ -366,6 +376,8 @@ void CGameActionBoardingShip::Release(CHandle* ship)
     }
     if (CPropertyShip* property = ShipOf(ship))
         property->m_IsBoardingEnemyShip = false;
+    if (CPropertyWalking* walking = WalkingOf(ship))
+        walking->DetachFromShip();
     Unlock(ship);
     // TODO: the ship's mesh state reset (render side) comes with the render
     // objects of the game side.
@@ -595,6 +607,9 @@ void CGameActionBoardingShip::RestoreVisuals()
     if (!m_RestoreVisuals || !GetHandleByHID(m_ShipHID) || !GetHandleByHID(m_TargetHID))
         return;
     m_RestoreVisuals = false;
+    if (m_TargetShipEngaged)
+        AttachShips(GetHandleByHID(m_ShipHID), GetHandleByHID(m_TargetHID),
+                    m_BoardingState == STATE_PULL || m_BoardingState == STATE_FIGHT);
     if (m_TargetShipEngaged && m_RopeStartTime >= 0)
         CreateRopes(m_RopeStartTime);
     if (m_ParticleEffectID != 0) {

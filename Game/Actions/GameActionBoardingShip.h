@@ -78,7 +78,9 @@ private:
     void UpdateFight(CHandle* attacker, CHandle* target);
     bool GiveMoveOrder(CHandle* attacker, CHandle* target);
     void SetUpFight(CHandle* attacker, CHandle* target, int64 distance);
-    // Clears the combat flags, the boarding flag and the lock of a ship.
+    // The target binds to the attacker; with both, the attacker to the target too.
+    static void AttachShips(CHandle* attacker, CHandle* target, bool both);
+    // Clears the combat flags, the boarding flag, the binding and the lock of a ship.
     void Release(CHandle* ship);
     void CreateRopes(int32 startTime);
     void RemoveRopes();

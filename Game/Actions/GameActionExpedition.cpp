@@ -311,6 +311,9 @@ void CGameActionExpedition::Lose(CHandle* ship)
         CGameEngine* engine = Engine();
         if (CEventManager* events = engine ? engine->GetEventManager() : nullptr)
             for (const int32 hid : parts) {
+                // A part without a free spot was not made.
+                if (hid < 0)
+                    continue;
                 const int32 message[] = {CWorldManager::kObjectEventType, 2, hid, kWreckRemoval};
                 events->AddTimeEvent(message, Now() + kWreckLifetime, 0);
             }

@@ -244,6 +244,11 @@ public:
     CHandle* GetTrailer() const;
     CHandle* GetTruck() const;
     void AttachTrailer(CPathplannerUnit* truckUnit);
+    // Binds this ship to another one (boarding): it stops and keeps the
+    // other's HID until released. Not saved: the boarding binds again.
+    void AttachToShip(int32 hid);
+    void DetachFromShip() { m_AttachedShipHID = 0; }
+    int32 GetAttachedShipHID() const { return m_AttachedShipHID; }
     void SetRenderValueWithTrailers(float value);
 
     // --- Group moves, drift and ground ----------------------------------------------
@@ -280,6 +285,7 @@ public:
     int32 m_iSteppedTimeOffset = 0;
     bool m_IgnoreObjectPlacement = false;
     int32 m_TrailerHID = 0;
+    int32 m_AttachedShipHID = 0;
     int32 m_TruckHID = 0;
     bool m_bStoreWay = false;
     std::vector<CFixedVector3> m_LastPath;

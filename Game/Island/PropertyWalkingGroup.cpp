@@ -279,6 +279,12 @@ CHandle* CPropertyWalking::GetTruck() const
     return m_TruckHID != 0 && m_TruckHID != -1 ? GetHandleByHID(m_TruckHID) : nullptr;
 }
 
+void CPropertyWalking::AttachToShip(int32 hid)
+{
+    Stop();
+    m_AttachedShipHID = hid;
+}
+
 void CPropertyWalking::AttachTrailer(CPathplannerUnit* truckUnit)
 {
     CPropertyWalking* walking = this;

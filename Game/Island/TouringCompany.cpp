@@ -168,13 +168,10 @@ int64 CTouringCompany::SpeedFor(int64 distance) const
     return FixedWrapMul(m_DefaultWalkingSpeed, kOne + std::min(distance, kOne)) >> 12;
 }
 
-void CTouringCompany::UpdateSteering(const CPathplannerUnit* path, int32 position)
+void CTouringCompany::UpdateSteering(CPathplannerUnit* path, int32 position)
 {
     if (m_Members.empty() || !path || m_SuspendSteering)
         return;
-    const int32 wayStart = path->GetWayStart();
-    const int32 wayEnd = position + std::max(0, path->GetRemainingTime(position));
-    const bool leaderMoving = path->IsMovingAt(position);
     size_t i = 0;
     for (const int32 hid : m_Members) {
         CHandle* member = Member(hid);
@@ -188,18 +185,20 @@ void CTouringCompany::UpdateSteering(const CPathplannerUnit* path, int32 positio
         }
         const STouringPatternEntry& entry = m_CompanyPattern[i];
         // 1. to 3.
-        walking->m_isTouringLeaderMoving = leaderMoving;
+        walking->m_isTouringLeaderMoving = path->IsMovingAt(position);
         if (m_LeaderSpeedChanged)
             walking->SetSpeed(m_DefaultWalkingSpeed, true);
         if (walking->m_WalkSequenceID != entry.m_AnimationID)
             walking->SetWalkSequence(entry.m_AnimationID);
-        // 4. A place beyond the way's end passes the member over; one before
-        // its start is its start.
+        // 4. A place beyond the way's end ends the leader's way and passes
+        // the member over (as every later one); one before its start is its
+        // start.
         int32 c = position + static_cast<int32>((entry.m_OffsetZ * 1000) >> 12);
-        if (c > wayEnd)
-            continue;
-        if (c < wayStart)
-            c = wayStart;
+        if (!path->PositionWay(c)) {
+            if (c >= 0)
+                continue;
+            c = 0;
+        }
         // 5.
         CFixedVector3 point;
         int64 heading = 0;

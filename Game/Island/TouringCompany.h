@@ -44,8 +44,9 @@ public:
     void LoadPattern(const CZQString& fileName);
     // The pattern file of that index of the leader's walking data.
     void SetPattern(int32 index);
-    // The steering step along the leader's way at its clock.
-    void UpdateSteering(const CPathplannerUnit* path, int32 position);
+    // The steering step along the leader's way at its clock. A member whose
+    // place lies beyond the way's end ends the leader's way.
+    void UpdateSteering(CPathplannerUnit* path, int32 position);
     void Update(CPathplannerUnit* leaderUnit, int32 clock) { UpdateSteering(leaderUnit, clock); }
     void SetMembersVisible(bool visible, float value);
     int32 GetMemoryUsage() const;

@@ -24,6 +24,8 @@
 #include "Game/Player.h"
 #include "Game/QuestManager/QuestWorldAccess.h"
 #include "al/ALRopes.h"
+#include "data/FeatureDataGroups.h"
+#include "data/FeatureDefinitions.h"
 #include "app/DispatcherRoot.h"
 #include "engine/files/LooseData.h"
 #include "gui/managers/GUIWindowStates.h"
@@ -46,12 +48,28 @@ constexpr int32 kSmokePots = 20012;
 constexpr int32 kPowderKeg = 20019;
 constexpr int32 kBoardingHooks = 20010;
 constexpr int32 kExpeditionChart = 20011;
+// Charts that always fail: the storm's damage is survived, the maelstrom's
+// (no damage at all) loses the ship; both are away exactly five seconds.
+constexpr int32 kStormChart = 20020;
+constexpr int32 kMaelstromChart = 20021;
+constexpr int32 kStormTime = 5000;
+constexpr int32 kSwiftSails = 20001;
+constexpr int32 kWreckParts = 109002;
+constexpr int32 kSuccessfulExpeditions = 7;
 constexpr int32 kSmokeTicks = 200;
 constexpr int64 kTile = 4096;
 
 CPropertyItemContainer* ItemsOf(const CHandle* object)
 {
     return object ? dynamic_cast<CPropertyItemContainer*>(object->GetProperty(PROPERTYTYPE_ITEMCONTAINER)) : nullptr;
+}
+CPropertyTransport* CargoOf(const CHandle* object)
+{
+    return object ? dynamic_cast<CPropertyTransport*>(object->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
+}
+CPropertyWalking* WalkingOf(const CHandle* object)
+{
+    return object ? dynamic_cast<CPropertyWalking*>(object->GetProperty(PROPERTYTYPE_WALKING)) : nullptr;
 }
 
 class GameActionPathTest : public CLevelStartFixture
@@ -101,6 +119,41 @@ protected:
         StartControl();
         EXPECT_EQ(std::string(m_Control->QuickLoad(true).GetString()), "ok");
         ASSERT_TRUE(FramesUntilLoaded());
+    }
+
+    static CGameActionExpedition* Expedition(int32 id)
+    {
+        return dynamic_cast<CGameActionExpedition*>(Factory().FindAction(id));
+    }
+    // The chart put in slot 0 of the ship and used through the object
+    // command; the running expedition's id, 0 without one.
+    int32 SendOff(int32 hid, int32 chart)
+    {
+        ItemsOf(GetHandleByHID(hid))->PutItem(chart, 0);
+        Use(hid, 0, 0);
+        if (!Tick())
+            return 0;
+        const CGameActionBase* action = Factory().FindActionOfType(hid, GAMEACTION_EXPEDITION);
+        return action ? action->GetActionID() : 0;
+    }
+    // Ticks while the expedition is in the state, at most the bound; the
+    // game time of the tick that left it, -1 when it never did.
+    int32 TickWhile(int32 id, int32 state, int32 bound)
+    {
+        for (int32 tick = 0; tick < bound; ++tick) {
+            const CGameActionExpedition* expedition = Expedition(id);
+            if (!expedition || expedition->m_ExpeditionState != state)
+                return Engine()->GetGameTime();
+            if (!Tick())
+                return -1;
+        }
+        return -1;
+    }
+    // A trade ship of player 0 on the open sea west of the expedition exit.
+    int32 TraderNearTheExit(int64 x)
+    {
+        const CFixedVector3 position(x, 0, 64 * kTile);
+        return World()->CreateObjectHID("", 0, "", 0, &position, 90 * kTile, kTradeShip, 0, 0);
     }
 
     CTempHome m_Home;
@@ -211,33 +264,220 @@ TEST_F(GameActionPathTest, APowderKegBlowsTheShipUpAndDamagesTheOwnFleetAroundIt
 }
 
 // The map's trade ship, sent off with the expedition chart through the
-// object command, sails to the map's border and leaves: its position
-// changes on the way and it is away before the bound.
-TEST_F(GameActionPathTest, TheMapsTradeShipSailsOffOnAnExpeditionAndIsAway)
+// object command, sails to the border nearest the map's exit area and
+// leaves: hidden and invulnerable for the drawn time, then it comes back
+// with the reward in place of its cargo. Its cargo raises the chance, at
+// most to 100, so this roll cannot fail.
+TEST_F(GameActionPathTest, TheMapsTradeShipSailsOffOnAnExpeditionIsAwayAndComesBackWithTheReward)
 {
     ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    ASSERT_NE(World()->FindArea(CZQString("ExpeditionExit")), nullptr) << "the map names the exit area";
     CHandle* ship = Find(kTradeShip, 0);
     ASSERT_NE(ship, nullptr);
     const int32 hid = ship->m_ID;
     ASSERT_NE(ItemsOf(ship), nullptr);
-    ItemsOf(ship)->PutItem(kExpeditionChart, 0);
-    ASSERT_EQ(ItemsOf(ship)->GetSlotItem(0), kExpeditionChart);
+    CPropertyTransport* cargo = CargoOf(ship);
+    ASSERT_NE(cargo, nullptr);
+    const CFeatureDataContainer* chart = CFeatureDefinitions::GetInstance()->GetFeature(kExpeditionChart);
+    ASSERT_TRUE(chart && chart->GetExpeditionBalancing());
+    const std::vector<ExpeditionProduct>& products = chart->GetExpeditionBalancing()->GetExpeditionProducts();
+    ASSERT_EQ(products.size(), 2u);
+    const int32 bread = products[0].m_Product;
+    const int32 tools = products[1].m_Product;
+    // 60 percent, one per ton of bread, half of one per ton of tools.
+    const struct {
+        int32 bread;
+        int32 tools;
+        int32 chance;
+    } chances[] = {{0, 0, 60}, {10, 0, 70}, {0, 1, 60}, {10, 10, 75}, {30, 30, 100}};
+    for (const auto& row : chances) {
+        cargo->ClearAll();
+        if (row.bread > 0) {
+            ASSERT_EQ(cargo->AddGoods(bread, row.bread, false, 0), 0) << "all loaded";
+        }
+        if (row.tools > 0) {
+            ASSERT_EQ(cargo->AddGoods(tools, row.tools, false, 0), 0);
+        }
+        EXPECT_EQ(CGameActionExpedition::GetSuccessChance(kExpeditionChart, ship), row.chance)
+            << row.bread << " bread, " << row.tools << " tools";
+    }
+    const int32 successes = Engine()->GetPlayer(0)->GetPlayerCounter(kSuccessfulExpeditions);
     const CFixedVector3 from = ship->m_Position;
-    Use(hid, 0, 0);
-    ASSERT_TRUE(Tick());
-    auto* expedition = dynamic_cast<CGameActionExpedition*>(Factory().FindActionOfType(hid, GAMEACTION_EXPEDITION));
-    ASSERT_NE(expedition, nullptr);
-    EXPECT_EQ(expedition->m_ExpeditionState, CGameActionExpedition::STATE_SAILING);
+    const int32 id = SendOff(hid, kExpeditionChart);
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(Expedition(id)->m_ExpeditionState, CGameActionExpedition::STATE_SAILING);
+    EXPECT_TRUE(ship->IsHeld());
     for (int32 i = 0; i < 30; ++i)
         ASSERT_TRUE(Tick());
     EXPECT_FALSE(CFixedVector3::Equals(GetHandleByHID(hid)->m_Position, from)) << "the ship sails";
-    const int32 id = expedition->GetActionID();
-    for (int32 tick = 0; tick < 1500 && Factory().FindAction(id) &&
-                         expedition->m_ExpeditionState == CGameActionExpedition::STATE_SAILING;
-         ++tick)
-        ASSERT_TRUE(Tick());
-    ASSERT_NE(Factory().FindAction(id), nullptr);
+    const int32 awayAt = TickWhile(id, CGameActionExpedition::STATE_SAILING, 1500);
+    ASSERT_GE(awayAt, 0);
+    CGameActionExpedition* expedition = Expedition(id);
+    ASSERT_NE(expedition, nullptr);
     EXPECT_EQ(expedition->m_ExpeditionState, CGameActionExpedition::STATE_AWAY) << "it reached the border";
+    // The exit area's centre lies 8 tiles from the eastern border, at z 64.
+    EXPECT_GE(ship->m_Position.m_x, 120 * kTile);
+    EXPECT_LE(std::abs(ship->m_Position.m_z - 64 * kTile), 8 * kTile);
+    EXPECT_EQ(ship->GetStatus(), CHandle::STATUS_HIDDEN);
+    EXPECT_TRUE(ship->GetHitpointsProperty()->m_Invulnerable);
+    EXPECT_GE(expedition->m_ExpeditionEndTime - awayAt, 20000 - CMainControl::kTickLength);
+    EXPECT_LT(expedition->m_ExpeditionEndTime - awayAt, 40000);
+    EXPECT_GT(expedition->GetTimeLeft(), 0);
+
+    ASSERT_GE(TickWhile(id, CGameActionExpedition::STATE_AWAY, 420), 0);
+    ASSERT_EQ(Expedition(id), expedition);
+    EXPECT_EQ(expedition->m_ExpeditionState, CGameActionExpedition::STATE_FINISHED);
+    EXPECT_EQ(ship->GetStatus(), CHandle::STATUS_NORMAL);
+    EXPECT_EQ(ship->GetHitpoints(), ship->GetMaxHitpoints()) << "the roll succeeded";
+    EXPECT_EQ(cargo->GetAmountOf(bread, 0), 0) << "the cargo is emptied";
+    EXPECT_EQ(cargo->GetAmountOf(tools, 0), 0);
+    EXPECT_EQ(cargo->GetAmountOf(kSwiftSails, 0), 1) << "and the reward loaded";
+    EXPECT_EQ(ItemsOf(ship)->GetSlotItem(0), 0) << "the chart is used up";
+    EXPECT_EQ(Engine()->GetPlayer(0)->GetPlayerCounter(kSuccessfulExpeditions), successes + 1);
+    EXPECT_TRUE(WalkingOf(ship)->IsMoving()) << "it sails back towards home";
+    // The next tick hands the ship back and marks the action, the one after removes it.
+    ASSERT_TRUE(Tick());
+    EXPECT_FALSE(ship->IsHeld());
+    EXPECT_FALSE(ship->GetHitpointsProperty()->m_Invulnerable);
+    EXPECT_NE(Factory().FindAction(id), nullptr);
+    ASSERT_TRUE(Tick());
+    EXPECT_EQ(Factory().FindAction(id), nullptr) << "the finished expedition is removed";
+    End();
+}
+
+// Charts that always fail, each sent off by a new trade ship west of the
+// exit: a survivable failure comes back damaged and with the reward, a
+// damage percentage of 0 loses the ship to its wreck parts, and a ship
+// that stops before the border starts its time there. Equal durations give
+// exactly that time away.
+TEST_F(GameActionPathTest, FailedExpeditionsComeBackDamagedOrAreLostAndABlockedShipStartsItsTimeWhereItStops)
+{
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    const struct {
+        const char* name;
+        int32 chart;
+        int32 stopAfter; // ticks after the start; -1: never stopped
+        bool survives;
+    } rows[] = {
+        {"storm", kStormChart, -1, true},
+        {"maelstrom", kMaelstromChart, -1, false},
+        {"blocked", kStormChart, 4, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const int32 hid = TraderNearTheExit(row.stopAfter >= 0 ? 96 * kTile : 118 * kTile);
+        ASSERT_NE(GetHandleByHID(hid), nullptr);
+        CHandle* ship = GetHandleByHID(hid);
+        const int32 maxHitpoints = ship->GetMaxHitpoints();
+        const int32 successes = Engine()->GetPlayer(0)->GetPlayerCounter(kSuccessfulExpeditions);
+        const size_t wrecks = QueryObjectsOfGUID(kWreckParts, -1).size();
+        const int32 id = SendOff(hid, row.chart);
+        ASSERT_NE(id, 0);
+        if (row.stopAfter >= 0) {
+            for (int32 tick = 0; tick < row.stopAfter; ++tick)
+                ASSERT_TRUE(Tick());
+            ASSERT_TRUE(WalkingOf(ship)->Stop());
+        }
+        const int32 awayAt = TickWhile(id, CGameActionExpedition::STATE_SAILING, 400);
+        ASSERT_GE(awayAt, 0);
+        ASSERT_NE(Expedition(id), nullptr);
+        ASSERT_EQ(Expedition(id)->m_ExpeditionState, CGameActionExpedition::STATE_AWAY);
+        if (row.stopAfter >= 0) {
+            EXPECT_LT(ship->m_Position.m_x, 112 * kTile) << "it stopped far from the border";
+        } else {
+            EXPECT_GE(ship->m_Position.m_x, 124 * kTile);
+        }
+        EXPECT_EQ(Expedition(id)->m_ExpeditionEndTime, awayAt - CMainControl::kTickLength + kStormTime);
+        ASSERT_GE(TickWhile(id, CGameActionExpedition::STATE_AWAY, kStormTime / CMainControl::kTickLength + 2), 0);
+        if (row.survives) {
+            ASSERT_NE(Expedition(id), nullptr);
+            EXPECT_EQ(Expedition(id)->m_ExpeditionState, CGameActionExpedition::STATE_FINISHED);
+            ASSERT_TRUE(IsLivingObject(GetHandleByHID(hid)));
+            EXPECT_LE(ship->GetHitpoints(), maxHitpoints - maxHitpoints / 10) << "10 to 30 percent damage";
+            EXPECT_GT(ship->GetHitpoints(), maxHitpoints - maxHitpoints * 3 / 10);
+            EXPECT_FALSE(ship->GetHitpointsProperty()->m_Invulnerable);
+            EXPECT_EQ(ship->GetStatus(), CHandle::STATUS_NORMAL);
+            EXPECT_EQ(CargoOf(ship)->GetAmountOf(kSwiftSails, 0), 1) << "a survived failure brings the reward";
+            EXPECT_EQ(Engine()->GetPlayer(0)->GetPlayerCounter(kSuccessfulExpeditions), successes + 1);
+        } else {
+            ASSERT_TRUE(Tick());
+            EXPECT_FALSE(IsLivingObject(GetHandleByHID(hid))) << "the ship is lost";
+            const size_t parts = QueryObjectsOfGUID(kWreckParts, -1).size() - wrecks;
+            EXPECT_GT(parts, 0u) << "its wreck parts float where it was";
+            EXPECT_LE(parts, static_cast<size_t>(CGameActionExpedition::kWreckParts));
+            EXPECT_EQ(Engine()->GetPlayer(0)->GetPlayerCounter(kSuccessfulExpeditions), successes);
+        }
+        for (int32 tick = 0; tick < 2; ++tick)
+            ASSERT_TRUE(Tick());
+        EXPECT_EQ(Factory().FindAction(id), nullptr);
+        if (row.survives) {
+            EXPECT_FALSE(ship->IsHeld()) << "handed back";
+        }
+    }
+    End();
+}
+
+// A quick save while the ship is away keeps the state, the end time and the
+// hidden ship; the loaded game brings it back at that time.
+TEST_F(GameActionPathTest, AnExpeditionSavedWhileAwayKeepsItsEndTimeAndHiddenShipAfterLoading)
+{
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    const int32 hid = TraderNearTheExit(118 * kTile);
+    ASSERT_NE(GetHandleByHID(hid), nullptr);
+    const int32 id = SendOff(hid, kStormChart);
+    ASSERT_NE(id, 0);
+    ASSERT_GE(TickWhile(id, CGameActionExpedition::STATE_SAILING, 400), 0);
+    ASSERT_EQ(Expedition(id)->m_ExpeditionState, CGameActionExpedition::STATE_AWAY);
+    const int32 end = Expedition(id)->m_ExpeditionEndTime;
+    ASSERT_NO_FATAL_FAILURE(QuickSaveAndLoad());
+    const CGameActionExpedition* loaded = Expedition(id);
+    ASSERT_NE(loaded, nullptr) << "the loaded game holds the expedition";
+    EXPECT_EQ(loaded->m_ExpeditionState, CGameActionExpedition::STATE_AWAY);
+    EXPECT_EQ(loaded->m_ExpeditionEndTime, end);
+    EXPECT_EQ(loaded->m_ShipHID, hid);
+    EXPECT_EQ(Factory().GetActionToHandle().at(id), hid);
+    const CHandle* ship = GetHandleByHID(hid);
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->GetStatus(), CHandle::STATUS_HIDDEN);
+    EXPECT_TRUE(ship->IsHeld());
+    ASSERT_GE(TickWhile(id, CGameActionExpedition::STATE_AWAY, kStormTime / CMainControl::kTickLength + 2), 0);
+    EXPECT_GE(Engine()->GetGameTime(), end);
+    ASSERT_NE(Expedition(id), nullptr);
+    EXPECT_EQ(Expedition(id)->m_ExpeditionState, CGameActionExpedition::STATE_FINISHED);
+    EXPECT_EQ(GetHandleByHID(hid)->GetStatus(), CHandle::STATUS_NORMAL);
+    End();
+}
+
+// The bundled map's start script gives player 0's trade ship the smoke
+// pots: used from its slot through the object command, the action runs
+// bound to the ship at the next tick and a quick save and load keep it.
+TEST_F(GameActionPathTest, TheMapsTradeShipStartsWithSmokePotsWhoseRunningActionASaveAndLoadKeep)
+{
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    const CHandle* trader = Find(kTradeShip, 0);
+    ASSERT_NE(trader, nullptr);
+    const int32 shipHID = trader->m_ID;
+    int32 slot = -1;
+    for (int32 tick = 0; tick < 5 && slot < 0; ++tick) {
+        for (int32 i = 0; i < ItemsOf(trader)->GetSlotCount() && slot < 0; ++i)
+            if (ItemsOf(trader)->GetSlotItem(i) == kSmokePots)
+                slot = i;
+        if (slot < 0) {
+            ASSERT_TRUE(Tick());
+        }
+    }
+    ASSERT_GE(slot, 0) << "the map gives the ship its smoke pots";
+    Use(shipHID, slot, 0);
+    ASSERT_TRUE(Tick());
+    const CGameActionBase* running = Factory().FindActionOfType(shipHID, GAMEACTION_SHROUDOFSMOKE);
+    ASSERT_NE(running, nullptr);
+    EXPECT_EQ(running->m_ItemInfo, (CGameActionItemInfo {kSmokePots, slot}));
+    const int32 id = running->GetActionID();
+    ASSERT_NO_FATAL_FAILURE(QuickSaveAndLoad());
+    const CGameActionBase* loaded = Factory().FindActionOfType(shipHID, GAMEACTION_SHROUDOFSMOKE);
+    ASSERT_NE(loaded, nullptr) << "the loaded game keeps the running smoke";
+    EXPECT_EQ(loaded->GetActionID(), id);
+    EXPECT_EQ(Factory().GetActionToHandle().at(id), shipHID);
     End();
 }
 
@@ -278,8 +518,18 @@ TEST_F(GameActionPathTest, ABoardingShipTakesTheEnemyShipOver)
                 << "the hooks double the attacker's boarding hitpoints";
             EXPECT_EQ(boarding->m_AttackerDamage, 30);
             EXPECT_TRUE(GetHandleByHID(attacker)->IsHeld() && GetHandleByHID(target)->IsHeld());
-            EXPECT_FALSE(boarding->GetRopes().empty());
+            EXPECT_EQ(boarding->GetRopes().size(), 3u)
+                << "a rope from each of the three rope starts of the attacker's side to the target's rope ends";
             EXPECT_EQ(ItemsOf(GetHandleByHID(attacker))->GetSlotItem(0), 0) << "the hooks are used up";
+            EXPECT_EQ(WalkingOf(GetHandleByHID(target))->GetAttachedShipHID(), attacker)
+                << "the target is bound to the attacker once the ropes fly";
+            EXPECT_EQ(WalkingOf(GetHandleByHID(attacker))->GetAttachedShipHID(), 0);
+        }
+        if (engagedAt >= 0 && boarding->m_BoardingState == CGameActionBoardingShip::STATE_PULL) {
+            EXPECT_EQ(WalkingOf(GetHandleByHID(attacker))->GetAttachedShipHID(), target)
+                << "the ropes have reached the target: each ship is bound to the other";
+            EXPECT_EQ(WalkingOf(GetHandleByHID(target))->GetAttachedShipHID(), attacker);
+            EXPECT_FALSE(WalkingOf(GetHandleByHID(target))->IsMoving());
         }
         if (fightAt < 0 && boarding->m_BoardingState == CGameActionBoardingShip::STATE_FIGHT) {
             fightAt = tick;
@@ -287,6 +537,8 @@ TEST_F(GameActionPathTest, ABoardingShipTakesTheEnemyShipOver)
             between.Subtract(GetHandleByHID(attacker)->m_Position);
             EXPECT_GE(between.Length(), CGameActionBoardingShip::kBandLow);
             EXPECT_LE(between.Length(), CGameActionBoardingShip::kBandHigh);
+            EXPECT_TRUE(GameActionVisuals::HasEffect(boarding->m_ParticleEffectID))
+                << "the attacker's boarding dummy carries the fight's effect";
         }
         ASSERT_TRUE(Tick());
     }
@@ -298,6 +550,10 @@ TEST_F(GameActionPathTest, ABoardingShipTakesTheEnemyShipOver)
         EXPECT_EQ(m_Layer.GetRopes()->GetRopeRenderID(rope), 0) << "the end removed rope " << rope;
     }
     EXPECT_TRUE(Find(kBoardingWarship, 0) != nullptr) << "the attacker is still player 0's";
+    EXPECT_EQ(WalkingOf(GetHandleByHID(attacker))->GetAttachedShipHID(), 0) << "the end releases both ships";
+    if (const CHandle* taken = GetHandleByHID(target)) {
+        EXPECT_EQ(WalkingOf(taken)->GetAttachedShipHID(), 0);
+    }
     EXPECT_EQ(QueryObjectsOfGUID(kWarship, 1).size(), 0u) << "player 1's warship now belongs to player 0";
     EXPECT_EQ(QueryObjectsOfGUID(kWarship, 0).size(), warshipsBefore + 1);
     End();

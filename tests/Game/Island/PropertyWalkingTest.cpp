@@ -4,6 +4,7 @@
 #include "tests/Game/Island/WalkingTestSupport.h"
 
 #include "Game/Island/PropertyShip.h"
+#include "Game/Island/TouringCompany.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsUnits.h"
 
@@ -501,4 +502,34 @@ TEST_F(PropertyWalkingTest, AStreetWayBetweenTwoBuildingsIsSmoothedOnTheStreetLa
     EXPECT_EQ(again, way);
     for (size_t i = 1; i < way.size(); ++i)
         EXPECT_FALSE(way[i] == way[i - 1]) << i;
+}
+
+// A touring company whose second place lies far beyond the leader's way: the
+// leader's way ends where it stands, that member is left alone and the third
+// member, given the same place, finds the way ended.
+TEST_F(PropertyWalkingTest, AMemberPlacedBeyondTheLeadersWayEndsTheWayAndTheNextMemberTakesItsPlace)
+{
+    CFixedVector2 target;
+    CHandle* leader = nullptr;
+    CPropertyWalking* walking = WalkerOnItsWay(12 * kTile, target, &leader);
+    ASSERT_TRUE(walking->GetUnit()->IsMovingAt(0));
+    walking->m_pTouringCompany = std::make_unique<CTouringCompany>(leader->m_ID);
+    CTouringCompany& company = *walking->m_pTouringCompany;
+    // Behind the leader, then a thousand units ahead of it.
+    company.m_CompanyPattern = {{0, -4096, kWalker, 0}, {0, 1000 * 4096, kWalker, 0}};
+    std::vector<CHandle*> members;
+    for (int32 i = 0; i < 3; ++i) {
+        members.push_back(Make(kWalker, LandCell(0)));
+        ASSERT_TRUE(company.AddMember(members.back()->m_ID));
+    }
+    EXPECT_EQ(Walking(members[2])->m_TouringLeaderHID, leader->m_ID);
+    Tick();
+    EXPECT_FALSE(walking->GetUnit()->IsMovingAt(walking->m_iSteppedTimeOffset)) << "the leader's way has ended";
+    EXPECT_TRUE(Walking(members[0])->m_isTouringLeaderMoving);
+    EXPECT_TRUE(Walking(members[1])->m_isTouringLeaderMoving) << "asked before its place ended the way";
+    EXPECT_FALSE(Walking(members[2])->m_isTouringLeaderMoving) << "the way had ended for the third member";
+    const CFixedVector3 stoppedAt = leader->m_Position;
+    Tick(3);
+    EXPECT_EQ(leader->m_Position.m_x, stoppedAt.m_x);
+    EXPECT_EQ(leader->m_Position.m_z, stoppedAt.m_z);
 }

@@ -29,11 +29,14 @@ function(quor_add_library name)
 endfunction()
 
 # One GoogleTest executable per library, built from every .cpp in the test folder.
-#   quor_add_test(<name> [GL] DEPS <libs>...)
+#   quor_add_test(<name> [GL] [TIMEOUT <seconds>] DEPS <libs>...)
 # GL tests render with Mesa's llvmpipe on every machine, two rasteriser threads
 # each so that many test processes run side by side.
 function(quor_add_test name)
-  cmake_parse_arguments(ARG "GL" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GL" "TIMEOUT" "DEPS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 60)
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -51,6 +54,6 @@ function(quor_add_test name)
   # and runs headless, so no window or message box waits for a user.
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES TIMEOUT 60 ENVIRONMENT QUOR_HEADLESS=1
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT QUOR_HEADLESS=1
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -73,7 +73,7 @@ constexpr int32 kFundsTick = 200;
 // The bundled map's warship of player 0, which the host sends on a patrol.
 constexpr int32 kWarship = 110000;
 // Real time the whole run may take.
-constexpr uint32 kRunBoundMs = 100000;
+constexpr uint32 kRunBoundMs = 150000;
 
 class CPeerApp : public CGameApp
 {

@@ -10,7 +10,7 @@
 // The main thread translates the read side into the render engine's GUI
 // commands; a payload cut short ends that channel's translation.
 //
-// TODO: least form (issue "The minimap and the strategy map"): the callers of
+// TODO: least form (issue "Influence areas and coloured tiles, the fog over…"): the callers of
 // the influence-layer records and targets do not exist yet, and the global
 // alpha of the layer looks is taken as an argument until its setting exists.
 

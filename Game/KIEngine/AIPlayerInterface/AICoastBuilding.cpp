@@ -34,8 +34,6 @@ using AICoast::Record;
 constexpr int64 kTile = 4096;
 constexpr int32 kWarehouseSite = 3;
 constexpr int32 kLastPlayer = 29;
-// Every object this builder creates stands at this height (0.7 tiles).
-constexpr int64 kCoastHeight = 2867;
 constexpr int64 kWarehouseSpacing = 15 * kTile;
 constexpr int64 kRunStep = 3 * kTile;
 constexpr int64 kMainIslandSpacing = 20 * kTile;
@@ -93,7 +91,7 @@ bool TestAt(CAIComputer& owner, const AICityBuild::SBuildRequest& request, CFixe
 {
     if (!AICityBuild::TestPlacement(owner, request, at, placed))
         return false;
-    at.m_y = kCoastHeight;
+    at.m_y = AICoast::kCoastHeight;
     return true;
 }
 

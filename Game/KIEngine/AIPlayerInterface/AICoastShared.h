@@ -11,6 +11,10 @@
 namespace AICoast
 {
 
+// What the builders put on the coast (trading posts, coast buildings and
+// harbour tiles) stands at the water height, 0.7 tiles.
+constexpr int64 kCoastHeight = 2867;
+
 inline CIslandRecord* Record(int32 islandId)
 {
     CGOPManager* manager = CGOPManager::GetInstance();

@@ -34,8 +34,6 @@ constexpr int64 kVillageCentreTolerance = 2 * kTile;
 // Players whose areas hold an island's AI points, and the neighbours looked at.
 constexpr int32 kLastAreaPlayer = 8;
 constexpr int32 kLastNeighbour = 7;
-// A new trading post stands at this height (0.7 units).
-constexpr int64 kKontorHeight = 2867;
 // A trading post of this type may stand in another player's area.
 constexpr int32 kOpenGroundGUID = 38010;
 constexpr int32 kStreetMargin = 2;
@@ -374,7 +372,7 @@ bool CAIComputer::BuildKontorOnIsland(int32 coastPositionIndex, int32 shipHid, i
     int64 direction = 0;
     if (!AICityBuild::TestPlacement(*this, build, at, direction))
         return false;
-    at.m_y = kKontorHeight;
+    at.m_y = AICoast::kCoastHeight;
     const int32 area = manager->GetTerritoryOwner(at, 0, islandId, 0);
     if (guid != kOpenGroundGUID && area >= 0 && area != m_PlayerID)
         return false;

@@ -34,8 +34,6 @@ using AICoast::Distance;
 using AICoast::Record;
 
 constexpr int64 kTile = 4096;
-// Every harbour tile stands at the water height (0.7 tiles).
-constexpr int64 kWaterHeight = 2867;
 constexpr int64 kTradingPostReach = kTile;
 constexpr int64 kQuayGap = 2 * kTile;
 constexpr int32 kQuayStep = 3;
@@ -59,7 +57,7 @@ POINT TileOf(const CFixedVector3& position)
 
 CFixedVector3 TileCentre(int32 x, int32 y)
 {
-    return CFixedVector3(static_cast<int64>(x) * kTile + 2048, kWaterHeight, static_cast<int64>(y) * kTile + 2048);
+    return CFixedVector3(static_cast<int64>(x) * kTile + 2048, AICoast::kCoastHeight, static_cast<int64>(y) * kTile + 2048);
 }
 
 // The non-negative remainder: an index of the coast list whatever the sign.
@@ -384,7 +382,7 @@ void CAIHarbourBuilder::CheckBuildHarbourBuildings(int32 guid, int32 nearArmsVal
             const CFixedVector3 centre = TileCentre(tile.x, tile.y);
             CreateTile(*world, player, baseGuid, centre, 719, "CAIHarbourBuilder::CheckBuildHarbourBuildings");
         }
-        kept.m_y = kWaterHeight;
+        kept.m_y = AICoast::kCoastHeight;
         const int32 hid = world->CreateObjectHID(kFile, 725, "CAIHarbourBuilder::CheckBuildHarbourBuildings", player,
                                                  &kept, keptDirection, guid, 0, 0);
         if (CHandle* object = GetHandleByHID(hid, world))

@@ -1394,6 +1394,11 @@ bool CPlayer::Serialize(CInOut& ar)
     ar.SerializeInt("m_lastTradeIslandID", m_lastTradeIslandID);
     // 22.
     if (reading) {
+        // A title is held through the world's GUID count, which no savegame
+        // holds: without it a loaded game would sell the held titles again.
+        if (CWorldManager* world = World())
+            for (const int32 guid : HonorAchievementGUIDs)
+                world->ChangeGuidCount(m_PlayerID, guid, 1, false);
         m_DiplomacyBehaviour.m_PlayerID = m_PlayerID;
         UpdateAllianceMask();
         SetColor(m_Color);

@@ -243,6 +243,25 @@ TEST_F(PlayerTest, PrestigeBuysTitlesInListOrder)
     EXPECT_EQ(player->m_Resource[2], 10 * 1024);
 }
 
+TEST_F(PlayerTest, ALoadedPlayerStillHoldsItsTitlesAndBuysOnlyTheNextOne)
+{
+    Player(2)->AddResource(2, 100);
+    ASSERT_EQ(Player(2)->HonorAchievementGUIDs, (std::vector<int32>{kTitleC}));
+    const std::string saved = WriteMember("Player", *Player(2), false);
+    // A new game, as a savegame's load makes it.
+    m_Engine.reset();
+    m_Engine = std::make_unique<CGameEngine>(&m_Root, EngineLayer(), &m_MainControl);
+    ASSERT_EQ(World()->GetGuidCount(2, kTitleC), 0);
+    ASSERT_TRUE(ReadMember(saved, "Player", *Player(2), false));
+    EXPECT_EQ(World()->GetGuidCount(2, kTitleC), 1) << "the held title counts again";
+    EXPECT_EQ(Player(2)->GetResource(2), 50);
+    // B (180) is the only title left to buy; C is not sold a second time.
+    Player(2)->AddResource(2, 140);
+    EXPECT_EQ(Player(2)->HonorAchievementGUIDs, (std::vector<int32>{kTitleC, kTitleB}));
+    EXPECT_EQ(Player(2)->GetResource(2), 10);
+    EXPECT_EQ(World()->GetGuidCount(2, kTitleC), 1);
+}
+
 TEST_F(PlayerTest, HonourNotesItsActionsAndIsSharedWithHonourUsers)
 {
     CPlayer* human = Player(0);

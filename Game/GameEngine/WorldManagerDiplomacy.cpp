@@ -208,8 +208,10 @@ bool CWorldManager::OrderMilitarySupport(int32 from, int32 supporter)
     const CProfileDataMilitarySupport* support = FindPlayer(supporter)->GetProfileData()->GetMilitarySupport();
     orderer->AddResource(1, -int64 {support->GetHonourCost()});
     const bool success = static_cast<int32>(m_GameEngine->NextRandom() % 100) < support->GetSuccessPercentage();
-    // TODO: the support ships of the levels are the computer player's fleet
-    // (issue "Computer player fleets"); none is spawned yet.
+    // TODO: which support level's ships appear, where, for whom, and the
+    // messages that tell of them are given by no rule of the world manager
+    // yet: none is spawned. A ship a computer player gets joins its fleet
+    // through its ship list at its next update.
     return success;
 }
 

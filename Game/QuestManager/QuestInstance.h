@@ -122,6 +122,10 @@ public:
     int32 CollectMapIslands(std::vector<int32>& out, int32 needed) const;
     void SpawnQuestObjects(CWorldArea* area);
     CHandle* SpawnObjectAt(int32 guid, int32 minDistanceToLand, const CFixedVector3& position);
+    // The quest item floats at the ship for the ship's owner; with a message
+    // id the message is posted about the floating item. The item's HID, 0
+    // for none.
+    int32 DropQuestItem(const CHandle& ship, int32 messageID) const;
     // One human slot, AllowPlayerToDenyQuest and not hidden.
     bool NeedsStartConfirmation() const;
     CWorldArea* GetQuestArea() const;

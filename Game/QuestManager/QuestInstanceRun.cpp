@@ -1001,3 +1001,21 @@ void CQuestInstance::AddPingObject(int32 hid)
     if (std::find(m_PingObjects.begin(), m_PingObjects.end(), hid) == m_PingObjects.end())
         m_PingObjects.push_back(hid);
 }
+
+int32 CQuestInstance::DropQuestItem(const CHandle& ship, int32 messageID) const
+{
+    const CQuestDataQuest* quest = GetQuestGroup();
+    if (!quest)
+        return 0;
+    const int32 drop =
+        CPropertyObjectSpawner::SpawnFlotsam(quest->GetQuestItem(), ship.m_PlayerID, ship.m_Position, 1, m_QuestID);
+    if (drop != 0 && messageID != 0 && g_GameEngine)
+        if (CGameMessageQueue* queue = g_GameEngine->GetMessageQueue()) {
+            CGameMessage message;
+            message.m_MsgId = messageID;
+            message.m_HID = drop;
+            message.m_playerID = g_GameEngine->m_CurPlayerID;
+            queue->AddMessage(message);
+        }
+    return drop;
+}

@@ -46,21 +46,8 @@ std::unique_ptr<CQuestTask> CQuestTask::CreateForQuest(CQuestInstance* instance)
 int32 CQuestTask::DropQuestItem(int32 shipHID, int32 messageID) const
 {
     CWorldManager* world = g_GameEngine ? g_GameEngine->GetWorldManager() : nullptr;
-    CHandle* ship = world && shipHID != 0 ? GetHandleByHID(shipHID, world) : nullptr;
-    const CQuestDataQuest* quest = m_Owner ? m_Owner->GetQuestGroup() : nullptr;
-    if (!ship || !quest)
-        return 0;
-    const int32 drop =
-        CPropertyObjectSpawner::SpawnFlotsam(quest->GetQuestItem(), ship->m_PlayerID, ship->m_Position, 1, m_Owner->m_QuestID);
-    if (drop != 0 && messageID != 0)
-        if (CGameMessageQueue* queue = g_GameEngine->GetMessageQueue()) {
-            CGameMessage message;
-            message.m_MsgId = messageID;
-            message.m_HID = drop;
-            message.m_playerID = g_GameEngine->m_CurPlayerID;
-            queue->AddMessage(message);
-        }
-    return drop;
+    const CHandle* ship = world && shipHID != 0 ? GetHandleByHID(shipHID, world) : nullptr;
+    return ship && m_Owner ? m_Owner->DropQuestItem(*ship, messageID) : 0;
 }
 
 void CQuestTask::MarkQuestShip(CHandle& ship, int32 icon) const

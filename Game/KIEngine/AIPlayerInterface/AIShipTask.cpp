@@ -1,5 +1,6 @@
 #include "Game/KIEngine/AIPlayerInterface/AIShipTask.h"
 
+#include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
@@ -21,9 +22,11 @@
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsEstate.h"
 #include "data/QuestDataContainer.h"
+#include "data/QuestDataQuest.h"
 #include "data/QuestDataSea.h"
 #include "engine/base/EnumNames.h"
 #include "engine/base/InOut.h"
+#include "gui/text/TextEngine.h"
 #include "pathplanner/PlanarGeometry.h"
 
 #include <algorithm>
@@ -331,8 +334,7 @@ bool CAIShipTask::Update()
     case STATE_LEAVEWORLD:
         if (!IsArrived(ship))
             return true;
-        // TODO: the quest item spawned on arrival and its success message
-        // (issue "Computer player fleets").
+        DropQuestItemAtEdge(*ship);
         ship->StartDestruction();
         return false;
     case STATE_GOTOKONTOR: {
@@ -366,6 +368,23 @@ bool CAIShipTask::Update()
     default:
         return true;
     }
+}
+
+void CAIShipTask::DropQuestItemAtEdge(const CHandle& ship) const
+{
+    const CPropertyDataContainer* asset = ship.GetPropertyData();
+    CWorldManager* world = World();
+    CQuestManager* quests = world ? world->GetQuestManager() : nullptr;
+    if (m_QuestID == 0 || !asset || !asset->GetObjectSpawner() || !quests)
+        return;
+    const CQuestInstance* quest = quests->FindQuestInstance(m_QuestID);
+    const CQuestDataQuest* group = quest ? quest->GetQuestGroup() : nullptr;
+    if (!quest || !quest->IsRunning() || !group || group->GetQuestItem() == 0)
+        return;
+    // The success message is the local player's, when the escort quest is one of its own.
+    const CQuestDataEscortShip* escort = quest->GetDefinition() ? quest->GetDefinition()->GetEscortShip() : nullptr;
+    const bool told = escort && g_GameEngine && quest->HasActivePlayer(g_GameEngine->m_CurPlayerID);
+    quest->DropQuestItem(ship, told ? escort->GetEscortSuccessMessage() : 0);
 }
 
 bool CAIShipTask::UseItemStep(CHandle* ship)
@@ -513,7 +532,12 @@ void CAIShipTask::GetDebugText(std::vector<std::string>& lines) const
     if (m_Task == SHIPTASK_ESCORT)
         std::snprintf(line, sizeof(line), "HID : %d Task : %s EscortHID : %d State : %s", m_HID, "Escort", m_EscortHID,
                       state);
-    else
+    else if (ItemData(m_ItemGUID)) {
+        const CTextEngine* texts = CTextEngine::GetInstance();
+        const CZQString item(texts ? texts->GetText(static_cast<uint32>(m_ItemGUID)) : CZQStringW());
+        std::snprintf(line, sizeof(line), "HID : %d Task : %s State : %s Item : %s", m_HID, ShipTaskToName(m_Task),
+                      state, item.GetString());
+    } else
         std::snprintf(line, sizeof(line), "HID : %d Task : %s State : %s", m_HID, ShipTaskToName(m_Task), state);
     lines.emplace_back(line);
 }

@@ -36,6 +36,7 @@ public:
     // The nearest war ship of a player at war (or without treaty) within the radius; 0 none.
     int32 FindNearestEnemyWarShip(int64 radius) const;
     void GetDebugText(std::vector<std::string>& lines) const;
+    void DrawDebug() const;
 
     int32 m_HID = 0;
     int32 m_EscortHID = 0;
@@ -56,6 +57,8 @@ private:
     void HomeOrder(CHandle* ship) const;
     void EdgeOrder(CHandle* ship) const;
     bool UseItemStep(CHandle* ship);
+    // On reaching the edge for a running quest: its quest item floats there.
+    void DropQuestItemAtEdge(const CHandle& ship) const;
 };
 
 class CAIShipTaskManager : public CAccess {
@@ -79,6 +82,8 @@ public:
     int32 CountShipsAtRepairBuilding(int32 building) const;
     void DoGameTick();
     void GetDebugText(std::vector<std::string>& lines) const;
+    // Every task's overlays, while the AI debug display is on.
+    void DrawDebug() const;
 
     std::map<int32, CAIShipTask> m_ShipTasks;
 

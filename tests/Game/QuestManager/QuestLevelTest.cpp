@@ -11,6 +11,7 @@
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/GameMessageQueue.h"
 #include "Game/Handle.h"
 #include "Components2/GOP/IslandRecord.h"
 #include "Components2/GOP/PropertyMesh.h"
@@ -151,6 +152,38 @@ protected:
     void Meet()
     {
         m_Engine->GetPlayer(kAdmiralSlot)->SetFoundPlayer(0, CFixedVector3(), true);
+    }
+    // The object of the newest message of the id; 0 when none.
+    int32 MessageObject(int32 messageId) const
+    {
+        int32 hid = 0;
+        for (const CGameMessage& message : m_Engine->GetMessageQueue()->GetMessages())
+            if (message.m_MsgId == messageId)
+                hid = message.m_HID;
+        return hid;
+    }
+    // A floating item of the world that carries the quest's item.
+    void ExpectQuestItemDrop(int32 hid, int32 item, int32 questId) const
+    {
+        const CHandle* drop = GetHandleByHID(hid, m_Engine->GetWorldManager());
+        ASSERT_NE(drop, nullptr);
+        EXPECT_EQ(drop->m_GUID, CPropertyObjectSpawner::GetFlotsamGUID(item));
+        const auto* cargo = dynamic_cast<const CPropertyTransport*>(drop->GetProperty(PROPERTYTYPE_TRANSPORT));
+        ASSERT_NE(cargo, nullptr);
+        EXPECT_EQ(cargo->GetSlot(0).m_productType, item);
+        EXPECT_EQ(cargo->GetSlot(0).m_QuestID, questId);
+    }
+    // The escort quests' waters "EscortWaters": a small square around a free place at sea.
+    void AddEscortWaters()
+    {
+        CFixedVector3 sea(int64 {40} * 4096, 0, int64 {40} * 4096);
+        int32 direction = 0;
+        ASSERT_TRUE(CPropertyObjectSpawner::FindFreeSpawnPosition(sea, direction, int64 {80} * 4096, 10));
+        const int64 half = 4096;
+        m_Engine->GetWorldManager()->GetAreas().push_back(std::make_unique<CWorldArea>(
+            CZQString("EscortWaters"),
+            CAreaShape({{sea.m_x - half, sea.m_z - half}, {sea.m_x + half, sea.m_z - half},
+                        {sea.m_x + half, sea.m_z + half}, {sea.m_x - half, sea.m_z + half}})));
     }
     SRunResult Result() const
     {
@@ -352,14 +385,7 @@ TEST_F(QuestLevelTest, AnEscortQuestPlacesItsShipsAndSendsAttackersOnceAccepted)
     CQuestInstance* quest = AdmiralPool()->FindByGUID(kEscortQuest);
     ASSERT_NE(quest, nullptr);
     // The quest's waters: a small square around a free place at sea.
-    CFixedVector3 sea(int64 {40} * 4096, 0, int64 {40} * 4096);
-    int32 direction = 0;
-    ASSERT_TRUE(CPropertyObjectSpawner::FindFreeSpawnPosition(sea, direction, int64 {80} * 4096, 10));
-    const int64 half = 4096;
-    m_Engine->GetWorldManager()->GetAreas().push_back(std::make_unique<CWorldArea>(
-        CZQString("EscortWaters"),
-        CAreaShape({{sea.m_x - half, sea.m_z - half}, {sea.m_x + half, sea.m_z - half},
-                    {sea.m_x + half, sea.m_z + half}, {sea.m_x - half, sea.m_z + half}})));
+    ASSERT_NO_FATAL_FAILURE(AddEscortWaters());
     Meet();
     ASSERT_EQ(quest->StartQuest(0), quest->m_QuestID);
     EXPECT_EQ(quest->m_QuestState, QuestState::EscortOffered);
@@ -397,6 +423,134 @@ TEST_F(QuestLevelTest, AnEscortQuestPlacesItsShipsAndSendsAttackersOnceAccepted)
     EXPECT_FALSE(quest->IsStillValid());
     Tick();
     EXPECT_EQ(quest->m_QuestState, QuestState::Failed);
+}
+
+// An escorted ship of a running escort quest sails for the farthest edge of
+// the world under its computer player's task; where it leaves, the quest's
+// item floats, and the local player, who takes part, is told of it.
+TEST_F(QuestLevelTest, AnEscortedShipLeavesTheQuestItemAtTheEdgeItReaches)
+{
+    constexpr int32 kEscortQuest = 320003;
+    constexpr int32 kQuestItem = 20005;
+    constexpr int32 kSuccessMessage = 31;
+    std::ofstream("data/maps/FirstIsles_Quests.xml")
+        << "<AssetList><Groups><Group><GUID>200502</GUID><Assets><Asset><Template>Quest</Template><Values>"
+           "<Standard><GUID>320003</GUID></Standard><Quest><QuestSender>30002</QuestSender>"
+           "<QuestItem>20005</QuestItem><QuestArea>EscortWaters</QuestArea><ExecutionPlace>ClientKontor</ExecutionPlace></Quest>"
+           "<EscortShip><ShipCount>1</ShipCount><MinSurvivors>1</MinSurvivors><ShipToEscort>104001</ShipToEscort>"
+           "<EscortSuccessMessage>31</EscortSuccessMessage></EscortShip>"
+           "</Values></Asset></Assets></Group></Groups></AssetList>";
+    StartLevel(u"data/maps/FirstIsles.www");
+    CWorldManager* world = m_Engine->GetWorldManager();
+    CQuestInstance* quest = AdmiralPool()->FindByGUID(kEscortQuest);
+    ASSERT_NE(quest, nullptr);
+    ASSERT_NO_FATAL_FAILURE(AddEscortWaters());
+    Meet();
+    ASSERT_EQ(quest->StartQuest(0), quest->m_QuestID);
+    AcceptStart(kEscortQuest);
+    ASSERT_EQ(quest->m_QuestState, QuestState::Running);
+    ASSERT_EQ(quest->m_SpawnedObjects.size(), 1u);
+    const int32 hid = quest->m_SpawnedObjects.front();
+    Tick(20);
+    const CAIComputer* computer = m_Engine->GetKIControlEngine()->GetComputerPlayer(kAdmiralSlot);
+    ASSERT_NE(computer, nullptr);
+    EXPECT_EQ(computer->m_TransportManager.GetShipTask(hid), SHIPTASK_SHIPTOESCORT);
+    CFixedVector3 last;
+    int32 ticks = 0;
+    while (IsLivingObject(GetHandleByHID(hid, world)) && ticks < 30000) {
+        last = GetHandleByHID(hid, world)->m_Position;
+        Tick(10);
+        ticks += 10;
+    }
+    ASSERT_FALSE(IsLivingObject(GetHandleByHID(hid, world))) << "gone at the edge";
+    const int32 drop = MessageObject(kSuccessMessage);
+    ASSERT_NE(drop, 0) << "the local player is told of the floating item";
+    ASSERT_NO_FATAL_FAILURE(ExpectQuestItemDrop(drop, kQuestItem, quest->m_QuestID));
+    const CHandle* item = GetHandleByHID(drop, world);
+    const int64 dx = item->m_Position.m_x - last.m_x;
+    const int64 dz = item->m_Position.m_z - last.m_z;
+    EXPECT_LT(dx * dx + dz * dz, int64 {20 * 4096} * (20 * 4096)) << "where the ship left";
+}
+
+// A computer player's ship that stands at its edge with its LeaveWorld
+// task done: whether the quest item floats there and whether the local
+// player is told of it.
+TEST_F(QuestLevelTest, AShipAtTheEdgeLeavesTheItemOnlyForARunningQuestAndTellsOnlyOfAnEscortOfTheLocalPlayer)
+{
+    constexpr int32 kTradingShip = 104001;
+    constexpr int32 kWarship = 110000;
+    constexpr int32 kSuccessMessage = 31;
+    std::ofstream("data/maps/FirstIsles_Quests.xml")
+        << "<AssetList><Groups><Group><GUID>200502</GUID><Assets>"
+           "<Asset><Template>Quest</Template><Values><Standard><GUID>320004</GUID></Standard>"
+           "<Quest><QuestSender>30002</QuestSender><QuestItem>20005</QuestItem></Quest>"
+           "<EscortShip><ShipCount>1</ShipCount><ShipToEscort>104001</ShipToEscort>"
+           "<EscortSuccessMessage>31</EscortSuccessMessage></EscortShip></Values></Asset>"
+           "<Asset><Template>Quest</Template><Values><Standard><GUID>320005</GUID></Standard>"
+           "<Quest><QuestSender>30002</QuestSender><QuestItem>20005</QuestItem></Quest>"
+           "<KillShip><KillShipGUID>104001</KillShipGUID><KillObjectCount>1</KillObjectCount></KillShip>"
+           "</Values></Asset></Assets></Group></Groups></AssetList>";
+    StartLevel(u"data/maps/FirstIsles.www");
+    CWorldManager* world = m_Engine->GetWorldManager();
+    CAIComputer* computer = m_Engine->GetKIControlEngine()->GetComputerPlayer(kAdmiralSlot);
+    ASSERT_NE(computer, nullptr);
+    struct SCase {
+        const char* m_Case;
+        int32 m_QuestGUID;
+        int32 m_ShipGUID;
+        int32 m_State;
+        bool m_LocalTakesPart;
+        bool m_NoQuestID;
+        bool m_Dropped;
+        bool m_Told;
+    };
+    const SCase cases[] = {
+        {"an escorted ship of a running quest", 320004, kTradingShip, QuestState::Running, true, false, true, true},
+        {"the local player takes no part", 320004, kTradingShip, QuestState::Running, false, false, true, false},
+        {"a quest without escort data", 320005, kTradingShip, QuestState::Running, true, false, true, false},
+        {"the quest is solved", 320004, kTradingShip, QuestState::Solved, true, false, false, false},
+        {"no quest id", 320004, kTradingShip, QuestState::Running, true, true, false, false},
+        {"a ship without an object spawner", 320004, kWarship, QuestState::Running, true, false, false, false},
+    };
+    const int32 local = m_Engine->m_CurPlayerID;
+    const int32 flotsam = CPropertyObjectSpawner::GetFlotsamGUID(20005);
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.m_Case);
+        CQuestInstance* quest = AdmiralPool()->FindByGUID(c.m_QuestGUID);
+        ASSERT_NE(quest, nullptr);
+        quest->m_QuestState = c.m_State;
+        quest->m_PlayerData.clear();
+        quest->m_PlayerData[c.m_LocalTakesPart ? local : local + 2];
+        CFixedVector3 sea(int64 {40} * 4096, 0, int64 {40} * 4096);
+        int32 direction = 0;
+        ASSERT_TRUE(CPropertyObjectSpawner::FindFreeSpawnPosition(sea, direction, int64 {80} * 4096, 10));
+        const int32 ship = world->CreateObjectHID("", 0, "", kAdmiralSlot, &sea, 0, c.m_ShipGUID, 0, 0);
+        ASSERT_TRUE(IsLivingObject(GetHandleByHID(ship, world)));
+        computer->m_ShipTaskManager.LeaveWorld(ship, c.m_NoQuestID ? 0 : quest->m_QuestID, 0);
+        // Its order is out and it stands: it has arrived.
+        computer->m_ShipTaskManager.m_ShipTasks.at(ship).m_ExecuteOrderTime = 0;
+        m_Engine->GetMessageQueue()->Clear();
+        const int32 next = world->PeekNextObjectID();
+        computer->m_ShipTaskManager.DoGameTick();
+        EXPECT_EQ(computer->m_ShipTaskManager.m_ShipTasks.count(ship), 0u) << "the task ends";
+        int32 drop = 0;
+        for (int32 hid = next; hid < world->PeekNextObjectID(); ++hid)
+            if (const CHandle* object = GetHandleByHID(hid, world); object && object->m_GUID == flotsam)
+                drop = hid;
+        EXPECT_EQ(drop != 0, c.m_Dropped);
+        if (drop != 0) {
+            ASSERT_NO_FATAL_FAILURE(ExpectQuestItemDrop(drop, 20005, quest->m_QuestID));
+        }
+        const int32 told = MessageObject(kSuccessMessage);
+        EXPECT_EQ(told != 0, c.m_Told);
+        if (told != 0) {
+            EXPECT_EQ(told, drop) << "the message is about the floating item";
+        }
+        Tick(2);
+        EXPECT_FALSE(IsLivingObject(GetHandleByHID(ship, world))) << "the ship leaves the world";
+        if (drop != 0)
+            world->RemoveObject(GetHandleByHID(drop, world));
+    }
 }
 
 TEST_F(QuestLevelTest, ASavegameOfAWorldWithItsOwnQuestsReadsThemAgainInAFreshSession)

@@ -21,6 +21,7 @@
 #include "al/ALRenderObjectWriter.h"
 #include "al/ALRopes.h"
 #include "al/ALScenePreview.h"
+#include "al/ALScreenText.h"
 #include "al/ALSelectionMarkers.h"
 #include "al/ALStreets.h"
 #include "al/ALTerrain.h"
@@ -252,6 +253,7 @@ public:
     CALStreets* GetStreets() const { return m_Streets.get(); }
     CALSelectionMarkers* GetSelectionMarkers() const { return m_SelectionMarkers.get(); }
     CALRopes* GetRopes() const { return m_Ropes.get(); }
+    CALScreenText& GetScreenText() { return m_ScreenText; }
     // The terrain part is made at a level start and deleted by the game
     // engine; CreateTerrain keeps one that exists.
     void CreateTerrain();
@@ -334,6 +336,7 @@ private:
     std::unique_ptr<CALStreets> m_Streets;
     std::unique_ptr<CALSelectionMarkers> m_SelectionMarkers;
     std::unique_ptr<CALRopes> m_Ropes;
+    CALScreenText m_ScreenText;
     std::atomic<std::thread::id> m_FrameThread {};
     std::atomic<int32> m_GameTime {0};
     int32 m_LastSentGameTime = 0;

@@ -15,11 +15,12 @@ class CALImplementation;
 // render layer.
 class CALOverlays {
 public:
-    enum ECommand : int32 { QUAD, RECT_QUAD, QUAD_CORNERS, LINES, FLOATING_TEXT, BOX };
+    enum ECommand : int32 { QUAD, RECT_QUAD, QUAD_CORNERS, LINES, FLOATING_TEXT, BOX, LINE, CIRCLE };
     struct SCommand {
         int32 m_Command = QUAD;
         // Quads: x0, y0, x1, y1, height; corners and lines: x, height, y per
-        // point; boxes: the centre (x, height, y), then the full extents.
+        // point; boxes: the centre (x, height, y), then the full extents;
+        // circles: the centre (x, height, y), then the radius.
         std::vector<float> m_Values;
         float m_Colour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
         float m_Width = 0.0f;
@@ -67,6 +68,15 @@ public:
     void AddBox(const float centre[3], const float extents[3], const float colour[4])
     {
         Push(BOX, {centre[0], centre[1], centre[2], extents[0], extents[1], extents[2]}, colour);
+    }
+    // Points and centres of x, height, y; the radius in world units.
+    void AddLine(const float from[3], const float to[3], const float colour[4])
+    {
+        Push(LINE, {from[0], from[1], from[2], to[0], to[1], to[2]}, colour);
+    }
+    void AddCircle(const float centre[3], float radius, const float colour[4])
+    {
+        Push(CIRCLE, {centre[0], centre[1], centre[2], radius}, colour);
     }
     void AddFloatingText(const float position[3], const CZQStringW& text)
     {

@@ -9,6 +9,8 @@
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/IngameMessageFrame.h"
+#include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
+#include "Game/KIEngine/AIPlayerInterface/AIFleetServices.h"
 #include "Game/SpeachManager.h"
 #include "al/ALImplementation.h"
 #include "al/camera/CameraControl.h"
@@ -399,6 +401,16 @@ void CMainControl::SwapRenderQueues()
                 CALTextRenderer& display = m_GameEngine->GetTriggerDisplay();
                 display.BeginFrame();
                 m_TriggerEngine->DumpState(display);
+            }
+            // The fleets' debug view, read while the game job stands still.
+            m_AL->GetScreenText().BeginFrame();
+            if (gameJobIdle && AIFleet::IsDebugDisplayOn()) {
+                for (int32 player = 0; player < AIFleet::kPlayerSlots; ++player)
+                    if (const CAIComputer* computer = AIFleet::ComputerOf(player)) {
+                        computer->m_ShipGroupManager.DrawDebug();
+                        computer->m_ShipTaskManager.DrawDebug();
+                    }
+                CAIShipGroupManager::DrawDebugLegend(m_AL);
             }
         } else {
             s_AtSyncPoint = 1;

@@ -19,9 +19,12 @@
 #include "Game/Island/PropertyHitpoints.h"
 #include "Game/Island/PropertyShipCombat.h"
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
+#include "Game/KIEngine/AIPlayerInterface/AIFleetServices.h"
 #include "Game/KIEngine/AIPlayerInterface/AIShipTask.h"
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/Player.h"
+#include "al/ALOverlays.h"
+#include "al/ALScreenText.h"
 #include "pathplanner/PathplannerEngine.h"
 
 #include <gtest/gtest.h>
@@ -194,6 +197,55 @@ TEST_F(ComputerPlayerFleetPathTest, TheWarshipsFormAGroupThatAttacksAndTheHostil
             EXPECT_EQ(first, digests) << "two games of the same ticks end alike";
         End();
     }
+}
+
+TEST_F(ComputerPlayerFleetPathTest, TheFramesDrawTheAttackingGroupAndTheLegendOnlyWhileTheAIDebugDisplayIsOn)
+{
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    ASSERT_TRUE(PlaceFleet());
+    ASSERT_TRUE(TickUntilGrouped());
+    const auto count = [this](int32 command, const float* colour) {
+        int32 n = 0;
+        for (const CALOverlays::SCommand& entry : m_Layer.Overlays().GetCommands())
+            if (entry.m_Command == command &&
+                (!colour || std::equal(colour, colour + 4, std::begin(entry.m_Colour))))
+                ++n;
+        return n;
+    };
+    const float yellow[4] = {1.0f, 1.0f, 0.0f, 1.0f};
+    const float blue[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    m_Layer.Overlays().Clear();
+    Frame();
+    EXPECT_EQ(count(CALOverlays::LINE, nullptr), 0) << "off: no fleet overlays";
+    EXPECT_TRUE(m_Layer.GetScreenText().GetTexts().empty()) << "off: no legend";
+
+    AIFleet::SetDebugDisplay(true);
+    m_Layer.Overlays().Clear();
+    Frame();
+    AIFleet::SetDebugDisplay(false);
+    EXPECT_GE(count(CALOverlays::LINE, yellow), 1) << "a line from the group to its main target";
+    EXPECT_GE(count(CALOverlays::CIRCLE, blue), 1) << "the attacking group's search distance";
+    bool groupText = false;
+    for (const CALOverlays::SCommand& entry : m_Layer.Overlays().GetCommands())
+        if (entry.m_Command == CALOverlays::FLOATING_TEXT && CZQString(entry.m_Text).Find("Group ") == 0)
+            groupText = true;
+    EXPECT_TRUE(groupText) << "the group's lines float at its position";
+    const std::vector<CALScreenText::SText>& legend = m_Layer.GetScreenText().GetTexts();
+    ASSERT_EQ(legend.size(), 6u);
+    EXPECT_EQ(CZQString(legend[0].m_Text), CZQString("ShipGroup-MainTarget"));
+    EXPECT_EQ(legend[0].m_X, 10);
+    EXPECT_EQ(legend[0].m_Y, 30);
+    EXPECT_EQ(legend[5].m_Y, 130);
+    EXPECT_EQ(legend[1].m_Colour, 0xFFFF0000u);
+    ASSERT_FALSE(m_Layer.GetScreenText().GetFonts().empty());
+    const size_t fonts = m_Layer.GetScreenText().GetFonts().size();
+    EXPECT_EQ(m_Layer.GetScreenText().GetFonts().back().m_Size, 20);
+    EXPECT_EQ(m_Layer.GetScreenText().GetFonts().back().m_Weight, 700);
+    AIFleet::SetDebugDisplay(true);
+    Frame();
+    AIFleet::SetDebugDisplay(false);
+    EXPECT_EQ(m_Layer.GetScreenText().GetFonts().size(), fonts) << "the legend's font is made once";
+    EXPECT_EQ(m_Layer.GetScreenText().GetTexts().size(), 6u) << "each frame draws the legend anew";
 }
 
 TEST_F(ComputerPlayerFleetPathTest, AWarshipHitInItsGroupIsRepairedAtTheRepairDockAndEndsItsTaskWhole)

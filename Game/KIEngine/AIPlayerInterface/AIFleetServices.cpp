@@ -166,6 +166,15 @@ CAIComputer* ComputerOf(int32 player)
     return ai && player >= 0 && player < kPlayerSlots ? ai->GetComputerPlayer(player) : nullptr;
 }
 
+namespace
+{
+bool s_DebugDisplay = false;
+} // namespace
+
+bool IsDebugDisplayOn() { return s_DebugDisplay; }
+
+void SetDebugDisplay(bool on) { s_DebugDisplay = on; }
+
 } // namespace AIFleet
 
 #include "data/ProfileDataContainer.h"

@@ -70,6 +70,11 @@ bool IsAttackingPlayer(const CHandle* object, int32 player);
 // The computer player of a slot; null when it has none.
 CAIComputer* ComputerOf(int32 player);
 
+// The global AI debug display switch: the fleets' overlays are drawn only
+// while it is on. It never touches the game's state.
+bool IsDebugDisplayOn();
+void SetDebugDisplay(bool on);
+
 } // namespace AIFleet
 
 class CProfileDataBalancing;

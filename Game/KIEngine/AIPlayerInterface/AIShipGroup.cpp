@@ -15,7 +15,9 @@
 #include "Game/QuestManager/QuestManager.h"
 #include "data/ProfileDataMilitary.h"
 #include "data/ProfileDataQuest.h"
+#include "data/QuestDataContainer.h"
 #include "engine/base/AreaShape.h"
+#include "gui/text/TextEngine.h"
 #include "engine/base/FixedPoint.h"
 #include "engine/base/InOut.h"
 #include "pathplanner/PathplannerUnit.h"
@@ -1019,6 +1021,14 @@ void CAIShipGroup::GetDebugText(std::vector<std::string>& lines) const
                                   : GetStrengthPercentage(position, fight->GetShipGroupDangerRadius(), false);
         std::snprintf(line, sizeof(line), "StrengthPercentageToEnemy : %d%%", percent);
         lines.emplace_back(line);
+    }
+    CWorldManager* world = m_QuestID != 0 ? World() : nullptr;
+    CQuestManager* quests = world ? world->GetQuestManager() : nullptr;
+    const CQuestInstance* quest = quests ? quests->FindQuestInstance(m_QuestID) : nullptr;
+    if (quest && quest->GetDefinition() && quest->GetDefinition()->GetStandard()) {
+        const CTextEngine* texts = CTextEngine::GetInstance();
+        const CZQString name(texts ? texts->GetText(static_cast<uint32>(quest->GetQuestGUID())) : CZQStringW());
+        lines.push_back(std::string("Quest : ") + name.GetString());
     }
     for (const int32 hid : m_Ships)
         lines.push_back(std::to_string(hid));

@@ -84,6 +84,8 @@ public:
     // The per-second step.
     void DoGameTick();
     void GetDebugText(std::vector<std::string>& lines) const;
+    // The group's lines, circles and texts in the world's overlays.
+    void DrawDebug() const;
 
     // Members in declaration order.
     uint32 m_State = STATE_IDLE;

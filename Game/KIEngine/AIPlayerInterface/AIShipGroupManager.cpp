@@ -781,11 +781,25 @@ void CAIShipGroupManager::OnShipDamaged(int32 attackerHid)
 
 void CAIShipGroupManager::GetDebugText(std::vector<std::string>& lines) const
 {
-    if (!GetShipFightProfile() || !m_Owner)
+    const CPlayer* player = m_Owner ? Player(GetPlayerID()) : nullptr;
+    const CProfileDataContainer* profile = player ? player->GetProfileData() : nullptr;
+    const CProfileDataStandard* standard = profile ? profile->GetStandard() : nullptr;
+    const CProfileDataShipFight* fight = profile ? profile->GetShipFight() : nullptr;
+    if (!standard || !fight)
         return;
     char line[256];
+    lines.emplace_back(standard->GetName().GetString());
+    CWorldManager* world = World();
+    if (const CBaseObject* selected = world ? world->GetFirstSelected() : nullptr;
+        selected && selected->m_PlayerID != GetPlayerID()) {
+        std::snprintf(line, sizeof(line),
+                      "SelectedTarget EnemyStrength(DangerRadius/ShipGroupDangerRadius):%d/%d  Priority:%d",
+                      GetEnemyStrengthAt(selected->m_ID, fight->GetShipDangerRadius()),
+                      GetEnemyStrengthAt(selected->m_ID, fight->GetShipGroupDangerRadius()),
+                      GetTargetPriority(selected->m_ID));
+        lines.emplace_back(line);
+    }
     m_Owner->m_TransportManager.GetDebugText(lines);
-    const CPlayer* player = Player(GetPlayerID());
     std::snprintf(line, sizeof(line), "WarShipsNeeded : %d (Current : %d)", m_Owner->GetWarShipsNeeded(),
                   player ? player->CountFreeShips() : 0);
     lines.emplace_back(line);

@@ -13,6 +13,7 @@
 #include <vector>
 
 class CAIComputer;
+class CALImplementation;
 class CHandle;
 class CPlayer;
 class CProfileDataShipFight;
@@ -80,6 +81,10 @@ public:
     void OnShipDamaged(int32 attackerHid);
 
     void GetDebugText(std::vector<std::string>& lines) const;
+    // Every group's overlays, while the AI debug display is on.
+    void DrawDebug() const;
+    // The overlays' colour legend on the screen; nothing without a layer.
+    static void DrawDebugLegend(CALImplementation* layer);
 
     // Members in declaration order.
     std::map<int32, CAIShipGroup> m_ShipGroups;

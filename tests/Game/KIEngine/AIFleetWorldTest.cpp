@@ -18,6 +18,7 @@
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
 #include "Game/KIEngine/AIPlayerInterface/AIFleetServices.h"
 #include "Game/Player.h"
+#include "data/ProfileDataContainer.h"
 #include "data/ProfileDataMilitary.h"
 #include "data/ProfileDefinitions.h"
 #include "data/QuestDataContainer.h"
@@ -729,6 +730,45 @@ TEST_F(AIFleetWorldTest, TheDebugLinesListTheShipsAndTheRoutesWithAStopWithoutWa
         "Island: 1 Ware:(5) Val:10 Ware:(6) Val:20",
     };
     EXPECT_EQ(lines, expected);
+}
+
+TEST_F(AIFleetWorldTest, TheFleetTextNamesTheProfileListsEachBlockedTargetAndLeavesOutGroupsWithoutShips)
+{
+    const int32 ship = Ship(kWarship, kPlayer, 0);
+    const int32 homeward = Ship(kTradingShip, kPlayer, 1);
+    Transport().UpdateShipList();
+    CAIShipGroup& manned = Groups().CreateGroup();
+    Transport().SetShipTask(ship, SHIPTASK_PATROL, manned.GetGroupID(), true);
+    const int32 emptyId = Groups().CreateGroup().GetGroupID();
+    ASSERT_NE(emptyId, manned.GetGroupID());
+    const int32 now = AIFleet::Now();
+    Groups().BlockTarget(501, now + 61000);
+    Groups().BlockTarget(502, now + 5000);
+    Tasks().GoHome(homeward);
+    std::vector<std::string> lines;
+    Groups().GetDebugText(lines);
+    ASSERT_FALSE(lines.empty());
+    const CProfileDataContainer* profile = m_Engine->GetPlayer(kPlayer)->GetProfileData();
+    EXPECT_EQ(lines.front(), profile->GetStandard()->GetName().GetString());
+    const auto count = [&lines](const std::string& prefix) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&prefix](const std::string& line) { return line.rfind(prefix, 0) == 0; });
+    };
+    EXPECT_EQ(count("Group " + std::to_string(manned.GetGroupID()) + " "), 1);
+    EXPECT_EQ(count("Group " + std::to_string(emptyId) + " "), 0) << "a group without ships is left out";
+    EXPECT_EQ(Groups().m_ShipGroups.count(emptyId), 1u) << "and kept";
+    CZQString left501;
+    left501.FormatDuration("EndTime : ", 61000);
+    CZQString left502;
+    left502.FormatDuration("EndTime : ", 5000);
+    const auto blocked = std::find(lines.begin(), lines.end(), "BlockedTargets:");
+    ASSERT_NE(blocked, lines.end());
+    ASSERT_GE(lines.end() - blocked, 3);
+    EXPECT_EQ(blocked[1], std::string("HID=501 ") + left501.GetString());
+    EXPECT_EQ(blocked[2], std::string("HID=502 ") + left502.GetString());
+    EXPECT_EQ(blocked[3], "***** ShipTasks *********");
+    EXPECT_EQ(blocked[4], "HID : " + std::to_string(homeward) + " Task : GoHome State : GoHome");
+    EXPECT_EQ(lines.back(), "-------------------------------------");
 }
 
 TEST_F(AIFleetWorldTest, TwoEqualTargetsGoToTheLaterOnAnEvenDrawAndStayWithTheEarlierOnAnOddOne)

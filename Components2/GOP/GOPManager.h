@@ -689,11 +689,19 @@ public:
     CALImplementation* GetGameInterface() const { return m_GameInterface; }
     // The layer of the object manager that exists; null without either.
     static CALImplementation* GetInstanceGameInterface() { return s_Instance ? s_Instance->m_GameInterface : nullptr; }
-    // A world event for the music selection (kind 2 land combat, 3 water
-    // combat, 4 twister, 5 sandstorm, 6 thunderstorm), held for duration ms.
-    // TODO: least form: the event music comes with the sound subsystem's
-    // music lists; the request is dropped.
-    void RequestMusic(int32 /*kind*/, int32 /*count*/, int32 /*duration*/) {}
+    // The world events the music selection weighs.
+    enum EMusicKind : int32 {
+        MUSIC_LAND_COMBAT = 2,
+        MUSIC_WATER_COMBAT = 3,
+        MUSIC_TWISTER = 4,
+        MUSIC_SANDSTORM = 5,
+        MUSIC_THUNDERSTORM = 6,
+        MUSIC_FIRE = 7,
+        MUSIC_PLAGUE = 8,
+    };
+    // A world event for the music selection, held for duration ms of game
+    // time: the activity meter of that kind.
+    void RequestMusic(int32 kind, int32 weight, int32 duration) { AddActivity(kind, weight, duration); }
     bool IsReleasingAll() const { return m_ReleasingAll; }
     bool GetObjectsChanged() const { return m_ObjectsChanged; }
     void SetObjectsChanged(bool changed) { m_ObjectsChanged = changed; }

@@ -356,9 +356,12 @@ bool CGOPManager::LoadIslandFile(const char* path, CIslandRecord* island)
     island->RebuildCoastBuildingPositions();
     island->ComputeWorldPosition();
 
-    if (ar.HasElement("Terrain")) {
+    const bool ownTerrain = ar.HasElement("Terrain");
+    if (ownTerrain)
         LoadRenderTerrain(m_GameInterface, path, island->GetRect(), island->m_IslandDirection);
-    } else {
+    // The island's heights reach the world grid with its objects' block.
+    SerializeIslandObjects("m_GOPManager", ar, island, 0);
+    if (!ownTerrain) {
         // The island's tiles of the world grid, where it now lies.
         const RECT& bounds = island->GetRect();
         const RECT tiles {std::max<LONG>(bounds.left, 0), std::max<LONG>(bounds.top, 0),
@@ -374,8 +377,6 @@ bool CGOPManager::LoadIslandFile(const char* path, CIslandRecord* island)
             ApplyRenderHeightPatch(m_GameInterface, tiles, heights);
         }
     }
-
-    SerializeIslandObjects("m_GOPManager", ar, island, 0);
     return !AnyRegistryFailed(*this);
 }
 

@@ -24,10 +24,6 @@ namespace
 {
 constexpr int32 kSoundChannel = 30;
 constexpr int32 kMoveMessageType = 3;
-// The music moods of the disasters.
-constexpr int32 kMusicTwister = 4;
-constexpr int32 kMusicSandstorm = 5;
-constexpr int32 kMusicThunderstorm = 6;
 
 // The texts by disaster type: appearance with the local player's, another
 // player's or nobody's objects on the island; the end with another player's
@@ -255,9 +251,9 @@ void CPropertyDisaster::RefreshVisuals()
                           : type == TYPE_THUNDERSTORM ? ambients->m_AmbientThunderstorm
                                                       : ambients->m_AmbientSandstorm;
     manager->PlayAssetAmbientSound(ambient, &position.x);
-    const int32 music = type == TYPE_TWISTER        ? kMusicTwister
-                        : type == TYPE_THUNDERSTORM ? kMusicThunderstorm
-                                                    : kMusicSandstorm;
+    const int32 music = type == TYPE_TWISTER        ? CGOPManager::MUSIC_TWISTER
+                        : type == TYPE_THUNDERSTORM ? CGOPManager::MUSIC_THUNDERSTORM
+                                                    : CGOPManager::MUSIC_SANDSTORM;
     manager->RequestMusic(music, 1, g_pBalancing->GetMusicLists()->m_EventMusicChangeTime);
     manager->RequestAmbientSound(m_Owner->m_ID, kSoundChannel, data->GetDisasterSound(), &position.x);
 }

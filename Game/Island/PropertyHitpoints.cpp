@@ -785,13 +785,14 @@ void CPropertyHitpoints::RefreshVisuals()
     if (!owner)
         return;
     if (m_Burning && g_Balancing) {
-        // TODO: the event music request of kind 7 for "EventMusicChangeTime"
-        // (issue "Sound").
+        CGOPManager* manager = CGOPManager::GetInstance();
+        if (manager)
+            manager->RequestMusic(CGOPManager::MUSIC_FIRE, 1, g_Balancing->GetMusicLists()->m_EventMusicChangeTime);
         const int32 threshold = GetBurnThreshold();
         const int32 p = threshold < 10000 ? GetShare() * 100 / (10000 - threshold) : 0;
         const SBalancingGlobalSounds* sounds = g_Balancing->GetGlobalSounds();
         const int32 sound = p <= 32 ? sounds->m_SoundFireBig : p > 65 ? sounds->m_SoundFireSmall : sounds->m_SoundFireMedium;
-        if (CGOPManager* manager = CGOPManager::GetInstance()) {
+        if (manager) {
             const D3DXVECTOR3 position = owner->GetRenderPosition();
             manager->RequestAmbientSound(owner->m_ID, kFireSoundChannel, sound, &position.x);
         }

@@ -23,9 +23,6 @@ namespace
 
 // The mesh flag every military object carries (its meaning is the render layer's).
 constexpr int32 kMilitaryRenderFlag = 2048;
-// The world events that select the combat music.
-constexpr int32 kMusicLandCombat = 2;
-constexpr int32 kMusicWaterCombat = 3;
 
 void SerializeCooldownArray(CInOut& ar, const char* name, int32* values)
 {
@@ -352,7 +349,7 @@ void CPropertyMilitaryObject::RefreshVisuals()
         if (target) {
             const bool water = target->HasProperty(PROPERTYTYPE_SHIP);
             if (owner->m_PlayerID == local || target->m_PlayerID == local) {
-                manager->RequestMusic(water ? kMusicWaterCombat : kMusicLandCombat, 1,
+                manager->RequestMusic(water ? CGOPManager::MUSIC_WATER_COMBAT : CGOPManager::MUSIC_LAND_COMBAT, 1,
                                       g_pBalancing->GetMusicLists()->m_EventMusicChangeTime);
                 manager->PlayAssetAmbientSound(water ? ambients->m_AmbientWaterCombat : ambients->m_AmbientLandCombat,
                                                position);

@@ -293,9 +293,14 @@ void CPropertyResidenceBuilding::GetDebugText(std::string& text) const
 
 void CPropertyResidenceBuilding::RefreshVisuals()
 {
-    // TODO: while infected the plague music situation (8) and the first
-    // "EventAmbients" sound at the house (the sound layer's music requests
-    // and ambients, issue "Sound"); nothing plays until then.
+    CGOPManager* manager = CGOPManager::GetInstance();
+    const CHandle* owner = GetHandle();
+    if (!IsInfected() || !manager || !owner || !g_pBalancing)
+        return;
+    manager->RequestMusic(CGOPManager::MUSIC_PLAGUE, 1, g_pBalancing->GetMusicLists()->m_EventMusicChangeTime);
+    const D3DXVECTOR3 at = owner->GetRenderPosition();
+    const float position[3] = {at.x, at.y, at.z};
+    manager->PlayAssetAmbientSound(g_pBalancing->GetEventAmbients()->m_AmbientPlague, position);
 }
 
 bool CPropertyResidenceBuilding::Serialize(CInOut& ar, bool /*savegame*/)

@@ -33,7 +33,6 @@ namespace
 
 constexpr int64 kTile = 4096;
 constexpr int32 kSoundChannel = 30;
-constexpr int32 kBoardingMusicMood = 3;
 constexpr int32 kBoardingMusicWeight = 2;
 
 CGameEngine* Engine() { return g_GameEngine; }
@@ -450,7 +449,7 @@ void CPropertyShip::RefreshVisuals()
     CGameEngine* engine = world ? world->GetGameEngine() : nullptr;
     if (m_IsBoardingEnemyShip && world && g_pBalancing) {
         if (engine && owner->m_PlayerID == engine->m_CurPlayerID)
-            world->RequestMusic(kBoardingMusicMood, kBoardingMusicWeight,
+            world->RequestMusic(CGOPManager::MUSIC_WATER_COMBAT, kBoardingMusicWeight,
                                 g_pBalancing->GetMusicLists()->m_EventMusicChangeTime);
         const D3DXVECTOR3 at = owner->GetRenderPosition();
         const float position[3] = {at.x, at.y, at.z};

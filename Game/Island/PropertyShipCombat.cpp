@@ -806,7 +806,7 @@ void CPropertyShipCombat::RefreshVisuals()
     const CHandle* target = Live(m_TargetHID);
     const int32 local = engine->m_CurPlayerID;
     if (owner->m_PlayerID == local || (target && target->m_PlayerID == local))
-        manager->RequestMusic(kMusicWaterCombat, 1, g_pBalancing->GetMusicLists()->m_EventMusicChangeTime);
+        manager->RequestMusic(CGOPManager::MUSIC_WATER_COMBAT, 1, g_pBalancing->GetMusicLists()->m_EventMusicChangeTime);
     manager->PlayAssetAmbientSound(g_pBalancing->GetEventAmbients()->m_AmbientWaterCombat, position);
 }
 

@@ -44,8 +44,6 @@ public:
     // The ship's "SequenceIDs" entries of the two broadside animations.
     static constexpr int32 kBroadsideSequence = 23;
     static constexpr int32 kBroadsideSequenceOtherSide = 24;
-    // The music mood of a sea fight.
-    static constexpr int32 kMusicWaterCombat = 3;
 
     // --- Object property -------------------------------------------------------
 

@@ -23,6 +23,18 @@
 #include <string>
 #include <vector>
 
+// Gives a copy of the game folder a small window: its "engine.ini", which
+// the program reads while the user's folder has no settings of its own. A
+// headless run that plays the map then draws its frames into few pixels
+// (64 x 48, windowed) instead of the full screen of 1024 x 768 it takes
+// without a display, at the same aspect ratio, so the camera sees the same.
+inline void WriteSmallWindowSettings(const std::string& gameFolder)
+{
+    std::ofstream out(gameFolder + "/engine.ini", std::ios::trunc);
+    out << "<InitFile><ScreenXSize>64</ScreenXSize><ScreenYSize>48</ScreenYSize>"
+           "<ScreenFormat>1</ScreenFormat></InitFile>\n";
+}
+
 // Starts the program headless in the folder, its output going to the file,
 // with the arguments after its name; the child's id, -1 when none started.
 inline pid_t StartProgramHeadless(const char* program, const std::string& folder, const std::string& output,

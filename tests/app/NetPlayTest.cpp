@@ -46,6 +46,7 @@ public:
     {
         fs::create_directories(m_Folder);
         fs::copy(QUOR_GAME_DIR, m_Folder / "game", fs::copy_options::recursive);
+        WriteSmallWindowSettings((m_Folder / "game").string());
     }
     ~CPeer()
     {

@@ -14,13 +14,19 @@
 
 #include "al/ALCameraHandle.h"
 #include "al/ALImplementation.h"
+#include "al/ALObjectLayer.h"
 #include "al/ALObjectPoolManager.h"
 #include "al/ALStreets.h"
 #include "Components2/GOP/IslandRecord.h"
 #include "Components2/GOP/PropertyMesh.h"
 #include "Components2/GOP/PropertyNature.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/PropertyHitpoints.h"
 #include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/Handle.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsBalancing.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "tests/Game/StoredFormSupport.h"
 #include "tests/al/RenderQueueDecoder.h"
@@ -571,23 +577,30 @@ int32 StartTheLayerWithTheDataSet(const std::string& commandLine)
         failed = 12;
     // North and East carry their terrain in their files: their chunks have
     // the files' resolution 4 and every tile corner the game's height there.
-    for (const int32 islandId : {1, 3}) {
+    // South's heights come sampled from the game (command 98) into chunks of
+    // the created resolution: every vertex they hold has the game's height.
+    for (const int32 islandId : {1, 2, 3}) {
         const CIslandRecord* island = world ? world->GetIslandManager().FindIsland(islandId) : nullptr;
         if (failed || !island || !terrain) {
             failed = failed ? failed : 18;
             break;
         }
+        const bool ownTerrain = islandId != 2;
         const RECT& rect = island->GetRect();
         int32 landCorners = 0;
         for (int32 z = rect.top; z < rect.bottom && !failed; ++z) {
             for (int32 x = rect.left; x < rect.right && !failed; ++x) {
                 int32 resolution = -2;
-                if (!terrain->GetTerrainTileResolution(x / 16, z / 16, resolution) || resolution != 4) {
+                if (!terrain->GetTerrainTileResolution(x / 16, z / 16, resolution) || resolution < 0 ||
+                    (ownTerrain && resolution != 4)) {
                     std::fprintf(stderr, "island %d at (%d, %d): resolution %d\n", islandId, x, z, resolution);
                     failed = 19;
                 }
+                const int32 spacing = failed ? 1 : 16 >> resolution;
+                if (failed || x % spacing != 0 || z % spacing != 0)
+                    continue;
                 const float game = static_cast<float>(world->GetTerrainHeightAtTile(POINT {x, z})) / 4096.0f;
-                if (!failed && terrain->GetTerrainHeight(float(x), float(z)) != game) {
+                if (terrain->GetTerrainHeight(float(x), float(z)) != game) {
                     std::fprintf(stderr, "island %d at (%d, %d): render height %g, game height %g\n",
                                  islandId, x, z, terrain->GetTerrainHeight(float(x), float(z)), game);
                     failed = 20;
@@ -666,6 +679,77 @@ int32 StartTheLayerWithTheDataSet(const std::string& commandLine)
                      at("AL subsystem created") < at("RenderEngine initialized") &&
                      at("RenderEngine initialized") < static_cast<std::ptrdiff_t>(names.size())))
         failed = 9;
+    app.ShutDownSequence();
+    return failed;
+}
+
+// The child's run: the local player's warehouse in view is refreshed by
+// each frame's clipper; set on fire, it asks for the fire's music while it
+// burns, and the request ends its time after the fire. The layer's camera
+// does not clip yet (its visible tiles come with the issue of what the
+// layer draws), so the test names the tiles around the warehouse as the
+// ones in view. 0 when all holds.
+int32 AFireInViewAsksForItsMusic(const std::string& commandLine)
+{
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    SetProgramCommandLine(CZQString(commandLine.c_str()));
+    CStartPathApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    app.BeginFrameLoop();
+    for (int32 frame = 0; frame < 200 && (g_MainControl == nullptr || g_MainControl->m_GameEngine == nullptr);
+         ++frame) {
+        app.RunFrame();
+        Platform::Sleep(1);
+    }
+    const auto frames = [&](int32 count) {
+        for (int32 frame = 0; frame < count; ++frame) {
+            clock.Advance(100);
+            app.RunFrame();
+        }
+    };
+    frames(2);
+    CGameEngine* engine = g_MainControl ? g_MainControl->m_GameEngine : nullptr;
+    CWorldManager* world = engine ? engine->GetWorldManager() : nullptr;
+    CIsland* home = world ? world->GetIsland(1) : nullptr;
+    CHandle* warehouse = home ? GetHandleByHID(home->GetWarehouseHID(engine->m_CurPlayerID)) : nullptr;
+    CPropertyHitpoints* hitpoints = warehouse ? warehouse->GetHitpointsProperty() : nullptr;
+    int32 failed = hitpoints ? 0 : 4;
+    if (!failed) {
+        const int32 x = static_cast<int32>(warehouse->m_Position.m_x >> 12);
+        const int32 z = static_cast<int32>(warehouse->m_Position.m_z >> 12);
+        app.m_AL->GetObjectLayer().SetVisibleTileRects({RECT {x - 8, z - 8, x + 8, z + 8}});
+        frames(2);
+        if (world->GetActivity(CGOPManager::MUSIC_FIRE) != 0)
+            failed = 5;
+    }
+    if (!failed) {
+        hitpoints->SetHitpointsPercent(40);
+        if (!warehouse->IsBurning())
+            failed = 6;
+    }
+    if (!failed) {
+        frames(2);
+        if (world->GetActivity(CGOPManager::MUSIC_FIRE) < 1) {
+            std::fprintf(stderr, "no fire music after the warehouse caught fire in view\n");
+            failed = 7;
+        }
+    }
+    // Put out, the request lasts its "EventMusicChangeTime" of game time and then ends.
+    if (!failed && g_pBalancing) {
+        hitpoints->SetHitpointsPercent(100);
+        const int32 duration = g_pBalancing->GetMusicLists()->m_EventMusicChangeTime;
+        if (warehouse->IsBurning() || duration <= 0)
+            failed = 8;
+        for (int32 frame = 0; !failed && frame < duration / 100 + 20 &&
+                              world->GetActivity(CGOPManager::MUSIC_FIRE) != 0;
+             ++frame)
+            frames(1);
+        if (!failed && world->GetActivity(CGOPManager::MUSIC_FIRE) != 0)
+            failed = 9;
+    }
     app.ShutDownSequence();
     return failed;
 }
@@ -1376,6 +1460,18 @@ TEST_F(ALStartUpTest, TheLayerMakesTheDataSetsCameraAndLightAndTheFramesHandThem
         {
             ArmWatchdog();
             std::exit(StartTheLayerWithTheDataSet(commandLine));
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ALStartUpTest, AFireOnTheWarehouseInViewAsksForTheFireMusicUntilItsTimeIsOut)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
+    EXPECT_EXIT(
+        {
+            ArmWatchdog();
+            std::exit(AFireInViewAsksForItsMusic(commandLine));
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -37,7 +37,11 @@ struct SScenarioRun {
 class ScenarioDriverTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { fs::copy(QUOR_GAME_DIR, m_Game, fs::copy_options::recursive); }
+    void SetUp() override
+    {
+        fs::copy(QUOR_GAME_DIR, m_Game, fs::copy_options::recursive);
+        WriteSmallWindowSettings(m_Game);
+    }
 
     // The driver in the copy of the game folder, bounded in time.
     SScenarioRun Run(const std::vector<std::string>& arguments)

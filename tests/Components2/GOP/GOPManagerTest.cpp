@@ -178,6 +178,48 @@ TEST(GOPManagerTest, ActivityMetersKeepTheirMaximumUntilExpiry)
     EXPECT_EQ(manager.GetActivity(3), 0);
 }
 
+TEST(GOPManagerTest, MusicRequestsAddUpKeepTheirHighestWeightAndLastUntilTheirLatestEnd)
+{
+    // Each row: game time ms advanced first (each 100 ms is a tick that
+    // restarts the running sums), then a request (kind 0: none), then the
+    // weights the music selection reads for water combat and fire.
+    struct SRow {
+        int32 m_Advance;
+        int32 m_Kind;
+        int32 m_Weight;
+        int32 m_Duration;
+        int32 m_WaterCombat;
+        int32 m_Fire;
+    };
+    constexpr int32 kWater = CGOPManager::MUSIC_WATER_COMBAT;
+    constexpr int32 kFire = CGOPManager::MUSIC_FIRE;
+    const SRow rows[] = {
+        {0, kWater, 2, 500, 2, 0},   // a new request starts at its weight
+        {0, kWater, 1, 500, 3, 0},   // the same tick adds to it
+        {0, kFire, 1, 250, 3, 1},    // kinds are apart
+        {100, 0, 0, 0, 3, 1},        // a tick keeps the highest weight
+        {0, kWater, 2, 500, 3, 1},   // a smaller sum after the tick leaves it; the end moves to 600
+        {100, kWater, 4, 500, 4, 1}, // a larger one raises it; the end moves to 700
+        {200, 0, 0, 0, 4, 0},        // at 400 the fire (ended at 250) is over
+        {300, 0, 0, 0, 4, 0},        // the end itself still counts
+        {100, 0, 0, 0, 0, 0},        // past the latest end the weight is gone
+        {0, kFire, 3, 100, 0, 3},    // an ended kind starts afresh
+    };
+    CRecordingManager manager;
+    int32 index = 0;
+    for (const SRow& row : rows) {
+        for (int32 step = 0; step < row.m_Advance; step += 100) {
+            manager.AdvanceGameTime(100);
+            manager.ResetActivityCounters();
+        }
+        if (row.m_Kind != 0)
+            manager.RequestMusic(row.m_Kind, row.m_Weight, row.m_Duration);
+        EXPECT_EQ(manager.GetActivity(kWater), row.m_WaterCombat) << "row " << index;
+        EXPECT_EQ(manager.GetActivity(kFire), row.m_Fire) << "row " << index;
+        ++index;
+    }
+}
+
 TEST(GOPManagerTest, GUIDClassesCompareUnsigned)
 {
     struct SCase {

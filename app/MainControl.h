@@ -337,8 +337,8 @@ public:
     bool BeginLoadedGame();
     // Asks the jobs back to their threads when the settings want threads.
     void RequestThreadedJobs();
-    // In benchmark mode and without a window nobody can press continue: the
-    // ready level goes on at once.
+    // In benchmark mode, without a window and while the loading screen has no
+    // continue button nobody can continue: the ready level goes on at once.
     bool ContinuesAtOnce() const;
     // What the loading thread runs; null: LoadLevel. A seam for tests.
     std::function<bool()> m_LoadingThreadLoader;

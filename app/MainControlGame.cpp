@@ -484,7 +484,8 @@ void CMainControl::ShowLevelReady()
     UpdateGUITime();
     if (m_LoadingScreenListener)
         m_LoadingScreenListener->ShowReadyPage();
-    // Nobody can press continue in benchmark mode or without a window.
+    // Nobody can press continue in benchmark mode, without a window or
+    // without a button on the ready page.
     if (ContinuesAtOnce())
         BeginLoadedGame();
 }
@@ -492,6 +493,8 @@ void CMainControl::ShowLevelReady()
 bool CMainControl::ContinuesAtOnce() const
 {
     if (g_InitFile != nullptr && g_InitFile->m_BenchmarkMode != 0)
+        return true;
+    if (m_LoadingScreenListener == nullptr || !m_LoadingScreenListener->HasContinueButton())
         return true;
     return m_MainFrame == nullptr || m_MainFrame->m_Window == nullptr || m_MainFrame->m_Window->IsHeadless();
 }

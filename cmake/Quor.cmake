@@ -29,11 +29,12 @@ function(quor_add_library name)
 endfunction()
 
 # One GoogleTest executable per library, built from every .cpp in the test folder.
-#   quor_add_test(<name> [GL] [TIMEOUT <seconds>] DEPS <libs>...)
+#   quor_add_test(<name> [GL] [X11] [TIMEOUT <seconds>] DEPS <libs>...)
 # GL tests render with Mesa's llvmpipe on every machine, two rasteriser threads
-# each so that many test processes run side by side.
+# each so that many test processes run side by side. X11 tests may start a
+# private X server and read what it shows (tests/XDisplay.h).
 function(quor_add_test name)
-  cmake_parse_arguments(ARG "GL" "TIMEOUT" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GL;X11" "TIMEOUT" "DEPS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 60)
   endif()
@@ -49,6 +50,11 @@ function(quor_add_test name)
   # entry), so running such a program by hand renders the same way.
   if(ARG_GL)
     target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/GLTestEnvironment.cpp)
+  endif()
+  if(ARG_X11)
+    find_package(X11 REQUIRED)
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/XDisplay.cpp)
+    target_link_libraries(${name} PRIVATE X11::X11)
   endif()
   # Each test gets a hard time bound so that a hang fails instead of stalling CI,
   # and runs headless, so no window or message box waits for a user.

@@ -114,6 +114,10 @@ public:
             m_Progress = progress;
     }
     void ShowReadyPage() { m_State = STATE_READY; }
+    // Whether the ready page offers the player a continue button.
+    // TODO: least form (issue "Loading screen, save and safety dialogs"): no
+    // page is drawn, so there is no button to continue with.
+    bool HasContinueButton() const { return false; }
     void ShowFailurePage() { m_State = STATE_FAILED; }
     void BeginShutDownPage() { m_State = STATE_SHUTDOWN_SHOWN; }
     void EndPage() { m_State = 0; }

@@ -23,6 +23,8 @@ QUOR_PACKAGES=(
   glslang-dev
   xvfb
   xauth
+  # The display tests read what the private X server shows (tests/XDisplay.h).
+  libx11-dev
   locales
   libjpeg62-turbo-dev
   libsquish-dev

@@ -73,14 +73,19 @@ bool CDevice10::AdoptWindow(HWND window, std::string* error)
             *error = "the device already holds objects of its context";
         return false;
     }
-    // The draw state's objects go while their context is current.
+    // The draw state's objects go while their context is current. A thread
+    // holding a current EGL context cannot make a context of the window's GL
+    // library current, nor the reverse: each context is released before the
+    // other is taken, and the old one is freed while it is the current one.
     m_Draw.reset();
+    m_Core->m_Context->ReleaseContextOnThisThread();
     std::unique_ptr<CContext> made = CContext::CreateForWindow(window, error);
     if (!made) {
         Enter();
         MakeDrawState();
         return false;
     }
+    made->ReleaseContextOnThisThread();
     m_Core->m_Context = std::move(made);
     m_Viewports.clear();
     if (!Enter())

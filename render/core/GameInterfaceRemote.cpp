@@ -353,8 +353,8 @@ void CGameInterface::AnswerStateQuery(int32 clientId, int32 opcode)
         break;
     case RC_SET_LIGHT_MANAGER_PARAMETERS:
         if (auto* lights = Manager<CLightManager>(m_Engine, MANAGER_LIGHT)) {
-            values = lights->m_Parameters;
-            length = sizeof(lights->m_Parameters);
+            values = &lights->GetFog();
+            length = sizeof(CLightManager::SFog);
         }
         break;
     case RC_SET_WATER_SETTINGS:

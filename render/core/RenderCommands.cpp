@@ -715,7 +715,7 @@ void CGameInterface::ExecuteCameraLightCommand(int32 opcode, const SRenderArgume
         break;
     case RC_SET_LIGHT_MANAGER_PARAMETERS:
         if (lights)
-            std::memcpy(lights->m_Parameters, arguments[0].m_Data, sizeof(lights->m_Parameters));
+            lights->SetFog(arguments[0].m_Data);
         break;
     default:
         break;

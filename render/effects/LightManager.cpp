@@ -147,3 +147,13 @@ void CLightManager::SetSunConstants()
     constants->SetMatrixIfDifferent(constants->GetConstantIndex("cMtxLight"), static_cast<const float*>(view));
     constants->SetMatrixIfDifferent(constants->GetConstantIndex("cMtxLightInv"), static_cast<const float*>(inverse));
 }
+
+void CLightManager::SetFogConstants()
+{
+    CConstantsCache* constants = engine && engine->m_pDevice ? engine->m_pDevice->GetConstantsCache() : nullptr;
+    if (!constants)
+        return;
+    const float range[4] = {m_Fog.m_Start, m_Fog.m_End, 0.0f, 0.0f};
+    constants->SetVectorsIfDifferent(constants->GetConstantIndex("cFogColor"), m_Fog.m_Colour, 1);
+    constants->SetVectorsIfDifferent(constants->GetConstantIndex("cFogSEDC"), range, 1);
+}

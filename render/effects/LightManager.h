@@ -129,11 +129,15 @@ public:
 
     ~CLightManager() override;
 
-    // Once a frame: the sun's constants for the shaders.
+    // Once a frame: the sun's and the fog's constants for the shaders.
     // TODO: least form (the issue "The scene's lights and shadows and the
-    // sea"): the ambient map's blended colours, the full-bright switch and
-    // the fog constants of the frame's update come with that issue.
-    void Update() override { SetSunConstants(); }
+    // sea"): the ambient map's blended colours and the full-bright switch of
+    // the frame's update come with that issue.
+    void Update() override
+    {
+        SetSunConstants();
+        SetFogConstants();
+    }
     // "cLgtDirection", "cLgtDiffuse", "cLgtAmbient", "cLgtSpecular",
     // "cMtxLight" and "cMtxLightInv" from the directional light, each only
     // when it differs; without one the colours are (0, 0, 0, 1) and
@@ -159,8 +163,20 @@ public:
     CAmbientMap* GetAmbientMap() const { return m_pAmbientMap.get(); }
     void SetAmbientMap(std::unique_ptr<CAmbientMap> ambientMap);
 
-    // The six global parameter words of command 30.
-    uint32 m_Parameters[6] = {};
+    // The fog of command 30: its six words are these floats as they come.
+    struct SFog
+    {
+        float m_Colour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        float m_Start = 0.0f;
+        float m_End = 1000.0f;
+    };
+    static_assert(sizeof(SFog) == 24, "command 30 carries six words");
+    // The command's 24 bytes.
+    void SetFog(const uint8* words) { std::memcpy(&m_Fog, words, sizeof(m_Fog)); }
+    const SFog& GetFog() const { return m_Fog; }
+    // "cFogColor" the colour and "cFogSEDC" (start, end, 0, 0), each only
+    // when it differs.
+    void SetFogConstants();
 
 private:
     std::deque<CLight> m_Store;
@@ -175,4 +191,5 @@ private:
     int32 m_TreeDepth = 0;
     SLightingProfile m_LightingProfile;
     bool m_HasLightingProfile = false;
+    SFog m_Fog;
 };

@@ -75,6 +75,7 @@
 #include "tests/Game/Ablauf/TriggerDebuggerPeer.h"
 #include "tests/platform/ManualClock.h"
 #include "tests/platform/TempGameFolder.h"
+#include "tests/XDisplay.h"
 #include "tests/render/HeadlessDevice10.h"
 
 #include <gtest/gtest.h>
@@ -1807,10 +1808,37 @@ std::vector<CModelRenderObject*> ModelsOf(const RENDERENGINE::CObject& object)
     return models;
 }
 
+// The back buffer's B, G, R, A bytes against what the display shows in the
+// program's window, read until they agree or 5 seconds have passed (the
+// server may draw a frame later than the swap returns): the count of
+// pixels that differ, -1 when the window could not be read.
+int32 PixelsTheDisplayShowsOtherwise(const std::vector<uint8>& bytes)
+{
+    Platform::CPlatformWindow* window = g_MainFrame ? g_MainFrame->m_Window : nullptr;
+    if (!window || window->IsHeadless())
+        return -1;
+    std::vector<uint8> shown;
+    int32 differing = -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    do {
+        if (!QuorTest::ReadShownWindow(window->GetSdlWindow(), kSize, kSize, shown) || shown.size() != bytes.size())
+            return -1;
+        differing = 0;
+        for (size_t i = 0; i + 3 < bytes.size(); i += 4)
+            differing += shown[i] != bytes[i + 2] || shown[i + 1] != bytes[i + 1] || shown[i + 2] != bytes[i];
+        if (differing == 0)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return differing;
+}
+
 // The child's run on the version the command line asks for: 0 when every
 // check held, else the code of the first that failed. The frame's colour
-// bytes (R, G, B rows) go to the file.
-int32 ShowTheNorthWarehouse(const std::string& commandLine, int32 deviceType, const std::string& frameFile)
+// bytes (R, G, B rows) go to the file. With a display, the window must show
+// the frame the back buffer holds.
+int32 ShowTheNorthWarehouse(const std::string& commandLine, int32 deviceType, const std::string& frameFile,
+                            bool withDisplay = false)
 {
     CManualClock clock(5000000);
     Platform::CScopedClock scoped(&clock);
@@ -1823,6 +1851,8 @@ int32 ShowTheNorthWarehouse(const std::string& commandLine, int32 deviceType, co
     CALImplementation& layer = *app.m_AL;
     if (!layer.GetEngine() || layer.GetDeviceType() != deviceType)
         return 4;
+    if (withDisplay && (!g_MainFrame || !g_MainFrame->m_Window || g_MainFrame->m_Window->IsHeadless()))
+        return 19;
     DeviceSettings settings;
     for (int32 i = 0; i < 3; ++i)
         settings.ClearColour[i] = static_cast<float>(kClear[i]) / 255.0f;
@@ -1839,6 +1869,10 @@ int32 ShowTheNorthWarehouse(const std::string& commandLine, int32 deviceType, co
         game = g_MainControl ? g_MainControl->m_GameEngine : nullptr;
         pending = layer.RequestPendingResourceCount();
     }
+    // Nothing on the screen could continue from the loading screen's ready
+    // page: the level must have begun by itself.
+    if (g_MainControl && (g_MainControl->m_Flags & 0x20) != 0)
+        return 18;
     if (!game || pending != 0)
         return 5;
     // The world is read only while the game job stands still.
@@ -1935,6 +1969,13 @@ int32 ShowTheNorthWarehouse(const std::string& commandLine, int32 deviceType, co
     for (const auto& [x, y] : {std::pair {0, 0}, {kSize - 1, 0}, {0, kSize - 1}, {kSize - 1, kSize - 1}})
         if (!IsClearPixel(bytes, x, y))
             return 11;
+    if (withDisplay) {
+        const int32 differing = PixelsTheDisplayShowsOtherwise(bytes);
+        if (differing != 0) {
+            std::fprintf(stderr, "the display shows %d pixels otherwise than the back buffer (-1: unread)\n", differing);
+            return 20;
+        }
+    }
 
     // One model object per placed object the camera sees, none twice.
     CRenderEngine* engine = layer.GetEngine();
@@ -1997,7 +2038,10 @@ TEST_F(ModelsOnScreenTest, TheNorthWarehouseIsDrawnAsAModelAndBothVersionsDrawTh
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string commandLine =
         "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
-    const auto [a, b] = FramesOfBothVersions(m_Home.Path("frames"), commandLine, "models", ShowTheNorthWarehouse);
+    const auto [a, b] = FramesOfBothVersions(m_Home.Path("frames"), commandLine, "models",
+                                             [](const std::string& line, int32 deviceType, const std::string& file) {
+                                                 return ShowTheNorthWarehouse(line, deviceType, file);
+                                             });
     ASSERT_EQ(a.size(), size_t(kSize) * kSize * 3);
     ASSERT_EQ(b.size(), a.size());
     size_t differing = 0;
@@ -2011,4 +2055,42 @@ TEST_F(ModelsOnScreenTest, TheNorthWarehouseIsDrawnAsAModelAndBothVersionsDrawTh
                              i / 3 / kSize, a[i], a[i + 1], a[i + 2], b[i], b[i + 1], b[i + 2]);
         }
     EXPECT_EQ(differing, 0u) << "pixels of the two versions' frames differ";
+}
+
+// With a display (a private Xvfb server) the program opens a real window:
+// the level begins by itself, the window shows the warehouse's frame that
+// the back buffer holds, and on both versions.
+TEST_F(ModelsOnScreenTest, WithADisplayTheWindowShowsTheFrameOfTheBackBuffer)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The children run the test again: they find the parent's server in the
+    // environment.
+    std::optional<QuorTest::CXvfb> server;
+    std::string display;
+    if (const char* inherited = std::getenv("QUOR_TEST_DISPLAY")) {
+        display = inherited;
+    } else {
+        if (!QuorTest::FindOnPath("Xvfb"))
+            GTEST_SKIP() << "Xvfb is not installed; the window's pixels need a display";
+        std::string error;
+        server.emplace();
+        ASSERT_TRUE(server->Start(256, 256, error)) << error;
+        display = server->Display();
+    }
+    CScopedEnv marker("QUOR_TEST_DISPLAY", display);
+    CScopedEnv displayEnv("DISPLAY", display);
+    CScopedEnv headlessEnv("QUOR_HEADLESS", "0");
+    CScopedEnv driverEnv("SDL_VIDEODRIVER", std::nullopt);
+    const std::string commandLine =
+        "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
+    const auto [a, b] =
+        FramesOfBothVersions(m_Home.Path("frames"), commandLine, "shown",
+                             [](const std::string& line, int32 deviceType, const std::string& file) {
+                                 Platform::SetHeadlessForced(false);
+                                 const int32 result = ShowTheNorthWarehouse(line, deviceType, file, true);
+                                 QuorTest::PinLoadedDrivers();
+                                 return result;
+                             });
+    EXPECT_EQ(a.size(), size_t(kSize) * kSize * 3);
+    EXPECT_EQ(b.size(), a.size());
 }

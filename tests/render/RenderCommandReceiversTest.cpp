@@ -238,7 +238,7 @@ TEST(RenderCommandSetTest, CamerasAndLightsChangeOnlyOutsideTheFrameBracket)
     EXPECT_TRUE(light->m_Lit);
     EXPECT_EQ(gi.m_Lights->GetPointLightChanges(), 3u);
     EXPECT_EQ(light->m_Description.m_Range, 0.0f);
-    EXPECT_EQ(std::memcmp(gi.m_Lights->m_Parameters, parameters, 24), 0);
+    EXPECT_EQ(std::memcmp(&gi.m_Lights->GetFog(), parameters, 24), 0);
 
     CCommand(gi, RC_DELETE_LIGHT).Int(3);
     CCommand(gi, RC_DELETE_CAMERA).Int(1);
@@ -335,6 +335,52 @@ TEST(RenderCommandSetTest, TheSunsConstantsFollowTheDirectionalLight)
         EXPECT_NEAR(again.y, ahead.y, 1e-3f);
         EXPECT_NEAR(again.z, ahead.z, 1e-3f);
     }
+}
+
+// Command 30's six words are the fog's colour, start and end as floats; the
+// frame's update hands them to the shaders, each vector only when it changed.
+TEST(RenderCommandSetTest, TheFogConstantsFollowCommand30)
+{
+    CReceiverInterface gi;
+    gi.m_ReceiverDevice.m_WithConstantsCache = true;
+    gi.m_ReceiverDevice.CDirect3D::Create(DeviceSettings(), &gi.m_TestEngine);
+    CConstantsCache* constants = gi.m_ReceiverDevice.GetConstantsCache();
+    ASSERT_NE(constants, nullptr);
+    using V = std::vector<float>;
+    auto vector = [constants](const char* name) {
+        const float* value = constants->FindConstant(name)->GetFloats();
+        return value ? V(value, value + 4) : V();
+    };
+    struct SStep
+    {
+        const char* m_What;
+        V m_Words;
+        V m_Colour;
+        V m_Range;
+    };
+    const SStep steps[] = {
+        {"before any command: black from 0 to 1000", {}, {0, 0, 0, 0}, {0, 1000, 0, 0}},
+        {"a blue fog from 20 to 300", {0.25f, 0.5f, 0.75f, 1.0f, 20.0f, 300.0f}, {0.25f, 0.5f, 0.75f, 1.0f},
+         {20, 300, 0, 0}},
+        {"a nearer end only", {0.25f, 0.5f, 0.75f, 1.0f, 20.0f, 150.0f}, {0.25f, 0.5f, 0.75f, 1.0f}, {20, 150, 0, 0}},
+        {"negative and fractional words as they come", {-1.0f, 0.0f, 2.5f, 0.5f, -10.0f, 0.125f},
+         {-1.0f, 0.0f, 2.5f, 0.5f}, {-10.0f, 0.125f, 0, 0}},
+    };
+    for (const SStep& step : steps) {
+        SCOPED_TRACE(step.m_What);
+        if (!step.m_Words.empty())
+            CCommand(gi, RC_SET_LIGHT_MANAGER_PARAMETERS).Bytes(step.m_Words.data(), 24);
+        gi.Frame();
+        gi.m_Lights->Update();
+        EXPECT_EQ(vector("cFogColor"), step.m_Colour);
+        EXPECT_EQ(vector("cFogSEDC"), step.m_Range);
+    }
+    // The comparison is with the constant's own value: one written behind
+    // the manager's back is set right by the next frame.
+    const float other[4] = {9, 9, 9, 9};
+    constants->SetVectors(constants->GetConstantIndex("cFogColor"), other, 1, false);
+    gi.m_Lights->Update();
+    EXPECT_EQ(vector("cFogColor"), std::end(steps)[-1].m_Colour);
 }
 
 TEST(RenderCommandSetTest, ObjectsAreCreatedEvenWhenTheirConfigurationFails)

@@ -33,7 +33,7 @@ protected:
         params.m_Title = u"D3D10";
         params.m_ClientWidth = 64;
         params.m_ClientHeight = 64;
-        params.m_Headless = true;
+        params.m_Headless = m_Headless;
         m_Window.reset(Platform::CPlatformWindow::Create(params));
         ASSERT_NE(m_Window, nullptr);
         IDXGIFactory* factory = nullptr;
@@ -57,6 +57,9 @@ protected:
     }
 
     HWND Window() const { return Platform::GetWindowHandle(*m_Window); }
+    // A fixture with a display clears it before its set-up: the window is
+    // then a real one.
+    bool m_Headless = true;
 
     // Windowed, width and height 0 (the window's), one sample.
     DXGI_SWAP_CHAIN_DESC SwapChainDesc(UINT samples = 1) const

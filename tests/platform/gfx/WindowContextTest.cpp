@@ -5,17 +5,10 @@
 #include "platform/gfx/BackBuffer.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/TestHooks.h"
+#include "tests/XDisplay.h"
 #include "tests/app/AppTestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <link.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -29,116 +22,15 @@ using namespace Platform::Gfx;
 namespace
 {
 
-bool FindOnPath(const char* program)
-{
-    const char* path = std::getenv("PATH");
-    std::string rest = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= rest.size()) {
-        size_t end = rest.find(':', start);
-        if (end == std::string::npos)
-            end = rest.size();
-        std::string candidate = rest.substr(start, end - start) + "/" + program;
-        if (end > start && ::access(candidate.c_str(), X_OK) == 0)
-            return true;
-        start = end + 1;
-    }
-    return false;
-}
-
-// Mesa's DRI driver keeps a few small blocks past the display's close and is
-// unloaded with it, so the leak checker would see them without a module name
-// to suppress: pin every loaded driver so its name stays in the stacks.
-void PinLoadedDrivers()
-{
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            const std::string name = info->dlpi_name ? info->dlpi_name : "";
-            if (name.find("/dri/") != std::string::npos)
-                ::dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-}
-
-// An Xvfb server on a free display number, which it reports once it accepts
-// connections.
-class CXvfb
-{
-public:
-    bool Start(std::string& error)
-    {
-        int fds[2];
-        if (::pipe(fds) != 0) {
-            error = "pipe failed";
-            return false;
-        }
-        m_Pid = ::fork();
-        if (m_Pid == 0) {
-            ::close(fds[0]);
-            int null = ::open("/dev/null", O_RDWR);
-            ::dup2(null, 1);
-            ::dup2(null, 2);
-            std::string fd = std::to_string(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "256x256x24",
-                     static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        if (m_Pid < 0) {
-            ::close(fds[0]);
-            error = "fork failed";
-            return false;
-        }
-        std::string number;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-            pollfd wait{fds[0], POLLIN, 0};
-            if (::poll(&wait, 1, 200) <= 0)
-                continue;
-            char buffer[16];
-            ssize_t got = ::read(fds[0], buffer, sizeof(buffer));
-            if (got <= 0)
-                break;
-            number.append(buffer, size_t(got));
-        }
-        ::close(fds[0]);
-        if (number.find('\n') == std::string::npos) {
-            error = "Xvfb reported no display within 20 seconds";
-            return false;
-        }
-        m_Display = ":" + number.substr(0, number.find('\n'));
-        return true;
-    }
-    ~CXvfb()
-    {
-        if (m_Pid <= 0)
-            return;
-        ::kill(m_Pid, SIGTERM);
-        for (int i = 0; i < 50; ++i) {
-            if (::waitpid(m_Pid, nullptr, WNOHANG) == m_Pid)
-                return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        ::kill(m_Pid, SIGKILL);
-        ::waitpid(m_Pid, nullptr, 0);
-    }
-    const std::string& Display() const { return m_Display; }
-
-private:
-    pid_t m_Pid = -1;
-    std::string m_Display;
-};
-
 class GfxWindowContext : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        if (!FindOnPath("Xvfb"))
+        if (!QuorTest::FindOnPath("Xvfb"))
             GTEST_SKIP() << "Xvfb is not installed; the window context needs a display";
         std::string error;
-        ASSERT_TRUE(m_Server.Start(error)) << error;
+        ASSERT_TRUE(m_Server.Start(256, 256, error)) << error;
         m_DisplayEnv.emplace("DISPLAY", m_Server.Display());
         m_HeadlessEnv.emplace("QUOR_HEADLESS", "0");
         m_DriverEnv.emplace("SDL_VIDEODRIVER", std::nullopt);
@@ -154,7 +46,7 @@ protected:
         m_Window->Show(SW_SHOWNORMAL);
         m_Context = CContext::CreateForWindow(GetWindowHandle(*m_Window), &error);
         ASSERT_NE(m_Context, nullptr) << error;
-        PinLoadedDrivers();
+        QuorTest::PinLoadedDrivers();
     }
     void TearDown() override
     {
@@ -168,6 +60,22 @@ protected:
         std::vector<uint8> pixels;
         EXPECT_TRUE(ReadWindowPixels(*m_Context, SRect{0, 0, 64, 64}, EFront::D3D10, pixels));
         return pixels;
+    }
+
+    // The window's pixels as the display shows them, read once they equal
+    // the expected ones or after 5 seconds (the server may draw a frame
+    // later than the swap returns).
+    std::vector<uint8> ReadShown(const std::vector<uint8>& expected)
+    {
+        std::vector<uint8> shown;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        do {
+            EXPECT_TRUE(QuorTest::ReadShownWindow(m_Window->GetSdlWindow(), 64, 64, shown));
+            if (shown == expected)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        } while (std::chrono::steady_clock::now() < deadline);
+        return shown;
     }
 
     // The upper half red, the lower half blue, in the back buffer.
@@ -185,7 +93,7 @@ protected:
         return back;
     }
 
-    CXvfb m_Server;
+    QuorTest::CXvfb m_Server;
     std::optional<CScopedEnv> m_DisplayEnv;
     std::optional<CScopedEnv> m_HeadlessEnv;
     std::optional<CScopedEnv> m_DriverEnv;
@@ -227,6 +135,28 @@ TEST_F(GfxWindowContext, PresentShowsTheBackBufferTheRightWayUp)
     ExpectHalves(ReadWindow(), 255, 255);
 }
 
+// Past the GL layer: the X server shows each presented frame.
+TEST_F(GfxWindowContext, TheDisplayShowsEachPresentedFrame)
+{
+    std::unique_ptr<CBackBuffer> back = MakeHalves();
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(back->Present(nullptr, false));
+    std::vector<uint8> stored;
+    ASSERT_TRUE(ReadPixels(*m_Context, *back->GetResolved(), SRect{0, 0, 64, 64}, EFront::D3D10, stored));
+    ExpectHalves(stored, 255, 255);
+    EXPECT_EQ(ReadShown(stored), stored);
+    // The next frame replaces it: all green.
+    const float green[4] = {0, 1, 0, 1};
+    ASSERT_TRUE(Clear(*m_Context, *back->GetDrawTarget(), nullptr, green, 1, 0, kClearColour));
+    ASSERT_TRUE(back->Present(nullptr, true));
+    std::vector<uint8> next(64u * 64u * 4u);
+    for (size_t i = 0; i < next.size(); i += 4) {
+        next[i + 1] = 255;
+        next[i + 3] = 255;
+    }
+    EXPECT_EQ(ReadShown(next), next);
+}
+
 TEST_F(GfxWindowContext, TheGammaRampReachesTheWindowOnly)
 {
     std::unique_ptr<CBackBuffer> back = MakeHalves();
@@ -237,7 +167,9 @@ TEST_F(GfxWindowContext, TheGammaRampReachesTheWindowOnly)
     for (int i = 0; i < 256; ++i)
         ramp.m_Red[i] = ramp.m_Green[i] = ramp.m_Blue[i] = uint16(i * 0x8080 / 255);
     ASSERT_TRUE(back->Present(&ramp, false));
-    ExpectHalves(ReadWindow(), 128, 128);
+    const std::vector<uint8> dimmed = ReadWindow();
+    ExpectHalves(dimmed, 128, 128);
+    EXPECT_EQ(ReadShown(dimmed), dimmed) << "the display shows the ramp's colours";
     std::vector<uint8> stored;
     ASSERT_TRUE(ReadPixels(*m_Context, *back->GetResolved(), SRect{0, 0, 64, 64}, EFront::D3D10, stored));
     ExpectHalves(stored, 255, 255);

@@ -31,11 +31,7 @@ protected:
     }
     static std::vector<SDecodedCommand> Debugging(const std::vector<SDecodedCommand>& written)
     {
-        std::vector<SDecodedCommand> kept;
-        for (const SDecodedCommand& command : written)
-            if (command.m_Opcode >= RC_CREATE_DEBUG_OBJECT && command.m_Opcode <= RC_ADD_DEBUG_TRIANGLES)
-                kept.push_back(command);
-        return kept;
+        return InRange(written, RC_CREATE_DEBUG_OBJECT, RC_ADD_DEBUG_TRIANGLES);
     }
 };
 

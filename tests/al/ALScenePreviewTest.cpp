@@ -6,14 +6,8 @@
 #include "al/ALGUI.h"
 #include "al/ALImplementation.h"
 #include "al/ALScenePreview.h"
-#include "platform/d3d9/D3D9TestHooks.h"
-#include "render/core/MessageQueue.h"
-#include "render/core/RenderCommands.h"
-#include "render/core/RenderEngine.h"
-#include "render/device/Direct3D9.h"
-#include "tests/al/HeadlessLayerTest.h"
+#include "tests/al/ClearedLayerTest.h"
 #include "tests/al/RenderQueueDecoder.h"
-#include "tests/platform/TempGameFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -30,30 +24,16 @@ using QuorTest::SDecodedCommand;
 
 const float kWhole[8] = {0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f, 1.0f};
 
-class ALScenePreviewTest : public CHeadlessLayerTest
+class ALScenePreviewTest : public CClearedLayerTest
 {
 protected:
     void SetUp() override
     {
-        CHeadlessLayerTest::SetUp();
-        // The light file and the GUI effect are the data set's.
-        m_OldFolder = std::filesystem::current_path();
-        QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
-        m_Layer = std::make_unique<CALImplementation>();
-        CZQStringW error;
-        ASSERT_TRUE(m_Layer->InitAL(m_Settings, error, CZQStringW(u"")));
-        DeviceSettings settings;
-        const float clear[4] = {0.2f, 0.4f, 1.0f, 1.0f};
-        std::memcpy(settings.ClearColour, clear, sizeof(clear));
-        WriteRenderCommandData(m_Layer->GetWriterQueue(), RC_SET_CLEAR_COLOUR_FROM_SETTINGS, sizeof(settings),
-                               &settings);
+        CClearedLayerTest::SetUp();
+        if (HasFatalFailure())
+            return;
         Preview().ResetPreviewSettings();
         ASSERT_TRUE(m_Layer->Update(true, 0xFFFFFFFFu, false));
-    }
-    void TearDown() override
-    {
-        CHeadlessLayerTest::TearDown();
-        std::filesystem::current_path(m_OldFolder);
     }
     CALScenePreview& Preview() { return *m_Layer->GetScenePreview(); }
     CALGUI& GUI() { return *m_Layer->GetGUI(); }
@@ -98,19 +78,6 @@ protected:
         const std::vector<BYTE>& bytes = GUI().GetWriteChannel(CALGUI::kScreenChannel);
         return std::vector<BYTE>(bytes.begin() + static_cast<std::ptrdiff_t>(std::min(from, bytes.size())), bytes.end());
     }
-    std::vector<uint8> BackBuffer()
-    {
-        auto* device = dynamic_cast<CDirect3D9*>(m_Layer->GetEngine()->m_pDevice);
-        std::vector<uint8> bytes;
-        UINT width = 0;
-        UINT height = 0;
-        if (device == nullptr || device->GetBackBufferSurface() == nullptr ||
-            ReadSurface(device->GetBackBufferSurface(), bytes, width, height) != S_OK || width != 64 || height != 64)
-            bytes.clear();
-        return bytes;
-    }
-
-    std::filesystem::path m_OldFolder;
 };
 
 TEST_F(ALScenePreviewTest, SlotIDsStartAtOneAndComeBackOnlyAfterFiveSwaps)
@@ -330,7 +297,7 @@ TEST_F(ALScenePreviewTest, AnEmptyPreviewDrawnOverWhiteLeavesItsRectangleAtTheTa
         for (int32 x = 0; x < 64; ++x) {
             const uint8* p = &bytes[static_cast<size_t>((y * 64 + x) * 4)];
             const bool in = x >= 16 && x < 32 && y >= 16 && y < 48;
-            if (in && p[0] == 255 && p[1] == 102 && p[2] == 51)
+            if (in && p[0] == kClearB && p[1] == kClearG && p[2] == kClearR)
                 ++inside;
             else if (!in && p[0] == 255 && p[1] == 255 && p[2] == 255)
                 ++outside;

@@ -59,11 +59,7 @@ protected:
     }
     static std::vector<SDecodedCommand> Border(const std::vector<SDecodedCommand>& written)
     {
-        std::vector<SDecodedCommand> kept;
-        for (const SDecodedCommand& command : written)
-            if (command.m_Opcode >= RC_CREATE_BORDER_LINE && command.m_Opcode <= RC_ADD_BORDER_LINE_ITEM_C)
-                kept.push_back(command);
-        return kept;
+        return InRange(written, RC_CREATE_BORDER_LINE, RC_ADD_BORDER_LINE_ITEM_C);
     }
 };
 

@@ -75,6 +75,10 @@ void CALSelectionMarkers::AddQuadrilateral(const CFixedVector2 (&corners)[4], co
     std::memcpy(quad.m_Words, words, sizeof(quad.m_Words));
 }
 
+// TODO: no game-engine step calls SetTileRectangle or ClearTileRectangles
+// yet; their caller is the game engine's marker grid, which no open issue
+// builds so far. AddStyle has no caller either: circles of a key appear once
+// game code registers its style.
 void CALSelectionMarkers::SetTileRectangle(int32 index, const CFixedVector2& position, const uint32 (&words)[6])
 {
     if (index < 0)

@@ -297,6 +297,10 @@ void CMainControl::Init()
     for (const char* name : {"LOADPROGRESS", "BLACKSCREEN", "BLACKSCREEN_BLACK", "LOADPROGRESS_LABEL",
                              "LOADPROGRESS_BAR", "LOADINGBAR_BACKGROUND", "LOADPROGRESS_GAMETIPS", "LOGOS"})
         GetGameGUIManager()->KeepVisible(name);
+    // The scene preview's cameras come from the preview files from here on.
+    if (m_AL != nullptr)
+        if (CALScenePreview* preview = m_AL->GetScenePreview())
+            preview->ResetPreviewSettings();
     // TODO: the layer's environment part, the GUI core's icon list
     // "data/config/game/icons.xml", its settings and its pointer to the main
     // control, once the layer and the GUI core have them.

@@ -335,13 +335,14 @@ void CMainControl::SwapRenderQueues()
     }
 
     if (m_AL != nullptr) {
-        // The GUI job stands still: what it recorded last frame goes to the
-        // render side.
+        // The GUI job stands still: what it recorded and queued for the
+        // previews last frame goes to the render side.
+        if (CALScenePreview* preview = m_AL->GetScenePreview())
+            preview->SwapBuffers();
         if (CALGUI* gui = m_AL->GetGUI())
             gui->SwapBuffers();
-        // TODO: the main menu's and the layer environment's per-frame steps
-        // and the swap of the layer's GUI notification buffers, once the
-        // main menu and the layer's environment exist.
+        // TODO: the main menu's and the layer environment's per-frame steps,
+        // once the main menu and the layer's environment exist.
         int32 advance = 0;
         if (m_GameEngine != nullptr) {
             // The camera sequence's step stands in for the game engine's
@@ -536,10 +537,16 @@ void CMainControl::SyncStep()
     if (m_AL != nullptr)
         if (CALGUI* gui = m_AL->GetGUI())
             gui->SwapLists();
-    // TODO: the layer's other queue swaps (the influence part's, the
-    // overlays' persistent triangles and the selection markers' tile
-    // rectangles), once the issue "What the GUI and the player's marks draw
-    // through the layer" builds those parts.
+    // What the influence part, the overlays' flat triangles and the
+    // selection markers' tile rectangles got during this step becomes current.
+    if (m_AL != nullptr) {
+        if (CALInfluence* influence = m_AL->GetInfluence())
+            influence->SwapQueues();
+        if (CALOverlays* overlays = m_AL->GetOverlays())
+            overlays->SwapPersistentTriangles();
+        if (CALSelectionMarkers* markers = m_AL->GetSelectionMarkers())
+            markers->CopyTileRectangles();
+    }
     s_AtSyncPoint = 0;
 }
 
@@ -568,6 +575,11 @@ void CMainControl::RenderGame()
     // camera control's and the engine's render updates, TakeScreenshotStep
     // and the command writer's flush, once the render side has them.
     if (m_AL != nullptr) {
+        // The previews' target frames before the GUI's commands and the game frame.
+        if (CALScenePreview* preview = m_AL->GetScenePreview()) {
+            preview->FlushTextureCreations();
+            preview->RenderQueuedPreviews();
+        }
         if (CALGUI* gui = m_AL->GetGUI())
             gui->RenderChannels();
         m_AL->BeginFrame(true, -1, false, false);
@@ -613,6 +625,9 @@ void CMainControl::RenderGUI()
                 core->RenderStep();
                 TrackGUITick(Platform::GetTickCount() - started);
             }
+            if (m_AL != nullptr)
+                if (CALScenePreview* preview = m_AL->GetScenePreview())
+                    preview->UpdateTextureLifetimes();
             // TODO: the GUI core's refresh flag, the layer environment's GUI
             // step and the main menu's refresh.
         }

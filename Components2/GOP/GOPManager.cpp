@@ -92,6 +92,18 @@ CGOPManager::CGOPManager(CALImplementation* gameInterface) : m_GameInterface(gam
                                            g_pGUIBalancing->GetInfluenceColors().m_HaloAlpha);
         influence->ClearTiles();
     }
+    // The border lines' look, sent once after each reset of the markers.
+    if (CALSelectionMarkers* markers = m_GameInterface ? m_GameInterface->GetSelectionMarkers() : nullptr)
+        if (g_pGUIBalancing) {
+            CALSelectionMarkers::SSettings settings;
+            settings.m_RectLineWidth = g_pGUIBalancing->GetBorderlineRectLineWidth();
+            settings.m_RectTexture = g_pGUIBalancing->GetBorderlineRectTexture();
+            settings.m_RectLit = g_pGUIBalancing->GetBorderlineRectLit();
+            settings.m_CircleLineWidth = g_pGUIBalancing->GetBorderlineCircleLineWidth();
+            settings.m_CircleTexture = g_pGUIBalancing->GetBorderlineCircleTexture();
+            settings.m_CircleLit = g_pGUIBalancing->GetBorderlineCircleLit();
+            markers->SetSettings(settings);
+        }
     m_PlacementCheckMask = 0x17;
     m_ObjectIDCounter = 1;
     for (int32 i = 0; i < REGISTRY_COUNT; ++i)

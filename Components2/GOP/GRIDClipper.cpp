@@ -81,9 +81,7 @@ void CGRIDClipper::ToggleDisplayFlag(uint32 bits)
 void CGRIDClipper::UpdateVisibleObjects(bool /*objectsChanged*/)
 {
     ++m_FrameCounter;
-    // The overlays are rebuilt every frame.
-    if (CALOverlays* overlays = CALImplementation::GetOverlays(m_RenderLayer))
-        overlays->Clear();
+    // The overlays are rebuilt every tick: the layer's queue swap empties them.
     CGOPManager* manager = CGOPManager::GetInstance();
     m_VisibleRects.clear();
     m_VisibleObjects.clear();

@@ -43,20 +43,20 @@ std::vector<float> Outline(const CAreaShape& shape)
     return points;
 }
 
-// Drawn wide and faint, then narrow.
+// Filled faint, then outlined strong; the overlays draw lines of one width.
 void DrawOutline(const CAreaShape& shape, const float faint[4], const float strong[4])
 {
     const std::vector<float> points = Outline(shape);
     if (CALOverlays* overlays = Overlays())
-        overlays->AddLinesMode2(points, faint, 7.0f);
+        overlays->AddFilledPolygon(points, faint);
     if (CALOverlays* overlays = Overlays())
-        overlays->AddLines(points, strong, 5.0f);
+        overlays->AddPolygonOutline(points, strong);
 }
 
 void TileQuad(float x, float y, const float colour[4])
 {
     if (CALOverlays* overlays = Overlays())
-        overlays->AddQuad(x, y, x + 1.0f, y + 1.0f, kOutlineHeight, colour);
+        overlays->AddFrameRectangle(x, x + 1.0f, y, y + 1.0f, colour, kOutlineHeight);
 }
 } // namespace
 
@@ -103,8 +103,8 @@ void CGRIDClipper::DrawDebugCell(int32 x, int32 y, uint32 valueColour, uint32 no
                 for (int32 c = 0; c < 3; ++c)
                     colour[c] *= 0.5f;
             if (CALOverlays* overlays = Overlays())
-                overlays->AddQuad(static_cast<float>(i) * 0.5f, static_cast<float>(j) * 0.5f,
-                               static_cast<float>(i + 1) * 0.5f, static_cast<float>(j + 1) * 0.5f, h, colour);
+                overlays->AddFrameRectangle(static_cast<float>(i) * 0.5f, static_cast<float>(i + 1) * 0.5f,
+                                            static_cast<float>(j) * 0.5f, static_cast<float>(j + 1) * 0.5f, colour, h);
         }
     }
 }
@@ -182,17 +182,18 @@ void CGRIDClipper::DrawDragRect()
     const float y = static_cast<float>(m_StartPosition.m_z) / kUnit;
     const float h = static_cast<float>(m_StartPosition.m_y) / kUnit;
     if (m_SingleCellMode) {
-        const float corners[12] = {x - 0.5f, h, y - 0.5f, x + 0.5f, h, y - 0.5f,
-                                   x + 0.5f, h, y + 0.5f, x - 0.5f, h, y + 0.5f};
+        const float corners[4][3] = {
+            {x - 0.5f, h, y - 0.5f}, {x + 0.5f, h, y - 0.5f}, {x + 0.5f, h, y + 0.5f}, {x - 0.5f, h, y + 0.5f}};
         if (CALOverlays* overlays = Overlays())
-            overlays->AddQuadCorners(corners, kDragColour);
+            overlays->AddQuad(corners[0], corners[1], corners[2], corners[3], kDragColour);
     } else if (m_DragRectMode) {
         CFixedVector3 lower;
         CFixedVector3 upper;
         GetDragRect(lower, upper);
         if (CALOverlays* overlays = Overlays())
-            overlays->AddRectQuad(static_cast<float>(lower.m_x - 2048) / kUnit, static_cast<float>(lower.m_z - 2048) / kUnit,
-                               static_cast<float>(upper.m_x + 2048) / kUnit, static_cast<float>(upper.m_z + 2048) / kUnit,
-                               h, kDragColour);
+            overlays->AddRectangle(static_cast<float>(lower.m_x - 2048) / kUnit,
+                                   static_cast<float>(upper.m_x + 2048) / kUnit,
+                                   static_cast<float>(lower.m_z - 2048) / kUnit,
+                                   static_cast<float>(upper.m_z + 2048) / kUnit, kDragColour, h);
     }
 }

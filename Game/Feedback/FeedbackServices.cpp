@@ -264,8 +264,8 @@ void CFeedbackGrid::DrawDebug(int32 selectedHID)
         const POINT tile {x, z};
         const float height = world ? static_cast<float>(world->GetTerrainHeightAtTile(tile)) / 4096.0f : 0.0f;
         const bool odd = (column % 2) != (row % 2);
-        overlays.AddQuad(static_cast<float>(x - 2), static_cast<float>(z - 2), static_cast<float>(x + 2),
-                         static_cast<float>(z + 2), height, odd ? kOddColour : kColour);
+        overlays.AddFrameRectangle(static_cast<float>(x - 2), static_cast<float>(x + 2), static_cast<float>(z - 2),
+                                   static_cast<float>(z + 2), odd ? kOddColour : kColour, height);
         char text[16];
         std::snprintf(text, sizeof(text), "%d", count);
         const float at[3] = {static_cast<float>(x), height + 1.0f, static_cast<float>(z)};

@@ -2,6 +2,7 @@
 
 #include "Game/ThirdMessageList.h"
 
+#include "Components2/GOP/PropertyBlocking.h"
 #include "Components2/GOP/PropertyMesh.h"
 #include "Components2/GOP/StreetBuilder.h"
 #include "Game/GameEngine/GameEngine.h"
@@ -15,6 +16,7 @@
 #include "data/PropertyGroupsUnits.h"
 #include "engine/base/InOut.h"
 
+#include <cstring>
 #include <vector>
 
 using namespace PropertyServices;
@@ -126,9 +128,36 @@ void CPropertySelection::EnableOutline()
 void CPropertySelection::RefreshVisuals()
 {
     // TODO: the frame's mouse hit test with "HittestPriority" (the game
-    // engine's hover test) and, while selected, the selection rectangle, the
-    // street-connection lines of "NeedsStreetHighlights" and the selection
-    // circle (the abstraction layer's selection display, issue "Game-to-render
-    // abstraction layer"); the layer draws none of them yet, so nothing is
-    // sent.
+    // engine's hover test, which no open issue builds yet) and the
+    // street-connection lines of "NeedsStreetHighlights".
+    if (!m_Selected || !m_Owner)
+        return;
+    CALSelectionMarkers* markers = nullptr;
+    if (CALImplementation* layer = CGOPManager::GetInstanceGameInterface())
+        markers = layer->GetSelectionMarkers();
+    const CPropertyDataSelection* data = GetData();
+    if (!markers || !data)
+        return;
+    auto* mesh = static_cast<CPropertyMesh*>(m_Owner->GetProperty(PROPERTYTYPE_MESH));
+    // The footprint's rectangle in the owner's colour.
+    auto* blocking = static_cast<CPropertyBlocking*>(m_Owner->GetProperty(PROPERTYTYPE_BLOCKING));
+    if (blocking && data->GetShowSelectionRect() && !data->GetEnableSelectionOutline()) {
+        const std::vector<CFixedVector2>& points = blocking->GetShape().GetPoints();
+        if (points.size() == 4) {
+            CGameEngine* engine = Engine();
+            const uint32 argb = engine ? engine->GetPlayerColour(m_Owner->m_PlayerID, 255) : 0xFFFFFFFFu;
+            const float rgba[4] = {static_cast<float>((argb >> 16) & 0xFF) / 255.0f,
+                                   static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
+                                   static_cast<float>(argb & 0xFF) / 255.0f,
+                                   static_cast<float>((argb >> 24) & 0xFF) / 255.0f};
+            uint32 words[4];
+            std::memcpy(words, rgba, sizeof(words));
+            const CFixedVector2 corners[4] = {points[0], points[1], points[2], points[3]};
+            markers->AddQuadrilateral(corners, words);
+        }
+    }
+    // The circle follows the mesh where it moves, in the style of the owner's player.
+    if (mesh && data->GetSelectionRadius() != 0)
+        markers->AddObject(static_cast<uint32>(m_Owner->m_PlayerID), *mesh->GetRenderParameters(),
+                           data->GetSelectionRadius() << 12, false);
 }

@@ -265,44 +265,48 @@ bool CGUIRenderer3DEngine::UpdateVideoFrame(const SGUIVideoFrame& frame)
 
 // --- 3D icons ------------------------------------------------------------------------
 
-uint32 CGUIRenderer3DEngine::CreateIcon3D(const char* modelName)
+// TODO: the GUI interface's six 3D-icon operations take a model name where
+// the scene preview's slots take a size; their forwarding comes with the issue
+// "GUI renderer on the render engine". Until then no slot is made here (0),
+// and the others reach the slot operations with the id they are given.
+uint32 CGUIRenderer3DEngine::CreateIcon3D(const char* /*modelName*/)
 {
-    CALScenePreview* preview = m_AL != nullptr ? m_AL->GetScenePreview() : nullptr;
-    const int32 id = preview != nullptr ? preview->CreateIcon(modelName) : 0;
-    return id > 0 ? static_cast<uint32>(id) : 0;
+    return 0;
 }
 
 void CGUIRenderer3DEngine::ReleaseIcon3D(uint32 icon)
 {
     if (CALScenePreview* preview = m_AL != nullptr ? m_AL->GetScenePreview() : nullptr)
-        preview->ReleaseIcon(static_cast<int32>(icon));
+        preview->ReleaseSlot(static_cast<int32>(icon));
 }
 
 void CGUIRenderer3DEngine::QueueIcon3DCommand(uint32 icon, const SGUIIcon3DRequest& request)
 {
     if (CALScenePreview* preview = m_AL != nullptr ? m_AL->GetScenePreview() : nullptr)
-        preview->QueueRequest(static_cast<int32>(icon), request.m_Name, request.m_First, request.m_Second);
+        preview->QueueRender(static_cast<int32>(icon), request.m_Name, request.m_First, request.m_Second);
 }
 
 void CGUIRenderer3DEngine::DrawIcon3D(uint32 icon, const SGUIIcon3DPlacement& placement)
 {
     if (CALScenePreview* preview = m_AL != nullptr ? m_AL->GetScenePreview() : nullptr) {
-        int32 rect[4];
-        RectWords(placement.m_Rect, rect);
-        preview->DrawIcon(static_cast<int32>(icon), rect, placement.m_Rotation, placement.m_Scale);
+        const RECT& r = placement.m_Rect;
+        const float rect[4] = {static_cast<float>(r.left), static_cast<float>(r.top), static_cast<float>(r.right),
+                               static_cast<float>(r.bottom)};
+        static const float kWhole[8] = {0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f, 1.0f};
+        preview->DrawSlot(rect, static_cast<int32>(icon), 0, 0xFFFFFFFFu, kWhole, false);
     }
 }
 
 void CGUIRenderer3DEngine::SetCurrentIcon3D(uint32 icon)
 {
     if (CALScenePreview* preview = m_AL != nullptr ? m_AL->GetScenePreview() : nullptr)
-        preview->SetCurrentIcon(static_cast<int32>(icon));
+        preview->GetSlotTexture(static_cast<int32>(icon));
 }
 
 int32 CGUIRenderer3DEngine::ActivateIcon3D(uint32 icon)
 {
     CALScenePreview* preview = m_AL != nullptr ? m_AL->GetScenePreview() : nullptr;
-    return preview != nullptr ? preview->ActivateIcon(static_cast<int32>(icon)) : -1;
+    return preview != nullptr ? preview->GetSlotTexture(static_cast<int32>(icon)) : -1;
 }
 
 // --- Drawing ---------------------------------------------------------------------------

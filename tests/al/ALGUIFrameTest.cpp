@@ -11,7 +11,7 @@
 #include "render/core/RenderEngine.h"
 #include "render/device/Direct3D.h"
 #include "render/device/Direct3D9.h"
-#include "tests/al/HeadlessLayerTest.h"
+#include "tests/al/ClearedLayerTest.h"
 #include "tests/al/RenderQueueDecoder.h"
 #include "tests/platform/TempGameFolder.h"
 #include "platform/image/Image.h"
@@ -31,34 +31,15 @@
 
 namespace
 {
-// The tests' clear colour (0.2, 0.4, 1, 1) reads B, G, R = 255, 102, 51.
-constexpr uint8 kClearB = 255;
-constexpr uint8 kClearG = 102;
-constexpr uint8 kClearR = 51;
-
-class ALGUIFrameTest : public CHeadlessLayerTest
+class ALGUIFrameTest : public CClearedLayerTest
 {
 protected:
     void SetUp() override
     {
-        CHeadlessLayerTest::SetUp();
-        // The GUI effect is the data set's.
-        m_OldFolder = std::filesystem::current_path();
-        QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
-        m_Layer = std::make_unique<CALImplementation>();
-        CZQStringW error;
-        ASSERT_TRUE(m_Layer->InitAL(m_Settings, error, CZQStringW(u"")));
-        DeviceSettings settings;
-        const float clear[4] = {0.2f, 0.4f, 1.0f, 1.0f};
-        std::memcpy(settings.ClearColour, clear, sizeof(clear));
-        WriteRenderCommandData(m_Layer->GetWriterQueue(), RC_SET_CLEAR_COLOUR_FROM_SETTINGS, sizeof(settings),
-                               &settings);
+        CClearedLayerTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(Frame());
-    }
-    void TearDown() override
-    {
-        CHeadlessLayerTest::TearDown();
-        std::filesystem::current_path(m_OldFolder);
     }
     CALGUI& GUI() { return *m_Layer->GetGUI(); }
 
@@ -93,18 +74,6 @@ protected:
             opcodes.push_back(command.m_Opcode);
         return opcodes;
     }
-    // The back buffer as B, G, R, A rows.
-    std::vector<uint8> BackBuffer()
-    {
-        auto* device = dynamic_cast<CDirect3D9*>(m_Layer->GetEngine()->m_pDevice);
-        std::vector<uint8> bytes;
-        UINT width = 0;
-        UINT height = 0;
-        if (device == nullptr || device->GetBackBufferSurface() == nullptr ||
-            ReadSurface(device->GetBackBufferSurface(), bytes, width, height) != S_OK || width != 64 || height != 64)
-            bytes.clear();
-        return bytes;
-    }
     // Pixels of the colour; the others must be the clear colour, else -1.
     int32 CountPixels(uint8 b, uint8 g, uint8 r, int32* others = nullptr)
     {
@@ -129,8 +98,6 @@ protected:
         const uint32 red[4] = {0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u};
         GUI().DrawQuad(corners, red, 0, 2, 256);
     }
-
-    std::filesystem::path m_OldFolder;
 };
 
 TEST_F(ALGUIFrameTest, AnUntexturedQuadIsDrawnOntoTheBackBuffer)

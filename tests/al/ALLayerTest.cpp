@@ -9,6 +9,7 @@
 #include "render/core/EngineSettings.h"
 #include "render/core/RenderEngine.h"
 #include "render/effects/LightManager.h"
+#include "render/overlays/DebugManager.h"
 #include "render/environment/CameraManager.h"
 #include "render/environment/GroundEffectManager.h"
 #include "render/environment/SkyManager.h"
@@ -445,14 +446,22 @@ TEST_F(ALLayerTest, TheShutDownReleaseEmptiesThePartsAndTheNextFrameResetsTheOve
     pools.AddStaticObject(CZQString("data/graphics/buildings/warehouse.cfg"), at, turn, 1.0f, 0);
     pools.AddPooledObject(CZQString("data/graphics/ships/ship.cfg"));
     const float colour[4] = {1.0f, 0.0f, 0.0f, 1.0f};
-    m_Layer->GetOverlays()->AddQuad(0.0f, 0.0f, 1.0f, 1.0f, 0.5f, colour);
+    CALOverlays& overlays = *m_Layer->GetOverlays();
+    overlays.AddCircle(at, 2.0f, colour);
+    overlays.AddFrameRectangle(0.0f, 1.0f, 0.0f, 1.0f, colour, 0.5f);
+    m_Layer->SwapPartQueues();
+    ASSERT_TRUE(ScreenFrame());
+    auto* debug = dynamic_cast<CDebugManager*>(Engine()->GetManager(MANAGER_DEBUG));
+    ASSERT_NE(debug, nullptr);
+    EXPECT_EQ(debug->GetObjects().size(), 1u) << "the circle's pool object";
     m_Layer->GetInfluence()->AddArea(0, CFixedVector3(), 1, 4096);
     m_Layer->ReleaseAllObjects();
     EXPECT_EQ(pools.GetStaticObjectCount(), 0);
     EXPECT_EQ(pools.GetPooledObjectCount(), 0);
-    EXPECT_FALSE(m_Layer->GetOverlays()->GetCommands().empty()) << "the overlays go with the next frame";
+    EXPECT_EQ(overlays.GetPool().size(), 1u) << "the overlays' objects go with the next frame";
     ASSERT_TRUE(ScreenFrame());
-    EXPECT_TRUE(m_Layer->GetOverlays()->GetCommands().empty());
+    EXPECT_TRUE(overlays.GetPool().empty());
+    EXPECT_TRUE(debug->GetObjects().empty());
     EXPECT_EQ(m_Layer->GetInfluence()->GetAreaCount(), 0);
     EXPECT_FALSE(m_Layer->IsReleasePending());
 }

@@ -26,6 +26,15 @@ public:
     }
     CALObjectPoolManager& Pools() { return *GetObjectPoolManager(); }
     CALOverlays& Overlays() { return *GetOverlays(); }
+    // Drops everything the overlays hold, queued and current, as two frames
+    // in which the game added nothing.
+    void DropOverlays()
+    {
+        for (int32 i = 0; i < 2; ++i) {
+            Overlays().SwapQueues();
+            Overlays().SwapPersistentTriangles();
+        }
+    }
     CALEnvironment& Environment() { return *GetEnvironment(); }
     CALInfluence& Influence() { return *GetInfluence(); }
     CALTerrain& Terrain() { return *GetTerrain(); }

@@ -62,6 +62,15 @@ protected:
                 kept.push_back(command);
         return kept;
     }
+    // The commands of a frame with an opcode from first to last, in order.
+    static std::vector<SDecodedCommand> InRange(const std::vector<SDecodedCommand>& written, int32 first, int32 last)
+    {
+        std::vector<SDecodedCommand> kept;
+        for (const SDecodedCommand& command : written)
+            if (command.m_Opcode >= first && command.m_Opcode <= last)
+                kept.push_back(command);
+        return kept;
+    }
     static std::vector<int32> Opcodes(const std::vector<SDecodedCommand>& written)
     {
         std::vector<int32> opcodes;

@@ -206,28 +206,26 @@ TEST_F(ComputerPlayerFleetPathTest, TheFramesDrawTheAttackingGroupAndTheLegendOn
     ASSERT_TRUE(TickUntilGrouped());
     const auto count = [this](int32 command, const float* colour) {
         int32 n = 0;
-        for (const CALOverlays::SCommand& entry : m_Layer.Overlays().GetCommands())
-            if (entry.m_Command == command &&
+        for (const CALOverlays::SItem& entry : m_Layer.Overlays().GetQueuedItems())
+            if (entry.m_Kind == command &&
                 (!colour || std::equal(colour, colour + 4, std::begin(entry.m_Colour))))
                 ++n;
         return n;
     };
     const float yellow[4] = {1.0f, 1.0f, 0.0f, 1.0f};
     const float blue[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-    m_Layer.Overlays().Clear();
     Frame();
-    EXPECT_EQ(count(CALOverlays::LINE, nullptr), 0) << "off: no fleet overlays";
+    EXPECT_EQ(count(CALOverlays::KIND_LINE, nullptr), 0) << "off: no fleet overlays";
     EXPECT_TRUE(m_Layer.GetScreenText().GetTexts().empty()) << "off: no legend";
 
     AIFleet::SetDebugDisplay(true);
-    m_Layer.Overlays().Clear();
     Frame();
     AIFleet::SetDebugDisplay(false);
-    EXPECT_GE(count(CALOverlays::LINE, yellow), 1) << "a line from the group to its main target";
-    EXPECT_GE(count(CALOverlays::CIRCLE, blue), 1) << "the attacking group's search distance";
+    EXPECT_GE(count(CALOverlays::KIND_LINE, yellow), 1) << "a line from the group to its main target";
+    EXPECT_GE(count(CALOverlays::KIND_CIRCLE, blue), 1) << "the attacking group's search distance";
     bool groupText = false;
-    for (const CALOverlays::SCommand& entry : m_Layer.Overlays().GetCommands())
-        if (entry.m_Command == CALOverlays::FLOATING_TEXT && CZQString(entry.m_Text).Find("Group ") == 0)
+    for (const CALOverlays::SItem& entry : m_Layer.Overlays().GetQueuedItems())
+        if (entry.m_Kind == CALOverlays::KIND_TEXT && CZQString(entry.m_Text).Find("Group ") == 0)
             groupText = true;
     EXPECT_TRUE(groupText) << "the group's lines float at its position";
     const std::vector<CALScreenText::SText>& legend = m_Layer.GetScreenText().GetTexts();

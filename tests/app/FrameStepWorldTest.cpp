@@ -62,19 +62,21 @@ TEST_F(FrameStepWorldTest, TheSyncStepRunsTheClipperFrameOfARunningGame)
     ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_TRUE(World()->IsWorldInitialised());
     CALOverlays& overlays = m_Layer.Overlays();
-    // An area drag shows its cell in the clipper's frame step.
+    // An area drag shows its cell in the clipper's frame step, and the
+    // sync step's swap makes it current.
     World()->GetGRIDClipper()->BeginAreaDrag(0, CFixedVector3(10 * 4096, 0, 10 * 4096), false);
-    overlays.Clear();
+    m_Layer.DropOverlays();
     m_Control->SwapRenderQueues();
-    EXPECT_TRUE(overlays.GetCommands().empty()) << "no game runs: no frame step";
+    EXPECT_TRUE(overlays.GetCurrentPersistentTriangles().empty()) << "no game runs: no frame step";
 
     Run(0);
     m_Control->SwapRenderQueues();
-    const auto& commands = overlays.GetCommands();
-    EXPECT_TRUE(std::any_of(commands.begin(), commands.end(), [](const CALOverlays::SCommand& command) {
-        return command.m_Command == CALOverlays::QUAD_CORNERS;
-    }));
-    overlays.Clear();
+    const std::vector<CALOverlays::SVertex>& cell = overlays.GetCurrentPersistentTriangles();
+    ASSERT_EQ(cell.size(), 6u);
+    EXPECT_FLOAT_EQ(cell[0].m_Position[0], 9.5f);
+    EXPECT_FLOAT_EQ(cell[0].m_Position[2], 9.5f);
+    EXPECT_TRUE(overlays.GetQueuedPersistentTriangles().empty());
+    m_Layer.DropOverlays();
 }
 
 TEST_F(FrameStepWorldTest, TheEnginesFrameUpdateClipsTheWorldOnlyWhileTheFrameIsShown)

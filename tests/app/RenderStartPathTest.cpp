@@ -548,10 +548,13 @@ int32 StartTheLayerWithTheDataSet(const std::string& commandLine)
                 current->GetTarget()[i] != committed.m_Target[i])
                 failed = 6;
     }
-    // The data set's light, its ambient colour untouched by the camera's turn.
+    // The data set's light, its ambient colour untouched by the camera's turn;
+    // the frames' scene preview read the same file into its own list once.
     if (!failed) {
         const CLight* light = lights->GetDirectionalLight();
-        if (!light || light->m_Description.m_Colours[1][2] != 0.4f || layer.GetLighting()->GetLightCount() != 1)
+        const CALLighting* lighting = layer.GetLighting();
+        if (!light || light->m_Description.m_Colours[1][2] != 0.4f || lighting->GetWorldGroup().size() != 1 ||
+            lighting->GetPreviewGroup().size() != 1 || lighting->GetLightCount() != 2)
             failed = 7;
     }
     // The game engine read the presets: the nine zoom levels.

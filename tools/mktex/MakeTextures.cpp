@@ -8,7 +8,8 @@
 //   to bottom) | normal (128, 128, 255) | noise SEED CELL (grey value noise)
 //   | levels C... (level n flat in the n-th colour) | rows C... (equal
 //   bands top to bottom, the n-th in the n-th colour) | cube C C C C C C
-//   (faces +X, -X, +Y, -Y, +Z, -Z)
+//   (faces +X, -X, +Y, -Y, +Z, -Z) | bar X WIDTH C C (a vertical bar of the
+//   second colour from column X on over the first)
 // "variants" also writes PATH_0.dds, PATH_1.dds and PATH_2.dds at full,
 // half and quarter size. Everything is computed: same description, same bytes.
 
@@ -124,6 +125,7 @@ bool Make(const std::string& recipe, std::istringstream& args, int32 width, int3
     SColour a{}, b{};
     int32 cell = 1;
     uint32 seed = 0;
+    int32 barX = 0;
     if (recipe == "flat") {
         if (!colour(a))
             return false;
@@ -139,6 +141,9 @@ bool Make(const std::string& recipe, std::istringstream& args, int32 width, int3
     } else if (recipe == "noise") {
         if (!(args >> seed >> cell) || cell < 1)
             return false;
+    } else if (recipe == "bar") {
+        if (!(args >> barX >> cell) || cell < 1 || !colour(a) || !colour(b))
+            return false;
     } else {
         return false;
     }
@@ -147,6 +152,8 @@ bool Make(const std::string& recipe, std::istringstream& args, int32 width, int3
             SColour c = a;
             if (recipe == "split") {
                 c = x < width / 2 ? a : b;
+            } else if (recipe == "bar") {
+                c = x >= barX && x < barX + cell ? b : a;
             } else if (recipe == "checker") {
                 c = ((x / cell + y / cell) % 2) ? b : a;
             } else if (recipe == "gradient") {

@@ -369,26 +369,27 @@ TEST_F(BoidTest, TheSpawnersDebugDrawingShowsTheVolumeOnceAndEachTarget)
     CPropertyBoidSpawner* spawner = Spawn(kGullFlock, 30, 30);
     ASSERT_NE(spawner, nullptr);
     CALOverlays& overlays = m_Layer.Overlays();
-    overlays.Clear();
+    m_Layer.DropOverlays();
     spawner->RefreshVisuals();
-    EXPECT_TRUE(overlays.GetCommands().empty()) << "off at first";
+    EXPECT_TRUE(overlays.GetQueuedItems().empty()) << "off at first";
     m_World.SetBoidDebugDrawing(true);
     spawner->RefreshVisuals();
     m_World.SetBoidDebugDrawing(false);
-    const std::vector<CALOverlays::SCommand> commands = overlays.GetCommands();
-    overlays.Clear();
-    ASSERT_EQ(commands.size(), 1u + 2u * 5u);
+    const std::vector<CALOverlays::SItem> items = overlays.GetQueuedItems();
+    m_Layer.DropOverlays();
+    ASSERT_EQ(items.size(), 1u + 2u * 5u);
     // The volume: centre tile 30, 12 tiles wide, the 4.0 band above the ground plus 1.0.
-    EXPECT_EQ(commands[0].m_Command, CALOverlays::BOX);
-    EXPECT_EQ(commands[0].m_Values, std::vector<float>({30.0f, 3.0f, 30.0f, 12.0f, 4.0f, 12.0f}));
+    EXPECT_EQ(items[0].m_Kind, CALOverlays::KIND_BOX);
+    EXPECT_EQ(std::vector<float>(items[0].m_Position, items[0].m_Position + 3), std::vector<float>({30.0f, 3.0f, 30.0f}));
+    EXPECT_EQ(std::vector<float>(items[0].m_Second, items[0].m_Second + 3), std::vector<float>({12.0f, 4.0f, 12.0f}));
     for (size_t i = 0; i < 5; ++i) {
         const CPropertyBoid* boid = spawner->GetFlock()[i];
         const CFixedVector3 target = boid->GetMind()->GetTarget();
-        EXPECT_EQ(commands[1 + 2 * i].m_Command, CALOverlays::BOX);
-        EXPECT_EQ(commands[1 + 2 * i].m_Values[0], static_cast<float>(target.m_x) / 4096.0f);
-        EXPECT_EQ(commands[2 + 2 * i].m_Command, CALOverlays::FLOATING_TEXT);
+        EXPECT_EQ(items[1 + 2 * i].m_Kind, CALOverlays::KIND_BOX);
+        EXPECT_EQ(items[1 + 2 * i].m_Position[0], static_cast<float>(target.m_x) / 4096.0f);
+        EXPECT_EQ(items[2 + 2 * i].m_Kind, CALOverlays::KIND_TEXT);
         const int64 distance = CFixedVector3::Subtract(target, boid->GetPosition()).Length() >> 12;
-        EXPECT_TRUE(commands[2 + 2 * i].m_Text == CZQStringW(Platform::Utf8ToUtf16(std::to_string(distance).c_str()).c_str()));
+        EXPECT_TRUE(items[2 + 2 * i].m_Text == CZQStringW(Platform::Utf8ToUtf16(std::to_string(distance).c_str()).c_str()));
     }
 }
 

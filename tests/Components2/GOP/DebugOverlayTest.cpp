@@ -22,29 +22,43 @@ protected:
     {
         m_Manager = std::make_unique<CGOPManager>(&m_Layer);
         m_Manager->SetWorldSize(16, 16);
-        Overlays().Clear();
+        m_Layer.DropOverlays();
     }
-    void TearDown() override { Overlays().Clear(); }
+    void TearDown() override { m_Layer.DropOverlays(); }
     CALOverlays& Overlays() { return m_Layer.Overlays(); }
     CGRIDClipper& Clipper() { return *m_Manager->GetGRIDClipper(); }
-    const std::vector<CALOverlays::SCommand>& Commands() { return Overlays().GetCommands(); }
+    const std::vector<CALOverlays::SItem>& Items() { return Overlays().GetQueuedItems(); }
+    // Flat rectangles are six vertices each.
+    const std::vector<CALOverlays::SVertex>& FrameTriangles() { return Overlays().GetQueuedFrameTriangles(); }
+    const std::vector<CALOverlays::SVertex>& PersistentTriangles()
+    {
+        return Overlays().GetQueuedPersistentTriangles();
+    }
 
     QuorTest::CLayerWithParts m_Layer;
     std::unique_ptr<CGOPManager> m_Manager;
 };
 
-void ExpectColour(const CALOverlays::SCommand& command, float r, float g, float b, float a)
+void ExpectColour(const float* colour, float r, float g, float b, float a)
 {
-    EXPECT_FLOAT_EQ(command.m_Colour[0], r);
-    EXPECT_FLOAT_EQ(command.m_Colour[1], g);
-    EXPECT_FLOAT_EQ(command.m_Colour[2], b);
-    EXPECT_FLOAT_EQ(command.m_Colour[3], a);
+    EXPECT_FLOAT_EQ(colour[0], r);
+    EXPECT_FLOAT_EQ(colour[1], g);
+    EXPECT_FLOAT_EQ(colour[2], b);
+    EXPECT_FLOAT_EQ(colour[3], a);
+}
+
+void ExpectPoint(const float* point, float x, float y, float z)
+{
+    EXPECT_FLOAT_EQ(point[0], x);
+    EXPECT_FLOAT_EQ(point[1], y);
+    EXPECT_FLOAT_EQ(point[2], z);
 }
 
 TEST_F(DebugOverlayTest, ALayerBelowZeroDrawsNothing)
 {
     Clipper().DrawDebugCell(0, 0, 0x9900FF00u, 0x99FF0000u, -1);
-    EXPECT_TRUE(Commands().empty());
+    EXPECT_TRUE(Items().empty());
+    EXPECT_TRUE(FrameTriangles().empty());
 }
 
 TEST_F(DebugOverlayTest, HalfCellsAreColouredByValueInACheckerboard)
@@ -57,18 +71,21 @@ TEST_F(DebugOverlayTest, HalfCellsAreColouredByValueInACheckerboard)
     planner.NotifyCellChange(1u << 2, 0, 1, 7u);
     planner.NotifyCellChange(1u << 2, 1, 1, static_cast<uint32>(-32));
     Clipper().DrawDebugCell(0, 0, 0x9900FF00u, 0x99FF0000u, 2);
-    ASSERT_EQ(Commands().size(), 5u);
-    // The first half cell's value as text at its centre, then its quad.
-    EXPECT_EQ(Commands()[0].m_Command, CALOverlays::FLOATING_TEXT);
-    EXPECT_EQ(Commands()[0].m_Text, CZQStringW("-34"));
-    EXPECT_EQ(Commands()[0].m_Values, (std::vector<float> {0.25f, 0.0f, 0.25f}));
+    // The first half cell's value as text at its centre.
+    ASSERT_EQ(Items().size(), 1u);
+    EXPECT_EQ(Items()[0].m_Kind, CALOverlays::KIND_TEXT);
+    EXPECT_EQ(Items()[0].m_Text, CZQStringW("-34"));
+    ExpectPoint(Items()[0].m_Position, 0.25f, 0.0f, 0.25f);
+    // Four half cells as flat rectangles for this frame.
+    ASSERT_EQ(FrameTriangles().size(), 4u * 6u);
     const float alpha = 0x99 / 255.0f;
-    ExpectColour(Commands()[1], 0.0f, 0.5f, 0.0f, alpha);
-    EXPECT_EQ(Commands()[1].m_Values, (std::vector<float> {0.0f, 0.0f, 0.5f, 0.5f, 0.0f}));
-    ExpectColour(Commands()[2], 1.0f, 0.0f, 0.0f, alpha);
+    ExpectColour(FrameTriangles()[0].m_Colour, 0.0f, 0.5f, 0.0f, alpha);
+    ExpectPoint(FrameTriangles()[0].m_Position, 0.0f, 0.0f, 0.0f);
+    ExpectPoint(FrameTriangles()[2].m_Position, 0.5f, 0.0f, 0.5f);
+    ExpectColour(FrameTriangles()[6].m_Colour, 1.0f, 0.0f, 0.0f, alpha);
     // A value on a half cell that is not the first: no text.
-    ExpectColour(Commands()[3], 0.0f, 1.0f, 0.0f, alpha);
-    ExpectColour(Commands()[4], 0.5f, 0.0f, 0.0f, alpha);
+    ExpectColour(FrameTriangles()[12].m_Colour, 0.0f, 1.0f, 0.0f, alpha);
+    ExpectColour(FrameTriangles()[18].m_Colour, 0.5f, 0.0f, 0.0f, alpha);
 }
 
 TEST_F(DebugOverlayTest, IslandBlockersOfTwoPointsAreNotDrawn)
@@ -79,14 +96,19 @@ TEST_F(DebugOverlayTest, IslandBlockersOfTwoPointsAreNotDrawn)
     island->BuildBlockerShapes.emplace_back(std::vector<CFixedVector2> {{0, 0}, {4096, 0}, {4096, 8192}});
     Clipper().SetDisplayFlag(CGRIDClipper::kFlagIslandBlockers, true);
     Clipper().DrawWorldOverlays();
-    ASSERT_EQ(Commands().size(), 2u);
-    EXPECT_EQ(Commands()[0].m_Mode, -1);
-    EXPECT_FLOAT_EQ(Commands()[0].m_Width, 7.0f);
-    ExpectColour(Commands()[0], 1.0f, 0.0f, 0.0f, 0.3f);
-    EXPECT_EQ(Commands()[1].m_Mode, 1);
-    EXPECT_FLOAT_EQ(Commands()[1].m_Width, 5.0f);
-    ExpectColour(Commands()[1], 1.0f, 0.0f, 0.0f, 1.0f);
-    EXPECT_EQ(Commands()[1].m_Values, (std::vector<float> {0.0f, 0.71f, 0.0f, 1.0f, 0.71f, 0.0f, 1.0f, 0.71f, 2.0f}));
+    // Filled and faint, then outlined and strong.
+    ASSERT_EQ(Items().size(), 2u);
+    EXPECT_EQ(Items()[0].m_Kind, CALOverlays::KIND_POLYGON);
+    EXPECT_FLOAT_EQ(Items()[0].m_Value, -1.0f);
+    ExpectColour(Items()[0].m_Colour, 1.0f, 0.0f, 0.0f, 0.3f);
+    EXPECT_EQ(Items()[1].m_Kind, CALOverlays::KIND_POLYGON);
+    EXPECT_FLOAT_EQ(Items()[1].m_Value, 1.0f);
+    ExpectColour(Items()[1].m_Colour, 1.0f, 0.0f, 0.0f, 1.0f);
+    const std::vector<CALOverlays::SPoint>& points = Items()[1].m_Points;
+    ASSERT_EQ(points.size(), 3u);
+    const float expected[3][3] = {{0.0f, 0.71f, 0.0f}, {1.0f, 0.71f, 0.0f}, {1.0f, 0.71f, 2.0f}};
+    for (size_t i = 0; i < 3; ++i)
+        ExpectPoint(&points[i].m_x, expected[i][0], expected[i][1], expected[i][2]);
 }
 
 TEST_F(DebugOverlayTest, ObjectPositionsByKind)
@@ -98,28 +120,48 @@ TEST_F(DebugOverlayTest, ObjectPositionsByKind)
     island->AddObjectPosition(9, CFixedVector3(4 * 4096, 0, 4 * 4096), 0);
     Clipper().SetDisplayFlag(CGRIDClipper::kFlagObjectPositions, true);
     Clipper().DrawWorldOverlays();
-    ASSERT_EQ(Commands().size(), 2u);
-    ExpectColour(Commands()[0], 0.0f, 0.0f, 1.0f, 0.3f);
-    ExpectColour(Commands()[1], 1.0f, 1.0f, 0.0f, 0.3f);
+    ASSERT_EQ(FrameTriangles().size(), 2u * 6u);
+    ExpectColour(FrameTriangles()[0].m_Colour, 0.0f, 0.0f, 1.0f, 0.3f);
+    ExpectColour(FrameTriangles()[6].m_Colour, 1.0f, 1.0f, 0.0f, 0.3f);
+    // The tile around the position, at the outline height.
+    ExpectPoint(FrameTriangles()[0].m_Position, 1.5f, 0.71f, 2.5f);
+    ExpectPoint(FrameTriangles()[2].m_Position, 2.5f, 0.71f, 3.5f);
 }
 
 TEST_F(DebugOverlayTest, TheDragRectangleIsDrawnOncePerGameTime)
 {
     m_Layer.SetGameTime(100);
     Clipper().DrawDragRect();
-    EXPECT_TRUE(Commands().empty()) << "no drag";
+    EXPECT_TRUE(PersistentTriangles().empty()) << "no drag";
     Clipper().BeginAreaDrag(0, CFixedVector3(4 * 4096, 0, 5 * 4096), false);
     Clipper().DrawDragRect();
-    ASSERT_EQ(Commands().size(), 1u);
-    EXPECT_EQ(Commands()[0].m_Command, CALOverlays::QUAD_CORNERS);
-    EXPECT_FLOAT_EQ(Commands()[0].m_Values[0], 3.5f);
-    EXPECT_FLOAT_EQ(Commands()[0].m_Values[2], 4.5f);
-    ExpectColour(Commands()[0], 0.6666667f, 0.0f, 0.0f, 0.33333334f);
+    // The cell's quad as two triangles through its four corners.
+    ASSERT_EQ(PersistentTriangles().size(), 6u);
+    ExpectPoint(PersistentTriangles()[0].m_Position, 3.5f, 0.0f, 4.5f);
+    ExpectPoint(PersistentTriangles()[1].m_Position, 4.5f, 0.0f, 4.5f);
+    ExpectPoint(PersistentTriangles()[2].m_Position, 4.5f, 0.0f, 5.5f);
+    ExpectPoint(PersistentTriangles()[4].m_Position, 3.5f, 0.0f, 5.5f);
+    ExpectColour(PersistentTriangles()[0].m_Colour, 0.6666667f, 0.0f, 0.0f, 0.33333334f);
     Clipper().DrawDragRect();
-    EXPECT_EQ(Commands().size(), 1u);
+    EXPECT_EQ(PersistentTriangles().size(), 6u);
     m_Layer.SetGameTime(200);
     Clipper().DrawDragRect();
-    EXPECT_EQ(Commands().size(), 2u);
+    EXPECT_EQ(PersistentTriangles().size(), 12u);
+}
+
+TEST_F(DebugOverlayTest, TheDraggedRectangleReachesHalfATileBeyondBothCorners)
+{
+    m_Layer.SetGameTime(100);
+    Clipper().BeginAreaDrag(0, CFixedVector3(6 * 4096, 0, 2 * 4096), false);
+    Clipper().UpdateAreaDrag(CFixedVector3(3 * 4096, 0, 5 * 4096));
+    Clipper().DrawDragRect();
+    ASSERT_EQ(PersistentTriangles().size(), 6u);
+    EXPECT_TRUE(FrameTriangles().empty()) << "it stays until the main control's next swap";
+    ExpectPoint(PersistentTriangles()[0].m_Position, 2.5f, 0.0f, 1.5f);
+    ExpectPoint(PersistentTriangles()[1].m_Position, 6.5f, 0.0f, 1.5f);
+    ExpectPoint(PersistentTriangles()[2].m_Position, 6.5f, 0.0f, 5.5f);
+    ExpectPoint(PersistentTriangles()[4].m_Position, 2.5f, 0.0f, 5.5f);
+    ExpectColour(PersistentTriangles()[5].m_Colour, 0.6666667f, 0.0f, 0.0f, 0.33333334f);
 }
 
 } // namespace

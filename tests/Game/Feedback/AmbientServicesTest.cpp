@@ -135,21 +135,24 @@ TEST_F(AmbientServicesTest, TheOverlayCountsEveryEventOfACellOrOnlyTheSelectedOb
         const char* count;
     };
     for (const SCase c : {SCase {0, "3"}, SCase {mine->m_ID, "1"}, SCase {other->m_ID, "2"}}) {
-        m_Layer.Overlays().Clear();
+        m_Layer.DropOverlays();
         Grid().DrawDebug(c.selected);
-        const auto& commands = m_Layer.Overlays().GetCommands();
-        ASSERT_EQ(commands.size(), 2u) << c.selected;
-        EXPECT_EQ(commands[0].m_Command, CALOverlays::QUAD);
-        EXPECT_EQ(commands[1].m_Command, CALOverlays::FLOATING_TEXT);
-        EXPECT_EQ(commands[1].m_Text, CZQStringW(c.count)) << c.selected;
+        const auto& items = m_Layer.Overlays().GetQueuedItems();
+        const auto& square = m_Layer.Overlays().GetQueuedFrameTriangles();
+        ASSERT_EQ(items.size(), 1u) << c.selected;
+        ASSERT_EQ(square.size(), 6u) << c.selected;
+        EXPECT_EQ(items[0].m_Kind, CALOverlays::KIND_TEXT);
+        EXPECT_EQ(items[0].m_Text, CZQStringW(c.count)) << c.selected;
         // The square spans 4 tiles around the cell's corner point.
-        EXPECT_FLOAT_EQ(commands[0].m_Values[2] - commands[0].m_Values[0], 4.0f);
+        EXPECT_FLOAT_EQ(square[2].m_Position[0] - square[0].m_Position[0], 4.0f);
+        EXPECT_FLOAT_EQ(square[2].m_Position[2] - square[0].m_Position[2], 4.0f);
     }
     // The manager draws the current island's grid while the switch is on.
-    m_Layer.Overlays().Clear();
+    m_Layer.DropOverlays();
     m_Engine->m_CurrentIslandID = 1;
     m_World->SetFeedbackDebug(true);
     Tick();
-    EXPECT_FALSE(m_Layer.Overlays().GetCommands().empty());
-    m_Layer.Overlays().Clear();
+    EXPECT_FALSE(m_Layer.Overlays().GetQueuedItems().empty());
+    EXPECT_FALSE(m_Layer.Overlays().GetQueuedFrameTriangles().empty());
+    m_Layer.DropOverlays();
 }

@@ -225,18 +225,20 @@ TEST_F(FeedbackUnitPropertyTest, TheDebugTextsStandOverTheUnitOnlyWhileTheOverla
     Grid().SetUnitAssignedEvent(unit->m_ID, kTalk);
     Grid().SetUnitPriority(unit->m_ID, 12);
     FeedbackUnit(unit)->SetUnitFlag(9);
-    m_Layer.Overlays().Clear();
+    m_Layer.DropOverlays();
     FeedbackUnit(unit)->RefreshVisuals();
-    EXPECT_TRUE(m_Layer.Overlays().GetCommands().empty());
+    EXPECT_TRUE(m_Layer.Overlays().GetQueuedItems().empty());
     m_World->SetFeedbackDebug(true);
     FeedbackUnit(unit)->RefreshVisuals();
-    const auto& commands = m_Layer.Overlays().GetCommands();
+    const auto& commands = m_Layer.Overlays().GetQueuedItems();
     ASSERT_EQ(commands.size(), 3u);
+    for (const CALOverlays::SItem& item : commands)
+        EXPECT_EQ(item.m_Kind, CALOverlays::KIND_TEXT);
     EXPECT_EQ(commands[0].m_Text, CZQStringW("Assigned: Talk - AvailPos: true - Arriving: 0"));
     EXPECT_EQ(commands[1].m_Text, CZQStringW("Flag: Goto_Talk"));
     EXPECT_EQ(commands[2].m_Text, CZQStringW("Prio: 12"));
     // Raised by 8000, 4096 and 0 raw units over the unit.
-    EXPECT_FLOAT_EQ(commands[0].m_Values[1] - commands[2].m_Values[1], 8000.0f / 4096.0f);
-    m_Layer.Overlays().Clear();
+    EXPECT_FLOAT_EQ(commands[0].m_Position[1] - commands[2].m_Position[1], 8000.0f / 4096.0f);
+    m_Layer.DropOverlays();
     m_World->SetFeedbackDebug(false);
 }

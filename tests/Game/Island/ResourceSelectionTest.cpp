@@ -7,6 +7,7 @@
 #include "tests/Game/Island/BuildingTestSupport.h"
 
 #include "Components2/GOP/PropertyMesh.h"
+#include "al/ALSelectionMarkers.h"
 #include "Game/GameMessageQueue.h"
 #include "Game/Island/PropertyResource.h"
 #include "Game/Island/PropertySelection.h"
@@ -266,6 +267,43 @@ TEST_F(PropertySelectionTest, TheWorldSelectsWithTheOutlineAndTheInfluenceAndDes
     m_World->SelectByHID(warehouse->m_ID);
     warehouse->RequestRemoval();
     EXPECT_FALSE(warehouse->IsSelected());
+}
+
+TEST_F(PropertySelectionTest, ASelectedObjectsCircleGoesToTheMarkersInItsPlayersStyle)
+{
+    constexpr int32 kStoneTower = 101006;
+    const CFixedVector3& at = Warehouse()->m_Position;
+    CHandle* own = Make(kStoneTower, CFixedVector2(at.m_x - 8 * kTile, at.m_z + 8 * kTile), 0);
+    CHandle* foreign = Make(kStoneTower, CFixedVector2(at.m_x + 8 * kTile, at.m_z + 8 * kTile), 1);
+    ASSERT_TRUE(own && foreign);
+    CALSelectionMarkers& markers = *m_Layer.GetSelectionMarkers();
+    markers.AddStyle(0, 1, 0.5f, 2, 3, 4);
+    const size_t styles = markers.GetQueuedItems().size();
+    // Not selected: nothing.
+    Selection(own)->RefreshVisuals();
+    EXPECT_EQ(markers.GetQueuedItems().size(), styles);
+    Selection(own)->Select();
+    Selection(foreign)->Select();
+    Selection(own)->RefreshVisuals();
+    // The foreign player has no style: its circle is not queued.
+    Selection(foreign)->RefreshVisuals();
+    ASSERT_EQ(markers.GetQueuedItems().size(), styles + 1);
+    const CALSelectionMarkers::SItem& circle = markers.GetQueuedItems().back();
+    EXPECT_EQ(circle.m_Kind, CALSelectionMarkers::KIND_OBJECT);
+    EXPECT_EQ(circle.m_Key, 0u);
+    // "SelectionRadius" 2 tiles.
+    EXPECT_EQ(circle.m_Words[0], 2u << 12);
+    EXPECT_EQ(std::bit_cast<float>(circle.m_Words[3]), 2.0f);
+    auto* mesh = static_cast<CPropertyMesh*>(own->GetProperty(PROPERTYTYPE_MESH));
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_TRUE(circle.m_Parameters == *mesh->GetRenderParameters());
+    // The warehouse shows its outline instead of a rectangle.
+    Selection(Warehouse())->Select();
+    Selection(Warehouse())->RefreshVisuals();
+    EXPECT_TRUE(markers.GetQueuedQuadrilaterals().empty());
+    Selection(own)->Deselect();
+    Selection(foreign)->Deselect();
+    Selection(Warehouse())->Deselect();
 }
 
 TEST_F(PropertySelectionTest, TheStoredFormWritesOnlyWhatDiffersFromTheDefaults)

@@ -2,6 +2,7 @@
 // top-level members of an island file and the island map "Islands".
 
 #include "Components2/GOP/IslandRecord.h"
+#include "Components2/GOP/IslandConfigSetup.h"
 
 #include "engine/base/ArchiveChildren.h"
 #include "engine/base/InOut.h"
@@ -9,6 +10,9 @@
 namespace {
 
 constexpr int32 kOptional = CInOut::OPTIONAL;
+
+// Set by the map tool only.
+bool s_WritesObjectConfigs = false;
 
 // Reading takes the current key and falls back to the older one only when
 // the current key is missing; writing always uses the current key.
@@ -31,6 +35,11 @@ size_t VectorBytes(const std::vector<T>& items)
 }
 
 } // namespace
+
+void SetIslandRecordsWriteObjectConfigs(bool write)
+{
+    s_WritesObjectConfigs = write;
+}
 
 // Entry forms.
 
@@ -214,6 +223,8 @@ bool CIslandRecord::Serialize(CInOut& ar, int32 flags)
         ar.SerializeMapMember("ObjectConfigs", ObjectConfigs, kOptional);
         ar.SerializeKeyValueMap("NativeSlotConfigs", NativeSlotConfigs, kOptional);
         ar.SerializeNamedMember("AutoBuildConfig", AutoBuildConfig, kOptional);
+    } else if (s_WritesObjectConfigs && !ObjectConfigs.empty()) {
+        ar.SerializeMapMember("ObjectConfigs", ObjectConfigs);
     }
     ar.SerializeInt(PickKey(ar, "Direction", "m_IslandDirection"), m_IslandDirection, kOptional);
     ar.SerializeInt("Type", Type, kOptional);

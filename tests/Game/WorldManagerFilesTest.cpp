@@ -146,20 +146,20 @@ TEST_F(WorldManagerFilesTest, TheBundledMapSetsUpTheWorldManagersIslandsAndGameO
 
     // The same objects as in the editing manager, renumbered from 1, and
     // the shipyard's assembly point.
-    EXPECT_EQ(CountObjects(manager), 52);
+    EXPECT_EQ(CountObjects(manager), 53);
     EXPECT_EQ(WithoutAssemblyPoints(Keys(manager)), editing);
     EXPECT_EQ(Keys(manager).size(), editing.size() + 1);
-    EXPECT_EQ(manager.PeekNextObjectID(), 53);
-    for (int32 hid = 1; hid <= 52; ++hid)
+    EXPECT_EQ(manager.PeekNextObjectID(), 54);
+    for (int32 hid = 1; hid <= 53; ++hid)
         EXPECT_NE(manager.FindObject(hid), nullptr) << hid;
     EXPECT_EQ(manager.FindObject(1001), nullptr);
 
     // Buildings (object type 1) are the game's own objects; rocks stay engine objects.
-    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 26);
+    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 27);
     EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_NATURE), 25);
     std::vector<CBaseObject*> handles;
     manager.GetObjectsInRect(CGOPManager::REGISTRY_HANDLE, RECT {0, 0, 128, 128}, handles);
-    ASSERT_EQ(handles.size(), 26u);
+    ASSERT_EQ(handles.size(), 27u);
     int32 warehouses = 0;
     for (CBaseObject* object : handles) {
         EXPECT_NE(dynamic_cast<CHandle*>(object), nullptr) << object->m_GUID;
@@ -195,7 +195,7 @@ TEST_F(WorldManagerFilesTest, ASavegameOfTheBundledMapComesBackIntoAFreshWorldMa
             handles = game.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE);
             ASSERT_TRUE(game.SaveWorldFile(widePath.GetString(), true, true, binary, 6, false));
         }
-        ASSERT_EQ(saved.size(), 52u);
+        ASSERT_EQ(saved.size(), 53u);
         CWorldManager loaded(nullptr, nullptr, nullptr);
         ASSERT_TRUE(loaded.LoadWorldFile(widePath.GetString()));
         EXPECT_EQ(loaded.PeekNextObjectID(), counter);
@@ -247,8 +247,8 @@ TEST_F(WorldManagerFilesTest, TheSavegameSectionAloneRoundTripsIntoAFreshWorldMa
         return forms;
     };
     EXPECT_EQ(withoutIsland(StoredFormsByHID(loaded)), withoutIsland(saved));
-    EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 26);
-    EXPECT_EQ(loaded.PeekNextObjectID(), 53);
+    EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 27);
+    EXPECT_EQ(loaded.PeekNextObjectID(), 54);
 }
 
 TEST_F(WorldManagerFilesTest, AnIslandFileKeepsItsHIDsInTheEditorAndIsRenumberedByTheWorldManager)
@@ -310,13 +310,13 @@ TEST_F(WorldManagerFilesTest, LoadingASavegameIntoAWorldManagerThatHoldsAWorldSh
     const std::map<int32, std::string> saved = StoredFormsByHID(manager);
     ASSERT_TRUE(manager.SaveWorldFile(widePath.GetString(), true, true, false, 6, false));
     ASSERT_TRUE(manager.LoadWorldFile(widePath.GetString()));
-    EXPECT_EQ(CountObjects(manager), 52);
+    EXPECT_EQ(CountObjects(manager), 53);
     EXPECT_EQ(StoredFormsByHID(manager), saved);
     // A map over a loaded world: its objects once, renumbered after the ones before.
     const int32 next = manager.PeekNextObjectID();
     ASSERT_TRUE(manager.LoadWorldFile(kMap));
-    EXPECT_EQ(CountObjects(manager), 52);
-    EXPECT_EQ(manager.PeekNextObjectID(), next + 52);
+    EXPECT_EQ(CountObjects(manager), 53);
+    EXPECT_EQ(manager.PeekNextObjectID(), next + 53);
     EXPECT_FALSE(manager.IsReleasingAll());
 }
 
@@ -519,6 +519,6 @@ TEST_F(WorldManagerFilesTest, TheUsedShipClaimRoundTripsAndAnOlderSavegameReadsA
         EXPECT_EQ(loaded.GetShipClaimUsed(7), c.player7) << c.what;
         EXPECT_EQ(loaded.GetShipClaimUsed(3), 0) << c.what;
         // The objects are read whatever became of the claim.
-        EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 26) << c.what;
+        EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 27) << c.what;
     }
 }

@@ -2,7 +2,8 @@
 // after its village centre player 1's AIMain lays a farm area on island 2
 // from the farm pattern, builds a wheat farm into the area's farm
 // reservation and an iron smelter into its production reservation, paid
-// from the island's stock, and the farm gets its fields; two games of the
+// from the island's stock, and the farm gets its fields and, on its dry
+// corner, a noria; a mine stands on the corner's iron vein; two games of the
 // same map end alike, and a game saved with its farm area goes on alike.
 
 #include "Game/GameCreateParameters.h"
@@ -38,6 +39,9 @@ namespace
 constexpr int32 kFarm = 103001;
 constexpr int32 kSmelter = 103102;
 constexpr int32 kCentralBuilding = 35100;
+constexpr int32 kVein = 109702;
+constexpr int32 kVeinMine = 109703;
+constexpr int32 kNoria = 34021;
 constexpr int32 kTicksOfTenMinutes = 6000;
 
 class ComputerPlayerFarmPathTest : public CComputerPlayerPathFixture {
@@ -118,13 +122,45 @@ TEST_F(ComputerPlayerFarmPathTest, TheBundledPlayerLaysAFarmAreaAndBuildsAPaidFa
     ASSERT_EQ(smelters.size(), 1u);
     EXPECT_NE(ReservationAt(GetHandleByHID(smelters[0], World())->m_Position, 2), nullptr);
 
-    // Paid from the island's stock: every new building's goods.
+    // The map's iron vein (the player's once in its territory) got a mine
+    // snapped onto it.
+    int32 vein = 0;
+    for (const CBaseObject* object : AllObjects(*World()))
+        if (object->m_GUID == kVein)
+            vein = object->m_ID;
+    ASSERT_GT(vein, 0);
+    std::vector<int32> mines;
+    for (const int32 hid : Own(CIsland::CATEGORY_FARM))
+        if (GetHandleByHID(hid, World())->m_GUID == kVeinMine)
+            mines.push_back(hid);
+    ASSERT_EQ(mines.size(), 1u);
+    EXPECT_EQ(World()->GetSnapPartner(mines[0]), vein);
+    // The farm stands on the dry corner: a noria waters it from within its reach.
+    int32 norias = 0;
+    int32 noria = 0;
+    for (const CBaseObject* object : AllObjects(*World()))
+        if (object->m_GUID == kNoria && object->m_PlayerID == kPlayer) {
+            ++norias;
+            noria = object->m_ID;
+            int32 reach = 0;
+            World()->GetInfluenceRadius(kFarm, kIsland, kPlayer, reach);
+            const CFixedVector3& at = object->m_Position;
+            const int64 dx = at.m_x - farm->m_Position.m_x;
+            const int64 dz = at.m_z - farm->m_Position.m_z;
+            EXPECT_LT(dx * dx + dz * dz, (int64 {reach} << 12) * (int64 {reach} << 12));
+        }
+    EXPECT_EQ(norias, 1);
+
+    // Paid from the island's stock: every new building's goods but the
+    // mine's, which is built beside its vein without a payment.
     std::vector<int32> expected = goodsBefore;
     for (int32 category = 0; category < CIsland::CATEGORY_COUNT; ++category)
         for (const int32 hid : Own(category)) {
             if (before.count(hid))
                 continue;
             const int32 guid = GetHandleByHID(hid, World())->m_GUID;
+            if (guid == kVeinMine)
+                continue;
             if (const CPropertyDataBuildCost* cost = Cost(guid))
                 for (int32 product = 1; product < 68; ++product)
                     expected[static_cast<size_t>(product)] -= cost->GetProductCost(product, SFeatureList());
@@ -143,6 +179,18 @@ TEST_F(ComputerPlayerFarmPathTest, TheBundledPlayerLaysAFarmAreaAndBuildsAPaidFa
         EXPECT_EQ(GetHandleByHID(field, World()), nullptr) << "the farm's fields went with it";
     ASSERT_EQ(area.m_AlternativePatternChilds.size(), 1u);
     EXPECT_EQ(area.m_AlternativePatternChilds[0]->m_ChildType, 4);
+    // The noria, built beside the farm inside its reservation, stands on:
+    // the released node does not fit while it blocks the farm's ground.
+    CHandle* standing = GetHandleByHID(noria, World());
+    ASSERT_NE(standing, nullptr);
+    const CAIAreaReservation* under = ReservationAt(standing->m_Position, 1);
+    ASSERT_NE(under, nullptr);
+    EXPECT_EQ(under->m_ID, reservation.m_ID);
+    EXPECT_EQ(builder.BuildFarm(kFarm, 0), CAIFarmBuilder::kNotPlaceable);
+    EXPECT_EQ(area.m_AlternativePatternChilds.size(), 1u) << "the node waits";
+    World()->RemoveObject(standing);
+    for (int32 tick = 0; tick < 5; ++tick)
+        ASSERT_TRUE(Tick());
     const int32 again = builder.BuildFarm(kFarm, 0);
     ASSERT_GT(again, 0);
     const CFixedVector3 at = GetHandleByHID(again, World())->m_Position;
@@ -154,20 +202,31 @@ TEST_F(ComputerPlayerFarmPathTest, TwoGamesBuildTheSameFarmAndASavedGameGoesOnAl
 {
     std::vector<size_t> digests[2];
     std::vector<std::string> texts;
+    // Every building of the player, by GUID and place.
     std::vector<std::set<std::tuple<int32, int64, int64>>> farms;
     for (int32 run = 0; run < 2; ++run) {
         g_GameCreateParameters = CGameCreateParameters();
         ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
         GiveMeans(false);
-        // Until the smelter beside the farm stands (at most five minutes).
-        for (int32 tick = 0; tick < 3000 && Own(CIsland::CATEGORY_FACTORY).empty(); ++tick)
+        // Until the mine beside the smelter stands (at most five minutes).
+        const auto mined = [&] {
+            for (const int32 hid : Own(CIsland::CATEGORY_FARM))
+                if (GetHandleByHID(hid, World())->m_GUID == kVeinMine)
+                    return true;
+            return false;
+        };
+        for (int32 tick = 0; tick < 3000 && !mined(); ++tick)
             ASSERT_TRUE(Tick()) << tick;
         std::set<std::tuple<int32, int64, int64>> built;
-        for (const int32 category : {CIsland::CATEGORY_FARM, CIsland::CATEGORY_FACTORY})
+        std::set<int32> guids;
+        for (int32 category = 0; category < CIsland::CATEGORY_COUNT; ++category)
             for (const int32 hid : Own(category)) {
                 const CHandle* object = GetHandleByHID(hid, World());
                 built.insert({object->m_GUID, object->m_Position.m_x, object->m_Position.m_z});
+                guids.insert(object->m_GUID);
             }
+        for (const int32 guid : {kFarm, kSmelter, kVeinMine, kNoria})
+            EXPECT_TRUE(guids.count(guid)) << guid;
         EXPECT_FALSE(Computer()->m_FarmBuilder.m_FarmAreas.empty());
         farms.push_back(built);
         digests[run].push_back(Digest());

@@ -22,6 +22,7 @@
 
 #include "Components2/GOP/BaseObject.h"
 #include "Components2/GOP/GOPManager.h"
+#include "Components2/GOP/IslandConfigSetup.h"
 #include "Components2/GOP/IslandRecord.h"
 #include "Components2/GOP/StreetBuilder.h"
 #include "al/MapPlayerInfo.h"
@@ -64,6 +65,8 @@ struct SObject {
     int32 m_Player = 0;
     // The name in the object manager's table of names (scripts find it by it); empty: none.
     std::string m_Name;
+    // The object's integer values (a deposit's kind, amount and capacity); empty: none.
+    std::map<int32, int32> m_Config;
 };
 
 // A named rectangle of the world (world tiles [x0, x1) x [z0, z1)).
@@ -120,6 +123,8 @@ struct SIsland {
     // file; -1: none, the game samples the heights for the render side.
     int32 m_TerrainTexture = -1;
     std::vector<CCoastBuildingLine> m_CoastLines;
+    // The object values by the HIDs the island file gives its objects.
+    std::map<int32, std::map<int32, int32>> m_ObjectConfigs;
 };
 
 struct SWorld {
@@ -253,6 +258,12 @@ bool ParseDescription(const std::string& path, SWorld& world)
                 return Fail(number, "object <GUID> <variation> <x> <z> <direction> <player> [<name>]");
             line >> object.m_Name;
             island->m_Objects.push_back(object);
+        } else if (keyword == "config") {
+            int32 key = 0;
+            int32 value = 0;
+            if (island->m_Objects.empty() || !(line >> key >> value))
+                return Fail(number, "config <key> <value> after an object");
+            island->m_Objects.back().m_Config[key] = value;
         } else if (keyword == "aipoint") {
             CIslandAIPoint point;
             if (!(line >> point.m_AIPointID >> point.m_RasterPosition.x >> point.m_RasterPosition.y))
@@ -501,7 +512,7 @@ void WriteRenderTerrain(CInOut& ar, const CGOPManager& manager, const SIsland& i
     SerializeTerrainBlock(ar, block);
 }
 
-bool WriteIsland(const SIsland& island, int32 index, const std::filesystem::path& folder)
+bool WriteIsland(SIsland& island, int32 index, const std::filesystem::path& folder)
 {
     CGOPManager manager(nullptr);
     SReleaseObjects release {manager};
@@ -536,6 +547,8 @@ bool WriteIsland(const SIsland& island, int32 index, const std::filesystem::path
         }
         if (!object.m_Name.empty())
             manager.SetObjectName(made->m_ID, CZQString(object.m_Name.c_str()));
+        if (!object.m_Config.empty())
+            island.m_ObjectConfigs[made->m_ID] = object.m_Config;
     }
     if (!LayStreets(manager, island))
         return false;
@@ -552,6 +565,7 @@ bool WriteIsland(const SIsland& island, int32 index, const std::filesystem::path
 
 bool WriteWorld(const SWorld& world, const std::filesystem::path& folder)
 {
+    SetIslandRecordsWriteObjectConfigs(true);
     CMapWorldWriter manager(world.m_Players);
     manager.InitWorld(world.m_Width, world.m_Height, 0xffff, 320, 0);
     for (const SIsland& island : world.m_Islands) {
@@ -565,6 +579,9 @@ bool WriteWorld(const SWorld& world, const std::filesystem::path& folder)
         record->m_FertilityV2.clear();
         for (int32 fertility : island.m_Fertilities)
             record->m_FertilityV2.push_back(CIslandFertility {fertility, 0});
+        for (const auto& [hid, values] : island.m_ObjectConfigs)
+            for (const auto& [key, value] : values)
+                record->ObjectConfigs[hid][key] = value;
     }
     for (const SArea& area : world.m_Areas) {
         CAreaShape shape;

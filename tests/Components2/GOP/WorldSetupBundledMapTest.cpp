@@ -146,8 +146,8 @@ TEST_F(WorldSetupBundledMapTest, ItsObjectsStandOnTheirIslandsInTheEditingManage
     SWorld<CRecordingManager> world;
     CGOPManager& manager = world.m_Manager;
     ASSERT_TRUE(manager.LoadWorldFile(kMap));
-    EXPECT_EQ(CountObjects(manager), 51);
-    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 25);
+    EXPECT_EQ(CountObjects(manager), 52);
+    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 26);
     EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_NATURE), 25);
 
     // North lies unturned at (16, 16): its warehouse at local (24.5, 25.5).
@@ -216,13 +216,13 @@ TEST_F(WorldSetupBundledMapTest, TheGameRenumbersTheObjectsAndFindsTheSameWorld)
     }
     SWorld<CGameLikeManager> game;
     ASSERT_TRUE(game.m_Manager.LoadWorldFile(kMap));
-    EXPECT_EQ(CountObjects(game.m_Manager), 51);
-    EXPECT_EQ(editingObjects.size(), 51u);
+    EXPECT_EQ(CountObjects(game.m_Manager), 52);
+    EXPECT_EQ(editingObjects.size(), 52u);
     EXPECT_EQ(CollectObjects(game.m_Manager), editingObjects);
     // New HIDs from 1, never the file's.
     EXPECT_EQ(game.m_Manager.FindObject(1001), nullptr);
     EXPECT_NE(game.m_Manager.FindObject(1), nullptr);
-    EXPECT_EQ(game.m_Manager.PeekNextObjectID(), 52);
+    EXPECT_EQ(game.m_Manager.PeekNextObjectID(), 53);
 }
 
 TEST_F(WorldSetupBundledMapTest, TheTurnedIslandPlacesItsObjectsTurned)
@@ -269,12 +269,12 @@ TEST_F(WorldSetupBundledMapTest, ASavegameOfTheMapLoadsBackWithTheSameObjectsAnd
         counter = game.m_Manager.PeekNextObjectID();
         ASSERT_TRUE(game.m_Manager.SaveWorldFile(widePath.GetString(), true, true, false, 6, false));
     }
-    EXPECT_EQ(saved.size(), 51u);
+    EXPECT_EQ(saved.size(), 52u);
     SWorld<CGameLikeManager> loaded;
     ASSERT_TRUE(loaded.m_Manager.LoadWorldFile(widePath.GetString()));
     std::filesystem::remove(path);
     EXPECT_EQ(loaded.m_Manager.PeekNextObjectID(), counter);
-    EXPECT_EQ(CountObjects(loaded.m_Manager), 51);
+    EXPECT_EQ(CountObjects(loaded.m_Manager), 52);
     for (const auto& [hid, key] : saved) {
         CBaseObject* object = loaded.m_Manager.FindObject(hid);
         ASSERT_NE(object, nullptr) << hid;
@@ -329,7 +329,7 @@ TEST_F(WorldSetupBundledMapTest, LoadingAgainIntoTheSameManagerReplacesTheWorlds
 
     ASSERT_TRUE(manager.LoadWorldFile(kMap));
     // Nothing of the world before stays: no object twice, no stale territory or group.
-    EXPECT_EQ(CountObjects(manager), 51);
+    EXPECT_EQ(CountObjects(manager), 52);
     EXPECT_EQ(CollectObjects(manager), first);
     ASSERT_EQ(manager.GetOwnerData()[1].size(), 3u) << "only the new world's records";
     EXPECT_EQ(manager.GetOwnerData()[1][0].m_ObjectID, 1001);

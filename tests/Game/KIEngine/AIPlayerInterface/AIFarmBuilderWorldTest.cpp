@@ -2,13 +2,16 @@
 // ground around its Kontor: the farm and production builds with their
 // result codes and payment, the ring search beside a resource, the rebuild
 // delay with a profile, the farm area on the island's site, and a removed
-// farm giving its node back for the next build.
+// farm giving its node back for the next build; the map's iron vein found
+// for a mine until one stands on it.
 
 #include "tests/Game/KIEngine/AIPlayerInterface/AIStreetWorldTestSupport.h"
+#include "tests/Game/KIEngine/ScriptVariablesTestSupport.h"
 
 #include "Game/GameObjectProperty.h"
 #include "tests/Game/StoredFormSupport.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/PropertyResource.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/KIEngine/AIPatternManager.h"
 #include "Game/Player.h"
@@ -25,6 +28,8 @@ namespace
 
 constexpr int32 kFarm = 103001;
 constexpr int32 kSmelter = 103102;
+constexpr int32 kVein = 109702;
+constexpr int32 kVeinMine = 109703;
 
 class AIFarmBuilderWorldTest : public CStreetWorld {
 protected:
@@ -257,6 +262,61 @@ TEST_F(AIFarmBuilderWorldTest, ABigFarmTakesOnlyTwelveTileFieldsAndASmallFarmNev
     // A target too close to an element's centre keeps every child out.
     const std::vector<CFixedVector3> near {CFixedVector3((kFreeX + 2) * 4096, 0, (kFreeZ - 4) * 4096)};
     EXPECT_FALSE(Builder().FitsPatternChild(area, narrow, near, false, 4));
+}
+
+TEST_F(AIFarmBuilderWorldTest, TheMapsIronVeinIsFoundOnItsIslandUntilAMineTakesIt)
+{
+    int32 vein = 0;
+    int32 kontor = 0;
+    for (const CBaseObject* object : AllObjects(*m_World)) {
+        if (object->m_GUID == kVein && object->m_PlayerID == 15)
+            vein = object->m_ID;
+        if (object->m_GUID == 101001 && object->m_PlayerID == kPlayer)
+            kontor = object->m_ID;
+    }
+    ASSERT_GT(vein, 0) << "the map's vein";
+    ASSERT_GT(kontor, 0);
+    ASSERT_TRUE(CProfileDefinitions::GetInstance()->Load()) << "the searches need the player's profile";
+    CHandle* deposit = GetHandleByHID(vein, m_World);
+    const auto* resource = dynamic_cast<const CPropertyResource*>(deposit->GetProperty(PROPERTYTYPE_RESOURCE));
+    ASSERT_NE(resource, nullptr);
+    EXPECT_EQ(resource->GetResourceKind(), 5) << "the map's value table";
+    EXPECT_EQ(resource->GetAmount(), 60000);
+    EXPECT_EQ(resource->GetMaxAmount(), 60000);
+    CScriptVariables vars(m_Engine->GetKIControlEngine(), kPlayer, {{"island", 0}, {"hid", 0}});
+    const CAIScriptReference island {&vars.Module(), vars.Reference("island")};
+    const CAIScriptReference hid {&vars.Module(), vars.Reference("hid")};
+    // The island given (0: every island) limits the search.
+    const struct {
+        int32 m_Island;
+        bool m_Found;
+    } cases[] = {{kIsland, true}, {1, false}, {0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_Island);
+        ASSERT_TRUE(island.Write(c.m_Island));
+        ASSERT_TRUE(hid.Write(0));
+        EXPECT_EQ(Builder().FindNewMine(kVeinMine, kVein, island, hid), c.m_Found);
+        if (c.m_Found) {
+            EXPECT_EQ(vars.Value("hid"), vein);
+            EXPECT_EQ(vars.Value("island"), kIsland);
+        }
+    }
+    // Without production ground of its own there the mine is refused; with
+    // a central building two tiles beside the vein it snaps onto the vein,
+    // which is then taken.
+    const CFixedVector3 at = deposit->m_Position;
+    Builder().BuildMine(kVeinMine, static_cast<int32>(at.m_x), static_cast<int32>(at.m_z), kontor);
+    EXPECT_EQ(Count(kVeinMine), 0u) << "outside the player's production ground";
+    ClaimProductionGround(static_cast<int32>(at.m_x / 4096) - 2, static_cast<int32>(at.m_z / 4096));
+    Builder().BuildMine(kVeinMine, static_cast<int32>(at.m_x), static_cast<int32>(at.m_z), kontor);
+    ASSERT_EQ(Count(kVeinMine), 1u);
+    int32 mine = 0;
+    for (const CBaseObject* object : AllObjects(*m_World))
+        if (object->m_GUID == kVeinMine && object->m_PlayerID == kPlayer)
+            mine = object->m_ID;
+    EXPECT_EQ(m_World->GetSnapPartner(mine), vein);
+    ASSERT_TRUE(island.Write(kIsland));
+    EXPECT_FALSE(Builder().FindNewMine(kVeinMine, kVein, island, hid)) << "taken by the mine";
 }
 
 } // namespace

@@ -863,7 +863,11 @@ bool CPropertyHitpoints::Serialize(CInOut& ar, bool /*savegame*/)
     ar.SerializeIntDefault("m_IngameMessageTotalDamage", m_IngameMessageTotalDamage, 0);
     ar.SerializeIntDefault("m_IngameMessageTotalRegeneration", m_IngameMessageTotalRegeneration, 0);
     if (ar.IsReading()) {
-        m_HitpointsR = std::clamp<int64>(m_HitpointsR, 0, kFullHealth);
+        // A share above full is kept: a camp holds the hitpoints of the
+        // troop that pitched it (SetHitpoints does not cap), and the troop
+        // takes them back. The bound is the largest share SetHitpoints stores.
+        constexpr int64 kLargestSetShare = (static_cast<int64>(INT32_MAX) * kFullShare) << 12;
+        m_HitpointsR = std::clamp<int64>(m_HitpointsR, 0, kLargestSetShare);
         if (m_Owner) {
             if (m_SmokingTime > 0)
                 StartSmoking(0);

@@ -181,4 +181,51 @@ TEST_F(ComputerPlayerEconomyPathTest, ASavedGameWithItsEconomyGoesOnAlike)
     EXPECT_EQ(Computer()->m_RessourcenManager.m_UniqueChainID, ranChains);
 }
 
+// The entries of a building-list sequence as kind:GUID:island:priority:chain.
+std::string Entries(const std::vector<BuildingListEntry>& entries)
+{
+    std::string text;
+    for (const BuildingListEntry& entry : entries)
+        text += std::to_string(entry.m_Kind) + ':' + std::to_string(entry.m_GUIDs.empty() ? -1 : entry.m_GUIDs[0]) +
+                ':' + std::to_string(entry.m_IslandID) + ':' + std::to_string(entry.m_Priority) + ':' +
+                std::to_string(entry.m_ChainID) + ' ';
+    return text;
+}
+
+TEST_F(ComputerPlayerEconomyPathTest, AGameSavedBetweenSortingTheRequestsAndTakingOneGoesOnWithThem)
+{
+    // A round's lines run over several ticks, so a savegame can fall between
+    // its sort and its take: the loaded player must take from the same list.
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    ASSERT_TRUE(AwaitStartSupport());
+    const CAIBuildingList* list = &Computer()->m_RessourcenManager.m_CurrentBuildingList;
+    bool between = false;
+    for (int32 tick = 0; tick < 600 && !between; ++tick) {
+        const std::string before = Entries(list->m_Sorted);
+        ASSERT_TRUE(Tick());
+        // Freshly sorted this tick and nothing taken from it yet.
+        between = !list->m_Sorted.empty() && list->m_Sorted.size() == list->m_Pending.size() &&
+                  Entries(list->m_Sorted) != before;
+    }
+    ASSERT_TRUE(between) << "player 1 sorts a cycle's requests at the end of a tick";
+    std::filesystem::create_directories("savegames");
+    ASSERT_TRUE(WriteSavegame("savegames/cycle.sww", true));
+    const std::string pending = Entries(list->m_Pending);
+    const std::string sorted = Entries(list->m_Sorted);
+    std::vector<std::string> ranTexts;
+    const std::vector<STickRecord> ran = RecordTicks(30, &ranTexts);
+    const BuildingListEntry taken = Computer()->m_RessourcenManager.m_CurrentEntry;
+    End();
+
+    ASSERT_TRUE(Start(u"savegames/cycle.sww"));
+    ASSERT_NE(Computer(), nullptr);
+    list = &Computer()->m_RessourcenManager.m_CurrentBuildingList;
+    EXPECT_EQ(Entries(list->m_Pending), pending);
+    EXPECT_EQ(Entries(list->m_Sorted), sorted);
+    std::vector<std::string> againTexts;
+    const std::vector<STickRecord> again = RecordTicks(30, &againTexts);
+    ExpectSameTicksAfterLoad(ran, ranTexts, again, againTexts);
+    EXPECT_EQ(Entries({Computer()->m_RessourcenManager.m_CurrentEntry}), Entries({taken}));
+}
+
 } // namespace

@@ -68,12 +68,29 @@ void CAIBuildingList::SortByPriority()
     }
 }
 
+bool BuildingListEntry::Serialize(CInOut& archive)
+{
+    archive.SerializeInt("m_Kind", m_Kind, CInOut::OPTIONAL);
+    archive.SerializeArrayMember("m_GUIDs", m_GUIDs, CInOut::OPTIONAL);
+    archive.SerializeInt("m_IslandID", m_IslandID, CInOut::OPTIONAL);
+    archive.SerializeInt("m_Priority", m_Priority, CInOut::OPTIONAL);
+    archive.SerializeBool("m_Started", m_Started, CInOut::OPTIONAL);
+    archive.SerializeInt("m_ChainID", m_ChainID, CInOut::OPTIONAL);
+    if (archive.IsReading()) {
+        m_ChainLink = nullptr;
+        m_Spare = nullptr;
+    }
+    return true;
+}
+
 bool CAIBuildingList::Serialize(CInOut& archive)
 {
     if (archive.IsReading()) {
         m_Pending.clear();
         m_Sorted.clear();
     }
+    archive.SerializeObjectMember("m_Pending", m_Pending, CInOut::OPTIONAL);
+    archive.SerializeObjectMember("m_Sorted", m_Sorted, CInOut::OPTIONAL);
     return true;
 }
 

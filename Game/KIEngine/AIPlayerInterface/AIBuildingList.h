@@ -14,9 +14,14 @@
 
 class CAIPattern;
 class CAIPatternNode;
+class CInOut;
 
 // One request of the resource manager's queue; a plain value.
 struct BuildingListEntry {
+    // Its fields as child elements; the two links are not kept (they come
+    // back null, and nothing reads them from a list's copies).
+    bool Serialize(CInOut& archive);
+
     int32 m_Kind = 0;
     std::vector<int32> m_GUIDs;
     int32 m_IslandID = -1;
@@ -37,7 +42,10 @@ public:
     // Rebuilds the sorted sequence: descending priority, equal priorities in
     // pending order.
     void SortByPriority();
-    // The list is not kept: reading empties both sequences.
+    // Both sequences, one "i" child an entry: a savegame written in the
+    // middle of a planning cycle goes on with that cycle's requests. Reading
+    // empties them first, so a savegame with the empty element (an older
+    // one) reads back empty sequences.
     bool Serialize(CInOut& archive) override;
 
     std::vector<BuildingListEntry> m_Pending;

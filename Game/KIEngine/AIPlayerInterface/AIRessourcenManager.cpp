@@ -495,9 +495,11 @@ bool CAIRessourcenManager::Serialize(CInOut& archive)
         archive.EndElement("m_DeadListMap");
     }
     archive.SerializeObjectMember("m_GlobalDeadList", m_GlobalDeadList);
+    if (reading) {
+        m_CurrentBuildingList.m_Pending.clear();
+        m_CurrentBuildingList.m_Sorted.clear();
+    }
     archive.SerializeObjectMember("m_CurrentBuildingList", m_CurrentBuildingList, CInOut::OPTIONAL);
-    if (reading)
-        m_CurrentBuildingList.Serialize(archive);
     archive.SerializeObjectMember("m_ProductionLine", m_ProductionLine);
     archive.SerializeBool("m_IsLocked", m_IsLocked);
     archive.SerializeInt("m_UniqueChainID", m_UniqueChainID);
@@ -513,12 +515,7 @@ bool CAIRessourcenManager::Serialize(CInOut& archive)
     // a loaded game must have it too (older savegames come without it).
     if (!reading || archive.HasElement("m_CurrentEntry")) {
         if (archive.BeginElement("m_CurrentEntry")) {
-            archive.SerializeInt("m_Kind", m_CurrentEntry.m_Kind, CInOut::OPTIONAL);
-            archive.SerializeArrayMember("m_GUIDs", m_CurrentEntry.m_GUIDs, CInOut::OPTIONAL);
-            archive.SerializeInt("m_IslandID", m_CurrentEntry.m_IslandID, CInOut::OPTIONAL);
-            archive.SerializeInt("m_Priority", m_CurrentEntry.m_Priority, CInOut::OPTIONAL);
-            archive.SerializeBool("m_Started", m_CurrentEntry.m_Started, CInOut::OPTIONAL);
-            archive.SerializeInt("m_ChainID", m_CurrentEntry.m_ChainID, CInOut::OPTIONAL);
+            m_CurrentEntry.Serialize(archive);
             archive.EndElement("m_CurrentEntry");
         }
     }

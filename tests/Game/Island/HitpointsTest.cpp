@@ -661,6 +661,34 @@ TEST_F(HitpointsTest, TheSavegameFormWritesWhatDiffersAndReadsTheOldForm)
     EXPECT_EQ(Hitpoints(old)->m_LastDamageTakenByAttackerTimestamp, CPropertyHitpoints::kNever);
 }
 
+TEST_F(HitpointsTest, AShareAboveFullThatSetHitpointsGaveComesBackFromTheSavegame)
+{
+    // A camp of a smaller maximum takes the hitpoints of the troop that
+    // pitched it and hands them back: the loaded game must hold them too.
+    CHandle* object = Make(kWarehouse);
+    CPropertyHitpoints* hitpoints = Hitpoints(object);
+    hitpoints->SetHitpoints(7500);
+    ASSERT_EQ(hitpoints->m_HitpointsR, 25000LL << 12);
+    const std::string text = WriteHitpoints(*hitpoints);
+    CHandle* copy = Make(kWarehouse, 0, 30);
+    ReadHitpoints(*Hitpoints(copy), text);
+    EXPECT_EQ(Hitpoints(copy)->m_HitpointsR, 25000LL << 12);
+    EXPECT_EQ(Hitpoints(copy)->GetHitpoints(), 7500);
+    // Outside what SetHitpoints can store, a file's share is bounded.
+    const struct {
+        const char* m_Text;
+        int64 m_Share;
+    } rows[] = {
+        {"<Hitpoints><m_HitpointsR>-4096</m_HitpointsR></Hitpoints>", 0},
+        {"<Hitpoints><m_HitpointsR>9223372036854775807</m_HitpointsR></Hitpoints>",
+         (static_cast<int64>(INT32_MAX) * 10000) << 12},
+    };
+    for (const auto& row : rows) {
+        ReadHitpoints(*Hitpoints(copy), row.m_Text);
+        EXPECT_EQ(Hitpoints(copy)->m_HitpointsR, row.m_Share) << row.m_Text;
+    }
+}
+
 namespace
 {
 

@@ -272,16 +272,39 @@ TEST(AIEconomyTest, RecordsRoundTripTheirMembers)
     EXPECT_TRUE(stale.m_AlternativePatternChilds.empty());
 }
 
-TEST(AIEconomyTest, TheBuildingListReadsBackEmpty)
+TEST(AIEconomyTest, TheBuildingListKeepsBothSequencesAndAnEmptyElementReadsBackEmpty)
 {
+    // A savegame can fall between a cycle's sort and its take, and a take
+    // leaves the sorted list shorter than the pending one: both are kept.
     CAIBuildingList list;
-    list.m_Pending = {Entry(1)};
+    list.m_Pending = {Entry(500, 2, {102001}, 1), Entry(900, -1, {109703, 103001}, 8)};
+    list.m_Pending[0].m_IslandID = 3;
+    list.m_Pending[0].m_Started = true;
     list.SortByPriority();
+    list.m_Sorted.push_back(Entry(100, 7));
     const std::string text = Write("List", list);
-    EXPECT_EQ(text.find("<m_"), std::string::npos) << text;
-    Read("List", list, text);
-    EXPECT_TRUE(list.m_Pending.empty());
-    EXPECT_TRUE(list.m_Sorted.empty());
+    CAIBuildingList read;
+    read.m_Pending = {Entry(5)};
+    read.m_Sorted = {Entry(6)};
+    Read("List", read, text);
+    auto same = [](const std::vector<BuildingListEntry>& a, const std::vector<BuildingListEntry>& b) {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].m_Kind != b[i].m_Kind || a[i].m_GUIDs != b[i].m_GUIDs || a[i].m_IslandID != b[i].m_IslandID ||
+                a[i].m_Priority != b[i].m_Priority || a[i].m_Started != b[i].m_Started ||
+                a[i].m_ChainID != b[i].m_ChainID || a[i].m_ChainLink != nullptr)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(same(read.m_Pending, list.m_Pending)) << text;
+    EXPECT_TRUE(same(read.m_Sorted, list.m_Sorted)) << text;
+    ASSERT_EQ(read.m_Sorted.size(), 3u);
+    EXPECT_EQ(read.m_Sorted[0].m_GUIDs, (std::vector<int32>{109703, 103001}));
+    // An older savegame wrote the element empty.
+    Read("List", read, "<List></List>");
+    EXPECT_TRUE(read.m_Pending.empty());
+    EXPECT_TRUE(read.m_Sorted.empty());
 }
 
 TEST(AIEconomyTest, DeadListAndProductionLineKeepTheirSavedMembers)
@@ -352,8 +375,10 @@ TEST(AIEconomyTest, TheManagerWritesItsFifteenElementsInOrderAndReadsThemBack)
     EXPECT_EQ(read.m_DeadListMap.at(3).GetBalance(7), 0);
     EXPECT_EQ(read.m_DeadListMap.at(3).GetOwner(), &other);
     EXPECT_EQ(read.m_GlobalDeadList.GetDemandFlags(), (std::map<int32, bool>{{2, true}}));
-    EXPECT_TRUE(read.m_CurrentBuildingList.m_Pending.empty());
-    EXPECT_TRUE(read.m_CurrentBuildingList.m_Sorted.empty());
+    ASSERT_EQ(read.m_CurrentBuildingList.m_Pending.size(), 2u);
+    EXPECT_EQ(read.m_CurrentBuildingList.m_Pending[1].m_ChainID, 2);
+    ASSERT_EQ(read.m_CurrentBuildingList.m_Sorted.size(), 2u);
+    EXPECT_EQ(read.m_CurrentBuildingList.m_Sorted[0].m_GUIDs, std::vector<int32>{102001});
     EXPECT_EQ(read.m_ProductionLine.m_SpecialProductID, std::vector<int32>{9});
     EXPECT_TRUE(read.IsLocked());
     EXPECT_EQ(read.m_UniqueChainID, 2);
@@ -366,6 +391,7 @@ TEST(AIEconomyTest, TheManagerWritesItsFifteenElementsInOrderAndReadsThemBack)
     EXPECT_EQ(read.m_IgnoreProductionChain, std::vector<int32>{13});
     EXPECT_TRUE(read.m_SetHarbourMasterFlag);
     // The next request continues the saved chain counter.
+    read.CollectOwnObjects();
     read.RequestBuildings(102001, 1, 900, 2, 1);
     ASSERT_EQ(read.m_CurrentBuildingList.m_Pending.size(), 1u);
     EXPECT_EQ(read.m_CurrentBuildingList.m_Pending[0].m_ChainID, 3);
@@ -399,7 +425,8 @@ TEST(AIEconomyTest, TheComputerPlayerSavesItsEconomyAndItsGroundLists)
     EXPECT_EQ(loaded.m_RessourcenManager.GetOwner(), &loaded);
     EXPECT_EQ(loaded.m_RessourcenManager.m_DeadListMap.at(2).GetDemandFlags(), (std::map<int32, bool>{{1, true}}));
     EXPECT_EQ(loaded.m_RessourcenManager.m_DeadListMap.at(2).GetOwner(), &loaded);
-    EXPECT_TRUE(loaded.m_RessourcenManager.m_CurrentBuildingList.m_Pending.empty());
+    ASSERT_EQ(loaded.m_RessourcenManager.m_CurrentBuildingList.m_Pending.size(), 3u);
+    EXPECT_EQ(loaded.m_RessourcenManager.m_CurrentBuildingList.m_Pending[2].m_ChainID, 3);
     EXPECT_EQ(loaded.m_IgnoreHIDEraseLst, (std::vector<int32>{5, 6}));
     ASSERT_EQ(loaded.m_TakeOverPosition.size(), 1u);
     EXPECT_EQ(loaded.m_TakeOverPosition[0].m_z, 8192);

@@ -142,8 +142,8 @@ TEST_F(WorldManagerFilesTest, TheBundledMapSetsUpTheWorldManagersIslandsAndGameO
     EXPECT_EQ(manager.GetIslandIDAtTile(POINT {40, 32}), 1);
     EXPECT_EQ(manager.GetIslandIDAtTile(POINT {80, 96}), 2);
     EXPECT_EQ(manager.GetIslandIDAtTile(POINT {104, 32}), 3);
-    EXPECT_EQ(manager.GetIslandIDAtTile(POINT {16, 64}), 4);
-    EXPECT_EQ(manager.GetIslandIDAtTile(POINT {32, 104}), 5);
+    EXPECT_EQ(manager.GetIslandIDAtTile(POINT {74, 60}), 4);
+    EXPECT_EQ(manager.GetIslandIDAtTile(POINT {120, 104}), 5);
     EXPECT_EQ(manager.GetIslandIDAtTile(POINT {5, 5}), 0);
 
     // The same objects as in the editing manager, renumbered from 1, and

@@ -16,6 +16,7 @@
 #include "Game/Island/Warehouse.h"
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/Player.h"
+#include "app/MainControl.h"
 #include "data/AssetDefinitions.h"
 
 #include "LevelStartTestSupport.h"
@@ -37,6 +38,7 @@ constexpr int32 kTradeShip = 104001;
 constexpr int32 kNorth = 1;
 constexpr int32 kGuildIsland = 4;
 constexpr int32 kCaravan = 3;
+constexpr int32 kTradeSlotCommand = 0x6000000b;
 
 // What one run saw: the tick of the trade, the ship's way, and the trade's
 // changes of the Kontor and its owner in that tick.
@@ -86,24 +88,19 @@ protected:
             return run;
         EXPECT_EQ(home->m_GUID, kGuildWarehouse);
 
-        // Player 0's Kontor buys up to 10 t of tools at 48 and sells bread
-        // above 2 t at 40; it holds 20 t of bread and 1000 coins. Nobody
-        // on the map makes or eats either, so the stocks wait for the fleet.
+        // Player 0 sets its Kontor's trade slots through the router, as its
+        // menu does: it buys up to 10 t of tools at 48 and sells bread above
+        // 2 t at 40. It holds 20 t of bread and 1000 coins; nobody on the
+        // map makes or eats either good, so the stocks wait for the fleet.
         CWarehouse* city = World()->GetIsland(kNorth)->GetWarehouse(0);
         const int32 tools = ProductFromName("Tools", 0);
         const int32 bread = ProductFromName("Bread", 0);
-        STradeSlot sell;
-        sell.m_productType = bread;
-        sell.m_tradeType = -1;
-        sell.m_quantity = 2;
-        sell.m_priceThreshold = 40;
-        city->SetTradeSlot(0, sell);
-        STradeSlot buy;
-        buy.m_productType = tools;
-        buy.m_tradeType = 1;
-        buy.m_quantity = 10;
-        buy.m_priceThreshold = 48;
-        city->SetTradeSlot(1, buy);
+        m_Control->PostGameCommand(std::vector<int32> {kTradeSlotCommand, 7, kNorth, 0, bread, -1, 2, 40, 0});
+        m_Control->PostGameCommand(std::vector<int32> {kTradeSlotCommand, 7, kNorth, 1, tools, 1, 10, 48, 0});
+        if (!Tick())
+            return run;
+        EXPECT_EQ(city->GetTradeSlot(0), (STradeSlot {bread, -1, 2, 40}));
+        EXPECT_EQ(city->GetTradeSlot(1), (STradeSlot {tools, 1, 10, 48}));
         city->ChangeStock(tools, -city->GetStock(tools));
         city->ChangeStock(bread, 20000 - city->GetStock(bread));
         human->SetResource(0, 1000);

@@ -113,8 +113,8 @@ TEST_F(WorldSetupBundledMapTest, TheMapSetsUpItsWorldAndIslands)
         {1, "North", RECT {16, 16, 64, 48}, 0, 0},
         {2, "South", RECT {64, 80, 112, 128}, 1, 0},
         {3, "East", RECT {96, 16, 112, 48}, 0, 1},
-        {4, "Guild", RECT {8, 56, 24, 72}, 0, 0},
-        {5, "Cove", RECT {24, 96, 40, 112}, 0, 0},
+        {4, "Guild", RECT {66, 52, 82, 68}, 0, 0},
+        {5, "Cove", RECT {112, 96, 128, 112}, 0, 0},
     };
     EXPECT_EQ(manager.GetIslandManager().GetIslandCount(), 6);
     ASSERT_NE(manager.GetIsland(0, false), nullptr);

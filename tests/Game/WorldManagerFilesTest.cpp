@@ -130,10 +130,10 @@ TEST_F(WorldManagerFilesTest, TheBundledMapSetsUpTheWorldManagersIslandsAndGameO
     EXPECT_EQ(manager.GetWidth(), 128);
     EXPECT_EQ(manager.GetHeight(), 128);
 
-    // Engine records and game-side islands for the sea and the three islands.
-    EXPECT_EQ(manager.GetIslandManager().GetIslandCount(), 4);
-    const char* const names[] = {"Das weite Meer", "North", "South", "East"};
-    for (int32 id = 0; id <= 3; ++id) {
+    // Engine records and game-side islands for the sea and the five islands.
+    EXPECT_EQ(manager.GetIslandManager().GetIslandCount(), 6);
+    const char* const names[] = {"Das weite Meer", "North", "South", "East", "Guild", "Cove"};
+    for (int32 id = 0; id <= 5; ++id) {
         CIslandRecord* record = manager.GetIsland(id, false);
         ASSERT_NE(record, nullptr) << id;
         EXPECT_STREQ(record->GetName().GetString(), names[id]) << id;
@@ -142,24 +142,26 @@ TEST_F(WorldManagerFilesTest, TheBundledMapSetsUpTheWorldManagersIslandsAndGameO
     EXPECT_EQ(manager.GetIslandIDAtTile(POINT {40, 32}), 1);
     EXPECT_EQ(manager.GetIslandIDAtTile(POINT {80, 96}), 2);
     EXPECT_EQ(manager.GetIslandIDAtTile(POINT {104, 32}), 3);
+    EXPECT_EQ(manager.GetIslandIDAtTile(POINT {74, 60}), 4);
+    EXPECT_EQ(manager.GetIslandIDAtTile(POINT {120, 104}), 5);
     EXPECT_EQ(manager.GetIslandIDAtTile(POINT {5, 5}), 0);
 
     // The same objects as in the editing manager, renumbered from 1, and
     // the shipyard's assembly point.
-    EXPECT_EQ(CountObjects(manager), 53);
+    EXPECT_EQ(CountObjects(manager), 55);
     EXPECT_EQ(WithoutAssemblyPoints(Keys(manager)), editing);
     EXPECT_EQ(Keys(manager).size(), editing.size() + 1);
-    EXPECT_EQ(manager.PeekNextObjectID(), 54);
-    for (int32 hid = 1; hid <= 53; ++hid)
+    EXPECT_EQ(manager.PeekNextObjectID(), 56);
+    for (int32 hid = 1; hid <= 55; ++hid)
         EXPECT_NE(manager.FindObject(hid), nullptr) << hid;
     EXPECT_EQ(manager.FindObject(1001), nullptr);
 
     // Buildings (object type 1) are the game's own objects; rocks stay engine objects.
-    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 27);
+    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 29);
     EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_NATURE), 25);
     std::vector<CBaseObject*> handles;
     manager.GetObjectsInRect(CGOPManager::REGISTRY_HANDLE, RECT {0, 0, 128, 128}, handles);
-    ASSERT_EQ(handles.size(), 27u);
+    ASSERT_EQ(handles.size(), 29u);
     int32 warehouses = 0;
     for (CBaseObject* object : handles) {
         EXPECT_NE(dynamic_cast<CHandle*>(object), nullptr) << object->m_GUID;
@@ -195,7 +197,7 @@ TEST_F(WorldManagerFilesTest, ASavegameOfTheBundledMapComesBackIntoAFreshWorldMa
             handles = game.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE);
             ASSERT_TRUE(game.SaveWorldFile(widePath.GetString(), true, true, binary, 6, false));
         }
-        ASSERT_EQ(saved.size(), 53u);
+        ASSERT_EQ(saved.size(), 55u);
         CWorldManager loaded(nullptr, nullptr, nullptr);
         ASSERT_TRUE(loaded.LoadWorldFile(widePath.GetString()));
         EXPECT_EQ(loaded.PeekNextObjectID(), counter);
@@ -207,7 +209,7 @@ TEST_F(WorldManagerFilesTest, ASavegameOfTheBundledMapComesBackIntoAFreshWorldMa
                 EXPECT_NE(dynamic_cast<CHandle*>(object), nullptr);
             }
         }
-        EXPECT_EQ(loaded.GetIslandManager().GetIslandCount(), 4);
+        EXPECT_EQ(loaded.GetIslandManager().GetIslandCount(), 6);
         EXPECT_NE(loaded.GetIsland(2), nullptr);
     }
 }
@@ -247,8 +249,8 @@ TEST_F(WorldManagerFilesTest, TheSavegameSectionAloneRoundTripsIntoAFreshWorldMa
         return forms;
     };
     EXPECT_EQ(withoutIsland(StoredFormsByHID(loaded)), withoutIsland(saved));
-    EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 27);
-    EXPECT_EQ(loaded.PeekNextObjectID(), 54);
+    EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 29);
+    EXPECT_EQ(loaded.PeekNextObjectID(), 56);
 }
 
 TEST_F(WorldManagerFilesTest, AnIslandFileKeepsItsHIDsInTheEditorAndIsRenumberedByTheWorldManager)
@@ -310,13 +312,13 @@ TEST_F(WorldManagerFilesTest, LoadingASavegameIntoAWorldManagerThatHoldsAWorldSh
     const std::map<int32, std::string> saved = StoredFormsByHID(manager);
     ASSERT_TRUE(manager.SaveWorldFile(widePath.GetString(), true, true, false, 6, false));
     ASSERT_TRUE(manager.LoadWorldFile(widePath.GetString()));
-    EXPECT_EQ(CountObjects(manager), 53);
+    EXPECT_EQ(CountObjects(manager), 55);
     EXPECT_EQ(StoredFormsByHID(manager), saved);
     // A map over a loaded world: its objects once, renumbered after the ones before.
     const int32 next = manager.PeekNextObjectID();
     ASSERT_TRUE(manager.LoadWorldFile(kMap));
-    EXPECT_EQ(CountObjects(manager), 53);
-    EXPECT_EQ(manager.PeekNextObjectID(), next + 53);
+    EXPECT_EQ(CountObjects(manager), 55);
+    EXPECT_EQ(manager.PeekNextObjectID(), next + 55);
     EXPECT_FALSE(manager.IsReleasingAll());
 }
 
@@ -430,10 +432,11 @@ TEST_F(WorldManagerFilesTest, LoadingTheMapAndItsSavegameReportsTheirProgressAnd
     {
         CProgressWorldManager game;
         ASSERT_TRUE(game.LoadWorldFile(kMap));
-        // Four island records (the sea is skipped): steps of 1200 / 4 from 400 on.
-        EXPECT_EQ(game.m_Progress, (std::vector<int32> {100, 400, 700, 1000, 1300, 1400}));
+        // Six island records (the sea is skipped): steps of 1200 / 6 from 300 on.
+        EXPECT_EQ(game.m_Progress, (std::vector<int32> {100, 300, 500, 700, 900, 1100, 1300, 1400}));
         std::vector<std::string> expected = {"Loadworld: ReleaseAll", "Island loaded", "Island loaded",
-                                             "Island loaded", "Islands loaded", "GOP initialized"};
+                                             "Island loaded",         "Island loaded", "Island loaded",
+                                             "Islands loaded",        "GOP initialized"};
         expected.insert(expected.end(), kTail.begin(), kTail.end());
         EXPECT_EQ(LoggedSteps(wanted), expected);
         ASSERT_TRUE(game.SaveWorldFile(CZQStringW(path.c_str()).GetString(), true, true, false, 6, false));
@@ -442,13 +445,15 @@ TEST_F(WorldManagerFilesTest, LoadingTheMapAndItsSavegameReportsTheirProgressAnd
     std::filesystem::create_directories(m_Folder / "second");
     CProgressWorldManager loaded;
     ASSERT_TRUE(loaded.LoadWorldFile(CZQStringW(path.c_str()).GetString()));
-    ASSERT_GE(loaded.m_Progress.size(), 9u);
-    // Savegame: island steps of 200 / 4, the grid 300 to 500, then the objects.
-    EXPECT_EQ(std::vector<int32>(loaded.m_Progress.begin(), loaded.m_Progress.begin() + 7),
-              (std::vector<int32> {100, 150, 200, 250, 300, 400, 500}));
+    ASSERT_GE(loaded.m_Progress.size(), 11u);
+    // Savegame: island steps of 200 / 6, the grid 300 to 500, then the objects.
+    EXPECT_EQ(std::vector<int32>(loaded.m_Progress.begin(), loaded.m_Progress.begin() + 9),
+              (std::vector<int32> {100, 133, 166, 199, 232, 265, 300, 400, 500}));
     EXPECT_EQ(loaded.m_Progress[loaded.m_Progress.size() - 2], 1300);
     EXPECT_EQ(loaded.m_Progress.back(), 1400);
     std::vector<std::string> expected = {"Loadworld: ReleaseAll",
+                                         "Island loaded",
+                                         "Island loaded",
                                          "Island loaded",
                                          "Island loaded",
                                          "Island loaded",
@@ -519,6 +524,6 @@ TEST_F(WorldManagerFilesTest, TheUsedShipClaimRoundTripsAndAnOlderSavegameReadsA
         EXPECT_EQ(loaded.GetShipClaimUsed(7), c.player7) << c.what;
         EXPECT_EQ(loaded.GetShipClaimUsed(3), 0) << c.what;
         // The objects are read whatever became of the claim.
-        EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 27) << c.what;
+        EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 29) << c.what;
     }
 }

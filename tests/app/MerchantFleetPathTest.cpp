@@ -1,20 +1,22 @@
-// A third party's merchant fleet in the program's game: the bundled
-// "MerchantFleet" script of the Caravan guild, run from the guild's
-// warehouse on the East island, sends a trade ship to player 0's Kontor on
-// the North island through the path planner; the ship trades there by the
-// weighted trade slots and sails home. Two identical runs trade alike.
+// A third party's merchant fleet in the program's game: the bundled map's
+// harbour guild (player 8) runs the bundled "MerchantFleet" script from its
+// own warehouse on the Guild island, which the map starts as the
+// warehouse's module; player 0 knows the guild from the map's start trigger
+// and trades with it (the treaties start at a trade treaty). The fleet's
+// ship sails to player 0's Kontor on the North island through the path
+// planner, trades there by the weighted trade slots and sails home. Two
+// identical runs trade alike.
 
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
-#include "Game/Island/PropertyWalking.h"
 #include "Game/Island/TradeLogEntry.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/KIEngine/KIControlEngine.h"
-#include "Game/KIEngine/KIModule.h"
 #include "Game/Player.h"
+#include "app/MainControl.h"
 #include "data/AssetDefinitions.h"
 
 #include "LevelStartTestSupport.h"
@@ -29,10 +31,14 @@ namespace
 {
 
 constexpr int64 kTile = 4096;
-constexpr int32 kGuild = 30101; // the "Harbour guild" profile, nation Caravan
-constexpr int32 kWarehouse = 101001;
+constexpr int32 kGuildProfile = 30101; // the "Harbour guild" profile, nation Caravan
+constexpr int32 kGuild = 8;            // its player in the map's player list
+constexpr int32 kGuildWarehouse = 101004;
 constexpr int32 kTradeShip = 104001;
 constexpr int32 kNorth = 1;
+constexpr int32 kGuildIsland = 4;
+constexpr int32 kCaravan = 3;
+constexpr int32 kTradeSlotCommand = 0x6000000b;
 
 // What one run saw: the tick of the trade, the ship's way, and the trade's
 // changes of the Kontor and its owner in that tick.
@@ -40,7 +46,7 @@ struct SFleetRun {
     int32 m_TradeTick = -1;
     int64 m_ShipWay = 0;
     int64 m_Tools = 0;
-    int64 m_Wheat = 0;
+    int64 m_Bread = 0;
     int64 m_Money = 0;
     std::vector<std::vector<int64>> m_Lines;
     int32 m_Partner = -1;
@@ -65,69 +71,60 @@ protected:
     {
         SFleetRun run;
         EXPECT_TRUE(Start(u"data/maps/FirstIsles.www"));
-        if (!Engine())
+        if (!Engine() || !Tick())
             return run;
-        // The guild joins the game as a profile party does; player 0 has met
-        // it and trades with it.
-        const int32 guild = Engine()->GetOrActivateProfilePlayer(kGuild);
-        EXPECT_GE(guild, 2);
-        if (guild < 0)
-            return run;
+        // The map's guild: its player, its warehouse and the meeting of the
+        // start trigger; nobody set them up here.
+        const CPlayer* guild = Engine()->GetPlayer(kGuild);
+        EXPECT_EQ(Engine()->FindPlayerByProfile(kGuildProfile), kGuild);
+        EXPECT_TRUE(guild->m_IsPlayerActive);
+        EXPECT_EQ(guild->m_Type, PLAYERTYPE_NEUTRAL);
+        EXPECT_EQ(guild->m_NationID, kCaravan);
         CPlayer* human = Engine()->GetPlayer(0);
-        human->m_FoundPlayer[guild] = 1;
-        human->SetTreatyStatus(guild, TREATY_TRADETREATY);
-        Engine()->GetPlayer(guild)->SetTreatyStatus(0, TREATY_TRADETREATY);
-        // The guild's warehouse on the East island's southern shore: its
-        // harbour lies on open water.
-        const CFixedVector3 at(104 * kTile + kTile / 2, 0, 42 * kTile + kTile / 2);
-        CHandle* home = GetHandleByHID(World()->CreateObjectHID("", 0, "", guild, &at, 0, kWarehouse, 0, 0));
+        EXPECT_EQ(human->GetTreatyStatus(kGuild), TREATY_TRADETREATY);
+        const CHandle* home = GetHandleByHID(World()->GetIsland(kGuildIsland)->GetWarehouseHID(kGuild));
         EXPECT_NE(home, nullptr);
         if (!home)
             return run;
+        EXPECT_EQ(home->m_GUID, kGuildWarehouse);
 
-        // Player 0's Kontor buys up to 10 t of tools at 48 and sells wheat
-        // above 2 t at 10; it holds 20 t of wheat and 1000 coins.
+        // Player 0 sets its Kontor's trade slots through the router, as its
+        // menu does: it buys up to 10 t of tools at 48 and sells bread above
+        // 2 t at 40. It holds 20 t of bread and 1000 coins; nobody on the
+        // map makes or eats either good, so the stocks wait for the fleet.
         CWarehouse* city = World()->GetIsland(kNorth)->GetWarehouse(0);
         const int32 tools = ProductFromName("Tools", 0);
-        const int32 wheat = ProductFromName("Wheat", 0);
-        STradeSlot sell;
-        sell.m_productType = wheat;
-        sell.m_tradeType = -1;
-        sell.m_quantity = 2;
-        sell.m_priceThreshold = 10;
-        city->SetTradeSlot(0, sell);
-        STradeSlot buy;
-        buy.m_productType = tools;
-        buy.m_tradeType = 1;
-        buy.m_quantity = 10;
-        buy.m_priceThreshold = 48;
-        city->SetTradeSlot(1, buy);
+        const int32 bread = ProductFromName("Bread", 0);
+        m_Control->PostGameCommand(std::vector<int32> {kTradeSlotCommand, 7, kNorth, 0, bread, -1, 2, 40, 0});
+        m_Control->PostGameCommand(std::vector<int32> {kTradeSlotCommand, 7, kNorth, 1, tools, 1, 10, 48, 0});
+        if (!Tick())
+            return run;
+        EXPECT_EQ(city->GetTradeSlot(0), (STradeSlot {bread, -1, 2, 40}));
+        EXPECT_EQ(city->GetTradeSlot(1), (STradeSlot {tools, 1, 10, 48}));
         city->ChangeStock(tools, -city->GetStock(tools));
-        city->ChangeStock(wheat, 20000 - city->GetStock(wheat));
+        city->ChangeStock(bread, 20000 - city->GetStock(bread));
         human->SetResource(0, 1000);
 
-        CKIControlEngine* ai = Engine()->GetKIControlEngine();
-        const int32 fleet = ai->StartKIModuleFromString(guild, "MerchantFleet()", home->m_ID);
-        EXPECT_GT(fleet, 0);
         const size_t logs = city->GetTradeLog().size();
         CFixedVector3 from;
         int32 shipHID = 0;
-        // The first route's delay (at most a minute) and a voyage of some
-        // 70 tiles at a tile and a half a second lie well within the bound.
+        // The first route's delay (a minute) and a voyage of some 50 tiles
+        // at a tile and a half a second lie well within the bound.
         for (int32 tick = 0; tick < 3000 && run.m_TradeTick < 0; ++tick) {
             const int64 toolsBefore = city->GetStock(tools);
-            const int64 wheatBefore = city->GetStock(wheat);
+            const int64 breadBefore = city->GetStock(bread);
             const int64 moneyBefore = human->GetResource(0);
             if (!Tick())
                 break;
-            if (CHandle* ship = ShipOf(guild); ship && shipHID == 0) {
+            if (CHandle* ship = ShipOf(kGuild); ship && shipHID == 0) {
                 shipHID = ship->m_ID;
                 from = ship->m_Position;
             }
             if (city->GetTradeLog().size() > logs) {
+                EXPECT_EQ(human->m_FoundPlayer[kGuild], 1) << "the start trigger's meeting";
                 run.m_TradeTick = Engine()->GetGameTime();
                 run.m_Tools = city->GetStock(tools) - toolsBefore;
-                run.m_Wheat = city->GetStock(wheat) - wheatBefore;
+                run.m_Bread = city->GetStock(bread) - breadBefore;
                 run.m_Money = human->GetResource(0) - moneyBefore;
                 const CTradeLogEntry& log = city->GetTradeLog().front();
                 run.m_Partner = log.GetTradePartner();
@@ -146,10 +143,10 @@ protected:
             }
         }
         // The ship sails home and goes.
-        for (int32 tick = 0; tick < 3000 && shipHID != 0 && ShipOf(guild); ++tick)
+        for (int32 tick = 0; tick < 3000 && shipHID != 0 && ShipOf(kGuild); ++tick)
             if (!Tick())
                 break;
-        run.m_ShipHome = shipHID != 0 && ShipOf(guild) == nullptr;
+        run.m_ShipHome = shipHID != 0 && ShipOf(kGuild) == nullptr;
         End();
         return run;
     }
@@ -157,23 +154,24 @@ protected:
 
 } // namespace
 
-// The bundled settings for player 0: tools weigh 50 + 12 x 20 / 24 = 60,
-// wheat 40 + 2 x 20 / 6 = 46. Pass 0 (a share of 20 %) buys the 10 t of
-// tools the slot asks for and sells 9 t of wheat; pass 1 (60 %) the 9 t of
-// wheat left above the slot's 2 t; the budgets (800 and 600 coins and more)
-// do not bind.
-TEST_F(MerchantFleetPathTest, TheGuildsFleetSailsToTheKontorTradesByItsSlotsAndSailsHome)
+// The bundled settings for player 0 (the first fleet level): tools weigh
+// 50 + 12 x 20 / 24 = 60 (scaled price 36, range up to 60), bread
+// 50 + 5 x 10 / 17 = 52 (price 35, range up to 52). Pass 0 (a share of 20 %)
+// buys the 10 t of tools the slot asks for and sells 10 t of bread; pass 1
+// (60 %) the 8 t of bread left above the slot's 2 t; the budgets (800 and
+// 600 coins and more) do not bind.
+TEST_F(MerchantFleetPathTest, TheMapsGuildFleetSailsToTheKontorTradesByItsSlotsAndSailsHome)
 {
     const SFleetRun run = Run();
     ASSERT_GT(run.m_TradeTick, 0) << "the fleet traded";
-    EXPECT_GT(run.m_ShipWay, 40) << "the ship sailed from the East island to the North one";
+    EXPECT_GT(run.m_ShipWay, 30) << "the ship sailed from the Guild island to the North one";
     EXPECT_EQ(run.m_Tools, 10000);
-    EXPECT_EQ(run.m_Wheat, -18000);
-    EXPECT_EQ(run.m_Money, -10 * 48 + 18 * 10);
+    EXPECT_EQ(run.m_Bread, -18000);
+    EXPECT_EQ(run.m_Money, -10 * 48 + 18 * 40);
     const int32 tools = ProductFromName("Tools", 0);
-    const int32 wheat = ProductFromName("Wheat", 0);
-    EXPECT_EQ(run.m_Lines, (std::vector<std::vector<int64>> {{tools, 10, -480}, {wheat, -18, 180}}));
-    EXPECT_GE(run.m_Partner, 2) << "the guild's slot";
+    const int32 bread = ProductFromName("Bread", 0);
+    EXPECT_EQ(run.m_Lines, (std::vector<std::vector<int64>> {{tools, 10, -480}, {bread, -18, 720}}));
+    EXPECT_EQ(run.m_Partner, kGuild);
     EXPECT_TRUE(run.m_ShipHome);
 
     EndControl();

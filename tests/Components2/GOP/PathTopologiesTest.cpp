@@ -47,7 +47,8 @@ TEST_F(IslandTopology, AnswersTheIslandNumberOfEachTile)
     const struct {
         int32 x, y;
         uint32 island;
-    } cases[] = {{40, 32, 1}, {80, 96, 2}, {104, 32, 3}, {5, 5, 0}, {70, 60, 0}, {-1, 0, 0}, {500, 500, 0}};
+    } cases[] = {{40, 32, 1}, {80, 96, 2}, {104, 32, 3}, {74, 60, 4}, {120, 104, 5},
+                 {5, 5, 0},   {60, 60, 0}, {-1, 0, 0},   {500, 500, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(islands.GetCost(c.x, c.y), c.island) << c.x << "," << c.y;
         EXPECT_EQ(islands.IsPassable(c.x, c.y), c.island == 0) << c.x << "," << c.y;

@@ -113,8 +113,10 @@ TEST_F(WorldSetupBundledMapTest, TheMapSetsUpItsWorldAndIslands)
         {1, "North", RECT {16, 16, 64, 48}, 0, 0},
         {2, "South", RECT {64, 80, 112, 128}, 1, 0},
         {3, "East", RECT {96, 16, 112, 48}, 0, 1},
+        {4, "Guild", RECT {66, 52, 82, 68}, 0, 0},
+        {5, "Cove", RECT {112, 96, 128, 112}, 0, 0},
     };
-    EXPECT_EQ(manager.GetIslandManager().GetIslandCount(), 4);
+    EXPECT_EQ(manager.GetIslandManager().GetIslandCount(), 6);
     ASSERT_NE(manager.GetIsland(0, false), nullptr);
     for (const SIsland& island : expected) {
         CIslandRecord* record = manager.GetIsland(island.m_ID, false);
@@ -146,8 +148,8 @@ TEST_F(WorldSetupBundledMapTest, ItsObjectsStandOnTheirIslandsInTheEditingManage
     SWorld<CRecordingManager> world;
     CGOPManager& manager = world.m_Manager;
     ASSERT_TRUE(manager.LoadWorldFile(kMap));
-    EXPECT_EQ(CountObjects(manager), 52);
-    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 26);
+    EXPECT_EQ(CountObjects(manager), 54);
+    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 28);
     EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_NATURE), 25);
 
     // North lies unturned at (16, 16): its warehouse at local (24.5, 25.5).
@@ -192,7 +194,15 @@ TEST_F(WorldSetupBundledMapTest, ItsObjectsStandOnTheirIslandsInTheEditingManage
     EXPECT_EQ(manager.FindObject(2001)->m_GUID, kWarehouse);
     EXPECT_EQ(manager.FindObject(2001)->m_PlayerID, 1);
     EXPECT_EQ(manager.FindObject(3002)->m_GUID, kRock);
-    EXPECT_GT(manager.PeekNextObjectID(), 3002);
+    // The two third parties' warehouses on their own islands: the harbour
+    // guild's kind (player 8) and the corsairs' (player 9).
+    EXPECT_EQ(manager.FindObject(4001)->m_GUID, 101004);
+    EXPECT_EQ(manager.FindObject(4001)->m_PlayerID, 8);
+    EXPECT_EQ(manager.FindObject(4001)->GetIslandID(), 4);
+    EXPECT_EQ(manager.FindObject(5001)->m_GUID, kWarehouse);
+    EXPECT_EQ(manager.FindObject(5001)->m_PlayerID, 9);
+    EXPECT_EQ(manager.FindObject(5001)->GetIslandID(), 5);
+    EXPECT_GT(manager.PeekNextObjectID(), 5001);
 
     std::map<int32, int32> perIsland;
     for (CBaseObject* object : {manager.FindObject(1001), manager.FindObject(1005), manager.FindObject(2001),
@@ -216,13 +226,13 @@ TEST_F(WorldSetupBundledMapTest, TheGameRenumbersTheObjectsAndFindsTheSameWorld)
     }
     SWorld<CGameLikeManager> game;
     ASSERT_TRUE(game.m_Manager.LoadWorldFile(kMap));
-    EXPECT_EQ(CountObjects(game.m_Manager), 52);
-    EXPECT_EQ(editingObjects.size(), 52u);
+    EXPECT_EQ(CountObjects(game.m_Manager), 54);
+    EXPECT_EQ(editingObjects.size(), 54u);
     EXPECT_EQ(CollectObjects(game.m_Manager), editingObjects);
     // New HIDs from 1, never the file's.
     EXPECT_EQ(game.m_Manager.FindObject(1001), nullptr);
     EXPECT_NE(game.m_Manager.FindObject(1), nullptr);
-    EXPECT_EQ(game.m_Manager.PeekNextObjectID(), 53);
+    EXPECT_EQ(game.m_Manager.PeekNextObjectID(), 55);
 }
 
 TEST_F(WorldSetupBundledMapTest, TheTurnedIslandPlacesItsObjectsTurned)
@@ -269,12 +279,12 @@ TEST_F(WorldSetupBundledMapTest, ASavegameOfTheMapLoadsBackWithTheSameObjectsAnd
         counter = game.m_Manager.PeekNextObjectID();
         ASSERT_TRUE(game.m_Manager.SaveWorldFile(widePath.GetString(), true, true, false, 6, false));
     }
-    EXPECT_EQ(saved.size(), 52u);
+    EXPECT_EQ(saved.size(), 54u);
     SWorld<CGameLikeManager> loaded;
     ASSERT_TRUE(loaded.m_Manager.LoadWorldFile(widePath.GetString()));
     std::filesystem::remove(path);
     EXPECT_EQ(loaded.m_Manager.PeekNextObjectID(), counter);
-    EXPECT_EQ(CountObjects(loaded.m_Manager), 52);
+    EXPECT_EQ(CountObjects(loaded.m_Manager), 54);
     for (const auto& [hid, key] : saved) {
         CBaseObject* object = loaded.m_Manager.FindObject(hid);
         ASSERT_NE(object, nullptr) << hid;
@@ -283,7 +293,7 @@ TEST_F(WorldSetupBundledMapTest, ASavegameOfTheMapLoadsBackWithTheSameObjectsAnd
         EXPECT_EQ(object->m_Position.m_x, key.m_X) << hid;
         EXPECT_EQ(object->m_Position.m_z, key.m_Z) << hid;
     }
-    EXPECT_EQ(loaded.m_Manager.GetIslandManager().GetIslandCount(), 4);
+    EXPECT_EQ(loaded.m_Manager.GetIslandManager().GetIslandCount(), 6);
     EXPECT_STREQ(loaded.m_Manager.GetIsland(2, false)->GetName().GetString(), "South");
 }
 
@@ -329,7 +339,7 @@ TEST_F(WorldSetupBundledMapTest, LoadingAgainIntoTheSameManagerReplacesTheWorlds
 
     ASSERT_TRUE(manager.LoadWorldFile(kMap));
     // Nothing of the world before stays: no object twice, no stale territory or group.
-    EXPECT_EQ(CountObjects(manager), 52);
+    EXPECT_EQ(CountObjects(manager), 54);
     EXPECT_EQ(CollectObjects(manager), first);
     ASSERT_EQ(manager.GetOwnerData()[1].size(), 3u) << "only the new world's records";
     EXPECT_EQ(manager.GetOwnerData()[1][0].m_ObjectID, 1001);

@@ -157,23 +157,26 @@ TEST_F(KILevelStartTest, EveryModuleStartIsLoggedTheCalledChildIncluded)
     EXPECT_TRUE(log.Has("player 0 module FarmProduction id 5: started"));
     EXPECT_TRUE(log.Has("player 0 module Ambient_Emitter id 8: started"));
     EXPECT_TRUE(log.Has("player 0 module Ambient_Emitter id 9: started"));
+    // The harbour guild's warehouse, the last object made, starts its fleet.
+    EXPECT_TRUE(log.Has("player 8 module MerchantFleet id 11: started"));
     EXPECT_FALSE(log.Has("not started"));
-    EXPECT_TRUE(log.Has("player 15 module Autorun id 11: started"));
-    EXPECT_TRUE(log.Has("player 1 module AIMain id 12: started"));
+    EXPECT_TRUE(log.Has("player 15 module Autorun id 12: started"));
+    EXPECT_TRUE(log.Has("player 1 module AIMain id 13: started"));
     // The emitters' start scripts hand over to their gathering scripts.
-    EXPECT_TRUE(log.Has("player 0 module Emitter_Gather id 17: started"));
-    EXPECT_TRUE(log.Has("player 0 module Ambient_emitter id 8: ended with 17"));
     EXPECT_TRUE(log.Has("player 0 module Emitter_Gather id 18: started"));
-    EXPECT_TRUE(log.Has("player 1 module Aiplan id 20: started"));
-    EXPECT_TRUE(log.Has("player 15 module Autorun id 11: ended with 1"));
+    EXPECT_TRUE(log.Has("player 0 module Ambient_emitter id 8: ended with 18"));
+    EXPECT_TRUE(log.Has("player 0 module Emitter_Gather id 19: started"));
+    EXPECT_TRUE(log.Has("player 1 module Aiplan id 21: started"));
+    EXPECT_TRUE(log.Has("player 15 module Autorun id 12: ended with 1"));
     // A module taken away before its end has no result to show.
     CLogLines end;
     CLogger::GetInstance()->AddListener(&end);
     m_Engine.reset();
     CLogger::GetInstance()->RemoveListener(&end);
-    EXPECT_TRUE(end.Has("player 1 module Aimain id 12: stopped"));
-    EXPECT_FALSE(end.Has("Aimain id 12: ended"));
-    EXPECT_TRUE(end.Has("player 0 module Emitter_gather id 17: stopped"));
+    EXPECT_TRUE(end.Has("player 1 module Aimain id 13: stopped"));
+    EXPECT_FALSE(end.Has("Aimain id 13: ended"));
+    EXPECT_TRUE(end.Has("player 0 module Emitter_gather id 18: stopped"));
+    EXPECT_TRUE(end.Has("player 8 module Merchantfleet id 11: stopped"));
 }
 
 } // namespace

@@ -136,10 +136,13 @@ TEST_F(PlayerUpdateTest, ThePickedHouseSmokesForItsDamageAtTheSmokingRate)
     EXPECT_EQ(SmokingHouses(), 1);
 }
 
-TEST_F(PlayerUpdateTest, APlayerOfIdEightRunsItsPartyLogicButNoDisasters)
+// The map's own third parties hold ids 8 and 9 with a warehouse each, which
+// lets their diplomacy draw; id 10 is the first slot above the map players
+// that has none.
+TEST_F(PlayerUpdateTest, APlayerOfIdEightOrAboveRunsItsPartyLogicButNoDisasters)
 {
     ASSERT_TRUE(CProfileDefinitions::GetInstance()->Load());
-    CPlayer& party = *Player(8);
+    CPlayer& party = *Player(10);
     party.SetProfile(30004);
     party.SetActive(true);
     ASSERT_NE(party.m_KIProfile, nullptr);

@@ -163,9 +163,10 @@ TEST_F(ThirdPartyDiplomacyTest, TheFirstUpdateOnlySchedulesTheDrifts)
 
 TEST_F(ThirdPartyDiplomacyTest, APartyWithoutAWarehouseTakesNoStep)
 {
+    // Slot 10: the map's own third parties (8 and 9) hold warehouses.
     CThirdPartyDiplomacy diplomacy;
-    diplomacy.m_PlayerID = 9;
-    Player(9)->SetProfile(kAdmiral);
+    diplomacy.m_PlayerID = 10;
+    Player(10)->SetProfile(kAdmiral);
     At(1000);
     diplomacy.Update();
     EXPECT_EQ(diplomacy.m_NextChangeReputationTime, 0);

@@ -510,15 +510,16 @@ void TakePickReply(int32 type, void* userValue)
 // files' resolution 4 and every tile corner the game's height there. South's
 // heights come sampled from the game (command 98) into chunks of the created
 // resolution: every vertex they hold has the game's height. Each island has
-// land. 0 when all holds.
-int32 CheckTheIslandsRenderTerrain(CWorldManager& world, const CTerrainData& terrain)
+// land. Without its file (northWithoutFile) North has the sampled heights
+// too. 0 when all holds.
+int32 CheckTheIslandsRenderTerrain(CWorldManager& world, const CTerrainData& terrain, bool northWithoutFile = false)
 {
     int32 failed = 0;
     for (const int32 islandId : {1, 2, 3}) {
         const CIslandRecord* island = world.GetIslandManager().FindIsland(islandId);
         if (!island)
             return 18;
-        const bool ownTerrain = islandId != 2;
+        const bool ownTerrain = islandId == 3 || (islandId == 1 && !northWithoutFile);
         const RECT& rect = island->GetRect();
         int32 landCorners = 0;
         for (int32 z = rect.top; z < rect.bottom && !failed; ++z) {
@@ -696,8 +697,10 @@ int32 StartTheLayerWithTheDataSet(const std::string& commandLine)
 // The child's run: the bundled map starts, the program's quick save writes
 // a savegame, the game ends and the savegame loads through the main
 // control's path. The render side then holds a new terrain with every
-// island's heights as the loaded game has them. 0 when all holds.
-int32 LoadASavegameOfTheDataSet(const std::string& commandLine)
+// island's heights as the loaded game has them; with northRemoved North's
+// island file is gone before the load, and the savegame's heights stand in
+// for its terrain. 0 when all holds.
+int32 LoadASavegameOfTheDataSet(const std::string& commandLine, bool northRemoved)
 {
     CManualClock clock(5000000);
     Platform::CScopedClock scoped(&clock);
@@ -734,6 +737,8 @@ int32 LoadASavegameOfTheDataSet(const std::string& commandLine)
     frames(2);
     if (control->m_GameEngine)
         return 6;
+    if (northRemoved && !std::filesystem::remove("data/maps/FirstIsles_North.isd"))
+        return 10;
     if (!control->LoadSavegameFile(CZQStringW(Platform::Utf8ToUtf16(path.c_str()).c_str())))
         return 7;
     for (int32 frame = 0; frame < 200 && control->m_GameEngine == nullptr; ++frame) {
@@ -753,7 +758,7 @@ int32 LoadASavegameOfTheDataSet(const std::string& commandLine)
         terrain->GetTerrainHeight(-100.0f, -100.0f) != -4.0f)
         failed = 9;
     if (!failed)
-        failed = CheckTheIslandsRenderTerrain(*world, *terrain);
+        failed = CheckTheIslandsRenderTerrain(*world, *terrain, northRemoved);
     app.ShutDownSequence();
     return failed;
 }
@@ -1543,12 +1548,14 @@ TEST_F(ALStartUpTest, AfterASavegameLoadEveryIslandHasTheLoadedGamesHeightsOnThe
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
-    EXPECT_EXIT(
-        {
-            ArmWatchdog();
-            std::exit(LoadASavegameOfTheDataSet(commandLine));
-        },
-        ::testing::ExitedWithCode(0), "");
+    for (const bool northRemoved : {false, true})
+        EXPECT_EXIT(
+            {
+                ArmWatchdog();
+                std::exit(LoadASavegameOfTheDataSet(commandLine, northRemoved));
+            },
+            ::testing::ExitedWithCode(0), "")
+            << (northRemoved ? "North's island file removed before the load" : "all island files there");
 }
 
 TEST_F(ALStartUpTest, AFireOnTheWarehouseInViewAsksForTheFireMusicUntilItsTimeIsOut)

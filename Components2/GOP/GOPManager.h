@@ -258,6 +258,13 @@ public:
     bool LoadWorld(CInOut& ar, const WCHAR* path);
     // One island's file into its record; false when it does not open or parse.
     bool LoadIslandFile(const char* path, CIslandRecord* island);
+    // The render side's terrain of an island whose heights are in the world
+    // grid: its file's own terrain (a patch) when it has one, else the grid's
+    // heights there.
+    void SendIslandRenderTerrain(const char* islandFile, const CIslandRecord& island, bool ownTerrain);
+    // Every island's render terrain after a savegame's grid was read; whether
+    // an island has its own terrain its file says.
+    void SendSavegameRenderTerrain(const char* savegamePath);
     // ".isd" goes to SaveIslandFile; maps and savegames are written as
     // compressed single files when asked.
     bool SaveWorldFile(const WCHAR* path, bool savegame, bool compress, bool binary, int32 level, bool sign);

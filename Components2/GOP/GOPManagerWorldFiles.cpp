@@ -206,6 +206,25 @@ bool AnyRegistryFailed(CGOPManager& manager)
     return failed;
 }
 
+// An island file's parsed content; false when it does not open, parse or
+// ends inside an element.
+bool ReadIslandArchive(const char* path, CInOut& ar)
+{
+    CZipFile file;
+    if (!file.OpenA(path, kReadFlags))
+        return false;
+    // The archive keeps the parsed content.
+    const bool parsed = ar.Open(&file, true, true, true);
+    file.Close();
+    if (!parsed)
+        return false;
+    if (ar.EndsInsideElement()) {
+        LogLine((std::string("Island file cut off: ") + path).c_str());
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // The savegame section of all objects.
@@ -306,16 +325,9 @@ bool CGOPManager::LoadIslandFile(const char* path, CIslandRecord* island)
 {
     if (!path || !island)
         return false;
-    CZipFile file;
-    if (!file.OpenA(path, kReadFlags))
-        return false;
     CInOut ar;
-    if (!ar.Open(&file, true, true, true))
+    if (!ReadIslandArchive(path, ar))
         return false;
-    if (ar.EndsInsideElement()) {
-        LogLine((std::string("Island file cut off: ") + path).c_str());
-        return false;
-    }
     constexpr int32 optional = CInOut::OPTIONAL;
     int32 width = 0;
     int32 height = 0;
@@ -348,8 +360,6 @@ bool CGOPManager::LoadIslandFile(const char* path, CIslandRecord* island)
     ar.SerializeMemberList("Fogbanks", island->Fogbanks, optional);
     ar.SerializeMemberList("TerrainNormalSplines", island->TerrainNormalSplines, optional);
     ar.SerializeMemberList("AIPoints", island->AIPoints, optional);
-    // The archive keeps the parsed content.
-    file.Close();
 
     InitIsland(island);
     island->TransformToWorld();
@@ -357,27 +367,47 @@ bool CGOPManager::LoadIslandFile(const char* path, CIslandRecord* island)
     island->ComputeWorldPosition();
 
     const bool ownTerrain = ar.HasElement("Terrain");
-    if (ownTerrain)
-        LoadRenderTerrain(m_GameInterface, path, island->GetRect(), island->m_IslandDirection);
     // The island's heights reach the world grid with its objects' block.
     SerializeIslandObjects("m_GOPManager", ar, island, 0);
-    if (!ownTerrain) {
-        // The island's tiles of the world grid, where it now lies.
-        const RECT& bounds = island->GetRect();
-        const RECT tiles {std::max<LONG>(bounds.left, 0), std::max<LONG>(bounds.top, 0),
-                          std::min<LONG>(bounds.right, m_Width) - 1, std::min<LONG>(bounds.bottom, m_Height) - 1};
-        if (tiles.right >= tiles.left && tiles.bottom >= tiles.top) {
-            std::vector<float> heights;
-            heights.reserve(static_cast<size_t>(tiles.right - tiles.left + 1) *
-                            static_cast<size_t>(tiles.bottom - tiles.top + 1));
-            for (LONG z = tiles.top; z <= tiles.bottom; ++z)
-                for (LONG x = tiles.left; x <= tiles.right; ++x)
-                    heights.push_back(static_cast<float>(m_GRIDManager->GetHeightAtTile(POINT {x, z}, false)) /
-                                      4096.0f);
-            ApplyRenderHeightPatch(m_GameInterface, tiles, heights);
-        }
-    }
+    SendIslandRenderTerrain(path, *island, ownTerrain);
     return !AnyRegistryFailed(*this);
+}
+
+void CGOPManager::SendIslandRenderTerrain(const char* islandFile, const CIslandRecord& island, bool ownTerrain)
+{
+    if (ownTerrain) {
+        LoadRenderTerrain(m_GameInterface, islandFile, island.GetRect(), island.m_IslandDirection);
+        return;
+    }
+    // The island's tiles of the world grid, where it now lies.
+    const RECT& bounds = island.GetRect();
+    const RECT tiles {std::max<LONG>(bounds.left, 0), std::max<LONG>(bounds.top, 0),
+                      std::min<LONG>(bounds.right, m_Width) - 1, std::min<LONG>(bounds.bottom, m_Height) - 1};
+    if (tiles.right < tiles.left || tiles.bottom < tiles.top)
+        return;
+    std::vector<float> heights;
+    heights.reserve(static_cast<size_t>(tiles.right - tiles.left + 1) * static_cast<size_t>(tiles.bottom - tiles.top + 1));
+    for (LONG z = tiles.top; z <= tiles.bottom; ++z)
+        for (LONG x = tiles.left; x <= tiles.right; ++x)
+            heights.push_back(static_cast<float>(m_GRIDManager->GetHeightAtTile(POINT {x, z}, false)) / 4096.0f);
+    ApplyRenderHeightPatch(m_GameInterface, tiles, heights);
+}
+
+void CGOPManager::SendSavegameRenderTerrain(const char* savegamePath)
+{
+    // The islands' files lie beside the world the game was started from.
+    const std::string world = m_WorldFileName.IsEmpty() ? std::string(savegamePath) : Narrow(m_WorldFileName.GetString());
+    for (const auto& [id, island] : m_IslandManager.GetIslands()) {
+        if (id == 0 || !island)
+            continue;
+        CZQString file;
+        CInOut ar;
+        // Without its file the island still has the savegame's heights.
+        const bool found = !island->Filename.IsEmpty() &&
+                           ResolveIslandFileName(world.c_str(), island->Filename.GetString(), file);
+        const bool ownTerrain = found && ReadIslandArchive(file.GetString(), ar) && ar.HasElement("Terrain");
+        SendIslandRenderTerrain(file.GetString(), *island, ownTerrain);
+    }
 }
 
 bool CGOPManager::LoadWorld(CInOut& ar, const WCHAR* path)
@@ -467,8 +497,6 @@ bool CGOPManager::LoadWorld(CInOut& ar, const WCHAR* path)
                 ClearHIDMaps();
                 if (savegame) {
                     InitIsland(island);
-                    LoadRenderTerrain(m_GameInterface, island->Filename.GetString(), island->GetRect(),
-                                      island->m_IslandDirection);
                 } else if (!island->Filename.IsEmpty()) {
                     SetLoadProgressRange(value - step, value);
                     CZQString file;
@@ -512,6 +540,8 @@ bool CGOPManager::LoadWorld(CInOut& ar, const WCHAR* path)
                 LogLine("m_GRIDManager serialized");
                 ar.EndElement("m_GOPManager");
             }
+            // The render side's terrain once the savegame's heights are in the grid.
+            SendSavegameRenderTerrain(narrowPath.c_str());
             SetLoadProgressRange(600, 1200);
             SerializeObjects(ar, true);
             ok = !AnyRegistryFailed(*this);

@@ -40,6 +40,7 @@
 #include "engine/files/ResFile.h"
 #include "engine/services/MemoryLog.h"
 #include "platform/Clock.h"
+#include "platform/File.h"
 #include "platform/Window.h"
 #include "platform/d3d9/D3D9TestHooks.h"
 #include "platform/gdi/Gdi.h"
@@ -506,6 +507,50 @@ void TakePickReply(int32 type, void* userValue)
     replies->m_Points.push_back(point);
 }
 
+// North and East carry their terrain in their files: their chunks have the
+// files' resolution 4 and every tile corner the game's height there. South's
+// heights come sampled from the game (command 98) into chunks of the created
+// resolution: every vertex they hold has the game's height. Each island has
+// land. Without its file (northWithoutFile) North has the sampled heights
+// too. 0 when all holds.
+int32 CheckTheIslandsRenderTerrain(CWorldManager& world, const CTerrainData& terrain, bool northWithoutFile = false)
+{
+    int32 failed = 0;
+    for (const int32 islandId : {1, 2, 3}) {
+        const CIslandRecord* island = world.GetIslandManager().FindIsland(islandId);
+        if (!island)
+            return 18;
+        const bool ownTerrain = islandId == 3 || (islandId == 1 && !northWithoutFile);
+        const RECT& rect = island->GetRect();
+        int32 landCorners = 0;
+        for (int32 z = rect.top; z < rect.bottom && !failed; ++z) {
+            for (int32 x = rect.left; x < rect.right && !failed; ++x) {
+                int32 resolution = -2;
+                if (!terrain.GetTerrainTileResolution(x / 16, z / 16, resolution) || resolution < 0 ||
+                    (ownTerrain && resolution != 4)) {
+                    std::fprintf(stderr, "island %d at (%d, %d): resolution %d\n", islandId, x, z, resolution);
+                    failed = 19;
+                }
+                const int32 spacing = failed ? 1 : 16 >> resolution;
+                if (failed || x % spacing != 0 || z % spacing != 0)
+                    continue;
+                const float game = static_cast<float>(world.GetTerrainHeightAtTile(POINT {x, z})) / 4096.0f;
+                if (terrain.GetTerrainHeight(float(x), float(z)) != game) {
+                    std::fprintf(stderr, "island %d at (%d, %d): render height %g, game height %g\n", islandId, x,
+                                 z, terrain.GetTerrainHeight(float(x), float(z)), game);
+                    failed = 20;
+                }
+                landCorners += game > 0.0f;
+            }
+        }
+        if (!failed && landCorners == 0)
+            failed = 21;
+        if (failed)
+            return failed;
+    }
+    return 0;
+}
+
 // The child's run: the layer's start through the application makes the
 // camera and the light from the data set's files, and its frames hand them
 // to the engine. 0 when all holds.
@@ -579,42 +624,8 @@ int32 StartTheLayerWithTheDataSet(const std::string& commandLine)
                     terrain->chunks.height != world->GetHeight() / 16 + 2 * terrain->borderChunks ||
                     terrain->GetTerrainHeight(-100.0f, -100.0f) != -4.0f))
         failed = 12;
-    // North and East carry their terrain in their files: their chunks have
-    // the files' resolution 4 and every tile corner the game's height there.
-    // South's heights come sampled from the game (command 98) into chunks of
-    // the created resolution: every vertex they hold has the game's height.
-    for (const int32 islandId : {1, 2, 3}) {
-        const CIslandRecord* island = world ? world->GetIslandManager().FindIsland(islandId) : nullptr;
-        if (failed || !island || !terrain) {
-            failed = failed ? failed : 18;
-            break;
-        }
-        const bool ownTerrain = islandId != 2;
-        const RECT& rect = island->GetRect();
-        int32 landCorners = 0;
-        for (int32 z = rect.top; z < rect.bottom && !failed; ++z) {
-            for (int32 x = rect.left; x < rect.right && !failed; ++x) {
-                int32 resolution = -2;
-                if (!terrain->GetTerrainTileResolution(x / 16, z / 16, resolution) || resolution < 0 ||
-                    (ownTerrain && resolution != 4)) {
-                    std::fprintf(stderr, "island %d at (%d, %d): resolution %d\n", islandId, x, z, resolution);
-                    failed = 19;
-                }
-                const int32 spacing = failed ? 1 : 16 >> resolution;
-                if (failed || x % spacing != 0 || z % spacing != 0)
-                    continue;
-                const float game = static_cast<float>(world->GetTerrainHeightAtTile(POINT {x, z})) / 4096.0f;
-                if (terrain->GetTerrainHeight(float(x), float(z)) != game) {
-                    std::fprintf(stderr, "island %d at (%d, %d): render height %g, game height %g\n",
-                                 islandId, x, z, terrain->GetTerrainHeight(float(x), float(z)), game);
-                    failed = 20;
-                }
-                landCorners += game > 0.0f;
-            }
-        }
-        if (!failed && landCorners == 0)
-            failed = 21;
-    }
+    if (!failed && world && terrain)
+        failed = CheckTheIslandsRenderTerrain(*world, *terrain);
     // The islands' sampled heights reached the render side (at the inner
     // chunks' resolution 0 the chunk corners hold them): the highest corner
     // of the map is land.
@@ -683,6 +694,75 @@ int32 StartTheLayerWithTheDataSet(const std::string& commandLine)
                      at("AL subsystem created") < at("RenderEngine initialized") &&
                      at("RenderEngine initialized") < static_cast<std::ptrdiff_t>(names.size())))
         failed = 9;
+    app.ShutDownSequence();
+    return failed;
+}
+
+// The child's run: the bundled map starts, the program's quick save writes
+// a savegame, the game ends and the savegame loads through the main
+// control's path. The render side then holds a new terrain with every
+// island's heights as the loaded game has them; with northRemoved North's
+// island file is gone before the load, and the savegame's heights stand in
+// for its terrain. 0 when all holds.
+int32 LoadASavegameOfTheDataSet(const std::string& commandLine, bool northRemoved)
+{
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    SetProgramCommandLine(CZQString(commandLine.c_str()));
+    CStartPathApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    app.BeginFrameLoop();
+    const auto frames = [&](int32 count) {
+        for (int32 frame = 0; frame < count; ++frame) {
+            clock.Advance(100);
+            app.RunFrame();
+        }
+    };
+    for (int32 frame = 0; frame < 200 && (g_MainControl == nullptr || g_MainControl->m_GameEngine == nullptr);
+         ++frame) {
+        app.RunFrame();
+        Platform::Sleep(1);
+    }
+    frames(2);
+    CMainControl* control = g_MainControl;
+    if (!control || !control->m_GameEngine)
+        return 4;
+    control->m_SaveName = CZQStringW(u"terrain");
+    const int32 quickSave[2] = {0x10000026, 0};
+    CMainControl::QueueMessage(quickSave, control);
+    const std::string path = Platform::ToNativePath(control->GetSavegameFolder().GetString()) + "/terrain.sww";
+    for (int32 frame = 0; frame < 40 && !std::filesystem::exists(path); ++frame)
+        frames(1);
+    if (!std::filesystem::exists(path))
+        return 5;
+    control->RequestGameEnd();
+    frames(2);
+    if (control->m_GameEngine)
+        return 6;
+    if (northRemoved && !std::filesystem::remove("data/maps/FirstIsles_North.isd"))
+        return 10;
+    if (!control->LoadSavegameFile(CZQStringW(Platform::Utf8ToUtf16(path.c_str()).c_str())))
+        return 7;
+    for (int32 frame = 0; frame < 200 && control->m_GameEngine == nullptr; ++frame) {
+        app.RunFrame();
+        Platform::Sleep(1);
+    }
+    if (!control->m_GameEngine || !control->m_GameEngine->m_IsSaveGame)
+        return 8;
+    frames(2);
+    CRenderEngine* engine = app.m_AL->GetEngine();
+    CWorldManager* world = control->m_GameEngine ? control->m_GameEngine->GetWorldManager() : nullptr;
+    auto* terrains = engine ? dynamic_cast<CTerrainManager*>(engine->GetManager(MANAGER_TERRAIN)) : nullptr;
+    const CTerrainData* terrain = terrains ? terrains->GetTerrainData() : nullptr;
+    int32 failed = 0;
+    if (!world || !terrain || terrain->borderTiles != 320 ||
+        terrain->chunks.width != world->GetWidth() / 16 + 2 * terrain->borderChunks ||
+        terrain->GetTerrainHeight(-100.0f, -100.0f) != -4.0f)
+        failed = 9;
+    if (!failed)
+        failed = CheckTheIslandsRenderTerrain(*world, *terrain, northRemoved);
     app.ShutDownSequence();
     return failed;
 }
@@ -1466,6 +1546,20 @@ TEST_F(ALStartUpTest, TheLayerMakesTheDataSetsCameraAndLightAndTheFramesHandThem
             std::exit(StartTheLayerWithTheDataSet(commandLine));
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ALStartUpTest, AfterASavegameLoadEveryIslandHasTheLoadedGamesHeightsOnTheRenderSide)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
+    for (const bool northRemoved : {false, true})
+        EXPECT_EXIT(
+            {
+                ArmWatchdog();
+                std::exit(LoadASavegameOfTheDataSet(commandLine, northRemoved));
+            },
+            ::testing::ExitedWithCode(0), "")
+            << (northRemoved ? "North's island file removed before the load" : "all island files there");
 }
 
 TEST_F(ALStartUpTest, AFireOnTheWarehouseInViewAsksForTheFireMusicUntilItsTimeIsOut)

@@ -302,12 +302,27 @@ bool GpeParser::ReadRecord(GpeCGTRecord& record, CZQString& error)
         m_CaseSensitive = std::atoi(m_Parameters[4].m_Value);
         return true;
     case 'T':
-        m_Symbols.Resize(static_cast<uint32>(record.Next().AsInteger()));
-        m_CharSets.Resize(static_cast<uint32>(record.Next().AsInteger()));
-        m_Rules.Resize(static_cast<uint32>(record.Next().AsInteger()));
-        m_DFA.Resize(static_cast<uint32>(record.Next().AsInteger()));
-        m_LALR.Resize(static_cast<uint32>(record.Next().AsInteger()));
+    {
+        // Table indexes are 16-bit, so no count goes beyond that; a count
+        // read from a text entry could otherwise be negative or huge.
+        static const char* const names[] = {"symbol", "character set", "rule", "DFA state", "LALR state"};
+        int32 counts[5];
+        for (uint32 i = 0; i < 5; ++i)
+        {
+            counts[i] = record.Next().AsInteger();
+            if (counts[i] < 0 || counts[i] > 0xFFFF)
+            {
+                error.Format("record 'T': %s count %d is out of range", names[i], counts[i]);
+                return false;
+            }
+        }
+        m_Symbols.Resize(static_cast<uint32>(counts[0]));
+        m_CharSets.Resize(static_cast<uint32>(counts[1]));
+        m_Rules.Resize(static_cast<uint32>(counts[2]));
+        m_DFA.Resize(static_cast<uint32>(counts[3]));
+        m_LALR.Resize(static_cast<uint32>(counts[4]));
         return true;
+    }
     case 'I':
         m_InitialDFAState = static_cast<uint16>(record.Next().AsInteger());
         m_InitialLALRState = static_cast<uint16>(record.Next().AsInteger());

@@ -223,6 +223,37 @@ TEST(GpeTableReader, RefusesIndicesOutsideTheTableCounts)
         EXPECT_FALSE(Read(BuildFixture(c.m_Fixture))) << c.m_What;
 }
 
+TEST(GpeTableReader, RefusesTableCountsBeyondSixteenBits)
+{
+    using T = CTableBytes;
+    struct SCase
+    {
+        std::vector<BYTE> m_Count;
+        bool m_Accepted;
+    };
+    // A count from a text entry reaches any 32-bit value; the largest 16-bit one still stands.
+    const SCase cases[] = {
+        {T::I(0xFFFF), true},
+        {T::S("65535"), true},
+        {T::S("65536"), false},
+        {T::S("-1"), false},
+        {T::S("2147483647"), false},
+        {T::S("-2147483648"), false},
+    };
+    for (const SCase& c : cases)
+    {
+        CTableBytes t;
+        t.Header();
+        // The count under test is the symbols'; no LALR states, so no start symbol is needed.
+        t.Record({T::b('T'), c.m_Count, T::I(0), T::I(0), T::I(0), T::I(0)});
+        std::unique_ptr<GpeParser> parser = Read(t.Bytes());
+        EXPECT_EQ(parser != nullptr, c.m_Accepted) << c.m_Count.size();
+        if (parser) {
+            EXPECT_EQ(parser->GetSymbolCount(), 0xFFFFu);
+        }
+    }
+}
+
 TEST(GpeTableReader, AGotoOnAnInputTokenIsAnInternalError)
 {
     SFixture f;

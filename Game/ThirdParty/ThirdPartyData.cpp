@@ -743,8 +743,9 @@ void CThirdPartyData::Update()
     if (IsWindowShown("DIPLOMACYMENU")) {
         m_LastLocalAction = Type::DIPLOMACY_MENU_SELECTED;
     } else if (CWorldManager* world = World()) {
-        // TODO: least form (issue "In-game GUI"): the game engine's trade mode
-        // is not kept, so TRADING_MENU_ACTIVATED is not taken from it.
+        // TODO: least form (issue "Active trade panel and the third party
+        // window"): the game engine's trade mode is not kept, so
+        // TRADING_MENU_ACTIVATED is not taken from it.
         const CBaseObject* selected = world->GetFirstSelected();
         if (selected && world->IsKontorAsset(selected->m_GUID))
             m_LastLocalAction = Type::ACTIVATE_KONTOR;

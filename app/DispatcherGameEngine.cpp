@@ -4,6 +4,7 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Player.h"
 #include "al/ALImplementation.h"
+#include "al/camera/CameraControl.h"
 
 CDispatcherGameEngine::CDispatcherGameEngine(const char* name, CGameEngine* gameEngine)
     : CDispatcher(name), m_GameEngine(gameEngine)
@@ -40,6 +41,13 @@ CDispatcherGameEngine::CDispatcherGameEngine(const char* name, CGameEngine* game
     AddParameter(PARAM_INT, "GUID");
     AddParameter(PARAM_INT, "target");
     RegisterCommand("upgradealltalents", CMD_UPGRADEALLTALENTS, 0);
+    RegisterCommand("camseqsendcamerakey", CMD_SENDCAMERAKEY, 0);
+    RegisterCommand("camseqsendtargetkey", CMD_SENDTARGETKEY, 0);
+    RegisterCommand("camseqsendvariablekey", CMD_SENDVARIABLEKEY, 0);
+    RegisterCommand("camseqstep", CMD_CAMSEQSTEP, 0);
+    RegisterCommand("camseqstepback", CMD_CAMSEQSTEPBACK, 0);
+    RegisterCommand("camseqjumptopreset", CMD_JUMPTOCAMPRESET, 1);
+    AddParameter(PARAM_STRING, "CamTag (z.B. near, normal, far, postcard)");
 }
 
 CZQString CDispatcherGameEngine::Dispatch(int32 commandId)
@@ -66,6 +74,29 @@ CZQString CDispatcherGameEngine::Dispatch(int32 commandId)
             // angle and fog factor once it exists; the view stays the file's.
         }
         return CZQString("ok");
+    }
+    case CMD_SENDCAMERAKEY:
+    case CMD_SENDTARGETKEY:
+    case CMD_SENDVARIABLEKEY:
+    case CMD_CAMSEQSTEP:
+    case CMD_CAMSEQSTEPBACK:
+    case CMD_JUMPTOCAMPRESET: {
+        IMainControlLink* link = m_GameEngine ? m_GameEngine->GetMainControlLink() : nullptr;
+        CCameraControl* camera = link ? link->GetCameraControl() : nullptr;
+        if (camera == nullptr)
+            return CZQString("OK");
+        if (commandId == CMD_CAMSEQSTEP) {
+            camera->StepTime(1000);
+        } else if (commandId == CMD_CAMSEQSTEPBACK) {
+            camera->StepTimeBack(1000);
+        } else if (commandId == CMD_JUMPTOCAMPRESET) {
+            CZQString tag;
+            GetStringParam(0, tag);
+            camera->JumpToCameraPreset(tag.GetString());
+        } else {
+            camera->SendDefaultKey(commandId - CMD_SENDCAMERAKEY);
+        }
+        return CZQString("OK");
     }
     case CMD_TOGGLEFEEDBACKDEBUG:
         // Only the display: the overlay reads the grids and changes nothing.

@@ -40,9 +40,18 @@ public:
         // every talent upgraded.
         CMD_EXECUTETALENT = 302,
         CMD_UPGRADEALLTALENTS = 303,
+        // The camera editor's helpers: a key of each kind from the current
+        // camera to the tool, the play time a second on or back, and the
+        // ground jump to a camera preset.
+        CMD_SENDCAMERAKEY = 304,
+        CMD_SENDTARGETKEY = 305,
+        CMD_SENDVARIABLEKEY = 306,
+        CMD_CAMSEQSTEP = 307,
+        CMD_CAMSEQSTEPBACK = 308,
+        CMD_JUMPTOCAMPRESET = 309,
     };
 
-    // Registers the 24 commands; the engine passes the name "Game".
+    // Registers the 30 commands; the engine passes the name "Game".
     CDispatcherGameEngine(const char* name, CGameEngine* gameEngine);
 
     CZQString Dispatch(int32 commandId) override;

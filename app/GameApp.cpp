@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 
+#include "Game/ZQUFileList.h"
+
 #include "al/ALImplementation.h"
 #include "al/camera/CameraControl.h"
 #include "app/CrashHandler.h"
@@ -303,8 +305,13 @@ bool CGameApp::InitInstance(void* instance, int32 showCommand)
     Footprint("Start InitMainControl");
 
     g_MainControl->m_AL = m_AL;
-    if (g_MainControl->m_CameraControl != nullptr)
+    if (g_MainControl->m_CameraControl != nullptr) {
         g_MainControl->m_CameraControl->SetLayer(m_AL);
+        // The settings are read by now: the editor channel opens when they ask for it.
+        g_MainControl->m_CameraControl->SetUserMapFolder(
+            Platform::Utf16ToUtf8(CZQUFileList::GetMapFolder().GetString()));
+        g_MainControl->m_CameraControl->OpenEditorChannel();
+    }
 
     // Made once per process and kept until its exit, as GUI objects may give
     // their resources back late; each start binds it to its layer.

@@ -186,6 +186,7 @@ constexpr SKey kKeys[] = {
     FlagKey("KIBuildLimitation", &C::m_KIBuildLimitation, 0),
     FlagKey("RenderDebugBlock", &C::m_RenderDebugBlock, 0),
     FlagKey("RemoteRenderChannel", &C::m_RemoteRenderChannel, 0),
+    FlagKey("RemoteCameraChannel", &C::m_RemoteCameraChannel, 0),
     IntKey("ShowAssertStatus", &C::m_ShowAssertStatus, 0),
     FlagKey("DisableHPTimer", &C::m_DisableHPTimer, 0),
     FlagKey("SyncTraceDisabled", &C::m_SyncTraceDisabled, 0),
@@ -209,7 +210,7 @@ constexpr SKey kKeys[] = {
     TextKey("GUIDefinitionFolder", &C::m_GUIDefinitionFolder, "data/config/gui/menudefinitions/"),
 };
 
-static_assert(sizeof(kKeys) / sizeof(kKeys[0]) == CInitFile::kKeyCount, "the file has 123 keys");
+static_assert(sizeof(kKeys) / sizeof(kKeys[0]) == CInitFile::kKeyCount, "the file has 124 keys");
 
 // The built-in presets 0 to 3 by quality index.
 constexpr int32 kBuiltInPresets[CInitFile::kCurrentColumn][CInitFile::kQualityValueCount] = {

@@ -71,7 +71,7 @@ public:
     // The column that holds the values in use.
     static constexpr int32 kCurrentColumn = kQualityColumnCount - 1;
     // The keys of the file: 103 plain keys and the 20 quality keys.
-    static constexpr int32 kKeyCount = 123;
+    static constexpr int32 kKeyCount = 124;
 
     // Five columns of zeros; the defaults come with Load (or SetDefaults).
     CInitFile();
@@ -207,6 +207,9 @@ public:
     // 1 opens the remote render tool's channel (loopback only) at the
     // render start; off in every default start.
     BYTE m_RemoteRenderChannel = 0;
+    // 1 opens the camera editor tool's channel (loopback only); off in every
+    // default start.
+    BYTE m_RemoteCameraChannel = 0;
     int32 m_ShowAssertStatus = 0;
     BYTE m_DisableHPTimer = 0;
     BYTE m_SyncTraceDisabled = 0;

@@ -588,13 +588,16 @@ void CMainControl::RenderGame()
             gui->FlushInfluenceTextures();
         }
     }
+    // The camera editor's display of the active sequence, while a tool is connected.
+    if (m_CameraControl != nullptr)
+        m_CameraControl->DrawEditorOverlay();
     // TODO: 254 while a cutscene runs, once the game engine has its cutscene flag.
     const uint32 layerMask = 255;
     m_RenderOK = (m_AL != nullptr && m_AL->Update(true, layerMask, false)) ? 1 : 0;
     if (m_CameraControl != nullptr)
         m_CameraControl->CaptureFrame();
-    // TODO: RenderPreviewImage, the camera editor display's overlay and the
-    // mouse pointer's frame step, once the render side exists.
+    // TODO: RenderPreviewImage and the mouse pointer's frame step, once the
+    // render side exists.
 }
 
 void CMainControl::RenderGUI()

@@ -1,6 +1,7 @@
 #include "app/ServiceSettings.h"
 
 #include "app/InitFile.h"
+#include "al/camera/CameraControl.h"
 #include "engine/files/CryptUtils.h"
 #include "engine/services/FileChangeManager.h"
 #include "engine/services/Logger.h"
@@ -78,4 +79,8 @@ void ApplyServiceSettings(const CInitFile& settings, HKEY machineKey)
     // only on the developer's explicit request.
     CSocketManager::Instance()->SetChannelEnabled(CGameInterface::kRemoteToolChannel,
                                                   settings.m_RemoteRenderChannel == 1);
+    // The camera editor tool loads, saves and captures files: its channel
+    // also opens only on request.
+    CSocketManager::Instance()->SetChannelEnabled(CCameraControl::kEditorChannel,
+                                                  settings.m_RemoteCameraChannel == 1);
 }

@@ -6,6 +6,8 @@
 #include "engine/base/FilePath.h"
 #include "engine/files/FileQueries.h"
 #include "platform/WideString.h"
+#include "render/core/MessageQueue.h"
+#include "render/core/RenderCommands.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -67,17 +69,20 @@ bool InterpolatePath(const std::vector<Point>& points, float s, Take&& take)
 
 } // namespace
 
-CCameraControl::CCameraControl(bool openChannel) : m_ChannelOpen(openChannel)
+CCameraControl::CCameraControl(bool openChannel) : m_WantChannel(openChannel)
 {
     m_CaptureSettings.FramesPerSecond = 25;
-    // The editor's requests are not served yet; the channel stays switched
-    // off unless something switched it on, and then only listens locally.
-    if (openChannel)
-        m_ChannelOpen = OpenSocket(kEditorChannel, SOCKET_PROTOCOL_TCP, -1);
+    // The channel stays switched off unless the developer setting switched
+    // it on, and then it only listens locally.
+    OpenEditorChannel();
 }
 
 CCameraControl::~CCameraControl()
 {
+    if (CMessageQueue* queue = m_AL != nullptr ? m_AL->GetWriterQueue() : nullptr)
+        for (const int32 id : m_EditorObjects)
+            if (id != -1)
+                WriteRenderCommand(queue, RC_RELEASE_DEBUG_OBJECT, id);
     ClearAllSequences();
 }
 
@@ -210,11 +215,22 @@ void CCameraControl::RebuildSequence(CCSEQUENCE* sequence, bool notify, bool ref
     CScopedLock lock(m_Lock);
     if (sequence == nullptr)
         return;
-    // TODO: message 26 per key to a connected tool and the editor display's
-    // rebuild come with the remote camera editor and its display.
-    (void)notify;
-    (void)refreshEditor;
-    BuildCameraSequence(*sequence);
+    PathLengthNotify lengths;
+    if (notify && (m_Flags & FLAG_TOOL_CONNECTED) != 0)
+        lengths = [this](int32 type, int32 index, float length) {
+            struct
+            {
+                int32 Type;
+                int32 Index;
+                float PathLength;
+            } change{type, index, length};
+            static_assert(sizeof(change) == 12);
+            Notify(26, &change, sizeof(change));
+        };
+    std::function<void()> refresh;
+    if (refreshEditor && (m_Flags & FLAG_EDITOR_DISPLAY) != 0)
+        refresh = [this] { BuildEditorDisplay(); };
+    BuildCameraSequence(*sequence, lengths, refresh);
 }
 
 void CCameraControl::RebuildAllSequences(bool refreshEditor)
@@ -222,6 +238,8 @@ void CCameraControl::RebuildAllSequences(bool refreshEditor)
     CScopedLock lock(m_Lock);
     for (auto& entry : m_Sequences)
         RebuildSequence(entry.second.get(), false, refreshEditor);
+    if (refreshEditor && (m_Flags & FLAG_EDITOR_DISPLAY) != 0)
+        BuildEditorDisplay();
 }
 
 bool CCameraControl::StartSequence(const char* name)
@@ -234,6 +252,7 @@ bool CCameraControl::StartSequence(const char* name)
     }
     if (CALCameraHandle* handle = CALImplementation::GetCameraHandle(m_AL))
         handle->SetFreeCamera(true);
+    NotifyText(9, CutName(name).c_str());
     return true;
 }
 
@@ -245,18 +264,25 @@ void CCameraControl::StopSequence()
     }
     if (CALCameraHandle* handle = CALImplementation::GetCameraHandle(m_AL))
         handle->SetFreeCamera(false);
+    NotifyType(10);
 }
 
 void CCameraControl::HoldSequence()
 {
-    CScopedLock lock(m_Lock);
-    m_Flags |= FLAG_HELD;
+    {
+        CScopedLock lock(m_Lock);
+        m_Flags |= FLAG_HELD;
+    }
+    NotifyType(11);
 }
 
 void CCameraControl::ResumeSequence()
 {
-    CScopedLock lock(m_Lock);
-    m_Flags &= ~FLAG_HELD;
+    {
+        CScopedLock lock(m_Lock);
+        m_Flags &= ~FLAG_HELD;
+    }
+    NotifyType(12);
 }
 
 void CCameraControl::SetPlayTime(uint32 ms)
@@ -270,16 +296,20 @@ void CCameraControl::SetPlayTime(uint32 ms)
 uint32 CCameraControl::StepTime(uint32 ms)
 {
     CScopedLock lock(m_Lock);
-    if (m_Active != nullptr)
+    if (m_Active != nullptr) {
         SetPlayTime(m_Time + ms);
+        NotifyWord(32, static_cast<int32>(m_Time));
+    }
     return m_Time;
 }
 
 uint32 CCameraControl::StepTimeBack(uint32 ms)
 {
     CScopedLock lock(m_Lock);
-    if (m_Active != nullptr)
+    if (m_Active != nullptr) {
         SetPlayTime(ms > m_Time ? 0 : m_Time - ms);
+        NotifyWord(32, static_cast<int32>(m_Time));
+    }
     return m_Time;
 }
 
@@ -343,14 +373,14 @@ bool CCameraControl::UpdateCamera(uint32 elapsed)
     if (running || (state.Flags & FLAG_REEVALUATE) != 0) {
         applied = ApplySequenceCamera(state);
         applied = FireVariableKeys(state) || applied;
-        CScopedLock lock(m_Lock);
         const uint32 endTime = m_Active != nullptr ? m_Active->EndTime : 0;
         if (m_Time > endTime)
-            m_Flags |= FLAG_HELD;
+            HoldSequence();
+        if (running)
+            NotifyWord(32, static_cast<int32>(m_Time));
         m_Flags &= ~FLAG_REEVALUATE;
     }
-    // TODO: messages 28-32 (time, eye, target, field of view, roll) to a
-    // connected tool come with the remote camera editor.
+    NotifyCamera();
     CScopedLock lock(m_Lock);
     m_PreviousTime = m_Time;
     if ((m_Flags & FLAG_HELD) != 0 && (m_Flags & FLAG_TOOL_FREES_CAMERA) == 0)

@@ -53,12 +53,25 @@ public:
     explicit CCameraControl(bool openChannel = false);
     ~CCameraControl() override;
 
+    // Tries the editor channel again when the constructor wanted it and it
+    // was switched on since (the settings are read after construction).
+    bool OpenEditorChannel();
+    bool IsChannelOpen() const { return m_ChannelOpen; }
+    // The editor tool's requests (after the base's control messages).
+    void OnMessage(int32 clientId, const int32* message) override;
+
     void SetLayer(CALImplementation* layer) { m_AL = layer; }
     CALImplementation* GetLayer() const { return m_AL; }
     void SetListener(CTriggerEngineInterface* listener);
     CTriggerEngineInterface* GetListener() const;
     // The folder captures are made under (the user's screenshot folder).
     void SetCaptureRoot(const std::string& folder) { m_CaptureRoot = folder; }
+    // The user's maps folder, where the tool's file names may also point.
+    void SetUserMapFolder(const std::string& folder) { m_UserMapFolder = folder; }
+    // A file name from the tool as the file to open: only relative names
+    // inside "data/maps/" (as given) or the user's maps folder (joined onto
+    // it); empty when refused.
+    std::string ResolveToolFileName(const char* name) const;
 
     // Sequence management; names are cut to 19 characters.
     bool CreateSequence(const char* name);
@@ -108,6 +121,30 @@ public:
     bool IsCapturing() const { return (GetFlags() & FLAG_CAPTURING) != 0; }
     const std::string& GetCaptureFolder() const { return m_CaptureFolder; }
 
+    // Key editing on the active sequence; false changes nothing.
+    bool InsertKey(const void* record, uint32 bytes);
+    bool DeleteKey(int32 type, int32 index);
+    bool DeleteKeys(const int32* addresses, uint32 words);
+    bool SelectKey(int32 type, int32 index);
+    void ClearKeySelection();
+    bool SetSelectedKey(const void* record, uint32 bytes);
+    bool SetKeyTime(int32 type, int32 index, uint32 time, bool notify);
+    bool ResortAndRebuild(int32 type, bool notify);
+    CCKEY* GetSelectedKey() const;
+
+    // Developer console: a key of the type from the current camera to the
+    // tool (message 20), and the ground jump to a camera preset.
+    bool SendDefaultKey(int32 type);
+    bool JumpToCameraPreset(const char* name);
+
+    // The editor display of the active sequence.
+    void BuildEditorDisplay();
+    void DrawEditorOverlay();
+    int32 GetEditorObject(int32 index) const { return m_EditorObjects[index]; }
+    SCameraVector CameraPathPositionAt(uint32 ms) const;
+    SCameraVector TargetPathPositionAt(uint32 ms) const;
+    SCameraVector LiftAboveGround(const SCameraVector& position) const;
+
 private:
     struct SPlayState
     {
@@ -121,6 +158,16 @@ private:
     bool FireVariableKeys(const SPlayState& state);
     void DeactivateLocked();
     static std::string CutName(const char* name);
+    // To every client while a tool is connected.
+    void Notify(int32 type, const void* data, uint32 bytes);
+    void NotifyText(int32 type, const char* text);
+    void NotifyWord(int32 type, int32 value);
+    void NotifyType(int32 type);
+    void NotifyCamera();
+    void HandleRequest(int32 clientId, int32 type, const int32* message);
+    void Answer(int32 clientId, const std::string& text);
+    void GreetClient(int32 clientId);
+    CCKEY* KeyAt(int32 type, int32 index) const;
 
     CALImplementation* m_AL = nullptr;
     CTriggerEngineInterface* m_Listener = nullptr;
@@ -136,6 +183,8 @@ private:
     int32 m_EditorObjects[3] = {-1, -1, -1};
     SCaptureSettings m_CaptureSettings{};
     std::string m_CaptureRoot;
+    std::string m_UserMapFolder;
+    bool m_WantChannel = false;
     std::string m_CaptureFolder;
     std::string m_CaptureTitle;
     std::string m_CaptureExtension;

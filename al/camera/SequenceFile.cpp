@@ -145,12 +145,15 @@ std::unique_ptr<CCSEQUENCE> ReadSequence(CInOut& archive)
 
 bool CCameraControl::LoadSequenceFile(const char* name, bool keepFileName)
 {
-    // TODO: the messages 1, 7, 8 and 15 to a connected tool come with the
-    // remote camera editor.
     CScopedLock lock(m_Lock);
+    const bool tool = (m_Flags & FLAG_TOOL_CONNECTED) != 0;
+    const std::string previous = tool && m_Active != nullptr ? CutName(m_Active->Name) : std::string();
     ClearAllSequences();
-    if (!keepFileName)
+    NotifyType(1);
+    if (!keepFileName) {
         m_FileName = name != nullptr ? name : "";
+        NotifyText(7, m_FileName.GetString());
+    }
     CEngineFile file;
     if (name == nullptr || !file.OpenA(name, kReadMode))
         return false;
@@ -182,6 +185,12 @@ bool CCameraControl::LoadSequenceFile(const char* name, bool keepFileName)
         }
     }
     file.Close();
+    if (tool && !m_Sequences.empty()) {
+        for (const auto& entry : m_Sequences)
+            NotifyText(8, entry.first.c_str());
+        const bool kept = !previous.empty() && m_Sequences.count(previous) != 0;
+        NotifyText(15, kept ? previous.c_str() : m_Sequences.begin()->first.c_str());
+    }
     RebuildAllSequences(true);
     return true;
 }
@@ -196,6 +205,7 @@ bool CCameraControl::SaveSequenceFile(const char* name, bool copy)
         m_FileName = name;
         if ((GetFlags() & FLAG_VERSION_CONTROL) != 0)
             mode = kVersionControlledWriteMode;
+        NotifyText(7, name);
     }
     CEngineFile file;
     if (!file.OpenA(name, mode))

@@ -301,14 +301,18 @@ TEST(Dispatcher, SecondRegistrationOfANameChangesNothing)
     EXPECT_TRUE(RunLine(node, "cmd(3)") == "id 1");
 }
 
-TEST(DispatcherGameEngine, RegistersItsTwentyFourCommands)
+TEST(DispatcherGameEngine, RegistersItsThirtyCommands)
 {
     CDispatcherGameEngine node("Game", nullptr);
     EXPECT_TRUE(node.GetName() == "game");
     std::vector<CZQString> lines;
     node.ListCommands(lines, CZQString());
-    EXPECT_EQ(lines.size(), 24u);
+    EXPECT_EQ(lines.size(), 30u);
     EXPECT_TRUE(node.GetSignature("executetalent") == "executetalent(int GUID, int target)");
+    // The camera editor's helpers answer "OK" also without a camera control.
+    for (const char* line : {"camseqsendcamerakey", "camseqsendtargetkey", "camseqsendvariablekey", "camseqstep",
+                             "camseqstepback", "camseqjumptopreset(\"near\")"})
+        EXPECT_TRUE(RunLine(node, line) == "OK") << line;
     // Without an engine there is no current player.
     EXPECT_TRUE(RunLine(node, "upgradealltalents") == "Error");
     EXPECT_TRUE(node.GetSignature("setcam") == "setcam(String CamTag (z.B. near, normal, far, postcard))");

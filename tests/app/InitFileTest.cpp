@@ -126,6 +126,7 @@ const std::vector<std::pair<std::string, std::string>>& ExpectedDefaults()
         {"KIBuildLimitation", "0"},
         {"RenderDebugBlock", "0"},
         {"RemoteRenderChannel", "0"},
+        {"RemoteCameraChannel", "0"},
         {"ShowAssertStatus", "0"},
         {"DisableHPTimer", "0"},
         {"SyncTraceDisabled", "0"},
@@ -293,7 +294,7 @@ TEST_F(InitFileTest, FirstStartWritesEveryKeyInOrderWithItsDefault)
 
     const auto elements = Elements(text);
     const auto& expected = ExpectedDefaults();
-    ASSERT_EQ(expected.size(), 123u);
+    ASSERT_EQ(expected.size(), 124u);
     ASSERT_EQ(elements.size(), expected.size()) << text;
     for (size_t k = 0; k < expected.size(); ++k) {
         EXPECT_EQ(elements[k].first, expected[k].first) << "position " << k;
@@ -639,7 +640,7 @@ TEST_F(InitFileTest, NeitherFileReadsWritesTheDefaultsOverTheFirstPath)
     settings.Load(Wide(m_Path), Wide(m_Fallback));
     EXPECT_EQ(settings.m_GameSpeed, 14);
     const std::string text = ReadAll(m_Path);
-    EXPECT_EQ(Elements(text).size(), 123u);
+    EXPECT_EQ(Elements(text).size(), 124u);
     EXPECT_EQ(ElementText(text, "GameSpeed"), "14");
     EXPECT_EQ(ReadAll(m_Fallback), "more garbage");
 }

@@ -17,6 +17,7 @@
 #include "al/ALObjectLayer.h"
 #include "al/ALObjectPoolManager.h"
 #include "al/ALStreets.h"
+#include "al/camera/CameraControl.h"
 #include "Components2/GOP/IslandRecord.h"
 #include "Components2/GOP/PropertyMesh.h"
 #include "Components2/GOP/PropertyNature.h"
@@ -165,12 +166,16 @@ protected:
         settings.m_ScreenXSize = width;
         settings.m_ScreenYSize = height;
         settings.m_RemoteRenderChannel = remoteRenderChannel;
+        settings.m_RemoteCameraChannel = m_RemoteCameraChannel;
         // The quality index of the post-effect level.
         if (postEffects >= 0)
             settings.SetQualityValue(12, postEffects);
         settings.m_FilePath = CZQStringW(CZQString((m_SettingsFolder + "/Engine.ini").c_str()));
         ASSERT_TRUE(settings.Save());
     }
+
+    // The camera editor's developer setting SaveSettings writes.
+    BYTE m_RemoteCameraChannel = 0;
 
     void TearDown() override
     {
@@ -1363,30 +1368,45 @@ int32 DrawTextThroughTheLayer(const std::string& commandLine, int32 fontHeight =
 // setting as the test wrote it. Off: no listener. On: a loopback tool's
 // command reaches the program's next frame and request 15 answers 1. 0 when
 // all holds.
-int32 UseTheRemoteRenderChannel(const std::string& commandLine, bool on)
+// Gives the channel a free port through the machine's settings and starts
+// the program into its first frame. 0 when that holds.
+int32 StartWithAFreeChannelPort(const std::string& commandLine, int32 channel, CStartPathApp& app, uint16& free)
 {
-    CManualClock clock(5000000);
-    Platform::CScopedClock scoped(&clock);
-    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
-    // The channel's port from a free one, through the machine's settings.
-    uint16 free = 0;
     const int probe = Platform::CreateLoopbackListener(0, &free);
     if (probe < 0 || free < 2048)
         return 12;
     Platform::CloseSocket(probe);
     if (*GetMachineRegistryKey() == nullptr ||
-        !WriteRegistryDword(kDebugChannelBasePortValue, *GetMachineRegistryKey(),
-                            free - CGameInterface::kRemoteToolChannel))
+        !WriteRegistryDword(kDebugChannelBasePortValue, *GetMachineRegistryKey(), free - channel))
         return 13;
     CloseRegistryKeys();
     SetProgramCommandLine(CZQString(commandLine.c_str()));
-    CStartPathApp app;
     if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
         return 3;
     app.BeginFrameLoop();
     app.RunFrame();
+    return 0;
+}
+
+int32 UseTheRemoteRenderChannel(const std::string& commandLine, bool on)
+{
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    uint16 free = 0;
+    // As the program's entry point does before anything opens a channel.
+    CSocketManager::Instance()->DisableDebugChannels();
+    CStartPathApp app;
+    if (const int32 started = StartWithAFreeChannelPort(commandLine, CGameInterface::kRemoteToolChannel, app, free))
+        return started;
     CSocketManager* sockets = CSocketManager::Instance();
     int32 failed = 0;
+    // The camera editor's channel has its own setting, off in both starts.
+    if (sockets->GetListenPort(CCameraControl::kEditorChannel) != -1 || !app.m_AL ||
+        g_MainControl->m_CameraControl == nullptr || g_MainControl->m_CameraControl->IsChannelOpen()) {
+        app.ShutDownSequence();
+        return 14;
+    }
     if (!on) {
         failed = sockets->GetListenPort(CGameInterface::kRemoteToolChannel) == -1 ? 0 : 4;
         app.ShutDownSequence();
@@ -1708,6 +1728,56 @@ TEST_F(ConfigStartPathTest, AConfiguredObjectIsFiledAndPreparedEveryFrame)
 }
 
 using RemoteChannelStartPathTest = RenderStartPathTest;
+
+// The child's run with the camera editor's setting on: the editor channel
+// listens on its port, and a loopback tool is greeted with the file name. 0
+// when all holds.
+int32 UseTheCameraEditorChannel(const std::string& commandLine)
+{
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    uint16 free = 0;
+    // As the program's entry point does before anything opens a channel.
+    CSocketManager::Instance()->DisableDebugChannels();
+    CStartPathApp app;
+    if (const int32 started = StartWithAFreeChannelPort(commandLine, CCameraControl::kEditorChannel, app, free))
+        return started;
+    CSocketManager* sockets = CSocketManager::Instance();
+    CCameraControl* camera = g_MainControl != nullptr ? g_MainControl->m_CameraControl : nullptr;
+    int32 failed = 0;
+    CTriggerDebuggerPeer tool;
+    if (camera == nullptr || !camera->IsChannelOpen())
+        failed = 4;
+    else if (sockets->GetListenPort(CCameraControl::kEditorChannel) != free)
+        failed = 7;
+    else if (!tool.Connect(free))
+        failed = 8;
+    for (int32 frame = 0; frame < 50 && !failed && !camera->IsToolConnected(); ++frame) {
+        app.RunFrame();
+        Platform::Sleep(1);
+    }
+    if (!failed && !camera->IsToolConnected())
+        failed = 5;
+    if (!failed && !tool.ReadUntil(7))
+        failed = 6;
+    app.ShutDownSequence();
+    return failed;
+}
+
+TEST_F(RemoteChannelStartPathTest, WithItsDeveloperSettingTheCameraEditorChannelGreetsALoopbackTool)
+{
+    m_RemoteCameraChannel = 1;
+    SaveSettings(0);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder;
+    EXPECT_EXIT(
+        {
+            ArmWatchdog();
+            std::exit(UseTheCameraEditorChannel(commandLine));
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 TEST_F(RemoteChannelStartPathTest, InADefaultStartTheChannelHasNoListener)
 {

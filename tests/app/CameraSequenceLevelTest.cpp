@@ -4,9 +4,9 @@
 
 #include "LevelStartTestSupport.h"
 #include "al/ALCameraHandle.h"
+#include "al/TriggerEngineInterface.h"
 #include "al/camera/CameraControl.h"
 
-#include <filesystem>
 #include <memory>
 
 namespace
@@ -16,56 +16,47 @@ class CameraSequenceLevelTest : public CLevelStartFixture
 {
 };
 
-void AddCamera(CCSEQUENCE& sequence, uint32 time, float x, float y, float z)
-{
-    auto key = std::make_unique<CCCAMERAKEY>();
-    key->Time = time;
-    key->Position[0] = x;
-    key->Position[1] = y;
-    key->Position[2] = z;
-    sequence.Keys[CAMERAKEY_CAMERA].push_back(std::move(key));
-}
-
 } // namespace
 
-TEST_F(CameraSequenceLevelTest, TheLevelsSequencesLoadAndAStartedFlightMovesTheLayersCamera)
+TEST_F(CameraSequenceLevelTest, TheBundledIntroFliesThroughItsKeysAndEndsOnTheTrader)
 {
-    const char* const file = "data/maps/FirstIsles.seq";
-    {
-        CCameraControl writer;
-        ASSERT_TRUE(writer.CreateSequence("Intro"));
-        CCSEQUENCE& intro = *writer.FindSequence("Intro");
-        AddCamera(intro, 0, 10, 30, 10);
-        AddCamera(intro, 1000, 50, 30, 10);
-        AddCamera(intro, 2000, 50, 30, 50);
-        ASSERT_TRUE(writer.SaveSequenceFile(file, true));
-    }
     m_Layer.CreateCameraAndLighting();
     CCameraControl* camera = m_Control->m_CameraControl;
     ASSERT_NE(camera, nullptr);
     camera->SetLayer(&m_Layer);
     ASSERT_TRUE(Start(kFirstIslesMap));
+    // The level start loaded the file beside the world.
+    EXPECT_EQ(camera->GetFileName(), "data/maps/FirstIsles.seq");
     EXPECT_EQ(camera->GetSequenceNames(), std::vector<std::string>{"Intro"});
     EXPECT_EQ(camera->GetActiveSequence(), nullptr) << "a load leaves none active";
+    CTriggerEngineInterface* triggers = camera->GetListener();
+    ASSERT_NE(triggers, nullptr) << "the level's trigger engine answers the look-at names";
+    float trader[3] = {0.0f, 0.0f, 0.0f};
+    ASSERT_TRUE(triggers->GetObjectPosition(CZQString("Trader"), trader)) << "the map names its trader";
 
     ASSERT_TRUE(camera->StartSequence("Intro"));
-    float start[3];
-    m_Layer.GetCameraHandle()->GetEye(start);
-    bool moved = false;
+    const CCSEQUENCE& intro = *camera->GetActiveSequence();
+    ASSERT_EQ(intro.Keys[CAMERAKEY_CAMERA].size(), 3u);
+    size_t next = 1;
     for (int32 frame = 0; frame < 200 && !camera->IsHeld(); ++frame) {
         Frame();
-        float eye[3];
-        m_Layer.GetCameraHandle()->GetEye(eye);
-        moved = moved || eye[0] != start[0] || eye[2] != start[2];
+        // The swap's camera step ran at the control's play time.
+        const uint32 time = camera->GetPlayTime();
+        if (next < 3 && time == intro.Keys[CAMERAKEY_CAMERA][next]->Time) {
+            const auto& key = static_cast<const CCCAMERAKEY&>(*intro.Keys[CAMERAKEY_CAMERA][next]);
+            float eye[3];
+            m_Layer.GetCameraHandle()->GetEye(eye);
+            for (int32 i = 0; i < 3; ++i)
+                EXPECT_NEAR(eye[i], key.Position[i], 1e-3) << "key at " << key.Time << " axis " << i;
+            ++next;
+        }
     }
-    EXPECT_TRUE(moved);
+    EXPECT_EQ(next, 3u) << "the flight passed every camera key";
     ASSERT_TRUE(camera->IsHeld()) << "the flight ends and holds";
     EXPECT_TRUE(camera->IsRunning());
-    float eye[3];
-    m_Layer.GetCameraHandle()->GetEye(eye);
-    EXPECT_NEAR(eye[0], 50.0f, 1e-3);
-    EXPECT_NEAR(eye[1], 30.0f, 1e-3);
-    EXPECT_NEAR(eye[2], 50.0f, 1e-3);
+    float target[3];
+    m_Layer.GetCameraHandle()->GetTarget(target);
+    for (int32 i = 0; i < 3; ++i)
+        EXPECT_NEAR(target[i], trader[i], 1e-3) << "the view ends on the trader, axis " << i;
     End();
-    std::filesystem::remove(file);
 }

@@ -8,6 +8,7 @@
 #include "FuzzWorldCommon.h"
 
 #include "Game/GameCreateParameters.h"
+#include "al/camera/CameraKeys.h"
 #include "app/InitFile.h"
 #include "engine/base/Access.h"
 #include "engine/files/ResourceArchive.h"
@@ -30,6 +31,8 @@
 #include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -270,6 +273,41 @@ void WriteDebugChannelSeeds(const std::string& folder)
     WriteBytes(folder, "seed_messages", wire);
 }
 
+// The bundled level's sequence file whole and cut inside its raw data, and
+// an editor session: connect, activate, insert a key, delete a list, a flag.
+void WriteCameraSeeds(const std::string& files, const std::string& channel)
+{
+    std::ifstream in(std::string(QUOR_GAME_DIR) + "/data/maps/FirstIsles.seq", std::ios::binary);
+    const std::vector<BYTE> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    WriteBytes(files, "seed_bundled", bytes);
+    const size_t raw = std::string(bytes.begin(), bytes.end()).find("CDATA[");
+    if (raw != std::string::npos)
+        WriteBytes(files, "seed_cut", std::vector<BYTE>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(raw + 9)));
+
+    std::vector<BYTE> wire;
+    auto add = [&](int32 type, const std::vector<BYTE>& payload) {
+        std::vector<BYTE> message;
+        CSocketManager::BuildMessage(type, payload.data(), static_cast<uint32>(payload.size()), message);
+        wire.insert(wire.end(), message.begin(), message.end());
+    };
+    std::vector<BYTE> payload;
+    CSocketMsgHandler::AppendField(payload, "a", 1);
+    add(15, payload);
+    SCameraKeyRecord key{};
+    key.Type = CAMERAKEY_CAMERA;
+    key.Time = 500;
+    payload.clear();
+    CSocketMsgHandler::AppendField(payload, &key, sizeof(key));
+    add(20, payload);
+    const int32 list[4] = {0, 1, -1, -1};
+    payload.clear();
+    CSocketMsgHandler::AppendField(payload, list, sizeof(list));
+    add(22, payload);
+    const BYTE mask[4] = {0x80, 0, 0, 0};
+    add(33, std::vector<BYTE>(mask, mask + 4));
+    WriteBytes(channel, "seed_session", wire);
+}
+
 void WriteRegistrySeeds(const std::string& folder)
 {
     WriteText(folder, "seed_key",
@@ -402,6 +440,7 @@ int main(int argc, char** argv)
     WriteNetSessionSeeds(TargetFolder(folder, "FuzzNetSession"));
     WriteDebugChannelSeeds(TargetFolder(folder, "FuzzDebugChannel"));
     WriteRegistrySeeds(TargetFolder(folder, "FuzzRegistry"));
+    WriteCameraSeeds(TargetFolder(folder, "FuzzCameraSequences"), TargetFolder(folder, "FuzzCameraEditor"));
     WriteEffectSeeds(TargetFolder(folder, "FuzzEffectBlob"));
     WriteGameSetupSeeds(TargetFolder(folder, "FuzzGameCreateParameters"));
     WritePictureAndInfoSeeds(TargetFolder(folder, "FuzzPNG"), TargetFolder(folder, "FuzzMapInfo"),

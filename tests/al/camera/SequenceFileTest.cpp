@@ -144,4 +144,21 @@ TEST_F(ALSequenceFile, DamagedOrMissingFilesLoadWhatTheyHold)
     }
 }
 
+TEST_F(ALSequenceFile, TheBundledLevelsFileHoldsItsIntro)
+{
+    CCameraControl control;
+    ASSERT_TRUE(control.LoadSequenceFile((std::string(QUOR_GAME_DIR) + "/data/maps/FirstIsles.seq").c_str(), false));
+    ASSERT_EQ(control.GetSequenceNames(), std::vector<std::string>{"Intro"});
+    const CCSEQUENCE& intro = *control.FindSequence("Intro");
+    EXPECT_EQ(intro.Keys[CAMERAKEY_CAMERA].size(), 3u);
+    ASSERT_EQ(intro.Keys[CAMERAKEY_TARGET].size(), 2u);
+    EXPECT_EQ(intro.Keys[CAMERAKEY_VARIABLE].size(), 1u);
+    int32 named = 0;
+    for (const auto& key : intro.Keys[CAMERAKEY_TARGET])
+        named += static_cast<const CCTARGETKEY&>(*key).LookAt[0] != '\0' ? 1 : 0;
+    EXPECT_EQ(named, 1) << "one target key looks at an object of the map";
+    EXPECT_GT(intro.EndTime, 0u);
+    EXPECT_FALSE(intro.CameraPoints.empty()) << "rebuilt after the load";
+}
+
 } // namespace

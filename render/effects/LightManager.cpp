@@ -103,6 +103,65 @@ int32 CLightManager::SwitchOff(CLight* light)
     return 1;
 }
 
+int32 CLightManager::Init()
+{
+    if (!m_pAmbientMap)
+        m_pAmbientMap = std::make_unique<CAmbientMap>(engine);
+    return 1;
+}
+
+namespace {
+
+void CopyAmbientColours(CLight* sun, const AMBIENT_SETTINGS& current)
+{
+    std::memcpy(sun->m_Description.m_Colours[0], current.DiffuseColor, sizeof(current.DiffuseColor));
+    std::memcpy(sun->m_Description.m_Colours[1], current.AmbientColor, sizeof(current.AmbientColor));
+}
+
+} // namespace
+
+void CLightManager::BeginFrame()
+{
+    CAmbientMap* map = m_pAmbientMap.get();
+    if (!map || !map->m_Enabled)
+        return;
+    map->EnsureGrid();
+    map->Update();
+    if (!map->HasGlobalArea() || !m_pDirectionalLight)
+        return;
+    const AMBIENT_SETTINGS& current = map->GetCurrent();
+    CopyAmbientColours(m_pDirectionalLight, current);
+    float* direction = m_pDirectionalLight->m_Description.m_Direction;
+    std::memcpy(direction, current.LightDirection, sizeof(current.LightDirection));
+    const float length = std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2]);
+    if (length > 0.0f) {
+        for (int32 i = 0; i < 3; ++i)
+            direction[i] /= length;
+    }
+}
+
+void CLightManager::Update()
+{
+    CAmbientMap* map = m_pAmbientMap.get();
+    if (map && map->m_Enabled) {
+        map->ApplyModifiers();
+        if (map->HasGlobalArea() && m_pDirectionalLight)
+            CopyAmbientColours(m_pDirectionalLight, map->GetCurrent());
+    }
+    SetSunConstants();
+    SetFogConstants();
+}
+
+const SLightingProfile* CLightManager::GetLightingProfile() const
+{
+    if (!m_pAmbientMap)
+        return nullptr;
+    const AMBIENT_SETTINGS& current = m_pAmbientMap->GetCurrent();
+    m_LightingProfile.m_PostBlur = current.BlurStrength;
+    std::memcpy(m_LightingProfile.m_MoodColour, current.MoodColor, sizeof(current.MoodColor));
+    return &m_LightingProfile;
+}
+
 void CLightManager::SetAmbientMap(std::unique_ptr<CAmbientMap> ambientMap)
 {
     m_pAmbientMap = std::move(ambientMap);

@@ -10,6 +10,20 @@
 
 CLightManager::~CLightManager() = default;
 
+namespace {
+
+// A zero direction stays as it is.
+void NormaliseDirection(float* direction)
+{
+    const float length = std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2]);
+    if (length > 0.0f) {
+        for (int32 i = 0; i < 3; ++i)
+            direction[i] /= length;
+    }
+}
+
+} // namespace
+
 float CLight::ComputeRange(const SLightDescription& description)
 {
     const float* a = description.m_Colours[0];
@@ -33,12 +47,7 @@ float CLight::ComputeRange(const SLightDescription& description)
 void CLight::SetDescription(const SLightDescription& description)
 {
     m_Description = description;
-    float* direction = m_Description.m_Direction;
-    const float length = std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2]);
-    if (length > 0.0f) {
-        for (int32 i = 0; i < 3; ++i)
-            direction[i] /= length;
-    }
+    NormaliseDirection(m_Description.m_Direction);
     m_Description.m_Range = ComputeRange(m_Description);
 }
 
@@ -133,11 +142,7 @@ void CLightManager::BeginFrame()
     CopyAmbientColours(m_pDirectionalLight, current);
     float* direction = m_pDirectionalLight->m_Description.m_Direction;
     std::memcpy(direction, current.LightDirection, sizeof(current.LightDirection));
-    const float length = std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2]);
-    if (length > 0.0f) {
-        for (int32 i = 0; i < 3; ++i)
-            direction[i] /= length;
-    }
+    NormaliseDirection(direction);
 }
 
 void CLightManager::Update()

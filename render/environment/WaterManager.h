@@ -110,6 +110,8 @@ public:
     uint32 m_Settings[3] = {};
     WaterDescription m_WaveDescription;
     int32 m_TerrainChanges = 0;
+    // The value last given to "cWaterDepth".
+    float m_WaterDepth[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 
 private:
     // The three words from the engine settings, when the engine has them.
@@ -130,6 +132,5 @@ private:
         CONSTANT_COUNT
     };
     int32 m_Constants[CONSTANT_COUNT] = {-1, -1, -1, -1, -1, -1, -1, -1};
-    float m_WaterDepth[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     float m_WaterColour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 };

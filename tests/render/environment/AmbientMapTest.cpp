@@ -342,6 +342,40 @@ TEST_F(AmbientMapEngine, ALocalAreaBeforeTheTerrainIsBlendedInTheFirstSceneAfter
     EXPECT_TRUE(Map()->GetCell(1, 1).empty());
 }
 
+TEST_F(AmbientMapEngine, ASunBoundToTheCameraTurnsWithIt)
+{
+    ASSERT_TRUE(Start());
+    // The camera looks along +x: a turn of -(0 + offset + pi).
+    Camera(71, 50.0f, 50.0f);
+    SLightDescription sun {};
+    sun.m_Type = 1;
+    sun.m_Direction[1] = -1.0f;
+    sun.m_Light80[12] = 1;
+    CCommand(Writer(), RC_CREATE_LIGHT).Int(72).Bytes(&sun, sizeof(sun));
+    CCommand(Writer(), RC_SWITCH_LIGHT_ON).Int(72);
+    const float pi = 3.14159265f;
+    struct Case
+    {
+        float offset;
+        float direction[3];
+    };
+    const Case cases[] = {{-pi, {1.0f, 0.0f, 0.0f}}, {-pi / 2.0f, {0.0f, 0.0f, 1.0f}}, {0.0f, {-1.0f, 0.0f, 0.0f}}};
+    for (const Case& c : cases) {
+        AMBIENT_SETTINGS settings;
+        settings.CamYRotOffset = c.offset;
+        settings.LightDirection[0] = 2.0f;
+        settings.LightDirection[1] = 0.0f;
+        settings.LightDirection[2] = 0.0f;
+        const std::vector<uint8> global = AreaBytes(0, settings, 0.0f, 0.0f);
+        CCommand(Writer(), RC_REMOVE_AMBIENT_AREA).Int(74);
+        CCommand(Writer(), RC_ADD_AMBIENT_AREA).Int(74).Bytes(global.data(), static_cast<uint32>(global.size()));
+        Frame();
+        const float* direction = Lights()->GetDirectionalLight()->m_Description.m_Direction;
+        for (int32 i = 0; i < 3; ++i)
+            EXPECT_NEAR(direction[i], c.direction[i], 1e-5f) << c.offset << " [" << i << "]";
+    }
+}
+
 // A disaster renderer that pushes one modifier a frame, as disasters do.
 class CPushingDisasters : public CDisasterRenderer
 {

@@ -119,7 +119,7 @@ TEST(WaterManager, SettingACamerasMatricesKeepsThemAndMakesTheRestAgain)
 }
 
 // The scene's constants on the headless engine.
-class WaterEngine : public GUIEngineFixture
+class WaterManagerEngine : public GUIEngineFixture
 {
 protected:
     CWaterManager* Water() const { return dynamic_cast<CWaterManager*>(Engine()->GetManager(MANAGER_WATER)); }
@@ -176,7 +176,7 @@ protected:
     }
 };
 
-TEST_F(WaterEngine, WithTheWaterOffNothingIsRegisteredAndTheDepthIsZero)
+TEST_F(WaterManagerEngine, WithTheWaterOffNothingIsRegisteredAndTheDepthIsZero)
 {
     ASSERT_TRUE(Start());
     ASSERT_NE(Water(), nullptr);
@@ -189,7 +189,7 @@ TEST_F(WaterEngine, WithTheWaterOffNothingIsRegisteredAndTheDepthIsZero)
     ExpectVector(Vector("cWaterDepth"), {0, 0, 0, 0}, "cWaterDepth");
 }
 
-TEST_F(WaterEngine, TheScenesConstantsFollowTheWavesTheSunAndTheTime)
+TEST_F(WaterManagerEngine, TheScenesConstantsFollowTheWavesTheSunAndTheTime)
 {
     ASSERT_TRUE(Start());
     EXPECT_NE(Quality(3) & ENGINESETTINGS_BLOCK_B, 0u);
@@ -233,7 +233,7 @@ TEST_F(WaterEngine, TheScenesConstantsFollowTheWavesTheSunAndTheTime)
     ExpectVector(Vector("cWaterLightDirection"), {-0.7456f, 0.6f, 0.2899f, 0}, "a sun bound to the camera");
 }
 
-TEST_F(WaterEngine, ExactTimesGiveTheCausticPhases)
+TEST_F(WaterManagerEngine, ExactTimesGiveTheCausticPhases)
 {
     struct Case
     {
@@ -250,7 +250,7 @@ TEST_F(WaterEngine, ExactTimesGiveTheCausticPhases)
     }
 }
 
-TEST_F(WaterEngine, TheActiveAmbientMapGivesTheWavesTheColourAndTheDepth)
+TEST_F(WaterManagerEngine, TheActiveAmbientMapGivesTheWavesTheColourAndTheDepth)
 {
     ASSERT_TRUE(Start());
     Quality(2);
@@ -271,7 +271,7 @@ TEST_F(WaterEngine, TheActiveAmbientMapGivesTheWavesTheColourAndTheDepth)
     ExpectVector(Vector("cWaterDepth"), {4, -4, 0.25f, -0.25f}, "switched off: the manager's own waves");
 }
 
-TEST_F(WaterEngine, AChangeOfTheWaterSettingsAsksForTheShadersAgain)
+TEST_F(WaterManagerEngine, AChangeOfTheWaterSettingsAsksForTheShadersAgain)
 {
     ASSERT_TRUE(Start());
     Quality(1);

@@ -3,21 +3,12 @@
 #include "render/core/RenderEngine.h"
 #include "render/resources/Buffer.h"
 #include "render/resources/BufferManager.h"
-#include "render/resources/ShaderManager.h"
-#include "render/resources/TextureManager.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cstring>
 
 namespace {
-
-constexpr const char* kRiverShader = "data\\system\\shaders\\fx\\river.fx";
-constexpr const char* kRiverTextures[5] = {
-    "data\\graphics\\effects\\river\\n_border_diff.png", "data\\graphics\\effects\\river\\n_ground_diff.png",
-    "data\\graphics\\effects\\river\\ripples.png",       "data\\graphics\\effects\\river\\n_border_norm.png",
-    "data\\graphics\\effects\\river\\n_ground_norm.png",
-};
 
 template <class T>
 const T* Records(const uint8* bytes, std::vector<T>& copy, int32 count)
@@ -84,19 +75,6 @@ CRiverManager::~CRiverManager()
         m_Rivers.Free(river);
     }
     m_InUse.clear();
-}
-
-int32 CRiverManager::Init()
-{
-    auto* shaders = engine ? dynamic_cast<CShaderManager*>(engine->GetManager(MANAGER_SHADER)) : nullptr;
-    auto* textures = engine ? dynamic_cast<CTextureManager*>(engine->GetManager(MANAGER_TEXTURE)) : nullptr;
-    if (!m_pShader && shaders)
-        m_pShader = shaders->LoadShader(kRiverShader, nullptr, true);
-    for (int32 i = 0; i < 5; ++i) {
-        if (!m_pTextures[i] && textures)
-            m_pTextures[i] = textures->LoadTexture(kRiverTextures[i]);
-    }
-    return 1;
 }
 
 SRiver* CRiverManager::AddRiver(const RiverParams& params, int32 count, const RiverPoint* points)

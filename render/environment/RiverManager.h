@@ -62,8 +62,10 @@ class CRiverManager : public CManager
 public:
     ~CRiverManager() override;
 
-    // The shader and each of the five textures not yet held; always 1.
-    int32 Init() override;
+    // TODO: least form (the issue "Environment rendering"): loading the
+    // river shader "data\\system\\shaders\\fx\\river.fx" and the five river
+    // textures at the start waits for the river data set; until then the
+    // manager holds none of them and the river renderer draws nothing.
 
     // A river from the pool, numbered by the running counter.
     SRiver* AddRiver(const RiverParams& params, int32 count, const RiverPoint* points);

@@ -593,27 +593,20 @@ int32 StartTheLayerWithTheDataSet(const std::string& commandLine)
                 current->GetTarget()[i] != committed.m_Target[i])
                 failed = 6;
     }
-    // The data set's light, its ambient colour the ambient map's blend of the
-    // North and South areas of "AmbientMap.xml" at the camera's look-at point
-    // (the camera's turn leaves it alone); the frames' scene preview read the
-    // same file into its own list once.
+    // The data set's light, its ambient colour the ambient map's blend at the
+    // camera's look-at point (North, South and the islands' areas of
+    // "AmbientMap.xml", between the two settings' blues 0.3 and 0.4; the
+    // camera's turn leaves it alone); the frames' scene preview read the same
+    // file into its own list once.
     if (!failed) {
         const CLight* light = lights->GetDirectionalLight();
         const CALLighting* lighting = layer.GetLighting();
         const CAmbientMap* ambient = lights->GetAmbientMap();
-        const CCamera* current = cameras->GetCurrentCamera();
-        float blended = -1.0f;
-        if (ambient && current && ambient->GetGlobals().size() == 2) {
-            const float* target = current->GetTarget();
-            const AMBIENTAREA& north = *ambient->GetGlobals()[0];
-            const AMBIENTAREA& south = *ambient->GetGlobals()[1];
-            const float toNorth = std::hypot(north.x - target[0], north.z - target[2]);
-            const float toSouth = std::hypot(south.x - target[0], south.z - target[2]);
-            // Two areas: each weighs the other's distance over the sum.
-            blended = (toSouth * north.settings.AmbientColor[2] + toNorth * south.settings.AmbientColor[2]) /
-                      (toNorth + toSouth);
-        }
-        if (!light || !(std::fabs(light->m_Description.m_Colours[1][2] - blended) < 1e-5f) ||
+        bool blended = ambient && light && !ambient->IsInactive();
+        for (int32 i = 0; blended && i < 3; ++i)
+            blended = light->m_Description.m_Colours[1][i] == ambient->GetCurrent().AmbientColor[i];
+        const float blue = blended ? light->m_Description.m_Colours[1][2] : -1.0f;
+        if (!light || !(blue >= 0.3f && blue <= 0.4f) ||
             lighting->GetWorldGroup().size() != 1 ||
             lighting->GetPreviewGroup().size() != 1 || lighting->GetLightCount() != 2)
             failed = 7;

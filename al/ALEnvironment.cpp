@@ -602,10 +602,8 @@ void CALEnvironment::ApplyAmbientAreas(CMessageQueue* queue)
                                    record.m_Shape[0], record.m_Shape[1], record.m_Shape[2], 1.0f};
             std::memcpy(area, &record.m_AreaKind, 4);
             std::memcpy(area + 4, scaled, sizeof(scaled));
-            // The position travels as two integers, x and z.
-            std::memcpy(area + 224, &record.m_Position[0], 4);
-            std::memcpy(area + 228, &record.m_Position[2], 4);
-            std::memcpy(area + 232, tail + 2, 16);
+            // The render side reads the centre as the floats x and z.
+            std::memcpy(area + 224, tail, 24);
             ALCommands::WriteAddAmbientArea(queue, renderID, area);
         } else if (record.m_Kind == KIND_REMOVE) {
             const int32 renderID = TakeRenderID(FEATURE_AMBIENT_AREA, record.m_Handle);

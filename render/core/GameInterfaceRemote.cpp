@@ -361,8 +361,8 @@ void CGameInterface::AnswerStateQuery(int32 clientId, int32 opcode)
     case RC_SET_WAVE_PARAMETERS:
         if (auto* water = Manager<CWaterManager>(m_Engine, MANAGER_WATER)) {
             values = opcode == RC_SET_WATER_SETTINGS ? static_cast<const void*>(water->m_Settings)
-                                                     : static_cast<const void*>(water->m_WaveParameters);
-            length = opcode == RC_SET_WATER_SETTINGS ? sizeof(water->m_Settings) : sizeof(water->m_WaveParameters);
+                                                     : static_cast<const void*>(&water->m_WaveDescription);
+            length = opcode == RC_SET_WATER_SETTINGS ? sizeof(water->m_Settings) : sizeof(water->m_WaveDescription);
         }
         break;
     case RC_SET_SKY_PARAMETERS:

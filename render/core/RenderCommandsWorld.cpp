@@ -981,7 +981,7 @@ void CGameInterface::ExecuteWorldCommand(int32 opcode, const SRenderArgument* ar
             break;
         CLightManager* lights = EngineManager<CLightManager>(m_Engine, MANAGER_LIGHT);
         CAmbientMap* ambient = lights ? lights->GetAmbientMap() : nullptr;
-        if (ambient && (first == 0 || ambient->m_Ready))
+        if (ambient && (first == 0 || ambient->HasGrid()))
             SetObjectSlot(id, ambient->AddArea(arguments[1].m_Data), kKindAmbientArea);
         else
             DeferCommand(opcode, id, arguments, 2);
@@ -1000,7 +1000,7 @@ void CGameInterface::ExecuteWorldCommand(int32 opcode, const SRenderArgument* ar
             if (auto* area = static_cast<AMBIENTAREA*>(TakeObjectSlot(id, kKindAmbientArea)))
                 ambient->RemoveArea(area);
         } else if (auto* area = static_cast<AMBIENTAREA*>(GetObjectOfKind(id, kKindAmbientArea))) {
-            std::memcpy(area->m_Record + 4, arguments[1].m_Data, 220);
+            std::memcpy(static_cast<void*>(&area->settings), arguments[1].m_Data, sizeof(area->settings));
         }
         break;
     }

@@ -33,5 +33,12 @@ public:
             *value = *value > 0.0f ? std::min(*value, 1.0f) : 0.0f;
     }
 
+    // How much the disasters darken the scene; the water takes 1 - value as
+    // its specular factor.
+    // TODO: least form (the issue "Disaster rendering"): no disaster darkens
+    // the scene yet, so the value stays 0.
+    float GetDarkening() const { return m_Darkening; }
+
     SDisasterParameters m_Parameters;
+    float m_Darkening = 0.0f;
 };

@@ -6,6 +6,19 @@
 
 #include "render/renderers/Renderer.h"
 
+class CAmbientMap;
+class CTexture;
+
 class CDisasterRenderer : public CRenderer
 {
+public:
+    // Lets every disaster object push its ambient modifiers for this frame.
+    // TODO: least form (the issue "Disaster rendering"): there are no
+    // disaster objects yet, so nothing is pushed.
+    virtual void PushAmbientModifiers(CAmbientMap& ambientMap) { (void)ambientMap; }
+    void AddLightingModifiers(CAmbientMap& ambientMap) { PushAmbientModifiers(ambientMap); }
+    // The ripple map the water binds as "cTexture1".
+    // TODO: least form (the issue "Disaster rendering"): none until the
+    // disaster objects draw one.
+    CTexture* GetRippleMap() const { return nullptr; }
 };

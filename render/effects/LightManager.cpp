@@ -10,6 +10,20 @@
 
 CLightManager::~CLightManager() = default;
 
+namespace {
+
+// A zero direction stays as it is.
+void NormaliseDirection(float* direction)
+{
+    const float length = std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2]);
+    if (length > 0.0f) {
+        for (int32 i = 0; i < 3; ++i)
+            direction[i] /= length;
+    }
+}
+
+} // namespace
+
 float CLight::ComputeRange(const SLightDescription& description)
 {
     const float* a = description.m_Colours[0];
@@ -33,12 +47,7 @@ float CLight::ComputeRange(const SLightDescription& description)
 void CLight::SetDescription(const SLightDescription& description)
 {
     m_Description = description;
-    float* direction = m_Description.m_Direction;
-    const float length = std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2]);
-    if (length > 0.0f) {
-        for (int32 i = 0; i < 3; ++i)
-            direction[i] /= length;
-    }
+    NormaliseDirection(m_Description.m_Direction);
     m_Description.m_Range = ComputeRange(m_Description);
 }
 
@@ -101,6 +110,61 @@ int32 CLightManager::SwitchOff(CLight* light)
         ++m_PointLightChanges;
     }
     return 1;
+}
+
+int32 CLightManager::Init()
+{
+    if (!m_pAmbientMap)
+        m_pAmbientMap = std::make_unique<CAmbientMap>(engine);
+    return 1;
+}
+
+namespace {
+
+void CopyAmbientColours(CLight* sun, const AMBIENT_SETTINGS& current)
+{
+    std::memcpy(sun->m_Description.m_Colours[0], current.DiffuseColor, sizeof(current.DiffuseColor));
+    std::memcpy(sun->m_Description.m_Colours[1], current.AmbientColor, sizeof(current.AmbientColor));
+}
+
+} // namespace
+
+void CLightManager::BeginFrame()
+{
+    CAmbientMap* map = m_pAmbientMap.get();
+    if (!map || !map->m_Enabled)
+        return;
+    map->EnsureGrid();
+    map->Update();
+    if (!map->HasGlobalArea() || !m_pDirectionalLight)
+        return;
+    const AMBIENT_SETTINGS& current = map->GetCurrent();
+    CopyAmbientColours(m_pDirectionalLight, current);
+    float* direction = m_pDirectionalLight->m_Description.m_Direction;
+    std::memcpy(direction, current.LightDirection, sizeof(current.LightDirection));
+    NormaliseDirection(direction);
+}
+
+void CLightManager::Update()
+{
+    CAmbientMap* map = m_pAmbientMap.get();
+    if (map && map->m_Enabled) {
+        map->ApplyModifiers();
+        if (map->HasGlobalArea() && m_pDirectionalLight)
+            CopyAmbientColours(m_pDirectionalLight, map->GetCurrent());
+    }
+    SetSunConstants();
+    SetFogConstants();
+}
+
+const SLightingProfile* CLightManager::GetLightingProfile() const
+{
+    if (!m_pAmbientMap)
+        return nullptr;
+    const AMBIENT_SETTINGS& current = m_pAmbientMap->GetCurrent();
+    m_LightingProfile.m_PostBlur = current.BlurStrength;
+    std::memcpy(m_LightingProfile.m_MoodColour, current.MoodColor, sizeof(current.MoodColor));
+    return &m_LightingProfile;
 }
 
 void CLightManager::SetAmbientMap(std::unique_ptr<CAmbientMap> ambientMap)

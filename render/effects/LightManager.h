@@ -5,13 +5,14 @@
 //
 // TODO: least form (effects, render-object configurations, lights and
 // streets): the pool, switching lights on and off with the change counter,
-// the parameter words and the ambient map's switch. The point lights are
-// kept in a list instead of the tree filed by bounds, and the lighting
-// profiles, the light passes and the ambient map's areas come with that issue.
+// the parameter words and the ambient map. The point lights are kept in a
+// list instead of the tree filed by bounds, and the lighting profiles and
+// the light passes come with that issue.
 
 #include "platform/PlatformTypes.h"
 #include "render/core/RenderCommands.h"
 #include "render/device/Manager.h"
+#include "render/environment/AmbientMap.h"
 
 #include <cstring>
 #include <deque>
@@ -38,6 +39,9 @@ public:
         std::memcpy(&angle, m_Description.m_Light80, sizeof(angle));
         return angle;
     }
+    // The flag byte of the light record's word after the spot parameters:
+    // a sun bound to the camera turns with it.
+    bool IsBoundToCamera() const { return m_Description.m_Light80[12] != 0; }
     // Copies the description, normalises its direction and computes its range.
     void SetDescription(const SLightDescription& description);
     // The distance at which the light falls below the threshold 0.05.
@@ -46,43 +50,6 @@ public:
     CLightManager* m_pManager = nullptr;
     SLightDescription m_Description {};
     bool m_Lit = false;
-};
-
-// One area of the ambient map, as command 205 passes it.
-struct AMBIENTAREA
-{
-    uint8 m_Record[248] = {};
-};
-
-// The light manager's ambient map.
-// TODO: least form: the areas are kept as records; what they change in the
-// map comes with the effects, render-object configurations, lights and
-// streets issue.
-class CAmbientMap
-{
-public:
-    AMBIENTAREA* AddArea(const uint8* area)
-    {
-        m_Areas.push_back(std::make_unique<AMBIENTAREA>());
-        std::memcpy(m_Areas.back()->m_Record, area, sizeof(AMBIENTAREA::m_Record));
-        return m_Areas.back().get();
-    }
-    void RemoveArea(AMBIENTAREA* area)
-    {
-        for (auto it = m_Areas.begin(); it != m_Areas.end(); ++it) {
-            if (it->get() == area) {
-                m_Areas.erase(it);
-                return;
-            }
-        }
-    }
-    size_t GetAreaCount() const { return m_Areas.size(); }
-
-    bool m_Enabled = true;
-    bool m_Ready = false;
-
-private:
-    std::vector<std::unique_ptr<AMBIENTAREA>> m_Areas;
 };
 
 // A node of the lights' spatial tree: its rectangle (x0, z0, x1, z1) and
@@ -103,16 +70,10 @@ struct SLightingProfile
 class CLightManager : public CManager
 {
 public:
-    // TODO: least form (the issue "Environment rendering"): the current
-    // lighting profile is the ambient map's blended setting ("BlurStrength",
-    // "MoodColor"), which that issue computes; until then none is current
-    // unless one is set here.
-    const SLightingProfile* GetLightingProfile() const { return m_HasLightingProfile ? &m_LightingProfile : nullptr; }
-    void SetLightingProfile(const SLightingProfile& profile)
-    {
-        m_LightingProfile = profile;
-        m_HasLightingProfile = true;
-    }
+    // The current lighting profile: the ambient map's blended "BlurStrength"
+    // and "MoodColor" whenever the map exists (switched on or not); none
+    // without a map.
+    const SLightingProfile* GetLightingProfile() const;
 
     // TODO: least form (the issue "Effects, render-object configurations,
     // lights and streets"): the lights filed by bounds in a tree come with
@@ -129,15 +90,19 @@ public:
 
     ~CLightManager() override;
 
-    // Once a frame: the sun's and the fog's constants for the shaders.
+    // Makes the ambient map once.
+    int32 Init() override;
+    // At the begin of every scene: the ambient map blends where the camera
+    // looks, and the sun takes its colours and direction.
     // TODO: least form (the issue "The scene's lights and shadows and the
-    // sea"): the ambient map's blended colours and the full-bright switch of
-    // the frame's update come with that issue.
-    void Update() override
-    {
-        SetSunConstants();
-        SetFogConstants();
-    }
+    // sea"): that issue's light manager keeps these ambient-map steps.
+    void BeginFrame() override;
+    // Once a frame: the ambient map's modifiers with the sun's colours again,
+    // then the sun's and the fog's constants for the shaders.
+    // TODO: least form (the issue "The scene's lights and shadows and the
+    // sea"): the full-bright switch of the frame's update comes with that
+    // issue, which keeps the ambient-map steps.
+    void Update() override;
     // "cLgtDirection", "cLgtDiffuse", "cLgtAmbient", "cLgtSpecular",
     // "cMtxLight" and "cMtxLightInv" from the directional light, each only
     // when it differs; without one the colours are (0, 0, 0, 1) and
@@ -189,7 +154,6 @@ private:
     const SLightTreeNode* m_pTreeRoot = nullptr;
     int32 m_TreeNodeCount = 0;
     int32 m_TreeDepth = 0;
-    SLightingProfile m_LightingProfile;
-    bool m_HasLightingProfile = false;
+    mutable SLightingProfile m_LightingProfile;
     SFog m_Fog;
 };

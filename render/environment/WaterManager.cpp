@@ -1,10 +1,246 @@
 #include "render/environment/WaterManager.h"
 
+#include "engine/base/Geometry3D.h"
+#include "render/config/Camera.h"
+#include "render/core/ConstantsCache.h"
+#include "render/core/EngineSettings.h"
 #include "render/core/RenderEngine.h"
+#include "render/device/Direct3D.h"
+#include "render/disaster/DisasterManager.h"
+#include "render/effects/LightManager.h"
 #include "render/renderers/SharedRecords.h"
 #include "render/resources/Buffer.h"
 #include "render/resources/BufferManager.h"
+#include "render/resources/Constant.h"
 #include "render/resources/TextureManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr const char* kCausticsTexture = "data\\graphics\\effects\\water\\Caustics.png";
+constexpr const char* kConstantNames[8] = {"cWaterColor",   "cWaterColorUnlighted", "cWaterLightDirection",
+                                           "cWaterCaustic", "cWaterSpecular",       "cWaterRefractionMap",
+                                           "cWaterDepthMap", "cWaterCausticMap"};
+// The sun's flag turns the water's light by this angle about the y axis.
+constexpr float kBoundSunTurn = -1.2f;
+
+D3DXPLANE Normalised(const D3DXPLANE& plane)
+{
+    D3DXPLANE p;
+    D3DXPlaneNormalize(&p, &plane);
+    return p;
+}
+
+float Fraction(float value) { return value - std::floor(value); }
+
+// The ambient map while it is switched on and holds a global area.
+const CAmbientMap* ActiveAmbientMap(const CRenderEngine* engine)
+{
+    const auto* lights = engine ? dynamic_cast<const CLightManager*>(engine->GetManager(MANAGER_LIGHT)) : nullptr;
+    const CAmbientMap* map = lights ? lights->GetAmbientMap() : nullptr;
+    return map && !map->IsInactive() ? map : nullptr;
+}
+
+} // namespace
+
+D3DXMATRIX ObliqueClipProjection(const D3DXMATRIX& view, const D3DXMATRIX& projection, const D3DXPLANE& plane)
+{
+    D3DXPLANE world = Normalised(plane);
+    const D3DXMATRIX viewProjection = view * projection;
+    D3DXMATRIX inverse;
+    MatrixInverseOrIdentity(&inverse, &viewProjection);
+    D3DXMATRIX m;
+    TransposeMatrix(&m, &inverse);
+    auto clipPlane = [&m](const D3DXPLANE& p) {
+        D3DXVECTOR4 row(p.a, p.b, p.c, p.d);
+        D3DXVECTOR4 out;
+        D3DXVec4Transform(&out, &row, &m);
+        return out;
+    };
+    D3DXVECTOR4 clip = clipPlane(world);
+    if (clip.w == 0.0f)
+        return projection;
+    if (clip.w > 0.0f) {
+        world = D3DXPLANE(-world.a, -world.b, -world.c, -world.d);
+        clip = clipPlane(world);
+    }
+    D3DXMATRIX c;
+    D3DXMatrixIdentity(&c);
+    c._13 = clip.x;
+    c._23 = clip.y;
+    c._33 = clip.z;
+    c._43 = clip.w;
+    return projection * c;
+}
+
+void WaterTargetSize(int32 width, int32 height, int32& targetWidth, int32& targetHeight)
+{
+    targetWidth = std::max(1, width * 3 / 5);
+    targetHeight = std::max(1, height * 3 / 5);
+}
+
+void SetCameraView(CCamera& camera, const D3DXMATRIX& view)
+{
+    camera.m_View = view;
+    MatrixInverseOrIdentity(&camera.m_InverseView, &view);
+    camera.m_DirtyFlags = (camera.m_DirtyFlags & ~CCamera::kDirtyView) | CCamera::kDirtyViewProjection | CCamera::kDirtyFrustum;
+}
+
+void SetCameraProjection(CCamera& camera, const D3DXMATRIX& projection)
+{
+    camera.m_Projection = projection;
+    MatrixInverseOrIdentity(&camera.m_InverseProjection, &projection);
+    camera.m_DirtyFlags =
+        (camera.m_DirtyFlags & ~CCamera::kDirtyProjection) | CCamera::kDirtyViewProjection | CCamera::kDirtyFrustum;
+}
+
+CWaterManager::~CWaterManager() { ReleaseResources(); }
+
+void CWaterManager::ReadEngineSettings()
+{
+    const CEngineSettings* settings = engine ? engine->m_pSettings : nullptr;
+    if (!settings)
+        return;
+    const SSettingsBlockB& b = settings->GetBlockB();
+    m_Settings[0] = static_cast<uint32>(b.m_B0 != 0) | static_cast<uint32>(b.m_B1 != 0) << 8 |
+                    static_cast<uint32>(b.m_B2 != 0) << 16 | static_cast<uint32>(b.m_B3 != 0) << 24;
+    m_Settings[1] = b.m_D;
+    m_Settings[2] = static_cast<uint32>(b.m_W);
+}
+
+int32 CWaterManager::Init()
+{
+    ReadEngineSettings();
+    if (!IsWaterOn() || !engine)
+        return 1;
+    CConstantsCache* constants = engine->m_pDevice ? engine->m_pDevice->GetConstantsCache() : nullptr;
+    if (constants) {
+        for (int32 i = 0; i < CONSTANT_COUNT; ++i)
+            m_Constants[i] = constants->RegisterConstant(kConstantNames[i], i < WATER_REFRACTION_MAP ? CT_VECTOR : CT_TEXTURE, 1);
+    }
+    auto* textures = dynamic_cast<CTextureManager*>(engine->GetManager(MANAGER_TEXTURE));
+    if (textures && AreCausticsOn() && !m_pCaustics) {
+        m_pCaustics = textures->LoadTexture(kCausticsTexture);
+    } else if (textures && !AreCausticsOn() && m_pCaustics) {
+        textures->ReleaseTexture(m_pCaustics);
+        m_pCaustics = nullptr;
+    }
+    return 1;
+}
+
+void CWaterManager::ReleaseResources()
+{
+    auto* textures = engine ? dynamic_cast<CTextureManager*>(engine->GetManager(MANAGER_TEXTURE)) : nullptr;
+    if (m_pCaustics && textures)
+        textures->ReleaseTexture(m_pCaustics);
+    m_pCaustics = nullptr;
+}
+
+void CWaterManager::SetWaterSettings(const uint8* words)
+{
+    std::memcpy(m_Settings, words, sizeof(m_Settings));
+    ReleaseResources();
+    Init();
+    MarkOceanForRebuild();
+}
+
+void CWaterManager::ApplySettings(int32* flags)
+{
+    const CEngineSettings* settings = engine ? engine->m_pSettings : nullptr;
+    if (!settings || !(settings->GetChangeFlags() & ENGINESETTINGS_BLOCK_B))
+        return;
+    ReleaseResources();
+    Init();
+    MarkOceanForRebuild();
+    if (flags)
+        *flags |= 1;
+}
+
+void CWaterManager::Update()
+{
+    if (const CAmbientMap* map = ActiveAmbientMap(engine))
+        m_WaveDescription = map->GetCurrent().Water;
+}
+
+void CWaterManager::WriteVector(int32 index, const float* value)
+{
+    CConstantsCache* constants = engine && engine->m_pDevice ? engine->m_pDevice->GetConstantsCache() : nullptr;
+    if (constants && index >= 0)
+        constants->SetVectorsIfDifferent(index, value, 1);
+}
+
+void CWaterManager::ClearWaterDepthConstant()
+{
+    std::memset(m_WaterDepth, 0, sizeof(m_WaterDepth));
+    CConstantsCache* constants = engine && engine->m_pDevice ? engine->m_pDevice->GetConstantsCache() : nullptr;
+    if (constants)
+        WriteVector(constants->GetConstantIndex("cWaterDepth"), m_WaterDepth);
+}
+
+void CWaterManager::BeginFrame()
+{
+    if (!IsWaterOn()) {
+        ClearWaterDepthConstant();
+        return;
+    }
+    const CAmbientMap* map = ActiveAmbientMap(engine);
+    float base[4] = {0.2f, 0.35f, 0.45f, 1.0f};
+    if (map)
+        std::memcpy(base, map->GetCurrent().OceanWaterColor, sizeof(base));
+    const auto* lights = engine ? dynamic_cast<const CLightManager*>(engine->GetManager(MANAGER_LIGHT)) : nullptr;
+    const CLight* sun = lights ? lights->GetDirectionalLight() : nullptr;
+    std::memcpy(m_WaterColour, base, sizeof(base));
+    if (sun) {
+        const SLightDescription& light = sun->m_Description;
+        const float e = std::fabs(light.m_Direction[1]);
+        for (int32 i = 0; i < 3; ++i)
+            m_WaterColour[i] *= light.m_Colours[1][i] * (1.0f - e) + light.m_Colours[0][i] * e;
+    }
+    const auto* disasters = engine ? dynamic_cast<const CDisasterManager*>(engine->GetManager(MANAGER_DISASTER)) : nullptr;
+    const float k = 1.0f - (disasters ? disasters->GetDarkening() : 0.0f);
+    const float specular[4] = {2.5f * k, 2.0f * k, k, 0.0f};
+    WriteVector(m_Constants[WATER_COLOR], m_WaterColour);
+    WriteVector(m_Constants[WATER_COLOR_UNLIGHTED], base);
+    WriteVector(m_Constants[WATER_SPECULAR], specular);
+
+    const float h = map ? map->GetCurrent().Water.MaxWaterDepth : m_WaveDescription.MaxWaterDepth;
+    // A depth of 0 would put infinities into every water shader.
+    const float reciprocal = h != 0.0f ? 1.0f / h : 0.0f;
+    const float depth[4] = {h, -h, reciprocal, -reciprocal};
+    std::memcpy(m_WaterDepth, depth, sizeof(depth));
+    CConstantsCache* constants = engine && engine->m_pDevice ? engine->m_pDevice->GetConstantsCache() : nullptr;
+    if (constants)
+        WriteVector(constants->GetConstantIndex("cWaterDepth"), m_WaterDepth);
+
+    float direction[4] = {-1.0f, -1.0f, -1.0f, 0.0f};
+    if (sun) {
+        float x = sun->m_Description.m_Direction[0];
+        const float y = sun->m_Description.m_Direction[1];
+        float z = sun->m_Description.m_Direction[2];
+        if (sun->IsBoundToCamera()) {
+            const float c = std::cos(kBoundSunTurn);
+            const float s = std::sin(kBoundSunTurn);
+            const float turnedX = x * c + z * s;
+            z = z * c - x * s;
+            x = turnedX;
+        }
+        direction[0] = -x;
+        direction[1] = -y;
+        direction[2] = -z;
+    }
+    const float length = std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2]);
+    if (length > 0.0f) {
+        for (int32 i = 0; i < 3; ++i)
+            direction[i] /= length;
+    }
+    WriteVector(m_Constants[WATER_LIGHT_DIRECTION], direction);
+
+    const float t = static_cast<float>(engine ? engine->m_TotalTime : 0) * 0.001f;
+    const float caustic[4] = {Fraction(0.03f * t), Fraction(0.03f * t), Fraction(0.02f * t), Fraction(0.02f * t + 0.5f)};
+    WriteVector(m_Constants[WATER_CAUSTIC], caustic);
+}
 
 void CWaterManager::ReleaseProjectedGridResources(ProjectedGridWater& water)
 {

@@ -1,37 +1,79 @@
 #pragma once
-// The water manager (reflection and refraction passes), one of the render engine's managers.
-//
-// TODO: least form: made by the render engine's table and started with the
-// base's Init; it keeps the words the world commands store and the terrain
-// notice. The water surface, its waves and passes come with the issue
-// "Environment rendering": until then the sea is the calm plane y = 0.
+// The water manager, manager 19 of the render engine: the ocean's settings,
+// the shared water constants every water-aware shader reads, the wave
+// description and the wave queries, and the pass geometry (mirror and
+// oblique clipping) the ocean and lake passes share.
 
+#include "platform/D3DXMath.h"
 #include "platform/PlatformTypes.h"
 #include "render/device/Manager.h"
+#include "render/environment/WaterDescription.h"
 
 #include <cstring>
 
+class CCamera;
+class CTexture;
 struct ProjectedGridWater;
+
+// The projection with its near plane moved onto the world plane, for a
+// camera with this view; unchanged when the plane passes through the eye.
+D3DXMATRIX ObliqueClipProjection(const D3DXMATRIX& view, const D3DXMATRIX& projection, const D3DXPLANE& plane);
+// The reflection and refraction targets' size: three fifths of the scene's, at least 1.
+void WaterTargetSize(int32 width, int32 height, int32& targetWidth, int32& targetHeight);
+// The camera's view or projection and its inverse, marked up to date; its
+// view-projection and frustum are made again.
+void SetCameraView(CCamera& camera, const D3DXMATRIX& view);
+void SetCameraProjection(CCamera& camera, const D3DXMATRIX& projection);
 
 class CWaterManager : public CManager
 {
 public:
+    CWaterManager() { InitWaterDescription(m_WaveDescription); }
+
     // Gives the projected grid's textures and render targets back to the
     // texture manager and its buffers to the buffer manager, frees its two
     // arrays and empties its list of grid records; each released slot
     // becomes none, slots already none are skipped.
     static void ReleaseProjectedGridResources(ProjectedGridWater& water);
 
-    // The surface is to be rebuilt after a terrain change.
-    void OnTerrainChanged() { ++m_TerrainChanges; }
-    // Stores the three words and initialises the manager again.
-    void SetWaterSettings(const uint8* words)
+    ~CWaterManager() override;
+    // The settings from the engine settings; with water on, the eight
+    // constants and the caustics texture the settings ask for. Always 1.
+    // TODO: least form (the issue "Environment rendering"): the reflection
+    // and refraction targets, their passes and the water defines wait for
+    // the device's render-target stack and scene copies; until then no
+    // pass is added and no water define is set.
+    int32 Init() override;
+    // While the ambient map is active its wave description replaces the manager's.
+    void Update() override;
+    // The shared water constants of the scene.
+    void BeginFrame() override;
+    // A change of the water settings releases the resources, starts again
+    // and asks for the shaders to be rebuilt.
+    void ApplySettings(int32* flags) override;
+    void ReleaseResources();
+
+    // After a terrain change the ocean is rebuilt.
+    void OnTerrainChanged()
     {
-        std::memcpy(m_Settings, words, sizeof(m_Settings));
-        Init();
+        ++m_TerrainChanges;
+        MarkOceanForRebuild();
     }
-    void SetWaveParameters(const uint8* parameters) { std::memcpy(m_WaveParameters, parameters, sizeof(m_WaveParameters)); }
-    // TODO: the calm plane: no waves before the environment rendering issue.
+    // TODO: least form (the issue "The scene's lights and shadows and the
+    // sea"): the projected-grid ocean whose rebuild flag this sets comes with
+    // that issue; until then there is no ocean object to mark.
+    void MarkOceanForRebuild() {}
+    // Command 150: stores the three words, then starts again. The start reads
+    // the engine settings, which overwrite the words when the engine has them.
+    void SetWaterSettings(const uint8* words);
+    // Command 151.
+    void SetWaveParameters(const uint8* parameters)
+    {
+        std::memcpy(static_cast<void*>(&m_WaveDescription), parameters, sizeof(m_WaveDescription));
+    }
+    // TODO: least form (the issue "The scene's lights and shadows and the
+    // sea"): the ocean objects that carry the waves come with that issue;
+    // without one the sea is the calm plane y = 0.
     float GetWaveHeight(float x, float z) const
     {
         (void)x;
@@ -46,15 +88,49 @@ public:
         normal[1] = 1.0f;
         normal[2] = 0.0f;
     }
-    // The two wave-height values: none while there are no waves.
+    // The two wave-height values: none while there is no ocean object.
     float GetWaveHeightSum() const { return 0.0f; }
     // The value last set for "cWaterDepth".
-    // TODO: the water surface's passes set it (the issue "Environment
-    // rendering"); until then no pass has set one.
     const float* GetWaterDepth() const { return m_WaterDepth; }
+    const float* GetWaterDepthConstant() const { return m_WaterDepth; }
+    // (0, 0, 0, 0), written to "cWaterDepth" when it differs.
+    void ClearWaterDepthConstant();
+    const float* GetWaterColour() const { return m_WaterColour; }
+    const WaterDescription& GetWaveDescription() const { return m_WaveDescription; }
+
+    bool IsWaterOn() const { return (m_Settings[0] & 0xFFu) != 0; }
+    bool IsReflectionOn() const { return (m_Settings[0] & 0xFF00u) != 0; }
+    bool IsRefractionOn() const { return (m_Settings[0] & 0xFF0000u) != 0; }
+    bool AreCausticsOn() const { return (m_Settings[0] & 0xFF000000u) != 0; }
+    bool IsBackBufferRefraction() const { return (m_Settings[1] & 0xFFu) != 0; }
+    int32 GetWaterKind() const { return static_cast<int32>(m_Settings[2]); }
+    bool UsesRefractionMap() const { return IsRefractionOn() && !IsBackBufferRefraction(); }
+    CTexture* GetCausticsTexture() const { return m_pCaustics; }
 
     uint32 m_Settings[3] = {};
-    uint32 m_WaveParameters[10] = {};
+    WaterDescription m_WaveDescription;
     int32 m_TerrainChanges = 0;
+    // The value last given to "cWaterDepth".
     float m_WaterDepth[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+
+private:
+    // The three words from the engine settings, when the engine has them.
+    void ReadEngineSettings();
+    void WriteVector(int32 index, const float* value);
+
+    CTexture* m_pCaustics = nullptr;
+    enum EConstant
+    {
+        WATER_COLOR,
+        WATER_COLOR_UNLIGHTED,
+        WATER_LIGHT_DIRECTION,
+        WATER_CAUSTIC,
+        WATER_SPECULAR,
+        WATER_REFRACTION_MAP,
+        WATER_DEPTH_MAP,
+        WATER_CAUSTIC_MAP,
+        CONSTANT_COUNT
+    };
+    int32 m_Constants[CONSTANT_COUNT] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    float m_WaterColour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 };

@@ -4,6 +4,7 @@
 // hand-over.
 
 #include "al/ALEnvironment.h"
+#include "render/environment/AmbientMap.h"
 #include "render/environment/LakeManager.h"
 #include "tests/al/WorldPartsLayerTest.h"
 
@@ -161,13 +162,48 @@ TEST_F(ALEnvironmentTest, AnAreaSendsItsColoursTimesTheirPowers)
     EXPECT_EQ(area[1 + 7], 0.25f);
     // Not in the table: the power stays as read.
     EXPECT_EQ(Environment().GetAmbientSettings().at("Lit").m_DiffuseColor[0], 0.25f);
-    int32 x = 0;
-    int32 z = 0;
-    std::memcpy(&x, written[0].m_Arguments[1].data() + 224, 4);
-    std::memcpy(&z, written[0].m_Arguments[1].data() + 228, 4);
-    EXPECT_EQ(x, 40);
-    EXPECT_EQ(z, 60);
+    // The centre as floats, the y of the position not sent.
+    EXPECT_EQ(area[56], 40.0f);
+    EXPECT_EQ(area[57], 60.0f);
     EXPECT_EQ(area[61], 1.0f);
+}
+
+TEST_F(ALEnvironmentTest, AnAreaTheLayerWritesDecodesAsTheAmbientMapsRecord)
+{
+    Environment().LoadAmbientSettings(
+        File("AmbientMap.xml", "<AmbientMap><Settings><Isle><AmbientColor>" + Colour(0.1f, 0.2f, 0.3f, 0.4f) +
+                                   "</AmbientColor><Atmosphere><Turbidity>3</Turbidity><SunColor>" +
+                                   Colour(2, 3, 4, 1) + "</SunColor></Atmosphere><WaterDescription><MaxWaterDepth>4"
+                                   "</MaxWaterDepth></WaterDescription><Wind><x>0</x><y>1</y><z>0.5</z><w>0.7</w>"
+                                   "</Wind><BlurStrength>0.25</BlurStrength></Isle></Settings></AmbientMap>")
+            .c_str());
+    const int32 position[3] = {300, 9, 700};
+    const float shape[3] = {12.0f, 48.0f, 2.0f};
+    Environment().AddAmbientAreaByName(1, CZQString("Isle"), position, shape);
+    const std::vector<SDecodedCommand> written = Only(TickAndFrame(), {RC_ADD_AMBIENT_AREA});
+    ASSERT_EQ(written.size(), 1u);
+    ASSERT_EQ(written[0].m_Arguments[1].size(), sizeof(AMBIENTAREA));
+    AMBIENTAREA area;
+    std::memcpy(static_cast<void*>(&area), written[0].m_Arguments[1].data(), sizeof(area));
+    EXPECT_EQ(area.kind, 1u);
+    EXPECT_EQ(area.x, 300.0f);
+    EXPECT_EQ(area.z, 700.0f);
+    EXPECT_EQ(area.innerRadius, 12.0f);
+    EXPECT_EQ(area.outerRadius, 48.0f);
+    EXPECT_EQ(area.exponent, 2.0f);
+    EXPECT_EQ(area.strength, 1.0f);
+    const AMBIENT_SETTINGS& settings = area.settings;
+    EXPECT_FLOAT_EQ(settings.AmbientColor[2], 0.3f);
+    EXPECT_FLOAT_EQ(settings.Turbidity, 3.0f);
+    EXPECT_FLOAT_EQ(settings.SunColor[1], 3.0f);
+    EXPECT_FLOAT_EQ(settings.Water.MaxWaterDepth, 4.0f);
+    EXPECT_FLOAT_EQ(settings.Wind[1], 1.0f);
+    EXPECT_FLOAT_EQ(settings.WindFactor1, 0.5f);
+    EXPECT_FLOAT_EQ(settings.WindFactor2, 0.7f);
+    EXPECT_FLOAT_EQ(settings.BlurStrength, 0.25f);
+    EXPECT_FLOAT_EQ(settings.MoodColor[0], 1.0f) << "unset members keep their defaults";
+    EXPECT_FLOAT_EQ(settings.Water.WaveHeight[0], 2.0f);
+    EXPECT_FLOAT_EQ(settings.CamYRotOffset, 2.6f);
 }
 
 TEST_F(ALEnvironmentTest, ALakeWithoutPointsSendsNothingButMapsItsHandle)

@@ -598,12 +598,21 @@ int32 StartTheLayerWithTheDataSet(const std::string& commandLine)
                 current->GetTarget()[i] != committed.m_Target[i])
                 failed = 6;
     }
-    // The data set's light, its ambient colour untouched by the camera's turn;
-    // the frames' scene preview read the same file into its own list once.
+    // The data set's light, its ambient colour the ambient map's blend at the
+    // camera's look-at point (North, South and the islands' areas of
+    // "AmbientMap.xml", between the two settings' blues 0.3 and 0.4; the
+    // camera's turn leaves it alone); the frames' scene preview read the same
+    // file into its own list once.
     if (!failed) {
         const CLight* light = lights->GetDirectionalLight();
         const CALLighting* lighting = layer.GetLighting();
-        if (!light || light->m_Description.m_Colours[1][2] != 0.4f || lighting->GetWorldGroup().size() != 1 ||
+        const CAmbientMap* ambient = lights->GetAmbientMap();
+        bool blended = ambient && light && !ambient->IsInactive();
+        for (int32 i = 0; blended && i < 3; ++i)
+            blended = light->m_Description.m_Colours[1][i] == ambient->GetCurrent().AmbientColor[i];
+        const float blue = blended ? light->m_Description.m_Colours[1][2] : -1.0f;
+        if (!light || !(blue >= 0.3f && blue <= 0.4f) ||
+            lighting->GetWorldGroup().size() != 1 ||
             lighting->GetPreviewGroup().size() != 1 || lighting->GetLightCount() != 2)
             failed = 7;
     }
@@ -631,6 +640,17 @@ int32 StartTheLayerWithTheDataSet(const std::string& commandLine)
         failed = 12;
     if (!failed && world && terrain)
         failed = CheckTheIslandsRenderTerrain(*world, *terrain);
+    // The ambient map's two global areas sit where "GlobalAreas" puts North
+    // and South, and its grid covers the terrain.
+    if (!failed && world && lights) {
+        const CAmbientMap* ambient = lights->GetAmbientMap();
+        auto at = [](float fraction, int32 size) { return static_cast<float>(static_cast<int32>(fraction * static_cast<float>(size))); };
+        if (!ambient || ambient->GetGlobals().size() != 2 || !ambient->HasGrid() ||
+            ambient->GetGlobals()[0]->x != at(0.5f, world->GetWidth()) ||
+            ambient->GetGlobals()[0]->z != at(0.25f, world->GetHeight()) ||
+            ambient->GetGlobals()[1]->z != at(0.75f, world->GetHeight()))
+            failed = 30;
+    }
     // The islands' sampled heights reached the render side (at the inner
     // chunks' resolution 0 the chunk corners hold them): the highest corner
     // of the map is land.
@@ -693,6 +713,8 @@ int32 StartTheLayerWithTheDataSet(const std::string& commandLine)
     if (!failed && (!lakes || lakes->GetLakeCount() != 1 || !rivers || rivers->GetRiverCount() != 1 || !coasts ||
                     coasts->GetCoastCount() != 2))
         failed = 14;
+    if (!failed && rivers->GetRivers()[0]->m_Number != 0)
+        failed = 31;
     const std::vector<std::string> names = FootprintNames();
     auto at = [&](const char* name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
     if (!failed && !(at("Render Engine created") < at("AL subsystem created") &&

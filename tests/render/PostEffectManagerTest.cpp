@@ -171,7 +171,8 @@ TEST_F(PostEffectManagerTest, BlurAndMoodColourFollowTheLightingProfileOnlyAtLev
     ASSERT_NE(mood, nullptr);
     auto counts = [&] { return std::make_pair(blur->m_ChangeCount, mood->m_ChangeCount); };
 
-    // No current profile: nothing to follow, whatever the level.
+    // No ambient map, so no current profile: nothing to follow, whatever the level.
+    lights->SetAmbientMap(nullptr);
     RenderSettingsRecord record;
     record.m_Settings[11] = 2;
     m_Engine->ApplySettings(record, 1);
@@ -179,11 +180,13 @@ TEST_F(PostEffectManagerTest, BlurAndMoodColourFollowTheLightingProfileOnlyAtLev
     Post()->Update();
     EXPECT_EQ(counts(), untouched);
 
-    SLightingProfile profile;
-    profile.m_PostBlur = 0.4f;
+    // The profile is the ambient map's blend, switched on or not.
+    lights->SetAmbientMap(std::make_unique<CAmbientMap>());
+    lights->GetAmbientMap()->m_Enabled = false;
+    AMBIENT_SETTINGS& current = lights->GetAmbientMap()->GetCurrent();
+    current.BlurStrength = 0.4f;
     const float colour[4] = {0.25f, 0.5f, 0.75f, 1.0f};
-    std::copy(colour, colour + 4, profile.m_MoodColour);
-    lights->SetLightingProfile(profile);
+    std::copy(colour, colour + 4, current.MoodColor);
     record.m_Settings[11] = 1;
     m_Engine->ApplySettings(record, 1);
     Post()->Update();

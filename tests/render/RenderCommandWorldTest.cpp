@@ -340,19 +340,19 @@ TEST(RenderCommandWorldTest, AnAmbientAreaWaitsForTheReadyMap)
     gi.m_Lights->SetAmbientMap(std::make_unique<CAmbientMap>());
     gi.Frame();
     gi.Frame();
-    EXPECT_TRUE(gi.IsObjectSlotFree(12)) << "the map is not ready";
-    CCommand(gi, RC_REMOVE_AMBIENT_AREA).Int(12);
-    gi.Frame();
-    gi.m_Lights->GetAmbientMap()->m_Ready = true;
-    gi.Frame();
-    EXPECT_FALSE(gi.IsObjectSlotFree(12));
-    EXPECT_EQ(gi.m_Lights->GetAmbientMap()->GetAreaCount(), 1u) << "the earlier remove found no area";
-    // Another area whose first word is 0 needs no ready map.
+    EXPECT_TRUE(gi.IsObjectSlotFree(12)) << "the map has no grid";
+    // An area whose first word is 0 is global and needs no grid.
     area[0] = 0;
-    gi.m_Lights->GetAmbientMap()->m_Ready = false;
     CCommand(gi, RC_ADD_AMBIENT_AREA).Int(13).Bytes(area, sizeof(area));
     gi.Frame();
     EXPECT_FALSE(gi.IsObjectSlotFree(13));
+    EXPECT_TRUE(gi.IsObjectSlotFree(12));
+    CCommand(gi, RC_REMOVE_AMBIENT_AREA).Int(12);
+    gi.Frame();
+    gi.m_Lights->GetAmbientMap()->BuildGrid(512.0f, 512.0f);
+    gi.Frame();
+    EXPECT_FALSE(gi.IsObjectSlotFree(12));
+    EXPECT_EQ(gi.m_Lights->GetAmbientMap()->GetAreaCount(), 2u) << "the earlier remove found no area";
 }
 
 TEST(RenderCommandWorldTest, TheRenderTargetValueIsConsumedWithoutItsRenderer)

@@ -95,8 +95,8 @@ protected:
             return area;
         area.m_Kind = object->Record<int32>(0, 0);
         area.m_Blur = object->Record<float>(0, 4 + offsetof(AmbientSettings, m_BlurStrength));
-        area.m_X = object->Record<int32>(0, 224);
-        area.m_Z = object->Record<int32>(0, 228);
+        area.m_X = static_cast<int32>(object->Record<float>(0, 224));
+        area.m_Z = static_cast<int32>(object->Record<float>(0, 228));
         for (int32 i = 0; i < 3; ++i)
             area.m_Shape[i] = object->Record<float>(0, 232 + 4 * static_cast<size_t>(i));
         return area;

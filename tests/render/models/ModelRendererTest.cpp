@@ -241,8 +241,10 @@ TEST_F(ModelRendererTest, TheLightBoostAndTheWaterDepthAreRestored)
     ASSERT_EQ(lights->SwitchOn(light), 1);
     auto* water = dynamic_cast<CWaterManager*>(m_Engine->GetManager(MANAGER_WATER));
     ASSERT_NE(water, nullptr);
-    const float depth[4] = {1.0f, 2.0f, 3.0f, 4.0f};
-    std::memcpy(water->m_WaterDepth, depth, sizeof(depth));
+    // The water on with a depth of 2: the scene's value is (2, -2, 0.5, -0.5).
+    water->m_Settings[0] = 1;
+    water->m_WaveDescription.MaxWaterDepth = 2.0f;
+    const float depth[4] = {2.0f, -2.0f, 0.5f, -0.5f};
     EXPECT_TRUE(IsTechnique(Centre(Frame(root, State(kMainPass | 0x40000000))), 0));
     EXPECT_EQ(std::memcmp(constants->FindConstant("cLgtDiffuse")->GetFloats(), diffuse, sizeof(diffuse)), 0);
     EXPECT_EQ(std::memcmp(constants->FindConstant("cLgtAmbient")->GetFloats(), ambient, sizeof(ambient)), 0);

@@ -1,0 +1,121 @@
+#include "render/environment/RiverManager.h"
+
+#include "render/core/RenderEngine.h"
+#include "render/resources/Buffer.h"
+#include "render/resources/BufferManager.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cstring>
+
+namespace {
+
+template <class T>
+const T* Records(const uint8* bytes, std::vector<T>& copy, int32 count)
+{
+    copy.resize(static_cast<size_t>(std::max(count, 0)));
+    if (bytes && !copy.empty())
+        std::memcpy(static_cast<void*>(copy.data()), bytes, copy.size() * sizeof(T));
+    return copy.data();
+}
+
+} // namespace
+
+void ResetRiver(SRiver& river)
+{
+    river.m_Points.clear();
+    for (int32 i = 0; i < 3; ++i) {
+        river.m_Bounds[i] = FLT_MAX;
+        river.m_Bounds[i + 3] = -FLT_MAX;
+    }
+}
+
+void ReleaseRiver(SRiver& river)
+{
+    ResetRiver(river);
+    const bool anyBuffer = river.m_pVertexBuffer || river.m_pSecondVertexBuffer || river.m_pIndexBuffer;
+    if (!river.m_pEngine || !anyBuffer)
+        return;
+    auto* buffers = dynamic_cast<CBufferManager*>(river.m_pEngine->GetManager(MANAGER_BUFFER));
+    if (!buffers)
+        return;
+    for (CVertexBuffer** buffer : {&river.m_pVertexBuffer, &river.m_pSecondVertexBuffer}) {
+        if (*buffer)
+            buffers->DestroyVertexBuffer(*buffer);
+        *buffer = nullptr;
+    }
+    if (river.m_pIndexBuffer)
+        buffers->DestroyIndexBuffer(river.m_pIndexBuffer);
+    river.m_pIndexBuffer = nullptr;
+}
+
+void BuildRiverGeometry(int32 number, CRenderEngine* engine, SRiver& river, const RiverParams& params, int32 count,
+                        const RiverPoint* points)
+{
+    river.m_pEngine = engine;
+    river.m_Params = params;
+    if (number != -1)
+        river.m_Number = number;
+    ReleaseRiver(river);
+    if (count <= 0 || !points)
+        return;
+    river.m_Points.assign(points, points + count);
+    for (const RiverPoint& point : river.m_Points) {
+        for (int32 i = 0; i < 3; ++i) {
+            river.m_Bounds[i] = std::min(river.m_Bounds[i], point.m_Position[i]);
+            river.m_Bounds[i + 3] = std::max(river.m_Bounds[i + 3], point.m_Position[i]);
+        }
+    }
+}
+
+CRiverManager::~CRiverManager()
+{
+    for (SRiver* river : m_InUse) {
+        ReleaseRiver(*river);
+        m_Rivers.Free(river);
+    }
+    m_InUse.clear();
+}
+
+SRiver* CRiverManager::AddRiver(const RiverParams& params, int32 count, const RiverPoint* points)
+{
+    SRiver* river = m_Rivers.Allocate();
+    river->m_ListIndex = m_InUse.size();
+    m_InUse.push_back(river);
+    ResetRiver(*river);
+    BuildRiverGeometry(m_Counter++, engine, *river, params, count, points);
+    return river;
+}
+
+SRiver* CRiverManager::AddRiver(const uint8* params, int32 count, const uint8* points)
+{
+    std::vector<RiverParams> record;
+    std::vector<RiverPoint> list;
+    return AddRiver(*Records(params, record, 1), count, Records(points, list, count));
+}
+
+void CRiverManager::UpdateRiver(SRiver* river, const RiverParams& params, int32 count, const RiverPoint* points)
+{
+    if (river)
+        BuildRiverGeometry(-1, engine, *river, params, count, points);
+}
+
+void CRiverManager::UpdateRiver(SRiver* river, const uint8* params, int32 count, const uint8* points)
+{
+    std::vector<RiverParams> record;
+    std::vector<RiverPoint> list;
+    UpdateRiver(river, *Records(params, record, 1), count, Records(points, list, count));
+}
+
+void CRiverManager::RemoveRiver(SRiver* river)
+{
+    if (!river || river->m_ListIndex >= m_InUse.size() || m_InUse[river->m_ListIndex] != river)
+        return;
+    ReleaseRiver(*river);
+    // The last river takes the removed one's place in the list.
+    SRiver* last = m_InUse.back();
+    m_InUse[river->m_ListIndex] = last;
+    last->m_ListIndex = river->m_ListIndex;
+    m_InUse.pop_back();
+    m_Rivers.Free(river);
+}

@@ -149,16 +149,17 @@ int32 CCollisionObjectBase::DebugDraw()
     return 1;
 }
 
-bool CCollisionObjectBase::DebugPlacement(DEBUG_SHAPE_PARAMS& placement) const
+CDebugManager* CCollisionObjectBase::DebugTarget(DEBUG_SHAPE_PARAMS& placement) const
 {
-    if (!m_pOwner)
-        return false;
+    CDebugManager* debug = DebugManagerOf(m_pEngine);
+    if (!m_pOwner || !debug)
+        return nullptr;
     DisplayColour(m_pOwner->m_DisplayState, placement.m_Colour);
     std::copy(Transform.m_Position, Transform.m_Position + 3, placement.m_Position);
     std::copy(Transform.m_Rotation, Transform.m_Rotation + 4, placement.m_Rotation);
     std::fill(placement.m_Scale, placement.m_Scale + 3, Transform.m_Scale);
     placement.m_Flags = 0;
-    return true;
+    return debug;
 }
 
 void CCollisionObjectBase::HalfExtentsOfBox(const float half[3], float out[3]) const
@@ -201,9 +202,7 @@ int32 CCollisionPlane::Collide(const SCollisionTransform& reference, float* posi
 int32 CCollisionPlane::DebugDraw()
 {
     DEBUG_SHAPE_PARAMS placement;
-    if (!DebugPlacement(placement))
-        return 0;
-    CDebugManager* debug = DebugManagerOf(m_pEngine);
+    CDebugManager* debug = DebugTarget(placement);
     if (!debug)
         return 0;
     static const float kEnds[14][3] = {{0, 0, 0},  {0, 1, 0},   {-1, 0, -1}, {1, 0, -1}, {-1, 0, 1},
@@ -267,9 +266,7 @@ int32 CCollisionCylinder::Collide(const SCollisionTransform& reference, float* p
 int32 CCollisionCylinder::DebugDraw()
 {
     DEBUG_SHAPE_PARAMS placement;
-    if (!DebugPlacement(placement))
-        return 0;
-    CDebugManager* debug = DebugManagerOf(m_pEngine);
+    CDebugManager* debug = DebugTarget(placement);
     if (!debug)
         return 0;
     debug->AddCylinder(placement, m_Radius, m_Length, 6);
@@ -312,9 +309,7 @@ int32 CCollisionSphere::Collide(const SCollisionTransform& reference, float* pos
 int32 CCollisionSphere::DebugDraw()
 {
     DEBUG_SHAPE_PARAMS placement;
-    if (!DebugPlacement(placement))
-        return 0;
-    CDebugManager* debug = DebugManagerOf(m_pEngine);
+    CDebugManager* debug = DebugTarget(placement);
     if (!debug)
         return 0;
     debug->AddSphere(placement, 1.0f, 16);
@@ -374,9 +369,7 @@ int32 CCollisionBox::Collide(const SCollisionTransform& reference, float* positi
 int32 CCollisionBox::DebugDraw()
 {
     DEBUG_SHAPE_PARAMS placement;
-    if (!DebugPlacement(placement))
-        return 0;
-    CDebugManager* debug = DebugManagerOf(m_pEngine);
+    CDebugManager* debug = DebugTarget(placement);
     if (!debug)
         return 0;
     debug->AddBox(placement, m_HalfExtents);

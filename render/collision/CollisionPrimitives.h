@@ -6,7 +6,9 @@
 #include "platform/PlatformTypes.h"
 
 class CCollisionConfig;
+class CDebugManager;
 class CRenderEngine;
+struct DEBUG_SHAPE_PARAMS;
 
 // The description records the collision data nodes own. Their sizes are
 // part of the node interface: a node replaces a record by copying that many
@@ -93,8 +95,9 @@ protected:
     // The base Attach, then the owner's description when it has this class's type.
     const COLLISION_DESC* AttachDescription(CCollisionConfig* node);
     void HalfExtentsOfBox(const float half[3], float out[3]) const;
-    // The frame's placement record in the owner's colour.
-    bool DebugPlacement(struct DEBUG_SHAPE_PARAMS& placement) const;
+    // The frame's placement record in the owner's colour and the debug
+    // manager to draw into; null without owner or debug manager.
+    CDebugManager* DebugTarget(DEBUG_SHAPE_PARAMS& placement) const;
 };
 
 class CCollisionPlane : public CCollisionObjectBase

@@ -5,13 +5,14 @@
 //
 // The node types whose own members come later are least forms: they know
 // their type, read their lists and their type word, and draw nothing.
-// TODO: the cloth, instancing, terrain-decal,
-// collision and included-file members and the ten transform types' own
+// TODO: the cloth, instancing, terrain-decal
+// and included-file members and the ten transform types' own
 // members and transforms (the configuration node types issue); the effect
 // node's members and effect (the effect definitions issue); the disaster
 // node's members and disaster object (the disaster rendering issue).
 
 #include "engine/base/ZQString.h"
+#include "render/config/CollisionConfig.h"
 #include "render/config/Config.h"
 #include "render/config/ModelConfig.h"
 #include "render/config/RootConfig.h"
@@ -35,12 +36,6 @@ class CDisasterConfig : public TTypedConfig<CONFIG_DISASTER, CConfigTransform>
 {
 };
 class CDisasterConfigData : public TTypedConfigData<CONFIG_DISASTER, CConfigTransformData>
-{
-};
-class CCollisionConfig : public TTypedConfig<CONFIG_COLLISION, CConfigTransform>
-{
-};
-class CCollisionConfigData : public TTypedConfigData<CONFIG_COLLISION, CConfigTransformData>
 {
 };
 

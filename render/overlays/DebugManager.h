@@ -6,6 +6,9 @@
 // transform, colour, the last geometry call and its vertex count), and the
 // one-frame shapes are counted per kind. Meshes, triangulation and drawing
 // come with the terrain, influence, minimap and map overlays issue.
+// TODO: least form (the issue "Terrain, influence, minimap and map
+// overlays"): the typed shape calls keep the frame's shapes in a list,
+// emptied when the frame begins; nothing draws them yet.
 
 #include "engine/services/FreeingObjectPool.h"
 #include "platform/PlatformTypes.h"
@@ -17,6 +20,38 @@
 #include <vector>
 
 class CDebugManager;
+
+// Where a debug shape sits and how it looks.
+struct DEBUG_SHAPE_PARAMS
+{
+    float m_Position[3] = {0.0f, 0.0f, 0.0f};
+    float m_Rotation[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    float m_Scale[3] = {1.0f, 1.0f, 1.0f};
+    float m_Colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    uint32 m_Flags = 0;
+};
+static_assert(sizeof(DEBUG_SHAPE_PARAMS) == 60, "the shape record of the debug commands");
+
+// One shape of the frame's list.
+struct SDebugFrameShape
+{
+    enum EKind : int32
+    {
+        kLines = 0,
+        kSphere = 4,
+        kBox = 5,
+        kCylinder = 8
+    };
+    int32 m_Kind = kLines;
+    DEBUG_SHAPE_PARAMS m_Params;
+    float m_Radius = 0.0f;
+    float m_Length = 0.0f;
+    float m_HalfExtents[3] = {0.0f, 0.0f, 0.0f};
+    int32 m_Segments = 0;
+    uint8 m_Immediate = 0;
+    // Lines: position x, y, z and colour r, g, b, a per vertex.
+    std::vector<float> m_Vertices;
+};
 
 class CDebugRenderObject : public CRenderObject
 {
@@ -127,10 +162,53 @@ public:
     void AddPolygon(const uint8* vertices, int32 k, const uint8* shape) { (void)vertices; (void)shape; AddShape(7, k); }
     const std::vector<CDebugRenderObject*>& GetObjects() const { return m_Objects; }
 
+    // The frame's shapes of the typed calls.
+    void BeginFrame() override { m_FrameShapes.clear(); }
+    void AddBox(const DEBUG_SHAPE_PARAMS& placement, const float halfExtents[3])
+    {
+        SDebugFrameShape& shape = AddFrameShape(SDebugFrameShape::kBox, placement);
+        std::copy(halfExtents, halfExtents + 3, shape.m_HalfExtents);
+        AddShape(5, 0);
+    }
+    void AddSphere(const DEBUG_SHAPE_PARAMS& placement, float radius, int32 segments)
+    {
+        SDebugFrameShape& shape = AddFrameShape(SDebugFrameShape::kSphere, placement);
+        shape.m_Radius = radius;
+        shape.m_Segments = segments;
+        AddShape(4, 0);
+    }
+    void AddCylinder(const DEBUG_SHAPE_PARAMS& placement, float radius, float length, int32 segments)
+    {
+        SDebugFrameShape& shape = AddFrameShape(SDebugFrameShape::kCylinder, placement);
+        shape.m_Radius = radius;
+        shape.m_Length = length;
+        shape.m_Segments = segments;
+    }
+    // Seven floats per vertex: position, then colour.
+    void AddLines(const float* vertices, int32 count, const DEBUG_SHAPE_PARAMS& placement, uint8 immediate)
+    {
+        if (!vertices || count <= 0)
+            return;
+        SDebugFrameShape& shape = AddFrameShape(SDebugFrameShape::kLines, placement);
+        shape.m_Vertices.assign(vertices, vertices + static_cast<size_t>(count) * 7);
+        shape.m_Immediate = immediate;
+        AddShape(0, count);
+    }
+    const std::vector<SDebugFrameShape>& GetFrameShapes() const { return m_FrameShapes; }
+
     int32 m_Shapes[8] = {};
     int32 m_ShapeVertices = 0;
 
 private:
+    SDebugFrameShape& AddFrameShape(int32 kind, const DEBUG_SHAPE_PARAMS& placement)
+    {
+        SDebugFrameShape& shape = m_FrameShapes.emplace_back();
+        shape.m_Kind = kind;
+        shape.m_Params = placement;
+        return shape;
+    }
+
+    std::vector<SDebugFrameShape> m_FrameShapes;
     CFreeingObjectPool<CDebugRenderObject> m_Pool;
     std::vector<CDebugRenderObject*> m_Objects;
 };

@@ -1,0 +1,257 @@
+// The bundled map's warehouses through the program's start path: each
+// warehouse's render object holds its flag pole's cylinder from the
+// collision manager, placed on every update; its debug switch puts the
+// cylinder into the frame's debug shapes; and the cylinder goes back to its
+// pool after the frame that removes the warehouse.
+
+#include "AppTestSupport.h"
+
+#include "al/ALImplementation.h"
+#include "al/ALObjectPoolManager.h"
+#include "app/GameApp.h"
+#include "app/GameJobs.h"
+#include "app/InitFile.h"
+#include "app/MainControl.h"
+#include "app/MainFrame.h"
+#include "app/Registry.h"
+#include "Components2/GOP/PropertyMesh.h"
+#include "engine/files/LooseData.h"
+#include "engine/files/ResFile.h"
+#include "engine/services/MemoryLog.h"
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/Island/Island.h"
+#include "platform/Clock.h"
+#include "platform/Window.h"
+#include "render/collision/CollisionManager.h"
+#include "render/config/CollisionConfig.h"
+#include "render/config/RootConfig.h"
+#include "render/core/MessageQueue.h"
+#include "render/core/RenderCommands.h"
+#include "render/core/RenderEngine.h"
+#include "render/core/RenderObjects.h"
+#include "render/overlays/DebugManager.h"
+#include "tests/Game/StoredFormSupport.h"
+#include "tests/platform/ManualClock.h"
+#include "tests/platform/TempGameFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+class CFlagPoleApp : public CGameApp
+{
+public:
+    using CGameApp::ShutDownSequence;
+};
+
+// The render id of a world object's own (not pooled) mesh, 0 without one.
+int32 RenderIdOfMesh(CALImplementation& layer, CBaseObject* object)
+{
+    const auto* mesh = object ? dynamic_cast<const CPropertyMesh*>(object->GetProperty(PROPERTYTYPE_MESH)) : nullptr;
+    CALObjectPoolManager* pools = layer.GetObjectPoolManager();
+    if (!mesh || !pools || mesh->IsInterpolated() || mesh->GetRenderObjectID() == -1)
+        return 0;
+    return pools->GetRenderID(mesh->GetRenderObjectID());
+}
+
+RENDERENGINE::CObject* RenderObjectOfMesh(CALImplementation& layer, CBaseObject* object)
+{
+    const int32 id = RenderIdOfMesh(layer, object);
+    auto* entry = id > 0 ? static_cast<RENDERENGINE::CBaseObject*>(layer.GetObjectOfKind(id, 0)) : nullptr;
+    return entry && !entry->m_pGroup ? static_cast<RENDERENGINE::CObject*>(entry) : nullptr;
+}
+
+CCollisionConfig* PoleOf(RENDERENGINE::CObject* object)
+{
+    return object && object->m_pConfig ? dynamic_cast<CCollisionConfig*>(object->m_pConfig->GetChild(0, CONFIG_COLLISION))
+                                       : nullptr;
+}
+
+uint32 CylindersInUse(CCollisionManager& collision)
+{
+    CFreeingObjectPool<CCollisionCylinder>& pool = collision.Cylinders();
+    return pool.GetBlockCount() * pool.GetItemsPerBlock() - pool.GetFreeCount();
+}
+
+// The child's run: 0 when every check held, else the code of the first that failed.
+int32 RunFlagPoles(const std::string& commandLine)
+{
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    SetProgramCommandLine(CZQString(commandLine.c_str()));
+    CFlagPoleApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    app.BeginFrameLoop();
+    CALImplementation& layer = *app.m_AL;
+    CRenderEngine* engine = layer.GetEngine();
+    auto* collision = engine ? dynamic_cast<CCollisionManager*>(engine->GetManager(MANAGER_COLLISION)) : nullptr;
+    auto* debug = engine ? dynamic_cast<CDebugManager*>(engine->GetManager(MANAGER_DEBUG)) : nullptr;
+    if (!collision || !debug)
+        return 4;
+    auto frames = [&](int32 count) {
+        for (int32 frame = 0; frame < count; ++frame) {
+            clock.Advance(CMainControl::kTickLength);
+            app.RunFrame();
+        }
+    };
+    CGameEngine* game = nullptr;
+    layer.ResetPendingResourceCount(-1);
+    int32 pending = -1;
+    for (int32 frame = 0; frame < 600 && (!game || game->GetGameTime() < 1000 || pending != 0); ++frame) {
+        frames(1);
+        game = g_MainControl ? g_MainControl->m_GameEngine : nullptr;
+        pending = layer.RequestPendingResourceCount();
+    }
+    if (!game || pending != 0)
+        return 5;
+    auto holdGame = [] {
+        if (CProcessGameJob* job = g_MainControl->m_GameJob; job != nullptr && !job->IsParked())
+            job->WaitDone();
+    };
+    holdGame();
+    CWorldManager* world = game->GetWorldManager();
+    CIsland* island = world ? world->GetIsland(1) : nullptr;
+    CBaseObject* warehouse = island ? world->FindObject(island->GetWarehouseHID(0)) : nullptr;
+    RENDERENGINE::CObject* shown = RenderObjectOfMesh(layer, warehouse);
+    if (!shown)
+        return 6;
+
+    // One cylinder per render object of a warehouse, each its node's, with the file's length and radius.
+    uint32 poles = 0;
+    for (CBaseObject* object : AllObjects(*world)) {
+        CCollisionConfig* node = PoleOf(RenderObjectOfMesh(layer, object));
+        if (!node)
+            continue;
+        ++poles;
+        auto* cylinder = dynamic_cast<CCollisionCylinder*>(node->m_pPrimitive);
+        if (!cylinder || cylinder->m_pOwner != node || cylinder->m_Length != 3.5f || cylinder->m_Radius != 0.05f) {
+            std::fprintf(stderr, "object %d: the pole's cylinder is missing or not the file's\n", object->m_ID);
+            return 7;
+        }
+    }
+    std::fprintf(stderr, "%u warehouse poles, %u cylinders handed out\n", poles, CylindersInUse(*collision));
+    if (poles < 2 || CylindersInUse(*collision) != poles || !collision->PendingReleases().empty())
+        return 8;
+
+    // Each update places the cylinder where the warehouse stands.
+    CCollisionConfig* pole = PoleOf(shown);
+    const float x = static_cast<float>(warehouse->m_Position.m_x) / 4096.0f;
+    const float z = static_cast<float>(warehouse->m_Position.m_z) / 4096.0f;
+    const float* placed = pole->m_pPrimitive->Transform.m_Position;
+    if (std::fabs(placed[0] - x) > 1e-3f || std::fabs(placed[2] - z) > 1e-3f) {
+        std::fprintf(stderr, "the pole at (%g, %g), the warehouse at (%g, %g)\n", placed[0], placed[2], x, z);
+        return 9;
+    }
+    if (!debug->GetFrameShapes().empty())
+        return 10;
+
+    // The debug switch of the warehouse's collision node, through the object property command.
+    const int32 id = RenderIdOfMesh(layer, warehouse);
+    const int32 arguments[3] = {CONFIG_COLLISION, 0, 151};
+    const uint32 yellow = 0x4;
+    CMessageQueue* queue = layer.GetWriterQueue();
+    WriteRenderCommand(queue, RC_SET_OBJECT_CHILD_PROPERTY, id);
+    for (int32 argument : arguments)
+        WriteRenderData(queue, sizeof(argument), &argument);
+    WriteRenderData(queue, sizeof(yellow), &yellow);
+    frames(2);
+    holdGame();
+    if ((pole->m_DisplayState & CCollisionConfig::kDebugDrawBits) != 0x4)
+        return 11;
+    const std::vector<SDebugFrameShape>& shapes = debug->GetFrameShapes();
+    if (shapes.size() != 1 || shapes[0].m_Kind != SDebugFrameShape::kCylinder) {
+        std::fprintf(stderr, "%zu debug shapes in the frame\n", shapes.size());
+        return 12;
+    }
+    const DEBUG_SHAPE_PARAMS& at = shapes[0].m_Params;
+    if (at.m_Colour[0] != 1.0f || at.m_Colour[1] != 1.0f || at.m_Colour[2] != 0.0f || at.m_Colour[3] != 1.0f)
+        return 13;
+    if (std::fabs(at.m_Position[0] - x) > 1e-3f || std::fabs(at.m_Position[2] - z) > 1e-3f ||
+        shapes[0].m_Radius != 0.05f || shapes[0].m_Length != 3.5f)
+        return 14;
+
+    // Removing the warehouse returns its cylinder after the frame.
+    const uint32 before = CylindersInUse(*collision);
+    world->RemoveObjectByHID(warehouse->m_ID);
+    frames(3);
+    holdGame();
+    if (CylindersInUse(*collision) != before - 1 || !collision->PendingReleases().empty()) {
+        std::fprintf(stderr, "%u cylinders in use after the removal, %u before\n", CylindersInUse(*collision), before);
+        return 15;
+    }
+    app.ShutDownSequence();
+    return 0;
+}
+
+class FlagPolePathTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_OldFolder = fs::current_path();
+        m_WasHeadless = Platform::IsHeadlessForced();
+        Platform::SetHeadlessForced(true);
+        fs::create_directories(m_Home.Path("logs"));
+        CMemoryLog::Instance().SetLogFolder(m_Home.Path("logs"));
+        CResFile::GetInstance()->UnmountAll();
+        g_bLooseDataFlag = false;
+        m_SettingsFolder = m_Home.Path("settings");
+        fs::create_directories(m_SettingsFolder);
+        CInitFile settings;
+        settings.SetDefaults();
+        settings.m_DirectXVersion = 9;
+        settings.m_ScreenFormat = 1;
+        settings.m_ScreenXSize = 64;
+        settings.m_ScreenYSize = 64;
+        settings.m_FilePath = CZQStringW(CZQString((m_SettingsFolder + "/Engine.ini").c_str()));
+        ASSERT_TRUE(settings.Save());
+    }
+    void TearDown() override
+    {
+        delete g_MainFrame;
+        delete g_InitFile;
+        CloseRegistryKeys();
+        CResFile::GetInstance()->UnmountAll();
+        CResFile::GetInstance()->SetPreferLooseFiles(false);
+        g_bLooseDataFlag = false;
+        SetProgramCommandLine(CZQString());
+        CMemoryLog::Instance().SetLogFolder(std::string());
+        Platform::ClearWindowMessages();
+        Platform::SetHeadlessForced(m_WasHeadless);
+        fs::current_path(m_OldFolder);
+    }
+
+    CTempHome m_Home;
+    fs::path m_OldFolder;
+    std::string m_SettingsFolder;
+    bool m_WasHeadless = false;
+};
+
+TEST_F(FlagPolePathTest, EveryWarehouseHoldsItsPoleCylinderThatDrawsWhenSwitchedAndGoesBackWithTheWarehouse)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
+    EXPECT_EXIT(
+        {
+            std::thread([] {
+                std::this_thread::sleep_for(std::chrono::seconds(60));
+                std::_Exit(9);
+            }).detach();
+            std::exit(RunFlagPoles(commandLine));
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace

@@ -12,13 +12,6 @@
 
 namespace
 {
-std::string Suffixed(const char* name, size_t index)
-{
-    char suffix[16];
-    std::snprintf(suffix, sizeof(suffix), "%zx", index);
-    return std::string(name) + suffix;
-}
-
 bool AnswerShaderChoice(int32 id, const char* const* files, const char* const* names, int32 count, uint32& size,
                         const uint8*& data)
 {
@@ -178,14 +171,14 @@ bool CInstancingBBClusterConfigData::Serialize(CInOut& archive)
             INSTANCING_BILLBOARD billboard;
             const auto targets = fields(billboard);
             for (int32 f = 0; f < 8; ++f)
-                archive.SerializeFloat(Suffixed(kNames[f], i).c_str(), *targets[size_t(f)], CInOut::OPTIONAL);
+                archive.SerializeFloat(IndexedElementName(kNames[f], i).c_str(), *targets[size_t(f)], CInOut::OPTIONAL);
             m_Billboards.push_back(billboard);
         }
     } else {
         for (size_t i = 0; i < m_Billboards.size(); ++i) {
             const auto sources = fields(m_Billboards[i]);
             for (int32 f = 0; f < 8; ++f)
-                archive.SerializeFloat(Suffixed(kNames[f], i).c_str(), *sources[size_t(f)]);
+                archive.SerializeFloat(IndexedElementName(kNames[f], i).c_str(), *sources[size_t(f)]);
         }
     }
     return CInstancingConfigData::Serialize(archive);

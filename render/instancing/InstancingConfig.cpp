@@ -15,14 +15,14 @@
 namespace
 {
 const char* const kComponentNames[4] = {"m_ColorR", "m_ColorG", "m_ColorB", "m_ColorA"};
+} // namespace
 
-std::string Suffixed(const char* name, size_t index)
+std::string IndexedElementName(const char* name, size_t index)
 {
     char suffix[16];
     std::snprintf(suffix, sizeof(suffix), "%zx", index);
     return std::string(name) + suffix;
 }
-} // namespace
 
 // Data node.
 
@@ -54,7 +54,7 @@ bool CInstancingConfigData::Serialize(CInOut& archive)
             INSTANCING_COLOR entry;
             bool present = false;
             for (int32 c = 0; c < 4; ++c) {
-                const std::string name = Suffixed(kComponentNames[c], i);
+                const std::string name = IndexedElementName(kComponentNames[c], i);
                 if (!archive.HasElement(name.c_str()))
                     continue;
                 present = true;
@@ -67,7 +67,7 @@ bool CInstancingConfigData::Serialize(CInOut& archive)
     } else {
         for (size_t i = 0; i < m_Colors.size(); ++i)
             for (int32 c = 0; c < 4; ++c)
-                archive.SerializeFloat(Suffixed(kComponentNames[c], i).c_str(), m_Colors[i].m_Color[c]);
+                archive.SerializeFloat(IndexedElementName(kComponentNames[c], i).c_str(), m_Colors[i].m_Color[c]);
     }
     return CConfigMaterialTransformData::Serialize(archive);
 }

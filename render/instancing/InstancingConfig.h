@@ -7,12 +7,17 @@
 #include "engine/base/ZQString.h"
 #include "render/config/Config.h"
 
+#include <string>
 #include <vector>
 
 class CInstancingBase;
 class CMaterialConfigData;
 class CInstancingManager;
 class CInstancingRenderObject;
+
+// The element name of entry index: the index in lower-case hexadecimal
+// without leading zeros after the name.
+std::string IndexedElementName(const char* name, size_t index);
 
 struct INSTANCING_COLOR
 {

@@ -59,7 +59,8 @@ int32 CInstancingManager::Init()
         description.Format = 0;
         description.Streamed = 0;
         description.DeferFullQuality = 0;
-        m_pNoiseTexture = textures->LoadTextureWithOptions(kNoiseTexture, description, false);
+        // Read at once: every instanced effect samples it from the first frame.
+        m_pNoiseTexture = textures->LoadTextureWithOptions(kNoiseTexture, description, true);
     }
     m_NoiseConstant = constants->RegisterConstant("tNoiseMap", CT_TEXTURE, 1);
     if (m_pNoiseTexture)

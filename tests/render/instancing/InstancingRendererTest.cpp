@@ -30,18 +30,18 @@ public:
     std::vector<uint32> m_Draws;
 };
 
-class InstancingSM3 : public InstancingFixture
+class InstancingRendererSM3 : public InstancingFixture
 {
 };
-class InstancingSM3Small : public InstancingFixture
+class InstancingRendererSM3Small : public InstancingFixture
 {
 protected:
-    InstancingSM3Small() : InstancingFixture("SM3", 200) {}
+    InstancingRendererSM3Small() : InstancingFixture("SM3", 200) {}
 };
-class InstancingSM2 : public InstancingFixture
+class InstancingRendererSM2 : public InstancingFixture
 {
 protected:
-    InstancingSM2() : InstancingFixture("SM2", 256) {}
+    InstancingRendererSM2() : InstancingFixture("SM2", 256) {}
 
     // The renderer of the engine's device, counting its draws.
     std::unique_ptr<CCountingRenderer> CountingRenderer()
@@ -59,7 +59,7 @@ CInstancingRenderer::Batch AsBatch(const std::vector<CInstancingRenderObject*>& 
 }
 } // namespace
 
-TEST_F(InstancingSM3, ShaderModelThreeTakesTheIndexStream)
+TEST_F(InstancingRendererSM3, ShaderModelThreeTakesTheIndexStream)
 {
     CInstancingRenderer& renderer = *Instanced();
     EXPECT_EQ(renderer.GetMode(), CInstancingRenderer::MODE_INDEX);
@@ -83,14 +83,14 @@ TEST_F(InstancingSM3, ShaderModelThreeTakesTheIndexStream)
     EXPECT_EQ(renderer.GetPassMask(), 0xFF07Fu);
 }
 
-TEST_F(InstancingSM3Small, TheBatchFollowsTheVertexConstants)
+TEST_F(InstancingRendererSM3Small, TheBatchFollowsTheVertexConstants)
 {
     EXPECT_EQ(Instanced()->GetMode(), CInstancingRenderer::MODE_INDEX);
     EXPECT_EQ(Instanced()->GetMaxBatchSize(), 50u);
     EXPECT_EQ(Define("SPT_SW_INSTANCING_COUNT"), "150");
 }
 
-TEST_F(InstancingSM2, ShaderModelTwoReplicatesTheGeometry)
+TEST_F(InstancingRendererSM2, ShaderModelTwoReplicatesTheGeometry)
 {
     EXPECT_EQ(Instanced()->GetMode(), CInstancingRenderer::MODE_CONST);
     EXPECT_EQ(Instanced()->GetMaxBatchSize(), 68u);
@@ -117,7 +117,7 @@ TEST_F(InstancingSM2, ShaderModelTwoReplicatesTheGeometry)
 }
 
 // 1000 vertices a copy: 65 copies fit 16-bit indices, the 66th would wrap.
-TEST_F(InstancingSM2, CopiesStopWhereSixteenBitIndicesEnd)
+TEST_F(InstancingRendererSM2, CopiesStopWhereSixteenBitIndicesEnd)
 {
     Write("data/big.model", QuadStripModelFile(250, 0.01f));
     SInstancedModel& big = Model("data/big.model");
@@ -135,7 +135,7 @@ TEST_F(InstancingSM2, CopiesStopWhereSixteenBitIndicesEnd)
     EXPECT_EQ(first, 64000);
 }
 
-TEST_F(InstancingSM2, BatchesOfSixtyEightAndTheRemainder)
+TEST_F(InstancingRendererSM2, BatchesOfSixtyEightAndTheRemainder)
 {
     Write("data/tree.model", SimpleModelFile());
     SInstancedModel& tree = Model("data/tree.model");
@@ -156,7 +156,7 @@ TEST_F(InstancingSM2, BatchesOfSixtyEightAndTheRemainder)
     }
 }
 
-TEST_F(InstancingSM2, TurnedOrTintedInstancesTakeTheGeneralPath)
+TEST_F(InstancingRendererSM2, TurnedOrTintedInstancesTakeTheGeneralPath)
 {
     Write("data/tree.model", SimpleModelFile());
     SInstancedModel& tree = Model("data/tree.model");
@@ -199,7 +199,7 @@ TEST_F(InstancingSM2, TurnedOrTintedInstancesTakeTheGeneralPath)
     EXPECT_TRUE(renderer->m_Draws.empty());
 }
 
-TEST_F(InstancingSM3, PhaseThreeDrawsOnlyTheCutOutShader)
+TEST_F(InstancingRendererSM3, PhaseThreeDrawsOnlyTheCutOutShader)
 {
     Write("data/tree.model", SimpleModelFile());
     // The cut-out choice, here the vegetation effect under its file name.
@@ -232,7 +232,7 @@ TEST_F(InstancingSM3, PhaseThreeDrawsOnlyTheCutOutShader)
     m_Engine->SetDrawParameter(0);
 }
 
-TEST_F(InstancingSM3, AViewWithoutTheMainPassBitDrawsOnlyInPhaseZero)
+TEST_F(InstancingRendererSM3, AViewWithoutTheMainPassBitDrawsOnlyInPhaseZero)
 {
     Write("data/tree.model", SimpleModelFile());
     SInstancedModel& tree = Model("data/tree.model");
@@ -262,7 +262,7 @@ TEST_F(InstancingSM3, AViewWithoutTheMainPassBitDrawsOnlyInPhaseZero)
     Instanced()->NewFrame();
 }
 
-TEST_F(InstancingSM3, TheRecordAndTheColourModifier)
+TEST_F(InstancingRendererSM3, TheRecordAndTheColourModifier)
 {
     Write("data/tree.model", SimpleModelFile());
     SInstancedModel& tree = Model("data/tree.model");
@@ -284,7 +284,7 @@ TEST_F(InstancingSM3, TheRecordAndTheColourModifier)
     EXPECT_FLOAT_EQ(object->m_ColorModifier[3], 0.75f);
 }
 
-TEST_F(InstancingSM3, CollapsingModelsPackTheirReferenceBytes)
+TEST_F(InstancingRendererSM3, CollapsingModelsPackTheirReferenceBytes)
 {
     Write("data/house.model", SimpleModelFile());
     SInstancedModel& house = Model("data/house.model", 3);

@@ -5,7 +5,7 @@
 //
 // The node types whose own members come later are least forms: they know
 // their type, read their lists and their type word, and draw nothing.
-// TODO: the cloth, instancing, terrain-decal
+// TODO: the cloth, terrain-decal
 // and included-file members and the ten transform types' own
 // members and transforms (the configuration node types issue); the effect
 // node's members and effect (the effect definitions issue); the disaster
@@ -14,6 +14,7 @@
 #include "engine/base/ZQString.h"
 #include "render/config/CollisionConfig.h"
 #include "render/config/Config.h"
+#include "render/config/InstancingConfigNodes.h"
 #include "render/config/ModelConfig.h"
 #include "render/config/RootConfig.h"
 #include "render/config/RootConfigData.h"
@@ -24,13 +25,6 @@
 #include <utility>
 #include <vector>
 
-
-class CInstancingConfig : public CConfigMaterialTransform
-{
-};
-class CInstancingConfigData : public CConfigMaterialTransformData
-{
-};
 
 class CDisasterConfig : public TTypedConfig<CONFIG_DISASTER, CConfigTransform>
 {
@@ -75,18 +69,6 @@ class CEffectConfig : public TTypedConfig<CONFIG_EFFECT, CConfigTransform>
 {
 };
 class CEffectConfigData : public TTypedConfigData<CONFIG_EFFECT, CConfigTransformData>
-{
-};
-class CInstancingModelConfig : public TTypedConfig<CONFIG_INSTANCING_MODEL, CInstancingConfig>
-{
-};
-class CInstancingModelConfigData : public TTypedConfigData<CONFIG_INSTANCING_MODEL, CInstancingConfigData>
-{
-};
-class CInstancingBBClusterConfig : public TTypedConfig<CONFIG_INSTANCING_BBCLUSTER, CInstancingConfig>
-{
-};
-class CInstancingBBClusterConfigData : public TTypedConfigData<CONFIG_INSTANCING_BBCLUSTER, CInstancingConfigData>
 {
 };
 

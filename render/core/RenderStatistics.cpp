@@ -11,6 +11,7 @@
 #include "render/core/RenderTarget.h"
 #include "render/models/ModelManager.h"
 #include "render/device/Direct3D.h"
+#include "render/instancing/InstancingRenderer.h"
 #include "render/renderers/Renderer.h"
 #include "render/resources/BufferManager.h"
 #include "render/resources/Constant.h"
@@ -236,6 +237,13 @@ void CGameInterface::GatherRenderStatistics(std::vector<std::string>& lines)
         out.Add("%s: %u", kRendererNames[number], renderer->GetObjectCount());
         renderer->ResetObjectCount();
     }
-    // TODO: the instancing renderer's counters and the job scheduler's queue
-    // and job counts: neither counts them yet, so their groups are left out.
+    if (const auto* instancing = dynamic_cast<const CInstancingRenderer*>(m_Engine->GetRenderer(RENDERER_INSTANCING))) {
+        out.Empty();
+        out.Add("Instancing count of last frame");
+        out.Add("RenderedInstances: %u", instancing->m_RenderedInstances);
+        out.Add("InstancingDrawCalls: %u", instancing->m_DrawCalls);
+        out.Add("InstancingSingleRendered: %u", instancing->m_SingleRendered);
+    }
+    // TODO: the job scheduler's queue and job counts: it does not count them
+    // yet, so their group is left out.
 }

@@ -1,26 +1,91 @@
 #pragma once
-// The back ends' instancing renderers (renderer 17).
-//
-// TODO: least forms (the models, animation, cloth and collision issue):
-// they keep the instancing method they were preset to and draw nothing yet.
+// The instancing renderer (renderer 17): sorts the frame's instances by data
+// node, general path and transparency and draws each key in batches (the
+// per-instance records in shader constants or in a second vertex stream) or
+// object by object. The back ends choose the mode and the batch size.
 
-#include "render/renderers/Renderer.h"
+#include "platform/PlatformTypes.h"
+#include "render/device/RenderObject.h"
+#include "render/renderers/CriterionRenderer.h"
 
-class CInstancingRendererBackEnd : public CRenderer
+#include <vector>
+
+class CInstancingManager;
+class CInstancingRenderObject;
+class CVertexBuffer;
+
+class CInstancingRenderer : public CCriterionRenderer<INSTANCING_CRITERION>
 {
 public:
-    // 2: hardware instancing with an instance vertex buffer.
-    static constexpr int32 kHardwareInstancing = 2;
-    int32 GetInstancingMethod() const { return m_InstancingMethod; }
+    enum EMode : int32
+    {
+        MODE_NONE = 0,
+        MODE_CONST = 1,
+        MODE_HW = 2,
+        MODE_INDEX = 3
+    };
+    static constexpr uint32 kPassMask = 0xFF07F;
+    static constexpr uint32 kRecordBytes = 48;
+
+    ~CInstancingRenderer() override;
+
+    // Resets the statistics, advances the manager, refreshes the colour modifiers.
+    void PrepareObjects() override;
+    int32 Init() override;
+    // Only views with pass bit 0x1, or phase 0.
+    void Render() override;
+    void RenderBatch(Batch& objects, const INSTANCING_CRITERION& key) override;
+
+    virtual void CreateIndexStream() {}
+    virtual uint32 GetMaxBatchSize() const { return m_MaxBatchSize; }
+    virtual void RenderInstanced(Batch& objects);
+    virtual void DrawInstances(CInstancingRenderObject* first, uint32 count, uint32 passCount);
+    virtual void SelectMode() {}
+    void RenderSingle(CInstancingRenderObject* object);
+
+    int32 GetMode() const { return m_Mode; }
+    const float* GetDefaultColor() const { return m_DefaultColor; }
+    uint32 GetConstantCount() const { return m_ConstantCount; }
+    CVertexBuffer* GetIndexStream() const { return m_pIndexStream; }
+    CVertexBuffer* GetInstanceBuffer() const { return m_pInstanceBuffer; }
+    // The mode's suffix of the vertex formats.
+    static const char* ModeSuffix(int32 mode);
+
+    int32 m_InstanceDataConstant = -1;
+    int32 m_SingleDataConstant = -1;
+    uint32 m_MaxBatchSize = 0;
+    uint32 m_InstanceDataSize = 3;
+    std::vector<float> m_InstanceData;
+    CVertexBuffer* m_pInstanceBuffer = nullptr;
+    CVertexBuffer* m_pIndexStream = nullptr;
+    uint32 m_ConstantCount = 2;
+    int32 m_Mode = MODE_NONE;
+    float m_DefaultColor[4] = {0.8333333f, 0.8333333f, 0.8333333f, 1.0f};
+    uint32 m_RenderedInstances = 0;
+    uint32 m_DrawCalls = 0;
+    uint32 m_SingleRendered = 0;
 
 protected:
-    int32 m_InstancingMethod = kHardwareInstancing;
+    CInstancingManager* Manager() const;
+    // A buffer through the buffer manager; null when none is made.
+    CVertexBuffer* CreateBuffer(uint32 bytes, uint32 stride);
+    void ReleaseBuffer(CVertexBuffer*& buffer);
 };
 
-class CInstancingRenderer9 : public CInstancingRendererBackEnd
+// The Direct3D 9 variant: mode 1 below vertex shader 3, else 3 with an
+// index stream; the batch from the device's vertex constants.
+class CInstancingRenderer9 : public CInstancingRenderer
 {
+public:
+    CInstancingRenderer9() { m_Mode = MODE_HW; }
+    void CreateIndexStream() override;
+    void SelectMode() override;
 };
 
-class CInstancingRenderer10 : public CInstancingRendererBackEnd
+// The Direct3D 10 variant: mode 3 on the device's instance ids, 85 a batch.
+class CInstancingRenderer10 : public CInstancingRenderer
 {
+public:
+    CInstancingRenderer10() { m_Mode = MODE_HW; }
+    void SelectMode() override;
 };

@@ -81,9 +81,10 @@ TEST_F(Buffer9Test, ASizeOrStrideOfZeroFailsWithoutTheDevice)
     EXPECT_EQ(indices.Create(Desc(0, 2), nullptr), 0);
     // The start made the GUI's vertex buffer (4000 vertices of 36 bytes) and
     // the template quads of the sprites (220) and volume lines (108 on 216
-    // constant vectors), 4 vertices of 12 bytes each.
+    // constant vectors), 4 vertices of 12 bytes each, and the instancing
+    // renderer's index stream (68 slots of 4 bytes on 256 constant vectors).
     const int32 bytes = Buffers()->GetVertexBufferBytes();
-    EXPECT_EQ(bytes, 144000 + 220 * 48 + 108 * 48);
+    EXPECT_EQ(bytes, 144000 + 220 * 48 + 108 * 48 + 68 * 4);
     EXPECT_EQ(Buffers()->CreateVertexBuffer(Desc(0, 12), nullptr), nullptr);
     EXPECT_EQ(Buffers()->CreateIndexBuffer(Desc(32, 0), nullptr), nullptr);
     EXPECT_EQ(Buffers()->GetVertexBufferBytes(), bytes);

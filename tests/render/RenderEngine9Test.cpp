@@ -107,9 +107,11 @@ TEST_F(RenderEngine9Test, BackEndClassesByNumber)
     for (CRenderEngine* engine : {static_cast<CRenderEngine*>(&engine9), static_cast<CRenderEngine*>(&engine10)}) {
         std::unique_ptr<CRenderer> instancing(engine->CreateRenderer(RENDERER_INSTANCING));
         ASSERT_NE(instancing, nullptr);
-        const auto* backEnd = dynamic_cast<CInstancingRendererBackEnd*>(instancing.get());
+        const auto* backEnd = dynamic_cast<CInstancingRenderer*>(instancing.get());
         ASSERT_NE(backEnd, nullptr);
-        EXPECT_EQ(backEnd->GetInstancingMethod(), 2);
+        // Started without a device: the ninth version keeps hardware
+        // instancing, the tenth always takes the constants by instance id.
+        EXPECT_EQ(backEnd->GetMode(), engine == &engine9 ? 2 : 3);
         EXPECT_EQ(instancing->GetEngine(), engine);
     }
     std::unique_ptr<CRenderer> instancing9(engine9.CreateRenderer(RENDERER_INSTANCING));

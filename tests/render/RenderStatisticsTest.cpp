@@ -193,3 +193,10 @@ TEST_F(RenderStatisticsTest, ModeTwoListsTheUsedConstantsOnceAndResetsThem)
 }
 
 } // namespace
+
+TEST_F(RenderStatisticsTest, TheInstancingCountsCloseTheReport)
+{
+    const std::vector<std::string> lines = QuadFrameReport(5, 1);
+    EXPECT_EQ(Group(lines, "Instancing count of last frame"),
+              (std::vector<std::string> {"RenderedInstances: 0", "InstancingDrawCalls: 0", "InstancingSingleRendered: 0"}));
+}

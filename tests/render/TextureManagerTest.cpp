@@ -254,13 +254,16 @@ TEST(TextureManager, RenderTargetsUniqueAndUnregisteredTextures)
     plain.Width = 8;
     plain.Height = 8;
     plain.MipLevels = 1;
+    // The start registered the instancing manager's noise texture.
+    const size_t started = textures->Textures.size();
+    const int32 startedMemory = textures->GetTextureMemory();
     CTexture* unique = textures->CreateUniqueTexture(plain, nullptr);
     CTexture* other = textures->CreateUniqueTexture(plain, nullptr);
     ASSERT_NE(unique, nullptr);
-    EXPECT_EQ(textures->Textures.size(), 2u) << "each under a name of its own";
-    EXPECT_EQ(textures->GetTextureMemory(), 2 * 8 * 8 * 4);
+    EXPECT_EQ(textures->Textures.size(), started + 2) << "each under a name of its own";
+    EXPECT_EQ(textures->GetTextureMemory() - startedMemory, 2 * 8 * 8 * 4);
     EXPECT_NE(textures->ReleaseTexture(unique), 0);
-    EXPECT_EQ(textures->Textures.size(), 1u);
+    EXPECT_EQ(textures->Textures.size(), started + 1);
     (void)other;
 
     CTexture* unregistered = textures->LoadTextureUnregistered("u.png", TEXTURE_DESC {});
@@ -291,9 +294,12 @@ TEST(TextureManager, ADeviceThatMakesNoTexturesRegistersNothing)
     folder.Write("a.png", "4 4 a");
     CTextureEngine engine(Options(1, 0));
     ASSERT_TRUE(engine.IsReady());
+    // The start registered the instancing manager's noise texture.
+    const size_t started = engine.m_Textures->Textures.size();
     engine.m_Engine.m_Device->m_WithTextures = false;
     EXPECT_EQ(engine.m_Textures->LoadTexture("a.png"), nullptr);
-    EXPECT_TRUE(engine.m_Textures->Textures.empty());
+    EXPECT_EQ(engine.m_Textures->Textures.size(), started);
+    EXPECT_EQ(engine.m_Textures->FindTexture("a.png"), nullptr);
     EXPECT_TRUE(engine.m_Textures->PendingLoads.empty());
     EXPECT_EQ(engine.m_Textures->GetMipMapVisualizationTexture(), nullptr);
 }

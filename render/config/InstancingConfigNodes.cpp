@@ -1,0 +1,216 @@
+#include "render/config/InstancingConfigNodes.h"
+
+#include "engine/base/InOut.h"
+#include "render/core/RenderObjects.h"
+#include "render/instancing/InstancingManager.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace
+{
+bool AnswerShaderChoice(int32 id, const char* const* files, const char* const* names, int32 count, uint32& size,
+                        const uint8*& data)
+{
+    const uint16 number = CZQ3DConfigData::PropertyNumber(id);
+    const uint32 index = CZQ3DConfigData::PropertyIndex(id);
+    if (number == 8) {
+        static int32 s_Count = 0;
+        s_Count = count;
+        size = 4;
+        data = reinterpret_cast<const uint8*>(&s_Count);
+        return true;
+    }
+    if (index >= static_cast<uint32>(count))
+        return false;
+    const char* text = number == 9 ? files[index] : names[index];
+    size = static_cast<uint32>(std::strlen(text) + 1);
+    data = reinterpret_cast<const uint8*>(text);
+    return true;
+}
+} // namespace
+
+const char* const CInstancingModelConfigData::kShaderFiles[kShaderCount] = {
+    "data/system/shaders/fx/instancing_model_wind.fx",      "data/system/shaders/fx/instancing_grass.fx",
+    "data/system/shaders/fx/instancing_vegetation.fx",      "data/system/shaders/fx/instancing_collapsing_model.fx",
+    "data/system/shaders/fx/instancing_cutout.fx",          "data/system/shaders/fx/instancing_model.fx",
+    "data/system/shaders/fx/instancing_model_water.fx",     "data/system/shaders/fx/instancing_dirt_model.fx",
+};
+const char* const CInstancingModelConfigData::kShaderNames[kShaderCount] = {
+    "Model Wind", "Grass", "Vegetation", "Collapsing Model", "Cutout", "Model", "Model Water", "Dirt Model",
+};
+
+// Instanced model data.
+
+uint32 CInstancingModelConfigData::GetMemorySize() const
+{
+    return CInstancingConfigData::GetMemorySize() + sizeof(m_InstancingModel) + sizeof(m_bObjectAlphaRef) +
+           static_cast<uint32>(std::strlen(m_InstancingModel.GetString()));
+}
+
+void CInstancingModelConfigData::Reset()
+{
+    m_InstancingModel = CZQString();
+    m_bObjectAlphaRef = 0;
+    CInstancingConfigData::Reset();
+}
+
+bool CInstancingModelConfigData::Serialize(CInOut& archive)
+{
+    archive.SerializeEscapedString("m_InstancingModel", m_InstancingModel, CInOut::OPTIONAL);
+    archive.SerializeIntViaText("m_bObjectAlphaRef", m_bObjectAlphaRef, CInOut::OPTIONAL);
+    return CInstancingConfigData::Serialize(archive);
+}
+
+bool CInstancingModelConfigData::GetProperty(int32 id, uint32& size, const uint8*& data)
+{
+    const uint16 number = PropertyNumber(id);
+    if (number >= 8 && number <= 10)
+        return AnswerShaderChoice(id, kShaderFiles, kShaderNames, kShaderCount, size, data);
+    if (number == 136) {
+        size = static_cast<uint32>(std::strlen(m_InstancingModel.GetString()) + 1);
+        data = reinterpret_cast<const uint8*>(m_InstancingModel.GetString());
+        return true;
+    }
+    if (number == 137) {
+        size = 4;
+        data = reinterpret_cast<const uint8*>(&m_bObjectAlphaRef);
+        return true;
+    }
+    return CInstancingConfigData::GetProperty(id, size, data);
+}
+
+bool CInstancingModelConfigData::SetProperty(int32 id, const uint8* value, uint32 size)
+{
+    if (PropertyNumber(id) == 137) {
+        if (!value || size < 4)
+            return false;
+        std::memcpy(&m_bObjectAlphaRef, value, 4);
+        return true;
+    }
+    return CInstancingConfigData::SetProperty(id, value, size);
+}
+
+// Instanced model node.
+
+int32 CInstancingModelConfig::Reset()
+{
+    m_ReferenceBytes = 0;
+    return CInstancingConfig::Reset();
+}
+
+void CInstancingModelConfig::Create()
+{
+    CConfigMaterialTransform::Create();
+    const auto* data = dynamic_cast<const CInstancingModelConfigData*>(m_pData);
+    CInstancingManager* manager = InstancingManager();
+    if (!data || !manager)
+        return;
+    if (m_pObject)
+        manager->ReleaseInstance(m_pObject);
+    m_pObject = manager->CreateInstance(this, data->m_InstancingModel.GetString());
+}
+
+int32 CInstancingModelConfig::Update(const CRenderObjectState& record)
+{
+    const auto* data = dynamic_cast<const CInstancingModelConfigData*>(m_pData);
+    const CInstancingManager* manager = InstancingManager();
+    if (data && data->m_bObjectAlphaRef && manager && manager->GetGrassFade() == 0.0f) {
+        m_InstancingFlags &= ~kRenderPending;
+        return 1;
+    }
+    return CInstancingConfig::Update(record);
+}
+
+bool CInstancingModelConfig::SetProperty(int32 property, const uint8* value, uint32 length)
+{
+    if (CZQ3DConfigData::PropertyNumber(property) == 138) {
+        if (!value || length < 4)
+            return false;
+        std::memcpy(&m_ReferenceBytes, value, 4);
+        return true;
+    }
+    return CInstancingConfig::SetProperty(property, value, length);
+}
+
+// Billboard cluster data.
+
+uint32 CInstancingBBClusterConfigData::GetMemorySize() const
+{
+    return CInstancingConfigData::GetMemorySize() + sizeof(m_Billboards) +
+           static_cast<uint32>(m_Billboards.capacity() * sizeof(INSTANCING_BILLBOARD));
+}
+
+void CInstancingBBClusterConfigData::Reset()
+{
+    m_Billboards.clear();
+    m_Billboards.shrink_to_fit();
+    CInstancingConfigData::Reset();
+}
+
+bool CInstancingBBClusterConfigData::Serialize(CInOut& archive)
+{
+    static const char* const kNames[8] = {"m_BBPosX", "m_BBPosY", "m_BBPosZ", "m_BBSize",
+                                          "m_BBTexX", "m_BBTexY", "m_BBTexZ", "m_BBTexW"};
+    int32 count = static_cast<int32>(m_Billboards.size());
+    archive.SerializeIntViaText("m_BBClusterSize", count, CInOut::OPTIONAL);
+    const auto fields = [](INSTANCING_BILLBOARD& b) {
+        return std::array<float*, 8> {&b.m_Position[0], &b.m_Position[1], &b.m_Position[2], &b.m_Size,
+                                      &b.m_TexRect[0],  &b.m_TexRect[1],  &b.m_TexRect[2],  &b.m_TexRect[3]};
+    };
+    if (archive.IsReading()) {
+        m_Billboards.clear();
+        // The count from the file sizes nothing: the list grows billboard by
+        // billboard (a missing element keeps the default), up to what one
+        // cluster's 16-bit indices can address.
+        const size_t wanted = count > 0 ? std::min<size_t>(static_cast<size_t>(count), kMaxBillboards) : 0;
+        for (size_t i = 0; i < wanted; ++i) {
+            INSTANCING_BILLBOARD billboard;
+            const auto targets = fields(billboard);
+            for (int32 f = 0; f < 8; ++f)
+                archive.SerializeFloat(IndexedElementName(kNames[f], i).c_str(), *targets[size_t(f)], CInOut::OPTIONAL);
+            m_Billboards.push_back(billboard);
+        }
+    } else {
+        for (size_t i = 0; i < m_Billboards.size(); ++i) {
+            const auto sources = fields(m_Billboards[i]);
+            for (int32 f = 0; f < 8; ++f)
+                archive.SerializeFloat(IndexedElementName(kNames[f], i).c_str(), *sources[size_t(f)]);
+        }
+    }
+    return CInstancingConfigData::Serialize(archive);
+}
+
+bool CInstancingBBClusterConfigData::GetProperty(int32 id, uint32& size, const uint8*& data)
+{
+    const uint16 number = PropertyNumber(id);
+    if (number >= 8 && number <= 10) {
+        static const char* const files[1] = {kShaderFile};
+        static const char* const names[1] = {"Billboard"};
+        return AnswerShaderChoice(id, files, names, 1, size, data);
+    }
+    if (number == 139) {
+        m_CountScratch = static_cast<int32>(m_Billboards.size());
+        size = 4;
+        data = reinterpret_cast<const uint8*>(&m_CountScratch);
+        return true;
+    }
+    return CInstancingConfigData::GetProperty(id, size, data);
+}
+
+// Billboard cluster node.
+
+void CInstancingBBClusterConfig::Create()
+{
+    CConfigMaterialTransform::Create();
+    auto* data = dynamic_cast<CInstancingBBClusterConfigData*>(m_pData);
+    CInstancingManager* manager = InstancingManager();
+    if (!data || !manager)
+        return;
+    if (m_pObject)
+        manager->ReleaseInstance(m_pObject);
+    m_pObject = manager->CreateInstance(this, &data->m_Billboards);
+}

@@ -508,3 +508,94 @@ void CALImplementation::SetResourceLoadingThread(int32 value)
     AssertFrameThread();
     WriteRenderCommand(GetWriterQueue(), RC_SET_STARTUP_WORD1, value);
 }
+
+void CALImplementation::OnTerrainData(int32 /*request*/, const uint8* data)
+{
+    if (m_Terrain)
+        m_Terrain->SetResultData(data);
+}
+
+void CALImplementation::OnTerrainRecord(int32 /*request*/, const uint8* record)
+{
+    if (!m_Terrain || !record)
+        return;
+    if (int32* target = m_Terrain->GetResultRecord())
+        std::memcpy(target, record, 3 * sizeof(int32));
+}
+
+void CALImplementation::SetTerrainValue(int32 /*request*/, int32 value)
+{
+    if (m_Terrain)
+        m_Terrain->SetResultValue(value);
+}
+
+namespace
+{
+std::u16string WideText(const CZQStringW& text)
+{
+    const WCHAR* units = text.GetString();
+    return std::u16string(reinterpret_cast<const char16_t*>(units ? units : u""));
+}
+} // namespace
+
+int32 CALImplementation::CreateDebugText(const CZQStringW& text, const RECT& position, DWORD colour)
+{
+    if (!m_GUI)
+        return -1;
+    // The element's font takes the rectangle's height; the rest are the
+    // font's defaults.
+    int32 parameters[9] = {};
+    parameters[1] = position.bottom - position.top;
+    const int32 id = m_GUI->CreateText(WideText(text), parameters, 0, 0, 0);
+    RememberDebugText(id);
+    if (id != -1)
+        m_DebugTextColours[id] = colour;
+    return id;
+}
+
+void CALImplementation::RemoveAllDebugTexts()
+{
+    if (m_GUI)
+        for (int32 id : m_DebugTextIds)
+            m_GUI->RemoveText(id);
+    ForgetDebugTexts();
+    m_DebugTextColours.clear();
+}
+
+void CALImplementation::DrawDebugQuad(const RECT& area, DWORD colour)
+{
+    if (!m_GUI)
+        return;
+    const float left = static_cast<float>(area.left);
+    const float top = static_cast<float>(area.top);
+    const float right = static_cast<float>(area.right);
+    const float bottom = static_cast<float>(area.bottom);
+    const float corners[4][2] = {{left, top}, {right, top}, {left, bottom}, {right, bottom}};
+    const uint32 colours[4] = {colour, colour, colour, colour};
+    m_GUI->DrawQuad(corners, colours, 0, 0, 256);
+}
+
+void CALImplementation::DrawDebugText(int32 textId, const CZQStringW& text, const RECT& position)
+{
+    if (!m_GUI)
+        return;
+    const auto found = m_DebugTextColours.find(textId);
+    const uint32 colour = found != m_DebugTextColours.end() ? found->second : 0xFFFFFFFFu;
+    const int32 rect[4] = {position.left, position.top, position.right, position.bottom};
+    const int32 clip[4] = {m_ScreenRect.left, m_ScreenRect.top, m_ScreenRect.right, m_ScreenRect.bottom};
+    const float pivot[2] = {0.0f, 0.0f};
+    const float scale[2] = {1.0f, 1.0f};
+    m_GUI->DrawText(textId, WideText(text), rect, clip, colour, pivot, scale);
+}
+
+void CALImplementation::DrawDebugLines(const POINT* starts, const POINT* ends, int32 count, const DWORD* colours)
+{
+    if (!m_GUI || !starts || !ends || !colours)
+        return;
+    const int32 unclipped[4] = {-1, -1, -1, -1};
+    for (int32 i = 0; i < count; ++i) {
+        const int32 from[2] = {starts[i].x, starts[i].y};
+        const int32 to[2] = {ends[i].x, ends[i].y};
+        m_GUI->DrawLine(from, to, colours[i], unclipped, 1.0f);
+    }
+}

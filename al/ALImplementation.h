@@ -30,6 +30,7 @@
 #include "engine/services/CriticalSection.h"
 #include "engine/services/DebugRenderInterface.h"
 #include "platform/PlatformTypes.h"
+#include "platform/Rect.h"
 #include "render/core/GameInterface.h"
 #include "render/core/RenderSettingsRecord.h"
 
@@ -93,10 +94,8 @@ struct SCameraPreset
 
 // The layer is the render side's command interface: the game writes render
 // commands into its inherited writer queue and its receivers get the replies.
-// On its debug-drawing side it is the engine's debug render interface.
-// TODO: the six debug-drawing slots are to record through the GUI recorder
-// (issue "What the GUI and the player's marks draw through the layer"); until
-// then the base's forms draw nothing.
+// On its debug-drawing side it is the engine's debug render interface, and
+// that drawing is recorded through the GUI recorder.
 class CALImplementation : public CGameInterface, public CDebugRenderInterface
 {
 public:
@@ -273,16 +272,31 @@ public:
         return layer ? layer->GetObjectPoolManager() : nullptr;
     }
 
-    // A world point in render units to the screen; false when it does not project.
-    // TODO: least form: the camera's projection comes with the render layer;
-    // until then the projection is set from outside (tests), and without
-    // one nothing projects.
-    using ScreenProjection = std::function<bool(const float world[3], float screen[2])>;
-    void SetWorldToScreen(ScreenProjection projection) { m_WorldToScreen = std::move(projection); }
-    bool WorldToScreen(const float world[3], float screen[2]) const
-    {
-        return m_WorldToScreen && m_WorldToScreen(world, screen);
-    }
+    // A world point in render floats (y up) to the viewport's pixels through
+    // the game camera, and its depth (0 at the near plane, 1 at the far one)
+    // when asked; false without a camera or for a point behind the eye.
+    bool WorldToScreen(const float world[3], float screen[2], float* depth = nullptr) const;
+
+    // The picking ray from the camera's eye to farPoint against an object's
+    // box (20.12 corners in render order, times scale) turned by rotation
+    // (x, y, z, w) and moved to position (render floats). On a hit the
+    // distance from the eye and the world point where the ray enters.
+    bool IntersectRayWithBox(const float position[3], const float rotation[4], float scale,
+                             const CFixedVector3& minimum, const CFixedVector3& maximum, const float farPoint[3],
+                             float& distance, float hit[3]) const;
+    // The same test for a ray that starts at origin instead of the eye.
+    static bool IntersectRayWithBox(const float origin[3], const float farPoint[3], const float position[3],
+                                    const float rotation[4], float scale, const CFixedVector3& minimum,
+                                    const CFixedVector3& maximum, float& distance, float hit[3]);
+
+    // The cells of the world rectangle (inclusive, in the ground plane of
+    // height 0) the game camera sees: kept as rectangles and as a bit grid
+    // until the next call.
+    void UpdateVisibleCells(const RECT& world);
+    void GetVisibleRects(std::vector<RECT>& out) const { out = m_VisibleRects; }
+    // Whether the last pass marked the cell; false outside its rectangle.
+    bool IsCellVisible(int32 x, int32 y) const;
+    const SCameraFrustum& GetFrustum() const { return m_Frustum; }
 
     // The ray from the eye through the screen point cut with the horizontal
     // plane through world (render floats, y up), tried with the normal up
@@ -307,13 +321,16 @@ public:
     void OnPendingResourceCount(int32 pending) { m_PendingResources.store(pending); }
     int32 GetPendingResourceCount() const { return m_PendingResources.load(); }
 
-    // TODO: the receivers of replies 11 and 15 and the terrain value slot
-    // behind them wait for the terrain part's result fields (issue "The
-    // world parts of the layer").
+    // The terrain's answers: a rectangle request's data, a record of three
+    // words, and a value; they go to the terrain part's result fields.
+    void OnTerrainData(int32 request, const uint8* data);
+    void OnTerrainRecord(int32 request, const uint8* record);
+    virtual void SetTerrainValue(int32 request, int32 value);
+
     // The request value, then the count.
     void OnReply1(int32, int32 count) override { OnConfigLoadCount(count); }
-    void OnReply11(int32, const uint8*) override {}
-    void OnReply15(int32, const uint8*) override {}
+    void OnReply11(int32 request, const uint8* data) override { OnTerrainData(request, data); }
+    void OnReply15(int32 request, const uint8* record) override { OnTerrainRecord(request, record); }
     void OnReply16(int32, int32 texture, int32 width, int32 height) override { OnTextureSize(texture, width, height); }
     void OnReply17() override { OnRefreshRequested(); }
     void OnReply18(int32 video) override { OnVideoFrame(video); }
@@ -321,8 +338,19 @@ public:
     void OnReply21(int32, const uint8* text) override { OnReplyText(text); }
     void OnReply23(int32 pending) override { OnPendingResourceCount(pending); }
 
+    // The debug drawing, recorded like the GUI's; a text keeps the colour it
+    // was created with.
+    int32 CreateDebugText(const CZQStringW& text, const RECT& position, DWORD colour) override;
+    void RemoveAllDebugTexts() override;
+    void DrawDebugQuad(const RECT& area, DWORD colour) override;
+    void DrawDebugText(int32 textId, const CZQStringW& text, const RECT& position) override;
+    void DrawDebugLines(const POINT* starts, const POINT* ends, int32 count, const DWORD* colours) override;
+
 private:
     void DeleteParts();
+    // 0 outside, 1 partly and 2 wholly inside the copied frustum.
+    int32 ClassifyRect(const RECT& rect) const;
+    void CollectVisibleRects(const RECT& rect);
 
     std::unique_ptr<CALCameraHandle> m_CameraHandle;
     std::unique_ptr<CALLighting> m_Lighting;
@@ -364,5 +392,9 @@ private:
     bool m_LoadingPoll = false;
     std::atomic<int32> m_PendingResources {-1};
     CALObjectLayer m_ObjectLayer;
-    ScreenProjection m_WorldToScreen;
+    SCameraFrustum m_Frustum {};
+    std::vector<RECT> m_VisibleRects;
+    RECT m_VisibleCellsRect {0, 0, -1, -1};
+    std::vector<bool> m_VisibleCells;
+    std::map<int32, DWORD> m_DebugTextColours;
 };

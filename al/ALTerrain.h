@@ -67,6 +67,17 @@ public:
     void SetVisible(bool visible);
     bool IsVisible() const { return m_Visible; }
 
+    // What the render side answers to the terrain's requests: the data of
+    // a rectangle request (it points into the reply queue, so it is read
+    // only while that reply is handled), a value, and three words copied
+    // into the record a requester set (nothing is copied while none is set).
+    void SetResultData(const uint8* data) { m_ResultData = data; }
+    const uint8* GetResultData() const { return m_ResultData; }
+    void SetResultValue(int32 value) { m_ResultValue = value; }
+    int32 GetResultValue() const { return m_ResultValue; }
+    void SetResultRecord(int32* record) { m_ResultRecord = record; }
+    int32* GetResultRecord() const { return m_ResultRecord; }
+
     // The queued records not handed over yet.
     const std::vector<AL_TERRAIN_COMMAND>& GetWriteList() const { return m_WriteList; }
 
@@ -83,4 +94,7 @@ private:
     bool m_Visible = false;
     std::vector<AL_TERRAIN_COMMAND> m_WriteList;
     std::vector<AL_TERRAIN_COMMAND> m_ApplyList;
+    const uint8* m_ResultData = nullptr;
+    int32 m_ResultValue = 0;
+    int32* m_ResultRecord = nullptr;
 };

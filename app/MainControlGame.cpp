@@ -262,6 +262,10 @@ bool CMainControl::LoadOnLoadingThread()
     // meanwhile. Written before the loader starts: from then on it owns the
     // layer's writer queue.
     if (m_AL) {
+        // The loading screen draws from this thread meanwhile; its recording
+        // is kept apart until this thread owns the frame again.
+        if (CALGUI* gui = m_AL->GetGUI())
+            gui->SetImmediateThread(std::this_thread::get_id());
         m_AL->SetLoadingPoll(true);
         m_AL->SetResourceLoadingThread(1);
         m_AL->ResetPendingResourceCount(-1);
@@ -277,7 +281,12 @@ bool CMainControl::LoadOnLoadingThread()
             // frame brings the engine's answer to the last count request.
             if (m_AL) {
                 m_AL->TakeFrameThread();
+                CALGUI* gui = m_AL->GetGUI();
+                if (gui)
+                    gui->MoveImmediateToScreen();
                 m_AL->BeginFrame(true, -1, false, false);
+                if (gui)
+                    gui->FlushScreen();
                 m_AL->Update(true, 0xFFFFFFFF, false);
             }
             pending = m_AL ? m_AL->RequestPendingResourceCount() : 0;
@@ -313,6 +322,11 @@ bool CMainControl::LoadOnLoadingThread()
     thread->WaitForEnd(Platform::kInfinite);
     RefreshOnMainThread();
     if (m_AL) {
+        // What the loading screen drew last goes with the next screen flush.
+        if (CALGUI* gui = m_AL->GetGUI()) {
+            gui->SetImmediateThread(std::thread::id());
+            gui->MoveImmediateToScreen();
+        }
         m_AL->SetLoadingPoll(false);
         m_AL->SetResourceLoadingThread(g_InitFile ? g_InitFile->m_EnableThreadLoading : 0);
     }

@@ -4,7 +4,6 @@
 #include "Components2/GOP/GUIDVariationRay.h"
 #include "al/ALCameraHandle.h"
 #include "al/ALImplementation.h"
-#include "al/ALPicking.h"
 #include "engine/base/FixedVector.h"
 
 #include <cmath>
@@ -38,9 +37,14 @@ bool RayHitsVariationBoxes(const CGUIDVariation* variation, const float origin[3
     fixedPosition.ToFloat(objectPosition);
     float best = kFarDistance;
     bool result = false;
+    // The picking rays of the object manager carry no turn of the object.
+    static const float kNoTurn[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    const float farPoint[3] = {origin[0] + direction[0], origin[1] + direction[1], origin[2] + direction[2]};
     for (const CVariationBox& box : variation->GetIntersectBoxes()) {
         float hit[3];
-        if (!ALRayHitsBox(origin, direction, scale, box.m_Min, box.m_Max, objectPosition, hit))
+        float along = 0.0f;
+        if (!CALImplementation::IntersectRayWithBox(origin, farPoint, objectPosition, kNoTurn, scale, box.m_Min,
+                                                    box.m_Max, along, hit))
             continue;
         float measured = kFarDistance;
         if (!measureFromCamera) {

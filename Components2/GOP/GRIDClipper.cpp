@@ -86,8 +86,7 @@ void CGRIDClipper::UpdateVisibleObjects(bool /*objectsChanged*/)
     m_VisibleRects.clear();
     m_VisibleObjects.clear();
     if (m_RenderLayer && manager)
-        m_RenderLayer->GetObjectLayer().GetVisibleTileRects(RECT {0, 0, manager->GetWidth(), manager->GetHeight()},
-                                                           m_VisibleRects);
+        m_RenderLayer->GetVisibleRects(m_VisibleRects);
     if (HasDisplayFlag(kFlagDebugCells))
         for (const RECT& rect : m_VisibleRects)
             DrawDebugCells(rect);
@@ -101,7 +100,13 @@ void CGRIDClipper::UpdateVisibleObjects(bool /*objectsChanged*/)
     DrawWorldOverlays();
 }
 
-void CGRIDClipper::UpdateFrame() { DrawDragRect(); }
+void CGRIDClipper::UpdateFrame()
+{
+    // The cells the camera sees now; the next tick's objects are chosen from them.
+    if (CGOPManager* manager = CGOPManager::GetInstance(); m_RenderLayer && manager)
+        m_RenderLayer->UpdateVisibleCells(RECT {0, 0, manager->GetWidth() - 1, manager->GetHeight() - 1});
+    DrawDragRect();
+}
 
 void CGRIDClipper::RefreshRect(const RECT& tiles)
 {

@@ -97,8 +97,7 @@ void CGRIDClipper::SelectInScreenRect(const RECT& screenRect)
     if (!manager || !m_RenderLayer)
         return;
     std::vector<RECT> visible;
-    m_RenderLayer->GetObjectLayer().GetVisibleTileRects(RECT {0, 0, manager->GetWidth(), manager->GetHeight()},
-                                                        visible);
+    m_RenderLayer->GetVisibleRects(visible);
     const int64 l = static_cast<int64>(screenRect.left) << 12;
     const int64 t = static_cast<int64>(screenRect.top) << 12;
     const int64 r = static_cast<int64>(screenRect.right) << 12;

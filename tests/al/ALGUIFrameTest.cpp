@@ -12,6 +12,7 @@
 #include "render/device/Direct3D.h"
 #include "render/device/Direct3D9.h"
 #include "tests/al/ClearedLayerTest.h"
+#include "tests/al/GUIScreenFlush.h"
 #include "tests/al/RenderQueueDecoder.h"
 #include "tests/platform/TempGameFolder.h"
 #include "platform/image/Image.h"
@@ -56,23 +57,10 @@ protected:
         return m_Layer->Update(true, 0xFFFFFFFFu, false);
     }
     // The commands the screen flush writes for what was recorded.
-    std::vector<QuorTest::SDecodedCommand> Translated()
-    {
-        const size_t before = QuorTest::DecodeQueue(*m_Layer->GetWriterQueue()).size();
-        GUI().SwapBuffers();
-        GUI().FlushScreen();
-        std::string failure;
-        std::vector<QuorTest::SDecodedCommand> commands = QuorTest::DecodeQueue(*m_Layer->GetWriterQueue(), &failure);
-        EXPECT_EQ(failure, "");
-        commands.erase(commands.begin(), commands.begin() + static_cast<std::ptrdiff_t>(before));
-        return commands;
-    }
+    std::vector<QuorTest::SDecodedCommand> Translated() { return QuorTest::TranslateScreen(*m_Layer); }
     static std::vector<int32> Opcodes(const std::vector<QuorTest::SDecodedCommand>& commands)
     {
-        std::vector<int32> opcodes;
-        for (const QuorTest::SDecodedCommand& command : commands)
-            opcodes.push_back(command.m_Opcode);
-        return opcodes;
+        return QuorTest::Opcodes(commands);
     }
     // Pixels of the colour; the others must be the clear colour, else -1.
     int32 CountPixels(uint8 b, uint8 g, uint8 r, int32* others = nullptr)

@@ -5,6 +5,7 @@
 
 #include "al/ALOverlays.h"
 #include "render/overlays/DebugManager.h"
+#include "tests/al/TopDownCamera.h"
 #include "tests/al/WorldPartsLayerTest.h"
 
 #include <cstring>
@@ -152,11 +153,8 @@ TEST_F(ALOverlaysTest, ShapesCarryTheirSizesAndVertices)
 
 TEST_F(ALOverlaysTest, TheFirstFloatingTextCreatesTheFontOnceAndTextsGoToTheProjectedPoint)
 {
-    m_Layer->SetWorldToScreen([](const float world[3], float screen[2]) {
-        screen[0] = world[0] * 10.0f;
-        screen[1] = world[2] * 10.0f;
-        return true;
-    });
+    // Ten pixels a unit around (16, 16): the point lands at (15, 320 - 25).
+    QuorTest::LookStraightDown(*m_Layer, 16.0f, 16.0f, 10.0f, 320, 320);
     const float at[3] = {1.5f, 0.0f, 2.5f};
     Overlays().AddFloatingText(at, CZQStringW(u"first"));
     Overlays().AddFloatingText(at, CZQStringW(u"second"));
@@ -171,7 +169,10 @@ TEST_F(ALOverlaysTest, TheFirstFloatingTextCreatesTheFontOnceAndTextsGoToTheProj
     const std::vector<SDecodedCommand> texts = Only(written, {RC_DRAW_TEXT_SCALED});
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].Int(0), fonts[0].Int(0));
-    EXPECT_EQ(Floats(texts[0], 2), (std::vector<float> {15.0f, 25.0f}));
+    const std::vector<float> point = Floats(texts[0], 2);
+    ASSERT_EQ(point.size(), 2u);
+    EXPECT_NEAR(point[0], 15.0f, 0.01f);
+    EXPECT_NEAR(point[1], 295.0f, 0.01f);
     EXPECT_EQ(texts[0].Int(3), -1) << "opaque white";
     EXPECT_FLOAT_EQ(texts[0].Float(4), 1.0f);
     EXPECT_FLOAT_EQ(texts[0].Float(5), 1.0f);
@@ -181,18 +182,15 @@ TEST_F(ALOverlaysTest, TheFirstFloatingTextCreatesTheFontOnceAndTextsGoToTheProj
     const std::vector<SDecodedCommand> later = TickAndFrame();
     EXPECT_EQ(Count(later, RC_CREATE_FONT), 0);
     EXPECT_EQ(Count(later, RC_DRAW_TEXT_SCALED), 1);
-    // A point that does not project is not drawn.
-    m_Layer->SetWorldToScreen(nullptr);
+    // A point behind the camera is not drawn.
+    QuorTest::LookStraightUp(*m_Layer, 16.0f, 16.0f);
     Overlays().AddFloatingText(at, CZQStringW(u"nowhere"));
     EXPECT_EQ(Count(TickAndFrame(), RC_DRAW_TEXT_SCALED), 0);
 }
 
 TEST_F(ALOverlaysTest, AfterTheResetThePoolAndTheFontStartAgain)
 {
-    m_Layer->SetWorldToScreen([](const float*, float screen[2]) {
-        screen[0] = screen[1] = 1.0f;
-        return true;
-    });
+    QuorTest::LookStraightDown(*m_Layer, 0.0f, 0.0f, 10.0f, 320, 320);
     Overlays().AddCircle(kOrigin, 1.0f, kRed);
     Overlays().AddBox(kOrigin, kOrigin, kRed);
     Overlays().AddFloatingText(kOrigin, CZQStringW(u"t"));
@@ -221,7 +219,6 @@ TEST_F(ALOverlaysTest, AfterTheResetThePoolAndTheFontStartAgain)
     const std::vector<SDecodedCommand> again = TickAndFrame();
     EXPECT_EQ(Count(again, RC_CREATE_DEBUG_OBJECT), 1);
     EXPECT_EQ(Count(again, RC_CREATE_FONT), 1);
-    m_Layer->SetWorldToScreen(nullptr);
 }
 
 TEST_F(ALOverlaysTest, FrameRectanglesLastOneTickAndPersistentOnesUntilTheMainControlsSwap)

@@ -27,9 +27,9 @@ protected:
     void SetUp() override
     {
         CHeadlessLayerTest::SetUp();
-        m_Layer = std::make_unique<CALImplementation>();
-        CZQStringW error;
-        ASSERT_TRUE(m_Layer->InitAL(m_Settings, error, CZQStringW(u"")));
+        StartLayer();
+        if (HasFatalFailure())
+            return;
         m_Video = m_Layer->GetGUI()->CreateVideo("v.bik", true, 1);
         ASSERT_TRUE(Frame());
         ASSERT_TRUE(Frame());
@@ -130,6 +130,52 @@ TEST_F(ALRepliesTest, EachReplyReachesItsHandlerAndChangesOnlyItsField)
         expected.m_Refresh = false;
         expected.m_Texts = 0;
     }
+}
+
+TEST_F(ALRepliesTest, TheTerrainsRepliesFillTheTerrainPartsResultFields)
+{
+    const int32 words[3] = {4, -5, 6};
+    // Without a terrain part the replies change nothing and do not fail.
+    WriteReply(m_Layer.get(), 15, 9);
+    WriteReplyData(m_Layer.get(), words, sizeof(words));
+    ASSERT_TRUE(Frame());
+    ASSERT_TRUE(Frame());
+    m_Layer->SetTerrainValue(1, 5);
+
+    m_Layer->CreateTerrain();
+    CALTerrain& terrain = *m_Layer->GetTerrain();
+    // A record reply without a record set is dropped.
+    WriteReply(m_Layer.get(), 15, 9);
+    WriteReplyData(m_Layer.get(), words, sizeof(words));
+    ASSERT_TRUE(Frame());
+    ASSERT_TRUE(Frame());
+    int32 record[3] = {0, 0, 0};
+    terrain.SetResultRecord(record);
+    WriteReply(m_Layer.get(), 15, 9);
+    WriteReplyData(m_Layer.get(), words, sizeof(words));
+    ASSERT_TRUE(Frame());
+    ASSERT_TRUE(Frame());
+    EXPECT_EQ(record[0], 4);
+    EXPECT_EQ(record[1], -5);
+    EXPECT_EQ(record[2], 6);
+
+    // The data of a rectangle request reaches the first field while the
+    // reply is handled.
+    EXPECT_EQ(terrain.GetResultData(), nullptr);
+    const uint8 data[4] = {1, 2, 3, 4};
+    WriteReply(m_Layer.get(), 11, 3);
+    WriteReplyData(m_Layer.get(), data, sizeof(data));
+    ASSERT_TRUE(Frame());
+    ASSERT_TRUE(Frame());
+    EXPECT_NE(terrain.GetResultData(), nullptr);
+
+    // The value slot after the replies' ones: the second field.
+    CALImplementation& layer = *m_Layer;
+    layer.SetTerrainValue(1, 77);
+    EXPECT_EQ(terrain.GetResultValue(), 77);
+    EXPECT_EQ(m_Layer->GetConfigurationLoadCount(), 0) << "the other fields stay";
+    terrain.SetResultRecord(nullptr);
+    m_Layer->DestroyTerrain();
 }
 
 TEST_F(ALRepliesTest, TheScreenCentreFindsTheTargetWithTheHeightInTheThirdCoordinate)

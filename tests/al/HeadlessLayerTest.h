@@ -27,6 +27,13 @@ protected:
         m_Settings.m_DeviceKind = 2;
         m_Settings.m_Gamma = 1.0f;
     }
+    // The layer made and started on the settings; a failed start fails the test.
+    void StartLayer()
+    {
+        m_Layer = std::make_unique<CALImplementation>();
+        CZQStringW error;
+        ASSERT_TRUE(m_Layer->InitAL(m_Settings, error, CZQStringW(u"")));
+    }
     void TearDown() override
     {
         m_Layer.reset();

@@ -68,10 +68,24 @@ TEST_F(LoadingThreadTest, EveryProgressReportIsASwapAndTheThreadIdsComeBack)
     const DWORD self = Platform::GetCurrentThreadId();
     bool result = false;
     DWORD mainDuring = 0;
+    CALGUI* gui = m_Layer.GetGUI();
+    ASSERT_NE(gui, nullptr);
+    size_t immediateAfter = 1;
+    size_t writtenAfter = 0;
     RunBounded([&] {
         mainDuring = Platform::GetCurrentThreadId();
         result = m_Control->LoadOnLoadingThread();
+        // The loading screen's mark on this thread is gone again: what it
+        // draws now goes to the frame's buffers.
+        const size_t before = gui->GetWriteChannel(-1).size();
+        const float corners[4][2] = {{0, 0}, {4, 0}, {0, 4}, {4, 4}};
+        const uint32 colours[4] = {~0u, ~0u, ~0u, ~0u};
+        gui->DrawQuad(corners, colours, 0, 2, 256);
+        immediateAfter = gui->GetImmediateChannel(-1).size();
+        writtenAfter = gui->GetWriteChannel(-1).size() - before;
     });
+    EXPECT_EQ(immediateAfter, 0u);
+    EXPECT_GT(writtenAfter, 0u);
     EXPECT_TRUE(result);
     EXPECT_NE(loaderThread.load(), 0u);
     EXPECT_NE(loaderThread.load(), mainDuring);

@@ -796,10 +796,9 @@ int32 LoadASavegameOfTheDataSet(const std::string& commandLine, bool northRemove
 
 // The child's run: the local player's warehouse in view is refreshed by
 // each frame's clipper; set on fire, it asks for the fire's music while it
-// burns, and the request ends its time after the fire. The layer's camera
-// does not clip yet (its visible tiles come with the issue of what the
-// layer draws), so the test names the tiles around the warehouse as the
-// ones in view. 0 when all holds.
+// burns, and the request ends its time after the fire. The tiles in view
+// are the ones the layer's camera sees in the clipper's frame step. 0 when
+// all holds.
 int32 AFireInViewAsksForItsMusic(const std::string& commandLine)
 {
     CManualClock clock(5000000);
@@ -829,9 +828,6 @@ int32 AFireInViewAsksForItsMusic(const std::string& commandLine)
     CPropertyHitpoints* hitpoints = warehouse ? warehouse->GetHitpointsProperty() : nullptr;
     int32 failed = hitpoints ? 0 : 4;
     if (!failed) {
-        const int32 x = static_cast<int32>(warehouse->m_Position.m_x >> 12);
-        const int32 z = static_cast<int32>(warehouse->m_Position.m_z >> 12);
-        app.m_AL->GetObjectLayer().SetVisibleTileRects({RECT {x - 8, z - 8, x + 8, z + 8}});
         frames(2);
         if (world->GetActivity(CGOPManager::MUSIC_FIRE) != 0)
             failed = 5;

@@ -71,14 +71,14 @@ TEST_F(SoundStartPathTest, AShipOfTheBundledMapPlaysItsIdleSoundAndThePauseHolds
     sound.ThreadStep();
 
     // Shown frames with the ship in view. The clipper refreshes the objects
-    // in the layer's visible rectangles, which the layer's camera does not
-    // compute yet: the ship is refreshed here as the clipper would, and the
+    // in the layer's visible rectangles, which this layer's camera never
+    // computed: the ship is refreshed here as the clipper would, and the
     // frame's ambient step keeps what was requested.
     CMainFrame frame;
     m_Control->m_MainFrame = &frame;
     m_Control->m_RenderOK = 1;
     std::vector<RECT> visible;
-    m_Layer.GetObjectLayer().GetVisibleTileRects(RECT {0, 0, world->GetWidth(), world->GetHeight()}, visible);
+    m_Layer.GetVisibleRects(visible);
     ASSERT_TRUE(visible.empty()) << "the layer's camera sees rectangles: let the clipper refresh";
     for (int32 frameIndex = 0; frameIndex < 3; ++frameIndex) {
         ship->RefreshVisuals();

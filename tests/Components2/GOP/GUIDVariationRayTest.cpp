@@ -2,7 +2,6 @@
 #include "Components2/GOP/GUIDVariation.h"
 #include "Components2/GOP/GUIDVariationRay.h"
 #include "al/ALCameraHandle.h"
-#include "al/ALPicking.h"
 #include "tests/al/LayerWithParts.h"
 #include "data/AssetDefinitions.h"
 
@@ -45,67 +44,7 @@ protected:
     CTempFolder m_Folder;
 };
 
-CFixedVector3 Corner(float x, float height, float z)
-{
-    return CFixedVector3(static_cast<int64>(x * 4096.0f), static_cast<int64>(height * 4096.0f),
-                         static_cast<int64>(z * 4096.0f));
-}
-
 } // namespace
-
-TEST(ALRayHitsBoxTest, HitsMissesAndHitPoints)
-{
-    const CFixedVector3 low = Corner(-1.0f, -1.0f, -1.0f);
-    const CFixedVector3 high = Corner(1.0f, 1.0f, 1.0f);
-    const float at[3] = {10.0f, 0.0f, 0.0f};
-    float hit[3] = {};
-    ASSERT_TRUE(ALRayHitsBox(kOrigin, kAlongX, 1.0f, low, high, at, hit));
-    EXPECT_FLOAT_EQ(hit[0], 9.0f);
-    // The scale grows the box about the object's position.
-    ASSERT_TRUE(ALRayHitsBox(kOrigin, kAlongX, 3.0f, low, high, at, hit));
-    EXPECT_FLOAT_EQ(hit[0], 7.0f);
-    // Pointing away, or passing beside it.
-    const float back[3] = {-1.0f, 0.0f, 0.0f};
-    EXPECT_FALSE(ALRayHitsBox(kOrigin, back, 1.0f, low, high, at, hit));
-    const float beside[3] = {0.0f, 5.0f, 0.0f};
-    EXPECT_FALSE(ALRayHitsBox(beside, kAlongX, 1.0f, low, high, at, hit));
-    // From inside the box the hit is where the ray leaves it.
-    const float inside[3] = {10.5f, 0.0f, 0.0f};
-    ASSERT_TRUE(ALRayHitsBox(inside, kAlongX, 1.0f, low, high, at, hit));
-    EXPECT_FLOAT_EQ(hit[0], 11.0f);
-    // A negative scale mirrors the box; it is still a box.
-    ASSERT_TRUE(ALRayHitsBox(kOrigin, kAlongX, -2.0f, low, high, at, hit));
-    EXPECT_FLOAT_EQ(hit[0], 8.0f);
-}
-
-TEST(ALRayHitsBoxTest, BoxCornersTakeTheHeightAsTheUpAxis)
-{
-    // Height 5 to 6 above the ground square around (0, 0).
-    const CFixedVector3 low = Corner(-1.0f, 5.0f, -1.0f);
-    const CFixedVector3 high = Corner(1.0f, 6.0f, 1.0f);
-    const float down[3] = {0.0f, -1.0f, 0.0f};
-    const float above[3] = {0.0f, 20.0f, 0.0f};
-    float hit[3] = {};
-    ASSERT_TRUE(ALRayHitsBox(above, down, 1.0f, low, high, kOrigin, hit));
-    EXPECT_FLOAT_EQ(hit[1], 6.0f);
-    const float across[3] = {-10.0f, 0.5f, 0.0f};
-    EXPECT_FALSE(ALRayHitsBox(across, kAlongX, 1.0f, low, high, kOrigin, hit));
-}
-
-TEST(ALRayHitsBoxTest, AFlatBoxIsHitOnlyInItsPlane)
-{
-    const CFixedVector3 low = Corner(-1.0f, 0.0f, -1.0f);
-    const CFixedVector3 high = Corner(1.0f, 0.0f, 1.0f);
-    float hit[3] = {};
-    // Parallel to the plane but above it: a miss, not a hit at any height.
-    const float above[3] = {-5.0f, 2.0f, 0.0f};
-    EXPECT_FALSE(ALRayHitsBox(above, kAlongX, 1.0f, low, high, kOrigin, hit));
-    const float slanted[3] = {1.0f, -1.0f, 0.0f};
-    const float start[3] = {-2.0f, 2.0f, 0.0f};
-    ASSERT_TRUE(ALRayHitsBox(start, slanted, 1.0f, low, high, kOrigin, hit));
-    EXPECT_FLOAT_EQ(hit[0], 0.0f);
-    EXPECT_FLOAT_EQ(hit[1], 0.0f);
-}
 
 TEST_F(GUIDVariationRayTest, TheClosestBoxBelowTheMaximumWins)
 {

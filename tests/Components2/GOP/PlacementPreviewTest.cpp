@@ -14,6 +14,8 @@
 
 using placementtest::CVariationFileBuilder;
 
+#include "tests/al/TopDownCamera.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -230,10 +232,13 @@ TEST_F(PlacementPreviewTest, VisibleObjectsComeFromTheLayersRectangles)
     EXPECT_EQ(Clipper().GetDisplayFlags(), 0x17Fu);
     Clipper().UpdateVisibleObjects(true);
     EXPECT_EQ(Clipper().GetVisibleObjectCount(), 0);
-    m_Layer.GetObjectLayer().SetVisibleTileRects({RECT {0, 0, 32, 32}});
+    // The camera over the whole world, then over a corner away from it.
+    QuorTest::LookStraightDown(m_Layer, 16.0f, 16.0f, 10.0f, 320, 320);
+    m_Layer.UpdateVisibleCells(RECT {0, 0, 31, 31});
     Clipper().UpdateVisibleObjects(true);
     EXPECT_EQ(Clipper().GetVisibleObjectCount(), 1);
-    m_Layer.GetObjectLayer().SetVisibleTileRects({RECT {20, 20, 24, 24}});
+    QuorTest::LookStraightDown(m_Layer, 26.0f, 26.0f, 10.0f, 40, 40);
+    m_Layer.UpdateVisibleCells(RECT {0, 0, 31, 31});
     Clipper().UpdateVisibleObjects(true);
     EXPECT_EQ(Clipper().GetVisibleObjectCount(), 0);
     EXPECT_EQ(Clipper().GetFrameCounter(), 3);

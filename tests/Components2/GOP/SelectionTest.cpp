@@ -14,6 +14,8 @@
 
 #include "GameFolderTest.h"
 
+#include "tests/al/TopDownCamera.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,12 +51,9 @@ protected:
         island->GetUsedChunks().Fill(true);
         const std::vector<float> heights(24 * 24, 1.0f);
         m_Manager->SetTerrainHeights(RECT {4, 4, 28, 28}, heights.data());
-        m_Layer.GetObjectLayer().SetVisibleTileRects({RECT {0, 0, 32, 32}});
-        m_Layer.SetWorldToScreen([](const float world[3], float screen[2]) {
-            screen[0] = world[0] * 10.0f;
-            screen[1] = world[2] * 10.0f;
-            return true;
-        });
+        // Ten pixels a tile over the whole 32 x 32 world, which the camera sees.
+        QuorTest::LookStraightDown(m_Layer, 16.0f, 16.0f, 10.0f, 320, 320);
+        m_Layer.UpdateVisibleCells(RECT {0, 0, 31, 31});
     }
     void TearDown() override
     {
@@ -70,11 +69,12 @@ protected:
         EXPECT_NE(object, nullptr) << guid;
         return object;
     }
-    // The screen rectangle over the world tiles (x0, z0) to (x1, z1).
+    // The screen rectangle over the world tiles (x0, z0) to (x1, z1); z runs
+    // up the screen.
     static RECT Screen(double x0, double z0, double x1, double z1)
     {
-        return RECT {static_cast<LONG>(x0 * 10), static_cast<LONG>(z0 * 10), static_cast<LONG>(x1 * 10),
-                     static_cast<LONG>(z1 * 10)};
+        return RECT {static_cast<LONG>(x0 * 10), static_cast<LONG>(320 - z1 * 10), static_cast<LONG>(x1 * 10),
+                     static_cast<LONG>(320 - z0 * 10)};
     }
     std::vector<int32> Select(const RECT& screen)
     {
@@ -125,8 +125,8 @@ TEST_F(SelectionTest, SelectionByRectangleFollowsTheSelectionGroupAndTheEditorMo
     EXPECT_EQ(Select(Screen(10.8, 10.8, 11.5, 11.5)), (std::vector<int32> {foreignTower->m_ID}));
     EXPECT_TRUE(Select(Screen(11.2, 11.2, 11.5, 11.5)).empty());
 
-    // Without a projection nothing is selected.
-    m_Layer.SetWorldToScreen(nullptr);
+    // With the world behind the camera nothing is selected.
+    QuorTest::LookStraightUp(m_Layer, 16.0f, 16.0f);
     EXPECT_TRUE(Select(all).empty());
 }
 

@@ -76,6 +76,35 @@ TEST(AIFarmBuilderTest, EachLoopOfTheNoriaTableRunsOnceAroundInOneTurningSense)
     }
 }
 
+TEST(AIFarmBuilderTest, TheNoriaIsTriedOnlyOnCellsCloserThanTheFarmsReachInTableOrder)
+{
+    // Offsets in tiles from the farm.
+    using Cells = std::vector<std::pair<int64, int64>>;
+    const auto cells = [](int32 radius) {
+        Cells found;
+        for (const CFixedVector2& offset : CAIFarmBuilder::NoriaCandidates(radius)) {
+            EXPECT_EQ(offset.m_x % 4096, 0);
+            EXPECT_EQ(offset.m_z % 4096, 0);
+            found.emplace_back(offset.m_x / 4096, offset.m_z / 4096);
+        }
+        return found;
+    };
+    EXPECT_TRUE(cells(0).empty()) << "no reach: nothing is tried";
+    EXPECT_TRUE(cells(-3).empty());
+    EXPECT_EQ(cells(1), (Cells {{0, 0}})) << "only the farm's own place";
+    // Lengths 1 and the diagonals (1.41) pass, 2 does not.
+    EXPECT_EQ(cells(2), (Cells {{0, 0}, {0, 1}, {0, -1}, {-1, -1}, {-1, 0}, {1, 1}, {1, 0}, {1, -1}, {-1, 1}}));
+    // The whole square lies within 12 tiles; the corner (-8, -8) is 11.3 away.
+    EXPECT_EQ(cells(12).size(), 256u);
+    EXPECT_EQ(cells(11).size(), 255u);
+    const Cells all = cells(12);
+    const NoriaSearchTable& table = GetNoriaSearchTable();
+    for (size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(all[i].first, table[i].x - 8) << i;
+        EXPECT_EQ(all[i].second, table[i].y - 8) << i;
+    }
+}
+
 TEST(AIFarmBuilderTest, TheFarmIsWateredFromACornerSumOf750WithEachCornerCappedAt255)
 {
     struct SCase {

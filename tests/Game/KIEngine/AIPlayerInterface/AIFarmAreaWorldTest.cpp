@@ -4,8 +4,10 @@
 // before kind 5, the earlier of equal ratings), the farm build on the
 // resource manager's island, the chain build's first and second farm, the
 // river and deposit searches with their ratings, the expansion rating and
-// the farm check's age and efficiency.
+// the farm check's age and efficiency, and the savegame of areas on the
+// loaded farm pattern.
 
+#include "tests/Game/KIEngine/AIPlayerInterface/AIFarmSaveTestSupport.h"
 #include "tests/Game/KIEngine/AIPlayerInterface/AIFarmWorldTestSupport.h"
 #include "tests/Game/KIEngine/ScriptVariablesTestSupport.h"
 
@@ -465,6 +467,56 @@ TEST_F(AIFarmAreaWorldTest, AFarmIsFoundInefficientOnlyAfterFiveMinutesAndGoesAt
     EXPECT_TRUE(Builder().m_UnefficientFarmBuilding.empty());
     m_World->AdvanceGameTime(100);
     EXPECT_EQ(GetHandleByHID(farm, m_World), nullptr) << "demolished at the second finding";
+}
+
+TEST_F(AIFarmAreaWorldTest, ASavedFarmBuilderComesBackWithItsAreasNodesAndAlternatives)
+{
+    // Two areas on the loaded farm pattern: one moved down to a child with
+    // another child waiting, one on its main node with two waiting.
+    CAIFarmPositions first(CFixedVector3(kFreeX * kTile, 0, kFreeZ * kTile), kIsland);
+    first.SetDefaultFarmPattern();
+    ASSERT_NE(first.m_Pattern, nullptr);
+    const CAIPatternNode* main = first.m_Pattern->m_MainPattern;
+    ASSERT_NE(main, nullptr);
+    ASSERT_GE(main->m_Childs.size(), 3u);
+    first.m_CurrentNode = main->m_Childs[0];
+    first.m_AlternativePatternChilds = {main->m_Childs[2]};
+    first.m_ID = 4;
+    CAIFarmPositions second(CFixedVector3((kFreeX + 30) * kTile, 0, (kFreeZ + 20) * kTile), kIsland);
+    second.SetDefaultFarmPattern();
+    second.m_AlternativePatternChilds = {main->m_Childs[1], main->m_Childs[0]};
+    second.m_ID = 9;
+    Builder().m_FarmAreas = {first, second};
+    Builder().m_UnefficientFarmBuilding = {31};
+    Builder().m_SpecialFactory = {32, 33};
+    Builder().m_IgnoreClime = {kFarm};
+    Builder().m_LastRebuildTime = 70000;
+    Builder().AddResourceRating(5, -40);
+    const std::string text = SaveFarmBuilder(Builder());
+
+    CAIComputer other(kPlayer);
+    other.LinkComponents();
+    LoadFarmBuilder(other.m_FarmBuilder, text);
+    const CAIFarmBuilder& loaded = other.m_FarmBuilder;
+    ASSERT_EQ(loaded.m_FarmAreas.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const CAIFarmPositions& was = Builder().m_FarmAreas[i];
+        const CAIFarmPositions& is = loaded.m_FarmAreas[i];
+        EXPECT_EQ(is.m_Pattern, was.m_Pattern);
+        EXPECT_EQ(is.m_CurrentNode, was.m_CurrentNode);
+        EXPECT_EQ(is.m_AlternativePatternChilds, was.m_AlternativePatternChilds);
+        EXPECT_EQ(is.m_ID, was.m_ID);
+        EXPECT_EQ(is.m_IslandID, was.m_IslandID);
+        EXPECT_EQ(is.m_loc.m_x, was.m_loc.m_x);
+        EXPECT_EQ(is.m_loc.m_z, was.m_loc.m_z);
+    }
+    EXPECT_EQ(loaded.m_FarmAreas[1].m_CurrentNode, main);
+    EXPECT_EQ(loaded.m_UnefficientFarmBuilding, (std::vector<int32> {31}));
+    EXPECT_EQ(loaded.m_SpecialFactory, (std::vector<int32> {32, 33}));
+    EXPECT_EQ(loaded.m_IgnoreClime, (std::vector<int32> {kFarm}));
+    EXPECT_EQ(loaded.m_LastRebuildTime, 70000);
+    EXPECT_TRUE(loaded.m_ResourceRatings.empty()) << "the scripts give the ratings again";
 }
 
 } // namespace

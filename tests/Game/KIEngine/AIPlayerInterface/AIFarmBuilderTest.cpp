@@ -5,7 +5,7 @@
 
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
 #include "Game/KIEngine/AIPatternManager.h"
-#include "tests/engine/base/InOutTestStream.h"
+#include "tests/Game/KIEngine/AIPlayerInterface/AIFarmSaveTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -263,27 +263,6 @@ TEST(AIFarmBuilderTest, ReleasingTheCurrentNodeMovesUpPastReleasedParentsAndOthe
     ASSERT_EQ(chain.size(), 1u);
 }
 
-std::string Save(CAIFarmBuilder& builder)
-{
-    CTestMemoryFile file;
-    CInOut out;
-    EXPECT_TRUE(out.Open(&file, false, true, false));
-    out.BeginElement("Computer");
-    EXPECT_TRUE(builder.Serialize(out));
-    out.EndElement("Computer");
-    return file.Text();
-}
-
-void Load(CAIFarmBuilder& builder, const std::string& text)
-{
-    CTestMemoryFile stored(text);
-    CInOut in;
-    ASSERT_TRUE(in.Open(&stored, true, true, false));
-    ASSERT_TRUE(in.BeginElement("Computer"));
-    EXPECT_TRUE(builder.Serialize(in));
-    in.EndElement("Computer");
-}
-
 TEST(AIFarmBuilderTest, TheSavegameHoldsTheSixMembersInOrderAndTheRatingsStartEmpty)
 {
     CAIComputer computer(1);
@@ -297,7 +276,7 @@ TEST(AIFarmBuilderTest, TheSavegameHoldsTheSixMembersInOrderAndTheRatingsStartEm
     builder.m_IgnoreClime = {103001, 103002};
     builder.m_LastRebuildTime = 120000;
     builder.AddResourceRating(4, -10);
-    const std::string text = Save(builder);
+    const std::string text = SaveFarmBuilder(builder);
     const char* order[] = {"m_FarmAreas", "m_UnefficientFarmBuilding", "m_IsLockedFillFarmFields", "m_SpecialFactory",
                            "m_IgnoreClime", "m_LastRebuildTime"};
     size_t at = 0;
@@ -310,7 +289,7 @@ TEST(AIFarmBuilderTest, TheSavegameHoldsTheSixMembersInOrderAndTheRatingsStartEm
 
     CAIComputer other(1);
     other.m_FarmBuilder.m_FarmAreas.emplace_back(CFixedVector3(), 9);
-    Load(other.m_FarmBuilder, text);
+    LoadFarmBuilder(other.m_FarmBuilder, text);
     const CAIFarmBuilder& loaded = other.m_FarmBuilder;
     ASSERT_EQ(loaded.m_FarmAreas.size(), 2u) << "the list is emptied before reading";
     EXPECT_EQ(loaded.m_FarmAreas[0].m_IslandID, 2);

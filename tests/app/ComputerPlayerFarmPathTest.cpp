@@ -5,7 +5,11 @@
 // from the island's stock, and the farm gets its fields and, on its dry
 // corner, a noria; a mine stands on the corner's iron vein; two games of the
 // same map end alike, and a game saved with its farm area goes on alike.
+// A script that demolishes the new farm gives its node back: the area's
+// current node moves up and the script's next farm build takes the node
+// again.
 
+#include "Components2/GOP/PropertyBlockingServices.h"
 #include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
@@ -29,7 +33,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -62,6 +68,25 @@ protected:
         Island()->GetWarehouse(kPlayer)->ChangeStock(ProductFromName("Tools", 0), 40000);
         Island()->GetWarehouse(kPlayer)->ChangeStock(ProductFromName("Stone", 0), 40000);
         Computer()->DisableAutomaticBuild();
+    }
+    static bool HasStreetNodeOnTile(int32 x, int32 z)
+    {
+        CAreaShape shape;
+        const int64 x0 = int64 {x} << 12;
+        const int64 z0 = int64 {z} << 12;
+        shape.SetPolygon({CFixedVector2(x0, z0), CFixedVector2(x0, z0 + 4095), CFixedVector2(x0 + 4095, z0 + 4095),
+                          CFixedVector2(x0 + 4095, z0)});
+        std::vector<int32> nodes;
+        CollectStreetNodesInRect(shape, nodes);
+        return !nodes.empty();
+    }
+    std::vector<int32> OwnOf(int32 guid) const
+    {
+        std::vector<int32> hids;
+        for (const CBaseObject* object : AllObjects(*World()))
+            if (object->m_GUID == guid && object->m_PlayerID == kPlayer)
+                hids.push_back(object->m_ID);
+        return hids;
     }
     // The reservation of the kind whose rectangle holds the position.
     const CAIAreaReservation* ReservationAt(const CFixedVector3& at, int32 kind) const
@@ -103,6 +128,22 @@ TEST_F(ComputerPlayerFarmPathTest, TheBundledPlayerLaysAFarmAreaAndBuildsAPaidFa
         if (object->m_GUID == kCentralBuilding && object->m_PlayerID == kPlayer)
             ++centralBuildings;
     EXPECT_EQ(centralBuildings, 1);
+    // The main node's street runs stand, a street node on every tile.
+    int32 streetTiles = 0;
+    for (const CAIPatternElement& element : area.m_Pattern->m_MainPattern->m_Elements) {
+        if (element.m_Type != 6)
+            continue;
+        const RECT& e = element.m_Rect;
+        const RECT r = CAIPatternBuilder::GetElementWorldRect(area.m_Pattern, area.m_loc, e.left, e.top, e.right,
+                                                              e.bottom);
+        for (int32 x = r.left >> 12; x < r.right >> 12; ++x)
+            for (int32 z = r.top >> 12; z < r.bottom >> 12; ++z) {
+                EXPECT_TRUE(HasStreetNodeOnTile(x, z)) << x << " " << z;
+                ++streetTiles;
+            }
+    }
+    EXPECT_GT(streetTiles, 0);
+    EXPECT_TRUE(Computer()->m_PatternBuilder.m_ProblemPatterns.empty()) << "no street run was refused";
 
     // A new farm in a farm reservation, with fields; a new smelter in a production reservation.
     std::vector<int32> farms;
@@ -256,6 +297,91 @@ TEST_F(ComputerPlayerFarmPathTest, TwoGamesBuildTheSameFarmAndASavedGameGoesOnAl
     }
     EXPECT_EQ(farms[0], farms[1]);
     ExpectSameTicks(digests[0], digests[1], texts);
+}
+
+// The farm's removal by a script of the player, while the farm's node is
+// the area's current node: the node goes back up to the main node and the
+// script's next farm build stands in the same reservation. The noria built
+// beside the farm stands on the farm's ground (the spiral's first free
+// cell), so the script demolishes it too before it builds.
+const char* const kFarmRebuildScript = R"(module FarmRebuild(farm, noria)
+{
+    var rebuilt = 0
+    _AIDemolishObject(farm)
+    _AIDemolishObject(noria)
+    while (_ObjectExists(farm))
+    {
+        _Sleep(100)
+    }
+    while (_ObjectExists(noria))
+    {
+        _Sleep(100)
+    }
+    _Sleep(300)
+    rebuilt = _AIBuildFarm(103001, 0)
+    _DebugPrintValue("farm rebuilt", rebuilt)
+}
+)";
+
+TEST_F(ComputerPlayerFarmPathTest, AFarmDemolishedByAScriptGivesItsNodeBackAndTheNextFarmBuildTakesItAgain)
+{
+    std::ofstream("data/ai/FarmRebuild.csl") << kFarmRebuildScript;
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    GiveMeans(true);
+    // Until AIMain's farm stands (its smelter follows a round later).
+    int32 farm = 0;
+    for (int32 tick = 0; tick < kTicksOfTenMinutes && farm == 0; ++tick) {
+        ASSERT_TRUE(Tick()) << tick;
+        const std::vector<int32> farms = OwnOf(kFarm);
+        if (!farms.empty())
+            farm = farms.front();
+    }
+    ASSERT_GT(farm, 0);
+    ASSERT_TRUE(OwnOf(kSmelter).empty());
+    CAIFarmBuilder& builder = Computer()->m_FarmBuilder;
+    ASSERT_EQ(builder.m_FarmAreas.size(), 1u);
+    const CAIFarmPositions& area = builder.m_FarmAreas[0];
+    const CAIPatternNode* main = area.m_Pattern->m_MainPattern;
+    const CAIPatternNode* farmNode = area.m_CurrentNode;
+    ASSERT_NE(farmNode, main);
+    EXPECT_EQ(farmNode->m_ChildType, 4);
+    const CFixedVector3 first = GetHandleByHID(farm, World())->m_Position;
+    const CAIAreaReservation reservation = *ReservationAt(first, 1);
+    const std::vector<int32> norias = OwnOf(kNoria);
+    ASSERT_EQ(norias.size(), 1u);
+    EXPECT_NE(ReservationAt(GetHandleByHID(norias[0], World())->m_Position, 1), nullptr)
+        << "the noria stands on the farm's ground";
+
+    CKIControlEngine* ai = m_Control->m_GameEngine->GetKIControlEngine();
+    const std::string call = "FarmRebuild(" + std::to_string(farm) + "," + std::to_string(norias[0]) + ")";
+    ASSERT_GT(ai->StartKIModuleFromString(call.c_str(), kPlayer, -1), 0);
+    bool movedUp = false;
+    int32 again = 0;
+    for (int32 tick = 0; tick < 100 && again == 0; ++tick) {
+        ASSERT_TRUE(Tick()) << tick;
+        if (GetHandleByHID(farm, World()) == nullptr && area.m_CurrentNode == main)
+            movedUp = true;
+        for (const int32 hid : OwnOf(kFarm))
+            if (hid != farm)
+                again = hid;
+    }
+    EXPECT_TRUE(movedUp) << "the farm's node was the current node";
+    EXPECT_TRUE(area.m_AlternativePatternChilds.empty());
+    ASSERT_GT(again, 0) << "the script's farm build";
+    EXPECT_EQ(GetHandleByHID(farm, World()), nullptr);
+    EXPECT_EQ(area.m_CurrentNode, farmNode) << "the same node again";
+    const CFixedVector3 at = GetHandleByHID(again, World())->m_Position;
+    const RECT& r = reservation.m_FarmRect;
+    EXPECT_TRUE(r.left <= at.m_x && at.m_x < r.right && r.top <= at.m_z && at.m_z < r.bottom);
+    EXPECT_EQ(at.m_x, first.m_x);
+    EXPECT_EQ(at.m_z, first.m_z);
+    // The new farm is watered again; a later round of AIMain builds its
+    // smelter below the farm's node (within half a minute).
+    EXPECT_EQ(OwnOf(kNoria).size(), 1u);
+    for (int32 tick = 0; tick < 300 && OwnOf(kSmelter).empty(); ++tick)
+        ASSERT_TRUE(Tick());
+    ASSERT_EQ(OwnOf(kSmelter).size(), 1u);
+    EXPECT_EQ(area.m_CurrentNode->m_Parent, farmNode);
 }
 
 } // namespace

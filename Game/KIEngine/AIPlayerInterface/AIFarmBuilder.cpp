@@ -407,6 +407,18 @@ bool CAIFarmBuilder::IsWatered(const int32 corners[4])
     return sum >= kWateredSum;
 }
 
+std::vector<CFixedVector2> CAIFarmBuilder::NoriaCandidates(int32 radius)
+{
+    std::vector<CFixedVector2> offsets;
+    const int64 limit = static_cast<int64>(radius) * kTile;
+    for (const POINT& cell : kNoriaSearch) {
+        const CFixedVector2 offset((cell.x - 8) * kTile, (cell.y - 8) * kTile);
+        if (FixedLength2D(offset) < limit)
+            offsets.push_back(offset);
+    }
+    return offsets;
+}
+
 void CAIFarmBuilder::CheckBuildNoria(int32 farmHid, const RECT& rect)
 {
     CWorldManager* world = World();
@@ -446,11 +458,7 @@ void CAIFarmBuilder::CheckBuildNoria(int32 farmHid, const RECT& rect)
         if (island->CheckBuildCosts(player, kNoriaPaymentGUID, costs, 1, false, false) == 0)
             island->PayBuildCosts(player, costs);
     }
-    const int64 limit = static_cast<int64>(radius) * kTile;
-    for (const POINT& cell : kNoriaSearch) {
-        const CFixedVector2 offset((cell.x - 8) * kTile, (cell.y - 8) * kTile);
-        if (FixedLength2D(offset) >= limit)
-            continue;
+    for (const CFixedVector2& offset : NoriaCandidates(radius)) {
         SPlaced placed;
         if (!TestPlace(kNoriaGUID, Ground(farm->m_Position.m_x + offset.m_x, farm->m_Position.m_z + offset.m_z), 0,
                        true, placed))

@@ -70,6 +70,9 @@ public:
     // --- The noria -------------------------------------------------------------
     // Watered enough: the four corner values (each capped at 255) sum to 750.
     static bool IsWatered(const int32 corners[4]);
+    // The offsets (world units) of the search cells that lie closer to the
+    // farm than the radius (tiles), in table order.
+    static std::vector<CFixedVector2> NoriaCandidates(int32 radius);
     void CheckBuildNoria(int32 farmHid, const RECT& rect);
 
     // --- Farm areas ------------------------------------------------------------

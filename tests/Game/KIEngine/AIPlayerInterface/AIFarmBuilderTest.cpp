@@ -5,7 +5,7 @@
 
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
 #include "Game/KIEngine/AIPatternManager.h"
-#include "tests/engine/base/InOutTestStream.h"
+#include "tests/Game/KIEngine/AIPlayerInterface/AIFarmSaveTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +73,35 @@ TEST(AIFarmBuilderTest, EachLoopOfTheNoriaTableRunsOnceAroundInOneTurningSense)
             EXPECT_GT(angle, last) << "loop " << loop + 1 << " entry " << i;
             last = angle;
         }
+    }
+}
+
+TEST(AIFarmBuilderTest, TheNoriaIsTriedOnlyOnCellsCloserThanTheFarmsReachInTableOrder)
+{
+    // Offsets in tiles from the farm.
+    using Cells = std::vector<std::pair<int64, int64>>;
+    const auto cells = [](int32 radius) {
+        Cells found;
+        for (const CFixedVector2& offset : CAIFarmBuilder::NoriaCandidates(radius)) {
+            EXPECT_EQ(offset.m_x % 4096, 0);
+            EXPECT_EQ(offset.m_z % 4096, 0);
+            found.emplace_back(offset.m_x / 4096, offset.m_z / 4096);
+        }
+        return found;
+    };
+    EXPECT_TRUE(cells(0).empty()) << "no reach: nothing is tried";
+    EXPECT_TRUE(cells(-3).empty());
+    EXPECT_EQ(cells(1), (Cells {{0, 0}})) << "only the farm's own place";
+    // Lengths 1 and the diagonals (1.41) pass, 2 does not.
+    EXPECT_EQ(cells(2), (Cells {{0, 0}, {0, 1}, {0, -1}, {-1, -1}, {-1, 0}, {1, 1}, {1, 0}, {1, -1}, {-1, 1}}));
+    // The whole square lies within 12 tiles; the corner (-8, -8) is 11.3 away.
+    EXPECT_EQ(cells(12).size(), 256u);
+    EXPECT_EQ(cells(11).size(), 255u);
+    const Cells all = cells(12);
+    const NoriaSearchTable& table = GetNoriaSearchTable();
+    for (size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(all[i].first, table[i].x - 8) << i;
+        EXPECT_EQ(all[i].second, table[i].y - 8) << i;
     }
 }
 
@@ -234,27 +263,6 @@ TEST(AIFarmBuilderTest, ReleasingTheCurrentNodeMovesUpPastReleasedParentsAndOthe
     ASSERT_EQ(chain.size(), 1u);
 }
 
-std::string Save(CAIFarmBuilder& builder)
-{
-    CTestMemoryFile file;
-    CInOut out;
-    EXPECT_TRUE(out.Open(&file, false, true, false));
-    out.BeginElement("Computer");
-    EXPECT_TRUE(builder.Serialize(out));
-    out.EndElement("Computer");
-    return file.Text();
-}
-
-void Load(CAIFarmBuilder& builder, const std::string& text)
-{
-    CTestMemoryFile stored(text);
-    CInOut in;
-    ASSERT_TRUE(in.Open(&stored, true, true, false));
-    ASSERT_TRUE(in.BeginElement("Computer"));
-    EXPECT_TRUE(builder.Serialize(in));
-    in.EndElement("Computer");
-}
-
 TEST(AIFarmBuilderTest, TheSavegameHoldsTheSixMembersInOrderAndTheRatingsStartEmpty)
 {
     CAIComputer computer(1);
@@ -268,7 +276,7 @@ TEST(AIFarmBuilderTest, TheSavegameHoldsTheSixMembersInOrderAndTheRatingsStartEm
     builder.m_IgnoreClime = {103001, 103002};
     builder.m_LastRebuildTime = 120000;
     builder.AddResourceRating(4, -10);
-    const std::string text = Save(builder);
+    const std::string text = SaveFarmBuilder(builder);
     const char* order[] = {"m_FarmAreas", "m_UnefficientFarmBuilding", "m_IsLockedFillFarmFields", "m_SpecialFactory",
                            "m_IgnoreClime", "m_LastRebuildTime"};
     size_t at = 0;
@@ -281,7 +289,7 @@ TEST(AIFarmBuilderTest, TheSavegameHoldsTheSixMembersInOrderAndTheRatingsStartEm
 
     CAIComputer other(1);
     other.m_FarmBuilder.m_FarmAreas.emplace_back(CFixedVector3(), 9);
-    Load(other.m_FarmBuilder, text);
+    LoadFarmBuilder(other.m_FarmBuilder, text);
     const CAIFarmBuilder& loaded = other.m_FarmBuilder;
     ASSERT_EQ(loaded.m_FarmAreas.size(), 2u) << "the list is emptied before reading";
     EXPECT_EQ(loaded.m_FarmAreas[0].m_IslandID, 2);

@@ -5,7 +5,7 @@
 // farm giving its node back for the next build; the map's iron vein found
 // for a mine until one stands on it.
 
-#include "tests/Game/KIEngine/AIPlayerInterface/AIStreetWorldTestSupport.h"
+#include "tests/Game/KIEngine/AIPlayerInterface/AIFarmWorldTestSupport.h"
 #include "tests/Game/KIEngine/ScriptVariablesTestSupport.h"
 
 #include "Game/GameObjectProperty.h"
@@ -22,32 +22,19 @@
 #include <gtest/gtest.h>
 
 using namespace AIStreetTest;
+using namespace AIFarmTest;
 
 namespace
 {
 
-constexpr int32 kFarm = 103001;
-constexpr int32 kSmelter = 103102;
-constexpr int32 kVein = 109702;
-constexpr int32 kVeinMine = 109703;
-
-class AIFarmBuilderWorldTest : public CStreetWorld {
+class AIFarmBuilderWorldTest : public CFarmWorld {
 protected:
-    CAIFarmBuilder& Builder() { return m_Computer.m_FarmBuilder; }
-    CIsland* Island() { return m_World->GetIsland(kIsland); }
     // A world rectangle of the size in tiles whose centre is the tile centre.
     static RECT RectAround(int32 x, int32 z, int32 half)
     {
         const LONG cx = x * 4096 + 2048;
         const LONG cz = z * 4096 + 2048;
         return RECT {cx - half * 4096, cz - half * 4096, cx + half * 4096, cz + half * 4096};
-    }
-    void GiveMeans()
-    {
-        m_Engine->GetPlayer(kPlayer)->SetResource(0, 20000);
-        Island()->GetWarehouse(kPlayer)->ChangeStock(ProductFromName("Wood", 0), 40000);
-        Island()->GetWarehouse(kPlayer)->ChangeStock(ProductFromName("Tools", 0), 40000);
-        Island()->GetWarehouse(kPlayer)->ChangeStock(ProductFromName("Stone", 0), 40000);
     }
     // The production territory the farms need, from a pattern centre.
     void ClaimProductionGround(int32 x, int32 z)

@@ -7,6 +7,10 @@ namespace {
 
 constexpr float kTangentFactor = 0.16666667f;
 constexpr float kFlatnessLimit = 0.5f;
+// Halvings of one segment at most: a leg of 2048 world units (beyond any
+// map) is flat after twelve. Keys from a file or the editor channel may be
+// huge or infinite, and their halves would never become flat.
+constexpr int32 kMaxSubdivisionDepth = 12;
 
 SCameraVector ToVector(const float p[3])
 {
@@ -85,6 +89,17 @@ void PositionTangents(CCSEQUENCE::KeyArray& keys)
     });
 }
 
+// A time offset truncated towards zero. Keys far out or endless give an
+// endless or undefined offset, which stays at the key's own time instead of
+// an undefined conversion.
+uint32 TruncateTime(float along)
+{
+    if (!std::isfinite(along))
+        return 0;
+    const float bounded = std::clamp(along, -4294967295.0f, 4294967295.0f);
+    return static_cast<uint32>(static_cast<int64>(bounded));
+}
+
 // Steps 1 to 6 of a segment over the points it appended from index first.
 template <typename Point, typename Key, typename Extra>
 void BuildSegment(const Key& key, const Key& next, std::vector<Point>& points, Extra&& extra)
@@ -122,7 +137,7 @@ void BuildSegment(const Key& key, const Key& next, std::vector<Point>& points, E
     for (size_t j = first + 1; j < last; ++j) {
         const float along = span > 0.0f ? static_cast<float>(duration) / span * (points[j].PathLength - startLength)
                                         : 0.0f;
-        points[j].Time = static_cast<int32>(static_cast<uint32>(static_cast<int64>(along)) + key.Time);
+        points[j].Time = static_cast<int32>(TruncateTime(along) + key.Time);
     }
     extra(points, first, last, startLength, span);
 }
@@ -216,8 +231,10 @@ void AddTimingKnots(CCSEQUENCE::KeyArray& keys, CBezierCurve& curve)
 
 } // namespace
 
-void SubdivideBezier(const SCameraVector& p0, const SCameraVector& p1, const SCameraVector& p2,
-                     const SCameraVector& p3, std::vector<SCameraVector>& output)
+namespace {
+
+void Subdivide(const SCameraVector& p0, const SCameraVector& p1, const SCameraVector& p2, const SCameraVector& p3,
+               std::vector<SCameraVector>& output, int32 depth)
 {
     if (Equal(p0, p3)) {
         AppendUnique(output, p0);
@@ -231,14 +248,23 @@ void SubdivideBezier(const SCameraVector& p0, const SCameraVector& p1, const SCa
     const SCameraVector mid = Half(l2, r1);
     const SCameraVector halves[2][4] = {{p0, l1, l2, mid}, {mid, r1, r2, p3}};
     for (const auto& half : halves) {
-        if (Distance(half[0], half[1]) > kFlatnessLimit || Distance(half[1], half[2]) > kFlatnessLimit ||
-            Distance(half[2], half[3]) > kFlatnessLimit) {
-            SubdivideBezier(half[0], half[1], half[2], half[3], output);
+        if (depth < kMaxSubdivisionDepth &&
+            (Distance(half[0], half[1]) > kFlatnessLimit || Distance(half[1], half[2]) > kFlatnessLimit ||
+             Distance(half[2], half[3]) > kFlatnessLimit)) {
+            Subdivide(half[0], half[1], half[2], half[3], output, depth + 1);
         } else {
             for (const SCameraVector& p : half)
                 AppendUnique(output, p);
         }
     }
+}
+
+} // namespace
+
+void SubdivideBezier(const SCameraVector& p0, const SCameraVector& p1, const SCameraVector& p2,
+                     const SCameraVector& p3, std::vector<SCameraVector>& output)
+{
+    Subdivide(p0, p1, p2, p3, output, 1);
 }
 
 void ComputeKeyTangents(CCSEQUENCE& sequence)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace
@@ -107,6 +108,27 @@ TEST(ALCameraSequence, SubdivisionAppendsNoRepeatedPoint)
         EXPECT_FALSE(out[i].x == out[i - 1].x && out[i].y == out[i - 1].y && out[i].z == out[i - 1].z);
     EXPECT_EQ(out.front().x, 0.0f);
     EXPECT_EQ(out.back().x, 3.0f);
+}
+
+// Keys from a file or the editor channel may lie anywhere: an endless or a
+// huge coordinate ends with a bounded path whose ends are the keys.
+TEST(ALCameraSequence, SubdivisionOfAnEndlessOrHugeSegmentEnds)
+{
+    const float huge = 1.0e30f;
+    const float endless = std::numeric_limits<float>::infinity();
+    const SCameraVector cases[][4] = {
+        {{0, 0, 0}, {endless, 0, 0}, {2, 0, 0}, {3, 0, 0}},
+        {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {huge, 0, 0}},
+        {{-huge, 0, 0}, {0, huge, 0}, {0, 0, huge}, {huge, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        std::vector<SCameraVector> out;
+        SubdivideBezier(c[0], c[1], c[2], c[3], out);
+        ASSERT_FALSE(out.empty());
+        EXPECT_LE(out.size(), 4u * 4096u);
+        EXPECT_EQ(out.front().x, c[0].x);
+        EXPECT_EQ(out.back().x, c[3].x);
+    }
 }
 
 // The knot and handles by hand: 0.4 of the way to a neighbour, 0.2 of the

@@ -4,8 +4,8 @@
 //
 // TODO: least form (minimap): the entries, their free list and the drawing
 // parameters the GUI's command stores; the drawing list they rebuild, the
-// start with the engine and the drawing itself come with the terrain,
-// influence, minimap and map overlays issue.
+// start with the engine and the drawing itself come with the issue
+// "Influence areas and coloured tiles".
 
 #include "platform/PlatformTypes.h"
 #include "render/output/GUIManager.h"

@@ -3,8 +3,8 @@
 //
 // TODO: least form: made by the render engine's table and started with the
 // base's Init; the border-line objects keep their five parameter words, their
-// circles and their rebuild bit. Their meshes come with the terrain,
-// influence, minimap and map overlays issue.
+// circles and their rebuild bit. Their meshes come with the issue
+// "Border lines and terrain splines".
 
 #include "engine/services/FreeingObjectPool.h"
 #include "platform/PlatformTypes.h"

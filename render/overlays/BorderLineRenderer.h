@@ -3,8 +3,8 @@
 //
 // TODO: least form: made by the render engine's table and started with the
 // base's Init; it keeps the style and the three item lists. Loading the two
-// textures through the texture manager and drawing come with the terrain,
-// influence, minimap and map overlays issue.
+// textures through the texture manager and drawing come with the issue
+// "Border lines and terrain splines".
 
 #include "platform/PlatformTypes.h"
 #include "render/renderers/Renderer.h"

@@ -5,9 +5,8 @@
 // base's Init; the debug render objects keep what the commands set (flags,
 // transform, colour, the last geometry call and its vertex count), and the
 // one-frame shapes are counted per kind. Meshes, triangulation and drawing
-// come with the terrain, influence, minimap and map overlays issue.
-// TODO: least form (the issue "Terrain, influence, minimap and map
-// overlays"): the typed shape calls keep the frame's shapes in a list,
+// come with the issue "Drawing on the terrain".
+// TODO: least form (the issue "Drawing on the terrain"): the typed shape calls keep the frame's shapes in a list,
 // emptied when the frame begins; nothing draws them yet.
 
 #include "engine/services/FreeingObjectPool.h"
@@ -72,8 +71,7 @@ public:
         m_Texture.clear();
         return 1;
     }
-    // TODO: least forms (the issue "Terrain, influence, minimap and map
-    // overlays"): the sphere and the indexed line mesh are kept as their
+    // TODO: least forms (the issue "Drawing on the terrain"): the sphere and the indexed line mesh are kept as their
     // kind and sizes; the meshes are built with that issue.
     void SetSphere(float radius, int32 segments)
     {

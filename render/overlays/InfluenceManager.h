@@ -4,8 +4,7 @@
 // TODO: least form: made by the render engine's table and started with the
 // base's Init; it keeps the areas, shape sets and shapes the world commands
 // make and the change counter they raise. Rasterising the shapes into the
-// influence map comes with the terrain, influence, minimap and map overlays
-// issue.
+// influence map comes with the issue "Influence areas and coloured tiles".
 
 #include "engine/services/FreeingObjectPool.h"
 #include "platform/PlatformTypes.h"

@@ -3,8 +3,8 @@
 //
 // TODO: least form: made by the render engine's table and started with the
 // base's Init; it keeps the tiles, vertices, state word and value the world
-// commands set. Drawing them comes with the terrain, influence, minimap and
-// map overlays issue.
+// commands set. Drawing them comes with the issue
+// "Influence areas and coloured tiles".
 
 #include "platform/PlatformTypes.h"
 #include "render/renderers/Renderer.h"

@@ -2,7 +2,7 @@
 // The base of the terrain renderers (renderer 7); each back end makes the one
 // its terrain render mode asks for.
 //
-// TODO: least form (terrain, influence, minimap and map overlays): the path
+// TODO: least form (the issue "Drawing on the terrain"): the path
 // and marker drawing and the renderers themselves come with the terrain
 // renderers; only the mode query the engine's settings step reads is here.
 

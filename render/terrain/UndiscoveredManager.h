@@ -3,8 +3,7 @@
 //
 // TODO: least form: made by the render engine's table and started with the
 // base's Init; it counts the world commands' calls and keeps the revealed
-// areas. The fog grid comes with the terrain, influence, minimap and map
-// overlays issue.
+// areas. The fog grid comes with the issue "Influence areas and coloured tiles".
 
 #include "platform/PlatformTypes.h"
 #include "render/device/Manager.h"

@@ -162,40 +162,83 @@ TEST_F(ComputerPlayerMilitaryPathTest, ARecruitMarchesToTheHostileMarketPlaceCam
     ASSERT_GE(unitId, 0) << "no land unit recruited";
     EXPECT_LE(GroundDistance(recruitedAt, fortAt), 43 * kUnit);
 
-    // It walks: seen on its way, by the walking property's path.
+    // It walks: seen on its way, by the walking property's path. The unit
+    // keeps its id as the camp it pitches at its attack position, recorded
+    // as first pitched, and the camp fights the market place through its
+    // military object (20 hit points a hit) until it falls. The city builder
+    // may clear the camp from a city zone planned over it later, but only
+    // once it fights no more (an engaged object refuses demolition).
     bool walked = false;
+    bool walkedBeforeCamp = false;
+    CFixedVector3 troopLastAt = recruitedAt;
+    int32 campHid = 0;
+    int32 campUnit = -1;
+    CFixedVector3 campAt;
+    bool campTactic = false;
+    bool joined = false;
+    bool listed = false;
+    bool engagedBefore = false;
+    bool clearedWhileEngaged = false;
+    int32 lowest = fullHitpoints;
     for (; tick < kTicksOfFiveMinutes; ++tick) {
         ASSERT_TRUE(Tick()) << tick;
         for (CHandle* troop : OwnOfGuid(kTroop)) {
             const auto* walking = static_cast<const CPropertyWalking*>(troop->GetProperty(PROPERTYTYPE_WALKING));
             walked = walked || (walking && walking->IsMoving());
         }
+        const CHandle* marketNow = GetHandleByHID(marketHid, World());
+        const int32 left = marketNow ? marketNow->GetHitpoints() : 0;
+        lowest = std::min(lowest, left);
+        if (campHid == 0) {
+            const std::vector<CHandle*> camps = OwnOfGuid(kCamp);
+            if (camps.empty()) {
+                walkedBeforeCamp = walked;
+                for (CHandle* troop : OwnOfGuid(kTroop))
+                    troopLastAt = troop->m_Position;
+                continue;
+            }
+            ASSERT_EQ(camps.size(), 1u) << "one camp pitched";
+            const auto* military =
+                static_cast<const CPropertyMilitaryObject*>(camps.front()->GetProperty(PROPERTYTYPE_MILITARYOBJECT));
+            ASSERT_NE(military, nullptr);
+            campHid = camps.front()->m_ID;
+            campUnit = military->m_UniqueMilitaryObjectID;
+            campAt = camps.front()->m_Position;
+            campTactic = Computer()->m_Military.m_AIUnitTactic.count(unitId) == 1;
+        }
+        const CHandle* camp = GetHandleByHID(campHid, World());
+        if (!camp) {
+            clearedWhileEngaged = clearedWhileEngaged || engagedBefore;
+            engagedBefore = false;
+            continue;
+        }
+        const auto* campMilitary = static_cast<const CPropertyMilitaryObject*>(camp->GetProperty(PROPERTYTYPE_MILITARYOBJECT));
+        ASSERT_NE(campMilitary, nullptr);
+        engagedBefore = campMilitary->IsEngaged();
+        if (marketNow && left > 0 && campMilitary->m_Target == marketHid &&
+            Computer()->m_Military.GetTacticTarget(unitId) == marketHid) {
+            joined = true;
+            const auto* marketMilitary =
+                static_cast<const CPropertyMilitaryObject*>(marketNow->GetProperty(PROPERTYTYPE_MILITARYOBJECT));
+            ASSERT_NE(marketMilitary, nullptr);
+            listed = listed || std::count(marketMilitary->m_Attackers.begin(), marketMilitary->m_Attackers.end(),
+                                          camp->m_ID) == 1;
+        }
     }
     EXPECT_TRUE(walked) << "the unit never walked";
-
-    // The unit keeps its id as the camp it pitched at its attack position,
-    // and the camp fights the market place through its military object
-    // (20 hit points a hit) until it falls.
-    ASSERT_EQ(Computer()->m_Military.m_AIUnitTactic.count(unitId), 1u);
-    const std::vector<CHandle*> camps = OwnOfGuid(kCamp);
-    ASSERT_EQ(camps.size(), 1u) << "the unit pitched its camp";
-    const CHandle* camp = camps.front();
-    const auto* campMilitary = static_cast<const CPropertyMilitaryObject*>(camp->GetProperty(PROPERTYTYPE_MILITARYOBJECT));
-    ASSERT_NE(campMilitary, nullptr);
-    EXPECT_EQ(campMilitary->m_UniqueMilitaryObjectID, unitId);
-    EXPECT_GT(GroundDistance(camp->m_Position, recruitedAt), 4 * kUnit) << "the camp stands where the unit went";
-    EXPECT_LE(GroundDistance(camp->m_Position, marketAt), 16 * kUnit);
-    const CHandle* marketNow = GetHandleByHID(marketHid, World());
-    const int32 left = marketNow ? marketNow->GetHitpoints() : 0;
-    EXPECT_LT(left, fullHitpoints) << "the market place took no damage";
-    if (marketNow && left > 0) {
-        EXPECT_EQ(Computer()->m_Military.GetTacticTarget(unitId), marketHid);
-        EXPECT_EQ(campMilitary->m_Target, marketHid) << "the troop joined the attack";
-        const auto* marketMilitary =
-            static_cast<const CPropertyMilitaryObject*>(marketNow->GetProperty(PROPERTYTYPE_MILITARYOBJECT));
-        ASSERT_NE(marketMilitary, nullptr);
-        EXPECT_EQ(std::count(marketMilitary->m_Attackers.begin(), marketMilitary->m_Attackers.end(), camp->m_ID), 1);
-    }
+    ASSERT_NE(campHid, 0) << "the unit pitched no camp";
+    EXPECT_TRUE(campTactic) << "the camp's unit keeps its tactic";
+    EXPECT_EQ(campUnit, unitId);
+    // The attack spot is the one of the ring round the target nearest to
+    // the unit: the camp stands where its walk ended, off the recruit's spot.
+    EXPECT_TRUE(walkedBeforeCamp) << "the unit camped without walking";
+    EXPECT_LE(GroundDistance(campAt, troopLastAt), 2 * kUnit) << "the camp stands where the unit went";
+    EXPECT_GT(GroundDistance(troopLastAt, recruitedAt), 0);
+    EXPECT_LE(GroundDistance(campAt, marketAt), 16 * kUnit);
+    EXPECT_LT(lowest, fullHitpoints) << "the market place took no damage";
+    EXPECT_TRUE(joined) << "the troop never joined the attack";
+    EXPECT_TRUE(listed) << "the camp was never among the market place's attackers";
+    EXPECT_FALSE(clearedWhileEngaged) << "the camp was removed while it fought";
 
     // The wall steps run each round too: the Kontor's storage holds the 30 t
     // of building material a wall needs, so a ring stands, its blocks the

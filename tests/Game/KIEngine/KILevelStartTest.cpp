@@ -105,11 +105,24 @@ TEST_F(KILevelStartTest, TheMainLoopSleepsWaitsForItsChildAndDrawsTheSameInTwoRu
         EXPECT_TRUE(sawChild);
         EXPECT_TRUE(sawSleep);
         EXPECT_EQ(Running().at("Aimain"), (std::vector<int32>{1}));
+        // Once the smelter stands a round runs more lines (the island to
+        // settle, its trading post and harbour), each a slice of the AI
+        // tick: the tenth round may end after 95 seconds. Play on until the
+        // list holds ten answers and one more round has replaced its oldest.
+        int32 tick = 950;
+        for (; tick < 2000 && List(1, 1).size() < 10; ++tick)
+            engine->SimulateTick();
+        const std::vector<int32> ten = List(1, 1);
+        // A round pushes its answer and pops the oldest in two slices.
+        for (; tick < 2000 && (List(1, 1) == ten || List(1, 1).size() != 10); ++tick)
+            engine->SimulateTick();
         plans[run] = List(1, 1);
         index[run] = engine->GetAIRandomIndex();
-        // Over ten rounds (the list keeps the last ten answers), two draws each.
+        // Over eleven rounds the list keeps the last ten answers, two draws each.
+        EXPECT_EQ(ten.size(), 10u);
+        EXPECT_NE(plans[run], ten) << "an eleventh round";
         EXPECT_EQ(plans[run].size(), 10u);
-        EXPECT_GE((index[run] - startIndex + 1000) % 1000, 20);
+        EXPECT_GE((index[run] - startIndex + 1000) % 1000, 22);
     }
     EXPECT_EQ(plans[0], plans[1]);
     EXPECT_EQ(index[0], index[1]);

@@ -1,0 +1,151 @@
+// The computer player's second island in the program's game: on the bundled
+// map player 1's "AIMain" chooses the unsettled eastern island, founds its
+// trading post on a coast position there with the founding goods, registers
+// it as a coastal warehouse and lays the first quay step of its harbour in
+// front of it. Two games of the same ticks end alike, and a savegame taken
+// after the founding goes on as the game it was taken from.
+
+#include "ComputerPlayerPathSupport.h"
+
+#include "Components2/GOP/IslandRecord.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/Handle.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr int32 kEast = 3;
+constexpr int32 kFoundingGoods = 10000;
+constexpr int32 kTenGameMinutes = 6000;
+constexpr int64 kTile = 4096;
+
+class ComputerPlayerHarbourPathTest : public CComputerPlayerPathFixture {
+protected:
+    CIsland* East() const { return World()->GetIsland(kEast); }
+    int32 EastKontor() const
+    {
+        const std::vector<int32>& posts = East()->GetBuildingList(CIsland::CATEGORY_KONTOR, kPlayer);
+        return posts.empty() ? 0 : posts.front();
+    }
+    // Ticks until player 1 owns a trading post on the eastern island.
+    bool TickUntilFounded()
+    {
+        for (int32 tick = 0; tick < kTenGameMinutes && EastKontor() == 0; ++tick)
+            if (!Tick())
+                return false;
+        return EastKontor() != 0;
+    }
+    // The eastern island as the computer player holds it.
+    std::string Settlement() const
+    {
+        std::ostringstream text;
+        const CAIComputer* computer = Computer();
+        text << "kontor " << EastKontor();
+        for (const auto& [key, value] : computer->m_CoastBuilding.m_ConnectedCoastBuilding)
+            text << " coast " << key.m_x << ',' << key.m_z << '=' << value;
+        for (const auto& [island, harbour] : computer->m_HarbourBuilder.m_Harbour)
+            text << " harbour " << island << " quay " << harbour.m_IslandCoastIndizes.size() << " step "
+                 << harbour.m_lastUsedIndize << " tiles " << harbour.m_ConnectedLocation.size();
+        return text.str();
+    }
+};
+
+TEST_F(ComputerPlayerHarbourPathTest, PlayerOneFoundsATradingPostOnTheUnsettledIslandAndPlansItsHarbourAlikeInTwoGames)
+{
+    std::vector<size_t> first;
+    std::string firstSettlement;
+    for (int32 run = 0; run < 2; ++run) {
+        g_GameCreateParameters = CGameCreateParameters();
+        ASSERT_TRUE(Start(u"data/maps/FirstIsles.www")) << run;
+        ASSERT_NE(Computer(), nullptr);
+        ASSERT_EQ(East()->CountObjects(kPlayer), 0) << "the eastern island starts unsettled";
+        ASSERT_TRUE(TickUntilFounded()) << run << " player 1 founds a trading post on the eastern island";
+
+        const CHandle* post = GetHandleByHID(EastKontor());
+        ASSERT_NE(post, nullptr);
+        EXPECT_EQ(post->m_Position.m_y, kCoastHeight) << "it stands at the coast height";
+        const CIslandRecord* record = World()->GetIsland(kEast, false);
+        std::vector<CIslandObjectPosition> coast;
+        record->GetObjectPositions(kCoastBuildingPositionKind, coast);
+        // The placement aligns the post to the tile grid from its coast position.
+        EXPECT_TRUE(std::any_of(coast.begin(), coast.end(), [&](const CIslandObjectPosition& at) {
+            return std::llabs(at.m_Position.m_x - post->m_Position.m_x) <= kTile &&
+                   std::llabs(at.m_Position.m_z - post->m_Position.m_z) <= kTile;
+        })) << "on one of the island's coast positions: " << post->m_Position.m_x << ',' << post->m_Position.m_z;
+        const CWarehouse* warehouse = East()->GetWarehouse(kPlayer);
+        ASSERT_NE(warehouse, nullptr);
+        EXPECT_GE(warehouse->GetStock(1), kFoundingGoods);
+        EXPECT_GE(warehouse->GetStock(2), kFoundingGoods);
+        EXPECT_EQ(Computer()->m_CoastBuilding.m_ConnectedCoastBuilding.count(
+                      CFixedVector2(post->m_Position.m_x, post->m_Position.m_z)),
+                  1u)
+            << "registered as coastal warehouse";
+        EXPECT_EQ(Computer()->m_ColonizedIslandOrder.back(), kEast);
+
+        // The next round plans the harbour in front of the post and takes its
+        // first quay step; a round's lines take some game seconds.
+        CAIComputer* computer = Computer();
+        auto stepped = [&] {
+            const auto harbour = computer->m_HarbourBuilder.m_Harbour.find(kEast);
+            return harbour != computer->m_HarbourBuilder.m_Harbour.end() && harbour->second.m_lastUsedIndize >= 2;
+        };
+        for (int32 tick = 0; tick < kTenGameMinutes && !stepped(); ++tick)
+            ASSERT_TRUE(Tick()) << tick;
+        ASSERT_EQ(computer->m_HarbourBuilder.m_Harbour.count(kEast), 1u) << Settlement();
+        const AIHarbour& harbour = computer->m_HarbourBuilder.m_Harbour.at(kEast);
+        EXPECT_FALSE(harbour.m_IslandCoastIndizes.empty()) << Settlement();
+        EXPECT_GE(harbour.m_lastUsedIndize, 2) << "its first quay step taken: " << Settlement();
+        EXPECT_FALSE(harbour.m_ConnectedLocation.empty()) << Settlement();
+        EXPECT_TRUE(computer->m_HarbourBuilder.m_IsHarbourBuild);
+        EXPECT_GT(East()->CountObjects(kPlayer), 1) << "the quay's tiles stand beside the post";
+
+        std::vector<size_t> digests;
+        for (int32 tick = 0; tick < 200; ++tick) {
+            ASSERT_TRUE(Tick()) << tick;
+            if (tick % 50 == 49)
+                digests.push_back(Digest());
+        }
+        if (run == 0) {
+            first = digests;
+            firstSettlement = Settlement();
+        } else {
+            EXPECT_EQ(first, digests) << "two games of the same ticks end alike";
+            EXPECT_EQ(firstSettlement, Settlement());
+        }
+        End();
+    }
+}
+
+TEST_F(ComputerPlayerHarbourPathTest, ASavegameAfterTheFoundingStartsWithTheSameSettlementAndGoesOnAlike)
+{
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    ASSERT_NE(Computer(), nullptr);
+    ASSERT_TRUE(TickUntilFounded());
+    std::filesystem::create_directories("savegames");
+    ASSERT_TRUE(WriteSavegame("savegames/harbour.sww", true));
+    const std::string saved = Settlement();
+    std::vector<std::string> ranTexts;
+    const std::vector<STickRecord> ran = RecordTicks(100, &ranTexts);
+    const std::string ranOn = Settlement();
+
+    End();
+    ASSERT_TRUE(Start(u"savegames/harbour.sww"));
+    ASSERT_NE(Computer(), nullptr);
+    EXPECT_EQ(Settlement(), saved) << "the loaded computer player holds the saved settlement";
+    std::vector<std::string> againTexts;
+    const std::vector<STickRecord> again = RecordTicks(100, &againTexts);
+    ExpectSameTicksAfterLoad(ran, ranTexts, again, againTexts);
+    EXPECT_EQ(Settlement(), ranOn) << "and it goes on as the saved game's did";
+    End();
+}
+
+} // namespace

@@ -604,7 +604,7 @@ const std::vector<SAINativeRow>& GetAINativeTable()
     {0x1A52719, 0, [](CAIComputer& c, SAINativeCall& call, const int32* p, int32& r) { (void)c; (void)call; (void)p; (void)r; r = c.m_TransportManager.AssignTradeRouteID(); }},
     {0x1A5A9D0, 1, [](CAIComputer& c, SAINativeCall& call, const int32* p, int32& r) { (void)c; (void)call; (void)p; (void)r; if (const CAIRouteRecord* route = c.m_TransportManager.GetRouteAt(p[1])) r = route->m_TradeRouteID; else r = -1; }},
     {0x1A61007, 2, [](CAIComputer& c, SAINativeCall& call, const int32* p, int32& r) { (void)c; (void)call; (void)p; (void)r; c.m_TransportManager.AddSpecialTransportRoute(p[2], p[1]); }},
-    {0x1A73366, 1, [](CAIComputer& c, SAINativeCall& call, const int32* p, int32& r) { (void)c; (void)call; (void)p; (void)r; if (const CAIRouteRecord* route = c.m_TransportManager.GetRouteAt(p[1])) r = route->m_Field4; else r = -1; }},
+    {0x1A73366, 1, [](CAIComputer& c, SAINativeCall& call, const int32* p, int32& r) { (void)c; (void)call; (void)p; (void)r; if (const CAIRouteRecord* route = c.m_TransportManager.GetRouteAt(p[1])) r = route->m_Value; else r = -1; }},
     {0x1A84C3C, 1, [](CAIComputer& c, SAINativeCall& call, const int32* p, int32& r) { (void)c; (void)call; (void)p; (void)r; c.m_ShipGroupManager.StopEscort(p[1]); }},
     {0x1A90619, 4, [](CAIComputer& c, SAINativeCall& call, const int32* p, int32& r) { (void)c; (void)call; (void)p; (void)r; c.m_TransportManager.LoadProductRoute(p[4], p[3], p[2], p[1]); }},
     {0x1A98977, 0, [](CAIComputer& c, SAINativeCall& call, const int32* p, int32& r) { (void)c; (void)call; (void)p; (void)r; r = Truth(c.HasExploredOrientIsland()); }},

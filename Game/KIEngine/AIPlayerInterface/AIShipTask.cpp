@@ -1,5 +1,6 @@
 #include "Game/KIEngine/AIPlayerInterface/AIShipTask.h"
 
+#include "Game/Actions/GameActionFactory.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
@@ -59,11 +60,29 @@ enum EItemType : int32 {
     ITEM_EXPERTNAUTICSCORSAIR = 29,
 };
 
-const CFeatureDataItem* ItemData(int32 guid)
+const CFeatureDataContainer* FeatureData(int32 guid)
 {
     const CFeatureDefinitions* features = CFeatureDefinitions::GetInstance();
-    const CFeatureDataContainer* feature = features && guid != 0 ? features->GetFeature(guid) : nullptr;
+    return features && guid != 0 ? features->GetFeature(guid) : nullptr;
+}
+
+const CFeatureDataItem* ItemData(int32 guid)
+{
+    const CFeatureDataContainer* feature = FeatureData(guid);
     return feature ? feature->GetItem() : nullptr;
+}
+
+// The fuse of the item's explosion in milliseconds; 0 without explosion data.
+int32 TimeToExplosion(int32 guid)
+{
+    const CFeatureDataContainer* feature = FeatureData(guid);
+    const CFeatureDataExplosionBalancing* balancing = feature ? feature->GetExplosionBalancing() : nullptr;
+    return balancing ? balancing->GetTimeToExplosion() : 0;
+}
+
+bool RunsGameAction(const CHandle& ship, int32 actionType)
+{
+    return GetGameActionFactory().FindActionOfType(ship.m_ID, actionType) != nullptr;
 }
 
 bool IsArrived(const CHandle* ship)
@@ -391,16 +410,19 @@ bool CAIShipTask::UseItemStep(CHandle* ship)
 {
     const CFeatureDataItem* item = ItemData(m_ItemGUID);
     const int32 type = item ? item->GetItemType() : 0;
+    if (type == ITEM_BOARDERS)
+        return RunsGameAction(*ship, GAMEACTION_BOARDINGSHIP);
     if (type == ITEM_POWDERKEG) {
         const CHandle* target = Living(m_TargetHID);
         if (!target)
             return false;
+        // The keg is lit while the ship is still under way, so that the ship
+        // reaches its target as the fuse burns down.
+        const int32 fuse = TimeToExplosion(m_ItemGUID);
         const CPropertyWalking* walking = Walking(ship);
-        const bool moving = walking && walking->IsMoving();
-        // TODO: the keg's "TimeToExplosion" and its use by item type come with
-        // the item container's game actions; the keg is used on arrival.
+        const bool underWay = walking && walking->IsMoving() && walking->GetRemainingTime() > fuse;
         if (target->GetProperty(PROPERTYTYPE_BUILDING)) {
-            if (moving)
+            if (underWay)
                 return true;
         } else {
             const int32 now = Now();
@@ -409,7 +431,7 @@ bool CAIShipTask::UseItemStep(CHandle* ship)
                     own->MoveTo(target->m_Position.m_x, target->m_Position.m_z);
                 m_NextMoveTime = now + 7000;
             }
-            if (moving || (IsMoving(target) && ship->GetDistanceTo(target->m_Position) > 5 * kUnit))
+            if (underWay || (IsMoving(target) && ship->GetDistanceTo(target->m_Position) > 5 * kUnit))
                 return true;
         }
         if (auto* items = dynamic_cast<CPropertyItemContainer*>(ship->GetProperty(PROPERTYTYPE_ITEMCONTAINER)))
@@ -419,13 +441,13 @@ bool CAIShipTask::UseItemStep(CHandle* ship)
         m_State = STATE_NONE;
         return true;
     }
-    if (type == ITEM_LETTEROFMARQUE && !Usable(m_TargetHID))
-        return Execute();
-    // TODO: whether the boarding and letter-of-marque game actions (types 9
-    // and 11) still run comes with the item container's game actions; the
-    // task ends when the ship no longer fights.
-    const CPropertyShipCombat* combat = Combat(ship);
-    return combat && combat->m_BattleState != CPropertyShipCombat::BATTLE_NONE;
+    if (type == ITEM_LETTEROFMARQUE) {
+        if (!RunsGameAction(*ship, GAMEACTION_LETTEROFMARQUE))
+            return false;
+        if (!Usable(m_TargetHID))
+            return Execute();
+    }
+    return true;
 }
 
 bool CAIShipTask::UseItem()

@@ -79,14 +79,12 @@ struct AIRouteStop {
     int32 m_Island = 0;
 };
 
-// One transport route record (the fields the native functions read).
+// One transport route record; scripts read its trade route number and its
+// value by the record's index.
 struct CAIRouteRecord {
     std::vector<AIRouteStop> m_Stops;
     int32 m_Value = 0;
     int32 m_TradeRouteID = -1;
-    // TODO: the meaning of the route record's fourth field comes with the
-    // issue "Computer player planners, trade and special buildings".
-    int32 m_Field4 = 0;
 };
 using AITransportRoute = CAIRouteRecord;
 

@@ -6,6 +6,8 @@
 
 #include "tests/Game/Island/WalkingTestSupport.h"
 
+#include "Game/Actions/GameActionFactory.h"
+#include "Game/Island/PropertyItemContainer.h"
 #include "Game/Island/PropertyHitpoints.h"
 #include "Game/Island/PropertyShipCombat.h"
 #include "Game/Island/PropertyTransport.h"
@@ -18,6 +20,7 @@
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
 #include "Game/KIEngine/AIPlayerInterface/AIFleetServices.h"
 #include "Game/Player.h"
+#include "data/FeatureDefinitions.h"
 #include "data/ProfileDataContainer.h"
 #include "data/ProfileDataMilitary.h"
 #include "data/ProfileDefinitions.h"
@@ -51,8 +54,19 @@ constexpr int32 kGuardTower = 109200;
 constexpr int32 kFortress = 109202;
 constexpr int32 kStorehouse = 101002;
 constexpr int32 kPowderKeg = 20019;
+constexpr int32 kBoardingHooks = 20010;
 constexpr int32 kQuestID = 77;
 constexpr int64 kUnit = 4096;
+
+// A game action of a kind that a ship runs until the test ends it.
+class CHeldAction : public CGameActionBase {
+public:
+    explicit CHeldAction(int32 type) : m_Type(type) {}
+    int32 Start(int32, int32) override { return GAMEACTIONRESULT_RUNNING; }
+    bool Stop() override { return true; }
+    int32 GetActionType() const override { return m_Type; }
+    int32 m_Type;
+};
 
 class CFleetAI : public CRecordingAI {
 public:
@@ -732,6 +746,33 @@ TEST_F(AIFleetWorldTest, TheDebugLinesListTheShipsAndTheRoutesWithAStopWithoutWa
     EXPECT_EQ(lines, expected);
 }
 
+TEST_F(AIFleetWorldTest, TheRouteRowsReadTheNumberAndTheValueOfTheRecordAtAnIndex)
+{
+    AITransportRoute first;
+    first.m_TradeRouteID = 3;
+    first.m_Value = 70;
+    AITransportRoute second;
+    second.m_TradeRouteID = 5;
+    second.m_Value = 20;
+    Transport().m_TransportRoutes = {first, second};
+    constexpr int32 kNumberRow = 0x1A5A9D0;
+    constexpr int32 kValueRow = 0x1A73366;
+    struct SCase {
+        int32 m_Index;
+        int32 m_Number;
+        int32 m_Value;
+    };
+    const SCase cases[] = {{0, 3, 70}, {1, 5, 20}, {2, -1, -1}, {-1, -1, -1}};
+    for (const SCase& c : cases)
+        for (const auto& [row, expected] : {std::pair{kNumberRow, c.m_Number}, std::pair{kValueRow, c.m_Value}}) {
+            CScriptStack stack{c.m_Index};
+            int32 cell = -7;
+            ASSERT_TRUE(m_Computer.CallFunction(nullptr, row, stack, 1, &cell));
+            EXPECT_TRUE(stack.empty());
+            EXPECT_EQ(cell, expected) << std::hex << row << std::dec << " at index " << c.m_Index;
+        }
+}
+
 TEST_F(AIFleetWorldTest, TheFleetTextNamesTheProfileListsEachBlockedTargetAndLeavesOutGroupsWithoutShips)
 {
     const int32 ship = Ship(kWarship, kPlayer, 0);
@@ -1035,6 +1076,88 @@ TEST_F(AIFleetWorldTest, ABuyItemTaskAtAWarehouseWithoutTheItemEndsWithoutLoadin
     EXPECT_EQ(Tasks().m_ShipTasks.count(ship), 0u) << "the purchase is impossible";
     EXPECT_EQ(Transport().GetShipTask(ship), SHIPTASK_NONE);
     EXPECT_EQ(transport->GetGoodsTotal(), cargo) << "nothing loaded";
+}
+
+TEST_F(AIFleetWorldTest, AKegShipLightsItsKegUnderWayAtTheFirstSecondItsVoyageIsNoLongerThanTheFuse)
+{
+    ASSERT_TRUE(CFeatureDefinitions::GetInstance()->Load());
+    RemoveMilitary(kPlayer);
+    RemoveMilitary(kEnemy);
+    CFixedVector2 from;
+    CFixedVector2 to;
+    FarSea(60 * kUnit, from, to);
+    CHandle* hull = Make(kTradingShip, from, kPlayer);
+    const CHandle* prey = Make(kTradingShip, to, kEnemy);
+    ASSERT_TRUE(hull && prey);
+    const int32 ship = hull->m_ID;
+    auto* cargo = dynamic_cast<CPropertyTransport*>(hull->GetProperty(PROPERTYTYPE_TRANSPORT));
+    ASSERT_NE(cargo, nullptr);
+    cargo->AddGoods(kPowderKeg, 1, false, 0);
+    Transport().UpdateShipList();
+    CAIShipTask& task = Tasks().GetTask(ship);
+    task.Init(SHIPTASK_BUYITEM, ship);
+    task.m_ItemGUID = kPowderKeg;
+    task.m_TargetHID = prey->m_ID;
+    ASSERT_TRUE(task.UseItem()) << "sent after its target";
+    EXPECT_EQ(Transport().GetShipTask(ship), SHIPTASK_USEITEM);
+    const CPropertyWalking* walking = AIFleet::Walking(hull);
+    ASSERT_NE(walking, nullptr);
+    ASSERT_GT(walking->GetRemainingTime(), 8000) << "a voyage longer than the 5000 ms fuse";
+    const auto lit = [&] { return GetGameActionFactory().FindActionOfType(ship, GAMEACTION_SHIPEXPLOSION) != nullptr; };
+    // The voyage left before each tick; the computer player steps each game second.
+    std::vector<int32> left;
+    for (int32 tick = 0; tick < 3000 && !lit(); ++tick) {
+        left.push_back(walking->IsMoving() ? walking->GetRemainingTime() : 0);
+        Tick();
+    }
+    ASSERT_TRUE(lit());
+    ASSERT_GE(left.size(), 11u);
+    EXPECT_GT(left.back(), 0) << "lit while still under way, not on arrival";
+    EXPECT_LE(left.back(), 5000 + 100) << "not while the voyage outlasts the fuse";
+    EXPECT_GT(left[left.size() - 11], 5000) << "nor a second later than needed";
+    EXPECT_EQ(Tasks().m_ShipTasks.at(ship).m_State, CAIShipTask::STATE_NONE);
+    EXPECT_EQ(Transport().GetShipTask(ship), SHIPTASK_DIE);
+}
+
+TEST_F(AIFleetWorldTest, ABoardingItemTaskLastsWhileItsShipRunsABoardingAction)
+{
+    ASSERT_TRUE(CFeatureDefinitions::GetInstance()->Load());
+    const int32 ship = Ship(kWarship, kPlayer, 0);
+    const int32 other = Ship(kWarship, kPlayer, 1);
+    Transport().UpdateShipList();
+    struct SCase {
+        const char* m_Name;
+        int32 m_Holder;
+        int32 m_Type;
+        bool m_Fighting;
+        bool m_GoesOn;
+    };
+    const SCase cases[] = {
+        {"boarding, out of the battle", ship, GAMEACTION_BOARDINGSHIP, false, true},
+        {"fighting without boarding", 0, GAMEACTION_BOARDINGSHIP, true, false},
+        {"another ship boards", other, GAMEACTION_BOARDINGSHIP, true, false},
+        {"another action of the ship", ship, GAMEACTION_LETTEROFMARQUE, true, false},
+    };
+    CGameActionFactory& factory = GetGameActionFactory();
+    for (const SCase& c : cases) {
+        factory.Clear();
+        if (c.m_Holder != 0) {
+            auto* action = new CHeldAction(c.m_Type);
+            action->SetActionID(factory.NextActionID());
+            factory.RegisterAction(action);
+            factory.BindToHandle(action->GetActionID(), c.m_Holder);
+        }
+        CombatOf(ship)->m_BattleState =
+            c.m_Fighting ? CPropertyShipCombat::BATTLE_FIGHT : CPropertyShipCombat::BATTLE_NONE;
+        CAIShipTask& task = Tasks().GetTask(ship);
+        task.Init(SHIPTASK_USEITEM, ship);
+        task.m_ItemGUID = kBoardingHooks;
+        task.m_State = CAIShipTask::STATE_USEITEM;
+        task.m_ExecuteOrderTime = 0;
+        EXPECT_EQ(task.Update(), c.m_GoesOn) << c.m_Name;
+    }
+    factory.Clear();
+    CombatOf(ship)->m_BattleState = CPropertyShipCombat::BATTLE_NONE;
 }
 
 TEST_F(AIFleetWorldTest, TheRepairBuildingWithFewerRepairTasksIsChosenEvenWhenFarther)

@@ -76,6 +76,9 @@ struct SLevel
                 level.WeldMap.push_back(int32(v));
         std::set<std::pair<int32, int32>> welded;
         for (const auto& [p, q] : edges) {
+            // A damaged level's edge past the vertices has no constraint.
+            if (p < 0 || q < 0 || size_t(p) >= level.WeldMap.size() || size_t(q) >= level.WeldMap.size())
+                continue;
             const int32 wp = level.WeldMap[size_t(p)];
             const int32 wq = level.WeldMap[size_t(q)];
             welded.insert({std::min(wp, wq), std::max(wp, wq)});

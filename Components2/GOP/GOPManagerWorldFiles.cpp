@@ -206,6 +206,24 @@ bool AnyRegistryFailed(CGOPManager& manager)
     return failed;
 }
 
+// An opened file's parsed content; false when it does not parse or ends
+// inside an element (a cut-off file would start a part of its world), which
+// cutOff names in the log.
+bool ReadOpenedArchive(CZipFile& file, CInOut& ar, const std::string& cutOff)
+{
+    // Asked for as binary: a file without the binary header is read as text.
+    // The archive keeps the parsed content.
+    const bool parsed = ar.Open(&file, true, true, true);
+    file.Close();
+    if (!parsed)
+        return false;
+    if (ar.EndsInsideElement()) {
+        LogLine(cutOff.c_str());
+        return false;
+    }
+    return true;
+}
+
 // An island file's parsed content; false when it does not open, parse or
 // ends inside an element.
 bool ReadIslandArchive(const char* path, CInOut& ar)
@@ -213,16 +231,7 @@ bool ReadIslandArchive(const char* path, CInOut& ar)
     CZipFile file;
     if (!file.OpenA(path, kReadFlags))
         return false;
-    // The archive keeps the parsed content.
-    const bool parsed = ar.Open(&file, true, true, true);
-    file.Close();
-    if (!parsed)
-        return false;
-    if (ar.EndsInsideElement()) {
-        LogLine((std::string("Island file cut off: ") + path).c_str());
-        return false;
-    }
-    return true;
+    return ReadOpenedArchive(file, ar, std::string("Island file cut off: ") + path);
 }
 
 } // namespace
@@ -308,16 +317,8 @@ bool CGOPManager::LoadWorldFile(const WCHAR* path)
     if (!file.Open(path, kReadFlags))
         return false;
     CInOut ar;
-    // Asked for as binary: a file without the binary header is read as text.
-    const bool parsed = ar.Open(&file, true, true, true);
-    file.Close();
-    if (!parsed)
+    if (!ReadOpenedArchive(file, ar, "World file cut off: " + Narrow(path)))
         return false;
-    if (ar.EndsInsideElement()) {
-        // A cut-off file would start a part of its world.
-        LogLine(("World file cut off: " + Narrow(path)).c_str());
-        return false;
-    }
     return LoadWorld(ar, path);
 }
 

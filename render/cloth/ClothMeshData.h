@@ -93,6 +93,23 @@ public:
     SClothAttributeArray* FirstArray(uint32 set);
     const SClothAttributeArray* FirstArray(uint32 set) const;
 
+    // The steps that prepare a level; each answers 1 on success. A step
+    // refuses a level whose arrays are shorter than VertexCount elements or
+    // whose indices reach past it, instead of reading past an array.
+    int32 BuildEdges();
+    int32 Stitch();
+    // removed: one entry per vertex, true for those that go.
+    int32 CompactVertices(const std::vector<bool>& removed);
+    int32 BuildWeldMap();
+    int32 BuildParticleTriangles();
+    int32 BuildConstraints();
+    int32 BuildEdgeKinds();
+    int32 BuildRestVectors();
+    int32 BuildRestLengths();
+    int32 BuildAnchors();
+    int32 BuildLevelWeights();
+    int32 BuildPinnedList();
+
     uint32 VertexCount = 0;
     uint32 TriangleIndexCount = 0;
     uint32 LineIndexCount = 0;

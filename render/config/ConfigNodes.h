@@ -5,13 +5,14 @@
 //
 // The node types whose own members come later are least forms: they know
 // their type, read their lists and their type word, and draw nothing.
-// TODO: the cloth, terrain-decal
+// TODO: the terrain-decal
 // and included-file members and the ten transform types' own
 // members and transforms (the configuration node types issue); the effect
 // node's members and effect (the effect definitions issue); the disaster
 // node's members and disaster object (the disaster rendering issue).
 
 #include "engine/base/ZQString.h"
+#include "render/config/ClothConfig.h"
 #include "render/config/CollisionConfig.h"
 #include "render/config/Config.h"
 #include "render/config/InstancingConfigNodes.h"
@@ -59,12 +60,6 @@ public:
     CRootConfig* m_pRoot = nullptr;
 };
 
-class CClothConfig : public TTypedConfig<CONFIG_CLOTH, CConfigMaterialTransform>
-{
-};
-class CClothConfigData : public TTypedConfigData<CONFIG_CLOTH, CConfigMaterialTransformData>
-{
-};
 class CEffectConfig : public TTypedConfig<CONFIG_EFFECT, CConfigTransform>
 {
 };

@@ -27,6 +27,11 @@
 //                        (bytes) | bone NAME | blend A B AXIS FROM TO (the
 //                        weight moves from bone A to bone B along axis x, y
 //                        or z between the two coordinates)
+//   paint X0 Y0 Z0 X1 Y1 Z1 colour R G B A [rise A1 AXIS]
+//                        the colour of the current mesh's vertices inside the
+//                        box (bounds included); with rise the alpha goes from
+//                        A at the box's low end of axis x, y or z to A1 at its
+//                        high end (a cloth's painted vertex flags)
 //   model NAME MESH...   a model of the file's skeleton and these meshes
 //   animation NAME SECONDS
 //   key BONE SECONDS [pos X Y Z] [turn AX AY AZ DEGREES] [scale S]
@@ -318,6 +323,8 @@ public:
                 const D3DXVECTOR3 low = Vector(words) * File().Unit, high = Vector(words) * File().Unit;
                 File().Meshes.back().Boxes[bone] = {low.x, low.y, low.z, high.x, high.y, high.z};
             }
+            else if (word == "paint")
+                Paint(words);
             else if (word == "model")
                 Model(words);
             else if (word == "animation") {
@@ -500,7 +507,7 @@ private:
                 turn = Turn(words);
             else if (option == "colour")
                 for (float& c : colour)
-                    c = std::min((std::clamp(Number(words), 0.0f, 255.0f) + 0.5f) / 255.0f, 1.0f);
+                    c = ColourByte(Number(words));
             else if (option == "bone")
                 boneA = Word(words);
             else if (option == "blend") {
@@ -561,6 +568,46 @@ private:
             mesh.Triangles.push_back(base + part.Triangles[t]);
             if (t % 3 == 0)
                 mesh.TriangleMaterials.push_back(material);
+        }
+    }
+
+    static float ColourByte(float value) { return std::min((std::clamp(value, 0.0f, 255.0f) + 0.5f) / 255.0f, 1.0f); }
+
+    void Paint(std::istringstream& words)
+    {
+        if (File().Meshes.empty())
+            Fail(m_Line, "paint outside a mesh");
+        const D3DXVECTOR3 low = Vector(words) * File().Unit, high = Vector(words) * File().Unit;
+        if (Word(words) != "colour")
+            Fail(m_Line, "paint needs a colour");
+        float colour[4];
+        for (float& c : colour)
+            c = Number(words);
+        float riseTo = colour[3];
+        int32 axis = -1;
+        std::string option;
+        if (words >> option) {
+            if (option != "rise")
+                Fail(m_Line, "unknown paint option " + option);
+            riseTo = Number(words);
+            const std::string name = Word(words);
+            axis = name == "x" ? 0 : name == "y" ? 1 : name == "z" ? 2 : (Fail(m_Line, "axis x, y or z"), 0);
+        }
+        // A tolerance for the unit's rounding of the bounds.
+        const float slack = 1e-4f;
+        for (SVertex& v : File().Meshes.back().Vertices) {
+            bool inside = true;
+            for (int32 c = 0; c < 3; ++c)
+                inside = inside && (&v.Position.x)[c] >= (&low.x)[c] - slack && (&v.Position.x)[c] <= (&high.x)[c] + slack;
+            if (!inside)
+                continue;
+            float alpha = colour[3];
+            if (axis >= 0) {
+                const float span = (&high.x)[axis] - (&low.x)[axis];
+                const float f = span > 0.0f ? std::clamp(((&v.Position.x)[axis] - (&low.x)[axis]) / span, 0.0f, 1.0f) : 0.0f;
+                alpha = std::round(colour[3] + (riseTo - colour[3]) * f);
+            }
+            v.Colour = {ColourByte(colour[0]), ColourByte(colour[1]), ColourByte(colour[2]), ColourByte(alpha)};
         }
     }
 

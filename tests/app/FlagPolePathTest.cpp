@@ -1,6 +1,7 @@
 // The bundled map's warehouses through the program's start path: each
 // warehouse's render object holds its flag pole's cylinder from the
-// collision manager, placed on every update; its debug switch puts the
+// collision manager, placed on every update, and its flag's cloth mesh
+// from the cloth manager; its debug switch puts the
 // cylinder into the frame's debug shapes; and the cylinder goes back to its
 // pool after the frame that removes the warehouse.
 
@@ -23,7 +24,10 @@
 #include "Game/Island/Island.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
+#include "render/cloth/ClothManager.h"
+#include "render/cloth/ClothMesh.h"
 #include "render/collision/CollisionManager.h"
+#include "render/config/ClothConfig.h"
 #include "render/config/CollisionConfig.h"
 #include "render/config/RootConfig.h"
 #include "render/core/MessageQueue.h"
@@ -42,6 +46,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -144,6 +149,23 @@ int32 RunFlagPoles(const std::string& commandLine)
     std::fprintf(stderr, "%u warehouse poles, %u cylinders handed out\n", poles, CylindersInUse(*collision));
     if (poles < 2 || CylindersInUse(*collision) != poles || !collision->PendingReleases().empty())
         return 8;
+
+    // Every warehouse's cloth node asked the cloth manager for its flag's
+    // mesh: one mesh, read once, with its level 0 built.
+    auto* cloths = engine ? dynamic_cast<CClothManager*>(engine->GetManager(MANAGER_CLOTH)) : nullptr;
+    auto* flagNode = shown->m_pConfig ? dynamic_cast<CClothConfig*>(shown->m_pConfig->GetChild(0, CONFIG_CLOTH)) : nullptr;
+    if (!cloths || !flagNode || !flagNode->GetDescription() ||
+        flagNode->GetDescription()->m_CollisionIndex != std::vector<int32> {0})
+        return 16;
+    const auto cached = cloths->MeshCache().find("data\\graphics\\buildings\\warehouse_01_flag.cloth");
+    CClothMesh* flag = cached != cloths->MeshCache().end() ? cached->second : nullptr;
+    if (cloths->MeshCache().size() != 1 || !flag || !flag->Loaded || cloths->GetPendingCount() != 0)
+        return 17;
+    const CClothMeshData* level = flag->GetLevel(0);
+    std::fprintf(stderr, "the flag mesh: %u users, %u vertices\n", flag->UserCount, level ? level->VertexCount : 0u);
+    if (!level || level->VertexCount != 63 || level->PinnedParticles.size() != 7 || flag->UserCount < poles ||
+        flag->GetMaxLevel() != 0)
+        return 18;
 
     // Each update places the cylinder where the warehouse stands.
     CCollisionConfig* pole = PoleOf(shown);

@@ -1,9 +1,10 @@
 // The bundled map's warehouses through the program's start path: each
 // warehouse's render object holds its flag pole's cylinder from the
-// collision manager, placed on every update, and its flag's cloth mesh
-// from the cloth manager; its debug switch puts the
-// cylinder into the frame's debug shapes; and the cylinder goes back to its
-// pool after the frame that removes the warehouse.
+// collision manager, placed on every update, and its flag's cloth mesh from
+// the cloth manager, whose finer levels the engine's resource processor
+// builds; the pole's debug switch puts the cylinder into the frame's debug
+// shapes; and the cylinder goes back to its pool after the frame that
+// removes the warehouse.
 
 #include "AppTestSupport.h"
 
@@ -41,6 +42,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -166,6 +168,18 @@ int32 RunFlagPoles(const std::string& commandLine)
     if (!level || level->VertexCount != 63 || level->PinnedParticles.size() != 7 || flag->UserCount < poles ||
         flag->GetMaxLevel() != 0)
         return 18;
+    // Two requests build levels 1 and 2 on the engine's resource processor thread, one each.
+    auto reaches = [&](uint32 level) {
+        for (int32 wait = 0; wait < 10000 && flag->GetMaxLevel() < level && !(flag->Flags & 0x8); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return flag->GetMaxLevel() == level;
+    };
+    flag->RequestLevel(2);
+    if (!reaches(1) || flag->RequestedLevel != 1)
+        return 19;
+    flag->RequestLevel(2);
+    if (!reaches(2) || flag->GetLevelCount() != 3 || !flag->GetLevel(2))
+        return 20;
 
     // Each update places the cylinder where the warehouse stands.
     CCollisionConfig* pole = PoleOf(shown);

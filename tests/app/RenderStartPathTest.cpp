@@ -609,8 +609,8 @@ int32 StartTheLayerWithTheDataSet(const std::string& commandLine)
         const CAmbientMap* ambient = lights->GetAmbientMap();
         bool blended = ambient && light && !ambient->IsInactive();
         for (int32 i = 0; blended && i < 3; ++i)
-            blended = light->m_Description.m_Colours[1][i] == ambient->GetCurrent().AmbientColor[i];
-        const float blue = blended ? light->m_Description.m_Colours[1][2] : -1.0f;
+            blended = light->m_Description.m_Ambient[i] == ambient->GetCurrent().AmbientColor[i];
+        const float blue = blended ? light->m_Description.m_Ambient[2] : -1.0f;
         if (!light || !(blue >= 0.3f && blue <= 0.4f) ||
             lighting->GetWorldGroup().size() != 1 ||
             lighting->GetPreviewGroup().size() != 1 || lighting->GetLightCount() != 2)

@@ -265,33 +265,26 @@ struct SCameraProjection
 };
 static_assert(sizeof(SCameraProjection) == 24, "camera projection record layout");
 
-// Opcodes 25 and 27: a light's 27 values in the light file's order.
+// Opcodes 25 and 27.
 struct SLightDescription
 {
     // 0 point light, 1 directional light.
     int32 m_Type;
-    float m_Position[3];
+    uint8 m_Light4[12];
     float m_Direction[3];
-    float m_Diffuse[4];
-    float m_Ambient[4];
-    float m_Specular[4];
+    float m_Colours[2][4];
+    uint8 m_Light60[16];
     float m_Range;
-    float m_Theta;
-    float m_Phi;
-    float m_Falloff;
-    int32 m_BoundToCamera;
-    float m_Attenuation0;
-    float m_Attenuation1;
-    float m_Attenuation2;
+    uint8 m_Light80[16];
+    float m_ConstantAttenuation;
+    float m_LinearAttenuation;
+    float m_QuadraticAttenuation;
 };
 static_assert(sizeof(SLightDescription) == 108, "light record layout");
-static_assert(offsetof(SLightDescription, m_Position) == 4, "light record layout");
 static_assert(offsetof(SLightDescription, m_Direction) == 16, "light record layout");
-static_assert(offsetof(SLightDescription, m_Diffuse) == 28, "light record layout");
-static_assert(offsetof(SLightDescription, m_Specular) == 60, "light record layout");
+static_assert(offsetof(SLightDescription, m_Colours) == 28, "light record layout");
 static_assert(offsetof(SLightDescription, m_Range) == 76, "light record layout");
-static_assert(offsetof(SLightDescription, m_BoundToCamera) == 92, "light record layout");
-static_assert(offsetof(SLightDescription, m_Attenuation0) == 96, "light record layout");
+static_assert(offsetof(SLightDescription, m_ConstantAttenuation) == 96, "light record layout");
 
 // Opcode 60: the font's creation record, passed to the GUI manager
 // unchanged; opcode 62 overwrites the word at bytes 88 to 91 of its copy.

@@ -38,10 +38,21 @@ public:
 
     CLight() { ResetLight(); }
 
+    // The description's values by name; the record's layout is the light file's.
+    static constexpr size_t kThetaOffset = 80;
+    static constexpr size_t kFalloffOffset = 88;
+    static constexpr size_t kBoundOffset = 92;
+    const float* GetPosition() const { return reinterpret_cast<const float*>(m_Description.m_Light4); }
+    float GetDescriptionFloat(size_t offset) const
+    {
+        float value = 0.0f;
+        std::memcpy(&value, reinterpret_cast<const uint8*>(&m_Description) + offset, sizeof(value));
+        return value;
+    }
     // A spot light's full opening angle in radians.
-    float GetSpotAngle() const { return m_Description.m_Theta; }
+    float GetSpotAngle() const { return GetDescriptionFloat(kThetaOffset); }
     // A sun bound to the camera turns with it.
-    bool IsBoundToCamera() const { return m_Description.m_BoundToCamera != 0; }
+    bool IsBoundToCamera() const { return m_Description.m_Light80[12] != 0; }
     bool IsLit() const { return (m_Flags & kFlagInSet) != 0; }
 
     void ResetLight();

@@ -17,13 +17,24 @@ SLightDescription White(float a0, float a1, float a2)
     CLight light;
     SLightDescription description = light.m_Description;
     description.m_Type = CLight::LT_POINT;
-    description.m_Position[0] = 10.0f;
-    description.m_Position[1] = 20.0f;
-    description.m_Position[2] = 30.0f;
-    description.m_Attenuation0 = a0;
-    description.m_Attenuation1 = a1;
-    description.m_Attenuation2 = a2;
+    const float position[3] = {10.0f, 20.0f, 30.0f};
+    std::memcpy(description.m_Light4, position, sizeof(position));
+    description.m_ConstantAttenuation = a0;
+    description.m_LinearAttenuation = a1;
+    description.m_QuadraticAttenuation = a2;
     return description;
+}
+
+void SetFloat(SLightDescription& description, size_t offset, float value)
+{
+    std::memcpy(reinterpret_cast<uint8*>(&description) + offset, &value, sizeof(value));
+}
+
+int32 WordAt(const SLightDescription& description, size_t offset)
+{
+    int32 word = 0;
+    std::memcpy(&word, reinterpret_cast<const uint8*>(&description) + offset, sizeof(word));
+    return word;
 }
 
 uint32 Bits(float value)
@@ -47,16 +58,19 @@ TEST(LightRecordTest, AResetRecordHoldsTheResetValues)
     const SLightDescription& d = light.m_Description;
     EXPECT_EQ(d.m_Type, 1);
     for (int32 i = 0; i < 4; ++i) {
-        EXPECT_EQ(d.m_Diffuse[i], 1.0f);
-        EXPECT_EQ(d.m_Ambient[i], 0.0f);
-        EXPECT_EQ(d.m_Specular[i], 0.0f);
+        EXPECT_EQ(d.m_Colours[0][i], 1.0f);
+        EXPECT_EQ(d.m_Colours[1][i], 0.0f);
+        EXPECT_EQ(WordAt(d, 60 + 4 * static_cast<size_t>(i)), 0) << "specular";
     }
+    for (size_t offset : {size_t(4), size_t(8), size_t(12), size_t(16), size_t(80), size_t(84)})
+        EXPECT_EQ(WordAt(d, offset), 0) << offset;
     EXPECT_EQ(d.m_Range, 0.0f);
-    EXPECT_EQ(d.m_Falloff, 1.0f);
-    EXPECT_EQ(d.m_BoundToCamera, 1);
-    EXPECT_EQ(d.m_Attenuation0, 1.0f);
-    EXPECT_EQ(d.m_Attenuation1, 0.0f);
-    EXPECT_EQ(d.m_Attenuation2, 0.0f);
+    EXPECT_EQ(light.GetDescriptionFloat(CLight::kFalloffOffset), 1.0f);
+    EXPECT_EQ(WordAt(d, CLight::kBoundOffset), 1);
+    EXPECT_TRUE(light.IsBoundToCamera());
+    EXPECT_EQ(d.m_ConstantAttenuation, 1.0f);
+    EXPECT_EQ(d.m_LinearAttenuation, 0.0f);
+    EXPECT_EQ(d.m_QuadraticAttenuation, 0.0f);
     EXPECT_EQ(light.m_BoundsMax[1], 0.0f);
 }
 
@@ -81,7 +95,7 @@ TEST(LightRecordTest, TheRangeFollowsTheAttenuationAndTheBoundsItsPosition)
     for (const Case& c : cases) {
         SLightDescription description = White(c.m_Attenuation[0], c.m_Attenuation[1], c.m_Attenuation[2]);
         for (int32 i = 0; i < 3; ++i)
-            description.m_Diffuse[i] = c.m_Diffuse;
+            description.m_Colours[0][i] = c.m_Diffuse;
         CLight light;
         EXPECT_EQ(light.SetLightDescription(description), &light);
         light.ComputeLightRange();
@@ -92,8 +106,8 @@ TEST(LightRecordTest, TheRangeFollowsTheAttenuationAndTheBoundsItsPosition)
         EXPECT_EQ(light.m_Flags, 0u) << c.m_Name;
         const float range = light.m_Description.m_Range;
         for (int32 i = 0; i < 3; ++i) {
-            EXPECT_EQ(light.m_BoundsMin[i], description.m_Position[i] - range) << c.m_Name;
-            EXPECT_EQ(light.m_BoundsMax[i], description.m_Position[i] + range) << c.m_Name;
+            EXPECT_EQ(light.m_BoundsMin[i], light.GetPosition()[i] - range) << c.m_Name;
+            EXPECT_EQ(light.m_BoundsMax[i], light.GetPosition()[i] + range) << c.m_Name;
         }
     }
 }
@@ -103,8 +117,8 @@ TEST(LightRecordTest, SettingADescriptionCopiesAllValuesAndNormalisesTheDirectio
     SLightDescription description = White(1, 0, 1);
     description.m_Direction[0] = 3.0f;
     description.m_Direction[2] = 4.0f;
-    description.m_Theta = 0.5f;
-    description.m_BoundToCamera = 0;
+    SetFloat(description, CLight::kThetaOffset, 0.5f);
+    SetFloat(description, CLight::kBoundOffset, 0.0f);
     description.m_Range = 77.0f;
     CLight light;
     light.SetLightDescription(description);
@@ -121,7 +135,7 @@ TEST(LightRecordTest, UpdateLightBoundsDoesNothingUntilAChange)
     light.SetLightDescription(White(1, 1, 0))->ComputeLightRange();
     light.UpdateLightBounds();
     EXPECT_FLOAT_EQ(light.m_BoundsMax[0], 29.0f);
-    light.m_Description.m_Position[0] = 100.0f;
+    SetFloat(light.m_Description, 4, 100.0f);
     light.m_Description.m_Range = 1.0f;
     light.UpdateLightBounds();
     EXPECT_FLOAT_EQ(light.m_BoundsMax[0], 29.0f) << "no change was set";
@@ -134,9 +148,9 @@ TEST(LightRecordTest, TheBrightnessMultipliesByTheNearestFloatToAThird)
 {
     // A diffuse sum of 0.01: times 0.33333334 and over 3 differ in the last bit.
     SLightDescription description = White(0, 1, 0);
-    description.m_Diffuse[0] = 0.01f;
-    description.m_Diffuse[1] = 0.0f;
-    description.m_Diffuse[2] = 0.0f;
+    description.m_Colours[0][0] = 0.01f;
+    description.m_Colours[0][1] = 0.0f;
+    description.m_Colours[0][2] = 0.0f;
     CLight light;
     light.SetLightDescription(description)->ComputeLightRange();
     const volatile float sum = 0.01f;

@@ -564,7 +564,7 @@ void CConfigManager::FreeTrackElement(CTrackElement* element)
     if (!element)
         return;
     CLockHolder hold(m_Lock);
-    switch (element->GetKind()) {
+    switch (element->GetType()) {
     case 0:
         m_PoolCAnimationTrackElement.Free(static_cast<CAnimationTrackElement*>(element));
         break;

@@ -19,6 +19,7 @@
 #include "render/config/ModelConfig.h"
 #include "render/config/RootConfig.h"
 #include "render/config/RootConfigData.h"
+#include "render/config/TrackElement.h"
 #include "render/config/TransformConfig.h"
 #include "render/config/TypedConfig.h"
 
@@ -67,34 +68,19 @@ class CEffectConfigData : public TTypedConfigData<CONFIG_EFFECT, CConfigTransfor
 {
 };
 
-// The three kinds of track elements.
-class CTrackElement
+// The animation and effect elements of a sequence's tracks.
+// TODO: least form (the issue "Configuration node types"): what they
+// play and start comes with the sequences of that issue.
+class CAnimationTrackElement final : public CTrackElement
 {
 public:
-    virtual ~CTrackElement() = default;
-    virtual int32 GetKind() const = 0;
-
-    // The model (animation element) or effect (effect element) the element
-    // drives, by position in the root's list.
-    int32 m_TargetIndex = -1;
+    int32 GetType() const override { return TRACK_ELEMENT_ANIMATION; }
 };
 
-class CAnimationTrackElement : public CTrackElement
+class CEffectTrackElement final : public CTrackElement
 {
 public:
-    int32 GetKind() const override { return 0; }
-};
-
-class CEffectTrackElement : public CTrackElement
-{
-public:
-    int32 GetKind() const override { return 1; }
-};
-
-class CConditionTrackElement : public CTrackElement
-{
-public:
-    int32 GetKind() const override { return 2; }
+    int32 GetType() const override { return TRACK_ELEMENT_EFFECT; }
 };
 
 class CSequenceConfig : public TTypedConfig<CONFIG_SEQUENCE>

@@ -73,9 +73,9 @@ void ForEachTargetingElement(const std::vector<CZQ3DConfigData*>& sequences, TVi
         for (CTrackElement* element : sequence->m_Elements) {
             if (!element)
                 continue;
-            if (element->GetKind() == 0)
+            if (element->GetType() == 0)
                 visit(CONFIG_MODEL, *element);
-            else if (element->GetKind() == 1)
+            else if (element->GetType() == 1)
                 visit(CONFIG_EFFECT, *element);
         }
     }

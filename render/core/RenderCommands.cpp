@@ -680,8 +680,9 @@ void CGameInterface::ExecuteCameraLightCommand(int32 opcode, const SRenderArgume
     case RC_CREATE_LIGHT:
         if (lights && CanStoreObject(id)) {
             CLight* light = lights->TakeLight();
-            light->SetDescription(RecordArgument<SLightDescription>(arguments[1]));
             SetObjectSlot(id, light, 13);
+            light->SetLightDescription(RecordArgument<SLightDescription>(arguments[1]));
+            light->ComputeLightRange();
         }
         break;
     case RC_DELETE_LIGHT: {
@@ -696,13 +697,14 @@ void CGameInterface::ExecuteCameraLightCommand(int32 opcode, const SRenderArgume
     case RC_UPDATE_LIGHT:
         if (auto* light = static_cast<CLight*>(GetObjectOfKind(id, 13)); light && light->m_pManager) {
             const SLightDescription description = RecordArgument<SLightDescription>(arguments[1]);
-            if (light->m_Lit) {
+            // A light in the set leaves it while it changes and is filed again by its new bounds.
+            const bool inSet = light->IsLit();
+            if (inSet)
                 light->m_pManager->SwitchOff(light);
-                light->SetDescription(description);
+            light->SetLightDescription(description);
+            light->ComputeLightRange();
+            if (inSet)
                 light->m_pManager->SwitchOn(light);
-            } else {
-                light->SetDescription(description);
-            }
         }
         break;
     case RC_SWITCH_LIGHT_ON:

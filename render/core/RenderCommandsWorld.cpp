@@ -1125,8 +1125,9 @@ void CGameInterface::ExecuteWorldCommand(int32 opcode, const SRenderArgument* ar
         break;
     }
     case RC_RELEASE_ROPE:
-        // The rope stays with the rope manager.
-        TakeObjectSlot(IntArgument(arguments[0]), kKindRope);
+        if (auto* rope = static_cast<CRopeRenderObject*>(TakeObjectSlot(IntArgument(arguments[0]), kKindRope)))
+            if (CRopeManager* ropes = EngineManager<CRopeManager>(m_Engine, MANAGER_ROPE))
+                ropes->ReleaseRope(rope);
         break;
     case RC_DRAW_ROPE:
         if (auto* rope = static_cast<CRopeRenderObject*>(GetObjectOfKind(IntArgument(arguments[0]), kKindRope)))
@@ -1139,7 +1140,7 @@ void CGameInterface::ExecuteWorldCommand(int32 opcode, const SRenderArgument* ar
             float end[3];
             FloatsArgument(arguments[2], start, 3);
             FloatsArgument(arguments[3], end, 3);
-            rope->Set(arguments[1].m_Data, m_Engine ? m_Engine->m_TotalTime : 0, start, end);
+            rope->Set(RecordArgument<ROPE_DESC>(arguments[1]), start, end);
         }
         break;
     case RC_ATTACH_ROPE_START:
@@ -1149,15 +1150,15 @@ void CGameInterface::ExecuteWorldCommand(int32 opcode, const SRenderArgument* ar
         if (!rope || !object)
             break;
         if (opcode == RC_ATTACH_ROPE_START)
-            rope->m_pStartObject = object;
+            rope->m_pAttach1 = object;
         else
-            rope->m_pEndObject = object;
+            rope->m_pAttach2 = object;
         break;
     }
     case RC_SET_ROPE_START_POINT:
     case RC_SET_ROPE_END_POINT:
         if (auto* rope = static_cast<CRopeRenderObject*>(GetObjectOfKind(IntArgument(arguments[0]), kKindRope)))
-            FloatsArgument(arguments[1], opcode == RC_SET_ROPE_START_POINT ? rope->m_Start : rope->m_End, 3);
+            FloatsArgument(arguments[1], opcode == RC_SET_ROPE_START_POINT ? rope->m_EndPoint1 : rope->m_EndPoint2, 3);
         break;
     default:
         break;

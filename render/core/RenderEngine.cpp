@@ -60,6 +60,7 @@
 #include "render/resources/BufferManager.h"
 #include "render/resources/TextureManager.h"
 #include "render/ropes/RopeManager.h"
+#include "render/ropes/RopeRenderer.h"
 #include "render/terrain/StreetRenderer.h"
 #include "render/terrain/TerrainManager.h"
 #include "render/terrain/UndiscoveredManager.h"

@@ -24,31 +24,70 @@ void NormaliseDirection(float* direction)
 
 } // namespace
 
-float CLight::ComputeRange(const SLightDescription& description)
+void CLight::ResetLight()
 {
-    const float* a = description.m_Colours[0];
-    const float* b = description.m_Colours[1];
-    const float brightness = (a[0] + a[1] + a[2]) / 3.0f + (b[0] + b[1] + b[2]) / 3.0f;
-    const float threshold = 0.05f;
-    const float c = description.m_ConstantAttenuation;
-    const float l = description.m_LinearAttenuation;
-    const float q = description.m_QuadraticAttenuation;
-    if (q != 0.0f && l != 0.0f) {
-        const float root = std::sqrt(brightness * 0.2f * q - 0.2f * q * threshold * c + (threshold * l) * (threshold * l));
-        return (root - threshold * l) / (0.1f * q);
-    }
-    if (q != 0.0f)
-        return std::sqrt(brightness / (threshold * q) - c / q);
-    if (l != 0.0f)
-        return (brightness - threshold * c) / (threshold * l);
-    return 0.0f;
+    m_pManager = nullptr;
+    m_Flags = 0;
+    std::memset(&m_Description, 0, sizeof(m_Description));
+    m_Description.m_Type = LT_DIRECTIONAL;
+    for (float& channel : m_Description.m_Colours[0])
+        channel = 1.0f;
+    const float falloff = 1.0f;
+    const int32 bound = 1;
+    uint8* record = reinterpret_cast<uint8*>(&m_Description);
+    std::memcpy(record + kFalloffOffset, &falloff, sizeof(falloff));
+    std::memcpy(record + kBoundOffset, &bound, sizeof(bound));
+    m_Description.m_ConstantAttenuation = 1.0f;
+    for (int32 i = 0; i < 3; ++i)
+        m_BoundsMin[i] = m_BoundsMax[i] = 0.0f;
 }
 
-void CLight::SetDescription(const SLightDescription& description)
+CLight* CLight::SetLightDescription(const SLightDescription& description)
 {
     m_Description = description;
     NormaliseDirection(m_Description.m_Direction);
-    m_Description.m_Range = ComputeRange(m_Description);
+    m_Flags |= kFlagBoundsStale;
+    return this;
+}
+
+void CLight::ComputeLightRange()
+{
+    const float* diffuse = m_Description.m_Colours[0];
+    const float* ambient = m_Description.m_Colours[1];
+    // Multiplied by the float nearest a third: a division rounds differently.
+    const float b = (diffuse[0] + diffuse[1] + diffuse[2]) * 0.33333334f +
+                    (ambient[0] + ambient[1] + ambient[2]) * 0.33333334f;
+    const float a0 = m_Description.m_ConstantAttenuation;
+    const float a1 = m_Description.m_LinearAttenuation;
+    const float a2 = m_Description.m_QuadraticAttenuation;
+    float range = 0.0f;
+    if (a2 != 0.0f && a1 != 0.0f) {
+        const float square = 4.0f * 0.05f * a2 * b - 4.0f * 0.05f * a2 * 0.05f * a0 + (0.05f * a1) * (0.05f * a1);
+        // A light too dim for its constant term reaches nowhere.
+        if (square >= 0.0f)
+            range = (std::sqrt(square) - 0.05f * a1) / (2.0f * 0.05f * a2);
+    } else if (a2 != 0.0f) {
+        const float square = b / (0.05f * a2) - a0 / a2;
+        if (square >= 0.0f)
+            range = std::sqrt(square);
+    } else if (a1 != 0.0f) {
+        range = (b - 0.05f * a0) / (0.05f * a1);
+    }
+    m_Description.m_Range = range;
+    m_Flags |= kFlagBoundsStale;
+}
+
+void CLight::UpdateLightBounds()
+{
+    if (!(m_Flags & kFlagBoundsStale))
+        return;
+    float position[3];
+    std::memcpy(position, m_Description.m_Light4, sizeof(position));
+    for (int32 i = 0; i < 3; ++i) {
+        m_BoundsMin[i] = position[i] - m_Description.m_Range;
+        m_BoundsMax[i] = position[i] + m_Description.m_Range;
+    }
+    m_Flags &= ~kFlagBoundsStale;
 }
 
 CLight* CLightManager::TakeLight()
@@ -60,7 +99,7 @@ CLight* CLightManager::TakeLight()
     } else {
         light = m_Free.back();
         m_Free.pop_back();
-        *light = CLight();
+        light->ResetLight();
     }
     light->m_pManager = this;
     m_LiveLights.push_back(light);
@@ -80,19 +119,21 @@ void CLightManager::ReturnLight(CLight* light)
 
 int32 CLightManager::SwitchOn(CLight* light)
 {
-    if (!light || light->m_Lit)
+    if (!light || light->IsLit())
         return 0;
+    // Lights are filed by their bounds as they join the set.
+    light->UpdateLightBounds();
     if (light->m_Description.m_Type == 0) {
         m_PointLights.push_back(light);
-        light->m_Lit = true;
+        light->m_Flags |= CLight::kFlagInSet;
         ++m_PointLightChanges;
         return 1;
     }
     if (light->m_Description.m_Type == 1) {
         if (m_pDirectionalLight)
-            m_pDirectionalLight->m_Lit = false;
+            m_pDirectionalLight->m_Flags &= ~CLight::kFlagInSet;
         m_pDirectionalLight = light;
-        light->m_Lit = true;
+        light->m_Flags |= CLight::kFlagInSet;
         return 1;
     }
     return 0;
@@ -100,9 +141,9 @@ int32 CLightManager::SwitchOn(CLight* light)
 
 int32 CLightManager::SwitchOff(CLight* light)
 {
-    if (!light || !light->m_Lit)
+    if (!light || !light->IsLit())
         return 0;
-    light->m_Lit = false;
+    light->m_Flags &= ~CLight::kFlagInSet;
     if (m_pDirectionalLight == light)
         m_pDirectionalLight = nullptr;
     if (light->m_Description.m_Type == 0) {

@@ -21,6 +21,8 @@
 
 class CLightManager;
 
+// The render engine's record of a placed light. The pool resets a record
+// with ResetLight when it hands it out.
 class CLight
 {
 public:
@@ -30,26 +32,43 @@ public:
         LT_DIRECTIONAL = 1,
         LT_SPOT = 2,
     };
+    // Bit 0: the light is in the manager's set; bit 1: the bounds are stale.
+    static constexpr uint32 kFlagInSet = 0x1;
+    static constexpr uint32 kFlagBoundsStale = 0x2;
 
-    // A spot light's full opening angle in radians: the first of the light
-    // block's three spot parameters, which follow its range.
-    float GetSpotAngle() const
+    CLight() { ResetLight(); }
+
+    // The description's values by name; the record's layout is the light file's.
+    static constexpr size_t kThetaOffset = 80;
+    static constexpr size_t kFalloffOffset = 88;
+    static constexpr size_t kBoundOffset = 92;
+    const float* GetPosition() const { return reinterpret_cast<const float*>(m_Description.m_Light4); }
+    float GetDescriptionFloat(size_t offset) const
     {
-        float angle = 0.0f;
-        std::memcpy(&angle, m_Description.m_Light80, sizeof(angle));
-        return angle;
+        float value = 0.0f;
+        std::memcpy(&value, reinterpret_cast<const uint8*>(&m_Description) + offset, sizeof(value));
+        return value;
     }
-    // The flag byte of the light record's word after the spot parameters:
-    // a sun bound to the camera turns with it.
+    // A spot light's full opening angle in radians.
+    float GetSpotAngle() const { return GetDescriptionFloat(kThetaOffset); }
+    // A sun bound to the camera turns with it.
     bool IsBoundToCamera() const { return m_Description.m_Light80[12] != 0; }
-    // Copies the description, normalises its direction and computes its range.
-    void SetDescription(const SLightDescription& description);
-    // The distance at which the light falls below the threshold 0.05.
-    static float ComputeRange(const SLightDescription& description);
+    bool IsLit() const { return (m_Flags & kFlagInSet) != 0; }
 
-    CLightManager* m_pManager = nullptr;
-    SLightDescription m_Description {};
-    bool m_Lit = false;
+    void ResetLight();
+    // Copies the description, normalises its direction and marks the bounds stale.
+    CLight* SetLightDescription(const SLightDescription& description);
+    // The distance at which the light's brightness over its attenuation
+    // falls to 0.05; 0 where it reaches nowhere.
+    void ComputeLightRange();
+    // Position -/+ range, only after a change.
+    void UpdateLightBounds();
+
+    CLightManager* m_pManager;
+    uint32 m_Flags;
+    SLightDescription m_Description;
+    float m_BoundsMin[3];
+    float m_BoundsMax[3];
 };
 
 // A node of the lights' spatial tree: its rectangle (x0, z0, x1, z1) and

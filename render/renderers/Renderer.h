@@ -55,10 +55,6 @@ class CLineRenderer : public CRenderer
 {
 };
 
-class CRopeRenderer : public CRenderer
-{
-};
-
 class CUndiscoveredRenderer : public CRenderer
 {
 };

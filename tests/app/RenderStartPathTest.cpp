@@ -15,7 +15,10 @@
 #include "al/ALCameraHandle.h"
 #include "al/ALImplementation.h"
 #include "al/ALObjectLayer.h"
+#include "al/ALCommandWriters.h"
+#include "al/ALLighting.h"
 #include "al/ALObjectPoolManager.h"
+#include "al/ALRopes.h"
 #include "al/ALStreets.h"
 #include "al/camera/CameraControl.h"
 #include "Components2/GOP/IslandRecord.h"
@@ -64,6 +67,7 @@
 #include "render/resources/Texture.h"
 #include "render/resources/d3d9/Texture9.h"
 #include "render/effects/LightManager.h"
+#include "render/ropes/RopeManager.h"
 #include "render/effects/StreetManager.h"
 #include "render/terrain/TerrainManager.h"
 #include "render/environment/CameraManager.h"
@@ -2278,4 +2282,206 @@ TEST_F(ModelsOnScreenTest, WithADisplayTheWindowShowsTheFrameOfTheBackBuffer)
                              });
     EXPECT_EQ(a.size(), size_t(kSize) * kSize * 3);
     EXPECT_EQ(b.size(), a.size());
+}
+
+namespace
+{
+
+// The engine's light record of a light the layer sent, found by its id.
+const CLight* EngineLight(CALImplementation& layer, int32 id)
+{
+    return id > 0 ? static_cast<const CLight*>(layer.GetObjectOfKind(id, 13)) : nullptr;
+}
+
+bool BoundsArePositionAndRange(const CLight& light)
+{
+    for (int32 i = 0; i < 3; ++i)
+        if (light.m_BoundsMin[i] != light.GetPosition()[i] - light.m_Description.m_Range ||
+            light.m_BoundsMax[i] != light.GetPosition()[i] + light.m_Description.m_Range)
+            return false;
+    return true;
+}
+
+// The start path's lights: every light of the light file is a complete
+// record of the light manager, and a change recomputes its bounds in the
+// frame it arrives. 0 when all holds.
+int32 StartAndCheckTheLights(const std::string& commandLine)
+{
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    SetProgramCommandLine(CZQString(commandLine.c_str()));
+    CStartPathApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    app.BeginFrameLoop();
+    for (int32 frame = 0; frame < 200 && (g_MainControl == nullptr || g_MainControl->m_GameEngine == nullptr);
+         ++frame) {
+        app.RunFrame();
+        Platform::Sleep(1);
+    }
+    clock.Advance(100);
+    app.RunFrame();
+    CALImplementation& layer = *app.m_AL;
+    CALLighting* lighting = layer.GetLighting();
+    CRenderEngine* engine = layer.GetEngine();
+    auto* lights = engine ? dynamic_cast<CLightManager*>(engine->GetManager(MANAGER_LIGHT)) : nullptr;
+    if (!lighting || !lights || lighting->GetLightCount() < 1)
+        return 4;
+    for (int32 index = 0; index < lighting->GetLightCount(); ++index) {
+        const CLight* light = EngineLight(layer, lighting->GetLightId(index));
+        if (!light || light->m_pManager != lights)
+            return 5;
+        const SLightDescription sent = lighting->GetLight(index);
+        const SLightDescription& kept = light->m_Description;
+        // The sun's colours and direction are the ambient map's and turn
+        // with the camera, and the range is the record's own; everything
+        // else (type, position, specular, spot values, falloff, camera
+        // binding and attenuation) is the file's as sent.
+        const uint8* keptBytes = reinterpret_cast<const uint8*>(&kept);
+        const uint8* sentBytes = reinterpret_cast<const uint8*>(&sent);
+        if (kept.m_Type != sent.m_Type || std::memcmp(keptBytes + 4, sentBytes + 4, 12) != 0 ||
+            std::memcmp(keptBytes + 60, sentBytes + 60, 16) != 0 ||
+            std::memcmp(keptBytes + 80, sentBytes + 80, sizeof(SLightDescription) - 80) != 0)
+            return 6;
+        // The file's (1, 0, 0) reaches nowhere.
+        if (sent.m_LinearAttenuation == 0.0f && sent.m_QuadraticAttenuation == 0.0f && kept.m_Range != 0.0f)
+            return 7;
+        if (light->IsLit() && !BoundsArePositionAndRange(*light))
+            return 8;
+    }
+    // A change of the preview light (the world's sun is resent as the
+    // camera turns): switched on, a linear term gives it a range, and its
+    // bounds follow in the frame that brings the command.
+    if (lighting->GetPreviewGroup().empty())
+        return 12;
+    const int32 index = lighting->GetPreviewGroup()[0];
+    const int32 id = lighting->GetLightId(index);
+    SLightDescription changed = lighting->GetLight(index);
+    changed.m_LinearAttenuation = 0.5f;
+    ALCommands::WriteIdCommand(layer.GetWriterQueue(), RC_SWITCH_LIGHT_ON, id);
+    ALCommands::WriteLight(layer.GetWriterQueue(), RC_UPDATE_LIGHT, id, changed);
+    for (int32 frame = 0; frame < 5; ++frame) {
+        clock.Advance(100);
+        app.RunFrame();
+        const CLight* light = EngineLight(layer, id);
+        if (!light)
+            return 9;
+        if (light->m_Description.m_LinearAttenuation != 0.5f)
+            continue;
+        // The layer's own group switch may turn the preview light off again
+        // in the same hand-over; its bounds were filed by the new range.
+        if (!(light->m_Description.m_Range > 0.0f) || !BoundsArePositionAndRange(*light) ||
+            light->m_BoundsMax[0] != light->GetPosition()[0] + light->m_Description.m_Range)
+            return 10;
+        return 0;
+    }
+    return 11;
+}
+
+// A rope of the layer's rope part thrown on the start path's engine, frame
+// by frame in 25 ms steps. 0 when all holds.
+int32 ThrowARopeOnTheStartPath(const std::string& commandLine)
+{
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    SetProgramCommandLine(CZQString(commandLine.c_str()));
+    CStartPathApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    app.BeginFrameLoop();
+    for (int32 frame = 0; frame < 200 && (g_MainControl == nullptr || g_MainControl->m_GameEngine == nullptr);
+         ++frame) {
+        app.RunFrame();
+        Platform::Sleep(1);
+    }
+    clock.Advance(25);
+    app.RunFrame();
+    CALImplementation& layer = *app.m_AL;
+    CALRopes* ropes = layer.GetRopes();
+    CRenderEngine* engine = layer.GetEngine();
+    if (!ropes || !engine)
+        return 4;
+    AL_ROPE_PARAMS params;
+    params.m_Point1[0] = 100.0f;
+    params.m_Point1[1] = 10.0f;
+    params.m_Point1[2] = 100.0f;
+    params.m_Point2[0] = 200.0f;
+    params.m_Point2[1] = 10.0f;
+    params.m_Point2[2] = 100.0f;
+    params.m_StartTime = layer.GetGameTime();
+    params.m_ThrowDuration = 1000;
+    params.m_TightenDuration = 500;
+    const int32 ropeID = ropes->CreateRope(params);
+    int32 throwSteps = 0;
+    float peak = 0.0f;
+    const CRopeRenderObject* rope = nullptr;
+    for (int32 frame = 0; frame < 400; ++frame) {
+        clock.Advance(25);
+        app.RunFrame();
+        const int32 renderID = ropes->GetRopeRenderID(ropeID);
+        rope = renderID > 0 ? static_cast<const CRopeRenderObject*>(layer.GetObjectOfKind(renderID, 19)) : nullptr;
+        if (!rope || rope->m_StartTime == CRopeRenderObject::kNotStarted)
+            continue;
+        const uint32 clockAfterStart = rope->lastFrameTime - rope->m_StartTime;
+        // The rope advances once a tick, several 25 ms steps at a time; the
+        // head is where the last throw step put it: on the parabola that
+        // peaks 20 above the line halfway through the throw.
+        if (clockAfterStart >= 50 && clockAfterStart <= 1000 && !rope->GetPoints().empty()) {
+            const float t = static_cast<float>(clockAfterStart - 25) / 1000.0f;
+            const ROPE_POINT head = rope->GetPoints().front();
+            if (std::fabs(head.y - 10.0f - 80.0f * (t - t * t)) > 1e-3f || std::fabs(head.x - 100.0f - 100.0f * t) > 1e-3f)
+                return 5;
+            ++throwSteps;
+            peak = std::max(peak, head.y - 10.0f);
+        }
+        if (clockAfterStart >= 1600)
+            break;
+    }
+    // Seen through the throw, up to the middle one's 20 within a tick's steps.
+    if (throwSteps < 5 || !(peak > 18.0f && peak <= 20.0f + 1e-3f))
+        return 6;
+    if (!rope || rope->GetPoints().size() != 2 || rope->GetSegments().size() != 1)
+        return 7;
+    const ROPE_SEGMENT& segment = rope->GetSegments().front();
+    if (segment.m_From[0] != 200.0f || segment.m_To[0] != 100.0f)
+        return 8;
+    auto* manager = dynamic_cast<CRopeManager*>(engine->GetManager(MANAGER_ROPE));
+    if (!manager || manager->GetRopes().count(const_cast<CRopeRenderObject*>(rope)) != 1)
+        return 9;
+    ropes->RemoveRope(ropeID);
+    clock.Advance(100);
+    app.RunFrame();
+    clock.Advance(100);
+    app.RunFrame();
+    if (!manager->GetRopes().empty())
+        return 10;
+    return 0;
+}
+
+} // namespace
+
+TEST_F(ALStartUpTest, LightsAtStartAreCompleteRecordsWhoseBoundsFollowAChange)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
+    EXPECT_EXIT(
+        {
+            ArmWatchdog();
+            std::exit(StartAndCheckTheLights(commandLine));
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ALStartUpTest, ARopeOfTheLayerIsThrownTightenedAndReleasedOnTheStartPathsEngine)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
+    EXPECT_EXIT(
+        {
+            ArmWatchdog();
+            std::exit(ThrowARopeOnTheStartPath(commandLine));
+        },
+        ::testing::ExitedWithCode(0), "");
 }

@@ -207,8 +207,8 @@ TEST(RenderCommandSetTest, CamerasAndLightsChangeOnlyOutsideTheFrameBracket)
     ASSERT_NE(light, nullptr);
     ASSERT_NE(directional, nullptr);
     EXPECT_EQ(gi.m_Cameras->m_pCurrentCamera, nullptr);
-    EXPECT_FALSE(light->m_Lit);
-    EXPECT_FALSE(directional->m_Lit);
+    EXPECT_FALSE(light->IsLit());
+    EXPECT_FALSE(directional->IsLit());
     EXPECT_FALSE(gi.FrameOpen());
     // The placement's last three words are the viewing direction.
     EXPECT_EQ(camera->GetDirection()[2], 1.0f);
@@ -223,8 +223,8 @@ TEST(RenderCommandSetTest, CamerasAndLightsChangeOnlyOutsideTheFrameBracket)
     CCommand(gi, RC_SWITCH_LIGHT_ON).Int(2);
     gi.Frame();
     EXPECT_EQ(gi.m_Cameras->m_pCurrentCamera, camera);
-    EXPECT_TRUE(light->m_Lit);
-    EXPECT_TRUE(directional->m_Lit);
+    EXPECT_TRUE(light->IsLit());
+    EXPECT_TRUE(directional->IsLit());
     EXPECT_EQ(gi.m_Lights->GetDirectionalLight(), directional);
     EXPECT_EQ(gi.m_Lights->GetPointLightChanges(), 1u) << "a lit light is not switched on again";
 
@@ -235,7 +235,7 @@ TEST(RenderCommandSetTest, CamerasAndLightsChangeOnlyOutsideTheFrameBracket)
     const float parameters[6] = {1, 2, 3, 4, 5, 6};
     CCommand(gi, RC_SET_LIGHT_MANAGER_PARAMETERS).Bytes(parameters, 24);
     gi.Frame();
-    EXPECT_TRUE(light->m_Lit);
+    EXPECT_TRUE(light->IsLit());
     EXPECT_EQ(gi.m_Lights->GetPointLightChanges(), 3u);
     EXPECT_EQ(light->m_Description.m_Range, 0.0f);
     EXPECT_EQ(std::memcmp(&gi.m_Lights->GetFog(), parameters, 24), 0);
@@ -249,7 +249,7 @@ TEST(RenderCommandSetTest, CamerasAndLightsChangeOnlyOutsideTheFrameBracket)
     EXPECT_TRUE(gi.IsObjectSlotFree(1));
     EXPECT_EQ(gi.m_Cameras->m_pCurrentCamera, nullptr) << "a returned camera is no longer current";
     EXPECT_EQ(gi.m_Cameras->GetCurrentCamera(), gi.m_Cameras->m_pSceneCamera);
-    EXPECT_FALSE(light->m_Lit);
+    EXPECT_FALSE(light->IsLit());
     EXPECT_TRUE(gi.m_Lights->GetPointLights().empty());
 }
 

@@ -164,7 +164,7 @@ TEST(RootSequences, PlaybacksOfInvalidSequencesAndTrackElementKinds)
     for (int32 kind = 0; kind < 3; ++kind) {
         CTrackElement* element = manager.AllocateTrackElement(kind);
         ASSERT_TRUE(element);
-        EXPECT_EQ(element->GetKind(), kind);
+        EXPECT_EQ(element->GetType(), kind);
         manager.FreeTrackElement(element);
     }
     EXPECT_EQ(manager.AllocateTrackElement(3), nullptr);

@@ -72,7 +72,7 @@ struct SGridEngine
         description.m_Direction[1] = y;
         description.m_Direction[2] = z;
         CLight* sun = lights.TakeLight();
-        sun->SetDescription(description);
+        sun->SetLightDescription(description)->ComputeLightRange();
         lights.SwitchOn(sun);
     }
 

@@ -237,7 +237,7 @@ TEST_F(ModelRendererTest, TheLightBoostAndTheWaterDepthAreRestored)
     std::memcpy(sun.m_Colours[0], diffuse, sizeof(diffuse));
     std::memcpy(sun.m_Colours[1], ambient, sizeof(ambient));
     CLight* light = lights->TakeLight();
-    light->SetDescription(sun);
+    light->SetLightDescription(sun)->ComputeLightRange();
     ASSERT_EQ(lights->SwitchOn(light), 1);
     auto* water = dynamic_cast<CWaterManager*>(m_Engine->GetManager(MANAGER_WATER));
     ASSERT_NE(water, nullptr);

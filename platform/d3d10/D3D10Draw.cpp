@@ -73,6 +73,13 @@ bool SameSemantic(const char* a, const std::string& b)
     return EqualNoCase(a, b) || (IsPosition(a) && IsPosition(b.c_str()));
 }
 
+// Values the input assembler makes itself: an element naming one reads no
+// buffer, the vertex shader gets the value whether it is listed or not.
+bool IsGeneratedValue(const D3D10_INPUT_ELEMENT_DESC& element)
+{
+    return EqualNoCase(element.SemanticName, "SV_InstanceID") || EqualNoCase(element.SemanticName, "SV_VertexID");
+}
+
 bool PrimitiveOf(D3D10_PRIMITIVE_TOPOLOGY topology, bool geometry, EPrimitive& primitive)
 {
     switch (topology) {
@@ -141,6 +148,11 @@ HRESULT CDevice10::CreateInputLayout(const D3D10_INPUT_ELEMENT_DESC* elements, U
     std::vector<bool> given(inputs.size(), false);
     for (UINT e = 0; e < count; ++e) {
         const D3D10_INPUT_ELEMENT_DESC& element = elements[e];
+        if (element.SemanticName && IsGeneratedValue(element)) {
+            if (element.Format != DXGI_FORMAT_R32_UINT || element.InputSlot >= kMaxVertexStreams)
+                return E_INVALIDARG;
+            continue;
+        }
         EAttributeType type = EAttributeType::Float4;
         if (!element.SemanticName || element.InputSlot >= kMaxVertexStreams || !AttributeOf(element.Format, type) ||
             (element.InputSlotClass != D3D10_INPUT_PER_VERTEX_DATA &&

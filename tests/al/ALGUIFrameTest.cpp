@@ -14,6 +14,7 @@
 #include "tests/al/ClearedLayerTest.h"
 #include "tests/al/GUIScreenFlush.h"
 #include "tests/al/RenderQueueDecoder.h"
+#include "tests/al/RowsPicture.h"
 #include "tests/platform/TempGameFolder.h"
 #include "platform/image/Image.h"
 
@@ -314,24 +315,9 @@ TEST_F(ALGUIFrameTest, ACutShortPayloadEndsTheChannelWithoutReadingPastIt)
 
 TEST_F(ALGUIFrameTest, ATextureFromAFileAnswersItsSizeAndIsDrawnTexelForPixel)
 {
-    // Rows red, green, blue, white (B, G, R, A texels).
-    const uint8 rows[4][4] = {{0, 0, 255, 255}, {0, 255, 0, 255}, {255, 0, 0, 255}, {255, 255, 255, 255}};
-    Platform::Image::CImage image;
-    image.m_Width = 4;
-    image.m_Height = 4;
-    image.m_Levels = 1;
-    image.m_Format = Platform::Image::Format::A8R8G8B8;
-    std::vector<uint8> texels;
-    for (const auto& row : rows)
-        for (int32 x = 0; x < 4; ++x)
-            texels.insert(texels.end(), row, row + 4);
-    image.m_Data = {texels};
-    std::vector<uint8> png;
-    ASSERT_EQ(Platform::Image::WriteImage(image, Platform::Image::EFileFormat::PNG, png),
-              Platform::Image::EResult::Ok);
+    const auto& rows = QuorTest::kRowsPictureTexels;
     const std::filesystem::path file = QuorTest::TempFile("al-gui-rows");
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                                static_cast<std::streamsize>(png.size()));
+    ASSERT_TRUE(QuorTest::WriteRowsPicture(file));
 
     const int32 texture = GUI().CreateTextureFromFile(file.string().c_str());
     int32 width = 0;

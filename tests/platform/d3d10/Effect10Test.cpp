@@ -288,6 +288,20 @@ technique T { pass P0 { VertexShader = VS; PixelShader = PS; } }
          S_OK},
         {"unknown format", {{"POSITION", 0, DXGI_FORMAT_BC1_UNORM, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0}, uv},
          E_INVALIDARG},
+        // The instance id is made by the input assembler, in its own slot or
+        // in a used one, and reads no buffer.
+        {"instance id", {position, uv, {"SV_InstanceID", 0, DXGI_FORMAT_R32_UINT, 1, 0, D3D10_INPUT_PER_VERTEX_DATA, 0}},
+         S_OK},
+        {"vertex id in the vertex slot",
+         {position, {"SV_VertexID", 0, DXGI_FORMAT_R32_UINT, 0, D3D10_APPEND_ALIGNED_ELEMENT,
+                     D3D10_INPUT_PER_VERTEX_DATA, 0},
+          uv},
+         S_OK},
+        {"instance id as a float", {position, uv, {"SV_InstanceID", 0, DXGI_FORMAT_R32_FLOAT, 1, 0,
+                                                   D3D10_INPUT_PER_VERTEX_DATA, 0}},
+         E_INVALIDARG},
+        {"instance id alone", {{"SV_InstanceID", 0, DXGI_FORMAT_R32_UINT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0}},
+         E_INVALIDARG},
     };
     for (const SCase& c : cases) {
         ID3D10InputLayout* layout = nullptr;

@@ -1,11 +1,15 @@
-// Instances on screen through the engine's frame on the Direct3D 9 front:
-// a row drawn by the index stream and by replicated geometry covers the same
-// pixels in the batched technique's test colour, and a mesh of 1000
-// vertices draws every copy at its own place.
+// Instances on screen through the engine's frame: on the Direct3D 9 front a
+// row drawn by the index stream and by replicated geometry covers the same
+// pixels in the batched technique's test colour, the Direct3D 10 front's
+// instance ids draw the same row, and a mesh of 1000 vertices draws every
+// copy at its own place.
 
+#include "render/device/Direct3D10.h"
+#include "tests/render/HeadlessDevice10.h"
 #include "tests/render/instancing/InstancingTestSupport.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -37,10 +41,14 @@ std::vector<uint8> ThousandVertexQuadFile()
 class CInstancedScene : public InstancingFixture
 {
 public:
-    explicit CInstancedScene(const char* shaderModel) : InstancingFixture(shaderModel, 256) {}
+    explicit CInstancedScene(const char* shaderModel, int32 deviceType = 2) : InstancingFixture(shaderModel, 256)
+    {
+        m_DeviceType = deviceType;
+    }
     void TestBody() override {}
     using InstancingFixture::Instanced;
     using InstancingFixture::Model;
+    using InstancingFixture::Define;
     using ModelEngineFixture::Write;
     using ModelScreenFixture::IsTechnique;
 
@@ -59,6 +67,7 @@ public:
         m_Camera->m_DirtyFlags |= CCamera::kPoseDirty | CCamera::kProjectionDirty;
     }
     void Stop() { TearDown(); }
+    void SetClearColour(const float colour[4]) { m_Engine->m_pDevice->SetClearColour(colour); }
 
     // The instances laid out in rows of 17, one unit apart; the frames'
     // last back buffer (B, G, R, A).
@@ -75,9 +84,20 @@ public:
             for (CInstancingRenderObject* object : m_Objects)
                 Instanced()->AddObject(object);
             m_Engine->RenderFrame(1);
-            pixels = ReadPixels(Device()->GetBackBufferSurface());
+            pixels = BackBuffer();
         }
         return pixels;
+    }
+    // The back buffer as B, G, R, A rows on either front.
+    std::vector<uint8> BackBuffer() const
+    {
+        if (auto* tenth = dynamic_cast<CDirect3D10*>(m_Engine->m_pDevice)) {
+            std::vector<uint8> pixels = ReadTexture10(tenth->GetDevice(), tenth->GetBackBufferTexture());
+            for (size_t i = 0; i + 3 < pixels.size(); i += 4)
+                std::swap(pixels[i], pixels[i + 2]);
+            return pixels;
+        }
+        return ReadPixels(Device()->GetBackBufferSurface());
     }
     // The pixel at the projected point.
     const uint8* At(const std::vector<uint8>& pixels, float x, float y) const
@@ -139,4 +159,36 @@ TEST(InstancingRendererPixels, AThousandVertexMeshDrawsEveryCopyAtItsOwnPlace)
     EXPECT_EQ(scene.Instanced()->m_RenderedInstances, 68u);
     EXPECT_EQ(scene.CountCovered(pixels, 0.4f), 68);
     scene.Stop();
+}
+
+TEST(InstancingRendererPixels, TheTenthVersionsInstanceIdsDrawTheNinthsRow)
+{
+    std::vector<uint8> frames[2];
+    const int32 types[2] = {2, 3};
+    for (int32 p = 0; p < 2; ++p) {
+        SCOPED_TRACE(types[p]);
+        CInstancedScene scene("SM3", types[p]);
+        scene.Start();
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        ASSERT_EQ(scene.Instanced()->GetMode(), CInstancingRenderer::MODE_INDEX);
+        // A clear colour of whole steps of 1/255, which both fronts store alike.
+        const float clear[4] = {0.2f, 0.4f, 1.0f, 1.0f};
+        scene.SetClearColour(clear);
+        // The tenth version has no index stream: its shaders read the id.
+        EXPECT_EQ(scene.Define("INSTANCING_INDEX"), p == 0 ? "(none)" : "");
+        scene.Write("data/tree.model", SimpleModelFile());
+        SInstancedModel& tree = scene.Model("data/tree.model");
+        ASSERT_NE(tree.material.m_pShader, nullptr);
+        frames[p] = scene.Draw(tree, 12);
+        EXPECT_EQ(scene.CountCovered(frames[p], 0.5f), 12);
+        EXPECT_EQ(scene.Instanced()->m_RenderedInstances, 12u);
+        EXPECT_EQ(scene.Instanced()->m_DrawCalls, 1u);
+        scene.Stop();
+    }
+    ASSERT_EQ(frames[0].size(), 64u * 64u * 4u);
+    ASSERT_EQ(frames[0].size(), frames[1].size());
+    size_t differing = 0;
+    for (size_t i = 0; i < frames[0].size(); i += 4)
+        differing += std::memcmp(&frames[0][i], &frames[1][i], 3) != 0 ? 1 : 0;
+    EXPECT_EQ(differing, 0u);
 }

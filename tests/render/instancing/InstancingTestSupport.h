@@ -129,7 +129,7 @@ protected:
     }
     std::string Define(const char* name) const
     {
-        for (const auto& define : Device()->GetShaderDefines()->GetDefines())
+        for (const auto& define : m_Engine->m_pDevice->GetShaderDefines()->GetDefines())
             if (define.m_Name == name)
                 return define.m_Value.GetString();
         return "(none)";

@@ -9,6 +9,7 @@
 #include "render/config/ConfigNodes.h"
 #include "render/config/ModelConfig.h"
 #include "render/core/RenderObjects.h"
+#include "render/core/RenderEngine10.h"
 #include "render/device/Direct3D9.h"
 #include "render/environment/CameraManager.h"
 #include "render/models/ModelRenderer.h"
@@ -57,8 +58,15 @@ protected:
         std::filesystem::current_path(m_Folder);
         m_Window = MakeHeadlessWindow();
         ASSERT_NE(m_Window, nullptr);
-        m_Engine = std::make_unique<CRenderEngine9>();
-        int32 startup[CRenderEngine::kStartupWords] = {2};
+        // The tenth version renders nothing into a hidden window; the
+        // program shows its window before the engine starts.
+        if (m_DeviceType == 3)
+            m_Window->Show(Platform::SW_SHOWNORMAL);
+        if (m_DeviceType == 3)
+            m_Engine = std::make_unique<CRenderEngine10>();
+        else
+            m_Engine = std::make_unique<CRenderEngine9>();
+        int32 startup[CRenderEngine::kStartupWords] = {m_DeviceType};
         startup[CModelManager::kReleaseFileDataWord] = 1;
         startup[kWorkerThreadsWord] = m_Workers ? 1 : 0;
         ASSERT_EQ(m_Engine->Initialize(startup, TestDeviceSettings(*m_Window), RenderSettingsRecord()), 1);
@@ -99,7 +107,7 @@ protected:
     // Every technique writes its test colour in shaders compiled from now on.
     void UseTechniqueColours()
     {
-        Device()->GetShaderDefines()->AddDefine("MODEL_TECHNIQUE_COLOURS", "");
+        m_Engine->m_pDevice->GetShaderDefines()->AddDefine("MODEL_TECHNIQUE_COLOURS", "");
     }
     void WriteText(const std::string& relative, const std::string& text)
     {
@@ -161,6 +169,8 @@ protected:
     CCamera* m_Camera = nullptr;
     std::vector<CRootConfig*> m_Roots;
     bool m_Workers = false;
+    // 2 the ninth graphics interface version's engine, 3 the tenth's.
+    int32 m_DeviceType = 2;
     // The pass bits of every frame's main view; 0 keeps the engine's.
     uint32 m_PassBits = 0;
 };

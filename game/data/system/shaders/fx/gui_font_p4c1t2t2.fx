@@ -23,7 +23,7 @@ void main()
     float2 pixel = inPosition.xy - cVecViewPort.xy;
     float4 clip = float4(pixel.x / cVecViewPort.z * 2.0 - 1.0, 1.0 - pixel.y / cVecViewPort.w * 2.0, inPosition.z, 1.0);
     gl_Position = ApplyTexelOffset(clip * inPosition.w);
-    vColor = inColor;
+    vColor = DeviceColour(inColor);
     vUV0 = inUV0;
     vUV1 = inUV1;
 }

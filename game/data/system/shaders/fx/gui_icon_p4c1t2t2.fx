@@ -32,7 +32,7 @@ void main()
     float4 batch = cHighlightColor;
     if (dot(batch, batch) == 0.0)
         batch = float4(1.0, 1.0, 1.0, 1.0);
-    vColor = inColor * batch;
+    vColor = DeviceColour(inColor) * batch;
     vUV0 = inUV0;
     vUV1 = inUV1;
 }
@@ -53,7 +53,7 @@ void main()
     float2 pixel = inPosition.xy - cVecViewPort.xy;
     float4 clip = float4(pixel.x / cVecViewPort.z * 2.0 - 1.0, 1.0 - pixel.y / cVecViewPort.w * 2.0, inPosition.z, 1.0);
     gl_Position = ApplyTexelOffset(clip * inPosition.w);
-    vColor = inColor;
+    vColor = DeviceColour(inColor);
     vUV0 = inUV0;
     vUV1 = inUV1;
 }
@@ -73,7 +73,7 @@ void main()
     float2 pixel = inPosition.xy - cVecViewPort.xy;
     float4 clip = float4(pixel.x / cVecViewPort.z * 2.0 - 1.0, 1.0 - pixel.y / cVecViewPort.w * 2.0, inPosition.z, 1.0);
     gl_Position = ApplyTexelOffset(clip * inPosition.w);
-    vColor = inColor * cHighlightColor;
+    vColor = DeviceColour(inColor) * cHighlightColor;
     vUV0 = inUV0;
     vUV1 = inUV1;
 }

@@ -2026,6 +2026,66 @@ int32 PixelsTheDisplayShowsOtherwise(const std::vector<uint8>& bytes)
 // check held, else the code of the first that failed. The frame's colour
 // bytes (R, G, B rows) go to the file. With a display, the window must show
 // the frame the back buffer holds.
+// The world is read only while the game job stands still.
+void HoldTheGameJob()
+{
+    if (CProcessGameJob* job = g_MainControl->m_GameJob; job != nullptr && !job->IsParked())
+        job->WaitDone();
+}
+
+// Starts the program on the version asked for with the test's clear colour
+// and lets game time run until the engine has loaded everything the game
+// asked for: 0 with the game engine, else the code of the check that failed.
+int32 StartTheLevelAndLoad(CStartPathApp& app, CManualClock& clock, int32 deviceType, CGameEngine*& game)
+{
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    app.BeginFrameLoop();
+    CALImplementation& layer = *app.m_AL;
+    if (!layer.GetEngine() || layer.GetDeviceType() != deviceType)
+        return 4;
+    DeviceSettings settings;
+    for (int32 i = 0; i < 3; ++i)
+        settings.ClearColour[i] = static_cast<float>(kClear[i]) / 255.0f;
+    settings.ClearColour[3] = 1.0f;
+    WriteRenderCommandData(layer.GetWriterQueue(), RC_SET_CLEAR_COLOUR_FROM_SETTINGS, sizeof(settings), &settings);
+    game = nullptr;
+    layer.ResetPendingResourceCount(-1);
+    int32 pending = -1;
+    for (int32 frame = 0; frame < 600 && (!game || game->GetGameTime() < 1000 || pending != 0); ++frame) {
+        clock.Advance(CMainControl::kTickLength);
+        app.RunFrame();
+        game = g_MainControl ? g_MainControl->m_GameEngine : nullptr;
+        pending = layer.RequestPendingResourceCount();
+    }
+    // Nothing on the screen could continue from the loading screen's ready
+    // page: the level must have begun by itself.
+    if (g_MainControl && (g_MainControl->m_Flags & 0x20) != 0)
+        return 18;
+    return game && pending == 0 ? 0 : 5;
+}
+
+// A box the camera sees at least in part.
+bool IsInView(CCamera& view, const RENDERENGINE::SBounds& box)
+{
+    const D3DXVECTOR3 minimum(box.m_Centre[0] - box.m_HalfExtents[0], box.m_Centre[1] - box.m_HalfExtents[1],
+                              box.m_Centre[2] - box.m_HalfExtents[2]);
+    const D3DXVECTOR3 maximum(box.m_Centre[0] + box.m_HalfExtents[0], box.m_Centre[1] + box.m_HalfExtents[1],
+                              box.m_Centre[2] + box.m_HalfExtents[2]);
+    return view.ClassifyAabb(minimum, maximum) != CCamera::kOutside;
+}
+
+// The frame's colour bytes (B, G, R, A) as R, G, B rows into the file.
+void WriteFrameRgb(const std::vector<uint8>& bytes, const std::string& file)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    for (size_t i = 0; i + 3 < bytes.size(); i += 4) {
+        const char rgb[3] = {static_cast<char>(bytes[i + 2]), static_cast<char>(bytes[i + 1]),
+                             static_cast<char>(bytes[i])};
+        out.write(rgb, 3);
+    }
+}
+
 // The trees sway in the wind, which has turned with the frames the loads
 // took: the frames to compare show them at rest (the clock stands still,
 // so it stays there).
@@ -2043,42 +2103,13 @@ int32 ShowTheNorthWarehouse(const std::string& commandLine, int32 deviceType, co
     QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
     SetProgramCommandLine(CZQString(commandLine.c_str()));
     CStartPathApp app;
-    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
-        return 3;
-    app.BeginFrameLoop();
+    CGameEngine* game = nullptr;
+    if (const int32 failed = StartTheLevelAndLoad(app, clock, deviceType, game); failed != 0)
+        return failed;
     CALImplementation& layer = *app.m_AL;
-    if (!layer.GetEngine() || layer.GetDeviceType() != deviceType)
-        return 4;
     if (withDisplay && (!g_MainFrame || !g_MainFrame->m_Window || g_MainFrame->m_Window->IsHeadless()))
         return 19;
-    DeviceSettings settings;
-    for (int32 i = 0; i < 3; ++i)
-        settings.ClearColour[i] = static_cast<float>(kClear[i]) / 255.0f;
-    settings.ClearColour[3] = 1.0f;
-    WriteRenderCommandData(layer.GetWriterQueue(), RC_SET_CLEAR_COLOUR_FROM_SETTINGS, sizeof(settings), &settings);
-
-    // Game time runs until the engine has loaded everything the game asked for.
-    CGameEngine* game = nullptr;
-    layer.ResetPendingResourceCount(-1);
-    int32 pending = -1;
-    for (int32 frame = 0; frame < 600 && (!game || game->GetGameTime() < 1000 || pending != 0); ++frame) {
-        clock.Advance(CMainControl::kTickLength);
-        app.RunFrame();
-        game = g_MainControl ? g_MainControl->m_GameEngine : nullptr;
-        pending = layer.RequestPendingResourceCount();
-    }
-    // Nothing on the screen could continue from the loading screen's ready
-    // page: the level must have begun by itself.
-    if (g_MainControl && (g_MainControl->m_Flags & 0x20) != 0)
-        return 18;
-    if (!game || pending != 0)
-        return 5;
-    // The world is read only while the game job stands still.
-    auto holdGame = [] {
-        if (CProcessGameJob* job = g_MainControl->m_GameJob; job != nullptr && !job->IsParked())
-            job->WaitDone();
-    };
-    holdGame();
+    HoldTheGameJob();
     CWorldManager* world = game->GetWorldManager();
     CIsland* island = world ? world->GetIsland(kNorth) : nullptr;
     CBaseObject* warehouse = island ? world->FindObject(island->GetWarehouseHID(0)) : nullptr;
@@ -2183,7 +2214,7 @@ int32 ShowTheNorthWarehouse(const std::string& commandLine, int32 deviceType, co
     CCamera* view = cameras ? cameras->GetCurrentCamera() : nullptr;
     if (!renderer || !view)
         return 12;
-    holdGame();
+    HoldTheGameJob();
     const std::vector<CRenderObject*>& listed = renderer->GetObjects();
     auto listedOnce = [&](CModelRenderObject* model) {
         return std::count(listed.begin(), listed.end(), static_cast<CRenderObject*>(model)) == 1;
@@ -2199,11 +2230,7 @@ int32 ShowTheNorthWarehouse(const std::string& commandLine, int32 deviceType, co
             continue;
         RENDERENGINE::SBounds box;
         shown->GetWorldBounds(box);
-        const D3DXVECTOR3 minimum(box.m_Centre[0] - box.m_HalfExtents[0], box.m_Centre[1] - box.m_HalfExtents[1],
-                                  box.m_Centre[2] - box.m_HalfExtents[2]);
-        const D3DXVECTOR3 maximum(box.m_Centre[0] + box.m_HalfExtents[0], box.m_Centre[1] + box.m_HalfExtents[1],
-                                  box.m_Centre[2] + box.m_HalfExtents[2]);
-        if (view->ClassifyAabb(minimum, maximum) == CCamera::kOutside)
+        if (!IsInView(*view, box))
             continue;
         ++inView;
         if (models.size() != 1 || !listedOnce(models[0])) {
@@ -2217,13 +2244,7 @@ int32 ShowTheNorthWarehouse(const std::string& commandLine, int32 deviceType, co
     if (inView < 1 || std::unique(distinct.begin(), distinct.end()) != distinct.end())
         return 14;
 
-    std::ofstream out(frameFile, std::ios::binary | std::ios::trunc);
-    for (size_t i = 0; i + 3 < bytes.size(); i += 4) {
-        const char rgb[3] = {static_cast<char>(bytes[i + 2]), static_cast<char>(bytes[i + 1]),
-                             static_cast<char>(bytes[i])};
-        out.write(rgb, 3);
-    }
-    out.close();
+    WriteFrameRgb(bytes, frameFile);
     app.ShutDownSequence();
     return 0;
 }
@@ -2320,33 +2341,11 @@ int32 ShowTheNorthTrees(const std::string& commandLine, int32 deviceType, const 
     QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
     SetProgramCommandLine(CZQString(commandLine.c_str()));
     CStartPathApp app;
-    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
-        return 3;
-    app.BeginFrameLoop();
-    CALImplementation& layer = *app.m_AL;
-    if (!layer.GetEngine() || layer.GetDeviceType() != deviceType)
-        return 4;
-    DeviceSettings settings;
-    for (int32 i = 0; i < 3; ++i)
-        settings.ClearColour[i] = static_cast<float>(kClear[i]) / 255.0f;
-    settings.ClearColour[3] = 1.0f;
-    WriteRenderCommandData(layer.GetWriterQueue(), RC_SET_CLEAR_COLOUR_FROM_SETTINGS, sizeof(settings), &settings);
     CGameEngine* game = nullptr;
-    layer.ResetPendingResourceCount(-1);
-    int32 pending = -1;
-    for (int32 frame = 0; frame < 600 && (!game || game->GetGameTime() < 1000 || pending != 0); ++frame) {
-        clock.Advance(CMainControl::kTickLength);
-        app.RunFrame();
-        game = g_MainControl ? g_MainControl->m_GameEngine : nullptr;
-        pending = layer.RequestPendingResourceCount();
-    }
-    if (!game || pending != 0)
-        return 5;
-    auto holdGame = [] {
-        if (CProcessGameJob* job = g_MainControl->m_GameJob; job != nullptr && !job->IsParked())
-            job->WaitDone();
-    };
-    holdGame();
+    if (const int32 failed = StartTheLevelAndLoad(app, clock, deviceType, game); failed != 0)
+        return failed;
+    CALImplementation& layer = *app.m_AL;
+    HoldTheGameJob();
     CWorldManager* world = game->GetWorldManager();
     CBaseObject* forester = nullptr;
     for (CBaseObject* placed : AllObjects(*world))
@@ -2376,7 +2375,7 @@ int32 ShowTheNorthTrees(const std::string& commandLine, int32 deviceType, const 
     UINT height = 0;
     if (!ReadBackBuffer(layer, bytes, width, height) || width != kSize || height != kSize)
         return 7;
-    holdGame();
+    HoldTheGameJob();
     const uint32 rendered = instancing->m_RenderedInstances;
     const uint32 drawCalls = instancing->m_DrawCalls;
     const uint32 single = instancing->m_SingleRendered;
@@ -2395,11 +2394,7 @@ int32 ShowTheNorthTrees(const std::string& commandLine, int32 deviceType, const 
             return 9;
         RENDERENGINE::SBounds box;
         shown->GetWorldBounds(box);
-        const D3DXVECTOR3 minimum(box.m_Centre[0] - box.m_HalfExtents[0], box.m_Centre[1] - box.m_HalfExtents[1],
-                                  box.m_Centre[2] - box.m_HalfExtents[2]);
-        const D3DXVECTOR3 maximum(box.m_Centre[0] + box.m_HalfExtents[0], box.m_Centre[1] + box.m_HalfExtents[1],
-                                  box.m_Centre[2] + box.m_HalfExtents[2]);
-        if (view->ClassifyAabb(minimum, maximum) == CCamera::kOutside)
+        if (!IsInView(*view, box))
             continue;
         trees.emplace_back(shown, box);
         const void* data = shown->m_pConfig->GetChild(0, CONFIG_INSTANCING_MODEL)->m_pData;
@@ -2467,13 +2462,7 @@ int32 ShowTheNorthTrees(const std::string& commandLine, int32 deviceType, const 
     if (shownTrees != static_cast<int32>(trees.size()))
         return 16;
 
-    std::ofstream out(frameFile, std::ios::binary | std::ios::trunc);
-    for (size_t i = 0; i + 3 < bytes.size(); i += 4) {
-        const char rgb[3] = {static_cast<char>(bytes[i + 2]), static_cast<char>(bytes[i + 1]),
-                             static_cast<char>(bytes[i])};
-        out.write(rgb, 3);
-    }
-    out.close();
+    WriteFrameRgb(bytes, frameFile);
     app.ShutDownSequence();
     return 0;
 }

@@ -135,6 +135,24 @@ public:
         return covered;
     }
 
+    // Twelve instances of a quad model in a row, all in one batch: each
+    // instance's centre shows the batched technique's colour.
+    std::vector<uint8> DrawARow()
+    {
+        Write("data/tree.model", SimpleModelFile());
+        SInstancedModel& tree = Model("data/tree.model");
+        EXPECT_NE(tree.material.m_pShader, nullptr);
+        std::vector<uint8> frame = Draw(tree, 12);
+        EXPECT_EQ(CountCovered(frame, 0.5f), 12);
+        // Between two instances' quads the clear colour shows through only
+        // where nothing was drawn: the row is one band.
+        EXPECT_FALSE(IsTechnique(At(frame, 6.0f, 3.0f), 1));
+        EXPECT_EQ(Instanced()->m_RenderedInstances, 12u);
+        EXPECT_EQ(Instanced()->m_DrawCalls, 1u);
+        EXPECT_EQ(Instanced()->m_SingleRendered, 0u);
+        return frame;
+    }
+
     std::vector<CInstancingRenderObject*> m_Objects;
 };
 } // namespace
@@ -148,16 +166,7 @@ TEST(InstancingRendererPixels, ARowLooksTheSameByIndexStreamAndByReplicatedGeome
         CInstancedScene scene(profiles[p]);
         scene.Start();
         ASSERT_EQ(scene.Instanced()->GetMode(), p == 0 ? CInstancingRenderer::MODE_INDEX : CInstancingRenderer::MODE_CONST);
-        scene.Write("data/tree.model", SimpleModelFile());
-        SInstancedModel& tree = scene.Model("data/tree.model");
-        ASSERT_NE(tree.material.m_pShader, nullptr);
-        frames[p] = scene.Draw(tree, 12);
-        EXPECT_EQ(scene.CountCovered(frames[p], 0.5f), 12);
-        // Between two instances' quads the clear colour shows through only
-        // where nothing was drawn: the row is one band.
-        EXPECT_FALSE(CInstancedScene::IsTechnique(scene.At(frames[p], 6.0f, 3.0f), 1));
-        EXPECT_EQ(scene.Instanced()->m_RenderedInstances, 12u);
-        EXPECT_EQ(scene.Instanced()->m_DrawCalls, 1u);
+        frames[p] = scene.DrawARow();
         scene.Stop();
     }
     ASSERT_EQ(frames[0].size(), frames[1].size());
@@ -196,15 +205,7 @@ TEST(InstancingRendererPixels, ARowFromTheInstanceStreamLooksAsItDoesByTheIndexS
             EXPECT_EQ(scene.Define("INSTANCING_CONST"), "(none)");
             EXPECT_EQ(scene.Define("INST_FORMAT_MODEL_INST"), "\"p3n3g3b3c4t2t1,s4s4s4\"");
         }
-        scene.Write("data/tree.model", SimpleModelFile());
-        SInstancedModel& tree = scene.Model("data/tree.model");
-        ASSERT_NE(tree.material.m_pShader, nullptr);
-        frames[p] = scene.Draw(tree, 12);
-        EXPECT_EQ(scene.CountCovered(frames[p], 0.5f), 12);
-        EXPECT_FALSE(CInstancedScene::IsTechnique(scene.At(frames[p], 6.0f, 3.0f), 1));
-        EXPECT_EQ(scene.Instanced()->m_RenderedInstances, 12u);
-        EXPECT_EQ(scene.Instanced()->m_DrawCalls, 1u);
-        EXPECT_EQ(scene.Instanced()->m_SingleRendered, 0u);
+        frames[p] = scene.DrawARow();
         scene.Stop();
     }
     ASSERT_EQ(frames[0].size(), frames[1].size());

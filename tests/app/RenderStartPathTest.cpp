@@ -63,6 +63,10 @@
 #include "render/device/Direct3D9.h"
 #include "render/models/ModelRenderObject.h"
 #include "render/models/ModelRenderer.h"
+#include "render/instancing/InstancingConfig.h"
+#include "render/instancing/InstancingManager.h"
+#include "render/instancing/InstancingRenderer.h"
+#include "render/instancing/InstancingRenderObject.h"
 #include "render/output/GUIManager.h"
 #include "render/resources/Texture.h"
 #include "render/resources/d3d9/Texture9.h"
@@ -2026,30 +2030,30 @@ int32 PixelsTheDisplayShowsOtherwise(const std::vector<uint8>& bytes)
 // check held, else the code of the first that failed. The frame's colour
 // bytes (R, G, B rows) go to the file. With a display, the window must show
 // the frame the back buffer holds.
-int32 ShowTheNorthWarehouse(const std::string& commandLine, int32 deviceType, const std::string& frameFile,
-                            bool withDisplay = false)
+// The world is read only while the game job stands still.
+void HoldTheGameJob()
 {
-    CManualClock clock(5000000);
-    Platform::CScopedClock scoped(&clock);
-    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
-    SetProgramCommandLine(CZQString(commandLine.c_str()));
-    CStartPathApp app;
+    if (CProcessGameJob* job = g_MainControl->m_GameJob; job != nullptr && !job->IsParked())
+        job->WaitDone();
+}
+
+// Starts the program on the version asked for with the test's clear colour
+// and lets game time run until the engine has loaded everything the game
+// asked for: 0 with the game engine, else the code of the check that failed.
+int32 StartTheLevelAndLoad(CStartPathApp& app, CManualClock& clock, int32 deviceType, CGameEngine*& game)
+{
     if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
         return 3;
     app.BeginFrameLoop();
     CALImplementation& layer = *app.m_AL;
     if (!layer.GetEngine() || layer.GetDeviceType() != deviceType)
         return 4;
-    if (withDisplay && (!g_MainFrame || !g_MainFrame->m_Window || g_MainFrame->m_Window->IsHeadless()))
-        return 19;
     DeviceSettings settings;
     for (int32 i = 0; i < 3; ++i)
         settings.ClearColour[i] = static_cast<float>(kClear[i]) / 255.0f;
     settings.ClearColour[3] = 1.0f;
     WriteRenderCommandData(layer.GetWriterQueue(), RC_SET_CLEAR_COLOUR_FROM_SETTINGS, sizeof(settings), &settings);
-
-    // Game time runs until the engine has loaded everything the game asked for.
-    CGameEngine* game = nullptr;
+    game = nullptr;
     layer.ResetPendingResourceCount(-1);
     int32 pending = -1;
     for (int32 frame = 0; frame < 600 && (!game || game->GetGameTime() < 1000 || pending != 0); ++frame) {
@@ -2062,14 +2066,54 @@ int32 ShowTheNorthWarehouse(const std::string& commandLine, int32 deviceType, co
     // page: the level must have begun by itself.
     if (g_MainControl && (g_MainControl->m_Flags & 0x20) != 0)
         return 18;
-    if (!game || pending != 0)
-        return 5;
-    // The world is read only while the game job stands still.
-    auto holdGame = [] {
-        if (CProcessGameJob* job = g_MainControl->m_GameJob; job != nullptr && !job->IsParked())
-            job->WaitDone();
-    };
-    holdGame();
+    return game && pending == 0 ? 0 : 5;
+}
+
+// A box the camera sees at least in part.
+bool IsInView(CCamera& view, const RENDERENGINE::SBounds& box)
+{
+    const D3DXVECTOR3 minimum(box.m_Centre[0] - box.m_HalfExtents[0], box.m_Centre[1] - box.m_HalfExtents[1],
+                              box.m_Centre[2] - box.m_HalfExtents[2]);
+    const D3DXVECTOR3 maximum(box.m_Centre[0] + box.m_HalfExtents[0], box.m_Centre[1] + box.m_HalfExtents[1],
+                              box.m_Centre[2] + box.m_HalfExtents[2]);
+    return view.ClassifyAabb(minimum, maximum) != CCamera::kOutside;
+}
+
+// The frame's colour bytes (B, G, R, A) as R, G, B rows into the file.
+void WriteFrameRgb(const std::vector<uint8>& bytes, const std::string& file)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    for (size_t i = 0; i + 3 < bytes.size(); i += 4) {
+        const char rgb[3] = {static_cast<char>(bytes[i + 2]), static_cast<char>(bytes[i + 1]),
+                             static_cast<char>(bytes[i])};
+        out.write(rgb, 3);
+    }
+}
+
+// The trees sway in the wind, which has turned with the frames the loads
+// took: the frames to compare show them at rest (the clock stands still,
+// so it stays there).
+void HoldTheWind(CALImplementation& layer)
+{
+    if (auto* instancing = dynamic_cast<CInstancingManager*>(layer.GetEngine()->GetManager(MANAGER_INSTANCING)))
+        instancing->SetWindAngle(0.0f);
+}
+
+int32 ShowTheNorthWarehouse(const std::string& commandLine, int32 deviceType, const std::string& frameFile,
+                            bool withDisplay = false)
+{
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    SetProgramCommandLine(CZQString(commandLine.c_str()));
+    CStartPathApp app;
+    CGameEngine* game = nullptr;
+    if (const int32 failed = StartTheLevelAndLoad(app, clock, deviceType, game); failed != 0)
+        return failed;
+    CALImplementation& layer = *app.m_AL;
+    if (withDisplay && (!g_MainFrame || !g_MainFrame->m_Window || g_MainFrame->m_Window->IsHeadless()))
+        return 19;
+    HoldTheGameJob();
     CWorldManager* world = game->GetWorldManager();
     CIsland* island = world ? world->GetIsland(kNorth) : nullptr;
     CBaseObject* warehouse = island ? world->FindObject(island->GetWarehouseHID(0)) : nullptr;
@@ -2099,6 +2143,7 @@ int32 ShowTheNorthWarehouse(const std::string& commandLine, int32 deviceType, co
 
     // Straight down on the warehouse, +z up on the screen; the clock stands
     // still, so the world does not change under the frames.
+    HoldTheWind(layer);
     const float up[3] = {0.0f, 0.0f, 1.0f};
     const float target[3] = {bounds.m_Centre[0], bounds.m_Centre[1], bounds.m_Centre[2]};
     const float eye[3] = {target[0], target[1] + kHeight, target[2]};
@@ -2173,7 +2218,7 @@ int32 ShowTheNorthWarehouse(const std::string& commandLine, int32 deviceType, co
     CCamera* view = cameras ? cameras->GetCurrentCamera() : nullptr;
     if (!renderer || !view)
         return 12;
-    holdGame();
+    HoldTheGameJob();
     const std::vector<CRenderObject*>& listed = renderer->GetObjects();
     auto listedOnce = [&](CModelRenderObject* model) {
         return std::count(listed.begin(), listed.end(), static_cast<CRenderObject*>(model)) == 1;
@@ -2189,11 +2234,7 @@ int32 ShowTheNorthWarehouse(const std::string& commandLine, int32 deviceType, co
             continue;
         RENDERENGINE::SBounds box;
         shown->GetWorldBounds(box);
-        const D3DXVECTOR3 minimum(box.m_Centre[0] - box.m_HalfExtents[0], box.m_Centre[1] - box.m_HalfExtents[1],
-                                  box.m_Centre[2] - box.m_HalfExtents[2]);
-        const D3DXVECTOR3 maximum(box.m_Centre[0] + box.m_HalfExtents[0], box.m_Centre[1] + box.m_HalfExtents[1],
-                                  box.m_Centre[2] + box.m_HalfExtents[2]);
-        if (view->ClassifyAabb(minimum, maximum) == CCamera::kOutside)
+        if (!IsInView(*view, box))
             continue;
         ++inView;
         if (models.size() != 1 || !listedOnce(models[0])) {
@@ -2207,13 +2248,7 @@ int32 ShowTheNorthWarehouse(const std::string& commandLine, int32 deviceType, co
     if (inView < 1 || std::unique(distinct.begin(), distinct.end()) != distinct.end())
         return 14;
 
-    std::ofstream out(frameFile, std::ios::binary | std::ios::trunc);
-    for (size_t i = 0; i + 3 < bytes.size(); i += 4) {
-        const char rgb[3] = {static_cast<char>(bytes[i + 2]), static_cast<char>(bytes[i + 1]),
-                             static_cast<char>(bytes[i])};
-        out.write(rgb, 3);
-    }
-    out.close();
+    WriteFrameRgb(bytes, frameFile);
     app.ShutDownSequence();
     return 0;
 }
@@ -2282,6 +2317,200 @@ TEST_F(ModelsOnScreenTest, WithADisplayTheWindowShowsTheFrameOfTheBackBuffer)
                              });
     EXPECT_EQ(a.size(), size_t(kSize) * kSize * 3);
     EXPECT_EQ(b.size(), a.size());
+}
+
+namespace
+{
+
+// The bundled map's trees by instancing: after the loads, the layer's camera
+// looks straight down on the North island's forester among its trees. No
+// tree draws through the model renderer; one frame of the instancing
+// renderer draws every tree in view in batches, one draw call per tree kind
+// in view, and each tree's crown shows green where the same frame without
+// instances does not. The tenth version draws the same frame.
+
+constexpr int32 kForester = 109701;
+constexpr float kTreeHeight = 40.0f;
+
+bool IsInstancedTree(const RENDERENGINE::CObject& object)
+{
+    return object.m_pConfig && object.m_pConfig->GetChildCount(CONFIG_INSTANCING_MODEL) == 1 &&
+           object.m_pConfig->GetChildCount(CONFIG_MODEL) == 0;
+}
+
+int32 ShowTheNorthTrees(const std::string& commandLine, int32 deviceType, const std::string& frameFile)
+{
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    SetProgramCommandLine(CZQString(commandLine.c_str()));
+    CStartPathApp app;
+    CGameEngine* game = nullptr;
+    if (const int32 failed = StartTheLevelAndLoad(app, clock, deviceType, game); failed != 0)
+        return failed;
+    CALImplementation& layer = *app.m_AL;
+    HoldTheGameJob();
+    CWorldManager* world = game->GetWorldManager();
+    CBaseObject* forester = nullptr;
+    for (CBaseObject* placed : AllObjects(*world))
+        if (placed->m_GUID == kForester && placed->GetIslandID() == kNorth)
+            forester = placed;
+    CRenderEngine* engine = layer.GetEngine();
+    auto* instancing = dynamic_cast<CInstancingRenderer*>(engine->GetRenderer(RENDERER_INSTANCING));
+    auto* cameras = dynamic_cast<CCameraManager*>(engine->GetManager(MANAGER_CAMERA));
+    CALCameraHandle* camera = layer.GetCameraHandle();
+    if (!forester || !instancing || !cameras || !camera)
+        return 6;
+
+    const float target[3] = {static_cast<float>(forester->m_Position.m_x) / 4096.0f, 0.0f,
+                             static_cast<float>(forester->m_Position.m_z) / 4096.0f};
+    const float eye[3] = {target[0], target[1] + kTreeHeight, target[2]};
+    const float up[3] = {0.0f, 0.0f, 1.0f};
+    HoldTheWind(layer);
+    auto frame = [&] {
+        camera->SetUpEyeAndTarget(up, 0.0f, eye, target, 0);
+        camera->CommitCamera();
+        app.RunFrame();
+    };
+    for (int32 i = 0; i < 4; ++i)
+        frame();
+    std::vector<uint8> bytes;
+    UINT width = 0;
+    UINT height = 0;
+    if (!ReadBackBuffer(layer, bytes, width, height) || width != kSize || height != kSize)
+        return 7;
+    HoldTheGameJob();
+    const uint32 rendered = instancing->m_RenderedInstances;
+    const uint32 drawCalls = instancing->m_DrawCalls;
+    const uint32 single = instancing->m_SingleRendered;
+
+    // The trees in view, by kind.
+    CCamera* view = cameras->GetCurrentCamera();
+    if (!view)
+        return 8;
+    std::vector<std::pair<RENDERENGINE::CObject*, RENDERENGINE::SBounds>> trees;
+    std::vector<const void*> kinds;
+    for (CBaseObject* placed : AllObjects(*world)) {
+        RENDERENGINE::CObject* shown = MapRenderObjectOf(layer, placed);
+        if (!shown || !IsInstancedTree(*shown))
+            continue;
+        if (!ModelsOf(*shown).empty())
+            return 9;
+        RENDERENGINE::SBounds box;
+        shown->GetWorldBounds(box);
+        if (!IsInView(*view, box))
+            continue;
+        trees.emplace_back(shown, box);
+        const void* data = shown->m_pConfig->GetChild(0, CONFIG_INSTANCING_MODEL)->m_pData;
+        if (std::find(kinds.begin(), kinds.end(), data) == kinds.end())
+            kinds.push_back(data);
+    }
+    std::fprintf(stderr, "%zu trees of %zu kinds in view; %u instances in %u draw calls, %u alone\n", trees.size(),
+                 kinds.size(), rendered, drawCalls, single);
+    if (trees.size() < 4 || kinds.size() != 2)
+        return 10;
+    // The scene hands in what its grid cells in view hold, so a tree just
+    // outside may come too: every tree in view is listed once, every listed
+    // object is a tree's, and all are drawn in batches, one draw call per
+    // kind listed.
+    const std::vector<CRenderObject*>& listed = instancing->GetObjects();
+    for (const auto& [tree, box] : trees) {
+        auto* node = dynamic_cast<CInstancingConfig*>(tree->m_pConfig->GetChild(0, CONFIG_INSTANCING_MODEL));
+        if (!node || std::count(listed.begin(), listed.end(), static_cast<CRenderObject*>(node->m_pObject)) != 1)
+            return 11;
+    }
+    std::vector<const void*> listedKinds;
+    for (CRenderObject* object : listed) {
+        auto* instance = dynamic_cast<CInstancingRenderObject*>(object);
+        const void* data = instance && instance->m_pConfig ? instance->m_pConfig->m_pData : nullptr;
+        if (std::find(kinds.begin(), kinds.end(), data) == kinds.end())
+            return 12;
+        if (std::find(listedKinds.begin(), listedKinds.end(), data) == listedKinds.end())
+            listedKinds.push_back(data);
+    }
+    std::vector<CRenderObject*> distinct = listed;
+    std::sort(distinct.begin(), distinct.end());
+    if (std::unique(distinct.begin(), distinct.end()) != distinct.end())
+        return 13;
+    if (rendered != listed.size() || drawCalls != listedKinds.size() || single != 0)
+        return 14;
+
+    // The same frame without the instances: the trees' tops show otherwise.
+    std::vector<uint8> bare;
+    {
+        CRenderer*& slot = engine->m_Renderers[RENDERER_INSTANCING];
+        CRenderer* kept = slot;
+        slot = nullptr;
+        frame();
+        slot = kept;
+        if (!ReadBackBuffer(layer, bare, width, height) || bare.size() != bytes.size())
+            return 15;
+    }
+    int32 shownTrees = 0;
+    for (const auto& [tree, box] : trees) {
+        const float top[3] = {box.m_Centre[0], box.m_Centre[1] + box.m_HalfExtents[1] * 0.5f, box.m_Centre[2]};
+        float screen[3];
+        camera->ProjectToScreen(top, kSize, kSize, screen);
+        const int32 x = static_cast<int32>(screen[0]);
+        const int32 y = static_cast<int32>(screen[1]);
+        if (x < 0 || y < 0 || x >= kSize || y >= kSize)
+            continue;
+        const size_t at = (static_cast<size_t>(y) * kSize + static_cast<size_t>(x)) * 4;
+        // The crown takes the leaves' half of the trees' texture: green.
+        const bool differs = std::memcmp(&bytes[at], &bare[at], 3) != 0 && bytes[at + 1] > bytes[at + 2] &&
+                             bytes[at + 1] > bytes[at];
+        std::fprintf(stderr, "tree at pixel (%d, %d): (%d, %d, %d) against (%d, %d, %d)\n", x, y, bytes[at + 2],
+                     bytes[at + 1], bytes[at], bare[at + 2], bare[at + 1], bare[at]);
+        shownTrees += differs;
+    }
+    if (shownTrees != static_cast<int32>(trees.size()))
+        return 16;
+
+    WriteFrameRgb(bytes, frameFile);
+    app.ShutDownSequence();
+    return 0;
+}
+
+} // namespace
+
+using TreesInstancedTest = RenderStartPathTest;
+
+TEST_F(TreesInstancedTest, TheForestersTreesAreDrawnByInstancingInOneDrawCallPerKind)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string commandLine =
+        "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
+    const auto [ninth, tenth] = FramesOfBothVersions(m_Home.Path("frames"), commandLine, "trees",
+                                                     [](const std::string& line, int32 deviceType,
+                                                        const std::string& file) {
+                                                         return ShowTheNorthTrees(line, deviceType, file);
+                                                     });
+    // The tenth version draws the instances by their ids: the same pixels
+    // show a tree, and each the same part of it (leaves green, bark not).
+    // Lit values may differ a little where a pixel sees another face of a
+    // crown: the ninth version's vertices lie half a pixel over (the texel
+    // offset), as the warehouse's frame shows too.
+    ASSERT_EQ(ninth.size(), size_t(kSize) * kSize * 3);
+    ASSERT_EQ(tenth.size(), ninth.size());
+    auto clear = [](const std::vector<char>& rgb, size_t i) {
+        return uint8(rgb[i]) == kClear[0] && uint8(rgb[i + 1]) == kClear[1] && uint8(rgb[i + 2]) == kClear[2];
+    };
+    auto leaves = [](const std::vector<char>& rgb, size_t i) {
+        return uint8(rgb[i + 1]) > uint8(rgb[i]) && uint8(rgb[i + 1]) > uint8(rgb[i + 2]);
+    };
+    size_t covered = 0;
+    size_t differing = 0;
+    for (size_t i = 0; i < ninth.size(); i += 3) {
+        covered += !clear(ninth, i);
+        if (clear(ninth, i) != clear(tenth, i) || leaves(ninth, i) != leaves(tenth, i)) {
+            if (++differing <= 8)
+                std::fprintf(stderr, "pixel (%zu, %zu): (%d, %d, %d) on 9, (%d, %d, %d) on 10\n", i / 3 % kSize,
+                             i / 3 / kSize, uint8(ninth[i]), uint8(ninth[i + 1]), uint8(ninth[i + 2]), uint8(tenth[i]),
+                             uint8(tenth[i + 1]), uint8(tenth[i + 2]));
+        }
+    }
+    EXPECT_GT(covered, 0u);
+    EXPECT_EQ(differing, 0u) << "the two versions draw the trees otherwise";
 }
 
 namespace

@@ -24,7 +24,9 @@
 //                        "end"). Options: size X Y Z | radius R | height H |
 //                        segments N | rings N | cells NX NY | seed S | rough F
 //                        | at X Y Z | turn AX AY AZ DEGREES | colour R G B A
-//                        (bytes) | bone NAME | blend A B AXIS FROM TO (the
+//                        (bytes) | uv U V (every vertex of the part takes
+//                        this texture coordinate: one point of a texture
+//                        that several parts share) | bone NAME | blend A B AXIS FROM TO (the
 //                        weight moves from bone A to bone B along axis x, y
 //                        or z between the two coordinates)
 //   paint X0 Y0 Z0 X1 Y1 Z1 colour R G B A [rise A1 AXIS]
@@ -53,6 +55,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -480,6 +483,7 @@ private:
         int32 segments = 8, rings = 6, nx = 4, ny = 4;
         uint32 seed = 1;
         float colour[4] = {1, 1, 1, 1};
+        std::optional<D3DXVECTOR2> uv;
         std::string boneA = "", boneB = "";
         int32 axis = 0;
         float from = 0, to = 1;
@@ -508,7 +512,10 @@ private:
             else if (option == "colour")
                 for (float& c : colour)
                     c = ColourByte(Number(words));
-            else if (option == "bone")
+            else if (option == "uv") {
+                const float u = Number(words);
+                uv = D3DXVECTOR2(u, Number(words));
+            } else if (option == "bone")
                 boneA = Word(words);
             else if (option == "blend") {
                 boneA = Word(words);
@@ -562,6 +569,8 @@ private:
                 v.Bones[1] = second;
             }
             v.Colour = {colour[0], colour[1], colour[2], colour[3]};
+            if (uv)
+                v.Uv = *uv;
             mesh.Vertices.push_back(v);
         }
         for (size_t t = 0; t < part.Triangles.size(); ++t) {

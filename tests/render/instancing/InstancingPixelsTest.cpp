@@ -1,12 +1,14 @@
 // Instances on screen through the engine's frame: on the Direct3D 9 front a
-// row drawn by the index stream and by replicated geometry covers the same
-// pixels in the batched technique's test colour, the Direct3D 10 front's
-// instance ids draw the same row, and a mesh of 1000 vertices draws every
-// copy at its own place.
+// row drawn by the index stream, by replicated geometry and from the
+// instance stream covers the same pixels in the batched technique's test
+// colour, the Direct3D 10 front's instance ids draw the same row, and a mesh
+// of 1000 vertices draws every copy at its own place.
 
 #include "render/device/Direct3D10.h"
 #include "tests/render/HeadlessDevice10.h"
 #include "tests/render/instancing/InstancingTestSupport.h"
+
+#include "render/resources/ShaderDefines.h"
 
 #include <algorithm>
 #include <cstring>
@@ -38,6 +40,21 @@ std::vector<uint8> ThousandVertexQuadFile()
     return GrannyWriteFile(file);
 }
 
+// The ninth version's renderer as it starts when the engine has no device
+// yet at its mode choice: it keeps the instance stream (mode 2). The device
+// is back for the rest of its start, which makes the stream's buffer.
+class CDeviceLateRenderer9 : public CInstancingRenderer9
+{
+public:
+    void SelectMode() override
+    {
+        CDirect3D* device = m_Engine->m_pDevice;
+        m_Engine->m_pDevice = nullptr;
+        CInstancingRenderer9::SelectMode();
+        m_Engine->m_pDevice = device;
+    }
+};
+
 class CInstancedScene : public InstancingFixture
 {
 public:
@@ -68,6 +85,25 @@ public:
     }
     void Stop() { TearDown(); }
     void SetClearColour(const float colour[4]) { m_Engine->m_pDevice->SetClearColour(colour); }
+
+    // Renderer 17 replaced by one started without a device at its mode
+    // choice; the first one's defines go with it (a define once added keeps
+    // its value).
+    void UseDeviceLateRenderer()
+    {
+        CRenderer*& slot = m_Engine->m_Renderers[RENDERER_INSTANCING];
+        delete slot;
+        slot = nullptr;
+        CShaderDefines* defines = Device()->GetShaderDefines();
+        for (const char* name : {"SPT_SW_INSTANCING_COUNT", "INSTANCING_DATA_SIZE", "INSTANCING_NONE", "INSTANCING_CONST",
+                                 "INSTANCING_HW", "INSTANCING_INDEX", "INST_FORMAT_MODEL_INST",
+                                 "INST_FORMAT_BBCLUSTER_INST"})
+            defines->RemoveDefine(name);
+        auto* renderer = new CDeviceLateRenderer9;
+        renderer->SetEngine(m_Engine.get());
+        renderer->Init();
+        slot = renderer;
+    }
 
     // The instances laid out in rows of 17, one unit apart; the frames'
     // last back buffer (B, G, R, A).
@@ -118,6 +154,24 @@ public:
         return covered;
     }
 
+    // Twelve instances of a quad model in a row, all in one batch: each
+    // instance's centre shows the batched technique's colour.
+    std::vector<uint8> DrawARow()
+    {
+        Write("data/tree.model", SimpleModelFile());
+        SInstancedModel& tree = Model("data/tree.model");
+        EXPECT_NE(tree.material.m_pShader, nullptr);
+        std::vector<uint8> frame = Draw(tree, 12);
+        EXPECT_EQ(CountCovered(frame, 0.5f), 12);
+        // Between two instances' quads the clear colour shows through only
+        // where nothing was drawn: the row is one band.
+        EXPECT_FALSE(IsTechnique(At(frame, 6.0f, 3.0f), 1));
+        EXPECT_EQ(Instanced()->m_RenderedInstances, 12u);
+        EXPECT_EQ(Instanced()->m_DrawCalls, 1u);
+        EXPECT_EQ(Instanced()->m_SingleRendered, 0u);
+        return frame;
+    }
+
     std::vector<CInstancingRenderObject*> m_Objects;
 };
 } // namespace
@@ -131,16 +185,7 @@ TEST(InstancingRendererPixels, ARowLooksTheSameByIndexStreamAndByReplicatedGeome
         CInstancedScene scene(profiles[p]);
         scene.Start();
         ASSERT_EQ(scene.Instanced()->GetMode(), p == 0 ? CInstancingRenderer::MODE_INDEX : CInstancingRenderer::MODE_CONST);
-        scene.Write("data/tree.model", SimpleModelFile());
-        SInstancedModel& tree = scene.Model("data/tree.model");
-        ASSERT_NE(tree.material.m_pShader, nullptr);
-        frames[p] = scene.Draw(tree, 12);
-        EXPECT_EQ(scene.CountCovered(frames[p], 0.5f), 12);
-        // Between two instances' quads the clear colour shows through only
-        // where nothing was drawn: the row is one band.
-        EXPECT_FALSE(CInstancedScene::IsTechnique(scene.At(frames[p], 6.0f, 3.0f), 1));
-        EXPECT_EQ(scene.Instanced()->m_RenderedInstances, 12u);
-        EXPECT_EQ(scene.Instanced()->m_DrawCalls, 1u);
+        frames[p] = scene.DrawARow();
         scene.Stop();
     }
     ASSERT_EQ(frames[0].size(), frames[1].size());
@@ -176,13 +221,7 @@ TEST(InstancingRendererPixels, TheTenthVersionsInstanceIdsDrawTheNinthsRow)
         scene.SetClearColour(clear);
         // The tenth version has no index stream: its shaders read the id.
         EXPECT_EQ(scene.Define("INSTANCING_INDEX"), p == 0 ? "(none)" : "");
-        scene.Write("data/tree.model", SimpleModelFile());
-        SInstancedModel& tree = scene.Model("data/tree.model");
-        ASSERT_NE(tree.material.m_pShader, nullptr);
-        frames[p] = scene.Draw(tree, 12);
-        EXPECT_EQ(scene.CountCovered(frames[p], 0.5f), 12);
-        EXPECT_EQ(scene.Instanced()->m_RenderedInstances, 12u);
-        EXPECT_EQ(scene.Instanced()->m_DrawCalls, 1u);
+        frames[p] = scene.DrawARow();
         scene.Stop();
     }
     ASSERT_EQ(frames[0].size(), 64u * 64u * 4u);
@@ -191,4 +230,29 @@ TEST(InstancingRendererPixels, TheTenthVersionsInstanceIdsDrawTheNinthsRow)
     for (size_t i = 0; i < frames[0].size(); i += 4)
         differing += std::memcmp(&frames[0][i], &frames[1][i], 3) != 0 ? 1 : 0;
     EXPECT_EQ(differing, 0u);
+}
+
+TEST(InstancingRendererPixels, ARowFromTheInstanceStreamLooksAsItDoesByTheIndexStream)
+{
+    std::vector<uint8> frames[2];
+    for (int32 p = 0; p < 2; ++p) {
+        SCOPED_TRACE(p == 0 ? "index stream" : "instance stream");
+        CInstancedScene scene("SM3");
+        scene.Start();
+        if (p == 1)
+            scene.UseDeviceLateRenderer();
+        ASSERT_EQ(scene.Instanced()->GetMode(), p == 0 ? CInstancingRenderer::MODE_INDEX : CInstancingRenderer::MODE_HW);
+        if (p == 1) {
+            ASSERT_NE(scene.Instanced()->GetInstanceBuffer(), nullptr);
+            EXPECT_EQ(scene.Instanced()->GetMaxBatchSize(), 500u);
+            EXPECT_EQ(scene.Instanced()->GetIndexStream(), nullptr);
+            EXPECT_EQ(scene.Define("INSTANCING_HW"), "");
+            EXPECT_EQ(scene.Define("INSTANCING_CONST"), "(none)");
+            EXPECT_EQ(scene.Define("INST_FORMAT_MODEL_INST"), "\"p3n3g3b3c4t2t1,s4s4s4\"");
+        }
+        frames[p] = scene.DrawARow();
+        scene.Stop();
+    }
+    ASSERT_EQ(frames[0].size(), frames[1].size());
+    EXPECT_TRUE(frames[0] == frames[1]);
 }

@@ -4,10 +4,18 @@
 // names with the model shader and a texture that exists, carries a box that
 // holds each of its model's levels (the scene grid files an object by this
 // box, so a smaller one is culled while the model is still on screen), and
-// the bird lists its two animations.
+// the bird lists its two animations. The trees are instanced models
+// instead: instancing draws mesh 0 of the file with the node's first
+// material, so their file holds one mesh of one material, which the node
+// lists with the vegetation shader, and the shared geometry built from it
+// lies in the box too.
 
 #include "tests/render/models/ModelsOnScreenSupport.h"
 
+#include "platform/granny/GrannyRuntime.h"
+#include "render/config/InstancingConfigNodes.h"
+#include "render/instancing/InstancingBase.h"
+#include "render/instancing/InstancingRenderObject.h"
 #include "render/models/ModelObjectContainer.h"
 
 #include <algorithm>
@@ -28,6 +36,15 @@ const char* const kBundled[] = {
     "data/graphics/nature/tree_02.cfg",             "data/graphics/units/waypost_01.cfg",
     "data/graphics/units/bird_01.cfg",
 };
+
+// Drawn by instancing.
+const char* const kInstanced[] = {"data/graphics/nature/tree_01.cfg", "data/graphics/nature/tree_02.cfg"};
+
+bool IsInstanced(const char* file)
+{
+    return std::find_if(std::begin(kInstanced), std::end(kInstanced),
+                        [&](const char* name) { return std::string(name) == file; }) != std::end(kInstanced);
+}
 
 // The bounding box of the ".ifo" file beside a configuration, in world units.
 bool ReadIfoBox(const std::filesystem::path& configuration, float centre[3], float extent[3])
@@ -64,6 +81,63 @@ protected:
         std::filesystem::copy(std::filesystem::path(QUOR_GAME_DIR) / "data/graphics", m_Folder / "data/graphics",
                               std::filesystem::copy_options::recursive);
     }
+
+    // One instanced-model node whose file holds one mesh of one material:
+    // the node lists that material with the vegetation shader and a texture
+    // that exists, and the geometry shared by the instances is the whole
+    // mesh, in the boxes.
+    template <typename InsideBoxes>
+    void ExpectInstancedTree(CRootConfig* root, InsideBoxes&& expectInsideBoxes, float ifoLargest)
+    {
+        EXPECT_EQ(root->GetChildCount(CONFIG_MODEL), 0u);
+        ASSERT_EQ(root->GetChildCount(CONFIG_INSTANCING_MODEL), 1u);
+        auto* node = dynamic_cast<CInstancingModelConfig*>(root->GetChild(0, CONFIG_INSTANCING_MODEL));
+        ASSERT_NE(node, nullptr);
+        const auto* data = dynamic_cast<const CInstancingModelConfigData*>(node->m_pData);
+        ASSERT_NE(data, nullptr);
+        const std::filesystem::path modelFile = m_Folder / data->m_InstancingModel.GetString();
+        ASSERT_TRUE(std::filesystem::exists(modelFile)) << modelFile;
+        std::ifstream in(modelFile, std::ios::binary);
+        const std::vector<uint8> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        granny_file* granny = GrannyReadEntireFileFromMemory(static_cast<int32>(bytes.size()), bytes.data());
+        ASSERT_NE(granny, nullptr);
+        const granny_file_info* info = GrannyGetFileInfo(granny);
+        ASSERT_NE(info, nullptr);
+        ASSERT_EQ(info->MeshCount, 1);
+        const granny_mesh* mesh = info->Meshes[0];
+        ASSERT_EQ(mesh->MaterialBindingCount, 1);
+        ASSERT_NE(mesh->MaterialBindings[0].Material, nullptr);
+        const std::string meshMaterial = mesh->MaterialBindings[0].Material->Name;
+        const uint32 vertices = static_cast<uint32>(GrannyGetMeshVertexCount(mesh));
+        const uint32 indices = static_cast<uint32>(GrannyGetMeshIndexCount(mesh));
+        GrannyFreeFile(granny);
+
+        ASSERT_EQ(data->m_Materials.size(), 1u);
+        const CMaterialConfigData* material = data->GetFirstMaterial();
+        ASSERT_NE(material, nullptr);
+        EXPECT_EQ(meshMaterial, material->m_Name.GetString());
+        EXPECT_STREQ(CInstancingModelConfigData::kShaderNames[material->m_ShaderIndex], "Vegetation");
+        EXPECT_TRUE(material->m_DiffuseEnabled);
+        EXPECT_NE(material->m_pShader, nullptr);
+        EXPECT_TRUE(std::filesystem::exists(m_Folder / material->m_TextureNames[0].GetString()))
+            << material->m_TextureNames[0].GetString();
+
+        ASSERT_NE(node->m_pObject, nullptr);
+        ASSERT_NE(data->m_pInstancingBase, nullptr);
+        const INSTANCING_BUFFER* record = data->m_pInstancingBase->m_pBuffer;
+        ASSERT_NE(record, nullptr);
+        ASSERT_NE(record->m_pVertexBuffer, nullptr);
+        EXPECT_EQ(record->m_VerticesPerInstance, vertices);
+        EXPECT_EQ(record->m_IndicesPerInstance, indices);
+        const float low[3] = {record->m_Center[0] - record->m_HalfExtents[0], record->m_Center[1] - record->m_HalfExtents[1],
+                              record->m_Center[2] - record->m_HalfExtents[2]};
+        const float high[3] = {record->m_Center[0] + record->m_HalfExtents[0],
+                               record->m_Center[1] + record->m_HalfExtents[1],
+                               record->m_Center[2] + record->m_HalfExtents[2]};
+        expectInsideBoxes(low, high, "instanced geometry");
+        EXPECT_GE(std::max({record->m_HalfExtents[0], record->m_HalfExtents[1], record->m_HalfExtents[2]}),
+                  0.5f * ifoLargest);
+    }
 };
 
 TEST_F(BundledConfigurationsMatchModels, EveryConfigurationNamesItsModelAndItsMaterials)
@@ -77,6 +151,30 @@ TEST_F(BundledConfigurationsMatchModels, EveryConfigurationNamesItsModelAndItsMa
         ASSERT_TRUE(std::filesystem::exists(m_Folder / file));
         CRootConfig* root = Root(file);
         ASSERT_TRUE(Settle(root));
+        float ifoCentre[3];
+        float ifoExtent[3];
+        ASSERT_TRUE(ReadIfoBox(std::filesystem::path(QUOR_GAME_DIR) / file, ifoCentre, ifoExtent));
+        const float ifoLargest = std::max({ifoExtent[0], ifoExtent[1], ifoExtent[2]});
+        const float* centre = root->GetCenter();
+        const float* extent = root->GetExtent();
+        EXPECT_GE(root->GetRadius(), std::sqrt(extent[0] * extent[0] + extent[1] * extent[1] + extent[2] * extent[2]) -
+                                         1e-3f);
+        // A drawn box lies inside the root's box and, within what the
+        // modelled details may pass by, in the ".ifo" file's.
+        auto expectInsideBoxes = [&](const float low[3], const float high[3], const std::string& what) {
+            for (int32 i = 0; i < 3; ++i) {
+                SCOPED_TRACE(what + " axis " + std::to_string(i) + ": the model reaches " + std::to_string(low[i]) +
+                             " to " + std::to_string(high[i]));
+                EXPECT_LE(centre[i] - extent[i], low[i] + 1e-3f);
+                EXPECT_GE(centre[i] + extent[i], high[i] - 1e-3f);
+                EXPECT_LE(ifoCentre[i] - ifoExtent[i] - 0.4f * ifoLargest, low[i]);
+                EXPECT_GE(ifoCentre[i] + ifoExtent[i] + 0.4f * ifoLargest, high[i]);
+            }
+        };
+        if (IsInstanced(file)) {
+            ExpectInstancedTree(root, expectInsideBoxes, ifoLargest);
+            continue;
+        }
         ASSERT_EQ(root->GetChildCount(CONFIG_MODEL), 1u);
         auto* node = dynamic_cast<CModelConfig*>(root->GetChild(0, CONFIG_MODEL));
         ASSERT_NE(node, nullptr);
@@ -91,12 +189,6 @@ TEST_F(BundledConfigurationsMatchModels, EveryConfigurationNamesItsModelAndItsMa
         // file box's corner. The model is drawn in world units: its box is the
         // size of the object's box in its ".ifo" file (in fixed point, 4096 to
         // the unit), which the modelled details may pass by a little.
-        float ifoCentre[3];
-        float ifoExtent[3];
-        ASSERT_TRUE(ReadIfoBox(std::filesystem::path(QUOR_GAME_DIR) / file, ifoCentre, ifoExtent));
-        const float ifoLargest = std::max({ifoExtent[0], ifoExtent[1], ifoExtent[2]});
-        const float* centre = root->GetCenter();
-        const float* extent = root->GetExtent();
         for (int32 level = 0; level < 3; ++level) {
             CModelObjectContainer* container = node->GetObject()->m_pContainer;
             if (!container->LoadLevel(level))
@@ -110,19 +202,10 @@ TEST_F(BundledConfigurationsMatchModels, EveryConfigurationNamesItsModelAndItsMa
             const float high[3] = {levelModel->m_Center.x + levelModel->m_HalfExtents.x,
                                    levelModel->m_Center.y + levelModel->m_HalfExtents.y,
                                    levelModel->m_Center.z + levelModel->m_HalfExtents.z};
-            for (int32 i = 0; i < 3; ++i) {
-                SCOPED_TRACE("level " + std::to_string(level) + " axis " + std::to_string(i) + ": the model reaches " +
-                             std::to_string(low[i]) + " to " + std::to_string(high[i]));
-                EXPECT_LE(centre[i] - extent[i], low[i] + 1e-3f);
-                EXPECT_GE(centre[i] + extent[i], high[i] - 1e-3f);
-                EXPECT_LE(ifoCentre[i] - ifoExtent[i] - 0.4f * ifoLargest, low[i]);
-                EXPECT_GE(ifoCentre[i] + ifoExtent[i] + 0.4f * ifoLargest, high[i]);
-            }
+            expectInsideBoxes(low, high, "level " + std::to_string(level));
             const D3DXVECTOR3& half = levelModel->m_HalfExtents;
             EXPECT_GE(std::max({half.x, half.y, half.z}), 0.5f * ifoLargest) << level;
         }
-        EXPECT_GE(root->GetRadius(), std::sqrt(extent[0] * extent[0] + extent[1] * extent[1] + extent[2] * extent[2]) -
-                                         1e-3f);
         const std::vector<CZQString>& names = model->GetMaterialNames();
         ASSERT_EQ(node->GetMaterialCount(), static_cast<int32>(names.size()));
         for (int32 i = 0; i < node->GetMaterialCount(); ++i) {

@@ -25,7 +25,10 @@ float4 cColorModifier = {0.8333333, 0.8333333, 0.8333333, 1};
 float4 cSelectionColor = {1, 1, 1, 1};
 float4 cCenter = {0, 0, 0, 0};
 
-sampler2D sDiffuse = sampler_state { Texture = <cTexture0>; MinFilter = LINEAR; MagFilter = LINEAR; AddressU = WRAP; AddressV = WRAP; };
+// The first material's textures, which the instancing base sets.
+shared texture tDiffuseMap;
+shared texture tNormalMap;
+sampler2D sDiffuse = sampler_state { Texture = <tDiffuseMap>; MinFilter = LINEAR; MagFilter = LINEAR; AddressU = WRAP; AddressV = WRAP; };
 
 // The instance inputs follow the renderer's vertex format of the mode.
 #ifdef INSTANCING_CONST

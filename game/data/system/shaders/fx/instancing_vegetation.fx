@@ -29,7 +29,10 @@ float4 cGrass = {1, 1, 1, 1};
 float4 cColorModifier = {0.8333333, 0.8333333, 0.8333333, 1};
 float4 cSelectionColor = {1, 1, 1, 1};
 
-sampler2D sDiffuse = sampler_state { Texture = <cTexture0>; MinFilter = LINEAR; MagFilter = LINEAR; AddressU = WRAP; AddressV = WRAP; };
+// The first material's textures, which the instancing base sets.
+shared texture tDiffuseMap;
+shared texture tNormalMap;
+sampler2D sDiffuse = sampler_state { Texture = <tDiffuseMap>; MinFilter = LINEAR; MagFilter = LINEAR; AddressU = WRAP; AddressV = WRAP; };
 
 // The instance inputs follow the renderer's vertex format of the mode.
 #ifdef INSTANCING_CONST
@@ -41,6 +44,7 @@ in float3 inTangent : TANGENT;
 in float3 inBinormal : BINORMAL;
 in float4 inColor : COLOR0;
 in float2 inUV : TEXCOORD0;
+out float3 vNormal;
 out float4 vColor;
 out float2 vUV;
 #include "default.fxm"
@@ -75,13 +79,14 @@ void main()
     world = float4(scaled.x * record1.y + scaled.z * record1.x + record0.x, scaled.y + record0.y,
                    scaled.z * record1.y - scaled.x * record1.x + record0.z, 1.0);
     float4 tint = record2;
+    vNormal = float3(inNormal.x * record1.y + inNormal.z * record1.x, inNormal.y,
+                     inNormal.z * record1.y - inNormal.x * record1.x);
 #else
     world = mul(cMtxWorld, float4(local, 1.0));
     float4 tint = cColorModifier * cSelectionColor;
+    vNormal = mul(cMtxWorld, float4(inNormal, 0.0)).xyz;
 #endif
-    float3 n = normalize(inNormal + float3(0.0, 0.000001, 0.0));
-    float lit = max(dot(n, -cLgtDirection.xyz), 0.0);
-    vColor = float4(tint.rgb * (cLgtAmbient.rgb + cLgtDiffuse.rgb * lit), tint.a) * cMatDiffuse;
+    vColor = tint * cMatDiffuse;
     vUV = inUV;
     gl_Position = ApplyTexelOffset(mul(cMtxViewProj, world));
 }
@@ -96,6 +101,7 @@ in float4 inColor : COLOR0;
 in float2 inUV : TEXCOORD0;
 // The copy index of replicated geometry, or the slot of the index stream.
 in float inSlot : TEXCOORD1;
+out float3 vNormal;
 out float4 vColor;
 out float2 vUV;
 #include "default.fxm"
@@ -130,13 +136,14 @@ void main()
     world = float4(scaled.x * record1.y + scaled.z * record1.x + record0.x, scaled.y + record0.y,
                    scaled.z * record1.y - scaled.x * record1.x + record0.z, 1.0);
     float4 tint = record2;
+    vNormal = float3(inNormal.x * record1.y + inNormal.z * record1.x, inNormal.y,
+                     inNormal.z * record1.y - inNormal.x * record1.x);
 #else
     world = mul(cMtxWorld, float4(local, 1.0));
     float4 tint = cColorModifier * cSelectionColor;
+    vNormal = mul(cMtxWorld, float4(inNormal, 0.0)).xyz;
 #endif
-    float3 n = normalize(inNormal + float3(0.0, 0.000001, 0.0));
-    float lit = max(dot(n, -cLgtDirection.xyz), 0.0);
-    vColor = float4(tint.rgb * (cLgtAmbient.rgb + cLgtDiffuse.rgb * lit), tint.a) * cMatDiffuse;
+    vColor = tint * cMatDiffuse;
     vUV = inUV;
     gl_Position = ApplyTexelOffset(mul(cMtxViewProj, world));
 }
@@ -154,6 +161,7 @@ in float inCopy : TEXCOORD1;
 in float4 inInstance0 : TEXCOORD2;
 in float4 inInstance1 : TEXCOORD3;
 in float4 inInstance2 : TEXCOORD4;
+out float3 vNormal;
 out float4 vColor;
 out float2 vUV;
 #include "default.fxm"
@@ -188,13 +196,14 @@ void main()
     world = float4(scaled.x * record1.y + scaled.z * record1.x + record0.x, scaled.y + record0.y,
                    scaled.z * record1.y - scaled.x * record1.x + record0.z, 1.0);
     float4 tint = record2;
+    vNormal = float3(inNormal.x * record1.y + inNormal.z * record1.x, inNormal.y,
+                     inNormal.z * record1.y - inNormal.x * record1.x);
 #else
     world = mul(cMtxWorld, float4(local, 1.0));
     float4 tint = cColorModifier * cSelectionColor;
+    vNormal = mul(cMtxWorld, float4(inNormal, 0.0)).xyz;
 #endif
-    float3 n = normalize(inNormal + float3(0.0, 0.000001, 0.0));
-    float lit = max(dot(n, -cLgtDirection.xyz), 0.0);
-    vColor = float4(tint.rgb * (cLgtAmbient.rgb + cLgtDiffuse.rgb * lit), tint.a) * cMatDiffuse;
+    vColor = tint * cMatDiffuse;
     vUV = inUV;
     gl_Position = ApplyTexelOffset(mul(cMtxViewProj, world));
 }
@@ -202,6 +211,7 @@ void main()
 #endif
 
 pixel_shader PS {
+in float3 vNormal;
 in float4 vColor;
 in float2 vUV;
 out float4 outColor : COLOR0;
@@ -210,7 +220,11 @@ void main()
 #ifdef MODEL_TECHNIQUE_COLOURS
     outColor = float4((16.0 * float(TECHNIQUE) + 8.0) / 255.0, 128.0 / 255.0, 64.0 / 255.0, 1.0);
 #else
+    // Lit by pixel as the models are, the normal turned with the instance.
+    float3 n = normalize(vNormal + float3(0.0, 0.000001, 0.0));
+    float lit = max(dot(n, -cLgtDirection.xyz), 0.0);
     float4 colour = vColor;
+    colour.rgb *= cLgtAmbient.rgb + cLgtDiffuse.rgb * lit;
 #ifdef DIFFUSE_ENABLED
     colour *= tex2D(sDiffuse, vUV);
 #endif

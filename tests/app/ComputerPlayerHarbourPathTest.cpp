@@ -3,11 +3,17 @@
 // trading post on a coast position there with the founding goods, registers
 // it as a coastal warehouse and lays the first quay step of its harbour in
 // front of it. Two games of the same ticks end alike, and a savegame taken
-// after the founding goes on as the game it was taken from.
+// after the founding goes on as the game it was taken from. Then it orders
+// ships at its shipyard: its best transport ship set on the water beside the
+// yard at once, and its best war ship into the yard's queue.
 
 #include "ComputerPlayerPathSupport.h"
 
+#include "Components2/GOP/GOPManager.h"
+#include "Components2/GOP/GRIDManager.h"
 #include "Components2/GOP/IslandRecord.h"
+#include "Game/Island/PropertyShipProduction.h"
+#include "Game/Player.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/Handle.h"
 
@@ -27,6 +33,10 @@ constexpr int32 kEast = 3;
 constexpr int32 kFoundingGoods = 10000;
 constexpr int32 kTenGameMinutes = 6000;
 constexpr int64 kTile = 4096;
+constexpr int32 kShipyardCategory = 12;
+constexpr int32 kYard = 109008;
+constexpr int32 kTradingShip = 104001;
+constexpr int32 kWarship = 110000;
 
 class ComputerPlayerHarbourPathTest : public CComputerPlayerPathFixture {
 protected:
@@ -145,6 +155,53 @@ TEST_F(ComputerPlayerHarbourPathTest, ASavegameAfterTheFoundingStartsWithTheSame
     const std::vector<STickRecord> again = RecordTicks(100, &againTexts);
     ExpectSameTicksAfterLoad(ran, ranTexts, again, againTexts);
     EXPECT_EQ(Settlement(), ranOn) << "and it goes on as the saved game's did";
+    End();
+}
+
+TEST_F(ComputerPlayerHarbourPathTest, AfterTheFoundingPlayerOneSetsATransportShipOnTheWaterAndQueuesAWarShipAtItsYard)
+{
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    ASSERT_NE(Computer(), nullptr);
+    // The map gives player 1 one shipyard, on its home island.
+    std::vector<int32> yards;
+    Island()->ForEachObject(kShipyardCategory, kPlayer, [&](int32 hid) { yards.push_back(hid); });
+    ASSERT_EQ(yards.size(), 1u);
+    CHandle* yard = GetHandleByHID(yards.front(), World());
+    ASSERT_NE(yard, nullptr);
+    EXPECT_EQ(yard->m_GUID, kYard);
+    auto* production = dynamic_cast<CPropertyShipProduction*>(yard->GetProperty(PROPERTYTYPE_SHIPPRODUCTION));
+    ASSERT_NE(production, nullptr);
+    CPlayer* player = m_Control->m_GameEngine->GetPlayer(kPlayer);
+    ASSERT_NE(player, nullptr);
+
+    // The harbour guild's ship trade may hand the player a ship of its own
+    // before: the ships counted are those the player gets after the founding.
+    ASSERT_TRUE(TickUntilFounded());
+    const std::vector<int32> before = player->m_Ships;
+    // The rounds after the founding launch the transport ship, then queue the
+    // war ship; a round's lines take some game seconds.
+    auto launched = [&] { return player->m_Ships.size() > before.size(); };
+    for (int32 tick = 0; tick < kTenGameMinutes && !launched(); ++tick)
+        ASSERT_TRUE(Tick()) << tick;
+    ASSERT_EQ(player->m_Ships.size(), before.size() + 1) << "one ship set on the water";
+    const CHandle* ship = GetHandleByHID(player->m_Ships.back(), World());
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->m_GUID, kTradingShip) << "the type of the largest hold";
+    const CGRIDManager* grid = CGOPManager::GetInstance()->GetGRIDManager();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_LT(grid->GetHeightAt(ship->m_Position, false, false), 0) << "it floats";
+    const int64 dx = std::llabs(ship->m_Position.m_x - yard->m_Position.m_x);
+    const int64 dz = std::llabs(ship->m_Position.m_z - yard->m_Position.m_z);
+    EXPECT_EQ(dx % kTile, 0);
+    EXPECT_EQ(dz % kTile, 0);
+    EXPECT_GE(std::max(dx, dz), 3 * kTile) << "on a ring of 3 to 11 tiles round the yard";
+    EXPECT_LE(std::max(dx, dz), 11 * kTile);
+    EXPECT_FALSE(production->HasTasks()) << "a ship set on the water at once is not queued";
+
+    for (int32 tick = 0; tick < kTenGameMinutes && !production->HasTasks(); ++tick)
+        ASSERT_TRUE(Tick()) << tick;
+    EXPECT_EQ(production->CountTasks(kWarship), 1) << "the war ship waits in the yard's queue";
+    EXPECT_EQ(player->m_Ships.size(), before.size() + 1);
     End();
 }
 

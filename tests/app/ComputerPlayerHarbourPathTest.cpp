@@ -3,9 +3,9 @@
 // trading post on a coast position there with the founding goods, registers
 // it as a coastal warehouse and lays the first quay step of its harbour in
 // front of it. Two games of the same ticks end alike, and a savegame taken
-// after the founding goes on as the game it was taken from. Then it orders
-// ships at its shipyard: its best transport ship set on the water beside the
-// yard at once, and its best war ship into the yard's queue.
+// after the founding goes on as the game it was taken from. Its founding
+// ship is its best transport ship, set on the water beside its shipyard at
+// once; after the founding its best war ship goes into the yard's queue.
 
 #include "ComputerPlayerPathSupport.h"
 
@@ -13,6 +13,7 @@
 #include "Components2/GOP/GRIDManager.h"
 #include "Components2/GOP/IslandRecord.h"
 #include "Game/Island/PropertyShipProduction.h"
+#include "Game/KIEngine/AIPlayerInterface/AITransportManager.h"
 #include "Game/Player.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/Handle.h"
@@ -158,7 +159,7 @@ TEST_F(ComputerPlayerHarbourPathTest, ASavegameAfterTheFoundingStartsWithTheSame
     End();
 }
 
-TEST_F(ComputerPlayerHarbourPathTest, AfterTheFoundingPlayerOneSetsATransportShipOnTheWaterAndQueuesAWarShipAtItsYard)
+TEST_F(ComputerPlayerHarbourPathTest, PlayerOneFoundsFromTheTransportShipItSetsOnTheWaterThenQueuesAWarShipAtItsYard)
 {
     ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
     ASSERT_NE(Computer(), nullptr);
@@ -173,35 +174,43 @@ TEST_F(ComputerPlayerHarbourPathTest, AfterTheFoundingPlayerOneSetsATransportShi
     ASSERT_NE(production, nullptr);
     CPlayer* player = m_Control->m_GameEngine->GetPlayer(kPlayer);
     ASSERT_NE(player, nullptr);
-
-    // The harbour guild's ship trade may hand the player a ship of its own
-    // before: the ships counted are those the player gets after the founding.
-    ASSERT_TRUE(TickUntilFounded());
-    const std::vector<int32> before = player->m_Ships;
-    // The rounds after the founding launch the transport ship, then queue the
-    // war ship; a round's lines take some game seconds.
-    auto launched = [&] { return player->m_Ships.size() > before.size(); };
-    for (int32 tick = 0; tick < kTenGameMinutes && !launched(); ++tick)
-        ASSERT_TRUE(Tick()) << tick;
-    ASSERT_EQ(player->m_Ships.size(), before.size() + 1) << "one ship set on the water";
-    const CHandle* ship = GetHandleByHID(player->m_Ships.back(), World());
-    ASSERT_NE(ship, nullptr);
-    EXPECT_EQ(ship->m_GUID, kTradingShip) << "the type of the largest hold";
     const CGRIDManager* grid = CGOPManager::GetInstance()->GetGRIDManager();
     ASSERT_NE(grid, nullptr);
-    EXPECT_LT(grid->GetHeightAt(ship->m_Position, false, false), 0) << "it floats";
-    const int64 dx = std::llabs(ship->m_Position.m_x - yard->m_Position.m_x);
-    const int64 dz = std::llabs(ship->m_Position.m_z - yard->m_Position.m_z);
-    EXPECT_EQ(dx % kTile, 0);
-    EXPECT_EQ(dz % kTile, 0);
-    EXPECT_GE(std::max(dx, dz), 3 * kTile) << "on a ring of 3 to 11 tiles round the yard";
-    EXPECT_LE(std::max(dx, dz), 11 * kTile);
+    // A trading ship of the player floating on a ring of 3 to 11 tiles round
+    // the yard, on whole tiles from it: the one the script set on the water.
+    auto launched = [&]() -> const CHandle* {
+        for (const int32 hid : player->m_Ships) {
+            const CHandle* ship = GetHandleByHID(hid, World());
+            if (!ship || ship->m_GUID != kTradingShip || grid->GetHeightAt(ship->m_Position, false, false) >= 0)
+                continue;
+            const int64 dx = std::llabs(ship->m_Position.m_x - yard->m_Position.m_x);
+            const int64 dz = std::llabs(ship->m_Position.m_z - yard->m_Position.m_z);
+            if (dx % kTile == 0 && dz % kTile == 0 && std::max(dx, dz) >= 3 * kTile && std::max(dx, dz) <= 11 * kTile)
+                return ship;
+        }
+        return nullptr;
+    };
+    ASSERT_EQ(launched(), nullptr) << "no ship beside the yard at the start";
+
+    // Before it founds, its best transport ship is set on the water and its
+    // transport manager hands it a free ship for colonising, which the
+    // founding takes.
+    ASSERT_TRUE(TickUntilFounded());
+    const CHandle* ship = launched();
+    ASSERT_NE(ship, nullptr) << "the transport ship floats beside the yard";
+    const std::vector<AIShipEntry>& ships = Computer()->m_TransportManager.GetShipList();
+    EXPECT_TRUE(std::any_of(ships.begin(), ships.end(), [&](const AIShipEntry& entry) {
+        return entry.m_Task == SHIPTASK_COLONIZEISLAND &&
+               std::find(player->m_Ships.begin(), player->m_Ships.end(), entry.m_HID) != player->m_Ships.end();
+    })) << "one of its ships sails for the new island";
     EXPECT_FALSE(production->HasTasks()) << "a ship set on the water at once is not queued";
 
+    // The rounds after the founding queue the war ship.
+    const size_t count = player->m_Ships.size();
     for (int32 tick = 0; tick < kTenGameMinutes && !production->HasTasks(); ++tick)
         ASSERT_TRUE(Tick()) << tick;
     EXPECT_EQ(production->CountTasks(kWarship), 1) << "the war ship waits in the yard's queue";
-    EXPECT_EQ(player->m_Ships.size(), before.size() + 1);
+    EXPECT_EQ(player->m_Ships.size(), count) << "and is not on the water yet";
     End();
 }
 

@@ -147,29 +147,34 @@ TEST_F(WorldManagerFilesTest, TheBundledMapSetsUpTheWorldManagersIslandsAndGameO
     EXPECT_EQ(manager.GetIslandIDAtTile(POINT {5, 5}), 0);
 
     // The same objects as in the editing manager, renumbered from 1, and
-    // the shipyard's assembly point.
-    EXPECT_EQ(CountObjects(manager), 55);
+    // an assembly point for each of the two shipyards (player 0's and
+    // player 1's).
+    EXPECT_EQ(CountObjects(manager), 57);
     EXPECT_EQ(WithoutAssemblyPoints(Keys(manager)), editing);
-    EXPECT_EQ(Keys(manager).size(), editing.size() + 1);
-    EXPECT_EQ(manager.PeekNextObjectID(), 56);
-    for (int32 hid = 1; hid <= 55; ++hid)
+    EXPECT_EQ(Keys(manager).size(), editing.size() + 2);
+    EXPECT_EQ(manager.PeekNextObjectID(), 58);
+    for (int32 hid = 1; hid <= 57; ++hid)
         EXPECT_NE(manager.FindObject(hid), nullptr) << hid;
     EXPECT_EQ(manager.FindObject(1001), nullptr);
 
     // Buildings (object type 1) are the game's own objects; rocks stay engine objects.
-    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 29);
+    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 31);
     EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_NATURE), 25);
     std::vector<CBaseObject*> handles;
     manager.GetObjectsInRect(CGOPManager::REGISTRY_HANDLE, RECT {0, 0, 128, 128}, handles);
-    ASSERT_EQ(handles.size(), 29u);
+    ASSERT_EQ(handles.size(), 31u);
     int32 warehouses = 0;
+    std::multiset<int32> assemblyPointOwners;
     for (CBaseObject* object : handles) {
         EXPECT_NE(dynamic_cast<CHandle*>(object), nullptr) << object->m_GUID;
         EXPECT_FALSE(object->IsEngineObject());
         EXPECT_GE(object->GetIslandID(), 1);
         warehouses += object->m_GUID == kWarehouse ? 1 : 0;
+        if (object->m_GUID == 109003)
+            assemblyPointOwners.insert(object->m_PlayerID);
     }
     EXPECT_GE(warehouses, 2);
+    EXPECT_EQ(assemblyPointOwners, (std::multiset<int32> {0, 1}));
     std::vector<CBaseObject*> nature;
     manager.GetObjectsInRect(CGOPManager::REGISTRY_NATURE, RECT {0, 0, 128, 128}, nature);
     for (CBaseObject* object : nature) {
@@ -197,7 +202,7 @@ TEST_F(WorldManagerFilesTest, ASavegameOfTheBundledMapComesBackIntoAFreshWorldMa
             handles = game.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE);
             ASSERT_TRUE(game.SaveWorldFile(widePath.GetString(), true, true, binary, 6, false));
         }
-        ASSERT_EQ(saved.size(), 55u);
+        ASSERT_EQ(saved.size(), 57u);
         CWorldManager loaded(nullptr, nullptr, nullptr);
         ASSERT_TRUE(loaded.LoadWorldFile(widePath.GetString()));
         EXPECT_EQ(loaded.PeekNextObjectID(), counter);
@@ -249,8 +254,8 @@ TEST_F(WorldManagerFilesTest, TheSavegameSectionAloneRoundTripsIntoAFreshWorldMa
         return forms;
     };
     EXPECT_EQ(withoutIsland(StoredFormsByHID(loaded)), withoutIsland(saved));
-    EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 29);
-    EXPECT_EQ(loaded.PeekNextObjectID(), 56);
+    EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 31);
+    EXPECT_EQ(loaded.PeekNextObjectID(), 58);
 }
 
 TEST_F(WorldManagerFilesTest, AnIslandFileKeepsItsHIDsInTheEditorAndIsRenumberedByTheWorldManager)
@@ -312,13 +317,13 @@ TEST_F(WorldManagerFilesTest, LoadingASavegameIntoAWorldManagerThatHoldsAWorldSh
     const std::map<int32, std::string> saved = StoredFormsByHID(manager);
     ASSERT_TRUE(manager.SaveWorldFile(widePath.GetString(), true, true, false, 6, false));
     ASSERT_TRUE(manager.LoadWorldFile(widePath.GetString()));
-    EXPECT_EQ(CountObjects(manager), 55);
+    EXPECT_EQ(CountObjects(manager), 57);
     EXPECT_EQ(StoredFormsByHID(manager), saved);
     // A map over a loaded world: its objects once, renumbered after the ones before.
     const int32 next = manager.PeekNextObjectID();
     ASSERT_TRUE(manager.LoadWorldFile(kMap));
-    EXPECT_EQ(CountObjects(manager), 55);
-    EXPECT_EQ(manager.PeekNextObjectID(), next + 55);
+    EXPECT_EQ(CountObjects(manager), 57);
+    EXPECT_EQ(manager.PeekNextObjectID(), next + 57);
     EXPECT_FALSE(manager.IsReleasingAll());
 }
 
@@ -524,6 +529,6 @@ TEST_F(WorldManagerFilesTest, TheUsedShipClaimRoundTripsAndAnOlderSavegameReadsA
         EXPECT_EQ(loaded.GetShipClaimUsed(7), c.player7) << c.what;
         EXPECT_EQ(loaded.GetShipClaimUsed(3), 0) << c.what;
         // The objects are read whatever became of the claim.
-        EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 29) << c.what;
+        EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 31) << c.what;
     }
 }

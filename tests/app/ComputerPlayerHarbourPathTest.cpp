@@ -3,11 +3,18 @@
 // trading post on a coast position there with the founding goods, registers
 // it as a coastal warehouse and lays the first quay step of its harbour in
 // front of it. Two games of the same ticks end alike, and a savegame taken
-// after the founding goes on as the game it was taken from.
+// after the founding goes on as the game it was taken from. Its founding
+// ship is its best transport ship, set on the water beside its shipyard at
+// once; after the founding its best war ship goes into the yard's queue.
 
 #include "ComputerPlayerPathSupport.h"
 
+#include "Components2/GOP/GOPManager.h"
+#include "Components2/GOP/GRIDManager.h"
 #include "Components2/GOP/IslandRecord.h"
+#include "Game/Island/PropertyShipProduction.h"
+#include "Game/KIEngine/AIPlayerInterface/AITransportManager.h"
+#include "Game/Player.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/Handle.h"
 
@@ -27,6 +34,10 @@ constexpr int32 kEast = 3;
 constexpr int32 kFoundingGoods = 10000;
 constexpr int32 kTenGameMinutes = 6000;
 constexpr int64 kTile = 4096;
+constexpr int32 kShipyardCategory = 12;
+constexpr int32 kYard = 109008;
+constexpr int32 kTradingShip = 104001;
+constexpr int32 kWarship = 110000;
 
 class ComputerPlayerHarbourPathTest : public CComputerPlayerPathFixture {
 protected:
@@ -145,6 +156,61 @@ TEST_F(ComputerPlayerHarbourPathTest, ASavegameAfterTheFoundingStartsWithTheSame
     const std::vector<STickRecord> again = RecordTicks(100, &againTexts);
     ExpectSameTicksAfterLoad(ran, ranTexts, again, againTexts);
     EXPECT_EQ(Settlement(), ranOn) << "and it goes on as the saved game's did";
+    End();
+}
+
+TEST_F(ComputerPlayerHarbourPathTest, PlayerOneFoundsFromTheTransportShipItSetsOnTheWaterThenQueuesAWarShipAtItsYard)
+{
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    ASSERT_NE(Computer(), nullptr);
+    // The map gives player 1 one shipyard, on its home island.
+    std::vector<int32> yards;
+    Island()->ForEachObject(kShipyardCategory, kPlayer, [&](int32 hid) { yards.push_back(hid); });
+    ASSERT_EQ(yards.size(), 1u);
+    CHandle* yard = GetHandleByHID(yards.front(), World());
+    ASSERT_NE(yard, nullptr);
+    EXPECT_EQ(yard->m_GUID, kYard);
+    auto* production = dynamic_cast<CPropertyShipProduction*>(yard->GetProperty(PROPERTYTYPE_SHIPPRODUCTION));
+    ASSERT_NE(production, nullptr);
+    CPlayer* player = m_Control->m_GameEngine->GetPlayer(kPlayer);
+    ASSERT_NE(player, nullptr);
+    const CGRIDManager* grid = CGOPManager::GetInstance()->GetGRIDManager();
+    ASSERT_NE(grid, nullptr);
+    // A trading ship of the player floating on a ring of 3 to 11 tiles round
+    // the yard, on whole tiles from it: the one the script set on the water.
+    auto launched = [&]() -> const CHandle* {
+        for (const int32 hid : player->m_Ships) {
+            const CHandle* ship = GetHandleByHID(hid, World());
+            if (!ship || ship->m_GUID != kTradingShip || grid->GetHeightAt(ship->m_Position, false, false) >= 0)
+                continue;
+            const int64 dx = std::llabs(ship->m_Position.m_x - yard->m_Position.m_x);
+            const int64 dz = std::llabs(ship->m_Position.m_z - yard->m_Position.m_z);
+            if (dx % kTile == 0 && dz % kTile == 0 && std::max(dx, dz) >= 3 * kTile && std::max(dx, dz) <= 11 * kTile)
+                return ship;
+        }
+        return nullptr;
+    };
+    ASSERT_EQ(launched(), nullptr) << "no ship beside the yard at the start";
+
+    // Before it founds, its best transport ship is set on the water and its
+    // transport manager hands it a free ship for colonising, which the
+    // founding takes.
+    ASSERT_TRUE(TickUntilFounded());
+    const CHandle* ship = launched();
+    ASSERT_NE(ship, nullptr) << "the transport ship floats beside the yard";
+    const std::vector<AIShipEntry>& ships = Computer()->m_TransportManager.GetShipList();
+    EXPECT_TRUE(std::any_of(ships.begin(), ships.end(), [&](const AIShipEntry& entry) {
+        return entry.m_Task == SHIPTASK_COLONIZEISLAND &&
+               std::find(player->m_Ships.begin(), player->m_Ships.end(), entry.m_HID) != player->m_Ships.end();
+    })) << "one of its ships sails for the new island";
+    EXPECT_FALSE(production->HasTasks()) << "a ship set on the water at once is not queued";
+
+    // The rounds after the founding queue the war ship.
+    const size_t count = player->m_Ships.size();
+    for (int32 tick = 0; tick < kTenGameMinutes && !production->HasTasks(); ++tick)
+        ASSERT_TRUE(Tick()) << tick;
+    EXPECT_EQ(production->CountTasks(kWarship), 1) << "the war ship waits in the yard's queue";
+    EXPECT_EQ(player->m_Ships.size(), count) << "and is not on the water yet";
     End();
 }
 

@@ -336,10 +336,10 @@ void CAIComputer::ClampVariablesToWorld(const CAIScriptReference& x, const CAISc
 void CAIComputer::NotifyPlayersOnIsland(int32 islandId)
 {
     (void)islandId;
-    // TODO: the message (player action 6 to each other player 0 to 7 on the
-    // island) is sent only while the world's switch for these player messages
-    // is on, and no world setting holds that switch yet; with the issue
-    // "Computer player islands, coast and harbour, ship orders and…".
+    // The message (player action 6 to each other player 0 to 7 on the island)
+    // goes out only while the world's switch for these player messages is
+    // on. No rule of the world names or sets that switch, so it counts as off
+    // and nothing is sent; the island is not even looked at.
 }
 
 int32 CAIComputer::RegisterKontorIsland()

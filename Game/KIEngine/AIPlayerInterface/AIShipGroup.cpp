@@ -495,9 +495,10 @@ void CAIShipGroup::MoveGroupTo(const CFixedVector3& point, int64 ringRadius, int
             CPropertyWalking::GroupMove(ships, point.m_x, point.m_z);
         return;
     }
-    // TODO: the object spawner's free-spot search (radius 5.0, 10 attempts)
-    // comes with the issue "Computer player islands, coast and harbour, ship
-    // orders and…"; the ring is centred on the point itself until then.
+    // TODO: the free-spot search round the point (radius 5.0, 10 attempts)
+    // belongs to the issue "Computer player fleets: the transport manager…"
+    // (CPropertyObjectSpawner::FindFreeSpawnPosition is there to call); the
+    // ring is centred on the point itself until then.
     const CFixedVector3 centre = point;
     for (size_t i = 0; i < m_Ships.size(); ++i) {
         CPropertyWalking* walking = Walking(Living(m_Ships[i]));

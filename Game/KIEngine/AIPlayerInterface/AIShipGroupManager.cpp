@@ -381,9 +381,9 @@ int32 CAIShipGroupManager::GetTargetPriority(int32 hid) const
             else if (aimed->GetProperty(PROPERTYTYPE_BUILDING))
                 result = fight->GetTargetPriority(TARGET_SHIPATTACKINGBUILDING);
         }
-        // TODO: the escort ship's value (the ship's mode 1 or 3) comes with
-        // the issue "Computer player islands, coast and harbour, ship orders
-        // and…", which gives ships their mode.
+        // TODO: the escort ship's value (the ship's mode 1 or 3) belongs to
+        // the issue "Computer player fleets: the transport manager…"
+        // (CPropertyShip::IsEscorting answers that mode).
     }
     if (isBuilding) {
         CWorldManager* world = World();

@@ -148,9 +148,13 @@ TEST_F(WorldSetupBundledMapTest, ItsObjectsStandOnTheirIslandsInTheEditingManage
     SWorld<CRecordingManager> world;
     CGOPManager& manager = world.m_Manager;
     ASSERT_TRUE(manager.LoadWorldFile(kMap));
-    EXPECT_EQ(CountObjects(manager), 54);
-    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 28);
+    EXPECT_EQ(CountObjects(manager), 55);
+    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 29);
     EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_NATURE), 25);
+    // One of the handles is player 1's shipyard on South (48 x 48 at
+    // (64, 80), a quarter turn): local (10.5, 40.5) goes to (71.5, 90.5).
+    const std::multiset<SObjectKey> all = CollectObjects(manager);
+    EXPECT_EQ(all.count(SObjectKey {109008, 1, 71 * kTile + 2048, 90 * kTile + 2048}), 1u);
 
     // North lies unturned at (16, 16): its warehouse at local (24.5, 25.5).
     CBaseObject* warehouse = manager.FindObject(1001);
@@ -226,13 +230,13 @@ TEST_F(WorldSetupBundledMapTest, TheGameRenumbersTheObjectsAndFindsTheSameWorld)
     }
     SWorld<CGameLikeManager> game;
     ASSERT_TRUE(game.m_Manager.LoadWorldFile(kMap));
-    EXPECT_EQ(CountObjects(game.m_Manager), 54);
-    EXPECT_EQ(editingObjects.size(), 54u);
+    EXPECT_EQ(CountObjects(game.m_Manager), 55);
+    EXPECT_EQ(editingObjects.size(), 55u);
     EXPECT_EQ(CollectObjects(game.m_Manager), editingObjects);
     // New HIDs from 1, never the file's.
     EXPECT_EQ(game.m_Manager.FindObject(1001), nullptr);
     EXPECT_NE(game.m_Manager.FindObject(1), nullptr);
-    EXPECT_EQ(game.m_Manager.PeekNextObjectID(), 55);
+    EXPECT_EQ(game.m_Manager.PeekNextObjectID(), 56);
 }
 
 TEST_F(WorldSetupBundledMapTest, TheTurnedIslandPlacesItsObjectsTurned)
@@ -279,12 +283,12 @@ TEST_F(WorldSetupBundledMapTest, ASavegameOfTheMapLoadsBackWithTheSameObjectsAnd
         counter = game.m_Manager.PeekNextObjectID();
         ASSERT_TRUE(game.m_Manager.SaveWorldFile(widePath.GetString(), true, true, false, 6, false));
     }
-    EXPECT_EQ(saved.size(), 54u);
+    EXPECT_EQ(saved.size(), 55u);
     SWorld<CGameLikeManager> loaded;
     ASSERT_TRUE(loaded.m_Manager.LoadWorldFile(widePath.GetString()));
     std::filesystem::remove(path);
     EXPECT_EQ(loaded.m_Manager.PeekNextObjectID(), counter);
-    EXPECT_EQ(CountObjects(loaded.m_Manager), 54);
+    EXPECT_EQ(CountObjects(loaded.m_Manager), 55);
     for (const auto& [hid, key] : saved) {
         CBaseObject* object = loaded.m_Manager.FindObject(hid);
         ASSERT_NE(object, nullptr) << hid;
@@ -339,7 +343,7 @@ TEST_F(WorldSetupBundledMapTest, LoadingAgainIntoTheSameManagerReplacesTheWorlds
 
     ASSERT_TRUE(manager.LoadWorldFile(kMap));
     // Nothing of the world before stays: no object twice, no stale territory or group.
-    EXPECT_EQ(CountObjects(manager), 54);
+    EXPECT_EQ(CountObjects(manager), 55);
     EXPECT_EQ(CollectObjects(manager), first);
     ASSERT_EQ(manager.GetOwnerData()[1].size(), 3u) << "only the new world's records";
     EXPECT_EQ(manager.GetOwnerData()[1][0].m_ObjectID, 1001);

@@ -9,6 +9,7 @@
 #include "Components2/GOP/IslandRecord.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/PropertyTransport.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
 #include "engine/base/FixedPoint.h"
@@ -417,6 +418,70 @@ TEST_F(AICoastHarbourTest, ATradingPostOnAnotherIslandStandsOnItsBestCoastPositi
     EXPECT_EQ(m_Computer.m_CoastBuilding.m_ConnectedCoastBuilding.count(
                   CFixedVector2(post->m_Position.m_x, post->m_Position.m_z)),
               1u);
+}
+
+} // namespace
+
+namespace
+{
+
+// A trading post founded on the eastern island from a ship of player 1
+// that carries 30 t of good 20 and 5 t of good 1.
+class AIFoundingShipTest : public AICoastHarbourTest {
+protected:
+    static constexpr int32 kEast = 3;
+    void Found(bool mainIsland, int32 goodsFlag)
+    {
+        CIslandRecord& east = *m_World->GetIsland(kEast, false);
+        auto& list = east.m_ObjectPositions;
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [](const CIslandObjectPosition& entry) { return entry.m_PositionType == 5; }),
+                   list.end());
+        for (int32 k = 0; k < 8; ++k)
+            list.push_back(CIslandObjectPosition {5, At(99 + k, 42), 0});
+        const CFixedVector3 sea = At(90, 42);
+        const int32 shipHid = m_World->CreateObjectHID("", 0, "", kPlayer, &sea, 0, 104001, 0, 0);
+        CHandle* ship = GetHandleByHID(shipHid, m_World);
+        ASSERT_NE(ship, nullptr);
+        m_Cargo = dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT));
+        ASSERT_NE(m_Cargo, nullptr);
+        m_Cargo->ClearAll();
+        ASSERT_EQ(m_Cargo->AddGoods(20, 30, false, 0), 0);
+        ASSERT_EQ(m_Cargo->AddGoods(1, 5, false, 0), 0);
+        if (mainIsland)
+            m_Computer.m_CityPlaner.m_MainIslandID = kEast;
+        ASSERT_EQ(m_Computer.m_CityPlaner.m_MainIslandID == kEast, mainIsland);
+        const int32 index = m_Computer.m_CoastBuilding.FindCoastBuildingPosition(kEast, kKontorGUID);
+        ASSERT_GE(index, 0);
+        ASSERT_TRUE(m_Computer.BuildKontorOnIsland(index, shipHid, kEast, kKontorGUID, goodsFlag));
+        m_Warehouse = m_World->GetIsland(kEast)->GetWarehouse(kPlayer);
+        ASSERT_NE(m_Warehouse, nullptr);
+    }
+    CPropertyTransport* m_Cargo = nullptr;
+    const CWarehouse* m_Warehouse = nullptr;
+};
+
+TEST_F(AIFoundingShipTest, OnTheMainIslandTheShipIsEmptiedIntoTheNewWarehouseInsteadOfTheFoundingGoods)
+{
+    ASSERT_NO_FATAL_FAILURE(Found(true, 1));
+    EXPECT_TRUE(m_Cargo->IsEmpty());
+    EXPECT_GT(m_Warehouse->GetStock(20), 0);
+    EXPECT_GT(m_Warehouse->GetStock(1), 0);
+    EXPECT_LT(m_Warehouse->GetStock(2), 10000) << "no founding goods";
+    // The goods flag adds its goods all the same.
+    EXPECT_GE(m_Warehouse->GetStock(11), 20000);
+    EXPECT_GE(m_Warehouse->GetStock(14), 20000);
+}
+
+TEST_F(AIFoundingShipTest, OnAnotherIslandThePostGetsTheFoundingGoodsAndTheShipKeepsItsCargo)
+{
+    ASSERT_NO_FATAL_FAILURE(Found(false, 0));
+    EXPECT_EQ(m_Cargo->GetAmountOf(20, 0), 30);
+    EXPECT_EQ(m_Cargo->GetAmountOf(1, 0), 5);
+    EXPECT_EQ(m_Warehouse->GetStock(20), 0);
+    EXPECT_GE(m_Warehouse->GetStock(1), 10000);
+    EXPECT_GE(m_Warehouse->GetStock(2), 10000);
+    EXPECT_LT(m_Warehouse->GetStock(11), 20000) << "no extra goods without the flag";
 }
 
 } // namespace

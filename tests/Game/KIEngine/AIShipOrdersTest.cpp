@@ -39,6 +39,8 @@ constexpr int32 kTradeShip = 104001;
 constexpr int32 kGalleon = 109006;
 constexpr int32 kHouse = 102001;
 constexpr int32 kShipyardCategory = 12;
+constexpr int32 kHarbourYard = 109008;
+constexpr int32 kWarship = 110000;
 
 class AIShipOrdersTest : public CWalkingWorld {
 protected:
@@ -49,6 +51,12 @@ protected:
         m_Computer.LinkComponents();
         m_Computer.m_CityPlaner.m_MainIslandID = kIsland;
         m_Engine->GetPlayer(kPlayer)->SetResource(0, 100000);
+        // The map's own shipyard of player 1 leaves the player's shipyard
+        // list (it keeps standing), so that each case orders at the one
+        // yard it sets up; the map's yard has its own case below.
+        m_MapYards = Island()->GetBuildingList(kShipyardCategory, kPlayer);
+        for (const int32 hid : m_MapYards)
+            Island()->UnregisterObject(kShipyardCategory, kPlayer, hid);
     }
     // A yard of player 1 beside its trading post, registered as its shipyard.
     CHandle* MakeYard()
@@ -80,7 +88,30 @@ protected:
         return found;
     }
     CAIComputer m_Computer {kPlayer};
+    std::vector<int32> m_MapYards;
 };
+
+TEST_F(AIShipOrdersTest, TheMapsShipyardOffersItsWarAndTradingShipAndQueuesTheWarShip)
+{
+    // The bundled map gives player 1 one harbour shipyard on island 2.
+    ASSERT_EQ(m_MapYards.size(), 1u);
+    CHandle* yard = GetHandleByHID(m_MapYards.front(), m_World);
+    ASSERT_NE(yard, nullptr);
+    EXPECT_EQ(yard->m_GUID, kHarbourYard);
+    EXPECT_EQ(yard->GetIslandID(), kIsland);
+    Island()->RegisterObject(kShipyardCategory, kPlayer, yard->m_ID);
+    EXPECT_EQ(m_Computer.GetBestWarshipType(), kWarship);
+    EXPECT_EQ(m_Computer.GetBestTransportShipType(), kTradeShip);
+    EXPECT_TRUE(m_Computer.CanProduceShipNow(kWarship));
+    EXPECT_EQ(m_Computer.ProduceShip(kWarship, false), yard->m_ID);
+    EXPECT_EQ(Production(yard)->GetTasks(), std::list<int32> {kWarship});
+    // With its queue busy the yard takes no other order, not even one set
+    // on the water at once.
+    const size_t ships = Own(kTradeShip).size();
+    EXPECT_FALSE(m_Computer.CanProduceShipNow(kTradeShip));
+    EXPECT_EQ(m_Computer.ProduceShip(kTradeShip, true), 0);
+    EXPECT_EQ(Own(kTradeShip).size(), ships);
+}
 
 TEST_F(AIShipOrdersTest, WithoutAShipyardNothingIsOrderedOrChosen)
 {

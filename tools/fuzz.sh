@@ -77,6 +77,7 @@ copy_seeds FuzzBackgroundFile "$game/config/gui" -name '*.bg2'
 copy_seeds FuzzGUISequence "$game/config/gui" -name '*.xml'
 copy_seeds FuzzModelFile "$game/graphics" '(' -name '*.model' -o -name '*.anim' ')'
 copy_seeds FuzzVideo "$game/movies" -name '*.bik'
+copy_seeds FuzzClothFile "$game/graphics" -name '*.cloth'
 
 run_target() {
   local target="$1" seconds="$2" max_len="$3" build="$4" seeds="$5"

@@ -77,6 +77,11 @@ bool ClothLevelBuilder::IsBuildable(const CClothMeshData* source, const CClothMe
     for (uint32 v = 0; v < vertices; ++v)
         if (source->WeldMap[v] < 0 || uint32(source->WeldMap[v]) >= vertices)
             return false;
+    const SClothAttributeArray& positions = *source->FirstArray(CLOTH_SET_POSITION);
+    for (uint32 v = 0; v < vertices; ++v)
+        for (uint32 i = 0; i < 3; ++i)
+            if (!std::isfinite(ReadFloat(positions, v, i)))
+                return false;
     return true;
 }
 
@@ -88,6 +93,7 @@ int32 ClothLevelBuilder::Build(const CClothMeshData* source, CClothMeshData* tar
     m_Lines.clear();
     m_Splits.clear();
     m_SplitMap.clear();
+    m_TooLarge = false;
     if (!IsBuildable(source, target))
         return 0;
     m_Source = source;
@@ -95,6 +101,8 @@ int32 ClothLevelBuilder::Build(const CClothMeshData* source, CClothMeshData* tar
     m_MaxEdgeLength = maxEdgeLength;
     CollectEdges();
     SplitLongEdges();
+    if (m_TooLarge)
+        return 0;
     WriteTriangles();
     WriteEdges();
     ExtendWeldMap();
@@ -181,6 +189,11 @@ void ClothLevelBuilder::CollectEdges()
 void ClothLevelBuilder::SplitLongEdges()
 {
     while (!m_SplitQueue.empty()) {
+        if (m_Target->VertexCount >= kMaxVertexCount) {
+            m_TooLarge = true;
+            m_SplitQueue.clear();
+            return;
+        }
         const auto last = std::prev(m_SplitQueue.end());
         const SEdge edge = last->second;
         m_SplitQueue.erase(last);

@@ -17,11 +17,16 @@ class CClothMeshData;
 class ClothLevelBuilder
 {
 public:
-    // 1 when target (empty) was filled from source.
+    // A level stops growing here: an endless or huge edge of a damaged file
+    // would otherwise be split for ever or without bound.
+    static constexpr uint32 kMaxVertexCount = 65536;
+
+    // 1 when target (empty) was filled from source; 0 also when the new
+    // level would need more than kMaxVertexCount vertices.
     int32 Build(const CClothMeshData* source, CClothMeshData* target, float maxEdgeLength);
 
-    // The source holds what a build reads, and every array and index it
-    // holds lies within its vertex count.
+    // The source holds what a build reads, every array and index it holds
+    // lies within its vertex count, and every position is finite.
     static bool IsBuildable(const CClothMeshData* source, const CClothMeshData* target);
 
     // The tear value of a midpoint: twice the first end's, at most 255.
@@ -60,6 +65,7 @@ private:
     CClothMeshData* m_Target = nullptr;
     float m_MaxEdgeLength = 0.0f;
     uint32 m_VertexCapacity = 0;
+    bool m_TooLarge = false;
     std::vector<SEdge> m_Accepted;
     // Equal lengths keep their order of insertion; the last one is split first.
     std::multimap<float, SEdge> m_SplitQueue;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -102,6 +103,11 @@ uint32 Word(const CClothMeshData& level, uint32 set, uint32 v)
     uint32 value = 0;
     std::memcpy(&value, array.m_Data.data() + size_t(v) * array.m_ElementSize, 4);
     return value;
+}
+
+void SetPositionX(CClothMeshData& level, uint32 v, float x)
+{
+    std::memcpy(level.AttributeSets[0].m_Arrays[0].m_Data.data() + size_t(v) * 12, &x, 4);
 }
 
 using Pairs = std::vector<std::pair<int32, int32>>;
@@ -337,6 +343,8 @@ TEST(ClothLevelBuilder, LevelsThatCannotBeRefined)
         {"a weld entry past the vertices", [](CClothMeshData& l) { l.WeldMap[1] = 2; }},
         {"a short position array", [](CClothMeshData& l) { l.AttributeSets[0].m_Arrays[0].m_Data.resize(12); }},
         {"fewer edge words than edges", [](CClothMeshData& l) { l.EdgeCount = 2, l.EdgeKinds.push_back(0); }},
+        {"an endless position", [](CClothMeshData& l) { SetPositionX(l, 1, std::numeric_limits<float>::infinity()); }},
+        {"an undefined position", [](CClothMeshData& l) { SetPositionX(l, 0, std::numeric_limits<float>::quiet_NaN()); }},
     };
     for (const SCase& c : cases) {
         CClothMeshData source;
@@ -344,6 +352,28 @@ TEST(ClothLevelBuilder, LevelsThatCannotBeRefined)
         c.spoil(source);
         CClothMeshData empty;
         EXPECT_EQ(builder.Build(&source, &empty, 0.5f), 0) << c.name;
+    }
+}
+
+// A line of 2^15 maximum lengths splits into 32768 pieces; one twice as
+// long would need 65537 vertices and is not refined at all.
+TEST(ClothLevelBuilder, ALevelThatWouldOutgrowTheVertexLimitIsNotBuilt)
+{
+    for (const auto& [length, built] : {std::pair {16384.0f, 1}, std::pair {32768.0f, 0}, std::pair {1.0e30f, 0}}) {
+        SCOPED_TRACE(length);
+        SLevel spec;
+        spec.positions = {{0, 0, 0}, {length, 0, 0}};
+        spec.edges = {{0, 1}};
+        spec.lines = {0, 1};
+        CClothMeshData source;
+        spec.Fill(source);
+        ClothLevelBuilder builder;
+        CClothMeshData target;
+        ASSERT_EQ(builder.Build(&source, &target, 0.5f), built);
+        if (built) {
+            EXPECT_EQ(target.VertexCount, 32769u);
+            EXPECT_EQ(target.LineIndexCount, 2u * 32768u);
+        }
     }
 }
 

@@ -52,7 +52,7 @@ public:
     std::vector<D3DXMATRIX> m_Projections;
 };
 
-class WaterPassEngine : public GUIEngineFixture
+class WaterManagerPasses : public GUIEngineFixture
 {
 protected:
     void TearDown() override
@@ -144,7 +144,7 @@ protected:
     CRenderer* m_Original = nullptr;
 };
 
-TEST_F(WaterPassEngine, TheSettingsGiveTheirPassesTargetsAndDefines)
+TEST_F(WaterManagerPasses, TheSettingsGiveTheirPassesTargetsAndDefines)
 {
     struct Case
     {
@@ -192,7 +192,7 @@ TEST_F(WaterPassEngine, TheSettingsGiveTheirPassesTargetsAndDefines)
     EXPECT_TRUE(textures->RenderTargets.empty());
 }
 
-TEST_F(WaterPassEngine, TheCausticsDefineFollowsTheSwitchAndTheTexture)
+TEST_F(WaterManagerPasses, TheCausticsDefineFollowsTheSwitchAndTheTexture)
 {
     ASSERT_TRUE(Start());
     int32 flags = 0;
@@ -207,7 +207,7 @@ TEST_F(WaterPassEngine, TheCausticsDefineFollowsTheSwitchAndTheTexture)
     EXPECT_EQ(Defines(), (std::vector<std::string> {"WATER_REFLECTION_ENABLED", "WATER_REFRACTION_ENABLED"}));
 }
 
-TEST_F(WaterPassEngine, TheReflectionPassSeesTheMirroredClippedCameraAndGivesItBack)
+TEST_F(WaterManagerPasses, TheReflectionPassSeesTheMirroredClippedCameraAndGivesItBack)
 {
     ASSERT_TRUE(Start());
     Camera();
@@ -269,7 +269,7 @@ TEST_F(WaterPassEngine, TheReflectionPassSeesTheMirroredClippedCameraAndGivesItB
     ExpectMatrix(camera->GetProjection(), sceneProjection, "the projection after the frame");
 }
 
-TEST_F(WaterPassEngine, ThePassesClearTheirTargetsAndTheFrameKeepsItsOwn)
+TEST_F(WaterManagerPasses, ThePassesClearTheirTargetsAndTheFrameKeepsItsOwn)
 {
     ASSERT_TRUE(Start());
     Camera();
@@ -296,7 +296,7 @@ TEST_F(WaterPassEngine, ThePassesClearTheirTargetsAndTheFrameKeepsItsOwn)
     EXPECT_EQ(Device()->GetTargetSetsInUse(), 1u);
 }
 
-TEST_F(WaterPassEngine, ADeviceResetFitsTheTargetsToTheSceneTarget)
+TEST_F(WaterManagerPasses, ADeviceResetFitsTheTargetsToTheSceneTarget)
 {
     ASSERT_TRUE(Start());
     Camera();
@@ -323,7 +323,7 @@ TEST_F(WaterPassEngine, ADeviceResetFitsTheTargetsToTheSceneTarget)
     textures->DestroyRenderTexture(scene);
 }
 
-TEST_F(WaterPassEngine, RenderTargetStackRestoresTheTargetsAndTheViewport)
+TEST_F(WaterManagerPasses, RenderTargetStackRestoresTheTargetsAndTheViewport)
 {
     ASSERT_TRUE(Start());
     CDirect3D* device = Engine()->m_pDevice;
@@ -359,7 +359,7 @@ TEST_F(WaterPassEngine, RenderTargetStackRestoresTheTargetsAndTheViewport)
     textures->DestroyRenderTexture(target);
 }
 
-TEST_F(WaterPassEngine, RenderTargetStackDepthCopyFloatOnTheNinthVersionUnlessMultisampled)
+TEST_F(WaterManagerPasses, RenderTargetStackDepthCopyFloatOnTheNinthVersionUnlessMultisampled)
 {
     Platform::Gfx::STestHooks hooks = Platform::Gfx::MakeDefaultHooks();
     hooks.m_Adapter.m_Multisample = {{5, 4, 1}, {2, 4, 1}};
@@ -380,7 +380,7 @@ TEST_F(WaterPassEngine, RenderTargetStackDepthCopyFloatOnTheNinthVersionUnlessMu
     textures->DestroyRenderTexture(scene);
 }
 
-TEST_F(WaterPassEngine, RenderTargetStackDepthCopyFloatOnTheTenthVersionWhenMultisampled)
+TEST_F(WaterManagerPasses, RenderTargetStackDepthCopyFloatOnTheTenthVersionWhenMultisampled)
 {
     ASSERT_TRUE(Start(false, 3));
     CDirect3D* device = Engine()->m_pDevice;
@@ -397,7 +397,10 @@ TEST_F(WaterPassEngine, RenderTargetStackDepthCopyFloatOnTheTenthVersionWhenMult
     EXPECT_TRUE(device->IsDepthCopyFloat());
 }
 
-TEST_F(WaterPassEngine, TheTenthVersionCopiesTheSceneIntoTheBackBufferRefraction)
+// The renderer's side of the passes.
+using WaterRendererPasses = WaterManagerPasses;
+
+TEST_F(WaterRendererPasses, TheTenthVersionCopiesTheSceneIntoTheBackBufferRefraction)
 {
     ASSERT_TRUE(Start(false, 3));
     Camera();

@@ -2,7 +2,9 @@
 
 #include "engine/base/Geometry3D.h"
 #include "render/core/EngineSettings.h"
+#include "render/config/Camera.h"
 #include "render/core/RenderEngine.h"
+#include "render/environment/CameraManager.h"
 #include "render/resources/Buffer.h"
 #include "render/resources/BufferManager.h"
 #include "render/terrain/TerrainData.h"
@@ -197,6 +199,7 @@ void CLakeManager::RemoveLake(SLake* lake)
         return;
     DestroyBuffers(*lake);
     m_InUse.erase(std::remove(m_InUse.begin(), m_InUse.end(), lake), m_InUse.end());
+    m_Visible.erase(std::remove(m_Visible.begin(), m_Visible.end(), lake), m_Visible.end());
     m_Lakes.Free(lake);
 }
 
@@ -229,4 +232,98 @@ void CLakeManager::PreRender()
     const CTerrainData* data = terrain ? terrain->GetTerrainData() : nullptr;
     for (SLake* lake : m_InUse)
         RebuildLake(*lake, data);
+}
+
+std::vector<size_t> ChooseNearestLakes(const std::vector<float>& distances)
+{
+    std::vector<size_t> chosen;
+    float farthest = 0.0f;
+    size_t farthestAt = 0;
+    for (size_t i = 0; i < distances.size(); ++i) {
+        const float d = distances[i];
+        if (chosen.size() < CLakeManager::kMaxVisibleLakes) {
+            chosen.push_back(i);
+            if (d > farthest) {
+                farthest = d;
+                farthestAt = chosen.size() - 1;
+            }
+            continue;
+        }
+        if (d >= farthest)
+            continue;
+        chosen[farthestAt] = i;
+        farthest = 0.0f;
+        farthestAt = 0;
+        for (size_t k = 0; k < chosen.size(); ++k) {
+            if (distances[chosen[k]] >= farthest) {
+                farthest = distances[chosen[k]];
+                farthestAt = k;
+            }
+        }
+    }
+    return chosen;
+}
+
+void CLakeManager::BeginFrame()
+{
+    const CEngineSettings* settings = engine ? engine->m_pSettings : nullptr;
+    if (!settings || !settings->GetBlockB().m_B0)
+        return;
+    m_Visible.clear();
+    auto* cameras = dynamic_cast<CCameraManager*>(engine->GetManager(MANAGER_CAMERA));
+    CCamera* camera = cameras ? cameras->GetActiveCamera() : nullptr;
+    const auto* terrain = dynamic_cast<const CTerrainManager*>(engine->GetManager(MANAGER_TERRAIN));
+    if (!camera || !terrain || !terrain->GetTerrainData())
+        return;
+    const D3DXVECTOR3 eye(camera->GetPosition()[0], camera->GetPosition()[1], camera->GetPosition()[2]);
+    std::vector<SLake*> candidates;
+    std::vector<float> distances;
+    for (SLake* lake : m_InUse) {
+        // A lake without a mesh has empty bounds and nothing to mirror.
+        if (lake->m_BoundsMin.x > lake->m_BoundsMax.x)
+            continue;
+        if (camera->ClassifyAabb(lake->m_BoundsMin, lake->m_BoundsMax) == kBoxOutside ||
+            !(eye.y > lake->m_Params.Level))
+            continue;
+        const D3DXVECTOR3 reference(lake->m_Params.ReferenceX, lake->m_Params.Level, lake->m_Params.ReferenceZ);
+        const D3DXVECTOR3 offset = eye - reference;
+        candidates.push_back(lake);
+        distances.push_back(std::sqrt(offset.x * offset.x + offset.y * offset.y + offset.z * offset.z));
+    }
+    for (size_t at : ChooseNearestLakes(distances))
+        m_Visible.push_back(candidates[at]);
+    switch (m_Visible.size()) {
+    case 0:
+        break;
+    case 1:
+        m_ViewRects[0] = {0.0f, 1.0f, 0.0f, 1.0f};
+        break;
+    case 2:
+        m_ViewRects[0] = {0.0f, 1.0f, 0.0f, 0.5f};
+        m_ViewRects[1] = {0.0f, 1.0f, 0.5f, 1.0f};
+        break;
+    default:
+        m_ViewRects[0] = {0.0f, 0.5f, 0.0f, 0.5f};
+        m_ViewRects[1] = {0.5f, 1.0f, 0.0f, 0.5f};
+        m_ViewRects[2] = {0.0f, 0.5f, 0.5f, 1.0f};
+        m_ViewRects[3] = {0.5f, 1.0f, 0.5f, 1.0f};
+        break;
+    }
+    for (size_t i = 0; i < m_Visible.size(); ++i)
+        m_MirroredEyes[i] = D3DXVECTOR3(eye.x, 2.0f * m_Visible[i]->m_Params.Level - eye.y, eye.z);
+}
+
+bool CLakeManager::BoxTouchesVisibleLake(int32 visible, const D3DXVECTOR3& minimum, const D3DXVECTOR3& maximum) const
+{
+    if (visible < 0 || static_cast<size_t>(visible) >= m_Visible.size())
+        return false;
+    const SLake& lake = *m_Visible[static_cast<size_t>(visible)];
+    return minimum.x <= lake.m_BoundsMax.x && maximum.x >= lake.m_BoundsMin.x && minimum.y <= lake.m_BoundsMax.y &&
+           maximum.y >= lake.m_BoundsMin.y && minimum.z <= lake.m_BoundsMax.z && maximum.z >= lake.m_BoundsMin.z;
+}
+
+bool CLakeManager::SphereTouchesVisibleLake(int32 visible, const D3DXVECTOR3& centre, float radius) const
+{
+    const D3DXVECTOR3 extent(radius, radius, radius);
+    return BoxTouchesVisibleLake(visible, centre - extent, centre + extent);
 }

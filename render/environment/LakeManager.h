@@ -4,10 +4,10 @@
 // and an outline, with a water mesh over the terrain tiles inside the
 // outline that lie below the level.
 //
-// TODO: least form (the issue "Environment rendering"): the choice of the
-// four nearest visible lakes, their shared reflection and refraction
-// textures, the cropped passes and the view planes come with that issue;
-// until then no lake is visible and no lake pass is added.
+// TODO: least form (the issue "Environment rendering"): the lakes' shared
+// reflection and refraction textures, the crop matrices, the cropped passes
+// and the view planes come with that issue; until then the visible lakes are
+// chosen but no lake pass is added and no sphere is in a reflection view.
 
 #include "engine/services/FreeingObjectPool.h"
 #include "platform/D3DXMath.h"
@@ -67,13 +67,29 @@ bool PointInOutline(const D3DXVECTOR2& point, const SLake& lake);
 // triangles each. The mesh stays empty without terrain.
 void BuildLakeMesh(SLake& lake, const CTerrainData* terrain);
 
+// The replacement rule of the visible lakes: the first four in order, then
+// each nearer one takes the place of the farthest so far. Gives the chosen
+// positions in list order.
+std::vector<size_t> ChooseNearestLakes(const std::vector<float>& distances);
+
+// A lake's part of the shared textures: x0, x1, y0, y1 in 0..1.
+struct LakeViewRect
+{
+    float X0, X1, Y0, Y1;
+};
+
 class CLakeManager : public CManager
 {
 public:
+    static constexpr size_t kMaxVisibleLakes = 4;
+
     ~CLakeManager() override;
 
     // The lake's meshes are rebuilt after a lake command or a terrain edit.
     void PreRender() override;
+    // The nearest lakes in the view above whose level the camera is, with
+    // their rectangles of the shared textures and their mirrored eyes.
+    void BeginFrame() override;
 
     // Commands 152 to 154; the parameters are a LakeParams block, the points
     // n (x, z) float pairs.
@@ -83,6 +99,13 @@ public:
     // In the order of the list in use.
     const std::vector<SLake*>& GetLakes() const { return m_InUse; }
     int32 GetLakeCount() const { return static_cast<int32>(m_InUse.size()); }
+    const std::vector<SLake*>& GetVisibleLakes() const { return m_Visible; }
+    const LakeViewRect& GetViewRect(size_t visible) const { return m_ViewRects[visible]; }
+    const D3DXVECTOR3& GetMirroredEye(size_t visible) const { return m_MirroredEyes[visible]; }
+    // Whether the box (or the cube around the sphere) touches the bounds of
+    // visible lake i; touching counts.
+    bool BoxTouchesVisibleLake(int32 visible, const D3DXVECTOR3& minimum, const D3DXVECTOR3& maximum) const;
+    bool SphereTouchesVisibleLake(int32 visible, const D3DXVECTOR3& centre, float radius) const;
     int32 GetReflectionViewCount() const { return 0; }
     bool IsSphereInReflectionView(int32 view, float radius, const float centre[3]) const
     {
@@ -111,4 +134,7 @@ private:
 
     CFreeingObjectPool<SLake> m_Lakes {8};
     std::vector<SLake*> m_InUse;
+    std::vector<SLake*> m_Visible;
+    LakeViewRect m_ViewRects[kMaxVisibleLakes] = {};
+    D3DXVECTOR3 m_MirroredEyes[kMaxVisibleLakes];
 };

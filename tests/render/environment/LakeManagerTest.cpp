@@ -138,6 +138,23 @@ TEST(LakeManager, EachCellsTrianglesRunOverItsOwnCorners)
     EXPECT_TRUE(lake->m_MeshVertices.empty()) << "no terrain, no mesh";
 }
 
+TEST(LakeManager, TheNearestFourLakesStayInPoolOrder)
+{
+    struct Case
+    {
+        std::vector<float> distances;
+        std::vector<float> visible;
+    };
+    for (const Case& c : {Case {{8, 3, 12, 20, 1, 15}, {8, 3, 12, 1}}, Case {{10, 20, 30, 40, 5}, {10, 20, 30, 5}},
+                          Case {{5, 5, 5, 5, 5}, {5, 5, 5, 5}}, Case {{7, 2}, {7, 2}}, Case {{}, {}},
+                          Case {{9, 8, 7, 6, 5, 4, 3}, {5, 4, 3, 6}}}) {
+        std::vector<float> visible;
+        for (size_t at : ChooseNearestLakes(c.distances))
+            visible.push_back(c.distances[at]);
+        EXPECT_EQ(visible, c.visible);
+    }
+}
+
 class LakeManagerEngine : public GUIEngineFixture
 {
 protected:
@@ -212,6 +229,57 @@ TEST_F(LakeManagerEngine, WithTheWaterOffTheMeshWaits)
     Water(1);
     Frame();
     EXPECT_EQ(Lakes()->GetLakes()[0]->m_MeshVertices.size(), 24u);
+}
+
+TEST_F(LakeManagerEngine, TheVisibleLakesShareTheTexturesByTheirNumber)
+{
+    ASSERT_TRUE(Start());
+    Water(1);
+    TerrainCreateParams terrain;
+    terrain.sizeXTiles = 64;
+    terrain.sizeZTiles = 64;
+    terrain.initialHeight = -2.0f;
+    terrain.resolution = 1;
+    CCommand(Writer(), RC_CREATE_TERRAIN).Bytes(&terrain, sizeof(terrain));
+    Lake(RC_ADD_LAKE, 50, 1.0f, {{10, 10}, {14, 10}, {14, 14}, {10, 14}});
+    Lake(RC_ADD_LAKE, 51, 1.0f, {{20, 10}, {24, 10}, {24, 14}, {20, 14}});
+    // Looking down on both from high above.
+    SCameraPlacement placement {};
+    const float eye[3] = {17.0f, 60.0f, -10.0f};
+    const float target[3] = {17.0f, 0.0f, 12.0f};
+    const float up[7] = {0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    std::memcpy(placement.m_Eye, eye, sizeof(eye));
+    std::memcpy(placement.m_LookAt, target, sizeof(target));
+    std::memcpy(placement.m_Words, up, sizeof(up));
+    SCameraProjection projection {};
+    projection.m_Words[1] = 0.9f;
+    projection.m_Words[2] = 0.5f;
+    projection.m_Words[3] = 600.0f;
+    projection.m_Words[4] = 1.0f;
+    CCommand(Writer(), RC_CREATE_CAMERA).Int(52).Bytes(&placement, sizeof(placement)).Bytes(&projection, sizeof(projection));
+    CCommand(Writer(), RC_SET_CURRENT_CAMERA).Int(52);
+    Frame();
+    Frame();
+    ASSERT_EQ(Lakes()->GetVisibleLakes().size(), 2u);
+    EXPECT_EQ(Lakes()->GetVisibleLakes()[0], Lakes()->GetLakes()[0]);
+    const LakeViewRect& upper = Lakes()->GetViewRect(0);
+    const LakeViewRect& lower = Lakes()->GetViewRect(1);
+    EXPECT_EQ(std::vector<float>({upper.X0, upper.X1, upper.Y0, upper.Y1}), std::vector<float>({0, 1, 0, 0.5f}));
+    EXPECT_EQ(std::vector<float>({lower.X0, lower.X1, lower.Y0, lower.Y1}), std::vector<float>({0, 1, 0.5f, 1}));
+    EXPECT_EQ(Lakes()->GetMirroredEye(0), D3DXVECTOR3(17.0f, 2.0f - 60.0f, -10.0f));
+    // The first lake's cells span 10..14 in x and z, from the ground up to the level.
+    EXPECT_TRUE(Lakes()->BoxTouchesVisibleLake(0, D3DXVECTOR3(14, -3, 14), D3DXVECTOR3(16, 3, 16))) << "touching counts";
+    EXPECT_FALSE(Lakes()->BoxTouchesVisibleLake(0, D3DXVECTOR3(15, -3, 15), D3DXVECTOR3(16, 3, 16)));
+    EXPECT_TRUE(Lakes()->SphereTouchesVisibleLake(1, D3DXVECTOR3(26.0f, -2.0f, 12.0f), 2.0f));
+    EXPECT_FALSE(Lakes()->SphereTouchesVisibleLake(2, D3DXVECTOR3(12.0f, 0.0f, 12.0f), 5.0f)) << "no third visible lake";
+
+    // A camera exactly at the water level sees neither lake.
+    const float level[3] = {17.0f, 1.0f, -10.0f};
+    std::memcpy(placement.m_Eye, level, sizeof(level));
+    CCommand(Writer(), RC_UPDATE_CAMERA).Int(52).Bytes(&placement, sizeof(placement)).Bytes(&projection, sizeof(projection));
+    Frame();
+    EXPECT_TRUE(Lakes()->GetVisibleLakes().empty());
+    EXPECT_EQ(Lakes()->GetViewRect(1).Y0, 0.5f) << "without visible lakes the rectangles stay";
 }
 
 } // namespace

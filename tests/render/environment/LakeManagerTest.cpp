@@ -8,6 +8,7 @@
 #include "render/terrain/TerrainData.h"
 #include "render/terrain/TerrainManager.h"
 #include "tests/render/GUITestSupport.h"
+#include "tests/render/environment/EnvironmentTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -187,12 +188,7 @@ TEST_F(LakeManagerEngine, TheLakeCommandsRebuildTheMeshesInTheNextFrame)
 {
     ASSERT_TRUE(Start());
     Water(1);
-    TerrainCreateParams terrain;
-    terrain.sizeXTiles = 32;
-    terrain.sizeZTiles = 32;
-    terrain.initialHeight = -2.0f;
-    terrain.resolution = 1;
-    CCommand(Writer(), RC_CREATE_TERRAIN).Bytes(&terrain, sizeof(terrain));
+    FlatTerrain(Writer(), 32, -2.0f);
     Lake(RC_ADD_LAKE, 40, 1.0f, {{0, 0}, {3, 0}, {3, 2}, {0, 2}});
     Frame();
     ASSERT_EQ(Lakes()->GetLakeCount(), 1);
@@ -215,12 +211,7 @@ TEST_F(LakeManagerEngine, WithTheWaterOffTheMeshWaits)
 {
     ASSERT_TRUE(Start());
     Water(0);
-    TerrainCreateParams terrain;
-    terrain.sizeXTiles = 32;
-    terrain.sizeZTiles = 32;
-    terrain.initialHeight = -2.0f;
-    terrain.resolution = 1;
-    CCommand(Writer(), RC_CREATE_TERRAIN).Bytes(&terrain, sizeof(terrain));
+    FlatTerrain(Writer(), 32, -2.0f);
     Lake(RC_ADD_LAKE, 41, 1.0f, {{0, 0}, {3, 0}, {3, 2}, {0, 2}});
     Frame();
     ASSERT_EQ(Lakes()->GetLakeCount(), 1);
@@ -235,29 +226,13 @@ TEST_F(LakeManagerEngine, TheVisibleLakesShareTheTexturesByTheirNumber)
 {
     ASSERT_TRUE(Start());
     Water(1);
-    TerrainCreateParams terrain;
-    terrain.sizeXTiles = 64;
-    terrain.sizeZTiles = 64;
-    terrain.initialHeight = -2.0f;
-    terrain.resolution = 1;
-    CCommand(Writer(), RC_CREATE_TERRAIN).Bytes(&terrain, sizeof(terrain));
+    FlatTerrain(Writer(), 64, -2.0f);
     Lake(RC_ADD_LAKE, 50, 1.0f, {{10, 10}, {14, 10}, {14, 14}, {10, 14}});
     Lake(RC_ADD_LAKE, 51, 1.0f, {{20, 10}, {24, 10}, {24, 14}, {20, 14}});
     // Looking down on both from high above.
-    SCameraPlacement placement {};
     const float eye[3] = {17.0f, 60.0f, -10.0f};
     const float target[3] = {17.0f, 0.0f, 12.0f};
-    const float up[7] = {0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
-    std::memcpy(placement.m_Eye, eye, sizeof(eye));
-    std::memcpy(placement.m_LookAt, target, sizeof(target));
-    std::memcpy(placement.m_Words, up, sizeof(up));
-    SCameraProjection projection {};
-    projection.m_Words[1] = 0.9f;
-    projection.m_Words[2] = 0.5f;
-    projection.m_Words[3] = 600.0f;
-    projection.m_Words[4] = 1.0f;
-    CCommand(Writer(), RC_CREATE_CAMERA).Int(52).Bytes(&placement, sizeof(placement)).Bytes(&projection, sizeof(projection));
-    CCommand(Writer(), RC_SET_CURRENT_CAMERA).Int(52);
+    CurrentCamera(Writer(), 52, eye, target);
     Frame();
     Frame();
     ASSERT_EQ(Lakes()->GetVisibleLakes().size(), 2u);
@@ -275,8 +250,7 @@ TEST_F(LakeManagerEngine, TheVisibleLakesShareTheTexturesByTheirNumber)
 
     // A camera exactly at the water level sees neither lake.
     const float level[3] = {17.0f, 1.0f, -10.0f};
-    std::memcpy(placement.m_Eye, level, sizeof(level));
-    CCommand(Writer(), RC_UPDATE_CAMERA).Int(52).Bytes(&placement, sizeof(placement)).Bytes(&projection, sizeof(projection));
+    CameraCommand(Writer(), RC_UPDATE_CAMERA, 52, level, target);
     Frame();
     EXPECT_TRUE(Lakes()->GetVisibleLakes().empty());
     EXPECT_EQ(Lakes()->GetViewRect(1).Y0, 0.5f) << "without visible lakes the rectangles stay";

@@ -18,6 +18,7 @@
 #include "render/resources/d3d10/RenderTarget10.h"
 #include "tests/render/GUITestSupport.h"
 #include "tests/render/HeadlessDevice10.h"
+#include "tests/render/environment/EnvironmentTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -84,21 +85,9 @@ protected:
     }
     void Camera()
     {
-        SCameraPlacement placement {};
         const float eye[3] = {0.0f, 30.0f, -40.0f};
         const float target[3] = {0.0f, 0.0f, 0.0f};
-        std::memcpy(placement.m_Eye, eye, sizeof(eye));
-        std::memcpy(placement.m_LookAt, target, sizeof(target));
-        const float up[7] = {0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
-        std::memcpy(placement.m_Words, up, sizeof(up));
-        // Field of view 0.9, near 0.5, far 600, square.
-        SCameraProjection projection {};
-        projection.m_Words[1] = 0.9f;
-        projection.m_Words[2] = 0.5f;
-        projection.m_Words[3] = 600.0f;
-        projection.m_Words[4] = 1.0f;
-        CCommand(Writer(), RC_CREATE_CAMERA).Int(61).Bytes(&placement, sizeof(placement)).Bytes(&projection, sizeof(projection));
-        CCommand(Writer(), RC_SET_CURRENT_CAMERA).Int(61);
+        CurrentCamera(Writer(), 61, eye, target);
     }
     void Install()
     {

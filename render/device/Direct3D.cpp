@@ -291,6 +291,40 @@ int32 CDirect3D::PopViewport()
     return 1;
 }
 
+int32 CDirect3D::GetRenderTargetState(RenderTargetState& state)
+{
+    state.BoundSets = GetTargetSetsInUse();
+    return state.BoundSets > 0 && GetViewport(state.View) ? 1 : 0;
+}
+
+int32 CDirect3D::RestoreRenderTargetState(const RenderTargetState& state)
+{
+    for (uint32 bound = GetTargetSetsInUse(); bound > state.BoundSets; bound = GetTargetSetsInUse()) {
+        PopRenderTargets();
+        // A device that can not unbind further must not hang the frame.
+        if (GetTargetSetsInUse() >= bound)
+            return 0;
+    }
+    if (GetTargetSetsInUse() != state.BoundSets)
+        return 0;
+    return SetViewport(state.View);
+}
+
+int32 CDirect3D::PopRenderTargetState()
+{
+    if (m_RenderTargetStates.empty())
+        return 0;
+    const RenderTargetState state = m_RenderTargetStates.back();
+    m_RenderTargetStates.pop_back();
+    return RestoreRenderTargetState(state);
+}
+
+bool CDirect3D::IsDepthCopyFloat()
+{
+    const bool multisampled = IsMultisampling();
+    return GetDeviceType() == 3 ? multisampled : !multisampled;
+}
+
 void CDirect3D::AddMultisampleMode(const MultisampleMode& mode)
 {
     auto larger = std::find_if(m_MultisampleModes.begin(), m_MultisampleModes.end(),

@@ -60,6 +60,14 @@ struct Viewport
 };
 static_assert(sizeof(Viewport) == 24, "viewport layout");
 
+// The render targets bound now, as a value the device returns to: how many
+// target sets are bound and the viewport over them.
+struct RenderTargetState
+{
+    uint32 BoundSets = 0;
+    Viewport View;
+};
+
 struct DisplayMode
 {
     uint32 Width;
@@ -349,6 +357,16 @@ public:
         return 1;
     }
     virtual bool IsMultisampling() { return false; }
+    // The number of target sets bound now; 0 before the back buffer's.
+    virtual uint32 GetTargetSetsInUse() const { return 0; }
+    // The current render-target state; 0 when the device can not read it.
+    virtual int32 GetRenderTargetState(RenderTargetState& state);
+    // Unbinds the sets bound after the state's and sets its viewport; 0 when
+    // the sets bound now are fewer than the state's.
+    virtual int32 RestoreRenderTargetState(const RenderTargetState& state);
+    // Whether the scene depth is copied as a float colour (the tenth version
+    // when it draws into a multisampled back buffer, the ninth otherwise).
+    bool IsDepthCopyFloat();
     // Whether the scene depth must go to a second colour target now.
     virtual bool NeedsDepthTarget() { return false; }
     virtual void GetDisplayModes(std::vector<DisplayMode>& modes) { (void)modes; }
@@ -365,6 +383,12 @@ public:
     int32 PushViewport();
     // Sets and removes the last saved viewport; 0 on an empty stack.
     int32 PopViewport();
+    // The render-target stack around drawing into a texture: the caller
+    // pushes the state it read, and later restores the last entry and pops it.
+    void PushRenderTargetState(const RenderTargetState& state) { m_RenderTargetStates.push_back(state); }
+    // 0 on an empty stack.
+    int32 PopRenderTargetState();
+    size_t GetRenderTargetStackDepth() const { return m_RenderTargetStates.size(); }
     // Refresh or -1, vsync or -1, windowed flag, width and height (0 keeps
     // the size): changes the settings and restyles the window; the reset
     // follows when CheckDevice reports 3.
@@ -425,6 +449,7 @@ protected:
     CShaderInclude* m_ShaderInclude = nullptr;
     CShaderDefines* m_ShaderDefines = nullptr;
     std::vector<Viewport> m_Viewports;
+    std::vector<RenderTargetState> m_RenderTargetStates;
     std::vector<MultisampleMode> m_MultisampleModes;
     bool m_DepthTextureEnabled = true;
     uint32 m_SavedStyle = 0;

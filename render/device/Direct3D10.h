@@ -147,7 +147,7 @@ public:
     ID3D10Texture2D* GetDepthColourTexture() const { return m_pDepthColourTexture; }
     ID3D10RenderTargetView* GetDepthColourView() const { return m_pDepthColourView; }
     ID3D10ShaderResourceView* GetDepthShaderView() const { return m_pDepthShaderView; }
-    uint32 GetTargetSetsInUse() const { return m_TargetSetsInUse; }
+    uint32 GetTargetSetsInUse() const override { return m_TargetSetsInUse; }
     const TargetSet* GetTargetSet(uint32 index) const
     {
         return index < m_TargetSets.size() ? m_TargetSets[index] : nullptr;

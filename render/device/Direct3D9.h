@@ -123,7 +123,7 @@ public:
     const D3DPRESENT_PARAMETERS& GetPresentParameters() const { return m_Parameters; }
     const D3DCAPS9& GetCaps() const { return m_Caps; }
     const D3DADAPTER_IDENTIFIER9& GetAdapterIdentifier() const { return m_AdapterIdentifier; }
-    uint32 GetTargetSetsInUse() const { return m_TargetSetsInUse; }
+    uint32 GetTargetSetsInUse() const override { return m_TargetSetsInUse; }
 
     // Units of the adapter description, its terminator included.
     static constexpr size_t kAdapterDescriptionLength = 512;

@@ -2,16 +2,20 @@
 
 #include "engine/base/Geometry3D.h"
 #include "render/config/Camera.h"
+#include "render/core/RenderTarget.h"
 #include "render/core/ConstantsCache.h"
 #include "render/core/EngineSettings.h"
 #include "render/core/RenderEngine.h"
 #include "render/device/Direct3D.h"
 #include "render/disaster/DisasterManager.h"
 #include "render/effects/LightManager.h"
+#include "render/environment/CameraManager.h"
 #include "render/renderers/SharedRecords.h"
 #include "render/resources/Buffer.h"
 #include "render/resources/BufferManager.h"
 #include "render/resources/Constant.h"
+#include "render/resources/ShaderDefines.h"
+#include "render/resources/Texture.h"
 #include "render/resources/TextureManager.h"
 
 #include <algorithm>
@@ -23,6 +27,23 @@ constexpr const char* kCausticsTexture = "data\\graphics\\effects\\water\\Causti
 constexpr const char* kConstantNames[8] = {"cWaterColor",   "cWaterColorUnlighted", "cWaterLightDirection",
                                            "cWaterCaustic", "cWaterSpecular",       "cWaterRefractionMap",
                                            "cWaterDepthMap", "cWaterCausticMap"};
+// Device format indices.
+constexpr int32 kFormatD24S8 = 2;
+constexpr int32 kFormatR8G8B8A8 = 5;
+constexpr int32 kFormat32F = 11;
+constexpr int32 kFormatR24X8 = 18;
+// The scene depth target is the frame's depth.
+constexpr uint32 kSceneDepthFlags = 4;
+// One mip level in the device's default memory.
+constexpr int32 kDepthTextureUsage = 16;
+constexpr const char* kReflectionDefine = "WATER_REFLECTION_ENABLED";
+constexpr const char* kRefractionDefine = "WATER_REFRACTION_ENABLED";
+constexpr const char* kBackBufferDefine = "WATER_BACKBUFFER_REFRACTION";
+constexpr const char* kCausticsDefine = "WATER_CAUSTICS_ENABLED";
+// The reflection mirrors about y = 0.1; the refraction clips above y = 0.5.
+const D3DXPLANE kReflectionPlane(0.0f, -1.0f, 0.0f, 0.1f);
+const D3DXPLANE kRefractionPlane(0.0f, 1.0f, 0.0f, -0.5f);
+
 // The sun's flag turns the water's light by this angle about the y axis.
 constexpr float kBoundSunTurn = -1.2f;
 
@@ -127,7 +148,244 @@ int32 CWaterManager::Init()
         textures->ReleaseTexture(m_pCaustics);
         m_pCaustics = nullptr;
     }
+    int32 w = 0;
+    int32 h = 0;
+    const bool sized = GetSceneSize(w, h);
+    int32 passW = 0;
+    int32 passH = 0;
+    WaterTargetSize(w, h, passW, passH);
+    const bool backBuffer = IsBackBufferRefraction();
+    CDirect3D* device = engine->m_pDevice;
+    if (sized && backBuffer) {
+        const bool floatDepth = device && device->IsDepthCopyFloat();
+        if (!m_pDepthTexture)
+            CreateDepthTexture(w, h);
+        if (!m_pSceneDepth)
+            m_pSceneDepth = CreateTarget(w, h, 0, floatDepth ? kFormat32F : kFormatD24S8, kSceneDepthFlags);
+    }
+    if (sized && IsRefractionOn() && !m_pRefraction)
+        m_pRefraction = backBuffer ? CreateTarget(w, h, kFormatR8G8B8A8, 0, 0) : CreateTarget(passW, passH, kFormatR8G8B8A8, 0, 0);
+    if (sized && IsReflectionOn() && !m_pReflection)
+        m_pReflection = CreateTarget(passW, passH, kFormatR8G8B8A8, 0, 0);
+    if ((IsRefractionOn() && !backBuffer) || IsReflectionOn()) {
+        if (sized && !m_pPassDepth)
+            m_pPassDepth = CreateTarget(passW, passH, 0, kFormatD24S8, 0);
+        SetDefine(kReflectionDefine, IsReflectionOn() && m_pReflection);
+    } else {
+        SetDefine(kReflectionDefine, false);
+    }
+    SetDefine(kRefractionDefine, IsRefractionOn() && m_pRefraction);
+    SetDefine(kBackBufferDefine, IsRefractionOn() && backBuffer);
+    SetDefine(kCausticsDefine, AreCausticsOn() && m_pCaustics);
     return 1;
+}
+
+bool CWaterManager::GetSceneSize(int32& width, int32& height) const
+{
+    if (engine && engine->m_pFrameTarget) {
+        width = engine->m_pFrameTarget->GetDesc().Width;
+        height = engine->m_pFrameTarget->GetDesc().Height;
+        return true;
+    }
+    uint32 w = 0;
+    uint32 h = 0;
+    if (!engine || !engine->m_pDevice || !engine->m_pDevice->GetBackBufferSize(w, h))
+        return false;
+    width = static_cast<int32>(w);
+    height = static_cast<int32>(h);
+    return true;
+}
+
+CRenderTarget* CWaterManager::CreateTarget(int32 width, int32 height, int32 colourFormat, int32 depthFormat, uint32 flags)
+{
+    auto* textures = engine ? dynamic_cast<CTextureManager*>(engine->GetManager(MANAGER_TEXTURE)) : nullptr;
+    char* uuid = textures ? CreateUuidString() : nullptr;
+    if (!uuid)
+        return nullptr;
+    RENDERTARGET_DESC description;
+    description.Name = uuid;
+    FreeUuidString(uuid);
+    description.Width = width;
+    description.Height = height;
+    description.ColourFormat = colourFormat;
+    description.DepthFormat = depthFormat;
+    description.Flags = flags;
+    return textures->CreateRenderTexture(description);
+}
+
+void CWaterManager::DestroyTarget(CRenderTarget*& target)
+{
+    auto* textures = engine ? dynamic_cast<CTextureManager*>(engine->GetManager(MANAGER_TEXTURE)) : nullptr;
+    if (target && textures)
+        textures->DestroyRenderTexture(target);
+    target = nullptr;
+}
+
+bool CWaterManager::CreateDepthTexture(int32 width, int32 height)
+{
+    auto* textures = engine ? dynamic_cast<CTextureManager*>(engine->GetManager(MANAGER_TEXTURE)) : nullptr;
+    if (!textures)
+        return false;
+    TEXTURE_DESC description;
+    description.Type = 1;
+    description.Width = width;
+    description.Height = height;
+    description.MipLevels = 1;
+    description.Usage = kDepthTextureUsage;
+    description.Format = engine->m_pDevice && engine->m_pDevice->IsDepthCopyFloat() ? kFormat32F : kFormatR24X8;
+    description.Streamed = 0;
+    m_pDepthTexture = textures->CreateUniqueTexture(description, nullptr);
+    return m_pDepthTexture != nullptr;
+}
+
+void CWaterManager::SetDefine(const char* name, bool on)
+{
+    CShaderDefines* defines = engine && engine->m_pDevice ? engine->m_pDevice->GetShaderDefines() : nullptr;
+    if (!defines)
+        return;
+    if (on)
+        defines->AddDefine(name, "");
+    else
+        defines->RemoveDefine(name);
+}
+
+void CWaterManager::ResizeTargets()
+{
+    int32 w = 0;
+    int32 h = 0;
+    if (!GetSceneSize(w, h))
+        return;
+    int32 passW = 0;
+    int32 passH = 0;
+    WaterTargetSize(w, h, passW, passH);
+    const bool backBuffer = IsBackBufferRefraction();
+    auto* textures = engine ? dynamic_cast<CTextureManager*>(engine->GetManager(MANAGER_TEXTURE)) : nullptr;
+    if (backBuffer && m_pDepthTexture && textures) {
+        textures->ReleaseTexture(m_pDepthTexture);
+        m_pDepthTexture = nullptr;
+        CreateDepthTexture(w, h);
+    }
+    auto resize = [this](CRenderTarget*& target, int32 width, int32 height) {
+        if (!target || (target->GetDesc().Width == width && target->GetDesc().Height == height))
+            return;
+        DestroyTarget(target);
+        target = CreateTarget(width, height, kFormatR8G8B8A8, 0, 0);
+    };
+    resize(m_pRefraction, backBuffer ? w : passW, backBuffer ? h : passH);
+    resize(m_pReflection, passW, passH);
+    if (m_RefractionTexture.m_pTarget)
+        m_RefractionTexture.m_pTarget = m_pRefraction;
+    if (IsReflectionOn() || IsRefractionOn()) {
+        DestroyTarget(m_pPassDepth);
+        m_pPassDepth = CreateTarget(passW, passH, 0, kFormatD24S8, 0);
+    }
+}
+
+CRenderTarget* CWaterManager::RecreateRefractionTarget(int32 width, int32 height)
+{
+    if (!m_pRefraction)
+        return nullptr;
+    RENDERTARGET_DESC description = m_pRefraction->GetDesc();
+    description.Width = width;
+    description.Height = height;
+    m_pRefraction->ReleaseSurfaces();
+    m_pRefraction->Create(description);
+    BindSceneTextures();
+    return m_pRefraction;
+}
+
+void CWaterManager::BindSceneTextures()
+{
+    CConstantsCache* constants = engine && engine->m_pDevice ? engine->m_pDevice->GetConstantsCache() : nullptr;
+    if (!constants || !IsBackBufferRefraction() || !m_pRefraction || !m_pDepthTexture)
+        return;
+    m_RefractionTexture.m_pTarget = m_pRefraction;
+    if (m_Constants[WATER_REFRACTION_MAP] >= 0)
+        constants->SetTexture(m_Constants[WATER_REFRACTION_MAP], &m_RefractionTexture);
+    if (m_Constants[WATER_DEPTH_MAP] >= 0)
+        constants->SetTexture(m_Constants[WATER_DEPTH_MAP], m_pDepthTexture);
+    if (AreCausticsOn() && m_pCaustics && m_Constants[WATER_CAUSTIC_MAP] >= 0)
+        constants->SetTexture(m_Constants[WATER_CAUSTIC_MAP], m_pCaustics);
+}
+
+void CWaterManager::PreRender()
+{
+    if (!IsWaterOn() || !engine)
+        return;
+    if (m_pRefraction && IsRefractionOn() && !IsBackBufferRefraction())
+        engine->AddPass(static_cast<int32>(kWaterRefractionPass), this);
+    if (m_pReflection && IsReflectionOn())
+        engine->AddPass(static_cast<int32>(kWaterReflectionPass), this);
+}
+
+int32 CWaterManager::BeginPass()
+{
+    auto* cameras = engine ? dynamic_cast<CCameraManager*>(engine->GetManager(MANAGER_CAMERA)) : nullptr;
+    CCamera* camera = cameras ? cameras->GetActiveCamera() : nullptr;
+    if (!camera)
+        return 0;
+    m_SavedView = camera->GetView();
+    m_SavedProjection = camera->GetProjection();
+    const uint32 pass = engine->GetPassFlags();
+    CRenderTarget* target = nullptr;
+    if (pass & kWaterReflectionPass) {
+        D3DXMATRIX mirror;
+        MatrixReflect(&mirror, &kReflectionPlane);
+        const D3DXMATRIX view = mirror * m_SavedView;
+        SetCameraView(*camera, view);
+        SetCameraProjection(*camera, ObliqueClipProjection(view, m_SavedProjection, kReflectionPlane));
+        target = m_pReflection;
+    } else if (pass & kWaterRefractionPass) {
+        SetCameraProjection(*camera, ObliqueClipProjection(m_SavedView, m_SavedProjection, kRefractionPlane));
+        target = m_pRefraction;
+    } else {
+        return 0;
+    }
+    cameras->UploadCameraConstants(camera);
+    return BeginRenderToTarget(target);
+}
+
+void CWaterManager::EndPass()
+{
+    auto* cameras = engine ? dynamic_cast<CCameraManager*>(engine->GetManager(MANAGER_CAMERA)) : nullptr;
+    CCamera* camera = cameras ? cameras->GetActiveCamera() : nullptr;
+    const uint32 pass = engine ? engine->GetPassFlags() : 0;
+    if (camera && (pass & kWaterPassMask)) {
+        SetCameraView(*camera, m_SavedView);
+        SetCameraProjection(*camera, m_SavedProjection);
+        cameras->UploadCameraConstants(camera);
+    }
+    if (pass & kWaterReflectionPass)
+        EndRenderToTarget(m_pReflection);
+    else if (pass & kWaterRefractionPass)
+        EndRenderToTarget(m_pRefraction);
+}
+
+int32 CWaterManager::BeginRenderToTarget(CRenderTarget* target)
+{
+    CDirect3D* device = engine ? engine->m_pDevice : nullptr;
+    if (!target || !device)
+        return 0;
+    RenderTargetState state;
+    if (!device->GetRenderTargetState(state))
+        return 0;
+    device->PushRenderTargetState(state);
+    if (target->Bind(0, m_pPassDepth, 0) != 1 || target->Activate() != 1) {
+        device->PopRenderTargetState();
+        return 0;
+    }
+    device->Clear(0, 1.0f, 0);
+    return 1;
+}
+
+void CWaterManager::EndRenderToTarget(CRenderTarget* target)
+{
+    CDirect3D* device = engine ? engine->m_pDevice : nullptr;
+    if (!target)
+        return;
+    target->Finish();
+    if (device && device->GetRenderTargetStackDepth() > 0)
+        device->PopRenderTargetState();
 }
 
 void CWaterManager::ReleaseResources()
@@ -136,6 +394,16 @@ void CWaterManager::ReleaseResources()
     if (m_pCaustics && textures)
         textures->ReleaseTexture(m_pCaustics);
     m_pCaustics = nullptr;
+    if (m_pDepthTexture && textures)
+        textures->ReleaseTexture(m_pDepthTexture);
+    m_pDepthTexture = nullptr;
+    m_RefractionTexture.m_pTarget = nullptr;
+    DestroyTarget(m_pReflection);
+    DestroyTarget(m_pRefraction);
+    DestroyTarget(m_pPassDepth);
+    DestroyTarget(m_pSceneDepth);
+    for (const char* define : {kReflectionDefine, kRefractionDefine, kBackBufferDefine, kCausticsDefine})
+        SetDefine(define, false);
 }
 
 void CWaterManager::SetWaterSettings(const uint8* words)
@@ -240,6 +508,7 @@ void CWaterManager::BeginFrame()
     const float t = static_cast<float>(engine ? engine->m_TotalTime : 0) * 0.001f;
     const float caustic[4] = {Fraction(0.03f * t), Fraction(0.03f * t), Fraction(0.02f * t), Fraction(0.02f * t + 0.5f)};
     WriteVector(m_Constants[WATER_CAUSTIC], caustic);
+    BindSceneTextures();
 }
 
 void CWaterManager::ReleaseProjectedGridResources(ProjectedGridWater& water)

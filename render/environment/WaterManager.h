@@ -8,10 +8,12 @@
 #include "platform/PlatformTypes.h"
 #include "render/device/Manager.h"
 #include "render/environment/WaterDescription.h"
+#include "render/resources/Texture.h"
 
 #include <cstring>
 
 class CCamera;
+class CRenderTarget;
 class CTexture;
 struct ProjectedGridWater;
 
@@ -24,6 +26,12 @@ void WaterTargetSize(int32 width, int32 height, int32& targetWidth, int32& targe
 // view-projection and frustum are made again.
 void SetCameraView(CCamera& camera, const D3DXMATRIX& view);
 void SetCameraProjection(CCamera& camera, const D3DXMATRIX& projection);
+
+// The ocean's pass words: its own bit with every lake bit of the same kind.
+constexpr uint32 kWaterReflectionPass = 0xF040;
+constexpr uint32 kWaterRefractionPass = 0xF0020;
+// Any ocean or lake reflection or refraction.
+constexpr uint32 kWaterPassMask = 0xFF060;
 
 class CWaterManager : public CManager
 {
@@ -38,12 +46,17 @@ public:
 
     ~CWaterManager() override;
     // The settings from the engine settings; with water on, the eight
-    // constants and the caustics texture the settings ask for. Always 1.
-    // TODO: least form (the issue "Environment rendering"): the reflection
-    // and refraction targets, their passes and the water defines wait for
-    // the device's render-target stack and scene copies; until then no
-    // pass is added and no water define is set.
+    // constants, the caustics texture, the render targets and the water
+    // defines the settings ask for. Always 1.
     int32 Init() override;
+    // The targets follow the new size of the scene.
+    void OnDeviceReset() override { ResizeTargets(); }
+    // The refraction and reflection passes the settings ask for.
+    void PreRender() override;
+    // The pass's mirrored or clipped camera and its target; 0 skips the pass.
+    int32 BeginPass() override;
+    // The scene camera and the targets bound before the pass come back.
+    void EndPass() override;
     // While the ambient map is active its wave description replaces the manager's.
     void Update() override;
     // The shared water constants of the scene.
@@ -52,6 +65,12 @@ public:
     // and asks for the shaders to be rebuilt.
     void ApplySettings(int32* flags) override;
     void ReleaseResources();
+    void ResizeTargets();
+    // The refraction target made again in place at the size, bound again as
+    // "cWaterRefractionMap"; null when there is none.
+    CRenderTarget* RecreateRefractionTarget(int32 width, int32 height);
+    // The scene target's size, else the back buffer's; false when neither is known.
+    bool GetSceneSize(int32& width, int32& height) const;
 
     // After a terrain change the ocean is rebuilt.
     void OnTerrainChanged()
@@ -106,6 +125,11 @@ public:
     int32 GetWaterKind() const { return static_cast<int32>(m_Settings[2]); }
     bool UsesRefractionMap() const { return IsRefractionOn() && !IsBackBufferRefraction(); }
     CTexture* GetCausticsTexture() const { return m_pCaustics; }
+    CRenderTarget* GetReflectionTarget() const { return m_pReflection; }
+    CRenderTarget* GetRefractionTarget() const { return m_pRefraction; }
+    CRenderTarget* GetPassDepthBuffer() const { return m_pPassDepth; }
+    CRenderTarget* GetSceneDepthTarget() const { return m_pSceneDepth; }
+    CTexture* GetDepthTexture() const { return m_pDepthTexture; }
 
     uint32 m_Settings[3] = {};
     WaterDescription m_WaveDescription;
@@ -118,7 +142,28 @@ private:
     void ReadEngineSettings();
     void WriteVector(int32 index, const float* value);
 
+    // Binds the target over the pass depth buffer after saving the targets
+    // bound now, and clears it; 0 when any step fails.
+    int32 BeginRenderToTarget(CRenderTarget* target);
+    void EndRenderToTarget(CRenderTarget* target);
+    // A render texture under a new unique name; null when none was made.
+    CRenderTarget* CreateTarget(int32 width, int32 height, int32 colourFormat, int32 depthFormat, uint32 flags);
+    void DestroyTarget(CRenderTarget*& target);
+    bool CreateDepthTexture(int32 width, int32 height);
+    void SetDefine(const char* name, bool on);
+    // Back-buffer mode: the scene copies and the caustics for the shaders.
+    void BindSceneTextures();
+
     CTexture* m_pCaustics = nullptr;
+    CRenderTarget* m_pReflection = nullptr;
+    CRenderTarget* m_pRefraction = nullptr;
+    CRenderTarget* m_pPassDepth = nullptr;
+    CRenderTarget* m_pSceneDepth = nullptr;
+    CTexture* m_pDepthTexture = nullptr;
+    // The refraction target as the texture the shaders sample.
+    CRenderTargetAsTexture m_RefractionTexture;
+    D3DXMATRIX m_SavedView;
+    D3DXMATRIX m_SavedProjection;
     enum EConstant
     {
         WATER_COLOR,

@@ -269,7 +269,7 @@ TEST(RenderCommandWorldTest, SeparateCountsUseOnlyTheWholeRecordsOfTheirList)
     EXPECT_EQ(outline->m_Bounds[3], 20.0f);
     auto* added = static_cast<SLake*>(gi.GetObjectOfKind(5, 9));
     ASSERT_NE(added, nullptr);
-    EXPECT_EQ(added->m_Points.size(), 24u) << "three 8-byte points fit the list";
+    EXPECT_EQ(added->m_Outline.size(), 3u) << "three 8-byte points fit the list";
 }
 
 TEST(RenderCommandWorldTest, DebugShapesWithEmptyListsFollowTheirRows)

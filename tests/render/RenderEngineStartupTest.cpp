@@ -227,9 +227,11 @@ TEST_F(RenderEngineStartupTest, AManagerThatDoesNotAnswerOneStopsTheManagersAndF
         EXPECT_EQ(std::find(m_Log.begin(), m_Log.end(), "made manager " + std::to_string(n)), m_Log.end()) << n;
     }
     EXPECT_NE(engine.m_Managers[12], nullptr);
-    // The renderers are still made, and what was made stays until the shut-down.
+    // The renderers are still made, and what was made stays until the
+    // shut-down; the water renderer does not start without its manager (19),
+    // and the renderers after it are not made.
     for (int32 n = 0; n < RENDERER_COUNT; ++n)
-        EXPECT_NE(engine.m_Renderers[n], nullptr) << n;
+        EXPECT_EQ(engine.m_Renderers[n] != nullptr, n < RENDERER_WATER) << n;
     EXPECT_NE(std::find(lines.m_Lines.begin(), lines.m_Lines.end(), "Couldn't create manager 13!\n"),
               lines.m_Lines.end());
 }

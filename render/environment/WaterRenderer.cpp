@@ -1,0 +1,52 @@
+#include "render/environment/WaterRenderer.h"
+
+#include "render/core/ConstantsCache.h"
+#include "render/core/RenderEngine.h"
+#include "render/core/RenderTarget.h"
+#include "render/device/Direct3D10.h"
+#include "render/environment/WaterManager.h"
+#include "render/resources/Constant.h"
+
+int32 CWaterRenderer::Init()
+{
+    CRenderer::Init();
+    m_pWater = m_Engine ? dynamic_cast<CWaterManager*>(m_Engine->GetManager(MANAGER_WATER)) : nullptr;
+    return m_pWater ? 1 : 0;
+}
+
+void CWaterRenderer::NewFrame()
+{
+    CRenderer::NewFrame();
+    if (m_pWater && m_Engine && m_Engine->IsRendererMasked(RENDERER_WATER))
+        m_pWater->ClearWaterDepthConstant();
+}
+
+void CWaterRenderer::Render()
+{
+    if (!m_pWater || !m_Engine || !m_pWater->IsWaterOn() || !(m_Engine->GetPassFlags() & 1u))
+        return;
+    CDirect3D* device = m_Engine->m_pDevice;
+    if (device && device->GetDeviceType() == 3 && m_pWater->IsRefractionOn() && m_pWater->IsBackBufferRefraction())
+        CopyScene();
+    CConstantsCache* constants = device ? device->GetConstantsCache() : nullptr;
+    const int32 depth = constants ? constants->GetConstantIndex("cWaterDepth") : -1;
+    if (depth >= 0)
+        constants->SetVectorsIfDifferent(depth, m_pWater->GetWaterDepthConstant(), 1);
+}
+
+void CWaterRenderer::CopyScene()
+{
+    auto* device = dynamic_cast<CDirect3D10*>(m_Engine->m_pDevice);
+    CRenderTarget* refraction = m_pWater->GetRefractionTarget();
+    int32 w = 0;
+    int32 h = 0;
+    if (!device || !refraction || !m_pWater->GetSceneSize(w, h))
+        return;
+    if (refraction->GetDesc().Width != w || refraction->GetDesc().Height != h)
+        refraction = m_pWater->RecreateRefractionTarget(w, h);
+    // TODO: least form (the issue "Direct3D 10 back end and resources"): the
+    // copy of the scene depth target into the depth texture waits for the
+    // back end's depth-to-texture copy; the depth texture keeps its contents.
+    if (refraction && device->CopyRenderTarget(m_Engine->m_pFrameTarget, refraction) == 1)
+        ++m_SceneCopies;
+}

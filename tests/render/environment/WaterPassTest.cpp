@@ -1,0 +1,422 @@
+// The ocean's render targets and passes on the headless engine: which passes
+// and defines the water settings give, the mirrored and clipped camera a
+// renderer sees inside the passes, the targets bound before a pass coming
+// back after it, and the device's render-target stack and depth-copy query.
+
+#include "render/environment/WaterManager.h"
+
+#include "engine/base/Geometry3D.h"
+#include "render/config/Camera.h"
+#include "render/core/RenderTarget.h"
+#include "render/device/Direct3D10.h"
+#include "render/environment/CameraManager.h"
+#include "render/environment/WaterRenderer.h"
+#include "render/resources/ShaderDefines.h"
+#include "render/resources/TextureManager.h"
+#include "render/resources/d3d9/RenderTarget9.h"
+#include "platform/gfx/TestHooks.h"
+#include "render/resources/d3d10/RenderTarget10.h"
+#include "tests/render/GUITestSupport.h"
+#include "tests/render/HeadlessDevice10.h"
+#include "tests/render/environment/EnvironmentTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using namespace QuorTest;
+
+constexpr const char* kDefines[4] = {"WATER_REFLECTION_ENABLED", "WATER_REFRACTION_ENABLED",
+                                     "WATER_BACKBUFFER_REFRACTION", "WATER_CAUSTICS_ENABLED"};
+
+// Put into a renderer slot of the main pass: what every pass shows it.
+class CPassRecorder : public CRenderer
+{
+public:
+    void Render() override
+    {
+        const uint32 pass = GetEngine()->GetPassFlags();
+        m_Passes.push_back(pass);
+        auto* cameras = dynamic_cast<CCameraManager*>(GetEngine()->GetManager(MANAGER_CAMERA));
+        CCamera* camera = cameras ? cameras->GetActiveCamera() : nullptr;
+        if (!camera)
+            return;
+        m_Views.push_back(camera->GetView());
+        m_Projections.push_back(camera->GetProjection());
+    }
+    std::vector<uint32> m_Passes;
+    std::vector<D3DXMATRIX> m_Views;
+    std::vector<D3DXMATRIX> m_Projections;
+};
+
+class WaterManagerPasses : public GUIEngineFixture
+{
+protected:
+    void TearDown() override
+    {
+        Uninstall();
+        GUIEngineFixture::TearDown();
+    }
+    CWaterManager* Water() const { return dynamic_cast<CWaterManager*>(Engine()->GetManager(MANAGER_WATER)); }
+    CCamera* ActiveCamera() const
+    {
+        auto* cameras = dynamic_cast<CCameraManager*>(Engine()->GetManager(MANAGER_CAMERA));
+        return cameras ? cameras->GetActiveCamera() : nullptr;
+    }
+    // Water quality with the reflection, refraction and frame-buffer refraction switches.
+    void Settings(int32 quality, bool reflection, bool refraction, bool backBuffer)
+    {
+        RenderSettingsRecord record;
+        record.m_Settings[1] = quality;
+        record.m_Settings[2] = reflection ? 1 : 0;
+        record.m_Settings[3] = refraction ? 1 : 0;
+        record.m_Settings[20] = backBuffer ? 1 : 0;
+        Engine()->ApplySettings(record, 1);
+    }
+    void Frame()
+    {
+        BeginFrame();
+        EndFrame();
+        ASSERT_TRUE(m_Interface->ProcessFrame(true));
+    }
+    void Camera()
+    {
+        const float eye[3] = {0.0f, 30.0f, -40.0f};
+        const float target[3] = {0.0f, 0.0f, 0.0f};
+        CurrentCamera(Writer(), 61, eye, target);
+    }
+    void Install()
+    {
+        CRenderer*& slot = Engine()->m_Renderers[RENDERER_LAKE];
+        m_Original = slot;
+        m_Recorder.SetEngine(Engine());
+        slot = &m_Recorder;
+    }
+    void Uninstall()
+    {
+        if (m_Interface && Engine() && Engine()->m_Renderers[RENDERER_LAKE] == &m_Recorder)
+            Engine()->m_Renderers[RENDERER_LAKE] = m_Original;
+    }
+    std::vector<std::string> Defines() const
+    {
+        std::vector<std::string> present;
+        CShaderDefines* defines = Engine()->m_pDevice->GetShaderDefines();
+        for (const char* name : kDefines) {
+            if (defines->HasDefine(name))
+                present.emplace_back(name);
+        }
+        return present;
+    }
+    // The passes of the frame other than the main pass, in order.
+    std::vector<uint32> WaterPasses() const
+    {
+        std::vector<uint32> passes;
+        for (uint32 pass : m_Recorder.m_Passes) {
+            if (pass != 1)
+                passes.push_back(pass);
+        }
+        return passes;
+    }
+    static void ExpectMatrix(const D3DXMATRIX& got, const D3DXMATRIX& expected, const char* what)
+    {
+        for (int32 r = 0; r < 4; ++r) {
+            for (int32 c = 0; c < 4; ++c)
+                EXPECT_NEAR(got.m[r][c], expected.m[r][c], 1e-4f) << what << " [" << r << "][" << c << "]";
+        }
+    }
+
+    CPassRecorder m_Recorder;
+    CRenderer* m_Original = nullptr;
+};
+
+TEST_F(WaterManagerPasses, TheSettingsGiveTheirPassesTargetsAndDefines)
+{
+    struct Case
+    {
+        const char* what;
+        int32 quality;
+        bool reflection, refraction, backBuffer;
+        std::vector<uint32> passes;
+        std::vector<std::string> defines;
+        // Sizes of the reflection and refraction targets; 0 for none.
+        int32 reflectionSize, refractionSize;
+    };
+    const std::vector<Case> cases = {
+        {"refraction only", 1, false, true, false, {0xF0020}, {"WATER_REFRACTION_ENABLED"}, 0, 38},
+        {"both without back buffer",
+         3,
+         true,
+         false,
+         false,
+         {0xF0020, 0xF040},
+         {"WATER_REFLECTION_ENABLED", "WATER_REFRACTION_ENABLED"},
+         38,
+         38},
+        {"water off", 0, true, true, false, {}, {}, 0, 0},
+    };
+    ASSERT_TRUE(Start());
+    Camera();
+    Install();
+    for (const Case& c : cases) {
+        Settings(c.quality, c.reflection, c.refraction, c.backBuffer);
+        m_Recorder.m_Passes.clear();
+        Frame();
+        EXPECT_EQ(WaterPasses(), c.passes) << c.what;
+        EXPECT_EQ(Defines(), c.defines) << c.what;
+        CRenderTarget* reflection = Water()->GetReflectionTarget();
+        CRenderTarget* refraction = Water()->GetRefractionTarget();
+        EXPECT_EQ(reflection ? reflection->GetDesc().Width : 0, c.reflectionSize) << c.what;
+        EXPECT_EQ(refraction ? refraction->GetDesc().Width : 0, c.refractionSize) << c.what;
+        EXPECT_EQ(Water()->GetDepthTexture(), nullptr) << c.what << ": only the back-buffer mode copies the depth";
+        EXPECT_EQ(Water()->GetSceneDepthTarget(), nullptr) << c.what;
+        EXPECT_EQ(Water()->GetPassDepthBuffer() != nullptr, c.quality != 0) << c.what << ": every case with water has a pass";
+        EXPECT_EQ(Engine()->m_pDevice->GetRenderTargetStackDepth(), 0u) << c.what << ": every pass popped its entry";
+    }
+    // Off, every target went back to the texture manager.
+    auto* textures = dynamic_cast<CTextureManager*>(Engine()->GetManager(MANAGER_TEXTURE));
+    EXPECT_TRUE(textures->RenderTargets.empty());
+}
+
+TEST_F(WaterManagerPasses, TheCausticsDefineFollowsTheSwitchAndTheTexture)
+{
+    ASSERT_TRUE(Start());
+    int32 flags = 0;
+    Settings(4, true, true, false);
+    Water()->ApplySettings(&flags);
+    EXPECT_EQ(flags & 1, 1);
+    ASSERT_NE(Water()->GetCausticsTexture(), nullptr);
+    EXPECT_EQ(Defines(), (std::vector<std::string> {"WATER_REFLECTION_ENABLED", "WATER_REFRACTION_ENABLED",
+                                                    "WATER_CAUSTICS_ENABLED"}));
+    Settings(3, true, true, false);
+    EXPECT_EQ(Water()->GetCausticsTexture(), nullptr);
+    EXPECT_EQ(Defines(), (std::vector<std::string> {"WATER_REFLECTION_ENABLED", "WATER_REFRACTION_ENABLED"}));
+}
+
+TEST_F(WaterManagerPasses, TheReflectionPassSeesTheMirroredClippedCameraAndGivesItBack)
+{
+    ASSERT_TRUE(Start());
+    Camera();
+    Install();
+    Settings(3, true, false, false);
+    Frame();
+    Frame();
+    CCamera* camera = ActiveCamera();
+    ASSERT_NE(camera, nullptr);
+    const D3DXMATRIX sceneView = camera->GetView();
+    const D3DXMATRIX sceneProjection = camera->GetProjection();
+    m_Recorder.m_Passes.clear();
+    m_Recorder.m_Views.clear();
+    m_Recorder.m_Projections.clear();
+    Frame();
+    ASSERT_EQ(m_Recorder.m_Passes.size(), m_Recorder.m_Views.size());
+    size_t reflection = m_Recorder.m_Passes.size();
+    size_t refraction = reflection;
+    size_t main = reflection;
+    for (size_t i = 0; i < m_Recorder.m_Passes.size(); ++i) {
+        if (m_Recorder.m_Passes[i] == 0xF040)
+            reflection = i;
+        else if (m_Recorder.m_Passes[i] == 0xF0020)
+            refraction = i;
+        else if (m_Recorder.m_Passes[i] == 1)
+            main = i;
+    }
+    ASSERT_LT(reflection, m_Recorder.m_Passes.size());
+    ASSERT_LT(refraction, m_Recorder.m_Passes.size());
+    ASSERT_LT(main, m_Recorder.m_Passes.size());
+    ASSERT_LT(refraction, reflection) << "the refraction pass is added first";
+
+    const D3DXPLANE mirror(0.0f, -1.0f, 0.0f, 0.1f);
+    D3DXMATRIX reflect;
+    MatrixReflect(&reflect, &mirror);
+    const D3DXMATRIX mirroredView = reflect * sceneView;
+    ExpectMatrix(m_Recorder.m_Views[reflection], mirroredView, "the mirrored view");
+    const D3DXMATRIX& clipped = m_Recorder.m_Projections[reflection];
+    auto clipZ = [&](float y) {
+        const D3DXMATRIX m = mirroredView * clipped;
+        const D3DXVECTOR4 p(2.0f, y, 3.0f, 1.0f);
+        D3DXVECTOR4 out;
+        D3DXVec4Transform(&out, &p, &m);
+        return out.z;
+    };
+    EXPECT_GE(clipZ(0.2f), 0.0f) << "above the mirror plane is drawn";
+    EXPECT_LT(clipZ(0.0f), 0.0f) << "below it is clipped";
+
+    // The refraction pass keeps the view and clips the projection at y = 0.5.
+    ExpectMatrix(m_Recorder.m_Views[refraction], sceneView, "the refraction view");
+    const D3DXPLANE surface(0.0f, 1.0f, 0.0f, -0.5f);
+    ExpectMatrix(m_Recorder.m_Projections[refraction], ObliqueClipProjection(sceneView, sceneProjection, surface),
+                 "the refraction projection");
+
+    // The main pass and the camera after the frame have the scene's matrices again.
+    ExpectMatrix(m_Recorder.m_Views[main], sceneView, "the main pass's view");
+    ExpectMatrix(m_Recorder.m_Projections[main], sceneProjection, "the main pass's projection");
+    ExpectMatrix(camera->GetView(), sceneView, "the view after the frame");
+    ExpectMatrix(camera->GetProjection(), sceneProjection, "the projection after the frame");
+}
+
+TEST_F(WaterManagerPasses, ThePassesClearTheirTargetsAndTheFrameKeepsItsOwn)
+{
+    ASSERT_TRUE(Start());
+    Camera();
+    Settings(3, true, false, false);
+    Frame();
+    Frame();
+    auto* reflection = dynamic_cast<CRenderTarget9*>(Water()->GetReflectionTarget());
+    ASSERT_NE(reflection, nullptr);
+    UINT w = 0;
+    UINT h = 0;
+    const std::vector<uint8> mirrored = ReadPixels(reflection->GetColourSurface(0), &w, &h);
+    EXPECT_EQ(w, 38u);
+    EXPECT_EQ(h, 38u);
+    ASSERT_EQ(mirrored.size(), static_cast<size_t>(w) * h * 4);
+    int32 nonZero = 0;
+    for (uint8 byte : mirrored)
+        nonZero += byte != 0;
+    EXPECT_EQ(nonZero, 0) << "cleared to (0, 0, 0, 0)";
+    // The whole back buffer has the frame's clear colour (0.2, 0.4, 1.0): the
+    // viewport of the targets did not stay behind.
+    const std::vector<uint8> frame = ReadPixels(Device()->GetBackBufferSurface(), &w, &h);
+    EXPECT_EQ(w, 64u);
+    EXPECT_EQ(CountOtherPixels(frame, 255, 102, 51), 0);
+    EXPECT_EQ(Device()->GetTargetSetsInUse(), 1u);
+}
+
+TEST_F(WaterManagerPasses, ADeviceResetFitsTheTargetsToTheSceneTarget)
+{
+    ASSERT_TRUE(Start());
+    Camera();
+    Settings(3, true, true, false);
+    Frame();
+    Engine()->SetPassFlags(0x2);
+    EXPECT_EQ(Water()->BeginPass(), 0) << "a pass word of neither kind";
+    EXPECT_EQ(Engine()->m_pDevice->GetRenderTargetStackDepth(), 0u);
+    Engine()->SetPassFlags(0);
+    auto* textures = dynamic_cast<CTextureManager*>(Engine()->GetManager(MANAGER_TEXTURE));
+    RENDERTARGET_DESC description = SmallTarget("scene-size");
+    description.Width = 100;
+    description.Height = 50;
+    CRenderTarget* scene = textures->CreateRenderTexture(description);
+    ASSERT_NE(scene, nullptr);
+    Engine()->m_pFrameTarget = scene;
+    Water()->OnDeviceReset();
+    for (CRenderTarget* target : {Water()->GetReflectionTarget(), Water()->GetRefractionTarget(), Water()->GetPassDepthBuffer()}) {
+        ASSERT_NE(target, nullptr);
+        EXPECT_EQ(target->GetDesc().Width, 60);
+        EXPECT_EQ(target->GetDesc().Height, 30);
+    }
+    Engine()->m_pFrameTarget = nullptr;
+    textures->DestroyRenderTexture(scene);
+}
+
+TEST_F(WaterManagerPasses, RenderTargetStackRestoresTheTargetsAndTheViewport)
+{
+    ASSERT_TRUE(Start());
+    CDirect3D* device = Engine()->m_pDevice;
+    EXPECT_EQ(device->PopRenderTargetState(), 0) << "an empty stack";
+    BeginFrame();
+    EndFrame();
+    RenderTargetState before;
+    auto* textures = dynamic_cast<CTextureManager*>(Engine()->GetManager(MANAGER_TEXTURE));
+    CRenderTarget* target = textures->CreateRenderTexture(SmallTarget("stack-test"));
+    ASSERT_NE(target, nullptr);
+    // Outside a frame only the back buffer's set is bound.
+    ASSERT_EQ(device->GetRenderTargetState(before), 1);
+    EXPECT_EQ(before.BoundSets, 1u);
+    device->PushRenderTargetState(before);
+    ASSERT_EQ(target->Bind(0, nullptr, 0), 1);
+    ASSERT_EQ(target->Activate(), 1);
+    EXPECT_EQ(device->GetTargetSetsInUse(), 2u);
+    Viewport inside;
+    ASSERT_EQ(device->GetViewport(inside), 1);
+    EXPECT_EQ(inside.Width, 16u);
+    // Restoring without the target's own unbind pops its set too.
+    EXPECT_EQ(device->PopRenderTargetState(), 1);
+    EXPECT_EQ(device->GetTargetSetsInUse(), 1u);
+    EXPECT_EQ(device->GetRenderTargetStackDepth(), 0u);
+    Viewport after;
+    ASSERT_EQ(device->GetViewport(after), 1);
+    EXPECT_EQ(after.Width, before.View.Width);
+    EXPECT_EQ(after.Height, before.View.Height);
+    // A state with more sets than are bound can not be restored.
+    RenderTargetState deeper = before;
+    deeper.BoundSets = 3;
+    EXPECT_EQ(device->RestoreRenderTargetState(deeper), 0);
+    textures->DestroyRenderTexture(target);
+}
+
+TEST_F(WaterManagerPasses, RenderTargetStackDepthCopyFloatOnTheNinthVersionUnlessMultisampled)
+{
+    Platform::Gfx::STestHooks hooks = Platform::Gfx::MakeDefaultHooks();
+    hooks.m_Adapter.m_Multisample = {{5, 4, 1}, {2, 4, 1}};
+    Platform::Gfx::CScopedTestHooks scoped(&hooks);
+    ASSERT_TRUE(Start());
+    CDirect3D* device = Engine()->m_pDevice;
+    ASSERT_EQ(device->GetDeviceType(), 2);
+    EXPECT_TRUE(device->IsDepthCopyFloat()) << "not multisampled";
+    ASSERT_EQ(device->SelectMultisampleMode(1), 1);
+    EXPECT_FALSE(device->IsDepthCopyFloat()) << "multisampled into the back buffer";
+    // A scene target takes the place of the multisampled back buffer.
+    auto* textures = dynamic_cast<CTextureManager*>(Engine()->GetManager(MANAGER_TEXTURE));
+    CRenderTarget* scene = textures->CreateRenderTexture(SmallTarget("scene-test"));
+    ASSERT_NE(scene, nullptr);
+    Engine()->m_pFrameTarget = scene;
+    EXPECT_TRUE(device->IsDepthCopyFloat());
+    Engine()->m_pFrameTarget = nullptr;
+    textures->DestroyRenderTexture(scene);
+}
+
+TEST_F(WaterManagerPasses, RenderTargetStackDepthCopyFloatOnTheTenthVersionWhenMultisampled)
+{
+    ASSERT_TRUE(Start(false, 3));
+    CDirect3D* device = Engine()->m_pDevice;
+    ASSERT_EQ(device->GetDeviceType(), 3);
+    EXPECT_FALSE(device->IsDepthCopyFloat()) << "one sample";
+    const std::vector<MultisampleMode>& modes = device->GetMultisampleModes();
+    int32 chosen = -1;
+    for (size_t i = 0; i < modes.size() && chosen < 0; ++i) {
+        if (modes[i].SampleCount >= 2)
+            chosen = static_cast<int32>(i);
+    }
+    ASSERT_GE(chosen, 0) << "the driver offers no multisampling";
+    ASSERT_EQ(device->SelectMultisampleMode(chosen), 1);
+    EXPECT_TRUE(device->IsDepthCopyFloat());
+}
+
+// The renderer's side of the passes.
+using WaterRendererPasses = WaterManagerPasses;
+
+TEST_F(WaterRendererPasses, TheTenthVersionCopiesTheSceneIntoTheBackBufferRefraction)
+{
+    ASSERT_TRUE(Start(false, 3));
+    Camera();
+    Settings(3, true, false, true);
+    ASSERT_TRUE(Water()->IsBackBufferRefraction()) << "the ninth version refuses this setting";
+    Install();
+    Frame();
+    Frame();
+    EXPECT_EQ(WaterPasses(), (std::vector<uint32> {0xF040, 0xF040})) << "no refraction pass: the scene is copied";
+    EXPECT_EQ(Defines(), (std::vector<std::string> {"WATER_REFLECTION_ENABLED", "WATER_REFRACTION_ENABLED",
+                                                    "WATER_BACKBUFFER_REFRACTION"}));
+    EXPECT_NE(Water()->GetSceneDepthTarget(), nullptr);
+    EXPECT_NE(Water()->GetPassDepthBuffer(), nullptr) << "the reflection pass needs it";
+    auto* renderer = dynamic_cast<CWaterRenderer*>(Engine()->m_Renderers[RENDERER_WATER]);
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->m_SceneCopies, 2) << "one copy in each main pass";
+    auto* refraction = dynamic_cast<CRenderTarget10*>(Water()->GetRefractionTarget());
+    ASSERT_NE(refraction, nullptr);
+    EXPECT_EQ(refraction->GetDesc().Width, 64) << "the scene's size in back-buffer mode";
+    auto* device = dynamic_cast<CDirect3D10*>(Engine()->m_pDevice);
+    ASSERT_NE(device, nullptr);
+    const std::vector<uint8> copy = ReadTexture10(device->GetDevice(), refraction->GetColourTexture());
+    ASSERT_EQ(copy.size(), 64u * 64u * 4u);
+    int32 other = 0;
+    for (size_t i = 0; i + 3 < copy.size(); i += 4)
+        other += copy[i] != 51 || copy[i + 1] != 102 || copy[i + 2] != 255;
+    EXPECT_EQ(other, 0) << "the frame's clear colour (0.2, 0.4, 1.0)";
+}
+
+} // namespace

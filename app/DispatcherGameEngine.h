@@ -6,6 +6,8 @@
 
 #include "app/Dispatcher.h"
 
+#include <vector>
+
 class CGameEngine;
 
 class CDispatcherGameEngine : public CDispatcher
@@ -59,5 +61,13 @@ public:
     CGameEngine* GetGameEngine() const { return m_GameEngine; }
 
 private:
+    // Flips the subtitles switch; the parties' texts and the message list follow.
+    CZQString ToggleSubtitles();
+    // The HID of the first selected object when it is a house of the local
+    // player (a residence-building property), else 0.
+    int32 SelectedOwnHouse() const;
+    // Onto the lock-step command path through the main control.
+    void PostObjectCommand(const std::vector<int32>& record) const;
+
     CGameEngine* m_GameEngine;
 };

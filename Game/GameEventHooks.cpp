@@ -51,7 +51,11 @@ CGameMessage TreatyMessage(int32 a, int32 b, const CPlayer* first, int32 textId)
 }
 } // namespace
 
-void ShowTreatyChange(CGameEngine* engine, int32 a, int32 b, int32 state)
+namespace
+{
+// The treaty news of a change (state) or an applied request (event); the
+// text by value and whether the corsair is involved, 0 for none.
+void PostTreatyNews(CGameEngine* engine, int32 a, int32 b, int32 value, bool change)
 {
     CPlayer* first = nullptr;
     CPlayer* second = nullptr;
@@ -59,33 +63,33 @@ void ShowTreatyChange(CGameEngine* engine, int32 a, int32 b, int32 state)
         return;
     const bool corsair = IsCorsair(first) || IsCorsair(second);
     int32 text = 0;
-    switch (state) {
-    case TREATY_WAR: text = kTextWar; break;
-    case TREATY_PEACETREATY: text = corsair ? kTextPeaceCorsair : kTextPeace; break;
-    case TREATY_TRADETREATY: text = kTextTrade; break;
-    default: return;
+    if (change) {
+        if (value == TREATY_WAR)
+            text = kTextWar;
+        else if (value == TREATY_PEACETREATY)
+            text = corsair ? kTextPeaceCorsair : kTextPeace;
+        else if (value == TREATY_TRADETREATY)
+            text = kTextTrade;
+    } else {
+        if (value == TREATY_PEACETREATY)
+            text = kTextPeaceRequest;
+        else if (value == TREATY_TRADETREATY)
+            text = corsair ? kTextTradeRequestCorsair : kTextTradeRequest;
+        else if (value == TREATY_ALLIANCETREATY)
+            text = corsair ? kTextAllianceRequestCorsair : kTextAllianceRequest;
     }
+    if (text == 0)
+        return;
     CGameMessage message = TreatyMessage(a, b, first, text);
-    message.m_playerID2 = message.m_treatypartnerID;
+    if (change)
+        message.m_playerID2 = message.m_treatypartnerID;
     engine->GetMessageQueue()->AddMessage(message);
 }
+} // namespace
 
-void ShowTreatyEvent(CGameEngine* engine, int32 a, int32 b, int32 event)
-{
-    CPlayer* first = nullptr;
-    CPlayer* second = nullptr;
-    if (!TreatyAudience(engine, a, b, first, second))
-        return;
-    const bool corsair = IsCorsair(first) || IsCorsair(second);
-    int32 text = 0;
-    switch (event) {
-    case TREATY_PEACETREATY: text = kTextPeaceRequest; break;
-    case TREATY_TRADETREATY: text = corsair ? kTextTradeRequestCorsair : kTextTradeRequest; break;
-    case TREATY_ALLIANCETREATY: text = corsair ? kTextAllianceRequestCorsair : kTextAllianceRequest; break;
-    default: return;
-    }
-    engine->GetMessageQueue()->AddMessage(TreatyMessage(a, b, first, text));
-}
+void ShowTreatyChange(CGameEngine* engine, int32 a, int32 b, int32 state) { PostTreatyNews(engine, a, b, state, true); }
+
+void ShowTreatyEvent(CGameEngine* engine, int32 a, int32 b, int32 event) { PostTreatyNews(engine, a, b, event, false); }
 
 void ShowPlayerLevel(CGameEngine* engine, int32 player, int32 level)
 {

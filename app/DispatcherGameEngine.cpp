@@ -178,7 +178,7 @@ CZQString CDispatcherGameEngine::Dispatch(int32 commandId)
         int32 rotation = 0;
         GetIntParam(0, rotation);
         if (const int32 house = SelectedOwnHouse()) {
-            PostObjectCommand({OBJECTCMD_ROTATE, 2, house, rotation > 0 ? 1 : 2});
+            PostConsoleObjectCommand(m_GameEngine, {OBJECTCMD_ROTATE, 2, house, rotation > 0 ? 1 : 2});
         } else if (CQuorToolBar* toolBar = m_GameEngine ? m_GameEngine->GetToolBar() : nullptr) {
             if (toolBar->GetSetBuilding().IsShown() || toolBar->GetSetStreet().IsShown())
                 toolBar->GetSetBuilding().Rotate(rotation);
@@ -187,7 +187,7 @@ CZQString CDispatcherGameEngine::Dispatch(int32 commandId)
     }
     case CMD_CHANGEVARIATION:
         if (const int32 house = SelectedOwnHouse()) {
-            PostObjectCommand({OBJECTCMD_ROTATE, 2, house, 0});
+            PostConsoleObjectCommand(m_GameEngine, {OBJECTCMD_ROTATE, 2, house, 0});
         } else if (CQuorToolBar* toolBar = m_GameEngine ? m_GameEngine->GetToolBar() : nullptr) {
             toolBar->GetSetBuilding().NextVariation();
         }
@@ -258,9 +258,8 @@ int32 CDispatcherGameEngine::SelectedOwnHouse() const
     return first->m_ID;
 }
 
-void CDispatcherGameEngine::PostObjectCommand(const std::vector<int32>& record) const
+void PostConsoleObjectCommand(CGameEngine* engine, const std::vector<int32>& record)
 {
-    // Every participant runs it at a later tick; the reply only says it went.
-    if (IMainControlLink* link = m_GameEngine ? m_GameEngine->GetMainControlLink() : nullptr)
+    if (IMainControlLink* link = engine ? engine->GetMainControlLink() : nullptr)
         link->PostGameCommand(record);
 }

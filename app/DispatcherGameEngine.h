@@ -10,6 +10,11 @@
 
 class CGameEngine;
 
+// Puts an object command of a console line onto the lock-step command path
+// through the engine's main control: every participant runs it at a later
+// tick, so a reply only says that it went.
+void PostConsoleObjectCommand(CGameEngine* engine, const std::vector<int32>& record);
+
 class CDispatcherGameEngine : public CDispatcher
 {
 public:
@@ -66,8 +71,6 @@ private:
     // The HID of the first selected object when it is a house of the local
     // player (a residence-building property), else 0.
     int32 SelectedOwnHouse() const;
-    // Onto the lock-step command path through the main control.
-    void PostObjectCommand(const std::vector<int32>& record) const;
 
     CGameEngine* m_GameEngine;
 };

@@ -1,4 +1,5 @@
 #include "app/DispatcherWorldManager.h"
+#include "app/DispatcherGameEngine.h"
 
 #include "Components2/GOP/BaseObject.h"
 #include "Game/GameEngine/GameEngine.h"
@@ -36,13 +37,6 @@ bool IsLocalPlayers(const CBaseObject* object, const CGameEngine* engine)
 {
     return object && engine && object->m_PlayerID == engine->m_CurPlayerID;
 }
-
-void PostObjectCommand(CGameEngine* engine, const std::vector<int32>& record)
-{
-    // Every participant runs it at a later tick.
-    if (IMainControlLink* link = engine ? engine->GetMainControlLink() : nullptr)
-        link->PostGameCommand(record);
-}
 } // namespace
 
 CZQString CDispatcherWorldManager::Dispatch(int32 commandId)
@@ -53,7 +47,7 @@ CZQString CDispatcherWorldManager::Dispatch(int32 commandId)
         CBaseObject* first = FirstSelected(m_WorldManager);
         auto* farm = first ? dynamic_cast<CPropertyFarm*>(first->GetProperty(PROPERTYTYPE_FARM)) : nullptr;
         if (farm && IsLocalPlayers(first, engine) && !farm->GetFarmfieldHIDs().empty())
-            PostObjectCommand(engine, {OBJECTCMD_DEMOLISH, 1, farm->GetFarmfieldHIDs().front()});
+            PostConsoleObjectCommand(engine, {OBJECTCMD_DEMOLISH, 1, farm->GetFarmfieldHIDs().front()});
         return CZQString("OK");
     }
     case CMD_UPGRADE_BUILDING: {
@@ -66,7 +60,7 @@ CZQString CDispatcherWorldManager::Dispatch(int32 commandId)
             return CZQString("failed");
         // The shift key held now extends the upgrade to like buildings nearby.
         const int32 shift = Platform::IsKeyDown(Platform::VK_SHIFT) ? 1 : 0;
-        PostObjectCommand(engine, {OBJECTCMD_UPGRADE, 5, first->m_ID, upgradable->GetUpgradeGUID(), shift, force, 0});
+        PostConsoleObjectCommand(engine, {OBJECTCMD_UPGRADE, 5, first->m_ID, upgradable->GetUpgradeGUID(), shift, force, 0});
         return CZQString("ok");
     }
     case CMD_KILL_SELECTED:

@@ -230,7 +230,7 @@ TEST_F(ConsoleGameNodeTest, DispatcherGameEngineGroupLinesDriveTheCurrentPlayers
 
 // In a network game the pause stays (it would part the participants); the
 // groups are this participant's view and still work.
-TEST_F(ConsoleGameNodeTest, DispatcherGameEngineTwoHumanSlotsKeepThePauseButStoreGroups)
+TEST_F(ConsoleGameNodeTest, DispatcherGameEngineTwoHumanSlotsKeepThePauseButAssignFleets)
 {
     m_MainControl.m_HumanSlots = 2;
     ASSERT_FALSE(m_Engine->AllowsDirectStateChanges());

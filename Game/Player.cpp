@@ -466,6 +466,23 @@ void CPlayer::AddResourceRaw(int32 index, int64 raw)
         BuyPrestigeTitles(oldWhole, raw);
 }
 
+void CPlayer::ShareHonourGain(int64 amount)
+{
+    if (m_Type != PLAYERTYPE_HUMAN)
+        return;
+    for (int32 i = 0; i < kPlayerCount; ++i) {
+        CPlayer* other = OtherPlayer(i);
+        // A human receiver would pass the honour on again: with a share
+        // of 100 % two humans would hand it back and forth for ever.
+        if (!other || other == this || other->m_Type == PLAYERTYPE_HUMAN)
+            continue;
+        const CProfileDataContainer* profile = other->GetProfileData();
+        const CProfileDataHonourUsage* usage = profile ? profile->GetHonourUsage() : nullptr;
+        if (usage)
+            other->AddResource(1, amount * usage->GetHonourPercentage() / 100);
+    }
+}
+
 void CPlayer::AddResource(int32 index, int64 whole)
 {
     if (index < 0 || index >= kResourceCount)
@@ -478,19 +495,7 @@ void CPlayer::AddResource(int32 index, int64 whole)
     if (whole <= 0)
         return;
     NoteActionUsed(PLAYERACTION_GOTHONOUR);
-    if (m_Type == PLAYERTYPE_HUMAN) {
-        for (int32 i = 0; i < kPlayerCount; ++i) {
-            CPlayer* other = OtherPlayer(i);
-            // A human receiver would pass the honour on again: with a share
-            // of 100 % two humans would hand it back and forth for ever.
-            if (!other || other == this || other->m_Type == PLAYERTYPE_HUMAN)
-                continue;
-            const CProfileDataContainer* profile = other->GetProfileData();
-            const CProfileDataHonourUsage* usage = profile ? profile->GetHonourUsage() : nullptr;
-            if (usage)
-                other->AddResource(1, whole * usage->GetHonourPercentage() / 100);
-        }
-    }
+    ShareHonourGain(whole);
     if (m_GameEngine)
         m_GameEngine->GetActivationManager()->m_Changed = true;
     if (IsLocalPlayer()) {

@@ -315,6 +315,10 @@ public:
     // Saturating addition; additions to prestige buy titles.
     void AddResourceRaw(int32 index, int64 raw);
     void AddResource(int32 index, int64 whole);
+    // Honour a human player gained: every computer player whose AI profile
+    // has honour-usage data gains its share (percent, truncated). Human
+    // receivers are left out, or two of them would pass it back and forth.
+    void ShareHonourGain(int64 amount);
     SUnlockedLevelInfo GetUnlockedLevelInfo() const;
     void AddHonorAchievement(int32 guid) { HonorAchievementGUIDs.push_back(guid); }
 

@@ -122,53 +122,6 @@ int32 MissionOf(const CQuestInstance* quest)
 }
 } // namespace
 
-// --- Selection groups ------------------------------------------------------------
-
-bool CSelectionGroupManager::SGroup::Serialize(CInOut& ar)
-{
-    ar.SerializeMemberList("m_hidList", m_hidList, CInOut::OPTIONAL);
-    ar.SerializeStringW("m_groupName", m_groupName, CInOut::OPTIONAL);
-    return true;
-}
-
-void CSelectionGroupManager::InitNames()
-{
-    for (SGroup& group : m_Groups)
-        group.m_groupName = CZQStringW();
-}
-
-const CZQStringW& CSelectionGroupManager::GetGroupName(int32 group) const
-{
-    static const CZQStringW s_Empty;
-    return group >= 0 && group < kGroupCount ? m_Groups[group].m_groupName : s_Empty;
-}
-
-bool CSelectionGroupManager::Serialize(CInOut& ar)
-{
-    if (!ar.IsReading()) {
-        ar.BeginElement("m_Groups");
-        for (SGroup& group : m_Groups)
-            ar.SerializeNamedMember("i", group);
-        ar.EndElement("m_Groups");
-        return true;
-    }
-    if (!ar.HasElement("m_Groups"))
-        return true;
-    ar.BeginElement("m_Groups");
-    int32 read = 0;
-    bool ok = true;
-    SaveShapes::ForEachChild(ar, [&](const CZQString&) {
-        if (read == kGroupCount) {
-            ok = false;
-            return false;
-        }
-        m_Groups[read++].Serialize(ar);
-        return true;
-    });
-    ar.EndElement("m_Groups");
-    return ok;
-}
-
 // --- Construction ------------------------------------------------------------------
 
 CPlayer::CPlayer(CGameEngine* gameEngine, int32 playerID) : m_PlayerID(playerID), m_GameEngine(gameEngine)
@@ -183,7 +136,7 @@ CPlayer::CPlayer(CGameEngine* gameEngine, int32 playerID) : m_PlayerID(playerID)
     }
     for (int32 i = 0; i < kResourceCount; ++i)
         SetResource(i, 0);
-    m_selectionGroupManager = new CSelectionGroupManager();
+    m_selectionGroupManager = new CSelectionGroupManager(m_GameEngine);
     m_DiplomacyBehaviour.m_PlayerID = playerID;
 }
 
@@ -513,6 +466,23 @@ void CPlayer::AddResourceRaw(int32 index, int64 raw)
         BuyPrestigeTitles(oldWhole, raw);
 }
 
+void CPlayer::ShareHonourGain(int64 amount)
+{
+    if (m_Type != PLAYERTYPE_HUMAN)
+        return;
+    for (int32 i = 0; i < kPlayerCount; ++i) {
+        CPlayer* other = OtherPlayer(i);
+        // A human receiver would pass the honour on again: with a share
+        // of 100 % two humans would hand it back and forth for ever.
+        if (!other || other == this || other->m_Type == PLAYERTYPE_HUMAN)
+            continue;
+        const CProfileDataContainer* profile = other->GetProfileData();
+        const CProfileDataHonourUsage* usage = profile ? profile->GetHonourUsage() : nullptr;
+        if (usage)
+            other->AddResource(1, amount * usage->GetHonourPercentage() / 100);
+    }
+}
+
 void CPlayer::AddResource(int32 index, int64 whole)
 {
     if (index < 0 || index >= kResourceCount)
@@ -525,19 +495,7 @@ void CPlayer::AddResource(int32 index, int64 whole)
     if (whole <= 0)
         return;
     NoteActionUsed(PLAYERACTION_GOTHONOUR);
-    if (m_Type == PLAYERTYPE_HUMAN) {
-        for (int32 i = 0; i < kPlayerCount; ++i) {
-            CPlayer* other = OtherPlayer(i);
-            // A human receiver would pass the honour on again: with a share
-            // of 100 % two humans would hand it back and forth for ever.
-            if (!other || other == this || other->m_Type == PLAYERTYPE_HUMAN)
-                continue;
-            const CProfileDataContainer* profile = other->GetProfileData();
-            const CProfileDataHonourUsage* usage = profile ? profile->GetHonourUsage() : nullptr;
-            if (usage)
-                other->AddResource(1, whole * usage->GetHonourPercentage() / 100);
-        }
-    }
+    ShareHonourGain(whole);
     if (m_GameEngine)
         m_GameEngine->GetActivationManager()->m_Changed = true;
     if (IsLocalPlayer()) {
@@ -1265,7 +1223,7 @@ bool CPlayer::Serialize(CInOut& ar)
     // A saved player without groups (or with a broken group list) still gets
     // a manager: the console and the menus use it without a test.
     if (!m_selectionGroupManager)
-        m_selectionGroupManager = new CSelectionGroupManager();
+        m_selectionGroupManager = new CSelectionGroupManager(m_GameEngine);
     // 3.
     ar.SerializeFixedArrayMember("m_Resource", m_Resource, kResourceCount);
     for (int32 i = 0; reading && i < kResourceCount; ++i)

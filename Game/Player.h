@@ -19,6 +19,7 @@
 
 #include "Game/DiplomacyBehaviour.h"
 #include "Game/GameStats.h"
+#include "Game/SelectionGroupManager.h"
 #include "Game/Talents/TalentManager.h"
 #include "Game/TradeRouteManager.h"
 #include "Game/UpgradeList.h"
@@ -43,34 +44,6 @@ class CCataclysmObjects;
 class CProfileDataContainer;
 class CQuestInstance;
 class CWorldManager;
-
-// The ten selection groups (fleets) of a player.
-// TODO: least form: ten groups with their HID lists and names and their saved
-// form; storing and recalling the selection, the default names from the
-// "Fleet" text and the console commands come with the selection groups.
-class CSelectionGroupManager
-{
-public:
-    static constexpr int32 kGroupCount = 10;
-
-    struct SGroup {
-        std::vector<int32> m_hidList;
-        CZQStringW m_groupName;
-        bool Serialize(CInOut& ar);
-    };
-
-    // Gives all ten groups their default names.
-    // TODO: the default name is the wide text of the "Fleet" text GUID and
-    // the group number ("%s %d"); the text engine holds no loaded texts until
-    // the GUI core's text engine is built, so the names stay empty.
-    void InitNames();
-    const CZQStringW& GetGroupName(int32 group) const;
-    // "m_Groups" with one element per group; reading takes at most ten and
-    // fails when there are more.
-    bool Serialize(CInOut& ar);
-
-    SGroup m_Groups[kGroupCount];
-};
 
 // Treaty values between two players.
 enum ETreaty : int32 {
@@ -342,6 +315,10 @@ public:
     // Saturating addition; additions to prestige buy titles.
     void AddResourceRaw(int32 index, int64 raw);
     void AddResource(int32 index, int64 whole);
+    // Honour a human player gained: every computer player whose AI profile
+    // has honour-usage data gains its share (percent, truncated). Human
+    // receivers are left out, or two of them would pass it back and forth.
+    void ShareHonourGain(int64 amount);
     SUnlockedLevelInfo GetUnlockedLevelInfo() const;
     void AddHonorAchievement(int32 guid) { HonorAchievementGUIDs.push_back(guid); }
 

@@ -7,6 +7,7 @@
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/GameEventHooks.h"
 #include "Game/GameProperties.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
@@ -285,8 +286,7 @@ void CPlayer::NoteCityStatus(int32 status)
     if (status <= m_highestCityStatusEver)
         return;
     m_highestCityStatusEver = status;
-    // TODO: a game message tells the local player of another known player's
-    // status 7, but no definition names its text, so none is queued.
+    GameEventHooks::ShowPlayerLevel(m_GameEngine, m_PlayerID, status);
 }
 
 void CPlayer::UseItemStartsQuest(int32 itemGuid)

@@ -18,11 +18,16 @@ class CConsole
 public:
     explicit CConsole(CDispatcher* root) : m_Root(root) {}
 
-    // Queues one line for the next step.
+    // Queues one line for the next step. The path is the root's, so a line
+    // is absolute either way; its leading "/" goes, as the root's queue
+    // takes paths without it.
+    // TODO: the current path of "cd" and the console's own lines ("cd",
+    // "cd..") come with the issue "Developer console and key bindings".
     void ExecuteLine(const char* line)
     {
-        if (m_Root)
-            m_Root->Enqueue(line);
+        if (!m_Root || !line)
+            return;
+        m_Root->Enqueue(line[0] == '/' ? line + 1 : line);
     }
     // Runs the queued lines; the reply of the last one.
     CZQString Step() { return m_Root ? m_Root->ProcessQueue() : CZQString(); }

@@ -1,6 +1,8 @@
 #include "app/Dispatcher.h"
 
-#include <cstdlib>
+#include "engine/services/Logger.h"
+#include "platform/TextFormat.h"
+
 #include <cstring>
 
 namespace
@@ -84,6 +86,15 @@ CDispatcher::~CDispatcher()
 void CDispatcher::RegisterCommand(const char* name, int32 id, int32 parameterCount)
 {
     const CZQString key = Lowered(name);
+    if (parameterCount > kMaxParameters) {
+        // Its arguments would not fit the slots a parse fills.
+        CLogger::GetInstance()->Printf("App", "Dispatcher", "RegisterCommand",
+                                       "command '%s' of '%s' refused: %d parameters, at most %d", name ? name : "",
+                                       m_Name.GetString(), static_cast<int>(parameterCount),
+                                       static_cast<int>(kMaxParameters));
+        m_CurrentCommand = nullptr;
+        return;
+    }
     if (m_Commands.count(key)) {
         // The parameters that follow have no command of their own to describe.
         m_CurrentCommand = nullptr;
@@ -117,7 +128,16 @@ void CDispatcher::AttachChild(CDispatcher* child, CDispatcher* parent)
 {
     if (!child || !parent || child->m_Name.IsEmpty())
         return;
-    parent->m_Children[child->m_Name] = child;
+    CDispatcher*& slot = parent->m_Children[child->m_Name];
+    if (slot == child)
+        return;
+    // The parent owns what it holds: a node replaced under its name goes.
+    // No owner attaches a name twice, so say it loudly when one does.
+    if (slot)
+        CLogger::GetInstance()->Printf("App", "Dispatcher", "AttachChild", "node '%s' of '%s' replaced",
+                                       child->m_Name.GetString(), parent->m_Name.GetString());
+    delete slot;
+    slot = child;
 }
 
 void CDispatcher::RemoveChild(CDispatcher* parent, const char* name)
@@ -218,7 +238,11 @@ bool CDispatcher::ParseParameters(const CZQString& text)
         case PARAM_FLOAT: {
             const int32 comma = rest.FindChar(',');
             const CZQString argument = comma < 0 ? rest : rest.Left(comma);
-            m_FloatArgs[i] = std::strtof(argument.GetString(), nullptr);
+            // Console numbers read the same in every process locale; no number reads 0.
+            float value = 0.0f;
+            if (!Platform::ParseFloat(argument.GetString(), value))
+                value = 0.0f;
+            m_FloatArgs[i] = value;
             ++read;
             break;
         }

@@ -50,13 +50,16 @@ public:
     // Runs the command with that id on the arguments just parsed; the reply text.
     virtual CZQString Dispatch(int32 commandId) = 0;
 
-    // Creates the command (once per name) and makes it the one AddParameter describes.
+    // Creates the command (once per name) and makes it the one AddParameter
+    // describes. More than kMaxParameters parameters are refused with a log line.
     void RegisterCommand(const char* name, int32 id, int32 parameterCount);
     // Describes the next parameter of the command registered last.
     void AddParameter(int32 kind, const char* name);
 
     // Enters the child under its lower-cased name; the parent owns it from then
-    // on. A child of the same name is replaced, not deleted: its owner keeps it.
+    // on. A different child of the same name is deleted and replaced (debug
+    // builds assert, as no owner attaches a name twice); the same node again
+    // changes nothing.
     static void AttachChild(CDispatcher* child, CDispatcher* parent);
     // Deletes the child of that name (with its own children), if there is one.
     static void RemoveChild(CDispatcher* parent, const char* name);

@@ -5,6 +5,21 @@
 #include "Game/Player.h"
 #include "al/ALImplementation.h"
 #include "al/camera/CameraControl.h"
+#include "Components2/GOP/BaseObject.h"
+#include "Game/GameObjectProperty.h"
+#include "Game/Handle.h"
+#include "Game/SelectionGroupManager.h"
+#include "Game/ThirdMessageList.h"
+#include "Game/ThirdParty/ThirdPartyData.h"
+#include "menus/GUIListenerHelper.h"
+#include "menus/hud/IngameMenus.h"
+#include "menus/hud/QuorToolBar.h"
+
+namespace
+{
+// Player ids whose third party data the subtitles switch reloads.
+constexpr int32 kSubtitlePlayers = 30;
+} // namespace
 
 CDispatcherGameEngine::CDispatcherGameEngine(const char* name, CGameEngine* gameEngine)
     : CDispatcher(name), m_GameEngine(gameEngine)
@@ -125,30 +140,126 @@ CZQString CDispatcherGameEngine::Dispatch(int32 commandId)
         return CZQString("OK");
     }
     case CMD_TOGGLESUBTITLES:
+        return ToggleSubtitles();
     case CMD_SHOWBUILDMENU:
+        if (m_GameEngine)
+            m_GameEngine->ToggleBuildMenu(true);
+        return CZQString("ok");
     case CMD_SHOWSTRATEGYMAP:
-    case CMD_SHOWDIPLOMACYMENU:
+        IngameMenus::ToggleIngameMenu(m_GameEngine, "STRATEGYMAP");
+        return CZQString("ok");
+    case CMD_SHOWDIPLOMACYMENU: {
+        // The argument only passes the parameter check.
+        CQuorToolBar* toolBar = m_GameEngine ? m_GameEngine->GetToolBar() : nullptr;
+        const bool wasShown = toolBar && toolBar->IsWindowShown("DIPLOMACYMENU");
+        IngameMenus::ToggleIngameMenu(m_GameEngine, "DIPLOMACYMENU");
+        if (wasShown)
+            IngameMenus::CloseDiplomacyTributePanels(m_GameEngine);
+        return CZQString("ok");
+    }
     case CMD_SHOWRESEARCHMENU:
+        IngameMenus::ToggleIngameMenu(m_GameEngine, "CULTURE_MENU");
+        return CZQString("ok");
     case CMD_SHOWLOG:
+        IngameMenus::ToggleIngameMenu(m_GameEngine, "QUESTMENU");
+        return CZQString("ok");
     case CMD_STARTRELOCATIONMODE:
+        IngameMenus::StartArmyRelocation(m_GameEngine, nullptr);
+        return CZQString("ok");
     case CMD_TOGGLEPOSTCARDVIEW:
+        if (m_GameEngine && !m_GameEngine->IsEndGameScreenShown())
+            m_GameEngine->TogglePostcardView(0);
+        return CZQString("Ok");
     case CMD_CAMTONORTH:
-    case CMD_ROTATE:
+        if (m_GameEngine)
+            m_GameEngine->RequestCameraNorth();
+        return CZQString("ok");
+    case CMD_ROTATE: {
+        int32 rotation = 0;
+        GetIntParam(0, rotation);
+        if (const int32 house = SelectedOwnHouse()) {
+            PostConsoleObjectCommand(m_GameEngine, {OBJECTCMD_ROTATE, 2, house, rotation > 0 ? 1 : 2});
+        } else if (CQuorToolBar* toolBar = m_GameEngine ? m_GameEngine->GetToolBar() : nullptr) {
+            if (toolBar->GetSetBuilding().IsShown() || toolBar->GetSetStreet().IsShown())
+                toolBar->GetSetBuilding().Rotate(rotation);
+        }
+        return CZQString("ok");
+    }
     case CMD_CHANGEVARIATION:
+        if (const int32 house = SelectedOwnHouse()) {
+            PostConsoleObjectCommand(m_GameEngine, {OBJECTCMD_ROTATE, 2, house, 0});
+        } else if (CQuorToolBar* toolBar = m_GameEngine ? m_GameEngine->GetToolBar() : nullptr) {
+            toolBar->GetSetBuilding().NextVariation();
+        }
+        return CZQString("ok");
     case CMD_STARTREMOVEMODE:
+        if (CQuorToolBar* toolBar = m_GameEngine ? m_GameEngine->GetToolBar() : nullptr) {
+            toolBar->CloseOpenPanels();
+            toolBar->GetSetBuilding().StartDemolition();
+        }
+        return CZQString("ok");
     case CMD_STARTSTREETMODE:
+        if (CQuorToolBar* toolBar = m_GameEngine ? m_GameEngine->GetToolBar() : nullptr) {
+            toolBar->CloseOpenPanels();
+            toolBar->GetSetStreet().StartStreet(10, nullptr);
+        }
+        return CZQString("ok");
     case CMD_STARTPIPETTEMODE:
+        CGUIListenerHelper::GetInstance().StartPipetteMode();
+        return CZQString("ok");
     case CMD_TOGGLEMILITARYINFOMODE:
+        // TODO: least form (issue "Orders and target modes, the GUI order,
+        // the combat information overlay"): the game engine has no
+        // military-information component yet, so the mode does not change.
+        return NotAvailableReply();
     case CMD_STOREGROUP:
     case CMD_SELECTGROUP:
-    case CMD_ADDTOGROUP:
-        // TODO: least form (issue "Main control, last Parts"): the subtitles
-        // switch with the third parties' texts, the in-game menus, the tool
-        // bar's modes, the camera, the selection's object commands, the
-        // military information mode and the selection groups these commands
-        // drive do not exist yet, so each does nothing and says so.
-        return NotAvailableReply();
+    case CMD_ADDTOGROUP: {
+        // View state of this participant: allowed in a network game too.
+        CPlayer* player = m_GameEngine ? m_GameEngine->GetCurrentPlayer() : nullptr;
+        CSelectionGroupManager* groups = player ? player->m_selectionGroupManager : nullptr;
+        int32 group = -1;
+        if (groups && GetIntParam(0, group)) {
+            if (commandId == CMD_STOREGROUP)
+                groups->AssignSelection(group);
+            else if (commandId == CMD_SELECTGROUP)
+                groups->RecallGroup(group);
+            else
+                groups->AddSelection(group);
+        }
+        return CZQString();
+    }
     default:
         return CZQString("Fehler in CDispatcherGameEngine");
     }
+}
+
+CZQString CDispatcherGameEngine::ToggleSubtitles()
+{
+    g_SubtitlesSwitch = !g_SubtitlesSwitch;
+    if (m_GameEngine) {
+        for (int32 id = 0; id < kSubtitlePlayers; ++id) {
+            CPlayer* player = m_GameEngine->GetPlayer(id);
+            if (CThirdPartyData* data = player ? player->GetThirdPartyData() : nullptr)
+                data->ReloadMessageTexts();
+        }
+        if (CThirdMessageList* list = m_GameEngine->GetThirdMessageList())
+            list->SetChanged();
+    }
+    return CZQString(g_SubtitlesSwitch ? "Subtitles turned on" : "Subtitles turned off");
+}
+
+int32 CDispatcherGameEngine::SelectedOwnHouse() const
+{
+    CWorldManager* world = m_GameEngine ? m_GameEngine->GetWorldManager() : nullptr;
+    CBaseObject* first = world ? world->GetFirstSelected() : nullptr;
+    if (!first || !first->HasProperty(PROPERTYTYPE_RESIDENCEBUILDING) || first->m_PlayerID != m_GameEngine->m_CurPlayerID)
+        return 0;
+    return first->m_ID;
+}
+
+void PostConsoleObjectCommand(CGameEngine* engine, const std::vector<int32>& record)
+{
+    if (IMainControlLink* link = engine ? engine->GetMainControlLink() : nullptr)
+        link->PostGameCommand(record);
 }

@@ -6,7 +6,14 @@
 
 #include "app/Dispatcher.h"
 
+#include <vector>
+
 class CGameEngine;
+
+// Puts an object command of a console line onto the lock-step command path
+// through the engine's main control: every participant runs it at a later
+// tick, so a reply only says that it went.
+void PostConsoleObjectCommand(CGameEngine* engine, const std::vector<int32>& record);
 
 class CDispatcherGameEngine : public CDispatcher
 {
@@ -59,5 +66,11 @@ public:
     CGameEngine* GetGameEngine() const { return m_GameEngine; }
 
 private:
+    // Flips the subtitles switch; the parties' texts and the message list follow.
+    CZQString ToggleSubtitles();
+    // The HID of the first selected object when it is a house of the local
+    // player (a residence-building property), else 0.
+    int32 SelectedOwnHouse() const;
+
     CGameEngine* m_GameEngine;
 };

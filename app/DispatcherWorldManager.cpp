@@ -1,4 +1,17 @@
 #include "app/DispatcherWorldManager.h"
+#include "app/DispatcherGameEngine.h"
+
+#include "Components2/GOP/BaseObject.h"
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/GameObjectProperty.h"
+#include "Game/Handle.h"
+#include "Game/Island/PropertyFarm.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsUpgrade.h"
+#include "platform/Window.h"
+
+#include <vector>
 
 CDispatcherWorldManager::CDispatcherWorldManager(const char* name, CWorldManager* worldManager)
     : CDispatcher(name), m_WorldManager(worldManager)
@@ -16,22 +29,74 @@ CDispatcherWorldManager::CDispatcherWorldManager(const char* name, CWorldManager
     RegisterCommand("killselected", CMD_KILL_SELECTED, 0);
 }
 
+namespace
+{
+CBaseObject* FirstSelected(CWorldManager* world) { return world ? world->GetFirstSelected() : nullptr; }
+
+bool IsLocalPlayers(const CBaseObject* object, const CGameEngine* engine)
+{
+    return object && engine && object->m_PlayerID == engine->m_CurPlayerID;
+}
+} // namespace
+
 CZQString CDispatcherWorldManager::Dispatch(int32 commandId)
 {
+    CGameEngine* engine = m_WorldManager ? m_WorldManager->GetGameEngine() : nullptr;
     switch (commandId) {
+    case CMD_KILL_LAST_FARM_FIELD: {
+        CBaseObject* first = FirstSelected(m_WorldManager);
+        auto* farm = first ? dynamic_cast<CPropertyFarm*>(first->GetProperty(PROPERTYTYPE_FARM)) : nullptr;
+        if (farm && IsLocalPlayers(first, engine) && !farm->GetFarmfieldHIDs().empty())
+            PostConsoleObjectCommand(engine, {OBJECTCMD_DEMOLISH, 1, farm->GetFarmfieldHIDs().front()});
+        return CZQString("OK");
+    }
+    case CMD_UPGRADE_BUILDING: {
+        int32 force = 0;
+        GetIntParam(0, force);
+        CBaseObject* first = FirstSelected(m_WorldManager);
+        const CPropertyDataContainer* asset = first ? first->GetPropertyData() : nullptr;
+        const CPropertyDataUpgradable* upgradable = asset ? asset->GetUpgradable() : nullptr;
+        if (!IsLocalPlayers(first, engine) || !upgradable || upgradable->GetUpgradeGUID() == 0)
+            return CZQString("failed");
+        // The shift key held now extends the upgrade to like buildings nearby.
+        const int32 shift = Platform::IsKeyDown(Platform::VK_SHIFT) ? 1 : 0;
+        PostConsoleObjectCommand(engine, {OBJECTCMD_UPGRADE, 5, first->m_ID, upgradable->GetUpgradeGUID(), shift, force, 0});
+        return CZQString("ok");
+    }
+    case CMD_KILL_SELECTED:
+        // The demolition acts at once on this participant, outside the
+        // commands every participant runs: only while one human slot plays.
+        if (!FirstSelected(m_WorldManager) || !engine || !engine->AllowsDirectStateChanges())
+            return CZQString("no handle selected");
+        // TODO: least form (issue "HUD tool bar, world window and
+        // placement"): the game engine's demolition of the selection with
+        // its last-store and last-object confirmations is not built, so
+        // nothing is demolished.
+        return NotAvailableReply();
     case CMD_SET_CAMERA_TO_LAST_EVENT:
+        // TODO: least form (issue "Info bar, news column and quest log"):
+        // the game message queue's jump to its newest message is not built.
+        return NotAvailableReply();
     case CMD_TOGGLE_TROOPS:
     case CMD_TOGGLE_WAREHOUSES:
     case CMD_TOGGLE_SHIPS:
-    case CMD_KILL_LAST_FARM_FIELD:
-    case CMD_UPGRADE_BUILDING:
-    case CMD_KILL_SELECTED:
-        // TODO: least form (issue "Main control, last Parts"): the game
-        // message queue's jump, the cycling over the player's troops,
-        // warehouses and ships, the selection with its object commands and
-        // the demolition do not exist yet, so each does nothing and says so.
-        return NotAvailableReply();
+        return Cycle(commandId);
     default:
         return CZQString("");
     }
+}
+
+CZQString CDispatcherWorldManager::Cycle(int32 commandId)
+{
+    int32 centerCam = 0;
+    GetIntParam(0, centerCam);
+    if (m_WorldManager) {
+        if (commandId == CMD_TOGGLE_TROOPS)
+            m_WorldManager->CycleTroops(centerCam);
+        else if (commandId == CMD_TOGGLE_WAREHOUSES)
+            m_WorldManager->CycleWarehouses(centerCam);
+        else
+            m_WorldManager->CycleShips(centerCam);
+    }
+    return CZQString("ok");
 }

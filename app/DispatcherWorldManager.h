@@ -26,5 +26,8 @@ public:
     CWorldManager* GetWorldManager() const { return m_WorldManager; }
 
 private:
+    // One of the three cycles over the local player's objects.
+    CZQString Cycle(int32 commandId);
+
     CWorldManager* m_WorldManager;
 };

@@ -3,14 +3,19 @@
 // with what stands around it: eight orientations (two kinds, four quarter
 // turns) scored at four probe points around the object.
 //
-// TODO: least form for the game engine, which makes and owns the one
-// instance: the construction. FindBestOrientations, PlaceProbes and
-// MarkOccupiedProbes come with the main-control hooks issue.
+// The game engine makes and owns the one instance; its scratch lists are the
+// instance's, so two engines never share them. The matching runs inside the
+// simulation: fixed-point only, the island's object lists in their order.
 
 #include "engine/base/FixedVector.h"
 #include "platform/PlatformTypes.h"
 
+#include <utility>
 #include <vector>
+
+class CBaseObject;
+class CIsland;
+class CWorldManager;
 
 class CNeighbourTemplate
 {
@@ -52,6 +57,21 @@ public:
         m_ProbeOffsets[3] = CFixedVector2(0, kThree);
     }
 
+    // The best (kind, quarter turns) pairs for the object, in entry order;
+    // empty without the object, its blocking property or its island.
+    void FindBestOrientations(CWorldManager* world, int32 hid, std::vector<std::pair<int32, int32>>& result);
+    // The probe offsets turned by the direction (20.12 degrees) around the position.
+    void PlaceProbes(const CFixedVector3& position, int64 direction, CFixedVector2 probes[4]) const;
+    // Sets occupied[i] when an object of category 3 of the object's owner
+    // stands within 0.1 of probe i.
+    void MarkOccupiedProbes(CWorldManager* world, const CIsland& island, const CBaseObject& object,
+                            const CFixedVector2 probes[4], bool occupied[4]);
+
     std::vector<SEntry> m_Entries;
     CFixedVector2 m_ProbeOffsets[4];
+
+private:
+    // Reused from call to call.
+    std::vector<int32> m_CollectedHIDs;
+    std::vector<int32> m_Scores;
 };

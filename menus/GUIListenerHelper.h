@@ -31,7 +31,14 @@ public:
         return world->GetFirstSelected();
     }
     const std::vector<int32>& GetSelectedHIDs() const { return m_SelectedHIDs; }
+    // The pipette: the next object clicked starts the placement of its kind.
+    // TODO: least form (issue "HUD tool bar, world window and placement"):
+    // the click and the placement come with the tool bar; the mode is kept.
+    void StartPipetteMode() { m_PipetteMode = true; }
+    bool IsPipetteMode() const { return m_PipetteMode; }
+    void EndPipetteMode() { m_PipetteMode = false; }
 
 private:
     std::vector<int32> m_SelectedHIDs;
+    bool m_PipetteMode = false;
 };

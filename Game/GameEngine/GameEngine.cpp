@@ -25,6 +25,8 @@
 #include "al/ALImplementation.h"
 #include "app/Dispatcher.h"
 #include "app/DispatcherGameEngine.h"
+#include "Game/Island/Island.h"
+#include "menus/hud/QuorToolBar.h"
 #include "app/NeighbourTemplate.h"
 #include "data/AssetDefinitions.h"
 #include "data/ProfileDataGroups.h"
@@ -135,6 +137,7 @@ CGameEngine::CGameEngine(CDispatcher* dispatcher, CALImplementation* gameInterfa
     // TODO: the object-menu listeners get the active transaction once the
     // in-game listeners exist.
     m_NeighbourTemplate = new CNeighbourTemplate();
+    m_ToolBar = new CQuorToolBar();
     m_IngameMessageFrame = new CIngameMessageFrame(this);
     m_TradeIndicator = new CTradeIndicator();
     if (g_pGUIBalancing)
@@ -188,6 +191,8 @@ CGameEngine::~CGameEngine()
     delete m_HerdManager;
     delete m_ActiveTransaction;
     delete m_NeighbourTemplate;
+    delete m_ToolBar;
+    m_ToolBar = nullptr;
     delete m_IngameMessageFrame;
     delete m_ThirdMessageList;
     delete m_QuestLog;
@@ -723,6 +728,30 @@ bool CGameEngine::AllowsDirectStateChanges() const
 bool CGameEngine::IsEndGameScreenShown() const
 {
     return m_MainControl && m_MainControl->IsWindowShown("ENDGAME_SCREEN");
+}
+
+void CGameEngine::ToggleBuildMenu(bool toggle)
+{
+    if (!m_ToolBar)
+        return;
+    const bool open = m_ToolBar->IsWindowShown("BUILDMENU");
+    bool owns = false;
+    if (!open && m_WorldManager)
+        for (const auto& island : m_WorldManager->GetIslands())
+            owns = owns || (island.second && island.second->CountObjects(m_CurPlayerID) > 0);
+    if (open ? !toggle : !owns)
+        return;
+    m_ToolBar->CloseOpenPanels();
+    if (m_WorldManager)
+        m_WorldManager->ClearSelection();
+    m_ToolBar->EndPlacement();
+    m_ToolBar->ShowWindow("BUILDMENU", !open);
+}
+
+void CGameEngine::TogglePostcardView(int32 flag)
+{
+    (void)flag;
+    m_PostcardView = !m_PostcardView;
 }
 
 // --- Commands and events ---------------------------------------------------------

@@ -48,6 +48,7 @@ class CMiniMapWrapper;
 class CNeighbourTemplate;
 class CPlayer;
 class CQuestLog;
+class CQuorToolBar;
 class CStrategyMapWrapper;
 class CRandomMapGenerator;
 class CThirdMessageList;
@@ -423,6 +424,18 @@ public:
     bool IsGameEndCarriedOut() const { return m_GameEndCarriedOut; }
     // The window "ENDGAME_SCREEN" exists and is shown.
     bool IsEndGameScreenShown() const;
+    // The build menu "BUILDMENU": closed when open (with the toggle flag),
+    // else opened when the local player owns an object on some island. The
+    // tool bar's pop-up panels, the selection and the placement go first.
+    void ToggleBuildMenu(bool toggle);
+    // The camera's postcard view on or off (the console passes 0).
+    // TODO: least form (issue "HUD tool bar, world window and placement"):
+    // the camera's postcard move is not made; the view's switch is kept.
+    void TogglePostcardView(int32 flag);
+    bool IsPostcardView() const { return m_PostcardView; }
+    // The camera's turn-to-north request (camToNorth).
+    void RequestCameraNorth() { m_CameraHeadingReset = true; }
+    bool IsCameraNorthRequested() const { return m_CameraHeadingReset; }
 
     // --- Commands and events ---------------------------------------------------
 
@@ -455,6 +468,8 @@ public:
     CCombatInfoOverlay* GetCombatInfoOverlay() const { return m_CombatInfoOverlay; }
     CActiveTransaction* GetActiveTransaction() const { return m_ActiveTransaction; }
     CNeighbourTemplate* GetNeighbourTemplate() const { return m_NeighbourTemplate; }
+    // The HUD's tool bar with its placement windows (local view state).
+    CQuorToolBar* GetToolBar() const { return m_ToolBar; }
     CStrategyMapWrapper* GetStrategyMap() const { return m_StrategyMap; }
     // Takes ownership; the former map is deleted.
     void ReplaceStrategyMap(CStrategyMapWrapper* map);
@@ -525,6 +540,7 @@ public:
     // TODO: the camera update that turns it and clears the flag comes with
     // the camera of the abstraction-layer issue.
     bool m_CameraHeadingReset = false;
+    bool m_PostcardView = false;
     // The GUI state's interface flag: off while the script locks the interface.
     bool m_InterfaceEnabled = true;
     // The delayed end action (-1 none, 0 end without menu, 1 end the game) and its stamp.
@@ -569,6 +585,7 @@ private:
     CCombatInfoOverlay* m_CombatInfoOverlay = nullptr;
     CActiveTransaction* m_ActiveTransaction = nullptr;
     CNeighbourTemplate* m_NeighbourTemplate = nullptr;
+    CQuorToolBar* m_ToolBar = nullptr;
     CStrategyMapWrapper* m_StrategyMap = nullptr;
     CMiniMapWrapper* m_MiniMap = nullptr;
     CIngameMessageFrame* m_IngameMessageFrame = nullptr;

@@ -28,6 +28,8 @@
 #include "Game/Player.h"
 #include "Game/Island/GrowingManager.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/PropertyShip.h"
+#include "menus/hud/QuorToolBar.h"
 #include "Game/Island/Target.h"
 #include "Game/Island/TradeLogEntry.h"
 #include "Game/Island/Warehouse.h"
@@ -495,6 +497,69 @@ void CWorldManager::BuildTempStreet(const std::vector<CStreetPoint>& points, int
     const CFixedVector2& first = points.front().m_Position;
     const int32 island = GetIslandIDAtPosition(CFixedVector3(first.m_x, 0, first.m_z));
     link->PostGameCommand(CIsland::EncodeStreetCommand(island, guid, player, points));
+}
+
+bool CWorldManager::CycleTo(int32 cycle, const std::vector<int32>& candidates, int32 mode)
+{
+    if (candidates.empty()) {
+        m_LastCycled[cycle] = 0;
+        return false;
+    }
+    auto last = std::find(candidates.begin(), candidates.end(), m_LastCycled[cycle]);
+    const int32 next = last == candidates.end() || last + 1 == candidates.end() ? candidates.front() : *(last + 1);
+    m_LastCycled[cycle] = next;
+    if (mode != 2) {
+        ClearSelection();
+        SelectByHID(next);
+    }
+    if (mode != 1 && m_GameEngine)
+        m_GameEngine->SetCameraTargetToObject(next);
+    return true;
+}
+
+void CWorldManager::CycleTroops(int32 mode)
+{
+    const CPlayer* player = m_GameEngine ? m_GameEngine->GetCurrentPlayer() : nullptr;
+    if (!player)
+        return;
+    std::vector<int32> troops;
+    for (int32 hid : player->m_Troops) {
+        const CHandle* troop = GetHandleByHID(hid, this);
+        if (troop && troop->GetStatus() != CHandle::STATUS_HIDDEN)
+            troops.push_back(hid);
+    }
+    CycleTo(0, troops, mode);
+}
+
+void CWorldManager::CycleWarehouses(int32 mode)
+{
+    const int32 local = m_GameEngine ? m_GameEngine->m_CurPlayerID : -1;
+    if (!m_GameEngine || local < 0 || local > 29)
+        return;
+    std::vector<int32> warehouses;
+    for (const auto& island : m_Islands) {
+        const int32 hid = island.second ? island.second->GetWarehouseHID(local) : -1;
+        if (hid > 0)
+            warehouses.push_back(hid);
+    }
+    CycleTo(1, warehouses, mode);
+}
+
+void CWorldManager::CycleShips(int32 mode)
+{
+    const CPlayer* player = m_GameEngine ? m_GameEngine->GetCurrentPlayer() : nullptr;
+    if (!player)
+        return;
+    if (CQuorToolBar* toolBar = m_GameEngine->GetToolBar())
+        toolBar->CloseOpenPanels();
+    std::vector<int32> ships;
+    for (int32 hid : player->m_Ships) {
+        CHandle* ship = GetHandleByHID(hid, this);
+        const auto* property = ship ? dynamic_cast<const CPropertyShip*>(ship->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
+        if (property && (mode != 3 || property->m_tradeRouteID == -1))
+            ships.push_back(hid);
+    }
+    CycleTo(2, ships, mode);
 }
 
 void CWorldManager::ClearSelection()

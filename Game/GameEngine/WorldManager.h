@@ -217,6 +217,16 @@ public:
     CBaseObject* GetFirstSelected();
     const std::vector<int32>& GetSelection() const { return m_Selection; }
     int32 GetSelectionCount() const { return static_cast<int32>(m_Selection.size()); }
+    // The local player's next troop (not hidden), warehouse (the first of
+    // each island, island order) or ship (mode 3: only ships on no trade
+    // route) after the one the same cycle reached last, wrapping to the
+    // first. Mode 1 selects it alone, mode 2 moves the camera to it, any
+    // other mode does both. The ships' cycle closes the tool bar's pop-up
+    // panels first. View state of this participant: nothing is saved.
+    void CycleTroops(int32 mode);
+    void CycleWarehouses(int32 mode);
+    void CycleShips(int32 mode);
+    int32 GetLastCycledTroop() const { return m_LastCycled[0]; }
     // Recomputes every island's influence after its attacker lists changed.
     // TODO: least form: the islands' influence recomputation is not built;
     // only the requests are counted.
@@ -682,6 +692,10 @@ private:
     // The prepared target group of every asset that has one, by asset GUID.
     std::map<int32, std::unique_ptr<CTarget>> m_Targets;
     std::vector<int32> m_Selection;
+    // The HID each cycle reached last (troop, warehouse, ship); 0: none.
+    int32 m_LastCycled[3] = {0, 0, 0};
+    // Takes the candidate after the last one of that cycle; false when none.
+    bool CycleTo(int32 cycle, const std::vector<int32>& candidates, int32 mode);
     // View state: the least form's request count.
     int32 m_InfluenceRefreshes = 0;
     std::set<int32> m_MilitarilyChangedIslands;

@@ -1,6 +1,7 @@
 // The world manager's diplomacy between two players: treaty offers and their
 // answers, dissolving, gold, tributes, assistance and military support.
 #include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEventHooks.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Player.h"
 #include "Game/ThirdParty/ThirdPartyData.h"
@@ -78,6 +79,7 @@ void CWorldManager::OfferTreaty(int32 from, int32 to, int32 treaty, int32 amount
         return;
     if (treaty == TREATY_WAR) {
         SetTreatyBothSides(from, to, TREATY_WAR);
+        GameEventHooks::ShowTreatyChange(m_GameEngine, from, to, TREATY_WAR);
         return;
     }
     // The offer's question belongs to the third party messages; no message id yet.
@@ -105,6 +107,7 @@ bool CWorldManager::AnswerTreatyOffer(int32 offerer, int32 receiver, int32 treat
         return false;
     }
     SetTreatyBothSides(offerer, receiver, treaty);
+    GameEventHooks::ShowTreatyEvent(m_GameEngine, offerer, receiver, treaty);
     return true;
 }
 
@@ -117,6 +120,7 @@ bool CWorldManager::DissolveTreaty(int32 from, int32 to, int32 treaty, int32 amo
         return false;
     if (amount <= 0) {
         SetTreatyBothSides(from, to, lowered);
+        GameEventHooks::ShowTreatyChange(m_GameEngine, from, to, lowered);
         return true;
     }
     // Pay or lose: the lowered treaty stands as the offer, the amount as the order.
@@ -170,8 +174,10 @@ bool CWorldManager::AnswerTributeOrder(int32 from, int32 to, bool pay)
         b->NoteTributePaid(amount, from);
     } else {
         SendGameMessage(kMessageRefused, from, to);
-        if (payOrLose)
+        if (payOrLose) {
             SetTreatyBothSides(from, to, offer);
+            GameEventHooks::ShowTreatyChange(m_GameEngine, from, to, offer);
+        }
     }
     return paid;
 }

@@ -42,6 +42,9 @@ public:
     // The per-tick work.
     void Update();
     void ReloadAudioPools();
+    // The subtitles switch decides which of the profile's message lines are
+    // taken: the party's pools are read again.
+    void ReloadMessageTexts() { ReloadAudioPools(); }
 
     int32 HandlePlayerAction(int32 type, int32 acting, int32 other, int32 third = -1,
                              const std::vector<int32>& yes = {}, const std::vector<int32>& no = {},

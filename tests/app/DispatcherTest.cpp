@@ -4,10 +4,13 @@
 #include "app/DispatcherGameEngine.h"
 #include "app/DispatcherKI.h"
 #include "app/DispatcherRoot.h"
+#include "menus/GUIListenerHelper.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
+#include <clocale>
 
 #include <filesystem>
 #include <string>
@@ -264,7 +267,7 @@ TEST_F(DispatcherTest, PathCheckRewritesAndRefuses)
     }
 }
 
-TEST(Dispatcher, RemoveChildDeletesTheSubtreeAndAttachKeepsTheReplacedNode)
+TEST(Dispatcher, RemoveChildDeletesTheSubtreeAndAttachDeletesTheReplacedNode)
 {
     int32 deletions = 0;
     CRecordingDispatcher root("");
@@ -277,17 +280,61 @@ TEST(Dispatcher, RemoveChildDeletesTheSubtreeAndAttachKeepsTheReplacedNode)
     CDispatcher::RemoveChild(&root, "game");
     EXPECT_EQ(deletions, 2);
 
-    // A node of the same name replaces the entry; the old one stays its owner's.
-    CRecordingDispatcher first("dup", &deletions);
+    // The parent owns the node it took: one of the same name replaces and deletes it.
+    CRecordingDispatcher* first = new CRecordingDispatcher("dup", &deletions);
+    CDispatcher::AttachChild(new CRecordingDispatcher("inner", &deletions), first);
     CRecordingDispatcher* second = new CRecordingDispatcher("DUP", &deletions);
-    CDispatcher::AttachChild(&first, &root);
+    CDispatcher::AttachChild(first, &root);
+    CDispatcher::AttachChild(first, &root);
+    EXPECT_EQ(deletions, 2) << "attaching the same node again changes nothing";
     CDispatcher::AttachChild(second, &root);
     EXPECT_EQ(root.FindChild("dup"), second);
-    EXPECT_EQ(deletions, 2);
+    EXPECT_EQ(deletions, 4);
+    EXPECT_TRUE(RunLine(root, "dup/anything") == "Methode nicht vorhanden");
     // A node without a name is never hung in.
     CRecordingDispatcher unnamed("");
     CDispatcher::AttachChild(&unnamed, &root);
     EXPECT_EQ(root.FindChild(""), nullptr);
+}
+
+// Ten argument slots per kind: a command with more parameters is never
+// entered, so no parse can reach past them; ten still fit.
+TEST(Dispatcher, MoreThanTenParametersAreRefusedAtRegistration)
+{
+    CRecordingDispatcher node("");
+    node.RegisterCommand("eleven", 1, 11);
+    for (int32 i = 0; i < 11; ++i)
+        node.AddParameter(CDispatcher::PARAM_INT, "p");
+    EXPECT_TRUE(node.GetSignature("eleven").IsEmpty());
+    EXPECT_TRUE(RunLine(node, "eleven(1,2,3,4,5,6,7,8,9,10,11)") == "Methode nicht vorhanden");
+    EXPECT_TRUE(node.m_Ids.empty());
+
+    node.RegisterCommand("ten", 2, 10);
+    for (int32 i = 0; i < 10; ++i)
+        node.AddParameter(CDispatcher::PARAM_INT, "p");
+    EXPECT_TRUE(RunLine(node, "ten(1,2,3,4,5,6,7,8,9,10)") == "id 2");
+    EXPECT_EQ(node.m_Int, 1);
+}
+
+// Console numbers read alike whatever locale the process runs in.
+TEST(Dispatcher, FloatArgumentsReadInTheCLocale)
+{
+    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = previous ? previous : "C";
+    const bool switched = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "de_DE") ||
+                          std::setlocale(LC_NUMERIC, "fr_FR.UTF-8");
+    CRecordingDispatcher node("");
+    node.RegisterCommand("f", 1, 2);
+    node.AddParameter(CDispatcher::PARAM_INT, "i");
+    node.AddParameter(CDispatcher::PARAM_FLOAT, "f");
+    const bool ran = RunLine(node, "f(1, 2.75)") == "id 1";
+    const float halfway = node.m_Float;
+    RunLine(node, "f(1, junk)");
+    const float junk = node.m_Float;
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_TRUE(ran);
+    EXPECT_FLOAT_EQ(halfway, 2.75f) << (switched ? "decimal-comma locale" : "C locale only");
+    EXPECT_FLOAT_EQ(junk, 0.0f);
 }
 
 TEST(Dispatcher, SecondRegistrationOfANameChangesNothing)
@@ -331,9 +378,10 @@ TEST(DispatcherKI, HasNoCommands)
     EXPECT_TRUE(RunLine(node, "anything()") == "Methode nicht vorhanden");
 }
 
-// Through the tree a running game hangs below the root: a command whose work
-// this program does not have answers so, and never "ok" for nothing done.
-TEST(DispatcherTree, CommandsWithoutTheirWorkAnswerNotAvailable)
+// Through the tree a running game hangs below the root: every command answers
+// as its node says; one whose work this program does not have answers so,
+// and never "ok" for nothing done.
+TEST(DispatcherTree, EveryCommandAnswersItsReply)
 {
     CDispatcherRoot root(nullptr);
     CGameEngine engine(&root);
@@ -352,39 +400,40 @@ TEST(DispatcherTree, CommandsWithoutTheirWorkAnswerNotAvailable)
         {"/bind(\"F5\", \"/quicksave\", 0)", "not available"},
         {"/bind(\"F5\", \"/quicksave\", 7)", "unknown Keyboardlayout"},
         {"/showbinds", ""},
-        {"game/ToggleSubtitles", "not available"},
-        {"game/ShowBuildMenu", "not available"},
-        {"game/ShowStrategyMap", "not available"},
-        {"game/ShowDiplomacyMenu(0)", "not available"},
-        {"game/ShowResearchMenu", "not available"},
-        {"game/ShowLog", "not available"},
+        {"game/ShowBuildMenu", "ok"},
+        {"game/ShowStrategyMap", "ok"},
+        {"game/ShowDiplomacyMenu(0)", "ok"},
+        {"game/ShowResearchMenu", "ok"},
+        {"game/ShowLog", "ok"},
         {"game/ResetMenus", "ok"},
-        {"game/StartRelocationMode", "not available"},
-        {"game/TogglePostcardView", "not available"},
-        {"game/camToNorth", "not available"},
+        {"game/StartRelocationMode", "ok"},
+        {"game/TogglePostcardView", "Ok"},
+        {"game/camToNorth", "ok"},
         // The presets are looked up; the reply is "ok" with or without one.
         {"game/setcam(\"near\")", "ok"},
         {"game/setcam(\"nosuchtag\")", "ok"},
-        {"game/Rotate(5)", "not available"},
-        {"game/ChangeVariation", "not available"},
-        {"game/StartRemoveMode", "not available"},
-        {"game/StartStreetMode", "not available"},
-        {"game/StartPipetteMode", "not available"},
-        {"game/ToggleMilitaryInfoMode", "not available"},
-        {"game/storegroup(3)", "not available"},
-        {"game/selectgroup(3)", "not available"},
-        {"game/addtogroup(3)", "not available"},
+        {"game/Rotate(5)", "ok"},
+        {"game/ChangeVariation", "ok"},
+        {"game/StartRemoveMode", "ok"},
+        {"game/StartStreetMode", "ok"},
+        {"game/StartPipetteMode", "ok"},
+        {"game/storegroup(3)", ""},
+        {"game/selectgroup(3)", ""},
+        {"game/addtogroup(3)", ""},
         {"game/ki/anything()", "Methode nicht vorhanden"},
-        {"game/wm/SetCameraToLastEvent", "not available"},
-        {"game/wm/ToggleTroops(1)", "not available"},
-        {"game/wm/ToggleWarehouses(0)", "not available"},
-        {"game/wm/ToggleShips(3)", "not available"},
-        {"game/wm/killlastfarmfield", "not available"},
-        {"game/wm/UpgradeBuilding(1)", "not available"},
-        {"game/wm/killselected", "not available"},
+        {"game/wm/ToggleTroops(1)", "ok"},
+        {"game/wm/ToggleWarehouses(0)", "ok"},
+        {"game/wm/ToggleShips(3)", "ok"},
+        {"game/wm/killlastfarmfield", "OK"},
+        {"game/wm/UpgradeBuilding(1)", "failed"},
+        {"game/wm/killselected", "no handle selected"},
     };
     for (const SCase& c : cases)
         EXPECT_STREQ(RunLine(root, c.m_Line).GetString(), c.m_Reply) << c.m_Line;
+    // Nothing without its component, and "ok" never for that.
+    EXPECT_STREQ(RunLine(root, "game/ToggleMilitaryInfoMode").GetString(), "not available");
+    EXPECT_STREQ(RunLine(root, "game/wm/SetCameraToLastEvent").GetString(), "not available");
+    CGUIListenerHelper::GetInstance().EndPipetteMode();
 }
 
 // The pause is built: the console's line pauses and resumes a one-player game at once.

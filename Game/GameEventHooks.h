@@ -1,0 +1,24 @@
+#pragma once
+// What the game's object, player and world code calls when certain things
+// happen, deciding who hears of it. They run inside the simulation: every
+// decision reads game state, and the local player only decides whether a
+// message is queued for this participant.
+
+#include "platform/PlatformTypes.h"
+
+class CGameEngine;
+
+namespace GameEventHooks
+{
+// Treaty states and events the messages name.
+enum : int32 { kCorsairNation = 4 };
+
+// A treaty between a and b changed to state 1, 2 or 4: the local player,
+// knowing both and being neither, hears of it.
+void ShowTreatyChange(CGameEngine* engine, int32 a, int32 b, int32 state);
+// A treaty request of event 2, 4 or 6 between a and b was applied.
+void ShowTreatyEvent(CGameEngine* engine, int32 a, int32 b, int32 event);
+// A player's highest level rose: level 7 of a player who knows the local
+// player is told to the local player.
+void ShowPlayerLevel(CGameEngine* engine, int32 player, int32 level);
+} // namespace GameEventHooks

@@ -1,0 +1,70 @@
+#pragma once
+// The in-game menu windows the tool bar opens and closes, the diplomacy
+// menu's tribute panels and the army relocation the console starts.
+//
+// TODO: least forms (issue "HUD tool bar, world window and placement"): the
+// windows are the tool bar's record (menus/hud/QuorToolBar.h), not the GUI
+// core's; the order of the steps around them is the real one.
+
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/GameObjectProperty.h"
+#include "Game/ThirdMessageList.h"
+#include "Components2/GOP/BaseObject.h"
+#include "menus/hud/QuorToolBar.h"
+
+namespace IngameMenus
+{
+
+// Shows the window when hidden, hides it when shown; first the tool bar's
+// menus, the selection, the placement and the pop-up panels are closed.
+// Only while a game engine, its world manager and its tool bar exist.
+inline void ToggleIngameMenu(CGameEngine* engine, const char* window)
+{
+    CWorldManager* world = engine ? engine->GetWorldManager() : nullptr;
+    CQuorToolBar* toolBar = engine ? engine->GetToolBar() : nullptr;
+    if (!world || !toolBar)
+        return;
+    const bool shown = toolBar->IsWindowShown(window);
+    world->ClearSelection();
+    toolBar->EndPlacement();
+    world->UpdateSelectionTargets();
+    toolBar->CloseOpenPanels();
+    toolBar->ShowWindow(window, !shown);
+}
+
+// The four tribute panels of the diplomacy menu close; the third parties'
+// message list hears of it and loses its selected party.
+inline void CloseDiplomacyTributePanels(CGameEngine* engine)
+{
+    CQuorToolBar* toolBar = engine ? engine->GetToolBar() : nullptr;
+    if (toolBar)
+        for (const char* panel :
+             {"DIPLOMACY_TRIBUTE_OFFER_AMOUNT_PANEL", "DIPLOMACY_TRIBUTE_OFFER_CONFIRMATION_PANEL",
+              "DIPLOMACY_TRIBUTE_DEMAND_AMOUNT_PANEL", "DIPLOMACY_TRIBUTE_DEMAND_CONFIRMATION_PANEL"})
+            toolBar->ShowWindow(panel, false);
+    CThirdMessageList* list = engine ? engine->GetThirdMessageList() : nullptr;
+    if (list) {
+        // TODO: the list's notice 23 (the tribute panels closed) comes with
+        // the issue "Speech, game messages and third-party messages".
+        list->m_SelectedPlayerID = -1;
+        list->SetChanged();
+    }
+}
+
+// The relocation placement of the first selected army.
+// TODO: least form (issue "HUD tool bar, world window and placement"): the
+// walking, army and military-object conditions and the placement of kind 8
+// come with the tool bar; only the pop-up panels close for an army.
+inline void StartArmyRelocation(CGameEngine* engine, const void* callingMenu)
+{
+    (void)callingMenu;
+    CWorldManager* world = engine ? engine->GetWorldManager() : nullptr;
+    CQuorToolBar* toolBar = engine ? engine->GetToolBar() : nullptr;
+    CBaseObject* first = world ? world->GetFirstSelected() : nullptr;
+    if (!first || !toolBar || !first->HasProperty(PROPERTYTYPE_ARMY))
+        return;
+    toolBar->CloseOpenPanels();
+}
+
+} // namespace IngameMenus

@@ -223,8 +223,12 @@ bool CIslandRecord::Serialize(CInOut& ar, int32 flags)
         ar.SerializeMapMember("ObjectConfigs", ObjectConfigs, kOptional);
         ar.SerializeKeyValueMap("NativeSlotConfigs", NativeSlotConfigs, kOptional);
         ar.SerializeNamedMember("AutoBuildConfig", AutoBuildConfig, kOptional);
-    } else if (s_WritesObjectConfigs && !ObjectConfigs.empty()) {
-        ar.SerializeMapMember("ObjectConfigs", ObjectConfigs);
+    } else if (s_WritesObjectConfigs) {
+        if (!ObjectConfigs.empty())
+            ar.SerializeMapMember("ObjectConfigs", ObjectConfigs);
+        // A preset island of a map; the record writes nothing without one.
+        if (AutoBuildConfig.m_PlayerID >= 0 && !AutoBuildConfig.m_BuildingList.empty())
+            ar.SerializeNamedMember("AutoBuildConfig", AutoBuildConfig);
     }
     ar.SerializeInt(PickKey(ar, "Direction", "m_IslandDirection"), m_IslandDirection, kOptional);
     ar.SerializeInt("Type", Type, kOptional);

@@ -1,5 +1,5 @@
 #pragma once
-// The map tool sets a world's object values and preset islands up in the
-// island records it writes; the game's records never write them.
+// The map tool sets a world's object values up in the island records it
+// writes; the game's records never write them.
 
 void SetIslandRecordsWriteObjectConfigs(bool write);

@@ -219,12 +219,17 @@ bool CIslandRecord::Serialize(CInOut& ar, int32 flags)
     if (reading)
         m_IslandBounds = RECT {left, top, left + width, top + height};
     if (reading) {
-        // World-file set-up only; the game never writes these.
+        // World-file set-up; of these the game writes only the preset.
         ar.SerializeMapMember("ObjectConfigs", ObjectConfigs, kOptional);
         ar.SerializeKeyValueMap("NativeSlotConfigs", NativeSlotConfigs, kOptional);
         ar.SerializeNamedMember("AutoBuildConfig", AutoBuildConfig, kOptional);
-    } else if (s_WritesObjectConfigs && !ObjectConfigs.empty()) {
-        ar.SerializeMapMember("ObjectConfigs", ObjectConfigs);
+    } else {
+        if (s_WritesObjectConfigs && !ObjectConfigs.empty())
+            ar.SerializeMapMember("ObjectConfigs", ObjectConfigs);
+        // An island's preset stays in the savegame too: a game saved before
+        // its computer player took it over still does so after loading.
+        if (AutoBuildConfig.m_PlayerID >= 0 && !AutoBuildConfig.m_BuildingList.empty())
+            ar.SerializeNamedMember("AutoBuildConfig", AutoBuildConfig);
     }
     ar.SerializeInt(PickKey(ar, "Direction", "m_IslandDirection"), m_IslandDirection, kOptional);
     ar.SerializeInt("Type", Type, kOptional);

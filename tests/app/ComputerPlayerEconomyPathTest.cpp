@@ -150,8 +150,12 @@ TEST_F(ComputerPlayerEconomyPathTest, TheFirstRoundGrantsTheStartMoneyAndGoodsAn
             << good;
     }
     EXPECT_GT(granted, 0);
-    // The preset-free map sets no automatic targets.
-    EXPECT_FALSE(computer->m_Automatic_MilitaryBuild);
+    // The same round takes over the map's preset of the home island: the
+    // targets of the four automatic residences and the military build.
+    EXPECT_TRUE(computer->m_Automatic_MilitaryBuild);
+    const int32 targets[11] = {0, 0, 0, 0, 0, 0, 0, 6, 4, 2, 1};
+    for (int32 slot = 0; slot < 11; ++slot)
+        EXPECT_EQ(computer->m_Automatic_BuildingCount[slot], targets[slot]) << "target slot " << slot;
 }
 
 TEST_F(ComputerPlayerEconomyPathTest, ASavedGameWithItsEconomyGoesOnAlike)

@@ -6,6 +6,7 @@
 // after the founding goes on as the game it was taken from. Its founding
 // ship is its best transport ship, set on the water beside its shipyard at
 // once; after the founding its best war ship goes into the yard's queue.
+// Its first round takes over the map's preset of its home island.
 
 #include "ComputerPlayerPathSupport.h"
 
@@ -215,3 +216,56 @@ TEST_F(ComputerPlayerHarbourPathTest, PlayerOneFoundsFromTheTransportShipItSetsO
 }
 
 } // namespace
+
+TEST_F(ComputerPlayerHarbourPathTest, PlayerOneTakesOverItsPresetHomeIslandInItsFirstRoundAlsoAfterAnEarlySave)
+{
+    constexpr int32 kSouth = 2;
+    constexpr int32 kFort = 38000;
+    // A fresh game, and a game saved at its first tick, before the take-over,
+    // and loaded.
+    for (const bool loaded : {false, true}) {
+        ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+        ASSERT_NE(Computer(), nullptr);
+        ASSERT_FALSE(Computer()->m_Automatic_MilitaryBuild);
+        if (loaded) {
+            ASSERT_TRUE(Tick());
+            ASSERT_FALSE(Computer()->m_Automatic_MilitaryBuild) << "saved before the take-over";
+            std::filesystem::create_directories("savegames");
+            ASSERT_TRUE(WriteSavegame("savegames/preset.sww", true));
+            End();
+            ASSERT_TRUE(Start(u"savegames/preset.sww"));
+        }
+        CAIComputer* computer = Computer();
+        ASSERT_NE(computer, nullptr);
+        const CIslandRecord* record = World()->GetIsland(kSouth, false);
+        ASSERT_NE(record, nullptr);
+        ASSERT_EQ(record->AutoBuildConfig.m_PlayerID, kPlayer) << loaded << " the map presets player 1's home island";
+
+        // The preset's fort goes into the pending list; its residences are
+        // the automatic build's targets and stay out of it.
+        auto presetFort = [&]() -> const BuildingListEntry* {
+            for (const BuildingListEntry& entry : computer->m_RessourcenManager.m_CurrentBuildingList.m_Pending)
+                if (entry.m_GUIDs == std::vector<int32> {kFort})
+                    return &entry;
+            return nullptr;
+        };
+        for (int32 tick = 0; tick < kTenGameMinutes && presetFort() == nullptr; ++tick)
+            ASSERT_TRUE(Tick()) << tick;
+        const BuildingListEntry* fort = presetFort();
+        ASSERT_NE(fort, nullptr) << loaded << " the first round takes over the preset";
+        EXPECT_EQ(fort->m_Kind, 10);
+        EXPECT_EQ(fort->m_Priority, 800);
+        EXPECT_EQ(fort->m_IslandID, kSouth);
+        EXPECT_GT(fort->m_ChainID, 0) << "the fort took a chain id of its own";
+        for (const BuildingListEntry& entry : computer->m_RessourcenManager.m_CurrentBuildingList.m_Pending)
+            for (int32 guid : entry.m_GUIDs)
+                EXPECT_TRUE(guid < 33010 || guid > 33040) << "a residence of the preset is no pending entry: " << guid;
+
+        EXPECT_TRUE(computer->m_Automatic_MilitaryBuild) << loaded;
+        EXPECT_EQ(computer->m_CityPlaner.m_MainIslandID, kSouth);
+        const int32 targets[11] = {0, 0, 0, 0, 0, 0, 0, 6, 4, 2, 1};
+        for (int32 slot = 0; slot < 11; ++slot)
+            EXPECT_EQ(computer->m_Automatic_BuildingCount[slot], targets[slot]) << loaded << " target slot " << slot;
+        End();
+    }
+}

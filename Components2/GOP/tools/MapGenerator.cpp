@@ -125,6 +125,8 @@ struct SIsland {
     std::vector<CCoastBuildingLine> m_CoastLines;
     // The object values by the HIDs the island file gives its objects.
     std::map<int32, std::map<int32, int32>> m_ObjectConfigs;
+    // The island's preset for a player; -1: none.
+    CAutoBuildConfig m_AutoBuild;
 };
 
 struct SWorld {
@@ -264,6 +266,17 @@ bool ParseDescription(const std::string& path, SWorld& world)
             if (island->m_Objects.empty() || !(line >> key >> value))
                 return Fail(number, "config <key> <value> after an object");
             island->m_Objects.back().m_Config[key] = value;
+        } else if (keyword == "autobuild") {
+            CAutoBuildConfig preset;
+            std::pair<int32, int32> pair;
+            if (island->m_AutoBuild.m_PlayerID >= 0 || !(line >> preset.m_PlayerID >> preset.m_IslandType) ||
+                preset.m_PlayerID < 0 || preset.m_PlayerID > 29)
+                return Fail(number, "autobuild <player 0..29, once> <island type> (<GUID> <count>)...");
+            while (line >> pair.first >> pair.second)
+                preset.m_BuildingList.push_back(pair);
+            if (preset.m_BuildingList.empty() || !line.eof())
+                return Fail(number, "autobuild <player 0..29, once> <island type> (<GUID> <count>)... (one pair or more)");
+            island->m_AutoBuild = preset;
         } else if (keyword == "aipoint") {
             CIslandAIPoint point;
             if (!(line >> point.m_AIPointID >> point.m_RasterPosition.x >> point.m_RasterPosition.y))
@@ -582,6 +595,7 @@ bool WriteWorld(const SWorld& world, const std::filesystem::path& folder)
         for (const auto& [hid, values] : island.m_ObjectConfigs)
             for (const auto& [key, value] : values)
                 record->ObjectConfigs[hid][key] = value;
+        record->AutoBuildConfig = island.m_AutoBuild;
     }
     for (const SArea& area : world.m_Areas) {
         CAreaShape shape;

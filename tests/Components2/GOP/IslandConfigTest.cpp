@@ -1,3 +1,4 @@
+#include "Components2/GOP/IslandConfigSetup.h"
 #include "Components2/GOP/IslandRecord.h"
 #include "engine/base/InOut.h"
 #include "tests/engine/base/InOutTestStream.h"
@@ -50,11 +51,11 @@ TEST(IslandConfigTest, RoundTripKeepsEveryStoredMemberInBothForms)
         CIslandRecord copy(0);
         ReadRecord(bytes, binary, copy);
         ExpectSameStoredMembers(original, copy);
-        // The set-up maps are never written.
+        // The set-up maps are never written; the preset is.
         EXPECT_TRUE(copy.ObjectConfigs.empty()) << binary;
         EXPECT_TRUE(copy.NativeSlotConfigs.empty()) << binary;
-        EXPECT_TRUE(copy.AutoBuildConfig.m_BuildingList.empty()) << binary;
-        EXPECT_EQ(copy.AutoBuildConfig.m_PlayerID, -1) << binary;
+        EXPECT_EQ(copy.AutoBuildConfig.m_BuildingList, original.AutoBuildConfig.m_BuildingList) << binary;
+        EXPECT_EQ(copy.AutoBuildConfig.m_PlayerID, 4) << binary;
         // Derived after reading.
         EXPECT_EQ(copy.GetWorldPosition(), CFixedVector2(20 * 4096, 30 * 4096)) << binary;
     }
@@ -80,8 +81,13 @@ TEST(IslandConfigTest, MembersAreWrittenInTheirOrder)
     }
     EXPECT_EQ(text.find("<ObjectConfigs>"), std::string::npos);
     EXPECT_EQ(text.find("<NativeSlotConfigs>"), std::string::npos);
-    EXPECT_EQ(text.find("<AutoBuildConfig>"), std::string::npos);
     EXPECT_EQ(text.find("<m_TerrainFilename>"), std::string::npos);
+    // The preset stands in the set-up members' place, after the bounds and
+    // before the direction.
+    const size_t preset = text.find("<AutoBuildConfig>");
+    ASSERT_NE(preset, std::string::npos);
+    EXPECT_LT(text.find("<Height>"), preset);
+    EXPECT_LT(preset, text.find("<Direction>"));
 }
 
 TEST(IslandConfigTest, QuestDropsItemIsWrittenOnlyWhenFalse)
@@ -224,6 +230,53 @@ TEST(IslandConfigTest, WorldFileSetUpMembersAreRead)
     EXPECT_EQ(island.AutoBuildConfig.m_IslandType, 2);
     ASSERT_EQ(island.AutoBuildConfig.m_BuildingList.size(), 2u);
     EXPECT_EQ(island.AutoBuildConfig.m_BuildingList[1].first, 102001);
+}
+
+TEST(IslandConfigTest, APresetIslandIsWrittenByTheMapToolAndKeptBySavegames)
+{
+    // The map tool's flag writes a preset and the object values, a game's
+    // record the preset only; a preset without a player or without a
+    // building list stays unwritten.
+    struct SCase {
+        int32 m_Player;
+        std::vector<std::pair<int32, int32>> m_List;
+        bool m_Written;
+    };
+    const SCase cases[] = {
+        {1, {{33010, 4}, {38000, 1}}, true},
+        {0, {{33055, 2}}, true},
+        {-1, {{33010, 4}}, false},
+        {2, {}, false},
+    };
+    for (const SCase& test : cases) {
+        for (bool binary : {false, true}) {
+            CIslandRecord original(4);
+            FillIslandRecord(original);
+            original.ObjectConfigs[12][1] = 5;
+            original.AutoBuildConfig.m_PlayerID = test.m_Player;
+            original.AutoBuildConfig.m_IslandType = 3;
+            original.AutoBuildConfig.m_BuildingList = test.m_List;
+            SetIslandRecordsWriteObjectConfigs(true);
+            const std::string bytes = WriteRecord(original, binary);
+            SetIslandRecordsWriteObjectConfigs(false);
+            CIslandRecord copy(0);
+            ReadRecord(bytes, binary, copy);
+            ExpectSameStoredMembers(original, copy);
+            EXPECT_EQ(copy.ObjectConfigs.size(), 1u) << binary;
+            EXPECT_EQ(copy.AutoBuildConfig.m_PlayerID, test.m_Written ? test.m_Player : -1) << binary;
+            EXPECT_EQ(copy.AutoBuildConfig.m_IslandType, test.m_Written ? 3 : 0) << binary;
+            const std::vector<std::pair<int32, int32>> none;
+            EXPECT_EQ(copy.AutoBuildConfig.m_BuildingList, test.m_Written ? test.m_List : none) << binary;
+            // A savegame keeps the preset, so a computer player that has
+            // not yet taken it over still can after loading.
+            const std::string game = WriteRecord(original, binary);
+            CIslandRecord saved(0);
+            ReadRecord(game, binary, saved);
+            EXPECT_EQ(saved.AutoBuildConfig.m_PlayerID, test.m_Written ? test.m_Player : -1) << binary;
+            EXPECT_EQ(saved.AutoBuildConfig.m_BuildingList, test.m_Written ? test.m_List : none) << binary;
+            EXPECT_TRUE(saved.ObjectConfigs.empty()) << binary;
+        }
+    }
 }
 
 TEST(IslandConfigTest, OlderSurfAndSplineFormsAreRead)

@@ -44,9 +44,9 @@ void CWaterRenderer::CopyScene()
         return;
     if (refraction->GetDesc().Width != w || refraction->GetDesc().Height != h)
         refraction = m_pWater->RecreateRefractionTarget(w, h);
-    // TODO: least form (the issue "Direct3D 10 back end and resources"): the
-    // copy of the scene depth target into the depth texture waits for the
-    // back end's depth-to-texture copy; the depth texture keeps its contents.
+    // TODO: least form (the issue "Environment rendering"): the copy of the
+    // scene depth target into the depth texture waits for the device's
+    // depth-to-texture copy; the depth texture keeps its contents.
     if (refraction && device->CopyRenderTarget(m_Engine->m_pFrameTarget, refraction) == 1)
         ++m_SceneCopies;
 }

@@ -46,7 +46,8 @@ inline void CloseDiplomacyTributePanels(CGameEngine* engine)
     CThirdMessageList* list = engine ? engine->GetThirdMessageList() : nullptr;
     if (list) {
         // TODO: the list's notice 23 (the tribute panels closed) comes with
-        // the issue "Speech, game messages and third-party messages".
+        // the window part of the list, the issue "Active trade panel and the
+        // third party window".
         list->m_SelectedPlayerID = -1;
         list->SetChanged();
     }

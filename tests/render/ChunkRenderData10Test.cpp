@@ -11,6 +11,7 @@
 #include "render/terrain/ChunkRenderData10.h"
 #include "render/terrain/TerrainManager.h"
 #include "render/terrain/TerrainRenderers.h"
+#include "tests/render/HeadlessDevice10.h"
 
 #include <memory>
 #include <vector>
@@ -74,35 +75,13 @@ protected:
     // Slice of the weight array, 17 x 17 bytes row by row; empty when unreadable.
     std::vector<uint8> ReadSlice(CTexture* array, UINT slice)
     {
-        std::vector<uint8> bytes;
         auto* texture = dynamic_cast<CTexture10*>(array);
-        ID3D10Device* device = Device10() ? Device10()->GetDevice() : nullptr;
-        if (!texture || !device)
-            return bytes;
+        if (!texture || !Device10())
+            return {};
         auto* native = static_cast<ID3D10Texture2D*>(texture->GetTexture());
         D3D10_TEXTURE2D_DESC desc {};
         native->GetDesc(&desc);
-        const UINT levels = desc.MipLevels;
-        desc.MipLevels = 1;
-        desc.ArraySize = 1;
-        desc.Usage = D3D10_USAGE_STAGING;
-        desc.BindFlags = 0;
-        desc.CPUAccessFlags = D3D10_CPU_ACCESS_READ;
-        desc.MiscFlags = 0;
-        ID3D10Texture2D* staging = nullptr;
-        if (FAILED(device->CreateTexture2D(&desc, nullptr, &staging)) || !staging)
-            return bytes;
-        device->CopySubresourceRegion(staging, 0, 0, 0, 0, native, slice * levels, nullptr);
-        D3D10_MAPPED_TEXTURE2D mapped {};
-        if (SUCCEEDED(staging->Map(0, D3D10_MAP_READ, 0, &mapped)) && mapped.pData) {
-            for (UINT row = 0; row < desc.Height; ++row) {
-                const uint8* start = static_cast<const uint8*>(mapped.pData) + row * mapped.RowPitch;
-                bytes.insert(bytes.end(), start, start + desc.Width);
-            }
-            staging->Unmap(0);
-        }
-        staging->Release();
-        return bytes;
+        return ReadSubresource10(Device10()->GetDevice(), native, slice * desc.MipLevels, 1);
     }
 
     CTerrainRendererSplat10* m_Renderer = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // The terrain renderers the back ends choose by terrain render mode.
 //
-// TODO: least forms (the terrain issue of its piece): each keeps the mode it
+// TODO: least forms (the issue "The terrain drawn by splatting"): each keeps the mode it
 // was made for and draws nothing yet.
 
 #include "render/terrain/TerrainRenderer.h"

@@ -43,10 +43,10 @@ SALLightDescription MissingDefaults()
     light.m_Direction[0] = 0.0f;
     light.m_Direction[1] = -1.0f;
     light.m_Direction[2] = 0.0f;
-    for (float& channel : light.m_Colours[0])
+    for (float& channel : light.m_Diffuse)
         channel = 1.0f;
     *FloatAt(light, kFalloffOffset) = 1.0f;
-    light.m_ConstantAttenuation = 1.0f;
+    light.m_Attenuation0 = 1.0f;
     return light;
 }
 
@@ -114,16 +114,16 @@ bool CALLighting::ReadLightFile(CInOut& archive, SALLightDescription& light, flo
     SerializeVector(archive, "m_Position", position);
     SetPosition(light, position);
     SerializeVector(archive, "m_Direction", light.m_Direction);
-    SerializeColour(archive, "m_Diffuse", light.m_Colours[0]);
-    SerializeColour(archive, "m_Ambient", light.m_Colours[1]);
+    SerializeColour(archive, "m_Diffuse", light.m_Diffuse);
+    SerializeColour(archive, "m_Ambient", light.m_Ambient);
     SerializeColour(archive, "m_Specular", FloatAt(light, kSpecularOffset));
     archive.SerializeFloat("m_Range", light.m_Range, kOptional);
     archive.SerializeFloat("m_Theta", *FloatAt(light, kThetaOffset), kOptional);
     archive.SerializeFloat("m_Phi", *FloatAt(light, kPhiOffset), kOptional);
     archive.SerializeFloat("m_Falloff", *FloatAt(light, kFalloffOffset), kOptional);
-    archive.SerializeFloat("m_Attenuation0", light.m_ConstantAttenuation, kOptional);
-    archive.SerializeFloat("m_Attenuation1", light.m_LinearAttenuation, kOptional);
-    archive.SerializeFloat("m_Attenuation2", light.m_QuadraticAttenuation, kOptional);
+    archive.SerializeFloat("m_Attenuation0", light.m_Attenuation0, kOptional);
+    archive.SerializeFloat("m_Attenuation1", light.m_Attenuation1, kOptional);
+    archive.SerializeFloat("m_Attenuation2", light.m_Attenuation2, kOptional);
     bool bound = false;
     archive.SerializeBool("m_BoundToCamera", bound, kOptional);
     SetBoundFlag(light, bound);

@@ -387,6 +387,7 @@ HRESULT CDevice10::CreateShaderResourceView(ID3D10Resource* resource, const D3D1
                           : t.Dimension == D3D10_RESOURCE_DIMENSION_TEXTURE3D ? D3D10_SRV_DIMENSION_TEXTURE3D
                           : t.SampleDesc.Count > 1                            ? D3D10_SRV_DIMENSION_TEXTURE2DMS
                           : cube                                              ? D3D10_SRV_DIMENSION_TEXTURECUBE
+                          : t.ArraySize > 1                                   ? D3D10_SRV_DIMENSION_TEXTURE2DARRAY
                                                                               : D3D10_SRV_DIMENSION_TEXTURE2D;
         d.Texture2D = {0, t.MipLevels};
     }
@@ -417,6 +418,11 @@ HRESULT CDevice10::CreateShaderResourceView(ID3D10Resource* resource, const D3D1
         break;
     case D3D10_SRV_DIMENSION_TEXTURE2DMS:
         if (!flat || t.SampleDesc.Count < 2)
+            return E_INVALIDARG;
+        break;
+    // The whole array; the draw path samples no arrays yet.
+    case D3D10_SRV_DIMENSION_TEXTURE2DARRAY:
+        if (!flat || cube || t.SampleDesc.Count > 1 || !levelsFit)
             return E_INVALIDARG;
         break;
     default:

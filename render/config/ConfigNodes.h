@@ -23,6 +23,8 @@
 #include "render/config/TransformConfig.h"
 #include "render/config/TypedConfig.h"
 
+class CTerrainDecalRenderObject;
+
 #include <map>
 #include <utility>
 #include <vector>
@@ -87,25 +89,60 @@ class CSequenceConfig : public TTypedConfig<CONFIG_SEQUENCE>
 {
 };
 
+// TODO: least form (the issue "Configuration node types"): the tracks, their
+// file form, the element records and the end-time refresh are here; the time
+// index with its blend starts, the property ids and the node-index upkeep
+// come with it.
 class CSequenceConfigData : public TTypedConfigData<CONFIG_SEQUENCE>
 {
 public:
     void Reset() override;
+    // The sequence's values, then its tracks, then the type check.
     bool Serialize(CInOut& archive) override;
+    void Prepare() override { RecomputeLength(); }
 
-    // Every element of every track, in track order.
-    // TODO: the tracks and their elements are read with the sequence node
-    // (the sequence issue); until then the list stays empty for a file.
-    std::vector<CTrackElement*> m_Elements;
+    // Every element's end time refreshed against the playback; the number
+    // that changed (the length follows them).
+    int32 ExecuteTracks(CSequenceObject* context);
+    // The element at that track and position into the record; 0 when there
+    // is none or the record is of another type.
+    int32 GetElementRecord(uint32 track, uint32 position, TRACK_ELEMENT_RECORD& record) const;
+    // A new element of the record's type at the position (at most the count)
+    // of an existing track; false, and nothing changed, when it is refused.
+    bool InsertElement(uint32 track, uint32 position, const TRACK_ELEMENT_RECORD& record);
+
+    // Track id to its elements in order; the data owns them.
+    std::map<uint32, std::vector<CTrackElement*>> m_Tracks;
     int32 m_SequenceID = 0;
     uint8 m_Looped = 1;
     float m_Speed = 1.0f;
     // The largest end time of the tracks' elements, in milliseconds.
     uint32 m_Length = 0;
+
+private:
+    void SerializeTracks(CInOut& archive);
+    void RecomputeLength();
 };
 
+// The terrain decal node: one decal of the decal manager, coloured every
+// frame from the state record.
+// TODO: least form (the issue "Configuration node types"): the decal's
+// texture, size and placement on the terrain, and what fades it, come with
+// that issue; until then the fade stays 1.
 class CTerrainDecalConfig : public TTypedConfig<CONFIG_TERRAINDECAL, CConfigMaterialTransform>
 {
+public:
+    int32 Reset() override;
+    void Create() override;
+    void Destroy() override;
+    // The transforms, then the decal's colour from the ARGB colour.
+    int32 Update(const CRenderObjectState& record) override;
+
+    CTerrainDecalRenderObject* m_pDecal = nullptr;
+    float m_Fade = 1.0f;
+
+private:
+    void ReleaseDecal();
 };
 class CTerrainDecalConfigData : public TTypedConfigData<CONFIG_TERRAINDECAL, CConfigMaterialTransformData>
 {

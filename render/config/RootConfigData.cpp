@@ -70,13 +70,15 @@ void ForEachTargetingElement(const std::vector<CZQ3DConfigData*>& sequences, TVi
         auto* sequence = static_cast<CSequenceConfigData*>(node);
         if (!sequence)
             continue;
-        for (CTrackElement* element : sequence->m_Elements) {
-            if (!element)
-                continue;
-            if (element->GetType() == 0)
-                visit(CONFIG_MODEL, *element);
-            else if (element->GetType() == 1)
-                visit(CONFIG_EFFECT, *element);
+        for (auto& [id, track] : sequence->m_Tracks) {
+            for (CTrackElement* element : track) {
+                if (!element)
+                    continue;
+                if (element->GetType() == 0)
+                    visit(CONFIG_MODEL, *element);
+                else if (element->GetType() == 1)
+                    visit(CONFIG_EFFECT, *element);
+            }
         }
     }
 }

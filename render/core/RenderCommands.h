@@ -270,21 +270,29 @@ struct SLightDescription
 {
     // 0 point light, 1 directional light.
     int32 m_Type;
-    uint8 m_Light4[12];
+    float m_Position[3];
     float m_Direction[3];
-    float m_Colours[2][4];
-    uint8 m_Light60[16];
+    float m_Diffuse[4];
+    float m_Ambient[4];
+    float m_Specular[4];
     float m_Range;
-    uint8 m_Light80[16];
-    float m_ConstantAttenuation;
-    float m_LinearAttenuation;
-    float m_QuadraticAttenuation;
+    float m_Theta;
+    float m_Phi;
+    float m_Falloff;
+    int32 m_BoundToCamera;
+    // Constant, linear and quadratic.
+    float m_Attenuation0;
+    float m_Attenuation1;
+    float m_Attenuation2;
 };
 static_assert(sizeof(SLightDescription) == 108, "light record layout");
 static_assert(offsetof(SLightDescription, m_Direction) == 16, "light record layout");
-static_assert(offsetof(SLightDescription, m_Colours) == 28, "light record layout");
+static_assert(offsetof(SLightDescription, m_Diffuse) == 28, "light record layout");
+static_assert(offsetof(SLightDescription, m_Specular) == 60, "light record layout");
+static_assert(offsetof(SLightDescription, m_Falloff) == 88, "light record layout");
+static_assert(offsetof(SLightDescription, m_BoundToCamera) == 92, "light record layout");
 static_assert(offsetof(SLightDescription, m_Range) == 76, "light record layout");
-static_assert(offsetof(SLightDescription, m_ConstantAttenuation) == 96, "light record layout");
+static_assert(offsetof(SLightDescription, m_Attenuation0) == 96, "light record layout");
 
 // Opcode 60: the font's creation record, passed to the GUI manager
 // unchanged; opcode 62 overwrites the word at bytes 88 to 91 of its copy.

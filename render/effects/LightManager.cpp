@@ -30,14 +30,14 @@ void CLight::ResetLight()
     m_Flags = 0;
     std::memset(&m_Description, 0, sizeof(m_Description));
     m_Description.m_Type = LT_DIRECTIONAL;
-    for (float& channel : m_Description.m_Colours[0])
+    for (float& channel : m_Description.m_Diffuse)
         channel = 1.0f;
     const float falloff = 1.0f;
     const int32 bound = 1;
     uint8* record = reinterpret_cast<uint8*>(&m_Description);
     std::memcpy(record + kFalloffOffset, &falloff, sizeof(falloff));
     std::memcpy(record + kBoundOffset, &bound, sizeof(bound));
-    m_Description.m_ConstantAttenuation = 1.0f;
+    m_Description.m_Attenuation0 = 1.0f;
     for (int32 i = 0; i < 3; ++i)
         m_BoundsMin[i] = m_BoundsMax[i] = 0.0f;
 }
@@ -52,14 +52,14 @@ CLight* CLight::SetLightDescription(const SLightDescription& description)
 
 void CLight::ComputeLightRange()
 {
-    const float* diffuse = m_Description.m_Colours[0];
-    const float* ambient = m_Description.m_Colours[1];
+    const float* diffuse = m_Description.m_Diffuse;
+    const float* ambient = m_Description.m_Ambient;
     // Multiplied by the float nearest a third: a division rounds differently.
     const float b = (diffuse[0] + diffuse[1] + diffuse[2]) * 0.33333334f +
                     (ambient[0] + ambient[1] + ambient[2]) * 0.33333334f;
-    const float a0 = m_Description.m_ConstantAttenuation;
-    const float a1 = m_Description.m_LinearAttenuation;
-    const float a2 = m_Description.m_QuadraticAttenuation;
+    const float a0 = m_Description.m_Attenuation0;
+    const float a1 = m_Description.m_Attenuation1;
+    const float a2 = m_Description.m_Attenuation2;
     float range = 0.0f;
     if (a2 != 0.0f && a1 != 0.0f) {
         const float square = 4.0f * 0.05f * a2 * b - 4.0f * 0.05f * a2 * 0.05f * a0 + (0.05f * a1) * (0.05f * a1);
@@ -82,7 +82,7 @@ void CLight::UpdateLightBounds()
     if (!(m_Flags & kFlagBoundsStale))
         return;
     float position[3];
-    std::memcpy(position, m_Description.m_Light4, sizeof(position));
+    std::memcpy(position, m_Description.m_Position, sizeof(position));
     for (int32 i = 0; i < 3; ++i) {
         m_BoundsMin[i] = position[i] - m_Description.m_Range;
         m_BoundsMax[i] = position[i] + m_Description.m_Range;
@@ -164,8 +164,8 @@ namespace {
 
 void CopyAmbientColours(CLight* sun, const AMBIENT_SETTINGS& current)
 {
-    std::memcpy(sun->m_Description.m_Colours[0], current.DiffuseColor, sizeof(current.DiffuseColor));
-    std::memcpy(sun->m_Description.m_Colours[1], current.AmbientColor, sizeof(current.AmbientColor));
+    std::memcpy(sun->m_Description.m_Diffuse, current.DiffuseColor, sizeof(current.DiffuseColor));
+    std::memcpy(sun->m_Description.m_Ambient, current.AmbientColor, sizeof(current.AmbientColor));
 }
 
 } // namespace
@@ -236,11 +236,11 @@ void CLightManager::SetSunConstants()
     const float towards[4] = {direction[0], direction[1], direction[2], 0.0f};
     float position[3];
     float specular[4];
-    std::memcpy(position, light.m_Light4, sizeof(position));
-    std::memcpy(specular, light.m_Light60, sizeof(specular));
+    std::memcpy(position, light.m_Position, sizeof(position));
+    std::memcpy(specular, light.m_Specular, sizeof(specular));
     setVector("cLgtDirection", towards);
-    setVector("cLgtDiffuse", light.m_Colours[0]);
-    setVector("cLgtAmbient", light.m_Colours[1]);
+    setVector("cLgtDiffuse", light.m_Diffuse);
+    setVector("cLgtAmbient", light.m_Ambient);
     setVector("cLgtSpecular", specular);
     const D3DXVECTOR3 eye(position[0], position[1], position[2]);
     const D3DXVECTOR3 target(position[0] + direction[0], position[1] + direction[1], position[2] + direction[2]);

@@ -42,7 +42,7 @@ public:
     static constexpr size_t kThetaOffset = 80;
     static constexpr size_t kFalloffOffset = 88;
     static constexpr size_t kBoundOffset = 92;
-    const float* GetPosition() const { return reinterpret_cast<const float*>(m_Description.m_Light4); }
+    const float* GetPosition() const { return m_Description.m_Position; }
     float GetDescriptionFloat(size_t offset) const
     {
         float value = 0.0f;
@@ -52,7 +52,7 @@ public:
     // A spot light's full opening angle in radians.
     float GetSpotAngle() const { return GetDescriptionFloat(kThetaOffset); }
     // A sun bound to the camera turns with it.
-    bool IsBoundToCamera() const { return m_Description.m_Light80[12] != 0; }
+    bool IsBoundToCamera() const { return m_Description.m_BoundToCamera != 0; }
     bool IsLit() const { return (m_Flags & kFlagInSet) != 0; }
 
     void ResetLight();

@@ -464,7 +464,7 @@ void CWaterManager::BeginFrame()
         const SLightDescription& light = sun->m_Description;
         const float e = std::fabs(light.m_Direction[1]);
         for (int32 i = 0; i < 3; ++i)
-            m_WaterColour[i] *= light.m_Colours[1][i] * (1.0f - e) + light.m_Colours[0][i] * e;
+            m_WaterColour[i] *= light.m_Ambient[i] * (1.0f - e) + light.m_Diffuse[i] * e;
     }
     const auto* disasters = engine ? dynamic_cast<const CDisasterManager*>(engine->GetManager(MANAGER_DISASTER)) : nullptr;
     const float k = 1.0f - (disasters ? disasters->GetDarkening() : 0.0f);

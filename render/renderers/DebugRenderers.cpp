@@ -222,7 +222,7 @@ bool CLightRenderer::LightMatrix(const CLight& light, float out[16])
     const SLightDescription& description = light.m_Description;
     const float none[3] = {0.0f, 0.0f, 1.0f};
     float position[3];
-    std::memcpy(position, description.m_Light4, sizeof(position));
+    std::memcpy(position, description.m_Position, sizeof(position));
     switch (description.m_Type) {
     case CLight::LT_POINT: {
         const float size = 0.1f * description.m_Range;

@@ -46,6 +46,11 @@ struct TerrainChunk
     // Entries of the terrain manager's render-data caches; null until those fetch.
     void* renderData = nullptr;
     void* waterRenderData = nullptr;
+    // What a chunk's render data still has to rebuild; it clears the bits it handles.
+    // TODO: the terrain's edits set these with the issue "Drawing on the terrain".
+    static constexpr uint32 kRenderGeometryChanged = 0x1;
+    static constexpr uint32 kRenderLayersChanged = 0x2;
+    uint32 renderFlags = 0;
 
     TerrainVertex& Vertex(int32 column, int32 row) { return vertices[size_t(column + row * vertexCount)]; }
     const TerrainVertex& Vertex(int32 column, int32 row) const { return vertices[size_t(column + row * vertexCount)]; }
@@ -82,6 +87,7 @@ struct HeightGrid
 
 // The other engine's names of the same records.
 using TERRAIN_TILE = TerrainChunk;
+using TERRAIN_CHUNK = TerrainChunk;
 using TERRAIN_VERTEX = TerrainVertex;
 using TERRAIN_SPLAT_LAYER = AlphaMap;
 

@@ -430,3 +430,16 @@ void CTerrainManager::ReturnOutline(STerrainOutline* outline)
                                     [outline](const std::unique_ptr<STerrainOutline>& o) { return o.get() == outline; }),
                      m_Outlines.end());
 }
+
+int32 CTerrainManager::BuildSplatLayers(std::vector<SSplatLayerEntry>& layers, const TERRAIN_CHUNK& chunk) const
+{
+    layers.clear();
+    if (!terrainData)
+        return 0;
+    for (const auto& [id, map] : chunk.layers) {
+        const ByteGrid& grid = map.GetGrid();
+        if (grid.Width == AlphaMap::kTileWidth && grid.Bytes)
+            layers.push_back(SSplatLayerEntry {id, grid.Bytes.get()});
+    }
+    return 1;
+}

@@ -34,6 +34,14 @@ struct STerrainOutline
     void SetPoints(const uint8* points, int32 count);
 };
 
+// One ground texture over one chunk, as the splat renderers stack them:
+// the texture id and the chunk's 17 x 17 weight bytes of it (not owned).
+struct SSplatLayerEntry
+{
+    uint16 TextureId = 0;
+    const uint8* Weights = nullptr;
+};
+
 class CTerrainManager : public CManager
 {
 public:
@@ -128,6 +136,13 @@ public:
     void GetTerrainNormalFixed(int32 x, int32 z, float normal[3]) const;
     // Without terrain no hit; with terrain the hit point, all 3.4028235e38 when nothing is hit.
     bool IntersectTerrainRay(const float origin[3], const float direction[3], float hit[3]) const;
+
+    // The chunk's layers as the splat renderers stack them; 0 and no layers
+    // without a terrain.
+    // TODO: least form (the issue "Drawing on the terrain"): the chunk's
+    // layers in ascending id as stored; resolving them for the terrain level,
+    // merging, ordering by splat id and dropping hidden layers come with it.
+    int32 BuildSplatLayers(std::vector<SSplatLayerEntry>& layers, const TERRAIN_CHUNK& chunk) const;
 
     STerrainOutline* TakeOutline();
     void ReturnOutline(STerrainOutline* outline);

@@ -163,9 +163,9 @@ TEST_F(ALLayerTest, TheDataSetsLightReachesTheLightManager)
     CLight* light = lights->GetDirectionalLight();
     ASSERT_NE(light, nullptr);
     const SLightDescription& description = light->m_Description;
-    EXPECT_FLOAT_EQ(description.m_Colours[0][1], 0.95f);
-    EXPECT_FLOAT_EQ(description.m_Colours[1][2], 0.4f);
-    EXPECT_FLOAT_EQ(description.m_ConstantAttenuation, 1.0f);
+    EXPECT_FLOAT_EQ(description.m_Diffuse[1], 0.95f);
+    EXPECT_FLOAT_EQ(description.m_Ambient[2], 0.4f);
+    EXPECT_FLOAT_EQ(description.m_Attenuation0, 1.0f);
 }
 
 TEST_F(ALLayerTest, ACameraBoundLightTurnsWithTheCommittedYaw)

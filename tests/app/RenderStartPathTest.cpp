@@ -617,8 +617,8 @@ int32 StartTheLayerWithTheDataSet(const std::string& commandLine)
         const CAmbientMap* ambient = lights->GetAmbientMap();
         bool blended = ambient && light && !ambient->IsInactive();
         for (int32 i = 0; blended && i < 3; ++i)
-            blended = light->m_Description.m_Colours[1][i] == ambient->GetCurrent().AmbientColor[i];
-        const float blue = blended ? light->m_Description.m_Colours[1][2] : -1.0f;
+            blended = light->m_Description.m_Ambient[i] == ambient->GetCurrent().AmbientColor[i];
+        const float blue = blended ? light->m_Description.m_Ambient[2] : -1.0f;
         if (!light || !(blue >= 0.3f && blue <= 0.4f) ||
             lighting->GetWorldGroup().size() != 1 ||
             lighting->GetPreviewGroup().size() != 1 || lighting->GetLightCount() != 2)
@@ -2574,7 +2574,7 @@ int32 StartAndCheckTheLights(const std::string& commandLine)
             std::memcmp(keptBytes + 80, sentBytes + 80, sizeof(SLightDescription) - 80) != 0)
             return 6;
         // The file's (1, 0, 0) reaches nowhere.
-        if (sent.m_LinearAttenuation == 0.0f && sent.m_QuadraticAttenuation == 0.0f && kept.m_Range != 0.0f)
+        if (sent.m_Attenuation1 == 0.0f && sent.m_Attenuation2 == 0.0f && kept.m_Range != 0.0f)
             return 7;
         if (light->IsLit() && !BoundsArePositionAndRange(*light))
             return 8;
@@ -2587,7 +2587,7 @@ int32 StartAndCheckTheLights(const std::string& commandLine)
     const int32 index = lighting->GetPreviewGroup()[0];
     const int32 id = lighting->GetLightId(index);
     SLightDescription changed = lighting->GetLight(index);
-    changed.m_LinearAttenuation = 0.5f;
+    changed.m_Attenuation1 = 0.5f;
     ALCommands::WriteIdCommand(layer.GetWriterQueue(), RC_SWITCH_LIGHT_ON, id);
     ALCommands::WriteLight(layer.GetWriterQueue(), RC_UPDATE_LIGHT, id, changed);
     for (int32 frame = 0; frame < 5; ++frame) {
@@ -2596,7 +2596,7 @@ int32 StartAndCheckTheLights(const std::string& commandLine)
         const CLight* light = EngineLight(layer, id);
         if (!light)
             return 9;
-        if (light->m_Description.m_LinearAttenuation != 0.5f)
+        if (light->m_Description.m_Attenuation1 != 0.5f)
             continue;
         // The layer's own group switch may turn the preview light off again
         // in the same hand-over; its bounds were filed by the new range.

@@ -440,10 +440,10 @@ CLight MakeLight(int32 type, const float position[3], const float direction[3], 
 {
     CLight light;
     light.m_Description.m_Type = type;
-    std::memcpy(light.m_Description.m_Light4, position, 3 * sizeof(float));
+    std::memcpy(light.m_Description.m_Position, position, 3 * sizeof(float));
     std::memcpy(light.m_Description.m_Direction, direction, 3 * sizeof(float));
     light.m_Description.m_Range = range;
-    std::memcpy(light.m_Description.m_Light80, &angle, sizeof(angle));
+    std::memcpy(&light.m_Description.m_Theta, &angle, sizeof(angle));
     return light;
 }
 

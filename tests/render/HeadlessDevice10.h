@@ -4,21 +4,26 @@
 
 #include "platform/d3d10/D3D10.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace QuorTest
 {
 
-// The bytes of level 0 row after row, R, G, B, A; empty when the texture
-// can not be read. Width and height are given back when asked for.
-inline std::vector<uint8> ReadTexture10(ID3D10Device* device, ID3D10Texture2D* texture, UINT* width = nullptr,
-                                        UINT* height = nullptr)
+// The bytes of one subresource (level + slice x levels) row after row, each
+// texel bytesPerTexel wide; empty when the texture can not be read. Width
+// and height are given back when asked for.
+inline std::vector<uint8> ReadSubresource10(ID3D10Device* device, ID3D10Texture2D* texture, UINT subresource,
+                                            UINT bytesPerTexel, UINT* width = nullptr, UINT* height = nullptr)
 {
     std::vector<uint8> bytes;
     if (!device || !texture)
         return bytes;
     D3D10_TEXTURE2D_DESC desc {};
     texture->GetDesc(&desc);
+    const UINT levels = desc.MipLevels;
+    desc.Width = std::max(desc.Width >> (subresource % levels), 1u);
+    desc.Height = std::max(desc.Height >> (subresource % levels), 1u);
     desc.MipLevels = 1;
     desc.ArraySize = 1;
     desc.SampleDesc = DXGI_SAMPLE_DESC {1, 0};
@@ -29,12 +34,12 @@ inline std::vector<uint8> ReadTexture10(ID3D10Device* device, ID3D10Texture2D* t
     ID3D10Texture2D* staging = nullptr;
     if (FAILED(device->CreateTexture2D(&desc, nullptr, &staging)) || !staging)
         return bytes;
-    device->CopySubresourceRegion(staging, 0, 0, 0, 0, texture, 0, nullptr);
+    device->CopySubresourceRegion(staging, 0, 0, 0, 0, texture, subresource, nullptr);
     D3D10_MAPPED_TEXTURE2D mapped {};
     if (SUCCEEDED(staging->Map(0, D3D10_MAP_READ, 0, &mapped)) && mapped.pData) {
         for (UINT row = 0; row < desc.Height; ++row) {
             const uint8* start = static_cast<const uint8*>(mapped.pData) + row * mapped.RowPitch;
-            bytes.insert(bytes.end(), start, start + desc.Width * 4);
+            bytes.insert(bytes.end(), start, start + desc.Width * bytesPerTexel);
         }
         staging->Unmap(0);
     }
@@ -44,6 +49,13 @@ inline std::vector<uint8> ReadTexture10(ID3D10Device* device, ID3D10Texture2D* t
     if (height)
         *height = desc.Height;
     return bytes;
+}
+
+// The bytes of level 0 row after row, R, G, B, A.
+inline std::vector<uint8> ReadTexture10(ID3D10Device* device, ID3D10Texture2D* texture, UINT* width = nullptr,
+                                        UINT* height = nullptr)
+{
+    return ReadSubresource10(device, texture, 0, 4, width, height);
 }
 
 // Pixels of R, G, B, A bytes whose R, G, B differ from r, g, b.

@@ -18,10 +18,10 @@ SLightDescription White(float a0, float a1, float a2)
     SLightDescription description = light.m_Description;
     description.m_Type = CLight::LT_POINT;
     const float position[3] = {10.0f, 20.0f, 30.0f};
-    std::memcpy(description.m_Light4, position, sizeof(position));
-    description.m_ConstantAttenuation = a0;
-    description.m_LinearAttenuation = a1;
-    description.m_QuadraticAttenuation = a2;
+    std::memcpy(description.m_Position, position, sizeof(position));
+    description.m_Attenuation0 = a0;
+    description.m_Attenuation1 = a1;
+    description.m_Attenuation2 = a2;
     return description;
 }
 
@@ -58,8 +58,8 @@ TEST(LightRecordTest, AResetRecordHoldsTheResetValues)
     const SLightDescription& d = light.m_Description;
     EXPECT_EQ(d.m_Type, 1);
     for (int32 i = 0; i < 4; ++i) {
-        EXPECT_EQ(d.m_Colours[0][i], 1.0f);
-        EXPECT_EQ(d.m_Colours[1][i], 0.0f);
+        EXPECT_EQ(d.m_Diffuse[i], 1.0f);
+        EXPECT_EQ(d.m_Ambient[i], 0.0f);
         EXPECT_EQ(WordAt(d, 60 + 4 * static_cast<size_t>(i)), 0) << "specular";
     }
     for (size_t offset : {size_t(4), size_t(8), size_t(12), size_t(16), size_t(80), size_t(84)})
@@ -68,9 +68,9 @@ TEST(LightRecordTest, AResetRecordHoldsTheResetValues)
     EXPECT_EQ(light.GetDescriptionFloat(CLight::kFalloffOffset), 1.0f);
     EXPECT_EQ(WordAt(d, CLight::kBoundOffset), 1);
     EXPECT_TRUE(light.IsBoundToCamera());
-    EXPECT_EQ(d.m_ConstantAttenuation, 1.0f);
-    EXPECT_EQ(d.m_LinearAttenuation, 0.0f);
-    EXPECT_EQ(d.m_QuadraticAttenuation, 0.0f);
+    EXPECT_EQ(d.m_Attenuation0, 1.0f);
+    EXPECT_EQ(d.m_Attenuation1, 0.0f);
+    EXPECT_EQ(d.m_Attenuation2, 0.0f);
     EXPECT_EQ(light.m_BoundsMax[1], 0.0f);
 }
 
@@ -95,7 +95,7 @@ TEST(LightRecordTest, TheRangeFollowsTheAttenuationAndTheBoundsItsPosition)
     for (const Case& c : cases) {
         SLightDescription description = White(c.m_Attenuation[0], c.m_Attenuation[1], c.m_Attenuation[2]);
         for (int32 i = 0; i < 3; ++i)
-            description.m_Colours[0][i] = c.m_Diffuse;
+            description.m_Diffuse[i] = c.m_Diffuse;
         CLight light;
         EXPECT_EQ(light.SetLightDescription(description), &light);
         light.ComputeLightRange();
@@ -148,9 +148,9 @@ TEST(LightRecordTest, TheBrightnessMultipliesByTheNearestFloatToAThird)
 {
     // A diffuse sum of 0.01: times 0.33333334 and over 3 differ in the last bit.
     SLightDescription description = White(0, 1, 0);
-    description.m_Colours[0][0] = 0.01f;
-    description.m_Colours[0][1] = 0.0f;
-    description.m_Colours[0][2] = 0.0f;
+    description.m_Diffuse[0] = 0.01f;
+    description.m_Diffuse[1] = 0.0f;
+    description.m_Diffuse[2] = 0.0f;
     CLight light;
     light.SetLightDescription(description)->ComputeLightRange();
     const volatile float sum = 0.01f;

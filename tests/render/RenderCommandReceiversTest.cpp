@@ -164,9 +164,9 @@ SLightDescription Light(int32 type)
     light.m_Type = type;
     light.m_Direction[1] = -2.0f;
     for (int32 i = 0; i < 3; ++i)
-        light.m_Colours[0][i] = 1.0f;
-    light.m_ConstantAttenuation = 1.0f;
-    light.m_LinearAttenuation = 0.5f;
+        light.m_Diffuse[i] = 1.0f;
+    light.m_Attenuation0 = 1.0f;
+    light.m_Attenuation1 = 0.5f;
     return light;
 }
 
@@ -230,7 +230,7 @@ TEST(RenderCommandSetTest, CamerasAndLightsChangeOnlyOutsideTheFrameBracket)
 
     // An update of a lit light switches it off and on again.
     SLightDescription brighter = Light(0);
-    brighter.m_LinearAttenuation = 0.0f;
+    brighter.m_Attenuation1 = 0.0f;
     CCommand(gi, RC_UPDATE_LIGHT).Int(2).Bytes(&brighter, 108);
     const float parameters[6] = {1, 2, 3, 4, 5, 6};
     CCommand(gi, RC_SET_LIGHT_MANAGER_PARAMETERS).Bytes(parameters, 24);
@@ -270,15 +270,15 @@ TEST(RenderCommandSetTest, TheSunsConstantsFollowTheDirectionalLight)
     SLightDescription sun = Light(1);
     const float position[3] = {0.0f, 400.0f, -300.0f};
     const float specular[4] = {0.6f, 0.6f, 0.55f, 1.0f};
-    std::memcpy(sun.m_Light4, position, sizeof(position));
-    std::memcpy(sun.m_Light60, specular, sizeof(specular));
+    std::memcpy(sun.m_Position, position, sizeof(position));
+    std::memcpy(sun.m_Specular, specular, sizeof(specular));
     const float ambient[4] = {0.35f, 0.35f, 0.4f, 1.0f};
-    std::memcpy(sun.m_Colours[1], ambient, sizeof(ambient));
+    std::memcpy(sun.m_Ambient, ambient, sizeof(ambient));
     sun.m_Direction[0] = 0.0f;
     sun.m_Direction[1] = -3.0f;
     sun.m_Direction[2] = 4.0f;
     SLightDescription dimmer = sun;
-    dimmer.m_Colours[0][1] = 0.5f;
+    dimmer.m_Diffuse[1] = 0.5f;
 
     struct SStep
     {
@@ -1052,7 +1052,7 @@ TEST(RenderCommandSetTest, EachCameraAndLightChangeWaitsForTheEndOfTheFrame)
     const SCameraPlacement moved = Placement(5.0f, 2.0f);
     const SLightDescription point = Light(0);
     SLightDescription other = Light(0);
-    other.m_Colours[1][0] = 3.0f;
+    other.m_Ambient[0] = 3.0f;
     struct SCase
     {
         int32 opcode;
@@ -1067,7 +1067,7 @@ TEST(RenderCommandSetTest, EachCameraAndLightChangeWaitsForTheEndOfTheFrame)
         {RC_DELETE_LIGHT, [](CReceiverInterface& gi) { return gi.IsObjectSlotFree(2); }},
         {RC_UPDATE_LIGHT,
          [](CReceiverInterface& gi) {
-             return static_cast<CLight*>(gi.GetObjectOfKind(2, 13))->m_Description.m_Colours[1][0] == 3.0f;
+             return static_cast<CLight*>(gi.GetObjectOfKind(2, 13))->m_Description.m_Ambient[0] == 3.0f;
          }},
         {RC_SWITCH_LIGHT_ON, [](CReceiverInterface& gi) { return !gi.m_Lights->GetPointLights().empty(); }},
         {RC_SWITCH_LIGHT_OFF, [](CReceiverInterface& gi) { return gi.m_Lights->GetPointLightChanges() == 2; }},

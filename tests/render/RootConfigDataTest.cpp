@@ -25,7 +25,7 @@ CTrackElement* Drive(SConfigWorld& world, CRootConfigData& data, uint32 sequence
     auto* node = static_cast<CSequenceConfigData*>(data.GetRootListChild(sequence, CONFIG_SEQUENCE));
     CTrackElement* element = world.manager->AllocateTrackElement(kind);
     element->m_TargetIndex = target;
-    node->m_Elements.push_back(element);
+    node->m_Tracks[0].push_back(element);
     return element;
 }
 } // namespace

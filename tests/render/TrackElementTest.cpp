@@ -115,3 +115,123 @@ TEST(TrackElementTest, TheConfigurationPoolsHandOutElementsOfEachType)
         manager.FreeTrackElement(element);
     }
 }
+
+namespace
+{
+
+CSequenceConfigData* NewSequence(CConfigManager& manager)
+{
+    return static_cast<CSequenceConfigData*>(manager.CreateConfigData(CONFIG_SEQUENCE, nullptr));
+}
+
+CTrackElement* Condition(CConfigManager& manager, int32 start, int32 end, int32 condition)
+{
+    CTrackElement* element = manager.AllocateTrackElement(CTrackElement::TRACK_ELEMENT_CONDITION);
+    CONDITION_TRACK_ELEMENT_RECORD record {};
+    record.m_Type = CTrackElement::TRACK_ELEMENT_CONDITION;
+    record.m_StartTime = start;
+    record.m_EndTime = end;
+    record.m_Condition = condition;
+    EXPECT_EQ(element->CopyFrom(record), 1);
+    return element;
+}
+
+} // namespace
+
+TEST(TrackElementTest, ASequenceWritesAndReadsItsTracksInBothArchiveForms)
+{
+    for (const bool binary : {false, true}) {
+        CConfigManager manager;
+        CSequenceConfigData* sequence = NewSequence(manager);
+        ASSERT_NE(sequence, nullptr);
+        sequence->m_SequenceID = 4;
+        sequence->m_Tracks[7].push_back(Condition(manager, 100, 300, 5));
+        sequence->m_Tracks[2].push_back(Condition(manager, 0, 50, 1));
+        sequence->m_Tracks[2].push_back(Condition(manager, 60, 900, 2));
+
+        CTestMemoryFile file;
+        {
+            CInOut archive;
+            ASSERT_TRUE(archive.Open(&file, false, true, binary));
+            archive.BeginElement("Sequence");
+            EXPECT_TRUE(sequence->Serialize(archive));
+            archive.EndElement("Sequence");
+        }
+        if (!binary) {
+            const std::string text = file.Text();
+            EXPECT_NE(text.find("<TrackID>2</TrackID>"), std::string::npos) << text;
+            EXPECT_LT(text.find("<TrackID>2</TrackID>"), text.find("<TrackID>7</TrackID>")) << "ascending ids";
+            EXPECT_NE(text.find("<Type>2</Type>"), std::string::npos) << text;
+        }
+
+        CSequenceConfigData* back = NewSequence(manager);
+        CTestMemoryFile input(file.Text());
+        CInOut archive;
+        ASSERT_TRUE(archive.Open(&input, true, true, binary));
+        ASSERT_TRUE(archive.BeginElement("Sequence"));
+        EXPECT_TRUE(back->Serialize(archive)) << binary;
+        archive.EndElement("Sequence");
+
+        EXPECT_EQ(back->m_SequenceID, 4);
+        ASSERT_EQ(back->m_Tracks.size(), 2u) << binary;
+        ASSERT_EQ(back->m_Tracks[2].size(), 2u);
+        ASSERT_EQ(back->m_Tracks[7].size(), 1u);
+        const struct
+        {
+            uint32 track;
+            uint32 position;
+            int32 start, end, condition;
+        } expected[] = {{2, 0, 0, 50, 1}, {2, 1, 60, 900, 2}, {7, 0, 100, 300, 5}};
+        for (const auto& e : expected) {
+            CONDITION_TRACK_ELEMENT_RECORD record {};
+            record.m_Type = CTrackElement::TRACK_ELEMENT_CONDITION;
+            ASSERT_EQ(back->GetElementRecord(e.track, e.position, record), 1);
+            EXPECT_EQ(record.m_StartTime, e.start);
+            EXPECT_EQ(record.m_EndTime, e.end);
+            EXPECT_EQ(record.m_Condition, e.condition);
+        }
+        EXPECT_EQ(back->m_Length, 900u) << "the largest end time";
+        back->Reset();
+        EXPECT_TRUE(back->m_Tracks.empty());
+        EXPECT_EQ(back->m_Length, 0u);
+        sequence->Reset();
+    }
+}
+
+TEST(TrackElementTest, ASequenceInsertsOnlyRecordsItsElementsAccept)
+{
+    CConfigManager manager;
+    CSequenceConfigData* sequence = NewSequence(manager);
+    CONDITION_TRACK_ELEMENT_RECORD record {};
+    record.m_Type = CTrackElement::TRACK_ELEMENT_CONDITION;
+    record.m_StartTime = 10;
+    record.m_EndTime = 400;
+    record.m_Condition = 8;
+    EXPECT_FALSE(sequence->InsertElement(1, 0, record)) << "no such track";
+    sequence->m_Tracks[1];
+    EXPECT_FALSE(sequence->InsertElement(1, 1, record)) << "past the count";
+    ASSERT_TRUE(sequence->InsertElement(1, 0, record));
+    record.m_StartTime = 5;
+    record.m_EndTime = 20;
+    ASSERT_TRUE(sequence->InsertElement(1, 0, record)) << "in front";
+    CONDITION_TRACK_ELEMENT_RECORD unknown = record;
+    unknown.m_Type = 7;
+    EXPECT_FALSE(sequence->InsertElement(1, 0, unknown));
+    ASSERT_EQ(sequence->m_Tracks[1].size(), 2u);
+    EXPECT_EQ(sequence->m_Length, 400u);
+    EXPECT_EQ(sequence->ExecuteTracks(nullptr), 0) << "conditions have no end to refresh";
+
+    CONDITION_TRACK_ELEMENT_RECORD out {};
+    out.m_Type = CTrackElement::TRACK_ELEMENT_ANIMATION;
+    out.m_StartTime = -1;
+    EXPECT_EQ(sequence->GetElementRecord(1, 0, out), 0);
+    EXPECT_EQ(out.m_StartTime, -1) << "a record of another type stays untouched";
+    out.m_Type = CTrackElement::TRACK_ELEMENT_CONDITION;
+    EXPECT_EQ(sequence->GetElementRecord(1, 2, out), 0);
+    ASSERT_EQ(sequence->GetElementRecord(1, 0, out), 1);
+    EXPECT_EQ(out.m_StartTime, 5);
+    ASSERT_EQ(sequence->GetElementRecord(1, 1, out), 1);
+    EXPECT_EQ(out.m_StartTime, 10);
+    EXPECT_EQ(out.m_Condition, 8);
+    sequence->Reset();
+}

@@ -309,8 +309,8 @@ TEST_F(AmbientMapEngine, ALocalAreaBeforeTheTerrainIsBlendedInTheFirstSceneAfter
     EXPECT_EQ(Map()->GetAreaCount(), 1u) << "the local area waits";
     const CLight* sun = Lights()->GetDirectionalLight();
     ASSERT_NE(sun, nullptr);
-    EXPECT_FLOAT_EQ(sun->m_Description.m_Colours[1][0], 0.2f) << "the global blend reaches the sun";
-    EXPECT_FLOAT_EQ(sun->m_Description.m_Colours[0][1], 0.4f);
+    EXPECT_FLOAT_EQ(sun->m_Description.m_Ambient[0], 0.2f) << "the global blend reaches the sun";
+    EXPECT_FLOAT_EQ(sun->m_Description.m_Diffuse[1], 0.4f);
     EXPECT_FLOAT_EQ(sun->m_Description.m_Direction[1], -1.0f);
 
     TerrainCreateParams terrain;
@@ -324,17 +324,17 @@ TEST_F(AmbientMapEngine, ALocalAreaBeforeTheTerrainIsBlendedInTheFirstSceneAfter
     EXPECT_EQ(Map()->GetAreaCount(), 2u);
     EXPECT_EQ(Map()->GetCell(1, 1).size(), 1u);
     EXPECT_FLOAT_EQ(Red(*Map()), 0.8f) << "the look-at point lies inside the inner radius";
-    EXPECT_FLOAT_EQ(sun->m_Description.m_Colours[1][0], 0.8f);
+    EXPECT_FLOAT_EQ(sun->m_Description.m_Ambient[0], 0.8f);
 
     // Switched off, the sun keeps its last colours.
     CCommand(Writer(), RC_UPDATE_AMBIENT_AREA).Int(73).Bytes(&north, sizeof(north));
     CCommand(Writer(), RC_SET_AMBIENT_MAP_ENABLED).Byte(0);
     Frame();
     Frame();
-    EXPECT_FLOAT_EQ(sun->m_Description.m_Colours[1][0], 0.8f);
+    EXPECT_FLOAT_EQ(sun->m_Description.m_Ambient[0], 0.8f);
     CCommand(Writer(), RC_SET_AMBIENT_MAP_ENABLED).Byte(1);
     Frame();
-    EXPECT_FLOAT_EQ(sun->m_Description.m_Colours[1][0], 0.2f) << "the update changed the settings";
+    EXPECT_FLOAT_EQ(sun->m_Description.m_Ambient[0], 0.2f) << "the update changed the settings";
     EXPECT_EQ(Map()->GetCell(1, 1).size(), 1u) << "but not the cells";
     CCommand(Writer(), RC_REMOVE_AMBIENT_AREA).Int(73);
     Frame();
@@ -350,7 +350,7 @@ TEST_F(AmbientMapEngine, ASunBoundToTheCameraTurnsWithIt)
     SLightDescription sun {};
     sun.m_Type = 1;
     sun.m_Direction[1] = -1.0f;
-    sun.m_Light80[12] = 1;
+    sun.m_BoundToCamera = 1;
     CCommand(Writer(), RC_CREATE_LIGHT).Int(72).Bytes(&sun, sizeof(sun));
     CCommand(Writer(), RC_SWITCH_LIGHT_ON).Int(72);
     const float pi = 3.14159265f;
@@ -410,7 +410,7 @@ TEST_F(AmbientMapEngine, TheFramesModifiersReachTheSunAfterTheBlend)
     slot = original;
     EXPECT_EQ(pushing.m_Pushes, 2);
     EXPECT_FLOAT_EQ(Map()->GetCurrent().DiffuseColor[0], 0.4f) << "blended again at each scene, then halved once";
-    EXPECT_FLOAT_EQ(Lights()->GetDirectionalLight()->m_Description.m_Colours[0][0], 0.4f);
+    EXPECT_FLOAT_EQ(Lights()->GetDirectionalLight()->m_Description.m_Diffuse[0], 0.4f);
 }
 
 } // namespace

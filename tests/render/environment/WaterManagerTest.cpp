@@ -160,11 +160,11 @@ protected:
         sun.m_Direction[0] = x;
         sun.m_Direction[1] = y;
         sun.m_Direction[2] = z;
-        sun.m_Light80[12] = bound ? 1 : 0;
+        sun.m_BoundToCamera = bound ? 1 : 0;
         const float diffuse[4] = {0.5f, 1.0f, 1.0f, 1.0f};
         const float ambient[4] = {1.0f, 0.5f, 0.0f, 1.0f};
-        std::memcpy(sun.m_Colours[0], diffuse, sizeof(diffuse));
-        std::memcpy(sun.m_Colours[1], ambient, sizeof(ambient));
+        std::memcpy(sun.m_Diffuse, diffuse, sizeof(diffuse));
+        std::memcpy(sun.m_Ambient, ambient, sizeof(ambient));
         CCommand(Writer(), RC_CREATE_LIGHT).Int(id).Bytes(&sun, sizeof(sun));
         CCommand(Writer(), RC_SWITCH_LIGHT_ON).Int(id);
     }

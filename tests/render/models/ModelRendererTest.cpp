@@ -234,8 +234,8 @@ TEST_F(ModelRendererTest, TheLightBoostAndTheWaterDepthAreRestored)
     SLightDescription sun {};
     sun.m_Type = CLight::LT_DIRECTIONAL;
     sun.m_Direction[1] = -1.0f;
-    std::memcpy(sun.m_Colours[0], diffuse, sizeof(diffuse));
-    std::memcpy(sun.m_Colours[1], ambient, sizeof(ambient));
+    std::memcpy(sun.m_Diffuse, diffuse, sizeof(diffuse));
+    std::memcpy(sun.m_Ambient, ambient, sizeof(ambient));
     CLight* light = lights->TakeLight();
     light->SetLightDescription(sun)->ComputeLightRange();
     ASSERT_EQ(lights->SwitchOn(light), 1);

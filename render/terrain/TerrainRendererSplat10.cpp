@@ -1,0 +1,90 @@
+#include "render/core/RenderEngine.h"
+#include "render/resources/Texture.h"
+#include "render/resources/TextureManager.h"
+#include "render/terrain/ChunkRenderData10.h"
+#include "render/terrain/TerrainRenderers.h"
+
+#include <new>
+
+namespace
+{
+
+CTextureManager* TexturesOf(CRenderEngine* engine)
+{
+    return engine ? dynamic_cast<CTextureManager*>(engine->GetManager(MANAGER_TEXTURE)) : nullptr;
+}
+
+} // namespace
+
+CTerrainRendererSplat10::~CTerrainRendererSplat10()
+{
+    DeleteFreeWeightArrays();
+}
+
+int32 CTerrainRendererSplat10::Release()
+{
+    DeleteFreeWeightArrays();
+    return CTerrainRendererBackEnd::Release();
+}
+
+void CTerrainRendererSplat10::DeleteFreeWeightArrays()
+{
+    CTextureManager* textures = TexturesOf(GetEngine());
+    for (CTexture* array : m_FreeWeightArrays)
+        if (textures)
+            textures->ReleaseTexture(array);
+    m_FreeWeightArrays.clear();
+}
+
+CChunkRenderData* CTerrainRendererSplat10::CreateChunkRenderData()
+{
+    auto* data = new (std::nothrow) CChunkRenderData10;
+    if (data)
+        data->SetEngine(GetEngine());
+    return data;
+}
+
+void CTerrainRendererSplat10::ReleaseChunkRenderData(CChunkRenderData* data)
+{
+    if (!data)
+        return;
+    data->Release();
+    delete data;
+}
+
+CTexture* CTerrainRendererSplat10::AcquireWeightArray()
+{
+    if (!m_FreeWeightArrays.empty()) {
+        CTexture* array = m_FreeWeightArrays.back();
+        m_FreeWeightArrays.pop_back();
+        return array;
+    }
+    CTextureManager* textures = TexturesOf(GetEngine());
+    if (!textures)
+        return nullptr;
+    TEXTURE_DESC description;
+    description.Type = 1;
+    description.Width = kWeightArrayWidth;
+    description.Height = kWeightArrayWidth;
+    description.MipLevels = 1;
+    description.ArraySize = kWeightArraySlices;
+    // GPU default memory, written by sub-resource updates; one byte per texel.
+    description.Usage = 1;
+    description.Format = 8;
+    description.Streamed = 0;
+    return textures->CreateUniqueTexture(description, nullptr);
+}
+
+void CTerrainRendererSplat10::ReleaseWeightArray(CTexture* array)
+{
+    if (array)
+        m_FreeWeightArrays.push_back(array);
+}
+
+int32 CTerrainRendererSplat10::GetSlice(int32 array, uint16 groundTexture) const
+{
+    if (array < 0 || array >= 3)
+        return -1;
+    const auto found = m_SliceMaps[array].find(groundTexture);
+    return found == m_SliceMaps[array].end() ? -1 : found->second;
+}

@@ -4,7 +4,12 @@
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GameMessageQueue.h"
+#include "Game/GameObjectProperty.h"
 #include "Game/Player.h"
+#include "Game/QuestManager/QuestManager.h"
+#include "Game/QuestManager/QuestPoolList.h"
+#include "data/ProfileDataContainer.h"
+#include "data/ProfileDataMilitary.h"
 #include "Game/SharedRecords.h"
 
 namespace GameEventHooks
@@ -22,6 +27,10 @@ constexpr int32 kTextAllianceRequest = 303506;
 constexpr int32 kTextAllianceRequestCorsair = 303507;
 constexpr int32 kTextLevelSeven = 303516;
 constexpr int32 kToldLevel = 7;
+constexpr int32 kCounterShipsSunk = 6;
+constexpr int32 kCounterSunkByCorsair = 20;
+constexpr int32 kShipStateNoLoot = 18;
+constexpr int32 kMessageShipSunk = 57;
 
 bool IsCorsair(const CPlayer* player) { return player && player->m_NationID == kCorsairNation; }
 
@@ -106,5 +115,42 @@ void ShowPlayerLevel(CGameEngine* engine, int32 player, int32 level)
     const CBaseObject* home = world ? world->FindObject(world->GetHomeObject(player)) : nullptr;
     message.m_islandID = home ? home->GetIslandID() : -1;
     engine->GetMessageQueue()->AddMessage(message);
+}
+
+void OnShipSunk(CGameEngine* engine, int32 shipHID, int32 attackerHID, int32 owner)
+{
+    if (!engine)
+        return;
+    CPlayer* victim = engine->GetPlayer(owner);
+    if (victim)
+        victim->AddPlayerCounter(kCounterShipsSunk, 1);
+    CWorldManager* world = engine->GetWorldManager();
+    const CBaseObject* attacker = world ? world->FindObject(attackerHID) : nullptr;
+    CPlayer* hunter = attacker ? engine->GetPlayer(attacker->m_PlayerID) : nullptr;
+    if (attacker && attacker->GetProperty(PROPERTYTYPE_SHIP) &&
+        (!hunter || hunter->GetAIShipState(attackerHID) != kShipStateNoLoot)) {
+        // The loot the attacker's profile names: its ship fight, else its ship spawner.
+        int32 pool = 0;
+        int32 chance = 0;
+        if (const CProfileDataContainer* profile = hunter ? hunter->GetProfileData() : nullptr) {
+            if (const CProfileDataShipFight* fight = profile->GetShipFight(); fight && fight->GetShipDropPool() != 0) {
+                pool = fight->GetShipDropPool();
+                chance = fight->GetShipDropItemPercentage();
+            } else if (const CProfileDataShipSpawner* spawner = profile->GetShipSpawner()) {
+                pool = spawner->GetShipLoadPool();
+                chance = spawner->GetShipHasLoadPercentage();
+            }
+        }
+        // TODO: the loot drop (DropLoot with pool and chance at the attacker
+        // when the sunk ship's owner is a human player; issue "Main control,
+        // last Parts") once the world keeps a reward level and drops spawn.
+        (void)pool;
+        (void)chance;
+        world->SendGameMessage(kMessageShipSunk, owner, attacker->m_PlayerID);
+        if (victim && IsCorsair(hunter))
+            victim->AddPlayerCounter(kCounterSunkByCorsair, 1);
+    }
+    if (CQuestManager* quests = world ? world->GetQuestManager() : nullptr)
+        quests->GetQuestPoolList().NotifyShipDestroyed(shipHID, world->GetObjectOwner(attackerHID));
 }
 } // namespace GameEventHooks

@@ -21,4 +21,8 @@ void ShowTreatyEvent(CGameEngine* engine, int32 a, int32 b, int32 event);
 // A player's highest level rose: level 7 of a player who knows the local
 // player is told to the local player.
 void ShowPlayerLevel(CGameEngine* engine, int32 player, int32 level);
+// The ship shipHID of owner was sunk, last hit by the object attackerHID: the
+// owner's sunk-ship count, the attacker's loot, the sinking's game messages,
+// and the running quests' ship tasks hear of it.
+void OnShipSunk(CGameEngine* engine, int32 shipHID, int32 attackerHID, int32 owner);
 } // namespace GameEventHooks

@@ -8,6 +8,7 @@
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/GameEventHooks.h"
 #include "Game/GameMessageQueue.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
@@ -197,11 +198,9 @@ void CPropertyShip::Destroy(int32 /*reason*/)
     const CHandle* owner = GetHandle();
     const CPropertyHitpoints* hitpoints = owner ? owner->GetHitpointsProperty() : nullptr;
     CWorldManager* world = World();
-    const int32 killer = hitpoints && world ? world->GetObjectOwner(hitpoints->m_LastAttackerHID) : -1;
-    // TODO: OnShipDestroyed (ship HID, killer) counts the kill and informs the
-    // quests; it is the main control's OnShipSunk (issue "Main control, last
-    // Parts"), which builds the game event hooks.
-    (void)killer;
+    if (owner && world)
+        GameEventHooks::OnShipSunk(world->GetGameEngine(), hid, hitpoints ? hitpoints->m_LastAttackerHID : 0,
+                                   owner->m_PlayerID);
     // 2. The fleet.
     if (CPlayer* player = GetPlayer()) {
         const int32 strength = GetSeaStrength();

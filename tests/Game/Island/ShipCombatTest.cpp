@@ -582,3 +582,29 @@ TEST_F(ShipCombatTest, TheSavegameHoldsTheTwentyThreeMembersAndReadsThemBack)
     CPropertyShipCombat scratch;
     EXPECT_FALSE(scratch.Serialize(archive, true));
 }
+
+TEST_F(ShipCombatTest, ASunkShipCountsForItsOwnerAndACorsairSinkingCountsApart)
+{
+    constexpr int32 kShipsSunk = 6;
+    constexpr int32 kSunkByCorsair = 20;
+    for (const bool corsair : {false, true}) {
+        SCOPED_TRACE(corsair ? "corsair attacker" : "plain attacker");
+        War();
+        const CFixedVector2 at = OpenWater(8 * kTile);
+        CHandle* warship = Make(kWarship, at, 0);
+        CHandle* enemy = Make(kWarship, Offset(at, 4 * kTile, 0), 1);
+        Bystander(enemy);
+        Bystander(warship);
+        CPlayer* owner = m_Engine->GetPlayer(0);
+        m_Engine->GetPlayer(1)->m_NationID = corsair ? 4 : 0;
+        const int32 sunk = owner->GetPlayerCounter(kShipsSunk);
+        const int32 byCorsair = owner->GetPlayerCounter(kSunkByCorsair);
+        const int32 hid = warship->m_ID;
+        HitpointsOf(warship)->ChangeHitpoints(-1000000, 1, enemy->m_ID, true);
+        ASSERT_TRUE(TickUntil([&] { return m_World->FindObject(hid) == nullptr; }, 50));
+        EXPECT_EQ(owner->GetPlayerCounter(kShipsSunk), sunk + 1);
+        EXPECT_EQ(owner->GetPlayerCounter(kSunkByCorsair), byCorsair + (corsair ? 1 : 0));
+        // The attacker's owner keeps its own count.
+        EXPECT_EQ(m_Engine->GetPlayer(1)->GetPlayerCounter(kSunkByCorsair), 0);
+    }
+}

@@ -15,6 +15,7 @@
 #include "data/ProfileDataContainer.h"
 #include "data/ProfileDataEconomy.h"
 #include "data/ProfileDefinitions.h"
+#include "tests/data/PropertyDataTestSupport.h"
 
 #include <algorithm>
 
@@ -179,6 +180,29 @@ TEST_F(AIAutomaticBuildTest, RefillsWithoutAProfileUseTheDefaultsOnIslandsWithTh
     m_Computer.RefillWarehouses();
     EXPECT_EQ(Stock()->GetStock(wood), 20000);
     EXPECT_EQ(Player()->GetResource(0), 9999);
+}
+
+// A capital stock above 2^31 / 1024 whole units: its raw amount does not fit
+// 32 bits, and the top-up still adds exactly the stock.
+TEST_F(AIAutomaticBuildTest, ALargeCapitalStockTopsUpTheMoneyWithoutOverflow)
+{
+    ASSERT_TRUE(CProfileDefinitions::GetInstance()->Load());
+    CProfileDataContainer* profile = Player()->GetProfileData();
+    ASSERT_NE(profile, nullptr);
+    CProfileDataBuild* build = profile->GetBuild();
+    ASSERT_NE(build, nullptr);
+    {
+        CPropertyTestDocument document("<CheatResources>1</CheatResources><MinCapitalStock>3000000</MinCapitalStock>");
+        ASSERT_TRUE(document.IsOpen());
+        build->Serialize(document.Archive());
+    }
+    ASSERT_TRUE(build->GetCheatResources());
+    ASSERT_EQ(build->GetMinCapitalStock(), 3000000);
+    SetMoney(4999);
+    m_Computer.RefillWarehouses();
+    EXPECT_EQ(Player()->GetResource(0), 4999 + 3000000);
+    // The profiles as the files give them, for whatever runs next here.
+    ASSERT_TRUE(CProfileDefinitions::GetInstance()->Load());
 }
 
 TEST_F(AIAutomaticBuildTest, TheBaseGuidsAreUnlockedOnce)

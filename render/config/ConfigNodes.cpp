@@ -111,9 +111,10 @@ void CSequenceConfigData::SerializeTracks(CInOut& archive)
         int32 trackId = 0;
         archive.SerializeIntViaText("TrackID", trackId, CInOut::OPTIONAL);
         // A repeated id skips the whole track.
-        const auto [track, added] = m_Tracks.try_emplace(static_cast<uint32>(trackId));
-        if (!added)
+        const auto emplaced = m_Tracks.try_emplace(static_cast<uint32>(trackId));
+        if (!emplaced.second)
             return true;
+        const auto track = emplaced.first;
         archive.ForEachChild([&](const CZQString& child) {
             if (std::strcmp(child.GetString(), "TrackElement") != 0)
                 return true;

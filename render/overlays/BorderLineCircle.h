@@ -56,7 +56,7 @@ protected:
     ~CBorderLineShape() = default;
 };
 
-class CBorderLineCircle : public CBorderLineShape, public BORDERLINE_CIRCLE
+class CBorderLineCircle final : public CBorderLineShape, public BORDERLINE_CIRCLE
 {
 public:
     // Only the shape's table: the fields mean nothing until SetCircle.

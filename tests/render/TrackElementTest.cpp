@@ -109,7 +109,11 @@ TEST(TrackElementTest, TheConfigurationPoolsHandOutElementsOfEachType)
         CTrackElement* element = manager.AllocateTrackElement(type);
         ASSERT_NE(element, nullptr);
         EXPECT_EQ(element->GetType(), type);
-        TRACK_ELEMENT_RECORD record {type, 5, 6};
+        // The largest record, as a caller that does not know the type passes it.
+        CONDITION_TRACK_ELEMENT_RECORD record {};
+        record.m_Type = type;
+        record.m_StartTime = 5;
+        record.m_EndTime = 6;
         EXPECT_EQ(element->CopyFrom(record), 1);
         EXPECT_EQ(element->m_EndTime, 6);
         manager.FreeTrackElement(element);

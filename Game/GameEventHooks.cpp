@@ -58,10 +58,7 @@ CGameMessage TreatyMessage(int32 a, int32 b, const CPlayer* first, int32 textId)
     message.m_MsgId = textId;
     return message;
 }
-} // namespace
 
-namespace
-{
 // The treaty news of a change (state) or an applied request (event); the
 // text by value and whether the corsair is involved, 0 for none.
 void PostTreatyNews(CGameEngine* engine, int32 a, int32 b, int32 value, bool change)

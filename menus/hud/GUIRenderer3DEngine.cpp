@@ -155,9 +155,9 @@ void CGUIRenderer3DEngine::ReleaseFont(uint32 font)
 
 uint32 CGUIRenderer3DEngine::CreateRenderTarget(int32 /*width*/, int32 /*height*/)
 {
-    // TODO: the layer's GUI commands make no render target of a size; that
-    // comes with the issue "What the GUI and the player's marks draw through
-    // the layer". None is made meanwhile (0), so the window draws nothing.
+    // TODO: the GUI renderer makes no render target of a size yet; that
+    // comes with the issue "GUI renderer on the render engine, the desktop,
+    // graphics…". None is made meanwhile (0), so the window draws nothing.
     return 0;
 }
 

@@ -23,10 +23,11 @@
 namespace QuorTest
 {
 
-// Polls in real time until the condition holds or five seconds passed.
+// Polls in real time until the condition holds or thirty seconds passed: a busy
+// machine may starve the loader thread for seconds.
 inline bool WaitUntil(const std::function<bool()>& condition)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;

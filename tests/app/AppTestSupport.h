@@ -2,6 +2,8 @@
 // Test helpers: a temporary folder per test, and environment variables that
 // point the per-user folders into it, so no test touches the real home.
 
+#include "tests/platform/TempGameFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -110,6 +112,9 @@ private:
         static std::vector<Made> open;
         return open;
     }
+
+public:
+    // Also for a death test's child that ends by _Exit, where no exit handler runs.
     static void RemoveOpenAtExit()
     {
         for (const Made& made : Open()) {
@@ -118,6 +123,8 @@ private:
                 std::filesystem::remove_all(made.m_Path, ec);
         }
     }
+
+private:
     static void Register(const std::filesystem::path& path, bool add)
     {
         // The list is made before the handler is installed, so it is
@@ -133,6 +140,15 @@ private:
 
     std::filesystem::path m_Path;
 };
+
+// Ends a death test's child, which must not destroy the program's singletons,
+// after removing the temporary folders it made (no exit handler runs then).
+[[noreturn]] inline void ExitChild(int code)
+{
+    CAppTempFolder::RemoveOpenAtExit();
+    QuorTest::RemoveGameFolderCopy();
+    std::_Exit(code);
+}
 
 // Sets (or, with nullopt, removes) a variable and restores it on destruction.
 class CScopedEnv

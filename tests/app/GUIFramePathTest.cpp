@@ -186,7 +186,7 @@ void ExpectRunPasses(int32 (*run)())
             }).detach();
             CManualClock clock(5000000);
             Platform::CScopedClock scoped(&clock);
-            std::_Exit(run());
+            ExitChild(run());
         },
         ::testing::ExitedWithCode(0), "");
 }

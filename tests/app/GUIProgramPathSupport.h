@@ -63,7 +63,7 @@ protected:
                 }).detach();
                 CManualClock clock(5000000);
                 Platform::CScopedClock scoped(&clock);
-                std::_Exit(body(clock));
+                ExitChild(body(clock));
             },
             ::testing::ExitedWithCode(0), "");
     }

@@ -157,7 +157,7 @@ TEST(GUIServicesPathTest, StartFramesSequencesAndReloadsReachTheServices)
             CManualClock clock(5000000);
             g_Clock = &clock;
             Platform::CScopedClock scoped(&clock);
-            std::_Exit(RunServicesPath());
+            ExitChild(RunServicesPath());
         },
         ::testing::ExitedWithCode(0), "");
 }

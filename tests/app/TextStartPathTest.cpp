@@ -175,7 +175,7 @@ int32 RunGermanTextStart(const std::string& settingsFolder)
     SetProgramCommandLine(CZQString("Quor4"));
     CManualClock clock(5000000);
     Platform::CScopedClock scoped(&clock);
-    std::_Exit(run());
+    ExitChild(run());
 }
 
 TEST(TextStartPathTest, TheBundledLocalisationAnswersAfterTheStart)

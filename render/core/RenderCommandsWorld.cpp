@@ -835,20 +835,22 @@ void CGameInterface::ExecuteWorldCommand(int32 opcode, const SRenderArgument* ar
         const int32 count = TrustedCount(arguments[3], arguments[4], 16);
         CCoastManager* coasts = EngineManager<CCoastManager>(m_Engine, MANAGER_COAST);
         if (coasts && CanStoreObject(id))
-            if (SCoast* coast = coasts->AddCoast(type, arguments[2].m_Data, count, arguments[4].m_Data))
+            if (CCoastLine* coast = coasts->AddCoast(type, arguments[2].m_Data, count, arguments[4].m_Data))
                 SetObjectSlot(id, coast, kKindCoast);
         break;
     }
     case RC_REMOVE_COAST: {
         CCoastManager* coasts = EngineManager<CCoastManager>(m_Engine, MANAGER_COAST);
-        if (auto* coast = static_cast<SCoast*>(TakeObjectSlot(IntArgument(arguments[0]), kKindCoast)); coast && coasts)
+        auto* coast = static_cast<CCoastLine*>(TakeObjectSlot(IntArgument(arguments[0]), kKindCoast));
+        if (coast && coasts)
             coasts->RemoveCoast(coast);
         break;
     }
     case RC_UPDATE_COAST: {
         const int32 count = TrustedCount(arguments[2], arguments[3], 16);
         CCoastManager* coasts = EngineManager<CCoastManager>(m_Engine, MANAGER_COAST);
-        if (auto* coast = static_cast<SCoast*>(GetObjectOfKind(IntArgument(arguments[0]), kKindCoast)); coast && coasts)
+        auto* coast = static_cast<CCoastLine*>(GetObjectOfKind(IntArgument(arguments[0]), kKindCoast));
+        if (coast && coasts)
             coasts->UpdateCoast(coast, arguments[1].m_Data, count, arguments[3].m_Data);
         break;
     }

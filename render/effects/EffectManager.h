@@ -6,6 +6,18 @@
 
 #include "render/device/Manager.h"
 
+class CEffectRenderObject;
+
 class CEffectManager : public CManager
 {
+public:
+    // TODO: least form (the issue "Effects on screen"): no effect file is
+    // read yet, so no render object is made for one and none is live.
+    CEffectRenderObject* CreateRenderObject(const char* fileName)
+    {
+        (void)fileName;
+        return nullptr;
+    }
+    // Null and objects that are not live change nothing.
+    void ReleaseRenderObject(CEffectRenderObject* object) { (void)object; }
 };

@@ -723,6 +723,28 @@ int32 StartTheLayerWithTheDataSet(const std::string& commandLine)
         failed = 14;
     if (!failed && rivers->GetRivers()[0]->m_Number != 0)
         failed = 31;
+    // The East island's two surf lines (island 3 at the corner 96, 16) in
+    // one group keyed by its id, with the "Default" setting of
+    // "SurfSettings.xml" and a box around both lines' places and offsets;
+    // the first scene with surf asked for the surf shader and textures.
+    const COASTGROUP* surf = !failed && coasts->GetGroups().size() == 1 ? coasts->GetGroups()[0] : nullptr;
+    if (!failed && (!surf || surf->Key != 3 || surf->Lines.size() != 2))
+        failed = 40;
+    if (!failed) {
+        const CCoastLine& west = *surf->Lines[0];
+        const CCoastLine& east = *surf->Lines[1];
+        if (west.GetPointCount() != 3 || east.GetPointCount() != 2 || west.GetPoints()[0].X != 98.0f ||
+            west.GetPoints()[0].Z != 20.0f || west.GetPoints()[0].Offset != 8.0f || east.GetPoints()[1].X != 110.0f ||
+            east.GetPoints()[1].Z != 44.0f || west.GetKind() != 0 || west.GetIntensity() != 1.0f ||
+            west.GetSetting().MinWaveWidth != 2.0f || west.GetSetting().MaxWaveLength != 10.0f ||
+            west.GetSetting().Seed != 7.0f || west.GetSetting().MaxWaveSpawnDelay != 1.5f)
+            failed = 41;
+        else if (surf->BoundsMin != D3DXVECTOR3(90.0f, -4.0f, 12.0f) || surf->BoundsMax != D3DXVECTOR3(118.0f, -4.0f, 52.0f))
+            failed = 42;
+        else if (!coasts->AreResourcesLoaded() || !coasts->GetShader() || !coasts->GetCoastTexture(0) ||
+                 !coasts->GetFoamTexture())
+            failed = 43;
+    }
     const std::vector<std::string> names = FootprintNames();
     auto at = [&](const char* name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
     if (!failed && !(at("Render Engine created") < at("AL subsystem created") &&

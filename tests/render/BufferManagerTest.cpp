@@ -73,7 +73,8 @@ TEST_F(BufferManager, ScratchBlocksAreAlignedGrowAndAreReusedFirstFree)
 
 TEST_F(BufferManager, BuffersAreKeptCountedToldAndDestroyedOnce)
 {
-    EXPECT_EQ(m_StartBuffers, 4u);
+    // The start's template buffers, the coast manager's strip among them.
+    EXPECT_EQ(m_StartBuffers, 5u);
     CVertexBuffer* vertices = m_Buffers->CreateVertexBuffer(Desc(300, 12), nullptr);
     CIndexBuffer* indices = m_Buffers->CreateIndexBuffer(Desc(64, 2), nullptr);
     CIndexBuffer* more = m_Buffers->CreateIndexBuffer(Desc(128, 4), nullptr);

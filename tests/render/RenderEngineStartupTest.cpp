@@ -108,7 +108,8 @@ const std::type_info* const kManagerClasses[MANAGER_COUNT] = {
     &typeid(CRopeManager),         &typeid(CTerrainManager),     &typeid(CTerrainDecalManager),
     &typeid(CUndiscoveredManager), &typeid(CSkyManager),         &typeid(CStreetManager),
     &typeid(CGroundEffectManager), &typeid(CWaterManager),       &typeid(CLakeManager),
-    &typeid(CRiverManager),        &typeid(CCoastManager),       &typeid(CInstancingManager),
+    // The coast manager too.
+    &typeid(CRiverManager),        &typeid(CIdleCoastManager),   &typeid(CInstancingManager),
     &typeid(CDebugManager),        &typeid(CInfluenceManager),   &typeid(CBorderLineManager),
     &typeid(CCollisionManager),    &typeid(CConfigManager),      &typeid(CDisasterManager),
     // The test back end's GUI starts without buffers (the base's is the GUI tests').

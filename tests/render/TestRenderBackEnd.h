@@ -18,6 +18,7 @@
 #include "render/resources/ShaderDefines.h"
 #include "render/resources/ShaderInclude.h"
 #include "render/output/GUIManager.h"
+#include "render/environment/CoastManager.h"
 #include "render/renderers/SpriteManager.h"
 #include "render/resources/ShaderManager.h"
 #include "render/terrain/TerrainRenderer.h"
@@ -434,6 +435,14 @@ public:
     int32 Init() override { return 1; }
 };
 
+// The coast manager's start needs its strip buffer; without the recording
+// buffers it starts without one.
+class CIdleCoastManager : public CCoastManager
+{
+public:
+    int32 Init() override { return 1; }
+};
+
 class CTestBackEnd : public CRenderEngine
 {
 public:
@@ -469,6 +478,8 @@ public:
             manager = StartManager(new CIdleGUIManager);
         else if (number == MANAGER_SPRITE && !m_WithBuffers)
             manager = StartManager(new CIdleSpriteManager);
+        else if (number == MANAGER_COAST && !m_WithBuffers)
+            manager = StartManager(new CIdleCoastManager);
         else
             manager = CRenderEngine::CreateManager(number);
         m_Log.push_back("made manager " + std::to_string(number) + (manager ? "" : " failed") +

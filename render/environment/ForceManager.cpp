@@ -10,6 +10,7 @@
 #include "render/effects/LightManager.h"
 #include "render/environment/AmbientMap.h"
 #include "render/environment/CameraManager.h"
+#include "render/environment/EnvironmentResources.h"
 #include "render/resources/Constant.h"
 #include "render/resources/ShaderDefines.h"
 #include "render/resources/TextureManager.h"
@@ -57,13 +58,6 @@ void Normalise2(float& x, float& z)
         x = 0.0f;
         z = 0.0f;
     }
-}
-
-const CAmbientMap* ActiveAmbientMap(const CRenderEngine* engine)
-{
-    const auto* lights = engine ? dynamic_cast<const CLightManager*>(engine->GetManager(MANAGER_LIGHT)) : nullptr;
-    const CAmbientMap* map = lights ? lights->GetAmbientMap() : nullptr;
-    return map && !map->IsInactive() ? map : nullptr;
 }
 
 CCamera* ActiveCamera(const CRenderEngine* engine)
@@ -245,17 +239,7 @@ void CForceManager::ReadEngineSettings()
 
 CRenderTarget* CForceManager::CreateMap(int32 width, int32 height)
 {
-    auto* textures = engine ? dynamic_cast<CTextureManager*>(engine->GetManager(MANAGER_TEXTURE)) : nullptr;
-    char* uuid = textures && width > 0 && height > 0 ? CreateUuidString() : nullptr;
-    if (!uuid)
-        return nullptr;
-    RENDERTARGET_DESC description;
-    description.Name = uuid;
-    FreeUuidString(uuid);
-    description.Width = width;
-    description.Height = height;
-    description.ColourFormat = kFormatR8G8B8A8;
-    return textures->CreateRenderTexture(description);
+    return width > 0 && height > 0 ? CreateUniqueRenderTarget(engine, width, height, kFormatR8G8B8A8, 0, 0) : nullptr;
 }
 
 void CForceManager::ReleaseMaps()
@@ -272,16 +256,7 @@ void CForceManager::ReleaseMaps()
     m_pWindTexture = nullptr;
 }
 
-void CForceManager::SetDefine(const char* name, bool on)
-{
-    CShaderDefines* defines = engine && engine->m_pDevice ? engine->m_pDevice->GetShaderDefines() : nullptr;
-    if (!defines)
-        return;
-    if (on)
-        defines->AddDefine(name, "");
-    else
-        defines->RemoveDefine(name);
-}
+void CForceManager::SetDefine(const char* name, bool on) { SetGlobalDefine(engine, name, on); }
 
 int32 CForceManager::Init()
 {
@@ -338,20 +313,6 @@ D3DXVECTOR3 CForceManager::GetWindOffset(const D3DXVECTOR3& position) const
                        c * 0.05f * a - m_Storm[3] * strength * g * 0.15f);
 }
 
-void CForceManager::WriteVector(int32 index, const float* value)
-{
-    CConstantsCache* constants = engine && engine->m_pDevice ? engine->m_pDevice->GetConstantsCache() : nullptr;
-    if (constants && index >= 0)
-        constants->SetVectorsIfDifferent(index, value, 1);
-}
-
-void CForceManager::WriteMatrix(int32 index, const D3DXMATRIX& value)
-{
-    CConstantsCache* constants = engine && engine->m_pDevice ? engine->m_pDevice->GetConstantsCache() : nullptr;
-    if (constants && index >= 0)
-        constants->SetMatrixIfDifferent(index, value);
-}
-
 void CForceManager::UpdateWind()
 {
     const float dt = static_cast<float>(engine ? engine->m_FrameTime : 0) * 0.001f;
@@ -374,8 +335,8 @@ void CForceManager::UpdateWind()
         m_Storm[2] = x;
         m_Storm[3] = z;
     }
-    WriteVector(m_Constants[WIND], m_Wind);
-    WriteVector(m_Constants[STORM], m_Storm);
+    WriteConstantVector(engine, m_Constants[WIND], m_Wind);
+    WriteConstantVector(engine, m_Constants[STORM], m_Storm);
     CConstantsCache* constants = engine && engine->m_pDevice ? engine->m_pDevice->GetConstantsCache() : nullptr;
     if (constants && m_Constants[WIND_MAP] >= 0)
         constants->SetTexture(m_Constants[WIND_MAP], m_pWindTexture);
@@ -399,8 +360,8 @@ void CForceManager::UpdateWind()
     } else {
         D3DXMatrixIdentity(&m_ForceTextureProjection);
     }
-    WriteMatrix(m_Constants[FORCE_VP], m_ForceViewProjection);
-    WriteMatrix(m_Constants[FORCE_VPP], m_ForceTextureProjection);
+    WriteConstantMatrix(engine, m_Constants[FORCE_VP], m_ForceViewProjection);
+    WriteConstantMatrix(engine, m_Constants[FORCE_VPP], m_ForceTextureProjection);
 }
 
 bool CForceManager::IsWaterShown() const { return engine && !engine->IsManagerMasked(MANAGER_WATER); }
@@ -409,7 +370,7 @@ void CForceManager::PrepareForces()
 {
     if (CCamera* camera = ActiveCamera(engine)) {
         m_ForceSpace = camera->GetViewProjection() * kScreenToTexture;
-        WriteMatrix(m_Constants[FORCE_SPACE], m_ForceSpace);
+        WriteConstantMatrix(engine, m_Constants[FORCE_SPACE], m_ForceSpace);
     }
     if (!engine)
         return;

@@ -62,6 +62,8 @@ public:
 
     // The wind's displacement for cloth at the point: (x, 0, z).
     D3DXVECTOR3 GetWindOffset(const D3DXVECTOR3& position) const;
+    // The cloth's name for the same query.
+    D3DXVECTOR3 GetWindAt(const D3DXVECTOR3& position) const { return GetWindOffset(position); }
 
     int32 GetMapWidth() const { return static_cast<int32>(m_Parameters[0]); }
     int32 GetMapHeight() const { return static_cast<int32>(m_Parameters[1]); }
@@ -90,8 +92,6 @@ private:
     void ReleaseMaps();
     CRenderTarget* CreateMap(int32 width, int32 height);
     void SetDefine(const char* name, bool on);
-    void WriteVector(int32 index, const float* value);
-    void WriteMatrix(int32 index, const D3DXMATRIX& value);
     // TODO: least form (the issue "The scene's lights and shadows and the
     // sea"): the projected-grid ocean whose wave texture reads the
     // dynamic-waves map comes with that issue; until then only the frames

@@ -8,6 +8,7 @@
 #include "render/effects/LightManager.h"
 #include "render/environment/AmbientMap.h"
 #include "render/environment/CameraManager.h"
+#include "render/environment/EnvironmentResources.h"
 #include "render/resources/Buffer.h"
 #include "render/resources/BufferManager.h"
 #include "render/resources/Constant.h"
@@ -242,20 +243,6 @@ void CSkyManager::SetSkyParameters(const uint8* words)
 
 void CSkyManager::LowerFogStrength(float value) { m_FogStrength = std::clamp(std::min(m_FogStrength, value), 0.0f, 1.0f); }
 
-void CSkyManager::WriteVector(int32 index, const float* value)
-{
-    CConstantsCache* constants = engine && engine->m_pDevice ? engine->m_pDevice->GetConstantsCache() : nullptr;
-    if (constants && index >= 0)
-        constants->SetVectorsIfDifferent(index, value, 1);
-}
-
-void CSkyManager::WriteMatrix(int32 index, const D3DXMATRIX& value)
-{
-    CConstantsCache* constants = engine && engine->m_pDevice ? engine->m_pDevice->GetConstantsCache() : nullptr;
-    if (constants && index >= 0)
-        constants->SetMatrixIfDifferent(index, value);
-}
-
 void CSkyManager::UpdateSky()
 {
     const CAmbientMap* map = AmbientMapOf(engine);
@@ -266,12 +253,12 @@ void CSkyManager::UpdateSky()
     }
     m_Scattering = ComputeSkyScattering(m_Parameters);
     std::memcpy(m_HenyeyGreenstein, m_Scattering.HenyeyGreenstein, sizeof(m_Scattering.HenyeyGreenstein));
-    WriteVector(m_Constants[BETA_RAY], m_Scattering.BetaRay);
-    WriteVector(m_Constants[BETA_MIE], m_Scattering.BetaMie);
-    WriteVector(m_Constants[BETA_DASH_RAY], m_Scattering.BetaDashRay);
-    WriteVector(m_Constants[BETA_DASH_MIE], m_Scattering.BetaDashMie);
-    WriteVector(m_Constants[RECI_BETA_RAY_MIE], m_Scattering.ReciprocalBetaRayMie);
-    WriteVector(m_Constants[HG_PARAMETERS], m_HenyeyGreenstein);
+    WriteConstantVector(engine, m_Constants[BETA_RAY], m_Scattering.BetaRay);
+    WriteConstantVector(engine, m_Constants[BETA_MIE], m_Scattering.BetaMie);
+    WriteConstantVector(engine, m_Constants[BETA_DASH_RAY], m_Scattering.BetaDashRay);
+    WriteConstantVector(engine, m_Constants[BETA_DASH_MIE], m_Scattering.BetaDashMie);
+    WriteConstantVector(engine, m_Constants[RECI_BETA_RAY_MIE], m_Scattering.ReciprocalBetaRayMie);
+    WriteConstantVector(engine, m_Constants[HG_PARAMETERS], m_HenyeyGreenstein);
 
     m_FogRange[0] = 1000.0f;
     m_FogRange[1] = 1000.0f;
@@ -287,18 +274,18 @@ void CSkyManager::UpdateSky()
             ComputeSkyFogRange(camera->m_Near, camera->m_Far, camera->GetDirection()[1], camera->GetPosition()[1],
                                m_FogStrength, m_Parameters.ScatterStart, m_FogRange);
     }
-    WriteVector(m_Constants[DEPTH_SCA], m_FogRange);
-    WriteVector(m_Constants[SUN_COLOR], m_Parameters.SunColor);
+    WriteConstantVector(engine, m_Constants[DEPTH_SCA], m_FogRange);
+    WriteConstantVector(engine, m_Constants[SUN_COLOR], m_Parameters.SunColor);
     if (map) {
-        WriteVector(m_Constants[FOG_COLOR_HORIZON], map->GetCurrent().FogHorizonColor);
-        WriteVector(m_Constants[FOG_COLOR_ZENITH], map->GetCurrent().FogZenithColor);
+        WriteConstantVector(engine, m_Constants[FOG_COLOR_HORIZON], map->GetCurrent().FogHorizonColor);
+        WriteConstantVector(engine, m_Constants[FOG_COLOR_ZENITH], map->GetCurrent().FogZenithColor);
     }
     const float t = static_cast<float>(engine ? engine->m_TotalTime : 0) * 0.001f;
     D3DXMATRIX cloud;
     D3DXMatrixRotationY(&cloud, -0.01f * t);
-    WriteMatrix(m_Constants[CLOUD_ROTATE0], cloud);
+    WriteConstantMatrix(engine, m_Constants[CLOUD_ROTATE0], cloud);
     D3DXMatrixRotationY(&cloud, -0.005f * t);
-    WriteMatrix(m_Constants[CLOUD_ROTATE1], cloud);
+    WriteConstantMatrix(engine, m_Constants[CLOUD_ROTATE1], cloud);
 
     m_FogStrength = 1.0f;
     if (m_pQuadVertices)
@@ -336,7 +323,7 @@ void CSkyManager::RenderCubeMap()
         }
         D3DXMATRIX rotation;
         D3DXMatrixRotationYawPitchRoll(&rotation, kFaceAngles[face][0], kFaceAngles[face][1], kFaceAngles[face][2]);
-        WriteMatrix(m_Constants[SKY_CUBE_FACE], rotation);
+        WriteConstantMatrix(engine, m_Constants[SKY_CUBE_FACE], rotation);
         if (constants && texture0 >= 0)
             constants->SetTexture(texture0, m_pSkyTexture);
         const int32 pass = face == kLowerFace && passes > 1 ? 1 : 0;

@@ -105,8 +105,6 @@ public:
 private:
     bool BuildDome();
     void ReleaseTexture();
-    void WriteVector(int32 index, const float* value);
-    void WriteMatrix(int32 index, const D3DXMATRIX& value);
     void RenderCubeMap();
 
     CShader* m_pShader = nullptr;

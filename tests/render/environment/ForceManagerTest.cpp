@@ -14,7 +14,7 @@
 #include "render/resources/Constant.h"
 #include "render/resources/ShaderDefines.h"
 #include "render/resources/d3d9/RenderTarget9.h"
-#include "tests/render/GUITestSupport.h"
+#include "tests/render/environment/EnvironmentEngineFixture.h"
 #include "tests/render/environment/EnvironmentTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -147,28 +147,15 @@ TEST(ForceTrapezoidTest, AFootprintWithoutExtentGivesTheIdentity)
             EXPECT_TRUE(std::isfinite(trapezoid.m[r][c]));
 }
 
-class ForceManagerEngine : public GUIEngineFixture
+class ForceManagerEngine : public EnvironmentEngineFixture
 {
 protected:
     CForceManager* Forces() const { return dynamic_cast<CForceManager*>(Engine()->GetManager(MANAGER_FORCE)); }
-    const float* Constant(const char* name) const
-    {
-        CConstantsCache* constants = Engine()->m_pDevice->GetConstantsCache();
-        CConstant* constant = constants->GetConstant(constants->GetConstantIndex(name));
-        return constant ? constant->GetFloats() : nullptr;
-    }
-    bool HasDefine(const char* name) const { return Engine()->m_pDevice->GetShaderDefines()->HasDefine(name); }
     void WaterQuality(int32 quality)
     {
         RenderSettingsRecord record;
         record.m_Settings[1] = quality;
         Engine()->ApplySettings(record, 1);
-    }
-    void Frame()
-    {
-        BeginFrame();
-        EndFrame();
-        ASSERT_TRUE(m_Interface->ProcessFrame(true));
     }
     void Camera()
     {
@@ -307,10 +294,7 @@ TEST_F(ForceManagerEngine, ForcesSwitchedOnInTheSettingsGiveTheForceMapItsPassAn
     EXPECT_TRUE(HasDefine("FORCE_UNITFORCES_ENABLED"));
     EXPECT_EQ(std::count(recorder.m_Passes.begin(), recorder.m_Passes.end(), kForceMapPass), 1);
     // The force map is bound for the shaders after its pass.
-    CConstantsCache* constants = Engine()->m_pDevice->GetConstantsCache();
-    CConstant* map = constants->GetConstant(constants->GetConstantIndex("cForceMap"));
-    ASSERT_NE(map, nullptr);
-    EXPECT_NE(map->GetTexture(), nullptr);
+    EXPECT_NE(ConstantTexture("cForceMap"), nullptr);
     // The texture projection is the trapezoid with the half-texel bias.
     const D3DXMATRIX& vp = forces->GetForceViewProjection();
     const D3DXMATRIX& vpp = forces->GetForceTextureProjection();

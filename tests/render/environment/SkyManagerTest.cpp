@@ -12,7 +12,7 @@
 #include "render/resources/Buffer.h"
 #include "render/resources/Constant.h"
 #include "render/resources/d3d9/RenderTarget9.h"
-#include "tests/render/GUITestSupport.h"
+#include "tests/render/environment/EnvironmentEngineFixture.h"
 #include "tests/render/environment/EnvironmentTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -142,7 +142,7 @@ TEST(SkyDome, TheStripRunsRingAfterRingFromTheZenith)
     EXPECT_FALSE(CSkyManager::BuildDomeData(16, 32, 560, 1057, 0.1f, 0.2f, vertices.data(), indices.data()));
 }
 
-class SkyManagerEngine : public GUIEngineFixture
+class SkyManagerEngine : public EnvironmentEngineFixture
 {
 protected:
     void SetUp() override
@@ -153,18 +153,6 @@ protected:
         std::filesystem::copy(sky, "data/graphics/effects/sky", std::filesystem::copy_options::recursive);
     }
     CSkyManager* Sky() const { return dynamic_cast<CSkyManager*>(Engine()->GetManager(MANAGER_SKY)); }
-    const float* Constant(const char* name) const
-    {
-        CConstantsCache* constants = Engine()->m_pDevice->GetConstantsCache();
-        CConstant* constant = constants->GetConstant(constants->GetConstantIndex(name));
-        return constant ? constant->GetFloats() : nullptr;
-    }
-    void Frame()
-    {
-        BeginFrame();
-        EndFrame();
-        ASSERT_TRUE(m_Interface->ProcessFrame(true));
-    }
     // A camera 80 high looking 45 degrees down; near 0.5, far 600.
     void HighCamera()
     {
@@ -198,10 +186,7 @@ TEST_F(SkyManagerEngine, TheStartMakesTheBuffersTheCubeMapAndTheEnvironmentTextu
     EXPECT_EQ(cube->GetDesc().Width, 32);
     EXPECT_EQ(cube->GetDesc().Cube, 1);
     EXPECT_TRUE(sky->IsFaceThreePending());
-    CConstantsCache* constants = Engine()->m_pDevice->GetConstantsCache();
-    CConstant* environment = constants->GetConstant(constants->GetConstantIndex("tSkyEnv"));
-    ASSERT_NE(environment, nullptr);
-    EXPECT_NE(environment->GetTexture(), nullptr) << "the cube map is bound at the start";
+    EXPECT_NE(ConstantTexture("tSkyEnv"), nullptr) << "the cube map is bound at the start";
     EXPECT_EQ(sky->GetSkyTexture(), nullptr) << "no texture before command 161";
 }
 

@@ -34,7 +34,7 @@ struct SettingsAccess : CEngineSettings
     static SSettingsBlockC& BlockC(CEngineSettings& settings) { return settings.*(&SettingsAccess::m_BlockC); }
 };
 
-TEST(ForceWindOffset, FollowsTheDriftTheStormAndTheFactors)
+TEST(ForceManagerWindOffset, FollowsTheDriftTheStormAndTheFactors)
 {
     struct Case
     {
@@ -80,7 +80,7 @@ D3DXMATRIX CameraViewProjection(float height, float pitch, D3DXVECTOR3& directio
     return view * projection;
 }
 
-TEST(ForceTrapezoidTest, TheFootprintsCornersMapIntoTheUnitSquare)
+TEST(ForceManagerTrapezoid, TheFootprintsCornersMapIntoTheUnitSquare)
 {
     struct Case
     {
@@ -124,7 +124,7 @@ TEST(ForceTrapezoidTest, TheFootprintsCornersMapIntoTheUnitSquare)
     }
 }
 
-TEST(ForceTrapezoidTest, AFootprintWithoutExtentGivesTheIdentity)
+TEST(ForceManagerTrapezoid, AFootprintWithoutExtentGivesTheIdentity)
 {
     ForceFootprint point;
     for (int32 i = 0; i < 4; ++i) {

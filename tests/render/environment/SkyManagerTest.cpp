@@ -35,7 +35,7 @@ double MieReference(double turbidity, double lambda, double k)
     return c * wave * wave * k;
 }
 
-TEST(SkyScattering, HenyeyGreensteinTermsFollowG)
+TEST(SkyManagerScattering, HenyeyGreensteinTermsFollowG)
 {
     struct Case
     {
@@ -52,7 +52,7 @@ TEST(SkyScattering, HenyeyGreensteinTermsFollowG)
     }
 }
 
-TEST(SkyScattering, MieFollowsTheTurbidityAndVanishesAtTheDefault)
+TEST(SkyManagerScattering, MieFollowsTheTurbidityAndVanishesAtTheDefault)
 {
     SkyParameters parameters;
     parameters.Turbidity = 2.0f;
@@ -81,7 +81,7 @@ TEST(SkyScattering, MieFollowsTheTurbidityAndVanishesAtTheDefault)
     }
 }
 
-TEST(SkyFogRange, TheStartMovesOutForAHighCameraLookingDown)
+TEST(SkyManagerFogRange, TheStartMovesOutForAHighCameraLookingDown)
 {
     struct Case
     {
@@ -113,7 +113,7 @@ TEST(SkyFogRange, TheStartMovesOutForAHighCameraLookingDown)
     EXPECT_EQ(range[2], 0.0f);
 }
 
-TEST(SkyDome, TheStripRunsRingAfterRingFromTheZenith)
+TEST(SkyManagerDome, TheStripRunsRingAfterRingFromTheZenith)
 {
     std::vector<float> vertices(CSkyManager::kDomeVertices * 3, -9.0f);
     std::vector<uint16> indices(CSkyManager::kDomeIndices, 0xFFFF);

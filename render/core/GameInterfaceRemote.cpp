@@ -367,8 +367,8 @@ void CGameInterface::AnswerStateQuery(int32 clientId, int32 opcode)
         break;
     case RC_SET_SKY_PARAMETERS:
         if (auto* sky = Manager<CSkyManager>(m_Engine, MANAGER_SKY)) {
-            values = sky->m_Scattering;
-            length = sizeof(sky->m_Scattering);
+            values = &sky->m_Parameters;
+            length = sizeof(sky->m_Parameters);
         }
         break;
     case RC_SET_SHADOW_SETTINGS:

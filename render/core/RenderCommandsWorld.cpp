@@ -860,7 +860,7 @@ void CGameInterface::ExecuteWorldCommand(int32 opcode, const SRenderArgument* ar
         break;
     case RC_SET_SKY_PARAMETERS:
         if (CSkyManager* sky = EngineManager<CSkyManager>(m_Engine, MANAGER_SKY))
-            sky->SetScatteringParameters(arguments[0].m_Data);
+            sky->SetSkyParameters(arguments[0].m_Data);
         break;
     case RC_SET_SHADOW_SETTINGS:
         if (CShadowManager* shadows = EngineManager<CShadowManager>(m_Engine, MANAGER_SHADOW))

@@ -10,6 +10,7 @@
 #include "render/disaster/DisasterManager.h"
 #include "render/effects/LightManager.h"
 #include "render/environment/CameraManager.h"
+#include "render/environment/EnvironmentResources.h"
 #include "render/renderers/SharedRecords.h"
 #include "render/resources/Buffer.h"
 #include "render/resources/BufferManager.h"
@@ -55,14 +56,6 @@ D3DXPLANE Normalised(const D3DXPLANE& plane)
 }
 
 float Fraction(float value) { return value - std::floor(value); }
-
-// The ambient map while it is switched on and holds a global area.
-const CAmbientMap* ActiveAmbientMap(const CRenderEngine* engine)
-{
-    const auto* lights = engine ? dynamic_cast<const CLightManager*>(engine->GetManager(MANAGER_LIGHT)) : nullptr;
-    const CAmbientMap* map = lights ? lights->GetAmbientMap() : nullptr;
-    return map && !map->IsInactive() ? map : nullptr;
-}
 
 } // namespace
 
@@ -198,19 +191,7 @@ bool CWaterManager::GetSceneSize(int32& width, int32& height) const
 
 CRenderTarget* CWaterManager::CreateTarget(int32 width, int32 height, int32 colourFormat, int32 depthFormat, uint32 flags)
 {
-    auto* textures = engine ? dynamic_cast<CTextureManager*>(engine->GetManager(MANAGER_TEXTURE)) : nullptr;
-    char* uuid = textures ? CreateUuidString() : nullptr;
-    if (!uuid)
-        return nullptr;
-    RENDERTARGET_DESC description;
-    description.Name = uuid;
-    FreeUuidString(uuid);
-    description.Width = width;
-    description.Height = height;
-    description.ColourFormat = colourFormat;
-    description.DepthFormat = depthFormat;
-    description.Flags = flags;
-    return textures->CreateRenderTexture(description);
+    return CreateUniqueRenderTarget(engine, width, height, colourFormat, depthFormat, flags);
 }
 
 void CWaterManager::DestroyTarget(CRenderTarget*& target)
@@ -238,16 +219,7 @@ bool CWaterManager::CreateDepthTexture(int32 width, int32 height)
     return m_pDepthTexture != nullptr;
 }
 
-void CWaterManager::SetDefine(const char* name, bool on)
-{
-    CShaderDefines* defines = engine && engine->m_pDevice ? engine->m_pDevice->GetShaderDefines() : nullptr;
-    if (!defines)
-        return;
-    if (on)
-        defines->AddDefine(name, "");
-    else
-        defines->RemoveDefine(name);
-}
+void CWaterManager::SetDefine(const char* name, bool on) { SetGlobalDefine(engine, name, on); }
 
 void CWaterManager::ResizeTargets()
 {

@@ -78,6 +78,9 @@
 #include "render/environment/CoastManager.h"
 #include "render/environment/LakeManager.h"
 #include "render/environment/RiverManager.h"
+#include "render/environment/ForceManager.h"
+#include "render/environment/SkyManager.h"
+#include "render/resources/d3d9/RenderTarget9.h"
 
 #include "app/ServiceSettings.h"
 #include "engine/services/SocketManager.h"
@@ -564,6 +567,38 @@ int32 CheckTheIslandsRenderTerrain(CWorldManager& world, const CTerrainData& ter
     return 0;
 }
 
+// The sky and the wind of the bundled map's frames: the layer's sky texture
+// fills the cube map (face 0, +X, holds the texture's (143, 180, 230) within
+// the block compression's rounding), the face below the horizon was drawn
+// once, and the sky's parameters and the wind are the ambient map's blend.
+// 0 when all holds.
+int32 CheckTheSkyAndTheWind(CRenderEngine& engine, const CAmbientMap& ambient)
+{
+    auto* sky = dynamic_cast<CSkyManager*>(engine.GetManager(MANAGER_SKY));
+    auto* forces = dynamic_cast<CForceManager*>(engine.GetManager(MANAGER_FORCE));
+    if (!sky || !forces || !sky->GetSkyTexture() || !sky->GetShader() || ambient.IsInactive())
+        return 40;
+    auto* cube = dynamic_cast<CRenderTarget9*>(sky->GetCubeMap());
+    std::vector<uint8> texels;
+    UINT w = 0;
+    UINT h = 0;
+    if (!cube || ReadSurface(cube->GetColourSurface(0), texels, w, h) != S_OK || w != 32 || h != 32)
+        return 41;
+    for (size_t i = 0; i + 3 < texels.size(); i += 4)
+        if (std::abs(texels[i + 2] - 143) > 8 || std::abs(texels[i + 1] - 180) > 8 || std::abs(texels[i] - 230) > 8)
+            return 42;
+    if (sky->GetFaceDraws(3) != 1 || sky->GetFaceDraws(0) < 2)
+        return 43;
+    const AMBIENT_SETTINGS& blend = ambient.GetCurrent();
+    if (std::memcmp(&sky->m_Parameters, &blend.Density, sizeof(sky->m_Parameters)) != 0)
+        return 44;
+    const float* wind = forces->GetWind();
+    if (wind[0] != blend.Wind[0] || wind[1] != blend.Wind[1] || wind[2] != blend.WindFactor1 ||
+        wind[3] != blend.WindFactor2)
+        return 45;
+    return 0;
+}
+
 // The child's run: the layer's start through the application makes the
 // camera and the light from the data set's files, and its frames hand them
 // to the engine. 0 when all holds.
@@ -659,6 +694,8 @@ int32 StartTheLayerWithTheDataSet(const std::string& commandLine)
             ambient->GetGlobals()[1]->z != at(0.75f, world->GetHeight()))
             failed = 30;
     }
+    if (!failed && lights && lights->GetAmbientMap())
+        failed = CheckTheSkyAndTheWind(*engine, *lights->GetAmbientMap());
     // The islands' sampled heights reached the render side (at the inner
     // chunks' resolution 0 the chunk corners hold them): the highest corner
     // of the map is land.

@@ -73,8 +73,9 @@ TEST_F(BufferManager, ScratchBlocksAreAlignedGrowAndAreReusedFirstFree)
 
 TEST_F(BufferManager, BuffersAreKeptCountedToldAndDestroyedOnce)
 {
-    // The start's template buffers, the coast manager's strip among them.
-    EXPECT_EQ(m_StartBuffers, 5u);
+    // The start's four, the coast manager's strip, and the sky's dome
+    // vertices, dome strip and screen quad.
+    EXPECT_EQ(m_StartBuffers, 8u);
     CVertexBuffer* vertices = m_Buffers->CreateVertexBuffer(Desc(300, 12), nullptr);
     CIndexBuffer* indices = m_Buffers->CreateIndexBuffer(Desc(64, 2), nullptr);
     CIndexBuffer* more = m_Buffers->CreateIndexBuffer(Desc(128, 4), nullptr);
@@ -106,12 +107,12 @@ TEST_F(BufferManager, BuffersAreKeptCountedToldAndDestroyedOnce)
     m_Buffers->DestroyIndexBuffer(nullptr);
     m_Buffers->DestroyVertexBuffer(reinterpret_cast<CVertexBuffer*>(indices));
     EXPECT_EQ(m_Engine.m_Device->m_Deleted, deleted) << "foreign buffers are ignored";
-    EXPECT_EQ(m_Buffers->GetIndexBufferCount(), 4u);
+    EXPECT_EQ(m_Buffers->GetIndexBufferCount(), 5u);
     m_Buffers->DestroyIndexBuffer(indices);
     m_Buffers->DestroyIndexBuffer(indices);
     EXPECT_EQ(m_Engine.m_Device->m_Deleted, deleted + 1) << "a second destroy is ignored";
     EXPECT_EQ(m_Buffers->GetIndexBufferBytes(), m_StartIndexBytes + 128);
-    EXPECT_EQ(m_Buffers->GetIndexBufferCount(), 3u);
+    EXPECT_EQ(m_Buffers->GetIndexBufferCount(), 4u);
     (void)more;
 }
 

@@ -93,11 +93,17 @@ TEST_F(RenderEngineSettingsTest, AManagersFlagWordAsksForTheReload)
     CTestBackEnd engine(m_Log);
     Start(engine);
     RenderSettingsRecord record;
+    // The first quality also changes the forces' settings, whose manager
+    // rebuilds its maps and asks for the reload itself.
     record.m_Settings[7] = 1;
+    engine.ApplySettings(record, 1);
+    EXPECT_TRUE(Logged("manager 2 reload"));
+    m_Log.clear();
+    record.m_Settings[7] = 2;
     engine.ApplySettings(record, 1);
     EXPECT_FALSE(Logged("manager 2 reload"));
     engine.m_ShaderManager->m_SettingsFlag = 1;
-    record.m_Settings[7] = 2;
+    record.m_Settings[7] = 1;
     engine.ApplySettings(record, 1);
     EXPECT_TRUE(Logged("manager 2 reload"));
 }

@@ -97,8 +97,8 @@ TEST_F(ShaderManagerTest, ATouchedIncludeEmptiesTheCacheFolderAtTheNextStart)
     const uint64 before = Compiles();
     ASSERT_TRUE(Start());
     EXPECT_FALSE(std::filesystem::exists(CacheFolder() / "0042.fxo"));
-    EXPECT_EQ(Compiles() - before, 2u) << "both GUI effects again";
-    EXPECT_EQ(Shaders()->GetCache().GetNextId(), 2u);
+    EXPECT_EQ(Compiles() - before, 3u) << "both GUI effects and the sky's again";
+    EXPECT_EQ(Shaders()->GetCache().GetNextId(), 3u);
 }
 
 TEST_F(ShaderManagerTest, TheNextNumberFollowsTheGreatestOneReadAndStartsAtZeroForNone)

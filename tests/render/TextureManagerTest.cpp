@@ -138,6 +138,11 @@ TEST(TextureManager, QueuedLoadsBecomeReadyInThePreRenderThatAppliesThem)
     CTextureEngine engine(options);
     ASSERT_TRUE(engine.IsReady());
     CTextureManager* textures = engine.m_Textures;
+    // The start's own load (the forces' wind texture, missing here) goes first.
+    ASSERT_TRUE(engine.WaitForLoads());
+    for (int32 frame = 0; frame < 4 && textures->GetResourceCount() > 0; ++frame)
+        textures->PreRender();
+    ASSERT_EQ(textures->GetResourceCount(), 0);
     CTexture* a = textures->LoadTexture("a.png");
     CTexture* b = textures->LoadTexture("b.png");
     ASSERT_NE(a, nullptr);
@@ -242,12 +247,15 @@ TEST(TextureManager, RenderTargetsUniqueAndUnregisteredTextures)
     description.Width = 16;
     description.Height = 16;
     description.ColourFormat = 5;
+    // The start made the sky's cube map (32 x 32).
+    const int32 startTargets = textures->GetRenderTargetMemory();
+    EXPECT_EQ(startTargets, 32 * 32 * 4);
     CRenderTarget* target = textures->CreateRenderTexture(description);
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(textures->CreateRenderTexture(description), nullptr) << "the name is in use";
-    EXPECT_EQ(textures->GetRenderTargetMemory(), 16 * 16 * 4);
+    EXPECT_EQ(textures->GetRenderTargetMemory() - startTargets, 16 * 16 * 4);
     textures->DestroyRenderTexture(target);
-    EXPECT_EQ(textures->GetRenderTargetMemory(), 0);
+    EXPECT_EQ(textures->GetRenderTargetMemory(), startTargets);
     EXPECT_NE(textures->CreateRenderTexture(description), nullptr);
 
     TEXTURE_DESC plain;
@@ -296,11 +304,13 @@ TEST(TextureManager, ADeviceThatMakesNoTexturesRegistersNothing)
     ASSERT_TRUE(engine.IsReady());
     // The start registered the instancing manager's noise texture.
     const size_t started = engine.m_Textures->Textures.size();
+    // The forces' wind texture waits to load from the start.
+    const size_t pending = engine.m_Textures->PendingLoads.size();
     engine.m_Engine.m_Device->m_WithTextures = false;
     EXPECT_EQ(engine.m_Textures->LoadTexture("a.png"), nullptr);
     EXPECT_EQ(engine.m_Textures->Textures.size(), started);
     EXPECT_EQ(engine.m_Textures->FindTexture("a.png"), nullptr);
-    EXPECT_TRUE(engine.m_Textures->PendingLoads.empty());
+    EXPECT_EQ(engine.m_Textures->PendingLoads.size(), pending) << "nothing more to load";
     EXPECT_EQ(engine.m_Textures->GetMipMapVisualizationTexture(), nullptr);
 }
 

@@ -10,6 +10,8 @@
 #include "render/core/RenderTarget.h"
 #include "render/device/Direct3D10.h"
 #include "render/environment/CameraManager.h"
+#include "render/environment/ForceManager.h"
+#include "render/environment/SkyManager.h"
 #include "render/environment/WaterRenderer.h"
 #include "render/resources/ShaderDefines.h"
 #include "render/resources/TextureManager.h"
@@ -22,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -111,12 +114,13 @@ protected:
         }
         return present;
     }
-    // The passes of the frame other than the main pass, in order.
+    // The ocean and lake passes of the frame, in order (the force maps'
+    // passes of the projected-grid qualities are the forces' own).
     std::vector<uint32> WaterPasses() const
     {
         std::vector<uint32> passes;
         for (uint32 pass : m_Recorder.m_Passes) {
-            if (pass != 1)
+            if (pass & kWaterPassMask)
                 passes.push_back(pass);
         }
         return passes;
@@ -176,9 +180,18 @@ TEST_F(WaterManagerPasses, TheSettingsGiveTheirPassesTargetsAndDefines)
         EXPECT_EQ(Water()->GetPassDepthBuffer() != nullptr, c.quality != 0) << c.what << ": every case with water has a pass";
         EXPECT_EQ(Engine()->m_pDevice->GetRenderTargetStackDepth(), 0u) << c.what << ": every pass popped its entry";
     }
-    // Off, every target went back to the texture manager.
+    // Off, every water target went back to the texture manager: what stays
+    // is the sky's cube map and the forces' dynamic-waves map.
     auto* textures = dynamic_cast<CTextureManager*>(Engine()->GetManager(MANAGER_TEXTURE));
-    EXPECT_TRUE(textures->RenderTargets.empty());
+    const auto* sky = dynamic_cast<CSkyManager*>(Engine()->GetManager(MANAGER_SKY));
+    const auto* forces = dynamic_cast<CForceManager*>(Engine()->GetManager(MANAGER_FORCE));
+    std::vector<CRenderTarget*> kept;
+    for (const auto& entry : textures->RenderTargets)
+        kept.push_back(entry.second);
+    std::vector<CRenderTarget*> expected = {sky->GetCubeMap(), forces->GetDynamicWavesMap()};
+    std::sort(kept.begin(), kept.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(kept, expected);
 }
 
 TEST_F(WaterManagerPasses, TheCausticsDefineFollowsTheSwitchAndTheTexture)
